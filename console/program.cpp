@@ -1,0 +1,2 @@
+// Program entry of QuvShell, the developer console.
+int main() { return 0; }

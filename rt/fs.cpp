@@ -1,0 +1,180 @@
+// Files and folders on std::filesystem; failures come back as German messages.
+#include "rt/fs.h"
+
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+namespace fs = std::filesystem;
+
+namespace rt {
+
+namespace {
+
+bool fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+std::int64_t toEpoch(fs::file_time_type t) {
+  auto sys = std::chrono::file_clock::to_sys(t);
+  return std::chrono::duration_cast<std::chrono::seconds>(sys.time_since_epoch()).count();
+}
+
+}  // namespace
+
+bool fsExists(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::exists(path, ec);
+}
+
+bool fsIsDir(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && fs::is_directory(path, ec);
+}
+
+std::int64_t fsSize(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !fs::is_regular_file(path, ec)) return -1;
+  auto n = fs::file_size(path, ec);
+  return ec ? -1 : static_cast<std::int64_t>(n);
+}
+
+std::int64_t fsModified(const std::string& path) {
+  std::error_code ec;
+  auto t = fs::last_write_time(path, ec);
+  return ec ? 0 : toEpoch(t);
+}
+
+bool fsCopy(const std::string& from, const std::string& to, bool overwrite, std::string* error) {
+  std::error_code ec;
+  if (!fs::is_regular_file(from, ec)) return fail(error, "Die Datei \"" + from + "\" existiert nicht.");
+  if (!overwrite && fs::exists(to, ec)) return fail(error, "Die Datei \"" + to + "\" existiert bereits.");
+  fs::copy_file(from, to, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
+  if (ec) return fail(error, "Die Datei \"" + from + "\" konnte nicht nach \"" + to + "\" kopiert werden: " + ec.message());
+  return true;
+}
+
+bool fsMove(const std::string& from, const std::string& to, std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(from, ec)) return fail(error, "Die Datei \"" + from + "\" existiert nicht.");
+  fs::rename(from, to, ec);
+  if (ec) {
+    // Across file systems rename fails: copy, then remove the source.
+    if (fs::is_regular_file(from) && fsCopy(from, to, true, nullptr)) {
+      fs::remove(from, ec);
+      return true;
+    }
+    return fail(error, "Die Datei \"" + from + "\" konnte nicht nach \"" + to + "\" verschoben werden.");
+  }
+  return true;
+}
+
+bool fsDelete(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(fs::symlink_status(path, ec))) return fail(error, "\"" + path + "\" existiert nicht.");
+  if (!fs::remove(path, ec) || ec) return fail(error, "\"" + path + "\" konnte nicht gelöscht werden.");
+  return true;
+}
+
+bool fsDeleteTree(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (!fs::exists(path, ec)) return fail(error, "\"" + path + "\" existiert nicht.");
+  fs::remove_all(path, ec);
+  if (ec) return fail(error, "\"" + path + "\" konnte nicht gelöscht werden.");
+  return true;
+}
+
+bool fsMakeDirs(const std::string& path, std::string* error) {
+  std::error_code ec;
+  if (path.empty()) return fail(error, "Kein Verzeichnis angegeben.");
+  if (fs::is_directory(path, ec)) return true;
+  fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path)) return fail(error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.");
+  return true;
+}
+
+std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern) {
+  std::vector<FsEntry> out;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    FsEntry e;
+    e.name = it->path().filename().string();
+    if (!pattern.empty() && fnmatch(pattern.c_str(), e.name.c_str(), FNM_CASEFOLD) != 0) continue;
+    std::error_code ec2;
+    e.isDir = it->is_directory(ec2);
+    if (!e.isDir) {
+      auto n = it->file_size(ec2);
+      e.size = ec2 ? 0 : static_cast<std::int64_t>(n);
+    }
+    auto t = it->last_write_time(ec2);
+    e.modified = ec2 ? 0 : toEpoch(t);
+    out.push_back(std::move(e));
+  }
+  std::sort(out.begin(), out.end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
+  return out;
+}
+
+bool fsReadFile(const std::string& path, std::string& out, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  return true;
+}
+
+bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+  std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
+  FILE* f = std::fopen(tmp.c_str(), "wb");
+  if (!f) return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");
+  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = fsync(fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  // Keep the target's permissions (a private file stays private).
+  struct stat st{};
+  if (ok && ::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
+  if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");
+  }
+  return true;
+}
+
+bool fsSetPrivate(const std::string& path) { return ::chmod(path.c_str(), 0600) == 0; }
+
+std::string fsDirName(const std::string& path) {
+  auto pos = path.find_last_of('/');
+  return pos == std::string::npos ? std::string() : path.substr(0, pos + 1);
+}
+
+std::string fsFileName(const std::string& path) {
+  auto pos = path.find_last_of('/');
+  return pos == std::string::npos ? path : path.substr(pos + 1);
+}
+
+std::string fsBaseName(const std::string& path) {
+  std::string name = fsFileName(path);
+  auto pos = name.find_last_of('.');
+  return pos == std::string::npos || pos == 0 ? name : name.substr(0, pos);
+}
+
+std::string fsExtension(const std::string& path) {
+  std::string name = fsFileName(path);
+  auto pos = name.find_last_of('.');
+  return pos == std::string::npos || pos == 0 ? std::string() : name.substr(pos + 1);
+}
+
+std::string fsWithSlash(const std::string& dir) {
+  if (dir.empty() || dir.back() == '/') return dir;
+  return dir + "/";
+}
+
+}  // namespace rt

@@ -1,0 +1,46 @@
+// Files and folders: existence, size, copy, move, delete, listing, folders, safe writes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace rt {
+
+struct FsEntry {
+  std::string name;   // file or folder name without path
+  bool isDir = false;
+  std::int64_t size = 0;
+  std::int64_t modified = 0;  // seconds since the epoch
+};
+
+bool fsExists(const std::string& path);
+bool fsIsDir(const std::string& path);
+// Size in bytes, -1 when the file does not exist.
+std::int64_t fsSize(const std::string& path);
+std::int64_t fsModified(const std::string& path);
+
+// Each returns false on failure and, when given, a German message in *error.
+bool fsCopy(const std::string& from, const std::string& to, bool overwrite = true, std::string* error = nullptr);
+bool fsMove(const std::string& from, const std::string& to, std::string* error = nullptr);
+bool fsDelete(const std::string& path, std::string* error = nullptr);       // file or empty folder
+bool fsDeleteTree(const std::string& path, std::string* error = nullptr);   // folder with content
+bool fsMakeDirs(const std::string& path, std::string* error = nullptr);
+// Entries of a folder sorted by name; pattern is a shell wildcard such as "*.zip" (empty: all).
+std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern = "");
+
+bool fsReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
+// Writes to a temporary file in the same folder and renames it over the target.
+bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+// Restricts a file to its owner (0600), for files holding secrets.
+bool fsSetPrivate(const std::string& path);
+
+// Path pieces: "a/b/c.txt" -> "a/b/", "c.txt", "c", "txt".
+std::string fsDirName(const std::string& path);
+std::string fsFileName(const std::string& path);
+std::string fsBaseName(const std::string& path);
+std::string fsExtension(const std::string& path);
+// Ensures a trailing "/" on a folder path.
+std::string fsWithSlash(const std::string& dir);
+
+}  // namespace rt

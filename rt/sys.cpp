@@ -1,0 +1,166 @@
+// Platform services on POSIX: folders, flock lock files, shm_open blocks, /proc, posix_spawn.
+#include "rt/sys.h"
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include "rt/fs.h"
+
+extern char** environ;
+
+namespace rt {
+
+namespace {
+
+std::string envOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+
+std::string shmName(const std::string& name) { return name.empty() || name[0] != '/' ? "/" + name : name; }
+
+}  // namespace
+
+std::string sysHomeDir() { return fsWithSlash(envOr("HOME", "/tmp")); }
+
+std::string sysDataDir() {
+  std::string dir = envOr("QUV_DATA_DIR", "");
+  if (dir.empty()) {
+    std::string base = envOr("XDG_DATA_HOME", sysHomeDir() + ".local/share");
+    dir = fsWithSlash(base) + "QUV/";
+  }
+  dir = fsWithSlash(dir);
+  fsMakeDirs(dir);
+  return dir;
+}
+
+std::string sysProgramDir() {
+  char buf[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+  if (n <= 0) return "./";
+  buf[n] = 0;
+  return fsDirName(buf);
+}
+
+std::string sysTempDir() { return fsWithSlash(envOr("TMPDIR", "/tmp")); }
+
+int sysLockAcquire(const std::string& name) {
+  std::string path = sysDataDir() + name + ".lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void sysLockRelease(int handle) {
+  if (handle < 0) return;
+  ::flock(handle, LOCK_UN);
+  ::close(handle);
+}
+
+bool sysShmCreate(const std::string& name, std::size_t size, SysSharedMemory& out, std::string* error) {
+  std::string n = shmName(name);
+  int fd = ::shm_open(n.c_str(), O_RDWR | O_CREAT, 0600);
+  if (fd < 0 || ::fchmod(fd, 0600) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+    if (fd >= 0) ::close(fd);
+    if (error) *error = "Der gemeinsame Speicher \"" + name + "\" konnte nicht angelegt werden.";
+    return false;
+  }
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    ::close(fd);
+    ::shm_unlink(n.c_str());
+    if (error) *error = "Der gemeinsame Speicher \"" + name + "\" konnte nicht eingeblendet werden.";
+    return false;
+  }
+  out = SysSharedMemory{name, p, size, fd, true};
+  return true;
+}
+
+bool sysShmOpen(const std::string& name, std::size_t size, SysSharedMemory& out, std::string* error) {
+  std::string n = shmName(name);
+  int fd = ::shm_open(n.c_str(), O_RDWR, 0600);
+  struct stat st{};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) < size) {
+    if (fd >= 0) ::close(fd);
+    if (error) *error = "Der gemeinsame Speicher \"" + name + "\" ist nicht vorhanden.";
+    return false;
+  }
+  void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  if (p == MAP_FAILED) {
+    ::close(fd);
+    if (error) *error = "Der gemeinsame Speicher \"" + name + "\" konnte nicht eingeblendet werden.";
+    return false;
+  }
+  out = SysSharedMemory{name, p, size, fd, false};
+  return true;
+}
+
+void sysShmClose(SysSharedMemory& shm) {
+  if (shm.data) ::munmap(shm.data, shm.size);
+  if (shm.fd >= 0) ::close(shm.fd);
+  if (shm.owner) ::shm_unlink(shmName(shm.name).c_str());
+  shm = SysSharedMemory{};
+}
+
+void sysShmRemove(const std::string& name) { ::shm_unlink(shmName(name).c_str()); }
+
+std::vector<SysProcess> sysProcessList() {
+  std::vector<SysProcess> out;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string pidText = it->path().filename().string();
+    if (pidText.empty() || pidText.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream comm(it->path() / "comm");
+    std::string name;
+    if (!std::getline(comm, name)) continue;
+    out.push_back(SysProcess{std::atoi(pidText.c_str()), name});
+  }
+  return out;
+}
+
+bool sysProcessRunning(const std::string& name) {
+  // comm is cut to 15 characters by the kernel.
+  std::string want = name.substr(0, 15);
+  int self = static_cast<int>(getpid());
+  for (const SysProcess& p : sysProcessList()) {
+    if (p.pid != self && p.name == want) return true;
+  }
+  return false;
+}
+
+int sysRunProgram(const std::string& path, const std::vector<std::string>& args, std::string* error) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    if (error) *error = "Das Programm \"" + path + "\" konnte nicht gestartet werden: " + std::strerror(rc);
+    return -1;
+  }
+  return static_cast<int>(pid);
+}
+
+int sysWaitProgram(int pid) {
+  int status = 0;
+  if (pid <= 0 || ::waitpid(pid, &status, 0) < 0) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace rt

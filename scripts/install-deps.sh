@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the build, the tests and the programs need.
+# Does nothing when all of them are present.
+#
+# | need                               | package(s)                                           |
+# |------------------------------------|------------------------------------------------------|
+# | compiler, build                    | g++ cmake ninja-build make pkg-config ccache          |
+# | tests, benchmarks                  | libgtest-dev libgmock-dev libbenchmark-dev           |
+# | HTTP, HTTPS, FTP, SMTP             | libcurl4-openssl-dev                                 |
+# | zip archives                       | libarchive-dev zlib1g-dev liblzma-dev libbz2-dev     |
+# | regular expressions                | libpcre2-dev                                         |
+# | PNG images                         | libpng-dev                                           |
+# | PDF output                         | libhpdf-dev                                          |
+# | XML parsing                        | libexpat1-dev                                        |
+# | GUI toolkit                        | qt6-base-dev qt6-svg-dev                             |
+# | database engine                    | libsqlite3-dev                                       |
+# | JSON documents                     | nlohmann-json3-dev                                   |
+# | fonts embedded in PDF              | fonts-liberation2 fonts-dejavu-core                  |
+# | checking PDFs in tests             | poppler-utils                                        |
+set -euo pipefail
+
+PACKAGES=(
+  g++ cmake ninja-build make pkg-config ccache
+  libgtest-dev libgmock-dev libbenchmark-dev
+  libcurl4-openssl-dev
+  libarchive-dev zlib1g-dev liblzma-dev libbz2-dev
+  libpcre2-dev libpng-dev libhpdf-dev libexpat1-dev
+  qt6-base-dev qt6-svg-dev
+  libsqlite3-dev nlohmann-json3-dev
+  fonts-liberation2 fonts-dejavu-core
+  poppler-utils
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installiere fehlende Pakete: ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

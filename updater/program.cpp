@@ -1,0 +1,2 @@
+// Program entry of QuvUpdate, the update manager.
+int main() { return 0; }
