@@ -1,0 +1,123 @@
+// DSV6 and DSV7 exchange files: list definitions, the validating reader and the writer.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------
+// Data of one DSV file in memory.
+
+// One line: attribute name (lower case) -> value text, exactly as read or set.
+struct DSV_RECORD {
+  std::map<std::string, std::string> mWerte;
+};
+
+// The records of one element in file order, with a cursor (the current record, -1 = none).
+struct DSV_ELEMENT_DATA {
+  std::vector<std::unique_ptr<DSV_RECORD>> Datensaetze;
+  int iAktuell = -1;
+
+  DSV_ELEMENT_DATA() = default;
+  DSV_ELEMENT_DATA(const DSV_ELEMENT_DATA& other);
+  DSV_ELEMENT_DATA& operator=(const DSV_ELEMENT_DATA& other);
+  DSV_ELEMENT_DATA(DSV_ELEMENT_DATA&&) noexcept = default;
+  DSV_ELEMENT_DATA& operator=(DSV_ELEMENT_DATA&&) noexcept = default;
+};
+
+// Element name (lower case, as the definitions spell it) -> its records.
+struct DSV_DATA {
+  std::map<std::string, DSV_ELEMENT_DATA> mElemente;
+};
+
+// ---------------------------------------------------------------------------------------------
+// List definitions: one per list type and version, built once and never changed.
+
+struct DSV_ATTRIBUTE_DEF {
+  std::string zName;      // lower case; record key and capture group name
+  std::string zTyp;       // type word (zk, zeichen, zahl, zeit, datum, uhrzeit, betrag, jgak) or a pattern
+  int iPflicht = 0;       // 1: the value must not be empty
+  std::string zStandard;  // stored by the reader when an optional value is empty; "" = none
+};
+
+struct DSV_ELEMENT_DEF {
+  std::string zName;  // lower case; the line keyword is its upper-case form
+  int iPflicht = 0;   // 1: must occur at least once
+  int iEinmal = 0;    // 1: may occur at most once
+  std::vector<DSV_ATTRIBUTE_DEF> Attribute;
+};
+
+struct DSV_DEFINITION {
+  std::string zVersion;  // "6" or "7"
+  std::string zListart;  // "Wettkampfdefinitionsliste", "Vereinsmeldeliste", "Wettkampfergebnisliste", "Vereinsergebnisliste"
+  std::vector<DSV_ELEMENT_DEF> Elemente;  // in writing and checking order
+};
+
+// The definition of a version (6 or 7) and list type name (exact, case-sensitive), or nullptr.
+// Cached for the whole run: the same pair always gives the same definition.
+const DSV_DEFINITION* dsvGetDefinition(int version, const std::string& listart);
+// Builds a new definition, or nullptr for any other pair.
+std::unique_ptr<DSV_DEFINITION> dsvBuildDefinition(int version, const std::string& listart);
+// Appends an element with no attributes.
+void dsvDefAddElement(DSV_DEFINITION& definition, const std::string& name, int pflicht, int einmal);
+// Appends an attribute to the element added last.
+void dsvDefAddAttribute(DSV_DEFINITION& definition, const std::string& name, const std::string& typ,
+                        int pflicht, const std::string& standard);
+// The pattern a type word stands for; any other text is itself the pattern.
+std::string dsvTypePattern(const std::string& typ);
+
+// ---------------------------------------------------------------------------------------------
+// Reader. Messages go to the protocol "quvDsv", emptied at each read: kind 2 means the file was
+// not read, kind 4 a content problem.
+
+// listart: "" for any list type, else a text containing every accepted name ("A B");
+// version: -1 for any, else the required one. 1 when the file was parsed, 0 when not.
+int dsvReadFile(DSV_DATA& data, const std::string& path, const std::string& listart, int version);
+// The work after the file has been read (text in UTF-8; other bytes are taken as Windows-1252).
+int dsvParseText(const std::string& text, DSV_DATA& data, int version, const std::string& listart);
+// Fills "listart" and "dversion" from the first FORMAT line (empty without one).
+void dsvReadHeader(std::map<std::string, std::string>& header, const std::string& text);
+
+// The line pattern of an element, compiled once per pattern text and matched against one line at
+// a time: the keyword, ":", then each value followed by ";". Blanks and tabs may stand around ":"
+// and ";"; nothing in it crosses a line end.
+struct DsvLinePattern {
+  std::string zText;
+  int iRegex = -1;              // rt regex id
+  std::vector<int> Gruppen;     // capture group number of each attribute, in attribute order
+};
+const DsvLinePattern& dsvElementPattern(const DSV_ELEMENT_DEF& element);
+
+// Index >= 0 makes that record current first (outside: no current record, ""); -1 uses the
+// current record. An absent element is entered with no records.
+std::string dsvGetValue(DSV_DATA& data, const std::string& element, const std::string& attribute, int index);
+// The element's next record (made current), or nullptr at the end. One iteration state serves the
+// whole program: another element or other data than in the last call starts from the first record.
+DSV_RECORD* dsvNextRecord(DSV_DATA& data, const std::string& element);
+// Number of records of the element, 0 when absent.
+int dsvCountRecords(const DSV_DATA& data, const std::string& element);
+
+// ---------------------------------------------------------------------------------------------
+// Writer.
+
+// Stores a value in a record: index -1 the current record, >= 0 that record (made current);
+// index 0 on an element without records creates its first record. 1, or 0 without such record.
+int dsvSetValue(DSV_DATA& data, const std::string& element, int index, const std::string& attribute,
+                const std::string& value);
+// Inserts an empty record after the current one (appends when only adding) and makes it current.
+DSV_RECORD& dsvAddRecord(DSV_DATA& data, const std::string& element);
+// Puts FORMAT (listart, version) and ERZEUGER (QUV, version text, contact) into record 0.
+void dsvSetHeader(DSV_DATA& data, const std::string& listart, int version);
+// The whole file text: lines in definition order, CR LF, last "DATEIENDE" without a line break.
+// DSV has no escape: a ";" in a value is written as "," and a line break as a blank; each value so
+// changed is described (German) in *replaced when given.
+std::string dsvComposeText(DSV_DATA& data, const std::string& listart, int version,
+                           std::vector<std::string>* replaced = nullptr);
+// Writes the file (UTF-8, no byte order mark); version -1 takes it from the extension "dsv6" or
+// "dsv7". 1 on success; 0 without a definition or when the file cannot be written.
+int dsvWriteFile(DSV_DATA& data, const std::string& path, const std::string& listart, int version,
+                 std::vector<std::string>* replaced = nullptr);
+
+// The contact text written into ERZEUGER.
+extern const char* const DSV_KONTAKT;
