@@ -290,10 +290,11 @@ std::string convTimeOfDay(std::string_view value, int from, int to, int minutesS
     case CONV_GERMAN:
     case CONV_DSV:
     case CONV_LENEX: {
+      // hh:mm gains the seconds 00; a duration mm:ss already ends in its seconds.
       std::string digits;
       for (char c : t)
         if (c != ':') digits += c;
-      v = readInt(digits + "00");
+      v = readInt(minutesSeconds ? digits : digits + "00");
       break;
     }
     default: break;
