@@ -1,0 +1,935 @@
+#include "rt/db.h"
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace rt {
+
+namespace {
+
+// Text columns get this collation: case-insensitive (umlauts too), German dictionary order.
+constexpr const char* kCollation = "DE_NOCASE";
+constexpr std::size_t kCacheLimit = 128;
+
+// ASCII classes; the <cctype> ones follow the process locale.
+bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool isAlpha(unsigned char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isSpace(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+unsigned char lowerAscii(unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; }
+unsigned char upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
+
+// ---------------------------------------------------------------------------------------------
+// Text folding for the collation and LIKE.
+
+// One code point from UTF-8; a byte that starts no valid sequence stands for itself, shifted out of
+// the Unicode range so that the order stays total.
+char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
+  unsigned char c = *p++;
+  if (c < 0x80) return c;
+  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  if (extra < 0 || end - p < extra) return 0x110000 + c;
+  char32_t cp = c & (0x3F >> extra);
+  for (int i = 0; i < extra; ++i) {
+    if ((p[i] & 0xC0) != 0x80) return 0x110000 + c;
+    cp = (cp << 6) | (p[i] & 0x3F);
+  }
+  p += extra;
+  return cp;
+}
+
+// Simple lower case for Latin, Greek and Cyrillic letters.
+char32_t foldCase(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 32;
+  if (c < 0x100) return c;
+  if (c < 0x180) {
+    if (c == 0x130) return 'i';
+    if (c == 0x178) return 0xFF;
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return (c & 1) ? c + 1 : c;
+    return c;
+  }
+  if (c == 0x1E9E) return 0xDF;
+  if (c >= 0x391 && c <= 0x3A9 && c != 0x3A2) return c + 32;
+  if (c == 0x3C2) return 0x3C3;
+  if (c == 0x386) return 0x3AC;
+  if (c >= 0x388 && c <= 0x38A) return c + 37;
+  if (c == 0x38C) return 0x3CC;
+  if (c == 0x38E || c == 0x38F) return c + 63;
+  if (c >= 0x410 && c <= 0x42F) return c + 32;
+  if (c >= 0x400 && c <= 0x40F) return c + 80;
+  return c;
+}
+
+// Base letters of U+00E0..U+00FF and U+0100..U+017F after folding; '2' marks a letter that
+// stands for two (æ, þ, ß, ĳ, œ), '-' one that keeps itself.
+constexpr std::string_view kBaseLatin1 = "aaaaaa2ceeeeiiiidnooooo-ouuuuy2y";
+constexpr std::string_view kBaseExtA =
+    "aaaaaaccccccccddddeeeeeeeeeegggggggghhhhiiiiiiiiii22jjkkkllllllllllnnnnnnnnnoooooo22rrrrrrssssssss"
+    "ttttttuuuuuuuuuuuuwwyyyzzzzzzs";
+static_assert(kBaseLatin1.size() == 32 && kBaseExtA.size() == 128);
+
+// Primary units of one folded code point: the base letter, two for ligatures and ß, none for a
+// combining mark. Returns the number of units written.
+int primaryUnits(char32_t f, char32_t out[2]) {
+  if (f >= 0x300 && f <= 0x36F) return 0;
+  char b = 0;
+  if (f >= 0xE0 && f <= 0xFF) b = kBaseLatin1[f - 0xE0];
+  else if (f >= 0x100 && f < 0x180) b = kBaseExtA[f - 0x100];
+  else if (f == 0xDF) b = '2';
+  if (b == 0 || b == '-') {
+    out[0] = f;
+    return 1;
+  }
+  if (b != '2') {
+    out[0] = static_cast<unsigned char>(b);
+    return 1;
+  }
+  const char* pair = f == 0xE6 ? "ae" : f == 0xFE ? "th" : f == 0xDF ? "ss" : f == 0x133 ? "ij" : "oe";
+  out[0] = static_cast<unsigned char>(pair[0]);
+  out[1] = static_cast<unsigned char>(pair[1]);
+  return 2;
+}
+
+// Walks a text as its primary units.
+struct PrimaryWalk {
+  const unsigned char* p;
+  const unsigned char* end;
+  char32_t buf[2] = {0, 0};
+  int have = 0, pos = 0;
+  // Next unit, or -1 at the end.
+  long next() {
+    while (pos >= have) {
+      if (p >= end) return -1;
+      have = primaryUnits(foldCase(decodeUtf8(p, end)), buf);
+      pos = 0;
+    }
+    return static_cast<long>(buf[pos++]);
+  }
+};
+
+// Text order for the collation: first by base letters ignoring case and accents (so umlauts sort
+// beside their base letters and ß as ss), then by the case-folded letters; equal only when the
+// case-folded texts are equal.
+int compareText(const unsigned char* a, int na, const unsigned char* b, int nb) {
+  int i = 0, n = std::min(na, nb);
+  while (i < n && a[i] < 0x80 && b[i] < 0x80) {
+    unsigned char ca = lowerAscii(a[i]), cb = lowerAscii(b[i]);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    ++i;
+  }
+  // Whatever follows, the longer text sorts after its prefix.
+  if (i == n) return na == nb ? 0 : (na < nb ? -1 : 1);
+  PrimaryWalk wa{a + i, a + na}, wb{b + i, b + nb};
+  for (;;) {
+    long ua = wa.next(), ub = wb.next();
+    if (ua != ub) return ua < ub ? -1 : 1;
+    if (ua < 0) break;
+  }
+  const unsigned char *pa = a + i, *ea = a + na, *pb = b + i, *eb = b + nb;
+  while (pa < ea && pb < eb) {
+    char32_t fa = foldCase(decodeUtf8(pa, ea)), fb = foldCase(decodeUtf8(pb, eb));
+    if (fa != fb) return fa < fb ? -1 : 1;
+  }
+  if (pa < ea) return 1;
+  if (pb < eb) return -1;
+  return 0;
+}
+
+int collationCallback(void*, int na, const void* a, int nb, const void* b) {
+  return compareText(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+}
+
+std::u32string foldedCodePoints(const unsigned char* s, int n) {
+  std::u32string out;
+  out.reserve(n);
+  const unsigned char* end = s + n;
+  while (s < end) out.push_back(foldCase(decodeUtf8(s, end)));
+  return out;
+}
+
+// LIKE with % and _ (and an optional escape character), compared case-folded like "=".
+bool likeMatch(const std::u32string& pat, const std::u32string& str, char32_t esc, bool hasEsc) {
+  std::size_t p = 0, s = 0, starP = std::u32string::npos, starS = 0;
+  while (s < str.size()) {
+    if (p < pat.size()) {
+      char32_t c = pat[p];
+      if (hasEsc && c == esc && p + 1 < pat.size()) {
+        if (pat[p + 1] == str[s]) {
+          p += 2;
+          ++s;
+          continue;
+        }
+      } else if (c == U'%') {
+        starP = ++p;
+        starS = s;
+        continue;
+      } else if (c == U'_' || c == str[s]) {
+        ++p;
+        ++s;
+        continue;
+      }
+    }
+    if (starP == std::u32string::npos) return false;
+    p = starP;
+    s = ++starS;
+  }
+  while (p < pat.size() && pat[p] == U'%') ++p;
+  return p == pat.size();
+}
+
+void likeFunction(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i) {
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) {
+      sqlite3_result_null(ctx);
+      return;
+    }
+  }
+  auto text = [](sqlite3_value* v) {
+    const unsigned char* s = sqlite3_value_text(v);
+    return foldedCodePoints(s ? s : reinterpret_cast<const unsigned char*>(""), sqlite3_value_bytes(v));
+  };
+  std::u32string pat = text(argv[0]), str = text(argv[1]);
+  char32_t esc = 0;
+  bool hasEsc = false;
+  if (argc == 3) {
+    std::u32string e = text(argv[2]);
+    if (e.size() != 1) {
+      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+    esc = e[0];
+    hasEsc = true;
+  }
+  sqlite3_result_int(ctx, likeMatch(pat, str, esc, hasEsc) ? 1 : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rewriting the Access forms.
+
+enum class Tk { Space, Word, Number, String, QuotedName, Op };
+struct Token {
+  Tk kind;
+  std::string_view text;
+};
+
+bool wordStart(unsigned char c) { return isAlpha(c) || c == '_' || c >= 0x80; }
+bool wordChar(unsigned char c) { return isAlpha(c) || isDigit(c) || c == '_' || c == '$' || c >= 0x80; }
+
+std::vector<Token> tokenize(std::string_view s) {
+  std::vector<Token> out;
+  std::size_t i = 0, n = s.size();
+  auto add = [&](Tk k, std::size_t from) { out.push_back({k, s.substr(from, i - from)}); };
+  while (i < n) {
+    std::size_t from = i;
+    unsigned char c = s[i];
+    if (isSpace(c)) {
+      while (i < n && isSpace(static_cast<unsigned char>(s[i]))) ++i;
+      add(Tk::Space, from);
+    } else if (c == '-' && i + 1 < n && s[i + 1] == '-') {
+      while (i < n && s[i] != '\n') ++i;
+      add(Tk::Space, from);
+    } else if (c == '/' && i + 1 < n && s[i + 1] == '*') {
+      std::size_t e = s.find("*/", i + 2);
+      i = e == std::string_view::npos ? n : e + 2;
+      add(Tk::Space, from);
+    } else if (c == '\'' || c == '"' || c == '`' || c == '[') {
+      char close = c == '[' ? ']' : static_cast<char>(c);
+      ++i;
+      while (i < n) {
+        if (s[i] == close) {
+          // A doubled quote stays inside the literal.
+          if (close != ']' && i + 1 < n && s[i + 1] == close) {
+            i += 2;
+            continue;
+          }
+          ++i;
+          break;
+        }
+        ++i;
+      }
+      add(c == '\'' ? Tk::String : Tk::QuotedName, from);
+    } else if (isDigit(c) || (c == '.' && i + 1 < n && isDigit(static_cast<unsigned char>(s[i + 1])))) {
+      while (i < n && (wordChar(static_cast<unsigned char>(s[i])) || s[i] == '.')) ++i;
+      add(Tk::Number, from);
+    } else if (wordStart(c)) {
+      while (i < n && wordChar(static_cast<unsigned char>(s[i]))) ++i;
+      add(Tk::Word, from);
+    } else {
+      ++i;
+      if (i < n) {
+        std::string_view two = s.substr(from, 2);
+        if (two == "||" || two == "<=" || two == ">=" || two == "<>" || two == "!=" || two == "==" ||
+            two == "<<" || two == ">>")
+          ++i;
+      }
+      add(Tk::Op, from);
+    }
+  }
+  return out;
+}
+
+bool isWord(const Token& t, std::string_view w) {
+  if (t.kind != Tk::Word || t.text.size() != w.size()) return false;
+  for (std::size_t i = 0; i < w.size(); ++i)
+    if (upperAscii(static_cast<unsigned char>(t.text[i])) != w[i]) return false;
+  return true;
+}
+
+bool isOp(const Token& t, std::string_view op) { return t.kind == Tk::Op && t.text == op; }
+
+std::string upper(std::string_view s) {
+  std::string u(s);
+  for (char& c : u) c = static_cast<char>(upperAscii(static_cast<unsigned char>(c)));
+  return u;
+}
+
+// Access text types (TEXT, TEXT(n), MEMO, CHAR, VARCHAR, LONGTEXT ...).
+bool isTextType(std::string_view word) {
+  std::string u = upper(word);
+  return u.find("CHAR") != std::string::npos || u.find("TEXT") != std::string::npos ||
+         u.find("CLOB") != std::string::npos || u == "MEMO" || u == "STRING";
+}
+
+// Token indices before which " COLLATE DE_NOCASE" goes: the end of every text column definition
+// of CREATE TABLE, and of the column of ALTER TABLE ... ADD. Access compares text without case,
+// SQLite's default would not.
+std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks) {
+  std::unordered_set<std::size_t> points;
+  std::vector<std::size_t> sig;
+  for (std::size_t i = 0; i < toks.size(); ++i)
+    if (toks[i].kind != Tk::Space && !isOp(toks[i], ";")) sig.push_back(i);
+  auto at = [&](std::size_t k) -> const Token* { return k < sig.size() ? &toks[sig[k]] : nullptr; };
+  auto skipName = [&](std::size_t k) {
+    if (!at(k) || (at(k)->kind != Tk::Word && at(k)->kind != Tk::QuotedName)) return std::size_t(-1);
+    if (at(k + 1) && isOp(*at(k + 1), ".")) k += 2;
+    return k + 1;
+  };
+  if (sig.empty()) return points;
+  if (isWord(*at(0), "CREATE")) {
+    std::size_t k = 1;
+    if (at(k) && (isWord(*at(k), "TEMP") || isWord(*at(k), "TEMPORARY"))) ++k;
+    if (!at(k) || !isWord(*at(k), "TABLE")) return points;
+    ++k;
+    if (at(k + 2) && isWord(*at(k), "IF") && isWord(*at(k + 1), "NOT") && isWord(*at(k + 2), "EXISTS")) k += 3;
+    k = skipName(k);
+    if (k == std::size_t(-1) || !at(k) || !isOp(*at(k), "(")) return points;
+    int depth = 0;
+    int itemTokens = 0;
+    bool column = false, text = false, collate = false;
+    for (std::size_t i = sig[k]; i < toks.size(); ++i) {
+      const Token& t = toks[i];
+      if (t.kind == Tk::Space) continue;
+      if (depth == 1 && (isOp(t, ",") || isOp(t, ")"))) {
+        if (column && text && !collate) points.insert(i);
+        if (isOp(t, ")")) break;
+        itemTokens = 0;
+        column = text = collate = false;
+        continue;
+      }
+      if (isOp(t, "(")) {
+        if (++depth == 1) continue;
+      } else if (isOp(t, ")")) {
+        --depth;
+      }
+      if (isWord(t, "COLLATE")) collate = true;
+      if (depth != 1) continue;
+      ++itemTokens;
+      if (itemTokens == 1)
+        column = !(isWord(t, "CONSTRAINT") || isWord(t, "PRIMARY") || isWord(t, "UNIQUE") || isWord(t, "CHECK") ||
+                   isWord(t, "FOREIGN"));
+      if (itemTokens == 2 && t.kind == Tk::Word) text = isTextType(t.text);
+    }
+  } else if (isWord(*at(0), "ALTER") && at(1) && isWord(*at(1), "TABLE")) {
+    std::size_t k = skipName(2);
+    if (k == std::size_t(-1) || !at(k) || !isWord(*at(k), "ADD")) return points;
+    ++k;
+    if (at(k) && isWord(*at(k), "COLUMN")) ++k;
+    if (!at(k + 1) || at(k + 1)->kind != Tk::Word || !isTextType(at(k + 1)->text)) return points;
+    for (std::size_t j = k; j < sig.size(); ++j)
+      if (isWord(toks[sig[j]], "COLLATE")) return points;
+    points.insert(sig.back() + 1);
+  }
+  return points;
+}
+
+bool isCompoundWord(const Token& t) {
+  return isWord(t, "UNION") || isWord(t, "EXCEPT") || isWord(t, "INTERSECT");
+}
+
+}  // namespace
+
+std::string dbRewrite(std::string_view sql) {
+  std::vector<Token> toks = tokenize(sql);
+  std::unordered_set<std::size_t> collate = collationPoints(toks);
+  std::size_t lastSig = toks.size();
+  for (std::size_t i = toks.size(); i-- > 0;)
+    if (toks[i].kind != Tk::Space && !isOp(toks[i], ";")) {
+      lastSig = i;
+      break;
+    }
+
+  // A SELECT TOP n waiting for the end of its scope, where LIMIT n goes.
+  struct Pending {
+    int depth;
+    std::string_view count;
+    std::size_t selectAt;  // its SELECT's position in the output
+  };
+  std::vector<Pending> pending;
+  std::string out;
+  out.reserve(sql.size() + 16);
+  int depth = 0;
+  auto nextSig = [&](std::size_t i) {
+    ++i;
+    while (i < toks.size() && toks[i].kind == Tk::Space) ++i;
+    return i;
+  };
+  auto flushAtDepth = [&](int d) {
+    while (!pending.empty() && pending.back().depth >= d) {
+      out += " LIMIT ";
+      out += pending.back().count;
+      pending.pop_back();
+    }
+  };
+
+  for (std::size_t i = 0; i < toks.size(); ++i) {
+    const Token& t = toks[i];
+    if (collate.count(i)) {
+      out += " COLLATE ";
+      out += kCollation;
+    }
+    if (isOp(t, "(")) {
+      ++depth;
+    } else if (isOp(t, ")")) {
+      flushAtDepth(depth);
+      --depth;
+    } else if (isOp(t, "&")) {
+      // Access joins texts with &; in SQLite & is a bitwise AND.
+      out += "||";
+      continue;
+    } else if (isCompoundWord(t) && !pending.empty() && pending.back().depth == depth) {
+      // LIMIT may end only a whole compound SELECT: a member with TOP becomes a subquery.
+      out.insert(pending.back().selectAt, "SELECT * FROM (");
+      out += "LIMIT ";
+      out += pending.back().count;
+      out += ") ";
+      pending.pop_back();
+    } else if (isWord(t, "SELECT")) {
+      // Access: SELECT [DISTINCT|ALL] TOP n ...  ->  SELECT [DISTINCT|ALL] ... LIMIT n
+      std::size_t selectAt = out.size();
+      std::size_t j = nextSig(i);
+      std::size_t top = toks.size();
+      if (j < toks.size() && (isWord(toks[j], "DISTINCT") || isWord(toks[j], "ALL"))) j = nextSig(j);
+      if (j < toks.size() && isWord(toks[j], "TOP")) top = j;
+      std::size_t num = top < toks.size() ? nextSig(top) : toks.size();
+      std::size_t after = num < toks.size() ? nextSig(num) : toks.size();
+      bool plain = num < toks.size() && toks[num].kind == Tk::Number &&
+                   toks[num].text.find_first_not_of("0123456789") == std::string_view::npos &&
+                   !(after < toks.size() && isWord(toks[after], "PERCENT"));
+      if (plain) {
+        for (std::size_t k = i; k < top; ++k) out += toks[k].text;
+        pending.push_back({depth, toks[num].text, selectAt});
+        i = num;
+        if (i + 1 < toks.size() && toks[i + 1].kind == Tk::Space) ++i;
+        if (i == lastSig) flushAtDepth(0);
+        continue;
+      }
+    }
+    out += t.text;
+    if (i == lastSig) flushAtDepth(0);
+  }
+  flushAtDepth(0);
+  if (collate.count(toks.size())) {
+    out += " COLLATE ";
+    out += kCollation;
+  }
+  return out;
+}
+
+std::string dbQuote(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + 2);
+  out += '\'';
+  for (char c : text) {
+    if (c == '\'') out += '\'';
+    out += c;
+  }
+  out += '\'';
+  return out;
+}
+
+DbKind dbDeclaredKind(std::string_view declaredType) {
+  std::string u = upper(declaredType);
+  std::size_t cut = u.find_first_of(" (");
+  std::string w = u.substr(0, cut);
+  static const std::unordered_map<std::string, DbKind> kinds = {
+      {"INTEGER", DbKind::Integer},  {"INT", DbKind::Integer},       {"LONG", DbKind::Integer},
+      {"SHORT", DbKind::Integer},    {"SMALLINT", DbKind::Integer},  {"TINYINT", DbKind::Integer},
+      {"BYTE", DbKind::Integer},     {"COUNTER", DbKind::Integer},   {"AUTOINCREMENT", DbKind::Integer},
+      {"INTEGER4", DbKind::Integer}, {"INTEGER2", DbKind::Integer},  {"INTEGER1", DbKind::Integer},
+      {"BIT", DbKind::Integer},      {"YESNO", DbKind::Integer},     {"LOGICAL", DbKind::Integer},
+      {"BOOLEAN", DbKind::Integer},  {"BIGINT", DbKind::Int64},      {"FLOAT", DbKind::Double},
+      {"DOUBLE", DbKind::Double},    {"FLOAT8", DbKind::Double},     {"NUMBER", DbKind::Double},
+      {"IEEEDOUBLE", DbKind::Double}, {"SINGLE", DbKind::Float},     {"REAL", DbKind::Float},
+      {"FLOAT4", DbKind::Float},     {"IEEESINGLE", DbKind::Float},  {"CURRENCY", DbKind::Float},
+      {"MONEY", DbKind::Float},      {"DECIMAL", DbKind::Float},     {"NUMERIC", DbKind::Float},
+      {"TEXT", DbKind::Text},        {"MEMO", DbKind::Text},         {"CHAR", DbKind::Text},
+      {"VARCHAR", DbKind::Text},     {"NCHAR", DbKind::Text},        {"NVARCHAR", DbKind::Text},
+      {"CHARACTER", DbKind::Text},   {"STRING", DbKind::Text},       {"LONGTEXT", DbKind::Text},
+      {"LONGCHAR", DbKind::Text},    {"NOTE", DbKind::Text},         {"NTEXT", DbKind::Text},
+      {"CLOB", DbKind::Text},        {"DATETIME", DbKind::Text},     {"DATE", DbKind::Text},
+      {"TIME", DbKind::Text},        {"TIMESTAMP", DbKind::Text},    {"BLOB", DbKind::Blob},
+      {"BINARY", DbKind::Blob},      {"VARBINARY", DbKind::Blob},    {"LONGBINARY", DbKind::Blob},
+      {"OLEOBJECT", DbKind::Blob},   {"GENERAL", DbKind::Blob},      {"IMAGE", DbKind::Blob},
+  };
+  auto it = kinds.find(w);
+  return it == kinds.end() ? DbKind::Null : it->second;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Connections.
+
+struct DbConnection : std::enable_shared_from_this<DbConnection> {
+  sqlite3* db = nullptr;
+  std::string path;
+  std::string lastError;
+  int txDepth = 0;
+  struct Cached {
+    sqlite3_stmt* stmt = nullptr;
+    bool inUse = false;
+  };
+  // Prepared statements by their text as the caller wrote it.
+  std::unordered_map<std::string, Cached> cache;
+
+  ~DbConnection() { close(); }
+
+  void close() {
+    if (!db) return;
+    for (auto& [sql, c] : cache)
+      if (!c.inUse) sqlite3_finalize(c.stmt);
+    cache.clear();
+    // Statements of queries still alive are finalised by them; SQLite closes after the last one.
+    sqlite3_close_v2(db);
+    db = nullptr;
+    txDepth = 0;
+  }
+
+  bool fail(std::string text, std::string* error) {
+    lastError = std::move(text);
+    if (error) *error = lastError;
+    return false;
+  }
+  bool failDriver(std::string* error) { return fail(db ? sqlite3_errmsg(db) : "Die Datenbank ist nicht geöffnet.", error); }
+};
+
+struct DbQueryState {
+  std::shared_ptr<DbConnection> conn;
+  sqlite3_stmt* stmt = nullptr;
+  const std::string* cacheKey = nullptr;  // set when the statement belongs to the cache
+  bool firstPending = false;              // the first row was fetched when the query ran
+  bool hasRow = false;
+  bool done = false;
+
+  ~DbQueryState() { release(); }
+  void release() {
+    if (!stmt) return;
+    if (cacheKey && conn->db) {
+      auto it = conn->cache.find(*cacheKey);
+      if (it != conn->cache.end() && it->second.stmt == stmt) {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+        it->second.inUse = false;
+        stmt = nullptr;
+        return;
+      }
+    }
+    sqlite3_finalize(stmt);
+    stmt = nullptr;
+  }
+};
+
+namespace {
+
+bool onlyBlanks(std::string_view rest) {
+  for (const Token& t : tokenize(rest))
+    if (t.kind != Tk::Space && !isOp(t, ";")) return false;
+  return true;
+}
+
+// A prepared statement for the text, from the cache when one is free. *key points at the cache
+// entry's key when the statement belongs to the cache. stmt is null for an empty statement.
+bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqlite3_stmt*& stmt,
+             const std::string*& key, std::string* error) {
+  stmt = nullptr;
+  key = nullptr;
+  if (!c.db) return c.fail("Die Datenbank ist nicht geöffnet.", error);
+  std::string text(sql);
+  auto it = c.cache.find(text);
+  if (it != c.cache.end() && !it->second.inUse) {
+    stmt = it->second.stmt;
+    key = &it->first;
+    it->second.inUse = true;
+  } else {
+    std::string rewritten = dbRewrite(sql);
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(c.db, rewritten.c_str(), static_cast<int>(rewritten.size() + 1), &stmt, &tail) !=
+        SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+      return c.failDriver(error);
+    }
+    // The Access driver runs one statement per call; so does this layer, so that a text can never
+    // carry a second one.
+    // A NUL byte ends the text for SQLite: what follows it counts as a second statement too.
+    std::size_t used = tail ? static_cast<std::size_t>(tail - rewritten.c_str()) : rewritten.size();
+    if (used < rewritten.size() && !onlyBlanks(std::string_view(rewritten).substr(used))) {
+      sqlite3_finalize(stmt);
+      stmt = nullptr;
+      return c.fail("Zeichen nach dem Ende der SQL-Anweisung gefunden.", error);
+    }
+    if (!stmt) return true;
+    if (it == c.cache.end()) {
+      if (c.cache.size() >= kCacheLimit) {
+        for (auto e = c.cache.begin(); e != c.cache.end();) {
+          if (e->second.inUse) {
+            ++e;
+          } else {
+            sqlite3_finalize(e->second.stmt);
+            e = c.cache.erase(e);
+          }
+        }
+      }
+      auto [ins, ok] = c.cache.emplace(std::move(text), DbConnection::Cached{stmt, true});
+      if (ok) key = &ins->first;
+    }
+  }
+  int expected = sqlite3_bind_parameter_count(stmt);
+  bool bound = expected == static_cast<int>(params.size());
+  for (int i = 0; bound && i < expected; ++i) {
+    const auto& v = params[i].v;
+    int rc = SQLITE_OK;
+    if (std::holds_alternative<std::monostate>(v)) rc = sqlite3_bind_null(stmt, i + 1);
+    else if (auto* n = std::get_if<std::int64_t>(&v)) rc = sqlite3_bind_int64(stmt, i + 1, *n);
+    else if (auto* d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, i + 1, *d);
+    else {
+      const std::string& s = std::get<std::string>(v);
+      rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+    }
+    bound = rc == SQLITE_OK;
+  }
+  if (!bound) {
+    std::string msg = expected == static_cast<int>(params.size())
+                          ? std::string(sqlite3_errmsg(c.db))
+                          : "Falsche Anzahl von Parametern: erwartet " + std::to_string(expected) + ", übergeben " +
+                                std::to_string(params.size()) + ".";
+    DbQueryState cleanup;
+    cleanup.conn = c.shared_from_this();
+    cleanup.stmt = stmt;
+    cleanup.cacheKey = key;
+    cleanup.release();
+    stmt = nullptr;
+    return c.fail(msg, error);
+  }
+  return true;
+}
+
+sqlite3_stmt* rowStmt(const DbQuery& q, int col) {
+  const DbQueryState* s = q.state.get();
+  if (!s || !s->stmt || !s->hasRow || col < 0 || col >= sqlite3_column_count(s->stmt)) return nullptr;
+  return s->stmt;
+}
+
+}  // namespace
+
+DbHandle dbOpen(const std::string& path, std::string* error) {
+  auto fail = [&](std::string msg) {
+    if (error) *error = std::move(msg);
+    return DbHandle();
+  };
+  if (path.empty()) return fail("Kein Pfad für die Datenbankdatei angegeben.");
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  auto conn = std::make_shared<DbConnection>();
+  conn->db = raw;
+  conn->path = path;
+  if (rc != SQLITE_OK) {
+    std::string text = raw ? sqlite3_errmsg(raw) : "out of memory";
+    return fail("Die Datenbankdatei kann nicht geöffnet werden: " + path + " (" + text + ")");
+  }
+  sqlite3_extended_result_codes(raw, 0);
+  sqlite3_busy_timeout(raw, 3000);
+  sqlite3_create_collation_v2(raw, kCollation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
+  for (int args : {2, 3})
+    sqlite3_create_function(raw, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
+                            nullptr);
+  // Reading the schema finds a file that is no database. The rollback journal (not WAL) keeps each
+  // committed state in the one file, which backups and the cloud copy take as it is.
+  char* msg = nullptr;
+  rc = sqlite3_exec(raw,
+                    "SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = OFF; PRAGMA journal_mode = DELETE;",
+                    nullptr, nullptr, &msg);
+  std::string text = msg ? msg : "";
+  sqlite3_free(msg);
+  if (rc == SQLITE_NOTADB) return fail("Die Datei ist keine Datenbank oder sie ist beschädigt: " + path);
+  if (rc != SQLITE_OK) return fail("Die Datenbankdatei kann nicht geöffnet werden: " + path + " (" + text + ")");
+  return conn;
+}
+
+void dbClose(DbConnection& db) { db.close(); }
+bool dbIsOpen(const DbConnection& db) { return db.db != nullptr; }
+const std::string& dbPath(const DbConnection& db) { return db.path; }
+const std::string& dbLastError(const DbConnection& db) { return db.lastError; }
+
+std::int64_t dbChanges(const DbConnection& db) { return db.db ? sqlite3_changes64(db.db) : 0; }
+
+bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
+  sqlite3_stmt* stmt = nullptr;
+  const std::string* key = nullptr;
+  if (!prepare(db, sql, params, stmt, key, error)) return false;
+  db.lastError.clear();
+  if (!stmt) return true;
+  DbQueryState holder;
+  holder.conn = db.shared_from_this();
+  holder.stmt = stmt;
+  holder.cacheKey = key;
+  int rc = sqlite3_step(stmt);
+  if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
+    // The step's own message; reset would replace it with a general one.
+    std::string msg = sqlite3_errmsg(db.db);
+    holder.release();
+    return db.fail(msg, error);
+  }
+  return true;
+}
+
+DbQuery::DbQuery() = default;
+DbQuery::DbQuery(DbQuery&&) noexcept = default;
+DbQuery& DbQuery::operator=(DbQuery&&) noexcept = default;
+DbQuery::~DbQuery() = default;
+
+DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
+  DbQuery q;
+  sqlite3_stmt* stmt = nullptr;
+  const std::string* key = nullptr;
+  if (!prepare(db, sql, params, stmt, key, error)) return q;
+  db.lastError.clear();
+  auto st = std::make_unique<DbQueryState>();
+  st->conn = db.shared_from_this();
+  st->stmt = stmt;
+  st->cacheKey = key;
+  if (!stmt) {
+    st->done = true;
+  } else {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      st->firstPending = true;
+    } else if (rc == SQLITE_DONE) {
+      st->done = true;
+    } else {
+      std::string msg = sqlite3_errmsg(db.db);
+      st->release();
+      db.fail(msg, error);
+      return q;
+    }
+  }
+  q.state = std::move(st);
+  return q;
+}
+
+bool dbNext(DbQuery& q) {
+  DbQueryState* s = q.state.get();
+  if (!s || !s->stmt) return false;
+  s->hasRow = false;
+  if (s->firstPending) {
+    s->firstPending = false;
+    s->hasRow = true;
+    return true;
+  }
+  if (s->done) return false;
+  int rc = sqlite3_step(s->stmt);
+  if (rc == SQLITE_ROW) {
+    s->hasRow = true;
+    return true;
+  }
+  s->done = true;
+  if (rc != SQLITE_DONE && s->conn->db) s->conn->fail(sqlite3_errmsg(s->conn->db), nullptr);
+  return false;
+}
+
+void dbFinish(DbQuery& q) { q.state.reset(); }
+
+int dbColumnCount(const DbQuery& q) {
+  return q.state && q.state->stmt ? sqlite3_column_count(q.state->stmt) : 0;
+}
+
+std::string dbColumnName(const DbQuery& q, int col) {
+  if (col < 0 || col >= dbColumnCount(q)) return "";
+  const char* n = sqlite3_column_name(q.state->stmt, col);
+  return n ? n : "";
+}
+
+int dbColumnIndex(const DbQuery& q, std::string_view name) {
+  int n = dbColumnCount(q);
+  for (int i = 0; i < n; ++i) {
+    const char* c = sqlite3_column_name(q.state->stmt, i);
+    if (c && std::string_view(c).size() == name.size() &&
+        sqlite3_strnicmp(c, name.data(), static_cast<int>(name.size())) == 0)
+      return i;
+  }
+  return -1;
+}
+
+std::string dbColumnDeclType(const DbQuery& q, int col) {
+  if (col < 0 || col >= dbColumnCount(q)) return "";
+  const char* t = sqlite3_column_decltype(q.state->stmt, col);
+  return t ? t : "";
+}
+
+DbKind dbColumnKind(const DbQuery& q, int col) {
+  DbKind k = dbDeclaredKind(dbColumnDeclType(q, col));
+  if (k != DbKind::Null) return k;
+  sqlite3_stmt* st = rowStmt(q, col);
+  if (!st) return DbKind::Null;
+  switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER: return DbKind::Integer;
+    case SQLITE_FLOAT: return DbKind::Double;
+    case SQLITE_TEXT: return DbKind::Text;
+    case SQLITE_BLOB: return DbKind::Blob;
+    default: return DbKind::Null;
+  }
+}
+
+bool dbIsNull(const DbQuery& q, int col) {
+  sqlite3_stmt* st = rowStmt(q, col);
+  return !st || sqlite3_column_type(st, col) == SQLITE_NULL;
+}
+
+int dbGetInt(const DbQuery& q, int col) {
+  sqlite3_stmt* st = rowStmt(q, col);
+  return st ? sqlite3_column_int(st, col) : 0;
+}
+
+std::int64_t dbGetInt64(const DbQuery& q, int col) {
+  sqlite3_stmt* st = rowStmt(q, col);
+  return st ? sqlite3_column_int64(st, col) : 0;
+}
+
+double dbGetDouble(const DbQuery& q, int col) {
+  sqlite3_stmt* st = rowStmt(q, col);
+  return st ? sqlite3_column_double(st, col) : 0.0;
+}
+
+std::string dbGetText(const DbQuery& q, int col) {
+  sqlite3_stmt* st = rowStmt(q, col);
+  if (!st) return "";
+  const unsigned char* t = sqlite3_column_text(st, col);
+  return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
+}
+
+int dbGetInt(const DbQuery& q, std::string_view column) { return dbGetInt(q, dbColumnIndex(q, column)); }
+std::int64_t dbGetInt64(const DbQuery& q, std::string_view column) { return dbGetInt64(q, dbColumnIndex(q, column)); }
+double dbGetDouble(const DbQuery& q, std::string_view column) { return dbGetDouble(q, dbColumnIndex(q, column)); }
+std::string dbGetText(const DbQuery& q, std::string_view column) { return dbGetText(q, dbColumnIndex(q, column)); }
+
+// ---------------------------------------------------------------------------------------------
+// Transactions.
+
+namespace {
+// An error such as a full disk can make SQLite end the transaction on its own.
+void syncDepth(DbConnection& db) {
+  if (db.txDepth > 0 && db.db && sqlite3_get_autocommit(db.db)) db.txDepth = 0;
+}
+}  // namespace
+
+bool dbBegin(DbConnection& db, std::string* error) {
+  syncDepth(db);
+  std::string sql = db.txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT quv_" + std::to_string(db.txDepth);
+  if (!dbExec(db, sql, {}, error)) return false;
+  ++db.txDepth;
+  return true;
+}
+
+bool dbCommit(DbConnection& db, std::string* error) {
+  syncDepth(db);
+  if (db.txDepth == 0) return db.fail("Es ist keine Transaktion offen.", error);
+  std::string sql = db.txDepth == 1 ? "COMMIT" : "RELEASE quv_" + std::to_string(db.txDepth - 1);
+  if (!dbExec(db, sql, {}, error)) return false;
+  --db.txDepth;
+  return true;
+}
+
+bool dbRollback(DbConnection& db, std::string* error) {
+  bool open = db.txDepth > 0;
+  syncDepth(db);
+  if (open && db.txDepth == 0) return true;  // already rolled back by the engine
+  if (db.txDepth == 0) return db.fail("Es ist keine Transaktion offen.", error);
+  bool ok;
+  if (db.txDepth == 1) {
+    ok = dbExec(db, "ROLLBACK", {}, error);
+    // A failed statement may already have ended the transaction; it is over either way.
+    if (!ok && db.db && sqlite3_get_autocommit(db.db)) ok = true;
+  } else {
+    std::string name = "quv_" + std::to_string(db.txDepth - 1);
+    ok = dbExec(db, "ROLLBACK TO " + name, {}, error) && dbExec(db, "RELEASE " + name, {}, error);
+  }
+  if (ok) --db.txDepth;
+  return ok;
+}
+
+int dbTransactionDepth(const DbConnection& db) {
+  return db.txDepth > 0 && db.db && sqlite3_get_autocommit(db.db) ? 0 : db.txDepth;
+}
+
+DbTransaction::DbTransaction(DbConnection& db) : db_(db) { active_ = dbBegin(db_); }
+
+DbTransaction::~DbTransaction() {
+  if (active_) dbRollback(db_);
+}
+
+bool DbTransaction::commit(std::string* error) {
+  if (!active_) return db_.fail("Es ist keine Transaktion offen.", error);
+  active_ = false;
+  if (dbCommit(db_, error)) return true;
+  dbRollback(db_);
+  return false;
+}
+
+bool DbTransaction::rollback(std::string* error) {
+  if (!active_) return db_.fail("Es ist keine Transaktion offen.", error);
+  active_ = false;
+  return dbRollback(db_, error);
+}
+
+// ---------------------------------------------------------------------------------------------
+// New ids.
+
+std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* error) {
+  bool name = !table.empty() && wordStart(static_cast<unsigned char>(table[0]));
+  for (char c : table) name = name && (isAlpha(static_cast<unsigned char>(c)) || isDigit(static_cast<unsigned char>(c)) || c == '_');
+  if (!name) {
+    db.fail("Ungültiger Tabellenname: " + std::string(table), error);
+    return -1;
+  }
+  // One indexed statement: a table holding exactly 0..n-1 is recognised by its minimum, maximum and
+  // count (each without a scan); otherwise the walk along the id index stops at the first gap.
+  std::string t(table);
+  std::string sql =
+      "SELECT CASE"
+      " WHEN (SELECT MIN(id) FROM " + t + ") IS NULL THEN 0"
+      " WHEN (SELECT MIN(id) FROM " + t + ") >= 0 AND (SELECT MAX(id) FROM " + t + ") = (SELECT COUNT(*) FROM " + t +
+      ") - 1 THEN (SELECT COUNT(*) FROM " + t + ")"
+      " WHEN NOT EXISTS (SELECT 1 FROM " + t + " WHERE id = 0) THEN 0"
+      " ELSE (SELECT a.id + 1 FROM " + t + " a WHERE a.id >= 0 AND NOT EXISTS (SELECT 1 FROM " + t +
+      " b WHERE b.id = a.id + 1) ORDER BY a.id LIMIT 1) END";
+  DbQuery q = dbQuery(db, sql, {}, error);
+  if (!q || !dbNext(q)) {
+    if (q) db.fail(db.lastError.empty() ? "Keine neue Id ermittelt." : db.lastError, error);
+    return -1;
+  }
+  return dbGetInt64(q, 0);
+}
+
+}  // namespace rt

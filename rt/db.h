@@ -1,0 +1,123 @@
+// Database files on SQLite: open, statements and queries in the program's Access SQL form, typed reads.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rt {
+
+// One open database file. Owned through DbHandle; dbClose closes it at once, otherwise it closes
+// when the last handle and the last query on it are gone.
+struct DbConnection;
+using DbHandle = std::shared_ptr<DbConnection>;
+
+// Opens the file, creating an empty database when none exists. Returns an empty handle on failure
+// and, when given, a German message in *error (a file that is no database says so).
+DbHandle dbOpen(const std::string& path, std::string* error = nullptr);
+void dbClose(DbConnection& db);
+bool dbIsOpen(const DbConnection& db);
+const std::string& dbPath(const DbConnection& db);
+
+// The driver's text of the last failure on this connection, empty after a success.
+const std::string& dbLastError(const DbConnection& db);
+
+// A value bound to a positional "?" parameter.
+struct DbValue {
+  std::variant<std::monostate, std::int64_t, double, std::string> v;
+  DbValue() = default;
+  DbValue(int x) : v(std::int64_t{x}) {}
+  DbValue(std::int64_t x) : v(x) {}
+  DbValue(double x) : v(x) {}
+  DbValue(const char* s) : v(std::string(s)) {}
+  DbValue(std::string s) : v(std::move(s)) {}
+  DbValue(std::string_view s) : v(std::string(s)) {}
+};
+using DbParams = std::vector<DbValue>;
+
+// The one quoting function for text values pasted into a statement: O'Neill -> 'O''Neill'.
+std::string dbQuote(std::string_view text);
+
+// The statement as SQLite runs it: the Access-only forms rewritten outside literals (TOP n,
+// "&" concatenation, text columns of CREATE TABLE / ALTER TABLE ADD given the text collation).
+std::string dbRewrite(std::string_view accessSql);
+
+// Runs one statement that yields no rows. false on failure (driver text in *error and dbLastError).
+bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params = {}, std::string* error = nullptr);
+// Rows changed by the last INSERT, UPDATE or DELETE.
+std::int64_t dbChanges(const DbConnection& db);
+
+// Kind of a column's values as the program reads them, after Access's type names.
+enum class DbKind { Null, Integer, Int64, Float, Double, Text, Blob };
+// Kind named by a declared type such as "INTEGER", "TEXT(3)", "FLOAT", "LONG", "MEMO", "DATETIME";
+// Null when the type names none.
+DbKind dbDeclaredKind(std::string_view declaredType);
+
+// A running query. The statement runs when the query is made (errors show at once); the rows are
+// then read with dbNext. Move-only; finishing is letting it go (or dbFinish).
+struct DbQueryState;
+struct DbQuery {
+  std::unique_ptr<DbQueryState> state;
+  DbQuery();
+  DbQuery(DbQuery&&) noexcept;
+  DbQuery& operator=(DbQuery&&) noexcept;
+  ~DbQuery();
+  explicit operator bool() const { return state != nullptr; }
+};
+
+DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params = {},
+                std::string* error = nullptr);
+// Moves to the next row; false at the end, on failure (dbLastError) and for a failed query.
+bool dbNext(DbQuery& q);
+void dbFinish(DbQuery& q);
+
+int dbColumnCount(const DbQuery& q);
+std::string dbColumnName(const DbQuery& q, int col);
+// Column index by name, ignoring case; -1 when there is none.
+int dbColumnIndex(const DbQuery& q, std::string_view name);
+// The declared type of a table column ("TEXT(3)"), empty for an expression.
+std::string dbColumnDeclType(const DbQuery& q, int col);
+// Kind from the declared type, else from the value in the current row.
+DbKind dbColumnKind(const DbQuery& q, int col);
+
+// Typed reads of the current row. NULL, a column that does not exist and reads without a current
+// row give 0, 0.0 or "".
+bool dbIsNull(const DbQuery& q, int col);
+int dbGetInt(const DbQuery& q, int col);
+std::int64_t dbGetInt64(const DbQuery& q, int col);
+double dbGetDouble(const DbQuery& q, int col);
+std::string dbGetText(const DbQuery& q, int col);
+int dbGetInt(const DbQuery& q, std::string_view column);
+std::int64_t dbGetInt64(const DbQuery& q, std::string_view column);
+double dbGetDouble(const DbQuery& q, std::string_view column);
+std::string dbGetText(const DbQuery& q, std::string_view column);
+
+// Transactions; nested calls use savepoints, so an inner rollback undoes only the inner part.
+bool dbBegin(DbConnection& db, std::string* error = nullptr);
+bool dbCommit(DbConnection& db, std::string* error = nullptr);
+bool dbRollback(DbConnection& db, std::string* error = nullptr);
+int dbTransactionDepth(const DbConnection& db);
+
+// Begins on construction, rolls back on destruction unless committed.
+class DbTransaction {
+ public:
+  explicit DbTransaction(DbConnection& db);
+  ~DbTransaction();
+  DbTransaction(const DbTransaction&) = delete;
+  DbTransaction& operator=(const DbTransaction&) = delete;
+  bool ok() const { return active_; }
+  bool commit(std::string* error = nullptr);
+  bool rollback(std::string* error = nullptr);
+
+ private:
+  DbConnection& db_;
+  bool active_ = false;
+};
+
+// The smallest non-negative id not used in the table's column "id" (0 is a real id); -1 on failure.
+std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* error = nullptr);
+
+}  // namespace rt
