@@ -53,7 +53,9 @@ std::string_view trim(std::string_view text) {
   return text;
 }
 
-std::string decimal(std::int64_t value) { return std::to_string(value); }
+std::string decimal(std::int64_t value) {
+  return std::to_string(value);
+}
 
 }  // namespace conv_detail
 
@@ -183,19 +185,30 @@ std::string convDate(std::string_view value, int from, int to) {
   std::int64_t date = 0;
   if (!(t.empty() || t == "0" || t == "-1")) {
     switch (from) {
-      case CONV_DB: date = readInt(t); break;
+      case CONV_DB:
+        date = readInt(t);
+        break;
       case CONV_GERMAN:
-      case CONV_DSV: date = dateFromFields(t, '.', false); break;
-      case CONV_LENEX: date = dateFromFields(t, '-', true); break;
-      default: break;
+      case CONV_DSV:
+        date = dateFromFields(t, '.', false);
+        break;
+      case CONV_LENEX:
+        date = dateFromFields(t, '-', true);
+        break;
+      default:
+        break;
     }
   }
   switch (to) {
-    case CONV_DB: return decimal(date);
+    case CONV_DB:
+      return decimal(date);
     case CONV_GERMAN:
-    case CONV_DSV: return date > 0 ? formatDate(date, false) : std::string();
-    case CONV_LENEX: return date > 0 ? formatDate(date, true) : std::string();
-    default: return {};
+    case CONV_DSV:
+      return date > 0 ? formatDate(date, false) : std::string();
+    case CONV_LENEX:
+      return date > 0 ? formatDate(date, true) : std::string();
+    default:
+      return {};
   }
 }
 
@@ -254,11 +267,16 @@ std::int64_t readSwimTime(std::string_view text, int from) {
 std::string convTime(std::int64_t time, std::string_view text, int from, int to) {
   std::int64_t v = 0;
   switch (from) {
-    case CONV_DB: v = time; break;
+    case CONV_DB:
+      v = time;
+      break;
     case CONV_GERMAN:
     case CONV_DSV:
-    case CONV_LENEX: v = readSwimTime(text, from); break;
-    default: break;
+    case CONV_LENEX:
+      v = readSwimTime(text, from);
+      break;
+    default:
+      break;
   }
   if (to == CONV_DB) return decimal(v);
   if (to != CONV_GERMAN && to != CONV_DSV && to != CONV_LENEX) return {};
@@ -286,7 +304,9 @@ std::string convTimeOfDay(std::string_view value, int from, int to, int minutesS
   const std::string_view t = trim(value);
   std::int64_t v = 0;
   switch (from) {
-    case CONV_DB: v = readInt(t); break;
+    case CONV_DB:
+      v = readInt(t);
+      break;
     case CONV_GERMAN:
     case CONV_DSV:
     case CONV_LENEX: {
@@ -297,10 +317,12 @@ std::string convTimeOfDay(std::string_view value, int from, int to, int minutesS
       v = readInt(minutesSeconds ? digits : digits + "00");
       break;
     }
-    default: break;
+    default:
+      break;
   }
   switch (to) {
-    case CONV_DB: return decimal(v);
+    case CONV_DB:
+      return decimal(v);
     case CONV_GERMAN:
     case CONV_DSV:
     case CONV_LENEX: {
@@ -309,7 +331,8 @@ std::string convTimeOfDay(std::string_view value, int from, int to, int minutesS
       s = minutesSeconds ? s.substr(s.size() - 4) : s.substr(0, 4);
       return s.substr(0, 2) + ":" + s.substr(2);
     }
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -347,22 +370,29 @@ std::string convAmount(std::string_view value, int from, int to) {
   std::int64_t v = 0;
   switch (from) {
     case CONV_DB:
-    case CONV_LENEX: v = readInt(text); break;
+    case CONV_LENEX:
+      v = readInt(text);
+      break;
     case CONV_GERMAN:
-    case CONV_DSV: v = readEuros(text); break;
-    default: break;
+    case CONV_DSV:
+      v = readEuros(text);
+      break;
+    default:
+      break;
   }
   switch (to) {
     case CONV_DB:
-    case CONV_LENEX: return decimal(v);
+    case CONV_LENEX:
+      return decimal(v);
     case CONV_GERMAN:
     case CONV_DSV: {
       const std::uint64_t m = v < 0 ? 0 - static_cast<std::uint64_t>(v) : static_cast<std::uint64_t>(v);
       char buf[64];
-      std::snprintf(buf, sizeof buf, "%s%llu,%02llu", v < 0 ? "-" : "", static_cast<unsigned long long>(m / 100),
-                    static_cast<unsigned long long>(m % 100));
+      std::snprintf(buf, sizeof buf, "%s%llu,%02llu", v < 0 ? "-" : "",
+                    static_cast<unsigned long long>(m / 100), static_cast<unsigned long long>(m % 100));
       return buf;
     }
-    default: return {};
+    default:
+      return {};
   }
 }

@@ -10,12 +10,12 @@
 // known reads as the family's default code, and a code without a word in the wanted form gives "".
 // A database value is passed in and given back as its decimal text.
 using CONV_FORMAT = int;
-constexpr CONV_FORMAT CONV_DB = 4;         // database value, decimal text
-constexpr CONV_FORMAT CONV_GERMAN = 100;   // German display text
-constexpr CONV_FORMAT CONV_DSV = 110;      // DSV6/DSV7 word
-constexpr CONV_FORMAT CONV_LENEX = 210;    // LENEX 3 attribute value
-constexpr CONV_FORMAT CONV_AGE_MIN = 1000; // lowest age of a youth class (output only)
-constexpr CONV_FORMAT CONV_AGE_MAX = 1001; // highest age of a youth class (output only)
+constexpr CONV_FORMAT CONV_DB = 4;          // database value, decimal text
+constexpr CONV_FORMAT CONV_GERMAN = 100;    // German display text
+constexpr CONV_FORMAT CONV_DSV = 110;       // DSV6/DSV7 word
+constexpr CONV_FORMAT CONV_LENEX = 210;     // LENEX 3 attribute value
+constexpr CONV_FORMAT CONV_AGE_MIN = 1000;  // lowest age of a youth class (output only)
+constexpr CONV_FORMAT CONV_AGE_MAX = 1001;  // highest age of a youth class (output only)
 
 // Gender codes; the unknown code comes from words no list knows, so they are never taken for female.
 enum CONV_GENDER : int {

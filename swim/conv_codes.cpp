@@ -10,7 +10,9 @@ using namespace conv_detail;
 
 namespace {
 
-bool contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+bool contains(std::string_view text, std::string_view part) {
+  return text.find(part) != std::string_view::npos;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Course (pool length in metres, 100 for open water)
@@ -37,10 +39,10 @@ constexpr Word kRoundDsvRead[] = {{"e", 0}, {"v", 1}, {"z", 2}, {"n", 3}, {"a", 
 constexpr Word kRoundLenexRead[] = {{"tim", 0}, {"", 0},    {"fht", 0}, {"pre", 0}, {"qua", 1},
                                     {"sem", 2}, {"sop", 4}, {"sos", 4}, {"soq", 4}, {"fin", 5}};
 constexpr Word kRoundGermanRead[] = {
-    {"entscheidung", 0},  {"(e)ntscheidung", 0},  {"vorlauf", 1},        {"(v)orlauf", 1},
-    {"zwischenlauf", 2},  {"(z)wischenlauf", 2},  {"viertelfinale", 2},  {"halbfinale", 2},
-    {"nachschwimmen", 3}, {"(n)achschwimmen", 3}, {"ausschwimmen", 4},   {"(a)usschwimmen", 4},
-    {"stechen", 4},       {"finale", 5},          {"(f)inale", 5},       {"final", 5},
+    {"entscheidung", 0},  {"(e)ntscheidung", 0},  {"vorlauf", 1},       {"(v)orlauf", 1},
+    {"zwischenlauf", 2},  {"(z)wischenlauf", 2},  {"viertelfinale", 2}, {"halbfinale", 2},
+    {"nachschwimmen", 3}, {"(n)achschwimmen", 3}, {"ausschwimmen", 4},  {"(a)usschwimmen", 4},
+    {"stechen", 4},       {"finale", 5},          {"(f)inale", 5},      {"final", 5},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -52,11 +54,11 @@ constexpr Word kGenderGerman[] = {{"weiblich", 0}, {"männlich", 1}, {"mixed", 2
 constexpr Word kGenderDsvRead[] = {{"w", 0}, {"f", 0}, {"m", 1}, {"x", 2}, {"d", 4}};
 constexpr Word kGenderLenexRead[] = {{"f", 0}, {"m", 1}, {"x", 2}, {"a", 3}};
 constexpr Word kGenderGermanRead[] = {
-    {"w", 0},         {"f", 0},         {"weiblich", 0},  {"female", 0},    {"frauen", 0},   {"frau", 0},
-    {"damen", 0},     {"women", 0},     {"mädchen", 0},   {"maedchen", 0},  {"girls", 0},    {"m", 1},
-    {"männlich", 1},  {"maennlich", 1}, {"male", 1},      {"männer", 1},    {"maenner", 1},  {"mann", 1},
-    {"herren", 1},    {"men", 1},       {"jungen", 1},    {"boys", 1},      {"x", 2},        {"mixed", 2},
-    {"gemischt", 2},  {"a", 3},         {"alle", 3},      {"all", 3},       {"d", 4},        {"divers", 4},
+    {"w", 0},        {"f", 0},         {"weiblich", 0}, {"female", 0},   {"frauen", 0},  {"frau", 0},
+    {"damen", 0},    {"women", 0},     {"mädchen", 0},  {"maedchen", 0}, {"girls", 0},   {"m", 1},
+    {"männlich", 1}, {"maennlich", 1}, {"male", 1},     {"männer", 1},   {"maenner", 1}, {"mann", 1},
+    {"herren", 1},   {"men", 1},       {"jungen", 1},   {"boys", 1},     {"x", 2},       {"mixed", 2},
+    {"gemischt", 2}, {"a", 3},         {"alle", 3},     {"all", 3},      {"d", 4},       {"divers", 4},
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -78,9 +80,12 @@ constexpr Word kYouthGermanRead[] = {{"A-JUGEND", 1}, {"B-JUGEND", 2}, {"C-JUGEN
 
 constexpr Word kRankingDsv[] = {{"SW", 0}, {"MS", 1}, {"FS", 2}, {"KG", 3}, {"XX", 4}, {"EW", 5}, {"PA", 6}};
 constexpr Word kRankingGerman[] = {
-    {"Schwimmen für Jugend und offene Klasse", 0}, {"Schwimmen der Masters", 1},
-    {"Freiwasserschwimmen", 2},                    {"reiner kindgerechter Wettkampf", 3},
-    {"andere", 4},                                 {"Vereinfachter Wettkampf", 5},
+    {"Schwimmen für Jugend und offene Klasse", 0},
+    {"Schwimmen der Masters", 1},
+    {"Freiwasserschwimmen", 2},
+    {"reiner kindgerechter Wettkampf", 3},
+    {"andere", 4},
+    {"Vereinfachter Wettkampf", 5},
     {"Wettkämpfe für Para-Schwimmer", 6},
 };
 
@@ -155,16 +160,26 @@ std::string convCourse(std::string_view value, int from, int to) {
       code = v == "FW" ? 100 : v == "X" ? 0 : readInt(v);
       break;
     }
-    case CONV_LENEX: code = codeOf(kCourseLenex, convToUpper(value), 0); break;
-    case CONV_GERMAN: code = codeOf(kCourseGermanRead, convToLower(value), 0); break;
-    default: break;
+    case CONV_LENEX:
+      code = codeOf(kCourseLenex, convToUpper(value), 0);
+      break;
+    case CONV_GERMAN:
+      code = codeOf(kCourseGermanRead, convToLower(value), 0);
+      break;
+    default:
+      break;
   }
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_DSV: return code == 0 ? "X" : code == 100 ? "FW" : decimal(code);
-    case CONV_LENEX: return wordOf(kCourseLenex, code);
-    case CONV_GERMAN: return wordOf(kCourseGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_DSV:
+      return code == 0 ? "X" : code == 100 ? "FW" : decimal(code);
+    case CONV_LENEX:
+      return wordOf(kCourseLenex, code);
+    case CONV_GERMAN:
+      return wordOf(kCourseGerman, code);
+    default:
+      return {};
   }
 }
 
@@ -172,18 +187,32 @@ std::string convRound(std::string_view value, int from, int to) {
   const std::string v = convToLower(value);
   std::int64_t code = 0;
   switch (from) {
-    case CONV_DB: code = readInt(v); break;
-    case CONV_DSV: code = codeOf(kRoundDsvRead, v, 0); break;
-    case CONV_LENEX: code = codeOf(kRoundLenexRead, v, 0); break;
-    case CONV_GERMAN: code = codeOf(kRoundGermanRead, v, 0); break;
-    default: break;
+    case CONV_DB:
+      code = readInt(v);
+      break;
+    case CONV_DSV:
+      code = codeOf(kRoundDsvRead, v, 0);
+      break;
+    case CONV_LENEX:
+      code = codeOf(kRoundLenexRead, v, 0);
+      break;
+    case CONV_GERMAN:
+      code = codeOf(kRoundGermanRead, v, 0);
+      break;
+    default:
+      break;
   }
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_DSV: return wordOf(kRoundDsv, code);
-    case CONV_LENEX: return wordOf(kRoundLenex, code);
-    case CONV_GERMAN: return wordOf(kRoundGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_DSV:
+      return wordOf(kRoundDsv, code);
+    case CONV_LENEX:
+      return wordOf(kRoundLenex, code);
+    case CONV_GERMAN:
+      return wordOf(kRoundGerman, code);
+    default:
+      return {};
   }
 }
 
@@ -191,11 +220,20 @@ std::string convGender(std::string_view value, int from, int to) {
   const std::string v = convToLower(value);
   std::int64_t code = CONV_GENDER_UNKNOWN;
   switch (from) {
-    case CONV_DB: code = readInt(v); break;
-    case CONV_DSV: code = codeOf(kGenderDsvRead, v, CONV_GENDER_UNKNOWN); break;
-    case CONV_LENEX: code = codeOf(kGenderLenexRead, v, CONV_GENDER_UNKNOWN); break;
-    case CONV_GERMAN: code = codeOf(kGenderGermanRead, v, CONV_GENDER_UNKNOWN); break;
-    default: break;
+    case CONV_DB:
+      code = readInt(v);
+      break;
+    case CONV_DSV:
+      code = codeOf(kGenderDsvRead, v, CONV_GENDER_UNKNOWN);
+      break;
+    case CONV_LENEX:
+      code = codeOf(kGenderLenexRead, v, CONV_GENDER_UNKNOWN);
+      break;
+    case CONV_GERMAN:
+      code = codeOf(kGenderGermanRead, v, CONV_GENDER_UNKNOWN);
+      break;
+    default:
+      break;
   }
   switch (to) {
     case CONV_DB:
@@ -203,10 +241,14 @@ std::string convGender(std::string_view value, int from, int to) {
       if (code == CONV_GENDER_ALL) return decimal(CONV_GENDER_MIXED);
       if (code >= CONV_GENDER_UNKNOWN && code <= CONV_GENDER_DIVERSE) return decimal(code);
       return {};
-    case CONV_DSV: return wordOf(kGenderDsv, code);
-    case CONV_LENEX: return wordOf(kGenderLenex, code);
-    case CONV_GERMAN: return wordOf(kGenderGerman, code);
-    default: return {};
+    case CONV_DSV:
+      return wordOf(kGenderDsv, code);
+    case CONV_LENEX:
+      return wordOf(kGenderLenex, code);
+    case CONV_GERMAN:
+      return wordOf(kGenderGerman, code);
+    default:
+      return {};
   }
 }
 
@@ -214,23 +256,33 @@ std::string convYouthClass(std::string_view value, int from, int to) {
   const std::string v = convToUpper(value);
   std::int64_t code = 0;
   switch (from) {
-    case CONV_DB: code = readInt(v); break;
+    case CONV_DB:
+      code = readInt(v);
+      break;
     case CONV_DSV:
       for (std::size_t i = 0; i < std::size(kYouth); ++i)
         if (kYouth[i].dsv == v) code = static_cast<std::int64_t>(i) + 1;
       break;
-    case CONV_GERMAN: code = codeOf(kYouthGermanRead, v, 0); break;
-    default: break;
+    case CONV_GERMAN:
+      code = codeOf(kYouthGermanRead, v, 0);
+      break;
+    default:
+      break;
   }
   if (to == CONV_DB) return decimal(code);
   if (code < 1 || code > static_cast<std::int64_t>(std::size(kYouth))) return {};
   const YouthClass& y = kYouth[code - 1];
   switch (to) {
-    case CONV_DSV: return std::string(y.dsv);
-    case CONV_GERMAN: return std::string(y.german);
-    case CONV_AGE_MIN: return decimal(y.minAge);
-    case CONV_AGE_MAX: return decimal(y.maxAge);
-    default: return {};  // no LENEX form
+    case CONV_DSV:
+      return std::string(y.dsv);
+    case CONV_GERMAN:
+      return std::string(y.german);
+    case CONV_AGE_MIN:
+      return decimal(y.minAge);
+    case CONV_AGE_MAX:
+      return decimal(y.maxAge);
+    default:
+      return {};  // no LENEX form
   }
 }
 
@@ -238,17 +290,29 @@ std::string convRankingCategory(std::string_view value, int from, int to) {
   const std::string v = convToUpper(value);
   std::int64_t code = 0;
   switch (from) {
-    case CONV_DB: code = readInt(v); break;
-    case CONV_DSV: code = codeOf(kRankingDsv, v, 0); break;
-    case CONV_LENEX: code = v == "MASTERS" ? 1 : 0; break;
-    default: break;  // German text is never read back
+    case CONV_DB:
+      code = readInt(v);
+      break;
+    case CONV_DSV:
+      code = codeOf(kRankingDsv, v, 0);
+      break;
+    case CONV_LENEX:
+      code = v == "MASTERS" ? 1 : 0;
+      break;
+    default:
+      break;  // German text is never read back
   }
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_DSV: return wordOf(kRankingDsv, code);
-    case CONV_LENEX: return code == 1 ? "MASTERS" : "";
-    case CONV_GERMAN: return wordOf(kRankingGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_DSV:
+      return wordOf(kRankingDsv, code);
+    case CONV_LENEX:
+      return code == 1 ? "MASTERS" : "";
+    case CONV_GERMAN:
+      return wordOf(kRankingGerman, code);
+    default:
+      return {};
   }
 }
 
@@ -256,61 +320,98 @@ std::string convTiming(std::string_view value, int from, int to) {
   const std::string v = convToUpper(value);
   std::int64_t code = 0;
   switch (from) {
-    case CONV_DB: code = readInt(v); break;
-    case CONV_DSV: code = codeOf(kTimingDsv, v, 0); break;
-    case CONV_LENEX: code = codeOf(kTimingLenexRead, v, 0); break;
+    case CONV_DB:
+      code = readInt(v);
+      break;
+    case CONV_DSV:
+      code = codeOf(kTimingDsv, v, 0);
+      break;
+    case CONV_LENEX:
+      code = codeOf(kTimingLenexRead, v, 0);
+      break;
     case CONV_GERMAN:
       // "Halbautomatische" holds "AUTO" as well, so the half words are looked for first.
-      if (contains(v, "HAND") || contains(v, "MANUAL")) code = 0;
-      else if (contains(v, "HALB") || contains(v, "HALF") || contains(v, "SEMI")) code = 1;
-      else if (contains(v, "AUTO")) code = 2;
+      if (contains(v, "HAND") || contains(v, "MANUAL"))
+        code = 0;
+      else if (contains(v, "HALB") || contains(v, "HALF") || contains(v, "SEMI"))
+        code = 1;
+      else if (contains(v, "AUTO"))
+        code = 2;
       break;
-    default: break;
+    default:
+      break;
   }
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_DSV: return wordOf(kTimingDsv, code);
-    case CONV_LENEX: return wordOf(kTimingLenex, code);
-    case CONV_GERMAN: return wordOf(kTimingGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_DSV:
+      return wordOf(kTimingDsv, code);
+    case CONV_LENEX:
+      return wordOf(kTimingLenex, code);
+    case CONV_GERMAN:
+      return wordOf(kTimingGerman, code);
+    default:
+      return {};
   }
 }
 
 std::string convSeedingMode(std::string_view value, int from, int to) {
   std::int64_t code = 0;
-  if (from == CONV_DB) code = readInt(value);
-  else if (from == CONV_GERMAN) code = codeOf(kSeedingGerman, value, 0);
+  if (from == CONV_DB)
+    code = readInt(value);
+  else if (from == CONV_GERMAN)
+    code = codeOf(kSeedingGerman, value, 0);
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_GERMAN: return wordOf(kSeedingGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_GERMAN:
+      return wordOf(kSeedingGerman, code);
+    default:
+      return {};
   }
 }
 
 std::string convResultStatus(std::string_view value, int from, int to) {
   std::int64_t code = 0;
   switch (from) {
-    case CONV_DB: code = readInt(value); break;
-    case CONV_DSV: code = codeOf(kStatusDsv, convToUpper(value), 0); break;
-    case CONV_LENEX: code = codeOf(kStatusLenexRead, convToUpper(value), 0); break;
+    case CONV_DB:
+      code = readInt(value);
+      break;
+    case CONV_DSV:
+      code = codeOf(kStatusDsv, convToUpper(value), 0);
+      break;
+    case CONV_LENEX:
+      code = codeOf(kStatusLenexRead, convToUpper(value), 0);
+      break;
     case CONV_GERMAN: {
       // Free text from list rows and hand entry: the first matching stem decides.
       const std::string v = convToLower(value);
-      if (contains(v, "disq") || contains(v, "ds")) code = -1;
-      else if (contains(v, "nicht")) code = -2;
-      else if (contains(v, "abg") || contains(v, "abm")) code = -3;
-      else if (contains(v, "auf")) code = -4;
-      else if (contains(v, "zeit")) code = -5;
+      if (contains(v, "disq") || contains(v, "ds"))
+        code = -1;
+      else if (contains(v, "nicht"))
+        code = -2;
+      else if (contains(v, "abg") || contains(v, "abm"))
+        code = -3;
+      else if (contains(v, "auf"))
+        code = -4;
+      else if (contains(v, "zeit"))
+        code = -5;
       break;
     }
-    default: break;
+    default:
+      break;
   }
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_DSV: return wordOf(kStatusDsv, code);
-    case CONV_LENEX: return wordOf(kStatusLenex, code);
-    case CONV_GERMAN: return wordOf(kStatusGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_DSV:
+      return wordOf(kStatusDsv, code);
+    case CONV_LENEX:
+      return wordOf(kStatusLenex, code);
+    case CONV_GERMAN:
+      return wordOf(kStatusGerman, code);
+    default:
+      return {};
   }
 }
 
@@ -320,18 +421,24 @@ std::string convFederation(std::string_view value, int from, int to) {
   switch (to) {
     case CONV_DB:
     case CONV_DSV:
-    case CONV_LENEX: return decimal(code);
-    case CONV_GERMAN: return wordOf(kFederation, code);
-    default: return {};
+    case CONV_LENEX:
+      return decimal(code);
+    case CONV_GERMAN:
+      return wordOf(kFederation, code);
+    default:
+      return {};
   }
 }
 
 std::string convQuestionKind(std::string_view value, int from, int to) {
   const std::int64_t code = from == CONV_DB ? readInt(value) : 0;
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_GERMAN: return wordOf(kQuestionKind, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_GERMAN:
+      return wordOf(kQuestionKind, code);
+    default:
+      return {};
   }
 }
 
@@ -341,7 +448,9 @@ std::string convSportClass(std::string_view value, int from, int to, int strokeG
   switch (from) {
     case CONV_DB:
     case CONV_GERMAN:
-    case CONV_DSV: cls = v; break;
+    case CONV_DSV:
+      cls = v;
+      break;
     case CONV_LENEX:
       if (v.empty()) break;  // no class in this stroke group
       if (v == "GER.AB" || v == "0") {
@@ -352,12 +461,14 @@ std::string convSportClass(std::string_view value, int from, int to, int strokeG
         cls += v == "GER.GB" ? "14" : v;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   switch (to) {
     case CONV_DB:
     case CONV_GERMAN:
-    case CONV_DSV: return cls;
+    case CONV_DSV:
+      return cls;
     case CONV_LENEX: {
       if (cls == "AB") return "GER.AB";
       std::string number;
@@ -365,6 +476,7 @@ std::string convSportClass(std::string_view value, int from, int to, int strokeG
         if (c != 'S' && c != 'B' && c != 'M') number += c;
       return number;
     }
-    default: return {};
+    default:
+      return {};
   }
 }

@@ -25,8 +25,8 @@ constexpr std::string_view kStrokeLong[8][6] = {
      "unbekannt Gleiten"},
     {"Freistil-Tauchen", "Brust-Tauchen", "Rücken-Tauchen", "Delphin-Tauchen", "Lagen-Tauchen",
      "unbekannt Tauchen"},
-    {"Freistil unbekannt", "Brust unbekannt", "Rücken unbekannt", "Schmetterling unbekannt", "Lagen unbekannt",
-     "unbekannt"},
+    {"Freistil unbekannt", "Brust unbekannt", "Rücken unbekannt", "Schmetterling unbekannt",
+     "Lagen unbekannt", "unbekannt"},
 };
 constexpr std::string_view kStrokeShortLetter[6] = {"F", "B", "R", "S", "L", "?"};
 constexpr std::string_view kPartShortLetter[8] = {"", "b", "a", "s", "w", "g", "t", "?"};
@@ -37,13 +37,13 @@ constexpr std::string_view kPartLenex[8] = {"", "KICK", "PULL", "START", "TURN",
 
 // Source words, compared in lower case; the code is the stroke column (kUnknownStroke for unknown).
 constexpr Word kStrokeDsvRead[] = {{"f", 0}, {"k", 0}, {"b", 1}, {"r", 2}, {"s", 3}, {"l", 4}, {"x", 5}};
-constexpr Word kPartDsvRead[] = {{"gl", 0}, {"", 0},  {"be", 1}, {"ar", 2},
+constexpr Word kPartDsvRead[] = {{"gl", 0}, {"", 0},   {"be", 1}, {"ar", 2},
                                  {"st", 3}, {"we", 4}, {"gb", 5}, {"x", 7}};
-constexpr Word kStrokeGermanRead[] = {{"freistil", 0},      {"kraul", 0},   {"brust", 1},
-                                      {"rücken", 2},        {"rückenlage", 2}, {"schmetterling", 3},
-                                      {"delphin", 3},       {"lagen", 4},   {"unbekannt", 5}};
-constexpr Word kPartGermanRead[] = {{"gesamt", 0},  {"beine", 1},   {"beinbewegung", 1}, {"arme", 2},
-                                    {"armbewegung", 2}, {"start", 3}, {"wende", 4},        {"gleiten", 5},
+constexpr Word kStrokeGermanRead[] = {{"freistil", 0}, {"kraul", 0},      {"brust", 1},
+                                      {"rücken", 2},   {"rückenlage", 2}, {"schmetterling", 3},
+                                      {"delphin", 3},  {"lagen", 4},      {"unbekannt", 5}};
+constexpr Word kPartGermanRead[] = {{"gesamt", 0},      {"beine", 1},  {"beinbewegung", 1}, {"arme", 2},
+                                    {"armbewegung", 2}, {"start", 3},  {"wende", 4},        {"gleiten", 5},
                                     {"gleitübung", 5},  {"tauchen", 6}};
 constexpr Word kStrokeLenexRead[] = {{"free", 0}, {"breast", 1}, {"back", 2},
                                      {"fly", 3},  {"medley", 4}, {"unknown", 5}};
@@ -72,8 +72,10 @@ std::int64_t readStrokeCode(std::string_view value, std::string_view part, int f
     }
   }
   if (p.empty()) {
-    if (from == CONV_DSV) p = "gl";
-    else if (from == CONV_GERMAN) p = "gesamt";
+    if (from == CONV_DSV)
+      p = "gl";
+    else if (from == CONV_GERMAN)
+      p = "gesamt";
   }
   p = convToLower(p);
 
@@ -91,7 +93,8 @@ std::int64_t readStrokeCode(std::string_view value, std::string_view part, int f
       stroke = codeOf(kStrokeLenexRead, v, -1);
       partNo = codeOf(kPartLenexRead, p, -1);
       break;
-    default: break;
+    default:
+      break;
   }
   if (stroke < 0 || partNo < 0) return 0;
   return stroke == kUnknownStroke ? -(partNo + 1) : stroke + 5 * partNo;
@@ -109,13 +112,16 @@ std::string convStrokeTechnique(std::string_view value, std::string_view part, i
   switch (to) {
     case CONV_GERMAN:
       if (shortForm == 0) return std::string(kStrokeLong[partNo][stroke]);
-      if (shortForm == 1) return std::string(kStrokeShortLetter[stroke]) + std::string(kPartShortLetter[partNo]);
+      if (shortForm == 1)
+        return std::string(kStrokeShortLetter[stroke]) + std::string(kPartShortLetter[partNo]);
       return {};
-    case CONV_DSV: return std::string(kStrokeDsv[stroke]) + "|" + std::string(kPartDsv[partNo]);
+    case CONV_DSV:
+      return std::string(kStrokeDsv[stroke]) + "|" + std::string(kPartDsv[partNo]);
     case CONV_LENEX:
       if (kPartLenex[partNo].empty()) return std::string(kStrokeLenex[stroke]);
       return std::string(kStrokeLenex[stroke]) + "|" + std::string(kPartLenex[partNo]);
-    default: return {};
+    default:
+      return {};
   }
 }
 
@@ -131,19 +137,19 @@ constexpr Word kGroupGermanRead[] = {
     {"UNBEKANNT", 0}, {"WETTKAMPFRICHTER", 1}, {"AUSWERTER", 2}, {"SCHIEDSRICHTER", 3}, {"SPRECHER", 4}};
 
 constexpr Word kPositionDsv[] = {
-    {"ZBV", 0}, {"SCH", 1},  {"STA", 2},  {"ZRO", 3},  {"ZR", 4},   {"ZNO", 5},   {"ZN", 6},
-    {"RZN", 7}, {"SR", 8},   {"WRO", 9},  {"WR", 10},  {"AUS", 11}, {"SP", 12},   {"PKF", 13},
+    {"ZBV", 0},  {"SCH", 1},   {"STA", 2},  {"ZRO", 3},   {"ZR", 4},   {"ZNO", 5}, {"ZN", 6},
+    {"RZN", 7},  {"SR", 8},    {"WRO", 9},  {"WR", 10},   {"AUS", 11}, {"SP", 12}, {"PKF", 13},
     {"STO", 14}, {"ASCH", 15}, {"SIB", 16}, {"SAUF", 17}, {"VER", 18},
 };
 constexpr Word kPositionLenex[] = {
-    {"OTH", 0}, {"MDR", 1},  {"STA", 2},  {"CFIN", 3}, {"FIN", 4},  {"CTIK", 5}, {"TIK", 6},
-    {"OTH", 7}, {"JOS", 8},  {"CIOT", 9}, {"IOT", 10}, {"CREC", 11}, {"ANN", 12}, {"OTH", 13},
+    {"OTH", 0},  {"MDR", 1},  {"STA", 2},  {"CFIN", 3}, {"FIN", 4},   {"CTIK", 5}, {"TIK", 6},
+    {"OTH", 7},  {"JOS", 8},  {"CIOT", 9}, {"IOT", 10}, {"CREC", 11}, {"ANN", 12}, {"OTH", 13},
     {"OTH", 14}, {"OTH", 15}, {"OTH", 16}, {"OTH", 17}, {"OTH", 18},
 };
 constexpr Word kPositionLenexRead[] = {
-    {"OTH", 0}, {"TDG", 0},  {"REF", 0},  {"FSR", 0},  {"COC", 0},  {"REC", 0},  {"MDR", 1},
-    {"STA", 2}, {"CFIN", 3}, {"FIN", 4},  {"CTIK", 5}, {"TIK", 6},  {"JOS", 8},  {"CIOT", 9},
-    {"IOT", 10}, {"CREC", 11}, {"ANN", 12},
+    {"OTH", 0}, {"TDG", 0},  {"REF", 0},  {"FSR", 0},   {"COC", 0},  {"REC", 0},
+    {"MDR", 1}, {"STA", 2},  {"CFIN", 3}, {"FIN", 4},   {"CTIK", 5}, {"TIK", 6},
+    {"JOS", 8}, {"CIOT", 9}, {"IOT", 10}, {"CREC", 11}, {"ANN", 12},
 };
 constexpr Word kPositionGerman[] = {
     {"sonstig", 0},
@@ -215,16 +221,27 @@ std::string convOfficialGroup(std::string_view value, int from, int to) {
   const std::string v = convToUpper(value);
   std::int64_t code = 0;
   switch (from) {
-    case CONV_DB: code = readInt(v); break;
-    case CONV_DSV: code = codeOf(kGroupDsv, v, 0); break;
-    case CONV_GERMAN: code = codeOf(kGroupGermanRead, v, 0); break;
-    default: break;  // no LENEX form
+    case CONV_DB:
+      code = readInt(v);
+      break;
+    case CONV_DSV:
+      code = codeOf(kGroupDsv, v, 0);
+      break;
+    case CONV_GERMAN:
+      code = codeOf(kGroupGermanRead, v, 0);
+      break;
+    default:
+      break;  // no LENEX form
   }
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_DSV: return wordOf(kGroupDsv, code);
-    case CONV_GERMAN: return wordOf(kGroupGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_DSV:
+      return wordOf(kGroupDsv, code);
+    case CONV_GERMAN:
+      return wordOf(kGroupGerman, code);
+    default:
+      return {};
   }
 }
 
@@ -232,17 +249,31 @@ std::string convOfficialPosition(std::string_view value, int from, int to) {
   const std::string v = convToUpper(value);
   std::int64_t code = 0;
   switch (from) {
-    case CONV_DB: code = readInt(v); break;
-    case CONV_DSV: code = codeOf(kPositionDsv, v, 0); break;
-    case CONV_GERMAN: code = codeOf(kPositionGermanRead, v, 0); break;
-    case CONV_LENEX: code = codeOf(kPositionLenexRead, v, 0); break;
-    default: break;
+    case CONV_DB:
+      code = readInt(v);
+      break;
+    case CONV_DSV:
+      code = codeOf(kPositionDsv, v, 0);
+      break;
+    case CONV_GERMAN:
+      code = codeOf(kPositionGermanRead, v, 0);
+      break;
+    case CONV_LENEX:
+      code = codeOf(kPositionLenexRead, v, 0);
+      break;
+    default:
+      break;
   }
   switch (to) {
-    case CONV_DB: return decimal(code);
-    case CONV_DSV: return wordOf(kPositionDsv, code);
-    case CONV_LENEX: return wordOf(kPositionLenex, code);
-    case CONV_GERMAN: return wordOf(kPositionGerman, code);
-    default: return {};
+    case CONV_DB:
+      return decimal(code);
+    case CONV_DSV:
+      return wordOf(kPositionDsv, code);
+    case CONV_LENEX:
+      return wordOf(kPositionLenex, code);
+    case CONV_GERMAN:
+      return wordOf(kPositionGerman, code);
+    default:
+      return {};
   }
 }

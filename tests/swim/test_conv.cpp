@@ -214,7 +214,8 @@ TEST(ConvAmount, Table) {
 }
 
 TEST(ConvAmount, HugeAmountsSaturateInsteadOfWrapping) {
-  EXPECT_EQ(convAmount("99999999999999999999,99", 100, 4), std::to_string(std::numeric_limits<std::int64_t>::max()));
+  EXPECT_EQ(convAmount("99999999999999999999,99", 100, 4),
+            std::to_string(std::numeric_limits<std::int64_t>::max()));
   EXPECT_EQ(convAmount("-99999999999999999999", 100, 4).substr(0, 1), "-");
 }
 
@@ -240,7 +241,8 @@ TEST(ConvCase, GermanLettersBothWays) {
 TEST(ConvValues, RoundTrips) {
   // dates keep everything in every form
   for (const char* d : {"20000201", "20000000", "20000500", "19991231"}) {
-    for (int form : {100, 110, 210}) EXPECT_EQ(convDate(convDate(d, 4, form), form, 4), d) << d << " " << form;
+    for (int form : {100, 110, 210})
+      EXPECT_EQ(convDate(convDate(d, 4, form), form, 4), d) << d << " " << form;
   }
   // swim times keep everything below 100 hours in every form
   for (std::int64_t t : {0LL, 1LL, 6532LL, 390000LL, -6532LL, 35999999LL}) {

@@ -7,7 +7,9 @@
 
 namespace {
 
-std::string code(int c) { return std::to_string(c); }
+std::string code(int c) {
+  return std::to_string(c);
+}
 
 }  // namespace
 
@@ -170,20 +172,33 @@ TEST(ConvOfficialGroup, Table) {
     const char* expected;
   };
   const Case cases[] = {
-      {"0", 4, 100, "unbekannt"},        {"0", 4, 110, ""},     {"0", 4, 4, "0"},
-      {"1", 4, 100, "Wettkampfrichter"}, {"1", 4, 110, "WKR"},
-      {"2", 4, 100, "Auswerter"},        {"2", 4, 110, "AUS"},
-      {"3", 4, 100, "Schiedsrichter"},   {"3", 4, 110, "SCH"},
-      {"4", 4, 100, "Sprecher"},         {"4", 4, 110, "SPR"},
-      {"5", 4, 100, ""},                 {"5", 4, 110, ""},     {"5", 4, 4, "5"},
+      {"0", 4, 100, "unbekannt"},
+      {"0", 4, 110, ""},
+      {"0", 4, 4, "0"},
+      {"1", 4, 100, "Wettkampfrichter"},
+      {"1", 4, 110, "WKR"},
+      {"2", 4, 100, "Auswerter"},
+      {"2", 4, 110, "AUS"},
+      {"3", 4, 100, "Schiedsrichter"},
+      {"3", 4, 110, "SCH"},
+      {"4", 4, 100, "Sprecher"},
+      {"4", 4, 110, "SPR"},
+      {"5", 4, 100, ""},
+      {"5", 4, 110, ""},
+      {"5", 4, 4, "5"},
       {"-1", 4, 100, ""},
       // DSV words and German names in any case
-      {"SPR", 110, 4, "4"},              {"spr", 110, 4, "4"},  {"SP", 110, 4, "0"},
+      {"SPR", 110, 4, "4"},
+      {"spr", 110, 4, "4"},
+      {"SP", 110, 4, "0"},
       {"WKR", 110, 100, "Wettkampfrichter"},
-      {"Sprecher", 100, 4, "4"},         {"wettkampfrichter", 100, 4, "1"},
-      {"AUSWERTER", 100, 110, "AUS"},    {"Schiedsrichterin", 100, 4, "0"},
+      {"Sprecher", 100, 4, "4"},
+      {"wettkampfrichter", 100, 4, "1"},
+      {"AUSWERTER", 100, 110, "AUS"},
+      {"Schiedsrichterin", 100, 4, "0"},
       // no LENEX form: an official's grade always reads as 0
-      {"WKR", 210, 4, "0"},              {"3", 4, 210, ""},
+      {"WKR", 210, 4, "0"},
+      {"3", 4, 210, ""},
       {"1", 4, 1000, ""},
   };
   for (const Case& c : cases)
@@ -198,30 +213,62 @@ TEST(ConvOfficialPosition, Table) {
     const char* expected;
   };
   const Case cases[] = {
-      {"0", 4, 100, "sonstig"},          {"0", 4, 110, "ZBV"},  {"0", 4, 210, "OTH"},
-      {"1", 4, 100, "Schiedsrichter"},   {"1", 4, 110, "SCH"},  {"1", 4, 210, "MDR"},
-      {"3", 4, 100, "Zielrichterobmann"}, {"3", 4, 110, "ZRO"}, {"3", 4, 210, "CFIN"},
-      {"7", 4, 110, "RZN"},              {"7", 4, 210, "OTH"},
-      {"13", 4, 100, "Protokollführer"}, {"13", 4, 110, "PKF"},
-      {"18", 4, 100, "Ordner Versorgungsstelle"}, {"18", 4, 110, "VER"}, {"18", 4, 210, "OTH"},
-      {"19", 4, 100, ""},                {"19", 4, 110, ""},    {"19", 4, 210, ""}, {"19", 4, 4, "19"},
+      {"0", 4, 100, "sonstig"},
+      {"0", 4, 110, "ZBV"},
+      {"0", 4, 210, "OTH"},
+      {"1", 4, 100, "Schiedsrichter"},
+      {"1", 4, 110, "SCH"},
+      {"1", 4, 210, "MDR"},
+      {"3", 4, 100, "Zielrichterobmann"},
+      {"3", 4, 110, "ZRO"},
+      {"3", 4, 210, "CFIN"},
+      {"7", 4, 110, "RZN"},
+      {"7", 4, 210, "OTH"},
+      {"13", 4, 100, "Protokollführer"},
+      {"13", 4, 110, "PKF"},
+      {"18", 4, 100, "Ordner Versorgungsstelle"},
+      {"18", 4, 110, "VER"},
+      {"18", 4, 210, "OTH"},
+      {"19", 4, 100, ""},
+      {"19", 4, 110, ""},
+      {"19", 4, 210, ""},
+      {"19", 4, 4, "19"},
       // German titles, further spellings, any case
-      {"Sprecher", 100, 110, "SP"},      {"Reservezeitnehmer", 100, 110, "RZN"},
-      {"WENDERICHTEROBFRAU", 100, 110, "WRO"}, {"ZEITNEHMERIN", 100, 110, "ZN"},
-      {"Zeitnehmerobfrau", 100, 4, "5"}, {"Zielrichterobfrau", 100, 4, "3"},
-      {"Protokollführerin", 100, 4, "13"}, {"PROTOKOLLFÜHRER", 100, 4, "13"},
-      {"Sicherheitsbeauftragte", 100, 4, "16"}, {"Ordnerin Versorgungsstelle", 100, 4, "18"},
-      {"sonstig", 100, 4, "0"},          {"Sonstige", 100, 4, "0"}, {"unbekannt", 100, 4, "0"},
-      {"Wettkampfhelfer", 100, 4, "0"},  {"Wettkampfhelfer", 100, 110, "ZBV"},
+      {"Sprecher", 100, 110, "SP"},
+      {"Reservezeitnehmer", 100, 110, "RZN"},
+      {"WENDERICHTEROBFRAU", 100, 110, "WRO"},
+      {"ZEITNEHMERIN", 100, 110, "ZN"},
+      {"Zeitnehmerobfrau", 100, 4, "5"},
+      {"Zielrichterobfrau", 100, 4, "3"},
+      {"Protokollführerin", 100, 4, "13"},
+      {"PROTOKOLLFÜHRER", 100, 4, "13"},
+      {"Sicherheitsbeauftragte", 100, 4, "16"},
+      {"Ordnerin Versorgungsstelle", 100, 4, "18"},
+      {"sonstig", 100, 4, "0"},
+      {"Sonstige", 100, 4, "0"},
+      {"unbekannt", 100, 4, "0"},
+      {"Wettkampfhelfer", 100, 4, "0"},
+      {"Wettkampfhelfer", 100, 110, "ZBV"},
       {" Starter", 100, 4, "0"},  // not trimmed
       // DSV words
-      {"ZR", 110, 4, "4"},               {"zno", 110, 4, "5"},  {"ASCH", 110, 100, "Assistenzschiedsrichter"},
+      {"ZR", 110, 4, "4"},
+      {"zno", 110, 4, "5"},
+      {"ASCH", 110, 100, "Assistenzschiedsrichter"},
       {"XYZ", 110, 4, "0"},
       // LENEX roles: several read as "other"
-      {"REF", 210, 4, "0"},              {"TDG", 210, 4, "0"},  {"FSR", 210, 4, "0"}, {"COC", 210, 4, "0"},
-      {"REC", 210, 4, "0"},              {"MDR", 210, 4, "1"},  {"sta", 210, 4, "2"}, {"JOS", 210, 4, "8"},
-      {"CIOT", 210, 4, "9"},             {"IOT", 210, 4, "10"}, {"CREC", 210, 4, "11"},
-      {"ANN", 210, 100, "Sprecher"},     {"OTH", 210, 4, "0"},
+      {"REF", 210, 4, "0"},
+      {"TDG", 210, 4, "0"},
+      {"FSR", 210, 4, "0"},
+      {"COC", 210, 4, "0"},
+      {"REC", 210, 4, "0"},
+      {"MDR", 210, 4, "1"},
+      {"sta", 210, 4, "2"},
+      {"JOS", 210, 4, "8"},
+      {"CIOT", 210, 4, "9"},
+      {"IOT", 210, 4, "10"},
+      {"CREC", 210, 4, "11"},
+      {"ANN", 210, 100, "Sprecher"},
+      {"OTH", 210, 4, "0"},
       {"1", 4, 1000, ""},
   };
   for (const Case& c : cases)
