@@ -7,7 +7,8 @@
 
 // Every converter takes the value as text, the form it is given in ("from") and the form wanted ("to"),
 // and returns the value in the wanted form. Nothing fails and nothing is reported: a word that is not
-// known reads as the family's default code, and a code without a word in the wanted form gives "".
+// known reads as the family's default code (for genders and strokes the unknown code), and a code
+// without a word in the wanted form gives "".
 // A database value is passed in and given back as its decimal text.
 using CONV_FORMAT = int;
 constexpr CONV_FORMAT CONV_DB = 4;          // database value, decimal text
@@ -84,6 +85,7 @@ std::string convSportClass(std::string_view value, int from, int to, int strokeG
 
 // Stroke with technique part. `part` is the separate part word (DSV ausuebung, LENEX technique,
 // German "Beine"), empty when the value holds both. shortForm selects the short German name (to 100).
+// A stroke word no form knows gives the unknown stroke (a negative code), a part word the unknown part.
 std::string convStrokeTechnique(std::string_view value, std::string_view part, int from, int to,
                                 int shortForm);
 

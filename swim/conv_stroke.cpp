@@ -14,6 +14,7 @@ namespace {
 // Strokes. Columns 0..4 are the strokes, column 5 the unknown stroke; rows are the parts 0..7.
 
 constexpr int kUnknownStroke = 5;
+constexpr int kUnknownPart = 7;
 
 constexpr std::string_view kStrokeLong[8][6] = {
     {"Freistil", "Brust", "Rücken", "Schmetterling", "Lagen", "unbekannt"},
@@ -94,9 +95,12 @@ std::int64_t readStrokeCode(std::string_view value, std::string_view part, int f
       partNo = codeOf(kPartLenexRead, p, -1);
       break;
     default:
-      break;
+      return 0;
   }
-  if (stroke < 0 || partNo < 0) return 0;
+  // A word that names no stroke or part is kept as unknown rather than taken for whole freestyle:
+  // importers ask the user to assign events whose stroke code is negative.
+  if (stroke < 0) stroke = kUnknownStroke;
+  if (partNo < 0) partNo = kUnknownPart;
   return stroke == kUnknownStroke ? -(partNo + 1) : stroke + 5 * partNo;
 }
 

@@ -50,13 +50,15 @@ TEST(ConvStrokeTechnique, Table) {
       {"Rücken", "Armbewegung", 100, 4, 0, "12"},
       {"Lagen", "Wende", 100, 4, 0, "24"},
       {"Brust", "gesamt", 100, 4, 0, "1"},
-      // words that match no row read as whole freestyle
-      {"Brustbeine", "Arme", 100, 4, 0, "0"},
-      {"Freistil unbekannt", "", 100, 4, 0, "0"},
-      {"Brust unbekannt", "", 100, 4, 0, "0"},
-      {"Brust", "kick", 100, 4, 0, "0"},
-      {"Butterfly", "", 100, 4, 0, "0"},
-      {"", "", 100, 4, 0, "0"},
+      // a word that names no stroke gives the unknown stroke, one that names no part the
+      // unknown part: never whole freestyle
+      {"Brustbeine", "Arme", 100, 4, 0, "-3"},
+      {"Freistil unbekannt", "", 100, 4, 0, "-1"},
+      {"Brust unbekannt", "", 100, 4, 0, "-1"},
+      {"Brust", "kick", 100, 4, 0, "36"},
+      {"Butterfly", "", 100, 4, 0, "-1"},
+      {"Butterfly", "", 100, 100, 0, "unbekannt"},
+      {"", "", 100, 4, 0, "-1"},
       // DSV stroke letter and part word
       {"F", "", 110, 4, 0, "0"},
       {"K", "", 110, 4, 0, "0"},
@@ -69,8 +71,10 @@ TEST(ConvStrokeTechnique, Table) {
       {"X", "X", 110, 4, 0, "-8"},
       {"X", "GL", 110, 4, 0, "-1"},
       {"X", "GB", 110, 4, 0, "-6"},
-      {"F|GL", "", 110, 4, 0, "0"},  // callers pass the two attributes apart
-      {"Q", "GL", 110, 4, 0, "0"},
+      {"F|GL", "", 110, 4, 0, "-1"},  // callers pass the two attributes apart
+      {"Q", "GL", 110, 4, 0, "-1"},
+      {"Q", "Q", 110, 4, 0, "-8"},
+      {"B", "QQ", 110, 4, 0, "36"},
       // LENEX stroke and technique
       {"FREE", "", 210, 4, 0, "0"},
       {"BREAST", "DIVE", 210, 4, 0, "31"},
@@ -79,8 +83,10 @@ TEST(ConvStrokeTechnique, Table) {
       {"MEDLEY", "TURN", 210, 4, 0, "24"},
       {"UNKNOWN", "", 210, 4, 0, "-1"},
       {"UNKNOWN", "KICK", 210, 4, 0, "-2"},
-      {"BREAST", "gl", 210, 4, 0, "0"},
-      {"SIDESTROKE", "", 210, 4, 0, "0"},
+      {"BREAST", "gl", 210, 4, 0, "36"},
+      {"SIDESTROKE", "", 210, 4, 0, "-1"},
+      {"SIDESTROKE", "KICK", 210, 4, 0, "-2"},
+      {"", "", 210, 4, 0, "-1"},
       // the code and its written forms
       {"-1", "", 4, 4, 0, "-1"},
       {"-1", "", 4, 100, 0, "unbekannt"},
@@ -156,8 +162,8 @@ TEST(ConvStrokeTechnique, RoundTrips) {
   for (int c = -8; c <= 39; ++c) {
     const bool unknownPart = c >= 35 || c == -8;
     const bool dive = (c >= 30 && c <= 34) || c == -7;
-    // German has no unknown part: its names read as whole freestyle, "unbekannt" as unknown stroke
-    EXPECT_EQ(viaGerman(c), code(c == -8 ? -1 : c >= 35 ? 0 : c)) << c;
+    // German has no unknown part: "Freistil unbekannt" and "unbekannt" read as the unknown stroke
+    EXPECT_EQ(viaGerman(c), code(unknownPart ? -1 : c)) << c;
     // DSV has no dive: it is written like the unknown part
     EXPECT_EQ(viaPair(c, 110), code(dive ? (c < 0 ? -8 : c + 5) : c)) << c;
     // LENEX has no unknown part: the stroke word alone is the whole stroke
