@@ -38,7 +38,8 @@ struct MatchData {
 std::string pcreMessage(int code) {
   PCRE2_UCHAR buf[256];
   int n = pcre2_get_error_message(code, buf, sizeof buf);
-  return n < 0 ? "Fehler " + std::to_string(code) : std::string(reinterpret_cast<char*>(buf), static_cast<std::size_t>(n));
+  return n < 0 ? "Fehler " + std::to_string(code)
+               : std::string(reinterpret_cast<char*>(buf), static_cast<std::size_t>(n));
 }
 
 CompiledPtr compile(const std::string& pattern, int flags, std::string* error) {
@@ -55,12 +56,12 @@ CompiledPtr compile(const std::string& pattern, int flags, std::string* error) {
   if (flags & RegexLines) pcre2_set_newline(ctx.get(), PCRE2_NEWLINE_ANYCRLF);
   int err = 0;
   PCRE2_SIZE errOffset = 0;
-  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options, &err,
-                                   &errOffset, ctx.get());
+  pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), options,
+                                   &err, &errOffset, ctx.get());
   if (!code) {
     if (error)
-      *error = "Ungültiger regulärer Ausdruck \"" + pattern + "\" an Position " + std::to_string(errOffset) + ": " +
-               pcreMessage(err);
+      *error = "Ungültiger regulärer Ausdruck \"" + pattern + "\" an Position " + std::to_string(errOffset) +
+               ": " + pcreMessage(err);
     return nullptr;
   }
   // JIT is an optimisation only: without it the interpreter does the same work.
@@ -152,7 +153,9 @@ int regexCreate(int id, const std::string& pattern, int flags, std::string* erro
   return id;
 }
 
-bool regexExists(int id) { return lookup(id) != nullptr; }
+bool regexExists(int id) {
+  return lookup(id) != nullptr;
+}
 
 void regexFree(int id) {
   std::unique_lock lock(gMutex);
@@ -213,11 +216,13 @@ std::size_t regexCount(int id, std::string_view text) {
   return n;
 }
 
-bool regexReplace(int id, std::string_view text, std::string_view replacement, std::string& out, std::string* error) {
+bool regexReplace(int id, std::string_view text, std::string_view replacement, std::string& out,
+                  std::string* error) {
   out.assign(text);
   CompiledPtr c = lookup(id);
   if (!c) return true;
-  uint32_t options = PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY;
+  uint32_t options =
+      PCRE2_SUBSTITUTE_GLOBAL | PCRE2_SUBSTITUTE_OVERFLOW_LENGTH | PCRE2_SUBSTITUTE_UNSET_EMPTY;
   std::string buf(text.size() + replacement.size() + 64, '\0');
   for (int attempt = 0; attempt < 2; ++attempt) {
     PCRE2_SIZE size = buf.size();

@@ -11,9 +11,9 @@ namespace rt {
 // Compile options, combined with "|".
 enum RegexFlags : int {
   RegexNone = 0,
-  RegexNoCase = 1,   // letters match either case (umlauts included)
-  RegexLines = 2,    // ^ and $ match at every line; CR, LF and CR LF all end a line
-  RegexDotAll = 4,   // "." also matches line breaks
+  RegexNoCase = 1,  // letters match either case (umlauts included)
+  RegexLines = 2,   // ^ and $ match at every line; CR, LF and CR LF all end a line
+  RegexDotAll = 4,  // "." also matches line breaks
 };
 
 // Asks regexCreate for an id chosen by the runtime.

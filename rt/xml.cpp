@@ -133,8 +133,10 @@ void XMLCALL onEnd(void* ud, const XML_Char*) {
     // also holds real text (mixed content keeps its spaces). "<v> </v>" keeps its blank.
     bool hasElement = false, hasRealText = false;
     for (auto& c : n->children) {
-      if (c->kind == XmlKind::Element) hasElement = true;
-      else if (!isBlank(c->text)) hasRealText = true;
+      if (c->kind == XmlKind::Element)
+        hasElement = true;
+      else if (!isBlank(c->text))
+        hasRealText = true;
     }
     if (hasElement && !hasRealText) {
       std::erase_if(n->children, [](const std::unique_ptr<XmlNode>& c) { return c->kind == XmlKind::Text; });
@@ -160,8 +162,8 @@ void XMLCALL onText(void* ud, const XML_Char* s, int len) {
 }
 
 // Entity declarations are what entity-expansion attacks are made of; our files never need them.
-void XMLCALL onEntityDecl(void* ud, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
-                          const XML_Char*, const XML_Char*) {
+void XMLCALL onEntityDecl(void* ud, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
+                          const XML_Char*, const XML_Char*, const XML_Char*) {
   refuse(static_cast<ParseState*>(ud), "Entitätsdeklarationen werden nicht unterstützt");
 }
 
@@ -177,7 +179,9 @@ struct ParserHandle {
 
 // ---- serialising ----
 
-void appendReplacement(std::string& out) { out += "\xEF\xBF\xBD"; }
+void appendReplacement(std::string& out) {
+  out += "\xEF\xBF\xBD";
+}
 
 // Length of the valid UTF-8 sequence at s[i] that XML allows, 0 when invalid.
 std::size_t validUtf8At(std::string_view s, std::size_t i) {
@@ -227,14 +231,30 @@ void escapeInto(std::string& out, std::string_view s, bool attribute) {
       continue;
     }
     switch (c) {
-      case '&': rep = "&amp;"; break;
-      case '<': rep = "&lt;"; break;
-      case '>': rep = "&gt;"; break;
-      case '"': rep = attribute ? "&quot;" : nullptr; break;
-      case '\'': rep = attribute ? "&apos;" : nullptr; break;
-      case '\t': rep = attribute ? "&#9;" : nullptr; break;
-      case '\n': rep = attribute ? "&#10;" : nullptr; break;
-      case '\r': rep = "&#13;"; break;  // a raw CR would be read back as LF
+      case '&':
+        rep = "&amp;";
+        break;
+      case '<':
+        rep = "&lt;";
+        break;
+      case '>':
+        rep = "&gt;";
+        break;
+      case '"':
+        rep = attribute ? "&quot;" : nullptr;
+        break;
+      case '\'':
+        rep = attribute ? "&apos;" : nullptr;
+        break;
+      case '\t':
+        rep = attribute ? "&#9;" : nullptr;
+        break;
+      case '\n':
+        rep = attribute ? "&#10;" : nullptr;
+        break;
+      case '\r':
+        rep = "&#13;";
+        break;  // a raw CR would be read back as LF
       default:
         if (c < 0x20) rep = "";  // not allowed in XML 1.0, not even as a reference
         break;
@@ -362,14 +382,15 @@ bool xmlParse(std::string_view data, XmlDocument& out, std::string* error, XmlEr
   err.column = static_cast<int>(XML_GetCurrentColumnNumber(handle.p)) + 1;
   err.text = !st.refusal.empty() ? st.refusal : XML_ErrorString(XML_GetErrorCode(handle.p));
   if (error)
-    *error = "XML-Fehler in Zeile " + std::to_string(err.line) + ", Spalte " + std::to_string(err.column) + ": " +
-             err.text;
+    *error = "XML-Fehler in Zeile " + std::to_string(err.line) + ", Spalte " + std::to_string(err.column) +
+             ": " + err.text;
   if (where) *where = err;
   out = xmlCreate();
   return false;
 }
 
-bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error, XmlError* where, bool keepBlank) {
+bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error, XmlError* where,
+                  bool keepBlank) {
   std::string data;
   if (!fsReadFile(path, data, error)) {
     out = xmlCreate();
@@ -378,14 +399,18 @@ bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error,
   return xmlParse(data, out, error, where, keepBlank);
 }
 
-XmlNode* xmlRoot(const XmlDocument& doc) { return doc.node ? xmlFirstChild(doc.node.get()) : nullptr; }
+XmlNode* xmlRoot(const XmlDocument& doc) {
+  return doc.node ? xmlFirstChild(doc.node.get()) : nullptr;
+}
 
 XmlNode* xmlDocumentNode(XmlNode* node) {
   while (node && node->parent) node = node->parent;
   return node && node->kind == XmlKind::Document ? node : nullptr;
 }
 
-XmlNode* xmlParent(const XmlNode* node) { return node ? node->parent : nullptr; }
+XmlNode* xmlParent(const XmlNode* node) {
+  return node ? node->parent : nullptr;
+}
 
 XmlNode* xmlFirstChild(const XmlNode* node, std::string_view name) {
   if (!node) return nullptr;
@@ -465,7 +490,8 @@ void xmlSetAttr(XmlNode* node, std::string_view name, std::string_view value) {
 
 bool xmlRemoveAttr(XmlNode* node, std::string_view name) {
   if (!node) return false;
-  auto it = std::find_if(node->attrs.begin(), node->attrs.end(), [&](const XmlAttr& a) { return a.name == name; });
+  auto it =
+      std::find_if(node->attrs.begin(), node->attrs.end(), [&](const XmlAttr& a) { return a.name == name; });
   if (it == node->attrs.end()) return false;
   node->attrs.erase(it);
   return true;
@@ -555,8 +581,8 @@ void xmlClear(XmlNode* node) {
   if (node) node->children.clear();
 }
 
-XmlNode* xmlFindByAttr(const XmlNode* start, std::string_view attrName, std::string_view value, bool ignoreCase,
-                       std::string_view elementName) {
+XmlNode* xmlFindByAttr(const XmlNode* start, std::string_view attrName, std::string_view value,
+                       bool ignoreCase, std::string_view elementName) {
   for (const XmlNode* n = start; n; n = nextInOrder(n, start)) {
     if (n->kind != XmlKind::Element) continue;
     if (!elementName.empty() && !nameMatches(n->name, elementName, ignoreCase)) continue;
@@ -649,7 +675,8 @@ std::string xmlSerialize(const XmlDocument& doc, const XmlWriteOptions& options)
   return xmlSerializeNode(doc.node.get(), options);
 }
 
-bool xmlSave(const XmlDocument& doc, const std::string& path, const XmlWriteOptions& options, std::string* error) {
+bool xmlSave(const XmlDocument& doc, const std::string& path, const XmlWriteOptions& options,
+             std::string* error) {
   if (!doc.node) {
     if (error) *error = "Die Datei \"" + path + "\" konnte nicht geschrieben werden: kein Dokument.";
     return false;

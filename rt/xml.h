@@ -21,18 +21,18 @@ struct XmlAttr {
 // so sibling steps are O(1).
 struct XmlNode {
   XmlKind kind = XmlKind::Element;
-  std::string name;                  // element name; empty for the document node and text
-  std::string text;                  // content of a text node
+  std::string name;  // element name; empty for the document node and text
+  std::string text;  // content of a text node
   std::vector<XmlAttr> attrs;
   std::vector<std::unique_ptr<XmlNode>> children;
   XmlNode* parent = nullptr;
-  std::size_t index = 0;             // position in parent->children
+  std::size_t index = 0;  // position in parent->children
 };
 
 // A document owns its nodes. Node pointers stay valid while the document lives, also when
 // the document object is moved.
 struct XmlDocument {
-  std::unique_ptr<XmlNode> node;     // the document node, above the root element
+  std::unique_ptr<XmlNode> node;  // the document node, above the root element
 };
 
 // Where a parse failed: line from 1, column from 1, expat's own message.
@@ -50,15 +50,15 @@ XmlDocument xmlCreate(const std::string& rootName = "");
 // elements is dropped unless keepBlank is set. Entity declarations are refused.
 // On failure returns false, leaves out empty and gives a German message such as
 // "XML-Fehler in Zeile 3, Spalte 7: mismatched tag".
-bool xmlParse(std::string_view data, XmlDocument& out, std::string* error = nullptr, XmlError* where = nullptr,
-              bool keepBlank = false);
-bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error = nullptr, XmlError* where = nullptr,
-                  bool keepBlank = false);
+bool xmlParse(std::string_view data, XmlDocument& out, std::string* error = nullptr,
+              XmlError* where = nullptr, bool keepBlank = false);
+bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error = nullptr,
+                  XmlError* where = nullptr, bool keepBlank = false);
 
 // Navigation. An empty name means any element; text nodes are never returned.
 XmlNode* xmlRoot(const XmlDocument& doc);
-XmlNode* xmlDocumentNode(XmlNode* node);    // the document node of the node's tree
-XmlNode* xmlParent(const XmlNode* node);    // nullptr for the document node
+XmlNode* xmlDocumentNode(XmlNode* node);  // the document node of the node's tree
+XmlNode* xmlParent(const XmlNode* node);  // nullptr for the document node
 XmlNode* xmlFirstChild(const XmlNode* node, std::string_view name = {});
 XmlNode* xmlLastChild(const XmlNode* node, std::string_view name = {});
 XmlNode* xmlNextSibling(const XmlNode* node, std::string_view name = {});
@@ -109,10 +109,10 @@ XmlNode* xmlLookup(const XmlNode* start, std::string_view path);
 std::string xmlNodePath(const XmlNode* node);
 
 struct XmlWriteOptions {
-  bool indent = false;        // line breaks and indentation between elements
+  bool indent = false;  // line breaks and indentation between elements
   int indentWidth = 2;
   std::string newline = "\r\n";
-  bool declaration = true;    // <?xml version="1.0" encoding="UTF-8"?>
+  bool declaration = true;  // <?xml version="1.0" encoding="UTF-8"?>
 };
 
 // Serialises as UTF-8. Compact writes the tree as it stands; indented leaves out blank text

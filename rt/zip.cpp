@@ -26,7 +26,9 @@ bool fail(std::string* error, const std::string& text) {
   return false;
 }
 
-std::string quoted(const std::string& s) { return "\"" + s + "\""; }
+std::string quoted(const std::string& s) {
+  return "\"" + s + "\"";
+}
 
 // libarchive converts entry names through the current locale; in the "C" locale (a program
 // that never called setlocale) names with umlauts get lost. Every call runs its thread under
@@ -83,8 +85,9 @@ bool newReader(Reader& r) {
 
 bool openFile(Reader& r, const std::string& path, std::string* error) {
   r.label = path;
-  struct stat st{};
-  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || ::access(path.c_str(), R_OK) != 0)
+  struct stat st {};
+  if (path.empty() || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::access(path.c_str(), R_OK) != 0)
     return fail(error, "Das ZIP-Archiv " + quoted(path) + " kann nicht gelesen werden.");
   if (st.st_size == 0) return fail(error, notZip(r));
   if (!newReader(r)) return fail(error, "Das ZIP-Archiv " + quoted(path) + " kann nicht gelesen werden.");
@@ -156,8 +159,10 @@ bool seekEntry(Reader& r, const std::string& name, std::string* error) {
     if (name.empty() ? !entryIsDir(e, n) : n == name) return true;
   }
   if (rc < 0) return false;
-  std::string where = r.label.empty() ? std::string("Das ZIP-Archiv im Speicher") : "Das ZIP-Archiv " + quoted(r.label);
-  return fail(error, name.empty() ? where + " enthält keine Datei." : where + " enthält keinen Eintrag " + quoted(name) + ".");
+  std::string where =
+      r.label.empty() ? std::string("Das ZIP-Archiv im Speicher") : "Das ZIP-Archiv " + quoted(r.label);
+  return fail(error, name.empty() ? where + " enthält keine Datei."
+                                  : where + " enthält keinen Eintrag " + quoted(name) + ".");
 }
 
 bool writeAll(int fd, const char* p, std::size_t n) {
@@ -173,7 +178,7 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 
 // Mode for a new file: what the target has now, else 0644.
 mode_t modeFor(const std::string& target) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
 }
 
@@ -202,7 +207,8 @@ bool streamToFile(Reader& r, const std::string& target, std::string* error) {
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
     ::unlink(temp.c_str());
-    return fail(error, damagedData ? damaged(r) : "Die Datei " + quoted(target) + " konnte nicht geschrieben werden.");
+    return fail(error, damagedData ? damaged(r)
+                                   : "Die Datei " + quoted(target) + " konnte nicht geschrieben werden.");
   }
   return true;
 }
@@ -261,7 +267,8 @@ bool setupWriter(ZipWriter& w, int level) {
   return true;
 }
 
-bool beginEntry(ZipWriter& w, const std::string& name, std::int64_t size, std::time_t mtime, std::string* error) {
+bool beginEntry(ZipWriter& w, const std::string& name, std::int64_t size, std::time_t mtime,
+                std::string* error) {
   if (!w.a || w.failed) return fail(error, writeFailed(w));
   if (name.empty()) return fail(error, "Ein Eintrag eines ZIP-Archivs braucht einen Namen.");
   archive_entry* e = archive_entry_new();
@@ -356,8 +363,8 @@ bool zipExtractAll(const std::string& path, const std::string& folder, std::stri
     while ((rc = nextEntry(r, &e, error)) == 1) {
       std::string name = entryName(e);
       if (!entryIsSafe(e, name, rel))
-        return fail(error, "Das ZIP-Archiv " + quoted(path) + " enthält den unzulässigen Pfad " + quoted(name) +
-                               "; es wurde nichts entpackt.");
+        return fail(error, "Das ZIP-Archiv " + quoted(path) + " enthält den unzulässigen Pfad " +
+                               quoted(name) + "; es wurde nichts entpackt.");
     }
     if (rc < 0) return false;
   }
@@ -383,7 +390,9 @@ bool zipExtractAll(const std::string& path, const std::string& folder, std::stri
   return rc == 0;
 }
 
-ZipWriter::~ZipWriter() { zipWriterAbort(*this); }
+ZipWriter::~ZipWriter() {
+  zipWriterAbort(*this);
+}
 
 bool zipWriterOpen(ZipWriter& w, const std::string& path, int level, std::string* error) {
   Utf8Names names;
@@ -407,7 +416,8 @@ bool zipWriterOpenMemory(ZipWriter& w, std::string& out, int level, std::string*
   Utf8Names names;
   zipWriterAbort(w);
   w.memory = &out;
-  if (!setupWriter(w, level) || archive_write_open2(w.a, &w, nullptr, memoryWrite, nullptr, nullptr) != ARCHIVE_OK) {
+  if (!setupWriter(w, level) ||
+      archive_write_open2(w.a, &w, nullptr, memoryWrite, nullptr, nullptr) != ARCHIVE_OK) {
     std::string msg = writeFailed(w);
     zipWriterAbort(w);
     return fail(error, msg);
@@ -425,7 +435,7 @@ bool zipWriterAddFile(ZipWriter& w, const std::string& name, const std::string& 
   Utf8Names names;
   if (!w.a || w.failed) return fail(error, writeFailed(w));
   int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st{};
+  struct stat st {};
   if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     if (fd >= 0) ::close(fd);
     return fail(error, "Die Datei " + quoted(file) + " konnte nicht gelesen werden.");
@@ -441,7 +451,8 @@ bool zipWriterAddFile(ZipWriter& w, const std::string& name, const std::string& 
   while (ok && left > 0) {
     ssize_t n = ::read(fd, buf, static_cast<std::size_t>(std::min<std::int64_t>(left, kBlock)));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) ok = false;
+    if (n <= 0)
+      ok = false;
     else {
       ok = putData(w, buf, static_cast<std::size_t>(n));
       left -= n;
@@ -450,7 +461,8 @@ bool zipWriterAddFile(ZipWriter& w, const std::string& name, const std::string& 
   ::close(fd);
   if (!ok) {
     w.failed = true;
-    return fail(error, "Die Datei " + quoted(file) + " konnte nicht vollständig in das ZIP-Archiv übernommen werden.");
+    return fail(error, "Die Datei " + quoted(file) +
+                           " konnte nicht vollständig in das ZIP-Archiv übernommen werden.");
   }
   return endEntry(w, true, error);
 }
@@ -475,7 +487,9 @@ bool zipWriterClose(ZipWriter& w, std::string* error) {
   if (!ok) {
     ::unlink(w.temp.c_str());
     w.temp.clear();
-    return fail(error, msg.empty() ? "Das ZIP-Archiv " + quoted(w.target) + " konnte nicht geschrieben werden." : msg);
+    return fail(error, msg.empty()
+                           ? "Das ZIP-Archiv " + quoted(w.target) + " konnte nicht geschrieben werden."
+                           : msg);
   }
   w.temp.clear();
   return true;

@@ -21,8 +21,10 @@ struct ZipEntry {
 bool zipList(const std::string& path, std::vector<ZipEntry>& out, std::string* error = nullptr);
 bool zipListMemory(std::string_view data, std::vector<ZipEntry>& out, std::string* error = nullptr);
 // Content of the entry with exactly that name; an empty name takes the first entry.
-bool zipRead(const std::string& path, const std::string& entry, std::string& out, std::string* error = nullptr);
-bool zipReadMemory(std::string_view data, const std::string& entry, std::string& out, std::string* error = nullptr);
+bool zipRead(const std::string& path, const std::string& entry, std::string& out,
+             std::string* error = nullptr);
+bool zipReadMemory(std::string_view data, const std::string& entry, std::string& out,
+                   std::string* error = nullptr);
 // Unpacks one entry to target through a temporary file renamed over it.
 bool zipExtractFile(const std::string& path, const std::string& entry, const std::string& target,
                     std::string* error = nullptr);
@@ -50,10 +52,12 @@ struct ZipWriter {
 };
 bool zipWriterOpen(ZipWriter& w, const std::string& path, int level = 6, std::string* error = nullptr);
 bool zipWriterOpenMemory(ZipWriter& w, std::string& out, int level = 6, std::string* error = nullptr);
-bool zipWriterAddData(ZipWriter& w, const std::string& name, std::string_view data, std::string* error = nullptr);
+bool zipWriterAddData(ZipWriter& w, const std::string& name, std::string_view data,
+                      std::string* error = nullptr);
 // Adds the file's content under name. A file that cannot be read is not added; the archive
 // stays usable for further entries.
-bool zipWriterAddFile(ZipWriter& w, const std::string& name, const std::string& file, std::string* error = nullptr);
+bool zipWriterAddFile(ZipWriter& w, const std::string& name, const std::string& file,
+                      std::string* error = nullptr);
 bool zipWriterClose(ZipWriter& w, std::string* error = nullptr);
 // Drops the archive; the target stays as it was.
 void zipWriterAbort(ZipWriter& w);
@@ -65,7 +69,9 @@ struct ZipItem {
   std::string data;
 };
 // Whole archives at once; all items or nothing.
-bool zipCreate(const std::string& path, const std::vector<ZipItem>& items, int level = 6, std::string* error = nullptr);
-bool zipCreateMemory(const std::vector<ZipItem>& items, std::string& out, int level = 6, std::string* error = nullptr);
+bool zipCreate(const std::string& path, const std::vector<ZipItem>& items, int level = 6,
+               std::string* error = nullptr);
+bool zipCreateMemory(const std::vector<ZipItem>& items, std::string& out, int level = 6,
+                     std::string* error = nullptr);
 
 }  // namespace rt

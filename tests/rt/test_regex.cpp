@@ -1,11 +1,11 @@
-#include "rt/regex.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "rt/regex.h"
 
 namespace {
 
@@ -90,7 +90,9 @@ TEST(Regex, AllMatchesWithGroupsAndOffsets) {
   for (auto& l : lines) texts.push_back(l.group(1));
   EXPECT_EQ(texts, (std::vector<std::string>{"FORMAT:x;", "ZEILE", "ENDE", "", "DATEIENDE"}));
 
-  auto cookies = rt::regexAll(1, "HTTP/1.1 200 OK\r\nSet-Cookie: PHPSESSID=abc; path=/\r\nset-cookie: x=1\r\nSet-Cookie:  lang=de\r\n");
+  auto cookies = rt::regexAll(
+      1,
+      "HTTP/1.1 200 OK\r\nSet-Cookie: PHPSESSID=abc; path=/\r\nset-cookie: x=1\r\nSet-Cookie:  lang=de\r\n");
   ASSERT_EQ(cookies.size(), 2u);  // case counts
   EXPECT_EQ(cookies[0].group(1), "PHPSESSID=abc");
   EXPECT_EQ(cookies[1].group(1), "lang=de");

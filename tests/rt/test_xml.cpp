@@ -1,11 +1,10 @@
-#include "rt/xml.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "rt/fs.h"
 #include "rt/sys.h"
+#include "rt/xml.h"
 
 namespace {
 
@@ -59,7 +58,8 @@ TEST(Xml, BlankTextBetweenElementsGoesButTextOfLeafStays) {
   EXPECT_EQ(r->children.size(), 2u);
   EXPECT_EQ(rt::xmlText(rt::xmlFirstChild(r, "v")), " ");
   // Mixed content keeps the blank between <b> and <i>.
-  EXPECT_EQ(rt::xmlSerializeNode(rt::xmlFirstChild(r, "m"), {.declaration = false}), "<m>a <b>x</b> <i>y</i></m>");
+  EXPECT_EQ(rt::xmlSerializeNode(rt::xmlFirstChild(r, "m"), {.declaration = false}),
+            "<m>a <b>x</b> <i>y</i></m>");
 
   auto kept = parseOk("<r>\n  <v/>\n</r>", true);
   EXPECT_EQ(rt::xmlRoot(kept)->children.size(), 3u);
@@ -72,11 +72,11 @@ TEST(Xml, BrokenInputGivesLineColumnAndGermanMessage) {
     int column;
   };
   const Case cases[] = {
-      {"<a>\n  <b></c>\n</a>", 2, 8},  // expat points at the name in "</c>"
-      {"<a x=\"1\" x=\"2\"/>", 1, 10},   // duplicate attribute
-      {"<a>&bogus;</a>", 1, 4},        // undefined entity
-      {"", 1, 1},                      // no element
-      {"<a></a><b/>", 1, 8},           // junk after the root
+      {"<a>\n  <b></c>\n</a>", 2, 8},   // expat points at the name in "</c>"
+      {"<a x=\"1\" x=\"2\"/>", 1, 10},  // duplicate attribute
+      {"<a>&bogus;</a>", 1, 4},         // undefined entity
+      {"", 1, 1},                       // no element
+      {"<a></a><b/>", 1, 8},            // junk after the root
   };
   for (const Case& c : cases) {
     rt::XmlDocument doc = parseOk("<old/>");
@@ -86,8 +86,8 @@ TEST(Xml, BrokenInputGivesLineColumnAndGermanMessage) {
     EXPECT_EQ(where.line, c.line) << c.text;
     EXPECT_EQ(where.column, c.column) << c.text;
     EXPECT_FALSE(where.text.empty());
-    EXPECT_EQ(err, "XML-Fehler in Zeile " + std::to_string(c.line) + ", Spalte " + std::to_string(c.column) + ": " +
-                       where.text);
+    EXPECT_EQ(err, "XML-Fehler in Zeile " + std::to_string(c.line) + ", Spalte " + std::to_string(c.column) +
+                       ": " + where.text);
     EXPECT_EQ(rt::xmlRoot(doc), nullptr) << "a failed parse leaves no half tree";
   }
 
@@ -161,7 +161,9 @@ TEST(Xml, SerialiseEscapesAndRoundTrips) {
 }
 
 TEST(Xml, IndentedLayoutUsesCrLfAndTwoBlanks) {
-  auto doc = parseOk("<LENEX version=\"3.0\"><MEETS><MEET name=\"A\"><POOL/></MEET></MEETS><NOTE>kurz <b>fett</b></NOTE></LENEX>");
+  auto doc = parseOk(
+      "<LENEX version=\"3.0\"><MEETS><MEET name=\"A\"><POOL/></MEET></MEETS><NOTE>kurz "
+      "<b>fett</b></NOTE></LENEX>");
   EXPECT_EQ(rt::xmlSerialize(doc, {.indent = true}),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
             "<LENEX version=\"3.0\">\r\n"
@@ -232,7 +234,8 @@ TEST(Xml, FindByAttributeAndNameInDocumentOrder) {
 }
 
 TEST(Xml, PathLookupAndNodePath) {
-  auto doc = parseOk("<LENEX><MEETS><MEET n=\"1\"/><MEET n=\"2\"><SESSIONS><SESSION/></SESSIONS></MEET></MEETS></LENEX>");
+  auto doc = parseOk(
+      "<LENEX><MEETS><MEET n=\"1\"/><MEET n=\"2\"><SESSIONS><SESSION/></SESSIONS></MEET></MEETS></LENEX>");
   rt::XmlNode* root = rt::xmlRoot(doc);
   rt::XmlNode* second = rt::xmlLookup(root, "/LENEX/MEETS/MEET[2]");
   ASSERT_NE(second, nullptr);
@@ -255,7 +258,8 @@ TEST(Xml, SaveWritesWholeFileAndReportsFailure) {
   rt::xmlSetAttr(rt::xmlRoot(doc), "type", "settings");
   std::string err;
   ASSERT_TRUE(rt::xmlSave(doc, dir + "quv-settings.xml", {.indent = true}, &err)) << err;
-  ASSERT_TRUE(rt::xmlSave(doc, dir + "quv-settings.xml", {.indent = true}, &err)) << err;  // over an existing file
+  ASSERT_TRUE(rt::xmlSave(doc, dir + "quv-settings.xml", {.indent = true}, &err))
+      << err;  // over an existing file
   auto files = rt::fsList(dir);
   ASSERT_EQ(files.size(), 1u) << "no temporary file is left behind";
   rt::XmlDocument back;
@@ -282,7 +286,8 @@ TEST(Xml, LargeDocumentSurvivesRoundTrip) {
   EXPECT_EQ(rt::xmlChildCount(list), static_cast<std::size_t>(n));
   EXPECT_EQ(rt::xmlAttr(rt::xmlLastChild(list), "athleteid"), std::to_string(n - 1));
   EXPECT_EQ(rt::xmlAttr(rt::xmlFindByAttr(rt::xmlRoot(back), "athleteid", "39998"), "athleteid"), "39998");
-  EXPECT_EQ(rt::xmlNodePath(rt::xmlLastChild(list)), "/LENEX/CLUB/ATHLETES/ATHLETE[" + std::to_string(n) + "]");
+  EXPECT_EQ(rt::xmlNodePath(rt::xmlLastChild(list)),
+            "/LENEX/CLUB/ATHLETES/ATHLETE[" + std::to_string(n) + "]");
   EXPECT_EQ(rt::xmlSerialize(back, {.indent = true}), text);
 }
 

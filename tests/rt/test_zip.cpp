@@ -1,5 +1,3 @@
-#include "rt/zip.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +5,7 @@
 
 #include "rt/fs.h"
 #include "rt/sys.h"
+#include "rt/zip.h"
 
 namespace {
 
@@ -40,7 +39,8 @@ TEST(Zip, FilesAndBuffersRoundTripOnDiskAndInMemory) {
   for (bool inMemory : {false, true}) {
     SCOPED_TRACE(inMemory ? "memory" : "disk");
     std::vector<rt::ZipEntry> entries;
-    ASSERT_TRUE(inMemory ? rt::zipListMemory(memory, entries, &err) : rt::zipList(dir + "quv-st-1.zip", entries, &err))
+    ASSERT_TRUE(inMemory ? rt::zipListMemory(memory, entries, &err)
+                         : rt::zipList(dir + "quv-st-1.zip", entries, &err))
         << err;
     EXPECT_EQ(names(entries), (std::vector<std::string>{"quv-texts.xml", "QUV.MDB", "Übersicht/leer.txt"}));
     EXPECT_EQ(entries[1].size, 70000);
@@ -115,9 +115,9 @@ TEST(Zip, UnreadableOrBrokenArchivesGiveGermanMessages) {
 TEST(Zip, ExtractAllBuildsFoldersAndRefusesEntriesOutsideTheTarget) {
   const std::string dir = rt::sysDataDir();
   std::string err;
-  ASSERT_TRUE(rt::zipCreate(dir + "update.zip",
-                            {{"QUV", "", "programm"}, {"lists/normen.xml", "", "<n/>"}, {"lists/sub/ä.txt", "", "ä"}},
-                            6, &err))
+  ASSERT_TRUE(rt::zipCreate(
+      dir + "update.zip",
+      {{"QUV", "", "programm"}, {"lists/normen.xml", "", "<n/>"}, {"lists/sub/ä.txt", "", "ä"}}, 6, &err))
       << err;
   ASSERT_TRUE(rt::zipExtractAll(dir + "update.zip", dir + "install", &err)) << err;
   std::string content;
