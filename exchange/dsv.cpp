@@ -371,7 +371,7 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
   std::vector<DSV_ELEMENT_DATA*> targets;
   for (std::size_t e = 0; e < elements.size(); ++e) {
     patterns.push_back(&dsvElementPattern(elements[e]));
-    targets.push_back(&data.mElemente[elements[e].zName]);
+    targets.push_back(nullptr);  // entered with its first record
     if (elements[e].Attribute.empty())
       bare.push_back(e);
     else
@@ -389,6 +389,7 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
     int count = ++counts[e];
     if (count == 1 || count % 1000 == 0)
       sysStatus("Aktuell: " + upper(def.zName) + " (" + std::to_string(count) + ")");
+    if (!targets[e]) targets[e] = &data.mElemente[def.zName];
     DSV_RECORD& record = addRecord(*targets[e]);
     for (std::size_t a = 0; a < def.Attribute.size(); ++a) {
       const DSV_ATTRIBUTE_DEF& attribute = def.Attribute[a];

@@ -1,0 +1,464 @@
+// DSV reader: header checks, comments, line grammar, warnings, encodings and the read accessors.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/log.h"
+#include "app/sys.h"
+#include "exchange/dsv.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+
+namespace {
+
+std::string fixture(const std::string& name) { return std::string(QUV_TEST_DATA) + "/exchange/dsv/" + name; }
+
+std::vector<LOG_ENTRY> protocol() {
+  LOG_PROTOCOL* p = logProtocol("quvDsv");
+  return p ? p->entries : std::vector<LOG_ENTRY>();
+}
+
+std::vector<std::string> titles(std::int64_t kind) {
+  std::vector<std::string> out;
+  for (const auto& e : protocol())
+    if (e.kind == kind) out.push_back(e.title);
+  return out;
+}
+
+bool hasTitle(const std::string& title) {
+  for (const auto& e : protocol())
+    if (e.title == title) return true;
+  return false;
+}
+
+const LOG_ENTRY* entry(const std::string& title) {
+  static std::vector<LOG_ENTRY> kept;
+  kept = protocol();
+  for (const auto& e : kept)
+    if (e.title == title) return &e;
+  return nullptr;
+}
+
+// Parses a text as the reader does after reading a file (protocol emptied first).
+int parse(const std::string& text, DSV_DATA& data, int version = -1, const std::string& listart = "") {
+  logCreate("quvDsv");
+  return dsvParseText(text, data, version, listart);
+}
+
+std::string lines(const std::vector<std::string>& l) {
+  std::string out;
+  for (const auto& s : l) out += s + "\r\n";
+  return out;
+}
+
+// A complete, valid club entry list of version 7 in front of the lines given.
+std::string entryList(const std::vector<std::string>& extra, int version = 7) {
+  std::vector<std::string> l = {
+      "FORMAT:Vereinsmeldeliste;" + std::to_string(version) + ";",
+      "ERZEUGER:Test;1;t@example.org;",
+      "VERANSTALTUNG:Meeting;Ort;25;HANDZEIT;",
+      "ABSCHNITT:1;12.04.2025;;;",
+      "WETTKAMPF:1;V;1;;100;F;GL;W;;;",
+      "VEREIN:SV Muster;1234;17;GER;",
+      "ANSPRECHPARTNER:Anna;;;;;;;a@example.org;",
+  };
+  l.insert(l.end(), extra.begin(), extra.end());
+  l.push_back("DATEIENDE");
+  return lines(l);
+}
+
+}  // namespace
+
+// --- acceptance -----------------------------------------------------------------------------
+
+TEST(DsvReader, RepeatedVereinEmptyLineAndForeignLine) {
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, fixture("vereinsmeldeliste_zwei_vereine.dsv7"), "Vereinsmeldeliste", -1), 1);
+
+  EXPECT_TRUE(titles(2).empty());
+  std::vector<std::string> warnings = titles(4);
+  std::vector<std::string> expected = {"Mehrfach gefundenes Element VEREIN", "Nicht interpretierbare Zeile (Pos. 304)",
+                                       "Nicht interpretierbare Zeile (Pos. 360)"};
+  EXPECT_EQ(warnings, expected);
+  const LOG_ENTRY* repeated = entry("Mehrfach gefundenes Element VEREIN");
+  ASSERT_NE(repeated, nullptr);
+  EXPECT_EQ(repeated->description,
+            "Das Element VEREIN darf nach Definition des DSV-Standards 7 nur einmal vorkommen, wurde aber mehrfach "
+            "gefunden. Es werden daher möglicherweise nur die Angaben des ersten Elements berücksichtigt.");
+  const LOG_ENTRY* foo = entry("Nicht interpretierbare Zeile (Pos. 360)");
+  ASSERT_NE(foo, nullptr);
+  EXPECT_EQ(foo->description,
+            "Die folgende Dateizeile (Startposition: 360) konnte nicht interpretiert werden: \r\nFOO:1;");
+  EXPECT_EQ(entry("Nicht interpretierbare Zeile (Pos. 304)")->description,
+            "Die folgende Dateizeile (Startposition: 304) konnte nicht interpretiert werden: \r\n");
+
+  ASSERT_EQ(dsvCountRecords(data, "verein"), 2);
+  EXPECT_EQ(dsvGetValue(data, "verein", "bezeichnung", 0), "SV Musterstadt");
+  EXPECT_EQ(dsvGetValue(data, "verein", "bezeichnung", 1), "SC Beispielheim");
+  EXPECT_EQ(dsvGetValue(data, "verein", "kennzahl", 1), "5678");
+  // Defaults of empty optional values.
+  EXPECT_EQ(dsvGetValue(data, "wettkampf", "anzahl", 0), "1");
+  EXPECT_EQ(dsvGetValue(data, "pnmeldung", "dsvid", 0), "0");
+  EXPECT_EQ(dsvGetValue(data, "startpn", "zeit", 0), "00:01:12,30");
+  EXPECT_EQ(dsvGetValue(data, "startpn", "zeit", 1), "00:00:00,00");
+  EXPECT_EQ(dsvGetValue(data, "veranstaltung", "bezeichnung", 0), "Frühjahrsmeeting");
+  EXPECT_EQ(dsvCountRecords(data, "dateiende"), 1);
+}
+
+TEST(DsvReader, ResultListWhereEntryListIsNeededIsRefused) {
+  DSV_DATA data;
+  dsvSetValue(data, "verein", 0, "bezeichnung", "vorher");
+  EXPECT_EQ(dsvReadFile(data, fixture("wettkampfergebnisliste.dsv7"), "Vereinsmeldeliste", -1), 0);
+  std::vector<LOG_ENTRY> p = protocol();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].kind, 2);
+  EXPECT_EQ(p[0].title, "Falsche Listenart Wettkampfergebnisliste");
+  EXPECT_EQ(p[0].description,
+            "Die zu lesende DSV-Datei hat die Listenart Wettkampfergebnisliste, jedoch wird die Listart "
+            "Vereinsmeldeliste benötigt.");
+  // The data is left as it was.
+  EXPECT_EQ(data.mElemente.size(), 1u);
+  EXPECT_EQ(dsvCountRecords(data, "verein"), 1);
+}
+
+// --- header checks --------------------------------------------------------------------------
+
+TEST(DsvReader, HeaderChecks) {
+  struct Case {
+    std::string text;
+    int version;
+    std::string listart;
+    std::string title;
+    std::string description;
+  } cases[] = {
+      {"FORMAT:Vereinsmeldeliste;6;\r\n", 7, "", "Falsche Formatversion 6",
+       "Die zu lesende DSV-Datei hat die Formatversion 6, jedoch wird Version 7 benötigt."},
+      {"ERZEUGER:x;y;z;\r\n", 7, "", "Falsche Formatversion ",
+       "Die zu lesende DSV-Datei hat die Formatversion , jedoch wird Version 7 benötigt."},
+      {"ERZEUGER:x;y;z;\r\n", -1, "Vereinsmeldeliste", "Falsche Listenart ",
+       "Die zu lesende DSV-Datei hat die Listenart , jedoch wird die Listart Vereinsmeldeliste benötigt."},
+      {"FORMAT:Vereinsmeldeliste ;7;\r\n", -1, "Vereinsmeldeliste", "Falsche Listenart Vereinsmeldeliste ",
+       "Die zu lesende DSV-Datei hat die Listenart Vereinsmeldeliste , jedoch wird die Listart Vereinsmeldeliste "
+       "benötigt."},
+      {"FORMAT:Vereinsmeldeliste ;7;\r\n", -1, "", "Fehlendes Dateischema",
+       "Für die angegebene Listenart Vereinsmeldeliste  ist kein Interpretationsschema für Version 7 hinterlegt."},
+      {"FORMAT:Bestenliste;7;\r\n", -1, "", "Fehlendes Dateischema",
+       "Für die angegebene Listenart Bestenliste ist kein Interpretationsschema für Version 7 hinterlegt."},
+      {"", -1, "", "Fehlendes Dateischema",
+       "Für die angegebene Listenart  ist kein Interpretationsschema für Version  hinterlegt."},
+      {"FORMAT:Vereinsmeldeliste;5;\r\n", -1, "", "Fehlendes Dateischema",
+       "Für die angegebene Listenart Vereinsmeldeliste ist kein Interpretationsschema für Version 5 hinterlegt."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text + " / " + c.listart);
+    DSV_DATA data;
+    EXPECT_EQ(parse(c.text, data, c.version, c.listart), 0);
+    std::vector<LOG_ENTRY> p = protocol();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].kind, 2);
+    EXPECT_EQ(p[0].title, c.title);
+    EXPECT_EQ(p[0].description, c.description);
+    EXPECT_TRUE(data.mElemente.empty());
+  }
+}
+
+TEST(DsvReader, AcceptedListTypesAndHeaderForms) {
+  DSV_DATA data;
+  EXPECT_EQ(dsvReadFile(data, fixture("wettkampfergebnisliste.dsv7"), "Wettkampfergebnisliste Vereinsergebnisliste",
+                        7),
+            1);
+  EXPECT_EQ(logCount("quvDsv", 6), 0);
+  // The byte order mark is skipped, so FORMAT is found on the first line and read.
+  EXPECT_EQ(dsvGetValue(data, "format", "listart", 0), "Wettkampfergebnisliste");
+  EXPECT_EQ(dsvCountRecords(data, "verein"), 2);  // repeatable in a meet's results
+
+  std::map<std::string, std::string> header;
+  dsvReadHeader(header, "(* x *)\r\nformat : Vereinsergebnisliste\t; 6 ;\r\nFORMAT:Vereinsmeldeliste;7;");
+  EXPECT_EQ(header["listart"], "Vereinsergebnisliste\t");
+  EXPECT_EQ(header["dversion"], "6");
+  dsvReadHeader(header, "FORMAT:Vereinsmeldeliste\r\n;7;");
+  EXPECT_EQ(header["listart"], "");
+}
+
+TEST(DsvReader, UnreadableFileIsRefused) {
+  for (const std::string& path : {fixture("fehlt.dsv7"), std::string(QUV_TEST_DATA)}) {
+    DSV_DATA data;
+    EXPECT_EQ(dsvReadFile(data, path, "", -1), 0);
+    std::vector<LOG_ENTRY> p = protocol();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].kind, 2);
+    EXPECT_EQ(p[0].title, "Dateizugriff verweigert");
+    EXPECT_EQ(p[0].description, "Der Zugriff auf die Datei " + path + " wurde verweigert.");
+  }
+}
+
+// --- comments and lines ---------------------------------------------------------------------
+
+TEST(DsvReader, CommentsAreRemoved) {
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, fixture("wettkampfdefinitionsliste_kommentare.dsv6"), "", 6), 1);
+  // The comment line vanished with its break; the trailing comment did not stop the ABSCHNITT line;
+  // the comment over two lines stays and both its lines are reported.
+  EXPECT_EQ(dsvCountRecords(data, "abschnitt"), 1);
+  EXPECT_EQ(dsvGetValue(data, "abschnitt", "relativ", 0), "N");
+  EXPECT_EQ(dsvGetValue(data, "abschnitt", "beginn", 0), "09:00");
+  EXPECT_EQ(dsvGetValue(data, "format", "listart", 0), "Wettkampfdefinitionsliste");
+  EXPECT_EQ(dsvGetValue(data, "meldegeld", "betrag", 0), "4,50");
+  std::vector<std::string> warnings = titles(4);
+  ASSERT_EQ(warnings.size(), 3u);
+  // The version 6 BANKVERBINDUNG needs its bic: the line matches nothing, and no warning for a
+  // missing element follows because the element is optional.
+  EXPECT_EQ(dsvCountRecords(data, "bankverbindung"), 0);
+  EXPECT_EQ(warnings[0].rfind("Nicht interpretierbare Zeile (Pos. ", 0), 0u);
+  EXPECT_EQ(warnings[1].rfind("Nicht interpretierbare Zeile (Pos. ", 0), 0u);
+  EXPECT_EQ(warnings[2].rfind("Nicht interpretierbare Zeile (Pos. ", 0), 0u);
+  EXPECT_NE(protocol()[1].description.find("(* zwei"), std::string::npos);
+  EXPECT_NE(protocol()[2].description.find("Zeilen *)"), std::string::npos);
+}
+
+TEST(DsvReader, CommentForms) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> unread;  // lines reported as not interpretable
+  } cases[] = {
+      // A comment line takes its line break along; positions count the text without it.
+      {"(* a *)\r\nFOO;\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
+      // An empty comment is no comment.
+      {"(**)\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
+      {"(***)\r\nBAR\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
+      // Two comments on a line: the second is removed in the second pass, leaving an empty line.
+      {"(*a*)(*b*)\r\nBAR\r\n", {"Nicht interpretierbare Zeile (Pos. 1)", "Nicht interpretierbare Zeile (Pos. 3)"}},
+      {"BAR(*a*)(*b\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    DSV_DATA data;
+    ASSERT_EQ(parse("FORMAT:Vereinsmeldeliste;7;\r\n" + c.text, data), 1);
+    std::vector<std::string> unread;
+    for (const auto& t : titles(4))
+      if (t.rfind("Nicht interpretierbare", 0) == 0) unread.push_back(t);
+    // Positions are shifted by the FORMAT line (29 characters with its break).
+    std::vector<std::string> expected;
+    for (const auto& u : c.unread) {
+      std::size_t open = u.find("(Pos. ") + 6;
+      int pos = std::stoi(u.substr(open)) + 29;
+      expected.push_back("Nicht interpretierbare Zeile (Pos. " + std::to_string(pos) + ")");
+    }
+    EXPECT_EQ(unread, expected);
+  }
+}
+
+TEST(DsvReader, FinalLineBreakStartsNoLine) {
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList({}), data), 1);
+  EXPECT_EQ(logCount("quvDsv", 6), 0);
+  // Lone CR and lone LF end lines too.
+  DSV_DATA other;
+  ASSERT_EQ(parse("FORMAT:Vereinsmeldeliste;7;\rVEREIN:A;1;2;GER;\nVEREIN:B;1;2;GER;", other), 1);
+  EXPECT_EQ(dsvCountRecords(other, "verein"), 2);
+}
+
+TEST(DsvReader, PositionsCountUtf16Units) {
+  DSV_DATA data;
+  // "ä" is one UTF-16 unit, the emoji two.
+  ASSERT_EQ(parse("FORMAT:Vereinsmeldeliste;7;\r\nä\xF0\x9F\x98\x80\r\nX\r\n", data), 1);
+  std::vector<std::string> w = titles(4);
+  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Pos. 30)"), w.end());
+  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Pos. 35)"), w.end());
+}
+
+// --- line grammar ---------------------------------------------------------------------------
+
+TEST(DsvReader, LineMissingItsLastSemicolonDoesNotSwallowTheNext) {
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList({"TRAINER:1;Hans Meier", "TRAINER:2;Eva Schulz;"}), data), 1);
+  ASSERT_EQ(dsvCountRecords(data, "trainer"), 1);
+  EXPECT_EQ(dsvGetValue(data, "trainer", "trainr", 0), "2");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 0), "Eva Schulz");
+  std::vector<LOG_ENTRY> p = protocol();
+  ASSERT_EQ(p.size(), 1u);
+  const std::string tail = "\r\nTRAINER:1;Hans Meier";
+  ASSERT_GE(p[0].description.size(), tail.size());
+  EXPECT_EQ(p[0].description.substr(p[0].description.size() - tail.size()), tail);
+}
+
+TEST(DsvReader, OptionalBlankValueAtLineEndDoesNotReachIntoNextLine) {
+  DSV_DATA data;
+  // The first line lacks the ";" of its optional last value; it must not take the next line
+  // as that value.
+  ASSERT_EQ(parse(entryList({"STMELDUNG:1;7;JG;2010;2012;", "STMELDUNG:2;8;AK;20;;Staffel B;"}), data), 1);
+  ASSERT_EQ(dsvCountRecords(data, "stmeldung"), 1);
+  EXPECT_EQ(dsvGetValue(data, "stmeldung", "stafid", 0), "8");
+}
+
+TEST(DsvReader, LineGrammar) {
+  struct Case {
+    std::string line;
+    std::string element;
+    std::string attribute;
+    std::string value;  // expected value; "" with matched false = not interpretable
+    bool matched;
+  } cases[] = {
+      {"TRAINER : 3 ; Max Muster ;", "trainer", "name", "Max Muster ", true},  // blanks before ";" stay
+      {"trainer:3;Max;", "trainer", "name", "Max", true},                     // keyword in any case
+      {"TRAINER:3;Max;trailing text", "trainer", "name", "Max", true},        // text after the last ";"
+      {"TRAINER:x;Max;", "trainer", "", "", false},                           // zahl with a letter
+      {"TRAINER:3;;", "trainer", "", "", false},                              // required value empty
+      {" TRAINER:3;Max;", "trainer", "", "", false},                          // keyword not at line start
+      {"PNMELDUNG:Muster, Max;;12;m;2010;;;;;;", "pnmeldung", "geschlecht", "m", true},  // stored as written
+      {"PNMELDUNG:Muster, Max;;12;D;2010;;;;;;", "pnmeldung", "geschlecht", "D", true},  // DSV7 knows D
+      {"STAFFELPERSON:1;2;3;4;", "staffelperson", "startnr", "4", true},
+      {"STAFFEL:1;2;3;4;", "staffelperson", "", "", false},  // STAFFEL is no STAFFELPERSON
+      {"DATEIENDE irgendwas", "dateiende", "", "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DSV_DATA data;
+    ASSERT_EQ(parse(entryList({c.line}), data), 1);
+    bool unread = false;
+    for (const auto& e : protocol())
+      if (e.title.rfind("Nicht interpretierbare", 0) == 0) unread = true;
+    EXPECT_EQ(unread, !c.matched);
+    int expectedCount = c.matched ? 1 : 0;
+    if (c.element == "dateiende") expectedCount = 2;
+    EXPECT_EQ(dsvCountRecords(data, c.element), expectedCount);
+    if (c.matched && !c.attribute.empty()) {
+      EXPECT_EQ(dsvGetValue(data, c.element, c.attribute, 0), c.value);
+    }
+  }
+}
+
+TEST(DsvReader, VersionDifferencesInLines) {
+  struct Case {
+    std::string listart;
+    int version;
+    std::vector<std::string> body;
+    std::string element;
+    int count;
+  } cases[] = {
+      {"Vereinsmeldeliste", 6, {"HANDICAP:1;;;S1;SB1;SM1;;"}, "handicap", 0},
+      {"Vereinsmeldeliste", 7, {"HANDICAP:1;;;S1;SB1;SM1;;"}, "handicap", 1},
+      {"Vereinsmeldeliste", 6, {"PNMELDUNG:Muster, Max;;12;D;2010;;;"}, "pnmeldung", 0},
+      {"Wettkampfergebnisliste", 7, {"KAMPFGERICHT:1;SPR;Name;;"}, "kampfgericht", 0},
+      {"Wettkampfergebnisliste", 7, {"KAMPFGERICHT:1;SP;Name;;"}, "kampfgericht", 1},
+      {"Wettkampfergebnisliste", 6, {"WETTKAMPF:1;E;1;;100;F;GL;W;FS;;;"}, "wettkampf", 1},
+      {"Wettkampfergebnisliste", 6, {"WETTKAMPF:1;E;1;;100;F;GL;W;EW;;;"}, "wettkampf", 0},
+      {"Wettkampfergebnisliste", 7, {"WETTKAMPF:1;E;1;;100;F;GL;W;FS;;;"}, "wettkampf", 0},
+      {"Wettkampfergebnisliste",
+       6,
+       {"PNERGEBNIS:1;E;1;1;;Muster, Max;;12;M;2010;;SV;1234;00:01:00,00;;;GER;;;"},
+       "pnergebnis",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listart + " " + std::to_string(c.version) + " " + c.body[0]);
+    std::vector<std::string> l = {"FORMAT:" + c.listart + ";" + std::to_string(c.version) + ";"};
+    l.insert(l.end(), c.body.begin(), c.body.end());
+    DSV_DATA data;
+    ASSERT_EQ(parse(lines(l), data), 1);
+    EXPECT_EQ(dsvCountRecords(data, c.element), c.count);
+  }
+}
+
+TEST(DsvReader, MissingRequiredElementsInDefinitionOrder) {
+  DSV_DATA data;
+  ASSERT_EQ(parse("FORMAT:Vereinsmeldeliste;7;\r\nFOO\r\nVEREIN:A;1;2;GER;\r\n", data), 1);
+  std::vector<std::string> expected = {
+      "Fehlendes Pflichtelement ERZEUGER",        "Fehlendes Pflichtelement VERANSTALTUNG",
+      "Fehlendes Pflichtelement ABSCHNITT",       "Fehlendes Pflichtelement WETTKAMPF",
+      "Fehlendes Pflichtelement ANSPRECHPARTNER", "Nicht interpretierbare Zeile (Pos. 30)",
+  };
+  EXPECT_EQ(titles(4), expected);
+  EXPECT_EQ(entry("Fehlendes Pflichtelement ERZEUGER")->description,
+            "Das Element ERZEUGER ist nach Definition des DSV-Standards 7 ein Pflichtelement, wurde aber nicht "
+            "gefunden.");
+}
+
+// --- encodings ------------------------------------------------------------------------------
+
+TEST(DsvReader, Latin1FileIsConverted) {
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, fixture("vereinsmeldeliste_latin1.dsv6"), "Vereinsmeldeliste", 6), 1);
+  EXPECT_EQ(logCount("quvDsv", 2), 0);
+  ASSERT_TRUE(hasTitle("Zeichenkodierung umgewandelt"));
+  EXPECT_EQ(titles(4).size(), 1u);
+  EXPECT_EQ(dsvGetValue(data, "veranstaltung", "bezeichnung", 0), "Pokal der Städte");
+  EXPECT_EQ(dsvGetValue(data, "ansprechpartner", "strasse", 0), "Hauptstraße 1");
+  EXPECT_EQ(dsvGetValue(data, "pnmeldung", "name", 0), "Gößmann, Jörg");
+  // Windows-1252 characters above Latin-1: euro sign and typographic quotes.
+  DSV_DATA other;
+  ASSERT_EQ(parse("FORMAT:Vereinsmeldeliste;7;\r\nVEREIN:\x84SV\x93 \x80;1;2;GER;\r\n", other), 1);
+  EXPECT_EQ(dsvGetValue(other, "verein", "bezeichnung", 0), "\xE2\x80\x9ESV\xE2\x80\x9C \xE2\x82\xAC");
+}
+
+TEST(DsvReader, ValidUtf8IsNotTouched) {
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList({"TRAINER:1;Jörg Weiß \xF0\x9F\x8F\x8A;"}), data), 1);
+  EXPECT_FALSE(hasTitle("Zeichenkodierung umgewandelt"));
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 0), "Jörg Weiß \xF0\x9F\x8F\x8A");
+}
+
+// --- accessors ------------------------------------------------------------------------------
+
+TEST(DsvReader, GetValueAndCurrentRecord) {
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList({"TRAINER:1;A;", "TRAINER:2;B;"}), data), 1);
+  // After reading, the last record of each element is current.
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", -1), "B");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 0), "A");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", -1), "A");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "fehlt", -1), "");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 3), "");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", -1), "");  // index 3 left no record current
+  // An absent element is entered without records; counting enters nothing.
+  EXPECT_EQ(dsvCountRecords(data, "kariabschnitt"), 0);
+  EXPECT_EQ(data.mElemente.count("kariabschnitt"), 0u);
+  EXPECT_EQ(dsvGetValue(data, "kariabschnitt", "karinr", 0), "");
+  EXPECT_EQ(data.mElemente.count("kariabschnitt"), 1u);
+  EXPECT_EQ(dsvCountRecords(data, "kariabschnitt"), 0);
+  // A record made by the reader holds every attribute, empty where nothing was given.
+  EXPECT_EQ(data.mElemente["ansprechpartner"].Datensaetze[0]->mWerte.size(), 8u);
+}
+
+TEST(DsvReader, NextRecordIteration) {
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList({"TRAINER:1;A;", "TRAINER:2;B;", "TRAINER:3;C;"}), data), 1);
+  std::vector<std::string> seen;
+  while (dsvNextRecord(data, "trainer")) seen.push_back(dsvGetValue(data, "trainer", "name", -1));
+  EXPECT_EQ(seen, (std::vector<std::string>{"A", "B", "C"}));
+  EXPECT_EQ(dsvNextRecord(data, "trainer"), nullptr);  // stays at the end
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", -1), "C");
+
+  // Asking for another element in between starts the first one over.
+  dsvNextRecord(data, "<reset>");
+  ASSERT_NE(dsvNextRecord(data, "trainer"), nullptr);
+  ASSERT_NE(dsvNextRecord(data, "trainer"), nullptr);
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", -1), "B");
+  ASSERT_NE(dsvNextRecord(data, "verein"), nullptr);
+  DSV_RECORD* first = dsvNextRecord(data, "trainer");
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->mWerte["name"], "A");
+
+  // Other data starts over as well.
+  DSV_DATA copy = data;
+  EXPECT_EQ(dsvNextRecord(copy, "trainer")->mWerte["name"], "A");
+  EXPECT_EQ(dsvNextRecord(data, "trainer")->mWerte["name"], "A");
+  EXPECT_EQ(dsvNextRecord(data, "fehlt"), nullptr);
+}
+
+TEST(DsvReader, StatusTextIsThrottled) {
+  int calls = 0;
+  sysSetStatusHandler([&](const std::string&) { ++calls; });
+  std::vector<std::string> body;
+  for (int i = 0; i < 5000; ++i) body.push_back("TRAINER:" + std::to_string(i) + ";Name " + std::to_string(i) + ";");
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList(body), data), 1);
+  sysSetStatusHandler({});
+  EXPECT_EQ(dsvCountRecords(data, "trainer"), 5000);
+  EXPECT_LT(calls, 40);
+  EXPECT_GT(calls, 2);
+}
