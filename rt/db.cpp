@@ -636,10 +636,17 @@ bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqli
   return true;
 }
 
-sqlite3_stmt* rowStmt(const DbQuery& q, int col) {
+// The query's statement while its connection is open; a closed connection's statements are only
+// finalised.
+sqlite3_stmt* liveStmt(const DbQuery& q) {
   const DbQueryState* s = q.state.get();
-  if (!s || !s->stmt || !s->hasRow || col < 0 || col >= sqlite3_column_count(s->stmt)) return nullptr;
-  return s->stmt;
+  return s && s->stmt && s->conn->db ? s->stmt : nullptr;
+}
+
+sqlite3_stmt* rowStmt(const DbQuery& q, int col) {
+  sqlite3_stmt* st = liveStmt(q);
+  if (!st || !q.state->hasRow || col < 0 || col >= sqlite3_column_count(st)) return nullptr;
+  return st;
 }
 
 }  // namespace
@@ -740,8 +747,8 @@ DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params, 
 }
 
 bool dbNext(DbQuery& q) {
+  if (!liveStmt(q)) return false;
   DbQueryState* s = q.state.get();
-  if (!s || !s->stmt) return false;
   s->hasRow = false;
   if (s->firstPending) {
     s->firstPending = false;
@@ -755,14 +762,15 @@ bool dbNext(DbQuery& q) {
     return true;
   }
   s->done = true;
-  if (rc != SQLITE_DONE && s->conn->db) s->conn->fail(sqlite3_errmsg(s->conn->db), nullptr);
+  if (rc != SQLITE_DONE) s->conn->fail(sqlite3_errmsg(s->conn->db), nullptr);
   return false;
 }
 
 void dbFinish(DbQuery& q) { q.state.reset(); }
 
 int dbColumnCount(const DbQuery& q) {
-  return q.state && q.state->stmt ? sqlite3_column_count(q.state->stmt) : 0;
+  sqlite3_stmt* st = liveStmt(q);
+  return st ? sqlite3_column_count(st) : 0;
 }
 
 std::string dbColumnName(const DbQuery& q, int col) {

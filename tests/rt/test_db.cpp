@@ -422,9 +422,10 @@ TEST(Db, QueryOutlivingItsConnection) {
   ASSERT_TRUE(dbNext(q));
   dbClose(*db);
   db.reset();
-  dbNext(q);  // whatever it yields, it must not crash
+  EXPECT_FALSE(dbNext(q));
+  EXPECT_EQ(dbGetInt(q, 0), 0);
+  EXPECT_EQ(dbColumnCount(q), 0);
   dbFinish(q);
-  SUCCEED();
 }
 
 TEST(Db, TransactionsCommitAndRollBack) {
