@@ -1,0 +1,35 @@
+// Qt side of the drawing layer: how the GUI layer hands its canvases and images to the outputs.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "rt/draw/draw.h"
+
+class QImage;
+class QPaintDevice;
+
+namespace rt {
+
+// Makes sure a Qt application object exists (fonts and painting need one); the GUI layer may
+// create its own QApplication first, which is then used.
+void drawEnsureApp();
+
+// What a canvas control paints into; done is called after drawing so the control shows it.
+struct DrawCanvasTarget {
+  QPaintDevice* device = nullptr;
+  std::function<void()> done;
+};
+// The GUI layer registers how a canvas control number is resolved; false when there is none.
+using DrawCanvasLookup = std::function<bool(int control, DrawCanvasTarget& out)>;
+void drawSetCanvasLookup(DrawCanvasLookup lookup);
+
+// A vector output on any paint device (millimetres at the device's resolution).
+std::unique_ptr<DrawOutput> drawOpenDevice(QPaintDevice* device, std::function<void()> done = {});
+
+// The QImage behind an image handle (nullptr for an unknown handle).
+QImage* drawImageQt(int image);
+// Registers a copy of a QImage as an image handle.
+int drawImageFromQt(const QImage& image);
+
+}  // namespace rt
