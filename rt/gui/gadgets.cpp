@@ -1,0 +1,1515 @@
+// Controls: creation by kind, signals to events, text, state, items, columns, colours, dates, canvas.
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <QSplitter>
+#include <QStyledItemDelegate>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+#include "rt/gui/internal.h"
+
+namespace rt {
+using namespace guiimpl;
+
+namespace {
+
+constexpr int kDataRole = Qt::UserRole;
+constexpr int kImageRole = Qt::UserRole + 1;
+
+// Canvas: a widget showing its own image; mouse and keys become events.
+class CanvasWidget : public QWidget {
+ public:
+  CanvasWidget(unsigned flags, QWidget* parent) : QWidget(parent), flags_(flags) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    if (flags & kGuiCanvasKeyboard) setFocusPolicy(Qt::StrongFocus);
+    image = QImage(1, 1, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+  }
+  QImage image;
+  QPoint mouse;
+  int wheel = 0;
+  int key = 0;
+  QSize sizeHint() const override { return minimumSize().expandedTo(QSize(1, 1)); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::white);
+    p.drawImage(0, 0, image);
+    if (flags_ & kGuiCanvasBorder) {
+      p.setPen(QColor(160, 160, 160));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+  }
+  void resizeEvent(QResizeEvent*) override {
+    QSize s = size().expandedTo(QSize(1, 1));
+    if (s == image.size()) return;
+    QImage next(s, QImage::Format_ARGB32);
+    next.fill(Qt::white);
+    QPainter p(&next);
+    p.drawImage(0, 0, image);
+    p.end();
+    image = next;
+    send(kGuiTypeResize);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    mouse = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) send(kGuiTypeLeftButtonDown);
+    else if (e->button() == Qt::RightButton) send(kGuiTypeRightButtonDown);
+    else if (e->button() == Qt::MiddleButton) send(kGuiTypeMiddleButtonDown);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    mouse = e->position().toPoint();
+    if (e->button() == Qt::LeftButton) send(kGuiTypeLeftButtonUp);
+    else if (e->button() == Qt::RightButton) send(kGuiTypeRightButtonUp);
+    else if (e->button() == Qt::MiddleButton) send(kGuiTypeMiddleButtonUp);
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    mouse = e->position().toPoint();
+    send(e->button() == Qt::RightButton ? kGuiTypeRightDoubleClick : kGuiTypeLeftDoubleClick);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    mouse = e->position().toPoint();
+    send(kGuiTypeMouseMove);
+  }
+  void enterEvent(QEnterEvent* e) override {
+    mouse = e->position().toPoint();
+    send(kGuiTypeMouseEnter);
+  }
+  void leaveEvent(QEvent*) override { send(kGuiTypeMouseLeave); }
+  void wheelEvent(QWheelEvent* e) override {
+    wheel = e->angleDelta().y() / 120;
+    if (wheel == 0) wheel = e->angleDelta().y() > 0 ? 1 : (e->angleDelta().y() < 0 ? -1 : 0);
+    send(kGuiTypeMouseWheel);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    if (!(flags_ & kGuiCanvasKeyboard)) return QWidget::keyPressEvent(e);
+    key = e->key();
+    send(kGuiTypeKeyDown);
+  }
+  void keyReleaseEvent(QKeyEvent* e) override {
+    if (!(flags_ & kGuiCanvasKeyboard)) return QWidget::keyReleaseEvent(e);
+    key = e->key();
+    send(kGuiTypeKeyUp);
+  }
+
+ private:
+  void send(long long type) { queueGadget(gadgetOfWidget(this), type); }
+  unsigned flags_;
+};
+
+// Date field: an optional tick box and a date/time edit that can show "no date".
+class DateBox : public QWidget {
+ public:
+  DateBox(unsigned flags, QWidget* parent) : QWidget(parent) {
+    auto* lay = new QHBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(2);
+    if (flags & kGuiDateCheckBox) {
+      tick = new QCheckBox(this);
+      tick->setChecked(true);
+      lay->addWidget(tick);
+    }
+    edit = new QDateTimeEdit(this);
+    edit->setCalendarPopup(true);
+    edit->setMinimumDateTime(QDateTime(kNoDate, QTime(0, 0)));
+    edit->setSpecialValueText(QStringLiteral(" "));
+    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edit->setDate(QDate::currentDate());
+    lay->addWidget(edit, 1);
+    if (tick) QObject::connect(tick, &QCheckBox::toggled, edit, &QWidget::setEnabled);
+    setFocusProxy(edit);
+  }
+  static inline const QDate kNoDate{1752, 9, 14};
+  QCheckBox* tick = nullptr;
+  QDateTimeEdit* edit = nullptr;
+  bool hasDate() const { return (!tick || tick->isChecked()) && edit->date() != kNoDate; }
+  void setNoDate() {
+    if (tick) tick->setChecked(false);
+    edit->setDate(kNoDate);
+  }
+};
+
+// List icon: a multi-column list with per-column alignment and optional coloured grid lines.
+class ListIconWidget : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::vector<int> align;
+  bool grid = false;
+  QColor gridColor = QColor(220, 220, 220);
+};
+
+class ListDelegate : public QStyledItemDelegate {
+ public:
+  explicit ListDelegate(ListIconWidget* list) : QStyledItemDelegate(list), list_(list) {}
+  void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+    QStyledItemDelegate::initStyleOption(option, index);
+    size_t c = static_cast<size_t>(index.column());
+    if (c < list_->align.size()) {
+      int a = list_->align[c];
+      option->displayAlignment = Qt::AlignVCenter | (a == kGuiAlignRight ? Qt::AlignRight : a == kGuiAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft);
+    }
+  }
+  void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(p, option, index);
+    if (!list_->grid) return;
+    p->save();
+    p->setPen(list_->gridColor);
+    p->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    p->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    p->restore();
+  }
+
+ private:
+  ListIconWidget* list_;
+};
+
+class ClickLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+};
+
+std::map<std::pair<long long, std::string>, QPointer<QButtonGroup>>& optionGroups() {
+  static auto* m = new std::map<std::pair<long long, std::string>, QPointer<QButtonGroup>>;
+  return *m;
+}
+
+template <class T>
+T* as(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? dynamic_cast<T*>(r->widget.data()) : nullptr;
+}
+
+QColor qcolor(int rgb) { return QColor::fromRgb(static_cast<QRgb>(rgb)); }
+int rgbOf(const QColor& c) { return static_cast<int>(c.rgb() & 0xFFFFFF); }
+
+QIcon iconOf(long long image) {
+  QImage* img = imageOf(image);
+  return img ? QIcon(QPixmap::fromImage(*img)) : QIcon();
+}
+
+// Tree items in display order (pre-order), all levels.
+QTreeWidgetItem* treeItemAt(QTreeWidget* t, int index) {
+  if (index < 0) return nullptr;
+  int i = 0;
+  for (QTreeWidgetItemIterator it(t); *it; ++it, ++i)
+    if (i == index) return *it;
+  return nullptr;
+}
+int treeIndexOf(QTreeWidget* t, QTreeWidgetItem* item) {
+  int i = 0;
+  for (QTreeWidgetItemIterator it(t); *it; ++it, ++i)
+    if (*it == item) return i;
+  return -1;
+}
+int treeCount(QTreeWidget* t) {
+  int i = 0;
+  for (QTreeWidgetItemIterator it(t); *it; ++it) ++i;
+  return i;
+}
+int levelOf(QTreeWidgetItem* item) {
+  int l = 0;
+  for (QTreeWidgetItem* p = item->parent(); p; p = p->parent()) ++l;
+  return l;
+}
+
+// The item of a list icon (top level) or tree (display order).
+QTreeWidgetItem* treeWidgetItem(GadgetRec* r, int item) {
+  auto* t = qobject_cast<QTreeWidget*>(r->widget.data());
+  if (!t) return nullptr;
+  if (r->kind == GuiKind::Tree) return treeItemAt(t, item);
+  return (item >= 0 && item < t->topLevelItemCount()) ? t->topLevelItem(item) : nullptr;
+}
+
+void applyPalette(GadgetRec* r) {
+  QWidget* w = r->widget;
+  QPalette pal = QApplication::palette(w);
+  int front = r->color[kGuiColorFront], back = r->color[kGuiColorBack];
+  if (front >= 0)
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) pal.setColor(role, qcolor(front));
+  if (back >= 0)
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button}) pal.setColor(role, qcolor(back));
+  w->setPalette(pal);
+  w->setAutoFillBackground(back >= 0);
+  if (auto* box = dynamic_cast<DateBox*>(w)) box->edit->setPalette(pal);
+}
+
+// Shifts the column data of a list icon so that column `from` moves to `to` (insert/remove).
+void copyColumn(QTreeWidget* t, int from, int to) {
+  t->headerItem()->setText(to, t->headerItem()->text(from));
+  for (int i = 0; i < t->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = t->topLevelItem(i);
+    it->setText(to, it->text(from));
+    it->setForeground(to, it->foreground(from));
+    it->setBackground(to, it->background(from));
+  }
+}
+
+void clearColumn(QTreeWidget* t, int c) {
+  t->headerItem()->setText(c, QString());
+  for (int i = 0; i < t->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* it = t->topLevelItem(i);
+    it->setText(c, QString());
+    it->setForeground(c, QBrush());
+    it->setBackground(c, QBrush());
+  }
+}
+
+QString qtDateFormat(const std::string& mask) {
+  QString m = qs(mask);
+  m.replace(QStringLiteral("%yyyy"), QStringLiteral("yyyy"));
+  m.replace(QStringLiteral("%yy"), QStringLiteral("yy"));
+  m.replace(QStringLiteral("%mm"), QStringLiteral("MM"));
+  m.replace(QStringLiteral("%dd"), QStringLiteral("dd"));
+  m.replace(QStringLiteral("%hh"), QStringLiteral("HH"));
+  m.replace(QStringLiteral("%ii"), QStringLiteral("mm"));
+  m.replace(QStringLiteral("%ss"), QStringLiteral("ss"));
+  return m;
+}
+
+void setRadio(QRadioButton* b, bool on) {
+  QAbstractButton* ab = b;
+  QButtonGroup* group = ab->group();
+  bool exclusive = group && group->exclusive();
+  bool autoEx = b->autoExclusive();
+  if (!on) {
+    if (group) group->setExclusive(false);
+    b->setAutoExclusive(false);
+  }
+  b->setChecked(on);
+  if (!on) {
+    if (group) group->setExclusive(exclusive);
+    b->setAutoExclusive(autoEx);
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Creation
+
+namespace guiimpl {
+
+QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWidget* parent) {
+  switch (kind) {
+    case GuiKind::Text: {
+      auto* l = new QLabel(text, parent);
+      Qt::Alignment a = Qt::AlignVCenter | Qt::AlignLeft;
+      if (flags & kGuiTextRight) a = Qt::AlignVCenter | Qt::AlignRight;
+      if (flags & kGuiTextCenter) a = Qt::AlignCenter;
+      l->setAlignment(a);
+      if (flags & kGuiTextBorder) l->setFrameStyle(QFrame::Box | QFrame::Plain);
+      return l;
+    }
+    case GuiKind::String: {
+      auto* e = new QLineEdit(text, parent);
+      if (flags & kGuiStringNumeric)
+        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+      if (flags & kGuiStringReadOnly) e->setReadOnly(true);
+      if (flags & kGuiStringPassword) e->setEchoMode(QLineEdit::Password);
+      if (flags & kGuiStringUpperCase) {
+        QObject::connect(e, &QLineEdit::textEdited, e, [e](const QString& t) {
+          QString up = t.toUpper();
+          if (up == t) return;
+          int pos = e->cursorPosition();
+          e->setText(up);
+          e->setCursorPosition(pos);
+        });
+      }
+      return e;
+    }
+    case GuiKind::Button: {
+      auto* b = new QPushButton(text, parent);
+      b->setAutoDefault(false);
+      if (flags & kGuiButtonDefault) b->setDefault(true);
+      if (flags & kGuiButtonToggle) b->setCheckable(true);
+      return b;
+    }
+    case GuiKind::ButtonImage: {
+      auto* b = new QToolButton(parent);
+      b->setToolButtonStyle(Qt::ToolButtonIconOnly);
+      if (flags & kGuiButtonToggle) b->setCheckable(true);
+      return b;
+    }
+    case GuiKind::CheckBox: {
+      auto* c = new QCheckBox(text, parent);
+      if (flags & kGuiCheckBoxRight) c->setLayoutDirection(Qt::RightToLeft);
+      if (flags & kGuiCheckBoxThreeState) c->setTristate(true);
+      return c;
+    }
+    case GuiKind::Option: return new QRadioButton(text, parent);
+    case GuiKind::ComboBox: {
+      auto* c = new QComboBox(parent);
+      c->setEditable(flags & kGuiComboBoxEditable);
+      c->setInsertPolicy(QComboBox::NoInsert);
+      if (c->isEditable()) c->setEditText(text);
+      return c;
+    }
+    case GuiKind::ListIcon: {
+      auto* t = new ListIconWidget(parent);
+      t->setRootIsDecorated(false);
+      t->setUniformRowHeights(true);
+      t->setItemsExpandable(false);
+      t->setColumnCount(1);
+      t->headerItem()->setText(0, text);
+      t->header()->setStretchLastSection(false);
+      t->header()->setSectionsClickable(true);
+      t->header()->setSectionsMovable(flags & kGuiListIconHeaderDragDrop);
+      t->setSelectionBehavior(QAbstractItemView::SelectRows);
+      t->setSelectionMode((flags & kGuiListIconMultiSelect) ? QAbstractItemView::ExtendedSelection
+                                                            : QAbstractItemView::SingleSelection);
+      t->grid = flags & kGuiListIconGridLines;
+      t->setItemDelegate(new ListDelegate(t));
+      t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      return t;
+    }
+    case GuiKind::ListView: {
+      auto* l = new QListWidget(parent);
+      l->setSelectionMode((flags & (kGuiListViewClickSelect | kGuiListViewMultiSelect))
+                              ? QAbstractItemView::MultiSelection
+                              : QAbstractItemView::SingleSelection);
+      return l;
+    }
+    case GuiKind::Tree: {
+      auto* t = new QTreeWidget(parent);
+      t->setHeaderHidden(true);
+      t->setColumnCount(1);
+      if (flags & kGuiTreeNoButtons) t->setRootIsDecorated(false);
+      t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      return t;
+    }
+    case GuiKind::Editor: {
+      auto* e = new QPlainTextEdit(parent);
+      e->setPlainText(text);
+      e->setLineWrapMode((flags & kGuiEditorWordWrap) ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+      e->setReadOnly(flags & kGuiEditorReadOnly);
+      return e;
+    }
+    case GuiKind::Date: return new DateBox(flags, parent);
+    case GuiKind::Hyperlink: {
+      auto* l = new ClickLabel(text, parent);
+      l->setCursor(Qt::PointingHandCursor);
+      QPalette pal = l->palette();
+      pal.setColor(QPalette::WindowText, QColor(0, 102, 204));
+      l->setPalette(pal);
+      if (flags & kGuiHyperlinkUnderline) {
+        QFont f = l->font();
+        f.setUnderline(true);
+        l->setFont(f);
+      }
+      return l;
+    }
+    case GuiKind::Image: {
+      auto* l = new ClickLabel(parent);
+      l->setAlignment(Qt::AlignCenter);
+      return l;
+    }
+    case GuiKind::Canvas: return new CanvasWidget(flags, parent);
+    case GuiKind::ProgressBar: {
+      auto* p = new QProgressBar(parent);
+      p->setRange(0, 100);
+      p->setValue(0);
+      p->setTextVisible(false);
+      return p;
+    }
+    case GuiKind::Container: {
+      auto* f = new QFrame(parent);
+      f->setFrameStyle((flags & kGuiContainerBorder) ? (QFrame::StyledPanel | QFrame::Sunken)
+                       : (flags & kGuiContainerFlat) ? (QFrame::Box | QFrame::Plain)
+                                                     : QFrame::NoFrame);
+      return f;
+    }
+    case GuiKind::Panel: return new QTabWidget(parent);
+    case GuiKind::Splitter: {
+      auto* s = new QSplitter((flags & kGuiSplitterVertical) ? Qt::Horizontal : Qt::Vertical, parent);
+      s->setChildrenCollapsible(false);
+      return s;
+    }
+    case GuiKind::Frame: return new QGroupBox(text, parent);
+    case GuiKind::ScrollArea: {
+      auto* s = new QScrollArea(parent);
+      s->setWidgetResizable(true);
+      s->setWidget(new QWidget);
+      return s;
+    }
+    case GuiKind::None: break;
+  }
+  return nullptr;
+}
+
+void wireGadget(long long g, GuiKind kind, QWidget* w) {
+  auto change = [g]() { queueGadget(g, kGuiTypeChange); };
+  auto click = [g]() { queueGadget(g, kGuiTypeLeftClick); };
+  switch (kind) {
+    case GuiKind::String: QObject::connect(static_cast<QLineEdit*>(w), &QLineEdit::textEdited, w, change); break;
+    case GuiKind::Editor: QObject::connect(static_cast<QPlainTextEdit*>(w), &QPlainTextEdit::textChanged, w, change); break;
+    case GuiKind::Button:
+    case GuiKind::ButtonImage:
+    case GuiKind::CheckBox:
+    case GuiKind::Option: QObject::connect(static_cast<QAbstractButton*>(w), &QAbstractButton::clicked, w, click); break;
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(w);
+      QObject::connect(c, &QComboBox::activated, w, change);
+      if (c->lineEdit()) QObject::connect(c->lineEdit(), &QLineEdit::textEdited, w, change);
+      break;
+    }
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: {
+      auto* t = static_cast<QTreeWidget*>(w);
+      QObject::connect(t, &QTreeWidget::itemSelectionChanged, w, change);
+      QObject::connect(t, &QTreeWidget::itemChanged, w, change);
+      QObject::connect(t->header(), &QHeaderView::sectionClicked, w,
+                       [g](int column) { queueGadget(g, kGuiTypeColumnClick, column); });
+      break;
+    }
+    case GuiKind::ListView:
+      QObject::connect(static_cast<QListWidget*>(w), &QListWidget::itemSelectionChanged, w, change);
+      break;
+    case GuiKind::Panel: QObject::connect(static_cast<QTabWidget*>(w), &QTabWidget::currentChanged, w, change); break;
+    case GuiKind::Date: {
+      auto* d = static_cast<DateBox*>(w);
+      QObject::connect(d->edit, &QDateTimeEdit::dateTimeChanged, w, change);
+      if (d->tick) QObject::connect(d->tick, &QCheckBox::clicked, w, change);
+      break;
+    }
+    default: break;
+  }
+}
+
+QWidget* childArea(long long g) {
+  GadgetRec* r = gadget(g);
+  if (!r) return nullptr;
+  switch (r->kind) {
+    case GuiKind::Container:
+    case GuiKind::Frame:
+    case GuiKind::Splitter: return r->widget;
+    case GuiKind::ScrollArea: return static_cast<QScrollArea*>(r->widget.data())->widget();
+    case GuiKind::Panel: return static_cast<QTabWidget*>(r->widget.data())->currentWidget();
+    default: return nullptr;
+  }
+}
+
+}  // namespace guiimpl
+
+long long guiGadgetCreate(GuiKind kind, long long g, long long window, int x, int y, int width, int height,
+                          const std::string& text, unsigned flags, long long parent) {
+  WindowRec* wr = guiimpl::window(window);
+  if (!wr || !wr->client || kind == GuiKind::None) return -1;
+  QWidget* parentWidget = wr->client;
+  if (parent >= 0) {
+    parentWidget = childArea(parent);
+    if (!parentWidget) return -1;
+  }
+  if (g < 0) g = freeGadgetNumber();
+  QWidget* w = makeGadgetWidget(kind, qs(text), flags, parentWidget);
+  if (!w) return -1;
+  if (auto* sp = qobject_cast<QSplitter*>(parentWidget))
+    sp->addWidget(w);
+  else
+    w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
+  registerGadget(g, kind, w, window, flags);
+  w->show();
+  return g;
+}
+
+void guiGadgetFree(long long g) {
+  if (GadgetRec* r = gadget(g)) delete r->widget.data();
+}
+bool guiGadgetExists(long long g) { return gadget(g) != nullptr; }
+GuiKind guiGadgetKind(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->kind : GuiKind::None;
+}
+long long guiGadgetWindow(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->window : -1;
+}
+unsigned guiGadgetFlags(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->flags : 0;
+}
+
+void guiGadgetResize(long long g, int x, int y, int width, int height) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QRect q = r->widget->geometry();
+  r->widget->setGeometry(x == -1 ? q.x() : x, y == -1 ? q.y() : y, width == -1 ? q.width() : width,
+                         height == -1 ? q.height() : height);
+}
+int guiGadgetX(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->widget->x() : 0;
+}
+int guiGadgetY(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->widget->y() : 0;
+}
+int guiGadgetWidth(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->widget->width() : 0;
+}
+int guiGadgetHeight(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->widget->height() : 0;
+}
+int guiGadgetWindowX(long long g) {
+  GadgetRec* r = gadget(g);
+  WindowRec* w = r ? guiimpl::window(r->window) : nullptr;
+  return (r && w && w->client) ? r->widget->mapTo(w->client.data(), QPoint(0, 0)).x() : 0;
+}
+int guiGadgetWindowY(long long g) {
+  GadgetRec* r = gadget(g);
+  WindowRec* w = r ? guiimpl::window(r->window) : nullptr;
+  return (r && w && w->client) ? r->widget->mapTo(w->client.data(), QPoint(0, 0)).y() : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text and state
+
+void guiSetText(long long g, const std::string& text) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QWidget* w = r->widget;
+  QSignalBlocker block(w);
+  QString t = qs(text);
+  switch (r->kind) {
+    case GuiKind::Text:
+    case GuiKind::Hyperlink: static_cast<QLabel*>(w)->setText(t); break;
+    case GuiKind::String: static_cast<QLineEdit*>(w)->setText(t); break;
+    case GuiKind::Button:
+    case GuiKind::CheckBox:
+    case GuiKind::Option: static_cast<QAbstractButton*>(w)->setText(t); break;
+    case GuiKind::ButtonImage: static_cast<QToolButton*>(w)->setToolTip(t); break;
+    case GuiKind::Editor: static_cast<QPlainTextEdit*>(w)->setPlainText(t); break;
+    case GuiKind::Frame: static_cast<QGroupBox*>(w)->setTitle(t); break;
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(w);
+      QSignalBlocker b2(c->lineEdit());
+      if (c->isEditable())
+        c->setEditText(t);
+      else
+        c->setCurrentIndex(c->findText(t, Qt::MatchExactly));
+      break;
+    }
+    case GuiKind::Panel: {
+      auto* p = static_cast<QTabWidget*>(w);
+      if (p->currentIndex() >= 0) p->setTabText(p->currentIndex(), t);
+      break;
+    }
+    case GuiKind::Date: {
+      auto* d = static_cast<DateBox*>(w);
+      QSignalBlocker b2(d->edit);
+      QDateTime dt = QDateTime::fromString(t, d->edit->displayFormat());
+      if (dt.isValid()) d->edit->setDateTime(dt);
+      break;
+    }
+    default: break;
+  }
+}
+
+std::string guiGetText(long long g) {
+  GadgetRec* r = gadget(g);
+  if (!r) return {};
+  QWidget* w = r->widget;
+  switch (r->kind) {
+    case GuiKind::Text:
+    case GuiKind::Hyperlink: return ss(static_cast<QLabel*>(w)->text());
+    case GuiKind::String: return ss(static_cast<QLineEdit*>(w)->text());
+    case GuiKind::Button:
+    case GuiKind::CheckBox:
+    case GuiKind::Option: return ss(static_cast<QAbstractButton*>(w)->text());
+    case GuiKind::ButtonImage: return ss(w->toolTip());
+    case GuiKind::Editor: return ss(static_cast<QPlainTextEdit*>(w)->toPlainText());
+    case GuiKind::Frame: return ss(static_cast<QGroupBox*>(w)->title());
+    case GuiKind::ComboBox: return ss(static_cast<QComboBox*>(w)->currentText());
+    case GuiKind::Panel: {
+      auto* p = static_cast<QTabWidget*>(w);
+      return ss(p->tabText(p->currentIndex()));
+    }
+    case GuiKind::Date: {
+      auto* d = static_cast<DateBox*>(w);
+      return d->hasDate() ? ss(d->edit->text()) : std::string();
+    }
+    case GuiKind::ListIcon:
+    case GuiKind::Tree:
+    case GuiKind::ListView: {
+      long long s = guiGetState(g);
+      return s >= 0 ? guiGetItemText(g, static_cast<int>(s)) : std::string();
+    }
+    default: return {};
+  }
+}
+
+void guiSetState(long long g, long long state) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QWidget* w = r->widget;
+  QSignalBlocker block(w);
+  switch (r->kind) {
+    case GuiKind::CheckBox: {
+      auto* c = static_cast<QCheckBox*>(w);
+      c->setCheckState(state == 2 || state < 0 ? (c->isTristate() ? Qt::PartiallyChecked : Qt::Unchecked)
+                       : state ? Qt::Checked : Qt::Unchecked);
+      break;
+    }
+    case GuiKind::Option: setRadio(static_cast<QRadioButton*>(w), state != 0); break;
+    case GuiKind::Button:
+    case GuiKind::ButtonImage: static_cast<QAbstractButton*>(w)->setChecked(state != 0); break;
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(w);
+      QSignalBlocker b2(c->lineEdit());
+      c->setCurrentIndex(state >= 0 && state < c->count() ? static_cast<int>(state) : -1);
+      break;
+    }
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: {
+      auto* t = static_cast<QTreeWidget*>(w);
+      t->clearSelection();
+      if (QTreeWidgetItem* it = treeWidgetItem(r, static_cast<int>(state))) {
+        t->setCurrentItem(it);
+        it->setSelected(true);
+        t->scrollToItem(it);
+      } else {
+        t->setCurrentItem(nullptr);
+      }
+      break;
+    }
+    case GuiKind::ListView: {
+      auto* l = static_cast<QListWidget*>(w);
+      l->clearSelection();
+      if (state >= 0 && state < l->count()) {
+        l->setCurrentRow(static_cast<int>(state));
+        l->item(static_cast<int>(state))->setSelected(true);
+      } else {
+        l->setCurrentRow(-1);
+      }
+      break;
+    }
+    case GuiKind::Panel: static_cast<QTabWidget*>(w)->setCurrentIndex(static_cast<int>(state)); break;
+    case GuiKind::ProgressBar: {
+      auto* p = static_cast<QProgressBar*>(w);
+      if (state < 0) {
+        r->indeterminate = true;
+        p->setRange(0, 0);
+      } else {
+        r->indeterminate = false;
+        p->setRange(r->minimum, r->maximum);
+        p->setValue(static_cast<int>(state));
+      }
+      break;
+    }
+    case GuiKind::Splitter: {
+      auto* s = static_cast<QSplitter*>(w);
+      if (s->count() < 2) break;
+      int total = 0;
+      for (int v : s->sizes()) total += v;
+      if (total <= 0) total = s->orientation() == Qt::Horizontal ? s->width() : s->height();
+      int pos = static_cast<int>(std::clamp<long long>(state, 0, total));
+      s->setSizes({pos, total - pos});
+      break;
+    }
+    case GuiKind::Date: guiDateSet(g, state); break;
+    default: break;
+  }
+}
+
+long long guiGetState(long long g) {
+  GadgetRec* r = gadget(g);
+  if (!r) return -1;
+  QWidget* w = r->widget;
+  switch (r->kind) {
+    case GuiKind::CheckBox: {
+      Qt::CheckState s = static_cast<QCheckBox*>(w)->checkState();
+      return s == Qt::Checked ? 1 : s == Qt::PartiallyChecked ? 2 : 0;
+    }
+    case GuiKind::Option:
+    case GuiKind::Button:
+    case GuiKind::ButtonImage: return static_cast<QAbstractButton*>(w)->isChecked() ? 1 : 0;
+    case GuiKind::ComboBox: return static_cast<QComboBox*>(w)->currentIndex();
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: {
+      auto* t = static_cast<QTreeWidget*>(w);
+      QList<QTreeWidgetItem*> sel = t->selectedItems();
+      if (sel.isEmpty()) return -1;
+      QTreeWidgetItem* first = sel.front();
+      if (t->currentItem() && t->currentItem()->isSelected()) first = t->currentItem();
+      return r->kind == GuiKind::Tree ? treeIndexOf(t, first) : t->indexOfTopLevelItem(first);
+    }
+    case GuiKind::ListView: {
+      auto* l = static_cast<QListWidget*>(w);
+      QList<QListWidgetItem*> sel = l->selectedItems();
+      if (sel.isEmpty()) return -1;
+      return l->currentItem() && l->currentItem()->isSelected() ? l->currentRow() : l->row(sel.front());
+    }
+    case GuiKind::Panel: return static_cast<QTabWidget*>(w)->currentIndex();
+    case GuiKind::ProgressBar: return r->indeterminate ? -1 : static_cast<QProgressBar*>(w)->value();
+    case GuiKind::Splitter: {
+      auto* s = static_cast<QSplitter*>(w);
+      return s->count() < 2 ? 0 : s->sizes().value(0);
+    }
+    case GuiKind::Date: return guiDateGet(g);
+    default: return 0;
+  }
+}
+
+void guiSetData(long long g, long long data) {
+  if (GadgetRec* r = gadget(g)) r->data = data;
+}
+long long guiGetData(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->data : 0;
+}
+void guiDisable(long long g, bool disable) {
+  if (GadgetRec* r = gadget(g)) r->widget->setEnabled(!disable);
+}
+bool guiDisabled(long long g) {
+  GadgetRec* r = gadget(g);
+  return r && !r->widget->isEnabled();
+}
+void guiHide(long long g, bool hide) {
+  if (GadgetRec* r = gadget(g)) r->widget->setVisible(!hide);
+}
+bool guiHidden(long long g) {
+  GadgetRec* r = gadget(g);
+  return !r || r->widget->isHidden();
+}
+void guiSetFocus(long long g) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  if (auto* c = qobject_cast<QComboBox*>(r->widget.data()); c && c->lineEdit())
+    c->lineEdit()->setFocus(Qt::OtherFocusReason);
+  else
+    r->widget->setFocus(Qt::OtherFocusReason);
+}
+long long guiGetFocus() { return gadgetOfWidget(QApplication::focusWidget()); }
+void guiSetTooltip(long long g, const std::string& text) {
+  if (GadgetRec* r = gadget(g)) r->widget->setToolTip(qs(text));
+}
+
+void guiSetColor(long long g, int which, int rgb) {
+  GadgetRec* r = gadget(g);
+  if (!r || which < kGuiColorFront || which > kGuiColorLine) return;
+  r->color[which] = rgb < 0 ? -1 : (rgb & 0xFFFFFF);
+  if (which == kGuiColorLine) {
+    if (auto* l = dynamic_cast<ListIconWidget*>(r->widget.data())) {
+      l->gridColor = rgb < 0 ? QColor(220, 220, 220) : qcolor(rgb);
+      l->viewport()->update();
+    }
+    return;
+  }
+  applyPalette(r);
+}
+int guiGetColor(long long g, int which) {
+  GadgetRec* r = gadget(g);
+  if (!r || which < kGuiColorFront || which > kGuiColorLine) return -1;
+  return r->color[which];
+}
+void guiSetFont(long long g, long long font) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  const QFont* f = fontOf(font);
+  r->widget->setFont(f ? *f : QFont());
+}
+void guiSetImage(long long g, long long image) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QImage* img = imageOf(image);
+  r->image = img ? image : 0;
+  if (r->kind == GuiKind::Image) {
+    static_cast<QLabel*>(r->widget.data())->setPixmap(img ? QPixmap::fromImage(*img) : QPixmap());
+  } else if (auto* b = qobject_cast<QAbstractButton*>(r->widget.data())) {
+    b->setIcon(img ? QIcon(QPixmap::fromImage(*img)) : QIcon());
+    if (img) b->setIconSize(img->size());
+  }
+}
+long long guiGetImage(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->image : 0;
+}
+
+void guiSetAttribute(long long g, int attribute, long long value) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  if (r->kind == GuiKind::ProgressBar) {
+    if (attribute == kGuiAttrMinimum) r->minimum = static_cast<int>(value);
+    if (attribute == kGuiAttrMaximum) r->maximum = static_cast<int>(value);
+    if (!r->indeterminate) static_cast<QProgressBar*>(r->widget.data())->setRange(r->minimum, r->maximum);
+  } else if (r->kind == GuiKind::Splitter) {
+    auto* s = static_cast<QSplitter*>(r->widget.data());
+    int index = attribute == kGuiAttrFirstMinimum ? 0 : attribute == kGuiAttrSecondMinimum ? 1 : -1;
+    if (index < 0 || index >= s->count()) return;
+    QWidget* child = s->widget(index);
+    int v = static_cast<int>(std::max<long long>(0, value));
+    if (s->orientation() == Qt::Horizontal)
+      child->setMinimumWidth(v);
+    else
+      child->setMinimumHeight(v);
+  }
+}
+long long guiGetAttribute(long long g, int attribute) {
+  GadgetRec* r = gadget(g);
+  if (!r) return 0;
+  if (r->kind == GuiKind::ProgressBar) return attribute == kGuiAttrMinimum ? r->minimum : attribute == kGuiAttrMaximum ? r->maximum : 0;
+  if (r->kind == GuiKind::Splitter) {
+    auto* s = static_cast<QSplitter*>(r->widget.data());
+    int index = attribute == kGuiAttrFirstMinimum ? 0 : attribute == kGuiAttrSecondMinimum ? 1 : -1;
+    if (index < 0 || index >= s->count()) return 0;
+    QWidget* child = s->widget(index);
+    return s->orientation() == Qt::Horizontal ? child->minimumWidth() : child->minimumHeight();
+  }
+  return 0;
+}
+
+void guiSetOptionGroup(long long g, const std::string& group) {
+  GadgetRec* r = gadget(g);
+  if (!r || r->kind != GuiKind::Option) return;
+  auto* b = static_cast<QRadioButton*>(r->widget.data());
+  if (QButtonGroup* old = static_cast<QAbstractButton*>(b)->group()) old->removeButton(b);
+  if (group.empty()) return;
+  QPointer<QButtonGroup>& bg = optionGroups()[{r->window, group}];
+  if (!bg) {
+    WindowRec* w = guiimpl::window(r->window);
+    bg = new QButtonGroup(w && w->window ? static_cast<QObject*>(w->window.data()) : static_cast<QObject*>(b));
+    bg->setExclusive(true);
+  }
+  bg->addButton(b);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Items
+
+int guiAddItem(long long g, int position, const std::string& text, long long image, int sublevel) {
+  GadgetRec* r = gadget(g);
+  if (!r) return -1;
+  QWidget* w = r->widget;
+  QSignalBlocker block(w);
+  QString t = qs(text);
+  QIcon icon = iconOf(image);
+  switch (r->kind) {
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(w);
+      int pos = (position < 0 || position > c->count()) ? c->count() : position;
+      c->insertItem(pos, icon, t);
+      c->setItemData(pos, 0LL, kDataRole);
+      c->setItemData(pos, image, kImageRole);
+      if (c->count() == 1 && !c->isEditable()) c->setCurrentIndex(-1);
+      return pos;
+    }
+    case GuiKind::ListView: {
+      auto* l = static_cast<QListWidget*>(w);
+      int pos = (position < 0 || position > l->count()) ? l->count() : position;
+      auto* it = new QListWidgetItem(icon, t);
+      it->setData(kDataRole, 0LL);
+      it->setData(kImageRole, image);
+      l->insertItem(pos, it);
+      return pos;
+    }
+    case GuiKind::ListIcon: {
+      auto* l = static_cast<QTreeWidget*>(w);
+      int pos = (position < 0 || position > l->topLevelItemCount()) ? l->topLevelItemCount() : position;
+      auto* it = new QTreeWidgetItem;
+      QStringList cols = t.split(QLatin1Char('\n'));
+      for (int c = 0; c < cols.size() && c < std::max(1, l->columnCount()); ++c) it->setText(c, cols[c]);
+      it->setIcon(0, icon);
+      it->setData(0, kDataRole, 0LL);
+      it->setData(0, kImageRole, image);
+      it->setFlags(it->flags() & ~Qt::ItemIsEditable);
+      if (r->flags & kGuiListIconCheckBoxes) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable);
+        it->setCheckState(0, Qt::Unchecked);
+      }
+      l->insertTopLevelItem(pos, it);
+      return pos;
+    }
+    case GuiKind::Tree: {
+      auto* t2 = static_cast<QTreeWidget*>(w);
+      auto* it = new QTreeWidgetItem;
+      it->setText(0, t);
+      it->setIcon(0, icon);
+      it->setData(0, kDataRole, 0LL);
+      it->setData(0, kImageRole, image);
+      if (r->flags & kGuiTreeCheckBoxes) {
+        it->setFlags(it->flags() | Qt::ItemIsUserCheckable | ((r->flags & kGuiTreeThreeState) ? Qt::ItemIsUserTristate : Qt::NoItemFlags));
+        it->setCheckState(0, Qt::Unchecked);
+      }
+      int level = std::max(0, sublevel);
+      QTreeWidgetItem* before = position >= 0 ? treeItemAt(t2, position) : nullptr;
+      if (before) {
+        QTreeWidgetItem* parent = before->parent();
+        if (parent)
+          parent->insertChild(parent->indexOfChild(before), it);
+        else
+          t2->insertTopLevelItem(t2->indexOfTopLevelItem(before), it);
+      } else {
+        // Append: child of the last item one level up (levels cannot be skipped).
+        QTreeWidgetItem* parent = nullptr;
+        if (level > 0) {
+          QTreeWidgetItem* last = nullptr;
+          for (QTreeWidgetItemIterator i(t2); *i; ++i) last = *i;
+          while (last && levelOf(last) > level - 1) last = last->parent();
+          parent = last;
+        }
+        if (parent)
+          parent->addChild(it);
+        else
+          t2->addTopLevelItem(it);
+      }
+      return treeIndexOf(t2, it);
+    }
+    case GuiKind::Panel: {
+      auto* p = static_cast<QTabWidget*>(w);
+      auto* page = new QWidget;
+      int pos = (position < 0 || position > p->count()) ? p->count() : position;
+      return p->insertTab(pos, page, icon, t);
+    }
+    default: return -1;
+  }
+}
+
+void guiRemoveItem(long long g, int item) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QSignalBlocker block(r->widget);
+  switch (r->kind) {
+    case GuiKind::ComboBox: static_cast<QComboBox*>(r->widget.data())->removeItem(item); break;
+    case GuiKind::ListView: delete static_cast<QListWidget*>(r->widget.data())->item(item); break;
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: delete treeWidgetItem(r, item); break;
+    case GuiKind::Panel: {
+      auto* p = static_cast<QTabWidget*>(r->widget.data());
+      QWidget* page = p->widget(item);
+      p->removeTab(item);
+      delete page;
+      break;
+    }
+    default: break;
+  }
+}
+
+void guiClearItems(long long g) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QSignalBlocker block(r->widget);
+  switch (r->kind) {
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(r->widget.data());
+      QSignalBlocker b2(c->lineEdit());
+      c->clear();
+      break;
+    }
+    case GuiKind::ListView: static_cast<QListWidget*>(r->widget.data())->clear(); break;
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: static_cast<QTreeWidget*>(r->widget.data())->clear(); break;
+    case GuiKind::Panel: {
+      auto* p = static_cast<QTabWidget*>(r->widget.data());
+      while (p->count()) {
+        QWidget* page = p->widget(0);
+        p->removeTab(0);
+        delete page;
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+int guiCountItems(long long g) {
+  GadgetRec* r = gadget(g);
+  if (!r) return 0;
+  switch (r->kind) {
+    case GuiKind::ComboBox: return static_cast<QComboBox*>(r->widget.data())->count();
+    case GuiKind::ListView: return static_cast<QListWidget*>(r->widget.data())->count();
+    case GuiKind::ListIcon: return static_cast<QTreeWidget*>(r->widget.data())->topLevelItemCount();
+    case GuiKind::Tree: return treeCount(static_cast<QTreeWidget*>(r->widget.data()));
+    case GuiKind::Panel: return static_cast<QTabWidget*>(r->widget.data())->count();
+    default: return 0;
+  }
+}
+
+void guiSetItemText(long long g, int item, const std::string& text, int column) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QSignalBlocker block(r->widget);
+  QString t = qs(text);
+  switch (r->kind) {
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(r->widget.data());
+      if (item >= 0 && item < c->count()) c->setItemText(item, t);
+      break;
+    }
+    case GuiKind::ListView:
+      if (QListWidgetItem* it = static_cast<QListWidget*>(r->widget.data())->item(item)) it->setText(t);
+      break;
+    case GuiKind::ListIcon:
+    case GuiKind::Tree:
+      if (QTreeWidgetItem* it = treeWidgetItem(r, item))
+        if (column >= 0 && column < std::max(1, it->treeWidget()->columnCount())) it->setText(column, t);
+      break;
+    case GuiKind::Panel: static_cast<QTabWidget*>(r->widget.data())->setTabText(item, t); break;
+    default: break;
+  }
+}
+
+std::string guiGetItemText(long long g, int item, int column) {
+  GadgetRec* r = gadget(g);
+  if (!r) return {};
+  switch (r->kind) {
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(r->widget.data());
+      return item >= 0 && item < c->count() ? ss(c->itemText(item)) : std::string();
+    }
+    case GuiKind::ListView: {
+      QListWidgetItem* it = static_cast<QListWidget*>(r->widget.data())->item(item);
+      return it ? ss(it->text()) : std::string();
+    }
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: {
+      QTreeWidgetItem* it = treeWidgetItem(r, item);
+      return it && column >= 0 ? ss(it->text(column)) : std::string();
+    }
+    case GuiKind::Panel: return ss(static_cast<QTabWidget*>(r->widget.data())->tabText(item));
+    default: return {};
+  }
+}
+
+namespace {
+// Sets or reads a role of an item of any list kind.
+bool itemRole(GadgetRec* r, int item, int role, QVariant* get, const QVariant* set) {
+  switch (r->kind) {
+    case GuiKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(r->widget.data());
+      if (item < 0 || item >= c->count()) return false;
+      if (set) c->setItemData(item, *set, role);
+      if (get) *get = c->itemData(item, role);
+      return true;
+    }
+    case GuiKind::ListView: {
+      QListWidgetItem* it = static_cast<QListWidget*>(r->widget.data())->item(item);
+      if (!it) return false;
+      if (set) it->setData(role, *set);
+      if (get) *get = it->data(role);
+      return true;
+    }
+    case GuiKind::ListIcon:
+    case GuiKind::Tree: {
+      QTreeWidgetItem* it = treeWidgetItem(r, item);
+      if (!it) return false;
+      if (set) it->setData(0, role, *set);
+      if (get) *get = it->data(0, role);
+      return true;
+    }
+    default: return false;
+  }
+}
+}  // namespace
+
+void guiSetItemData(long long g, int item, long long data) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QSignalBlocker block(r->widget);
+  QVariant v(data);
+  itemRole(r, item, kDataRole, nullptr, &v);
+}
+long long guiGetItemData(long long g, int item) {
+  GadgetRec* r = gadget(g);
+  QVariant v;
+  if (!r || !itemRole(r, item, kDataRole, &v, nullptr)) return 0;
+  return v.toLongLong();
+}
+
+void guiSetItemState(long long g, int item, unsigned state) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QSignalBlocker block(r->widget);
+  switch (r->kind) {
+    case GuiKind::ListIcon: {
+      QTreeWidgetItem* it = treeWidgetItem(r, item);
+      if (!it) return;
+      it->setSelected(state & kGuiItemSelected);
+      if (it->flags() & Qt::ItemIsUserCheckable)
+        it->setCheckState(0, (state & kGuiItemChecked) ? Qt::Checked
+                             : (state & kGuiItemInbetween) ? Qt::PartiallyChecked : Qt::Unchecked);
+      break;
+    }
+    case GuiKind::Tree: {
+      QTreeWidgetItem* it = treeWidgetItem(r, item);
+      if (!it) return;
+      it->setSelected(state & kGuiTreeItemSelected);
+      if (state & kGuiTreeItemExpanded) it->setExpanded(true);
+      if (state & kGuiTreeItemCollapsed) it->setExpanded(false);
+      if (it->flags() & Qt::ItemIsUserCheckable)
+        it->setCheckState(0, (state & kGuiTreeItemChecked) ? Qt::Checked
+                             : (state & kGuiTreeItemInbetween) ? Qt::PartiallyChecked : Qt::Unchecked);
+      break;
+    }
+    case GuiKind::ListView:
+      if (QListWidgetItem* it = static_cast<QListWidget*>(r->widget.data())->item(item)) it->setSelected(state & kGuiItemSelected);
+      break;
+    case GuiKind::ComboBox:
+      if (state & kGuiItemSelected) static_cast<QComboBox*>(r->widget.data())->setCurrentIndex(item);
+      break;
+    default: break;
+  }
+}
+
+unsigned guiGetItemState(long long g, int item) {
+  GadgetRec* r = gadget(g);
+  if (!r) return 0;
+  switch (r->kind) {
+    case GuiKind::ListIcon: {
+      QTreeWidgetItem* it = treeWidgetItem(r, item);
+      if (!it) return 0;
+      unsigned s = it->isSelected() ? kGuiItemSelected : 0;
+      if (it->flags() & Qt::ItemIsUserCheckable) {
+        if (it->checkState(0) == Qt::Checked) s |= kGuiItemChecked;
+        if (it->checkState(0) == Qt::PartiallyChecked) s |= kGuiItemInbetween;
+      }
+      return s;
+    }
+    case GuiKind::Tree: {
+      QTreeWidgetItem* it = treeWidgetItem(r, item);
+      if (!it) return 0;
+      unsigned s = it->isSelected() ? kGuiTreeItemSelected : 0;
+      if (it->childCount() > 0) s |= it->isExpanded() ? kGuiTreeItemExpanded : kGuiTreeItemCollapsed;
+      if (it->flags() & Qt::ItemIsUserCheckable) {
+        if (it->checkState(0) == Qt::Checked) s |= kGuiTreeItemChecked;
+        if (it->checkState(0) == Qt::PartiallyChecked) s |= kGuiTreeItemInbetween;
+      }
+      return s;
+    }
+    case GuiKind::ListView: {
+      QListWidgetItem* it = static_cast<QListWidget*>(r->widget.data())->item(item);
+      return it && it->isSelected() ? kGuiItemSelected : 0;
+    }
+    case GuiKind::ComboBox:
+      return static_cast<QComboBox*>(r->widget.data())->currentIndex() == item && item >= 0 ? kGuiItemSelected : 0;
+    default: return 0;
+  }
+}
+
+void guiSetItemImage(long long g, int item, long long image) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QSignalBlocker block(r->widget);
+  QIcon icon = iconOf(image);
+  QVariant v(guiImageExists(image) ? image : 0LL);
+  if (!itemRole(r, item, kImageRole, nullptr, &v)) return;
+  QVariant iv(icon);
+  itemRole(r, item, Qt::DecorationRole, nullptr, &iv);
+}
+long long guiGetItemImage(long long g, int item) {
+  GadgetRec* r = gadget(g);
+  QVariant v;
+  if (!r || !itemRole(r, item, kImageRole, &v, nullptr)) return 0;
+  return v.toLongLong();
+}
+
+void guiSetItemColor(long long g, int item, int which, int rgb, int column) {
+  GadgetRec* r = gadget(g);
+  if (!r || (which != kGuiColorFront && which != kGuiColorBack)) return;
+  QSignalBlocker block(r->widget);
+  QBrush brush = rgb < 0 ? QBrush() : QBrush(qcolor(rgb));
+  if (r->kind == GuiKind::ListIcon || r->kind == GuiKind::Tree) {
+    QTreeWidgetItem* it = treeWidgetItem(r, item);
+    if (!it) return;
+    int columns = std::max(1, it->treeWidget()->columnCount());
+    for (int c = column < 0 ? 0 : column; c < (column < 0 ? columns : column + 1); ++c) {
+      if (which == kGuiColorFront)
+        it->setForeground(c, brush);
+      else
+        it->setBackground(c, brush);
+    }
+    return;
+  }
+  QVariant v = rgb < 0 ? QVariant() : QVariant(brush);
+  itemRole(r, item, which == kGuiColorFront ? Qt::ForegroundRole : Qt::BackgroundRole, nullptr, &v);
+}
+
+int guiGetItemColor(long long g, int item, int which, int column) {
+  GadgetRec* r = gadget(g);
+  if (!r || (which != kGuiColorFront && which != kGuiColorBack)) return -1;
+  QBrush brush;
+  if (r->kind == GuiKind::ListIcon || r->kind == GuiKind::Tree) {
+    QTreeWidgetItem* it = treeWidgetItem(r, item);
+    if (!it || column < 0) return -1;
+    brush = which == kGuiColorFront ? it->foreground(column) : it->background(column);
+  } else {
+    QVariant v;
+    if (!itemRole(r, item, which == kGuiColorFront ? Qt::ForegroundRole : Qt::BackgroundRole, &v, nullptr)) return -1;
+    brush = v.value<QBrush>();
+  }
+  return brush.style() == Qt::NoBrush ? -1 : rgbOf(brush.color());
+}
+
+int guiGetItemSublevel(long long g, int item) {
+  GadgetRec* r = gadget(g);
+  if (!r || r->kind != GuiKind::Tree) return 0;
+  QTreeWidgetItem* it = treeWidgetItem(r, item);
+  return it ? levelOf(it) : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Columns
+
+int guiAddColumn(long long g, int position, const std::string& title, int width) {
+  auto* t = as<ListIconWidget>(g);
+  if (!t) return -1;
+  QSignalBlocker block(t);
+  int n = t->columnCount();
+  int pos = (position < 0 || position > n) ? n : position;
+  t->setColumnCount(n + 1);
+  for (int c = n; c > pos; --c) copyColumn(t, c - 1, c);
+  clearColumn(t, pos);
+  t->headerItem()->setText(pos, qs(title));
+  if (static_cast<int>(t->align.size()) < n) t->align.resize(static_cast<size_t>(n), kGuiAlignLeft);
+  t->align.insert(t->align.begin() + pos, kGuiAlignLeft);
+  t->setColumnWidth(pos, std::max(0, width));
+  return pos;
+}
+
+void guiRemoveColumn(long long g, int column) {
+  auto* t = as<ListIconWidget>(g);
+  if (!t) return;
+  int n = t->columnCount();
+  if (column < 0 || column >= n) return;
+  QSignalBlocker block(t);
+  std::vector<int> widths;
+  for (int c = 0; c < n; ++c) widths.push_back(t->columnWidth(c));
+  for (int c = column; c + 1 < n; ++c) copyColumn(t, c + 1, c);
+  t->setColumnCount(n - 1);
+  for (int c = column; c + 1 < n; ++c) t->setColumnWidth(c, widths[static_cast<size_t>(c + 1)]);
+  if (column < static_cast<int>(t->align.size())) t->align.erase(t->align.begin() + column);
+}
+
+int guiCountColumns(long long g) {
+  auto* t = as<ListIconWidget>(g);
+  return t ? t->columnCount() : 0;
+}
+void guiSetColumnTitle(long long g, int column, const std::string& title) {
+  auto* t = as<ListIconWidget>(g);
+  if (t && column >= 0 && column < t->columnCount()) t->headerItem()->setText(column, qs(title));
+}
+std::string guiGetColumnTitle(long long g, int column) {
+  auto* t = as<ListIconWidget>(g);
+  return (t && column >= 0 && column < t->columnCount()) ? ss(t->headerItem()->text(column)) : std::string();
+}
+void guiSetColumnWidth(long long g, int column, int width) {
+  auto* t = as<ListIconWidget>(g);
+  if (t && column >= 0 && column < t->columnCount()) t->setColumnWidth(column, std::max(0, width));
+}
+int guiGetColumnWidth(long long g, int column) {
+  auto* t = as<ListIconWidget>(g);
+  return (t && column >= 0 && column < t->columnCount()) ? t->columnWidth(column) : 0;
+}
+void guiSetColumnAlign(long long g, int column, int align) {
+  auto* t = as<ListIconWidget>(g);
+  if (!t || column < 0 || column >= t->columnCount()) return;
+  if (static_cast<int>(t->align.size()) < t->columnCount()) t->align.resize(static_cast<size_t>(t->columnCount()), kGuiAlignLeft);
+  t->align[static_cast<size_t>(column)] = align;
+  Qt::Alignment a = align == kGuiAlignRight ? Qt::AlignRight : align == kGuiAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft;
+  t->headerItem()->setTextAlignment(column, a | Qt::AlignVCenter);
+  t->viewport()->update();
+}
+
+int guiListScrollbarWidth(long long g) {
+  GadgetRec* r = gadget(g);
+  auto* v = r ? qobject_cast<QAbstractItemView*>(r->widget.data()) : nullptr;
+  if (!v) return 0;
+  QScrollBar* bar = v->verticalScrollBar();
+  return bar && bar->isVisible() ? bar->width() : 0;
+}
+
+void guiListHitTest(long long g, int x, int y, int& column, int& row) {
+  column = -1;
+  row = -1;
+  GadgetRec* r = gadget(g);
+  auto* v = r ? qobject_cast<QAbstractItemView*>(r->widget.data()) : nullptr;
+  if (!v) return;
+  QPoint p = v->viewport()->mapFrom(v, QPoint(x, y));
+  QModelIndex index = v->indexAt(p);
+  if (auto* t = qobject_cast<QTreeWidget*>(v)) {
+    column = t->header()->logicalIndexAt(p.x());
+    if (index.isValid()) {
+      QTreeWidgetItem* it = t->itemFromIndex(index);
+      row = r->kind == GuiKind::Tree ? treeIndexOf(t, it) : t->indexOfTopLevelItem(it);
+    }
+  } else {
+    column = 0;
+    row = index.isValid() ? index.row() : -1;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Text selection
+
+void guiEditSetSelection(long long g, int start, int end) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QLineEdit* line = qobject_cast<QLineEdit*>(r->widget.data());
+  if (auto* c = qobject_cast<QComboBox*>(r->widget.data())) line = c->lineEdit();
+  if (line) {
+    int len = static_cast<int>(line->text().size());
+    int s = std::clamp(start, 0, len);
+    int e = end < 0 ? len : std::clamp(end, 0, len);
+    if (s == e)
+      line->setCursorPosition(s);
+    else
+      line->setSelection(s, e - s);
+    return;
+  }
+  if (auto* ed = qobject_cast<QPlainTextEdit*>(r->widget.data())) {
+    QTextCursor cur = ed->textCursor();
+    int len = static_cast<int>(ed->toPlainText().size());
+    cur.setPosition(std::clamp(start, 0, len));
+    cur.setPosition(end < 0 ? len : std::clamp(end, 0, len), QTextCursor::KeepAnchor);
+    ed->setTextCursor(cur);
+  }
+}
+
+void guiEditGetSelection(long long g, int& start, int& end) {
+  start = end = 0;
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QLineEdit* line = qobject_cast<QLineEdit*>(r->widget.data());
+  if (auto* c = qobject_cast<QComboBox*>(r->widget.data())) line = c->lineEdit();
+  if (line) {
+    if (line->hasSelectedText()) {
+      start = line->selectionStart();
+      end = start + static_cast<int>(line->selectedText().size());
+    } else {
+      start = end = line->cursorPosition();
+    }
+  } else if (auto* ed = qobject_cast<QPlainTextEdit*>(r->widget.data())) {
+    start = ed->textCursor().selectionStart();
+    end = ed->textCursor().selectionEnd();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dates
+
+bool guiDateSet(long long g, long long d) {
+  GadgetRec* r = gadget(g);
+  auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
+  if (!box) return false;
+  QSignalBlocker b1(box->edit);
+  QSignalBlocker b2(box->tick);
+  if (d <= 0) {
+    box->setNoDate();
+    return false;
+  }
+  QDate date(static_cast<int>(d / 10000), static_cast<int>(d / 100 % 100), static_cast<int>(d % 100));
+  if (box->tick) box->tick->setChecked(true);
+  box->edit->setEnabled(true);
+  if (date.isValid()) box->edit->setDate(date);  // an impossible date keeps the old one
+  return true;
+}
+
+long long guiDateGet(long long g) {
+  GadgetRec* r = gadget(g);
+  auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
+  if (!box || !box->hasDate()) return 0;
+  QDate d = box->edit->date();
+  return d.year() * 10000LL + d.month() * 100LL + d.day();
+}
+
+bool guiTimeSet(long long g, long long t) {
+  GadgetRec* r = gadget(g);
+  auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
+  if (!box || t < 0) return false;
+  QSignalBlocker b1(box->edit);
+  QTime time(static_cast<int>(t / 10000), static_cast<int>(t / 100 % 100), static_cast<int>(t % 100));
+  if (!time.isValid()) return false;
+  if (box->edit->date() == DateBox::kNoDate) box->edit->setDate(QDate::currentDate());
+  box->edit->setTime(time);
+  return true;
+}
+
+long long guiTimeGet(long long g) {
+  GadgetRec* r = gadget(g);
+  auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
+  if (!box) return 0;
+  QTime t = box->edit->time();
+  return t.hour() * 10000LL + t.minute() * 100LL + t.second();
+}
+
+void guiDateSetMask(long long g, const std::string& mask) {
+  GadgetRec* r = gadget(g);
+  auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
+  if (!box || mask.empty()) return;
+  QSignalBlocker b1(box->edit);
+  box->edit->setDisplayFormat(qtDateFormat(mask));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Canvas
+
+int guiCanvasMouseX(long long g) {
+  auto* c = as<QWidget>(g);
+  auto* canvas = dynamic_cast<CanvasWidget*>(c);
+  return canvas ? canvas->mouse.x() : 0;
+}
+int guiCanvasMouseY(long long g) {
+  auto* canvas = dynamic_cast<CanvasWidget*>(as<QWidget>(g));
+  return canvas ? canvas->mouse.y() : 0;
+}
+int guiCanvasWheelDelta(long long g) {
+  auto* canvas = dynamic_cast<CanvasWidget*>(as<QWidget>(g));
+  return canvas ? canvas->wheel : 0;
+}
+int guiCanvasKey(long long g) {
+  auto* canvas = dynamic_cast<CanvasWidget*>(as<QWidget>(g));
+  return canvas ? canvas->key : 0;
+}
+void guiSetCursor(long long g, int cursor) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  Qt::CursorShape shape = cursor == kGuiCursorHand ? Qt::PointingHandCursor
+                          : cursor == kGuiCursorMove ? Qt::SizeAllCursor
+                          : cursor == kGuiCursorWait ? Qt::WaitCursor
+                                                     : Qt::ArrowCursor;
+  r->widget->setCursor(shape);
+}
+void guiCanvasRefresh(long long g) {
+  if (auto* canvas = dynamic_cast<CanvasWidget*>(as<QWidget>(g))) canvas->update();
+}
+void guiCanvasFill(long long g, int rgb) {
+  if (auto* canvas = dynamic_cast<CanvasWidget*>(as<QWidget>(g))) {
+    canvas->image.fill(qcolor(rgb));
+    canvas->update();
+  }
+}
+
+namespace guiimpl {
+// For the drawing layer: the canvas's backing image.
+QImage* canvasImage(long long g) {
+  auto* canvas = dynamic_cast<CanvasWidget*>(as<QWidget>(g));
+  return canvas ? &canvas->image : nullptr;
+}
+}  // namespace guiimpl
+
+}  // namespace rt
