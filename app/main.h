@@ -1,0 +1,19 @@
+// Program entry and main procedure: start-up order, event loop, shutdown and exit code.
+#pragma once
+
+#include <functional>
+
+// The start-up, event loop and shutdown of the program. Returns when the start was abandoned or
+// after the shutdown has set the exit code.
+void mainProgram();
+// The exit code of the process: 0 until mainProgram reaches its normal end, then the exit state.
+int mainExitCode();
+// Program entry: runtime, global registrations and fixed resources, then mainProgram; returns
+// the process's exit code.
+int mainEntry();
+// Registrations of the program entry (name registry, event constants, fixed resources).
+void mainRegister();
+
+// Start-up and shutdown of the databases. Until the database layer installs its own, opening
+// succeeds and closing does nothing.
+void mainSetDatabaseSteps(std::function<int()> init, std::function<void()> free);

@@ -1,0 +1,62 @@
+// Pages of the main window: the page table, the page stack, page switching and the title bar.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ui/uiEvent.h"
+
+// The start page's container "#CON_START".
+constexpr std::int64_t kUiStartPage = 269;
+
+// One page, kept under its module name in upper case.
+struct UI_CONTAINER {
+  std::int64_t container = -1;   // control number of "#CON_" + module
+  UiPageHandler handler = nullptr;  // "<module>UiEvents()", nullptr when not registered
+  std::string title;
+  std::string help;               // help topic; empty for every page of the system
+  std::int64_t closesItself = 0;  // 1: the page handles a close request itself
+  std::vector<std::pair<std::int64_t, std::int64_t>> shortcuts;  // key code -> menu item
+  std::vector<std::int64_t> menus;  // menu items that open the page
+};
+
+// Begins the module's page in the definition and creates its record; 1.
+int uiContainerBegin(const std::string& module, const std::string& title, std::int64_t expandItem = 0);
+// Ends the page begun last.
+void uiContainerEnd();
+// Switches pages: target -1 is the start page with an empty stack; previous -1 is the page on top.
+void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous);
+// Goes back to the page below the top.
+void uiContainerBack(std::int64_t returning);
+// Closes the page on top: 0 when a close request was posted to it, 1 when it went back.
+int uiContainerClose();
+// Page stack: 0 reset, 1 push (-1 empties), 2 pop (-1 when empty), 3 peek (the start page when empty).
+std::int64_t uiContainerStack(int operation, std::int64_t value = 0);
+// Sets the title text and the window title for a page (-1: the page on top).
+void uiContainerTitle(std::int64_t container);
+// Module name of the first page record with that container; empty when none.
+std::string uiContainerNameOf(std::int64_t container);
+// Id of the nearest enclosing container element (mode 1: page containers only); "-1" when the
+// identifier stands in no element, empty when no container encloses it.
+std::string uiContainerOfGadget(const std::string& id, int mode);
+// Adds a menu item that opens the module's page; ignored for a module without page.
+void uiContainerAddMenu(const std::string& module, std::int64_t item);
+// Adds a shortcut active while the module's page is shown; ignored for a module without page.
+void uiContainerAddShortcut(const std::string& module, std::int64_t keyCode, std::int64_t item);
+// Shows the page that lists the menu item; 1 when one was shown.
+int uiContainerMenuOpen(std::int64_t item);
+// Lock of the title bar's control button: with set 1 stores the value and redraws; returns the lock.
+std::int64_t uiContainerControlLock(std::int64_t value, int set);
+// Event procedure of the control button "#CNV_MAIN_TITLE".
+void uiContainerControlCall();
+// Event procedure of the help button: 1 when help was opened.
+int uiContainerHelpCall();
+
+// The record of a module's page (upper-case module name), nullptr when it has none.
+UI_CONTAINER* uiContainerRecord(const std::string& module);
+// The page table in its order: module name and record.
+const std::vector<std::pair<std::string, UI_CONTAINER>>& uiContainerTable();
+// Empties the page table, the stack and the lock (tests start over).
+void uiContainerReset();

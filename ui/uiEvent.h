@@ -1,0 +1,71 @@
+// Event record of the main loop and its routing to the page on top, the menu handlers and the exit.
+#pragma once
+
+#include <cstdint>
+
+// One event, made by uiEventWait and freed by uiEventFree at the end of the loop's pass.
+struct UI_EVENT {
+  std::int64_t wi = 0;  // window (0 main window); -1 when the window no longer exists
+  std::int64_t ga = 0;  // control of a control event
+  std::int64_t me = 0;  // menu item of a menu event
+  std::int64_t ti = 0;  // timer of a timer event
+  std::int64_t ev = 0;  // event kind
+  std::int64_t ty = 0;  // event type
+  std::int64_t mx = 0;  // mouse position inside the window when the record was made
+  std::int64_t my = 0;
+  std::int64_t da = 0;  // data word of a posted event
+};
+
+// A page's event handler, registered as "<module>UiEvents()"; it must not free the record.
+using UiPageHandler = void (*)(UI_EVENT* event);
+// A procedure of the global menu handler list.
+using UiMenuProc = void (*)();
+
+// Event kinds and types the program uses.
+constexpr std::int64_t kUiEventGadget = 13100;
+constexpr std::int64_t kUiEventMenu = 13101;
+constexpr std::int64_t kUiEventTimer = 13110;
+constexpr std::int64_t kUiEventCloseWindow = 13116;
+constexpr std::int64_t kUiEventSizeWindow = 13118;
+constexpr std::int64_t kUiEventFirstCustom = 0x10000;
+constexpr std::int64_t kUiTypeChange = 768;
+constexpr std::int64_t kUiTypeFocus = 14000;
+constexpr std::int64_t kUiTypeLostFocus = 14001;
+constexpr std::int64_t kUiTypePageOpened = 0x40000;
+constexpr std::int64_t kUiTypePageCloseRequest = 0x40001;
+
+// Blocks until the next event of any window; never nullptr.
+UI_EVENT* uiEventWait();
+// A close request of the main window asks to end the program (sysExit mode 1); 0.
+int uiEventCloseWindow(UI_EVENT* event);
+// Events of the main window go to the handler of the page on top; 0.
+int uiEventDispatch(UI_EVENT* event);
+// Menu events: page switch, global menu handler, "Beenden"; 1 when a page was shown or the exit
+// was requested, else 0.
+int uiEventMenu(UI_EVENT* event);
+// Releases the record; 0.
+int uiEventFree(UI_EVENT* event);
+
+std::int64_t uiEventGetGadget(const UI_EVENT* event);
+std::int64_t uiEventGetEvent(const UI_EVENT* event);
+std::int64_t uiEventGetType(const UI_EVENT* event);
+std::int64_t uiEventGetMenu(const UI_EVENT* event);
+std::int64_t uiEventGetMouseX(const UI_EVENT* event);
+std::int64_t uiEventGetMouseY(const UI_EVENT* event);
+std::int64_t uiEventGetData(const UI_EVENT* event);
+std::int64_t uiEventGetWindow(const UI_EVENT* event);
+
+// Appends an entry to the global menu handler list (modules do it in their "UiLoaded" hooks).
+void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc);
+// Posts an event to the program's queue (window 0 for the main window).
+void uiEventPost(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type = 0,
+                 std::int64_t data = 0);
+// Modal loops hand over the program's own posted events they take, so that the main loop
+// delivers them after the modal window has closed.
+struct UiDeferredEvent {
+  std::int64_t kind = 0, window = 0, object = 0, type = 0, data = 0;
+};
+bool uiEventIsDeferrable(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type);
+void uiEventDefer(const UiDeferredEvent& event);
+// Empties the menu handler list and the deferred events (tests start over).
+void uiEventReset();

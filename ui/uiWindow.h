@@ -1,0 +1,60 @@
+// Windows of the program: the main window with menus, status bar and title, the splash window,
+// the message box and the progress window.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/uiPicture.h"
+
+// Windows, menus and the status bar of the main window.
+constexpr std::int64_t kUiWinMain = 0;
+constexpr std::int64_t kUiWinSplash = 1;
+constexpr std::int64_t kUiWinMessage = 2;
+constexpr std::int64_t kUiWinProgress = 3;
+constexpr std::int64_t kUiMenuClub = 0;
+constexpr std::int64_t kUiMenuMeet = 1;
+constexpr std::int64_t kUiMenuOutput = 2;
+constexpr std::int64_t kUiMenuMode = 3;
+constexpr std::int64_t kUiStatusBar = 4;
+constexpr std::int64_t kUiStatusTimer = 1;
+
+// Builds, opens and prepares the main window (hidden until the splash closes); 1, or 0 after
+// telling the user why the window was not made.
+int uiWindowMainOpen();
+// Registers the UI classes and writes the main window definition; 1.
+int uiWindowDefinition();
+// Loads the font of the settings as the default control font; 1, or 0 when it failed.
+int uiWindowFont();
+// Builds menu bars 0 and 1, popup menus 2 and 3 and status bar 4.
+void uiWindowMenus();
+// Adds an element ("title", "item", "opensub", "closesub", "bar") to the menu being built; 0.
+int uiWindowMenuElement(const std::string& kind, std::int64_t item, const std::string& text,
+                        const UiPicture* picture = nullptr);
+// Prepares the title bar and runs the hooks "UiLoaded" and "AfterListColInit".
+void uiWindowLoaded();
+// Bound to size, maximise and restore of the main window.
+void uiWindowResized();
+// Sets the main window's title from a page part; 1.
+int uiWindowTitle(const std::string& pagePart);
+// Restores the stored size and position ("Fenster-Merken").
+void uiWindowPosition();
+// Bound to focus changes of the main window's controls: remembers the focused combo box.
+void uiWindowCallback();
+// The combo box that last got the focus; -1 after it lost it, 0 before the first report.
+std::int64_t uiWindowFocusCombo();
+// Opens the splash window.
+void uiWindowSplash();
+// Closes the splash window and shows the main window.
+void uiWindowSplashClose();
+
+// Runs the message box modally and returns the value of the button pressed (a negative value
+// hides its button); lists the messages of the key without discarding them.
+std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const std::string& heading,
+                                std::int64_t value1, const std::string& label1, std::int64_t value2,
+                                const std::string& label2, std::int64_t value3, const std::string& label3);
+// Operation 1 opens the progress window with the title, 2 closes it; 1 when it is open afterwards.
+int uiWindowProgress(int operation, const std::string& title);
+
+// Closes every window of this module and forgets its state (tests start over).
+void uiWindowReset();
