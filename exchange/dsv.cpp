@@ -1,7 +1,6 @@
 // DSV reader, accessors and writer.
 #include "exchange/dsv.h"
 
-#include <cctype>
 #include <climits>
 #include <string_view>
 #include <unordered_map>
@@ -122,6 +121,10 @@ std::string windows1252ToUtf8(const std::string& s) {
 // Comments "(* ... *)": at least one character inside, never across a line end.
 
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
+
+bool isWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
 
 // End (behind "*)") of the comment opening at i, or npos when it is not closed on its line;
 // *stop is then the position of the line end (or the text's end).
@@ -412,7 +415,7 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
   for (std::size_t l = 0; l < lines.size(); ++l) {
     std::string_view line(clean.data() + lines[l].offset, lines[l].length);
     std::size_t w = 0;
-    while (w < line.size() && (std::isalnum(static_cast<unsigned char>(line[w])) || line[w] == '_')) ++w;
+    while (w < line.size() && isWordChar(line[w])) ++w;
     if (w == 0) continue;
     std::string keyword = upper(std::string(line.substr(0, w)));
     candidates.clear();
