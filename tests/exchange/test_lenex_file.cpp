@@ -1,0 +1,207 @@
+// LENEX file functions: reading into the protocol "quvLenex", saving by extension, age date, CONSTRUCTOR.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/log.h"
+#include "app/sys.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+#include "rt/zip.h"
+
+namespace {
+
+struct DocFree {
+  void operator()(LENEX_DOCUMENT* d) const { dataFreeDocument(d); }
+};
+using Doc = std::unique_ptr<LENEX_DOCUMENT, DocFree>;
+
+std::string fixture(const std::string& name) { return std::string(QUV_TEST_DATA) + "/exchange/lenex/" + name; }
+
+// "kind|title|description" of every entry of the protocol.
+std::vector<std::string> protocol() {
+  std::vector<std::string> out;
+  if (LOG_PROTOCOL* p = logProtocol("quvLenex"))
+    for (const LOG_ENTRY& e : p->entries) {
+      EXPECT_EQ(e.code + e.component + e.extra, "");
+      out.push_back(std::to_string(e.kind) + "|" + e.title + "|" + e.description);
+    }
+  return out;
+}
+
+std::string readAll(const std::string& path) {
+  std::string data;
+  rt::fsReadFile(path, data);
+  return data;
+}
+
+Doc validDocument() {
+  Doc d(dataCreateDocument("3.0"));
+  lenexAddConstructor(d.get());
+  LENEX_ELEMENT* meet = dataAddMeet(d.get());
+  dataSetAttribute(meet, "name", "Pokal");
+  dataSetAttribute(meet, "city", "Köln");
+  dataSetAttribute(meet, "nation", "GER");
+  LENEX_ELEMENT* session = dataAddSession(meet);
+  dataSetAttribute(session, "number", "1");
+  dataSetAttribute(session, "date", "2024-05-04");
+  LENEX_ELEMENT* event = dataAddEvent(session);
+  dataSetAttribute(event, "eventid", "3");
+  dataSetAttribute(event, "number", "1");
+  LENEX_ELEMENT* style = dataAddSwimStyle(event);
+  dataSetAttribute(style, "distance", "200");
+  dataSetAttribute(style, "relaycount", "1");
+  dataSetAttribute(style, "stroke", "MEDLEY");
+  LENEX_ELEMENT* fee = dataAddFee(event);
+  dataSetAttribute(fee, "value", "550");
+  dataSetAttribute(fee, "currency", "EUR");
+  LENEX_ELEMENT* club = dataAddClub(meet);
+  dataSetAttribute(club, "name", "SG \"Nord\" & Süd <1>");
+  LENEX_ELEMENT* athlete = dataAddAthlete(club);
+  for (auto [name, value] : {std::pair{"athleteid", "7"}, {"lastname", "O'Neill"}, {"firstname", "Ann\tKatrin"},
+                             {"gender", "F"}, {"birthdate", "2012-01-31"}, {"license", ""}})
+    dataSetAttribute(athlete, name, value);
+  LENEX_ELEMENT* entry = dataAddEntry(athlete);
+  dataSetAttribute(entry, "eventid", "3");
+  dataSetAttribute(entry, "entrytime", "NT");
+  return d;
+}
+
+}  // namespace
+
+TEST(LenexFile, FindingsBecomeWarningsAndTheDataAreRead) {
+  Doc d(lenexReadFile(fixture("meet_findings.lef")));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(protocol(), (std::vector<std::string>{
+                            "4|Warnung bei Einlesen von LENEX|warning: required attribute missing: /LENEX/MEETS/MEET (city)",
+                            "4|Warnung bei Einlesen von LENEX|warning: attribute value does not match allowed values "
+                            "for this attribute: /LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE (gender = 'm')",
+                        }));
+  LENEX_ELEMENT* meet = dataFirstMeet(d.get());
+  EXPECT_EQ(dataGetAttribute(meet, "name"), "Sommerpokal");
+  LENEX_ELEMENT* athlete = dataFindAthleteById(meet, 5);
+  ASSERT_NE(athlete, nullptr);
+  EXPECT_EQ(dataGetAttribute(athlete, "gender"), "m");
+  EXPECT_EQ(dataGetAttribute(dataFindEventById(meet, 11), "number"), "1");
+}
+
+TEST(LenexFile, ABrokenFileGivesOneError) {
+  logCreate("quvLenex");
+  logAdd("quvLenex", "alt", 4, "alt");
+  EXPECT_EQ(lenexReadFile(fixture("syntax_error.lef")), nullptr);
+  EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist fehlgeschlagen."});
+  EXPECT_EQ(lenexReadFile(rt::sysDataDir() + "fehlt.lef"), nullptr);
+  EXPECT_EQ(protocol().size(), 1u);
+}
+
+TEST(LenexFile, WhatIsSavedReadsBackWithoutFindings) {
+  Doc d = validDocument();
+  std::string dir = rt::sysDataDir();
+  for (const char* name : {"runde.lef", "runde.lxf", "RUNDE2.LEF"}) {
+    ASSERT_EQ(lenexSaveFile(d.get(), dir + name), 1) << name;
+    EXPECT_TRUE(protocol().empty());
+    Doc back(lenexReadFile(dir + name));
+    ASSERT_NE(back, nullptr) << name;
+    EXPECT_TRUE(protocol().empty()) << name << ": " << protocol().front();
+    // Saved again, the copy gives the same bytes.
+    std::string again = dir + "wieder.lef";
+    ASSERT_EQ(lenexSaveFile(back.get(), again), 1);
+    EXPECT_EQ(readAll(again), readAll(dir + "runde.lef"));
+  }
+  Doc back(lenexReadFile(dir + "runde.lxf"));
+  LENEX_ELEMENT* athlete = dataFindAthleteById(dataFirstMeet(back.get()), 7);
+  EXPECT_EQ(dataGetAttribute(athlete, "firstname"), "Ann\tKatrin");
+  EXPECT_EQ(dataGetAttribute(athlete, "lastname"), "O'Neill");
+  EXPECT_EQ(dataGetAttribute(dataFirstClub(dataFirstMeet(back.get())), "name"), "SG \"Nord\" & Süd <1>");
+  EXPECT_EQ(athlete->mAttributes.back().zName, "license");  // empty attributes are kept
+}
+
+TEST(LenexFile, SavingChecksPathAndExtension) {
+  Doc d = validDocument();
+  std::string dir = rt::sysDataDir();
+  struct Case {
+    std::string path;
+    std::vector<std::string> entries;
+  } cases[] = {
+      {"", {"2|Ungültiger Pfad|Der angegebene Pfad ist ungültig."}},
+      {dir + "liste.XML",
+       {"2|Ungültige Erweiterung|Die angegebene Dateinamenserweiterung xml wurde nicht als LENEX-Dateierweiterung "
+        "erkannt."}},
+      {dir + "ohne",
+       {"2|Ungültige Erweiterung|Die angegebene Dateinamenserweiterung  wurde nicht als LENEX-Dateierweiterung "
+        "erkannt."}},
+      {dir + "fehlt/x.lef",
+       {"2|Speichern fehlgeschlagen|Die LENEX-Daten konnten nicht nach " + dir + "fehlt/x.lef gespeichert werden."}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(lenexSaveFile(d.get(), c.path), 0) << c.path;
+    EXPECT_EQ(protocol(), c.entries) << c.path;
+  }
+  EXPECT_FALSE(rt::fsExists(dir + "liste.XML"));
+
+  ASSERT_EQ(lenexSaveFile(d.get(), dir + "X.LXF"), 1);
+  EXPECT_TRUE(rt::fsExists(dir + "X.LXF"));
+  EXPECT_FALSE(rt::fsExists(dir + "X.LXF.lxf"));
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::zipList(dir + "X.LXF", entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name, "X.lef");
+}
+
+TEST(LenexFile, AgeDateFallsBackFromAgeDateToSessionOneToTheFirstSession) {
+  Doc d(dataCreateDocument("3.0"));
+  auto session = [](LENEX_ELEMENT* meet, const char* number, const char* date) {
+    LENEX_ELEMENT* s = dataAddSession(meet);
+    dataSetAttribute(s, "number", number);
+    dataSetAttribute(s, "date", date);
+  };
+  LENEX_ELEMENT* withAgeDate = dataAddMeet(d.get());
+  session(withAgeDate, "1", "2024-06-01");
+  dataSetAttribute(dataAddChild(withAgeDate, "AGEDATE"), "value", "2024-12-31");
+  EXPECT_EQ(lenexGetAgeDate(withAgeDate), 20241231);
+
+  LENEX_ELEMENT* ageDateWithoutValue = dataAddMeet(d.get());
+  session(ageDateWithoutValue, "1", "2024-06-01");
+  dataSetAttribute(dataAddChild(ageDateWithoutValue, "AGEDATE"), "type", "YEAR");
+  EXPECT_EQ(lenexGetAgeDate(ageDateWithoutValue), 0);
+
+  LENEX_ELEMENT* sessionOneLater = dataAddMeet(d.get());
+  session(sessionOneLater, "2", "2024-06-02");
+  session(sessionOneLater, "1", "2024-06-01");
+  EXPECT_EQ(lenexGetAgeDate(sessionOneLater), 20240601);
+
+  LENEX_ELEMENT* noSessionOne = dataAddMeet(d.get());
+  session(noSessionOne, "3", "2024-06-03");
+  session(noSessionOne, "4", "2024-06-04");
+  EXPECT_EQ(lenexGetAgeDate(noSessionOne), 20240603);
+
+  LENEX_ELEMENT* emptyDate = dataAddMeet(d.get());
+  session(emptyDate, "1", "");
+  EXPECT_EQ(lenexGetAgeDate(emptyDate), 0);
+
+  EXPECT_EQ(lenexGetAgeDate(dataAddMeet(d.get())), 0);
+  EXPECT_EQ(lenexGetAgeDate(nullptr), 0);
+}
+
+TEST(LenexFile, ConstructorNamesTheProgramFirst) {
+  Doc d(dataCreateDocument("3.0"));
+  lenexAddConstructor(d.get());
+  LENEX_ELEMENT* constructor = dataGetRoot(d.get())->pFirstChild;
+  ASSERT_NE(constructor, nullptr);
+  EXPECT_EQ(constructor->zName, "CONSTRUCTOR");
+  std::string names;
+  for (const LENEX_ATTRIBUTE& a : constructor->mAttributes) names += std::string(a.zName) + " ";
+  EXPECT_EQ(names, "name registration version ");
+  EXPECT_EQ(dataGetAttribute(constructor, "name"), "QUV");
+  EXPECT_EQ(dataGetAttribute(constructor, "version"), sysVersion());
+  LENEX_ELEMENT* contact = dataGetContact(constructor);
+  ASSERT_NE(contact, nullptr);
+  names.clear();
+  for (const LENEX_ATTRIBUTE& a : contact->mAttributes) names += std::string(a.zName) + " ";
+  EXPECT_EQ(names, "city country email fax internet mobile name phone state street street2 zip ");
+  EXPECT_NE(dataGetAttribute(contact, "email"), "");
+  EXPECT_EQ(dataGetAttribute(contact, "mobile"), dataGetAttribute(contact, "phone"));
+}
