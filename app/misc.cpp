@@ -1,0 +1,282 @@
+// General text, date and number functions: swim times, decimals, names, weeks, count phrases, age groups.
+#include "app/misc.h"
+
+#include <cstdlib>
+
+#include "app/prefs.h"
+#include "rt/date.h"
+#include "swim/conv.h"
+
+namespace {
+
+std::string removeAll(std::string s, char c) {
+  std::string out;
+  out.reserve(s.size());
+  for (char ch : s)
+    if (ch != c) out += ch;
+  return out;
+}
+
+std::string strip(const std::string& s, char c) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && s[b] == c) ++b;
+  while (e > b && s[e - 1] == c) --e;
+  return s.substr(b, e - b);
+}
+
+std::string trimBlanks(const std::string& s) {
+  std::size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
+  return s.substr(b, e - b);
+}
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// Value of a text's leading sign and digits; 0 when there are none.
+std::int64_t intValue(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
+  std::int64_t v = 0;
+  for (; i < s.size() && isDigit(s[i]); ++i) v = v * 10 + (s[i] - '0');
+  return neg ? -v : v;
+}
+
+std::string padLeft(const std::string& s, std::size_t width, char c) {
+  return s.size() >= width ? s : std::string(width - s.size(), c) + s;
+}
+
+int dateFromValue(std::int64_t value) {
+  return rt::dateToInt(rt::dateFromEpoch(value));
+}
+
+MiscWertungQueryFn& wertungQuery() {
+  static MiscWertungQueryFn fn;
+  return fn;
+}
+
+}  // namespace
+
+std::string miscNormalizeTime(const std::string& input) {
+  std::string t = removeAll(input, '_');
+  t = strip(strip(t, ':'), ',');
+  if (t.find(',') == std::string::npos) {
+    if (t.size() <= 3) t = padLeft(t, 4, '0');
+    t.insert(t.size() - 2, ",");
+  }
+  if (t.find(':') == std::string::npos) {
+    if (t.size() <= 4) t = padLeft(t, 5, '0');
+    if (t.size() == 5)
+      t = "0:" + t;
+    else
+      t.insert(t.size() - 5, ":");
+  }
+  std::size_t colon = t.find(':');
+  if (colon == std::string::npos) return "";
+  std::string minutes = t.substr(0, colon);
+  if (minutes.empty() || !miscIsDigits(minutes)) return "";
+  // A second colon means hours (or garbage after the time): not a swim time.
+  std::string rest = t.substr(colon + 1);
+  if (rest.size() != 5 || rest[2] != ',' || !isDigit(rest[0]) || !isDigit(rest[1]) || !isDigit(rest[3]) ||
+      !isDigit(rest[4]))
+    return "";
+  if (miscSeconds(t) > 59) return "";
+  return t;
+}
+
+std::string miscNormalizeDecimal(const std::string& input) {
+  std::string t = removeAll(input, '_');
+  for (char& c : t)
+    if (c == '.') c = ',';
+  std::int64_t whole = 0;
+  std::string fraction;
+  std::size_t comma = t.find(',');
+  if (comma != std::string::npos) {
+    whole = intValue(t.substr(0, comma));
+    std::size_t second = t.find(',', comma + 1);
+    std::string raw =
+        t.substr(comma + 1, second == std::string::npos ? std::string::npos : second - comma - 1);
+    // The fraction's leading digits are tenths and hundredths: "12,5" is 12,50, "12,555" 12,55.
+    std::size_t n = 0;
+    while (n < raw.size() && isDigit(raw[n])) ++n;
+    fraction = raw.substr(0, std::min<std::size_t>(n, 2));
+    while (fraction.size() < 2) fraction += '0';
+  } else {
+    std::string digits;
+    if (t.size() > 2) {
+      whole = intValue(t.substr(0, t.size() - 2));
+      digits = t.substr(t.size() - 2);
+    } else {
+      digits = t;
+    }
+    std::int64_t hundredths = intValue(digits);
+    if (hundredths < 0) hundredths = 0;
+    fraction = padLeft(std::to_string(hundredths), 2, '0');
+  }
+  return std::to_string(whole) + "," + fraction;
+}
+
+std::int64_t miscSeconds(const std::string& swimTime) {
+  std::size_t colon = swimTime.find(':');
+  std::string rest = colon == std::string::npos ? swimTime : swimTime.substr(colon + 1);
+  return intValue(rest.substr(0, rest.find(',')));
+}
+
+int miscIsDigits(const std::string& text) {
+  for (char c : text)
+    if (!isDigit(c)) return 0;
+  return 1;
+}
+
+std::string miscFormatName(const std::string& surname, const std::string& firstName) {
+  switch (prefsInt("Namensformat")) {
+    case 0:
+      return surname + ", " + firstName;
+    case 1:
+      return firstName + " " + surname;
+    case 2:
+      return convToUpper(surname) + " " + firstName;
+    case 3:
+      return convToUpper(surname) + ", " + firstName;
+    case 4:
+      return firstName + " " + convToUpper(surname);
+    default:
+      return "";
+  }
+}
+
+std::string miscSplitName(const std::string& fullName, int part) {
+  std::string surname = fullName, firstName;
+  std::size_t comma = fullName.find(',');
+  if (comma != std::string::npos && fullName.find(',', comma + 1) == std::string::npos) {
+    surname = fullName.substr(0, comma);
+    firstName = fullName.substr(comma + 1);
+  } else if (std::size_t von = fullName.find(" von "); von != std::string::npos) {
+    firstName = fullName.substr(0, von);
+    surname = fullName.substr(von);
+  }
+  return trimBlanks(part == 0 ? surname : firstName);
+}
+
+std::int64_t miscSplitStrecke(const std::string& eventText, int part) {
+  if (part == 1) return intValue(eventText.substr(0, eventText.find('m')));
+  if (part == 2) {
+    std::size_t b1 = eventText.find(' ');
+    if (b1 == std::string::npos) return 0;
+    std::size_t b2 = eventText.find(' ', b1 + 1);
+    std::string stroke =
+        trimBlanks(eventText.substr(b1 + 1, b2 == std::string::npos ? std::string::npos : b2 - b1 - 1));
+    return intValue(convStrokeTechnique(stroke, "", CONV_GERMAN, CONV_DB, 0));
+  }
+  return 0;
+}
+
+int miscWeekNumber(std::int64_t dateValue) {
+  return rt::dateIsoWeek(dateFromValue(dateValue));
+}
+
+std::string miscWeekdayName(std::int64_t dateValue, int shortName) {
+  static const char* const kShort[] = {"So", "Mo", "Di", "Mi", "Do", "Fr", "Sa"};
+  static const char* const kLong[] = {"Sonntag",    "Montag",  "Dienstag", "Mittwoch",
+                                      "Donnerstag", "Freitag", "Sonnabend"};
+  if (dateValue < 0) return "";
+  int wd = rt::dateWeekday(dateFromValue(dateValue));  // 1 Monday .. 7 Sunday
+  if (wd == 0) return "";
+  int index = wd % 7;  // 0 Sunday
+  return shortName ? kShort[index] : kLong[index];
+}
+
+std::string miscCountText(std::int64_t count, const std::string& singular, const std::string& plural,
+                          int showNumber, int asWord, const std::string& separator) {
+  static const char* const kWords[] = {"kein(e)", "ein(e)", "zwei", "drei", "vier", "fünf", "sechs",
+                                       "sieben",  "acht",   "neun", "zehn", "elf",  "zwölf"};
+  std::string out;
+  if (showNumber == 1) {
+    if (asWord == 1 && count >= 0 && count <= 12)
+      out += kWords[count];
+    else
+      out += std::to_string(count);
+    out += separator;
+  }
+  if (count == 1 || (count == 0 && asWord == 1))
+    out += singular;
+  else if (!plural.empty() && plural[0] == '-')
+    out += singular + plural.substr(1);
+  else
+    out += plural;
+  return out;
+}
+
+std::int64_t miscFactorial(std::int64_t n) {
+  std::uint64_t f = 1;
+  for (std::int64_t i = 2; i <= n; ++i) f *= static_cast<std::uint64_t>(i);
+  return static_cast<std::int64_t>(f);
+}
+
+std::int64_t miscTimePart(std::int64_t number, int part) {
+  switch (part) {
+    case 0:
+      return number / 10000;
+    case 1:
+      return (number % 10000) / 100;
+    case 2:
+      return number % 100;
+    default:
+      return 0;
+  }
+}
+
+std::int64_t miscTimeDiff(std::int64_t a, std::int64_t b) {
+  auto seconds = [](std::int64_t t) {
+    std::string s = padLeft(std::to_string(t), 6, '0');
+    return intValue(s.substr(0, s.size() - 4)) * 3600 + intValue(s.substr(s.size() - 4, 2)) * 60 +
+           intValue(s.substr(s.size() - 2));
+  };
+  std::int64_t d = seconds(a) - seconds(b);
+  if (d < 0) d = -d;
+  return (d / 3600) * 10000 + ((d % 3600) / 60) * 100 + d % 60;
+}
+
+bool miscWertungFits(const MiscWertungRow& r, std::int64_t birthYear) {
+  std::int64_t age = r.datumvon / 10000 - birthYear;
+  switch (r.typ) {
+    case 0:
+      return r.jgvon / 10000 <= birthYear && (r.jgbis == 0 || birthYear <= r.jgbis / 10000);
+    case 1:
+      return r.jgvon <= age && (r.jgbis == 0 || age <= r.jgbis);
+    case 2:
+      return intValue(convYouthClass(std::to_string(r.jgvon), CONV_DB, CONV_AGE_MIN)) <= age &&
+             (r.jgbis == 0 ||
+              age <= intValue(convYouthClass(std::to_string(r.jgbis), CONV_DB, CONV_AGE_MAX)));
+    // Masters class n covers the ages n to n+4, both inclusive.
+    case 3:
+      return r.jgvon <= age && (r.jgbis == 0 || age <= r.jgbis + 4);
+    default:
+      return true;
+  }
+}
+
+void miscSetWertungQuery(MiscWertungQueryFn query) {
+  wertungQuery() = std::move(query);
+}
+
+std::string miscWertungSql(std::int64_t eventId, std::int64_t gender) {
+  return "SELECT veranstaltung.datumvon, wertung.jgvon, wertung.jgbis, wertung.typ"
+         " FROM veranstaltung, wettkampf, wertung"
+         " WHERE wettkampf.veranstaltung = veranstaltung.id"
+         " AND wertung.wettkampf = wettkampf.id"
+         " AND wettkampf.id = " +
+         std::to_string(eventId) + " AND wettkampf.gens = " + std::to_string(gender);
+}
+
+int miscJahrgangInWertung(std::int64_t eventId, std::int64_t gender, std::int64_t birthYear) {
+  std::vector<MiscWertungRow> rows;
+  if (!wertungQuery() || !wertungQuery()(miscWertungSql(eventId, gender), rows)) return 0;
+  for (const MiscWertungRow& r : rows)
+    if (miscWertungFits(r, birthYear)) return 1;
+  return 0;
+}

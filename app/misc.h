@@ -1,0 +1,53 @@
+// General text, date and number functions: swim times, decimals, names, weeks, count phrases, age groups.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Swim time text m:ss,hh from what a user typed; empty when it is no valid swim time.
+std::string miscNormalizeTime(const std::string& text);
+// Decimal text: integer, comma, two digits of hundredths ("12.5" gives "12,50").
+std::string miscNormalizeDecimal(const std::string& text);
+// Integer value of the seconds of a swim time text.
+std::int64_t miscSeconds(const std::string& swimTime);
+// 1 when every character is a digit (also for the empty text), else 0.
+int miscIsDigits(const std::string& text);
+// Surname and first name joined by the setting "Namensformat" (0 to 4; other values: empty).
+std::string miscFormatName(const std::string& surname, const std::string& firstName);
+// Part 0 surname, other parts first name of "Berg, Hans" or "Hans von Berg", trimmed.
+std::string miscSplitName(const std::string& fullName, int part);
+// "100m Brust": part 1 the distance, part 2 the stroke code, other parts 0.
+std::int64_t miscSplitStrecke(const std::string& eventText, int part);
+// ISO 8601 week number of a date value (seconds since 1970, local time).
+int miscWeekNumber(std::int64_t dateValue);
+// German weekday name ("Montag", short "Mo"); empty for an invalid date value.
+std::string miscWeekdayName(std::int64_t dateValue, int shortName);
+// A count phrase such as "5 Ergebnisse" or "kein(e) Verein".
+std::string miscCountText(std::int64_t count, const std::string& singular, const std::string& plural,
+                          int showNumber, int asWord, const std::string& separator);
+// n! (1 for n below 2).
+std::int64_t miscFactorial(std::int64_t n);
+// Part 0: number div 10000; 1: (number mod 10000) div 100; 2: number mod 100; other parts 0.
+std::int64_t miscTimePart(std::int64_t number, int part);
+// Absolute difference of two times of day hhmmss, as hhmmss.
+std::int64_t miscTimeDiff(std::int64_t a, std::int64_t b);
+
+// One rating of a club meet event, as the age-group test reads it.
+struct MiscWertungRow {
+  std::int64_t datumvon = 0;  // first day of the meet, yyyymmdd
+  std::int64_t jgvon = 0;
+  std::int64_t jgbis = 0;
+  std::int64_t typ = 0;  // 0 birth year, 1 age, 2 youth class, 3 Masters, 4 Masters relay
+};
+// Whether an athlete of the birth year fits one rating (Masters class n covers ages n to n+4).
+bool miscWertungFits(const MiscWertungRow& row, std::int64_t birthYear);
+// Runs the age-group query on the club database; installed by the database layer. Returns false
+// when the query fails.
+using MiscWertungQueryFn = std::function<bool(const std::string& sql, std::vector<MiscWertungRow>& rows)>;
+void miscSetWertungQuery(MiscWertungQueryFn query);
+// The query of the ratings of an event and gender.
+std::string miscWertungSql(std::int64_t eventId, std::int64_t gender);
+// 1 when the birth year fits at least one rating of the event for the gender, else 0.
+int miscJahrgangInWertung(std::int64_t eventId, std::int64_t gender, std::int64_t birthYear);

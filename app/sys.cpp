@@ -1,0 +1,701 @@
+// System services: name registry, module map and hook dispatch, instance guard, crash report, version, exit,
+// external files.
+#include "app/sys.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <unordered_map>
+
+#include "app/prefs.h"
+#include "rt/date.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Name registry
+
+struct RegEntry {
+  std::int64_t value = 0;
+  SysProc proc = nullptr;
+};
+
+std::string lowerAscii(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::unordered_map<std::string, RegEntry>& registry() {
+  static std::unordered_map<std::string, RegEntry> map(1024);
+  return map;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Module map: 512 slots, a new name at the head of its slot's chain, iterated slot by slot. This
+// iteration order is the dispatch order the pages and UI classes depend on.
+
+constexpr std::size_t kModuleSlots = 512;
+
+struct Module {
+  std::string name;
+  std::unordered_map<std::string, SysHookProc> cache;  // event -> procedure, nullptr included
+};
+
+struct ModuleMap {
+  std::unordered_map<std::string, std::unique_ptr<Module>> byName;
+  std::array<std::vector<Module*>, kModuleSlots> slots;  // each chain from its head
+  std::vector<Module*> order;
+};
+
+ModuleMap& modules() {
+  static ModuleMap map;
+  return map;
+}
+
+std::string& currentEvent() {
+  static std::string event;
+  return event;
+}
+
+std::uint32_t moduleSlot(const std::string& name) {
+  // The hash runs over UTF-16 code units; decode UTF-8 to get them.
+  std::uint32_t h = 0;
+  std::size_t i = 0;
+  while (i < name.size()) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    std::uint32_t cp = c;
+    int extra = 0;
+    if (c >= 0xF0)
+      cp = c & 0x07, extra = 3;
+    else if (c >= 0xE0)
+      cp = c & 0x0F, extra = 2;
+    else if (c >= 0xC0)
+      cp = c & 0x1F, extra = 1;
+    ++i;
+    for (int k = 0; k < extra && i < name.size(); ++k, ++i) cp = (cp << 6) | (name[i] & 0x3F);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      h = h * 65599u + (0xD800u + (cp >> 10));
+      h = h * 65599u + (0xDC00u + (cp & 0x3FF));
+    } else {
+      h = h * 65599u + cp;
+    }
+  }
+  return h % kModuleSlots;
+}
+
+void rebuildOrder(ModuleMap& m) {
+  m.order.clear();
+  for (auto& chain : m.slots)
+    for (Module* mod : chain) m.order.push_back(mod);
+}
+
+SysHookProc cachedHook(Module& mod, const std::string& event) {
+  auto it = mod.cache.find(event);
+  if (it != mod.cache.end()) return it->second;
+  SysHookProc proc = sysHookProcedure(mod.name, event);
+  mod.cache.emplace(event, proc);
+  return proc;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message seams: gathered here and written to standard error until the window layer takes over.
+
+std::map<std::string, std::vector<std::pair<std::string, std::int64_t>>>& defaultStore() {
+  static std::map<std::string, std::vector<std::pair<std::string, std::int64_t>>> store;
+  return store;
+}
+
+void defaultAdd(const std::string& key, const std::string& text, std::int64_t kind) {
+  if (key.empty()) return;
+  defaultStore()[key].emplace_back(text, kind);
+}
+
+const char* kindWord(std::int64_t kind) {
+  switch (kind) {
+    case 2:
+      return "Fehler";
+    case 4:
+      return "Warnung";
+    case 1:
+    case 16:
+      return "Information";
+    default:
+      return "";
+  }
+}
+
+std::int64_t defaultShow(const std::string& text, const std::string& key, std::int64_t kind,
+                         std::int64_t onlyIfProblems, std::int64_t value1, const std::string&, std::int64_t,
+                         const std::string&, std::int64_t, const std::string&) {
+  if (key.empty()) {
+    std::cerr << "QUV – " << kindWord(kind) << ": " << text << "\n";
+    return value1;
+  }
+  auto& store = defaultStore();
+  auto it = store.find(key);
+  std::int64_t worst = 16;
+  std::string suffix = " – erfolgreich";
+  bool problem = false;
+  if (it != store.end()) {
+    for (auto& [msg, k] : it->second) {
+      if (k == 2)
+        worst = 2, suffix = " – Fehler", problem = true;
+      else if (k == 4 && worst != 2)
+        worst = 4, suffix = " – Warnung", problem = true;
+    }
+  }
+  if (onlyIfProblems && !problem) {
+    if (it != store.end()) store.erase(it);
+    return value1;
+  }
+  if (it == store.end() || it->second.empty()) return 0;
+  std::cerr << "QUV – " << kindWord(worst) << ": " << text << suffix << "\n";
+  for (auto& [msg, k] : it->second) std::cerr << "  " << msg << "\n";
+  store.erase(it);
+  return value1;
+}
+
+struct Seams {
+  SysMessageAddFn add;
+  SysMessageShowFn show;
+  SysStatusFn status;
+  std::function<void()> protocolStep;
+};
+
+Seams& seams() {
+  static Seams s;
+  return s;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crash report. Everything the signal handler touches is prepared beforehand in fixed buffers.
+
+constexpr const char* kCrashTitle = "QUV - Laufzeitfehler";
+constexpr const char* kCrashHead =
+    "QUV hat zur Laufzeit ein Problem festgestellt und muss beendet werden.\r\n\r\n"
+    "Informationen über den Fehler:\r\n - Datei: ";
+constexpr const char* kCrashLine = "\r\n - Zeile: ";
+constexpr const char* kCrashType = "\r\n - Typ: ";
+constexpr const char* kCrashTail =
+    "\r\n\r\nBitte notieren Sie sich diese Angaben und leiten Sie sie an die Entwickler weiter.";
+
+std::atomic<const char*> gPosFile{nullptr};
+std::atomic<int> gPosLine{0};
+std::atomic<SysCrashReporterFn> gCrashReporter{nullptr};
+std::atomic_flag gCrashing = ATOMIC_FLAG_INIT;
+char gCrashPath[4096] = {0};
+char gCrashBuf[8192];
+
+void writeAll(int fd, const char* data, std::size_t n) {
+  while (n > 0) {
+    ssize_t w = ::write(fd, data, n);
+    if (w <= 0) {
+      if (w < 0 && errno == EINTR) continue;
+      return;
+    }
+    data += w;
+    n -= static_cast<std::size_t>(w);
+  }
+}
+
+void stderrReporter(const char* title, const char* text) {
+  writeAll(2, title, std::strlen(title));
+  writeAll(2, "\n", 1);
+  writeAll(2, text, std::strlen(text));
+  writeAll(2, "\n", 1);
+}
+
+// Appends to a fixed buffer without allocating (signal context).
+struct SafeText {
+  char* buf;
+  std::size_t cap;
+  std::size_t len = 0;
+  void add(const char* s) {
+    while (s && *s && len + 1 < cap) buf[len++] = *s++;
+    buf[len] = 0;
+  }
+  void addInt(long v) {
+    char tmp[24];
+    int n = 0;
+    bool neg = v < 0;
+    unsigned long u = neg ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
+    do {
+      tmp[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u && n < 22);
+    if (neg) tmp[n++] = '-';
+    char out[24];
+    for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
+    out[n] = 0;
+    add(out);
+  }
+};
+
+const char* unitName(const char* file) {
+  if (!file) return "";
+  const char* base = file;
+  for (const char* p = file; *p; ++p)
+    if (*p == '/' || *p == '\\') base = p + 1;
+  return base;
+}
+
+void signalEntry(int signo, siginfo_t* info, void*) {
+  sysErrorHandler(signo, info ? info->si_code : 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Version, exit state, instance guard, country codes.
+
+constexpr int kVersionMajor = 0;
+constexpr int kVersionMinor = 46;
+constexpr const char* kInstanceName = "{3B9D2E71-0C4A-4F86-A1D5-96E7C2B08F43}";
+
+std::string gVersion;
+std::int64_t gVersionNumber = 0;
+std::int64_t gExitState = 0;
+int gInstanceHandle = -1;
+
+struct Country {
+  std::string code;
+  std::string name;
+};
+std::vector<Country> gCountries;
+
+int buildDate() {
+  static const char* months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+  const char* d = __DATE__;  // "Jul 27 2024"
+  int month = static_cast<int>((std::strstr(months, std::string(d, 3).c_str()) - months) / 3) + 1;
+  int day = std::atoi(d + 4);
+  int year = std::atoi(d + 7);
+  return year * 10000 + month * 100 + day;
+}
+
+std::string upperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+void sysRegister(const std::string& name, std::int64_t value) {
+  registry()[lowerAscii(name)] = RegEntry{value, nullptr};
+}
+
+void sysRegisterProc(const std::string& name, SysProc proc) {
+  registry()[lowerAscii(name)] =
+      RegEntry{static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(proc)), proc};
+}
+
+bool sysIsRegistered(const std::string& name) {
+  return registry().count(lowerAscii(name)) > 0;
+}
+
+std::int64_t sysLookup(const std::string& name) {
+  auto it = registry().find(lowerAscii(name));
+  return it == registry().end() ? 0 : it->second.value;
+}
+
+SysProc sysLookupProc(const std::string& name) {
+  auto it = registry().find(lowerAscii(name));
+  return it == registry().end() ? nullptr : it->second.proc;
+}
+
+void sysRegistryReset() {
+  registry().clear();
+  ModuleMap& m = modules();
+  m.byName.clear();
+  for (auto& chain : m.slots) chain.clear();
+  m.order.clear();
+  currentEvent().clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modules and hooks
+
+void sysRegisterModules() {
+  static const char* const kModules[] = {
+      "async",      "backup",     "csvexp",    "csvimp",      "dbcloud",     "dbconfig",   "dev",
+      "dlg",        "info",       "log",       "normtab",     "mail",        "portalacc",  "portalinfo",
+      "prefs",      "print",      "start",     "testausw",    "testdoku",    "testedit",   "testneu",
+      "testtyp",    "trausw",     "trdoku",    "trwasser",    "update",      "veanw",      "vegruppe",
+      "velizenz",   "vemeldedit", "vemeldexp", "vemeldimp",   "veperson",    "verdef",     "vespneu",
+      "vestaffel",  "vestartr",   "veverein",  "veverimp",    "veergedit",   "veergexp",   "veergimp",
+      "web",        "webpers",    "webver",    "wkanlage",    "wkmeergedit", "wkmeergexp", "wkmeldab",
+      "wkmeldbest", "wkmeldedit", "wkmeldimp", "wkmeldrueck", "wkprot",      "wksetzen",   "wkstamm",
+      "wkstartk",   "wkukdexp",   "wkverexp",  "wkverimp",    "wkztplan",    "zpunkte"};
+  for (const char* name : kModules) sysAddModule(name);
+}
+
+void sysAddModule(const std::string& module) {
+  ModuleMap& m = modules();
+  auto it = m.byName.find(module);
+  if (it != m.byName.end()) {
+    it->second->cache.clear();
+    return;
+  }
+  auto mod = std::make_unique<Module>();
+  mod->name = module;
+  auto& chain = m.slots[moduleSlot(module)];
+  chain.insert(chain.begin(), mod.get());
+  m.byName.emplace(module, std::move(mod));
+  rebuildOrder(m);
+}
+
+std::vector<std::string> sysModules() {
+  std::vector<std::string> out;
+  for (Module* mod : modules().order) out.push_back(mod->name);
+  return out;
+}
+
+SysHookProc sysHookProcedure(const std::string& module, const std::string& event) {
+  return reinterpret_cast<SysHookProc>(sysLookupProc(lowerAscii(module) + "Hook" + event + "()"));
+}
+
+void sysCallHooks(const std::string& event) {
+  // The position lives in this frame, so a hook may raise another event: the inner dispatch
+  // runs to its end and this one goes on with its next module.
+  ModuleMap& m = modules();
+  for (std::size_t i = 0; i < m.order.size(); ++i) {
+    Module& mod = *m.order[i];
+    currentEvent() = event;
+    if (SysHookProc proc = cachedHook(mod, event)) proc();
+    if (SysHookProc all = cachedHook(mod, "All")) all();
+  }
+}
+
+std::string sysHookEvent() {
+  return currentEvent();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Seams
+
+void sysSetMessageHandlers(SysMessageAddFn add, SysMessageShowFn show) {
+  seams().add = std::move(add);
+  seams().show = std::move(show);
+}
+
+void sysSetStatusHandler(SysStatusFn status) {
+  seams().status = std::move(status);
+}
+
+void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t kind) {
+  if (seams().add)
+    seams().add(key, text, kind);
+  else
+    defaultAdd(key, text, kind);
+}
+
+std::int64_t sysMessageShow(const std::string& text, const std::string& key, std::int64_t kind,
+                            std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
+                            std::int64_t value2, const std::string& label2, std::int64_t value3,
+                            const std::string& label3) {
+  if (seams().show)
+    return seams().show(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
+  return defaultShow(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
+}
+
+void sysStatus(const std::string& text) {
+  if (seams().status) seams().status(text);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single instance
+
+int sysSingleInstance(int mode) {
+  if (mode == 6) {
+    int handle = rt::sysLockAcquire(kInstanceName);
+    if (handle < 0) {
+      // Only a guard held by another process refuses the start; a lock file that cannot be
+      // opened at all lets the program run, as a guard that cannot be created.
+      std::string path = rt::sysDataDir() + kInstanceName + ".lock";
+      int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+      if (fd < 0) return 1;
+      ::close(fd);
+      sysMessageAdd("sys-instance", "QUV ist bereits geöffnet. Bitte nutzen Sie diese Instanz des Programms.",
+                    2);
+      sysMessageShow("Bereits geöffnet", "sys-instance", 2, 0, 1, "OK");
+      return 0;
+    }
+    if (gInstanceHandle >= 0) rt::sysLockRelease(gInstanceHandle);
+    gInstanceHandle = handle;
+    return 1;
+  }
+  if (mode == 7) {
+    rt::sysLockRelease(gInstanceHandle);
+    gInstanceHandle = -1;
+    return 1;
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crash report
+
+void sysSetPosition(const char* file, int line) {
+  gPosFile.store(file, std::memory_order_relaxed);
+  gPosLine.store(line, std::memory_order_relaxed);
+}
+
+void sysSetCrashReporter(SysCrashReporterFn reporter) {
+  gCrashReporter.store(reporter);
+}
+
+std::string sysCrashFile() {
+  return rt::sysDataDir() + "quv-crash.txt";
+}
+
+void sysInstallErrorHandler() {
+  std::string path = sysCrashFile();
+  if (path.size() < sizeof(gCrashPath)) std::memcpy(gCrashPath, path.c_str(), path.size() + 1);
+  SYS_POS();
+
+  // An alternate stack lets the handler run after a stack overflow.
+  static std::vector<char> altStack(std::max<std::size_t>(SIGSTKSZ, 65536));
+  stack_t ss{};
+  ss.ss_sp = altStack.data();
+  ss.ss_size = altStack.size();
+  ::sigaltstack(&ss, nullptr);
+
+  struct sigaction sa {};
+  sa.sa_sigaction = signalEntry;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
+}
+
+const char* sysErrorKindName(int signo, int code) {
+  switch (signo) {
+    case SIGSEGV:
+    case SIGBUS:
+      return "Invalid memory access";
+    case SIGFPE:
+      return code == FPE_INTDIV ? "Division by zero" : "Floating point error";
+    case SIGILL:
+      return "Illegal instruction";
+    case SIGABRT:
+      return "Program aborted";
+    default:
+      return "Unknown error code";
+  }
+}
+
+std::string sysCrashText(const std::string& unit, int line, const std::string& kind) {
+  return std::string(kCrashHead) + unit + kCrashLine + std::to_string(line) + kCrashType + kind + kCrashTail;
+}
+
+void sysErrorHandler(int signo, int code) {
+  if (gCrashing.test_and_set()) {
+    // Another thread is reporting; it ends the process.
+    for (;;) ::pause();
+  }
+  SafeText t{gCrashBuf, sizeof(gCrashBuf)};
+  t.add(kCrashHead);
+  t.add(unitName(gPosFile.load(std::memory_order_relaxed)));
+  t.add(kCrashLine);
+  t.addInt(gPosLine.load(std::memory_order_relaxed));
+  t.add(kCrashType);
+  t.add(sysErrorKindName(signo, code));
+  t.add(kCrashTail);
+  if (gCrashPath[0]) {
+    int fd = ::open(gCrashPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      writeAll(fd, t.buf, t.len);
+      ::close(fd);
+    }
+  }
+  SysCrashReporterFn reporter = gCrashReporter.load();
+  (reporter ? reporter : stderrReporter)(kCrashTitle, t.buf);
+  ::_exit(0);
+}
+
+bool sysCrashReportShow(const std::string& path) {
+  std::string text;
+  if (!rt::fsReadFile(path, text)) return false;
+  SysCrashReporterFn reporter = gCrashReporter.load();
+  (reporter ? reporter : stderrReporter)(kCrashTitle, text.c_str());
+  rt::fsDelete(path);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Version and exit
+
+std::string sysVersionFormat(int major, int minor, int date) {
+  char minorText[16];
+  std::snprintf(minorText, sizeof(minorText), "%02d", minor);
+  return std::to_string(major) + "." + minorText + "." + rt::dateFormat("%yy%mm%dd", date);
+}
+
+std::int64_t sysVersionNumberOf(const std::string& versionText) {
+  std::string digits;
+  for (char c : versionText)
+    if (c != '.') digits += c;
+  return std::strtoll(digits.c_str(), nullptr, 10);
+}
+
+void sysVersionInit() {
+  gVersion = sysVersionFormat(kVersionMajor, kVersionMinor, buildDate());
+  gVersionNumber = sysVersionNumberOf(gVersion);
+}
+
+const std::string& sysVersion() {
+  if (gVersion.empty()) sysVersionInit();
+  return gVersion;
+}
+
+std::int64_t sysVersionNumber() {
+  if (gVersion.empty()) sysVersionInit();
+  return gVersionNumber;
+}
+
+std::int64_t sysExit(int mode) {
+  if (mode == 1) {
+    if (prefsInt("Exit-Frage") == 1 &&
+        sysMessageShow("Soll QUV wirklich beendet werden?", "", 4, 0, 1, "Ja", 0, "Nein") == 0)
+      return gExitState;
+    gExitState = 1;
+  } else if (mode == 2) {
+    gExitState = 2;
+  }
+  return gExitState;
+}
+
+void sysExitReset() {
+  gExitState = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// External files
+
+void sysSetProtocolPathStep(std::function<void()> step) {
+  seams().protocolStep = std::move(step);
+}
+
+void sysExternalFiles(int mode) {
+  if (mode == 6) {
+    sysStatus("Einstellungsdatei laden...");
+    prefsLoad();
+    sysStatus("Externe Quellen laden...");
+    sysCallHooks("ExternalFileOpen");
+    sysStatus("Datenbankprotokolldatei laden...");
+    if (seams().protocolStep) seams().protocolStep();
+  } else if (mode == 7) {
+    prefsSave();
+    sysCallHooks("ExternalFileSave");
+  }
+  sysMessageShow("Laden/Speichern externer Quellen", "externalfiles", -1, 1, 1, "OK");
+}
+
+int sysListCountries(int mode, std::vector<std::string>& out) {
+  out.clear();
+  if (gCountries.empty()) {
+    std::string data;
+    if (!rt::fsReadFile(prefsStr("Ländercodes-Pfad"), data)) return 0;
+    if (data.compare(0, 3, "\xEF\xBB\xBF") == 0) data.erase(0, 3);
+    std::size_t pos = 0;
+    while (pos < data.size()) {
+      std::size_t end = data.find('\n', pos);
+      if (end == std::string::npos) end = data.size();
+      std::string line = data.substr(pos, end - pos);
+      pos = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      // An empty line would give a " - " entry in every nation list.
+      if (line.empty()) continue;
+      std::size_t s1 = line.find(';');
+      Country c;
+      c.name = line.substr(0, s1);
+      if (s1 != std::string::npos) {
+        std::size_t s2 = line.find(';', s1 + 1);
+        c.code = upperAscii(line.substr(s1 + 1, s2 == std::string::npos ? std::string::npos : s2 - s1 - 1));
+      }
+      gCountries.push_back(std::move(c));
+    }
+  }
+  for (const Country& c : gCountries) {
+    switch (mode) {
+      case 0:
+        out.push_back(c.code + " - " + c.name);
+        break;
+      case 1:
+        out.push_back(c.name);
+        break;
+      case 3:
+        out.push_back(c.code);
+        break;
+      default:
+        break;
+    }
+  }
+  return 1;
+}
+
+void sysCountriesReset() {
+  gCountries.clear();
+}
+
+void sysReplaceChar(std::string& buffer, std::size_t length, char oldChar, char newChar) {
+  std::size_t n = std::min(length, buffer.size());
+  for (std::size_t i = 0; i < n; ++i)
+    if (buffer[i] == oldChar) buffer[i] = newChar;
+}
+
+bool sysWriteFile(const std::string& path, const std::string& data, bool secret, std::string* error) {
+  auto fail = [&]() {
+    if (error) *error = "Die Datei \"" + path + "\" konnte nicht geschrieben werden.";
+    return false;
+  };
+  std::string tmpl = path + ".tmp-XXXXXX";
+  int fd = ::mkstemp(tmpl.data());  // created 0600
+  if (fd < 0) return fail();
+  if (!secret) {
+    struct stat st {};
+    mode_t m;
+    if (::stat(path.c_str(), &st) == 0) {
+      m = st.st_mode & 07777;
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      m = 0666 & ~mask;
+    }
+    ::fchmod(fd, m);
+  }
+  bool ok = true;
+  const char* p = data.data();
+  std::size_t n = data.size();
+  while (ok && n > 0) {
+    ssize_t w = ::write(fd, p, n);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0)
+      ok = false;
+    else
+      p += w, n -= static_cast<std::size_t>(w);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || std::rename(tmpl.c_str(), path.c_str()) != 0) {
+    std::remove(tmpl.c_str());
+    return fail();
+  }
+  return true;
+}

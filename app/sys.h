@@ -1,0 +1,141 @@
+// System services: name registry, module map and hook dispatch, instance guard, crash report, version, exit,
+// external files.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+// ---------------------------------------------------------------------------------------------
+// Name registry: names of procedures ("name()") and integer constants ("#BUT_..."), looked up
+// without regard to case. Filled once by the program entry.
+
+// A procedure entry point of any signature; callers cast it back to the signature it was
+// registered with (sysLookupProcAs).
+using SysProc = void (*)();
+
+// Registers (or replaces) a name with an integer constant.
+void sysRegister(const std::string& name, std::int64_t value);
+// Registers (or replaces) a name with a procedure.
+void sysRegisterProc(const std::string& name, SysProc proc);
+template <class R, class... A>
+void sysRegisterProc(const std::string& name, R (*proc)(A...)) {
+  sysRegisterProc(name, reinterpret_cast<SysProc>(proc));
+}
+bool sysIsRegistered(const std::string& name);
+// The value of a name: the constant, or the procedure's address; 0 when not registered.
+std::int64_t sysLookup(const std::string& name);
+// The procedure registered under the name; nullptr for an unknown name or a constant.
+SysProc sysLookupProc(const std::string& name);
+template <class F>
+F* sysLookupProcAs(const std::string& name) {
+  return reinterpret_cast<F*>(sysLookupProc(name));
+}
+// Empties the registry, the module map and the hook state (the program entry fills them once;
+// tests start over with it).
+void sysRegistryReset();
+
+// ---------------------------------------------------------------------------------------------
+// Modules and hooks. A hook procedure takes no arguments; its result is ignored.
+using SysHookProc = void (*)();
+
+// Registers the program's 62 modules in their fixed order.
+void sysRegisterModules();
+// Adds a module (or finds it) and empties its hook cache.
+void sysAddModule(const std::string& module);
+// Modules in dispatch order.
+std::vector<std::string> sysModules();
+// The procedure "<module in lower case>Hook<event>()" from the registry, or nullptr.
+SysHookProc sysHookProcedure(const std::string& module, const std::string& event);
+// Raises an event: every module's procedure for it, then its "All" procedure, in dispatch order.
+void sysCallHooks(const std::string& event);
+// The event being dispatched.
+std::string sysHookEvent();
+
+// ---------------------------------------------------------------------------------------------
+// Seams to the user interface. The window layer installs the real message box and status line;
+// until then messages are gathered here and shown on standard error.
+
+using SysMessageAddFn =
+    std::function<void(const std::string& key, const std::string& text, std::int64_t kind)>;
+using SysMessageShowFn = std::function<std::int64_t(
+    const std::string& text, const std::string& key, std::int64_t kind, std::int64_t onlyIfProblems,
+    std::int64_t value1, const std::string& label1, std::int64_t value2, const std::string& label2,
+    std::int64_t value3, const std::string& label3)>;
+using SysStatusFn = std::function<void(const std::string& text)>;
+// Passing empty functions restores the defaults.
+void sysSetMessageHandlers(SysMessageAddFn add, SysMessageShowFn show);
+void sysSetStatusHandler(SysStatusFn status);
+
+// Gathers a message under a key (kinds 1 information, 2 error, 4 warning, 16 success).
+void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t kind);
+// Shows a text or the messages of a key in one box; returns the value of the button pressed.
+// A negative value hides its button.
+std::int64_t sysMessageShow(const std::string& text, const std::string& key, std::int64_t kind,
+                            std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
+                            std::int64_t value2 = -1, const std::string& label2 = "",
+                            std::int64_t value3 = -1, const std::string& label3 = "");
+void sysStatus(const std::string& text);
+
+// ---------------------------------------------------------------------------------------------
+// Single instance, crash report, version, exit.
+
+// Mode 6: takes the instance guard; 0 (after telling the user) when another instance holds it.
+// Mode 7: releases it, 1. Other modes: 0.
+int sysSingleInstance(int mode);
+
+// Records the source position the crash report names.
+void sysSetPosition(const char* file, int line);
+#define SYS_POS() sysSetPosition(__FILE__, __LINE__)
+// Shows the crash report. Called from a signal handler: it must only use async-signal-safe calls.
+using SysCrashReporterFn = void (*)(const char* title, const char* text);
+void sysSetCrashReporter(SysCrashReporterFn reporter);  // nullptr: standard error
+// Installs the runtime-error procedure for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, whichever
+// thread fails (the installing thread also gets an alternate stack, so a stack overflow is reported).
+void sysInstallErrorHandler();
+// The runtime-error procedure: writes the crash file "quv-crash.txt" into the data folder, shows
+// the report and ends the process with exit code 0. `code` is the signal's si_code.
+[[noreturn]] void sysErrorHandler(int signo, int code = 0);
+// Path of the crash file.
+std::string sysCrashFile();
+// The report's text for a position and an error kind name.
+std::string sysCrashText(const std::string& unit, int line, const std::string& kind);
+// The runtime's name of a signal as an error kind ("Invalid memory access" ...).
+const char* sysErrorKindName(int signo, int code);
+// Shows a crash file written earlier through the message box and deletes it; false without file.
+bool sysCrashReportShow(const std::string& path);
+
+// The version text ("0.46.240727") and its number (46240727) of a release and build date.
+std::string sysVersionFormat(int major, int minor, int buildDate);
+std::int64_t sysVersionNumberOf(const std::string& versionText);
+// Computes the program's version once; the readers below give it from then on.
+void sysVersionInit();
+const std::string& sysVersion();
+std::int64_t sysVersionNumber();
+
+// Exit state: mode < 0 reads it; 1 asks (setting "Exit-Frage") and sets 1; 2 sets 2. Returns it.
+std::int64_t sysExit(int mode);
+// Sets the exit state back to 0 (tests only; the program never does).
+void sysExitReset();
+
+// ---------------------------------------------------------------------------------------------
+// External files and small services.
+
+// Mode 6: settings and external files at start; mode 7: at the end. Problems shown in one box.
+void sysExternalFiles(int mode);
+// Step of the start that hands the database protocol path to the database layer; installed by it.
+void sysSetProtocolPathStep(std::function<void()> step);
+
+// Country codes: mode 0 "code - name", 1 name, 3 code; 1, or 0 when the file cannot be read.
+int sysListCountries(int mode, std::vector<std::string>& out);
+// Forgets the cached country codes (tests).
+void sysCountriesReset();
+
+// Replaces the old character by the new one in the first `length` characters of the buffer.
+void sysReplaceChar(std::string& buffer, std::size_t length, char oldChar, char newChar);
+
+// Writes a file through a temporary file in the same folder and a rename; `secret` files are
+// created readable by the user only (0600) from the first byte on.
+bool sysWriteFile(const std::string& path, const std::string& data, bool secret,
+                  std::string* error = nullptr);

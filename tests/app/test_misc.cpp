@@ -1,0 +1,179 @@
+// Swim times, decimals, names, weeks, count phrases, time parts and the age-group test.
+#include "app/misc.h"
+#include "app/prefs.h"
+#include "app_test.h"
+#include "rt/date.h"
+
+namespace {
+
+using MiscTest = AppTest;
+
+std::int64_t dateValue(int y, int m, int d) {
+  return rt::dateToEpoch(rt::DateTime{y, m, d, 12, 0, 0});
+}
+
+TEST_F(MiscTest, NormalizeTime) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1234", "0:12,34"},    {"5", "0:00,05"},          {"12345", "1:23,45"},     {"1:05,3", ""},
+      {"1:75,00", ""},        {"1:02:03,45", ""},        {"1:2_,34", ""},          {",1234", "0:12,34"},
+      {"1a:23,45", ""},       {"1:23,45", "1:23,45"},    {"12:34,56", "12:34,56"}, {"0:59,99", "0:59,99"},
+      {"1:60,00", ""},        {"__1:02,03_", "1:02,03"}, {"1:23,45:", "1:23,45"},  {"1:23,45:6", ""},
+      {"123456", "12:34,56"}, {"1:2a,45", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(miscNormalizeTime(in), out) << in;
+  EXPECT_EQ(miscSeconds("1:23,45"), 23);
+  EXPECT_EQ(miscSeconds("0:05,00"), 5);
+}
+
+TEST_F(MiscTest, NormalizeDecimal) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1234", "12,34"},
+      {"5", "0,05"},
+      {"05", "0,05"},
+      {"", "0,00"},
+      {"abc", "0,00"},
+      {"12,05", "12,05"},
+      {"12,50", "12,50"},
+      {"12.50", "12,50"},
+      {"0012,50", "12,50"},
+      {"1.234,50", "1,23"},
+      // A fraction of one digit is tenths, of more digits cut after the hundredths.
+      {"12,5", "12,50"},
+      {"12,555", "12,55"},
+      {"12,055", "12,05"},
+      {"12,", "12,00"},
+      {"1_2,3_4", "12,34"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(miscNormalizeDecimal(in), out) << in;
+}
+
+TEST_F(MiscTest, IsDigits) {
+  EXPECT_EQ(miscIsDigits(""), 1);
+  EXPECT_EQ(miscIsDigits("0123456789"), 1);
+  EXPECT_EQ(miscIsDigits("12a"), 0);
+  EXPECT_EQ(miscIsDigits("-1"), 0);
+}
+
+TEST_F(MiscTest, FormatNameFollowsTheSetting) {
+  const std::pair<int, const char*> cases[] = {
+      {0, "Müller, Hans"}, {1, "Hans Müller"}, {2, "MÜLLER Hans"},
+      {3, "MÜLLER, Hans"}, {4, "Hans MÜLLER"}, {5, ""},
+  };
+  for (const auto& [format, out] : cases) {
+    prefsInt("Namensformat", 1, format);
+    EXPECT_EQ(miscFormatName("Müller", "Hans"), out) << format;
+  }
+}
+
+TEST_F(MiscTest, SplitName) {
+  EXPECT_EQ(miscSplitName("Berg, Hans", 0), "Berg");
+  EXPECT_EQ(miscSplitName("Berg, Hans", 1), "Hans");
+  EXPECT_EQ(miscSplitName("Hans von Berg", 0), "von Berg");
+  EXPECT_EQ(miscSplitName("Hans von Berg", 1), "Hans");
+  EXPECT_EQ(miscSplitName("a, b, c", 0), "a, b, c");  // two commas: no split
+  EXPECT_EQ(miscSplitName("a, b, c", 1), "");
+  EXPECT_EQ(miscSplitName("Hans Berg", 0), "Hans Berg");
+}
+
+TEST_F(MiscTest, SplitStrecke) {
+  EXPECT_EQ(miscSplitStrecke("100m Brust", 1), 100);
+  EXPECT_EQ(miscSplitStrecke("100m Brust", 2), 1);
+  EXPECT_EQ(miscSplitStrecke("200m Lagen", 2), 4);
+  EXPECT_EQ(miscSplitStrecke("50m Rücken", 2), 2);
+  EXPECT_EQ(miscSplitStrecke("400m Freistil", 3), 0);
+}
+
+TEST_F(MiscTest, WeekNumbersAreIso8601) {
+  struct Case {
+    int y, m, d, week;
+  };
+  const Case cases[] = {
+      {2026, 1, 1, 1},  {2025, 12, 31, 1},  {2020, 1, 6, 2},
+      {2021, 1, 3, 53}, {2020, 12, 31, 53}, {2024, 7, 27, 30},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(miscWeekNumber(dateValue(c.y, c.m, c.d)), c.week) << c.y << c.m << c.d;
+}
+
+TEST_F(MiscTest, WeekdayNames) {
+  EXPECT_EQ(miscWeekdayName(dateValue(2024, 7, 27), 0), "Sonnabend");
+  EXPECT_EQ(miscWeekdayName(dateValue(2024, 7, 28), 0), "Sonntag");
+  EXPECT_EQ(miscWeekdayName(dateValue(2024, 7, 29), 1), "Mo");
+  EXPECT_EQ(miscWeekdayName(-1, 0), "");
+}
+
+TEST_F(MiscTest, CountText) {
+  EXPECT_EQ(miscCountText(5, "Ergebnis", "-se", 1, 0, " "), "5 Ergebnisse");
+  EXPECT_EQ(miscCountText(1, "Sportler", "-n", 1, 0, " "), "1 Sportler");
+  EXPECT_EQ(miscCountText(3, "wird", "werden", 0, 0, " "), "werden");
+  EXPECT_EQ(miscCountText(0, "Verein", "-en", 1, 1, " "), "kein(e) Verein");
+  EXPECT_EQ(miscCountText(12, "Lauf", "Läufe", 1, 1, " "), "zwölf Läufe");
+  EXPECT_EQ(miscCountText(13, "Lauf", "Läufe", 1, 1, " "), "13 Läufe");
+  EXPECT_EQ(miscCountText(-2, "Lauf", "Läufe", 1, 1, " "), "-2 Läufe");
+}
+
+TEST_F(MiscTest, FactorialTimePartsAndDifference) {
+  EXPECT_EQ(miscFactorial(0), 1);
+  EXPECT_EQ(miscFactorial(1), 1);
+  EXPECT_EQ(miscFactorial(5), 120);
+  EXPECT_EQ(miscFactorial(20), 2432902008176640000LL);
+  EXPECT_EQ(miscTimePart(143059, 0), 14);
+  EXPECT_EQ(miscTimePart(143059, 1), 30);
+  EXPECT_EQ(miscTimePart(143059, 2), 59);
+  EXPECT_EQ(miscTimePart(20240727, 0), 2024);
+  EXPECT_EQ(miscTimePart(143059, 3), 0);
+  EXPECT_EQ(miscTimeDiff(93000, 110500), 13500);
+  EXPECT_EQ(miscTimeDiff(110500, 93000), 13500);
+  EXPECT_EQ(miscTimeDiff(5959, 10000), 1);
+  EXPECT_EQ(miscTimeDiff(0, 235959), 235959);
+}
+
+TEST_F(MiscTest, WertungFits) {
+  struct Case {
+    MiscWertungRow row;
+    std::int64_t birth;
+    bool fits;
+  };
+  const Case cases[] = {
+      {{20240601, 20100101, 20121231, 0}, 2011, true},
+      {{20240601, 20100101, 20121231, 0}, 2013, false},
+      {{20240601, 20100101, 0, 0}, 1990, false},
+      {{20240601, 20100101, 0, 0}, 2015, true},
+      {{20240601, 10, 0, 1}, 2014, true},  // age 10, open upper bound
+      {{20240601, 10, 0, 1}, 2015, false},
+      {{20240601, 10, 12, 1}, 2011, false},  // age 13
+      {{20240601, 3, 3, 2}, 2012, true},     // C-Jugend 12/13
+      {{20240601, 3, 3, 2}, 2011, true},
+      {{20240601, 3, 3, 2}, 2010, false},
+      // Masters class 25 covers the ages 25 to 29, both included.
+      {{20240601, 25, 25, 3}, 1999, true},
+      {{20240601, 25, 25, 3}, 1995, true},
+      {{20240601, 25, 25, 3}, 1994, false},
+      {{20240601, 25, 25, 3}, 2000, false},
+      {{20240601, 25, 0, 3}, 1950, true},
+      {{20240601, 100, 0, 4}, 2015, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(miscWertungFits(c.row, c.birth), c.fits) << c.row.typ << " " << c.row.jgvon << " " << c.birth;
+}
+
+TEST_F(MiscTest, JahrgangInWertungRunsTheQueryAndTakesTheFirstFit) {
+  EXPECT_EQ(miscJahrgangInWertung(3, 1, 2010), 0);  // no database: the query fails
+  static std::string lastSql;
+  miscSetWertungQuery([](const std::string& sql, std::vector<MiscWertungRow>& rows) {
+    lastSql = sql;
+    rows = {{20240601, 25, 25, 3}, {20240601, 10, 0, 1}};
+    return true;
+  });
+  EXPECT_EQ(miscJahrgangInWertung(3, 1, 2010), 1);
+  EXPECT_EQ(miscJahrgangInWertung(3, 1, 2020), 0);
+  EXPECT_EQ(lastSql,
+            "SELECT veranstaltung.datumvon, wertung.jgvon, wertung.jgbis, wertung.typ"
+            " FROM veranstaltung, wettkampf, wertung WHERE wettkampf.veranstaltung = veranstaltung.id"
+            " AND wertung.wettkampf = wettkampf.id AND wettkampf.id = 3 AND wettkampf.gens = 1");
+  miscSetWertungQuery([](const std::string&, std::vector<MiscWertungRow>&) { return false; });
+  EXPECT_EQ(miscJahrgangInWertung(3, 1, 2010), 0);
+  miscSetWertungQuery({});
+}
+
+}  // namespace

@@ -1,0 +1,401 @@
+// Name registry, module order, hook dispatch, instance guard, crash report, version, exit, country codes.
+#include <sys/stat.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/sys.h"
+#include "app_test.h"
+#include "rt/date.h"
+
+namespace {
+
+std::vector<std::string> calls;
+
+void record(const std::string& who) {
+  calls.push_back(who + ":" + sysHookEvent());
+}
+
+volatile bool gDeeper = true;
+struct R {
+  static int deep(int n) {
+    volatile char pad[4096];
+    pad[0] = static_cast<char>(n);
+    if (!gDeeper) return 0;
+    return deep(n + 1) + pad[0];
+  }
+};
+
+class SysTest : public AppTest {
+ protected:
+  void SetUp() override {
+    AppTest::SetUp();
+    calls.clear();
+  }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+TEST_F(SysTest, RegistryLooksUpWithoutRegardToCase) {
+  sysRegisterProc(
+      "dlgHookAll()", +[] { record("dlg"); });
+  sysRegister("#BUT_NOTIFY_1", 327);
+  EXPECT_TRUE(sysIsRegistered("DLGHOOKALL()"));
+  EXPECT_EQ(sysLookupProc("DLGHOOKALL()"), sysLookupProc("dlgHookAll()"));
+  EXPECT_NE(sysLookup("dlghookall()"), 0);
+  EXPECT_EQ(sysLookup("#but_notify_1"), 327);
+  EXPECT_EQ(sysLookupProc("#BUT_NOTIFY_1"), nullptr);  // a constant is no procedure
+}
+
+TEST_F(SysTest, UnknownNameGivesZeroAndIsNotRegistered) {
+  EXPECT_EQ(sysLookup("nieRegistriert()"), 0);
+  EXPECT_FALSE(sysIsRegistered("nieRegistriert()"));
+  EXPECT_EQ(sysLookupProc("nieRegistriert()"), nullptr);
+}
+
+TEST_F(SysTest, RegisteringAgainReplacesTheValue) {
+  sysRegister("#WIN_X", 5);
+  sysRegister("#win_x", 7);
+  EXPECT_EQ(sysLookup("#WIN_X"), 7);
+}
+
+TEST_F(SysTest, ProceduresKeepTheirSignature) {
+  sysRegisterProc(
+      "_backupSave()", +[](int kind) -> int { return kind + 40; });
+  auto* proc = sysLookupProcAs<int(int)>("_BACKUPSAVE()");
+  ASSERT_NE(proc, nullptr);
+  EXPECT_EQ(proc(2), 42);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Module order and dispatch
+
+TEST_F(SysTest, ModuleMapIteratesInTheDocumentedDispatchOrder) {
+  sysRegisterModules();
+  const std::vector<std::string> expected = {
+      "csvimp",   "trausw",   "portalinfo",  "log",        "wkmeldab",   "webpers",     "web",
+      "normtab",  "wkstartk", "wkmeldimp",   "testausw",   "wkverimp",   "start",       "wkstamm",
+      "zpunkte",  "wkztplan", "wkmeergedit", "wkprot",     "vemeldexp",  "dbconfig",    "veverein",
+      "dbcloud",  "async",    "csvexp",      "portalacc",  "print",      "prefs",       "testtyp",
+      "testneu",  "wkverexp", "vespneu",     "verdef",     "wkanlage",   "veergedit",   "veanw",
+      "testedit", "veergimp", "info",        "trdoku",     "dlg",        "wkukdexp",    "velizenz",
+      "vegruppe", "mail",     "vestaffel",   "vestartr",   "backup",     "wkmeldrueck", "testdoku",
+      "webver",   "veverimp", "veperson",    "wkmeldbest", "vemeldedit", "update",      "wksetzen",
+      "trwasser", "dev",      "vemeldimp",   "wkmeldedit", "wkmeergexp", "veergexp"};
+  EXPECT_EQ(sysModules(), expected);
+}
+
+TEST_F(SysTest, DispatchCallsEachHookThenAllAtTheModulesPlace) {
+  sysRegisterModules();
+  sysRegisterProc(
+      "csvimpHookUiDefinition()", +[] { record("csvimp"); });
+  sysRegisterProc(
+      "dbconfigHookUiDefinition()", +[] { record("dbconfig"); });
+  sysRegisterProc(
+      "veergexpHookUiDefinition()", +[] { record("veergexp"); });
+  sysRegisterProc(
+      "dlgHookUiLoaded()", +[] { record("dlg"); });
+  sysRegisterProc(
+      "dlgHookAll()", +[] { record("dlgAll"); });
+  sysCallHooks("UiDefinition");
+  EXPECT_EQ(calls, (std::vector<std::string>{"csvimp:UiDefinition", "dbconfig:UiDefinition",
+                                             "dlgAll:UiDefinition", "veergexp:UiDefinition"}));
+  calls.clear();
+  sysCallHooks("UiLoaded");
+  EXPECT_EQ(calls, (std::vector<std::string>{"dlg:UiLoaded", "dlgAll:UiLoaded"}));
+}
+
+TEST_F(SysTest, StartBeginCallsOnlyDlgHookAllOnce) {
+  sysRegisterModules();
+  sysRegisterProc(
+      "dlgHookAll()", +[] { record("dlgAll"); });
+  sysCallHooks("StartBegin");
+  EXPECT_EQ(calls, (std::vector<std::string>{"dlgAll:StartBegin"}));
+}
+
+TEST_F(SysTest, NestedDispatchLetsTheOuterOneGoOn) {
+  sysRegisterModules();
+  sysRegisterProc(
+      "backupHookAfterWindowMainOpen()", +[] {
+        record("backup");
+        sysCallHooks("BackupSaved");
+      });
+  sysRegisterProc(
+      "dbconfigHookBackupSaved()", +[] { record("dbconfig"); });
+  sysRegisterProc(
+      "updateHookAfterWindowMainOpen()", +[] { record("update"); });
+  sysRegisterProc(
+      "dlgHookAll()", +[] { record("dlgAll"); });
+  sysCallHooks("AfterWindowMainOpen");
+  EXPECT_EQ(calls, (std::vector<std::string>{"dlgAll:AfterWindowMainOpen", "backup:AfterWindowMainOpen",
+                                             "dbconfig:BackupSaved", "dlgAll:BackupSaved",
+                                             "update:AfterWindowMainOpen"}));
+}
+
+TEST_F(SysTest, HookNameDifferingOnlyInCaseIsFound) {
+  sysRegisterModules();
+  sysRegisterProc(
+      "VEVEREINHOOKUILOADED()", +[] { record("veverein"); });
+  sysCallHooks("UiLoaded");
+  EXPECT_EQ(calls, (std::vector<std::string>{"veverein:UiLoaded"}));
+  EXPECT_NE(sysHookProcedure("veverein", "UiLoaded"), nullptr);
+  EXPECT_EQ(sysHookProcedure("portalacc", "UiLoaded"), nullptr);
+}
+
+TEST_F(SysTest, RegisteringAModuleTwiceKeepsOneEntryWithAnEmptyCache) {
+  sysRegisterModules();
+  sysCallHooks("UiResized");  // caches "no procedure" for testausw
+  sysRegisterProc(
+      "testauswHookUiResized()", +[] { record("testausw"); });
+  sysCallHooks("UiResized");
+  EXPECT_TRUE(calls.empty());  // the cache still says none
+  sysAddModule("testausw");
+  EXPECT_EQ(sysModules().size(), 62u);
+  sysCallHooks("UiResized");
+  EXPECT_EQ(calls, (std::vector<std::string>{"testausw:UiResized"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single instance
+
+TEST_F(SysTest, SecondInstanceIsRefusedWithTheBoxText) {
+  ASSERT_EQ(sysSingleInstance(6), 1);
+  // Another process tries to start: it is told and its start ends with exit code 0.
+  EXPECT_EXIT(
+      {
+        sysSetMessageHandlers({}, {});
+        std::exit(sysSingleInstance(6) == 0 ? 0 : 3);
+      },
+      testing::ExitedWithCode(0),
+      "Bereits geöffnet[^\n]*\n *QUV ist bereits geöffnet. Bitte nutzen Sie diese Instanz des Programms.");
+  EXPECT_EQ(sysSingleInstance(7), 1);
+  EXPECT_EXIT(std::exit(sysSingleInstance(6) == 1 ? 0 : 3), testing::ExitedWithCode(0), "");
+}
+
+TEST_F(SysTest, SecondInstanceGathersTheMessageAsError) {
+  int other = rt::sysLockAcquire("{3B9D2E71-0C4A-4F86-A1D5-96E7C2B08F43}");
+  ASSERT_GE(other, 0);
+  EXPECT_EQ(sysSingleInstance(6), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Bereits geöffnet");
+  EXPECT_EQ(shown[0].key, "sys-instance");
+  ASSERT_EQ(shown[0].messages.size(), 1u);
+  EXPECT_EQ(shown[0].messages[0].text,
+            "QUV ist bereits geöffnet. Bitte nutzen Sie diese Instanz des Programms.");
+  EXPECT_EQ(shown[0].messages[0].kind, 2);
+  rt::sysLockRelease(other);
+  EXPECT_EQ(sysSingleInstance(6), 1);
+  EXPECT_EQ(sysSingleInstance(7), 1);
+  EXPECT_EQ(sysSingleInstance(3), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crash report
+
+TEST_F(SysTest, CrashTextHasTheFixedForm) {
+  EXPECT_EQ(sysCrashText("vepersonal.cpp", 120, "Invalid memory access"),
+            "QUV hat zur Laufzeit ein Problem festgestellt und muss beendet werden.\r\n\r\n"
+            "Informationen über den Fehler:\r\n - Datei: vepersonal.cpp\r\n - Zeile: 120\r\n"
+            " - Typ: Invalid memory access\r\n\r\n"
+            "Bitte notieren Sie sich diese Angaben und leiten Sie sie an die Entwickler weiter.");
+  EXPECT_STREQ(sysErrorKindName(SIGSEGV, 0), "Invalid memory access");
+  EXPECT_STREQ(sysErrorKindName(SIGTERM, 0), "Unknown error code");
+}
+
+TEST_F(SysTest, InvalidMemoryAccessIsReportedAndEndsWithExitCodeZero) {
+  std::string crashFile = sysCrashFile();
+  EXPECT_EXIT(
+      {
+        sysInstallErrorHandler();
+        sysSetPosition("/src/app/demo.cpp", 42);
+        int* volatile p = nullptr;
+        *p = 1;
+      },
+      testing::ExitedWithCode(0),
+      "QUV - Laufzeitfehler\n.* - Datei: demo.cpp\r\n - Zeile: 42\r\n - Typ: Invalid memory access");
+  EXPECT_EQ(slurp(crashFile), sysCrashText("demo.cpp", 42, "Invalid memory access"));
+  struct stat st {};
+  ASSERT_EQ(::stat(crashFile.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(SysTest, DivisionByZeroIsReported) {
+  EXPECT_EXIT(
+      {
+        sysInstallErrorHandler();
+        SYS_POS();
+        volatile int zero = 0;
+        volatile int x = 7 / zero;
+        (void)x;
+      },
+      testing::ExitedWithCode(0), "Datei: test_sys.cpp\r\n - Zeile: [0-9]+\r\n - Typ: Division by zero");
+}
+
+TEST_F(SysTest, StackOverflowIsReported) {
+  EXPECT_EXIT(
+      {
+        sysInstallErrorHandler();
+        R::deep(0);
+      },
+      testing::ExitedWithCode(0), "Typ: Invalid memory access");
+}
+
+TEST_F(SysTest, CrashReportFileIsShownLaterAndRemoved) {
+  std::string path = dataDir() + "quv-crash.txt";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(path, sysCrashText("a.cpp", 1, "Illegal instruction")));
+  static std::string title, text;
+  sysSetCrashReporter(+[](const char* t, const char* x) {
+    title = t;
+    text = x;
+  });
+  EXPECT_TRUE(sysCrashReportShow(path));
+  sysSetCrashReporter(nullptr);
+  EXPECT_EQ(title, "QUV - Laufzeitfehler");
+  EXPECT_EQ(text, sysCrashText("a.cpp", 1, "Illegal instruction"));
+  EXPECT_FALSE(rt::fsExists(path));
+  EXPECT_FALSE(sysCrashReportShow(path));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Version and exit
+
+TEST_F(SysTest, VersionTextAndNumber) {
+  EXPECT_EQ(sysVersionFormat(0, 46, 20240727), "0.46.240727");
+  EXPECT_EQ(sysVersionNumberOf("0.46.240727"), 46240727);
+  EXPECT_EQ(sysVersionFormat(0, 5, 20250103), "0.05.250103");
+  EXPECT_EQ(sysVersionNumberOf("0.05.250103"), 5250103);
+  sysVersionInit();
+  EXPECT_EQ(sysVersion().substr(0, 5), "0.46.");
+  EXPECT_EQ(sysVersion().size(), 11u);
+  EXPECT_EQ(sysVersionNumber(), sysVersionNumberOf(sysVersion()));
+}
+
+TEST_F(SysTest, ExitWithoutQuestion) {
+  prefsInt("Exit-Frage", 1, 0);
+  EXPECT_EQ(sysExit(-1), 0);
+  EXPECT_EQ(sysExit(1), 1);
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(sysExit(-1), 1);
+}
+
+TEST_F(SysTest, ExitQuestionNoKeepsRunningYesEnds) {
+  prefsInt("Exit-Frage", 1, 1);
+  answer = 0;  // "Nein"
+  EXPECT_EQ(sysExit(1), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Soll QUV wirklich beendet werden?");
+  answer = 1;  // "Ja"
+  EXPECT_EQ(sysExit(1), 1);
+}
+
+TEST_F(SysTest, ExitForUpdateNeverAsks) {
+  prefsInt("Exit-Frage", 1, 1);
+  answer = 0;
+  EXPECT_EQ(sysExit(2), 2);
+  EXPECT_TRUE(shown.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// External files and country codes
+
+TEST_F(SysTest, CountryCodesInTheThreeModes) {
+  prefsStr("Ländercodes-Pfad", 1, "%ANWENDUNGSDATEN%quv-finacodes.csv");
+  fixture("quv-finacodes.csv");
+  std::vector<std::string> out{"alt"};
+  ASSERT_EQ(sysListCountries(0, out), 1);
+  // The byte order mark is skipped, CR LF ends a line, the empty line gives no " - " entry.
+  EXPECT_EQ(out, (std::vector<std::string>{"GER - Deutschland", "AUT - Österreich", "SUI - Schweiz"}));
+  sysListCountries(1, out);
+  EXPECT_EQ(out, (std::vector<std::string>{"Deutschland", "Österreich", "Schweiz"}));
+  sysListCountries(3, out);
+  EXPECT_EQ(out, (std::vector<std::string>{"GER", "AUT", "SUI"}));
+  // Kept for the run: a deleted file still gives the list.
+  rt::fsDelete(dataDir() + "quv-finacodes.csv");
+  EXPECT_EQ(sysListCountries(3, out), 1);
+  EXPECT_EQ(out.size(), 3u);
+}
+
+TEST_F(SysTest, MissingCountryFileGivesEmptyListAndZero) {
+  prefsStr("Ländercodes-Pfad", 1, "%ANWENDUNGSDATEN%fehlt.csv");
+  std::vector<std::string> out{"alt"};
+  EXPECT_EQ(sysListCountries(0, out), 0);
+  EXPECT_TRUE(out.empty());
+  EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(SysTest, ReplaceCharTurnsSeparatorsIntoNul) {
+  std::string attrs = "DSN=x;DBQ=y;";
+  sysReplaceChar(attrs, attrs.size(), ';', '\0');
+  EXPECT_EQ(attrs, std::string("DSN=x\0DBQ=y\0", 12));
+  std::string part = "a;b;c";
+  sysReplaceChar(part, 2, ';', ':');
+  EXPECT_EQ(part, "a:b;c");
+  sysReplaceChar(part, 100, ';', ':');  // a length beyond the text stops at its end
+  EXPECT_EQ(part, "a:b:c");
+}
+
+TEST_F(SysTest, ExternalFilesRunTheHooksInOrderAndShowProblemsOnce) {
+  sysRegisterModules();
+  sysRegisterProc(
+      "normtabHookExternalFileOpen()", +[] {
+        record("normtab");
+        sysMessageAdd("externalfiles", "Die Normtabellen-Datei a.xml konnte nicht gelesen werden.", 2);
+      });
+  sysRegisterProc(
+      "zpunkteHookExternalFileOpen()", +[] { record("zpunkte"); });
+  sysRegisterProc(
+      "dbconfigHookExternalFileOpen()", +[] { record("dbconfig"); });
+  sysRegisterProc(
+      "mailHookExternalFileOpen()", +[] { record("mail"); });
+  sysRegisterProc(
+      "dbconfigHookBeforePrefsValidation()", +[] { record("dbconfig"); });
+  prefsRegister();
+  static std::vector<std::string> status;
+  status.clear();
+  sysSetStatusHandler([](const std::string& t) { status.push_back(t); });
+  static bool protocolStep = false;
+  protocolStep = false;
+  sysSetProtocolPathStep([] { protocolStep = true; });
+  sysExternalFiles(6);
+  sysSetStatusHandler({});
+  sysSetProtocolPathStep({});
+  EXPECT_EQ(calls, (std::vector<std::string>{"dbconfig:BeforePrefsValidation", "normtab:ExternalFileOpen",
+                                             "zpunkte:ExternalFileOpen", "dbconfig:ExternalFileOpen",
+                                             "mail:ExternalFileOpen"}));
+  EXPECT_EQ(status, (std::vector<std::string>{"Einstellungsdatei laden...", "Externe Quellen laden...",
+                                              "Datenbankprotokolldatei laden..."}));
+  EXPECT_TRUE(protocolStep);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].text, "Laden/Speichern externer Quellen");
+  EXPECT_EQ(shown[0].key, "externalfiles");
+  ASSERT_EQ(shown[0].messages.size(), 1u);
+  EXPECT_EQ(shown[0].messages[0].text, "Die Normtabellen-Datei a.xml konnte nicht gelesen werden.");
+}
+
+TEST_F(SysTest, WriteFileReplacesAtomicallyAndKeepsSecretsPrivate) {
+  std::string path = dataDir() + "geheim.xml";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(path, "alt"));
+  ::chmod(path.c_str(), 0644);
+  ASSERT_TRUE(sysWriteFile(path, "neu", true));
+  EXPECT_EQ(slurp(path), "neu");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // A plain file keeps the mode it had.
+  std::string plain = dataDir() + "plain.txt";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(plain, "x"));
+  ::chmod(plain.c_str(), 0640);
+  ASSERT_TRUE(sysWriteFile(plain, "y", false));
+  ASSERT_EQ(::stat(plain.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  // No temporary file is left behind; a folder that does not exist fails and leaves nothing.
+  EXPECT_EQ(rt::fsList(dataDir(), "*.tmp-*").size(), 0u);
+  std::string error;
+  EXPECT_FALSE(sysWriteFile(dataDir() + "fehlt/datei.xml", "z", false, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
