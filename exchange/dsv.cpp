@@ -101,10 +101,10 @@ void appendUtf8(std::string& out, unsigned cp) {
 
 // Windows-1252, the superset of Latin-1 that older DSV6 files are written in.
 std::string windows1252ToUtf8(const std::string& s) {
-  static const unsigned short high[32] = {
-      0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-      0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-      0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+  static const unsigned short high[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+                                          0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
   std::string out;
   out.reserve(s.size() + s.size() / 8);
   for (char ch : s) {
@@ -120,7 +120,9 @@ std::string windows1252ToUtf8(const std::string& s) {
 // ---------------------------------------------------------------------------------------------
 // Comments "(* ... *)": at least one character inside, never across a line end.
 
-bool isBreak(char c) { return c == '\r' || c == '\n'; }
+bool isBreak(char c) {
+  return c == '\r' || c == '\n';
+}
 
 bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -241,7 +243,8 @@ DSV_RECORD* selectRecord(DSV_ELEMENT_DATA& element, int index) {
 }
 
 DSV_RECORD* currentRecord(DSV_ELEMENT_DATA& element) {
-  if (element.iAktuell < 0 || element.iAktuell >= static_cast<int>(element.Datensaetze.size())) return nullptr;
+  if (element.iAktuell < 0 || element.iAktuell >= static_cast<int>(element.Datensaetze.size()))
+    return nullptr;
   return element.Datensaetze[element.iAktuell].get();
 }
 
@@ -343,9 +346,9 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
   long long fileVersionNumber = numberOf(fileVersion);
 
   if (version >= 0 && fileVersionNumber != version) {
-    fail("Falsche Formatversion " + fileVersion, "Die zu lesende DSV-Datei hat die Formatversion " + fileVersion +
-                                                     ", jedoch wird Version " + std::to_string(version) +
-                                                     " benötigt.");
+    fail("Falsche Formatversion " + fileVersion, "Die zu lesende DSV-Datei hat die Formatversion " +
+                                                     fileVersion + ", jedoch wird Version " +
+                                                     std::to_string(version) + " benötigt.");
     return 0;
   }
   if (!listart.empty() && (fileListart.empty() || listart.find(fileListart) == std::string::npos)) {
@@ -398,15 +401,16 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
       const DSV_ATTRIBUTE_DEF& attribute = def.Attribute[a];
       int group = patterns[e]->Gruppen[a];
       std::string value;
-      if (m && group > 0 && static_cast<std::size_t>(group) < m->groups.size() && m->groups[group].offset >= 0)
+      if (m && group > 0 && static_cast<std::size_t>(group) < m->groups.size() &&
+          m->groups[group].offset >= 0)
         value = m->groups[group].text;
       if (!attribute.iPflicht && value.empty() && !attribute.zStandard.empty()) value = attribute.zStandard;
       if (attribute.iPflicht && value.empty())
-        attributeWarnings[e].emplace_back(
-            "Fehlendes Pflichtattribut im Element " + upper(def.zName),
-            "Das Attribut " + attribute.zName + " des Elements " + upper(def.zName) +
-                " ist nach Definition des DSV-Standards " + definition->zVersion +
-                " ein Pflichtattribut, wurde aber nicht gefunden.");
+        attributeWarnings[e].emplace_back("Fehlendes Pflichtattribut im Element " + upper(def.zName),
+                                          "Das Attribut " + attribute.zName + " des Elements " +
+                                              upper(def.zName) + " ist nach Definition des DSV-Standards " +
+                                              definition->zVersion +
+                                              " ein Pflichtattribut, wurde aber nicht gefunden.");
       record.mWerte[attribute.zName] = std::move(value);
     }
     interpreted[lineIndex] = true;
@@ -438,9 +442,9 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
     const std::string name = upper(def.zName);
     for (const auto& [title, description] : attributeWarnings[e]) warn(title, description);
     if (def.iPflicht && counts[e] == 0)
-      warn("Fehlendes Pflichtelement " + name, "Das Element " + name + " ist nach Definition des DSV-Standards " +
-                                                   definition->zVersion +
-                                                   " ein Pflichtelement, wurde aber nicht gefunden.");
+      warn("Fehlendes Pflichtelement " + name,
+           "Das Element " + name + " ist nach Definition des DSV-Standards " + definition->zVersion +
+               " ein Pflichtelement, wurde aber nicht gefunden.");
     if (def.iEinmal && counts[e] > 1)
       warn("Mehrfach gefundenes Element " + name,
            "Das Element " + name + " darf nach Definition des DSV-Standards " + definition->zVersion +

@@ -50,7 +50,8 @@ struct DSV_ELEMENT_DEF {
 
 struct DSV_DEFINITION {
   std::string zVersion;  // "6" or "7"
-  std::string zListart;  // "Wettkampfdefinitionsliste", "Vereinsmeldeliste", "Wettkampfergebnisliste", "Vereinsergebnisliste"
+  std::string zListart;  // "Wettkampfdefinitionsliste", "Vereinsmeldeliste", "Wettkampfergebnisliste",
+                         // "Vereinsergebnisliste"
   std::vector<DSV_ELEMENT_DEF> Elemente;  // in writing and checking order
 };
 
@@ -84,8 +85,8 @@ void dsvReadHeader(std::map<std::string, std::string>& header, const std::string
 // and ";"; nothing in it crosses a line end.
 struct DsvLinePattern {
   std::string zText;
-  int iRegex = -1;              // rt regex id
-  std::vector<int> Gruppen;     // capture group number of each attribute, in attribute order
+  int iRegex = -1;           // rt regex id
+  std::vector<int> Gruppen;  // capture group number of each attribute, in attribute order
 };
 const DsvLinePattern& dsvElementPattern(const DSV_ELEMENT_DEF& element);
 

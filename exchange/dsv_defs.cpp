@@ -160,7 +160,8 @@ void dsvBuildVereinsMeldung7(DSV_DEFINITION& d) {
   dsvDefAddElement(d, "kariabschnitt", 0, 0);
   dsvDefAddAttribute(d, "karinr", "zahl", 1, "");
   dsvDefAddAttribute(d, "absnr", "zahl", 1, "");
-  dsvDefAddAttribute(d, "einsatz", "(SCH|STA|ZRO|ZR|ZNO|ZN|RZN|SR|WRO|WR|AUS|SP|PKF|STO|ASCH|SIB|SAUF|VER)", 0, "");
+  dsvDefAddAttribute(d, "einsatz", "(SCH|STA|ZRO|ZR|ZNO|ZN|RZN|SR|WRO|WR|AUS|SP|PKF|STO|ASCH|SIB|SAUF|VER)",
+                     0, "");
   dsvDefAddElement(d, "trainer", 0, 0);
   dsvDefAddAttribute(d, "trainr", "zahl", 1, "");
   dsvDefAddAttribute(d, "name", "zk", 1, "");
@@ -239,7 +240,8 @@ void dsvBuildWkErgebnis7(DSV_DEFINITION& d) {
   dsvDefAddAttribute(d, "relativ", "[JN]", 0, "N");
   dsvDefAddElement(d, "kampfgericht", 0, 0);
   dsvDefAddAttribute(d, "absnr", "zahl", 1, "");
-  dsvDefAddAttribute(d, "position", "(SCH|STA|ZRO|ZR|ZNO|ZN|RZN|SR|WRO|WR|AUS|SP|PKF|STO|WKH|ASCH|SIB|SAUF|VER|ZBV)", 1, "");
+  dsvDefAddAttribute(d, "position",
+                     "(SCH|STA|ZRO|ZR|ZNO|ZN|RZN|SR|WRO|WR|AUS|SP|PKF|STO|WKH|ASCH|SIB|SAUF|VER|ZBV)", 1, "");
   dsvDefAddAttribute(d, "name", "zk", 1, "");
   dsvDefAddAttribute(d, "verein", "zk", 0, "");
   dsvDefAddElement(d, "wettkampf", 1, 0);
@@ -377,7 +379,8 @@ void dsvBuildVereinsErgebnis7(DSV_DEFINITION& d) {
   dsvDefAddAttribute(d, "relativ", "[JN]", 0, "");
   dsvDefAddElement(d, "kampfgericht", 0, 0);
   dsvDefAddAttribute(d, "absnr", "zahl", 1, "");
-  dsvDefAddAttribute(d, "position", "(SCH|STA|ZRO|ZR|ZNO|ZN|RZN|SR|WRO|WR|AUS|SP|PKF|STO|WKH|ASCH|SIB|SAUF|VER|ZBV)", 1, "");
+  dsvDefAddAttribute(d, "position",
+                     "(SCH|STA|ZRO|ZR|ZNO|ZN|RZN|SR|WRO|WR|AUS|SP|PKF|STO|WKH|ASCH|SIB|SAUF|VER|ZBV)", 1, "");
   dsvDefAddAttribute(d, "name", "zk", 1, "");
   dsvDefAddAttribute(d, "verein", "zk", 0, "");
   dsvDefAddElement(d, "wettkampf", 1, 0);

@@ -14,7 +14,8 @@ const DSV_ELEMENT_DEF* findElement(const DSV_DEFINITION* d, const std::string& n
   return nullptr;
 }
 
-const DSV_ATTRIBUTE_DEF* findAttribute(const DSV_DEFINITION* d, const std::string& element, const std::string& name) {
+const DSV_ATTRIBUTE_DEF* findAttribute(const DSV_DEFINITION* d, const std::string& element,
+                                       const std::string& name) {
   const DSV_ELEMENT_DEF* e = findElement(d, element);
   if (!e) return nullptr;
   for (const auto& a : e->Attribute)
@@ -33,8 +34,9 @@ TEST(DsvDefinitions, ElementCountsAndHeaderOfEveryListType) {
     const char* listart;
     std::size_t elements;
   } cases[] = {
-      {7, "Wettkampfdefinitionsliste", 18}, {7, "Vereinsmeldeliste", 17}, {7, "Wettkampfergebnisliste", 18},
-      {7, "Vereinsergebnisliste", 20},      {6, "Wettkampfdefinitionsliste", 18}, {6, "Vereinsmeldeliste", 16},
+      {7, "Wettkampfdefinitionsliste", 18}, {7, "Vereinsmeldeliste", 17},
+      {7, "Wettkampfergebnisliste", 18},    {7, "Vereinsergebnisliste", 20},
+      {6, "Wettkampfdefinitionsliste", 18}, {6, "Vereinsmeldeliste", 16},
       {6, "Wettkampfergebnisliste", 18},    {6, "Vereinsergebnisliste", 20},
   };
   for (const Case& c : cases) {
@@ -74,7 +76,8 @@ TEST(DsvDefinitions, NamesAreLowerCaseLettersAndEveryPatternCompiles) {
       for (const auto& e : d->Elemente) {
         for (char c : e.zName) EXPECT_TRUE(std::islower(static_cast<unsigned char>(c))) << e.zName;
         for (const auto& a : e.Attribute)
-          for (char c : a.zName) EXPECT_TRUE(std::islower(static_cast<unsigned char>(c)) || std::isdigit(c)) << a.zName;
+          for (char c : a.zName)
+            EXPECT_TRUE(std::islower(static_cast<unsigned char>(c)) || std::isdigit(c)) << a.zName;
         const DsvLinePattern& p = dsvElementPattern(e);
         EXPECT_GE(p.iRegex, 0) << p.zText;
         ASSERT_EQ(p.Gruppen.size(), e.Attribute.size());
@@ -106,7 +109,8 @@ TEST(DsvDefinitions, DifferencesBetweenTheVersions) {
   EXPECT_EQ(findElement(vm7, "verein")->iEinmal, 1);
   EXPECT_EQ(findElement(dsvGetDefinition(7, "Vereinsergebnisliste"), "verein")->iEinmal, 1);
   EXPECT_EQ(findElement(dsvGetDefinition(7, "Wettkampfergebnisliste"), "verein")->iEinmal, 0);
-  EXPECT_EQ(findAttribute(dsvGetDefinition(6, "Wettkampfergebnisliste"), "staffelperson", "dsvid")->iPflicht, 1);
+  EXPECT_EQ(findAttribute(dsvGetDefinition(6, "Wettkampfergebnisliste"), "staffelperson", "dsvid")->iPflicht,
+            1);
 }
 
 TEST(DsvDefinitions, DefaultsOfOptionalAttributes) {
@@ -130,7 +134,8 @@ TEST(DsvDefinitions, DefaultsOfOptionalAttributes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.listart) + " " + c.element + "." + c.attribute);
-    const DSV_ATTRIBUTE_DEF* a = findAttribute(dsvGetDefinition(c.version, c.listart), c.element, c.attribute);
+    const DSV_ATTRIBUTE_DEF* a =
+        findAttribute(dsvGetDefinition(c.version, c.listart), c.element, c.attribute);
     ASSERT_NE(a, nullptr);
     EXPECT_EQ(a->iPflicht, 0);
     EXPECT_EQ(a->zStandard, c.standard);
@@ -140,7 +145,8 @@ TEST(DsvDefinitions, DefaultsOfOptionalAttributes) {
 TEST(DsvDefinitions, LinePatternStaysOnOneLine) {
   const DSV_ELEMENT_DEF* trainer = findElement(dsvGetDefinition(7, "Vereinsmeldeliste"), "trainer");
   const DsvLinePattern& p = dsvElementPattern(*trainer);
-  EXPECT_EQ(p.zText, "^TRAINER[ \\t]*:[ \\t]*[ \\t]*(?<trainr>\\d+)[ \\t]*;[ \\t]*(?<name>[^;\\r\\n]+)[ \\t]*;");
+  EXPECT_EQ(p.zText,
+            "^TRAINER[ \\t]*:[ \\t]*[ \\t]*(?<trainr>\\d+)[ \\t]*;[ \\t]*(?<name>[^;\\r\\n]+)[ \\t]*;");
   EXPECT_EQ(dsvElementPattern(*trainer).iRegex, p.iRegex);  // compiled once
   EXPECT_EQ(dsvTypePattern("zeichen"), "[^;\\r\\n]");
   EXPECT_EQ(dsvTypePattern("[MWX]"), "[MWX]");

@@ -15,7 +15,9 @@
 
 namespace {
 
-std::string fixture(const std::string& name) { return std::string(QUV_TEST_DATA) + "/exchange/dsv/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(QUV_TEST_DATA) + "/exchange/dsv/" + name;
+}
 
 std::vector<LOG_ENTRY> protocol() {
   LOG_PROTOCOL* p = logProtocol("quvDsv");
@@ -81,14 +83,16 @@ TEST(DsvReader, RepeatedVereinEmptyLineAndForeignLine) {
 
   EXPECT_TRUE(titles(2).empty());
   std::vector<std::string> warnings = titles(4);
-  std::vector<std::string> expected = {"Mehrfach gefundenes Element VEREIN", "Nicht interpretierbare Zeile (Pos. 304)",
+  std::vector<std::string> expected = {"Mehrfach gefundenes Element VEREIN",
+                                       "Nicht interpretierbare Zeile (Pos. 304)",
                                        "Nicht interpretierbare Zeile (Pos. 360)"};
   EXPECT_EQ(warnings, expected);
   const LOG_ENTRY* repeated = entry("Mehrfach gefundenes Element VEREIN");
   ASSERT_NE(repeated, nullptr);
-  EXPECT_EQ(repeated->description,
-            "Das Element VEREIN darf nach Definition des DSV-Standards 7 nur einmal vorkommen, wurde aber mehrfach "
-            "gefunden. Es werden daher möglicherweise nur die Angaben des ersten Elements berücksichtigt.");
+  EXPECT_EQ(
+      repeated->description,
+      "Das Element VEREIN darf nach Definition des DSV-Standards 7 nur einmal vorkommen, wurde aber mehrfach "
+      "gefunden. Es werden daher möglicherweise nur die Angaben des ersten Elements berücksichtigt.");
   const LOG_ENTRY* foo = entry("Nicht interpretierbare Zeile (Pos. 360)");
   ASSERT_NE(foo, nullptr);
   EXPECT_EQ(foo->description,
@@ -142,16 +146,19 @@ TEST(DsvReader, HeaderChecks) {
       {"ERZEUGER:x;y;z;\r\n", -1, "Vereinsmeldeliste", "Falsche Listenart ",
        "Die zu lesende DSV-Datei hat die Listenart , jedoch wird die Listart Vereinsmeldeliste benötigt."},
       {"FORMAT:Vereinsmeldeliste ;7;\r\n", -1, "Vereinsmeldeliste", "Falsche Listenart Vereinsmeldeliste ",
-       "Die zu lesende DSV-Datei hat die Listenart Vereinsmeldeliste , jedoch wird die Listart Vereinsmeldeliste "
+       "Die zu lesende DSV-Datei hat die Listenart Vereinsmeldeliste , jedoch wird die Listart "
+       "Vereinsmeldeliste "
        "benötigt."},
       {"FORMAT:Vereinsmeldeliste ;7;\r\n", -1, "", "Fehlendes Dateischema",
-       "Für die angegebene Listenart Vereinsmeldeliste  ist kein Interpretationsschema für Version 7 hinterlegt."},
+       "Für die angegebene Listenart Vereinsmeldeliste  ist kein Interpretationsschema für Version 7 "
+       "hinterlegt."},
       {"FORMAT:Bestenliste;7;\r\n", -1, "", "Fehlendes Dateischema",
        "Für die angegebene Listenart Bestenliste ist kein Interpretationsschema für Version 7 hinterlegt."},
       {"", -1, "", "Fehlendes Dateischema",
        "Für die angegebene Listenart  ist kein Interpretationsschema für Version  hinterlegt."},
       {"FORMAT:Vereinsmeldeliste;5;\r\n", -1, "", "Fehlendes Dateischema",
-       "Für die angegebene Listenart Vereinsmeldeliste ist kein Interpretationsschema für Version 5 hinterlegt."},
+       "Für die angegebene Listenart Vereinsmeldeliste ist kein Interpretationsschema für Version 5 "
+       "hinterlegt."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text + " / " + c.listart);
@@ -168,8 +175,8 @@ TEST(DsvReader, HeaderChecks) {
 
 TEST(DsvReader, AcceptedListTypesAndHeaderForms) {
   DSV_DATA data;
-  EXPECT_EQ(dsvReadFile(data, fixture("wettkampfergebnisliste.dsv7"), "Wettkampfergebnisliste Vereinsergebnisliste",
-                        7),
+  EXPECT_EQ(dsvReadFile(data, fixture("wettkampfergebnisliste.dsv7"),
+                        "Wettkampfergebnisliste Vereinsergebnisliste", 7),
             1);
   EXPECT_EQ(logCount("quvDsv", 6), 0);
   // The byte order mark is skipped, so FORMAT is found on the first line and read.
@@ -231,7 +238,8 @@ TEST(DsvReader, CommentForms) {
       {"(**)\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
       {"(***)\r\nBAR\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
       // Two comments on a line: the second is removed in the second pass, leaving an empty line.
-      {"(*a*)(*b*)\r\nBAR\r\n", {"Nicht interpretierbare Zeile (Pos. 1)", "Nicht interpretierbare Zeile (Pos. 3)"}},
+      {"(*a*)(*b*)\r\nBAR\r\n",
+       {"Nicht interpretierbare Zeile (Pos. 1)", "Nicht interpretierbare Zeile (Pos. 3)"}},
       {"BAR(*a*)(*b\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
   };
   for (const Case& c : cases) {
@@ -304,11 +312,11 @@ TEST(DsvReader, LineGrammar) {
     bool matched;
   } cases[] = {
       {"TRAINER : 3 ; Max Muster ;", "trainer", "name", "Max Muster ", true},  // blanks before ";" stay
-      {"trainer:3;Max;", "trainer", "name", "Max", true},                     // keyword in any case
-      {"TRAINER:3;Max;trailing text", "trainer", "name", "Max", true},        // text after the last ";"
-      {"TRAINER:x;Max;", "trainer", "", "", false},                           // zahl with a letter
-      {"TRAINER:3;;", "trainer", "", "", false},                              // required value empty
-      {" TRAINER:3;Max;", "trainer", "", "", false},                          // keyword not at line start
+      {"trainer:3;Max;", "trainer", "name", "Max", true},                      // keyword in any case
+      {"TRAINER:3;Max;trailing text", "trainer", "name", "Max", true},         // text after the last ";"
+      {"TRAINER:x;Max;", "trainer", "", "", false},                            // zahl with a letter
+      {"TRAINER:3;;", "trainer", "", "", false},                               // required value empty
+      {" TRAINER:3;Max;", "trainer", "", "", false},                           // keyword not at line start
       {"PNMELDUNG:Muster, Max;;12;m;2010;;;;;;", "pnmeldung", "geschlecht", "m", true},  // stored as written
       {"PNMELDUNG:Muster, Max;;12;D;2010;;;;;;", "pnmeldung", "geschlecht", "D", true},  // DSV7 knows D
       {"STAFFELPERSON:1;2;3;4;", "staffelperson", "startnr", "4", true},
@@ -373,9 +381,10 @@ TEST(DsvReader, MissingRequiredElementsInDefinitionOrder) {
       "Fehlendes Pflichtelement ANSPRECHPARTNER", "Nicht interpretierbare Zeile (Pos. 30)",
   };
   EXPECT_EQ(titles(4), expected);
-  EXPECT_EQ(entry("Fehlendes Pflichtelement ERZEUGER")->description,
-            "Das Element ERZEUGER ist nach Definition des DSV-Standards 7 ein Pflichtelement, wurde aber nicht "
-            "gefunden.");
+  EXPECT_EQ(
+      entry("Fehlendes Pflichtelement ERZEUGER")->description,
+      "Das Element ERZEUGER ist nach Definition des DSV-Standards 7 ein Pflichtelement, wurde aber nicht "
+      "gefunden.");
 }
 
 // --- encodings ------------------------------------------------------------------------------
@@ -454,7 +463,8 @@ TEST(DsvReader, StatusTextIsThrottled) {
   int calls = 0;
   sysSetStatusHandler([&](const std::string&) { ++calls; });
   std::vector<std::string> body;
-  for (int i = 0; i < 5000; ++i) body.push_back("TRAINER:" + std::to_string(i) + ";Name " + std::to_string(i) + ";");
+  for (int i = 0; i < 5000; ++i)
+    body.push_back("TRAINER:" + std::to_string(i) + ";Name " + std::to_string(i) + ";");
   DSV_DATA data;
   ASSERT_EQ(parse(entryList(body), data), 1);
   sysSetStatusHandler({});

@@ -66,10 +66,8 @@ TEST(DsvWriter, UnusableExtensionOrListTypeWritesNothing) {
     std::string listart;
     int version;
   } cases[] = {
-      {"x.txt", "Vereinsmeldeliste", -1},
-      {"x", "Vereinsmeldeliste", -1},
-      {"x.dsv8", "Vereinsmeldeliste", -1},
-      {"x.dsv7", "Bestenliste", -1},
+      {"x.txt", "Vereinsmeldeliste", -1},  {"x", "Vereinsmeldeliste", -1},
+      {"x.dsv8", "Vereinsmeldeliste", -1}, {"x.dsv7", "Bestenliste", -1},
       {"x.dsv7", "Vereinsmeldeliste", 5},
   };
   for (const Case& c : cases) {
@@ -134,7 +132,8 @@ TEST(DsvWriter, SetValueAndAddRecord) {
   dsvAddRecord(data, "trainer");
   dsvSetValue(data, "trainer", -1, "name", "A3");
   std::vector<std::string> names;
-  for (int i = 0; i < dsvCountRecords(data, "trainer"); ++i) names.push_back(dsvGetValue(data, "trainer", "name", i));
+  for (int i = 0; i < dsvCountRecords(data, "trainer"); ++i)
+    names.push_back(dsvGetValue(data, "trainer", "name", i));
   EXPECT_EQ(names, (std::vector<std::string>{"A2", "A3", "B", "C"}));
   EXPECT_EQ(b.mWerte["name"], "B");  // references stay valid
   // A failed selection leaves nothing current.
@@ -176,8 +175,8 @@ TEST(DsvWriter, SemicolonsAndLineBreaksCannotShiftFields) {
 
 TEST(DsvWriter, EveryListTypeRoundTrips) {
   for (int version : {6, 7}) {
-    for (const char* listart :
-         {"Wettkampfdefinitionsliste", "Vereinsmeldeliste", "Wettkampfergebnisliste", "Vereinsergebnisliste"}) {
+    for (const char* listart : {"Wettkampfdefinitionsliste", "Vereinsmeldeliste", "Wettkampfergebnisliste",
+                                "Vereinsergebnisliste"}) {
       SCOPED_TRACE(std::string(listart) + " " + std::to_string(version));
       const DSV_DEFINITION* d = dsvGetDefinition(version, listart);
       ASSERT_NE(d, nullptr);
