@@ -513,7 +513,10 @@ void schemaFree(LENEX_SCHEMA* schema) { delete schema; }
 
 LENEX_SCHEMA_ELEMENT* schemaGetElement(LENEX_SCHEMA* schema, std::string_view name) {
   if (!schema) return nullptr;
-  auto it = schema->mIndex.find(upperCase(name));
+  bool upper = true;
+  for (char c : name)
+    if (c >= 'a' && c <= 'z') upper = false;
+  auto it = upper ? schema->mIndex.find(name) : schema->mIndex.find(upperCase(name));
   return it == schema->mIndex.end() ? nullptr : &schema->mElements[it->second];
 }
 

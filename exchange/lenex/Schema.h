@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -46,9 +47,15 @@ struct LENEX_SCHEMA_ELEMENT {
   std::int64_t iChild = -1;       // current child rule
 };
 
+struct LENEX_SCHEMA_NAME_HASH {
+  using is_transparent = void;
+  std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+
 struct LENEX_SCHEMA {
   std::vector<LENEX_SCHEMA_ELEMENT> mElements;
-  std::unordered_map<std::string, std::size_t> mIndex;  // first rule of each name
+  // First rule of each name, so that a look-up does not walk the list.
+  std::unordered_map<std::string, std::size_t, LENEX_SCHEMA_NAME_HASH, std::equal_to<>> mIndex;
 };
 
 // The catalogue of LENEX 3; the caller frees it with schemaFree.

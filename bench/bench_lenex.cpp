@@ -1,0 +1,139 @@
+// Reading a LENEX result file (athletes, results, splits) against expat's bare parse of the same bytes.
+#include <benchmark/benchmark.h>
+#include <expat.h>
+
+#include <map>
+#include <string>
+
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+#include "rt/xml.h"
+
+namespace {
+
+constexpr int kEvents = 40;
+constexpr int kAthletesPerClub = 50;
+constexpr int kResultsPerAthlete = 4;
+
+// A result file of `athletes` athletes with four results each; results of 200 m and more carry
+// splits every 50 m. Written once per size and kept for the run.
+const std::string& resultFile(int athletes) {
+  static std::map<int, std::string> files;
+  auto it = files.find(athletes);
+  if (it != files.end()) return it->second;
+
+  LENEX_DOCUMENT* d = dataCreateDocument("3.0");
+  lenexAddConstructor(d);
+  LENEX_ELEMENT* meet = dataAddMeet(d);
+  dataSetAttribute(meet, "name", "Benchmark-Meeting");
+  dataSetAttribute(meet, "city", "Berlin");
+  dataSetAttribute(meet, "nation", "GER");
+  dataSetAttribute(meet, "course", "LCM");
+  const int distances[] = {50, 100, 200, 400};
+  const char* strokes[] = {"FREE", "BACK", "BREAST", "FLY", "MEDLEY"};
+  LENEX_ELEMENT* session = nullptr;
+  for (int e = 0; e < kEvents; ++e) {
+    if (e % 10 == 0) {
+      session = dataAddSession(meet);
+      dataSetAttribute(session, "number", std::to_string(e / 10 + 1));
+      dataSetAttribute(session, "date", "2024-07-0" + std::to_string(e / 10 + 1));
+    }
+    LENEX_ELEMENT* event = dataAddEvent(session);
+    dataSetAttribute(event, "eventid", std::to_string(e + 1));
+    dataSetAttribute(event, "number", std::to_string(e + 1));
+    dataSetAttribute(event, "gender", e % 2 ? "F" : "M");
+    LENEX_ELEMENT* style = dataAddSwimStyle(event);
+    dataSetAttribute(style, "distance", std::to_string(distances[e % 4]));
+    dataSetAttribute(style, "relaycount", "1");
+    dataSetAttribute(style, "stroke", strokes[e % 5]);
+  }
+  LENEX_ELEMENT* club = nullptr;
+  int resultId = 0;
+  for (int a = 0; a < athletes; ++a) {
+    if (a % kAthletesPerClub == 0) {
+      club = dataAddClub(meet);
+      dataSetAttribute(club, "name", "Schwimmverein " + std::to_string(a / kAthletesPerClub + 1) + " e.V.");
+      dataSetAttribute(club, "code", std::to_string(4000 + a / kAthletesPerClub));
+      dataSetAttribute(club, "nation", "GER");
+    }
+    LENEX_ELEMENT* athlete = dataAddAthlete(club);
+    dataSetAttribute(athlete, "athleteid", std::to_string(a + 1));
+    dataSetAttribute(athlete, "lastname", "Müller-" + std::to_string(a));
+    dataSetAttribute(athlete, "firstname", "Jörg");
+    dataSetAttribute(athlete, "gender", a % 2 ? "F" : "M");
+    dataSetAttribute(athlete, "birthdate", "2010-05-06");
+    dataSetAttribute(athlete, "nation", "GER");
+    dataSetAttribute(athlete, "license", std::to_string(100000 + a));
+    for (int r = 0; r < kResultsPerAthlete; ++r) {
+      int eventIndex = (a % 2) + 2 * ((a + r) % (kEvents / 2));
+      int distance = distances[eventIndex % 4];
+      LENEX_ELEMENT* result = dataAddChild(dataGetOrAddChild(athlete, "RESULTS"), "RESULT");
+      dataSetAttribute(result, "resultid", std::to_string(++resultId));
+      dataSetAttribute(result, "eventid", std::to_string(eventIndex + 1));
+      dataSetAttribute(result, "swimtime", "00:02:1" + std::to_string(r) + ".45");
+      dataSetAttribute(result, "lane", std::to_string(1 + r));
+      dataSetAttribute(result, "heatid", std::to_string(1000 + a / 8));
+      dataSetAttribute(result, "points", "512");
+      dataSetAttribute(result, "reactiontime", "+71");
+      if (distance >= 200) {
+        LENEX_ELEMENT* splits = dataAddChild(result, "SPLITS");
+        for (int s = 50; s < distance; s += 50) {
+          LENEX_ELEMENT* split = dataAddChild(splits, "SPLIT");
+          dataSetAttribute(split, "distance", std::to_string(s));
+          dataSetAttribute(split, "swimtime", "00:00:3" + std::to_string(s % 10) + ".12");
+        }
+      }
+    }
+  }
+  std::string path = rt::sysTempDir() + "quv-bench-lenex-" + std::to_string(athletes) + ".lef";
+  lenexSaveFile(d, path);
+  dataFreeDocument(d);
+  return files.emplace(athletes, path).first->second;
+}
+
+void BM_LenexReadFile(benchmark::State& state) {
+  const std::string& path = resultFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    LENEX_DOCUMENT* d = lenexReadFile(path);
+    if (!d) state.SkipWithError("reading failed");
+    benchmark::DoNotOptimize(d);
+    dataFreeDocument(d);
+  }
+  state.SetBytesProcessed(state.iterations() * rt::fsSize(path));
+  state.SetComplexityN(state.range(0));
+}
+
+// The floor: expat parsing the bytes (read from the file each time) with no handlers at all.
+void BM_ExpatBareParse(benchmark::State& state) {
+  const std::string& path = resultFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    std::string bytes;
+    rt::fsReadFile(path, bytes);
+    XML_Parser parser = XML_ParserCreate(nullptr);
+    if (XML_Parse(parser, bytes.data(), static_cast<int>(bytes.size()), 1) != XML_STATUS_OK)
+      state.SkipWithError("expat failed");
+    XML_ParserFree(parser);
+  }
+  state.SetBytesProcessed(state.iterations() * rt::fsSize(path));
+  state.SetComplexityN(state.range(0));
+}
+
+// The input tree alone, before copying and checking.
+void BM_XmlTreeParse(benchmark::State& state) {
+  const std::string& path = resultFile(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    rt::XmlDocument doc;
+    if (!rt::xmlParseFile(path, doc)) state.SkipWithError("parse failed");
+    benchmark::DoNotOptimize(doc);
+  }
+  state.SetBytesProcessed(state.iterations() * rt::fsSize(path));
+}
+
+}  // namespace
+
+BENCHMARK(BM_XmlTreeParse)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LenexReadFile)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_ExpatBareParse)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+
+BENCHMARK_MAIN();
