@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <array>
@@ -201,6 +202,9 @@ std::atomic<SysCrashReporterFn> gCrashReporter{nullptr};
 std::atomic_flag gCrashing = ATOMIC_FLAG_INIT;
 char gCrashPath[4096] = {0};
 char gCrashBuf[8192];
+// argv of the reporter program, prepared beforehand: program, its arguments, the crash file.
+std::vector<std::string> gReporterArgs;
+std::vector<char*> gReporterArgv;
 
 void writeAll(int fd, const char* data, std::size_t n) {
   while (n > 0) {
@@ -461,6 +465,17 @@ void sysSetCrashReporter(SysCrashReporterFn reporter) {
   gCrashReporter.store(reporter);
 }
 
+void sysSetCrashReporterProgram(const std::string& program, const std::vector<std::string>& args) {
+  gReporterArgv.clear();
+  gReporterArgs.clear();
+  if (program.empty()) return;
+  gReporterArgs.push_back(program);
+  gReporterArgs.insert(gReporterArgs.end(), args.begin(), args.end());
+  gReporterArgs.push_back(sysCrashFile());
+  for (std::string& a : gReporterArgs) gReporterArgv.push_back(a.data());
+  gReporterArgv.push_back(nullptr);
+}
+
 std::string sysCrashFile() {
   return rt::sysDataDir() + "quv-crash.txt";
 }
@@ -524,8 +539,24 @@ void sysErrorHandler(int signo, int code) {
       ::close(fd);
     }
   }
-  SysCrashReporterFn reporter = gCrashReporter.load();
-  (reporter ? reporter : stderrReporter)(kCrashTitle, t.buf);
+  bool shown = false;
+  if (!gReporterArgv.empty() && gCrashPath[0]) {
+    pid_t pid = ::_Fork();
+    if (pid == 0) {
+      ::execv(gReporterArgv[0], gReporterArgv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    if (pid > 0) {
+      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+      }
+      shown = WIFEXITED(status) && WEXITSTATUS(status) != 127;
+    }
+  }
+  if (!shown) {
+    SysCrashReporterFn reporter = gCrashReporter.load();
+    (reporter ? reporter : stderrReporter)(kCrashTitle, t.buf);
+  }
   ::_exit(0);
 }
 

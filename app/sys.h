@@ -91,6 +91,10 @@ void sysSetPosition(const char* file, int line);
 // Shows the crash report. Called from a signal handler: it must only use async-signal-safe calls.
 using SysCrashReporterFn = void (*)(const char* title, const char* text);
 void sysSetCrashReporter(SysCrashReporterFn reporter);  // nullptr: standard error
+// A small program that shows the report: started by the runtime-error procedure with the crash
+// file's path as its last argument (it calls sysCrashReportShow), waited for, then the process
+// ends. When it cannot be started the reporter function shows the report. Empty: none.
+void sysSetCrashReporterProgram(const std::string& program, const std::vector<std::string>& args = {});
 // Installs the runtime-error procedure for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, whichever
 // thread fails (the installing thread also gets an alternate stack, so a stack overflow is reported).
 void sysInstallErrorHandler();

@@ -243,6 +243,29 @@ TEST_F(SysTest, StackOverflowIsReported) {
       testing::ExitedWithCode(0), "Typ: Invalid memory access");
 }
 
+TEST_F(SysTest, ReporterProgramGetsTheCrashFile) {
+  std::string copy = dataDir() + "gezeigt.txt";
+  EXPECT_EXIT(
+      {
+        sysSetCrashReporterProgram("/bin/sh", {"-c", "cp \"$0\" '" + copy + "'"});
+        sysInstallErrorHandler();
+        sysSetPosition("wkprot.cpp", 7);
+        std::raise(SIGILL);
+      },
+      testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(copy), sysCrashText("wkprot.cpp", 7, "Illegal instruction"));
+}
+
+TEST_F(SysTest, MissingReporterProgramFallsBackToTheReporterFunction) {
+  EXPECT_EXIT(
+      {
+        sysSetCrashReporterProgram("/gibt/es/nicht");
+        sysInstallErrorHandler();
+        std::raise(SIGBUS);
+      },
+      testing::ExitedWithCode(0), "QUV - Laufzeitfehler");
+}
+
 TEST_F(SysTest, CrashReportFileIsShownLaterAndRemoved) {
   std::string path = dataDir() + "quv-crash.txt";
   ASSERT_TRUE(rt::fsWriteFileAtomic(path, sysCrashText("a.cpp", 1, "Illegal instruction")));
