@@ -43,15 +43,40 @@ void appendEscaped(std::string& out, std::string_view value) {
   for (std::size_t i = 0; i < value.size();) {
     char c = value[i];
     switch (c) {
-      case '&': out += "&amp;"; ++i; continue;
-      case '<': out += "&lt;"; ++i; continue;
-      case '>': out += "&gt;"; ++i; continue;
-      case '"': out += "&quot;"; ++i; continue;
-      case '\'': out += "&apos;"; ++i; continue;
-      case '\r': out += "&#13;"; ++i; continue;
-      case '\n': out += "&#10;"; ++i; continue;
-      case '\t': out += "&#9;"; ++i; continue;
-      default: break;
+      case '&':
+        out += "&amp;";
+        ++i;
+        continue;
+      case '<':
+        out += "&lt;";
+        ++i;
+        continue;
+      case '>':
+        out += "&gt;";
+        ++i;
+        continue;
+      case '"':
+        out += "&quot;";
+        ++i;
+        continue;
+      case '\'':
+        out += "&apos;";
+        ++i;
+        continue;
+      case '\r':
+        out += "&#13;";
+        ++i;
+        continue;
+      case '\n':
+        out += "&#10;";
+        ++i;
+        continue;
+      case '\t':
+        out += "&#9;";
+        ++i;
+        continue;
+      default:
+        break;
     }
     int n = allowedAt(value, i);
     if (n == 0) {
@@ -102,20 +127,25 @@ std::string withExtension(const std::string& path, const std::string& extension)
 
 }  // namespace
 
-LENEX_COMPOSER* composerCreate() { return new LENEX_COMPOSER; }
+LENEX_COMPOSER* composerCreate() {
+  return new LENEX_COMPOSER;
+}
 
 void composerSetDocument(LENEX_COMPOSER* composer, LENEX_DOCUMENT* document) {
   composer->pXml = dataGetXml(document);
 }
 
-void composerSetFormatted(LENEX_COMPOSER* composer) { composer->iFormatted = 1; }
+void composerSetFormatted(LENEX_COMPOSER* composer) {
+  composer->iFormatted = 1;
+}
 
 bool composerExport(const LENEX_COMPOSER* composer, std::string& out) {
   out.clear();
   const LENEX_ELEMENT* document = composer ? dataXmlDocumentNode(composer->pXml) : nullptr;
   if (!document || !document->pFirstChild) return false;
   bool formatted = composer->iFormatted == 1;
-  out = formatted ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n" : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  out = formatted ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                  : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
   for (const LENEX_ELEMENT* e = document->pFirstChild; e; e = e->pNext) writeElement(out, e, formatted, 0);
   return true;
 }
@@ -140,4 +170,6 @@ std::int64_t composerWriteLxf(const LENEX_COMPOSER* composer, const std::string&
   return rt::zipWriterClose(writer) ? 1 : 0;
 }
 
-void composerFree(LENEX_COMPOSER* composer) { delete composer; }
+void composerFree(LENEX_COMPOSER* composer) {
+  delete composer;
+}

@@ -7,7 +7,7 @@
 #include "exchange/lenex/Data.h"
 
 struct LENEX_COMPOSER {
-  LENEX_XML* pXml = nullptr;   // the document's tree, never freed here
+  LENEX_XML* pXml = nullptr;  // the document's tree, never freed here
   std::int64_t iFormatted = 0;
 };
 

@@ -22,8 +22,12 @@ struct ParentNameHash {
 // so a file with thousands of different names under one element stays linear.
 constexpr std::size_t kInlineNames = 16;
 
-char upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+char upper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+char lower(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool equalsUpper(std::string_view name, std::string_view upperName) {
   if (name.size() != upperName.size()) return false;
@@ -76,7 +80,9 @@ const LENEX_ELEMENT* topOf(const LENEX_ELEMENT* element) {
   return element;
 }
 
-LENEX_XML* treeOf(const LENEX_ELEMENT* element) { return element->pXml; }
+LENEX_XML* treeOf(const LENEX_ELEMENT* element) {
+  return element->pXml;
+}
 
 LENEX_ELEMENT* appendChild(LENEX_XML* xml, LENEX_ELEMENT* parent, std::string_view internedName) {
   LENEX_ELEMENT& node = xml->nodes.emplace_back();
@@ -100,7 +106,8 @@ LENEX_ELEMENT* childNamed(const LENEX_ELEMENT* parent, std::string_view name, st
   return nullptr;
 }
 
-LENEX_ELEMENT* firstInCollector(const LENEX_ELEMENT* parent, std::string_view collector, std::string_view item) {
+LENEX_ELEMENT* firstInCollector(const LENEX_ELEMENT* parent, std::string_view collector,
+                                std::string_view item) {
   return childNamed(childNamed(parent, collector), item);
 }
 
@@ -108,11 +115,15 @@ LENEX_ELEMENT* addToCollector(LENEX_ELEMENT* parent, std::string_view collector,
   return dataAddChild(dataGetOrAddChild(parent, collector), item);
 }
 
-LENEX_ELEMENT* rootOf(LENEX_DOCUMENT* document) { return document ? document->pRoot : nullptr; }
+LENEX_ELEMENT* rootOf(LENEX_DOCUMENT* document) {
+  return document ? document->pRoot : nullptr;
+}
 
 }  // namespace
 
-LENEX_ELEMENT* dataXmlDocumentNode(LENEX_XML* xml) { return xml ? xml->document : nullptr; }
+LENEX_ELEMENT* dataXmlDocumentNode(LENEX_XML* xml) {
+  return xml ? xml->document : nullptr;
+}
 
 const std::string& dataEmptyText() {
   static const std::string empty;
@@ -137,9 +148,13 @@ void dataFreeDocument(LENEX_DOCUMENT* document) {
   delete document;
 }
 
-LENEX_ELEMENT* dataGetRoot(LENEX_DOCUMENT* document) { return rootOf(document); }
+LENEX_ELEMENT* dataGetRoot(LENEX_DOCUMENT* document) {
+  return rootOf(document);
+}
 
-LENEX_XML* dataGetXml(LENEX_DOCUMENT* document) { return document ? document->pXml : nullptr; }
+LENEX_XML* dataGetXml(LENEX_DOCUMENT* document) {
+  return document ? document->pXml : nullptr;
+}
 
 std::string dataNodePath(LENEX_DOCUMENT*, const LENEX_ELEMENT* element) {
   if (!element) return std::string();
@@ -213,7 +228,9 @@ LENEX_ELEMENT* dataLookup(const LENEX_ELEMENT* start, std::string_view path) {
   return const_cast<LENEX_ELEMENT*>(current);
 }
 
-LENEX_ELEMENT* dataNext(const LENEX_ELEMENT* element) { return element ? element->pNext : nullptr; }
+LENEX_ELEMENT* dataNext(const LENEX_ELEMENT* element) {
+  return element ? element->pNext : nullptr;
+}
 
 LENEX_ELEMENT* dataGetEnclosing(LENEX_ELEMENT* element, std::string_view name) {
   // The document node is above the root and never counts.
@@ -222,16 +239,34 @@ LENEX_ELEMENT* dataGetEnclosing(LENEX_ELEMENT* element, std::string_view name) {
   return nullptr;
 }
 
-LENEX_ELEMENT* dataGetSession(LENEX_ELEMENT* element) { return dataGetEnclosing(element, "SESSION"); }
+LENEX_ELEMENT* dataGetSession(LENEX_ELEMENT* element) {
+  return dataGetEnclosing(element, "SESSION");
+}
 
-LENEX_ELEMENT* dataFirstSession(const LENEX_ELEMENT* e) { return firstInCollector(e, "SESSIONS", "SESSION"); }
-LENEX_ELEMENT* dataFirstEvent(const LENEX_ELEMENT* e) { return firstInCollector(e, "EVENTS", "EVENT"); }
-LENEX_ELEMENT* dataFirstJudge(const LENEX_ELEMENT* e) { return firstInCollector(e, "JUDGES", "JUDGE"); }
-LENEX_ELEMENT* dataFirstEntry(const LENEX_ELEMENT* e) { return firstInCollector(e, "ENTRIES", "ENTRY"); }
-LENEX_ELEMENT* dataFirstResult(const LENEX_ELEMENT* e) { return firstInCollector(e, "RESULTS", "RESULT"); }
-LENEX_ELEMENT* dataFirstSplit(const LENEX_ELEMENT* e) { return firstInCollector(e, "SPLITS", "SPLIT"); }
-LENEX_ELEMENT* dataFirstOfficial(const LENEX_ELEMENT* e) { return firstInCollector(e, "OFFICIALS", "OFFICIAL"); }
-LENEX_ELEMENT* dataFirstRanking(const LENEX_ELEMENT* e) { return firstInCollector(e, "RANKINGS", "RANKING"); }
+LENEX_ELEMENT* dataFirstSession(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "SESSIONS", "SESSION");
+}
+LENEX_ELEMENT* dataFirstEvent(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "EVENTS", "EVENT");
+}
+LENEX_ELEMENT* dataFirstJudge(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "JUDGES", "JUDGE");
+}
+LENEX_ELEMENT* dataFirstEntry(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "ENTRIES", "ENTRY");
+}
+LENEX_ELEMENT* dataFirstResult(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "RESULTS", "RESULT");
+}
+LENEX_ELEMENT* dataFirstSplit(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "SPLITS", "SPLIT");
+}
+LENEX_ELEMENT* dataFirstOfficial(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "OFFICIALS", "OFFICIAL");
+}
+LENEX_ELEMENT* dataFirstRanking(const LENEX_ELEMENT* e) {
+  return firstInCollector(e, "RANKINGS", "RANKING");
+}
 LENEX_ELEMENT* dataFirstRelayPosition(const LENEX_ELEMENT* e) {
   return firstInCollector(e, "RELAYPOSITIONS", "RELAYPOSITION");
 }
@@ -241,13 +276,25 @@ LENEX_ELEMENT* dataFirstTimeStandard(const LENEX_ELEMENT* e) {
 LENEX_ELEMENT* dataFirstTimeStandardRef(const LENEX_ELEMENT* e) {
   return firstInCollector(e, "TIMESTANDARDREFS", "TIMESTANDARDREF");
 }
-LENEX_ELEMENT* dataGetContact(const LENEX_ELEMENT* e) { return childNamed(e, "CONTACT"); }
-LENEX_ELEMENT* dataGetPool(const LENEX_ELEMENT* e) { return childNamed(e, "POOL"); }
-LENEX_ELEMENT* dataGetFacility(const LENEX_ELEMENT* e) { return childNamed(e, "FACILITY"); }
-LENEX_ELEMENT* dataGetSwimStyle(const LENEX_ELEMENT* e) { return childNamed(e, "SWIMSTYLE"); }
-LENEX_ELEMENT* dataGetAgeDate(const LENEX_ELEMENT* e) { return childNamed(e, "AGEDATE"); }
+LENEX_ELEMENT* dataGetContact(const LENEX_ELEMENT* e) {
+  return childNamed(e, "CONTACT");
+}
+LENEX_ELEMENT* dataGetPool(const LENEX_ELEMENT* e) {
+  return childNamed(e, "POOL");
+}
+LENEX_ELEMENT* dataGetFacility(const LENEX_ELEMENT* e) {
+  return childNamed(e, "FACILITY");
+}
+LENEX_ELEMENT* dataGetSwimStyle(const LENEX_ELEMENT* e) {
+  return childNamed(e, "SWIMSTYLE");
+}
+LENEX_ELEMENT* dataGetAgeDate(const LENEX_ELEMENT* e) {
+  return childNamed(e, "AGEDATE");
+}
 
-LENEX_ELEMENT* dataFirstMeet(LENEX_DOCUMENT* d) { return firstInCollector(rootOf(d), "MEETS", "MEET"); }
+LENEX_ELEMENT* dataFirstMeet(LENEX_DOCUMENT* d) {
+  return firstInCollector(rootOf(d), "MEETS", "MEET");
+}
 LENEX_ELEMENT* dataFirstTimeStandardList(LENEX_DOCUMENT* d) {
   return firstInCollector(rootOf(d), "TIMESTANDARDLISTS", "TIMESTANDARDLIST");
 }
@@ -265,7 +312,8 @@ LENEX_ELEMENT* dataFirstClub(const LENEX_ELEMENT* e) {
 LENEX_ELEMENT* dataFirstAthlete(const LENEX_ELEMENT* e) {
   if (!e) return nullptr;
   if (equalsUpper(e->zName, "CLUB")) return firstInCollector(e, "ATHLETES", "ATHLETE");
-  if (equalsUpper(e->zName, "RECORD") || equalsUpper(e->zName, "RELAYPOSITION")) return childNamed(e, "ATHLETE");
+  if (equalsUpper(e->zName, "RECORD") || equalsUpper(e->zName, "RELAYPOSITION"))
+    return childNamed(e, "ATHLETE");
   return nullptr;
 }
 
@@ -278,7 +326,8 @@ LENEX_ELEMENT* dataFirstRelay(const LENEX_ELEMENT* e) {
 
 LENEX_ELEMENT* dataFirstFee(const LENEX_ELEMENT* e) {
   if (!e) return nullptr;
-  if (equalsUpper(e->zName, "MEET") || equalsUpper(e->zName, "SESSION")) return firstInCollector(e, "FEES", "FEE");
+  if (equalsUpper(e->zName, "MEET") || equalsUpper(e->zName, "SESSION"))
+    return firstInCollector(e, "FEES", "FEE");
   if (equalsUpper(e->zName, "EVENT") || equalsUpper(e->zName, "TIMESTANDARDREF")) return childNamed(e, "FEE");
   return nullptr;
 }
@@ -291,22 +340,36 @@ LENEX_ELEMENT* dataFirstAgeGroup(const LENEX_ELEMENT* e) {
   return nullptr;
 }
 
-LENEX_ELEMENT* dataAddMeet(LENEX_DOCUMENT* d) { return addToCollector(rootOf(d), "MEETS", "MEET"); }
+LENEX_ELEMENT* dataAddMeet(LENEX_DOCUMENT* d) {
+  return addToCollector(rootOf(d), "MEETS", "MEET");
+}
 LENEX_ELEMENT* dataAddTimeStandardList(LENEX_DOCUMENT* d) {
   return addToCollector(rootOf(d), "TIMESTANDARDLISTS", "TIMESTANDARDLIST");
 }
-LENEX_ELEMENT* dataAddConstructor(LENEX_DOCUMENT* d) { return dataAddChild(rootOf(d), "CONSTRUCTOR"); }
-LENEX_ELEMENT* dataAddSession(LENEX_ELEMENT* e) { return addToCollector(e, "SESSIONS", "SESSION"); }
-LENEX_ELEMENT* dataAddEvent(LENEX_ELEMENT* e) { return addToCollector(e, "EVENTS", "EVENT"); }
-LENEX_ELEMENT* dataAddEntry(LENEX_ELEMENT* e) { return addToCollector(e, "ENTRIES", "ENTRY"); }
+LENEX_ELEMENT* dataAddConstructor(LENEX_DOCUMENT* d) {
+  return dataAddChild(rootOf(d), "CONSTRUCTOR");
+}
+LENEX_ELEMENT* dataAddSession(LENEX_ELEMENT* e) {
+  return addToCollector(e, "SESSIONS", "SESSION");
+}
+LENEX_ELEMENT* dataAddEvent(LENEX_ELEMENT* e) {
+  return addToCollector(e, "EVENTS", "EVENT");
+}
+LENEX_ELEMENT* dataAddEntry(LENEX_ELEMENT* e) {
+  return addToCollector(e, "ENTRIES", "ENTRY");
+}
 LENEX_ELEMENT* dataAddRelayPosition(LENEX_ELEMENT* e) {
   return addToCollector(e, "RELAYPOSITIONS", "RELAYPOSITION");
 }
 LENEX_ELEMENT* dataAddTimeStandardRef(LENEX_ELEMENT* e) {
   return addToCollector(e, "TIMESTANDARDREFS", "TIMESTANDARDREF");
 }
-LENEX_ELEMENT* dataAddTimeStandard(LENEX_ELEMENT* e) { return addToCollector(e, "TIMESTANDARDS", "TIMESTANDARD"); }
-LENEX_ELEMENT* dataAddOfficial(LENEX_ELEMENT* e) { return addToCollector(e, "OFFICIALS", "OFFICIAL"); }
+LENEX_ELEMENT* dataAddTimeStandard(LENEX_ELEMENT* e) {
+  return addToCollector(e, "TIMESTANDARDS", "TIMESTANDARD");
+}
+LENEX_ELEMENT* dataAddOfficial(LENEX_ELEMENT* e) {
+  return addToCollector(e, "OFFICIALS", "OFFICIAL");
+}
 
 LENEX_ELEMENT* dataAddClub(LENEX_ELEMENT* e) {
   if (!e) return nullptr;
@@ -318,7 +381,8 @@ LENEX_ELEMENT* dataAddClub(LENEX_ELEMENT* e) {
 LENEX_ELEMENT* dataAddAthlete(LENEX_ELEMENT* e) {
   if (!e) return nullptr;
   if (equalsUpper(e->zName, "CLUB")) return addToCollector(e, "ATHLETES", "ATHLETE");
-  if (equalsUpper(e->zName, "RECORD") || equalsUpper(e->zName, "RELAYPOSITION")) return dataAddChild(e, "ATHLETE");
+  if (equalsUpper(e->zName, "RECORD") || equalsUpper(e->zName, "RELAYPOSITION"))
+    return dataAddChild(e, "ATHLETE");
   return nullptr;
 }
 
@@ -331,8 +395,10 @@ LENEX_ELEMENT* dataAddRelay(LENEX_ELEMENT* e) {
 
 LENEX_ELEMENT* dataAddFee(LENEX_ELEMENT* e) {
   if (!e) return nullptr;
-  if (equalsUpper(e->zName, "MEET") || equalsUpper(e->zName, "SESSION")) return addToCollector(e, "FEES", "FEE");
-  if (equalsUpper(e->zName, "EVENT") || equalsUpper(e->zName, "TIMESTANDARDREF")) return dataAddChild(e, "FEE");
+  if (equalsUpper(e->zName, "MEET") || equalsUpper(e->zName, "SESSION"))
+    return addToCollector(e, "FEES", "FEE");
+  if (equalsUpper(e->zName, "EVENT") || equalsUpper(e->zName, "TIMESTANDARDREF"))
+    return dataAddChild(e, "FEE");
   return nullptr;
 }
 
@@ -344,11 +410,21 @@ LENEX_ELEMENT* dataAddAgeGroup(LENEX_ELEMENT* e) {
   return nullptr;
 }
 
-LENEX_ELEMENT* dataAddSwimStyle(LENEX_ELEMENT* e) { return dataAddChild(e, "SWIMSTYLE"); }
-LENEX_ELEMENT* dataAddHandicap(LENEX_ELEMENT* e) { return dataAddChild(e, "HANDICAP"); }
-LENEX_ELEMENT* dataAddPool(LENEX_ELEMENT* e) { return dataAddChild(e, "POOL"); }
-LENEX_ELEMENT* dataAddContact(LENEX_ELEMENT* e) { return dataAddChild(e, "CONTACT"); }
-LENEX_ELEMENT* dataAddFacility(LENEX_ELEMENT* e) { return dataAddChild(e, "FACILITY"); }
+LENEX_ELEMENT* dataAddSwimStyle(LENEX_ELEMENT* e) {
+  return dataAddChild(e, "SWIMSTYLE");
+}
+LENEX_ELEMENT* dataAddHandicap(LENEX_ELEMENT* e) {
+  return dataAddChild(e, "HANDICAP");
+}
+LENEX_ELEMENT* dataAddPool(LENEX_ELEMENT* e) {
+  return dataAddChild(e, "POOL");
+}
+LENEX_ELEMENT* dataAddContact(LENEX_ELEMENT* e) {
+  return dataAddChild(e, "CONTACT");
+}
+LENEX_ELEMENT* dataAddFacility(LENEX_ELEMENT* e) {
+  return dataAddChild(e, "FACILITY");
+}
 
 std::int64_t dataTextToNumber(std::string_view text) {
   std::size_t i = 0;
@@ -359,14 +435,19 @@ std::int64_t dataTextToNumber(std::string_view text) {
   if (i < text.size() && text[i] == '$') {
     for (++i; i < text.size(); ++i) {
       char c = text[i];
-      int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+      int digit = c >= '0' && c <= '9'   ? c - '0'
+                  : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                  : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                         : -1;
       if (digit < 0) break;
       value = value * 16 + static_cast<std::uint64_t>(digit);
     }
   } else if (i < text.size() && text[i] == '%') {
-    for (++i; i < text.size() && (text[i] == '0' || text[i] == '1'); ++i) value = value * 2 + static_cast<std::uint64_t>(text[i] - '0');
+    for (++i; i < text.size() && (text[i] == '0' || text[i] == '1'); ++i)
+      value = value * 2 + static_cast<std::uint64_t>(text[i] - '0');
   } else {
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+      value = value * 10 + static_cast<std::uint64_t>(text[i] - '0');
   }
   auto result = static_cast<std::int64_t>(value);
   return negative ? -result : result;

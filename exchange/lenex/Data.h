@@ -19,14 +19,14 @@ struct LENEX_ATTRIBUTE {
 // One element of a tree. Elements are owned by their tree and never freed one by one.
 // Read them through the data... operations; the fields are for the model and the composer.
 struct LENEX_ELEMENT {
-  std::string_view zName;                     // interned; empty for the document node
-  LENEX_XML* pXml = nullptr;                  // the owning tree
+  std::string_view zName;     // interned; empty for the document node
+  LENEX_XML* pXml = nullptr;  // the owning tree
   LENEX_ELEMENT* pParent = nullptr;
   LENEX_ELEMENT* pFirstChild = nullptr;
   LENEX_ELEMENT* pLastChild = nullptr;
   LENEX_ELEMENT* pNext = nullptr;
-  std::uint32_t iIndex = 1;                   // place among the parent's children of the same name, from 1
-  std::vector<LENEX_ATTRIBUTE> mAttributes;   // in order, at most one per exact name
+  std::uint32_t iIndex = 1;                  // place among the parent's children of the same name, from 1
+  std::vector<LENEX_ATTRIBUTE> mAttributes;  // in order, at most one per exact name
   // How many children of each name the element has, kept as children are added so that a
   // new child's place is known at once (the names are interned, so their addresses compare).
   std::vector<std::pair<const char*, std::uint32_t>> mChildNames;
@@ -50,8 +50,8 @@ LENEX_XML* dataGetXml(LENEX_DOCUMENT* document);
 std::string dataNodePath(LENEX_DOCUMENT* document, const LENEX_ELEMENT* element);
 
 // Tree building blocks.
-LENEX_ELEMENT* dataAddChild(LENEX_ELEMENT* element, std::string_view name);        // name upper-cased
-LENEX_ELEMENT* dataGetOrAddChild(LENEX_ELEMENT* element, std::string_view name);   // exact name
+LENEX_ELEMENT* dataAddChild(LENEX_ELEMENT* element, std::string_view name);       // name upper-cased
+LENEX_ELEMENT* dataGetOrAddChild(LENEX_ELEMENT* element, std::string_view name);  // exact name
 // Path look-up from an element: "STEP/STEP[n]"; a leading "/" starts at the document node.
 LENEX_ELEMENT* dataLookup(const LENEX_ELEMENT* start, std::string_view path);
 const std::string& dataEmptyText();
@@ -102,11 +102,12 @@ LENEX_ELEMENT* dataAddRelayPosition(LENEX_ELEMENT* element);
 LENEX_ELEMENT* dataAddTimeStandardRef(LENEX_ELEMENT* element);
 LENEX_ELEMENT* dataAddTimeStandard(LENEX_ELEMENT* element);
 LENEX_ELEMENT* dataAddOfficial(LENEX_ELEMENT* element);
-LENEX_ELEMENT* dataAddClub(LENEX_ELEMENT* element);       // MEET -> CLUBS; ATHLETE, RELAY directly
-LENEX_ELEMENT* dataAddAthlete(LENEX_ELEMENT* element);    // CLUB -> ATHLETES; RECORD, RELAYPOSITION directly
-LENEX_ELEMENT* dataAddRelay(LENEX_ELEMENT* element);      // CLUB -> RELAYS; RECORD directly
-LENEX_ELEMENT* dataAddFee(LENEX_ELEMENT* element);        // MEET, SESSION -> FEES; EVENT, TIMESTANDARDREF directly
-LENEX_ELEMENT* dataAddAgeGroup(LENEX_ELEMENT* element);   // EVENT -> AGEGROUPS; RECORDLIST, TIMESTANDARDLIST directly
+LENEX_ELEMENT* dataAddClub(LENEX_ELEMENT* element);     // MEET -> CLUBS; ATHLETE, RELAY directly
+LENEX_ELEMENT* dataAddAthlete(LENEX_ELEMENT* element);  // CLUB -> ATHLETES; RECORD, RELAYPOSITION directly
+LENEX_ELEMENT* dataAddRelay(LENEX_ELEMENT* element);    // CLUB -> RELAYS; RECORD directly
+LENEX_ELEMENT* dataAddFee(LENEX_ELEMENT* element);  // MEET, SESSION -> FEES; EVENT, TIMESTANDARDREF directly
+LENEX_ELEMENT* dataAddAgeGroup(
+    LENEX_ELEMENT* element);  // EVENT -> AGEGROUPS; RECORDLIST, TIMESTANDARDLIST directly
 LENEX_ELEMENT* dataAddSwimStyle(LENEX_ELEMENT* element);
 LENEX_ELEMENT* dataAddHandicap(LENEX_ELEMENT* element);
 LENEX_ELEMENT* dataAddPool(LENEX_ELEMENT* element);

@@ -82,7 +82,8 @@ std::string childPath(const std::string& parentPath, const LENEX_ELEMENT* child)
 }
 
 // Copies the attributes of source onto node, whose path in the new document is path.
-void parserCopyAttributes(LENEX_PARSER* p, LENEX_ELEMENT* node, const rt::XmlNode* source, const std::string& path) {
+void parserCopyAttributes(LENEX_PARSER* p, LENEX_ELEMENT* node, const rt::XmlNode* source,
+                          const std::string& path) {
   const std::string& name = source->name;
   std::vector<std::string_view> present;
   present.reserve(source->attrs.size());
@@ -106,8 +107,8 @@ void parserCopyAttributes(LENEX_PARSER* p, LENEX_ELEMENT* node, const rt::XmlNod
 
 // Copies source below target (whose path is targetPath and whose element name in the file is
 // parentName). Paths are handed down, so each element's path is built once from its parent's.
-void parserCopyElement(LENEX_PARSER* p, LENEX_ELEMENT* target, const std::string& parentName, const rt::XmlNode* source,
-                       const std::string& targetPath) {
+void parserCopyElement(LENEX_PARSER* p, LENEX_ELEMENT* target, const std::string& parentName,
+                       const rt::XmlNode* source, const std::string& targetPath) {
   const std::string& name = source->name;
   LENEX_ELEMENT* node = target;
   std::string ownPath;
@@ -225,7 +226,9 @@ LENEX_PARSER* parserOpenFile(const std::string& path, std::int64_t strict) {
   return p;
 }
 
-std::int64_t parserGetResult(const LENEX_PARSER* p) { return p ? p->iResult : 0; }
+std::int64_t parserGetResult(const LENEX_PARSER* p) {
+  return p ? p->iResult : 0;
+}
 
 LENEX_DOCUMENT* parserGetDocument(LENEX_PARSER* p) {
   if (!p || p->iResult != 1) return nullptr;

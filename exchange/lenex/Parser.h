@@ -31,14 +31,14 @@ struct LENEX_PARSER_MESSAGE {
 };
 
 struct LENEX_PARSER {
-  rt::XmlDocument pXml;                       // the input tree, released after copying
+  rt::XmlDocument pXml;  // the input tree, released after copying
   std::int64_t iResult = 0;
-  std::int64_t iStrict = 0;                   // 1: what fails a check stays out of the document
+  std::int64_t iStrict = 0;  // 1: what fails a check stays out of the document
   LENEX_DOCUMENT* pDocument = nullptr;
   LENEX_VALIDATOR* pValidator = nullptr;
   std::vector<LENEX_PARSER_MESSAGE> mMessages;
   std::int64_t iMessage = -1;
-  bool bTaken = false;                        // the caller took the document
+  bool bTaken = false;  // the caller took the document
 };
 
 // An .lxf entry larger than this is refused: the archive is not trusted to tell its size.
@@ -61,4 +61,5 @@ void parserFree(LENEX_PARSER* parser);
 const std::string& parserCodeText(std::int64_t code);
 // Content of the first file entry of an archive, at most maxSize bytes; false when the archive
 // cannot be read, holds no file or the entry is larger.
-bool parserUnzipFirstEntry(const std::string& path, std::string& out, std::int64_t maxSize = kLenexMaxEntrySize);
+bool parserUnzipFirstEntry(const std::string& path, std::string& out,
+                           std::int64_t maxSize = kLenexMaxEntrySize);

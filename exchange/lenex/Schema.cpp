@@ -24,7 +24,8 @@ std::string lowerCase(std::string_view s) {
 }
 
 const LENEX_SCHEMA_ATTRIBUTE* currentAttribute(const LENEX_SCHEMA_ELEMENT* e) {
-  if (!e || e->iAttribute < 0 || e->iAttribute >= static_cast<std::int64_t>(e->mAttributes.size())) return nullptr;
+  if (!e || e->iAttribute < 0 || e->iAttribute >= static_cast<std::int64_t>(e->mAttributes.size()))
+    return nullptr;
   return &e->mAttributes[static_cast<std::size_t>(e->iAttribute)];
 }
 
@@ -49,9 +50,9 @@ LENEX_SCHEMA_ELEMENT* schemaAddElement(LENEX_SCHEMA* schema, const std::string& 
   return &e;
 }
 
-LENEX_SCHEMA_ATTRIBUTE* schemaAddAttribute(LENEX_SCHEMA_ELEMENT* element, const std::string& name, std::int64_t type,
-                                           std::int64_t required, const std::string& defaultValue,
-                                           const std::string& context) {
+LENEX_SCHEMA_ATTRIBUTE* schemaAddAttribute(LENEX_SCHEMA_ELEMENT* element, const std::string& name,
+                                           std::int64_t type, std::int64_t required,
+                                           const std::string& defaultValue, const std::string& context) {
   LENEX_SCHEMA_ATTRIBUTE& a = element->mAttributes.emplace_back();
   a.zName = name;
   a.iType = type;
@@ -78,29 +79,33 @@ void schemaAddTimings(LENEX_SCHEMA_ATTRIBUTE* a) {
   addValues(a, {"AUTOMATIC", "SEMIAUTOMATIC", "MANUAL3", "MANUAL2", "MANUAL1"});
 }
 
-void schemaAddTouchpadModes(LENEX_SCHEMA_ATTRIBUTE* a) { addValues(a, {"ONESIDE", "BOTHSIDE"}); }
+void schemaAddTouchpadModes(LENEX_SCHEMA_ATTRIBUTE* a) {
+  addValues(a, {"ONESIDE", "BOTHSIDE"});
+}
 
 void schemaAddCurrencies(LENEX_SCHEMA_ATTRIBUTE* a) {
-  addValues(a, {"AUD", "BRL", "CAD", "CHF", "DKK", "DZD", "GBP", "DR",  "EUR", "HRK", "INR", "IQD", "IRR", "JPY",
-                "KRW", "KWD", "MXP", "NGN", "NOK", "NZD", "PHP", "PKR", "PYG", "RUR", "SAR", "SEK", "TND", "USD"});
+  addValues(
+      a, {"AUD", "BRL", "CAD", "CHF", "DKK", "DZD", "GBP", "DR",  "EUR", "HRK", "INR", "IQD", "IRR", "JPY",
+          "KRW", "KWD", "MXP", "NGN", "NOK", "NZD", "PHP", "PKR", "PYG", "RUR", "SAR", "SEK", "TND", "USD"});
 }
 
 void schemaAddNations(LENEX_SCHEMA_ATTRIBUTE* a) {
-  addValues(a, {"AFG", "ALB", "ALG", "ASA", "AND", "ANG", "ANT", "ARG", "ARM", "ARU", "AUS", "AUT", "AZE", "BAH",
-                "BRN", "BAN", "BAR", "BLR", "BEL", "BIZ", "BEN", "BER", "BHU", "BOL", "BIH", "BOT", "BRA", "IVB",
-                "BRU", "BUL", "BUR", "BDI", "CAM", "CMR", "CAN", "CPV", "CAY", "CAF", "CHA", "CHI", "CHN", "TPE",
-                "COL", "COM", "CGO", "COK", "CRC", "CRO", "CUB", "CYP", "CZE", "PRK", "COD", "DEN", "DJI", "DMA",
-                "DOM", "ECU", "EGY", "ESA", "GEQ", "ERI", "EST", "ETH", "FRO", "FIJ", "FIN", "MKD", "FRA", "GAB",
-                "GAM", "GEO", "GER", "GHA", "GIB", "GBR", "GRE", "GRN", "GUM", "GUA", "GUI", "GBS", "GUY", "HAI",
-                "HON", "HKG", "HUN", "IRI", "ISL", "IND", "INA", "IRQ", "IRL", "ISR", "ITA", "CIV", "JAM", "JPN",
-                "JOR", "KAZ", "KEN", "KIR", "KOR", "KUW", "KGZ", "LAO", "LAT", "LBN", "LES", "LBR", "LBA", "LIE",
-                "LTU", "LUX", "MAC", "MAD", "MAW", "MAS", "MDV", "MLI", "MLT", "MHL", "MTN", "MRI", "MEX", "FSM",
-                "MDA", "MON", "MNE", "MGL", "MAR", "MOZ", "MYA", "NAM", "NRU", "NEP", "NED", "AHO", "NZL", "NCA",
-                "NIG", "NGR", "NMA", "NOR", "OMA", "PAK", "PLW", "PLE", "PAN", "PNG", "PAR", "PER", "PHI", "POL",
-                "POR", "PUR", "QAT", "ROU", "RUS", "RWA", "STP", "LCA", "SAM", "SMR", "KSA", "SEN", "SRB", "SEY",
-                "SLE", "SGP", "SVK", "SLO", "SOL", "SOM", "RSA", "ESP", "SRI", "SKN", "VIN", "SUD", "SUR", "SWZ",
-                "SWE", "SUI", "SYR", "TAH", "TJK", "TAN", "THA", "TLS", "TOG", "TGA", "TRI", "TUN", "TUR", "TKM",
-                "TUV", "UGA", "UKR", "UAE", "USA", "URU", "UZB", "VAN", "VEN", "VIE", "ISV", "YEM", "ZAM", "ZIM"});
+  addValues(
+      a, {"AFG", "ALB", "ALG", "ASA", "AND", "ANG", "ANT", "ARG", "ARM", "ARU", "AUS", "AUT", "AZE", "BAH",
+          "BRN", "BAN", "BAR", "BLR", "BEL", "BIZ", "BEN", "BER", "BHU", "BOL", "BIH", "BOT", "BRA", "IVB",
+          "BRU", "BUL", "BUR", "BDI", "CAM", "CMR", "CAN", "CPV", "CAY", "CAF", "CHA", "CHI", "CHN", "TPE",
+          "COL", "COM", "CGO", "COK", "CRC", "CRO", "CUB", "CYP", "CZE", "PRK", "COD", "DEN", "DJI", "DMA",
+          "DOM", "ECU", "EGY", "ESA", "GEQ", "ERI", "EST", "ETH", "FRO", "FIJ", "FIN", "MKD", "FRA", "GAB",
+          "GAM", "GEO", "GER", "GHA", "GIB", "GBR", "GRE", "GRN", "GUM", "GUA", "GUI", "GBS", "GUY", "HAI",
+          "HON", "HKG", "HUN", "IRI", "ISL", "IND", "INA", "IRQ", "IRL", "ISR", "ITA", "CIV", "JAM", "JPN",
+          "JOR", "KAZ", "KEN", "KIR", "KOR", "KUW", "KGZ", "LAO", "LAT", "LBN", "LES", "LBR", "LBA", "LIE",
+          "LTU", "LUX", "MAC", "MAD", "MAW", "MAS", "MDV", "MLI", "MLT", "MHL", "MTN", "MRI", "MEX", "FSM",
+          "MDA", "MON", "MNE", "MGL", "MAR", "MOZ", "MYA", "NAM", "NRU", "NEP", "NED", "AHO", "NZL", "NCA",
+          "NIG", "NGR", "NMA", "NOR", "OMA", "PAK", "PLW", "PLE", "PAN", "PNG", "PAR", "PER", "PHI", "POL",
+          "POR", "PUR", "QAT", "ROU", "RUS", "RWA", "STP", "LCA", "SAM", "SMR", "KSA", "SEN", "SRB", "SEY",
+          "SLE", "SGP", "SVK", "SLO", "SOL", "SOM", "RSA", "ESP", "SRI", "SKN", "VIN", "SUD", "SUR", "SWZ",
+          "SWE", "SUI", "SYR", "TAH", "TJK", "TAN", "THA", "TLS", "TOG", "TGA", "TRI", "TUN", "TUR", "TKM",
+          "TUV", "UGA", "UKR", "UAE", "USA", "URU", "UZB", "VAN", "VEN", "VIE", "ISV", "YEM", "ZAM", "ZIM"});
 }
 
 namespace {
@@ -109,16 +114,20 @@ using A = LENEX_SCHEMA_ATTRIBUTE;
 
 constexpr std::int64_t T_TEXT = LENEX_TYPE_TEXT, T_ASCII = LENEX_TYPE_ASCII, T_NUM = LENEX_TYPE_NUMBER,
                        T_ENUM = LENEX_TYPE_ENUM, T_DATE = LENEX_TYPE_DATE, T_TIME = LENEX_TYPE_DAYTIME,
-                       T_AMOUNT = LENEX_TYPE_AMOUNT, T_SWIM = LENEX_TYPE_SWIMTIME, T_REACT = LENEX_TYPE_REACTIONTIME,
-                       T_ID = LENEX_TYPE_IDENTIFIER;
+                       T_AMOUNT = LENEX_TYPE_AMOUNT, T_SWIM = LENEX_TYPE_SWIMTIME,
+                       T_REACT = LENEX_TYPE_REACTIONTIME, T_ID = LENEX_TYPE_IDENTIFIER;
 
 void handicap0to15(A* a, std::initializer_list<const char*> more) {
   addValues(a, {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12", "13", "14", "15"});
   addValues(a, more);
 }
 
-void genders(A* a) { addValues(a, {"M", "F"}); }
-void gendersX(A* a) { addValues(a, {"M", "F", "X"}); }
+void genders(A* a) {
+  addValues(a, {"M", "F"});
+}
+void gendersX(A* a) {
+  addValues(a, {"M", "F", "X"});
+}
 
 }  // namespace
 
@@ -128,7 +137,9 @@ LENEX_SCHEMA* schemaCreate() {
   LENEX_SCHEMA_ELEMENT* e;
   A* a;
   auto attr = [&](const char* name, std::int64_t type, std::int64_t required, const char* def = "",
-                  const char* context = "") { return schemaAddAttribute(e, name, type, required, def, context); };
+                  const char* context = "") {
+    return schemaAddAttribute(e, name, type, required, def, context);
+  };
   auto collector = [&](const char* name, const char* item) { schemaAddElement(s, name, 1, item); };
   auto element = [&](const char* name) { e = schemaAddElement(s, name, 0, ""); };
 
@@ -286,8 +297,8 @@ LENEX_SCHEMA* schemaCreate() {
   attr("number", T_NUM, 0);
   attr("officialid", T_NUM, 1);
   attr("remarks", T_TEXT, 0);
-  addValues(attr("role", T_ENUM, 0), {"OTH", "MDR", "TDG", "REF", "STA", "ANN", "JOS", "CTIK", "TIK", "CFIN", "FIN",
-                                      "CIOT", "IOT", "FSR", "COC", "CREC", "REC"});
+  addValues(attr("role", T_ENUM, 0), {"OTH", "MDR", "TDG", "REF", "STA", "ANN", "JOS", "CTIK", "TIK", "CFIN",
+                                      "FIN", "CIOT", "IOT", "FSR", "COC", "CREC", "REC"});
 
   collector("JUDGES", "JUDGE");
 
@@ -326,7 +337,8 @@ LENEX_SCHEMA* schemaCreate() {
   schemaAddTouchpadModes(attr("touchpadmode", T_ENUM, 0));
   attr("type", T_TEXT, 0);
   attr("withdrawuntil", T_DATE, 0);
-  for (const char* child : {"AGEDATE", "CLUBS", "CONTACT", "FACILITY", "FEES", "POINTTABLE", "POOL", "QUALIFY"})
+  for (const char* child :
+       {"AGEDATE", "CLUBS", "CONTACT", "FACILITY", "FEES", "POINTTABLE", "POOL", "QUALIFY"})
     schemaAddChild(e, child, 0, "");
   schemaAddChild(e, "SESSIONS", 1, "");
 
@@ -371,7 +383,8 @@ LENEX_SCHEMA* schemaCreate() {
   addValues(attr("type", T_ENUM, 0), {"INDOOR", "OUTDOOR", "LAKE", "OCEAN"});
 
   element("QUALIFY");
-  addValues(attr("conversion", T_ENUM, 0, "NONE"), {"NONE", "FINA_POINTS", "PERCENT_LINEAR", "NON_CONFORMING_LAST"});
+  addValues(attr("conversion", T_ENUM, 0, "NONE"),
+            {"NONE", "FINA_POINTS", "PERCENT_LINEAR", "NON_CONFORMING_LAST"});
   attr("from", T_DATE, 1);
   attr("percent", T_NUM, 0);
   attr("until", T_DATE, 0);
@@ -387,7 +400,8 @@ LENEX_SCHEMA* schemaCreate() {
   attr("comment", T_TEXT, 0);
   attr("swimtime", T_SWIM, 1);
   attr("status", T_TEXT, 0);
-  for (const char* child : {"ATHLETE", "MEETINFO", "RELAY", "SPLITS", "SWIMSTYLE"}) schemaAddChild(e, child, 0, "");
+  for (const char* child : {"ATHLETE", "MEETINFO", "RELAY", "SPLITS", "SWIMSTYLE"})
+    schemaAddChild(e, child, 0, "");
 
   element("RECORDLIST");
   schemaAddCourses(attr("course", T_ENUM, 1));
@@ -477,8 +491,8 @@ LENEX_SCHEMA* schemaCreate() {
   attr("distance", T_NUM, 1);
   attr("name", T_TEXT, 0);
   attr("relaycount", T_NUM, 1);
-  addValues(attr("stroke", T_ENUM, 0), {"APNEA", "BACK", "BIFINS", "BREAST", "FLY", "FREE", "IMMERSION", "IMRELAY",
-                                        "MEDLEY", "SURFACE", "UNKNOWN"});
+  addValues(attr("stroke", T_ENUM, 0), {"APNEA", "BACK", "BIFINS", "BREAST", "FLY", "FREE", "IMMERSION",
+                                        "IMRELAY", "MEDLEY", "SURFACE", "UNKNOWN"});
   attr("swimstyleid", T_NUM, 0);
   addValues(attr("technique", T_ENUM, 0), {"DIVE", "GLIDE", "KICK", "PULL", "START", "TURN"});
 
@@ -509,7 +523,9 @@ LENEX_SCHEMA* schemaCreate() {
   return s;
 }
 
-void schemaFree(LENEX_SCHEMA* schema) { delete schema; }
+void schemaFree(LENEX_SCHEMA* schema) {
+  delete schema;
+}
 
 LENEX_SCHEMA_ELEMENT* schemaGetElement(LENEX_SCHEMA* schema, std::string_view name) {
   if (!schema) return nullptr;
@@ -520,10 +536,16 @@ LENEX_SCHEMA_ELEMENT* schemaGetElement(LENEX_SCHEMA* schema, std::string_view na
   return it == schema->mIndex.end() ? nullptr : &schema->mElements[it->second];
 }
 
-std::int64_t schemaIsCollector(const LENEX_SCHEMA_ELEMENT* e) { return e ? e->iCollector : 0; }
-const std::string& schemaGetItem(const LENEX_SCHEMA_ELEMENT* e) { return e ? e->zItem : emptyText(); }
+std::int64_t schemaIsCollector(const LENEX_SCHEMA_ELEMENT* e) {
+  return e ? e->iCollector : 0;
+}
+const std::string& schemaGetItem(const LENEX_SCHEMA_ELEMENT* e) {
+  return e ? e->zItem : emptyText();
+}
 
-void schemaResetChildren(LENEX_SCHEMA_ELEMENT* e) { e->iChild = -1; }
+void schemaResetChildren(LENEX_SCHEMA_ELEMENT* e) {
+  e->iChild = -1;
+}
 
 bool schemaNextChild(LENEX_SCHEMA_ELEMENT* e) {
   if (e->iChild + 1 >= static_cast<std::int64_t>(e->mChildren.size())) return false;
@@ -556,7 +578,9 @@ std::int64_t schemaGetChildRequired(const LENEX_SCHEMA_ELEMENT* e) {
   return c ? c->iRequired : 0;
 }
 
-void schemaResetAttributes(LENEX_SCHEMA_ELEMENT* e) { e->iAttribute = -1; }
+void schemaResetAttributes(LENEX_SCHEMA_ELEMENT* e) {
+  e->iAttribute = -1;
+}
 
 LENEX_SCHEMA_ATTRIBUTE* schemaNextAttribute(LENEX_SCHEMA_ELEMENT* e) {
   if (e->iAttribute + 1 >= static_cast<std::int64_t>(e->mAttributes.size())) return nullptr;

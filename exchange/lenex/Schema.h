@@ -1,4 +1,5 @@
-// LENEX schema: the rules of elements, attributes, value lists and children that documents are checked against.
+// LENEX schema: the rules of elements, attributes, value lists and children that documents are checked
+// against.
 #pragma once
 
 #include <cstdint>
@@ -22,13 +23,13 @@ enum LENEX_ATTRIBUTE_TYPE : std::int64_t {
 };
 
 struct LENEX_SCHEMA_ATTRIBUTE {
-  std::string zName;              // lower case, as LENEX writes it
-  std::int64_t iType = 0;         // LENEX_ATTRIBUTE_TYPE
+  std::string zName;       // lower case, as LENEX writes it
+  std::int64_t iType = 0;  // LENEX_ATTRIBUTE_TYPE
   std::int64_t iRequired = 0;
-  std::string zDefault;           // stands for an empty value; "" = none
-  std::string zContext;           // "" everywhere, "!NAME", or "NAME|NAME"
+  std::string zDefault;  // stands for an empty value; "" = none
+  std::string zContext;  // "" everywhere, "!NAME", or "NAME|NAME"
   std::vector<std::string> mValues;
-  std::int64_t iValue = -1;       // current allowed value
+  std::int64_t iValue = -1;  // current allowed value
 };
 
 struct LENEX_SCHEMA_CHILD {
@@ -38,13 +39,13 @@ struct LENEX_SCHEMA_CHILD {
 };
 
 struct LENEX_SCHEMA_ELEMENT {
-  std::string zName;              // upper case
+  std::string zName;  // upper case
   std::int64_t iCollector = 0;
-  std::string zItem;              // item element of a collector
+  std::string zItem;  // item element of a collector
   std::vector<LENEX_SCHEMA_ATTRIBUTE> mAttributes;
   std::vector<LENEX_SCHEMA_CHILD> mChildren;
-  std::int64_t iAttribute = -1;   // current attribute rule
-  std::int64_t iChild = -1;       // current child rule
+  std::int64_t iAttribute = -1;  // current attribute rule
+  std::int64_t iChild = -1;      // current child rule
 };
 
 struct LENEX_SCHEMA_NAME_HASH {
@@ -65,9 +66,9 @@ void schemaFree(LENEX_SCHEMA* schema);
 // Building. Rules stay at their address until the next rule of the same list is added.
 LENEX_SCHEMA_ELEMENT* schemaAddElement(LENEX_SCHEMA* schema, const std::string& name, std::int64_t collector,
                                        const std::string& item);
-LENEX_SCHEMA_ATTRIBUTE* schemaAddAttribute(LENEX_SCHEMA_ELEMENT* element, const std::string& name, std::int64_t type,
-                                           std::int64_t required, const std::string& defaultValue,
-                                           const std::string& context);
+LENEX_SCHEMA_ATTRIBUTE* schemaAddAttribute(LENEX_SCHEMA_ELEMENT* element, const std::string& name,
+                                           std::int64_t type, std::int64_t required,
+                                           const std::string& defaultValue, const std::string& context);
 void schemaAddValue(LENEX_SCHEMA_ATTRIBUTE* attribute, const std::string& value);
 void schemaAddChild(LENEX_SCHEMA_ELEMENT* element, const std::string& name, std::int64_t required,
                     const std::string& context);

@@ -7,7 +7,9 @@ const std::string& emptyText() {
   return empty;
 }
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool digitsAt(std::string_view v, std::size_t pos, std::size_t count) {
   if (pos + count > v.size()) return false;
@@ -29,7 +31,8 @@ std::size_t utf8Length(unsigned char c) {
 // text, number, amount) accept every value.
 bool matchDate(std::string_view v) {  // \d{4}-\d{2}-\d{2}
   for (std::size_t i = 0; i + 10 <= v.size(); ++i)
-    if (digitsAt(v, i, 4) && v[i + 4] == '-' && digitsAt(v, i + 5, 2) && v[i + 7] == '-' && digitsAt(v, i + 8, 2))
+    if (digitsAt(v, i, 4) && v[i + 4] == '-' && digitsAt(v, i + 5, 2) && v[i + 7] == '-' &&
+        digitsAt(v, i + 8, 2))
       return true;
   return false;
 }
@@ -43,7 +46,8 @@ bool matchDaytime(std::string_view v) {  // \d{2}:\d{2}
 bool matchSwimTime(std::string_view v) {  // NT|\d{2}:\d{2}:\d{2}.\d{2}, the dot being any character but LF
   if (v.find("NT") != std::string_view::npos) return true;
   for (std::size_t i = 0; i + 11 <= v.size(); ++i) {
-    if (!(digitsAt(v, i, 2) && v[i + 2] == ':' && digitsAt(v, i + 3, 2) && v[i + 5] == ':' && digitsAt(v, i + 6, 2)))
+    if (!(digitsAt(v, i, 2) && v[i + 2] == ':' && digitsAt(v, i + 3, 2) && v[i + 5] == ':' &&
+          digitsAt(v, i + 6, 2)))
       continue;
     unsigned char any = static_cast<unsigned char>(v[i + 8]);
     if (any == '\n') continue;
@@ -82,7 +86,9 @@ void validatorSetMessage(LENEX_VALIDATOR* v, int mode, std::int64_t code, std::s
   v->mMessages.push_back({code, std::move(text)});
 }
 
-void clearMessages(LENEX_VALIDATOR* v) { validatorSetMessage(v, 1, 0, std::string()); }
+void clearMessages(LENEX_VALIDATOR* v) {
+  validatorSetMessage(v, 1, 0, std::string());
+}
 
 bool validatorChildInContext(const LENEX_SCHEMA_ELEMENT* e, std::string_view child, std::string_view path) {
   const std::string& context = schemaGetChildContext(e);
@@ -121,12 +127,14 @@ std::int64_t validatorCheckValue(LENEX_VALIDATOR* v, LENEX_SCHEMA_ELEMENT* e, co
     }
     value = a->zDefault;
   }
-  bool ok = a->iType == LENEX_TYPE_ENUM ? validatorMatchValue(a, value) : validatorMatchPattern(a->iType, value);
+  bool ok =
+      a->iType == LENEX_TYPE_ENUM ? validatorMatchValue(a, value) : validatorMatchPattern(a->iType, value);
   if (!ok) {
     std::string text;
     text.reserve(a->zName.size() + value.size() + 5);
     text.append(a->zName).append(" = '").append(value).append("'");
-    validatorSetMessage(v, 0, a->iType == LENEX_TYPE_ENUM ? LENEX_VAL_VALUE_NOT_ALLOWED : LENEX_VAL_VALUE_PATTERN,
+    validatorSetMessage(v, 0,
+                        a->iType == LENEX_TYPE_ENUM ? LENEX_VAL_VALUE_NOT_ALLOWED : LENEX_VAL_VALUE_PATTERN,
                         std::move(text));
     return 0;
   }
@@ -252,7 +260,8 @@ std::int64_t validatorCheckAttribute(LENEX_VALIDATOR* v, std::string_view elemen
 }
 
 std::int64_t validatorCheckRequiredAttributes(LENEX_VALIDATOR* v, std::string_view element,
-                                              const std::vector<std::string_view>& present, std::string_view path) {
+                                              const std::vector<std::string_view>& present,
+                                              std::string_view path) {
   clearMessages(v);
   LENEX_SCHEMA_ELEMENT* e = schemaGetElement(v->pSchema, element);
   if (!e) {
@@ -273,7 +282,8 @@ std::int64_t validatorCheckRequiredAttributes(LENEX_VALIDATOR* v, std::string_vi
 }
 
 std::int64_t validatorCheckRequiredChildren(LENEX_VALIDATOR* v, std::string_view element,
-                                            const std::vector<std::string_view>& present, std::string_view path) {
+                                            const std::vector<std::string_view>& present,
+                                            std::string_view path) {
   clearMessages(v);
   LENEX_SCHEMA_ELEMENT* e = schemaGetElement(v->pSchema, element);
   if (!e) {

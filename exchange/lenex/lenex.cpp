@@ -53,7 +53,8 @@ LENEX_DOCUMENT* lenexReadFile(const std::string& path) {
   logCreate(kLenexProtocol);
   LENEX_PARSER* parser = parserOpenFile(path, 0);
   if (parserGetResult(parser) != 1) {
-    logAdd(kLenexProtocol, "Das Einlesen der LENEX-Datei ist fehlgeschlagen.", kError, "Einlesen fehlgeschlagen");
+    logAdd(kLenexProtocol, "Das Einlesen der LENEX-Datei ist fehlgeschlagen.", kError,
+           "Einlesen fehlgeschlagen");
     parserFree(parser);
     return nullptr;
   }
@@ -77,14 +78,16 @@ std::int64_t lenexSaveFile(LENEX_DOCUMENT* document, const std::string& path) {
   std::string extension = lowerCase(rt::fsExtension(path));
   if (extension != "lxf" && extension != "lef") {
     logAdd(kLenexProtocol,
-           "Die angegebene Dateinamenserweiterung " + extension + " wurde nicht als LENEX-Dateierweiterung erkannt.",
+           "Die angegebene Dateinamenserweiterung " + extension +
+               " wurde nicht als LENEX-Dateierweiterung erkannt.",
            kError, "Ungültige Erweiterung");
     return 0;
   }
   LENEX_COMPOSER* composer = composerCreate();
   composerSetDocument(composer, document);
   composerSetFormatted(composer);
-  std::int64_t result = extension == "lxf" ? composerWriteLxf(composer, path) : composerWriteLef(composer, path);
+  std::int64_t result =
+      extension == "lxf" ? composerWriteLxf(composer, path) : composerWriteLef(composer, path);
   composerFree(composer);
   if (result == 0)
     logAdd(kLenexProtocol, "Die LENEX-Daten konnten nicht nach " + path + " gespeichert werden.", kError,

@@ -18,7 +18,9 @@ struct DocFree {
 };
 using Doc = std::unique_ptr<LENEX_DOCUMENT, DocFree>;
 
-std::string fixture(const std::string& name) { return std::string(QUV_TEST_DATA) + "/exchange/lenex/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(QUV_TEST_DATA) + "/exchange/lenex/" + name;
+}
 
 std::string readAll(const std::string& path) {
   std::string data;
@@ -135,10 +137,8 @@ TEST(LenexComposer, ExtensionsAreComparedWithoutRegardToCase) {
     const char* written;
     const char* entry;
   } cases[] = {
-      {"X.LXF", true, "X.LXF", "X.lef"},
-      {"y.Lef", false, "y.Lef", ""},
-      {"plain", false, "plain.lef", ""},
-      {"x.lef", true, "x.lef.lxf", "x.lef.lef"},
+      {"X.LXF", true, "X.LXF", "X.lef"}, {"y.Lef", false, "y.Lef", ""},
+      {"plain", false, "plain.lef", ""}, {"x.lef", true, "x.lef.lxf", "x.lef.lef"},
       {"z.lxf", false, "z.lxf.lef", ""},
   };
   for (const Case& c : cases) {
@@ -159,10 +159,12 @@ TEST(LenexComposer, EmptyElementsAndUnformattedOutput) {
   Doc d(dataCreateDocument("3.0"));
   dataAddMeet(d.get());
   EXPECT_EQ(exportOf(d.get(), true),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<LENEX version=\"3.0\">\r\n  <MEETS>\r\n    <MEET/>\r\n"
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n<LENEX version=\"3.0\">\r\n  <MEETS>\r\n    "
+            "<MEET/>\r\n"
             "  </MEETS>\r\n</LENEX>\r\n");
-  EXPECT_EQ(exportOf(d.get(), false),
-            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><LENEX version=\"3.0\"><MEETS><MEET/></MEETS></LENEX>");
+  EXPECT_EQ(
+      exportOf(d.get(), false),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><LENEX version=\"3.0\"><MEETS><MEET/></MEETS></LENEX>");
 }
 
 TEST(LenexComposer, ValuesAreEscapedAndCharactersXmlForbidsDropped) {
@@ -175,9 +177,15 @@ TEST(LenexComposer, ValuesAreEscapedAndCharactersXmlForbidsDropped) {
       {"a&b<c>d\"e'f", "a&amp;b&lt;c&gt;d&quot;e&apos;f"},
       {"1\r\n2\t3", "1&#13;&#10;2&#9;3"},
       {std::string("x\x01y\x1Fz\0w", 7), "xyzw"},
-      {"a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c", "abc"},      // U+FFFE, U+FFFF
-      {"a\xFF" "b\xC3", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},  // bytes that are no UTF-8
-      {"Ä\xF0\x9F\x8F\x8A", "Ä\xF0\x9F\x8F\x8A"},        // beyond U+FFFF as UTF-8
+      {"a\xEF\xBF\xBE"
+       "b\xEF\xBF\xBF"
+       "c",
+       "abc"},  // U+FFFE, U+FFFF
+      {"a\xFF"
+       "b\xC3",
+       "a\xEF\xBF\xBD"
+       "b\xEF\xBF\xBD"},                           // bytes that are no UTF-8
+      {"Ä\xF0\x9F\x8F\x8A", "Ä\xF0\x9F\x8F\x8A"},  // beyond U+FFFF as UTF-8
   };
   for (const Case& c : cases) {
     dataSetAttribute(root, "v", c.value);

@@ -14,7 +14,9 @@ struct DocFree {
 };
 using Doc = std::unique_ptr<LENEX_DOCUMENT, DocFree>;
 
-Doc newDoc() { return Doc(dataCreateDocument("3.0")); }
+Doc newDoc() {
+  return Doc(dataCreateDocument("3.0"));
+}
 
 std::string compact(LENEX_DOCUMENT* d) {
   LENEX_COMPOSER c;
@@ -24,7 +26,9 @@ std::string compact(LENEX_DOCUMENT* d) {
   return out.substr(out.find("?>") + 2);
 }
 
-std::string parentName(const LENEX_ELEMENT* e) { return e && e->pParent ? std::string(e->pParent->zName) : "-"; }
+std::string parentName(const LENEX_ELEMENT* e) {
+  return e && e->pParent ? std::string(e->pParent->zName) : "-";
+}
 
 }  // namespace
 
@@ -74,7 +78,8 @@ TEST(LenexData, NameDependentAddsFollowTheParent) {
   LENEX_ELEMENT* list = dataAddTimeStandardList(d.get());
   LENEX_ELEMENT* entry = dataAddEntry(athlete);
   LENEX_ELEMENT* position = dataAddRelayPosition(entry);
-  LENEX_ELEMENT* recordList = dataAddChild(dataGetOrAddChild(dataGetRoot(d.get()), "RECORDLISTS"), "RECORDLIST");
+  LENEX_ELEMENT* recordList =
+      dataAddChild(dataGetOrAddChild(dataGetRoot(d.get()), "RECORDLISTS"), "RECORDLIST");
   LENEX_ELEMENT* record = dataAddChild(dataAddChild(recordList, "RECORDS"), "RECORD");
   LENEX_ELEMENT* eventFee = dataAddFee(event);
 
@@ -154,7 +159,8 @@ TEST(LenexData, AttributeNamesAreLowerCasedOnSetAndExactOnGet) {
   EXPECT_EQ(dataGetAttribute(meet, "eventId"), "");
   EXPECT_EQ(dataGetAttribute(meet, "eventid"), "7");
   dataSetAttribute(meet, "NAME", "B");  // replaced in place
-  EXPECT_EQ(compact(d.get()), "<LENEX version=\"3.0\"><MEETS><MEET name=\"B\" eventid=\"7\" city=\"\"/></MEETS></LENEX>");
+  EXPECT_EQ(compact(d.get()),
+            "<LENEX version=\"3.0\"><MEETS><MEET name=\"B\" eventid=\"7\" city=\"\"/></MEETS></LENEX>");
   dataRemoveAttribute(meet, "EventID");
   EXPECT_EQ(dataGetAttribute(meet, "eventid"), "");
   dataRemoveAttribute(meet, "missing");
@@ -165,7 +171,7 @@ TEST(LenexData, TextToNumberReadsLikeTheFinds) {
   struct Case {
     const char* text;
     std::int64_t value;
-  } cases[] = {{"7", 7},   {" 7", 7},    {"\t+7", 7}, {"7abc", 7},  {"-12", -12}, {"$1F", 31},
+  } cases[] = {{"7", 7},      {" 7", 7},   {"\t+7", 7}, {"7abc", 7}, {"-12", -12}, {"$1F", 31},
                {"-$10", -16}, {"%101", 5}, {"abc", 0},  {"", 0},     {"1 2", 1},   {"0x10", 0}};
   for (const Case& c : cases) EXPECT_EQ(dataTextToNumber(c.text), c.value) << c.text;
 }
@@ -247,4 +253,16 @@ TEST(LenexData, ChildNamesAreUpperCased) {
   EXPECT_EQ(child->zName, "MEETS");
   EXPECT_EQ(dataGetOrAddChild(dataGetRoot(d.get()), "MEETS"), child);
   EXPECT_NE(dataGetOrAddChild(dataGetRoot(d.get()), "meets"), child);  // exact name
+}
+
+TEST(LenexData, DeepPathsKeepEveryStep) {
+  Doc d = newDoc();
+  LENEX_ELEMENT* e = dataGetRoot(d.get());
+  std::string expected = "/LENEX";
+  for (int i = 0; i < 100; ++i) {
+    dataAddChild(e, "B");
+    e = dataAddChild(e, i % 2 ? "B" : "A");
+    expected += i % 2 ? "/B[2]" : "/A";
+  }
+  EXPECT_EQ(dataNodePath(d.get(), e), expected);
 }

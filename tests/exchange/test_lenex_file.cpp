@@ -19,7 +19,9 @@ struct DocFree {
 };
 using Doc = std::unique_ptr<LENEX_DOCUMENT, DocFree>;
 
-std::string fixture(const std::string& name) { return std::string(QUV_TEST_DATA) + "/exchange/lenex/" + name; }
+std::string fixture(const std::string& name) {
+  return std::string(QUV_TEST_DATA) + "/exchange/lenex/" + name;
+}
 
 // "kind|title|description" of every entry of the protocol.
 std::vector<std::string> protocol() {
@@ -61,8 +63,12 @@ Doc validDocument() {
   LENEX_ELEMENT* club = dataAddClub(meet);
   dataSetAttribute(club, "name", "SG \"Nord\" & Süd <1>");
   LENEX_ELEMENT* athlete = dataAddAthlete(club);
-  for (auto [name, value] : {std::pair{"athleteid", "7"}, {"lastname", "O'Neill"}, {"firstname", "Ann\tKatrin"},
-                             {"gender", "F"}, {"birthdate", "2012-01-31"}, {"license", ""}})
+  for (auto [name, value] : {std::pair{"athleteid", "7"},
+                             {"lastname", "O'Neill"},
+                             {"firstname", "Ann\tKatrin"},
+                             {"gender", "F"},
+                             {"birthdate", "2012-01-31"},
+                             {"license", ""}})
     dataSetAttribute(athlete, name, value);
   LENEX_ELEMENT* entry = dataAddEntry(athlete);
   dataSetAttribute(entry, "eventid", "3");
@@ -75,11 +81,13 @@ Doc validDocument() {
 TEST(LenexFile, FindingsBecomeWarningsAndTheDataAreRead) {
   Doc d(lenexReadFile(fixture("meet_findings.lef")));
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(protocol(), (std::vector<std::string>{
-                            "4|Warnung bei Einlesen von LENEX|warning: required attribute missing: /LENEX/MEETS/MEET (city)",
-                            "4|Warnung bei Einlesen von LENEX|warning: attribute value does not match allowed values "
-                            "for this attribute: /LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE (gender = 'm')",
-                        }));
+  EXPECT_EQ(
+      protocol(),
+      (std::vector<std::string>{
+          "4|Warnung bei Einlesen von LENEX|warning: required attribute missing: /LENEX/MEETS/MEET (city)",
+          "4|Warnung bei Einlesen von LENEX|warning: attribute value does not match allowed values "
+          "for this attribute: /LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE (gender = 'm')",
+      }));
   LENEX_ELEMENT* meet = dataFirstMeet(d.get());
   EXPECT_EQ(dataGetAttribute(meet, "name"), "Sommerpokal");
   LENEX_ELEMENT* athlete = dataFindAthleteById(meet, 5);
@@ -92,7 +100,8 @@ TEST(LenexFile, ABrokenFileGivesOneError) {
   logCreate("quvLenex");
   logAdd("quvLenex", "alt", 4, "alt");
   EXPECT_EQ(lenexReadFile(fixture("syntax_error.lef")), nullptr);
-  EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist fehlgeschlagen."});
+  EXPECT_EQ(protocol(), std::vector<std::string>{
+                            "2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist fehlgeschlagen."});
   EXPECT_EQ(lenexReadFile(rt::sysDataDir() + "fehlt.lef"), nullptr);
   EXPECT_EQ(protocol().size(), 1u);
 }
@@ -128,13 +137,16 @@ TEST(LenexFile, SavingChecksPathAndExtension) {
   } cases[] = {
       {"", {"2|Ungültiger Pfad|Der angegebene Pfad ist ungültig."}},
       {dir + "liste.XML",
-       {"2|Ungültige Erweiterung|Die angegebene Dateinamenserweiterung xml wurde nicht als LENEX-Dateierweiterung "
+       {"2|Ungültige Erweiterung|Die angegebene Dateinamenserweiterung xml wurde nicht als "
+        "LENEX-Dateierweiterung "
         "erkannt."}},
       {dir + "ohne",
-       {"2|Ungültige Erweiterung|Die angegebene Dateinamenserweiterung  wurde nicht als LENEX-Dateierweiterung "
+       {"2|Ungültige Erweiterung|Die angegebene Dateinamenserweiterung  wurde nicht als "
+        "LENEX-Dateierweiterung "
         "erkannt."}},
       {dir + "fehlt/x.lef",
-       {"2|Speichern fehlgeschlagen|Die LENEX-Daten konnten nicht nach " + dir + "fehlt/x.lef gespeichert werden."}},
+       {"2|Speichern fehlgeschlagen|Die LENEX-Daten konnten nicht nach " + dir +
+        "fehlt/x.lef gespeichert werden."}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lenexSaveFile(d.get(), c.path), 0) << c.path;

@@ -16,14 +16,18 @@ const char* kHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\">"
     "<CONSTRUCTOR name=\"Q\" version=\"1\"><CONTACT email=\"a@b.de\"/></CONSTRUCTOR>";
 
-std::string wrap(const std::string& body) { return std::string(kHead) + body + "</LENEX>"; }
+std::string wrap(const std::string& body) {
+  return std::string(kHead) + body + "</LENEX>";
+}
 
 // A meet that passes every check, with room for more inside MEET.
-std::string meet(const std::string& inside, const std::string& meetAttributes = " name=\"M\" city=\"C\" nation=\"GER\"") {
-  return wrap("<MEETS><MEET" + meetAttributes +
-              "><SESSIONS><SESSION number=\"1\" date=\"2024-01-02\"><EVENTS><EVENT eventid=\"1\" number=\"1\">"
-              "<SWIMSTYLE distance=\"50\" relaycount=\"1\"/></EVENT></EVENTS></SESSION></SESSIONS>" +
-              inside + "</MEET></MEETS>");
+std::string meet(const std::string& inside,
+                 const std::string& meetAttributes = " name=\"M\" city=\"C\" nation=\"GER\"") {
+  return wrap(
+      "<MEETS><MEET" + meetAttributes +
+      "><SESSIONS><SESSION number=\"1\" date=\"2024-01-02\"><EVENTS><EVENT eventid=\"1\" number=\"1\">"
+      "<SWIMSTYLE distance=\"50\" relaycount=\"1\"/></EVENT></EVENTS></SESSION></SESSIONS>" +
+      inside + "</MEET></MEETS>");
 }
 
 std::string write(const std::string& name, const std::string& content) {
@@ -45,7 +49,8 @@ Read parse(const std::string& path, std::int64_t strict = 0) {
   EXPECT_EQ(parserGetMessageText(p), "");  // no current message before reading
   parserResetMessages(p);
   while (parserNextMessage(p))
-    r.messages.push_back(parserGetMessageText(p) + "|" + parserGetMessageElement(p) + "|" + parserGetMessageDetail(p));
+    r.messages.push_back(parserGetMessageText(p) + "|" + parserGetMessageElement(p) + "|" +
+                         parserGetMessageDetail(p));
   if (LENEX_DOCUMENT* d = parserGetDocument(p)) {
     LENEX_COMPOSER c;
     composerSetDocument(&c, d);
@@ -59,7 +64,9 @@ Read parse(const std::string& path, std::int64_t strict = 0) {
   return r;
 }
 
-Read parseText(const std::string& content, std::int64_t strict = 0) { return parse(write("t.lef", content), strict); }
+Read parseText(const std::string& content, std::int64_t strict = 0) {
+  return parse(write("t.lef", content), strict);
+}
 
 std::string msg(std::int64_t code, const std::string& element, const std::string& detail) {
   return parserCodeText(code) + "|" + element + "|" + detail;
@@ -97,8 +104,9 @@ TEST(LenexParser, ExtensionsInAnyCaseAreRead) {
 
 TEST(LenexParser, ArchiveIsReadFromItsFirstEntryOnly) {
   std::string lxf = rt::sysDataDir() + "mehrere.lxf";
-  ASSERT_TRUE(rt::zipCreate(lxf, {{"irgendwas.xml", "", meet("", " name=\"Erste\" city=\"C\" nation=\"GER\"")},
-                                  {"zweite.lef", "", "kaputt"}}));
+  ASSERT_TRUE(
+      rt::zipCreate(lxf, {{"irgendwas.xml", "", meet("", " name=\"Erste\" city=\"C\" nation=\"GER\"")},
+                          {"zweite.lef", "", "kaputt"}}));
   Read r = parse(lxf);
   EXPECT_EQ(r.result, 1);
   EXPECT_NE(r.document.find("name=\"Erste\""), std::string::npos);
@@ -144,8 +152,9 @@ TEST(LenexParser, XmlErrorsGiveLineAndColumn) {
 
   std::string cp1252 = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><LENEX version=\"3.0\"/>";
   EXPECT_EQ(parseText(cp1252).result, 0);
-  std::string latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><LENEX version=\"3.0\">"
-                       "<CONSTRUCTOR name=\"M\xFCller\" version=\"1\"><CONTACT email=\"a\"/></CONSTRUCTOR></LENEX>";
+  std::string latin1 =
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><LENEX version=\"3.0\">"
+      "<CONSTRUCTOR name=\"M\xFCller\" version=\"1\"><CONTACT email=\"a\"/></CONSTRUCTOR></LENEX>";
   Read l = parseText(latin1);
   EXPECT_EQ(l.result, 1);
   EXPECT_NE(l.document.find("name=\"Müller\""), std::string::npos);
@@ -153,8 +162,9 @@ TEST(LenexParser, XmlErrorsGiveLineAndColumn) {
 
 TEST(LenexParser, OutsideEntitiesAreNeverLoadedAndDoctypesDoNotMatter) {
   std::string secret = write("geheim.txt", "GEHEIM");
-  std::string withDoctype = "<?xml version=\"1.0\"?><!DOCTYPE LENEX SYSTEM \"file://" + secret + "\">" +
-                            meet("").substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size());
+  std::string withDoctype =
+      "<?xml version=\"1.0\"?><!DOCTYPE LENEX SYSTEM \"file://" + secret + "\">" +
+      meet("").substr(std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n").size());
   Read r = parseText(withDoctype);
   EXPECT_EQ(r.result, 1);
   EXPECT_TRUE(r.messages.empty());
@@ -164,14 +174,16 @@ TEST(LenexParser, OutsideEntitiesAreNeverLoadedAndDoctypesDoNotMatter) {
   Read e = parseText(external);
   EXPECT_EQ(e.result, 0);
   EXPECT_EQ(e.document.find("GEHEIM"), std::string::npos);
-  std::string bomb = "<?xml version=\"1.0\"?><!DOCTYPE LENEX [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
-                     "<LENEX version=\"&b;\"/>";
+  std::string bomb =
+      "<?xml version=\"1.0\"?><!DOCTYPE LENEX [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;\">]>"
+      "<LENEX version=\"&b;\"/>";
   EXPECT_EQ(parseText(bomb).result, 0);
 }
 
 TEST(LenexParser, RootVersionAndAttributesAreTaken) {
-  Read r = parseText("<LENEX version=\"3.1\" extra=\"x\"><CONSTRUCTOR name=\"Q\" version=\"1\"><CONTACT email=\"a\"/>"
-                     "</CONSTRUCTOR></LENEX>");
+  Read r = parseText(
+      "<LENEX version=\"3.1\" extra=\"x\"><CONSTRUCTOR name=\"Q\" version=\"1\"><CONTACT email=\"a\"/>"
+      "</CONSTRUCTOR></LENEX>");
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.document.rfind("<LENEX version=\"3.1\" extra=\"x\">", 0), 0u);
   EXPECT_EQ(r.messages, std::vector<std::string>{msg(8, "/LENEX", "extra")});
@@ -181,7 +193,8 @@ TEST(LenexParser, RootWithAnotherNameBecomesAChild) {
   Read r = parseText("<lenex version=\"3.0\"/>");
   EXPECT_EQ(r.result, 1);
   EXPECT_EQ(r.document, "<LENEX version=\"3.0\"><LENEX version=\"3.0\"/></LENEX>");
-  EXPECT_EQ(r.messages, (std::vector<std::string>{msg(4, "/LENEX", "lenex"), msg(7, "/LENEX/LENEX", "CONSTRUCTOR")}));
+  EXPECT_EQ(r.messages,
+            (std::vector<std::string>{msg(4, "/LENEX", "lenex"), msg(7, "/LENEX/LENEX", "CONSTRUCTOR")}));
 }
 
 TEST(LenexParser, NamesAreStoredInTheModelsCase) {
@@ -192,10 +205,11 @@ TEST(LenexParser, NamesAreStoredInTheModelsCase) {
 }
 
 TEST(LenexParser, DefaultsAndEmptyValues) {
-  Read r = parseText(wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\" state=\"\"><SESSIONS>"
-                          "<SESSION number=\"1\" date=\"\"><EVENTS><EVENT eventid=\"1\" number=\"1\" gender=\"\">"
-                          "<SWIMSTYLE distance=\"50\" relaycount=\"1\"/></EVENT></EVENTS></SESSION></SESSIONS>"
-                          "</MEET></MEETS>"));
+  Read r =
+      parseText(wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\" state=\"\"><SESSIONS>"
+                     "<SESSION number=\"1\" date=\"\"><EVENTS><EVENT eventid=\"1\" number=\"1\" gender=\"\">"
+                     "<SWIMSTYLE distance=\"50\" relaycount=\"1\"/></EVENT></EVENTS></SESSION></SESSIONS>"
+                     "</MEET></MEETS>"));
   EXPECT_EQ(r.result, 1);
   EXPECT_NE(r.document.find("state=\"\""), std::string::npos);
   EXPECT_NE(r.document.find("<SESSION number=\"1\" date=\"\">"), std::string::npos);
@@ -219,19 +233,21 @@ TEST(LenexParser, UnknownElementsAreCopiedWithFindings) {
 }
 
 TEST(LenexParser, EmptyElementsAndTextNeverReachTheDocument) {
-  Read r = parseText(wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\">text<!-- c --><?pi x?>"
-                          "<![CDATA[data]]><POOL/><SESSIONS>\n  </SESSIONS></MEET></MEETS>"));
+  Read r =
+      parseText(wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\">text<!-- c --><?pi x?>"
+                     "<![CDATA[data]]><POOL/><SESSIONS>\n  </SESSIONS></MEET></MEETS>"));
   EXPECT_EQ(r.result, 1);
   EXPECT_NE(r.document.find("<MEET name=\"M\" city=\"C\" nation=\"GER\"/>"), std::string::npos);
   EXPECT_EQ(r.messages, std::vector<std::string>{msg(7, kMeet, "SESSIONS")});
 }
 
 TEST(LenexParser, FindingsComeInDocumentOrder) {
-  Read r = parseText(meet("<CLUBS><CLUB name=\"A\"><ATHLETES>"
-                          "<ATHLETE athleteid=\"1\" lastname=\"L\" firstname=\"F\" gender=\"m\" birthdate=\"x\"/>"
-                          "<ATHLETE athleteid=\"2\" lastname=\"L\" firstname=\"F\" gender=\"F\"/>"
-                          "<RELAY/><ENTRY eventid=\"1\"/></ATHLETES></CLUB></CLUBS>",
-                          " name=\"M\" nation=\"GER\""));
+  Read r =
+      parseText(meet("<CLUBS><CLUB name=\"A\"><ATHLETES>"
+                     "<ATHLETE athleteid=\"1\" lastname=\"L\" firstname=\"F\" gender=\"m\" birthdate=\"x\"/>"
+                     "<ATHLETE athleteid=\"2\" lastname=\"L\" firstname=\"F\" gender=\"F\"/>"
+                     "<RELAY/><ENTRY eventid=\"1\"/></ATHLETES></CLUB></CLUBS>",
+                     " name=\"M\" nation=\"GER\""));
   std::string athletes = kMeet + "/CLUBS/CLUB/ATHLETES";
   EXPECT_EQ(r.messages, (std::vector<std::string>{
                             msg(11, kMeet, "city"),
@@ -243,8 +259,9 @@ TEST(LenexParser, FindingsComeInDocumentOrder) {
 }
 
 TEST(LenexParser, StrictModeLeavesOutWhatFails) {
-  std::string text = meet("<CLUBS><CLUB name=\"A\" nation=\"XXX\" code=\"7\"><RESULTS><RESULT/></RESULTS>"
-                          "</CLUB></CLUBS>");
+  std::string text = meet(
+      "<CLUBS><CLUB name=\"A\" nation=\"XXX\" code=\"7\"><RESULTS><RESULT/></RESULTS>"
+      "</CLUB></CLUBS>");
   Read lax = parseText(text, 0);
   Read strict = parseText(text, 1);
   EXPECT_EQ(lax.messages, strict.messages);
@@ -258,4 +275,20 @@ TEST(LenexParser, ComposedFilesReadBackWithoutFindings) {
   EXPECT_EQ(golden.result, 1);
   EXPECT_TRUE(golden.messages.empty()) << golden.messages.front();
   EXPECT_NE(golden.document.find("street=\"Weg 1&#10;Hof &lt;2&gt;\""), std::string::npos);
+}
+
+TEST(LenexParser, DeeplyNestedFilesAreReadOrRefusedCleanly) {
+  std::string open, close;
+  for (int i = 0; i < 1500; ++i) {
+    open += "<X a=\"1\">";
+    close += "</X>";
+  }
+  Read r = parseText(meet(open + close));
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(r.messages.size(), 2u * 1500);  // each X is unknown, and so is the element of its attribute
+  for (int i = 0; i < 1500; ++i) {
+    open += "<X a=\"1\">";
+    close += "</X>";
+  }
+  EXPECT_EQ(parseText(meet(open + close)).result, 0);
 }

@@ -38,23 +38,39 @@ TEST(LenexValidatorPatterns, MatchAnywhereInTheValue) {
     const char* value;
     bool passes;
   } cases[] = {
-      {LENEX_TYPE_TEXT, "", true},          {LENEX_TYPE_TEXT, "a\r\nb", true},
-      {LENEX_TYPE_NUMBER, "12a", true},     {LENEX_TYPE_ASCII, "Müller", true},
-      {LENEX_TYPE_AMOUNT, "12,50", true},   {LENEX_TYPE_DATE, "2024-07-01", true},
-      {LENEX_TYPE_DATE, "x2024-07-01y", true}, {LENEX_TYPE_DATE, "2024-7-1", false},
-      {LENEX_TYPE_DATE, "01.07.2024", false},  {LENEX_TYPE_DATE, "", false},
-      {LENEX_TYPE_DAYTIME, "09:30", true},  {LENEX_TYPE_DAYTIME, "09:30:00", true},
-      {LENEX_TYPE_DAYTIME, "9:30", false},  {LENEX_TYPE_SWIMTIME, "NT", true},
-      {LENEX_TYPE_SWIMTIME, "00:01:02.34", true}, {LENEX_TYPE_SWIMTIME, "00:01:02,34", true},
-      {LENEX_TYPE_SWIMTIME, "00:01:02ü34", true}, {LENEX_TYPE_SWIMTIME, "00:01:02\n34", false},
-      {LENEX_TYPE_SWIMTIME, "1:02.34", false},    {LENEX_TYPE_SWIMTIME, "00:01:02.3", false},
-      {LENEX_TYPE_REACTIONTIME, "+12", true},     {LENEX_TYPE_REACTIONTIME, "-3", true},
-      {LENEX_TYPE_REACTIONTIME, "012", true},     {LENEX_TYPE_REACTIONTIME, ",5", true},
-      {LENEX_TYPE_REACTIONTIME, "12", false},     {LENEX_TYPE_REACTIONTIME, "0", false},
-      {LENEX_TYPE_IDENTIFIER, "A123", true},      {LENEX_TYPE_IDENTIFIER, "123", false},
-      {LENEX_TYPE_ENUM, "M", false},              {42, "x", false},
+      {LENEX_TYPE_TEXT, "", true},
+      {LENEX_TYPE_TEXT, "a\r\nb", true},
+      {LENEX_TYPE_NUMBER, "12a", true},
+      {LENEX_TYPE_ASCII, "Müller", true},
+      {LENEX_TYPE_AMOUNT, "12,50", true},
+      {LENEX_TYPE_DATE, "2024-07-01", true},
+      {LENEX_TYPE_DATE, "x2024-07-01y", true},
+      {LENEX_TYPE_DATE, "2024-7-1", false},
+      {LENEX_TYPE_DATE, "01.07.2024", false},
+      {LENEX_TYPE_DATE, "", false},
+      {LENEX_TYPE_DAYTIME, "09:30", true},
+      {LENEX_TYPE_DAYTIME, "09:30:00", true},
+      {LENEX_TYPE_DAYTIME, "9:30", false},
+      {LENEX_TYPE_SWIMTIME, "NT", true},
+      {LENEX_TYPE_SWIMTIME, "00:01:02.34", true},
+      {LENEX_TYPE_SWIMTIME, "00:01:02,34", true},
+      {LENEX_TYPE_SWIMTIME, "00:01:02ü34", true},
+      {LENEX_TYPE_SWIMTIME, "00:01:02\n34", false},
+      {LENEX_TYPE_SWIMTIME, "1:02.34", false},
+      {LENEX_TYPE_SWIMTIME, "00:01:02.3", false},
+      {LENEX_TYPE_REACTIONTIME, "+12", true},
+      {LENEX_TYPE_REACTIONTIME, "-3", true},
+      {LENEX_TYPE_REACTIONTIME, "012", true},
+      {LENEX_TYPE_REACTIONTIME, ",5", true},
+      {LENEX_TYPE_REACTIONTIME, "12", false},
+      {LENEX_TYPE_REACTIONTIME, "0", false},
+      {LENEX_TYPE_IDENTIFIER, "A123", true},
+      {LENEX_TYPE_IDENTIFIER, "123", false},
+      {LENEX_TYPE_ENUM, "M", false},
+      {42, "x", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(validatorMatchPattern(c.type, c.value), c.passes) << c.type << " " << c.value;
+  for (const Case& c : cases)
+    EXPECT_EQ(validatorMatchPattern(c.type, c.value), c.passes) << c.type << " " << c.value;
 }
 
 TEST(LenexValidatorPatterns, ContextsArePlainSearchesForSlashAndName) {
@@ -77,7 +93,8 @@ TEST(LenexValidatorPatterns, ContextsArePlainSearchesForSlashAndName) {
       {"/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS/EVENT/FEE", "!FEES", true},
       {"/LENEX/MEETS/MEET/XRECORD", "RECORD", false},
   };
-  for (const Case& c : cases) EXPECT_EQ(validatorMatchContext(c.path, c.context), c.holds) << c.path << " " << c.context;
+  for (const Case& c : cases)
+    EXPECT_EQ(validatorMatchContext(c.path, c.context), c.holds) << c.path << " " << c.context;
 }
 
 TEST_F(LenexValidator, AttributeValuesAndTheirMessages) {
@@ -125,14 +142,17 @@ TEST_F(LenexValidator, CatalogueContextsDecideWhatIsRequiredAndKnown) {
 
   EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "FEE", {"value"}, "/LENEX/MEETS/MEET/FEES/FEE"), 0);
   EXPECT_EQ(messages(), "3:type;");
-  EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "FEE", {"VALUE"}, "/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS/EVENT/FEE"), 1);
+  EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "FEE", {"VALUE"},
+                                             "/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS/EVENT/FEE"),
+            1);
 
   const char* recordInfo = "/LENEX/RECORDLISTS/RECORDLIST/RECORDS/RECORD/MEETINFO";
   EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "MEETINFO", {}, recordInfo), 0);
   EXPECT_EQ(messages(), "3:city;3:date;3:nation;");
-  EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "MEETINFO", {},
-                                             "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE/ENTRIES/ENTRY/MEETINFO"),
-            1);
+  EXPECT_EQ(
+      validatorCheckRequiredAttributes(
+          v.get(), "MEETINFO", {}, "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE/ENTRIES/ENTRY/MEETINFO"),
+      1);
 
   const char* recordClub = "/LENEX/RECORDLISTS/RECORDLIST/RECORDS/RECORD/ATHLETE/CLUB";
   EXPECT_EQ(validatorCheckChild(v.get(), "CLUB", "ATHLETES", recordClub), 0);
@@ -144,12 +164,14 @@ TEST_F(LenexValidator, CatalogueContextsDecideWhatIsRequiredAndKnown) {
   const char* recordRelay = "/LENEX/RECORDLISTS/RECORDLIST/RECORDS/RECORD/RELAY";
   EXPECT_EQ(attribute("RELAY", "agemax", "10", recordRelay), 0);
   EXPECT_EQ(messages(), "0:agemax;");
-  EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "RELAY", {}, "/LENEX/MEETS/MEET/CLUBS/CLUB/RELAYS/RELAY"), 0);
+  EXPECT_EQ(
+      validatorCheckRequiredAttributes(v.get(), "RELAY", {}, "/LENEX/MEETS/MEET/CLUBS/CLUB/RELAYS/RELAY"), 0);
   EXPECT_EQ(messages(), "3:agemax;3:agemin;3:agetotalmax;3:agetotalmin;3:gender;");
 
-  EXPECT_EQ(attribute("MEETINFO", "approved", "x",
-                      "/LENEX/RECORDLISTS/RECORDLIST/RECORDS/RECORD/RELAY/RELAYPOSITIONS/RELAYPOSITION/MEETINFO"),
-            1);
+  EXPECT_EQ(
+      attribute("MEETINFO", "approved", "x",
+                "/LENEX/RECORDLISTS/RECORDLIST/RECORDS/RECORD/RELAY/RELAYPOSITIONS/RELAYPOSITION/MEETINFO"),
+      1);
   EXPECT_EQ(attribute("RECORDLIST", "nation", "anything", "/LENEX/RECORDLISTS/RECORDLIST"), 1);
   EXPECT_EQ(attribute("CLUB", "nation", "XYZ", "/LENEX/MEETS/MEET/CLUBS/CLUB"), 0);
   EXPECT_EQ(attribute("OFFICIAL", "gender", "X", "/LENEX/MEETS/MEET/CLUBS/CLUB/OFFICIALS/OFFICIAL"), 0);
@@ -158,8 +180,8 @@ TEST_F(LenexValidator, CatalogueContextsDecideWhatIsRequiredAndKnown) {
 
 TEST_F(LenexValidator, RequiredAttributesCountPresentNamesInAnyCase) {
   const char* path = "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE";
-  EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "ATHLETE",
-                                             {"athleteid", "BIRTHDATE", "firstname", "Gender", "lastname"}, path),
+  EXPECT_EQ(validatorCheckRequiredAttributes(
+                v.get(), "ATHLETE", {"athleteid", "BIRTHDATE", "firstname", "Gender", "lastname"}, path),
             1);
   EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), "NOSUCH", {}, path), 0);
   EXPECT_EQ(messages(), "6:NOSUCH;");
@@ -175,9 +197,12 @@ TEST_F(LenexValidator, ChildChecks) {
   EXPECT_EQ(messages(), "8:ATHLETE;");
   EXPECT_EQ(validatorCheckChild(v.get(), "RELAYPOSITION", "ATHLETE", "/LENEX/MEETS/MEET/X/RELAYPOSITION"), 0);
   EXPECT_EQ(messages(), "8:ATHLETE;");
-  EXPECT_EQ(validatorCheckChild(v.get(), "ATHLETE", "ENTRIES", "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE"), 1);
+  EXPECT_EQ(
+      validatorCheckChild(v.get(), "ATHLETE", "ENTRIES", "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE"), 1);
 
-  EXPECT_EQ(validatorCheckRequiredChildren(v.get(), "EVENT", {"AGEGROUPS"}, "/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS"), 0);
+  EXPECT_EQ(validatorCheckRequiredChildren(v.get(), "EVENT", {"AGEGROUPS"},
+                                           "/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS"),
+            0);
   EXPECT_EQ(messages(), "9:SWIMSTYLE;");
   EXPECT_EQ(validatorCheckRequiredChildren(v.get(), "EVENT", {"swimstyle"}, "/LENEX"), 1);
   EXPECT_EQ(validatorCheckRequiredChildren(v.get(), "LENEX", {}, "/LENEX"), 0);
