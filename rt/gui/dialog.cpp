@@ -286,7 +286,10 @@ class Builder {
     if (yes(el, "disabled")) guiDisable(n, true);
     std::string onevent = trim(attr(el, "onevent"));
     if (!onevent.empty()) {
-      if (GuiProc proc = resolveProc(onevent)) guiBind(kGuiEventGadget, -1, n, -1, proc);
+      if (GuiProc proc = resolveProc(onevent)) {
+        long long id = guiBind(kGuiEventGadget, -1, n, -1, proc);
+        if (GadgetRec* r = gadget(n)) QObject::connect(r->widget.data(), &QObject::destroyed, [id]() { guiUnbind(id); });
+      }
     }
   }
 
