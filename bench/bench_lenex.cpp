@@ -18,8 +18,9 @@ constexpr int kResultsPerAthlete = 4;
 
 // A result file of `athletes` athletes with four results each; results of 200 m and more carry
 // splits every 50 m. Written once per size and kept for the run.
+std::map<int, std::string> files;
+
 const std::string& resultFile(int athletes) {
-  static std::map<int, std::string> files;
   auto it = files.find(athletes);
   if (it != files.end()) return it->second;
 
@@ -146,4 +147,10 @@ BENCHMARK(BM_ExpatBareParse)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const auto& [athletes, path] : files) rt::fsDelete(path);
+  return 0;
+}
