@@ -1,2 +1,4 @@
 // Program entry of QUV: prepares the global resources and runs the main procedure.
-int main() { return 0; }
+#include "app/main.h"
+
+int main() { return mainEntry(); }

@@ -2,7 +2,9 @@
 // data-change keys, control helpers and the picture cache.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,8 @@ void uiStatusSet(const std::string& text, std::int64_t progress = -2, int mode =
 void uiStatusTimer();
 // The status text remembered now (trimmed; empty when none).
 std::string uiStatusText();
+// Replaces the millisecond clock of the status age (tests); an empty function restores it.
+void uiStatusClock(std::function<std::int64_t()> clock);
 
 // Operation 0: 1 while the progress window is open; 4 opens it (cancel allowed 1 enables
 // "Abbrechen"); 5 closes it. Other operations do nothing. Returns 0 except for operation 0.
@@ -51,6 +55,8 @@ int uiProgressCancelled(int reset = 0);
 int uiDataChangeAnnounce(const std::string& key);
 // 1 when the data changed since the observer last asked, 0 when not, 255 for an unknown key.
 int uiDataChangeCheck(std::int64_t observer, const std::string& key);
+// Number of observers that have asked (tests).
+std::size_t uiDataChangeObserverCount();
 
 // Control helpers.
 int uiSelectByText(std::int64_t gadget, const std::string& text, std::int64_t defaultIndex);

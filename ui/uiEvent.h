@@ -67,5 +67,7 @@ struct UiDeferredEvent {
 };
 bool uiEventIsDeferrable(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type);
 void uiEventDefer(const UiDeferredEvent& event);
+// The developer trace switches the wait reads (bit 4 writes every event to standard output).
+void uiEventSetTraceFlags(const std::int64_t* flags);
 // Empties the menu handler list and the deferred events (tests start over).
 void uiEventReset();

@@ -1,0 +1,336 @@
+// Pages of the main window: the page table, the page stack, page switching and the title bar.
+#include "ui/uiContainer.h"
+
+#include <algorithm>
+#include <memory>
+
+#include <unistd.h>
+
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "rt/draw/draw.h"
+#include "rt/fs.h"
+#include "rt/gui/gui.h"
+#include "rt/sys.h"
+#include "rt/xml.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiPending.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+constexpr long long kTitleButton = 313;
+constexpr long long kTitleText = 314;
+constexpr long long kTitleHelp = 315;
+
+constexpr int kBlue = rt::guiRgb(0, 127, 255);
+constexpr int kPressed = rt::guiRgb(0, 87, 215);
+constexpr int kLightGrey = rt::guiRgb(240, 240, 240);
+constexpr int kDisabledGrey = rt::guiRgb(220, 220, 220);
+constexpr int kWhite = rt::guiRgb(255, 255, 255);
+
+struct ButtonLook {
+  int background = kLightGrey;
+  int arrow = kBlue;
+  int border = kBlue;
+  bool whiteLogo = false;
+};
+
+struct PageState {
+  std::vector<std::pair<std::string, UI_CONTAINER>> table;
+  std::vector<std::int64_t> stack;
+  std::int64_t lock = 0;
+  ButtonLook look;
+  int drawLogo[2] = {0, 0};  // drawing-layer images of the blue and the white logo
+};
+
+PageState& st() {
+  static PageState s;
+  return s;
+}
+
+std::string lowerAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string upperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+UI_CONTAINER* recordOf(std::int64_t container) {
+  for (auto& [name, page] : st().table)
+    if (page.container == container) return &page;
+  return nullptr;
+}
+
+std::int64_t numberOf(const std::string& id) { return sysIsRegistered(id) ? sysLookup(id) : -1; }
+
+// The logo as an image of the drawing layer, read once from the embedded PNG.
+int drawLogo(bool white) {
+  int& image = st().drawLogo[white ? 1 : 0];
+  if (image > 0 && rt::drawImageValid(image)) return image;
+  const UiPicture& pic = white ? kUiPicLogoWhite : kUiPicLogoBlue;
+  std::string path = rt::sysTempDir() + "quv-" + pic.name + "-" + std::to_string(::getpid()) + ".png";
+  if (rt::fsWriteFileAtomic(path, std::string(reinterpret_cast<const char*>(pic.data), pic.size))) {
+    image = rt::drawImageLoad(path);
+    rt::fsDelete(path);
+  }
+  return image;
+}
+
+rt::DrawColor drawColor(int rgb) {
+  return 0xFF000000u | static_cast<rt::DrawColor>((rgb >> 16) & 255) |
+         (static_cast<rt::DrawColor>((rgb >> 8) & 255) << 8) | (static_cast<rt::DrawColor>(rgb & 255) << 16);
+}
+
+void paintButton() {
+  const ButtonLook& look = st().look;
+  bool start = uiContainerStack(3) == kUiStartPage;
+  std::unique_ptr<rt::DrawOutput> out = rt::drawOpenCanvas(static_cast<int>(kTitleButton));
+  if (!out) {
+    rt::guiCanvasFill(kTitleButton, look.background);
+    return;
+  }
+  if (!out->begin()) return;
+  double dpi = rt::drawCanvasResolution(static_cast<int>(kTitleButton));
+  double px = 25.4 / (dpi > 0 ? dpi : 96.0);  // one pixel in millimetres
+  out->setScale(px, px);
+  out->setColor(drawColor(look.background));
+  out->fillAll();
+  out->setColor(drawColor(look.border));
+  out->resetPath();
+  out->addRect(0.5, 0.5, 49, 29);
+  out->strokePath(1);
+  if (start) {
+    if (int logo = drawLogo(look.whiteLogo)) out->drawImage(logo, 15, 5, 20, 20);
+  } else {
+    out->setColor(drawColor(look.arrow));
+    out->resetPath();
+    out->moveTo(15, 15);
+    out->lineTo(31, 5);
+    out->lineTo(31, 25);
+    out->lineTo(15, 15);
+    out->closePath();
+    out->fillPath();
+  }
+  out->end();
+}
+
+}  // namespace
+
+int uiContainerBegin(const std::string& module, const std::string& title, std::int64_t expandItem) {
+  uiStatusSet("Oberflächendefinition laden für " + module + "...", -2, 0);
+  dlgContainer("#CON_" + module, "", "class='container-base'");
+  dlgVBox(expandItem != 0 ? "item:" + std::to_string(expandItem) : "no");
+  std::string key = upperAscii(module);
+  UI_CONTAINER* rec = uiContainerRecord(key);
+  if (!rec) {
+    st().table.emplace_back(key, UI_CONTAINER{});
+    rec = &st().table.back().second;
+  }
+  rec->container = numberOf("#CON_" + module);
+  rec->handler = sysLookupProcAs<void(UI_EVENT*)>(lowerAscii(key) + "UiEvents()");
+  rec->title = title;
+  return 1;
+}
+
+void uiContainerEnd() {
+  dlgClose();
+  dlgClose();
+}
+
+void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous) {
+  if (previous < 0) previous = uiContainerStack(3);
+  UI_CONTAINER* prevRec = recordOf(previous);
+  UI_CONTAINER* targetRec = recordOf(target);
+
+  if (prevRec && target >= 0) {
+    rt::guiHide(prevRec->container, true);
+  } else {
+    for (auto& [name, page] : st().table) rt::guiHide(page.container, true);
+  }
+
+  if (prevRec)
+    for (const auto& [key, item] : prevRec->shortcuts) rt::guiShortcutRemove(kUiWinMain, static_cast<int>(key));
+  if (targetRec)
+    for (const auto& [key, item] : targetRec->shortcuts) rt::guiShortcutAdd(kUiWinMain, static_cast<int>(key), item);
+
+  if (target == -1) {
+    uiContainerStack(1, -1);
+    target = kUiStartPage;
+    targetRec = recordOf(target);
+  } else {
+    uiContainerStack(1, target);
+  }
+
+  uiListRelayout();
+  uiListSortMarksClear(-1);
+  uiTypeAheadList(0, 0, 1);
+
+  std::int64_t type = returning == 0 ? kUiTypePageOpened : 0;
+  uiContainerTitle(target);
+  rt::guiHide(kTitleHelp, !(targetRec && !targetRec->help.empty()));
+  rt::guiHide(target, false);
+  rt::guiPostEvent(kUiEventGadget, kUiWinMain, target, type);
+  rt::guiPostEvent(kUiEventGadget, kUiWinMain, kTitleButton, rt::kGuiTypeResize);
+  uiStatusSet(" ", -2, 0);
+}
+
+void uiContainerBack(std::int64_t returning) {
+  std::int64_t current = uiContainerStack(2);
+  std::int64_t below = uiContainerStack(2);
+  uiContainerShow(below, returning, current);
+}
+
+int uiContainerClose() {
+  std::int64_t top = uiContainerStack(3);
+  UI_CONTAINER* rec = uiContainerRecord(uiContainerNameOf(top));
+  if (rec && rec->closesItself) {
+    rt::guiPostEvent(kUiEventGadget, kUiWinMain, top, kUiTypePageCloseRequest);
+    return 0;
+  }
+  uiContainerBack(0);
+  return 1;
+}
+
+std::int64_t uiContainerStack(int operation, std::int64_t value) {
+  auto& stack = st().stack;
+  switch (operation) {
+    case 0:
+      stack.clear();
+      return 0;
+    case 1:
+      if (value == -1) stack.clear();
+      else if (stack.empty() || stack.back() != value) stack.push_back(value);
+      return 0;
+    case 2: {
+      if (stack.empty()) return -1;
+      std::int64_t v = stack.back();
+      stack.pop_back();
+      return v;
+    }
+    case 3:
+      return stack.empty() ? kUiStartPage : stack.back();
+    default:
+      return 0;
+  }
+}
+
+void uiContainerTitle(std::int64_t container) {
+  if (container < 0) container = uiContainerStack(3);
+  std::string title, windowPart;
+  if (container == kUiStartPage) {
+    title = uiModeGet() == 1 ? "QUV – Wettkampfausrichtung" : "QUV – Vereinsverwaltung und Meldeprogramm";
+  } else if (UI_CONTAINER* rec = recordOf(container)) {
+    title = rec->title;
+    windowPart = rec->title;
+  }
+  uiWindowTitle(windowPart);
+  rt::guiSetText(kTitleText, title);
+}
+
+std::string uiContainerNameOf(std::int64_t container) {
+  for (const auto& [name, page] : st().table)
+    if (page.container == container) return name;
+  return {};
+}
+
+std::string uiContainerOfGadget(const std::string& id, int mode) {
+  rt::XmlDocument* doc = dlgDocument();
+  rt::XmlNode* el = doc ? rt::xmlFindByAttr(doc->node.get(), "id", id) : nullptr;
+  if (!el) return "-1";
+  for (rt::XmlNode* p = rt::xmlParent(el); p && p->kind == rt::XmlKind::Element; p = rt::xmlParent(p)) {
+    if (p->name != "container") continue;
+    if (mode == 0 || rt::xmlAttr(p, "class") == "container-base") return rt::xmlAttr(p, "id");
+  }
+  return {};
+}
+
+void uiContainerAddMenu(const std::string& module, std::int64_t item) {
+  if (UI_CONTAINER* rec = uiContainerRecord(upperAscii(module))) rec->menus.push_back(item);
+}
+
+void uiContainerAddShortcut(const std::string& module, std::int64_t keyCode, std::int64_t item) {
+  if (UI_CONTAINER* rec = uiContainerRecord(upperAscii(module))) rec->shortcuts.emplace_back(keyCode, item);
+}
+
+int uiContainerMenuOpen(std::int64_t item) {
+  for (auto& [name, page] : st().table) {
+    if (std::find(page.menus.begin(), page.menus.end(), item) != page.menus.end()) {
+      uiContainerShow(page.container, 0, -1);
+      return 1;
+    }
+  }
+  return 0;
+}
+
+std::int64_t uiContainerControlLock(std::int64_t value, int set) {
+  if (set == 1) {
+    st().lock = value;
+    rt::guiPostEvent(kUiEventGadget, kUiWinMain, kTitleButton, rt::kGuiTypeResize);
+  }
+  return st().lock;
+}
+
+void uiContainerControlCall() {
+  std::int64_t type = rt::guiCurrentEvent().type;
+  ButtonLook& look = st().look;
+  if (st().lock) {
+    look.background = kLightGrey;
+    look.arrow = kDisabledGrey;
+    look.border = kDisabledGrey;
+  } else {
+    switch (type) {
+      case rt::kGuiTypeMouseLeave:
+      case rt::kGuiTypeResize:
+        look = ButtonLook{};
+        break;
+      case rt::kGuiTypeMouseEnter:
+      case rt::kGuiTypeMouseMove:
+      case rt::kGuiTypeLeftButtonUp:
+      case rt::kGuiTypeRightButtonUp:
+        look = ButtonLook{kBlue, kWhite, kBlue, true};
+        break;
+      case rt::kGuiTypeLeftButtonDown:
+      case rt::kGuiTypeRightButtonDown:
+        look = ButtonLook{kPressed, kWhite, kBlue, true};
+        break;
+      default:
+        look.border = kBlue;
+        break;
+    }
+  }
+  paintButton();
+  if (!st().lock && type == rt::kGuiTypeLeftButtonUp) {
+    if (uiContainerStack(3) == kUiStartPage)
+      rt::guiMenuPopup(kUiMenuMode, kUiWinMain);
+    else
+      uiContainerClose();
+  }
+}
+
+int uiContainerHelpCall() {
+  UI_CONTAINER* rec = recordOf(uiContainerStack(3));
+  if (!rec || rec->help.empty()) return 0;
+  return rt::guiOpenFile(prefsStr("Programm-Pfad") + "Hilfe.chm") ? 1 : 0;
+}
+
+UI_CONTAINER* uiContainerRecord(const std::string& module) {
+  for (auto& [name, page] : st().table)
+    if (name == module) return &page;
+  return nullptr;
+}
+
+const std::vector<std::pair<std::string, UI_CONTAINER>>& uiContainerTable() { return st().table; }
+
+void uiContainerReset() {
+  st().table.clear();
+  st().stack.clear();
+  st().lock = 0;
+  st().look = ButtonLook{};
+}

@@ -1,0 +1,148 @@
+// Event record of the main loop and its routing to the page on top, the menu handlers and the exit.
+#include "ui/uiEvent.h"
+
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/sys.h"
+#include "rt/gui/gui.h"
+#include "ui/uiContainer.h"
+
+namespace {
+
+// Developer trace switches (bit 4: window events), owned by the developer-console channel.
+const std::int64_t* gTraceFlags = nullptr;
+
+struct EventState {
+  std::vector<std::pair<std::int64_t, UiMenuProc>> menuHandlers;
+  std::deque<UiDeferredEvent> deferred;
+};
+
+EventState& st() {
+  static EventState s;
+  return s;
+}
+
+// "Beenden" in both menu bars.
+constexpr std::int64_t kMenuExitClub = 8;
+constexpr std::int64_t kMenuExitMeet = 42;
+
+}  // namespace
+
+UI_EVENT* uiEventWait() {
+  auto* e = new UI_EVENT{};
+  rt::GuiEvent ev;
+  if (!st().deferred.empty()) {
+    UiDeferredEvent d = st().deferred.front();
+    st().deferred.pop_front();
+    ev.kind = d.kind;
+    ev.window = d.window;
+    ev.object = d.object;
+    ev.type = d.type;
+    ev.data = d.data;
+    ev.mouseX = rt::guiWindowMouseX(d.window);
+    ev.mouseY = rt::guiWindowMouseY(d.window);
+  } else {
+    do ev = rt::guiWaitEvent(-1);
+    while (ev.kind == rt::kGuiEventNone && rt::guiReady());
+  }
+  e->ev = ev.kind;
+  e->wi = ev.window;
+  e->da = ev.data;
+  e->ga = ev.object;
+  e->ty = ev.type;
+  e->me = ev.object;
+  e->ti = ev.object;
+  if (e->wi >= 0 && rt::guiWindowExists(e->wi)) {
+    e->mx = ev.mouseX;
+    e->my = ev.mouseY;
+  } else {
+    e->wi = -1;
+  }
+  if (gTraceFlags && (*gTraceFlags & 4)) {
+    std::printf("\r\nEVENT: ev:%lld wi:%lld ga:%lld ty:%lld me:%lld ti:%lld da:%lld mx:%lld my:%lld",
+                static_cast<long long>(e->ev), static_cast<long long>(e->wi), static_cast<long long>(e->ga),
+                static_cast<long long>(e->ty), static_cast<long long>(e->me), static_cast<long long>(e->ti),
+                static_cast<long long>(e->da), static_cast<long long>(e->mx), static_cast<long long>(e->my));
+    std::fflush(stdout);
+  }
+  return e;
+}
+
+int uiEventCloseWindow(UI_EVENT* event) {
+  if (event && event->ev == kUiEventCloseWindow && event->wi == 0) sysExit(1);
+  return 0;
+}
+
+int uiEventDispatch(UI_EVENT* event) {
+  if (!event || event->wi != 0) return 0;
+  std::int64_t top = uiContainerStack(3);
+  for (const auto& [name, page] : uiContainerTable()) {
+    if (page.container == top && page.handler) {
+      page.handler(event);
+      break;
+    }
+  }
+  return 0;
+}
+
+int uiEventMenu(UI_EVENT* event) {
+  if (!event || event->ev != kUiEventMenu) return 0;
+  if (uiContainerMenuOpen(event->me)) return 1;
+  for (const auto& [item, proc] : st().menuHandlers) {
+    if (item == event->me) {
+      if (proc) proc();
+      break;
+    }
+  }
+  if (event->me == kMenuExitClub || event->me == kMenuExitMeet) {
+    sysExit(1);
+    return 1;
+  }
+  return 0;
+}
+
+int uiEventFree(UI_EVENT* event) {
+  delete event;
+  return 0;
+}
+
+std::int64_t uiEventGetGadget(const UI_EVENT* event) { return event ? event->ga : 0; }
+std::int64_t uiEventGetEvent(const UI_EVENT* event) { return event ? event->ev : 0; }
+std::int64_t uiEventGetType(const UI_EVENT* event) { return event ? event->ty : 0; }
+std::int64_t uiEventGetMenu(const UI_EVENT* event) { return event ? event->me : 0; }
+std::int64_t uiEventGetMouseX(const UI_EVENT* event) { return event ? event->mx : 0; }
+std::int64_t uiEventGetMouseY(const UI_EVENT* event) { return event ? event->my : 0; }
+std::int64_t uiEventGetData(const UI_EVENT* event) { return event ? event->da : 0; }
+std::int64_t uiEventGetWindow(const UI_EVENT* event) { return event ? event->wi : -1; }
+
+void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc) { st().menuHandlers.emplace_back(item, proc); }
+
+void uiEventPost(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type, std::int64_t data) {
+  rt::guiPostEvent(kind, window, object, type, data);
+}
+
+bool uiEventIsDeferrable(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type) {
+  // Custom events of worker tasks and the protocol panel, and the page events the program posts
+  // to its main window (opened, returned, close request, title-button redraw).
+  if (kind >= kUiEventFirstCustom) return true;
+  if (kind == kUiEventGadget && window == 0) {
+    if (type >= kUiTypePageOpened) return true;
+    if (type == rt::kGuiTypeResize && object == 313) return true;
+    for (const auto& [name, page] : uiContainerTable())
+      if (page.container == object && type == 0) return true;
+  }
+  return false;
+}
+
+void uiEventSetTraceFlags(const std::int64_t* flags) { gTraceFlags = flags; }
+
+void uiEventDefer(const UiDeferredEvent& event) { st().deferred.push_back(event); }
+
+void uiEventReset() {
+  st().menuHandlers.clear();
+  st().deferred.clear();
+}

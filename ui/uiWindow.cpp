@@ -1,0 +1,589 @@
+// Windows of the program: the main window with menus, status bar and title, the splash window,
+// the message box and the progress window.
+#include "ui/uiWindow.h"
+
+#include <deque>
+#include <vector>
+
+#include "app/prefs.h"
+#include "app/res.h"
+#include "app/sys.h"
+#include "rt/gui/gui.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiPending.h"
+
+namespace {
+
+// Controls of the framework block.
+constexpr long long kTitleText = 314;
+constexpr long long kTitleHelp = 315;
+constexpr long long kSplashImage = 316;
+constexpr long long kSplashVersion = 317;
+constexpr long long kSplashText = 318;
+constexpr long long kProgressImage = 319;
+constexpr long long kProgressTitle = 320;
+constexpr long long kProgressBar = 321;
+constexpr long long kProgressDetail = 322;
+constexpr long long kProgressCancel = 323;
+constexpr long long kBoxImage = 324;
+constexpr long long kBoxHeading = 325;
+constexpr long long kBoxList = 326;
+constexpr long long kBoxButton1 = 327;
+
+// Menu item the message box's Return key sends in its own window.
+constexpr long long kBoxReturnItem = 69;
+
+// Fonts of the start-up (0 title, 2 bold text, 3 big text) and the font of the settings.
+constexpr long long kUiFont = 1;
+
+constexpr int kBlue = rt::guiRgb(0, 127, 255);
+
+struct Box {
+  std::int64_t kind = 0;
+  std::string heading;
+  std::vector<std::string> lines;
+  std::int64_t values[3] = {-1, -1, -1};
+  std::string labels[3];
+};
+
+struct WindowState {
+  std::int64_t focusCombo = 0;
+  bool boxOpen = false;
+  std::deque<Box> waitingBoxes;
+  std::vector<long long> bindings;
+};
+
+WindowState& st() {
+  static WindowState s;
+  return s;
+}
+
+void loadFixedFonts() {
+  for (int n : {0, 2, 3}) {
+    if (rt::guiFontExists(n)) continue;
+    if (const ResFont* f = resFont(n)) rt::guiFontLoad(n, f->face, f->size, f->bold ? rt::kGuiFontBold : 0);
+  }
+}
+
+void status(const std::string& text) { uiStatusSet(text, -2, 0); }
+
+// Shows one box and waits for one of its buttons; -1 when the window could not be made.
+std::int64_t runBox(const Box& box) {
+  loadFixedFonts();
+  const char* word = "";
+  const UiPicture* icon = nullptr;
+  switch (box.kind) {
+    case 2: word = "Fehler", icon = &kUiPicMsgError; break;
+    case 4: word = "Warnung", icon = &kUiPicMsgWarning; break;
+    case 1: word = "Information", icon = &kUiPicMsgInfo; break;
+    case 16: word = "Information", icon = &kUiPicMsgSuccess; break;
+    default: break;
+  }
+  bool list = !box.lines.empty();
+  int height = list ? 265 : 87;
+  int buttonY = list ? 225 : 47;
+  bool main = rt::guiWindowExists(kUiWinMain);
+  unsigned flags = rt::kGuiWindowTitleBar | (main ? rt::kGuiWindowParentCentered : rt::kGuiWindowScreenCentered);
+  if (!rt::guiWindowOpen(kUiWinMessage, -1, -1, 500, height, std::string("QUV – ") + word, flags,
+                         main ? kUiWinMain : -1))
+    return -1;
+  if (icon) rt::guiBeep();
+  rt::guiGadgetCreate(rt::GuiKind::Image, kBoxImage, kUiWinMessage, 10, 10, 32, 32);
+  if (icon) rt::guiSetImage(kBoxImage, uiImageGet(icon, 32, 32));
+  rt::guiGadgetCreate(rt::GuiKind::Text, kBoxHeading, kUiWinMessage, 55, 19, 435, 15, box.heading);
+  rt::guiSetFont(kBoxHeading, 2);
+  rt::guiGadgetCreate(rt::GuiKind::Editor, kBoxList, kUiWinMessage, 55, 47, 435, 168, "",
+                      rt::kGuiEditorReadOnly | rt::kGuiEditorWordWrap);
+  std::string text;
+  for (const std::string& line : box.lines) text += (text.empty() ? "" : "\n") + line;
+  rt::guiSetText(kBoxList, text);
+  rt::guiHide(kBoxList, !list);
+  for (int i = 0; i < 3; ++i) {
+    long long b = kBoxButton1 + i;
+    rt::guiGadgetCreate(rt::GuiKind::Button, b, kUiWinMessage, 55 + 110 * i, buttonY, 100, 30,
+                        box.values[i] < 0 ? std::string() : box.labels[i], i == 0 ? rt::kGuiButtonDefault : 0);
+    rt::guiSetData(b, box.values[i]);
+    rt::guiHide(b, box.values[i] < 0);
+  }
+  rt::guiShortcutAdd(kUiWinMessage, rt::kGuiKeyReturn, kBoxReturnItem);
+  rt::guiSetFocus(kBoxButton1);
+  rt::guiWindowSetTopmost(kUiWinMessage, true);
+  rt::guiWindowActivate(kUiWinMessage);
+  if (main) rt::guiWindowDisable(kUiWinMain, true);
+
+  std::int64_t result = -1;
+  while (rt::guiWindowExists(kUiWinMessage) && rt::guiReady()) {
+    rt::GuiEvent ev = rt::guiWaitEvent(-1);
+    if (ev.kind == rt::kGuiEventNone) continue;
+    if (ev.window == kUiWinMessage) {
+      if (ev.kind == rt::kGuiEventGadget && ev.object >= kBoxButton1 && ev.object < kBoxButton1 + 3 &&
+          ev.type == rt::kGuiTypeLeftClick && !rt::guiHidden(ev.object)) {
+        result = box.values[ev.object - kBoxButton1];
+        break;
+      }
+      if (ev.kind == rt::kGuiEventMenu && ev.object == kBoxReturnItem) {
+        long long focus = rt::guiGetFocus();
+        if (focus >= kBoxButton1 && focus < kBoxButton1 + 3 && !rt::guiHidden(focus))
+          rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, focus, rt::kGuiTypeLeftClick);
+      }
+      continue;
+    }
+    // Events of other windows are not for the box; the program's own posted ones wait for the
+    // main loop.
+    if (uiEventIsDeferrable(ev.kind, ev.window, ev.object, ev.type))
+      uiEventDefer({ev.kind, ev.window, ev.object, ev.type, ev.data});
+  }
+  rt::guiShortcutRemove(kUiWinMessage, rt::kGuiKeyReturn);
+  rt::guiWindowClose(kUiWinMessage);
+  // The main window stays disabled while the progress window still runs.
+  if (main && rt::guiWindowExists(kUiWinMain) && uiProgressWindow(0) != 1) rt::guiWindowDisable(kUiWinMain, false);
+  return result;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Message box
+
+std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const std::string& heading,
+                                std::int64_t value1, const std::string& label1, std::int64_t value2,
+                                const std::string& label2, std::int64_t value3, const std::string& label3) {
+  Box box;
+  box.kind = kind;
+  box.heading = heading;
+  if (!key.empty())
+    if (const std::vector<UI_MESSAGE>* list = uiMessageList(key))
+      for (const UI_MESSAGE& m : *list) box.lines.push_back(m.text);
+  box.values[0] = value1, box.values[1] = value2, box.values[2] = value3;
+  box.labels[0] = label1, box.labels[1] = label2, box.labels[2] = label3;
+
+  // A box asked for while another one is open (a timer's report) waits until that one is closed.
+  if (st().boxOpen) {
+    st().waitingBoxes.push_back(std::move(box));
+    return -1;
+  }
+  st().boxOpen = true;
+  std::int64_t result = runBox(box);
+  while (!st().waitingBoxes.empty()) {
+    Box next = std::move(st().waitingBoxes.front());
+    st().waitingBoxes.pop_front();
+    runBox(next);
+  }
+  st().boxOpen = false;
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Progress window
+
+int uiWindowProgress(int operation, const std::string& title) {
+  if (operation == 1) {
+    loadFixedFonts();
+    bool main = rt::guiWindowExists(kUiWinMain);
+    unsigned flags = rt::kGuiWindowTitleBar | (main ? rt::kGuiWindowParentCentered : rt::kGuiWindowScreenCentered);
+    if (!rt::guiWindowOpen(kUiWinProgress, -1, -1, 500, 140, "QUV – Verarbeitung", flags, main ? kUiWinMain : -1))
+      return 0;
+    rt::guiGadgetCreate(rt::GuiKind::Image, kProgressImage, kUiWinProgress, 10, 10, 32, 32);
+    rt::guiSetImage(kProgressImage, uiImageGet(&kUiPicProgress, 32, 32));
+    rt::guiGadgetCreate(rt::GuiKind::Text, kProgressTitle, kUiWinProgress, 55, 19, 435, 15, title);
+    rt::guiGadgetCreate(rt::GuiKind::Text, kProgressDetail, kUiWinProgress, 55, 39, 435, 30, "");
+    rt::guiGadgetCreate(rt::GuiKind::ProgressBar, kProgressBar, kUiWinProgress, 55, 75, 435, 10);
+    rt::guiSetAttribute(kProgressBar, rt::kGuiAttrMinimum, 0);
+    rt::guiSetAttribute(kProgressBar, rt::kGuiAttrMaximum, 100);
+    rt::guiGadgetCreate(rt::GuiKind::Button, kProgressCancel, kUiWinProgress, 55, 100, 100, 30, "Abbrechen",
+                        rt::kGuiButtonDefault);
+    rt::guiWindowSetTopmost(kUiWinProgress, true);
+    if (main) rt::guiWindowDisable(kUiWinMain, true);
+    rt::guiWindowActivate(kUiWinProgress);
+    rt::guiSetFont(kProgressTitle, 2);
+    rt::guiSetState(kProgressBar, 0);
+    return 1;
+  }
+  if (operation == 2) {
+    rt::guiWindowClose(kUiWinProgress);
+    if (rt::guiWindowExists(kUiWinMain)) rt::guiWindowDisable(kUiWinMain, false);
+  }
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main window
+
+int uiWindowFont() {
+  std::string face = prefsStr("Font-Schriftart");
+  std::int64_t size = prefsInt("Font-Hoehe");
+  if (!rt::guiFontLoad(kUiFont, face, static_cast<int>(size))) {
+    uiMessageShow("Die Oberflächenschriftart konnte nicht geladen werden.", "", 2, 0, 1, "OK");
+    return 0;
+  }
+  rt::guiFontSetDefault(kUiFont);
+  return 1;
+}
+
+int uiWindowDefinition() {
+  static const char* const kClasses[][2] = {
+      {"pattern-decimal", "uiClassPatternDecimal()"},
+      {"pattern-time", "uiClassPatternTimeSet()"},
+      {"style-header", "uiClassStyleHeader()"},
+      {"style-big", "uiClassStyleBig()"},
+      {"style-bold", "uiClassStyleBold()"},
+      {"fill-nation-person", "uiClassFillNationPerson()"},
+      {"fill-nation-club", "uiClassFillNationClub()"},
+      {"fill-para-sklb", "uiClassFillParaSklB()"},
+      {"fill-para-skll", "uiClassFillParaSklL()"},
+      {"fill-para-skls", "uiClassFillParaSklS()"},
+      {"fill-para-exception", "uiClassFillParaException()"},
+  };
+  for (const auto& c : kClasses) dlgClassRegister(c[0], "UiLoaded", c[1]);
+
+  dlgNew();
+  dlgWindow("#WIN_MAIN", "WIN_MAIN", "QUV", 867, 650,
+            "#KX_Window_SystemMenu | #KX_Window_MaximizeGadget | #KX_Window_MinimizeGadget | "
+            "#KX_Window_SizeGadget | #KX_Window_Invisible");
+  dlgVBox("item:3", -1, -1, "", 0);
+  dlgContainer("");
+  dlgHBox("item:2");
+  dlgGadget("canvas", "#CNV_MAIN_TITLE", "", "", 50, 30, -1, -1, "onevent='uiContainerControlCall()'");
+  dlgSingleBox("top:2,left:5");
+  dlgGadget("text", "#TXT_MAIN_TITLE");
+  dlgClose();
+  dlgGadget("buttonimage", "#BIM_MAIN_TITLEHELP", "", "", -1, -1, -1, -1, "onevent='uiContainerHelpCall()'");
+  dlgClose();  // hbox
+  dlgClose();  // container
+  dlgEmpty(-1, -1, -1, -10);
+  dlgMultiBox();
+  sysCallHooks("UiDefinition");
+  dlgClose();  // multibox
+  dlgSingleBox("22");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // window
+  dlgClose();  // root
+  return 1;
+}
+
+int uiWindowMenuElement(const std::string& kind, std::int64_t item, const std::string& text,
+                        const UiPicture* picture) {
+  long long image = picture ? uiImageGet(picture, 16, 16) : 0;
+  if (kind == "title") rt::guiMenuTitle(text);
+  else if (kind == "item") rt::guiMenuItem(item, text, image);
+  else if (kind == "opensub") rt::guiMenuOpenSub(text, image);
+  else if (kind == "closesub") rt::guiMenuCloseSub();
+  else if (kind == "bar") rt::guiMenuBar();
+  return 0;
+}
+
+namespace {
+
+struct MenuRow {
+  const char* kind;
+  int item;
+  const char* text;
+};
+
+void addRows(const std::vector<MenuRow>& rows) {
+  for (const MenuRow& r : rows) {
+    std::string text = r.text;
+    if (r.item == 5 || r.item == 39) text += sysVersion();
+    const UiPicture* pic = nullptr;
+    if (std::string(r.kind) == "item") pic = uiPictureOfMenuItem(r.item);
+    else if (std::string(r.kind) == "opensub") pic = &kUiPicMenuTests;
+    uiWindowMenuElement(r.kind, r.item, text, pic);
+  }
+}
+
+void menuElements(long long menu) {
+  if (menu == 0) {
+    addRows({{"title", 0, "&QUV"},
+             {"item", 3, "Einstellungen"},
+             {"item", 0, "Datenbankkonfiguration"},
+             {"bar", 0, ""},
+             {"item", 4, "Hilfe"},
+             {"item", 5, "Über QUV "},
+             {"item", 6, "Nach Aktualisierungen suchen..."},
+             {"bar", 0, ""},
+             {"item", 7, "E-Mails versenden"},
+             {"bar", 0, ""},
+             {"item", 8, "Beenden"},
+             {"title", 0, "&Definition"},
+             {"item", 9, "Veranstaltung definieren"},
+             {"item", 10, "Veranstaltungsdefinition importieren"},
+             {"bar", 0, ""},
+             {"item", 11, "Normtabellen"},
+             {"item", 12, "Zeitpunkte"},
+             {"title", 0, "&Grunddaten"},
+             {"item", 20, "Vereine"},
+             {"item", 21, "Personen- und Kontaktdaten"},
+             {"item", 22, "Gruppen"},
+             {"bar", 0, ""},
+             {"item", 24, "Neuer Sportler"},
+             {"bar", 0, ""},
+             {"item", 23, "Lizenzen und Atteste"},
+             {"item", 25, "Startrechte"},
+             {"title", 0, "&Training"},
+             {"item", 13, "Trainingsdokumentation"},
+             {"item", 14, "Trainingseinheit hinzufügen"},
+             {"item", 15, "Trainingsauswertung ausgeben"},
+             {"item", 16, "Anwesenheitsliste"},
+             {"bar", 0, ""},
+             {"opensub", 0, "Tests"},
+             {"item", 17, "Testdokumentation"},
+             {"item", 18, "Test hinzufügen"},
+             {"item", 19, "Testtypen verwalten"},
+             {"closesub", 0, ""},
+             {"title", 0, "&Meldung"},
+             {"item", 26, "Meldungen bearbeiten"},
+             {"item", 27, "Meldungen importieren"},
+             {"item", 28, "Meldedokumente ausgeben"},
+             {"bar", 0, ""},
+             {"item", 29, "Staffelaufstellungen finden"},
+             {"title", 0, "&Ergebnisse"},
+             {"item", 31, "Ergebnisse und Bestzeiten bearbeiten"},
+             {"item", 30, "Ergebnisse importieren"},
+             {"bar", 0, ""},
+             {"item", 32, "Analysen und Statistiken"}});
+    if (prefsInt("Portal-Aktiv") != 0)
+      addRows({{"title", 0, "QUV&web"},
+               {"item", 33, "Verbinden..."},
+               {"bar", 0, ""},
+               {"item", 34, "Sportler"},
+               {"item", 35, "Veranstaltungen"}});
+  } else {
+    addRows({{"title", 0, "&QUV"},
+             {"item", 37, "Einstellungen"},
+             {"item", 1, "Datenbankkonfiguration"},
+             {"bar", 0, ""},
+             {"item", 38, "Hilfe"},
+             {"item", 39, "Über QUV "},
+             {"item", 40, "Nach Aktualisierungen suchen..."},
+             {"bar", 0, ""},
+             {"item", 41, "E-Mails versenden"},
+             {"bar", 0, ""},
+             {"item", 42, "Beenden"},
+             {"title", 0, "&Grunddaten"},
+             {"item", 43, "Wettkampfanlagen"},
+             {"bar", 0, ""},
+             {"item", 44, "Zeitpunkte"},
+             {"title", 0, "&Veranstaltung"},
+             {"item", 45, "Veranstaltung definieren"},
+             {"item", 47, "Definition importieren"},
+             {"item", 46, "Definition exportieren"},
+             {"bar", 0, ""},
+             {"item", 48, "Teilnehmer bearbeiten"},
+             {"title", 0, "&Meldungen"},
+             {"item", 49, "Meldungen bearbeiten"},
+             {"item", 50, "Meldungen importieren"},
+             {"item", 51, "Meldungen zurückweisen"},
+             {"bar", 0, ""},
+             {"item", 52, "Abmeldungen"},
+             {"bar", 0, ""},
+             {"item", 53, "Meldebestätigungen"},
+             {"title", 0, "Melde&ergebnis"},
+             {"item", 54, "Läufe setzen"},
+             {"item", 55, "Meldeergebnis bearbeiten"},
+             {"item", 56, "Zeitplan bearbeiten"},
+             {"bar", 0, ""},
+             {"item", 57, "Meldeergebnis exportieren"},
+             {"bar", 0, ""},
+             {"item", 58, "Startkarten exportieren"},
+             {"title", 0, "&Protokoll"},
+             {"item", 62, "Zentrale Protokollsteuerung"},
+             {"title", 0, "&Urkunden"},
+             {"item", 59, "Vorlagen"},
+             {"item", 60, "Urkunden drucken"}});
+  }
+}
+
+// Procedures bound directly to popup items are looked up when the item is chosen, so a module
+// that registers later is still found.
+void bindByName(long long item, const std::string& procName) {
+  st().bindings.push_back(rt::guiBind(rt::kGuiEventMenu, kUiWinMain, item, -1, [procName] {
+    if (SysProc p = sysLookupProc(procName)) p();
+  }));
+}
+
+}  // namespace
+
+void uiWindowMenus() {
+  status("Oberfläche initialisieren... Menüs aufbauen");
+  rt::guiMenuCreate(kUiMenuClub, kUiWinMain);
+  menuElements(kUiMenuClub);
+  rt::guiMenuCreate(kUiMenuMeet, kUiWinMain);
+  menuElements(kUiMenuMeet);
+  rt::guiMenuItemDisable(kUiMenuClub, 34, true);
+  rt::guiMenuItemDisable(kUiMenuClub, 35, true);
+  rt::guiMenuDetach(kUiWinMain);
+  rt::guiMenuAttach(kUiMenuClub, kUiWinMain);
+
+  rt::guiMenuCreatePopup(kUiMenuOutput, kUiWinMain);
+  addRows({{"item", 63, "PDF"}, {"item", 64, "Drucker"}, {"item", 65, "CSV"}, {"item", 66, "HTML"}});
+  for (long long item = 63; item <= 66; ++item) bindByName(item, "expOutputMenuChoice()");
+
+  rt::guiMenuCreatePopup(kUiMenuMode, kUiWinMain);
+  uiWindowMenuElement("item", 67, "Vereinsmodus");
+  uiWindowMenuElement("item", 68, "Wettkampfmodus");
+  for (long long item = 67; item <= 68; ++item)
+    st().bindings.push_back(rt::guiBind(rt::kGuiEventMenu, kUiWinMain, item, -1, [] { uiModeMenu(); }));
+
+  rt::guiStatusBarCreate(kUiStatusBar, kUiWinMain);
+  rt::guiStatusBarAddField(kUiStatusBar, -1);
+  rt::guiStatusBarAddField(kUiStatusBar, 100);
+  rt::guiStatusBarAddField(kUiStatusBar, 23);
+  rt::guiStatusBarAddField(kUiStatusBar, 120);
+  rt::guiStatusBarImage(kUiStatusBar, 2, uiImageGet(&kUiPicPortalOff, 16, 16));
+  rt::guiStatusBarProgress(kUiStatusBar, 3, 0, 0, 100);
+}
+
+void uiWindowLoaded() {
+  status("Oberfläche initialisieren... Vorbelegungen laden");
+  rt::guiSetColor(kTitleText, rt::kGuiColorFront, kBlue);
+  rt::guiSetFont(kTitleText, 0);
+  rt::guiSetImage(kTitleHelp, uiImageGet(&kUiPicHelp, 16, 16));
+  sysCallHooks("UiLoaded");
+  uiListBuildColumns();
+  sysCallHooks("AfterListColInit");
+}
+
+void uiWindowResized() {
+  uiListRelayout();
+  sysCallHooks("UiResized");
+}
+
+int uiWindowTitle(const std::string& pagePart) {
+  std::string title = "QUV";
+  if (!pagePart.empty()) title += " – " + pagePart;
+  if (prefsInt("Titelleiste-Version") != 0) title += " [v" + sysVersion() + "]";
+  rt::guiWindowSetTitle(kUiWinMain, title);
+  return 1;
+}
+
+void uiWindowPosition() {
+  if (prefsInt("Fenster-Merken") != 1) return;
+  int widthLimit = rt::guiDesktopWidth();
+  int heightLimit = rt::guiDesktopWorkHeight();
+  if (prefsInt("Fenster-W") >= widthLimit && prefsInt("Fenster-H") >= heightLimit) {
+    rt::guiWindowSetState(kUiWinMain, rt::kGuiWindowMaximized);
+    return;
+  }
+  rt::guiWindowResize(kUiWinMain, static_cast<int>(prefsInt("Fenster-X")), static_cast<int>(prefsInt("Fenster-Y")),
+                      static_cast<int>(prefsInt("Fenster-Wi")), static_cast<int>(prefsInt("Fenster-Hi")));
+}
+
+void uiWindowCallback() {
+  rt::GuiEvent ev = rt::guiCurrentEvent();
+  if (rt::guiGadgetKind(ev.object) != rt::GuiKind::ComboBox) return;
+  if (ev.type == rt::kGuiTypeFocus) st().focusCombo = ev.object;
+  else if (ev.type == rt::kGuiTypeLostFocus) st().focusCombo = -1;
+}
+
+std::int64_t uiWindowFocusCombo() { return st().focusCombo; }
+
+int uiWindowMainOpen() {
+  loadFixedFonts();
+  uiWindowFont();
+  uiWindowDefinition();
+  status("Oberfläche aus Definition erstellen... Definition laden");
+  rt::XmlDocument* doc = dlgDocument();
+  if (!doc) {
+    uiMessageAdd("ui-window-main", "Die Definition zum Fensteraufbau ist fehlerhaft.", 2);
+    uiMessageAdd("ui-window-main", "Fehlercode: Kein Dokument (Position 0)", 2);
+    uiMessageShow("Oberfläche aus Definition erstellen", "ui-window-main", 2, 0, 1, "OK");
+    return 0;
+  }
+  status("Oberfläche aus Definition erstellen... Dialoge erstellen");
+  if (!rt::guiReady()) {
+    uiMessageShow("Die Benutzeroberfläche konnte nicht aus der Definition geladen werden.", "", 2, 0, 1, "OK");
+    return 0;
+  }
+  status("Oberfläche aus Definition erstellen... Dialoge laden");
+  std::string error;
+  if (rt::guiDialogOpen(*doc, "WIN_MAIN", -1, -1, &error) < 0) {
+    uiMessageAdd("ui-window-main", "Die Benutzeroberfläche konnte nicht aus der Definition geladen werden.", 2);
+    uiMessageAdd("ui-window-main", "Fehlercode: " + error, 2);
+    uiMessageShow("Oberfläche aus Definition erstellen", "ui-window-main", 2, 0, 1, "OK");
+    return 0;
+  }
+  uiWindowMenus();
+  uiModeSet(prefsInt("Start-Modus"));
+  uiWindowLoaded();
+  rt::guiWindowRelayout(kUiWinMain);
+  status("Willkommen an Bord.");
+  if (prefsInt("Fenster-Hintergrund") == 1) rt::guiWindowSetColor(kUiWinMain, kBlue);
+  rt::guiShortcutAdd(kUiWinMain, rt::kGuiKeyEscape, 71);
+  rt::guiShortcutAdd(kUiWinMain, rt::kGuiKeyShift | rt::kGuiKeyAlt | 'E', 75);
+  rt::guiTimerAdd(kUiWinMain, kUiStatusTimer, 10000);
+  auto& b = st().bindings;
+  for (long long kind : {rt::kGuiEventSizeWindow, rt::kGuiEventMaximizeWindow, rt::kGuiEventRestoreWindow})
+    b.push_back(rt::guiBind(kind, kUiWinMain, -1, -1, [] { uiWindowResized(); }));
+  b.push_back(rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kUiStatusTimer, -1, [] { uiStatusTimer(); }));
+  b.push_back(rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
+  b.push_back(rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeLostFocus, [] { uiWindowCallback(); }));
+  uiKeyboardHookInstall();
+  prefsSetGeometrySource([](PrefsWindowGeometry& g) {
+    if (!rt::guiWindowExists(kUiWinMain)) return false;
+    g.x = rt::guiWindowX(kUiWinMain);
+    g.y = rt::guiWindowY(kUiWinMain);
+    g.w = rt::guiWindowWidth(kUiWinMain, true);
+    g.h = rt::guiWindowHeight(kUiWinMain, true);
+    g.wi = rt::guiWindowWidth(kUiWinMain);
+    g.hi = rt::guiWindowHeight(kUiWinMain);
+    return true;
+  });
+  status("Oberfläche laden...");
+  uiWindowPosition();
+  uiWindowTitle("");
+  uiContainerStack(0);
+  uiContainerShow(-1, 0, -1);
+  sysCallHooks("AfterWindowMainOpen");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Splash window
+
+void uiWindowSplash() {
+  if (!rt::guiReady()) return;
+  loadFixedFonts();
+  if (!rt::guiWindowOpen(kUiWinSplash, -1, -1, 500, 145, "", rt::kGuiWindowBorderless | rt::kGuiWindowScreenCentered))
+    return;
+  rt::guiWindowSetTopmost(kUiWinSplash, true);
+  rt::guiGadgetCreate(rt::GuiKind::Image, kSplashImage, kUiWinSplash, 0, 0, 500, 90);
+  rt::guiSetImage(kSplashImage, uiImageGet(&kUiPicBanner, 0, 0));
+  // The version ends in the build date yymmdd.
+  const std::string& v = sysVersion();
+  std::string date;
+  if (v.size() >= 6) {
+    std::string d = v.substr(v.size() - 6);
+    date = d.substr(4, 2) + "." + d.substr(2, 2) + ".20" + d.substr(0, 2);
+  }
+  rt::guiGadgetCreate(rt::GuiKind::Text, kSplashVersion, kUiWinSplash, 10, 105, 480, 15,
+                      "v." + v + " (" + date + ")");
+  rt::guiSetFont(kSplashVersion, 2);
+  rt::guiGadgetCreate(rt::GuiKind::Text, kSplashText, kUiWinSplash, 10, 120, 480, 15, "Startvorgang...");
+  rt::guiWindowActivate(kUiWinSplash);
+}
+
+void uiWindowSplashClose() {
+  if (rt::guiWindowExists(kUiWinSplash)) {
+    rt::guiWindowFadeOut(kUiWinSplash, 500);
+    rt::guiWindowClose(kUiWinSplash);
+  }
+  if (rt::guiWindowExists(kUiWinMain)) {
+    rt::guiWindowHide(kUiWinMain, false);
+    rt::guiWindowActivate(kUiWinMain);
+  }
+}
+
+void uiWindowReset() {
+  for (long long id : st().bindings) rt::guiUnbind(id);
+  st().bindings.clear();
+  for (long long w : {kUiWinProgress, kUiWinMessage, kUiWinSplash, kUiWinMain})
+    if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
+  if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
+  st().focusCombo = 0;
+  st().waitingBoxes.clear();
+  st().boxOpen = false;
+}
