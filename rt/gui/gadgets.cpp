@@ -729,6 +729,14 @@ void guiSetState(long long g, long long state) {
       for (int v : s->sizes()) total += v;
       if (total <= 0) total = s->orientation() == Qt::Horizontal ? s->width() : s->height();
       int pos = static_cast<int>(std::clamp<long long>(state, 0, total));
+      // the program may close a part completely, below its minimum
+      bool across = s->orientation() == Qt::Horizontal;
+      QWidget* first = s->widget(0);
+      QWidget* second = s->widget(1);
+      int min1 = across ? first->minimumSizeHint().width() : first->minimumSizeHint().height();
+      int min2 = across ? second->minimumSizeHint().width() : second->minimumSizeHint().height();
+      s->setCollapsible(0, pos < std::max(min1, across ? first->minimumWidth() : first->minimumHeight()));
+      s->setCollapsible(1, total - pos < std::max(min2, across ? second->minimumWidth() : second->minimumHeight()));
       s->setSizes({pos, total - pos});
       break;
     }
@@ -1281,8 +1289,13 @@ int guiAddColumn(long long g, int position, const std::string& title, int width)
   QSignalBlocker block(t);
   int n = t->columnCount();
   int pos = (position < 0 || position > n) ? n : position;
+  std::vector<int> widths;
+  for (int c = 0; c < n; ++c) widths.push_back(t->columnWidth(c));
   t->setColumnCount(n + 1);
-  for (int c = n; c > pos; --c) copyColumn(t, c - 1, c);
+  for (int c = n; c > pos; --c) {
+    copyColumn(t, c - 1, c);
+    t->setColumnWidth(c, widths[static_cast<size_t>(c - 1)]);
+  }
   clearColumn(t, pos);
   t->headerItem()->setText(pos, qs(title));
   if (static_cast<int>(t->align.size()) < n) t->align.resize(static_cast<size_t>(n), kGuiAlignLeft);

@@ -1,0 +1,389 @@
+// Controls: set and get of text, state, items, columns, colours, dates and images per kind.
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+
+#include "rt/gui/gui_qt.h"
+#include "test_gui_util.h"
+
+using namespace rt;
+using namespace guitest;
+
+namespace {
+
+class GuiControls : public GuiTest {
+ protected:
+  void SetUp() override {
+    GuiTest::SetUp();
+    openWindow(20, 600, 400);
+  }
+  long long make(GuiKind kind, long long number, unsigned flags = 0, const std::string& text = "") {
+    return guiGadgetCreate(kind, number, 20, 10, 10, 300, 200, text, flags);
+  }
+};
+
+TEST_F(GuiControls, TextRoundTripsPerKind) {
+  const GuiKind kinds[] = {GuiKind::Text,   GuiKind::String,    GuiKind::Button, GuiKind::CheckBox, GuiKind::Option,
+                           GuiKind::Editor, GuiKind::Hyperlink, GuiKind::Frame,  GuiKind::ButtonImage};
+  long long n = 200;
+  for (GuiKind k : kinds) {
+    ASSERT_EQ(make(k, n), n);
+    guiSetText(n, "Grüße – Ä\"ß'");
+    EXPECT_EQ(guiGetText(n), "Grüße – Ä\"ß'") << static_cast<int>(k);
+    ++n;
+  }
+  long long combo = make(GuiKind::ComboBox, 250, kGuiComboBoxEditable);
+  guiSetText(combo, "frei getippt");
+  EXPECT_EQ(guiGetText(combo), "frei getippt");
+  // a fixed combo box shows only its entries: the text selects the entry
+  long long fixed = make(GuiKind::ComboBox, 251);
+  guiAddItem(fixed, -1, "Rot");
+  guiAddItem(fixed, -1, "Grün");
+  guiSetText(fixed, "Grün");
+  EXPECT_EQ(guiGetState(fixed), 1);
+  EXPECT_EQ(guiGetText(fixed), "Grün");
+}
+
+TEST_F(GuiControls, CreationReplacesAndFreesByNumber) {
+  EXPECT_EQ(guiGadgetCreate(GuiKind::Text, 5, 999, 0, 0, 10, 10), -1) << "no such window";
+  EXPECT_EQ(make(GuiKind::Button, 300), 300);
+  EXPECT_EQ(make(GuiKind::String, 300), 300);
+  EXPECT_EQ(guiGadgetKind(300), GuiKind::String);
+  long long any = make(GuiKind::Text, -1);
+  EXPECT_GE(any, 0);
+  EXPECT_TRUE(guiGadgetExists(any));
+  guiGadgetFree(300);
+  EXPECT_FALSE(guiGadgetExists(300));
+  // operations on numbers that do not exist do nothing
+  guiSetText(300, "x");
+  EXPECT_EQ(guiGetText(300), "");
+  EXPECT_EQ(guiGetState(300), -1);
+  EXPECT_EQ(guiCountItems(300), 0);
+  // controls inside a container go with it
+  long long con = make(GuiKind::Container, 301);
+  EXPECT_EQ(guiGadgetCreate(GuiKind::Button, 302, 20, 5, 5, 50, 20, "In", 0, con), 302);
+  EXPECT_EQ(guiGadgetWindowX(302), 15);
+  guiGadgetFree(con);
+  EXPECT_FALSE(guiGadgetExists(302));
+  // closing the window frees its controls
+  guiWindowClose(20);
+  EXPECT_FALSE(guiGadgetExists(any));
+}
+
+TEST_F(GuiControls, StatesOfToggleControls) {
+  long long check = make(GuiKind::CheckBox, 400, kGuiCheckBoxThreeState);
+  guiSetState(check, 1);
+  EXPECT_EQ(guiGetState(check), 1);
+  guiSetState(check, 2);
+  EXPECT_EQ(guiGetState(check), 2);
+  guiSetState(check, 0);
+  EXPECT_EQ(guiGetState(check), 0);
+
+  long long a = make(GuiKind::Option, 401), b = make(GuiKind::Option, 402), c = make(GuiKind::Option, 403);
+  guiSetOptionGroup(a, "G");
+  guiSetOptionGroup(b, "G");
+  guiSetOptionGroup(c, "H");
+  guiSetState(a, 1);
+  guiSetState(c, 1);
+  guiSetState(b, 1);
+  EXPECT_EQ(guiGetState(a), 0);
+  EXPECT_EQ(guiGetState(b), 1);
+  EXPECT_EQ(guiGetState(c), 1) << "another group is not touched";
+  guiSetState(b, 0);  // an exclusive group can still be cleared by the program
+  EXPECT_EQ(guiGetState(b), 0);
+
+  long long toggle = make(GuiKind::Button, 404, kGuiButtonToggle);
+  guiSetState(toggle, 1);
+  EXPECT_EQ(guiGetState(toggle), 1);
+
+  long long prg = make(GuiKind::ProgressBar, 405);
+  guiSetState(prg, 40);
+  EXPECT_EQ(guiGetState(prg), 40);
+  guiSetState(prg, -1);
+  EXPECT_EQ(guiGetState(prg), -1) << "running display";
+  guiSetState(prg, 70);
+  EXPECT_EQ(guiGetState(prg), 70);
+
+  long long panel = make(GuiKind::Panel, 406);
+  guiAddItem(panel, -1, "Eins");
+  guiAddItem(panel, -1, "Zwei");
+  guiSetState(panel, 1);
+  EXPECT_EQ(guiGetState(panel), 1);
+  EXPECT_EQ(guiGetText(panel), "Zwei");
+
+  long long split = make(GuiKind::Splitter, 407, kGuiSplitterVertical);
+  guiGadgetCreate(GuiKind::ListView, 408, 20, 0, 0, 10, 10, "", 0, split);
+  guiGadgetCreate(GuiKind::Editor, 409, 20, 0, 0, 10, 10, "", 0, split);
+  QTest::qWait(10);
+  guiSetState(split, 0);
+  EXPECT_EQ(guiGetState(split), 0);
+  guiSetState(split, 100);
+  EXPECT_EQ(guiGetState(split), 100);
+}
+
+TEST_F(GuiControls, ComboItemsWithDataAndSelection) {
+  long long c = make(GuiKind::ComboBox, 500);
+  EXPECT_EQ(guiGetState(c), -1);
+  EXPECT_EQ(guiAddItem(c, -1, "Anna Maxwell"), 0);
+  EXPECT_EQ(guiAddItem(c, -1, "Max Mustermann"), 1);
+  EXPECT_EQ(guiAddItem(c, 0, "< keine >"), 0);
+  EXPECT_EQ(guiGetState(c), -1) << "adding items selects nothing";
+  guiSetItemData(c, 2, 77);
+  guiSetItemData(c, 1, -5);
+  EXPECT_EQ(guiCountItems(c), 3);
+  EXPECT_EQ(guiGetItemText(c, 2), "Max Mustermann");
+  EXPECT_EQ(guiGetItemData(c, 2), 77);
+  EXPECT_EQ(guiGetItemData(c, 1), -5);
+  EXPECT_EQ(guiGetItemData(c, 9), 0);
+  guiSetState(c, 2);
+  EXPECT_EQ(guiGetText(c), "Max Mustermann");
+  guiRemoveItem(c, 0);
+  EXPECT_EQ(guiGetItemText(c, 0), "Anna Maxwell");
+  guiClearItems(c);
+  EXPECT_EQ(guiCountItems(c), 0);
+  EXPECT_EQ(guiGetState(c), -1);
+}
+
+TEST_F(GuiControls, ListIconRowsKeepDataStateColoursAndImages) {
+  long long l = make(GuiKind::ListIcon, 600, kGuiListIconCheckBoxes | kGuiListIconMultiSelect, "Name");
+  guiAddColumn(l, -1, "Zeit", 80);
+  EXPECT_EQ(guiCountColumns(l), 2);
+  long long img = guiImageCreate(16, 16, guiRgb(255, 0, 0));
+  EXPECT_EQ(guiAddItem(l, -1, "Zander\n1:05,30", img), 0);
+  EXPECT_EQ(guiAddItem(l, -1, "anton\n0:59,99"), 1);
+  EXPECT_EQ(guiAddItem(l, 0, "Erster"), 0);
+  EXPECT_EQ(guiGetItemText(l, 1, 0), "Zander");
+  EXPECT_EQ(guiGetItemText(l, 1, 1), "1:05,30");
+  EXPECT_EQ(guiGetItemImage(l, 1), img);
+  EXPECT_EQ(guiGetItemImage(l, 2), 0);
+  guiSetItemData(l, 1, 1234567890123LL);
+  EXPECT_EQ(guiGetItemData(l, 1), 1234567890123LL);
+
+  guiSetItemState(l, 1, kGuiItemChecked);
+  guiSetItemState(l, 2, kGuiItemChecked | kGuiItemSelected);
+  EXPECT_EQ(guiGetItemState(l, 0), 0u);
+  EXPECT_EQ(guiGetItemState(l, 1), kGuiItemChecked);
+  EXPECT_EQ(guiGetItemState(l, 2), kGuiItemChecked | kGuiItemSelected);
+  EXPECT_EQ(guiGetState(l), 2);
+  EXPECT_EQ(guiGetText(l), "anton");
+
+  guiSetItemColor(l, 1, kGuiColorFront, guiRgb(201, 36, 36));
+  guiSetItemColor(l, 1, kGuiColorBack, guiRgb(220, 220, 220), 1);
+  EXPECT_EQ(guiGetItemColor(l, 1, kGuiColorFront, 0), guiRgb(201, 36, 36));
+  EXPECT_EQ(guiGetItemColor(l, 1, kGuiColorFront, 1), guiRgb(201, 36, 36));
+  EXPECT_EQ(guiGetItemColor(l, 1, kGuiColorBack, 0), -1);
+  EXPECT_EQ(guiGetItemColor(l, 1, kGuiColorBack, 1), guiRgb(220, 220, 220));
+
+  guiSetItemText(l, 2, "10:00,00", 1);
+  EXPECT_EQ(guiGetItemText(l, 2, 1), "10:00,00");
+  guiSetState(l, -1);
+  EXPECT_EQ(guiGetState(l), -1);
+  guiRemoveItem(l, 0);
+  EXPECT_EQ(guiCountItems(l), 2);
+  EXPECT_EQ(guiGetItemData(l, 0), 1234567890123LL);
+}
+
+TEST_F(GuiControls, ListIconColumnsInsertRemoveAndAlign) {
+  long long l = make(GuiKind::ListIcon, 610, 0, "A");
+  guiSetColumnWidth(l, 0, 50);
+  guiAddColumn(l, -1, "C", 70);
+  guiAddItem(l, -1, "a\nc");
+  EXPECT_EQ(guiAddColumn(l, 1, "B", 60), 1);
+  EXPECT_EQ(guiGetColumnTitle(l, 2), "C");
+  EXPECT_EQ(guiGetItemText(l, 0, 1), "");
+  EXPECT_EQ(guiGetItemText(l, 0, 2), "c");
+  EXPECT_EQ(guiGetColumnWidth(l, 1), 60);
+  EXPECT_EQ(guiGetColumnWidth(l, 2), 70);
+  guiSetColumnAlign(l, 2, kGuiAlignRight);
+  guiRemoveColumn(l, 0);
+  EXPECT_EQ(guiCountColumns(l), 2);
+  EXPECT_EQ(guiGetColumnTitle(l, 0), "B");
+  EXPECT_EQ(guiGetItemText(l, 0, 1), "c");
+  EXPECT_EQ(guiGetColumnWidth(l, 1), 70);
+  // all columns removed, then built again (as list columns are rebuilt at start)
+  guiRemoveColumn(l, 0);
+  guiRemoveColumn(l, 0);
+  EXPECT_EQ(guiCountColumns(l), 0);
+  guiAddColumn(l, 0, "Nr.", 40);
+  guiSetColumnTitle(l, 0, "⮝ Nr.");
+  EXPECT_EQ(guiGetColumnTitle(l, 0), "⮝ Nr.");
+}
+
+TEST_F(GuiControls, ListHitTestAndScrollbar) {
+  long long l = make(GuiKind::ListIcon, 620, 0, "Name");
+  QTest::qWait(10);
+  EXPECT_EQ(guiListScrollbarWidth(l), 0);
+  for (int i = 0; i < 3; ++i) guiAddItem(l, -1, "Zeile " + std::to_string(i));
+  auto* tree = static_cast<QTreeWidget*>(guiGadgetWidget(l));
+  QRect first = tree->visualItemRect(tree->topLevelItem(0));
+  QPoint inList = tree->viewport()->mapTo(tree, first.center());
+  int col = -2, row = -2;
+  guiListHitTest(l, inList.x(), inList.y(), col, row);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(col, 0);
+  guiListHitTest(l, inList.x(), 190, col, row);
+  EXPECT_EQ(row, -1) << "below the last row";
+  for (int i = 0; i < 40; ++i) guiAddItem(l, -1, "mehr");
+  QTest::qWait(10);
+  EXPECT_GT(guiListScrollbarWidth(l), 0);
+}
+
+TEST_F(GuiControls, TreeLevelsStatesAndListView) {
+  long long t = make(GuiKind::Tree, 700, kGuiTreeCheckBoxes);
+  EXPECT_EQ(guiAddItem(t, -1, "Satz 1", 0, 0), 0);
+  EXPECT_EQ(guiAddItem(t, -1, "Datei a", 0, 1), 1);
+  EXPECT_EQ(guiAddItem(t, -1, "Datei b", 0, 1), 2);
+  EXPECT_EQ(guiAddItem(t, -1, "Satz 2", 0, 0), 3);
+  EXPECT_EQ(guiAddItem(t, -1, "zu tief", 0, 5), 4);
+  EXPECT_EQ(guiCountItems(t), 5);
+  EXPECT_EQ(guiGetItemSublevel(t, 2), 1);
+  EXPECT_EQ(guiGetItemSublevel(t, 4), 1) << "a level cannot be skipped";
+  guiSetItemData(t, 2, -20240727);
+  EXPECT_EQ(guiGetItemData(t, 2), -20240727);
+  guiSetItemState(t, 0, kGuiTreeItemExpanded | kGuiTreeItemChecked);
+  EXPECT_EQ(guiGetItemState(t, 0), kGuiTreeItemExpanded | kGuiTreeItemChecked);
+  EXPECT_EQ(guiGetItemState(t, 3), kGuiTreeItemCollapsed);
+  EXPECT_EQ(guiGetItemState(t, 1), 0u);
+  guiSetState(t, 2);
+  EXPECT_EQ(guiGetState(t), 2);
+  EXPECT_EQ(guiGetText(t), "Datei b");
+  guiRemoveItem(t, 0);
+  EXPECT_EQ(guiCountItems(t), 2) << "children go with their parent";
+
+  long long v = make(GuiKind::ListView, 701);
+  guiAddItem(v, -1, "eins");
+  guiAddItem(v, -1, "zwei");
+  guiSetItemData(v, 1, 9);
+  guiSetState(v, 1);
+  EXPECT_EQ(guiGetState(v), 1);
+  EXPECT_EQ(guiGetItemData(v, 1), 9);
+  EXPECT_EQ(guiGetItemState(v, 1), kGuiItemSelected);
+  guiSetItemColor(v, 0, kGuiColorBack, guiRgb(1, 2, 3));
+  EXPECT_EQ(guiGetItemColor(v, 0, kGuiColorBack), guiRgb(1, 2, 3));
+}
+
+TEST_F(GuiControls, DatesAsDateNumbers) {
+  long long d = make(GuiKind::Date, 800, kGuiDateCheckBox);
+  EXPECT_TRUE(guiDateSet(d, 20240229));
+  EXPECT_EQ(guiDateGet(d), 20240229);
+  EXPECT_EQ(guiGetState(d), 20240229);
+  EXPECT_TRUE(guiDateSet(d, 20240431)) << "no calendar check: the control keeps its value";
+  EXPECT_EQ(guiDateGet(d), 20240229);
+  EXPECT_FALSE(guiDateSet(d, 0));
+  EXPECT_EQ(guiDateGet(d), 0);
+  EXPECT_EQ(guiGetText(d), "");
+  guiDateSet(d, 20231231);
+  EXPECT_EQ(guiDateGet(d), 20231231);
+
+  long long plain = make(GuiKind::Date, 801);
+  EXPECT_FALSE(guiDateSet(plain, 0));
+  EXPECT_EQ(guiDateGet(plain), 0) << "a date control without tick box can show no date too";
+  EXPECT_EQ(guiDateGet(make(GuiKind::String, 802)), 0);
+  EXPECT_FALSE(guiDateSet(802, 20240101));
+
+  long long t = make(GuiKind::Date, 803);
+  guiDateSetMask(t, "%hh:%ii");
+  EXPECT_TRUE(guiTimeSet(t, 143000));
+  EXPECT_EQ(guiTimeGet(t), 143000);
+  EXPECT_EQ(guiGetText(t), "14:30");
+}
+
+TEST_F(GuiControls, TextSelectionAndCaret) {
+  long long s = make(GuiKind::String, 900);
+  guiSetText(s, "12:34,56");
+  guiEditSetSelection(s, 0, -1);
+  int a = -1, b = -1;
+  guiEditGetSelection(s, a, b);
+  EXPECT_EQ(a, 0);
+  EXPECT_EQ(b, 8);
+  guiEditSetSelection(s, 100, 100);
+  guiEditGetSelection(s, a, b);
+  EXPECT_EQ(a, 8);
+  EXPECT_EQ(b, 8) << "beyond the end puts the caret after the last character";
+  guiEditSetSelection(s, 3, 5);
+  guiEditGetSelection(s, a, b);
+  EXPECT_EQ(a, 3);
+  EXPECT_EQ(b, 5);
+}
+
+TEST_F(GuiControls, ColoursFontsImagesDataAndVisibility) {
+  long long t = make(GuiKind::Text, 950);
+  EXPECT_EQ(guiGetColor(t, kGuiColorFront), -1);
+  guiSetColor(t, kGuiColorFront, guiRgb(0, 127, 255));
+  guiSetColor(t, kGuiColorBack, guiRgb(255, 228, 225));
+  EXPECT_EQ(guiGetColor(t, kGuiColorFront), guiRgb(0, 127, 255));
+  EXPECT_EQ(guiGadgetWidget(t)->palette().color(QPalette::WindowText), QColor(0, 127, 255));
+  guiSetColor(t, kGuiColorBack, -1);
+  EXPECT_EQ(guiGetColor(t, kGuiColorBack), -1);
+
+  EXPECT_FALSE(guiFontLoad(1, "", 12));
+  EXPECT_FALSE(guiFontLoad(1, "Segoe UI", 0));
+  ASSERT_TRUE(guiFontLoad(2, "Segoe UI", 9, kGuiFontBold));
+  guiSetFont(t, 2);
+  EXPECT_TRUE(guiGadgetWidget(t)->font().bold());
+  guiSetFont(t, -1);
+  EXPECT_FALSE(guiGadgetWidget(t)->font().bold());
+
+  long long img = guiImageCreate(32, 32, guiRgb(0, 128, 0));
+  std::string path = (std::filesystem::temp_directory_path() / "quv-gui-img.png").string();
+  ASSERT_TRUE(guiImageSavePng(img, path));
+  long long loaded = guiImageLoadFile(path);
+  ASSERT_GT(loaded, 0);
+  EXPECT_EQ(guiImagePixel(loaded, 5, 5), guiRgb(0, 128, 0));
+  long long small = guiImageScaled(loaded, 16, 16);
+  EXPECT_EQ(guiImageWidth(small), 16);
+  EXPECT_NE(small, loaded);
+  EXPECT_EQ(guiImageLoadPng(reinterpret_cast<const unsigned char*>("kein png"), 7), 0);
+  std::filesystem::remove(path);
+  long long pic = make(GuiKind::Image, 951);
+  guiSetImage(pic, small);
+  EXPECT_EQ(guiGetImage(pic), small);
+  guiSetImage(pic, 424242);
+  EXPECT_EQ(guiGetImage(pic), 0);
+
+  guiSetData(t, -7);
+  EXPECT_EQ(guiGetData(t), -7);
+  guiHide(t, true);
+  EXPECT_TRUE(guiHidden(t));
+  guiHide(t, false);
+  EXPECT_FALSE(guiHidden(t));
+  guiDisable(t, true);
+  EXPECT_TRUE(guiDisabled(t));
+  guiGadgetResize(t, 30, -1, 120, -1);
+  EXPECT_EQ(guiGadgetX(t), 30);
+  EXPECT_EQ(guiGadgetY(t), 10);
+  EXPECT_EQ(guiGadgetWidth(t), 120);
+  EXPECT_EQ(guiGadgetHeight(t), 200);
+}
+
+TEST_F(GuiControls, StatusBarFieldsAndProgress) {
+  ASSERT_TRUE(guiStatusBarCreate(4, 20));
+  guiStatusBarAddField(4, -1);
+  guiStatusBarAddField(4, 100);
+  guiStatusBarAddField(4, 23);
+  guiStatusBarAddField(4, 120);
+  guiStatusBarText(4, 0, "Willkommen an Bord.");
+  guiStatusBarText(4, 1, "MÜ");
+  guiStatusBarImage(4, 2, guiImageCreate(16, 16));
+  guiStatusBarProgress(4, 3, 0);
+  EXPECT_EQ(guiStatusBarGetText(4, 0), "Willkommen an Bord.");
+  EXPECT_EQ(guiStatusBarGetText(4, 1), "MÜ");
+  EXPECT_EQ(guiStatusBarGetText(4, 7), "");
+  guiStatusBarProgress(4, 3, 55);
+  EXPECT_EQ(guiStatusBarGetProgress(4, 3), 55);
+  guiStatusBarProgress(4, 3, -1);
+  EXPECT_EQ(guiStatusBarGetProgress(4, 3), -1);
+  EXPECT_TRUE(guiStatusBarExists(4));
+  guiWindowClose(20);
+  EXPECT_FALSE(guiStatusBarExists(4));
+}
+
+TEST_F(GuiControls, OpenUrlRefusesAnythingButWebAndMailLinks) {
+  EXPECT_FALSE(guiOpenUrl("file:///etc/passwd"));
+  EXPECT_FALSE(guiOpenUrl("javascript:alert(1)"));
+  EXPECT_FALSE(guiOpenUrl("mailto:kein-at-zeichen"));
+  EXPECT_FALSE(guiOpenUrl("/usr/bin/xterm"));
+  EXPECT_FALSE(guiOpenFile("/gibt/es/nicht.pdf"));
+}
+
+}  // namespace
