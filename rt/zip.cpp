@@ -123,13 +123,18 @@ bool entryIsDir(archive_entry* e, const std::string& name) {
   return archive_entry_filetype(e) == AE_IFDIR || (!name.empty() && name.back() == '/');
 }
 
-bool readData(Reader& r, std::string& out, std::string* error) {
+bool readData(Reader& r, std::string& out, std::string* error, std::int64_t maxSize = -1) {
   out.clear();
   char buf[kBlock];
   for (;;) {
     la_ssize_t n = archive_read_data(r.a, buf, sizeof buf);
     if (n == 0) return true;
     if (n < 0) return fail(error, damaged(r));
+    // The cap holds whatever the entry header claims, so a lying archive cannot exhaust memory.
+    if (maxSize >= 0 && static_cast<std::int64_t>(out.size()) + n > maxSize) {
+      out.clear();
+      return fail(error, "Der ZIP-Eintrag ist größer als erlaubt (" + std::to_string(maxSize) + " Bytes).");
+    }
     out.append(buf, static_cast<std::size_t>(n));
   }
 }
@@ -330,18 +335,20 @@ bool zipListMemory(std::string_view data, std::vector<ZipEntry>& out, std::strin
   return openMemory(r, data, error) && listAll(r, out, error);
 }
 
-bool zipRead(const std::string& path, const std::string& entry, std::string& out, std::string* error) {
+bool zipRead(const std::string& path, const std::string& entry, std::string& out, std::string* error,
+             std::int64_t maxSize) {
   Utf8Names names;
   out.clear();
   Reader r;
-  return openFile(r, path, error) && seekEntry(r, entry, error) && readData(r, out, error);
+  return openFile(r, path, error) && seekEntry(r, entry, error) && readData(r, out, error, maxSize);
 }
 
-bool zipReadMemory(std::string_view data, const std::string& entry, std::string& out, std::string* error) {
+bool zipReadMemory(std::string_view data, const std::string& entry, std::string& out, std::string* error,
+                   std::int64_t maxSize) {
   Utf8Names names;
   out.clear();
   Reader r;
-  return openMemory(r, data, error) && seekEntry(r, entry, error) && readData(r, out, error);
+  return openMemory(r, data, error) && seekEntry(r, entry, error) && readData(r, out, error, maxSize);
 }
 
 bool zipExtractFile(const std::string& path, const std::string& entry, const std::string& target,

@@ -20,11 +20,12 @@ struct ZipEntry {
 // German message when the archive cannot be read, is no zip archive or is damaged.
 bool zipList(const std::string& path, std::vector<ZipEntry>& out, std::string* error = nullptr);
 bool zipListMemory(std::string_view data, std::vector<ZipEntry>& out, std::string* error = nullptr);
-// Content of the entry with exactly that name; an empty name takes the first entry.
+// Content of the entry with exactly that name; an empty name takes the first entry. With
+// maxSize >= 0 reading stops with an error as soon as the unpacked bytes pass it.
 bool zipRead(const std::string& path, const std::string& entry, std::string& out,
-             std::string* error = nullptr);
+             std::string* error = nullptr, std::int64_t maxSize = -1);
 bool zipReadMemory(std::string_view data, const std::string& entry, std::string& out,
-                   std::string* error = nullptr);
+                   std::string* error = nullptr, std::int64_t maxSize = -1);
 // Unpacks one entry to target through a temporary file renamed over it.
 bool zipExtractFile(const std::string& path, const std::string& entry, const std::string& target,
                     std::string* error = nullptr);

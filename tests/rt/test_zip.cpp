@@ -189,3 +189,18 @@ TEST(Zip, WriterSkipsUnreadableFileAndAbortLeavesTargetAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Zip, CappedReadStopsAtTheLimitWhateverTheHeaderSays) {
+  const std::vector<rt::ZipItem> items = {{"gross.lef", "", std::string(100000, 'x')}};
+  std::string memory, err, out;
+  ASSERT_TRUE(rt::zipCreateMemory(items, memory, 6, &err)) << err;
+  EXPECT_FALSE(rt::zipReadMemory(memory, "", out, &err, 4096));
+  EXPECT_TRUE(out.empty());
+  EXPECT_NE(err.find("größer als erlaubt"), std::string::npos) << err;
+  ASSERT_TRUE(rt::zipReadMemory(memory, "", out, &err, 100000)) << err;
+  EXPECT_EQ(out.size(), 100000u);
+}
+
+}  // namespace
