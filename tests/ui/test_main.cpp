@@ -1,0 +1,242 @@
+// The main procedure: start-up, the main window, pages from menus, the close box and exit codes.
+#include <filesystem>
+
+#include "rt/fs.h"
+#include "ui_test.h"
+
+namespace {
+
+using namespace uitest;
+
+// What the test module's hooks and page saw.
+struct Seen {
+  std::vector<std::string> hooks;
+  std::vector<std::pair<std::int64_t, std::int64_t>> pageEvents;  // container, type of control events
+  bool splashDuringStart = false;
+  std::string splashText;
+  bool failDefinition = false;
+  std::int64_t exitQuestion = 0;
+};
+Seen gSeen;
+
+constexpr std::int64_t kPage = 1500;  // container of the test page
+
+void uitestHookStartBegin() {
+  gSeen.hooks.push_back("StartBegin");
+  // Settings are not loaded yet.
+  gSeen.hooks.push_back("Font=" + prefsStr("Font-Schriftart"));
+}
+void uitestHookExternalFileOpen() {
+  gSeen.hooks.push_back("ExternalFileOpen");
+  gSeen.splashDuringStart = rt::guiWindowExists(kUiWinSplash);
+  gSeen.splashText = rt::guiGetText(318);
+  prefsInt("Exit-Frage", 1, gSeen.exitQuestion);
+}
+void uitestHookUiDefinition() {
+  gSeen.hooks.push_back("UiDefinition");
+  uiContainerBegin("UITEST", "Vereine", 2);
+  dlgHBox("no");
+  dlgGadget("text", "", "Name:");
+  dlgGadget("string", "#STR_UITEST_NAME", "Schwimmverein Musterstadt");
+  dlgGadget("button", "#BUT_UITEST_OK", "Übernehmen", "#KX_Button_Default");
+  dlgClose();
+  dlgGadget("listicon", "#LII_UITEST_LIST", "Verein", "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect");
+  uiContainerEnd();
+  if (gSeen.failDefinition) dlgGadget("bogus", "");
+}
+void uitestHookUiLoaded() {
+  gSeen.hooks.push_back("UiLoaded");
+  uiContainerAddMenu("UITEST", 20);
+  uiContainerAddShortcut("UITEST", rt::kGuiKeyInsert, 70);
+}
+void uitestHookAfterWindowMainOpen() { gSeen.hooks.push_back("AfterWindowMainOpen"); }
+void uitestHookStartFinished() { gSeen.hooks.push_back("StartFinished"); }
+void uitestHookBeforeDbFree() { gSeen.hooks.push_back("BeforeDbFree"); }
+void uitestHookExternalFileSave() { gSeen.hooks.push_back("ExternalFileSave"); }
+void uitestUiEvents(UI_EVENT* e) {
+  if (uiEventGetEvent(e) == kUiEventGadget && uiEventGetGadget(e) == kPage)
+    gSeen.pageEvents.emplace_back(kPage, uiEventGetType(e));
+}
+void startPageEvents(UI_EVENT* e) {
+  if (uiEventGetEvent(e) == kUiEventGadget && uiEventGetGadget(e) == kUiStartPage)
+    gSeen.pageEvents.emplace_back(kUiStartPage, uiEventGetType(e));
+}
+
+class MainTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    gSeen = Seen{};
+    addModule("uitest");
+    sysRegister("#CON_UITEST", kPage);
+    sysRegister("#STR_UITEST_NAME", 1501);
+    sysRegister("#BUT_UITEST_OK", 1502);
+    sysRegister("#LII_UITEST_LIST", 1503);
+    sysRegisterProc("uitestHookStartBegin()", &uitestHookStartBegin);
+    sysRegisterProc("uitestHookExternalFileOpen()", &uitestHookExternalFileOpen);
+    sysRegisterProc("uitestHookUiDefinition()", &uitestHookUiDefinition);
+    sysRegisterProc("uitestHookUiLoaded()", &uitestHookUiLoaded);
+    sysRegisterProc("uitestHookAfterWindowMainOpen()", &uitestHookAfterWindowMainOpen);
+    sysRegisterProc("uitestHookStartFinished()", &uitestHookStartFinished);
+    sysRegisterProc("uitestHookBeforeDbFree()", &uitestHookBeforeDbFree);
+    sysRegisterProc("uitestHookExternalFileSave()", &uitestHookExternalFileSave);
+    sysRegisterProc("uitestUiEvents()", &uitestUiEvents);
+    sysRegisterProc("startUiEvents()", &startPageEvents);
+    mainSetDatabaseSteps([] { return 1; }, [] { gSeen.hooks.push_back("dbFree"); });
+  }
+  std::string settingsFile() { return dataDir() + "quv-settings.xml"; }
+};
+
+TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
+  Script script;
+  bool checked = false;
+  script.add([&] {
+    // The main window is visible with the start page, its menus and the status bar.
+    EXPECT_TRUE(rt::guiWindowExists(kUiWinMain));
+    EXPECT_FALSE(rt::guiWindowHidden(kUiWinMain));
+    EXPECT_FALSE(rt::guiWindowExists(kUiWinSplash));
+    EXPECT_TRUE(rt::guiMenuExists(kUiMenuClub));
+    EXPECT_TRUE(rt::guiMenuExists(kUiMenuMeet));
+    EXPECT_EQ(rt::guiMenuAttached(kUiWinMain), kUiMenuClub);
+    EXPECT_EQ(rt::guiMenuItemText(kUiMenuClub, 8), "Beenden");
+    EXPECT_EQ(rt::guiMenuItemText(kUiMenuClub, 5), "Über QUV " + sysVersion());
+    EXPECT_EQ(rt::guiMenuItemText(kUiMenuMeet, 62), "Zentrale Protokollsteuerung");
+    EXPECT_TRUE(rt::guiMenuItemExists(kUiMenuMode, 68));
+    EXPECT_FALSE(rt::guiMenuItemExists(kUiMenuClub, 34));  // "Portal-Aktiv" is 0
+    EXPECT_TRUE(rt::guiGadgetExists(kUiStartPage));
+    EXPECT_FALSE(rt::guiHidden(kUiStartPage));
+    EXPECT_TRUE(rt::guiHidden(kPage));
+    EXPECT_EQ(rt::guiGetText(314), "QUV – Vereinsverwaltung und Meldeprogramm");
+    EXPECT_EQ(rt::guiWindowTitle(kUiWinMain), "QUV");
+    EXPECT_TRUE(rt::guiStatusBarExists(kUiStatusBar));
+    EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 327749));
+    EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 27));
+    std::string png = rt::sysTempDir() + "quv-grabs/";
+    rt::fsMakeDirs(png);
+    EXPECT_TRUE(rt::guiWindowScreenshot(kUiWinMain, png + "main-window.png"));
+    checked = true;
+    rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  EXPECT_TRUE(checked);
+  EXPECT_TRUE(gSeen.splashDuringStart);
+  EXPECT_EQ(gSeen.splashText, "Externe Quellen laden...");
+  std::vector<std::string> expected = {"StartBegin", "Font=", "ExternalFileOpen", "UiDefinition", "UiLoaded",
+                                       "AfterWindowMainOpen", "StartFinished", "dbFree", "ExternalFileSave"};
+  EXPECT_EQ(gSeen.hooks, expected);
+  EXPECT_TRUE(rt::fsExists(settingsFile()));
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinMain));
+  // The start page got its opened event.
+  ASSERT_FALSE(gSeen.pageEvents.empty());
+  EXPECT_EQ(gSeen.pageEvents.front(), std::make_pair(kUiStartPage, kUiTypePageOpened));
+}
+
+TEST_F(MainTest, ExitQuestionNeinKeepsRunningJaEnds) {
+  gSeen.exitQuestion = 1;
+  Script script;
+  std::vector<BoxInfo> boxes;
+  script.add([&] {
+    rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen()) return false;
+    boxes.push_back(readBox());
+    clickBox(2);  // "Nein"
+    return true;
+  });
+  script.add([&] {
+    if (boxOpen()) return false;
+    EXPECT_EQ(sysExit(-1), 0);
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);  // "Beenden"
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen()) return false;
+    boxes.push_back(readBox());
+    clickBox(1);  // "Ja"
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].heading, "Soll QUV wirklich beendet werden?");
+  EXPECT_EQ(boxes[0].title, "QUV – Warnung");
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_TRUE(rt::fsExists(settingsFile()));
+}
+
+TEST_F(MainTest, FailedDatabaseStartEndsWithCode0AndSavesNothing) {
+  mainSetDatabaseSteps([] { return 0; }, [] { gSeen.hooks.push_back("dbFree"); });
+  EXPECT_EQ(runMain(), 0);
+  EXPECT_FALSE(rt::fsExists(settingsFile()));
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinMain));
+  for (const std::string& h : gSeen.hooks) {
+    EXPECT_NE(h, "dbFree");
+    EXPECT_NE(h, "ExternalFileSave");
+    EXPECT_NE(h, "UiDefinition");
+  }
+}
+
+TEST_F(MainTest, FailedMainWindowEndsWithCode0AfterTellingTheUser) {
+  gSeen.failDefinition = true;
+  Script script;
+  BoxInfo box;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    box = readBox();
+    clickBox(1);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 0);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(box.title, "QUV – Fehler");
+  EXPECT_EQ(box.heading, "Oberfläche aus Definition erstellen – Fehler");
+  EXPECT_NE(box.list.find("Die Benutzeroberfläche konnte nicht aus der Definition geladen werden."), std::string::npos);
+  EXPECT_NE(box.list.find("Fehlercode: "), std::string::npos);
+  EXPECT_FALSE(rt::fsExists(settingsFile()));
+  for (const std::string& h : gSeen.hooks) EXPECT_NE(h, "ExternalFileSave");
+}
+
+TEST_F(MainTest, PageFromMenuGetsOpenedEventAndBackButtonReturns) {
+  Script script;
+  script.add([&] {
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 20);  // listed by the test page
+    return true;
+  });
+  script.add([&] {
+    if (gSeen.pageEvents.empty() || gSeen.pageEvents.back().first != kPage) return false;
+    EXPECT_EQ(gSeen.pageEvents.back().second, kUiTypePageOpened);
+    EXPECT_EQ(uiContainerStack(3), kPage);
+    EXPECT_FALSE(rt::guiHidden(kPage));
+    EXPECT_TRUE(rt::guiHidden(kUiStartPage));
+    EXPECT_EQ(rt::guiWindowTitle(kUiWinMain), "QUV – Vereine");
+    EXPECT_EQ(rt::guiGetText(314), "Vereine");
+    EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyInsert));
+    std::string png = rt::sysTempDir() + "quv-grabs/";
+    rt::fsMakeDirs(png);
+    EXPECT_TRUE(rt::guiWindowScreenshot(kUiWinMain, png + "page.png"));
+    gSeen.pageEvents.clear();
+    // The back arrow of the title bar: left button released.
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, 313, rt::kGuiTypeLeftButtonUp);
+    return true;
+  });
+  script.add([&] {
+    if (gSeen.pageEvents.empty()) return false;
+    EXPECT_EQ(gSeen.pageEvents.front(), std::make_pair(kUiStartPage, kUiTypePageOpened));
+    EXPECT_EQ(uiContainerStack(3), kUiStartPage);
+    EXPECT_EQ(uiContainerStack(2), -1);  // the stack is empty on the start page
+    EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyInsert));
+    EXPECT_TRUE(rt::guiHidden(kPage));
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 42);  // "Beenden" of the other menu bar
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  EXPECT_TRUE(script.finished());
+}
+
+}  // namespace

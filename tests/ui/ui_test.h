@@ -1,0 +1,130 @@
+// Shared fixture of the user interface tests: a fresh registry and framework state per test, and
+// a script that acts from inside the program's event loops (where boxes and the main loop wait).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "app/prefs.h"
+#include "app/res.h"
+#include "app/sys.h"
+#include "rt/gui/gui.h"
+#include "rt/sys.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiWindow.h"
+
+namespace uitest {
+
+// A hidden window whose timer drives the script.
+constexpr long long kScriptWindow = 9;
+
+struct BoxInfo {
+  std::string title, heading, list;
+  bool listShown = false;
+  int height = 0;
+  int buttonY = 0;
+  std::vector<std::string> labels;  // shown buttons only
+};
+
+inline BoxInfo readBox() {
+  BoxInfo b;
+  b.title = rt::guiWindowTitle(kUiWinMessage);
+  b.heading = rt::guiGetText(325);
+  b.list = rt::guiGetText(326);
+  b.listShown = !rt::guiHidden(326);
+  b.height = rt::guiWindowHeight(kUiWinMessage);
+  b.buttonY = rt::guiGadgetY(327);
+  for (long long g = 327; g <= 329; ++g)
+    if (!rt::guiHidden(g)) b.labels.push_back(rt::guiGetText(g));
+  return b;
+}
+
+inline bool boxOpen() { return rt::guiWindowExists(kUiWinMessage); }
+// Presses button 1, 2 or 3 of the open box.
+inline void clickBox(int button) { rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, 326 + button, 0); }
+
+// Steps run one after another from the timer of the script window; a step returns true when it
+// is done. After the time limit the script presses the first button of any box and closes the
+// program, so a broken test fails instead of hanging.
+class Script {
+ public:
+  using Step = std::function<bool()>;
+  void add(Step step) { steps_.push_back(std::move(step)); }
+  void start() {
+    rt::guiWindowOpen(kScriptWindow, 0, 0, 10, 10, "", rt::kGuiWindowInvisible);
+    rt::guiTimerAdd(kScriptWindow, 1, 5);
+    began_ = std::chrono::steady_clock::now();
+    binding_ = rt::guiBind(rt::kGuiEventTimer, kScriptWindow, 1, -1, [this] { tick(); });
+  }
+  bool finished() const { return next_ >= steps_.size(); }
+  ~Script() {
+    if (binding_) rt::guiUnbind(binding_);
+    rt::guiWindowClose(kScriptWindow);
+  }
+
+ private:
+  void tick() {
+    if (finished()) return;
+    if (std::chrono::steady_clock::now() - began_ > std::chrono::seconds(30)) {
+      ADD_FAILURE() << "script step " << next_ << " did not finish";
+      next_ = steps_.size();
+      if (boxOpen()) clickBox(1);
+      prefsInt("Exit-Frage", 1, 0);
+      rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
+      return;
+    }
+    if (steps_[next_]()) ++next_;
+  }
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  long long binding_ = 0;
+  std::chrono::steady_clock::time_point began_;
+};
+
+class UiTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(rt::guiInit());
+    uiWindowReset();
+    uiContainerReset();
+    uiEventReset();
+    dlgReset();
+    uiReset();
+    sysRegistryReset();
+    prefsReset();
+    sysExitReset();
+    mainSetDatabaseSteps(nullptr, nullptr);
+    mainRegister();
+    resInit();
+    while (rt::guiWaitEvent(0).kind != rt::kGuiEventNone) {
+    }
+  }
+  void TearDown() override {
+    rt::guiSetRequesterHook(nullptr);
+    uiEventSetTraceFlags(nullptr);
+    uiWindowReset();
+    sysSingleInstance(7);
+    sysExitReset();
+  }
+  // Runs the main procedure; the crash handler it installs is taken back afterwards so that a
+  // failing test still fails.
+  int runMain() {
+    mainProgram();
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(sig, SIG_DFL);
+    return mainExitCode();
+  }
+  // A module of the tests with hook procedures under its name.
+  static void addModule(const std::string& module) { sysAddModule(module); }
+  static std::string dataDir() { return rt::sysDataDir(); }
+};
+
+}  // namespace uitest
