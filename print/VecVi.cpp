@@ -407,7 +407,7 @@ void vecviFree(VECVI_DOCUMENT* d) {
   if (!d) return;
   for (const auto& f : d->Fonts)
     if (f.iFont) rt::drawFontFree(static_cast<int>(f.iFont));
-  for (auto img : d->Images) rt::drawImageFree(static_cast<int>(img));
+  for (auto img : d->Images) rt::drawImageFree(img);
   delete d;
 }
 
@@ -597,7 +597,7 @@ std::int64_t vecviImageCell(VECVI_DOCUMENT* d, double width, double height, doub
   e->dH = height;
   e->dImageW = imageWidth;
   e->dImageH = imageHeight;
-  e->iImage = rt::drawImageCopy(static_cast<int>(image));
+  e->iImage = rt::drawImageCopy(image);
   if (e->iImage) d->Images.push_back(e->iImage);
   e->iLn = ln;
   e->iBorder = border;

@@ -143,7 +143,7 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       else if (e.iHAlign == VECVI_ALIGN_CENTER) x += freeW / 2;
       if (e.iVAlign == VECVI_VALIGN_BOTTOM) y += freeH;
       else if (e.iVAlign == VECVI_VALIGN_CENTER) y += freeH / 2;
-      out.drawImage(static_cast<int>(e.iImage), x, y, e.dImageW, e.dImageH, 255);
+      out.drawImage(e.iImage, x, y, e.dImageW, e.dImageH, 255);
       break;
     }
     case VECVI_HORIZONTAL_LINE: {
@@ -346,7 +346,7 @@ std::int64_t run(VECVI_DOCUMENT* d, std::int64_t kind, std::unique_ptr<rt::DrawO
 }  // namespace
 
 std::int64_t vecviOutputCanvas(VECVI_DOCUMENT* d, std::int64_t canvas, std::int64_t page) {
-  return run(d, VECVI_OUTPUT_CANVAS, rt::drawOpenCanvas(static_cast<int>(canvas)), page);
+  return run(d, VECVI_OUTPUT_CANVAS, rt::drawOpenCanvas(canvas), page);
 }
 
 std::int64_t vecviOutputPrinter(VECVI_DOCUMENT* d) {
@@ -405,4 +405,4 @@ double vecviGetOutputOffset(VECVI_DOCUMENT* d, std::int64_t side) {
   return side == VECVI_TOP ? d->dOutputOffsetTop : side == VECVI_LEFT ? d->dOutputOffsetLeft : 0;
 }
 
-double vecviGetCanvasResolution(std::int64_t canvas) { return rt::drawCanvasResolution(static_cast<int>(canvas)); }
+double vecviGetCanvasResolution(std::int64_t canvas) { return rt::drawCanvasResolution(canvas); }

@@ -63,21 +63,22 @@ std::vector<DrawTextLine> drawWrapText(int font, double size, const std::string&
 double drawParagraphHeight(int font, double size, const std::string& text, double width);
 
 // ---------------------------------------------------------------------------------------------
-// Images, held by handle (> 0).
+// Images, held by handle (> 0) in the one image registry of the runtime (the GUI layer's), so an
+// image made for a window can go into a document and the other way round.
 
-int drawImageCreate(int widthPx, int heightPx, DrawColor fill = 0xFFFFFFFF);
-int drawImageLoad(const std::string& path);   // PNG or JPEG; 0 when it cannot be read
-int drawImageCopy(int image);                 // 0 when the handle is unknown
-void drawImageFree(int image);
-bool drawImageValid(int image);
-int drawImageWidth(int image);
-int drawImageHeight(int image);
+long long drawImageCreate(int widthPx, int heightPx, DrawColor fill = 0xFFFFFFFF);
+long long drawImageLoad(const std::string& path);  // PNG or JPEG; 0 when it cannot be read
+long long drawImageCopy(long long image);          // 0 when the handle is unknown
+void drawImageFree(long long image);
+bool drawImageValid(long long image);
+int drawImageWidth(long long image);
+int drawImageHeight(long long image);
 // Resolution used when the image is a vector output (dots per inch, 96 by default).
-void drawImageSetResolution(int image, double dpi);
+void drawImageSetResolution(long long image, double dpi);
 // The pixel at (x, y) as RGBA (0 outside the image).
-DrawColor drawImagePixel(int image, int x, int y);
+DrawColor drawImagePixel(long long image, int x, int y);
 // Writes the image as PNG (temporary file renamed over the target).
-bool drawImageSavePng(int image, const std::string& path, std::string* error = nullptr);
+bool drawImageSavePng(long long image, const std::string& path, std::string* error = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Vector outputs. All coordinates are millimetres of the target, x to the right, y downwards,
@@ -140,7 +141,7 @@ class DrawOutput {
   void drawParagraph(double x, double y, double w, double h, const std::string& text, int align);
 
   // The image scaled into the rectangle, with an opacity from 0 to 255.
-  virtual void drawImage(int image, double x, double y, double w, double h, int alpha = 255) = 0;
+  virtual void drawImage(long long image, double x, double y, double w, double h, int alpha = 255) = 0;
 
   // Clipping to a rectangle; calls nest.
   virtual void pushClip(double x, double y, double w, double h) = 0;
@@ -162,15 +163,16 @@ class DrawOutput {
 };
 
 // A vector output on an image, at the image's resolution.
-std::unique_ptr<DrawOutput> drawOpenImage(int image);
+std::unique_ptr<DrawOutput> drawOpenImage(long long image);
 // A PDF file with pages of the given size; written on end().
 std::unique_ptr<DrawOutput> drawOpenPdf(const std::string& path, double widthMm, double heightMm);
-// The canvas control (found through the lookup the GUI layer registers; nullptr without one).
-std::unique_ptr<DrawOutput> drawOpenCanvas(int control);
+// A canvas control of the GUI layer: drawn into its image, shown when drawing ends (nullptr
+// when there is no such canvas).
+std::unique_ptr<DrawOutput> drawOpenCanvas(long long control);
 // The printer's current print job (nullptr when no job is running).
 std::unique_ptr<DrawOutput> drawOpenPrinter();
 // Horizontal resolution of a canvas control in dots per inch (0 when there is none).
-double drawCanvasResolution(int control);
+double drawCanvasResolution(long long control);
 
 // ---------------------------------------------------------------------------------------------
 // Printing: the printer dialog and a named print job.
@@ -184,7 +186,7 @@ bool drawPrintJobEnd();
 // ---------------------------------------------------------------------------------------------
 // Raster drawing in pixels on an image (charts). One output is current between start and stop.
 
-bool drawRasterStart(int image);
+bool drawRasterStart(long long image);
 void drawRasterStop();
 // Colours are RGB (red in the lowest byte), drawn opaque.
 void drawRasterFrontColor(std::uint32_t rgb);

@@ -88,7 +88,7 @@ class PdfOutput : public DrawOutput {
     HPDF_Page_Fill(page_);
   }
 
-  void drawImage(int image, double x, double y, double w, double h, int alpha) override {
+  void drawImage(long long image, double x, double y, double w, double h, int alpha) override {
     if (!page_ || w <= 0 || h <= 0) return;
     HPDF_Image img = pdfImage(image);
     if (!img) return;
@@ -223,7 +223,7 @@ class PdfOutput : public DrawOutput {
     return font;
   }
 
-  HPDF_Image pdfImage(int image) {
+  HPDF_Image pdfImage(long long image) {
     auto it = images_.find(image);
     if (it != images_.end()) return it->second;
     HPDF_Image out = nullptr;
@@ -250,7 +250,7 @@ class PdfOutput : public DrawOutput {
   std::vector<int> alphaStack_;
   std::map<int, HPDF_ExtGState> states_;
   std::map<std::string, HPDF_Font> fonts_;
-  std::map<int, HPDF_Image> images_;
+  std::map<long long, HPDF_Image> images_;
 };
 
 }  // namespace

@@ -20,16 +20,17 @@ struct DrawCanvasTarget {
   QPaintDevice* device = nullptr;
   std::function<void()> done;
 };
-// The GUI layer registers how a canvas control number is resolved; false when there is none.
-using DrawCanvasLookup = std::function<bool(int control, DrawCanvasTarget& out)>;
+// How a canvas control number is resolved. By default the canvas controls of the GUI layer;
+// tests put their own in place (an empty lookup restores the default).
+using DrawCanvasLookup = std::function<bool(long long control, DrawCanvasTarget& out)>;
 void drawSetCanvasLookup(DrawCanvasLookup lookup);
 
 // A vector output on any paint device (millimetres at the device's resolution).
 std::unique_ptr<DrawOutput> drawOpenDevice(QPaintDevice* device, std::function<void()> done = {});
 
 // The QImage behind an image handle (nullptr for an unknown handle).
-QImage* drawImageQt(int image);
+QImage* drawImageQt(long long image);
 // Registers a copy of a QImage as an image handle.
-int drawImageFromQt(const QImage& image);
+long long drawImageFromQt(const QImage& image);
 
 }  // namespace rt

@@ -19,6 +19,8 @@
 #include "rt/draw/draw.h"
 #include "rt/draw/drawint.h"
 #include "rt/draw/drawqt.h"
+#include "rt/gui/gui.h"
+#include "rt/gui/gui_qt.h"
 
 namespace rt {
 
@@ -107,7 +109,7 @@ class QtOutput : public DrawOutput {
     p_->fillRect(QRect(0, 0, dev_->width(), dev_->height()), toQColor(color_));
   }
 
-  void drawImage(int image, double x, double y, double w, double h, int alpha) override {
+  void drawImage(long long image, double x, double y, double w, double h, int alpha) override {
     QImage* img = drawImageQt(image);
     if (!p_ || !img || w <= 0 || h <= 0) return;
     mm();
@@ -222,17 +224,31 @@ std::unique_ptr<DrawOutput> drawOpenDevice(QPaintDevice* device, std::function<v
   return std::make_unique<QtOutput>(device, nullptr, std::move(done));
 }
 
-std::unique_ptr<DrawOutput> drawOpenImage(int image) { return drawOpenDevice(drawImageQt(image)); }
+std::unique_ptr<DrawOutput> drawOpenImage(long long image) { return drawOpenDevice(drawImageQt(image)); }
 
-std::unique_ptr<DrawOutput> drawOpenCanvas(int control) {
+namespace {
+
+// A canvas control: the one the lookup names, by default the GUI layer's canvas image.
+bool findCanvas(long long control, DrawCanvasTarget& target) {
+  if (canvasLookup()) return canvasLookup()(control, target);
+  QImage* img = guiCanvasQImage(control);
+  if (!img) return false;
+  target.device = img;
+  target.done = [control] { guiCanvasRefresh(control); };
+  return true;
+}
+
+}  // namespace
+
+std::unique_ptr<DrawOutput> drawOpenCanvas(long long control) {
   DrawCanvasTarget target;
-  if (!canvasLookup() || !canvasLookup()(control, target)) return nullptr;
+  if (!findCanvas(control, target)) return nullptr;
   return drawOpenDevice(target.device, std::move(target.done));
 }
 
-double drawCanvasResolution(int control) {
+double drawCanvasResolution(long long control) {
   DrawCanvasTarget target;
-  if (!canvasLookup() || !canvasLookup()(control, target) || !target.device) return 0;
+  if (!findCanvas(control, target) || !target.device) return 0;
   return target.device->logicalDpiX();
 }
 

@@ -13,7 +13,7 @@ namespace {
 
 struct Raster {
   std::unique_ptr<DrawOutput> text;
-  int image = 0;
+  long long image = 0;
   int dpmX = 0, dpmY = 0;  // the text engine on the same image, in pixels
   std::uint32_t front = 0x000000;
   std::uint32_t back = 0xFFFFFF;
@@ -41,7 +41,7 @@ int currentFont() {
 
 }  // namespace
 
-bool drawRasterStart(int image) {
+bool drawRasterStart(long long image) {
   drawRasterStop();
   QImage* img = drawImageQt(image);
   if (!img) return false;

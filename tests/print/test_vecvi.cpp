@@ -241,13 +241,13 @@ TEST(VecViElements, ImageCellKeepsItsOwnCopy) {
   Doc d = a4();
   vecviBeginSection(d.get(), "", 0, 0);
   vecviBeginBlock(d.get(), 0);
-  int img = rt::drawImageCreate(4, 4, 0xFF0000FF);
+  auto img = rt::drawImageCreate(4, 4, 0xFF0000FF);
   vecviImageCell(d.get(), 20, 20, 10, 10, img, VECVI_LN_NEXTLINE, 0, 8, 1, 0);
   rt::drawImageFree(img);
   const auto& e = lastElement(d.get());
   EXPECT_NE(e.iImage, img);
-  EXPECT_TRUE(rt::drawImageValid(static_cast<int>(e.iImage)));
-  EXPECT_EQ(rt::drawImagePixel(static_cast<int>(e.iImage), 1, 1), 0xFF0000FFu);
+  EXPECT_TRUE(rt::drawImageValid(e.iImage));
+  EXPECT_EQ(rt::drawImagePixel(e.iImage, 1, 1), 0xFF0000FFu);
 }
 
 TEST(VecViMeasures, UsableHeightAndWidth) {

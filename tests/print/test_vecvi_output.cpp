@@ -56,19 +56,19 @@ std::string pdfInfo(const std::string& report, const std::string& key) {
 }
 
 // A canvas control number served by an image of the drawing layer.
-int gCanvasImage = 0;
+long long gCanvasImage = 0;
 constexpr int kCanvas = 4711;
-void useCanvas(int image) {
+void useCanvas(long long image) {
   gCanvasImage = image;
-  rt::drawSetCanvasLookup([](int control, rt::DrawCanvasTarget& t) {
+  rt::drawSetCanvasLookup([](long long control, rt::DrawCanvasTarget& t) {
     if (control != kCanvas || !rt::drawImageQt(gCanvasImage)) return false;
     t.device = rt::drawImageQt(gCanvasImage);
     return true;
   });
 }
 
-int canvasImage(double wMm, double hMm, double dpi) {
-  int img = rt::drawImageCreate(static_cast<int>(std::lround(wMm * dpi / 25.4)),
+long long canvasImage(double wMm, double hMm, double dpi) {
+  auto img = rt::drawImageCreate(static_cast<int>(std::lround(wMm * dpi / 25.4)),
                                 static_cast<int>(std::lround(hMm * dpi / 25.4)));
   rt::drawImageSetResolution(img, dpi);
   return img;
@@ -109,7 +109,7 @@ Doc sampleDocument() {
                      "Sekunden und Hundertstel angegeben. Übergröße Maße und Spaß am Schwimmen gehören dazu.",
                      VECVI_LN_NEXTLINE, 0, 8, 0);
   vecviLn(doc, 2);
-  int logo = rt::drawImageLoad(std::string(QUV_TEST_DATA) + "/print/logo.png");
+  auto logo = rt::drawImageLoad(std::string(QUV_TEST_DATA) + "/print/logo.png");
   vecviImageCell(doc, 0, 32, 60, 30, logo, VECVI_LN_NEXTLINE, 0, 16, 16, 0);
   rt::drawImageFree(logo);
   vecviLn(doc, 3);
@@ -271,7 +271,7 @@ TEST(VecViOutput, PreviewImageShowsTheSamePagesAsThePdf) {
     ASSERT_FALSE(ref.isNull()) << page;
 
     const bool landscape = page == 5;
-    int img = canvasImage(landscape ? 297 : 210, landscape ? 210 : 297, dpi);
+    auto img = canvasImage(landscape ? 297 : 210, landscape ? 210 : 297, dpi);
     useCanvas(img);
     vecviSetMultiPageOutput(d.get(), 0, 5);
     d->iBackColor = 0xFFFFFFFF;
@@ -320,7 +320,7 @@ TEST(VecViOutput, TextLinesMatchBetweenCanvasAndPdf) {
   run("pdftoppm -png -r 100 -f 1 -l 1 '" + pdf + "' '" + tempDir() + "zeilen'");
   QImage ref(QString::fromStdString(tempDir() + "zeilen-1.png"));
   ASSERT_FALSE(ref.isNull());
-  int img = canvasImage(210, 297, 100);
+  auto img = canvasImage(210, 297, 100);
   useCanvas(img);
   ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
   const QImage& shown = *rt::drawImageQt(img);
@@ -357,13 +357,13 @@ TEST(VecViOutput, TextLinesMatchBetweenCanvasAndPdf) {
 TEST(VecViOutput, StackedLayoutScrolledToPageTwoShowsPageTwo) {
   Doc d = sampleDocument();
   const double dpi = 40;
-  int single = canvasImage(210, 297, dpi);
+  auto single = canvasImage(210, 297, dpi);
   useCanvas(single);
   vecviSetMultiPageOutput(d.get(), 0, 5);
   ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 2), 1);
   QImage one = rt::drawImageQt(single)->copy();
 
-  int stacked = canvasImage(210, 297, dpi);
+  auto stacked = canvasImage(210, 297, dpi);
   useCanvas(stacked);
   vecviSetMultiPageOutput(d.get(), 1, 5);
   vecviProcess(d.get());
@@ -412,7 +412,7 @@ TEST(VecViOutput, RightAlignedTextEndsOneMillimetreInsideTheCell) {
     vecviBeginBlock(d.get(), 0);
     vecviSetFont(d.get(), "Arial", style, 5);
     vecviTextCell(d.get(), 40, 10, "Staffel", VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_RIGHT, VECVI_VALIGN_BOTTOM, 0);
-    int img = canvasImage(60, 20, dpi);
+    auto img = canvasImage(60, 20, dpi);
     useCanvas(img);
     ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
     auto box = inkBox(*rt::drawImageQt(img));
@@ -430,7 +430,7 @@ TEST(VecViOutput, QuarterPieIsTheLowerRightQuarter) {
   vecviBeginBlock(d.get(), 0);
   vecviSetFillColor(d.get(), 0xFF0000FF);  // red
   vecviSectorCell(d.get(), 40, 40, 0, 90, VECVI_LN_NEXTLINE, 0, 1, 1);
-  int img = canvasImage(40, 40, 50);
+  auto img = canvasImage(40, 40, 50);
   useCanvas(img);
   ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
   auto isRed = [&](double xMm, double yMm) {
@@ -446,7 +446,7 @@ TEST(VecViOutput, QuarterPieIsTheLowerRightQuarter) {
 
 TEST(VecViOutput, UnknownPageShowsOnlyTheDesk) {
   Doc d = sampleDocument();
-  int img = canvasImage(50, 50, 20);
+  auto img = canvasImage(50, 50, 20);
   useCanvas(img);
   EXPECT_EQ(vecviOutputCanvas(d.get(), kCanvas, 999), 1);
   EXPECT_EQ(rt::drawImagePixel(img, 10, 10), 0xFF7D7D7Du);
@@ -518,7 +518,7 @@ TEST(VecViView, OffsetsScalesAndLayoutSwitch) {
 
 TEST(VecViOutput, CanvasOutputPaginatesOnceUntilTheLayoutChanges) {
   Doc d = sampleDocument();
-  int img = canvasImage(100, 100, 20);
+  auto img = canvasImage(100, 100, 20);
   useCanvas(img);
   vecviSetMultiPageOutput(d.get(), 1, 5);
   ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
