@@ -692,41 +692,5 @@ void sysReplaceChar(std::string& buffer, std::size_t length, char oldChar, char 
 }
 
 bool sysWriteFile(const std::string& path, const std::string& data, bool secret, std::string* error) {
-  auto fail = [&]() {
-    if (error) *error = "Die Datei \"" + path + "\" konnte nicht geschrieben werden.";
-    return false;
-  };
-  std::string tmpl = path + ".tmp-XXXXXX";
-  int fd = ::mkstemp(tmpl.data());  // created 0600
-  if (fd < 0) return fail();
-  if (!secret) {
-    struct stat st {};
-    mode_t m;
-    if (::stat(path.c_str(), &st) == 0) {
-      m = st.st_mode & 07777;
-    } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      m = 0666 & ~mask;
-    }
-    ::fchmod(fd, m);
-  }
-  bool ok = true;
-  const char* p = data.data();
-  std::size_t n = data.size();
-  while (ok && n > 0) {
-    ssize_t w = ::write(fd, p, n);
-    if (w < 0 && errno == EINTR) continue;
-    if (w <= 0)
-      ok = false;
-    else
-      p += w, n -= static_cast<std::size_t>(w);
-  }
-  ok = ::fsync(fd) == 0 && ok;
-  ok = ::close(fd) == 0 && ok;
-  if (!ok || std::rename(tmpl.c_str(), path.c_str()) != 0) {
-    std::remove(tmpl.c_str());
-    return fail();
-  }
-  return true;
+  return rt::fsWriteFileAtomic(path, data, error, secret);
 }

@@ -1,11 +1,13 @@
 // Files and folders on std::filesystem; failures come back as German messages.
 #include "rt/fs.h"
 
+#include <fcntl.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -130,17 +132,33 @@ bool fsReadFile(const std::string& path, std::string& out, std::string* error) {
   return true;
 }
 
-bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error) {
+bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error, bool secret) {
   std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
-  FILE* f = std::fopen(tmp.c_str(), "wb");
-  if (!f) return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");
-  bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  // Keep the target's permissions (a private file stays private).
-  struct stat st{};
-  if (ok && ::stat(path.c_str(), &st) == 0) ::chmod(tmp.c_str(), st.st_mode & 07777);
+  // The temporary file is private from its first byte; it gets its final mode before the rename.
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");
+  bool ok = true;
+  for (size_t done = 0; ok && done < data.size();) {
+    ssize_t n = ::write(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<size_t>(n);
+  }
+  ok = ::fsync(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (ok && !secret) {
+    // Keep the target's permissions; a new file gets the usual ones.
+    struct stat st{};
+    mode_t mode;
+    if (::stat(path.c_str(), &st) == 0) {
+      mode = st.st_mode & 07777;
+    } else {
+      mode_t mask = ::umask(0);
+      ::umask(mask);
+      mode = 0666 & ~mask;
+    }
+    ::chmod(tmp.c_str(), mode);
+  }
   if (!ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());
     return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");

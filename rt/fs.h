@@ -30,8 +30,10 @@ bool fsMakeDirs(const std::string& path, std::string* error = nullptr);
 std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern = "");
 
 bool fsReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
-// Writes to a temporary file in the same folder and renames it over the target.
-bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr);
+// Writes to a temporary file in the same folder and renames it over the target. The target keeps
+// its permissions; with secret the file is readable by its owner only (0600) from the first byte.
+bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr,
+                       bool secret = false);
 // Restricts a file to its owner (0600), for files holding secrets.
 bool fsSetPrivate(const std::string& path);
 

@@ -60,3 +60,15 @@ TEST(Fs, PathPieces) {
   EXPECT_EQ(fsWithSlash("/a"), "/a/");
   EXPECT_EQ(fsWithSlash("/a/"), "/a/");
 }
+
+TEST(Fs, SecretWriteIsPrivateFromTheStart) {
+  std::string f = sysDataDir() + "konten.xml";
+  ASSERT_TRUE(fsWriteFileAtomic(f, "passwort", nullptr, true));
+  struct stat st{};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string g = sysDataDir() + "offen.xml";
+  ASSERT_TRUE(fsWriteFileAtomic(g, "x"));
+  ASSERT_EQ(stat(g.c_str(), &st), 0);
+  EXPECT_NE(st.st_mode & 0044, 0u);  // a plain file stays readable as usual
+}
