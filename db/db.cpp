@@ -1,0 +1,431 @@
+#include "db/db.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+
+#include "app/misc.h"
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "db/dblay.h"
+#include "rt/date.h"
+#include "rt/fs.h"
+
+namespace {
+
+constexpr const char* kDefaultClubFile = "%ANWENDUNGSDATEN%QUV.MDB";
+constexpr const char* kDefaultCompetitionFile = "%ANWENDUNGSDATEN%QUV-WK.MDB";
+constexpr const char* kDefaultProtocolFile = "%ANWENDUNGSDATEN%PROTOKOLL.TXT";
+constexpr const char* kUnknownError = "unbekannter Datenbankfehler";
+constexpr const char* kNotOpen = "Die Datenbank ist nicht geöffnet.";
+
+// One open database file and the query whose rows are being read on it.
+struct Connection {
+  rt::DbHandle db;
+  rt::DbQuery pending;
+};
+
+// One column of the fetched row, filed by the kind of its value.
+enum class CellKind { None, Integer, Int64, Float, Double, Text };
+struct Cell {
+  CellKind kind = CellKind::None;
+  std::int64_t i = 0;
+  double d = 0.0;
+  float f = 0.0f;
+  std::string s;
+};
+
+DB_DATABASE freshRecord(const char* file) {
+  DB_DATABASE d;
+  d.zFile = file;
+  return d;
+}
+
+struct State {
+  DB_DATABASE ve = freshRecord(kDefaultClubFile);
+  DB_DATABASE wk = freshRecord(kDefaultCompetitionFile);
+  std::unordered_map<std::int64_t, Connection> connections;
+  std::int64_t nextHandle = 1;
+  std::int64_t current = 0;
+  std::string protocolPath;
+  std::string protocolFile = kDefaultProtocolFile;
+  std::string lastError;
+  const std::int64_t* trace = nullptr;
+  // Row cache: the cells are kept between rows and only marked empty.
+  std::vector<Cell> cells;
+  std::size_t used = 0;
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+Connection* connectionOf(std::int64_t handle) {
+  auto it = st().connections.find(handle);
+  if (it == st().connections.end() || !it->second.db || !rt::dbIsOpen(*it->second.db)) return nullptr;
+  return &it->second;
+}
+
+void trace(const std::string& statement) {
+  if (st().trace && (*st().trace & 1)) {
+    std::string line = "\r\nSQL: " + statement;
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    std::fflush(stdout);
+  }
+}
+
+// Reports a failed statement: the engine's text, or a general one when it gave none.
+int failStatement(const std::string& context, const std::string& engineText) {
+  dbErrorReport(context + (engineText.empty() ? std::string(kUnknownError) : engineText), 1);
+  return 0;
+}
+
+const Cell* cell(int column) {
+  if (column < 0 || static_cast<std::size_t>(column) >= st().used) return nullptr;
+  return &st().cells[column];
+}
+
+// True when the file starts like an SQLite database; an empty file counts as a new database.
+bool looksLikeDatabase(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return true;  // unreadable: let the engine say why
+  char head[16] = {};
+  in.read(head, sizeof head);
+  std::streamsize n = in.gcount();
+  if (n == 0) return true;
+  static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  return n == 16 && std::equal(head, head + 16, kMagic);
+}
+
+using DeclareFn = void (*)();
+using SyncFn = int (*)();
+
+int openDatabase(DB_DATABASE& d, std::int64_t version, const char* noPathText, const char* createText,
+                 DeclareFn declare, SyncFn sync) {
+  std::string path = prefsExpandPath(d.zFile);
+  if (path.empty()) {
+    sysMessageAdd("dbinit", noPathText, 2);
+    return 0;
+  }
+  if (!rt::fsExists(path)) dbLog(createText + path, 0);
+  std::int64_t handle = dbOpenFile(path);
+  if (!dbIsOpenHandle(handle)) return 0;
+  d.iHandle = handle;
+  d.zPath = path;
+  d.iVersion = version;
+  declare();
+  if (!sync()) {
+    // A file this program must not change (a newer layout) is closed again at once.
+    dbCloseFile(handle, path);
+    d.iHandle = 0;
+    return 0;
+  }
+  // Only a file this program works with is switched to the write-ahead log with normal syncing:
+  // each write costs an append instead of a journal and two syncs, and a crash may lose the last
+  // commits but never corrupts the file.
+  if (rt::DbConnection* db = dbConnection(handle)) {
+    rt::dbExec(*db, "PRAGMA journal_mode = WAL");
+    rt::dbExec(*db, "PRAGMA synchronous = NORMAL");
+  }
+  return 1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Records
+
+void DB_TABLE::add(const std::string& name, const std::string& type) {
+  mByName.emplace(name, mColumns.size());
+  mColumns.push_back(DB_COLUMN{name, type});
+}
+
+const DB_COLUMN* DB_TABLE::column(const std::string& name) const {
+  auto it = mByName.find(name);
+  return it == mByName.end() ? nullptr : &mColumns[it->second];
+}
+
+DB_DATABASE& dbDatabaseVe() { return st().ve; }
+DB_DATABASE& dbDatabaseWk() { return st().wk; }
+
+DB_DATABASE* dbDatabase(DB_CONNECTION connection) {
+  if (connection == DB_CLUB) return &st().ve;
+  if (connection == DB_COMPETITION) return &st().wk;
+  return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Statements and rows
+
+void dbSelect(DB_CONNECTION connection) {
+  if (DB_DATABASE* d = dbDatabase(connection)) st().current = d->iHandle;
+}
+
+std::int64_t dbCurrentConnection() { return st().current; }
+
+int dbExecute(const std::string& statement, const std::string& context, int mode, std::int64_t connection,
+              const rt::DbParams& params) {
+  if (statement.empty()) return 1;
+  trace(statement);
+  dbRowCacheClear();
+  std::int64_t handle = connection >= 0 ? connection : st().current;
+  Connection* c = connectionOf(handle);
+  if (!c) return failStatement(context, kNotOpen);
+  std::string error;
+  if (mode == 0) {
+    c->pending = rt::DbQuery();
+    rt::DbQuery q = rt::dbQuery(*c->db, statement, params, &error);
+    if (!q) return failStatement(context, error);
+    c->pending = std::move(q);
+    return 1;
+  }
+  if (!rt::dbExec(*c->db, statement, params, &error)) return failStatement(context, error);
+  return 1;
+}
+
+void dbRowCacheClear() {
+  State& s = st();
+  for (std::size_t i = 0; i < s.used; ++i) s.cells[i].kind = CellKind::None;
+  s.used = 0;
+}
+
+int dbNextRow(int) {
+  dbRowCacheClear();
+  Connection* c = connectionOf(st().current);
+  if (!c || !c->pending || !rt::dbNext(c->pending)) return 0;
+  const rt::DbQuery& q = c->pending;
+  State& s = st();
+  int n = rt::dbColumnCount(q);
+  if (s.cells.size() < static_cast<std::size_t>(n)) s.cells.resize(n);
+  s.used = n;
+  for (int i = 0; i < n; ++i) {
+    Cell& x = s.cells[i];
+    switch (rt::dbColumnKind(q, i)) {
+      case rt::DbKind::Integer:
+        x.kind = CellKind::Integer;
+        x.i = rt::dbGetInt64(q, i);
+        break;
+      case rt::DbKind::Int64:
+        x.kind = CellKind::Int64;
+        x.i = rt::dbGetInt64(q, i);
+        break;
+      case rt::DbKind::Float:
+        x.kind = CellKind::Float;
+        x.f = static_cast<float>(rt::dbGetDouble(q, i));
+        break;
+      case rt::DbKind::Double:
+        x.kind = CellKind::Double;
+        x.d = rt::dbGetDouble(q, i);
+        // Halves go to the even neighbour (the default rounding mode).
+        x.i = static_cast<std::int64_t>(std::nearbyint(x.d));
+        break;
+      case rt::DbKind::Text:
+        x.kind = CellKind::Text;
+        x.s = rt::dbGetText(q, i);
+        break;
+      default:
+        x.kind = CellKind::None;
+        break;
+    }
+  }
+  return 1;
+}
+
+std::int64_t dbGetLong(int column) {
+  const Cell* c = cell(column);
+  return c && (c->kind == CellKind::Integer || c->kind == CellKind::Double) ? c->i : 0;
+}
+
+std::string dbGetString(int column) {
+  const Cell* c = cell(column);
+  return c && c->kind == CellKind::Text ? c->s : std::string();
+}
+
+float dbGetFloat(int column) {
+  const Cell* c = cell(column);
+  if (!c) return 0.0f;
+  if (c->kind == CellKind::Float) return c->f;
+  if (c->kind == CellKind::Double) return static_cast<float>(c->d);
+  return 0.0f;
+}
+
+void dbFinishQuery() {
+  if (Connection* c = connectionOf(st().current)) c->pending = rt::DbQuery();
+  dbRowCacheClear();
+}
+
+std::int64_t dbNewId(const std::string& table) {
+  dbRowCacheClear();
+  Connection* c = connectionOf(st().current);
+  if (!c) {
+    failStatement("", kNotOpen);
+    return -1;
+  }
+  c->pending = rt::DbQuery();
+  std::string error;
+  std::int64_t id = rt::dbNewId(*c->db, table, &error);
+  if (id < 0) failStatement("", error);
+  return id;
+}
+
+namespace {
+int replaceValue(DB_CONNECTION connection, const std::string& table, const std::string& column,
+                 std::int64_t oldValue, std::int64_t newValue) {
+  dbSelect(connection);
+  return dbExecute("UPDATE " + table + " SET " + column + " = " + std::to_string(newValue) + " WHERE " + column +
+                       " = " + std::to_string(oldValue),
+                   "", 0, -1) == 1
+             ? 1
+             : 0;
+}
+}  // namespace
+
+int dbReplaceValueVe(const std::string& table, const std::string& column, std::int64_t oldValue,
+                     std::int64_t newValue) {
+  return replaceValue(DB_CLUB, table, column, oldValue, newValue);
+}
+
+int dbReplaceValueWk(const std::string& table, const std::string& column, std::int64_t oldValue,
+                     std::int64_t newValue) {
+  return replaceValue(DB_COMPETITION, table, column, oldValue, newValue);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+std::int64_t dbOpenFile(const std::string& path) {
+  const std::string prefix = "Fehler beim Laden der Datenbank: ";
+  // An existing file that is no database (an old Access file, say) is never opened, so the
+  // engine cannot mistake it for an empty one or write into it.
+  if (!path.empty() && rt::fsExists(path) && !rt::fsIsDir(path) && !looksLikeDatabase(path)) {
+    dbErrorReport(prefix + "Die Datei " + path + " ist keine gültige Datenbankdatei.", 1);
+    return 0;
+  }
+  std::string error;
+  rt::DbHandle db = rt::dbOpen(path, &error);
+  if (!db) {
+    dbErrorReport(prefix + (error.empty() ? std::string(kUnknownError) : error), 1);
+    return 0;
+  }
+  std::int64_t handle = st().nextHandle++;
+  st().connections[handle].db = std::move(db);
+  return handle;
+}
+
+int dbCloseFile(std::int64_t handle, const std::string&) {
+  auto it = st().connections.find(handle);
+  if (it == st().connections.end()) return 1;
+  if (handle == st().current) dbRowCacheClear();
+  it->second.pending = rt::DbQuery();
+  if (it->second.db) rt::dbClose(*it->second.db);
+  st().connections.erase(it);
+  return 1;
+}
+
+bool dbIsOpenHandle(std::int64_t handle) { return connectionOf(handle) != nullptr; }
+
+rt::DbConnection* dbConnection(std::int64_t handle) {
+  Connection* c = connectionOf(handle);
+  return c ? c->db.get() : nullptr;
+}
+
+int dbOpenClub() {
+  return openDatabase(st().ve, DB_VERSION_CLUB, "Der Pfad für die Vereinsdatenbank wurde nicht gefunden.",
+                      "neue Datenbankdatei (Verein) erzeugen: ", &dblayDeclareClub, &dblaySyncClub);
+}
+
+int dbOpenCompetition() {
+  return openDatabase(st().wk, DB_VERSION_COMPETITION, "Der Pfad für die Wettkampfdatenbank wurde nicht gefunden.",
+                      "neue Datenbankdatei (Wettkampf) erzeugen: ", &dblayDeclareCompetition,
+                      &dblaySyncCompetition);
+}
+
+int dbInit() {
+  sysCallHooks("BeforeDbInit");
+  sysStatus("Datenbankumgebung laden...");
+  if (dbOpenClub() && dbOpenCompetition()) {
+    sysCallHooks("AfterDbInit");
+    return 1;
+  }
+  sysMessageShow("Datenbankinitialisierung", "dbinit", -1, 1, 1, "OK", -1, "", -1, "");
+  return 0;
+}
+
+void dbFree() {
+  sysCallHooks("BeforeDbFree");
+  for (DB_DATABASE* d : {&st().ve, &st().wk}) {
+    if (dbIsOpenHandle(d->iHandle)) {
+      dbCloseFile(d->iHandle, d->zPath);
+      d->iHandle = 0;
+    }
+  }
+  sysCallHooks("AfterDbFree");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Error report and protocol file
+
+std::string dbErrorReport(const std::string& text, int show) {
+  if (show) {
+    st().lastError = text;
+    dbLog("ERROR : " + text, 0);
+    sysMessageAdd("db", "Datenbankfehler: " + text, 2);
+    sysMessageShow("Datenbankabfrage", "db", -1, 0, 1, "OK", -1, "", -1, "");
+  }
+  return st().lastError;
+}
+
+int dbLog(const std::string& text, int setPath) {
+  if (text.empty()) return 0;
+  if (setPath) {
+    st().protocolPath = text;
+    return 1;
+  }
+  if (st().protocolPath.empty()) return 0;
+  std::FILE* f = std::fopen(st().protocolPath.c_str(), "ab");
+  if (!f) return 0;
+  std::string line = rt::dateFormat("(%dd.%mm.%yyyy-%hh:%ii:%ss)", rt::dateNow()) + " : " + text + "\r\n";
+  bool ok = std::fwrite(line.data(), 1, line.size(), f) == line.size();
+  ok = std::fclose(f) == 0 && ok;
+  return ok ? 1 : 0;
+}
+
+void dbSetProtocolFile(const std::string& configuredPath) { st().protocolFile = configuredPath; }
+const std::string& dbProtocolFile() { return st().protocolFile; }
+void dbLoadProtocolPath() { dbLog(prefsExpandPath(st().protocolFile), 1); }
+
+void dbSetTraceSource(const std::int64_t* flags) { st().trace = flags; }
+
+// ---------------------------------------------------------------------------------------------
+// Registration
+
+void dbRegister() {
+  dblayRegister();
+  sysSetProtocolPathStep(&dbLoadProtocolPath);
+  miscSetWertungQuery([](const std::string& sql, std::vector<MiscWertungRow>& rows) {
+    rows.clear();
+    dbSelect(DB_CLUB);
+    if (!dbExecute(sql, "", 0, -1)) return false;
+    while (dbNextRow(0)) rows.push_back(MiscWertungRow{dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3)});
+    dbFinishQuery();
+    return true;
+  });
+}
+
+void dbReset() {
+  State& s = st();
+  dbRowCacheClear();
+  for (auto& [handle, c] : s.connections) {
+    c.pending = rt::DbQuery();
+    if (c.db) rt::dbClose(*c.db);
+  }
+  s.connections.clear();
+  s.ve = freshRecord(kDefaultClubFile);
+  s.wk = freshRecord(kDefaultCompetitionFile);
+  s.current = 0;
+  s.protocolPath.clear();
+  s.protocolFile = kDefaultProtocolFile;
+  s.lastError.clear();
+}

@@ -1,0 +1,402 @@
+#include "db/dblay.h"
+
+#include <charconv>
+#include <cstdint>
+#include <cstdio>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "app/sys.h"
+
+namespace {
+
+// SQL type texts; their blanks are part of the declaration.
+constexpr const char* I = "INTEGER";
+constexpr const char* IN = "INTEGER  NOT NULL";
+constexpr const char* T = "TEXT";
+constexpr const char* TN = "TEXT     NOT NULL";
+constexpr const char* TN2 = "TEXT  NOT NULL";
+constexpr const char* T3 = "TEXT(3)";
+constexpr const char* T4 = "TEXT(4)";
+constexpr const char* F = "FLOAT  ";
+
+struct Decl {
+  const char* table;
+  std::vector<std::pair<const char*, const char*>> columns;
+};
+
+const std::vector<Decl>& clubLayout() {
+  static const std::vector<Decl> layout = {
+      {"abschnitt",
+       {{"datum", IN}, {"einlass", I}, {"einschwimmen", I}, {"maxstarts", I}, {"nr", IN}, {"veranstaltung", IN},
+        {"zeit", I}, {"relativ", I}}},
+      {"adresse",
+       {{"vorname", T}, {"name", TN}, {"geburtstag", IN}, {"geschlecht", IN}, {"land", T}, {"plz", T}, {"ort", T},
+        {"strassenr", T}, {"tel", T}, {"fax", T}, {"email", T}, {"web", T}, {"nation1", T3}, {"nation2", T3},
+        {"nation3", T3}}},
+      {"anwesenheit", {{"einheit", IN}, {"adresse", I}, {"gruppe", I}, {"stunden", F}}},
+      {"bestzeit",
+       {{"sportler", IN}, {"distanz", IN}, {"schwimmart", IN}, {"bahnlaenge", IN}, {"zeit", I}, {"veranstaltung", I}}},
+      {"einheit", {{"datum", IN}, {"zeit", I}, {"dauer", I}, {"anm", T}, {"typ", I}}},
+      {"einzelergebnis", {{"sportler", IN}, {"wettkampf", IN}, {"zeittyp", I}, {"zeit", I}, {"platz", I}}},
+      {"gruppe", {{"name", TN}, {"jgvon", I}, {"jgbis", I}}},
+      {"gruppentage",
+       {{"gruppe", IN}, {"mo", I}, {"di", I}, {"mi", I}, {"do", I}, {"fr", I}, {"sa", I}, {"so", I}}},
+      {"info", {{"typ", T}, {"wert", T}}},
+      {"kampfrichter", {{"adresse", IN}, {"verein", I}, {"lizenz", I}, {"aktiv", I}}},
+      {"kampfrichterabschnitt", {{"kampfrichtermeldung", IN}, {"abschnitt", IN}, {"einsatz", T}}},
+      {"kampfrichtermeldung", {{"kampfrichter", IN}, {"veranstaltung", IN}}},
+      {"lizenztyp", {{"name", TN2}, {"kurz", T}, {"aussteller", T}}},
+      {"lizenz", {{"lizenztyp", IN}, {"adresse", IN}, {"stufe", T}, {"code", T}, {"ablauf", I}}},
+      {"meldebogen", {{"veranstaltung", IN}, {"verein", IN}, {"posten", T}, {"anzahl", I}, {"betrag", I}}},
+      {"meldung", {{"sportler", IN}, {"wettkampf", IN}, {"zeittyp", I}, {"zeit", I}}},
+      {"mitglied", {{"adresse", IN}, {"nummer", I}, {"beitrag", I}, {"verein", IN}}},
+      {"para",
+       {{"sportler", IN}, {"dbsid", I}, {"ipcid", I}, {"lizenzjahr", I}, {"startklasses", T3}, {"startklasseb", T4},
+        {"startklassel", T4}, {"exception", T}}},
+      {"pflichtzeit", {{"wettkampf", IN}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"zeit", I}}},
+      {"sportler",
+       {{"adresse", IN}, {"gruppe", I}, {"attest", I}, {"jahreslizenz", I}, {"hs", I}, {"ns", I}, {"aktiv", I}}},
+      {"staffel",
+       {{"nr", I}, {"name", T}, {"veranstaltung", IN}, {"gens", IN}, {"jgvon", I}, {"jgbis", I}, {"verein", IN}}},
+      {"staffelschwimmer", {{"sportler", IN}, {"meldung", IN}, {"position", I}}},
+      {"startrecht", {{"sportler", IN}, {"verein", IN}, {"datumvon", I}, {"datumbis", I}}},
+      {"testtyp", {{"name", TN}, {"anz", I}, {"typ", I}}},
+      {"testsatz", {{"testtyp", IN}, {"datum", IN}}},
+      {"testeintrag", {{"testsatz", IN}, {"sportler", IN}, {"nr", IN}, {"wert", I}}},
+      {"trainer", {{"adresse", IN}, {"gehalt", I}, {"verein", I}, {"lizenz", I}, {"aktiv", I}}},
+      {"trainermeldung", {{"trainer", IN}, {"veranstaltung", IN}}},
+      {"veranstaltung",
+       {{"anzabschnitt", I}, {"datumvon", IN}, {"datumbis", IN}, {"einzelmeldegeld", I}, {"geldpauschal", I},
+        {"kontakt", I}, {"maxstarts", I}, {"meldeschlussdatum", I}, {"meldeschlusszeit", I}, {"name", TN},
+        {"staffelmeldegeld", I}, {"status", I}, {"web", T}, {"zeitnahme", I}, {"bankverbindung", T},
+        {"ortname", T}, {"bahnlaenge", I}}},
+      {"verein", {{"adresse", IN}, {"lsv", I}, {"vid", I}, {"home", I}, {"kontakt", I}}},
+      {"wertung", {{"wettkampf", IN}, {"sortpos", I}, {"typ", I}, {"jgvon", I}, {"jgbis", I}}},
+      {"wettkampf",
+       {{"abschnitt", IN}, {"sortpos", I}, {"anz", I}, {"art", I}, {"gens", IN}, {"laenge", IN}, {"meldegeld", I},
+        {"nr", IN}, {"schwimmart", IN}, {"veranstaltung", IN}, {"bestenliste", I}}},
+      {"trainerfuergruppe", {{"gruppe", IN}, {"trainer", IN}, {"von", I}, {"bis", I}}},
+      {"wasseraufgabe",
+       {{"einheit", IN}, {"nr", I}, {"bz", I}, {"dauer", I}, {"wiederholung", I}, {"gesamt", F}, {"anm", T}}},
+      {"wasserteilarbeit",
+       {{"wasseraufgabe", IN}, {"be", I}, {"ar", I}, {"str", I}, {"ges", I}, {"de", I}, {"ru", I}, {"br", I},
+        {"fr", I}, {"sko", I}, {"hs", I}, {"ns", I}}},
+      {"zwischenergebnis", {{"ergebnis", IN}, {"distanz", IN}, {"zeit", I}}},
+  };
+  return layout;
+}
+
+const std::vector<Decl>& competitionLayout() {
+  static const std::vector<Decl> layout = {
+      {"abschnitt",
+       {{"veranstaltung", IN}, {"nr", IN}, {"name", T}, {"datum", IN}, {"einlass", I}, {"einschwimmen", I},
+        {"karisitzung", I}, {"techsitzung", I}, {"mannsitzung", I}, {"beginn", I}, {"relativ", T}, {"ende", I},
+        {"anlage", I}, {"zeitmessung", I}}},
+      {"anlage",
+       {{"name", T}, {"adresse", T}, {"plz", T}, {"ort", T}, {"bahnlaenge", I}, {"tiefe", T}, {"temperatur", T},
+        {"leinen", T}, {"erstebahn", I}, {"letztebahn", I}}},
+      {"info", {{"typ", T}, {"wert", T}}},
+      {"kampfrichter", {{"name", TN}, {"vorname", T}, {"gruppe", I}, {"lizenz", T}, {"verein", IN}}},
+      {"kampfrichterabschnitt", {{"kampfrichtermeldung", IN}, {"abschnitt", IN}, {"einsatz", T}}},
+      {"kampfrichtermeldung", {{"kampfrichter", IN}, {"veranstaltung", IN}}},
+      {"lauf", {{"wettkampf", IN}, {"nr", IN}, {"zeit", I}, {"doppel", I}, {"pausenach", I}, {"pausetext", T}}},
+      {"person",
+       {{"name", TN2}, {"vorname", T}, {"adresse", T}, {"plz", T}, {"ort", T}, {"telefon", T}, {"telefax", T},
+        {"email", T}}},
+      {"pflichtzeit", {{"wettkampf", I}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"zeit", I}}},
+      {"reaktionszeit", {{"start", IN}, {"zeit", I}}},
+      {"rueckweisung", {{"sportler", I}, {"staffel", I}, {"wettkampf", IN}, {"meldezeit", I}, {"bemerkung", T}}},
+      {"sportler",
+       {{"name", TN}, {"vorname", T}, {"gens", IN}, {"datum", IN}, {"dsvid", I}, {"verein", IN}, {"nation1", T3},
+        {"nation2", T3}, {"nation3", T3}}},
+      {"staffel",
+       {{"nr", I}, {"name", T}, {"gens", IN}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"verein", IN}}},
+      {"staffelsportler", {{"sportler", IN}, {"start", IN}, {"position", I}}},
+      {"standardwertung",
+       {{"wettkampf", IN}, {"sortpos", I}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"name", T}, {"sieger", T},
+        {"unterdruecken", I}, {"keinplatz", I}, {"tabelle", I}}},
+      {"start",
+       {{"sportler", I}, {"staffel", I}, {"wettkampf", IN}, {"lauf", I}, {"bahn", I}, {"meldezeit", I},
+        {"endzeit", I}, {"einlauf", I}, {"lenpunkte", I}, {"status", I}, {"disqbem", T}, {"disqzeit", I}}},
+      {"trainer", {{"name", TN}, {"vorname", T}, {"verein", IN}}},
+      {"trainermeldung", {{"trainer", IN}, {"veranstaltung", IN}}},
+      {"veranstaltung",
+       {{"name", TN}, {"veranstalter", T}, {"ausrichter", T}, {"website", T}, {"besonderes", T},
+        {"verantwortlicher", I}, {"meldeadresse", I}, {"bankinhaber", T}, {"bankiban", T}, {"bankbic", T},
+        {"bankinstitut", T}, {"meldeschlussdatum", I}, {"meldeschlusszeit", I}, {"maxstarts", I}}},
+      {"verein", {{"veranstaltung", IN}, {"name", TN}, {"kontakt", I}, {"land", T}, {"lsv", I}, {"dsv", I}}},
+      {"wettkampf",
+       {{"abschnitt", I}, {"unzugeordnet", I}, {"nr", IN}, {"sortpos", I}, {"name", T}, {"zusatz", T}, {"anz", I},
+        {"distanz", IN}, {"schwimmart", IN}, {"gens", IN}, {"art", I}, {"bestenliste", I}, {"zwischenzeiten", I},
+        {"sortierung", I}, {"sortierungrf", I}, {"doppelbahn", I}, {"maxlaeufe", I}, {"meldegeld", I},
+        {"meldegeldrueck", I}, {"meldegeldenm", I}, {"beginn", I}, {"ende", I}, {"pausenach", I}, {"pauselauf", I},
+        {"pausetext", T}, {"setzdatum", I}, {"setzzeit", I}, {"setztext", T}, {"status", I}}},
+      {"zwischenzeit", {{"start", IN}, {"distanz", IN}, {"zeit", I}}},
+  };
+  return layout;
+}
+
+void declare(DB_DATABASE& d, const std::vector<Decl>& layout) {
+  d.mTables.clear();
+  d.mTables.reserve(layout.size());
+  for (const Decl& decl : layout) {
+    DB_TABLE t;
+    t.zName = decl.table;
+    for (const auto& [name, type] : decl.columns) t.add(name, type);
+    d.mTables.push_back(std::move(t));
+  }
+}
+
+// The stored version, read straight from the file (no trace, no report); false without a row.
+bool readVersion(rt::DbConnection& db, std::int64_t& version) {
+  rt::DbQuery q = rt::dbQuery(db, "SELECT wert FROM info WHERE typ = 'Version'");
+  if (!q || !rt::dbNext(q)) return false;
+  version = dblayStoredVersion(rt::dbGetText(q, 0));
+  return true;
+}
+
+struct SyncKind {
+  DB_DATABASE& (*record)();
+  const char* status;
+  const char* name;  // "Vereinsdatenbank" ...
+  int (*seed)(const std::string&);
+  int (*migrate)(std::int64_t);
+};
+
+int sync(const SyncKind& k) {
+  DB_DATABASE& d = k.record();
+  sysStatus(k.status);
+  rt::DbConnection* db = dbConnection(d.iHandle);
+  if (!db) return 1;
+
+  // A file written by a newer program is left exactly as it is: no table created, no version
+  // written back.
+  std::int64_t stored = 0;
+  if (readVersion(*db, stored) && stored > d.iVersion) {
+    sysMessageAdd("dbinit",
+                  std::string("Die ") + k.name + " " + d.zPath + " hat die Version " + std::to_string(stored) +
+                      " und stammt aus einer neueren Version von QUV; diese Version von QUV kennt nur die Version " +
+                      std::to_string(d.iVersion) + " und verwendet die Datei daher nicht.",
+                  2);
+    sysMessageAdd("dbinit", "Bitte aktualisieren Sie QUV, um die Datenbank wieder nutzen zu können.", 2);
+    return 0;
+  }
+
+  bool differs = false;
+  for (const DB_TABLE& t : d.mTables) {
+    rt::DbQuery probe = rt::dbQuery(*db, "SELECT TOP 1 * FROM " + t.zName);
+    if (probe) {
+      int n = rt::dbColumnCount(probe);
+      for (int i = 0; i < n; ++i) {
+        std::string name = rt::dbColumnName(probe, i);
+        if (name != "id" && !t.column(name)) differs = true;
+      }
+      continue;
+    }
+    std::string error;
+    if (rt::dbExec(*db, dblayCreateSql(t), {}, &error)) k.seed(t.zName);
+    else dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
+  }
+
+  if (readVersion(*db, stored) && (stored < d.iVersion || differs)) k.migrate(stored);
+  return 1;
+}
+
+std::string threeDigits(std::int64_t v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%03lld", static_cast<long long>(v));
+  return buf;
+}
+
+struct ChainKind {
+  DB_CONNECTION connection;
+  const char* status;
+  const char* prefix;
+};
+
+int migrate(const ChainKind& k, std::int64_t stored) {
+  sysStatus(k.status);
+  dbSelect(k.connection);
+  DB_DATABASE& d = *dbDatabase(k.connection);
+  rt::DbConnection* db = dbConnection(d.iHandle);
+  if (!db) return 0;
+  // The whole chain and the new version row form one transaction: a step that fails leaves the
+  // file as it was, and the next start tries again.
+  std::string error;
+  if (!rt::dbBegin(*db, &error)) {
+    dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
+    return 0;
+  }
+  for (std::int64_t v = stored; v < d.iVersion; ++v) {
+    std::string name = std::string(k.prefix) + threeDigits(v) + "_v" + threeDigits(v + 1) + "()";
+    auto* step = sysLookupProcAs<int()>(name);
+    if (step && !step()) {
+      rt::dbRollback(*db);
+      return 0;
+    }
+  }
+  dbSelect(k.connection);
+  if (!dbExecute("UPDATE info SET wert = '" + std::to_string(d.iVersion) + "' WHERE typ = 'Version'", "", 1, -1)) {
+    rt::dbRollback(*db);
+    return 0;
+  }
+  if (!rt::dbCommit(*db, &error)) {
+    dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
+    rt::dbRollback(*db);
+    return 0;
+  }
+  return 1;
+}
+
+rt::DbConnection* helperConnection(DB_CONNECTION connection, std::int64_t& handle) {
+  DB_DATABASE* d = dbDatabase(connection);
+  if (!d) return nullptr;
+  handle = d->iHandle;
+  return dbConnection(handle);
+}
+
+bool tableExists(rt::DbConnection& db, const std::string& table) {
+  rt::DbQuery q = rt::dbQuery(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                              {table});
+  return q && rt::dbNext(q);
+}
+
+bool columnExists(rt::DbConnection& db, const std::string& table, const std::string& column) {
+  if (!tableExists(db, table)) return false;
+  rt::DbQuery q = rt::dbQuery(db, "SELECT * FROM " + table + " LIMIT 0");
+  return q && rt::dbColumnIndex(q, column) >= 0;
+}
+
+}  // namespace
+
+void dblayDeclareClub() { declare(dbDatabaseVe(), clubLayout()); }
+void dblayDeclareCompetition() { declare(dbDatabaseWk(), competitionLayout()); }
+
+int dblaySyncClub() {
+  return sync({&dbDatabaseVe, "Struktur der Vereinsdatenbank synchronisieren...", "Vereinsdatenbank",
+               &dblaySeedClubTable, &dblayMigrateClub});
+}
+
+int dblaySyncCompetition() {
+  return sync({&dbDatabaseWk, "Struktur der Wettkampfdatenbank synchronisieren...", "Wettkampfdatenbank",
+               &dblaySeedCompetitionTable, &dblayMigrateCompetition});
+}
+
+int dblaySeedClubTable(const std::string& table) {
+  dbSelect(DB_CLUB);
+  if (table == "info")
+    return dbExecute("INSERT INTO info (typ, wert) VALUES ('Version', '" + std::to_string(DB_VERSION_CLUB) + "')", "",
+                     1, -1)
+               ? 0
+               : 1;
+  if (table == "lizenztyp") {
+    static const char* const kRows[] = {
+        "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (0, 'DSV-Jahreslizenz', 'JL', 'Deutscher "
+        "Schwimm-Verband')",
+        "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (1, 'Sportattest', 'SA', '')",
+        "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (2, 'Kampfrichterlizenz', 'Kari', 'Deutscher "
+        "Schwimm-Verband')",
+        "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (3, 'Trainerlizenz', 'Trainer', '')",
+    };
+    for (const char* row : kRows)
+      if (!dbExecute(row, "", 1, -1)) return 8;
+  }
+  return 0;
+}
+
+int dblaySeedCompetitionTable(const std::string& table) {
+  dbSelect(DB_COMPETITION);
+  if (table != "info") return 0;
+  return dbExecute("INSERT INTO info (typ, wert) VALUES ('Version', '" + std::to_string(DB_VERSION_COMPETITION) +
+                       "')",
+                   "", 1, -1)
+             ? 0
+             : 1;
+}
+
+int dblayMigrateClub(std::int64_t storedVersion) {
+  return migrate({DB_CLUB, "Vereinsdatenbank aktualisieren...", "migrateDB_VE_v"}, storedVersion);
+}
+
+int dblayMigrateCompetition(std::int64_t storedVersion) {
+  return migrate({DB_COMPETITION, "Wettkampfdatenbank aktualisieren...", "migrateDB_WK_v"}, storedVersion);
+}
+
+int dblayAddColumn(DB_CONNECTION connection, const std::string& table, const std::string& column,
+                   const std::string& type) {
+  std::int64_t handle = 0;
+  rt::DbConnection* db = helperConnection(connection, handle);
+  if (!dbDatabase(connection)) return 0;
+  if (db && columnExists(*db, table, column)) return 1;
+  return dbExecute("ALTER TABLE " + table + " ADD " + column + " " + type, "", 1, handle);
+}
+
+int dblayDropColumn(DB_CONNECTION connection, const std::string& table, const std::string& column) {
+  std::int64_t handle = 0;
+  rt::DbConnection* db = helperConnection(connection, handle);
+  if (!dbDatabase(connection)) return 0;
+  if (db && !columnExists(*db, table, column)) return 1;
+  return dbExecute("ALTER TABLE " + table + " DROP " + column, "", 1, handle);
+}
+
+int dblayDropTable(DB_CONNECTION connection, const std::string& table) {
+  std::int64_t handle = 0;
+  rt::DbConnection* db = helperConnection(connection, handle);
+  if (!dbDatabase(connection)) return 0;
+  if (db && !tableExists(*db, table)) return 1;
+  return dbExecute("DROP TABLE " + table, "", 1, handle);
+}
+
+int migrateDB_VE_v008_v009() {
+  sysStatus("Aktualisiere Vereinsdatenbank von Version 8 auf Version 9...");
+  for (const char* c : {"nation1", "nation2", "nation3"})
+    if (!dblayAddColumn(DB_CLUB, "adresse", c, "TEXT(3)")) return 0;
+  static const std::pair<const char*, const char*> kDrop[] = {
+      {"adresse", "help"}, {"sportler", "help"}, {"veranstaltung", "help"}, {"wettkampf", "auswertung"},
+      {"wettkampf", "help"}};
+  for (const auto& [table, column] : kDrop)
+    if (!dblayDropColumn(DB_CLUB, table, column)) return 0;
+  for (const char* table : {"standardwk", "schwimmart"})
+    if (!dblayDropTable(DB_CLUB, table)) return 0;
+  return 1;
+}
+
+int migrateDB_WK_v006_v007() {
+  sysStatus("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7...");
+  for (const char* c : {"nation1", "nation2", "nation3"})
+    if (!dblayAddColumn(DB_COMPETITION, "sportler", c, "TEXT(3)")) return 0;
+  return 1;
+}
+
+std::int64_t dblayStoredVersion(const std::string& wert) {
+  std::string head = wert.substr(0, wert.find('.'));
+  std::size_t n = 0;
+  while (n < head.size() && head[n] >= '0' && head[n] <= '9') ++n;
+  if (n == 0) return 0;
+  std::int64_t v = 0;
+  auto [ptr, ec] = std::from_chars(head.data(), head.data() + n, v);
+  // Too many digits for a number: certainly newer than anything this program knows.
+  if (ec == std::errc::result_out_of_range) return INT64_MAX;
+  return v;
+}
+
+std::string dblayCreateSql(const DB_TABLE& table) {
+  std::string sql = "CREATE TABLE " + table.zName + " (";
+  if (table.zName != "info") sql += "id INTEGER PRIMARY KEY UNIQUE NOT NULL,";
+  for (const DB_COLUMN& c : table.mColumns) sql += c.zName + " " + c.zType + ",";
+  if (sql.back() == ',') sql.pop_back();
+  return sql + ")";
+}
+
+const DB_TABLE* dblayTable(const DB_DATABASE& database, const std::string& name) {
+  for (const DB_TABLE& t : database.mTables)
+    if (t.zName == name) return &t;
+  return nullptr;
+}
+
+void dblayRegister() {
+  sysRegisterProc("migrateDB_VE_v008_v009()", &migrateDB_VE_v008_v009);
+  sysRegisterProc("migrateDB_WK_v006_v007()", &migrateDB_WK_v006_v007);
+}

@@ -1,0 +1,153 @@
+// Shared fixture of the database tests: fresh registry, settings and database state, messages,
+// boxes and status texts captured, helpers to build database files from SQL fixtures.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "db/dblay.h"
+#include "rt/db.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+
+struct DbCapturedMessage {
+  std::string key;
+  std::string text;
+  std::int64_t kind = 0;
+};
+
+struct DbCapturedShow {
+  std::string heading;
+  std::string key;
+  std::int64_t onlyIfProblems = 0;
+  std::vector<DbCapturedMessage> messages;
+};
+
+class DbTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    sysRegistryReset();
+    prefsReset();
+    dbReset();
+    dbRegister();
+    sysSetMessageHandlers(
+        [this](const std::string& key, const std::string& text, std::int64_t kind) {
+          if (!key.empty()) added.push_back({key, text, kind});
+        },
+        [this](const std::string& heading, const std::string& key, std::int64_t, std::int64_t onlyIfProblems,
+               std::int64_t value1, const std::string&, std::int64_t, const std::string&, std::int64_t,
+               const std::string&) -> std::int64_t {
+          DbCapturedShow s{heading, key, onlyIfProblems, {}};
+          bool problem = false;
+          for (auto it = added.begin(); it != added.end();) {
+            if (!key.empty() && it->key == key) {
+              problem = problem || it->kind == 2 || it->kind == 4;
+              s.messages.push_back(*it);
+              it = added.erase(it);
+            } else {
+              ++it;
+            }
+          }
+          // Only boxes a user would see are recorded.
+          if (key.empty() || problem || (!onlyIfProblems && !s.messages.empty())) shown.push_back(s);
+          return value1;
+        });
+    sysSetStatusHandler([this](const std::string& text) { status.push_back(text); });
+  }
+
+  void TearDown() override {
+    dbReset();
+    sysSetMessageHandlers({}, {});
+    sysSetStatusHandler({});
+  }
+
+  std::string dataDir() const { return rt::sysDataDir(); }
+  std::string clubPath() const { return dataDir() + "QUV.MDB"; }
+  std::string competitionPath() const { return dataDir() + "QUV-WK.MDB"; }
+  std::string protocolPath() const { return dataDir() + "PROTOKOLL.TXT"; }
+  static std::string fixturePath(const std::string& name) { return std::string(QUV_TEST_DATA) + "/db/" + name; }
+
+  std::string slurp(const std::string& path) const {
+    std::string data;
+    rt::fsReadFile(path, data);
+    return data;
+  }
+
+  // Builds a database file from an SQL fixture (one statement per line, "--" lines skipped).
+  void buildFromFixture(const std::string& fixture, const std::string& target) {
+    std::string sql = slurp(fixturePath(fixture));
+    ASSERT_FALSE(sql.empty()) << fixture;
+    std::string error;
+    rt::DbHandle db = rt::dbOpen(target, &error);
+    ASSERT_TRUE(db) << error;
+    std::size_t pos = 0;
+    while (pos < sql.size()) {
+      std::size_t end = sql.find('\n', pos);
+      if (end == std::string::npos) end = sql.size();
+      std::string line = sql.substr(pos, end - pos);
+      pos = end + 1;
+      if (line.empty() || line.rfind("--", 0) == 0) continue;
+      ASSERT_TRUE(rt::dbExec(*db, line, {}, &error)) << line << ": " << error;
+    }
+    rt::dbClose(*db);
+  }
+
+  // One query on a file, past the layer under test (its row cache and current connection stay as
+  // they are): the first column of every row as text. A file the layer has open is read through
+  // its connection, since a second connection cannot take the file out of write-ahead mode.
+  std::vector<std::string> column(const std::string& path, const std::string& sql) const {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbHandle own;
+    rt::DbConnection* db = nullptr;
+    for (DB_DATABASE* d : {&dbDatabaseVe(), &dbDatabaseWk()})
+      if (d->zPath == path) db = dbConnection(d->iHandle);
+    if (!db) {
+      own = rt::dbOpen(path, &error);
+      EXPECT_TRUE(own) << error;
+      if (!own) return out;
+      db = own.get();
+    }
+    rt::DbQuery q = rt::dbQuery(*db, sql, {}, &error);
+    EXPECT_TRUE(q) << sql << ": " << error;
+    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, 0));
+    return out;
+  }
+
+  // Column names of a table in the order of the file.
+  std::vector<std::string> columnsOf(const std::string& path, const std::string& table) const {
+    return column(path, "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid");
+  }
+
+  // Opens both databases the way the start does: protocol path first, then dbInit.
+  int startDatabases() {
+    dbLoadProtocolPath();
+    return dbInit();
+  }
+
+  bool statusSeen(const std::string& text) const {
+    return std::find(status.begin(), status.end(), text) != status.end();
+  }
+
+  // The box "Datenbankabfrage" shown last, or nullptr.
+  const DbCapturedShow* lastDbBox() const {
+    for (auto it = shown.rbegin(); it != shown.rend(); ++it)
+      if (it->heading == "Datenbankabfrage") return &*it;
+    return nullptr;
+  }
+  std::size_t dbBoxes() const {
+    return static_cast<std::size_t>(
+        std::count_if(shown.begin(), shown.end(), [](const DbCapturedShow& s) { return s.heading == "Datenbankabfrage"; }));
+  }
+
+  std::vector<DbCapturedMessage> added;
+  std::vector<DbCapturedShow> shown;
+  std::vector<std::string> status;
+};

@@ -1,0 +1,366 @@
+// Declared layouts, structure synchronisation, seed rows, migration chains and structure helpers.
+#include "db_test.h"
+
+namespace {
+
+class DbLayTest : public DbTest {
+ protected:
+  std::string version(const std::string& path) const {
+    std::vector<std::string> v = column(path, "SELECT wert FROM info WHERE typ = 'Version'");
+    return v.empty() ? "<none>" : v.front();
+  }
+  bool hasTable(const std::string& path, const std::string& table) const {
+    return !column(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'").empty();
+  }
+  bool hasColumn(const std::string& path, const std::string& table, const std::string& col) const {
+    std::vector<std::string> cols = columnsOf(path, table);
+    return std::find(cols.begin(), cols.end(), col) != cols.end();
+  }
+  // Opens the club file as the start does, without the competition database.
+  int openClub() {
+    dbLoadProtocolPath();
+    return dbOpenClub();
+  }
+  int openCompetition() {
+    dbLoadProtocolPath();
+    return dbOpenCompetition();
+  }
+};
+
+std::vector<std::string> gSteps;
+int spyStep007() {
+  gSteps.push_back("7->8");
+  return 1;
+}
+int spyStep008() {
+  gSteps.push_back("8->9");
+  return migrateDB_VE_v008_v009();
+}
+// A step that changes the file, then fails.
+int failingStep006() {
+  gSteps.push_back("6->7 failing");
+  if (!dblayAddColumn(DB_COMPETITION, "sportler", "nation1", "TEXT(3)")) return 0;
+  return dblayAddColumn(DB_COMPETITION, "gibtsnicht", "x", "TEXT");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Declarations
+
+TEST_F(DbLayTest, ClubLayoutDeclaresItsTablesInOrder) {
+  dblayDeclareClub();
+  const auto& tables = dbDatabaseVe().mTables;
+  ASSERT_EQ(tables.size(), 36u);
+  EXPECT_EQ(tables.front().zName, "abschnitt");
+  EXPECT_EQ(tables[8].zName, "info");
+  EXPECT_EQ(tables[12].zName, "lizenztyp");
+  EXPECT_EQ(tables[32].zName, "trainerfuergruppe");
+  EXPECT_EQ(tables.back().zName, "zwischenergebnis");
+  const DB_TABLE* adresse = dblayTable(dbDatabaseVe(), "adresse");
+  ASSERT_NE(adresse, nullptr);
+  ASSERT_EQ(adresse->mColumns.size(), 15u);
+  EXPECT_EQ(adresse->mColumns[1].zName, "name");
+  EXPECT_EQ(adresse->mColumns[1].zType, "TEXT     NOT NULL");
+  EXPECT_EQ(adresse->column("geburtstag")->zType, "INTEGER  NOT NULL");
+  EXPECT_EQ(adresse->column("nation3")->zType, "TEXT(3)");
+  EXPECT_EQ(adresse->column("Name"), nullptr);  // names are compared exactly
+  EXPECT_EQ(dblayTable(dbDatabaseVe(), "lizenztyp")->column("name")->zType, "TEXT  NOT NULL");
+  EXPECT_EQ(dblayTable(dbDatabaseVe(), "anwesenheit")->column("stunden")->zType, "FLOAT  ");
+  EXPECT_EQ(dblayTable(dbDatabaseVe(), "para")->column("startklasseb")->zType, "TEXT(4)");
+  dblayDeclareClub();  // declaring again does not double the list
+  EXPECT_EQ(dbDatabaseVe().mTables.size(), 36u);
+}
+
+TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
+  dblayDeclareCompetition();
+  const auto& tables = dbDatabaseWk().mTables;
+  ASSERT_EQ(tables.size(), 22u);
+  std::size_t columns = 0;
+  for (const DB_TABLE& t : tables) columns += t.mColumns.size();
+  EXPECT_EQ(columns, 160u);
+  EXPECT_EQ(tables.front().zName, "abschnitt");
+  EXPECT_EQ(tables.back().zName, "zwischenzeit");
+  EXPECT_EQ(dblayTable(dbDatabaseWk(), "person")->column("name")->zType, "TEXT  NOT NULL");
+  EXPECT_EQ(dblayTable(dbDatabaseWk(), "sportler")->column("name")->zType, "TEXT     NOT NULL");
+  EXPECT_EQ(dblayTable(dbDatabaseWk(), "wettkampf")->mColumns.size(), 29u);
+  EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "reaktionszeit")),
+            "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY UNIQUE NOT NULL,start INTEGER  NOT NULL,zeit INTEGER)");
+  EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "info")), "CREATE TABLE info (typ TEXT,wert TEXT)");
+}
+
+TEST_F(DbLayTest, StoredVersionIsTheLeadingNumberBeforeTheDot) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"9", 9}, {"7.2", 7}, {"6.5", 6}, {"8.1", 8}, {"10x", 10}, {"", 0}, {"abc", 0}, {".5", 0}, {" 8", 0},
+      {"-3", 0}, {"99999999999999999999999", INT64_MAX},
+  };
+  for (const auto& [text, want] : cases) EXPECT_EQ(dblayStoredVersion(text), want) << "'" << text << "'";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Synchronisation of new and current files
+
+TEST_F(DbLayTest, NewClubFileGetsEveryTableInDeclaredOrder) {
+  ASSERT_EQ(openClub(), 1);
+  for (const DB_TABLE& t : dbDatabaseVe().mTables) {
+    std::vector<std::string> want;
+    if (t.zName != "info") want.push_back("id");
+    for (const DB_COLUMN& c : t.mColumns) want.push_back(c.zName);
+    EXPECT_EQ(columnsOf(clubPath(), t.zName), want) << t.zName;
+    if (t.zName != "info" && t.zName != "lizenztyp") {
+      EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM " + t.zName), std::vector<std::string>{"0"}) << t.zName;
+    }
+  }
+  EXPECT_EQ(column(clubPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=9"});
+  // Positional readers rely on this order.
+  dbSelect(DB_CLUB);
+  ASSERT_EQ(dbExecute("INSERT INTO wasseraufgabe VALUES (0, 1, 2, 3, 4, 5, 6.5, 'Kraul')", "", 1, -1), 1);
+  ASSERT_EQ(dbExecute("SELECT * FROM wasseraufgabe", "", 0, -1), 1);
+  ASSERT_EQ(dbNextRow(0), 1);
+  EXPECT_EQ(dbGetLong(5), 5);
+  EXPECT_FLOAT_EQ(dbGetFloat(6), 6.5f);
+  EXPECT_EQ(dbGetString(7), "Kraul");
+  dbFinishQuery();
+}
+
+TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
+  ASSERT_EQ(openCompetition(), 1);
+  for (const DB_TABLE& t : dbDatabaseWk().mTables) {
+    std::vector<std::string> cols = columnsOf(competitionPath(), t.zName);
+    ASSERT_EQ(cols.size(), t.mColumns.size() + (t.zName == "info" ? 0 : 1)) << t.zName;
+    EXPECT_EQ(cols.front(), t.zName == "info" ? "typ" : "id") << t.zName;
+  }
+  EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=7"});
+  std::vector<std::string> sql = column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
+  ASSERT_EQ(sql.size(), 1u);
+  EXPECT_NE(sql[0].find("name TEXT  NOT NULL"), std::string::npos) << sql[0];
+  EXPECT_FALSE(statusSeen("Wettkampfdatenbank aktualisieren..."));
+}
+
+TEST_F(DbLayTest, UndeclaredColumnRunsTheChainWithoutStepsAndMissingColumnsGoUnnoticed) {
+  ASSERT_EQ(openClub(), 1);
+  dbFree();
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "ALTER TABLE sportler ADD extra TEXT"));
+  }
+  dbReset();
+  dblayRegister();
+  sysRegisterProc("migrateDB_VE_v008_v009()", &spyStep008);
+  gSteps.clear();
+  status.clear();
+  ASSERT_EQ(openClub(), 1);
+  EXPECT_TRUE(statusSeen("Vereinsdatenbank aktualisieren..."));
+  EXPECT_TRUE(gSteps.empty());
+  EXPECT_EQ(version(clubPath()), "9");
+  dbFree();
+
+  // A declared column the file lacks is not a difference.
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "ALTER TABLE sportler DROP extra"));
+    ASSERT_TRUE(rt::dbExec(*db, "ALTER TABLE adresse DROP nation3"));
+  }
+  dbReset();
+  status.clear();
+  ASSERT_EQ(openClub(), 1);
+  EXPECT_FALSE(statusSeen("Vereinsdatenbank aktualisieren..."));
+  EXPECT_FALSE(hasColumn(clubPath(), "adresse", "nation3"));
+}
+
+TEST_F(DbLayTest, FileWithoutVersionRowIsNeverMigrated) {
+  {
+    rt::DbHandle db = rt::dbOpen(competitionPath());
+    ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE info (typ TEXT, wert TEXT)"));
+    ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE sportler (id INTEGER PRIMARY KEY, name TEXT, alt TEXT)"));
+  }
+  ASSERT_EQ(openCompetition(), 1);
+  EXPECT_FALSE(statusSeen("Wettkampfdatenbank aktualisieren..."));
+  EXPECT_EQ(version(competitionPath()), "<none>");
+  EXPECT_FALSE(hasColumn(competitionPath(), "sportler", "nation1"));
+  EXPECT_TRUE(hasTable(competitionPath(), "zwischenzeit"));
+}
+
+TEST_F(DbLayTest, FileWithoutInfoTableGetsTheCurrentVersionAndNoStep) {
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE adresse (id INTEGER PRIMARY KEY, name TEXT)"));
+  }
+  sysRegisterProc("migrateDB_VE_v008_v009()", &spyStep008);
+  gSteps.clear();
+  ASSERT_EQ(openClub(), 1);
+  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_TRUE(gSteps.empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Migrations
+
+TEST_F(DbLayTest, ClubVersion8MigratesTo9Once) {
+  buildFromFixture("club-v8.sql", clubPath());
+  ASSERT_EQ(startDatabases(), 1);
+  EXPECT_EQ(dbBoxes(), 0u);
+  EXPECT_TRUE(statusSeen("Vereinsdatenbank aktualisieren..."));
+  EXPECT_TRUE(statusSeen("Aktualisiere Vereinsdatenbank von Version 8 auf Version 9..."));
+  EXPECT_EQ(version(clubPath()), "9");
+  for (const char* c : {"nation1", "nation2", "nation3"}) EXPECT_TRUE(hasColumn(clubPath(), "adresse", c)) << c;
+  for (const char* t : {"adresse", "sportler", "veranstaltung", "wettkampf"})
+    EXPECT_FALSE(hasColumn(clubPath(), t, "help")) << t;
+  EXPECT_FALSE(hasColumn(clubPath(), "wettkampf", "auswertung"));
+  EXPECT_FALSE(hasTable(clubPath(), "standardwk"));
+  EXPECT_FALSE(hasTable(clubPath(), "schwimmart"));
+  // The rows survive, and tables the old file lacked are there now.
+  EXPECT_EQ(column(clubPath(), "SELECT name FROM adresse ORDER BY id"), (std::vector<std::string>{"O'Brien", "Müller"}));
+  EXPECT_EQ(column(clubPath(), "SELECT name FROM veranstaltung"), std::vector<std::string>{"Frühjahrsmeeting"});
+  EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM lizenztyp"), std::vector<std::string>{"1"});
+  EXPECT_TRUE(hasTable(clubPath(), "zwischenergebnis"));
+  EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
+            std::vector<std::string>{"36"});
+
+  // The next start finds nothing to do.
+  dbFree();
+  dbReset();
+  status.clear();
+  ASSERT_EQ(startDatabases(), 1);
+  EXPECT_FALSE(statusSeen("Vereinsdatenbank aktualisieren..."));
+  EXPECT_FALSE(statusSeen("Aktualisiere Vereinsdatenbank von Version 8 auf Version 9..."));
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+TEST_F(DbLayTest, CompetitionVersion6GainsTheNations) {
+  buildFromFixture("competition-v6.sql", competitionPath());
+  ASSERT_EQ(startDatabases(), 1);
+  EXPECT_EQ(dbBoxes(), 0u);
+  EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
+  EXPECT_EQ(version(competitionPath()), "7");
+  EXPECT_EQ(columnsOf(competitionPath(), "sportler"),
+            (std::vector<std::string>{"id", "name", "vorname", "gens", "datum", "dsvid", "verein", "nation1", "nation2",
+                                      "nation3"}));
+  dbSelect(DB_COMPETITION);
+  ASSERT_EQ(dbExecute("UPDATE sportler SET nation1 = ? WHERE id = 0", "", 1, -1, {"IRL"}), 1);
+  EXPECT_EQ(column(competitionPath(), "SELECT name || ' ' || nation1 FROM sportler"),
+            std::vector<std::string>{"O'Neill IRL"});
+}
+
+TEST_F(DbLayTest, ChainLooksUpEveryStepFromTheStoredVersion) {
+  buildFromFixture("club-v8.sql", clubPath());
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "UPDATE info SET wert = '7' WHERE typ = 'Version'"));
+  }
+  sysRegisterProc("migrateDB_VE_v007_v008()", &spyStep007);
+  sysRegisterProc("migrateDB_VE_v008_v009()", &spyStep008);
+  gSteps.clear();
+  ASSERT_EQ(openClub(), 1);
+  EXPECT_EQ(gSteps, (std::vector<std::string>{"7->8", "8->9"}));
+  EXPECT_EQ(version(clubPath()), "9");
+}
+
+TEST_F(DbLayTest, ChainWithoutRegisteredStepsStillStoresTheVersion) {
+  buildFromFixture("club-v8.sql", clubPath());
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "UPDATE info SET wert = '5' WHERE typ = 'Version'"));
+  }
+  sysRegistryReset();  // no step registered at all
+  ASSERT_EQ(openClub(), 1);
+  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_TRUE(hasColumn(clubPath(), "adresse", "help"));
+}
+
+TEST_F(DbLayTest, FailingStepKeepsTheOldVersionAndUndoesItsChanges) {
+  buildFromFixture("competition-v6.sql", competitionPath());
+  sysRegisterProc("migrateDB_WK_v006_v007()", &failingStep006);
+  gSteps.clear();
+  ASSERT_EQ(openCompetition(), 1);  // the file stays usable as it was
+  EXPECT_EQ(gSteps, std::vector<std::string>{"6->7 failing"});
+  ASSERT_EQ(dbBoxes(), 1u);
+  EXPECT_NE(lastDbBox()->messages.at(0).text.find("gibtsnicht"), std::string::npos);
+  EXPECT_EQ(version(competitionPath()), "6");
+  EXPECT_FALSE(hasColumn(competitionPath(), "sportler", "nation1"));
+  EXPECT_TRUE(hasTable(competitionPath(), "zwischenzeit"));  // created before the chain ran
+
+  // The next start runs the real step.
+  dbFree();
+  dbReset();
+  dblayRegister();
+  ASSERT_EQ(openCompetition(), 1);
+  EXPECT_EQ(version(competitionPath()), "7");
+  EXPECT_TRUE(hasColumn(competitionPath(), "sportler", "nation3"));
+}
+
+TEST_F(DbLayTest, StepsCanRunTwice) {
+  buildFromFixture("club-v8.sql", clubPath());
+  ASSERT_EQ(openClub(), 1);
+  dbSelect(DB_CLUB);
+  EXPECT_EQ(migrateDB_VE_v008_v009(), 1);
+  EXPECT_EQ(dblayMigrateClub(8), 1);
+  EXPECT_EQ(dbBoxes(), 0u);
+  EXPECT_EQ(version(clubPath()), "9");
+}
+
+TEST_F(DbLayTest, Club8WithoutAdresseGetsTheNewTableAndVersion9) {
+  buildFromFixture("club-v8.sql", clubPath());
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "DROP TABLE adresse"));
+  }
+  ASSERT_EQ(openClub(), 1);
+  EXPECT_EQ(dbBoxes(), 0u);
+  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_TRUE(hasColumn(clubPath(), "adresse", "nation1"));
+  EXPECT_FALSE(hasTable(clubPath(), "schwimmart"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Structure helpers and seeds
+
+TEST_F(DbLayTest, StructureHelpersCheckFirstAndKeepTheSelection) {
+  ASSERT_EQ(openClub(), 1);
+  ASSERT_EQ(openCompetition(), 1);
+  dbSelect(DB_CLUB);
+  std::int64_t club = dbCurrentConnection();
+
+  EXPECT_EQ(dblayAddColumn(DB_COMPETITION, "sportler", "extra", "TEXT(3)"), 1);
+  EXPECT_EQ(dblayAddColumn(DB_COMPETITION, "sportler", "extra", "TEXT(3)"), 1);
+  EXPECT_EQ(dblayAddColumn(DB_COMPETITION, "sportler", "EXTRA", "TEXT(3)"), 1);
+  EXPECT_EQ(dbCurrentConnection(), club);
+  EXPECT_TRUE(hasColumn(competitionPath(), "sportler", "extra"));
+  EXPECT_FALSE(hasColumn(clubPath(), "sportler", "extra"));
+
+  EXPECT_EQ(dblayDropColumn(DB_COMPETITION, "sportler", "extra"), 1);
+  EXPECT_EQ(dblayDropColumn(DB_COMPETITION, "sportler", "extra"), 1);
+  EXPECT_EQ(dblayDropColumn(DB_COMPETITION, "gibtsnicht", "extra"), 1);
+  EXPECT_FALSE(hasColumn(competitionPath(), "sportler", "extra"));
+
+  EXPECT_EQ(dblayDropTable(DB_CLUB, "para"), 1);
+  EXPECT_EQ(dblayDropTable(DB_CLUB, "para"), 1);
+  EXPECT_FALSE(hasTable(clubPath(), "para"));
+  EXPECT_EQ(dbBoxes(), 0u);
+
+  EXPECT_EQ(dblayAddColumn(2, "sportler", "x", "TEXT"), 0);
+  EXPECT_EQ(dblayDropColumn(-1, "sportler", "name"), 0);
+  EXPECT_EQ(dblayDropTable(7, "sportler"), 0);
+  EXPECT_TRUE(hasTable(clubPath(), "sportler"));
+
+  EXPECT_EQ(dblayAddColumn(DB_CLUB, "gibtsnicht", "x", "TEXT"), 0);
+  EXPECT_EQ(dbBoxes(), 1u);
+  EXPECT_EQ(dbCurrentConnection(), club);
+}
+
+TEST_F(DbLayTest, LicenceSeedStopsAtTheFirstFailure) {
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE lizenztyp (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT, kurz TEXT, "
+                                "aussteller TEXT)"));
+    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO lizenztyp (id, name) VALUES (1, 'eigene')"));
+  }
+  dbDatabaseVe().iHandle = dbOpenFile(clubPath());
+  EXPECT_EQ(dblaySeedClubTable("lizenztyp"), 8);
+  EXPECT_EQ(column(clubPath(), "SELECT name FROM lizenztyp ORDER BY id"),
+            (std::vector<std::string>{"DSV-Jahreslizenz", "eigene"}));
+  EXPECT_EQ(dbBoxes(), 1u);
+  EXPECT_EQ(dblaySeedClubTable("gruppe"), 0);
+  EXPECT_EQ(dblaySeedClubTable("info"), 1);  // no info table in this file
+  EXPECT_EQ(dblaySeedCompetitionTable("sportler"), 0);
+}
+
+}  // namespace
