@@ -86,10 +86,11 @@ std::int64_t runBox(const Box& box) {
   int height = list ? 265 : 87;
   int buttonY = list ? 225 : 47;
   bool main = rt::guiWindowExists(kUiWinMain);
-  unsigned flags = rt::kGuiWindowTitleBar | (main ? rt::kGuiWindowParentCentered : rt::kGuiWindowScreenCentered);
-  if (!rt::guiWindowOpen(kUiWinMessage, -1, -1, 500, height, std::string("QUV – ") + word, flags,
-                         main ? kUiWinMain : -1))
+  // Not a child of the main window: disabling the main window would disable the box with it.
+  unsigned flags = rt::kGuiWindowTitleBar | (main ? 0 : rt::kGuiWindowScreenCentered);
+  if (!rt::guiWindowOpen(kUiWinMessage, -1, -1, 500, height, std::string("QUV – ") + word, flags))
     return -1;
+  if (main) rt::guiWindowCenter(kUiWinMessage, kUiWinMain);
   if (icon) rt::guiBeep();
   rt::guiGadgetCreate(rt::GuiKind::Image, kBoxImage, kUiWinMessage, 10, 10, 32, 32);
   if (icon) rt::guiSetImage(kBoxImage, uiImageGet(icon, 32, 32));
@@ -183,9 +184,9 @@ int uiWindowProgress(int operation, const std::string& title) {
   if (operation == 1) {
     loadFixedFonts();
     bool main = rt::guiWindowExists(kUiWinMain);
-    unsigned flags = rt::kGuiWindowTitleBar | (main ? rt::kGuiWindowParentCentered : rt::kGuiWindowScreenCentered);
-    if (!rt::guiWindowOpen(kUiWinProgress, -1, -1, 500, 140, "QUV – Verarbeitung", flags, main ? kUiWinMain : -1))
-      return 0;
+    unsigned flags = rt::kGuiWindowTitleBar | (main ? 0 : rt::kGuiWindowScreenCentered);
+    if (!rt::guiWindowOpen(kUiWinProgress, -1, -1, 500, 140, "QUV – Verarbeitung", flags)) return 0;
+    if (main) rt::guiWindowCenter(kUiWinProgress, kUiWinMain);
     rt::guiGadgetCreate(rt::GuiKind::Image, kProgressImage, kUiWinProgress, 10, 10, 32, 32);
     rt::guiSetImage(kProgressImage, uiImageGet(&kUiPicProgress, 32, 32));
     rt::guiGadgetCreate(rt::GuiKind::Text, kProgressTitle, kUiWinProgress, 55, 19, 435, 15, title);

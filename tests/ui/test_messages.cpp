@@ -1,0 +1,258 @@
+// Gathered messages and the message box, status text, progress window and the kept events.
+#include "ui_test.h"
+
+namespace {
+
+using namespace uitest;
+
+class MessageTest : public UiTest {};
+
+// Runs uiMessageShow while a script answers the box; returns the box seen (empty title: none).
+struct Shown {
+  std::int64_t result = -99;
+  std::vector<BoxInfo> boxes;
+};
+
+Shown showAnswering(const std::function<std::int64_t()>& show, std::vector<int> buttons) {
+  Shown out;
+  Script script;
+  for (int b : buttons) {
+    script.add([&out, b] {
+      if (!boxOpen()) return false;
+      out.boxes.push_back(readBox());
+      clickBox(b);
+      return true;
+    });
+    script.add([] { return !boxOpen(); });
+  }
+  script.start();
+  out.result = show();
+  return out;
+}
+
+TEST_F(MessageTest, WorstKindDecidesTitleAndHeading) {
+  struct Case {
+    std::vector<std::int64_t> kinds;
+    const char* title;
+    const char* suffix;
+  } cases[] = {
+      {{1, 4, 2}, "QUV – Fehler", " – Fehler"},
+      {{2, 4}, "QUV – Fehler", " – Fehler"},
+      {{4, 16, 1}, "QUV – Warnung", " – Warnung"},
+      {{1, 16}, "QUV – Information", " – erfolgreich"},
+  };
+  for (const Case& c : cases) {
+    int i = 0;
+    for (std::int64_t k : c.kinds) uiMessageAdd("backup", "Meldung " + std::to_string(i++), k);
+    Shown s = showAnswering([] { return uiMessageShow("Sicherungskopie", "backup", -1, 0, 1, "OK"); }, {1});
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0].title, c.title);
+    EXPECT_EQ(s.boxes[0].heading, std::string("Sicherungskopie") + c.suffix);
+    EXPECT_TRUE(s.boxes[0].listShown);
+    EXPECT_EQ(s.boxes[0].list.find("Meldung 0"), 0u);  // in the order added
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(uiMessageList("backup"), nullptr);  // shown messages are discarded
+  }
+}
+
+TEST_F(MessageTest, OnlyIfProblemsWithoutProblemsShowsNothing) {
+  uiMessageAdd("prefs", "Geladen.", 16);
+  uiMessageAdd("prefs", "Hinweis.", 1);
+  EXPECT_EQ(uiMessageShow("Einstellungen", "prefs", -1, 1, 7, "OK"), 7);
+  EXPECT_FALSE(boxOpen());
+  EXPECT_EQ(uiMessageList("prefs"), nullptr);
+  // A key without messages and the flag clear returns 0 without a box.
+  EXPECT_EQ(uiMessageShow("Einstellungen", "prefs", -1, 0, 7, "OK"), 0);
+  // An empty key stores nothing.
+  uiMessageAdd("", "nichts", 2);
+  EXPECT_EQ(uiMessageList(""), nullptr);
+}
+
+TEST_F(MessageTest, SingleBoxWithoutKeyIsSmallAndReturnsTheButtonValue) {
+  Shown s = showAnswering(
+      [] { return uiMessageShow("Frage?", "", -1, 0, 9, "Ja", 0, "Nein", -1, "Abbrechen"); }, {2});
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes[0].title, "QUV – ");
+  EXPECT_FALSE(s.boxes[0].listShown);
+  EXPECT_EQ(s.boxes[0].height, 87);
+  EXPECT_EQ(s.boxes[0].buttonY, 47);
+  EXPECT_EQ(s.boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_EQ(s.result, 0);  // 0 is a valid value
+}
+
+TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndEscapeDoesNothing) {
+  std::int64_t result = -99;
+  Script script;
+  script.add([] {
+    if (!boxOpen()) return false;
+    rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMessage, 0);  // ignored
+    rt::guiSetFocus(328);
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMessage, 69);  // Return
+    return true;
+  });
+  script.start();
+  result = uiMessageShow("Weiter?", "", 4, 0, 9, "Fortfahren", 8, "Abbrechen");
+  EXPECT_EQ(result, 8);
+}
+
+TEST_F(MessageTest, BoxAskedForWhileABoxIsOpenIsShownAfterIt) {
+  std::vector<BoxInfo> boxes;
+  std::int64_t inner = -99;
+  Script script;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    boxes.push_back(readBox());
+    // A timer procedure reports while the first box waits.
+    uiMessageAdd("backup", "Die Sicherung wurde gespeichert.", 16);
+    inner = uiMessageShow("Sicherungskopie", "backup", -1, 0, 1, "OK");
+    clickBox(1);
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen() || rt::guiGetText(325) == boxes[0].heading) return false;
+    boxes.push_back(readBox());
+    clickBox(1);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(uiMessageShow("Erste Meldung", "", 1, 0, 5, "OK"), 5);
+  EXPECT_EQ(inner, -1);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].heading, "Sicherungskopie – erfolgreich");
+  EXPECT_EQ(boxes[1].list, "Die Sicherung wurde gespeichert.");
+  EXPECT_FALSE(boxOpen());
+}
+
+TEST_F(MessageTest, PostedEventsDuringTheBoxAreDeliveredAfterwards) {
+  rt::guiWindowOpen(kUiWinMain, 0, 0, 300, 200, "QUV", 0);
+  Script script;
+  script.add([] {
+    if (!boxOpen()) return false;
+    // The main window is disabled, the box itself is not.
+    EXPECT_TRUE(rt::guiWindowDisabled(kUiWinMain));
+    EXPECT_FALSE(rt::guiDisabled(327));
+    rt::guiPostEvent(0x10000, kUiWinMain, 5, 7, 99);            // a worker task reports
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, 1500, 0x40000);  // a page opened event
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, 1501, 0);        // a click: dropped
+    clickBox(1);
+    return true;
+  });
+  script.start();
+  uiMessageShow("Hinweis", "", 1, 0, 1, "OK");
+  UI_EVENT* a = uiEventWait();
+  EXPECT_EQ(uiEventGetEvent(a), 0x10000);
+  EXPECT_EQ(uiEventGetGadget(a), 5);
+  EXPECT_EQ(uiEventGetType(a), 7);
+  EXPECT_EQ(uiEventGetData(a), 99);
+  EXPECT_EQ(uiEventGetWindow(a), 0);
+  uiEventFree(a);
+  UI_EVENT* b = uiEventWait();
+  EXPECT_EQ(uiEventGetGadget(b), 1500);
+  EXPECT_EQ(uiEventGetType(b), 0x40000);
+  uiEventFree(b);
+  EXPECT_FALSE(rt::guiWindowDisabled(kUiWinMain));
+}
+
+class StatusTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    uiStatusClock([this] { return now; });
+    rt::guiWindowOpen(kUiWinMain, 0, 0, 400, 300, "QUV", 0);
+    rt::guiStatusBarCreate(kUiStatusBar, kUiWinMain);
+    for (int w : {-1, 100, 23, 120}) rt::guiStatusBarAddField(kUiStatusBar, w);
+  }
+  std::int64_t now = 1000;
+};
+
+TEST_F(StatusTest, TextIsClearedAtTheFirstTickWhenOlderThanTenSeconds) {
+  uiStatusSet("Sportler gespeichert.", 40, 0);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0), "Sportler gespeichert.");
+  EXPECT_EQ(rt::guiStatusBarGetProgress(kUiStatusBar, 3), 40);
+  now += 9900;
+  uiStatusTimer();
+  EXPECT_EQ(uiStatusText(), "Sportler gespeichert.");
+  // Mode 1 leaves a set text alone.
+  uiStatusSet("Anderer Text", -2, 1);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0), "Sportler gespeichert.");
+  now += 10000;
+  uiStatusTimer();
+  EXPECT_EQ(uiStatusText(), "");
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0), " ");
+  EXPECT_EQ(rt::guiStatusBarGetProgress(kUiStatusBar, 3), 0);
+  uiStatusSet("Anderer Text", -2, 1);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0), "Anderer Text");
+}
+
+TEST_F(StatusTest, ProgressWindowTakesTheStatusAndBlocksTheMainWindow) {
+  uiProgressWindow(4, "DSV-Datei wird eingelesen", 0);
+  EXPECT_EQ(uiProgressWindow(0), 1);
+  ASSERT_TRUE(rt::guiWindowExists(kUiWinProgress));
+  EXPECT_EQ(rt::guiWindowTitle(kUiWinProgress), "QUV – Verarbeitung");
+  EXPECT_EQ(rt::guiGetText(320), "DSV-Datei wird eingelesen");
+  EXPECT_TRUE(rt::guiDisabled(323));
+  EXPECT_TRUE(rt::guiWindowDisabled(kUiWinMain));
+  uiStatusSet("Zeiten werden abgeglichen...", -1, 0);
+  EXPECT_EQ(rt::guiGetText(322), "Zeiten werden abgeglichen...");
+  EXPECT_EQ(rt::guiGetState(321), -1);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0), "");
+  // A posted event while the operation runs waits for the main loop.
+  rt::guiPostEvent(0x10001, kUiWinMain, 9, 0, 0);
+  EXPECT_EQ(uiProgressCancelled(0), 0);
+  uiProgressWindow(5);
+  EXPECT_EQ(uiProgressWindow(0), 0);
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  EXPECT_FALSE(rt::guiWindowDisabled(kUiWinMain));
+  UI_EVENT* e = uiEventWait();
+  EXPECT_EQ(uiEventGetEvent(e), 0x10001);
+  EXPECT_EQ(uiEventGetGadget(e), 9);
+  uiEventFree(e);
+  uiStatusSet("Fertig.", 100, 0);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0), "Fertig.");
+}
+
+TEST_F(StatusTest, CancelIsAskedOnceAndThenStays) {
+  int asked = 0;
+  int answer = rt::kGuiAnswerNo;
+  rt::guiSetRequesterHook([&](const rt::GuiRequest& r) {
+    ++asked;
+    EXPECT_EQ(r.text, "Soll der laufende Vorgang wirklich abgebrochen werden?");
+    rt::GuiReply reply;
+    reply.answer = answer;
+    return reply;
+  });
+  uiProgressWindow(4, "Staffelaufstellung wird gesucht", 1);
+  EXPECT_FALSE(rt::guiDisabled(323));
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinProgress, 323, 0);
+  EXPECT_EQ(uiProgressCancelled(0), 0);  // "Nein"
+  answer = rt::kGuiAnswerYes;
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinProgress, 323, 0);
+  EXPECT_EQ(uiProgressCancelled(0), 1);
+  EXPECT_EQ(uiProgressCancelled(0), 1);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(uiProgressCancelled(1), 0);  // reset
+  uiProgressWindow(5);
+  // Without cancel allowed the button is disabled and a click is never taken.
+  uiProgressWindow(4, "Läufe werden gesetzt", 0);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinProgress, 323, 0);
+  EXPECT_EQ(uiProgressCancelled(0), 0);
+  EXPECT_EQ(asked, 2);
+  uiProgressWindow(5);
+}
+
+TEST_F(StatusTest, DataChangeKeys) {
+  EXPECT_EQ(uiDataChangeCheck(100, "db.ve.sportler"), 1);  // first question always answers 1
+  EXPECT_EQ(uiDataChangeCheck(100, "db.ve.sportler"), 0);
+  EXPECT_EQ(uiDataChangeAnnounce("db.ve.sportler"), 1);
+  EXPECT_EQ(uiDataChangeAnnounce("db.ve.sportler"), 1);
+  EXPECT_EQ(uiDataChangeCheck(100, "db.ve.sportler"), 1);  // twice announced, answered once
+  EXPECT_EQ(uiDataChangeCheck(100, "db.ve.sportler"), 0);
+  EXPECT_EQ(uiDataChangeCheck(200, "db.ve.sportler"), 1);
+  EXPECT_EQ(uiDataChangeCheck(100, "db.ve.verein"), 1);  // separate per key
+  std::size_t observers = uiDataChangeObserverCount();
+  EXPECT_EQ(uiDataChangeCheck(300, "db.ve.unbekannt"), 255);
+  EXPECT_EQ(uiDataChangeObserverCount(), observers);
+  EXPECT_EQ(uiDataChangeAnnounce("db.ve.unbekannt"), 0);
+}
+
+}  // namespace
