@@ -62,6 +62,11 @@ class QtOutput : public DrawOutput {
       : dev_(device), shared_(shared), done_(std::move(done)) {
     dpmmX_ = device->logicalDpiX() / 25.4;
     dpmmY_ = device->logicalDpiY() / 25.4;
+    // An image keeps its resolution exactly; the device's dpi figures are whole numbers.
+    if (auto* img = dynamic_cast<QImage*>(device); img && img->dotsPerMeterX() > 0 && img->dotsPerMeterY() > 0) {
+      dpmmX_ = img->dotsPerMeterX() / 1000.0;
+      dpmmY_ = img->dotsPerMeterY() / 1000.0;
+    }
     if (auto* pr = dynamic_cast<QPrinter*>(device)) {
       dpmmX_ = dpmmY_ = pr->resolution() / 25.4;
       printer_ = pr;
@@ -249,6 +254,8 @@ std::unique_ptr<DrawOutput> drawOpenCanvas(long long control) {
 double drawCanvasResolution(long long control) {
   DrawCanvasTarget target;
   if (!findCanvas(control, target) || !target.device) return 0;
+  if (auto* img = dynamic_cast<QImage*>(target.device); img && img->dotsPerMeterX() > 0)
+    return img->dotsPerMeterX() * 0.0254;
   return target.device->logicalDpiX();
 }
 
