@@ -1,2 +1,4 @@
 // Program entry of QuvShell, the developer console.
-int main() { return 0; }
+#include "console/shell.h"
+
+int main() { return runShellConsole(); }
