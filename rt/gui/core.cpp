@@ -624,11 +624,16 @@ GuiEvent guiWaitEvent(int timeoutMs) {
   clock.start();
   QTimer wake;  // wakes the blocking wait when the time is up
   wake.setSingleShot(true);
-  if (timeoutMs > 0) wake.start(timeoutMs);
+  wake.setTimerType(Qt::PreciseTimer);
   for (;;) {
+    if (timeoutMs > 0) {
+      qint64 left = timeoutMs - clock.elapsed();
+      if (left <= 0) return {};
+      // re-armed on every pass: a timer that fired a little early must not leave the wait unbounded
+      if (!wake.isActive()) wake.start(static_cast<int>(left));
+    }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     if (takeQueued(ev)) return deliver(ev);
-    if (timeoutMs > 0 && clock.elapsed() >= timeoutMs) return {};
   }
 }
 
