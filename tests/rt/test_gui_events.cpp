@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -293,6 +294,43 @@ TEST_F(GuiEvents, CanvasMouseEventsCarryPositions) {
   guiGadgetResize(c, -1, -1, 80, -1);
   EXPECT_EQ(waitFor(kGuiEventGadget, c, 1000, kGuiTypeResize).type, kGuiTypeResize);
   EXPECT_EQ(guiCanvasQImage(c)->width(), 80);
+}
+
+TEST_F(GuiEvents, DragStartAndPrivateDrop) {
+  long long tree = guiGadgetCreate(GuiKind::Tree, 40, 0, 10, 10, 200, 200);
+  long long list = guiGadgetCreate(GuiKind::ListIcon, 41, 0, 220, 10, 200, 200, "An");
+  guiAddItem(tree, -1, "Gruppe");
+  guiEnableDrop(list, 0);
+  QTest::qWait(10);
+  drain();
+  auto* t = static_cast<QTreeWidget*>(guiGadgetWidget(tree));
+  QPoint at = t->visualItemRect(t->topLevelItem(0)).center();
+  QTest::mousePress(t->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseMove(t->viewport(), at + QPoint(30, 30));
+  EXPECT_EQ(waitFor(kGuiEventGadget, tree, 1000, kGuiTypeDragStart).type, kGuiTypeDragStart);
+  QTest::mouseRelease(t->viewport(), Qt::LeftButton, {}, at + QPoint(30, 30));
+
+  // a drop of the private type on the list becomes a drop event of the list
+  auto* l = static_cast<QTreeWidget*>(guiGadgetWidget(list));
+  QMimeData mime;
+  mime.setData("application/x-quv-private", "0");
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(l->viewport(), &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(20, 20), Qt::CopyAction, &mime, Qt::LeftButton, {});
+  QApplication::sendEvent(l->viewport(), &drop);
+  GuiEvent e = waitFor(kGuiEventGadgetDrop, list, 1000);
+  EXPECT_EQ(e.kind, kGuiEventGadgetDrop);
+  EXPECT_EQ(e.data, 0);
+  // another private type is refused
+  QMimeData other;
+  other.setData("application/x-quv-private", "3");
+  QDragEnterEvent refused(QPoint(20, 20), Qt::CopyAction, &other, Qt::LeftButton, {});
+  refused.ignore();
+  QApplication::sendEvent(l->viewport(), &refused);
+  QDropEvent drop2(QPointF(20, 20), Qt::CopyAction, &other, Qt::LeftButton, {});
+  QApplication::sendEvent(l->viewport(), &drop2);
+  EXPECT_FALSE(contains(drain(20), kGuiEventGadgetDrop, list));
 }
 
 TEST_F(GuiEvents, EventConstantsHaveTheirRegisteredNames) {
