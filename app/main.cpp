@@ -8,6 +8,7 @@
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "db/db.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
 #include "ui/uiEvent.h"
@@ -27,10 +28,13 @@ DatabaseSteps& databaseSteps() {
   return steps;
 }
 
-int databasesOpen() { return databaseSteps().init ? databaseSteps().init() : 1; }
+int databasesOpen() { return databaseSteps().init ? databaseSteps().init() : dbInit(); }
 
 void databasesClose() {
-  if (databaseSteps().free) databaseSteps().free();
+  if (databaseSteps().free)
+    databaseSteps().free();
+  else
+    dbFree();
 }
 
 }  // namespace
@@ -40,7 +44,9 @@ void mainSetDatabaseSteps(std::function<int()> init, std::function<void()> free)
   databaseSteps().free = std::move(free);
 }
 
-int mainExitCode() { return gExitCode; }
+int mainExitCode() {
+  return gExitCode;
+}
 
 void mainRegister() {
   idsRegisterFixed();

@@ -14,6 +14,6 @@ int mainEntry();
 // Registrations of the program entry (name registry, event constants, fixed resources).
 void mainRegister();
 
-// Start-up and shutdown of the databases. Until the database layer installs its own, opening
-// succeeds and closing does nothing.
+// Replaces the start-up and shutdown of the databases (dbInit, dbFree); empty functions restore
+// them. Tests use it to run the program without databases or with a failing start.
 void mainSetDatabaseSteps(std::function<int()> init, std::function<void()> free);

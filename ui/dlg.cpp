@@ -43,13 +43,17 @@ void push(rt::XmlNode* el) {
   stack.push_back(el);
 }
 
-rt::XmlNode* top() { return st().stack.empty() ? nullptr : st().stack.back(); }
+rt::XmlNode* top() {
+  return st().stack.empty() ? nullptr : st().stack.back();
+}
 
-std::string num(std::int64_t v) { return v == -1 ? std::string() : std::to_string(v); }
+std::string num(std::int64_t v) {
+  return v == -1 ? std::string() : std::to_string(v);
+}
 
 // Creates an element under the top of the stack and writes the attribute pairs in order.
-rt::XmlNode* make(const char* name, std::initializer_list<std::pair<const char*, std::string>> attrs, bool open,
-                  const std::string* extra) {
+rt::XmlNode* make(const char* name, std::initializer_list<std::pair<const char*, std::string>> attrs,
+                  bool open, const std::string* extra) {
   rt::XmlNode* parent = top();
   if (!parent) return nullptr;
   rt::XmlNode* el = rt::xmlAddChild(parent, name);
@@ -72,7 +76,9 @@ void dlgNew() {
   push(root);
 }
 
-rt::XmlDocument* dlgDocument() { return st().doc.get(); }
+rt::XmlDocument* dlgDocument() {
+  return st().doc.get();
+}
 
 void dlgClose() {
   if (!st().stack.empty()) st().stack.pop_back();
@@ -121,7 +127,9 @@ void dlgClassApply(const std::string& event) {
   }
 }
 
-void dlgHookAll() { dlgClassApply(sysHookEvent()); }
+void dlgHookAll() {
+  dlgClassApply(sysHookEvent());
+}
 
 void dlgReset() {
   st().doc.reset();
@@ -129,26 +137,37 @@ void dlgReset() {
   st().classes.clear();
 }
 
-DlgElement dlgWindow(const std::string& id, const std::string& name, const std::string& text, std::int64_t minwidth,
-                     std::int64_t minheight, const std::string& flags, const std::string& extra) {
+DlgElement dlgWindow(const std::string& id, const std::string& name, const std::string& text,
+                     std::int64_t minwidth, std::int64_t minheight, const std::string& flags,
+                     const std::string& extra) {
   return make("window",
-              {{"id", id}, {"name", name}, {"text", text}, {"minwidth", num(minwidth)},
-               {"minheight", num(minheight)}, {"flags", flags}},
+              {{"id", id},
+               {"name", name},
+               {"text", text},
+               {"minwidth", num(minwidth)},
+               {"minheight", num(minheight)},
+               {"flags", flags}},
               true, &extra);
 }
 
-DlgElement dlgVBox(const std::string& expand, std::int64_t colspan, std::int64_t rowspan, const std::string& align,
-                   std::int64_t spacing) {
+DlgElement dlgVBox(const std::string& expand, std::int64_t colspan, std::int64_t rowspan,
+                   const std::string& align, std::int64_t spacing) {
   return make("vbox",
-              {{"expand", expand}, {"colspan", num(colspan)}, {"rowspan", num(rowspan)}, {"align", align},
+              {{"expand", expand},
+               {"colspan", num(colspan)},
+               {"rowspan", num(rowspan)},
+               {"align", align},
                {"spacing", num(spacing)}},
               true, nullptr);
 }
 
-DlgElement dlgHBox(const std::string& expand, std::int64_t colspan, std::int64_t rowspan, const std::string& align,
-                   std::int64_t spacing, const std::string& extra) {
+DlgElement dlgHBox(const std::string& expand, std::int64_t colspan, std::int64_t rowspan,
+                   const std::string& align, std::int64_t spacing, const std::string& extra) {
   return make("hbox",
-              {{"expand", expand}, {"colspan", num(colspan)}, {"rowspan", num(rowspan)}, {"align", align},
+              {{"expand", expand},
+               {"colspan", num(colspan)},
+               {"rowspan", num(rowspan)},
+               {"align", align},
                {"spacing", num(spacing)}},
               true, &extra);
 }
@@ -156,32 +175,45 @@ DlgElement dlgHBox(const std::string& expand, std::int64_t colspan, std::int64_t
 DlgElement dlgGridBox(std::int64_t columns, const std::string& colexpand, const std::string& rowexpand,
                       std::int64_t colspacing, std::int64_t rowspacing, const std::string& extra) {
   return make("gridbox",
-              {{"columns", num(columns)}, {"colexpand", colexpand}, {"rowexpand", rowexpand},
-               {"colspacing", num(colspacing)}, {"rowspacing", num(rowspacing)}},
+              {{"columns", num(columns)},
+               {"colexpand", colexpand},
+               {"rowexpand", rowexpand},
+               {"colspacing", num(colspacing)},
+               {"rowspacing", num(rowspacing)}},
               true, &extra);
 }
 
-DlgElement dlgMultiBox(const std::string& extra) { return make("multibox", {}, true, &extra); }
+DlgElement dlgMultiBox(const std::string& extra) {
+  return make("multibox", {}, true, &extra);
+}
 
 DlgElement dlgSingleBox(const std::string& margin, const std::string& expand, const std::string& align,
                         std::int64_t expandwidth, std::int64_t expandheight, const std::string& extra) {
   return make("singlebox",
-              {{"margin", margin}, {"expand", expand}, {"align", align}, {"expandwidth", num(expandwidth)},
+              {{"margin", margin},
+               {"expand", expand},
+               {"align", align},
+               {"expandwidth", num(expandwidth)},
                {"expandheight", num(expandheight)}},
               true, &extra);
 }
 
-DlgElement dlgSplitter(const std::string& id, std::int64_t firstmin, std::int64_t secondmin, const std::string& flags,
-                       const std::string& extra) {
+DlgElement dlgSplitter(const std::string& id, std::int64_t firstmin, std::int64_t secondmin,
+                       const std::string& flags, const std::string& extra) {
   auto minText = [](std::int64_t v) { return v == -1 ? std::string("auto") : std::to_string(v); };
-  return make("splitter",
-              {{"id", id}, {"firstmin", minText(firstmin)}, {"secondmin", minText(secondmin)}, {"flags", flags}},
-              true, &extra);
+  return make(
+      "splitter",
+      {{"id", id}, {"firstmin", minText(firstmin)}, {"secondmin", minText(secondmin)}, {"flags", flags}},
+      true, &extra);
 }
 
-DlgElement dlgPanel(const std::string& id, const std::string& extra) { return make("panel", {{"id", id}}, true, &extra); }
+DlgElement dlgPanel(const std::string& id, const std::string& extra) {
+  return make("panel", {{"id", id}}, true, &extra);
+}
 
-DlgElement dlgTab(const std::string& text) { return make("tab", {{"text", text}}, true, nullptr); }
+DlgElement dlgTab(const std::string& text) {
+  return make("tab", {{"text", text}}, true, nullptr);
+}
 
 DlgElement dlgContainer(const std::string& id, const std::string& flags, const std::string& extra) {
   return make("container", {{"id", id}, {"flags", flags}}, true, &extra);
@@ -194,9 +226,10 @@ DlgElement dlgFrame(const std::string& id, const std::string& text, const std::s
 
 DlgElement dlgEmpty(std::int64_t colspan, std::int64_t rowspan, std::int64_t width, std::int64_t height,
                     const std::string& extra) {
-  return make("empty",
-              {{"colspan", num(colspan)}, {"rowspan", num(rowspan)}, {"width", num(width)}, {"height", num(height)}},
-              false, &extra);
+  return make(
+      "empty",
+      {{"colspan", num(colspan)}, {"rowspan", num(rowspan)}, {"width", num(width)}, {"height", num(height)}},
+      false, &extra);
 }
 
 DlgElement dlgGadget(const std::string& kind, const std::string& id, const std::string& text,

@@ -43,12 +43,13 @@ DlgElement dlgVBox(const std::string& expand = "", std::int64_t colspan = -1, st
                    const std::string& align = "", std::int64_t spacing = -1);
 DlgElement dlgHBox(const std::string& expand = "", std::int64_t colspan = -1, std::int64_t rowspan = -1,
                    const std::string& align = "", std::int64_t spacing = -1, const std::string& extra = "");
-DlgElement dlgGridBox(std::int64_t columns, const std::string& colexpand = "", const std::string& rowexpand = "",
-                      std::int64_t colspacing = -1, std::int64_t rowspacing = -1, const std::string& extra = "");
+DlgElement dlgGridBox(std::int64_t columns, const std::string& colexpand = "",
+                      const std::string& rowexpand = "", std::int64_t colspacing = -1,
+                      std::int64_t rowspacing = -1, const std::string& extra = "");
 DlgElement dlgMultiBox(const std::string& extra = "");
-DlgElement dlgSingleBox(const std::string& margin = "", const std::string& expand = "", const std::string& align = "",
-                        std::int64_t expandwidth = -1, std::int64_t expandheight = -1,
-                        const std::string& extra = "");
+DlgElement dlgSingleBox(const std::string& margin = "", const std::string& expand = "",
+                        const std::string& align = "", std::int64_t expandwidth = -1,
+                        std::int64_t expandheight = -1, const std::string& extra = "");
 // A firstmin or secondmin of -1 is written as "auto".
 DlgElement dlgSplitter(const std::string& id, std::int64_t firstmin = -1, std::int64_t secondmin = -1,
                        const std::string& flags = "", const std::string& extra = "");

@@ -76,8 +76,7 @@ std::int64_t uiMessageShow(const std::string& text, const std::string& key, std:
                            std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                            std::int64_t value2, const std::string& label2, std::int64_t value3,
                            const std::string& label3) {
-  if (key.empty())
-    return uiWindowMessageBox(kind, "", text, value1, label1, value2, label2, value3, label3);
+  if (key.empty()) return uiWindowMessageBox(kind, "", text, value1, label1, value2, label2, value3, label3);
   std::int64_t worst = kUiMsgSuccess;
   std::string suffix = " – erfolgreich";
   bool problem = false;
@@ -137,9 +136,13 @@ void uiStatusTimer() {
   }
 }
 
-std::string uiStatusText() { return st().statusText; }
+std::string uiStatusText() {
+  return st().statusText;
+}
 
-void uiStatusClock(std::function<std::int64_t()> clock) { st().clock = std::move(clock); }
+void uiStatusClock(std::function<std::int64_t()> clock) {
+  st().clock = std::move(clock);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Progress window
@@ -211,7 +214,9 @@ int uiDataChangeCheck(std::int64_t observer, const std::string& key) {
   return 0;
 }
 
-std::size_t uiDataChangeObserverCount() { return st().observers.size(); }
+std::size_t uiDataChangeObserverCount() {
+  return st().observers.size();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Control helpers
@@ -260,7 +265,8 @@ int uiDateSet(std::int64_t gadget, std::int64_t date) {
     std::int64_t year = date / 10000;
     std::int64_t month = date / 100 - year * 100;
     std::int64_t day = date - (date / 100) * 100;
-    rt::guiDateSet(gadget, year * 10000 + month * 100 + day);  // a date the control cannot show keeps the old one
+    rt::guiDateSet(gadget,
+                   year * 10000 + month * 100 + day);  // a date the control cannot show keeps the old one
     return 1;
   }
   if (isDate) rt::guiDateSet(gadget, 0);
@@ -299,14 +305,20 @@ std::int64_t uiImageGet(const UiPicture* picture, int width, int height) {
   return image;
 }
 
-std::int64_t uiImageDecodeCount() { return st().decodes; }
+std::int64_t uiImageDecodeCount() {
+  return st().decodes;
+}
 
 std::int64_t uiIconGender(std::int64_t gender) {
   switch (gender) {
-    case 0: return uiImageGet(&kUiPicGenderFemale, 16, 16);
-    case 1: return uiImageGet(&kUiPicGenderMale, 16, 16);
-    case 2: return uiImageGet(&kUiPicGenderMixed, 16, 16);
-    default: return 0;
+    case 0:
+      return uiImageGet(&kUiPicGenderFemale, 16, 16);
+    case 1:
+      return uiImageGet(&kUiPicGenderMale, 16, 16);
+    case 2:
+      return uiImageGet(&kUiPicGenderMixed, 16, 16);
+    default:
+      return 0;
   }
 }
 
@@ -324,9 +336,8 @@ void uiRegister() {
   sysRegisterProc("uiContainerHelpCall()", &uiContainerHelpCall);
   uiPendingRegister();
   // The dialog engine finds identifiers and "onevent" procedures in the name registry.
-  rt::guiSetNameResolver([](const std::string& name) -> long long {
-    return sysIsRegistered(name) ? sysLookup(name) : -1;
-  });
+  rt::guiSetNameResolver(
+      [](const std::string& name) -> long long { return sysIsRegistered(name) ? sysLookup(name) : -1; });
   rt::guiSetProcResolver([](const std::string& name) -> rt::GuiProc {
     SysProc proc = sysLookupProc(name);
     if (!proc) return {};

@@ -1,10 +1,10 @@
 // Pages of the main window: the page table, the page stack, page switching and the title bar.
 #include "ui/uiContainer.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <memory>
-
-#include <unistd.h>
 
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -68,7 +68,9 @@ UI_CONTAINER* recordOf(std::int64_t container) {
   return nullptr;
 }
 
-std::int64_t numberOf(const std::string& id) { return sysIsRegistered(id) ? sysLookup(id) : -1; }
+std::int64_t numberOf(const std::string& id) {
+  return sysIsRegistered(id) ? sysLookup(id) : -1;
+}
 
 // The logo as an image of the drawing layer, read once from the embedded PNG.
 int drawLogo(bool white) {
@@ -156,9 +158,11 @@ void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
   }
 
   if (prevRec)
-    for (const auto& [key, item] : prevRec->shortcuts) rt::guiShortcutRemove(kUiWinMain, static_cast<int>(key));
+    for (const auto& [key, item] : prevRec->shortcuts)
+      rt::guiShortcutRemove(kUiWinMain, static_cast<int>(key));
   if (targetRec)
-    for (const auto& [key, item] : targetRec->shortcuts) rt::guiShortcutAdd(kUiWinMain, static_cast<int>(key), item);
+    for (const auto& [key, item] : targetRec->shortcuts)
+      rt::guiShortcutAdd(kUiWinMain, static_cast<int>(key), item);
 
   if (target == -1) {
     uiContainerStack(1, -1);
@@ -205,8 +209,10 @@ std::int64_t uiContainerStack(int operation, std::int64_t value) {
       stack.clear();
       return 0;
     case 1:
-      if (value == -1) stack.clear();
-      else if (stack.empty() || stack.back() != value) stack.push_back(value);
+      if (value == -1)
+        stack.clear();
+      else if (stack.empty() || stack.back() != value)
+        stack.push_back(value);
       return 0;
     case 2: {
       if (stack.empty()) return -1;
@@ -326,7 +332,9 @@ UI_CONTAINER* uiContainerRecord(const std::string& module) {
   return nullptr;
 }
 
-const std::vector<std::pair<std::string, UI_CONTAINER>>& uiContainerTable() { return st().table; }
+const std::vector<std::pair<std::string, UI_CONTAINER>>& uiContainerTable() {
+  return st().table;
+}
 
 void uiContainerReset() {
   st().table.clear();

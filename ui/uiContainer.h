@@ -13,13 +13,13 @@ constexpr std::int64_t kUiStartPage = 269;
 
 // One page, kept under its module name in upper case.
 struct UI_CONTAINER {
-  std::int64_t container = -1;   // control number of "#CON_" + module
+  std::int64_t container = -1;      // control number of "#CON_" + module
   UiPageHandler handler = nullptr;  // "<module>UiEvents()", nullptr when not registered
   std::string title;
   std::string help;               // help topic; empty for every page of the system
   std::int64_t closesItself = 0;  // 1: the page handles a close request itself
   std::vector<std::pair<std::int64_t, std::int64_t>> shortcuts;  // key code -> menu item
-  std::vector<std::int64_t> menus;  // menu items that open the page
+  std::vector<std::int64_t> menus;                               // menu items that open the page
 };
 
 // Begins the module's page in the definition and creates its record; 1.

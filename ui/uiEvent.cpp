@@ -110,18 +110,37 @@ int uiEventFree(UI_EVENT* event) {
   return 0;
 }
 
-std::int64_t uiEventGetGadget(const UI_EVENT* event) { return event ? event->ga : 0; }
-std::int64_t uiEventGetEvent(const UI_EVENT* event) { return event ? event->ev : 0; }
-std::int64_t uiEventGetType(const UI_EVENT* event) { return event ? event->ty : 0; }
-std::int64_t uiEventGetMenu(const UI_EVENT* event) { return event ? event->me : 0; }
-std::int64_t uiEventGetMouseX(const UI_EVENT* event) { return event ? event->mx : 0; }
-std::int64_t uiEventGetMouseY(const UI_EVENT* event) { return event ? event->my : 0; }
-std::int64_t uiEventGetData(const UI_EVENT* event) { return event ? event->da : 0; }
-std::int64_t uiEventGetWindow(const UI_EVENT* event) { return event ? event->wi : -1; }
+std::int64_t uiEventGetGadget(const UI_EVENT* event) {
+  return event ? event->ga : 0;
+}
+std::int64_t uiEventGetEvent(const UI_EVENT* event) {
+  return event ? event->ev : 0;
+}
+std::int64_t uiEventGetType(const UI_EVENT* event) {
+  return event ? event->ty : 0;
+}
+std::int64_t uiEventGetMenu(const UI_EVENT* event) {
+  return event ? event->me : 0;
+}
+std::int64_t uiEventGetMouseX(const UI_EVENT* event) {
+  return event ? event->mx : 0;
+}
+std::int64_t uiEventGetMouseY(const UI_EVENT* event) {
+  return event ? event->my : 0;
+}
+std::int64_t uiEventGetData(const UI_EVENT* event) {
+  return event ? event->da : 0;
+}
+std::int64_t uiEventGetWindow(const UI_EVENT* event) {
+  return event ? event->wi : -1;
+}
 
-void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc) { st().menuHandlers.emplace_back(item, proc); }
+void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc) {
+  st().menuHandlers.emplace_back(item, proc);
+}
 
-void uiEventPost(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type, std::int64_t data) {
+void uiEventPost(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type,
+                 std::int64_t data) {
   rt::guiPostEvent(kind, window, object, type, data);
 }
 
@@ -138,9 +157,13 @@ bool uiEventIsDeferrable(std::int64_t kind, std::int64_t window, std::int64_t ob
   return false;
 }
 
-void uiEventSetTraceFlags(const std::int64_t* flags) { gTraceFlags = flags; }
+void uiEventSetTraceFlags(const std::int64_t* flags) {
+  gTraceFlags = flags;
+}
 
-void uiEventDefer(const UiDeferredEvent& event) { st().deferred.push_back(event); }
+void uiEventDefer(const UiDeferredEvent& event) {
+  st().deferred.push_back(event);
+}
 
 void uiEventReset() {
   st().menuHandlers.clear();

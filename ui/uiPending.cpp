@@ -27,7 +27,9 @@ void uiListSortMarksClear(std::int64_t) {}
 
 void uiListBuildColumns() {}
 
-int uiTypeAheadList(std::int64_t, std::int64_t, std::int64_t reset) { return reset == 1 ? 1 : 0; }
+int uiTypeAheadList(std::int64_t, std::int64_t, std::int64_t reset) {
+  return reset == 1 ? 1 : 0;
+}
 
 void uiKeyboardHookInstall() {}
 
@@ -42,10 +44,15 @@ void uiModeSet(std::int64_t mode) {
   uiContainerTitle(-1);
 }
 
-std::int64_t uiModeGet() { return gMode; }
+std::int64_t uiModeGet() {
+  return gMode;
+}
 
-void uiModeMenu() { uiModeSet(rt::guiCurrentEvent().object == 67 ? 0 : 1); }
+void uiModeMenu() {
+  uiModeSet(rt::guiCurrentEvent().object == 67 ? 0 : 1);
+}
 
 void uiPendingRegister() {
-  if (!sysIsRegistered("startHookUiDefinition()")) sysRegisterProc("startHookUiDefinition()", &startHookUiDefinition);
+  if (!sysIsRegistered("startHookUiDefinition()"))
+    sysRegisterProc("startHookUiDefinition()", &startHookUiDefinition);
 }

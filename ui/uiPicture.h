@@ -10,11 +10,11 @@ struct UiPicture {
   std::size_t size;
 };
 
-extern const UiPicture kUiPicBanner;        // splash window, 500 x 90
-extern const UiPicture kUiPicLogoBlue;      // title bar on the start page
+extern const UiPicture kUiPicBanner;    // splash window, 500 x 90
+extern const UiPicture kUiPicLogoBlue;  // title bar on the start page
 extern const UiPicture kUiPicLogoWhite;
-extern const UiPicture kUiPicHelp;          // "Hilfe" items and the title bar's help button
-extern const UiPicture kUiPicMsgError;      // message box, 32 x 32
+extern const UiPicture kUiPicHelp;      // "Hilfe" items and the title bar's help button
+extern const UiPicture kUiPicMsgError;  // message box, 32 x 32
 extern const UiPicture kUiPicMsgWarning;
 extern const UiPicture kUiPicMsgInfo;
 extern const UiPicture kUiPicMsgSuccess;

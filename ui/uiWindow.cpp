@@ -68,7 +68,9 @@ void loadFixedFonts() {
   }
 }
 
-void status(const std::string& text) { uiStatusSet(text, -2, 0); }
+void status(const std::string& text) {
+  uiStatusSet(text, -2, 0);
+}
 
 // Shows one box and waits for one of its buttons; -1 when the window could not be made.
 std::int64_t runBox(const Box& box) {
@@ -76,11 +78,20 @@ std::int64_t runBox(const Box& box) {
   const char* word = "";
   const UiPicture* icon = nullptr;
   switch (box.kind) {
-    case 2: word = "Fehler", icon = &kUiPicMsgError; break;
-    case 4: word = "Warnung", icon = &kUiPicMsgWarning; break;
-    case 1: word = "Information", icon = &kUiPicMsgInfo; break;
-    case 16: word = "Information", icon = &kUiPicMsgSuccess; break;
-    default: break;
+    case 2:
+      word = "Fehler", icon = &kUiPicMsgError;
+      break;
+    case 4:
+      word = "Warnung", icon = &kUiPicMsgWarning;
+      break;
+    case 1:
+      word = "Information", icon = &kUiPicMsgInfo;
+      break;
+    case 16:
+      word = "Information", icon = &kUiPicMsgSuccess;
+      break;
+    default:
+      break;
   }
   bool list = !box.lines.empty();
   int height = list ? 265 : 87;
@@ -88,8 +99,7 @@ std::int64_t runBox(const Box& box) {
   bool main = rt::guiWindowExists(kUiWinMain);
   // Not a child of the main window: disabling the main window would disable the box with it.
   unsigned flags = rt::kGuiWindowTitleBar | (main ? 0 : rt::kGuiWindowScreenCentered);
-  if (!rt::guiWindowOpen(kUiWinMessage, -1, -1, 500, height, std::string("QUV – ") + word, flags))
-    return -1;
+  if (!rt::guiWindowOpen(kUiWinMessage, -1, -1, 500, height, std::string("QUV – ") + word, flags)) return -1;
   if (main) rt::guiWindowCenter(kUiWinMessage, kUiWinMain);
   if (icon) rt::guiBeep();
   rt::guiGadgetCreate(rt::GuiKind::Image, kBoxImage, kUiWinMessage, 10, 10, 32, 32);
@@ -105,7 +115,8 @@ std::int64_t runBox(const Box& box) {
   for (int i = 0; i < 3; ++i) {
     long long b = kBoxButton1 + i;
     rt::guiGadgetCreate(rt::GuiKind::Button, b, kUiWinMessage, 55 + 110 * i, buttonY, 100, 30,
-                        box.values[i] < 0 ? std::string() : box.labels[i], i == 0 ? rt::kGuiButtonDefault : 0);
+                        box.values[i] < 0 ? std::string() : box.labels[i],
+                        i == 0 ? rt::kGuiButtonDefault : 0);
     rt::guiSetData(b, box.values[i]);
     rt::guiHide(b, box.values[i] < 0);
   }
@@ -140,7 +151,8 @@ std::int64_t runBox(const Box& box) {
   rt::guiShortcutRemove(kUiWinMessage, rt::kGuiKeyReturn);
   rt::guiWindowClose(kUiWinMessage);
   // The main window stays disabled while the progress window still runs.
-  if (main && rt::guiWindowExists(kUiWinMain) && uiProgressWindow(0) != 1) rt::guiWindowDisable(kUiWinMain, false);
+  if (main && rt::guiWindowExists(kUiWinMain) && uiProgressWindow(0) != 1)
+    rt::guiWindowDisable(kUiWinMain, false);
   return result;
 }
 
@@ -269,11 +281,16 @@ int uiWindowDefinition() {
 int uiWindowMenuElement(const std::string& kind, std::int64_t item, const std::string& text,
                         const UiPicture* picture) {
   long long image = picture ? uiImageGet(picture, 16, 16) : 0;
-  if (kind == "title") rt::guiMenuTitle(text);
-  else if (kind == "item") rt::guiMenuItem(item, text, image);
-  else if (kind == "opensub") rt::guiMenuOpenSub(text, image);
-  else if (kind == "closesub") rt::guiMenuCloseSub();
-  else if (kind == "bar") rt::guiMenuBar();
+  if (kind == "title")
+    rt::guiMenuTitle(text);
+  else if (kind == "item")
+    rt::guiMenuItem(item, text, image);
+  else if (kind == "opensub")
+    rt::guiMenuOpenSub(text, image);
+  else if (kind == "closesub")
+    rt::guiMenuCloseSub();
+  else if (kind == "bar")
+    rt::guiMenuBar();
   return 0;
 }
 
@@ -290,8 +307,10 @@ void addRows(const std::vector<MenuRow>& rows) {
     std::string text = r.text;
     if (r.item == 5 || r.item == 39) text += sysVersion();
     const UiPicture* pic = nullptr;
-    if (std::string(r.kind) == "item") pic = uiPictureOfMenuItem(r.item);
-    else if (std::string(r.kind) == "opensub") pic = &kUiPicMenuTests;
+    if (std::string(r.kind) == "item")
+      pic = uiPictureOfMenuItem(r.item);
+    else if (std::string(r.kind) == "opensub")
+      pic = &kUiPicMenuTests;
     uiWindowMenuElement(r.kind, r.item, text, pic);
   }
 }
@@ -469,18 +488,23 @@ void uiWindowPosition() {
     rt::guiWindowSetState(kUiWinMain, rt::kGuiWindowMaximized);
     return;
   }
-  rt::guiWindowResize(kUiWinMain, static_cast<int>(prefsInt("Fenster-X")), static_cast<int>(prefsInt("Fenster-Y")),
-                      static_cast<int>(prefsInt("Fenster-Wi")), static_cast<int>(prefsInt("Fenster-Hi")));
+  rt::guiWindowResize(kUiWinMain, static_cast<int>(prefsInt("Fenster-X")),
+                      static_cast<int>(prefsInt("Fenster-Y")), static_cast<int>(prefsInt("Fenster-Wi")),
+                      static_cast<int>(prefsInt("Fenster-Hi")));
 }
 
 void uiWindowCallback() {
   rt::GuiEvent ev = rt::guiCurrentEvent();
   if (rt::guiGadgetKind(ev.object) != rt::GuiKind::ComboBox) return;
-  if (ev.type == rt::kGuiTypeFocus) st().focusCombo = ev.object;
-  else if (ev.type == rt::kGuiTypeLostFocus) st().focusCombo = -1;
+  if (ev.type == rt::kGuiTypeFocus)
+    st().focusCombo = ev.object;
+  else if (ev.type == rt::kGuiTypeLostFocus)
+    st().focusCombo = -1;
 }
 
-std::int64_t uiWindowFocusCombo() { return st().focusCombo; }
+std::int64_t uiWindowFocusCombo() {
+  return st().focusCombo;
+}
 
 int uiWindowMainOpen() {
   loadFixedFonts();
@@ -496,13 +520,15 @@ int uiWindowMainOpen() {
   }
   status("Oberfläche aus Definition erstellen... Dialoge erstellen");
   if (!rt::guiReady()) {
-    uiMessageShow("Die Benutzeroberfläche konnte nicht aus der Definition geladen werden.", "", 2, 0, 1, "OK");
+    uiMessageShow("Die Benutzeroberfläche konnte nicht aus der Definition geladen werden.", "", 2, 0, 1,
+                  "OK");
     return 0;
   }
   status("Oberfläche aus Definition erstellen... Dialoge laden");
   std::string error;
   if (rt::guiDialogOpen(*doc, "WIN_MAIN", -1, -1, &error) < 0) {
-    uiMessageAdd("ui-window-main", "Die Benutzeroberfläche konnte nicht aus der Definition geladen werden.", 2);
+    uiMessageAdd("ui-window-main", "Die Benutzeroberfläche konnte nicht aus der Definition geladen werden.",
+                 2);
     uiMessageAdd("ui-window-main", "Fehlercode: " + error, 2);
     uiMessageShow("Oberfläche aus Definition erstellen", "ui-window-main", 2, 0, 1, "OK");
     return 0;
@@ -520,8 +546,10 @@ int uiWindowMainOpen() {
   for (long long kind : {rt::kGuiEventSizeWindow, rt::kGuiEventMaximizeWindow, rt::kGuiEventRestoreWindow})
     b.push_back(rt::guiBind(kind, kUiWinMain, -1, -1, [] { uiWindowResized(); }));
   b.push_back(rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kUiStatusTimer, -1, [] { uiStatusTimer(); }));
-  b.push_back(rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
-  b.push_back(rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeLostFocus, [] { uiWindowCallback(); }));
+  b.push_back(
+      rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
+  b.push_back(
+      rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeLostFocus, [] { uiWindowCallback(); }));
   uiKeyboardHookInstall();
   prefsSetGeometrySource([](PrefsWindowGeometry& g) {
     if (!rt::guiWindowExists(kUiWinMain)) return false;
@@ -548,7 +576,8 @@ int uiWindowMainOpen() {
 void uiWindowSplash() {
   if (!rt::guiReady()) return;
   loadFixedFonts();
-  if (!rt::guiWindowOpen(kUiWinSplash, -1, -1, 500, 145, "", rt::kGuiWindowBorderless | rt::kGuiWindowScreenCentered))
+  if (!rt::guiWindowOpen(kUiWinSplash, -1, -1, 500, 145, "",
+                         rt::kGuiWindowBorderless | rt::kGuiWindowScreenCentered))
     return;
   rt::guiWindowSetTopmost(kUiWinSplash, true);
   rt::guiGadgetCreate(rt::GuiKind::Image, kSplashImage, kUiWinSplash, 0, 0, 500, 90);

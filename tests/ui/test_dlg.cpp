@@ -7,8 +7,12 @@ namespace {
 using namespace uitest;
 
 std::vector<std::int64_t> gClassCalls;
-void classA(std::int64_t g) { gClassCalls.push_back(g); }
-void classB(std::int64_t g) { gClassCalls.push_back(-g); }
+void classA(std::int64_t g) {
+  gClassCalls.push_back(g);
+}
+void classB(std::int64_t g) {
+  gClassCalls.push_back(-g);
+}
 
 std::vector<std::string> attrs(const rt::XmlNode* el) {
   std::vector<std::string> out;
@@ -43,8 +47,8 @@ TEST_F(DlgTest, StackClosesAndIgnoresEmptyPops) {
   dlgNew();
   dlgWindow("#WIN_MAIN", "WIN_MAIN", "QUV");
   dlgClose();
-  dlgClose();  // root
-  dlgClose();  // empty: nothing
+  dlgClose();                                       // root
+  dlgClose();                                       // empty: nothing
   EXPECT_EQ(dlgGadget("text", "#TXT_X"), nullptr);  // no open element
   EXPECT_EQ(rt::xmlSerializeNode(rt::xmlRoot(*dlgDocument()), {false, 2, "\n", false}),
             "<dialogs><window id=\"#WIN_MAIN\" name=\"WIN_MAIN\" text=\"QUV\"/></dialogs>");
@@ -301,7 +305,8 @@ TEST_F(HelperTest, PicturesAreDecodedOncePerSize) {
   EXPECT_EQ(uiImageGet(nullptr, 16, 16), 0);
   EXPECT_EQ(rt::guiImageWidth(uiImageGet(&kUiPicBanner)), 500);
   // Every menu item of both bars has a picture.
-  for (long long item : {0, 1, 3, 8, 35, 37, 42, 60, 62, 63, 66}) EXPECT_NE(uiPictureOfMenuItem(item), nullptr);
+  for (long long item : {0, 1, 3, 8, 35, 37, 42, 60, 62, 63, 66})
+    EXPECT_NE(uiPictureOfMenuItem(item), nullptr);
   EXPECT_EQ(uiPictureOfMenuItem(67), nullptr);
 }
 

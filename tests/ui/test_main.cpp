@@ -49,10 +49,18 @@ void uitestHookUiLoaded() {
   uiContainerAddMenu("UITEST", 20);
   uiContainerAddShortcut("UITEST", rt::kGuiKeyInsert, 70);
 }
-void uitestHookAfterWindowMainOpen() { gSeen.hooks.push_back("AfterWindowMainOpen"); }
-void uitestHookStartFinished() { gSeen.hooks.push_back("StartFinished"); }
-void uitestHookBeforeDbFree() { gSeen.hooks.push_back("BeforeDbFree"); }
-void uitestHookExternalFileSave() { gSeen.hooks.push_back("ExternalFileSave"); }
+void uitestHookAfterWindowMainOpen() {
+  gSeen.hooks.push_back("AfterWindowMainOpen");
+}
+void uitestHookStartFinished() {
+  gSeen.hooks.push_back("StartFinished");
+}
+void uitestHookBeforeDbFree() {
+  gSeen.hooks.push_back("BeforeDbFree");
+}
+void uitestHookExternalFileSave() {
+  gSeen.hooks.push_back("ExternalFileSave");
+}
 void uitestUiEvents(UI_EVENT* e) {
   if (uiEventGetEvent(e) == kUiEventGadget && uiEventGetGadget(e) == kPage)
     gSeen.pageEvents.emplace_back(kPage, uiEventGetType(e));
@@ -123,8 +131,9 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
   EXPECT_TRUE(checked);
   EXPECT_TRUE(gSeen.splashDuringStart);
   EXPECT_EQ(gSeen.splashText, "Externe Quellen laden...");
-  std::vector<std::string> expected = {"StartBegin", "Font=", "ExternalFileOpen", "UiDefinition", "UiLoaded",
-                                       "AfterWindowMainOpen", "StartFinished", "dbFree", "ExternalFileSave"};
+  std::vector<std::string> expected = {"StartBegin",    "Font=",    "ExternalFileOpen",
+                                       "UiDefinition",  "UiLoaded", "AfterWindowMainOpen",
+                                       "StartFinished", "dbFree",   "ExternalFileSave"};
   EXPECT_EQ(gSeen.hooks, expected);
   EXPECT_TRUE(rt::fsExists(settingsFile()));
   EXPECT_FALSE(rt::guiWindowExists(kUiWinMain));
@@ -195,7 +204,8 @@ TEST_F(MainTest, FailedMainWindowEndsWithCode0AfterTellingTheUser) {
   EXPECT_TRUE(script.finished());
   EXPECT_EQ(box.title, "QUV – Fehler");
   EXPECT_EQ(box.heading, "Oberfläche aus Definition erstellen – Fehler");
-  EXPECT_NE(box.list.find("Die Benutzeroberfläche konnte nicht aus der Definition geladen werden."), std::string::npos);
+  EXPECT_NE(box.list.find("Die Benutzeroberfläche konnte nicht aus der Definition geladen werden."),
+            std::string::npos);
   EXPECT_NE(box.list.find("Fehlercode: "), std::string::npos);
   EXPECT_FALSE(rt::fsExists(settingsFile()));
   for (const std::string& h : gSeen.hooks) EXPECT_NE(h, "ExternalFileSave");

@@ -131,7 +131,7 @@ TEST_F(MessageTest, PostedEventsDuringTheBoxAreDeliveredAfterwards) {
     // The main window is disabled, the box itself is not.
     EXPECT_TRUE(rt::guiWindowDisabled(kUiWinMain));
     EXPECT_FALSE(rt::guiDisabled(327));
-    rt::guiPostEvent(0x10000, kUiWinMain, 5, 7, 99);            // a worker task reports
+    rt::guiPostEvent(0x10000, kUiWinMain, 5, 7, 99);                   // a worker task reports
     rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, 1500, 0x40000);  // a page opened event
     rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, 1501, 0);        // a click: dropped
     clickBox(1);

@@ -48,9 +48,13 @@ inline BoxInfo readBox() {
   return b;
 }
 
-inline bool boxOpen() { return rt::guiWindowExists(kUiWinMessage); }
+inline bool boxOpen() {
+  return rt::guiWindowExists(kUiWinMessage);
+}
 // Presses button 1, 2 or 3 of the open box.
-inline void clickBox(int button) { rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, 326 + button, 0); }
+inline void clickBox(int button) {
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, 326 + button, 0);
+}
 
 // Steps run one after another from the timer of the script window; a step returns true when it
 // is done. After the time limit the script presses the first button of any box and closes the
