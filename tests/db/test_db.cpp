@@ -140,6 +140,41 @@ TEST_F(DbAccessTest, NewIdIsTheSmallestFreeNonNegativeId) {
   EXPECT_EQ(dbBoxes(), 0u);
 }
 
+TEST_F(DbAccessTest, NewIdSeesIdsFreedByAnyStatementOrRollback) {
+  run({"CREATE TABLE sportler (id INTEGER PRIMARY KEY UNIQUE NOT NULL, aktiv INTEGER)"});
+  auto insertNew = [&] {
+    std::int64_t id = dbNewId("sportler");
+    EXPECT_EQ(dbExecute("INSERT INTO sportler (id, aktiv) VALUES (?, 1)", "", 1, -1, {id}), 1);
+    return id;
+  };
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(insertNew(), i);
+  run({"DELETE FROM sportler WHERE id = 1"});
+  EXPECT_EQ(insertNew(), 1);
+  run({"UPDATE sportler SET id = 20 WHERE id = 2"});
+  EXPECT_EQ(insertNew(), 2);
+  run({"INSERT INTO sportler (id, aktiv) VALUES (6, 0)", "INSERT INTO sportler (id, aktiv) VALUES (7, 0)"});
+  EXPECT_EQ(insertNew(), 8);  // rows added by other statements are walked over
+  run({"insert or replace into sportler (id, aktiv) values (3, 0)", "  Delete FROM sportler WHERE id = 4"});
+  EXPECT_EQ(insertNew(), 4);
+
+  // What a transaction takes and then rolls back is free again.
+  {
+    rt::DbTransaction tx(*dbConnection(club));
+    ASSERT_TRUE(tx.ok());
+    EXPECT_EQ(insertNew(), 9);
+    EXPECT_EQ(insertNew(), 10);
+    ASSERT_TRUE(tx.rollback());
+  }
+  EXPECT_EQ(dbNewId("sportler"), 9);
+  {
+    rt::DbTransaction tx(*dbConnection(club));
+    EXPECT_EQ(insertNew(), 9);
+    ASSERT_TRUE(tx.commit());
+  }
+  EXPECT_EQ(insertNew(), 10);
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
 TEST_F(DbAccessTest, NewIdEndsTheQueryAndReportsAMissingTable) {
   run({"CREATE TABLE gruppe (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT)",
        "INSERT INTO gruppe (id, name) VALUES (0, 'A')", "INSERT INTO gruppe (id, name) VALUES (1, 'B')"});
