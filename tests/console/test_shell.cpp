@@ -1,0 +1,298 @@
+// QuvShell driven through a pseudo-terminal, with the test playing the main program's side of the block.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/shell.h"
+#include "rt/console.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+
+namespace {
+
+std::string uniqueBlockName() {
+  std::random_device rd;
+  return "quvShellTest-" + std::to_string(::getpid()) + "-" + std::to_string(rd());
+}
+
+// The main program's side: owns the block and answers every command with "echo:" and the command.
+class FakeQuv {
+ public:
+  explicit FakeQuv(const std::string& name) {
+    ok_ = rt::sysShmCreate(name, rt::kConsoleBlockSize, shm_);
+    if (ok_) rt::consoleBlockSetState(shm_.data, 1);
+  }
+  ~FakeQuv() {
+    stop();
+    rt::sysShmClose(shm_);
+  }
+  bool ok() const { return ok_; }
+  void* block() const { return shm_.data; }
+  void start() {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        if (rt::consoleBlockState(shm_.data) == 0) {
+          std::string cmd = rt::consoleBlockReadText(shm_.data, rt::kConsoleCommandOffset);
+          const auto* p = static_cast<const unsigned char*>(shm_.data);
+          {
+            std::lock_guard<std::mutex> lock(mutex_);
+            commands_.push_back(cmd);
+            lastField_.assign(p, p + 400);
+          }
+          rt::consoleBlockWriteText(shm_.data, rt::kConsoleAnswerOffset, "echo:" + cmd);
+          rt::consoleBlockSetState(shm_.data, 1);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+  }
+  void stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  std::vector<std::string> commands() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return commands_;
+  }
+  std::vector<unsigned char> lastField() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return lastField_;
+  }
+
+ private:
+  rt::SysSharedMemory shm_;
+  bool ok_ = false;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::mutex mutex_;
+  std::vector<std::string> commands_;
+  std::vector<unsigned char> lastField_;
+};
+
+// QuvShell on a pseudo-terminal: in this process's image (runShellConsole) or a program file.
+class ShellOnPty {
+ public:
+  explicit ShellOnPty(const std::string& block, const std::string& program = "") {
+    pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
+    if (pid_ == 0) {
+      if (!program.empty()) {
+        ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        ::_exit(99);
+      }
+      ::_exit(runShellConsole(block));
+    }
+  }
+  ~ShellOnPty() {
+    if (pid_ > 0 && exit_ < -1) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    if (master_ >= 0) ::close(master_);
+  }
+  bool started() const { return pid_ > 0; }
+  void type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), (ssize_t)keys.size()); }
+  // Reads the terminal until the text has appeared (after what was consumed before); false on time-out.
+  bool waitFor(const std::string& needle, int timeoutMs = 5000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+      std::size_t at = out_.find(needle, consumed_);
+      if (at != std::string::npos) {
+        consumed_ = at + needle.size();
+        return true;
+      }
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return false;
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
+      char buf[4096];
+      ssize_t n = ::read(master_, buf, sizeof buf);
+      if (n <= 0) return false;
+      out_.append(buf, static_cast<std::size_t>(n));
+    }
+  }
+  // Exit code, or -1 when the program has not ended within the time.
+  int waitExit(int timeoutMs = 5000) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end) {
+      // Keep the terminal drained so that the program never blocks on output.
+      pollfd p{master_, POLLIN, 0};
+      if (::poll(&p, 1, 10) > 0) {
+        char buf[4096];
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n > 0) out_.append(buf, static_cast<std::size_t>(n));
+      }
+      int status = 0;
+      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+        exit_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        return exit_;
+      }
+    }
+    return -1;
+  }
+  const std::string& output() const { return out_; }
+
+ private:
+  int master_ = -1;
+  pid_t pid_ = -1;
+  int exit_ = -2;
+  std::string out_;
+  std::size_t consumed_ = 0;
+};
+
+const std::string kPrompt = "\033[36;40m!QUV > \033[92;40m";
+const std::string kAnswer = "\033[37;40m\033[36;40m    >> \033[37;40m";
+
+}  // namespace
+
+TEST(ShellTest, WithoutBlockEndsAtOnceWithZeroAndShowsNothing) {
+  EXPECT_EQ(runShellConsole(uniqueBlockName()), 0);
+  ShellOnPty shell(uniqueBlockName());
+  ASSERT_TRUE(shell.started());
+  EXPECT_EQ(shell.waitExit(), 0);
+  EXPECT_EQ(shell.output().find("!QUV"), std::string::npos);
+}
+
+TEST(ShellTest, ProgramFileWithoutMainProgramEndsWithZero) {
+  char self[4096] = {};
+  ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
+  ASSERT_GT(n, 0);
+  std::string program = rt::fsDirName(rt::fsDirName(self).substr(0, rt::fsDirName(self).size() - 1)) + "QuvShell";
+  if (!rt::fsExists(program)) GTEST_SKIP() << "QuvShell is not built beside the tests: " << program;
+  rt::SysSharedMemory probe;
+  if (rt::sysShmOpen("quvShellShared", rt::kConsoleBlockSize, probe)) {
+    rt::sysShmClose(probe);
+    GTEST_SKIP() << "a main program is running on this machine";
+  }
+  ShellOnPty shell("", program);
+  ASSERT_TRUE(shell.started());
+  EXPECT_EQ(shell.waitExit(), 0);
+}
+
+TEST(ShellTest, PromptsSendsTheLineAndPrintsTheAnswer) {
+  std::string name = uniqueBlockName();
+  FakeQuv quv(name);
+  ASSERT_TRUE(quv.ok());
+  quv.start();
+  ShellOnPty shell(name);
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  shell.type("prefs str get \"Start-Modus\"\r");
+  ASSERT_TRUE(shell.waitFor("prefs str get \"Start-Modus\""));  // echoed while typed
+  ASSERT_TRUE(shell.waitFor(kAnswer + "echo:prefs str get \"Start-Modus\""));
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  EXPECT_EQ(quv.commands(), std::vector<std::string>{"prefs str get \"Start-Modus\""});
+  shell.type("exit\r");
+  EXPECT_EQ(shell.waitExit(), 1);
+}
+
+TEST(ShellTest, OnlyExactExitEndsAndLeavesTheStateIdle) {
+  std::string name = uniqueBlockName();
+  FakeQuv quv(name);
+  ASSERT_TRUE(quv.ok());
+  quv.start();
+  ShellOnPty shell(name);
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  for (const char* line : {"Exit", " exit", "exit "}) {
+    shell.type(std::string(line) + "\r");
+    ASSERT_TRUE(shell.waitFor("echo:" + std::string(line))) << line;
+    ASSERT_TRUE(shell.waitFor(kPrompt)) << line;
+  }
+  shell.type("exit\r");
+  ASSERT_TRUE(shell.waitFor("echo:exit"));  // "exit" travels and is answered like any line
+  EXPECT_EQ(shell.waitExit(), 1);
+  quv.stop();
+  EXPECT_EQ(rt::consoleBlockState(quv.block()), 1);
+  EXPECT_EQ(quv.commands(), (std::vector<std::string>{"Exit", " exit", "exit ", "exit"}));
+}
+
+TEST(ShellTest, CommandFieldIsCutTo200UnitsWithoutTerminator) {
+  std::string name = uniqueBlockName();
+  FakeQuv quv(name);
+  ASSERT_TRUE(quv.ok());
+  quv.start();
+  ShellOnPty shell(name);
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  for (std::size_t len : {std::size_t{200}, std::size_t{201}}) {
+    std::string line(len, 'x');
+    shell.type(line + "\r");
+    ASSERT_TRUE(shell.waitFor(kAnswer));
+    ASSERT_TRUE(shell.waitFor(kPrompt));
+    std::vector<unsigned char> field = quv.lastField();
+    ASSERT_EQ(field.size(), 400u);
+    EXPECT_EQ(field[398], 'x');  // the last unit is text, no terminator
+    EXPECT_EQ(field[399], 0);
+    EXPECT_EQ(quv.commands().back(), std::string(200, 'x'));
+  }
+  shell.type("exit\r");
+  EXPECT_EQ(shell.waitExit(), 1);
+}
+
+TEST(ShellTest, EmptyLineIsSentAsEmptyCommandAndBackspaceEdits) {
+  std::string name = uniqueBlockName();
+  FakeQuv quv(name);
+  ASSERT_TRUE(quv.ok());
+  quv.start();
+  ShellOnPty shell(name);
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  shell.type("\r");
+  ASSERT_TRUE(shell.waitFor(kAnswer + "echo:"));
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  std::vector<unsigned char> field = quv.lastField();
+  EXPECT_EQ(std::count(field.begin(), field.end(), 0), 400);
+  // Backspace removes a whole character (ä is two bytes); cursor keys are ignored.
+  shell.type("lä\x7fog\033[D\033[A start event\r");
+  ASSERT_TRUE(shell.waitFor("echo:log start event"));
+  shell.type("exit\r");
+  EXPECT_EQ(shell.waitExit(), 1);
+  EXPECT_EQ(quv.commands(), (std::vector<std::string>{"", "log start event", "exit"}));
+}
+
+TEST(ShellTest, ClosedInputEndsWithoutTouchingTheBlock) {
+  std::string name = uniqueBlockName();
+  FakeQuv quv(name);
+  ASSERT_TRUE(quv.ok());
+  rt::consoleBlockSetState(quv.block(), 7);  // a value only this test writes
+  ShellOnPty shell(name);
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  shell.type("\x04");  // Ctrl+D on an empty line
+  EXPECT_EQ(shell.waitExit(), 0);
+  EXPECT_EQ(rt::consoleBlockState(quv.block()), 7);
+}
+
+TEST(ShellTest, LongAnswerShowsItsFirst200Units) {
+  std::string name = uniqueBlockName();
+  rt::SysSharedMemory shm;
+  ASSERT_TRUE(rt::sysShmCreate(name, rt::kConsoleBlockSize, shm));
+  rt::consoleBlockSetState(shm.data, 1);
+  std::atomic<bool> stop{false};
+  std::thread responder([&] {
+    while (!stop) {
+      if (rt::consoleBlockState(shm.data) == 0) {
+        rt::consoleBlockWriteText(shm.data, rt::kConsoleAnswerOffset, std::string(199, 'a') + "bc");
+        rt::consoleBlockSetState(shm.data, 1);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  {
+    ShellOnPty shell(name);
+    EXPECT_TRUE(shell.waitFor(kPrompt));
+    shell.type("dbase ve q \"SELECT * FROM info\"\r");
+    EXPECT_TRUE(shell.waitFor(kAnswer + std::string(199, 'a') + "b\r\n"));
+    shell.type("exit\r");
+    EXPECT_EQ(shell.waitExit(), 1);
+  }
+  stop = true;
+  responder.join();
+  rt::sysShmClose(shm);
+}
