@@ -290,7 +290,11 @@ void placeElement(VECVI_DOCUMENT* d, VECVI_ELEMENT& e, VECVI_PAGE& page, bool bo
   e.DrawPos = d->DrawCursor;
   e.PagePos = d->Cursor;
   moveCursors(d, e.AddPos.dX, e.AddPos.dY);
-  if (body) page.bBody = true;
+  // Content is whatever draws or moves the cursor down; a bare position change leaves the page
+  // as fresh as it was.
+  if (body && (e.iType == VECVI_TEXT_CELL || e.iType == VECVI_PARAGRAPH_CELL || e.iType == VECVI_IMAGE_CELL ||
+               e.iType == VECVI_HORIZONTAL_LINE || e.iType == VECVI_SECTOR_CELL || d->Cursor.dY > page.dBodyTop + 1e-9))
+    page.bBody = true;
 }
 
 void placeArea(VECVI_DOCUMENT* d, VECVI_AREA& area, std::int64_t kind);
@@ -332,6 +336,7 @@ void openPage(VECVI_DOCUMENT* d, double a) {
   placeArea(d, s->Pages[gPager.page].Header.Area, VECVI_AREA_PAGE_HEADER);
   VECVI_PAGE& q = s->Pages[gPager.page];
   moveCursors(d, s->Margin.dLeft + a - d->Cursor.dX, q.Header.Margin.dBottom);
+  q.dBodyTop = d->Cursor.dY;
 }
 
 void closePage(VECVI_DOCUMENT* d) {

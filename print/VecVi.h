@@ -142,7 +142,8 @@ struct VECVI_PAGE {
   VECVI_POS Position;
   VECVI_REGION Header;
   VECVI_REGION Footer;
-  bool bBody = false;  // a body element has been placed on the page
+  bool bBody = false;    // body content has been placed on the page
+  double dBodyTop = 0;   // where the body begins on the page
 };
 
 struct VECVI_SECTION {

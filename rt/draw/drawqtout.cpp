@@ -42,8 +42,8 @@ struct PrintJob {
   std::unique_ptr<QPainter> painter;
 };
 PrintJob& job() {
-  static PrintJob j;
-  return j;
+  static auto* j = new PrintJob();  // kept until the process ends, like the application object
+  return *j;
 }
 QPrinter& printer() {
   auto& j = job();

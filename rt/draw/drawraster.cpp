@@ -24,8 +24,8 @@ struct Raster {
 };
 
 Raster& raster() {
-  static Raster r;
-  return r;
+  static auto* r = new Raster();  // holds Qt objects: never torn down after Qt at exit
+  return *r;
 }
 
 DrawColor rgba(std::uint32_t c) { return (c & 0xFFFFFF) | 0xFF000000u; }

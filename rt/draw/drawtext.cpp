@@ -158,13 +158,15 @@ struct FontEntry {
   int style = 0;
 };
 
+// Font faces live as long as the process: Qt's font engines must not be torn down after Qt
+// itself at exit.
 std::map<std::string, std::unique_ptr<Face>>& faces() {
-  static std::map<std::string, std::unique_ptr<Face>> f;
-  return f;
+  static auto* f = new std::map<std::string, std::unique_ptr<Face>>();
+  return *f;
 }
 std::unordered_map<int, FontEntry>& fonts() {
-  static std::unordered_map<int, FontEntry> f;
-  return f;
+  static auto* f = new std::unordered_map<int, FontEntry>();
+  return *f;
 }
 int nextFont = 1;
 

@@ -330,6 +330,23 @@ TEST(VecViPagination, TallKeepTogetherBlockIsBrokenNotMovedToEmptyPage) {
   for (const auto& e : s2.Blocks[1].Elements) EXPECT_LE(e.PagePos.dY + e.Size.dHeight, 285 + 1e-9);
 }
 
+// Only content makes a page "used": a position change at the top of a page does not send the
+// next too-tall block to an empty page.
+TEST(VecViPagination, PositionChangeAtTheTopDoesNotCountAsContent) {
+  Doc d = a4();
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviBeginBlock(d.get(), 0);
+  vecviSetXPos(d.get(), 50, 0);
+  vecviSp(d.get(), 5);
+  for (int i = 0; i < 60; ++i) vecviTextCell(d.get(), 0, 5, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  vecviProcess(d.get());
+  auto& b = d->Sections[0]->Blocks[0];
+  EXPECT_EQ(b.FirstPage, 1);
+  EXPECT_EQ(b.Elements[2].iPageRef, 1);
+  EXPECT_DOUBLE_EQ(b.Elements[2].PagePos.dY, 15);
+  EXPECT_EQ(vecviGetPageCount(d.get(), 0), 2);
+}
+
 TEST(VecViPagination, NumberingAcrossSections) {
   Doc d = a4();
   struct {

@@ -423,6 +423,51 @@ TEST(VecViOutput, RightAlignedTextEndsOneMillimetreInsideTheCell) {
   }
 }
 
+// A cell that starts beyond the right margin gets a negative width: no fill and no border are
+// drawn, and right-aligned text still ends at the right margin less the cell margin.
+TEST(VecViOutput, CellBeyondTheRightMarginDrawsOnlyItsText) {
+  const double dpi = 300;
+  Doc d(vecviCreate("60,20", 1));
+  vecviSetMargin(d.get(), VECVI_RIGHT, 10, VECVI_MARGIN_PAGE, 1);
+  vecviSetMargin(d.get(), VECVI_TOP, 5, VECVI_MARGIN_PAGE, 1);
+  vecviSetMargin(d.get(), VECVI_BOTTOM, 5, VECVI_MARGIN_PAGE, 1);
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviBeginBlock(d.get(), 0);
+  vecviSetFillColor(d.get(), 0xFF0000FF);
+  vecviSetXPos(d.get(), 55, 0);
+  vecviTextCell(d.get(), 0, 10, "12,34", VECVI_LN_NEXTLINE, VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT, 16, 1);
+  auto img = canvasImage(60, 20, dpi);
+  useCanvas(img);
+  ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
+  const QImage& shown = *rt::drawImageQt(img);
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      if (qRed(shown.pixel(x, y)) > 200 && qGreen(shown.pixel(x, y)) < 80) ++red;
+  EXPECT_EQ(red, 0);
+  auto box = inkBox(shown);
+  EXPECT_NEAR((box[2] + 1) / (dpi / 25.4), 49.0, 0.1);
+  EXPECT_GT(box[1], 5 * dpi / 25.4 + 5);  // no top border
+  rt::drawImageFree(img);
+}
+
+TEST(VecViOutput, PageNumberTokensOnEveryPage) {
+  Doc d(vecviCreate("210,297", 1));
+  vecviBeginFooter(d.get());
+  vecviTextCell(d.get(), 0, 6, "Seite {Nb}/{NbTotal}", VECVI_LN_NEXTLINE, 0, 2, 16, 0);
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviBeginBlock(d.get(), 1);
+  for (int i = 0; i < 54 * 7 - 20; ++i) vecviTextCell(d.get(), 0, 4.9, "Zeile {Nb}", VECVI_LN_NEXTLINE, 0, 8, 16, 0);
+  ASSERT_EQ(vecviOutputPdf(d.get(), tempDir() + "nummern.pdf"), 1);
+  ASSERT_EQ(vecviGetPageCount(d.get(), 0), 7);
+  EXPECT_EQ(d->Sections[0]->Pages[2].Footer.Area.Elements[0].zText, "Seite 3/7");
+  EXPECT_EQ(d->Sections[0]->Blocks[0].Elements.back().zText, "Zeile 7");
+  if (havePoppler()) {
+    std::string text = run("pdftotext '" + tempDir() + "nummern.pdf' -");
+    for (int p = 1; p <= 7; ++p) EXPECT_NE(text.find("Seite " + std::to_string(p) + "/7"), std::string::npos) << p;
+  }
+}
+
 TEST(VecViOutput, QuarterPieIsTheLowerRightQuarter) {
   Doc d(vecviCreate("40,40", 1));
   for (std::int64_t side : {1, 2, 4, 8}) vecviSetMargin(d.get(), side, 0, VECVI_MARGIN_PAGE, 1);
