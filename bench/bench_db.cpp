@@ -44,16 +44,17 @@ void insertAthletes(benchmark::State& state, bool withGaps) {
     if (withGaps) {
       // Every tenth id of the range is taken already, so the writer fills the gaps between them.
       for (int id = 9; id < rows; id += 10)
-        dbExecute("INSERT INTO adresse (id, name, geburtstag, geschlecht) VALUES (?, 'vorher', 0, 0)", "", 1, -1, {id});
+        dbExecute("INSERT INTO adresse (id, name, geburtstag, geschlecht) VALUES (?, 'vorher', 0, 0)", "", 1,
+                  -1, {id});
     }
     state.ResumeTiming();
     auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < inserts; ++i) {
       std::int64_t id = dbNewId("adresse");
-      if (id < 0 ||
-          !dbExecute("INSERT INTO adresse (id, vorname, name, geburtstag, geschlecht, land, nation1) VALUES (?, ?, ?, ?, "
-                     "?, ?, ?)",
-                     "", 1, -1, {id, "Siobhán", "O'Brien", 20050317, i % 2, "IRL", "IRL"}))
+      if (id < 0 || !dbExecute("INSERT INTO adresse (id, vorname, name, geburtstag, geschlecht, land, "
+                               "nation1) VALUES (?, ?, ?, ?, "
+                               "?, ?, ?)",
+                               "", 1, -1, {id, "Siobhán", "O'Brien", 20050317, i % 2, "IRL", "IRL"}))
         state.SkipWithError("insert failed");
     }
     totalUs += std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
@@ -62,8 +63,12 @@ void insertAthletes(benchmark::State& state, bool withGaps) {
   state.counters["us_per_insert"] = totalUs / static_cast<double>(state.iterations() * inserts);
 }
 
-void BM_InsertWithNewId(benchmark::State& state) { insertAthletes(state, false); }
-void BM_InsertWithNewIdIntoGaps(benchmark::State& state) { insertAthletes(state, true); }
+void BM_InsertWithNewId(benchmark::State& state) {
+  insertAthletes(state, false);
+}
+void BM_InsertWithNewIdIntoGaps(benchmark::State& state) {
+  insertAthletes(state, true);
+}
 
 }  // namespace
 

@@ -92,9 +92,10 @@ bool keepsIds(const std::string& statement) {
   if (word != "INSERT") return false;
   // INSERT OR REPLACE may delete the row it collides with.
   std::size_t k = statement.find_first_not_of(" \t\r\n", j);
-  return k == std::string::npos || !(statement.size() - k >= 2 && std::toupper(static_cast<unsigned char>(statement[k])) == 'O' &&
-                                     std::toupper(static_cast<unsigned char>(statement[k + 1])) == 'R' &&
-                                     (statement.size() - k == 2 || !std::isalnum(static_cast<unsigned char>(statement[k + 2]))));
+  return k == std::string::npos ||
+         !(statement.size() - k >= 2 && std::toupper(static_cast<unsigned char>(statement[k])) == 'O' &&
+           std::toupper(static_cast<unsigned char>(statement[k + 1])) == 'R' &&
+           (statement.size() - k == 2 || !std::isalnum(static_cast<unsigned char>(statement[k + 2]))));
 }
 
 bool isTableName(const std::string& table) {
@@ -106,9 +107,11 @@ bool isTableName(const std::string& table) {
 
 // The smallest free id at or above a cursor below which every id is taken: walks the id index
 // from the cursor to the first gap.
-std::int64_t freeIdFrom(rt::DbConnection& db, const std::string& table, std::int64_t from, std::string* error) {
-  std::string sql = "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM " + table + " WHERE id = ?1) THEN ?1 ELSE (SELECT a.id + 1 FROM " +
-                    table + " a WHERE a.id >= ?1 AND NOT EXISTS (SELECT 1 FROM " + table +
+std::int64_t freeIdFrom(rt::DbConnection& db, const std::string& table, std::int64_t from,
+                        std::string* error) {
+  std::string sql = "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM " + table +
+                    " WHERE id = ?1) THEN ?1 ELSE (SELECT a.id + 1 FROM " + table +
+                    " a WHERE a.id >= ?1 AND NOT EXISTS (SELECT 1 FROM " + table +
                     " b WHERE b.id = a.id + 1) ORDER BY a.id LIMIT 1) END";
   rt::DbQuery q = rt::dbQuery(db, sql, {from}, error);
   if (!q || !rt::dbNext(q)) {
@@ -137,7 +140,8 @@ bool looksLikeDatabase(const std::string& path) {
   in.read(head, sizeof head);
   std::streamsize n = in.gcount();
   if (n == 0) return true;
-  static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f', 'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+  static const char kMagic[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                  'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
   return n == 16 && std::equal(head, head + 16, kMagic);
 }
 
@@ -189,8 +193,12 @@ const DB_COLUMN* DB_TABLE::column(const std::string& name) const {
   return it == mByName.end() ? nullptr : &mColumns[it->second];
 }
 
-DB_DATABASE& dbDatabaseVe() { return st().ve; }
-DB_DATABASE& dbDatabaseWk() { return st().wk; }
+DB_DATABASE& dbDatabaseVe() {
+  return st().ve;
+}
+DB_DATABASE& dbDatabaseWk() {
+  return st().wk;
+}
 
 DB_DATABASE* dbDatabase(DB_CONNECTION connection) {
   if (connection == DB_CLUB) return &st().ve;
@@ -205,7 +213,9 @@ void dbSelect(DB_CONNECTION connection) {
   if (DB_DATABASE* d = dbDatabase(connection)) st().current = d->iHandle;
 }
 
-std::int64_t dbCurrentConnection() { return st().current; }
+std::int64_t dbCurrentConnection() {
+  return st().current;
+}
 
 int dbExecute(const std::string& statement, const std::string& context, int mode, std::int64_t connection,
               const rt::DbParams& params) {
@@ -330,8 +340,8 @@ namespace {
 int replaceValue(DB_CONNECTION connection, const std::string& table, const std::string& column,
                  std::int64_t oldValue, std::int64_t newValue) {
   dbSelect(connection);
-  return dbExecute("UPDATE " + table + " SET " + column + " = " + std::to_string(newValue) + " WHERE " + column +
-                       " = " + std::to_string(oldValue),
+  return dbExecute("UPDATE " + table + " SET " + column + " = " + std::to_string(newValue) + " WHERE " +
+                       column + " = " + std::to_string(oldValue),
                    "", 0, -1) == 1
              ? 1
              : 0;
@@ -380,7 +390,9 @@ int dbCloseFile(std::int64_t handle, const std::string&) {
   return 1;
 }
 
-bool dbIsOpenHandle(std::int64_t handle) { return connectionOf(handle) != nullptr; }
+bool dbIsOpenHandle(std::int64_t handle) {
+  return connectionOf(handle) != nullptr;
+}
 
 rt::DbConnection* dbConnection(std::int64_t handle) {
   Connection* c = connectionOf(handle);
@@ -393,9 +405,9 @@ int dbOpenClub() {
 }
 
 int dbOpenCompetition() {
-  return openDatabase(st().wk, DB_VERSION_COMPETITION, "Der Pfad für die Wettkampfdatenbank wurde nicht gefunden.",
-                      "neue Datenbankdatei (Wettkampf) erzeugen: ", &dblayDeclareCompetition,
-                      &dblaySyncCompetition);
+  return openDatabase(
+      st().wk, DB_VERSION_COMPETITION, "Der Pfad für die Wettkampfdatenbank wurde nicht gefunden.",
+      "neue Datenbankdatei (Wettkampf) erzeugen: ", &dblayDeclareCompetition, &dblaySyncCompetition);
 }
 
 int dbInit() {
@@ -448,11 +460,19 @@ int dbLog(const std::string& text, int setPath) {
   return ok ? 1 : 0;
 }
 
-void dbSetProtocolFile(const std::string& configuredPath) { st().protocolFile = configuredPath; }
-const std::string& dbProtocolFile() { return st().protocolFile; }
-void dbLoadProtocolPath() { dbLog(prefsExpandPath(st().protocolFile), 1); }
+void dbSetProtocolFile(const std::string& configuredPath) {
+  st().protocolFile = configuredPath;
+}
+const std::string& dbProtocolFile() {
+  return st().protocolFile;
+}
+void dbLoadProtocolPath() {
+  dbLog(prefsExpandPath(st().protocolFile), 1);
+}
 
-void dbSetTraceSource(const std::int64_t* flags) { st().trace = flags; }
+void dbSetTraceSource(const std::int64_t* flags) {
+  st().trace = flags;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Registration
@@ -464,7 +484,8 @@ void dbRegister() {
     rows.clear();
     dbSelect(DB_CLUB);
     if (!dbExecute(sql, "", 0, -1)) return false;
-    while (dbNextRow(0)) rows.push_back(MiscWertungRow{dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3)});
+    while (dbNextRow(0))
+      rows.push_back(MiscWertungRow{dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3)});
     dbFinishQuery();
     return true;
   });

@@ -1,4 +1,5 @@
-// Database access: the club and competition databases, statements, query rows, new ids, error report, protocol file.
+// Database access: the club and competition databases, statements, query rows, new ids, error report,
+// protocol file.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +40,10 @@ struct DB_TABLE {
 };
 
 struct DB_DATABASE {
-  std::int64_t iHandle = 0;  // open connection, 0 while none is open
-  std::int64_t iVersion = 0;  // layout version, set when the database is opened
-  std::string zPath;          // full path of the open file
-  std::string zFile;          // configured path, placeholders allowed
+  std::int64_t iHandle = 0;       // open connection, 0 while none is open
+  std::int64_t iVersion = 0;      // layout version, set when the database is opened
+  std::string zPath;              // full path of the open file
+  std::string zFile;              // configured path, placeholders allowed
   std::vector<DB_TABLE> mTables;  // declared layout in declaration order
   // The shared cloud copy (club database only).
   std::int64_t iCloudActive = 0;
@@ -97,8 +98,10 @@ std::int64_t dbNewId(const std::string& table);
 
 // Sets the column to the new value wherever it holds the old one, on the club (Ve) or
 // competition (Wk) database, which stays selected. 1 or 0.
-int dbReplaceValueVe(const std::string& table, const std::string& column, std::int64_t oldValue, std::int64_t newValue);
-int dbReplaceValueWk(const std::string& table, const std::string& column, std::int64_t oldValue, std::int64_t newValue);
+int dbReplaceValueVe(const std::string& table, const std::string& column, std::int64_t oldValue,
+                     std::int64_t newValue);
+int dbReplaceValueWk(const std::string& table, const std::string& column, std::int64_t oldValue,
+                     std::int64_t newValue);
 
 // ---------------------------------------------------------------------------------------------
 // Files.

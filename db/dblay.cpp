@@ -29,15 +29,38 @@ struct Decl {
 const std::vector<Decl>& clubLayout() {
   static const std::vector<Decl> layout = {
       {"abschnitt",
-       {{"datum", IN}, {"einlass", I}, {"einschwimmen", I}, {"maxstarts", I}, {"nr", IN}, {"veranstaltung", IN},
-        {"zeit", I}, {"relativ", I}}},
+       {{"datum", IN},
+        {"einlass", I},
+        {"einschwimmen", I},
+        {"maxstarts", I},
+        {"nr", IN},
+        {"veranstaltung", IN},
+        {"zeit", I},
+        {"relativ", I}}},
       {"adresse",
-       {{"vorname", T}, {"name", TN}, {"geburtstag", IN}, {"geschlecht", IN}, {"land", T}, {"plz", T}, {"ort", T},
-        {"strassenr", T}, {"tel", T}, {"fax", T}, {"email", T}, {"web", T}, {"nation1", T3}, {"nation2", T3},
+       {{"vorname", T},
+        {"name", TN},
+        {"geburtstag", IN},
+        {"geschlecht", IN},
+        {"land", T},
+        {"plz", T},
+        {"ort", T},
+        {"strassenr", T},
+        {"tel", T},
+        {"fax", T},
+        {"email", T},
+        {"web", T},
+        {"nation1", T3},
+        {"nation2", T3},
         {"nation3", T3}}},
       {"anwesenheit", {{"einheit", IN}, {"adresse", I}, {"gruppe", I}, {"stunden", F}}},
       {"bestzeit",
-       {{"sportler", IN}, {"distanz", IN}, {"schwimmart", IN}, {"bahnlaenge", IN}, {"zeit", I}, {"veranstaltung", I}}},
+       {{"sportler", IN},
+        {"distanz", IN},
+        {"schwimmart", IN},
+        {"bahnlaenge", IN},
+        {"zeit", I},
+        {"veranstaltung", I}}},
       {"einheit", {{"datum", IN}, {"zeit", I}, {"dauer", I}, {"anm", T}, {"typ", I}}},
       {"einzelergebnis", {{"sportler", IN}, {"wettkampf", IN}, {"zeittyp", I}, {"zeit", I}, {"platz", I}}},
       {"gruppe", {{"name", TN}, {"jgvon", I}, {"jgbis", I}}},
@@ -53,13 +76,31 @@ const std::vector<Decl>& clubLayout() {
       {"meldung", {{"sportler", IN}, {"wettkampf", IN}, {"zeittyp", I}, {"zeit", I}}},
       {"mitglied", {{"adresse", IN}, {"nummer", I}, {"beitrag", I}, {"verein", IN}}},
       {"para",
-       {{"sportler", IN}, {"dbsid", I}, {"ipcid", I}, {"lizenzjahr", I}, {"startklasses", T3}, {"startklasseb", T4},
-        {"startklassel", T4}, {"exception", T}}},
+       {{"sportler", IN},
+        {"dbsid", I},
+        {"ipcid", I},
+        {"lizenzjahr", I},
+        {"startklasses", T3},
+        {"startklasseb", T4},
+        {"startklassel", T4},
+        {"exception", T}}},
       {"pflichtzeit", {{"wettkampf", IN}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"zeit", I}}},
       {"sportler",
-       {{"adresse", IN}, {"gruppe", I}, {"attest", I}, {"jahreslizenz", I}, {"hs", I}, {"ns", I}, {"aktiv", I}}},
+       {{"adresse", IN},
+        {"gruppe", I},
+        {"attest", I},
+        {"jahreslizenz", I},
+        {"hs", I},
+        {"ns", I},
+        {"aktiv", I}}},
       {"staffel",
-       {{"nr", I}, {"name", T}, {"veranstaltung", IN}, {"gens", IN}, {"jgvon", I}, {"jgbis", I}, {"verein", IN}}},
+       {{"nr", I},
+        {"name", T},
+        {"veranstaltung", IN},
+        {"gens", IN},
+        {"jgvon", I},
+        {"jgbis", I},
+        {"verein", IN}}},
       {"staffelschwimmer", {{"sportler", IN}, {"meldung", IN}, {"position", I}}},
       {"startrecht", {{"sportler", IN}, {"verein", IN}, {"datumvon", I}, {"datumbis", I}}},
       {"testtyp", {{"name", TN}, {"anz", I}, {"typ", I}}},
@@ -68,21 +109,53 @@ const std::vector<Decl>& clubLayout() {
       {"trainer", {{"adresse", IN}, {"gehalt", I}, {"verein", I}, {"lizenz", I}, {"aktiv", I}}},
       {"trainermeldung", {{"trainer", IN}, {"veranstaltung", IN}}},
       {"veranstaltung",
-       {{"anzabschnitt", I}, {"datumvon", IN}, {"datumbis", IN}, {"einzelmeldegeld", I}, {"geldpauschal", I},
-        {"kontakt", I}, {"maxstarts", I}, {"meldeschlussdatum", I}, {"meldeschlusszeit", I}, {"name", TN},
-        {"staffelmeldegeld", I}, {"status", I}, {"web", T}, {"zeitnahme", I}, {"bankverbindung", T},
-        {"ortname", T}, {"bahnlaenge", I}}},
+       {{"anzabschnitt", I},
+        {"datumvon", IN},
+        {"datumbis", IN},
+        {"einzelmeldegeld", I},
+        {"geldpauschal", I},
+        {"kontakt", I},
+        {"maxstarts", I},
+        {"meldeschlussdatum", I},
+        {"meldeschlusszeit", I},
+        {"name", TN},
+        {"staffelmeldegeld", I},
+        {"status", I},
+        {"web", T},
+        {"zeitnahme", I},
+        {"bankverbindung", T},
+        {"ortname", T},
+        {"bahnlaenge", I}}},
       {"verein", {{"adresse", IN}, {"lsv", I}, {"vid", I}, {"home", I}, {"kontakt", I}}},
       {"wertung", {{"wettkampf", IN}, {"sortpos", I}, {"typ", I}, {"jgvon", I}, {"jgbis", I}}},
       {"wettkampf",
-       {{"abschnitt", IN}, {"sortpos", I}, {"anz", I}, {"art", I}, {"gens", IN}, {"laenge", IN}, {"meldegeld", I},
-        {"nr", IN}, {"schwimmart", IN}, {"veranstaltung", IN}, {"bestenliste", I}}},
+       {{"abschnitt", IN},
+        {"sortpos", I},
+        {"anz", I},
+        {"art", I},
+        {"gens", IN},
+        {"laenge", IN},
+        {"meldegeld", I},
+        {"nr", IN},
+        {"schwimmart", IN},
+        {"veranstaltung", IN},
+        {"bestenliste", I}}},
       {"trainerfuergruppe", {{"gruppe", IN}, {"trainer", IN}, {"von", I}, {"bis", I}}},
       {"wasseraufgabe",
        {{"einheit", IN}, {"nr", I}, {"bz", I}, {"dauer", I}, {"wiederholung", I}, {"gesamt", F}, {"anm", T}}},
       {"wasserteilarbeit",
-       {{"wasseraufgabe", IN}, {"be", I}, {"ar", I}, {"str", I}, {"ges", I}, {"de", I}, {"ru", I}, {"br", I},
-        {"fr", I}, {"sko", I}, {"hs", I}, {"ns", I}}},
+       {{"wasseraufgabe", IN},
+        {"be", I},
+        {"ar", I},
+        {"str", I},
+        {"ges", I},
+        {"de", I},
+        {"ru", I},
+        {"br", I},
+        {"fr", I},
+        {"sko", I},
+        {"hs", I},
+        {"ns", I}}},
       {"zwischenergebnis", {{"ergebnis", IN}, {"distanz", IN}, {"zeit", I}}},
   };
   return layout;
@@ -91,48 +164,135 @@ const std::vector<Decl>& clubLayout() {
 const std::vector<Decl>& competitionLayout() {
   static const std::vector<Decl> layout = {
       {"abschnitt",
-       {{"veranstaltung", IN}, {"nr", IN}, {"name", T}, {"datum", IN}, {"einlass", I}, {"einschwimmen", I},
-        {"karisitzung", I}, {"techsitzung", I}, {"mannsitzung", I}, {"beginn", I}, {"relativ", T}, {"ende", I},
-        {"anlage", I}, {"zeitmessung", I}}},
+       {{"veranstaltung", IN},
+        {"nr", IN},
+        {"name", T},
+        {"datum", IN},
+        {"einlass", I},
+        {"einschwimmen", I},
+        {"karisitzung", I},
+        {"techsitzung", I},
+        {"mannsitzung", I},
+        {"beginn", I},
+        {"relativ", T},
+        {"ende", I},
+        {"anlage", I},
+        {"zeitmessung", I}}},
       {"anlage",
-       {{"name", T}, {"adresse", T}, {"plz", T}, {"ort", T}, {"bahnlaenge", I}, {"tiefe", T}, {"temperatur", T},
-        {"leinen", T}, {"erstebahn", I}, {"letztebahn", I}}},
+       {{"name", T},
+        {"adresse", T},
+        {"plz", T},
+        {"ort", T},
+        {"bahnlaenge", I},
+        {"tiefe", T},
+        {"temperatur", T},
+        {"leinen", T},
+        {"erstebahn", I},
+        {"letztebahn", I}}},
       {"info", {{"typ", T}, {"wert", T}}},
       {"kampfrichter", {{"name", TN}, {"vorname", T}, {"gruppe", I}, {"lizenz", T}, {"verein", IN}}},
       {"kampfrichterabschnitt", {{"kampfrichtermeldung", IN}, {"abschnitt", IN}, {"einsatz", T}}},
       {"kampfrichtermeldung", {{"kampfrichter", IN}, {"veranstaltung", IN}}},
-      {"lauf", {{"wettkampf", IN}, {"nr", IN}, {"zeit", I}, {"doppel", I}, {"pausenach", I}, {"pausetext", T}}},
+      {"lauf",
+       {{"wettkampf", IN}, {"nr", IN}, {"zeit", I}, {"doppel", I}, {"pausenach", I}, {"pausetext", T}}},
       {"person",
-       {{"name", TN2}, {"vorname", T}, {"adresse", T}, {"plz", T}, {"ort", T}, {"telefon", T}, {"telefax", T},
+       {{"name", TN2},
+        {"vorname", T},
+        {"adresse", T},
+        {"plz", T},
+        {"ort", T},
+        {"telefon", T},
+        {"telefax", T},
         {"email", T}}},
       {"pflichtzeit", {{"wettkampf", I}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"zeit", I}}},
       {"reaktionszeit", {{"start", IN}, {"zeit", I}}},
-      {"rueckweisung", {{"sportler", I}, {"staffel", I}, {"wettkampf", IN}, {"meldezeit", I}, {"bemerkung", T}}},
+      {"rueckweisung",
+       {{"sportler", I}, {"staffel", I}, {"wettkampf", IN}, {"meldezeit", I}, {"bemerkung", T}}},
       {"sportler",
-       {{"name", TN}, {"vorname", T}, {"gens", IN}, {"datum", IN}, {"dsvid", I}, {"verein", IN}, {"nation1", T3},
-        {"nation2", T3}, {"nation3", T3}}},
+       {{"name", TN},
+        {"vorname", T},
+        {"gens", IN},
+        {"datum", IN},
+        {"dsvid", I},
+        {"verein", IN},
+        {"nation1", T3},
+        {"nation2", T3},
+        {"nation3", T3}}},
       {"staffel",
        {{"nr", I}, {"name", T}, {"gens", IN}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"verein", IN}}},
       {"staffelsportler", {{"sportler", IN}, {"start", IN}, {"position", I}}},
       {"standardwertung",
-       {{"wettkampf", IN}, {"sortpos", I}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"name", T}, {"sieger", T},
-        {"unterdruecken", I}, {"keinplatz", I}, {"tabelle", I}}},
+       {{"wettkampf", IN},
+        {"sortpos", I},
+        {"typ", I},
+        {"wertmin", I},
+        {"wertmax", I},
+        {"name", T},
+        {"sieger", T},
+        {"unterdruecken", I},
+        {"keinplatz", I},
+        {"tabelle", I}}},
       {"start",
-       {{"sportler", I}, {"staffel", I}, {"wettkampf", IN}, {"lauf", I}, {"bahn", I}, {"meldezeit", I},
-        {"endzeit", I}, {"einlauf", I}, {"lenpunkte", I}, {"status", I}, {"disqbem", T}, {"disqzeit", I}}},
+       {{"sportler", I},
+        {"staffel", I},
+        {"wettkampf", IN},
+        {"lauf", I},
+        {"bahn", I},
+        {"meldezeit", I},
+        {"endzeit", I},
+        {"einlauf", I},
+        {"lenpunkte", I},
+        {"status", I},
+        {"disqbem", T},
+        {"disqzeit", I}}},
       {"trainer", {{"name", TN}, {"vorname", T}, {"verein", IN}}},
       {"trainermeldung", {{"trainer", IN}, {"veranstaltung", IN}}},
       {"veranstaltung",
-       {{"name", TN}, {"veranstalter", T}, {"ausrichter", T}, {"website", T}, {"besonderes", T},
-        {"verantwortlicher", I}, {"meldeadresse", I}, {"bankinhaber", T}, {"bankiban", T}, {"bankbic", T},
-        {"bankinstitut", T}, {"meldeschlussdatum", I}, {"meldeschlusszeit", I}, {"maxstarts", I}}},
+       {{"name", TN},
+        {"veranstalter", T},
+        {"ausrichter", T},
+        {"website", T},
+        {"besonderes", T},
+        {"verantwortlicher", I},
+        {"meldeadresse", I},
+        {"bankinhaber", T},
+        {"bankiban", T},
+        {"bankbic", T},
+        {"bankinstitut", T},
+        {"meldeschlussdatum", I},
+        {"meldeschlusszeit", I},
+        {"maxstarts", I}}},
       {"verein", {{"veranstaltung", IN}, {"name", TN}, {"kontakt", I}, {"land", T}, {"lsv", I}, {"dsv", I}}},
       {"wettkampf",
-       {{"abschnitt", I}, {"unzugeordnet", I}, {"nr", IN}, {"sortpos", I}, {"name", T}, {"zusatz", T}, {"anz", I},
-        {"distanz", IN}, {"schwimmart", IN}, {"gens", IN}, {"art", I}, {"bestenliste", I}, {"zwischenzeiten", I},
-        {"sortierung", I}, {"sortierungrf", I}, {"doppelbahn", I}, {"maxlaeufe", I}, {"meldegeld", I},
-        {"meldegeldrueck", I}, {"meldegeldenm", I}, {"beginn", I}, {"ende", I}, {"pausenach", I}, {"pauselauf", I},
-        {"pausetext", T}, {"setzdatum", I}, {"setzzeit", I}, {"setztext", T}, {"status", I}}},
+       {{"abschnitt", I},
+        {"unzugeordnet", I},
+        {"nr", IN},
+        {"sortpos", I},
+        {"name", T},
+        {"zusatz", T},
+        {"anz", I},
+        {"distanz", IN},
+        {"schwimmart", IN},
+        {"gens", IN},
+        {"art", I},
+        {"bestenliste", I},
+        {"zwischenzeiten", I},
+        {"sortierung", I},
+        {"sortierungrf", I},
+        {"doppelbahn", I},
+        {"maxlaeufe", I},
+        {"meldegeld", I},
+        {"meldegeldrueck", I},
+        {"meldegeldenm", I},
+        {"beginn", I},
+        {"ende", I},
+        {"pausenach", I},
+        {"pauselauf", I},
+        {"pausetext", T},
+        {"setzdatum", I},
+        {"setzzeit", I},
+        {"setztext", T},
+        {"status", I}}},
       {"zwischenzeit", {{"start", IN}, {"distanz", IN}, {"zeit", I}}},
   };
   return layout;
@@ -175,11 +335,12 @@ int sync(const SyncKind& k) {
   // written back.
   std::int64_t stored = 0;
   if (readVersion(*db, stored) && stored > d.iVersion) {
-    sysMessageAdd("dbinit",
-                  std::string("Die ") + k.name + " " + d.zPath + " hat die Version " + std::to_string(stored) +
-                      " und stammt aus einer neueren Version von QUV; diese Version von QUV kennt nur die Version " +
-                      std::to_string(d.iVersion) + " und verwendet die Datei daher nicht.",
-                  2);
+    sysMessageAdd(
+        "dbinit",
+        std::string("Die ") + k.name + " " + d.zPath + " hat die Version " + std::to_string(stored) +
+            " und stammt aus einer neueren Version von QUV; diese Version von QUV kennt nur die Version " +
+            std::to_string(d.iVersion) + " und verwendet die Datei daher nicht.",
+        2);
     sysMessageAdd("dbinit", "Bitte aktualisieren Sie QUV, um die Datenbank wieder nutzen zu können.", 2);
     return 0;
   }
@@ -196,8 +357,10 @@ int sync(const SyncKind& k) {
       continue;
     }
     std::string error;
-    if (rt::dbExec(*db, dblayCreateSql(t), {}, &error)) k.seed(t.zName);
-    else dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
+    if (rt::dbExec(*db, dblayCreateSql(t), {}, &error))
+      k.seed(t.zName);
+    else
+      dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
   }
 
   if (readVersion(*db, stored) && (stored < d.iVersion || differs)) k.migrate(stored);
@@ -238,7 +401,8 @@ int migrate(const ChainKind& k, std::int64_t stored) {
     }
   }
   dbSelect(k.connection);
-  if (!dbExecute("UPDATE info SET wert = '" + std::to_string(d.iVersion) + "' WHERE typ = 'Version'", "", 1, -1)) {
+  if (!dbExecute("UPDATE info SET wert = '" + std::to_string(d.iVersion) + "' WHERE typ = 'Version'", "", 1,
+                 -1)) {
     rt::dbRollback(*db);
     return 0;
   }
@@ -258,8 +422,8 @@ rt::DbConnection* helperConnection(DB_CONNECTION connection, std::int64_t& handl
 }
 
 bool tableExists(rt::DbConnection& db, const std::string& table) {
-  rt::DbQuery q = rt::dbQuery(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
-                              {table});
+  rt::DbQuery q = rt::dbQuery(
+      db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {table});
   return q && rt::dbNext(q);
 }
 
@@ -271,8 +435,12 @@ bool columnExists(rt::DbConnection& db, const std::string& table, const std::str
 
 }  // namespace
 
-void dblayDeclareClub() { declare(dbDatabaseVe(), clubLayout()); }
-void dblayDeclareCompetition() { declare(dbDatabaseWk(), competitionLayout()); }
+void dblayDeclareClub() {
+  declare(dbDatabaseVe(), clubLayout());
+}
+void dblayDeclareCompetition() {
+  declare(dbDatabaseWk(), competitionLayout());
+}
 
 int dblaySyncClub() {
   return sync({&dbDatabaseVe, "Struktur der Vereinsdatenbank synchronisieren...", "Vereinsdatenbank",
@@ -287,8 +455,9 @@ int dblaySyncCompetition() {
 int dblaySeedClubTable(const std::string& table) {
   dbSelect(DB_CLUB);
   if (table == "info")
-    return dbExecute("INSERT INTO info (typ, wert) VALUES ('Version', '" + std::to_string(DB_VERSION_CLUB) + "')", "",
-                     1, -1)
+    return dbExecute(
+               "INSERT INTO info (typ, wert) VALUES ('Version', '" + std::to_string(DB_VERSION_CLUB) + "')",
+               "", 1, -1)
                ? 0
                : 1;
   if (table == "lizenztyp") {
@@ -296,7 +465,8 @@ int dblaySeedClubTable(const std::string& table) {
         "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (0, 'DSV-Jahreslizenz', 'JL', 'Deutscher "
         "Schwimm-Verband')",
         "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (1, 'Sportattest', 'SA', '')",
-        "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (2, 'Kampfrichterlizenz', 'Kari', 'Deutscher "
+        "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (2, 'Kampfrichterlizenz', 'Kari', "
+        "'Deutscher "
         "Schwimm-Verband')",
         "INSERT INTO lizenztyp (id, name, kurz, aussteller) VALUES (3, 'Trainerlizenz', 'Trainer', '')",
     };
@@ -309,8 +479,8 @@ int dblaySeedClubTable(const std::string& table) {
 int dblaySeedCompetitionTable(const std::string& table) {
   dbSelect(DB_COMPETITION);
   if (table != "info") return 0;
-  return dbExecute("INSERT INTO info (typ, wert) VALUES ('Version', '" + std::to_string(DB_VERSION_COMPETITION) +
-                       "')",
+  return dbExecute("INSERT INTO info (typ, wert) VALUES ('Version', '" +
+                       std::to_string(DB_VERSION_COMPETITION) + "')",
                    "", 1, -1)
              ? 0
              : 1;
@@ -353,9 +523,11 @@ int migrateDB_VE_v008_v009() {
   sysStatus("Aktualisiere Vereinsdatenbank von Version 8 auf Version 9...");
   for (const char* c : {"nation1", "nation2", "nation3"})
     if (!dblayAddColumn(DB_CLUB, "adresse", c, "TEXT(3)")) return 0;
-  static const std::pair<const char*, const char*> kDrop[] = {
-      {"adresse", "help"}, {"sportler", "help"}, {"veranstaltung", "help"}, {"wettkampf", "auswertung"},
-      {"wettkampf", "help"}};
+  static const std::pair<const char*, const char*> kDrop[] = {{"adresse", "help"},
+                                                              {"sportler", "help"},
+                                                              {"veranstaltung", "help"},
+                                                              {"wettkampf", "auswertung"},
+                                                              {"wettkampf", "help"}};
   for (const auto& [table, column] : kDrop)
     if (!dblayDropColumn(DB_CLUB, table, column)) return 0;
   for (const char* table : {"standardwk", "schwimmart"})

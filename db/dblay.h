@@ -1,4 +1,5 @@
-// Declared layouts of both databases, structure synchronisation, seed rows, migration chains and structure helpers.
+// Declared layouts of both databases, structure synchronisation, seed rows, migration chains and structure
+// helpers.
 #pragma once
 
 #include <cstdint>

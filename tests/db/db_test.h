@@ -72,7 +72,9 @@ class DbTest : public testing::Test {
   std::string clubPath() const { return dataDir() + "QUV.MDB"; }
   std::string competitionPath() const { return dataDir() + "QUV-WK.MDB"; }
   std::string protocolPath() const { return dataDir() + "PROTOKOLL.TXT"; }
-  static std::string fixturePath(const std::string& name) { return std::string(QUV_TEST_DATA) + "/db/" + name; }
+  static std::string fixturePath(const std::string& name) {
+    return std::string(QUV_TEST_DATA) + "/db/" + name;
+  }
 
   std::string slurp(const std::string& path) const {
     std::string data;
@@ -143,8 +145,8 @@ class DbTest : public testing::Test {
     return nullptr;
   }
   std::size_t dbBoxes() const {
-    return static_cast<std::size_t>(
-        std::count_if(shown.begin(), shown.end(), [](const DbCapturedShow& s) { return s.heading == "Datenbankabfrage"; }));
+    return static_cast<std::size_t>(std::count_if(
+        shown.begin(), shown.end(), [](const DbCapturedShow& s) { return s.heading == "Datenbankabfrage"; }));
   }
 
   std::vector<DbCapturedMessage> added;

@@ -72,7 +72,8 @@ TEST_F(DbAccessTest, ExpressionColumnsTakeTheKindOfTheirValue) {
   run({"CREATE TABLE adresse (id INTEGER PRIMARY KEY UNIQUE NOT NULL, vorname TEXT, name TEXT)",
        "INSERT INTO adresse (id, vorname, name) VALUES (0, 'Jörg', 'Müller')",
        "INSERT INTO adresse (id, vorname, name) VALUES (1, 'Anna', 'Berg')"});
-  ASSERT_EQ(dbExecute("SELECT COUNT(*), MAX(id), name & ', ' & vorname FROM adresse WHERE id = 0", "", 0, -1), 1);
+  ASSERT_EQ(dbExecute("SELECT COUNT(*), MAX(id), name & ', ' & vorname FROM adresse WHERE id = 0", "", 0, -1),
+            1);
   ASSERT_EQ(dbNextRow(0), 1);
   EXPECT_EQ(dbGetLong(0), 1);
   EXPECT_EQ(dbGetLong(1), 0);
@@ -132,7 +133,8 @@ TEST_F(DbAccessTest, NewIdIsTheSmallestFreeNonNegativeId) {
   run({"CREATE TABLE sportler (id INTEGER PRIMARY KEY UNIQUE NOT NULL, aktiv INTEGER)"});
   for (const Case& c : cases) {
     run({"DELETE FROM sportler"});
-    for (int id : c.ids) ASSERT_EQ(dbExecute("INSERT INTO sportler (id, aktiv) VALUES (?, 1)", "", 1, -1, {id}), 1);
+    for (int id : c.ids)
+      ASSERT_EQ(dbExecute("INSERT INTO sportler (id, aktiv) VALUES (?, 1)", "", 1, -1, {id}), 1);
     std::string list;
     for (int id : c.ids) list += std::to_string(id) + " ";
     EXPECT_EQ(dbNewId("sportler"), c.expected) << "ids: " << list;
@@ -205,7 +207,8 @@ TEST_F(DbAccessTest, FailedStatementIsLoggedShownAndReturnsZero) {
   EXPECT_EQ(dbErrorReport("", 0), "no such table: nirgends");
 
   std::string protocol = slurp(protocolPath());
-  EXPECT_TRUE(std::regex_match(protocol, std::regex(R"(\(\d\d\.\d\d\.\d{4}-\d\d:\d\d:\d\d\) : ERROR : no such table: nirgends\r\n)")))
+  EXPECT_TRUE(std::regex_match(
+      protocol, std::regex(R"(\(\d\d\.\d\d\.\d{4}-\d\d:\d\d:\d\d\) : ERROR : no such table: nirgends\r\n)")))
       << protocol;
   EXPECT_EQ(dbNextRow(0), 0);
 }
@@ -235,11 +238,13 @@ TEST_F(DbAccessTest, SecondStatementInOneTextIsRefused) {
 
 TEST_F(DbAccessTest, OutsideTextIsStoredExactlyThroughBindingOrQuoting) {
   run({"CREATE TABLE adresse (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT     NOT NULL)"});
-  const std::string names[] = {"O'Brien", "x'); DROP TABLE adresse; --", "Anführungs\"zeichen", "Straße & Söhne"};
+  const std::string names[] = {"O'Brien", "x'); DROP TABLE adresse; --", "Anführungs\"zeichen",
+                               "Straße & Söhne"};
   std::int64_t id = 0;
   for (const std::string& n : names) {
     ASSERT_EQ(dbExecute("INSERT INTO adresse (id, name) VALUES (?, ?)", "", 1, -1, {id++, n}), 1);
-    ASSERT_EQ(dbExecute("INSERT INTO adresse (id, name) VALUES (" + std::to_string(id++) + ", " + rt::dbQuote(n) + ")",
+    ASSERT_EQ(dbExecute("INSERT INTO adresse (id, name) VALUES (" + std::to_string(id++) + ", " +
+                            rt::dbQuote(n) + ")",
                         "", 1, -1),
               1);
   }
@@ -252,7 +257,8 @@ TEST_F(DbAccessTest, OutsideTextIsStoredExactlyThroughBindingOrQuoting) {
   }
   EXPECT_EQ(dbNextRow(0), 0);
   // Comparisons ignore case, umlauts included.
-  ASSERT_EQ(dbExecute("SELECT TOP 1 id FROM adresse WHERE name = ? ORDER BY id DESC", "", 0, -1, {"o'brien"}), 1);
+  ASSERT_EQ(dbExecute("SELECT TOP 1 id FROM adresse WHERE name = ? ORDER BY id DESC", "", 0, -1, {"o'brien"}),
+            1);
   ASSERT_EQ(dbNextRow(0), 1);
   EXPECT_EQ(dbGetLong(0), 1);
   EXPECT_EQ(dbNextRow(0), 0);
@@ -264,7 +270,8 @@ TEST_F(DbAccessTest, OutsideTextIsStoredExactlyThroughBindingOrQuoting) {
 
 TEST_F(DbAccessTest, SelectTopLimitsTheRows) {
   run({"CREATE TABLE lauf (id INTEGER PRIMARY KEY UNIQUE NOT NULL, nr INTEGER)"});
-  for (int i = 0; i < 5; ++i) ASSERT_EQ(dbExecute("INSERT INTO lauf (id, nr) VALUES (?, ?)", "", 1, -1, {i, 10 - i}), 1);
+  for (int i = 0; i < 5; ++i)
+    ASSERT_EQ(dbExecute("INSERT INTO lauf (id, nr) VALUES (?, ?)", "", 1, -1, {i, 10 - i}), 1);
   ASSERT_EQ(dbExecute("SELECT TOP 2 nr FROM lauf ORDER BY nr", "", 0, -1), 1);
   std::vector<std::int64_t> got;
   while (dbNextRow(0)) got.push_back(dbGetLong(0));
@@ -280,7 +287,9 @@ TEST_F(DbAccessTest, SelectorsAndExplicitHandles) {
   EXPECT_EQ(dbCurrentConnection(), club);
 
   // A statement with the competition database's handle runs there and leaves the selection.
-  ASSERT_EQ(dbExecute("CREATE TABLE ort (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT)", "", 1, competition), 1);
+  ASSERT_EQ(
+      dbExecute("CREATE TABLE ort (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT)", "", 1, competition),
+      1);
   ASSERT_EQ(dbExecute("INSERT INTO ort (id, name) VALUES (5, 'Wettkampf')", "", 1, competition), 1);
   EXPECT_EQ(dbCurrentConnection(), club);
   EXPECT_EQ(dbNewId("ort"), 0);
@@ -293,7 +302,8 @@ TEST_F(DbAccessTest, SelectorsAndExplicitHandles) {
 
 TEST_F(DbAccessTest, ReplaceValueSelectsItsDatabaseAndChangesOnlyMatchingRows) {
   run({"CREATE TABLE kampfrichter (id INTEGER PRIMARY KEY UNIQUE NOT NULL, lizenz INTEGER)",
-       "INSERT INTO kampfrichter (id, lizenz) VALUES (0, 4)", "INSERT INTO kampfrichter (id, lizenz) VALUES (1, 5)",
+       "INSERT INTO kampfrichter (id, lizenz) VALUES (0, 4)",
+       "INSERT INTO kampfrichter (id, lizenz) VALUES (1, 5)",
        "INSERT INTO kampfrichter (id, lizenz) VALUES (2, 4)"});
   dbSelect(DB_COMPETITION);
   EXPECT_EQ(dbReplaceValueVe("kampfrichter", "lizenz", 4, -1), 1);

@@ -6,10 +6,18 @@
 namespace {
 
 std::vector<std::string> gHookCalls;
-void testHookBeforeDbInit() { gHookCalls.push_back("BeforeDbInit"); }
-void testHookAfterDbInit() { gHookCalls.push_back("AfterDbInit"); }
-void testHookBeforeDbFree() { gHookCalls.push_back("BeforeDbFree"); }
-void testHookAfterDbFree() { gHookCalls.push_back("AfterDbFree"); }
+void testHookBeforeDbInit() {
+  gHookCalls.push_back("BeforeDbInit");
+}
+void testHookAfterDbInit() {
+  gHookCalls.push_back("AfterDbInit");
+}
+void testHookBeforeDbFree() {
+  gHookCalls.push_back("BeforeDbFree");
+}
+void testHookAfterDbFree() {
+  gHookCalls.push_back("AfterDbFree");
+}
 
 class DbFileTest : public DbTest {
  protected:
@@ -31,7 +39,9 @@ class DbFileTest : public DbTest {
       if (s.heading == "Datenbankinitialisierung") return &s;
     return nullptr;
   }
-  static bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  static bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
 };
 
 TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
@@ -74,8 +84,10 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
   EXPECT_EQ(dbNextRow(0), 0);
 
   std::string protocol = slurp(protocolPath());
-  EXPECT_TRUE(contains(protocol, ") : neue Datenbankdatei (Verein) erzeugen: " + clubPath() + "\r\n")) << protocol;
-  EXPECT_TRUE(contains(protocol, ") : neue Datenbankdatei (Wettkampf) erzeugen: " + competitionPath() + "\r\n"));
+  EXPECT_TRUE(contains(protocol, ") : neue Datenbankdatei (Verein) erzeugen: " + clubPath() + "\r\n"))
+      << protocol;
+  EXPECT_TRUE(
+      contains(protocol, ") : neue Datenbankdatei (Wettkampf) erzeugen: " + competitionPath() + "\r\n"));
   EXPECT_FALSE(statusSeen("Vereinsdatenbank aktualisieren..."));
   EXPECT_FALSE(statusSeen("Wettkampfdatenbank aktualisieren..."));
 
@@ -89,8 +101,8 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
 TEST_F(DbFileTest, SecondStartCreatesAndMigratesNothing) {
   ASSERT_EQ(startDatabases(), 1);
   dbSelect(DB_CLUB);
-  ASSERT_EQ(dbExecute("INSERT INTO adresse (id, name, geburtstag, geschlecht) VALUES (0, ?, 20000101, 1)", "", 1, -1,
-                      {"O'Brien"}),
+  ASSERT_EQ(dbExecute("INSERT INTO adresse (id, name, geburtstag, geschlecht) VALUES (0, ?, 20000101, 1)", "",
+                      1, -1, {"O'Brien"}),
             1);
   dbFree();
   std::string before = slurp(protocolPath());
@@ -114,9 +126,8 @@ TEST_F(DbFileTest, FileThatIsNoDatabaseIsReportedAndLeftAlone) {
   EXPECT_EQ(startDatabases(), 0);
   const DbCapturedShow* box = lastDbBox();
   ASSERT_NE(box, nullptr);
-  EXPECT_EQ(box->messages.at(0).text,
-            "Datenbankfehler: Fehler beim Laden der Datenbank: Die Datei " + clubPath() +
-                " ist keine gültige Datenbankdatei.");
+  EXPECT_EQ(box->messages.at(0).text, "Datenbankfehler: Fehler beim Laden der Datenbank: Die Datei " +
+                                          clubPath() + " ist keine gültige Datenbankdatei.");
   EXPECT_EQ(slurp(clubPath()), original);
   EXPECT_FALSE(rt::fsExists(clubPath() + "-wal"));
   EXPECT_FALSE(rt::fsExists(competitionPath()));  // the start ended before the competition database
@@ -152,7 +163,8 @@ TEST_F(DbFileTest, FolderAtTheDatabasePathIsNotMissingButFails) {
   ASSERT_TRUE(rt::fsMakeDirs(clubPath()));
   EXPECT_EQ(startDatabases(), 0);
   ASSERT_NE(lastDbBox(), nullptr);
-  EXPECT_TRUE(contains(lastDbBox()->messages.at(0).text, "Datenbankfehler: Fehler beim Laden der Datenbank: "));
+  EXPECT_TRUE(
+      contains(lastDbBox()->messages.at(0).text, "Datenbankfehler: Fehler beim Laden der Datenbank: "));
   EXPECT_FALSE(contains(slurp(protocolPath()), "neue Datenbankdatei"));
   EXPECT_TRUE(rt::fsIsDir(clubPath()));
 }
@@ -160,7 +172,8 @@ TEST_F(DbFileTest, FolderAtTheDatabasePathIsNotMissingButFails) {
 TEST_F(DbFileTest, MissingFolderIsAnnouncedThenReported) {
   dbDatabaseVe().zFile = "%ANWENDUNGSDATEN%gibt-es-nicht/QUV.MDB";
   EXPECT_EQ(startDatabases(), 0);
-  EXPECT_TRUE(contains(slurp(protocolPath()), "neue Datenbankdatei (Verein) erzeugen: " + dataDir() + "gibt-es-nicht/QUV.MDB"));
+  EXPECT_TRUE(contains(slurp(protocolPath()),
+                       "neue Datenbankdatei (Verein) erzeugen: " + dataDir() + "gibt-es-nicht/QUV.MDB"));
   ASSERT_NE(lastDbBox(), nullptr);
   EXPECT_FALSE(rt::fsExists(dataDir() + "gibt-es-nicht"));
 }
@@ -221,7 +234,8 @@ TEST_F(DbFileTest, NewerCompetitionDatabaseIsRefused) {
   }
   EXPECT_EQ(startDatabases(), 0);
   ASSERT_NE(initBox(), nullptr);
-  EXPECT_TRUE(contains(initBox()->messages.at(0).text, "Die Wettkampfdatenbank " + competitionPath() + " hat die Version 8"));
+  EXPECT_TRUE(contains(initBox()->messages.at(0).text,
+                       "Die Wettkampfdatenbank " + competitionPath() + " hat die Version 8"));
   EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info"), std::vector<std::string>{"8.0"});
   EXPECT_EQ(tableCount(competitionPath()), 1u);
 }
@@ -272,7 +286,8 @@ TEST_F(DbFileTest, ProtocolStepIsInstalledForTheStart) {
   dbSetProtocolFile("%ANWENDUNGSDATEN%eigenes-protokoll.txt");
   sysExternalFiles(6);
   ASSERT_EQ(dbInit(), 1);
-  EXPECT_TRUE(contains(slurp(dataDir() + "eigenes-protokoll.txt"), "neue Datenbankdatei (Verein) erzeugen: "));
+  EXPECT_TRUE(
+      contains(slurp(dataDir() + "eigenes-protokoll.txt"), "neue Datenbankdatei (Verein) erzeugen: "));
 }
 
 }  // namespace

@@ -10,7 +10,8 @@ class DbLayTest : public DbTest {
     return v.empty() ? "<none>" : v.front();
   }
   bool hasTable(const std::string& path, const std::string& table) const {
-    return !column(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'").empty();
+    return !column(path, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = '" + table + "'")
+                .empty();
   }
   bool hasColumn(const std::string& path, const std::string& table, const std::string& col) const {
     std::vector<std::string> cols = columnsOf(path, table);
@@ -83,14 +84,24 @@ TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "sportler")->column("name")->zType, "TEXT     NOT NULL");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "wettkampf")->mColumns.size(), 29u);
   EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "reaktionszeit")),
-            "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY UNIQUE NOT NULL,start INTEGER  NOT NULL,zeit INTEGER)");
+            "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY UNIQUE NOT NULL,start INTEGER  NOT NULL,zeit "
+            "INTEGER)");
   EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "info")), "CREATE TABLE info (typ TEXT,wert TEXT)");
 }
 
 TEST_F(DbLayTest, StoredVersionIsTheLeadingNumberBeforeTheDot) {
   const std::pair<const char*, std::int64_t> cases[] = {
-      {"9", 9}, {"7.2", 7}, {"6.5", 6}, {"8.1", 8}, {"10x", 10}, {"", 0}, {"abc", 0}, {".5", 0}, {" 8", 0},
-      {"-3", 0}, {"99999999999999999999999", INT64_MAX},
+      {"9", 9},
+      {"7.2", 7},
+      {"6.5", 6},
+      {"8.1", 8},
+      {"10x", 10},
+      {"", 0},
+      {"abc", 0},
+      {".5", 0},
+      {" 8", 0},
+      {"-3", 0},
+      {"99999999999999999999999", INT64_MAX},
   };
   for (const auto& [text, want] : cases) EXPECT_EQ(dblayStoredVersion(text), want) << "'" << text << "'";
 }
@@ -106,7 +117,8 @@ TEST_F(DbLayTest, NewClubFileGetsEveryTableInDeclaredOrder) {
     for (const DB_COLUMN& c : t.mColumns) want.push_back(c.zName);
     EXPECT_EQ(columnsOf(clubPath(), t.zName), want) << t.zName;
     if (t.zName != "info" && t.zName != "lizenztyp") {
-      EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM " + t.zName), std::vector<std::string>{"0"}) << t.zName;
+      EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM " + t.zName), std::vector<std::string>{"0"})
+          << t.zName;
     }
   }
   EXPECT_EQ(column(clubPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=9"});
@@ -128,8 +140,10 @@ TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
     ASSERT_EQ(cols.size(), t.mColumns.size() + (t.zName == "info" ? 0 : 1)) << t.zName;
     EXPECT_EQ(cols.front(), t.zName == "info" ? "typ" : "id") << t.zName;
   }
-  EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=7"});
-  std::vector<std::string> sql = column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
+  EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"),
+            std::vector<std::string>{"Version=7"});
+  std::vector<std::string> sql =
+      column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
   ASSERT_EQ(sql.size(), 1u);
   EXPECT_NE(sql[0].find("name TEXT  NOT NULL"), std::string::npos) << sql[0];
   EXPECT_FALSE(statusSeen("Wettkampfdatenbank aktualisieren..."));
@@ -201,15 +215,18 @@ TEST_F(DbLayTest, ClubVersion8MigratesTo9Once) {
   EXPECT_TRUE(statusSeen("Vereinsdatenbank aktualisieren..."));
   EXPECT_TRUE(statusSeen("Aktualisiere Vereinsdatenbank von Version 8 auf Version 9..."));
   EXPECT_EQ(version(clubPath()), "9");
-  for (const char* c : {"nation1", "nation2", "nation3"}) EXPECT_TRUE(hasColumn(clubPath(), "adresse", c)) << c;
+  for (const char* c : {"nation1", "nation2", "nation3"})
+    EXPECT_TRUE(hasColumn(clubPath(), "adresse", c)) << c;
   for (const char* t : {"adresse", "sportler", "veranstaltung", "wettkampf"})
     EXPECT_FALSE(hasColumn(clubPath(), t, "help")) << t;
   EXPECT_FALSE(hasColumn(clubPath(), "wettkampf", "auswertung"));
   EXPECT_FALSE(hasTable(clubPath(), "standardwk"));
   EXPECT_FALSE(hasTable(clubPath(), "schwimmart"));
   // The rows survive, and tables the old file lacked are there now.
-  EXPECT_EQ(column(clubPath(), "SELECT name FROM adresse ORDER BY id"), (std::vector<std::string>{"O'Brien", "Müller"}));
-  EXPECT_EQ(column(clubPath(), "SELECT name FROM veranstaltung"), std::vector<std::string>{"Frühjahrsmeeting"});
+  EXPECT_EQ(column(clubPath(), "SELECT name FROM adresse ORDER BY id"),
+            (std::vector<std::string>{"O'Brien", "Müller"}));
+  EXPECT_EQ(column(clubPath(), "SELECT name FROM veranstaltung"),
+            std::vector<std::string>{"Frühjahrsmeeting"});
   EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM lizenztyp"), std::vector<std::string>{"1"});
   EXPECT_TRUE(hasTable(clubPath(), "zwischenergebnis"));
   EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table'"),
@@ -232,8 +249,8 @@ TEST_F(DbLayTest, CompetitionVersion6GainsTheNations) {
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
   EXPECT_EQ(version(competitionPath()), "7");
   EXPECT_EQ(columnsOf(competitionPath(), "sportler"),
-            (std::vector<std::string>{"id", "name", "vorname", "gens", "datum", "dsvid", "verein", "nation1", "nation2",
-                                      "nation3"}));
+            (std::vector<std::string>{"id", "name", "vorname", "gens", "datum", "dsvid", "verein", "nation1",
+                                      "nation2", "nation3"}));
   dbSelect(DB_COMPETITION);
   ASSERT_EQ(dbExecute("UPDATE sportler SET nation1 = ? WHERE id = 0", "", 1, -1, {"IRL"}), 1);
   EXPECT_EQ(column(competitionPath(), "SELECT name || ' ' || nation1 FROM sportler"),
@@ -349,8 +366,10 @@ TEST_F(DbLayTest, StructureHelpersCheckFirstAndKeepTheSelection) {
 TEST_F(DbLayTest, LicenceSeedStopsAtTheFirstFailure) {
   {
     rt::DbHandle db = rt::dbOpen(clubPath());
-    ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE lizenztyp (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT, kurz TEXT, "
-                                "aussteller TEXT)"));
+    ASSERT_TRUE(
+        rt::dbExec(*db,
+                   "CREATE TABLE lizenztyp (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT, kurz TEXT, "
+                   "aussteller TEXT)"));
     ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO lizenztyp (id, name) VALUES (1, 'eigene')"));
   }
   dbDatabaseVe().iHandle = dbOpenFile(clubPath());
