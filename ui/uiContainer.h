@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/uiEvent.h"
+#include "ui/uiList.h"
 
 // The start page's container "#CON_START".
 constexpr std::int64_t kUiStartPage = 269;
@@ -20,6 +21,7 @@ struct UI_CONTAINER {
   std::int64_t closesItself = 0;  // 1: the page handles a close request itself
   std::vector<std::pair<std::int64_t, std::int64_t>> shortcuts;  // key code -> menu item
   std::vector<std::int64_t> menus;                               // menu items that open the page
+  std::vector<UI_LIST> lists;  // registered lists in the order of registration
 };
 
 // Begins the module's page in the definition and creates its record; 1.

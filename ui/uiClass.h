@@ -1,0 +1,34 @@
+// UI classes of the definition: input masks for amounts and swim times, text styles, and the
+// nation and para-class fills of combo boxes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Class procedures, called with the control number of every control carrying the class.
+void uiClassPatternDecimal(std::int64_t gadget);
+void uiClassPatternTimeSet(std::int64_t gadget);
+void uiClassStyleHeader(std::int64_t gadget);
+void uiClassStyleBig(std::int64_t gadget);
+void uiClassStyleBold(std::int64_t gadget);
+void uiClassFillNationPerson(std::int64_t gadget);
+void uiClassFillNationClub(std::int64_t gadget);
+void uiClassFillParaSklB(std::int64_t gadget);
+void uiClassFillParaSklL(std::int64_t gadget);
+void uiClassFillParaSklS(std::int64_t gadget);
+void uiClassFillParaException(std::int64_t gadget);
+
+// Mask handlers: read the control from the current event; 0.
+int uiClassDecimalChange();
+int uiClassDecimalFocus();
+int uiClassDecimalLostFocus();
+int uiClassTimeChange();
+int uiClassTimeFocus();
+int uiClassTimeLostFocus();
+
+// The masked text for a field's text and selection (what the change handlers set); the text
+// unchanged when it is left as typed. time 1: swim-time mask, 0: decimal mask.
+std::string uiClassMaskFormat(const std::string& text, std::int64_t start, std::int64_t end, int time);
+
+// Registers the class procedures and handlers by name.
+void uiClassRegister();
