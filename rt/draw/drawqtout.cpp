@@ -40,6 +40,7 @@ DrawCanvasLookup& canvasLookup() {
 struct PrintJob {
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPainter> painter;
+  QPageLayout::Orientation orientation = QPageLayout::Portrait;  // as the job began
 };
 PrintJob& job() {
   static auto* j = new PrintJob();  // kept until the process ends, like the application object
@@ -98,9 +99,12 @@ class QtOutput : public DrawOutput {
     return true;
   }
 
-  bool newPage(double, double) override {
-    // The first page of a print job is opened by the job itself.
-    return printer_ ? printer_->newPage() : true;
+  bool newPage(double w, double h) override {
+    // The first page of a print job is opened by the job itself; a landscape page turns the
+    // paper for the pages that follow.
+    if (!printer_) return true;
+    if (w > 0 && h > 0) printer_->setPageOrientation(w > h ? QPageLayout::Landscape : QPageLayout::Portrait);
+    return printer_->newPage();
   }
   void setPageSize(double, double) override {}
 
@@ -276,6 +280,7 @@ bool drawPrintJobStart(const std::string& name, const std::string& outputFile) {
   if (j.painter && j.painter->isActive()) return false;
   pr.setDocName(QString::fromStdString(name));
   pr.setOutputFileName(QString::fromStdString(outputFile));
+  j.orientation = pr.pageLayout().orientation();
   j.painter = std::make_unique<QPainter>();
   if (!j.painter->begin(&pr)) {
     j.painter.reset();
@@ -289,6 +294,7 @@ bool drawPrintJobEnd() {
   if (!j.painter) return false;
   bool ok = j.painter->end();
   j.painter.reset();
+  j.printer->setPageOrientation(j.orientation);  // landscape pages of a document do not stick
   return ok;
 }
 
