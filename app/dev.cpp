@@ -17,6 +17,7 @@
 
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "db/bestzeit.h"
 #include "db/db.h"
 #include "rt/console.h"
 #include "rt/date.h"
@@ -331,7 +332,7 @@ std::string runCommands(const std::string& line) {
     if (rebuild)
       rebuild();
     else
-      answer = kRuntimeInvalid;
+      dbRebuildBestTimes();
   }
   return answer;
 }

@@ -94,8 +94,8 @@ std::string devNumberText(double value);
 std::string devQueryListing(std::int64_t handle, const std::string& statement);
 
 // ---------------------------------------------------------------------------------------------
-// Services of other subsystems the commands call; installed by them at start. A command whose
-// service is missing answers "[Fehler] Runtimefunktion nicht gültig.".
+// Portal services the command "doroze" calls; installed by the portal layer at start. An action
+// whose service is missing answers "[Fehler] Runtimefunktion nicht gültig.".
 
 struct DevPortal {
   std::function<int()> login;   // portal login with the portal settings
@@ -108,7 +108,7 @@ struct DevPortal {
       ftpConnect;
 };
 void devSetPortal(DevPortal portal);
-// Rebuilds the club database's best times (the word "recalcbz").
+// What the word "recalcbz" runs; empty: dbRebuildBestTimes (tests replace it).
 void devSetBestTimesRebuild(std::function<int()> rebuild);
 
 // ---------------------------------------------------------------------------------------------
