@@ -112,10 +112,13 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       double innerW = e.dW - cm.dLeft - cm.dRight;
       if (e.iHAlign == VECVI_ALIGN_RIGHT) x += innerW - ink.width;
       else if (e.iHAlign == VECVI_ALIGN_CENTER) x += (innerW - ink.width) / 2;
-      double y = p.dY + cm.dTop - ink.top;
+      // Vertically by the visible band of the capitals, the same for every text of a font and
+      // size: cells of one table row keep one baseline whatever accents or descenders they hold.
+      rt::DrawInk band = rt::drawTextInk(font, e.dFontSize, "H");
+      double y = p.dY + cm.dTop - band.top;
       double innerH = e.dH - cm.dTop - cm.dBottom;
-      if (e.iVAlign == VECVI_VALIGN_BOTTOM) y += innerH - ink.height;
-      else if (e.iVAlign == VECVI_VALIGN_CENTER) y += (innerH - ink.height) / 2;
+      if (e.iVAlign == VECVI_VALIGN_BOTTOM) y += innerH - band.height;
+      else if (e.iVAlign == VECVI_VALIGN_CENTER) y += (innerH - band.height) / 2;
       out.setColor(color(e.iTextColor));
       out.setFont(font, e.dFontSize);
       out.drawText(x, y, e.zText);

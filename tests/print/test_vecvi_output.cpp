@@ -468,6 +468,38 @@ TEST(VecViOutput, PageNumberTokensOnEveryPage) {
   }
 }
 
+// Cells of one row keep one baseline, whatever accents and descenders their texts have.
+TEST(VecViOutput, CellsOfARowShareTheBaseline) {
+  const double dpi = 600, px = dpi / 25.4;
+  for (std::int64_t valign : {std::int64_t{VECVI_VALIGN_TOP}, std::int64_t{VECVI_VALIGN_CENTER},
+                              std::int64_t{VECVI_VALIGN_BOTTOM}}) {
+    Doc d(vecviCreate("60,20", 1));
+    vecviSetMargin(d.get(), VECVI_LEFT, 0, VECVI_MARGIN_PAGE, 1);
+    vecviSetMargin(d.get(), VECVI_TOP, 5, VECVI_MARGIN_PAGE, 1);
+    vecviSetMargin(d.get(), VECVI_BOTTOM, 5, VECVI_MARGIN_PAGE, 1);
+    vecviBeginSection(d.get(), "", 0, 0);
+    vecviBeginBlock(d.get(), 0);
+    vecviTextCell(d.get(), 30, 10, "H", VECVI_LN_RIGHT, 0, 8, valign, 0);
+    vecviTextCell(d.get(), 30, 10, "Hgj", VECVI_LN_NEXTLINE, 0, 8, valign, 0);
+    auto img = canvasImage(60, 20, dpi);
+    useCanvas(img);
+    ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
+    const QImage& im = *rt::drawImageQt(img);
+    // Bottom of the "H" in each cell: the lowest dark pixel in the first 2 mm of the cell.
+    auto bottomOfH = [&](double cellX) {
+      int bottom = -1;
+      for (int y = 0; y < im.height(); ++y)
+        for (int x = static_cast<int>(cellX * px); x < static_cast<int>((cellX + 2) * px); ++x)
+          if (qGray(im.pixel(x, y)) < 128) bottom = y;
+      return bottom;
+    };
+    int a = bottomOfH(1), b = bottomOfH(31);
+    ASSERT_GT(a, 0);
+    EXPECT_NEAR(a, b, 1) << "valign " << valign;
+    rt::drawImageFree(img);
+  }
+}
+
 TEST(VecViOutput, QuarterPieIsTheLowerRightQuarter) {
   Doc d(vecviCreate("40,40", 1));
   for (std::int64_t side : {1, 2, 4, 8}) vecviSetMargin(d.get(), side, 0, VECVI_MARGIN_PAGE, 1);
