@@ -316,6 +316,19 @@ void guiSetColumnAlign(long long gadget, int column, int align);
 int guiListScrollbarWidth(long long gadget);
 // Row and column under a point given in the list's own coordinates; row -1 when no row is there.
 void guiListHitTest(long long gadget, int x, int y, int& column, int& row);
+// Bulk row operations of a list icon for large lists; rows keep their data, state, image, texts
+// and colours. The texts of one column for every row, in row order.
+std::vector<std::string> guiListColumnTexts(long long gadget, int column);
+// Puts the rows in a new order: new row i is the row that was at order[i]. False (and nothing
+// changes) unless order holds every row exactly once.
+bool guiListReorder(long long gadget, const std::vector<int>& order);
+// A copy of all rows kept by the layer until freed; 0 when the control is no list icon.
+long long guiListSnapshot(long long gadget);
+int guiListSnapshotCount(long long snapshot);
+// Replaces the list's rows by copies of the snapshot's rows given (all when rows is nullptr), in
+// that order; rows outside the snapshot are skipped. False for an unknown list or snapshot.
+bool guiListRestore(long long gadget, long long snapshot, const std::vector<int>* rows = nullptr);
+void guiListSnapshotFree(long long snapshot);
 
 // Text fields: selection in characters; positions beyond the end put the caret there.
 void guiEditSetSelection(long long gadget, int start, int end);
