@@ -1,0 +1,234 @@
+#include "db/cascade.h"
+
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "db/db.h"
+#include "ui/ui.h"
+
+namespace {
+
+// What a rule does with the id X of a deleted row.
+enum class StepKind {
+  Delete,         // delete the rows of table whose column holds X (with their own rules)
+  Reset,          // set column of table to -1 wherever it holds X
+  DeleteThrough,  // for every row of viaTable whose viaColumn holds X: delete table.column = that row's id
+};
+
+struct Step {
+  StepKind kind;
+  const char* table;
+  const char* column;
+  const char* extra = "";
+  const char* viaTable = "";
+  const char* viaColumn = "";
+};
+
+using Rules = std::unordered_map<std::string_view, std::vector<Step>>;
+
+Step del(const char* table, const char* column, const char* extra = "") {
+  return {StepKind::Delete, table, column, extra};
+}
+Step reset(const char* table, const char* column) {
+  return {StepKind::Reset, table, column};
+}
+
+// Ids are reused, so every reference to a deleted row goes with it or becomes -1. Within a rule
+// the deletions come first, then the resets.
+const Rules& clubRules() {
+  static const Rules rules = {
+      {"abschnitt", {del("kampfrichterabschnitt", "abschnitt"), del("wettkampf", "abschnitt")}},
+      {"adresse",
+       {del("anwesenheit", "adresse"), del("kampfrichter", "adresse"), del("lizenz", "adresse"),
+        del("mitglied", "adresse"), del("sportler", "adresse"), del("trainer", "adresse"),
+        reset("verein", "kontakt"), reset("veranstaltung", "kontakt"), reset("verein", "adresse")}},
+      {"einheit", {del("anwesenheit", "einheit"), del("wasseraufgabe", "einheit")}},
+      {"einzelergebnis", {del("zwischenergebnis", "ergebnis")}},
+      {"gruppe",
+       {del("anwesenheit", "gruppe"), del("gruppentage", "gruppe"), del("trainerfuergruppe", "gruppe"),
+        reset("sportler", "gruppe")}},
+      {"kampfrichter", {del("kampfrichtermeldung", "kampfrichter")}},
+      {"kampfrichtermeldung", {del("kampfrichterabschnitt", "kampfrichtermeldung")}},
+      {"lizenz",
+       {reset("kampfrichter", "lizenz"), reset("trainer", "lizenz"), reset("sportler", "attest"),
+        reset("sportler", "jahreslizenz")}},
+      {"lizenztyp", {del("lizenz", "lizenztyp")}},
+      {"meldung", {del("staffelschwimmer", "meldung")}},
+      // An athlete's individual entries only: a relay entry's sportler column holds the team's id.
+      {"sportler",
+       {del("bestzeit", "sportler"), del("einzelergebnis", "sportler"),
+        del("meldung", "sportler", "zeittyp = -1"), del("para", "sportler"),
+        del("staffelschwimmer", "sportler"), del("startrecht", "sportler"), del("testeintrag", "sportler")}},
+      {"staffel", {del("meldung", "sportler", "zeittyp = -4")}},
+      {"testsatz", {del("testeintrag", "testsatz")}},
+      {"testtyp", {del("testsatz", "testtyp")}},
+      {"trainer", {del("trainermeldung", "trainer"), del("trainerfuergruppe", "trainer")}},
+      {"veranstaltung",
+       {del("abschnitt", "veranstaltung"), del("kampfrichtermeldung", "veranstaltung"),
+        del("meldebogen", "veranstaltung"), del("staffel", "veranstaltung"),
+        del("trainermeldung", "veranstaltung"), del("wettkampf", "veranstaltung"),
+        reset("bestzeit", "veranstaltung")}},
+      {"verein",
+       {del("meldebogen", "verein"), del("mitglied", "verein"), del("staffel", "verein"),
+        del("startrecht", "verein"), reset("kampfrichter", "verein"), reset("trainer", "verein")}},
+      {"wasseraufgabe", {del("wasserteilarbeit", "wasseraufgabe")}},
+      {"wettkampf",
+       {del("einzelergebnis", "wettkampf"), del("meldung", "wettkampf"), del("pflichtzeit", "wettkampf"),
+        del("wertung", "wettkampf")}},
+  };
+  return rules;
+}
+
+const Rules& competitionRules() {
+  static const Rules rules = {
+      {"abschnitt", {del("kampfrichterabschnitt", "abschnitt"), reset("wettkampf", "abschnitt")}},
+      {"anlage", {reset("abschnitt", "anlage")}},
+      {"kampfrichter", {del("kampfrichtermeldung", "kampfrichter")}},
+      {"kampfrichtermeldung", {del("kampfrichterabschnitt", "kampfrichtermeldung")}},
+      {"lauf", {reset("start", "lauf")}},
+      {"person",
+       {reset("veranstaltung", "verantwortlicher"), reset("veranstaltung", "meldeadresse"),
+        reset("verein", "kontakt")}},
+      {"sportler",
+       {del("staffelsportler", "sportler"), del("start", "sportler"), del("rueckweisung", "sportler")}},
+      {"staffel", {del("start", "staffel"), del("rueckweisung", "staffel")}},
+      {"start",
+       {del("reaktionszeit", "start"), del("staffelsportler", "start"), del("zwischenzeit", "start")}},
+      {"trainer", {del("trainermeldung", "trainer")}},
+      // Events have no column for their meet: they belong to it through its sessions, so they go
+      // before the sessions that would only unlink them.
+      {"veranstaltung",
+       {{StepKind::DeleteThrough, "wettkampf", "abschnitt", "", "abschnitt", "veranstaltung"},
+        del("abschnitt", "veranstaltung"),
+        del("kampfrichtermeldung", "veranstaltung"),
+        del("trainermeldung", "veranstaltung"),
+        del("verein", "veranstaltung")}},
+      {"verein",
+       {del("kampfrichter", "verein"), del("sportler", "verein"), del("staffel", "verein"),
+        del("trainer", "verein")}},
+      {"wettkampf",
+       {del("lauf", "wettkampf"), del("pflichtzeit", "wettkampf"), del("standardwertung", "wettkampf"),
+        del("start", "wettkampf"), del("rueckweisung", "wettkampf")}},
+  };
+  return rules;
+}
+
+struct Cascade {
+  DB_CONNECTION connection;
+  const Rules& rules;
+  int (*replace)(const std::string&, const std::string&, std::int64_t, std::int64_t);
+  std::vector<std::string> visited;  // tables deleted from, in the order first visited
+  std::unordered_set<std::string> seen;
+};
+
+// The ids of "SELECT id FROM table WHERE where" on the current connection; false after a reported failure.
+bool selectIds(const std::string& sql, std::vector<std::int64_t>& ids) {
+  if (!dbExecute(sql, "", 0, -1)) return false;
+  while (dbNextRow(0)) ids.push_back(dbGetLong(0));
+  dbFinishQuery();
+  return true;
+}
+
+bool run(Cascade& c, const std::string& table, const std::string& column, std::int64_t value,
+         const std::string& extra) {
+  dbSelect(c.connection);
+  uiStatusSet("Einträge in Datenbanktabelle " + table + " werden gelöscht", -1, 0);
+  // The extra condition narrows the selection too, so the table's rule runs only for rows that
+  // are really deleted.
+  const std::string condition = extra.empty() ? std::string() : " AND (" + extra + ")";
+  std::vector<std::int64_t> ids;
+  if (!selectIds("SELECT id FROM " + table + " WHERE " + column + " = " + std::to_string(value) + condition,
+                 ids))
+    return false;
+  if (c.seen.insert(table).second) c.visited.push_back(table);
+
+  auto rule = c.rules.find(table);
+  for (std::int64_t id : ids) {
+    if (!dbExecute("DELETE FROM " + table + " WHERE id = " + std::to_string(id) + condition, "", 1, -1))
+      return false;
+    if (rule == c.rules.end()) continue;
+    for (const Step& s : rule->second) {
+      switch (s.kind) {
+        case StepKind::Delete:
+          if (!run(c, s.table, s.column, id, s.extra)) return false;
+          break;
+        case StepKind::Reset: {
+          int ok = c.replace(s.table, s.column, id, -1);
+          dbFinishQuery();
+          if (!ok) return false;
+          break;
+        }
+        case StepKind::DeleteThrough: {
+          std::vector<std::int64_t> owners;
+          dbSelect(c.connection);
+          if (!selectIds(std::string("SELECT id FROM ") + s.viaTable + " WHERE " + s.viaColumn + " = " +
+                             std::to_string(id),
+                         owners))
+            return false;
+          for (std::int64_t owner : owners)
+            if (!run(c, s.table, s.column, owner, "")) return false;
+          break;
+        }
+      }
+    }
+  }
+  uiStatusSet(" ", -2, 0);
+  return true;
+}
+
+int cascade(DB_CONNECTION connection, const Rules& rules,
+            int (*replace)(const std::string&, const std::string&, std::int64_t, std::int64_t),
+            const char* keyPrefix, const std::string& table, const std::string& column, std::int64_t value,
+            const std::string& extra) {
+  dbSelect(connection);
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  Cascade c{connection, rules, replace, {}, {}};
+  if (!run(c, table, column, value, extra) || !unit.commit()) {
+    dbSelect(connection);
+    return 0;
+  }
+  dbSelect(connection);
+  for (const std::string& t : c.visited) uiDataChangeAnnounce(keyPrefix + t);
+  return 1;
+}
+
+void reportEngine(const std::string& text) {
+  dbErrorReport(text.empty() ? "unbekannter Datenbankfehler" : text, 1);
+}
+
+}  // namespace
+
+int dbDeleteCascadeVe(const std::string& table, const std::string& column, std::int64_t value,
+                      const std::string& extraCondition) {
+  return cascade(DB_CLUB, clubRules(), &dbReplaceValueVe, "db.ve.", table, column, value, extraCondition);
+}
+
+int dbDeleteCascadeWk(const std::string& table, const std::string& column, std::int64_t value,
+                      const std::string& extraCondition) {
+  return cascade(DB_COMPETITION, competitionRules(), &dbReplaceValueWk, "db.wk.", table, column, value,
+                 extraCondition);
+}
+
+DbWriteUnit::DbWriteUnit() {
+  db_ = dbConnection(dbCurrentConnection());
+  if (!db_) return;
+  tx_.emplace(*db_);
+  if (!tx_->ok()) {
+    ok_ = false;
+    tx_.reset();
+    reportEngine(rt::dbLastError(*db_));
+  }
+}
+
+bool DbWriteUnit::commit() {
+  if (!ok_) return false;
+  if (!tx_) return true;
+  std::string error;
+  bool kept = tx_->commit(&error);
+  tx_.reset();
+  if (!kept) reportEngine(error);
+  return kept;
+}

@@ -1,0 +1,93 @@
+// Record writers of the competition database, with the checks of pools, heats, starts and rejections, and the
+// meet header.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "db/vecore.h"
+
+// The writers of the competition tables follow the writer convention (vecoreWriteRow) on the
+// competition database: op, id (the start and rejection writers take the event first), then the
+// columns; 1, or 0 when a check refused the row or a statement failed.
+// Checks, for insert and update, before anything is written (a refusal writes and reports nothing):
+// - pool: a name, not both lanes -1, both lanes changed together, the last lane not below the first;
+// - heat: no heat of the event with that number yet (callers that change a heat pass -65535 as
+//   the event);
+// - start and rejection, unless the event is -65535: the athlete's or relay team's gender fits
+//   the event's (mixed events take both), no athlete in a relay event, no relay team in an
+//   individual event, and no second start (rejection) of the same athlete or team in the event.
+int wkcoreWriteAbschnitt(std::int64_t op, std::int64_t id, std::int64_t veranstaltung, std::int64_t nr,
+                         const std::string& name, std::int64_t datum, std::int64_t einlass,
+                         std::int64_t einschwimmen, std::int64_t karisitzung, std::int64_t techsitzung,
+                         std::int64_t mannsitzung, std::int64_t beginn, const std::string& relativ,
+                         std::int64_t ende, std::int64_t anlage, std::int64_t zeitmessung);
+int wkcoreWriteAnlage(std::int64_t op, std::int64_t id, const std::string& name, const std::string& adresse,
+                      const std::string& plz, const std::string& ort, std::int64_t bahnlaenge,
+                      const std::string& tiefe, const std::string& temperatur, const std::string& leinen,
+                      std::int64_t erstebahn, std::int64_t letztebahn);
+int wkcoreWriteKampfrichterabschnitt(std::int64_t op, std::int64_t id, std::int64_t kampfrichtermeldung,
+                                     std::int64_t abschnitt, const std::string& einsatz);
+int wkcoreWriteLauf(std::int64_t op, std::int64_t id, std::int64_t wettkampf, std::int64_t nr,
+                    std::int64_t zeit, std::int64_t doppel, std::int64_t pausenach,
+                    const std::string& pausetext);
+int wkcoreWritePerson(std::int64_t op, std::int64_t id, const std::string& name, const std::string& vorname,
+                      const std::string& adresse, const std::string& plz, const std::string& ort,
+                      const std::string& telefon, const std::string& telefax, const std::string& email);
+int wkcoreWritePflichtzeit(std::int64_t op, std::int64_t id, std::int64_t wettkampf, std::int64_t typ,
+                           std::int64_t wertmin, std::int64_t wertmax, std::int64_t zeit);
+int wkcoreWriteRueckweisung(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
+                            std::int64_t staffel, std::int64_t meldezeit, const std::string& bemerkung);
+int wkcoreWriteSportler(std::int64_t op, std::int64_t id, std::int64_t verein, const std::string& name,
+                        const std::string& vorname, std::int64_t gens, std::int64_t datum, std::int64_t dsvid,
+                        const std::string& nation1, const std::string& nation2, const std::string& nation3);
+int wkcoreWriteStaffel(std::int64_t op, std::int64_t id, std::int64_t verein, std::int64_t nr,
+                       const std::string& name, std::int64_t gens, std::int64_t typ, std::int64_t wertmin,
+                       std::int64_t wertmax);
+int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
+                     std::int64_t staffel, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
+                     std::int64_t endzeit, std::int64_t einlauf, std::int64_t lenpunkte, std::int64_t status,
+                     const std::string& disqbem, std::int64_t disqzeit);
+int wkcoreWriteTrainermeldung(std::int64_t op, std::int64_t id, std::int64_t trainer,
+                              std::int64_t veranstaltung);
+int wkcoreWriteVerein(std::int64_t op, std::int64_t id, std::int64_t veranstaltung, const std::string& name,
+                      std::int64_t kontakt, const std::string& land, std::int64_t lsv, std::int64_t dsv);
+int wkcoreWriteWettkampf(std::int64_t op, std::int64_t id, std::int64_t abschnitt, std::int64_t unzugeordnet,
+                         std::int64_t nr, std::int64_t sortpos, const std::string& name,
+                         const std::string& zusatz, std::int64_t anz, std::int64_t distanz,
+                         std::int64_t schwimmart, std::int64_t gens, std::int64_t art,
+                         std::int64_t bestenliste, std::int64_t zwischenzeiten, std::int64_t sortierung,
+                         std::int64_t sortierungrf, std::int64_t doppelbahn, std::int64_t maxlaeufe,
+                         std::int64_t meldegeld, std::int64_t meldegeldrueck, std::int64_t meldegeldenm,
+                         std::int64_t beginn, std::int64_t ende, std::int64_t pausenach,
+                         std::int64_t pauselauf, const std::string& pausetext, std::int64_t setzdatum,
+                         std::int64_t setzzeit, const std::string& setztext, std::int64_t status);
+int wkcoreWriteStaffelsportler(std::int64_t op, std::int64_t id, std::int64_t sportler, std::int64_t start,
+                               std::int64_t position);
+int wkcoreWriteKampfrichtermeldung(std::int64_t op, std::int64_t id, std::int64_t kampfrichter,
+                                   std::int64_t veranstaltung);
+int wkcoreWriteVeranstaltung(std::int64_t op, std::int64_t id, const std::string& name,
+                             const std::string& veranstalter, const std::string& ausrichter,
+                             const std::string& website, const std::string& besonderes,
+                             std::int64_t verantwortlicher, std::int64_t meldeadresse,
+                             const std::string& bankinhaber, const std::string& bankiban,
+                             const std::string& bankbic, const std::string& bankinstitut,
+                             std::int64_t meldeschlussdatum, std::int64_t meldeschlusszeit,
+                             std::int64_t maxstarts);
+int wkcoreWriteZwischenzeit(std::int64_t op, std::int64_t id, std::int64_t start, std::int64_t distanz,
+                            std::int64_t zeit);
+int wkcoreWriteKampfrichter(std::int64_t op, std::int64_t id, std::int64_t verein, const std::string& name,
+                            const std::string& vorname, std::int64_t gruppe, const std::string& lizenz);
+int wkcoreWriteStandardwertung(std::int64_t op, std::int64_t id, std::int64_t wettkampf, std::int64_t sortpos,
+                               std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax,
+                               const std::string& name, const std::string& sieger, std::int64_t unterdruecken,
+                               std::int64_t keinplatz, std::int64_t tabelle);
+
+// Heading facts of a meet for the host's documents, under the keys "Name", "Veranstalter",
+// "Ausrichter", "Von", "Bis", "Anlage", "Ort", "Bahn", "Tiefe", "Temperatur", "Leinen", "ErsteBahn",
+// "LetzteBahn", "Bahnen" and "Zeitnahme"; other keys of the map are left alone, and so are keys
+// whose query finds no row. The pool and the timing are those of the given session (-1: the
+// meet's session with a pool that comes first by number). Leaves the competition database
+// selected. 1 when every query ran, 0 after a reported failure.
+int wkcoreReadMeetHeader(std::int64_t meet, std::map<std::string, std::string>& header, std::int64_t session);

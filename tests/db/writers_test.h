@@ -1,0 +1,92 @@
+// Shared fixture of the record writer, cascade, meet header and best-time tests: both databases
+// opened with their layouts, data-change keys registered, helpers to fill tables and read them back.
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "app/res.h"
+#include "db_test.h"
+#include "ui/ui.h"
+
+class WritersTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    resInit();
+    ASSERT_EQ(startDatabases(), 1);
+  }
+
+  void TearDown() override {
+    dbSetTraceSource(nullptr);
+    DbTest::TearDown();
+  }
+
+  static rt::DbConnection& conn(DB_CONNECTION which) { return *dbConnection(dbDatabase(which)->iHandle); }
+
+  // Statements that must succeed, run past the layer under test.
+  static void exec(DB_CONNECTION which, std::initializer_list<std::string> statements) {
+    for (const std::string& s : statements) {
+      std::string error;
+      ASSERT_TRUE(rt::dbExec(conn(which), s, {}, &error)) << s << ": " << error;
+    }
+  }
+  static void ve(std::initializer_list<std::string> statements) { exec(DB_CLUB, statements); }
+  static void wk(std::initializer_list<std::string> statements) { exec(DB_COMPETITION, statements); }
+
+  // Every row of a query as its columns joined by "|", NULL as "NULL".
+  static std::vector<std::string> rows(DB_CONNECTION which, const std::string& sql) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery q = rt::dbQuery(conn(which), sql, {}, &error);
+    EXPECT_TRUE(q) << sql << ": " << error;
+    while (q && rt::dbNext(q)) {
+      std::string line;
+      for (int i = 0; i < rt::dbColumnCount(q); ++i) {
+        if (i) line += '|';
+        line += rt::dbIsNull(q, i) ? std::string("NULL") : rt::dbGetText(q, i);
+      }
+      out.push_back(line);
+    }
+    return out;
+  }
+  static std::int64_t count(DB_CONNECTION which, const std::string& table,
+                            const std::string& where = "1 = 1") {
+    auto r = rows(which, "SELECT COUNT(*) FROM " + table + " WHERE " + where);
+    return r.empty() ? -1 : std::stoll(r[0]);
+  }
+  // The text of one value, "" when there is no row.
+  static std::string value(DB_CONNECTION which, const std::string& sql) {
+    auto r = rows(which, sql);
+    return r.empty() ? std::string() : r[0];
+  }
+
+  static std::int64_t keyCount(const std::string& key) {
+    auto it = resDataKeys().find(key);
+    return it == resDataKeys().end() ? -1 : it->second;
+  }
+
+  // The statements the layer traces while `work` runs, each without its "\r\nSQL: " head.
+  std::vector<std::string> traced(const std::function<void()>& work) {
+    static const std::int64_t on = 1;
+    std::fflush(stdout);
+    testing::internal::CaptureStdout();
+    dbSetTraceSource(&on);
+    work();
+    dbSetTraceSource(nullptr);
+    std::string out = testing::internal::GetCapturedStdout();
+    std::vector<std::string> statements;
+    const std::string head = "\r\nSQL: ";
+    std::size_t at = out.find(head);
+    while (at != std::string::npos) {
+      std::size_t next = out.find(head, at + head.size());
+      statements.push_back(out.substr(
+          at + head.size(), next == std::string::npos ? std::string::npos : next - at - head.size()));
+      at = next;
+    }
+    return statements;
+  }
+};
