@@ -166,7 +166,9 @@ void asyncHookStartFinished() {
   l.binding = rt::guiBind(kAsyncEvent, -1, -1, -1, asyncDispatch);
 }
 
-void asyncRegisterNames() { sysRegisterProc("asyncHookStartFinished()", asyncHookStartFinished); }
+void asyncRegisterNames() {
+  sysRegisterProc("asyncHookStartFinished()", asyncHookStartFinished);
+}
 
 void asyncReset() {
   TaskList& l = list();

@@ -26,8 +26,8 @@ using AsyncWorker = void (*)(std::int64_t argument);
 
 struct ASYNC_TASK {
   std::int64_t id = 0;
-  std::int64_t running = 0;  // 1 while started
-  std::int64_t thread = 0;   // number of the worker thread, set at start
+  std::int64_t running = 0;                              // 1 while started
+  std::int64_t thread = 0;                               // number of the worker thread, set at start
   std::shared_ptr<std::counting_semaphore<>> semaphore;  // made at start; none after stop
   std::shared_ptr<std::mutex> mutex;                     // made at start, guards `data`; none after stop
   AsyncHandler handler = nullptr;

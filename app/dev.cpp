@@ -1,4 +1,5 @@
-// Developer console channel: the shared block, the console pump, the command interpreter and the developer trace.
+// Developer console channel: the shared block, the console pump, the command interpreter and the developer
+// trace.
 #include "app/dev.h"
 
 #include <atomic>
@@ -132,7 +133,9 @@ std::string terminalProgram() {
   return findInPath("x-terminal-emulator");
 }
 
-std::string shellProgram() { return rt::sysProgramDir() + "QuvShell"; }
+std::string shellProgram() {
+  return rt::sysProgramDir() + "QuvShell";
+}
 
 struct LaunchState {
   std::atomic<bool> ended{false};  // the started terminal program has ended (or none was started)
@@ -312,8 +315,8 @@ bool dumpTable(rt::DbConnection& db, const std::string& table, std::string& out)
 // The line offered to every command, with its answer.
 std::string runCommands(const std::string& line) {
   using Cmd = int (*)(const std::string&, std::string&);
-  static const Cmd kCommands[] = {devCmdCstack, devCmdEvent,  devCmdFile,   devCmdLog, devCmdRuntime,
-                                  devCmdPrefs,  devCmdDbase,  devCmdDbdump, devCmdWeb};
+  static const Cmd kCommands[] = {devCmdCstack, devCmdEvent, devCmdFile,   devCmdLog, devCmdRuntime,
+                                  devCmdPrefs,  devCmdDbase, devCmdDbdump, devCmdWeb};
   std::string answer;
   bool accepted = false;
   for (Cmd cmd : kCommands) {
@@ -355,9 +358,10 @@ std::string devTraceMask(const std::string& text) {
       rt::RegexAutoId, R"re(((?:^|[?&;\s])[^=&?#;\s]*(?:pass|pwd|kennwort|secret)[^=&?#;\s]*=)[^&#;\s]*)re",
       rt::RegexNoCase);
   static const int json = rt::regexCreate(
-      rt::RegexAutoId, R"re(("[^"]*(?:pass|pwd|kennwort|secret)[^"]*"\s*:\s*)"(?:[^"\\]|\\.)*")re", rt::RegexNoCase);
-  static const int url = rt::regexCreate(rt::RegexAutoId, R"re(([a-z][a-z0-9+.-]*://[^/\s:@]*:)[^@/\s]*@)re",
-                                         rt::RegexNoCase);
+      rt::RegexAutoId, R"re(("[^"]*(?:pass|pwd|kennwort|secret)[^"]*"\s*:\s*)"(?:[^"\\]|\\.)*")re",
+      rt::RegexNoCase);
+  static const int url =
+      rt::regexCreate(rt::RegexAutoId, R"re(([a-z][a-z0-9+.-]*://[^/\s:@]*:)[^@/\s]*@)re", rt::RegexNoCase);
   std::string out = rt::regexReplace(form, text, "$1***");
   out = rt::regexReplace(json, out, "$1\"***\"");
   return rt::regexReplace(url, out, "$1***@");
@@ -389,9 +393,13 @@ int closeSharedMemory(void* view) {
 // ---------------------------------------------------------------------------------------------
 // Pump
 
-void devHookStartFinished() { asyncRegister(kDevTask, "devAsyncEventHandler()", "devAsyncWorker()"); }
+void devHookStartFinished() {
+  asyncRegister(kDevTask, "devAsyncEventHandler()", "devAsyncWorker()");
+}
 
-void devHookUiLoaded() { uiEventAddMenuHandler(kMenuDevConsole, devStartShell); }
+void devHookUiLoaded() {
+  uiEventAddMenuHandler(kMenuDevConsole, devStartShell);
+}
 
 void devStartShell() {
   ASYNC_TASK* task = asyncTask(0, kDevTask);
@@ -402,10 +410,11 @@ void devStartShell() {
     ownLauncher = !st().seams.launcher;
   }
   if (ownLauncher && terminalProgram().empty()) {
-    sysMessageShow("Es wurde kein Terminalprogramm gefunden (x-terminal-emulator oder $TERMINAL). Bitte starten "
-                   "Sie die Entwicklerkonsole von Hand: " +
-                       shellProgram(),
-                   "", 1, 0, 1, "OK");
+    sysMessageShow(
+        "Es wurde kein Terminalprogramm gefunden (x-terminal-emulator oder $TERMINAL). Bitte starten "
+        "Sie die Entwicklerkonsole von Hand: " +
+            shellProgram(),
+        "", 1, 0, 1, "OK");
   }
   asyncStart(kDevTask);
 }
@@ -624,9 +633,10 @@ int devCmdFile(const std::string& line, std::string&) {
 int devCmdLog(const std::string& line, std::string&) {
   std::map<std::string, std::string> a;
   if (!devMatch("log", line, a)) return 0;
-  static const std::map<std::string, std::int64_t> kBits = {
-      {"dbquery", kDevTraceSql}, {"httpquery", kDevTraceHttpRequest}, {"event", kDevTraceEvent},
-      {"httpresult", kDevTraceHttpAnswer}};
+  static const std::map<std::string, std::int64_t> kBits = {{"dbquery", kDevTraceSql},
+                                                            {"httpquery", kDevTraceHttpRequest},
+                                                            {"event", kDevTraceEvent},
+                                                            {"httpresult", kDevTraceHttpAnswer}};
   auto it = kBits.find(a["1"]);
   if (it == kBits.end()) return 1;
   // "stop" switches the trace off, also when it was not on.
@@ -748,7 +758,8 @@ int devCmdDbdump(const std::string& line, std::string&) {
 int devCmdWeb(const std::string& line, std::string& answer) {
   DevState& s = st();
   if (s.webRegex < 0)
-    s.webRegex = rt::regexCreate(rt::RegexAutoId, "doroze (login|logout|api|ftp) ?(get|post|init)? ?\"(.+)\"?");
+    s.webRegex =
+        rt::regexCreate(rt::RegexAutoId, "doroze (login|logout|api|ftp) ?(get|post|init)? ?\"(.+)\"?");
   rt::RegexMatch m;
   if (s.webRegex < 0 || !rt::regexFirst(static_cast<int>(s.webRegex), line, m)) return 0;
   const std::string& action = m.group(1);

@@ -1,4 +1,5 @@
-// Developer console channel: the shared block, the console pump, the command interpreter and the developer trace.
+// Developer console channel: the shared block, the console pump, the command interpreter and the developer
+// trace.
 #pragma once
 
 #include <cstdint>

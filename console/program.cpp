@@ -1,4 +1,6 @@
 // Program entry of QuvShell, the developer console.
 #include "console/shell.h"
 
-int main() { return runShellConsole(); }
+int main() {
+  return runShellConsole();
+}

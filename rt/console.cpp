@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <cerrno>
 #include <bit>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -57,7 +57,9 @@ void onSignal(int signo) {
   ::raise(signo);
 }
 
-void onExit() { restoreTerminal(); }
+void onExit() {
+  restoreTerminal();
+}
 
 bool readByte(unsigned char& c, int timeoutMs = -1) {
   if (timeoutMs >= 0) {
@@ -107,14 +109,18 @@ void put16(unsigned char* p, char16_t unit) {
   p[1] = static_cast<unsigned char>(unit >> 8);
 }
 
-char16_t get16(const unsigned char* p) { return static_cast<char16_t>(p[0] | (p[1] << 8)); }
+char16_t get16(const unsigned char* p) {
+  return static_cast<char16_t>(p[0] | (p[1] << 8));
+}
 
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Terminal
 
-bool consoleIsTerminal() { return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO); }
+bool consoleIsTerminal() {
+  return ::isatty(STDIN_FILENO) && ::isatty(STDOUT_FILENO);
+}
 
 void consoleOpen(const std::string& title) {
   TermState& s = term();
@@ -157,7 +163,9 @@ void consoleColor(int text, int background) {
   writeAll(STDOUT_FILENO, seq.data(), seq.size());
 }
 
-void consoleWrite(std::string_view text) { writeAll(STDOUT_FILENO, text.data(), text.size()); }
+void consoleWrite(std::string_view text) {
+  writeAll(STDOUT_FILENO, text.data(), text.size());
+}
 
 bool consoleReadLine(std::string& line) {
   if (!term().saved) return readPlainLine(line);

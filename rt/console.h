@@ -1,4 +1,5 @@
-// Text console on a terminal (title, 16-colour output, key-by-key line input) and the shared console block's layout.
+// Text console on a terminal (title, 16-colour output, key-by-key line input) and the shared console block's
+// layout.
 #pragma once
 
 #include <cstddef>

@@ -48,9 +48,13 @@ void answeringHandler(std::int64_t type, ASYNC_RECORD* rec) {
   }
 }
 
-void secondHandler(std::int64_t type, ASYNC_RECORD*) { gCalls.push_back("second:" + std::to_string(type)); }
+void secondHandler(std::int64_t type, ASYNC_RECORD*) {
+  gCalls.push_back("second:" + std::to_string(type));
+}
 
-void idleWorker(std::int64_t) { gWorkerDone = true; }
+void idleWorker(std::int64_t) {
+  gWorkerDone = true;
+}
 
 class AsyncTest : public AppTest {
  protected:

@@ -45,7 +45,8 @@ class DevCommandTest : public AppTest {
     dbDatabaseVe().iHandle = h;
     return h;
   }
-  static std::string run(int (*cmd)(const std::string&, std::string&), const std::string& line, int* accepted = nullptr) {
+  static std::string run(int (*cmd)(const std::string&, std::string&), const std::string& line,
+                         int* accepted = nullptr) {
     std::string answer;
     int a = cmd(line, answer);
     if (accepted) *accepted = a;
@@ -61,8 +62,9 @@ class DevCommandTest : public AppTest {
 // Grammars
 
 TEST_F(DevCommandTest, GrammarPatternsFollowTheTokens) {
-  EXPECT_EQ(devGrammarPattern("prefs", {{0, "(str|int|dbl)"}, {1, "(get|set|enum)"}, {2, "?#txt"}, {3, "?#txt"}}),
-            "prefs (?<p0>(str|int|dbl)) (?<p1>(get|set|enum)) ?(\"(?<p2>[^\"]+)\")? ?(\"(?<p3>[^\"]+)\")?");
+  EXPECT_EQ(
+      devGrammarPattern("prefs", {{0, "(str|int|dbl)"}, {1, "(get|set|enum)"}, {2, "?#txt"}, {3, "?#txt"}}),
+      "prefs (?<p0>(str|int|dbl)) (?<p1>(get|set|enum)) ?(\"(?<p2>[^\"]+)\")? ?(\"(?<p3>[^\"]+)\")?");
   EXPECT_EQ(devGrammarPattern("cstack", {{0, "(reset|pop|push)"}, {1, "?#any"}}),
             "cstack (?<p0>(reset|pop|push)) ?(?<p1>[^\\s]+)?");
   EXPECT_EQ(devGrammarPattern("recalc", {}), "recalc");
@@ -127,7 +129,8 @@ TEST_F(DevCommandTest, PrefsGetSetAndEnum) {
   EXPECT_EQ(run(devCmdPrefs, "prefs str set \"Ordner\" \"%TEMPVERZEICHNIS%x\""),
             "[ok] Ordner = " + prefsExpandPath("%TEMPVERZEICHNIS%x"));
   EXPECT_EQ(prefsStr("Ordner", 0, "", 1), "%TEMPVERZEICHNIS%x");  // stored as typed
-  EXPECT_EQ(run(devCmdPrefs, "prefs str get \"Ordner\""), "Ordner = " + prefsExpandPath("%TEMPVERZEICHNIS%x"));
+  EXPECT_EQ(run(devCmdPrefs, "prefs str get \"Ordner\""),
+            "Ordner = " + prefsExpandPath("%TEMPVERZEICHNIS%x"));
 
   prefsReset();
   prefsInt("Eins", 1, 1);
@@ -153,7 +156,8 @@ TEST_F(DevCommandTest, CstackPushOfUnknownPageAnswersErrorAndKeepsTheStack) {
 TEST_F(DevCommandTest, RuntimeCallsRegisteredProceduresOnly) {
   static int calls = 0;
   calls = 0;
-  sysRegisterProc("devTestProc()", +[] { ++calls; });
+  sysRegisterProc(
+      "devTestProc()", +[] { ++calls; });
   EXPECT_EQ(run(devCmdRuntime, "runtime devTestProc"), "");
   EXPECT_EQ(run(devCmdRuntime, "runtime DEVTESTPROC"), "");
   EXPECT_EQ(calls, 2);
@@ -213,11 +217,12 @@ TEST_F(DevCommandTest, NumberTextForm) {
     double v;
     const char* text;
   };
-  for (Case c : {Case{12.5, "12.5"}, Case{3.0, "3"}, Case{static_cast<double>(0.1f), "0.1000000015"},
-                 Case{-0.0, "0"}, Case{-1.25, "-1.25"}, Case{-1e-12, "0"}, Case{1e20, "100000000000000000000"},
-                 Case{0.0, "0"}, Case{std::numeric_limits<double>::infinity(), "+Infinity"},
-                 Case{-std::numeric_limits<double>::infinity(), "-Infinity"},
-                 Case{std::numeric_limits<double>::quiet_NaN(), "NaN"}}) {
+  for (Case c :
+       {Case{12.5, "12.5"}, Case{3.0, "3"}, Case{static_cast<double>(0.1f), "0.1000000015"}, Case{-0.0, "0"},
+        Case{-1.25, "-1.25"}, Case{-1e-12, "0"}, Case{1e20, "100000000000000000000"}, Case{0.0, "0"},
+        Case{std::numeric_limits<double>::infinity(), "+Infinity"},
+        Case{-std::numeric_limits<double>::infinity(), "-Infinity"},
+        Case{std::numeric_limits<double>::quiet_NaN(), "NaN"}}) {
     EXPECT_EQ(devNumberText(c.v), c.text) << c.text;
   }
 }
@@ -231,8 +236,8 @@ TEST_F(DevCommandTest, QueryListingShowsColumnsThenEachRow) {
   ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO werte VALUES (-3, 3, 1e20, '')"));
   std::string listing = devQueryListing(h, "SELECT i, f, d, t, NULL AS n FROM werte");
   std::string expected = "SELECT i, f, d, t, NULL AS n FROM werte\r\n" + kSep +
-                         "(0) NAME: i\r\n(1) NAME: f\r\n(2) NAME: d\r\n(3) NAME: t\r\n(4) NAME: n\r\n" + kSep + kSep +
-                         "(0) 7\r\n(1) 0.1000000015\r\n(2) 2.5\r\n(3) O'Neill\r\n(4) " + kSep +
+                         "(0) NAME: i\r\n(1) NAME: f\r\n(2) NAME: d\r\n(3) NAME: t\r\n(4) NAME: n\r\n" +
+                         kSep + kSep + "(0) 7\r\n(1) 0.1000000015\r\n(2) 2.5\r\n(3) O'Neill\r\n(4) " + kSep +
                          "(0) -3\r\n(1) 3\r\n(2) 100000000000000000000\r\n(3) \r\n(4) " + kSep + kSep;
   EXPECT_EQ(listing, expected);
 }
@@ -286,7 +291,8 @@ TEST_F(DevCommandTest, DbdumpWritesOneCsvPerDeclaredTableWithQuotesDoubled) {
   dblaySyncClub();
   ASSERT_FALSE(dbDatabaseVe().mTables.empty());
   rt::DbConnection* db = dbConnection(dbDatabaseVe().iHandle);
-  ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Zitat', 'Er sagte \"Hallo\"; dann ging er')"));
+  ASSERT_TRUE(
+      rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Zitat', 'Er sagte \"Hallo\"; dann ging er')"));
   std::string folder = dataDir() + "dump";
   rt::fsMakeDirs(folder);
   std::string asked;
@@ -341,8 +347,12 @@ TEST_F(DevCommandTest, FileOutputWritesUniquePrivateFiles) {
     ASSERT_EQ(::stat(rt::fsDirName(path).c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u) << path;
   }
-  EXPECT_EQ(slurp(opened[0]), "\xEF\xBB\xBF" "Eins");
-  EXPECT_EQ(slurp(opened[1]), "\xEF\xBB\xBF" "Zwei");
+  EXPECT_EQ(slurp(opened[0]),
+            "\xEF\xBB\xBF"
+            "Eins");
+  EXPECT_EQ(slurp(opened[1]),
+            "\xEF\xBB\xBF"
+            "Zwei");
 }
 
 TEST_F(DevCommandTest, HttpTraceMasksPasswords) {
@@ -350,7 +360,8 @@ TEST_F(DevCommandTest, HttpTraceMasksPasswords) {
     std::string in, out;
   };
   std::vector<Case> cases = {
-      {"lgtype=login&lgfrom=api&lgname=hans&lgpasswort=geheim", "lgtype=login&lgfrom=api&lgname=hans&lgpasswort=***"},
+      {"lgtype=login&lgfrom=api&lgname=hans&lgpasswort=geheim",
+       "lgtype=login&lgfrom=api&lgname=hans&lgpasswort=***"},
       {"https://portal.example/api.php?password=abc&x=1", "https://portal.example/api.php?password=***&x=1"},
       {"{\"user\":\"hans\",\"Passwort\": \"g\\\"eh\"}", "{\"user\":\"hans\",\"Passwort\": \"***\"}"},
       {"ftp://hans:geheim@server/pfad", "ftp://hans:***@server/pfad"},

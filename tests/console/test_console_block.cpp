@@ -56,8 +56,10 @@ TEST(ConsoleBlockTest, StateIsASigned64BitValueAtOffset800) {
 }
 
 TEST(ConsoleBlockTest, InvalidUtf8BecomesReplacementCharacters) {
-  EXPECT_EQ(rt::consoleToUtf16("a\xFF" "b"), u"a\uFFFDb");
-  EXPECT_EQ(rt::consoleToUtf16("\xC3"), u"\uFFFD");          // cut sequence
+  EXPECT_EQ(rt::consoleToUtf16("a\xFF"
+                               "b"),
+            u"a\uFFFDb");
+  EXPECT_EQ(rt::consoleToUtf16("\xC3"), u"\uFFFD");            // cut sequence
   EXPECT_EQ(rt::consoleToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
   EXPECT_EQ(rt::consoleFromUtf16(rt::consoleToUtf16("Größe \xF0\x9F\x98\x80")), "Größe \xF0\x9F\x98\x80");
 }

@@ -101,7 +101,9 @@ class ShellOnPty {
     if (master_ >= 0) ::close(master_);
   }
   bool started() const { return pid_ > 0; }
-  void type(const std::string& keys) { ASSERT_EQ(::write(master_, keys.data(), keys.size()), (ssize_t)keys.size()); }
+  void type(const std::string& keys) {
+    ASSERT_EQ(::write(master_, keys.data(), keys.size()), (ssize_t)keys.size());
+  }
   // Reads the terminal until the text has appeared (after what was consumed before); false on time-out.
   bool waitFor(const std::string& needle, int timeoutMs = 5000) {
     auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -111,7 +113,8 @@ class ShellOnPty {
         consumed_ = at + needle.size();
         return true;
       }
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
       if (left.count() <= 0) return false;
       pollfd p{master_, POLLIN, 0};
       if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) continue;
@@ -167,7 +170,8 @@ TEST(ShellTest, ProgramFileWithoutMainProgramEndsWithZero) {
   char self[4096] = {};
   ssize_t n = ::readlink("/proc/self/exe", self, sizeof(self) - 1);
   ASSERT_GT(n, 0);
-  std::string program = rt::fsDirName(rt::fsDirName(self).substr(0, rt::fsDirName(self).size() - 1)) + "QuvShell";
+  std::string program =
+      rt::fsDirName(rt::fsDirName(self).substr(0, rt::fsDirName(self).size() - 1)) + "QuvShell";
   if (!rt::fsExists(program)) GTEST_SKIP() << "QuvShell is not built beside the tests: " << program;
   rt::SysSharedMemory probe;
   if (rt::sysShmOpen("quvShellShared", rt::kConsoleBlockSize, probe)) {
