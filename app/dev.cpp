@@ -506,8 +506,8 @@ int devFileOutput(const std::string& text) {
 
 std::string devGrammarPattern(const std::string& word, const DevTokens& tokens) {
   std::string pattern = word;
-  for (const auto& [number, spec] : tokens) {
-    std::string token = spec;
+  for (const auto& [number, text] : tokens) {
+    std::string token = text;
     bool optional = !token.empty() && token[0] == '?';
     if (optional) token.erase(0, 1);
     std::string name = "(?<p" + std::to_string(number) + ">";
