@@ -1,9 +1,9 @@
 // Page layout speed: a start list of about 100 pages laid out, paginated and written as PDF.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "print/VecVi.h"
 
@@ -33,7 +33,8 @@ VECVI_DOCUMENT* startList(int heats) {
   for (int h = 0; h < heats; ++h) {
     vecviBeginBlock(d, 0);
     vecviSetFont(d, "Arial", VECVI_FONT_BOLD, 3.5);
-    vecviTextCell(d, 0, 7, "Wettkampf " + std::to_string(1 + h / 10) + " – Lauf " + std::to_string(1 + h % 10),
+    vecviTextCell(d, 0, 7,
+                  "Wettkampf " + std::to_string(1 + h / 10) + " – Lauf " + std::to_string(1 + h % 10),
                   VECVI_LN_NEXTLINE, VECVI_BORDER_BOTTOM, 8, 16, 0);
     vecviSetFont(d, "Arial", 0, 3.2);
     for (int lane = 1; lane <= 8; ++lane) {
@@ -42,8 +43,8 @@ VECVI_DOCUMENT* startList(int heats) {
       vecviTextCell(d, 70, 5, names[k % 5], VECVI_LN_RIGHT, 0, 8, 16, 0);
       vecviTextCell(d, 20, 5, std::to_string(2005 + k % 10), VECVI_LN_RIGHT, 0, 16, 16, 0);
       vecviTextCell(d, 55, 5, clubs[k % 5], VECVI_LN_RIGHT, 0, 8, 16, 0);
-      vecviTextCell(d, 0, 5, "1:0" + std::to_string(k % 10) + "," + std::to_string(10 + k % 90), VECVI_LN_NEXTLINE,
-                    0, 2, 16, 0);
+      vecviTextCell(d, 0, 5, "1:0" + std::to_string(k % 10) + "," + std::to_string(10 + k % 90),
+                    VECVI_LN_NEXTLINE, 0, 2, 16, 0);
     }
     vecviLn(d, 3);
   }
@@ -61,8 +62,10 @@ void BM_LayoutStartList(benchmark::State& state) {
     pages += vecviGetPageCount(d, 0);
     vecviFree(d);
   }
-  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages) / static_cast<double>(state.iterations()));
-  state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+  state.counters["pages"] =
+      benchmark::Counter(static_cast<double>(pages) / static_cast<double>(state.iterations()));
+  state.counters["pages_per_second"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_LayoutStartList)->Unit(benchmark::kMillisecond);
 
@@ -76,8 +79,10 @@ void BM_WriteStartListPdf(benchmark::State& state) {
     vecviFree(d);
   }
   std::remove(path.c_str());
-  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages) / static_cast<double>(state.iterations()));
-  state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+  state.counters["pages"] =
+      benchmark::Counter(static_cast<double>(pages) / static_cast<double>(state.iterations()));
+  state.counters["pages_per_second"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WriteStartListPdf)->Unit(benchmark::kMillisecond);
 

@@ -33,7 +33,8 @@ VECVI_SIZE formatSize(const std::string& format, std::int64_t orientation) {
 }
 
 VECVI_SECTION* currentSection(VECVI_DOCUMENT* d) {
-  if (d->iCurrentSection < 0 || d->iCurrentSection >= static_cast<std::int64_t>(d->Sections.size())) return nullptr;
+  if (d->iCurrentSection < 0 || d->iCurrentSection >= static_cast<std::int64_t>(d->Sections.size()))
+    return nullptr;
   return d->Sections[static_cast<size_t>(d->iCurrentSection)].get();
 }
 
@@ -59,15 +60,18 @@ VECVI_PAGE* pagerPage() {
 VECVI_REGION* regionOf(VECVI_DOCUMENT* d, std::int64_t area) {
   VECVI_SECTION* s = currentSection(d);
   switch (area) {
-    case VECVI_AREA_HEADER: return &d->Header;
-    case VECVI_AREA_FOOTER: return &d->Footer;
+    case VECVI_AREA_HEADER:
+      return &d->Header;
+    case VECVI_AREA_FOOTER:
+      return &d->Footer;
     case VECVI_AREA_PAGE_HEADER:
       if (VECVI_PAGE* p = pagerPage()) return &p->Header;
       return s ? &s->Header : &d->Header;
     case VECVI_AREA_PAGE_FOOTER:
       if (VECVI_PAGE* p = pagerPage()) return &p->Footer;
       return s ? &s->Footer : &d->Footer;
-    default: return nullptr;
+    default:
+      return nullptr;
   }
 }
 
@@ -97,7 +101,8 @@ struct Frame {
 Frame frameOf(VECVI_DOCUMENT* d, VECVI_SECTION* s) {
   Frame f;
   const std::int64_t area = d->iArea;
-  const bool body = area == VECVI_AREA_BODY || area == VECVI_AREA_PAGE_HEADER || area == VECVI_AREA_PAGE_FOOTER;
+  const bool body =
+      area == VECVI_AREA_BODY || area == VECVI_AREA_PAGE_HEADER || area == VECVI_AREA_PAGE_FOOTER;
   if (body && s) {
     f.page = s->PageSize;
     f.margin = s->Margin;
@@ -152,10 +157,13 @@ double leftEdge(VECVI_DOCUMENT* d) {
   VECVI_SECTION* s = currentSection(d);
   switch (d->iArea) {
     case VECVI_AREA_HEADER:
-    case VECVI_AREA_FOOTER: return d->Margin.dLeft + regionOf(d, d->iArea)->Margin.dLeft;
+    case VECVI_AREA_FOOTER:
+      return d->Margin.dLeft + regionOf(d, d->iArea)->Margin.dLeft;
     case VECVI_AREA_PAGE_HEADER:
-    case VECVI_AREA_PAGE_FOOTER: return (s ? s->Margin.dLeft : d->Margin.dLeft) + regionOf(d, d->iArea)->Margin.dLeft;
-    default: return s ? s->Margin.dLeft : d->Margin.dLeft;
+    case VECVI_AREA_PAGE_FOOTER:
+      return (s ? s->Margin.dLeft : d->Margin.dLeft) + regionOf(d, d->iArea)->Margin.dLeft;
+    default:
+      return s ? s->Margin.dLeft : d->Margin.dLeft;
   }
 }
 
@@ -169,7 +177,8 @@ double rightEdge(VECVI_DOCUMENT* d) {
     case VECVI_AREA_PAGE_FOOTER:
       return s ? s->PageSize.dWidth - s->Margin.dRight - regionOf(d, d->iArea)->Margin.dRight
                : d->PageSize.dWidth - d->Margin.dRight - regionOf(d, d->iArea)->Margin.dRight;
-    default: return s ? s->PageSize.dWidth - s->Margin.dRight : d->PageSize.dWidth - d->Margin.dRight;
+    default:
+      return s ? s->PageSize.dWidth - s->Margin.dRight : d->PageSize.dWidth - d->Margin.dRight;
   }
 }
 
@@ -193,7 +202,9 @@ void moveCursors(VECVI_DOCUMENT* d, double dx, double dy) {
   d->DrawCursor.dY += dy;
 }
 
-void setCursorX(VECVI_DOCUMENT* d, double x) { moveCursors(d, x - d->Cursor.dX, 0); }
+void setCursorX(VECVI_DOCUMENT* d, double x) {
+  moveCursors(d, x - d->Cursor.dX, 0);
+}
 
 // Records the positions of a new element, fixes its size and cursor advance and moves the cursor.
 void placeNew(VECVI_DOCUMENT* d, VECVI_AREA& area, VECVI_ELEMENT& e) {
@@ -208,10 +219,17 @@ void placeNew(VECVI_DOCUMENT* d, VECVI_AREA& area, VECVI_ELEMENT& e) {
       if (e.dW == 0) e.dW = rightEdge(d) - cx;
       e.Size = {e.dW, e.dH};
       switch (e.iLn) {
-        case VECVI_LN_RIGHT: e.AddPos = {e.dW, 0}; break;
-        case VECVI_LN_BELOW: e.AddPos = {0, e.dH}; break;
-        case VECVI_LN_NEXTLINE: e.AddPos = {leftEdge(d) - cx, e.dH}; break;
-        default: e.AddPos = {0, 0};
+        case VECVI_LN_RIGHT:
+          e.AddPos = {e.dW, 0};
+          break;
+        case VECVI_LN_BELOW:
+          e.AddPos = {0, e.dH};
+          break;
+        case VECVI_LN_NEXTLINE:
+          e.AddPos = {leftEdge(d) - cx, e.dH};
+          break;
+        default:
+          e.AddPos = {0, 0};
       }
       d->dLastLn = e.dH;
       break;
@@ -221,16 +239,20 @@ void placeNew(VECVI_DOCUMENT* d, VECVI_AREA& area, VECVI_ELEMENT& e) {
       break;
     case VECVI_LINE_FEED: {
       double h = e.dLn;
-      if (h <= -1) h = d->dLastLn;
-      else d->dLastLn = h;
+      if (h <= -1)
+        h = d->dLastLn;
+      else
+        d->dLastLn = h;
       e.Size = {0, h};
       e.AddPos = {leftEdge(d) - cx, h};
       break;
     }
     case VECVI_SPACE: {
       double w = e.dSp;
-      if (w <= -1) w = d->dLastSp;
-      else d->dLastSp = w;
+      if (w <= -1)
+        w = d->dLastSp;
+      else
+        d->dLastSp = w;
       e.Size = {w, 0};
       e.AddPos = {w, 0};
       break;
@@ -241,14 +263,17 @@ void placeNew(VECVI_DOCUMENT* d, VECVI_AREA& area, VECVI_ELEMENT& e) {
       break;
     case VECVI_SET_Y:
       e.Size = {0, 0};
-      e.AddPos = e.iRel == 0 ? VECVI_POS{0, e.dY - d->Cursor.dY} : e.iRel == 1 ? VECVI_POS{0, e.dY} : VECVI_POS{0, 0};
+      e.AddPos = e.iRel == 0   ? VECVI_POS{0, e.dY - d->Cursor.dY}
+                 : e.iRel == 1 ? VECVI_POS{0, e.dY}
+                               : VECVI_POS{0, 0};
       break;
     case VECVI_SECTOR_CELL:
       e.Size = {e.dW, e.dH};
       e.AddPos = e.iLn == VECVI_LN_RIGHT ? VECVI_POS{e.dW, 0} : VECVI_POS{0, e.dH};
       d->dLastLn = e.dH;
       break;
-    default: break;
+    default:
+      break;
   }
   moveCursors(d, e.AddPos.dX, e.AddPos.dY);
 }
@@ -293,7 +318,8 @@ void placeElement(VECVI_DOCUMENT* d, VECVI_ELEMENT& e, VECVI_PAGE& page, bool bo
   // Content is whatever draws or moves the cursor down; a bare position change leaves the page
   // as fresh as it was.
   if (body && (e.iType == VECVI_TEXT_CELL || e.iType == VECVI_PARAGRAPH_CELL || e.iType == VECVI_IMAGE_CELL ||
-               e.iType == VECVI_HORIZONTAL_LINE || e.iType == VECVI_SECTOR_CELL || d->Cursor.dY > page.dBodyTop + 1e-9))
+               e.iType == VECVI_HORIZONTAL_LINE || e.iType == VECVI_SECTOR_CELL ||
+               d->Cursor.dY > page.dBodyTop + 1e-9))
     page.bBody = true;
 }
 
@@ -330,7 +356,8 @@ void openPage(VECVI_DOCUMENT* d, double a) {
   p.Position = d->DrawCursor;
   p.Header = s->Header;
   p.Footer = s->Footer;
-  d->PageIndex.emplace_back(static_cast<std::int32_t>(s->iNumber - 1), static_cast<std::int32_t>(gPager.page));
+  d->PageIndex.emplace_back(static_cast<std::int32_t>(s->iNumber - 1),
+                            static_cast<std::int32_t>(gPager.page));
   d->Cursor = {s->Margin.dLeft + p.Header.Margin.dLeft, s->Margin.dTop + p.Header.Margin.dTop};
   d->DrawCursor = {p.Position.dX + d->Cursor.dX, p.Position.dY + d->Cursor.dY};
   placeArea(d, s->Pages[gPager.page].Header.Area, VECVI_AREA_PAGE_HEADER);
@@ -441,7 +468,8 @@ VECVI_SECTION* vecviBeginSection(VECVI_DOCUMENT* d, const std::string& format, s
   d->Sections.push_back(std::move(sec));
   d->iCurrentSection = static_cast<std::int64_t>(d->Sections.size()) - 1;
   setCursorX(d, s->Margin.dLeft);
-  d->Cursor.dY = s->Margin.dTop + s->Header.Margin.dTop + s->Header.Area.Extent.dHeight + s->Header.Margin.dBottom;
+  d->Cursor.dY =
+      s->Margin.dTop + s->Header.Margin.dTop + s->Header.Area.Extent.dHeight + s->Header.Margin.dBottom;
   d->iSections = static_cast<std::int64_t>(d->Sections.size());
   return s;
 }
@@ -531,19 +559,37 @@ std::int64_t vecviSetMargin(VECVI_DOCUMENT* d, std::int64_t side, double value, 
   VECVI_MARGIN* m = nullptr;
   VECVI_SECTION* s = currentSection(d);
   switch (area) {
-    case VECVI_MARGIN_HEADER: m = target ? &d->Header.Margin : (s ? &s->Header.Margin : nullptr); break;
-    case VECVI_MARGIN_FOOTER: m = target ? &d->Footer.Margin : (s ? &s->Footer.Margin : nullptr); break;
-    case VECVI_MARGIN_PAGE: m = target ? &d->Margin : (s ? &s->Margin : nullptr); break;
-    case VECVI_MARGIN_CELL: m = &d->CellMargin; break;
-    default: break;
+    case VECVI_MARGIN_HEADER:
+      m = target ? &d->Header.Margin : (s ? &s->Header.Margin : nullptr);
+      break;
+    case VECVI_MARGIN_FOOTER:
+      m = target ? &d->Footer.Margin : (s ? &s->Footer.Margin : nullptr);
+      break;
+    case VECVI_MARGIN_PAGE:
+      m = target ? &d->Margin : (s ? &s->Margin : nullptr);
+      break;
+    case VECVI_MARGIN_CELL:
+      m = &d->CellMargin;
+      break;
+    default:
+      break;
   }
   if (!m) return 0;
   switch (side) {
-    case VECVI_TOP: m->dTop = value; break;
-    case VECVI_RIGHT: m->dRight = value; break;
-    case VECVI_BOTTOM: m->dBottom = value; break;
-    case VECVI_LEFT: m->dLeft = value; break;
-    default: break;
+    case VECVI_TOP:
+      m->dTop = value;
+      break;
+    case VECVI_RIGHT:
+      m->dRight = value;
+      break;
+    case VECVI_BOTTOM:
+      m->dBottom = value;
+      break;
+    case VECVI_LEFT:
+      m->dLeft = value;
+      break;
+    default:
+      break;
   }
   return 0;
 }
@@ -570,7 +616,8 @@ std::int64_t vecviTextCell(VECVI_DOCUMENT* d, double width, double height, const
 }
 
 std::int64_t vecviParagraphCell(VECVI_DOCUMENT* d, double width, double height, const std::string& text,
-                                std::int64_t ln, std::int64_t border, std::int64_t hAlign, std::int64_t fill) {
+                                std::int64_t ln, std::int64_t border, std::int64_t hAlign,
+                                std::int64_t fill) {
   VECVI_AREA* area = nullptr;
   VECVI_ELEMENT* e = d ? newElement(d, VECVI_PARAGRAPH_CELL, &area) : nullptr;
   if (!e) return 0;
@@ -586,15 +633,16 @@ std::int64_t vecviParagraphCell(VECVI_DOCUMENT* d, double width, double height, 
     if (e->dW == 0) e->dW = rightEdge(d) - d->Cursor.dX;
     const VECVI_MARGIN& cm = d->CellMargin;
     double inner = e->dW - cm.dLeft - cm.dRight;
-    e->dH = rt::drawParagraphHeight(static_cast<int>(e->iFont), e->dFontSize, text, inner) + cm.dTop + cm.dBottom;
+    e->dH =
+        rt::drawParagraphHeight(static_cast<int>(e->iFont), e->dFontSize, text, inner) + cm.dTop + cm.dBottom;
   }
   placeNew(d, *area, *e);
   return 0;
 }
 
-std::int64_t vecviImageCell(VECVI_DOCUMENT* d, double width, double height, double imageWidth, double imageHeight,
-                            std::int64_t image, std::int64_t ln, std::int64_t border, std::int64_t hAlign,
-                            std::int64_t vAlign, std::int64_t fill) {
+std::int64_t vecviImageCell(VECVI_DOCUMENT* d, double width, double height, double imageWidth,
+                            double imageHeight, std::int64_t image, std::int64_t ln, std::int64_t border,
+                            std::int64_t hAlign, std::int64_t vAlign, std::int64_t fill) {
   VECVI_AREA* area = nullptr;
   VECVI_ELEMENT* e = d ? newElement(d, VECVI_IMAGE_CELL, &area) : nullptr;
   if (!e) return 0;

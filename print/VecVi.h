@@ -1,4 +1,5 @@
-// Page-layout engine: print documents of sections, blocks and cells in millimetres, paginated and drawn to canvas, printer or PDF.
+// Page-layout engine: print documents of sections, blocks and cells in millimetres, paginated and drawn to
+// canvas, printer or PDF.
 #pragma once
 
 #include <cstdint>
@@ -142,8 +143,8 @@ struct VECVI_PAGE {
   VECVI_POS Position;
   VECVI_REGION Header;
   VECVI_REGION Footer;
-  bool bBody = false;    // body content has been placed on the page
-  double dBodyTop = 0;   // where the body begins on the page
+  bool bBody = false;   // body content has been placed on the page
+  double dBodyTop = 0;  // where the body begins on the page
 };
 
 struct VECVI_SECTION {
@@ -241,9 +242,9 @@ std::int64_t vecviTextCell(VECVI_DOCUMENT* doc, double width, double height, con
 std::int64_t vecviParagraphCell(VECVI_DOCUMENT* doc, double width, double height, const std::string& text,
                                 std::int64_t ln, std::int64_t border, std::int64_t hAlign, std::int64_t fill);
 // image is an image handle of the drawing layer; the cell keeps a copy of it.
-std::int64_t vecviImageCell(VECVI_DOCUMENT* doc, double width, double height, double imageWidth, double imageHeight,
-                            std::int64_t image, std::int64_t ln, std::int64_t border, std::int64_t hAlign,
-                            std::int64_t vAlign, std::int64_t fill);
+std::int64_t vecviImageCell(VECVI_DOCUMENT* doc, double width, double height, double imageWidth,
+                            double imageHeight, std::int64_t image, std::int64_t ln, std::int64_t border,
+                            std::int64_t hAlign, std::int64_t vAlign, std::int64_t fill);
 std::int64_t vecviHorizontalLine(VECVI_DOCUMENT* doc, double width, std::int64_t hAlign);
 std::int64_t vecviLn(VECVI_DOCUMENT* doc, double height);
 std::int64_t vecviSp(VECVI_DOCUMENT* doc, double width);

@@ -7,7 +7,9 @@
 
 namespace {
 
-rt::DrawColor color(std::int64_t c) { return static_cast<rt::DrawColor>(static_cast<std::uint64_t>(c) & 0xFFFFFFFFu); }
+rt::DrawColor color(std::int64_t c) {
+  return static_cast<rt::DrawColor>(static_cast<std::uint64_t>(c) & 0xFFFFFFFFu);
+}
 
 std::string replaceAll(std::string text, const std::string& token, const std::string& by) {
   if (token.empty()) return text;
@@ -40,7 +42,8 @@ VECVI_SECTION* sectionOfPage(VECVI_DOCUMENT* d, std::int64_t number) {
 }
 
 VECVI_POS outPos(const Output& o, const VECVI_ELEMENT& e) {
-  const VECVI_POS& p = (o.layout == VECVI_LAYOUT_SIDE || o.layout == VECVI_LAYOUT_STACKED) ? e.DrawPos : e.PagePos;
+  const VECVI_POS& p =
+      (o.layout == VECVI_LAYOUT_SIDE || o.layout == VECVI_LAYOUT_STACKED) ? e.DrawPos : e.PagePos;
   return {p.dX + o.d->OutputOffset.dX, p.dY + o.d->OutputOffset.dY};
 }
 
@@ -110,15 +113,19 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       rt::DrawInk ink = rt::drawTextInk(font, e.dFontSize, e.zText);
       double x = p.dX + cm.dLeft - ink.left;
       double innerW = e.dW - cm.dLeft - cm.dRight;
-      if (e.iHAlign == VECVI_ALIGN_RIGHT) x += innerW - ink.width;
-      else if (e.iHAlign == VECVI_ALIGN_CENTER) x += (innerW - ink.width) / 2;
+      if (e.iHAlign == VECVI_ALIGN_RIGHT)
+        x += innerW - ink.width;
+      else if (e.iHAlign == VECVI_ALIGN_CENTER)
+        x += (innerW - ink.width) / 2;
       // Vertically by the visible band of the capitals, the same for every text of a font and
       // size: cells of one table row keep one baseline whatever accents or descenders they hold.
       rt::DrawInk band = rt::drawTextInk(font, e.dFontSize, "H");
       double y = p.dY + cm.dTop - band.top;
       double innerH = e.dH - cm.dTop - cm.dBottom;
-      if (e.iVAlign == VECVI_VALIGN_BOTTOM) y += innerH - band.height;
-      else if (e.iVAlign == VECVI_VALIGN_CENTER) y += (innerH - band.height) / 2;
+      if (e.iVAlign == VECVI_VALIGN_BOTTOM)
+        y += innerH - band.height;
+      else if (e.iVAlign == VECVI_VALIGN_CENTER)
+        y += (innerH - band.height) / 2;
       out.setColor(color(e.iTextColor));
       out.setFont(font, e.dFontSize);
       out.drawText(x, y, e.zText);
@@ -133,8 +140,8 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
                                                     : rt::DRAW_ALIGN_LEFT;
       out.setColor(color(e.iTextColor));
       out.setFont(static_cast<int>(e.iFont), e.dFontSize);
-      out.drawParagraph(p.dX + cm.dLeft, p.dY + cm.dTop, e.dW - cm.dLeft - cm.dRight, e.dH - cm.dTop - cm.dBottom,
-                        e.zText, align);
+      out.drawParagraph(p.dX + cm.dLeft, p.dY + cm.dTop, e.dW - cm.dLeft - cm.dRight,
+                        e.dH - cm.dTop - cm.dBottom, e.zText, align);
       break;
     }
     case VECVI_IMAGE_CELL: {
@@ -142,10 +149,14 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       double x = p.dX + cm.dLeft, y = p.dY + cm.dTop;
       double freeW = e.dW - cm.dLeft - cm.dRight - e.dImageW;
       double freeH = e.dH - cm.dTop - cm.dBottom - e.dImageH;
-      if (e.iHAlign == VECVI_ALIGN_RIGHT) x += freeW;
-      else if (e.iHAlign == VECVI_ALIGN_CENTER) x += freeW / 2;
-      if (e.iVAlign == VECVI_VALIGN_BOTTOM) y += freeH;
-      else if (e.iVAlign == VECVI_VALIGN_CENTER) y += freeH / 2;
+      if (e.iHAlign == VECVI_ALIGN_RIGHT)
+        x += freeW;
+      else if (e.iHAlign == VECVI_ALIGN_CENTER)
+        x += freeW / 2;
+      if (e.iVAlign == VECVI_VALIGN_BOTTOM)
+        y += freeH;
+      else if (e.iVAlign == VECVI_VALIGN_CENTER)
+        y += freeH / 2;
       out.drawImage(e.iImage, x, y, e.dImageW, e.dImageH, 255);
       break;
     }
@@ -156,8 +167,10 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       if (w == 0) w = pageWidth - right - e.PagePos.dX;
       double u = pageWidth - left - right;
       double x = p.dX;
-      if (e.iHAlign == VECVI_ALIGN_RIGHT) x = p.dX + u - w;
-      else if (e.iHAlign == VECVI_ALIGN_CENTER) x = p.dX + u / 2 - w / 2;
+      if (e.iHAlign == VECVI_ALIGN_RIGHT)
+        x = p.dX + u - w;
+      else if (e.iHAlign == VECVI_ALIGN_CENTER)
+        x = p.dX + u / 2 - w / 2;
       out.setColor(color(e.iLineColor));
       out.moveTo(x, p.dY);
       out.lineRel(w, 0);
@@ -181,7 +194,8 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       out.resetPath();
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -191,8 +205,10 @@ void startPage(Output& o, std::int64_t number) {
   if (!page || !s) return;
   if (o.layout == VECVI_LAYOUT_PAGED) {
     // Every page but the first one drawn begins a new sheet; each takes its section's size.
-    if (o.drawnAny) o.out->newPage(s->PageSize.dWidth, s->PageSize.dHeight);
-    else o.out->setPageSize(s->PageSize.dWidth, s->PageSize.dHeight);
+    if (o.drawnAny)
+      o.out->newPage(s->PageSize.dWidth, s->PageSize.dHeight);
+    else
+      o.out->setPageSize(s->PageSize.dWidth, s->PageSize.dHeight);
   } else {
     VECVI_POS at = o.layout == VECVI_LAYOUT_SINGLE ? VECVI_POS{} : page->Position;
     o.out->setColor(color(o.d->iBackColor));
@@ -219,8 +235,10 @@ void advanceTo(Output& o, std::int64_t number) {
 // Whether a page begins beyond the visible part of a screen layout.
 bool beyondView(const Output& o, const VECVI_POS& pos) {
   const VECVI_DOCUMENT* d = o.d;
-  if (o.layout == VECVI_LAYOUT_STACKED) return d->dScaleY * pos.dY > o.out->height() - d->dScaleY * d->dOutputOffsetTop;
-  if (o.layout == VECVI_LAYOUT_SIDE) return d->dScaleX * pos.dX > o.out->width() - d->dScaleX * d->dOutputOffsetLeft;
+  if (o.layout == VECVI_LAYOUT_STACKED)
+    return d->dScaleY * pos.dY > o.out->height() - d->dScaleY * d->dOutputOffsetTop;
+  if (o.layout == VECVI_LAYOUT_SIDE)
+    return d->dScaleX * pos.dX > o.out->width() - d->dScaleX * d->dOutputOffsetLeft;
   return false;
 }
 
@@ -236,13 +254,14 @@ bool visible(const Output& o, const VECVI_ELEMENT& e) {
          (page && s && s->PageSize.dHeight + d->dOutputOffsetTop + page->Position.dY > 0);
 }
 
-std::int64_t run(VECVI_DOCUMENT* d, std::int64_t kind, std::unique_ptr<rt::DrawOutput> out, std::int64_t requested) {
+std::int64_t run(VECVI_DOCUMENT* d, std::int64_t kind, std::unique_ptr<rt::DrawOutput> out,
+                 std::int64_t requested) {
   if (!d || !out) return 0;
   d->iOutputKind = kind;
   d->iOutputPage = requested;
   std::int64_t layout = VECVI_LAYOUT_PAGED;
   if (kind == VECVI_OUTPUT_CANVAS)
-    layout = d->iMultiPageOutput == 2 ? VECVI_LAYOUT_SIDE
+    layout = d->iMultiPageOutput == 2   ? VECVI_LAYOUT_SIDE
              : d->iMultiPageOutput == 1 ? VECVI_LAYOUT_STACKED
                                         : VECVI_LAYOUT_SINGLE;
   d->iLayout = layout;
@@ -398,8 +417,10 @@ double vecviGetOutputScale(VECVI_DOCUMENT* d, std::int64_t axis) {
 std::int64_t vecviSetOutputOffset(VECVI_DOCUMENT* d, std::int64_t side, double value) {
   if (!d) return 0;
   if (std::isnan(value)) value = 0;
-  if (side == VECVI_TOP) d->dOutputOffsetTop = value;
-  else if (side == VECVI_LEFT) d->dOutputOffsetLeft = value;
+  if (side == VECVI_TOP)
+    d->dOutputOffsetTop = value;
+  else if (side == VECVI_LEFT)
+    d->dOutputOffsetLeft = value;
   return 0;
 }
 
@@ -408,4 +429,6 @@ double vecviGetOutputOffset(VECVI_DOCUMENT* d, std::int64_t side) {
   return side == VECVI_TOP ? d->dOutputOffsetTop : side == VECVI_LEFT ? d->dOutputOffsetLeft : 0;
 }
 
-double vecviGetCanvasResolution(std::int64_t canvas) { return rt::drawCanvasResolution(canvas); }
+double vecviGetCanvasResolution(std::int64_t canvas) {
+  return rt::drawCanvasResolution(canvas);
+}

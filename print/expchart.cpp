@@ -17,7 +17,9 @@ std::string fixed(double v, int decimals) {
   return std::string(buf, r.ptr);
 }
 
-long px(double v) { return std::lround(v); }
+long px(double v) {
+  return std::lround(v);
+}
 
 }  // namespace
 
@@ -64,7 +66,8 @@ EXP_CHART_AXIS_LAYOUT expChartAxisLayout(std::int64_t orientation, double start,
   }
   const long long j0 = static_cast<long long>(std::floor(vMin / step)) + 1;
   const long long j1 = static_cast<long long>(std::floor(vMax / step));
-  for (long long j = j0; j <= j1; ++j) out.mMajor.push_back(s + (static_cast<double>(j) * step - vMin) * scale);
+  for (long long j = j0; j <= j1; ++j)
+    out.mMajor.push_back(s + (static_cast<double>(j) * step - vMin) * scale);
 
   // Labels: one per major tick unless it would touch the label drawn before it. The mark moves
   // only after a label is drawn, so closely set ticks still get every label that fits.
@@ -91,41 +94,49 @@ EXP_CHART_AXIS_LAYOUT expChartAxisLayout(std::int64_t orientation, double start,
   return out;
 }
 
-double expChartAxis(std::int64_t orientation, double start, double end, double position, double vMin, double vMax,
-                    std::int64_t decimals, std::int64_t flags, double step, std::int64_t divisions,
-                    double minorLength, double majorLength, std::uint32_t textColor, std::uint32_t lineColor) {
+double expChartAxis(std::int64_t orientation, double start, double end, double position, double vMin,
+                    double vMax, std::int64_t decimals, std::int64_t flags, double step,
+                    std::int64_t divisions, double minorLength, double majorLength, std::uint32_t textColor,
+                    std::uint32_t lineColor) {
   const bool horizontal = (orientation & ~std::int64_t{128}) == 0;
-  EXP_CHART_AXIS_LAYOUT lay = expChartAxisLayout(orientation, start, end, position, vMin, vMax, decimals, flags,
-                                                 step, divisions, minorLength, majorLength);
+  EXP_CHART_AXIS_LAYOUT lay = expChartAxisLayout(orientation, start, end, position, vMin, vMax, decimals,
+                                                 flags, step, divisions, minorLength, majorLength);
   const double p = position;
   auto tick = [&](double c, double len) {
     double a = (flags & EXP_CHART_TICKS_MINUS) ? p - len : p;
     double b = (flags & EXP_CHART_TICKS_PLUS) ? p + len : p;
-    if (horizontal) rt::drawRasterLine(px(c), px(a), px(c), px(b));
-    else rt::drawRasterLine(px(a), px(c), px(b), px(c));
+    if (horizontal)
+      rt::drawRasterLine(px(c), px(a), px(c), px(b));
+    else
+      rt::drawRasterLine(px(a), px(c), px(b), px(c));
   };
   rt::drawRasterFrontColor(lineColor);
-  if (horizontal) rt::drawRasterLine(px(start), px(p), px(end), px(p));
-  else rt::drawRasterLine(px(p), px(start), px(p), px(end));
+  if (horizontal)
+    rt::drawRasterLine(px(start), px(p), px(end), px(p));
+  else
+    rt::drawRasterLine(px(p), px(start), px(p), px(end));
   for (double c : lay.mMinor) tick(c, minorLength);
   for (double c : lay.mMajor) tick(c, majorLength);
   rt::drawRasterFrontColor(textColor);
   rt::drawRasterTextTransparent(true);
-  for (const auto& l : lay.mLabels) rt::drawRasterText(static_cast<int>(px(l.dX)), static_cast<int>(px(l.dY)), l.zText);
+  for (const auto& l : lay.mLabels)
+    rt::drawRasterText(static_cast<int>(px(l.dX)), static_cast<int>(px(l.dY)), l.zText);
   rt::drawRasterTextTransparent(false);
   if (vMax == vMin) return 0;
   return (end - start) / (vMax - vMin);
 }
 
-std::int64_t expChartPlot(std::int64_t flags, std::int64_t count, double x0, double y0, double width, double height,
-                          double xMin, double xMax, double yMin, double yMax, std::uint32_t axisColor,
-                          std::uint32_t lineColor, std::uint32_t barColor, const EXP_CHART_POINT* points) {
+std::int64_t expChartPlot(std::int64_t flags, std::int64_t count, double x0, double y0, double width,
+                          double height, double xMin, double xMax, double yMin, double yMax,
+                          std::uint32_t axisColor, std::uint32_t lineColor, std::uint32_t barColor,
+                          const EXP_CHART_POINT* points) {
   const double t = 0.01 * width;
-  const double sx = expChartAxis(0, x0, x0 + width, y0, xMin, xMax, 0, EXP_CHART_TICKS_MINUS | EXP_CHART_TICKS_PLUS,
-                                 1, 12, t, 2 * t, axisColor, axisColor);
+  const double sx =
+      expChartAxis(0, x0, x0 + width, y0, xMin, xMax, 0, EXP_CHART_TICKS_MINUS | EXP_CHART_TICKS_PLUS, 1, 12,
+                   t, 2 * t, axisColor, axisColor);
   const double sy = expChartAxis(1, y0, y0 + height, x0, yMin, yMax, 0,
-                                 EXP_CHART_TICKS_MINUS | EXP_CHART_TICKS_PLUS | (flags & EXP_CHART_TIME), 1, 10, t,
-                                 2 * t, axisColor, axisColor);
+                                 EXP_CHART_TICKS_MINUS | EXP_CHART_TICKS_PLUS | (flags & EXP_CHART_TIME), 1,
+                                 10, t, 2 * t, axisColor, axisColor);
   if (!points || count <= 0) return 0;
   rt::drawRasterFrontColor(lineColor);
   double lastX = 0, lastY = 0;

@@ -1,4 +1,5 @@
-// Value charts of the export documents: axes with ticks and labels, a value line and range bars on a raster image.
+// Value charts of the export documents: axes with ticks and labels, a value line and range bars on a raster
+// image.
 #pragma once
 
 #include <cstdint>
@@ -29,10 +30,10 @@ struct EXP_CHART_LABEL {
   double dWidth = 0;
 };
 struct EXP_CHART_AXIS_LAYOUT {
-  double dScale = 0;                // pixels per value unit
-  std::int64_t iDivisions = 1;      // minor divisions per step actually used
-  std::vector<double> mMinor;       // axis coordinates of the minor ticks
-  std::vector<double> mMajor;       // axis coordinates of the major ticks
+  double dScale = 0;                     // pixels per value unit
+  std::int64_t iDivisions = 1;           // minor divisions per step actually used
+  std::vector<double> mMinor;            // axis coordinates of the minor ticks
+  std::vector<double> mMajor;            // axis coordinates of the major ticks
   std::vector<EXP_CHART_LABEL> mLabels;  // the labels that are drawn
 };
 
@@ -47,12 +48,14 @@ EXP_CHART_AXIS_LAYOUT expChartAxisLayout(std::int64_t orientation, double start,
 
 // Draws one axis on the current raster output and returns its scale (pixels per value unit).
 // Orientation 0 is horizontal, anything else vertical. Colours are RGB, red in the lowest byte.
-double expChartAxis(std::int64_t orientation, double start, double end, double position, double vMin, double vMax,
-                    std::int64_t decimals, std::int64_t flags, double step, std::int64_t divisions,
-                    double minorLength, double majorLength, std::uint32_t textColor, std::uint32_t lineColor);
+double expChartAxis(std::int64_t orientation, double start, double end, double position, double vMin,
+                    double vMax, std::int64_t decimals, std::int64_t flags, double step,
+                    std::int64_t divisions, double minorLength, double majorLength, std::uint32_t textColor,
+                    std::uint32_t lineColor);
 
 // Draws both axes, the line through the points and a range bar at every point on the current
 // raster output. (x0, y0) is where (xMin, yMin) lies; a negative height runs the y axis upwards.
-std::int64_t expChartPlot(std::int64_t flags, std::int64_t count, double x0, double y0, double width, double height,
-                          double xMin, double xMax, double yMin, double yMax, std::uint32_t axisColor,
-                          std::uint32_t lineColor, std::uint32_t barColor, const EXP_CHART_POINT* points);
+std::int64_t expChartPlot(std::int64_t flags, std::int64_t count, double x0, double y0, double width,
+                          double height, double xMin, double xMax, double yMin, double yMax,
+                          std::uint32_t axisColor, std::uint32_t lineColor, std::uint32_t barColor,
+                          const EXP_CHART_POINT* points);

@@ -1,4 +1,5 @@
-// Vector drawing in millimetres onto a canvas, the printer, a PDF file or an image, with one text engine for all.
+// Vector drawing in millimetres onto a canvas, the printer, a PDF file or an image, with one text engine for
+// all.
 #pragma once
 
 #include <cstdint>
@@ -39,8 +40,8 @@ double drawTextAdvance(int font, double size, const std::string& text);
 // The visible part (ink) of a one-line text, relative to the text origin (x of the pen at the
 // start, y of the top of the text line); all zero for an empty or blank text.
 struct DrawInk {
-  double left = 0;    // offset of the ink from the origin
-  double top = 0;     // offset of the ink from the top of the line
+  double left = 0;  // offset of the ink from the origin
+  double top = 0;   // offset of the ink from the top of the line
   double width = 0;
   double height = 0;
 };

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
-
 #include <cmath>
 
 #include "rt/draw/draw.h"
@@ -14,7 +13,9 @@
 
 namespace rt {
 
-QImage* drawImageQt(long long image) { return image > 0 ? guiImageQImage(image) : nullptr; }
+QImage* drawImageQt(long long image) {
+  return image > 0 ? guiImageQImage(image) : nullptr;
+}
 
 long long drawImageFromQt(const QImage& image) {
   if (image.isNull()) return 0;
@@ -47,7 +48,9 @@ void drawImageFree(long long image) {
   if (image > 0) guiImageFree(image);
 }
 
-bool drawImageValid(long long image) { return drawImageQt(image) != nullptr; }
+bool drawImageValid(long long image) {
+  return drawImageQt(image) != nullptr;
+}
 
 int drawImageWidth(long long image) {
   QImage* img = drawImageQt(image);

@@ -3,7 +3,6 @@
 
 #include <QImage>
 #include <QRawFont>
-
 #include <array>
 #include <cstdint>
 #include <string>

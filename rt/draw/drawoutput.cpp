@@ -29,7 +29,9 @@ void DrawOutput::lineTo(double x, double y) {
   curY_ = y;
 }
 
-void DrawOutput::lineRel(double dx, double dy) { lineTo(curX_ + dx, curY_ + dy); }
+void DrawOutput::lineRel(double dx, double dy) {
+  lineTo(curX_ + dx, curY_ + dy);
+}
 
 void DrawOutput::addRect(double x, double y, double w, double h) {
   moveTo(x, y);
@@ -47,8 +49,10 @@ void DrawOutput::addArc(double cx, double cy, double rx, double ry, double a0, d
   const double rad = std::numbers::pi / 180.0;
   double t0 = a0 * rad;
   double sx = cx + rx * std::cos(t0), sy = cy + ry * std::sin(t0);
-  if (connect && !path_.empty()) lineTo(sx, sy);
-  else moveTo(sx, sy);
+  if (connect && !path_.empty())
+    lineTo(sx, sy);
+  else
+    moveTo(sx, sy);
   int parts = std::max(1, static_cast<int>(std::ceil(sweep / 90.0 - 1e-9)));
   double step = sweep * rad / parts;
   double k = 4.0 / 3.0 * std::tan(step / 4.0);
@@ -119,8 +123,10 @@ void DrawOutput::drawParagraph(double x, double y, double w, double h, const std
   for (const auto& line : lines) {
     if (ly >= y + h) break;
     double lx = x;
-    if (align == DRAW_ALIGN_RIGHT) lx = x + w - line.width;
-    else if (align == DRAW_ALIGN_CENTER) lx = x + (w - line.width) / 2;
+    if (align == DRAW_ALIGN_RIGHT)
+      lx = x + w - line.width;
+    else if (align == DRAW_ALIGN_CENTER)
+      lx = x + (w - line.width) / 2;
     drawText(lx, ly, line.text);
     ly += lh;
   }

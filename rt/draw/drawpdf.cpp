@@ -1,13 +1,11 @@
 // PDF output on libharu: vector paths, UTF-8 text in embedded TrueType fonts, images.
 #include <hpdf.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
-
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -84,7 +82,8 @@ class PdfOutput : public DrawOutput {
   void fillAll() override {
     if (!page_) return;
     fillColor();
-    HPDF_Page_Rectangle(page_, 0, 0, static_cast<HPDF_REAL>(curW_ * kPt), static_cast<HPDF_REAL>(curH_ * kPt));
+    HPDF_Page_Rectangle(page_, 0, 0, static_cast<HPDF_REAL>(curW_ * kPt),
+                        static_cast<HPDF_REAL>(curH_ * kPt));
     HPDF_Page_Fill(page_);
   }
 
@@ -125,7 +124,8 @@ class PdfOutput : public DrawOutput {
   void strokeOps(const std::vector<DrawPathOp>& ops, double width, int cap) override {
     if (!page_) return;
     DrawColor c = color_;
-    HPDF_Page_SetRGBStroke(page_, (c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f);
+    HPDF_Page_SetRGBStroke(page_, (c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f,
+                           ((c >> 16) & 0xFF) / 255.0f);
     setAlpha(static_cast<int>((c >> 24) & 0xFF));
     HPDF_Page_SetLineWidth(page_, static_cast<HPDF_REAL>(width * std::sqrt(sx_ * sy_) * kPt));
     HPDF_Page_SetLineCap(page_, cap == DRAW_CAP_SQUARE ? HPDF_PROJECTING_SCUARE_END : HPDF_BUTT_END);
@@ -181,12 +181,18 @@ class PdfOutput : public DrawOutput {
   void emitPath(const std::vector<DrawPathOp>& ops) {
     for (const auto& op : ops) {
       switch (op.kind) {
-        case DrawPathOp::Move: HPDF_Page_MoveTo(page_, X(op.x), Y(op.y)); break;
-        case DrawPathOp::Line: HPDF_Page_LineTo(page_, X(op.x), Y(op.y)); break;
+        case DrawPathOp::Move:
+          HPDF_Page_MoveTo(page_, X(op.x), Y(op.y));
+          break;
+        case DrawPathOp::Line:
+          HPDF_Page_LineTo(page_, X(op.x), Y(op.y));
+          break;
         case DrawPathOp::Cubic:
           HPDF_Page_CurveTo(page_, X(op.x1), Y(op.y1), X(op.x2), Y(op.y2), X(op.x), Y(op.y));
           break;
-        case DrawPathOp::Close: HPDF_Page_ClosePath(page_); break;
+        case DrawPathOp::Close:
+          HPDF_Page_ClosePath(page_);
+          break;
       }
     }
   }

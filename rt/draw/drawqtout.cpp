@@ -10,7 +10,6 @@
 #include <QPrinter>
 #include <QRawFont>
 #include <QWidget>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -27,8 +26,8 @@ namespace rt {
 namespace {
 
 QColor toQColor(DrawColor c) {
-  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF), static_cast<int>((c >> 16) & 0xFF),
-                static_cast<int>((c >> 24) & 0xFF));
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF), static_cast<int>((c >> 24) & 0xFF));
 }
 
 DrawCanvasLookup& canvasLookup() {
@@ -64,7 +63,8 @@ class QtOutput : public DrawOutput {
     dpmmX_ = device->logicalDpiX() / 25.4;
     dpmmY_ = device->logicalDpiY() / 25.4;
     // An image keeps its resolution exactly; the device's dpi figures are whole numbers.
-    if (auto* img = dynamic_cast<QImage*>(device); img && img->dotsPerMeterX() > 0 && img->dotsPerMeterY() > 0) {
+    if (auto* img = dynamic_cast<QImage*>(device);
+        img && img->dotsPerMeterX() > 0 && img->dotsPerMeterY() > 0) {
       dpmmX_ = img->dotsPerMeterX() / 1000.0;
       dpmmY_ = img->dotsPerMeterY() / 1000.0;
     }
@@ -193,10 +193,18 @@ class QtOutput : public DrawOutput {
     QPainterPath path;
     for (const auto& op : ops) {
       switch (op.kind) {
-        case DrawPathOp::Move: path.moveTo(op.x, op.y); break;
-        case DrawPathOp::Line: path.lineTo(op.x, op.y); break;
-        case DrawPathOp::Cubic: path.cubicTo(op.x1, op.y1, op.x2, op.y2, op.x, op.y); break;
-        case DrawPathOp::Close: path.closeSubpath(); break;
+        case DrawPathOp::Move:
+          path.moveTo(op.x, op.y);
+          break;
+        case DrawPathOp::Line:
+          path.lineTo(op.x, op.y);
+          break;
+        case DrawPathOp::Cubic:
+          path.cubicTo(op.x1, op.y1, op.x2, op.y2, op.x, op.y);
+          break;
+        case DrawPathOp::Close:
+          path.closeSubpath();
+          break;
       }
     }
     return path;
@@ -225,7 +233,9 @@ class QtOutput : public DrawOutput {
 
 }  // namespace
 
-void drawSetCanvasLookup(DrawCanvasLookup lookup) { canvasLookup() = std::move(lookup); }
+void drawSetCanvasLookup(DrawCanvasLookup lookup) {
+  canvasLookup() = std::move(lookup);
+}
 
 std::unique_ptr<DrawOutput> drawOpenDevice(QPaintDevice* device, std::function<void()> done) {
   if (!device || device->width() <= 0 || device->height() <= 0) return nullptr;
@@ -233,7 +243,9 @@ std::unique_ptr<DrawOutput> drawOpenDevice(QPaintDevice* device, std::function<v
   return std::make_unique<QtOutput>(device, nullptr, std::move(done));
 }
 
-std::unique_ptr<DrawOutput> drawOpenImage(long long image) { return drawOpenDevice(drawImageQt(image)); }
+std::unique_ptr<DrawOutput> drawOpenImage(long long image) {
+  return drawOpenDevice(drawImageQt(image));
+}
 
 namespace {
 

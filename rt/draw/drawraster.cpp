@@ -1,6 +1,5 @@
 // Raster drawing in pixels on an image: lines and text for charts.
 #include <QImage>
-
 #include <cmath>
 #include <memory>
 
@@ -28,7 +27,9 @@ Raster& raster() {
   return *r;
 }
 
-DrawColor rgba(std::uint32_t c) { return (c & 0xFFFFFF) | 0xFF000000u; }
+DrawColor rgba(std::uint32_t c) {
+  return (c & 0xFFFFFF) | 0xFF000000u;
+}
 
 int currentFont() {
   auto& r = raster();
@@ -71,9 +72,15 @@ void drawRasterStop() {
   r.image = 0;
 }
 
-void drawRasterFrontColor(std::uint32_t c) { raster().front = c; }
-void drawRasterBackColor(std::uint32_t c) { raster().back = c; }
-void drawRasterTextTransparent(bool transparent) { raster().transparent = transparent; }
+void drawRasterFrontColor(std::uint32_t c) {
+  raster().front = c;
+}
+void drawRasterBackColor(std::uint32_t c) {
+  raster().back = c;
+}
+void drawRasterTextTransparent(bool transparent) {
+  raster().transparent = transparent;
+}
 
 void drawRasterFont(int font, double sizePx) {
   auto& r = raster();
@@ -120,7 +127,8 @@ int drawRasterTextWidth(const std::string& text) {
 
 int drawRasterTextHeight(const std::string&) {
   int font = currentFont();
-  return static_cast<int>(std::lround(drawFontAscent(font, raster().size) + drawFontDescent(font, raster().size)));
+  return static_cast<int>(
+      std::lround(drawFontAscent(font, raster().size) + drawFontDescent(font, raster().size)));
 }
 
 }  // namespace rt

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QString>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -35,7 +34,8 @@ namespace {
 
 int be16(const QByteArray& t, int at) {
   if (at + 2 > t.size()) return 0;
-  auto v = static_cast<std::int16_t>((static_cast<unsigned char>(t[at]) << 8) | static_cast<unsigned char>(t[at + 1]));
+  auto v = static_cast<std::int16_t>((static_cast<unsigned char>(t[at]) << 8) |
+                                     static_cast<unsigned char>(t[at + 1]));
   return v;
 }
 
@@ -104,11 +104,13 @@ std::u32string decodeText(const std::string& text) {
     }
     bool ok = i + len <= n;
     for (int k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80) ok = false;
-      else c = (c << 6) | (p[i + k] & 0x3F);
+      if ((p[i + k] & 0xC0) != 0x80)
+        ok = false;
+      else
+        c = (c << 6) | (p[i + k] & 0x3F);
     }
-    if (!ok || (len == 2 && c < 0x80) || (len == 3 && c < 0x800) || (len == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
-        (c >= 0xD800 && c <= 0xDFFF)) {
+    if (!ok || (len == 2 && c < 0x80) || (len == 3 && c < 0x800) ||
+        (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
       out.push_back(0xFFFD);
       ++i;
       continue;
@@ -214,7 +216,8 @@ std::string findFile(const char* dir, const char* file) {
 }
 
 std::string lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   while (!s.empty() && s.back() == ' ') s.pop_back();
   while (!s.empty() && s.front() == ' ') s.erase(s.begin());
   return s;
@@ -302,7 +305,9 @@ int drawFontLoad(const std::string& name, int style) {
   return handle;
 }
 
-void drawFontFree(int font) { drawint::fonts().erase(font); }
+void drawFontFree(int font) {
+  drawint::fonts().erase(font);
+}
 
 std::string drawFontFile(int font) {
   Face* f = fontFace(font);

@@ -15,9 +15,7 @@ struct Raster {
     rt::drawRasterStop();
     rt::drawImageFree(img);
   }
-  bool is(int x, int y, std::uint32_t rgb) const {
-    return (rt::drawImagePixel(img, x, y) & 0xFFFFFF) == rgb;
-  }
+  bool is(int x, int y, std::uint32_t rgb) const { return (rt::drawImagePixel(img, x, y) & 0xFFFFFF) == rgb; }
   // A pixel of about that colour at or next to (x, y): diagonal lines are anti-aliased.
   bool near(int x, int y, std::uint32_t rgb) const {
     for (int dy = -1; dy <= 1; ++dy)
@@ -41,8 +39,9 @@ TEST(ExpChart, LabelTexts) {
     double v;
     std::int64_t decimals, flags;
     const char* text;
-  } cases[] = {{125, 0, 16, "2:05.00"}, {65, 0, 16, "1:05.00"},  {59.5, 0, 16, "0:59.50"}, {600, 2, 16, "10:00.00"},
-               {3.456, 2, 0, "3.46"},   {20, 0, 0, "20"},        {-0.001, 1, 0, "0.0"},    {-3, 0, 0, "-3"}};
+  } cases[] = {{125, 0, 16, "2:05.00"},  {65, 0, 16, "1:05.00"}, {59.5, 0, 16, "0:59.50"},
+               {600, 2, 16, "10:00.00"}, {3.456, 2, 0, "3.46"},  {20, 0, 0, "20"},
+               {-0.001, 1, 0, "0.0"},    {-3, 0, 0, "-3"}};
   for (const auto& c : cases) EXPECT_EQ(expChartLabel(c.v, c.decimals, c.flags), c.text) << c.v;
 }
 
@@ -122,7 +121,9 @@ TEST(ExpChart, SinglePointDrawsOnlyItsBar) {
   int line = 0;
   for (int y = 0; y < 300; ++y)
     for (int x = 0; x < 400; ++x)
-      if (((rt::drawImagePixel(r.img, x, y) & 0xFF) > 150) && ((rt::drawImagePixel(r.img, x, y) >> 8 & 0xFF) < 100)) ++line;
+      if (((rt::drawImagePixel(r.img, x, y) & 0xFF) > 150) &&
+          ((rt::drawImagePixel(r.img, x, y) >> 8 & 0xFF) < 100))
+        ++line;
   EXPECT_EQ(line, 0);
   EXPECT_TRUE(r.is(200, 150, kBar));
 }

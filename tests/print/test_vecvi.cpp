@@ -13,9 +13,13 @@ struct DocDeleter {
 };
 using Doc = std::unique_ptr<VECVI_DOCUMENT, DocDeleter>;
 
-Doc a4() { return Doc(vecviCreate("210,297", 1)); }
+Doc a4() {
+  return Doc(vecviCreate("210,297", 1));
+}
 
-const VECVI_ELEMENT& lastElement(VECVI_DOCUMENT* d) { return d->Sections.back()->Blocks.back().Elements.back(); }
+const VECVI_ELEMENT& lastElement(VECVI_DOCUMENT* d) {
+  return d->Sections.back()->Blocks.back().Elements.back();
+}
 
 // A header of the given extent height: one empty cell.
 void header(VECVI_DOCUMENT* d, double h) {
@@ -41,7 +45,7 @@ TEST(VecViDocument, FormatAndOrientationGivePageSize) {
     std::int64_t orientation;
     double w, h;
   } cases[] = {{"210,297", 1, 210, 297}, {"210,297", 2, 297, 210}, {"210,297", 0, 0, 0},
-               {"148,210", 1, 148, 210}, {"abc,297", 1, 0, 297}, {"210", 1, 210, 0}};
+               {"148,210", 1, 148, 210}, {"abc,297", 1, 0, 297},   {"210", 1, 210, 0}};
   for (const auto& c : cases) {
     Doc d(vecviCreate(c.format, c.orientation));
     EXPECT_DOUBLE_EQ(d->PageSize.dWidth, c.w) << c.format << " " << c.orientation;
@@ -89,7 +93,8 @@ TEST(VecViDocument, SetFontStyleKeepsNameAndSize) {
   vecviSetFont(d.get(), "Courier New", 0, 3);
   EXPECT_EQ(vecviSetFontStyle(d.get(), VECVI_FONT_BOLD), 1);
   EXPECT_DOUBLE_EQ(d->dFontSize, 3);
-  EXPECT_NE(rt::drawFontFile(static_cast<int>(d->iCurrentFont)).find("LiberationMono-Bold"), std::string::npos);
+  EXPECT_NE(rt::drawFontFile(static_cast<int>(d->iCurrentFont)).find("LiberationMono-Bold"),
+            std::string::npos);
   d->iCurrentFont = 987654;  // not among the loaded fonts
   EXPECT_EQ(vecviSetFontStyle(d.get(), 0), 0);
 }
@@ -306,7 +311,8 @@ TEST(VecViPagination, TallKeepTogetherBlockIsBrokenNotMovedToEmptyPage) {
   footer(d.get(), 6);
   vecviBeginSection(d.get(), "", 0, 0);
   vecviBeginBlock(d.get(), 0);
-  for (int i = 0; i < 70; ++i) vecviTextCell(d.get(), 0, 5, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 1, 0);  // 350 mm
+  for (int i = 0; i < 70; ++i)
+    vecviTextCell(d.get(), 0, 5, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 1, 0);  // 350 mm
   vecviProcess(d.get());
   auto& s = *d->Sections[0];
   const double limit = 297 - 12 - 6;

@@ -1,10 +1,8 @@
 // Drawing print documents: PDF files, the preview canvas, the printer, view settings.
 #include <gtest/gtest.h>
-
-#include <QImage>
-
 #include <sys/stat.h>
 
+#include <QImage>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -42,13 +40,17 @@ std::string run(const std::string& cmd) {
   return out;
 }
 
-bool havePoppler() { return !run("command -v pdfinfo pdftotext pdftoppm").empty(); }
+bool havePoppler() {
+  return !run("command -v pdfinfo pdftotext pdftoppm").empty();
+}
 
 // A field of pdfinfo's report, such as "Pages" or "Page size".
 std::string pdfInfo(const std::string& report, const std::string& key) {
   size_t at = report.find("\n" + key + ":");
-  if (at == std::string::npos) at = report.rfind(key + ":", 0);
-  else ++at;
+  if (at == std::string::npos)
+    at = report.rfind(key + ":", 0);
+  else
+    ++at;
   if (at == std::string::npos) return "";
   size_t v = report.find_first_not_of(' ', at + key.size() + 1);
   size_t e = report.find('\n', v);
@@ -69,7 +71,7 @@ void useCanvas(long long image) {
 
 long long canvasImage(double wMm, double hMm, double dpi) {
   auto img = rt::drawImageCreate(static_cast<int>(std::lround(wMm * dpi / 25.4)),
-                                static_cast<int>(std::lround(hMm * dpi / 25.4)));
+                                 static_cast<int>(std::lround(hMm * dpi / 25.4)));
   rt::drawImageSetResolution(img, dpi);
   return img;
 }
@@ -83,7 +85,8 @@ Doc sampleDocument() {
   vecviBeginHeader(doc);
   vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 4);
   vecviSetLineSize(doc, 0.4);
-  vecviTextCell(doc, w / 3, 6, "Meldeergebnis Bezirksmeisterschaften", VECVI_LN_RIGHT, VECVI_BORDER_BOTTOM, 8, 16, 0);
+  vecviTextCell(doc, w / 3, 6, "Meldeergebnis Bezirksmeisterschaften", VECVI_LN_RIGHT, VECVI_BORDER_BOTTOM, 8,
+                16, 0);
   vecviSetFont(doc, "Arial", 0, 3);
   vecviTextCell(doc, w / 3, 6, "SV Wasserfreunde Köln", VECVI_LN_RIGHT, VECVI_BORDER_BOTTOM, 16, 4, 0);
   vecviTextCell(doc, w / 3, 6, "Saison 2024/25", VECVI_LN_NEXTLINE, VECVI_BORDER_BOTTOM, 2, 4, 0);
@@ -123,11 +126,14 @@ Doc sampleDocument() {
   vecviSetFillColor(doc, -1);
   vecviSetFont(doc, "Arial", 0, 3.2);
   const char* names[] = {"Müller, Jörg", "Özdemir, Ayşe", "Weiß, Käthe", "Groß, Ändrea", "Łukasz, Paweł"};
-  const char* clubs[] = {"SV Düsseldorf", "SG Köln-Süd", "TuS Öhringen", "Wasserfreunde Fürth", "SC Großgmain"};
+  const char* clubs[] = {"SV Düsseldorf", "SG Köln-Süd", "TuS Öhringen", "Wasserfreunde Fürth",
+                         "SC Großgmain"};
   for (int r = 0; r < 120; ++r) {
     vecviBeginBlock(doc, 0);
-    std::string t = std::to_string(1 + r / 60) + ":" + (r % 60 < 10 ? "0" : "") + std::to_string(r % 60) + ",12";
-    std::string cells[] = {std::to_string(r + 1) + ".", names[r % 5], clubs[r % 5], std::to_string(2000 + r % 12), t};
+    std::string t =
+        std::to_string(1 + r / 60) + ":" + (r % 60 < 10 ? "0" : "") + std::to_string(r % 60) + ",12";
+    std::string cells[] = {std::to_string(r + 1) + ".", names[r % 5], clubs[r % 5],
+                           std::to_string(2000 + r % 12), t};
     for (int c = 0; c < 5; ++c)
       vecviTextCell(doc, cols[c], 5, cells[c], c == 4 ? VECVI_LN_NEXTLINE : VECVI_LN_RIGHT,
                     VECVI_BORDER_LEFT | VECVI_BORDER_RIGHT | VECVI_BORDER_BOTTOM, c == 4 ? 2 : 8, 16, 0);
@@ -142,7 +148,9 @@ Doc sampleDocument() {
     const char* name;
     double share;
     std::int64_t color;
-  } slices[] = {{"Freistil", 40, 0xFFD08020}, {"Brust", 25, 0xFF2080D0}, {"Rücken", 20, 0xFF20A040},
+  } slices[] = {{"Freistil", 40, 0xFFD08020},
+                {"Brust", 25, 0xFF2080D0},
+                {"Rücken", 20, 0xFF20A040},
                 {"Schmetterling", 15, 0xFF3030C0}};
   vecviSetXPos(doc, 60, 0);
   double a = -90;
@@ -170,7 +178,8 @@ Doc sampleDocument() {
   vecviBeginSection(doc, "", 2, -1);
   vecviBeginBlock(doc, 1);
   vecviSetFont(doc, "Arial", 0, 4);
-  vecviTextCell(doc, 0, 8, "Anhang ohne Seitenzahl – Seite {Nb}", VECVI_LN_NEXTLINE, VECVI_BORDER_ALL, 16, 16, 0);
+  vecviTextCell(doc, 0, 8, "Anhang ohne Seitenzahl – Seite {Nb}", VECVI_LN_NEXTLINE, VECVI_BORDER_ALL, 16, 16,
+                0);
   return d;
 }
 
@@ -221,13 +230,14 @@ TEST(VecViOutput, SampleDocumentAsPdf) {
   EXPECT_EQ(pdfInfo(info, "Pages"), std::to_string(pages)) << info;
   EXPECT_EQ(pdfInfo(info, "Page size"), "595.276 x 841.89 pts (A4)") << info;
   // The landscape appendix keeps its own page size.
-  std::string last = run("pdfinfo -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " '" + pdf + "'");
+  std::string last =
+      run("pdfinfo -f " + std::to_string(pages) + " -l " + std::to_string(pages) + " '" + pdf + "'");
   EXPECT_NE(last.find("841.89 x 595.276"), std::string::npos) << last;
 
   std::string text = run("pdftotext -layout '" + pdf + "' -");
   for (const char* want : {"Grüße an alle Aktiven – Straße der Meister", "Äußerst knappe", "Müller, Jörg",
-                           "Özdemir, Ayşe", "Wasserfreunde Fürth", "Łukasz, Paweł", "Seite 1/", "Rücken – 20 %",
-                           "Anhang ohne Seitenzahl – Seite {Nb}", "SV Wasserfreunde Köln"})
+                           "Özdemir, Ayşe", "Wasserfreunde Fürth", "Łukasz, Paweł", "Seite 1/",
+                           "Rücken – 20 %", "Anhang ohne Seitenzahl – Seite {Nb}", "SV Wasserfreunde Köln"})
     EXPECT_NE(text.find(want), std::string::npos) << want;
   // The unnumbered appendix page does not count: the total is pages - 1 on every numbered page.
   const std::string total = "/" + std::to_string(pages - 1);
@@ -259,8 +269,8 @@ TEST(VecViOutput, PreviewImageShowsTheSamePagesAsThePdf) {
   const double dpi = 100;
   ASSERT_EQ(vecviGetPageCount(d.get(), 0), 5);
   for (int page : {1, 2, 4, 5}) {
-    run("pdftoppm -png -r 100 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' '" +
-        tempDir() + "ref'");
+    run("pdftoppm -png -r 100 -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf +
+        "' '" + tempDir() + "ref'");
     char name[64];
     std::snprintf(name, sizeof name, "ref-%d.png", page);
     QImage ref(QString::fromStdString(tempDir() + name));
@@ -307,8 +317,11 @@ TEST(VecViOutput, TextLinesMatchBetweenCanvasAndPdf) {
     double size;
     std::int64_t align;
     double width;
-  } cases[] = {{"Arial", 0, 4, 8, 120},       {"Arial", 256, 3.5, 2, 150}, {"Courier New", 0, 3, 16, 100},
-               {"Arial", 512, 4.5, 2, 184},   {"Times New Roman", 0, 4, 8, 90}};
+  } cases[] = {{"Arial", 0, 4, 8, 120},
+               {"Arial", 256, 3.5, 2, 150},
+               {"Courier New", 0, 3, 16, 100},
+               {"Arial", 512, 4.5, 2, 184},
+               {"Times New Roman", 0, 4, 8, 90}};
   for (const auto& c : cases) {
     vecviSetFont(d.get(), c.font, c.style, c.size);
     vecviParagraphCell(d.get(), c.width, 0, text, VECVI_LN_NEXTLINE, 0, c.align, 0);
@@ -411,7 +424,8 @@ TEST(VecViOutput, RightAlignedTextEndsOneMillimetreInsideTheCell) {
     vecviBeginSection(d.get(), "", 0, 0);
     vecviBeginBlock(d.get(), 0);
     vecviSetFont(d.get(), "Arial", style, 5);
-    vecviTextCell(d.get(), 40, 10, "Staffel", VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_RIGHT, VECVI_VALIGN_BOTTOM, 0);
+    vecviTextCell(d.get(), 40, 10, "Staffel", VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_RIGHT, VECVI_VALIGN_BOTTOM,
+                  0);
     auto img = canvasImage(60, 20, dpi);
     useCanvas(img);
     ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
@@ -457,14 +471,16 @@ TEST(VecViOutput, PageNumberTokensOnEveryPage) {
   vecviTextCell(d.get(), 0, 6, "Seite {Nb}/{NbTotal}", VECVI_LN_NEXTLINE, 0, 2, 16, 0);
   vecviBeginSection(d.get(), "", 0, 0);
   vecviBeginBlock(d.get(), 1);
-  for (int i = 0; i < 54 * 7 - 20; ++i) vecviTextCell(d.get(), 0, 4.9, "Zeile {Nb}", VECVI_LN_NEXTLINE, 0, 8, 16, 0);
+  for (int i = 0; i < 54 * 7 - 20; ++i)
+    vecviTextCell(d.get(), 0, 4.9, "Zeile {Nb}", VECVI_LN_NEXTLINE, 0, 8, 16, 0);
   ASSERT_EQ(vecviOutputPdf(d.get(), tempDir() + "nummern.pdf"), 1);
   ASSERT_EQ(vecviGetPageCount(d.get(), 0), 7);
   EXPECT_EQ(d->Sections[0]->Pages[2].Footer.Area.Elements[0].zText, "Seite 3/7");
   EXPECT_EQ(d->Sections[0]->Blocks[0].Elements.back().zText, "Zeile 7");
   if (havePoppler()) {
     std::string text = run("pdftotext '" + tempDir() + "nummern.pdf' -");
-    for (int p = 1; p <= 7; ++p) EXPECT_NE(text.find("Seite " + std::to_string(p) + "/7"), std::string::npos) << p;
+    for (int p = 1; p <= 7; ++p)
+      EXPECT_NE(text.find("Seite " + std::to_string(p) + "/7"), std::string::npos) << p;
   }
 }
 
@@ -511,7 +527,8 @@ TEST(VecViOutput, QuarterPieIsTheLowerRightQuarter) {
   useCanvas(img);
   ASSERT_EQ(vecviOutputCanvas(d.get(), kCanvas, 1), 1);
   auto isRed = [&](double xMm, double yMm) {
-    rt::DrawColor c = rt::drawImagePixel(img, static_cast<int>(xMm * 50 / 25.4), static_cast<int>(yMm * 50 / 25.4));
+    rt::DrawColor c =
+        rt::drawImagePixel(img, static_cast<int>(xMm * 50 / 25.4), static_cast<int>(yMm * 50 / 25.4));
     return (c & 0xFF) > 200 && ((c >> 8) & 0xFF) < 60;
   };
   EXPECT_TRUE(isRed(28, 28));
@@ -565,7 +582,7 @@ TEST(VecViOutput, FailedPdfWriteReportsFailureAndLeavesNothing) {
   ASSERT_EQ(vecviOutputPdf(d.get(), target), 1);
   std::string head = run("head -c 5 '" + target + "'");
   EXPECT_EQ(head, "%PDF-");
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(target.c_str(), &st), 0);
   EXPECT_NE(st.st_mode & 0044, 0u) << "a written PDF is readable like any other document";
 }

@@ -33,7 +33,9 @@ struct Font {
   ~Font() { rt::drawFontFree(h); }
 };
 
-std::string fileName(int font) { return std::filesystem::path(rt::drawFontFile(font)).filename().string(); }
+std::string fileName(int font) {
+  return std::filesystem::path(rt::drawFontFile(font)).filename().string();
+}
 
 }  // namespace
 
@@ -46,7 +48,8 @@ TEST(DrawFonts, FamiliesMapToMetricCompatibleFiles) {
       {"Arial", 0, "LiberationSans-Regular.ttf"},
       {"arial", rt::DRAW_FONT_BOLD, "LiberationSans-Bold.ttf"},
       {"Arial", rt::DRAW_FONT_ITALIC, "LiberationSans-Italic.ttf"},
-      {"Arial", rt::DRAW_FONT_BOLD | rt::DRAW_FONT_ITALIC | rt::DRAW_FONT_UNDERLINE, "LiberationSans-BoldItalic.ttf"},
+      {"Arial", rt::DRAW_FONT_BOLD | rt::DRAW_FONT_ITALIC | rt::DRAW_FONT_UNDERLINE,
+       "LiberationSans-BoldItalic.ttf"},
       {"Courier New", 0, "LiberationMono-Regular.ttf"},
       {"Courier New", rt::DRAW_FONT_STRIKEOUT, "LiberationMono-Regular.ttf"},
       {"Times New Roman", rt::DRAW_FONT_BOLD, "LiberationSerif-Bold.ttf"},
@@ -79,14 +82,14 @@ TEST(DrawText, InkAndVerticalMetrics) {
   rt::DrawInk u = rt::drawTextInk(f.h, 10, "H");
   rt::DrawInk uu = rt::drawTextInk(f.h, 10, "Ä");
   EXPECT_GT(u.width, 0);
-  EXPECT_LT(uu.top, u.top);  // the dots reach higher
+  EXPECT_LT(uu.top, u.top);                                          // the dots reach higher
   EXPECT_NEAR(u.top + u.height, rt::drawFontAscent(f.h, 10), 0.05);  // sits on the baseline
   rt::DrawInk blank = rt::drawTextInk(f.h, 10, "   ");
   EXPECT_EQ(blank.width, 0);
   EXPECT_EQ(blank.height, 0);
   rt::DrawInk g = rt::drawTextInk(f.h, 10, "g");
   EXPECT_GT(g.top + g.height, rt::drawFontAscent(f.h, 10));  // descender
-  EXPECT_NEAR(rt::drawLineHeight(f.h, 10), 11.5, 0.05);     // ascent, descent and gap of Arial
+  EXPECT_NEAR(rt::drawLineHeight(f.h, 10), 11.5, 0.05);      // ascent, descent and gap of Arial
 }
 
 TEST(DrawText, LineBreaking) {
@@ -126,7 +129,8 @@ TEST(DrawText, LineBreaking) {
   EXPECT_EQ(texts(std::string("a\x01") + "b", wide), (V{"ab"}));
   EXPECT_EQ(texts("x\xC3(y", wide), (V{"x\xEF\xBF\xBD(y"}));
   // The paragraph height counts the lines.
-  EXPECT_DOUBLE_EQ(rt::drawParagraphHeight(f.h, size, "eins zwei drei", w2 - 0.01), 2 * rt::drawLineHeight(f.h, size));
+  EXPECT_DOUBLE_EQ(rt::drawParagraphHeight(f.h, size, "eins zwei drei", w2 - 0.01),
+                   2 * rt::drawLineHeight(f.h, size));
 }
 
 TEST(DrawImages, CreateCopyPixelsAndPng) {
@@ -194,7 +198,8 @@ TEST(DrawOutputs, PdfTextIsUtf8InEmbeddedFonts) {
   out->drawText(20, 30, "Courier unterstrichen");
   ASSERT_TRUE(out->newPage(297, 210));
   out->setFont(sans.h, 4);
-  out->drawParagraph(20, 20, 60, 50, "Ein Absatz, der in mehrere Zeilen umbrochen wird, mit ä ö ü.", rt::DRAW_ALIGN_LEFT);
+  out->drawParagraph(20, 20, 60, 50, "Ein Absatz, der in mehrere Zeilen umbrochen wird, mit ä ö ü.",
+                     rt::DRAW_ALIGN_LEFT);
   ASSERT_TRUE(out->end());
   std::string text = run("pdftotext '" + pdf + "' -");
   EXPECT_NE(text.find("Grüße – Straße, Äpfel, Öl, Übung, 25 €"), std::string::npos) << text;
@@ -241,7 +246,9 @@ TEST(DrawRaster, LinesAndTextInPixels) {
   int blue = 0;
   for (int y = 20; y < 20 + h; ++y)
     for (int x = 20; x < 20 + w; ++x)
-      if (((rt::drawImagePixel(img, x, y) >> 16) & 0xFF) > 200 && (rt::drawImagePixel(img, x, y) & 0xFF) < 100) ++blue;
+      if (((rt::drawImagePixel(img, x, y) >> 16) & 0xFF) > 200 &&
+          (rt::drawImagePixel(img, x, y) & 0xFF) < 100)
+        ++blue;
   EXPECT_GT(blue, 30);
   rt::drawImageFree(img);
   EXPECT_FALSE(rt::drawRasterStart(987654));
