@@ -11,7 +11,9 @@
 #include "db/db.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiEvent.h"
+#include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -53,6 +55,8 @@ void mainRegister() {
   for (const rt::GuiConstant& c : rt::guiEventConstants()) sysRegister(c.name, c.value);
   prefsRegister();
   uiRegister();
+  uiListRegister();
+  uiClassRegister();
 }
 
 void mainProgram() {

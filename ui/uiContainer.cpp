@@ -15,7 +15,8 @@
 #include "rt/xml.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
-#include "ui/uiPending.h"
+#include "ui/uiList.h"
+#include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -337,6 +338,7 @@ const std::vector<std::pair<std::string, UI_CONTAINER>>& uiContainerTable() {
 }
 
 void uiContainerReset() {
+  uiListReset();
   st().table.clear();
   st().stack.clear();
   st().lock = 0;

@@ -51,5 +51,7 @@ std::int64_t uiListScrollbarWidth(std::int64_t list);
 
 // The registered list of a page (upper-case module name), nullptr when none.
 UI_LIST* uiListRecord(const std::string& page, std::int64_t list);
-// Forgets the list-to-page cache (tests start over; the records live in the page table).
+// Registers the list procedures called by name.
+void uiListRegister();
+// Forgets the list-to-page cache and the column-click bindings (tests start over).
 void uiListReset();

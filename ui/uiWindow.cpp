@@ -13,7 +13,8 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
-#include "ui/uiPending.h"
+#include "ui/uiList.h"
+#include "ui/uiTypeAhead.h"
 
 namespace {
 

@@ -1,0 +1,258 @@
+// UI classes of the definition: input masks for amounts and swim times, text styles, and the
+// nation and para-class fills of combo boxes.
+#include "ui/uiClass.h"
+
+#include <map>
+#include <vector>
+
+#include "app/misc.h"
+#include "app/sys.h"
+#include "rt/gui/gui.h"
+#include "rt/regex.h"
+#include "ui/ui.h"
+
+namespace {
+
+constexpr int kRegexZeroDecimal = 12;
+constexpr int kRegexZeroTime = 13;
+constexpr int kBlue = rt::guiRgb(0, 127, 255);
+constexpr int kEditing = rt::guiRgb(255, 228, 225);
+constexpr const char* kEmptyTime = "__:__,__";
+constexpr const char* kEmptyDecimal = "_,__";
+
+// Bindings of each masked field, replaced when the class is applied to the number again.
+std::map<std::int64_t, std::vector<long long>>& maskBindings() {
+  static std::map<std::int64_t, std::vector<long long>> m;
+  return m;
+}
+
+// Code points of a UTF-8 text, so that positions match the field's character positions.
+std::u32string decode(const std::string& s) {
+  std::u32string out;
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
+    char32_t cp = extra == 0 ? (c < 0x80 ? c : 0xFFFD) : (c & (0x3F >> extra));
+    ++i;
+    for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    out.push_back(cp);
+  }
+  return out;
+}
+
+std::string encode(const std::u32string& s) {
+  std::string out;
+  for (char32_t cp : s) {
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else if (cp < 0x10000) {
+      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
+}
+
+std::string withoutMaskChars(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '_' && c != ':' && c != ',') out.push_back(c);
+  return out;
+}
+
+// The digits (and whatever else was typed) of a masked text; a zero value at its start is dropped.
+std::u32string contentOf(const std::string& text, bool time) {
+  std::string rest = text;
+  rt::RegexMatch m;
+  if (rt::regexFirst(time ? kRegexZeroTime : kRegexZeroDecimal, rest, m) && m.offset() == 0 && m.length() > 0)
+    rest.erase(0, m.length());
+  return decode(withoutMaskChars(rest));
+}
+
+std::u32string padLeft(const std::u32string& s, std::size_t width) {
+  return s.size() >= width ? s : std::u32string(width - s.size(), U'_') + s;
+}
+
+// The mask text for a content of k characters.
+std::string maskText(const std::u32string& d, bool time) {
+  std::size_t k = d.size();
+  if (!time) {
+    if (k <= 2) return "_," + encode(padLeft(d, 2));
+    return encode(d.substr(0, k - 2)) + "," + encode(d.substr(k - 2));
+  }
+  if (k <= 2) return "__:__," + encode(padLeft(d, 2));
+  if (k <= 4) return "__:" + encode(padLeft(d.substr(0, k - 2), 2)) + "," + encode(d.substr(k - 2));
+  if (k <= 6)
+    return encode(padLeft(d.substr(0, k - 4), 2)) + ":" + encode(d.substr(k - 4, 2)) + "," + encode(d.substr(k - 2));
+  return {};
+}
+
+// Re-formats the field of the current event; the caret goes to the end when the text was set.
+void reformat(std::int64_t g, bool time) {
+  std::string text = rt::guiGetText(g);
+  int s = 0, e = 0;
+  rt::guiEditGetSelection(g, s, e);
+  std::size_t k = contentOf(text, time).size();
+  std::string masked = uiClassMaskFormat(text, s, e, time ? 1 : 0);
+  bool reformatted = s == e && (static_cast<std::size_t>(s) == decode(text).size() || k == 1);
+  if (reformatted) rt::guiSetText(g, masked);
+  if (reformatted || k == 0) uiEditSetSelection(g, 1 << 30, 1 << 30);
+}
+
+void focus(bool time) {
+  std::int64_t g = rt::guiCurrentEvent().object;
+  std::string text = rt::guiGetText(g);
+  if (text.empty() || rt::regexMatchWhole(time ? kRegexZeroTime : kRegexZeroDecimal, text))
+    rt::guiSetText(g, time ? kEmptyTime : kEmptyDecimal);
+  else
+    reformat(g, time);
+  rt::guiSetColor(g, rt::kGuiColorBack, kEditing);
+  uiEditSetSelection(g, 1 << 30, 1 << 30);
+}
+
+void lostFocus(bool time) {
+  std::int64_t g = rt::guiCurrentEvent().object;
+  std::string digits = withoutMaskChars(rt::guiGetText(g));
+  rt::guiSetText(g, time ? miscNormalizeTime(digits) : miscNormalizeDecimal(digits));
+  rt::guiSetColor(g, rt::kGuiColorBack, -1);
+}
+
+void bindMask(std::int64_t g, void (*change)(), void (*gotFocus)(), void (*lost)()) {
+  if (!rt::guiGadgetExists(g)) return;
+  std::vector<long long>& bound = maskBindings()[g];
+  for (long long b : bound) rt::guiUnbind(b);
+  bound = {rt::guiBind(rt::kGuiEventGadget, -1, g, rt::kGuiTypeChange, change),
+           rt::guiBind(rt::kGuiEventGadget, -1, g, rt::kGuiTypeFocus, gotFocus),
+           rt::guiBind(rt::kGuiEventGadget, -1, g, rt::kGuiTypeLostFocus, lost)};
+}
+
+void fill(std::int64_t g, const std::vector<std::string>& entries) {
+  for (const std::string& e : entries) rt::guiAddItem(g, -1, e);
+}
+
+void fillPara(std::int64_t g, const std::string& prefix) {
+  std::vector<std::string> entries = {"AB"};
+  for (int i = 1; i <= 14; ++i) entries.push_back(prefix + std::to_string(i));
+  fill(g, entries);
+}
+
+void fillNation(std::int64_t g, bool none) {
+  std::vector<std::string> countries;
+  sysListCountries(0, countries);
+  if (none) rt::guiAddItem(g, -1, "< keine >");
+  fill(g, countries);
+  rt::guiSetState(g, 0);
+}
+
+}  // namespace
+
+std::string uiClassMaskFormat(const std::string& text, std::int64_t start, std::int64_t end, int time) {
+  std::u32string d = contentOf(text, time != 0);
+  bool atEnd = static_cast<std::size_t>(start) == decode(text).size();
+  if (start != end || !(atEnd || d.size() == 1)) return text;
+  return maskText(d, time != 0);
+}
+
+void uiClassPatternDecimal(std::int64_t gadget) {
+  bindMask(gadget, [] { uiClassDecimalChange(); }, [] { uiClassDecimalFocus(); }, [] { uiClassDecimalLostFocus(); });
+}
+
+void uiClassPatternTimeSet(std::int64_t gadget) {
+  bindMask(gadget, [] { uiClassTimeChange(); }, [] { uiClassTimeFocus(); }, [] { uiClassTimeLostFocus(); });
+}
+
+void uiClassStyleHeader(std::int64_t gadget) {
+  rt::guiSetFont(gadget, 0);
+  rt::guiSetColor(gadget, rt::kGuiColorFront, kBlue);
+}
+
+void uiClassStyleBig(std::int64_t gadget) {
+  rt::guiSetFont(gadget, 3);
+}
+
+void uiClassStyleBold(std::int64_t gadget) {
+  rt::guiSetFont(gadget, 2);
+}
+
+void uiClassFillNationPerson(std::int64_t gadget) {
+  fillNation(gadget, true);
+}
+
+void uiClassFillNationClub(std::int64_t gadget) {
+  fillNation(gadget, false);
+}
+
+void uiClassFillParaSklB(std::int64_t gadget) {
+  fillPara(gadget, "SB");
+}
+
+void uiClassFillParaSklL(std::int64_t gadget) {
+  fillPara(gadget, "SM");
+}
+
+void uiClassFillParaSklS(std::int64_t gadget) {
+  fillPara(gadget, "S");
+}
+
+void uiClassFillParaException(std::int64_t gadget) {
+  fill(gadget, {"H", "A", "E", "Y", "T", "B", "0", "1", "2", "3", "4", "5", "7", "8", "9", "12", "+"});
+}
+
+int uiClassDecimalChange() {
+  reformat(rt::guiCurrentEvent().object, false);
+  return 0;
+}
+
+int uiClassDecimalFocus() {
+  focus(false);
+  return 0;
+}
+
+int uiClassDecimalLostFocus() {
+  lostFocus(false);
+  return 0;
+}
+
+int uiClassTimeChange() {
+  reformat(rt::guiCurrentEvent().object, true);
+  return 0;
+}
+
+int uiClassTimeFocus() {
+  focus(true);
+  return 0;
+}
+
+int uiClassTimeLostFocus() {
+  lostFocus(true);
+  return 0;
+}
+
+void uiClassRegister() {
+  sysRegisterProc("uiClassPatternDecimal()", &uiClassPatternDecimal);
+  sysRegisterProc("uiClassPatternTimeSet()", &uiClassPatternTimeSet);
+  sysRegisterProc("uiClassStyleHeader()", &uiClassStyleHeader);
+  sysRegisterProc("uiClassStyleBig()", &uiClassStyleBig);
+  sysRegisterProc("uiClassStyleBold()", &uiClassStyleBold);
+  sysRegisterProc("uiClassFillNationPerson()", &uiClassFillNationPerson);
+  sysRegisterProc("uiClassFillNationClub()", &uiClassFillNationClub);
+  sysRegisterProc("uiClassFillParaSklB()", &uiClassFillParaSklB);
+  sysRegisterProc("uiClassFillParaSklL()", &uiClassFillParaSklL);
+  sysRegisterProc("uiClassFillParaSklS()", &uiClassFillParaSklS);
+  sysRegisterProc("uiClassFillParaException()", &uiClassFillParaException);
+  sysRegisterProc("uiClassDecimalChange()", &uiClassDecimalChange);
+  sysRegisterProc("uiClassDecimalFocus()", &uiClassDecimalFocus);
+  sysRegisterProc("uiClassDecimalLostFocus()", &uiClassDecimalLostFocus);
+  sysRegisterProc("uiClassTimeChange()", &uiClassTimeChange);
+  sysRegisterProc("uiClassTimeFocus()", &uiClassTimeFocus);
+  sysRegisterProc("uiClassTimeLostFocus()", &uiClassTimeLostFocus);
+}

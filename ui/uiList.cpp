@@ -1,0 +1,346 @@
+// Multi-column lists of the main window: column registry per page, building and re-sizing the
+// columns, sorting by a column's pattern with header marks, and the small list operations.
+#include "ui/uiList.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <unordered_map>
+#include <vector>
+
+#include "app/sys.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiTypeAhead.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+constexpr const char* kMarkUp = "⮝ ";
+constexpr const char* kMarkDown = "⮟ ";
+
+struct ListState {
+  std::unordered_map<std::string, std::string> pageOfList;  // list identifier -> page key
+  std::unordered_map<std::int64_t, long long> clickBindings;  // list -> binding of its column click
+};
+
+ListState& st() {
+  static ListState s;
+  return s;
+}
+
+enum class KeyKind { Text, Integer, Float };
+
+// What a column's pattern sorts by. The patterns are compared exactly as registered.
+enum class Pattern { Text, Date, TimeOfDay, SwimTime, Integer, Decimal };
+
+Pattern patternOf(const std::string& p) {
+  if (p == R"(\d{1,2}\.\d{1,2}\.\d{4})") return Pattern::Date;
+  if (p == R"(\d{1,2}:\d{2})") return Pattern::TimeOfDay;
+  if (p == R"(\d{0,2}:?\d{1,2}:\d{2},\d{2})") return Pattern::SwimTime;
+  if (p == R"(\d+)") return Pattern::Integer;
+  if (p == R"(\d+\.?\d*)") return Pattern::Decimal;
+  return Pattern::Text;
+}
+
+// Leading blanks and tabs, an optional sign, then digits up to the first other character.
+std::int64_t readInteger(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::int64_t v = 0;
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 9;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
+    if (v < kLimit) v = v * 10 + (s[i] - '0');  // saturates instead of overflowing
+  return negative ? -v : v;
+}
+
+// The same start, "." as decimal point; no number gives 0.
+float readFloat(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  double v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
+  if (i < s.size() && s[i] == '.') {
+    double scale = 0.1;
+    for (++i; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i, scale /= 10) v += (s[i] - '0') * scale;
+  }
+  return static_cast<float>(negative ? -v : v);
+}
+
+// UTF-16 code units of a UTF-8 text: text keys compare by them.
+std::u16string utf16(const std::string& s) {
+  std::u16string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    char32_t cp;
+    int extra;
+    if (c < 0x80) {
+      cp = c, extra = 0;
+    } else if ((c & 0xE0) == 0xC0) {
+      cp = c & 0x1F, extra = 1;
+    } else if ((c & 0xF0) == 0xE0) {
+      cp = c & 0x0F, extra = 2;
+    } else if ((c & 0xF8) == 0xF0) {
+      cp = c & 0x07, extra = 3;
+    } else {
+      cp = 0xFFFD, extra = 0;
+    }
+    ++i;
+    for (int k = 0; k < extra; ++k, ++i) {
+      if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) {
+        cp = 0xFFFD;
+        break;
+      }
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    }
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
+      out.push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      out.push_back(static_cast<char16_t>(cp));
+    }
+  }
+  return out;
+}
+
+std::string removeAll(std::string text, const std::string& what) {
+  for (std::size_t p; (p = text.find(what)) != std::string::npos;) text.erase(p, what.size());
+  return text;
+}
+
+// The page whose container is on top of the page stack.
+UI_CONTAINER* pageOnTop() {
+  std::int64_t top = uiContainerStack(3);
+  for (const auto& [name, page] : uiContainerTable())
+    if (page.container == top) return uiContainerRecord(name);
+  return nullptr;
+}
+
+void clearMarks(std::int64_t list) {
+  int columns = rt::guiCountColumns(list);
+  for (int c = 0; c < columns; ++c) {
+    std::string title = rt::guiGetColumnTitle(list, c);
+    std::string clean = removeAll(removeAll(title, kMarkUp), kMarkDown);
+    if (clean != title) rt::guiSetColumnTitle(list, c, clean);
+  }
+}
+
+}  // namespace
+
+void uiListAddColumn(const std::string& list, std::int64_t column, const std::string& title, std::int64_t width,
+                     const std::string& pattern, std::int64_t alignment) {
+  auto cached = st().pageOfList.find(list);
+  std::string page;
+  if (cached != st().pageOfList.end()) {
+    page = cached->second;
+  } else {
+    std::string container = uiContainerOfGadget(list, 1);
+    if (container.rfind("#CON_", 0) != 0) return;  // the list stands on no page
+    page = container.substr(5);
+    st().pageOfList.emplace(list, page);
+  }
+  UI_CONTAINER* rec = uiContainerRecord(page);
+  if (!rec) return;
+  std::int64_t control = sysLookup(list);
+  if (control < 0) return;
+  auto it = std::find_if(rec->lists.begin(), rec->lists.end(), [&](const UI_LIST& l) { return l.control == control; });
+  if (it == rec->lists.end()) {
+    UI_LIST l;
+    l.control = control;
+    l.handle = control;
+    rec->lists.push_back(std::move(l));
+    it = rec->lists.end() - 1;
+  }
+  UI_LIST_COLUMN& c = it->columns[column];
+  c.sortState = -1;
+  c.title = title;
+  c.pattern = pattern;
+  c.alignment = alignment;
+  c.width = width;
+}
+
+void uiListBuildColumns() {
+  int frame = rt::guiFrameHeight();
+  for (const auto& entry : uiContainerTable()) {
+    UI_CONTAINER* page = uiContainerRecord(entry.first);
+    if (!page) continue;
+    for (const UI_LIST& l : page->lists) {
+      long long g = l.control;
+      if (!rt::guiGadgetExists(g)) continue;
+      while (rt::guiCountColumns(g) > 0) rt::guiRemoveColumn(g, 0);
+      std::int64_t usable = rt::guiGadgetWidth(g) - 2 * frame - 6;
+      for (std::int64_t i = 0;; ++i) {
+        auto c = l.columns.find(i);
+        if (c == l.columns.end()) break;
+        int col = rt::guiAddColumn(g, -1, c->second.title, static_cast<int>(usable * c->second.width / 100));
+        if (c->second.alignment >= 0)
+          rt::guiSetColumnAlign(g, col, c->second.alignment == 1   ? rt::kGuiAlignRight
+                                        : c->second.alignment == 2 ? rt::kGuiAlignCenter
+                                                                   : rt::kGuiAlignLeft);
+      }
+      auto bound = st().clickBindings.find(g);
+      if (bound != st().clickBindings.end()) rt::guiUnbind(bound->second);
+      st().clickBindings[g] =
+          rt::guiBind(rt::kGuiEventGadget, -1, g, rt::kGuiTypeColumnClick, [] { uiListColumnClick(); });
+    }
+  }
+}
+
+void uiListRelayout() {
+  UI_CONTAINER* page = pageOnTop();
+  if (!page) return;
+  int frame = rt::guiFrameHeight();
+  for (const UI_LIST& l : page->lists) {
+    long long g = l.control;
+    if (!rt::guiGadgetExists(g)) continue;
+    std::int64_t usable =
+        rt::guiGadgetWidth(g) - 2 * frame - rt::guiCountColumns(g) - uiListScrollbarWidth(g) - 6;
+    for (const auto& [index, c] : l.columns)
+      rt::guiSetColumnWidth(g, static_cast<int>(index), static_cast<int>(usable * c.width / 100));
+  }
+}
+
+void uiListColumnClick() {
+  rt::GuiEvent ev = rt::guiCurrentEvent();
+  for (const auto& [name, page] : uiContainerTable()) {
+    for (const UI_LIST& l : page.lists) {
+      if (l.control != ev.object) continue;
+      uiListSort(name, ev.object, ev.data);
+      return;
+    }
+  }
+}
+
+int uiListSort(const std::string& page, std::int64_t list, std::int64_t column) {
+  UI_LIST* rec = uiListRecord(page, list);
+  if (!rec) return 0;
+  auto colIt = rec->columns.find(column);
+  UI_LIST_COLUMN unregistered;  // a column without entry sorts as text, ascending every time
+  UI_LIST_COLUMN& col = colIt != rec->columns.end() ? colIt->second : unregistered;
+  bool ascending = col.sortState != 0;
+
+  std::vector<std::string> texts = rt::guiListColumnTexts(list, static_cast<int>(column));
+  std::vector<int> order(texts.size());
+  std::iota(order.begin(), order.end(), 0);
+  // Rows with equal keys keep their order (in either direction), so a sort never misplaces them.
+  auto sortBy = [&](const auto& keys) {
+    if (ascending)
+      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
+    else
+      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[b] < keys[a]; });
+  };
+  Pattern pattern = patternOf(col.pattern);
+  if (pattern == Pattern::Text) {
+    std::vector<std::u16string> keys;
+    keys.reserve(texts.size());
+    for (const std::string& t : texts) keys.push_back(utf16(t));
+    sortBy(keys);
+  } else if (pattern == Pattern::Decimal) {
+    std::vector<float> keys;
+    keys.reserve(texts.size());
+    for (const std::string& t : texts) keys.push_back(readFloat(t));
+    sortBy(keys);
+  } else {
+    std::vector<std::int64_t> keys;
+    keys.reserve(texts.size());
+    for (const std::string& t : texts) {
+      switch (pattern) {
+        case Pattern::Date: keys.push_back(readInteger(convDate(t, CONV_GERMAN, CONV_DB))); break;
+        case Pattern::TimeOfDay: keys.push_back(readInteger(convTimeOfDay(t, CONV_GERMAN, CONV_DB, 0))); break;
+        case Pattern::SwimTime: keys.push_back(readInteger(convTime(0, t, CONV_GERMAN, CONV_DB))); break;
+        default: keys.push_back(readInteger(t)); break;
+      }
+    }
+    sortBy(keys);
+  }
+  if (!texts.empty()) rt::guiListReorder(list, order);
+
+  clearMarks(list);
+  rt::guiSetColumnTitle(list, static_cast<int>(column),
+                        (ascending ? kMarkUp : kMarkDown) + rt::guiGetColumnTitle(list, static_cast<int>(column)));
+  col.sortState = ascending ? 0 : 1;
+  uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+  return 1;
+}
+
+void uiListSortMarksClear(std::int64_t list) {
+  if (list == -1) {
+    UI_CONTAINER* page = pageOnTop();
+    if (!page || page->lists.empty()) return;
+    list = page->lists.front().control;
+  }
+  clearMarks(list);
+}
+
+void uiListClear(std::int64_t list, std::int64_t mode) {
+  if (!rt::guiGadgetExists(list)) return;
+  uiTypeAheadList(list, ' ', 1);
+  if (mode == 0) {
+    rt::guiClearItems(list);
+  } else {
+    rt::guiSetState(list, -1);
+    int n = rt::guiCountItems(list);
+    for (int i = 0; i < n; ++i) rt::guiSetItemState(list, i, 0);
+  }
+  uiListSortMarksClear(list);
+}
+
+void uiListCheckAll(std::int64_t gadget, std::int64_t mode) {
+  rt::GuiKind kind = rt::guiGadgetKind(gadget);
+  unsigned flag = kind == rt::GuiKind::ListIcon ? rt::kGuiItemChecked
+                  : kind == rt::GuiKind::Tree   ? rt::kGuiTreeItemChecked
+                                                : 0u;
+  int n = rt::guiCountItems(gadget);
+  for (int i = 0; i < n; ++i) {
+    unsigned state = 0;
+    if (mode == 1)
+      state = flag;
+    else if (mode == 2)
+      state = (rt::guiGetItemState(gadget, i) & flag) ? 0u : flag;
+    rt::guiSetItemState(gadget, i, state);
+  }
+}
+
+std::int64_t uiListItemIcon(std::int64_t list, std::int64_t row) {
+  return rt::guiGetItemImage(list, static_cast<int>(row));
+}
+
+void uiListHitTest(std::int64_t list, std::int64_t x, std::int64_t y, std::int64_t& column, std::int64_t& row) {
+  int c = -1, r = -1;
+  if (rt::guiGadgetExists(list))
+    rt::guiListHitTest(list, static_cast<int>(x - rt::guiGadgetWindowX(list)),
+                       static_cast<int>(y - rt::guiGadgetWindowY(list)), c, r);
+  column = c;
+  row = r;
+}
+
+std::int64_t uiListScrollbarWidth(std::int64_t list) {
+  if (list == -1) return rt::guiScrollbarWidth();
+  return rt::guiListScrollbarWidth(list);
+}
+
+UI_LIST* uiListRecord(const std::string& page, std::int64_t list) {
+  UI_CONTAINER* rec = uiContainerRecord(page);
+  if (!rec) return nullptr;
+  for (UI_LIST& l : rec->lists)
+    if (l.control == list) return &l;
+  return nullptr;
+}
+
+void uiListRegister() {
+  sysRegisterProc("uiListColumnClick()", &uiListColumnClick);
+}
+
+void uiListReset() {
+  for (const auto& [list, binding] : st().clickBindings) rt::guiUnbind(binding);
+  st().clickBindings.clear();
+  st().pageOfList.clear();
+}

@@ -1,0 +1,243 @@
+// Type-ahead in combo boxes and lists through the keyboard filter, the Tab-key mode of the
+// protocol screen, and the program mode (club or competition).
+#include "ui/uiTypeAhead.h"
+
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/sys.h"
+#include "swim/conv.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+constexpr int kFilterLine = rt::guiRgb(0, 127, 255);
+constexpr std::int64_t kTabMenuItem = 79;
+
+struct ComboRecord {
+  std::int64_t lastIndex = 0;
+  std::string text;
+};
+
+struct ListRecord {
+  bool filtered = false;
+  std::string text;
+  long long snapshot = 0;               // rows as they were when filtering began
+  std::vector<std::string> searchTexts;  // per snapshot row: all column texts without blanks, lower case
+};
+
+struct TypeAheadState {
+  std::map<std::int64_t, ComboRecord> combos;
+  std::map<std::int64_t, ListRecord> lists;
+  std::set<std::int64_t> excluded;
+  std::int64_t tabMode = 0;
+  std::int64_t mode = 0;
+};
+
+TypeAheadState& st() {
+  static TypeAheadState s;
+  return s;
+}
+
+bool isTypeAheadKey(int ch) {
+  return ch == 8 || ch == 32 || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == 223 || ch == 228 ||
+         ch == 246 || ch == 252;
+}
+
+void appendUtf8(std::string& s, std::int64_t cp) {
+  if (cp < 0x80) {
+    s.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+// Backspace drops the last character, Space empties the text, any other character is appended.
+void editText(std::string& text, std::int64_t character) {
+  if (character == 8) {
+    if (text.empty()) return;
+    std::size_t end = text.size() - 1;
+    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    text.erase(end);
+  } else if (character == 32) {
+    text.clear();
+  } else if (character > 0) {
+    appendUtf8(text, character);
+  }
+}
+
+std::string searchForm(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text)
+    if (c != ' ') out.push_back(c);
+  return convToLower(out);
+}
+
+void statusText(const std::string& text) {
+  if (rt::guiStatusBarExists(kUiStatusBar)) rt::guiStatusBarText(kUiStatusBar, 1, text);
+}
+
+void endFilter(std::int64_t list, ListRecord& rec) {
+  if (rec.snapshot) {
+    rt::guiListSnapshotFree(rec.snapshot);
+    rec.snapshot = 0;
+  }
+  rec.searchTexts.clear();
+  rec.filtered = false;
+}
+
+// Steps after the text edit: snapshot, filter or restore.
+int filterList(std::int64_t list, ListRecord& rec) {
+  if (!rec.filtered && !rec.text.empty()) {
+    rec.snapshot = rt::guiListSnapshot(list);
+    if (!rec.snapshot) return 0;
+    int rows = rt::guiCountItems(list);
+    rec.searchTexts.assign(static_cast<std::size_t>(rows), std::string());
+    int columns = std::max(1, rt::guiCountColumns(list));
+    for (int c = 0; c < columns; ++c) {
+      std::vector<std::string> texts = rt::guiListColumnTexts(list, c);
+      for (std::size_t r = 0; r < texts.size() && r < rec.searchTexts.size(); ++r) rec.searchTexts[r] += texts[r];
+    }
+    for (std::string& s : rec.searchTexts) s = searchForm(s);
+    rec.filtered = true;
+  }
+  if (rec.filtered && !rec.text.empty()) {
+    statusText(rec.text);
+    rt::guiSetColor(list, rt::kGuiColorLine, kFilterLine);
+    std::string needle = convToLower(rec.text);
+    std::vector<int> rows;
+    for (std::size_t r = 0; r < rec.searchTexts.size(); ++r)
+      if (rec.searchTexts[r].find(needle) != std::string::npos) rows.push_back(static_cast<int>(r));
+    rt::guiListRestore(list, rec.snapshot, &rows);
+    uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+    return rows.empty() ? 0 : 1;
+  }
+  if (rec.filtered && rec.text.empty()) {
+    statusText("");
+    rt::guiSetColor(list, rt::kGuiColorLine, -1);
+    rt::guiListRestore(list, rec.snapshot);
+    uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+    endFilter(list, rec);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool uiKeyboardHook(const rt::GuiKey& key) {
+  if (!key.down) return false;
+  if (key.ch == 9) {
+    if (st().tabMode == 0) return false;
+    uiEventPost(kUiEventMenu, kUiWinMain, kTabMenuItem);
+    return true;
+  }
+  if (!isTypeAheadKey(key.ch)) return false;
+  std::int64_t target = key.gadget >= 0 ? key.gadget : uiWindowFocusCombo();
+  if (target < 0 || !rt::guiGadgetExists(target) || st().excluded.count(target)) return false;
+  switch (rt::guiGadgetKind(target)) {
+    case rt::GuiKind::ComboBox: uiTypeAheadCombo(target, key.ch); return true;
+    case rt::GuiKind::ListIcon: uiTypeAheadList(target, key.ch, 0); return true;
+    default: return false;
+  }
+}
+
+void uiKeyboardHookInstall() {
+  rt::guiSetKeyFilter(&uiKeyboardHook);
+}
+
+void uiKeyboardHookRemove() {
+  rt::guiSetKeyFilter({});
+}
+
+int uiTypeAheadCombo(std::int64_t combo, std::int64_t character) {
+  ComboRecord& rec = st().combos[combo];
+  if (rt::guiGetState(combo) != rec.lastIndex) rec.text.clear();
+  editText(rec.text, character);
+  statusText(rec.text);
+  if (rec.text.empty()) return 0;
+  std::string needle = convToLower(rec.text);
+  int n = rt::guiCountItems(combo);
+  for (int i = 0; i < n; ++i) {
+    if (searchForm(rt::guiGetItemText(combo, i)).find(needle) == std::string::npos) continue;
+    rt::guiSetState(combo, i);
+    rec.lastIndex = i;
+    uiEventPost(kUiEventGadget, kUiWinMain, combo, kUiTypeChange);
+    return 1;
+  }
+  return 0;
+}
+
+int uiTypeAheadList(std::int64_t list, std::int64_t character, std::int64_t reset) {
+  if (reset == 1) {
+    if (list == 0) {
+      for (auto& [number, rec] : st().lists) {
+        editText(rec.text, ' ');
+        filterList(number, rec);
+        endFilter(number, rec);
+      }
+      st().lists.clear();
+    } else {
+      auto it = st().lists.find(list);
+      if (it != st().lists.end()) {
+        editText(it->second.text, ' ');
+        filterList(list, it->second);
+      }
+    }
+    return 1;
+  }
+  ListRecord& rec = st().lists[list];
+  editText(rec.text, character);
+  return filterList(list, rec);
+}
+
+void uiTypeAheadExclude(std::int64_t gadget) {
+  st().excluded.insert(gadget);
+}
+
+int uiTypeAheadFiltered(std::int64_t list) {
+  auto it = st().lists.find(list);
+  return it != st().lists.end() && it->second.filtered ? 1 : 0;
+}
+
+std::int64_t uiTabKeyMode(std::int64_t mode) {
+  if (mode < 0) return st().tabMode;
+  st().tabMode = mode;
+  return 0;
+}
+
+void uiModeSet(std::int64_t mode) {
+  st().mode = mode;
+  if (mode != 0 && mode != 1) return;
+  rt::guiWindowSuspendDraw(kUiWinMain, true);
+  rt::guiMenuAttach(mode == 0 ? kUiMenuClub : kUiMenuMeet, kUiWinMain);
+  if (sysIsRegistered("#CON_START_WK")) rt::guiHide(sysLookup("#CON_START_WK"), mode == 0);
+  if (sysIsRegistered("#CON_START_VE")) rt::guiHide(sysLookup("#CON_START_VE"), mode == 1);
+  rt::guiMenuItemSetState(kUiMenuMode, 67, mode == 0);
+  rt::guiMenuItemSetState(kUiMenuMode, 68, mode == 1);
+  rt::guiWindowSuspendDraw(kUiWinMain, false);
+  uiContainerTitle(-1);
+}
+
+std::int64_t uiModeGet() {
+  return st().mode;
+}
+
+void uiModeMenu() {
+  uiModeSet(rt::guiCurrentEvent().object == 67 ? 0 : 1);
+}
+
+void uiTypeAheadReset() {
+  for (auto& [number, rec] : st().lists) endFilter(number, rec);
+  st() = TypeAheadState{};
+}
