@@ -19,9 +19,7 @@ class WkcoreTest : public WritersTest {
     std::vector<std::string> statements = traced([&] { EXPECT_EQ(write(), 0); });
     for (const std::string& s : statements) EXPECT_EQ(s.rfind("SELECT ", 0), 0u) << s;
     EXPECT_EQ(count(DB_COMPETITION, table), rowsBefore);
-    EXPECT_EQ(
-        value(DB_COMPETITION, "SELECT group_concat(id || ':' || quote(" + table + ".rowid)) FROM " + table),
-        before);
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT * FROM " + table + " ORDER BY id"), before);
     if (!key.empty()) {
       EXPECT_EQ(keyCount(key), keyBefore);
     }
