@@ -1,4 +1,5 @@
 // Application, event queue, bindings, windows, menus, shortcuts, status bars, timers, fonts, images.
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QClipboard>
@@ -27,9 +28,12 @@
 #include <QTimer>
 #include <QUrl>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <thread>
 
 #include "rt/gui/gui_qt.h"
 #include "rt/gui/internal.h"
@@ -611,6 +615,58 @@ GuiEvent deliver(GuiEvent ev) {
 
 }  // namespace
 
+namespace {
+
+// Wakes the GUI thread's blocking wait at a deadline. A QTimer alone is not enough: under load the
+// glib dispatcher was seen blocking in poll() with no timeout although a wake timer was running.
+struct WaitAlarm {
+  std::mutex m;
+  std::condition_variable cv;
+  std::chrono::steady_clock::time_point deadline;
+  bool armed = false;
+  bool started = false;
+  QAbstractEventDispatcher* dispatcher = nullptr;
+};
+
+WaitAlarm& waitAlarm() {
+  static WaitAlarm* a = new WaitAlarm;  // never destroyed: its detached thread outlives main()
+  return *a;
+}
+
+void alarmArm(int ms) {
+  WaitAlarm& a = waitAlarm();
+  std::lock_guard<std::mutex> lock(a.m);
+  a.dispatcher = QAbstractEventDispatcher::instance(QCoreApplication::instance()->thread());
+  a.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  a.armed = true;
+  if (!a.started) {
+    a.started = true;
+    std::thread([&a] {
+      std::unique_lock<std::mutex> lock(a.m);
+      for (;;) {
+        if (!a.armed) {
+          a.cv.wait(lock);
+          continue;
+        }
+        if (a.cv.wait_until(lock, a.deadline) == std::cv_status::timeout && a.armed &&
+            std::chrono::steady_clock::now() >= a.deadline) {
+          a.armed = false;
+          if (a.dispatcher) a.dispatcher->wakeUp();
+        }
+      }
+    }).detach();
+  }
+  a.cv.notify_one();
+}
+
+void alarmDisarm() {
+  WaitAlarm& a = waitAlarm();
+  std::lock_guard<std::mutex> lock(a.m);
+  a.armed = false;
+}
+
+}  // namespace
+
 GuiEvent guiWaitEvent(int timeoutMs) {
   if (!guiReady()) return {};
   GuiEvent ev;
@@ -622,17 +678,14 @@ GuiEvent guiWaitEvent(int timeoutMs) {
   }
   QElapsedTimer clock;
   clock.start();
-  QTimer wake;  // wakes the blocking wait when the time is up
-  wake.setSingleShot(true);
-  wake.setTimerType(Qt::PreciseTimer);
   for (;;) {
     if (timeoutMs > 0) {
       qint64 left = timeoutMs - clock.elapsed();
       if (left <= 0) return {};
-      // re-armed on every pass: a timer that fired a little early must not leave the wait unbounded
-      if (!wake.isActive()) wake.start(static_cast<int>(left));
+      alarmArm(static_cast<int>(left));
     }
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (timeoutMs > 0) alarmDisarm();
     if (takeQueued(ev)) return deliver(ev);
   }
 }

@@ -94,9 +94,8 @@ TEST_F(GuiEvents, TimerFiresAndDoesNotPileUp) {
   QElapsedTimer t;
   t.start();
   while (t.elapsed() < 150) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-  int timers = 0;
-  for (const GuiEvent& x : drain()) timers += x.kind == kGuiEventTimer ? 1 : 0;
-  EXPECT_EQ(timers, 1);
+  // Counted in the queue itself: draining pumps again, and under load the timer may fire once more.
+  EXPECT_EQ(guiPendingEvents(), 1u);
   guiTimerRemove(0, 1);
   drain();
   std::vector<GuiEvent> after = drain(80);
