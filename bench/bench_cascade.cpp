@@ -1,0 +1,104 @@
+// Deleting a meet of the competition database through the cascade: 2,000 starts with their split
+// and reaction times, athletes, clubs, relay teams, heats, events and sessions.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "app/sys.h"
+#include "db/cascade.h"
+#include "db/db.h"
+#include "db/vecore.h"
+#include "db/wkcore.h"
+
+namespace {
+
+struct Fixture {
+  std::string dir;
+  Fixture() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
+    sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
+                          [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
+                             const std::string&, std::int64_t, const std::string&, std::int64_t,
+                             const std::string&) -> std::int64_t { return 1; });
+    dbReset();
+    dbRegister();
+    if (!dbInit()) std::abort();
+  }
+  ~Fixture() {
+    dbFree();
+    dbReset();
+    std::filesystem::remove_all(dir);
+  }
+};
+
+// One meet: 4 sessions of 10 events, 20 clubs of 50 athletes with 2 starts each (2,000 starts, each
+// with two split times and a reaction time), 40 relay teams with a start and 4 legs each.
+void fillMeet(int starts) {
+  rt::DbConnection& db = *dbConnection(dbDatabaseWk().iHandle);
+  rt::DbTransaction tx(db);
+  auto run = [&](const std::string& sql, const rt::DbParams& p = {}) {
+    if (!rt::dbExec(db, sql, p)) std::abort();
+  };
+  run("INSERT INTO veranstaltung (id, name) VALUES (0, 'Pokal')");
+  for (int s = 0; s < 4; ++s)
+    run("INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (?, 0, ?, 20240601)", {s, s + 1});
+  for (int e = 0; e < 40; ++e) {
+    run("INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, anz) VALUES (?, ?, ?, 100, 0, "
+        "2, ?)",
+        {e, e / 10, e + 1, e % 10 == 9 ? 4 : 1});
+    for (int h = 0; h < 5; ++h)
+      run("INSERT INTO lauf (id, wettkampf, nr) VALUES (?, ?, ?)", {e * 5 + h, e, h + 1});
+  }
+  const int athletes = starts / 2;
+  for (int c = 0; c < 20; ++c) run("INSERT INTO verein (id, veranstaltung, name) VALUES (?, 0, 'SV')", {c});
+  for (int a = 0; a < athletes; ++a)
+    run("INSERT INTO sportler (id, name, gens, datum, verein) VALUES (?, 'A', 0, 20100101, ?)", {a, a % 20});
+  int split = 0;
+  for (int i = 0; i < starts; ++i) {
+    int event = (i % 36) + (i % 36) / 9;  // individual events only
+    run("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn) VALUES (?, ?, -1, ?, ?, ?)",
+        {i, i % athletes, event, event * 5 + i % 5, i % 8 + 1});
+    run("INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (?, ?, 50, 3000)", {split++, i});
+    run("INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (?, ?, 100, 6200)", {split++, i});
+    run("INSERT INTO reaktionszeit (id, start, zeit) VALUES (?, ?, 70)", {i, i});
+  }
+  for (int r = 0; r < 40; ++r) {
+    run("INSERT INTO staffel (id, gens, verein) VALUES (?, 2, ?)", {r, r % 20});
+    int id = starts + r;
+    run("INSERT INTO start (id, sportler, staffel, wettkampf) VALUES (?, -1, ?, ?)",
+        {id, r, 9 + (r % 4) * 10});
+    for (int p = 0; p < 4; ++p)
+      run("INSERT INTO staffelsportler (id, sportler, start, position) VALUES (?, ?, ?, ?)",
+          {r * 4 + p, r * 4 + p, id, p + 1});
+  }
+  if (!tx.commit()) std::abort();
+}
+
+void deleteMeet(benchmark::State& state) {
+  const int starts = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    Fixture f;
+    fillMeet(starts);
+    state.ResumeTiming();
+    if (wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", -1, -1, "", "", "", "", -1, -1,
+                                 -1) != 1)
+      state.SkipWithError("delete failed");
+    state.PauseTiming();
+    dbSelect(DB_COMPETITION);
+    dbExecute("SELECT COUNT(*) FROM start", "", 0, -1);
+    if (!dbNextRow(0) || dbGetLong(0) != 0) state.SkipWithError("starts left behind");
+    dbFinishQuery();
+    state.ResumeTiming();
+  }
+  state.counters["starts"] = starts;
+}
+
+}  // namespace
+
+BENCHMARK(deleteMeet)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_MAIN();
