@@ -4,6 +4,8 @@
 #include <clocale>
 #include <cstdint>
 
+#include "app/async.h"
+#include "app/dev.h"
 #include "app/ids.h"
 #include "app/prefs.h"
 #include "app/res.h"
@@ -57,6 +59,9 @@ void mainRegister() {
   uiRegister();
   uiListRegister();
   uiClassRegister();
+  dbRegister();
+  asyncRegisterNames();
+  devRegister();
 }
 
 void mainProgram() {
