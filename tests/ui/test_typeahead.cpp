@@ -1,0 +1,176 @@
+// Type-ahead in combo boxes and lists, the Tab-key mode, exclusions and the program mode.
+#include "test_list_page.h"
+
+namespace {
+
+using namespace listtest;
+
+class TypeAheadTest : public ListPageTest {
+ protected:
+  int type(const std::string& letters, long long gadget) {
+    int swallowed = 0;
+    for (char c : letters) swallowed += uiKeyboardHook(key(static_cast<unsigned char>(c), gadget));
+    return swallowed;
+  }
+};
+
+TEST_F(TypeAheadTest, ComboSelectsTheFirstEntryContainingTheTextWithoutBlanks) {
+  for (const char* name : {"Anna Maxwell", "Max Mustermann", "Vorname  Nachname"}) rt::guiAddItem(kCombo, -1, name);
+  rt::guiSetState(kCombo, 0);
+  drain();
+  EXPECT_EQ(type("M", kCombo), 1);
+  EXPECT_EQ(rt::guiGetState(kCombo), 0);  // Anna Maxwell contains m
+  EXPECT_TRUE(changePosted(drain(), kCombo));
+  type("U", kCombo);
+  EXPECT_EQ(rt::guiGetState(kCombo), 1);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "MU");
+  // a key that matches nothing keeps the selection and extends the text
+  EXPECT_EQ(uiTypeAheadCombo(kCombo, 'Q'), 0);
+  EXPECT_EQ(rt::guiGetState(kCombo), 1);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "MUQ");
+  uiTypeAheadCombo(kCombo, 8);
+  // Space starts over; blanks of the entries are ignored
+  type(" XMU", kCombo);
+  EXPECT_EQ(rt::guiGetState(kCombo), 1);
+  type(" EN", kCombo);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "EN");
+  type("AC", kCombo);  // "ENAC": vornamenachname
+  EXPECT_EQ(rt::guiGetText(kCombo), "Vorname  Nachname");
+}
+
+TEST_F(TypeAheadTest, ComboStartsANewTextAfterAnotherChoice) {
+  for (const char* name : {"Anna Maxwell", "Max Mustermann", "Bernd"}) rt::guiAddItem(kCombo, -1, name);
+  rt::guiSetState(kCombo, 0);
+  type("MU", kCombo);
+  ASSERT_EQ(rt::guiGetState(kCombo), 1);
+  rt::guiSetState(kCombo, 2);  // the user picks with the mouse
+  type("A", kCombo);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "A");
+  EXPECT_EQ(rt::guiGetState(kCombo), 0);
+}
+
+TEST_F(TypeAheadTest, ListFiltersAndBackspaceRestoresEverything) {
+  long long icon = rt::guiImageCreate(16, 16, 0x00FF00);
+  fill({"Müller\nBerlin", "Maier\nKöln", "Schmidt\nMünchen", "Lehmann\nUlm"});
+  rt::guiSetItemState(kList, 2, rt::kGuiItemChecked);
+  rt::guiSetItemImage(kList, 3, icon);
+  rt::guiSetItemColor(kList, 1, rt::kGuiColorFront, 0xFF0000, 0);
+  drain();
+  // M then ü (as the key gives it): rows whose joined columns contain "mü" in any case
+  EXPECT_TRUE(uiKeyboardHook(key('M', kList)));
+  EXPECT_EQ(rt::guiCountItems(kList), 4);  // m: every row has one
+  EXPECT_TRUE(uiKeyboardHook(key(252, kList)));
+  EXPECT_EQ(data(), (std::vector<long long>{0, 2}));
+  EXPECT_EQ(rt::guiGetItemState(kList, 1), static_cast<unsigned>(rt::kGuiItemChecked));
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "Mü");
+  EXPECT_EQ(rt::guiGetColor(kList, rt::kGuiColorLine), rt::guiRgb(0, 127, 255));
+  EXPECT_TRUE(changePosted(drain(), kList));
+  EXPECT_EQ(uiTypeAheadFiltered(kList), 1);
+  // nothing matches: empty list, filter stays
+  EXPECT_EQ(uiTypeAheadList(kList, 'X', 0), 0);
+  EXPECT_EQ(rt::guiCountItems(kList), 0);
+  EXPECT_EQ(uiTypeAheadList(kList, 8, 0), 1);
+  EXPECT_EQ(rt::guiCountItems(kList), 2);
+  uiTypeAheadList(kList, 8, 0);
+  uiTypeAheadList(kList, 8, 0);
+  EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
+  EXPECT_EQ(data(), (std::vector<long long>{0, 1, 2, 3}));
+  EXPECT_EQ(rt::guiGetItemState(kList, 2), static_cast<unsigned>(rt::kGuiItemChecked));
+  EXPECT_EQ(uiListItemIcon(kList, 3), icon);
+  EXPECT_EQ(rt::guiGetItemColor(kList, 1, rt::kGuiColorFront, 0), 0xFF0000);
+  EXPECT_EQ(rt::guiGetColor(kList, rt::kGuiColorLine), -1);
+  EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "");
+}
+
+TEST_F(TypeAheadTest, SpaceEndsTheFilterAndDoesNothingOtherwise) {
+  fill({"Anna", "Bernd"});
+  EXPECT_TRUE(uiKeyboardHook(key(' ', kList)));  // swallowed: no check box toggles
+  EXPECT_EQ(rt::guiGetItemState(kList, 0), 0u);
+  EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
+  type("BE", kList);
+  ASSERT_EQ(rt::guiCountItems(kList), 1);
+  uiKeyboardHook(key(' ', kList));
+  EXPECT_EQ(rt::guiCountItems(kList), 2);
+  EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
+}
+
+TEST_F(TypeAheadTest, SortWhileFilteredKeepsTheOrderOfTheSnapshot) {
+  fill({"b\n\n\n3", "a\n\n\n2", "c\n\n\n1", "x\n\n\n4"});
+  type("3", kList);  // only row 0 holds a 3
+  ASSERT_EQ(data(), (std::vector<long long>{0}));
+  uiTypeAheadList(kList, 8, 0);
+  type("B", kList);
+  uiListSort("LISTTEST", kList, 3);
+  uiTypeAheadList(kList, 8, 0);
+  EXPECT_EQ(data(), (std::vector<long long>{0, 1, 2, 3}));
+}
+
+TEST_F(TypeAheadTest, PageSwitchEndsEveryFilter) {
+  fill({"Anna", "Bernd"});
+  type("AN", kList);
+  ASSERT_EQ(rt::guiCountItems(kList), 1);
+  uiContainerShow(kPage, 0, -1);
+  EXPECT_EQ(rt::guiCountItems(kList), 2);
+  EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
+}
+
+TEST_F(TypeAheadTest, KeysThatPassOn) {
+  rt::guiAddItem(kCombo, -1, "Anna");
+  rt::GuiKey up = key('A', kCombo);
+  up.down = false;
+  EXPECT_FALSE(uiKeyboardHook(up));
+  EXPECT_FALSE(uiKeyboardHook(key('.', kCombo)));       // no type-ahead character
+  EXPECT_FALSE(uiKeyboardHook(key('A', kTime)));        // text field
+  EXPECT_FALSE(uiKeyboardHook(key('A', 99999)));        // no control
+  EXPECT_FALSE(uiKeyboardHook(key(9, kCombo)));         // Tab with the mode off
+  uiTypeAheadExclude(kCombo);
+  EXPECT_FALSE(uiKeyboardHook(key('A', kCombo)));
+}
+
+TEST_F(TypeAheadTest, WithoutFocusedControlTheRememberedComboGetsTheKey) {
+  rt::guiAddItem(kCombo, -1, "Anna");
+  rt::guiAddItem(kCombo, -1, "Bernd");
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, kCombo, rt::kGuiTypeFocus);
+  drain();
+  ASSERT_EQ(uiWindowFocusCombo(), kCombo);
+  EXPECT_TRUE(uiKeyboardHook(key('B', -1)));
+  EXPECT_EQ(rt::guiGetState(kCombo), 1);
+}
+
+TEST_F(TypeAheadTest, TabModePostsMenuItem79) {
+  EXPECT_EQ(uiTabKeyMode(-1), 0);
+  EXPECT_EQ(uiTabKeyMode(1), 0);
+  EXPECT_EQ(uiTabKeyMode(-1), 1);
+  drain();
+  EXPECT_TRUE(uiKeyboardHook(key(9, kTime)));
+  bool posted = false;
+  for (const rt::GuiEvent& e : drain()) posted |= e.kind == kUiEventMenu && e.object == 79;
+  EXPECT_TRUE(posted);
+  uiTabKeyMode(0);
+  EXPECT_FALSE(uiKeyboardHook(key(9, kTime)));
+}
+
+TEST_F(TypeAheadTest, ModeSwapsMenuBarStartHalfAndCheckMarks) {
+  sysRegister("#CON_START_WK", 1790);
+  sysRegister("#CON_START_VE", 1791);
+  rt::guiGadgetCreate(rt::GuiKind::Container, 1790, kUiWinMain, 0, 0, 10, 10);
+  rt::guiGadgetCreate(rt::GuiKind::Container, 1791, kUiWinMain, 0, 0, 10, 10);
+  uiModeSet(1);
+  EXPECT_EQ(uiModeGet(), 1);
+  EXPECT_EQ(rt::guiMenuAttached(kUiWinMain), kUiMenuMeet);
+  EXPECT_FALSE(rt::guiHidden(1790));
+  EXPECT_TRUE(rt::guiHidden(1791));
+  EXPECT_TRUE(rt::guiMenuItemState(kUiMenuMode, 68));
+  EXPECT_FALSE(rt::guiMenuItemState(kUiMenuMode, 67));
+  rt::guiMenuTrigger(kUiMenuMode, 67);
+  drain();
+  EXPECT_EQ(uiModeGet(), 0);
+  EXPECT_EQ(rt::guiMenuAttached(kUiWinMain), kUiMenuClub);
+  EXPECT_TRUE(rt::guiHidden(1790));
+  EXPECT_FALSE(rt::guiHidden(1791));
+  uiModeSet(5);  // stored, nothing else changes
+  EXPECT_EQ(uiModeGet(), 5);
+  EXPECT_EQ(rt::guiMenuAttached(kUiWinMain), kUiMenuClub);
+}
+
+}  // namespace
