@@ -51,6 +51,7 @@ class ListPageTest : public uitest::UiTest {
   void SetUp() override {
     UiTest::SetUp();
     uiTypeAheadReset();
+    sysRegisterModules();
     addModule("listtest");
     sysRegister("#CON_LISTTEST", kPage);
     sysRegister("#LII_LISTTEST_DATEN", kList);

@@ -1,0 +1,126 @@
+// UI classes: the decimal and swim-time masks, text styles, nation and para fills.
+#include "test_list_page.h"
+
+#include "app/misc.h"
+
+namespace {
+
+using namespace listtest;
+
+struct MaskCase {
+  const char* text;
+  int start, end;
+  int time;
+  const char* expected;
+};
+
+class ClassTest : public ListPageTest {
+ protected:
+  void post(std::int64_t gadget, std::int64_t type) {
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, gadget, type);
+    drain();
+  }
+  // Types one character at the caret position as the field would, then the change event runs.
+  void typeAtEnd(std::int64_t gadget, const std::string& ch) {
+    std::string text = rt::guiGetText(gadget) + ch;
+    rt::guiSetText(gadget, text);
+    rt::guiEditSetSelection(gadget, 1 << 20, 1 << 20);
+    post(gadget, kUiTypeChange);
+  }
+};
+
+TEST_F(ClassTest, MaskFormatting) {
+  const MaskCase cases[] = {
+      {"__:__,__1", 9, 9, 1, "__:__,_1"},
+      {"__:__,_12", 9, 9, 1, "__:__,12"},
+      {"__:__,123", 9, 9, 1, "__:_1,23"},
+      {"__:12,345", 9, 9, 1, "_1:23,45"},
+      {"_1:23,456", 9, 9, 1, "12:34,56"},
+      {"12:34,567", 9, 9, 1, ""},          // a seventh character clears the field
+      {"0:00,001", 8, 8, 1, "__:__,_1"},   // a zero time at the start is dropped
+      {"12:34,56", 3, 3, 1, "12:34,56"},   // inside the text: left as typed
+      {"12:3x4,56", 4, 4, 1, "12:3x4,56"},
+      {"7", 0, 1, 1, "7"},                 // over a selection: left as typed
+      {"7", 1, 1, 1, "__:__,_7"},          // one character: formatted wherever the caret is
+      {"_,__1", 5, 5, 0, "_,_1"},
+      {"_,123", 5, 5, 0, "1,23"},
+      {"1,234", 5, 5, 0, "12,34"},
+      {"10,005", 6, 6, 0, "100,05"},
+      {"0,005", 5, 5, 0, "_,_5"},          // a zero decimal at the start is dropped
+      {"12,345678", 9, 9, 0, "123456,78"}, // no upper limit
+      {"1,2", 2, 2, 0, "1,2"},             // caret not at the end, two characters
+  };
+  for (const MaskCase& c : cases)
+    EXPECT_EQ(uiClassMaskFormat(c.text, c.start, c.end, c.time), c.expected) << c.text << " @" << c.start;
+}
+
+TEST_F(ClassTest, SwimTimeFieldTurnsTyped10532Into1_05_32) {
+  post(kTime, kUiTypeFocus);
+  EXPECT_EQ(rt::guiGetText(kTime), "__:__,__");
+  EXPECT_EQ(rt::guiGetColor(kTime, rt::kGuiColorBack), rt::guiRgb(255, 228, 225));
+  for (const char* d : {"1", "0", "5", "3", "2"}) typeAtEnd(kTime, d);
+  EXPECT_EQ(rt::guiGetText(kTime), "_1:05,32");
+  post(kTime, kUiTypeLostFocus);
+  EXPECT_EQ(rt::guiGetText(kTime), "1:05,32");
+  EXPECT_EQ(rt::guiGetColor(kTime, rt::kGuiColorBack), -1);
+}
+
+TEST_F(ClassTest, FocusKeepsAValueAndMasksZeroOrEmpty) {
+  const std::pair<const char*, const char*> timeCases[] = {
+      {"10:00,00", "10:00,00"}, {"0:00,00", "__:__,__"}, {"00:00:00,00", "__:__,__"}, {"", "__:__,__"}};
+  for (const auto& [before, after] : timeCases) {
+    rt::guiSetText(kTime, before);
+    rt::guiEditSetSelection(kTime, 1 << 20, 1 << 20);
+    post(kTime, kUiTypeFocus);
+    EXPECT_EQ(rt::guiGetText(kTime), after) << before;
+  }
+  rt::guiSetText(kDecimal, "0,00");
+  post(kDecimal, kUiTypeFocus);
+  EXPECT_EQ(rt::guiGetText(kDecimal), "_,__");
+  typeAtEnd(kDecimal, "5");
+  EXPECT_EQ(rt::guiGetText(kDecimal), "_,_5");
+}
+
+TEST_F(ClassTest, DecimalFieldFillsFromTheRightAndNormalisesOnLeaving) {
+  post(kDecimal, kUiTypeFocus);
+  for (const char* d : {"1", "2", "3"}) typeAtEnd(kDecimal, d);
+  EXPECT_EQ(rt::guiGetText(kDecimal), "1,23");
+  typeAtEnd(kDecimal, "4");
+  EXPECT_EQ(rt::guiGetText(kDecimal), "12,34");
+  post(kDecimal, kUiTypeLostFocus);
+  EXPECT_EQ(rt::guiGetText(kDecimal), "12,34");
+  rt::guiSetText(kDecimal, "");
+  post(kDecimal, kUiTypeFocus);
+  post(kDecimal, kUiTypeLostFocus);
+  EXPECT_EQ(rt::guiGetText(kDecimal), "0,00");
+}
+
+TEST_F(ClassTest, FillsOfNationAndParaCombos) {
+  ASSERT_EQ(rt::guiCountItems(kNationPerson), 4);
+  EXPECT_EQ(rt::guiGetItemText(kNationPerson, 0), "< keine >");
+  EXPECT_EQ(rt::guiGetItemText(kNationPerson, 2), "AUT - Österreich");
+  EXPECT_EQ(rt::guiGetState(kNationPerson), 0);
+  ASSERT_EQ(rt::guiCountItems(kNationClub), 3);
+  EXPECT_EQ(rt::guiGetText(kNationClub), "GER - Deutschland");
+  ASSERT_EQ(rt::guiCountItems(kPara), 17);
+  std::vector<std::string> para;
+  for (int i = 0; i < 17; ++i) para.push_back(rt::guiGetItemText(kPara, i));
+  EXPECT_EQ(std::count(para.begin(), para.end(), "6"), 0);
+  EXPECT_EQ(para.back(), "+");
+
+  for (auto [proc, prefix] : {std::pair{&uiClassFillParaSklB, "SB"}, {&uiClassFillParaSklL, "SM"}, {&uiClassFillParaSklS, "S"}}) {
+    rt::guiClearItems(kCombo);
+    proc(kCombo);
+    ASSERT_EQ(rt::guiCountItems(kCombo), 15);
+    EXPECT_EQ(rt::guiGetItemText(kCombo, 0), "AB");
+    EXPECT_EQ(rt::guiGetItemText(kCombo, 14), std::string(prefix) + "14");
+    EXPECT_EQ(rt::guiGetState(kCombo), -1);
+  }
+}
+
+TEST_F(ClassTest, HeaderStyleIsBlue) {
+  uiClassStyleHeader(kTime);
+  EXPECT_EQ(rt::guiGetColor(kTime, rt::kGuiColorFront), rt::guiRgb(0, 127, 255));
+}
+
+}  // namespace
