@@ -51,10 +51,11 @@ bool setUp() {
   std::srand(7);
   for (int i = 0; i < kRows; ++i) {
     int r = std::rand();
-    std::string row = std::string(names[r % 5]) + " " + std::to_string(r % 997) + "\n" + std::to_string(1 + r % 28) +
-                      "." + std::to_string(1 + r % 12) + "." + std::to_string(1990 + r % 30) + "\n" +
-                      std::to_string(r % 5) + ":" + std::to_string(10 + r % 50) + "," + std::to_string(10 + r % 90) +
-                      "\n" + std::to_string(r % 10000);
+    std::string row = std::string(names[r % 5]) + " " + std::to_string(r % 997) + "\n" +
+                      std::to_string(1 + r % 28) + "." + std::to_string(1 + r % 12) + "." +
+                      std::to_string(1990 + r % 30) + "\n" + std::to_string(r % 5) + ":" +
+                      std::to_string(10 + r % 50) + "," + std::to_string(10 + r % 90) + "\n" +
+                      std::to_string(r % 10000);
     rt::guiAddItem(kList, -1, row);
     rt::guiSetItemData(kList, i, i);
     if (r % 3 == 0) rt::guiSetItemColor(kList, i, rt::kGuiColorBack, 0xFFEEEE, -1);

@@ -34,7 +34,8 @@ std::u32string decode(const std::string& s) {
     int extra = c < 0x80 ? 0 : (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : 0;
     char32_t cp = extra == 0 ? (c < 0x80 ? c : 0xFFFD) : (c & (0x3F >> extra));
     ++i;
-    for (int k = 0; k < extra && i < s.size(); ++k, ++i) cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
+    for (int k = 0; k < extra && i < s.size(); ++k, ++i)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i]) & 0x3F);
     out.push_back(cp);
   }
   return out;
@@ -92,7 +93,8 @@ std::string maskText(const std::u32string& d, bool time) {
   if (k <= 2) return "__:__," + encode(padLeft(d, 2));
   if (k <= 4) return "__:" + encode(padLeft(d.substr(0, k - 2), 2)) + "," + encode(d.substr(k - 2));
   if (k <= 6)
-    return encode(padLeft(d.substr(0, k - 4), 2)) + ":" + encode(d.substr(k - 4, 2)) + "," + encode(d.substr(k - 2));
+    return encode(padLeft(d.substr(0, k - 4), 2)) + ":" + encode(d.substr(k - 4, 2)) + "," +
+           encode(d.substr(k - 2));
   return {};
 }
 
@@ -163,11 +165,14 @@ std::string uiClassMaskFormat(const std::string& text, std::int64_t start, std::
 }
 
 void uiClassPatternDecimal(std::int64_t gadget) {
-  bindMask(gadget, [] { uiClassDecimalChange(); }, [] { uiClassDecimalFocus(); }, [] { uiClassDecimalLostFocus(); });
+  bindMask(
+      gadget, [] { uiClassDecimalChange(); }, [] { uiClassDecimalFocus(); },
+      [] { uiClassDecimalLostFocus(); });
 }
 
 void uiClassPatternTimeSet(std::int64_t gadget) {
-  bindMask(gadget, [] { uiClassTimeChange(); }, [] { uiClassTimeFocus(); }, [] { uiClassTimeLostFocus(); });
+  bindMask(
+      gadget, [] { uiClassTimeChange(); }, [] { uiClassTimeFocus(); }, [] { uiClassTimeLostFocus(); });
 }
 
 void uiClassStyleHeader(std::int64_t gadget) {

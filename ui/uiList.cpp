@@ -22,7 +22,7 @@ constexpr const char* kMarkUp = "⮝ ";
 constexpr const char* kMarkDown = "⮟ ";
 
 struct ListState {
-  std::unordered_map<std::string, std::string> pageOfList;  // list identifier -> page key
+  std::unordered_map<std::string, std::string> pageOfList;    // list identifier -> page key
   std::unordered_map<std::int64_t, long long> clickBindings;  // list -> binding of its column click
 };
 
@@ -135,8 +135,8 @@ void clearMarks(std::int64_t list) {
 
 }  // namespace
 
-void uiListAddColumn(const std::string& list, std::int64_t column, const std::string& title, std::int64_t width,
-                     const std::string& pattern, std::int64_t alignment) {
+void uiListAddColumn(const std::string& list, std::int64_t column, const std::string& title,
+                     std::int64_t width, const std::string& pattern, std::int64_t alignment) {
   auto cached = st().pageOfList.find(list);
   std::string page;
   if (cached != st().pageOfList.end()) {
@@ -151,7 +151,8 @@ void uiListAddColumn(const std::string& list, std::int64_t column, const std::st
   if (!rec) return;
   std::int64_t control = sysLookup(list);
   if (control < 0) return;
-  auto it = std::find_if(rec->lists.begin(), rec->lists.end(), [&](const UI_LIST& l) { return l.control == control; });
+  auto it = std::find_if(rec->lists.begin(), rec->lists.end(),
+                         [&](const UI_LIST& l) { return l.control == control; });
   if (it == rec->lists.end()) {
     UI_LIST l;
     l.control = control;
@@ -182,9 +183,10 @@ void uiListBuildColumns() {
         if (c == l.columns.end()) break;
         int col = rt::guiAddColumn(g, -1, c->second.title, static_cast<int>(usable * c->second.width / 100));
         if (c->second.alignment >= 0)
-          rt::guiSetColumnAlign(g, col, c->second.alignment == 1   ? rt::kGuiAlignRight
-                                        : c->second.alignment == 2 ? rt::kGuiAlignCenter
-                                                                   : rt::kGuiAlignLeft);
+          rt::guiSetColumnAlign(g, col,
+                                c->second.alignment == 1   ? rt::kGuiAlignRight
+                                : c->second.alignment == 2 ? rt::kGuiAlignCenter
+                                                           : rt::kGuiAlignLeft);
       }
       auto bound = st().clickBindings.find(g);
       if (bound != st().clickBindings.end()) rt::guiUnbind(bound->second);
@@ -253,10 +255,18 @@ int uiListSort(const std::string& page, std::int64_t list, std::int64_t column) 
     keys.reserve(texts.size());
     for (const std::string& t : texts) {
       switch (pattern) {
-        case Pattern::Date: keys.push_back(readInteger(convDate(t, CONV_GERMAN, CONV_DB))); break;
-        case Pattern::TimeOfDay: keys.push_back(readInteger(convTimeOfDay(t, CONV_GERMAN, CONV_DB, 0))); break;
-        case Pattern::SwimTime: keys.push_back(readInteger(convTime(0, t, CONV_GERMAN, CONV_DB))); break;
-        default: keys.push_back(readInteger(t)); break;
+        case Pattern::Date:
+          keys.push_back(readInteger(convDate(t, CONV_GERMAN, CONV_DB)));
+          break;
+        case Pattern::TimeOfDay:
+          keys.push_back(readInteger(convTimeOfDay(t, CONV_GERMAN, CONV_DB, 0)));
+          break;
+        case Pattern::SwimTime:
+          keys.push_back(readInteger(convTime(0, t, CONV_GERMAN, CONV_DB)));
+          break;
+        default:
+          keys.push_back(readInteger(t));
+          break;
       }
     }
     sortBy(keys);
@@ -264,8 +274,9 @@ int uiListSort(const std::string& page, std::int64_t list, std::int64_t column) 
   if (!texts.empty()) rt::guiListReorder(list, order);
 
   clearMarks(list);
-  rt::guiSetColumnTitle(list, static_cast<int>(column),
-                        (ascending ? kMarkUp : kMarkDown) + rt::guiGetColumnTitle(list, static_cast<int>(column)));
+  rt::guiSetColumnTitle(
+      list, static_cast<int>(column),
+      (ascending ? kMarkUp : kMarkDown) + rt::guiGetColumnTitle(list, static_cast<int>(column)));
   col.sortState = ascending ? 0 : 1;
   uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
   return 1;
@@ -313,7 +324,8 @@ std::int64_t uiListItemIcon(std::int64_t list, std::int64_t row) {
   return rt::guiGetItemImage(list, static_cast<int>(row));
 }
 
-void uiListHitTest(std::int64_t list, std::int64_t x, std::int64_t y, std::int64_t& column, std::int64_t& row) {
+void uiListHitTest(std::int64_t list, std::int64_t x, std::int64_t y, std::int64_t& column,
+                   std::int64_t& row) {
   int c = -1, r = -1;
   if (rt::guiGadgetExists(list))
     rt::guiListHitTest(list, static_cast<int>(x - rt::guiGadgetWindowX(list)),

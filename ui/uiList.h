@@ -45,7 +45,8 @@ void uiListCheckAll(std::int64_t gadget, std::int64_t mode);
 // The image shown in the row (owned by the list's images; not to be freed), 0 when none.
 std::int64_t uiListItemIcon(std::int64_t list, std::int64_t row);
 // Column and row under a point of the main window's client area; row -1 when no row is there.
-void uiListHitTest(std::int64_t list, std::int64_t x, std::int64_t y, std::int64_t& column, std::int64_t& row);
+void uiListHitTest(std::int64_t list, std::int64_t x, std::int64_t y, std::int64_t& column,
+                   std::int64_t& row);
 // Width of the list's vertical scroll bar, 0 when none is shown; -1: the system's standard width.
 std::int64_t uiListScrollbarWidth(std::int64_t list);
 

@@ -49,22 +49,23 @@ std::string patternExtension(const std::string& patterns, int chosen) {
 
 }  // namespace
 
-std::string uiRequesterOpenFile(const std::string& title, const std::string& startPath, const std::string& patterns,
-                                std::int64_t flags) {
-  std::string file = rt::guiOpenFileRequester("QUV - " + title, startOr(startPath),
-                                              patterns.empty() ? "Alle Dateien|*.*" : patterns, 0, flags == 1);
+std::string uiRequesterOpenFile(const std::string& title, const std::string& startPath,
+                                const std::string& patterns, std::int64_t flags) {
+  std::string file = rt::guiOpenFileRequester(
+      "QUV - " + title, startOr(startPath), patterns.empty() ? "Alle Dateien|*.*" : patterns, 0, flags == 1);
   if (file.empty()) return {};
   rememberFolder(file);
   return file;
 }
 
-std::string uiRequesterSaveFile(const std::string& title, const std::string& startPath, const std::string& patterns,
-                                const std::string& defaultExtension) {
+std::string uiRequesterSaveFile(const std::string& title, const std::string& startPath,
+                                const std::string& patterns, const std::string& defaultExtension) {
   std::string file = rt::guiSaveFileRequester("QUV - " + title, startOr(startPath), patterns, 0);
   if (file.empty()) return {};
   rememberFolder(file);
   if (!hasExtension(file))
-    file += defaultExtension.empty() ? patternExtension(patterns, rt::guiSelectedPattern()) : defaultExtension;
+    file +=
+        defaultExtension.empty() ? patternExtension(patterns, rt::guiSelectedPattern()) : defaultExtension;
   return file;
 }
 

@@ -27,7 +27,7 @@ struct ComboRecord {
 struct ListRecord {
   bool filtered = false;
   std::string text;
-  long long snapshot = 0;               // rows as they were when filtering began
+  long long snapshot = 0;                // rows as they were when filtering began
   std::vector<std::string> searchTexts;  // per snapshot row: all column texts without blanks, lower case
 };
 
@@ -45,8 +45,8 @@ TypeAheadState& st() {
 }
 
 bool isTypeAheadKey(int ch) {
-  return ch == 8 || ch == 32 || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == 223 || ch == 228 ||
-         ch == 246 || ch == 252;
+  return ch == 8 || ch == 32 || (ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'Z') || ch == 223 ||
+         ch == 228 || ch == 246 || ch == 252;
 }
 
 void appendUtf8(std::string& s, std::int64_t cp) {
@@ -107,7 +107,8 @@ int filterList(std::int64_t list, ListRecord& rec) {
     int columns = std::max(1, rt::guiCountColumns(list));
     for (int c = 0; c < columns; ++c) {
       std::vector<std::string> texts = rt::guiListColumnTexts(list, c);
-      for (std::size_t r = 0; r < texts.size() && r < rec.searchTexts.size(); ++r) rec.searchTexts[r] += texts[r];
+      for (std::size_t r = 0; r < texts.size() && r < rec.searchTexts.size(); ++r)
+        rec.searchTexts[r] += texts[r];
     }
     for (std::string& s : rec.searchTexts) s = searchForm(s);
     rec.filtered = true;
@@ -146,9 +147,14 @@ bool uiKeyboardHook(const rt::GuiKey& key) {
   std::int64_t target = key.gadget >= 0 ? key.gadget : uiWindowFocusCombo();
   if (target < 0 || !rt::guiGadgetExists(target) || st().excluded.count(target)) return false;
   switch (rt::guiGadgetKind(target)) {
-    case rt::GuiKind::ComboBox: uiTypeAheadCombo(target, key.ch); return true;
-    case rt::GuiKind::ListIcon: uiTypeAheadList(target, key.ch, 0); return true;
-    default: return false;
+    case rt::GuiKind::ComboBox:
+      uiTypeAheadCombo(target, key.ch);
+      return true;
+    case rt::GuiKind::ListIcon:
+      uiTypeAheadList(target, key.ch, 0);
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -11,7 +11,8 @@ class GuiListRows : public GuiTest {
   void SetUp() override {
     GuiTest::SetUp();
     openWindow(21, 600, 400);
-    list = guiGadgetCreate(GuiKind::ListIcon, 700, 21, 10, 10, 400, 300, "Name", kGuiListIconCheckBoxes | kGuiListIconMultiSelect);
+    list = guiGadgetCreate(GuiKind::ListIcon, 700, 21, 10, 10, 400, 300, "Name",
+                           kGuiListIconCheckBoxes | kGuiListIconMultiSelect);
     guiAddColumn(list, -1, "Ort", 100);
     const char* rows[][2] = {{"Anna", "Berlin"}, {"Bernd", "Köln"}, {"Clara", "Ulm"}, {"Dora", "Hof"}};
     for (int i = 0; i < 4; ++i) {
@@ -28,8 +29,9 @@ class GuiListRows : public GuiTest {
   }
   // Data, state, image and colours of a row as one comparable text.
   std::string row(int i) {
-    return guiGetItemText(list, i, 0) + "|" + guiGetItemText(list, i, 1) + "|" + std::to_string(guiGetItemData(list, i)) +
-           "|" + std::to_string(guiGetItemState(list, i)) + "|" + std::to_string(guiGetItemImage(list, i) != 0) + "|" +
+    return guiGetItemText(list, i, 0) + "|" + guiGetItemText(list, i, 1) + "|" +
+           std::to_string(guiGetItemData(list, i)) + "|" + std::to_string(guiGetItemState(list, i)) + "|" +
+           std::to_string(guiGetItemImage(list, i) != 0) + "|" +
            std::to_string(guiGetItemColor(list, i, kGuiColorBack, 1)) + "|" +
            std::to_string(guiGetItemColor(list, i, kGuiColorFront, 0));
   }
@@ -59,7 +61,8 @@ TEST_F(GuiListRows, ReorderKeepsEverythingOfARow) {
 
 TEST_F(GuiListRows, ReorderRefusesWhatIsNoPermutation) {
   std::vector<std::string> before = rows();
-  for (const std::vector<int>& bad : std::vector<std::vector<int>>{{0, 1, 2}, {0, 1, 2, 2}, {0, 1, 2, 4}, {-1, 0, 1, 2}}) {
+  for (const std::vector<int>& bad :
+       std::vector<std::vector<int>>{{0, 1, 2}, {0, 1, 2, 2}, {0, 1, 2, 4}, {-1, 0, 1, 2}}) {
     EXPECT_FALSE(guiListReorder(list, bad));
     EXPECT_EQ(rows(), before);
   }

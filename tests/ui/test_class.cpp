@@ -1,7 +1,6 @@
 // UI classes: the decimal and swim-time masks, text styles, nation and para fills.
-#include "test_list_page.h"
-
 #include "app/misc.h"
+#include "test_list_page.h"
 
 namespace {
 
@@ -36,19 +35,19 @@ TEST_F(ClassTest, MaskFormatting) {
       {"__:__,123", 9, 9, 1, "__:_1,23"},
       {"__:12,345", 9, 9, 1, "_1:23,45"},
       {"_1:23,456", 9, 9, 1, "12:34,56"},
-      {"12:34,567", 9, 9, 1, ""},          // a seventh character clears the field
-      {"0:00,001", 8, 8, 1, "__:__,_1"},   // a zero time at the start is dropped
-      {"12:34,56", 3, 3, 1, "12:34,56"},   // inside the text: left as typed
+      {"12:34,567", 9, 9, 1, ""},         // a seventh character clears the field
+      {"0:00,001", 8, 8, 1, "__:__,_1"},  // a zero time at the start is dropped
+      {"12:34,56", 3, 3, 1, "12:34,56"},  // inside the text: left as typed
       {"12:3x4,56", 4, 4, 1, "12:3x4,56"},
-      {"7", 0, 1, 1, "7"},                 // over a selection: left as typed
-      {"7", 1, 1, 1, "__:__,_7"},          // one character: formatted wherever the caret is
+      {"7", 0, 1, 1, "7"},         // over a selection: left as typed
+      {"7", 1, 1, 1, "__:__,_7"},  // one character: formatted wherever the caret is
       {"_,__1", 5, 5, 0, "_,_1"},
       {"_,123", 5, 5, 0, "1,23"},
       {"1,234", 5, 5, 0, "12,34"},
       {"10,005", 6, 6, 0, "100,05"},
-      {"0,005", 5, 5, 0, "_,_5"},          // a zero decimal at the start is dropped
-      {"12,345678", 9, 9, 0, "123456,78"}, // no upper limit
-      {"1,2", 2, 2, 0, "1,2"},             // caret not at the end, two characters
+      {"0,005", 5, 5, 0, "_,_5"},           // a zero decimal at the start is dropped
+      {"12,345678", 9, 9, 0, "123456,78"},  // no upper limit
+      {"1,2", 2, 2, 0, "1,2"},              // caret not at the end, two characters
   };
   for (const MaskCase& c : cases)
     EXPECT_EQ(uiClassMaskFormat(c.text, c.start, c.end, c.time), c.expected) << c.text << " @" << c.start;
@@ -108,7 +107,8 @@ TEST_F(ClassTest, FillsOfNationAndParaCombos) {
   EXPECT_EQ(std::count(para.begin(), para.end(), "6"), 0);
   EXPECT_EQ(para.back(), "+");
 
-  for (auto [proc, prefix] : {std::pair{&uiClassFillParaSklB, "SB"}, {&uiClassFillParaSklL, "SM"}, {&uiClassFillParaSklS, "S"}}) {
+  for (auto [proc, prefix] :
+       {std::pair{&uiClassFillParaSklB, "SB"}, {&uiClassFillParaSklL, "SM"}, {&uiClassFillParaSklS, "S"}}) {
     rt::guiClearItems(kCombo);
     proc(kCombo);
     ASSERT_EQ(rt::guiCountItems(kCombo), 15);

@@ -21,7 +21,8 @@ TEST_F(ListTest, RegisteredColumnsAreBuiltWithTitlesAlignmentAndWidths) {
 
   // Re-sizing takes frame, column count, scroll bar and 6 pixels off the list's width.
   uiListRelayout();
-  std::int64_t usable = rt::guiGadgetWidth(kList) - 2 * rt::guiFrameHeight() - 4 - uiListScrollbarWidth(kList) - 6;
+  std::int64_t usable =
+      rt::guiGadgetWidth(kList) - 2 * rt::guiFrameHeight() - 4 - uiListScrollbarWidth(kList) - 6;
   EXPECT_EQ(rt::guiGetColumnWidth(kList, 0), usable * 30 / 100);
   EXPECT_EQ(rt::guiGetColumnWidth(kList, 1), usable * 30 / 100);
   EXPECT_EQ(rt::guiGetColumnWidth(kList, 2), usable * 15 / 100);
@@ -52,10 +53,10 @@ struct SortCase {
 
 TEST_F(ListTest, SortsByThePatternOfTheColumnAndReversesOnTheSecondClick) {
   const SortCase cases[] = {
-      {0, {"Zander", "anton", "Ärger", "ärger"}},                 // code units: capitals, small, umlauts
-      {1, {"", "31.12.2023", "01.02.2024", "1.3.2024"}},           // dates as yyyymmdd; empty first
-      {2, {"", "12,34", "0:59,99", "1:05,30", "1:00:00,00"}},      // swim times in hundredths
-      {3, {"", "2", "9", "10", "100"}},                            // integers, not text
+      {0, {"Zander", "anton", "Ärger", "ärger"}},              // code units: capitals, small, umlauts
+      {1, {"", "31.12.2023", "01.02.2024", "1.3.2024"}},       // dates as yyyymmdd; empty first
+      {2, {"", "12,34", "0:59,99", "1:05,30", "1:00:00,00"}},  // swim times in hundredths
+      {3, {"", "2", "9", "10", "100"}},                        // integers, not text
   };
   for (const SortCase& c : cases) {
     rt::guiClearItems(kList);
@@ -79,8 +80,9 @@ TEST_F(ListTest, SortsByThePatternOfTheColumnAndReversesOnTheSecondClick) {
     EXPECT_EQ(rt::guiGetColumnTitle(kList, c.column).rfind("⮟ ", 0), 0u);
     // one mark at a time
     int marks = 0;
-    for (int i = 0; i < 4; ++i) marks += rt::guiGetColumnTitle(kList, i).find("⮝") != std::string::npos ||
-                                         rt::guiGetColumnTitle(kList, i).find("⮟") != std::string::npos;
+    for (int i = 0; i < 4; ++i)
+      marks += rt::guiGetColumnTitle(kList, i).find("⮝") != std::string::npos ||
+               rt::guiGetColumnTitle(kList, i).find("⮟") != std::string::npos;
     EXPECT_EQ(marks, 1);
   }
 }

@@ -27,7 +27,8 @@ inline const char* const kDecimalPattern = R"(\d+\.?\d*)";
 inline void hookUiDefinition() {
   uiContainerBegin("LISTTEST", "Listen", 0);
   dlgVBox();
-  dlgGadget("listicon", "#LII_LISTTEST_DATEN", "", "#KX_ListIcon_CheckBoxes | #KX_ListIcon_MultiSelect", 500, 200);
+  dlgGadget("listicon", "#LII_LISTTEST_DATEN", "", "#KX_ListIcon_CheckBoxes | #KX_ListIcon_MultiSelect", 500,
+            200);
   dlgGadget("listicon", "#LII_LISTTEST_FREI", "Frei", "", 200, 100);
   dlgGadget("combobox", "#COM_LISTTEST_NAME");
   dlgGadget("string", "#STR_LISTTEST_ZEIT", "", "", -1, -1, -1, -1, "class='pattern-time'");

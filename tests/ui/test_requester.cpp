@@ -57,8 +57,9 @@ TEST_F(RequesterTest, SaveAppendsTheDefaultOrTheChosenPatternsExtension) {
       {"/d/liste.txt", "CSV-Dateien|*.csv", 0, ".csv", "/d/liste.txt"},
       {"/d/meldung", "DSV-7-Datei|*.dsv7|LENEX-Datei (komprimiert)|*.lxf", 1, "", "/d/meldung.lxf"},
       {"/d/meldung", "DSV-7-Datei|*.dsv7|LENEX-Datei (komprimiert)|*.lxf", 0, "", "/d/meldung.dsv7"},
-      {"/d.x/meldung", "DSV-7-Datei|*.dsv7", 0, "", "/d.x/meldung.dsv7"},  // a dot in the folder is no extension
-      {"/d/liste", "Alle Dateien|*.*", 0, "", "/d/liste"},                 // no wildcard in a file name
+      {"/d.x/meldung", "DSV-7-Datei|*.dsv7", 0, "",
+       "/d.x/meldung.dsv7"},                                // a dot in the folder is no extension
+      {"/d/liste", "Alle Dateien|*.*", 0, "", "/d/liste"},  // no wildcard in a file name
       {"/d/liste", "Texte|*.txt;*.csv", 0, "", "/d/liste.txt"},
   };
   for (const SaveCase& c : cases) {

@@ -15,7 +15,8 @@ class TypeAheadTest : public ListPageTest {
 };
 
 TEST_F(TypeAheadTest, ComboSelectsTheFirstEntryContainingTheTextWithoutBlanks) {
-  for (const char* name : {"Anna Maxwell", "Max Mustermann", "Vorname  Nachname"}) rt::guiAddItem(kCombo, -1, name);
+  for (const char* name : {"Anna Maxwell", "Max Mustermann", "Vorname  Nachname"})
+    rt::guiAddItem(kCombo, -1, name);
   rt::guiSetState(kCombo, 0);
   drain();
   EXPECT_EQ(type("M", kCombo), 1);
@@ -119,10 +120,10 @@ TEST_F(TypeAheadTest, KeysThatPassOn) {
   rt::GuiKey up = key('A', kCombo);
   up.down = false;
   EXPECT_FALSE(uiKeyboardHook(up));
-  EXPECT_FALSE(uiKeyboardHook(key('.', kCombo)));       // no type-ahead character
-  EXPECT_FALSE(uiKeyboardHook(key('A', kTime)));        // text field
-  EXPECT_FALSE(uiKeyboardHook(key('A', 99999)));        // no control
-  EXPECT_FALSE(uiKeyboardHook(key(9, kCombo)));         // Tab with the mode off
+  EXPECT_FALSE(uiKeyboardHook(key('.', kCombo)));  // no type-ahead character
+  EXPECT_FALSE(uiKeyboardHook(key('A', kTime)));   // text field
+  EXPECT_FALSE(uiKeyboardHook(key('A', 99999)));   // no control
+  EXPECT_FALSE(uiKeyboardHook(key(9, kCombo)));    // Tab with the mode off
   uiTypeAheadExclude(kCombo);
   EXPECT_FALSE(uiKeyboardHook(key('A', kCombo)));
 }
