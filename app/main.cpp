@@ -11,6 +11,7 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
@@ -62,6 +63,7 @@ void mainRegister() {
   dbRegister();
   asyncRegisterNames();
   devRegister();
+  printRegister();
 }
 
 void mainProgram() {
