@@ -11,6 +11,8 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "exchange/csvexp.h"
+#include "exchange/csvimp.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
@@ -64,6 +66,8 @@ void mainRegister() {
   asyncRegisterNames();
   devRegister();
   printRegister();
+  csvexpRegister();
+  csvimpRegister();
 }
 
 void mainProgram() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/uiEvent.h"
+#include "ui/uiPicture.h"
 
 // One column of an export job.
 struct CSVEXP_COLUMN {
@@ -53,6 +54,11 @@ struct CSVEXP_OPTIONS {
 // empty or the file cannot be opened).
 int csvexpWriteCsv(const CSVEXP_DEFINITION& definition, const CSVEXP_OPTIONS& options, const std::string& path,
                    std::string* error = nullptr);
+
+// Pictures of the image buttons of both CSV pages: a folder, an up and a down arrow.
+extern const UiPicture kCsvPicFolder;
+extern const UiPicture kCsvPicUp;
+extern const UiPicture kCsvPicDown;
 
 // Screen-module procedures, found by name.
 void csvexpHookUiDefinition();

@@ -58,9 +58,13 @@ int csvimpOpen(CSVIMP_DEFINITION* definition, CsvimpCompletion completion);
 
 // Reading helpers of the page.
 // The lines of a CSV file, decoded as UTF-8 (a leading byte order mark skipped); a line ends at
-// CR LF, a lone CR or a lone LF; a break at the very end adds no line. False with a German message
+// CR LF, a lone CR or a lone LF; a break at the very end adds no line. A file that is not UTF-8 is
+// read as Windows-1252, with a German note in `warning`. False with a German message in `error`
 // when the file cannot be read.
-bool csvimpReadLines(const std::string& path, std::vector<std::string>& lines, std::string* error = nullptr);
+bool csvimpReadLines(const std::string& path, std::vector<std::string>& lines, std::string* error = nullptr,
+                     std::string* warning = nullptr);
+// The first character (UTF-8) of a text; empty for an empty text.
+std::string csvimpFirstChar(const std::string& text);
 // Splits a line at the separator (one character, or empty: the whole line is one field). A field
 // that begins with the text delimiter is a quoted field: separators inside stay, a doubled delimiter
 // stands for one; an empty delimiter quotes nothing.
