@@ -1,0 +1,590 @@
+// Qualifying-time tables: the editor page "Normtabellen" and the generation from a club meet's required times.
+#include <optional>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "rt/fs.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "swim/normtab.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+#include "ui/uiWindow.h"
+
+void normtabResetList();
+
+namespace {
+
+// Identifiers of the module's block, in declaration order.
+const std::vector<std::string> kIds = {
+    "#CON_NORMTAB",          "#COM_NORMTAB_AUSWAHL",     "#BUT_NORMTAB_NEU",          "#STR_NORMTAB_NAME",
+    "#STR_NORMTAB_KURZ",     "#OPT_NORMTAB_ZEIT",        "#OPT_NORMTAB_LENP",         "#LII_NORMTAB_WERTE",
+    "#DAT_NORMTAB_VON",      "#DAT_NORMTAB_BIS",         "#OPT_NORMTAB_M",            "#OPT_NORMTAB_W",
+    "#STR_NORMTAB_DISTANZ",  "#COM_NORMTAB_SCHWIMMART",  "#STR_NORMTAB_WERT",         "#OPT_NORMTAB_KLEINER",
+    "#OPT_NORMTAB_GROESSER", "#BUT_NORMTAB_WERTSPEICHERN", "#BUT_NORMTAB_WERTLOESCHEN", "#BUT_NORMTAB_SPEICHERN",
+    "#BUT_NORMTAB_LOESCHEN", "#COM_NORMTAB_PZVERANST",   "#BUT_NORMTAB_PZIMPORT",
+};
+
+enum Id {
+  CON, COM_AUSWAHL, BUT_NEU, STR_NAME, STR_KURZ, OPT_ZEIT, OPT_LENP, LII_WERTE, DAT_VON, DAT_BIS, OPT_M, OPT_W,
+  STR_DISTANZ, COM_SCHWIMMART, STR_WERT, OPT_KLEINER, OPT_GROESSER, BUT_WERTSPEICHERN, BUT_WERTLOESCHEN,
+  BUT_SPEICHERN, BUT_LOESCHEN, COM_PZVERANST, BUT_PZIMPORT,
+};
+
+std::int64_t g(Id id) {
+  static const std::int64_t start = idsBlockStart("normtab");
+  return start + id;
+}
+
+struct Page {
+  std::optional<PG_NORMTAB_TAB> work;  // the table being edited
+  PG_NORMTAB_WERT value;               // the value being shown or entered
+  // What the date fields and the stroke chooser showed for the chosen value: a field the user
+  // left alone keeps the stored bound or stroke, also where the control cannot show it.
+  std::int64_t shownVon = 0, shownBis = 0, shownStroke = -1;
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::int64_t toInt(const std::string& text) {
+  std::int64_t v = 0;
+  std::size_t i = 0;
+  while (i < text.size() && text[i] == ' ') ++i;
+  bool neg = i < text.size() && text[i] == '-';
+  if (neg) ++i;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (v > (INT64_MAX - 9) / 10) break;
+    v = v * 10 + (text[i] - '0');
+  }
+  return neg ? -v : v;
+}
+
+std::int64_t tableMarker() {
+  return rt::guiGetData(g(BUT_SPEICHERN));
+}
+std::int64_t valueMarker() {
+  return rt::guiGetData(g(BUT_WERTSPEICHERN));
+}
+
+void disable(Id id, bool off) {
+  rt::guiDisable(g(id), off);
+}
+
+// The kind of the values: the working copy's as loaded or last saved (a new table counts as times).
+std::int64_t workKind() {
+  return page().work ? page().work->iBezug : 0;
+}
+
+void clearValue() {
+  page().value = PG_NORMTAB_WERT{};
+  page().shownVon = page().shownBis = 0;
+  page().shownStroke = -1;
+  rt::guiSetData(g(BUT_WERTSPEICHERN), -1);
+  rt::guiSetText(g(BUT_WERTSPEICHERN), "neuen Einzelwert anlegen");
+  disable(BUT_WERTLOESCHEN, true);
+}
+
+void postListEvent() {
+  uiEventPost(kUiEventGadget, kUiWinMain, g(LII_WERTE), kUiTypeChange);
+}
+
+// A chosen value row: its value goes into the edit fields.
+void showValue() {
+  Page& p = page();
+  int row = static_cast<int>(rt::guiGetState(g(LII_WERTE)));
+  std::int64_t v = row >= 0 ? rt::guiGetItemData(g(LII_WERTE), row) : -1;
+  if (!p.work || v < 0 || v >= static_cast<std::int64_t>(p.work->Werte.size())) {
+    clearValue();
+    normtabResetFields(1);
+    return;
+  }
+  p.value = p.work->Werte[static_cast<std::size_t>(v)];
+  rt::guiSetData(g(BUT_WERTSPEICHERN), v);
+  rt::guiSetText(g(BUT_WERTSPEICHERN), "Einzelwert speichern");
+  disable(BUT_WERTLOESCHEN, false);
+  const PG_NORMTAB_WERT& w = p.value;
+  uiDateSet(g(DAT_VON), w.iJGvon != 0 ? w.iJGvon : 19700101);
+  uiDateSet(g(DAT_BIS), w.iJGbis != 0 ? w.iJGbis : 19700101);
+  p.shownVon = uiDateGet(g(DAT_VON));
+  p.shownBis = uiDateGet(g(DAT_BIS));
+  rt::guiSetText(g(STR_WERT), workKind() == 0 ? convTime(w.iWert, "", CONV_DB, CONV_GERMAN) : std::to_string(w.iWert));
+  rt::guiSetText(g(STR_DISTANZ), std::to_string(w.iDistanz));
+  if (w.iGens == 1) rt::guiSetState(g(OPT_M), 1);
+  if (w.iGens == 0) rt::guiSetState(g(OPT_W), 1);
+  if (w.iWahr == 1) rt::guiSetState(g(OPT_GROESSER), 1);
+  if (w.iWahr == 0) rt::guiSetState(g(OPT_KLEINER), 1);
+  rt::guiSetState(g(COM_SCHWIMMART), w.iSchwimmart);
+  p.shownStroke = rt::guiGetState(g(COM_SCHWIMMART));
+}
+
+void storeValue() {
+  Page& p = page();
+  if (!p.work) return;
+  std::int64_t marker = valueMarker();
+  PG_NORMTAB_WERT* w = nullptr;
+  bool existing = false;
+  if (marker == -1) {
+    p.work->Werte.emplace_back();
+    w = &p.work->Werte.back();
+  } else if (marker >= 0 && marker < static_cast<std::int64_t>(p.work->Werte.size())) {
+    w = &p.work->Werte[static_cast<std::size_t>(marker)];
+    existing = true;
+  } else {
+    return;
+  }
+  std::int64_t von = uiDateGet(g(DAT_VON));
+  std::int64_t bis = uiDateGet(g(DAT_BIS));
+  w->iJGvon = existing && von == p.shownVon ? p.value.iJGvon : von;
+  w->iJGbis = existing && bis == p.shownBis ? p.value.iJGbis : bis;
+  std::string text = rt::guiGetText(g(STR_WERT));
+  w->iWert = workKind() == 0 ? toInt(convTime(0, text, CONV_GERMAN, CONV_DB)) : toInt(text);
+  w->iDistanz = toInt(rt::guiGetText(g(STR_DISTANZ)));
+  if (rt::guiGetState(g(OPT_M)) == 1) w->iGens = 1;
+  if (rt::guiGetState(g(OPT_W)) == 1) w->iGens = 0;
+  if (rt::guiGetState(g(OPT_GROESSER)) == 1) w->iWahr = 1;
+  if (rt::guiGetState(g(OPT_KLEINER)) == 1) w->iWahr = 0;
+  std::int64_t stroke = rt::guiGetState(g(COM_SCHWIMMART));
+  w->iSchwimmart = existing && stroke < 0 && p.shownStroke < 0 ? p.value.iSchwimmart : stroke;
+  clearValue();
+  normtabResetFields(1);
+  normtabFillValues();
+}
+
+void deleteValue() {
+  Page& p = page();
+  int row = static_cast<int>(rt::guiGetState(g(LII_WERTE)));
+  if (!p.work || row < 0) return;
+  std::int64_t v = rt::guiGetItemData(g(LII_WERTE), row);
+  if (v < 0 || v >= static_cast<std::int64_t>(p.work->Werte.size())) return;
+  p.work->Werte.erase(p.work->Werte.begin() + v);
+  clearValue();
+  normtabResetFields(1);
+  normtabFillValues();
+}
+
+void chooseTable() {
+  Page& p = page();
+  int entry = static_cast<int>(rt::guiGetState(g(COM_AUSWAHL)));
+  std::int64_t pos = entry >= 0 ? rt::guiGetItemData(g(COM_AUSWAHL), entry) : -1;
+  std::vector<PG_NORMTAB_TAB>& list = normtabList();
+  if (pos < 0 || pos >= static_cast<std::int64_t>(list.size())) {
+    p.work.reset();
+    return;
+  }
+  p.work = list[static_cast<std::size_t>(pos)];
+  rt::guiSetData(g(BUT_SPEICHERN), pos);
+  normtabDisableFields(0);
+  rt::guiSetText(g(STR_NAME), p.work->zName);
+  rt::guiSetText(g(STR_KURZ), p.work->zKurz);
+  if (p.work->iBezug == 1) rt::guiSetState(g(OPT_LENP), 1);
+  if (p.work->iBezug == 0) rt::guiSetState(g(OPT_ZEIT), 1);
+  normtabFillValues();
+  postListEvent();
+}
+
+void newTable() {
+  Page& p = page();
+  normtabResetFields(0);
+  rt::guiSetState(g(COM_AUSWAHL), -1);
+  rt::guiSetData(g(BUT_SPEICHERN), -1);
+  normtabDisableFields(0);
+  p.work = PG_NORMTAB_TAB{};
+  postListEvent();
+}
+
+void saveTable() {
+  Page& p = page();
+  std::int64_t marker = tableMarker();
+  std::vector<PG_NORMTAB_TAB>& list = normtabList();
+  if (!p.work || marker < -1 || marker >= static_cast<std::int64_t>(list.size())) return;
+  if (marker == -1) {
+    list.emplace_back();
+    marker = static_cast<std::int64_t>(list.size()) - 1;
+  }
+  PG_NORMTAB_TAB& target = list[static_cast<std::size_t>(marker)];
+  p.work->zName = rt::guiGetText(g(STR_NAME));
+  p.work->zKurz = rt::guiGetText(g(STR_KURZ));
+  if (rt::guiGetState(g(OPT_ZEIT)) == 1) p.work->iBezug = 0;
+  if (rt::guiGetState(g(OPT_LENP)) == 1) p.work->iBezug = 1;
+  std::string file = target.zFile;
+  target = *p.work;
+  target.zFile = file;
+  p.work.reset();
+  normtabResetFields(0);
+  normtabFillTables(0);
+  normtabDisableFields(1);
+  uiDataChangeAnnounce("normtab");
+}
+
+void deleteTable() {
+  Page& p = page();
+  std::vector<PG_NORMTAB_TAB>& list = normtabList();
+  int entry = static_cast<int>(rt::guiGetState(g(COM_AUSWAHL)));
+  std::int64_t pos = entry >= 0 ? rt::guiGetItemData(g(COM_AUSWAHL), entry) : -1;
+  if (pos >= 0 && pos < static_cast<std::int64_t>(list.size())) {
+    if (uiMessageShow("Soll die gewählte Normtabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1, "Ja", 0,
+                      "Nein") != 1)
+      return;
+    const std::string& file = list[static_cast<std::size_t>(pos)].zFile;
+    if (normtabIsPlainFileName(file)) rt::fsDelete(normtabFolder() + file);
+    list.erase(list.begin() + pos);
+    p.work.reset();
+    rt::guiSetState(g(COM_AUSWAHL), -1);
+    normtabResetFields(0);
+    normtabFillTables(0);
+    normtabDisableFields(1);
+  }
+  uiDataChangeAnnounce("normtab");
+}
+
+// Birth-date range of a required time of the meet year, by its kind.
+void boundsOf(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t year, PG_NORMTAB_WERT& w) {
+  auto byAges = [&](std::int64_t youngest, std::int64_t oldest) {  // oldest < 0: open
+    w.iJGvon = oldest < 0 ? 19000101 : (year - oldest) * 10000 + 101;
+    w.iJGbis = (year - youngest) * 10000 + 1231;
+  };
+  switch (typ) {
+    case 0: {
+      std::int64_t a = wertmin / 10000, b = wertmax / 10000;
+      w.iJGvon = (a == 0 ? 1900 : a) * 10000 + 101;
+      w.iJGbis = (b == 0 ? 2100 : b) * 10000 + 1231;
+      break;
+    }
+    case 1:  // ages as stored; an upper age of 0 is open
+      byAges(wertmin, wertmax == 0 ? -1 : wertmax);
+      break;
+    case 2: {  // youth classes: lowest age of the first class to the highest of the second
+      std::string lo = convYouthClass(std::to_string(wertmin), CONV_DB, CONV_AGE_MIN);
+      std::string hi = convYouthClass(std::to_string(wertmax), CONV_DB, CONV_AGE_MAX);
+      std::int64_t young = lo.empty() ? 0 : toInt(lo);
+      std::int64_t old = hi.empty() ? -1 : toInt(hi);
+      if (old >= 0 && old < young) std::swap(old, young);
+      byAges(young, old);
+      break;
+    }
+    case 3:  // Masters classes: class n covers the ages n to n + 4
+      byAges(wertmin, wertmax == 0 ? -1 : wertmax + 4);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void normtabResetFields(int mode) {
+  if (mode == 0) {
+    rt::guiSetState(g(COM_AUSWAHL), -1);
+    rt::guiSetText(g(STR_NAME), "");
+    rt::guiSetText(g(STR_KURZ), "");
+    rt::guiSetState(g(OPT_ZEIT), 1);
+    rt::guiSetData(g(BUT_SPEICHERN), -2);
+    for (Id id : {STR_NAME, STR_KURZ, OPT_ZEIT, OPT_LENP, BUT_SPEICHERN, BUT_LOESCHEN}) disable(id, true);
+    uiListClear(g(LII_WERTE), 0);
+  }
+  rt::guiSetText(g(STR_WERT), "");
+  rt::guiSetData(g(BUT_WERTSPEICHERN), -1);
+}
+
+void normtabFillTables(int withStrokes) {
+  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(11), 16, 16);
+  std::int64_t combo = g(COM_AUSWAHL);
+  rt::guiClearItems(combo);
+  const std::vector<PG_NORMTAB_TAB>& list = normtabList();
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    int item = rt::guiAddItem(combo, -1, list[i].zName, icon);
+    rt::guiSetItemData(combo, item, static_cast<long long>(i));
+  }
+  if (withStrokes == 1) {
+    std::int64_t strokes = g(COM_SCHWIMMART);
+    rt::guiClearItems(strokes);
+    for (int code = 0; code <= 8; ++code) {
+      int item = rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0));
+      rt::guiSetItemData(strokes, item, code);
+    }
+  }
+}
+
+void normtabDisableFields(int flag) {
+  for (Id id : {STR_NAME, STR_KURZ, OPT_ZEIT, OPT_LENP, BUT_SPEICHERN, BUT_LOESCHEN, LII_WERTE, DAT_VON, DAT_BIS,
+                STR_WERT, STR_DISTANZ, COM_SCHWIMMART, OPT_M, OPT_W, OPT_KLEINER, OPT_GROESSER, BUT_WERTSPEICHERN,
+                BUT_WERTLOESCHEN})
+    disable(id, flag != 0);
+}
+
+void normtabFillValues() {
+  std::int64_t list = g(LII_WERTE);
+  int selected = static_cast<int>(rt::guiGetState(list));
+  int before = rt::guiCountItems(list);
+  uiListClear(list, 0);
+  if (page().work) {
+    const std::vector<PG_NORMTAB_WERT>& werte = page().work->Werte;
+    for (std::size_t i = 0; i < werte.size(); ++i) {
+      const PG_NORMTAB_WERT& w = werte[i];
+      std::string row = convDate(std::to_string(w.iJGvon), CONV_DB, CONV_DSV) + " - " +
+                        convDate(std::to_string(w.iJGbis), CONV_DB, CONV_DSV) + "\n" + std::to_string(w.iDistanz) +
+                        "m " + convStrokeTechnique(std::to_string(w.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) +
+                        "\n" + convGender(std::to_string(w.iGens), CONV_DB, CONV_GERMAN);
+      int item = rt::guiAddItem(list, -1, row);
+      rt::guiSetItemData(list, item, static_cast<long long>(i));
+    }
+  }
+  if (rt::guiCountItems(list) == before && selected >= 0) rt::guiSetState(list, selected);
+}
+
+int normtabFillPflichtzeitMeets() {
+  std::int64_t combo = g(COM_PZVERANST);
+  dbSelect(DB_CLUB);
+  rt::guiClearItems(combo);
+  if (!dbExecute("SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
+                 " FROM veranstaltung"
+                 " WHERE EXISTS ("
+                 "   SELECT pflichtzeit.id"
+                 "    FROM pflichtzeit, wettkampf"
+                 "    WHERE pflichtzeit.wettkampf = wettkampf.id"
+                 "     AND wettkampf.veranstaltung = veranstaltung.id"
+                 " )"
+                 " ORDER BY veranstaltung.datumvon DESC"))
+    return 0;
+  while (dbNextRow()) {
+    std::string text = convDate(std::to_string(dbGetLong(2)), CONV_DB, CONV_GERMAN) + " - " + dbGetString(1);
+    int item = rt::guiAddItem(combo, -1, text, uiIconCourse(dbGetLong(3)));
+    rt::guiSetItemData(combo, item, dbGetLong(0));
+  }
+  dbFinishQuery();
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+int normtabFromPflichtzeiten() {
+  std::int64_t combo = g(COM_PZVERANST);
+  int entry = static_cast<int>(rt::guiGetState(combo));
+  if (entry < 0) return 0;
+  std::int64_t id = rt::guiGetItemData(combo, entry);
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT veranstaltung.name, veranstaltung.datumvon FROM veranstaltung WHERE veranstaltung.id = ?",
+                 "", 0, -1, {rt::DbValue(static_cast<std::int64_t>(id))}))
+    return 0;
+  std::vector<PG_NORMTAB_TAB>& list = normtabList();
+  std::int64_t year = 0;
+  std::optional<std::size_t> created;
+  while (dbNextRow()) {
+    std::string name = dbGetString(0);
+    year = dbGetLong(1) / 10000;
+    std::set<std::string> taken;
+    for (const PG_NORMTAB_TAB& t : list) taken.insert(t.zFile);
+    PG_NORMTAB_TAB t;
+    t.zName = "Pflichtzeiten " + name;
+    t.zFile = normtabFreeFileName(normtabFolder(), "pz-" + normtabSafeFileName(name), "pz", taken);
+    list.push_back(t);
+    created = list.size() - 1;
+  }
+  dbFinishQuery();
+  if (!created) return 0;
+
+  if (!dbExecute("SELECT pflichtzeit.typ, pflichtzeit.wertmin, pflichtzeit.wertmax, pflichtzeit.zeit,"
+                 " wettkampf.laenge, wettkampf.schwimmart, wettkampf.gens"
+                 " FROM pflichtzeit"
+                 "  INNER JOIN wettkampf ON pflichtzeit.wettkampf = wettkampf.id"
+                 " WHERE wettkampf.veranstaltung = ?"
+                 "  AND wettkampf.anz = 1"
+                 "  AND wettkampf.gens < 2"
+                 " ORDER BY wettkampf.sortpos, pflichtzeit.wertmin",
+                 "", 0, -1, {rt::DbValue(static_cast<std::int64_t>(id))}))
+    return 0;
+  std::vector<PG_NORMTAB_WERT> werte;
+  while (dbNextRow()) {
+    PG_NORMTAB_WERT w;
+    w.iWert = dbGetLong(3);
+    w.iDistanz = dbGetLong(4);
+    w.iSchwimmart = dbGetLong(5);
+    w.iGens = dbGetLong(6);
+    w.iWahr = 0;
+    boundsOf(dbGetLong(0), dbGetLong(1), dbGetLong(2), year, w);
+    werte.push_back(w);
+  }
+  dbFinishQuery();
+  list[*created].Werte = std::move(werte);
+
+  normtabSave();
+  uiDataChangeAnnounce("normtab");
+  page().work.reset();
+  normtabResetFields(0);
+  normtabFillTables(1);
+  normtabDisableFields(1);
+  uiMessageAdd("normtabimp", "Die neue Normtabelle wurde erfolgreich aus den Pflichtzeiten generiert.", kUiMsgSuccess);
+  uiMessageShow("Normtabellen-Import", "normtabimp", -1, 0, 1, "OK");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void normtabHookUiDefinition() {
+  const std::string right = "#KX_Text_Right";
+  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  uiContainerBegin("NORMTAB", "Normtabellen", 1);
+  dlgPanel("");
+  dlgTab("Bearbeiten");
+  dlgVBox("item:3");
+
+  dlgHBox("item:2");
+  dlgGadget("text", "", "Normtabelle auswählen:");
+  dlgGadget("combobox", "#COM_NORMTAB_AUSWAHL", "", "#KX_ComboBox_Image");
+  dlgGadget("button", "#BUT_NORMTAB_NEU", "neu anlegen");
+  dlgClose();
+
+  dlgFrame("", "");
+  dlgGridBox(2, "item:2");
+  label("Name der Normtabelle:");
+  dlgGadget("string", "#STR_NORMTAB_NAME");
+  label("Kürzel für Anzeige:");
+  dlgGadget("string", "#STR_NORMTAB_KURZ");
+  label("Bezug:");
+  dlgHBox("no");
+  dlgGadget("option", "#OPT_NORMTAB_ZEIT", "Zeit", "", -1, -1, -1, -1, "group='bezug'");
+  dlgGadget("option", "#OPT_NORMTAB_LENP", "LEN-Punkte", "", -1, -1, -1, -1, "group='bezug'");
+  dlgClose();
+  dlgClose();
+  dlgClose();
+
+  dlgFrame("", "Einzelwerte");
+  dlgHBox("item:1");
+  dlgGadget("listicon", "#LII_NORMTAB_WERTE", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection", 450);
+  dlgVBox("no");
+  dlgGridBox(2, "item:2");
+  label("Geburtsdatum von:");
+  dlgHBox("no");
+  dlgGadget("date", "#DAT_NORMTAB_VON", "", "", 100);
+  dlgGadget("text", "", "bis:");
+  dlgGadget("date", "#DAT_NORMTAB_BIS", "", "", 100);
+  dlgClose();
+  label("Geschlecht:");
+  dlgHBox("no");
+  dlgGadget("option", "#OPT_NORMTAB_M", "männlich", "", -1, -1, -1, -1, "group='gens'");
+  dlgGadget("option", "#OPT_NORMTAB_W", "weiblich", "", -1, -1, -1, -1, "group='gens'");
+  dlgClose();
+  label("Distanz (m):");
+  dlgGadget("string", "#STR_NORMTAB_DISTANZ", "", "#KX_String_Numeric");
+  label("Schwimmart:");
+  dlgGadget("combobox", "#COM_NORMTAB_SCHWIMMART");
+  label("Wert:");
+  dlgGadget("string", "#STR_NORMTAB_WERT");
+  label("erfüllt wenn:");
+  dlgHBox("no");
+  dlgGadget("option", "#OPT_NORMTAB_KLEINER", "kleiner", "", -1, -1, -1, -1, "group='wahr'");
+  dlgGadget("option", "#OPT_NORMTAB_GROESSER", "größer", "", -1, -1, -1, -1, "group='wahr'");
+  dlgClose();
+  dlgEmpty(2);
+  dlgHBox("equal", 2);
+  dlgGadget("button", "#BUT_NORMTAB_WERTSPEICHERN", "neuen Einzelwert anlegen");
+  dlgGadget("button", "#BUT_NORMTAB_WERTLOESCHEN", "Einzelwert löschen");
+  dlgClose();
+  dlgClose();
+  dlgEmpty();
+  dlgClose();
+  dlgClose();
+  dlgClose();
+
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_NORMTAB_SPEICHERN", "Speichern", "#KX_Button_Default");
+  dlgGadget("button", "#BUT_NORMTAB_LOESCHEN", "Tabelle löschen");
+  dlgClose();
+
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  dlgTab("Importieren");
+  dlgVBox("no");
+  dlgFrame("", "neue Normtabelle aus Pflichtzeiten erzeugen");
+  dlgVBox("no");
+  dlgHBox("item:2");
+  dlgGadget("text", "", "Veranstaltungen mit Pflichtzeiten:");
+  dlgGadget("combobox", "#COM_NORMTAB_PZVERANST", "", "#KX_ComboBox_Image");
+  dlgClose();
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_NORMTAB_PZIMPORT", "Normtabelle erzeugen");
+  dlgClose();
+  dlgClose();
+  dlgClose();
+  dlgClose();
+  dlgClose();  // tab
+
+  dlgClose();  // panel
+  uiContainerEnd();
+}
+
+void normtabHookUiLoaded() {
+  rt::guiSetState(g(OPT_ZEIT), 1);
+  rt::guiSetState(g(OPT_M), 1);
+  rt::guiSetState(g(OPT_KLEINER), 1);
+  uiListAddColumn("#LII_NORMTAB_WERTE", 0, "Bereich", 30, ".*", -1);
+  uiListAddColumn("#LII_NORMTAB_WERTE", 1, "Strecke", 45, ".*", -1);
+  uiListAddColumn("#LII_NORMTAB_WERTE", 2, "Geschlecht", 25, ".*", -1);
+  disable(BUT_WERTLOESCHEN, true);
+  uiContainerAddMenu("NORMTAB", 11);
+}
+
+void normtabUiEvents(UI_EVENT* event) {
+  if (uiEventGetEvent(event) != kUiEventGadget) return;
+  std::int64_t gadget = uiEventGetGadget(event);
+  std::int64_t type = uiEventGetType(event);
+  // Buttons act on a click; focus changes of the controls are no actions.
+  bool click = type == rt::kGuiTypeLeftClick;
+  if (gadget == g(CON)) {
+    if (type != kUiTypePageOpened) return;
+    page().work.reset();
+    normtabResetFields(0);
+    normtabFillTables(1);
+    normtabFillPflichtzeitMeets();
+    normtabDisableFields(1);
+  } else if (gadget == g(COM_AUSWAHL)) {
+    if (type == kUiTypeChange) chooseTable();
+  } else if (gadget == g(BUT_NEU)) {
+    if (click) newTable();
+  } else if (gadget == g(BUT_SPEICHERN)) {
+    if (click) saveTable();
+  } else if (gadget == g(BUT_LOESCHEN)) {
+    if (click) deleteTable();
+  } else if (gadget == g(LII_WERTE)) {
+    if (type == kUiTypeChange) showValue();
+  } else if (gadget == g(BUT_WERTSPEICHERN)) {
+    if (click) storeValue();
+  } else if (gadget == g(BUT_WERTLOESCHEN)) {
+    if (click) deleteValue();
+  } else if (gadget == g(STR_WERT)) {
+    if (type == kUiTypeLostFocus && workKind() == 0)
+      rt::guiSetText(g(STR_WERT), miscNormalizeTime(rt::guiGetText(g(STR_WERT))));
+  } else if (gadget == g(BUT_PZIMPORT)) {
+    if (click) normtabFromPflichtzeiten();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void normtabRegister() {
+  idsRegisterBlock("normtab", kIds);
+  sysRegisterProc("normtabHookBeforePrefsValidation()", &normtabHookBeforePrefsValidation);
+  sysRegisterProc("normtabHookExternalFileOpen()", &normtabHookExternalFileOpen);
+  sysRegisterProc("normtabHookExternalFileSave()", &normtabHookExternalFileSave);
+  sysRegisterProc("normtabHookUiDefinition()", &normtabHookUiDefinition);
+  sysRegisterProc("normtabHookUiLoaded()", &normtabHookUiLoaded);
+  sysRegisterProc("normtabUiEvents()", &normtabUiEvents);
+}
+
+void normtabReset() {
+  normtabResetList();
+  Page& p = page();
+  p = Page{};
+}
