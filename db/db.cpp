@@ -148,9 +148,8 @@ bool looksLikeDatabase(const std::string& path) {
 using DeclareFn = void (*)();
 using SyncFn = int (*)();
 
-int openDatabase(DB_DATABASE& d, std::int64_t version, const char* noPathText, const char* createText,
-                 DeclareFn declare, SyncFn sync) {
-  std::string path = prefsExpandPath(d.zFile);
+int openDatabase(DB_DATABASE& d, const std::string& path, std::int64_t version, const char* noPathText,
+                 const char* createText, DeclareFn declare, SyncFn sync) {
   if (path.empty()) {
     sysMessageAdd("dbinit", noPathText, 2);
     return 0;
@@ -399,15 +398,24 @@ rt::DbConnection* dbConnection(std::int64_t handle) {
   return c ? c->db.get() : nullptr;
 }
 
+int dbOpenAt(DB_CONNECTION connection, const std::string& path) {
+  if (connection == DB_CLUB)
+    return openDatabase(st().ve, path, DB_VERSION_CLUB, "Der Pfad für die Vereinsdatenbank wurde nicht gefunden.",
+                        "neue Datenbankdatei (Verein) erzeugen: ", &dblayDeclareClub, &dblaySyncClub);
+  if (connection == DB_COMPETITION)
+    return openDatabase(st().wk, path, DB_VERSION_COMPETITION,
+                        "Der Pfad für die Wettkampfdatenbank wurde nicht gefunden.",
+                        "neue Datenbankdatei (Wettkampf) erzeugen: ", &dblayDeclareCompetition,
+                        &dblaySyncCompetition);
+  return 0;
+}
+
 int dbOpenClub() {
-  return openDatabase(st().ve, DB_VERSION_CLUB, "Der Pfad für die Vereinsdatenbank wurde nicht gefunden.",
-                      "neue Datenbankdatei (Verein) erzeugen: ", &dblayDeclareClub, &dblaySyncClub);
+  return dbOpenAt(DB_CLUB, prefsExpandPath(st().ve.zFile));
 }
 
 int dbOpenCompetition() {
-  return openDatabase(
-      st().wk, DB_VERSION_COMPETITION, "Der Pfad für die Wettkampfdatenbank wurde nicht gefunden.",
-      "neue Datenbankdatei (Wettkampf) erzeugen: ", &dblayDeclareCompetition, &dblaySyncCompetition);
+  return dbOpenAt(DB_COMPETITION, prefsExpandPath(st().wk.zFile));
 }
 
 int dbInit() {

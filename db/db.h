@@ -120,6 +120,8 @@ rt::DbConnection* dbConnection(std::int64_t handle);
 // brings the file to it. 1, or 0 after gathering or showing why not.
 int dbOpenClub();
 int dbOpenCompetition();
+// The same steps for a file given by its full path (a restored file is opened again with them).
+int dbOpenAt(DB_CONNECTION connection, const std::string& path);
 // Start of both databases; 1 when both are open, 0 when the start must end (the user was told).
 int dbInit();
 // Closes both databases at program end, between the hooks "BeforeDbFree" and "AfterDbFree".

@@ -1,0 +1,472 @@
+#include "db/backup.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "db/dbconfig.h"
+#include "rt/date.h"
+#include "rt/db.h"
+#include "rt/fs.h"
+#include "rt/gui/gui.h"
+#include "rt/xml.h"
+#include "rt/zip.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+constexpr const char* kKey = "backup";
+constexpr long long kBackupTimer = 0;  // window timer of the main window
+
+struct State {
+  long long timerBinding = 0;
+  bool timerRunning = false;
+};
+
+State& st() {
+  static State s;
+  return s;
+}
+
+const char* namePart(std::int64_t kind) {
+  return kind == BACKUP_KIND_FILES ? "quv-st-" : "quv-db-";
+}
+
+// The number a set's name carries from its eighth character on: at most twenty digits, stopping
+// at the first other character; 0 without digits.
+std::int64_t stampOf(const std::string& name) {
+  std::int64_t n = 0;
+  for (std::size_t i = 7; i < name.size() && i < 27; ++i) {
+    unsigned char c = static_cast<unsigned char>(name[i]);
+    if (!std::isdigit(c)) break;
+    if (n > (INT64_MAX - 9) / 10) break;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
+// -1 for names of no set kind; the prefix is compared exactly.
+std::int64_t kindOfName(const std::string& name) {
+  if (name.compare(0, 7, "quv-st-") == 0) return BACKUP_KIND_FILES;
+  if (name.compare(0, 7, "quv-db-") == 0) return BACKUP_KIND_DATABASES;
+  return -1;
+}
+
+std::int64_t stampFor(const rt::DateTime& t) {
+  return std::stoll(rt::dateFormat("%yy%mm%dd%hh%ii%ss", t));
+}
+
+void removeQuietly(const std::string& path) {
+  if (rt::fsExists(path)) rt::fsDelete(path);
+}
+
+// Files SQLite may keep beside a database.
+void removeSideFiles(const std::string& path) {
+  for (const char* suffix : {"-journal", "-wal", "-shm"}) removeQuietly(path + suffix);
+}
+
+// A consistent copy of an open database in a file of its own: VACUUM INTO reads one snapshot,
+// the write-ahead log included, so the copy is complete even while the database is in use.
+bool snapshotDatabase(std::int64_t handle, const std::string& target, std::string* error) {
+  rt::DbConnection* db = dbConnection(handle);
+  if (!db) {
+    if (error) *error = "Die Datenbank ist nicht geöffnet.";
+    return false;
+  }
+  removeQuietly(target);
+  if (rt::dbExec(*db, "VACUUM INTO ?", {target}, error)) return true;
+  removeQuietly(target);
+  return false;
+}
+
+DB_DATABASE* databaseOfType(std::int64_t type) {
+  if (type == 0) return &dbDatabaseVe();
+  if (type == 1) return &dbDatabaseWk();
+  return nullptr;
+}
+
+// Unpacks one entry beside target, so that a failure never touches target.
+bool unpackBeside(const std::string& zip, const std::string& entry, const std::string& temp, std::string* error) {
+  removeQuietly(temp);
+  if (rt::zipExtractFile(zip, entry, temp, error)) return true;
+  removeQuietly(temp);
+  return false;
+}
+
+// Whether a file is a readable, undamaged database.
+bool checkDatabaseFile(const std::string& path, std::string* error) {
+  rt::DbHandle db = rt::dbOpen(path, error);
+  bool ok = false;
+  if (db) {
+    rt::DbQuery q = rt::dbQuery(*db, "PRAGMA quick_check", {}, error);
+    ok = q && rt::dbNext(q) && rt::dbGetText(q, 0) == "ok";
+    if (q && !ok && error && error->empty()) *error = "Die Datenbank ist beschädigt: " + rt::dbGetText(q, 0);
+    q = rt::DbQuery();
+    rt::dbClose(*db);
+  }
+  removeSideFiles(path);
+  if (!ok && error && error->empty()) *error = "Die Datei ist keine gültige Datenbank.";
+  return ok;
+}
+
+void restoreFailed(const std::string& image, const std::string& detail, const std::string& target) {
+  sysMessageAdd(kKey, "Wiederherstellen der gesicherten Datei nicht möglich: " + image, 2);
+  if (!detail.empty()) sysMessageAdd(kKey, detail, 2);
+  sysMessageAdd(kKey, "Die bisherige Datei " + target + " bleibt unverändert.", 1);
+}
+
+// Restores one settings file over its current path.
+void restoreFile(const std::string& zip, const BACKUP_INIT& rec, const std::string& target) {
+  std::string error;
+  if (target.empty()) {
+    restoreFailed(rec.zImage, "Für diese Datei ist kein Pfad eingestellt.", target);
+    return;
+  }
+  std::string dir = rt::fsDirName(target);
+  if (!dir.empty() && !rt::fsIsDir(dir)) rt::fsMakeDirs(dir);
+  // The runtime unpacks through a temporary file in the target's folder and renames it over.
+  if (!rt::zipExtractFile(zip, rec.zImage, target, &error)) {
+    restoreFailed(rec.zImage, error, target);
+    return;
+  }
+  // The mail accounts hold passwords.
+  if (rec.iType == 3) rt::fsSetPrivate(target);
+  if (rec.iType == 0) sysCountriesReset();
+}
+
+// Restores one database: the entry is unpacked beside the file and checked while the database
+// stays open; only then is the database closed, the file replaced and opened again with its
+// structure synchronisation. If the restored file cannot be opened the old one is put back.
+void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_t type, const std::string& target) {
+  DB_DATABASE* d = databaseOfType(type);
+  if (!d) return;
+  if (target.empty()) {
+    restoreFailed(rec.zImage, "Die Datenbank ist nicht geöffnet.", target);
+    return;
+  }
+  const std::string temp = target + ".restore";
+  const std::string old = target + ".before-restore";
+  std::string error;
+  if (!unpackBeside(zip, rec.zImage, temp, &error) || !checkDatabaseFile(temp, &error)) {
+    removeQuietly(temp);
+    restoreFailed(rec.zImage, error, target);
+    return;
+  }
+
+  DB_CONNECTION connection = type == 0 ? DB_CLUB : DB_COMPETITION;
+  bool wasCurrent = d->iHandle != 0 && dbCurrentConnection() == d->iHandle;
+  if (dbIsOpenHandle(d->iHandle)) dbCloseFile(d->iHandle, d->zPath);
+  d->iHandle = 0;
+
+  bool hadOld = rt::fsExists(target);
+  removeQuietly(old);
+  removeSideFiles(old);
+  bool moved = !hadOld || rt::fsMove(target, old, &error);
+  if (moved && hadOld) {
+    // A log left beside the file belongs to the old content, never to the restored one.
+    for (const char* suffix : {"-wal", "-shm", "-journal"})
+      if (rt::fsExists(target + suffix)) rt::fsMove(target + suffix, old + suffix);
+  }
+  if (!moved || !rt::fsMove(temp, target, &error)) {
+    removeQuietly(temp);
+    if (moved && hadOld) rt::fsMove(old, target);
+    restoreFailed(rec.zImage, error, target);
+    if (!dbOpenAt(connection, target))
+      sysMessageAdd(kKey, "Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden.", 2);
+  } else if (dbOpenAt(connection, target)) {
+    removeQuietly(old);
+    removeSideFiles(old);
+  } else {
+    // The restored file is refused (a newer layout, say): the old file comes back.
+    if (dbIsOpenHandle(d->iHandle)) dbCloseFile(d->iHandle, target);
+    d->iHandle = 0;
+    removeQuietly(target);
+    removeSideFiles(target);
+    if (hadOld) {
+      rt::fsMove(old, target);
+      for (const char* suffix : {"-wal", "-shm", "-journal"})
+        if (rt::fsExists(old + suffix)) rt::fsMove(old + suffix, target + suffix);
+    }
+    sysMessageAdd(kKey, "Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden.", 2);
+    if (hadOld && dbOpenAt(connection, target))
+      sysMessageAdd(kKey, "Die bisherige Datei " + target + " bleibt unverändert.", 1);
+  }
+  if (wasCurrent) dbSelect(connection);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Files of a kind
+
+void backupFiles(std::int64_t kind, std::map<std::string, std::string>& out) {
+  if (kind == BACKUP_KIND_FILES) {
+    out["0"] = prefsStr("Ländercodes-Pfad");
+    out["1"] = prefsStr("Textbaustein-Pfad");
+    out["2"] = prefsStr("Textbaustein-Pfad-Eigen");
+    out["3"] = prefsStr("Mailaccount-Pfad");
+  } else if (kind == BACKUP_KIND_DATABASES) {
+    out["0"] = dbDatabaseVe().zPath;
+    out["1"] = dbDatabaseWk().zPath;
+  }
+}
+
+std::string backupCategoryName(std::int64_t kind, std::int64_t type) {
+  static const char* const kFiles[] = {"FINA-Ländercodes", "Textbausteine", "Überschreibungen für Textbausteine",
+                                       "Mailaccounts"};
+  static const char* const kDatabases[] = {"Vereinsdatenbank", "Wettkampfdatenbank"};
+  if (kind == BACKUP_KIND_FILES && type >= 0 && type < 4) return kFiles[type];
+  if (kind == BACKUP_KIND_DATABASES && type >= 0 && type < 2) return kDatabases[type];
+  return "";
+}
+
+std::string backupFolder() {
+  std::string folder = prefsExpandPath(dbconfigBackup().zPath);
+  return folder.empty() ? folder : rt::fsWithSlash(folder);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Description files
+
+bool backupWriteInit(const std::vector<BACKUP_INIT>& list, const std::string& path) {
+  rt::XmlDocument doc = prefsEnvelope("backup");
+  rt::XmlNode* root = rt::xmlRoot(doc);
+  rt::XmlNode* node = rt::xmlAddChild(root, "list");
+  if (!node) return false;
+  for (const BACKUP_INIT& rec : list) {
+    rt::XmlNode* el = rt::xmlAddChild(node, "element");
+    rt::xmlSetText(rt::xmlAddChild(el, "iType"), std::to_string(rec.iType));
+    rt::xmlSetText(rt::xmlAddChild(el, "zImage"), rec.zImage);
+    rt::xmlSetText(rt::xmlAddChild(el, "zOrigin"), rec.zOrigin);
+  }
+  rt::XmlWriteOptions options;
+  options.indent = false;
+  return rt::xmlSave(doc, path, options);
+}
+
+bool backupReadInit(std::vector<BACKUP_INIT>& list, const std::string& path) {
+  rt::XmlDocument doc;
+  if (!rt::xmlParseFile(path, doc)) return false;
+  rt::XmlNode* root = rt::xmlRoot(doc);
+  if (!root || rt::xmlAttr(root, "type") != "backup") return false;
+  rt::XmlNode* first = rt::xmlFirstChild(root);
+  if (!first) return false;
+  std::vector<BACKUP_INIT> out;
+  for (rt::XmlNode* el : rt::xmlChildren(first, "element")) {
+    BACKUP_INIT rec;
+    std::string type = rt::xmlText(rt::xmlFirstChild(el, "iType"));
+    rec.iType = std::strtoll(type.c_str(), nullptr, 10);
+    rec.zImage = rt::xmlText(rt::xmlFirstChild(el, "zImage"));
+    rec.zOrigin = rt::xmlText(rt::xmlFirstChild(el, "zOrigin"));
+    out.push_back(std::move(rec));
+  }
+  list = std::move(out);
+  return true;
+}
+
+int backupList(std::vector<BACKUP_SET>& out) {
+  std::string folder = backupFolder();
+  if (folder.empty() || !rt::fsIsDir(folder)) return 0;
+  for (const rt::FsEntry& e : rt::fsList(folder, "*.xml")) {
+    if (e.isDir) continue;
+    std::int64_t kind = kindOfName(e.name);
+    if (kind < 0) continue;  // descriptions of no set kind are not listed
+    std::vector<BACKUP_INIT> files;
+    if (!backupReadInit(files, folder + e.name) || files.empty()) continue;
+    out.push_back(BACKUP_SET{stampOf(e.name), kind, std::move(files)});
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Making a backup
+
+int _backupSave(int kind) {
+  std::map<std::string, std::string> files;
+  backupFiles(kind, files);
+  std::string folder = backupFolder();
+  std::string error;
+  // A fresh installation has no backup folder yet.
+  if (!folder.empty() && !rt::fsIsDir(folder)) rt::fsMakeDirs(folder, &error);
+
+  // Two backups of a kind within one second get the next free second.
+  rt::DateTime now = rt::dateNow();
+  std::int64_t epoch = rt::dateToEpoch(now);
+  std::string base;
+  for (int i = 0; i < 3600; ++i) {
+    base = folder + namePart(kind) + std::to_string(stampFor(rt::dateFromEpoch(epoch + i)));
+    if (!rt::fsExists(base + ".zip") && !rt::fsExists(base + ".xml")) break;
+  }
+  const std::string zip = base + ".zip";
+
+  rt::ZipWriter w;
+  bool opened = !folder.empty() && rt::fsIsDir(folder);
+  // The settings archive holds the mail passwords: it is the user's alone from the first byte
+  // (the archive is renamed over this empty file and takes its mode).
+  if (opened && kind == BACKUP_KIND_FILES) opened = sysWriteFile(zip, "", true);
+  if (opened) opened = rt::zipWriterOpen(w, zip, 6, &error);
+  if (!opened) {
+    if (kind == BACKUP_KIND_FILES) removeQuietly(zip);
+    sysMessageAdd(kKey, "Erzeugen des Sicherungs-Archivs nicht möglich.", 2);
+    return 0;
+  }
+
+  std::vector<BACKUP_INIT> list;
+  std::vector<std::string> temps;
+  // Categories in ascending order ("0" to "3" sort as their numbers).
+  for (const auto& [key, path] : files) {
+    if (path.empty() || !rt::fsExists(path) || rt::fsIsDir(path)) continue;
+    BACKUP_INIT rec;
+    rec.iType = std::stoll(key);
+    rec.zImage = rt::fsFileName(path);
+    rec.zOrigin = path;
+    list.push_back(rec);
+    bool added = false;
+    DB_DATABASE* d = kind == BACKUP_KIND_DATABASES ? databaseOfType(rec.iType) : nullptr;
+    if (d && dbIsOpenHandle(d->iHandle)) {
+      std::string snapshot = base + "." + key + ".snapshot";
+      temps.push_back(snapshot);
+      added = snapshotDatabase(d->iHandle, snapshot, &error) &&
+              rt::zipWriterAddFile(w, rec.zImage, snapshot, &error);
+    } else {
+      added = rt::zipWriterAddFile(w, rec.zImage, path, &error);
+    }
+    if (!added) sysMessageAdd(kKey, "Einbinden der Datei in die Sicherungskopie nicht möglich: " + path, 2);
+  }
+  bool closed = rt::zipWriterClose(w, &error);
+  for (const std::string& t : temps) removeQuietly(t);
+  if (!closed) {
+    if (kind == BACKUP_KIND_FILES) removeQuietly(zip);
+    sysMessageAdd(kKey, "Erzeugen des Sicherungs-Archivs nicht möglich.", 2);
+    return 0;
+  }
+
+  backupWriteInit(list, base + ".xml");
+  backupPrune();
+  sysCallHooks("BackupSaved");
+  sysMessageAdd(kKey, "Neue Sicherungskopie erzeugt: " + base, 1);
+  return 1;
+}
+
+int backupPrune() {
+  std::string folder = backupFolder();
+  if (folder.empty() || !rt::fsIsDir(folder)) return 0;
+  std::int64_t keep = std::max<std::int64_t>(1, dbconfigBackup().iMax);
+  std::vector<std::pair<std::int64_t, std::string>> sets[2];
+  for (const rt::FsEntry& e : rt::fsList(folder, "*.zip")) {
+    if (e.isDir) continue;
+    std::string name = e.name.substr(0, e.name.size() - 4);
+    std::int64_t kind = kindOfName(name);
+    if (kind < 0) continue;
+    sets[kind].emplace_back(stampOf(name), name);
+  }
+  for (auto& group : sets) {
+    if (static_cast<std::int64_t>(group.size()) <= keep) continue;
+    std::sort(group.begin(), group.end());
+    std::size_t surplus = group.size() - static_cast<std::size_t>(keep);
+    for (std::size_t i = 0; i < surplus; ++i) {
+      rt::fsDelete(folder + group[i].second + ".zip");
+      rt::fsDelete(folder + group[i].second + ".xml");
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Restore
+
+int _backupRestore(int kind, std::int64_t stamp, std::int64_t type) {
+  std::map<std::string, std::string> files;
+  backupFiles(kind, files);
+  std::string base = backupFolder() + namePart(kind) + std::to_string(stamp);
+  std::vector<BACKUP_INIT> list;
+  if (!backupReadInit(list, base + ".xml")) {
+    sysMessageAdd(kKey, "Lesen der Initialisierungsdatei zur Sicherungskopie nicht möglich: " + base + ".xml", 2);
+    return 0;
+  }
+  const std::string zip = base + ".zip";
+  std::vector<rt::ZipEntry> entries;
+  std::string error;
+  if (!rt::zipList(zip, entries, &error)) {
+    sysMessageAdd(kKey, "Lesen des Sicherungs-Archivs nicht möglich.", 2);
+    if (rt::fsExists(zip) && !error.empty()) sysMessageAdd(kKey, error, 2);
+    sysMessageAdd(kKey, "Es wurde keine Datei verändert.", 1);
+    return 0;
+  }
+
+  // Edits held in memory reach their files first, so the reload below neither loses nor
+  // duplicates them.
+  sysCallHooks("ExternalFileSave");
+
+  for (const rt::ZipEntry& entry : entries) {
+    if (entry.isDir) continue;
+    auto rec = std::find_if(list.begin(), list.end(), [&](const BACKUP_INIT& r) {
+      return r.zImage == entry.name && (type == -1 || r.iType == type);
+    });
+    if (rec == list.end()) continue;
+    std::string target = files.count(std::to_string(rec->iType)) ? files[std::to_string(rec->iType)] : "";
+    if (kind == BACKUP_KIND_FILES) {
+      if (rec->iType >= 0 && rec->iType <= 3) restoreFile(zip, *rec, target);
+    } else if (kind == BACKUP_KIND_DATABASES) {
+      if (rec->iType == 0 || rec->iType == 1) restoreDatabase(zip, *rec, rec->iType, target);
+    }
+  }
+
+  sysMessageAdd(kKey, "Der Wiederherstellungsvorgang ist abgeschlossen.", 16);
+  sysCallHooks("ExternalFileOpen");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Backups at start and on the timer
+
+int backupAtStart() {
+  sysStatus("Sicherungskopien erzeugen...");
+  DBCONFIG_BACKUP& c = dbconfigBackup();
+  if (c.iDbInterval >= 1 && c.iDbInterval <= 4) c.iDbInterval = 5;
+  if (c.iMax > 20) c.iMax = 20;
+  if (c.iMax < 1) c.iMax = 1;
+  if (c.iFileStart) {
+    _backupSave(0);
+    sysMessageShow("Sicherungskopie", kKey, -1, 1, 1, "OK");
+  }
+  if (c.iDbStart || c.iDbInterval > 0) {
+    _backupSave(1);
+    sysMessageShow("Sicherungskopie", kKey, -1, 1, 1, "OK");
+  }
+  if (c.iDbInterval > 0 && rt::guiReady() && rt::guiWindowExists(kUiWinMain)) {
+    backupReset();
+    rt::guiTimerAdd(kUiWinMain, kBackupTimer, static_cast<int>(std::min<std::int64_t>(c.iDbInterval, 35000) * 60000));
+    st().timerBinding = rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kBackupTimer, -1, [] { backupOnTimer(); });
+    st().timerRunning = true;
+  }
+  return 0;
+}
+
+int backupOnTimer() {
+  sysStatus("Datenbanksicherungen werden erzeugt...");
+  _backupSave(1);
+  sysStatus(" ");
+  return 0;
+}
+
+void backupHookAfterWindowMainOpen() {
+  backupAtStart();
+}
+
+void backupRegister() {
+  sysRegisterProc("_backupSave()", &_backupSave);
+  sysRegisterProc("_backupRestore()", &_backupRestore);
+  sysRegisterProc("backupHookAfterWindowMainOpen()", &backupHookAfterWindowMainOpen);
+}
+
+void backupReset() {
+  State& s = st();
+  if (s.timerBinding) rt::guiUnbind(s.timerBinding);
+  if (s.timerRunning && rt::guiReady() && rt::guiWindowExists(kUiWinMain)) rt::guiTimerRemove(kUiWinMain, kBackupTimer);
+  s.timerBinding = 0;
+  s.timerRunning = false;
+}

@@ -1,0 +1,80 @@
+// Database configuration: the file "quv-dbconfig.xml", its defaults and old-settings takeover, and the page "Datenbankkonfiguration".
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "ui/uiEvent.h"
+
+// The backup part of the configuration (the database paths and the cloud settings live in the
+// two DB_DATABASE records, the protocol file in the database layer).
+struct DBCONFIG_BACKUP {
+  std::string zPath;             // backup folder, placeholders allowed
+  std::int64_t iFileStart = 0;   // settings backup at start
+  std::int64_t iDbStart = 0;     // database backup at start
+  std::int64_t iDbInterval = 0;  // minutes between database backups, 0 none
+  std::int64_t iMax = 0;         // sets kept per kind
+};
+DBCONFIG_BACKUP& dbconfigBackup();
+
+// One run in the cloud copy's history, newest first.
+struct DBCONFIG_CLOUD_ENTRY {
+  std::string zBy;
+  std::string zDownload;  // "%yyyy-%mm-%dd;%hh:%ii:%ss", may be empty
+  std::string zUpload;
+  std::int64_t iOverride = 0;
+  std::int64_t iRevision = 0;
+};
+// What the page needs of the cloud copy; its module installs it. Without it the copy reads as
+// free, without history, and its lock cannot be taken over.
+struct DbconfigCloudAccess {
+  std::function<int(std::vector<DBCONFIG_CLOUD_ENTRY>&)> readHistory;
+  std::function<bool()> isBlocked;
+  std::function<std::string()> getBlock;  // "holder|%yyyy-%mm-%dd;%hh:%ii:%ss"
+  std::function<std::string()> identity;
+  std::function<int(int)> claim;  // argument: override flag
+  std::function<int()> putControl;
+};
+void dbconfigSetCloudAccess(DbconfigCloudAccess access);
+
+// Configuration in memory.
+int dbconfigDefaults();
+// Reads the file of the setting "Datenbankkonfigurationsdatei-Pfad". A missing file, or one that
+// is broken, of another type or without a club database path, leaves the values known so far (the
+// defaults when none are known); the last three are kept as "<file>.bak" and warned about under
+// "externalfiles". 0.
+int dbconfigRead();
+// Writes the file (readable by the user only: it holds the cloud password); 1, or 0.
+int dbconfigWrite();
+// Takes the database settings of older versions over into the configuration; 0.
+int migrateTakeOverPrefs();
+
+// Hooks.
+void dbconfigHookBeforePrefsValidation();
+void dbconfigHookExternalFileOpen();
+void dbconfigHookExternalFileSave();
+void dbconfigHookUiDefinition();
+void dbconfigHookUiLoaded();
+void dbconfigHookBackupSaved();
+
+// The page.
+void dbconfigUiEvents(UI_EVENT* event);
+int dbconfigShowPanel();
+int dbconfigFill();
+int dbconfigApply();
+int dbconfigEnableCloud();
+int dbconfigTreeSelect();
+void dbconfigShowCloudStatus();
+void dbconfigShowProtocol();
+int dbconfigListBackups();
+int dbconfigRestore();
+int dbconfigBackupNow();
+// 0 after taking the lock over, 1 when declined or not possible.
+int dbconfigOverrideBlock();
+
+// Registers the identifiers and the procedures called by name.
+void dbconfigRegister();
+// Forgets the configuration state of this module (tests start over).
+void dbconfigReset();
