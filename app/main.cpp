@@ -11,10 +11,13 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "db/dbconfig.h"
 #include "exchange/csvexp.h"
 #include "exchange/csvimp.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
+#include "swim/normtab.h"
+#include "swim/zpunkte.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
 #include "ui/uiEvent.h"
@@ -63,11 +66,14 @@ void mainRegister() {
   uiListRegister();
   uiClassRegister();
   dbRegister();
+  dbconfigRegister();
   asyncRegisterNames();
   devRegister();
   printRegister();
   csvexpRegister();
   csvimpRegister();
+  normtabRegister();
+  zpunkteRegister();
 }
 
 void mainProgram() {
