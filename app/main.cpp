@@ -11,7 +11,6 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "db/db.h"
-#include "db/dbconfig.h"
 #include "exchange/csvexp.h"
 #include "exchange/csvimp.h"
 #include "print/print.h"
@@ -66,7 +65,6 @@ void mainRegister() {
   uiListRegister();
   uiClassRegister();
   dbRegister();
-  dbconfigRegister();
   asyncRegisterNames();
   devRegister();
   printRegister();
