@@ -11,6 +11,7 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "db/dbconfig.h"
 #include "exchange/csvexp.h"
 #include "exchange/csvimp.h"
 #include "print/print.h"
@@ -65,6 +66,7 @@ void mainRegister() {
   uiListRegister();
   uiClassRegister();
   dbRegister();
+  dbconfigRegister();
   asyncRegisterNames();
   devRegister();
   printRegister();
