@@ -177,7 +177,7 @@ void normtabConvertYears(PG_NORMTAB_TAB& table) {
 
 int normtabLoad() {
   State& s = st();
-  if (s.loaded) normtabSave();  // changes made since the last load reach their files first
+  if (s.loaded || !s.list.empty()) normtabSave();  // changes made since the last load reach their files first
   s.loaded = true;
   s.list.clear();
 
