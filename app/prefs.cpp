@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/ids.h"
 #include "app/sys.h"
 #include "rt/date.h"
 #include "rt/fs.h"
@@ -597,6 +598,10 @@ void prefsHookExternalFileSave() {
 }
 
 void prefsRegister() {
+  idsRegisterBlock("prefs", prefsDialogIds());
   sysRegisterProc("prefsHookExternalFileOpen()", prefsHookExternalFileOpen);
   sysRegisterProc("prefsHookExternalFileSave()", prefsHookExternalFileSave);
+  sysRegisterProc("prefsHookUiDefinition()", prefsHookUiDefinition);
+  sysRegisterProc("prefsHookUiLoaded()", prefsHookUiLoaded);
+  sysRegisterProc("prefsUiEvents()", prefsUiEvents);
 }

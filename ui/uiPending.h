@@ -1,5 +1,5 @@
-// Placeholder start page until the real one is built.
+// Stand-ins for modules that are not built yet; none are left.
 #pragma once
 
-// Registers the placeholder start page's definition hook unless another module registered one.
+// Registers the stand-ins still needed (nothing any more).
 void uiPendingRegister();

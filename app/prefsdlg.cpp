@@ -1,0 +1,766 @@
+// Settings page: group list and seven panels, schema-driven binding of the controls to the settings,
+// the mail-account editor, the template editor, the font dialog and the requesters.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "online/mail.h"
+#include "rt/gui/gui.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiRequester.h"
+
+namespace {
+
+constexpr std::int64_t kNoControl = -65535;
+
+// Panel shown last; 0 while the start panel is shown.
+std::int64_t gShownPanel = 0;
+
+std::int64_t id(const std::string& name) {
+  return sysIsRegistered(name) ? sysLookup(name) : -1;
+}
+
+std::string text(const std::string& name) {
+  return rt::guiGetText(id(name));
+}
+
+void setText(const std::string& name, const std::string& value) {
+  rt::guiSetText(id(name), value);
+}
+
+// Leading digits (after blanks and a sign) as a number; 0 when there are none.
+std::int64_t leadingInt(const std::string& s) {
+  std::size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  std::int64_t v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9' && v < 100000000000000000; ++i) v = v * 10 + (s[i] - '0');
+  return negative ? -v : v;
+}
+
+double leadingDouble(const std::string& s) {
+  char* end = nullptr;
+  double v = std::strtod(s.c_str(), &end);
+  return end == s.c_str() ? 0.0 : v;
+}
+
+std::string decimalText(double v) {
+  std::string t = std::to_string(v);
+  if (t.find('.') != std::string::npos) {
+    while (!t.empty() && t.back() == '0') t.pop_back();
+    if (!t.empty() && t.back() == '.') t.pop_back();
+  }
+  return t;
+}
+
+// Focus changes and raw mouse and key types reach every control; only real actions count.
+bool isAction(std::int64_t type) {
+  return type != kUiTypeFocus && type != kUiTypeLostFocus && type != rt::kGuiTypeColumnClick &&
+         type < rt::kGuiTypeMouseEnter;
+}
+
+// --- page definition ----------------------------------------------------------------------------
+
+void label(const std::string& caption) {
+  dlgGadget("text", "", caption, "#KX_Text_Right");
+}
+
+void heading(const std::string& ident, const std::string& caption, std::int64_t colspan = -1) {
+  dlgGadget("text", ident, caption, "", -1, -1, colspan, -1, "class='style-big'");
+  dlgEmpty(colspan);
+}
+
+void subheading(const std::string& ident, const std::string& caption, std::int64_t colspan) {
+  dlgGadget("text", ident, caption, "", -1, -1, colspan, -1, "class='style-bold'");
+}
+
+void changeButton(const std::string& ident) {
+  dlgSingleBox("0", "no", "right");
+  dlgGadget("button", ident, "ändern");
+  dlgClose();
+}
+
+// A row of the path grid: label, text field, "ändern".
+void pathRow(const std::string& caption, const std::string& field, const std::string& button) {
+  label(caption);
+  dlgGadget("string", field);
+  changeButton(button);
+}
+
+void panel(const std::string& ident, const std::string& expand = "no") {
+  dlgContainer(ident, "#KX_Container_Flat", "invisible='yes'");
+  dlgVBox(expand);
+}
+
+void panelEnd() {
+  dlgClose();  // vbox
+  dlgClose();  // container
+}
+
+void definePanelStart() {
+  dlgContainer("#CON_PREFS_START", "#KX_Container_Flat");
+  dlgVBox("no");
+  dlgGadget("text", "#TXT_PREFS_START", "Bitte wählen Sie eine Gruppe aus der linken Liste aus.");
+  dlgEmpty();
+  dlgFrame("", "Platzhalter-Erklärungen");
+  dlgGridBox(2, "item:2");
+  label("Temporäres Verzeichnis (%TEMPVERZEICHNIS%):");
+  dlgGadget("string", "#STR_PREFS_STARTTEMP", "", "#KX_String_ReadOnly");
+  label("Programmverzeichnis (%PROGRAMMPFAD%):");
+  dlgGadget("string", "#STR_PREFS_STARTPROGRAM", "", "#KX_String_ReadOnly");
+  label("Benutzerverzeichnis (%BENUTZERVERZEICHNIS%):");
+  dlgGadget("string", "#STR_PREFS_STARTUSER", "", "#KX_String_ReadOnly");
+  label("Anwendungsdatenordner (%ANWENDUNGSDATEN%):");
+  dlgGadget("string", "#STR_PREFS_STARTANWDATEN", "", "#KX_String_ReadOnly");
+  dlgClose();  // grid
+  dlgClose();  // frame
+  panelEnd();
+}
+
+void definePanelGeneral() {
+  panel("#CON_PREFS_GENERAL");
+  heading("#TXT_PREFS_GENERAL", "Allgemeine Einstellungen");
+  dlgGridBox(4, "item:4");
+  subheading("#TXT_PREFS_GENERAL_ANZEIGE", "Darstellung und Anzeige", 4);
+  label("Zeichensatz:");
+  dlgGadget("string", "#STR_PREFS_GENERALFONTNAME", "", "#KX_String_ReadOnly", 80);
+  dlgGadget("string", "#STR_PREFS_GENERALFONTSIZE", "", "#KX_String_ReadOnly", 80);
+  changeButton("#BUT_PREFS_GENERALFONT");
+  label("Fensterhintergrund:");
+  dlgGadget("checkbox", "#CHE_PREFS_GENERALBACKGROUND", "Hintergrundfarbe aktivieren", "", -1, -1, 3);
+  label("Titelleiste:");
+  dlgGadget("checkbox", "#CHE_PREFS_GENERALTITELVERSION", "Programmversion anzeigen", "", -1, -1, 3);
+  label("Anzeige von Namen:");
+  dlgGadget("combobox", "#COM_PREFS_GENERALNAME", "", "", -1, -1, 3);
+  dlgEmpty(4);
+  subheading("#TXT_PREFS_GENERAL_START", "Programmstart", 4);
+  label("Modus beim Start:");
+  dlgHBox("no", 3);
+  dlgGadget("option", "#OPT_PREFS_GENERALSTARTMODEVE", "Verein", "", -1, -1, -1, -1, "group='startmodus'");
+  dlgGadget("option", "#OPT_PREFS_GENERALSTARTMODEWK", "Wettkampf", "", -1, -1, -1, -1, "group='startmodus'");
+  dlgClose();
+  label("Größe und Position:");
+  dlgGadget("checkbox", "#CHE_PREFS_GENERALPOSMERKEN", "Fenstergröße und -position merken", "", -1, -1, 3);
+  label("Aktualisierungen:");
+  dlgGadget("checkbox", "#CHE_PREFS_GENERALSTARTUPDATE", "beim Start nach Aktualisierungen suchen", "", -1, -1, 3);
+  dlgEmpty(4);
+  subheading("#TXT_PREFS_GENERAL_EXIT", "Programmende", 4);
+  label("Beenden von QUV:");
+  dlgGadget("checkbox", "#CHE_PREFS_GENERALEXITFRAGE", "Sicherheitsabfrage anzeigen", "", -1, -1, 3);
+  dlgEmpty(4);
+  subheading("#TXT_PREFS_GENERAL_EXPORT", "Export", 4);
+  label("Erstellte Dateien:");
+  dlgHBox("no", 3);
+  dlgGadget("option", "#OPT_PREFS_GENERALEXPORTOEFFNEN", "nach dem Erstellen öffnen", "", -1, -1, -1, -1,
+            "group='exportverhalten'");
+  dlgGadget("option", "#OPT_PREFS_GENERALEXPORTHINWEIS", "Hinweis anzeigen", "", -1, -1, -1, -1,
+            "group='exportverhalten'");
+  dlgGadget("option", "#OPT_PREFS_GENERALEXPORTNICHTS", "nichts tun", "", -1, -1, -1, -1,
+            "group='exportverhalten'");
+  dlgClose();
+  label("Dateien ersetzen:");
+  dlgHBox("no", 3);
+  dlgGadget("option", "#OPT_PREFS_GENERALEXPORTFRAGEN", "jeweils nachfragen", "", -1, -1, -1, -1,
+            "group='exportersetzen'");
+  dlgGadget("option", "#OPT_PREFS_GENERALEXPORTERSETZEN", "immer ersetzen", "", -1, -1, -1, -1,
+            "group='exportersetzen'");
+  dlgClose();
+  dlgClose();  // grid
+  panelEnd();
+}
+
+void definePanelPath() {
+  panel("#CON_PREFS_PATH");
+  heading("#TXT_PREFS_PATH", "Zugriffspfade von QUV");
+  dlgGridBox(3, "item:2");
+  subheading("#TXT_PREFS_PATH_DAT", "Dateien", 3);
+  pathRow("Einstellungsdatei:", "#STR_PREFS_PATHSET", "#BUT_PREFS_PATHSET");
+  pathRow("Datenbankkonfigurations-Datei:", "#STR_PREFS_PATHDBCONFIG", "#BUT_PREFS_PATHDBCONFIG");
+  pathRow("Textbaustein-Datei (Standards):", "#STR_PREFS_PATHTEXTS", "#BUT_PREFS_PATHTEXTS");
+  pathRow("Textbaustein-Datei (geändert):", "#STR_PREFS_PATHTEXTSCUSTOM", "#BUT_PREFS_PATHTEXTSCUSTOM");
+  pathRow("E-Mail-Kontendatei:", "#STR_PREFS_PATHMAIL", "#BUT_PREFS_PATHMAIL");
+  pathRow("Ländercodes-Datei:", "#STR_PREFS_PATHNATIONCODE", "#BUT_PREFS_PATHNATIONCODE");
+  dlgEmpty(3);
+  subheading("#TXT_PREFS_PATH_VZ", "Verzeichnisse", 3);
+  pathRow("Verzeichnis zum Öffnen/Speichern:", "#STR_PREFS_PATHSTAND", "#BUT_PREFS_PATHSTAND");
+  pathRow("Verzeichnis für Aktualisierungen:", "#STR_PREFS_PATHUPDATE", "#BUT_PREFS_PATHUPDATE");
+  pathRow("Verzeichnis für Vorlagen:", "#STR_PREFS_PATHVL", "#BUT_PREFS_PATHVL");
+  pathRow("Verzeichnis für Listen:", "#STR_PREFS_PATHLISTEN", "#BUT_PREFS_PATHLISTEN");
+  dlgClose();  // grid
+  panelEnd();
+}
+
+void definePanelEmail() {
+  panel("#CON_PREFS_EMAIL");
+  heading("#TXT_PREFS_EMAIL", "E-Mail-Optionen");
+  dlgFrame("", "E-Mail-Konten");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_PREFS_EMAILACCOUNTS", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection", -1, 150);
+  dlgGridBox(2, "item:2");
+  label("Absendername:");
+  dlgHBox("no");
+  dlgGadget("string", "#STR_PREFS_EMAILACCOUNTNAME", "", "", 150);
+  dlgGadget("text", "", "Absenderadresse:", "#KX_Text_Right");
+  dlgGadget("string", "#STR_PREFS_EMAILACCOUNTADR", "", "", 150);
+  dlgClose();
+  label("SMTP-Server:");
+  dlgHBox("no");
+  dlgGadget("string", "#STR_PREFS_EMAILACCOUNTSERVER", "", "", 150);
+  dlgGadget("text", "", "Benutzername:", "#KX_Text_Right");
+  dlgGadget("string", "#STR_PREFS_EMAILACCOUNTUSER", "", "", 150);
+  dlgGadget("text", "", "Passwort:", "#KX_Text_Right");
+  dlgGadget("string", "#STR_PREFS_EMAILACCOUNTPASS", "", "#KX_String_Password", 150);
+  dlgGadget("text", "", "Port:", "#KX_Text_Right");
+  dlgGadget("string", "#STR_PREFS_EMAILACCOUNTPORT", "", "#KX_String_Numeric", 150);
+  dlgClose();
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_PREFS_EMAILSSL", "SSL für das Senden von E-Mails benutzen");
+  label("Signatur:");
+  dlgGadget("editor", "#EDT_PREFS_EMAILSIGTEXT", "", "", -1, 150);
+  dlgClose();  // grid
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_PREFS_EMAILACCOUNTADD", "Konto hinzufügen");
+  dlgGadget("button", "#BUT_PREFS_EMAILACCOUNTDEL", "Konto löschen");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  panelEnd();
+}
+
+void definePanelWeb() {
+  panel("#CON_PREFS_WEB");
+  heading("#TXT_PREFS_WEB", "Einstellungen zu DORoze");
+  dlgGadget("checkbox", "#CHE_PREFS_WEBAKTIV", "DORoze nutzen");
+  dlgGridBox(2, "item:2");
+  subheading("#TXT_PREFS_WEB_API", "API-Zugriff", 2);
+  label("Serverpfad (ohne Protokoll):");
+  dlgGadget("string", "#STR_PREFS_WEBSERVER");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_PREFS_WEBHTTP", "HTTP anstelle von HTTPS nutzen");
+  label("Zugriffsbenutzername (Adminrechte):");
+  dlgGadget("string", "#STR_PREFS_WEBBENUTZER");
+  label("Zugriffspasswort:");
+  // Passwords are never shown on screen.
+  dlgGadget("string", "#STR_PREFS_WEBPASSWORT", "", "#KX_String_Password");
+  dlgEmpty(2);
+  subheading("#TXT_PREFS_WEB_FTP", "FTP-Zugriff", 2);
+  label("FTP-Server:");
+  dlgGadget("string", "#STR_PREFS_WEBFTPSERVER");
+  label("FTP-Benutzername:");
+  dlgGadget("string", "#STR_PREFS_WEBFTPBENUTZER");
+  label("FTP-Passwort:");
+  dlgGadget("string", "#STR_PREFS_WEBFTPPASSWORT", "", "#KX_String_Password");
+  label("Einstiegsverzeichnis:");
+  dlgGadget("string", "#STR_PREFS_WEBFTPHOME");
+  dlgClose();  // grid
+  panelEnd();
+}
+
+void definePanelDruck() {
+  panel("#CON_PREFS_DRUCK");
+  heading("#TXT_PREFS_DRUCK", "Druckeinstellungen");
+  subheading("#TXT_PREFS_DRUCK_KOPFFUSS", "Kopf- und Fußbereich", -1);
+  dlgGridBox(3, "item:2,3");
+  dlgGadget("text", "", "Sie können die Texte im Kopf- und Fußbereich von gedruckten Dokumenten anpassen.", "",
+            -1, -1, 3);
+  dlgEmpty();
+  dlgGadget("text", "", "Mitte (zentriert)");
+  dlgGadget("text", "", "Rechts (rechtsbündig)");
+  label("Kopfbereich:");
+  dlgGadget("string", "#STR_PREFS_DRUCKKOPFM");
+  dlgGadget("string", "#STR_PREFS_DRUCKKOPFR");
+  label("Fußbereich:");
+  dlgGadget("string", "#STR_PREFS_DRUCKFUSSM");
+  dlgEmpty();
+  dlgClose();  // grid
+  dlgEmpty();
+  subheading("#TXT_PREFS_DRUCK_SONSTIG", "Sonstiges", -1);
+  dlgGridBox(3, "item:2");
+  pathRow("Unterschriftendatei (PNG):", "#STR_PREFS_DRUCKUNTERSCHR", "#BUT_PREFS_DRUCKUNTERSCHR");
+  dlgClose();  // grid
+  panelEnd();
+}
+
+void definePanelTexts() {
+  panel("#CON_PREFS_TEXTS", "item:3");
+  heading("#TXT_PREFS_TEXTS", "Textbausteine");
+  dlgHBox("item:2");
+  dlgFrame("", "Vorhandene Textbausteine");
+  dlgGadget("listview", "#LIV_PREFS_TEXTSLIST", "", "", 200);
+  dlgClose();
+  dlgFrame("", "Textbaustein bearbeiten");
+  dlgGridBox(2, "item:2", "item:3");
+  label("Bezeichnung:");
+  dlgGadget("string", "#STR_PREFS_TEXTBEZ", "", "#KX_String_ReadOnly");
+  label("Beschreibung:");
+  dlgGadget("string", "#STR_PREFS_TEXTBES", "", "#KX_String_ReadOnly");
+  label("Inhalt:");
+  dlgGadget("editor", "#EDT_PREFS_TEXTINH", "", "#KX_Editor_WordWrap");
+  dlgEmpty();
+  dlgSingleBox("0", "no", "left");
+  dlgGadget("button", "#BUT_PREFS_TEXTSPEICHERN", "Änderungen speichern");
+  dlgClose();
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  panelEnd();
+}
+
+const char* const kPanels[7] = {"#CON_PREFS_START", "#CON_PREFS_GENERAL", "#CON_PREFS_DRUCK", "#CON_PREFS_EMAIL",
+                                "#CON_PREFS_WEB",   "#CON_PREFS_PATH",    "#CON_PREFS_TEXTS"};
+
+// --- mail accounts ---------------------------------------------------------------------------------
+
+const char* const kAccountFields[] = {"#STR_PREFS_EMAILACCOUNTNAME", "#STR_PREFS_EMAILACCOUNTADR",
+                                      "#STR_PREFS_EMAILACCOUNTSERVER", "#STR_PREFS_EMAILACCOUNTUSER",
+                                      "#STR_PREFS_EMAILACCOUNTPASS",   "#STR_PREFS_EMAILACCOUNTPORT",
+                                      "#EDT_PREFS_EMAILSIGTEXT"};
+
+std::string accountRow(const PG_MAIL_ACCOUNT& a) {
+  return a.zName + "\n" + a.zAdresse + "\n" + a.zBenutzer;
+}
+
+// The account of the selected row, found through the row's item data (rows may have been sorted);
+// -1 when no row is selected or the row names no account.
+std::int64_t selectedAccount(int* row = nullptr) {
+  std::int64_t list = id("#LII_PREFS_EMAILACCOUNTS");
+  int selected = static_cast<int>(rt::guiGetState(list));
+  if (row) *row = selected;
+  if (selected < 0) return -1;
+  std::int64_t index = rt::guiGetItemData(list, selected);
+  if (index < 0 || index >= static_cast<std::int64_t>(mailAccounts().size())) return -1;
+  return index;
+}
+
+void accountFieldsClear() {
+  for (const char* f : kAccountFields) setText(f, "");
+  rt::guiSetState(id("#CHE_PREFS_EMAILSSL"), 0);
+  rt::guiDisable(id("#BUT_PREFS_EMAILACCOUNTDEL"), true);
+  setText("#BUT_PREFS_EMAILACCOUNTADD", "Konto hinzufügen");
+}
+
+void accountSelected() {
+  std::int64_t index = selectedAccount();
+  if (index < 0) {
+    accountFieldsClear();
+    return;
+  }
+  const PG_MAIL_ACCOUNT& a = mailAccounts()[static_cast<std::size_t>(index)];
+  setText("#STR_PREFS_EMAILACCOUNTNAME", a.zName);
+  setText("#STR_PREFS_EMAILACCOUNTADR", a.zAdresse);
+  setText("#STR_PREFS_EMAILACCOUNTSERVER", a.zServer);
+  setText("#STR_PREFS_EMAILACCOUNTUSER", a.zBenutzer);
+  setText("#STR_PREFS_EMAILACCOUNTPASS", a.zPasswort);
+  setText("#STR_PREFS_EMAILACCOUNTPORT", std::to_string(a.iPort));
+  rt::guiSetState(id("#CHE_PREFS_EMAILSSL"), a.iSSL == 1 ? 1 : 0);
+  setText("#EDT_PREFS_EMAILSIGTEXT", a.zSignatur);
+  rt::guiDisable(id("#BUT_PREFS_EMAILACCOUNTDEL"), false);
+  setText("#BUT_PREFS_EMAILACCOUNTADD", "Speichern");
+}
+
+void accountSave() {
+  std::int64_t list = id("#LII_PREFS_EMAILACCOUNTS");
+  int row = -1;
+  std::int64_t index = selectedAccount(&row);
+  auto& accounts = mailAccounts();
+  if (index < 0) {
+    accounts.emplace_back();
+    index = static_cast<std::int64_t>(accounts.size()) - 1;
+    row = rt::guiAddItem(list, -1, "");
+    rt::guiSetItemData(list, row, index);
+  }
+  PG_MAIL_ACCOUNT& a = accounts[static_cast<std::size_t>(index)];
+  a.zName = text("#STR_PREFS_EMAILACCOUNTNAME");
+  a.zAdresse = text("#STR_PREFS_EMAILACCOUNTADR");
+  a.zServer = text("#STR_PREFS_EMAILACCOUNTSERVER");
+  a.zBenutzer = text("#STR_PREFS_EMAILACCOUNTUSER");
+  a.zPasswort = text("#STR_PREFS_EMAILACCOUNTPASS");
+  a.iPort = leadingInt(text("#STR_PREFS_EMAILACCOUNTPORT"));
+  a.iSSL = rt::guiGetState(id("#CHE_PREFS_EMAILSSL")) == 1 ? 1 : 0;
+  a.zSignatur = text("#EDT_PREFS_EMAILSIGTEXT");
+  rt::guiSetItemText(list, row, a.zName, 0);
+  rt::guiSetItemText(list, row, a.zAdresse, 1);
+  rt::guiSetItemText(list, row, a.zBenutzer, 2);
+  uiDataChangeAnnounce("mail.account");
+}
+
+void accountDelete() {
+  std::int64_t list = id("#LII_PREFS_EMAILACCOUNTS");
+  int row = -1;
+  std::int64_t index = selectedAccount(&row);
+  if (index >= 0) {
+    auto& accounts = mailAccounts();
+    accounts.erase(accounts.begin() + index);
+    rt::guiRemoveItem(list, row);
+    // Rows after the removed account name the account one place further up now.
+    for (int i = 0, n = rt::guiCountItems(list); i < n; ++i) {
+      std::int64_t data = rt::guiGetItemData(list, i);
+      if (data > index) rt::guiSetItemData(list, i, data - 1);
+    }
+    rt::guiSetState(list, -1);
+    accountFieldsClear();
+  }
+  uiDataChangeAnnounce("mail.account");
+}
+
+// --- templates -------------------------------------------------------------------------------------
+
+std::int64_t selectedTemplate() {
+  std::int64_t list = id("#LIV_PREFS_TEXTSLIST");
+  int selected = static_cast<int>(rt::guiGetState(list));
+  if (selected < 0) return -1;
+  std::int64_t index = rt::guiGetItemData(list, selected);
+  if (index < 0 || index >= static_cast<std::int64_t>(prefsTexts().size())) return -1;
+  return index;
+}
+
+void templateSelected() {
+  std::int64_t index = selectedTemplate();
+  std::int64_t editor = id("#EDT_PREFS_TEXTINH");
+  if (index < 0) {
+    rt::guiDisable(editor, true);
+    return;
+  }
+  const PG_TEXT_ITEM& t = prefsTexts()[static_cast<std::size_t>(index)];
+  setText("#STR_PREFS_TEXTBEZ", t.zName);
+  setText("#STR_PREFS_TEXTBES", t.zDesc);
+  rt::guiSetText(editor, t.zContent);
+  rt::guiDisable(editor, false);
+}
+
+void templateSave() {
+  std::int64_t index = selectedTemplate();
+  if (index < 0) return;
+  PG_TEXT_ITEM& t = prefsTexts()[static_cast<std::size_t>(index)];
+  t.zName = text("#STR_PREFS_TEXTBEZ");
+  t.zDesc = text("#STR_PREFS_TEXTBES");
+  t.zContent = text("#EDT_PREFS_TEXTINH");
+  t.iCustom = 1;
+}
+
+// --- other actions ---------------------------------------------------------------------------------
+
+void panelChoice() {
+  std::int64_t list = id("#LIV_PREFS_AUSWAHL");
+  int selected = static_cast<int>(rt::guiGetState(list));
+  std::int64_t container = selected >= 0 ? rt::guiGetItemData(list, selected) : 0;
+  if (container == gShownPanel) return;
+  for (const char* p : kPanels) rt::guiHide(id(p), true);
+  if (container > 0) {
+    rt::guiHide(container, false);
+    uiEventPost(kUiEventGadget, 0, container);
+  }
+  gShownPanel = container;
+}
+
+void fontChoice() {
+  rt::GuiFontChoice font;
+  font.face = text("#STR_PREFS_GENERALFONTNAME");
+  font.points = static_cast<int>(leadingInt(text("#STR_PREFS_GENERALFONTSIZE")));
+  if (!rt::guiFontRequester(font)) return;
+  setText("#STR_PREFS_GENERALFONTNAME", font.face);
+  setText("#STR_PREFS_GENERALFONTSIZE", std::to_string(font.points));
+}
+
+struct RequesterRow {
+  const char* button;
+  const char* field;
+  bool folder;
+};
+
+const RequesterRow kRequesterRows[] = {
+    {"#BUT_PREFS_PATHVL", "#STR_PREFS_PATHVL", true},
+    {"#BUT_PREFS_PATHLISTEN", "#STR_PREFS_PATHLISTEN", true},
+    {"#BUT_PREFS_PATHSTAND", "#STR_PREFS_PATHSTAND", true},
+    {"#BUT_PREFS_PATHUPDATE", "#STR_PREFS_PATHUPDATE", true},
+    {"#BUT_PREFS_PATHSET", "#STR_PREFS_PATHSET", false},
+    {"#BUT_PREFS_PATHDBCONFIG", "#STR_PREFS_PATHDBCONFIG", false},
+    {"#BUT_PREFS_PATHTEXTS", "#STR_PREFS_PATHTEXTS", false},
+    {"#BUT_PREFS_PATHTEXTSCUSTOM", "#STR_PREFS_PATHTEXTSCUSTOM", false},
+    {"#BUT_PREFS_PATHMAIL", "#STR_PREFS_PATHMAIL", false},
+    {"#BUT_PREFS_PATHNATIONCODE", "#STR_PREFS_PATHNATIONCODE", false},
+    {"#BUT_PREFS_DRUCKUNTERSCHR", "#STR_PREFS_DRUCKUNTERSCHR", false},
+};
+
+}  // namespace
+
+const std::vector<std::string>& prefsDialogIds() {
+  static const std::vector<std::string> ids = {
+      "#CON_PREFS",
+      "#LIV_PREFS_AUSWAHL",
+      "#BUT_PREFS_OK",
+      "#CON_PREFS_START",
+      "#TXT_PREFS_START",
+      "#STR_PREFS_STARTTEMP",
+      "#STR_PREFS_STARTPROGRAM",
+      "#STR_PREFS_STARTUSER",
+      "#STR_PREFS_STARTANWDATEN",
+      "#CON_PREFS_GENERAL",
+      "#TXT_PREFS_GENERAL",
+      "#TXT_PREFS_GENERAL_ANZEIGE",
+      "#STR_PREFS_GENERALFONTNAME",
+      "#STR_PREFS_GENERALFONTSIZE",
+      "#BUT_PREFS_GENERALFONT",
+      "#CHE_PREFS_GENERALBACKGROUND",
+      "#CHE_PREFS_GENERALTITELVERSION",
+      "#COM_PREFS_GENERALNAME",
+      "#TXT_PREFS_GENERAL_START",
+      "#OPT_PREFS_GENERALSTARTMODEVE",
+      "#OPT_PREFS_GENERALSTARTMODEWK",
+      "#CHE_PREFS_GENERALPOSMERKEN",
+      "#CHE_PREFS_GENERALSTARTUPDATE",
+      "#TXT_PREFS_GENERAL_EXIT",
+      "#CHE_PREFS_GENERALEXITFRAGE",
+      "#TXT_PREFS_GENERAL_EXPORT",
+      "#OPT_PREFS_GENERALEXPORTOEFFNEN",
+      "#OPT_PREFS_GENERALEXPORTHINWEIS",
+      "#OPT_PREFS_GENERALEXPORTNICHTS",
+      "#OPT_PREFS_GENERALEXPORTFRAGEN",
+      "#OPT_PREFS_GENERALEXPORTERSETZEN",
+      "#CON_PREFS_PATH",
+      "#TXT_PREFS_PATH",
+      "#TXT_PREFS_PATH_DAT",
+      "#STR_PREFS_PATHSET",
+      "#BUT_PREFS_PATHSET",
+      "#STR_PREFS_PATHDBCONFIG",
+      "#BUT_PREFS_PATHDBCONFIG",
+      "#STR_PREFS_PATHTEXTS",
+      "#BUT_PREFS_PATHTEXTS",
+      "#STR_PREFS_PATHTEXTSCUSTOM",
+      "#BUT_PREFS_PATHTEXTSCUSTOM",
+      "#STR_PREFS_PATHMAIL",
+      "#BUT_PREFS_PATHMAIL",
+      "#STR_PREFS_PATHNATIONCODE",
+      "#BUT_PREFS_PATHNATIONCODE",
+      "#TXT_PREFS_PATH_VZ",
+      "#STR_PREFS_PATHSTAND",
+      "#BUT_PREFS_PATHSTAND",
+      "#STR_PREFS_PATHUPDATE",
+      "#BUT_PREFS_PATHUPDATE",
+      "#STR_PREFS_PATHVL",
+      "#BUT_PREFS_PATHVL",
+      "#STR_PREFS_PATHLISTEN",
+      "#BUT_PREFS_PATHLISTEN",
+      "#CON_PREFS_EMAIL",
+      "#TXT_PREFS_EMAIL",
+      "#LII_PREFS_EMAILACCOUNTS",
+      "#STR_PREFS_EMAILACCOUNTNAME",
+      "#STR_PREFS_EMAILACCOUNTADR",
+      "#STR_PREFS_EMAILACCOUNTSERVER",
+      "#STR_PREFS_EMAILACCOUNTUSER",
+      "#STR_PREFS_EMAILACCOUNTPASS",
+      "#STR_PREFS_EMAILACCOUNTPORT",
+      "#CHE_PREFS_EMAILSSL",
+      "#EDT_PREFS_EMAILSIGTEXT",
+      "#BUT_PREFS_EMAILACCOUNTADD",
+      "#BUT_PREFS_EMAILACCOUNTDEL",
+      "#CON_PREFS_WEB",
+      "#TXT_PREFS_WEB",
+      "#CHE_PREFS_WEBAKTIV",
+      "#TXT_PREFS_WEB_API",
+      "#STR_PREFS_WEBSERVER",
+      "#CHE_PREFS_WEBHTTP",
+      "#STR_PREFS_WEBBENUTZER",
+      "#STR_PREFS_WEBPASSWORT",
+      "#TXT_PREFS_WEB_FTP",
+      "#STR_PREFS_WEBFTPSERVER",
+      "#STR_PREFS_WEBFTPBENUTZER",
+      "#STR_PREFS_WEBFTPPASSWORT",
+      "#STR_PREFS_WEBFTPHOME",
+      "#CON_PREFS_DRUCK",
+      "#TXT_PREFS_DRUCK",
+      "#TXT_PREFS_DRUCK_KOPFFUSS",
+      "#STR_PREFS_DRUCKKOPFM",
+      "#STR_PREFS_DRUCKKOPFR",
+      "#STR_PREFS_DRUCKFUSSM",
+      "#TXT_PREFS_DRUCK_SONSTIG",
+      "#STR_PREFS_DRUCKUNTERSCHR",
+      "#BUT_PREFS_DRUCKUNTERSCHR",
+      "#CON_PREFS_TEXTS",
+      "#TXT_PREFS_TEXTS",
+      "#LIV_PREFS_TEXTSLIST",
+      "#STR_PREFS_TEXTBEZ",
+      "#STR_PREFS_TEXTBES",
+      "#EDT_PREFS_TEXTINH",
+      "#BUT_PREFS_TEXTSPEICHERN",
+      "#TXT_PREFS_DATA",
+  };
+  return ids;
+}
+
+std::string prefsTextListName(const std::string& name) {
+  if (name.rfind("Disq", 0) != 0) return name;
+  std::string piece = name.substr(4, 12);
+  if (piece.empty()) return name;
+  std::string shown = name;
+  for (std::size_t p; (p = shown.find(piece)) != std::string::npos;) shown.erase(p, piece.size());
+  return shown;
+}
+
+void prefsHookUiDefinition() {
+  uiContainerBegin("PREFS", "Einstellungen", 1);
+  dlgHBox("item:2");
+  dlgGadget("listview", "#LIV_PREFS_AUSWAHL", "", "", 150);
+  dlgMultiBox();
+  definePanelStart();
+  definePanelGeneral();
+  definePanelPath();
+  definePanelEmail();
+  definePanelWeb();
+  definePanelDruck();
+  definePanelTexts();
+  dlgClose();  // multibox
+  dlgClose();  // hbox
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_PREFS_OK", "Einstellungen speichern", "#KX_Button_Default", -1, 20);
+  dlgClose();
+  uiContainerEnd();
+}
+
+void prefsHookUiLoaded() {
+  static const char* const kGroups[7] = {"Start", "Allgemeines", "Druck", "E-Mail", "DORoze", "Pfade", "Textbausteine"};
+  std::int64_t groups = id("#LIV_PREFS_AUSWAHL");
+  rt::guiClearItems(groups);
+  for (int i = 0; i < 7; ++i) {
+    int item = rt::guiAddItem(groups, -1, kGroups[i]);
+    rt::guiSetItemData(groups, item, id(kPanels[i]));
+  }
+  gShownPanel = 0;
+  rt::guiSetState(id("#OPT_PREFS_GENERALEXPORTOEFFNEN"), 1);
+  std::int64_t names = id("#COM_PREFS_GENERALNAME");
+  rt::guiClearItems(names);
+  for (const char* n :
+       {"Nachname, Vorname", "Vorname  Nachname", "NACHNAME Vorname", "NACHNAME, Vorname", "Vorname NACHNAME"})
+    rt::guiAddItem(names, -1, n);
+  uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 0, "Name", 40, ".*", -1);
+  uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 1, "Adresse", 30, R"(\b[A-Z0-9._%-]+@[A-Z0-9.-]+\.[A-Z]{2,4}\b)", -1);
+  uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 2, "Benutzername", 30, ".*", -1);
+  rt::guiDisable(id("#BUT_PREFS_EMAILACCOUNTDEL"), true);
+  rt::guiDisable(id("#EDT_PREFS_TEXTINH"), true);
+  prefsToDialog();
+  uiEventPost(kUiEventGadget, 0, groups, kUiTypeChange);
+  uiContainerAddMenu("PREFS", 3);
+  uiContainerAddMenu("PREFS", 37);
+}
+
+void prefsToDialog() {
+  setText("#STR_PREFS_STARTTEMP", prefsExpandPath("%TEMPVERZEICHNIS%"));
+  setText("#STR_PREFS_STARTPROGRAM", prefsExpandPath("%PROGRAMMPFAD%"));
+  setText("#STR_PREFS_STARTUSER", prefsExpandPath("%BENUTZERVERZEICHNIS%"));
+  setText("#STR_PREFS_STARTANWDATEN", prefsExpandPath("%ANWENDUNGSDATEN%"));
+
+  for (const auto& [name, item] : prefsSchema()) {
+    std::int64_t first = item.controls[0];
+    if (first == kNoControl) continue;
+    if (item.type == "str") {
+      rt::guiSetText(first, prefsStr(name, 0, "", 1));
+    } else if (item.type == "int") {
+      std::int64_t value = prefsInt(name);
+      if (item.stateBound == 1 && item.extraControls > 0) {
+        for (std::int64_t i = 0; i <= item.extraControls && i < 11; ++i)
+          rt::guiSetState(item.controls[static_cast<std::size_t>(i)], i == value ? 1 : 0);
+      } else if (item.stateBound == 1) {
+        if (rt::guiGadgetKind(first) == rt::GuiKind::ComboBox)
+          rt::guiSetState(first, value >= 0 && value < rt::guiCountItems(first) ? value : -1);
+        else
+          rt::guiSetState(first, value == 1 ? 1 : 0);
+      } else {
+        rt::guiSetText(first, std::to_string(value));
+      }
+    } else if (item.type == "dbl") {
+      rt::guiSetText(first, decimalText(prefsDbl(name)));
+    }
+  }
+
+  std::int64_t accounts = id("#LII_PREFS_EMAILACCOUNTS");
+  uiListClear(accounts, 0);
+  for (std::size_t i = 0; i < mailAccounts().size(); ++i) {
+    int row = rt::guiAddItem(accounts, -1, accountRow(mailAccounts()[i]));
+    rt::guiSetItemData(accounts, row, static_cast<std::int64_t>(i));
+  }
+  accountFieldsClear();
+
+  setText("#STR_PREFS_TEXTBEZ", "");
+  setText("#STR_PREFS_TEXTBES", "");
+  setText("#EDT_PREFS_TEXTINH", "");
+  rt::guiDisable(id("#EDT_PREFS_TEXTINH"), true);
+  std::int64_t templates = id("#LIV_PREFS_TEXTSLIST");
+  rt::guiClearItems(templates);
+  const auto& texts = prefsTexts();
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (texts[i].zName.rfind("Info", 0) == 0) continue;
+    int item = rt::guiAddItem(templates, -1, prefsTextListName(texts[i].zName));
+    rt::guiSetItemData(templates, item, static_cast<std::int64_t>(i));
+  }
+}
+
+void prefsFromDialog() {
+  for (const auto& [name, item] : prefsSchema()) {
+    std::int64_t first = item.controls[0];
+    if (first == kNoControl) continue;
+    if (item.type == "str") {
+      prefsStr(name, 1, rt::guiGetText(first));
+    } else if (item.type == "int") {
+      if (item.stateBound == 1 && item.extraControls > 0) {
+        for (std::int64_t i = 0; i <= item.extraControls && i < 11; ++i) {
+          if (rt::guiGetState(item.controls[static_cast<std::size_t>(i)]) == 1) {
+            prefsInt(name, 1, i);
+            break;
+          }
+        }
+      } else if (item.stateBound == 1) {
+        prefsInt(name, 1, rt::guiGetState(first));
+      } else {
+        prefsInt(name, 1, leadingInt(rt::guiGetText(first)));
+      }
+    } else if (item.type == "dbl") {
+      prefsDbl(name, 1, leadingDouble(rt::guiGetText(first)));
+    }
+  }
+}
+
+void prefsUiEvents(UI_EVENT* event) {
+  if (uiEventGetEvent(event) != kUiEventGadget) return;
+  std::int64_t gadget = uiEventGetGadget(event);
+  std::int64_t type = uiEventGetType(event);
+  if (gadget == id("#CON_PREFS")) {
+    if (type == kUiTypePageOpened) prefsToDialog();
+    return;
+  }
+  if (!isAction(type)) return;
+  if (gadget == id("#LIV_PREFS_AUSWAHL")) {
+    panelChoice();
+  } else if (gadget == id("#BUT_PREFS_GENERALFONT")) {
+    fontChoice();
+  } else if (gadget == id("#BUT_PREFS_OK")) {
+    prefsFromDialog();
+    uiContainerBack(0);
+  } else if (gadget == id("#LII_PREFS_EMAILACCOUNTS")) {
+    accountSelected();
+  } else if (gadget == id("#BUT_PREFS_EMAILACCOUNTADD")) {
+    accountSave();
+  } else if (gadget == id("#BUT_PREFS_EMAILACCOUNTDEL")) {
+    accountDelete();
+  } else if (gadget == id("#LIV_PREFS_TEXTSLIST")) {
+    templateSelected();
+  } else if (gadget == id("#BUT_PREFS_TEXTSPEICHERN")) {
+    templateSave();
+  } else {
+    for (const RequesterRow& r : kRequesterRows) {
+      if (gadget != id(r.button)) continue;
+      if (r.folder)
+        uiRequesterPathToGadget(id(r.field), "");
+      else
+        uiRequesterFileToGadget(id(r.field), prefsStr("Letzter Pfad"), "", 0);
+      break;
+    }
+  }
+}

@@ -1,0 +1,314 @@
+// Start page: links to the main screens of the program mode, the upcoming dates of the club database
+// and the current competition meet shared by every competition page.
+#include "ui/start.h"
+
+#include <algorithm>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "rt/date.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+
+namespace {
+
+constexpr std::size_t kMaxNotices = 15;
+
+// The current competition meet: set only from the meet combo, never back to none.
+std::int64_t gCurrentMeet = -1;
+
+struct Link {
+  const char* name;  // after "#BIM_START_" / "#HYL_START_"
+  const char* text;
+  const char* page;  // container to open; nullptr: end the program
+  int menuItem;      // main-menu entry whose picture the link shows
+};
+
+const Link kLinks[] = {
+    {"WKM_MELDUNG", "Wettkampfmeldungen", "#CON_VEMELDEDIT", 26},
+    {"WKM_MELDDOK", "Meldedokumente ausgeben         ", "#CON_VEMELDEXP", 28},
+    {"WKM_VEERGIMP", "Ergebnisse importieren", "#CON_VEERGIMP", 30},
+    {"WKM_VEERGEXP", "Wettkampfauswertung", "#CON_VEERGEXP", 32},
+    {"STD_VEREINE", "Vereine anzeigen", "#CON_VEVEREIN", 20},
+    {"STD_PERSONEN", "Personenliste", "#CON_VEPERSON", 21},
+    {"STD_GRUPPEN", "Trainingsgruppen", "#CON_VEGRUPPE", 22},
+    {"STD_LIZENZEN", "Lizenzen und Atteste", "#CON_VELIZENZ", 23},
+    {"VOR_DEFINITION", "Veranstaltung definieren", "#CON_VERDEF", 45},
+    {"VOR_MELDUNGIMP", "Meldungen importieren", "#CON_WKMELDIMP", 50},
+    {"VOR_MELDUNGBEST", "Meldebestätigungen", "#CON_WKMELDBEST", 53},
+    {"VOR_MEEXP", "Meldeergebnis exportieren", "#CON_WKMEERGEXP", 57},
+    {"PRO_PREDIT", "Zentrale Protokollsteuerung", "#CON_WKPROT", 62},
+    {"PRO_URKUNDEN", "Urkunden drucken", "#CON_WKUKDEXP", 60},
+    {"QUV_EINSTELLUNGEN", "Einstellungen", "#CON_PREFS", 3},
+    {"QUV_BEENDEN", "Beenden", nullptr, 8},
+};
+
+std::int64_t id(const std::string& name) {
+  return sysIsRegistered(name) ? sysLookup(name) : -1;
+}
+
+const Link* link(const char* name) {
+  for (const Link& l : kLinks)
+    if (std::string(l.name) == name) return &l;
+  return nullptr;
+}
+
+void defineLink(const char* name) {
+  const Link* l = link(name);
+  dlgHBox("item:2");
+  dlgGadget("buttonimage", std::string("#BIM_START_") + name);
+  dlgSingleBox("", "no", "center,left");
+  dlgGadget("hyperlink", std::string("#HYL_START_") + name, l->text, "", -1, -1, -1, -1, "class='style-big'");
+  dlgClose();
+  dlgClose();
+}
+
+void defineHeader(const std::string& ident, const std::string& text) {
+  dlgGadget("text", ident, text, "", -1, -1, 2, -1, "class='style-header'");
+}
+
+bool isAction(std::int64_t type) {
+  return type != kUiTypeFocus && type != kUiTypeLostFocus && type < rt::kGuiTypeMouseEnter;
+}
+
+bool databaseOpen(DB_CONNECTION connection) {
+  DB_DATABASE* d = dbDatabase(connection);
+  return d && dbIsOpenHandle(d->iHandle);
+}
+
+}  // namespace
+
+const std::vector<std::string>& startIds() {
+  static const std::vector<std::string> ids = [] {
+    std::vector<std::string> out = {"#CON_START", "#CON_START_VE", "#CON_START_WK"};
+    auto links = [&](std::initializer_list<const char*> names) {
+      for (const char* n : names) {
+        out.push_back(std::string("#BIM_START_") + n);
+        out.push_back(std::string("#HYL_START_") + n);
+      }
+    };
+    out.push_back("#TXT_START_WKM_HEADER");
+    links({"WKM_MELDUNG", "WKM_MELDDOK", "WKM_VEERGIMP", "WKM_VEERGEXP"});
+    out.push_back("#TXT_START_STD_HEADER");
+    links({"STD_VEREINE", "STD_PERSONEN", "STD_GRUPPEN", "STD_LIZENZEN"});
+    out.push_back("#TXT_START_WK_VERANST");
+    out.push_back("#COM_START_WK_VERANST");
+    out.push_back("#TXT_START_VOR_HEADER");
+    links({"VOR_DEFINITION", "VOR_MELDUNGIMP", "VOR_MELDUNGBEST", "VOR_MEEXP"});
+    out.push_back("#TXT_START_PRO_HEADER");
+    links({"PRO_PREDIT", "PRO_URKUNDEN"});
+    out.push_back("#FRM_START_TERMINE");
+    out.push_back("#LII_START_TERMINE");
+    out.push_back("#TXT_START_QUV_HEADER");
+    links({"QUV_EINSTELLUNGEN", "QUV_BEENDEN"});
+    return out;
+  }();
+  return ids;
+}
+
+void startHookUiDefinition() {
+  uiContainerBegin("START", "", 1);
+  dlgHBox("item:2");
+  dlgMultiBox();
+
+  dlgContainer("#CON_START_VE");
+  dlgGridBox(2, "equal");
+  defineHeader("#TXT_START_WKM_HEADER", "Wettkampfmeldung und -auswertung");
+  for (const char* n : {"WKM_MELDUNG", "WKM_MELDDOK", "WKM_VEERGIMP", "WKM_VEERGEXP"}) defineLink(n);
+  dlgEmpty(2, 4);
+  defineHeader("#TXT_START_STD_HEADER", "Vereins- und Personenstammdaten");
+  for (const char* n : {"STD_VEREINE", "STD_PERSONEN", "STD_GRUPPEN", "STD_LIZENZEN"}) defineLink(n);
+  dlgClose();  // grid
+  dlgClose();  // container
+
+  dlgContainer("#CON_START_WK");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  dlgGadget("text", "#TXT_START_WK_VERANST", "aktuelle Veranstaltung:");
+  dlgGadget("combobox", "#COM_START_WK_VERANST", "", "#KX_ComboBox_Image");
+  dlgClose();
+  dlgGridBox(2, "equal");
+  dlgEmpty(2);
+  defineHeader("#TXT_START_VOR_HEADER", "Vorbereitung");
+  for (const char* n : {"VOR_DEFINITION", "VOR_MELDUNGIMP", "VOR_MELDUNGBEST", "VOR_MEEXP"}) defineLink(n);
+  dlgEmpty(2, 4);
+  defineHeader("#TXT_START_PRO_HEADER", "Durchführung und Protokoll");
+  for (const char* n : {"PRO_PREDIT", "PRO_URKUNDEN"}) defineLink(n);
+  dlgClose();  // grid
+  dlgClose();  // vbox
+  dlgClose();  // container
+
+  dlgClose();  // multibox
+  dlgEmpty();
+  dlgVBox("item:1");
+  dlgFrame("#FRM_START_TERMINE", "Nächste Termine", "", "width='400'");
+  dlgGadget("listicon", "#LII_START_TERMINE", "", "#KX_ListIcon_FullRowSelect");
+  dlgClose();
+  dlgGridBox(2, "equal");
+  dlgEmpty(2);
+  for (const char* n : {"QUV_EINSTELLUNGEN", "QUV_BEENDEN"}) defineLink(n);
+  dlgClose();  // grid
+  dlgClose();  // vbox
+  dlgClose();  // hbox
+  uiContainerEnd();
+}
+
+void startHookUiLoaded() {
+  uiListAddColumn("#LII_START_TERMINE", 0, "Datum", 20, R"(\d{1,2}\.\d{1,2}\.\d{4})", -1);
+  uiListAddColumn("#LII_START_TERMINE", 1, "", 80, ".*", -1);
+  for (const Link& l : kLinks)
+    rt::guiSetImage(id(std::string("#BIM_START_") + l.name), uiImageGet(uiPictureOfMenuItem(l.menuItem), 32, 32));
+}
+
+void startUiEvents(UI_EVENT* event) {
+  if (uiEventGetEvent(event) != kUiEventGadget) return;
+  std::int64_t gadget = uiEventGetGadget(event);
+  std::int64_t type = uiEventGetType(event);
+  if (gadget == kUiStartPage) {
+    if (type == kUiTypePageOpened) {
+      startNotices();
+      startMeetCombo();
+    }
+    return;
+  }
+  std::int64_t combo = id("#COM_START_WK_VERANST");
+  if (gadget == combo) {
+    if (type == kUiTypeChange) {
+      int selected = static_cast<int>(rt::guiGetState(combo));
+      startCurrentMeet(-1, -1, selected >= 0 ? rt::guiGetItemData(combo, selected) : -1);
+    }
+    return;
+  }
+  if (!isAction(type)) return;
+  for (const Link& l : kLinks) {
+    if (gadget != id(std::string("#BIM_START_") + l.name) && gadget != id(std::string("#HYL_START_") + l.name))
+      continue;
+    if (!l.page) {
+      sysExit(1);
+    } else if (sysIsRegistered(l.page)) {
+      uiContainerShow(sysLookup(l.page), 0, -1);
+    }
+    return;
+  }
+}
+
+bool startGatherNotices(std::vector<START_NOTICE>& out) {
+  out.clear();
+  if (!databaseOpen(DB_CLUB)) return false;
+  const std::int64_t today = rt::dateToday();
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT name, datumvon, meldeschlussdatum FROM veranstaltung WHERE datumvon >= ?",
+                 "Nächste Termine", 0, -1, {today}))
+    return false;
+  while (dbNextRow()) {
+    std::string name = dbGetString(0);
+    out.push_back({dbGetLong(1), name});
+    std::int64_t deadline = dbGetLong(2);
+    if (deadline > 0) out.push_back({deadline, "Meldeschluss " + name});
+  }
+  dbFinishQuery();
+  if (!dbExecute("SELECT adresse.name, adresse.vorname, lizenztyp.name, lizenz.ablauf"
+                 " FROM adresse, lizenz, lizenztyp"
+                 " WHERE adresse.id = lizenz.adresse"
+                 " AND lizenz.lizenztyp = lizenztyp.id"
+                 " AND lizenz.ablauf >= ?",
+                 "Nächste Termine", 0, -1, {today}))
+    return false;
+  while (dbNextRow())
+    out.push_back({dbGetLong(3), "Ablauf " + dbGetString(2) + " " + miscFormatName(dbGetString(0), dbGetString(1))});
+  dbFinishQuery();
+  std::stable_sort(out.begin(), out.end(),
+                   [](const START_NOTICE& a, const START_NOTICE& b) { return a.date < b.date; });
+  return true;
+}
+
+int startNotices() {
+  std::vector<START_NOTICE> notices;
+  if (!startGatherNotices(notices)) return 0;
+  std::int64_t list = id("#LII_START_TERMINE");
+  uiListClear(list, 0);
+  for (std::size_t i = 0; i < notices.size() && i < kMaxNotices; ++i)
+    rt::guiAddItem(list, -1, convDate(std::to_string(notices[i].date), CONV_DB, CONV_GERMAN) + "\n" + notices[i].text);
+  return 1;
+}
+
+bool startMeetCombo() {
+  std::int64_t combo = id("#COM_START_WK_VERANST");
+  rt::guiClearItems(combo);
+  int none = rt::guiAddItem(combo, -1, "< keine ausgewählt >");
+  rt::guiSetItemData(combo, none, -1);
+  if (!databaseOpen(DB_COMPETITION)) return false;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT veranstaltung.id, veranstaltung.name, abschnitt.datum, anlage.bahnlaenge"
+                 " FROM veranstaltung"
+                 " LEFT JOIN abschnitt ON (abschnitt.veranstaltung = veranstaltung.id AND abschnitt.nr = 1)"
+                 " LEFT JOIN anlage ON abschnitt.anlage = anlage.id"
+                 " ORDER BY abschnitt.datum DESC",
+                 "Veranstaltungsauswahl", 0))
+    return false;
+  struct Row {
+    std::int64_t id, date, length;
+    std::string name;
+  };
+  std::vector<Row> rows;
+  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(2), dbGetLong(3), dbGetString(1)});
+  dbFinishQuery();
+  const std::int64_t today = rt::dateToday();
+  std::int64_t defaultIndex = 0;
+  bool pastSeen = false;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const Row& r = rows[i];
+    std::int64_t item = static_cast<std::int64_t>(i) + 1;
+    // The first meet before today follows the next meet on or after today.
+    if (r.date < today && !pastSeen) {
+      pastSeen = true;
+      defaultIndex = item - 1;
+    }
+    int added = rt::guiAddItem(combo, -1,
+                               convDate(std::to_string(r.date), CONV_DB, CONV_GERMAN) + " - " + r.name,
+                               uiIconCourse(r.length));
+    rt::guiSetItemData(combo, added, r.id);
+  }
+  startCurrentMeet(combo, defaultIndex, -1);
+  return true;
+}
+
+std::int64_t startCurrentMeet(std::int64_t combo, std::int64_t defaultIndex, std::int64_t newMeet) {
+  if (newMeet >= 0) {
+    gCurrentMeet = newMeet;
+    uiDataChangeAnnounce("db.wk.veranstaltung");
+  }
+  bool exists = combo >= 0 && rt::guiGadgetExists(combo);
+  if (gCurrentMeet < 0) {
+    if (exists) rt::guiSetState(combo, defaultIndex);
+    return -1;
+  }
+  if (exists) {
+    for (int i = 0, n = rt::guiCountItems(combo); i < n; ++i) {
+      if (rt::guiGetItemData(combo, i) == gCurrentMeet) {
+        rt::guiSetState(combo, i);
+        break;
+      }
+    }
+  }
+  return gCurrentMeet;
+}
+
+void startRegister() {
+  idsRegisterBlock("start", startIds());
+  sysRegisterProc("startHookUiDefinition()", startHookUiDefinition);
+  sysRegisterProc("startHookUiLoaded()", startHookUiLoaded);
+  sysRegisterProc("startUiEvents()", startUiEvents);
+}
+
+void startReset() {
+  gCurrentMeet = -1;
+}

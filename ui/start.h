@@ -1,0 +1,36 @@
+// Start page: links to the main screens of the program mode, the upcoming dates of the club database
+// and the current competition meet shared by every competition page.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct UI_EVENT;
+
+// One line of "Nächste Termine".
+struct START_NOTICE {
+  std::int64_t date = 0;  // yyyymmdd
+  std::string text;
+};
+
+// Identifiers of the page in their fixed order.
+const std::vector<std::string>& startIds();
+void startHookUiDefinition();
+void startHookUiLoaded();
+void startUiEvents(UI_EVENT* event);
+// Gathers the notices from the club database, sorted by date (stable); false when a query failed or
+// the club database is not open.
+bool startGatherNotices(std::vector<START_NOTICE>& out);
+// Fills "Nächste Termine" with the first 15 notices; 1, or 0 when a query failed (the list keeps
+// its content then).
+int startNotices();
+// Fills the meet combo box from the competition database; false when the query failed.
+bool startMeetCombo();
+// The current competition meet: a new id (0 or above) becomes current; the combo (-1: none) shows
+// it, or its default index while none is current. Returns the current meet id, -1 when none.
+std::int64_t startCurrentMeet(std::int64_t combo, std::int64_t defaultIndex, std::int64_t newMeet);
+// Registers the page's identifiers and procedures called by name.
+void startRegister();
+// Forgets the current meet (tests start over).
+void startReset();
