@@ -7,6 +7,7 @@
 #include "app/async.h"
 #include "app/dev.h"
 #include "app/ids.h"
+#include "app/log.h"
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
@@ -18,6 +19,8 @@
 #include "rt/gui/gui.h"
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
+#include "ui/info.h"
+#include "ui/start.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
 #include "ui/uiEvent.h"
@@ -74,6 +77,9 @@ void mainRegister() {
   csvimpRegister();
   normtabRegister();
   zpunkteRegister();
+  logRegister();
+  startRegister();
+  infoRegister();
 }
 
 void mainProgram() {
