@@ -415,6 +415,7 @@ void csvexpUiEvents(UI_EVENT* event) {
     if (event->ty == kUiTypePageOpened) {
       hold(1, nullptr, &work());
       fillPage();
+      uiListRelayout();  // the page is laid out now that it is shown
     }
   } else if (g == liiFields()) {
     takeCheck();

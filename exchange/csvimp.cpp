@@ -356,6 +356,8 @@ void check() {
     for (std::size_t k = 0; k < line.Values.size() && k < columnAt.size(); ++k) {
       if (columnAt[k] < 0) continue;
       const CSVIMP_COLUMN& c = w.Columns[static_cast<std::size_t>(columnAt[k])];
+      // A column that need not be filled may stay empty (callers read an empty date as none).
+      if (!c.iRequired && line.Values[k].empty()) continue;
       // The whole value must match, as the column's description means it: "(0|25|50)" refuses "250".
       if (c.iRegex != 0 && rt::regexMatchWhole(static_cast<int>(c.iRegex), line.Values[k])) continue;
       line.iProblem = 1;
@@ -669,7 +671,11 @@ void csvimpUiEvents(UI_EVENT* event) {
       resetPage();
       hold(1, nullptr, &work());
       fillImportColumns(false);
+      // The page is laid out now that it is shown: its lists take their column widths.
+      uiListRelayout();
     }
+  } else if (g == panel()) {
+    if (event->ty == kUiTypeChange) uiListRelayout();
   } else if (g == bimFile()) {
     if (click) chooseFile();
   } else if (g == strFile()) {
@@ -693,6 +699,7 @@ void csvimpUiEvents(UI_EVENT* event) {
       check();
       fillCheckLists();
       rt::guiSetState(panel(), 2);
+      uiEventPost(kUiEventGadget, 0, panel(), kUiTypeChange);
     }
   } else if (g == liiCheckLines()) {
     if (event->ty == kUiTypeChange) showLine();
