@@ -47,22 +47,33 @@ constexpr std::int64_t kItemHtml = 66;
 
 std::int64_t kindOfItem(std::int64_t item) {
   switch (item) {
-    case kItemPdf: return kExpPdf;
-    case kItemPrinter: return kExpPrinter;
-    case kItemCsv: return kExpCsv;
-    case kItemHtml: return kExpHtml;
-    default: return kExpNone;
+    case kItemPdf:
+      return kExpPdf;
+    case kItemPrinter:
+      return kExpPrinter;
+    case kItemCsv:
+      return kExpCsv;
+    case kItemHtml:
+      return kExpHtml;
+    default:
+      return kExpNone;
   }
 }
 
 const char* filterOf(std::int64_t kind) {
   switch (kind) {
-    case kExpPdf: return "PDF-Datei (*.pdf)|*.pdf";
-    case kExpText: return "Textdatei (*.txt)|*.txt";
-    case kExpCsv: return "CSV-Datei (*.csv)|*.csv";
-    case kExpHtml: return "HTML-Datei (*.html)|*.html";
-    case kExpXml: return "XML-Datei (*.xml)|*.xml";
-    default: return nullptr;
+    case kExpPdf:
+      return "PDF-Datei (*.pdf)|*.pdf";
+    case kExpText:
+      return "Textdatei (*.txt)|*.txt";
+    case kExpCsv:
+      return "CSV-Datei (*.csv)|*.csv";
+    case kExpHtml:
+      return "HTML-Datei (*.html)|*.html";
+    case kExpXml:
+      return "XML-Datei (*.xml)|*.xml";
+    default:
+      return nullptr;
   }
 }
 
@@ -151,8 +162,8 @@ std::string expChooseFile(const std::string& title, const std::string& defaultPa
     if (pattern.size() > 1) path += pattern.substr(1);
   }
   if (prefsInt("Export-Auto-Ersetzen") == 0 && rt::fsSize(path) >= 0) {
-    if (uiMessageShow("Die angegebene Datei ist bereits vorhanden. Soll sie ersetzt werden?", "", kUiMsgWarning,
-                      0, 1, "Ja", 0, "Nein") == 0)
+    if (uiMessageShow("Die angegebene Datei ist bereits vorhanden. Soll sie ersetzt werden?", "",
+                      kUiMsgWarning, 0, 1, "Ja", 0, "Nein") == 0)
       return "#";
   }
   return path;
@@ -160,7 +171,8 @@ std::string expChooseFile(const std::string& title, const std::string& defaultPa
 
 // ---- Standard header and footer -----------------------------------------------------------
 
-void expHeaderAddLine(EXP_HEADER& header, std::int64_t kind, const std::string& text, const std::string& value) {
+void expHeaderAddLine(EXP_HEADER& header, std::int64_t kind, const std::string& text,
+                      const std::string& value) {
   header.mLines.push_back(EXP_HEADER_LINE{kind, text, value});
 }
 
@@ -202,10 +214,11 @@ std::int64_t expPageHeader(VECVI_DOCUMENT* doc, const EXP_HEADER& header) {
   for (const EXP_HEADER_LINE& line : header.mLines) {
     if (line.iKind != kExpLineLabel || line.zValue.empty()) continue;
     vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 3);
-    vecviParagraphCell(doc, 0.2 * w, 0, line.zText + ":", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT,
-                       0);
+    vecviParagraphCell(doc, 0.2 * w, 0, line.zText + ":", VECVI_LN_RIGHT, VECVI_BORDER_NONE,
+                       VECVI_ALIGN_RIGHT, 0);
     vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 0);
-    vecviParagraphCell(doc, 0.8 * w, 0, line.zValue, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, 0);
+    vecviParagraphCell(doc, 0.8 * w, 0, line.zValue, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT,
+                       0);
     labels = true;
   }
   if (labels) vecviHorizontalLine(doc, 0, VECVI_ALIGN_LEFT);
@@ -220,8 +233,8 @@ std::int64_t expPageFooter(VECVI_DOCUMENT* doc, const EXP_HEADER& /*header*/) {
   vecviBeginFooter(doc);
   vecviSetFont(doc, "Arial", VECVI_FONT_ITALIC, 2.5);
   vecviSetLineSize(doc, 0.4);
-  vecviTextCell(doc, w / 3, 6, prefsExpandPath("%PROGRAMM%"), VECVI_LN_RIGHT, VECVI_BORDER_TOP, VECVI_ALIGN_LEFT,
-                VECVI_VALIGN_CENTER, 0);
+  vecviTextCell(doc, w / 3, 6, prefsExpandPath("%PROGRAMM%"), VECVI_LN_RIGHT, VECVI_BORDER_TOP,
+                VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 0);
   vecviTextCell(doc, w / 3, 6, prefsStr("Druck-Footer-Mitte"), VECVI_LN_RIGHT, VECVI_BORDER_TOP,
                 VECVI_ALIGN_CENTER, VECVI_VALIGN_CENTER, 0);
   vecviTextCell(doc, w / 3, 6, "Seite {Nb}/{NbTotal}", VECVI_LN_NEXTLINE, VECVI_BORDER_TOP, VECVI_ALIGN_RIGHT,
@@ -293,7 +306,15 @@ std::string expSafeFileName(const std::string& text) {
   out.reserve(text.size());
   for (char c : text) {
     switch (c) {
-      case '<': case '>': case ':': case '"': case '/': case '\\': case '|': case '?': case '*':
+      case '<':
+      case '>':
+      case ':':
+      case '"':
+      case '/':
+      case '\\':
+      case '|':
+      case '?':
+      case '*':
       case '\0':  // this platform's other forbidden character
         out += '-';
         break;

@@ -56,7 +56,8 @@ std::int64_t expOutputMenuChoice();
 std::string expChooseFile(const std::string& title, const std::string& defaultPath, std::int64_t kind);
 
 // ---- Standard header and footer -----------------------------------------------------------
-void expHeaderAddLine(EXP_HEADER& header, std::int64_t kind, const std::string& text, const std::string& value);
+void expHeaderAddLine(EXP_HEADER& header, std::int64_t kind, const std::string& text,
+                      const std::string& value);
 // Fills the document's page header; the header stays the target of the cells added next.
 std::int64_t expPageHeader(VECVI_DOCUMENT* document, const EXP_HEADER& header);
 // Fills the document's page footer (program, "Druck-Footer-Mitte", page k/N).

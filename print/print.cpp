@@ -22,21 +22,31 @@ namespace {
 
 // The page's identifiers in block order.
 const std::vector<std::string> kIds = {
-    "#CON_PRINT",       "#BIM_PRINT_PAGEH", "#COM_PRINT_PAGE",         "#TXT_PRINT_MAXPAGE",
-    "#BIM_PRINT_PAGER", "#BIM_PRINT_ZOOMO", "#TXT_PRINT_ZOOM",         "#BIM_PRINT_ZOOMI",
-    "#BIM_PRINT_ZOOMORIGINAL", "#CNV_PRINT", "#BUT_PRINT_START",       "#BUT_PRINT_PDF",
+    "#CON_PRINT",       "#BIM_PRINT_PAGEH", "#COM_PRINT_PAGE",  "#TXT_PRINT_MAXPAGE",      "#BIM_PRINT_PAGER",
+    "#BIM_PRINT_ZOOMO", "#TXT_PRINT_ZOOM",  "#BIM_PRINT_ZOOMI", "#BIM_PRINT_ZOOMORIGINAL", "#CNV_PRINT",
+    "#BUT_PRINT_START", "#BUT_PRINT_PDF",
 };
 enum Id {
-  kContainer, kPageBack, kPageCombo, kMaxPage, kPageOn, kZoomOut, kZoomText, kZoomIn, kZoomOriginal,
-  kCanvas, kPrint, kPdf,
+  kContainer,
+  kPageBack,
+  kPageCombo,
+  kMaxPage,
+  kPageOn,
+  kZoomOut,
+  kZoomText,
+  kZoomIn,
+  kZoomOriginal,
+  kCanvas,
+  kPrint,
+  kPdf,
 };
 
 std::int64_t id(Id which) {
   return idsBlockStart("print") + static_cast<std::int64_t>(which);
 }
 
-constexpr double kPageGap = 5;       // mm between stacked pages
-constexpr double kWheelStep = 50;    // screen pixels per wheel notch
+constexpr double kPageGap = 5;     // mm between stacked pages
+constexpr double kWheelStep = 50;  // screen pixels per wheel notch
 constexpr double kMinScale = 0.1;
 constexpr double kMaxScale = 10;
 
@@ -186,7 +196,8 @@ std::int64_t printShowPage() {
   VECVI_DOCUMENT* d = printDocument(1);
   if (!d) return 0;
   // Setting the layout makes the engine paginate again; only when it is not in place yet.
-  if (d->iMultiPageOutput != 1 || d->dMultiPageOutputMargin != kPageGap) vecviSetMultiPageOutput(d, 1, kPageGap);
+  if (d->iMultiPageOutput != 1 || d->dMultiPageOutputMargin != kPageGap)
+    vecviSetMultiPageOutput(d, 1, kPageGap);
   vecviOutputCanvas(d, id(kCanvas), rt::guiGetState(id(kPageCombo)) + 1);
   return 1;
 }
@@ -213,10 +224,17 @@ std::int64_t printZoom(std::int64_t direction) {
   const double s = vecviGetOutputScale(d, 0);
   double scale;
   switch (direction) {
-    case 1: scale = s + 0.1 * s; break;
-    case -1: scale = s - 0.1 * s; break;
-    case 0: scale = 1; break;
-    default: return 0;
+    case 1:
+      scale = s + 0.1 * s;
+      break;
+    case -1:
+      scale = s - 0.1 * s;
+      break;
+    case 0:
+      scale = 1;
+      break;
+    default:
+      return 0;
   }
   scale = std::clamp(scale, kMinScale, kMaxScale);
   rt::guiSetText(id(kZoomText), percent(scale));

@@ -110,8 +110,9 @@ TEST(ExpHeader, OnlyEmptyLabelsDrawTitleRowAndTwoFeedsWithoutRules) {
   expPageHeader(doc, header);
   EXPECT_EQ(doc->iArea, VECVI_AREA_HEADER);  // cells added next repeat on every page
   const auto& els = doc->Header.Area.Elements;
-  EXPECT_EQ(kinds(doc->Header.Area), (std::vector<std::int64_t>{VECVI_TEXT_CELL, VECVI_TEXT_CELL, VECVI_TEXT_CELL,
-                                                                  VECVI_LINE_FEED, VECVI_LINE_FEED}));
+  EXPECT_EQ(kinds(doc->Header.Area),
+            (std::vector<std::int64_t>{VECVI_TEXT_CELL, VECVI_TEXT_CELL, VECVI_TEXT_CELL, VECVI_LINE_FEED,
+                                       VECVI_LINE_FEED}));
   const double w = vecviGetPageWidth(doc, 0, 1);
   EXPECT_NEAR(els[0].dW, w / 3, 1e-9);
   EXPECT_EQ(els[0].zTextRaw, "Meldeliste");
@@ -138,8 +139,9 @@ TEST(ExpHeader, HeadingsComeFirstAndRulesFollowEachGroup) {
   const auto& els = doc->Header.Area.Elements;
   ASSERT_EQ(kinds(doc->Header.Area),
             (std::vector<std::int64_t>{VECVI_TEXT_CELL, VECVI_TEXT_CELL, VECVI_TEXT_CELL, VECVI_TEXT_CELL,
-                                       VECVI_TEXT_CELL, VECVI_HORIZONTAL_LINE, VECVI_LINE_FEED, VECVI_PARAGRAPH_CELL,
-                                       VECVI_PARAGRAPH_CELL, VECVI_HORIZONTAL_LINE, VECVI_LINE_FEED}));
+                                       VECVI_TEXT_CELL, VECVI_HORIZONTAL_LINE, VECVI_LINE_FEED,
+                                       VECVI_PARAGRAPH_CELL, VECVI_PARAGRAPH_CELL, VECVI_HORIZONTAL_LINE,
+                                       VECVI_LINE_FEED}));
   EXPECT_EQ(els[3].zTextRaw, "Überschrift");
   EXPECT_DOUBLE_EQ(els[3].dH, 7);
   EXPECT_DOUBLE_EQ(els[3].dFontSize, 4);
@@ -167,10 +169,9 @@ TEST_F(ExpTest, HeaderAndFooterOnEveryPageOfThePdf) {
   expFinishPdf(s.doc, path, 1);
   ASSERT_EQ(pdfInfo(path, "Pages"), "2");
   std::string text = pdfText(path);
-  for (const char* expected :
-       {"Vereinsbestenliste", "SV Wasserfreunde", "Saison 2024", "Bestenliste 2024",
-        "vom 01.06.2024 bis zum 02.06.2024, 50 m, Köln", "Verein:", "SV Wasserfreunde Köln",
-        "Druckdatum: 01.06.2024", "Seite 1/2", "Seite 2/2"}) {
+  for (const char* expected : {"Vereinsbestenliste", "SV Wasserfreunde", "Saison 2024", "Bestenliste 2024",
+                               "vom 01.06.2024 bis zum 02.06.2024, 50 m, Köln", "Verein:",
+                               "SV Wasserfreunde Köln", "Druckdatum: 01.06.2024", "Seite 1/2", "Seite 2/2"}) {
     EXPECT_NE(text.find(expected), std::string::npos) << expected;
   }
   EXPECT_NE(text.find("QUV " + sysVersion()), std::string::npos);
@@ -270,7 +271,8 @@ TEST_F(ExpTest, OutputMenuRoundTrip) {
   std::vector<rt::GuiEvent> events = pump();
   int resent = 0;
   for (const rt::GuiEvent& e : events)
-    if (e.kind == rt::kGuiEventGadget && e.window == kUiWinMain && e.object == kButton && e.type == 0) ++resent;
+    if (e.kind == rt::kGuiEventGadget && e.window == kUiWinMain && e.object == kButton && e.type == 0)
+      ++resent;
   EXPECT_EQ(resent, 1);
   EXPECT_EQ(expOutputMenuPending(0), 1);
   EXPECT_EQ(expOutputKind(0), kExpCsv);

@@ -153,7 +153,8 @@ TEST_F(ExpProgram, PdfWithStandardHeaderFooterThenReplaceQuestionNein) {
   if (havePoppler()) {
     EXPECT_EQ(pdfInfo(pdf, "Pages"), "1");
     std::string text = pdfText(pdf);
-    for (const char* expected : {"Vereinsbestenliste", "Bestenliste 2024", "Verein:", "Druckdatum: ", "Seite 1/1"})
+    for (const char* expected :
+         {"Vereinsbestenliste", "Bestenliste 2024", "Verein:", "Druckdatum: ", "Seite 1/1"})
       EXPECT_NE(text.find(expected), std::string::npos) << expected;
     EXPECT_NE(text.find("QUV " + sysVersion()), std::string::npos);
   }
@@ -171,7 +172,8 @@ TEST_F(ExpProgram, PrinterOpensThePreviewZoomsAndSavesAllPages) {
   script.add([&] {
     if (uiContainerStack(3) != kContainer()) return false;
     EXPECT_TRUE(requests.empty());  // no requester for the printer
-    for (int i = 0; i < rt::guiCountItems(kPageCombo()); ++i) combo.push_back(rt::guiGetItemText(kPageCombo(), i));
+    for (int i = 0; i < rt::guiCountItems(kPageCombo()); ++i)
+      combo.push_back(rt::guiGetItemText(kPageCombo(), i));
     maxPage = rt::guiGetText(kMaxPage());
     zoom.push_back(rt::guiGetText(kZoomText()));
     rt::guiWindowResize(kUiWinMain, -1, -1, 1000, 760);

@@ -141,7 +141,8 @@ TEST_F(Preview, WheelScrollsFiftyPixelsPerNotchAndFollowsWithTheCombo) {
   EXPECT_EQ(page(), 3);
   EXPECT_NEAR(top(), before - 50 / dpmm / s, 1e-9);
   // Up again past the top of page 2.
-  while (top() <= vecviGetPagePosition(doc(), 2) && notches-- > -1000) printCanvasInput(rt::kGuiTypeMouseWheel, 0, 0, 1);
+  while (top() <= vecviGetPagePosition(doc(), 2) && notches-- > -1000)
+    printCanvasInput(rt::kGuiTypeMouseWheel, 0, 0, 1);
   EXPECT_EQ(page(), 2);
 }
 

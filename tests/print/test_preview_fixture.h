@@ -24,18 +24,42 @@ namespace previewtest {
 inline std::int64_t printId(int index) {
   return idsBlockStart("print") + index;
 }
-inline std::int64_t kContainer() { return printId(0); }
-inline std::int64_t kPageBack() { return printId(1); }
-inline std::int64_t kPageCombo() { return printId(2); }
-inline std::int64_t kMaxPage() { return printId(3); }
-inline std::int64_t kPageOn() { return printId(4); }
-inline std::int64_t kZoomOut() { return printId(5); }
-inline std::int64_t kZoomText() { return printId(6); }
-inline std::int64_t kZoomIn() { return printId(7); }
-inline std::int64_t kZoomOriginal() { return printId(8); }
-inline std::int64_t kCanvas() { return printId(9); }
-inline std::int64_t kPrintButton() { return printId(10); }
-inline std::int64_t kPdfButton() { return printId(11); }
+inline std::int64_t kContainer() {
+  return printId(0);
+}
+inline std::int64_t kPageBack() {
+  return printId(1);
+}
+inline std::int64_t kPageCombo() {
+  return printId(2);
+}
+inline std::int64_t kMaxPage() {
+  return printId(3);
+}
+inline std::int64_t kPageOn() {
+  return printId(4);
+}
+inline std::int64_t kZoomOut() {
+  return printId(5);
+}
+inline std::int64_t kZoomText() {
+  return printId(6);
+}
+inline std::int64_t kZoomIn() {
+  return printId(7);
+}
+inline std::int64_t kZoomOriginal() {
+  return printId(8);
+}
+inline std::int64_t kCanvas() {
+  return printId(9);
+}
+inline std::int64_t kPrintButton() {
+  return printId(10);
+}
+inline std::int64_t kPdfButton() {
+  return printId(11);
+}
 
 inline std::string shell(const std::string& cmd) {
   std::string out;
@@ -93,7 +117,8 @@ inline Sample sampleDocument(int pages, const std::string& title = "Vereinsbeste
     vecviBeginBlock(s.doc, 0);
     if (p == 1) {
       long long logo = rt::drawImageLoad(std::string(QUV_TEST_DATA) + "/print/logo.png");
-      vecviImageCell(s.doc, 0, 22, 40, 20, logo, VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_CENTER, VECVI_VALIGN_CENTER, 0);
+      vecviImageCell(s.doc, 0, 22, 40, 20, logo, VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_CENTER,
+                     VECVI_VALIGN_CENTER, 0);
       rt::drawImageFree(logo);
       s.image = s.doc->Images.empty() ? 0 : s.doc->Images.back();
     }
@@ -101,14 +126,15 @@ inline Sample sampleDocument(int pages, const std::string& title = "Vereinsbeste
     vecviSetFillColor(s.doc, 0xFFE8E0D0);
     vecviTextCell(s.doc, 15, 7, "Platz", VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_CENTER,
                   VECVI_VALIGN_CENTER, 1);
-    vecviTextCell(s.doc, 80, 7, "Name", VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 1);
+    vecviTextCell(s.doc, 80, 7, "Name", VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_LEFT,
+                  VECVI_VALIGN_CENTER, 1);
     vecviTextCell(s.doc, 40, 7, "Strecke", VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_LEFT,
                   VECVI_VALIGN_CENTER, 1);
     vecviTextCell(s.doc, 0, 7, "Zeit", VECVI_LN_NEXTLINE, VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT,
                   VECVI_VALIGN_CENTER, 1);
     vecviSetFont(s.doc, "Arial", VECVI_FONT_REGULAR, 3.5);
-    static const char* const kNames[] = {"Müller, Jana",  "Özdemir, Can",   "Weiß, Lena",     "Schäfer, Tim",
-                                         "Groß, Marie",   "Krämer, Jonas",  "Böhm, Sophie",   "Nguyen, Anh",
+    static const char* const kNames[] = {"Müller, Jana",  "Özdemir, Can",  "Weiß, Lena",   "Schäfer, Tim",
+                                         "Groß, Marie",   "Krämer, Jonas", "Böhm, Sophie", "Nguyen, Anh",
                                          "Fischer, Paul", "Jüngling, Ida"};
     for (int r = 0; r < 20; ++r) {
       vecviTextCell(s.doc, 15, 7, std::to_string((p - 1) * 20 + r + 1), VECVI_LN_RIGHT, VECVI_BORDER_ALL,
@@ -117,8 +143,8 @@ inline Sample sampleDocument(int pages, const std::string& title = "Vereinsbeste
                     VECVI_VALIGN_CENTER, 0);
       vecviTextCell(s.doc, 40, 7, r % 2 ? "100m Freistil" : "50m Brust", VECVI_LN_RIGHT, VECVI_BORDER_ALL,
                     VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 0);
-      vecviTextCell(s.doc, 0, 7, "1:0" + std::to_string(r % 10) + "," + std::to_string(10 + r), VECVI_LN_NEXTLINE,
-                    VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT, VECVI_VALIGN_CENTER, 0);
+      vecviTextCell(s.doc, 0, 7, "1:0" + std::to_string(r % 10) + "," + std::to_string(10 + r),
+                    VECVI_LN_NEXTLINE, VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT, VECVI_VALIGN_CENTER, 0);
     }
   }
   return s;
@@ -173,7 +199,8 @@ class PreviewTest : public uitest::UiTest {
   }
   std::vector<std::string> comboItems() {
     std::vector<std::string> out;
-    for (int i = 0; i < rt::guiCountItems(kPageCombo()); ++i) out.push_back(rt::guiGetItemText(kPageCombo(), i));
+    for (int i = 0; i < rt::guiCountItems(kPageCombo()); ++i)
+      out.push_back(rt::guiGetItemText(kPageCombo(), i));
     return out;
   }
   // A folder of its own in the test's data folder.
