@@ -276,6 +276,14 @@ TEST_F(CsvexpPage, OpeningShowsTheHeldCopyInPositionOrder) {
   EXPECT_NE(rt::guiGetItemState(list, 2) & rt::kGuiItemChecked, 0u);
   EXPECT_NE(rt::guiGetImage(g("#BIM_CSVEXP_UP")), 0);
   EXPECT_FALSE(rt::guiDisabled(g("#BUT_CSVEXP_EXPORT")));
+
+  // Handing a definition over without a copy.
+  CSVEXP_DEFINITION big = sample();
+  big.zSubject = "Vereinsübersicht";
+  ASSERT_EQ(csvexpOpen(std::move(big)), 1);
+  pump();
+  EXPECT_EQ(rt::guiGetText(g("#TXT_CSVEXP_SUBJEKT")), "Vereinsübersicht");
+  EXPECT_EQ(names(), (std::vector<std::string>{"Name", "Punkte", "Geboren"}));
 }
 
 TEST_F(CsvexpPage, ExportWritesTheFileAndGoesBack) {

@@ -460,4 +460,42 @@ TEST_F(CsvimpPage, NothingImportableHandsOverAnEmptyResultAndReopeningResets) {
   EXPECT_TRUE(csvimpWorkingCopy()->Lines.empty());
 }
 
+TEST_F(CsvimpPage, FileColumnsFromNumberHundredOnKeepTheirTicks) {
+  const std::string file = rt::sysDataDir() + "breit.csv";
+  std::string line;
+  for (int k = 1; k <= 120; ++k) line += (k > 1 ? ";" : "") + std::to_string(k);
+  writeAll(file, line + "\r\n");
+  CSVIMP_DEFINITION d;
+  csvimpAddColumn(&d, 0, "A", "", "Ganzzahl", R"(\d+)", 1);
+  openAndRead(d, file, false);
+  tickRow("#LII_CSVIMP_DATSPALTEN", 4, false);
+  const char* list = "#LII_CSVIMP_DATSPALTEN";
+  ASSERT_EQ(rt::guiCountItems(g(list)), 120);
+  Fields numbers = column(list, 0);
+  EXPECT_EQ(numbers[4], "6");
+  EXPECT_EQ(numbers[99], "101");
+  EXPECT_EQ(numbers[118], "120");
+  EXPECT_EQ(numbers[119], "5");
+  for (int r = 0; r < 119; ++r) EXPECT_TRUE(ticked(list, r)) << r;
+  EXPECT_FALSE(ticked(list, 119));
+}
+
+TEST_F(CsvimpPage, TheHeaderLineIsNeverHandedOver) {
+  const std::string file = rt::sysDataDir() + "kopf.csv";
+  writeAll(file, "Name\r\nAnna\r\n");
+  CSVIMP_DEFINITION d;
+  csvimpAddColumn(&d, 0, "Name", "", "Zeichenkette", ".*", 1);
+  openAndRead(d, file, false);
+  click("#BUT_CSVIMP_VALID");
+  EXPECT_EQ(column("#LII_CSVIMP_CHECKLINES", 1), (Fields{"Import möglich", "Import möglich"}));
+  // The header option ticked afterwards, without reading again: line 1 no longer counts as data.
+  rt::guiSetState(g("#CHE_CSVIMP_OPTHEADLINE"), 1);
+  click("#BUT_CSVIMP_VALID");
+  EXPECT_EQ(column("#LII_CSVIMP_CHECKLINES", 1), (Fields{"vom Import ausgeschlossen", "Import möglich"}));
+  tickRow("#LII_CSVIMP_CHECKLINES", 0, true);
+  click("#BUT_CSVIMP_IMPORT");
+  ASSERT_EQ(gResult.size(), 1u);
+  EXPECT_EQ(gResult[0].at("Name"), "Anna");
+}
+
 }  // namespace
