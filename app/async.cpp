@@ -3,6 +3,8 @@
 
 #include <deque>
 #include <functional>
+#include <mutex>
+#include <unordered_set>
 #include <thread>
 #include <vector>
 
@@ -146,7 +148,20 @@ std::shared_ptr<std::counting_semaphore<>> semaphoreOf(std::int64_t id) {
 
 }  // namespace
 
+namespace {
+
+// Records on their way to the GUI thread. The dispatcher frees only what was posted here, so a
+// foreign event of the same kind can never make it delete an arbitrary value.
+std::mutex gInFlightMutex;
+std::unordered_set<ASYNC_RECORD*> gInFlight;
+
+}  // namespace
+
 int asyncPost(std::int64_t id, std::int64_t type, ASYNC_RECORD* record) {
+  if (record) {
+    std::lock_guard<std::mutex> lock(gInFlightMutex);
+    gInFlight.insert(record);
+  }
   uiEventPost(kAsyncEvent, 0, id, type, static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(record)));
   return 0;
 }
@@ -154,7 +169,12 @@ int asyncPost(std::int64_t id, std::int64_t type, ASYNC_RECORD* record) {
 void asyncDispatch() {
   rt::GuiEvent ev = rt::guiCurrentEvent();
   if (ev.kind != kAsyncEvent) return;
-  std::unique_ptr<ASYNC_RECORD> record(reinterpret_cast<ASYNC_RECORD*>(static_cast<std::intptr_t>(ev.data)));
+  auto* posted = reinterpret_cast<ASYNC_RECORD*>(static_cast<std::intptr_t>(ev.data));
+  std::unique_ptr<ASYNC_RECORD> record;
+  {
+    std::lock_guard<std::mutex> lock(gInFlightMutex);
+    if (gInFlight.erase(posted)) record.reset(posted);
+  }
   ASYNC_TASK* task = asyncTask(0, ev.object);
   if (task && task->handler) task->handler(ev.type, record.get());
 }

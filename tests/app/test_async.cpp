@@ -7,6 +7,7 @@
 #include "app/async.h"
 #include "app_test.h"
 #include "rt/gui/gui.h"
+#include "ui/uiEvent.h"
 
 namespace {
 
@@ -169,4 +170,13 @@ TEST_F(AsyncTest, BindingTheDispatcherAgainDispatchesEachEventOnce) {
   }
   EXPECT_EQ(gCalls, std::vector<std::string>{"second:4"});
   EXPECT_EQ(gFreed, 1);
+}
+
+TEST_F(AsyncTest, ForeignEventOfTheTaskKindIsNeverFreedAsARecord) {
+  ASSERT_EQ(asyncRegister(6, "secondHandler()", "idleWorker()"), 1);
+  // Someone else posts the worker-task kind with a plain number as data: nothing may be deleted.
+  uiEventPost(0x10000, 0, 6, 9, 99);
+  ASSERT_TRUE(pumpUntil([] { return !gCalls.empty(); }));
+  EXPECT_EQ(gCalls, std::vector<std::string>{"second:9"});
+  EXPECT_EQ(gFreed, 0);
 }
