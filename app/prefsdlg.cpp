@@ -735,6 +735,13 @@ void prefsUiEvents(UI_EVENT* event) {
     if (type == kUiTypePageOpened) prefsToDialog();
     return;
   }
+  for (const char* p : kPanels) {
+    // A panel just shown has its size now: the mail list's columns follow it.
+    if (gadget == id(p)) {
+      uiListRelayout();
+      return;
+    }
+  }
   if (!isAction(type)) return;
   if (gadget == id("#LIV_PREFS_AUSWAHL")) {
     panelChoice();
