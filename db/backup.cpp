@@ -89,7 +89,8 @@ DB_DATABASE* databaseOfType(std::int64_t type) {
 }
 
 // Unpacks one entry beside target, so that a failure never touches target.
-bool unpackBeside(const std::string& zip, const std::string& entry, const std::string& temp, std::string* error) {
+bool unpackBeside(const std::string& zip, const std::string& entry, const std::string& temp,
+                  std::string* error) {
   removeQuietly(temp);
   if (rt::zipExtractFile(zip, entry, temp, error)) return true;
   removeQuietly(temp);
@@ -140,7 +141,8 @@ void restoreFile(const std::string& zip, const BACKUP_INIT& rec, const std::stri
 // Restores one database: the entry is unpacked beside the file and checked while the database
 // stays open; only then is the database closed, the file replaced and opened again with its
 // structure synchronisation. If the restored file cannot be opened the old one is put back.
-void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_t type, const std::string& target) {
+void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_t type,
+                     const std::string& target) {
   DB_DATABASE* d = databaseOfType(type);
   if (!d) return;
   if (target.empty()) {
@@ -175,7 +177,9 @@ void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_
     if (moved && hadOld) rt::fsMove(old, target);
     restoreFailed(rec.zImage, error, target);
     if (!dbOpenAt(connection, target))
-      sysMessageAdd(kKey, "Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden.", 2);
+      sysMessageAdd(
+          kKey,
+          "Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden.", 2);
   } else if (dbOpenAt(connection, target)) {
     removeQuietly(old);
     removeSideFiles(old);
@@ -190,7 +194,9 @@ void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_
       for (const char* suffix : {"-wal", "-shm", "-journal"})
         if (rt::fsExists(old + suffix)) rt::fsMove(old + suffix, target + suffix);
     }
-    sysMessageAdd(kKey, "Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden.", 2);
+    sysMessageAdd(
+        kKey, "Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden.",
+        2);
     if (hadOld && dbOpenAt(connection, target))
       sysMessageAdd(kKey, "Die bisherige Datei " + target + " bleibt unverändert.", 1);
   }
@@ -215,8 +221,8 @@ void backupFiles(std::int64_t kind, std::map<std::string, std::string>& out) {
 }
 
 std::string backupCategoryName(std::int64_t kind, std::int64_t type) {
-  static const char* const kFiles[] = {"FINA-Ländercodes", "Textbausteine", "Überschreibungen für Textbausteine",
-                                       "Mailaccounts"};
+  static const char* const kFiles[] = {"FINA-Ländercodes", "Textbausteine",
+                                       "Überschreibungen für Textbausteine", "Mailaccounts"};
   static const char* const kDatabases[] = {"Vereinsdatenbank", "Wettkampfdatenbank"};
   if (kind == BACKUP_KIND_FILES && type >= 0 && type < 4) return kFiles[type];
   if (kind == BACKUP_KIND_DATABASES && type >= 0 && type < 2) return kDatabases[type];
@@ -384,7 +390,8 @@ int _backupRestore(int kind, std::int64_t stamp, std::int64_t type) {
   std::string base = backupFolder() + namePart(kind) + std::to_string(stamp);
   std::vector<BACKUP_INIT> list;
   if (!backupReadInit(list, base + ".xml")) {
-    sysMessageAdd(kKey, "Lesen der Initialisierungsdatei zur Sicherungskopie nicht möglich: " + base + ".xml", 2);
+    sysMessageAdd(kKey, "Lesen der Initialisierungsdatei zur Sicherungskopie nicht möglich: " + base + ".xml",
+                  2);
     return 0;
   }
   const std::string zip = base + ".zip";
@@ -439,8 +446,10 @@ int backupAtStart() {
   }
   if (c.iDbInterval > 0 && rt::guiReady() && rt::guiWindowExists(kUiWinMain)) {
     backupReset();
-    rt::guiTimerAdd(kUiWinMain, kBackupTimer, static_cast<int>(std::min<std::int64_t>(c.iDbInterval, 35000) * 60000));
-    st().timerBinding = rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kBackupTimer, -1, [] { backupOnTimer(); });
+    rt::guiTimerAdd(kUiWinMain, kBackupTimer,
+                    static_cast<int>(std::min<std::int64_t>(c.iDbInterval, 35000) * 60000));
+    st().timerBinding =
+        rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kBackupTimer, -1, [] { backupOnTimer(); });
     st().timerRunning = true;
   }
   return 0;
@@ -466,7 +475,8 @@ void backupRegister() {
 void backupReset() {
   State& s = st();
   if (s.timerBinding) rt::guiUnbind(s.timerBinding);
-  if (s.timerRunning && rt::guiReady() && rt::guiWindowExists(kUiWinMain)) rt::guiTimerRemove(kUiWinMain, kBackupTimer);
+  if (s.timerRunning && rt::guiReady() && rt::guiWindowExists(kUiWinMain))
+    rt::guiTimerRemove(kUiWinMain, kBackupTimer);
   s.timerBinding = 0;
   s.timerRunning = false;
 }

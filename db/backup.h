@@ -1,4 +1,5 @@
-// Zip backups of the settings files and the databases: sets with description files, listing, pruning, restore.
+// Zip backups of the settings files and the databases: sets with description files, listing, pruning,
+// restore.
 #pragma once
 
 #include <cstdint>

@@ -220,7 +220,8 @@ int dbconfigRead() {
     return 0;
   }
   Values v = current();
-  if (!st().known) v.veFile.clear();
+  // The file itself must name the club database.
+  v.veFile.clear();
   for (rt::XmlNode* el : rt::xmlChildren(root)) {
     const std::string& name = rt::xmlName(el);
     auto text = [el](const char* attr) { return rt::xmlAttr(el, attr); };
@@ -346,8 +347,8 @@ void dbconfigHookUiDefinition() {
   dlgGadget("string", "#STR_DBCONFIG_VECLOUDPORT", "", "#KX_String_Numeric", -1, -1, 2);
   dlgEmpty(3);
   dlgGadget("text", "", "Letzte Einträge in der QUVCloudDB-Versionsgeschichte:", "", -1, -1, 3);
-  dlgGadget("listicon", "#LII_DBCONFIG_VECLOUDHISTORY", "", "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect",
-            -1, -1, 3);
+  dlgGadget("listicon", "#LII_DBCONFIG_VECLOUDHISTORY", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect", -1, -1, 3);
   dlgGadget("text", "#TXT_DBCONFIG_VECLOUDSTATUS", "Aktueller Status: FREI", "#KX_Text_Right", -1, -1, 2);
   dlgSingleBox("0", "no", "right");
   dlgGadget("button", "#BUT_DBCONFIG_VECLOUDOVERRIDE", "Blockade überschreiben");
@@ -383,8 +384,8 @@ void dbconfigHookUiDefinition() {
   dlgClose();
   dlgEmpty(3);
   boldText("#TXT_DBCONFIG_BACKUPRESTORE", "Wiederherstellung", 3);
-  dlgGadget("tree", "#TRE_DBCONFIG_BACKUPRESTORE", "", "#KX_Tree_AlwaysShowSelection | #KX_Tree_NoLines", -1, -1,
-            3);
+  dlgGadget("tree", "#TRE_DBCONFIG_BACKUPRESTORE", "", "#KX_Tree_AlwaysShowSelection | #KX_Tree_NoLines", -1,
+            -1, 3);
   dlgSingleBox("0", "no", "right", -1, -1, "colspan='3'");
   dlgGadget("button", "#BUT_DBCONFIG_BACKUPRESTORE", "Alle Dateien wiederherstellen");
   dlgClose();
@@ -531,9 +532,10 @@ int dbconfigApply() {
 
 int dbconfigEnableCloud() {
   bool off = rt::guiGetState(id("#CHE_DBCONFIG_VECLOUD")) == 0;
-  for (const char* name : {"#COM_DBCONFIG_VECLOUDTYPE", "#STR_DBCONFIG_VECLOUDSERVER", "#STR_DBCONFIG_VECLOUDUSER",
-                           "#STR_DBCONFIG_VECLOUDPASS", "#STR_DBCONFIG_VECLOUDPORT", "#LII_DBCONFIG_VECLOUDHISTORY",
-                           "#BUT_DBCONFIG_VECLOUDOVERRIDE", "#TXT_DBCONFIG_VECLOUDSTATUS"})
+  for (const char* name :
+       {"#COM_DBCONFIG_VECLOUDTYPE", "#STR_DBCONFIG_VECLOUDSERVER", "#STR_DBCONFIG_VECLOUDUSER",
+        "#STR_DBCONFIG_VECLOUDPASS", "#STR_DBCONFIG_VECLOUDPORT", "#LII_DBCONFIG_VECLOUDHISTORY",
+        "#BUT_DBCONFIG_VECLOUDOVERRIDE", "#TXT_DBCONFIG_VECLOUDSTATUS"})
     rt::guiDisable(id(name), off);
   return 0;
 }
@@ -674,11 +676,13 @@ int dbconfigOverrideBlock() {
   sysMessageAdd(key, "Sie sind dabei, die aktuelle Blockade von:", 4);
   sysMessageAdd(key, "Benutzer: " + holder, 4);
   sysMessageAdd(key, "Zeitstempel: " + showTime(time), 4);
-  sysMessageAdd(key,
-                "aufzuheben und die Datenbank selbst zu blockieren. Alle Änderungen, die während der Blockade durch " +
-                    holder + " vorgenommen worden sind, gehen beim erneuten Hochladen der Datenbank am Programmende "
-                             "verloren.",
-                4);
+  sysMessageAdd(
+      key,
+      "aufzuheben und die Datenbank selbst zu blockieren. Alle Änderungen, die während der Blockade durch " +
+          holder +
+          " vorgenommen worden sind, gehen beim erneuten Hochladen der Datenbank am Programmende "
+          "verloren.",
+      4);
   sysMessageAdd(key, "Möchten Sie fortfahren?", 4);
   if (sysMessageShow(heading, key, 4, 0, 1, "Ja", 0, "Nein") != 1) return 1;
   cloud.claim(1);
@@ -697,49 +701,47 @@ int dbconfigOverrideBlock() {
 // Registration
 
 void dbconfigRegister() {
-  idsRegisterBlock(
-      "dbconfig",
-      {"#CON_DBCONFIG",
-       "#LIV_DBCONFIG_AUSWAHL",
-       "#CON_DBCONFIG_VE",
-       "#TXT_DBCONFIG_VE",
-       "#TXT_DBCONFIG_VEPATH",
-       "#STR_DBCONFIG_VEPATH",
-       "#BUT_DBCONFIG_VEPATH",
-       "#TXT_DBCONFIG_VECLOUD",
-       "#CHE_DBCONFIG_VECLOUD",
-       "#COM_DBCONFIG_VECLOUDTYPE",
-       "#STR_DBCONFIG_VECLOUDSERVER",
-       "#STR_DBCONFIG_VECLOUDUSER",
-       "#STR_DBCONFIG_VECLOUDPASS",
-       "#STR_DBCONFIG_VECLOUDPORT",
-       "#LII_DBCONFIG_VECLOUDHISTORY",
-       "#TXT_DBCONFIG_VECLOUDSTATUS",
-       "#BUT_DBCONFIG_VECLOUDOVERRIDE",
-       "#CON_DBCONFIG_WK",
-       "#TXT_DBCONFIG_WK",
-       "#TXT_DBCONFIG_WKPATH",
-       "#STR_DBCONFIG_WKPATH",
-       "#BUT_DBCONFIG_WKPATH",
-       "#CON_DBCONFIG_BACKUP",
-       "#TXT_DBCONFIG_BACKUP",
-       "#TXT_DBCONFIG_BACKUPPREFS",
-       "#STR_DBCONFIG_BACKUPPATH",
-       "#BUT_DBCONFIG_BACKUPPATH",
-       "#CHE_DBCONFIG_BACKUPST",
-       "#CHE_DBCONFIG_BACKUPDB",
-       "#STR_DBCONFIG_BACKUPDB",
-       "#STR_DBCONFIG_BACKUPANZ",
-       "#BUT_DBCONFIG_BACKUPAUS",
-       "#TXT_DBCONFIG_BACKUPRESTORE",
-       "#TRE_DBCONFIG_BACKUPRESTORE",
-       "#BUT_DBCONFIG_BACKUPRESTORE",
-       "#CON_DBCONFIG_LOG",
-       "#TXT_DBCONFIG_LOG",
-       "#STR_DBCONFIG_LOGPATH",
-       "#BUT_DBCONFIG_LOGPATH",
-       "#EDT_DBCONFIG_LOGVIEW",
-       "#BUT_DBCONFIG_OK"});
+  idsRegisterBlock("dbconfig", {"#CON_DBCONFIG",
+                                "#LIV_DBCONFIG_AUSWAHL",
+                                "#CON_DBCONFIG_VE",
+                                "#TXT_DBCONFIG_VE",
+                                "#TXT_DBCONFIG_VEPATH",
+                                "#STR_DBCONFIG_VEPATH",
+                                "#BUT_DBCONFIG_VEPATH",
+                                "#TXT_DBCONFIG_VECLOUD",
+                                "#CHE_DBCONFIG_VECLOUD",
+                                "#COM_DBCONFIG_VECLOUDTYPE",
+                                "#STR_DBCONFIG_VECLOUDSERVER",
+                                "#STR_DBCONFIG_VECLOUDUSER",
+                                "#STR_DBCONFIG_VECLOUDPASS",
+                                "#STR_DBCONFIG_VECLOUDPORT",
+                                "#LII_DBCONFIG_VECLOUDHISTORY",
+                                "#TXT_DBCONFIG_VECLOUDSTATUS",
+                                "#BUT_DBCONFIG_VECLOUDOVERRIDE",
+                                "#CON_DBCONFIG_WK",
+                                "#TXT_DBCONFIG_WK",
+                                "#TXT_DBCONFIG_WKPATH",
+                                "#STR_DBCONFIG_WKPATH",
+                                "#BUT_DBCONFIG_WKPATH",
+                                "#CON_DBCONFIG_BACKUP",
+                                "#TXT_DBCONFIG_BACKUP",
+                                "#TXT_DBCONFIG_BACKUPPREFS",
+                                "#STR_DBCONFIG_BACKUPPATH",
+                                "#BUT_DBCONFIG_BACKUPPATH",
+                                "#CHE_DBCONFIG_BACKUPST",
+                                "#CHE_DBCONFIG_BACKUPDB",
+                                "#STR_DBCONFIG_BACKUPDB",
+                                "#STR_DBCONFIG_BACKUPANZ",
+                                "#BUT_DBCONFIG_BACKUPAUS",
+                                "#TXT_DBCONFIG_BACKUPRESTORE",
+                                "#TRE_DBCONFIG_BACKUPRESTORE",
+                                "#BUT_DBCONFIG_BACKUPRESTORE",
+                                "#CON_DBCONFIG_LOG",
+                                "#TXT_DBCONFIG_LOG",
+                                "#STR_DBCONFIG_LOGPATH",
+                                "#BUT_DBCONFIG_LOGPATH",
+                                "#EDT_DBCONFIG_LOGVIEW",
+                                "#BUT_DBCONFIG_OK"});
   sysRegisterProc("dbconfigHookBeforePrefsValidation()", &dbconfigHookBeforePrefsValidation);
   sysRegisterProc("dbconfigHookExternalFileOpen()", &dbconfigHookExternalFileOpen);
   sysRegisterProc("dbconfigHookExternalFileSave()", &dbconfigHookExternalFileSave);

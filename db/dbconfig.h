@@ -1,4 +1,5 @@
-// Database configuration: the file "quv-dbconfig.xml", its defaults and old-settings takeover, and the page "Datenbankkonfiguration".
+// Database configuration: the file "quv-dbconfig.xml", its defaults and old-settings takeover, and the page
+// "Datenbankkonfiguration".
 #pragma once
 
 #include <cstdint>

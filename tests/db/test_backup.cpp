@@ -1,0 +1,490 @@
+// Backup sets: archives and descriptions, database snapshots, listing, pruning, the backups at
+// start, and restores that keep the old file whenever something fails.
+#include <sys/stat.h>
+
+#include <fstream>
+
+#include "db/backup.h"
+#include "db/dbconfig.h"
+#include "db_test.h"
+#include "rt/date.h"
+#include "rt/xml.h"
+#include "rt/zip.h"
+
+namespace {
+
+std::vector<std::string> gHooks;
+void testHookBackupSaved() {
+  gHooks.push_back("BackupSaved");
+}
+void testHookExternalFileSave() {
+  gHooks.push_back("ExternalFileSave");
+}
+void testHookExternalFileOpen() {
+  gHooks.push_back("ExternalFileOpen");
+}
+
+class BackupTest : public DbTest {
+ protected:
+  void SetUp() override {
+    DbTest::SetUp();
+    dbconfigReset();
+    gHooks.clear();
+    prefsDefine();
+    prefsValidate();
+    dbconfigDefaults();
+    sysAddModule("test");
+    sysRegisterProc("testHookBackupSaved()", &testHookBackupSaved);
+    sysRegisterProc("testHookExternalFileSave()", &testHookExternalFileSave);
+    sysRegisterProc("testHookExternalFileOpen()", &testHookExternalFileOpen);
+  }
+  void TearDown() override {
+    dbconfigReset();
+    DbTest::TearDown();
+  }
+
+  std::string folder() const { return dataDir() + "backup/"; }
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const rt::FsEntry& e : rt::fsList(folder())) out.push_back(e.name);
+    return out;
+  }
+  // The one set of a kind made by the test.
+  std::string onlySet(const std::string& prefix) const {
+    std::string found;
+    for (const std::string& f : files())
+      if (f.rfind(prefix, 0) == 0 && rt::fsExtension(f) == "zip") {
+        EXPECT_TRUE(found.empty()) << "second set " << f;
+        found = f.substr(0, f.size() - 4);
+      }
+    return found;
+  }
+  std::vector<std::string> messages(std::int64_t kind) const {
+    std::vector<std::string> out;
+    for (const DbCapturedMessage& m : added)
+      if (m.key == "backup" && m.kind == kind) out.push_back(m.text);
+    return out;
+  }
+  bool said(const std::string& part) const {
+    for (const DbCapturedMessage& m : added)
+      if (m.key == "backup" && m.text.find(part) != std::string::npos) return true;
+    return false;
+  }
+  static std::int64_t stampNow(int plusSeconds = 0) {
+    rt::DateTime t = rt::dateFromEpoch(rt::dateToEpoch(rt::dateNow()) + plusSeconds);
+    return std::stoll(rt::dateFormat("%yy%mm%dd%hh%ii%ss", t));
+  }
+  std::string clubValue(const std::string& typ) {
+    std::vector<std::string> v = column(clubPath(), "SELECT wert FROM info WHERE typ = '" + typ + "'");
+    return v.empty() ? "" : v.front();
+  }
+  void setClubValue(const std::string& typ, const std::string& wert) {
+    dbSelect(DB_CLUB);
+    ASSERT_EQ(dbExecute("DELETE FROM info WHERE typ = ?", "", 1, -1, {typ}), 1);
+    ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES (?, ?)", "", 1, -1, {typ, wert}), 1);
+  }
+  // A database set made now, renamed to a fixed stamp.
+  std::string makeDatabaseSet(std::int64_t stamp) {
+    added.clear();
+    EXPECT_EQ(_backupSave(1), 1);
+    std::string made = onlySet("quv-db-");
+    std::string name = "quv-db-" + std::to_string(stamp);
+    EXPECT_TRUE(rt::fsMove(folder() + made + ".zip", folder() + name + ".zip"));
+    EXPECT_TRUE(rt::fsMove(folder() + made + ".xml", folder() + name + ".xml"));
+    added.clear();
+    gHooks.clear();
+    return folder() + name;
+  }
+  void writeFile(const std::string& path, const std::string& data) {
+    ASSERT_TRUE(rt::fsWriteFileAtomic(path, data));
+  }
+};
+
+TEST_F(BackupTest, DatabaseSetInFreshFolderIsAConsistentSnapshot) {
+  ASSERT_EQ(startDatabases(), 1);
+  // Rows written since the last checkpoint live only in the write-ahead log.
+  setClubValue("Marke", "im Protokoll");
+  std::string raw = dataDir() + "raw-copy.mdb";
+  ASSERT_TRUE(rt::fsCopy(clubPath(), raw));
+  EXPECT_TRUE(column(raw, "SELECT wert FROM info WHERE typ = 'Marke'").empty())
+      << "a byte copy of the open file would lose the row";
+
+  ASSERT_FALSE(rt::fsExists(folder()));
+  ASSERT_EQ(_backupSave(1), 1);
+  EXPECT_TRUE(messages(2).empty());
+  std::string set = onlySet("quv-db-");
+  ASSERT_FALSE(set.empty());
+  EXPECT_EQ(files(), (std::vector<std::string>{set + ".xml", set + ".zip"}));  // no temporary file left
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"BackupSaved"}));
+  EXPECT_EQ(messages(1), (std::vector<std::string>{"Neue Sicherungskopie erzeugt: " + folder() + set}));
+
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::zipList(folder() + set + ".zip", entries));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name, "QUV.MDB");
+  EXPECT_EQ(entries[1].name, "QUV-WK.MDB");
+  std::string copy = dataDir() + "aus-sicherung.mdb";
+  ASSERT_TRUE(rt::zipExtractFile(folder() + set + ".zip", "QUV.MDB", copy));
+  EXPECT_EQ(column(copy, "SELECT wert FROM info WHERE typ = 'Marke'"),
+            (std::vector<std::string>{"im Protokoll"}));
+  EXPECT_EQ(column(copy, "PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
+
+  std::vector<BACKUP_INIT> list;
+  ASSERT_TRUE(backupReadInit(list, folder() + set + ".xml"));
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].iType, 0);
+  EXPECT_EQ(list[0].zImage, "QUV.MDB");
+  EXPECT_EQ(list[0].zOrigin, clubPath());
+  EXPECT_EQ(list[1].iType, 1);
+  EXPECT_EQ(list[1].zOrigin, competitionPath());
+}
+
+TEST_F(BackupTest, FolderThatCannotBeMadeGivesTheErrorAndNothingElse) {
+  writeFile(dataDir() + "datei", "x");
+  dbconfigBackup().zPath = "%ANWENDUNGSDATEN%datei/backup/";
+  EXPECT_EQ(_backupSave(0), 0);
+  EXPECT_EQ(messages(2), (std::vector<std::string>{"Erzeugen des Sicherungs-Archivs nicht möglich."}));
+  EXPECT_TRUE(messages(1).empty());
+  EXPECT_TRUE(gHooks.empty());
+}
+
+TEST_F(BackupTest, SettingsSetInCategoryOrderPrivateAndDescribedExactly) {
+  prefsStr("Ländercodes-Pfad", 1, dataDir() + "laender.csv");
+  prefsStr("Textbaustein-Pfad", 1, dataDir() + "fehlt.xml");
+  prefsStr("Mailaccount-Pfad", 1, dataDir() + "konten/mail.xml");
+  prefsStr("Textbaustein-Pfad-Eigen", 1, dataDir() + "eigene.xml");
+  rt::fsMakeDirs(dataDir() + "konten");
+  writeFile(dataDir() + "laender.csv", "Deutschland;GER\n");
+  writeFile(dataDir() + "konten/mail.xml", "<konten pass='geheim'/>");
+  writeFile(dataDir() + "eigene.xml", "<eigene/>");
+
+  ASSERT_EQ(_backupSave(0), 1);
+  std::string set = onlySet("quv-st-");
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::zipList(folder() + set + ".zip", entries));
+  std::vector<std::string> names;
+  for (const rt::ZipEntry& e : entries) names.push_back(e.name);
+  EXPECT_EQ(names, (std::vector<std::string>{"laender.csv", "eigene.xml", "mail.xml"}));
+  // The archive carries the mail passwords.
+  struct stat info {};
+  ASSERT_EQ(::stat((folder() + set + ".zip").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+
+  rt::XmlDocument doc;
+  ASSERT_TRUE(rt::xmlParseFile(folder() + set + ".xml", doc));
+  rt::XmlNode* root = rt::xmlRoot(doc);
+  ASSERT_EQ(root->attrs.size(), 3u);
+  EXPECT_EQ(root->attrs[0].name, "type");
+  EXPECT_EQ(root->attrs[0].value, "backup");
+  EXPECT_EQ(root->attrs[1].name, "quvversion");
+  EXPECT_EQ(root->attrs[2].name, "updated");
+  rt::XmlNode* list = rt::xmlFirstChild(root);
+  ASSERT_EQ(rt::xmlName(list), "list");
+  std::vector<rt::XmlNode*> els = rt::xmlChildren(list);
+  ASSERT_EQ(els.size(), 3u);
+  std::vector<std::string> third;
+  for (rt::XmlNode* c : rt::xmlChildren(els[2])) third.push_back(rt::xmlName(c) + "=" + rt::xmlText(c));
+  EXPECT_EQ(third, (std::vector<std::string>{"iType=3", "zImage=mail.xml",
+                                             "zOrigin=" + dataDir() + "konten/mail.xml"}));
+}
+
+TEST_F(BackupTest, EmptySetIsMadeAndReportedButNotListed) {
+  ASSERT_EQ(_backupSave(0), 1);  // no settings file exists
+  std::string set = onlySet("quv-st-");
+  ASSERT_FALSE(set.empty());
+  EXPECT_EQ(messages(1), (std::vector<std::string>{"Neue Sicherungskopie erzeugt: " + folder() + set}));
+  std::vector<BACKUP_SET> sets;
+  EXPECT_EQ(backupList(sets), 1);
+  EXPECT_TRUE(sets.empty());
+}
+
+TEST_F(BackupTest, TwoSetsInOneSecondGetDistinctNames) {
+  rt::fsMakeDirs(folder());
+  // The next seconds are taken already.
+  std::vector<std::string> taken;
+  for (int i = 0; i < 4; ++i) {
+    std::string name = folder() + "quv-st-" + std::to_string(stampNow(i));
+    writeFile(name + ".zip", "alt");
+    writeFile(name + ".xml", "alt");
+    taken.push_back(name);
+  }
+  dbconfigBackup().iMax = 10;
+  ASSERT_EQ(_backupSave(0), 1);
+  ASSERT_EQ(_backupSave(0), 1);
+  for (const std::string& name : taken) EXPECT_EQ(slurp(name + ".zip"), "alt") << name;
+  EXPECT_EQ(files().size(), 12u);
+}
+
+TEST_F(BackupTest, PruningKeepsTheNewestOfEachKind) {
+  rt::fsMakeDirs(folder());
+  for (const char* name : {"quv-st-240101000000", "quv-st-240301000000", "quv-st-240201000000", "quv-st-x",
+                           "quv-db-230101000000", "quv-ST-200101000000", "fremd-200101000000"}) {
+    writeFile(folder() + name + ".zip", "z");
+    writeFile(folder() + name + ".xml", "x");
+  }
+  writeFile(folder() + "quv-st-190101000000.xml", "ohne Archiv");
+  dbconfigBackup().iMax = 2;
+  ASSERT_EQ(backupPrune(), 1);
+  EXPECT_EQ(files(), (std::vector<std::string>{
+                         "fremd-200101000000.xml", "fremd-200101000000.zip", "quv-ST-200101000000.xml",
+                         "quv-ST-200101000000.zip", "quv-db-230101000000.xml", "quv-db-230101000000.zip",
+                         "quv-st-190101000000.xml", "quv-st-240201000000.xml", "quv-st-240201000000.zip",
+                         "quv-st-240301000000.xml", "quv-st-240301000000.zip"}));
+}
+
+TEST_F(BackupTest, MaxBelowOneStillKeepsTheNewSet) {
+  for (std::int64_t max : {0, -3}) {
+    dbconfigBackup().iMax = max;
+    ASSERT_EQ(_backupSave(0), 1);
+    EXPECT_EQ(files().size(), 2u) << max;
+  }
+}
+
+TEST_F(BackupTest, MaxTwoWithThreeOlderSetsLeavesTheTwoNewest) {
+  ASSERT_EQ(startDatabases(), 1);
+  rt::fsMakeDirs(folder());
+  for (const char* name : {"quv-db-240101000000", "quv-db-240102000000", "quv-db-240103000000"}) {
+    writeFile(folder() + std::string(name) + ".zip", "z");
+    writeFile(folder() + std::string(name) + ".xml", "x");
+  }
+  dbconfigBackup().iMax = 2;
+  ASSERT_EQ(_backupSave(1), 1);
+  std::vector<std::string> got = files();
+  ASSERT_EQ(got.size(), 4u);
+  EXPECT_EQ(got[0], "quv-db-240103000000.xml");
+  EXPECT_EQ(got[1], "quv-db-240103000000.zip");
+}
+
+TEST_F(BackupTest, ListingReadsOnlyBackupDescriptionsWithFiles) {
+  rt::fsMakeDirs(folder());
+  std::vector<BACKUP_INIT> one = {{1, "quv-texts.xml", "/alt/quv-texts.xml"}};
+  ASSERT_TRUE(backupWriteInit(one, folder() + "quv-st-240727153012.xml"));
+  ASSERT_TRUE(backupWriteInit(one, folder() + "quv-db-240727153012.xml"));
+  ASSERT_TRUE(backupWriteInit({}, folder() + "quv-st-240727153013.xml"));
+  ASSERT_TRUE(backupWriteInit(one, folder() + "andere-240727153014.xml"));
+  writeFile(folder() + "quv-st-240727153015.xml",
+            "<quvfile type=\"settings\"><list><element><iType>0</iType></element></list></quvfile>");
+  writeFile(folder() + "quv-st-240727153016.xml", "<quvfile type=\"backup\"><list>");
+  std::vector<BACKUP_SET> sets;
+  ASSERT_EQ(backupList(sets), 1);
+  ASSERT_EQ(sets.size(), 2u);
+  std::sort(sets.begin(), sets.end(),
+            [](const BACKUP_SET& a, const BACKUP_SET& b) { return a.iKind < b.iKind; });
+  EXPECT_EQ(sets[0].iKind, 0);
+  EXPECT_EQ(sets[0].iStamp, 240727153012);
+  EXPECT_EQ(sets[1].iKind, 1);
+  EXPECT_EQ(sets[1].iStamp, 240727153012);
+  ASSERT_EQ(sets[0].files.size(), 1u);
+  EXPECT_EQ(sets[0].files[0].iType, 1);
+  EXPECT_EQ(sets[0].files[0].zImage, "quv-texts.xml");
+  EXPECT_EQ(sets[0].files[0].zOrigin, "/alt/quv-texts.xml");
+
+  dbconfigBackup().zPath = "%ANWENDUNGSDATEN%fehlt/";
+  EXPECT_EQ(backupList(sets), 0);
+}
+
+TEST_F(BackupTest, CategoryNames) {
+  struct Case {
+    std::int64_t kind, type;
+    const char* name;
+  } cases[] = {{0, 0, "FINA-Ländercodes"},
+               {0, 1, "Textbausteine"},
+               {0, 2, "Überschreibungen für Textbausteine"},
+               {0, 3, "Mailaccounts"},
+               {1, 0, "Vereinsdatenbank"},
+               {1, 1, "Wettkampfdatenbank"},
+               {1, 2, ""},
+               {0, 4, ""},
+               {2, 0, ""}};
+  for (const Case& c : cases)
+    EXPECT_EQ(backupCategoryName(c.kind, c.type), c.name) << c.kind << "/" << c.type;
+}
+
+TEST_F(BackupTest, RestoreSettingsFileGoesToTheCurrentPathAndOnlyTheChosenType) {
+  prefsStr("Textbaustein-Pfad", 1, dataDir() + "texte.xml");
+  prefsStr("Mailaccount-Pfad", 1, dataDir() + "mail.xml");
+  writeFile(dataDir() + "texte.xml", "<texte alt/>");
+  writeFile(dataDir() + "mail.xml", "<mail alt/>");
+  ASSERT_EQ(_backupSave(0), 1);
+  std::string set = onlySet("quv-st-");
+  writeFile(dataDir() + "texte.xml", "<texte neu/>");
+  writeFile(dataDir() + "mail.xml", "<mail neu/>");
+  // The settings now name another place than at backup time.
+  prefsStr("Mailaccount-Pfad", 1, dataDir() + "neu/mail.xml");
+  added.clear();
+  gHooks.clear();
+  ASSERT_EQ(_backupRestore(0, std::stoll(set.substr(7)), 3), 1);
+  EXPECT_EQ(slurp(dataDir() + "neu/mail.xml"), "<mail alt/>");
+  EXPECT_EQ(slurp(dataDir() + "mail.xml"), "<mail neu/>");
+  EXPECT_EQ(slurp(dataDir() + "texte.xml"), "<texte neu/>");
+  struct stat info {};
+  ASSERT_EQ(::stat((dataDir() + "neu/mail.xml").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  EXPECT_EQ(messages(16), (std::vector<std::string>{"Der Wiederherstellungsvorgang ist abgeschlossen."}));
+  // Pending edits are saved before the files are read again.
+  EXPECT_EQ(gHooks, (std::vector<std::string>{"ExternalFileSave", "ExternalFileOpen"}));
+
+  ASSERT_EQ(_backupRestore(0, std::stoll(set.substr(7)), -1), 1);
+  EXPECT_EQ(slurp(dataDir() + "texte.xml"), "<texte alt/>");
+}
+
+TEST_F(BackupTest, RestoreOfOneDatabaseBringsBackItsContentOnly) {
+  ASSERT_EQ(startDatabases(), 1);
+  setClubValue("Marke", "alt");
+  std::string base = makeDatabaseSet(240727153012);
+  setClubValue("Marke", "neu");
+  dbSelect(DB_COMPETITION);
+  ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', 'wk neu')", "", 1), 1);
+  dbSelect(DB_CLUB);
+
+  ASSERT_EQ(_backupRestore(1, 240727153012, 0), 1);
+  EXPECT_TRUE(messages(2).empty());
+  EXPECT_EQ(clubValue("Marke"), "alt");
+  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info WHERE typ = 'Marke'"),
+            (std::vector<std::string>{"wk neu"}));
+  // The database is open again and stays the current connection.
+  EXPECT_TRUE(dbIsOpenHandle(dbDatabaseVe().iHandle));
+  EXPECT_EQ(dbCurrentConnection(), dbDatabaseVe().iHandle);
+  EXPECT_EQ(dbExecute("UPDATE info SET wert = 'danach' WHERE typ = 'Marke'", "", 1), 1);
+  EXPECT_FALSE(rt::fsExists(clubPath() + ".restore"));
+  EXPECT_FALSE(rt::fsExists(clubPath() + ".before-restore"));
+}
+
+TEST_F(BackupTest, DamagedArchiveKeepsTheDatabaseAndSaysSo) {
+  ASSERT_EQ(startDatabases(), 1);
+  setClubValue("Marke", "alt");
+  std::string base = makeDatabaseSet(240727153012);
+  setClubValue("Marke", "neu");
+  std::string zip = slurp(base + ".zip");
+
+  struct Case {
+    const char* what;
+    std::string data;
+  } cases[] = {
+      {"garbled content",
+       [&] {
+         std::string z = zip;
+         for (std::size_t i = 200; i < z.size() - 200; i += 7) z[i] = static_cast<char>(z[i] ^ 0x5A);
+         return z;
+       }()},
+      {"truncated", zip.substr(0, zip.size() / 3)},
+      {"no zip", std::string("kein Archiv")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(base + ".zip", c.data);
+    added.clear();
+    gHooks.clear();
+    _backupRestore(1, 240727153012, -1);
+    EXPECT_FALSE(messages(2).empty());
+    EXPECT_TRUE(said("bleibt unverändert") || said("Es wurde keine Datei verändert."));
+    EXPECT_EQ(clubValue("Marke"), "neu");
+    EXPECT_TRUE(dbIsOpenHandle(dbDatabaseVe().iHandle));
+    EXPECT_TRUE(dbIsOpenHandle(dbDatabaseWk().iHandle));
+    std::vector<rt::FsEntry> left = rt::fsList(dataDir(), "QUV.MDB.*");
+    EXPECT_TRUE(left.empty()) << left.front().name;
+  }
+}
+
+TEST_F(BackupTest, UnreadableSetChangesNothing) {
+  ASSERT_EQ(startDatabases(), 1);
+  std::string base = makeDatabaseSet(240727153012);
+  ASSERT_TRUE(rt::fsDelete(base + ".zip"));
+  EXPECT_EQ(_backupRestore(1, 240727153012, -1), 0);
+  EXPECT_EQ(messages(2), (std::vector<std::string>{"Lesen des Sicherungs-Archivs nicht möglich."}));
+  EXPECT_TRUE(gHooks.empty());
+  std::vector<BACKUP_SET> sets;
+  backupList(sets);
+  EXPECT_EQ(sets.size(), 1u);  // still listed
+
+  added.clear();
+  EXPECT_EQ(_backupRestore(1, 240727153099, -1), 0);
+  EXPECT_EQ(messages(2),
+            (std::vector<std::string>{"Lesen der Initialisierungsdatei zur Sicherungskopie nicht möglich: " +
+                                      folder() + "quv-db-240727153099.xml"}));
+}
+
+TEST_F(BackupTest, EntryThatIsNoDatabaseIsRefusedBeforeTheFileIsTouched) {
+  ASSERT_EQ(startDatabases(), 1);
+  setClubValue("Marke", "jetzt");
+  rt::fsMakeDirs(folder());
+  ASSERT_TRUE(rt::zipCreate(folder() + "quv-db-240727153012.zip", {{"QUV.MDB", "", "kein SQLite"}}));
+  ASSERT_TRUE(backupWriteInit({{0, "QUV.MDB", clubPath()}}, folder() + "quv-db-240727153012.xml"));
+  ASSERT_EQ(_backupRestore(1, 240727153012, -1), 1);
+  EXPECT_TRUE(said("Wiederherstellen der gesicherten Datei nicht möglich: QUV.MDB"));
+  EXPECT_TRUE(said("bleibt unverändert"));
+  EXPECT_EQ(clubValue("Marke"), "jetzt");
+}
+
+TEST_F(BackupTest, RestoredOlderDatabaseIsMigrated) {
+  ASSERT_EQ(startDatabases(), 1);
+  std::string old = dataDir() + "alt.mdb";
+  buildFromFixture("club-v8.sql", old);
+  rt::fsMakeDirs(folder());
+  ASSERT_TRUE(rt::zipCreate(folder() + "quv-db-240727153012.zip", {{"QUV.MDB", old, ""}}));
+  ASSERT_TRUE(backupWriteInit({{0, "QUV.MDB", clubPath()}}, folder() + "quv-db-240727153012.xml"));
+  ASSERT_EQ(_backupRestore(1, 240727153012, 0), 1);
+  EXPECT_TRUE(messages(2).empty());
+  EXPECT_EQ(clubValue("Version"), "9");
+  std::vector<std::string> cols = columnsOf(clubPath(), "adresse");
+  EXPECT_NE(std::find(cols.begin(), cols.end(), "nation1"), cols.end());
+}
+
+TEST_F(BackupTest, RestoredDatabaseOfANewerLayoutPutsTheOldFileBack) {
+  ASSERT_EQ(startDatabases(), 1);
+  setClubValue("Marke", "jetzt");
+  std::string newer = dataDir() + "neuer.mdb";
+  ASSERT_TRUE(rt::fsCopy(clubPath(), newer));  // a closed copy is not needed: only the layout matters
+  {
+    std::string error;
+    rt::DbHandle db = rt::dbOpen(newer, &error);
+    ASSERT_TRUE(db) << error;
+    ASSERT_TRUE(rt::dbExec(*db, "UPDATE info SET wert = '12' WHERE typ = 'Version'", {}, &error)) << error;
+    rt::dbClose(*db);
+  }
+  rt::fsMakeDirs(folder());
+  ASSERT_TRUE(rt::zipCreate(folder() + "quv-db-240727153012.zip", {{"QUV.MDB", newer, ""}}));
+  ASSERT_TRUE(backupWriteInit({{0, "QUV.MDB", clubPath()}}, folder() + "quv-db-240727153012.xml"));
+  ASSERT_EQ(_backupRestore(1, 240727153012, -1), 1);
+  EXPECT_TRUE(
+      said("Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden."));
+  EXPECT_TRUE(dbIsOpenHandle(dbDatabaseVe().iHandle));
+  EXPECT_EQ(clubValue("Marke"), "jetzt");
+  EXPECT_EQ(clubValue("Version"), "9");
+}
+
+TEST_F(BackupTest, BackupsAtStartFollowTheirSettingsAndCorrectThem) {
+  ASSERT_EQ(startDatabases(), 1);
+  struct Case {
+    std::int64_t fileStart, dbStart, interval, max;
+    std::size_t stSets, dbSets;
+    std::int64_t intervalAfter, maxAfter;
+  } cases[] = {
+      {1, 1, 0, 5, 1, 1, 0, 5},   {0, 1, 0, 5, 0, 1, 0, 5}, {0, 0, 10, 5, 0, 1, 10, 5},
+      {0, 0, 3, 50, 0, 1, 5, 20}, {1, 0, 0, 0, 1, 0, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fileStart << c.dbStart << " " << c.interval << " " << c.max);
+    rt::fsDeleteTree(folder());
+    DBCONFIG_BACKUP& b = dbconfigBackup();
+    b.iFileStart = c.fileStart;
+    b.iDbStart = c.dbStart;
+    b.iDbInterval = c.interval;
+    b.iMax = c.max;
+    shown.clear();
+    EXPECT_EQ(backupAtStart(), 0);
+    std::size_t st = 0, db = 0;
+    for (const std::string& f : files()) {
+      if (f.rfind("quv-st-", 0) == 0) ++st;
+      if (f.rfind("quv-db-", 0) == 0) ++db;
+    }
+    EXPECT_EQ(st, 2 * c.stSets);
+    EXPECT_EQ(db, 2 * c.dbSets);
+    EXPECT_EQ(b.iDbInterval, c.intervalAfter);
+    EXPECT_EQ(b.iMax, c.maxAfter);
+    EXPECT_TRUE(shown.empty());  // boxes only on problems
+  }
+  EXPECT_TRUE(statusSeen("Sicherungskopien erzeugen..."));
+}
+
+}  // namespace

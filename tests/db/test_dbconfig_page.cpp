@@ -1,0 +1,349 @@
+// The page "Datenbankkonfiguration" in the real main window, and a whole start and end of the
+// program with the default configuration.
+#include <sys/stat.h>
+
+#include "../ui/ui_test.h"
+#include "db/backup.h"
+#include "db/db.h"
+#include "db/dbconfig.h"
+#include "rt/date.h"
+#include "rt/fs.h"
+#include "rt/xml.h"
+#include "rt/zip.h"
+
+namespace {
+
+using namespace uitest;
+
+struct Message {
+  std::string key, text;
+  std::int64_t kind;
+};
+
+class DbconfigPageTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    dbReset();
+    dbconfigReset();
+    sysRegisterModules();
+    prefsDefine();
+    prefsValidate();
+  }
+  void TearDown() override {
+    dbconfigReset();
+    dbReset();
+    sysSetMessageHandlers({}, {});
+    UiTest::TearDown();
+  }
+
+  // Messages are captured instead of shown, so no box waits for a click.
+  void captureMessages() {
+    sysSetMessageHandlers(
+        [this](const std::string& key, const std::string& text, std::int64_t kind) {
+          added.push_back({key, text, kind});
+        },
+        [this](const std::string& heading, const std::string& key, std::int64_t, std::int64_t,
+               std::int64_t value1, const std::string&, std::int64_t, const std::string&, std::int64_t,
+               const std::string&) {
+          std::vector<Message> box;
+          for (auto it = added.begin(); it != added.end();) {
+            if (!key.empty() && it->key == key) {
+              box.push_back(*it);
+              it = added.erase(it);
+            } else {
+              ++it;
+            }
+          }
+          if (!box.empty()) boxes.emplace_back(heading, box);
+          return answer >= 0 ? answer : value1;
+        });
+  }
+
+  // Configuration, databases and the main window with the page as the program builds them.
+  void openWindow() {
+    captureMessages();
+    dbconfigRead();
+    DBCONFIG_BACKUP& b = dbconfigBackup();
+    b.iFileStart = 0;
+    b.iDbStart = 0;
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbInit(), 1);
+    ASSERT_EQ(uiWindowMainOpen(), 1);
+    rt::guiWindowHide(kUiWinMain, false);
+    uiContainerShow(g("#CON_DBCONFIG"), 0, -1);
+    drain();
+  }
+  void drain() {
+    while (rt::guiWaitEvent(0).kind != rt::kGuiEventNone) {
+    }
+  }
+  static long long g(const char* name) { return sysLookup(name); }
+  static void send(const char* gadget, std::int64_t type = 0) {
+    UI_EVENT e;
+    e.ev = kUiEventGadget;
+    e.ga = g(gadget);
+    e.ty = type;
+    dbconfigUiEvents(&e);
+  }
+  static void pageOpened() { send("#CON_DBCONFIG", kUiTypePageOpened); }
+  static int findItem(long long gadget, const std::string& text) {
+    for (int i = 0; i < rt::guiCountItems(gadget); ++i)
+      if (rt::guiGetItemText(gadget, i) == text) return i;
+    return -1;
+  }
+  const std::vector<Message>* box(const std::string& heading) const {
+    for (auto it = boxes.rbegin(); it != boxes.rend(); ++it)
+      if (it->first == heading) return &it->second;
+    return nullptr;
+  }
+
+  std::vector<Message> added;
+  std::vector<std::pair<std::string, std::vector<Message>>> boxes;
+  std::int64_t answer = -1;
+};
+
+TEST_F(DbconfigPageTest, FillShowsTheValuesAndApplyTakesThemBack) {
+  openWindow();
+  dbDatabaseVe().zCloudPass = "geheim";
+  pageOpened();
+  EXPECT_EQ(rt::guiGetText(g("#STR_DBCONFIG_VEPATH")), "%ANWENDUNGSDATEN%QUV.MDB");
+  EXPECT_EQ(rt::guiGetText(g("#STR_DBCONFIG_BACKUPPATH")), "%ANWENDUNGSDATEN%backup/");
+  EXPECT_EQ(rt::guiGetText(g("#STR_DBCONFIG_VECLOUDPORT")), "21");
+  EXPECT_EQ(rt::guiGetText(g("#STR_DBCONFIG_BACKUPANZ")), "5");
+  EXPECT_EQ(rt::guiGetText(g("#STR_DBCONFIG_VECLOUDPASS")), "geheim");
+  EXPECT_TRUE(rt::guiGadgetFlags(g("#STR_DBCONFIG_VECLOUDPASS")) & rt::kGuiStringPassword);
+  long long combo = g("#COM_DBCONFIG_VECLOUDTYPE");
+  EXPECT_EQ(rt::guiGetState(combo), 0);  // a stored 0 shows "FTP"
+  EXPECT_EQ(rt::guiGetItemText(combo, 0), "FTP");
+  // The panel of the first navigation entry is shown, the others hidden.
+  EXPECT_FALSE(rt::guiHidden(g("#CON_DBCONFIG_VE")));
+  EXPECT_TRUE(rt::guiHidden(g("#CON_DBCONFIG_BACKUP")));
+
+  rt::guiSetText(g("#STR_DBCONFIG_VECLOUDPORT"), "");
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPANZ"), "50");
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPDB"), "abc");
+  rt::guiSetText(g("#STR_DBCONFIG_WKPATH"), "%ANWENDUNGSDATEN%neu.mdb");
+  rt::guiSetState(g("#CHE_DBCONFIG_BACKUPST"), 0);
+  send("#BUT_DBCONFIG_OK");
+  EXPECT_EQ(dbDatabaseVe().iCloudPort, 0);
+  EXPECT_EQ(dbDatabaseVe().iCloudType, 1);
+  EXPECT_EQ(dbconfigBackup().iMax, 50);
+  EXPECT_EQ(dbconfigBackup().iDbInterval, 0);
+  EXPECT_EQ(dbconfigBackup().iFileStart, 0);
+  EXPECT_EQ(dbDatabaseWk().zFile, "%ANWENDUNGSDATEN%neu.mdb");
+  EXPECT_TRUE(boxes.empty());
+  // The open database is not touched.
+  EXPECT_EQ(dbDatabaseWk().zPath, rt::sysDataDir() + "QUV-WK.MDB");
+}
+
+TEST_F(DbconfigPageTest, NavigationShowsOnePanel) {
+  openWindow();
+  pageOpened();
+  long long nav = g("#LIV_DBCONFIG_AUSWAHL");
+  ASSERT_EQ(rt::guiCountItems(nav), 4);
+  EXPECT_EQ(rt::guiGetItemText(nav, 2), "Datensicherung");
+  rt::guiSetState(nav, 2);
+  send("#LIV_DBCONFIG_AUSWAHL");
+  EXPECT_FALSE(rt::guiHidden(g("#CON_DBCONFIG_BACKUP")));
+  for (const char* other : {"#CON_DBCONFIG_VE", "#CON_DBCONFIG_WK", "#CON_DBCONFIG_LOG"})
+    EXPECT_TRUE(rt::guiHidden(g(other))) << other;
+}
+
+TEST_F(DbconfigPageTest, ProtocolShowsNewestLineFirstAndOnlyOnce) {
+  openWindow();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(rt::sysDataDir() + "PROTOKOLL.TXT", "eins\r\nzwei\r\ndrei\r\n"));
+  pageOpened();
+  pageOpened();
+  EXPECT_EQ(rt::guiGetText(g("#EDT_DBCONFIG_LOGVIEW")), "drei\nzwei\neins");
+  rt::fsDelete(rt::sysDataDir() + "PROTOKOLL.TXT");
+  pageOpened();
+  EXPECT_EQ(rt::guiGetText(g("#EDT_DBCONFIG_LOGVIEW")), "");
+}
+
+TEST_F(DbconfigPageTest, CloudStatusHistoryAndFields) {
+  openWindow();
+  struct Lock {
+    bool blocked = false;
+    std::string holder;
+  } lock;
+  int claims = 0, uploads = 0;
+  DbconfigCloudAccess cloud;
+  cloud.readHistory = [](std::vector<DBCONFIG_CLOUD_ENTRY>& out) {
+    out = {{"a@pc1", "2024-07-27;15:30:12", "", 0, 7},
+           {"b@pc2", "2024-07-26;08:00:00", "2024-07-26;09:15:00", 1, 6},
+           {"c@pc3", "2024-07-25;08:00:00", "2024-07-25;10:00:00", 0, 5}};
+    return 1;
+  };
+  cloud.isBlocked = [&] { return lock.blocked; };
+  cloud.getBlock = [&] { return lock.holder + "|2024-07-27;15:30:12"; };
+  cloud.identity = [] { return "ich@hier"; };
+  cloud.claim = [&](int) { return ++claims, 0; };
+  cloud.putControl = [&] { return ++uploads, 1; };
+  dbconfigSetCloudAccess(cloud);
+
+  long long list = g("#LII_DBCONFIG_VECLOUDHISTORY");
+  long long status = g("#TXT_DBCONFIG_VECLOUDSTATUS");
+  long long override = g("#BUT_DBCONFIG_VECLOUDOVERRIDE");
+  lock = {true, "b@pc2"};
+  pageOpened();
+  ASSERT_EQ(rt::guiCountItems(list), 3);
+  EXPECT_EQ(rt::guiGetItemText(list, 0, 0), "27.07.2024 15:30:12");
+  EXPECT_EQ(rt::guiGetItemText(list, 0, 1), "überschrieben");
+  EXPECT_EQ(rt::guiGetItemText(list, 1, 1), "26.07.2024 09:15:00");
+  EXPECT_EQ(rt::guiGetItemText(list, 2, 2), "c@pc3");
+  EXPECT_EQ(rt::guiGetItemText(list, 2, 3), "5");
+  EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: BLOCKIERT VON b@pc2");
+  // The check box is off: every cloud control is disabled, even with a foreign lock.
+  for (const char* name :
+       {"#COM_DBCONFIG_VECLOUDTYPE", "#STR_DBCONFIG_VECLOUDSERVER", "#STR_DBCONFIG_VECLOUDUSER",
+        "#STR_DBCONFIG_VECLOUDPASS", "#STR_DBCONFIG_VECLOUDPORT", "#LII_DBCONFIG_VECLOUDHISTORY",
+        "#BUT_DBCONFIG_VECLOUDOVERRIDE", "#TXT_DBCONFIG_VECLOUDSTATUS"})
+    EXPECT_TRUE(rt::guiDisabled(g(name))) << name;
+
+  rt::guiSetState(g("#CHE_DBCONFIG_VECLOUD"), 1);
+  send("#CHE_DBCONFIG_VECLOUD");
+  EXPECT_FALSE(rt::guiDisabled(override));
+
+  // Declined: nothing claimed, nothing uploaded.
+  answer = 0;
+  send("#BUT_DBCONFIG_VECLOUDOVERRIDE");
+  EXPECT_EQ(claims, 0);
+  EXPECT_EQ(uploads, 0);
+  const std::vector<Message>* asked = box("QUVCloudDB – Blockade überschreiben");
+  ASSERT_NE(asked, nullptr);
+  ASSERT_EQ(asked->size(), 5u);
+  EXPECT_EQ((*asked)[1].text, "Benutzer: b@pc2");
+  EXPECT_EQ((*asked)[2].text, "Zeitstempel: 27.07.2024 15:30:12");
+
+  answer = 1;
+  send("#BUT_DBCONFIG_VECLOUDOVERRIDE");
+  EXPECT_EQ(claims, 1);
+  EXPECT_EQ(uploads, 1);
+
+  lock = {true, "ich@hier"};
+  send("#CHE_DBCONFIG_VECLOUD");
+  EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: GEÖFFNET (BLOCKIERT FÜR ANDERE)");
+  EXPECT_TRUE(rt::guiDisabled(override));
+  lock = {false, ""};
+  send("#CHE_DBCONFIG_VECLOUD");
+  EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: FREI");
+}
+
+TEST_F(DbconfigPageTest, RestoreTreeListsASetAndRestoresOneFile) {
+  openWindow();
+  dbSelect(DB_CLUB);
+  ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', 'alt')", "", 1), 1);
+  ASSERT_EQ(_backupSave(1), 1);
+  std::string folder = backupFolder();
+  std::string made;
+  for (const rt::FsEntry& e : rt::fsList(folder, "quv-db-*.zip")) made = rt::fsBaseName(e.name);
+  ASSERT_FALSE(made.empty());
+  ASSERT_TRUE(rt::fsMove(folder + made + ".zip", folder + "quv-db-240727153012.zip"));
+  ASSERT_TRUE(rt::fsMove(folder + made + ".xml", folder + "quv-db-240727153012.xml"));
+  ASSERT_EQ(dbExecute("UPDATE info SET wert = 'neu' WHERE typ = 'Marke'", "", 1), 1);
+  boxes.clear();
+  added.clear();
+
+  pageOpened();
+  dbconfigListBackups();
+  long long tree = g("#TRE_DBCONFIG_BACKUPRESTORE");
+  long long button = g("#BUT_DBCONFIG_BACKUPRESTORE");
+  int set = findItem(tree, "27.07.2024 15:30:12 (Datenbanksicherung)");
+  ASSERT_GE(set, 0);
+  EXPECT_EQ(rt::guiGetItemData(tree, set), -240727153012LL);
+  EXPECT_EQ(rt::guiGetItemText(tree, set + 1), "Vereinsdatenbank (QUV.MDB)");
+  EXPECT_EQ(rt::guiGetItemSublevel(tree, set + 1), 1);
+  EXPECT_EQ(rt::guiGetItemData(tree, set + 1), 0);
+  EXPECT_EQ(rt::guiGetItemText(tree, set + 2), "Wettkampfdatenbank (QUV-WK.MDB)");
+  EXPECT_TRUE(rt::guiDisabled(button));
+
+  rt::guiSetState(tree, set);
+  send("#TRE_DBCONFIG_BACKUPRESTORE", kUiTypeChange);
+  EXPECT_EQ(rt::guiGetText(button), "Alle Dateien wiederherstellen");
+  EXPECT_FALSE(rt::guiDisabled(button));
+  rt::guiSetState(tree, set + 1);
+  send("#TRE_DBCONFIG_BACKUPRESTORE", kUiTypeChange);
+  EXPECT_EQ(rt::guiGetText(button), "Datei wiederherstellen");
+
+  send("#BUT_DBCONFIG_BACKUPRESTORE");
+  const std::vector<Message>* shown = box("Wiederherstellung");
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->size(), 1u);
+  EXPECT_EQ(shown->front().text, "Der Wiederherstellungsvorgang ist abgeschlossen.");
+  EXPECT_EQ(shown->front().kind, 16);
+  dbSelect(DB_CLUB);
+  ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ = 'Marke'", "", 0), 1);
+  ASSERT_EQ(dbNextRow(0), 1);
+  EXPECT_EQ(dbGetString(0), "alt");
+  dbFinishQuery();
+}
+
+TEST_F(DbconfigPageTest, BackupNowMakesBothSetsListsThemAndAlwaysTellsTheUser) {
+  openWindow();
+  send("#BUT_DBCONFIG_BACKUPAUS");
+  const std::vector<Message>* shown = box("Sicherungskopie");
+  ASSERT_NE(shown, nullptr);
+  ASSERT_EQ(shown->size(), 2u);
+  EXPECT_EQ(shown->at(0).text.rfind("Neue Sicherungskopie erzeugt: " + backupFolder() + "quv-st-", 0), 0u);
+  EXPECT_EQ(shown->at(1).text.rfind("Neue Sicherungskopie erzeugt: " + backupFolder() + "quv-db-", 0), 0u);
+  // The settings set is empty and not listed; the database set is.
+  long long tree = g("#TRE_DBCONFIG_BACKUPRESTORE");
+  ASSERT_EQ(rt::guiCountItems(tree), 3);
+  EXPECT_NE(rt::guiGetItemText(tree, 0).find(" (Datenbanksicherung)"), std::string::npos);
+}
+
+// A whole run with the default configuration: backups at start in the created folder, the
+// configuration written at the end.
+class DbconfigStartTest : public UiTest {
+ protected:
+  void TearDown() override {
+    dbconfigReset();
+    dbReset();
+    UiTest::TearDown();
+  }
+};
+
+TEST_F(DbconfigStartTest, DefaultStartMakesBackupsAndWritesTheConfiguration) {
+  dbReset();
+  dbconfigReset();
+  Script script;
+  script.add([&] {
+    prefsInt("Exit-Frage", 1, 0);
+    rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+
+  std::string folder = rt::sysDataDir() + "backup/";
+  std::vector<std::string> names;
+  for (const rt::FsEntry& e : rt::fsList(folder)) names.push_back(e.name);
+  ASSERT_EQ(names.size(), 4u);
+  EXPECT_EQ(names[0].rfind("quv-db-", 0), 0u);
+  EXPECT_EQ(rt::fsExtension(names[0]), "xml");
+  EXPECT_EQ(rt::fsExtension(names[1]), "zip");
+  EXPECT_EQ(names[2].rfind("quv-st-", 0), 0u);
+  std::string zip = folder + names[1];
+  std::string command = "unzip -tq '" + zip + "' > /dev/null 2>&1";
+  if (std::system("command -v unzip > /dev/null 2>&1") == 0) {
+    EXPECT_EQ(std::system(command.c_str()), 0) << zip;
+  }
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::zipList(zip, entries));
+  ASSERT_EQ(entries.size(), 2u);
+
+  rt::XmlDocument doc;
+  ASSERT_TRUE(rt::xmlParseFile(rt::sysDataDir() + "quv-dbconfig.xml", doc));
+  rt::XmlNode* root = rt::xmlRoot(doc);
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "ve"), "file"), "%ANWENDUNGSDATEN%QUV.MDB");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "ve"), "clouddb-port"), "21");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "backup"), "path"), "%ANWENDUNGSDATEN%backup/");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "backup"), "filestart"), "1");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "backup"), "dbstart"), "1");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "backup"), "dbinterval"), "0");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "backup"), "max"), "5");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "log"), "file"), "%ANWENDUNGSDATEN%PROTOKOLL.TXT");
+}
+
+}  // namespace
