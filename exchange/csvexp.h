@@ -11,18 +11,18 @@
 
 // One column of an export job.
 struct CSVEXP_COLUMN {
-  std::string zName;              // header text and the key under which values are added
-  std::string zDesc;              // description shown in the column list
-  std::string zPattern;           // value pattern: ".*", "\d+", "\d+\.?\d*", date, time of day, swim time
-  std::int64_t iPosition = 0;     // sort key of the column order (callers number 0, 1, 2, ...)
-  std::int64_t iSelected = 0;     // 1: exported
+  std::string zName;                // header text and the key under which values are added
+  std::string zDesc;                // description shown in the column list
+  std::string zPattern;             // value pattern: ".*", "\d+", "\d+\.?\d*", date, time of day, swim time
+  std::int64_t iPosition = 0;       // sort key of the column order (callers number 0, 1, 2, ...)
+  std::int64_t iSelected = 0;       // 1: exported
   std::vector<std::string> Values;  // one per data row, in row order
 };
 
 // One export job, built and owned by the caller.
 struct CSVEXP_DEFINITION {
-  std::string zSubject;  // shown after "Exportiert wird:"
-  std::string zFile;     // proposed file path; may be empty
+  std::string zSubject;                // shown after "Exportiert wird:"
+  std::string zFile;                   // proposed file path; may be empty
   std::vector<CSVEXP_COLUMN> Columns;  // in the order added
 };
 
@@ -52,8 +52,8 @@ struct CSVEXP_OPTIONS {
 // Writes the selected columns of the definition, in position order, to the file, streaming row by
 // row. Returns 1, or 0 with a German message in `error` (nothing is written when the separator is
 // empty or the file cannot be opened).
-int csvexpWriteCsv(const CSVEXP_DEFINITION& definition, const CSVEXP_OPTIONS& options, const std::string& path,
-                   std::string* error = nullptr);
+int csvexpWriteCsv(const CSVEXP_DEFINITION& definition, const CSVEXP_OPTIONS& options,
+                   const std::string& path, std::string* error = nullptr);
 
 // Pictures of the image buttons of both CSV pages: a folder, an up and a down arrow.
 extern const UiPicture kCsvPicFolder;

@@ -28,8 +28,8 @@ constexpr int kRed = rt::guiRgb(201, 36, 36);
 constexpr int kGreen = rt::guiRgb(85, 144, 66);
 
 struct State {
-  std::unique_ptr<CSVIMP_DEFINITION> held;  // the copy of the last csvimpOpen
-  std::unique_ptr<CSVIMP_DEFINITION> work;  // the page's working copy
+  std::unique_ptr<CSVIMP_DEFINITION> held;      // the copy of the last csvimpOpen
+  std::unique_ptr<CSVIMP_DEFINITION> work;      // the page's working copy
   std::map<std::string, std::int64_t> regexes;  // pattern -> compiled id, kept for the run
 };
 
@@ -42,28 +42,72 @@ std::int64_t id(const char* name) {
   return sysLookup(name);
 }
 
-std::int64_t conPage() { return id("#CON_CSVIMP"); }
-std::int64_t txtSubject() { return id("#TXT_CSVIMP_SUBJEKT"); }
-std::int64_t strFile() { return id("#STR_CSVIMP_DATEI"); }
-std::int64_t bimFile() { return id("#BIM_CSVIMP_DATEI"); }
-std::int64_t butLoad() { return id("#BUT_CSVIMP_LADEN"); }
-std::int64_t panel() { return id("#PAN_CSVIMP"); }
-std::int64_t liiFileCols() { return id("#LII_CSVIMP_DATSPALTEN"); }
-std::int64_t liiImportCols() { return id("#LII_CSVIMP_IMPSPALTEN"); }
-std::int64_t bimUp() { return id("#BIM_CSVIMP_IMPSPALTENUP"); }
-std::int64_t bimDown() { return id("#BIM_CSVIMP_IMPSPALTENDOWN"); }
-std::int64_t cheHeadline() { return id("#CHE_CSVIMP_OPTHEADLINE"); }
-std::int64_t strSepCol() { return id("#STR_CSVIMP_OPTSEPCOL"); }
-std::int64_t strSepStr() { return id("#STR_CSVIMP_OPTSEPSTR"); }
-std::int64_t strLineFrom() { return id("#STR_CSVIMP_OPTLINEVON"); }
-std::int64_t strLineTo() { return id("#STR_CSVIMP_OPTLINEBIS"); }
-std::int64_t txtCheckStatus() { return id("#TXT_CSVIMP_CHECKSTATUS"); }
-std::int64_t liiCheckLines() { return id("#LII_CSVIMP_CHECKLINES"); }
-std::int64_t liiCheckCols() { return id("#LII_CSVIMP_CHECKCOLS"); }
-std::int64_t strCheckEdit() { return id("#STR_CSVIMP_CHECKCOLSEDIT"); }
-std::int64_t butCheckEdit() { return id("#BUT_CSVIMP_CHECKCOLSEDIT"); }
-std::int64_t butValid() { return id("#BUT_CSVIMP_VALID"); }
-std::int64_t butImport() { return id("#BUT_CSVIMP_IMPORT"); }
+std::int64_t conPage() {
+  return id("#CON_CSVIMP");
+}
+std::int64_t txtSubject() {
+  return id("#TXT_CSVIMP_SUBJEKT");
+}
+std::int64_t strFile() {
+  return id("#STR_CSVIMP_DATEI");
+}
+std::int64_t bimFile() {
+  return id("#BIM_CSVIMP_DATEI");
+}
+std::int64_t butLoad() {
+  return id("#BUT_CSVIMP_LADEN");
+}
+std::int64_t panel() {
+  return id("#PAN_CSVIMP");
+}
+std::int64_t liiFileCols() {
+  return id("#LII_CSVIMP_DATSPALTEN");
+}
+std::int64_t liiImportCols() {
+  return id("#LII_CSVIMP_IMPSPALTEN");
+}
+std::int64_t bimUp() {
+  return id("#BIM_CSVIMP_IMPSPALTENUP");
+}
+std::int64_t bimDown() {
+  return id("#BIM_CSVIMP_IMPSPALTENDOWN");
+}
+std::int64_t cheHeadline() {
+  return id("#CHE_CSVIMP_OPTHEADLINE");
+}
+std::int64_t strSepCol() {
+  return id("#STR_CSVIMP_OPTSEPCOL");
+}
+std::int64_t strSepStr() {
+  return id("#STR_CSVIMP_OPTSEPSTR");
+}
+std::int64_t strLineFrom() {
+  return id("#STR_CSVIMP_OPTLINEVON");
+}
+std::int64_t strLineTo() {
+  return id("#STR_CSVIMP_OPTLINEBIS");
+}
+std::int64_t txtCheckStatus() {
+  return id("#TXT_CSVIMP_CHECKSTATUS");
+}
+std::int64_t liiCheckLines() {
+  return id("#LII_CSVIMP_CHECKLINES");
+}
+std::int64_t liiCheckCols() {
+  return id("#LII_CSVIMP_CHECKCOLS");
+}
+std::int64_t strCheckEdit() {
+  return id("#STR_CSVIMP_CHECKCOLSEDIT");
+}
+std::int64_t butCheckEdit() {
+  return id("#BUT_CSVIMP_CHECKCOLSEDIT");
+}
+std::int64_t butValid() {
+  return id("#BUT_CSVIMP_VALID");
+}
+std::int64_t butImport() {
+  return id("#BUT_CSVIMP_IMPORT");
+}
 
 CSVIMP_DEFINITION& work() {
   if (!st().work) st().work = std::make_unique<CSVIMP_DEFINITION>();
@@ -113,8 +157,8 @@ int hold(int operation, const CSVIMP_DEFINITION* definition, CSVIMP_DEFINITION* 
 // Tab "Zuordnung": reading and lining up
 
 void resetPage() {
-  for (std::int64_t g : {butValid(), butLoad(), butImport(), bimUp(), bimDown(), liiCheckCols(), strCheckEdit(),
-                         butCheckEdit()})
+  for (std::int64_t g : {butValid(), butLoad(), butImport(), bimUp(), bimDown(), liiCheckCols(),
+                         strCheckEdit(), butCheckEdit()})
     rt::guiDisable(g, true);
   for (std::int64_t l : {liiFileCols(), liiImportCols(), liiCheckLines(), liiCheckCols()}) uiListClear(l, 0);
   for (std::int64_t s : {strFile(), strCheckEdit(), strLineFrom(), strLineTo()}) rt::guiSetText(s, "");
@@ -236,9 +280,9 @@ void fillImportColumns(bool keepTicks) {
   for (std::size_t i = 0; i < sorted.size(); ++i) {
     CSVIMP_COLUMN& c = sorted[i].first;
     c.iPosition = static_cast<std::int64_t>(i);
-    int row = rt::guiAddItem(list, -1,
-                             c.zName + "\n" + (c.iRequired ? "ja" : "nein") + "\n" + c.zDesc + "\n" + c.zType + "\n" +
-                                 c.zPattern);
+    int row = rt::guiAddItem(
+        list, -1,
+        c.zName + "\n" + (c.iRequired ? "ja" : "nein") + "\n" + c.zDesc + "\n" + c.zType + "\n" + c.zPattern);
     rt::guiSetItemData(list, row, static_cast<long long>(i));
     setChecked(list, row, sorted[i].second != 0);
     w.Columns.push_back(std::move(c));
@@ -289,7 +333,8 @@ int assign() {
       importTicked = false;
       uiEventPost(kUiEventGadget, 0, fileList, kUiTypeChange);
       uiMessageAdd(kAssignKey,
-                   "Zeile " + std::to_string(i) + ": Spaltenimportstatus nicht übereinstimmend, beide wurden deaktiviert.",
+                   "Zeile " + std::to_string(i) +
+                       ": Spaltenimportstatus nicht übereinstimmend, beide wurden deaktiviert.",
                    kUiMsgWarning);
     }
     if (importTicked) {
@@ -297,10 +342,11 @@ int assign() {
       if (column >= 0 && column < static_cast<long long>(w.Columns.size()))
         w.Assignment[w.Columns[static_cast<std::size_t>(column)].zName] = rt::guiGetItemData(fileList, i);
     } else if (i < imports && rt::guiGetItemText(importList, i, 1) == "ja") {
-      uiMessageAdd(kAssignKey,
-                   "Nicht alle zum Import erforderlichen Felder sind einer Spalte aus der zu importierenden Datei "
-                   "zugeordnet.",
-                   kUiMsgWarning);
+      uiMessageAdd(
+          kAssignKey,
+          "Nicht alle zum Import erforderlichen Felder sind einer Spalte aus der zu importierenden Datei "
+          "zugeordnet.",
+          kUiMsgWarning);
       ok = 0;
       break;
     }
@@ -405,7 +451,8 @@ void fillCheckLists() {
     rt::guiSetItemColor(list, row, rt::kGuiColorFront, colour, -1);
     setChecked(list, row, tick);
   }
-  rt::guiSetText(txtCheckStatus(), "Status: " + std::to_string(problems) + " Probleme für Datenimport gefunden");
+  rt::guiSetText(txtCheckStatus(),
+                 "Status: " + std::to_string(problems) + " Probleme für Datenimport gefunden");
 }
 
 // The line of the selected row of the line list, nullptr when none.
@@ -443,8 +490,8 @@ void showLine() {
     const CSVIMP_COLUMN& c = w.Columns[static_cast<std::size_t>(columnAt[k])];
     const std::string& problemText = k < line->Problems.size() ? line->Problems[k] : std::string();
     int row = rt::guiAddItem(list, -1,
-                             std::to_string(++shown) + "\n" + line->Values[k] + "\n" + c.zName + "\n" + c.zType +
-                                 "\n" + c.zPattern + "\n" + problemText);
+                             std::to_string(++shown) + "\n" + line->Values[k] + "\n" + c.zName + "\n" +
+                                 c.zType + "\n" + c.zPattern + "\n" + problemText);
     rt::guiSetItemData(list, row, static_cast<long long>(k));
     if (!problemText.empty()) rt::guiSetItemColor(list, row, rt::kGuiColorFront, kRed, -1);
   }
@@ -628,8 +675,8 @@ void csvimpHookUiLoaded() {
   rt::guiSetImage(bimUp(), uiImageGet(&kCsvPicUp, 16, 16));
   rt::guiSetText(strSepCol(), ";");
   rt::guiSetText(strSepStr(), "\"");
-  for (std::int64_t g : {butValid(), butLoad(), butImport(), bimUp(), bimDown(), liiCheckCols(), strCheckEdit(),
-                         butCheckEdit()})
+  for (std::int64_t g : {butValid(), butLoad(), butImport(), bimUp(), bimDown(), liiCheckCols(),
+                         strCheckEdit(), butCheckEdit()})
     rt::guiDisable(g, true);
   const char* const number = R"(\d+)";
   uiListAddColumn("#LII_CSVIMP_IMPSPALTEN", 0, "Bezeichnung", 20, ".*", -1);
@@ -720,14 +767,28 @@ void csvimpUiEvents(UI_EVENT* event) {
 }
 
 void csvimpRegister() {
-  idsRegisterBlock("csvimp",
-                   {"#CON_CSVIMP", "#TXT_CSVIMP_SUBJEKT", "#STR_CSVIMP_DATEI", "#BIM_CSVIMP_DATEI",
-                    "#BUT_CSVIMP_LADEN", "#PAN_CSVIMP", "#LII_CSVIMP_DATSPALTEN", "#LII_CSVIMP_IMPSPALTEN",
-                    "#BIM_CSVIMP_IMPSPALTENUP", "#BIM_CSVIMP_IMPSPALTENDOWN", "#CHE_CSVIMP_OPTHEADLINE",
-                    "#STR_CSVIMP_OPTSEPCOL", "#STR_CSVIMP_OPTSEPSTR", "#STR_CSVIMP_OPTLINEVON",
-                    "#STR_CSVIMP_OPTLINEBIS", "#TXT_CSVIMP_CHECKSTATUS", "#LII_CSVIMP_CHECKLINES",
-                    "#LII_CSVIMP_CHECKCOLS", "#STR_CSVIMP_CHECKCOLSEDIT", "#BUT_CSVIMP_CHECKCOLSEDIT",
-                    "#BUT_CSVIMP_VALID", "#BUT_CSVIMP_IMPORT"});
+  idsRegisterBlock("csvimp", {"#CON_CSVIMP",
+                              "#TXT_CSVIMP_SUBJEKT",
+                              "#STR_CSVIMP_DATEI",
+                              "#BIM_CSVIMP_DATEI",
+                              "#BUT_CSVIMP_LADEN",
+                              "#PAN_CSVIMP",
+                              "#LII_CSVIMP_DATSPALTEN",
+                              "#LII_CSVIMP_IMPSPALTEN",
+                              "#BIM_CSVIMP_IMPSPALTENUP",
+                              "#BIM_CSVIMP_IMPSPALTENDOWN",
+                              "#CHE_CSVIMP_OPTHEADLINE",
+                              "#STR_CSVIMP_OPTSEPCOL",
+                              "#STR_CSVIMP_OPTSEPSTR",
+                              "#STR_CSVIMP_OPTLINEVON",
+                              "#STR_CSVIMP_OPTLINEBIS",
+                              "#TXT_CSVIMP_CHECKSTATUS",
+                              "#LII_CSVIMP_CHECKLINES",
+                              "#LII_CSVIMP_CHECKCOLS",
+                              "#STR_CSVIMP_CHECKCOLSEDIT",
+                              "#BUT_CSVIMP_CHECKCOLSEDIT",
+                              "#BUT_CSVIMP_VALID",
+                              "#BUT_CSVIMP_IMPORT"});
   sysRegisterProc("csvimpHookUiDefinition()", &csvimpHookUiDefinition);
   sysRegisterProc("csvimpHookUiLoaded()", &csvimpHookUiLoaded);
   sysRegisterProc("csvimpUiEvents()", &csvimpUiEvents);

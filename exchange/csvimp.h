@@ -17,10 +17,10 @@ using CsvimpCompletion = int (*)(CSVIMP_DEFINITION* definition);
 
 // One wanted column, given by the caller.
 struct CSVIMP_COLUMN {
-  std::string zName;     // key of Assignment and of the result maps
-  std::string zDesc;     // description shown in the list
-  std::string zType;     // data-type text shown in the lists ("Ganzzahl", "Zeit", ...)
-  std::string zPattern;  // validity pattern; a value must match it as a whole, case ignored
+  std::string zName;           // key of Assignment and of the result maps
+  std::string zDesc;           // description shown in the list
+  std::string zType;           // data-type text shown in the lists ("Ganzzahl", "Zeit", ...)
+  std::string zPattern;        // validity pattern; a value must match it as a whole, case ignored
   std::int64_t iPosition = 0;  // order on the page (callers number 0, 1, 2, ...)
   std::int64_t iRequired = 0;  // non-zero: must be assigned to a file column
   std::int64_t iRegex = 0;     // compiled pattern (shared by every copy), 0 when it does not compile
@@ -28,21 +28,21 @@ struct CSVIMP_COLUMN {
 
 // One line of the file read.
 struct CSVIMP_LINE {
-  std::int64_t iNumber = 0;   // line number in the file, from 1
-  std::string zText;          // the line as read, without its line break
-  std::int64_t iIncluded = 0; // 1: inside the chosen line range
-  std::int64_t iImport = 0;   // 1: can be imported (set by the check)
-  std::int64_t iProblem = 0;  // 1: a field contradicts its column's pattern (set by the check)
+  std::int64_t iNumber = 0;           // line number in the file, from 1
+  std::string zText;                  // the line as read, without its line break
+  std::int64_t iIncluded = 0;         // 1: inside the chosen line range
+  std::int64_t iImport = 0;           // 1: can be imported (set by the check)
+  std::int64_t iProblem = 0;          // 1: a field contradicts its column's pattern (set by the check)
   std::vector<std::string> Values;    // the fields, in file-column order
   std::vector<std::string> Problems;  // one problem text per field, empty when none
 };
 
 // One import job.
 struct CSVIMP_DEFINITION {
-  std::string zSubject;                  // shown after "Importiert wird:"
-  CsvimpCompletion Completion = nullptr;  // set by csvimpOpen
-  std::vector<CSVIMP_COLUMN> Columns;    // wanted columns, in the order added
-  std::vector<CSVIMP_LINE> Lines;        // filled by the page
+  std::string zSubject;                                    // shown after "Importiert wird:"
+  CsvimpCompletion Completion = nullptr;                   // set by csvimpOpen
+  std::vector<CSVIMP_COLUMN> Columns;                      // wanted columns, in the order added
+  std::vector<CSVIMP_LINE> Lines;                          // filled by the page
   std::vector<std::map<std::string, std::string>> Result;  // one map per imported line: column name -> value
   std::map<std::string, std::int64_t> Assignment;          // column name -> file column number (from 1)
 };

@@ -95,8 +95,9 @@ bool csvimpReadLines(const std::string& path, std::vector<std::string>& lines, s
   if (!utf8Valid(content)) {
     content = fromWindows1252(content);
     if (warning)
-      *warning = "Die Datei ist nicht in UTF-8 kodiert. Sie wurde als Windows-1252 gelesen; bitte prüfen Sie "
-                 "Umlaute und Sonderzeichen.";
+      *warning =
+          "Die Datei ist nicht in UTF-8 kodiert. Sie wurde als Windows-1252 gelesen; bitte prüfen Sie "
+          "Umlaute und Sonderzeichen.";
   }
   std::size_t i = 0, n = content.size(), begin = 0;
   while (i < n) {

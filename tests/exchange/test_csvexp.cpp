@@ -1,5 +1,6 @@
 // CSV export: the definition builders, the writer's bytes and options, and the export page driven
 // in the main window.
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -86,10 +87,13 @@ TEST_F(CsvexpWrite, BytesOfTheFile) {
   const WriteCase cases[] = {
       {"plain", 0, 0, ";", "Meier, Anna;12;1.2.2010\r\n\"Li \"\"Tiger\"\"\";7;\r\n;0;3.4.2011"},
       {"quoted with header", 1, 1, ";",
-       "\"Name\";\"Punkte\";\"Geboren\"\r\n\"Meier, Anna\";12;1.2.2010\r\n\"Li \"\"Tiger\"\"\";7;\r\n\"\";0;3.4.2011"},
+       "\"Name\";\"Punkte\";\"Geboren\"\r\n\"Meier, Anna\";12;1.2.2010\r\n\"Li "
+       "\"\"Tiger\"\"\";7;\r\n\"\";0;3.4.2011"},
       // a value holding the separator is quoted even without the option, so it stays one field
-      {"comma", 0, 1, ",", "Name,Punkte,Geboren\r\n\"Meier, Anna\",12,1.2.2010\r\n\"Li \"\"Tiger\"\"\",7,\r\n,0,3.4.2011"},
-      {"long separator", 0, 0, "; ", "Meier, Anna; 12; 1.2.2010\r\n\"Li \"\"Tiger\"\"\"; 7; \r\n; 0; 3.4.2011"},
+      {"comma", 0, 1, ",",
+       "Name,Punkte,Geboren\r\n\"Meier, Anna\",12,1.2.2010\r\n\"Li \"\"Tiger\"\"\",7,\r\n,0,3.4.2011"},
+      {"long separator", 0, 0, "; ",
+       "Meier, Anna; 12; 1.2.2010\r\n\"Li \"\"Tiger\"\"\"; 7; \r\n; 0; 3.4.2011"},
   };
   for (const WriteCase& c : cases) {
     CSVEXP_OPTIONS o;
@@ -275,6 +279,8 @@ TEST_F(CsvexpPage, OpeningShowsTheHeldCopyInPositionOrder) {
   EXPECT_EQ(rt::guiGetItemState(list, 1) & rt::kGuiItemChecked, 0u);
   EXPECT_NE(rt::guiGetItemState(list, 2) & rt::kGuiItemChecked, 0u);
   EXPECT_NE(rt::guiGetImage(g("#BIM_CSVEXP_UP")), 0);
+  if (const char* dir = std::getenv("QUV_TEST_SCREENSHOT_DIR"))
+    rt::guiWindowScreenshot(kUiWinMain, std::string(dir) + "/csvexp.png");
   EXPECT_FALSE(rt::guiDisabled(g("#BUT_CSVEXP_EXPORT")));
 
   // Handing a definition over without a copy.

@@ -32,7 +32,7 @@ TEST(CsvimpRead, SplitLine) {
       {"a;b;c", ";", "\"", {"a", "b", "c"}},
       {";x;", ";", "\"", {"", "x", ""}},
       {"", ";", "\"", {""}},
-      {"\"a;b\";c", ";", "\"", {"a;b", "c"}},                        // a quoted separator stays inside
+      {"\"a;b\";c", ";", "\"", {"a;b", "c"}},                            // a quoted separator stays inside
       {"\"He said \"\"hi\"\"\";2", ";", "\"", {"He said \"hi\"", "2"}},  // doubled delimiter
       {"\"\";x", ";", "\"", {"", "x"}},
       {"5\" Zoll;x", ";", "\"", {"5\" Zoll", "x"}},  // a delimiter inside an unquoted field stays
@@ -40,7 +40,7 @@ TEST(CsvimpRead, SplitLine) {
       {"\"a\"b;c", ";", "\"", {"ab", "c"}},
       {"'a;b';c", ";", "'", {"a;b", "c"}},
       {"\"a;b\";c", ";", "", {"\"a", "b\"", "c"}},  // no delimiter: quotes are text
-      {"a;b", "", "\"", {"a;b"}},                    // no separator: one field
+      {"a;b", "", "\"", {"a;b"}},                   // no separator: one field
       {"a\tb", "\t", "\"", {"a", "b"}},
       {"Jürgen§Köln", "§", "\"", {"Jürgen", "Köln"}},  // a separator of two bytes
   };
@@ -230,9 +230,9 @@ TEST_F(CsvimpPage, SpreadsheetFileIsCheckedCorrectedAndHandedOver) {
   EXPECT_EQ(rt::guiGetText(g("#TXT_CSVIMP_SUBJEKT")), "Zeitpunkttabellenwerte");
 
   // The file columns: names from the header line (delimiters gone), examples from line 2.
-  EXPECT_EQ(column("#LII_CSVIMP_DATSPALTEN", 1), (Fields{"Alter von", "Alter bis", "Basiszeit", "Bahnlänge",
-                                                         "Distanz", "Schwimmart", "Geschlecht", "Gültigkeit von",
-                                                         "Gültigkeit bis"}));
+  EXPECT_EQ(column("#LII_CSVIMP_DATSPALTEN", 1),
+            (Fields{"Alter von", "Alter bis", "Basiszeit", "Bahnlänge", "Distanz", "Schwimmart", "Geschlecht",
+                    "Gültigkeit von", "Gültigkeit bis"}));
   EXPECT_EQ(column("#LII_CSVIMP_DATSPALTEN", 2)[7], "1.1.2026");
   EXPECT_EQ(lines()[2].Values[5], "Freistil; Beine");
   EXPECT_EQ(lines()[3].Values[5], "Lagen \"kurz\"");
@@ -253,8 +253,9 @@ TEST_F(CsvimpPage, SpreadsheetFileIsCheckedCorrectedAndHandedOver) {
   // Line 3 has the course "250", which "(0|25|50)" refuses as a whole.
   const char* lineList = "#LII_CSVIMP_CHECKLINES";
   EXPECT_EQ(column(lineList, 0), (Fields{"1", "2", "3", "4", "5", "6"}));
-  EXPECT_EQ(column(lineList, 1), (Fields{"vom Import ausgeschlossen", "Import möglich", "Fehler verhindert Import",
-                                         "Import möglich", "Import möglich", "Import möglich"}));
+  EXPECT_EQ(column(lineList, 1),
+            (Fields{"vom Import ausgeschlossen", "Import möglich", "Fehler verhindert Import",
+                    "Import möglich", "Import möglich", "Import möglich"}));
   EXPECT_EQ(rt::guiGetItemColor(g(lineList), 2, rt::kGuiColorFront, 0), rt::guiRgb(201, 36, 36));
   EXPECT_EQ(rt::guiGetItemColor(g(lineList), 1, rt::kGuiColorFront, 0), rt::guiRgb(85, 144, 66));
   EXPECT_EQ(rt::guiGetItemColor(g(lineList), 0, rt::kGuiColorFront, 0), rt::guiRgb(120, 120, 120));
@@ -338,13 +339,15 @@ TEST_F(CsvimpPage, UnassignedFieldsAndMissingFieldsOfRequiredColumns) {
   tickRow("#LII_CSVIMP_DATSPALTEN", 1, false);
   EXPECT_EQ(column("#LII_CSVIMP_DATSPALTEN", 1), (Fields{"Name", "Alter", "Ort"}));
   EXPECT_FALSE(ticked("#LII_CSVIMP_DATSPALTEN", 2));
-  EXPECT_EQ(rt::guiGetItemColor(g("#LII_CSVIMP_DATSPALTEN"), 2, rt::kGuiColorFront, 0), rt::guiRgb(120, 120, 120));
+  EXPECT_EQ(rt::guiGetItemColor(g("#LII_CSVIMP_DATSPALTEN"), 2, rt::kGuiColorFront, 0),
+            rt::guiRgb(120, 120, 120));
   tickRow("#LII_CSVIMP_DATSPALTEN", 2, true);  // back among the ticked ones in number order
   EXPECT_EQ(column("#LII_CSVIMP_DATSPALTEN", 1), (Fields{"Name", "Ort", "Alter"}));
   tickRow("#LII_CSVIMP_DATSPALTEN", 1, false);
 
   click("#BUT_CSVIMP_VALID");
-  EXPECT_EQ(csvimpWorkingCopy()->Assignment, (std::map<std::string, std::int64_t>{{"Alter", 3}, {"Name", 1}}));
+  EXPECT_EQ(csvimpWorkingCopy()->Assignment,
+            (std::map<std::string, std::int64_t>{{"Alter", 3}, {"Name", 1}}));
   // "Ben" lacks the age: an empty text, which "\d+" refuses; "x13" contains digits but is no number.
   EXPECT_EQ(column("#LII_CSVIMP_CHECKLINES", 1),
             (Fields{"vom Import ausgeschlossen", "Import möglich", "Fehler verhindert Import",
@@ -384,8 +387,9 @@ TEST_F(CsvimpPage, MismatchedTicksAndUnassignedRequiredColumnsAreReported) {
   std::vector<uitest::BoxInfo> boxes = click("#BUT_CSVIMP_VALID");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "DSV-Datenimport – Warnung");
-  EXPECT_NE(boxes[0].list.find("Zeile 1: Spaltenimportstatus nicht übereinstimmend, beide wurden deaktiviert."),
-            std::string::npos);
+  EXPECT_NE(
+      boxes[0].list.find("Zeile 1: Spaltenimportstatus nicht übereinstimmend, beide wurden deaktiviert."),
+      std::string::npos);
   EXPECT_NE(boxes[0].list.find("Zeile 2: Spaltenimportstatus"), std::string::npos);
   EXPECT_NE(boxes[0].list.find("Nicht alle zum Import erforderlichen Felder"), std::string::npos);
   EXPECT_FALSE(ticked("#LII_CSVIMP_IMPSPALTEN", 3));
@@ -445,7 +449,8 @@ TEST_F(CsvimpPage, NothingImportableHandsOverAnEmptyResultAndReopeningResets) {
   rt::guiSetText(sysLookup("#STR_CSVIMP_OPTSEPCOL"), ",");
   openAndRead(d, file, false, "5");
   click("#BUT_CSVIMP_VALID");
-  EXPECT_EQ(column("#LII_CSVIMP_CHECKLINES", 1), (Fields{"vom Import ausgeschlossen", "vom Import ausgeschlossen"}));
+  EXPECT_EQ(column("#LII_CSVIMP_CHECKLINES", 1),
+            (Fields{"vom Import ausgeschlossen", "vom Import ausgeschlossen"}));
   click("#BUT_CSVIMP_IMPORT");
   EXPECT_EQ(gCompletions, 1);
   EXPECT_TRUE(gResult.empty());
