@@ -5,6 +5,7 @@
 
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "print/exp.h"
 #include "rt/fs.h"
 #include "rt/xml.h"
 #include "ui/ui.h"
@@ -13,9 +14,9 @@ namespace {
 
 struct State {
   std::vector<PG_NORMTAB_TAB> list;
-  bool loaded = false;     // the list has been read once; a later load writes it first
-  bool oldTaken = false;   // the obsolete setting has been captured
-  std::string oldPath;     // "Leistungstabellen-Pfad" as it was before the validation removed it
+  bool loaded = false;    // the list has been read once; a later load writes it first
+  bool oldTaken = false;  // the obsolete setting has been captured
+  std::string oldPath;    // "Leistungstabellen-Pfad" as it was before the validation removed it
 };
 
 State& st() {
@@ -102,7 +103,8 @@ bool takeOverOldFile(const std::string& path) {
   rt::XmlDocument doc;
   if (!rt::xmlParseFile(path, doc)) return false;
   const rt::XmlNode* root = rt::xmlRoot(doc);
-  if (!root || !rt::xmlHasAttr(root, "type") || rt::xmlAttr(root, "type") != "leistungstabellen") return false;
+  if (!root || !rt::xmlHasAttr(root, "type") || rt::xmlAttr(root, "type") != "leistungstabellen")
+    return false;
   const rt::XmlNode* body = rt::xmlFirstChild(root);
   if (!body) return false;
   std::vector<PG_NORMTAB_TAB>& list = st().list;
@@ -129,28 +131,13 @@ std::string normtabFolder() {
 // ---------------------------------------------------------------------------------------------
 // File names
 
-std::string normtabSafeFileName(const std::string& text) {
-  std::string out = text;
-  for (char& c : out) {
-    switch (c) {
-      case '<': case '>': case ':': case '"': case '/': case '\\': case '|': case '?': case '*':
-        c = '-';
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 32) c = '-';
-        break;
-    }
-  }
-  return out;
-}
-
 bool normtabIsPlainFileName(const std::string& name) {
   if (name.size() <= 4 || name.size() > 255 || name.compare(name.size() - 4, 4, ".xml") != 0) return false;
   return name.find_first_of(std::string("/\\\0", 3)) == std::string::npos;
 }
 
-std::string normtabFreeFileName(const std::string& folder, const std::string& base, const std::string& fallback,
-                                const std::set<std::string>& taken) {
+std::string normtabFreeFileName(const std::string& folder, const std::string& base,
+                                const std::string& fallback, const std::set<std::string>& taken) {
   std::string stem = base.empty() ? fallback : base;
   // Room for the suffix within the usual name limit, cut at a character boundary.
   if (stem.size() > 200) {
@@ -184,7 +171,8 @@ int normtabLoad() {
   std::string oldPath = s.oldTaken ? s.oldPath : prefsStr("Leistungstabellen-Pfad");
   s.oldTaken = true;
   s.oldPath.clear();
-  if (!oldPath.empty() && rt::fsExists(oldPath) && !rt::fsIsDir(oldPath) && takeOverOldFile(oldPath)) return 1;
+  if (!oldPath.empty() && rt::fsExists(oldPath) && !rt::fsIsDir(oldPath) && takeOverOldFile(oldPath))
+    return 1;
 
   std::string folder = normtabFolder();
   if (!rt::fsIsDir(folder)) return 0;
@@ -222,7 +210,8 @@ int normtabSave() {
   std::set<std::string> seen;
   for (PG_NORMTAB_TAB& t : list) {
     if (!normtabIsPlainFileName(t.zFile) || seen.count(t.zFile)) {
-      t.zFile = normtabFreeFileName(folder, normtabSafeFileName(t.zName), "Normtabelle", taken);
+      t.zFile =
+          normtabFreeFileName(folder, t.zName.empty() ? "" : expSafeFileName(t.zName), "Normtabelle", taken);
       taken.insert(t.zFile);
     }
     seen.insert(t.zFile);

@@ -23,7 +23,7 @@ struct PG_NORMTAB_WERT {
 struct PG_NORMTAB_TAB {
   std::string zFile;  // file name inside the table folder; empty until first saved
   std::string zName;
-  std::string zKurz;  // short label shown beside results that reach a value
+  std::string zKurz;        // short label shown beside results that reach a value
   std::int64_t iBezug = 0;  // 0 swim times, 1 LEN points
   std::vector<PG_NORMTAB_WERT> Werte;
 };
@@ -52,14 +52,12 @@ void normtabHookExternalFileOpen();
 void normtabHookExternalFileSave();
 
 // File names of new table files, shared with the points tables.
-// Every character not allowed in file names becomes "-".
-std::string normtabSafeFileName(const std::string& text);
 // True for a plain ".xml" file name without folder parts.
 bool normtabIsPlainFileName(const std::string& name);
 // base + ".xml", or base + "-2.xml", "-3.xml" ... when that name is in `taken` or a file of that
 // name is in the folder. An empty base becomes `fallback`.
-std::string normtabFreeFileName(const std::string& folder, const std::string& base, const std::string& fallback,
-                                const std::set<std::string>& taken);
+std::string normtabFreeFileName(const std::string& folder, const std::string& base,
+                                const std::string& fallback, const std::set<std::string>& taken);
 
 // ---------------------------------------------------------------------------------------------
 // Editor page "#CON_NORMTAB".

@@ -1,10 +1,12 @@
-// Qualifying-time tables: the editor page "Normtabellen" and the generation from a club meet's required times.
+// Qualifying-time tables: the editor page "Normtabellen" and the generation from a club meet's required
+// times.
 #include <optional>
 
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "print/exp.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -22,18 +24,55 @@ namespace {
 
 // Identifiers of the module's block, in declaration order.
 const std::vector<std::string> kIds = {
-    "#CON_NORMTAB",          "#COM_NORMTAB_AUSWAHL",     "#BUT_NORMTAB_NEU",          "#STR_NORMTAB_NAME",
-    "#STR_NORMTAB_KURZ",     "#OPT_NORMTAB_ZEIT",        "#OPT_NORMTAB_LENP",         "#LII_NORMTAB_WERTE",
-    "#DAT_NORMTAB_VON",      "#DAT_NORMTAB_BIS",         "#OPT_NORMTAB_M",            "#OPT_NORMTAB_W",
-    "#STR_NORMTAB_DISTANZ",  "#COM_NORMTAB_SCHWIMMART",  "#STR_NORMTAB_WERT",         "#OPT_NORMTAB_KLEINER",
-    "#OPT_NORMTAB_GROESSER", "#BUT_NORMTAB_WERTSPEICHERN", "#BUT_NORMTAB_WERTLOESCHEN", "#BUT_NORMTAB_SPEICHERN",
-    "#BUT_NORMTAB_LOESCHEN", "#COM_NORMTAB_PZVERANST",   "#BUT_NORMTAB_PZIMPORT",
+    "#CON_NORMTAB",
+    "#COM_NORMTAB_AUSWAHL",
+    "#BUT_NORMTAB_NEU",
+    "#STR_NORMTAB_NAME",
+    "#STR_NORMTAB_KURZ",
+    "#OPT_NORMTAB_ZEIT",
+    "#OPT_NORMTAB_LENP",
+    "#LII_NORMTAB_WERTE",
+    "#DAT_NORMTAB_VON",
+    "#DAT_NORMTAB_BIS",
+    "#OPT_NORMTAB_M",
+    "#OPT_NORMTAB_W",
+    "#STR_NORMTAB_DISTANZ",
+    "#COM_NORMTAB_SCHWIMMART",
+    "#STR_NORMTAB_WERT",
+    "#OPT_NORMTAB_KLEINER",
+    "#OPT_NORMTAB_GROESSER",
+    "#BUT_NORMTAB_WERTSPEICHERN",
+    "#BUT_NORMTAB_WERTLOESCHEN",
+    "#BUT_NORMTAB_SPEICHERN",
+    "#BUT_NORMTAB_LOESCHEN",
+    "#COM_NORMTAB_PZVERANST",
+    "#BUT_NORMTAB_PZIMPORT",
 };
 
 enum Id {
-  CON, COM_AUSWAHL, BUT_NEU, STR_NAME, STR_KURZ, OPT_ZEIT, OPT_LENP, LII_WERTE, DAT_VON, DAT_BIS, OPT_M, OPT_W,
-  STR_DISTANZ, COM_SCHWIMMART, STR_WERT, OPT_KLEINER, OPT_GROESSER, BUT_WERTSPEICHERN, BUT_WERTLOESCHEN,
-  BUT_SPEICHERN, BUT_LOESCHEN, COM_PZVERANST, BUT_PZIMPORT,
+  CON,
+  COM_AUSWAHL,
+  BUT_NEU,
+  STR_NAME,
+  STR_KURZ,
+  OPT_ZEIT,
+  OPT_LENP,
+  LII_WERTE,
+  DAT_VON,
+  DAT_BIS,
+  OPT_M,
+  OPT_W,
+  STR_DISTANZ,
+  COM_SCHWIMMART,
+  STR_WERT,
+  OPT_KLEINER,
+  OPT_GROESSER,
+  BUT_WERTSPEICHERN,
+  BUT_WERTLOESCHEN,
+  BUT_SPEICHERN,
+  BUT_LOESCHEN,
+  COM_PZVERANST,
+  BUT_PZIMPORT,
 };
 
 std::int64_t g(Id id) {
@@ -115,7 +154,8 @@ void showValue() {
   uiDateSet(g(DAT_BIS), w.iJGbis != 0 ? w.iJGbis : 19700101);
   p.shownVon = uiDateGet(g(DAT_VON));
   p.shownBis = uiDateGet(g(DAT_BIS));
-  rt::guiSetText(g(STR_WERT), workKind() == 0 ? convTime(w.iWert, "", CONV_DB, CONV_GERMAN) : std::to_string(w.iWert));
+  rt::guiSetText(g(STR_WERT),
+                 workKind() == 0 ? convTime(w.iWert, "", CONV_DB, CONV_GERMAN) : std::to_string(w.iWert));
   rt::guiSetText(g(STR_DISTANZ), std::to_string(w.iDistanz));
   if (w.iGens == 1) rt::guiSetState(g(OPT_M), 1);
   if (w.iGens == 0) rt::guiSetState(g(OPT_W), 1);
@@ -230,8 +270,8 @@ void deleteTable() {
   int entry = static_cast<int>(rt::guiGetState(g(COM_AUSWAHL)));
   std::int64_t pos = entry >= 0 ? rt::guiGetItemData(g(COM_AUSWAHL), entry) : -1;
   if (pos >= 0 && pos < static_cast<std::int64_t>(list.size())) {
-    if (uiMessageShow("Soll die gewählte Normtabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1, "Ja", 0,
-                      "Nein") != 1)
+    if (uiMessageShow("Soll die gewählte Normtabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1,
+                      "Ja", 0, "Nein") != 1)
       return;
     const std::string& file = list[static_cast<std::size_t>(pos)].zFile;
     if (normtabIsPlainFileName(file)) rt::fsDelete(normtabFolder() + file);
@@ -246,7 +286,8 @@ void deleteTable() {
 }
 
 // Birth-date range of a required time of the meet year, by its kind.
-void boundsOf(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t year, PG_NORMTAB_WERT& w) {
+void boundsOf(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t year,
+              PG_NORMTAB_WERT& w) {
   auto byAges = [&](std::int64_t youngest, std::int64_t oldest) {  // oldest < 0: open
     w.iJGvon = oldest < 0 ? 19000101 : (year - oldest) * 10000 + 101;
     w.iJGbis = (year - youngest) * 10000 + 1231;
@@ -309,16 +350,17 @@ void normtabFillTables(int withStrokes) {
     std::int64_t strokes = g(COM_SCHWIMMART);
     rt::guiClearItems(strokes);
     for (int code = 0; code <= 8; ++code) {
-      int item = rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0));
+      int item =
+          rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0));
       rt::guiSetItemData(strokes, item, code);
     }
   }
 }
 
 void normtabDisableFields(int flag) {
-  for (Id id : {STR_NAME, STR_KURZ, OPT_ZEIT, OPT_LENP, BUT_SPEICHERN, BUT_LOESCHEN, LII_WERTE, DAT_VON, DAT_BIS,
-                STR_WERT, STR_DISTANZ, COM_SCHWIMMART, OPT_M, OPT_W, OPT_KLEINER, OPT_GROESSER, BUT_WERTSPEICHERN,
-                BUT_WERTLOESCHEN})
+  for (Id id : {STR_NAME, STR_KURZ, OPT_ZEIT, OPT_LENP, BUT_SPEICHERN, BUT_LOESCHEN, LII_WERTE, DAT_VON,
+                DAT_BIS, STR_WERT, STR_DISTANZ, COM_SCHWIMMART, OPT_M, OPT_W, OPT_KLEINER, OPT_GROESSER,
+                BUT_WERTSPEICHERN, BUT_WERTLOESCHEN})
     disable(id, flag != 0);
 }
 
@@ -332,8 +374,9 @@ void normtabFillValues() {
     for (std::size_t i = 0; i < werte.size(); ++i) {
       const PG_NORMTAB_WERT& w = werte[i];
       std::string row = convDate(std::to_string(w.iJGvon), CONV_DB, CONV_DSV) + " - " +
-                        convDate(std::to_string(w.iJGbis), CONV_DB, CONV_DSV) + "\n" + std::to_string(w.iDistanz) +
-                        "m " + convStrokeTechnique(std::to_string(w.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) +
+                        convDate(std::to_string(w.iJGbis), CONV_DB, CONV_DSV) + "\n" +
+                        std::to_string(w.iDistanz) + "m " +
+                        convStrokeTechnique(std::to_string(w.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) +
                         "\n" + convGender(std::to_string(w.iGens), CONV_DB, CONV_GERMAN);
       int item = rt::guiAddItem(list, -1, row);
       rt::guiSetItemData(list, item, static_cast<long long>(i));
@@ -346,15 +389,16 @@ int normtabFillPflichtzeitMeets() {
   std::int64_t combo = g(COM_PZVERANST);
   dbSelect(DB_CLUB);
   rt::guiClearItems(combo);
-  if (!dbExecute("SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
-                 " FROM veranstaltung"
-                 " WHERE EXISTS ("
-                 "   SELECT pflichtzeit.id"
-                 "    FROM pflichtzeit, wettkampf"
-                 "    WHERE pflichtzeit.wettkampf = wettkampf.id"
-                 "     AND wettkampf.veranstaltung = veranstaltung.id"
-                 " )"
-                 " ORDER BY veranstaltung.datumvon DESC"))
+  if (!dbExecute(
+          "SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
+          " FROM veranstaltung"
+          " WHERE EXISTS ("
+          "   SELECT pflichtzeit.id"
+          "    FROM pflichtzeit, wettkampf"
+          "    WHERE pflichtzeit.wettkampf = wettkampf.id"
+          "     AND wettkampf.veranstaltung = veranstaltung.id"
+          " )"
+          " ORDER BY veranstaltung.datumvon DESC"))
     return 0;
   while (dbNextRow()) {
     std::string text = convDate(std::to_string(dbGetLong(2)), CONV_DB, CONV_GERMAN) + " - " + dbGetString(1);
@@ -372,8 +416,9 @@ int normtabFromPflichtzeiten() {
   if (entry < 0) return 0;
   std::int64_t id = rt::guiGetItemData(combo, entry);
   dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT veranstaltung.name, veranstaltung.datumvon FROM veranstaltung WHERE veranstaltung.id = ?",
-                 "", 0, -1, {rt::DbValue(static_cast<std::int64_t>(id))}))
+  if (!dbExecute(
+          "SELECT veranstaltung.name, veranstaltung.datumvon FROM veranstaltung WHERE veranstaltung.id = ?",
+          "", 0, -1, {rt::DbValue(static_cast<std::int64_t>(id))}))
     return 0;
   std::vector<PG_NORMTAB_TAB>& list = normtabList();
   std::int64_t year = 0;
@@ -385,7 +430,7 @@ int normtabFromPflichtzeiten() {
     for (const PG_NORMTAB_TAB& t : list) taken.insert(t.zFile);
     PG_NORMTAB_TAB t;
     t.zName = "Pflichtzeiten " + name;
-    t.zFile = normtabFreeFileName(normtabFolder(), "pz-" + normtabSafeFileName(name), "pz", taken);
+    t.zFile = normtabFreeFileName(normtabFolder(), "pz-" + expSafeFileName(name), "pz", taken);
     list.push_back(t);
     created = list.size() - 1;
   }
@@ -422,7 +467,8 @@ int normtabFromPflichtzeiten() {
   normtabResetFields(0);
   normtabFillTables(1);
   normtabDisableFields(1);
-  uiMessageAdd("normtabimp", "Die neue Normtabelle wurde erfolgreich aus den Pflichtzeiten generiert.", kUiMsgSuccess);
+  uiMessageAdd("normtabimp", "Die neue Normtabelle wurde erfolgreich aus den Pflichtzeiten generiert.",
+               kUiMsgSuccess);
   uiMessageShow("Normtabellen-Import", "normtabimp", -1, 0, 1, "OK");
   return 1;
 }

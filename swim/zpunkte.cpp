@@ -1,4 +1,5 @@
-// Points tables: the list in memory, one XML file per table, the take-over of the older single file, the points formula.
+// Points tables: the list in memory, one XML file per table, the take-over of the older single file, the
+// points formula.
 #include "swim/zpunkte.h"
 
 #include <charconv>
@@ -8,6 +9,7 @@
 
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "print/exp.h"
 #include "rt/fs.h"
 #include "rt/xml.h"
 #include "swim/normtab.h"
@@ -161,7 +163,8 @@ int zpunkteLoad() {
   std::string oldPath = s.oldTaken ? s.oldPath : prefsStr("Zeitpunkte-Pfad");
   s.oldTaken = true;
   s.oldPath.clear();
-  if (!oldPath.empty() && rt::fsExists(oldPath) && !rt::fsIsDir(oldPath) && takeOverOldFile(oldPath)) return 1;
+  if (!oldPath.empty() && rt::fsExists(oldPath) && !rt::fsIsDir(oldPath) && takeOverOldFile(oldPath))
+    return 1;
 
   std::string folder = zpunkteFolder();
   if (!rt::fsIsDir(folder)) return 0;
@@ -199,7 +202,8 @@ int zpunkteSave() {
   std::set<std::string> seen;
   for (PG_ZPUNKTE_TAB& t : list) {
     if (!normtabIsPlainFileName(t.zFile) || seen.count(t.zFile)) {
-      t.zFile = normtabFreeFileName(folder, normtabSafeFileName(t.zName), "Punktetabelle", taken);
+      t.zFile = normtabFreeFileName(folder, t.zName.empty() ? "" : expSafeFileName(t.zName), "Punktetabelle",
+                                    taken);
       taken.insert(t.zFile);
     }
     seen.insert(t.zFile);
@@ -239,13 +243,16 @@ void zpunkteHookExternalFileSave() {
 // Points
 
 std::int64_t zpunkteCalcPoints(std::int64_t table, std::int64_t date, std::int64_t age, std::int64_t gender,
-                               std::int64_t course, std::int64_t distance, std::int64_t stroke, std::int64_t time) {
+                               std::int64_t course, std::int64_t distance, std::int64_t stroke,
+                               std::int64_t time) {
   const PG_ZPUNKTE_TAB* t = zpunkteTable(table);
   if (!t) return -1;
   std::int64_t base = -1;
   for (const PG_ZPUNKTE_WERT& w : t->Werte) {
-    bool dateOk = date == 0 || ((w.iDatumVon == 0 || date >= w.iDatumVon) && (w.iDatumBis == 0 || date <= w.iDatumBis));
-    bool ageOk = age == 0 || ((w.iAlterMin == 0 || age >= w.iAlterMin) && (w.iAlterMax == 0 || age <= w.iAlterMax));
+    bool dateOk =
+        date == 0 || ((w.iDatumVon == 0 || date >= w.iDatumVon) && (w.iDatumBis == 0 || date <= w.iDatumBis));
+    bool ageOk =
+        age == 0 || ((w.iAlterMin == 0 || age >= w.iAlterMin) && (w.iAlterMax == 0 || age <= w.iAlterMax));
     bool courseOk = course == w.iBL || course == 0 || w.iBL == 0;
     if (dateOk && ageOk && courseOk && gender == w.iGens && distance == w.iDistanz && stroke == w.iNrSa)
       base = w.iBasis;  // the last match decides

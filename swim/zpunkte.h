@@ -1,4 +1,5 @@
-// Points tables: the list in memory, one XML file per table, the points formula and the editor page "Zeitpunkte verwalten".
+// Points tables: the list in memory, one XML file per table, the points formula and the editor page
+// "Zeitpunkte verwalten".
 #pragma once
 
 #include <cstdint>
@@ -59,7 +60,8 @@ void zpunkteHookExternalFileSave();
 // matching base time decides; date and age bounds are inclusive. -1 when the table is unknown, no
 // base time matches or the table's method is not registered.
 std::int64_t zpunkteCalcPoints(std::int64_t table, std::int64_t date, std::int64_t age, std::int64_t gender,
-                               std::int64_t course, std::int64_t distance, std::int64_t stroke, std::int64_t time);
+                               std::int64_t course, std::int64_t distance, std::int64_t stroke,
+                               std::int64_t time);
 // Method 0: trunc(maximum * (base / time)^3); 0 for time 0 or a result out of range.
 std::int64_t zpunkteCalcMethod0(std::int64_t time, std::int64_t base, std::int64_t maximum);
 

@@ -49,9 +49,30 @@ const std::vector<std::string> kIds = {
 };
 
 enum Id {
-  CON, COM_TABELLE, STR_NAME, COM_BERECHNUNG, STR_MAX, BUT_TABSPEICHERN, BUT_TABLOESCHEN, LII_WERTE, DAT_VON,
-  DAT_BIS, STR_ALTERMIN, STR_ALTERMAX, OPT_M, OPT_W, OPT_BL25, OPT_BL50, OPT_BLBEIDE, STR_DISTANZ, COM_LAGE,
-  COM_TEIL, STR_BASIS, BUT_WERTSPEICHERN, BUT_WERTLOESCHEN, BUT_WERTIMPORT,
+  CON,
+  COM_TABELLE,
+  STR_NAME,
+  COM_BERECHNUNG,
+  STR_MAX,
+  BUT_TABSPEICHERN,
+  BUT_TABLOESCHEN,
+  LII_WERTE,
+  DAT_VON,
+  DAT_BIS,
+  STR_ALTERMIN,
+  STR_ALTERMAX,
+  OPT_M,
+  OPT_W,
+  OPT_BL25,
+  OPT_BL50,
+  OPT_BLBEIDE,
+  STR_DISTANZ,
+  COM_LAGE,
+  COM_TEIL,
+  STR_BASIS,
+  BUT_WERTSPEICHERN,
+  BUT_WERTLOESCHEN,
+  BUT_WERTIMPORT,
 };
 
 std::int64_t g(Id id) {
@@ -129,7 +150,8 @@ void zpunkteFillTables() {
 }
 
 void zpunkteShowTable() {
-  for (Id id : {STR_BASIS, STR_MAX, STR_NAME, STR_ALTERMIN, STR_ALTERMAX, STR_DISTANZ}) rt::guiSetText(g(id), "");
+  for (Id id : {STR_BASIS, STR_MAX, STR_NAME, STR_ALTERMIN, STR_ALTERMAX, STR_DISTANZ})
+    rt::guiSetText(g(id), "");
   uiDateSet(g(DAT_VON), 0);
   uiDateSet(g(DAT_BIS), 0);
   if (PG_ZPUNKTE_TAB* t = chosenTable()) {
@@ -145,9 +167,9 @@ void zpunkteShowTable() {
 
 void zpunkteUpdateControls() {
   bool off = newTableChosen();
-  for (Id id : {BUT_TABLOESCHEN, LII_WERTE, DAT_VON, DAT_BIS, STR_ALTERMIN, STR_ALTERMAX, STR_DISTANZ, STR_BASIS,
-                COM_LAGE, COM_TEIL, OPT_BL25, OPT_BL50, OPT_BLBEIDE, OPT_M, OPT_W, BUT_WERTSPEICHERN,
-                BUT_WERTLOESCHEN, BUT_WERTIMPORT})
+  for (Id id : {BUT_TABLOESCHEN, LII_WERTE, DAT_VON, DAT_BIS, STR_ALTERMIN, STR_ALTERMAX, STR_DISTANZ,
+                STR_BASIS, COM_LAGE, COM_TEIL, OPT_BL25, OPT_BL50, OPT_BLBEIDE, OPT_M, OPT_W,
+                BUT_WERTSPEICHERN, BUT_WERTLOESCHEN, BUT_WERTIMPORT})
     rt::guiDisable(g(id), off);
   if (rt::guiGetState(g(LII_WERTE)) < 0) rt::guiDisable(g(BUT_WERTLOESCHEN), true);
 }
@@ -164,8 +186,8 @@ int zpunkteStoreTable(int mode) {
   } else if (mode == 2) {
     PG_ZPUNKTE_TAB* t = chosenTable();
     if (t) {
-      if (uiMessageShow("Soll die gewählte Punktetabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1, "Ja", 0,
-                        "Nein") != 1)
+      if (uiMessageShow("Soll die gewählte Punktetabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1,
+                        "Ja", 0, "Nein") != 1)
         return 1;
       if (normtabIsPlainFileName(t->zFile)) rt::fsDelete(zpunkteFolder() + t->zFile);
       list.erase(list.begin() + (t - list.data()));
@@ -243,8 +265,8 @@ int zpunkteStoreValue(int mode) {
     w->iDatumBis = uiDateGet(g(DAT_BIS));
     w->iBL = rt::guiGetState(g(OPT_BL25)) == 1 ? 25 : rt::guiGetState(g(OPT_BL50)) == 1 ? 50 : 0;
     w->iGens = rt::guiGetState(g(OPT_M)) == 1 ? 1 : 0;
-    w->iNrSa = toInt(convStrokeTechnique(rt::guiGetText(g(COM_LAGE)), rt::guiGetText(g(COM_TEIL)), CONV_GERMAN,
-                                         CONV_DB, 0));
+    w->iNrSa = toInt(convStrokeTechnique(rt::guiGetText(g(COM_LAGE)), rt::guiGetText(g(COM_TEIL)),
+                                         CONV_GERMAN, CONV_DB, 0));
   } else if (mode == 2) {
     PG_ZPUNKTE_WERT* w = selectedValue(t);
     if (w) t->Werte.erase(t->Werte.begin() + (w - t->Werte.data()));
@@ -258,12 +280,14 @@ int zpunkteImportValues() {
   def.zSubject = "Zeitpunkttabellenwerte";
   csvimpAddColumn(&def, 0, "Alter von", "Untere Altersgrenze für diese Basiszeit", "Ganzzahl", "\\d+", 1);
   csvimpAddColumn(&def, 1, "Alter bis", "Obere Altersgrenze für diese Basiszeit", "Ganzzahl", "\\d+", 1);
-  csvimpAddColumn(&def, 2, "Basiszeit", "Basiszeit zur Punkteberechnung", "Zeit", "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}",
+  csvimpAddColumn(&def, 2, "Basiszeit", "Basiszeit zur Punkteberechnung", "Zeit",
+                  "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", 1);
+  csvimpAddColumn(&def, 3, "Bahnlänge", "Referenzbahnlänge für die Punkteauswahl", "Ganzzahl", "(0|25|50)",
                   1);
-  csvimpAddColumn(&def, 3, "Bahnlänge", "Referenzbahnlänge für die Punkteauswahl", "Ganzzahl", "(0|25|50)", 1);
   csvimpAddColumn(&def, 4, "Distanz", "Schwimmdistanz (Meter) der Basiszeit", "Ganzzahl", "\\d+", 1);
   csvimpAddColumn(&def, 5, "Schwimmart", "Schwimmart der Basiszeit", "Zeichenkette", ".*", 1);
-  csvimpAddColumn(&def, 6, "Geschlecht", "Geschlecht, für das die Basiszeit gilt", "Zeichenkette", "(M|W)", 1);
+  csvimpAddColumn(&def, 6, "Geschlecht", "Geschlecht, für das die Basiszeit gilt", "Zeichenkette", "(M|W)",
+                  1);
   csvimpAddColumn(&def, 7, "Gültigkeit von", "erster Tag der Gültigkeit der Basiszeit", "Datum",
                   "\\d{1,2}\\.\\d{1,2}\\.\\d{4}", 0);
   csvimpAddColumn(&def, 8, "Gültigkeit bis", "letzter Tag der Gültigkeit der Basiszeit", "Datum",
@@ -276,8 +300,8 @@ int zpunkteImportDone(CSVIMP_DEFINITION* definition) {
   if (!t || !definition) return 0;
   // Lines without a value for every required column would become base times of 0 that give
   // points to every swim; such an import adds nothing.
-  static const char* const kRequired[] = {"Alter von", "Alter bis", "Basiszeit", "Bahnlänge",
-                                          "Distanz", "Schwimmart", "Geschlecht"};
+  static const char* const kRequired[] = {"Alter von", "Alter bis",  "Basiszeit", "Bahnlänge",
+                                          "Distanz",   "Schwimmart", "Geschlecht"};
   for (const auto& line : definition->Result) {
     for (const char* name : kRequired) {
       if (!line.count(name)) {
@@ -441,7 +465,8 @@ void zpunkteUiEvents(UI_EVENT* event) {
   } else if (gadget == g(LII_WERTE)) {
     if (type == kUiTypeChange) zpunkteShowValue();
   } else if (gadget == g(STR_BASIS)) {
-    if (type == kUiTypeLostFocus) rt::guiSetText(g(STR_BASIS), miscNormalizeTime(rt::guiGetText(g(STR_BASIS))));
+    if (type == kUiTypeLostFocus)
+      rt::guiSetText(g(STR_BASIS), miscNormalizeTime(rt::guiGetText(g(STR_BASIS))));
   } else if (gadget == g(BUT_WERTSPEICHERN)) {
     if (!click) return;
     zpunkteStoreValue(3);

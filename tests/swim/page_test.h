@@ -94,7 +94,8 @@ class TablePageTest : public uitest::UiTest {
   }
 
   // Runs an action while a script answers the boxes it shows with the given buttons.
-  static std::vector<uitest::BoxInfo> answering(const std::function<void()>& action, std::vector<int> buttons) {
+  static std::vector<uitest::BoxInfo> answering(const std::function<void()>& action,
+                                                std::vector<int> buttons) {
     std::vector<uitest::BoxInfo> boxes;
     uitest::Script script;
     for (int b : buttons) {

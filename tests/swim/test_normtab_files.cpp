@@ -41,8 +41,10 @@ TEST_F(NormtabFilesTest, SavedTableReadsBackAndHasTheFileLayout) {
   for (const rt::XmlNode* c : rt::xmlChildren(body)) names.push_back(rt::xmlName(c));
   EXPECT_EQ(names, (std::vector<std::string>{"zFile", "zName", "zKurz", "iBezug", "Werte"}));
   names.clear();
-  for (const rt::XmlNode* c : rt::xmlChildren(rt::xmlLookup(body, "Werte/element"))) names.push_back(rt::xmlName(c));
-  EXPECT_EQ(names, (std::vector<std::string>{"iJGvon", "iJGbis", "iWert", "iGens", "iDistanz", "iSchwimmart", "iWahr"}));
+  for (const rt::XmlNode* c : rt::xmlChildren(rt::xmlLookup(body, "Werte/element")))
+    names.push_back(rt::xmlName(c));
+  EXPECT_EQ(names, (std::vector<std::string>{"iJGvon", "iJGbis", "iWert", "iGens", "iDistanz", "iSchwimmart",
+                                             "iWahr"}));
 
   normtabReset();
   ASSERT_EQ(normtabLoad(), 1);
@@ -118,8 +120,8 @@ TEST_F(NormtabFilesTest, NewTablesGetFreeFileNames) {
     const char* name;
     const char* file;
   } cases[] = {
-      {"Gleich", "Gleich-2.xml"},  {"Gleich", "Gleich-3.xml"}, {"", "Normtabelle.xml"},
-      {"", "Normtabelle-2.xml"},   {"a/b:c", "a-b-c.xml"},     {"..", "...xml"},
+      {"Gleich", "Gleich-2.xml"}, {"Gleich", "Gleich-3.xml"}, {"", "Normtabelle.xml"},
+      {"", "Normtabelle-2.xml"},  {"a/b:c", "a-b-c.xml"},     {"..", "-..xml"},
   };
   for (const Case& c : cases) normtabList().push_back(table(c.name));
   normtabSave();
@@ -201,7 +203,8 @@ TEST_F(TakeOverTest, QualifyingTimeTablesOfTheOldFileMoveIntoTheFolder) {
   EXPECT_EQ(normtabList()[1].iBezug, 1);
   EXPECT_FALSE(rt::fsExists(old));
   EXPECT_EQ(slurp(old + ".bak"), slurp(fixture("leistungstabellen.xml")));
-  EXPECT_EQ(files(dataDir() + "listen/normtabelle/"), (std::vector<std::string>{"Bezirk-2.xml", "Bezirk.xml"}));
+  EXPECT_EQ(files(dataDir() + "listen/normtabelle/"),
+            (std::vector<std::string>{"Bezirk-2.xml", "Bezirk.xml"}));
   EXPECT_FALSE(rt::fsExists(dataDir() + "ausbruch.xml"));
   EXPECT_TRUE(fileMessages().empty());
 

@@ -17,28 +17,33 @@ class NormtabPageTest : public TablePageTest {
   // A meet of 2024 with required times of every kind for one men's event, and events that do not
   // take part: a relay and a mixed event.
   void meet() {
-    club({"INSERT INTO veranstaltung (id, name, datumvon, datumbis, bahnlaenge) VALUES (1, 'Bezirk/Cup: Mai', "
-          "20240315, 20240316, 25)",
-          "INSERT INTO veranstaltung (id, name, datumvon, datumbis, bahnlaenge) VALUES (2, 'Ohne', 20240101, "
-          "20240101, 50)",
-          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
-          "VALUES (10, 1, 0, 1, 2, 1, 1, 100, 1)",
-          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
-          "VALUES (11, 1, 0, 2, 1, 4, 1, 400, 0)",
-          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
-          "VALUES (12, 1, 0, 3, 3, 1, 2, 50, 0)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (1, 10, 1, 10, 12, 7000)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (2, 10, 0, 0, 0, 8000)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (3, 10, 0, 20080000, "
-          "20090000, 7500)",
-          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
-          "VALUES (13, 1, 0, 4, 4, 1, 0, 50, 0)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (4, 13, 1, 0, 0, 9000)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (5, 10, 2, 4, 3, 7100)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (6, 10, 3, 25, 30, 7200)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (7, 10, 9, 1, 2, 7300)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (8, 11, 0, 0, 0, 20000)",
-          "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (9, 12, 0, 0, 0, 3000)"});
+    club(
+        {"INSERT INTO veranstaltung (id, name, datumvon, datumbis, bahnlaenge) VALUES (1, 'Bezirk/Cup: Mai', "
+         "20240315, 20240316, 25)",
+         "INSERT INTO veranstaltung (id, name, datumvon, datumbis, bahnlaenge) VALUES (2, 'Ohne', 20240101, "
+         "20240101, 50)",
+         "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
+         "VALUES (10, 1, 0, 1, 2, 1, 1, 100, 1)",
+         "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
+         "VALUES (11, 1, 0, 2, 1, 4, 1, 400, 0)",
+         "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
+         "VALUES (12, 1, 0, 3, 3, 1, 2, 50, 0)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (1, 10, 1, 10, 12, "
+         "7000)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (2, 10, 0, 0, 0, 8000)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (3, 10, 0, 20080000, "
+         "20090000, 7500)",
+         "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, gens, laenge, schwimmart) "
+         "VALUES (13, 1, 0, 4, 4, 1, 0, 50, 0)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (4, 13, 1, 0, 0, 9000)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (5, 10, 2, 4, 3, 7100)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (6, 10, 3, 25, 30, "
+         "7200)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (7, 10, 9, 1, 2, 7300)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (8, 11, 0, 0, 0, "
+         "20000)",
+         "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (9, 12, 0, 0, 0, "
+         "3000)"});
   }
 };
 
@@ -49,8 +54,8 @@ TEST_F(NormtabPageTest, OpenedPageListsTablesAndStrokesWithEditingDisabled) {
   EXPECT_EQ(items("#COM_NORMTAB_SCHWIMMART"),
             (std::vector<std::string>{"Freistil", "Brust", "Rücken", "Schmetterling", "Lagen", "Kraulbeine",
                                       "Brustbeine", "Rückenbeine", "Delphinbeine"}));
-  for (const char* g : {"#STR_NORMTAB_NAME", "#BUT_NORMTAB_SPEICHERN", "#BUT_NORMTAB_LOESCHEN", "#LII_NORMTAB_WERTE",
-                        "#STR_NORMTAB_WERT", "#BUT_NORMTAB_WERTSPEICHERN"})
+  for (const char* g : {"#STR_NORMTAB_NAME", "#BUT_NORMTAB_SPEICHERN", "#BUT_NORMTAB_LOESCHEN",
+                        "#LII_NORMTAB_WERTE", "#STR_NORMTAB_WERT", "#BUT_NORMTAB_WERTSPEICHERN"})
     EXPECT_FALSE(enabled(g)) << g;
   EXPECT_TRUE(enabled("#COM_NORMTAB_AUSWAHL"));
   EXPECT_TRUE(enabled("#BUT_NORMTAB_NEU"));
@@ -210,7 +215,8 @@ TEST_F(NormtabPageTest, GenerationFromRequiredTimes) {
   auto boxes = answering([] { click("#BUT_NORMTAB_PZIMPORT"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Normtabellen-Import – erfolgreich");
-  EXPECT_EQ(boxes[0].list.find("Die neue Normtabelle wurde erfolgreich aus den Pflichtzeiten generiert."), 0u);
+  EXPECT_EQ(boxes[0].list.find("Die neue Normtabelle wurde erfolgreich aus den Pflichtzeiten generiert."),
+            0u);
   EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"OK"}));
   EXPECT_EQ(changed("normtab"), 1);
 

@@ -23,8 +23,8 @@ TEST_F(ZpunkteTest, MethodZeroIsTheCubeOfBaseOverTime) {
   struct Case {
     std::int64_t time, base, maximum, points;
   } cases[] = {
-      {6500, 6000, 1000, 786}, {6000, 6000, 1000, 1000}, {5500, 6000, 1000, 1298}, {0, 6000, 1000, 0},
-      {6500, 6000, 500, 393},  {6000, 0, 1000, 0},     {1, 6000, 1000, 216000000000000},
+      {6500, 6000, 1000, 786}, {6000, 6000, 1000, 1000}, {5500, 6000, 1000, 1298},         {0, 6000, 1000, 0},
+      {6500, 6000, 500, 393},  {6000, 0, 1000, 0},       {1, 6000, 1000, 216000000000000},
   };
   for (const Case& c : cases) EXPECT_EQ(zpunkteCalcMethod0(c.time, c.base, c.maximum), c.points) << c.time;
   // Far beyond any integer: no points.
@@ -65,8 +65,8 @@ TEST_F(ZpunkteTest, BoundsAreInclusiveAndZeroIsOpen) {
       {20240601, 10, 25, 100, 1000}, {20240601, 12, 25, 100, 1000}, {20240601, 9, 25, 100, -1},
       {20240601, 13, 25, 100, -1},   {20240601, 0, 25, 100, 1000},  {20240601, 11, 50, 100, -1},
       {20240601, 11, 0, 100, 1000},  // any course
-      {19000101, 80, 25, 50, 1000},  {20240630, 1, 50, 50, 1000},  {20240701, 1, 50, 50, -1},
-      {20240701, 14, 50, 200, 1000}, {29991231, 99, 0, 200, 1000}, {20240630, 14, 50, 200, -1},
+      {19000101, 80, 25, 50, 1000},  {20240630, 1, 50, 50, 1000},   {20240701, 1, 50, 50, -1},
+      {20240701, 14, 50, 200, 1000}, {29991231, 99, 0, 200, 1000},  {20240630, 14, 50, 200, -1},
       {20240801, 13, 50, 200, -1},
   };
   for (const Case& c : cases)
@@ -104,13 +104,15 @@ TEST_F(ZpunkteTest, FilesRoundTripAndIdsSurviveAReload) {
   ASSERT_TRUE(rt::xmlParseFile(folder() + "Masters.xml", doc));
   EXPECT_EQ(rt::xmlAttr(rt::xmlRoot(doc), "type"), "zeitpunkte");
   std::vector<std::string> names;
-  for (const rt::XmlNode* c : rt::xmlChildren(rt::xmlFirstChild(rt::xmlRoot(doc)))) names.push_back(rt::xmlName(c));
+  for (const rt::XmlNode* c : rt::xmlChildren(rt::xmlFirstChild(rt::xmlRoot(doc))))
+    names.push_back(rt::xmlName(c));
   EXPECT_EQ(names, (std::vector<std::string>{"zFile", "zName", "iBerechnung", "iMaximal", "Werte"}));
   names.clear();
-  for (const rt::XmlNode* c : rt::xmlChildren(rt::xmlLookup(rt::xmlRoot(doc), "PG_ZPUNKTE_TAB/Werte/element")))
+  for (const rt::XmlNode* c :
+       rt::xmlChildren(rt::xmlLookup(rt::xmlRoot(doc), "PG_ZPUNKTE_TAB/Werte/element")))
     names.push_back(rt::xmlName(c));
-  EXPECT_EQ(names, (std::vector<std::string>{"iDatumVon", "iDatumBis", "iAlterMin", "iAlterMax", "iGens", "iBL",
-                                              "iDistanz", "iNrSa", "iBasis"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"iDatumVon", "iDatumBis", "iAlterMin", "iAlterMax", "iGens",
+                                             "iBL", "iDistanz", "iNrSa", "iBasis"}));
 
   // A reload (after a restore) keeps the ids of the tables it finds again and duplicates nothing.
   zpunkteLoad();
@@ -135,13 +137,15 @@ TEST_F(ZpunkteTest, BadFilesAreReportedByName) {
   copyFixture("normtab-years.xml", folder() + "b.xml");  // another type: skipped silently
   put(folder() + "c.xml", "<?xml version=\"1.0\"?><quvfile type=\"zeitpunkte\"/>");
   put(folder() + "d.xml",
-      "<?xml version=\"1.0\"?><quvfile type=\"zeitpunkte\"><x><zName>D</zName><iMaximal>7</iMaximal></x></quvfile>");
+      "<?xml version=\"1.0\"?><quvfile "
+      "type=\"zeitpunkte\"><x><zName>D</zName><iMaximal>7</iMaximal></x></quvfile>");
   EXPECT_EQ(zpunkteLoad(), 1);
   ASSERT_EQ(zpunkteList().size(), 1u);
   EXPECT_EQ(zpunkteList()[0].zName, "D");
   EXPECT_EQ(zpunkteList()[0].iMaximal, 7);
-  EXPECT_EQ(fileMessages(), (std::vector<std::string>{"Die Zeitpunkte-Datei a.xml konnte nicht geladen werden.",
-                                                      "Die Zeitpunkte-Datei c.xml konnte nicht gelesen werden."}));
+  EXPECT_EQ(fileMessages(),
+            (std::vector<std::string>{"Die Zeitpunkte-Datei a.xml konnte nicht geladen werden.",
+                                      "Die Zeitpunkte-Datei c.xml konnte nicht gelesen werden."}));
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ TEST_F(ZpunktePageTest, NewTableEntryAllowsOnlyTheTableFields) {
   for (const char* g : {"#BUT_ZPUNKTE_TABELLELOESCHEN", "#LII_ZPUNKTE_WERTE", "#STR_ZPUNKTE_BASISZEIT",
                         "#BUT_ZPUNKTE_WERTSPEICHERN", "#BUT_ZPUNKTE_WERTIMPORT", "#OPT_ZPUNKTE_BL25"})
     EXPECT_FALSE(enabled(g)) << g;
-  for (const char* g : {"#STR_ZPUNKTE_TABELLENAME", "#STR_ZPUNKTE_TABELLEMAX", "#BUT_ZPUNKTE_TABELLESPEICHERN"})
+  for (const char* g :
+       {"#STR_ZPUNKTE_TABELLENAME", "#STR_ZPUNKTE_TABELLEMAX", "#BUT_ZPUNKTE_TABELLESPEICHERN"})
     EXPECT_TRUE(enabled(g)) << g;
 }
 
@@ -84,7 +85,8 @@ TEST_F(ZpunktePageTest, BaseTimesTakeEffectAtOnce) {
   EXPECT_EQ(column("#LII_ZPUNKTE_WERTE", 0), (std::vector<std::string>{"ab 01.01.2024"}));
   EXPECT_EQ(column("#LII_ZPUNKTE_WERTE", 1), (std::vector<std::string>{"von 10 bis 12"}));
   EXPECT_EQ(column("#LII_ZPUNKTE_WERTE", 3), (std::vector<std::string>{"0"}));
-  for (std::int64_t age : {10, 11, 12}) EXPECT_EQ(zpunkteCalcPoints(table, 20240101, age, 0, 50, 100, 6, 6000), 1000);
+  for (std::int64_t age : {10, 11, 12})
+    EXPECT_EQ(zpunkteCalcPoints(table, 20240101, age, 0, 50, 100, 6, 6000), 1000);
   EXPECT_EQ(zpunkteCalcPoints(table, 20240101, 13, 0, 50, 100, 6, 6000), -1);
   EXPECT_EQ(zpunkteCalcPoints(table, 20231231, 11, 0, 50, 100, 6, 6000), -1);
 
@@ -142,8 +144,9 @@ TEST_F(ZpunktePageTest, BaseTimeImportAfterCorrectingTheRedLine) {
   for (int row : {7, 8}) rt::guiSetItemState(id("#LII_CSVIMP_IMPSPALTEN"), row, rt::kGuiItemChecked);
   click("#BUT_CSVIMP_VALID");
   EXPECT_EQ(text("#TXT_CSVIMP_CHECKSTATUS"), "Status: 1 Probleme für Datenimport gefunden");
-  EXPECT_EQ(column("#LII_CSVIMP_CHECKLINES", 1),
-            (std::vector<std::string>{"vom Import ausgeschlossen", "Import möglich", "Fehler verhindert Import"}));
+  EXPECT_EQ(
+      column("#LII_CSVIMP_CHECKLINES", 1),
+      (std::vector<std::string>{"vom Import ausgeschlossen", "Import möglich", "Fehler verhindert Import"}));
   EXPECT_FALSE(enabled("#BUT_CSVIMP_IMPORT"));
 
   // The red line's gender "X" becomes "W".
@@ -189,8 +192,13 @@ TEST_F(ZpunktePageTest, ImportCompletionChecksTheChosenTableAndTheColumns) {
   createTable("Ziel", "1000");
   std::int64_t table = chosenId();
   CSVIMP_DEFINITION def;
-  def.Result.push_back({{"Alter von", "0"}, {"Alter bis", "0"}, {"Basiszeit", "1:00,00"}, {"Bahnlänge", "0"},
-                        {"Distanz", "100"}, {"Schwimmart", "Rücken"}, {"Geschlecht", "W"},
+  def.Result.push_back({{"Alter von", "0"},
+                        {"Alter bis", "0"},
+                        {"Basiszeit", "1:00,00"},
+                        {"Bahnlänge", "0"},
+                        {"Distanz", "100"},
+                        {"Schwimmart", "Rücken"},
+                        {"Geschlecht", "W"},
                         {"Gültigkeit von", ""}});
   EXPECT_EQ(zpunkteImportDone(&def), 1);
   ASSERT_EQ(zpunkteTable(table)->Werte.size(), 1u);
@@ -199,8 +207,12 @@ TEST_F(ZpunktePageTest, ImportCompletionChecksTheChosenTableAndTheColumns) {
   EXPECT_EQ(zpunkteTable(table)->Werte[0].iNrSa, 2);
 
   // A line without a required column adds nothing and says why.
-  def.Result.push_back({{"Alter von", "0"}, {"Alter bis", "0"}, {"Bahnlänge", "0"}, {"Distanz", "100"},
-                        {"Schwimmart", "Rücken"}, {"Geschlecht", "W"}});
+  def.Result.push_back({{"Alter von", "0"},
+                        {"Alter bis", "0"},
+                        {"Bahnlänge", "0"},
+                        {"Distanz", "100"},
+                        {"Schwimmart", "Rücken"},
+                        {"Geschlecht", "W"}});
   std::vector<uitest::BoxInfo> boxes;
   boxes = answering([&] { EXPECT_EQ(zpunkteImportDone(&def), 0); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
