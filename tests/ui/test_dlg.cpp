@@ -92,7 +92,12 @@ TEST_F(DlgTest, PageBeginAndEndWriteThePageContainer) {
   ASSERT_NE(rec, nullptr);
   EXPECT_EQ(rec->container, 200);
   EXPECT_EQ(rec->title, "Dokument auf Drucker ausgeben");
-  EXPECT_EQ(rec->handler, nullptr);
+  // The page binds the procedure registered under its module name; a page without one gets none.
+  EXPECT_EQ(rec->handler, sysLookupProcAs<void(UI_EVENT*)>("printUiEvents()"));
+  uiContainerBegin("ZZLEER", "Ohne Ereignisprozedur", 0);
+  uiContainerEnd();
+  ASSERT_NE(uiContainerRecord("ZZLEER"), nullptr);
+  EXPECT_EQ(uiContainerRecord("ZZLEER")->handler, nullptr);
   EXPECT_EQ(uiContainerOfGadget("#CNV_PRINT", 1), "#CON_PRINT");
   EXPECT_EQ(uiContainerOfGadget("#CNV_PRINT", 0), "#CON_PRINT");
   EXPECT_EQ(uiContainerOfGadget("#TXT_OUTSIDE", 1), "");
