@@ -164,7 +164,10 @@ void normtabConvertYears(PG_NORMTAB_TAB& table) {
 
 int normtabLoad() {
   State& s = st();
-  if (s.loaded || !s.list.empty()) normtabSave();  // changes made since the last load reach their files first
+  if (s.loaded || !s.list.empty()) {
+    normtabSave();                    // changes made since the last load reach their files first
+    uiDataChangeAnnounce("normtab");  // positions in choosers may change
+  }
   s.loaded = true;
   s.list.clear();
 

@@ -154,6 +154,7 @@ int zpunkteLoad() {
   // Tables found again under their file name keep their ids, so choosers elsewhere stay valid.
   std::map<std::string, std::int64_t> known;
   if (s.loaded || !s.list.empty()) {
+    uiDataChangeAnnounce("zpunkte");
     zpunkteSave();  // changes made since the last load reach their files first
     for (const PG_ZPUNKTE_TAB& t : s.list) known.emplace(t.zFile, t.iId);
   }

@@ -158,7 +158,9 @@ TEST_F(NormtabFilesTest, LoadingAgainWritesChangesFirstAndDuplicatesNothing) {
   normtabLoad();
   normtabList()[0].zKurz = "geändert";
   normtabList().push_back(table("Neu"));
-  normtabLoad();  // as after a restore
+  uiDataChangeCheck(1, "normtab");
+  normtabLoad();                                  // as after a restore
+  EXPECT_EQ(uiDataChangeCheck(1, "normtab"), 1);  // choosers learn that positions may have moved
   ASSERT_EQ(normtabList().size(), 2u);
   EXPECT_EQ(normtabList()[0].zFile, "Neu.xml");
   EXPECT_EQ(normtabList()[1].zFile, "kader.xml");
