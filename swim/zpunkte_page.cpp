@@ -431,7 +431,7 @@ void zpunkteHookUiLoaded() {
   rt::guiSetState(g(OPT_BL25), 1);
   rt::guiSetState(g(OPT_M), 1);
   rt::guiClearItems(g(COM_BERECHNUNG));
-  rt::guiAddItem(g(COM_BERECHNUNG), -1, "World-Aquatics-Punkte: M × (B / T)³");
+  rt::guiAddItem(g(COM_BERECHNUNG), -1, "Kubische Punkteformel: M × (B / T)³");
   rt::guiSetState(g(COM_BERECHNUNG), 0);
   rt::guiClearItems(g(COM_LAGE));
   for (const char* s : kStrokes) rt::guiAddItem(g(COM_LAGE), -1, s);
