@@ -173,7 +173,6 @@ void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
     uiContainerStack(1, target);
   }
 
-  uiListRelayout();
   uiListSortMarksClear(-1);
   uiTypeAheadList(0, 0, 1);
 
@@ -181,6 +180,10 @@ void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
   uiContainerTitle(target);
   rt::guiHide(kTitleHelp, !(targetRec && !targetRec->help.empty()));
   rt::guiHide(target, false);
+  // Lists take their column widths from the page as it is laid out once visible; a hidden page
+  // has no current geometry.
+  rt::guiWindowRelayout(kUiWinMain);
+  uiListRelayout();
   rt::guiPostEvent(kUiEventGadget, kUiWinMain, target, type);
   rt::guiPostEvent(kUiEventGadget, kUiWinMain, kTitleButton, rt::kGuiTypeResize);
   uiStatusSet(" ", -2, 0);
