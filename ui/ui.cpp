@@ -15,7 +15,6 @@
 #include "ui/dlg.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
-#include "ui/uiPending.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -334,7 +333,6 @@ void uiRegister() {
   sysRegisterProc("uiContainerClose()", &uiContainerClose);
   sysRegisterProc("uiContainerControlCall()", &uiContainerControlCall);
   sysRegisterProc("uiContainerHelpCall()", &uiContainerHelpCall);
-  uiPendingRegister();
   // The dialog engine finds identifiers and "onevent" procedures in the name registry.
   rt::guiSetNameResolver(
       [](const std::string& name) -> long long { return sysIsRegistered(name) ? sysLookup(name) : -1; });

@@ -1,4 +1,0 @@
-// Stand-ins for modules that are not built yet; none are left.
-#include "ui/uiPending.h"
-
-void uiPendingRegister() {}
