@@ -330,6 +330,7 @@ int _backupSave(int kind) {
     rec.zImage = rt::fsFileName(path);
     rec.zOrigin = path;
     list.push_back(rec);
+    error.clear();
     bool added = false;
     DB_DATABASE* d = kind == BACKUP_KIND_DATABASES ? databaseOfType(rec.iType) : nullptr;
     if (d && dbIsOpenHandle(d->iHandle)) {
@@ -340,7 +341,10 @@ int _backupSave(int kind) {
     } else {
       added = rt::zipWriterAddFile(w, rec.zImage, path, &error);
     }
-    if (!added) sysMessageAdd(kKey, "Einbinden der Datei in die Sicherungskopie nicht möglich: " + path, 2);
+    if (!added) {
+      sysMessageAdd(kKey, "Einbinden der Datei in die Sicherungskopie nicht möglich: " + path, 2);
+      if (!error.empty()) sysMessageAdd(kKey, error, 2);
+    }
   }
   bool closed = rt::zipWriterClose(w, &error);
   for (const std::string& t : temps) removeQuietly(t);
