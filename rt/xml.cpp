@@ -4,6 +4,7 @@
 #include <expat.h>
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 
 #include "rt/fs.h"
@@ -504,6 +505,28 @@ std::string xmlText(const XmlNode* node) {
   for (auto& c : node->children)
     if (c->kind == XmlKind::Text) out += c->text;
   return out;
+}
+
+std::string xmlChildText(const XmlNode* parent, std::string_view name) {
+  const XmlNode* n = xmlFirstChild(parent, name);
+  return n ? xmlText(n) : std::string();
+}
+
+std::int64_t xmlChildInt(const XmlNode* parent, std::string_view name) {
+  const std::string text = xmlChildText(parent, name);
+  const char* b = text.data();
+  const char* e = b + text.size();
+  while (b < e && (*b == ' ' || *b == '\t')) ++b;
+  if (b < e && *b == '+') ++b;
+  std::int64_t v = 0;
+  std::from_chars(b, e, v);
+  return v;
+}
+
+XmlNode* xmlAddLeaf(XmlNode* parent, std::string_view name, std::string_view text) {
+  XmlNode* n = xmlAddChild(parent, name);
+  if (n) xmlSetText(n, text);
+  return n;
 }
 
 void xmlSetText(XmlNode* node, std::string_view text) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -78,6 +79,13 @@ bool xmlRemoveAttr(XmlNode* node, std::string_view name);
 // Text of an element: its direct text children joined. xmlSetText replaces them by one text.
 std::string xmlText(const XmlNode* node);
 void xmlSetText(XmlNode* node, std::string_view text);
+
+// Records stored as one child element per field (<zName>...</zName>): the text of the first child
+// of that name ("" when absent), read as a whole number (0 when absent or not a number), and a
+// new child holding a text.
+std::string xmlChildText(const XmlNode* parent, std::string_view name);
+std::int64_t xmlChildInt(const XmlNode* parent, std::string_view name);
+XmlNode* xmlAddLeaf(XmlNode* parent, std::string_view name, std::string_view text);
 
 // Building. Each returns the new element (nullptr when parent is null or a text node).
 XmlNode* xmlAddChild(XmlNode* parent, std::string_view name);

@@ -24,46 +24,22 @@ State& st() {
   return s;
 }
 
-std::int64_t toInt(const std::string& text) {
-  std::int64_t v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  while (b < e && (*b == ' ' || *b == '\t')) ++b;
-  if (b < e && *b == '+') ++b;
-  std::from_chars(b, e, v);
-  return v;
-}
-
-std::string childText(const rt::XmlNode* parent, const char* name) {
-  const rt::XmlNode* n = rt::xmlFirstChild(parent, name);
-  return n ? rt::xmlText(n) : std::string();
-}
-
-std::int64_t childInt(const rt::XmlNode* parent, const char* name) {
-  return toInt(childText(parent, name));
-}
-
-void addLeaf(rt::XmlNode* parent, const char* name, const std::string& text) {
-  rt::XmlNode* n = rt::xmlAddChild(parent, name);
-  if (n) rt::xmlSetText(n, text);
-}
-
 PG_NORMTAB_TAB readTable(const rt::XmlNode* node) {
   PG_NORMTAB_TAB t;
-  t.zFile = childText(node, "zFile");
-  t.zName = childText(node, "zName");
-  t.zKurz = childText(node, "zKurz");
-  t.iBezug = childInt(node, "iBezug");
+  t.zFile = rt::xmlChildText(node, "zFile");
+  t.zName = rt::xmlChildText(node, "zName");
+  t.zKurz = rt::xmlChildText(node, "zKurz");
+  t.iBezug = rt::xmlChildInt(node, "iBezug");
   if (const rt::XmlNode* werte = rt::xmlFirstChild(node, "Werte")) {
     for (const rt::XmlNode* e : rt::xmlChildren(werte, "element")) {
       PG_NORMTAB_WERT w;
-      w.iJGvon = childInt(e, "iJGvon");
-      w.iJGbis = childInt(e, "iJGbis");
-      w.iWert = childInt(e, "iWert");
-      w.iGens = childInt(e, "iGens");
-      w.iDistanz = childInt(e, "iDistanz");
-      w.iSchwimmart = childInt(e, "iSchwimmart");
-      w.iWahr = childInt(e, "iWahr");
+      w.iJGvon = rt::xmlChildInt(e, "iJGvon");
+      w.iJGbis = rt::xmlChildInt(e, "iJGbis");
+      w.iWert = rt::xmlChildInt(e, "iWert");
+      w.iGens = rt::xmlChildInt(e, "iGens");
+      w.iDistanz = rt::xmlChildInt(e, "iDistanz");
+      w.iSchwimmart = rt::xmlChildInt(e, "iSchwimmart");
+      w.iWahr = rt::xmlChildInt(e, "iWahr");
       t.Werte.push_back(w);
     }
   }
@@ -73,22 +49,22 @@ PG_NORMTAB_TAB readTable(const rt::XmlNode* node) {
 bool writeTable(rt::XmlNode* root, const PG_NORMTAB_TAB& t) {
   rt::XmlNode* node = rt::xmlAddChild(root, "PG_NORMTAB_TAB");
   if (!node) return false;
-  addLeaf(node, "zFile", t.zFile);
-  addLeaf(node, "zName", t.zName);
-  addLeaf(node, "zKurz", t.zKurz);
-  addLeaf(node, "iBezug", std::to_string(t.iBezug));
+  rt::xmlAddLeaf(node, "zFile", t.zFile);
+  rt::xmlAddLeaf(node, "zName", t.zName);
+  rt::xmlAddLeaf(node, "zKurz", t.zKurz);
+  rt::xmlAddLeaf(node, "iBezug", std::to_string(t.iBezug));
   rt::XmlNode* werte = rt::xmlAddChild(node, "Werte");
   if (!werte) return false;
   for (const PG_NORMTAB_WERT& w : t.Werte) {
     rt::XmlNode* e = rt::xmlAddChild(werte, "element");
     if (!e) return false;
-    addLeaf(e, "iJGvon", std::to_string(w.iJGvon));
-    addLeaf(e, "iJGbis", std::to_string(w.iJGbis));
-    addLeaf(e, "iWert", std::to_string(w.iWert));
-    addLeaf(e, "iGens", std::to_string(w.iGens));
-    addLeaf(e, "iDistanz", std::to_string(w.iDistanz));
-    addLeaf(e, "iSchwimmart", std::to_string(w.iSchwimmart));
-    addLeaf(e, "iWahr", std::to_string(w.iWahr));
+    rt::xmlAddLeaf(e, "iJGvon", std::to_string(w.iJGvon));
+    rt::xmlAddLeaf(e, "iJGbis", std::to_string(w.iJGbis));
+    rt::xmlAddLeaf(e, "iWert", std::to_string(w.iWert));
+    rt::xmlAddLeaf(e, "iGens", std::to_string(w.iGens));
+    rt::xmlAddLeaf(e, "iDistanz", std::to_string(w.iDistanz));
+    rt::xmlAddLeaf(e, "iSchwimmart", std::to_string(w.iSchwimmart));
+    rt::xmlAddLeaf(e, "iWahr", std::to_string(w.iWahr));
   }
   return true;
 }

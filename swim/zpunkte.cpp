@@ -30,48 +30,24 @@ State& st() {
   return s;
 }
 
-std::int64_t toInt(const std::string& text) {
-  std::int64_t v = 0;
-  const char* b = text.data();
-  const char* e = b + text.size();
-  while (b < e && (*b == ' ' || *b == '\t')) ++b;
-  if (b < e && *b == '+') ++b;
-  std::from_chars(b, e, v);
-  return v;
-}
-
-std::string childText(const rt::XmlNode* parent, const char* name) {
-  const rt::XmlNode* n = rt::xmlFirstChild(parent, name);
-  return n ? rt::xmlText(n) : std::string();
-}
-
-std::int64_t childInt(const rt::XmlNode* parent, const char* name) {
-  return toInt(childText(parent, name));
-}
-
-void addLeaf(rt::XmlNode* parent, const char* name, const std::string& text) {
-  rt::XmlNode* n = rt::xmlAddChild(parent, name);
-  if (n) rt::xmlSetText(n, text);
-}
-
 PG_ZPUNKTE_TAB readTable(const rt::XmlNode* node) {
   PG_ZPUNKTE_TAB t;
-  t.zFile = childText(node, "zFile");
-  t.zName = childText(node, "zName");
-  t.iBerechnung = childInt(node, "iBerechnung");
-  t.iMaximal = childInt(node, "iMaximal");
+  t.zFile = rt::xmlChildText(node, "zFile");
+  t.zName = rt::xmlChildText(node, "zName");
+  t.iBerechnung = rt::xmlChildInt(node, "iBerechnung");
+  t.iMaximal = rt::xmlChildInt(node, "iMaximal");
   if (const rt::XmlNode* werte = rt::xmlFirstChild(node, "Werte")) {
     for (const rt::XmlNode* e : rt::xmlChildren(werte, "element")) {
       PG_ZPUNKTE_WERT w;
-      w.iDatumVon = childInt(e, "iDatumVon");
-      w.iDatumBis = childInt(e, "iDatumBis");
-      w.iAlterMin = childInt(e, "iAlterMin");
-      w.iAlterMax = childInt(e, "iAlterMax");
-      w.iGens = childInt(e, "iGens");
-      w.iBL = childInt(e, "iBL");
-      w.iDistanz = childInt(e, "iDistanz");
-      w.iNrSa = childInt(e, "iNrSa");
-      w.iBasis = childInt(e, "iBasis");
+      w.iDatumVon = rt::xmlChildInt(e, "iDatumVon");
+      w.iDatumBis = rt::xmlChildInt(e, "iDatumBis");
+      w.iAlterMin = rt::xmlChildInt(e, "iAlterMin");
+      w.iAlterMax = rt::xmlChildInt(e, "iAlterMax");
+      w.iGens = rt::xmlChildInt(e, "iGens");
+      w.iBL = rt::xmlChildInt(e, "iBL");
+      w.iDistanz = rt::xmlChildInt(e, "iDistanz");
+      w.iNrSa = rt::xmlChildInt(e, "iNrSa");
+      w.iBasis = rt::xmlChildInt(e, "iBasis");
       t.Werte.push_back(w);
     }
   }
@@ -81,24 +57,24 @@ PG_ZPUNKTE_TAB readTable(const rt::XmlNode* node) {
 bool writeTable(rt::XmlNode* root, const PG_ZPUNKTE_TAB& t) {
   rt::XmlNode* node = rt::xmlAddChild(root, "PG_ZPUNKTE_TAB");
   if (!node) return false;
-  addLeaf(node, "zFile", t.zFile);
-  addLeaf(node, "zName", t.zName);
-  addLeaf(node, "iBerechnung", std::to_string(t.iBerechnung));
-  addLeaf(node, "iMaximal", std::to_string(t.iMaximal));
+  rt::xmlAddLeaf(node, "zFile", t.zFile);
+  rt::xmlAddLeaf(node, "zName", t.zName);
+  rt::xmlAddLeaf(node, "iBerechnung", std::to_string(t.iBerechnung));
+  rt::xmlAddLeaf(node, "iMaximal", std::to_string(t.iMaximal));
   rt::XmlNode* werte = rt::xmlAddChild(node, "Werte");
   if (!werte) return false;
   for (const PG_ZPUNKTE_WERT& w : t.Werte) {
     rt::XmlNode* e = rt::xmlAddChild(werte, "element");
     if (!e) return false;
-    addLeaf(e, "iDatumVon", std::to_string(w.iDatumVon));
-    addLeaf(e, "iDatumBis", std::to_string(w.iDatumBis));
-    addLeaf(e, "iAlterMin", std::to_string(w.iAlterMin));
-    addLeaf(e, "iAlterMax", std::to_string(w.iAlterMax));
-    addLeaf(e, "iGens", std::to_string(w.iGens));
-    addLeaf(e, "iBL", std::to_string(w.iBL));
-    addLeaf(e, "iDistanz", std::to_string(w.iDistanz));
-    addLeaf(e, "iNrSa", std::to_string(w.iNrSa));
-    addLeaf(e, "iBasis", std::to_string(w.iBasis));
+    rt::xmlAddLeaf(e, "iDatumVon", std::to_string(w.iDatumVon));
+    rt::xmlAddLeaf(e, "iDatumBis", std::to_string(w.iDatumBis));
+    rt::xmlAddLeaf(e, "iAlterMin", std::to_string(w.iAlterMin));
+    rt::xmlAddLeaf(e, "iAlterMax", std::to_string(w.iAlterMax));
+    rt::xmlAddLeaf(e, "iGens", std::to_string(w.iGens));
+    rt::xmlAddLeaf(e, "iBL", std::to_string(w.iBL));
+    rt::xmlAddLeaf(e, "iDistanz", std::to_string(w.iDistanz));
+    rt::xmlAddLeaf(e, "iNrSa", std::to_string(w.iNrSa));
+    rt::xmlAddLeaf(e, "iBasis", std::to_string(w.iBasis));
   }
   return true;
 }

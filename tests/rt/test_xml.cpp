@@ -292,3 +292,20 @@ TEST(Xml, LargeDocumentSurvivesRoundTrip) {
 }
 
 }  // namespace
+
+TEST(Xml, RecordFieldsAsChildElements) {
+  rt::XmlDocument doc = rt::xmlCreate("PG_TAB");
+  rt::XmlNode* root = rt::xmlRoot(doc);
+  rt::xmlAddLeaf(root, "zName", "Bezirk Süd");
+  rt::xmlAddLeaf(root, "iWert", " +6532");
+  rt::xmlAddLeaf(root, "iLeer", "x12");
+  std::string error;
+  rt::XmlDocument back;
+  ASSERT_TRUE(rt::xmlParse(rt::xmlSerialize(doc), back, &error)) << error;
+  const rt::XmlNode* r = rt::xmlRoot(back);
+  EXPECT_EQ(rt::xmlChildText(r, "zName"), "Bezirk Süd");
+  EXPECT_EQ(rt::xmlChildInt(r, "iWert"), 6532);
+  EXPECT_EQ(rt::xmlChildInt(r, "iLeer"), 0);
+  EXPECT_EQ(rt::xmlChildText(r, "fehlt"), "");
+  EXPECT_EQ(rt::xmlChildInt(r, "fehlt"), 0);
+}
