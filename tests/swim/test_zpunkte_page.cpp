@@ -40,7 +40,7 @@ TEST_F(ZpunktePageTest, NewTableEntryAllowsOnlyTheTableFields) {
 
 TEST_F(ZpunktePageTest, BaseTimesTakeEffectAtOnce) {
   show("#CON_ZPUNKTE");
-  createTable("WA 2024", "1000");
+  createTable("Punkte 2024", "1000");
   ASSERT_EQ(zpunkteList().size(), 1u);
   EXPECT_EQ(text("#BUT_ZPUNKTE_TABELLESPEICHERN"), "Änderungen speichern");
   EXPECT_EQ(text("#STR_ZPUNKTE_TABELLEMAX"), "1000");
