@@ -672,12 +672,11 @@ DbHandle dbOpen(const std::string& path, std::string* error) {
   for (int args : {2, 3})
     sqlite3_create_function(raw, "like", args, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, likeFunction, nullptr,
                             nullptr);
-  // Reading the schema finds a file that is no database. The rollback journal (not WAL) keeps each
-  // committed state in the one file, which backups and the cloud copy take as it is.
+  // Reading the schema finds a file that is no database. The journal mode is the file's own: the
+  // program switches its databases to WAL itself, and forcing it back here would fail while another
+  // connection holds the file in WAL mode.
   char* msg = nullptr;
-  rc = sqlite3_exec(raw,
-                    "SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = OFF; PRAGMA journal_mode = DELETE;",
-                    nullptr, nullptr, &msg);
+  rc = sqlite3_exec(raw, "SELECT count(*) FROM sqlite_master; PRAGMA foreign_keys = OFF;", nullptr, nullptr, &msg);
   std::string text = msg ? msg : "";
   sqlite3_free(msg);
   if (rc == SQLITE_NOTADB) return fail("Die Datei ist keine Datenbank oder sie ist beschädigt: " + path);

@@ -74,6 +74,19 @@ TEST(Db, CreatesFileAndKeepsDataAcrossReopen) {
   EXPECT_EQ(column0(*db, "SELECT name FROM adresse"), std::vector<std::string>{"Meier"});
 }
 
+TEST(Db, SecondConnectionOpensAWalDatabaseAndSeesItsRows) {
+  DbHandle first = openNew("QUV.MDB");
+  ASSERT_TRUE(first);
+  exec(*first, "PRAGMA journal_mode = WAL");
+  createPersons(*first);
+  exec(*first, "INSERT INTO adresse (id, name, geburtstag) VALUES (0, 'Meier', 20010203)");
+  std::string error;
+  DbHandle second = dbOpen(dataPath("QUV.MDB"), &error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_EQ(column0(*second, "SELECT name FROM adresse"), std::vector<std::string>{"Meier"});
+  EXPECT_EQ(column0(*second, "PRAGMA journal_mode"), std::vector<std::string>{"wal"});
+}
+
 TEST(Db, OpenFailuresGiveGermanMessages) {
   std::string garbage = dataPath("kaputt.MDB");
   {
