@@ -137,7 +137,8 @@ int filterList(std::int64_t list, ListRecord& rec) {
 }  // namespace
 
 bool uiKeyboardHook(const rt::GuiKey& key) {
-  if (!key.down) return false;
+  // Alt combinations are system keys (menu shortcuts such as Shift+Alt+E): they pass on.
+  if (!key.down || (key.modifiers & rt::kGuiKeyAlt)) return false;
   if (key.ch == 9) {
     if (st().tabMode == 0) return false;
     uiEventPost(kUiEventMenu, kUiWinMain, kTabMenuItem);

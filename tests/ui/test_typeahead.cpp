@@ -124,6 +124,13 @@ TEST_F(TypeAheadTest, KeysThatPassOn) {
   EXPECT_FALSE(uiKeyboardHook(key('A', kTime)));   // text field
   EXPECT_FALSE(uiKeyboardHook(key('A', 99999)));   // no control
   EXPECT_FALSE(uiKeyboardHook(key(9, kCombo)));    // Tab with the mode off
+  rt::GuiKey alt = key('E', kCombo);
+  alt.modifiers = rt::kGuiKeyShift | rt::kGuiKeyAlt;  // a menu shortcut, not type-ahead
+  EXPECT_FALSE(uiKeyboardHook(alt));
+  EXPECT_EQ(rt::guiGetState(kCombo), -1);
+  rt::GuiKey ctrl = key('A', kCombo);
+  ctrl.modifiers = rt::kGuiKeyControl;  // Ctrl+A counts as A
+  EXPECT_TRUE(uiKeyboardHook(ctrl));
   uiTypeAheadExclude(kCombo);
   EXPECT_FALSE(uiKeyboardHook(key('A', kCombo)));
 }
