@@ -52,7 +52,7 @@ void clearDetails() {
   rt::guiSetText(id("#STR_LOG_VON"), "");
 }
 
-void fillTree() {
+void logFillTree() {
   std::int64_t tree = id("#TRE_LOG_LISTE");
   rt::guiClearItems(tree);
   clearDetails();
@@ -88,7 +88,7 @@ LOG_ENTRY* selectedEntry(std::size_t* index = nullptr) {
   return &p->entries[static_cast<std::size_t>(data)];
 }
 
-void showEntry() {
+void logShowEntry() {
   clearDetails();
   LOG_ENTRY* e = selectedEntry();
   if (!e) return;
@@ -100,12 +100,12 @@ void showEntry() {
   rt::guiDisable(description, false);
 }
 
-void deleteEntry() {
+void logDeleteEntry() {
   std::size_t index = 0;
   if (!selectedEntry(&index)) return;
   LOG_PROTOCOL* p = logProtocol(st().shown);
   p->entries.erase(p->entries.begin() + static_cast<std::ptrdiff_t>(index));
-  fillTree();
+  logFillTree();
 }
 
 void decide(std::int64_t decision) {
@@ -140,7 +140,7 @@ std::int64_t logPanel(int mode, const std::string& name, int closeOnly) {
     }
     s.shown = name;
     rt::guiSetData(container, 1);
-    fillTree();
+    logFillTree();
     rt::guiHide(id("#BUT_LOG_ABBRECHEN"), closeOnly == 1);
     rt::guiSetText(id("#BUT_LOG_WEITER"), closeOnly == 1 ? "Schließen" : "Fortsetzen");
     s.returnPage = uiContainerStack(3);
@@ -218,11 +218,11 @@ void logUiEvents(UI_EVENT* event) {
   if (gadget == id("#CON_LOG")) {
     if (type == kUiTypePageCloseRequest) decide(kLogCancel);
   } else if (gadget == id("#TRE_LOG_LISTE")) {
-    if (type == kUiTypeChange) showEntry();
+    if (type == kUiTypeChange) logShowEntry();
   } else if (!isAction(type)) {
     return;
   } else if (gadget == id("#BUT_LOG_LOESCHEN")) {
-    deleteEntry();
+    logDeleteEntry();
   } else if (gadget == id("#BUT_LOG_ABBRECHEN")) {
     decide(kLogCancel);
   } else if (gadget == id("#BUT_LOG_WEITER")) {
