@@ -167,6 +167,8 @@ TEST_F(StartPageTest, MeetComboDefaultsToTheNextMeetAndKeepsTheCurrentOne) {
   EXPECT_EQ(items[0], "< keine ausgewählt >");
   EXPECT_EQ(items[1], "10.10.2024 - Herbst");
   EXPECT_EQ(items[2], "10.08.2024 - Sommer");
+  EXPECT_EQ(items[3], "01.03.2024 - Frühjahr");
+  EXPECT_EQ(items[4], " - Ohne Abschnitt");  // no first section: no date
   EXPECT_EQ(rt::guiGetState(combo), 2);  // the next meet on or after today
   EXPECT_EQ(startCurrentMeet(-1, -1, -1), -1);
   rt::guiWindowScreenshot(kUiWinMain, rt::sysTempDir() + "quv-grabs/start-page-meet.png");
