@@ -153,9 +153,7 @@ bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::st
     if (::stat(path.c_str(), &st) == 0) {
       mode = st.st_mode & 07777;
     } else {
-      mode_t mask = ::umask(0);
-      ::umask(mask);
-      mode = 0666 & ~mask;
+      mode = 0666 & ~fsUmask();
     }
     ::chmod(tmp.c_str(), mode);
   }
@@ -164,6 +162,16 @@ bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::st
     return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");
   }
   return true;
+}
+
+unsigned fsUmask() {
+  // Read, not set: setting the umask to ask for it would open a window for other threads.
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind("Umask:", 0) == 0) return static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8)) & 0777u;
+  }
+  return 022;
 }
 
 bool fsSetPrivate(const std::string& path) { return ::chmod(path.c_str(), 0600) == 0; }

@@ -34,6 +34,8 @@ bool fsReadFile(const std::string& path, std::string& out, std::string* error = 
 // its permissions; with secret the file is readable by its owner only (0600) from the first byte.
 bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr,
                        bool secret = false);
+// The process's file-creation mask, read without changing it.
+unsigned fsUmask();
 // Restricts a file to its owner (0600), for files holding secrets.
 bool fsSetPrivate(const std::string& path);
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rt/draw/draw.h"
+#include "rt/fs.h"
 #include "rt/draw/drawint.h"
 #include "rt/draw/drawqt.h"
 
@@ -51,9 +52,7 @@ class PdfOutput : public DrawOutput {
     int fd = mkstemp(tmpl.data());
     if (fd < 0) return finish(false);
     close(fd);
-    mode_t mask = umask(0);
-    umask(mask);
-    chmod(tmpl.c_str(), 0666 & ~mask);
+    chmod(tmpl.c_str(), 0666 & ~rt::fsUmask());
     errors_ = 0;
     HPDF_STATUS st = HPDF_SaveToFile(pdf_, tmpl.c_str());
     bool ok = st == HPDF_OK && errors_ == 0;

@@ -72,3 +72,15 @@ TEST(Fs, SecretWriteIsPrivateFromTheStart) {
   ASSERT_EQ(stat(g.c_str(), &st), 0);
   EXPECT_NE(st.st_mode & 0044, 0u);  // a plain file stays readable as usual
 }
+
+TEST(Fs, UmaskIsReadWithoutChangingIt) {
+  mode_t old = ::umask(027);
+  EXPECT_EQ(fsUmask(), 027u);
+  EXPECT_EQ(fsUmask(), 027u);
+  std::string f = sysDataDir() + "neu.txt";
+  ASSERT_TRUE(fsWriteFileAtomic(f, "x"));
+  struct stat st{};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ::umask(old);
+}
