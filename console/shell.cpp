@@ -1,6 +1,9 @@
 // QuvShell, the developer console: carries command lines to the running main program and prints its answers.
 #include "console/shell.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <map>
 #include <thread>
@@ -23,6 +26,13 @@ constexpr int kCyan = 3, kLightGreen = 10, kLightGrey = 7, kBlack = 0;
 void* openSharedMemory(const std::string& name) {
   rt::SysSharedMemory shm;
   if (!rt::sysShmOpen(name, rt::kConsoleBlockSize, shm)) return nullptr;
+  // Only a block of this user's own main program: a block another user put under the name
+  // would read the typed lines and write whatever it likes to this terminal.
+  struct stat st{};
+  if (::fstat(shm.fd, &st) != 0 || st.st_uid != ::geteuid()) {
+    rt::sysShmClose(shm);
+    return nullptr;
+  }
   void* view = shm.data;
   views()[view] = shm;
   return view;

@@ -3,7 +3,8 @@
 
 #include <string>
 
-// Opens an existing shared block by name and maps all of it; nullptr when there is none.
+// Opens an existing shared block of this user by name and maps all of it; nullptr when there is
+// none or it belongs to another user.
 void* openSharedMemory(const std::string& name);
 // Unmaps a view opened here; 1, or 0 for a view this program did not open.
 int closeSharedMemory(void* view);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,6 +40,7 @@ class FakeQuv {
   }
   bool ok() const { return ok_; }
   void* block() const { return shm_.data; }
+  int fd() const { return shm_.fd; }
   void start() {
     thread_ = std::thread([this] {
       while (!stop_) {
@@ -164,6 +166,24 @@ TEST(ShellTest, WithoutBlockEndsAtOnceWithZeroAndShowsNothing) {
   ASSERT_TRUE(shell.started());
   EXPECT_EQ(shell.waitExit(), 0);
   EXPECT_EQ(shell.output().find("!QUV"), std::string::npos);
+}
+
+TEST(ShellTest, BlockOfAnotherUserIsNotUsed) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can hand a block to another user";
+  std::string name = uniqueBlockName();
+  FakeQuv other(name);
+  ASSERT_TRUE(other.ok());
+  struct stat st{};
+  ASSERT_EQ(::fstat(other.fd(), &st), 0);
+  ASSERT_EQ(::fchown(other.fd(), 65534, 65534), 0);
+  EXPECT_EQ(openSharedMemory(name), nullptr);
+  EXPECT_EQ(runShellConsole(name), 0);
+  EXPECT_EQ(rt::consoleBlockState(other.block()), 1);  // untouched
+  // Its own block is used.
+  ASSERT_EQ(::fchown(other.fd(), st.st_uid, st.st_gid), 0);
+  void* view = openSharedMemory(name);
+  EXPECT_NE(view, nullptr);
+  EXPECT_EQ(closeSharedMemory(view), 1);
 }
 
 TEST(ShellTest, ProgramFileWithoutMainProgramEndsWithZero) {
