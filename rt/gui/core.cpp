@@ -22,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QStyle>
 #include <QThread>
@@ -305,7 +306,18 @@ class GuiWindow : public QMainWindow {
   }
   void resizeEvent(QResizeEvent* e) override {
     QMainWindow::resizeEvent(e);
-    if (isVisible()) queue(kGuiEventSizeWindow, number_, 0, 0, 0, true);
+    if (isVisible())
+      queue(kGuiEventSizeWindow, number_, 0, 0, 0, true);
+    else
+      resizedHidden_ = true;
+  }
+  // A window sized while hidden (built, restored or maximised before it was shown) reports the
+  // size it is shown with, so the program can fit its contents once the geometry is real.
+  void showEvent(QShowEvent* e) override {
+    QMainWindow::showEvent(e);
+    if (!resizedHidden_) return;
+    resizedHidden_ = false;
+    queue(kGuiEventSizeWindow, number_, 0, 0, 0, true);
   }
   void changeEvent(QEvent* e) override {
     QMainWindow::changeEvent(e);
@@ -325,6 +337,7 @@ class GuiWindow : public QMainWindow {
 
  private:
   long long number_;
+  bool resizedHidden_ = false;
 };
 
 WindowRec* liveWindow(long long n) {

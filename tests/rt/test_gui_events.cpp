@@ -170,6 +170,22 @@ TEST_F(GuiEvents, CloseRequestIsAnEventNotAClose) {
   EXPECT_FALSE(guiWindowHidden(0));
 }
 
+TEST_F(GuiEvents, WindowSizedWhileHiddenReportsItsSizeWhenShown) {
+  auto sizeEvents = [](const std::vector<GuiEvent>& events) {
+    return std::count_if(events.begin(), events.end(),
+                         [](const GuiEvent& e) { return e.kind == kGuiEventSizeWindow && e.window == 5; });
+  };
+  ASSERT_TRUE(guiWindowOpen(5, 0, 0, 300, 200, "", kGuiWindowInvisible));
+  guiWindowResize(5, 10, 10, 400, 250);
+  EXPECT_EQ(sizeEvents(drain(50)), 0);
+  guiWindowHide(5, false);
+  EXPECT_EQ(sizeEvents(drain(100)), 1);
+  guiWindowHide(5, true);
+  guiWindowHide(5, false);  // shown again at the same size: nothing to report
+  EXPECT_EQ(sizeEvents(drain(100)), 0);
+  guiWindowClose(5);
+}
+
 TEST_F(GuiEvents, MenuBarsSwapItemsFireAndCanBeDisabled) {
   ASSERT_TRUE(guiMenuCreate(0, 0));
   guiMenuTitle("&QUV");

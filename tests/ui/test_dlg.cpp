@@ -216,6 +216,8 @@ TEST_F(PageTest, WindowTitleCarriesTheVersionWhenSet) {
 TEST_F(PageTest, EventTraceLineAndClosedWindows) {
   std::int64_t flags = 4;
   uiEventSetTraceFlags(&flags);
+  while (rt::guiWaitEvent(0).kind != rt::kGuiEventNone) {
+  }  // the shown window's size event
   rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);
   testing::internal::CaptureStdout();
   UI_EVENT* e = uiEventWait();

@@ -99,6 +99,15 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
   Script script;
   bool checked = false;
   script.add([&] {
+    // Once the shown window's size event is handled, the start page's list columns fit the list
+    // as shown, not the hidden window they were built in.
+    long long dates = sysLookup("#LII_START_TERMINE");
+    int usable = rt::guiGadgetWidth(dates) - 2 * rt::guiFrameHeight() - rt::guiCountColumns(dates) -
+                 rt::guiListScrollbarWidth(dates) - 6;
+    return usable > 200 && rt::guiGetColumnWidth(dates, 0) == usable * 20 / 100 &&
+           rt::guiGetColumnWidth(dates, 1) == usable * 80 / 100;
+  });
+  script.add([&] {
     // The main window is visible with the start page, its menus and the status bar.
     EXPECT_TRUE(rt::guiWindowExists(kUiWinMain));
     EXPECT_FALSE(rt::guiWindowHidden(kUiWinMain));
