@@ -194,7 +194,7 @@ bool parserUnzipFirstEntry(const std::string& path, std::string& out, std::int64
       break;
     }
   if (!first || first->size > maxSize) return false;
-  if (!rt::zipRead(path, "", out, nullptr, maxSize)) return false;
+  if (!rt::zipRead(path, first->name, out, nullptr, maxSize)) return false;
   if (static_cast<std::int64_t>(out.size()) > maxSize) {
     out.clear();
     return false;

@@ -112,6 +112,15 @@ TEST(LenexParser, ArchiveIsReadFromItsFirstEntryOnly) {
   EXPECT_NE(r.document.find("name=\"Erste\""), std::string::npos);
 }
 
+TEST(LenexParser, AFolderEntryBeforeTheFileIsPassedOver) {
+  std::string lxf = rt::sysDataDir() + "ordner.lxf";
+  ASSERT_TRUE(rt::zipCreate(lxf, {{"ordner/", "", ""},
+                                  {"ordner/meldung.lef", "", meet("", " name=\"Drin\" city=\"C\" nation=\"GER\"")}}));
+  Read r = parse(lxf);
+  EXPECT_EQ(r.result, 1);
+  EXPECT_NE(r.document.find("name=\"Drin\""), std::string::npos);
+}
+
 TEST(LenexParser, OversizedOrLyingArchivesFailWithTheReadError) {
   std::string content = meet("");
   std::string lxf = rt::sysDataDir() + "gross.lxf";
