@@ -528,8 +528,20 @@ std::vector<PG_TEXT_ITEM>& prefsTexts() {
   return st().texts;
 }
 
+int prefsInstallStandardTexts(const std::string& shippedFolder) {
+  const std::string target = prefsStr("Textbaustein-Pfad");
+  const std::string shipped = rt::fsWithSlash(shippedFolder) + "quv-texts.xml";
+  if (target.empty() || rt::fsExists(target) || !rt::fsExists(shipped)) return 0;
+  if (!rt::fsMakeDirs(rt::fsDirName(target))) return 0;
+  std::string data;
+  if (!rt::fsReadFile(shipped, data)) return 0;
+  return rt::fsWriteFileAtomic(target, data) ? 1 : 0;
+}
+
 void prefsReadTexts() {
   State& s = st();
+  // The standard file comes with the program; a first start puts it where the setting points.
+  prefsInstallStandardTexts(rt::sysProgramDir());
   rt::XmlDocument doc;
   if (!readDocument(prefsStr("Textbaustein-Pfad"), doc, nullptr)) return;
   rt::XmlNode* root = rt::xmlRoot(doc);

@@ -79,6 +79,9 @@ struct PG_TEXT_ITEM {
 };
 // The templates in the order of the standard file.
 std::vector<PG_TEXT_ITEM>& prefsTexts();
+// Copies the standard file shipped in that folder ("quv-texts.xml") to "Textbaustein-Pfad" when no
+// file is there yet; 1 when it was copied.
+int prefsInstallStandardTexts(const std::string& shippedFolder);
 // Standard file ("Textbaustein-Pfad"), then the custom file ("Textbaustein-Pfad-Eigen") laid over it.
 void prefsReadTexts();
 // Writes the changed templates to the custom file; 1 when saved. Nothing is written (0) when the

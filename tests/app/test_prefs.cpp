@@ -380,6 +380,21 @@ TEST_F(TextsTest, CustomTemplateOverridesTheStandardOneByName) {
   EXPECT_EQ(slurp(dataDir() + "quv-texts-custom.xml").find("\n  <"), std::string::npos);  // not indented
 }
 
+TEST_F(TextsTest, ShippedStandardFileIsInstalledOnlyWhereNoneIsYet) {
+  // The file the program ships: every licence text of the about page is in it.
+  const std::string shipped = std::string(QUV_TEST_DATA) + "/../../data/";
+  ASSERT_EQ(prefsInstallStandardTexts(shipped), 1);
+  prefsReadTexts();
+  for (const char* component : {"Qt", "SQLite", "expat XML parser", "PCRE2 regular expression library",
+                                "libarchive", "libharu"})
+    EXPECT_NE(prefsText(std::string("Info-Lizenz-") + component), "") << component;
+  // An existing standard file is left alone.
+  rt::fsWriteFileAtomic(dataDir() + "quv-texts.xml", "eigene Datei");
+  EXPECT_EQ(prefsInstallStandardTexts(shipped), 0);
+  EXPECT_EQ(slurp(dataDir() + "quv-texts.xml"), "eigene Datei");
+  EXPECT_EQ(prefsInstallStandardTexts(dataDir() + "leer/"), 0);
+}
+
 TEST_F(TextsTest, ChangedTemplateIsWrittenAndReadBack) {
   fixture("quv-texts.xml");
   prefsReadTexts();
