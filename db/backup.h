@@ -58,7 +58,7 @@ int backupAtStart();
 int backupOnTimer();
 void backupHookAfterWindowMainOpen();
 
-// Registers the procedures called by name.
+// Registers the private entry points "_backupSave()" and "_backupRestore()".
 void backupRegister();
 // Stops the periodic backup (tests start over).
 void backupReset();
