@@ -2,12 +2,6 @@
 // external files.
 #include "app/sys.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -24,6 +18,7 @@
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
+#include "rt/utf8.h"
 
 namespace {
 
@@ -75,29 +70,9 @@ std::string& currentEvent() {
 }
 
 std::uint32_t moduleSlot(const std::string& name) {
-  // The hash runs over UTF-16 code units; decode UTF-8 to get them.
+  // The hash runs over UTF-16 code units.
   std::uint32_t h = 0;
-  std::size_t i = 0;
-  while (i < name.size()) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    std::uint32_t cp = c;
-    int extra = 0;
-    if (c >= 0xF0)
-      cp = c & 0x07, extra = 3;
-    else if (c >= 0xE0)
-      cp = c & 0x0F, extra = 2;
-    else if (c >= 0xC0)
-      cp = c & 0x1F, extra = 1;
-    ++i;
-    for (int k = 0; k < extra && i < name.size(); ++k, ++i) cp = (cp << 6) | (name[i] & 0x3F);
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      h = h * 65599u + (0xD800u + (cp >> 10));
-      h = h * 65599u + (0xDC00u + (cp & 0x3FF));
-    } else {
-      h = h * 65599u + cp;
-    }
-  }
+  for (char16_t unit : rt::utf8ToUtf16(name)) h = h * 65599u + unit;
   return h % kModuleSlots;
 }
 
@@ -179,6 +154,8 @@ struct Seams {
   SysStatusFn status;
   SysStatusProgressFn statusProgress;
   SysDataChangeFn dataChange;
+  SysTimerStartFn timerStart;
+  SysTimerStopFn timerStop;
   std::function<void()> protocolStep;
 };
 
@@ -209,23 +186,11 @@ char gCrashBuf[8192];
 std::vector<std::string> gReporterArgs;
 std::vector<char*> gReporterArgv;
 
-void writeAll(int fd, const char* data, std::size_t n) {
-  while (n > 0) {
-    ssize_t w = ::write(fd, data, n);
-    if (w <= 0) {
-      if (w < 0 && errno == EINTR) continue;
-      return;
-    }
-    data += w;
-    n -= static_cast<std::size_t>(w);
-  }
-}
-
 void stderrReporter(const char* title, const char* text) {
-  writeAll(2, title, std::strlen(title));
-  writeAll(2, "\n", 1);
-  writeAll(2, text, std::strlen(text));
-  writeAll(2, "\n", 1);
+  rt::sysWriteAll(2, title, std::strlen(title));
+  rt::sysWriteAll(2, "\n", 1);
+  rt::sysWriteAll(2, text, std::strlen(text));
+  rt::sysWriteAll(2, "\n", 1);
 }
 
 // Appends to a fixed buffer without allocating (signal context).
@@ -262,8 +227,8 @@ const char* unitName(const char* file) {
   return base;
 }
 
-void signalEntry(int signo, siginfo_t* info, void*) {
-  sysErrorHandler(signo, info ? info->si_code : 0);
+void faultEntry(int signo, int code) {
+  sysErrorHandler(signo, code);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -400,6 +365,19 @@ void sysSetDataChangeHandler(SysDataChangeFn announce) {
   seams().dataChange = std::move(announce);
 }
 
+void sysSetTimerHandlers(SysTimerStartFn start, SysTimerStopFn stop) {
+  seams().timerStart = std::move(start);
+  seams().timerStop = std::move(stop);
+}
+
+bool sysTimerStart(std::int64_t timer, std::int64_t ms, std::function<void()> tick) {
+  return seams().timerStart && seams().timerStart(timer, ms, std::move(tick));
+}
+
+void sysTimerStop(std::int64_t timer) {
+  if (seams().timerStop) seams().timerStop(timer);
+}
+
 int sysDataChanged(const std::string& key) {
   if (seams().dataChange) return seams().dataChange(key);
   auto& keys = resDataKeys();
@@ -441,10 +419,7 @@ int sysSingleInstance(int mode) {
     if (handle < 0) {
       // Only a guard held by another process refuses the start; a lock file that cannot be
       // opened at all lets the program run, as a guard that cannot be created.
-      std::string path = rt::sysDataDir() + kInstanceName + ".lock";
-      int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-      if (fd < 0) return 1;
-      ::close(fd);
+      if (!rt::sysLockFileUsable(kInstanceName)) return 1;
       sysMessageAdd("sys-instance", "QUV ist bereits geöffnet. Bitte nutzen Sie diese Instanz des Programms.",
                     2);
       sysMessageShow("Bereits geöffnet", "sys-instance", 2, 0, 1, "OK");
@@ -493,31 +468,20 @@ void sysInstallErrorHandler() {
   std::string path = sysCrashFile();
   if (path.size() < sizeof(gCrashPath)) std::memcpy(gCrashPath, path.c_str(), path.size() + 1);
   SYS_POS();
-
-  // An alternate stack lets the handler run after a stack overflow.
-  static std::vector<char> altStack(std::max<std::size_t>(SIGSTKSZ, 65536));
-  stack_t ss{};
-  ss.ss_sp = altStack.data();
-  ss.ss_size = altStack.size();
-  ::sigaltstack(&ss, nullptr);
-
-  struct sigaction sa {};
-  sa.sa_sigaction = signalEntry;
-  sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
-  sigemptyset(&sa.sa_mask);
-  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
+  rt::sysInstallFaultHandler(&faultEntry);
 }
 
 const char* sysErrorKindName(int signo, int code) {
-  switch (signo) {
-    case SIGSEGV:
-    case SIGBUS:
+  switch (rt::sysFaultKind(signo, code)) {
+    case rt::SysFault::InvalidMemory:
       return "Invalid memory access";
-    case SIGFPE:
-      return code == FPE_INTDIV ? "Division by zero" : "Floating point error";
-    case SIGILL:
+    case rt::SysFault::DivisionByZero:
+      return "Division by zero";
+    case rt::SysFault::FloatingPoint:
+      return "Floating point error";
+    case rt::SysFault::IllegalInstruction:
       return "Illegal instruction";
-    case SIGABRT:
+    case rt::SysFault::Aborted:
       return "Program aborted";
     default:
       return "Unknown error code";
@@ -531,7 +495,7 @@ std::string sysCrashText(const std::string& unit, int line, const std::string& k
 void sysErrorHandler(int signo, int code) {
   if (gCrashing.test_and_set()) {
     // Another thread is reporting; it ends the process.
-    for (;;) ::pause();
+    rt::sysSleepForever();
   }
   SafeText t{gCrashBuf, sizeof(gCrashBuf)};
   t.add(kCrashHead);
@@ -541,32 +505,17 @@ void sysErrorHandler(int signo, int code) {
   t.add(kCrashType);
   t.add(sysErrorKindName(signo, code));
   t.add(kCrashTail);
-  if (gCrashPath[0]) {
-    int fd = ::open(gCrashPath, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd >= 0) {
-      writeAll(fd, t.buf, t.len);
-      ::close(fd);
-    }
-  }
+  if (gCrashPath[0]) rt::sysWriteFileNow(gCrashPath, t.buf, t.len);
   bool shown = false;
   if (!gReporterArgv.empty() && gCrashPath[0]) {
-    pid_t pid = ::_Fork();
-    if (pid == 0) {
-      ::execv(gReporterArgv[0], gReporterArgv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    if (pid > 0) {
-      while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-      }
-      shown = WIFEXITED(status) && WEXITSTATUS(status) != 127;
-    }
+    int rc = rt::sysRunAndWait(gReporterArgv.data());
+    shown = rc >= 0 && rc != 127;
   }
   if (!shown) {
     SysCrashReporterFn reporter = gCrashReporter.load();
     (reporter ? reporter : stderrReporter)(kCrashTitle, t.buf);
   }
-  ::_exit(0);
+  rt::sysExitNow(0);
 }
 
 bool sysCrashReportShow(const std::string& path) {

@@ -85,6 +85,13 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                             std::int64_t value2 = -1, const std::string& label2 = "",
                             std::int64_t value3 = -1, const std::string& label3 = "");
+// A timer of the main window that runs `tick` every `ms` milliseconds; the window layer installs it.
+// Start is false when there is no main window to run it.
+using SysTimerStartFn = std::function<bool(std::int64_t timer, std::int64_t ms, std::function<void()> tick)>;
+using SysTimerStopFn = std::function<void(std::int64_t timer)>;
+void sysSetTimerHandlers(SysTimerStartFn start, SysTimerStopFn stop);
+bool sysTimerStart(std::int64_t timer, std::int64_t ms, std::function<void()> tick);
+void sysTimerStop(std::int64_t timer);
 // Status text; a progress other than -2 (unchanged) goes to the progress handler when one is
 // installed.
 void sysStatus(const std::string& text, std::int64_t progress = -2);

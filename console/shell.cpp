@@ -1,9 +1,6 @@
 // QuvShell, the developer console: carries command lines to the running main program and prints its answers.
 #include "console/shell.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <map>
 #include <thread>
@@ -28,8 +25,7 @@ void* openSharedMemory(const std::string& name) {
   if (!rt::sysShmOpen(name, rt::kConsoleBlockSize, shm)) return nullptr;
   // Only a block of this user's own main program: a block another user put under the name
   // would read the typed lines and write whatever it likes to this terminal.
-  struct stat st{};
-  if (::fstat(shm.fd, &st) != 0 || st.st_uid != ::geteuid()) {
+  if (!rt::sysShmOwnedByUser(shm)) {
     rt::sysShmClose(shm);
     return nullptr;
   }

@@ -12,10 +12,8 @@
 #include "rt/date.h"
 #include "rt/db.h"
 #include "rt/fs.h"
-#include "rt/gui/gui.h"
 #include "rt/xml.h"
 #include "rt/zip.h"
-#include "ui/uiWindow.h"
 
 namespace {
 
@@ -23,7 +21,6 @@ constexpr const char* kKey = "backup";
 constexpr long long kBackupTimer = 0;  // window timer of the main window
 
 struct State {
-  long long timerBinding = 0;
   bool timerRunning = false;
 };
 
@@ -449,13 +446,10 @@ int backupAtStart() {
     _backupSave(1);
     sysMessageShow("Sicherungskopie", kKey, -1, 1, 1, "OK");
   }
-  if (c.iDbInterval > 0 && rt::guiReady() && rt::guiWindowExists(kUiWinMain)) {
+  if (c.iDbInterval > 0) {
     backupReset();
-    rt::guiTimerAdd(kUiWinMain, kBackupTimer,
-                    static_cast<int>(std::min<std::int64_t>(c.iDbInterval, 35000) * 60000));
-    st().timerBinding =
-        rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kBackupTimer, -1, [] { backupOnTimer(); });
-    st().timerRunning = true;
+    st().timerRunning = sysTimerStart(kBackupTimer, std::min<std::int64_t>(c.iDbInterval, 35000) * 60000,
+                                      [] { backupOnTimer(); });
   }
   return 0;
 }
@@ -485,9 +479,6 @@ const SysModule backupModule = {{}, kHooks, nullptr, &backupRegister};
 
 void backupReset() {
   State& s = st();
-  if (s.timerBinding) rt::guiUnbind(s.timerBinding);
-  if (s.timerRunning && rt::guiReady() && rt::guiWindowExists(kUiWinMain))
-    rt::guiTimerRemove(kUiWinMain, kBackupTimer);
-  s.timerBinding = 0;
+  if (s.timerRunning) sysTimerStop(kBackupTimer);
   s.timerRunning = false;
 }

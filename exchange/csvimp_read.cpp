@@ -3,58 +3,9 @@
 
 #include "exchange/csvimp.h"
 #include "rt/fs.h"
+#include "rt/utf8.h"
 
 namespace {
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool utf8Valid(const std::string& s) {
-  std::size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    int len;
-    std::uint32_t cp;
-    if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      cp = c & 0x1F;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      cp = c & 0x0F;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      cp = c & 0x07;
-    } else {
-      return false;
-    }
-    if (i + static_cast<std::size_t>(len) > n) return false;
-    for (int k = 1; k < len; ++k) {
-      unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-      if ((d & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (d & 0x3F);
-    }
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10FFFF ||
-        (cp >= 0xD800 && cp <= 0xDFFF))
-      return false;
-    i += static_cast<std::size_t>(len);
-  }
-  return true;
-}
-
-void appendUtf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // Windows-1252, as spreadsheet programs save "CSV" on many systems.
 std::string fromWindows1252(const std::string& s) {
@@ -69,9 +20,9 @@ std::string fromWindows1252(const std::string& s) {
     if (c < 0x80)
       out += ch;
     else if (c < 0xA0)
-      appendUtf8(out, k80[c - 0x80]);
+      rt::utf8Append(out, k80[c - 0x80]);
     else
-      appendUtf8(out, c);
+      rt::utf8Append(out, c);
   }
   return out;
 }
@@ -92,7 +43,7 @@ bool csvimpReadLines(const std::string& path, std::vector<std::string>& lines, s
   }
   std::size_t start = content.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
   if (start) content.erase(0, start);
-  if (!utf8Valid(content)) {
+  if (!rt::utf8IsValid(content)) {
     content = fromWindows1252(content);
     if (warning)
       *warning =
@@ -115,10 +66,7 @@ bool csvimpReadLines(const std::string& path, std::vector<std::string>& lines, s
 }
 
 std::string csvimpFirstChar(const std::string& text) {
-  if (text.empty()) return {};
-  std::size_t len = 1;
-  while (len < text.size() && (static_cast<unsigned char>(text[len]) & 0xC0) == 0x80) ++len;
-  return text.substr(0, len);
+  return rt::utf8First(text);
 }
 
 std::vector<std::string> csvimpSplitLine(const std::string& line, const std::string& separator,

@@ -380,55 +380,6 @@ std::int64_t vecviOutputPdf(VECVI_DOCUMENT* d, const std::string& path) {
   return run(d, VECVI_OUTPUT_PDF, rt::drawOpenPdf(path, d->PageSize.dWidth, d->PageSize.dHeight), -1);
 }
 
-std::int64_t vecviSetMultiPageOutput(VECVI_DOCUMENT* d, std::int64_t layout, double gap) {
-  if (!d) return 0;
-  const std::int64_t previous = d->iMultiPageOutput;
-  d->iMultiPageOutput = layout;
-  d->dMultiPageOutputMargin = gap;
-  d->iLayout = layout == 1 ? VECVI_LAYOUT_STACKED : layout == 2 ? VECVI_LAYOUT_SIDE : VECVI_LAYOUT_SINGLE;
-  d->iNoReprocessing = 0;
-  if (layout == 0) {
-    if (previous == 1) d->dOutputOffsetTop = 0;
-    if (previous == 2) d->dOutputOffsetLeft = 0;
-  }
-  return 0;
-}
-
-double vecviGetPagePosition(VECVI_DOCUMENT* d, std::int64_t page) {
-  VECVI_PAGE* p = vecviFindPage(d, page);
-  if (!p) return 0;
-  if (d->iMultiPageOutput == 1) return -p->Position.dY;
-  if (d->iMultiPageOutput == 2) return -p->Position.dX;
-  return 0;
-}
-
-std::int64_t vecviSetOutputScale(VECVI_DOCUMENT* d, double x, double y) {
-  if (!d) return 0;
-  d->dScaleX = x;
-  d->dScaleY = y;
-  return 0;
-}
-
-double vecviGetOutputScale(VECVI_DOCUMENT* d, std::int64_t axis) {
-  if (!d) return 0;
-  return axis == 0 ? d->dScaleX : axis == 1 ? d->dScaleY : 0;
-}
-
-std::int64_t vecviSetOutputOffset(VECVI_DOCUMENT* d, std::int64_t side, double value) {
-  if (!d) return 0;
-  if (std::isnan(value)) value = 0;
-  if (side == VECVI_TOP)
-    d->dOutputOffsetTop = value;
-  else if (side == VECVI_LEFT)
-    d->dOutputOffsetLeft = value;
-  return 0;
-}
-
-double vecviGetOutputOffset(VECVI_DOCUMENT* d, std::int64_t side) {
-  if (!d) return 0;
-  return side == VECVI_TOP ? d->dOutputOffsetTop : side == VECVI_LEFT ? d->dOutputOffsetLeft : 0;
-}
-
 double vecviGetCanvasResolution(std::int64_t canvas) {
   return rt::drawCanvasResolution(canvas);
 }

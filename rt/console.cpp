@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "rt/utf8.h"
+
 namespace rt {
 
 static_assert(std::endian::native == std::endian::little, "the console block is little-endian");
@@ -183,8 +185,7 @@ bool consoleReadLine(std::string& line) {
     }
     if (c == 0x7f || c == 0x08) {
       if (line.empty()) continue;
-      while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) line.pop_back();
-      if (!line.empty()) line.pop_back();
+      utf8PopBack(line);
       consoleWrite("\b \b");
       continue;
     }
@@ -231,81 +232,11 @@ void consoleBlockSetState(void* block, std::int64_t state) {
 }
 
 std::u16string consoleToUtf16(std::string_view s) {
-  std::u16string out;
-  out.reserve(s.size());
-  std::size_t i = 0;
-  while (i < s.size()) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    char32_t cp = 0xfffd;
-    std::size_t len = 1;
-    if (c < 0x80) {
-      cp = c;
-    } else {
-      int extra = -1;
-      if (c >= 0xc2 && c < 0xe0)
-        extra = 1;
-      else if (c >= 0xe0 && c < 0xf0)
-        extra = 2;
-      else if (c >= 0xf0 && c <= 0xf4)
-        extra = 3;
-      if (extra > 0 && i + static_cast<std::size_t>(extra) < s.size()) {
-        char32_t v = c & (0x3f >> extra);
-        bool ok = true;
-        for (int k = 1; k <= extra; ++k) {
-          unsigned char d = static_cast<unsigned char>(s[i + static_cast<std::size_t>(k)]);
-          if ((d & 0xc0) != 0x80) {
-            ok = false;
-            break;
-          }
-          v = (v << 6) | (d & 0x3f);
-        }
-        static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && v >= kMin[extra] && v <= 0x10ffff && (v < 0xd800 || v > 0xdfff)) {
-          cp = v;
-          len = static_cast<std::size_t>(extra) + 1;
-        }
-      }
-    }
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(static_cast<char16_t>(0xd800 + (cp >> 10)));
-      out.push_back(static_cast<char16_t>(0xdc00 + (cp & 0x3ff)));
-    } else {
-      out.push_back(static_cast<char16_t>(cp));
-    }
-    i += len;
-  }
-  return out;
+  return utf8ToUtf16(s);
 }
 
 std::string consoleFromUtf16(std::u16string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    char32_t cp = s[i];
-    if (cp >= 0xd800 && cp <= 0xdbff && i + 1 < s.size() && s[i + 1] >= 0xdc00 && s[i + 1] <= 0xdfff) {
-      cp = 0x10000 + ((cp - 0xd800) << 10) + (s[i + 1] - 0xdc00);
-      ++i;
-    } else if (cp >= 0xd800 && cp <= 0xdfff) {
-      cp = 0xfffd;
-    }
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xc0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xe0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    } else {
-      out.push_back(static_cast<char>(0xf0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3f)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3f)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3f)));
-    }
-  }
-  return out;
+  return utf8FromUtf16(s);
 }
 
 }  // namespace rt

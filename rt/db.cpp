@@ -3,8 +3,11 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+
+#include "rt/utf8.h"
 
 namespace rt {
 
@@ -27,17 +30,12 @@ unsigned char upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32
 // One code point from UTF-8; a byte that starts no valid sequence stands for itself, shifted out of
 // the Unicode range so that the order stays total.
 char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
-  unsigned char c = *p++;
-  if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
-  if (extra < 0 || end - p < extra) return 0x110000 + c;
-  char32_t cp = c & (0x3F >> extra);
-  for (int i = 0; i < extra; ++i) {
-    if ((p[i] & 0xC0) != 0x80) return 0x110000 + c;
-    cp = (cp << 6) | (p[i] & 0x3F);
-  }
-  p += extra;
-  return cp;
+  const std::string_view text(reinterpret_cast<const char*>(p), static_cast<std::size_t>(end - p));
+  const unsigned char c = *p;
+  std::size_t i = 0;
+  const char32_t cp = rt::utf8Next(text, i);
+  p += i;
+  return cp == rt::kUtf8Invalid ? 0x110000 + c : cp;
 }
 
 // Simple lower case for Latin, Greek and Cyrillic letters.

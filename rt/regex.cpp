@@ -10,6 +10,8 @@
 #include <shared_mutex>
 #include <unordered_map>
 
+#include "rt/utf8.h"
+
 namespace rt {
 
 namespace {
@@ -109,9 +111,9 @@ void forEachMatch(const Compiled& c, std::string_view text, F each) {
     PCRE2_SIZE* ov = pcre2_get_ovector_pointer(data.md);
     if (rc == PCRE2_ERROR_NOMATCH && options != 0) {
       // After an empty match, nothing non-empty starts here: step over one character.
-      PCRE2_SIZE next = start + 1;
-      if (c.crlfIsNewline && start + 1 < len && text[start] == '\r' && text[start + 1] == '\n') ++next;
-      while (next < len && (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) ++next;
+      PCRE2_SIZE next = start + std::max<std::size_t>(1, utf8SequenceLength(text, start));
+      if (c.crlfIsNewline && start + 1 < len && text[start] == '\r' && text[start + 1] == '\n')
+        next = start + 2;
       if (next > len) break;
       start = next;
       options = 0;

@@ -2,6 +2,7 @@
 #include "rt/sys.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -9,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -161,6 +164,108 @@ int sysWaitProgram(int pid) {
   int status = 0;
   if (pid <= 0 || ::waitpid(pid, &status, 0) < 0) return -1;
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool sysShmOwnedByUser(const SysSharedMemory& shm) {
+  struct stat st {};
+  return shm.fd >= 0 && ::fstat(shm.fd, &st) == 0 && st.st_uid == ::geteuid();
+}
+
+bool sysLockFileUsable(const std::string& name) {
+  std::string path = sysDataDir() + name + ".lock";
+  int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Runtime errors
+
+namespace {
+
+SysFaultHandler gFaultHandler = nullptr;
+
+void faultEntry(int signo, siginfo_t* info, void*) {
+  if (gFaultHandler) gFaultHandler(signo, info ? info->si_code : 0);
+  ::_exit(0);
+}
+
+}  // namespace
+
+void sysInstallFaultHandler(SysFaultHandler handler) {
+  gFaultHandler = handler;
+  // An alternate stack lets the handler run after a stack overflow.
+  static std::vector<char> altStack(std::max<std::size_t>(SIGSTKSZ, 65536));
+  stack_t ss{};
+  ss.ss_sp = altStack.data();
+  ss.ss_size = altStack.size();
+  ::sigaltstack(&ss, nullptr);
+
+  struct sigaction sa {};
+  sa.sa_sigaction = faultEntry;
+  sa.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) ::sigaction(sig, &sa, nullptr);
+}
+
+SysFault sysFaultKind(int signo, int code) {
+  switch (signo) {
+    case SIGSEGV:
+    case SIGBUS:
+      return SysFault::InvalidMemory;
+    case SIGFPE:
+      return code == FPE_INTDIV ? SysFault::DivisionByZero : SysFault::FloatingPoint;
+    case SIGILL:
+      return SysFault::IllegalInstruction;
+    case SIGABRT:
+      return SysFault::Aborted;
+    default:
+      return SysFault::Unknown;
+  }
+}
+
+void sysWriteAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t w = ::write(fd, data, size);
+    if (w <= 0) {
+      if (w < 0 && errno == EINTR) continue;
+      return;
+    }
+    data += w;
+    size -= static_cast<std::size_t>(w);
+  }
+}
+
+bool sysWriteFileNow(const char* path, const char* data, std::size_t size) {
+  int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  sysWriteAll(fd, data, size);
+  ::close(fd);
+  return true;
+}
+
+int sysRunAndWait(char* const argv[]) {
+  // _Fork runs no fork handlers, which may not be safe in a signal handler.
+  pid_t pid = ::_Fork();
+  if (pid == 0) {
+    ::execv(argv[0], argv);
+    ::_exit(127);
+  }
+  if (pid < 0) return -1;
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void sysExitNow(int code) {
+  ::_exit(code);
+}
+
+void sysSleepForever() {
+  for (;;) ::pause();
 }
 
 }  // namespace rt

@@ -31,6 +31,8 @@ bool sysShmCreate(const std::string& name, std::size_t size, SysSharedMemory& ou
 bool sysShmOpen(const std::string& name, std::size_t size, SysSharedMemory& out, std::string* error = nullptr);
 // Unmaps; the owner also removes the name.
 void sysShmClose(SysSharedMemory& shm);
+// True when the block belongs to the user this process runs as.
+bool sysShmOwnedByUser(const SysSharedMemory& shm);
 void sysShmRemove(const std::string& name);
 
 struct SysProcess {
@@ -43,5 +45,33 @@ bool sysProcessRunning(const std::string& name);
 int sysRunProgram(const std::string& path, const std::vector<std::string>& args, std::string* error = nullptr);
 // Waits for a started program; returns its exit code or -1.
 int sysWaitProgram(int pid);
+
+// Whether the lock file of a single-instance guard can be opened at all; when it cannot, no guard
+// is possible and nothing holds it.
+bool sysLockFileUsable(const std::string& name);
+
+// ---------------------------------------------------------------------------------------------
+// Runtime errors. Everything below is safe to call from the handler of a fatal signal.
+
+// Calls the handler with the signal number and its si_code when SIGSEGV, SIGBUS, SIGFPE, SIGILL or
+// SIGABRT hits any thread; the installing thread also gets an alternate stack, so that a stack
+// overflow is reported. The handler runs once: the default action is back in place.
+using SysFaultHandler = void (*)(int signo, int code);
+void sysInstallFaultHandler(SysFaultHandler handler);
+// What a fatal signal stands for.
+enum class SysFault { InvalidMemory, DivisionByZero, FloatingPoint, IllegalInstruction, Aborted, Unknown };
+SysFault sysFaultKind(int signo, int code);
+// Writes every byte to a file descriptor (2: standard error), going on after interruptions.
+void sysWriteAll(int fd, const char* data, std::size_t size);
+// Creates or empties the file, readable by the user only, and writes the bytes; false when the file
+// cannot be opened.
+bool sysWriteFileNow(const char* path, const char* data, std::size_t size);
+// Starts argv[0] with its arguments (argv ends with nullptr) and waits for it: its exit code, 127
+// when it could not be started, -1 when it did not end normally.
+int sysRunAndWait(char* const argv[]);
+// Ends the process at once with the exit code, without destructors or exit handlers.
+[[noreturn]] void sysExitNow(int code);
+// Sleeps for good (a second thread that fails while the first one reports).
+[[noreturn]] void sysSleepForever();
 
 }  // namespace rt

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "rt/fs.h"
+#include "rt/utf8.h"
 
 namespace rt {
 
@@ -59,18 +60,9 @@ XmlNode* nextInOrder(const XmlNode* n, const XmlNode* stop) {
 
 // Decodes one UTF-8 code point at s[i]; invalid bytes come back as themselves.
 char32_t decodeAt(std::string_view s, std::size_t& i) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (c < 0x80 || i + 1 >= s.size()) {
-    ++i;
-    return c;
-  }
-  if ((c & 0xE0) == 0xC0 && (static_cast<unsigned char>(s[i + 1]) & 0xC0) == 0x80) {
-    char32_t cp = ((c & 0x1Fu) << 6) | (static_cast<unsigned char>(s[i + 1]) & 0x3Fu);
-    i += 2;
-    return cp;
-  }
-  ++i;
-  return c;
+  const unsigned char c = static_cast<unsigned char>(s[i]);
+  const char32_t cp = utf8Next(s, i);
+  return cp == kUtf8Invalid ? c : cp;
 }
 
 char32_t foldCase(char32_t c) {
@@ -186,30 +178,10 @@ void appendReplacement(std::string& out) {
 
 // Length of the valid UTF-8 sequence at s[i] that XML allows, 0 when invalid.
 std::size_t validUtf8At(std::string_view s, std::size_t i) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
-  std::size_t need;
-  char32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    need = 2;
-    cp = c & 0x1Fu;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    need = 3;
-    cp = c & 0x0Fu;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    need = 4;
-    cp = c & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + need > s.size()) return 0;
-  for (std::size_t k = 1; k < need; ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3Fu);
-  }
-  if ((need == 3 && cp < 0x800) || (need == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;
-  if ((cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return 0;
-  return need;
+  std::size_t next = i;
+  const char32_t cp = utf8Next(s, next);
+  if (cp == kUtf8Invalid || cp == 0xFFFE || cp == 0xFFFF) return 0;
+  return next - i;
 }
 
 void escapeInto(std::string& out, std::string_view s, bool attribute) {

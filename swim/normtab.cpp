@@ -7,6 +7,7 @@
 #include "app/sys.h"
 #include "print/exp.h"
 #include "rt/fs.h"
+#include "rt/utf8.h"
 #include "rt/xml.h"
 
 namespace {
@@ -116,9 +117,7 @@ std::string normtabFreeFileName(const std::string& folder, const std::string& ba
   std::string stem = base.empty() ? fallback : base;
   // Room for the suffix within the usual name limit, cut at a character boundary.
   if (stem.size() > 200) {
-    std::size_t cut = 200;
-    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-    stem.resize(cut);
+    stem.resize(rt::utf8CharStart(stem, 200));
   }
   std::string dir = rt::fsWithSlash(folder);
   for (int n = 1;; ++n) {

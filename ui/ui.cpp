@@ -2,7 +2,9 @@
 // data-change keys, control helpers and the picture cache.
 #include "ui/ui.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -345,6 +347,23 @@ void uiRegister() {
   sysSetStatusProgressHandler(
       [](const std::string& text, std::int64_t progress) { uiStatusSet(text, progress, 0); });
   sysSetDataChangeHandler(&uiDataChangeAnnounce);
+  // Timers of data code (the periodic backup) run on the main window.
+  static std::map<std::int64_t, long long> timerBindings;
+  sysSetTimerHandlers(
+      [](std::int64_t timer, std::int64_t ms, std::function<void()> tick) {
+        if (!rt::guiReady() || !rt::guiWindowExists(kUiWinMain)) return false;
+        if (auto it = timerBindings.find(timer); it != timerBindings.end()) rt::guiUnbind(it->second);
+        rt::guiTimerAdd(kUiWinMain, timer, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
+        timerBindings[timer] = rt::guiBind(rt::kGuiEventTimer, kUiWinMain, timer, -1, std::move(tick));
+        return true;
+      },
+      [](std::int64_t timer) {
+        auto it = timerBindings.find(timer);
+        if (it == timerBindings.end()) return;
+        rt::guiUnbind(it->second);
+        timerBindings.erase(it);
+        if (rt::guiReady() && rt::guiWindowExists(kUiWinMain)) rt::guiTimerRemove(kUiWinMain, timer);
+      });
 }
 
 void uiReset() {

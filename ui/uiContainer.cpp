@@ -1,17 +1,13 @@
 // Pages of the main window: the page table, the page stack, page switching and the title bar.
 #include "ui/uiContainer.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <memory>
 
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "rt/draw/draw.h"
-#include "rt/fs.h"
 #include "rt/gui/gui.h"
-#include "rt/sys.h"
 #include "rt/xml.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
@@ -43,7 +39,6 @@ struct PageState {
   std::vector<std::int64_t> stack;
   std::int64_t lock = 0;
   ButtonLook look;
-  int drawLogo[2] = {0, 0};  // drawing-layer images of the blue and the white logo
 };
 
 PageState& st() {
@@ -73,17 +68,9 @@ std::int64_t numberOf(const std::string& id) {
   return sysIsRegistered(id) ? sysLookup(id) : -1;
 }
 
-// The logo as an image of the drawing layer, read once from the embedded PNG.
+// The logo from the picture cache: its images are those of the drawing layer too.
 int drawLogo(bool white) {
-  int& image = st().drawLogo[white ? 1 : 0];
-  if (image > 0 && rt::drawImageValid(image)) return image;
-  const UiPicture& pic = white ? kUiPicLogoWhite : kUiPicLogoBlue;
-  std::string path = rt::sysTempDir() + "quv-" + pic.name + "-" + std::to_string(::getpid()) + ".png";
-  if (rt::fsWriteFileAtomic(path, std::string(reinterpret_cast<const char*>(pic.data), pic.size))) {
-    image = rt::drawImageLoad(path);
-    rt::fsDelete(path);
-  }
-  return image;
+  return static_cast<int>(uiImageGet(white ? &kUiPicLogoWhite : &kUiPicLogoBlue));
 }
 
 rt::DrawColor drawColor(int rgb) {

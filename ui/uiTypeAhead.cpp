@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/sys.h"
+#include "rt/utf8.h"
 #include "swim/conv.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -49,30 +50,14 @@ bool isTypeAheadKey(int ch) {
          ch == 228 || ch == 246 || ch == 252;
 }
 
-void appendUtf8(std::string& s, std::int64_t cp) {
-  if (cp < 0x80) {
-    s.push_back(static_cast<char>(cp));
-  } else if (cp < 0x800) {
-    s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  } else if (cp < 0x10000) {
-    s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-    s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-    s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-  }
-}
-
 // Backspace drops the last character, Space empties the text, any other character is appended.
 void editText(std::string& text, std::int64_t character) {
   if (character == 8) {
-    if (text.empty()) return;
-    std::size_t end = text.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    text.erase(end);
+    rt::utf8PopBack(text);
   } else if (character == 32) {
     text.clear();
   } else if (character > 0) {
-    appendUtf8(text, character);
+    rt::utf8Append(text, static_cast<char32_t>(character));
   }
 }
 
@@ -88,7 +73,7 @@ void statusText(const std::string& text) {
   if (rt::guiStatusBarExists(kUiStatusBar)) rt::guiStatusBarText(kUiStatusBar, 1, text);
 }
 
-void endFilter(std::int64_t list, ListRecord& rec) {
+void endFilter(std::int64_t /*list*/, ListRecord& rec) {
   if (rec.snapshot) {
     rt::guiListSnapshotFree(rec.snapshot);
     rec.snapshot = 0;

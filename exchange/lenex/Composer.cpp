@@ -1,6 +1,7 @@
 #include "exchange/lenex/Composer.h"
 
 #include "rt/fs.h"
+#include "rt/utf8.h"
 #include "rt/zip.h"
 
 namespace {
@@ -9,32 +10,13 @@ namespace {
 // U+E000 to U+FFFD, U+10000 to U+10FFFF), minus its length when it is a character XML does not
 // allow, 0 for a byte that starts no valid UTF-8 sequence.
 int allowedAt(std::string_view s, std::size_t i) {
-  auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-  unsigned char c = b(i);
+  const unsigned char c = static_cast<unsigned char>(s[i]);
   if (c < 0x80) return c >= 0x20 || c == '\t' || c == '\n' || c == '\r' ? 1 : -1;
-  int need;
-  char32_t cp;
-  if (c >= 0xC2 && c <= 0xDF) {
-    need = 2;
-    cp = c & 0x1Fu;
-  } else if (c >= 0xE0 && c <= 0xEF) {
-    need = 3;
-    cp = c & 0x0Fu;
-  } else if (c >= 0xF0 && c <= 0xF4) {
-    need = 4;
-    cp = c & 0x07u;
-  } else {
-    return 0;
-  }
-  if (i + static_cast<std::size_t>(need) > s.size()) return 0;
-  for (std::size_t k = 1; k < static_cast<std::size_t>(need); ++k) {
-    if ((b(i + k) & 0xC0) != 0x80) return 0;
-    cp = (cp << 6) | (b(i + k) & 0x3Fu);
-  }
-  if ((need == 3 && cp < 0x800) || (need == 4 && (cp < 0x10000 || cp > 0x10FFFF))) return 0;  // overlong
-  if (cp >= 0xD800 && cp <= 0xDFFF) return 0;
-  if (cp == 0xFFFE || cp == 0xFFFF) return -need;
-  return need;
+  std::size_t next = i;
+  const char32_t cp = rt::utf8Next(s, next);
+  if (cp == rt::kUtf8Invalid) return 0;
+  const int need = static_cast<int>(next - i);
+  return cp == 0xFFFE || cp == 0xFFFF ? -need : need;
 }
 
 // Attribute value escaped. Characters XML 1.0 does not allow are dropped and bytes that are

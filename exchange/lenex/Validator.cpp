@@ -1,5 +1,9 @@
 #include "exchange/lenex/Validator.h"
 
+#include <algorithm>
+
+#include "rt/utf8.h"
+
 namespace {
 
 const std::string& emptyText() {
@@ -16,14 +20,6 @@ bool digitsAt(std::string_view v, std::size_t pos, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i)
     if (!isDigit(v[pos + i])) return false;
   return true;
-}
-
-// Length of the UTF-8 sequence that starts with this byte (1 for anything unexpected).
-std::size_t utf8Length(unsigned char c) {
-  if (c >= 0xF0) return 4;
-  if (c >= 0xE0) return 3;
-  if (c >= 0xC0) return 2;
-  return 1;
 }
 
 // The type patterns match anywhere in the value (they are not anchored), so each test looks for
@@ -49,9 +45,8 @@ bool matchSwimTime(std::string_view v) {  // NT|\d{2}:\d{2}:\d{2}.\d{2}, the dot
     if (!(digitsAt(v, i, 2) && v[i + 2] == ':' && digitsAt(v, i + 3, 2) && v[i + 5] == ':' &&
           digitsAt(v, i + 6, 2)))
       continue;
-    unsigned char any = static_cast<unsigned char>(v[i + 8]);
-    if (any == '\n') continue;
-    if (digitsAt(v, i + 8 + utf8Length(any), 2)) return true;
+    if (v[i + 8] == '\n') continue;
+    if (digitsAt(v, i + 8 + std::max<std::size_t>(1, rt::utf8SequenceLength(v, i + 8)), 2)) return true;
   }
   return false;
 }

@@ -1,26 +1,44 @@
-// Images held by handle in the runtime's image registry: create, load, copy, free, pixels, PNG files.
+// Images held by handle in the runtime's one image registry (the GUI layer keeps its images here too):
+// create, load, copy, free, pixels, PNG files.
 #include <QBuffer>
 #include <QByteArray>
 #include <QImage>
 #include <QImageReader>
 #include <cmath>
+#include <unordered_map>
 
 #include "rt/draw/draw.h"
 #include "rt/draw/drawqt.h"
 #include "rt/fs.h"
-#include "rt/gui/gui.h"
-#include "rt/gui/gui_qt.h"
 
 namespace rt {
 
+namespace {
+
+struct Registry {
+  std::unordered_map<long long, QImage> images;
+  long long next = 1;
+};
+
+Registry& registry() {
+  static Registry r;
+  return r;
+}
+
+}  // namespace
+
 QImage* drawImageQt(long long image) {
-  return image > 0 ? guiImageQImage(image) : nullptr;
+  auto& images = registry().images;
+  auto it = images.find(image);
+  return it == images.end() ? nullptr : &it->second;
 }
 
 long long drawImageFromQt(const QImage& image) {
   if (image.isNull()) return 0;
   drawEnsureApp();
-  return guiImageFromQImage(image);
+  long long id = registry().next++;
+  registry().images.emplace(id, image);
+  return id;
 }
 
 long long drawImageCreate(int widthPx, int heightPx, DrawColor fill) {
@@ -45,7 +63,7 @@ long long drawImageCopy(long long image) {
 }
 
 void drawImageFree(long long image) {
-  if (image > 0) guiImageFree(image);
+  registry().images.erase(image);
 }
 
 bool drawImageValid(long long image) {

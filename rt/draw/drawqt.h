@@ -14,6 +14,10 @@ namespace rt {
 // Makes sure a Qt application object exists (fonts and painting need one); the GUI layer may
 // create its own QApplication first, which is then used.
 void drawEnsureApp();
+// How drawEnsureApp makes the application object: by default a QGuiApplication; the GUI layer puts
+// in one that makes its QApplication.
+using DrawAppMaker = void (*)(int& argc, char** argv);
+void drawSetAppMaker(DrawAppMaker maker);
 
 // What a canvas control paints into; done is called after drawing so the control shows it.
 struct DrawCanvasTarget {

@@ -1,7 +1,7 @@
 // The text engine: font files by family name, glyph metrics, measuring and line breaking.
-#include <QApplication>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QString>
 #include <algorithm>
 #include <cmath>
@@ -14,8 +14,17 @@
 #include "rt/draw/drawint.h"
 #include "rt/draw/drawqt.h"
 #include "rt/fs.h"
+#include "rt/utf8.h"
 
 namespace rt {
+
+namespace {
+DrawAppMaker gAppMaker = nullptr;
+}  // namespace
+
+void drawSetAppMaker(DrawAppMaker maker) {
+  gAppMaker = maker;
+}
 
 void drawEnsureApp() {
   if (QCoreApplication::instance()) return;
@@ -25,7 +34,12 @@ void drawEnsureApp() {
   static int argc = 1;
   static char arg0[] = "QUV";
   static char* argv[] = {arg0, nullptr};
-  new QApplication(argc, argv);  // lives as long as the process
+  // Lives as long as the process. Text and images need no widgets; a program with the GUI layer
+  // gets the widgets application it needs from the maker.
+  if (gAppMaker)
+    gAppMaker(argc, argv);
+  else
+    new QGuiApplication(argc, argv);
 }
 
 namespace drawint {
@@ -79,72 +93,18 @@ const Glyph& Face::glyph(char32_t c) {
 std::u32string decodeText(const std::string& text) {
   std::u32string out;
   out.reserve(text.size());
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  size_t n = text.size(), i = 0;
-  while (i < n) {
-    unsigned char b = p[i];
-    char32_t c;
-    int len;
-    if (b < 0x80) {
-      c = b;
-      len = 1;
-    } else if ((b & 0xE0) == 0xC0) {
-      c = b & 0x1F;
-      len = 2;
-    } else if ((b & 0xF0) == 0xE0) {
-      c = b & 0x0F;
-      len = 3;
-    } else if ((b & 0xF8) == 0xF0) {
-      c = b & 0x07;
-      len = 4;
-    } else {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    bool ok = i + len <= n;
-    for (int k = 1; ok && k < len; ++k) {
-      if ((p[i + k] & 0xC0) != 0x80)
-        ok = false;
-      else
-        c = (c << 6) | (p[i + k] & 0x3F);
-    }
-    if (!ok || (len == 2 && c < 0x80) || (len == 3 && c < 0x800) ||
-        (len == 4 && (c < 0x10000 || c > 0x10FFFF)) || (c >= 0xD800 && c <= 0xDFFF)) {
-      out.push_back(0xFFFD);
-      ++i;
-      continue;
-    }
-    i += len;
+  for (std::size_t i = 0; i < text.size();) {
+    char32_t c = utf8Next(text, i);
+    if (c == kUtf8Invalid) c = 0xFFFD;
     if (c == '\t') c = ' ';
-    if (c < 0x20 && c != '\n') continue;
-    if (c == 0x7F) continue;
+    if ((c < 0x20 && c != '\n') || c == 0x7F) continue;
     out.push_back(c);
   }
   return out;
 }
 
 std::string encodeText(const std::u32string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char32_t c : text) {
-    if (c < 0x80) {
-      out.push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return out;
+  return utf8Encode(text);
 }
 
 long advance1000(Face* face, const std::u32string& text, size_t from, size_t to) {

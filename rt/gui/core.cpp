@@ -36,6 +36,8 @@
 #include <mutex>
 #include <thread>
 
+#include "rt/draw/draw.h"
+#include "rt/draw/drawqt.h"
 #include "rt/gui/gui_qt.h"
 #include "rt/gui/internal.h"
 
@@ -56,11 +58,9 @@ struct State {
   std::unordered_map<long long, WindowRec> windows;
   std::unordered_map<long long, MenuRec> menus;
   std::unordered_map<long long, StatusRec> statusBars;
-  std::unordered_map<long long, QImage> images;
   std::unordered_map<long long, QFont> fonts;
   std::vector<Binding> bindings;
   long long nextBinding = 1;
-  long long nextImage = 1;
   long long nextGadget = 1LL << 40;
   long long buildMenu = -1;
   GuiNameResolver nameResolver;
@@ -433,8 +433,7 @@ void queueGadget(long long g, long long type, long long data) {
 }
 
 QImage* imageOf(long long id) {
-  auto it = st().images.find(id);
-  return it == st().images.end() ? nullptr : &it->second;
+  return drawImageQt(id);
 }
 
 const QFont* fontOf(long long id) {
@@ -516,6 +515,15 @@ QMainWindow* makeWindow(long long number, const QString& title, unsigned flags, 
 
 // ---------------------------------------------------------------------------------------------
 // Application
+
+namespace {
+void makeWidgetsApplication(int& argc, char** argv) {
+  new QApplication(argc, argv);
+}
+// With the GUI layer in the program, the application object the drawing layer makes when it is
+// used first is a widgets application, so that windows can be opened later.
+[[maybe_unused]] const bool kWidgetsApplication = (drawSetAppMaker(&makeWidgetsApplication), true);
+}  // namespace
 
 bool guiInit() {
   if (g_hub) return true;
@@ -995,11 +1003,9 @@ void guiFontSetDefault(long long font) {
 }
 
 namespace {
-long long addImage(QImage img) {
-  if (img.isNull()) return 0;
-  long long id = st().nextImage++;
-  st().images[id] = std::move(img);
-  return id;
+// Images live in the drawing layer's registry, so a window's image can go into a document.
+long long addImage(const QImage& img) {
+  return drawImageFromQt(img);
 }
 }  // namespace
 
@@ -1025,7 +1031,7 @@ long long guiImageScaled(long long image, int width, int height) {
   if (!src || width <= 0 || height <= 0) return 0;
   return addImage(src->scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
-void guiImageFree(long long image) { st().images.erase(image); }
+void guiImageFree(long long image) { drawImageFree(image); }
 bool guiImageExists(long long image) { return imageOf(image) != nullptr; }
 int guiImageWidth(long long image) {
   QImage* i = imageOf(image);

@@ -1,0 +1,28 @@
+# Turns the PNG files of ui/pictures/ into data compiled into the program: for every picture
+# "<name>.png" the bytes kPng_<name> and their count kPngSize_<name> ("-" in a name becomes "_").
+# DIR: the folder of the PNG files; OUT: the folder of the generated uiPictureData.h and .cpp.
+file(GLOB PICTURES "${DIR}/*.png")
+set(header "// Generated at build time from ui/pictures/*.png; do not edit.\n#pragma once\n\n#include <cstddef>\n\n")
+set(source "// Generated at build time from ui/pictures/*.png; do not edit.\n#include \"ui/uiPictureData.h\"\n")
+list(SORT PICTURES)
+foreach(file IN LISTS PICTURES)
+  get_filename_component(name "${file}" NAME_WE)
+  string(REPLACE "-" "_" ident "${name}")
+  file(READ "${file}" hex HEX)
+  string(LENGTH "${hex}" digits)
+  math(EXPR size "${digits} / 2")
+  set(lines "")
+  set(at 0)
+  while(at LESS digits)
+    string(SUBSTRING "${hex}" ${at} 32 chunk)
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," chunk "${chunk}")
+    string(APPEND lines "    ${chunk}\n")
+    math(EXPR at "${at} + 32")
+  endwhile()
+  string(APPEND header "extern const unsigned char kPng_${ident}[];\ninline constexpr std::size_t kPngSize_${ident} = ${size};\n")
+  string(APPEND source "\nconst unsigned char kPng_${ident}[] = {\n${lines}};\n")
+endforeach()
+file(MAKE_DIRECTORY "${OUT}")
+# Written only when changed, so that a rebuild compiles nothing that did not change.
+file(CONFIGURE OUTPUT "${OUT}/uiPictureData.h" CONTENT "${header}" @ONLY)
+file(CONFIGURE OUTPUT "${OUT}/uiPictureData.cpp" CONTENT "${source}" @ONLY)
