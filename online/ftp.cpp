@@ -76,7 +76,8 @@ FtpConnection ftpConnect(std::int64_t tag, const std::string& server, const std:
                          const std::string& password, const std::string& home, std::int64_t port) {
   if (server.empty() || user.empty() || password.empty()) {
     gather(
-        "Die FTP-Verbindung konnte nicht hergestellt werden. Es müssen Server, Benutzername und Passwort für den "
+        "Die FTP-Verbindung konnte nicht hergestellt werden. Es müssen Server, Benutzername und Passwort für "
+        "den "
         "FTP-Zugriff angegeben sein.");
     return nullptr;
   }
@@ -120,8 +121,8 @@ int ftpClose(FtpConnection& connection) {
 
 int ftpReconnect(FTP_CONNECTION& connection) {
   rt::netFtpClose(connection.iFtp);
-  FtpConnection fresh = ftpConnect(connection.iTag, connection.zServer, connection.zUser, connection.zPassword,
-                                   connection.zHome, connection.iPort);
+  FtpConnection fresh = ftpConnect(connection.iTag, connection.zServer, connection.zUser,
+                                   connection.zPassword, connection.zHome, connection.iPort);
   if (!fresh) return 0;
   connection.iFtp = fresh->iFtp;
   connection.zLogin = fresh->zLogin;

@@ -96,18 +96,27 @@ void installNewUpdater() {
   if (rt::fsExists(temp)) rt::fsDelete(temp);
 }
 
-bool parseAnswer(const std::string& answer, rt::XmlDocument& doc, int silent) {
+// Asks the server for one of its files; its root element when it is well-formed and of the
+// type, else nullptr after reporting the failure.
+rt::XmlNode* readServerFile(const std::string& endpoint, const std::string& type,
+                            const std::string& wrongType, int silent, rt::XmlDocument& doc) {
+  std::string answer = httpRequest("update", endpoint, 0, "", 0);
   std::string error;
-  if (rt::xmlParse(answer, doc, &error)) return true;
-  if (silent) {
-    sysStatusProgress("Rückgabe des Updateservers nicht lesbar.", -2);
-    return false;
+  if (!rt::xmlParse(answer, doc, &error)) {
+    if (silent) {
+      sysStatusProgress("Rückgabe des Updateservers nicht lesbar.", -2);
+      return nullptr;
+    }
+    sysMessageAdd(kKey, "Rückgabe des Updateservers nicht lesbar.", 2);
+    sysMessageAdd(kKey, answer, 1);
+    sysMessageAdd(kKey, error, 1);
+    showBox();
+    return nullptr;
   }
-  sysMessageAdd(kKey, "Rückgabe des Updateservers nicht lesbar.", 2);
-  sysMessageAdd(kKey, answer, 1);
-  sysMessageAdd(kKey, error, 1);
-  showBox();
-  return false;
+  rt::XmlNode* root = rt::xmlRoot(doc);
+  if (root && rt::xmlAttr(root, "type") == type) return root;
+  fail(silent, wrongType);
+  return nullptr;
 }
 
 std::string html(const std::string& text) {
@@ -137,16 +146,19 @@ void updateRegisterService() {
 std::string updateChangeList(const rt::XmlNode* history, std::int64_t offered, std::int64_t installed,
                              const std::string& installedText) {
   // Texts from the server are escaped: they are shown, never interpreted.
-  std::string out = "<p align=\"center\" style=\"font-size:10pt\">Änderungen im Vergleich zur aktuell installierten "
-                    "Version " +
-                    html(installedText) + "</p><br>";
-  const rt::XmlNode* version = history ? rt::xmlFindByAttr(history, "id", std::to_string(offered), true) : nullptr;
+  std::string out =
+      "<p align=\"center\" style=\"font-size:10pt\">Änderungen im Vergleich zur aktuell installierten "
+      "Version " +
+      html(installedText) + "</p><br>";
+  const rt::XmlNode* version =
+      history ? rt::xmlFindByAttr(history, "id", std::to_string(offered), true) : nullptr;
   for (; version; version = rt::xmlNextSibling(version)) {
     if (leadingInt(rt::xmlAttr(version, "id")) == installed) break;
     out += "<p style=\"font-size:10pt\"><b>v." + html(rt::xmlAttr(version, "str")) +
-           "</b>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;(" + html(dateText(rt::xmlAttr(version, "date"))) +
-           ")</p>";
-    for (const rt::XmlNode* change : rt::xmlChildren(version)) out += " – " + html(rt::xmlText(change)) + "<br>";
+           "</b>&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;&nbsp;(" +
+           html(dateText(rt::xmlAttr(version, "date"))) + ")</p>";
+    for (const rt::XmlNode* change : rt::xmlChildren(version))
+      out += " – " + html(rt::xmlText(change)) + "<br>";
     out += "<br>";
   }
   return out;
@@ -155,12 +167,9 @@ std::string updateChangeList(const rt::XmlNode* history, std::int64_t offered, s
 void updateCheck(int silent) {
   installNewUpdater();
   rt::XmlDocument current;
-  if (!parseAnswer(httpRequest("update", "curr", 0, "", 0), current, silent)) return;
-  rt::XmlNode* root = rt::xmlRoot(current);
-  if (!root || rt::xmlAttr(root, "type") != "updtcurrentversion") {
-    fail(silent, "Fehlerhafte Update-Datei.");
-    return;
-  }
+  rt::XmlNode* root =
+      readServerFile("curr", "updtcurrentversion", "Fehlerhafte Update-Datei.", silent, current);
+  if (!root) return;
   auto value = [&](const char* id) {
     rt::XmlNode* node = rt::xmlFindByAttr(root, "id", id, true);
     return node ? rt::xmlText(node) : std::string();
@@ -178,12 +187,9 @@ void updateCheck(int silent) {
     return;
   }
   rt::XmlDocument history;
-  if (!parseAnswer(httpRequest("update", "info", 0, "", 0), history, silent)) return;
-  rt::XmlNode* list = rt::xmlRoot(history);
-  if (!list || rt::xmlAttr(list, "type") != "updtversioninfo") {
-    fail(silent, "Fehlerhafte Versionsinformationsdatei.");
-    return;
-  }
+  rt::XmlNode* list =
+      readServerFile("info", "updtversioninfo", "Fehlerhafte Versionsinformationsdatei.", silent, history);
+  if (!list) return;
   std::string changes = updateChangeList(list, offered, installedVersion(), installedText());
   prefsStr("Update-Pfad", 1, location);
   prefsInt("Update-Size", 1, size);
@@ -220,7 +226,8 @@ int updateDownload() {
       do {
         uiProgressCancelled(1);  // takes the pending events; the download cannot be cancelled
         p = rt::netHttpPoll(id, kPollMs);
-        std::int64_t percent = size > 0 ? static_cast<std::int64_t>(static_cast<double>(p.bytes) / size * 100) : 0;
+        std::int64_t percent =
+            size > 0 ? static_cast<std::int64_t>(static_cast<double>(p.bytes) / size * 100) : 0;
         if (percent > shown) {
           shown = percent;
           updatePageProgress(percent);
@@ -228,8 +235,8 @@ int updateDownload() {
       } while (p.state == rt::NetState::Running);
       rt::NetHttpAnswer answer = rt::netHttpFinish(id);
       // An error page or an archive of another size than announced is no update.
-      done = answer.state == rt::NetState::Finished && answer.status < 400 && (size <= 0 || answer.bytes == size) &&
-             rt::fsMove(temp, target);
+      done = answer.state == rt::NetState::Finished && answer.status < 400 &&
+             (size <= 0 || answer.bytes == size) && rt::fsMove(temp, target);
     }
   }
   if (!done && rt::fsExists(temp)) rt::fsDelete(temp);
@@ -251,7 +258,9 @@ void updateInstall() {
   std::string dir = programDir();
   std::string updater = dir + "QuvUpdate";
   // The program ends only when the update manager runs; without it the user keeps working.
-  int pid = rt::fsSize(updater) > 0 ? rt::sysRunDetached(updater, {prefsStr("Update-Pfad-Lokal", 0, "", 1)}, dir) : -1;
+  int pid = rt::fsSize(updater) > 0
+                ? rt::sysRunDetached(updater, {prefsStr("Update-Pfad-Lokal", 0, "", 1)}, dir)
+                : -1;
   if (pid < 0) {
     sysMessageAdd(kKey, "Das Aktualisierungsprogramm konnte nicht gestartet werden.", 2);
     showBox();

@@ -21,8 +21,12 @@ bool pageBuilt() {
 }  // namespace
 
 const std::vector<std::string>& updateIds() {
-  static const std::vector<std::string> ids = {"#CON_UPDATE",         "#TXT_UPDATE_GEFUNDEN",    "#EDT_UPDATE_HINWEISE",
-                                               "#BUT_UPDATE_INSTALLIEREN", "#BUT_UPDATE_IGNORIEREN", "#PRG_UPDATE",
+  static const std::vector<std::string> ids = {"#CON_UPDATE",
+                                               "#TXT_UPDATE_GEFUNDEN",
+                                               "#EDT_UPDATE_HINWEISE",
+                                               "#BUT_UPDATE_INSTALLIEREN",
+                                               "#BUT_UPDATE_IGNORIEREN",
+                                               "#PRG_UPDATE",
                                                "#TXT_UPDATE_PROGRESS"};
   return ids;
 }
@@ -31,13 +35,13 @@ void updateHookUiDefinition() {
   uiContainerBegin("UPDATE", "Progammaktualisierung", 1);
   dlgHBox("no", -1, -1, "center");
   dlgVBox("no", -1, -1, "center");
-  dlgGadget("text", "#TXT_UPDATE_GEFUNDEN", "Es ist eine Aktualisierung für QUV verfügbar.", "#KX_Text_Center", -1,
-            -1, -1, -1, "class='style-big'");
+  dlgGadget("text", "#TXT_UPDATE_GEFUNDEN", "Es ist eine Aktualisierung für QUV verfügbar.",
+            "#KX_Text_Center", -1, -1, -1, -1, "class='style-big'");
   dlgGadget("editor", "#EDT_UPDATE_HINWEISE", "", "#KX_Editor_ReadOnly | #KX_Editor_WordWrap", 600, 450);
   dlgEmpty();
   dlgHBox("no", -1, -1, "center");
-  dlgGadget("button", "#BUT_UPDATE_INSTALLIEREN", "  Herunterladen und installieren  ", "#KX_Button_Default", -1,
-            35, -1, -1, "class='style-big'");
+  dlgGadget("button", "#BUT_UPDATE_INSTALLIEREN", "  Herunterladen und installieren  ", "#KX_Button_Default",
+            -1, 35, -1, -1, "class='style-big'");
   dlgGadget("button", "#BUT_UPDATE_IGNORIEREN", "  Jetzt nicht  ", "", -1, 35, -1, -1, "class='style-big'");
   dlgClose();
   dlgEmpty();
@@ -91,8 +95,9 @@ void updatePageProgress(std::int64_t percent) {
   rt::guiHide(text, percent < 0);
   if (percent < 0) return;
   rt::guiSetState(bar, percent);
-  rt::guiSetText(text, percent == 0 ? std::string("Warte auf Start des Downloads...")
-                                    : "Aktualisierung wird heruntergeladen (" + std::to_string(percent) + " %)");
+  rt::guiSetText(text, percent == 0
+                           ? std::string("Warte auf Start des Downloads...")
+                           : "Aktualisierung wird heruntergeladen (" + std::to_string(percent) + " %)");
 }
 
 void updateRegister() {

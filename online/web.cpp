@@ -109,8 +109,8 @@ void readChanged(const Json& changed, WEB_API_RESPONSE& response) {
   }
   for (std::size_t k = first; k < response.changed.size(); ++k)
     sysMessageAdd(kKeyApi,
-                  "Änderungsprotokoll: " + response.changed[k].text + " (Anzahl: " +
-                      std::to_string(response.changed[k].count) + ")",
+                  "Änderungsprotokoll: " + response.changed[k].text +
+                      " (Anzahl: " + std::to_string(response.changed[k].count) + ")",
                   1);
 }
 
@@ -202,7 +202,8 @@ std::string webApiRequest(WEB_API_RESPONSE* response, const std::string& endpoin
   return answer;
 }
 
-void webJsonAddRecords(const std::vector<WEB_API_RESPONSE_LISTED>& records, Json& object, const std::string& name) {
+void webJsonAddRecords(const std::vector<WEB_API_RESPONSE_LISTED>& records, Json& object,
+                       const std::string& name) {
   if (records.empty() || recordEmpty(records[0])) return;
   Json array = Json::array();
   for (const WEB_API_RESPONSE_LISTED& record : records) {
@@ -236,8 +237,8 @@ void webRegister() {
     return webApiRequest(nullptr, "api", parameters, method);
   };
   // The console only tries the connection; it keeps none.
-  portal.ftpConnect = [](int tag, const std::string& server, const std::string& user, const std::string& password,
-                         const std::string& home, int port) {
+  portal.ftpConnect = [](int tag, const std::string& server, const std::string& user,
+                         const std::string& password, const std::string& home, int port) {
     FtpConnection connection = ftpConnect(tag, server, user, password, home, port);
     ftpClose(connection);
   };

@@ -48,7 +48,9 @@ void idle() {
   if (idleHook()) idleHook();
 }
 
-Clock::time_point stallDeadline() { return Clock::now() + std::chrono::seconds(stallSeconds()); }
+Clock::time_point stallDeadline() {
+  return Clock::now() + std::chrono::seconds(stallSeconds());
+}
 
 int msUntil(Clock::time_point deadline) {
   auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
@@ -82,11 +84,17 @@ std::string netUrlEncode(std::string_view text) {
   return out;
 }
 
-void netSetIdleHook(NetIdleHook hook) { idleHook() = std::move(hook); }
+void netSetIdleHook(NetIdleHook hook) {
+  idleHook() = std::move(hook);
+}
 
-void netSetStallSeconds(int seconds) { stallSeconds() = seconds > 0 ? seconds : 60; }
+void netSetStallSeconds(int seconds) {
+  stallSeconds() = seconds > 0 ? seconds : 60;
+}
 
-int netStallSeconds() { return stallSeconds(); }
+int netStallSeconds() {
+  return stallSeconds();
+}
 
 // =============================================================================================
 // HTTP
@@ -193,7 +201,8 @@ std::int64_t netHttpStart(const NetHttpRequest& request, std::string* error) {
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   // A request that began encrypted stays encrypted on every redirect.
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, startsWithNoCase(request.url, "https:") ? "https" : "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
+                   startsWithNoCase(request.url, "https:") ? "https" : "http,https");
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
   curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
@@ -350,7 +359,8 @@ bool sendAll(int fd, std::string_view data) {
 
 bool numbered(const std::string& line) {
   return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-         std::isdigit(static_cast<unsigned char>(line[1])) && std::isdigit(static_cast<unsigned char>(line[2]));
+         std::isdigit(static_cast<unsigned char>(line[1])) &&
+         std::isdigit(static_cast<unsigned char>(line[2]));
 }
 
 // A complete reply at the start of the buffer: its code, and the reply taken out of the buffer;
@@ -425,7 +435,8 @@ int connectTo(const sockaddr* addr, socklen_t len) {
   Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectSeconds);
   int err = 0;
   socklen_t errLen = sizeof err;
-  if (!waitFd(fd, POLLOUT, deadline) || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0 || err != 0) {
+  if (!waitFd(fd, POLLOUT, deadline) || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0 ||
+      err != 0) {
     ::close(fd);
     return -1;
   }
@@ -670,7 +681,8 @@ void transferStep(FtpConn& c, int ms) {
   }
   if (!p[0].revents) return;
   if (t.store) {
-    ssize_t n = ::send(t.data, t.pending.data() + t.pendingPos, t.pending.size() - t.pendingPos, MSG_NOSIGNAL);
+    ssize_t n =
+        ::send(t.data, t.pending.data() + t.pendingPos, t.pending.size() - t.pendingPos, MSG_NOSIGNAL);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) {
       transferFail(c);
@@ -706,19 +718,41 @@ void transferStep(FtpConn& c, int ms) {
   t.lastProgress = Clock::now();
 }
 
+bool fail(std::string* error, const std::string& text) {
+  if (error) *error = text;
+  return false;
+}
+
+// Opens the data connection and sends the transfer's command; the transfer then belongs to the
+// connection. On a refusal the local file is closed (and a temporary one removed).
+bool beginTransfer(FtpConn& c, std::unique_ptr<FtpTransfer> t, const std::string& line, std::string* error) {
+  int data = openData(c);
+  int code = data < 0 ? -1 : command(c, line);
+  if (code != 125 && code != 150) {
+    closeFd(data);
+    closeFd(t->local);
+    if (!t->temp.empty()) ::unlink(t->temp.c_str());
+    return fail(error, "Der FTP-Server hat die Übertragung abgelehnt.");
+  }
+  t->data = data;
+  t->lastProgress = Clock::now();
+  c.transfer = std::move(t);
+  return true;
+}
+
 }  // namespace
 
-std::int64_t netFtpOpen(const std::string& host, int port, const std::string& user, const std::string& password,
-                        std::string* error) {
-  auto fail = [&](const std::string& text) -> std::int64_t {
+std::int64_t netFtpOpen(const std::string& host, int port, const std::string& user,
+                        const std::string& password, std::string* error) {
+  auto refuse = [&](const std::string& text) -> std::int64_t {
     if (error) *error = text;
     return 0;
   };
   if (host.find_first_of("\r\n") != std::string::npos || user.find_first_of("\r\n") != std::string::npos ||
       password.find_first_of("\r\n") != std::string::npos)
-    return fail("Server, Benutzername und Passwort dürfen keinen Zeilenumbruch enthalten.");
+    return refuse("Server, Benutzername und Passwort dürfen keinen Zeilenumbruch enthalten.");
   std::shared_ptr<Lookup> found = resolve(host, port);
-  if (!found || !found->result) return fail("Der FTP-Server \"" + host + "\" wurde nicht gefunden.");
+  if (!found || !found->result) return refuse("Der FTP-Server \"" + host + "\" wurde nicht gefunden.");
   auto c = std::make_unique<FtpConn>();
   for (addrinfo* a = found->result; a && c->fd < 0; a = a->ai_next) {
     c->fd = connectTo(a->ai_addr, a->ai_addrlen);
@@ -727,22 +761,23 @@ std::int64_t netFtpOpen(const std::string& host, int port, const std::string& us
       c->peerLen = a->ai_addrlen;
     }
   }
-  if (c->fd < 0) return fail("Die Verbindung zum FTP-Server \"" + host + "\" konnte nicht hergestellt werden.");
+  if (c->fd < 0)
+    return refuse("Die Verbindung zum FTP-Server \"" + host + "\" konnte nicht hergestellt werden.");
   int code = readReply(*c, nullptr, stallDeadline());
   while (code == 120) code = readReply(*c, nullptr, stallDeadline());
   if (code != 220) {
     closeFd(c->fd);
-    return fail("Der FTP-Server \"" + host + "\" hat die Verbindung nicht angenommen.");
+    return refuse("Der FTP-Server \"" + host + "\" hat die Verbindung nicht angenommen.");
   }
   code = command(*c, "USER " + user);
   if (code == 331 || code == 332) code = command(*c, "PASS " + password);
   if (code != 230 && code != 202) {
     closeFd(c->fd);
-    return fail("Der FTP-Server \"" + host + "\" hat die Anmeldung abgelehnt.");
+    return refuse("Der FTP-Server \"" + host + "\" hat die Anmeldung abgelehnt.");
   }
   if (command(*c, "TYPE I") != 200) {
     closeFd(c->fd);
-    return fail("Der FTP-Server \"" + host + "\" erlaubt keine binäre Übertragung.");
+    return refuse("Der FTP-Server \"" + host + "\" erlaubt keine binäre Übertragung.");
   }
   std::int64_t id = nextId()++;
   ftpConns()[id] = std::move(c);
@@ -847,59 +882,27 @@ bool netFtpList(std::int64_t id, std::vector<NetFtpEntry>& out) {
 
 bool netFtpStartStore(std::int64_t id, const std::string& localFile, const std::string& remoteName,
                       std::string* error) {
-  auto fail = [&](const std::string& text) {
-    if (error) *error = text;
-    return false;
-  };
   FtpConn* c = conn(id);
-  if (!c || c->transfer || c->fd < 0) return fail("Die FTP-Verbindung besteht nicht.");
-  int local = ::open(localFile.c_str(), O_RDONLY | O_CLOEXEC);
-  if (local < 0) return fail("Die Datei \"" + localFile + "\" konnte nicht gelesen werden.");
-  int data = openData(*c);
-  int code = data < 0 ? -1 : command(*c, "STOR " + remoteName);
-  if (code != 125 && code != 150) {
-    ::close(local);
-    if (data >= 0) ::close(data);
-    return fail("Der FTP-Server hat die Übertragung abgelehnt.");
-  }
+  if (!c || c->transfer || c->fd < 0) return fail(error, "Die FTP-Verbindung besteht nicht.");
   auto t = std::make_unique<FtpTransfer>();
   t->store = true;
-  t->data = data;
-  t->local = local;
-  t->lastProgress = Clock::now();
-  c->transfer = std::move(t);
-  return true;
+  t->local = ::open(localFile.c_str(), O_RDONLY | O_CLOEXEC);
+  if (t->local < 0) return fail(error, "Die Datei \"" + localFile + "\" konnte nicht gelesen werden.");
+  return beginTransfer(*c, std::move(t), "STOR " + remoteName, error);
 }
 
 bool netFtpStartRetrieve(std::int64_t id, const std::string& remoteName, const std::string& localFile,
                          std::string* error) {
-  auto fail = [&](const std::string& text) {
-    if (error) *error = text;
-    return false;
-  };
   FtpConn* c = conn(id);
-  if (!c || c->transfer || c->fd < 0) return fail("Die FTP-Verbindung besteht nicht.");
-  std::string temp = fsDirName(localFile) + "." + fsFileName(localFile) + ".XXXXXX";
-  if (fsDirName(localFile).empty()) temp = "./" + temp;
-  int local = ::mkstemp(temp.data());
-  if (local < 0) return fail("Die Datei \"" + localFile + "\" konnte nicht angelegt werden.");
-  ::fcntl(local, F_SETFD, FD_CLOEXEC);
-  int data = openData(*c);
-  int code = data < 0 ? -1 : command(*c, "RETR " + remoteName);
-  if (code != 125 && code != 150) {
-    ::close(local);
-    ::unlink(temp.c_str());
-    if (data >= 0) ::close(data);
-    return fail("Der FTP-Server hat die Übertragung abgelehnt.");
-  }
+  if (!c || c->transfer || c->fd < 0) return fail(error, "Die FTP-Verbindung besteht nicht.");
   auto t = std::make_unique<FtpTransfer>();
-  t->data = data;
-  t->local = local;
   t->target = localFile;
-  t->temp = temp;
-  t->lastProgress = Clock::now();
-  c->transfer = std::move(t);
-  return true;
+  t->temp =
+      (fsDirName(localFile).empty() ? "./" : fsDirName(localFile)) + "." + fsFileName(localFile) + ".XXXXXX";
+  t->local = ::mkstemp(t->temp.data());
+  if (t->local < 0) return fail(error, "Die Datei \"" + localFile + "\" konnte nicht angelegt werden.");
+  ::fcntl(t->local, F_SETFD, FD_CLOEXEC);
+  return beginTransfer(*c, std::move(t), "RETR " + remoteName, error);
 }
 
 NetFtpProgress netFtpPoll(std::int64_t id, int waitMs) {

@@ -53,7 +53,7 @@ struct NetHttpAnswer {
   std::string body;     // empty when written to a file
   std::string headers;  // the header lines of every answer received, redirects included
   std::int64_t bytes = 0;
-  std::string error;    // German text of a failed transfer
+  std::string error;  // German text of a failed transfer
 };
 
 // Starts a transfer; its id (> 0), or 0 with a German message when it cannot start.
@@ -75,8 +75,8 @@ struct NetFtpEntry {
 
 // Connects (30 seconds at most) and logs in with USER and PASS; the id (> 0), or 0 with a
 // German message. The password is never part of a message.
-std::int64_t netFtpOpen(const std::string& host, int port, const std::string& user, const std::string& password,
-                        std::string* error = nullptr);
+std::int64_t netFtpOpen(const std::string& host, int port, const std::string& user,
+                        const std::string& password, std::string* error = nullptr);
 // Ends a running transfer, sends QUIT while the connection stands and closes it.
 void netFtpClose(std::int64_t id);
 // The commands give the server's reply code, -1 when the connection is gone or the command was

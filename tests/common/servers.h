@@ -11,11 +11,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -50,8 +49,8 @@ inline int run(const std::vector<std::string>& argv) {
 inline bool makeCertificate(const std::string& dir, std::string& cert, std::string& key) {
   cert = dir + "cert.pem";
   key = dir + "key.pem";
-  return run({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes",
-              "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=localhost", "-addext",
+  return run({"/usr/bin/openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+              "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=localhost", "-addext",
               "subjectAltName=IP:127.0.0.1,DNS:localhost"}) == 0;
 }
 
@@ -139,7 +138,8 @@ inline std::vector<Request> readLog(const std::string& path) {
     r.path = j.value("path", "");
     r.requestLine = j.value("request", "");
     r.body = j.value("body", "");
-    for (const auto& h : j["headers"]) r.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
+    for (const auto& h : j["headers"])
+      r.headers.emplace_back(h[0].get<std::string>(), h[1].get<std::string>());
     out.push_back(r);
   }
   return out;

@@ -86,8 +86,8 @@ class OnlineTest : public uitest::UiTest {
   }
 
   void startPortal() {
-    ASSERT_TRUE(portal.start("portal.py", {"--fixtures", fixtures, "--log", dir + "requests.log", "--cert", cert,
-                                           "--key", key}));
+    ASSERT_TRUE(portal.start(
+        "portal.py", {"--fixtures", fixtures, "--log", dir + "requests.log", "--cert", cert, "--key", key}));
   }
   // A fixture of the portal server: body, and optionally a file beside it (".headers" ...).
   void fixture(const std::string& name, const std::string& content) {

@@ -60,9 +60,11 @@ class FtpTest : public OnlineTest {
 TEST_F(FtpTest, ConnectNeedsServerUserAndPassword) {
   EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "", "", 21), nullptr);
   EXPECT_EQ(ftpConnect(1, "", "verein", "x", "", 21), nullptr);
-  EXPECT_EQ(ftpMessages(), std::vector<std::string>(2, "Die FTP-Verbindung konnte nicht hergestellt werden. Es müssen "
-                                                        "Server, Benutzername und Passwort für den FTP-Zugriff "
-                                                        "angegeben sein."));
+  EXPECT_EQ(ftpMessages(),
+            std::vector<std::string>(2,
+                                     "Die FTP-Verbindung konnte nicht hergestellt werden. Es müssen "
+                                     "Server, Benutzername und Passwort für den FTP-Zugriff "
+                                     "angegeben sein."));
   EXPECT_TRUE(status.empty());  // nothing was tried
 }
 
@@ -71,15 +73,17 @@ TEST_F(FtpTest, WrongPasswordAndMissingServerFailWithoutNamingThePassword) {
   EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "falsch", "", ftpd.port()), nullptr);
   ftpd.stop();
   EXPECT_EQ(connect(), nullptr);
-  EXPECT_EQ(ftpMessages(), std::vector<std::string>(2, "Beim Herstellen der Verbindung über FTP trat ein Fehler auf."));
+  EXPECT_EQ(ftpMessages(),
+            std::vector<std::string>(2, "Beim Herstellen der Verbindung über FTP trat ein Fehler auf."));
   for (const Status& s : status) EXPECT_EQ(s.text.find("falsch"), std::string::npos);
 }
 
 TEST_F(FtpTest, HomeIsEnteredPartByPart) {
   serve();
   EXPECT_EQ(connect("a/b"), nullptr);
-  EXPECT_EQ(ftpMessages(), (std::vector<std::string>{
-                               "Der Zugriff auf das Unterverzeichnis a/b (Teil b) auf dem FTP-Server ist nicht möglich."}));
+  EXPECT_EQ(ftpMessages(),
+            (std::vector<std::string>{
+                "Der Zugriff auf das Unterverzeichnis a/b (Teil b) auf dem FTP-Server ist nicht möglich."}));
   ASSERT_TRUE(rt::fsMakeDirs(root + "a/b"));
   FtpConnection c = connect("a/b");
   ASSERT_NE(c, nullptr);
@@ -116,11 +120,12 @@ TEST_F(FtpTest, UploadExistsDownloadDeleteInFiles) {
   EXPECT_EQ(ftpUpload(*c, dataDir() + "fehlt.pdf", "_files", "x.pdf"), 0);
   EXPECT_EQ(ftpUpload(*c, local, "gibtsnicht/tiefer", "x.pdf"), 0);
   EXPECT_EQ(ftpDownload(*c, "_files", "fehlt.pdf", back), 0);
-  EXPECT_EQ(ftpMessages(), (std::vector<std::string>{
-                               "Beim Löschen der Datei über FTP trat ein Fehler auf.",
-                               "Die zum Hochladen ausgewählte Datei existiert nicht: " + dataDir() + "fehlt.pdf",
-                               "Der Wechsel in das angegebene Subverzeichnis gibtsnicht/tiefer scheiterte bei gibtsnicht",
-                               "Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf."}));
+  EXPECT_EQ(ftpMessages(),
+            (std::vector<std::string>{
+                "Beim Löschen der Datei über FTP trat ein Fehler auf.",
+                "Die zum Hochladen ausgewählte Datei existiert nicht: " + dataDir() + "fehlt.pdf",
+                "Der Wechsel in das angegebene Subverzeichnis gibtsnicht/tiefer scheiterte bei gibtsnicht",
+                "Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf."}));
   EXPECT_EQ(rt::fsSize(back), 1000);  // the failed download kept the earlier file
 }
 
@@ -146,7 +151,8 @@ TEST_F(FtpTest, DroppedConnectionIsRenewedInPlace) {
   // The server drops every connection now; returns once it did.
   auto drop = [&] {
     ASSERT_TRUE(rt::fsWriteFileAtomic(dropFile, ""));
-    for (int i = 0; i < 200 && rt::fsExists(dropFile); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 200 && rt::fsExists(dropFile); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_FALSE(rt::fsExists(dropFile));
   };
   FtpConnection c = connect();
@@ -170,7 +176,8 @@ TEST_F(FtpTest, DroppedConnectionIsRenewedInPlace) {
   // A server that is gone: the operation fails with the connect message.
   ftpd.stop();
   EXPECT_EQ(ftpFileExists(*c, "_files", "zwei.pdf"), 0);
-  EXPECT_EQ(ftpMessages(), (std::vector<std::string>{"Beim Herstellen der Verbindung über FTP trat ein Fehler auf."}));
+  EXPECT_EQ(ftpMessages(),
+            (std::vector<std::string>{"Beim Herstellen der Verbindung über FTP trat ein Fehler auf."}));
   EXPECT_EQ(ftpClose(c), 0);  // harmless on the closed handle
 }
 

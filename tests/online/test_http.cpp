@@ -19,6 +19,7 @@ class HttpTest : public OnlineTest {
 };
 
 TEST(HttpCookies, StoreFollowsTheAnswers) {
+  resInit();  // the fixed expression that finds the cookies
   httpReset();
   EXPECT_EQ(httpCookies(0, "s", ""), "");
   httpCookies(1, "s", "HTTP/1.1 200 OK\r\nSet-Cookie: a=1; path=/\r\nX: y\r\nSet-Cookie:  b=2 \r\n\r\n");
@@ -49,7 +50,8 @@ TEST_F(HttpTest, GetSendsTheFourHeadersInOrderWithAnEmptyCookie) {
   EXPECT_EQ(r[1].requestLine, "GET /basis/api.php HTTP/1.1");  // no "?" without data
   std::vector<std::string> names;
   for (const auto& [name, value] : r[0].headers) names.push_back(name);
-  EXPECT_EQ(names, (std::vector<std::string>{"Host", "User-Agent", "Accept-Charset", "Cookie", "Cache-Control"}));
+  EXPECT_EQ(names,
+            (std::vector<std::string>{"Host", "User-Agent", "Accept-Charset", "Cookie", "Cache-Control"}));
   EXPECT_EQ(r[0].header("User-Agent"), "QUV " + sysVersion());
   EXPECT_EQ(r[0].header("Accept-Charset"), "utf-8");
   EXPECT_EQ(r[0].header("Cookie"), "");
@@ -80,7 +82,7 @@ TEST_F(HttpTest, ByteOrderMarksAtTheEndsAreRemoved) {
 }
 
 TEST_F(HttpTest, NoAnswerGivesEmptyText) {
-  EXPECT_EQ(httpRequest("fehlt", "api", 0, "", 0), "");      // service not registered
+  EXPECT_EQ(httpRequest("fehlt", "api", 0, "", 0), "");                   // service not registered
   EXPECT_EQ(httpRequest("doroze", "fehlt", 0, "", 0), "nicht gefunden");  // endpoint path empty
   portal.stop();
   EXPECT_EQ(httpRequest("doroze", "api", 0, "action=x", 0), "");
@@ -96,8 +98,9 @@ TEST_F(HttpTest, TraceWritesQueryDataAndAnswerWithoutSecrets) {
   std::string out = testing::internal::GetCapturedStdout();
   std::string url = "https://" + portal.address() + "/basis/auth.php";
   EXPECT_EQ(out.substr(0, out.find("\r\nHTTPQ: ", 2)),
-            "\r\nHTTPQ: " + url + "\r\n\r\nHTTPD: lgtype=login&lgname=v&lgpasswort=***\r\n\r\nHTTPR: "
-            "{\"loginstatus\":\"success\"}\r\n");
+            "\r\nHTTPQ: " + url +
+                "\r\n\r\nHTTPD: lgtype=login&lgname=v&lgpasswort=***\r\n\r\nHTTPR: "
+                "{\"loginstatus\":\"success\"}\r\n");
   EXPECT_EQ(out.find("%2B"), std::string::npos);
   EXPECT_EQ(out.find("geheimerkeks"), std::string::npos);
   EXPECT_NE(out.find("\r\nHTTPR: nicht gefunden\r\n"), std::string::npos);

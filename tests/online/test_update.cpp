@@ -23,18 +23,20 @@ const char* kHistory = R"(<?xml version="1.0" encoding="UTF-8"?>
 </versions>)";
 
 std::string currentXml(std::int64_t version, const std::string& location, std::int64_t size) {
-  return "<?xml version=\"1.0\"?><update type=\"updtcurrentversion\"><v ID=\"INT\"> " + std::to_string(version) +
-         "</v><v id=\"str\">x</v><v id=\"loc\">" + location + "</v><v id=\"size\">" + std::to_string(size) +
-         "</v></update>";
+  return "<?xml version=\"1.0\"?><update type=\"updtcurrentversion\"><v ID=\"INT\"> " +
+         std::to_string(version) + "</v><v id=\"str\">x</v><v id=\"loc\">" + location +
+         "</v><v id=\"size\">" + std::to_string(size) + "</v></update>";
 }
 
 TEST(UpdateChangeList, RunsFromTheOfferedDownToTheInstalledVersion) {
   rt::XmlDocument doc;
   ASSERT_TRUE(rt::xmlParse(kHistory, doc));
   std::string list = updateChangeList(rt::xmlRoot(doc), 106, 100, "1.0.0");
-  EXPECT_EQ(list.find("<p align=\"center\" style=\"font-size:10pt\">Änderungen im Vergleich zur aktuell installierten "
-                      "Version 1.0.0</p>"),
-            0u);
+  EXPECT_EQ(
+      list.find(
+          "<p align=\"center\" style=\"font-size:10pt\">Änderungen im Vergleich zur aktuell installierten "
+          "Version 1.0.0</p>"),
+      0u);
   EXPECT_NE(list.find("<b>v.1.0.6</b>"), std::string::npos);
   EXPECT_NE(list.find("(01.07.2024)"), std::string::npos);
   EXPECT_NE(list.find(" – Neue Meldeliste<br>"), std::string::npos);
@@ -154,7 +156,8 @@ TEST_F(UpdateTest, NewerVersionIsOfferedUntilTheUserSkipsIt) {
   EXPECT_EQ(uiContainerStack(3), kUiStartPage);
 
   updateMenuCheck();
-  EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Aktualisierung: Es wurden keine Aktualisierungen gefunden."}));
+  EXPECT_EQ(boxTexts(),
+            (std::vector<std::string>{"Aktualisierung: Es wurden keine Aktualisierungen gefunden."}));
   EXPECT_EQ(uiContainerStack(3), kUiStartPage);
   // A silent check says it in the status line only.
   boxes.clear();
@@ -214,10 +217,10 @@ TEST_F(UpdateTest, BadDownloadsAreRefusedAndTheProgramStays) {
     std::string location;
     std::int64_t size;
   } cases[] = {
-      {base + "fehlt.zip", 0},                                      // 404
-      {base + "kurz.zip", 5000},                                    // shorter than announced
+      {base + "fehlt.zip", 0},                                       // 404
+      {base + "kurz.zip", 5000},                                     // shorter than announced
       {"http://" + portal.address() + "/update/quv-106.zip", 5000},  // not encrypted
-      {base + "weg.zip", 5000},                                     // redirected away from https
+      {base + "weg.zip", 5000},                                      // redirected away from https
   };
   for (const Case& c : cases) {
     boxes.clear();
@@ -225,7 +228,8 @@ TEST_F(UpdateTest, BadDownloadsAreRefusedAndTheProgramStays) {
     updateMenuCheck();
     ASSERT_EQ(uiContainerStack(3), g("#CON_UPDATE")) << c.location;
     updateInstall();
-    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Aktualisierung: Fehler beim Herunterladen der Aktualisierung"}))
+    EXPECT_EQ(boxTexts(),
+              (std::vector<std::string>{"Aktualisierung: Fehler beim Herunterladen der Aktualisierung"}))
         << c.location;
     EXPECT_EQ(sysExit(-1), 0);
     EXPECT_EQ(uiContainerStack(3), kUiStartPage);
@@ -239,8 +243,8 @@ TEST_F(UpdateTest, MissingUpdateManagerKeepsTheProgramRunning) {
   openWindow();
   updateMenuCheck();
   updateInstall();
-  EXPECT_EQ(boxTexts(),
-            (std::vector<std::string>{"Aktualisierung: Das Aktualisierungsprogramm konnte nicht gestartet werden."}));
+  EXPECT_EQ(boxTexts(), (std::vector<std::string>{
+                            "Aktualisierung: Das Aktualisierungsprogramm konnte nicht gestartet werden."}));
   EXPECT_EQ(sysExit(-1), 0);
 }
 

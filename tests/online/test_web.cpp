@@ -66,7 +66,8 @@ TEST_F(WebTest, LoginSendsEncodedCredentialsAndShowsTheLoginState) {
   EXPECT_EQ(response.state, "success");
 
   // The trace names the request but neither the password nor the session.
-  EXPECT_NE(trace.find("HTTPD: lgtype=login&lgfrom=api&lgname=sv%20musterstadt&lgpasswort=***"), std::string::npos);
+  EXPECT_NE(trace.find("HTTPD: lgtype=login&lgfrom=api&lgname=sv%20musterstadt&lgpasswort=***"),
+            std::string::npos);
   EXPECT_EQ(trace.find("%2B%20%C3%A4"), std::string::npos);
   EXPECT_EQ(trace.find("sid=abc"), std::string::npos);
 
@@ -105,10 +106,11 @@ TEST_F(WebTest, FailedLoginsGatherWhatTheServerSaid) {
   EXPECT_EQ(webLogin(), 0);
   portal.stop();
   EXPECT_EQ(webLogin(), 0);
-  EXPECT_EQ(texts("doroze-init"),
-            (std::vector<std::string>{"Anmeldung fehlgeschlagen, Rückgabe: wrongpass",
-                                      "Server-Rückgabe nicht lesbar: <html>Wartung</html>",
-                                      "Anmeldung fehlgeschlagen, Rückgabe: ", "Server-Rückgabe nicht lesbar: "}));
+  EXPECT_EQ(
+      texts("doroze-init"),
+      (std::vector<std::string>{"Anmeldung fehlgeschlagen, Rückgabe: wrongpass",
+                                "Server-Rückgabe nicht lesbar: <html>Wartung</html>",
+                                "Anmeldung fehlgeschlagen, Rückgabe: ", "Server-Rückgabe nicht lesbar: "}));
   EXPECT_EQ(prefsInt("Portal-Login"), 0);
 
   // From the menu the problems are shown in one box.
@@ -130,8 +132,9 @@ TEST_F(WebTest, EnsureLoginLogsInOnlyOnce) {
 TEST_F(WebTest, AnswerFillsTheResponseRecord) {
   loginFixture();
   ASSERT_EQ(webLogin(), 1);
-  fixture("api-liste",
-          R"({"api":{"meta":{"servedby":"srv1","action":"liste","state":"success","listsize":3,"changesize":1.9},
+  fixture(
+      "api-liste",
+      R"({"api":{"meta":{"servedby":"srv1","action":"liste","state":"success","listsize":3,"changesize":1.9},
               "listed":[{"id":5,"name":"X","aktiv":true,"zeit":12.7,"leer":null,"feld":[1]},"kein Objekt",{}],
               "changed":[{"text":"Sportler","count":2},7],"unbekannt":{"a":1}}})");
   WEB_API_RESPONSE r;
@@ -244,13 +247,15 @@ TEST(WebChangeSet, ArraysWithAnEmptyFirstElementAreLeftOut) {
   set.insert.push_back(athlete);
   set.remove.resize(1);
   std::string json = webChangeSetJson(set);
-  EXPECT_EQ(json,
-            R"({"insert":[{"konto":-1,"localid":12,"geburtstag":"2010-05-01","name":"O'Neill & \"Söhne\""}]})");
+  EXPECT_EQ(
+      json,
+      R"({"insert":[{"konto":-1,"localid":12,"geburtstag":"2010-05-01","name":"O'Neill & \"Söhne\""}]})");
   // Invalid UTF-8 from the database does not stop the upload.
   athlete.s = {{"name", "M\xFCller"}};
   set.insert = {athlete};
   set.edit.clear();
-  EXPECT_EQ(webChangeSetJson(set), "{\"insert\":[{\"konto\":-1,\"localid\":12,\"name\":\"M\xEF\xBF\xBDller\"}]}");
+  EXPECT_EQ(webChangeSetJson(set),
+            "{\"insert\":[{\"konto\":-1,\"localid\":12,\"name\":\"M\xEF\xBF\xBDller\"}]}");
 }
 
 TEST_F(WebTest, ConsoleCommandsReachThePortal) {

@@ -1,7 +1,6 @@
 // Network layer against loopback servers: URL encoding, HTTPS with verified certificates, redirects
 // that must stay encrypted, stalled servers, and the FTP control-connection client.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -51,7 +50,8 @@ class NetHttpTest : public testing::Test {
     ASSERT_TRUE(rt::fsMakeDirs(fixtures + "update"));
     ASSERT_TRUE(testservers::makeCertificate(dir, cert, key));
     setenv("QUV_CA_FILE", cert.c_str(), 1);
-    ASSERT_TRUE(tls.start("portal.py", {"--fixtures", fixtures, "--log", dir + "tls.log", "--cert", cert, "--key", key}));
+    ASSERT_TRUE(tls.start("portal.py",
+                          {"--fixtures", fixtures, "--log", dir + "tls.log", "--cert", cert, "--key", key}));
     ASSERT_TRUE(plain.start("portal.py", {"--fixtures", fixtures, "--log", dir + "plain.log"}));
   }
   void TearDown() override {
@@ -258,9 +258,12 @@ TEST_F(NetFtpTest, ListFallsBackToListWithoutMlsd) {
   ASSERT_TRUE(rt::netFtpList(id, entries));
   ASSERT_EQ(entries.size(), 2u);
   for (const rt::NetFtpEntry& e : entries) {
-    if (e.name == "datei.txt") EXPECT_TRUE(e.isFile && !e.isDir);
-    else if (e.name == "ordner") EXPECT_TRUE(e.isDir && !e.isFile);
-    else ADD_FAILURE() << e.name;
+    if (e.name == "datei.txt")
+      EXPECT_TRUE(e.isFile && !e.isDir);
+    else if (e.name == "ordner")
+      EXPECT_TRUE(e.isDir && !e.isFile);
+    else
+      ADD_FAILURE() << e.name;
   }
 }
 
