@@ -239,6 +239,20 @@ TEST_F(UpdateTest, BadDownloadsAreRefusedAndTheProgramStays) {
   EXPECT_FALSE(rt::fsExists(programDir + "args.txt"));
 }
 
+TEST_F(UpdateTest, UnannouncedSizeStillDownloads) {
+  openWindow();
+  offer(106, "https://" + portal.address() + "/update/quv-106.zip", 0);
+  updateMenuCheck();
+  ASSERT_EQ(updateDownload(), 1);
+  std::string local = prefsStr("Update-Pfad-Lokal", 0, "", 1);
+  std::string got;
+  ASSERT_TRUE(rt::fsReadFile(local, got));
+  EXPECT_EQ(got, archive);
+  EXPECT_EQ(rt::fsList(dataDir() + "update/").size(), 1u);  // no temporary file beside it
+  EXPECT_TRUE(rt::guiHidden(g("#TXT_UPDATE_PROGRESS")));
+  EXPECT_EQ(rt::guiGetText(g("#TXT_UPDATE_PROGRESS")), "Warte auf Start des Downloads...");
+}
+
 TEST_F(UpdateTest, MissingUpdateManagerKeepsTheProgramRunning) {
   openWindow();
   updateMenuCheck();
