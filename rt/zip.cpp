@@ -123,6 +123,12 @@ bool entryIsDir(archive_entry* e, const std::string& name) {
   return archive_entry_filetype(e) == AE_IFDIR || (!name.empty() && name.back() == '/');
 }
 
+bool entryIsPlainFile(archive_entry* e, const std::string& name) {
+  if (entryIsDir(e, name) || archive_entry_hardlink(e) || archive_entry_symlink(e)) return false;
+  auto type = archive_entry_filetype(e);
+  return type == AE_IFREG || type == 0;
+}
+
 bool readData(Reader& r, std::string& out, std::string* error, std::int64_t maxSize = -1) {
   out.clear();
   char buf[kBlock];
@@ -156,12 +162,15 @@ bool listAll(Reader& r, std::vector<ZipEntry>& out, std::string* error) {
 }
 
 // Moves the reader to the named entry (the first file entry for an empty name).
-bool seekEntry(Reader& r, const std::string& name, std::string* error) {
+bool seekEntry(Reader& r, const std::string& name, std::string* error, archive_entry** found = nullptr) {
   archive_entry* e = nullptr;
   int rc;
   while ((rc = nextEntry(r, &e, error)) == 1) {
     std::string n = entryName(e);
-    if (name.empty() ? !entryIsDir(e, n) : n == name) return true;
+    if (name.empty() ? !entryIsDir(e, n) : n == name) {
+      if (found) *found = e;
+      return true;
+    }
   }
   if (rc < 0) return false;
   std::string where =
@@ -355,7 +364,14 @@ bool zipExtractFile(const std::string& path, const std::string& entry, const std
                     std::string* error) {
   Utf8Names names;
   Reader r;
-  return openFile(r, path, error) && seekEntry(r, entry, error) && streamToFile(r, target, error);
+  if (!openFile(r, path, error)) return false;
+  archive_entry* e = nullptr;
+  if (!seekEntry(r, entry, error, &e)) return false;
+  // Only a plain file is unpacked: a link or a folder entry would place something else at target.
+  if (!entryIsPlainFile(e, entryName(e)))
+    return fail(error, "Der Eintrag " + quoted(entryName(e)) + " im ZIP-Archiv " + quoted(path) +
+                           " ist keine Datei.");
+  return streamToFile(r, target, error);
 }
 
 bool zipExtractAll(const std::string& path, const std::string& folder, std::string* error) {
