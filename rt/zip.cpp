@@ -191,13 +191,20 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 }
 
 // Mode for a new file: what the target has now, else 0644.
-mode_t modeFor(const std::string& target) {
+mode_t modeFor(const std::string& target, mode_t fresh = 0644) {
   struct stat st {};
-  return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : fresh;
+}
+
+// Mode for a new file from an entry: its permission bits without set-id bits and without write
+// access for others, else 0644.
+mode_t entryMode(archive_entry* e) {
+  mode_t perm = archive_entry_perm(e) & 0755;
+  return perm != 0 ? perm : 0644;
 }
 
 // Streams the current entry into a temporary file beside target and renames it over target.
-bool streamToFile(Reader& r, const std::string& target, std::string* error) {
+bool streamToFile(Reader& r, const std::string& target, std::string* error, mode_t fresh = 0644) {
   std::string temp = fsTempTemplate(target);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail(error, "Die Datei " + quoted(target) + " konnte nicht geschrieben werden.");
@@ -216,7 +223,7 @@ bool streamToFile(Reader& r, const std::string& target, std::string* error) {
       break;
     }
   }
-  ok = ok && ::fchmod(fd, modeFor(target)) == 0 && ::fsync(fd) == 0;
+  ok = ok && ::fchmod(fd, modeFor(target, fresh)) == 0 && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
@@ -371,7 +378,7 @@ bool zipExtractFile(const std::string& path, const std::string& entry, const std
   if (!entryIsPlainFile(e, entryName(e)))
     return fail(error, "Der Eintrag " + quoted(entryName(e)) + " im ZIP-Archiv " + quoted(path) +
                            " ist keine Datei.");
-  return streamToFile(r, target, error);
+  return streamToFile(r, target, error, entryMode(e));
 }
 
 bool zipExtractAll(const std::string& path, const std::string& folder, std::string* error) {

@@ -249,6 +249,22 @@ TEST_F(ApplyUpdate, ALinkEntryIsTreatedAsMissing) {
   EXPECT_FALSE(rt::fsExists(install_ + "b.txt"));
 }
 
+TEST_F(ApplyUpdate, NewFilesTakeTheEntryModeReplacedFilesKeepTheirs) {
+  install();
+  fs::permissions(install_ + "a.txt", fs::perms(0600));
+  std::string list = contentList("<step from=\"prog\" to=\"QuvUpdateN\"/>\n<step from=\"a\" to=\"a.txt\"/>\n"
+                                 "<step from=\"s\" to=\"s.txt\"/>\n");
+  writeFile(archive(), rawZip({{kUpdContentList, list, 0100644},
+                               {"prog", "#!/bin/sh\n", 0100755},
+                               {"a", "neu-a", 0100755},
+                               {"s", "neu-s", 0106777}}));
+  EXPECT_EQ(applyUpdate(archive(), update_, install_), 1) << logText();
+  auto mode = [&](const std::string& name) { return static_cast<int>(fs::status(install_ + name).permissions()); };
+  EXPECT_EQ(mode("QuvUpdateN"), 0755);
+  EXPECT_EQ(mode("a.txt"), 0600);
+  EXPECT_EQ(mode("s.txt"), 0755);
+}
+
 struct BrokenArchive {
   const char* name;
   int kind;  // 0 no zip, 1 without content list, 2 content list not XML, 3 wrong type
