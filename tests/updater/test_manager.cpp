@@ -85,6 +85,8 @@ TEST_F(UpdateManager, WindowShowsTheLogWithPrefixesAndColours) {
   EXPECT_EQ(rt::guiGetText(kUpdButtonMain), "Fertigstellen");
   EXPECT_EQ(rt::guiGetAttribute(kUpdProgressMain, rt::kGuiAttrMaximum), 100);
   EXPECT_EQ(rt::guiCountColumns(kUpdListMain), 1);
+  EXPECT_EQ(rt::guiGetColumnWidth(kUpdListMain, 0), rt::guiGadgetWidth(kUpdListMain) - 25);
+  EXPECT_GT(rt::guiGetColumnWidth(kUpdListMain, 0), 300);
   addLogLine(0, "eins");
   addLogLine(1, "zwei");
   addLogLine(2, "drei");
