@@ -74,11 +74,9 @@ bool tracing() {
 }
 
 void trace(const std::string& statement) {
-  if (tracing()) {
-    std::string line = "\r\nSQL: " + statement;
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-  }
+  std::string line = "\r\nSQL: " + statement;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
 
 // Reports a failed statement: the engine's text, or a general one when it gave none.
@@ -182,7 +180,7 @@ int dbExecute(const std::string& statement, const std::string& context, int mode
   std::int64_t handle = connection >= 0 ? connection : st().current;
   Connection* c = connectionOf(handle);
   // The trace shows what runs: bound values are filled into the statement.
-  trace(c && !params.empty() && tracing() ? rt::dbExpandedSql(*c->db, statement, params) : statement);
+  if (tracing()) trace(c && !params.empty() ? rt::dbExpandedSql(*c->db, statement, params) : statement);
   dbRowCacheClear();
   if (!c) return failStatement(context, kNotOpen);
   std::string error;

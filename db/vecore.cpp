@@ -1,5 +1,7 @@
 #include "db/vecore.h"
 
+#include <optional>
+
 #include "db/cascade.h"
 #include "ui/ui.h"
 
@@ -29,8 +31,15 @@ int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id,
     return 1;
   }
 
-  DbWriteUnit unit;
-  if (!unit.ok()) return 0;
+  // The cascade is a unit of its own. An insert or update writes one statement, which is atomic by
+  // itself: alone it runs in a transaction with its checks and id; inside an open transaction a
+  // savepoint would add nothing but a copy of every page the row touches.
+  std::optional<DbWriteUnit> unit;
+  if (op != DB_WRITE_DELETE) {
+    rt::DbConnection* db = dbConnection(dbCurrentConnection());
+    if (db && rt::dbTransactionDepth(*db) == 0) unit.emplace();
+    if (unit && !unit->ok()) return 0;
+  }
   const std::string table = writer.zTable;
   if (op == DB_WRITE_DELETE) {
     if (!(writer.iConnection == DB_CLUB ? dbDeleteCascadeVe(table, "id", id, "")
@@ -69,7 +78,7 @@ int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id,
     dbSelect(writer.iConnection);
     if (!dbExecute(sql, "", 1, -1, params)) return 0;
   }
-  if (!unit.commit()) return 0;
+  if (unit && !unit->commit()) return 0;
   dbSelect(writer.iConnection);
   announce(writer);
   return 1;

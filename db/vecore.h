@@ -38,7 +38,8 @@ struct DB_WRITER {
 };
 
 // One record writer call, the steps every writer shares. Selects the writer's database (it stays
-// selected), then in one transaction (a savepoint inside an open one):
+// selected), then as one unit (its own transaction when none is open; inside an open one the single
+// statement, or the cascade's savepoint):
 // - insert: id -1 takes dbNewId of the table; a negative id after that is refused. Statement
 //   "INSERT INTO t (id, c1, c2) VALUES (id,v1,v2)" with the columns in the given order;
 // - update: "UPDATE t SET id = n, c1 = v1 WHERE id = n" without the columns holding their marker;

@@ -657,8 +657,8 @@ struct DbQueryState {
     if (!stmt) return;
     // A closed connection has emptied its cache; its statements are only finalised.
     if (cached && conn->db && cached->stmt == stmt) {
+      // Every use binds all parameters again, so the old values need no clearing.
       sqlite3_reset(stmt);
-      sqlite3_clear_bindings(stmt);
       cached->inUse = false;
       stmt = nullptr;
       return;
@@ -692,8 +692,9 @@ void evictOne(DbConnection& c) {
 // A prepared statement for the text with the parameters bound, from the cache when one is free.
 // *cached is the cache entry when the statement belongs to the cache. stmt is null for an empty
 // statement. With `forRun` the statement's effect on free ids is noted.
+// Texts are bound without a copy when `params` outlive every step (`paramsStay`).
 bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqlite3_stmt*& stmt,
-             DbConnection::Cached*& cached, std::string* error, bool forRun = true) {
+             DbConnection::Cached*& cached, std::string* error, bool forRun = true, bool paramsStay = false) {
   stmt = nullptr;
   cached = nullptr;
   if (!c.db) return c.fail("Die Datenbank ist nicht geöffnet.", error);
@@ -744,7 +745,8 @@ bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqli
     else if (auto* d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, i + 1, *d);
     else {
       const std::string& s = std::get<std::string>(v);
-      rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()),
+                             paramsStay ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     bound = rc == SQLITE_OK;
   }
@@ -826,7 +828,7 @@ std::int64_t dbChanges(const DbConnection& db) { return db.db ? sqlite3_changes6
 bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
   sqlite3_stmt* stmt = nullptr;
   DbConnection::Cached* cached = nullptr;
-  if (!prepare(db, sql, params, stmt, cached, error)) return false;
+  if (!prepare(db, sql, params, stmt, cached, error, true, true)) return false;
   db.lastError.clear();
   if (!stmt) return true;
   DbQueryState holder;
@@ -881,7 +883,7 @@ std::string dbExpandedSql(DbConnection& db, std::string_view sql, const DbParams
   sqlite3_stmt* stmt = nullptr;
   DbConnection::Cached* cached = nullptr;
   std::string ignored;
-  if (!prepare(db, sql, params, stmt, cached, &ignored, false) || !stmt) return std::string(sql);
+  if (!prepare(db, sql, params, stmt, cached, &ignored, false, true) || !stmt) return std::string(sql);
   DbQueryState holder;
   holder.conn = db.shared_from_this();
   holder.stmt = stmt;
@@ -1101,12 +1103,18 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
   auto hint = db.idHints.find(key);
   DbQuery q;
   if (hint != db.idHints.end()) {
-    // From the remembered id: the id itself when it is still free, else the first gap above it.
-    q = dbQuery(db,
-                "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM " + t + " WHERE id = ?1) THEN ?1 ELSE (SELECT a.id + 1 FROM " +
-                    t + " a WHERE a.id >= ?1 AND NOT EXISTS (SELECT 1 FROM " + t +
-                    " b WHERE b.id = a.id + 1) ORDER BY a.id LIMIT 1) END",
-                {hint->second}, error);
+    // From the remembered id along the id index to the first gap: usually the remembered id was
+    // taken by the insert that followed, and the next one is free.
+    std::int64_t next = hint->second;
+    q = dbQuery(db, "SELECT id FROM " + t + " WHERE id >= ? ORDER BY id", {next}, error);
+    if (!q) return -1;
+    while (dbNext(q) && dbGetInt64(q, 0) == next) ++next;
+    if (!db.lastError.empty()) {
+      db.fail(db.lastError, error);
+      return -1;
+    }
+    hint->second = next;
+    return next;
   } else {
     // One indexed statement: a table holding exactly 0..n-1 is recognised by its minimum, maximum and
     // count; otherwise the walk along the id index stops at the first gap.
