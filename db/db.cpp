@@ -1,7 +1,6 @@
 #include "db/db.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
