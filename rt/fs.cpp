@@ -103,6 +103,17 @@ bool fsMakeDirs(const std::string& path, std::string* error) {
   return true;
 }
 
+bool fsMakeDirPrivate(const std::string& path, std::string* error) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (fsIsDir(dir)) return true;
+  std::string parent = fsDirName(dir);
+  if (!parent.empty() && !fsIsDir(parent) && !fsMakeDirs(parent, error)) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && !(errno == EEXIST && fsIsDir(dir)))
+    return fail(error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.");
+  return true;
+}
+
 std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern) {
   std::vector<FsEntry> out;
   std::error_code ec;

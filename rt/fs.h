@@ -26,6 +26,8 @@ bool fsMove(const std::string& from, const std::string& to, std::string* error =
 bool fsDelete(const std::string& path, std::string* error = nullptr);       // file or empty folder
 bool fsDeleteTree(const std::string& path, std::string* error = nullptr);   // folder with content
 bool fsMakeDirs(const std::string& path, std::string* error = nullptr);
+// Creates a folder for the user alone (0700) when it is missing; its parents as fsMakeDirs does.
+bool fsMakeDirPrivate(const std::string& path, std::string* error = nullptr);
 // Entries of a folder sorted by name; pattern is a shell wildcard such as "*.zip" (empty: all).
 std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern = "");
 
