@@ -11,6 +11,7 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "online/http.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
@@ -59,6 +60,7 @@ bool mainRegister() {
   uiListRegister();
   uiClassRegister();
   dbRegister();
+  httpRegister();
   std::vector<std::string> problems;
   if (sysModulesRegisterNames(sysModuleTable(), &problems)) return true;
   // A module that does not fit its block or its names cannot be started: say which one.

@@ -34,7 +34,7 @@
   NAME(trausw)                    \
   NAME(trdoku)                    \
   NAME(trwasser)                  \
-  NAME(update)                    \
+  MODULE(update)                  \
   NAME(veanw)                     \
   NAME(vegruppe)                  \
   NAME(velizenz)                  \
@@ -51,7 +51,7 @@
   NAME(veergedit)                 \
   NAME(veergexp)                  \
   NAME(veergimp)                  \
-  NAME(web)                       \
+  MODULE(web)                     \
   NAME(webpers)                   \
   NAME(webver)                    \
   NAME(wkanlage)                  \

@@ -405,9 +405,16 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
 
 void sysStatus(const std::string& text, std::int64_t progress) {
   if (progress != -2 && seams().statusProgress)
-    seams().statusProgress(text, progress);
+    seams().statusProgress(text, progress, 0);
   else if (seams().status)
     seams().status(text);
+}
+
+void sysStatusProgress(const std::string& text, std::int64_t progress, int mode) {
+  if (seams().statusProgress)
+    seams().statusProgress(text, progress, mode);
+  else
+    sysStatus(text);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -65,8 +65,9 @@ using SysMessageShowFn = std::function<std::int64_t(
     std::int64_t value1, const std::string& label1, std::int64_t value2, const std::string& label2,
     std::int64_t value3, const std::string& label3)>;
 using SysStatusFn = std::function<void(const std::string& text)>;
-// Status text with a progress value (0..100, -1 running display).
-using SysStatusProgressFn = std::function<void(const std::string& text, std::int64_t progress)>;
+// Status text with a progress value (0..100, -1 running display, -2 unchanged); mode 1 shows it
+// only while no status text is set.
+using SysStatusProgressFn = std::function<void(const std::string& text, std::int64_t progress, int mode)>;
 // Announces that the data behind a data-change key changed; 1, or 0 for a key without counter.
 using SysDataChangeFn = std::function<int(const std::string& key)>;
 // Passing empty functions restores the defaults.
@@ -95,6 +96,8 @@ void sysTimerStop(std::int64_t timer);
 // Status text; a progress other than -2 (unchanged) goes to the progress handler when one is
 // installed.
 void sysStatus(const std::string& text, std::int64_t progress = -2);
+// Status text with a progress value and mode; without a handler only the text goes to sysStatus.
+void sysStatusProgress(const std::string& text, std::int64_t progress, int mode = 0);
 // Data code announces a change of its data through this notify hook (record writers, cascades,
 // reference tables); 1, or 0 for a key without counter.
 int sysDataChanged(const std::string& key);

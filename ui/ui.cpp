@@ -344,8 +344,7 @@ void uiRegister() {
   });
   sysSetMessageHandlers(&uiMessageAdd, &uiMessageShow);
   sysSetStatusHandler([](const std::string& text) { uiStatusSet(text, -2, 0); });
-  sysSetStatusProgressHandler(
-      [](const std::string& text, std::int64_t progress) { uiStatusSet(text, progress, 0); });
+  sysSetStatusProgressHandler(&uiStatusSet);
   sysSetDataChangeHandler(&uiDataChangeAnnounce);
   // Timers of data code (the periodic backup) run on the main window.
   static std::map<std::int64_t, long long> timerBindings;
