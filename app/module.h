@@ -43,8 +43,8 @@ struct SysModuleHook {
 // (app/modules.cpp), which holds every module of the program.
 struct SysModule {
   // Control identifiers in the order of the module's block (QUV_DECLARE_IDS gives kIdNames).
-  std::span<const char* const> ids;
-  std::span<const SysModuleHook> hooks;
+  std::span<const char* const> ids = {};
+  std::span<const SysModuleHook> hooks = {};
   // The page handler, registered as "<module>UiEvents()".
   void (*handler)(UI_EVENT* event) = nullptr;
   // Registers the module's further procedures called by name (private entry points such as
