@@ -253,7 +253,7 @@ void velizenzLoadLizenz() {
   uiSelectByData(g(COM_PERSONEN), form.iAdresse, -1);
   rt::guiSetText(g(STR_CODE), form.zCode);
   if (typ == VELIZENZ_TYP_KAMPFRICHTER) {
-    uiSelectByData(g(COM_STUFE), std::stoll("0" + convOfficialGroup(form.zStufe, CONV_DB, CONV_DB)), -1);
+    uiSelectByData(g(COM_STUFE), std::stoll(convOfficialGroup(form.zStufe, CONV_DB, CONV_DB)), -1);
   } else {
     rt::guiSetText(g(COM_STUFE), form.zStufe);
   }
@@ -270,8 +270,7 @@ void velizenzSaveLizenz() {
   const int row = static_cast<int>(rt::guiGetState(g(LII_PERSONEN)));
   if (row < 0) {
     std::int64_t id = velizenzAddLinked(person, typ, stufe, code, ablauf);
-    if (id == VELIZENZ_ADD_REFUSED) return;
-    if (id < 0 && !velizenzLinkColumn(typ).empty()) return;  // the link failed: reported, nothing kept
+    if (id < 0) return;  // refused, or a failure that has been reported and left nothing behind
   } else {
     velizenzUpdateLizenz(rt::guiGetItemData(g(LII_PERSONEN), row), stufe, code, ablauf);
   }

@@ -27,11 +27,19 @@ class VelizenzPage : public TablePageTest {
  protected:
   void SetUp() override {
     rt::dateSetToday(20240301);
-    TablePageTest::SetUp();
-    addModule("velizenz");
-    addModule("csvexp");
+    // The table pages' start, with this page's modules.
+    uitest::UiTest::SetUp();
+    dbReset();
     csvexpReset();
     expReset();
+    for (const char* m : {"velizenz", "csvexp"}) addModule(m);
+    prefsDefine();
+    prefsValidate();
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbInit(), 1);
+    ASSERT_EQ(uiWindowMainOpen(), 1);
+    rt::guiWindowHide(kUiWinMain, false);
+    rt::guiWindowResize(kUiWinMain, -1, -1, 1000, 760);
     // Anna: athlete of group "Leistung" and coach; Bert: athlete without group; Carl: official.
     club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'Zander', 'Anna', 20100105, 0)",
           "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (1, 'Berg', 'Bert', 20090202, 1)",
@@ -117,6 +125,7 @@ TEST_F(VelizenzPage, FirstLicenceIsLinkedAndExtendedByOneYear) {
   add("Berg, Bert", 20240229);
   add("Adler, Carl", 0);
   EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), (std::vector<std::string>{"Adler, Carl", "Berg, Bert", "Zander, Anna"}));
+  grab("lizenzen.png");
   EXPECT_EQ(expiry(), (std::vector<std::string>{"nicht vorhanden", "29.02.2024", "15.08.2024"}));
   // Checking enables the buttons for checked rows.
   EXPECT_FALSE(enabled("#BUT_VELIZENZ_MARKVERL"));
