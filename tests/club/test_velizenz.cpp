@@ -140,6 +140,27 @@ TEST_F(VelizenzData, AFailedLinkKeepsNoLicence) {
   EXPECT_NE(lastDbBox(), nullptr);
 }
 
+TEST_F(VelizenzData, AFailedWriteIsMinusOneAndLeavesTheLinkEmpty) {
+  ve({"UPDATE sportler SET jahreslizenz = 7 WHERE adresse = 0",
+      "CREATE TRIGGER refuse BEFORE INSERT ON lizenz BEGIN SELECT RAISE(ABORT, 'voll'); END"});
+  EXPECT_EQ(velizenzAddLinked(0, VELIZENZ_TYP_JAHRESLIZENZ, "", "", 20240815), VELIZENZ_ADD_FAILED);
+  EXPECT_EQ(count(DB_CLUB, "lizenz"), 0);
+  EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "-1");
+}
+
+TEST_F(VelizenzData, ExtensionAndDeleteAreAllOrNothing) {
+  ASSERT_EQ(velizenzAddLinked(0, VELIZENZ_TYP_JAHRESLIZENZ, "", "", 20240815), 0);
+  ASSERT_EQ(velizenzAddLinked(1, VELIZENZ_TYP_JAHRESLIZENZ, "", "", 20240901), 1);
+  ve({"CREATE TRIGGER stuck BEFORE UPDATE ON lizenz WHEN OLD.id = 1 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END",
+      "CREATE TRIGGER kept BEFORE DELETE ON lizenz WHEN OLD.id = 1 BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+  EXPECT_EQ(velizenzExtendIds({0, 1}), 0);
+  EXPECT_EQ(rows(DB_CLUB, "SELECT ablauf FROM lizenz ORDER BY id"),
+            (std::vector<std::string>{"20240815", "20240901"}));
+  EXPECT_EQ(velizenzDeleteIds({0, 1}), 0);
+  EXPECT_EQ(count(DB_CLUB, "lizenz"), 2);
+  EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "0");
+}
+
 TEST_F(VelizenzData, ListFiltersByValidityAndGroup) {
   rt::dateSetToday(20240301);
   ve({"INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (0, 0, 0, '', 'a', 0)",
