@@ -293,4 +293,31 @@ TEST_F(VelizenzPage, ExportOfCheckedRowsToPdfAndCsv) {
   EXPECT_EQ(velizenzExport(kExpPdf), 0);
 }
 
+TEST_F(VelizenzPage, ALongListRepeatsTheHeadingsOnEveryPage) {
+  for (int i = 10; i < 90; ++i) {
+    const std::string n = std::to_string(i);
+    club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (" + n + ", 'Person" + n +
+              "', 'X', 20000101, 1)",
+          "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (" + n + ", 0, " + n +
+              ", '', '', 20250101)"});
+  }
+  show("#CON_VELIZENZ");
+  click("#BUT_VELIZENZ_MARKALL");
+  prefsInt("Export-Verhalten", 1, 2);
+  const std::string target = dataDir() + "lang.pdf";
+  rt::guiSetRequesterHook([&target](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {target};
+    return reply;
+  });
+  ASSERT_EQ(velizenzExport(kExpPdf), 1);
+  const std::string pdf = pdfText(target);
+  std::size_t pages = 0, headings = 0;
+  for (std::size_t at = 0; (at = pdf.find('\f', at)) != std::string::npos; ++at) ++pages;
+  for (std::size_t at = 0; (at = pdf.find("Geb.-datum", at)) != std::string::npos; ++at) ++headings;
+  EXPECT_GE(pages, 2u);
+  EXPECT_EQ(headings, pages);
+  EXPECT_NE(pdf.find("Person89"), std::string::npos);
+}
+
 }  // namespace
