@@ -45,6 +45,35 @@ Pattern patternOf(const std::string& p) {
   return Pattern::Text;
 }
 
+// A cell text as wide as the widest value of the pattern: such a column never cuts its values.
+const char* widestSample(const std::string& pattern) {
+  switch (patternOf(pattern)) {
+    case Pattern::Date: return "00.00.0000";
+    case Pattern::TimeOfDay: return "00:00";
+    case Pattern::SwimTime: return "00:00:00,00";
+    default: return "";
+  }
+}
+
+// A column's share of the usable width, but never narrower than its title and, for dates and
+// times, than such a value. A column of 0 percent stays hidden.
+int columnWidth(long long list, std::int64_t index, const UI_LIST_COLUMN& c, std::int64_t usable) {
+  std::int64_t share = usable * c.width / 100;
+  if (c.width <= 0) return static_cast<int>(std::max<std::int64_t>(share, 0));
+  int need = rt::guiColumnMinWidth(list, static_cast<int>(index), widestSample(c.pattern));
+  return static_cast<int>(std::max<std::int64_t>(share, need));
+}
+
+// Re-sizes the registered columns of one list to their shares of its width.
+void relayoutList(const UI_LIST& l) {
+  long long g = l.control;
+  if (!rt::guiGadgetExists(g)) return;
+  int frame = rt::guiFrameHeight();
+  std::int64_t usable =
+      rt::guiGadgetWidth(g) - 2 * frame - rt::guiCountColumns(g) - uiListScrollbarWidth(g) - 6;
+  for (const auto& [index, c] : l.columns) rt::guiSetColumnWidth(g, static_cast<int>(index), columnWidth(g, index, c, usable));
+}
+
 // Leading blanks and tabs, an optional sign, then digits up to the first other character.
 std::int64_t readInteger(const std::string& s) {
   std::size_t i = 0;
@@ -181,7 +210,8 @@ void uiListBuildColumns() {
       for (std::int64_t i = 0;; ++i) {
         auto c = l.columns.find(i);
         if (c == l.columns.end()) break;
-        int col = rt::guiAddColumn(g, -1, c->second.title, static_cast<int>(usable * c->second.width / 100));
+        int col = rt::guiAddColumn(g, -1, c->second.title, 0);
+        rt::guiSetColumnWidth(g, col, columnWidth(g, i, c->second, usable));
         if (c->second.alignment >= 0)
           rt::guiSetColumnAlign(g, col,
                                 c->second.alignment == 1   ? rt::kGuiAlignRight
@@ -192,6 +222,10 @@ void uiListBuildColumns() {
       if (bound != st().clickBindings.end()) rt::guiUnbind(bound->second);
       st().clickBindings[g] =
           rt::guiBind(rt::kGuiEventGadget, -1, g, rt::kGuiTypeColumnClick, [] { uiListColumnClick(); });
+      // A list shown for the first time, or sized anew inside its page, fits its columns itself.
+      rt::guiSetResizeProc(g, [page = entry.first, g] {
+        if (const UI_LIST* rec = uiListRecord(page, g)) relayoutList(*rec);
+      });
     }
   }
 }
@@ -199,15 +233,7 @@ void uiListBuildColumns() {
 void uiListRelayout() {
   UI_CONTAINER* page = pageOnTop();
   if (!page) return;
-  int frame = rt::guiFrameHeight();
-  for (const UI_LIST& l : page->lists) {
-    long long g = l.control;
-    if (!rt::guiGadgetExists(g)) continue;
-    std::int64_t usable =
-        rt::guiGadgetWidth(g) - 2 * frame - rt::guiCountColumns(g) - uiListScrollbarWidth(g) - 6;
-    for (const auto& [index, c] : l.columns)
-      rt::guiSetColumnWidth(g, static_cast<int>(index), static_cast<int>(usable * c.width / 100));
-  }
+  for (const UI_LIST& l : page->lists) relayoutList(l);
 }
 
 void uiListColumnClick() {

@@ -104,7 +104,9 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
     long long dates = sysLookup("#LII_START_TERMINE");
     int usable = rt::guiGadgetWidth(dates) - 2 * rt::guiFrameHeight() - rt::guiCountColumns(dates) -
                  rt::guiListScrollbarWidth(dates) - 6;
-    return usable > 200 && rt::guiGetColumnWidth(dates, 0) == usable * 20 / 100 &&
+    // The date column is never narrower than a date.
+    int date = std::max(usable * 20 / 100, rt::guiColumnMinWidth(dates, 0, "00.00.0000"));
+    return usable > 200 && rt::guiGetColumnWidth(dates, 0) == date &&
            rt::guiGetColumnWidth(dates, 1) == usable * 80 / 100;
   });
   script.add([&] {

@@ -30,8 +30,9 @@ constexpr long long kScriptWindow = 9;
 struct BoxInfo {
   std::string title, heading, list;
   bool listShown = false;
-  int height = 0;
-  int buttonY = 0;
+  int width = 0, height = 0;
+  int headingBottom = 0;  // client coordinates
+  int buttonY = 0, buttonBottom = 0;
   std::vector<std::string> labels;  // shown buttons only
 };
 
@@ -41,8 +42,15 @@ inline BoxInfo readBox() {
   b.heading = rt::guiGetText(325);
   b.list = rt::guiGetText(326);
   b.listShown = !rt::guiHidden(326);
+  b.width = rt::guiWindowWidth(kUiWinMessage);
   b.height = rt::guiWindowHeight(kUiWinMessage);
-  b.buttonY = rt::guiGadgetY(327);
+  b.headingBottom = rt::guiGadgetWindowY(325) + rt::guiGadgetHeight(325);
+  for (long long g = 327; g <= 329; ++g) {
+    if (rt::guiHidden(g)) continue;
+    b.buttonY = rt::guiGadgetWindowY(g);
+    b.buttonBottom = b.buttonY + rt::guiGadgetHeight(g);
+    break;
+  }
   for (long long g = 327; g <= 329; ++g)
     if (!rt::guiHidden(g)) b.labels.push_back(rt::guiGetText(g));
   return b;
