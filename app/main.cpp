@@ -15,6 +15,7 @@
 #include "db/dbconfig.h"
 #include "exchange/csvexp.h"
 #include "exchange/csvimp.h"
+#include "online/mail.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "swim/normtab.h"
@@ -77,6 +78,7 @@ void mainRegister() {
   csvimpRegister();
   normtabRegister();
   zpunkteRegister();
+  mailRegister();
   logRegister();
   startRegister();
   infoRegister();

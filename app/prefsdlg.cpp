@@ -389,6 +389,7 @@ void accountSave() {
   rt::guiSetItemText(list, row, a.zName, 0);
   rt::guiSetItemText(list, row, a.zAdresse, 1);
   rt::guiSetItemText(list, row, a.zBenutzer, 2);
+  mailAccountsSave();
   uiDataChangeAnnounce("mail.account");
 }
 
@@ -407,6 +408,7 @@ void accountDelete() {
     }
     rt::guiSetState(list, -1);
     accountFieldsClear();
+    mailAccountsSave();
   }
   uiDataChangeAnnounce("mail.account");
 }
@@ -749,6 +751,7 @@ void prefsUiEvents(UI_EVENT* event) {
     fontChoice();
   } else if (gadget == id("#BUT_PREFS_OK")) {
     prefsFromDialog();
+    prefsSaveFile();
     uiContainerBack(0);
   } else if (gadget == id("#LII_PREFS_EMAILACCOUNTS")) {
     accountSelected();

@@ -304,6 +304,43 @@ int migrateTakeOverPrefs() {
   return 0;
 }
 
+std::vector<std::string> dbconfigCheckBackup(std::int64_t interval, std::int64_t keep) {
+  std::vector<std::string> problems;
+  if (interval != 0 && interval < 5)
+    problems.push_back(
+        "Datenbanken periodisch sichern: Bitte 0 (keine periodische Sicherung) oder mindestens 5 Minuten angeben.");
+  if (keep < 1 || keep > 20)
+    problems.push_back("Anzahl gleichzeitig zu erhaltender Sicherungen: Bitte eine Zahl von 1 bis 20 angeben.");
+  return problems;
+}
+
+int dbconfigRestoreSafely(int kind, std::int64_t stamp, std::int64_t type, const std::string& when,
+                          const std::vector<std::string>& replaced) {
+  const char* key = "dbconfig-restore";
+  sysMessageAdd(key, "Die Wiederherstellung ersetzt den jetzigen Stand durch die Sicherung vom " + when + ":", 4);
+  for (const std::string& file : replaced) sysMessageAdd(key, "– " + file, 4);
+  sysMessageAdd(key, "Der jetzige Stand wird vorher als neue Sicherung gespeichert.", 4);
+  sysMessageAdd(key, "Möchten Sie fortfahren?", 4);
+  if (sysMessageShow("Wiederherstellung", key, 4, 0, 1, "Ja", 0, "Nein") != 1) return -1;
+
+  // Edits still in memory belong to the current state.
+  sysCallHooks("ExternalFileSave");
+  // The safety set must not push the set about to be restored out of the folder.
+  std::vector<BACKUP_SET> sets;
+  backupList(sets);
+  std::int64_t ofKind = std::count_if(sets.begin(), sets.end(), [kind](const BACKUP_SET& b) { return b.iKind == kind; });
+  DBCONFIG_BACKUP& b = st().backup;
+  std::int64_t keep = b.iMax;
+  b.iMax = std::max(keep, ofKind + 1);
+  int saved = _backupSave(kind);
+  b.iMax = keep;
+  if (!saved) {
+    sysMessageAdd("backup", "Ohne Sicherung des jetzigen Stands wurde nichts wiederhergestellt.", 2);
+    return 0;
+  }
+  return _backupRestore(kind, stamp, type);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Hooks
 
@@ -448,7 +485,9 @@ void dbconfigUiEvents(UI_EVENT* event) {
       dbconfigEnableCloud();
     }
   } else if (g == id("#BUT_DBCONFIG_OK")) {
-    dbconfigApply();
+    // Saved at once: a crash or a kill later keeps what the user saved.
+    if (dbconfigApply() && !dbconfigWrite())
+      sysMessageShow("Die Datenbankkonfiguration konnte nicht gespeichert werden.", "", 2, 0, 1, "OK");
   } else if (g == id("#LIV_DBCONFIG_AUSWAHL")) {
     dbconfigShowPanel();
   } else if (g == id("#BUT_DBCONFIG_VEPATH")) {
@@ -509,6 +548,14 @@ int dbconfigFill() {
 }
 
 int dbconfigApply() {
+  std::int64_t interval = toInt(rt::guiGetText(id("#STR_DBCONFIG_BACKUPDB")));
+  std::int64_t keep = toInt(rt::guiGetText(id("#STR_DBCONFIG_BACKUPANZ")));
+  std::vector<std::string> problems = dbconfigCheckBackup(interval, keep);
+  if (!problems.empty()) {
+    for (const std::string& p : problems) sysMessageAdd("dbconfig", p, 2);
+    sysMessageShow("Datenbankkonfiguration", "dbconfig", 2, 0, 1, "OK");
+    return 0;
+  }
   DB_DATABASE& ve = dbDatabaseVe();
   DBCONFIG_BACKUP& b = st().backup;
   ve.zFile = rt::guiGetText(id("#STR_DBCONFIG_VEPATH"));
@@ -525,9 +572,9 @@ int dbconfigApply() {
   ve.zCloudUser = rt::guiGetText(id("#STR_DBCONFIG_VECLOUDUSER"));
   ve.zCloudPass = rt::guiGetText(id("#STR_DBCONFIG_VECLOUDPASS"));
   ve.iCloudPort = toInt(rt::guiGetText(id("#STR_DBCONFIG_VECLOUDPORT")));
-  b.iDbInterval = toInt(rt::guiGetText(id("#STR_DBCONFIG_BACKUPDB")));
-  b.iMax = toInt(rt::guiGetText(id("#STR_DBCONFIG_BACKUPANZ")));
-  return 0;
+  b.iDbInterval = interval;
+  b.iMax = keep;
+  return 1;
 }
 
 int dbconfigEnableCloud() {
@@ -649,7 +696,18 @@ int dbconfigRestore() {
       while (item > 0 && rt::guiGetItemSublevel(tree, item) > 0) --item;
     }
     std::int64_t data = rt::guiGetItemData(tree, item);
-    _backupRestore(data < 0 ? 1 : 0, data < 0 ? -data : data, type);
+    // What the restore replaces, as the tree names it: the one file, or every file of the set.
+    std::vector<std::string> replaced;
+    if (type >= 0) {
+      replaced.push_back(rt::guiGetItemText(tree, static_cast<int>(selected)));
+    } else {
+      for (int i = item + 1; i < rt::guiCountItems(tree) && rt::guiGetItemSublevel(tree, i) > 0; ++i)
+        replaced.push_back(rt::guiGetItemText(tree, i));
+    }
+    std::string when = rt::guiGetItemText(tree, item);
+    when = when.substr(0, when.find(" ("));
+    if (dbconfigRestoreSafely(data < 0 ? 1 : 0, data < 0 ? -data : data, type, when, replaced) < 0)
+      return 0;  // declined: nothing happened, nothing to tell
   }
   sysMessageShow("Wiederherstellung", "backup", -1, 0, 1, "OK");
   // Problems of the files read again after the restore.
