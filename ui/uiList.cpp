@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -55,13 +56,38 @@ const char* widestSample(const std::string& pattern) {
   }
 }
 
-// A column's share of the usable width, but never narrower than its title and, for dates and
-// times, than such a value. A column of 0 percent stays hidden.
-int columnWidth(long long list, std::int64_t index, const UI_LIST_COLUMN& c, std::int64_t usable) {
-  std::int64_t share = usable * c.width / 100;
-  if (c.width <= 0) return static_cast<int>(std::max<std::int64_t>(share, 0));
-  int need = rt::guiColumnMinWidth(list, static_cast<int>(index), widestSample(c.pattern));
-  return static_cast<int>(std::max<std::int64_t>(share, need));
+// Each column's share of the usable width, but never narrower than its title and, for dates and
+// times, than such a value. What the narrow columns need beyond their shares is taken from the
+// columns that have room to spare, as far as they have it, so the columns still fit the list.
+// A column of 0 percent stays hidden.
+std::map<std::int64_t, int> columnWidths(long long list, const UI_LIST& l, std::int64_t usable) {
+  std::map<std::int64_t, int> width, need;
+  std::int64_t total = 0, spare = 0;
+  for (const auto& [index, c] : l.columns) {
+    std::int64_t share = std::max<std::int64_t>(usable * c.width / 100, 0);
+    int min = c.width > 0 ? rt::guiColumnMinWidth(list, static_cast<int>(index), widestSample(c.pattern)) : 0;
+    width[index] = static_cast<int>(std::max<std::int64_t>(share, min));
+    need[index] = min;
+    total += width[index];
+    spare += width[index] - min;
+  }
+  std::int64_t over = std::min(total - std::max<std::int64_t>(usable, 0), spare);
+  if (over > 0) {
+    std::int64_t taken = 0;
+    for (auto& [index, w] : width) {
+      std::int64_t give = (w - need[index]) * over / spare;
+      w -= static_cast<int>(give);
+      taken += give;
+    }
+    // What rounding left over comes from the first columns with room.
+    for (auto& [index, w] : width) {
+      if (taken >= over) break;
+      int give = static_cast<int>(std::min<std::int64_t>(w - need[index], over - taken));
+      w -= give;
+      taken += give;
+    }
+  }
+  return width;
 }
 
 // Re-sizes the registered columns of one list to their shares of its width.
@@ -71,7 +97,7 @@ void relayoutList(const UI_LIST& l) {
   int frame = rt::guiFrameHeight();
   std::int64_t usable =
       rt::guiGadgetWidth(g) - 2 * frame - rt::guiCountColumns(g) - uiListScrollbarWidth(g) - 6;
-  for (const auto& [index, c] : l.columns) rt::guiSetColumnWidth(g, static_cast<int>(index), columnWidth(g, index, c, usable));
+  for (const auto& [index, w] : columnWidths(g, l, usable)) rt::guiSetColumnWidth(g, static_cast<int>(index), w);
 }
 
 // Leading blanks and tabs, an optional sign, then digits up to the first other character.
@@ -211,13 +237,13 @@ void uiListBuildColumns() {
         auto c = l.columns.find(i);
         if (c == l.columns.end()) break;
         int col = rt::guiAddColumn(g, -1, c->second.title, 0);
-        rt::guiSetColumnWidth(g, col, columnWidth(g, i, c->second, usable));
         if (c->second.alignment >= 0)
           rt::guiSetColumnAlign(g, col,
                                 c->second.alignment == 1   ? rt::kGuiAlignRight
                                 : c->second.alignment == 2 ? rt::kGuiAlignCenter
                                                            : rt::kGuiAlignLeft);
       }
+      for (const auto& [index, w] : columnWidths(g, l, usable)) rt::guiSetColumnWidth(g, static_cast<int>(index), w);
       auto bound = st().clickBindings.find(g);
       if (bound != st().clickBindings.end()) rt::guiUnbind(bound->second);
       st().clickBindings[g] =
