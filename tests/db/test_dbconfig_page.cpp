@@ -341,8 +341,12 @@ TEST_F(DbconfigPageTest, BackupValuesOutsideTheirRangeAreRefused) {
     ASSERT_NE(shown, nullptr) << c.interval << " " << c.keep;
     ASSERT_EQ(shown->size(), static_cast<size_t>(c.intervalWrong + c.keepWrong));
     for (const Message& m : *shown) EXPECT_EQ(m.kind, 2);
-    if (c.intervalWrong) EXPECT_NE(shown->front().text.find("mindestens 5 Minuten"), std::string::npos);
-    if (c.keepWrong) EXPECT_NE(shown->back().text.find("von 1 bis 20"), std::string::npos);
+    if (c.intervalWrong) {
+      EXPECT_NE(shown->front().text.find("mindestens 5 Minuten"), std::string::npos);
+    }
+    if (c.keepWrong) {
+      EXPECT_NE(shown->back().text.find("von 1 bis 20"), std::string::npos);
+    }
   }
 }
 

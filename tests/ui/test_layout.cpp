@@ -18,21 +18,6 @@ namespace {
 
 using namespace uitest;
 
-void pump() {
-  for (int guard = 0; guard < 1000; ++guard) {
-    rt::GuiEvent e = rt::guiWaitEvent(0);
-    if (e.kind == rt::kGuiEventNone) return;
-    UI_EVENT ev{};
-    ev.wi = e.window;
-    ev.ga = ev.me = ev.ti = e.object;
-    ev.ev = e.kind;
-    ev.ty = e.type;
-    ev.da = e.data;
-    uiEventDispatch(&ev);
-    uiEventMenu(&ev);
-  }
-}
-
 // Posted events, queued resizes and layout requests all done.
 void settle() {
   for (int i = 0; i < 3; ++i) {

@@ -29,19 +29,8 @@ class RestartTest : public UiTest {
   }
   // What a new process does before its main procedure runs.
   void freshStart() {
-    uiWindowReset();
-    uiContainerReset();
-    uiEventReset();
-    dlgReset();
-    uiReset();
-    sysRegistryReset();
-    prefsReset();
-    sysExitReset();
-    mainRegister();
-    resInit();
+    freshProgram();
     mainSetDatabaseSteps([] { return 1; }, [] {});
-    while (rt::guiWaitEvent(0).kind != rt::kGuiEventNone) {
-    }
   }
   // Runs the program until the script has done its steps, then ends it with the close box.
   void run(std::vector<Script::Step> steps) {
@@ -77,6 +66,15 @@ class RestartTest : public UiTest {
   static void click(const std::string& name) {
     rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(name), rt::kGuiTypeLeftClick);
   }
+  // A step that opens the settings page from the menu once the window is shown.
+  static Script::Step openSettings() {
+    return [] {
+      if (!mainShown()) return false;
+      rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 3);  // "Einstellungen"
+      return true;
+    };
+  }
+  static bool settingsShown() { return uiContainerStack(3) == g("#CON_PREFS"); }
   static bool mainShown() { return rt::guiWindowExists(kUiWinMain) && !rt::guiWindowHidden(kUiWinMain); }
   std::int64_t storedInt(const std::string& name) {
     rt::XmlDocument doc;
@@ -137,13 +135,9 @@ TEST_F(RestartTest, PositionOffEveryScreenFallsBackToCentred) {
 TEST_F(RestartTest, MailAccountAddedOnTheSettingsPageSurvivesARestart) {
   const std::string file = dataDir() + "quv-mailaccounts.xml";
   bool writtenAtOnce = false;
-  run({[&] {
-         if (!mainShown()) return false;
-         rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 3);  // "Einstellungen"
-         return true;
-       },
+  run({openSettings(),
        [&] {
-         if (uiContainerStack(3) != g("#CON_PREFS")) return false;
+         if (!settingsShown()) return false;
          rt::guiSetText(g("#STR_PREFS_EMAILACCOUNTNAME"), "SV Musterstadt");
          rt::guiSetText(g("#STR_PREFS_EMAILACCOUNTADR"), "meldungen@sv-musterstadt.de");
          rt::guiSetText(g("#STR_PREFS_EMAILACCOUNTPASS"), "g<e&heim");
@@ -162,13 +156,9 @@ TEST_F(RestartTest, MailAccountAddedOnTheSettingsPageSurvivesARestart) {
   EXPECT_TRUE(writtenAtOnce);
   mailAccounts().clear();
   std::vector<std::string> rows;
-  run({[&] {
-         if (!mainShown()) return false;
-         rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 3);
-         return true;
-       },
+  run({openSettings(),
        [&] {
-         if (uiContainerStack(3) != g("#CON_PREFS")) return false;
+         if (!settingsShown()) return false;
          long long list = g("#LII_PREFS_EMAILACCOUNTS");
          for (int i = 0; i < rt::guiCountItems(list); ++i) rows.push_back(rt::guiGetItemText(list, i, 1));
          return true;
@@ -185,13 +175,9 @@ TEST_F(RestartTest, MailAccountAddedOnTheSettingsPageSurvivesARestart) {
 TEST_F(RestartTest, SavedSettingsAreOnDiskBeforeTheEnd) {
   const std::string file = dataDir() + "quv-settings.xml";
   std::string leftByKill;
-  run({[&] {
-         if (!mainShown()) return false;
-         rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 3);
-         return true;
-       },
+  run({openSettings(),
        [&] {
-         if (uiContainerStack(3) != g("#CON_PREFS")) return false;
+         if (!settingsShown()) return false;
          EXPECT_FALSE(rt::fsExists(file));
          rt::guiSetText(g("#STR_PREFS_DRUCKKOPFM"), "SV Musterstadt – Meldeliste");
          rt::guiSetState(g("#CHE_PREFS_GENERALTITELVERSION"), 1);

@@ -102,10 +102,30 @@ class Script {
   std::chrono::steady_clock::time_point began_;
 };
 
+// Takes the pending events and routes them as the main loop does.
+inline void pump() {
+  for (int guard = 0; guard < 1000; ++guard) {
+    rt::GuiEvent e = rt::guiWaitEvent(0);
+    if (e.kind == rt::kGuiEventNone) return;
+    UI_EVENT ev{};
+    ev.wi = e.window;
+    ev.ga = ev.me = ev.ti = e.object;
+    ev.ev = e.kind;
+    ev.ty = e.type;
+    ev.da = e.data;
+    uiEventDispatch(&ev);
+    uiEventMenu(&ev);
+  }
+}
+
 class UiTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rt::guiInit());
+    freshProgram();
+  }
+  // The framework's state as a new process has it before its main procedure runs.
+  static void freshProgram() {
     uiWindowReset();
     uiContainerReset();
     uiEventReset();
