@@ -15,7 +15,10 @@
 #include "db/dbconfig.h"
 #include "exchange/csvexp.h"
 #include "exchange/csvimp.h"
+#include "online/http.h"
 #include "online/mail.h"
+#include "online/update.h"
+#include "online/web.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "swim/normtab.h"
@@ -82,6 +85,9 @@ void mainRegister() {
   logRegister();
   startRegister();
   infoRegister();
+  httpRegister();
+  webRegister();
+  updateRegister();
 }
 
 void mainProgram() {
