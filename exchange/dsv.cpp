@@ -531,6 +531,8 @@ std::string dsvComposeText(DSV_DATA& data, const std::string& listart, int versi
   std::string cleaned;
   if (definition) {
     for (const DSV_ELEMENT_DEF& element : definition->Elemente) {
+      // The end line is written once below; a read file brings its own DATEIENDE record.
+      if (element.zName == "dateiende") continue;
       auto found = data.mElemente.find(element.zName);
       if (found == data.mElemente.end()) continue;
       const std::string keyword = upper(element.zName);

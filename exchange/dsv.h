@@ -110,7 +110,8 @@ int dsvSetValue(DSV_DATA& data, const std::string& element, int index, const std
 DSV_RECORD& dsvAddRecord(DSV_DATA& data, const std::string& element);
 // Puts FORMAT (listart, version) and ERZEUGER (QUV, version text, contact) into record 0.
 void dsvSetHeader(DSV_DATA& data, const std::string& listart, int version);
-// The whole file text: lines in definition order, CR LF, last "DATEIENDE" without a line break.
+// The whole file text: lines in definition order, CR LF, last "DATEIENDE" without a line break
+// (records of the element dateiende are not written, so a read file keeps one end line).
 // DSV has no escape: a ";" in a value is written as "," and a line break as a blank; each value so
 // changed is described (German) in *replaced when given.
 std::string dsvComposeText(DSV_DATA& data, const std::string& listart, int version,
