@@ -351,12 +351,14 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
                                                      std::to_string(version) + " benötigt.");
     return 0;
   }
-  if (!listart.empty() && (fileListart.empty() || listart.find(fileListart) == std::string::npos)) {
+  // The list type is compared by its name in any case; messages quote it as the file writes it.
+  const std::string knownListart = dsvListTypeName(fileListart);
+  if (!listart.empty() && (knownListart.empty() || listart.find(knownListart) == std::string::npos)) {
     fail("Falsche Listenart " + fileListart, "Die zu lesende DSV-Datei hat die Listenart " + fileListart +
                                                  ", jedoch wird die Listart " + listart + " benötigt.");
     return 0;
   }
-  const DSV_DEFINITION* definition = dsvGetDefinition(static_cast<int>(fileVersionNumber), fileListart);
+  const DSV_DEFINITION* definition = dsvGetDefinition(static_cast<int>(fileVersionNumber), knownListart);
   if (!definition) {
     fail("Fehlendes Dateischema", "Für die angegebene Listenart " + fileListart +
                                       " ist kein Interpretationsschema für Version " + fileVersion +
@@ -387,6 +389,7 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
   std::vector<int> counts(elements.size(), 0);
   std::vector<std::vector<std::pair<std::string, std::string>>> attributeWarnings(elements.size());
   std::vector<bool> interpreted(lines.size(), false);
+  std::vector<bool> unterminated(lines.size(), false);
   std::vector<std::size_t> candidates;
   rt::RegexMatch match;
 
@@ -435,6 +438,15 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
         take(e, l, &match);
       }
     }
+    if (interpreted[l] || candidates.empty()) continue;
+    // Some programs end lines without the final ";": such a line is read, with a warning.
+    std::string completed(line);
+    completed += ';';
+    for (std::size_t e : candidates)
+      if (rt::regexFirst(patterns[e]->iRegex, completed, match) && match.offset() == 0) {
+        take(e, l, &match);
+        unterminated[l] = true;
+      }
   }
 
   for (std::size_t e = 0; e < elements.size(); ++e) {
@@ -453,6 +465,13 @@ int dsvParseText(const std::string& input, DSV_DATA& data, int version, const st
   }
 
   for (std::size_t l = 0; l < lines.size(); ++l) {
+    if (unterminated[l]) {
+      const std::string position = std::to_string(lines[l].position);
+      warn("Zeile ohne abschließendes Semikolon (Pos. " + position + ")",
+           "Der folgenden Dateizeile (Startposition: " + position +
+               ") fehlt das abschließende \";\"; sie wurde dennoch gelesen: \r\n" +
+               clean.substr(lines[l].offset, lines[l].length));
+    }
     if (interpreted[l]) continue;
     const std::string position = std::to_string(lines[l].position);
     warn("Nicht interpretierbare Zeile (Pos. " + position + ")",

@@ -58,6 +58,9 @@ struct DSV_DEFINITION {
 // The definition of a version (6 or 7) and list type name (exact, case-sensitive), or nullptr.
 // Cached for the whole run: the same pair always gives the same definition.
 const DSV_DEFINITION* dsvGetDefinition(int version, const std::string& listart);
+// The list type name as the definitions spell it when text names one in any letter case (files
+// write "VEREINSERGEBNISLISTE" too), else text unchanged.
+std::string dsvListTypeName(const std::string& text);
 // Builds a new definition, or nullptr for any other pair.
 std::unique_ptr<DSV_DEFINITION> dsvBuildDefinition(int version, const std::string& listart);
 // Appends an element with no attributes.

@@ -284,11 +284,14 @@ TEST(DsvReader, PositionsCountUtf16Units) {
 TEST(DsvReader, LineMissingItsLastSemicolonDoesNotSwallowTheNext) {
   DSV_DATA data;
   ASSERT_EQ(parse(entryList({"TRAINER:1;Hans Meier", "TRAINER:2;Eva Schulz;"}), data), 1);
-  ASSERT_EQ(dsvCountRecords(data, "trainer"), 1);
-  EXPECT_EQ(dsvGetValue(data, "trainer", "trainr", 0), "2");
-  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 0), "Eva Schulz");
+  ASSERT_EQ(dsvCountRecords(data, "trainer"), 2);
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 0), "Hans Meier");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "trainr", 1), "2");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 1), "Eva Schulz");
   std::vector<LOG_ENTRY> p = protocol();
   ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].kind, 4);
+  EXPECT_EQ(p[0].title.rfind("Zeile ohne abschließendes Semikolon (Pos. ", 0), 0u);
   const std::string tail = "\r\nTRAINER:1;Hans Meier";
   ASSERT_GE(p[0].description.size(), tail.size());
   EXPECT_EQ(p[0].description.substr(p[0].description.size() - tail.size()), tail);
@@ -299,8 +302,88 @@ TEST(DsvReader, OptionalBlankValueAtLineEndDoesNotReachIntoNextLine) {
   // The first line lacks the ";" of its optional last value; it must not take the next line
   // as that value.
   ASSERT_EQ(parse(entryList({"STMELDUNG:1;7;JG;2010;2012;", "STMELDUNG:2;8;AK;20;;Staffel B;"}), data), 1);
-  ASSERT_EQ(dsvCountRecords(data, "stmeldung"), 1);
-  EXPECT_EQ(dsvGetValue(data, "stmeldung", "stafid", 0), "8");
+  ASSERT_EQ(dsvCountRecords(data, "stmeldung"), 2);
+  EXPECT_EQ(dsvGetValue(data, "stmeldung", "stafid", 0), "7");
+  EXPECT_EQ(dsvGetValue(data, "stmeldung", "name", 0), "");
+  EXPECT_EQ(dsvGetValue(data, "stmeldung", "stafid", 1), "8");
+}
+
+// Relay splits as one widely used meet program writes them: without the final ";".
+TEST(DsvReader, RelaySplitWithoutFinalSemicolon) {
+  struct Case {
+    std::string line;
+    bool read;
+  } cases[] = {
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15,17", true},
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15,17  ", true},
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15,17;", true},
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15", false},     // a bad time as well
+      {"STZWISCHENZEIT:22415;27;E;2;00:01:15,17", false},      // a value missing
+      {"STZWISCHENZEIT:22415;27;E;2;100;", false},             // the time missing
+      {"STZWISCHENZEIT:22415;27;X;2;100;00:01:15,17", false},  // a bad round
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DSV_DATA data;
+    ASSERT_EQ(parse(lines({"FORMAT:Wettkampfergebnisliste;7;", c.line}), data), 1);
+    ASSERT_EQ(dsvCountRecords(data, "stzwischenzeit"), c.read ? 1 : 0);
+    std::vector<std::string> lineWarnings;
+    for (const auto& e : protocol())
+      if (e.title.find("(Pos. ") != std::string::npos) lineWarnings.push_back(e.title);
+    ASSERT_EQ(lineWarnings.size(), c.line.back() == ';' && c.read ? 0u : 1u);
+    if (c.read) {
+      EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "zeit", 0), "00:01:15,17");
+      EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "distanz", 0), "100");
+      if (c.line.back() != ';') {
+        EXPECT_EQ(lineWarnings[0], "Zeile ohne abschließendes Semikolon (Pos. 35)");
+        EXPECT_EQ(entry(lineWarnings[0])->description,
+                  "Der folgenden Dateizeile (Startposition: 35) fehlt das abschließende \";\"; sie wurde "
+                  "dennoch gelesen: \r\n" +
+                      c.line);
+      }
+    } else {
+      EXPECT_EQ(lineWarnings[0], "Nicht interpretierbare Zeile (Pos. 35)");
+    }
+  }
+}
+
+TEST(DsvReader, ListTypeInAnyCase) {
+  for (const char* listart : {"VEREINSERGEBNISLISTE", "Vereinsergebnisliste", "vereinsergebnisliste"}) {
+    for (const char* required : {"", "Vereinsergebnisliste", "Wettkampfergebnisliste Vereinsergebnisliste"}) {
+      SCOPED_TRACE(std::string(listart) + " / " + required);
+      DSV_DATA data;
+      ASSERT_EQ(parse(lines({std::string("FORMAT:") + listart + ";7;", "VEREIN:SV Muster;1234;17;GER;"}), data,
+                      7, required),
+                1);
+      EXPECT_EQ(logCount("quvDsv", 2), 0);
+      EXPECT_EQ(dsvCountRecords(data, "format"), 1);
+      EXPECT_EQ(dsvGetValue(data, "format", "listart", 0), listart);  // stored as written
+      EXPECT_EQ(dsvCountRecords(data, "verein"), 1);
+    }
+  }
+  // Another list type in capitals is still another list type, named as the file writes it.
+  DSV_DATA data;
+  EXPECT_EQ(parse("FORMAT:VEREINSMELDELISTE;7;\r\n", data, -1, "Vereinsergebnisliste"), 0);
+  EXPECT_TRUE(hasTitle("Falsche Listenart VEREINSMELDELISTE"));
+}
+
+TEST(DsvReader, EntryListKeepsFinalsAndSemiFinals) {
+  for (int version : {6, 7}) {
+    SCOPED_TRACE(version);
+    DSV_DATA data;
+    ASSERT_EQ(parse(entryList({"WETTKAMPF:101;F;1;;100;F;GL;W;1;V;", "WETTKAMPF:102;Z;1;;100;F;GL;W;;;",
+                               "PNMELDUNG:Muster, Eva;;12;W;2010;;;;;;", "STARTPN:12;101;00:01:10,00;"},
+                              version),
+                    data),
+              1);
+    EXPECT_EQ(titles(4), std::vector<std::string>{});
+    ASSERT_EQ(dsvCountRecords(data, "wettkampf"), 3);
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "wknr", 1), "101");
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "wkart", 1), "F");
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "qualiart", 1), "V");
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "wkart", 2), "Z");
+    EXPECT_EQ(dsvGetValue(data, "startpn", "wknr", 0), "101");
+  }
 }
 
 TEST(DsvReader, LineGrammar) {
