@@ -217,3 +217,31 @@ TEST(LenexFile, ConstructorNamesTheProgramFirst) {
   EXPECT_NE(dataGetAttribute(contact, "email"), "");
   EXPECT_EQ(dataGetAttribute(contact, "mobile"), dataGetAttribute(contact, "phone"));
 }
+
+// Entries files give each relay swimmer its entry time in a MEETINFO of its own.
+TEST(LenexFile, RelayPositionWithMeetInfoReadsWithoutFindings) {
+  std::string dir = rt::sysDataDir();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      dir + "staffel.lef",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"X\" version=\"1\"><CONTACT email=\"a@b.de\"/></CONSTRUCTOR>"
+      "<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\"><SESSIONS>"
+      "<SESSION number=\"1\" date=\"2024-01-01\"><EVENTS><EVENT eventid=\"1\" number=\"1\">"
+      "<SWIMSTYLE distance=\"50\" relaycount=\"4\" stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS>"
+      "<CLUBS><CLUB name=\"SV\"><ATHLETES><ATHLETE athleteid=\"1\" birthdate=\"2010-01-01\" firstname=\"A\" "
+      "gender=\"F\" lastname=\"B\"/></ATHLETES><RELAYS><RELAY agemax=\"-1\" agemin=\"-1\" agetotalmax=\"-1\" "
+      "agetotalmin=\"-1\" gender=\"F\" number=\"1\"><ENTRIES><ENTRY eventid=\"1\" entrytime=\"00:02:00.00\">"
+      "<RELAYPOSITIONS><RELAYPOSITION athleteid=\"1\" number=\"1\"><MEETINFO qualificationtime=\"00:00:30.12\" "
+      "date=\"2024-01-01\" city=\"X\" nation=\"GER\"/></RELAYPOSITION></RELAYPOSITIONS></ENTRY></ENTRIES>"
+      "</RELAY></RELAYS></CLUB></CLUBS></MEET></MEETS></LENEX>"));
+  Doc d(lenexReadFile(dir + "staffel.lef"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(protocol(), std::vector<std::string>{});
+  ASSERT_EQ(lenexSaveFile(d.get(), dir + "staffel_wieder.lxf"), 1);
+  Doc back(lenexReadFile(dir + "staffel_wieder.lxf"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(protocol(), std::vector<std::string>{});
+  LENEX_ELEMENT* position = dataFirstRelayPosition(dataFirstEntry(dataFirstRelay(dataFirstClub(dataFirstMeet(back.get())))));
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(dataGetAttribute(dataLookup(position, "MEETINFO"), "qualificationtime"), "00:00:30.12");
+}
