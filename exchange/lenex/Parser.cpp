@@ -20,6 +20,13 @@ void parserAddMessage(LENEX_PARSER* p, std::int64_t code, std::string element, s
   p->mMessages.push_back({code, std::move(element), std::move(detail)});
 }
 
+// The message of a failed read (codes 0 to 3) with its reason for the user.
+void parserFail(LENEX_PARSER* p, std::int64_t code, std::string element, std::string detail,
+                std::string reason) {
+  parserAddMessage(p, code, std::move(element), std::move(detail));
+  p->zFailure = std::move(reason);
+}
+
 // Turns the validator's messages of the last check into parser messages; codes without a
 // counterpart give none.
 template <class Map>
@@ -140,7 +147,7 @@ void parserCopyElement(LENEX_PARSER* p, LENEX_ELEMENT* target, const std::string
 std::int64_t parserCopyRoot(LENEX_PARSER* p) {
   const rt::XmlNode* root = rt::xmlRoot(p->pXml);
   if (!root) {
-    parserAddMessage(p, LENEX_PARSE_INVALID_XML, "", "");
+    parserFail(p, LENEX_PARSE_INVALID_XML, "", "", "Die Datei enthält kein XML-Element.");
     return 0;
   }
   LENEX_ELEMENT* target = dataGetRoot(p->pDocument);
@@ -150,8 +157,10 @@ std::int64_t parserCopyRoot(LENEX_PARSER* p) {
 
 std::int64_t parserParseBuffer(LENEX_PARSER* p, const std::string& bytes) {
   rt::XmlError where;
-  if (!rt::xmlParse(bytes, p->pXml, nullptr, &where)) {
-    parserAddMessage(p, LENEX_PARSE_INVALID_XML, std::to_string(where.line), std::to_string(where.column));
+  std::string error;
+  if (!rt::xmlParse(bytes, p->pXml, &error, &where)) {
+    parserFail(p, LENEX_PARSE_INVALID_XML, std::to_string(where.line), std::to_string(where.column),
+               error + ".");
     p->pXml = rt::XmlDocument();
     return 0;
   }
@@ -210,16 +219,20 @@ LENEX_PARSER* parserOpenFile(const std::string& path, std::int64_t strict) {
   std::string bytes;
   if (extension == "lxf") {
     if (!parserUnzipFirstEntry(path, bytes)) {
-      parserAddMessage(p, LENEX_PARSE_UNZIP_FAILED, "", path);
+      parserFail(p, LENEX_PARSE_UNZIP_FAILED, "", path,
+                 "Das Archiv " + path + " konnte nicht entpackt werden (beschädigt, ohne Datei oder größer als " +
+                     std::to_string(kLenexMaxEntrySize / (1024 * 1024)) + " MB).");
       return p;
     }
   } else if (extension == "lef") {
     if (!rt::fsReadFile(path, bytes) || bytes.empty()) {
-      parserAddMessage(p, LENEX_PARSE_READ_FAILED, "", path);
+      parserFail(p, LENEX_PARSE_READ_FAILED, "", path,
+                 "Die Datei " + path + " konnte nicht gelesen werden oder ist leer.");
       return p;
     }
   } else {
-    parserAddMessage(p, LENEX_PARSE_FILE_TYPE, "", path);
+    parserFail(p, LENEX_PARSE_FILE_TYPE, "", path,
+               "Die Datei " + path + " hat weder die Erweiterung .lef noch .lxf.");
     return p;
   }
   p->iResult = parserParseBuffer(p, bytes);
@@ -228,6 +241,10 @@ LENEX_PARSER* parserOpenFile(const std::string& path, std::int64_t strict) {
 
 std::int64_t parserGetResult(const LENEX_PARSER* p) {
   return p ? p->iResult : 0;
+}
+
+const std::string& parserGetFailure(const LENEX_PARSER* p) {
+  return p ? p->zFailure : emptyText();
 }
 
 LENEX_DOCUMENT* parserGetDocument(LENEX_PARSER* p) {

@@ -38,7 +38,8 @@ struct LENEX_PARSER {
   LENEX_VALIDATOR* pValidator = nullptr;
   std::vector<LENEX_PARSER_MESSAGE> mMessages;
   std::int64_t iMessage = -1;
-  bool bTaken = false;  // the caller took the document
+  bool bTaken = false;   // the caller took the document
+  std::string zFailure;  // why the read failed, in German (with line and column for XML errors)
 };
 
 // An .lxf entry larger than this is refused: the archive is not trusted to tell its size.
@@ -47,6 +48,8 @@ constexpr std::int64_t kLenexMaxEntrySize = 256LL * 1024 * 1024;
 // Reads the file; returns the parser also when the read failed (see parserGetResult).
 LENEX_PARSER* parserOpenFile(const std::string& path, std::int64_t strict);
 std::int64_t parserGetResult(const LENEX_PARSER* parser);
+// Why the read failed ("" after a successful read).
+const std::string& parserGetFailure(const LENEX_PARSER* parser);
 // The new document; after a successful read the caller owns it and frees it with dataFreeDocument.
 LENEX_DOCUMENT* parserGetDocument(LENEX_PARSER* parser);
 std::int64_t parserResetMessages(LENEX_PARSER* parser);

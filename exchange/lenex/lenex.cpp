@@ -53,7 +53,9 @@ LENEX_DOCUMENT* lenexReadFile(const std::string& path) {
   logCreate(kLenexProtocol);
   LENEX_PARSER* parser = parserOpenFile(path, 0);
   if (parserGetResult(parser) != 1) {
-    logAdd(kLenexProtocol, "Das Einlesen der LENEX-Datei ist fehlgeschlagen.", kError,
+    std::string reason = parserGetFailure(parser);
+    logAdd(kLenexProtocol,
+           "Das Einlesen der LENEX-Datei ist fehlgeschlagen." + (reason.empty() ? "" : " " + reason), kError,
            "Einlesen fehlgeschlagen");
     parserFree(parser);
     return nullptr;

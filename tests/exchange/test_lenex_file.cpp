@@ -100,10 +100,18 @@ TEST(LenexFile, ABrokenFileGivesOneError) {
   logCreate("quvLenex");
   logAdd("quvLenex", "alt", 4, "alt");
   EXPECT_EQ(lenexReadFile(fixture("syntax_error.lef")), nullptr);
-  EXPECT_EQ(protocol(), std::vector<std::string>{
-                            "2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist fehlgeschlagen."});
-  EXPECT_EQ(lenexReadFile(rt::sysDataDir() + "fehlt.lef"), nullptr);
-  EXPECT_EQ(protocol().size(), 1u);
+  // The user learns where the file is broken.
+  EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
+                                                 "fehlgeschlagen. XML-Fehler in Zeile 12, Spalte 7: mismatched "
+                                                 "tag."});
+  std::string missing = rt::sysDataDir() + "fehlt.lef";
+  EXPECT_EQ(lenexReadFile(missing), nullptr);
+  EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
+                                                 "fehlgeschlagen. Die Datei " +
+                                                 missing + " konnte nicht gelesen werden oder ist leer."});
+  EXPECT_EQ(lenexReadFile(rt::sysDataDir() + "x.xml"), nullptr);
+  ASSERT_EQ(protocol().size(), 1u);
+  EXPECT_NE(protocol()[0].find("weder die Erweiterung .lef noch .lxf"), std::string::npos);
 }
 
 TEST(LenexFile, WhatIsSavedReadsBackWithoutFindings) {
