@@ -400,6 +400,27 @@ bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error,
   return xmlParse(data, out, error, where, keepBlank);
 }
 
+bool xmlIsName(std::string_view name) {
+  if (name.empty()) return false;
+  bool ascii = true;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) {
+      ascii = false;
+      continue;
+    }
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '.' || c == '-'))) return false;
+  }
+  if (ascii) return true;
+  // Letters beyond ASCII: the parser's own tables decide.
+  std::string probe;
+  probe.reserve(name.size() + 3);
+  probe.append("<").append(name).append("/>");
+  ParserHandle handle(XML_ParserCreate("UTF-8"));
+  return handle.p && XML_Parse(handle.p, probe.data(), static_cast<int>(probe.size()), 1) == XML_STATUS_OK;
+}
+
 XmlNode* xmlRoot(const XmlDocument& doc) {
   return doc.node ? xmlFirstChild(doc.node.get()) : nullptr;
 }

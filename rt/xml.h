@@ -133,6 +133,11 @@ std::string xmlSerializeNode(const XmlNode* node, const XmlWriteOptions& options
 bool xmlSave(const XmlDocument& doc, const std::string& path, const XmlWriteOptions& options = {},
              std::string* error = nullptr);
 
+// True when the text is a name (of an element or attribute) that xmlParse accepts in UTF-8.
+// Expat takes a few more letters in ISO-8859-1 input (ª µ º), which written as UTF-8 no
+// parser reads back; writers check their names with this.
+bool xmlIsName(std::string_view name);
+
 // Escapes text for an attribute value (also quotes, tabs and line breaks) or element content.
 std::string xmlEscape(std::string_view text, bool attribute);
 

@@ -88,12 +88,16 @@ std::int64_t lenexSaveFile(LENEX_DOCUMENT* document, const std::string& path) {
   LENEX_COMPOSER* composer = composerCreate();
   composerSetDocument(composer, document);
   composerSetFormatted(composer);
-  std::int64_t result =
-      extension == "lxf" ? composerWriteLxf(composer, path) : composerWriteLef(composer, path);
+  std::vector<std::string> leftOut;
+  std::int64_t result = extension == "lxf" ? composerWriteLxf(composer, path, &leftOut)
+                                           : composerWriteLef(composer, path, &leftOut);
   composerFree(composer);
   if (result == 0)
     logAdd(kLenexProtocol, "Die LENEX-Daten konnten nicht nach " + path + " gespeichert werden.", kError,
            "Speichern fehlgeschlagen");
+  else
+    for (const std::string& description : leftOut)
+      logAdd(kLenexProtocol, description, kWarning, "Ungültiger Name ausgelassen");
   return result;
 }
 

@@ -253,3 +253,39 @@ TEST(LenexFile, RelayPositionWithMeetInfoReadsWithoutFindings) {
   ASSERT_NE(position, nullptr);
   EXPECT_EQ(dataGetAttribute(dataLookup(position, "MEETINFO"), "qualificationtime"), "00:00:30.12");
 }
+
+// Expat takes ª µ º as name letters in ISO-8859-1 input but not in UTF-8: what the program
+// writes must read again, so such names are left out with a warning.
+TEST(LenexFile, NamesXmlDoesNotAllowInUtf8AreLeftOutWhenSaving) {
+  std::string dir = rt::sysDataDir();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      dir + "latin1.lef",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+      "<LENEX version=\"3.0\"><MEETS><MEET name=\"M\xFC\" city=\"C\" nation=\"GER\" x\xAA=\"1\">"
+      "<SESSIONS><SESSION number=\"1\" date=\"2024-01-01\"><EVENTS><EVENT eventid=\"1\" number=\"1\">"
+      "<SWIMSTYLE distance=\"50\" relaycount=\"1\" stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS>"
+      "<X\xB5 a=\"1\"><Y b=\"2\"/></X\xB5><Z\xBA/><Q c\xBA=\"3\"/>"
+      "</MEET></MEETS></LENEX>"));
+  Doc d(lenexReadFile(dir + "latin1.lef"));
+  ASSERT_NE(d, nullptr);
+  LENEX_ELEMENT* meet = dataFirstMeet(d.get());
+  EXPECT_EQ(dataGetAttribute(meet, "name"), "Mü");
+  EXPECT_EQ(dataGetAttribute(meet, "x\xC2\xAA"), "1");
+
+  ASSERT_EQ(lenexSaveFile(d.get(), dir + "latin1_wieder.lef"), 1);
+  EXPECT_EQ(protocol(),
+            (std::vector<std::string>{
+                "4|Ungültiger Name ausgelassen|Das Attribut \"x\xC2\xAA\" von /LENEX/MEETS/MEET hat keinen gültigen "
+                "XML-Namen und wurde nicht geschrieben.",
+                "4|Ungültiger Name ausgelassen|Das Element /LENEX/MEETS/MEET/X\xC2\xB5 hat keinen gültigen XML-Namen "
+                "und wurde mit seinem Inhalt nicht geschrieben.",
+                "4|Ungültiger Name ausgelassen|Das Attribut \"c\xC2\xBA\" von /LENEX/MEETS/MEET/Q hat keinen gültigen "
+                "XML-Namen und wurde nicht geschrieben.",
+            }));
+  Doc back(lenexReadFile(dir + "latin1_wieder.lef"));
+  ASSERT_NE(back, nullptr);
+  meet = dataFirstMeet(back.get());
+  EXPECT_EQ(dataGetAttribute(meet, "name"), "Mü");
+  EXPECT_EQ(dataLookup(meet, "Q"), nullptr);  // without its only attribute Q is an empty element
+  EXPECT_EQ(dataLookup(meet, "X\xC2\xB5"), nullptr);
+}
