@@ -125,10 +125,30 @@ std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern) 
 }
 
 bool fsReadFile(const std::string& path, std::string& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  // One read of the known size; files without one (pipes, /proc) and files that grow meanwhile
+  // are read on in blocks.
+  struct stat st{};
+  std::size_t size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string data;
+  data.resize(size + 1);
+  std::size_t done = 0;
+  bool ok = true;
+  for (;;) {
+    if (done == data.size()) data.resize(data.size() + std::max<std::size_t>(data.size() / 2, 64 * 1024));
+    ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  data.resize(done);
+  out = std::move(data);
   return true;
 }
 

@@ -51,6 +51,25 @@ TEST(Fs, WriteIntoMissingFolderFailsWithMessage) {
   EXPECT_EQ(fsSize(sysDataDir() + "fehlt.txt"), -1);
 }
 
+// Read in one go by size; files without a size (pipes, /proc) and empty ones read as well.
+TEST(Fs, ReadFileOfEverySize) {
+  std::string big(300 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
+  for (const std::string& content : {std::string(), std::string("x"), big}) {
+    std::string f = sysDataDir() + "lesen.bin";
+    ASSERT_TRUE(fsWriteFileAtomic(f, content));
+    std::string out = "alt";
+    ASSERT_TRUE(fsReadFile(f, out));
+    EXPECT_EQ(out, content);
+  }
+  std::string status;
+  ASSERT_TRUE(fsReadFile("/proc/self/status", status));
+  EXPECT_NE(status.find("VmRSS"), std::string::npos);
+  std::string out, error;
+  EXPECT_FALSE(fsReadFile(sysDataDir(), out, &error));  // a folder
+  EXPECT_NE(error.find("konnte nicht gelesen werden"), std::string::npos);
+}
+
 TEST(Fs, PathPieces) {
   EXPECT_EQ(fsDirName("/a/b/c.tar.gz"), "/a/b/");
   EXPECT_EQ(fsFileName("/a/b/c.tar.gz"), "c.tar.gz");
