@@ -153,7 +153,7 @@ TEST(DsvWriter, SetValueAndAddRecord) {
   EXPECT_EQ(dsvCountRecords(data, "trainer"), 1);
   DSV_RECORD& b = dsvAddRecord(data, "trainer");
   EXPECT_EQ(dsvSetValue(data, "trainer", -1, "name", "B"), 1);
-  EXPECT_EQ(b.mWerte["name"], "B");
+  EXPECT_EQ(b.value("name"), "B");
   dsvAddRecord(data, "trainer");
   dsvSetValue(data, "trainer", -1, "name", "C");
   // Adding after selecting record 0 inserts behind it.
@@ -164,7 +164,7 @@ TEST(DsvWriter, SetValueAndAddRecord) {
   for (int i = 0; i < dsvCountRecords(data, "trainer"); ++i)
     names.push_back(dsvGetValue(data, "trainer", "name", i));
   EXPECT_EQ(names, (std::vector<std::string>{"A2", "A3", "B", "C"}));
-  EXPECT_EQ(b.mWerte["name"], "B");  // references stay valid
+  EXPECT_EQ(b.value("name"), "B");  // references stay valid
   // A failed selection leaves nothing current.
   EXPECT_EQ(dsvSetValue(data, "trainer", 9, "name", "X"), 0);
   EXPECT_EQ(dsvSetValue(data, "trainer", -1, "name", "X"), 0);
@@ -241,7 +241,7 @@ TEST(DsvWriter, EveryListTypeRoundTrips) {
         SCOPED_TRACE(element);
         ASSERT_EQ(dsvCountRecords(back, element), static_cast<int>(records.size()));
         for (std::size_t i = 0; i < records.size(); ++i)
-          EXPECT_EQ(back.mElemente[element].Datensaetze[i]->mWerte, records[i]);
+          EXPECT_EQ(back.mElemente[element].Datensaetze[i]->values(), records[i]);
       }
       EXPECT_EQ(dsvGetValue(back, "format", "listart", 0), listart);
       EXPECT_EQ(dsvGetValue(back, "format", "version", 0), std::to_string(version));
