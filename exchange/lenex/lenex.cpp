@@ -66,6 +66,10 @@ LENEX_DOCUMENT* lenexReadFile(const std::string& path) {
            parserGetMessageText(parser) + ": " + parserGetMessageElement(parser) + " (" +
                parserGetMessageDetail(parser) + ")",
            kWarning, "Warnung bei Einlesen von LENEX");
+  if (std::int64_t dropped = parserGetDroppedMessages(parser))
+    logAdd(kLenexProtocol,
+           "Weitere " + std::to_string(dropped) + " Warnungen wurden nicht einzeln aufgeführt.", kWarning,
+           "Warnung bei Einlesen von LENEX");
   LENEX_DOCUMENT* document = parserGetDocument(parser);
   parserFree(parser);
   return document;

@@ -101,9 +101,10 @@ TEST(LenexFile, ABrokenFileGivesOneError) {
   logAdd("quvLenex", "alt", 4, "alt");
   EXPECT_EQ(lenexReadFile(fixture("syntax_error.lef")), nullptr);
   // The user learns where the file is broken.
-  EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
-                                                 "fehlgeschlagen. XML-Fehler in Zeile 12, Spalte 7: mismatched "
-                                                 "tag."});
+  EXPECT_EQ(protocol(),
+            std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
+                                     "fehlgeschlagen. XML-Fehler in Zeile 12, Spalte 7: mismatched "
+                                     "tag."});
   std::string missing = rt::sysDataDir() + "fehlt.lef";
   EXPECT_EQ(lenexReadFile(missing), nullptr);
   EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
@@ -239,7 +240,8 @@ TEST(LenexFile, RelayPositionWithMeetInfoReadsWithoutFindings) {
       "<CLUBS><CLUB name=\"SV\"><ATHLETES><ATHLETE athleteid=\"1\" birthdate=\"2010-01-01\" firstname=\"A\" "
       "gender=\"F\" lastname=\"B\"/></ATHLETES><RELAYS><RELAY agemax=\"-1\" agemin=\"-1\" agetotalmax=\"-1\" "
       "agetotalmin=\"-1\" gender=\"F\" number=\"1\"><ENTRIES><ENTRY eventid=\"1\" entrytime=\"00:02:00.00\">"
-      "<RELAYPOSITIONS><RELAYPOSITION athleteid=\"1\" number=\"1\"><MEETINFO qualificationtime=\"00:00:30.12\" "
+      "<RELAYPOSITIONS><RELAYPOSITION athleteid=\"1\" number=\"1\"><MEETINFO "
+      "qualificationtime=\"00:00:30.12\" "
       "date=\"2024-01-01\" city=\"X\" nation=\"GER\"/></RELAYPOSITION></RELAYPOSITIONS></ENTRY></ENTRIES>"
       "</RELAY></RELAYS></CLUB></CLUBS></MEET></MEETS></LENEX>"));
   Doc d(lenexReadFile(dir + "staffel.lef"));
@@ -249,7 +251,8 @@ TEST(LenexFile, RelayPositionWithMeetInfoReadsWithoutFindings) {
   Doc back(lenexReadFile(dir + "staffel_wieder.lxf"));
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(protocol(), std::vector<std::string>{});
-  LENEX_ELEMENT* position = dataFirstRelayPosition(dataFirstEntry(dataFirstRelay(dataFirstClub(dataFirstMeet(back.get())))));
+  LENEX_ELEMENT* position =
+      dataFirstRelayPosition(dataFirstEntry(dataFirstRelay(dataFirstClub(dataFirstMeet(back.get())))));
   ASSERT_NE(position, nullptr);
   EXPECT_EQ(dataGetAttribute(dataLookup(position, "MEETINFO"), "qualificationtime"), "00:00:30.12");
 }
@@ -273,19 +276,37 @@ TEST(LenexFile, NamesXmlDoesNotAllowInUtf8AreLeftOutWhenSaving) {
   EXPECT_EQ(dataGetAttribute(meet, "x\xC2\xAA"), "1");
 
   ASSERT_EQ(lenexSaveFile(d.get(), dir + "latin1_wieder.lef"), 1);
-  EXPECT_EQ(protocol(),
-            (std::vector<std::string>{
-                "4|Ungültiger Name ausgelassen|Das Attribut \"x\xC2\xAA\" von /LENEX/MEETS/MEET hat keinen gültigen "
-                "XML-Namen und wurde nicht geschrieben.",
-                "4|Ungültiger Name ausgelassen|Das Element /LENEX/MEETS/MEET/X\xC2\xB5 hat keinen gültigen XML-Namen "
-                "und wurde mit seinem Inhalt nicht geschrieben.",
-                "4|Ungültiger Name ausgelassen|Das Attribut \"c\xC2\xBA\" von /LENEX/MEETS/MEET/Q hat keinen gültigen "
-                "XML-Namen und wurde nicht geschrieben.",
-            }));
+  EXPECT_EQ(protocol(), (std::vector<std::string>{
+                            "4|Ungültiger Name ausgelassen|Das Attribut \"x\xC2\xAA\" von /LENEX/MEETS/MEET "
+                            "hat keinen gültigen "
+                            "XML-Namen und wurde nicht geschrieben.",
+                            "4|Ungültiger Name ausgelassen|Das Element /LENEX/MEETS/MEET/X\xC2\xB5 hat "
+                            "keinen gültigen XML-Namen "
+                            "und wurde mit seinem Inhalt nicht geschrieben.",
+                            "4|Ungültiger Name ausgelassen|Das Attribut \"c\xC2\xBA\" von "
+                            "/LENEX/MEETS/MEET/Q hat keinen gültigen "
+                            "XML-Namen und wurde nicht geschrieben.",
+                        }));
   Doc back(lenexReadFile(dir + "latin1_wieder.lef"));
   ASSERT_NE(back, nullptr);
   meet = dataFirstMeet(back.get());
   EXPECT_EQ(dataGetAttribute(meet, "name"), "Mü");
   EXPECT_EQ(dataLookup(meet, "Q"), nullptr);  // without its only attribute Q is an empty element
   EXPECT_EQ(dataLookup(meet, "X\xC2\xB5"), nullptr);
+}
+
+// Beyond the parser's limit the findings are summed up in one entry.
+TEST(LenexFile, ManyFindingsEndInASum) {
+  std::string xml =
+      "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"X\" version=\"1\"><CONTACT "
+      "email=\"a@b.de\"/></CONSTRUCTOR>";
+  for (int i = 0; i < 5005; ++i) xml += "<X a=\"\"/>";
+  std::string path = rt::sysDataDir() + "befunde.lef";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(path, xml + "</LENEX>"));
+  Doc d(lenexReadFile(path));
+  ASSERT_NE(d, nullptr);
+  std::vector<std::string> p = protocol();
+  ASSERT_EQ(p.size(), 10001u);
+  EXPECT_EQ(p.back(),
+            "4|Warnung bei Einlesen von LENEX|Weitere 10 Warnungen wurden nicht einzeln aufgeführt.");
 }
