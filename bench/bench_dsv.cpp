@@ -161,7 +161,6 @@ void BM_DsvHostileContactLines(benchmark::State& state) {
   state.counters["Bytes"] = static_cast<double>(rt::fsSize(path));
 }
 
-
 }  // namespace
 
 BENCHMARK(BM_DsvReadFile)->Unit(benchmark::kMillisecond)->Repetitions(7);

@@ -180,7 +180,8 @@ std::size_t commentEnd(std::string_view line, std::size_t i) {
 // The line without its comments, in out; false when the line goes as a whole: a comment that
 // starts the line and ends at its end goes with the line break behind it.
 bool stripComments(std::string_view line, std::string& out) {
-  if (line.size() >= 2 && line[0] == '(' && line[1] == '*' && commentEnd(line, 0) == line.size()) return false;
+  if (line.size() >= 2 && line[0] == '(' && line[1] == '*' && commentEnd(line, 0) == line.size())
+    return false;
   out.clear();
   for (std::size_t i = 0; i < line.size();) {
     if (line[i] == '(' && i + 1 < line.size() && line[i + 1] == '*') {
@@ -209,8 +210,8 @@ enum class Kind : unsigned char { Text, Char, Digits, Time, Date, Clock, Amount,
 struct Matcher {
   Kind kind = Kind::Unknown;
   bool required = false;
-  unsigned count = 1;       // Set: characters in a row
-  bool set[128] = {};       // Set: allowed characters, both cases of letters
+  unsigned count = 1;              // Set: characters in a row
+  bool set[128] = {};              // Set: allowed characters, both cases of letters
   std::vector<std::string> words;  // Words: alternatives in upper case
 };
 
@@ -276,8 +277,8 @@ void compileCustom(const std::string& pattern, Matcher& m) {
 
 Matcher compileMatcher(const DSV_ATTRIBUTE_DEF& a) {
   static const std::unordered_map<std::string, Kind> words = {
-      {"zk", Kind::Text},      {"jgak", Kind::Text}, {"zeichen", Kind::Char}, {"zahl", Kind::Digits},
-      {"zeit", Kind::Time},    {"datum", Kind::Date}, {"uhrzeit", Kind::Clock}, {"betrag", Kind::Amount},
+      {"zk", Kind::Text},   {"jgak", Kind::Text},  {"zeichen", Kind::Char},  {"zahl", Kind::Digits},
+      {"zeit", Kind::Time}, {"datum", Kind::Date}, {"uhrzeit", Kind::Clock}, {"betrag", Kind::Amount},
   };
   Matcher m;
   m.required = a.iPflicht != 0;
@@ -384,7 +385,8 @@ PreparedElement prepare(const DSV_ELEMENT_DEF& element) {
 }
 
 // The line through the element's regular expression, as a fallback; same contract as matchLine.
-int matchByPattern(const DSV_ELEMENT_DEF& element, std::string_view line, std::vector<std::string_view>* values) {
+int matchByPattern(const DSV_ELEMENT_DEF& element, std::string_view line,
+                   std::vector<std::string_view>* values) {
   const DsvLinePattern& pattern = dsvElementPattern(element);
   rt::RegexMatch match;
   int result = 1;
@@ -398,7 +400,8 @@ int matchByPattern(const DSV_ELEMENT_DEF& element, std::string_view line, std::v
     values->clear();
     for (int group : pattern.Gruppen) {
       std::string_view value;
-      if (group > 0 && static_cast<std::size_t>(group) < match.groups.size() && match.groups[group].offset >= 0) {
+      if (group > 0 && static_cast<std::size_t>(group) < match.groups.size() &&
+          match.groups[group].offset >= 0) {
         auto offset = std::min(static_cast<std::size_t>(match.groups[group].offset), line.size());
         value = line.substr(offset, match.groups[group].text.size());
       }
@@ -605,7 +608,8 @@ bool hasSpecialByte(const char* p) {
   std::memcpy(&w, p, 8);
   constexpr std::uint64_t ones = 0x0101010101010101ULL, highs = 0x8080808080808080ULL;
   auto zeroByte = [](std::uint64_t x) { return (x - ones) & ~x & highs; };
-  return ((w & highs) | zeroByte(w ^ (ones * '\r')) | zeroByte(w ^ (ones * '\n')) | zeroByte(w ^ (ones * '('))) != 0;
+  return ((w & highs) | zeroByte(w ^ (ones * '\r')) | zeroByte(w ^ (ones * '\n')) |
+          zeroByte(w ^ (ones * '('))) != 0;
 }
 
 // The first line of the text that reads "FORMAT", blanks, ":", blanks, the list type up to the
@@ -760,7 +764,8 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
       unterminated = unterminated || result == 2;
       auto& records = fresh[e];
       std::size_t count = records.size() + 1;
-      if (count == 1 || count % 1000 == 0) sysStatus("Aktuell: " + keyword + " (" + std::to_string(count) + ")");
+      if (count == 1 || count % 1000 == 0)
+        sysStatus("Aktuell: " + keyword + " (" + std::to_string(count) + ")");
       const DSV_ELEMENT_DEF& def = *element.definition;
       values.resize(def.Attribute.size());
       for (std::size_t a = 0; a < def.Attribute.size(); ++a) {
@@ -781,12 +786,14 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
     counts[e] = records.size();
     if (records.empty()) continue;
     DSV_ELEMENT_DATA& target = data.mElemente[elements[e].zName];
-    std::size_t at = std::min<std::size_t>(static_cast<std::size_t>(target.iAktuell + 1), target.Datensaetze.size());
+    std::size_t at =
+        std::min<std::size_t>(static_cast<std::size_t>(target.iAktuell + 1), target.Datensaetze.size());
     if (target.Datensaetze.empty())
       target.Datensaetze = std::move(records);
     else
       target.Datensaetze.insert(target.Datensaetze.begin() + static_cast<std::ptrdiff_t>(at),
-                                std::make_move_iterator(records.begin()), std::make_move_iterator(records.end()));
+                                std::make_move_iterator(records.begin()),
+                                std::make_move_iterator(records.end()));
     target.iAktuell = static_cast<int>(at + counts[e] - 1);
   }
 
@@ -817,8 +824,8 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
                ") fehlt das abschließende \";\"; sie wurde dennoch gelesen: \r\n" + note.text);
     else
       warn("Nicht interpretierbare Zeile (Pos. " + position + ")",
-           "Die folgende Dateizeile (Startposition: " + position + ") konnte nicht interpretiert werden: \r\n" +
-               note.text);
+           "Die folgende Dateizeile (Startposition: " + position +
+               ") konnte nicht interpretiert werden: \r\n" + note.text);
   }
   return Parsed::Read;
 }
@@ -972,7 +979,8 @@ const DsvLinePattern& dsvElementPattern(const DSV_ELEMENT_DEF& element) {
   return cache.emplace(text, std::move(pattern)).first->second;
 }
 
-int dsvMatchLine(const DSV_ELEMENT_DEF& element, std::string_view line, std::vector<std::string_view>* values) {
+int dsvMatchLine(const DSV_ELEMENT_DEF& element, std::string_view line,
+                 std::vector<std::string_view>* values) {
   PreparedElement prepared = prepare(element);
   const std::string& keyword = prepared.keyword;
   std::size_t w = 0;

@@ -141,7 +141,8 @@ const DsvLinePattern& dsvElementPattern(const DSV_ELEMENT_DEF& element);
 // match; 1: a match; 2: a match once a final ";" is added (some programs leave it out). On a
 // match *values, when given, holds the value of each attribute in order, as the grammar takes it
 // (before defaults); each a view into line.
-int dsvMatchLine(const DSV_ELEMENT_DEF& element, std::string_view line, std::vector<std::string_view>* values);
+int dsvMatchLine(const DSV_ELEMENT_DEF& element, std::string_view line,
+                 std::vector<std::string_view>* values);
 
 // Index >= 0 makes that record current first (outside: no current record, ""); -1 uses the
 // current record. An absent element is entered with no records.

@@ -94,7 +94,8 @@ void appendEscaped(std::string& out, std::string_view value) {
 
 // A name no parser reads back (a read file may carry one, see rt::xmlIsName) is left out with
 // its element's content and described in *leftOut.
-bool writable(std::string_view name, const LENEX_ELEMENT* where, bool attribute, std::vector<std::string>* leftOut) {
+bool writable(std::string_view name, const LENEX_ELEMENT* where, bool attribute,
+              std::vector<std::string>* leftOut) {
   if (rt::xmlIsName(name)) return true;
   if (leftOut) {
     std::string path = dataNodePath(nullptr, where);

@@ -354,8 +354,8 @@ TEST(DsvReader, ListTypeInAnyCase) {
     for (const char* required : {"", "Vereinsergebnisliste", "Wettkampfergebnisliste Vereinsergebnisliste"}) {
       SCOPED_TRACE(std::string(listart) + " / " + required);
       DSV_DATA data;
-      ASSERT_EQ(parse(lines({std::string("FORMAT:") + listart + ";7;", "VEREIN:SV Muster;1234;17;GER;"}), data,
-                      7, required),
+      ASSERT_EQ(parse(lines({std::string("FORMAT:") + listart + ";7;", "VEREIN:SV Muster;1234;17;GER;"}),
+                      data, 7, required),
                 1);
       EXPECT_EQ(logCount("quvDsv", 2), 0);
       EXPECT_EQ(dsvCountRecords(data, "format"), 1);
@@ -566,15 +566,69 @@ TEST(DsvReader, StatusTextIsThrottled) {
 // Unicode folds onto ASCII, too few and too many fields).
 TEST(DsvReader, FieldMatcherAgreesWithTheLinePattern) {
   const std::vector<std::string> pieces = {
-      "",      " ",      "  ",    "\t",         "1",           "42",          "007",         "1 2",
-      "x",     "X",      "ä",     "Muster",     "Muster ",     " Muster",     "a b",         "GER",
-      "ger",   "GE",     "GERM",  "V",          "z",           "F",           "E",           "M",
-      "w",     "D",      "JG",    "ak",         "+",           "-",           "N",           "GL",
-      "SW",    "ss",     "FW",    "AUTOMATISCH", "automatiſch", "HANDZEIT",   "\xE2\x84\xAAG", "ſW",
-      "12:30", "1:30",   "00:01:02,34",         "0:01:02,34",  "12,50",       "1,5",         ",50",
-      "01.02.2020",      "01;02;2020",          "01.02.20201", "01 02 2020",  "01.02.2020 ", "1.2.2020",
-      "ZR",    "ZRO",    "ZN",    "SCH",        "Vereinsmeldeliste",          "VEREINSMELDELISTE",   "7",
-      "6",     "ı",      "İ",
+      "",
+      " ",
+      "  ",
+      "\t",
+      "1",
+      "42",
+      "007",
+      "1 2",
+      "x",
+      "X",
+      "ä",
+      "Muster",
+      "Muster ",
+      " Muster",
+      "a b",
+      "GER",
+      "ger",
+      "GE",
+      "GERM",
+      "V",
+      "z",
+      "F",
+      "E",
+      "M",
+      "w",
+      "D",
+      "JG",
+      "ak",
+      "+",
+      "-",
+      "N",
+      "GL",
+      "SW",
+      "ss",
+      "FW",
+      "AUTOMATISCH",
+      "automatiſch",
+      "HANDZEIT",
+      "\xE2\x84\xAAG",
+      "ſW",
+      "12:30",
+      "1:30",
+      "00:01:02,34",
+      "0:01:02,34",
+      "12,50",
+      "1,5",
+      ",50",
+      "01.02.2020",
+      "01;02;2020",
+      "01.02.20201",
+      "01 02 2020",
+      "01.02.2020 ",
+      "1.2.2020",
+      "ZR",
+      "ZRO",
+      "ZN",
+      "SCH",
+      "Vereinsmeldeliste",
+      "VEREINSMELDELISTE",
+      "7",
+      "6",
+      "ı",
+      "İ",
   };
   std::size_t compared = 0, matched = 0, unterminated = 0;
   // The definition: the pattern on the line, else on the line with a final ";".
@@ -723,7 +777,8 @@ TEST(DsvReader, ReadRecordsGoBehindTheCurrentRecord) {
   dsvGetValue(data, "trainer", "name", 0);  // record 0 current
   ASSERT_EQ(parse(entryList({"TRAINER:1;A;", "TRAINER:2;B;"}), data), 1);
   std::vector<std::string> names;
-  for (int i = 0; i < dsvCountRecords(data, "trainer"); ++i) names.push_back(dsvGetValue(data, "trainer", "name", i));
+  for (int i = 0; i < dsvCountRecords(data, "trainer"); ++i)
+    names.push_back(dsvGetValue(data, "trainer", "name", i));
   EXPECT_EQ(names, (std::vector<std::string>{"vorher 1", "A", "B", "vorher 2"}));
   dsvGetValue(data, "trainer", "name", 2);
   ASSERT_EQ(parse(entryList({"TRAINER:3;C;"}), data), 1);
@@ -735,7 +790,8 @@ TEST(DsvReader, ReadRecordsGoBehindTheCurrentRecord) {
 // nothing of the first attempt stays behind.
 TEST(DsvReader, LateLatin1ByteReadsTheWholeFileOnce) {
   std::vector<std::string> body;
-  for (int i = 0; i < 50; ++i) body.push_back("TRAINER:" + std::to_string(i) + ";Name " + std::to_string(i) + ";");
+  for (int i = 0; i < 50; ++i)
+    body.push_back("TRAINER:" + std::to_string(i) + ";Name " + std::to_string(i) + ";");
   body.push_back("TRAINER:99;J\xF6rg;");
   body.push_back("(* Kommentar mit \xE4 *)");
   DSV_DATA data;

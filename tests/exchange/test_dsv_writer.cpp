@@ -63,8 +63,10 @@ std::string sampleFile(const DSV_DEFINITION& d) {
     for (char c : e.zName) text += static_cast<char>(c - 'a' + 'A');
     text += ':';
     for (const DSV_ATTRIBUTE_DEF& a : e.Attribute) {
-      if (e.zName == "format") text += a.zName == "listart" ? d.zListart : d.zVersion;
-      else text += sampleValue(a);
+      if (e.zName == "format")
+        text += a.zName == "listart" ? d.zListart : d.zVersion;
+      else
+        text += sampleValue(a);
       text += ';';
     }
     text += "\r\n";
@@ -267,7 +269,8 @@ TEST(DsvWriter, ReadFileWrittenBackKeepsOneEndLine) {
 
       std::string text = dsvComposeText(first, listart, version);
       std::size_t ends = 0;
-      for (std::size_t at = text.find("DATEIENDE"); at != std::string::npos; at = text.find("DATEIENDE", at + 1))
+      for (std::size_t at = text.find("DATEIENDE"); at != std::string::npos;
+           at = text.find("DATEIENDE", at + 1))
         ++ends;
       EXPECT_EQ(ends, 1u);
       ASSERT_GE(text.size(), 11u);

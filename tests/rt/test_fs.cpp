@@ -36,7 +36,7 @@ TEST(Fs, AtomicWriteLeavesNoTempAndKeepsPrivateMode) {
   ASSERT_TRUE(fsWriteFileAtomic(f, "1"));
   ASSERT_TRUE(fsSetPrivate(f));
   ASSERT_TRUE(fsWriteFileAtomic(f, "2"));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(fsList(sysDataDir()).size(), 1u);
@@ -83,7 +83,7 @@ TEST(Fs, PathPieces) {
 TEST(Fs, SecretWriteIsPrivateFromTheStart) {
   std::string f = sysDataDir() + "konten.xml";
   ASSERT_TRUE(fsWriteFileAtomic(f, "passwort", nullptr, true));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string g = sysDataDir() + "offen.xml";
@@ -98,7 +98,7 @@ TEST(Fs, UmaskIsReadWithoutChangingIt) {
   EXPECT_EQ(fsUmask(), 027u);
   std::string f = sysDataDir() + "neu.txt";
   ASSERT_TRUE(fsWriteFileAtomic(f, "x"));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ::umask(old);
