@@ -163,9 +163,12 @@ void BM_DsvHostileContactLines(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DsvReadFile)->Unit(benchmark::kMillisecond)->Repetitions(7);
-BENCHMARK(BM_DsvReadFileNoFree)->Unit(benchmark::kMillisecond)->Repetitions(7);
-BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->Repetitions(7);
+BENCHMARK(BM_DsvReadFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_DsvReadFileNoFree)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_DsvPeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DsvHostileContactLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -174,10 +177,13 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nDSV lesen mit Freigabe / Lesen+Zeilen teilen: %.1fx (Ziel <= 5)\n",
-              reporter.ratio("BM_DsvReadFile", "BM_PlainLineSplit"));
-  std::printf("DSV lesen ohne Freigabe / Lesen+Zeilen teilen: %.1fx\n",
-              reporter.ratio("BM_DsvReadFileNoFree", "BM_PlainLineSplit"));
+  for (bool byMinimum : {false, true}) {
+    const char* how = byMinimum ? "schnellste Läufe" : "Mediane";
+    std::printf("\nDSV lesen mit Freigabe / Lesen+Zeilen teilen (%s, CPU): %.1fx (Ziel <= 5)\n", how,
+                reporter.ratio("BM_DsvReadFile", "BM_PlainLineSplit", byMinimum));
+    std::printf("DSV lesen ohne Freigabe / Lesen+Zeilen teilen (%s, CPU): %.1fx\n", how,
+                reporter.ratio("BM_DsvReadFileNoFree", "BM_PlainLineSplit", byMinimum));
+  }
   for (const auto& [name, value] : reporter.counter)
     if (name.find("Spitze/Datei") != std::string::npos)
       std::printf("%s: %.2fx%s\n", name.c_str(), value,

@@ -241,20 +241,23 @@ BENCHMARK(BM_LenexReadFile)
     ->Name("BM_LenexReadFileRepeated")
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+    ->Repetitions(5)
+    ->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_ExpatBareParse)
     ->Name("BM_ExpatBareParseRepeated")
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5);
+    ->Repetitions(5)
+    ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nLENEX lesen / expat allein: %.1fx\n",
-              reporter.ratio("BM_LenexReadFileRepeated/5000", "BM_ExpatBareParseRepeated/5000"));
+  std::printf("\nLENEX lesen / expat allein (CPU): %.1fx nach Medianen, %.1fx nach schnellsten Läufen\n",
+              reporter.ratio("BM_LenexReadFileRepeated/5000", "BM_ExpatBareParseRepeated/5000"),
+              reporter.ratio("BM_LenexReadFileRepeated/5000", "BM_ExpatBareParseRepeated/5000", true));
   for (const auto& [name, value] : reporter.counter)
     if (name.find("Spitze/Datei") != std::string::npos)
       std::printf("%s: %.2fx (Ziel <= 5)\n", name.c_str(), value);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -552,6 +553,65 @@ int attributeIndex(const DSV_ELEMENT_DEF* element, std::string_view name) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Records are carved one after the other from blocks of 64 KB, each with a prefix naming its
+// block: a read makes tens of thousands at once and they mostly go together, so this spares a
+// heap call for each on the way in and on the way out. A block goes when its last record goes
+// and no thread carves from it any more; a record too large for a block gets one of its own.
+
+struct Slab {
+  std::atomic<std::size_t> live;  // records in it, plus one while a thread carves from it
+  std::size_t used;               // bytes carved, this header included
+};
+
+constexpr std::size_t kSlabSize = 64 * 1024;
+constexpr std::size_t kPrefix = alignof(void*);  // records hold pointers and sizes, nothing wider
+constexpr std::size_t kSlabStart = (sizeof(Slab) + kPrefix - 1) / kPrefix * kPrefix;
+
+void releaseSlab(Slab* slab) {
+  if (slab && slab->live.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    slab->~Slab();
+    ::operator delete(slab);
+  }
+}
+
+struct SlabCursor {
+  Slab* slab = nullptr;
+  ~SlabCursor() { releaseSlab(slab); }
+};
+
+thread_local SlabCursor tCursor;
+
+void* carve(std::size_t size) {
+  std::size_t bytes = (size + kPrefix + kPrefix - 1) / kPrefix * kPrefix;
+  if (bytes > kSlabSize / 8) {
+    char* p = static_cast<char*>(::operator new(bytes));
+    *reinterpret_cast<Slab**>(p) = nullptr;
+    return p + kPrefix;
+  }
+  Slab* slab = tCursor.slab;
+  if (!slab || slab->used + bytes > kSlabSize) {
+    Slab* fresh = new (::operator new(kSlabSize)) Slab{{1}, kSlabStart};
+    releaseSlab(slab);
+    tCursor.slab = slab = fresh;
+  }
+  char* p = reinterpret_cast<char*>(slab) + slab->used;
+  slab->used += bytes;
+  slab->live.fetch_add(1, std::memory_order_relaxed);
+  *reinterpret_cast<Slab**>(p) = slab;
+  return p + kPrefix;
+}
+
+void drop(void* record) {
+  if (!record) return;
+  char* p = static_cast<char*>(record) - kPrefix;
+  Slab* slab = *reinterpret_cast<Slab**>(p);
+  if (slab)
+    releaseSlab(slab);
+  else
+    ::operator delete(p);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Iteration state of dsvNextRecord: one for the whole program.
 
 const DSV_DATA* gIterData = nullptr;
@@ -835,20 +895,22 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
 // ---------------------------------------------------------------------------------------------
 // Records
 
+static_assert(alignof(DSV_RECORD) <= kPrefix);
+
 void* DSV_RECORD::operator new(std::size_t size) {
-  return ::operator new(size);
+  return carve(size);
 }
 
 void* DSV_RECORD::operator new(std::size_t size, Extra extra) {
-  return ::operator new(size + extra.bytes);
+  return carve(size + extra.bytes);
 }
 
 void DSV_RECORD::operator delete(void* p) {
-  ::operator delete(p);
+  drop(p);
 }
 
 void DSV_RECORD::operator delete(void* p, Extra) {
-  ::operator delete(p);
+  drop(p);
 }
 
 std::unique_ptr<DSV_RECORD> DSV_RECORD::packed(const DSV_ELEMENT_DEF& element,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -766,6 +767,26 @@ TEST(DsvReader, ReadRecordsChangeAndCopyLikeAnyOther) {
   std::string text = dsvComposeText(data, "Vereinsmeldeliste", 7);
   EXPECT_NE(text.find("TRAINER:9;" + std::string(300, 'x') + ";\r\n"), std::string::npos);
   EXPECT_EQ(text.find("neu"), std::string::npos);
+}
+
+// Records live in shared blocks; a value longer than a block, and data that outlives the copy it
+// came from, keep their values.
+TEST(DsvReader, LongValuesAndCopiesOutliveTheirNeighbours) {
+  std::string longName(100000, 'n');
+  auto copy = std::make_unique<DSV_DATA>();
+  {
+    DSV_DATA data;
+    ASSERT_EQ(parse(entryList({"TRAINER:1;A;", "TRAINER:2;" + longName + ";", "TRAINER:3;C;"}), data), 1);
+    EXPECT_EQ(dsvGetValue(data, "trainer", "name", 1), longName);
+    *copy = data;
+  }
+  DSV_DATA other;  // carved from the same blocks as the data gone above
+  ASSERT_EQ(parse(entryList({"TRAINER:4;D;"}), other), 1);
+  EXPECT_EQ(dsvGetValue(*copy, "trainer", "name", 0), "A");
+  EXPECT_EQ(dsvGetValue(*copy, "trainer", "name", 1), longName);
+  EXPECT_EQ(dsvGetValue(*copy, "trainer", "name", 2), "C");
+  copy.reset();
+  EXPECT_EQ(dsvGetValue(other, "trainer", "name", 0), "D");
 }
 
 // Records of a read go in behind the element's current record, as adding them one by one would.
