@@ -76,6 +76,18 @@ bool fsMove(const std::string& from, const std::string& to, std::string* error) 
       fs::remove(from, ec);
       return true;
     }
+    std::error_code st;
+    if (ec == std::errc::cross_device_link && fs::is_directory(fs::symlink_status(from, st)) &&
+        !fs::exists(fs::symlink_status(to, st))) {
+      std::error_code copyEc;
+      fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, copyEc);
+      if (!copyEc) {
+        // The copy is complete; what of the source cannot be removed stays behind.
+        fs::remove_all(from, copyEc);
+        return true;
+      }
+      fs::remove_all(to, ec);
+    }
     return fail(error, "Die Datei \"" + from + "\" konnte nicht nach \"" + to + "\" verschoben werden.");
   }
   return true;
@@ -102,6 +114,17 @@ bool fsMakeDirs(const std::string& path, std::string* error) {
   if (fs::is_directory(path, ec)) return true;
   fs::create_directories(path, ec);
   if (ec || !fs::is_directory(path))
+    return fail(error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.");
+  return true;
+}
+
+bool fsMakeDirPrivate(const std::string& path, std::string* error) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (fsIsDir(dir)) return true;
+  std::string parent = fsDirName(dir);
+  if (!parent.empty() && !fsIsDir(parent) && !fsMakeDirs(parent, error)) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && !(errno == EEXIST && fsIsDir(dir)))
     return fail(error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.");
   return true;
 }
@@ -155,8 +178,46 @@ bool fsReadFile(const std::string& path, std::string& out, std::string* error) {
   return true;
 }
 
+std::string fsTempName(const std::string& target) {
+  return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+}
+
+std::string fsTempTemplate(const std::string& target) {
+  return target + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+long fsTempOwner(const std::string& name) {
+  std::size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0) return -1;
+  std::size_t p = at + 5, digits = 0;
+  long pid = 0;
+  while (p < name.size() && name[p] >= '0' && name[p] <= '9') {
+    if (++digits > 9) return -1;
+    pid = pid * 10 + (name[p++] - '0');
+  }
+  if (digits == 0 || p >= name.size() || name[p] != '-' || ++p >= name.size()) return -1;
+  for (; p < name.size(); ++p) {
+    char c = name[p];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return -1;
+  }
+  return pid;
+}
+
+int fsRemoveStaleTemps(const std::string& dir, const std::string& prefix) {
+  if (dir.empty()) return 0;
+  const std::string folder = fsWithSlash(dir);
+  int removed = 0;
+  for (const FsEntry& e : fsList(folder)) {
+    if (e.isDir || e.name.compare(0, prefix.size(), prefix) != 0) continue;
+    long pid = fsTempOwner(e.name);
+    if (pid < 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::unlink((folder + e.name).c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error, bool secret) {
-  std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
+  std::string tmp = fsTempName(path);
   // The temporary file is private from its first byte; it gets its final mode before the rename.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");
@@ -227,6 +288,17 @@ std::string fsExtension(const std::string& path) {
 std::string fsWithSlash(const std::string& dir) {
   if (dir.empty() || dir.back() == '/') return dir;
   return dir + "/";
+}
+
+std::string fsResolve(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  if (ec) return {};
+  std::string out = fs::weakly_canonical(abs, ec).string();
+  if (ec || out.empty()) return {};
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 }  // namespace rt

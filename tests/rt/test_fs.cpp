@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "rt/fs.h"
 #include "rt/sys.h"
@@ -102,4 +103,68 @@ TEST(Fs, UmaskIsReadWithoutChangingIt) {
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ::umask(old);
+}
+
+TEST(Fs, TemporaryNamesCarryTheProcessAndOnlyOthersLeftoversAreRemoved) {
+  std::string dir = sysDataDir() + "reste/";
+  ASSERT_TRUE(fsMakeDirs(dir));
+  const std::string own = std::to_string(::getpid());
+  EXPECT_EQ(fsTempOwner(fsFileName(fsTempName(dir + "a.xml"))), ::getpid());
+  EXPECT_EQ(fsTempOwner(fsFileName(fsTempTemplate(dir + "a.xml"))), ::getpid());  // XXXXXX are letters
+  struct Case {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"quv-settings.xml.tmp-4242-3141592653", true},  // a safe write of another process
+      {"quv-st-1.zip.tmp-77-aB3xYz", true},            // an archive of another process
+      {"quv-settings.xml", false},
+      {"notiz.tmp", false},
+      {"notiz.tmp-abc", false},        // no process id
+      {"x.tmp-12-", false},            // nothing after the id
+      {"x.tmp-12-ab.cd", false},       // more than letters and digits
+      {".tmp-12-ab", false},           // no target name
+      {"x.tmp-1234567890-ab", false},  // no process id has ten digits
+  };
+  for (const Case& c : cases) ASSERT_TRUE(fsWriteFileAtomic(dir + c.name, "x"));
+  std::string mine = fsFileName(fsTempName(dir + "eigen.xml"));
+  ASSERT_TRUE(fsWriteFileAtomic(dir + mine, "x"));  // this process may be writing it right now
+  ASSERT_TRUE(fsMakeDirs(dir + "ordner.tmp-99-ab"));
+
+  EXPECT_EQ(fsRemoveStaleTemps(dir, "quv-st-"), 1);
+  EXPECT_FALSE(fsExists(dir + "quv-st-1.zip.tmp-77-aB3xYz"));
+  EXPECT_TRUE(fsExists(dir + "quv-settings.xml.tmp-4242-3141592653"));  // outside the prefix
+  EXPECT_EQ(fsRemoveStaleTemps(dir), 1);
+  for (const Case& c : cases) EXPECT_EQ(fsExists(dir + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fsExists(dir + mine));
+  EXPECT_TRUE(fsIsDir(dir + "ordner.tmp-99-ab"));
+  EXPECT_EQ(fsRemoveStaleTemps(dir + "fehlt/"), 0);
+}
+
+TEST(Fs, ResolveFollowsExistingLinksAndFoldsDots) {
+  std::string dir = fsResolve(sysDataDir());
+  ASSERT_FALSE(dir.empty());
+  ASSERT_TRUE(fsMakeDirs(dir + "/echt/tief"));
+  ASSERT_EQ(::symlink((dir + "/echt").c_str(), (dir + "/verweis").c_str()), 0);
+  EXPECT_EQ(fsResolve(dir + "/verweis/tief/"), dir + "/echt/tief");
+  EXPECT_EQ(fsResolve(dir + "/verweis/fehlt/../neu.txt"), dir + "/echt/neu.txt");
+  EXPECT_EQ(fsResolve(dir + "/echt/./tief/.."), dir + "/echt");
+  EXPECT_EQ(fsResolve(""), "");
+}
+
+// A folder moved to another file system arrives whole and leaves nothing behind.
+TEST(Fs, MoveFolderAcrossFileSystems) {
+  struct stat a {}, b {};
+  std::string other = "/dev/shm/";
+  if (::stat(sysDataDir().c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "kein zweites Dateisystem";
+  std::string from = sysDataDir() + "ordner";
+  std::string to = other + "quv-test-move-" + std::to_string(::getpid());
+  ASSERT_TRUE(fsMakeDirs(from + "/unter"));
+  ASSERT_TRUE(fsWriteFileAtomic(from + "/unter/datei.txt", "inhalt"));
+  ASSERT_TRUE(fsMove(from, to));
+  std::string got;
+  EXPECT_TRUE(fsReadFile(to + "/unter/datei.txt", got));
+  EXPECT_EQ(got, "inhalt");
+  EXPECT_FALSE(fsExists(from));
+  fsDeleteTree(to);
 }
