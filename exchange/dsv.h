@@ -128,8 +128,9 @@ void dsvReadHeader(std::map<std::string, std::string>& header, const std::string
 
 // The line grammar of an element as a regular expression, compiled once per pattern text: the
 // keyword, ":", then each value followed by ";". Blanks and tabs may stand around ":" and ";";
-// nothing in it crosses a line end. The reader does not run it (its backtracking grows with the
-// blanks of a line); it matches lines with dsvMatchLine, which gives the same results.
+// nothing in it crosses a line end. Its backtracking grows steeply with the blanks of a line, so
+// the reader matches lines with dsvMatchLine, which gives the same results in one pass, and runs
+// the pattern only for a value pattern the field matcher does not know (no definition has one).
 struct DsvLinePattern {
   std::string zText;
   int iRegex = -1;           // rt regex id

@@ -188,7 +188,7 @@ class Builder : public rt::XmlHandler {
         }
       }
       if (++elements_ > kLenexMaxElements)
-        return refuse("Die Datei enthält mehr als " + std::to_string(kLenexMaxElements) + " Elemente.");
+        return refuse("Die Datei enthält mehr als " + std::to_string(kLenexMaxElements) + " Elemente");
       if (!spend(kElementCost)) return false;
       frame.node = dataAddChild(target, frame.name);
       frame.path = childPath(targetPath, frame.node);
@@ -204,7 +204,7 @@ class Builder : public rt::XmlHandler {
     while (attributes[2 * count]) ++count;
     if (count > kLenexMaxAttributes)
       return refuse("Ein Element der Datei hat mehr als " + std::to_string(kLenexMaxAttributes) +
-                    " Attribute.");
+                    " Attribute");
     if (frame.node != dataGetRoot(p_->pDocument)) frame.node->mAttributes.reserve(count);  // no room to spare
     for (const char* const* a = attributes; *a; a += 2) {
       std::string_view name = a[0], value = a[1];
@@ -250,7 +250,7 @@ class Builder : public rt::XmlHandler {
     spent_ += bytes;
     if (spent_ <= budget_) return true;
     return refuse("Die Datei bräuchte im Speicher mehr als " + std::to_string(budget_ / (1024 * 1024)) +
-                  " MB.");
+                  " MB");
   }
 
   bool refuse(std::string why) {
@@ -286,7 +286,7 @@ std::int64_t parserParseBuffer(LENEX_PARSER* p, const std::string& bytes) {
     p->iMessagesDropped = 0;
     std::string reason = builder.refusal.empty() ? error + "."
                                                  : builder.refusal + " (Zeile " + std::to_string(where.line) +
-                                                       ", Spalte " + std::to_string(where.column) + ")";
+                                                       ", Spalte " + std::to_string(where.column) + ").";
     parserFail(p, LENEX_PARSE_INVALID_XML, std::to_string(where.line), std::to_string(where.column),
                std::move(reason));
     return 0;

@@ -348,7 +348,7 @@ TEST(LenexParser, HostileFilesEndWithAClearResult) {
   EXPECT_EQ(parserGetResult(p), 0);
   ASSERT_EQ(p->mMessages.size(), 1u);
   EXPECT_EQ(p->mMessages[0].iCode, LENEX_PARSE_INVALID_XML);
-  EXPECT_EQ(parserGetFailure(p).rfind("Die Datei bräuchte im Speicher mehr als 64 MB. (Zeile 1, Spalte ", 0),
+  EXPECT_EQ(parserGetFailure(p).rfind("Die Datei bräuchte im Speicher mehr als 64 MB (Zeile 1, Spalte ", 0),
             0u)
       << parserGetFailure(p);
   parserFree(p);
@@ -357,7 +357,8 @@ TEST(LenexParser, HostileFilesEndWithAClearResult) {
   for (std::size_t i = 0; i <= kLenexMaxAttributes; ++i) wide += " a" + std::to_string(i) + "=\"\"";
   p = parserOpenFile(write("breit.lef", wide + "/></LENEX>"), 0);
   EXPECT_EQ(parserGetResult(p), 0);
-  EXPECT_EQ(parserGetFailure(p).rfind("Ein Element der Datei hat mehr als 256 Attribute.", 0), 0u);
+  EXPECT_EQ(
+      parserGetFailure(p).rfind("Ein Element der Datei hat mehr als 256 Attribute (Zeile 1, Spalte ", 0), 0u);
   parserFree(p);
 }
 
