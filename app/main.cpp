@@ -12,6 +12,7 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "db/dbcloud.h"
 #include "db/dbconfig.h"
 #include "exchange/csvexp.h"
 #include "exchange/csvimp.h"
@@ -73,6 +74,7 @@ void mainRegister() {
   uiClassRegister();
   dbRegister();
   dbconfigRegister();
+  dbcloudRegister();
   asyncRegisterNames();
   devRegister();
   printRegister();
