@@ -579,13 +579,6 @@ void dbcloudHookAfterDbFree() {
   sysMessageShow("QUVCloudDB – Synchronisierung", kShutdown, -1, 1, 1, "OK");
 }
 
-void dbcloudRegister() {
-  sysRegisterProc("dbcloudHookBeforeDbInit()", &dbcloudHookBeforeDbInit);
-  sysRegisterProc("dbcloudHookBeforeDbFree()", &dbcloudHookBeforeDbFree);
-  sysRegisterProc("dbcloudHookAfterDbFree()", &dbcloudHookAfterDbFree);
-  dbcloudInstallPageAccess();
-}
-
 void dbcloudReset() {
   st() = State{};
   DB_DATABASE& d = ve();

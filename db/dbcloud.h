@@ -64,9 +64,8 @@ void dbcloudHookBeforeDbInit();
 void dbcloudHookBeforeDbFree();
 void dbcloudHookAfterDbFree();
 
-// Registers the hook procedures and gives the database configuration page its access.
-void dbcloudRegister();
-// Gives the database configuration page its view of the copy (history, lock, take-over).
+// Gives the database configuration page its view of the copy (history, lock, take-over); the
+// module descriptor runs it at start.
 void dbcloudInstallPageAccess();
 // Forgets the run's state (tests start over with it).
 void dbcloudReset();

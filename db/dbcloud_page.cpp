@@ -1,4 +1,6 @@
-// The database configuration page's view of the cloud copy: history, lock and take-over.
+// The cloud copy as a module: its hooks, and the database configuration page's view of it
+// (history, lock and take-over).
+#include "app/module.h"
 #include "db/dbcloud.h"
 #include "db/dbconfig.h"
 
@@ -18,3 +20,12 @@ void dbcloudInstallPageAccess() {
   access.putControl = [] { return dbcloudPutControl() ? 1 : 0; };
   dbconfigSetCloudAccess(std::move(access));
 }
+
+namespace {
+const SysModuleHook kHooks[] = {{SysEvent::BeforeDbInit, &dbcloudHookBeforeDbInit},
+                                {SysEvent::BeforeDbFree, &dbcloudHookBeforeDbFree},
+                                {SysEvent::AfterDbFree, &dbcloudHookAfterDbFree}};
+}  // namespace
+
+extern const SysModule dbcloudModule;
+const SysModule dbcloudModule = {{}, kHooks, nullptr, &dbcloudInstallPageAccess};

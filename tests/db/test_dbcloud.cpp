@@ -3,11 +3,15 @@
 // below the root.
 #include <sys/stat.h>
 
+#include "app/module.h"
+#include "app/modules.h"
 #include "db/dbcloud.h"
 #include "db_test.h"
 #include "rt/date.h"
 #include "rt/xml.h"
 #include "tests/common/servers.h"
+
+extern const SysModule dbcloudModule;
 
 namespace {
 
@@ -55,7 +59,9 @@ class DbcloudTest : public DbTest {
     DbTest::SetUp();
     dbcloudReset();
     sysRegisterModules();
-    dbcloudRegister();
+    // The module as the program registers it: its hooks and the page's access.
+    const SysModuleEntry entry{"dbcloud", &dbcloudModule};
+    ASSERT_TRUE(sysModulesRegisterNames({&entry, 1}));
     root = dataDir() + "ftproot/";
     ASSERT_TRUE(rt::fsMakeDirs(root + "sub"));
     rt::dateSetToday(0);
