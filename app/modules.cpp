@@ -13,7 +13,7 @@
   MODULE(backup)                  \
   MODULE(csvexp)                  \
   MODULE(csvimp)                  \
-  NAME(dbcloud)                   \
+  MODULE(dbcloud)                 \
   MODULE(dbconfig)                \
   MODULE(dev)                     \
   MODULE(dlg)                     \

@@ -186,6 +186,15 @@ std::string fsTempTemplate(const std::string& target) {
   return target + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
 }
 
+std::string fsCreatePrivateTemp(const std::string& prefix, const std::string& suffix) {
+  std::string path = prefix + "XXXXXX" + suffix;
+  int fd = ::mkstemps(path.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) return "";
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  return path;
+}
+
 long fsTempOwner(const std::string& name) {
   std::size_t at = name.rfind(".tmp-");
   if (at == std::string::npos || at == 0) return -1;

@@ -6,6 +6,7 @@
 #include "app/modules.h"
 #include "db/backup.h"
 #include "db/db.h"
+#include "db/dbcloud.h"
 #include "db/dbconfig.h"
 #include "db/dbconfig_page.h"
 #include "rt/date.h"
@@ -13,6 +14,7 @@
 #include "rt/fs.h"
 #include "rt/xml.h"
 #include "rt/zip.h"
+#include "tests/common/servers.h"
 
 namespace {
 
@@ -34,6 +36,7 @@ class DbconfigPageTest : public UiTest {
     prefsValidate();
   }
   void TearDown() override {
+    dbcloudReset();
     dbconfigReset();
     dbReset();
     sysSetMessageHandlers({}, {});
@@ -501,6 +504,54 @@ TEST_F(DbconfigStartTest, DefaultStartMakesBackupsAndWritesTheConfiguration) {
   EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "backup"), "dbinterval"), "0");
   EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "backup"), "max"), "5");
   EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(root, "log"), "file"), "%ANWENDUNGSDATEN%PROTOKOLL.TXT");
+}
+
+// The page on the cloud copy itself: its history and lock come from the server's control file,
+// and a take-over lands there at once.
+TEST_F(DbconfigPageTest, CloudTakeOverWritesTheServersControlFile) {
+  std::string root = rt::sysDataDir() + "ftproot/";
+  ASSERT_TRUE(rt::fsMakeDirs(root));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      root + "control.xml",
+      "<c><d id=\"database\" revision=\"4\" minversion=\"9\"/>"
+      "<b id=\"blocked\" is=\"1\" by=\"b@pc2\" timestamp=\"2024-07-27;15:30:12\"/><h id=\"history\">"
+      "<entry by=\"b@pc2\" download=\"2024-07-27;15:30:12\" upload=\"\" override=\"0\" "
+      "revision=\"4\"/></h></c>"));
+  testservers::Server ftpd;
+  ASSERT_TRUE(ftpd.start("ftpd.py", {"--root", root, "--user", "verein", "--password", "pw"}));
+  openWindow();
+  dbcloudInstallPageAccess();
+  dbcloudSetIdentity("ich@hier");
+  DB_DATABASE& ve = dbDatabaseVe();
+  ve.iCloudActive = 1;
+  ve.zCloudServer = "127.0.0.1";
+  ve.zCloudUser = "verein";
+  ve.zCloudPass = "pw";
+  ve.iCloudPort = ftpd.port();
+  ASSERT_TRUE(dbcloudGetControl());
+
+  pageOpened();
+  long long list = g("#LII_DBCONFIG_VECLOUDHISTORY");
+  long long status = g("#TXT_DBCONFIG_VECLOUDSTATUS");
+  ASSERT_EQ(rt::guiCountItems(list), 1);
+  EXPECT_EQ(rt::guiGetItemText(list, 0, 2), "b@pc2");
+  EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: BLOCKIERT VON b@pc2");
+
+  answer = 1;
+  send("#BUT_DBCONFIG_VECLOUDOVERRIDE");
+  rt::XmlDocument doc;
+  ASSERT_TRUE(rt::xmlParseFile(root + "control.xml", doc));
+  rt::XmlNode* blocked = rt::xmlFindByAttr(doc.node.get(), "id", "blocked");
+  EXPECT_EQ(rt::xmlAttr(blocked, "is"), "1");
+  EXPECT_EQ(rt::xmlAttr(blocked, "by"), "ich@hier");
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFindByAttr(doc.node.get(), "id", "database"), "revision"), "5");
+  rt::XmlNode* first = rt::xmlFirstChild(rt::xmlFindByAttr(doc.node.get(), "id", "history"));
+  EXPECT_EQ(rt::xmlAttr(first, "by"), "ich@hier");
+  EXPECT_EQ(rt::xmlAttr(first, "override"), "1");
+  EXPECT_EQ(ve.iCloudRevision, 5);
+  EXPECT_EQ(ve.iCloudOwnClaim, 1);  // so the end uploads this computer's database
+  ASSERT_EQ(rt::guiCountItems(list), 2);
+  EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: GEÖFFNET (BLOCKIERT FÜR ANDERE)");
 }
 
 }  // namespace
