@@ -11,6 +11,7 @@
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "club/veperson_page.h"
 #include "db/db.h"
 #include "db/dbconfig.h"
 #include "exchange/csvexp.h"
@@ -77,6 +78,7 @@ void mainRegister() {
   csvimpRegister();
   normtabRegister();
   zpunkteRegister();
+  vepersonPageRegister();
   logRegister();
   startRegister();
   infoRegister();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/prefs.h"
+#include "app/res.h"
 #include "app/sys.h"
 #include "online/mail.h"
 #include "rt/gui/gui.h"
@@ -641,7 +642,7 @@ void prefsHookUiLoaded() {
        {"Nachname, Vorname", "Vorname  Nachname", "NACHNAME Vorname", "NACHNAME, Vorname", "Vorname NACHNAME"})
     rt::guiAddItem(names, -1, n);
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 0, "Name", 40, ".*", -1);
-  uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 1, "Adresse", 30, R"(\b[A-Z0-9._%-]+@[A-Z0-9.-]+\.[A-Z]{2,4}\b)", -1);
+  uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 1, "Adresse", 30, resRegexPattern(3), -1);
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 2, "Benutzername", 30, ".*", -1);
   rt::guiDisable(id("#BUT_PREFS_EMAILACCOUNTDEL"), true);
   rt::guiDisable(id("#EDT_PREFS_TEXTINH"), true);
