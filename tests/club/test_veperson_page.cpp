@@ -116,6 +116,9 @@ TEST_F(PersonPage, OpenedPageShowsItsStartStateWithTheHomeClubChosen) {
   // The block's numbers: 60 with the last one reserved.
   EXPECT_EQ(id("#BUT_VEPERSON_LOESCHEN") - id("#CON_VEPERSON"), 58);
   EXPECT_EQ(idsBlockCount("veperson"), 60);
+  grab("personen-liste.png");
+  choose("#PAN_VEPERSON", 1);
+  grab("personen-daten.png");
 }
 
 TEST_F(PersonPage, NewAthleteIsListedOnceWithItsRoleAndNameReadBack) {
