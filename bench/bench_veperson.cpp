@@ -1,5 +1,5 @@
 // The person list of 5,000 persons with every role box ticked, against one plain SELECT of the same
-// address rows.
+// address rows; the list alone and the page's list with its 5,000 rows and the person chooser.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -7,10 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "app/main.h"
+#include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
 #include "club/veperson.h"
+#include "club/veperson_page.h"
 #include "db/db.h"
+#include "rt/gui/gui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiWindow.h"
 
 namespace {
 
@@ -22,6 +29,9 @@ struct Fixture {
     std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
     dir = mkdtemp(tmpl.data());
     setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!rt::guiInit()) std::abort();
+    mainRegister();
     sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
                           [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
                              const std::string&, std::int64_t, const std::string&, std::int64_t,
@@ -32,7 +42,30 @@ struct Fixture {
     if (!dbInit()) std::abort();
     fill();
   }
+  // The main window with the persons page on top.
+  void openPage() {
+    if (pageOpen) return;
+    for (const char* m : {"dlg", "veperson"}) sysAddModule(m);
+    prefsDefine();
+    prefsValidate();
+    if (!uiWindowMainOpen()) std::abort();
+    rt::guiWindowHide(kUiWinMain, false);
+    rt::guiWindowResize(kUiWinMain, -1, -1, 1200, 800);
+    uiContainerShow(sysLookup("#CON_VEPERSON"), 0, -1);
+    constexpr std::int64_t kDone = kUiEventFirstCustom + 4711;
+    uiEventPost(kDone, kUiWinMain, 0);
+    for (;;) {
+      UI_EVENT* e = uiEventWait();
+      const bool done = e->ev == kDone;
+      if (!done) uiEventDispatch(e);
+      uiEventFree(e);
+      if (done) break;
+    }
+    pageOpen = true;
+  }
+  bool pageOpen = false;
   ~Fixture() {
+    if (pageOpen) uiWindowReset();
     dbFree();
     dbReset();
     std::filesystem::remove_all(dir);
@@ -85,6 +118,16 @@ void BM_PersonListAllRoles(benchmark::State& state) {
   state.counters["persons"] = static_cast<double>(entries.size());
 }
 BENCHMARK(BM_PersonListAllRoles)->Unit(benchmark::kMillisecond);
+
+// The page's list: the same query, then 5,000 rows of the list control and the person chooser.
+void BM_PersonPageListAllRoles(benchmark::State& state) {
+  fixture().openPage();
+  rt::guiSetState(sysLookup("#OPT_VEPERSON_PERSONALL"), 1);
+  for (auto _ : state)
+    if (!vepersonListLoad()) std::abort();
+  state.counters["rows"] = static_cast<double>(rt::guiCountItems(sysLookup("#LII_VEPERSON")));
+}
+BENCHMARK(BM_PersonPageListAllRoles)->Unit(benchmark::kMillisecond);
 
 void BM_PlainSelectOfTheSameRows(benchmark::State& state) {
   fixture();
