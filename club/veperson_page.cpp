@@ -494,8 +494,9 @@ std::int64_t vepersonListExport(std::int64_t kind) {
 void vepersonHookUiDefinition() {
   const std::string right = "#KX_Text_Right";
   auto label = [&](const std::string& t) { dlgGadget("text", "", t, right); };
+  // Option groups are per window: the module's name keeps them apart from other pages' groups.
   auto option = [](const std::string& id, const std::string& t, const std::string& group) {
-    dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='" + group + "'");
+    dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='veperson" + group + "'");
   };
   uiContainerBegin(kModule, "Personen- und Kontaktdaten", 1);
   dlgPanel("#PAN_VEPERSON");

@@ -34,7 +34,7 @@ class PersonPage : public TablePageTest {
     TablePageTest::TearDown();
   }
   void addPageModules() override {
-    for (const char* m : {"dlg", "veperson", "csvexp", "print"}) addModule(m);
+    for (const char* m : {"dlg", "veperson", "csvexp", "print", "normtab"}) addModule(m);
     prefsDefine();
     prefsValidate();
     prefsStr("Ländercodes-Pfad", 1, std::string(QUV_TEST_DATA) + "/ui/laender.txt");
@@ -116,6 +116,13 @@ TEST_F(PersonPage, OpenedPageShowsItsStartStateWithTheHomeClubChosen) {
   // The block's numbers: 60 with the last one reserved.
   EXPECT_EQ(id("#BUT_VEPERSON_LOESCHEN") - id("#CON_VEPERSON"), 58);
   EXPECT_EQ(idsBlockCount("veperson"), 60);
+  // The page's options leave those of other pages alone.
+  set("#OPT_VEPERSON_GENSW", 1);
+  set("#OPT_VEPERSON_EDITGENSW", 1);
+  EXPECT_EQ(state("#OPT_NORMTAB_M"), 1);
+  EXPECT_EQ(state("#OPT_VEPERSON_GENSX"), 0);
+  EXPECT_EQ(state("#OPT_VEPERSON_EDITGENSM"), 0);
+  set("#OPT_VEPERSON_GENSX", 1);
   grab("personen-liste.png");
   choose("#PAN_VEPERSON", 1);
   grab("personen-daten.png");
