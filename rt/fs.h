@@ -22,10 +22,13 @@ std::int64_t fsModified(const std::string& path);
 
 // Each returns false on failure and, when given, a German message in *error.
 bool fsCopy(const std::string& from, const std::string& to, bool overwrite = true, std::string* error = nullptr);
+// Moves a file or a folder; across file systems it copies and then removes the source.
 bool fsMove(const std::string& from, const std::string& to, std::string* error = nullptr);
 bool fsDelete(const std::string& path, std::string* error = nullptr);       // file or empty folder
 bool fsDeleteTree(const std::string& path, std::string* error = nullptr);   // folder with content
 bool fsMakeDirs(const std::string& path, std::string* error = nullptr);
+// Creates a folder for the user alone (0700) when it is missing; its parents as fsMakeDirs does.
+bool fsMakeDirPrivate(const std::string& path, std::string* error = nullptr);
 // Entries of a folder sorted by name; pattern is a shell wildcard such as "*.zip" (empty: all).
 std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern = "");
 
@@ -56,5 +59,9 @@ std::string fsBaseName(const std::string& path);
 std::string fsExtension(const std::string& path);
 // Ensures a trailing "/" on a folder path.
 std::string fsWithSlash(const std::string& dir);
+// The absolute path with "." and ".." folded and the links of its existing part followed,
+// without a trailing "/"; empty when it cannot be determined. For checks that a path stays
+// inside a folder.
+std::string fsResolve(const std::string& path);
 
 }  // namespace rt

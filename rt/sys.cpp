@@ -186,6 +186,30 @@ int sysRunProgram(const std::string& path, const std::vector<std::string>& args,
   return static_cast<int>(pid);
 }
 
+int sysRunDetached(const std::string& path, const std::vector<std::string>& args, const std::string& workDir,
+                   std::string* error) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_t actions;
+  ::posix_spawnattr_init(&attr);
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  ::posix_spawn_file_actions_init(&actions);
+  if (!workDir.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  pid_t pid = 0;
+  // glibc reports a failed exec here, so a returned pid is a program that runs.
+  int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attr);
+  if (rc != 0) {
+    if (error) *error = "Das Programm \"" + path + "\" konnte nicht gestartet werden: " + std::strerror(rc);
+    return -1;
+  }
+  return static_cast<int>(pid);
+}
+
 int sysWaitProgram(int pid) {
   int status = 0;
   if (pid <= 0 || ::waitpid(pid, &status, 0) < 0) return -1;

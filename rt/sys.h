@@ -50,6 +50,10 @@ std::vector<SysProcess> sysProcessList();
 bool sysProcessRunning(const std::string& name);
 // Starts a program with arguments, not waiting; returns its pid or -1.
 int sysRunProgram(const std::string& path, const std::vector<std::string>& args, std::string* error = nullptr);
+// Starts a program in a session of its own (it outlives this process) in the working folder;
+// returns its pid once it runs, or -1 when it could not be started.
+int sysRunDetached(const std::string& path, const std::vector<std::string>& args, const std::string& workDir,
+                   std::string* error = nullptr);
 // Waits for a started program; returns its exit code or -1.
 int sysWaitProgram(int pid);
 

@@ -123,6 +123,16 @@ class DbTest : public testing::Test {
     return out;
   }
 
+  // The engine's plan of a statement, one detail line per step ("SEARCH start USING INDEX ...").
+  static std::vector<std::string> planOf(rt::DbConnection& db, const std::string& sql) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery q = rt::dbQuery(db, "EXPLAIN QUERY PLAN " + sql, {}, &error);
+    EXPECT_TRUE(q) << sql << ": " << error;
+    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, "detail"));
+    return out;
+  }
+
   // Column names of a table in the order of the file.
   std::vector<std::string> columnsOf(const std::string& path, const std::string& table) const {
     return column(path, "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid");
@@ -134,6 +144,13 @@ class DbTest : public testing::Test {
     return dbInit();
   }
 
+  // The status text shown last, without its surrounding blanks; empty when none.
+  std::string lastStatus() const {
+    if (status.empty()) return {};
+    const std::string& t = status.back();
+    std::size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+  }
   bool statusSeen(const std::string& text) const {
     return std::find(status.begin(), status.end(), text) != status.end();
   }
