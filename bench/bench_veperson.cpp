@@ -31,7 +31,7 @@ struct Fixture {
     setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     if (!rt::guiInit()) std::abort();
-    mainRegister();
+    if (!mainRegister()) std::abort();
     sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
                           [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
                              const std::string&, std::int64_t, const std::string&, std::int64_t,

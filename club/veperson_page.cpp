@@ -4,16 +4,18 @@
 
 #include "app/ids.h"
 #include "app/misc.h"
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "club/veperson.h"
-#include "exchange/csvexp.h"
+#include "exchange/csvexp_page.h"
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -83,17 +85,7 @@ namespace {
   X(BUT_LOESCHEN, "#BUT_VEPERSON_LOESCHEN")                             \
   X(RESERVE, "#TXT_VEPERSON_RESERVE")
 
-enum Id {
-#define VEPERSON_ENUM(id, name) id,
-  VEPERSON_IDS(VEPERSON_ENUM)
-#undef VEPERSON_ENUM
-};
-
-const std::vector<std::string> kIds = {
-#define VEPERSON_NAME(id, name) name,
-    VEPERSON_IDS(VEPERSON_NAME)
-#undef VEPERSON_NAME
-};
+QUV_DECLARE_IDS(veperson, VEPERSON_IDS)
 
 constexpr const char* kModule = "VEPERSON";
 constexpr std::int64_t kMenuPersons = 21;
@@ -102,11 +94,6 @@ constexpr std::int64_t kMenuGroups = 22;
 constexpr std::size_t kListColumns = 10;
 constexpr std::size_t kExportColumns = 6;
 constexpr std::size_t kMaxYearLength = 4;
-
-std::int64_t g(Id id) {
-  static const std::int64_t start = idsBlockStart("veperson");
-  return start + id;
-}
 
 struct Page {
   VEPERSON_FORM form;            // the person shown, with the ids of its rows, as loaded or saved
@@ -717,66 +704,77 @@ void vepersonHookAfterListColInit() {
 }
 
 void vepersonUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget || uiEventGetWindow(event) != kUiWinMain) return;
   const std::int64_t gadget = uiEventGetGadget(event);
-  const std::int64_t type = uiEventGetType(event);
-  // Focus changes are no actions.
-  const bool act = type == rt::kGuiTypeLeftClick || type == kUiTypeChange;
   auto is = [&](Id id) { return gadget == g(id); };
-  if (is(CON)) {
-    if (type != kUiTypePageOpened) return;
-    if (uiDataChangeCheck(g(COM_GRUPPE), "db.ve.gruppe") == 1) vepersonFillGroups();
-    if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vepersonFillClubs();
-    vepersonListLoad();
-    uiListRelayout();  // the list is laid out now that the page is shown
-  } else if (is(CHE_SPORTLER) || is(CHE_TRAINER) || is(CHE_REFEREE) || is(CHE_MEMBER) || is(COM_VEREIN) ||
-             is(COM_GRUPPE) || is(DAT_GEBVON) || is(DAT_GEBBIS) || is(OPT_GENSX) || is(OPT_GENSW) || is(OPT_GENSM) ||
-             is(OPT_PERSONALL) || is(OPT_PERSONAKTIV) || is(OPT_PERSONINAKT)) {
-    if (act) vepersonListLoad();
-  } else if (is(LII)) {
-    if (type == kUiTypeChange) vepersonListSelect();
-    if (type == rt::kGuiTypeLeftDoubleClick) rt::guiSetState(g(PAN), 1);
-  } else if (is(COM_PERSON)) {
-    if (type == kUiTypeChange) vepersonFormLoad();
-  } else if (is(PAN)) {
-    if (type == kUiTypeChange && rt::guiGetState(g(PAN)) == 0) vepersonListLoad();
-  } else if (is(CHE_SPORT)) {
-    if (act) athleteToggled();
-  } else if (is(CHE_PARA)) {
-    if (act) paraToggled();
-  } else if (is(CHE_MITGLIED)) {
-    if (act) memberToggled();
-  } else if (is(CHE_KARI)) {
-    if (act) officialToggled();
-  } else if (is(CHE_TRAIN)) {
-    if (act) coachToggled();
-  } else if (is(STR_PARAJAHR)) {
-    // The licence year takes four characters at the most.
-    if (type == kUiTypeChange && text(STR_PARAJAHR).size() > kMaxYearLength)
-      setText(STR_PARAJAHR, text(STR_PARAJAHR).substr(0, kMaxYearLength));
-  } else if (is(BUT_SPEICHERN)) {
-    // A refused or failed save keeps what the user typed; a kept save shows the chosen person anew.
-    if (act && vepersonFormSave() == 1) vepersonFormLoad();
-  } else if (is(BUT_LOESCHEN)) {
-    if (!act) return;
-    vepersonDelete();
-    vepersonListLoad();
-  } else if (is(BUT_EXPORT)) {
-    if (act && expOutputMenu(g(BUT_EXPORT), 1, 1, 1, 0) == 1) vepersonListExport(expOutputMenuChoice());
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      if (!is(CON)) break;
+      if (uiDataChangeCheck(g(COM_GRUPPE), "db.ve.gruppe") == 1) vepersonFillGroups();
+      if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vepersonFillClubs();
+      vepersonListLoad();
+      uiListRelayout();  // the list is laid out now that the page is shown
+      break;
+    case UiAction::Click:
+      if (is(CHE_SPORTLER) || is(CHE_TRAINER) || is(CHE_REFEREE) || is(CHE_MEMBER) || is(OPT_GENSX) ||
+          is(OPT_GENSW) || is(OPT_GENSM) || is(OPT_PERSONALL) || is(OPT_PERSONAKTIV) || is(OPT_PERSONINAKT)) {
+        vepersonListLoad();
+      } else if (is(CHE_SPORT)) {
+        athleteToggled();
+      } else if (is(CHE_PARA)) {
+        paraToggled();
+      } else if (is(CHE_MITGLIED)) {
+        memberToggled();
+      } else if (is(CHE_KARI)) {
+        officialToggled();
+      } else if (is(CHE_TRAIN)) {
+        coachToggled();
+      } else if (is(BUT_SPEICHERN)) {
+        // A refused or failed save keeps what the user typed; a kept save shows the chosen person anew.
+        if (vepersonFormSave() == 1) vepersonFormLoad();
+      } else if (is(BUT_LOESCHEN)) {
+        vepersonDelete();
+        vepersonListLoad();
+      } else if (is(BUT_EXPORT)) {
+        if (expOutputMenu(g(BUT_EXPORT), 1, 1, 1, 0) == 1) vepersonListExport(expOutputMenuChoice());
+      }
+      break;
+    case UiAction::Change:
+      if (is(COM_VEREIN) || is(COM_GRUPPE) || is(DAT_GEBVON) || is(DAT_GEBBIS)) {
+        vepersonListLoad();
+      } else if (is(LII)) {
+        vepersonListSelect();
+      } else if (is(COM_PERSON)) {
+        vepersonFormLoad();
+      } else if (is(PAN)) {
+        if (rt::guiGetState(g(PAN)) == 0) vepersonListLoad();
+      } else if (is(STR_PARAJAHR) && text(STR_PARAJAHR).size() > kMaxYearLength) {
+        setText(STR_PARAJAHR, text(STR_PARAJAHR).substr(0, kMaxYearLength));  // four characters at most
+      }
+      break;
+    case UiAction::DoubleClick:
+      if (is(LII)) rt::guiSetState(g(PAN), 1);
+      break;
+    default:
+      break;
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-
-void vepersonPageRegister() {
-  idsRegisterBlock("veperson", kIds);
-  sysRegisterProc("vepersonHookUiDefinition()", &vepersonHookUiDefinition);
-  sysRegisterProc("vepersonHookUiLoaded()", &vepersonHookUiLoaded);
-  sysRegisterProc("vepersonHookAfterListColInit()", &vepersonHookAfterListColInit);
-  sysRegisterProc("vepersonUiEvents()", &vepersonUiEvents);
-  vepersonRegister();
 }
 
 void vepersonPageReset() {
   page() = Page{};
 }
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &vepersonHookUiDefinition},
+    {SysEvent::UiLoaded, &vepersonHookUiLoaded},
+    {SysEvent::AfterListColInit, &vepersonHookAfterListColInit},
+};
+
+}  // namespace
+
+extern const SysModule vepersonModule;
+const SysModule vepersonModule = {kIdNames, kHooks, &vepersonUiEvents, &vepersonRegister};

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/uiEvent.h"
+struct UI_EVENT;
 
 // Hooks and the page handler, found by name.
 void vepersonHookUiDefinition();
@@ -33,7 +33,5 @@ std::string vepersonNationGet(std::int64_t combo);
 // Exports the list: 3 PDF, 5 printer, 120 CSV; 1 when an output was made or handed on.
 std::int64_t vepersonListExport(std::int64_t kind);
 
-// Registers the page's identifiers, hooks and handler, and the module's entry points.
-void vepersonPageRegister();
 // Forgets the page record (tests start over).
 void vepersonPageReset();

@@ -3,7 +3,7 @@
 #include "../swim/page_test.h"
 #include "club/veperson.h"
 #include "club/veperson_page.h"
-#include "exchange/csvexp.h"
+#include "exchange/csvexp_page.h"
 #include "print/exp.h"
 #include "rt/date.h"
 #include "tests/print/test_preview_fixture.h"
