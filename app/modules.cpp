@@ -13,14 +13,14 @@
   MODULE(backup)                  \
   MODULE(csvexp)                  \
   MODULE(csvimp)                  \
-  NAME(dbcloud)                   \
+  MODULE(dbcloud)                 \
   MODULE(dbconfig)                \
   MODULE(dev)                     \
   MODULE(dlg)                     \
   MODULE(info)                    \
   MODULE(log)                     \
   MODULE(normtab)                 \
-  NAME(mail)                      \
+  MODULE(mail)                    \
   NAME(portalacc)                 \
   NAME(portalinfo)                \
   MODULE(prefs)                   \
@@ -37,7 +37,7 @@
   MODULE(update)                  \
   NAME(veanw)                     \
   NAME(vegruppe)                  \
-  NAME(velizenz)                  \
+  MODULE(velizenz)                \
   NAME(vemeldedit)                \
   NAME(vemeldexp)                 \
   NAME(vemeldimp)                 \

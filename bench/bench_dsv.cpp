@@ -1,10 +1,16 @@
-// Reading a 50,000-line meet result list, against a plain line split of the same file.
+// Reading a 50,000-line meet result list, against reading the file and splitting it into lines in
+// the same run; the peak heap of a read against the file size; hostile files.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/log.h"
+#include "bench/peak_heap.h"
+#include "bench/ratio_reporter.h"
 #include "exchange/dsv.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
@@ -12,6 +18,15 @@
 namespace {
 
 constexpr int kLines = 50000;
+
+std::vector<std::string> gFiles;
+
+std::string writeFile(const std::string& name, const std::string& text) {
+  std::string path = rt::sysTempDir() + name;
+  rt::fsWriteFileAtomic(path, text);
+  gFiles.push_back(path);
+  return path;
+}
 
 // A result list of kLines lines: header, events, clubs, then results with split and reaction times.
 const std::string& resultFile() {
@@ -49,8 +64,23 @@ const std::string& resultFile() {
   l.push_back("DATEIENDE");
   std::string text;
   for (const auto& s : l) text += s + "\r\n";
-  path = rt::sysTempDir() + "quv-bench-wettkampfergebnisliste.dsv7";
-  rt::fsWriteFileAtomic(path, text);
+  path = writeFile("quv-bench-wettkampfergebnisliste.dsv7", text);
+  return path;
+}
+
+// 1,000 contact lines of blanks and ";" that fit no line pattern (about 105 bytes each): what
+// makes a backtracking pattern try every way of sharing the blanks between the fields.
+const std::string& hostileFile() {
+  static std::string path;
+  if (!path.empty()) return path;
+  std::string text = "FORMAT:Vereinsmeldeliste;7;\r\n";
+  for (int i = 0; i < 1000; ++i) {
+    std::string line = "ANSPRECHPARTNER:";
+    for (int f = 0; f < 6; ++f) line += std::string(8 + (i + f) % 7, ' ') + ";";
+    line.append(105 - line.size(), ' ');
+    text += line + "\r\n";
+  }
+  path = writeFile("quv-bench-ansprechpartner.dsv7", text + "DATEIENDE\r\n");
   return path;
 }
 
@@ -63,8 +93,20 @@ void BM_DsvReadFile(benchmark::State& state) {
     if (!ok || dsvCountRecords(data, "pnergebnis") == 0) state.SkipWithError("Datei nicht gelesen");
   }
   state.SetItemsProcessed(state.iterations() * kLines);
-  state.counters["Zeilen/s"] =
-      benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The same without freeing the data.
+void BM_DsvReadFileNoFree(benchmark::State& state) {
+  const std::string& path = resultFile();
+  for (auto _ : state) {
+    auto* data = new DSV_DATA;
+    int ok = dsvReadFile(*data, path, "Wettkampfergebnisliste", -1);
+    benchmark::DoNotOptimize(ok);
+    state.PauseTiming();
+    delete data;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * kLines);
 }
 
 // The floor: reading the file and splitting it into lines, nothing else.
@@ -86,12 +128,66 @@ void BM_PlainLineSplit(benchmark::State& state) {
     benchmark::DoNotOptimize(lines.data());
   }
   state.SetItemsProcessed(state.iterations() * kLines);
-  state.counters["Zeilen/s"] =
-      benchmark::Counter(static_cast<double>(kLines), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The most heap in use while reading (the read data kept to the end), in multiples of the file.
+void BM_DsvPeakHeap(benchmark::State& state) {
+  const std::string& path = resultFile();
+  double ratio = 0;
+  for (auto _ : state) {
+    logCreate("quvDsv");  // the last run's findings go before counting starts
+    long long before = peakheap::start();
+    {
+      DSV_DATA data;
+      dsvReadFile(data, path, "Wettkampfergebnisliste", -1);
+    }
+    ratio = static_cast<double>(peakheap::stop() - before) / static_cast<double>(rt::fsSize(path));
+  }
+  state.counters["Spitze/Datei"] = ratio;
+}
+
+void BM_DsvHostileContactLines(benchmark::State& state) {
+  const std::string& path = hostileFile();
+  double ratio = 0;
+  for (auto _ : state) {
+    logCreate("quvDsv");  // the last run's findings go before counting starts
+    long long before = peakheap::start();
+    DSV_DATA data;
+    dsvReadFile(data, path, "", -1);
+    if (logCount("quvDsv", 4) < 1000) state.SkipWithError("Zeilen nicht gemeldet");
+    ratio = static_cast<double>(peakheap::stop() - before) / static_cast<double>(rt::fsSize(path));
+  }
+  state.counters["Spitze/Datei"] = ratio;
+  state.counters["Bytes"] = static_cast<double>(rt::fsSize(path));
 }
 
 }  // namespace
 
-BENCHMARK(BM_DsvReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK(BM_DsvReadFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_DsvReadFileNoFree)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_DsvPeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DsvHostileContactLines)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (bool byMinimum : {false, true}) {
+    const char* how = byMinimum ? "schnellste Läufe" : "Mediane";
+    std::printf("\nDSV lesen mit Freigabe / Lesen+Zeilen teilen (%s, CPU): %.1fx (Ziel <= 5)\n", how,
+                reporter.ratio("BM_DsvReadFile", "BM_PlainLineSplit", byMinimum));
+    std::printf("DSV lesen ohne Freigabe / Lesen+Zeilen teilen (%s, CPU): %.1fx\n", how,
+                reporter.ratio("BM_DsvReadFileNoFree", "BM_PlainLineSplit", byMinimum));
+  }
+  for (const auto& [name, value] : reporter.counter)
+    if (name.find("Spitze/Datei") != std::string::npos)
+      std::printf("%s: %.2fx%s\n", name.c_str(), value,
+                  name.find("PeakHeap") != std::string::npos ? " (Ziel <= 4)" : "");
+  for (const std::string& path : gFiles) rt::fsDelete(path);
+  return 0;
+}

@@ -1,14 +1,22 @@
-// Reading a LENEX result file (athletes, results, splits) against expat's bare parse of the same bytes.
+// Reading a LENEX result file (athletes, results, splits) against expat's bare parse of the same
+// bytes; the peak heap of a read against the file size; hostile files.
 #include <benchmark/benchmark.h>
 #include <expat.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "app/log.h"
+#include "bench/peak_heap.h"
+#include "bench/ratio_reporter.h"
 #include "exchange/lenex/lenex.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
 #include "rt/xml.h"
+#include "rt/zip.h"
+#include "swim/conv.h"
 
 namespace {
 
@@ -131,8 +139,91 @@ void BM_XmlTreeParse(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * rt::fsSize(path));
 }
 
+// The most heap in use while reading (the document kept to the end), in multiples of the file.
+void BM_LenexPeakHeap(benchmark::State& state) {
+  const std::string& path = resultFile(static_cast<int>(state.range(0)));
+  double ratio = 0;
+  for (auto _ : state) {
+    logCreate(kLenexProtocol);  // the last run's findings go before counting starts
+    long long before = peakheap::start();
+    LENEX_DOCUMENT* d = lenexReadFile(path);
+    if (!d) state.SkipWithError("reading failed");
+    dataFreeDocument(d);
+    ratio = static_cast<double>(peakheap::stop() - before) / static_cast<double>(rt::fsSize(path));
+  }
+  state.counters["Spitze/Datei"] = ratio;
+}
+
+// Small archives that unpack to 16 MB of XML: empty elements, and elements with an attribute.
+std::vector<std::string> hostileFiles;
+
+const std::string& hostileArchive(int kind) {
+  static std::map<int, std::string> made;
+  auto it = made.find(kind);
+  if (it != made.end()) return it->second;
+  const std::string element = kind == 0 ? "<A/>" : "<A a=\"\"/>";
+  std::string xml = "<LENEX version=\"3.0\">";
+  while (xml.size() < 16u * 1024 * 1024) xml += element;
+  xml += "</LENEX>";
+  std::string path = rt::sysTempDir() + "quv-bench-hostile-" + std::to_string(kind) + ".lxf";
+  rt::ZipWriter writer;
+  rt::zipWriterOpen(writer, path, 9);
+  rt::zipWriterAddData(writer, "x.lef", xml);
+  rt::zipWriterClose(writer);
+  hostileFiles.push_back(path);
+  return made.emplace(kind, path).first->second;
+}
+
+void BM_LenexHostileArchive(benchmark::State& state) {
+  const std::string& path = hostileArchive(static_cast<int>(state.range(0)));
+  double peak = 0;
+  for (auto _ : state) {
+    logCreate(kLenexProtocol);  // the last run's findings go before counting starts
+    long long before = peakheap::start();
+    LENEX_DOCUMENT* d = lenexReadFile(path);
+    benchmark::DoNotOptimize(d);
+    dataFreeDocument(d);
+    peak = static_cast<double>(peakheap::stop() - before);
+  }
+  state.counters["Spitze MB"] = peak / (1024 * 1024);
+  state.counters["Archiv KB"] = static_cast<double>(rt::fsSize(path)) / 1024;
+  state.counters["Meldungen"] = static_cast<double>(logCount(kLenexProtocol, 6));
+}
+
+// A Latin-1 file whose 20,000 attribute names XML does not allow in UTF-8, read and saved again.
+void BM_LenexLatin1Names(benchmark::State& state) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><LENEX version=\"3.0\"><MEETS>";
+  for (int i = 0; i < 20000; ++i)
+    xml += "<MEET name=\"M\" city=\"C\" nation=\"GER\" x\xAA=\"" + std::to_string(i) + "\"/>";
+  xml += "</MEETS></LENEX>";
+  std::string in = rt::sysTempDir() + "quv-bench-latin1.lef",
+              out = rt::sysTempDir() + "quv-bench-latin1-out.lef";
+  rt::fsWriteFileAtomic(in, xml);
+  hostileFiles.push_back(in);
+  hostileFiles.push_back(out);
+  double peak = 0;
+  for (auto _ : state) {
+    logCreate(kLenexProtocol);  // the last run's findings go before counting starts
+    long long before = peakheap::start();
+    LENEX_DOCUMENT* d = lenexReadFile(in);
+    if (!d || !lenexSaveFile(d, out)) state.SkipWithError("reading or saving failed");
+    dataFreeDocument(d);
+    peak = static_cast<double>(peakheap::stop() - before);
+  }
+  state.counters["Spitze MB"] = peak / (1024 * 1024);
+}
+
+// The AGEDATE whose month overflowed the date arithmetic.
+void BM_ConvHostileDate(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(convDate("1-99999999999999999999-1", CONV_LENEX, CONV_DB));
+}
+
 }  // namespace
 
+BENCHMARK(BM_LenexPeakHeap)->Arg(5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LenexHostileArchive)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LenexLatin1Names)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ConvHostileDate);
 BENCHMARK(BM_XmlTreeParse)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LenexReadFile)
     ->Arg(1250)
@@ -146,11 +237,31 @@ BENCHMARK(BM_ExpatBareParse)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+BENCHMARK(BM_LenexReadFile)
+    ->Name("BM_LenexReadFileRepeated")
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ExpatBareParse)
+    ->Name("BM_ExpatBareParseRepeated")
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  std::printf("\nLENEX lesen / expat allein (CPU): %.1fx nach Medianen, %.1fx nach schnellsten Läufen\n",
+              reporter.ratio("BM_LenexReadFileRepeated/5000", "BM_ExpatBareParseRepeated/5000"),
+              reporter.ratio("BM_LenexReadFileRepeated/5000", "BM_ExpatBareParseRepeated/5000", true));
+  for (const auto& [name, value] : reporter.counter)
+    if (name.find("Spitze/Datei") != std::string::npos)
+      std::printf("%s: %.2fx (Ziel <= 5)\n", name.c_str(), value);
   for (const auto& [athletes, path] : files) rt::fsDelete(path);
+  for (const std::string& path : hostileFiles) rt::fsDelete(path);
   return 0;
 }

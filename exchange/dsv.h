@@ -4,14 +4,57 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+struct DSV_ELEMENT_DEF;
 
 // ---------------------------------------------------------------------------------------------
 // Data of one DSV file in memory.
 
-// One line: attribute name (lower case) -> value text, exactly as read or set.
-struct DSV_RECORD {
-  std::map<std::string, std::string> mWerte;
+// One line: the value texts of its attributes (names in lower case), exactly as read or set.
+// A record made by the reader holds every attribute of its element's definition by position,
+// packed into one block (a file of 50,000 lines stays a few times its size in memory); values
+// set under other names, and all values of a record a caller made, are kept by name beside them.
+class DSV_RECORD {
+ public:
+  DSV_RECORD() = default;
+  // A record of the element with the values of its attributes in order, packed behind the
+  // record in the same allocation (the reader's form).
+  static std::unique_ptr<DSV_RECORD> packed(const DSV_ELEMENT_DEF& element,
+                                            const std::vector<std::string_view>& values);
+  DSV_RECORD(const DSV_RECORD& other);
+  DSV_RECORD& operator=(const DSV_RECORD& other);
+  ~DSV_RECORD() = default;
+
+  // The value stored under the attribute name; "" when the record has none.
+  std::string_view value(std::string_view name) const;
+  bool has(std::string_view name) const;
+  // Stores the value under the name, replacing an earlier one.
+  void set(std::string_view name, std::string_view value);
+  // Number of values held.
+  std::size_t size() const;
+  // Every value by name.
+  std::map<std::string, std::string> values() const;
+
+  static void* operator new(std::size_t size);
+  static void operator delete(void* p);
+
+ private:
+  using Named = std::vector<std::pair<std::string, std::string>>;
+  struct Extra {
+    std::size_t bytes;
+  };
+  static void* operator new(std::size_t size, Extra extra);
+  static void operator delete(void* p, Extra extra);
+
+  // For each attribute of pDefinition in order: the length of its value (7 bits a byte, low
+  // bits first, high bit set when more follow), then its bytes.
+  const DSV_ELEMENT_DEF* pDefinition = nullptr;  // null: no packed values
+  const char* pWerte = nullptr;                  // behind the record, or in pGeaendert
+  std::unique_ptr<char[]> pGeaendert;            // the packed values after a change
+  std::unique_ptr<Named> pWeitere;               // values of other names, in the order first set
 };
 
 // The records of one element in file order, with a cursor (the current record, -1 = none).
@@ -58,6 +101,9 @@ struct DSV_DEFINITION {
 // The definition of a version (6 or 7) and list type name (exact, case-sensitive), or nullptr.
 // Cached for the whole run: the same pair always gives the same definition.
 const DSV_DEFINITION* dsvGetDefinition(int version, const std::string& listart);
+// The list type name as the definitions spell it when text names one in any letter case (files
+// write "VEREINSERGEBNISLISTE" too), else text unchanged.
+std::string dsvListTypeName(const std::string& text);
 // Builds a new definition, or nullptr for any other pair.
 std::unique_ptr<DSV_DEFINITION> dsvBuildDefinition(int version, const std::string& listart);
 // Appends an element with no attributes.
@@ -80,15 +126,24 @@ int dsvParseText(const std::string& text, DSV_DATA& data, int version, const std
 // Fills "listart" and "dversion" from the first FORMAT line (empty without one).
 void dsvReadHeader(std::map<std::string, std::string>& header, const std::string& text);
 
-// The line pattern of an element, compiled once per pattern text and matched against one line at
-// a time: the keyword, ":", then each value followed by ";". Blanks and tabs may stand around ":"
-// and ";"; nothing in it crosses a line end.
+// The line grammar of an element as a regular expression, compiled once per pattern text: the
+// keyword, ":", then each value followed by ";". Blanks and tabs may stand around ":" and ";";
+// nothing in it crosses a line end. Its backtracking grows steeply with the blanks of a line, so
+// the reader matches lines with dsvMatchLine, which gives the same results in one pass, and runs
+// the pattern only for a value pattern the field matcher does not know (no definition has one).
 struct DsvLinePattern {
   std::string zText;
   int iRegex = -1;           // rt regex id
   std::vector<int> Gruppen;  // capture group number of each attribute, in attribute order
 };
 const DsvLinePattern& dsvElementPattern(const DSV_ELEMENT_DEF& element);
+
+// Matches one line (without its break) against the element's line grammar in one pass. 0: no
+// match; 1: a match; 2: a match once a final ";" is added (some programs leave it out). On a
+// match *values, when given, holds the value of each attribute in order, as the grammar takes it
+// (before defaults); each a view into line.
+int dsvMatchLine(const DSV_ELEMENT_DEF& element, std::string_view line,
+                 std::vector<std::string_view>* values);
 
 // Index >= 0 makes that record current first (outside: no current record, ""); -1 uses the
 // current record. An absent element is entered with no records.
@@ -110,7 +165,8 @@ int dsvSetValue(DSV_DATA& data, const std::string& element, int index, const std
 DSV_RECORD& dsvAddRecord(DSV_DATA& data, const std::string& element);
 // Puts FORMAT (listart, version) and ERZEUGER (QUV, version text, contact) into record 0.
 void dsvSetHeader(DSV_DATA& data, const std::string& listart, int version);
-// The whole file text: lines in definition order, CR LF, last "DATEIENDE" without a line break.
+// The whole file text: lines in definition order, CR LF, last "DATEIENDE" without a line break
+// (records of the element dateiende are not written, so a read file keeps one end line).
 // DSV has no escape: a ";" in a value is written as "," and a line break as a blank; each value so
 // changed is described (German) in *replaced when given.
 std::string dsvComposeText(DSV_DATA& data, const std::string& listart, int version,

@@ -130,7 +130,7 @@ void dsvBuildVereinsMeldung7(DSV_DEFINITION& d) {
   dsvDefAddAttribute(d, "relativ", "[JN]", 0, "N");
   dsvDefAddElement(d, "wettkampf", 1, 0);
   dsvDefAddAttribute(d, "wknr", "zahl", 1, "");
-  dsvDefAddAttribute(d, "wkart", "[VE]", 1, "");
+  dsvDefAddAttribute(d, "wkart", "[VZFE]", 1, "");
   dsvDefAddAttribute(d, "absnr", "zahl", 1, "");
   dsvDefAddAttribute(d, "anzahl", "zahl", 0, "1");
   dsvDefAddAttribute(d, "strecke", "zahl", 1, "");
@@ -611,7 +611,7 @@ void dsvBuildVereinsMeldung6(DSV_DEFINITION& d) {
   dsvDefAddAttribute(d, "relativ", "[JN]", 0, "N");
   dsvDefAddElement(d, "wettkampf", 1, 0);
   dsvDefAddAttribute(d, "wknr", "zahl", 1, "");
-  dsvDefAddAttribute(d, "wkart", "[VE]", 1, "");
+  dsvDefAddAttribute(d, "wkart", "[VZFE]", 1, "");
   dsvDefAddAttribute(d, "absnr", "zahl", 1, "");
   dsvDefAddAttribute(d, "anzahl", "zahl", 0, "1");
   dsvDefAddAttribute(d, "strecke", "zahl", 1, "");
@@ -945,22 +945,34 @@ void dsvBuildVereinsErgebnis6(DSV_DEFINITION& d) {
 
 using Builder = void (*)(DSV_DEFINITION&);
 
+struct ListType {
+  const char* listart;
+  Builder v6;
+  Builder v7;
+};
+const ListType kListTypes[] = {
+    {"Wettkampfdefinitionsliste", dsvBuildWkDef6, dsvBuildWkDef7},
+    {"Vereinsmeldeliste", dsvBuildVereinsMeldung6, dsvBuildVereinsMeldung7},
+    {"Wettkampfergebnisliste", dsvBuildWkErgebnis6, dsvBuildWkErgebnis7},
+    {"Vereinsergebnisliste", dsvBuildVereinsErgebnis6, dsvBuildVereinsErgebnis7},
+};
+
 Builder builderFor(int version, const std::string& listart) {
-  struct Entry {
-    const char* listart;
-    Builder v6;
-    Builder v7;
-  };
-  static const Entry table[] = {
-      {"Wettkampfdefinitionsliste", dsvBuildWkDef6, dsvBuildWkDef7},
-      {"Vereinsmeldeliste", dsvBuildVereinsMeldung6, dsvBuildVereinsMeldung7},
-      {"Wettkampfergebnisliste", dsvBuildWkErgebnis6, dsvBuildWkErgebnis7},
-      {"Vereinsergebnisliste", dsvBuildVereinsErgebnis6, dsvBuildVereinsErgebnis7},
-  };
   if (version != 6 && version != 7) return nullptr;
-  for (const Entry& e : table)
+  for (const ListType& e : kListTypes)
     if (listart == e.listart) return version == 6 ? e.v6 : e.v7;
   return nullptr;
+}
+
+bool equalsIgnoringCase(const std::string& a, const char* b) {
+  std::size_t i = 0;
+  for (; i < a.size() && b[i]; ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return i == a.size() && !b[i];
 }
 
 }  // namespace
@@ -982,6 +994,12 @@ void dsvDefAddAttribute(DSV_DEFINITION& definition, const std::string& name, con
   attribute.iPflicht = pflicht;
   attribute.zStandard = standard;
   definition.Elemente.back().Attribute.push_back(std::move(attribute));
+}
+
+std::string dsvListTypeName(const std::string& text) {
+  for (const ListType& e : kListTypes)
+    if (equalsIgnoringCase(text, e.listart)) return e.listart;
+  return text;
 }
 
 std::unique_ptr<DSV_DEFINITION> dsvBuildDefinition(int version, const std::string& listart) {

@@ -232,3 +232,13 @@ int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const s
   }
   return 1;
 }
+
+int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::string& from,
+              const std::string& to) {
+  if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
+  if (!ok(rt::netFtpRename(connection.iFtp, from, to))) {
+    gather("Beim Umbenennen der Datei über FTP trat ein Fehler auf.");
+    return 0;
+  }
+  return 1;
+}

@@ -46,4 +46,8 @@ int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const st
               const std::string& remoteName);
 int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std::string& remoteName,
                 const std::string& localFile);
+// Renames a file in the folder; an existing file of the new name is replaced where the server
+// allows it.
+int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::string& from,
+              const std::string& to);
 int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const std::string& name);

@@ -60,7 +60,9 @@ bool fsCopy(const std::string& from, const std::string& to, bool overwrite, std:
   if (!fs::is_regular_file(from, ec)) return fail(error, "Die Datei \"" + from + "\" existiert nicht.");
   if (!overwrite && fs::exists(to, ec)) return fail(error, "Die Datei \"" + to + "\" existiert bereits.");
   fs::copy_file(from, to, overwrite ? fs::copy_options::overwrite_existing : fs::copy_options::none, ec);
-  if (ec) return fail(error, "Die Datei \"" + from + "\" konnte nicht nach \"" + to + "\" kopiert werden: " + ec.message());
+  if (ec)
+    return fail(
+        error, "Die Datei \"" + from + "\" konnte nicht nach \"" + to + "\" kopiert werden: " + ec.message());
   return true;
 }
 
@@ -111,7 +113,8 @@ bool fsMakeDirs(const std::string& path, std::string* error) {
   if (path.empty()) return fail(error, "Kein Verzeichnis angegeben.");
   if (fs::is_directory(path, ec)) return true;
   fs::create_directories(path, ec);
-  if (ec || !fs::is_directory(path)) return fail(error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.");
+  if (ec || !fs::is_directory(path))
+    return fail(error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.");
   return true;
 }
 
@@ -148,10 +151,30 @@ std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern) 
 }
 
 bool fsReadFile(const std::string& path, std::string& out, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  // One read of the known size; files without one (pipes, /proc) and files that grow meanwhile
+  // are read on in blocks.
+  struct stat st {};
+  std::size_t size = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<std::size_t>(st.st_size) : 0;
+  std::string data;
+  data.resize(size + 1);
+  std::size_t done = 0;
+  bool ok = true;
+  for (;;) {
+    if (done == data.size()) data.resize(data.size() + std::max<std::size_t>(data.size() / 2, 64 * 1024));
+    ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ok = n == 0;
+      break;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  ::close(fd);
+  if (!ok) return fail(error, "Die Datei \"" + path + "\" konnte nicht gelesen werden.");
+  data.resize(done);
+  out = std::move(data);
   return true;
 }
 
@@ -161,6 +184,15 @@ std::string fsTempName(const std::string& target) {
 
 std::string fsTempTemplate(const std::string& target) {
   return target + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+std::string fsCreatePrivateTemp(const std::string& prefix, const std::string& suffix) {
+  std::string path = prefix + "XXXXXX" + suffix;
+  int fd = ::mkstemps(path.data(), static_cast<int>(suffix.size()));
+  if (fd < 0) return "";
+  ::fchmod(fd, 0600);
+  ::close(fd);
+  return path;
 }
 
 long fsTempOwner(const std::string& name) {
@@ -209,7 +241,7 @@ bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::st
   ok = ::close(fd) == 0 && ok;
   if (ok && !secret) {
     // Keep the target's permissions; a new file gets the usual ones.
-    struct stat st{};
+    struct stat st {};
     mode_t mode;
     if (::stat(path.c_str(), &st) == 0) {
       mode = st.st_mode & 07777;
@@ -230,12 +262,15 @@ unsigned fsUmask() {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line)) {
-    if (line.rfind("Umask:", 0) == 0) return static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8)) & 0777u;
+    if (line.rfind("Umask:", 0) == 0)
+      return static_cast<unsigned>(std::stoul(line.substr(6), nullptr, 8)) & 0777u;
   }
   return 022;
 }
 
-bool fsSetPrivate(const std::string& path) { return ::chmod(path.c_str(), 0600) == 0; }
+bool fsSetPrivate(const std::string& path) {
+  return ::chmod(path.c_str(), 0600) == 0;
+}
 
 std::string fsDirName(const std::string& path) {
   auto pos = path.find_last_of('/');

@@ -42,6 +42,9 @@ bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::st
 // fsTempName has a random last part, fsTempTemplate ends in "XXXXXX" for mkstemp.
 std::string fsTempName(const std::string& target);
 std::string fsTempTemplate(const std::string& target);
+// Creates a new empty file "<prefix><six random characters><suffix>" exclusively and readable by its
+// owner only (0600), so nobody else can have put a file or link there first; its path, or empty.
+std::string fsCreatePrivateTemp(const std::string& prefix, const std::string& suffix = "");
 // The process id in a name of that form, -1 for any other name.
 long fsTempOwner(const std::string& name);
 // Removes the files of that form in the folder whose names begin with prefix and that another

@@ -838,6 +838,14 @@ int netFtpDelete(std::int64_t id, const std::string& name) {
   return command(*c, "DELE " + name);
 }
 
+int netFtpRename(std::int64_t id, const std::string& from, const std::string& to) {
+  FtpConn* c = conn(id);
+  if (!c || c->transfer) return -1;
+  int code = command(*c, "RNFR " + from);
+  if (code != 350) return code;
+  return command(*c, "RNTO " + to);
+}
+
 bool netFtpList(std::int64_t id, std::vector<NetFtpEntry>& out) {
   out.clear();
   FtpConn* c = conn(id);

@@ -85,6 +85,8 @@ int netFtpPwd(std::int64_t id, std::string& folder);
 int netFtpCwd(std::int64_t id, const std::string& folder);
 int netFtpCdup(std::int64_t id);
 int netFtpDelete(std::int64_t id, const std::string& name);
+// RNFR and, when the server accepts it, RNTO: the reply code of RNTO, or of a refused RNFR.
+int netFtpRename(std::int64_t id, const std::string& from, const std::string& to);
 // The entries of the current folder (MLSD, else LIST), without "." and ".."; false when the
 // listing could not be read.
 bool netFtpList(std::int64_t id, std::vector<NetFtpEntry>& out);

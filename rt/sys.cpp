@@ -2,6 +2,7 @@
 #include "rt/sys.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/mman.h>
@@ -32,6 +33,17 @@ std::string envOr(const char* name, const std::string& fallback) {
 }  // namespace
 
 std::string sysHomeDir() { return fsWithSlash(envOr("HOME", "/tmp")); }
+
+std::string sysUserName() {
+  if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name && *pw->pw_name) return pw->pw_name;
+  return envOr("USER", "");
+}
+
+std::string sysHostName() {
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) != 0) return "";
+  return name;
+}
 
 std::string sysDataDir() {
   std::string dir = envOr("QUV_DATA_DIR", "");

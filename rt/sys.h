@@ -13,6 +13,10 @@ std::string sysDataDir();
 std::string sysProgramDir();
 std::string sysTempDir();
 std::string sysHomeDir();
+// The login name of the process's user ($USER when the user database has none) and the
+// machine's host name; empty when neither can be read.
+std::string sysUserName();
+std::string sysHostName();
 
 // Single-instance lock: flock on "<data folder><name>.lock". Returns a handle >= 0 when this
 // process now holds the lock, -1 when another holder has it or the file cannot be opened.

@@ -93,25 +93,33 @@ bool nameMatches(std::string_view have, std::string_view want, bool ignoreCase) 
 
 // ---- parsing ----
 
-struct ParseState {
+// What every parse keeps: the parser, the depth and why we stopped it.
+struct ParseBase {
   XML_Parser parser = nullptr;
-  XmlNode* current = nullptr;
   int depth = 0;
-  bool keepBlank = false;
   std::string refusal;  // why the parse was stopped by us
 };
 
-void refuse(ParseState* st, const char* why) {
+struct ParseState : ParseBase {
+  XmlNode* current = nullptr;
+  bool keepBlank = false;
+};
+
+void refuse(ParseBase* st, std::string_view why) {
   if (st->refusal.empty()) st->refusal = why;
   XML_StopParser(st->parser, XML_FALSE);
 }
 
+// False (the parse stopped) when the element opening now is too deep.
+bool enter(ParseBase* st) {
+  if (++st->depth <= kMaxDepth) return true;
+  refuse(st, "Die Elemente sind zu tief verschachtelt");
+  return false;
+}
+
 void XMLCALL onStart(void* ud, const XML_Char* name, const XML_Char** atts) {
-  auto* st = static_cast<ParseState*>(ud);
-  if (++st->depth > kMaxDepth) {
-    refuse(st, "Die Elemente sind zu tief verschachtelt");
-    return;
-  }
+  auto* st = static_cast<ParseState*>(static_cast<ParseBase*>(ud));
+  if (!enter(st)) return;
   auto node = makeNode(XmlKind::Element);
   node->name = name;
   std::size_t n = 0;
@@ -126,7 +134,7 @@ void XMLCALL onStart(void* ud, const XML_Char* name, const XML_Char** atts) {
 }
 
 void XMLCALL onEnd(void* ud, const XML_Char*) {
-  auto* st = static_cast<ParseState*>(ud);
+  auto* st = static_cast<ParseState*>(static_cast<ParseBase*>(ud));
   XmlNode* n = st->current;
   --st->depth;
   if (!st->keepBlank && n->children.size() > 1) {
@@ -148,7 +156,7 @@ void XMLCALL onEnd(void* ud, const XML_Char*) {
 }
 
 void XMLCALL onText(void* ud, const XML_Char* s, int len) {
-  auto* st = static_cast<ParseState*>(ud);
+  auto* st = static_cast<ParseState*>(static_cast<ParseBase*>(ud));
   XmlNode* n = st->current;
   if (n->kind != XmlKind::Element) return;
   if (!n->children.empty() && n->children.back()->kind == XmlKind::Text) {
@@ -165,7 +173,25 @@ void XMLCALL onText(void* ud, const XML_Char* s, int len) {
 // Entity declarations are what entity-expansion attacks are made of; our files never need them.
 void XMLCALL onEntityDecl(void* ud, const XML_Char*, int, const XML_Char*, int, const XML_Char*,
                           const XML_Char*, const XML_Char*, const XML_Char*) {
-  refuse(static_cast<ParseState*>(ud), "Entitätsdeklarationen werden nicht unterstützt");
+  refuse(static_cast<ParseBase*>(ud), "Entitätsdeklarationen werden nicht unterstützt");
+}
+
+struct EventState : ParseBase {
+  XmlHandler* handler = nullptr;
+};
+
+void XMLCALL onEventStart(void* ud, const XML_Char* name, const XML_Char** atts) {
+  auto* st = static_cast<EventState*>(static_cast<ParseBase*>(ud));
+  if (!enter(st)) return;
+  if (!st->handler->startElement(name, atts))
+    refuse(st, st->handler->refusal.empty() ? "Abgebrochen" : st->handler->refusal);
+}
+
+void XMLCALL onEventEnd(void* ud, const XML_Char*) {
+  auto* st = static_cast<EventState*>(static_cast<ParseBase*>(ud));
+  --st->depth;
+  // Expat still ends an empty-element tag whose start stopped the parse: the handler hears no more.
+  if (st->refusal.empty()) st->handler->endElement();
 }
 
 struct ParserHandle {
@@ -347,6 +373,40 @@ XmlDocument xmlCreate(const std::string& rootName) {
   return doc;
 }
 
+namespace {
+
+// Runs expat over data with the handlers already set on st.parser; the error as xmlParse gives it.
+bool runParse(std::string_view data, ParseBase& st, std::string* error, XmlError* where) {
+  XML_SetUserData(st.parser, static_cast<ParseBase*>(&st));
+  XML_SetEntityDeclHandler(st.parser, onEntityDecl);
+  XML_SetParamEntityParsing(st.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  bool ok = true;
+  // Expat copies what it is given into a buffer of its own: small pieces keep that copy small.
+  constexpr std::size_t kChunk = 256u * 1024;
+  std::size_t pos = 0;
+  do {
+    std::size_t len = std::min(kChunk, data.size() - pos);
+    bool last = pos + len == data.size();
+    if (XML_Parse(st.parser, data.data() + pos, static_cast<int>(len), last ? 1 : 0) != XML_STATUS_OK) {
+      ok = false;
+      break;
+    }
+    pos += len;
+  } while (pos < data.size());
+  if (ok) return true;
+  XmlError err;
+  err.line = static_cast<int>(XML_GetCurrentLineNumber(st.parser));
+  err.column = static_cast<int>(XML_GetCurrentColumnNumber(st.parser)) + 1;
+  err.text = !st.refusal.empty() ? st.refusal : XML_ErrorString(XML_GetErrorCode(st.parser));
+  if (error)
+    *error = "XML-Fehler in Zeile " + std::to_string(err.line) + ", Spalte " + std::to_string(err.column) +
+             ": " + err.text;
+  if (where) *where = err;
+  return false;
+}
+
+}  // namespace
+
 bool xmlParse(std::string_view data, XmlDocument& out, std::string* error, XmlError* where, bool keepBlank) {
   out = xmlCreate();
   ParserHandle handle(XML_ParserCreate(nullptr));
@@ -358,36 +418,24 @@ bool xmlParse(std::string_view data, XmlDocument& out, std::string* error, XmlEr
   st.parser = handle.p;
   st.current = out.node.get();
   st.keepBlank = keepBlank;
-  XML_SetUserData(handle.p, &st);
   XML_SetElementHandler(handle.p, onStart, onEnd);
   XML_SetCharacterDataHandler(handle.p, onText);
-  XML_SetEntityDeclHandler(handle.p, onEntityDecl);
-  XML_SetParamEntityParsing(handle.p, XML_PARAM_ENTITY_PARSING_NEVER);
-
-  bool ok = true;
-  constexpr std::size_t kChunk = 1u << 30;
-  std::size_t pos = 0;
-  do {
-    std::size_t len = std::min(kChunk, data.size() - pos);
-    bool last = pos + len == data.size();
-    if (XML_Parse(handle.p, data.data() + pos, static_cast<int>(len), last ? 1 : 0) != XML_STATUS_OK) {
-      ok = false;
-      break;
-    }
-    pos += len;
-  } while (pos < data.size());
-
-  if (ok) return true;
-  XmlError err;
-  err.line = static_cast<int>(XML_GetCurrentLineNumber(handle.p));
-  err.column = static_cast<int>(XML_GetCurrentColumnNumber(handle.p)) + 1;
-  err.text = !st.refusal.empty() ? st.refusal : XML_ErrorString(XML_GetErrorCode(handle.p));
-  if (error)
-    *error = "XML-Fehler in Zeile " + std::to_string(err.line) + ", Spalte " + std::to_string(err.column) +
-             ": " + err.text;
-  if (where) *where = err;
+  if (runParse(data, st, error, where)) return true;
   out = xmlCreate();
   return false;
+}
+
+bool xmlParseEvents(std::string_view data, XmlHandler& handler, std::string* error, XmlError* where) {
+  ParserHandle handle(XML_ParserCreate(nullptr));
+  if (!handle.p) {
+    if (error) *error = "XML-Fehler: Der Parser konnte nicht angelegt werden.";
+    return false;
+  }
+  EventState st;
+  st.parser = handle.p;
+  st.handler = &handler;
+  XML_SetElementHandler(handle.p, onEventStart, onEventEnd);
+  return runParse(data, st, error, where);
 }
 
 bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error, XmlError* where,
@@ -398,6 +446,27 @@ bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error,
     return false;
   }
   return xmlParse(data, out, error, where, keepBlank);
+}
+
+bool xmlIsName(std::string_view name) {
+  if (name.empty()) return false;
+  bool ascii = true;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    auto c = static_cast<unsigned char>(name[i]);
+    if (c >= 0x80) {
+      ascii = false;
+      continue;
+    }
+    bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    if (!letter && (i == 0 || !((c >= '0' && c <= '9') || c == '.' || c == '-'))) return false;
+  }
+  if (ascii) return true;
+  // Letters beyond ASCII: the parser's own tables decide.
+  std::string probe;
+  probe.reserve(name.size() + 3);
+  probe.append("<").append(name).append("/>");
+  ParserHandle handle(XML_ParserCreate("UTF-8"));
+  return handle.p && XML_Parse(handle.p, probe.data(), static_cast<int>(probe.size()), 1) == XML_STATUS_OK;
 }
 
 XmlNode* xmlRoot(const XmlDocument& doc) {

@@ -56,6 +56,20 @@ bool xmlParse(std::string_view data, XmlDocument& out, std::string* error = null
 bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error = nullptr,
                   XmlError* where = nullptr, bool keepBlank = false);
 
+// Parsing without a tree, for readers that build a structure of their own: the handler hears of
+// each element's start (name and attributes as name, value, ..., nullptr, all UTF-8) and end;
+// text is not reported. Encoding, entity refusal, depth limit and errors as xmlParse. A handler
+// that returns false from startElement stops the parse; its refusal becomes the error's text.
+class XmlHandler {
+ public:
+  virtual ~XmlHandler() = default;
+  virtual bool startElement(std::string_view name, const char* const* attributes) = 0;
+  virtual void endElement() = 0;
+  std::string refusal;
+};
+bool xmlParseEvents(std::string_view data, XmlHandler& handler, std::string* error = nullptr,
+                    XmlError* where = nullptr);
+
 // Navigation. An empty name means any element; text nodes are never returned.
 XmlNode* xmlRoot(const XmlDocument& doc);
 XmlNode* xmlDocumentNode(XmlNode* node);  // the document node of the node's tree
@@ -132,6 +146,11 @@ std::string xmlSerializeNode(const XmlNode* node, const XmlWriteOptions& options
 // Writes through a temporary file renamed over the target.
 bool xmlSave(const XmlDocument& doc, const std::string& path, const XmlWriteOptions& options = {},
              std::string* error = nullptr);
+
+// True when the text is a name (of an element or attribute) that xmlParse accepts in UTF-8.
+// Expat takes a few more letters in ISO-8859-1 input (ª µ º), which written as UTF-8 no
+// parser reads back; writers check their names with this.
+bool xmlIsName(std::string_view name);
 
 // Escapes text for an attribute value (also quotes, tabs and line breaks) or element content.
 std::string xmlEscape(std::string_view text, bool attribute);

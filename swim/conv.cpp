@@ -141,12 +141,15 @@ std::vector<std::string_view> split(std::string_view text, char sep) {
 
 // Each field is read as a number, so "1.2.2000" is the 1 February 2000. A single field up to
 // 9999 is a year alone (the written form of a date with day and month 00); a longer one is
-// taken as yyyymmdd written without separators.
+// taken as yyyymmdd written without separators. A year above 9999, a month above 12 or a day
+// above 31 would spill into the other parts (or overflow): such a text gives no date (0).
 std::int64_t dateFromFields(std::string_view text, char sep, bool yearFirst) {
   const std::vector<std::string_view> f = split(text, sep);
   if (f.size() == 1) {
     const std::int64_t v = readUnsigned(f[0]);
-    return (v >= 1 && v <= 9999) ? v * 10000 : v;
+    if (v >= 1 && v <= 9999) return v * 10000;
+    if (v > 99999999 || v / 100 % 100 > 12 || v % 100 > 31) return 0;
+    return v;
   }
   std::int64_t year = 0, month = 0, day = 0;
   if (yearFirst) {
@@ -161,7 +164,8 @@ std::int64_t dateFromFields(std::string_view text, char sep, bool yearFirst) {
     month = readUnsigned(f[1]);
     year = readUnsigned(f[2]);
   }
-  if (year > 99999999) year = 99999999;  // keeps the sum far from overflow
+  // A part beyond its range would spill into the others (or overflow): no date.
+  if (year > 9999 || month > 12 || day > 31) return 0;
   return year * 10000 + month * 100 + day;
 }
 

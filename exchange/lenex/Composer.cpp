@@ -1,6 +1,7 @@
 #include "exchange/lenex/Composer.h"
 
 #include "rt/fs.h"
+#include "rt/xml.h"
 #include "rt/zip.h"
 
 namespace {
@@ -91,11 +92,30 @@ void appendEscaped(std::string& out, std::string_view value) {
   }
 }
 
-void writeElement(std::string& out, const LENEX_ELEMENT* e, bool formatted, int level) {
+// A name no parser reads back (a read file may carry one, see rt::xmlIsName) is left out with
+// its element's content and described in *leftOut.
+bool writable(std::string_view name, const LENEX_ELEMENT* where, bool attribute,
+              std::vector<std::string>* leftOut) {
+  if (rt::xmlIsName(name)) return true;
+  if (leftOut) {
+    std::string path = dataNodePath(nullptr, where);
+    leftOut->push_back(attribute ? "Das Attribut \"" + std::string(name) + "\" von " + path +
+                                       " hat keinen gültigen XML-Namen und wurde nicht geschrieben."
+                                 : "Das Element " + path +
+                                       " hat keinen gültigen XML-Namen und wurde mit seinem Inhalt nicht "
+                                       "geschrieben.");
+  }
+  return false;
+}
+
+void writeElement(std::string& out, const LENEX_ELEMENT* e, bool formatted, int level,
+                  std::vector<std::string>* leftOut) {
+  if (!writable(e->zName, e, false, leftOut)) return;
   if (formatted) out.append(static_cast<std::size_t>(level) * 2, ' ');
   out += '<';
   out += e->zName;
   for (const LENEX_ATTRIBUTE& a : e->mAttributes) {
+    if (!writable(a.zName, e, true, leftOut)) continue;
     out += ' ';
     out += a.zName;
     out += "=\"";
@@ -107,7 +127,8 @@ void writeElement(std::string& out, const LENEX_ELEMENT* e, bool formatted, int 
     return;
   }
   out += formatted ? ">\r\n" : ">";
-  for (const LENEX_ELEMENT* c = e->pFirstChild; c; c = c->pNext) writeElement(out, c, formatted, level + 1);
+  for (const LENEX_ELEMENT* c = e->pFirstChild; c; c = c->pNext)
+    writeElement(out, c, formatted, level + 1, leftOut);
   if (formatted) out.append(static_cast<std::size_t>(level) * 2, ' ');
   out += "</";
   out += e->zName;
@@ -139,28 +160,31 @@ void composerSetFormatted(LENEX_COMPOSER* composer) {
   composer->iFormatted = 1;
 }
 
-bool composerExport(const LENEX_COMPOSER* composer, std::string& out) {
+bool composerExport(const LENEX_COMPOSER* composer, std::string& out, std::vector<std::string>* leftOut) {
   out.clear();
   const LENEX_ELEMENT* document = composer ? dataXmlDocumentNode(composer->pXml) : nullptr;
   if (!document || !document->pFirstChild) return false;
   bool formatted = composer->iFormatted == 1;
   out = formatted ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
                   : "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-  for (const LENEX_ELEMENT* e = document->pFirstChild; e; e = e->pNext) writeElement(out, e, formatted, 0);
+  for (const LENEX_ELEMENT* e = document->pFirstChild; e; e = e->pNext)
+    writeElement(out, e, formatted, 0, leftOut);
   return true;
 }
 
-std::int64_t composerWriteLef(const LENEX_COMPOSER* composer, const std::string& path) {
+std::int64_t composerWriteLef(const LENEX_COMPOSER* composer, const std::string& path,
+                              std::vector<std::string>* leftOut) {
   std::string target = withExtension(path, "lef");
   std::string data;
-  if (!composerExport(composer, data)) return 0;
+  if (!composerExport(composer, data, leftOut)) return 0;
   return rt::fsWriteFileAtomic(target, data) ? 1 : 0;
 }
 
-std::int64_t composerWriteLxf(const LENEX_COMPOSER* composer, const std::string& path) {
+std::int64_t composerWriteLxf(const LENEX_COMPOSER* composer, const std::string& path,
+                              std::vector<std::string>* leftOut) {
   std::string target = withExtension(path, "lxf");
   std::string data;
-  if (!composerExport(composer, data)) return 0;
+  if (!composerExport(composer, data, leftOut)) return 0;
   rt::ZipWriter writer;
   if (!rt::zipWriterOpen(writer, target, 6)) return 0;
   if (!rt::zipWriterAddData(writer, rt::fsBaseName(target) + ".lef", data)) {

@@ -440,6 +440,9 @@ LENEX_SCHEMA* schemaCreate() {
   attr("number", T_NUM, 1);
   attr("reactiontime", T_REACT, 0);
   addValues(attr("status", T_ENUM, 0), {"DSQ", "DNF"});
+  // The swimmer of a record relay, and the entry time of a relay swimmer (as entries files carry).
+  schemaAddChild(e, "ATHLETE", 0, "");
+  schemaAddChild(e, "MEETINFO", 0, "");
 
   collector("RELAYPOSITIONS", "RELAYPOSITION");
 

@@ -53,7 +53,9 @@ LENEX_DOCUMENT* lenexReadFile(const std::string& path) {
   logCreate(kLenexProtocol);
   LENEX_PARSER* parser = parserOpenFile(path, 0);
   if (parserGetResult(parser) != 1) {
-    logAdd(kLenexProtocol, "Das Einlesen der LENEX-Datei ist fehlgeschlagen.", kError,
+    std::string reason = parserGetFailure(parser);
+    logAdd(kLenexProtocol,
+           "Das Einlesen der LENEX-Datei ist fehlgeschlagen." + (reason.empty() ? "" : " " + reason), kError,
            "Einlesen fehlgeschlagen");
     parserFree(parser);
     return nullptr;
@@ -64,6 +66,10 @@ LENEX_DOCUMENT* lenexReadFile(const std::string& path) {
            parserGetMessageText(parser) + ": " + parserGetMessageElement(parser) + " (" +
                parserGetMessageDetail(parser) + ")",
            kWarning, "Warnung bei Einlesen von LENEX");
+  if (std::int64_t dropped = parserGetDroppedMessages(parser))
+    logAdd(kLenexProtocol,
+           "Weitere " + std::to_string(dropped) + " Warnungen wurden nicht einzeln aufgeführt.", kWarning,
+           "Warnung bei Einlesen von LENEX");
   LENEX_DOCUMENT* document = parserGetDocument(parser);
   parserFree(parser);
   return document;
@@ -86,12 +92,16 @@ std::int64_t lenexSaveFile(LENEX_DOCUMENT* document, const std::string& path) {
   LENEX_COMPOSER* composer = composerCreate();
   composerSetDocument(composer, document);
   composerSetFormatted(composer);
-  std::int64_t result =
-      extension == "lxf" ? composerWriteLxf(composer, path) : composerWriteLef(composer, path);
+  std::vector<std::string> leftOut;
+  std::int64_t result = extension == "lxf" ? composerWriteLxf(composer, path, &leftOut)
+                                           : composerWriteLef(composer, path, &leftOut);
   composerFree(composer);
   if (result == 0)
     logAdd(kLenexProtocol, "Die LENEX-Daten konnten nicht nach " + path + " gespeichert werden.", kError,
            "Speichern fehlgeschlagen");
+  else
+    for (const std::string& description : leftOut)
+      logAdd(kLenexProtocol, description, kWarning, "Ungültiger Name ausgelassen");
   return result;
 }
 

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -55,9 +57,14 @@ class DbTest : public testing::Test {
               ++it;
             }
           }
-          // Only boxes a user would see are recorded.
-          if (key.empty() || problem || (!onlyIfProblems && !s.messages.empty())) shown.push_back(s);
-          return value1;
+          // Only boxes a user would see are recorded, and only they take an answer.
+          if (!(key.empty() || problem || (!onlyIfProblems && !s.messages.empty()))) return value1;
+          shown.push_back(s);
+          std::deque<std::int64_t>& queue = answers[heading];
+          if (queue.empty()) return value1;
+          std::int64_t answer = queue.front();
+          queue.pop_front();
+          return answer;
         });
     sysSetStatusHandler([this](const std::string& text) { status.push_back(text); });
   }
@@ -168,5 +175,7 @@ class DbTest : public testing::Test {
 
   std::vector<DbCapturedMessage> added;
   std::vector<DbCapturedShow> shown;
+  // Answers to boxes by heading, in order; a box without one gets its first button's value.
+  std::map<std::string, std::deque<std::int64_t>> answers;
   std::vector<std::string> status;
 };

@@ -103,7 +103,7 @@ TEST(DsvDefinitions, DifferencesBetweenTheVersions) {
   EXPECT_EQ(vm7->Elemente[11].zName, "handicap");  // between PNMELDUNG and STARTPN
   EXPECT_EQ(findAttribute(vm6, "pnmeldung", "nat1"), nullptr);
   EXPECT_EQ(findElement(vm7, "pnmeldung")->Attribute.back().zName, "nat3");
-  EXPECT_EQ(findAttribute(vm7, "wettkampf", "wkart")->zTyp, "[VE]");
+  EXPECT_EQ(findAttribute(vm7, "wettkampf", "wkart")->zTyp, "[VZFE]");
 
   // VEREIN: once in a club's lists, repeatable in a meet's result list.
   EXPECT_EQ(findElement(vm7, "verein")->iEinmal, 1);

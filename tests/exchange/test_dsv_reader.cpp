@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "app/sys.h"
 #include "exchange/dsv.h"
 #include "rt/fs.h"
+#include "rt/regex.h"
 #include "rt/sys.h"
 
 namespace {
@@ -284,11 +287,14 @@ TEST(DsvReader, PositionsCountUtf16Units) {
 TEST(DsvReader, LineMissingItsLastSemicolonDoesNotSwallowTheNext) {
   DSV_DATA data;
   ASSERT_EQ(parse(entryList({"TRAINER:1;Hans Meier", "TRAINER:2;Eva Schulz;"}), data), 1);
-  ASSERT_EQ(dsvCountRecords(data, "trainer"), 1);
-  EXPECT_EQ(dsvGetValue(data, "trainer", "trainr", 0), "2");
-  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 0), "Eva Schulz");
+  ASSERT_EQ(dsvCountRecords(data, "trainer"), 2);
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 0), "Hans Meier");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "trainr", 1), "2");
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 1), "Eva Schulz");
   std::vector<LOG_ENTRY> p = protocol();
   ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].kind, 4);
+  EXPECT_EQ(p[0].title.rfind("Zeile ohne abschließendes Semikolon (Pos. ", 0), 0u);
   const std::string tail = "\r\nTRAINER:1;Hans Meier";
   ASSERT_GE(p[0].description.size(), tail.size());
   EXPECT_EQ(p[0].description.substr(p[0].description.size() - tail.size()), tail);
@@ -299,8 +305,88 @@ TEST(DsvReader, OptionalBlankValueAtLineEndDoesNotReachIntoNextLine) {
   // The first line lacks the ";" of its optional last value; it must not take the next line
   // as that value.
   ASSERT_EQ(parse(entryList({"STMELDUNG:1;7;JG;2010;2012;", "STMELDUNG:2;8;AK;20;;Staffel B;"}), data), 1);
-  ASSERT_EQ(dsvCountRecords(data, "stmeldung"), 1);
-  EXPECT_EQ(dsvGetValue(data, "stmeldung", "stafid", 0), "8");
+  ASSERT_EQ(dsvCountRecords(data, "stmeldung"), 2);
+  EXPECT_EQ(dsvGetValue(data, "stmeldung", "stafid", 0), "7");
+  EXPECT_EQ(dsvGetValue(data, "stmeldung", "name", 0), "");
+  EXPECT_EQ(dsvGetValue(data, "stmeldung", "stafid", 1), "8");
+}
+
+// Relay splits as one widely used meet program writes them: without the final ";".
+TEST(DsvReader, RelaySplitWithoutFinalSemicolon) {
+  struct Case {
+    std::string line;
+    bool read;
+  } cases[] = {
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15,17", true},
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15,17  ", true},
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15,17;", true},
+      {"STZWISCHENZEIT:22415;27;E;2;100;00:01:15", false},     // a bad time as well
+      {"STZWISCHENZEIT:22415;27;E;2;00:01:15,17", false},      // a value missing
+      {"STZWISCHENZEIT:22415;27;E;2;100;", false},             // the time missing
+      {"STZWISCHENZEIT:22415;27;X;2;100;00:01:15,17", false},  // a bad round
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    DSV_DATA data;
+    ASSERT_EQ(parse(lines({"FORMAT:Wettkampfergebnisliste;7;", c.line}), data), 1);
+    ASSERT_EQ(dsvCountRecords(data, "stzwischenzeit"), c.read ? 1 : 0);
+    std::vector<std::string> lineWarnings;
+    for (const auto& e : protocol())
+      if (e.title.find("(Pos. ") != std::string::npos) lineWarnings.push_back(e.title);
+    ASSERT_EQ(lineWarnings.size(), c.line.back() == ';' && c.read ? 0u : 1u);
+    if (c.read) {
+      EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "zeit", 0), "00:01:15,17");
+      EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "distanz", 0), "100");
+      if (c.line.back() != ';') {
+        EXPECT_EQ(lineWarnings[0], "Zeile ohne abschließendes Semikolon (Pos. 35)");
+        EXPECT_EQ(entry(lineWarnings[0])->description,
+                  "Der folgenden Dateizeile (Startposition: 35) fehlt das abschließende \";\"; sie wurde "
+                  "dennoch gelesen: \r\n" +
+                      c.line);
+      }
+    } else {
+      EXPECT_EQ(lineWarnings[0], "Nicht interpretierbare Zeile (Pos. 35)");
+    }
+  }
+}
+
+TEST(DsvReader, ListTypeInAnyCase) {
+  for (const char* listart : {"VEREINSERGEBNISLISTE", "Vereinsergebnisliste", "vereinsergebnisliste"}) {
+    for (const char* required : {"", "Vereinsergebnisliste", "Wettkampfergebnisliste Vereinsergebnisliste"}) {
+      SCOPED_TRACE(std::string(listart) + " / " + required);
+      DSV_DATA data;
+      ASSERT_EQ(parse(lines({std::string("FORMAT:") + listart + ";7;", "VEREIN:SV Muster;1234;17;GER;"}),
+                      data, 7, required),
+                1);
+      EXPECT_EQ(logCount("quvDsv", 2), 0);
+      EXPECT_EQ(dsvCountRecords(data, "format"), 1);
+      EXPECT_EQ(dsvGetValue(data, "format", "listart", 0), listart);  // stored as written
+      EXPECT_EQ(dsvCountRecords(data, "verein"), 1);
+    }
+  }
+  // Another list type in capitals is still another list type, named as the file writes it.
+  DSV_DATA data;
+  EXPECT_EQ(parse("FORMAT:VEREINSMELDELISTE;7;\r\n", data, -1, "Vereinsergebnisliste"), 0);
+  EXPECT_TRUE(hasTitle("Falsche Listenart VEREINSMELDELISTE"));
+}
+
+TEST(DsvReader, EntryListKeepsFinalsAndSemiFinals) {
+  for (int version : {6, 7}) {
+    SCOPED_TRACE(version);
+    DSV_DATA data;
+    ASSERT_EQ(parse(entryList({"WETTKAMPF:101;F;1;;100;F;GL;W;1;V;", "WETTKAMPF:102;Z;1;;100;F;GL;W;;;",
+                               "PNMELDUNG:Muster, Eva;;12;W;2010;;;;;;", "STARTPN:12;101;00:01:10,00;"},
+                              version),
+                    data),
+              1);
+    EXPECT_EQ(titles(4), std::vector<std::string>{});
+    ASSERT_EQ(dsvCountRecords(data, "wettkampf"), 3);
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "wknr", 1), "101");
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "wkart", 1), "F");
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "qualiart", 1), "V");
+    EXPECT_EQ(dsvGetValue(data, "wettkampf", "wkart", 2), "Z");
+    EXPECT_EQ(dsvGetValue(data, "startpn", "wknr", 0), "101");
+  }
 }
 
 TEST(DsvReader, LineGrammar) {
@@ -430,7 +516,7 @@ TEST(DsvReader, GetValueAndCurrentRecord) {
   EXPECT_EQ(data.mElemente.count("kariabschnitt"), 1u);
   EXPECT_EQ(dsvCountRecords(data, "kariabschnitt"), 0);
   // A record made by the reader holds every attribute, empty where nothing was given.
-  EXPECT_EQ(data.mElemente["ansprechpartner"].Datensaetze[0]->mWerte.size(), 8u);
+  EXPECT_EQ(data.mElemente["ansprechpartner"].Datensaetze[0]->size(), 8u);
 }
 
 TEST(DsvReader, NextRecordIteration) {
@@ -450,12 +536,12 @@ TEST(DsvReader, NextRecordIteration) {
   ASSERT_NE(dsvNextRecord(data, "verein"), nullptr);
   DSV_RECORD* first = dsvNextRecord(data, "trainer");
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->mWerte["name"], "A");
+  EXPECT_EQ(first->value("name"), "A");
 
   // Other data starts over as well.
   DSV_DATA copy = data;
-  EXPECT_EQ(dsvNextRecord(copy, "trainer")->mWerte["name"], "A");
-  EXPECT_EQ(dsvNextRecord(data, "trainer")->mWerte["name"], "A");
+  EXPECT_EQ(dsvNextRecord(copy, "trainer")->value("name"), "A");
+  EXPECT_EQ(dsvNextRecord(data, "trainer")->value("name"), "A");
   EXPECT_EQ(dsvNextRecord(data, "fehlt"), nullptr);
 }
 
@@ -471,4 +557,270 @@ TEST(DsvReader, StatusTextIsThrottled) {
   EXPECT_EQ(dsvCountRecords(data, "trainer"), 5000);
   EXPECT_LT(calls, 40);
   EXPECT_GT(calls, 2);
+}
+
+// --- the line grammar without backtracking --------------------------------------------------
+
+// The reader matches lines field by field; the line pattern is the grammar's definition. Both must
+// agree on every line: random lines made of the pieces where they could part (blanks around and
+// inside values, empty and blank fields, a missing final ";", dates with ";" inside, letters that
+// Unicode folds onto ASCII, too few and too many fields).
+TEST(DsvReader, FieldMatcherAgreesWithTheLinePattern) {
+  const std::vector<std::string> pieces = {
+      "",
+      " ",
+      "  ",
+      "\t",
+      "1",
+      "42",
+      "007",
+      "1 2",
+      "x",
+      "X",
+      "ä",
+      "Muster",
+      "Muster ",
+      " Muster",
+      "a b",
+      "GER",
+      "ger",
+      "GE",
+      "GERM",
+      "V",
+      "z",
+      "F",
+      "E",
+      "M",
+      "w",
+      "D",
+      "JG",
+      "ak",
+      "+",
+      "-",
+      "N",
+      "GL",
+      "SW",
+      "ss",
+      "FW",
+      "AUTOMATISCH",
+      "automatiſch",
+      "HANDZEIT",
+      "\xE2\x84\xAAG",
+      "ſW",
+      "12:30",
+      "1:30",
+      "00:01:02,34",
+      "0:01:02,34",
+      "12,50",
+      "1,5",
+      ",50",
+      "01.02.2020",
+      "01;02;2020",
+      "01.02.20201",
+      "01 02 2020",
+      "01.02.2020 ",
+      "1.2.2020",
+      "ZR",
+      "ZRO",
+      "ZN",
+      "SCH",
+      "Vereinsmeldeliste",
+      "VEREINSMELDELISTE",
+      "7",
+      "6",
+      "ı",
+      "İ",
+  };
+  std::size_t compared = 0, matched = 0, unterminated = 0;
+  // The definition: the pattern on the line, else on the line with a final ";".
+  auto check = [&](const DSV_ELEMENT_DEF& e, const std::string& line) {
+    SCOPED_TRACE(line);
+    const DsvLinePattern& pattern = dsvElementPattern(e);
+    rt::RegexMatch m;
+    std::string completed = line + ";";
+    int expected = 0;
+    if (rt::regexFirst(pattern.iRegex, line, m) && m.offset() == 0)
+      expected = 1;
+    else if (rt::regexFirst(pattern.iRegex, completed, m) && m.offset() == 0)
+      expected = 2;
+    std::vector<std::string_view> values;
+    int result = dsvMatchLine(e, line, &values);
+    ++compared;
+    ASSERT_EQ(result, expected);
+    if (!result) return;
+    ++matched;
+    if (result == 2) ++unterminated;
+    ASSERT_EQ(values.size(), e.Attribute.size());
+    for (std::size_t a = 0; a < values.size(); ++a) {
+      int group = pattern.Gruppen[a];
+      std::string want = m.groups[group].offset >= 0 ? m.group(group) : "";
+      EXPECT_EQ(std::string(values[a]), want) << e.Attribute[a].zName;
+    }
+  };
+
+  std::mt19937 random(23);
+  auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+  for (int version : {6, 7}) {
+    for (const char* listart : {"Wettkampfdefinitionsliste", "Vereinsmeldeliste", "Wettkampfergebnisliste",
+                                "Vereinsergebnisliste"}) {
+      const DSV_DEFINITION* d = dsvGetDefinition(version, listart);
+      ASSERT_NE(d, nullptr);
+      for (const DSV_ELEMENT_DEF& e : d->Elemente) {
+        for (int round = 0; round < 300; ++round) {
+          std::string line;
+          for (char c : e.zName) line += pick(2) ? static_cast<char>(c - 'a' + 'A') : c;
+          line += std::string(pick(3) == 0 ? 1 : 0, ' ');
+          if (pick(20)) line += ':';
+          std::size_t fields = e.Attribute.size() + (pick(4) == 0 ? 1 : 0) - (pick(4) == 0 ? 1 : 0);
+          for (std::size_t f = 0; f < fields && f < e.Attribute.size() + 1; ++f) {
+            line += std::string(pick(4) == 0 ? pick(3) : 0, ' ');
+            line += pieces[pick(pieces.size())];
+            line += std::string(pick(4) == 0 ? pick(3) : 0, pick(2) ? ' ' : '\t');
+            if (f + 1 < fields || pick(3)) line += ';';
+          }
+          if (pick(5) == 0) line += pieces[pick(pieces.size())];
+          check(e, line);
+        }
+      }
+    }
+  }
+  // The lines reach every outcome often enough to mean something.
+  EXPECT_GT(matched, compared / 20);
+  EXPECT_GT(unterminated, compared / 200);
+
+  // Letters Unicode folds onto ASCII letters (ſ, the Kelvin sign), and two it does not, in coded
+  // values: the pattern is caseless in full Unicode.
+  const struct {
+    const char* element;
+    const char* line;
+    bool matches;
+  } folded[] = {
+      {"veranstaltung", "VERANSTALTUNG:M;O;25;automatiſch;", true},
+      {"veranstaltung", "VERANSTALTUNG:M;O;FW;halbautomatiſch;", true},
+      {"veranstaltungsort", "VERANSTALTUNGSORT:N;;;O;GEſ;;;;", true},
+      {"veranstaltungsort", "VERANSTALTUNGSORT:N;;;O;\xE2\x84\xAAOR;;;;", true},
+      {"veranstaltungsort", "VERANSTALTUNGSORT:N;;;O;GEı;;;;", false},
+      {"veranstaltungsort", "VERANSTALTUNGSORT:N;;;O;İTA;;;;", false},
+      {"wettkampf", "WETTKAMPF:1;V;1;;100;ſ;GL;W;ſW;;;", true},
+      {"wettkampf", "WETTKAMPF:1;V;1;;100;F;GL;W;\xE2\x84\xAAG;;;", true},
+      {"abschnitt", "ABSCHNITT:1;01ſ02ſ2020;;;;;", true},
+  };
+  const DSV_DEFINITION* d = dsvGetDefinition(7, "Wettkampfdefinitionsliste");
+  for (const auto& c : folded)
+    for (const DSV_ELEMENT_DEF& e : d->Elemente)
+      if (e.zName == c.element) {
+        check(e, c.line);
+        EXPECT_EQ(dsvMatchLine(e, c.line, nullptr) != 0, c.matches) << c.line;
+      }
+}
+
+// 1,000 contact lines of blanks and ";" that fit no pattern: a backtracking matcher tries every
+// way of sharing the blanks between the fields (seconds per hundred lines); the field matcher
+// passes each line once.
+TEST(DsvReader, BlankFieldLinesAreRefusedInOnePass) {
+  std::vector<std::string> body;
+  for (int i = 0; i < 1000; ++i) {
+    std::string line = "ANSPRECHPARTNER:";
+    for (int f = 0; f < 6; ++f) line += std::string(8 + (i + f) % 7, ' ') + ";";
+    line.append(105 - line.size(), ' ');
+    body.push_back(line);
+  }
+  body.push_back("ANSPRECHPARTNER:  ;;;; ;;; ;");  // blanks alone are a value where one is required
+  DSV_DATA data;
+  ASSERT_EQ(parse(lines({"FORMAT:Vereinsmeldeliste;7;"}) + lines(body), data), 1);
+  std::size_t unread = 0;
+  for (const auto& t : titles(4)) unread += t.rfind("Nicht interpretierbare Zeile", 0) == 0;
+  EXPECT_EQ(unread, 1000u);
+  ASSERT_EQ(dsvCountRecords(data, "ansprechpartner"), 1);
+  EXPECT_EQ(dsvGetValue(data, "ansprechpartner", "name", 0), " ");
+  EXPECT_EQ(dsvGetValue(data, "ansprechpartner", "email", 0), " ");
+  EXPECT_EQ(dsvGetValue(data, "ansprechpartner", "ort", 0), "");
+}
+
+// --- records --------------------------------------------------------------------------------
+
+// A read record holds its values by attribute position; names outside the definition, and
+// changes, behave as in a record a caller made, also in copies.
+TEST(DsvReader, ReadRecordsChangeAndCopyLikeAnyOther) {
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList({"TRAINER:1;Anna;", "TRAINER:2;Bernd Müller-Lüdenscheidt-Wolfsburg;"}), data), 1);
+  DSV_RECORD& anna = *data.mElemente["trainer"].Datensaetze[0];
+  EXPECT_EQ(anna.size(), 2u);
+  EXPECT_TRUE(anna.has("name"));
+  EXPECT_FALSE(anna.has("Name"));
+  EXPECT_EQ(anna.value("fehlt"), "");
+
+  DSV_DATA copy = data;
+  EXPECT_EQ(dsvSetValue(data, "trainer", 0, "name", std::string(300, 'x')), 1);  // longer than a byte tells
+  EXPECT_EQ(dsvSetValue(data, "trainer", 0, "bemerkung", "neu"), 1);
+  EXPECT_EQ(dsvSetValue(data, "trainer", 0, "trainr", "9"), 1);
+  EXPECT_EQ(anna.value("name"), std::string(300, 'x'));
+  EXPECT_EQ(anna.value("trainr"), "9");
+  EXPECT_EQ(anna.size(), 3u);
+  EXPECT_EQ(anna.values(), (std::map<std::string, std::string>{
+                               {"bemerkung", "neu"}, {"name", std::string(300, 'x')}, {"trainr", "9"}}));
+  // The copy kept what was read.
+  EXPECT_EQ(dsvGetValue(copy, "trainer", "name", 0), "Anna");
+  EXPECT_EQ(dsvGetValue(copy, "trainer", "name", 1), "Bernd Müller-Lüdenscheidt-Wolfsburg");
+  EXPECT_EQ(dsvGetValue(copy, "trainer", "bemerkung", 0), "");
+  // Written back, the foreign name stays out.
+  std::string text = dsvComposeText(data, "Vereinsmeldeliste", 7);
+  EXPECT_NE(text.find("TRAINER:9;" + std::string(300, 'x') + ";\r\n"), std::string::npos);
+  EXPECT_EQ(text.find("neu"), std::string::npos);
+}
+
+// Records live in shared blocks; a value longer than a block, and data that outlives the copy it
+// came from, keep their values.
+TEST(DsvReader, LongValuesAndCopiesOutliveTheirNeighbours) {
+  std::string longName(100000, 'n');
+  auto copy = std::make_unique<DSV_DATA>();
+  {
+    DSV_DATA data;
+    ASSERT_EQ(parse(entryList({"TRAINER:1;A;", "TRAINER:2;" + longName + ";", "TRAINER:3;C;"}), data), 1);
+    EXPECT_EQ(dsvGetValue(data, "trainer", "name", 1), longName);
+    *copy = data;
+  }
+  DSV_DATA other;  // carved from the same blocks as the data gone above
+  ASSERT_EQ(parse(entryList({"TRAINER:4;D;"}), other), 1);
+  EXPECT_EQ(dsvGetValue(*copy, "trainer", "name", 0), "A");
+  EXPECT_EQ(dsvGetValue(*copy, "trainer", "name", 1), longName);
+  EXPECT_EQ(dsvGetValue(*copy, "trainer", "name", 2), "C");
+  copy.reset();
+  EXPECT_EQ(dsvGetValue(other, "trainer", "name", 0), "D");
+}
+
+// Records of a read go in behind the element's current record, as adding them one by one would.
+TEST(DsvReader, ReadRecordsGoBehindTheCurrentRecord) {
+  DSV_DATA data;
+  dsvSetValue(data, "trainer", 0, "name", "vorher 1");
+  dsvAddRecord(data, "trainer");
+  dsvSetValue(data, "trainer", -1, "name", "vorher 2");
+  dsvGetValue(data, "trainer", "name", 0);  // record 0 current
+  ASSERT_EQ(parse(entryList({"TRAINER:1;A;", "TRAINER:2;B;"}), data), 1);
+  std::vector<std::string> names;
+  for (int i = 0; i < dsvCountRecords(data, "trainer"); ++i)
+    names.push_back(dsvGetValue(data, "trainer", "name", i));
+  EXPECT_EQ(names, (std::vector<std::string>{"vorher 1", "A", "B", "vorher 2"}));
+  dsvGetValue(data, "trainer", "name", 2);
+  ASSERT_EQ(parse(entryList({"TRAINER:3;C;"}), data), 1);
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", -1), "C");  // the last one read is current
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 3), "C");
+}
+
+// A byte that is no UTF-8 late in the file: the whole file is read again as Windows-1252, and
+// nothing of the first attempt stays behind.
+TEST(DsvReader, LateLatin1ByteReadsTheWholeFileOnce) {
+  std::vector<std::string> body;
+  for (int i = 0; i < 50; ++i)
+    body.push_back("TRAINER:" + std::to_string(i) + ";Name " + std::to_string(i) + ";");
+  body.push_back("TRAINER:99;J\xF6rg;");
+  body.push_back("(* Kommentar mit \xE4 *)");
+  DSV_DATA data;
+  ASSERT_EQ(parse(entryList(body), data), 1);
+  EXPECT_EQ(dsvCountRecords(data, "trainer"), 51);
+  EXPECT_EQ(dsvGetValue(data, "trainer", "name", 50), "Jörg");
+  EXPECT_EQ(dsvCountRecords(data, "verein"), 1);
+  std::vector<LOG_ENTRY> p = protocol();
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].title, "Zeichenkodierung umgewandelt");
 }

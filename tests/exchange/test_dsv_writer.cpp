@@ -42,6 +42,38 @@ std::string sampleValue(const DSV_ATTRIBUTE_DEF& a) {
   return "?";
 }
 
+// The values of every record of every element, read through the accessors by the definition.
+using Records = std::map<std::string, std::vector<std::map<std::string, std::string>>>;
+Records recordsOf(DSV_DATA& data, const DSV_DEFINITION& d) {
+  Records out;
+  for (const DSV_ELEMENT_DEF& e : d.Elemente)
+    for (int i = 0; i < dsvCountRecords(data, e.zName); ++i) {
+      std::map<std::string, std::string> values;
+      for (const DSV_ATTRIBUTE_DEF& a : e.Attribute) values[a.zName] = dsvGetValue(data, e.zName, a.zName, i);
+      out[e.zName].push_back(values);
+    }
+  return out;
+}
+
+// A file of the list type with one full record of every element, as another program writes it.
+std::string sampleFile(const DSV_DEFINITION& d) {
+  std::string text;
+  for (const DSV_ELEMENT_DEF& e : d.Elemente) {
+    if (e.zName == "dateiende") continue;
+    for (char c : e.zName) text += static_cast<char>(c - 'a' + 'A');
+    text += ':';
+    for (const DSV_ATTRIBUTE_DEF& a : e.Attribute) {
+      if (e.zName == "format")
+        text += a.zName == "listart" ? d.zListart : d.zVersion;
+      else
+        text += sampleValue(a);
+      text += ';';
+    }
+    text += "\r\n";
+  }
+  return text + "DATEIENDE\r\n";
+}
+
 }  // namespace
 
 // --- acceptance -----------------------------------------------------------------------------
@@ -107,11 +139,10 @@ TEST(DsvWriter, DefinitionOrderUnsetFieldsAndForeignNames) {
                       "KARIABSCHNITT:5;;;\r\n"
                       "TRAINER:1;;\r\n"
                       "DATEIENDE");
-  // An element without attributes is written as its keyword and ":".
+  // A DATEIENDE record (as a read file brings it) gives no second end line.
   DSV_DATA ende;
   dsvAddRecord(ende, "dateiende");
-  EXPECT_EQ(dsvComposeText(ende, "Vereinsmeldeliste", 7),
-            headerLines("Vereinsmeldeliste", 7) + "DATEIENDE:\r\nDATEIENDE");
+  EXPECT_EQ(dsvComposeText(ende, "Vereinsmeldeliste", 7), headerLines("Vereinsmeldeliste", 7) + "DATEIENDE");
 }
 
 TEST(DsvWriter, SetValueAndAddRecord) {
@@ -124,7 +155,7 @@ TEST(DsvWriter, SetValueAndAddRecord) {
   EXPECT_EQ(dsvCountRecords(data, "trainer"), 1);
   DSV_RECORD& b = dsvAddRecord(data, "trainer");
   EXPECT_EQ(dsvSetValue(data, "trainer", -1, "name", "B"), 1);
-  EXPECT_EQ(b.mWerte["name"], "B");
+  EXPECT_EQ(b.value("name"), "B");
   dsvAddRecord(data, "trainer");
   dsvSetValue(data, "trainer", -1, "name", "C");
   // Adding after selecting record 0 inserts behind it.
@@ -135,7 +166,7 @@ TEST(DsvWriter, SetValueAndAddRecord) {
   for (int i = 0; i < dsvCountRecords(data, "trainer"); ++i)
     names.push_back(dsvGetValue(data, "trainer", "name", i));
   EXPECT_EQ(names, (std::vector<std::string>{"A2", "A3", "B", "C"}));
-  EXPECT_EQ(b.mWerte["name"], "B");  // references stay valid
+  EXPECT_EQ(b.value("name"), "B");  // references stay valid
   // A failed selection leaves nothing current.
   EXPECT_EQ(dsvSetValue(data, "trainer", 9, "name", "X"), 0);
   EXPECT_EQ(dsvSetValue(data, "trainer", -1, "name", "X"), 0);
@@ -212,13 +243,48 @@ TEST(DsvWriter, EveryListTypeRoundTrips) {
         SCOPED_TRACE(element);
         ASSERT_EQ(dsvCountRecords(back, element), static_cast<int>(records.size()));
         for (std::size_t i = 0; i < records.size(); ++i)
-          EXPECT_EQ(back.mElemente[element].Datensaetze[i]->mWerte, records[i]);
+          EXPECT_EQ(back.mElemente[element].Datensaetze[i]->values(), records[i]);
       }
       EXPECT_EQ(dsvGetValue(back, "format", "listart", 0), listart);
       EXPECT_EQ(dsvGetValue(back, "format", "version", 0), std::to_string(version));
       EXPECT_EQ(dsvGetValue(back, "erzeuger", "software", 0), "QUV");
       EXPECT_EQ(dsvGetValue(back, "erzeuger", "version", 0), sysVersion());
       EXPECT_EQ(dsvCountRecords(back, "dateiende"), 1);
+    }
+  }
+}
+
+TEST(DsvWriter, ReadFileWrittenBackKeepsOneEndLine) {
+  for (int version : {6, 7}) {
+    for (const char* listart : {"Wettkampfdefinitionsliste", "Vereinsmeldeliste", "Wettkampfergebnisliste",
+                                "Vereinsergebnisliste"}) {
+      SCOPED_TRACE(std::string(listart) + " " + std::to_string(version));
+      const DSV_DEFINITION* d = dsvGetDefinition(version, listart);
+      ASSERT_NE(d, nullptr);
+      DSV_DATA first;
+      logCreate("quvDsv");
+      ASSERT_EQ(dsvParseText(sampleFile(*d), first, version, listart), 1);
+      ASSERT_EQ(logCount("quvDsv", 6), 0);
+      ASSERT_EQ(dsvCountRecords(first, "dateiende"), 1);
+
+      std::string text = dsvComposeText(first, listart, version);
+      std::size_t ends = 0;
+      for (std::size_t at = text.find("DATEIENDE"); at != std::string::npos;
+           at = text.find("DATEIENDE", at + 1))
+        ++ends;
+      EXPECT_EQ(ends, 1u);
+      ASSERT_GE(text.size(), 11u);
+      EXPECT_EQ(text.substr(text.size() - 11), "\r\nDATEIENDE");
+
+      DSV_DATA second;
+      logCreate("quvDsv");
+      ASSERT_EQ(dsvParseText(text, second, version, listart), 1);
+      EXPECT_EQ(logCount("quvDsv", 6), 0);
+      Records before = recordsOf(first, *d), after = recordsOf(second, *d);
+      // The header names this program now; everything else reads back as it was.
+      before.erase("erzeuger");
+      after.erase("erzeuger");
+      EXPECT_EQ(after, before);
     }
   }
 }

@@ -100,10 +100,19 @@ TEST(LenexFile, ABrokenFileGivesOneError) {
   logCreate("quvLenex");
   logAdd("quvLenex", "alt", 4, "alt");
   EXPECT_EQ(lenexReadFile(fixture("syntax_error.lef")), nullptr);
-  EXPECT_EQ(protocol(), std::vector<std::string>{
-                            "2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist fehlgeschlagen."});
-  EXPECT_EQ(lenexReadFile(rt::sysDataDir() + "fehlt.lef"), nullptr);
-  EXPECT_EQ(protocol().size(), 1u);
+  // The user learns where the file is broken.
+  EXPECT_EQ(protocol(),
+            std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
+                                     "fehlgeschlagen. XML-Fehler in Zeile 12, Spalte 7: mismatched "
+                                     "tag."});
+  std::string missing = rt::sysDataDir() + "fehlt.lef";
+  EXPECT_EQ(lenexReadFile(missing), nullptr);
+  EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
+                                                 "fehlgeschlagen. Die Datei " +
+                                                 missing + " konnte nicht gelesen werden oder ist leer."});
+  EXPECT_EQ(lenexReadFile(rt::sysDataDir() + "x.xml"), nullptr);
+  ASSERT_EQ(protocol().size(), 1u);
+  EXPECT_NE(protocol()[0].find("weder die Erweiterung .lef noch .lxf"), std::string::npos);
 }
 
 TEST(LenexFile, WhatIsSavedReadsBackWithoutFindings) {
@@ -216,4 +225,88 @@ TEST(LenexFile, ConstructorNamesTheProgramFirst) {
   EXPECT_EQ(names, "city country email fax internet mobile name phone state street street2 zip ");
   EXPECT_NE(dataGetAttribute(contact, "email"), "");
   EXPECT_EQ(dataGetAttribute(contact, "mobile"), dataGetAttribute(contact, "phone"));
+}
+
+// Entries files give each relay swimmer its entry time in a MEETINFO of its own.
+TEST(LenexFile, RelayPositionWithMeetInfoReadsWithoutFindings) {
+  std::string dir = rt::sysDataDir();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      dir + "staffel.lef",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"X\" version=\"1\"><CONTACT email=\"a@b.de\"/></CONSTRUCTOR>"
+      "<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\"><SESSIONS>"
+      "<SESSION number=\"1\" date=\"2024-01-01\"><EVENTS><EVENT eventid=\"1\" number=\"1\">"
+      "<SWIMSTYLE distance=\"50\" relaycount=\"4\" stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS>"
+      "<CLUBS><CLUB name=\"SV\"><ATHLETES><ATHLETE athleteid=\"1\" birthdate=\"2010-01-01\" firstname=\"A\" "
+      "gender=\"F\" lastname=\"B\"/></ATHLETES><RELAYS><RELAY agemax=\"-1\" agemin=\"-1\" agetotalmax=\"-1\" "
+      "agetotalmin=\"-1\" gender=\"F\" number=\"1\"><ENTRIES><ENTRY eventid=\"1\" entrytime=\"00:02:00.00\">"
+      "<RELAYPOSITIONS><RELAYPOSITION athleteid=\"1\" number=\"1\"><MEETINFO "
+      "qualificationtime=\"00:00:30.12\" "
+      "date=\"2024-01-01\" city=\"X\" nation=\"GER\"/></RELAYPOSITION></RELAYPOSITIONS></ENTRY></ENTRIES>"
+      "</RELAY></RELAYS></CLUB></CLUBS></MEET></MEETS></LENEX>"));
+  Doc d(lenexReadFile(dir + "staffel.lef"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(protocol(), std::vector<std::string>{});
+  ASSERT_EQ(lenexSaveFile(d.get(), dir + "staffel_wieder.lxf"), 1);
+  Doc back(lenexReadFile(dir + "staffel_wieder.lxf"));
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(protocol(), std::vector<std::string>{});
+  LENEX_ELEMENT* position =
+      dataFirstRelayPosition(dataFirstEntry(dataFirstRelay(dataFirstClub(dataFirstMeet(back.get())))));
+  ASSERT_NE(position, nullptr);
+  EXPECT_EQ(dataGetAttribute(dataLookup(position, "MEETINFO"), "qualificationtime"), "00:00:30.12");
+}
+
+// Expat takes ª µ º as name letters in ISO-8859-1 input but not in UTF-8: what the program
+// writes must read again, so such names are left out with a warning.
+TEST(LenexFile, NamesXmlDoesNotAllowInUtf8AreLeftOutWhenSaving) {
+  std::string dir = rt::sysDataDir();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      dir + "latin1.lef",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>\n"
+      "<LENEX version=\"3.0\"><MEETS><MEET name=\"M\xFC\" city=\"C\" nation=\"GER\" x\xAA=\"1\">"
+      "<SESSIONS><SESSION number=\"1\" date=\"2024-01-01\"><EVENTS><EVENT eventid=\"1\" number=\"1\">"
+      "<SWIMSTYLE distance=\"50\" relaycount=\"1\" stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS>"
+      "<X\xB5 a=\"1\"><Y b=\"2\"/></X\xB5><Z\xBA/><Q c\xBA=\"3\"/>"
+      "</MEET></MEETS></LENEX>"));
+  Doc d(lenexReadFile(dir + "latin1.lef"));
+  ASSERT_NE(d, nullptr);
+  LENEX_ELEMENT* meet = dataFirstMeet(d.get());
+  EXPECT_EQ(dataGetAttribute(meet, "name"), "Mü");
+  EXPECT_EQ(dataGetAttribute(meet, "x\xC2\xAA"), "1");
+
+  ASSERT_EQ(lenexSaveFile(d.get(), dir + "latin1_wieder.lef"), 1);
+  EXPECT_EQ(protocol(), (std::vector<std::string>{
+                            "4|Ungültiger Name ausgelassen|Das Attribut \"x\xC2\xAA\" von /LENEX/MEETS/MEET "
+                            "hat keinen gültigen "
+                            "XML-Namen und wurde nicht geschrieben.",
+                            "4|Ungültiger Name ausgelassen|Das Element /LENEX/MEETS/MEET/X\xC2\xB5 hat "
+                            "keinen gültigen XML-Namen "
+                            "und wurde mit seinem Inhalt nicht geschrieben.",
+                            "4|Ungültiger Name ausgelassen|Das Attribut \"c\xC2\xBA\" von "
+                            "/LENEX/MEETS/MEET/Q hat keinen gültigen "
+                            "XML-Namen und wurde nicht geschrieben.",
+                        }));
+  Doc back(lenexReadFile(dir + "latin1_wieder.lef"));
+  ASSERT_NE(back, nullptr);
+  meet = dataFirstMeet(back.get());
+  EXPECT_EQ(dataGetAttribute(meet, "name"), "Mü");
+  EXPECT_EQ(dataLookup(meet, "Q"), nullptr);  // without its only attribute Q is an empty element
+  EXPECT_EQ(dataLookup(meet, "X\xC2\xB5"), nullptr);
+}
+
+// Beyond the parser's limit the findings are summed up in one entry.
+TEST(LenexFile, ManyFindingsEndInASum) {
+  std::string xml =
+      "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"X\" version=\"1\"><CONTACT "
+      "email=\"a@b.de\"/></CONSTRUCTOR>";
+  for (int i = 0; i < 5005; ++i) xml += "<X a=\"\"/>";
+  std::string path = rt::sysDataDir() + "befunde.lef";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(path, xml + "</LENEX>"));
+  Doc d(lenexReadFile(path));
+  ASSERT_NE(d, nullptr);
+  std::vector<std::string> p = protocol();
+  ASSERT_EQ(p.size(), 10001u);
+  EXPECT_EQ(p.back(),
+            "4|Warnung bei Einlesen von LENEX|Weitere 10 Warnungen wurden nicht einzeln aufgeführt.");
 }

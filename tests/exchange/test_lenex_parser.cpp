@@ -1,6 +1,7 @@
 // LENEX parser: file kinds, XML errors, copying with validation, strict mode and untrusted archives.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -114,8 +115,9 @@ TEST(LenexParser, ArchiveIsReadFromItsFirstEntryOnly) {
 
 TEST(LenexParser, AFolderEntryBeforeTheFileIsPassedOver) {
   std::string lxf = rt::sysDataDir() + "ordner.lxf";
-  ASSERT_TRUE(rt::zipCreate(lxf, {{"ordner/", "", ""},
-                                  {"ordner/meldung.lef", "", meet("", " name=\"Drin\" city=\"C\" nation=\"GER\"")}}));
+  ASSERT_TRUE(
+      rt::zipCreate(lxf, {{"ordner/", "", ""},
+                          {"ordner/meldung.lef", "", meet("", " name=\"Drin\" city=\"C\" nation=\"GER\"")}}));
   Read r = parse(lxf);
   EXPECT_EQ(r.result, 1);
   EXPECT_NE(r.document.find("name=\"Drin\""), std::string::npos);
@@ -300,4 +302,71 @@ TEST(LenexParser, DeeplyNestedFilesAreReadOrRefusedCleanly) {
     close += "</X>";
   }
   EXPECT_EQ(parseText(meet(open + close)).result, 0);
+}
+
+// A read that fails late keeps only its failure, whatever it found before.
+TEST(LenexParser, AFailedReadKeepsOnlyItsFailure) {
+  Read r = parseText(meet("<EXTRA a=\"1\"/>") + "<kaputt");
+  EXPECT_EQ(r.result, 0);
+  ASSERT_EQ(r.messages.size(), 1u);
+  EXPECT_EQ(r.messages[0].rfind(parserCodeText(3) + "|", 0), 0u);
+}
+
+// Findings beyond the limit are counted, not kept: a file of garbage cannot fill memory with them.
+TEST(LenexParser, FindingsBeyondTheLimitAreCounted) {
+  std::string extras;
+  for (std::size_t i = 0; i < kLenexMaxMessages / 2 + 1; ++i) extras += "<X a=\"\"/>";
+  std::string path = write("befunde.lef", meet(extras));
+  LENEX_PARSER* p = parserOpenFile(path, 0);
+  EXPECT_EQ(parserGetResult(p), 1);
+  EXPECT_EQ(p->mMessages.size(), kLenexMaxMessages);
+  EXPECT_EQ(parserGetDroppedMessages(p), 2);
+  parserFree(p);
+}
+
+std::string zipped(const std::string& name, const std::string& xml) {
+  std::string path = rt::sysDataDir() + name;
+  EXPECT_TRUE(rt::zipCreate(path, {{"x.lef", "", xml}}));
+  return path;
+}
+
+// Small archives that unpack to megabytes of elements: empty ones cost nothing, tiny ones with an
+// attribute are refused once the document would outgrow its limit, and so is an element with
+// more attributes than any real one has.
+TEST(LenexParser, HostileFilesEndWithAClearResult) {
+  std::string empty = "<LENEX version=\"3.0\">";
+  for (int i = 0; i < 500000; ++i) empty += "<A/>";
+  LENEX_PARSER* p = parserOpenFile(zipped("leer.lxf", empty + "</LENEX>"), 0);
+  EXPECT_EQ(parserGetResult(p), 1);
+  EXPECT_EQ(p->pDocument->pRoot->pFirstChild, nullptr);
+  EXPECT_EQ(p->mMessages.size(), 1u);  // CONSTRUCTOR missing
+  parserFree(p);
+
+  std::string tiny = "<LENEX version=\"3.0\">";
+  for (int i = 0; i < 500000; ++i) tiny += "<A a=\"\"/>";
+  p = parserOpenFile(zipped("winzig.lxf", tiny + "</LENEX>"), 0);
+  EXPECT_EQ(parserGetResult(p), 0);
+  ASSERT_EQ(p->mMessages.size(), 1u);
+  EXPECT_EQ(p->mMessages[0].iCode, LENEX_PARSE_INVALID_XML);
+  EXPECT_EQ(parserGetFailure(p).rfind("Die Datei bräuchte im Speicher mehr als 64 MB (Zeile 1, Spalte ", 0),
+            0u)
+      << parserGetFailure(p);
+  parserFree(p);
+
+  std::string wide = "<LENEX version=\"3.0\"><A";
+  for (std::size_t i = 0; i <= kLenexMaxAttributes; ++i) wide += " a" + std::to_string(i) + "=\"\"";
+  p = parserOpenFile(write("breit.lef", wide + "/></LENEX>"), 0);
+  EXPECT_EQ(parserGetResult(p), 0);
+  EXPECT_EQ(
+      parserGetFailure(p).rfind("Ein Element der Datei hat mehr als 256 Attribute (Zeile 1, Spalte ", 0), 0u);
+  parserFree(p);
+}
+
+TEST(LenexParser, OversizedPlainFileIsRefusedUnread) {
+  std::string path = write("riesig.lef", "<LENEX/>");
+  std::filesystem::resize_file(path, static_cast<std::uintmax_t>(kLenexMaxEntrySize) + 1);  // sparse
+  Read r = parse(path);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.messages, std::vector<std::string>{msg(0, "", path)});
+  std::filesystem::remove(path);
 }

@@ -195,8 +195,12 @@ TEST_F(LenexValidator, ChildChecks) {
   EXPECT_EQ(messages(), "6:NOSUCH;");
   EXPECT_EQ(validatorCheckChild(v.get(), "MEET", "ATHLETE", "/LENEX/MEETS/MEET"), 0);
   EXPECT_EQ(messages(), "8:ATHLETE;");
-  EXPECT_EQ(validatorCheckChild(v.get(), "RELAYPOSITION", "ATHLETE", "/LENEX/MEETS/MEET/X/RELAYPOSITION"), 0);
-  EXPECT_EQ(messages(), "8:ATHLETE;");
+  EXPECT_EQ(validatorCheckChild(v.get(), "RELAYPOSITION", "SPLITS", "/LENEX/MEETS/MEET/X/RELAYPOSITION"), 0);
+  EXPECT_EQ(messages(), "8:SPLITS;");
+  // A relay swimmer carries its own entry time and, in records, the athlete.
+  EXPECT_EQ(validatorCheckChild(v.get(), "RELAYPOSITION", "MEETINFO", "/LENEX/MEETS/MEET/X/RELAYPOSITION"),
+            1);
+  EXPECT_EQ(validatorCheckChild(v.get(), "RELAYPOSITION", "ATHLETE", "/LENEX/MEETS/MEET/X/RELAYPOSITION"), 1);
   EXPECT_EQ(
       validatorCheckChild(v.get(), "ATHLETE", "ENTRIES", "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE"), 1);
 

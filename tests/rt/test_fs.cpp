@@ -37,7 +37,7 @@ TEST(Fs, AtomicWriteLeavesNoTempAndKeepsPrivateMode) {
   ASSERT_TRUE(fsWriteFileAtomic(f, "1"));
   ASSERT_TRUE(fsSetPrivate(f));
   ASSERT_TRUE(fsWriteFileAtomic(f, "2"));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(fsList(sysDataDir()).size(), 1u);
@@ -50,6 +50,25 @@ TEST(Fs, WriteIntoMissingFolderFailsWithMessage) {
   std::string out;
   EXPECT_FALSE(fsReadFile(sysDataDir() + "fehlt.txt", out, &error));
   EXPECT_EQ(fsSize(sysDataDir() + "fehlt.txt"), -1);
+}
+
+// Read in one go by size; files without a size (pipes, /proc) and empty ones read as well.
+TEST(Fs, ReadFileOfEverySize) {
+  std::string big(300 * 1024 + 7, '\0');
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 31 % 251);
+  for (const std::string& content : {std::string(), std::string("x"), big}) {
+    std::string f = sysDataDir() + "lesen.bin";
+    ASSERT_TRUE(fsWriteFileAtomic(f, content));
+    std::string out = "alt";
+    ASSERT_TRUE(fsReadFile(f, out));
+    EXPECT_EQ(out, content);
+  }
+  std::string status;
+  ASSERT_TRUE(fsReadFile("/proc/self/status", status));
+  EXPECT_NE(status.find("VmRSS"), std::string::npos);
+  std::string out, error;
+  EXPECT_FALSE(fsReadFile(sysDataDir(), out, &error));  // a folder
+  EXPECT_NE(error.find("konnte nicht gelesen werden"), std::string::npos);
 }
 
 TEST(Fs, PathPieces) {
@@ -65,7 +84,7 @@ TEST(Fs, PathPieces) {
 TEST(Fs, SecretWriteIsPrivateFromTheStart) {
   std::string f = sysDataDir() + "konten.xml";
   ASSERT_TRUE(fsWriteFileAtomic(f, "passwort", nullptr, true));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   std::string g = sysDataDir() + "offen.xml";
@@ -80,7 +99,7 @@ TEST(Fs, UmaskIsReadWithoutChangingIt) {
   EXPECT_EQ(fsUmask(), 027u);
   std::string f = sysDataDir() + "neu.txt";
   ASSERT_TRUE(fsWriteFileAtomic(f, "x"));
-  struct stat st{};
+  struct stat st {};
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ::umask(old);

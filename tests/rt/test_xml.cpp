@@ -309,3 +309,76 @@ TEST(Xml, RecordFieldsAsChildElements) {
   EXPECT_EQ(rt::xmlChildText(r, "fehlt"), "");
   EXPECT_EQ(rt::xmlChildInt(r, "fehlt"), 0);
 }
+
+namespace {
+
+// Writes each event as one line: "<name a=v" for a start, ">" for an end.
+struct Recorder : rt::XmlHandler {
+  std::string log;
+  int stopAt = -1;  // the start to refuse, counted from 0
+  int starts = 0;
+  bool startElement(std::string_view name, const char* const* attributes) override {
+    if (starts++ == stopAt) {
+      refusal = "genug";
+      return false;
+    }
+    log += "<" + std::string(name);
+    for (const char* const* a = attributes; *a; a += 2) log += " " + std::string(a[0]) + "=" + a[1];
+    log += "\n";
+    return true;
+  }
+  void endElement() override { log += ">\n"; }
+};
+
+}  // namespace
+
+TEST(Xml, EventsWithoutATree) {
+  // Larger than one piece handed to expat, so the pieces join without a seam.
+  std::string big(600 * 1024, ' ');
+  std::string text = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x=\"1\" y=\"\xE4\">" + big +
+                     "text<b/><![CDATA[c]]><!-- k --><c z=\"&amp;\"></c></a>";
+  Recorder r;
+  std::string err;
+  ASSERT_TRUE(rt::xmlParseEvents(text, r, &err)) << err;
+  EXPECT_EQ(r.log, "<a x=1 y=ä\n<b\n>\n<c z=&\n>\n>\n");
+
+  // A handler that refuses stops the parse; its reason comes with line and column.
+  Recorder stop;
+  stop.stopAt = 1;
+  rt::XmlError where;
+  EXPECT_FALSE(rt::xmlParseEvents("<a>\n  <b></b><c/></a>", stop, &err, &where));
+  EXPECT_EQ(err, "XML-Fehler in Zeile 2, Spalte 6: genug");  // behind the refused start tag
+  EXPECT_EQ(where.text, "genug");
+  EXPECT_EQ(stop.log, "<a\n");
+  Recorder empty;  // an empty-element tag is not ended after its start was refused
+  empty.stopAt = 1;
+  EXPECT_FALSE(rt::xmlParseEvents("<a><b/><c/></a>", empty, &err));
+  EXPECT_EQ(empty.log, "<a\n");
+
+  // The same limits as a tree parse.
+  Recorder deep;
+  std::string nested;
+  for (int i = 0; i < 100000; ++i) nested += "<d>";
+  EXPECT_FALSE(rt::xmlParseEvents(nested, deep, &err));
+  EXPECT_NE(err.find("verschachtelt"), std::string::npos) << err;
+  Recorder entities;
+  EXPECT_FALSE(rt::xmlParseEvents("<!DOCTYPE l [<!ENTITY a \"x\">]><l>&a;</l>", entities, &err));
+  EXPECT_NE(err.find("Entitätsdeklarationen"), std::string::npos) << err;
+  EXPECT_FALSE(rt::xmlParseEvents("<a></b>", entities, &err));
+  EXPECT_NE(err.find("mismatched tag"), std::string::npos) << err;
+}
+
+// Expat takes ª µ º as letters of a name in ISO-8859-1 input, but not in UTF-8.
+TEST(Xml, NamesAsTheUtf8ParserTakesThem) {
+  for (const char* name : {"a", "_x", "Ab-1.2", "a:b", "Müller", "ä", "name\xC2\xB7"})
+    EXPECT_TRUE(rt::xmlIsName(name)) << name;
+  for (const char* name :
+       {"", "1a", "-a", ".a", "a b", "a/b", "a>", "x\xC2\xAA", "\xC2\xB5", "\xC2\xBA", "a\xFF", "\xC3"})
+    EXPECT_FALSE(rt::xmlIsName(name)) << name;
+  // What is read from ISO-8859-1 may be no name in UTF-8.
+  rt::XmlDocument doc;
+  std::string err;
+  ASSERT_TRUE(rt::xmlParse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a x\xAA=\"1\"/>", doc, &err))
+      << err;
+  EXPECT_FALSE(rt::xmlIsName(rt::xmlRoot(doc)->attrs[0].name));
+}

@@ -5,15 +5,18 @@ Serves --root to one user. --timeout drops idle control connections after that m
 --login makes a session start in that folder below the root instead of the root itself;
 --no-mlsd leaves MLSD out, so clients fall back to LIST; when the file named by --drop-file
 appears, every control connection is dropped and the file removed. A RETR of a file named "stall.bin"
-announces the transfer and then sends nothing (a stalled server). Prints its port on the first
+announces the transfer and then sends nothing (a stalled server). --cut-after N sends only the
+first N bytes of a larger file and still reports the transfer complete (a connection cut on the
+way that the server did not notice). Prints its port on the first
 line.
 """
 import argparse
+import io
 import os
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FileProducer, FTPHandler
 from pyftpdlib.servers import FTPServer
 
 
@@ -26,6 +29,7 @@ def main():
     parser.add_argument("--login", default="")
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--drop-file", default="")
+    parser.add_argument("--cut-after", type=int, default=-1)
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
@@ -40,6 +44,12 @@ def main():
             if os.path.basename(file) == "stall.bin":
                 self.respond("150 File status okay. About to open data connection.")
                 return
+            if args.cut_after >= 0 and os.path.getsize(file) > args.cut_after:
+                with open(file, "rb") as whole:
+                    fd = io.BytesIO(whole.read(args.cut_after))
+                fd.name = file
+                self.push_dtp_data(FileProducer(fd, self._current_type), isproducer=True, file=fd, cmd="RETR")
+                return file
             return FTPHandler.ftp_RETR(self, file)
 
     Handler.authorizer = authorizer

@@ -67,6 +67,30 @@ TEST(ConvDate, Table) {
     EXPECT_EQ(convDate(c.value, c.from, c.to), c.expected) << c.value << " " << c.from << "->" << c.to;
 }
 
+// A part beyond its range would spill into the others or overflow: no date at all.
+TEST(ConvDate, OutOfRangePartsGiveNoDate) {
+  const TextCase cases[] = {
+      {"1-99999999999999999999-1", 210, 4, "0"},
+      {"99999999999999999999-01-01", 210, 4, "0"},
+      {"2000-01-99999999999999999999", 210, 4, "0"},
+      {"2000-13-01", 210, 4, "0"},
+      {"2000-12-32", 210, 4, "0"},
+      {"10000-01-01", 210, 4, "0"},
+      {"32.01.2000", 100, 4, "0"},
+      {"01.13.2000", 110, 4, "0"},
+      {"13.2000", 100, 4, "0"},
+      {"99999999999999999999", 100, 4, "0"},
+      {"20001301", 100, 4, "0"},
+      {"1-99999999999999999999-1", 210, 210, ""},
+      // the edges themselves are dates
+      {"9999-12-31", 210, 4, "99991231"},
+      {"31.12.2000", 100, 4, "20001231"},
+      {"12.2000", 100, 4, "20001200"},
+  };
+  for (const TextCase& c : cases)
+    EXPECT_EQ(convDate(c.value, c.from, c.to), c.expected) << c.value << " " << c.from << "->" << c.to;
+}
+
 TEST(ConvTime, Table) {
   struct Case {
     std::int64_t time;
