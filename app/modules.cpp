@@ -41,7 +41,7 @@
   NAME(vemeldedit)                \
   NAME(vemeldexp)                 \
   NAME(vemeldimp)                 \
-  NAME(veperson)                  \
+  MODULE(veperson)                \
   NAME(verdef)                    \
   NAME(vespneu)                   \
   NAME(vestaffel)                 \

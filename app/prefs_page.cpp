@@ -9,6 +9,7 @@
 #include "app/ids.h"
 #include "app/module.h"
 #include "app/prefs.h"
+#include "app/res.h"
 #include "app/sys.h"
 #include "online/mail.h"
 #include "rt/gui/gui.h"
@@ -638,7 +639,7 @@ void prefsHookUiLoaded() {
        {"Nachname, Vorname", "Vorname  Nachname", "NACHNAME Vorname", "NACHNAME, Vorname", "Vorname NACHNAME"})
     rt::guiAddItem(names, -1, n);
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 0, "Name", 40, ".*", -1);
-  uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 1, "Adresse", 30, R"(\b[A-Z0-9._%-]+@[A-Z0-9.-]+\.[A-Z]{2,4}\b)", -1);
+  uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 1, "Adresse", 30, resRegexPattern(3), -1);
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 2, "Benutzername", 30, ".*", -1);
   rt::guiDisable(g(BUT_EMAILACCOUNTDEL), true);
   rt::guiDisable(g(EDT_TEXTINH), true);

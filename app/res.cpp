@@ -21,7 +21,7 @@ const std::vector<ResRegex>& resRegexes() {
   using rt::RegexNone;
   static const std::vector<ResRegex> list = {
       {2, R"(\d{1,2}\.\d{1,2}\.\d{4})", RegexNoCase},
-      {3, R"(\b[A-Z0-9._%-]+@[A-Z0-9.-]+\.[A-Z]{2,4}\b)", RegexNoCase},
+      {3, R"(\b[A-Z0-9._%-]+@[A-Z0-9.-]+\.[A-Z]{2,63}\b)", RegexNoCase},
       {4, R"(\d+\.?\d*)", RegexNoCase},
       {5, R"(\d+)", RegexNoCase},
       {6, R"(\d{1,2}:\d{2})", RegexNoCase},
@@ -80,6 +80,12 @@ const std::vector<std::string>& resDataKeyNames() {
 std::unordered_map<std::string, std::int64_t>& resDataKeys() {
   static std::unordered_map<std::string, std::int64_t> map(512);
   return map;
+}
+
+const char* resRegexPattern(int id) {
+  for (const ResRegex& r : resRegexes())
+    if (r.id == id) return r.pattern;
+  return "";
 }
 
 const ResFont* resFont(int number) {

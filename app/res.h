@@ -28,6 +28,8 @@ void resInit();
 const ResFont* resFont(int number);
 // The fixed regular expressions in creation order (2, 3, 4, 5, 6, 7, 8, 1, 9, 0, 10, 13, 12, 14, 11).
 const std::vector<ResRegex>& resRegexes();
+// The pattern of a fixed regular expression; "" for another id.
+const char* resRegexPattern(int id);
 // The 33 data-change keys in their order.
 const std::vector<std::string>& resDataKeyNames();
 // Counters of the data-change keys; a key outside the list has no entry.

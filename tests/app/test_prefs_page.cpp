@@ -6,6 +6,7 @@
 #include "app/ids.h"
 #include "app/prefs_page.h"
 #include "online/mail.h"
+#include "rt/regex.h"
 #include "rt/fs.h"
 #include "ui/uiList.h"
 
@@ -160,6 +161,16 @@ TEST_F(PrefsPageTest, PasswordsAreMaskedOnThePage) {
   for (const char* field : {"#STR_PREFS_WEBPASSWORT", "#STR_PREFS_WEBFTPPASSWORT", "#STR_PREFS_EMAILACCOUNTPASS"})
     EXPECT_TRUE(rt::guiGadgetFlags(g(field)) & rt::kGuiStringPassword) << field;
   EXPECT_FALSE(rt::guiGadgetFlags(g("#STR_PREFS_WEBBENUTZER")) & rt::kGuiStringPassword);
+}
+
+TEST_F(PrefsPageTest, MailAddressColumnUsesTheSharedExpressionWhichKnowsLongTopLevelDomains) {
+  open();
+  const UI_LIST* list = uiListRecord("PREFS", g("#LII_PREFS_EMAILACCOUNTS"));
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->columns.at(1).pattern, resRegexPattern(3));
+  for (const char* address : {"info@verein.berlin", "x@club.online", "a@b.de"})
+    EXPECT_TRUE(rt::regexMatch(3, address)) << address;
+  EXPECT_FALSE(rt::regexMatch(3, "a@b.c"));
 }
 
 TEST_F(PrefsPageTest, MailAccountsAreAddedChangedAndDeletedInTheList) {

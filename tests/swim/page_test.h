@@ -24,7 +24,7 @@ class TablePageTest : public uitest::UiTest {
     normtabReset();
     zpunkteReset();
     dbReset();
-    for (const char* m : {"normtab", "zpunkte", "csvimp"}) addModule(m);
+    addPageModules();
     prefsDefine();
     prefsValidate();
     prefsStr("Listen-Pfad", 1, "%ANWENDUNGSDATEN%listen/");
@@ -39,6 +39,11 @@ class TablePageTest : public uitest::UiTest {
     zpunkteReset();
     dbReset();
     UiTest::TearDown();
+  }
+
+  // The modules whose pages the main window is built with.
+  virtual void addPageModules() {
+    for (const char* m : {"normtab", "zpunkte", "csvimp"}) addModule(m);
   }
 
   static std::int64_t id(const std::string& name) { return sysLookup(name); }

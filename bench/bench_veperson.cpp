@@ -1,0 +1,155 @@
+// The person list of 5,000 persons with every role box ticked, against one plain SELECT of the same
+// address rows; the list alone and the page's list with its 5,000 rows and the person chooser.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/main.h"
+#include "app/prefs.h"
+#include "app/res.h"
+#include "app/sys.h"
+#include "club/veperson.h"
+#include "club/veperson_page.h"
+#include "db/db.h"
+#include "rt/gui/gui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+constexpr int kPersons = 5000;
+
+struct Fixture {
+  std::string dir;
+  Fixture() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!rt::guiInit()) std::abort();
+    if (!mainRegister()) std::abort();
+    sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
+                          [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
+                             const std::string&, std::int64_t, const std::string&, std::int64_t,
+                             const std::string&) -> std::int64_t { return 1; });
+    resInit();
+    dbReset();
+    dbRegister();
+    if (!dbInit()) std::abort();
+    fill();
+  }
+  // The main window with the persons page on top.
+  void openPage() {
+    if (pageOpen) return;
+    for (const char* m : {"dlg", "veperson"}) sysAddModule(m);
+    prefsDefine();
+    prefsValidate();
+    if (!uiWindowMainOpen()) std::abort();
+    rt::guiWindowHide(kUiWinMain, false);
+    rt::guiWindowResize(kUiWinMain, -1, -1, 1200, 800);
+    uiContainerShow(sysLookup("#CON_VEPERSON"), 0, -1);
+    constexpr std::int64_t kDone = kUiEventFirstCustom + 4711;
+    uiEventPost(kDone, kUiWinMain, 0);
+    for (;;) {
+      UI_EVENT* e = uiEventWait();
+      const bool done = e->ev == kDone;
+      if (!done) uiEventDispatch(e);
+      uiEventFree(e);
+      if (done) break;
+    }
+    pageOpen = true;
+  }
+  bool pageOpen = false;
+  ~Fixture() {
+    if (pageOpen) uiWindowReset();
+    dbFree();
+    dbReset();
+    std::filesystem::remove_all(dir);
+  }
+
+  // Every person an athlete; every fifth a coach, every tenth an official, every third a member;
+  // two clubs, four groups; names in no particular order.
+  static void fill() {
+    rt::DbConnection& db = *dbConnection(dbDatabaseVe().iHandle);
+    rt::DbTransaction tx(db);
+    auto run = [&](const std::string& sql, const rt::DbParams& p = {}) {
+      if (!rt::dbExec(db, sql, p)) std::abort();
+    };
+    for (int c = 0; c < 2; ++c) {
+      run("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (?, 'Verein', '', 0, 0)", {c});
+      run("INSERT INTO verein (id, adresse, home, kontakt) VALUES (?, ?, ?, -1)", {c, c, c == 0 ? 1 : 0});
+    }
+    for (int i = 0; i < kPersons; ++i) {
+      const int id = i + 2;
+      run("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht, plz, ort, strassenr, tel, email) "
+          "VALUES (?, ?, ?, ?, ?, '10115', 'Berlin', ?, '030 123456', ?)",
+          {id, "Name" + std::to_string((i * 7919) % kPersons), "Vorname" + std::to_string(i % 97),
+           19600101 + (i % 50) * 10000, i % 2, "Weg " + std::to_string(i), "p" + std::to_string(i) + "@verein.de"});
+      run("INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (?, ?, ?, -1, -1, "
+          "-1, -1, ?)",
+          {i, id, i % 4, i % 7 == 0 ? 0 : 1});
+      if (i % 5 == 0) run("INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (?, ?, -1, ?, -1, 1)", {i, id, i % 2});
+      if (i % 10 == 0) run("INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (?, ?, ?, -1, 1)", {i, id, i % 2});
+      if (i % 3 == 0) run("INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (?, ?, ?, -1, 0)", {i, id, i});
+    }
+    if (!tx.commit()) std::abort();
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_PersonListAllRoles(benchmark::State& state) {
+  fixture();
+  VEPERSON_FILTER filter;
+  filter.iRollen = 15;
+  filter.iStatus = 2;
+  std::vector<VEPERSON_ENTRY> entries;
+  for (auto _ : state) {
+    if (!vepersonListLoad(filter, entries)) std::abort();
+    benchmark::DoNotOptimize(entries.data());
+  }
+  state.counters["persons"] = static_cast<double>(entries.size());
+}
+BENCHMARK(BM_PersonListAllRoles)->Unit(benchmark::kMillisecond);
+
+// The page's list: the same query, then 5,000 rows of the list control and the person chooser.
+void BM_PersonPageListAllRoles(benchmark::State& state) {
+  fixture().openPage();
+  rt::guiSetState(sysLookup("#OPT_VEPERSON_PERSONALL"), 1);
+  for (auto _ : state)
+    if (!vepersonListLoad()) std::abort();
+  state.counters["rows"] = static_cast<double>(rt::guiCountItems(sysLookup("#LII_VEPERSON")));
+}
+BENCHMARK(BM_PersonPageListAllRoles)->Unit(benchmark::kMillisecond);
+
+void BM_PlainSelectOfTheSameRows(benchmark::State& state) {
+  fixture();
+  std::vector<std::string> rows;
+  for (auto _ : state) {
+    rows.clear();
+    dbSelect(DB_CLUB);
+    if (!dbExecute("SELECT id, name, vorname, geburtstag, plz, ort, strassenr, tel, email, geschlecht FROM adresse "
+                   "WHERE geburtstag > 0"))
+      std::abort();
+    while (dbNextRow()) {
+      std::string row = dbGetString(1) + dbGetString(2) + std::to_string(dbGetLong(3)) + dbGetString(4) +
+                        dbGetString(5) + dbGetString(6) + dbGetString(7) + dbGetString(8);
+      rows.push_back(std::move(row));
+    }
+    dbFinishQuery();
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_PlainSelectOfTheSameRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,360 @@
+// The persons page in the real main window: start state, the list with its filters, the form with its
+// roles and questions, and the list export as PDF and CSV.
+#include "../swim/page_test.h"
+#include "club/veperson.h"
+#include "club/veperson_page.h"
+#include "exchange/csvexp_page.h"
+#include "print/exp.h"
+#include "rt/date.h"
+#include "tests/print/test_preview_fixture.h"
+
+namespace {
+
+class PersonPage : public TablePageTest {
+ protected:
+  void SetUp() override {
+    vepersonPageReset();
+    expReset();
+    csvexpReset();
+    printReset();
+    rt::dateSetToday(20240615);
+    TablePageTest::SetUp();
+    club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Nord', 'SVN', 0, 0)",
+          "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (1, 'SC Süd', 'SCS', 0, 0)",
+          "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 3, 100, 1, -1)",
+          "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (1, 1, 3, 101, 0, -1)",
+          "INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES (0, 'Leistung', 2008, 2012)"});
+  }
+  void TearDown() override {
+    vepersonPageReset();
+    expReset();
+    csvexpReset();
+    printReset();
+    rt::dateSetToday(0);
+    TablePageTest::TearDown();
+  }
+  void addPageModules() override {
+    for (const char* m : {"dlg", "veperson", "csvexp", "print", "normtab"}) addModule(m);
+    prefsDefine();
+    prefsValidate();
+    prefsStr("Ländercodes-Pfad", 1, std::string(QUV_TEST_DATA) + "/ui/laender.txt");
+    sysCountriesReset();
+  }
+
+  static void open() { show("#CON_VEPERSON"); }
+  // A check box or option as a user's click leaves it.
+  static void set(const std::string& box, int state) {
+    rt::guiSetState(id(box), state);
+    click(box);
+  }
+  static std::vector<std::string> rowsOf(int column) { return TablePageTest::column("#LII_VEPERSON", column); }
+  // Fills the form for a new person as a user would.
+  static void typePerson(const std::string& name, const std::string& vorname, std::int64_t birth) {
+    type("#STR_VEPERSON_NAME", name);
+    type("#STR_VEPERSON_VORNAME", vorname);
+    rt::guiDateSet(id("#DAT_VEPERSON_GEBURTSDATUM"), birth);
+  }
+  static std::vector<std::string> q(const std::string& sql) {
+    std::vector<std::string> out;
+    rt::DbConnection* db = dbConnection(dbDatabaseVe().iHandle);
+    std::string error;
+    rt::DbQuery query = rt::dbQuery(*db, sql, {}, &error);
+    EXPECT_TRUE(query) << error;
+    while (query && rt::dbNext(query)) {
+      std::string line;
+      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
+      out.push_back(line);
+    }
+    return out;
+  }
+  // The persons with ids from 10 on, all athletes of group 0.
+  void athletes(int n) {
+    for (int i = 0; i < n; ++i) {
+      std::string id = std::to_string(10 + i);
+      club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht, plz, ort, strassenr, tel, email) VALUES (" +
+                id + ", 'Person" + (i < 10 ? "0" : "") + std::to_string(i) + "', 'Vorname', 20100101, 1, '10115', "
+                "'Berlin', 'Weg " + id + "', '030 " + id + "', 'p" + id + "@verein.berlin')",
+            "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (" + id + ", " +
+                id + ", 0, -1, -1, -1, -1, 1)"});
+    }
+  }
+};
+
+TEST_F(PersonPage, OpenedPageShowsItsStartStateWithTheHomeClubChosen) {
+  open();
+  EXPECT_EQ(items("#COM_VEPERSON_VEREIN"), (std::vector<std::string>{"< alle Vereine >", "SC Süd", "SV Nord"}));
+  EXPECT_EQ(state("#COM_VEPERSON_VEREIN"), 2);
+  EXPECT_EQ(items("#COM_VEPERSON_EDITTRAINERVEREIN"), (std::vector<std::string>{"SC Süd", "SV Nord"}));
+  EXPECT_EQ(items("#COM_VEPERSON_GRUPPE"), (std::vector<std::string>{"< alle Gruppen >", "Leistung"}));
+  EXPECT_EQ(items("#COM_VEPERSON_PERSON"), std::vector<std::string>{"< neue Person anlegen >"});
+  for (const char* on : {"#CHE_VEPERSON_SPORTLER", "#CHE_VEPERSON_TRAINER", "#CHE_VEPERSON_REFEREE",
+                         "#CHE_VEPERSON_MEMBER", "#OPT_VEPERSON_GENSX", "#OPT_VEPERSON_PERSONAKTIV",
+                         "#OPT_VEPERSON_EDITGENSM"})
+    EXPECT_EQ(state(on), 1) << on;
+  EXPECT_EQ(text("#STR_VEPERSON_EXPHOEHE"), "8");
+  EXPECT_EQ(text("#STR_VEPERSON_EXPTITEL"), "Kontaktdaten");
+  EXPECT_EQ(text("#BUT_VEPERSON_SPEICHERN"), "Neue Person anlegen");
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 0");
+  for (const char* off : {"#CHE_VEPERSON_EDITSPORTLERAKTIV", "#CHE_VEPERSON_EDITSPORTLERPARA",
+                          "#STR_VEPERSON_EDITSPORTLERPARADBS", "#COM_VEPERSON_EDITSPORTLERPARASKLL",
+                          "#LII_VEPERSON_EDITSPORTLERPARAEXC", "#STR_VEPERSON_MITGLIEDSNUMMER",
+                          "#COM_VEPERSON_EDITMITGLIEDVEREIN", "#COM_VEPERSON_EDITTRAINERVEREIN",
+                          "#CHE_VEPERSON_EDITTRAINERAKTIV", "#COM_VEPERSON_EDITKARIVEREIN",
+                          "#CHE_VEPERSON_EDITKARIAKTIV", "#BUT_VEPERSON_LOESCHEN"})
+    EXPECT_FALSE(enabled(off)) << off;
+  EXPECT_EQ(items("#LII_VEPERSON_EXPSPALTEN"),
+            (std::vector<std::string>{"Name", "Vorname", "Geburtstag", "Adresse", "Telefon", "E-Mail"}));
+  for (int i = 0; i < 6; ++i)
+    EXPECT_TRUE(rt::guiGetItemState(id("#LII_VEPERSON_EXPSPALTEN"), i) & rt::kGuiItemChecked);
+  EXPECT_EQ(items("#COM_VEPERSON_EDITSPORTLERPARASKLB").size(), 15u);
+  EXPECT_EQ(items("#COM_VEPERSON_EDITSPORTLERPARASKLB")[14], "SB14");
+  EXPECT_EQ(items("#LII_VEPERSON_EDITSPORTLERPARAEXC").size(), 17u);
+  ASSERT_GE(items("#COM_VEPERSON_NATION1").size(), 2u);
+  EXPECT_EQ(items("#COM_VEPERSON_NATION1")[0], "< keine >");
+  EXPECT_EQ(rt::guiCountColumns(id("#LII_VEPERSON")), 10);
+  EXPECT_EQ(rt::guiGetColumnTitle(id("#LII_VEPERSON"), 6), "S");
+  // The block's numbers: 60 with the last one reserved.
+  EXPECT_EQ(id("#BUT_VEPERSON_LOESCHEN") - id("#CON_VEPERSON"), 58);
+  EXPECT_EQ(idsBlockCount("veperson"), 60);
+  // The page's options leave those of other pages alone.
+  set("#OPT_VEPERSON_GENSW", 1);
+  set("#OPT_VEPERSON_EDITGENSW", 1);
+  EXPECT_EQ(state("#OPT_NORMTAB_M"), 1);
+  EXPECT_EQ(state("#OPT_VEPERSON_GENSX"), 0);
+  EXPECT_EQ(state("#OPT_VEPERSON_EDITGENSM"), 0);
+  set("#OPT_VEPERSON_GENSX", 1);
+  grab("personen-liste.png");
+  choose("#PAN_VEPERSON", 1);
+  grab("personen-daten.png");
+}
+
+TEST_F(PersonPage, NewAthleteIsListedOnceWithItsRoleAndNameReadBack) {
+  open();
+  typePerson("O'Brien", "Anna", 20100201);
+  set("#OPT_VEPERSON_EDITGENSW", 1);
+  set("#CHE_VEPERSON_EDITSPORTLER", 1);
+  EXPECT_TRUE(enabled("#CHE_VEPERSON_EDITSPORTLERAKTIV"));
+  set("#CHE_VEPERSON_EDITSPORTLERAKTIV", 1);
+  auto boxes = answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "");  // the form is empty again for the next new person
+  EXPECT_FALSE(uiProgressWindow(0) == 1);
+
+  choose("#PAN_VEPERSON", 0);  // back to the list: rebuilt
+  EXPECT_EQ(rowsOf(0), std::vector<std::string>{"O'Brien"});
+  EXPECT_EQ(rowsOf(2), std::vector<std::string>{"01.02.2010"});
+  for (int c = 6; c <= 9; ++c) EXPECT_EQ(rowsOf(c), std::vector<std::string>{c == 6 ? "X" : ""}) << c;
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 1");
+  EXPECT_EQ(q("SELECT name, vorname, geschlecht, geburtstag FROM adresse WHERE id = 2"),
+            std::vector<std::string>{"O'Brien|Anna|0|20100201"});
+
+  // Choosing the row loads the person into the form.
+  choose("#LII_VEPERSON", 0);
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "O'Brien");
+  EXPECT_EQ(text("#BUT_VEPERSON_SPEICHERN"), "Person speichern");
+  EXPECT_TRUE(enabled("#BUT_VEPERSON_LOESCHEN"));
+  EXPECT_EQ(state("#CHE_VEPERSON_EDITSPORTLERAKTIV"), 1);
+  EXPECT_EQ(state("#OPT_VEPERSON_EDITGENSW"), 1);
+  EXPECT_EQ(rt::guiDateGet(id("#DAT_VEPERSON_GEBURTSDATUM")), 20100201);
+}
+
+TEST_F(PersonPage, RefusedSavesAskAndKeepWhatWasTyped) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (2, 'Berg', 'Anna', 20100201, 0)"});
+  open();
+  typePerson("Berg", "Anna", 20100201);
+  set("#OPT_VEPERSON_EDITGENSW", 1);
+  type("#STR_VEPERSON_MAIL", "abc");
+  auto boxes = answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Die eingegebene E-Mail-Adresse kann nicht als solche interpretiert werden.");
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Berg");
+
+  type("#STR_VEPERSON_MAIL", " anna@verein.berlin ");
+  boxes = answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {2});  // "Nein"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Es existiert bereits eine Person mit diesem Namen, Geschlecht und Geburtstag. Soll der neue Datensatz "
+            "trotzdem angelegt werden?");
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM adresse"), std::vector<std::string>{"3"});
+  EXPECT_FALSE(uiProgressWindow(0) == 1);
+
+  choose("#COM_VEPERSON_VEREIN", 0);  // "< alle Vereine >"
+  typePerson("Neu", "Nina", 20100201);
+  boxes = answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Zum Anlegen oder Bearbeiten einer Person muss ein Verein ausgewählt sein.");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM adresse"), std::vector<std::string>{"3"});
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Neu");
+}
+
+TEST_F(PersonPage, AthleteRolesParaExceptionsAndLicencesThroughTheForm) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (2, 'Berg', 'Anna', 20100201, 0)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse) VALUES (0, 0, 2)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse) VALUES (1, 1, 2)"});
+  open();
+  set("#CHE_VEPERSON_SPORTLER", 0);
+  set("#CHE_VEPERSON_TRAINER", 0);
+  set("#CHE_VEPERSON_REFEREE", 0);
+  set("#CHE_VEPERSON_MEMBER", 0);  // persons without role
+  ASSERT_EQ(rowsOf(0), std::vector<std::string>{"Berg"});
+  choose("#LII_VEPERSON", 0);
+  set("#CHE_VEPERSON_EDITSPORTLER", 1);
+  set("#CHE_VEPERSON_EDITSPORTLERPARA", 1);
+  EXPECT_TRUE(enabled("#LII_VEPERSON_EDITSPORTLERPARAEXC"));
+  const std::int64_t exc = id("#LII_VEPERSON_EDITSPORTLERPARAEXC");
+  std::vector<std::string> codes = items("#LII_VEPERSON_EDITSPORTLERPARAEXC");
+  for (const char* code : {"12", "H"})
+    rt::guiSetItemState(exc, static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin()),
+                        rt::kGuiItemChecked);
+  type("#STR_VEPERSON_EDITSPORTLERPARAJAHR", "20245");
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#STR_VEPERSON_EDITSPORTLERPARAJAHR"), rt::kGuiTypeChange);
+  pump();
+  EXPECT_EQ(text("#STR_VEPERSON_EDITSPORTLERPARAJAHR"), "2024");
+  choose("#COM_VEPERSON_EDITSPORTLERPARASKLS", 5);
+  auto boxes = answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(q("SELECT jahreslizenz, attest FROM sportler WHERE adresse = 2"), std::vector<std::string>{"0|1"});
+  EXPECT_EQ(q("SELECT exception, startklasses, lizenzjahr FROM para"), std::vector<std::string>{"H 12|S5|2024"});
+
+  // The stored person comes back with both codes ticked.
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Berg");
+  EXPECT_EQ(state("#CHE_VEPERSON_EDITSPORTLERPARA"), 1);
+  std::vector<std::string> on;
+  for (int i = 0; i < rt::guiCountItems(exc); ++i)
+    if (rt::guiGetItemState(exc, i) & rt::kGuiItemChecked) on.push_back(rt::guiGetItemText(exc, i));
+  EXPECT_EQ(on, (std::vector<std::string>{"H", "12"}));
+
+  // Unticking para deletes its row without a question; unticking the athlete disables para.
+  set("#CHE_VEPERSON_EDITSPORTLERPARA", 0);
+  EXPECT_FALSE(enabled("#STR_VEPERSON_EDITSPORTLERPARADBS"));
+  boxes = answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(q("SELECT COUNT(*) FROM para"), std::vector<std::string>{"0"});
+  set("#CHE_VEPERSON_EDITSPORTLER", 0);
+  EXPECT_FALSE(enabled("#CHE_VEPERSON_EDITSPORTLERPARA"));
+  EXPECT_FALSE(enabled("#CHE_VEPERSON_EDITSPORTLERAKTIV"));
+  set("#CHE_VEPERSON_EDITSPORTLER", 1);
+  EXPECT_TRUE(enabled("#CHE_VEPERSON_EDITSPORTLERPARA"));
+  EXPECT_FALSE(enabled("#STR_VEPERSON_EDITSPORTLERPARADBS"));
+}
+
+TEST_F(PersonPage, APersonWithoutBirthDateIsSavedWithoutOne) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (2, 'Berg', 'Anna', 19900101, 0)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (3, 'Cohn', 'Lea', 0, 0)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 2, 1, -1, 0)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (1, 3, 2, -1, 0)"});
+  open();
+  ASSERT_EQ(items("#COM_VEPERSON_PERSON").size(), 3u);
+  choose("#COM_VEPERSON_PERSON", 1);  // Berg, with a birth date
+  choose("#COM_VEPERSON_PERSON", 2);  // Cohn, without
+  type("#STR_VEPERSON_TELEFON", "030 1");
+  answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {});
+  EXPECT_EQ(q("SELECT geburtstag, tel FROM adresse WHERE id = 3"), std::vector<std::string>{"0|030 1"});
+  // A date the user sets is taken.
+  rt::guiDateSet(id("#DAT_VEPERSON_GEBURTSDATUM"), 19950505);
+  answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {});
+  EXPECT_EQ(q("SELECT geburtstag FROM adresse WHERE id = 3"), std::vector<std::string>{"19950505"});
+}
+
+TEST_F(PersonPage, DeletingTheContactPersonOfAClub) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (2, 'Berg', 'Anna', 19900101, 0)",
+        "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (0, 2, 0, -1, 1)",
+        "UPDATE verein SET kontakt = 2 WHERE id = 1"});
+  open();
+  choose("#COM_VEPERSON_PERSON", 1);
+  auto boxes = answering([] { click("#BUT_VEPERSON_LOESCHEN"); }, {1});  // "Löschen"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Soll die gewählte Person wirklich gelöscht werden? Es werden auch alle verknüpften Daten gelöscht.");
+  EXPECT_EQ(q("SELECT kontakt FROM verein WHERE id = 1"), std::vector<std::string>{"-1"});
+  EXPECT_EQ(q("SELECT COUNT(*) FROM kampfrichter"), std::vector<std::string>{"0"});
+  EXPECT_EQ(items("#COM_VEPERSON_PERSON").size(), 1u);
+  EXPECT_FALSE(uiProgressWindow(0) == 1);
+}
+
+TEST_F(PersonPage, GroupsAndClubsAreRefilledOnlyAfterTheirDataChanged) {
+  open();
+  club({"INSERT INTO gruppe (id, name) VALUES (1, 'Anfänger')"});
+  open();
+  EXPECT_EQ(items("#COM_VEPERSON_GRUPPE").size(), 2u);
+  uiDataChangeAnnounce("db.ve.gruppe");
+  open();
+  EXPECT_EQ(items("#COM_VEPERSON_GRUPPE"), (std::vector<std::string>{"< alle Gruppen >", "Anfänger", "Leistung"}));
+}
+
+TEST_F(PersonPage, FortyTickedPersonsAsPdfOnLandscapePagesWithTitlesOnEach) {
+  athletes(40);
+  prefsInt("Export-Verhalten", 1, 2);  // nothing to do after writing
+  const std::string dir = dataDir() + "export/";
+  rt::fsMakeDirs(dir);
+  prefsStr("Letzter Pfad", 1, dir);
+  std::vector<rt::GuiRequest> requests;
+  rt::guiSetRequesterHook([&](const rt::GuiRequest& r) {
+    requests.push_back(r);
+    rt::GuiReply reply;
+    reply.files = {dir + "liste"};
+    return reply;
+  });
+  open();
+  ASSERT_EQ(rowsOf(0).size(), 40u);
+  EXPECT_EQ(vepersonListExport(kExpPdf), 1);
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(requests[0].title, "QUV - Personenliste speichern...");
+  EXPECT_EQ(requests[0].startPath, dir);
+  const std::string pdf = dir + "liste.pdf";
+  ASSERT_TRUE(rt::fsExists(pdf));
+  if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  EXPECT_NE(previewtest::pdfInfo(pdf, "Page size").find("841.89 x 595.276 pts"), std::string::npos);
+  int pages = std::stoi(previewtest::pdfInfo(pdf, "Pages"));
+  EXPECT_GE(pages, 2);
+  for (int p = 1; p <= pages; ++p) {
+    std::string t = previewtest::shell("pdftotext -layout -f " + std::to_string(p) + " -l " + std::to_string(p) +
+                                       " '" + pdf + "' -");
+    for (const char* title : {"Kontaktdaten", "Name", "Vorname", "Geburtstag", "Adresse", "Telefon", "E-Mail"})
+      EXPECT_NE(t.find(title), std::string::npos) << title << " on page " << p;
+    EXPECT_NE(t.find("Seite " + std::to_string(p) + "/" + std::to_string(pages)), std::string::npos) << p;
+  }
+  std::string all = previewtest::pdfText(pdf);
+  EXPECT_NE(all.find("Person39"), std::string::npos);
+  EXPECT_NE(all.find("p49@verein.berlin"), std::string::npos);
+}
+
+TEST_F(PersonPage, CsvHandsEveryRowToTheCsvPage) {
+  athletes(3);
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {dataDir() + "liste.csv"};
+    return reply;
+  });
+  open();
+  rt::guiSetItemState(id("#LII_VEPERSON"), 1, 0);  // unticked rows are part of the CSV job too
+  // The export button as the output menu calls it back after "CSV" was chosen.
+  expOutputKind(1, kExpCsv);
+  expOutputMenuButton(1, id("#BUT_VEPERSON_EXPORT"));
+  expOutputMenuPending(1, 1);
+  click("#BUT_VEPERSON_EXPORT");
+  EXPECT_EQ(uiContainerStack(3), id("#CON_CSVEXP"));
+  const CSVEXP_DEFINITION* job = csvexpWorkingCopy();
+  ASSERT_NE(job, nullptr);
+  EXPECT_EQ(job->zSubject, "Personenliste");
+  EXPECT_EQ(job->zFile, dataDir() + "liste.csv");
+  ASSERT_EQ(job->Columns.size(), 6u);
+  EXPECT_EQ(job->Columns[0].Values, (std::vector<std::string>{"Person00", "Person01", "Person02"}));
+  EXPECT_EQ(job->Columns[5].Values[1], "p11@verein.berlin");
+}
+
+TEST_F(PersonPage, FocusOnTheButtonsDoesNothing) {
+  athletes(1);
+  open();
+  choose("#COM_VEPERSON_PERSON", 1);
+  type("#STR_VEPERSON_NAME", "Geändert");
+  for (const char* button : {"#BUT_VEPERSON_SPEICHERN", "#BUT_VEPERSON_LOESCHEN", "#BUT_VEPERSON_EXPORT"}) {
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(button), rt::kGuiTypeFocus);
+    pump();
+  }
+  EXPECT_EQ(q("SELECT name FROM adresse WHERE id = 10"), std::vector<std::string>{"Person00"});
+  EXPECT_NE(expOutputMenuButton(0), id("#BUT_VEPERSON_EXPORT"));  // no menu was opened
+}
+
+}  // namespace
