@@ -11,6 +11,8 @@
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "club/veverein_page.h"
+#include "club/vestartr_page.h"
 #include "db/db.h"
 #include "db/dbconfig.h"
 #include "exchange/csvexp.h"
@@ -77,6 +79,8 @@ void mainRegister() {
   csvimpRegister();
   normtabRegister();
   zpunkteRegister();
+  vevereinRegister();
+  vestartrRegister();
   logRegister();
   startRegister();
   infoRegister();
