@@ -2,6 +2,7 @@
 // home-club rule, the delete, and the club overview export.
 #include "club/veverein.h"
 
+#include "app/misc.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -145,19 +146,6 @@ int vevereinCheck(const VEVEREIN_FORM& form) {
   return !form.zName.empty() && form.iLsv != 0 ? 1 : 0;
 }
 
-std::int64_t vevereinKennzahl(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
-  std::int64_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    if (value > (INT64_MAX - 9) / 10) break;
-    value = value * 10 + (text[i] - '0');
-  }
-  return negative ? -value : value;
-}
-
 int vevereinWrite(std::int64_t club, const VEVEREIN_FORM& form, std::int64_t kontakt) {
   if (!vevereinCheck(form)) return 0;
   dbSelect(DB_CLUB);
@@ -165,7 +153,7 @@ int vevereinWrite(std::int64_t club, const VEVEREIN_FORM& form, std::int64_t kon
   // address, no orphan address and no half-moved home mark.
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
-  const std::int64_t vid = vevereinKennzahl(form.zKenn);
+  const std::int64_t vid = miscTextToInt(form.zKenn);  // 0 when empty
   if (club < 0) {
     const std::int64_t adresse = dbNewId("adresse");
     if (adresse < 0 || !writeAddress(DB_WRITE_INSERT, adresse, form)) return 0;

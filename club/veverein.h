@@ -61,8 +61,6 @@ int vevereinQueryContacts(std::int64_t club, std::vector<VEVEREIN_CONTACT>& cont
 
 // 1 when the form may be saved: a name and a federation are given.
 int vevereinCheck(const VEVEREIN_FORM& form);
-// The club number of its text: blanks skipped, an optional sign, the digits; 0 when there are none.
-std::int64_t vevereinKennzahl(const std::string& text);
 // Saves the form as a new club (club -1) or over the existing one, with the contact (-1 none), and
 // when the form marks the home club takes the mark from every other club. All in one transaction:
 // 1 after success, 0 after a refused form or a failed write, and then nothing is written.

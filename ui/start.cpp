@@ -193,7 +193,8 @@ void startUiEvents(UI_EVENT* event) {
       continue;
     if (!l.page) {
       sysExit(1);
-    } else if (sysIsRegistered(l.page)) {
+    } else if (sysIsRegistered(l.page) && !uiContainerNameOf(sysLookup(l.page)).empty()) {
+      // Only a page that was defined opens; a known identifier alone is no page.
       uiContainerShow(sysLookup(l.page), 0, -1);
     }
     return;

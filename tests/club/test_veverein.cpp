@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "app/misc.h"
 #include "club/veverein.h"
 #include "exchange/csvexp.h"
 #include "print/VecVi.h"
@@ -99,12 +100,14 @@ TEST_F(VevereinTest, NameAndFederationAreNeeded) {
   EXPECT_EQ(vevereinCheck(form("Neu", 1)), 1);
 }
 
+// The club number is the whole number of its text.
 TEST_F(VevereinTest, ClubNumberText) {
   struct Case {
     const char* text;
     std::int64_t value;
   } cases[] = {{"", 0}, {"  42", 42}, {"+7", 7}, {"-3", -3}, {"12ab3", 12}, {"abc", 0}, {"\t9", 9}};
-  for (const Case& c : cases) EXPECT_EQ(vevereinKennzahl(c.text), c.value) << c.text;
+  for (const Case& c : cases) EXPECT_EQ(miscTextToInt(c.text), c.value) << c.text;
+  EXPECT_GT(miscTextToInt("99999999999999999999"), 0);  // saturates, never wraps
 }
 
 TEST_F(VevereinTest, NewClubReadsBackExactly) {
