@@ -36,6 +36,8 @@ namespace {
 constexpr const char* kRuntimeInvalid = "[Fehler] Runtimefunktion nicht gültig.";
 constexpr const char* kSeparator = "-------------------------";  // 25 hyphens
 constexpr int kMenuDevConsole = 75;
+constexpr const char* kMasked = "********";
+constexpr const char* kTooLong = "[Fehler] Befehl zu lang";
 
 struct Seams {
   std::mutex mutex;  // the pump thread reads the launcher and the block name
@@ -380,6 +382,17 @@ void* createSharedMemory(const std::string& name, std::int64_t size, int openToA
   return shm.data;
 }
 
+namespace {
+
+bool viewIntact(void* view) {
+  DevState& s = st();
+  std::lock_guard<std::mutex> lock(s.viewsMutex);
+  auto it = s.views.find(view);
+  return it != s.views.end() && rt::sysShmIntact(it->second);
+}
+
+}  // namespace
+
 int closeSharedMemory(void* view) {
   DevState& s = st();
   std::lock_guard<std::mutex> lock(s.viewsMutex);
@@ -420,7 +433,8 @@ void devStartShell() {
 }
 
 void devAsyncWorker(std::int64_t) {
-  void* view = createSharedMemory(currentBlockName(), kDevShellBlockSize, 0);
+  const std::string name = currentBlockName();
+  void* view = createSharedMemory(name, kDevShellBlockSize, 0);
   if (!view) {
     asyncPost(kDevTask, kDevEventEnd, nullptr);
     return;
@@ -429,24 +443,46 @@ void devAsyncWorker(std::int64_t) {
   asyncPost(kDevTask, kDevEventStart, nullptr);
   DevShellRun run;
   bool started = currentLauncher()(run) && run.running;
+  std::string broken;
   while (started && run.running()) {
+    // Another process of the user can shrink the block; touching it past its end would kill
+    // the program with SIGBUS. So every access is preceded by a look at its size.
+    if (!viewIntact(view)) {
+      broken = "Entwicklerkonsole beendet: der gemeinsame Speicher \"" + name + "\" wurde verkleinert.";
+      break;
+    }
     if (rt::consoleBlockState(view) != 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       continue;
     }
-    auto* record = new ASYNC_RECORD;
-    record->m["ShellCommand"] = rt::consoleBlockReadText(view, rt::kConsoleCommandOffset);
-    asyncPost(kDevTask, kDevEventCommand, record);
-    asyncWait(kDevTask);
-    std::map<std::string, std::string>* data = asyncLock(kDevTask);
-    std::string answer = data ? (*data)["ResultMessage"] : std::string();
+    bool terminated = false;
+    std::string command = rt::consoleBlockReadText(view, rt::kConsoleCommandOffset, &terminated);
+    std::string answer;
+    if (!terminated) {
+      // A full field may hold the first 200 units of a longer line: it is not run.
+      answer = kTooLong;
+    } else {
+      auto* record = new ASYNC_RECORD;
+      record->m["ShellCommand"] = command;
+      asyncPost(kDevTask, kDevEventCommand, record);
+      asyncWait(kDevTask);
+      if (std::map<std::string, std::string>* data = asyncLock(kDevTask)) {
+        answer = (*data)["ResultMessage"];
+        asyncUnlock(kDevTask);
+      }
+    }
+    if (!viewIntact(view)) continue;  // reported at the top of the loop
     rt::consoleBlockWriteText(view, rt::kConsoleAnswerOffset, answer);
     rt::consoleBlockSetState(view, 1);
-    if (data) asyncUnlock(kDevTask);
   }
   // The block goes before the end event, so that a new start never loses its fresh block.
   closeSharedMemory(view);
-  asyncPost(kDevTask, kDevEventEnd, nullptr);
+  ASYNC_RECORD* reason = nullptr;
+  if (!broken.empty()) {
+    reason = new ASYNC_RECORD;
+    reason->m["Reason"] = broken;
+  }
+  asyncPost(kDevTask, kDevEventEnd, reason);
 }
 
 void devAsyncEventHandler(std::int64_t type, ASYNC_RECORD* record) {
@@ -455,6 +491,7 @@ void devAsyncEventHandler(std::int64_t type, ASYNC_RECORD* record) {
       devGrammars("", 1);
       break;
     case kDevEventEnd:
+      if (record && record->m.count("Reason")) dbLog(record->m["Reason"], 0);
       asyncStop(kDevTask);
       devGrammars("", 2);
       devTraceFlags = 0;
@@ -663,6 +700,8 @@ int devCmdPrefs(const std::string& line, std::string& answer) {
   const std::string& type = a["0"];
   const std::string& op = a["1"];
   auto read = [&](const std::string& key) -> std::string {
+    // Passwords are masked as in the settings page's fields; whether one is set stays visible.
+    if (type == "str" && prefsIsSecret(key)) return prefsStr(key).empty() ? "" : kMasked;
     if (type == "str") return prefsStr(key);
     if (type == "int") return std::to_string(prefsInt(key));
     return devNumberText(prefsDbl(key));

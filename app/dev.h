@@ -46,7 +46,7 @@ int closeSharedMemory(void* view);
 
 constexpr std::int64_t kDevTask = 0;
 constexpr std::int64_t kDevEventStart = 0;
-constexpr std::int64_t kDevEventEnd = 1;
+constexpr std::int64_t kDevEventEnd = 1;  // a record with "Reason" when the block broke: protocol line
 constexpr std::int64_t kDevEventCommand = 2;
 
 void devHookStartFinished();
@@ -54,6 +54,8 @@ void devHookUiLoaded();
 // Menu item 75 (Shift+Alt+E): starts the pump; nothing while it runs. Without a terminal
 // program the user is told to start QuvShell by hand.
 void devStartShell();
+// The pump. A command field without its terminating zero (a cut line) is answered
+// "[Fehler] Befehl zu lang" and not run; a block that shrank ends the pump.
 void devAsyncWorker(std::int64_t argument);
 void devAsyncEventHandler(std::int64_t type, ASYNC_RECORD* record);
 // Writes the text as UTF-8 with byte-order mark into a new file of a unique name in a folder of

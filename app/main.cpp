@@ -17,6 +17,9 @@
 #include "db/dbconfig.h"
 #include "exchange/csvexp.h"
 #include "exchange/csvimp.h"
+#include "online/http.h"
+#include "online/update.h"
+#include "online/web.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "swim/normtab.h"
@@ -84,6 +87,9 @@ void mainRegister() {
   logRegister();
   startRegister();
   infoRegister();
+  httpRegister();
+  webRegister();
+  updateRegister();
 }
 
 void mainProgram() {

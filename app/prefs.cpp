@@ -223,6 +223,14 @@ std::string prefsStr(const std::string& name, int mode, const std::string& value
   return raw ? it->second : prefsExpandPath(it->second);
 }
 
+bool prefsIsSecret(const std::string& name) {
+  // Every password setting carries the word in its name ("Portal-Passwort", "Portal-FTP-Passwort").
+  std::string lower = name;
+  for (char& c : lower)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return lower.find("passwort") != std::string::npos;
+}
+
 std::int64_t prefsInt(const std::string& name, int mode, std::int64_t value) {
   if (mode >= 1) {
     st().num[name] = value;

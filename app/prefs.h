@@ -28,6 +28,8 @@ struct PG_PREFS_ITEM {
 std::string prefsStr(const std::string& name, int mode = 0, const std::string& value = "", int raw = 0);
 std::int64_t prefsInt(const std::string& name, int mode = 0, std::int64_t value = 0);
 double prefsDbl(const std::string& name, int mode = 0, double value = 0.0);
+// Whether a text setting holds a password: shown only masked, wherever it is shown.
+bool prefsIsSecret(const std::string& name);
 // Removes a setting from the map of the type ("str", "int", "dbl"); 0.
 int prefsDelete(const std::string& type, const std::string& name);
 // Gives the new name the old name's value (the empty value when absent) and removes the old; 0.

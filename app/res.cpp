@@ -27,7 +27,8 @@ const std::vector<ResRegex>& resRegexes() {
       {6, R"(\d{1,2}:\d{2})", RegexNoCase},
       {7, R"(.*)", RegexNoCase},
       {8, R"(\d{0,2}:?\d{1,2}:\d{2},\d{2})", RegexNoCase},
-      {1, R"(Set-Cookie:\s*([^;\r\n]*))", RegexLines},
+      // Header names are not case-sensitive ("set-cookie:" from some servers).
+      {1, R"(Set-Cookie:\s*([^;\r\n]*))", RegexLines | RegexNoCase},
       {9, R"([<>:"/\\\|\?\*])", RegexNone},
       {0, R"(([a-z]+)\s*=['"](.+?)['"])", RegexNone},
       {10, R"([^\s]+)", RegexNone},

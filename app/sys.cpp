@@ -176,6 +176,7 @@ struct Seams {
   SysMessageAddFn add;
   SysMessageShowFn show;
   SysStatusFn status;
+  SysStatusProgressFn statusProgress;
   std::function<void()> protocolStep;
 };
 
@@ -421,6 +422,17 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
 
 void sysStatus(const std::string& text) {
   if (seams().status) seams().status(text);
+}
+
+void sysSetStatusProgressHandler(SysStatusProgressFn status) {
+  seams().statusProgress = std::move(status);
+}
+
+void sysStatusProgress(const std::string& text, std::int64_t progress, int mode) {
+  if (seams().statusProgress)
+    seams().statusProgress(text, progress, mode);
+  else
+    sysStatus(text);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -77,6 +77,11 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             std::int64_t value2 = -1, const std::string& label2 = "",
                             std::int64_t value3 = -1, const std::string& label3 = "");
 void sysStatus(const std::string& text);
+// Status text with a progress value (0..100, -1 running display, -2 unchanged); mode 1 shows it
+// only while no status text is set. Without a handler only the text goes to sysStatus.
+using SysStatusProgressFn = std::function<void(const std::string& text, std::int64_t progress, int mode)>;
+void sysSetStatusProgressHandler(SysStatusProgressFn status);
+void sysStatusProgress(const std::string& text, std::int64_t progress, int mode = 0);
 
 // ---------------------------------------------------------------------------------------------
 // Single instance, crash report, version, exit.

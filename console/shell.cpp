@@ -19,7 +19,37 @@ std::map<void*, rt::SysSharedMemory>& views() {
   return m;
 }
 
-constexpr int kCyan = 3, kLightGreen = 10, kLightGrey = 7, kBlack = 0;
+// Colours readable on a dark and on a light terminal: the terminal's own background throughout,
+// the typed line and the answers in the terminal's own text colour or a plain one.
+constexpr int kCyan = 3, kGreen = 2, kDefault = rt::kConsoleDefaultColor;
+
+constexpr const char* kNotRunning = "QUV läuft nicht oder hat die Konsole nicht geöffnet.";
+constexpr const char* kQuvEnded = "QUV wurde beendet. QuvShell wird geschlossen.";
+constexpr const char* kBlockBroken = "Die Verbindung zu QUV ist unterbrochen. QuvShell wird geschlossen.";
+constexpr const char* kTooLong = "[Fehler] Befehl zu lang";
+
+// Empty while the main program that made the block is there and the block is whole, else why not.
+std::string lostReason(void* view) {
+  auto it = views().find(view);
+  if (it == views().end() || !rt::sysShmCreatorAlive(it->second)) return kQuvEnded;
+  if (!rt::sysShmIntact(it->second)) return kBlockBroken;
+  return "";
+}
+
+void showAnswer(const std::string& text) {
+  rt::consoleColor(kCyan, kDefault);
+  rt::consoleWrite("    >> ");
+  rt::consoleColor(kDefault, kDefault);
+  rt::consoleWrite(text + "\n");
+}
+
+int endLost(void* view, const std::string& reason) {
+  rt::consoleColor(kDefault, kDefault);
+  rt::consoleWrite(reason + "\n");
+  rt::consoleClose();
+  closeSharedMemory(view);
+  return 0;
+}
 
 }  // namespace
 
@@ -27,9 +57,10 @@ void* openSharedMemory(const std::string& name) {
   rt::SysSharedMemory shm;
   if (!rt::sysShmOpen(name, rt::kConsoleBlockSize, shm)) return nullptr;
   // Only a block of this user's own main program: a block another user put under the name
-  // would read the typed lines and write whatever it likes to this terminal.
+  // would read the typed lines and write whatever it likes to this terminal. A block left by a
+  // main program that has ended is not used either.
   struct stat st{};
-  if (::fstat(shm.fd, &st) != 0 || st.st_uid != ::geteuid()) {
+  if (::fstat(shm.fd, &st) != 0 || st.st_uid != ::geteuid() || !rt::sysShmCreatorAlive(shm)) {
     rt::sysShmClose(shm);
     return nullptr;
   }
@@ -48,30 +79,44 @@ int closeSharedMemory(void* view) {
 
 int runShellConsole(const std::string& blockName) {
   void* view = openSharedMemory(blockName);
-  if (!view) return 0;
+  if (!view) {
+    rt::consoleWrite(std::string(kNotRunning) + "\n");
+    return 0;
+  }
   rt::consoleOpen("QuvShell");
   std::string line;
   do {
-    rt::consoleColor(kCyan, kBlack);
+    rt::consoleColor(kCyan, kDefault);
     rt::consoleWrite("!QUV > ");
-    rt::consoleColor(kLightGreen, kBlack);
+    rt::consoleColor(kGreen, kDefault);
     if (!rt::consoleReadLine(line)) {
       // The console is gone: end without touching the block.
       rt::consoleClose();
       closeSharedMemory(view);
       return 0;
     }
-    rt::consoleColor(kLightGrey, kBlack);
+    rt::consoleColor(kDefault, kDefault);
+    // The main program takes only a line that ends inside the field.
+    if (!rt::consoleBlockTextFits(line)) {
+      showAnswer(kTooLong);
+      continue;
+    }
+    // Every access to the block is preceded by a look at it: a block that shrank would end
+    // this program with SIGBUS.
+    std::string lost = lostReason(view);
+    if (!lost.empty()) return endLost(view, lost);
     rt::consoleBlockWriteText(view, rt::kConsoleCommandOffset, line);
     rt::consoleBlockSetState(view, 0);
-    while (rt::consoleBlockState(view) == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    rt::consoleColor(kCyan, kBlack);
-    rt::consoleWrite("    >> ");
-    rt::consoleColor(kLightGrey, kBlack);
-    rt::consoleWrite(rt::consoleBlockReadText(view, rt::kConsoleAnswerOffset) + "\n");
+    for (;;) {
+      lost = lostReason(view);
+      if (!lost.empty()) return endLost(view, lost);
+      if (rt::consoleBlockState(view) != 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    showAnswer(rt::consoleBlockReadText(view, rt::kConsoleAnswerOffset));
   } while (line != "exit");
   rt::consoleClose();
-  rt::consoleBlockSetState(view, 1);
+  if (lostReason(view).empty()) rt::consoleBlockSetState(view, 1);
   closeSharedMemory(view);
   return 1;
 }

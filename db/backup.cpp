@@ -68,8 +68,16 @@ void removeSideFiles(const std::string& path) {
   for (const char* suffix : {"-journal", "-wal", "-shm"}) removeQuietly(path + suffix);
 }
 
+// Moves the side files of a database along with it: a log belongs to its file's content.
+void moveSideFiles(const std::string& from, const std::string& to) {
+  for (const char* suffix : {"-wal", "-shm", "-journal"})
+    if (rt::fsExists(from + suffix)) rt::fsMove(from + suffix, to + suffix);
+}
+
 // A consistent copy of an open database in a file of its own: VACUUM INTO reads one snapshot,
-// the write-ahead log included, so the copy is complete even while the database is in use.
+// the write-ahead log included, so the copy is complete even while the database is in use. The
+// copy is the user's alone while it exists: it is made into an empty private file, and its
+// journal takes the file's mode.
 bool snapshotDatabase(std::int64_t handle, const std::string& target, std::string* error) {
   rt::DbConnection* db = dbConnection(handle);
   if (!db) {
@@ -77,9 +85,59 @@ bool snapshotDatabase(std::int64_t handle, const std::string& target, std::strin
     return false;
   }
   removeQuietly(target);
-  if (rt::dbExec(*db, "VACUUM INTO ?", {target}, error)) return true;
+  removeSideFiles(target);
+  if (rt::fsWriteFileAtomic(target, "", error, true) && rt::dbExec(*db, "VACUUM INTO ?", {target}, error))
+    return true;
   removeQuietly(target);
+  removeSideFiles(target);
   return false;
+}
+
+// The name of a database's snapshot while a set is written: "<set>.<type>.snapshot".
+std::string snapshotName(const std::string& base, const std::string& type) {
+  return base + "." + type + ".snapshot";
+}
+
+// Whether a name is one the set writer gives its snapshots (or their SQLite side files).
+bool isSnapshotName(const std::string& name) {
+  if (kindOfName(name) != BACKUP_KIND_DATABASES) return false;
+  std::size_t p = 7, digits = 0;
+  while (p < name.size() && std::isdigit(static_cast<unsigned char>(name[p]))) ++p, ++digits;
+  if (digits == 0 || p + 3 > name.size() || name[p] != '.' ||
+      !std::isdigit(static_cast<unsigned char>(name[p + 1])))
+    return false;
+  std::string rest = name.substr(p + 2);
+  for (const char* tail : {".snapshot", ".snapshot-journal", ".snapshot-wal", ".snapshot-shm"})
+    if (rest == tail) return true;
+  return false;
+}
+
+// A set counts only when both of its files can be read: archives of a killed backup, broken or
+// lone files never push a good set out.
+bool setComplete(const std::string& folder, const std::string& name) {
+  std::vector<BACKUP_INIT> list;
+  std::vector<rt::ZipEntry> entries;
+  return backupReadInit(list, folder + name + ".xml") && rt::zipList(folder + name + ".zip", entries);
+}
+
+// Puts a database back that a killed restore left under its temporary names, and removes what
+// is left over. Runs before the databases are opened.
+void tidyRestore(const std::string& target) {
+  if (target.empty()) return;
+  const std::string temp = target + ".restore";
+  const std::string old = target + ".before-restore";
+  removeQuietly(temp);
+  removeSideFiles(temp);
+  for (const std::string& name : {rt::fsFileName(target), rt::fsFileName(temp)})
+    rt::fsRemoveStaleTemps(rt::fsDirName(target), name + ".tmp-");
+  if (!rt::fsExists(old)) return;
+  if (!rt::fsExists(target)) {
+    // Killed between moving the old file aside and putting the restored one in place.
+    if (rt::fsMove(old, target)) moveSideFiles(old, target);
+    return;
+  }
+  removeQuietly(old);
+  removeSideFiles(old);
 }
 
 DB_DATABASE* databaseOfType(std::int64_t type) {
@@ -169,8 +227,7 @@ void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_
   bool moved = !hadOld || rt::fsMove(target, old, &error);
   if (moved && hadOld) {
     // A log left beside the file belongs to the old content, never to the restored one.
-    for (const char* suffix : {"-wal", "-shm", "-journal"})
-      if (rt::fsExists(target + suffix)) rt::fsMove(target + suffix, old + suffix);
+    moveSideFiles(target, old);
   }
   if (!moved || !rt::fsMove(temp, target, &error)) {
     removeQuietly(temp);
@@ -191,8 +248,7 @@ void restoreDatabase(const std::string& zip, const BACKUP_INIT& rec, std::int64_
     removeSideFiles(target);
     if (hadOld) {
       rt::fsMove(old, target);
-      for (const char* suffix : {"-wal", "-shm", "-journal"})
-        if (rt::fsExists(old + suffix)) rt::fsMove(old + suffix, target + suffix);
+      moveSideFiles(old, target);
     }
     sysMessageAdd(
         kKey, "Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden.",
@@ -308,14 +364,13 @@ int _backupSave(int kind) {
   }
   const std::string zip = base + ".zip";
 
+  // The archive is written under a temporary name and gets its own name only when complete, so
+  // a kill leaves no set behind. The settings archive holds the mail passwords: it is the
+  // user's alone from the first byte.
   rt::ZipWriter w;
-  bool opened = !folder.empty() && rt::fsIsDir(folder);
-  // The settings archive holds the mail passwords: it is the user's alone from the first byte
-  // (the archive is renamed over this empty file and takes its mode).
-  if (opened && kind == BACKUP_KIND_FILES) opened = sysWriteFile(zip, "", true);
-  if (opened) opened = rt::zipWriterOpen(w, zip, 6, &error);
+  w.secret = kind == BACKUP_KIND_FILES;
+  bool opened = !folder.empty() && rt::fsIsDir(folder) && rt::zipWriterOpen(w, zip, 6, &error);
   if (!opened) {
-    if (kind == BACKUP_KIND_FILES) removeQuietly(zip);
     sysMessageAdd(kKey, "Erzeugen des Sicherungs-Archivs nicht möglich.", 2);
     return 0;
   }
@@ -334,7 +389,7 @@ int _backupSave(int kind) {
     bool added = false;
     DB_DATABASE* d = kind == BACKUP_KIND_DATABASES ? databaseOfType(rec.iType) : nullptr;
     if (d && dbIsOpenHandle(d->iHandle)) {
-      std::string snapshot = base + "." + key + ".snapshot";
+      std::string snapshot = snapshotName(base, key);
       temps.push_back(snapshot);
       added = snapshotDatabase(d->iHandle, snapshot, &error) &&
               rt::zipWriterAddFile(w, rec.zImage, snapshot, &error);
@@ -347,9 +402,11 @@ int _backupSave(int kind) {
     }
   }
   bool closed = rt::zipWriterClose(w, &error);
-  for (const std::string& t : temps) removeQuietly(t);
+  for (const std::string& t : temps) {
+    removeQuietly(t);
+    removeSideFiles(t);
+  }
   if (!closed) {
-    if (kind == BACKUP_KIND_FILES) removeQuietly(zip);
     sysMessageAdd(kKey, "Erzeugen des Sicherungs-Archivs nicht möglich.", 2);
     return 0;
   }
@@ -370,7 +427,7 @@ int backupPrune() {
     if (e.isDir) continue;
     std::string name = e.name.substr(0, e.name.size() - 4);
     std::int64_t kind = kindOfName(name);
-    if (kind < 0) continue;
+    if (kind < 0 || !setComplete(folder, name)) continue;
     sets[kind].emplace_back(stampOf(name), name);
   }
   for (auto& group : sets) {
@@ -470,10 +527,44 @@ void backupHookAfterWindowMainOpen() {
   backupAtStart();
 }
 
+void backupRemoveLeftovers() {
+  // Temporary files of safe writes in the program's own data folder (settings, configuration,
+  // templates, mail accounts), and beside the program's files wherever the settings put them.
+  rt::fsRemoveStaleTemps(prefsExpandPath("%ANWENDUNGSDATEN%"));
+  for (const char* key : {"Einstellungsdatei-Pfad", "Datenbankkonfigurationsdatei-Pfad", "Mailaccount-Pfad",
+                          "Textbaustein-Pfad", "Textbaustein-Pfad-Eigen", "Ländercodes-Pfad"}) {
+    std::string path = prefsStr(key);
+    if (!path.empty()) rt::fsRemoveStaleTemps(rt::fsDirName(path), rt::fsFileName(path) + ".tmp-");
+  }
+
+  // Backup folder: archives of a set being written, snapshots of the databases, and the empty
+  // archives an older version made before filling them.
+  std::string folder = backupFolder();
+  if (!folder.empty() && rt::fsIsDir(folder)) {
+    for (const rt::FsEntry& e : rt::fsList(folder)) {
+      if (e.isDir || kindOfName(e.name) < 0) continue;
+      const std::string path = folder + e.name;
+      bool temporary =
+          e.name.find(".zip.tmp-") != std::string::npos || e.name.find(".xml.tmp-") != std::string::npos;
+      bool emptyArchive = e.size == 0 && rt::fsExtension(e.name) == "zip" &&
+                          !rt::fsExists(folder + rt::fsBaseName(e.name) + ".xml");
+      if (temporary || emptyArchive || isSnapshotName(e.name)) removeQuietly(path);
+    }
+  }
+
+  // Files of a restore that did not finish.
+  for (DB_DATABASE* d : {&dbDatabaseVe(), &dbDatabaseWk()}) tidyRestore(prefsExpandPath(d->zFile));
+}
+
+void backupHookBeforeDbInit() {
+  backupRemoveLeftovers();
+}
+
 void backupRegister() {
   sysRegisterProc("_backupSave()", &_backupSave);
   sysRegisterProc("_backupRestore()", &_backupRestore);
   sysRegisterProc("backupHookAfterWindowMainOpen()", &backupHookAfterWindowMainOpen);
+  sysRegisterProc("backupHookBeforeDbInit()", &backupHookBeforeDbInit);
 }
 
 void backupReset() {

@@ -45,7 +45,9 @@ int backupList(std::vector<BACKUP_SET>& out);
 // as a consistent snapshot), prunes, raises "BackupSaved". Messages gathered under "backup".
 // 1, or 0 when the archive could not be created.
 int _backupSave(int kind);
-// Keeps the newest "max" sets of each kind (at least one); 1, or 0 when the folder cannot be read.
+// Keeps the newest "max" complete sets of each kind (at least one): a set counts, and is deleted,
+// only when its archive and its description can both be read. 1, or 0 when the folder cannot be
+// read.
 int backupPrune();
 // Restores the set of kind and stamp: every file (type -1) or the one file of the type. Each
 // file is unpacked beside its target, checked and renamed over it; a failure keeps the old file
@@ -57,6 +59,13 @@ int _backupRestore(int kind, std::int64_t stamp, std::int64_t type);
 int backupAtStart();
 int backupOnTimer();
 void backupHookAfterWindowMainOpen();
+// Removes what a killed run of the program left: temporary files of safe writes (another
+// process's only) in the data folder and beside the program's files, archives and database
+// snapshots of an unfinished set in the backup folder, and the files of an unfinished restore
+// (a database moved aside comes back when its file is missing). Only names the program makes.
+void backupRemoveLeftovers();
+// Before the databases are opened at start: backupRemoveLeftovers.
+void backupHookBeforeDbInit();
 
 // Registers the procedures called by name.
 void backupRegister();

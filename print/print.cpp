@@ -304,6 +304,9 @@ std::int64_t printCanvasEvent(std::int64_t type) {
 void printClosePreview() {
   vecviFree(printDocument(1));
   printDocument(2);
+  // The page without a document shows no pages.
+  rt::guiClearItems(id(kPageCombo));
+  rt::guiSetText(id(kMaxPage), "");
 }
 
 std::int64_t printToPrinter() {
@@ -349,7 +352,8 @@ void printHookUiDefinition() {
   dlgHBox("no");
   dlgGadget("buttonimage", "#BIM_PRINT_PAGEH");
   dlgGadget("combobox", "#COM_PRINT_PAGE", "", "", 50, -1, -1, -1, "class='style-big'");
-  dlgGadget("text", "#TXT_PRINT_MAXPAGE", "/ 999", "", -1, -1, -1, -1, "class='style-big'");
+  // No page count until a document is shown.
+  dlgGadget("text", "#TXT_PRINT_MAXPAGE", "", "", -1, -1, -1, -1, "class='style-big'");
   dlgGadget("buttonimage", "#BIM_PRINT_PAGER");
   dlgEmpty(-1, -1, 50);
   dlgGadget("buttonimage", "#BIM_PRINT_ZOOMO");

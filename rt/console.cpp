@@ -152,8 +152,8 @@ void consoleClose() {
 }
 
 std::string consoleColorSequence(int text, int background) {
-  int fg = (text & 8 ? 90 : 30) + ansiColour(text);
-  int bg = (background & 8 ? 100 : 40) + ansiColour(background);
+  int fg = text < 0 ? 39 : (text & 8 ? 90 : 30) + ansiColour(text);
+  int bg = background < 0 ? 49 : (background & 8 ? 100 : 40) + ansiColour(background);
   return "\033[" + std::to_string(fg) + ";" + std::to_string(bg) + "m";
 }
 
@@ -208,15 +208,24 @@ void consoleBlockWriteText(void* block, std::size_t offset, std::string_view utf
   for (std::size_t i = 0; i < kConsoleTextUnits; ++i) put16(p + 2 * i, i < units.size() ? units[i] : u'\0');
 }
 
-std::string consoleBlockReadText(const void* block, std::size_t offset) {
+std::string consoleBlockReadText(const void* block, std::size_t offset, bool* terminated) {
   const auto* p = static_cast<const unsigned char*>(block) + offset;
   std::u16string units;
+  bool ended = false;
   for (std::size_t i = 0; i < kConsoleTextUnits; ++i) {
     char16_t u = get16(p + 2 * i);
-    if (u == 0) break;
+    if (u == 0) {
+      ended = true;
+      break;
+    }
     units.push_back(u);
   }
+  if (terminated) *terminated = ended;
   return consoleFromUtf16(units);
+}
+
+bool consoleBlockTextFits(std::string_view utf8) {
+  return consoleToUtf16(utf8).size() < kConsoleTextUnits;
 }
 
 std::int64_t consoleBlockState(const void* block) {

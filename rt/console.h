@@ -22,8 +22,10 @@ void consoleOpen(const std::string& title);
 // Restores the terminal's settings and its default colours.
 void consoleClose();
 // Colours by the 16-colour console palette (0 black, 1 blue, 2 green, 3 cyan, 4 red, 5 magenta,
-// 6 brown, 7 light grey, 8 dark grey ... 15 white; 8 and above are the bright ones). Nothing is
-// written when standard output is no terminal.
+// 6 brown, 7 light grey, 8 dark grey ... 15 white; 8 and above are the bright ones); -1 is the
+// terminal's own colour, which is readable whatever its background. Nothing is written when
+// standard output is no terminal.
+constexpr int kConsoleDefaultColor = -1;
 void consoleColor(int text, int background);
 // Writes text as it is and flushes.
 void consoleWrite(std::string_view text);
@@ -48,8 +50,11 @@ constexpr std::size_t kConsoleTextUnits = 200;
 
 // Writes the text into the field at the offset: cut to 200 units, the rest zero-filled.
 void consoleBlockWriteText(void* block, std::size_t offset, std::string_view utf8);
-// Reads the field up to its first zero unit, at most 200 units.
-std::string consoleBlockReadText(const void* block, std::size_t offset);
+// Reads the field up to its first zero unit, at most 200 units. terminated, when given, tells
+// whether a zero unit ended the text (false for a full field, which may be a cut text).
+std::string consoleBlockReadText(const void* block, std::size_t offset, bool* terminated = nullptr);
+// Whether the text fits into a field together with its terminating zero unit (at most 199 units).
+bool consoleBlockTextFits(std::string_view utf8);
 std::int64_t consoleBlockState(const void* block);
 void consoleBlockSetState(void* block, std::int64_t state);
 

@@ -25,17 +25,20 @@ unsigned char upperAscii(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32
 // Text folding for the collation and LIKE.
 
 // One code point from UTF-8; a byte that starts no valid sequence stands for itself, shifted out of
-// the Unicode range so that the order stays total.
+// the Unicode range so that the order stays total. Overlong forms (C1 A1 for "a"), surrogates
+// and values above U+10FFFF are not valid: they compare by their bytes, never as a letter.
 char32_t decodeUtf8(const unsigned char*& p, const unsigned char* end) {
   unsigned char c = *p++;
   if (c < 0x80) return c;
-  int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
+  int extra = c >= 0xF8 ? -1 : c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : -1;
   if (extra < 0 || end - p < extra) return 0x110000 + c;
   char32_t cp = c & (0x3F >> extra);
   for (int i = 0; i < extra; ++i) {
     if ((p[i] & 0xC0) != 0x80) return 0x110000 + c;
     cp = (cp << 6) | (p[i] & 0x3F);
   }
+  static constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < kSmallest[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0x110000 + c;
   p += extra;
   return cp;
 }

@@ -103,6 +103,17 @@ bool fsMakeDirs(const std::string& path, std::string* error) {
   return true;
 }
 
+bool fsMakeDirPrivate(const std::string& path, std::string* error) {
+  std::string dir = path;
+  while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+  if (fsIsDir(dir)) return true;
+  std::string parent = fsDirName(dir);
+  if (!parent.empty() && !fsIsDir(parent) && !fsMakeDirs(parent, error)) return false;
+  if (::mkdir(dir.c_str(), 0700) != 0 && !(errno == EEXIST && fsIsDir(dir)))
+    return fail(error, "Das Verzeichnis \"" + path + "\" konnte nicht angelegt werden.");
+  return true;
+}
+
 std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern) {
   std::vector<FsEntry> out;
   std::error_code ec;
@@ -132,8 +143,46 @@ bool fsReadFile(const std::string& path, std::string& out, std::string* error) {
   return true;
 }
 
+std::string fsTempName(const std::string& target) {
+  return target + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(std::random_device{}());
+}
+
+std::string fsTempTemplate(const std::string& target) {
+  return target + ".tmp-" + std::to_string(::getpid()) + "-XXXXXX";
+}
+
+long fsTempOwner(const std::string& name) {
+  std::size_t at = name.rfind(".tmp-");
+  if (at == std::string::npos || at == 0) return -1;
+  std::size_t p = at + 5, digits = 0;
+  long pid = 0;
+  while (p < name.size() && name[p] >= '0' && name[p] <= '9') {
+    if (++digits > 9) return -1;
+    pid = pid * 10 + (name[p++] - '0');
+  }
+  if (digits == 0 || p >= name.size() || name[p] != '-' || ++p >= name.size()) return -1;
+  for (; p < name.size(); ++p) {
+    char c = name[p];
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return -1;
+  }
+  return pid;
+}
+
+int fsRemoveStaleTemps(const std::string& dir, const std::string& prefix) {
+  if (dir.empty()) return 0;
+  const std::string folder = fsWithSlash(dir);
+  int removed = 0;
+  for (const FsEntry& e : fsList(folder)) {
+    if (e.isDir || e.name.compare(0, prefix.size(), prefix) != 0) continue;
+    long pid = fsTempOwner(e.name);
+    if (pid < 0 || pid == static_cast<long>(::getpid())) continue;
+    if (::unlink((folder + e.name).c_str()) == 0) ++removed;
+  }
+  return removed;
+}
+
 bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error, bool secret) {
-  std::string tmp = path + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(std::random_device{}());
+  std::string tmp = fsTempName(path);
   // The temporary file is private from its first byte; it gets its final mode before the rename.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return fail(error, "Die Datei \"" + path + "\" konnte nicht geschrieben werden.");

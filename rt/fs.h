@@ -26,6 +26,8 @@ bool fsMove(const std::string& from, const std::string& to, std::string* error =
 bool fsDelete(const std::string& path, std::string* error = nullptr);       // file or empty folder
 bool fsDeleteTree(const std::string& path, std::string* error = nullptr);   // folder with content
 bool fsMakeDirs(const std::string& path, std::string* error = nullptr);
+// Creates a folder for the user alone (0700) when it is missing; its parents as fsMakeDirs does.
+bool fsMakeDirPrivate(const std::string& path, std::string* error = nullptr);
 // Entries of a folder sorted by name; pattern is a shell wildcard such as "*.zip" (empty: all).
 std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern = "");
 
@@ -34,6 +36,16 @@ bool fsReadFile(const std::string& path, std::string& out, std::string* error = 
 // its permissions; with secret the file is readable by its owner only (0600) from the first byte.
 bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr,
                        bool secret = false);
+// Temporary files of safe writes are named "<target>.tmp-<process id>-<letters or digits>" in the
+// target's folder, so that what a killed process leaves can be told from everything else.
+// fsTempName has a random last part, fsTempTemplate ends in "XXXXXX" for mkstemp.
+std::string fsTempName(const std::string& target);
+std::string fsTempTemplate(const std::string& target);
+// The process id in a name of that form, -1 for any other name.
+long fsTempOwner(const std::string& name);
+// Removes the files of that form in the folder whose names begin with prefix and that another
+// process left; the number removed. Nothing else is touched.
+int fsRemoveStaleTemps(const std::string& dir, const std::string& prefix = "");
 // The process's file-creation mask, read without changing it.
 unsigned fsUmask();
 // Restricts a file to its owner (0600), for files holding secrets.

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +28,6 @@ std::string envOr(const char* name, const std::string& fallback) {
   const char* v = std::getenv(name);
   return v && *v ? std::string(v) : fallback;
 }
-
-std::string shmName(const std::string& name) { return name.empty() || name[0] != '/' ? "/" + name : name; }
 
 }  // namespace
 
@@ -72,15 +71,27 @@ void sysLockRelease(int handle) {
   ::close(handle);
 }
 
+std::string sysShmName(const std::string& name) {
+  // Names are one namespace for the whole computer: the user id keeps each user's blocks apart,
+  // so a block another user (or root) holds under the name never denies this user's.
+  std::string n = name.empty() || name[0] != '/' ? "/" + name : name;
+  return n + "." + std::to_string(::geteuid());
+}
+
 bool sysShmCreate(const std::string& name, std::size_t size, SysSharedMemory& out, std::string* error) {
-  std::string n = shmName(name);
+  std::string n = sysShmName(name);
   int fd = ::shm_open(n.c_str(), O_RDWR | O_CREAT, 0600);
-  if (fd < 0 || ::fchmod(fd, 0600) != 0 || ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
+  // The creator holds a lock on the block for as long as it has it open: an opener can tell
+  // that the creator is gone, also after a crash. A block whose creator still lives is not taken.
+  if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || ::fchmod(fd, 0600) != 0 ||
+      ::ftruncate(fd, static_cast<off_t>(size)) != 0) {
     if (fd >= 0) ::close(fd);
     if (error) *error = "Der gemeinsame Speicher \"" + name + "\" konnte nicht angelegt werden.";
     return false;
   }
   void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  // A mapping keeps the block's lock alive; a child process must not hold it past the creator.
+  if (p != MAP_FAILED) ::madvise(p, size, MADV_DONTFORK);
   if (p == MAP_FAILED) {
     ::close(fd);
     ::shm_unlink(n.c_str());
@@ -92,7 +103,7 @@ bool sysShmCreate(const std::string& name, std::size_t size, SysSharedMemory& ou
 }
 
 bool sysShmOpen(const std::string& name, std::size_t size, SysSharedMemory& out, std::string* error) {
-  std::string n = shmName(name);
+  std::string n = sysShmName(name);
   int fd = ::shm_open(n.c_str(), O_RDWR, 0600);
   struct stat st{};
   if (fd < 0 || ::fstat(fd, &st) != 0 || static_cast<std::size_t>(st.st_size) < size) {
@@ -110,14 +121,32 @@ bool sysShmOpen(const std::string& name, std::size_t size, SysSharedMemory& out,
   return true;
 }
 
+bool sysShmIntact(const SysSharedMemory& shm) {
+  struct stat st {};
+  return shm.data && shm.fd >= 0 && ::fstat(shm.fd, &st) == 0 &&
+         static_cast<std::size_t>(st.st_size) >= shm.size;
+}
+
+bool sysShmCreatorAlive(const SysSharedMemory& shm) {
+  if (shm.fd < 0) return false;
+  if (shm.owner) return true;
+  if (::flock(shm.fd, LOCK_SH | LOCK_NB) == 0) {
+    ::flock(shm.fd, LOCK_UN);
+    return false;
+  }
+  return errno == EWOULDBLOCK;
+}
+
 void sysShmClose(SysSharedMemory& shm) {
+  if (shm.owner) ::shm_unlink(sysShmName(shm.name).c_str());
   if (shm.data) ::munmap(shm.data, shm.size);
   if (shm.fd >= 0) ::close(shm.fd);
-  if (shm.owner) ::shm_unlink(shmName(shm.name).c_str());
   shm = SysSharedMemory{};
 }
 
-void sysShmRemove(const std::string& name) { ::shm_unlink(shmName(name).c_str()); }
+void sysShmRemove(const std::string& name) {
+  ::shm_unlink(sysShmName(name).c_str());
+}
 
 std::vector<SysProcess> sysProcessList() {
   std::vector<SysProcess> out;
@@ -150,6 +179,30 @@ int sysRunProgram(const std::string& path, const std::vector<std::string>& args,
   argv.push_back(nullptr);
   pid_t pid = 0;
   int rc = ::posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    if (error) *error = "Das Programm \"" + path + "\" konnte nicht gestartet werden: " + std::strerror(rc);
+    return -1;
+  }
+  return static_cast<int>(pid);
+}
+
+int sysRunDetached(const std::string& path, const std::vector<std::string>& args, const std::string& workDir,
+                   std::string* error) {
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_t actions;
+  ::posix_spawnattr_init(&attr);
+  ::posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSID);
+  ::posix_spawn_file_actions_init(&actions);
+  if (!workDir.empty()) ::posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  pid_t pid = 0;
+  // glibc reports a failed exec here, so a returned pid is a program that runs.
+  int rc = ::posix_spawn(&pid, path.c_str(), &actions, &attr, argv.data(), environ);
+  ::posix_spawn_file_actions_destroy(&actions);
+  ::posix_spawnattr_destroy(&attr);
   if (rc != 0) {
     if (error) *error = "Das Programm \"" + path + "\" konnte nicht gestartet werden: " + std::strerror(rc);
     return -1;

@@ -189,7 +189,7 @@ mode_t modeFor(const std::string& target) {
 
 // Streams the current entry into a temporary file beside target and renames it over target.
 bool streamToFile(Reader& r, const std::string& target, std::string* error) {
-  std::string temp = target + ".tmp-XXXXXX";
+  std::string temp = fsTempTemplate(target);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail(error, "Die Datei " + quoted(target) + " konnte nicht geschrieben werden.");
   bool ok = true, damagedData = false;
@@ -405,7 +405,7 @@ bool zipWriterOpen(ZipWriter& w, const std::string& path, int level, std::string
   Utf8Names names;
   zipWriterAbort(w);
   w.target = path;
-  w.temp = path + ".tmp-XXXXXX";
+  w.temp = fsTempTemplate(path);
   w.fd = ::mkstemp(w.temp.data());
   if (w.fd < 0) {
     w.temp.clear();
@@ -487,7 +487,7 @@ bool zipWriterClose(ZipWriter& w, std::string* error) {
     w.memory = nullptr;
     return ok || fail(error, msg);
   }
-  ok = ok && ::fchmod(w.fd, modeFor(w.target)) == 0 && ::fsync(w.fd) == 0;
+  ok = ok && ::fchmod(w.fd, w.secret ? 0600 : modeFor(w.target)) == 0 && ::fsync(w.fd) == 0;
   ok = ::close(w.fd) == 0 && ok;
   w.fd = -1;
   if (ok && std::rename(w.temp.c_str(), w.target.c_str()) != 0) ok = false;

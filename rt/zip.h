@@ -45,6 +45,8 @@ struct ZipWriter {
   std::string* memory = nullptr;  // where an archive in memory goes on close
   std::string buffer;             // an archive in memory while it is written
   bool failed = false;
+  bool secret = false;  // set before opening: the archive is the user's alone (0600), as its
+                        // temporary file is from the first byte
 
   ZipWriter() = default;
   ZipWriter(const ZipWriter&) = delete;

@@ -17,6 +17,7 @@
 # | JSON documents                     | nlohmann-json3-dev                                   |
 # | fonts embedded in PDF              | fonts-liberation2 fonts-dejavu-core                  |
 # | checking PDFs in tests             | poppler-utils                                        |
+# | loopback test servers (HTTP, FTP)  | python3 python3-pyftpdlib openssl                    |
 set -euo pipefail
 
 PACKAGES=(
@@ -29,6 +30,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
+  python3 python3-pyftpdlib openssl
 )
 
 missing=()

@@ -343,6 +343,7 @@ void uiRegister() {
   });
   sysSetMessageHandlers(&uiMessageAdd, &uiMessageShow);
   sysSetStatusHandler([](const std::string& text) { uiStatusSet(text, -2, 0); });
+  sysSetStatusProgressHandler(&uiStatusSet);
 }
 
 void uiReset() {

@@ -703,6 +703,49 @@ GuiEvent guiWaitEvent(int timeoutMs) {
   }
 }
 
+namespace {
+
+// Swallows user input while the program waits; installed once, active only during a pump.
+class InputBlocker : public QObject {
+ public:
+  bool active = false;
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (active) {
+      switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::ContextMenu:
+        case QEvent::Drop: return true;
+        default: break;
+      }
+    }
+    return QObject::eventFilter(object, event);
+  }
+};
+
+}  // namespace
+
+void guiPumpWithoutInput() {
+  if (!guiReady()) return;
+  static InputBlocker* blocker = [] {
+    auto* b = new InputBlocker;
+    qApp->installEventFilter(b);
+    return b;
+  }();
+  blocker->active = true;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  blocker->active = false;
+}
+
 GuiEvent guiCurrentEvent() { return st().current; }
 
 void guiPostEvent(long long kind, long long window, long long object, long long type, long long data) {

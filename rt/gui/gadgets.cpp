@@ -631,6 +631,24 @@ void guiSetText(long long g, const std::string& text) {
   }
 }
 
+void guiSetHtml(long long g, const std::string& html) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  QWidget* w = r->widget;
+  QSignalBlocker block(w);
+  if (r->kind == GuiKind::Editor) {
+    auto* e = static_cast<QPlainTextEdit*>(w);
+    e->clear();
+    e->appendHtml(qs(html));
+    e->moveCursor(QTextCursor::Start);
+  } else if (r->kind == GuiKind::Text) {
+    auto* l = static_cast<QLabel*>(w);
+    l->setTextFormat(Qt::RichText);
+    l->setWordWrap(true);
+    l->setText(qs(html));
+  }
+}
+
 std::string guiGetText(long long g) {
   GadgetRec* r = gadget(g);
   if (!r) return {};

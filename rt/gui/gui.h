@@ -100,6 +100,9 @@ struct GuiEvent {
 GuiEvent guiWaitEvent(int timeoutMs = -1);
 // The event being delivered (inside bound procedures) or returned last.
 GuiEvent guiCurrentEvent();
+// Handles the pending window events while the program waits for something else: windows
+// repaint, but mouse and keyboard input is dropped, so nothing reacts meanwhile.
+void guiPumpWithoutInput();
 // Queues an event; safe from any thread. The GUI thread's wait wakes up.
 void guiPostEvent(long long kind, long long window, long long object, long long type = 0, long long data = 0);
 // Number of queued events (tests, diagnostics).
@@ -247,6 +250,8 @@ int guiGadgetWindowX(long long gadget);
 int guiGadgetWindowY(long long gadget);
 
 void guiSetText(long long gadget, const std::string& text);
+// Formatted text (HTML) in an editor or a text control; an editor then gives its plain text.
+void guiSetHtml(long long gadget, const std::string& html);
 std::string guiGetText(long long gadget);
 // State: check box/option/toggle 0 or 1 (check box three-state: 2 = in between); combo box,
 // list and tree: selected index (-1 none); panel: current tab; progress bar: value (-1 shows

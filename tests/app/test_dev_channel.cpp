@@ -1,5 +1,6 @@
 // The developer-console channel end to end: a scripted client writes into the shared block as QuvShell does.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -14,6 +15,7 @@
 #include "db/db.h"
 #include "rt/console.h"
 #include "rt/db.h"
+#include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "rt/sys.h"
 #include "ui/uiContainer.h"
@@ -121,7 +123,7 @@ TEST_F(DevChannelTest, CommandsTravelThroughTheBlockAndAreAnswered) {
   devStartShell();
   ASSERT_TRUE(running());
   struct stat st {};
-  ASSERT_TRUE(pumpUntil([&] { return ::stat(("/dev/shm/" + block).c_str(), &st) == 0; }));
+  ASSERT_TRUE(pumpUntil([&] { return ::stat(("/dev/shm" + rt::sysShmName(block)).c_str(), &st) == 0; }));
   EXPECT_EQ(st.st_mode & 0777, 0600u);
 
   testing::internal::CaptureStdout();
@@ -195,13 +197,13 @@ TEST_F(DevChannelTest, SharedMemoryIsPrivateAndReleasedByItsView) {
   void* view = createSharedMemory(block, 808, 0);
   ASSERT_NE(view, nullptr);
   struct stat st {};
-  ASSERT_EQ(::stat(("/dev/shm/" + block).c_str(), &st), 0);
+  ASSERT_EQ(::stat(("/dev/shm" + rt::sysShmName(block)).c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   EXPECT_EQ(st.st_size, 808);
   int unknown = 0;
   EXPECT_EQ(closeSharedMemory(&unknown), 0);
   EXPECT_EQ(closeSharedMemory(view), 1);
-  EXPECT_NE(::stat(("/dev/shm/" + block).c_str(), &st), 0);
+  EXPECT_NE(::stat(("/dev/shm" + rt::sysShmName(block)).c_str(), &st), 0);
 }
 
 TEST_F(DevChannelTest, WithoutTerminalProgramTheUserIsToldToStartQuvShellByHand) {
@@ -219,4 +221,49 @@ TEST_F(DevChannelTest, WithoutTerminalProgramTheUserIsToldToStartQuvShellByHand)
   EXPECT_NE(shown[0].text.find("QuvShell"), std::string::npos);
   // No QuvShell beside the test program: the pump ends at once.
   ASSERT_TRUE(pumpUntil([&] { return !running(); }));
+}
+
+TEST_F(DevChannelTest, LineWithoutTerminatorIsRefusedAndNotRun) {
+  devStartShell();
+  // A full field may be the first 200 units of a longer line: "log start dbquery" padded to 200.
+  std::string full = "log start dbquery" + std::string(183, ' ');
+  std::vector<std::string> answers = converse({full, "log start event"});
+  ASSERT_EQ(answers.size(), 2u);
+  EXPECT_EQ(answers[0], "[Fehler] Befehl zu lang");
+  EXPECT_EQ(answers[1], "");
+  EXPECT_EQ(devTraceFlags, kDevTraceEvent);  // the SQL trace was not switched on
+}
+
+TEST_F(DevChannelTest, ShrunkBlockEndsThePumpWithAProtocolLineInsteadOfACrash) {
+  dbLog(dataDir() + "PROTOKOLL.TXT", 1);
+  devStartShell();
+  ASSERT_EQ(converse({"log start event"}).size(), 1u);
+  // Another process of the user cuts the block to nothing while the pump polls it.
+  rt::SysSharedMemory peer;
+  ASSERT_TRUE(rt::sysShmOpen(block, rt::kConsoleBlockSize, peer));
+  ASSERT_EQ(::ftruncate(peer.fd, 0), 0);
+  ASSERT_TRUE(pumpUntil([&] { return !running(); }));
+  rt::sysShmClose(peer);
+  std::string protocol;
+  ASSERT_TRUE(rt::fsReadFile(dataDir() + "PROTOKOLL.TXT", protocol));
+  EXPECT_NE(protocol.find("Entwicklerkonsole beendet: der gemeinsame Speicher \"" + block +
+                          "\" wurde verkleinert."),
+            std::string::npos)
+      << protocol;
+  EXPECT_EQ(devTraceFlags, 0);
+  // The console can be started again.
+  devStartShell();
+  EXPECT_EQ(converse({"runtime gibtsnicht"}),
+            std::vector<std::string>{"[Fehler] Runtimefunktion nicht gültig."});
+}
+
+TEST_F(DevChannelTest, BlockUnderTheSharedNameDoesNotDenyTheConsole) {
+  // What another user (or root) may hold under the name without the user id: not even readable.
+  std::string plain = "/dev/shm/" + block;
+  ASSERT_TRUE(rt::fsWriteFileAtomic(plain, "fremd"));
+  ASSERT_EQ(::chmod(plain.c_str(), 0), 0);
+  devStartShell();
+  EXPECT_EQ(converse({"runtime gibtsnicht"}),
+            std::vector<std::string>{"[Fehler] Runtimefunktion nicht gültig."});
+  ::unlink(plain.c_str());
 }

@@ -141,6 +141,24 @@ TEST_F(DevCommandTest, PrefsGetSetAndEnum) {
   EXPECT_NE(list.find("\r\n"), std::string::npos);
 }
 
+TEST_F(DevCommandTest, PasswordsAreShownMasked) {
+  prefsStr("Portal-Passwort", 1, "geheim1");
+  prefsStr("Portal-FTP-Passwort", 1, "");
+  prefsStr("Portal-Benutzer", 1, "verein");
+  EXPECT_EQ(run(devCmdPrefs, "prefs str get \"Portal-Passwort\""), "Portal-Passwort = ********");
+  EXPECT_EQ(run(devCmdPrefs, "prefs str get \"Portal-FTP-Passwort\""), "Portal-FTP-Passwort = ");  // not set
+  EXPECT_EQ(run(devCmdPrefs, "prefs str get \"Portal-Benutzer\""), "Portal-Benutzer = verein");
+  // Setting one works; its answer does not echo it.
+  EXPECT_EQ(run(devCmdPrefs, "prefs str set \"Portal-FTP-Passwort\" \"neu2\""),
+            "[ok] Portal-FTP-Passwort = ********");
+  EXPECT_EQ(prefsStr("Portal-FTP-Passwort"), "neu2");
+  std::string list = run(devCmdPrefs, "prefs str enum");
+  EXPECT_EQ(list.find("geheim1"), std::string::npos) << list;
+  EXPECT_EQ(list.find("neu2"), std::string::npos) << list;
+  EXPECT_NE(list.find("Portal-Passwort                = ********"), std::string::npos) << list;
+  EXPECT_NE(list.find("Portal-Benutzer                = verein"), std::string::npos) << list;
+}
+
 TEST_F(DevCommandTest, CstackPushOfUnknownPageAnswersErrorAndKeepsTheStack) {
   uiContainerReset();
   std::int64_t before = uiContainerStack(3);

@@ -103,7 +103,9 @@ TEST_F(IdsTest, FontsRegexesAndDataKeys) {
   EXPECT_EQ(m.group(1), "id");
   EXPECT_EQ(m.group(2), "#BUT_X");
   EXPECT_EQ(rt::regexAll(11, "A\r\nB\rC\nD").size(), 4u);  // CR, LF and CR LF end a line
-  ASSERT_TRUE(rt::regexFirst(1, "HTTP/1.1 200\r\nset-cookie: a=1; path=/\r\n", m) == false);
+  // Header names are not case-sensitive.
+  ASSERT_TRUE(rt::regexFirst(1, "HTTP/1.1 200\r\nset-cookie: b=2; path=/\r\n", m));
+  EXPECT_EQ(m.group(1), "b=2");
   ASSERT_TRUE(rt::regexFirst(1, "HTTP/1.1 200\r\nSet-Cookie: a=1; path=/\r\n", m));
   EXPECT_EQ(m.group(1), "a=1");
 

@@ -45,6 +45,28 @@ TEST(ConsoleBlockTest, FieldHoldsAtMost200UnitsAndReadsAFullFieldWhole) {
   }
 }
 
+TEST(ConsoleBlockTest, ReaderTellsAFullFieldFromATerminatedText) {
+  struct Case {
+    std::string text;
+    bool terminated, fits;
+  } cases[] = {
+      {"", true, true},
+      {std::string(199, 'x'), true, true},
+      {std::string(200, 'x'), false, false},
+      {std::string(201, 'x'), false, false},
+      {std::string(198, 'x') + "\xF0\x9F\x98\x80", false, false},  // 200 units
+      {std::string(197, 'x') + "\xF0\x9F\x98\x80", true, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<unsigned char> block(rt::kConsoleBlockSize, 0);
+    rt::consoleBlockWriteText(block.data(), rt::kConsoleCommandOffset, c.text);
+    bool terminated = !c.terminated;
+    rt::consoleBlockReadText(block.data(), rt::kConsoleCommandOffset, &terminated);
+    EXPECT_EQ(terminated, c.terminated) << c.text.size();
+    EXPECT_EQ(rt::consoleBlockTextFits(c.text), c.fits) << c.text.size();
+  }
+}
+
 TEST(ConsoleBlockTest, StateIsASigned64BitValueAtOffset800) {
   alignas(8) unsigned char block[rt::kConsoleBlockSize] = {};
   rt::consoleBlockSetState(block, 1);
@@ -70,4 +92,7 @@ TEST(ConsoleColourTest, PaletteNumbersMapToAnsiColours) {
   EXPECT_EQ(rt::consoleColorSequence(7, 0), "\033[37;40m");   // light grey
   EXPECT_EQ(rt::consoleColorSequence(12, 1), "\033[91;44m");  // light red on blue
   EXPECT_EQ(rt::consoleColorSequence(15, 8), "\033[97;100m");
+  // The terminal's own colours.
+  EXPECT_EQ(rt::consoleColorSequence(3, -1), "\033[36;49m");
+  EXPECT_EQ(rt::consoleColorSequence(-1, -1), "\033[39;49m");
 }

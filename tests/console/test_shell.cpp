@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <random>
 #include <string>
@@ -37,6 +39,20 @@ class FakeQuv {
   ~FakeQuv() {
     stop();
     rt::sysShmClose(shm_);
+    if (!killedName_.empty()) rt::sysShmRemove(killedName_);
+  }
+  // The main program ends normally: the block is released and its name removed.
+  void end() {
+    stop();
+    rt::sysShmClose(shm_);
+  }
+  // The main program is killed: its descriptor and mapping go, the block stays.
+  void killed() {
+    stop();
+    ::munmap(shm_.data, shm_.size);
+    ::close(shm_.fd);
+    killedName_ = shm_.name;
+    shm_ = rt::SysSharedMemory{};
   }
   bool ok() const { return ok_; }
   void* block() const { return shm_.data; }
@@ -74,6 +90,7 @@ class FakeQuv {
 
  private:
   rt::SysSharedMemory shm_;
+  std::string killedName_;
   bool ok_ = false;
   std::atomic<bool> stop_{false};
   std::thread thread_;
@@ -88,6 +105,8 @@ class ShellOnPty {
   explicit ShellOnPty(const std::string& block, const std::string& program = "") {
     pid_ = ::forkpty(&master_, nullptr, nullptr, nullptr);
     if (pid_ == 0) {
+      // A console of its own holds no descriptor of the test's blocks.
+      for (int fd = 3; fd < 1024; ++fd) ::close(fd);
       if (!program.empty()) {
         ::execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         ::_exit(99);
@@ -155,17 +174,69 @@ class ShellOnPty {
   std::size_t consumed_ = 0;
 };
 
-const std::string kPrompt = "\033[36;40m!QUV > \033[92;40m";
-const std::string kAnswer = "\033[37;40m\033[36;40m    >> \033[37;40m";
+// Colours on the terminal's own background, so a light terminal shows no dark bars.
+const std::string kPrompt = "\033[36;49m!QUV > \033[32;49m";
+const std::string kAnswer = "\033[39;49m\033[36;49m    >> \033[39;49m";
+const std::string kNotRunning = "QUV läuft nicht oder hat die Konsole nicht geöffnet.";
 
 }  // namespace
 
-TEST(ShellTest, WithoutBlockEndsAtOnceWithZeroAndShowsNothing) {
-  EXPECT_EQ(runShellConsole(uniqueBlockName()), 0);
+TEST(ShellTest, WithoutBlockSaysWhyAndEndsWithZero) {
   ShellOnPty shell(uniqueBlockName());
   ASSERT_TRUE(shell.started());
+  EXPECT_TRUE(shell.waitFor(kNotRunning));
   EXPECT_EQ(shell.waitExit(), 0);
   EXPECT_EQ(shell.output().find("!QUV"), std::string::npos);
+}
+
+TEST(ShellTest, BlockOfAMainProgramThatWasKilledIsNotUsed) {
+  std::string name = uniqueBlockName();
+  FakeQuv quv(name);
+  ASSERT_TRUE(quv.ok());
+  quv.killed();
+  EXPECT_EQ(openSharedMemory(name), nullptr);
+  ShellOnPty shell(name);
+  EXPECT_TRUE(shell.waitFor(kNotRunning));
+  EXPECT_EQ(shell.waitExit(), 0);
+}
+
+TEST(ShellTest, MainProgramEndingWhileACommandWaitsEndsTheConsoleWithAWord) {
+  struct Case {
+    const char* what;
+    std::function<void(FakeQuv&)> end;
+    std::string says;
+  } cases[] = {
+      {"normal end", [](FakeQuv& q) { q.end(); }, "QUV wurde beendet. QuvShell wird geschlossen."},
+      {"killed", [](FakeQuv& q) { q.killed(); }, "QUV wurde beendet. QuvShell wird geschlossen."},
+      // A peer shrinks the block: the console must not die of SIGBUS.
+      {"block shrunk", [](FakeQuv& q) { ASSERT_EQ(::ftruncate(q.fd(), 0), 0); },
+       "Die Verbindung zu QUV ist unterbrochen. QuvShell wird geschlossen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string name = uniqueBlockName();
+    FakeQuv quv(name);  // never answers
+    ASSERT_TRUE(quv.ok());
+    ShellOnPty shell(name);
+    ASSERT_TRUE(shell.waitFor(kPrompt));
+    shell.type("log start event\r");
+    ASSERT_TRUE(shell.waitFor("log start event"));
+    c.end(quv);
+    EXPECT_TRUE(shell.waitFor(c.says));
+    EXPECT_EQ(shell.waitExit(), 0);  // an exit code, not a signal
+  }
+}
+
+TEST(ShellTest, MainProgramEndedWhileTypingIsToldBeforeSending) {
+  std::string name = uniqueBlockName();
+  FakeQuv quv(name);
+  ASSERT_TRUE(quv.ok());
+  ShellOnPty shell(name);
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  quv.end();
+  shell.type("prefs str enum\r");
+  EXPECT_TRUE(shell.waitFor("QUV wurde beendet."));
+  EXPECT_EQ(shell.waitExit(), 0);
 }
 
 TEST(ShellTest, BlockOfAnotherUserIsNotUsed) {
@@ -200,6 +271,7 @@ TEST(ShellTest, ProgramFileWithoutMainProgramEndsWithZero) {
   }
   ShellOnPty shell("", program);
   ASSERT_TRUE(shell.started());
+  EXPECT_TRUE(shell.waitFor(kNotRunning));
   EXPECT_EQ(shell.waitExit(), 0);
 }
 
@@ -239,26 +311,36 @@ TEST(ShellTest, OnlyExactExitEndsAndLeavesTheStateIdle) {
   EXPECT_EQ(quv.commands(), (std::vector<std::string>{"Exit", " exit", "exit ", "exit"}));
 }
 
-TEST(ShellTest, CommandFieldIsCutTo200UnitsWithoutTerminator) {
+TEST(ShellTest, LineThatDoesNotFitTheFieldIsRefusedAndNotSent) {
   std::string name = uniqueBlockName();
   FakeQuv quv(name);
   ASSERT_TRUE(quv.ok());
   quv.start();
   ShellOnPty shell(name);
   ASSERT_TRUE(shell.waitFor(kPrompt));
-  for (std::size_t len : {std::size_t{200}, std::size_t{201}}) {
-    std::string line(len, 'x');
+  // 199 units and the terminator fill the field exactly.
+  shell.type(std::string(199, 'x') + "\r");
+  ASSERT_TRUE(shell.waitFor(kAnswer + "echo:"));
+  ASSERT_TRUE(shell.waitFor(kPrompt));
+  std::vector<unsigned char> field = quv.lastField();
+  ASSERT_EQ(field.size(), 400u);
+  EXPECT_EQ(field[396], 'x');
+  EXPECT_EQ(field[398], 0);
+  EXPECT_EQ(field[399], 0);
+  // 200 units (also as 200 letters of two bytes each) and more are refused.
+  for (const std::string& line : {std::string(200, 'x'), std::string(300, 'y'), [] {
+                                    std::string u;
+                                    for (int i = 0; i < 200; ++i) u += "ä";
+                                    return u;
+                                  }()}) {
     shell.type(line + "\r");
-    ASSERT_TRUE(shell.waitFor(kAnswer));
+    ASSERT_TRUE(shell.waitFor(kAnswer + "[Fehler] Befehl zu lang\r\n"));
     ASSERT_TRUE(shell.waitFor(kPrompt));
-    std::vector<unsigned char> field = quv.lastField();
-    ASSERT_EQ(field.size(), 400u);
-    EXPECT_EQ(field[398], 'x');  // the last unit is text, no terminator
-    EXPECT_EQ(field[399], 0);
-    EXPECT_EQ(quv.commands().back(), std::string(200, 'x'));
   }
   shell.type("exit\r");
   EXPECT_EQ(shell.waitExit(), 1);
+  EXPECT_EQ(quv.commands(), (std::vector<std::string>{std::string(199, 'x'), "exit"}));
+  EXPECT_EQ(shell.output().find(";40m"), std::string::npos);  // no black background anywhere
 }
 
 TEST(ShellTest, EmptyLineIsSentAsEmptyCommandAndBackspaceEdits) {

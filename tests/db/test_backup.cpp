@@ -1,8 +1,14 @@
 // Backup sets: archives and descriptions, database snapshots, listing, pruning, the backups at
 // start, and restores that keep the old file whenever something fails.
+#include <poll.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <fstream>
+#include <mutex>
+#include <thread>
 
 #include "db/backup.h"
 #include "db/dbconfig.h"
@@ -23,6 +29,59 @@ void testHookExternalFileSave() {
 void testHookExternalFileOpen() {
   gHooks.push_back("ExternalFileOpen");
 }
+
+// Watches a folder while a test runs: every name that is created or moved in, with its mode
+// looked at right away (-1 when it was gone before).
+class FolderWatch {
+ public:
+  struct Seen {
+    std::string name;
+    bool created = false;  // created under this name, not renamed to it
+    int mode = -1;
+  };
+  explicit FolderWatch(const std::string& dir) : dir_(dir) {
+    fd_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0 && ::inotify_add_watch(fd_, dir.c_str(), IN_CREATE | IN_MOVED_TO) >= 0)
+      thread_ = std::thread([this] {
+        while (!stop_) read(50);
+        read(0);
+      });
+  }
+  ~FolderWatch() { finish(); }
+  bool ok() const { return thread_.joinable(); }
+  std::vector<Seen> finish() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    return seen_;
+  }
+
+ private:
+  void read(int timeoutMs) {
+    pollfd p{fd_, POLLIN, 0};
+    if (::poll(&p, 1, timeoutMs) <= 0) return;
+    alignas(inotify_event) char buf[8192];
+    ssize_t n = ::read(fd_, buf, sizeof buf);
+    for (char* q = buf; n > 0 && q < buf + n;) {
+      auto* ev = reinterpret_cast<inotify_event*>(q);
+      if (ev->len) {
+        Seen s;
+        s.name = ev->name;
+        s.created = (ev->mask & IN_CREATE) != 0;
+        struct stat st {};
+        if (::lstat((dir_ + s.name).c_str(), &st) == 0) s.mode = static_cast<int>(st.st_mode & 0777);
+        seen_.push_back(s);
+      }
+      q += sizeof(inotify_event) + ev->len;
+    }
+  }
+  std::string dir_;
+  int fd_ = -1;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+  std::vector<Seen> seen_;
+};
 
 class BackupTest : public DbTest {
  protected:
@@ -98,6 +157,13 @@ class BackupTest : public DbTest {
   void writeFile(const std::string& path, const std::string& data) {
     ASSERT_TRUE(rt::fsWriteFileAtomic(path, data));
   }
+  // A complete set under a name of the test's choice: a readable archive and its description.
+  void writeSet(const std::string& name) {
+    rt::fsMakeDirs(folder());
+    ASSERT_TRUE(rt::zipCreate(folder() + name + ".zip", {{"quv-texts.xml", "", "<texte/>"}}));
+    ASSERT_TRUE(backupWriteInit({{1, "quv-texts.xml", "/alt/quv-texts.xml"}}, folder() + name + ".xml"));
+  }
+  static long otherPid() { return ::getpid() == 4242 ? 4243 : 4242; }
 };
 
 TEST_F(BackupTest, DatabaseSetInFreshFolderIsAConsistentSnapshot) {
@@ -218,10 +284,8 @@ TEST_F(BackupTest, TwoSetsInOneSecondGetDistinctNames) {
 TEST_F(BackupTest, PruningKeepsTheNewestOfEachKind) {
   rt::fsMakeDirs(folder());
   for (const char* name : {"quv-st-240101000000", "quv-st-240301000000", "quv-st-240201000000", "quv-st-x",
-                           "quv-db-230101000000", "quv-ST-200101000000", "fremd-200101000000"}) {
-    writeFile(folder() + name + ".zip", "z");
-    writeFile(folder() + name + ".xml", "x");
-  }
+                           "quv-db-230101000000", "quv-ST-200101000000", "fremd-200101000000"})
+    writeSet(name);
   writeFile(folder() + "quv-st-190101000000.xml", "ohne Archiv");
   dbconfigBackup().iMax = 2;
   ASSERT_EQ(backupPrune(), 1);
@@ -230,6 +294,170 @@ TEST_F(BackupTest, PruningKeepsTheNewestOfEachKind) {
                          "quv-ST-200101000000.zip", "quv-db-230101000000.xml", "quv-db-230101000000.zip",
                          "quv-st-190101000000.xml", "quv-st-240201000000.xml", "quv-st-240201000000.zip",
                          "quv-st-240301000000.xml", "quv-st-240301000000.zip"}));
+}
+
+TEST_F(BackupTest, KilledBackupsNeverPushGoodSetsOut) {
+  // Three good sets, then what killed backups leave: empty archives without description (an
+  // older version made those first), an archive still under its temporary name, an archive
+  // whose description was not written yet, a description of another kind's broken archive.
+  for (const char* name : {"quv-st-240101000000", "quv-st-240102000000", "quv-st-240103000000"})
+    writeSet(name);
+  const std::vector<std::string> broken = {
+      "quv-st-240104000000.zip",
+      "quv-st-240105000000.zip",
+      "quv-st-240106000000.zip.tmp-" + std::to_string(otherPid()) + "-aB3xYz",
+      "quv-st-240107000000.zip",
+      "quv-st-240108000000.zip",
+      "quv-st-240108000000.xml"};
+  for (std::size_t i = 0; i < 2; ++i) writeFile(folder() + broken[i], "");
+  writeFile(folder() + broken[2], "PK halb");
+  ASSERT_TRUE(rt::zipCreate(folder() + broken[3], {{"quv-texts.xml", "", "<texte/>"}}));
+  writeFile(folder() + broken[4], "kein Archiv");
+  ASSERT_TRUE(backupWriteInit({{1, "quv-texts.xml", "/alt"}}, folder() + broken[5]));
+
+  dbconfigBackup().iMax = 3;
+  prefsStr("Textbaustein-Pfad", 1, dataDir() + "texte.xml");
+  writeFile(dataDir() + "texte.xml", "<texte/>");
+  ASSERT_EQ(_backupSave(0), 1);
+  std::string made;
+  for (const std::string& f : files())
+    if (f > "quv-st-240199" && rt::fsExtension(f) == "zip" && f.size() == 23) made = f.substr(0, 19);
+  ASSERT_FALSE(made.empty());
+
+  // The newest three good sets remain: two of the old ones and the new one. Broken files are
+  // neither counted nor deleted by pruning.
+  std::vector<BACKUP_SET> sets;
+  ASSERT_EQ(backupList(sets), 1);
+  std::vector<std::int64_t> stamps;
+  for (const BACKUP_SET& set : sets) stamps.push_back(set.iStamp);
+  std::sort(stamps.begin(), stamps.end());
+  ASSERT_EQ(stamps.size(), 4u);  // the three good ones and the description without readable archive
+  EXPECT_EQ(stamps[0], 240102000000);
+  EXPECT_EQ(stamps[1], 240103000000);
+  EXPECT_EQ(stamps[2], 240108000000);
+  EXPECT_EQ(stamps[3], std::stoll(made.substr(7)));
+  EXPECT_FALSE(rt::fsExists(folder() + "quv-st-240101000000.zip"));
+  for (const std::string& b : broken) EXPECT_TRUE(rt::fsExists(folder() + b)) << b;
+  for (const std::string& good :
+       std::vector<std::string>{"quv-st-240102000000", "quv-st-240103000000", made}) {
+    std::vector<rt::ZipEntry> entries;
+    EXPECT_TRUE(rt::zipList(folder() + good + ".zip", entries)) << good;
+  }
+}
+
+TEST_F(BackupTest, ArchivesAppearOnlyWhenCompleteAndDatabaseSnapshotsArePrivate) {
+  ASSERT_EQ(startDatabases(), 1);
+  // Enough content that the snapshot exists for a while.
+  dbSelect(DB_CLUB);
+  ASSERT_EQ(dbExecute("CREATE TABLE ballast (b BLOB)", "", 1), 1);
+  ASSERT_EQ(dbExecute("INSERT INTO ballast SELECT randomblob(100000) FROM "
+                      "(WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30) "
+                      "SELECT i FROM n)",
+                      "", 1),
+            1);
+  prefsStr("Mailaccount-Pfad", 1, dataDir() + "mail.xml");
+  writeFile(dataDir() + "mail.xml", "<konten pass='geheim'/>");
+  rt::fsMakeDirs(folder());
+  // With an open umask a file made the usual way would be readable by everyone.
+  mode_t umask = ::umask(0);
+  FolderWatch watch(folder());
+  ASSERT_TRUE(watch.ok());
+  int db = _backupSave(1);
+  int st = _backupSave(0);
+  std::vector<FolderWatch::Seen> seen = watch.finish();
+  ::umask(umask);
+  ASSERT_EQ(db, 1);
+  ASSERT_EQ(st, 1);
+
+  int snapshotsLookedAt = 0;
+  for (const FolderWatch::Seen& f : seen) {
+    SCOPED_TRACE(f.name);
+    // An archive is created under a temporary name and renamed to its own when complete.
+    if (rt::fsExtension(f.name) == "zip") {
+      EXPECT_FALSE(f.created);
+    }
+    if (f.name.find("quv-st-") == 0 && f.name.find(".zip") != std::string::npos && f.mode >= 0) {
+      EXPECT_EQ(f.mode, 0600);
+    }
+    if (f.name.find(".snapshot") != std::string::npos && f.mode >= 0) {
+      ++snapshotsLookedAt;
+      EXPECT_EQ(f.mode, 0600);
+    }
+  }
+  EXPECT_GT(snapshotsLookedAt, 0);
+  std::vector<rt::FsEntry> left = rt::fsList(folder(), "*snapshot*");
+  EXPECT_TRUE(left.empty()) << left.front().name;
+}
+
+TEST_F(BackupTest, StartRemovesWhatAKilledRunLeftAndNothingElse) {
+  const std::string other = std::to_string(otherPid());
+  const std::string own = std::to_string(::getpid());
+  rt::fsMakeDirs(folder());
+  rt::fsMakeDirs(dataDir() + "konten");
+  prefsStr("Mailaccount-Pfad", 1, dataDir() + "konten/mail.xml");
+  writeSet("quv-db-240101000000");
+  struct Case {
+    std::string path;
+    bool removed;
+  } cases[] = {
+      // Settings saves of a killed run hold the passwords.
+      {dataDir() + "quv-settings.xml.tmp-" + other + "-3141592653", true},
+      {dataDir() + "quv-dbconfig.xml.tmp-" + other + "-27", true},
+      {dataDir() + "konten/mail.xml.tmp-" + other + "-99", true},
+      {dataDir() + "quv-settings.xml.tmp-" + own + "-1", false},  // a save of this run
+      {dataDir() + "quv-settings.xml", false},
+      {dataDir() + "notiz.tmp", false},
+      {dataDir() + "konten/fremd.xml.tmp-" + other + "-99", false},  // not a file of the program
+      {dataDir() + "konten/mail.xml", false},
+      // Backup folder: archives being written, database snapshots, empty archives of a killed
+      // older version.
+      {folder() + "quv-st-240101000000.zip.tmp-aB3xYz", true},
+      {folder() + "quv-db-240101000001.zip.tmp-" + other + "-aB3xYz", true},
+      {folder() + "quv-db-240101000001.xml.tmp-" + other + "-12", true},
+      {folder() + "quv-db-240101000001.0.snapshot", true},
+      {folder() + "quv-db-240101000001.0.snapshot-journal", true},
+      {folder() + "quv-db-240101000001.1.snapshot", true},
+      {folder() + "quv-st-240101000002.zip", true},
+      {folder() + "quv-db-240101000000.zip", false},
+      {folder() + "quv-db-240101000000.xml", false},
+      {folder() + "quv-db-240101000003.zip", false},  // has its description
+      {folder() + "quv-db-240101000003.xml", false},
+      {folder() + "fremd.zip.tmp-" + other + "-aB", false},  // the folder may be shared: sets' names only
+      {folder() + "fremd.snapshot", false},
+      {folder() + "quv-db-x.0.snapshot", false},
+  };
+  for (const Case& c : cases)
+    writeFile(c.path, c.path.find("240101000002.zip") != std::string::npos ? "" : "geheim");
+  writeFile(folder() + "quv-db-240101000003.zip", "");
+
+  backupRemoveLeftovers();
+  for (const Case& c : cases) EXPECT_EQ(rt::fsExists(c.path), !c.removed) << c.path;
+}
+
+TEST_F(BackupTest, RestoreKilledHalfwayIsUndoneWhenTheProgramStartsAgain) {
+  ASSERT_EQ(startDatabases(), 1);
+  setClubValue("Marke", "vorher");
+  dbSelect(DB_COMPETITION);
+  ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', 'wiederhergestellt')", "", 1), 1);
+  dbFree();
+  ASSERT_EQ(prefsExpandPath(dbDatabaseVe().zFile), clubPath());
+  // Club database: killed after the old file was moved aside and before the restored one came.
+  ASSERT_TRUE(rt::fsMove(clubPath(), clubPath() + ".before-restore"));
+  writeFile(clubPath() + ".restore", "halb entpackt");
+  writeFile(clubPath() + ".restore.tmp-" + std::to_string(otherPid()) + "-aB3xYz", "halb");
+  // Competition database: killed after the restored file was in place.
+  writeFile(competitionPath() + ".before-restore", "alt");
+  writeFile(competitionPath() + ".before-restore-wal", "alt");
+
+  // The next start: the backup module tidies up before the databases are opened.
+  backupRegister();
+  sysAddModule("backup");
+  ASSERT_EQ(startDatabases(), 1);
+  EXPECT_EQ(clubValue("Marke"), "vorher");
+  EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info WHERE typ = 'Marke'"),
+            (std::vector<std::string>{"wiederhergestellt"}));
+  std::vector<rt::FsEntry> left = rt::fsList(dataDir(), "*restore*");
+  EXPECT_TRUE(left.empty()) << left.front().name;
 }
 
 TEST_F(BackupTest, MaxBelowOneStillKeepsTheNewSet) {
@@ -243,10 +471,8 @@ TEST_F(BackupTest, MaxBelowOneStillKeepsTheNewSet) {
 TEST_F(BackupTest, MaxTwoWithThreeOlderSetsLeavesTheTwoNewest) {
   ASSERT_EQ(startDatabases(), 1);
   rt::fsMakeDirs(folder());
-  for (const char* name : {"quv-db-240101000000", "quv-db-240102000000", "quv-db-240103000000"}) {
-    writeFile(folder() + std::string(name) + ".zip", "z");
-    writeFile(folder() + std::string(name) + ".xml", "x");
-  }
+  for (const char* name : {"quv-db-240101000000", "quv-db-240102000000", "quv-db-240103000000"})
+    writeSet(name);
   dbconfigBackup().iMax = 2;
   ASSERT_EQ(_backupSave(1), 1);
   std::vector<std::string> got = files();

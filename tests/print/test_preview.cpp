@@ -40,7 +40,8 @@ class Preview : public PreviewTest {
 };
 
 TEST_F(Preview, TakesTheDocumentAndShowsThePage) {
-  EXPECT_EQ(rt::guiGetText(kMaxPage()), "/ 999");
+  EXPECT_EQ(rt::guiGetText(kMaxPage()), "");  // no document: no page count
+  EXPECT_TRUE(comboItems().empty());
   EXPECT_EQ(rt::guiGetText(kZoomText()).find("100 %") != std::string::npos, true);
   show(3);
   EXPECT_EQ(uiContainerStack(3), kContainer());
@@ -289,6 +290,9 @@ TEST_F(Preview, CloseRequestFreesTheDocumentAndGoesBack) {
   EXPECT_EQ(doc(), nullptr);
   EXPECT_FALSE(rt::drawImageValid(s.image));
   EXPECT_EQ(uiContainerStack(3), kStart);
+  // The page without its document shows no pages.
+  EXPECT_EQ(rt::guiGetText(kMaxPage()), "");
+  EXPECT_TRUE(comboItems().empty());
   // A later preview starts with its own document.
   Sample t = show(1);
   EXPECT_EQ(doc(), t.doc);

@@ -543,6 +543,38 @@ TEST(Db, TextComparesWithoutCaseUmlautsIncluded) {
   EXPECT_EQ(column0(*db, "SELECT nation1 FROM adresse WHERE id = 0"), V{"Aut"});
 }
 
+TEST(Db, InvalidUtf8ComparesByItsBytes) {
+  DbHandle db = openNew();
+  createPersons(*db);
+  struct Case {
+    const char* hex;  // stored name
+    const char* what;
+  } cases[] = {
+      {"C1A1", "overlong a"},      {"C181", "overlong A"},       {"E081A1", "three-byte overlong a"},
+      {"F08081A1", "four-byte a"}, {"EDA080", "lone surrogate"}, {"F4908080", "above U+10FFFF"},
+      {"F8", "no lead byte"},      {"61C3", "cut sequence"},
+  };
+  int id = 100;
+  for (const Case& c : cases)
+    exec(*db, "INSERT INTO adresse (id, name, geburtstag) VALUES (" + std::to_string(id++) + ", CAST(x'" +
+                  c.hex + "' AS TEXT), 0)");
+  exec(*db, "INSERT INTO adresse (id, name, geburtstag) VALUES (1, 'a', 0)");
+  exec(*db, "INSERT INTO adresse (id, name, geburtstag) VALUES (2, 'A', 0)");
+  using V = std::vector<std::string>;
+  EXPECT_EQ(column0(*db, "SELECT id FROM adresse WHERE name = 'a' ORDER BY id"), (V{"1", "2"}));
+  EXPECT_EQ(column0(*db, "SELECT id FROM adresse WHERE name LIKE 'a' ORDER BY id"), (V{"1", "2"}));
+  EXPECT_EQ(column0(*db, "SELECT id FROM adresse WHERE name LIKE '_' ORDER BY id"), (V{"1", "2", "106"}));
+  id = 100;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Each invalid text equals only itself, whatever the valid ones look like.
+    EXPECT_EQ(column0(*db, std::string("SELECT id FROM adresse WHERE name = CAST(x'") + c.hex + "' AS TEXT)"),
+              V{std::to_string(id++)});
+  }
+  // The order stays total: every text sorts, the valid ones among themselves as before.
+  EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM (SELECT DISTINCT name FROM adresse)"), 9);
+}
+
 TEST(Db, NewIdIsTheSmallestFreeNonNegativeId) {
   DbHandle db = openNew();
   exec(*db, "CREATE TABLE t (id INTEGER PRIMARY KEY UNIQUE NOT NULL,x INTEGER)");

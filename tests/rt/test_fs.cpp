@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "rt/fs.h"
 #include "rt/sys.h"
@@ -83,4 +84,39 @@ TEST(Fs, UmaskIsReadWithoutChangingIt) {
   ASSERT_EQ(stat(f.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
   ::umask(old);
+}
+
+TEST(Fs, TemporaryNamesCarryTheProcessAndOnlyOthersLeftoversAreRemoved) {
+  std::string dir = sysDataDir() + "reste/";
+  ASSERT_TRUE(fsMakeDirs(dir));
+  const std::string own = std::to_string(::getpid());
+  EXPECT_EQ(fsTempOwner(fsFileName(fsTempName(dir + "a.xml"))), ::getpid());
+  EXPECT_EQ(fsTempOwner(fsFileName(fsTempTemplate(dir + "a.xml"))), ::getpid());  // XXXXXX are letters
+  struct Case {
+    const char* name;
+    bool removed;
+  } cases[] = {
+      {"quv-settings.xml.tmp-4242-3141592653", true},  // a safe write of another process
+      {"quv-st-1.zip.tmp-77-aB3xYz", true},            // an archive of another process
+      {"quv-settings.xml", false},
+      {"notiz.tmp", false},
+      {"notiz.tmp-abc", false},        // no process id
+      {"x.tmp-12-", false},            // nothing after the id
+      {"x.tmp-12-ab.cd", false},       // more than letters and digits
+      {".tmp-12-ab", false},           // no target name
+      {"x.tmp-1234567890-ab", false},  // no process id has ten digits
+  };
+  for (const Case& c : cases) ASSERT_TRUE(fsWriteFileAtomic(dir + c.name, "x"));
+  std::string mine = fsFileName(fsTempName(dir + "eigen.xml"));
+  ASSERT_TRUE(fsWriteFileAtomic(dir + mine, "x"));  // this process may be writing it right now
+  ASSERT_TRUE(fsMakeDirs(dir + "ordner.tmp-99-ab"));
+
+  EXPECT_EQ(fsRemoveStaleTemps(dir, "quv-st-"), 1);
+  EXPECT_FALSE(fsExists(dir + "quv-st-1.zip.tmp-77-aB3xYz"));
+  EXPECT_TRUE(fsExists(dir + "quv-settings.xml.tmp-4242-3141592653"));  // outside the prefix
+  EXPECT_EQ(fsRemoveStaleTemps(dir), 1);
+  for (const Case& c : cases) EXPECT_EQ(fsExists(dir + c.name), !c.removed) << c.name;
+  EXPECT_TRUE(fsExists(dir + mine));
+  EXPECT_TRUE(fsIsDir(dir + "ordner.tmp-99-ab"));
+  EXPECT_EQ(fsRemoveStaleTemps(dir + "fehlt/"), 0);
 }

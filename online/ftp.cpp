@@ -1,0 +1,234 @@
+// FTP client of the program: connections with a home folder, folder changes, file transfers, and
+// a transparent reconnect when the server dropped the connection. Failures are gathered under "ftp".
+#include "online/ftp.h"
+
+#include "app/sys.h"
+#include "rt/fs.h"
+#include "rt/net.h"
+
+namespace {
+
+constexpr const char* kKey = "ftp";
+constexpr int kPollMs = 50;
+
+void gather(const std::string& text) {
+  sysMessageAdd(kKey, text, 2);
+}
+
+// A path split at every "/": k slashes give k + 1 parts, empty ones included.
+std::vector<std::string> split(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = path.find('/', start);
+    parts.push_back(path.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) return parts;
+    start = slash + 1;
+  }
+}
+
+bool ok(int code) {
+  return code >= 200 && code < 300;
+}
+
+// The connection stands while a transfer runs or the server answers PWD; else it is renewed.
+bool alive(FTP_CONNECTION& c) {
+  if (rt::netFtpTransferRunning(c.iFtp)) return true;
+  std::string folder;
+  if (rt::netFtpPwd(c.iFtp, folder) == 257) return true;
+  return ftpReconnect(c) == 1;
+}
+
+// The target as a path from the server's root: a path without leading "/" starts in the login folder.
+std::string fromRoot(const FTP_CONNECTION& c, const std::string& folder) {
+  if (!folder.empty() && folder[0] == '/') return folder;
+  std::string login = c.zLogin;
+  while (!login.empty() && login.back() == '/') login.pop_back();
+  if (login.empty()) return folder;
+  return folder.empty() ? login : login + "/" + folder;
+}
+
+// Runs a transfer that has been started to its end.
+bool transfer(FTP_CONNECTION& c, const std::string& status, std::int64_t size) {
+  rt::NetFtpProgress p;
+  sysStatusProgress(status, size >= 0 ? 0 : -1, 1);
+  do {
+    p = rt::netFtpPoll(c.iFtp, kPollMs);
+    std::int64_t percent = -1;
+    if (size > 0)
+      percent = p.bytes * 100 / size;
+    else if (size == 0)
+      percent = p.state == rt::NetState::Running ? 0 : 100;
+    sysStatusProgress(status, percent, 1);
+  } while (p.state == rt::NetState::Running);
+  return rt::netFtpFinish(c.iFtp);
+}
+
+}  // namespace
+
+void FtpCloser::operator()(FTP_CONNECTION* connection) const {
+  if (!connection) return;
+  rt::netFtpClose(connection->iFtp);
+  delete connection;
+}
+
+FtpConnection ftpConnect(std::int64_t tag, const std::string& server, const std::string& user,
+                         const std::string& password, const std::string& home, std::int64_t port) {
+  if (server.empty() || user.empty() || password.empty()) {
+    gather(
+        "Die FTP-Verbindung konnte nicht hergestellt werden. Es müssen Server, Benutzername und Passwort für "
+        "den "
+        "FTP-Zugriff angegeben sein.");
+    return nullptr;
+  }
+  sysStatusProgress("Verbindung zum FTP-Server wird hergestellt...", -1, 1);
+  std::int64_t id = rt::netFtpOpen(server, static_cast<int>(port), user, password);
+  if (id == 0) {
+    gather("Beim Herstellen der Verbindung über FTP trat ein Fehler auf.");
+    sysStatusProgress(" ", -2);
+    return nullptr;
+  }
+  FtpConnection c(new FTP_CONNECTION{id, tag, server, user, password, home, port, ""});
+  if (rt::netFtpPwd(id, c->zLogin) != 257) c->zLogin.clear();
+  if (!home.empty()) {
+    std::vector<std::string> parts = split(home);
+    // A home with a leading "/" starts at the server's root; empty parts name no folder.
+    bool fine = home[0] != '/' || ok(rt::netFtpCwd(id, "/"));
+    std::string failed = fine ? "" : "/";
+    for (const std::string& part : parts) {
+      if (!fine) break;
+      if (part.empty()) continue;
+      if (!ok(rt::netFtpCwd(id, part))) {
+        fine = false;
+        failed = part;
+      }
+    }
+    if (!fine) {
+      gather("Der Zugriff auf das Unterverzeichnis " + home + " (Teil " + failed +
+             ") auf dem FTP-Server ist nicht möglich.");
+      sysStatusProgress(" ", -2);
+      return nullptr;
+    }
+  }
+  sysStatusProgress("Die Verbindung zum FTP-Server wurde erfolgreich hergestellt.", 0, 1);
+  return c;
+}
+
+int ftpClose(FtpConnection& connection) {
+  connection.reset();
+  return 0;
+}
+
+int ftpReconnect(FTP_CONNECTION& connection) {
+  rt::netFtpClose(connection.iFtp);
+  FtpConnection fresh = ftpConnect(connection.iTag, connection.zServer, connection.zUser,
+                                   connection.zPassword, connection.zHome, connection.iPort);
+  if (!fresh) return 0;
+  connection.iFtp = fresh->iFtp;
+  connection.zLogin = fresh->zLogin;
+  fresh->iFtp = 0;  // the handle now belongs to the caller's record
+  return 1;
+}
+
+std::vector<std::string> ftpChangeDirPlan(const std::string& current, const std::string& target) {
+  std::vector<std::string> plan;
+  if (target == current) return plan;
+  if (target.empty()) {
+    std::size_t ups = 1;
+    for (char ch : current)
+      if (ch == '/') ++ups;
+    plan.assign(ups, "CDUP");
+    return plan;
+  }
+  std::vector<std::string> to = split(target);
+  std::size_t first = 0;  // index of the first part to enter
+  if (!current.empty()) {
+    std::vector<std::string> from = split(current);
+    first = from.size();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      const std::string t = i < to.size() ? to[i] : "";
+      if (t != from[i]) {
+        first = i;
+        break;
+      }
+    }
+    plan.assign(from.size() - first, "CDUP");
+  }
+  // An empty part (a leading "/", a doubled "/") names no folder to enter.
+  for (std::size_t i = first; i < to.size(); ++i)
+    if (!to[i].empty()) plan.push_back("CWD " + to[i]);
+  return plan;
+}
+
+int ftpChangeDir(FTP_CONNECTION& connection, const std::string& folder) {
+  if (!alive(connection)) return 0;
+  std::string current;
+  if (rt::netFtpPwd(connection.iFtp, current) != 257) current.clear();
+  for (const std::string& step : ftpChangeDirPlan(current, fromRoot(connection, folder))) {
+    if (step == "CDUP") {
+      rt::netFtpCdup(connection.iFtp);  // at the root a CDUP changes nothing; its reply does not matter
+      continue;
+    }
+    std::string part = step.substr(4);
+    if (!ok(rt::netFtpCwd(connection.iFtp, part))) {
+      gather("Der Wechsel in das angegebene Subverzeichnis " + folder + " scheiterte bei " + part);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int ftpFileExists(FTP_CONNECTION& connection, const std::string& folder, const std::string& name) {
+  if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
+  std::vector<rt::NetFtpEntry> entries;
+  if (!rt::netFtpList(connection.iFtp, entries)) return 0;
+  for (const rt::NetFtpEntry& e : entries)
+    if (e.isFile && e.name == name) return 1;
+  return 0;
+}
+
+int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
+              const std::string& remoteName) {
+  if (!alive(connection)) return 0;
+  std::int64_t size = rt::fsSize(localFile);
+  if (size < 0) {
+    gather("Die zum Hochladen ausgewählte Datei existiert nicht: " + localFile);
+    return 0;
+  }
+  sysStatusProgress("Unterverzeichnis wird abgerufen...", -1, 1);
+  if (!ftpChangeDir(connection, folder)) return 0;
+  if (!rt::netFtpStartStore(connection.iFtp, localFile, remoteName)) {
+    gather("Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf.");
+    return 0;
+  }
+  if (!transfer(connection, "Datei wird übertragen...", size)) {
+    gather("Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf.");
+    return 0;
+  }
+  return 1;
+}
+
+int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std::string& remoteName,
+                const std::string& localFile) {
+  if (!alive(connection)) return 0;
+  sysStatusProgress("Unterverzeichnis wird abgerufen...", -1, 1);
+  if (!ftpChangeDir(connection, folder)) return 0;
+  if (!rt::netFtpStartRetrieve(connection.iFtp, remoteName, localFile)) {
+    gather("Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf.");
+    return 0;
+  }
+  if (!transfer(connection, "Datei wird heruntergeladen...", -1)) {
+    gather("Beim Herunterladen der Datei vom FTP-Server trat ein Fehler auf.");
+    return 0;
+  }
+  return 1;
+}
+
+int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const std::string& name) {
+  if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
+  if (!ok(rt::netFtpDelete(connection.iFtp, name))) {
+    gather("Beim Löschen der Datei über FTP trat ein Fehler auf.");
+    return 0;
+  }
+  return 1;
+}

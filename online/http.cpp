@@ -1,0 +1,126 @@
+// HTTP client: the registry of web services, their cookies and the one road every request takes.
+#include "online/http.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "app/dev.h"
+#include "app/sys.h"
+#include "rt/gui/gui.h"
+#include "rt/net.h"
+#include "rt/regex.h"
+
+namespace {
+
+constexpr int kRegexSetCookie = 1;
+constexpr int kPollMs = 100;
+
+struct CookieEntry {
+  std::string service;
+  std::vector<std::string> cookies;  // name=value
+};
+
+std::vector<CookieEntry>& cookieStore() {
+  static std::vector<CookieEntry> store;
+  return store;
+}
+
+std::string trimBlanks(const std::string& text) {
+  std::size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  std::size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
+// The answer without byte-order marks (U+FEFF) at either end.
+std::string stripBom(std::string text) {
+  static const std::string bom = "\xEF\xBB\xBF";
+  while (text.compare(0, bom.size(), bom) == 0) text.erase(0, bom.size());
+  while (text.size() >= bom.size() && text.compare(text.size() - bom.size(), bom.size(), bom) == 0)
+    text.erase(text.size() - bom.size());
+  return text;
+}
+
+}  // namespace
+
+std::map<std::string, HTTP_SERVICE>& httpServices() {
+  static std::map<std::string, HTTP_SERVICE> services;
+  return services;
+}
+
+std::string httpEncode(const std::string& value) {
+  return rt::netUrlEncode(value);
+}
+
+std::string httpCookies(int mode, const std::string& service, const std::string& headers) {
+  std::vector<CookieEntry>& store = cookieStore();
+  auto it = store.begin();
+  while (it != store.end() && it->service != service) ++it;
+  if (it == store.end()) {
+    store.push_back({service, {}});
+    it = store.end() - 1;
+  }
+  if (mode == 0) {
+    std::string out;
+    for (const std::string& cookie : it->cookies)
+      if (!cookie.empty()) out += cookie + "; ";
+    return out;
+  }
+  if (mode == 1) {
+    std::vector<rt::RegexMatch> found = rt::regexAll(kRegexSetCookie, headers);
+    if (!found.empty()) {
+      it->cookies.clear();
+      // A cookie the server sets to "deleted" is dropped; attributes are never kept.
+      for (const rt::RegexMatch& m : found) {
+        std::string cookie = m.group(1);
+        it->cookies.push_back(cookie.find("deleted") != std::string::npos ? "" : trimBlanks(cookie));
+      }
+    }
+    return "";
+  }
+  if (mode == 2) store.erase(it);
+  return "";
+}
+
+std::string httpRequest(const std::string& service, const std::string& endpoint, int method,
+                        const std::string& data, int storeCookies) {
+  HTTP_SERVICE& s = httpServices()[service];
+  std::string url = s.zProtocol + "://" + s.zHost + "/" + s.mEndpoints[endpoint];
+  rt::NetHttpRequest request;
+  request.post = method == 1;
+  if (request.post)
+    request.body = data;
+  else if (!data.empty())
+    url += "?" + data;
+  request.url = url;
+  devTraceHttp(kDevTraceHttpRequest, "\r\nHTTPQ: " + url);
+  devTraceHttp(kDevTraceHttpRequest, "\r\nHTTPD: " + request.body);
+  request.headers = {{"User-Agent", "QUV " + sysVersion()},
+                     {"Accept-Charset", "utf-8"},
+                     {"Cookie", httpCookies(0, service, "")},
+                     {"Cache-Control", "no-cache"}};
+  // A service that is not registered has no address to ask.
+  if (s.zProtocol.empty() || s.zHost.empty()) return "";
+  std::int64_t id = rt::netHttpStart(request);
+  if (id == 0) return "";
+  while (rt::netHttpPoll(id, kPollMs).state == rt::NetState::Running) {
+  }
+  rt::NetHttpAnswer answer = rt::netHttpFinish(id);
+  std::string body;
+  if (answer.state == rt::NetState::Finished) {
+    body = answer.body;
+    if (storeCookies == 1) httpCookies(1, service, answer.headers);
+  }
+  body = stripBom(body);
+  devTraceHttp(kDevTraceHttpAnswer, "\r\nHTTPR: " + body);
+  return body;
+}
+
+void httpRegister() {
+  rt::netSetIdleHook(&rt::guiPumpWithoutInput);
+}
+
+void httpReset() {
+  httpServices().clear();
+  cookieStore().clear();
+}

@@ -1,0 +1,33 @@
+// HTTP client: the registry of web services, their cookies and the one road every request takes.
+#pragma once
+
+#include <map>
+#include <string>
+
+// A registered web service.
+struct HTTP_SERVICE {
+  std::map<std::string, std::string> mEndpoints;  // endpoint name -> path below the host
+  std::string zProtocol;                          // "http" or "https"
+  std::string zHost;                              // host, optionally followed by "/" and a base path
+};
+
+// The registry: reading a name that is not registered adds an empty record.
+std::map<std::string, HTTP_SERVICE>& httpServices();
+
+// Sends a request to an endpoint of a service: method 0 GET with the data as query string,
+// 1 POST with the data as body. storeCookies 1 keeps the cookies the answer sets. Returns the
+// answer's body without byte-order marks at its ends, or the empty text when no answer came.
+std::string httpRequest(const std::string& service, const std::string& endpoint, int method,
+                        const std::string& data, int storeCookies);
+
+// Cookies of a service: mode 0 the value of its "Cookie" header, 1 takes the cookies of an
+// answer's header text, 2 forgets the service's cookies; modes 1, 2 and others give "".
+std::string httpCookies(int mode, const std::string& service, const std::string& headers);
+
+// URL encoding of a value's UTF-8 bytes: everything but A-Z a-z 0-9 - . _ ~ as %XX.
+std::string httpEncode(const std::string& value);
+
+// Lets the network layer repaint the windows while it waits.
+void httpRegister();
+// Empties the registry and the cookie store (tests start over).
+void httpReset();

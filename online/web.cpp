@@ -1,0 +1,246 @@
+// Portal client: login and logout, API requests with their parsed answers, change sets as JSON.
+#include "online/web.h"
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "app/dev.h"
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "online/ftp.h"
+#include "online/http.h"
+#include "rt/gui/gui.h"
+#include "ui/ui.h"
+#include "ui/uiEvent.h"
+#include "ui/uiWindow.h"
+
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+constexpr const char* kKeyInit = "doroze-init";
+constexpr const char* kKeyApi = "doroze-api";
+constexpr std::int64_t kMenuConnect = 33;
+constexpr std::int64_t kMenuAthletes = 34;
+constexpr std::int64_t kMenuMeets = 35;
+constexpr int kStatusPortalField = 2;
+
+// Menu item 33, items 34 and 35 and the status bar picture follow the login state.
+void showLoginState(bool loggedIn) {
+  if (rt::guiMenuItemExists(kUiMenuClub, kMenuConnect)) {
+    rt::guiMenuItemSetText(kUiMenuClub, kMenuConnect, loggedIn ? "Trennen..." : "Verbinden...");
+    rt::guiMenuItemDisable(kUiMenuClub, kMenuAthletes, !loggedIn);
+    rt::guiMenuItemDisable(kUiMenuClub, kMenuMeets, !loggedIn);
+  }
+  if (rt::guiStatusBarExists(kUiStatusBar))
+    rt::guiStatusBarImage(kUiStatusBar, kStatusPortalField,
+                          uiImageGet(loggedIn ? &kUiPicPortalOn : &kUiPicPortalOff, 16, 16));
+}
+
+std::string stringMember(const Json& object, const char* name) {
+  auto it = object.find(name);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+// A JSON number as an integer; a fraction is cut off.
+std::int64_t integerOf(const Json& value) {
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  if (value.is_number_unsigned()) {
+    auto u = value.get<std::uint64_t>();
+    return u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())
+               ? std::numeric_limits<std::int64_t>::max()
+               : static_cast<std::int64_t>(u);
+  }
+  if (value.is_number_float()) {
+    double d = std::trunc(value.get<double>());
+    if (!(d > -9.2e18 && d < 9.2e18)) return 0;
+    return static_cast<std::int64_t>(d);
+  }
+  return 0;
+}
+
+std::int64_t integerMember(const Json& object, const char* name) {
+  auto it = object.find(name);
+  return it != object.end() ? integerOf(*it) : 0;
+}
+
+void readMeta(const Json& meta, WEB_API_RESPONSE& response, const std::string& data) {
+  if (!meta.is_object()) return;
+  response.servedby = stringMember(meta, "servedby");
+  response.action = stringMember(meta, "action");
+  response.state = stringMember(meta, "state");
+  response.listsize = integerMember(meta, "listsize");
+  response.changesize = integerMember(meta, "changesize");
+  if (response.state == "error")
+    sysMessageAdd(kKeyApi, "Abfrage ergab Fehler: " + data, 2);
+  else if (response.state == "warning")
+    sysMessageAdd(kKeyApi, "Abfrage ergab Warnung: " + data, 4);
+  else if (response.state == "empty")
+    sysMessageAdd(kKeyApi, "Abfrage ohne Ergebnis: " + data, 1);
+  auto messages = meta.find("message");
+  if (messages != meta.end() && messages->is_array())
+    for (const Json& text : *messages)
+      if (text.is_string()) sysMessageAdd(kKeyApi, text.get<std::string>(), 1);
+}
+
+void readListed(const Json& listed, WEB_API_RESPONSE& response) {
+  if (!listed.is_array()) return;
+  for (const Json& element : listed) {
+    WEB_API_RESPONSE_LISTED record;
+    if (element.is_object()) {
+      for (auto it = element.begin(); it != element.end(); ++it) {
+        if (it->is_number())
+          record.i[it.key()] = integerOf(*it);
+        else if (it->is_string())
+          record.s[it.key()] = it->get<std::string>();
+      }
+    }
+    response.listed.push_back(std::move(record));
+  }
+}
+
+void readChanged(const Json& changed, WEB_API_RESPONSE& response) {
+  if (!changed.is_array()) return;
+  std::size_t first = response.changed.size();
+  for (const Json& element : changed) {
+    if (!element.is_object()) continue;
+    response.changed.push_back({stringMember(element, "text"), integerMember(element, "count")});
+  }
+  for (std::size_t k = first; k < response.changed.size(); ++k)
+    sysMessageAdd(kKeyApi,
+                  "Änderungsprotokoll: " + response.changed[k].text +
+                      " (Anzahl: " + std::to_string(response.changed[k].count) + ")",
+                  1);
+}
+
+bool recordEmpty(const WEB_API_RESPONSE_LISTED& record) {
+  return record.i.empty() && record.s.empty();
+}
+
+}  // namespace
+
+int webLogin() {
+  sysStatusProgress("Verbindung mit DORoze wird hergestellt...", -1);
+  if (prefsInt("Portal-Aktiv") != 1) {
+    sysMessageAdd(kKeyInit, "Die Benutzung von DORoze wurde in den Einstellungen nicht aktiviert.", 2);
+  } else {
+    HTTP_SERVICE& service = httpServices()["doroze"];
+    service.zProtocol = prefsInt("Portal-HTTP") != 0 ? "http" : "https";
+    // Raw: a placeholder or a backslash in a name or password is part of it.
+    service.zHost = prefsStr("Portal-Server", 0, "", 1);
+    service.mEndpoints = {{"api", "api.php"}, {"auth", "auth.php"}};
+    std::string data = "lgtype=login&lgfrom=api&lgname=" + httpEncode(prefsStr("Portal-Benutzer", 0, "", 1)) +
+                       "&lgpasswort=" + httpEncode(prefsStr("Portal-Passwort", 0, "", 1));
+    std::string answer = webApiRequest(nullptr, "auth", data, 0);
+    Json doc = Json::parse(answer, nullptr, false);
+    if (doc.is_discarded()) {
+      sysMessageAdd(kKeyInit, "Server-Rückgabe nicht lesbar: " + answer, 2);
+      return 0;
+    }
+    std::string status = doc.is_object() ? stringMember(doc, "loginstatus") : "";
+    if (status == "success") {
+      sysStatusProgress("Verbindung mit DORoze erfolgreich hergestellt.", 0);
+      showLoginState(true);
+      prefsInt("Portal-Login", 1, 1);
+      return 1;
+    }
+    sysMessageAdd(kKeyInit, "Anmeldung fehlgeschlagen, Rückgabe: " + status, 2);
+  }
+  sysStatusProgress(" ", 0);
+  return 0;
+}
+
+int webEnsureLogin() {
+  if (prefsInt("Portal-Login") == 1) return 1;
+  return webLogin();
+}
+
+int webLogout() {
+  if (rt::guiWindowExists(kUiWinMain)) {
+    sysStatusProgress("Verbindung zu DORoze wird getrennt...", -1);
+    webApiRequest(nullptr, "auth", "lgtype=logout&lgfrom=api", 0);
+    sysStatusProgress(" ", 0);
+    showLoginState(false);
+  } else {
+    webApiRequest(nullptr, "auth", "lgtype=logout&lgfrom=api", 0);
+  }
+  prefsInt("Portal-Login", 1, 0);
+  return 1;
+}
+
+void webMenuConnect() {
+  if (prefsInt("Portal-Login") != 0) {
+    webLogout();
+    return;
+  }
+  webLogin();
+  sysMessageShow("DORoze-Anmeldung", kKeyInit, -1, 1, 1, "OK");
+}
+
+std::string webApiRequest(WEB_API_RESPONSE* response, const std::string& endpoint, const std::string& data,
+                          int asGet) {
+  int storeCookies = endpoint == "auth" ? 1 : 0;
+  std::string answer = httpRequest("doroze", endpoint, asGet == 1 ? 0 : 1, data, storeCookies);
+  if (answer.empty()) return "";
+  if (!response) return answer;
+  *response = WEB_API_RESPONSE{};
+  Json doc = Json::parse(answer, nullptr, false);
+  if (doc.is_discarded()) return "";
+  auto api = doc.is_object() ? doc.find("api") : doc.end();
+  if (api != doc.end() && api->is_object()) {
+    for (auto it = api->begin(); it != api->end(); ++it) {
+      if (it.key() == "meta")
+        readMeta(*it, *response, data);
+      else if (it.key() == "listed")
+        readListed(*it, *response);
+      else if (it.key() == "changed")
+        readChanged(*it, *response);
+    }
+  }
+  sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
+  return answer;
+}
+
+void webJsonAddRecords(const std::vector<WEB_API_RESPONSE_LISTED>& records, Json& object,
+                       const std::string& name) {
+  if (records.empty() || recordEmpty(records[0])) return;
+  Json array = Json::array();
+  for (const WEB_API_RESPONSE_LISTED& record : records) {
+    Json element = Json::object();
+    for (const auto& [key, value] : record.i) element[key] = value;
+    for (const auto& [key, value] : record.s) element[key] = value;
+    array.push_back(std::move(element));
+  }
+  object[name] = std::move(array);
+}
+
+std::string webChangeSetJson(const WEB_API_CHANGESET& changeSet) {
+  Json root = Json::object();
+  webJsonAddRecords(changeSet.edit, root, "edit");
+  webJsonAddRecords(changeSet.insert, root, "insert");
+  webJsonAddRecords(changeSet.remove, root, "delete");
+  // Text that is not UTF-8 is sent with replacement characters instead of failing.
+  return root.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+void webHookUiLoaded() {
+  uiEventAddMenuHandler(kMenuConnect, webMenuConnect);
+}
+
+void webRegister() {
+  sysRegisterProc("webHookUiLoaded()", webHookUiLoaded);
+  DevPortal portal;
+  portal.login = webLogin;
+  portal.logout = webLogout;
+  portal.apiRequest = [](const std::string& parameters, int method) {
+    return webApiRequest(nullptr, "api", parameters, method);
+  };
+  // The console only tries the connection; it keeps none.
+  portal.ftpConnect = [](int tag, const std::string& server, const std::string& user,
+                         const std::string& password, const std::string& home, int port) {
+    FtpConnection connection = ftpConnect(tag, server, user, password, home, port);
+    ftpClose(connection);
+  };
+  devSetPortal(std::move(portal));
+}

@@ -1,0 +1,201 @@
+// FTP client against the loopback FTP server: the folder plan, connecting with a home folder,
+// transfers in "_files", a connection the server dropped, a login folder below the root.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "online/ftp.h"
+#include "online_test.h"
+
+namespace {
+
+using namespace onlinetest;
+
+TEST(FtpChangeDirPlan, LeadsFromTheCurrentFolderToTheTarget) {
+  struct Case {
+    const char* current;
+    const char* target;
+    std::vector<std::string> plan;
+  } cases[] = {
+      {"/x/y", "", {"CDUP", "CDUP", "CDUP"}},
+      {"/", "_files", {"CDUP", "CDUP", "CWD _files"}},
+      {"/home", "_files", {"CDUP", "CDUP", "CWD _files"}},
+      {"/a/b", "/a/c", {"CDUP", "CWD c"}},
+      {"/a", "/a/b/c", {"CWD b", "CWD c"}},
+      {"/a/b", "/a/b", {}},
+      {"/a/b/c", "/a", {"CDUP", "CDUP"}},
+      {"", "a/b", {"CWD a", "CWD b"}},
+      {"", "", {}},
+      {"/a", "", {"CDUP", "CDUP"}},
+      {"/a", "/a/../b", {"CWD ..", "CWD b"}},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(ftpChangeDirPlan(c.current, c.target), c.plan) << c.current << " -> " << c.target;
+}
+
+class FtpTest : public OnlineTest {
+ protected:
+  void SetUp() override {
+    OnlineTest::SetUp();
+    root = dataDir() + "ftproot/";
+    ASSERT_TRUE(rt::fsMakeDirs(root + "_files"));
+    ASSERT_TRUE(rt::fsMakeDirs(root + "a"));
+    local = dataDir() + "dokument.pdf";
+    ASSERT_TRUE(rt::fsWriteFileAtomic(local, std::string(1000, 'p')));
+  }
+  void serve(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--root", root, "--user", "verein", "--password", "pass&wort"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(ftpd.start("ftpd.py", args));
+  }
+  FtpConnection connect(const std::string& home = "") {
+    return ftpConnect(1, "127.0.0.1", "verein", "pass&wort", home, ftpd.port());
+  }
+  std::vector<std::string> ftpMessages() const { return texts("ftp"); }
+
+  std::string root, local;
+  testservers::Server ftpd;
+};
+
+TEST_F(FtpTest, ConnectNeedsServerUserAndPassword) {
+  EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "", "", 21), nullptr);
+  EXPECT_EQ(ftpConnect(1, "", "verein", "x", "", 21), nullptr);
+  EXPECT_EQ(ftpMessages(),
+            std::vector<std::string>(2,
+                                     "Die FTP-Verbindung konnte nicht hergestellt werden. Es müssen "
+                                     "Server, Benutzername und Passwort für den FTP-Zugriff "
+                                     "angegeben sein."));
+  EXPECT_TRUE(status.empty());  // nothing was tried
+}
+
+TEST_F(FtpTest, WrongPasswordAndMissingServerFailWithoutNamingThePassword) {
+  serve();
+  EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "falsch", "", ftpd.port()), nullptr);
+  ftpd.stop();
+  EXPECT_EQ(connect(), nullptr);
+  EXPECT_EQ(ftpMessages(),
+            std::vector<std::string>(2, "Beim Herstellen der Verbindung über FTP trat ein Fehler auf."));
+  for (const Status& s : status) EXPECT_EQ(s.text.find("falsch"), std::string::npos);
+}
+
+TEST_F(FtpTest, HomeIsEnteredPartByPart) {
+  serve();
+  EXPECT_EQ(connect("a/b"), nullptr);
+  EXPECT_EQ(ftpMessages(),
+            (std::vector<std::string>{
+                "Der Zugriff auf das Unterverzeichnis a/b (Teil b) auf dem FTP-Server ist nicht möglich."}));
+  ASSERT_TRUE(rt::fsMakeDirs(root + "a/b"));
+  FtpConnection c = connect("a/b");
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->iTag, 1);
+  EXPECT_EQ(c->zHome, "a/b");
+  EXPECT_EQ(c->zLogin, "/");
+  std::string folder;
+  EXPECT_EQ(rt::netFtpPwd(c->iFtp, folder), 257);
+  EXPECT_EQ(folder, "/a/b");
+  EXPECT_TRUE(statusShown("Die Verbindung zum FTP-Server wurde erfolgreich hergestellt."));
+  EXPECT_EQ(ftpClose(c), 0);
+  EXPECT_EQ(c, nullptr);
+}
+
+TEST_F(FtpTest, UploadExistsDownloadDeleteInFiles) {
+  serve();
+  FtpConnection c = connect("a");
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(ftpUpload(*c, local, "_files", "v-3-ausschreibung.pdf"), 1);
+  EXPECT_TRUE(rt::fsExists(root + "_files/v-3-ausschreibung.pdf"));
+  EXPECT_EQ(ftpFileExists(*c, "_files", "v-3-ausschreibung.pdf"), 1);
+  EXPECT_EQ(ftpFileExists(*c, "_files", "V-3-AUSSCHREIBUNG.PDF"), 0);
+  EXPECT_EQ(ftpFileExists(*c, "", "_files"), 0);  // a folder is no file
+  std::string back = dataDir() + "zurueck.pdf";
+  ASSERT_EQ(ftpDownload(*c, "_files", "v-3-ausschreibung.pdf", back), 1);
+  EXPECT_EQ(rt::fsSize(back), 1000);
+  ASSERT_EQ(ftpDeleteFile(*c, "_files", "v-3-ausschreibung.pdf"), 1);
+  EXPECT_FALSE(rt::fsExists(root + "_files/v-3-ausschreibung.pdf"));
+  EXPECT_EQ(ftpFileExists(*c, "_files", "v-3-ausschreibung.pdf"), 0);
+  EXPECT_TRUE(ftpMessages().empty());
+
+  // Failures name what went wrong.
+  EXPECT_EQ(ftpDeleteFile(*c, "_files", "v-3-ausschreibung.pdf"), 0);
+  EXPECT_EQ(ftpUpload(*c, dataDir() + "fehlt.pdf", "_files", "x.pdf"), 0);
+  EXPECT_EQ(ftpUpload(*c, local, "gibtsnicht/tiefer", "x.pdf"), 0);
+  EXPECT_EQ(ftpDownload(*c, "_files", "fehlt.pdf", back), 0);
+  EXPECT_EQ(ftpMessages(),
+            (std::vector<std::string>{
+                "Beim Löschen der Datei über FTP trat ein Fehler auf.",
+                "Die zum Hochladen ausgewählte Datei existiert nicht: " + dataDir() + "fehlt.pdf",
+                "Der Wechsel in das angegebene Subverzeichnis gibtsnicht/tiefer scheiterte bei gibtsnicht",
+                "Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf."}));
+  EXPECT_EQ(rt::fsSize(back), 1000);  // the failed download kept the earlier file
+}
+
+TEST_F(FtpTest, UploadShowsProgressInProportionToTheBytesSent) {
+  serve();
+  FtpConnection c = connect();
+  ASSERT_NE(c, nullptr);
+  status.clear();
+  ASSERT_EQ(ftpUpload(*c, local, "_files", "plan.pdf"), 1);
+  std::vector<std::int64_t> progress;
+  for (const Status& s : status)
+    if (s.text == "Datei wird übertragen...") progress.push_back(s.progress);
+  ASSERT_GE(progress.size(), 2u);
+  EXPECT_EQ(progress.front(), 0);
+  EXPECT_EQ(progress.back(), 100);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  for (const Status& s : status) EXPECT_EQ(s.mode, 1) << s.text;
+}
+
+TEST_F(FtpTest, DroppedConnectionIsRenewedInPlace) {
+  std::string dropFile = dataDir() + "trennen";
+  serve({"--timeout", "1", "--drop-file", dropFile});
+  // The server drops every connection now; returns once it did.
+  auto drop = [&] {
+    ASSERT_TRUE(rt::fsWriteFileAtomic(dropFile, ""));
+    for (int i = 0; i < 200 && rt::fsExists(dropFile); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(rt::fsExists(dropFile));
+  };
+  FtpConnection c = connect();
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(ftpUpload(*c, local, "_files", "eins.pdf"), 1);
+  std::int64_t first = c->iFtp;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the server drops the idle connection
+  FTP_CONNECTION* record = c.get();
+  ASSERT_EQ(ftpUpload(*c, local, "_files", "zwei.pdf"), 1);
+  EXPECT_EQ(c.get(), record);
+  EXPECT_NE(c->iFtp, first);
+  EXPECT_TRUE(rt::fsExists(root + "_files/zwei.pdf"));
+  drop();
+  EXPECT_EQ(ftpFileExists(*c, "_files", "eins.pdf"), 1);
+  drop();
+  EXPECT_EQ(ftpDownload(*c, "_files", "zwei.pdf", dataDir() + "zwei.pdf"), 1);
+  drop();
+  EXPECT_EQ(ftpDeleteFile(*c, "_files", "eins.pdf"), 1);
+  EXPECT_TRUE(ftpMessages().empty());
+
+  // A server that is gone: the operation fails with the connect message.
+  ftpd.stop();
+  EXPECT_EQ(ftpFileExists(*c, "_files", "zwei.pdf"), 0);
+  EXPECT_EQ(ftpMessages(),
+            (std::vector<std::string>{"Beim Herstellen der Verbindung über FTP trat ein Fehler auf."}));
+  EXPECT_EQ(ftpClose(c), 0);  // harmless on the closed handle
+}
+
+TEST_F(FtpTest, PathsStartInTheLoginFolder) {
+  ASSERT_TRUE(rt::fsMakeDirs(root + "home/verein/_files"));
+  serve({"--login", "home/verein"});
+  FtpConnection c = connect();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->zLogin, "/home/verein");
+  ASSERT_EQ(ftpUpload(*c, local, "_files", "x.pdf"), 1);
+  EXPECT_TRUE(rt::fsExists(root + "home/verein/_files/x.pdf"));
+  ASSERT_EQ(ftpUpload(*c, local, "", "QUV-VE.MDB"), 1);
+  EXPECT_TRUE(rt::fsExists(root + "home/verein/QUV-VE.MDB"));
+  EXPECT_EQ(ftpFileExists(*c, "", "QUV-VE.MDB"), 1);
+  // A path with a leading "/" starts at the server's root.
+  EXPECT_EQ(ftpFileExists(*c, "/_files", "dokument.pdf"), 0);
+  ASSERT_EQ(ftpUpload(*c, local, "/_files", "oben.pdf"), 1);
+  EXPECT_TRUE(rt::fsExists(root + "_files/oben.pdf"));
+}
+
+}  // namespace

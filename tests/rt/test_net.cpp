@@ -1,0 +1,304 @@
+// Network layer against loopback servers: URL encoding, HTTPS with verified certificates, redirects
+// that must stay encrypted, stalled servers, and the FTP control-connection client.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "rt/fs.h"
+#include "rt/net.h"
+#include "rt/sys.h"
+#include "tests/common/servers.h"
+
+namespace {
+
+using testservers::Server;
+
+TEST(NetUrlEncode, KeepsOnlyTheUnreservedCharacters) {
+  struct Case {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"+ ä&=", "%2B%20%C3%A4%26%3D"},
+      {"AZaz09-._~", "AZaz09-._~"},
+      {"a/b?c#d;e:f@g!h*i'j(k)l,m$n", "a%2Fb%3Fc%23d%3Be%3Af%40g%21h%2Ai%27j%28k%29l%2Cm%24n"},
+      {"100%", "100%25"},
+      {"\r\n", "%0D%0A"},
+      {"", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rt::netUrlEncode(c.in), c.out) << c.in;
+}
+
+// Runs a request to its end.
+rt::NetHttpAnswer fetch(const std::string& url, const std::string& file = "") {
+  rt::NetHttpRequest request;
+  request.url = url;
+  request.file = file;
+  std::int64_t id = rt::netHttpStart(request);
+  if (id == 0) return {};
+  while (rt::netHttpPoll(id, 100).state == rt::NetState::Running) {
+  }
+  return rt::netHttpFinish(id);
+}
+
+class NetHttpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir = rt::sysDataDir();
+    fixtures = dir + "fixtures/";
+    ASSERT_TRUE(rt::fsMakeDirs(fixtures + "update"));
+    ASSERT_TRUE(testservers::makeCertificate(dir, cert, key));
+    setenv("QUV_CA_FILE", cert.c_str(), 1);
+    ASSERT_TRUE(tls.start("portal.py",
+                          {"--fixtures", fixtures, "--log", dir + "tls.log", "--cert", cert, "--key", key}));
+    ASSERT_TRUE(plain.start("portal.py", {"--fixtures", fixtures, "--log", dir + "plain.log"}));
+  }
+  void TearDown() override {
+    unsetenv("QUV_CA_FILE");
+    rt::netSetStallSeconds(60);
+  }
+  void file(const std::string& name, const std::string& content) {
+    ASSERT_TRUE(rt::fsWriteFileAtomic(fixtures + name, content));
+  }
+  std::string https(const std::string& path) { return "https://" + tls.address() + path; }
+  std::string http(const std::string& path) { return "http://" + plain.address() + path; }
+
+  std::string dir, fixtures, cert, key;
+  Server tls, plain;
+};
+
+TEST_F(NetHttpTest, HttpsAnswerWithStatusHeadersAndBody) {
+  file("update/a.txt", "Inhalt");
+  file("update/a.txt.headers", "Set-Cookie: x=1");
+  rt::NetHttpAnswer a = fetch(https("/update/a.txt"));
+  ASSERT_EQ(a.state, rt::NetState::Finished) << a.error;
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.body, "Inhalt");
+  EXPECT_NE(a.headers.find("Set-Cookie: x=1"), std::string::npos);
+
+  // An error status is an answer, not a failed transfer.
+  a = fetch(https("/update/fehlt.txt"));
+  EXPECT_EQ(a.state, rt::NetState::Finished);
+  EXPECT_EQ(a.status, 404);
+  EXPECT_EQ(a.body, "nicht gefunden");
+}
+
+TEST_F(NetHttpTest, CertificateIsVerified) {
+  file("update/a.txt", "Inhalt");
+  unsetenv("QUV_CA_FILE");
+  rt::NetHttpAnswer a = fetch(https("/update/a.txt"));
+  EXPECT_EQ(a.state, rt::NetState::Failed);
+  EXPECT_TRUE(a.body.empty());
+  EXPECT_FALSE(a.error.empty());
+}
+
+TEST_F(NetHttpTest, RedirectIsFollowedButNeverFromHttpsToHttp) {
+  file("update/a.txt", "Inhalt");
+  file("update/weiter.txt.redirect", https("/update/a.txt"));
+  rt::NetHttpAnswer a = fetch(https("/update/weiter.txt"));
+  EXPECT_EQ(a.state, rt::NetState::Finished);
+  EXPECT_EQ(a.body, "Inhalt");
+
+  file("update/runter.txt.redirect", http("/update/a.txt"));
+  a = fetch(https("/update/runter.txt"));
+  EXPECT_EQ(a.state, rt::NetState::Failed);
+  EXPECT_TRUE(a.body.empty());
+  EXPECT_TRUE(testservers::readLog(dir + "plain.log").empty());
+
+  // Plain http may move up to https.
+  file("update/hoch.txt.redirect", https("/update/a.txt"));
+  a = fetch(http("/update/hoch.txt"));
+  EXPECT_EQ(a.state, rt::NetState::Finished);
+  EXPECT_EQ(a.body, "Inhalt");
+}
+
+TEST_F(NetHttpTest, StalledServerFailsTheRequest) {
+  rt::netSetStallSeconds(1);
+  file("update/langsam.txt", "spät");
+  file("update/langsam.txt.delay", "4");
+  auto began = std::chrono::steady_clock::now();
+  rt::NetHttpAnswer a = fetch(https("/update/langsam.txt"));
+  EXPECT_EQ(a.state, rt::NetState::Failed);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
+}
+
+TEST_F(NetHttpTest, DownloadToFileAndFailedDownloadLeavesNoFile) {
+  std::string content(100000, 'x');
+  file("update/gross.bin", content);
+  std::string target = dir + "ziel.bin";
+  rt::NetHttpAnswer a = fetch(https("/update/gross.bin"), target);
+  ASSERT_EQ(a.state, rt::NetState::Finished);
+  EXPECT_EQ(a.bytes, 100000);
+  EXPECT_TRUE(a.body.empty());
+  std::string got;
+  ASSERT_TRUE(rt::fsReadFile(target, got));
+  EXPECT_EQ(got, content);
+  struct stat info {};
+  ASSERT_EQ(stat(target.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600);
+
+  unsetenv("QUV_CA_FILE");
+  a = fetch(https("/update/gross.bin"), dir + "kaputt.bin");
+  EXPECT_EQ(a.state, rt::NetState::Failed);
+  EXPECT_FALSE(rt::fsExists(dir + "kaputt.bin"));
+
+  // A target that cannot be created does not start.
+  rt::NetHttpRequest request;
+  request.url = https("/update/gross.bin");
+  request.file = dir + "fehlt/ziel.bin";
+  std::string error;
+  EXPECT_EQ(rt::netHttpStart(request, &error), 0);
+  EXPECT_NE(error.find("konnte nicht angelegt werden"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------------------------
+// FTP
+
+class NetFtpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root = rt::sysDataDir() + "ftp/";
+    ASSERT_TRUE(rt::fsMakeDirs(root + "ordner"));
+    ASSERT_TRUE(rt::fsWriteFileAtomic(root + "datei.txt", "hallo"));
+  }
+  void TearDown() override {
+    for (std::int64_t id : open) rt::netFtpClose(id);
+    rt::netSetStallSeconds(60);
+  }
+  void serve(std::vector<std::string> extra = {}) {
+    std::vector<std::string> args = {"--root", root, "--user", "verein", "--password", "geheim&1"};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ASSERT_TRUE(server.start("ftpd.py", args));
+  }
+  std::int64_t connect() {
+    std::string error;
+    std::int64_t id = rt::netFtpOpen("127.0.0.1", server.port(), "verein", "geheim&1", &error);
+    EXPECT_NE(id, 0) << error;
+    if (id) open.push_back(id);
+    return id;
+  }
+  bool runTransfer(std::int64_t id, std::vector<std::int64_t>* seen = nullptr) {
+    rt::NetFtpProgress p;
+    do {
+      p = rt::netFtpPoll(id, 50);
+      if (seen) seen->push_back(p.bytes);
+    } while (p.state == rt::NetState::Running);
+    return rt::netFtpFinish(id);
+  }
+
+  std::string root;
+  Server server;
+  std::vector<std::int64_t> open;
+};
+
+TEST_F(NetFtpTest, FoldersListingAndTransfers) {
+  serve();
+  std::int64_t id = connect();
+  std::string folder;
+  EXPECT_EQ(rt::netFtpPwd(id, folder), 257);
+  EXPECT_EQ(folder, "/");
+
+  std::vector<rt::NetFtpEntry> entries;
+  ASSERT_TRUE(rt::netFtpList(id, entries));
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].name == "datei.txt" ? entries[0].isFile : entries[1].isFile, true);
+  EXPECT_EQ(entries[0].name == "ordner" ? entries[0].isDir : entries[1].isDir, true);
+
+  EXPECT_EQ(rt::netFtpCwd(id, "ordner"), 250);
+  EXPECT_EQ(rt::netFtpPwd(id, folder), 257);
+  EXPECT_EQ(folder, "/ordner");
+  EXPECT_EQ(rt::netFtpCwd(id, "gibtsnicht"), 550);
+  EXPECT_EQ(rt::netFtpCwd(id, ".."), 250);  // sent as CDUP
+  EXPECT_EQ(rt::netFtpPwd(id, folder), 257);
+  EXPECT_EQ(folder, "/");
+
+  std::string local = rt::sysDataDir() + "hoch.bin";
+  std::string content(300000, 'q');
+  ASSERT_TRUE(rt::fsWriteFileAtomic(local, content));
+  ASSERT_TRUE(rt::netFtpStartStore(id, local, "hoch.bin"));
+  EXPECT_TRUE(rt::netFtpTransferRunning(id));
+  std::vector<std::int64_t> seen;
+  ASSERT_TRUE(runTransfer(id, &seen));
+  EXPECT_EQ(seen.back(), 300000);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  std::string stored;
+  ASSERT_TRUE(rt::fsReadFile(root + "hoch.bin", stored));
+  EXPECT_EQ(stored, content);
+
+  std::string back = rt::sysDataDir() + "runter.bin";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(back, "alt"));
+  ASSERT_TRUE(rt::netFtpStartRetrieve(id, "hoch.bin", back));
+  ASSERT_TRUE(runTransfer(id));
+  std::string fetched;
+  ASSERT_TRUE(rt::fsReadFile(back, fetched));
+  EXPECT_EQ(fetched, content);
+
+  EXPECT_EQ(rt::netFtpDelete(id, "hoch.bin"), 250);
+  EXPECT_FALSE(rt::fsExists(root + "hoch.bin"));
+  EXPECT_EQ(rt::netFtpDelete(id, "hoch.bin"), 550);
+}
+
+TEST_F(NetFtpTest, MissingRemoteFileKeepsTheLocalOne) {
+  serve();
+  std::int64_t id = connect();
+  std::string back = rt::sysDataDir() + "runter.bin";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(back, "alt"));
+  EXPECT_FALSE(rt::netFtpStartRetrieve(id, "fehlt.bin", back));
+  std::string kept;
+  ASSERT_TRUE(rt::fsReadFile(back, kept));
+  EXPECT_EQ(kept, "alt");
+  EXPECT_EQ(rt::fsList(rt::sysDataDir(), ".runter*").size(), 0u);  // no temporary file left
+}
+
+TEST_F(NetFtpTest, ListFallsBackToListWithoutMlsd) {
+  serve({"--no-mlsd"});
+  std::int64_t id = connect();
+  std::vector<rt::NetFtpEntry> entries;
+  ASSERT_TRUE(rt::netFtpList(id, entries));
+  ASSERT_EQ(entries.size(), 2u);
+  for (const rt::NetFtpEntry& e : entries) {
+    if (e.name == "datei.txt")
+      EXPECT_TRUE(e.isFile && !e.isDir);
+    else if (e.name == "ordner")
+      EXPECT_TRUE(e.isDir && !e.isFile);
+    else
+      ADD_FAILURE() << e.name;
+  }
+}
+
+TEST_F(NetFtpTest, RefusedLoginNamesNoPassword) {
+  serve();
+  std::string error;
+  EXPECT_EQ(rt::netFtpOpen("127.0.0.1", server.port(), "verein", "falsch&geheim", &error), 0);
+  EXPECT_FALSE(error.empty());
+  EXPECT_EQ(error.find("falsch"), std::string::npos);
+  EXPECT_EQ(rt::netFtpOpen("127.0.0.1", 1, "verein", "geheim&1", &error), 0);
+}
+
+TEST_F(NetFtpTest, LineBreakInAnArgumentIsRefused) {
+  serve();
+  std::int64_t id = connect();
+  EXPECT_EQ(rt::netFtpCwd(id, "ordner\r\nDELE datei.txt"), -1);
+  EXPECT_TRUE(rt::fsExists(root + "datei.txt"));
+  std::string folder;
+  EXPECT_EQ(rt::netFtpPwd(id, folder), 257);  // the connection stands
+}
+
+TEST_F(NetFtpTest, StalledTransferFails) {
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "stall.bin", "nie"));
+  serve();
+  std::int64_t id = connect();
+  rt::netSetStallSeconds(1);
+  std::string local = rt::sysDataDir() + "stall.bin";
+  ASSERT_TRUE(rt::netFtpStartRetrieve(id, "stall.bin", local));
+  auto began = std::chrono::steady_clock::now();
+  EXPECT_FALSE(runTransfer(id));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_FALSE(rt::fsExists(local));
+  // The connection is closed after a broken transfer; commands report it.
+  std::string folder;
+  EXPECT_EQ(rt::netFtpPwd(id, folder), -1);
+}
+
+}  // namespace
