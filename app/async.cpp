@@ -4,10 +4,11 @@
 #include <deque>
 #include <functional>
 #include <mutex>
-#include <unordered_set>
 #include <thread>
+#include <unordered_set>
 #include <vector>
 
+#include "app/module.h"
 #include "app/sys.h"
 #include "rt/gui/gui.h"
 #include "ui/uiEvent.h"
@@ -186,9 +187,12 @@ void asyncHookStartFinished() {
   l.binding = rt::guiBind(kAsyncEvent, -1, -1, -1, asyncDispatch);
 }
 
-void asyncRegisterNames() {
-  sysRegisterProc("asyncHookStartFinished()", asyncHookStartFinished);
-}
+namespace {
+const SysModuleHook kHooks[] = {{SysEvent::StartFinished, &asyncHookStartFinished}};
+}  // namespace
+
+extern const SysModule asyncModule;
+const SysModule asyncModule = {{}, kHooks};
 
 void asyncReset() {
   TaskList& l = list();

@@ -61,7 +61,5 @@ int asyncPost(std::int64_t id, std::int64_t type, ASYNC_RECORD* record);
 void asyncDispatch();
 // Hook StartFinished: binds asyncDispatch to the custom event for every window and object.
 void asyncHookStartFinished();
-// Registers the module's procedures called by name.
-void asyncRegisterNames();
 // Empties the task list and unbinds the dispatcher (tests start over).
 void asyncReset();

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "db/bestzeit.h"
@@ -881,11 +882,19 @@ void devSetFileOpener(std::function<bool(const std::string& path)> opener) {
 void devRegister() {
   sysRegisterProc("devAsyncEventHandler()", devAsyncEventHandler);
   sysRegisterProc("devAsyncWorker()", devAsyncWorker);
-  sysRegisterProc("devHookStartFinished()", devHookStartFinished);
-  sysRegisterProc("devHookUiLoaded()", devHookUiLoaded);
   dbSetTraceSource(&devTraceFlags);
   uiEventSetTraceFlags(&devTraceFlags);
 }
+
+namespace {
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiLoaded, &devHookUiLoaded},
+    {SysEvent::StartFinished, &devHookStartFinished},
+};
+}  // namespace
+
+extern const SysModule devModule;
+const SysModule devModule = {{}, kHooks, nullptr, &devRegister};
 
 void devReset() {
   devGrammars("", 2);

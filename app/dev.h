@@ -127,8 +127,8 @@ void devSetShellLauncher(DevShellLauncher launcher);
 void devSetBlockName(const std::string& name);
 void devSetFileOpener(std::function<bool(const std::string& path)> opener);
 
-// Registers the module's procedures called by name and hands devTraceFlags to the database
-// layer and the event wait.
+// Registers the worker procedures called by name and hands devTraceFlags to the database layer and
+// the event wait.
 void devRegister();
 // Frees the grammars, clears the trace and the seams (tests start over).
 void devReset();

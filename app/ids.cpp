@@ -5,27 +5,6 @@
 
 namespace {
 
-// Modules in number order with the count of their identifiers. The blocks follow each other
-// without gaps, except that csvexp starts at 54.
-struct Count {
-  const char* module;
-  int count;
-};
-constexpr Count kCounts[] = {
-    {"dbconfig", 41},    {"csvexp", 12},     {"csvimp", 22},    {"info", 5},        {"log", 12},
-    {"mail", 31},        {"normtab", 23},    {"prefs", 98},     {"print", 12},      {"start", 44},
-    {"framework", 17},   {"update", 7},      {"verdef", 152},   {"zpunkte", 24},    {"veanw", 17},
-    {"veergedit", 25},   {"veergexp", 154},  {"veergimp", 16},  {"vegruppe", 22},   {"velizenz", 26},
-    {"vemeldedit", 59},  {"vemeldexp", 64},  {"vemeldimp", 16}, {"veperson", 60},   {"vespneu", 26},
-    {"vestaffel", 27},   {"vestartr", 14},   {"testausw", 16},  {"testdoku", 15},   {"testedit", 6},
-    {"testneu", 10},     {"testtyp", 8},     {"veverein", 19},  {"veverimp", 23},   {"trausw", 18},
-    {"trdoku", 7},       {"trwasser", 20},   {"webpers", 11},   {"webver", 45},     {"wkanlage", 14},
-    {"wkmeergedit", 14}, {"wkmeergexp", 82}, {"wkmeldab", 8},   {"wkmeldbest", 12}, {"wkmeldedit", 45},
-    {"wkmeldimp", 53},   {"wkmeldrueck", 9}, {"wkprot", 158},   {"wksetzen", 15},   {"wkstamm", 47},
-    {"wkstartk", 18},    {"wkukdexp", 20},   {"wkverexp", 7},   {"wkverimp", 23},   {"wkztplan", 12},
-};
-constexpr int kCsvexpStart = 54;
-
 const IdsBlock* find(const std::string& module) {
   for (const IdsBlock& b : idsBlocks())
     if (b.module == module) return &b;
@@ -38,8 +17,8 @@ const std::vector<IdsBlock>& idsBlocks() {
   static const std::vector<IdsBlock> blocks = [] {
     std::vector<IdsBlock> out;
     int next = 0;
-    for (const Count& c : kCounts) {
-      if (std::string(c.module) == "csvexp") next = kCsvexpStart;
+    for (const IdsCount& c : kIdsCounts) {
+      if (std::string(c.module) == "csvexp") next = kIdsCsvexpStart;
       out.push_back({c.module, next, c.count});
       next += c.count;
     }

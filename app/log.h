@@ -45,25 +45,8 @@ std::int64_t logCopyAll(const std::string& source, const std::string& target);
 // Removes all entries; 0 when the protocol does not exist.
 std::int64_t logClear(const std::string& name);
 
-// ---------------------------------------------------------------------------------------------
-// Protocol panel "#CON_LOG": shows one protocol grouped by kind and ends with the user's decision,
-// posted to the main window as custom event 0x10001 with object 9 (continue) or 8 (cancel), which
-// reaches the page that opened the panel.
-struct UI_EVENT;
+// The decision of the protocol panel (app/log_page), posted to the main window as custom event
+// 0x10001 with object 9 (continue) or 8 (cancel); it reaches the page that opened the panel.
 constexpr std::int64_t kLogDecisionEvent = 0x10001;
 constexpr std::int64_t kLogContinue = 9;
 constexpr std::int64_t kLogCancel = 8;
-
-// Mode 4 shows the protocol (close-only 1: one button "Schließen"); an empty protocol posts
-// "continue" at once without showing anything. Mode 5 closes the panel. 1, or 0 for another mode
-// or, in mode 4, a name without protocol (then no decision is posted).
-std::int64_t logPanel(int mode, const std::string& name, int closeOnly = 0);
-// Name of the protocol the panel shows; empty while it is hidden.
-std::string logPanelProtocol();
-// Identifiers of the panel in their fixed order.
-const std::vector<std::string>& logPanelIds();
-void logHookUiDefinition();
-void logHookUiLoaded();
-void logUiEvents(UI_EVENT* event);
-// Registers the panel's identifiers and procedures called by name.
-void logRegister();

@@ -3,29 +3,16 @@
 
 #include <clocale>
 #include <cstdint>
+#include <string>
+#include <vector>
 
-#include "app/async.h"
-#include "app/dev.h"
 #include "app/ids.h"
-#include "app/log.h"
-#include "app/prefs.h"
+#include "app/modules.h"
 #include "app/res.h"
 #include "app/sys.h"
-#include "club/veverein_page.h"
-#include "club/vestartr_page.h"
 #include "db/db.h"
-#include "db/dbconfig.h"
-#include "exchange/csvexp.h"
-#include "exchange/csvimp.h"
 #include "online/http.h"
-#include "online/update.h"
-#include "online/web.h"
-#include "print/print.h"
 #include "rt/gui/gui.h"
-#include "swim/normtab.h"
-#include "swim/zpunkte.h"
-#include "ui/info.h"
-#include "ui/start.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
 #include "ui/uiEvent.h"
@@ -66,30 +53,20 @@ int mainExitCode() {
   return gExitCode;
 }
 
-void mainRegister() {
+bool mainRegister() {
   idsRegisterFixed();
   for (const rt::GuiConstant& c : rt::guiEventConstants()) sysRegister(c.name, c.value);
-  prefsRegister();
   uiRegister();
   uiListRegister();
   uiClassRegister();
   dbRegister();
-  dbconfigRegister();
-  asyncRegisterNames();
-  devRegister();
-  printRegister();
-  csvexpRegister();
-  csvimpRegister();
-  normtabRegister();
-  zpunkteRegister();
-  vevereinRegister();
-  vestartrRegister();
-  logRegister();
-  startRegister();
-  infoRegister();
   httpRegister();
-  webRegister();
-  updateRegister();
+  std::vector<std::string> problems;
+  if (sysModulesRegisterNames(sysModuleTable(), &problems)) return true;
+  // A module that does not fit its block or its names cannot be started: say which one.
+  for (const std::string& p : problems) sysMessageAdd("modules", p, 2);
+  sysMessageShow("Module registrieren", "modules", 2, 0, 1, "OK");
+  return false;
 }
 
 void mainProgram() {
@@ -126,7 +103,7 @@ int mainEntry() {
   std::setlocale(LC_ALL, "");
   rt::guiInit();
   std::setlocale(LC_NUMERIC, "C");
-  mainRegister();
+  if (!mainRegister()) return 0;
   resInit();
   mainProgram();
   return gExitCode;

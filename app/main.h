@@ -11,8 +11,10 @@ int mainExitCode();
 // Program entry: runtime, global registrations and fixed resources, then mainProgram; returns
 // the process's exit code.
 int mainEntry();
-// Registrations of the program entry (name registry, event constants, fixed resources).
-void mainRegister();
+// Registrations of the program entry: the name registry with the event constants, the framework's
+// procedures and everything the modules of the module table offer. False (after telling which
+// module is wrong) when the module table is not sound; the program then does not start.
+bool mainRegister();
 
 // Replaces the start-up and shutdown of the databases (dbInit, dbFree); empty functions restore
 // them. Tests use it to run the program without databases or with a failing start.

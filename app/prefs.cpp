@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "app/ids.h"
 #include "app/sys.h"
 #include "rt/date.h"
 #include "rt/fs.h"
@@ -615,13 +614,4 @@ void prefsHookExternalFileOpen() {
 }
 void prefsHookExternalFileSave() {
   prefsWriteTexts();
-}
-
-void prefsRegister() {
-  idsRegisterBlock("prefs", prefsDialogIds());
-  sysRegisterProc("prefsHookExternalFileOpen()", prefsHookExternalFileOpen);
-  sysRegisterProc("prefsHookExternalFileSave()", prefsHookExternalFileSave);
-  sysRegisterProc("prefsHookUiDefinition()", prefsHookUiDefinition);
-  sysRegisterProc("prefsHookUiLoaded()", prefsHookUiLoaded);
-  sysRegisterProc("prefsUiEvents()", prefsUiEvents);
 }

@@ -93,22 +93,3 @@ int prefsWriteTexts();
 std::string prefsText(const std::string& name);
 void prefsHookExternalFileOpen();
 void prefsHookExternalFileSave();
-// Registers the module's identifiers and procedures called by name.
-void prefsRegister();
-
-// ---------------------------------------------------------------------------------------------
-// Settings page "#CON_PREFS": seven panels chosen by a group list; which control shows which
-// setting comes from the schema. Settings reach memory only through "Einstellungen speichern";
-// mail accounts and templates change in memory at once.
-struct UI_EVENT;
-// Identifiers of the page in their fixed order.
-const std::vector<std::string>& prefsDialogIds();
-void prefsHookUiDefinition();
-void prefsHookUiLoaded();
-void prefsUiEvents(UI_EVENT* event);
-// Settings, mail accounts and templates into the controls.
-void prefsToDialog();
-// The bound controls into the settings, values as typed.
-void prefsFromDialog();
-// The name a template is listed under: "Disq" names lose the twelve characters after "Disq".
-std::string prefsTextListName(const std::string& name);

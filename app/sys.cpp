@@ -20,6 +20,7 @@
 #include <unordered_map>
 
 #include "app/prefs.h"
+#include "app/res.h"
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
@@ -177,6 +178,7 @@ struct Seams {
   SysMessageShowFn show;
   SysStatusFn status;
   SysStatusProgressFn statusProgress;
+  SysDataChangeFn dataChange;
   std::function<void()> protocolStep;
 };
 
@@ -337,20 +339,6 @@ void sysRegistryReset() {
 // ---------------------------------------------------------------------------------------------
 // Modules and hooks
 
-void sysRegisterModules() {
-  static const char* const kModules[] = {
-      "async",      "backup",     "csvexp",    "csvimp",      "dbcloud",     "dbconfig",   "dev",
-      "dlg",        "info",       "log",       "normtab",     "mail",        "portalacc",  "portalinfo",
-      "prefs",      "print",      "start",     "testausw",    "testdoku",    "testedit",   "testneu",
-      "testtyp",    "trausw",     "trdoku",    "trwasser",    "update",      "veanw",      "vegruppe",
-      "velizenz",   "vemeldedit", "vemeldexp", "vemeldimp",   "veperson",    "verdef",     "vespneu",
-      "vestaffel",  "vestartr",   "veverein",  "veverimp",    "veergedit",   "veergexp",   "veergimp",
-      "web",        "webpers",    "webver",    "wkanlage",    "wkmeergedit", "wkmeergexp", "wkmeldab",
-      "wkmeldbest", "wkmeldedit", "wkmeldimp", "wkmeldrueck", "wkprot",      "wksetzen",   "wkstamm",
-      "wkstartk",   "wkukdexp",   "wkverexp",  "wkverimp",    "wkztplan",    "zpunkte"};
-  for (const char* name : kModules) sysAddModule(name);
-}
-
 void sysAddModule(const std::string& module) {
   ModuleMap& m = modules();
   auto it = m.byName.find(module);
@@ -404,6 +392,23 @@ void sysSetStatusHandler(SysStatusFn status) {
   seams().status = std::move(status);
 }
 
+void sysSetStatusProgressHandler(SysStatusProgressFn status) {
+  seams().statusProgress = std::move(status);
+}
+
+void sysSetDataChangeHandler(SysDataChangeFn announce) {
+  seams().dataChange = std::move(announce);
+}
+
+int sysDataChanged(const std::string& key) {
+  if (seams().dataChange) return seams().dataChange(key);
+  auto& keys = resDataKeys();
+  auto it = keys.find(key);
+  if (it == keys.end()) return 0;
+  ++it->second;
+  return 1;
+}
+
 void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t kind) {
   if (seams().add)
     seams().add(key, text, kind);
@@ -420,12 +425,11 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
   return defaultShow(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
 }
 
-void sysStatus(const std::string& text) {
-  if (seams().status) seams().status(text);
-}
-
-void sysSetStatusProgressHandler(SysStatusProgressFn status) {
-  seams().statusProgress = std::move(status);
+void sysStatus(const std::string& text, std::int64_t progress) {
+  if (progress != -2 && seams().statusProgress)
+    seams().statusProgress(text, progress, 0);
+  else if (seams().status)
+    seams().status(text);
 }
 
 void sysStatusProgress(const std::string& text, std::int64_t progress, int mode) {

@@ -40,8 +40,8 @@ void sysRegistryReset();
 // Modules and hooks. A hook procedure takes no arguments; its result is ignored.
 using SysHookProc = void (*)();
 
-// Registers the program's 62 modules in their fixed order.
-void sysRegisterModules();
+// The program's modules are registered in the order of the module table (app/modules.h,
+// sysRegisterModules).
 // Adds a module (or finds it) and empties its hook cache.
 void sysAddModule(const std::string& module);
 // Modules in dispatch order.
@@ -54,8 +54,9 @@ void sysCallHooks(const std::string& event);
 std::string sysHookEvent();
 
 // ---------------------------------------------------------------------------------------------
-// Seams to the user interface. The window layer installs the real message box and status line;
-// until then messages are gathered here and shown on standard error.
+// Seams to the user interface. The window layer installs the real message box, the status line
+// and the data-change announcement; until then messages are gathered here and shown on standard
+// error.
 
 using SysMessageAddFn =
     std::function<void(const std::string& key, const std::string& text, std::int64_t kind)>;
@@ -64,9 +65,18 @@ using SysMessageShowFn = std::function<std::int64_t(
     std::int64_t value1, const std::string& label1, std::int64_t value2, const std::string& label2,
     std::int64_t value3, const std::string& label3)>;
 using SysStatusFn = std::function<void(const std::string& text)>;
+// Status text with a progress value (0..100, -1 running display, -2 unchanged); mode 1 shows it
+// only while no status text is set.
+using SysStatusProgressFn = std::function<void(const std::string& text, std::int64_t progress, int mode)>;
+// Announces that the data behind a data-change key changed; 1, or 0 for a key without counter.
+using SysDataChangeFn = std::function<int(const std::string& key)>;
 // Passing empty functions restores the defaults.
 void sysSetMessageHandlers(SysMessageAddFn add, SysMessageShowFn show);
 void sysSetStatusHandler(SysStatusFn status);
+void sysSetStatusProgressHandler(SysStatusProgressFn status);
+// The user interface installs uiDataChangeAnnounce, which raises the key's counter and lets the
+// pages that watch it reload; without a handler the counter is raised here.
+void sysSetDataChangeHandler(SysDataChangeFn announce);
 
 // Gathers a message under a key (kinds 1 information, 2 error, 4 warning, 16 success).
 void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t kind);
@@ -76,12 +86,14 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                             std::int64_t value2 = -1, const std::string& label2 = "",
                             std::int64_t value3 = -1, const std::string& label3 = "");
-void sysStatus(const std::string& text);
-// Status text with a progress value (0..100, -1 running display, -2 unchanged); mode 1 shows it
-// only while no status text is set. Without a handler only the text goes to sysStatus.
-using SysStatusProgressFn = std::function<void(const std::string& text, std::int64_t progress, int mode)>;
-void sysSetStatusProgressHandler(SysStatusProgressFn status);
+// Status text; a progress other than -2 (unchanged) goes to the progress handler when one is
+// installed.
+void sysStatus(const std::string& text, std::int64_t progress = -2);
+// Status text with a progress value and mode; without a handler only the text goes to sysStatus.
 void sysStatusProgress(const std::string& text, std::int64_t progress, int mode = 0);
+// Data code announces a change of its data through this notify hook (record writers, cascades,
+// reference tables); 1, or 0 for a key without counter.
+int sysDataChanged(const std::string& key);
 
 // ---------------------------------------------------------------------------------------------
 // Single instance, crash report, version, exit.

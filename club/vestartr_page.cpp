@@ -1,58 +1,42 @@
 // Start-rights page "Startrechte anzeigen und verwalten": the start rights of one athlete with a form to add
 // or change one, and the start rights for one club with ending at the year end and deleting.
+#include "club/vestartr_page.h"
+
+#include <string>
+#include <vector>
+
 #include "app/ids.h"
 #include "app/misc.h"
+#include "app/module.h"
 #include "app/sys.h"
 #include "club/vestartr.h"
-#include "club/vestartr_page.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
 namespace {
 
-// Identifiers of the module's block, in declaration order.
-const std::vector<std::string> kIds = {
-    "#CON_VESTARTR",
-    "#SPL_VESTARTR",
-    "#COM_VESTARTR_SPORTLER",
-    "#CHE_VESTARTR_SPORTLERAKTIV",
-    "#LII_VESTARTR_SPORTLER",
-    "#COM_VESTARTR_SPORTLERVEREIN",
-    "#DAT_VESTARTR_VON",
-    "#DAT_VESTARTR_BIS",
-    "#BUT_VESTARTR_SPOSPEICHERN",
-    "#BUT_VESTARTR_SPOLOESCHEN",
-    "#COM_VESTARTR_VEREIN",
-    "#LII_VESTARTR_VEREIN",
-    "#BUT_VESTARTR_VEREINENDE",
-    "#BUT_VESTARTR_VEREINLOESCHEN",
-};
-
-enum Id {
-  CON,
-  SPL,
-  COM_SPORTLER,
-  CHE_SPORTLERAKTIV,
-  LII_SPORTLER,
-  COM_SPORTLERVEREIN,
-  DAT_VON,
-  DAT_BIS,
-  BUT_SPOSPEICHERN,
-  BUT_SPOLOESCHEN,
-  COM_VEREIN,
-  LII_VEREIN,
-  BUT_VEREINENDE,
-  BUT_VEREINLOESCHEN,
-};
-
-std::int64_t g(Id id) {
-  static const std::int64_t start = idsBlockStart("vestartr");
-  return start + id;
-}
+// The module's control identifiers, in the order of its block of control numbers.
+#define VESTARTR_IDS(X)                                    \
+  X(CON, "#CON_VESTARTR")                                  \
+  X(SPL, "#SPL_VESTARTR")                                  \
+  X(COM_SPORTLER, "#COM_VESTARTR_SPORTLER")                \
+  X(CHE_SPORTLERAKTIV, "#CHE_VESTARTR_SPORTLERAKTIV")      \
+  X(LII_SPORTLER, "#LII_VESTARTR_SPORTLER")                \
+  X(COM_SPORTLERVEREIN, "#COM_VESTARTR_SPORTLERVEREIN")    \
+  X(DAT_VON, "#DAT_VESTARTR_VON")                          \
+  X(DAT_BIS, "#DAT_VESTARTR_BIS")                          \
+  X(BUT_SPOSPEICHERN, "#BUT_VESTARTR_SPOSPEICHERN")        \
+  X(BUT_SPOLOESCHEN, "#BUT_VESTARTR_SPOLOESCHEN")          \
+  X(COM_VEREIN, "#COM_VESTARTR_VEREIN")                    \
+  X(LII_VEREIN, "#LII_VESTARTR_VEREIN")                    \
+  X(BUT_VEREINENDE, "#BUT_VESTARTR_VEREINENDE")            \
+  X(BUT_VEREINLOESCHEN, "#BUT_VESTARTR_VEREINLOESCHEN")
+QUV_DECLARE_IDS(vestartr, VESTARTR_IDS)
 
 // The item data of the chosen entry of a combo box or list, -1 when none is chosen.
 std::int64_t chosen(Id id) {
@@ -265,52 +249,64 @@ void vestartrHookUiLoaded() {
 }
 
 void vestartrUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
   const std::int64_t gadget = uiEventGetGadget(event);
-  const std::int64_t type = uiEventGetType(event);
-  // Buttons and the check box act on a click; focus changes of the controls are no actions.
-  const bool click = type == rt::kGuiTypeLeftClick;
-  const bool change = type == kUiTypeChange;
-  if (gadget == g(CON)) {
-    if (type != kUiTypePageOpened) return;
-    if (uiDataChangeCheck(g(COM_SPORTLER), "db.ve.sportler") == 1) vestartrLoadAthletes();
-    if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vestartrLoadClubs();
-    vestartrLoadAthleteRights();
-    vestartrLoadClubRights();
-    vestartrLoadForm();
-  } else if (gadget == g(CHE_SPORTLERAKTIV)) {
-    if (!click) return;
-    vestartrLoadAthletes();
-    vestartrLoadAthleteRights();
-    vestartrLoadForm();
-  } else if (gadget == g(COM_SPORTLER)) {
-    if (change) vestartrLoadAthleteRights();
-  } else if (gadget == g(COM_VEREIN)) {
-    if (change) vestartrLoadClubRights();
-  } else if (gadget == g(LII_SPORTLER)) {
-    if (!change) return;
-    vestartrLoadForm();
-    vestartrUpdateButtons();
-  } else if (gadget == g(LII_VEREIN)) {
-    if (change) vestartrUpdateButtons();
-  } else if (gadget == g(BUT_SPOSPEICHERN)) {
-    if (click) vestartrSave();
-  } else if (gadget == g(BUT_SPOLOESCHEN)) {
-    if (click) vestartrDeleteSelected(g(LII_SPORTLER));
-  } else if (gadget == g(BUT_VEREINLOESCHEN)) {
-    if (click) vestartrDeleteSelected(g(LII_VEREIN));
-  } else if (gadget == g(BUT_VEREINENDE)) {
-    if (click) vestartrEndAtYearEnd(g(LII_VEREIN));
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      if (uiDataChangeCheck(g(COM_SPORTLER), "db.ve.sportler") == 1) vestartrLoadAthletes();
+      if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vestartrLoadClubs();
+      vestartrLoadAthleteRights();
+      vestartrLoadClubRights();
+      vestartrLoadForm();
+      break;
+    case UiAction::Click:
+      if (gadget == g(CHE_SPORTLERAKTIV)) {
+        vestartrLoadAthletes();
+        vestartrLoadAthleteRights();
+        vestartrLoadForm();
+      } else if (gadget == g(BUT_SPOSPEICHERN)) {
+        vestartrSave();
+      } else if (gadget == g(BUT_SPOLOESCHEN)) {
+        vestartrDeleteSelected(g(LII_SPORTLER));
+      } else if (gadget == g(BUT_VEREINLOESCHEN)) {
+        vestartrDeleteSelected(g(LII_VEREIN));
+      } else if (gadget == g(BUT_VEREINENDE)) {
+        vestartrEndAtYearEnd(g(LII_VEREIN));
+      }
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_SPORTLER)) {
+        vestartrLoadAthleteRights();  // the form is not reset
+      } else if (gadget == g(COM_VEREIN)) {
+        vestartrLoadClubRights();
+      } else if (gadget == g(LII_SPORTLER)) {
+        vestartrLoadForm();
+        vestartrUpdateButtons();
+      } else if (gadget == g(LII_VEREIN)) {
+        vestartrUpdateButtons();
+      }
+      break;
+    default:
+      break;
   }
 }
 
 // ---------------------------------------------------------------------------------------------
+// The module
 
-void vestartrRegister() {
-  idsRegisterBlock("vestartr", kIds);
-  sysRegisterProc("vestartrHookUiDefinition()", &vestartrHookUiDefinition);
-  sysRegisterProc("vestartrHookUiLoaded()", &vestartrHookUiLoaded);
-  sysRegisterProc("vestartrUiEvents()", &vestartrUiEvents);
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &vestartrHookUiDefinition},
+    {SysEvent::UiLoaded, &vestartrHookUiLoaded},
+};
+
+// The entry points of the quick new-athlete form, also known by name.
+void registerProcs() {
   sysRegisterProc("_vestartrAddStartrecht()", &_vestartrAddStartrecht);
   sysRegisterProc("_vestartrDeleteStartrecht()", &_vestartrDeleteStartrecht);
 }
+
+}  // namespace
+
+extern const SysModule vestartrModule;
+const SysModule vestartrModule = {kIdNames, kHooks, &vestartrUiEvents, &registerProcs};

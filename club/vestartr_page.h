@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/uiEvent.h"
+struct UI_EVENT;
 
 // Procedures of the page; status 1 or 0.
 int vestartrLoadAthletes();
@@ -26,5 +26,3 @@ int vestartrEndAtYearEnd(std::int64_t list);
 void vestartrHookUiDefinition();
 void vestartrHookUiLoaded();
 void vestartrUiEvents(UI_EVENT* event);
-// Registers the module's identifiers, hooks, page handler and entry points.
-void vestartrRegister();

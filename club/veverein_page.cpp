@@ -1,58 +1,62 @@
 // Clubs page "Vereinsverwaltung": the club list, the form of one club with its contact person, and the
 // club overview export.
+#include "club/veverein_page.h"
+
+#include <string>
+#include <vector>
+
 #include "app/ids.h"
 #include "app/misc.h"
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "club/veverein.h"
-#include "club/veverein_page.h"
 #include "db/db.h"
 #include "exchange/csvexp.h"
+#include "exchange/csvexp_page.h"
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
 namespace {
 
-// Identifiers of the module's block, in declaration order.
-const std::vector<std::string> kIds = {
-    "#CON_VEVEREIN",       "#SPL_VEVEREIN",           "#LII_VEVEREIN_VEREINE",    "#BUT_VEVEREIN_EXPORT",
-    "#STR_VEVEREIN_NAME",  "#STR_VEVEREIN_KURZ",      "#COM_VEVEREIN_LSV",        "#STR_VEVEREIN_KENN",
-    "#STR_VEVEREIN_PLZ",   "#STR_VEVEREIN_ORT",       "#STR_VEVEREIN_ADRESSE",    "#STR_VEVEREIN_TEL",
-    "#STR_VEVEREIN_FAX",   "#STR_VEVEREIN_EMAIL",     "#STR_VEVEREIN_WEB",        "#CHE_VEVEREIN_HOME",
-    "#LII_VEVEREIN_KONTAKT", "#BUT_VEVEREIN_UEBERNEHMEN", "#BUT_VEVEREIN_LOESCHEN",
+// The module's control identifiers, in the order of its block of control numbers.
+#define VEVEREIN_IDS(X)                                  \
+  X(CON, "#CON_VEVEREIN")                                \
+  X(SPL, "#SPL_VEVEREIN")                                \
+  X(LII_VEREINE, "#LII_VEVEREIN_VEREINE")                \
+  X(BUT_EXPORT, "#BUT_VEVEREIN_EXPORT")                  \
+  X(STR_NAME, "#STR_VEVEREIN_NAME")                      \
+  X(STR_KURZ, "#STR_VEVEREIN_KURZ")                      \
+  X(COM_LSV, "#COM_VEVEREIN_LSV")                        \
+  X(STR_KENN, "#STR_VEVEREIN_KENN")                      \
+  X(STR_PLZ, "#STR_VEVEREIN_PLZ")                        \
+  X(STR_ORT, "#STR_VEVEREIN_ORT")                        \
+  X(STR_ADRESSE, "#STR_VEVEREIN_ADRESSE")                \
+  X(STR_TEL, "#STR_VEVEREIN_TEL")                        \
+  X(STR_FAX, "#STR_VEVEREIN_FAX")                        \
+  X(STR_EMAIL, "#STR_VEVEREIN_EMAIL")                    \
+  X(STR_WEB, "#STR_VEVEREIN_WEB")                        \
+  X(CHE_HOME, "#CHE_VEVEREIN_HOME")                      \
+  X(LII_KONTAKT, "#LII_VEVEREIN_KONTAKT")                \
+  X(BUT_UEBERNEHMEN, "#BUT_VEVEREIN_UEBERNEHMEN")        \
+  X(BUT_LOESCHEN, "#BUT_VEVEREIN_LOESCHEN")
+QUV_DECLARE_IDS(veverein, VEVEREIN_IDS)
+
+// The page record: the bindings that select a text field's whole text when it gets the focus.
+struct Page {
+  std::vector<long long> focusBindings;
 };
 
-enum Id {
-  CON,
-  SPL,
-  LII_VEREINE,
-  BUT_EXPORT,
-  STR_NAME,
-  STR_KURZ,
-  COM_LSV,
-  STR_KENN,
-  STR_PLZ,
-  STR_ORT,
-  STR_ADRESSE,
-  STR_TEL,
-  STR_FAX,
-  STR_EMAIL,
-  STR_WEB,
-  CHE_HOME,
-  LII_KONTAKT,
-  BUT_UEBERNEHMEN,
-  BUT_LOESCHEN,
-};
-
-std::int64_t g(Id id) {
-  static const std::int64_t start = idsBlockStart("veverein");
-  return start + id;
+Page& page() {
+  static Page p;
+  return p;
 }
 
 constexpr Id kTextFields[] = {STR_NAME, STR_KURZ, STR_KENN,   STR_PLZ,   STR_ORT,
@@ -290,44 +294,57 @@ void vevereinHookUiLoaded() {
   for (const std::string& item : vevereinFederationItems()) rt::guiAddItem(combo, -1, item);
   rt::guiSetState(combo, 0);
   rt::guiDisable(g(BUT_LOESCHEN), true);
+  // A text field that gets the focus has its whole text selected, ready to be typed over. Focus
+  // changes are no page actions, so the fields are bound here.
+  for (long long binding : page().focusBindings) rt::guiUnbind(binding);
+  page().focusBindings.clear();
+  for (Id id : kTextFields) {
+    const std::int64_t field = g(id);
+    page().focusBindings.push_back(rt::guiBind(rt::kGuiEventGadget, kUiWinMain, field, rt::kGuiTypeFocus,
+                                               [field] { uiEditSetSelection(field, 0, -1); }));
+  }
   uiContainerAddMenu("VEVEREIN", 20);
 }
 
 void vevereinUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
   const std::int64_t gadget = uiEventGetGadget(event);
-  const std::int64_t type = uiEventGetType(event);
-  if (type == kUiTypeFocus) {
-    // A text field that gets the focus has its whole text selected, ready to be typed over.
-    for (Id id : kTextFields)
-      if (gadget == g(id)) uiEditSetSelection(gadget, 0, -1);
-    return;
-  }
-  // Buttons act on a click; focus changes of the controls are no actions.
-  const bool click = type == rt::kGuiTypeLeftClick;
-  if (gadget == g(CON)) {
-    if (type != kUiTypePageOpened) return;
-    if (uiDataChangeCheck(g(LII_VEREINE), "db.ve.verein") == 1) vevereinLoadList();
-    postListEvent();
-  } else if (gadget == g(LII_VEREINE)) {
-    if (click || type == kUiTypeChange) vevereinLoadForm();
-  } else if (gadget == g(BUT_EXPORT)) {
-    if (click && expOutputMenu(g(BUT_EXPORT), 1, 1, 1, 0) == 1) vevereinExportOverview(expOutputMenuChoice());
-  } else if (gadget == g(BUT_UEBERNEHMEN)) {
-    if (click) vevereinSave();
-  } else if (gadget == g(BUT_LOESCHEN)) {
-    if (!click) return;
-    vevereinDelete();
-    vevereinLoadList();
-    postListEvent();
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      if (uiDataChangeCheck(g(CON), "db.ve.verein") == 1) vevereinLoadList();
+      postListEvent();
+      break;
+    case UiAction::Click:
+      if (gadget == g(LII_VEREINE)) {
+        vevereinLoadForm();
+      } else if (gadget == g(BUT_EXPORT)) {
+        if (expOutputMenu(g(BUT_EXPORT), 1, 1, 1, 0) == 1) vevereinExportOverview(expOutputMenuChoice());
+      } else if (gadget == g(BUT_UEBERNEHMEN)) {
+        vevereinSave();
+      } else if (gadget == g(BUT_LOESCHEN)) {
+        vevereinDelete();
+        vevereinLoadList();
+        postListEvent();
+      }
+      break;
+    case UiAction::Change:
+      if (gadget == g(LII_VEREINE)) vevereinLoadForm();
+      break;
+    default:
+      break;
   }
 }
 
 // ---------------------------------------------------------------------------------------------
+// The module
 
-void vevereinRegister() {
-  idsRegisterBlock("veverein", kIds);
-  sysRegisterProc("vevereinHookUiDefinition()", &vevereinHookUiDefinition);
-  sysRegisterProc("vevereinHookUiLoaded()", &vevereinHookUiLoaded);
-  sysRegisterProc("vevereinUiEvents()", &vevereinUiEvents);
-}
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &vevereinHookUiDefinition},
+    {SysEvent::UiLoaded, &vevereinHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule vevereinModule;
+const SysModule vevereinModule = {kIdNames, kHooks, &vevereinUiEvents};

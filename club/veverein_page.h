@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "ui/uiEvent.h"
+struct UI_EVENT;
 
 // Procedures of the page; status 1 or 0.
 int vevereinLoadList();
@@ -23,5 +23,3 @@ int vevereinExportOverview(std::int64_t kind);
 void vevereinHookUiDefinition();
 void vevereinHookUiLoaded();
 void vevereinUiEvents(UI_EVENT* event);
-// Registers the module's identifiers, hooks and page handler.
-void vevereinRegister();

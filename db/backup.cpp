@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "db/db.h"
@@ -563,9 +564,15 @@ void backupHookBeforeDbInit() {
 void backupRegister() {
   sysRegisterProc("_backupSave()", &_backupSave);
   sysRegisterProc("_backupRestore()", &_backupRestore);
-  sysRegisterProc("backupHookAfterWindowMainOpen()", &backupHookAfterWindowMainOpen);
-  sysRegisterProc("backupHookBeforeDbInit()", &backupHookBeforeDbInit);
 }
+
+namespace {
+const SysModuleHook kHooks[] = {{SysEvent::BeforeDbInit, &backupHookBeforeDbInit},
+                                {SysEvent::AfterWindowMainOpen, &backupHookAfterWindowMainOpen}};
+}  // namespace
+
+extern const SysModule backupModule;
+const SysModule backupModule = {{}, kHooks, nullptr, &backupRegister};
 
 void backupReset() {
   State& s = st();

@@ -67,7 +67,7 @@ void backupRemoveLeftovers();
 // Before the databases are opened at start: backupRemoveLeftovers.
 void backupHookBeforeDbInit();
 
-// Registers the procedures called by name.
+// Registers the private entry points "_backupSave()" and "_backupRestore()".
 void backupRegister();
 // Stops the periodic backup (tests start over).
 void backupReset();

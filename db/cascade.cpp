@@ -5,8 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "app/sys.h"
 #include "db/db.h"
-#include "ui/ui.h"
 
 namespace {
 
@@ -134,7 +134,7 @@ bool selectIds(const std::string& sql, std::vector<std::int64_t>& ids) {
 bool run(Cascade& c, const std::string& table, const std::string& column, std::int64_t value,
          const std::string& extra) {
   dbSelect(c.connection);
-  uiStatusSet("Einträge in Datenbanktabelle " + table + " werden gelöscht", -1, 0);
+  sysStatus("Einträge in Datenbanktabelle " + table + " werden gelöscht", -1);
   // The extra condition narrows the selection too, so the table's rule runs only for rows that
   // are really deleted.
   const std::string condition = extra.empty() ? std::string() : " AND (" + extra + ")";
@@ -174,7 +174,7 @@ bool run(Cascade& c, const std::string& table, const std::string& column, std::i
       }
     }
   }
-  uiStatusSet(" ", -2, 0);
+  sysStatus(" ");
   return true;
 }
 
@@ -191,7 +191,7 @@ int cascade(DB_CONNECTION connection, const Rules& rules,
     return 0;
   }
   dbSelect(connection);
-  for (const std::string& t : c.visited) uiDataChangeAnnounce(keyPrefix + t);
+  for (const std::string& t : c.visited) sysDataChanged(keyPrefix + t);
   return 1;
 }
 

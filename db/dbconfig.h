@@ -1,13 +1,11 @@
-// Database configuration: the file "quv-dbconfig.xml", its defaults and old-settings takeover, and the page
-// "Datenbankkonfiguration".
+// Database configuration: the file "quv-dbconfig.xml", its defaults and the takeover of older settings.
+// Its page "Datenbankkonfiguration" is db/dbconfig_page.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "ui/uiEvent.h"
 
 // The backup part of the configuration (the database paths and the cloud settings live in the
 // two DB_DATABASE records, the protocol file in the database layer).
@@ -39,6 +37,7 @@ struct DbconfigCloudAccess {
   std::function<int()> putControl;
 };
 void dbconfigSetCloudAccess(DbconfigCloudAccess access);
+const DbconfigCloudAccess& dbconfigCloudAccess();
 
 // Configuration in memory.
 int dbconfigDefaults();
@@ -52,30 +51,11 @@ int dbconfigWrite();
 // Takes the database settings of older versions over into the configuration; 0.
 int migrateTakeOverPrefs();
 
-// Hooks.
+// Hooks: old settings taken over before the settings are validated; the file read at start (and
+// after a restore) and written at the end.
 void dbconfigHookBeforePrefsValidation();
 void dbconfigHookExternalFileOpen();
 void dbconfigHookExternalFileSave();
-void dbconfigHookUiDefinition();
-void dbconfigHookUiLoaded();
-void dbconfigHookBackupSaved();
 
-// The page.
-void dbconfigUiEvents(UI_EVENT* event);
-int dbconfigShowPanel();
-int dbconfigFill();
-int dbconfigApply();
-int dbconfigEnableCloud();
-int dbconfigTreeSelect();
-void dbconfigShowCloudStatus();
-void dbconfigShowProtocol();
-int dbconfigListBackups();
-int dbconfigRestore();
-int dbconfigBackupNow();
-// 0 after taking the lock over, 1 when declined or not possible.
-int dbconfigOverrideBlock();
-
-// Registers the identifiers and the procedures called by name.
-void dbconfigRegister();
 // Forgets the configuration state of this module (tests start over).
 void dbconfigReset();

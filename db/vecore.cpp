@@ -1,7 +1,7 @@
 #include "db/vecore.h"
 
+#include "app/sys.h"
 #include "db/cascade.h"
-#include "ui/ui.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ bool unchanged(const DB_WRITE_COLUMN& c) {
 }
 
 void announce(const DB_WRITER& writer) {
-  if (writer.zKey && *writer.zKey) uiDataChangeAnnounce(writer.zKey);
+  if (writer.zKey && *writer.zKey) sysDataChanged(writer.zKey);
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
-// CSV export page: list modules hand over their columns and values, the user picks columns, order
-// and options, and the page writes the CSV file.
+// CSV export: list modules describe their columns and values in a definition; the writer of the CSV
+// file. The page on which the user picks columns, order and options is exchange/csvexp_page.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
-
-#include "ui/uiEvent.h"
-#include "ui/uiPicture.h"
 
 // One column of an export job.
 struct CSVEXP_COLUMN {
@@ -32,12 +31,6 @@ int csvexpAddColumn(CSVEXP_DEFINITION* definition, const std::string& name, cons
 // Appends the value to every column whose name equals `name` exactly. Returns 1 (0 for a null
 // definition).
 int csvexpAddValue(CSVEXP_DEFINITION* definition, const std::string& name, const std::string& value);
-// Keeps a deep copy of the definition (replacing the one held before; the caller keeps and may
-// free its own) and shows the export page. 1, or 0 when no copy could be taken (null definition).
-int csvexpOpen(const CSVEXP_DEFINITION* definition);
-// The same, taking the caller's definition over without copying its values (large exports).
-int csvexpOpen(CSVEXP_DEFINITION&& definition);
-
 // Type text of a value pattern in the column list ("Zeichenkette", "Ganzzahl", ...); empty for a
 // pattern that is none of the six.
 std::string csvexpTypeText(const std::string& pattern);
@@ -50,24 +43,8 @@ struct CSVEXP_OPTIONS {
   int iAppend = 0;               // 1: append to the file (no byte order mark, CR LF first)
 };
 // Writes the selected columns of the definition, in position order, to the file, streaming row by
-// row. Returns 1, or 0 with a German message in `error` (nothing is written when the separator is
-// empty or the file cannot be opened).
+// row; `onRow` runs before each data row. Returns 1, or 0 with a German message in `error` (nothing
+// is written when the separator is empty or the file cannot be opened).
 int csvexpWriteCsv(const CSVEXP_DEFINITION& definition, const CSVEXP_OPTIONS& options,
-                   const std::string& path, std::string* error = nullptr);
-
-// Pictures of the image buttons of both CSV pages: a folder, an up and a down arrow.
-extern const UiPicture kCsvPicFolder;
-extern const UiPicture kCsvPicUp;
-extern const UiPicture kCsvPicDown;
-
-// Screen-module procedures, found by name.
-void csvexpHookUiDefinition();
-void csvexpHookUiLoaded();
-void csvexpUiEvents(UI_EVENT* event);
-// Registers the module's identifiers, hooks and page handler.
-void csvexpRegister();
-
-// The page's working copy (tests); nullptr before the page's first event.
-const CSVEXP_DEFINITION* csvexpWorkingCopy();
-// Forgets the held and the working copy and the page's remembered options (tests start over).
-void csvexpReset();
+                   const std::string& path, std::string* error = nullptr,
+                   const std::function<void(std::size_t row)>& onRow = {});

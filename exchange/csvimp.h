@@ -1,13 +1,11 @@
-// CSV import page: a screen describes the columns it wants, the user reads a CSV file, assigns its
-// columns, checks and corrects the values, and the ticked lines go to the screen's completion procedure.
+// CSV import: a screen describes the columns it wants in a definition, and the reading of CSV files.
+// The page on which the user assigns, checks and hands over the values is exchange/csvimp_page.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "ui/uiEvent.h"
 
 struct CSVIMP_DEFINITION;
 
@@ -51,12 +49,8 @@ struct CSVIMP_DEFINITION {
 int csvimpAddColumn(CSVIMP_DEFINITION* definition, std::int64_t position, const std::string& name,
                     const std::string& description, const std::string& type, const std::string& pattern,
                     std::int64_t required);
-// Stores the completion procedure in the definition, keeps a deep copy of it (replacing the one held
-// before; the caller may free its own afterwards) and shows the import page. 1, or 0 when no copy
-// could be taken (null definition).
-int csvimpOpen(CSVIMP_DEFINITION* definition, CsvimpCompletion completion);
 
-// Reading helpers of the page.
+// Reading of the file.
 // The lines of a CSV file, decoded as UTF-8 (a leading byte order mark skipped); a line ends at
 // CR LF, a lone CR or a lone LF; a break at the very end adds no line. A file that is not UTF-8 is
 // read as Windows-1252, with a German note in `warning`. False with a German message in `error`
@@ -70,15 +64,3 @@ std::string csvimpFirstChar(const std::string& text);
 // stands for one; an empty delimiter quotes nothing.
 std::vector<std::string> csvimpSplitLine(const std::string& line, const std::string& separator,
                                          const std::string& delimiter);
-
-// Screen-module procedures, found by name.
-void csvimpHookUiDefinition();
-void csvimpHookUiLoaded();
-void csvimpUiEvents(UI_EVENT* event);
-// Registers the module's identifiers, hooks and page handler.
-void csvimpRegister();
-
-// The page's working copy (tests); nullptr before the page's first event.
-CSVIMP_DEFINITION* csvimpWorkingCopy();
-// Forgets the held and the working copy and the page's remembered options (tests start over).
-void csvimpReset();

@@ -42,8 +42,6 @@ void updatePageLeave();
 // The download's progress controls: shown with the percentage and its text, or hidden (-1).
 void updatePageProgress(std::int64_t percent);
 
-// Registers the module's identifiers and procedures called by name.
-void updateRegister();
 // Seams for tests: the folder of the programs and the installed version (empty / -1 restore).
 void updateSetProgramDir(const std::string& dir);
 void updateSetInstalledVersion(std::int64_t number, const std::string& text);

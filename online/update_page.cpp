@@ -1,5 +1,6 @@
 // Page "UPDATE": the offered update with its change list, download progress and the two choices.
 #include "app/ids.h"
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "online/update.h"
@@ -20,14 +21,18 @@ bool pageBuilt() {
 
 }  // namespace
 
+#define UPDATE_IDS(X)                                   \
+  X(CON, "#CON_UPDATE")                                 \
+  X(TXT_GEFUNDEN, "#TXT_UPDATE_GEFUNDEN")               \
+  X(EDT_HINWEISE, "#EDT_UPDATE_HINWEISE")               \
+  X(BUT_INSTALLIEREN, "#BUT_UPDATE_INSTALLIEREN")       \
+  X(BUT_IGNORIEREN, "#BUT_UPDATE_IGNORIEREN")           \
+  X(PRG, "#PRG_UPDATE")                                 \
+  X(TXT_PROGRESS, "#TXT_UPDATE_PROGRESS")
+QUV_DECLARE_IDS(update, UPDATE_IDS)
+
 const std::vector<std::string>& updateIds() {
-  static const std::vector<std::string> ids = {"#CON_UPDATE",
-                                               "#TXT_UPDATE_GEFUNDEN",
-                                               "#EDT_UPDATE_HINWEISE",
-                                               "#BUT_UPDATE_INSTALLIEREN",
-                                               "#BUT_UPDATE_IGNORIEREN",
-                                               "#PRG_UPDATE",
-                                               "#TXT_UPDATE_PROGRESS"};
+  static const std::vector<std::string> ids(std::begin(kIdNames), std::end(kIdNames));
   return ids;
 }
 
@@ -61,7 +66,7 @@ void updateHookUiLoaded() {
 }
 
 void updateUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget || uiEventGetType(event) != rt::kGuiTypeLeftClick) return;
+  if (uiEventAction(event) != UiAction::Click) return;
   std::int64_t gadget = uiEventGetGadget(event);
   if (gadget == id("#BUT_UPDATE_INSTALLIEREN"))
     updateInstall();
@@ -100,10 +105,15 @@ void updatePageProgress(std::int64_t percent) {
                            : "Aktualisierung wird heruntergeladen (" + std::to_string(percent) + " %)");
 }
 
-void updateRegister() {
-  idsRegisterBlock("update", updateIds());
-  sysRegisterProc("updateHookUiDefinition()", updateHookUiDefinition);
-  sysRegisterProc("updateHookUiLoaded()", updateHookUiLoaded);
-  sysRegisterProc("updateHookAfterWindowMainOpen()", updateHookAfterWindowMainOpen);
-  sysRegisterProc("updateUiEvents()", updateUiEvents);
-}
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &updateHookUiDefinition},
+    {SysEvent::UiLoaded, &updateHookUiLoaded},
+    {SysEvent::AfterWindowMainOpen, &updateHookAfterWindowMainOpen},
+};
+
+}  // namespace
+
+extern const SysModule updateModule;
+const SysModule updateModule = {kIdNames, kHooks, &updateUiEvents};

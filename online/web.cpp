@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/dev.h"
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "online/ftp.h"
@@ -229,7 +230,6 @@ void webHookUiLoaded() {
 }
 
 void webRegister() {
-  sysRegisterProc("webHookUiLoaded()", webHookUiLoaded);
   DevPortal portal;
   portal.login = webLogin;
   portal.logout = webLogout;
@@ -244,3 +244,12 @@ void webRegister() {
   };
   devSetPortal(std::move(portal));
 }
+
+namespace {
+
+const SysModuleHook kHooks[] = {{SysEvent::UiLoaded, &webHookUiLoaded}};
+
+}  // namespace
+
+extern const SysModule webModule;
+const SysModule webModule = {{}, kHooks, nullptr, &webRegister};

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "print/VecVi.h"
-#include "ui/uiEvent.h"
+
+struct UI_EVENT;
 
 // Takes the document over (a document still held is freed first), paginates it and shows the
 // page "PRINT"; 1, or 0 for no document.
@@ -51,7 +52,5 @@ struct PrintPrinter {
 };
 void printSetPrinter(PrintPrinter printer);
 
-// Registers the page's identifiers and procedures and those of the export frame.
-void printRegister();
 // Frees a held document and forgets the page state (tests start over).
 void printReset();

@@ -74,6 +74,18 @@ bool fsMove(const std::string& from, const std::string& to, std::string* error) 
       fs::remove(from, ec);
       return true;
     }
+    std::error_code st;
+    if (ec == std::errc::cross_device_link && fs::is_directory(fs::symlink_status(from, st)) &&
+        !fs::exists(fs::symlink_status(to, st))) {
+      std::error_code copyEc;
+      fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::copy_symlinks, copyEc);
+      if (!copyEc) {
+        // The copy is complete; what of the source cannot be removed stays behind.
+        fs::remove_all(from, copyEc);
+        return true;
+      }
+      fs::remove_all(to, ec);
+    }
     return fail(error, "Die Datei \"" + from + "\" konnte nicht nach \"" + to + "\" verschoben werden.");
   }
   return true;
@@ -250,6 +262,17 @@ std::string fsExtension(const std::string& path) {
 std::string fsWithSlash(const std::string& dir) {
   if (dir.empty() || dir.back() == '/') return dir;
   return dir + "/";
+}
+
+std::string fsResolve(const std::string& path) {
+  if (path.empty()) return {};
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  if (ec) return {};
+  std::string out = fs::weakly_canonical(abs, ec).string();
+  if (ec || out.empty()) return {};
+  while (out.size() > 1 && out.back() == '/') out.pop_back();
+  return out;
 }
 
 }  // namespace rt

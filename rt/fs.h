@@ -22,6 +22,7 @@ std::int64_t fsModified(const std::string& path);
 
 // Each returns false on failure and, when given, a German message in *error.
 bool fsCopy(const std::string& from, const std::string& to, bool overwrite = true, std::string* error = nullptr);
+// Moves a file or a folder; across file systems it copies and then removes the source.
 bool fsMove(const std::string& from, const std::string& to, std::string* error = nullptr);
 bool fsDelete(const std::string& path, std::string* error = nullptr);       // file or empty folder
 bool fsDeleteTree(const std::string& path, std::string* error = nullptr);   // folder with content
@@ -58,5 +59,9 @@ std::string fsBaseName(const std::string& path);
 std::string fsExtension(const std::string& path);
 // Ensures a trailing "/" on a folder path.
 std::string fsWithSlash(const std::string& dir);
+// The absolute path with "." and ".." folded and the links of its existing part followed,
+// without a trailing "/"; empty when it cannot be determined. For checks that a path stays
+// inside a folder.
+std::string fsResolve(const std::string& path);
 
 }  // namespace rt

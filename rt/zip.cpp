@@ -123,6 +123,12 @@ bool entryIsDir(archive_entry* e, const std::string& name) {
   return archive_entry_filetype(e) == AE_IFDIR || (!name.empty() && name.back() == '/');
 }
 
+bool entryIsPlainFile(archive_entry* e, const std::string& name) {
+  if (entryIsDir(e, name) || archive_entry_hardlink(e) || archive_entry_symlink(e)) return false;
+  auto type = archive_entry_filetype(e);
+  return type == AE_IFREG || type == 0;
+}
+
 bool readData(Reader& r, std::string& out, std::string* error, std::int64_t maxSize = -1) {
   out.clear();
   char buf[kBlock];
@@ -156,12 +162,15 @@ bool listAll(Reader& r, std::vector<ZipEntry>& out, std::string* error) {
 }
 
 // Moves the reader to the named entry (the first file entry for an empty name).
-bool seekEntry(Reader& r, const std::string& name, std::string* error) {
+bool seekEntry(Reader& r, const std::string& name, std::string* error, archive_entry** found = nullptr) {
   archive_entry* e = nullptr;
   int rc;
   while ((rc = nextEntry(r, &e, error)) == 1) {
     std::string n = entryName(e);
-    if (name.empty() ? !entryIsDir(e, n) : n == name) return true;
+    if (name.empty() ? !entryIsDir(e, n) : n == name) {
+      if (found) *found = e;
+      return true;
+    }
   }
   if (rc < 0) return false;
   std::string where =
@@ -182,13 +191,20 @@ bool writeAll(int fd, const char* p, std::size_t n) {
 }
 
 // Mode for a new file: what the target has now, else 0644.
-mode_t modeFor(const std::string& target) {
+mode_t modeFor(const std::string& target, mode_t fresh = 0644) {
   struct stat st {};
-  return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+  return ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : fresh;
+}
+
+// Mode for a new file from an entry: its permission bits without set-id bits and without write
+// access for others, else 0644.
+mode_t entryMode(archive_entry* e) {
+  mode_t perm = archive_entry_perm(e) & 0755;
+  return perm != 0 ? perm : 0644;
 }
 
 // Streams the current entry into a temporary file beside target and renames it over target.
-bool streamToFile(Reader& r, const std::string& target, std::string* error) {
+bool streamToFile(Reader& r, const std::string& target, std::string* error, mode_t fresh = 0644) {
   std::string temp = fsTempTemplate(target);
   int fd = ::mkstemp(temp.data());
   if (fd < 0) return fail(error, "Die Datei " + quoted(target) + " konnte nicht geschrieben werden.");
@@ -207,7 +223,7 @@ bool streamToFile(Reader& r, const std::string& target, std::string* error) {
       break;
     }
   }
-  ok = ok && ::fchmod(fd, modeFor(target)) == 0 && ::fsync(fd) == 0;
+  ok = ok && ::fchmod(fd, modeFor(target, fresh)) == 0 && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   if (ok && std::rename(temp.c_str(), target.c_str()) != 0) ok = false;
   if (!ok) {
@@ -355,7 +371,14 @@ bool zipExtractFile(const std::string& path, const std::string& entry, const std
                     std::string* error) {
   Utf8Names names;
   Reader r;
-  return openFile(r, path, error) && seekEntry(r, entry, error) && streamToFile(r, target, error);
+  if (!openFile(r, path, error)) return false;
+  archive_entry* e = nullptr;
+  if (!seekEntry(r, entry, error, &e)) return false;
+  // Only a plain file is unpacked: a link or a folder entry would place something else at target.
+  if (!entryIsPlainFile(e, entryName(e)))
+    return fail(error, "Der Eintrag " + quoted(entryName(e)) + " im ZIP-Archiv " + quoted(path) +
+                           " ist keine Datei.");
+  return streamToFile(r, target, error, entryMode(e));
 }
 
 bool zipExtractAll(const std::string& path, const std::string& folder, std::string* error) {

@@ -26,7 +26,8 @@ bool zipRead(const std::string& path, const std::string& entry, std::string& out
              std::string* error = nullptr, std::int64_t maxSize = -1);
 bool zipReadMemory(std::string_view data, const std::string& entry, std::string& out,
                    std::string* error = nullptr, std::int64_t maxSize = -1);
-// Unpacks one entry to target through a temporary file renamed over it.
+// Unpacks one entry to target through a temporary file renamed over it. Only a plain file is
+// unpacked; a folder or link entry is refused like a missing one.
 bool zipExtractFile(const std::string& path, const std::string& entry, const std::string& target,
                     std::string* error = nullptr);
 // Unpacks every entry below folder (created when missing). An archive with an entry that

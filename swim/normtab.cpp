@@ -8,7 +8,6 @@
 #include "print/exp.h"
 #include "rt/fs.h"
 #include "rt/xml.h"
-#include "ui/ui.h"
 
 namespace {
 
@@ -70,7 +69,7 @@ bool writeTable(rt::XmlNode* root, const PG_NORMTAB_TAB& t) {
 }
 
 void gather(const std::string& text) {
-  uiMessageAdd("externalfiles", text, kUiMsgError);
+  sysMessageAdd("externalfiles", text, 2);
 }
 
 // The older single file: its tables replace the list, are written to their own files at once, and
@@ -141,8 +140,8 @@ void normtabConvertYears(PG_NORMTAB_TAB& table) {
 int normtabLoad() {
   State& s = st();
   if (s.loaded || !s.list.empty()) {
-    normtabSave();                    // changes made since the last load reach their files first
-    uiDataChangeAnnounce("normtab");  // positions in choosers may change
+    normtabSave();              // changes made since the last load reach their files first
+    sysDataChanged("normtab");  // positions in choosers may change
   }
   s.loaded = true;
   s.list.clear();

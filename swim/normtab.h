@@ -1,12 +1,10 @@
-// Qualifying-time tables: the list in memory, one XML file per table, and the editor page "Normtabellen".
+// Qualifying-time tables: the list in memory and one XML file per table.
 #pragma once
 
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
-
-#include "ui/uiEvent.h"
 
 // One value of a table: valid for a birth-date range, a gender, a distance and a stroke.
 struct PG_NORMTAB_WERT {
@@ -59,26 +57,5 @@ bool normtabIsPlainFileName(const std::string& name);
 std::string normtabFreeFileName(const std::string& folder, const std::string& base,
                                 const std::string& fallback, const std::set<std::string>& taken);
 
-// ---------------------------------------------------------------------------------------------
-// Editor page "#CON_NORMTAB".
-
-void normtabHookUiDefinition();
-void normtabHookUiLoaded();
-void normtabUiEvents(UI_EVENT* event);
-// Mode 0 also leaves the chosen table and disables the table fields; both modes empty the value.
-void normtabResetFields(int mode);
-// Table chooser from the list; withStrokes 1 also fills the stroke chooser with the codes 0 to 8.
-void normtabFillTables(int withStrokes);
-// 1 disables, 0 enables every editing control.
-void normtabDisableFields(int flag);
-// Value list from the working copy.
-void normtabFillValues();
-// Meet chooser: club meets that have required times; 1, or 0 when the query failed.
-int normtabFillPflichtzeitMeets();
-// A new table from the required times of the meet chosen in the meet chooser; 1 after success.
-int normtabFromPflichtzeiten();
-
-// Registers the module's identifiers, hooks, page handler and file procedures.
-void normtabRegister();
-// Empties the list and the page state (tests start over).
-void normtabReset();
+// Empties the list (tests start over).
+void normtabResetList();

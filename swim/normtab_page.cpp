@@ -1,9 +1,12 @@
 // Qualifying-time tables: the editor page "Normtabellen" and the generation from a club meet's required
 // times.
+#include "swim/normtab_page.h"
+
 #include <optional>
 
 #include "app/ids.h"
 #include "app/misc.h"
+#include "app/module.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "print/exp.h"
@@ -14,75 +17,48 @@
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
-void normtabResetList();
-
 namespace {
 
-// Identifiers of the module's block, in declaration order.
-const std::vector<std::string> kIds = {
-    "#CON_NORMTAB",
-    "#COM_NORMTAB_AUSWAHL",
-    "#BUT_NORMTAB_NEU",
-    "#STR_NORMTAB_NAME",
-    "#STR_NORMTAB_KURZ",
-    "#OPT_NORMTAB_ZEIT",
-    "#OPT_NORMTAB_LENP",
-    "#LII_NORMTAB_WERTE",
-    "#DAT_NORMTAB_VON",
-    "#DAT_NORMTAB_BIS",
-    "#OPT_NORMTAB_M",
-    "#OPT_NORMTAB_W",
-    "#STR_NORMTAB_DISTANZ",
-    "#COM_NORMTAB_SCHWIMMART",
-    "#STR_NORMTAB_WERT",
-    "#OPT_NORMTAB_KLEINER",
-    "#OPT_NORMTAB_GROESSER",
-    "#BUT_NORMTAB_WERTSPEICHERN",
-    "#BUT_NORMTAB_WERTLOESCHEN",
-    "#BUT_NORMTAB_SPEICHERN",
-    "#BUT_NORMTAB_LOESCHEN",
-    "#COM_NORMTAB_PZVERANST",
-    "#BUT_NORMTAB_PZIMPORT",
-};
+// The module's control identifiers, in the order of its block of control numbers.
+#define NORMTAB_IDS(X)                               \
+  X(CON, "#CON_NORMTAB")                             \
+  X(COM_AUSWAHL, "#COM_NORMTAB_AUSWAHL")             \
+  X(BUT_NEU, "#BUT_NORMTAB_NEU")                     \
+  X(STR_NAME, "#STR_NORMTAB_NAME")                   \
+  X(STR_KURZ, "#STR_NORMTAB_KURZ")                   \
+  X(OPT_ZEIT, "#OPT_NORMTAB_ZEIT")                   \
+  X(OPT_LENP, "#OPT_NORMTAB_LENP")                   \
+  X(LII_WERTE, "#LII_NORMTAB_WERTE")                 \
+  X(DAT_VON, "#DAT_NORMTAB_VON")                     \
+  X(DAT_BIS, "#DAT_NORMTAB_BIS")                     \
+  X(OPT_M, "#OPT_NORMTAB_M")                         \
+  X(OPT_W, "#OPT_NORMTAB_W")                         \
+  X(STR_DISTANZ, "#STR_NORMTAB_DISTANZ")             \
+  X(COM_SCHWIMMART, "#COM_NORMTAB_SCHWIMMART")       \
+  X(STR_WERT, "#STR_NORMTAB_WERT")                   \
+  X(OPT_KLEINER, "#OPT_NORMTAB_KLEINER")             \
+  X(OPT_GROESSER, "#OPT_NORMTAB_GROESSER")           \
+  X(BUT_WERTSPEICHERN, "#BUT_NORMTAB_WERTSPEICHERN") \
+  X(BUT_WERTLOESCHEN, "#BUT_NORMTAB_WERTLOESCHEN")   \
+  X(BUT_SPEICHERN, "#BUT_NORMTAB_SPEICHERN")         \
+  X(BUT_LOESCHEN, "#BUT_NORMTAB_LOESCHEN")           \
+  X(COM_PZVERANST, "#COM_NORMTAB_PZVERANST")         \
+  X(BUT_PZIMPORT, "#BUT_NORMTAB_PZIMPORT")
+QUV_DECLARE_IDS(normtab, NORMTAB_IDS)
 
-enum Id {
-  CON,
-  COM_AUSWAHL,
-  BUT_NEU,
-  STR_NAME,
-  STR_KURZ,
-  OPT_ZEIT,
-  OPT_LENP,
-  LII_WERTE,
-  DAT_VON,
-  DAT_BIS,
-  OPT_M,
-  OPT_W,
-  STR_DISTANZ,
-  COM_SCHWIMMART,
-  STR_WERT,
-  OPT_KLEINER,
-  OPT_GROESSER,
-  BUT_WERTSPEICHERN,
-  BUT_WERTLOESCHEN,
-  BUT_SPEICHERN,
-  BUT_LOESCHEN,
-  COM_PZVERANST,
-  BUT_PZIMPORT,
-};
-
-std::int64_t g(Id id) {
-  static const std::int64_t start = idsBlockStart("normtab");
-  return start + id;
-}
-
+// The page record: everything the page remembers between events.
 struct Page {
   std::optional<PG_NORMTAB_TAB> work;  // the table being edited
   PG_NORMTAB_WERT value;               // the value being shown or entered
+  // -2 no table chosen (saving does nothing), -1 a new table, else the chosen table's position.
+  std::int64_t tableMarker = -2;
+  // -1 a new value, else the position of the chosen value in the working copy.
+  std::int64_t valueMarker = -1;
   // What the date fields and the stroke chooser showed for the chosen value: a field the user
   // left alone keeps the stored bound or stroke, also where the control cannot show it.
   std::int64_t shownVon = 0, shownBis = 0, shownStroke = -1;
@@ -106,13 +82,6 @@ std::int64_t toInt(const std::string& text) {
   return neg ? -v : v;
 }
 
-std::int64_t tableMarker() {
-  return rt::guiGetData(g(BUT_SPEICHERN));
-}
-std::int64_t valueMarker() {
-  return rt::guiGetData(g(BUT_WERTSPEICHERN));
-}
-
 void disable(Id id, bool off) {
   rt::guiDisable(g(id), off);
 }
@@ -126,7 +95,7 @@ void clearValue() {
   page().value = PG_NORMTAB_WERT{};
   page().shownVon = page().shownBis = 0;
   page().shownStroke = -1;
-  rt::guiSetData(g(BUT_WERTSPEICHERN), -1);
+  page().valueMarker = -1;
   rt::guiSetText(g(BUT_WERTSPEICHERN), "neuen Einzelwert anlegen");
   disable(BUT_WERTLOESCHEN, true);
 }
@@ -146,7 +115,7 @@ void showValue() {
     return;
   }
   p.value = p.work->Werte[static_cast<std::size_t>(v)];
-  rt::guiSetData(g(BUT_WERTSPEICHERN), v);
+  p.valueMarker = v;
   rt::guiSetText(g(BUT_WERTSPEICHERN), "Einzelwert speichern");
   disable(BUT_WERTLOESCHEN, false);
   const PG_NORMTAB_WERT& w = p.value;
@@ -168,7 +137,7 @@ void showValue() {
 void storeValue() {
   Page& p = page();
   if (!p.work) return;
-  std::int64_t marker = valueMarker();
+  std::int64_t marker = p.valueMarker;
   PG_NORMTAB_WERT* w = nullptr;
   bool existing = false;
   if (marker == -1) {
@@ -220,7 +189,7 @@ void chooseTable() {
     return;
   }
   p.work = list[static_cast<std::size_t>(pos)];
-  rt::guiSetData(g(BUT_SPEICHERN), pos);
+  p.tableMarker = pos;
   normtabDisableFields(0);
   rt::guiSetText(g(STR_NAME), p.work->zName);
   rt::guiSetText(g(STR_KURZ), p.work->zKurz);
@@ -234,7 +203,7 @@ void newTable() {
   Page& p = page();
   normtabResetFields(0);
   rt::guiSetState(g(COM_AUSWAHL), -1);
-  rt::guiSetData(g(BUT_SPEICHERN), -1);
+  p.tableMarker = -1;
   normtabDisableFields(0);
   p.work = PG_NORMTAB_TAB{};
   postListEvent();
@@ -242,7 +211,7 @@ void newTable() {
 
 void saveTable() {
   Page& p = page();
-  std::int64_t marker = tableMarker();
+  std::int64_t marker = p.tableMarker;
   std::vector<PG_NORMTAB_TAB>& list = normtabList();
   if (!p.work || marker < -1 || marker >= static_cast<std::int64_t>(list.size())) return;
   if (marker == -1) {
@@ -329,12 +298,12 @@ void normtabResetFields(int mode) {
     rt::guiSetText(g(STR_NAME), "");
     rt::guiSetText(g(STR_KURZ), "");
     rt::guiSetState(g(OPT_ZEIT), 1);
-    rt::guiSetData(g(BUT_SPEICHERN), -2);
+    page().tableMarker = -2;
     for (Id id : {STR_NAME, STR_KURZ, OPT_ZEIT, OPT_LENP, BUT_SPEICHERN, BUT_LOESCHEN}) disable(id, true);
     uiListClear(g(LII_WERTE), 0);
   }
   rt::guiSetText(g(STR_WERT), "");
-  rt::guiSetData(g(BUT_WERTSPEICHERN), -1);
+  page().valueMarker = -1;
 }
 
 void normtabFillTables(int withStrokes) {
@@ -579,58 +548,69 @@ void normtabHookUiLoaded() {
   uiListAddColumn("#LII_NORMTAB_WERTE", 1, "Strecke", 45, ".*", -1);
   uiListAddColumn("#LII_NORMTAB_WERTE", 2, "Geschlecht", 25, ".*", -1);
   disable(BUT_WERTLOESCHEN, true);
+  // A time typed into the value field is tidied when the field is left.
+  uiEventWantLostFocus(g(STR_WERT));
   uiContainerAddMenu("NORMTAB", 11);
 }
 
 void normtabUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
-  std::int64_t gadget = uiEventGetGadget(event);
-  std::int64_t type = uiEventGetType(event);
-  // Buttons act on a click; focus changes of the controls are no actions.
-  bool click = type == rt::kGuiTypeLeftClick;
-  if (gadget == g(CON)) {
-    if (type != kUiTypePageOpened) return;
-    page().work.reset();
-    normtabResetFields(0);
-    normtabFillTables(1);
-    normtabFillPflichtzeitMeets();
-    normtabDisableFields(1);
-  } else if (gadget == g(COM_AUSWAHL)) {
-    if (type == kUiTypeChange) chooseTable();
-  } else if (gadget == g(BUT_NEU)) {
-    if (click) newTable();
-  } else if (gadget == g(BUT_SPEICHERN)) {
-    if (click) saveTable();
-  } else if (gadget == g(BUT_LOESCHEN)) {
-    if (click) deleteTable();
-  } else if (gadget == g(LII_WERTE)) {
-    if (type == kUiTypeChange) showValue();
-  } else if (gadget == g(BUT_WERTSPEICHERN)) {
-    if (click) storeValue();
-  } else if (gadget == g(BUT_WERTLOESCHEN)) {
-    if (click) deleteValue();
-  } else if (gadget == g(STR_WERT)) {
-    if (type == kUiTypeLostFocus && workKind() == 0)
-      rt::guiSetText(g(STR_WERT), miscNormalizeTime(rt::guiGetText(g(STR_WERT))));
-  } else if (gadget == g(BUT_PZIMPORT)) {
-    if (click) normtabFromPflichtzeiten();
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      page().work.reset();
+      normtabResetFields(0);
+      normtabFillTables(1);
+      normtabFillPflichtzeitMeets();
+      normtabDisableFields(1);
+      break;
+    case UiAction::Click:
+      if (gadget == g(BUT_NEU))
+        newTable();
+      else if (gadget == g(BUT_SPEICHERN))
+        saveTable();
+      else if (gadget == g(BUT_LOESCHEN))
+        deleteTable();
+      else if (gadget == g(BUT_WERTSPEICHERN))
+        storeValue();
+      else if (gadget == g(BUT_WERTLOESCHEN))
+        deleteValue();
+      else if (gadget == g(BUT_PZIMPORT))
+        normtabFromPflichtzeiten();
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_AUSWAHL))
+        chooseTable();
+      else if (gadget == g(LII_WERTE))
+        showValue();
+      break;
+    case UiAction::LostFocus:
+      if (gadget == g(STR_WERT) && workKind() == 0)
+        rt::guiSetText(g(STR_WERT), miscNormalizeTime(rt::guiGetText(g(STR_WERT))));
+      break;
+    default:
+      break;
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-
-void normtabRegister() {
-  idsRegisterBlock("normtab", kIds);
-  sysRegisterProc("normtabHookBeforePrefsValidation()", &normtabHookBeforePrefsValidation);
-  sysRegisterProc("normtabHookExternalFileOpen()", &normtabHookExternalFileOpen);
-  sysRegisterProc("normtabHookExternalFileSave()", &normtabHookExternalFileSave);
-  sysRegisterProc("normtabHookUiDefinition()", &normtabHookUiDefinition);
-  sysRegisterProc("normtabHookUiLoaded()", &normtabHookUiLoaded);
-  sysRegisterProc("normtabUiEvents()", &normtabUiEvents);
 }
 
 void normtabReset() {
   normtabResetList();
-  Page& p = page();
-  p = Page{};
+  page() = Page{};
 }
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::BeforePrefsValidation, &normtabHookBeforePrefsValidation},
+    {SysEvent::ExternalFileOpen, &normtabHookExternalFileOpen},
+    {SysEvent::ExternalFileSave, &normtabHookExternalFileSave},
+    {SysEvent::UiDefinition, &normtabHookUiDefinition},
+    {SysEvent::UiLoaded, &normtabHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule normtabModule;
+const SysModule normtabModule = {kIdNames, kHooks, &normtabUiEvents};

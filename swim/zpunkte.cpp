@@ -13,7 +13,6 @@
 #include "rt/fs.h"
 #include "rt/xml.h"
 #include "swim/normtab.h"
-#include "ui/ui.h"
 
 namespace {
 
@@ -80,7 +79,7 @@ bool writeTable(rt::XmlNode* root, const PG_ZPUNKTE_TAB& t) {
 }
 
 void gather(const std::string& text) {
-  uiMessageAdd("externalfiles", text, kUiMsgError);
+  sysMessageAdd("externalfiles", text, 2);
 }
 
 bool takeOverOldFile(const std::string& path) {
@@ -130,7 +129,7 @@ int zpunkteLoad() {
   // Tables found again under their file name keep their ids, so choosers elsewhere stay valid.
   std::map<std::string, std::int64_t> known;
   if (s.loaded || !s.list.empty()) {
-    uiDataChangeAnnounce("zpunkte");
+    sysDataChanged("zpunkte");
     zpunkteSave();  // changes made since the last load reach their files first
     for (const PG_ZPUNKTE_TAB& t : s.list) known.emplace(t.zFile, t.iId);
   }
@@ -248,6 +247,10 @@ std::int64_t zpunkteCalcMethod0(std::int64_t time, std::int64_t base, std::int64
   // Beyond the range of the result (also infinity and NaN) there are no sensible points.
   if (!std::isfinite(p) || std::fabs(p) >= 9.2e18) return 0;
   return static_cast<std::int64_t>(std::trunc(p));
+}
+
+void zpunkteRegisterMethods() {
+  sysRegisterProc("zpunkteCalcMethod0()", &zpunkteCalcMethod0);
 }
 
 void zpunkteResetList() {

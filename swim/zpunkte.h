@@ -1,14 +1,9 @@
-// Points tables: the list in memory, one XML file per table, the points formula and the editor page
-// "Zeitpunkte verwalten".
+// Points tables: the list in memory, one XML file per table and the points formula.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "ui/uiEvent.h"
-
-struct CSVIMP_DEFINITION;
 
 // One base time: valid for a period, an age range, a gender, a course, a distance and a stroke.
 struct PG_ZPUNKTE_WERT {
@@ -64,36 +59,9 @@ std::int64_t zpunkteCalcPoints(std::int64_t table, std::int64_t date, std::int64
                                std::int64_t time);
 // Method 0: trunc(maximum * (base / time)^3); 0 for time 0 or a result out of range.
 std::int64_t zpunkteCalcMethod0(std::int64_t time, std::int64_t base, std::int64_t maximum);
+// Registers the points methods under their names ("zpunkteCalcMethod0()"), by which the
+// calculation finds a table's method.
+void zpunkteRegisterMethods();
 
-// ---------------------------------------------------------------------------------------------
-// Editor page "#CON_ZPUNKTE".
-
-void zpunkteHookUiDefinition();
-void zpunkteHookUiLoaded();
-void zpunkteUiEvents(UI_EVENT* event);
-// Table chooser: the new-table entry, then one entry per table; the new-table entry chosen.
-void zpunkteFillTables();
-// Edit fields of the chosen table.
-void zpunkteShowTable();
-// Enables what the chosen entry allows.
-void zpunkteUpdateControls();
-// Mode 3 saves the table fields into the chosen (or a new) table; mode 2 deletes the chosen table
-// after asking. 1.
-int zpunkteStoreTable(int mode);
-// Value list of the chosen table; 0 when the new-table entry is chosen.
-int zpunkteFillValues();
-// Edit fields of the selected base time.
-void zpunkteShowValue();
-// Mode 3 saves the edit fields into the selected (or a new) base time; mode 2 deletes the selected
-// base time. 1, or 0 when no table is chosen.
-int zpunkteStoreValue(int mode);
-// Opens the CSV import page for base times of the chosen table.
-int zpunkteImportValues();
-// Completion of the import: appends the imported base times to the chosen table; 1, or 0 when
-// no table is chosen.
-int zpunkteImportDone(CSVIMP_DEFINITION* definition);
-
-// Registers the module's identifiers, hooks, page handler, file procedures and method 0.
-void zpunkteRegister();
-// Empties the list, the ids and the page state (tests start over).
-void zpunkteReset();
+// Empties the list (tests start over).
+void zpunkteResetList();

@@ -1,11 +1,16 @@
 // Points tables: the editor page "Zeitpunkte verwalten" and the import of base times from CSV files.
+
+#include "swim/zpunkte_page.h"
+
 #include <string>
 #include <vector>
 
 #include "app/ids.h"
 #include "app/misc.h"
+#include "app/module.h"
 #include "app/sys.h"
 #include "exchange/csvimp.h"
+#include "exchange/csvimp_page.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -14,71 +19,39 @@
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
-void zpunkteResetList();
-
 namespace {
 
-const std::vector<std::string> kIds = {
-    "#CON_ZPUNKTE",
-    "#COM_ZPUNKTE_TABELLE",
-    "#STR_ZPUNKTE_TABELLENAME",
-    "#COM_ZPUNKTE_TABELLEBERECHNUNG",
-    "#STR_ZPUNKTE_TABELLEMAX",
-    "#BUT_ZPUNKTE_TABELLESPEICHERN",
-    "#BUT_ZPUNKTE_TABELLELOESCHEN",
-    "#LII_ZPUNKTE_WERTE",
-    "#DAT_ZPUNKTE_DATUMVON",
-    "#DAT_ZPUNKTE_DATUMBIS",
-    "#STR_ZPUNKTE_ALTERMIN",
-    "#STR_ZPUNKTE_ALTERMAX",
-    "#OPT_ZPUNKTE_GENSM",
-    "#OPT_ZPUNKTE_GENSW",
-    "#OPT_ZPUNKTE_BL25",
-    "#OPT_ZPUNKTE_BL50",
-    "#OPT_ZPUNKTE_BLBEIDE",
-    "#STR_ZPUNKTE_DISTANZ",
-    "#COM_ZPUNKTE_SCHWIMMARTLAGE",
-    "#COM_ZPUNKTE_SCHWIMMARTTEIL",
-    "#STR_ZPUNKTE_BASISZEIT",
-    "#BUT_ZPUNKTE_WERTSPEICHERN",
-    "#BUT_ZPUNKTE_WERTLOESCHEN",
-    "#BUT_ZPUNKTE_WERTIMPORT",
-};
-
-enum Id {
-  CON,
-  COM_TABELLE,
-  STR_NAME,
-  COM_BERECHNUNG,
-  STR_MAX,
-  BUT_TABSPEICHERN,
-  BUT_TABLOESCHEN,
-  LII_WERTE,
-  DAT_VON,
-  DAT_BIS,
-  STR_ALTERMIN,
-  STR_ALTERMAX,
-  OPT_M,
-  OPT_W,
-  OPT_BL25,
-  OPT_BL50,
-  OPT_BLBEIDE,
-  STR_DISTANZ,
-  COM_LAGE,
-  COM_TEIL,
-  STR_BASIS,
-  BUT_WERTSPEICHERN,
-  BUT_WERTLOESCHEN,
-  BUT_WERTIMPORT,
-};
-
-std::int64_t g(Id id) {
-  static const std::int64_t start = idsBlockStart("zpunkte");
-  return start + id;
-}
+// The module's control identifiers, in the order of its block of control numbers.
+#define ZPUNKTE_IDS(X)                                 \
+  X(CON, "#CON_ZPUNKTE")                               \
+  X(COM_TABELLE, "#COM_ZPUNKTE_TABELLE")               \
+  X(STR_NAME, "#STR_ZPUNKTE_TABELLENAME")              \
+  X(COM_BERECHNUNG, "#COM_ZPUNKTE_TABELLEBERECHNUNG")  \
+  X(STR_MAX, "#STR_ZPUNKTE_TABELLEMAX")                \
+  X(BUT_TABSPEICHERN, "#BUT_ZPUNKTE_TABELLESPEICHERN") \
+  X(BUT_TABLOESCHEN, "#BUT_ZPUNKTE_TABELLELOESCHEN")   \
+  X(LII_WERTE, "#LII_ZPUNKTE_WERTE")                   \
+  X(DAT_VON, "#DAT_ZPUNKTE_DATUMVON")                  \
+  X(DAT_BIS, "#DAT_ZPUNKTE_DATUMBIS")                  \
+  X(STR_ALTERMIN, "#STR_ZPUNKTE_ALTERMIN")             \
+  X(STR_ALTERMAX, "#STR_ZPUNKTE_ALTERMAX")             \
+  X(OPT_M, "#OPT_ZPUNKTE_GENSM")                       \
+  X(OPT_W, "#OPT_ZPUNKTE_GENSW")                       \
+  X(OPT_BL25, "#OPT_ZPUNKTE_BL25")                     \
+  X(OPT_BL50, "#OPT_ZPUNKTE_BL50")                     \
+  X(OPT_BLBEIDE, "#OPT_ZPUNKTE_BLBEIDE")               \
+  X(STR_DISTANZ, "#STR_ZPUNKTE_DISTANZ")               \
+  X(COM_LAGE, "#COM_ZPUNKTE_SCHWIMMARTLAGE")           \
+  X(COM_TEIL, "#COM_ZPUNKTE_SCHWIMMARTTEIL")           \
+  X(STR_BASIS, "#STR_ZPUNKTE_BASISZEIT")               \
+  X(BUT_WERTSPEICHERN, "#BUT_ZPUNKTE_WERTSPEICHERN")   \
+  X(BUT_WERTLOESCHEN, "#BUT_ZPUNKTE_WERTLOESCHEN")     \
+  X(BUT_WERTIMPORT, "#BUT_ZPUNKTE_WERTIMPORT")
+QUV_DECLARE_IDS(zpunkte, ZPUNKTE_IDS)
 
 const char* const kStrokes[] = {"Freistil", "Brust", "Rücken", "Schmetterling", "Lagen", "unbekannt"};
 const char* const kParts[] = {"Gesamt", "Beine", "Arme", "Start", "Wende", "Gleiten", "unbekannt"};
@@ -439,61 +412,71 @@ void zpunkteHookUiLoaded() {
   rt::guiClearItems(g(COM_TEIL));
   for (const char* s : kParts) rt::guiAddItem(g(COM_TEIL), -1, s);
   rt::guiSetState(g(COM_TEIL), 0);
+  // A time typed into the base-time field is tidied when the field is left.
+  uiEventWantLostFocus(g(STR_BASIS));
   uiContainerAddMenu("ZPUNKTE", 12);
   uiContainerAddMenu("ZPUNKTE", 44);
 }
 
 void zpunkteUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
-  std::int64_t gadget = uiEventGetGadget(event);
-  std::int64_t type = uiEventGetType(event);
-  // Buttons act on a click; focus changes of the controls are no actions.
-  bool click = type == rt::kGuiTypeLeftClick;
-  if (gadget == g(CON)) {
-    if (type == kUiTypePageOpened && uiDataChangeCheck(g(COM_TABELLE), "zpunkte") == 1) zpunkteFillTables();
-  } else if (gadget == g(COM_TABELLE)) {
-    if (type != kUiTypeChange) return;
-    zpunkteShowTable();
-    zpunkteFillValues();
-  } else if (gadget == g(BUT_TABSPEICHERN) || gadget == g(BUT_TABLOESCHEN)) {
-    if (!click) return;
-    zpunkteStoreTable(gadget == g(BUT_TABSPEICHERN) ? 3 : 2);
-    zpunkteFillTables();
-    zpunkteShowTable();
-    zpunkteFillValues();
-    zpunkteShowValue();
-  } else if (gadget == g(LII_WERTE)) {
-    if (type == kUiTypeChange) zpunkteShowValue();
-  } else if (gadget == g(STR_BASIS)) {
-    if (type == kUiTypeLostFocus)
-      rt::guiSetText(g(STR_BASIS), miscNormalizeTime(rt::guiGetText(g(STR_BASIS))));
-  } else if (gadget == g(BUT_WERTSPEICHERN)) {
-    if (!click) return;
-    zpunkteStoreValue(3);
-    zpunkteFillValues();
-  } else if (gadget == g(BUT_WERTLOESCHEN)) {
-    if (!click) return;
-    zpunkteStoreValue(2);
-    zpunkteFillValues();
-    zpunkteShowValue();
-  } else if (gadget == g(BUT_WERTIMPORT)) {
-    if (click) zpunkteImportValues();
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      if (uiDataChangeCheck(g(COM_TABELLE), "zpunkte") == 1) zpunkteFillTables();
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_TABELLE)) {
+        zpunkteShowTable();
+        zpunkteFillValues();
+      } else if (gadget == g(LII_WERTE)) {
+        zpunkteShowValue();
+      }
+      break;
+    case UiAction::Click:
+      if (gadget == g(BUT_TABSPEICHERN) || gadget == g(BUT_TABLOESCHEN)) {
+        zpunkteStoreTable(gadget == g(BUT_TABSPEICHERN) ? 3 : 2);
+        zpunkteFillTables();
+        zpunkteShowTable();
+        zpunkteFillValues();
+        zpunkteShowValue();
+      } else if (gadget == g(BUT_WERTSPEICHERN)) {
+        zpunkteStoreValue(3);
+        zpunkteFillValues();
+      } else if (gadget == g(BUT_WERTLOESCHEN)) {
+        zpunkteStoreValue(2);
+        zpunkteFillValues();
+        zpunkteShowValue();
+      } else if (gadget == g(BUT_WERTIMPORT)) {
+        zpunkteImportValues();
+      }
+      break;
+    case UiAction::LostFocus:
+      if (gadget == g(STR_BASIS))
+        rt::guiSetText(g(STR_BASIS), miscNormalizeTime(rt::guiGetText(g(STR_BASIS))));
+      break;
+    default:
+      break;
   }
-}
-
-// ---------------------------------------------------------------------------------------------
-
-void zpunkteRegister() {
-  idsRegisterBlock("zpunkte", kIds);
-  sysRegisterProc("zpunkteCalcMethod0()", &zpunkteCalcMethod0);
-  sysRegisterProc("zpunkteHookBeforePrefsValidation()", &zpunkteHookBeforePrefsValidation);
-  sysRegisterProc("zpunkteHookExternalFileOpen()", &zpunkteHookExternalFileOpen);
-  sysRegisterProc("zpunkteHookExternalFileSave()", &zpunkteHookExternalFileSave);
-  sysRegisterProc("zpunkteHookUiDefinition()", &zpunkteHookUiDefinition);
-  sysRegisterProc("zpunkteHookUiLoaded()", &zpunkteHookUiLoaded);
-  sysRegisterProc("zpunkteUiEvents()", &zpunkteUiEvents);
 }
 
 void zpunkteReset() {
   zpunkteResetList();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::BeforePrefsValidation, &zpunkteHookBeforePrefsValidation},
+    {SysEvent::ExternalFileOpen, &zpunkteHookExternalFileOpen},
+    {SysEvent::ExternalFileSave, &zpunkteHookExternalFileSave},
+    {SysEvent::UiDefinition, &zpunkteHookUiDefinition},
+    {SysEvent::UiLoaded, &zpunkteHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule zpunkteModule;
+const SysModule zpunkteModule = {kIdNames, kHooks, &zpunkteUiEvents, &zpunkteRegisterMethods};

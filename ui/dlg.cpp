@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/module.h"
 #include "app/sys.h"
 #include "rt/regex.h"
 
@@ -130,6 +131,13 @@ void dlgClassApply(const std::string& event) {
 void dlgHookAll() {
   dlgClassApply(sysHookEvent());
 }
+
+namespace {
+const SysModuleHook kHooks[] = {{SysEvent::All, &dlgHookAll}};
+}  // namespace
+
+extern const SysModule dlgModule;
+const SysModule dlgModule = {{}, kHooks};
 
 void dlgReset() {
   st().doc.reset();

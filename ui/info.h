@@ -7,8 +7,6 @@
 
 struct UI_EVENT;
 
-// Identifiers of the page in their fixed order.
-const std::vector<std::string>& infoIds();
 // The licence list's items; the licence of an item is the template "Info-Lizenz-" + its text.
 const std::vector<std::string>& infoLicenceItems();
 // The information text as rich text (Qt HTML).
@@ -18,5 +16,3 @@ void infoHookUiLoaded();
 void infoUiEvents(UI_EVENT* event);
 // Shows the licence of the selected list item; nothing changes without a selection.
 void infoLicenceText();
-// Registers the page's identifiers and procedures called by name.
-void infoRegister();

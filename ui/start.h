@@ -14,8 +14,6 @@ struct START_NOTICE {
   std::string text;
 };
 
-// Identifiers of the page in their fixed order.
-const std::vector<std::string>& startIds();
 void startHookUiDefinition();
 void startHookUiLoaded();
 void startUiEvents(UI_EVENT* event);
@@ -30,7 +28,5 @@ bool startMeetCombo();
 // The current competition meet: a new id (0 or above) becomes current; the combo (-1: none) shows
 // it, or its default index while none is current. Returns the current meet id, -1 when none.
 std::int64_t startCurrentMeet(std::int64_t combo, std::int64_t defaultIndex, std::int64_t newMeet);
-// Registers the page's identifiers and procedures called by name.
-void startRegister();
 // Forgets the current meet (tests start over).
 void startReset();

@@ -329,7 +329,6 @@ std::int64_t uiIconCourse(std::int64_t length) {
 // Registration
 
 void uiRegister() {
-  sysRegisterProc("dlgHookAll()", &dlgHookAll);
   sysRegisterProc("uiContainerClose()", &uiContainerClose);
   sysRegisterProc("uiContainerControlCall()", &uiContainerControlCall);
   sysRegisterProc("uiContainerHelpCall()", &uiContainerHelpCall);
@@ -344,6 +343,7 @@ void uiRegister() {
   sysSetMessageHandlers(&uiMessageAdd, &uiMessageShow);
   sysSetStatusHandler([](const std::string& text) { uiStatusSet(text, -2, 0); });
   sysSetStatusProgressHandler(&uiStatusSet);
+  sysSetDataChangeHandler(&uiDataChangeAnnounce);
 }
 
 void uiReset() {

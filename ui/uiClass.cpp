@@ -10,6 +10,7 @@
 #include "rt/gui/gui.h"
 #include "rt/regex.h"
 #include "ui/ui.h"
+#include "ui/uiEvent.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ void lostFocus(bool time) {
 
 void bindMask(std::int64_t g, void (*change)(), void (*gotFocus)(), void (*lost)()) {
   if (!rt::guiGadgetExists(g)) return;
+  // The page learns when the field was left, after the mask has tidied its text.
+  uiEventWantLostFocus(g);
   std::vector<long long>& bound = maskBindings()[g];
   for (long long b : bound) rt::guiUnbind(b);
   bound = {rt::guiBind(rt::kGuiEventGadget, -1, g, rt::kGuiTypeChange, change),

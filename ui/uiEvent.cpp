@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +20,8 @@ const std::int64_t* gTraceFlags = nullptr;
 struct EventState {
   std::vector<std::pair<std::int64_t, UiMenuProc>> menuHandlers;
   std::deque<UiDeferredEvent> deferred;
+  std::set<std::int64_t> wantLostFocus;  // controls whose lost focus reaches the page
+  std::set<std::int64_t> wantInput;      // canvases whose mouse, wheel and keys reach the page
 };
 
 EventState& st() {
@@ -77,8 +80,89 @@ int uiEventCloseWindow(UI_EVENT* event) {
   return 0;
 }
 
+namespace {
+
+bool isPageContainer(std::int64_t gadget) {
+  for (const auto& [name, page] : uiContainerTable())
+    if (page.container == gadget) return true;
+  return false;
+}
+
+UiAction gadgetAction(const UI_EVENT& e) {
+  const EventState& s = st();
+  if (isPageContainer(e.ga)) {
+    switch (e.ty) {
+      case kUiTypePageOpened:
+        return UiAction::Opened;
+      case 0:
+        return UiAction::Returned;
+      case kUiTypePageCloseRequest:
+        return UiAction::CloseRequest;
+      default:
+        return UiAction::None;
+    }
+  }
+  const rt::GuiKind kind = rt::guiGadgetKind(e.ga);
+  switch (e.ty) {
+    case rt::kGuiTypeFocus:
+      return UiAction::None;
+    case rt::kGuiTypeLostFocus:
+      return s.wantLostFocus.count(e.ga) ? UiAction::LostFocus : UiAction::None;
+    case rt::kGuiTypeLeftClick:
+      return kind == rt::GuiKind::Container ? UiAction::PanelShown : UiAction::Click;
+    case rt::kGuiTypeRightClick:
+      return UiAction::RightClick;
+    case rt::kGuiTypeLeftDoubleClick:
+    case rt::kGuiTypeRightDoubleClick:
+      return UiAction::DoubleClick;
+    case rt::kGuiTypeChange:
+      return UiAction::Change;
+    case rt::kGuiTypeColumnClick:
+      return UiAction::ColumnClick;
+    case rt::kGuiTypeDragStart:
+      return UiAction::DragStart;
+    case rt::kGuiTypeResize:
+      return s.wantInput.count(e.ga) ? UiAction::Redraw : UiAction::None;
+    default:
+      break;
+  }
+  if (e.ty >= rt::kGuiTypeMouseEnter && e.ty <= rt::kGuiTypeKeyUp)
+    return s.wantInput.count(e.ga) ? UiAction::Input : UiAction::None;
+  if (e.ty >= rt::kGuiTypeFirstCustomValue) return UiAction::Custom;
+  return UiAction::None;
+}
+
+}  // namespace
+
+UiAction uiEventAction(const UI_EVENT* event) {
+  if (!event) return UiAction::None;
+  switch (event->ev) {
+    case kUiEventGadget:
+      return gadgetAction(*event);
+    case kUiEventMenu:
+      return UiAction::Menu;
+    case kUiEventTimer:
+      return UiAction::Timer;
+    case rt::kGuiEventGadgetDrop:
+      return UiAction::Drop;
+    case rt::kGuiEventNone:
+      return UiAction::None;
+    default:
+      return event->ev >= kUiEventFirstCustom ? UiAction::Custom : UiAction::Window;
+  }
+}
+
+void uiEventWantLostFocus(std::int64_t gadget) {
+  st().wantLostFocus.insert(gadget);
+}
+
+void uiEventWantInput(std::int64_t gadget) {
+  st().wantInput.insert(gadget);
+}
+
 int uiEventDispatch(UI_EVENT* event) {
   if (!event || event->wi != 0) return 0;
+  if (uiEventAction(event) == UiAction::None) return 0;
   std::int64_t top = uiContainerStack(3);
   for (const auto& [name, page] : uiContainerTable()) {
     if (page.container == top && page.handler) {
@@ -168,4 +252,6 @@ void uiEventDefer(const UiDeferredEvent& event) {
 void uiEventReset() {
   st().menuHandlers.clear();
   st().deferred.clear();
+  st().wantLostFocus.clear();
+  st().wantInput.clear();
 }

@@ -16,8 +16,33 @@ struct UI_EVENT {
   std::int64_t da = 0;  // data word of a posted event
 };
 
-// A page's event handler, registered as "<module>UiEvents()"; it must not free the record.
+// A page's event handler, registered as "<module>UiEvents()"; it must not free the record. It is
+// called only with events that decode to an action (uiEventAction): focus changes, raw mouse and
+// raw key events never reach it.
 using UiPageHandler = void (*)(UI_EVENT* event);
+
+// What an event of the main window means to a page, decoded by the kind of the control it came from.
+enum class UiAction {
+  None,          // nothing to act on (focus, raw mouse and keys, ...): never reaches a page handler
+  Click,         // button, image button, check box, option, hyperlink, image, list item: left click
+  RightClick,    // a control or list item was clicked with the right button
+  DoubleClick,   // a list item (or a control) was double-clicked
+  Change,        // text, selection, check mark of an item, state, date or tab changed
+  LostFocus,     // a control that asked for it (uiEventWantLostFocus) lost the keyboard focus
+  Opened,        // the page was opened (type 0x40000)
+  Returned,      // the page was shown again on the way back (type 0)
+  CloseRequest,  // the title bar asks a page that closes itself to close (type 0x40001)
+  PanelShown,    // a panel container inside the page was shown (an event the page posted to it)
+  ColumnClick,   // a list's column header was clicked (the list sorts itself)
+  DragStart,     // a drag begins on a list
+  Drop,          // something was dropped on a control
+  Redraw,        // a canvas that asked for input (uiEventWantInput) must be drawn again
+  Input,         // mouse, wheel or key on a canvas that asked for input; the event type says which
+  Menu,          // menu item or page shortcut (uiEventGetMenu)
+  Timer,         // a window timer elapsed (uiEventGetGadget is the timer)
+  Window,        // the main window was resized, minimised, activated, asked to close, ...
+  Custom,        // an event of the program's own kinds (0x10000 and up) or types
+};
 // A procedure of the global menu handler list.
 using UiMenuProc = void (*)();
 
@@ -54,6 +79,14 @@ std::int64_t uiEventGetMouseX(const UI_EVENT* event);
 std::int64_t uiEventGetMouseY(const UI_EVENT* event);
 std::int64_t uiEventGetData(const UI_EVENT* event);
 std::int64_t uiEventGetWindow(const UI_EVENT* event);
+// The decoded action of an event of the main window.
+UiAction uiEventAction(const UI_EVENT* event);
+// A control that wants its "lost focus" delivered to the page as UiAction::LostFocus (fields that
+// tidy their text when left, such as the time fields).
+void uiEventWantLostFocus(std::int64_t gadget);
+// A canvas that wants its mouse, wheel and key events (UiAction::Input) and its redraw requests
+// (UiAction::Redraw) delivered to the page.
+void uiEventWantInput(std::int64_t gadget);
 
 // Appends an entry to the global menu handler list (modules do it in their "UiLoaded" hooks).
 void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc);
@@ -69,5 +102,5 @@ bool uiEventIsDeferrable(std::int64_t kind, std::int64_t window, std::int64_t ob
 void uiEventDefer(const UiDeferredEvent& event);
 // The developer trace switches the wait reads (bit 4 writes every event to standard output).
 void uiEventSetTraceFlags(const std::int64_t* flags);
-// Empties the menu handler list and the deferred events (tests start over).
+// Empties the menu handler list, the deferred events and the controls' wishes (tests start over).
 void uiEventReset();

@@ -9,6 +9,7 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "rt/gui/gui.h"
+#include "rt/xml.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
@@ -507,6 +508,36 @@ std::int64_t uiWindowFocusCombo() {
   return st().focusCombo;
 }
 
+std::vector<std::string> uiWindowDefinitionProblems() {
+  std::vector<std::string> problems;
+  for (const auto& [name, page] : uiContainerTable()) {
+    std::string lower = name;
+    for (char& c : lower)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (page.container < 0)
+      problems.push_back("Seite " + name + ": der Seitencontainer #CON_" + name + " ist nicht deklariert.");
+    else if (!page.handler)
+      problems.push_back("Seite " + name + ": keine Seitenprozedur " + lower + "UiEvents() registriert.");
+  }
+  rt::XmlDocument* doc = dlgDocument();
+  if (!doc) return problems;
+  // Every identifier the definition uses must be declared; an undeclared one would get a number
+  // of its own that no page knows.
+  std::vector<rt::XmlNode*> open = {doc->node.get()};
+  while (!open.empty()) {
+    rt::XmlNode* node = open.back();
+    open.pop_back();
+    for (rt::XmlNode* child : rt::xmlChildren(node)) open.push_back(child);
+    if (node->kind != rt::XmlKind::Element) continue;
+    const std::string id = rt::xmlAttr(node, "id");
+    if (id.empty() || id[0] != '#' || sysIsRegistered(id)) continue;
+    std::string page = uiContainerOfGadget(id, 1);
+    page = page.size() > 5 ? page.substr(5) : "Hauptfenster";
+    problems.push_back("Seite " + page + ": der Bezeichner " + id + " ist nicht deklariert.");
+  }
+  return problems;
+}
+
 int uiWindowMainOpen() {
   loadFixedFonts();
   uiWindowFont();
@@ -516,6 +547,13 @@ int uiWindowMainOpen() {
   if (!doc) {
     uiMessageAdd("ui-window-main", "Die Definition zum Fensteraufbau ist fehlerhaft.", 2);
     uiMessageAdd("ui-window-main", "Fehlercode: Kein Dokument (Position 0)", 2);
+    uiMessageShow("Oberfläche aus Definition erstellen", "ui-window-main", 2, 0, 1, "OK");
+    return 0;
+  }
+  const std::vector<std::string> problems = uiWindowDefinitionProblems();
+  if (!problems.empty()) {
+    uiMessageAdd("ui-window-main", "Die Definition zum Fensteraufbau ist fehlerhaft.", 2);
+    for (const std::string& p : problems) uiMessageAdd("ui-window-main", p, 2);
     uiMessageShow("Oberfläche aus Definition erstellen", "ui-window-main", 2, 0, 1, "OK");
     return 0;
   }

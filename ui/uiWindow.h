@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/uiPicture.h"
 
@@ -24,6 +25,9 @@ constexpr std::int64_t kUiStatusTimer = 1;
 int uiWindowMainOpen();
 // Registers the UI classes and writes the main window definition; 1.
 int uiWindowDefinition();
+// What is wrong with the definition written, one German line per problem naming its page: a page
+// whose container is not declared or that has no page handler, an identifier nobody declared.
+std::vector<std::string> uiWindowDefinitionProblems();
 // Loads the font of the settings as the default control font; 1, or 0 when it failed.
 int uiWindowFont();
 // Builds menu bars 0 and 1, popup menus 2 and 3 and status bar 4.

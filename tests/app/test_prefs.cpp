@@ -3,6 +3,7 @@
 
 #include <regex>
 
+#include "../common/module_test.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "app_test.h"
@@ -22,7 +23,7 @@ class PrefsTest : public AppTest {
   std::string settingsFile() { return dataDir() + "quv-settings.xml"; }
   // Loads as at start (the main procedure's settings step).
   void load() {
-    sysRegisterModules();
+    moduletest::addAll();
     prefsLoad();
   }
   static int fileMode(const std::string& path) {
@@ -145,8 +146,9 @@ TEST_F(PrefsTest, MoveActionCarriesTheValueOver) {
 // Settings file
 
 TEST_F(PrefsTest, FirstStartWritesThe43LiveSettingsPrivately) {
-  sysRegisterModules();
-  prefsRegister();
+  moduletest::addAll();
+  moduletest::add("prefs", {{SysEvent::ExternalFileOpen, &prefsHookExternalFileOpen},
+                            {SysEvent::ExternalFileSave, &prefsHookExternalFileSave}});
   rt::dateSetToday(20240727);
   sysExternalFiles(6);
   EXPECT_TRUE(shown.empty());
@@ -385,8 +387,8 @@ TEST_F(TextsTest, ShippedStandardFileIsInstalledOnlyWhereNoneIsYet) {
   const std::string shipped = std::string(QUV_TEST_DATA) + "/../../data/";
   ASSERT_EQ(prefsInstallStandardTexts(shipped), 1);
   prefsReadTexts();
-  for (const char* component : {"Qt", "SQLite", "expat XML parser", "PCRE2 regular expression library",
-                                "libarchive", "libharu"})
+  for (const char* component :
+       {"Qt", "SQLite", "expat XML parser", "PCRE2 regular expression library", "libarchive", "libharu"})
     EXPECT_NE(prefsText(std::string("Info-Lizenz-") + component), "") << component;
   // An existing standard file is left alone.
   rt::fsWriteFileAtomic(dataDir() + "quv-texts.xml", "eigene Datei");
@@ -437,8 +439,9 @@ TEST_F(TextsTest, FailedStandardFileLeavesTheCustomFileUntouched) {
 }
 
 TEST_F(TextsTest, HooksReadAndWriteThroughTheDispatcher) {
-  sysRegisterModules();
-  prefsRegister();
+  moduletest::addAll();
+  moduletest::add("prefs", {{SysEvent::ExternalFileOpen, &prefsHookExternalFileOpen},
+                            {SysEvent::ExternalFileSave, &prefsHookExternalFileSave}});
   fixture("quv-texts.xml");
   fixture("quv-texts-custom.xml");
   sysCallHooks("ExternalFileOpen");

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "../common/module_test.h"
 #include "app/ids.h"
+#include "app/prefs.h"
 #include "app/sys.h"
 #include "app_test.h"
 #include "rt/date.h"
@@ -74,7 +76,7 @@ TEST_F(SysTest, ProceduresKeepTheirSignature) {
 // Module order and dispatch
 
 TEST_F(SysTest, ModuleMapIteratesInTheDocumentedDispatchOrder) {
-  sysRegisterModules();
+  moduletest::addAll();
   const std::vector<std::string> expected = {
       "csvimp",   "trausw",   "portalinfo",  "log",        "wkmeldab",   "webpers",     "web",
       "normtab",  "wkstartk", "wkmeldimp",   "testausw",   "wkverimp",   "start",       "wkstamm",
@@ -89,7 +91,7 @@ TEST_F(SysTest, ModuleMapIteratesInTheDocumentedDispatchOrder) {
 }
 
 TEST_F(SysTest, DispatchCallsEachHookThenAllAtTheModulesPlace) {
-  sysRegisterModules();
+  moduletest::addAll();
   sysRegisterProc(
       "csvimpHookUiDefinition()", +[] { record("csvimp"); });
   sysRegisterProc(
@@ -109,7 +111,7 @@ TEST_F(SysTest, DispatchCallsEachHookThenAllAtTheModulesPlace) {
 }
 
 TEST_F(SysTest, StartBeginCallsOnlyDlgHookAllOnce) {
-  sysRegisterModules();
+  moduletest::addAll();
   sysRegisterProc(
       "dlgHookAll()", +[] { record("dlgAll"); });
   sysCallHooks("StartBegin");
@@ -117,7 +119,7 @@ TEST_F(SysTest, StartBeginCallsOnlyDlgHookAllOnce) {
 }
 
 TEST_F(SysTest, NestedDispatchLetsTheOuterOneGoOn) {
-  sysRegisterModules();
+  moduletest::addAll();
   sysRegisterProc(
       "backupHookAfterWindowMainOpen()", +[] {
         record("backup");
@@ -136,7 +138,7 @@ TEST_F(SysTest, NestedDispatchLetsTheOuterOneGoOn) {
 }
 
 TEST_F(SysTest, HookNameDifferingOnlyInCaseIsFound) {
-  sysRegisterModules();
+  moduletest::addAll();
   sysRegisterProc(
       "VEVEREINHOOKUILOADED()", +[] { record("veverein"); });
   sysCallHooks("UiLoaded");
@@ -146,7 +148,7 @@ TEST_F(SysTest, HookNameDifferingOnlyInCaseIsFound) {
 }
 
 TEST_F(SysTest, RegisteringAModuleTwiceKeepsOneEntryWithAnEmptyCache) {
-  sysRegisterModules();
+  moduletest::addAll();
   sysCallHooks("UiResized");  // caches "no procedure" for testausw
   sysRegisterProc(
       "testauswHookUiResized()", +[] { record("testausw"); });
@@ -361,7 +363,7 @@ TEST_F(SysTest, ReplaceCharTurnsSeparatorsIntoNul) {
 }
 
 TEST_F(SysTest, ExternalFilesRunTheHooksInOrderAndShowProblemsOnce) {
-  sysRegisterModules();
+  moduletest::addAll();
   sysRegisterProc(
       "normtabHookExternalFileOpen()", +[] {
         record("normtab");
@@ -375,7 +377,8 @@ TEST_F(SysTest, ExternalFilesRunTheHooksInOrderAndShowProblemsOnce) {
       "mailHookExternalFileOpen()", +[] { record("mail"); });
   sysRegisterProc(
       "dbconfigHookBeforePrefsValidation()", +[] { record("dbconfig"); });
-  prefsRegister();
+  moduletest::add("prefs", {{SysEvent::ExternalFileOpen, &prefsHookExternalFileOpen},
+                            {SysEvent::ExternalFileSave, &prefsHookExternalFileSave}});
   static std::vector<std::string> status;
   status.clear();
   sysSetStatusHandler([](const std::string& t) { status.push_back(t); });

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "../swim/page_test.h"
-#include "exchange/csvexp.h"
+#include "exchange/csvexp_page.h"
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/date.h"

@@ -134,6 +134,13 @@ class DbTest : public testing::Test {
     return dbInit();
   }
 
+  // The status text shown last, without its surrounding blanks; empty when none.
+  std::string lastStatus() const {
+    if (status.empty()) return {};
+    const std::string& t = status.back();
+    std::size_t a = t.find_first_not_of(' ');
+    return a == std::string::npos ? std::string() : t.substr(a, t.find_last_not_of(' ') - a + 1);
+  }
   bool statusSeen(const std::string& text) const {
     return std::find(status.begin(), status.end(), text) != status.end();
   }

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "../common/module_test.h"
 #include "db/backup.h"
 #include "db/dbconfig.h"
 #include "db_test.h"
@@ -450,8 +451,7 @@ TEST_F(BackupTest, RestoreKilledHalfwayIsUndoneWhenTheProgramStartsAgain) {
   writeFile(competitionPath() + ".before-restore-wal", "alt");
 
   // The next start: the backup module tidies up before the databases are opened.
-  backupRegister();
-  sysAddModule("backup");
+  moduletest::add("backup", {{SysEvent::BeforeDbInit, &backupHookBeforeDbInit}});
   ASSERT_EQ(startDatabases(), 1);
   EXPECT_EQ(clubValue("Marke"), "vorher");
   EXPECT_EQ(column(competitionPath(), "SELECT wert FROM info WHERE typ = 'Marke'"),

@@ -99,7 +99,7 @@ TEST_F(CascadeTest, DeletingAClubMeetFollowsTheDeepestChainAndKeepsBestTimes) {
             (std::vector<std::string>{"-1", "3"}));
   EXPECT_GT(keyCount("db.ve.veranstaltung"), meets);
   EXPECT_GT(keyCount("db.ve.wettkampf"), events);
-  EXPECT_EQ(uiStatusText(), "");  // " " after a complete run
+  EXPECT_EQ(lastStatus(), "");  // " " after a complete run
 }
 
 TEST_F(CascadeTest, ATableWithoutRuleAndAMissingIdDeleteOnlyWhatMatches) {
@@ -128,7 +128,7 @@ TEST_F(CascadeTest, AFailureInTheMiddleUndoesTheWholeCascade) {
   EXPECT_EQ(count(DB_COMPETITION, "zwischenzeit"), 1);
   EXPECT_EQ(keyCount("db.wk.verein"), before);
   EXPECT_EQ(dbBoxes(), 1u);
-  EXPECT_EQ(uiStatusText(), "Einträge in Datenbanktabelle zwischenzeit werden gelöscht");
+  EXPECT_EQ(lastStatus(), "Einträge in Datenbanktabelle zwischenzeit werden gelöscht");
   EXPECT_EQ(rt::dbTransactionDepth(conn(DB_COMPETITION)), 0);
 }
 

@@ -2,6 +2,7 @@
 // the private file written at the end.
 #include <sys/stat.h>
 
+#include "../common/module_test.h"
 #include "db/dbconfig.h"
 #include "db_test.h"
 #include "rt/xml.h"
@@ -21,6 +22,13 @@ class DbconfigTest : public DbTest {
     DbTest::TearDown();
   }
   std::string configFile() const { return dataDir() + "quv-dbconfig.xml"; }
+  // The program's modules with the configuration's hooks, as the start registers them.
+  static void registerModules() {
+    moduletest::addAll();
+    moduletest::add("dbconfig", {{SysEvent::BeforePrefsValidation, &dbconfigHookBeforePrefsValidation},
+                                 {SysEvent::ExternalFileOpen, &dbconfigHookExternalFileOpen},
+                                 {SysEvent::ExternalFileSave, &dbconfigHookExternalFileSave}});
+  }
   void useFixture(const std::string& name) {
     ASSERT_TRUE(rt::fsCopy(fixturePath("config/" + name), configFile())) << name;
   }
@@ -178,8 +186,7 @@ TEST_F(DbconfigTest, UnusableOrMissingFileKeepsValuesKnownBefore) {
 
 TEST_F(DbconfigTest, OldSettingsAreTakenOverAtStartAndWrittenAtTheEnd) {
   ASSERT_TRUE(rt::fsCopy(fixturePath("config/settings-old.xml"), dataDir() + "quv-settings.xml"));
-  sysRegisterModules();
-  dbconfigRegister();
+  registerModules();
   sysExternalFiles(6);
   const DB_DATABASE& ve = dbDatabaseVe();
   EXPECT_EQ(ve.zFile, "%ANWENDUNGSDATEN%alt\\VEREIN.MDB");
@@ -206,8 +213,7 @@ TEST_F(DbconfigTest, OldSettingsAreTakenOverAtStartAndWrittenAtTheEnd) {
 
 TEST_F(DbconfigTest, WrongTypeFileAtStartIsShownOnceAndTheStartGoesOn) {
   useFixture("settings-type.xml");
-  sysRegisterModules();
-  dbconfigRegister();
+  registerModules();
   sysExternalFiles(6);
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].heading, "Laden/Speichern externer Quellen");

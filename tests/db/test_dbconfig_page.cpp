@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 
 #include "../ui/ui_test.h"
+#include "app/modules.h"
 #include "db/backup.h"
 #include "db/db.h"
 #include "db/dbconfig.h"
+#include "db/dbconfig_page.h"
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "rt/xml.h"
@@ -135,6 +137,22 @@ TEST_F(DbconfigPageTest, FillShowsTheValuesAndApplyTakesThemBack) {
   EXPECT_TRUE(boxes.empty());
   // The open database is not touched.
   EXPECT_EQ(dbDatabaseWk().zPath, rt::sysDataDir() + "QUV-WK.MDB");
+}
+
+TEST_F(DbconfigPageTest, FocusOnTheSaveButtonAppliesNothingOnlyAClickDoes) {
+  openWindow();
+  pageOpened();
+  const std::string configured = dbDatabaseVe().zFile;
+  rt::guiSetText(g("#STR_DBCONFIG_VEPATH"), "/anderswo/QUV.MDB");
+  rt::guiWindowActivate(kUiWinMain);
+  rt::guiSetFocus(g("#BUT_DBCONFIG_OK"));
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g("#BUT_DBCONFIG_OK"), kUiTypeFocus);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g("#BUT_DBCONFIG_OK"), kUiTypeLostFocus);
+  pumpPages();
+  EXPECT_EQ(dbDatabaseVe().zFile, configured);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g("#BUT_DBCONFIG_OK"), rt::kGuiTypeLeftClick);
+  pumpPages();
+  EXPECT_EQ(dbDatabaseVe().zFile, "/anderswo/QUV.MDB");
 }
 
 TEST_F(DbconfigPageTest, NavigationShowsOnePanel) {

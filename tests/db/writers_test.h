@@ -10,7 +10,6 @@
 
 #include "app/res.h"
 #include "db_test.h"
-#include "ui/ui.h"
 
 class WritersTest : public DbTest {
  protected:

@@ -120,3 +120,32 @@ TEST(Fs, TemporaryNamesCarryTheProcessAndOnlyOthersLeftoversAreRemoved) {
   EXPECT_TRUE(fsIsDir(dir + "ordner.tmp-99-ab"));
   EXPECT_EQ(fsRemoveStaleTemps(dir + "fehlt/"), 0);
 }
+
+TEST(Fs, ResolveFollowsExistingLinksAndFoldsDots) {
+  std::string dir = fsResolve(sysDataDir());
+  ASSERT_FALSE(dir.empty());
+  ASSERT_TRUE(fsMakeDirs(dir + "/echt/tief"));
+  ASSERT_EQ(::symlink((dir + "/echt").c_str(), (dir + "/verweis").c_str()), 0);
+  EXPECT_EQ(fsResolve(dir + "/verweis/tief/"), dir + "/echt/tief");
+  EXPECT_EQ(fsResolve(dir + "/verweis/fehlt/../neu.txt"), dir + "/echt/neu.txt");
+  EXPECT_EQ(fsResolve(dir + "/echt/./tief/.."), dir + "/echt");
+  EXPECT_EQ(fsResolve(""), "");
+}
+
+// A folder moved to another file system arrives whole and leaves nothing behind.
+TEST(Fs, MoveFolderAcrossFileSystems) {
+  struct stat a {}, b {};
+  std::string other = "/dev/shm/";
+  if (::stat(sysDataDir().c_str(), &a) != 0 || ::stat(other.c_str(), &b) != 0 || a.st_dev == b.st_dev)
+    GTEST_SKIP() << "kein zweites Dateisystem";
+  std::string from = sysDataDir() + "ordner";
+  std::string to = other + "quv-test-move-" + std::to_string(::getpid());
+  ASSERT_TRUE(fsMakeDirs(from + "/unter"));
+  ASSERT_TRUE(fsWriteFileAtomic(from + "/unter/datei.txt", "inhalt"));
+  ASSERT_TRUE(fsMove(from, to));
+  std::string got;
+  EXPECT_TRUE(fsReadFile(to + "/unter/datei.txt", got));
+  EXPECT_EQ(got, "inhalt");
+  EXPECT_FALSE(fsExists(from));
+  fsDeleteTree(to);
+}

@@ -12,7 +12,9 @@
 #include "rt/db.h"
 #include "rt/fs.h"
 #include "swim/normtab.h"
+#include "swim/normtab_page.h"
 #include "swim/zpunkte.h"
+#include "swim/zpunkte_page.h"
 #include "ui/uiContainer.h"
 
 class TablePageTest : public uitest::UiTest {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/module_test.h"
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
@@ -14,27 +15,44 @@
 #include "rt/sys.h"
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
-#include "ui/ui.h"
 
 class TablesTest : public testing::Test {
  protected:
   void SetUp() override {
     sysRegistryReset();
     prefsReset();
-    uiReset();
     resInit();
-    normtabReset();
-    zpunkteReset();
-    normtabRegister();
-    zpunkteRegister();
+    normtabResetList();
+    zpunkteResetList();
+    messages().clear();
+    sysSetMessageHandlers(
+        [](const std::string& key, const std::string& text, std::int64_t kind) {
+          if (key == "externalfiles") messages().emplace_back(text, kind);
+        },
+        [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t value1,
+           const std::string&, std::int64_t, const std::string&, std::int64_t,
+           const std::string&) -> std::int64_t { return value1; });
+    moduletest::add("normtab", {{SysEvent::BeforePrefsValidation, &normtabHookBeforePrefsValidation},
+                                {SysEvent::ExternalFileOpen, &normtabHookExternalFileOpen},
+                                {SysEvent::ExternalFileSave, &normtabHookExternalFileSave}});
+    moduletest::add("zpunkte", {{SysEvent::BeforePrefsValidation, &zpunkteHookBeforePrefsValidation},
+                                {SysEvent::ExternalFileOpen, &zpunkteHookExternalFileOpen},
+                                {SysEvent::ExternalFileSave, &zpunkteHookExternalFileSave}});
+    zpunkteRegisterMethods();
     prefsDefine();
     prefsValidate();
     prefsStr("Listen-Pfad", 1, "%ANWENDUNGSDATEN%listen/");
   }
   void TearDown() override {
-    normtabReset();
-    zpunkteReset();
-    uiReset();
+    normtabResetList();
+    zpunkteResetList();
+    sysSetMessageHandlers({}, {});
+  }
+
+  // Messages gathered under "externalfiles": text and kind.
+  static std::vector<std::pair<std::string, std::int64_t>>& messages() {
+    static std::vector<std::pair<std::string, std::int64_t>> gathered;
+    return gathered;
   }
 
   static std::string dataDir() { return rt::sysDataDir(); }
@@ -60,11 +78,10 @@ class TablesTest : public testing::Test {
   // Texts gathered under "externalfiles", in order.
   static std::vector<std::string> fileMessages() {
     std::vector<std::string> out;
-    if (const auto* list = uiMessageList("externalfiles"))
-      for (const UI_MESSAGE& m : *list) {
-        EXPECT_EQ(m.kind, kUiMsgError);
-        out.push_back(m.text);
-      }
+    for (const auto& [text, kind] : messages()) {
+      EXPECT_EQ(kind, 2);
+      out.push_back(text);
+    }
     return out;
   }
 };

@@ -46,7 +46,7 @@ TEST_F(NormtabFilesTest, SavedTableReadsBackAndHasTheFileLayout) {
   EXPECT_EQ(names, (std::vector<std::string>{"iJGvon", "iJGbis", "iWert", "iGens", "iDistanz", "iSchwimmart",
                                              "iWahr"}));
 
-  normtabReset();
+  normtabResetList();
   ASSERT_EQ(normtabLoad(), 1);
   ASSERT_EQ(normtabList().size(), 1u);
   const PG_NORMTAB_TAB& r = normtabList()[0];
@@ -77,7 +77,7 @@ TEST_F(NormtabFilesTest, BirthYearsBecomeDatesAndDatesStay) {
   EXPECT_EQ(t.Werte[2].iJGbis, -5);
   // Saved as dates, read again unchanged.
   normtabSave();
-  normtabReset();
+  normtabResetList();
   normtabLoad();
   EXPECT_EQ(normtabList()[0].Werte[0].iJGvon, 20100101);
   EXPECT_EQ(normtabList()[0].Werte[0].iJGbis, 20111231);
@@ -129,7 +129,7 @@ TEST_F(NormtabFilesTest, NewTablesGetFreeFileNames) {
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(normtabList()[i].zFile, cases[i].file) << i;
   EXPECT_EQ(slurp(folder() + "Gleich.xml"), broken);
   // Every table comes back after a restart, the two of the same name included.
-  normtabReset();
+  normtabResetList();
   normtabLoad();
   EXPECT_EQ(normtabList().size(), std::size(cases));
 }
@@ -158,9 +158,9 @@ TEST_F(NormtabFilesTest, LoadingAgainWritesChangesFirstAndDuplicatesNothing) {
   normtabLoad();
   normtabList()[0].zKurz = "geändert";
   normtabList().push_back(table("Neu"));
-  uiDataChangeCheck(1, "normtab");
-  normtabLoad();                                  // as after a restore
-  EXPECT_EQ(uiDataChangeCheck(1, "normtab"), 1);  // choosers learn that positions may have moved
+  const std::int64_t changes = resDataKeys()["normtab"];
+  normtabLoad();                                 // as after a restore
+  EXPECT_GT(resDataKeys()["normtab"], changes);  // choosers learn that positions may have moved
   ASSERT_EQ(normtabList().size(), 2u);
   EXPECT_EQ(normtabList()[0].zFile, "Neu.xml");
   EXPECT_EQ(normtabList()[1].zFile, "kader.xml");
@@ -211,7 +211,7 @@ TEST_F(TakeOverTest, QualifyingTimeTablesOfTheOldFileMoveIntoTheFolder) {
   EXPECT_TRUE(fileMessages().empty());
 
   // The next start reads the folder.
-  normtabReset();
+  normtabResetList();
   prefsReset();
   prefsLoad();
   sysCallHooks("ExternalFileOpen");

@@ -127,7 +127,7 @@ TEST_F(ZpunkteTest, FilesRoundTripAndIdsSurviveAReload) {
   EXPECT_EQ(zpunkteCalcPoints(idA, 20240301, 27, 0, 50, 200, 7, 15000), 1000);
 
   // A fresh start reads all three again.
-  zpunkteReset();
+  zpunkteResetList();
   EXPECT_EQ(zpunkteLoad(), 1);
   EXPECT_EQ(zpunkteList().size(), 3u);
 }

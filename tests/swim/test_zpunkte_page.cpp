@@ -1,6 +1,7 @@
 // Points table editor page: tables and base times edited in place, the delete question, the base-time
 // import through the CSV import page, and tables that survive a restart of the program.
 #include "exchange/csvimp.h"
+#include "exchange/csvimp_page.h"
 #include "page_test.h"
 
 namespace {

@@ -2,6 +2,7 @@
 // main window; shared by the list, type-ahead and class tests.
 #pragma once
 
+#include "app/modules.h"
 #include "ui/uiClass.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
@@ -47,6 +48,9 @@ inline void hookUiLoaded() {
   uiListAddColumn("#LII_LISTTEST_DATEN", 3, "Nr.", 15, kIntegerPattern, 1);
 }
 
+// The page asks nothing of its events.
+inline void uiEvents(UI_EVENT*) {}
+
 class ListPageTest : public uitest::UiTest {
  protected:
   void SetUp() override {
@@ -64,6 +68,7 @@ class ListPageTest : public uitest::UiTest {
     sysRegister("#COM_LISTTEST_NATV", kNationClub);
     sysRegister("#COM_LISTTEST_PARA", kPara);
     sysRegisterProc("listtestHookUiDefinition()", &hookUiDefinition);
+    sysRegisterProc("listtestUiEvents()", &uiEvents);
     sysRegisterProc("listtestHookUiLoaded()", &hookUiLoaded);
     prefsDefine();
     prefsValidate();

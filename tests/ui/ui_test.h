@@ -56,6 +56,28 @@ inline void clickBox(int button) {
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, 326 + button, 0);
 }
 
+// Runs the program's event routing until nothing is left: every event of the main window goes to
+// the page on top and menu events are resolved, as in the main loop.
+inline void pumpPages() {
+  constexpr std::int64_t kDone = kUiEventFirstCustom + 4712;
+  for (int round = 0; round < 50; ++round) {
+    uiEventPost(kDone, kUiWinMain, 0);
+    int handled = 0;
+    for (;;) {
+      UI_EVENT* e = uiEventWait();
+      const bool done = e->ev == kDone;
+      if (!done) {
+        uiEventDispatch(e);
+        uiEventMenu(e);
+        if (e->wi == kUiWinMain) ++handled;
+      }
+      uiEventFree(e);
+      if (done) break;
+    }
+    if (handled == 0) return;
+  }
+}
+
 // Steps run one after another from the timer of the script window; a step returns true when it
 // is done. After the time limit the script presses the first button of any box and closes the
 // program, so a broken test fails instead of hanging.

@@ -1,10 +1,13 @@
 // Protocol panel: one import protocol grouped by kind, single entries readable and deletable, and the
 // user's decision to continue or cancel handed to the page that opened the panel.
+#include "app/log_page.h"
+
 #include <string>
 #include <vector>
 
 #include "app/ids.h"
 #include "app/log.h"
+#include "app/module.h"
 #include "app/sys.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
@@ -14,6 +17,23 @@
 
 namespace {
 
+// The module's control identifiers, in the order of its block of control numbers.
+#define LOG_IDS(X)                             \
+  X(CON, "#CON_LOG")                           \
+  X(TXT_HEAD, "#TXT_LOG_HEAD")                 \
+  X(FRM_LISTE, "#FRM_LOG_LISTE")               \
+  X(TRE_LISTE, "#TRE_LOG_LISTE")               \
+  X(FRM_DETAIL, "#FRM_LOG_DETAIL")             \
+  X(TXT_DETAIL, "#TXT_LOG_DETAIL")             \
+  X(STR_CODE, "#STR_LOG_CODE")                 \
+  X(STR_VON, "#STR_LOG_VON")                   \
+  X(EDT_BESCHREIBUNG, "#EDT_LOG_BESCHREIBUNG") \
+  X(BUT_LOESCHEN, "#BUT_LOG_LOESCHEN")         \
+  X(BUT_WEITER, "#BUT_LOG_WEITER")             \
+  X(BUT_ABBRECHEN, "#BUT_LOG_ABBRECHEN")
+QUV_DECLARE_IDS(log, LOG_IDS)
+
+// The page record.
 struct PanelState {
   std::string shown;  // protocol on the panel; empty while hidden
   std::int64_t returnPage = -1;
@@ -22,10 +42,6 @@ struct PanelState {
 PanelState& st() {
   static PanelState s;
   return s;
-}
-
-std::int64_t id(const std::string& name) {
-  return sysIsRegistered(name) ? sysLookup(name) : -1;
 }
 
 struct Group {
@@ -44,41 +60,41 @@ const Group kGroups[4] = {
 };
 
 void clearDetails() {
-  std::int64_t description = id("#EDT_LOG_BESCHREIBUNG");
+  std::int64_t description = g(EDT_BESCHREIBUNG);
   rt::guiSetText(description, "");
   rt::guiDisable(description, true);
-  rt::guiSetText(id("#TXT_LOG_DETAIL"), "");
-  rt::guiSetText(id("#STR_LOG_CODE"), "");
-  rt::guiSetText(id("#STR_LOG_VON"), "");
+  rt::guiSetText(g(TXT_DETAIL), "");
+  rt::guiSetText(g(STR_CODE), "");
+  rt::guiSetText(g(STR_VON), "");
 }
 
 void logFillTree() {
-  std::int64_t tree = id("#TRE_LOG_LISTE");
+  std::int64_t tree = g(TRE_LISTE);
   rt::guiClearItems(tree);
   clearDetails();
   LOG_PROTOCOL* p = logProtocol(st().shown);
-  for (const Group& g : kGroups) {
-    int groupItem = rt::guiAddItem(tree, -1, g.text, 0, 0);
+  for (const Group& group : kGroups) {
+    int groupItem = rt::guiAddItem(tree, -1, group.text, 0, 0);
     rt::guiSetItemData(tree, groupItem, -1);
-    rt::guiSetItemColor(tree, groupItem, rt::kGuiColorFront, g.rgb);
+    rt::guiSetItemColor(tree, groupItem, rt::kGuiColorFront, group.rgb);
     int children = 0;
     if (p) {
       for (std::size_t i = 0; i < p->entries.size(); ++i) {
         const LOG_ENTRY& e = p->entries[i];
-        if (e.kind != g.kind) continue;
-        int child = rt::guiAddItem(tree, -1, e.title, uiImageGet(g.icon, 16, 16), 1);
+        if (e.kind != group.kind) continue;
+        int child = rt::guiAddItem(tree, -1, e.title, uiImageGet(group.icon, 16, 16), 1);
         rt::guiSetItemData(tree, child, static_cast<std::int64_t>(i));
         ++children;
       }
     }
-    rt::guiSetItemText(tree, groupItem, g.countText + std::to_string(children) + ")");
+    rt::guiSetItemText(tree, groupItem, group.countText + std::to_string(children) + ")");
     rt::guiSetItemState(tree, groupItem, rt::kGuiTreeItemExpanded);
   }
 }
 
 // The entry of the selected tree item; nullptr for a group, no selection or a stale index.
 LOG_ENTRY* selectedEntry(std::size_t* index = nullptr) {
-  std::int64_t tree = id("#TRE_LOG_LISTE");
+  std::int64_t tree = g(TRE_LISTE);
   int selected = static_cast<int>(rt::guiGetState(tree));
   if (selected < 0) return nullptr;
   std::int64_t data = rt::guiGetItemData(tree, selected);
@@ -92,10 +108,10 @@ void logShowEntry() {
   clearDetails();
   LOG_ENTRY* e = selectedEntry();
   if (!e) return;
-  rt::guiSetText(id("#TXT_LOG_DETAIL"), e->title);
-  rt::guiSetText(id("#STR_LOG_CODE"), e->code);
-  rt::guiSetText(id("#STR_LOG_VON"), e->component);
-  std::int64_t description = id("#EDT_LOG_BESCHREIBUNG");
+  rt::guiSetText(g(TXT_DETAIL), e->title);
+  rt::guiSetText(g(STR_CODE), e->code);
+  rt::guiSetText(g(STR_VON), e->component);
+  std::int64_t description = g(EDT_BESCHREIBUNG);
   rt::guiSetText(description, e->description);
   rt::guiDisable(description, false);
 }
@@ -113,24 +129,11 @@ void decide(std::int64_t decision) {
   uiEventPost(kLogDecisionEvent, 0, decision);
 }
 
-bool isAction(std::int64_t type) {
-  return type != kUiTypeFocus && type != kUiTypeLostFocus && type < rt::kGuiTypeMouseEnter;
-}
-
 }  // namespace
-
-const std::vector<std::string>& logPanelIds() {
-  static const std::vector<std::string> ids = {
-      "#CON_LOG",       "#TXT_LOG_HEAD",         "#FRM_LOG_LISTE",    "#TRE_LOG_LISTE",
-      "#FRM_LOG_DETAIL", "#TXT_LOG_DETAIL",      "#STR_LOG_CODE",     "#STR_LOG_VON",
-      "#EDT_LOG_BESCHREIBUNG", "#BUT_LOG_LOESCHEN", "#BUT_LOG_WEITER", "#BUT_LOG_ABBRECHEN",
-  };
-  return ids;
-}
 
 std::int64_t logPanel(int mode, const std::string& name, int closeOnly) {
   PanelState& s = st();
-  std::int64_t container = id("#CON_LOG");
+  std::int64_t container = g(CON);
   if (mode == 4) {
     LOG_PROTOCOL* p = logProtocol(name);
     if (!p) return 0;
@@ -139,16 +142,14 @@ std::int64_t logPanel(int mode, const std::string& name, int closeOnly) {
       return 1;
     }
     s.shown = name;
-    rt::guiSetData(container, 1);
     logFillTree();
-    rt::guiHide(id("#BUT_LOG_ABBRECHEN"), closeOnly == 1);
-    rt::guiSetText(id("#BUT_LOG_WEITER"), closeOnly == 1 ? "Schließen" : "Fortsetzen");
+    rt::guiHide(g(BUT_ABBRECHEN), closeOnly == 1);
+    rt::guiSetText(g(BUT_WEITER), closeOnly == 1 ? "Schließen" : "Fortsetzen");
     s.returnPage = uiContainerStack(3);
     uiContainerShow(container, 0, -1);
     return 1;
   }
   if (mode == 5) {
-    rt::guiSetData(container, -1);
     s.shown.clear();
     std::int64_t popped = uiContainerStack(2);
     std::int64_t back = s.returnPage;
@@ -172,7 +173,8 @@ void logHookUiDefinition() {
   dlgEmpty();
   dlgHBox("equal");
   dlgFrame("#FRM_LOG_LISTE", "Liste protokollierter Ereignisse");
-  dlgGadget("tree", "#TRE_LOG_LISTE", "", "#KX_Tree_AlwaysShowSelection | #KX_Tree_NoButtons | #KX_Tree_NoLines");
+  dlgGadget("tree", "#TRE_LOG_LISTE", "",
+            "#KX_Tree_AlwaysShowSelection | #KX_Tree_NoButtons | #KX_Tree_NoLines");
   dlgClose();
   dlgFrame("#FRM_LOG_DETAIL", "Details");
   dlgGridBox(2, "item:2");
@@ -204,35 +206,45 @@ void logHookUiDefinition() {
 }
 
 void logHookUiLoaded() {
-  rt::guiSetData(id("#CON_LOG"), -1);
-  rt::guiDisable(id("#EDT_LOG_BESCHREIBUNG"), true);
+  rt::guiDisable(g(EDT_BESCHREIBUNG), true);
   st() = PanelState{};
 }
 
 void logUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
-  std::int64_t gadget = uiEventGetGadget(event);
-  std::int64_t type = uiEventGetType(event);
+  const std::int64_t gadget = uiEventGetGadget(event);
   // A decision is taken once: buttons of a panel that was closed meanwhile change nothing.
   if (st().shown.empty()) return;
-  if (gadget == id("#CON_LOG")) {
-    if (type == kUiTypePageCloseRequest) decide(kLogCancel);
-  } else if (gadget == id("#TRE_LOG_LISTE")) {
-    if (type == kUiTypeChange) logShowEntry();
-  } else if (!isAction(type)) {
-    return;
-  } else if (gadget == id("#BUT_LOG_LOESCHEN")) {
-    logDeleteEntry();
-  } else if (gadget == id("#BUT_LOG_ABBRECHEN")) {
-    decide(kLogCancel);
-  } else if (gadget == id("#BUT_LOG_WEITER")) {
-    decide(kLogContinue);
+  switch (uiEventAction(event)) {
+    case UiAction::CloseRequest:
+      decide(kLogCancel);
+      break;
+    case UiAction::Change:
+      if (gadget == g(TRE_LISTE)) logShowEntry();
+      break;
+    case UiAction::Click:
+      if (gadget == g(BUT_LOESCHEN))
+        logDeleteEntry();
+      else if (gadget == g(BUT_ABBRECHEN))
+        decide(kLogCancel);
+      else if (gadget == g(BUT_WEITER))
+        decide(kLogContinue);
+      break;
+    default:
+      break;
   }
 }
 
-void logRegister() {
-  idsRegisterBlock("log", logPanelIds());
-  sysRegisterProc("logHookUiDefinition()", logHookUiDefinition);
-  sysRegisterProc("logHookUiLoaded()", logHookUiLoaded);
-  sysRegisterProc("logUiEvents()", logUiEvents);
-}
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &logHookUiDefinition},
+    {SysEvent::UiLoaded, &logHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule logModule;
+const SysModule logModule = {kIdNames, kHooks, &logUiEvents};

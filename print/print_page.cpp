@@ -1,55 +1,48 @@
 // Print preview page: shows a print document on a canvas for paging, zooming and scrolling, then prints it
 // or saves it as PDF; the page owns the document it shows.
-#include "print/print.h"
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
 
 #include "app/ids.h"
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "print/exp.h"
+#include "print/print.h"
 #include "rt/draw/draw.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
 #include "ui/uiWindow.h"
 
 namespace {
 
-// The page's identifiers in block order.
-const std::vector<std::string> kIds = {
-    "#CON_PRINT",       "#BIM_PRINT_PAGEH", "#COM_PRINT_PAGE",  "#TXT_PRINT_MAXPAGE",      "#BIM_PRINT_PAGER",
-    "#BIM_PRINT_ZOOMO", "#TXT_PRINT_ZOOM",  "#BIM_PRINT_ZOOMI", "#BIM_PRINT_ZOOMORIGINAL", "#CNV_PRINT",
-    "#BUT_PRINT_START", "#BUT_PRINT_PDF",
-};
-enum Id {
-  kContainer,
-  kPageBack,
-  kPageCombo,
-  kMaxPage,
-  kPageOn,
-  kZoomOut,
-  kZoomText,
-  kZoomIn,
-  kZoomOriginal,
-  kCanvas,
-  kPrint,
-  kPdf,
-};
-
-std::int64_t id(Id which) {
-  return idsBlockStart("print") + static_cast<std::int64_t>(which);
-}
+// The module's control identifiers, in the order of its block of control numbers.
+#define PRINT_IDS(X)                          \
+  X(kContainer, "#CON_PRINT")                 \
+  X(kPageBack, "#BIM_PRINT_PAGEH")            \
+  X(kPageCombo, "#COM_PRINT_PAGE")            \
+  X(kMaxPage, "#TXT_PRINT_MAXPAGE")           \
+  X(kPageOn, "#BIM_PRINT_PAGER")              \
+  X(kZoomOut, "#BIM_PRINT_ZOOMO")             \
+  X(kZoomText, "#TXT_PRINT_ZOOM")             \
+  X(kZoomIn, "#BIM_PRINT_ZOOMI")              \
+  X(kZoomOriginal, "#BIM_PRINT_ZOOMORIGINAL") \
+  X(kCanvas, "#CNV_PRINT")                    \
+  X(kPrint, "#BUT_PRINT_START")               \
+  X(kPdf, "#BUT_PRINT_PDF")
+QUV_DECLARE_IDS(print, PRINT_IDS)
 
 constexpr double kPageGap = 5;     // mm between stacked pages
 constexpr double kWheelStep = 50;  // screen pixels per wheel notch
 constexpr double kMinScale = 0.1;
 constexpr double kMaxScale = 10;
 
+// The page record.
 struct PageState {
   VECVI_DOCUMENT* document = nullptr;
   bool dragging = false;
@@ -183,12 +176,12 @@ std::int64_t printShowPreview(VECVI_DOCUMENT* document) {
   vecviSetMultiPageOutput(document, 1, kPageGap);
   vecviProcess(document);
   const std::int64_t pages = pageCount();
-  rt::guiClearItems(id(kPageCombo));
-  for (std::int64_t p = 1; p <= pages; ++p) rt::guiAddItem(id(kPageCombo), -1, std::to_string(p));
-  rt::guiSetState(id(kPageCombo), 0);
-  rt::guiSetText(id(kMaxPage), "/ " + std::to_string(pages));
-  rt::guiSetText(id(kZoomText), "100 %");
-  uiContainerShow(id(kContainer), 0, -1);
+  rt::guiClearItems(g(kPageCombo));
+  for (std::int64_t p = 1; p <= pages; ++p) rt::guiAddItem(g(kPageCombo), -1, std::to_string(p));
+  rt::guiSetState(g(kPageCombo), 0);
+  rt::guiSetText(g(kMaxPage), "/ " + std::to_string(pages));
+  rt::guiSetText(g(kZoomText), "100 %");
+  uiContainerShow(g(kContainer), 0, -1);
   return 1;
 }
 
@@ -198,19 +191,19 @@ std::int64_t printShowPage() {
   // Setting the layout makes the engine paginate again; only when it is not in place yet.
   if (d->iMultiPageOutput != 1 || d->dMultiPageOutputMargin != kPageGap)
     vecviSetMultiPageOutput(d, 1, kPageGap);
-  vecviOutputCanvas(d, id(kCanvas), rt::guiGetState(id(kPageCombo)) + 1);
+  vecviOutputCanvas(d, g(kCanvas), rt::guiGetState(g(kPageCombo)) + 1);
   return 1;
 }
 
 std::int64_t printGotoPage(std::int64_t button, std::int64_t page, std::int64_t noScroll) {
   VECVI_DOCUMENT* d = printDocument(1);
   if (!d) return 0;
-  const std::int64_t combo = id(kPageCombo);
+  const std::int64_t combo = g(kPageCombo);
   const std::int64_t count = pageCount();
   const std::int64_t c = rt::guiGetState(combo);
   if (page == -1) {
-    if (button == id(kPageBack) && c + 1 > 1) rt::guiSetState(combo, c - 1);
-    if (button == id(kPageOn) && c + 1 < count) rt::guiSetState(combo, c + 1);
+    if (button == g(kPageBack) && c + 1 > 1) rt::guiSetState(combo, c - 1);
+    if (button == g(kPageOn) && c + 1 < count) rt::guiSetState(combo, c + 1);
   } else if (page >= 1 && page <= count) {
     rt::guiSetState(combo, page - 1);
   }
@@ -237,7 +230,7 @@ std::int64_t printZoom(std::int64_t direction) {
       return 0;
   }
   scale = std::clamp(scale, kMinScale, kMaxScale);
-  rt::guiSetText(id(kZoomText), percent(scale));
+  rt::guiSetText(g(kZoomText), percent(scale));
   vecviSetOutputScale(d, scale, scale);
   return 1;
 }
@@ -247,7 +240,7 @@ std::int64_t printCanvasInput(std::int64_t type, int mouseX, int mouseY, int whe
   if (!d) return 0;
   PageState& s = st();
   if (s.dotsPerMm == 0) {
-    const double dpi = vecviGetCanvasResolution(id(kCanvas));
+    const double dpi = vecviGetCanvasResolution(g(kCanvas));
     s.dotsPerMm = (dpi > 0 ? dpi : 96.0) / 25.4;
   }
   double scale = vecviGetOutputScale(d, 0);
@@ -262,13 +255,13 @@ std::int64_t printCanvasInput(std::int64_t type, int mouseX, int mouseY, int whe
       break;
     case rt::kGuiTypeLeftButtonDown:
       s.dragging = true;
-      rt::guiSetCursor(id(kCanvas), rt::kGuiCursorMove);
+      rt::guiSetCursor(g(kCanvas), rt::kGuiCursorMove);
       s.lastX = mouseX;
       s.lastY = mouseY;
       break;
     case rt::kGuiTypeLeftButtonUp:
       s.dragging = false;
-      rt::guiSetCursor(id(kCanvas), rt::kGuiCursorDefault);
+      rt::guiSetCursor(g(kCanvas), rt::kGuiCursorDefault);
       break;
     case rt::kGuiTypeMouseMove:
       if (s.dragging) {
@@ -287,7 +280,7 @@ std::int64_t printCanvasInput(std::int64_t type, int mouseX, int mouseY, int whe
     vecviSetOutputOffset(d, VECVI_TOP, top);
     vecviSetOutputOffset(d, VECVI_LEFT, left);
     // Keep the page combo box in step with the view, without scrolling.
-    const std::int64_t c = rt::guiGetState(id(kPageCombo)) + 1;
+    const std::int64_t c = rt::guiGetState(g(kPageCombo)) + 1;
     const std::int64_t n = pageCount();
     if (top < vecviGetPagePosition(d, c + 1) && c < n) printGotoPage(0, c + 1, 1);
     if (top > vecviGetPagePosition(d, c - 1) && c > 1) printGotoPage(0, c - 1, 1);
@@ -296,7 +289,7 @@ std::int64_t printCanvasInput(std::int64_t type, int mouseX, int mouseY, int whe
 }
 
 std::int64_t printCanvasEvent(std::int64_t type) {
-  const std::int64_t canvas = id(kCanvas);
+  const std::int64_t canvas = g(kCanvas);
   return printCanvasInput(type, rt::guiCanvasMouseX(canvas), rt::guiCanvasMouseY(canvas),
                           rt::guiCanvasWheelDelta(canvas));
 }
@@ -305,8 +298,8 @@ void printClosePreview() {
   vecviFree(printDocument(1));
   printDocument(2);
   // The page without a document shows no pages.
-  rt::guiClearItems(id(kPageCombo));
-  rt::guiSetText(id(kMaxPage), "");
+  rt::guiClearItems(g(kPageCombo));
+  rt::guiSetText(g(kMaxPage), "");
 }
 
 std::int64_t printToPrinter() {
@@ -377,79 +370,77 @@ void printHookUiLoaded() {
     for (Icon icon : {Icon::Up, Icon::Down, Icon::ZoomOut, Icon::ZoomIn, Icon::ZoomOriginal})
       s.images.push_back(makeIcon(icon));
   const Id buttons[] = {kPageBack, kPageOn, kZoomOut, kZoomIn, kZoomOriginal};
-  for (std::size_t i = 0; i < s.images.size(); ++i) rt::guiSetImage(id(buttons[i]), s.images[i]);
+  for (std::size_t i = 0; i < s.images.size(); ++i) rt::guiSetImage(g(buttons[i]), s.images[i]);
+  // The canvas pages, scrolls and drags with the mouse and is drawn again when its size changes.
+  uiEventWantInput(g(kCanvas));
 }
 
 void printUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
   const std::int64_t gadget = uiEventGetGadget(event);
-  const std::int64_t type = uiEventGetType(event);
-  if (gadget == id(kContainer)) {
-    if (type == kUiTypePageOpened) {
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
       printShowPage();
-    } else if (type == kUiTypePageCloseRequest) {
+      break;
+    case UiAction::CloseRequest:
       printClosePreview();
       uiContainerBack(0);
-    }
-  } else if (gadget == id(kPageBack) || gadget == id(kPageOn)) {
-    printGotoPage(gadget, -1, 0);
-    printShowPage();
-  } else if (gadget == id(kPageCombo)) {
-    if (type == kUiTypeChange) {
-      const std::string text = rt::guiGetText(gadget);
-      std::int64_t page = 0;
-      for (char c : text) {
-        if (c < '0' || c > '9' || page > 1000000) break;
-        page = page * 10 + (c - '0');
-      }
-      printGotoPage(0, page, 0);
-      printShowPage();
-    }
-  } else if (gadget == id(kCanvas)) {
-    switch (type) {
-      case rt::kGuiTypeMouseWheel:
-      case rt::kGuiTypeLeftButtonDown:
-      case rt::kGuiTypeLeftButtonUp:
-      case rt::kGuiTypeMouseMove: {
-        const View before = st().document ? viewOf(st().document) : View{};
-        printCanvasEvent(type);
-        // Hovering changes nothing; the canvas is drawn again only when the view moved.
-        if (st().document) {
-          const View after = viewOf(st().document);
-          if (after.top != before.top || after.left != before.left) printShowPage();
-        }
-        break;
-      }
-      default:
+      break;
+    case UiAction::Click:
+      if (gadget == g(kPageBack) || gadget == g(kPageOn)) {
+        printGotoPage(gadget, -1, 0);
         printShowPage();
+      } else if (gadget == g(kZoomIn)) {
+        printZoom(1);
+        printShowPage();
+      } else if (gadget == g(kZoomOut)) {
+        printZoom(-1);
+        printShowPage();
+      } else if (gadget == g(kZoomOriginal)) {
+        printZoom(0);
+        printShowPage();
+      } else if (gadget == g(kPrint)) {
+        printToPrinter();
+      } else if (gadget == g(kPdf)) {
+        printSavePdf();
+      }
+      break;
+    case UiAction::Change:
+      if (gadget == g(kPageCombo)) {
+        const std::string text = rt::guiGetText(gadget);
+        std::int64_t page = 0;
+        for (char c : text) {
+          if (c < '0' || c > '9' || page > 1000000) break;
+          page = page * 10 + (c - '0');
+        }
+        printGotoPage(0, page, 0);
+        printShowPage();
+      }
+      break;
+    case UiAction::Input: {
+      if (gadget != g(kCanvas)) break;
+      const std::int64_t type = uiEventGetType(event);
+      if (type != rt::kGuiTypeMouseWheel && type != rt::kGuiTypeLeftButtonDown &&
+          type != rt::kGuiTypeLeftButtonUp && type != rt::kGuiTypeMouseMove)
         break;
+      const View before = st().document ? viewOf(st().document) : View{};
+      printCanvasEvent(type);
+      // Hovering changes nothing; the canvas is drawn again only when the view moved.
+      if (st().document) {
+        const View after = viewOf(st().document);
+        if (after.top != before.top || after.left != before.left) printShowPage();
+      }
+      break;
     }
-  } else if (gadget == id(kZoomIn)) {
-    printZoom(1);
-    printShowPage();
-  } else if (gadget == id(kZoomOut)) {
-    printZoom(-1);
-    printShowPage();
-  } else if (gadget == id(kZoomOriginal)) {
-    printZoom(0);
-    printShowPage();
-  } else if (gadget == id(kPrint)) {
-    printToPrinter();
-  } else if (gadget == id(kPdf)) {
-    printSavePdf();
+    case UiAction::Redraw:
+      if (gadget == g(kCanvas)) printShowPage();
+      break;
+    default:
+      break;
   }
 }
 
 void printSetPrinter(PrintPrinter printer) {
   st().printer = std::move(printer);
-}
-
-void printRegister() {
-  idsRegisterBlock("print", kIds);
-  sysRegisterProc("printHookUiDefinition()", &printHookUiDefinition);
-  sysRegisterProc("printHookUiLoaded()", &printHookUiLoaded);
-  sysRegisterProc("printUiEvents()", &printUiEvents);
-  expRegister();
 }
 
 void printReset() {
@@ -464,3 +455,18 @@ void printReset() {
     if (rt::drawImageValid(image)) rt::drawImageFree(image);
   s.images.clear();
 }
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &printHookUiDefinition},
+    {SysEvent::UiLoaded, &printHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule printModule;
+const SysModule printModule = {kIdNames, kHooks, &printUiEvents, &expRegister};

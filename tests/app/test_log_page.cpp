@@ -3,6 +3,7 @@
 #include "../ui/ui_test.h"
 #include "app/ids.h"
 #include "app/log.h"
+#include "app/log_page.h"
 #include "rt/fs.h"
 
 namespace {
@@ -86,9 +87,9 @@ class LogPanelTest : public UiTest {
 };
 
 TEST_F(LogPanelTest, IdentifiersFillTheBlock) {
-  EXPECT_EQ(static_cast<int>(logPanelIds().size()), idsBlockCount("log"));
   EXPECT_EQ(g("#CON_LOG"), idsBlockStart("log"));
-  EXPECT_EQ(rt::guiGetData(g("#CON_LOG")), -1);
+  EXPECT_EQ(g("#BUT_LOG_ABBRECHEN"), idsBlockStart("log") + idsBlockCount("log") - 1);
+  EXPECT_EQ(logPanelProtocol(), "");
 }
 
 TEST_F(LogPanelTest, GroupsWithCountsAndContinueReachesTheImporterPage) {
@@ -114,7 +115,7 @@ TEST_F(LogPanelTest, GroupsWithCountsAndContinueReachesTheImporterPage) {
   click("#BUT_LOG_WEITER");
   ASSERT_EQ(gDecisions.size(), 1u);
   EXPECT_EQ(gDecisions[0], std::make_pair(kImporterPage, kLogContinue));
-  EXPECT_EQ(rt::guiGetData(g("#CON_LOG")), -1);
+  EXPECT_EQ(logPanelProtocol(), "");
   EXPECT_EQ(uiContainerStack(3), kImporterPage);
   // A second press of the closed panel's button decides nothing more.
   click("#BUT_LOG_WEITER");

@@ -49,7 +49,7 @@ class InfoPageTest : public UiTest {
 };
 
 TEST_F(InfoPageTest, OpensFromBothMenusWithTheFormattedText) {
-  EXPECT_EQ(static_cast<int>(infoIds().size()), idsBlockCount("info"));
+  EXPECT_EQ(g("#EDT_INFO_LIZENZEN"), idsBlockStart("info") + idsBlockCount("info") - 1);
   rt::guiPostEvent(rt::kGuiEventMenu, 0, 39);
   pump();
   EXPECT_EQ(uiContainerStack(3), g("#CON_INFO"));

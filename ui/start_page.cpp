@@ -6,6 +6,7 @@
 
 #include "app/ids.h"
 #include "app/misc.h"
+#include "app/module.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "rt/date.h"
@@ -22,38 +23,92 @@ namespace {
 
 constexpr std::size_t kMaxNotices = 15;
 
-// The current competition meet: set only from the meet combo, never back to none.
-std::int64_t gCurrentMeet = -1;
+// The module's control identifiers, in the order of its block of control numbers.
+#define START_IDS(X)                                       \
+  X(CON, "#CON_START")                                     \
+  X(CON_VE, "#CON_START_VE")                               \
+  X(CON_WK, "#CON_START_WK")                               \
+  X(TXT_WKM_HEADER, "#TXT_START_WKM_HEADER")               \
+  X(BIM_WKM_MELDUNG, "#BIM_START_WKM_MELDUNG")             \
+  X(HYL_WKM_MELDUNG, "#HYL_START_WKM_MELDUNG")             \
+  X(BIM_WKM_MELDDOK, "#BIM_START_WKM_MELDDOK")             \
+  X(HYL_WKM_MELDDOK, "#HYL_START_WKM_MELDDOK")             \
+  X(BIM_WKM_VEERGIMP, "#BIM_START_WKM_VEERGIMP")           \
+  X(HYL_WKM_VEERGIMP, "#HYL_START_WKM_VEERGIMP")           \
+  X(BIM_WKM_VEERGEXP, "#BIM_START_WKM_VEERGEXP")           \
+  X(HYL_WKM_VEERGEXP, "#HYL_START_WKM_VEERGEXP")           \
+  X(TXT_STD_HEADER, "#TXT_START_STD_HEADER")               \
+  X(BIM_STD_VEREINE, "#BIM_START_STD_VEREINE")             \
+  X(HYL_STD_VEREINE, "#HYL_START_STD_VEREINE")             \
+  X(BIM_STD_PERSONEN, "#BIM_START_STD_PERSONEN")           \
+  X(HYL_STD_PERSONEN, "#HYL_START_STD_PERSONEN")           \
+  X(BIM_STD_GRUPPEN, "#BIM_START_STD_GRUPPEN")             \
+  X(HYL_STD_GRUPPEN, "#HYL_START_STD_GRUPPEN")             \
+  X(BIM_STD_LIZENZEN, "#BIM_START_STD_LIZENZEN")           \
+  X(HYL_STD_LIZENZEN, "#HYL_START_STD_LIZENZEN")           \
+  X(TXT_WK_VERANST, "#TXT_START_WK_VERANST")               \
+  X(COM_WK_VERANST, "#COM_START_WK_VERANST")               \
+  X(TXT_VOR_HEADER, "#TXT_START_VOR_HEADER")               \
+  X(BIM_VOR_DEFINITION, "#BIM_START_VOR_DEFINITION")       \
+  X(HYL_VOR_DEFINITION, "#HYL_START_VOR_DEFINITION")       \
+  X(BIM_VOR_MELDUNGIMP, "#BIM_START_VOR_MELDUNGIMP")       \
+  X(HYL_VOR_MELDUNGIMP, "#HYL_START_VOR_MELDUNGIMP")       \
+  X(BIM_VOR_MELDUNGBEST, "#BIM_START_VOR_MELDUNGBEST")     \
+  X(HYL_VOR_MELDUNGBEST, "#HYL_START_VOR_MELDUNGBEST")     \
+  X(BIM_VOR_MEEXP, "#BIM_START_VOR_MEEXP")                 \
+  X(HYL_VOR_MEEXP, "#HYL_START_VOR_MEEXP")                 \
+  X(TXT_PRO_HEADER, "#TXT_START_PRO_HEADER")               \
+  X(BIM_PRO_PREDIT, "#BIM_START_PRO_PREDIT")               \
+  X(HYL_PRO_PREDIT, "#HYL_START_PRO_PREDIT")               \
+  X(BIM_PRO_URKUNDEN, "#BIM_START_PRO_URKUNDEN")           \
+  X(HYL_PRO_URKUNDEN, "#HYL_START_PRO_URKUNDEN")           \
+  X(FRM_TERMINE, "#FRM_START_TERMINE")                     \
+  X(LII_TERMINE, "#LII_START_TERMINE")                     \
+  X(TXT_QUV_HEADER, "#TXT_START_QUV_HEADER")               \
+  X(BIM_QUV_EINSTELLUNGEN, "#BIM_START_QUV_EINSTELLUNGEN") \
+  X(HYL_QUV_EINSTELLUNGEN, "#HYL_START_QUV_EINSTELLUNGEN") \
+  X(BIM_QUV_BEENDEN, "#BIM_START_QUV_BEENDEN")             \
+  X(HYL_QUV_BEENDEN, "#HYL_START_QUV_BEENDEN")
+QUV_DECLARE_IDS(start, START_IDS)
+
+// The page record.
+struct Page {
+  // The current competition meet: set only from the meet combo, never back to none.
+  std::int64_t currentMeet = -1;
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
 
 struct Link {
   const char* name;  // after "#BIM_START_" / "#HYL_START_"
+  Id image;
+  Id link;
   const char* text;
   const char* page;  // container to open; nullptr: end the program
   int menuItem;      // main-menu entry whose picture the link shows
 };
 
 const Link kLinks[] = {
-    {"WKM_MELDUNG", "Wettkampfmeldungen", "#CON_VEMELDEDIT", 26},
-    {"WKM_MELDDOK", "Meldedokumente ausgeben         ", "#CON_VEMELDEXP", 28},
-    {"WKM_VEERGIMP", "Ergebnisse importieren", "#CON_VEERGIMP", 30},
-    {"WKM_VEERGEXP", "Wettkampfauswertung", "#CON_VEERGEXP", 32},
-    {"STD_VEREINE", "Vereine anzeigen", "#CON_VEVEREIN", 20},
-    {"STD_PERSONEN", "Personenliste", "#CON_VEPERSON", 21},
-    {"STD_GRUPPEN", "Trainingsgruppen", "#CON_VEGRUPPE", 22},
-    {"STD_LIZENZEN", "Lizenzen und Atteste", "#CON_VELIZENZ", 23},
-    {"VOR_DEFINITION", "Veranstaltung definieren", "#CON_VERDEF", 45},
-    {"VOR_MELDUNGIMP", "Meldungen importieren", "#CON_WKMELDIMP", 50},
-    {"VOR_MELDUNGBEST", "Meldebestätigungen", "#CON_WKMELDBEST", 53},
-    {"VOR_MEEXP", "Meldeergebnis exportieren", "#CON_WKMEERGEXP", 57},
-    {"PRO_PREDIT", "Zentrale Protokollsteuerung", "#CON_WKPROT", 62},
-    {"PRO_URKUNDEN", "Urkunden drucken", "#CON_WKUKDEXP", 60},
-    {"QUV_EINSTELLUNGEN", "Einstellungen", "#CON_PREFS", 3},
-    {"QUV_BEENDEN", "Beenden", nullptr, 8},
+    {"WKM_MELDUNG", BIM_WKM_MELDUNG, HYL_WKM_MELDUNG, "Wettkampfmeldungen", "#CON_VEMELDEDIT", 26},
+    {"WKM_MELDDOK", BIM_WKM_MELDDOK, HYL_WKM_MELDDOK, "Meldedokumente ausgeben         ", "#CON_VEMELDEXP", 28},
+    {"WKM_VEERGIMP", BIM_WKM_VEERGIMP, HYL_WKM_VEERGIMP, "Ergebnisse importieren", "#CON_VEERGIMP", 30},
+    {"WKM_VEERGEXP", BIM_WKM_VEERGEXP, HYL_WKM_VEERGEXP, "Wettkampfauswertung", "#CON_VEERGEXP", 32},
+    {"STD_VEREINE", BIM_STD_VEREINE, HYL_STD_VEREINE, "Vereine anzeigen", "#CON_VEVEREIN", 20},
+    {"STD_PERSONEN", BIM_STD_PERSONEN, HYL_STD_PERSONEN, "Personenliste", "#CON_VEPERSON", 21},
+    {"STD_GRUPPEN", BIM_STD_GRUPPEN, HYL_STD_GRUPPEN, "Trainingsgruppen", "#CON_VEGRUPPE", 22},
+    {"STD_LIZENZEN", BIM_STD_LIZENZEN, HYL_STD_LIZENZEN, "Lizenzen und Atteste", "#CON_VELIZENZ", 23},
+    {"VOR_DEFINITION", BIM_VOR_DEFINITION, HYL_VOR_DEFINITION, "Veranstaltung definieren", "#CON_VERDEF", 45},
+    {"VOR_MELDUNGIMP", BIM_VOR_MELDUNGIMP, HYL_VOR_MELDUNGIMP, "Meldungen importieren", "#CON_WKMELDIMP", 50},
+    {"VOR_MELDUNGBEST", BIM_VOR_MELDUNGBEST, HYL_VOR_MELDUNGBEST, "Meldebestätigungen", "#CON_WKMELDBEST", 53},
+    {"VOR_MEEXP", BIM_VOR_MEEXP, HYL_VOR_MEEXP, "Meldeergebnis exportieren", "#CON_WKMEERGEXP", 57},
+    {"PRO_PREDIT", BIM_PRO_PREDIT, HYL_PRO_PREDIT, "Zentrale Protokollsteuerung", "#CON_WKPROT", 62},
+    {"PRO_URKUNDEN", BIM_PRO_URKUNDEN, HYL_PRO_URKUNDEN, "Urkunden drucken", "#CON_WKUKDEXP", 60},
+    {"QUV_EINSTELLUNGEN", BIM_QUV_EINSTELLUNGEN, HYL_QUV_EINSTELLUNGEN, "Einstellungen", "#CON_PREFS", 3},
+    {"QUV_BEENDEN", BIM_QUV_BEENDEN, HYL_QUV_BEENDEN, "Beenden", nullptr, 8},
 };
-
-std::int64_t id(const std::string& name) {
-  return sysIsRegistered(name) ? sysLookup(name) : -1;
-}
 
 const Link* link(const char* name) {
   for (const Link& l : kLinks)
@@ -64,9 +119,9 @@ const Link* link(const char* name) {
 void defineLink(const char* name) {
   const Link* l = link(name);
   dlgHBox("item:2");
-  dlgGadget("buttonimage", std::string("#BIM_START_") + name);
+  dlgGadget("buttonimage", kIdNames[l->image]);
   dlgSingleBox("", "no", "center,left");
-  dlgGadget("hyperlink", std::string("#HYL_START_") + name, l->text, "", -1, -1, -1, -1, "class='style-big'");
+  dlgGadget("hyperlink", kIdNames[l->link], l->text, "", -1, -1, -1, -1, "class='style-big'");
   dlgClose();
   dlgClose();
 }
@@ -75,44 +130,12 @@ void defineHeader(const std::string& ident, const std::string& text) {
   dlgGadget("text", ident, text, "", -1, -1, 2, -1, "class='style-header'");
 }
 
-bool isAction(std::int64_t type) {
-  return type != kUiTypeFocus && type != kUiTypeLostFocus && type < rt::kGuiTypeMouseEnter;
-}
-
 bool databaseOpen(DB_CONNECTION connection) {
   DB_DATABASE* d = dbDatabase(connection);
   return d && dbIsOpenHandle(d->iHandle);
 }
 
 }  // namespace
-
-const std::vector<std::string>& startIds() {
-  static const std::vector<std::string> ids = [] {
-    std::vector<std::string> out = {"#CON_START", "#CON_START_VE", "#CON_START_WK"};
-    auto links = [&](std::initializer_list<const char*> names) {
-      for (const char* n : names) {
-        out.push_back(std::string("#BIM_START_") + n);
-        out.push_back(std::string("#HYL_START_") + n);
-      }
-    };
-    out.push_back("#TXT_START_WKM_HEADER");
-    links({"WKM_MELDUNG", "WKM_MELDDOK", "WKM_VEERGIMP", "WKM_VEERGEXP"});
-    out.push_back("#TXT_START_STD_HEADER");
-    links({"STD_VEREINE", "STD_PERSONEN", "STD_GRUPPEN", "STD_LIZENZEN"});
-    out.push_back("#TXT_START_WK_VERANST");
-    out.push_back("#COM_START_WK_VERANST");
-    out.push_back("#TXT_START_VOR_HEADER");
-    links({"VOR_DEFINITION", "VOR_MELDUNGIMP", "VOR_MELDUNGBEST", "VOR_MEEXP"});
-    out.push_back("#TXT_START_PRO_HEADER");
-    links({"PRO_PREDIT", "PRO_URKUNDEN"});
-    out.push_back("#FRM_START_TERMINE");
-    out.push_back("#LII_START_TERMINE");
-    out.push_back("#TXT_START_QUV_HEADER");
-    links({"QUV_EINSTELLUNGEN", "QUV_BEENDEN"});
-    return out;
-  }();
-  return ids;
-}
 
 void startHookUiDefinition() {
   uiContainerBegin("START", "", 1);
@@ -164,40 +187,34 @@ void startHookUiDefinition() {
 void startHookUiLoaded() {
   uiListAddColumn("#LII_START_TERMINE", 0, "Datum", 20, R"(\d{1,2}\.\d{1,2}\.\d{4})", -1);
   uiListAddColumn("#LII_START_TERMINE", 1, "", 80, ".*", -1);
-  for (const Link& l : kLinks)
-    rt::guiSetImage(id(std::string("#BIM_START_") + l.name), uiImageGet(uiPictureOfMenuItem(l.menuItem), 32, 32));
+  for (const Link& l : kLinks) rt::guiSetImage(g(l.image), uiImageGet(uiPictureOfMenuItem(l.menuItem), 32, 32));
 }
 
 void startUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
-  std::int64_t gadget = uiEventGetGadget(event);
-  std::int64_t type = uiEventGetType(event);
-  if (gadget == kUiStartPage) {
-    if (type == kUiTypePageOpened) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
       startNotices();
       startMeetCombo();
-    }
-    return;
-  }
-  std::int64_t combo = id("#COM_START_WK_VERANST");
-  if (gadget == combo) {
-    if (type == kUiTypeChange) {
-      int selected = static_cast<int>(rt::guiGetState(combo));
-      startCurrentMeet(-1, -1, selected >= 0 ? rt::guiGetItemData(combo, selected) : -1);
-    }
-    return;
-  }
-  if (!isAction(type)) return;
-  for (const Link& l : kLinks) {
-    if (gadget != id(std::string("#BIM_START_") + l.name) && gadget != id(std::string("#HYL_START_") + l.name))
-      continue;
-    if (!l.page) {
-      sysExit(1);
-    } else if (sysIsRegistered(l.page) && !uiContainerNameOf(sysLookup(l.page)).empty()) {
-      // Only a page that was defined opens; a known identifier alone is no page.
-      uiContainerShow(sysLookup(l.page), 0, -1);
-    }
-    return;
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_WK_VERANST)) {
+        int selected = static_cast<int>(rt::guiGetState(gadget));
+        startCurrentMeet(-1, -1, selected >= 0 ? rt::guiGetItemData(gadget, selected) : -1);
+      }
+      break;
+    case UiAction::Click:
+      for (const Link& l : kLinks) {
+        if (gadget != g(l.image) && gadget != g(l.link)) continue;
+        if (!l.page)
+          sysExit(1);
+        else if (sysIsRegistered(l.page) && !uiContainerNameOf(sysLookup(l.page)).empty())
+          uiContainerShow(sysLookup(l.page), 0, -1);  // a known identifier alone is no page
+        break;
+      }
+      break;
+    default:
+      break;
   }
 }
 
@@ -234,7 +251,7 @@ bool startGatherNotices(std::vector<START_NOTICE>& out) {
 int startNotices() {
   std::vector<START_NOTICE> notices;
   if (!startGatherNotices(notices)) return 0;
-  std::int64_t list = id("#LII_START_TERMINE");
+  std::int64_t list = g(LII_TERMINE);
   uiListClear(list, 0);
   for (std::size_t i = 0; i < notices.size() && i < kMaxNotices; ++i)
     rt::guiAddItem(list, -1, convDate(std::to_string(notices[i].date), CONV_DB, CONV_GERMAN) + "\n" + notices[i].text);
@@ -242,7 +259,7 @@ int startNotices() {
 }
 
 bool startMeetCombo() {
-  std::int64_t combo = id("#COM_START_WK_VERANST");
+  std::int64_t combo = g(COM_WK_VERANST);
   rt::guiClearItems(combo);
   int none = rt::guiAddItem(combo, -1, "< keine ausgewählt >");
   rt::guiSetItemData(combo, none, -1);
@@ -284,32 +301,40 @@ bool startMeetCombo() {
 
 std::int64_t startCurrentMeet(std::int64_t combo, std::int64_t defaultIndex, std::int64_t newMeet) {
   if (newMeet >= 0) {
-    gCurrentMeet = newMeet;
+    page().currentMeet = newMeet;
     uiDataChangeAnnounce("db.wk.veranstaltung");
   }
   bool exists = combo >= 0 && rt::guiGadgetExists(combo);
-  if (gCurrentMeet < 0) {
+  if (page().currentMeet < 0) {
     if (exists) rt::guiSetState(combo, defaultIndex);
     return -1;
   }
   if (exists) {
     for (int i = 0, n = rt::guiCountItems(combo); i < n; ++i) {
-      if (rt::guiGetItemData(combo, i) == gCurrentMeet) {
+      if (rt::guiGetItemData(combo, i) == page().currentMeet) {
         rt::guiSetState(combo, i);
         break;
       }
     }
   }
-  return gCurrentMeet;
-}
-
-void startRegister() {
-  idsRegisterBlock("start", startIds());
-  sysRegisterProc("startHookUiDefinition()", startHookUiDefinition);
-  sysRegisterProc("startHookUiLoaded()", startHookUiLoaded);
-  sysRegisterProc("startUiEvents()", startUiEvents);
+  return page().currentMeet;
 }
 
 void startReset() {
-  gCurrentMeet = -1;
+  page() = Page{};
 }
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &startHookUiDefinition},
+    {SysEvent::UiLoaded, &startHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule startModule;
+const SysModule startModule = {kIdNames, kHooks, &startUiEvents};

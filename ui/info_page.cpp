@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "app/ids.h"
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "rt/gui/gui.h"
@@ -18,9 +19,14 @@ namespace {
 
 constexpr int kBuildNumber = 125;
 
-std::int64_t id(const std::string& name) {
-  return sysIsRegistered(name) ? sysLookup(name) : -1;
-}
+// The module's control identifiers, in the order of its block of control numbers.
+#define INFO_IDS(X)                                \
+  X(CON, "#CON_INFO")                              \
+  X(PAN, "#PAN_INFO")                              \
+  X(EDT_ALLGEMEIN, "#EDT_INFO_ALLGEMEIN")          \
+  X(LIV_LIZENZEN, "#LIV_INFO_LIZENZEN")            \
+  X(EDT_LIZENZEN, "#EDT_INFO_LIZENZEN")
+QUV_DECLARE_IDS(info, INFO_IDS)
 
 // When this file was compiled, "%dd.%mm.%yyyy %hh:%ii".
 std::string buildTime() {
@@ -33,21 +39,11 @@ std::string buildTime() {
   return out;
 }
 
-bool isAction(std::int64_t type) {
-  return type != kUiTypeFocus && type != kUiTypeLostFocus && type < rt::kGuiTypeMouseEnter;
-}
-
 std::string section(const std::string& title) {
   return "<b style=\"font-size:11pt\">" + title + "</b><br><br>";
 }
 
 }  // namespace
-
-const std::vector<std::string>& infoIds() {
-  static const std::vector<std::string> ids = {"#CON_INFO", "#PAN_INFO", "#EDT_INFO_ALLGEMEIN", "#LIV_INFO_LIZENZEN",
-                                               "#EDT_INFO_LIZENZEN"};
-  return ids;
-}
 
 const std::vector<std::string>& infoLicenceItems() {
   static const std::vector<std::string> items = {"Qt",        "SQLite", "expat XML parser", "PCRE2 regular expression library",
@@ -108,8 +104,8 @@ void infoHookUiDefinition() {
 }
 
 void infoHookUiLoaded() {
-  rt::guiSetText(id("#EDT_INFO_ALLGEMEIN"), infoText());
-  std::int64_t list = id("#LIV_INFO_LIZENZEN");
+  rt::guiSetText(g(EDT_ALLGEMEIN), infoText());
+  std::int64_t list = g(LIV_LIZENZEN);
   rt::guiClearItems(list);
   for (const std::string& item : infoLicenceItems()) rt::guiAddItem(list, -1, item);
   uiContainerAddMenu("INFO", 5);
@@ -117,22 +113,31 @@ void infoHookUiLoaded() {
 }
 
 void infoUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
-  if (uiEventGetGadget(event) == id("#LIV_INFO_LIZENZEN") && isAction(uiEventGetType(event))) infoLicenceText();
+  const UiAction action = uiEventAction(event);
+  if (uiEventGetGadget(event) == g(LIV_LIZENZEN) && (action == UiAction::Click || action == UiAction::Change))
+    infoLicenceText();
 }
 
 void infoLicenceText() {
-  std::int64_t list = id("#LIV_INFO_LIZENZEN");
+  std::int64_t list = g(LIV_LIZENZEN);
   int selected = static_cast<int>(rt::guiGetState(list));
   if (selected < 0) return;
   std::string item = rt::guiGetItemText(list, selected);
   if (item.empty()) return;
-  rt::guiSetText(id("#EDT_INFO_LIZENZEN"), prefsText("Info-Lizenz-" + item));
+  rt::guiSetText(g(EDT_LIZENZEN), prefsText("Info-Lizenz-" + item));
 }
 
-void infoRegister() {
-  idsRegisterBlock("info", infoIds());
-  sysRegisterProc("infoHookUiDefinition()", infoHookUiDefinition);
-  sysRegisterProc("infoHookUiLoaded()", infoHookUiLoaded);
-  sysRegisterProc("infoUiEvents()", infoUiEvents);
-}
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &infoHookUiDefinition},
+    {SysEvent::UiLoaded, &infoHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule infoModule;
+const SysModule infoModule = {kIdNames, kHooks, &infoUiEvents};

@@ -89,8 +89,8 @@ class StartPageTest : public UiTest {
 };
 
 TEST_F(StartPageTest, IdentifiersFillTheBlockWithTheStartPageAt269) {
-  EXPECT_EQ(static_cast<int>(startIds().size()), idsBlockCount("start"));
   EXPECT_EQ(g("#CON_START"), kUiStartPage);
+  EXPECT_EQ(g("#HYL_START_QUV_BEENDEN"), idsBlockStart("start") + idsBlockCount("start") - 1);
   EXPECT_TRUE(sysIsRegistered("#HYL_START_QUV_BEENDEN"));
 }
 

@@ -4,6 +4,7 @@
 
 #include "../ui/ui_test.h"
 #include "app/ids.h"
+#include "app/prefs_page.h"
 #include "online/mail.h"
 #include "rt/fs.h"
 #include "ui/uiList.h"
@@ -94,8 +95,8 @@ class PrefsPageTest : public UiTest {
 };
 
 TEST_F(PrefsPageTest, IdentifiersFillTheBlockAndBindEverySettingOfTheSchema) {
-  EXPECT_EQ(static_cast<int>(prefsDialogIds().size()), idsBlockCount("prefs"));
   EXPECT_EQ(g("#CON_PREFS"), idsBlockStart("prefs"));
+  EXPECT_EQ(g("#TXT_PREFS_DATA"), idsBlockStart("prefs") + idsBlockCount("prefs") - 1);
   int bound = 0;
   for (const auto& [name, item] : prefsSchema()) {
     for (std::int64_t i = 0; i <= item.extraControls && !item.controlNames[static_cast<std::size_t>(i)].empty(); ++i) {

@@ -1,9 +1,13 @@
 // Settings page: group list and seven panels, schema-driven binding of the controls to the settings,
 // the mail-account editor, the template editor, the font dialog and the requesters.
+#include "app/prefs_page.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "app/ids.h"
+#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "online/mail.h"
@@ -19,19 +23,124 @@ namespace {
 
 constexpr std::int64_t kNoControl = -65535;
 
-// Panel shown last; 0 while the start panel is shown.
-std::int64_t gShownPanel = 0;
+// The module's control identifiers, in the order of its block of control numbers.
+#define PREFS_IDS(X)                                               \
+  X(CON, "#CON_PREFS")                                             \
+  X(LIV_AUSWAHL, "#LIV_PREFS_AUSWAHL")                             \
+  X(BUT_OK, "#BUT_PREFS_OK")                                       \
+  X(CON_START, "#CON_PREFS_START")                                 \
+  X(TXT_START, "#TXT_PREFS_START")                                 \
+  X(STR_STARTTEMP, "#STR_PREFS_STARTTEMP")                         \
+  X(STR_STARTPROGRAM, "#STR_PREFS_STARTPROGRAM")                   \
+  X(STR_STARTUSER, "#STR_PREFS_STARTUSER")                         \
+  X(STR_STARTANWDATEN, "#STR_PREFS_STARTANWDATEN")                 \
+  X(CON_GENERAL, "#CON_PREFS_GENERAL")                             \
+  X(TXT_GENERAL, "#TXT_PREFS_GENERAL")                             \
+  X(TXT_GENERAL_ANZEIGE, "#TXT_PREFS_GENERAL_ANZEIGE")             \
+  X(STR_GENERALFONTNAME, "#STR_PREFS_GENERALFONTNAME")             \
+  X(STR_GENERALFONTSIZE, "#STR_PREFS_GENERALFONTSIZE")             \
+  X(BUT_GENERALFONT, "#BUT_PREFS_GENERALFONT")                     \
+  X(CHE_GENERALBACKGROUND, "#CHE_PREFS_GENERALBACKGROUND")         \
+  X(CHE_GENERALTITELVERSION, "#CHE_PREFS_GENERALTITELVERSION")     \
+  X(COM_GENERALNAME, "#COM_PREFS_GENERALNAME")                     \
+  X(TXT_GENERAL_START, "#TXT_PREFS_GENERAL_START")                 \
+  X(OPT_GENERALSTARTMODEVE, "#OPT_PREFS_GENERALSTARTMODEVE")       \
+  X(OPT_GENERALSTARTMODEWK, "#OPT_PREFS_GENERALSTARTMODEWK")       \
+  X(CHE_GENERALPOSMERKEN, "#CHE_PREFS_GENERALPOSMERKEN")           \
+  X(CHE_GENERALSTARTUPDATE, "#CHE_PREFS_GENERALSTARTUPDATE")       \
+  X(TXT_GENERAL_EXIT, "#TXT_PREFS_GENERAL_EXIT")                   \
+  X(CHE_GENERALEXITFRAGE, "#CHE_PREFS_GENERALEXITFRAGE")           \
+  X(TXT_GENERAL_EXPORT, "#TXT_PREFS_GENERAL_EXPORT")               \
+  X(OPT_GENERALEXPORTOEFFNEN, "#OPT_PREFS_GENERALEXPORTOEFFNEN")   \
+  X(OPT_GENERALEXPORTHINWEIS, "#OPT_PREFS_GENERALEXPORTHINWEIS")   \
+  X(OPT_GENERALEXPORTNICHTS, "#OPT_PREFS_GENERALEXPORTNICHTS")     \
+  X(OPT_GENERALEXPORTFRAGEN, "#OPT_PREFS_GENERALEXPORTFRAGEN")     \
+  X(OPT_GENERALEXPORTERSETZEN, "#OPT_PREFS_GENERALEXPORTERSETZEN") \
+  X(CON_PATH, "#CON_PREFS_PATH")                                   \
+  X(TXT_PATH, "#TXT_PREFS_PATH")                                   \
+  X(TXT_PATH_DAT, "#TXT_PREFS_PATH_DAT")                           \
+  X(STR_PATHSET, "#STR_PREFS_PATHSET")                             \
+  X(BUT_PATHSET, "#BUT_PREFS_PATHSET")                             \
+  X(STR_PATHDBCONFIG, "#STR_PREFS_PATHDBCONFIG")                   \
+  X(BUT_PATHDBCONFIG, "#BUT_PREFS_PATHDBCONFIG")                   \
+  X(STR_PATHTEXTS, "#STR_PREFS_PATHTEXTS")                         \
+  X(BUT_PATHTEXTS, "#BUT_PREFS_PATHTEXTS")                         \
+  X(STR_PATHTEXTSCUSTOM, "#STR_PREFS_PATHTEXTSCUSTOM")             \
+  X(BUT_PATHTEXTSCUSTOM, "#BUT_PREFS_PATHTEXTSCUSTOM")             \
+  X(STR_PATHMAIL, "#STR_PREFS_PATHMAIL")                           \
+  X(BUT_PATHMAIL, "#BUT_PREFS_PATHMAIL")                           \
+  X(STR_PATHNATIONCODE, "#STR_PREFS_PATHNATIONCODE")               \
+  X(BUT_PATHNATIONCODE, "#BUT_PREFS_PATHNATIONCODE")               \
+  X(TXT_PATH_VZ, "#TXT_PREFS_PATH_VZ")                             \
+  X(STR_PATHSTAND, "#STR_PREFS_PATHSTAND")                         \
+  X(BUT_PATHSTAND, "#BUT_PREFS_PATHSTAND")                         \
+  X(STR_PATHUPDATE, "#STR_PREFS_PATHUPDATE")                       \
+  X(BUT_PATHUPDATE, "#BUT_PREFS_PATHUPDATE")                       \
+  X(STR_PATHVL, "#STR_PREFS_PATHVL")                               \
+  X(BUT_PATHVL, "#BUT_PREFS_PATHVL")                               \
+  X(STR_PATHLISTEN, "#STR_PREFS_PATHLISTEN")                       \
+  X(BUT_PATHLISTEN, "#BUT_PREFS_PATHLISTEN")                       \
+  X(CON_EMAIL, "#CON_PREFS_EMAIL")                                 \
+  X(TXT_EMAIL, "#TXT_PREFS_EMAIL")                                 \
+  X(LII_EMAILACCOUNTS, "#LII_PREFS_EMAILACCOUNTS")                 \
+  X(STR_EMAILACCOUNTNAME, "#STR_PREFS_EMAILACCOUNTNAME")           \
+  X(STR_EMAILACCOUNTADR, "#STR_PREFS_EMAILACCOUNTADR")             \
+  X(STR_EMAILACCOUNTSERVER, "#STR_PREFS_EMAILACCOUNTSERVER")       \
+  X(STR_EMAILACCOUNTUSER, "#STR_PREFS_EMAILACCOUNTUSER")           \
+  X(STR_EMAILACCOUNTPASS, "#STR_PREFS_EMAILACCOUNTPASS")           \
+  X(STR_EMAILACCOUNTPORT, "#STR_PREFS_EMAILACCOUNTPORT")           \
+  X(CHE_EMAILSSL, "#CHE_PREFS_EMAILSSL")                           \
+  X(EDT_EMAILSIGTEXT, "#EDT_PREFS_EMAILSIGTEXT")                   \
+  X(BUT_EMAILACCOUNTADD, "#BUT_PREFS_EMAILACCOUNTADD")             \
+  X(BUT_EMAILACCOUNTDEL, "#BUT_PREFS_EMAILACCOUNTDEL")             \
+  X(CON_WEB, "#CON_PREFS_WEB")                                     \
+  X(TXT_WEB, "#TXT_PREFS_WEB")                                     \
+  X(CHE_WEBAKTIV, "#CHE_PREFS_WEBAKTIV")                           \
+  X(TXT_WEB_API, "#TXT_PREFS_WEB_API")                             \
+  X(STR_WEBSERVER, "#STR_PREFS_WEBSERVER")                         \
+  X(CHE_WEBHTTP, "#CHE_PREFS_WEBHTTP")                             \
+  X(STR_WEBBENUTZER, "#STR_PREFS_WEBBENUTZER")                     \
+  X(STR_WEBPASSWORT, "#STR_PREFS_WEBPASSWORT")                     \
+  X(TXT_WEB_FTP, "#TXT_PREFS_WEB_FTP")                             \
+  X(STR_WEBFTPSERVER, "#STR_PREFS_WEBFTPSERVER")                   \
+  X(STR_WEBFTPBENUTZER, "#STR_PREFS_WEBFTPBENUTZER")               \
+  X(STR_WEBFTPPASSWORT, "#STR_PREFS_WEBFTPPASSWORT")               \
+  X(STR_WEBFTPHOME, "#STR_PREFS_WEBFTPHOME")                       \
+  X(CON_DRUCK, "#CON_PREFS_DRUCK")                                 \
+  X(TXT_DRUCK, "#TXT_PREFS_DRUCK")                                 \
+  X(TXT_DRUCK_KOPFFUSS, "#TXT_PREFS_DRUCK_KOPFFUSS")               \
+  X(STR_DRUCKKOPFM, "#STR_PREFS_DRUCKKOPFM")                       \
+  X(STR_DRUCKKOPFR, "#STR_PREFS_DRUCKKOPFR")                       \
+  X(STR_DRUCKFUSSM, "#STR_PREFS_DRUCKFUSSM")                       \
+  X(TXT_DRUCK_SONSTIG, "#TXT_PREFS_DRUCK_SONSTIG")                 \
+  X(STR_DRUCKUNTERSCHR, "#STR_PREFS_DRUCKUNTERSCHR")               \
+  X(BUT_DRUCKUNTERSCHR, "#BUT_PREFS_DRUCKUNTERSCHR")               \
+  X(CON_TEXTS, "#CON_PREFS_TEXTS")                                 \
+  X(TXT_TEXTS, "#TXT_PREFS_TEXTS")                                 \
+  X(LIV_TEXTSLIST, "#LIV_PREFS_TEXTSLIST")                         \
+  X(STR_TEXTBEZ, "#STR_PREFS_TEXTBEZ")                             \
+  X(STR_TEXTBES, "#STR_PREFS_TEXTBES")                             \
+  X(EDT_TEXTINH, "#EDT_PREFS_TEXTINH")                             \
+  X(BUT_TEXTSPEICHERN, "#BUT_PREFS_TEXTSPEICHERN")                 \
+  X(TXT_DATA, "#TXT_PREFS_DATA")
+QUV_DECLARE_IDS(prefs, PREFS_IDS)
 
-std::int64_t id(const std::string& name) {
-  return sysIsRegistered(name) ? sysLookup(name) : -1;
+// The page record.
+struct Page {
+  std::int64_t shownPanel = 0;  // panel container shown last; 0 while the start panel is shown
+};
+
+Page& page() {
+  static Page p;
+  return p;
 }
 
-std::string text(const std::string& name) {
-  return rt::guiGetText(id(name));
+std::string text(Id id) {
+  return rt::guiGetText(g(id));
 }
 
-void setText(const std::string& name, const std::string& value) {
-  rt::guiSetText(id(name), value);
+void setText(Id id, const std::string& value) {
+  rt::guiSetText(g(id), value);
 }
 
 // Leading digits (after blanks and a sign) as a number; 0 when there are none.
@@ -58,12 +167,6 @@ std::string decimalText(double v) {
     if (!t.empty() && t.back() == '.') t.pop_back();
   }
   return t;
-}
-
-// Focus changes and raw mouse and key types reach every control; only real actions count.
-bool isAction(std::int64_t type) {
-  return type != kUiTypeFocus && type != kUiTypeLostFocus && type != rt::kGuiTypeColumnClick &&
-         type < rt::kGuiTypeMouseEnter;
 }
 
 // --- page definition ----------------------------------------------------------------------------
@@ -314,15 +417,11 @@ void definePanelTexts() {
   panelEnd();
 }
 
-const char* const kPanels[7] = {"#CON_PREFS_START", "#CON_PREFS_GENERAL", "#CON_PREFS_DRUCK", "#CON_PREFS_EMAIL",
-                                "#CON_PREFS_WEB",   "#CON_PREFS_PATH",    "#CON_PREFS_TEXTS"};
+const Id kPanels[7] = {CON_START, CON_GENERAL, CON_DRUCK, CON_EMAIL, CON_WEB, CON_PATH, CON_TEXTS};
 
 // --- mail accounts ---------------------------------------------------------------------------------
 
-const char* const kAccountFields[] = {"#STR_PREFS_EMAILACCOUNTNAME", "#STR_PREFS_EMAILACCOUNTADR",
-                                      "#STR_PREFS_EMAILACCOUNTSERVER", "#STR_PREFS_EMAILACCOUNTUSER",
-                                      "#STR_PREFS_EMAILACCOUNTPASS",   "#STR_PREFS_EMAILACCOUNTPORT",
-                                      "#EDT_PREFS_EMAILSIGTEXT"};
+const Id kAccountFields[] = {STR_EMAILACCOUNTNAME, STR_EMAILACCOUNTADR, STR_EMAILACCOUNTSERVER, STR_EMAILACCOUNTUSER, STR_EMAILACCOUNTPASS, STR_EMAILACCOUNTPORT, EDT_EMAILSIGTEXT};
 
 std::string accountRow(const PG_MAIL_ACCOUNT& a) {
   return a.zName + "\n" + a.zAdresse + "\n" + a.zBenutzer;
@@ -331,7 +430,7 @@ std::string accountRow(const PG_MAIL_ACCOUNT& a) {
 // The account of the selected row, found through the row's item data (rows may have been sorted);
 // -1 when no row is selected or the row names no account.
 std::int64_t selectedAccount(int* row = nullptr) {
-  std::int64_t list = id("#LII_PREFS_EMAILACCOUNTS");
+  std::int64_t list = g(LII_EMAILACCOUNTS);
   int selected = static_cast<int>(rt::guiGetState(list));
   if (row) *row = selected;
   if (selected < 0) return -1;
@@ -341,10 +440,10 @@ std::int64_t selectedAccount(int* row = nullptr) {
 }
 
 void accountFieldsClear() {
-  for (const char* f : kAccountFields) setText(f, "");
-  rt::guiSetState(id("#CHE_PREFS_EMAILSSL"), 0);
-  rt::guiDisable(id("#BUT_PREFS_EMAILACCOUNTDEL"), true);
-  setText("#BUT_PREFS_EMAILACCOUNTADD", "Konto hinzufügen");
+  for (Id f : kAccountFields) setText(f, "");
+  rt::guiSetState(g(CHE_EMAILSSL), 0);
+  rt::guiDisable(g(BUT_EMAILACCOUNTDEL), true);
+  setText(BUT_EMAILACCOUNTADD, "Konto hinzufügen");
 }
 
 void accountSelected() {
@@ -354,20 +453,20 @@ void accountSelected() {
     return;
   }
   const PG_MAIL_ACCOUNT& a = mailAccounts()[static_cast<std::size_t>(index)];
-  setText("#STR_PREFS_EMAILACCOUNTNAME", a.zName);
-  setText("#STR_PREFS_EMAILACCOUNTADR", a.zAdresse);
-  setText("#STR_PREFS_EMAILACCOUNTSERVER", a.zServer);
-  setText("#STR_PREFS_EMAILACCOUNTUSER", a.zBenutzer);
-  setText("#STR_PREFS_EMAILACCOUNTPASS", a.zPasswort);
-  setText("#STR_PREFS_EMAILACCOUNTPORT", std::to_string(a.iPort));
-  rt::guiSetState(id("#CHE_PREFS_EMAILSSL"), a.iSSL == 1 ? 1 : 0);
-  setText("#EDT_PREFS_EMAILSIGTEXT", a.zSignatur);
-  rt::guiDisable(id("#BUT_PREFS_EMAILACCOUNTDEL"), false);
-  setText("#BUT_PREFS_EMAILACCOUNTADD", "Speichern");
+  setText(STR_EMAILACCOUNTNAME, a.zName);
+  setText(STR_EMAILACCOUNTADR, a.zAdresse);
+  setText(STR_EMAILACCOUNTSERVER, a.zServer);
+  setText(STR_EMAILACCOUNTUSER, a.zBenutzer);
+  setText(STR_EMAILACCOUNTPASS, a.zPasswort);
+  setText(STR_EMAILACCOUNTPORT, std::to_string(a.iPort));
+  rt::guiSetState(g(CHE_EMAILSSL), a.iSSL == 1 ? 1 : 0);
+  setText(EDT_EMAILSIGTEXT, a.zSignatur);
+  rt::guiDisable(g(BUT_EMAILACCOUNTDEL), false);
+  setText(BUT_EMAILACCOUNTADD, "Speichern");
 }
 
 void accountSave() {
-  std::int64_t list = id("#LII_PREFS_EMAILACCOUNTS");
+  std::int64_t list = g(LII_EMAILACCOUNTS);
   int row = -1;
   std::int64_t index = selectedAccount(&row);
   auto& accounts = mailAccounts();
@@ -378,14 +477,14 @@ void accountSave() {
     rt::guiSetItemData(list, row, index);
   }
   PG_MAIL_ACCOUNT& a = accounts[static_cast<std::size_t>(index)];
-  a.zName = text("#STR_PREFS_EMAILACCOUNTNAME");
-  a.zAdresse = text("#STR_PREFS_EMAILACCOUNTADR");
-  a.zServer = text("#STR_PREFS_EMAILACCOUNTSERVER");
-  a.zBenutzer = text("#STR_PREFS_EMAILACCOUNTUSER");
-  a.zPasswort = text("#STR_PREFS_EMAILACCOUNTPASS");
-  a.iPort = leadingInt(text("#STR_PREFS_EMAILACCOUNTPORT"));
-  a.iSSL = rt::guiGetState(id("#CHE_PREFS_EMAILSSL")) == 1 ? 1 : 0;
-  a.zSignatur = text("#EDT_PREFS_EMAILSIGTEXT");
+  a.zName = text(STR_EMAILACCOUNTNAME);
+  a.zAdresse = text(STR_EMAILACCOUNTADR);
+  a.zServer = text(STR_EMAILACCOUNTSERVER);
+  a.zBenutzer = text(STR_EMAILACCOUNTUSER);
+  a.zPasswort = text(STR_EMAILACCOUNTPASS);
+  a.iPort = leadingInt(text(STR_EMAILACCOUNTPORT));
+  a.iSSL = rt::guiGetState(g(CHE_EMAILSSL)) == 1 ? 1 : 0;
+  a.zSignatur = text(EDT_EMAILSIGTEXT);
   rt::guiSetItemText(list, row, a.zName, 0);
   rt::guiSetItemText(list, row, a.zAdresse, 1);
   rt::guiSetItemText(list, row, a.zBenutzer, 2);
@@ -393,7 +492,7 @@ void accountSave() {
 }
 
 void accountDelete() {
-  std::int64_t list = id("#LII_PREFS_EMAILACCOUNTS");
+  std::int64_t list = g(LII_EMAILACCOUNTS);
   int row = -1;
   std::int64_t index = selectedAccount(&row);
   if (index >= 0) {
@@ -414,7 +513,7 @@ void accountDelete() {
 // --- templates -------------------------------------------------------------------------------------
 
 std::int64_t selectedTemplate() {
-  std::int64_t list = id("#LIV_PREFS_TEXTSLIST");
+  std::int64_t list = g(LIV_TEXTSLIST);
   int selected = static_cast<int>(rt::guiGetState(list));
   if (selected < 0) return -1;
   std::int64_t index = rt::guiGetItemData(list, selected);
@@ -424,14 +523,14 @@ std::int64_t selectedTemplate() {
 
 void templateSelected() {
   std::int64_t index = selectedTemplate();
-  std::int64_t editor = id("#EDT_PREFS_TEXTINH");
+  std::int64_t editor = g(EDT_TEXTINH);
   if (index < 0) {
     rt::guiDisable(editor, true);
     return;
   }
   const PG_TEXT_ITEM& t = prefsTexts()[static_cast<std::size_t>(index)];
-  setText("#STR_PREFS_TEXTBEZ", t.zName);
-  setText("#STR_PREFS_TEXTBES", t.zDesc);
+  setText(STR_TEXTBEZ, t.zName);
+  setText(STR_TEXTBES, t.zDesc);
   rt::guiSetText(editor, t.zContent);
   rt::guiDisable(editor, false);
 }
@@ -440,161 +539,57 @@ void templateSave() {
   std::int64_t index = selectedTemplate();
   if (index < 0) return;
   PG_TEXT_ITEM& t = prefsTexts()[static_cast<std::size_t>(index)];
-  t.zName = text("#STR_PREFS_TEXTBEZ");
-  t.zDesc = text("#STR_PREFS_TEXTBES");
-  t.zContent = text("#EDT_PREFS_TEXTINH");
+  t.zName = text(STR_TEXTBEZ);
+  t.zDesc = text(STR_TEXTBES);
+  t.zContent = text(EDT_TEXTINH);
   t.iCustom = 1;
 }
 
 // --- other actions ---------------------------------------------------------------------------------
 
 void panelChoice() {
-  std::int64_t list = id("#LIV_PREFS_AUSWAHL");
+  std::int64_t list = g(LIV_AUSWAHL);
   int selected = static_cast<int>(rt::guiGetState(list));
   std::int64_t container = selected >= 0 ? rt::guiGetItemData(list, selected) : 0;
-  if (container == gShownPanel) return;
-  for (const char* p : kPanels) rt::guiHide(id(p), true);
+  if (container == page().shownPanel) return;
+  for (Id p : kPanels) rt::guiHide(g(p), true);
   if (container > 0) {
     rt::guiHide(container, false);
     uiEventPost(kUiEventGadget, 0, container);
   }
-  gShownPanel = container;
+  page().shownPanel = container;
 }
 
 void fontChoice() {
   rt::GuiFontChoice font;
-  font.face = text("#STR_PREFS_GENERALFONTNAME");
-  font.points = static_cast<int>(leadingInt(text("#STR_PREFS_GENERALFONTSIZE")));
+  font.face = text(STR_GENERALFONTNAME);
+  font.points = static_cast<int>(leadingInt(text(STR_GENERALFONTSIZE)));
   if (!rt::guiFontRequester(font)) return;
-  setText("#STR_PREFS_GENERALFONTNAME", font.face);
-  setText("#STR_PREFS_GENERALFONTSIZE", std::to_string(font.points));
+  setText(STR_GENERALFONTNAME, font.face);
+  setText(STR_GENERALFONTSIZE, std::to_string(font.points));
 }
 
 struct RequesterRow {
-  const char* button;
-  const char* field;
+  Id button;
+  Id field;
   bool folder;
 };
 
 const RequesterRow kRequesterRows[] = {
-    {"#BUT_PREFS_PATHVL", "#STR_PREFS_PATHVL", true},
-    {"#BUT_PREFS_PATHLISTEN", "#STR_PREFS_PATHLISTEN", true},
-    {"#BUT_PREFS_PATHSTAND", "#STR_PREFS_PATHSTAND", true},
-    {"#BUT_PREFS_PATHUPDATE", "#STR_PREFS_PATHUPDATE", true},
-    {"#BUT_PREFS_PATHSET", "#STR_PREFS_PATHSET", false},
-    {"#BUT_PREFS_PATHDBCONFIG", "#STR_PREFS_PATHDBCONFIG", false},
-    {"#BUT_PREFS_PATHTEXTS", "#STR_PREFS_PATHTEXTS", false},
-    {"#BUT_PREFS_PATHTEXTSCUSTOM", "#STR_PREFS_PATHTEXTSCUSTOM", false},
-    {"#BUT_PREFS_PATHMAIL", "#STR_PREFS_PATHMAIL", false},
-    {"#BUT_PREFS_PATHNATIONCODE", "#STR_PREFS_PATHNATIONCODE", false},
-    {"#BUT_PREFS_DRUCKUNTERSCHR", "#STR_PREFS_DRUCKUNTERSCHR", false},
+    {BUT_PATHVL, STR_PATHVL, true},
+    {BUT_PATHLISTEN, STR_PATHLISTEN, true},
+    {BUT_PATHSTAND, STR_PATHSTAND, true},
+    {BUT_PATHUPDATE, STR_PATHUPDATE, true},
+    {BUT_PATHSET, STR_PATHSET, false},
+    {BUT_PATHDBCONFIG, STR_PATHDBCONFIG, false},
+    {BUT_PATHTEXTS, STR_PATHTEXTS, false},
+    {BUT_PATHTEXTSCUSTOM, STR_PATHTEXTSCUSTOM, false},
+    {BUT_PATHMAIL, STR_PATHMAIL, false},
+    {BUT_PATHNATIONCODE, STR_PATHNATIONCODE, false},
+    {BUT_DRUCKUNTERSCHR, STR_DRUCKUNTERSCHR, false},
 };
 
 }  // namespace
-
-const std::vector<std::string>& prefsDialogIds() {
-  static const std::vector<std::string> ids = {
-      "#CON_PREFS",
-      "#LIV_PREFS_AUSWAHL",
-      "#BUT_PREFS_OK",
-      "#CON_PREFS_START",
-      "#TXT_PREFS_START",
-      "#STR_PREFS_STARTTEMP",
-      "#STR_PREFS_STARTPROGRAM",
-      "#STR_PREFS_STARTUSER",
-      "#STR_PREFS_STARTANWDATEN",
-      "#CON_PREFS_GENERAL",
-      "#TXT_PREFS_GENERAL",
-      "#TXT_PREFS_GENERAL_ANZEIGE",
-      "#STR_PREFS_GENERALFONTNAME",
-      "#STR_PREFS_GENERALFONTSIZE",
-      "#BUT_PREFS_GENERALFONT",
-      "#CHE_PREFS_GENERALBACKGROUND",
-      "#CHE_PREFS_GENERALTITELVERSION",
-      "#COM_PREFS_GENERALNAME",
-      "#TXT_PREFS_GENERAL_START",
-      "#OPT_PREFS_GENERALSTARTMODEVE",
-      "#OPT_PREFS_GENERALSTARTMODEWK",
-      "#CHE_PREFS_GENERALPOSMERKEN",
-      "#CHE_PREFS_GENERALSTARTUPDATE",
-      "#TXT_PREFS_GENERAL_EXIT",
-      "#CHE_PREFS_GENERALEXITFRAGE",
-      "#TXT_PREFS_GENERAL_EXPORT",
-      "#OPT_PREFS_GENERALEXPORTOEFFNEN",
-      "#OPT_PREFS_GENERALEXPORTHINWEIS",
-      "#OPT_PREFS_GENERALEXPORTNICHTS",
-      "#OPT_PREFS_GENERALEXPORTFRAGEN",
-      "#OPT_PREFS_GENERALEXPORTERSETZEN",
-      "#CON_PREFS_PATH",
-      "#TXT_PREFS_PATH",
-      "#TXT_PREFS_PATH_DAT",
-      "#STR_PREFS_PATHSET",
-      "#BUT_PREFS_PATHSET",
-      "#STR_PREFS_PATHDBCONFIG",
-      "#BUT_PREFS_PATHDBCONFIG",
-      "#STR_PREFS_PATHTEXTS",
-      "#BUT_PREFS_PATHTEXTS",
-      "#STR_PREFS_PATHTEXTSCUSTOM",
-      "#BUT_PREFS_PATHTEXTSCUSTOM",
-      "#STR_PREFS_PATHMAIL",
-      "#BUT_PREFS_PATHMAIL",
-      "#STR_PREFS_PATHNATIONCODE",
-      "#BUT_PREFS_PATHNATIONCODE",
-      "#TXT_PREFS_PATH_VZ",
-      "#STR_PREFS_PATHSTAND",
-      "#BUT_PREFS_PATHSTAND",
-      "#STR_PREFS_PATHUPDATE",
-      "#BUT_PREFS_PATHUPDATE",
-      "#STR_PREFS_PATHVL",
-      "#BUT_PREFS_PATHVL",
-      "#STR_PREFS_PATHLISTEN",
-      "#BUT_PREFS_PATHLISTEN",
-      "#CON_PREFS_EMAIL",
-      "#TXT_PREFS_EMAIL",
-      "#LII_PREFS_EMAILACCOUNTS",
-      "#STR_PREFS_EMAILACCOUNTNAME",
-      "#STR_PREFS_EMAILACCOUNTADR",
-      "#STR_PREFS_EMAILACCOUNTSERVER",
-      "#STR_PREFS_EMAILACCOUNTUSER",
-      "#STR_PREFS_EMAILACCOUNTPASS",
-      "#STR_PREFS_EMAILACCOUNTPORT",
-      "#CHE_PREFS_EMAILSSL",
-      "#EDT_PREFS_EMAILSIGTEXT",
-      "#BUT_PREFS_EMAILACCOUNTADD",
-      "#BUT_PREFS_EMAILACCOUNTDEL",
-      "#CON_PREFS_WEB",
-      "#TXT_PREFS_WEB",
-      "#CHE_PREFS_WEBAKTIV",
-      "#TXT_PREFS_WEB_API",
-      "#STR_PREFS_WEBSERVER",
-      "#CHE_PREFS_WEBHTTP",
-      "#STR_PREFS_WEBBENUTZER",
-      "#STR_PREFS_WEBPASSWORT",
-      "#TXT_PREFS_WEB_FTP",
-      "#STR_PREFS_WEBFTPSERVER",
-      "#STR_PREFS_WEBFTPBENUTZER",
-      "#STR_PREFS_WEBFTPPASSWORT",
-      "#STR_PREFS_WEBFTPHOME",
-      "#CON_PREFS_DRUCK",
-      "#TXT_PREFS_DRUCK",
-      "#TXT_PREFS_DRUCK_KOPFFUSS",
-      "#STR_PREFS_DRUCKKOPFM",
-      "#STR_PREFS_DRUCKKOPFR",
-      "#STR_PREFS_DRUCKFUSSM",
-      "#TXT_PREFS_DRUCK_SONSTIG",
-      "#STR_PREFS_DRUCKUNTERSCHR",
-      "#BUT_PREFS_DRUCKUNTERSCHR",
-      "#CON_PREFS_TEXTS",
-      "#TXT_PREFS_TEXTS",
-      "#LIV_PREFS_TEXTSLIST",
-      "#STR_PREFS_TEXTBEZ",
-      "#STR_PREFS_TEXTBES",
-      "#EDT_PREFS_TEXTINH",
-      "#BUT_PREFS_TEXTSPEICHERN",
-      "#TXT_PREFS_DATA",
-  };
-  return ids;
-}
 
 std::string prefsTextListName(const std::string& name) {
   if (name.rfind("Disq", 0) != 0) return name;
@@ -627,15 +622,15 @@ void prefsHookUiDefinition() {
 
 void prefsHookUiLoaded() {
   static const char* const kGroups[7] = {"Start", "Allgemeines", "Druck", "E-Mail", "DORoze", "Pfade", "Textbausteine"};
-  std::int64_t groups = id("#LIV_PREFS_AUSWAHL");
+  std::int64_t groups = g(LIV_AUSWAHL);
   rt::guiClearItems(groups);
   for (int i = 0; i < 7; ++i) {
     int item = rt::guiAddItem(groups, -1, kGroups[i]);
-    rt::guiSetItemData(groups, item, id(kPanels[i]));
+    rt::guiSetItemData(groups, item, g(kPanels[i]));
   }
-  gShownPanel = 0;
-  rt::guiSetState(id("#OPT_PREFS_GENERALEXPORTOEFFNEN"), 1);
-  std::int64_t names = id("#COM_PREFS_GENERALNAME");
+  page().shownPanel = 0;
+  rt::guiSetState(g(OPT_GENERALEXPORTOEFFNEN), 1);
+  std::int64_t names = g(COM_GENERALNAME);
   rt::guiClearItems(names);
   for (const char* n :
        {"Nachname, Vorname", "Vorname  Nachname", "NACHNAME Vorname", "NACHNAME, Vorname", "Vorname NACHNAME"})
@@ -643,8 +638,8 @@ void prefsHookUiLoaded() {
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 0, "Name", 40, ".*", -1);
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 1, "Adresse", 30, R"(\b[A-Z0-9._%-]+@[A-Z0-9.-]+\.[A-Z]{2,4}\b)", -1);
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 2, "Benutzername", 30, ".*", -1);
-  rt::guiDisable(id("#BUT_PREFS_EMAILACCOUNTDEL"), true);
-  rt::guiDisable(id("#EDT_PREFS_TEXTINH"), true);
+  rt::guiDisable(g(BUT_EMAILACCOUNTDEL), true);
+  rt::guiDisable(g(EDT_TEXTINH), true);
   prefsToDialog();
   uiEventPost(kUiEventGadget, 0, groups, kUiTypeChange);
   uiContainerAddMenu("PREFS", 3);
@@ -652,10 +647,10 @@ void prefsHookUiLoaded() {
 }
 
 void prefsToDialog() {
-  setText("#STR_PREFS_STARTTEMP", prefsExpandPath("%TEMPVERZEICHNIS%"));
-  setText("#STR_PREFS_STARTPROGRAM", prefsExpandPath("%PROGRAMMPFAD%"));
-  setText("#STR_PREFS_STARTUSER", prefsExpandPath("%BENUTZERVERZEICHNIS%"));
-  setText("#STR_PREFS_STARTANWDATEN", prefsExpandPath("%ANWENDUNGSDATEN%"));
+  setText(STR_STARTTEMP, prefsExpandPath("%TEMPVERZEICHNIS%"));
+  setText(STR_STARTPROGRAM, prefsExpandPath("%PROGRAMMPFAD%"));
+  setText(STR_STARTUSER, prefsExpandPath("%BENUTZERVERZEICHNIS%"));
+  setText(STR_STARTANWDATEN, prefsExpandPath("%ANWENDUNGSDATEN%"));
 
   for (const auto& [name, item] : prefsSchema()) {
     std::int64_t first = item.controls[0];
@@ -680,7 +675,7 @@ void prefsToDialog() {
     }
   }
 
-  std::int64_t accounts = id("#LII_PREFS_EMAILACCOUNTS");
+  std::int64_t accounts = g(LII_EMAILACCOUNTS);
   uiListClear(accounts, 0);
   for (std::size_t i = 0; i < mailAccounts().size(); ++i) {
     int row = rt::guiAddItem(accounts, -1, accountRow(mailAccounts()[i]));
@@ -688,11 +683,11 @@ void prefsToDialog() {
   }
   accountFieldsClear();
 
-  setText("#STR_PREFS_TEXTBEZ", "");
-  setText("#STR_PREFS_TEXTBES", "");
-  setText("#EDT_PREFS_TEXTINH", "");
-  rt::guiDisable(id("#EDT_PREFS_TEXTINH"), true);
-  std::int64_t templates = id("#LIV_PREFS_TEXTSLIST");
+  setText(STR_TEXTBEZ, "");
+  setText(STR_TEXTBES, "");
+  setText(EDT_TEXTINH, "");
+  rt::guiDisable(g(EDT_TEXTINH), true);
+  std::int64_t templates = g(LIV_TEXTSLIST);
   rt::guiClearItems(templates);
   const auto& texts = prefsTexts();
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -728,46 +723,66 @@ void prefsFromDialog() {
 }
 
 void prefsUiEvents(UI_EVENT* event) {
-  if (uiEventGetEvent(event) != kUiEventGadget) return;
-  std::int64_t gadget = uiEventGetGadget(event);
-  std::int64_t type = uiEventGetType(event);
-  if (gadget == id("#CON_PREFS")) {
-    if (type == kUiTypePageOpened) prefsToDialog();
-    return;
-  }
-  for (const char* p : kPanels) {
-    // A panel just shown has its size now: the mail list's columns follow it.
-    if (gadget == id(p)) {
-      uiListRelayout();
-      return;
-    }
-  }
-  if (!isAction(type)) return;
-  if (gadget == id("#LIV_PREFS_AUSWAHL")) {
-    panelChoice();
-  } else if (gadget == id("#BUT_PREFS_GENERALFONT")) {
-    fontChoice();
-  } else if (gadget == id("#BUT_PREFS_OK")) {
-    prefsFromDialog();
-    uiContainerBack(0);
-  } else if (gadget == id("#LII_PREFS_EMAILACCOUNTS")) {
-    accountSelected();
-  } else if (gadget == id("#BUT_PREFS_EMAILACCOUNTADD")) {
-    accountSave();
-  } else if (gadget == id("#BUT_PREFS_EMAILACCOUNTDEL")) {
-    accountDelete();
-  } else if (gadget == id("#LIV_PREFS_TEXTSLIST")) {
-    templateSelected();
-  } else if (gadget == id("#BUT_PREFS_TEXTSPEICHERN")) {
-    templateSave();
-  } else {
-    for (const RequesterRow& r : kRequesterRows) {
-      if (gadget != id(r.button)) continue;
-      if (r.folder)
-        uiRequesterPathToGadget(id(r.field), "");
-      else
-        uiRequesterFileToGadget(id(r.field), prefsStr("Letzter Pfad"), "", 0);
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const UiAction action = uiEventAction(event);
+  switch (action) {
+    case UiAction::Opened:
+      prefsToDialog();
       break;
-    }
+    case UiAction::PanelShown:
+      // A panel just shown has its size now: the mail list's columns follow it.
+      uiListRelayout();
+      break;
+    case UiAction::Click:
+    case UiAction::Change:
+      if (gadget == g(LIV_AUSWAHL)) {
+        panelChoice();
+      } else if (gadget == g(LII_EMAILACCOUNTS)) {
+        accountSelected();
+      } else if (gadget == g(LIV_TEXTSLIST)) {
+        templateSelected();
+      } else if (action != UiAction::Click) {
+        break;
+      } else if (gadget == g(BUT_GENERALFONT)) {
+        fontChoice();
+      } else if (gadget == g(BUT_OK)) {
+        prefsFromDialog();
+        uiContainerBack(0);
+      } else if (gadget == g(BUT_EMAILACCOUNTADD)) {
+        accountSave();
+      } else if (gadget == g(BUT_EMAILACCOUNTDEL)) {
+        accountDelete();
+      } else if (gadget == g(BUT_TEXTSPEICHERN)) {
+        templateSave();
+      } else {
+        for (const RequesterRow& r : kRequesterRows) {
+          if (gadget != g(r.button)) continue;
+          if (r.folder)
+            uiRequesterPathToGadget(g(r.field), "");
+          else
+            uiRequesterFileToGadget(g(r.field), prefsStr("Letzter Pfad"), "", 0);
+          break;
+        }
+      }
+      break;
+    default:
+      break;
   }
 }
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::ExternalFileOpen, &prefsHookExternalFileOpen},
+    {SysEvent::UiDefinition, &prefsHookUiDefinition},
+    {SysEvent::UiLoaded, &prefsHookUiLoaded},
+    {SysEvent::ExternalFileSave, &prefsHookExternalFileSave},
+};
+
+}  // namespace
+
+extern const SysModule prefsModule;
+const SysModule prefsModule = {kIdNames, kHooks, &prefsUiEvents};

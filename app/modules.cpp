@@ -1,0 +1,93 @@
+// The module table: every module of the program in the order of registration.
+#include "app/modules.h"
+
+#include "app/sys.h"
+
+// One line per module, in the order of registration; the dispatch order of sysCallHooks follows
+// from it. MODULE(x) is a built module with its descriptor xModule (defined in the module's own
+// files, mostly its page x_page.cpp); NAME(x) a module whose code is not built yet, which takes its
+// place in the order all the same. Adding a module is its own files and turning its NAME into
+// MODULE here.
+#define QUV_MODULES(MODULE, NAME) \
+  MODULE(async)                   \
+  MODULE(backup)                  \
+  MODULE(csvexp)                  \
+  MODULE(csvimp)                  \
+  NAME(dbcloud)                   \
+  MODULE(dbconfig)                \
+  MODULE(dev)                     \
+  MODULE(dlg)                     \
+  MODULE(info)                    \
+  MODULE(log)                     \
+  MODULE(normtab)                 \
+  NAME(mail)                      \
+  NAME(portalacc)                 \
+  NAME(portalinfo)                \
+  MODULE(prefs)                   \
+  MODULE(print)                   \
+  MODULE(start)                   \
+  NAME(testausw)                  \
+  NAME(testdoku)                  \
+  NAME(testedit)                  \
+  NAME(testneu)                   \
+  NAME(testtyp)                   \
+  NAME(trausw)                    \
+  NAME(trdoku)                    \
+  NAME(trwasser)                  \
+  MODULE(update)                  \
+  NAME(veanw)                     \
+  NAME(vegruppe)                  \
+  NAME(velizenz)                  \
+  NAME(vemeldedit)                \
+  NAME(vemeldexp)                 \
+  NAME(vemeldimp)                 \
+  NAME(veperson)                  \
+  NAME(verdef)                    \
+  NAME(vespneu)                   \
+  NAME(vestaffel)                 \
+  MODULE(vestartr)                  \
+  MODULE(veverein)                  \
+  NAME(veverimp)                  \
+  NAME(veergedit)                 \
+  NAME(veergexp)                  \
+  NAME(veergimp)                  \
+  MODULE(web)                     \
+  NAME(webpers)                   \
+  NAME(webver)                    \
+  NAME(wkanlage)                  \
+  NAME(wkmeergedit)               \
+  NAME(wkmeergexp)                \
+  NAME(wkmeldab)                  \
+  NAME(wkmeldbest)                \
+  NAME(wkmeldedit)                \
+  NAME(wkmeldimp)                 \
+  NAME(wkmeldrueck)               \
+  NAME(wkprot)                    \
+  NAME(wksetzen)                  \
+  NAME(wkstamm)                   \
+  NAME(wkstartk)                  \
+  NAME(wkukdexp)                  \
+  NAME(wkverexp)                  \
+  NAME(wkverimp)                  \
+  NAME(wkztplan)                  \
+  MODULE(zpunkte)
+
+#define QUV_MODULE_DECLARE(name) extern const SysModule name##Module;
+#define QUV_NAME_DECLARE(name)
+QUV_MODULES(QUV_MODULE_DECLARE, QUV_NAME_DECLARE)
+
+namespace {
+
+#define QUV_MODULE_ENTRY(name) {#name, &name##Module},
+#define QUV_NAME_ENTRY(name) {#name, nullptr},
+const SysModuleEntry kTable[] = {QUV_MODULES(QUV_MODULE_ENTRY, QUV_NAME_ENTRY)};
+
+}  // namespace
+
+std::span<const SysModuleEntry> sysModuleTable() {
+  return kTable;
+}
+
+void sysRegisterModules() {
+  for (const SysModuleEntry& e : kTable) sysAddModule(e.name);
+}
