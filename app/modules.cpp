@@ -37,7 +37,7 @@
   MODULE(update)                  \
   NAME(veanw)                     \
   NAME(vegruppe)                  \
-  NAME(velizenz)                  \
+  MODULE(velizenz)                \
   NAME(vemeldedit)                \
   NAME(vemeldexp)                 \
   NAME(vemeldimp)                 \

@@ -1,12 +1,12 @@
 // Deleting a meet of the competition database through the cascade: 2,000 starts with their split
-// and reaction times, athletes, clubs, relay teams, heats, events and sessions.
+// and reaction times, athletes, clubs, relay teams, heats, events and sessions; against the bare
+// engine deleting the same rows with one set-based DELETE per table in the same run.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
+#include <vector>
 
-#include "app/sys.h"
+#include "bench_common.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -14,26 +14,7 @@
 
 namespace {
 
-struct Fixture {
-  std::string dir;
-  Fixture() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
-    sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
-                          [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
-                             const std::string&, std::int64_t, const std::string&, std::int64_t,
-                             const std::string&) -> std::int64_t { return 1; });
-    dbReset();
-    dbRegister();
-    if (!dbInit()) std::abort();
-  }
-  ~Fixture() {
-    dbFree();
-    dbReset();
-    std::filesystem::remove_all(dir);
-  }
-};
+using bench::Fixture;
 
 // One meet: 4 sessions of 10 events, 20 clubs of 50 athletes with 2 starts each (2,000 starts, each
 // with two split times and a reaction time), 40 relay teams with a start and 4 legs each.
@@ -78,27 +59,62 @@ void fillMeet(int starts) {
   if (!tx.commit()) std::abort();
 }
 
+// The same rows as the cascade takes, one statement per table, children first.
+const char* const kBareDeletes[] = {
+    "CREATE TEMP TABLE e AS SELECT id FROM wettkampf WHERE abschnitt IN (SELECT id FROM abschnitt WHERE "
+    "veranstaltung = 0)",
+    "CREATE TEMP TABLE s AS SELECT id FROM start WHERE wettkampf IN (SELECT id FROM e) OR sportler IN (SELECT id "
+    "FROM sportler WHERE verein IN (SELECT id FROM verein WHERE veranstaltung = 0)) OR staffel IN (SELECT id FROM "
+    "staffel WHERE verein IN (SELECT id FROM verein WHERE veranstaltung = 0))",
+    "DELETE FROM zwischenzeit WHERE start IN (SELECT id FROM s)",
+    "DELETE FROM reaktionszeit WHERE start IN (SELECT id FROM s)",
+    "DELETE FROM staffelsportler WHERE start IN (SELECT id FROM s)",
+    "DELETE FROM start WHERE id IN (SELECT id FROM s)",
+    "DELETE FROM lauf WHERE wettkampf IN (SELECT id FROM e)",
+    "DELETE FROM wettkampf WHERE id IN (SELECT id FROM e)",
+    "DELETE FROM abschnitt WHERE veranstaltung = 0",
+    "DELETE FROM sportler WHERE verein IN (SELECT id FROM verein WHERE veranstaltung = 0)",
+    "DELETE FROM staffel WHERE verein IN (SELECT id FROM verein WHERE veranstaltung = 0)",
+    "DELETE FROM verein WHERE veranstaltung = 0",
+    "DELETE FROM veranstaltung WHERE id = 0",
+};
+
 void deleteMeet(benchmark::State& state) {
   const int starts = static_cast<int>(state.range(0));
+  std::vector<double> layer, bare;
   for (auto _ : state) {
-    state.PauseTiming();
-    Fixture f;
-    fillMeet(starts);
-    state.ResumeTiming();
-    if (wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", -1, -1, "", "", "", "", -1, -1,
-                                 -1) != 1)
-      state.SkipWithError("delete failed");
-    state.PauseTiming();
-    dbSelect(DB_COMPETITION);
-    dbExecute("SELECT COUNT(*) FROM start", "", 0, -1);
-    if (!dbNextRow(0) || dbGetLong(0) != 0) state.SkipWithError("starts left behind");
-    dbFinishQuery();
-    state.ResumeTiming();
+    {
+      Fixture f;
+      fillMeet(starts);
+      std::string path = dbDatabaseWk().zPath;
+      dbFree();
+      bench::Bare b(path);
+      auto start = bench::Clock::now();
+      b.exec("BEGIN IMMEDIATE");
+      for (const char* sql : kBareDeletes) b.exec(sql);
+      b.exec("COMMIT");
+      bare.push_back(bench::microsSince(start) / 1000);
+    }
+    {
+      Fixture f;
+      fillMeet(starts);
+      auto start = bench::Clock::now();
+      if (wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", -1, -1, "", "", "", "", -1, -1, -1) != 1)
+        state.SkipWithError("delete failed");
+      layer.push_back(bench::microsSince(start) / 1000);
+      dbSelect(DB_COMPETITION);
+      dbExecute("SELECT COUNT(*) FROM start", "", 0, -1);
+      if (!dbNextRow(0) || dbGetLong(0) != 0) state.SkipWithError("starts left behind");
+      dbFinishQuery();
+    }
   }
   state.counters["starts"] = starts;
+  state.counters["cascade_ms"] = bench::median(layer);
+  state.counters["bare_ms"] = bench::median(bare);
+  state.counters["ratio"] = bench::median(layer) / bench::median(bare);
 }
 
 }  // namespace
 
-BENCHMARK(deleteMeet)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(deleteMeet)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_MAIN();

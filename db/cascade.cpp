@@ -118,20 +118,42 @@ const Rules& competitionRules() {
 struct Cascade {
   DB_CONNECTION connection;
   const Rules& rules;
-  int (*replace)(const std::string&, const std::string&, std::int64_t, std::int64_t);
   std::vector<std::string> visited;  // tables deleted from, in the order first visited
   std::unordered_set<std::string> seen;
 };
 
-// The ids of "SELECT id FROM table WHERE where" on the current connection; false after a reported failure.
-bool selectIds(const std::string& sql, std::vector<std::int64_t>& ids) {
-  if (!dbExecute(sql, "", 0, -1)) return false;
+// "column = ?" for one value, else a test against the set of values bound as one JSON array, so
+// that each statement stays one prepared shape whatever the number of rows.
+std::string match(const std::string& column, const std::vector<std::int64_t>& values, rt::DbParams& params) {
+  if (values.size() == 1) {
+    params.emplace_back(values[0]);
+    return column + " = ?";
+  }
+  std::string list = "[";
+  for (std::int64_t v : values) {
+    if (list.size() > 1) list += ',';
+    list += std::to_string(v);
+  }
+  params.emplace_back(list + "]");
+  return column + " IN (SELECT value FROM json_each(?))";
+}
+
+// The ids of "SELECT id FROM table WHERE column matches the values" on the current connection;
+// false after a reported failure.
+bool selectIds(const std::string& table, const std::string& column, const std::vector<std::int64_t>& values,
+               const std::string& condition, std::vector<std::int64_t>& ids) {
+  rt::DbParams params;
+  std::string sql = "SELECT id FROM " + table + " WHERE " + match(column, values, params) + condition;
+  if (!dbExecute(sql, "", 0, -1, params)) return false;
   while (dbNextRow(0)) ids.push_back(dbGetLong(0));
   dbFinishQuery();
   return true;
 }
 
-bool run(Cascade& c, const std::string& table, const std::string& column, std::int64_t value,
+// Deletes the rows of the table whose column holds one of the values (and that meet the extra
+// condition), then applies the table's rule to all of them at once: each step is one statement
+// for the whole set of deleted rows, not one per row.
+bool run(Cascade& c, const std::string& table, const std::string& column, const std::vector<std::int64_t>& values,
          const std::string& extra) {
   dbSelect(c.connection);
   sysStatus("Einträge in Datenbanktabelle " + table + " werden gelöscht", -1);
@@ -139,37 +161,35 @@ bool run(Cascade& c, const std::string& table, const std::string& column, std::i
   // are really deleted.
   const std::string condition = extra.empty() ? std::string() : " AND (" + extra + ")";
   std::vector<std::int64_t> ids;
-  if (!selectIds("SELECT id FROM " + table + " WHERE " + column + " = " + std::to_string(value) + condition,
-                 ids))
-    return false;
+  if (!selectIds(table, column, values, condition, ids)) return false;
   if (c.seen.insert(table).second) c.visited.push_back(table);
-
-  auto rule = c.rules.find(table);
-  for (std::int64_t id : ids) {
-    if (!dbExecute("DELETE FROM " + table + " WHERE id = " + std::to_string(id) + condition, "", 1, -1))
+  if (!ids.empty()) {
+    rt::DbParams params;
+    if (!dbExecute("DELETE FROM " + table + " WHERE " + match("id", ids, params) + condition, "", 1, -1, params))
       return false;
-    if (rule == c.rules.end()) continue;
-    for (const Step& s : rule->second) {
-      switch (s.kind) {
-        case StepKind::Delete:
-          if (!run(c, s.table, s.column, id, s.extra)) return false;
-          break;
-        case StepKind::Reset: {
-          int ok = c.replace(s.table, s.column, id, -1);
-          dbFinishQuery();
-          if (!ok) return false;
-          break;
-        }
-        case StepKind::DeleteThrough: {
-          std::vector<std::int64_t> owners;
-          dbSelect(c.connection);
-          if (!selectIds(std::string("SELECT id FROM ") + s.viaTable + " WHERE " + s.viaColumn + " = " +
-                             std::to_string(id),
-                         owners))
-            return false;
-          for (std::int64_t owner : owners)
-            if (!run(c, s.table, s.column, owner, "")) return false;
-          break;
+    auto rule = c.rules.find(table);
+    if (rule != c.rules.end()) {
+      for (const Step& s : rule->second) {
+        switch (s.kind) {
+          case StepKind::Delete:
+            if (!run(c, s.table, s.column, ids, s.extra)) return false;
+            break;
+          case StepKind::Reset: {
+            rt::DbParams p{-1};
+            const std::string col = s.column;
+            dbSelect(c.connection);
+            if (!dbExecute(std::string("UPDATE ") + s.table + " SET " + col + " = ? WHERE " + match(col, ids, p), "",
+                           1, -1, p))
+              return false;
+            break;
+          }
+          case StepKind::DeleteThrough: {
+            std::vector<std::int64_t> owners;
+            dbSelect(c.connection);
+            if (!selectIds(s.viaTable, s.viaColumn, ids, "", owners)) return false;
+            if (!owners.empty() && !run(c, s.table, s.column, owners, "")) return false;
+            break;
+          }
         }
       }
     }
@@ -178,15 +198,13 @@ bool run(Cascade& c, const std::string& table, const std::string& column, std::i
   return true;
 }
 
-int cascade(DB_CONNECTION connection, const Rules& rules,
-            int (*replace)(const std::string&, const std::string&, std::int64_t, std::int64_t),
-            const char* keyPrefix, const std::string& table, const std::string& column, std::int64_t value,
-            const std::string& extra) {
+int cascade(DB_CONNECTION connection, const Rules& rules, const char* keyPrefix, const std::string& table,
+            const std::string& column, std::int64_t value, const std::string& extra) {
   dbSelect(connection);
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
-  Cascade c{connection, rules, replace, {}, {}};
-  if (!run(c, table, column, value, extra) || !unit.commit()) {
+  Cascade c{connection, rules, {}, {}};
+  if (!run(c, table, column, {value}, extra) || !unit.commit()) {
     dbSelect(connection);
     return 0;
   }
@@ -203,13 +221,12 @@ void reportEngine(const std::string& text) {
 
 int dbDeleteCascadeVe(const std::string& table, const std::string& column, std::int64_t value,
                       const std::string& extraCondition) {
-  return cascade(DB_CLUB, clubRules(), &dbReplaceValueVe, "db.ve.", table, column, value, extraCondition);
+  return cascade(DB_CLUB, clubRules(), "db.ve.", table, column, value, extraCondition);
 }
 
 int dbDeleteCascadeWk(const std::string& table, const std::string& column, std::int64_t value,
                       const std::string& extraCondition) {
-  return cascade(DB_COMPETITION, competitionRules(), &dbReplaceValueWk, "db.wk.", table, column, value,
-                 extraCondition);
+  return cascade(DB_COMPETITION, competitionRules(), "db.wk.", table, column, value, extraCondition);
 }
 
 DbWriteUnit::DbWriteUnit() {

@@ -1,7 +1,6 @@
 #include "db/db.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -25,9 +24,6 @@ constexpr const char* kNotOpen = "Die Datenbank ist nicht geöffnet.";
 struct Connection {
   rt::DbHandle db;
   rt::DbQuery pending;
-  // Free-id cursors: per table an id below which every id is taken (committed). Only a statement
-  // that may free an id (anything but SELECT and INSERT) forgets them.
-  std::unordered_map<std::string, std::int64_t> idHints;
 };
 
 // One column of the fetched row, filed by the kind of its value.
@@ -72,53 +68,14 @@ Connection* connectionOf(std::int64_t handle) {
   return &it->second;
 }
 
+bool tracing() {
+  return st().trace && (*st().trace & 1);
+}
+
 void trace(const std::string& statement) {
-  if (st().trace && (*st().trace & 1)) {
-    std::string line = "\r\nSQL: " + statement;
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fflush(stdout);
-  }
-}
-
-// Whether a statement can only read or add rows, so that no id becomes free through it.
-bool keepsIds(const std::string& statement) {
-  std::size_t i = statement.find_first_not_of(" \t\r\n(");
-  if (i == std::string::npos) return true;
-  std::size_t j = i;
-  while (j < statement.size() && std::isalpha(static_cast<unsigned char>(statement[j]))) ++j;
-  std::string word = statement.substr(i, j - i);
-  for (char& ch : word) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-  if (word == "SELECT") return true;
-  if (word != "INSERT") return false;
-  // INSERT OR REPLACE may delete the row it collides with.
-  std::size_t k = statement.find_first_not_of(" \t\r\n", j);
-  return k == std::string::npos ||
-         !(statement.size() - k >= 2 && std::toupper(static_cast<unsigned char>(statement[k])) == 'O' &&
-           std::toupper(static_cast<unsigned char>(statement[k + 1])) == 'R' &&
-           (statement.size() - k == 2 || !std::isalnum(static_cast<unsigned char>(statement[k + 2]))));
-}
-
-bool isTableName(const std::string& table) {
-  if (table.empty() || std::isdigit(static_cast<unsigned char>(table[0]))) return false;
-  for (char ch : table)
-    if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '_') return false;
-  return true;
-}
-
-// The smallest free id at or above a cursor below which every id is taken: walks the id index
-// from the cursor to the first gap.
-std::int64_t freeIdFrom(rt::DbConnection& db, const std::string& table, std::int64_t from,
-                        std::string* error) {
-  std::string sql = "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM " + table +
-                    " WHERE id = ?1) THEN ?1 ELSE (SELECT a.id + 1 FROM " + table +
-                    " a WHERE a.id >= ?1 AND NOT EXISTS (SELECT 1 FROM " + table +
-                    " b WHERE b.id = a.id + 1) ORDER BY a.id LIMIT 1) END";
-  rt::DbQuery q = rt::dbQuery(db, sql, {from}, error);
-  if (!q || !rt::dbNext(q)) {
-    if (q && error && error->empty()) *error = rt::dbLastError(db);
-    return -1;
-  }
-  return rt::dbGetInt64(q, 0);
+  std::string line = "\r\nSQL: " + statement;
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fflush(stdout);
 }
 
 // Reports a failed statement: the engine's text, or a general one when it gave none.
@@ -219,12 +176,12 @@ std::int64_t dbCurrentConnection() {
 int dbExecute(const std::string& statement, const std::string& context, int mode, std::int64_t connection,
               const rt::DbParams& params) {
   if (statement.empty()) return 1;
-  trace(statement);
-  dbRowCacheClear();
   std::int64_t handle = connection >= 0 ? connection : st().current;
   Connection* c = connectionOf(handle);
+  // The trace shows what runs: bound values are filled into the statement.
+  if (tracing()) trace(c && !params.empty() ? rt::dbExpandedSql(*c->db, statement, params) : statement);
+  dbRowCacheClear();
   if (!c) return failStatement(context, kNotOpen);
-  if (!keepsIds(statement)) c->idHints.clear();
   std::string error;
   if (mode == 0) {
     c->pending = rt::DbQuery();
@@ -317,31 +274,17 @@ std::int64_t dbNewId(const std::string& table) {
   }
   c->pending = rt::DbQuery();
   std::string error;
-  std::int64_t id = -1;
-  auto hint = c->idHints.find(table);
-  if (rt::dbTransactionDepth(*c->db) > 0) {
-    // Inside a transaction a rollback may free what is taken now: no cursor is kept.
-    id = rt::dbNewId(*c->db, table, &error);
-  } else if (hint != c->idHints.end() && isTableName(table)) {
-    id = freeIdFrom(*c->db, table, hint->second, &error);
-  } else {
-    id = rt::dbNewId(*c->db, table, &error);
-  }
-  if (id < 0) {
-    failStatement("", error);
-    return -1;
-  }
-  if (rt::dbTransactionDepth(*c->db) == 0) c->idHints[table] = id;
-  return id;
+  std::int64_t id = rt::dbNewId(*c->db, table, &error);
+  if (id < 0) failStatement("", error);
+  return id < 0 ? -1 : id;
 }
 
 namespace {
 int replaceValue(DB_CONNECTION connection, const std::string& table, const std::string& column,
                  std::int64_t oldValue, std::int64_t newValue) {
   dbSelect(connection);
-  return dbExecute("UPDATE " + table + " SET " + column + " = " + std::to_string(newValue) + " WHERE " +
-                       column + " = " + std::to_string(oldValue),
-                   "", 0, -1) == 1
+  return dbExecute("UPDATE " + table + " SET " + column + " = ? WHERE " + column + " = ?", "", 0, -1,
+                   {newValue, oldValue}) == 1
              ? 1
              : 0;
 }

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -298,6 +299,123 @@ const std::vector<Decl>& competitionLayout() {
   return layout;
 }
 
+// Indexes on the reference columns that the writers' checks, the cascades and the lists look up
+// (columns separated by ", "). Ids need none: they are the tables' row keys.
+struct IndexDecl {
+  const char* table;
+  const char* columns;
+};
+
+const std::vector<IndexDecl>& clubIndexes() {
+  static const std::vector<IndexDecl> indexes = {
+      {"abschnitt", "veranstaltung"},
+      {"anwesenheit", "adresse"},
+      {"anwesenheit", "einheit"},
+      {"anwesenheit", "gruppe"},
+      {"bestzeit", "sportler"},
+      {"bestzeit", "veranstaltung"},
+      {"einzelergebnis", "sportler"},
+      {"einzelergebnis", "wettkampf"},
+      {"gruppentage", "gruppe"},
+      {"kampfrichter", "adresse"},
+      {"kampfrichter", "verein"},
+      {"kampfrichter", "lizenz"},
+      {"kampfrichterabschnitt", "kampfrichtermeldung"},
+      {"kampfrichterabschnitt", "abschnitt"},
+      {"kampfrichtermeldung", "kampfrichter"},
+      {"kampfrichtermeldung", "veranstaltung"},
+      {"lizenz", "adresse"},
+      {"lizenz", "lizenztyp"},
+      {"meldebogen", "veranstaltung"},
+      {"meldebogen", "verein"},
+      {"meldung", "sportler"},
+      {"meldung", "wettkampf"},
+      {"mitglied", "adresse"},
+      {"mitglied", "verein"},
+      {"para", "sportler"},
+      {"pflichtzeit", "wettkampf"},
+      {"sportler", "adresse"},
+      {"sportler", "gruppe"},
+      {"sportler", "attest"},
+      {"sportler", "jahreslizenz"},
+      {"staffel", "veranstaltung"},
+      {"staffel", "verein"},
+      {"staffelschwimmer", "meldung"},
+      {"staffelschwimmer", "sportler"},
+      {"startrecht", "sportler"},
+      {"startrecht", "verein"},
+      {"testeintrag", "testsatz"},
+      {"testeintrag", "sportler"},
+      {"testsatz", "testtyp"},
+      {"trainer", "adresse"},
+      {"trainer", "verein"},
+      {"trainer", "lizenz"},
+      {"trainerfuergruppe", "gruppe"},
+      {"trainerfuergruppe", "trainer"},
+      {"trainermeldung", "trainer"},
+      {"trainermeldung", "veranstaltung"},
+      {"veranstaltung", "kontakt"},
+      {"verein", "adresse"},
+      {"verein", "kontakt"},
+      {"wasseraufgabe", "einheit"},
+      {"wasserteilarbeit", "wasseraufgabe"},
+      {"wertung", "wettkampf"},
+      {"wettkampf", "abschnitt"},
+      {"wettkampf", "veranstaltung"},
+      {"zwischenergebnis", "ergebnis"},
+  };
+  return indexes;
+}
+
+const std::vector<IndexDecl>& competitionIndexes() {
+  static const std::vector<IndexDecl> indexes = {
+      {"abschnitt", "veranstaltung"},
+      {"abschnitt", "anlage"},
+      {"kampfrichter", "verein"},
+      {"kampfrichterabschnitt", "kampfrichtermeldung"},
+      {"kampfrichterabschnitt", "abschnitt"},
+      {"kampfrichtermeldung", "kampfrichter"},
+      {"kampfrichtermeldung", "veranstaltung"},
+      // The heat check looks for a heat by event and number.
+      {"lauf", "wettkampf, nr"},
+      {"pflichtzeit", "wettkampf"},
+      {"reaktionszeit", "start"},
+      // The duplicate check of starts and rejections looks up event, athlete and relay team at once.
+      {"rueckweisung", "wettkampf, sportler, staffel"},
+      {"rueckweisung", "sportler"},
+      {"rueckweisung", "staffel"},
+      {"sportler", "verein"},
+      {"staffel", "verein"},
+      {"staffelsportler", "start"},
+      {"staffelsportler", "sportler"},
+      {"standardwertung", "wettkampf"},
+      {"start", "wettkampf, sportler, staffel"},
+      {"start", "sportler"},
+      {"start", "staffel"},
+      {"start", "lauf"},
+      {"trainer", "verein"},
+      {"trainermeldung", "trainer"},
+      {"trainermeldung", "veranstaltung"},
+      {"veranstaltung", "verantwortlicher"},
+      {"veranstaltung", "meldeadresse"},
+      {"verein", "veranstaltung"},
+      {"verein", "kontakt"},
+      {"wettkampf", "abschnitt"},
+      {"zwischenzeit", "start"},
+  };
+  return indexes;
+}
+
+// "ix_start_wettkampf_sportler_staffel"
+std::string indexName(const IndexDecl& x) {
+  std::string name = std::string("ix_") + x.table + "_";
+  for (const char* c = x.columns; *c; ++c) {
+    if (*c == ' ') continue;
+    name += *c == ',' ? '_' : *c;
+  }
+  return name;
+}
+
 void declare(DB_DATABASE& d, const std::vector<Decl>& layout) {
   d.mTables.clear();
   d.mTables.reserve(layout.size());
@@ -323,7 +441,36 @@ struct SyncKind {
   const char* name;  // "Vereinsdatenbank" ...
   int (*seed)(const std::string&);
   int (*migrate)(std::int64_t);
+  const std::vector<IndexDecl>& indexes;
 };
+
+// Creates the declared indexes the file lacks, in one transaction. Like a declared column a file
+// lacks, an index whose table or column is missing is passed over; one that cannot be made is
+// reported and the others are made all the same.
+void createIndexes(rt::DbConnection& db, const std::vector<IndexDecl>& indexes) {
+  std::string error;
+  bool tx = rt::dbBegin(db, &error);
+  for (const IndexDecl& x : indexes) {
+    bool usable = false;
+    {
+      rt::DbQuery q = rt::dbQuery(db, std::string("SELECT * FROM ") + x.table + " LIMIT 0");
+      usable = static_cast<bool>(q);
+      std::string_view cols = x.columns;
+      while (usable && !cols.empty()) {
+        std::size_t cut = cols.find(", ");
+        usable = rt::dbColumnIndex(q, cols.substr(0, cut)) >= 0;
+        cols = cut == std::string_view::npos ? std::string_view() : cols.substr(cut + 2);
+      }
+    }
+    if (usable && !rt::dbExec(db, "CREATE INDEX IF NOT EXISTS " + indexName(x) + " ON " + x.table + " (" + x.columns + ")",
+                              {}, &error))
+      dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
+  }
+  if (tx && !rt::dbCommit(db, &error)) {
+    dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
+    rt::dbRollback(db);
+  }
+}
 
 int sync(const SyncKind& k) {
   DB_DATABASE& d = k.record();
@@ -364,6 +511,8 @@ int sync(const SyncKind& k) {
   }
 
   if (readVersion(*db, stored) && (stored < d.iVersion || differs)) k.migrate(stored);
+  // After the migration steps, which may add the columns an index needs.
+  createIndexes(*db, k.indexes);
   return 1;
 }
 
@@ -444,12 +593,12 @@ void dblayDeclareCompetition() {
 
 int dblaySyncClub() {
   return sync({&dbDatabaseVe, "Struktur der Vereinsdatenbank synchronisieren...", "Vereinsdatenbank",
-               &dblaySeedClubTable, &dblayMigrateClub});
+               &dblaySeedClubTable, &dblayMigrateClub, clubIndexes()});
 }
 
 int dblaySyncCompetition() {
   return sync({&dbDatabaseWk, "Struktur der Wettkampfdatenbank synchronisieren...", "Wettkampfdatenbank",
-               &dblaySeedCompetitionTable, &dblayMigrateCompetition});
+               &dblaySeedCompetitionTable, &dblayMigrateCompetition, competitionIndexes()});
 }
 
 int dblaySeedClubTable(const std::string& table) {
@@ -508,6 +657,19 @@ int dblayDropColumn(DB_CONNECTION connection, const std::string& table, const st
   rt::DbConnection* db = helperConnection(connection, handle);
   if (!dbDatabase(connection)) return 0;
   if (db && !columnExists(*db, table, column)) return 1;
+  // The engine drops no column an index names; the synchronisation makes the declared ones again.
+  if (db) {
+    std::vector<std::string> names;
+    {
+      rt::DbQuery q = rt::dbQuery(*db,
+                                  "SELECT DISTINCT il.name FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
+                                  "WHERE il.origin = 'c' AND ii.name = ? COLLATE NOCASE",
+                                  {table, column});
+      while (q && rt::dbNext(q)) names.push_back(rt::dbGetText(q, 0));
+    }
+    for (const std::string& name : names)
+      if (!dbExecute("DROP INDEX \"" + name + "\"", "", 1, handle)) return 0;
+  }
   return dbExecute("ALTER TABLE " + table + " DROP " + column, "", 1, handle);
 }
 
@@ -556,7 +718,8 @@ std::int64_t dblayStoredVersion(const std::string& wert) {
 
 std::string dblayCreateSql(const DB_TABLE& table) {
   std::string sql = "CREATE TABLE " + table.zName + " (";
-  if (table.zName != "info") sql += "id INTEGER PRIMARY KEY UNIQUE NOT NULL,";
+  // The primary key is the row key itself; UNIQUE would add a second index on it.
+  if (table.zName != "info") sql += "id INTEGER PRIMARY KEY NOT NULL,";
   for (const DB_COLUMN& c : table.mColumns) sql += c.zName + " " + c.zType + ",";
   if (sql.back() == ',') sql.pop_back();
   return sql + ")";

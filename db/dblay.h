@@ -14,7 +14,7 @@ void dblayDeclareCompetition();
 
 // Bring the open database in line with its declared layout: missing tables created and seeded,
 // undeclared columns noticed, the migration chain run when the stored version is older or the
-// structure differs. 0 when the file holds a newer layout than this program's and was left
+// structure differs, then the indexes on the reference columns created where the file lacks them. 0 when the file holds a newer layout than this program's and was left
 // untouched (message under "dbinit"), else 1.
 int dblaySyncClub();
 int dblaySyncCompetition();

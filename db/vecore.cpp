@@ -1,15 +1,15 @@
 #include "db/vecore.h"
 
+#include <optional>
+
 #include "app/sys.h"
 #include "db/cascade.h"
 
 namespace {
 
-void appendValue(std::string& sql, const DB_WRITE_COLUMN& c) {
-  if (c.bText)
-    sql += rt::dbQuote(c.zValue);
-  else
-    sql += std::to_string(c.iValue);
+rt::DbValue bound(const DB_WRITE_COLUMN& c) {
+  if (c.bText) return rt::DbValue(c.zValue);
+  return rt::DbValue(c.iValue);
 }
 
 bool unchanged(const DB_WRITE_COLUMN& c) {
@@ -31,8 +31,15 @@ int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id,
     return 1;
   }
 
-  DbWriteUnit unit;
-  if (!unit.ok()) return 0;
+  // The cascade is a unit of its own. An insert or update writes one statement, which is atomic by
+  // itself: alone it runs in a transaction with its checks and id; inside an open transaction a
+  // savepoint would add nothing but a copy of every page the row touches.
+  std::optional<DbWriteUnit> unit;
+  if (op != DB_WRITE_DELETE) {
+    rt::DbConnection* db = dbConnection(dbCurrentConnection());
+    if (db && rt::dbTransactionDepth(*db) == 0) unit.emplace();
+    if (unit && !unit->ok()) return 0;
+  }
   const std::string table = writer.zTable;
   if (op == DB_WRITE_DELETE) {
     if (!(writer.iConnection == DB_CLUB ? dbDeleteCascadeVe(table, "id", id, "")
@@ -40,33 +47,38 @@ int vecoreWriteRow(const DB_WRITER& writer, DB_WRITE_OP op, std::int64_t id,
       return 0;
   } else {
     if (check && !check()) return 0;
+    // The values are bound to numbered parameters, so each shape of statement is prepared once
+    // and kept; the trace shows it with the values filled in.
     std::string sql;
+    rt::DbParams params;
+    params.reserve(columns.size() + 1);
     if (op == DB_WRITE_INSERT) {
       if (id == -1) id = dbNewId(table);
       // No row may be stored under a negative id: -1 means no record everywhere else.
       if (id < 0) return 0;
       sql = "INSERT INTO " + table + " (id";
       for (const DB_WRITE_COLUMN& c : columns) sql.append(", ").append(c.zName);
-      sql += ") VALUES (" + std::to_string(id);
+      sql += ") VALUES (?1";
+      params.emplace_back(id);
       for (const DB_WRITE_COLUMN& c : columns) {
-        sql += ',';
-        appendValue(sql, c);
+        params.push_back(bound(c));
+        sql += ",?" + std::to_string(params.size());
       }
       sql += ')';
     } else {
-      const std::string self = std::to_string(id);
-      sql = "UPDATE " + table + " SET id = " + self;
+      sql = "UPDATE " + table + " SET id = ?1";
+      params.emplace_back(id);
       for (const DB_WRITE_COLUMN& c : columns) {
         if (unchanged(c)) continue;
-        sql.append(", ").append(c.zName).append(" = ");
-        appendValue(sql, c);
+        params.push_back(bound(c));
+        sql.append(", ").append(c.zName).append(" = ?" + std::to_string(params.size()));
       }
-      sql += " WHERE id = " + self;
+      sql += " WHERE id = ?1";
     }
     dbSelect(writer.iConnection);
-    if (!dbExecute(sql, "", 1, -1)) return 0;
+    if (!dbExecute(sql, "", 1, -1, params)) return 0;
   }
-  if (!unit.commit()) return 0;
+  if (unit && !unit->commit()) return 0;
   dbSelect(writer.iConnection);
   announce(writer);
   return 1;

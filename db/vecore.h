@@ -38,14 +38,16 @@ struct DB_WRITER {
 };
 
 // One record writer call, the steps every writer shares. Selects the writer's database (it stays
-// selected), then in one transaction (a savepoint inside an open one):
+// selected), then as one unit (its own transaction when none is open; inside an open one the single
+// statement, or the cascade's savepoint):
 // - insert: id -1 takes dbNewId of the table; a negative id after that is refused. Statement
 //   "INSERT INTO t (id, c1, c2) VALUES (id,v1,v2)" with the columns in the given order;
 // - update: "UPDATE t SET id = n, c1 = v1 WHERE id = n" without the columns holding their marker;
 // - delete: the id (0 or more) through the table's cascading delete; its result is the writer's.
 //   A negative id deletes nothing and succeeds.
-// Integers are written in decimal, texts quoted by rt::dbQuote, so the statement (and its trace)
-// reads exactly as written while no text can change its meaning.
+// The values are bound as parameters (texts exactly as given, NUL included), so a text can never
+// change the statement's meaning and each shape of statement is prepared once; the SQL trace shows
+// the statement with its values filled in (integers in decimal, texts quoted).
 // `check` (may be empty) runs for insert and update before anything is written; false refuses the
 // row: 0, nothing written, nothing reported. After success the key is raised and the result is 1;
 // after a failed statement (reported) 0 and nothing is changed. Any other operation writes

@@ -6,8 +6,9 @@ namespace {
 
 // The first row's integer columns of a query on the current connection; false after a reported
 // failure. `found` tells whether there was a row.
-bool queryFirst(const std::string& sql, bool& found, std::int64_t* a, std::int64_t* b = nullptr) {
-  if (!dbExecute(sql, "", 0, -1)) return false;
+bool queryFirst(const std::string& sql, const rt::DbParams& params, bool& found, std::int64_t* a,
+                std::int64_t* b = nullptr) {
+  if (!dbExecute(sql, "", 0, -1, params)) return false;
   found = dbNextRow(0) == 1;
   if (found) {
     *a = dbGetLong(0);
@@ -28,11 +29,20 @@ bool poolAcceptable(const std::string& name, std::int64_t first, std::int64_t la
 bool heatAcceptable(std::int64_t wettkampf, std::int64_t nr) {
   bool found = false;
   std::int64_t id = 0;
-  if (!queryFirst("SELECT lauf.id FROM lauf WHERE wettkampf = " + std::to_string(wettkampf) +
-                      " AND nr = " + std::to_string(nr),
-                  found, &id))
+  if (!queryFirst("SELECT lauf.id FROM lauf WHERE wettkampf = ? AND nr = ?", {wettkampf, nr}, found, &id))
     return false;
   return !found;
+}
+
+// The duplicate test of a start or a rejection: a row of the event with the same relay team and no
+// athlete, or with the same athlete and no relay team, other than the row itself. Two branches, so
+// that each is one look-up in the index on (wettkampf, sportler, staffel).
+std::string duplicateQuery(const std::string& table, bool notSelf) {
+  const std::string t = table + ".";
+  const std::string self = notSelf ? " AND " + t + "id <> ?4" : std::string();
+  return "SELECT " + t + "id FROM " + table + " WHERE " + t + "wettkampf = ?1 AND " + t + "sportler = -1 AND " + t +
+         "staffel = ?2" + self + " UNION ALL SELECT " + t + "id FROM " + table + " WHERE " + t + "wettkampf = ?1 AND " +
+         t + "staffel = -1 AND " + t + "sportler = ?3" + self;
 }
 
 // Gender, kind of event and duplicates of a start or a rejection; `table` is the writer's own.
@@ -41,32 +51,32 @@ bool entryAcceptable(const std::string& table, std::int64_t wettkampf, std::int6
   if (wettkampf == DB_IGNORE_INT) return true;
   bool found = false;
   std::int64_t gens = 0, anz = 0;
-  if (!queryFirst("SELECT wettkampf.gens, wettkampf.anz FROM wettkampf WHERE wettkampf.id = " +
-                      std::to_string(wettkampf),
-                  found, &gens, &anz))
+  if (!queryFirst("SELECT wettkampf.gens, wettkampf.anz FROM wettkampf WHERE wettkampf.id = ?", {wettkampf}, found,
+                  &gens, &anz))
     return false;
   if (!found) gens = anz = 0;
 
   std::string sql;
-  if (sportler >= 0)
-    sql = "SELECT sportler.gens FROM sportler WHERE sportler.id = " + std::to_string(sportler);
-  else if (staffel >= 0)
-    sql = "SELECT staffel.gens FROM staffel WHERE staffel.id = " + std::to_string(staffel);
+  std::int64_t who = -1;
+  if (sportler >= 0) {
+    sql = "SELECT sportler.gens FROM sportler WHERE sportler.id = ?";
+    who = sportler;
+  } else if (staffel >= 0) {
+    sql = "SELECT staffel.gens FROM staffel WHERE staffel.id = ?";
+    who = staffel;
+  }
   if (!sql.empty()) {
     std::int64_t own = 0;
-    if (!queryFirst(sql, found, &own)) return false;
+    if (!queryFirst(sql, {who}, found, &own)) return false;
     if (found && gens != 2 && own != gens) return false;
   }
   if (sportler >= 0 && anz > 1) return false;
   if (staffel >= 0 && anz == 1) return false;
 
-  const std::string t = table + ".";
-  const std::string notSelf = id >= 0 ? " AND " + t + "id <> " + std::to_string(id) : std::string();
-  sql = "SELECT " + t + "id FROM " + table + " WHERE " + t + "wettkampf = " + std::to_string(wettkampf) +
-        " AND ((" + t + "sportler = -1 AND " + t + "staffel = " + std::to_string(staffel) + notSelf +
-        ") OR (" + t + "staffel = -1 AND " + t + "sportler = " + std::to_string(sportler) + notSelf + "))";
+  rt::DbParams params{wettkampf, staffel, sportler};
+  if (id >= 0) params.emplace_back(id);
   std::int64_t other = 0;
-  if (!queryFirst(sql, found, &other)) return false;
+  if (!queryFirst(duplicateQuery(table, id >= 0), params, found, &other)) return false;
   return !found;
 }
 

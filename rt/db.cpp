@@ -12,7 +12,7 @@ namespace {
 
 // Text columns get this collation: case-insensitive (umlauts too), German dictionary order.
 constexpr const char* kCollation = "DE_NOCASE";
-constexpr std::size_t kCacheLimit = 128;
+constexpr std::size_t kCacheLimit = 256;
 
 // ASCII classes; the <cctype> ones follow the process locale.
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
@@ -464,6 +464,98 @@ std::string dbQuote(std::string_view text) {
   return out;
 }
 
+namespace {
+
+// What running a statement may do to the ids of tables, for the remembered free ids of dbNewId:
+// nothing, free ids of one table, or free ids anywhere. Anything not recognised counts as the last.
+struct IdEffect {
+  enum Kind { Keep, Table, All } kind = All;
+  std::string table;  // lower case, for Table
+};
+
+std::string lowerName(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) c = static_cast<char>(lowerAscii(static_cast<unsigned char>(c)));
+  return out;
+}
+
+bool isRowidName(const Token& t) {
+  return isWord(t, "ID") || isWord(t, "ROWID") || isWord(t, "OID") || isWord(t, "_ROWID_");
+}
+
+IdEffect idEffect(std::string_view sql) {
+  std::vector<Token> all = tokenize(sql);
+  std::vector<const Token*> t;
+  for (const Token& x : all)
+    if (x.kind != Tk::Space && !isOp(x, ";")) t.push_back(&x);
+  auto word = [&](std::size_t i, std::string_view w) { return i < t.size() && isWord(*t[i], w); };
+  // A table named without schema or quotes, else empty.
+  auto plainTable = [&](std::size_t i) {
+    if (i >= t.size() || t[i]->kind != Tk::Word || (i + 1 < t.size() && isOp(*t[i + 1], "."))) return std::string();
+    return lowerName(t[i]->text);
+  };
+  IdEffect keep{IdEffect::Keep, {}};
+  if (t.empty()) return keep;
+  for (std::string_view w : {"SELECT", "BEGIN", "SAVEPOINT", "RELEASE", "COMMIT", "END", "PRAGMA", "CREATE", "EXPLAIN"})
+    if (word(0, w)) return keep;
+  if (word(0, "INSERT")) {
+    // INSERT OR REPLACE deletes the row it collides with; an upsert may change it.
+    if (word(1, "OR") && !word(2, "IGNORE") && !word(2, "ABORT") && !word(2, "FAIL") && !word(2, "ROLLBACK")) return {};
+    for (const Token* x : t)
+      if (isWord(*x, "CONFLICT")) return {};
+    return keep;
+  }
+  if (word(0, "DELETE") && word(1, "FROM")) {
+    std::string table = plainTable(2);
+    if (table.empty()) return {};
+    return {IdEffect::Table, table};
+  }
+  if (!word(0, "UPDATE")) return {};
+  std::size_t i = word(1, "OR") ? 3 : 1;
+  std::string table = plainTable(i);
+  if (table.empty() || !word(i + 1, "SET")) return {};
+  // The SET list: an UPDATE that assigns no id keeps every id; one that assigns the id the value it
+  // selects by ("SET id = ?1, ... WHERE id = ?1", as the record writers do) keeps it too.
+  std::size_t k = i + 2;
+  int depth = 0;
+  bool target = true, assignsId = false;
+  std::vector<std::string_view> idValue;
+  bool inIdValue = false;
+  for (; k < t.size(); ++k) {
+    const Token& x = *t[k];
+    if (depth == 0 && (isWord(x, "WHERE") || isWord(x, "FROM") || isWord(x, "RETURNING"))) break;
+    if (target) {
+      if (x.kind != Tk::Word) return {IdEffect::Table, table};
+      if (isRowidName(x)) {
+        if (assignsId) return {IdEffect::Table, table};
+        assignsId = inIdValue = true;
+      }
+      target = false;
+      ++k;  // the "="
+      continue;
+    }
+    if (isOp(x, "(")) ++depth;
+    if (isOp(x, ")")) --depth;
+    if (depth == 0 && isOp(x, ",")) {
+      target = true;
+      inIdValue = false;
+      continue;
+    }
+    if (inIdValue) idValue.push_back(x.text);
+  }
+  if (!assignsId) return keep;
+  // The same number, or the same numbered parameter, on both sides; a bare "?" is another value.
+  bool same = word(k, "WHERE") && k + 2 < t.size() && isRowidName(*t[k + 1]) && isOp(*t[k + 2], "=") &&
+              t.size() - (k + 3) == idValue.size() && !idValue.empty() && !(idValue.size() == 1 && idValue[0] == "?");
+  for (std::size_t j = 0; same && j < idValue.size(); ++j) same = t[k + 3 + j]->text == idValue[j];
+  if (same && (idValue.size() == 1 ? t[k + 3]->kind == Tk::Number
+                                   : idValue.size() == 2 && idValue[0] == "?" && t[k + 4]->kind == Tk::Number))
+    return keep;
+  return {IdEffect::Table, table};
+}
+
+}  // namespace
+
 DbKind dbDeclaredKind(std::string_view declaredType) {
   std::string u = upper(declaredType);
   std::size_t cut = u.find_first_of(" (");
@@ -500,12 +592,31 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
   std::string path;
   std::string lastError;
   int txDepth = 0;
+  // Counts outermost transactions begun by dbBegin.
+  std::uint64_t txSerial = 0;
+
+  struct TextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
   struct Cached {
     sqlite3_stmt* stmt = nullptr;
     bool inUse = false;
+    std::uint64_t lastUse = 0;
+    IdEffect effect;
   };
-  // Prepared statements by their text as the caller wrote it.
-  std::unordered_map<std::string, Cached> cache;
+  // Prepared statements by their text as the caller wrote it; the least recently used one goes
+  // when the cache is full, so the statements in steady use stay prepared.
+  std::unordered_map<std::string, Cached, TextHash, std::equal_to<>> cache;
+  std::uint64_t useCounter = 0;
+
+  // Remembered free ids (dbNewId): per table (lower case) an id below which every id is taken.
+  std::unordered_map<std::string, std::int64_t> idHints;
+  // The engine's count of commits by other connections when the hints were last checked, and the
+  // transaction in which they were: while it lasts, no other connection can write.
+  std::int64_t hintsDataVersion = -1;
+  std::uint64_t hintsCheckedIn = 0;
+  sqlite3_stmt* dataVersion = nullptr;
 
   ~DbConnection() { close(); }
 
@@ -514,10 +625,18 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
     for (auto& [sql, c] : cache)
       if (!c.inUse) sqlite3_finalize(c.stmt);
     cache.clear();
+    sqlite3_finalize(dataVersion);
+    dataVersion = nullptr;
+    idHints.clear();
     // Statements of queries still alive are finalised by them; SQLite closes after the last one.
     sqlite3_close_v2(db);
     db = nullptr;
     txDepth = 0;
+  }
+
+  void apply(const IdEffect& e) {
+    if (e.kind == IdEffect::All) idHints.clear();
+    else if (e.kind == IdEffect::Table) idHints.erase(e.table);
   }
 
   bool fail(std::string text, std::string* error) {
@@ -531,23 +650,21 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
 struct DbQueryState {
   std::shared_ptr<DbConnection> conn;
   sqlite3_stmt* stmt = nullptr;
-  const std::string* cacheKey = nullptr;  // set when the statement belongs to the cache
-  bool firstPending = false;              // the first row was fetched when the query ran
+  DbConnection::Cached* cached = nullptr;  // set when the statement belongs to the cache
+  bool firstPending = false;               // the first row was fetched when the query ran
   bool hasRow = false;
   bool done = false;
 
   ~DbQueryState() { release(); }
   void release() {
     if (!stmt) return;
-    if (cacheKey && conn->db) {
-      auto it = conn->cache.find(*cacheKey);
-      if (it != conn->cache.end() && it->second.stmt == stmt) {
-        sqlite3_reset(stmt);
-        sqlite3_clear_bindings(stmt);
-        it->second.inUse = false;
-        stmt = nullptr;
-        return;
-      }
+    // A closed connection has emptied its cache; its statements are only finalised.
+    if (cached && conn->db && cached->stmt == stmt) {
+      // Every use binds all parameters again, so the old values need no clearing.
+      sqlite3_reset(stmt);
+      cached->inUse = false;
+      stmt = nullptr;
+      return;
     }
     sqlite3_finalize(stmt);
     stmt = nullptr;
@@ -556,25 +673,41 @@ struct DbQueryState {
 
 namespace {
 
+constexpr const char* kNulInStatement =
+    "Die SQL-Anweisung enthält ein Nullzeichen (Zeichen 0) und wird nicht ausgeführt.";
+
 bool onlyBlanks(std::string_view rest) {
   for (const Token& t : tokenize(rest))
     if (t.kind != Tk::Space && !isOp(t, ";")) return false;
   return true;
 }
 
-// A prepared statement for the text, from the cache when one is free. *key points at the cache
-// entry's key when the statement belongs to the cache. stmt is null for an empty statement.
+// Makes room for one more statement: the least recently used free one goes.
+void evictOne(DbConnection& c) {
+  auto oldest = c.cache.end();
+  for (auto e = c.cache.begin(); e != c.cache.end(); ++e)
+    if (!e->second.inUse && (oldest == c.cache.end() || e->second.lastUse < oldest->second.lastUse)) oldest = e;
+  if (oldest == c.cache.end()) return;
+  sqlite3_finalize(oldest->second.stmt);
+  c.cache.erase(oldest);
+}
+
+// A prepared statement for the text with the parameters bound, from the cache when one is free.
+// *cached is the cache entry when the statement belongs to the cache. stmt is null for an empty
+// statement. With `forRun` the statement's effect on free ids is noted.
+// Texts are bound without a copy when `params` outlive every step (`paramsStay`).
 bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqlite3_stmt*& stmt,
-             const std::string*& key, std::string* error) {
+             DbConnection::Cached*& cached, std::string* error, bool forRun = true, bool paramsStay = false) {
   stmt = nullptr;
-  key = nullptr;
+  cached = nullptr;
   if (!c.db) return c.fail("Die Datenbank ist nicht geöffnet.", error);
-  std::string text(sql);
-  auto it = c.cache.find(text);
+  // SQLite would end the text at the NUL and report a fragment of it.
+  if (sql.find('\0') != std::string_view::npos) return c.fail(kNulInStatement, error);
+  auto it = c.cache.find(sql);
   if (it != c.cache.end() && !it->second.inUse) {
     stmt = it->second.stmt;
-    key = &it->first;
-    it->second.inUse = true;
+    cached = &it->second;
+    if (forRun) c.apply(cached->effect);
   } else {
     std::string rewritten = dbRewrite(sql);
     const char* tail = nullptr;
@@ -586,7 +719,6 @@ bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqli
     }
     // The Access driver runs one statement per call; so does this layer, so that a text can never
     // carry a second one.
-    // A NUL byte ends the text for SQLite: what follows it counts as a second statement too.
     std::size_t used = tail ? static_cast<std::size_t>(tail - rewritten.c_str()) : rewritten.size();
     if (used < rewritten.size() && !onlyBlanks(std::string_view(rewritten).substr(used))) {
       sqlite3_finalize(stmt);
@@ -594,20 +726,17 @@ bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqli
       return c.fail("Zeichen nach dem Ende der SQL-Anweisung gefunden.", error);
     }
     if (!stmt) return true;
+    IdEffect effect = idEffect(sql);
+    if (forRun) c.apply(effect);
     if (it == c.cache.end()) {
-      if (c.cache.size() >= kCacheLimit) {
-        for (auto e = c.cache.begin(); e != c.cache.end();) {
-          if (e->second.inUse) {
-            ++e;
-          } else {
-            sqlite3_finalize(e->second.stmt);
-            e = c.cache.erase(e);
-          }
-        }
-      }
-      auto [ins, ok] = c.cache.emplace(std::move(text), DbConnection::Cached{stmt, true});
-      if (ok) key = &ins->first;
+      if (c.cache.size() >= kCacheLimit) evictOne(c);
+      auto [ins, ok] = c.cache.emplace(std::string(sql), DbConnection::Cached{stmt, false, 0, std::move(effect)});
+      if (ok) cached = &ins->second;
     }
+  }
+  if (cached) {
+    cached->inUse = true;
+    cached->lastUse = ++c.useCounter;
   }
   int expected = sqlite3_bind_parameter_count(stmt);
   bool bound = expected == static_cast<int>(params.size());
@@ -619,7 +748,8 @@ bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqli
     else if (auto* d = std::get_if<double>(&v)) rc = sqlite3_bind_double(stmt, i + 1, *d);
     else {
       const std::string& s = std::get<std::string>(v);
-      rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+      rc = sqlite3_bind_text(stmt, i + 1, s.data(), static_cast<int>(s.size()),
+                             paramsStay ? SQLITE_STATIC : SQLITE_TRANSIENT);
     }
     bound = rc == SQLITE_OK;
   }
@@ -631,7 +761,7 @@ bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqli
     DbQueryState cleanup;
     cleanup.conn = c.shared_from_this();
     cleanup.stmt = stmt;
-    cleanup.cacheKey = key;
+    cleanup.cached = cached;
     cleanup.release();
     stmt = nullptr;
     return c.fail(msg, error);
@@ -670,6 +800,10 @@ DbHandle dbOpen(const std::string& path, std::string* error) {
     return fail("Die Datenbankdatei kann nicht geöffnet werden: " + path + " (" + text + ")");
   }
   sqlite3_extended_result_codes(raw, 0);
+  // Whatever ends a transaction unfinished (ROLLBACK, or the engine after an error) frees the ids
+  // taken in it.
+  sqlite3_rollback_hook(
+      raw, [](void* c) { static_cast<DbConnection*>(c)->idHints.clear(); }, conn.get());
   sqlite3_busy_timeout(raw, 3000);
   sqlite3_create_collation_v2(raw, kCollation, SQLITE_UTF8, nullptr, collationCallback, nullptr);
   for (int args : {2, 3})
@@ -696,14 +830,14 @@ std::int64_t dbChanges(const DbConnection& db) { return db.db ? sqlite3_changes6
 
 bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
   sqlite3_stmt* stmt = nullptr;
-  const std::string* key = nullptr;
-  if (!prepare(db, sql, params, stmt, key, error)) return false;
+  DbConnection::Cached* cached = nullptr;
+  if (!prepare(db, sql, params, stmt, cached, error, true, true)) return false;
   db.lastError.clear();
   if (!stmt) return true;
   DbQueryState holder;
   holder.conn = db.shared_from_this();
   holder.stmt = stmt;
-  holder.cacheKey = key;
+  holder.cached = cached;
   int rc = sqlite3_step(stmt);
   if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
     // The step's own message; reset would replace it with a general one.
@@ -722,13 +856,13 @@ DbQuery::~DbQuery() = default;
 DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
   DbQuery q;
   sqlite3_stmt* stmt = nullptr;
-  const std::string* key = nullptr;
-  if (!prepare(db, sql, params, stmt, key, error)) return q;
+  DbConnection::Cached* cached = nullptr;
+  if (!prepare(db, sql, params, stmt, cached, error)) return q;
   db.lastError.clear();
   auto st = std::make_unique<DbQueryState>();
   st->conn = db.shared_from_this();
   st->stmt = stmt;
-  st->cacheKey = key;
+  st->cached = cached;
   if (!stmt) {
     st->done = true;
   } else {
@@ -746,6 +880,21 @@ DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params, 
   }
   q.state = std::move(st);
   return q;
+}
+
+std::string dbExpandedSql(DbConnection& db, std::string_view sql, const DbParams& params) {
+  sqlite3_stmt* stmt = nullptr;
+  DbConnection::Cached* cached = nullptr;
+  std::string ignored;
+  if (!prepare(db, sql, params, stmt, cached, &ignored, false, true) || !stmt) return std::string(sql);
+  DbQueryState holder;
+  holder.conn = db.shared_from_this();
+  holder.stmt = stmt;
+  holder.cached = cached;
+  char* expanded = sqlite3_expanded_sql(stmt);
+  std::string out = expanded ? expanded : std::string(sql);
+  sqlite3_free(expanded);
+  return out;
 }
 
 bool dbNext(DbQuery& q) {
@@ -858,6 +1007,7 @@ bool dbBegin(DbConnection& db, std::string* error) {
   syncDepth(db);
   std::string sql = db.txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT quv_" + std::to_string(db.txDepth);
   if (!dbExec(db, sql, {}, error)) return false;
+  if (db.txDepth == 0) ++db.txSerial;
   ++db.txDepth;
   return true;
 }
@@ -916,6 +1066,29 @@ bool DbTransaction::rollback(std::string* error) {
 // ---------------------------------------------------------------------------------------------
 // New ids.
 
+namespace {
+
+// Forgets the remembered free ids when another connection has written since they were taken. The
+// write lock of a transaction begun here keeps others out, so one check per transaction does.
+bool checkIdHints(DbConnection& db, std::string* error) {
+  syncDepth(db);
+  if (db.txDepth > 0 && db.hintsCheckedIn == db.txSerial) return true;
+  if (!db.dataVersion &&
+      sqlite3_prepare_v2(db.db, "PRAGMA data_version", -1, &db.dataVersion, nullptr) != SQLITE_OK)
+    return db.failDriver(error);
+  int rc = sqlite3_step(db.dataVersion);
+  std::int64_t version = rc == SQLITE_ROW ? sqlite3_column_int64(db.dataVersion, 0) : -1;
+  if (rc != SQLITE_ROW) db.failDriver(error);
+  sqlite3_reset(db.dataVersion);
+  if (version < 0) return false;
+  if (version != db.hintsDataVersion) db.idHints.clear();
+  db.hintsDataVersion = version;
+  if (db.txDepth > 0) db.hintsCheckedIn = db.txSerial;
+  return true;
+}
+
+}  // namespace
+
 std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* error) {
   bool name = !table.empty() && wordStart(static_cast<unsigned char>(table[0]));
   for (char c : table) name = name && (isAlpha(static_cast<unsigned char>(c)) || isDigit(static_cast<unsigned char>(c)) || c == '_');
@@ -923,23 +1096,49 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
     db.fail("Ungültiger Tabellenname: " + std::string(table), error);
     return -1;
   }
-  // One indexed statement: a table holding exactly 0..n-1 is recognised by its minimum, maximum and
-  // count (each without a scan); otherwise the walk along the id index stops at the first gap.
-  std::string t(table);
-  std::string sql =
-      "SELECT CASE"
-      " WHEN (SELECT MIN(id) FROM " + t + ") IS NULL THEN 0"
-      " WHEN (SELECT MIN(id) FROM " + t + ") >= 0 AND (SELECT MAX(id) FROM " + t + ") = (SELECT COUNT(*) FROM " + t +
-      ") - 1 THEN (SELECT COUNT(*) FROM " + t + ")"
-      " WHEN NOT EXISTS (SELECT 1 FROM " + t + " WHERE id = 0) THEN 0"
-      " ELSE (SELECT a.id + 1 FROM " + t + " a WHERE a.id >= 0 AND NOT EXISTS (SELECT 1 FROM " + t +
-      " b WHERE b.id = a.id + 1) ORDER BY a.id LIMIT 1) END";
-  DbQuery q = dbQuery(db, sql, {}, error);
+  if (!db.db) {
+    db.fail("Die Datenbank ist nicht geöffnet.", error);
+    return -1;
+  }
+  if (!checkIdHints(db, error)) return -1;
+  const std::string t(table);
+  std::string key = lowerName(table);
+  auto hint = db.idHints.find(key);
+  DbQuery q;
+  if (hint != db.idHints.end()) {
+    // From the remembered id along the id index to the first gap: usually the remembered id was
+    // taken by the insert that followed, and the next one is free.
+    std::int64_t next = hint->second;
+    q = dbQuery(db, "SELECT id FROM " + t + " WHERE id >= ? ORDER BY id", {next}, error);
+    if (!q) return -1;
+    while (dbNext(q) && dbGetInt64(q, 0) == next) ++next;
+    if (!db.lastError.empty()) {
+      db.fail(db.lastError, error);
+      return -1;
+    }
+    hint->second = next;
+    return next;
+  } else {
+    // One indexed statement: a table holding exactly 0..n-1 is recognised by its minimum, maximum and
+    // count; otherwise the walk along the id index stops at the first gap.
+    q = dbQuery(db,
+                "SELECT CASE"
+                " WHEN (SELECT MIN(id) FROM " + t + ") IS NULL THEN 0"
+                " WHEN (SELECT MIN(id) FROM " + t + ") >= 0 AND (SELECT MAX(id) FROM " + t + ") = (SELECT COUNT(*) FROM " + t +
+                    ") - 1 THEN (SELECT COUNT(*) FROM " + t + ")"
+                    " WHEN NOT EXISTS (SELECT 1 FROM " + t + " WHERE id = 0) THEN 0"
+                    " ELSE (SELECT a.id + 1 FROM " + t + " a WHERE a.id >= 0 AND NOT EXISTS (SELECT 1 FROM " + t +
+                    " b WHERE b.id = a.id + 1) ORDER BY a.id LIMIT 1) END",
+                {}, error);
+  }
   if (!q || !dbNext(q)) {
     if (q) db.fail(db.lastError.empty() ? "Keine neue Id ermittelt." : db.lastError, error);
     return -1;
   }
-  return dbGetInt64(q, 0);
+  std::int64_t id = dbGetInt64(q, 0);
+  // Every id below the one handed out is taken; the statement that uses it keeps that true.
+  db.idHints[key] = id;
+  return id;
 }
 
 }  // namespace rt

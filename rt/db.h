@@ -46,6 +46,8 @@ std::string dbQuote(std::string_view text);
 std::string dbRewrite(std::string_view accessSql);
 
 // Runs one statement that yields no rows. false on failure (driver text in *error and dbLastError).
+// A statement text containing a NUL byte is refused with a German message; texts with NUL go in
+// as bound values.
 bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params = {}, std::string* error = nullptr);
 // Rows changed by the last INSERT, UPDATE or DELETE.
 std::int64_t dbChanges(const DbConnection& db);
@@ -117,7 +119,14 @@ class DbTransaction {
   bool active_ = false;
 };
 
+// The statement as it runs with its values filled in as SQL literals (texts quoted), for traces;
+// the text as given when it cannot be prepared.
+std::string dbExpandedSql(DbConnection& db, std::string_view sql, const DbParams& params);
+
 // The smallest non-negative id not used in the table's column "id" (0 is a real id); -1 on failure.
+// The connection remembers per table an id below which every id is taken, so the common case is
+// one look-up along the id index. Statements that may free ids (DELETE, an UPDATE of the id, a
+// rollback, a change by another connection) make it forget.
 std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* error = nullptr);
 
 }  // namespace rt

@@ -123,6 +123,16 @@ class DbTest : public testing::Test {
     return out;
   }
 
+  // The engine's plan of a statement, one detail line per step ("SEARCH start USING INDEX ...").
+  static std::vector<std::string> planOf(rt::DbConnection& db, const std::string& sql) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery q = rt::dbQuery(db, "EXPLAIN QUERY PLAN " + sql, {}, &error);
+    EXPECT_TRUE(q) << sql << ": " << error;
+    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, "detail"));
+    return out;
+  }
+
   // Column names of a table in the order of the file.
   std::vector<std::string> columnsOf(const std::string& path, const std::string& table) const {
     return column(path, "SELECT name FROM pragma_table_info('" + table + "') ORDER BY cid");

@@ -227,4 +227,82 @@ TEST_F(CascadeTest, DeletingACompetitionMeetTakesTheEventsOfItsSessions) {
     EXPECT_EQ(count(DB_COMPETITION, t), 0) << t;
 }
 
+// Every statement of a meet delete, of a start's checks and of the writers reads through an index:
+// none scans a whole table.
+TEST_F(CascadeTest, MeetDeleteAndStartChecksUseIndexesOnly) {
+  wk({"INSERT INTO veranstaltung (id, name) VALUES (0, 'Pokal')",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 0, 1, 1)",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (1, 0, 2, 1)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, anz) VALUES (0, 0, 1, 100, 0, 2, 1)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, anz) VALUES (1, 1, 2, 100, 0, 2, 4)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (0, 0, 1)",
+      "INSERT INTO verein (id, veranstaltung, name) VALUES (0, 0, 'SV')",
+      "INSERT INTO verein (id, veranstaltung, name) VALUES (1, 0, 'TV')",
+      "INSERT INTO sportler (id, name, gens, datum, verein) VALUES (0, 'A', 0, 1, 0)",
+      "INSERT INTO sportler (id, name, gens, datum, verein) VALUES (1, 'B', 1, 1, 1)",
+      "INSERT INTO staffel (id, gens, verein) VALUES (0, 2, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf) VALUES (0, 0, -1, 0, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf) VALUES (1, -1, 0, 1, -1)",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (0, 0, 50, 3000)",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 1, 50, 3100)",
+      "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (0, 0, 1, 1)"});
+  auto statements = traced([] {
+    EXPECT_EQ(wkcoreWriteStart(DB_WRITE_INSERT, 0, -1, 1, -1, 0, 3, 6000, -1, 0, -1, 0, "", -1), 1);
+    EXPECT_EQ(wkcoreWriteStart(DB_WRITE_UPDATE, 1, 1, -1, 0, -1, 2, X, X, X, X, X, std::string(DB_IGNORE_TEXT), X),
+              1);
+    EXPECT_EQ(wkcoreWriteLauf(DB_WRITE_INSERT, -1, 0, 2, 0, 0, 0, ""), 1);
+    EXPECT_EQ(wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", X, X, "", "", "", "", X, X, X), 1);
+  });
+  EXPECT_GT(statements.size(), 20u);
+  for (const std::string& sql : statements)
+    for (const std::string& step : planOf(conn(DB_COMPETITION), sql))
+      EXPECT_TRUE(step.rfind("SCAN ", 0) != 0 || step.find("json_each") != std::string::npos) << sql << ": " << step;
+  for (const char* t : {"veranstaltung", "abschnitt", "wettkampf", "lauf", "verein", "sportler", "staffel", "start",
+                        "zwischenzeit", "staffelsportler"})
+    EXPECT_EQ(count(DB_COMPETITION, t), 0) << t;
+}
+
+// Sets of several rows on every level take the same rows as one row at a time would.
+TEST_F(CascadeTest, ClubMeetWithSeveralRowsPerLevel) {
+  ve({"INSERT INTO veranstaltung (id, datumvon, datumbis, name) VALUES (0, 1, 1, 'Pokal')",
+      "INSERT INTO veranstaltung (id, datumvon, datumbis, name) VALUES (1, 1, 1, 'Cup')"});
+  int result = 0;
+  for (int meet = 0; meet < 2; ++meet) {
+    for (int s = 0; s < 2; ++s) {
+      int session = meet * 2 + s;
+      ve({"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (" + std::to_string(session) + ", " +
+          std::to_string(meet) + ", 1, 1)"});
+      for (int e = 0; e < 3; ++e) {
+        int event = session * 3 + e;
+        ve({"INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, gens, laenge, schwimmart) VALUES (" +
+                std::to_string(event) + ", " + std::to_string(meet) + ", " + std::to_string(session) +
+                ", 1, 0, 100, 0)",
+            "INSERT INTO wertung (id, wettkampf) VALUES (" + std::to_string(event) + ", " + std::to_string(event) + ")",
+            "INSERT INTO meldung (id, sportler, wettkampf, zeittyp) VALUES (" + std::to_string(event) + ", 1, " +
+                std::to_string(event) + ", -1)"});
+        for (int r = 0; r < 2; ++r, ++result)
+          ve({"INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit) VALUES (" + std::to_string(result) +
+                  ", " + std::to_string(r) + ", " + std::to_string(event) + ", -2, 6000)",
+              "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) VALUES (" + std::to_string(result) + ", " +
+                  std::to_string(result) + ", 50, 2900)"});
+      }
+    }
+  }
+  ve({"INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt) VALUES (0, 0, 1)",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt) VALUES (1, 0, 2)",
+      "INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES (0, 1, 100, 0, "
+      "25, 6000, 0)"});
+  ASSERT_EQ(
+      vecoreWriteVeranstaltung(DB_WRITE_DELETE, 0, X, X, X, X, X, X, X, X, X, X, "", X, "", X, "", "", X), 1);
+  EXPECT_EQ(rows(DB_CLUB, "SELECT id FROM abschnitt ORDER BY id"), (std::vector<std::string>{"2", "3"}));
+  EXPECT_EQ(rows(DB_CLUB, "SELECT MIN(id), MAX(id), COUNT(*) FROM wettkampf"), std::vector<std::string>{"6|11|6"});
+  for (const char* t : {"wertung", "meldung"})
+    EXPECT_EQ(rows(DB_CLUB, std::string("SELECT MIN(id), COUNT(*) FROM ") + t), std::vector<std::string>{"6|6"}) << t;
+  for (const char* t : {"einzelergebnis", "zwischenergebnis"})
+    EXPECT_EQ(rows(DB_CLUB, std::string("SELECT MIN(id), COUNT(*) FROM ") + t), std::vector<std::string>{"12|12"})
+        << t;
+  EXPECT_EQ(rows(DB_CLUB, "SELECT id FROM kampfrichterabschnitt"), std::vector<std::string>{"1"});
+  EXPECT_EQ(value(DB_CLUB, "SELECT veranstaltung FROM bestzeit"), "-1");
+}
+
 }  // namespace

@@ -177,6 +177,76 @@ TEST_F(DbAccessTest, NewIdSeesIdsFreedByAnyStatementOrRollback) {
   EXPECT_EQ(dbBoxes(), 0u);
 }
 
+TEST_F(DbAccessTest, NewIdSeesSavepointsAndOtherConnections) {
+  run({"CREATE TABLE sportler (id INTEGER PRIMARY KEY NOT NULL, aktiv INTEGER)"});
+  auto insertNew = [&] {
+    std::int64_t id = dbNewId("sportler");
+    EXPECT_EQ(dbExecute("INSERT INTO sportler (id, aktiv) VALUES (?, 1)", "", 1, -1, {id}), 1);
+    return id;
+  };
+  rt::DbConnection& db = *dbConnection(club);
+  {
+    rt::DbTransaction outer(db);
+    EXPECT_EQ(insertNew(), 0);
+    {
+      rt::DbTransaction inner(db);
+      EXPECT_EQ(insertNew(), 1);
+      EXPECT_EQ(insertNew(), 2);
+    }  // the savepoint is rolled back
+    EXPECT_EQ(insertNew(), 1);
+    // An update that keeps every id (as the writers' updates do) keeps the remembered id too.
+    ASSERT_EQ(dbExecute("UPDATE sportler SET id = ?1, aktiv = ?2 WHERE id = ?1", "", 1, -1, {0, 5}), 1);
+    EXPECT_EQ(insertNew(), 2);
+    ASSERT_TRUE(outer.commit());
+  }
+  // Another connection to the file frees an id and takes the next one.
+  {
+    rt::DbHandle other = rt::dbOpen(clubPath());
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(rt::dbExec(*other, "DELETE FROM sportler WHERE id = 1"));
+    ASSERT_TRUE(rt::dbExec(*other, "INSERT INTO sportler (id, aktiv) VALUES (3, 0)"));
+  }
+  EXPECT_EQ(insertNew(), 1);
+  EXPECT_EQ(insertNew(), 4);
+  // The engine rolling back on its own frees the ids of the transaction too.
+  ASSERT_TRUE(rt::dbBegin(db));
+  EXPECT_EQ(insertNew(), 5);
+  ASSERT_EQ(dbExecute("ROLLBACK", "", 1, -1), 1);
+  EXPECT_EQ(insertNew(), 5);
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+TEST_F(DbAccessTest, PastedTextWithNulIsRefusedWithAClearMessage) {
+  run({"CREATE TABLE gruppe (id INTEGER PRIMARY KEY NOT NULL, name TEXT)"});
+  const std::string name = std::string("a'") + '\0' + "b";
+  EXPECT_EQ(dbExecute("INSERT INTO gruppe (id, name) VALUES (0, " + rt::dbQuote(name) + ")", "", 1, -1), 0);
+  ASSERT_NE(lastDbBox(), nullptr);
+  EXPECT_EQ(lastDbBox()->messages.at(0).text,
+            "Datenbankfehler: Die SQL-Anweisung enthält ein Nullzeichen (Zeichen 0) und wird nicht ausgeführt.");
+  EXPECT_EQ(slurp(protocolPath()).find("unrecognized token"), std::string::npos);
+  // Bound, the same text is stored whole.
+  ASSERT_EQ(dbExecute("INSERT INTO gruppe (id, name) VALUES (0, ?)", "", 1, -1, {name}), 1);
+  rt::DbQuery q = rt::dbQuery(*dbConnection(club), "SELECT name FROM gruppe");
+  ASSERT_TRUE(q && rt::dbNext(q));
+  EXPECT_EQ(rt::dbGetText(q, 0), name);
+}
+
+TEST_F(DbAccessTest, TraceOfABoundStatementShowsItsValues) {
+  run({"CREATE TABLE gruppe (id INTEGER PRIMARY KEY NOT NULL, name TEXT, jg INTEGER)"});
+  std::int64_t flags = 1;
+  dbSetTraceSource(&flags);
+  testing::internal::CaptureStdout();
+  dbExecute("INSERT INTO gruppe (id, name, jg) VALUES (?1, ?2, ?3)", "", 1, -1, {7, "O'Brien", rt::DbValue()});
+  dbExecute("SELECT name FROM gruppe WHERE id = ?", "", 0, -1, {7});
+  dbExecute("SELECT name FROM fehlt WHERE id = ?", "", 0, -1, {7});
+  dbSetTraceSource(nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(),
+            "\r\nSQL: INSERT INTO gruppe (id, name, jg) VALUES (7, 'O''Brien', NULL)"
+            "\r\nSQL: SELECT name FROM gruppe WHERE id = 7"
+            "\r\nSQL: SELECT name FROM fehlt WHERE id = ?");
+  dbFinishQuery();
+}
+
 TEST_F(DbAccessTest, NewIdEndsTheQueryAndReportsAMissingTable) {
   run({"CREATE TABLE gruppe (id INTEGER PRIMARY KEY UNIQUE NOT NULL, name TEXT)",
        "INSERT INTO gruppe (id, name) VALUES (0, 'A')", "INSERT INTO gruppe (id, name) VALUES (1, 'B')"});

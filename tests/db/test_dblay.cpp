@@ -84,7 +84,7 @@ TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "sportler")->column("name")->zType, "TEXT     NOT NULL");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "wettkampf")->mColumns.size(), 29u);
   EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "reaktionszeit")),
-            "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY UNIQUE NOT NULL,start INTEGER  NOT NULL,zeit "
+            "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY NOT NULL,start INTEGER  NOT NULL,zeit "
             "INTEGER)");
   EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "info")), "CREATE TABLE info (typ TEXT,wert TEXT)");
 }
@@ -147,6 +147,52 @@ TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
   ASSERT_EQ(sql.size(), 1u);
   EXPECT_NE(sql[0].find("name TEXT  NOT NULL"), std::string::npos) << sql[0];
   EXPECT_FALSE(statusSeen("Wettkampfdatenbank aktualisieren..."));
+}
+
+TEST_F(DbLayTest, NewFilesGetTheReferenceIndexesAndNoSecondIndexOnId) {
+  ASSERT_EQ(startDatabases(), 1);
+  const std::string indexes = "SELECT name FROM sqlite_master WHERE type = 'index' ORDER BY name";
+  std::vector<std::string> wk = column(competitionPath(), indexes);
+  for (const char* name : {"ix_start_wettkampf_sportler_staffel", "ix_start_sportler", "ix_start_staffel",
+                           "ix_start_lauf", "ix_zwischenzeit_start", "ix_lauf_wettkampf_nr", "ix_sportler_verein"})
+    EXPECT_NE(std::find(wk.begin(), wk.end(), name), wk.end()) << name;
+  std::vector<std::string> ve = column(clubPath(), indexes);
+  for (const char* name : {"ix_meldung_sportler", "ix_meldung_wettkampf", "ix_sportler_adresse", "ix_mitglied_verein"})
+    EXPECT_NE(std::find(ve.begin(), ve.end(), name), ve.end()) << name;
+  for (const auto& list : {wk, ve})
+    for (const std::string& name : list) EXPECT_EQ(name.rfind("sqlite_autoindex", 0), std::string::npos) << name;
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+TEST_F(DbLayTest, OldFilesGainTheIndexesAndKeepTheirRows) {
+  buildFromFixture("club-v8.sql", clubPath());
+  buildFromFixture("competition-v6.sql", competitionPath());
+  ASSERT_EQ(startDatabases(), 1);
+  EXPECT_EQ(dbBoxes(), 0u);
+  EXPECT_EQ(column(clubPath(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_sportler_adresse'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(column(competitionPath(), "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_sportler_verein'"),
+            std::vector<std::string>{"1"});
+  EXPECT_EQ(column(clubPath(), "SELECT vorname || ' ' || name FROM adresse ORDER BY id"),
+            (std::vector<std::string>{"Siobhán O'Brien", "Jörg Müller"}));
+  EXPECT_EQ(column(competitionPath(), "SELECT name FROM sportler"), std::vector<std::string>{"O'Neill"});
+  // An index is used where it helps.
+  EXPECT_EQ(planOf(*dbConnection(dbDatabaseVe().iHandle), "SELECT id FROM sportler WHERE adresse = 0"),
+            std::vector<std::string>{"SEARCH sportler USING COVERING INDEX ix_sportler_adresse (adresse=?)"});
+}
+
+TEST_F(DbLayTest, AnIndexOverAMissingColumnIsPassedOverAndDroppingAnIndexedColumnWorks) {
+  {
+    rt::DbHandle db = rt::dbOpen(competitionPath());
+    ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE start (id INTEGER PRIMARY KEY, wettkampf INTEGER, lauf INTEGER)"));
+  }
+  ASSERT_EQ(openCompetition(), 1);
+  EXPECT_EQ(dbBoxes(), 0u);
+  EXPECT_EQ(column(competitionPath(), "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = 'start'"),
+            std::vector<std::string>{"ix_start_lauf"});
+  EXPECT_EQ(dblayDropColumn(DB_COMPETITION, "start", "lauf"), 1);
+  EXPECT_FALSE(hasColumn(competitionPath(), "start", "lauf"));
+  EXPECT_EQ(dbBoxes(), 0u);
 }
 
 TEST_F(DbLayTest, UndeclaredColumnRunsTheChainWithoutStepsAndMissingColumnsGoUnnoticed) {

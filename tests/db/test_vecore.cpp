@@ -97,6 +97,58 @@ TEST_F(VecoreTest, TextsAreQuotedSoTheyCannotChangeTheStatement) {
   EXPECT_EQ(statements, std::vector<std::string>{"UPDATE adresse SET id = 12, ort = 'Kiel' WHERE id = 12"});
 }
 
+TEST_F(VecoreTest, BoundTextsAreStoredExactlyAndTheTraceShowsTheValues) {
+  const std::string name = "O'Brien; DROP TABLE gruppe; -- alt";
+  auto statements = traced([&] { EXPECT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, 4, name, 2008, 2010), 1); });
+  EXPECT_EQ(statements, std::vector<std::string>{"INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES "
+                                                 "(4,'O''Brien; DROP TABLE gruppe; -- alt',2008,2010)"});
+  statements = traced([&] { EXPECT_EQ(vecoreWriteGruppe(DB_WRITE_UPDATE, 4, XT, X, 2011), 1); });
+  EXPECT_EQ(statements, std::vector<std::string>{"UPDATE gruppe SET id = 4, jgbis = 2011 WHERE id = 4"});
+  EXPECT_EQ(rows(DB_CLUB, "SELECT id, name, jgvon, jgbis FROM gruppe"),
+            std::vector<std::string>{"4|" + name + "|2008|2011"});
+  // The same shape runs again with other values.
+  ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, -1, "--", 1, 2), 1);
+  EXPECT_EQ(rows(DB_CLUB, "SELECT id, name FROM gruppe ORDER BY id"),
+            (std::vector<std::string>{"0|--", "4|" + name}));
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+TEST_F(VecoreTest, ATextWithNulIsStoredWhole) {
+  const std::string name = std::string("Null") + '\0' + "zeichen'";
+  ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, 0, name, 1, 2), 1);
+  ASSERT_EQ(vecoreWriteLizenztyp(DB_WRITE_INSERT, 9, "A", name, ""), 1);
+  ASSERT_EQ(vecoreWriteLizenztyp(DB_WRITE_UPDATE, 9, name, XT, XT), 1);
+  EXPECT_EQ(dbBoxes(), 0u);
+  for (const char* sql : {"SELECT name FROM gruppe", "SELECT name FROM lizenztyp WHERE id = 9",
+                          "SELECT kurz FROM lizenztyp WHERE id = 9"}) {
+    rt::DbQuery q = rt::dbQuery(conn(DB_CLUB), sql);
+    ASSERT_TRUE(q && rt::dbNext(q)) << sql;
+    EXPECT_EQ(rt::dbGetText(q, 0), name) << sql;
+  }
+}
+
+TEST_F(VecoreTest, IdsFreedByARolledBackSavepointAreHandedOutAgain) {
+  rt::DbTransaction outer(conn(DB_CLUB));
+  ASSERT_TRUE(outer.ok());
+  ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, -1, "A", 1, 2), 1);
+  {
+    rt::DbTransaction inner(conn(DB_CLUB));
+    ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, -1, "B", 1, 2), 1);
+    ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, -1, "C", 1, 2), 1);
+    EXPECT_EQ(rows(DB_CLUB, "SELECT id FROM gruppe ORDER BY id"), (std::vector<std::string>{"0", "1", "2"}));
+  }  // rolled back
+  ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, -1, "D", 1, 2), 1);
+  // A refused or failed write takes no id either.
+  EXPECT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, 0, "E", 1, 2), 0);
+  ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, -1, "F", 1, 2), 1);
+  ASSERT_TRUE(outer.commit());
+  EXPECT_EQ(rows(DB_CLUB, "SELECT id, name FROM gruppe ORDER BY id"),
+            (std::vector<std::string>{"0|A", "1|D", "2|F"}));
+  ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_DELETE, 1, XT, X, X), 1);
+  ASSERT_EQ(vecoreWriteGruppe(DB_WRITE_INSERT, -1, "G", 1, 2), 1);
+  EXPECT_EQ(value(DB_CLUB, "SELECT name FROM gruppe WHERE id = 1"), "G");
+}
+
 TEST_F(VecoreTest, UnknownOperationWritesNothingAndFails) {
   std::int64_t before = keyCount("db.ve.wertung");
   for (std::int64_t op : {3, 7, -1}) {

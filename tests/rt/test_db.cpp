@@ -347,12 +347,19 @@ TEST(Db, QuotingKeepsTextExactAndHarmless) {
   }
   EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM adresse"), 6);
 
-  // A NUL byte would end the text for SQLite; the statement is refused instead of cut short.
-  std::string withNul = std::string("a") + '\0' + "b";
+  // A NUL byte would end the text for SQLite; the statement is refused instead of cut short, with
+  // a message of its own rather than the engine's fragment. Bound, the text is stored whole.
+  std::string withNul = std::string("a'") + '\0' + "b";
   std::string err;
   EXPECT_FALSE(dbExec(*db, "INSERT INTO adresse (id, name, geburtstag) VALUES (10, " + dbQuote(withNul) + ", 0)", {},
                       &err));
+  EXPECT_EQ(err, "Die SQL-Anweisung enthält ein Nullzeichen (Zeichen 0) und wird nicht ausgeführt.");
+  EXPECT_FALSE(dbExec(*db, std::string("DELETE FROM adresse") + '\0' + "; DROP TABLE adresse", {}, &err));
   EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM adresse"), 6);
+  exec(*db, "INSERT INTO adresse (id, name, geburtstag) VALUES (10, ?, 0)", {withNul});
+  EXPECT_EQ(column0(*db, "SELECT name FROM adresse WHERE id = 10"), std::vector<std::string>{withNul});
+  EXPECT_EQ(dbExpandedSql(*db, "SELECT name FROM adresse WHERE name = ? AND id > ?", {"O'Neill", 2}),
+            "SELECT name FROM adresse WHERE name = 'O''Neill' AND id > 2");
 }
 
 TEST(Db, OneStatementPerCall) {

@@ -1,0 +1,82 @@
+// Shared parts of the database benchmarks: a fresh data folder with both databases as at a first
+// start, the bare engine on such a file, and medians of repeated runs.
+#pragma once
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/sys.h"
+#include "db/db.h"
+
+namespace bench {
+
+struct Fixture {
+  std::string dir;
+  Fixture() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
+    dir = mkdtemp(tmpl.data());
+    setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
+    sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
+                          [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
+                             const std::string&, std::int64_t, const std::string&, std::int64_t,
+                             const std::string&) -> std::int64_t { return 1; });
+    dbReset();
+    dbRegister();
+    if (!dbInit()) std::abort();
+  }
+  ~Fixture() {
+    dbFree();
+    dbReset();
+    std::filesystem::remove_all(dir);
+  }
+  Fixture(const Fixture&) = delete;
+  Fixture& operator=(const Fixture&) = delete;
+};
+
+// The engine alone on a database file the program made (same tables and indexes), in the journal
+// mode the program uses.
+struct Bare {
+  sqlite3* db = nullptr;
+  explicit Bare(const std::string& path) {
+    if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+    exec("PRAGMA journal_mode = WAL");
+    exec("PRAGMA synchronous = NORMAL");
+  }
+  ~Bare() { sqlite3_close(db); }
+  Bare(const Bare&) = delete;
+  Bare& operator=(const Bare&) = delete;
+  void exec(const std::string& sql) {
+    char* msg = nullptr;
+    if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &msg) != SQLITE_OK) {
+      std::fprintf(stderr, "%s: %s\n", sql.c_str(), msg ? msg : "");
+      std::abort();
+    }
+  }
+  sqlite3_stmt* prepare(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) std::abort();
+    return st;
+  }
+  static void step(sqlite3_stmt* st) {
+    if (sqlite3_step(st) != SQLITE_DONE) std::abort();
+    sqlite3_reset(st);
+  }
+};
+
+using Clock = std::chrono::steady_clock;
+inline double microsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+inline double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0.0 : (v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2);
+}
+
+}  // namespace bench

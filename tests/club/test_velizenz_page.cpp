@@ -1,0 +1,323 @@
+// Licences page offscreen with a fixed today: types, the form with its role links, refusal of a
+// second licence, levels of officials, colours and filters, marking, extension, deletes and export.
+#include <cstdio>
+
+#include "../swim/page_test.h"
+#include "club/velizenz.h"
+#include "club/velizenz_page.h"
+#include "exchange/csvexp.h"
+#include "print/exp.h"
+#include "rt/date.h"
+#include "ui/ui.h"
+
+namespace {
+
+std::string pdfText(const std::string& pdf) {
+  std::string out;
+  if (FILE* p = popen(("pdftotext '" + pdf + "' - 2>/dev/null").c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class VelizenzPage : public TablePageTest {
+ protected:
+  void SetUp() override {
+    rt::dateSetToday(20240301);
+    // The table pages' start, with this page's modules.
+    uitest::UiTest::SetUp();
+    dbReset();
+    csvexpReset();
+    expReset();
+    for (const char* m : {"velizenz", "csvexp"}) addModule(m);
+    prefsDefine();
+    prefsValidate();
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbInit(), 1);
+    ASSERT_EQ(uiWindowMainOpen(), 1);
+    rt::guiWindowHide(kUiWinMain, false);
+    rt::guiWindowResize(kUiWinMain, -1, -1, 1000, 760);
+    // Anna: athlete of group "Leistung" and coach; Bert: athlete without group; Carl: official.
+    club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'Zander', 'Anna', 20100105, 0)",
+          "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (1, 'Berg', 'Bert', 20090202, 1)",
+          "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (2, 'Adler', 'Carl', 19700303, 1)",
+          "INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES (1, 'Leistung', 2008, 2012)",
+          "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (0, 0, 1, -1, -1, "
+          "0, 0, 1)",
+          "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (1, 1, -1, -1, -1, "
+          "0, 0, 1)",
+          "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (0, 2, -1, -1, 1)"});
+  }
+  void TearDown() override {
+    csvexpReset();
+    expReset();
+    TablePageTest::TearDown();
+    rt::dateSetToday(0);
+  }
+
+  static std::string one(const std::string& sql) {
+    rt::DbConnection* db = dbConnection(dbDatabaseVe().iHandle);
+    std::string error;
+    rt::DbQuery q = rt::dbQuery(*db, sql, {}, &error);
+    EXPECT_TRUE(q) << sql << ": " << error;
+    std::string out;
+    if (q && rt::dbNext(q))
+      for (int i = 0; i < rt::dbColumnCount(q); ++i) out += (i ? "|" : "") + rt::dbGetText(q, i);
+    return out;
+  }
+  static void chooseType(const std::string& kurz) {
+    const std::vector<std::string> all = items("#COM_VELIZENZ_TYP");
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].rfind(kurz + " - ", 0) == 0) return choose("#COM_VELIZENZ_TYP", static_cast<int>(i));
+    ADD_FAILURE() << kurz;
+  }
+  static void choosePerson(const std::string& text) {
+    const std::vector<std::string> all = items("#COM_VELIZENZ_PERSONEN");
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i] == text) return rt::guiSetState(id("#COM_VELIZENZ_PERSONEN"), static_cast<long long>(i));
+    ADD_FAILURE() << text;
+  }
+  // A new licence through the form.
+  static void add(const std::string& person, std::int64_t ablauf, const std::string& level = "",
+                  const std::string& code = "") {
+    choosePerson(person);
+    rt::guiSetText(id("#COM_VELIZENZ_STUFE"), level);
+    type("#STR_VELIZENZ_CODE", code);
+    uiDateSet(id("#DAT_VELIZENZ_ABLAUF"), ablauf);
+    click("#BUT_VELIZENZ_SPEICHERN");
+  }
+  static void check(int row) {
+    rt::guiSetItemState(id("#LII_VELIZENZ_PERSONEN"), row, rt::kGuiItemChecked);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#LII_VELIZENZ_PERSONEN"), rt::kGuiTypeChange);
+    pump();
+  }
+  static std::vector<std::string> expiry() { return column("#LII_VELIZENZ_PERSONEN", 4); }
+  static int colour(int row) { return rt::guiGetItemColor(id("#LII_VELIZENZ_PERSONEN"), row, rt::kGuiColorFront, 4); }
+};
+
+TEST_F(VelizenzPage, FreshDatabaseListsTheStandardTypesWithJlSelected) {
+  show("#CON_VELIZENZ");
+  EXPECT_EQ(items("#COM_VELIZENZ_TYP"),
+            (std::vector<std::string>{"< neuen Lizenztyp anlegen >", "JL - DSV-Jahreslizenz", "Kari - Kampfrichterlizenz",
+                                      "SA - Sportattest", "Trainer - Trainerlizenz"}));
+  EXPECT_EQ(state("#COM_VELIZENZ_TYP"), 1);
+  EXPECT_EQ(text("#STR_VELIZENZ_TYPNAME"), "DSV-Jahreslizenz");
+  EXPECT_FALSE(enabled("#BUT_VELIZENZ_TYPLOESCHEN"));
+  EXPECT_EQ(items("#COM_VELIZENZ_GRUPPE"), (std::vector<std::string>{"< alle Gruppen >", "Leistung"}));
+  EXPECT_EQ(items("#COM_VELIZENZ_PERSONEN"),
+            (std::vector<std::string>{"Adler, Carl", "Berg, Bert", "Zander, Anna"}));
+  EXPECT_EQ(state("#COM_VELIZENZ_ABLAUFEND"), 3);
+  EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "neu anlegen");
+  EXPECT_FALSE(enabled("#BUT_VELIZENZ_LOESCHEN"));
+  for (const char* b : {"#BUT_VELIZENZ_MARKLOESCHEN", "#BUT_VELIZENZ_MARKVERL", "#BUT_VELIZENZ_MARKEXPORT",
+                        "#BUT_VELIZENZ_MARKALL", "#BUT_VELIZENZ_MARKNO", "#BUT_VELIZENZ_MARKINV"})
+    EXPECT_FALSE(enabled(b)) << b;
+}
+
+TEST_F(VelizenzPage, FirstLicenceIsLinkedAndExtendedByOneYear) {
+  show("#CON_VELIZENZ");
+  add("Zander, Anna", 20240815, "", "A-1");
+  EXPECT_EQ(one("SELECT id, ablauf FROM lizenz"), "0|20240815");
+  EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "0");
+  add("Berg, Bert", 20240229);
+  add("Adler, Carl", 0);
+  EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), (std::vector<std::string>{"Adler, Carl", "Berg, Bert", "Zander, Anna"}));
+  grab("lizenzen.png");
+  EXPECT_EQ(expiry(), (std::vector<std::string>{"nicht vorhanden", "29.02.2024", "15.08.2024"}));
+  // Checking enables the buttons for checked rows.
+  EXPECT_FALSE(enabled("#BUT_VELIZENZ_MARKVERL"));
+  click("#BUT_VELIZENZ_MARKALL");
+  EXPECT_TRUE(enabled("#BUT_VELIZENZ_MARKVERL"));
+  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_VELIZENZ_MARKVERL"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Sollen die ausgewählten Lizenzen wirklich um ein Jahr verlängert werden?");
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_EQ(expiry(), (std::vector<std::string>{"nicht vorhanden", "28.02.2025", "15.08.2025"}));
+  // "Nein" changes nothing.
+  click("#BUT_VELIZENZ_MARKALL");
+  answering([] { click("#BUT_VELIZENZ_MARKVERL"); }, {2});
+  EXPECT_EQ(expiry(), (std::vector<std::string>{"nicht vorhanden", "28.02.2025", "15.08.2025"}));
+}
+
+TEST_F(VelizenzPage, SecondLicenceOfTheTypeIsRefused) {
+  show("#CON_VELIZENZ");
+  add("Zander, Anna", 20240815, "", "A-1");
+  std::vector<uitest::BoxInfo> boxes = answering([] { add("Zander, Anna", 20260101, "", "A-2"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Für die ausgewählte Person gibt es bereits eine Lizenz dieses Lizenztyps.");
+  EXPECT_EQ(one("SELECT COUNT(*), MAX(code) FROM lizenz"), "1|A-1");
+  EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "0");
+}
+
+TEST_F(VelizenzPage, OfficialLevelsAreStoredAsTheirNumber) {
+  show("#CON_VELIZENZ");
+  chooseType("Kari");
+  EXPECT_EQ(items("#COM_VELIZENZ_STUFE"),
+            (std::vector<std::string>{"Wettkampfrichter", "Auswerter", "Schiedsrichter", "Sprecher"}));
+  add("Adler, Carl", 20250101, "schiedsrichter");
+  add("Zander, Anna", 20250101, "Oberschiedsrichter");
+  EXPECT_EQ(one("SELECT stufe FROM lizenz WHERE adresse = 2"), "3");
+  EXPECT_EQ(one("SELECT stufe FROM lizenz WHERE adresse = 0"), "0");
+  EXPECT_EQ(one("SELECT lizenz FROM kampfrichter WHERE adresse = 2"), "0");
+  EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 2), (std::vector<std::string>{"Schiedsrichter", "unbekannt"}));
+  // Selecting the row loads the form with the level item.
+  choose("#LII_VELIZENZ_PERSONEN", 0);
+  EXPECT_EQ(text("#COM_VELIZENZ_STUFE"), "Schiedsrichter");
+  EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "Änderungen speichern");
+  EXPECT_TRUE(enabled("#BUT_VELIZENZ_LOESCHEN"));
+}
+
+TEST_F(VelizenzPage, ColoursFiltersAndExpiringLicences) {
+  club({"INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (0, 0, 0, '', '', 0)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (1, 0, 1, '', '', 20240301)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (2, 0, 2, '', '', 20250101)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (3, 1, 0, '', '', 20240330)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (4, 1, 1, '', '', 20240331)"});
+  show("#CON_VELIZENZ");
+  // Rows: Carl 2025 green, Bert today orange, Anna none red.
+  struct Case {
+    const char* option;
+    int group;
+    std::vector<std::string> names;
+    std::vector<int> colours;
+  };
+  const Case cases[] = {
+      {"#OPT_VELIZENZ_ANZALLE", 0, {"Adler, Carl", "Berg, Bert", "Zander, Anna"},
+       {VELIZENZ_GREEN, VELIZENZ_ORANGE, VELIZENZ_RED}},
+      {"#OPT_VELIZENZ_ANZGUELT", 0, {"Adler, Carl", "Berg, Bert"}, {VELIZENZ_GREEN, VELIZENZ_ORANGE}},
+      {"#OPT_VELIZENZ_ANZABGEL", 0, {"Zander, Anna"}, {VELIZENZ_RED}},
+      {"#OPT_VELIZENZ_ANZALLE", 1, {"Zander, Anna"}, {VELIZENZ_RED}},
+      {"#OPT_VELIZENZ_ANZGUELT", 1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    choose("#COM_VELIZENZ_GRUPPE", c.group);
+    rt::guiSetState(id(c.option), 1);
+    click(c.option);
+    EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), c.names) << c.option << c.group;
+    for (std::size_t i = 0; i < c.colours.size(); ++i) EXPECT_EQ(colour(static_cast<int>(i)), c.colours[i]) << i;
+  }
+  // "ein Monat" on 1 March: 30 March is in, 31 March is not; no expiry never is.
+  choose("#COM_VELIZENZ_ABLAUFEND", 2);
+  EXPECT_EQ(column("#LII_VELIZENZ_ABLAUFEND", 0), (std::vector<std::string>{"01.03.2024", "30.03.2024"}));
+  EXPECT_EQ(column("#LII_VELIZENZ_ABLAUFEND", 1), (std::vector<std::string>{"DSV-Jahreslizenz", "Sportattest"}));
+  EXPECT_EQ(column("#LII_VELIZENZ_ABLAUFEND", 3), (std::vector<std::string>{"1 Tage", "29 Tage"}));
+}
+
+TEST_F(VelizenzPage, DeletesClearTheLinkAndUserTypesTakeTheirLicences) {
+  show("#CON_VELIZENZ");
+  add("Zander, Anna", 20240815);
+  add("Berg, Bert", 20240815);
+  choose("#LII_VELIZENZ_PERSONEN", 1);  // Anna
+  click("#BUT_VELIZENZ_LOESCHEN");      // no question
+  EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "-1");
+  EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), (std::vector<std::string>{"Berg, Bert"}));
+  check(0);
+  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_VELIZENZ_MARKLOESCHEN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Sollen die ausgewählten Lizenzen wirklich gelöscht werden?");
+  EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 1"), "-1");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "0");
+
+  // A user type: created from "< neuen Lizenztyp anlegen >", deletable, with its licences.
+  choose("#COM_VELIZENZ_TYP", 0);
+  type("#STR_VELIZENZ_TYPNAME", "Rettungsschwimmer");
+  type("#STR_VELIZENZ_TYPKURZ", "DLRG");
+  click("#BUT_VELIZENZ_TYPSPEICHERN");
+  EXPECT_EQ(state("#COM_VELIZENZ_TYP"), 1);  // the first type in kurz order again
+  chooseType("DLRG");
+  EXPECT_TRUE(enabled("#BUT_VELIZENZ_TYPLOESCHEN"));
+  add("Zander, Anna", 0, "Silber");
+  EXPECT_EQ(one("SELECT lizenztyp, stufe FROM lizenz"), "4|Silber");
+  click("#BUT_VELIZENZ_TYPLOESCHEN");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "0");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenztyp"), "4");
+  EXPECT_EQ(items("#COM_VELIZENZ_TYP").size(), 5u);
+}
+
+TEST_F(VelizenzPage, ExportOfCheckedRowsToPdfAndCsv) {
+  club({"INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (0, 0, 0, '', 'Z-9', 0)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (1, 0, 1, '', 'B-1', 20250101)",
+        "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (2, 2, 1, -1, -1, "
+        "0, 0, 1)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (2, 0, 2, '', 'C-3', 20250101)"});
+  show("#CON_VELIZENZ");
+  choose("#COM_VELIZENZ_GRUPPE", 1);
+  rt::guiSetState(id("#OPT_VELIZENZ_ANZGUELT"), 1);
+  click("#OPT_VELIZENZ_ANZGUELT");
+  EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), (std::vector<std::string>{"Adler, Carl"}));
+
+  const std::string dir = dataDir() + "export/";
+  rt::fsMakeDirs(dir);
+  prefsInt("Export-Verhalten", 1, 2);
+  expSetFileOpener([](const std::string&) { return true; });
+  std::string target = dir + "lizenzen.pdf";
+  rt::guiSetRequesterHook([&target](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {target};
+    return reply;
+  });
+  check(0);
+  EXPECT_EQ(velizenzExport(kExpPdf), 1);
+  ASSERT_TRUE(rt::fsExists(target));
+  {
+    std::string pdf = pdfText(target);
+    for (const char* want : {"JL - DSV-Jahreslizenz", "Anzeige", "nur gültige Lizenzen", "Gruppe", "Leistung",
+                             "Geb.-datum", "Adler, Carl", "C-3", "01.01.2025"})
+      EXPECT_NE(pdf.find(want), std::string::npos) << want << "\n" << pdf;
+  }
+
+  // CSV: only the checked rows, expiry as the list shows it.
+  choose("#COM_VELIZENZ_GRUPPE", 0);
+  rt::guiSetState(id("#OPT_VELIZENZ_ANZALLE"), 1);
+  click("#OPT_VELIZENZ_ANZALLE");
+  ASSERT_EQ(column("#LII_VELIZENZ_PERSONEN", 0),
+            (std::vector<std::string>{"Adler, Carl", "Berg, Bert", "Zander, Anna"}));
+  check(2);
+  target = dir + "lizenzen.csv";
+  EXPECT_EQ(velizenzExport(kExpCsv), 1);
+  pump();
+  const CSVEXP_DEFINITION* def = csvexpWorkingCopy();
+  ASSERT_NE(def, nullptr);
+  EXPECT_EQ(def->zSubject, "Lizenzliste");
+  ASSERT_EQ(def->Columns.size(), 5u);
+  EXPECT_EQ(def->Columns[0].Values, (std::vector<std::string>{"Zander, Anna"}));
+  EXPECT_EQ(def->Columns[3].Values, (std::vector<std::string>{"Z-9"}));
+  EXPECT_EQ(def->Columns[4].zName, "Ablaufdatum");
+  EXPECT_EQ(def->Columns[4].Values, (std::vector<std::string>{"nicht vorhanden"}));
+
+  // Cancelled file requester: nothing.
+  rt::guiSetRequesterHook([](const rt::GuiRequest&) { return rt::GuiReply{}; });
+  EXPECT_EQ(velizenzExport(kExpPdf), 0);
+}
+
+TEST_F(VelizenzPage, ALongListRepeatsTheHeadingsOnEveryPage) {
+  for (int i = 10; i < 90; ++i) {
+    const std::string n = std::to_string(i);
+    club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (" + n + ", 'Person" + n +
+              "', 'X', 20000101, 1)",
+          "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (" + n + ", 0, " + n +
+              ", '', '', 20250101)"});
+  }
+  show("#CON_VELIZENZ");
+  click("#BUT_VELIZENZ_MARKALL");
+  prefsInt("Export-Verhalten", 1, 2);
+  const std::string target = dataDir() + "lang.pdf";
+  rt::guiSetRequesterHook([&target](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {target};
+    return reply;
+  });
+  ASSERT_EQ(velizenzExport(kExpPdf), 1);
+  const std::string pdf = pdfText(target);
+  std::size_t pages = 0, headings = 0;
+  for (std::size_t at = 0; (at = pdf.find('\f', at)) != std::string::npos; ++at) ++pages;
+  for (std::size_t at = 0; (at = pdf.find("Geb.-datum", at)) != std::string::npos; ++at) ++headings;
+  EXPECT_GE(pages, 2u);
+  EXPECT_EQ(headings, pages);
+  EXPECT_NE(pdf.find("Person89"), std::string::npos);
+}
+
+}  // namespace
