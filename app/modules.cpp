@@ -45,8 +45,8 @@
   NAME(verdef)                    \
   NAME(vespneu)                   \
   NAME(vestaffel)                 \
-  MODULE(vestartr)                  \
-  MODULE(veverein)                  \
+  MODULE(vestartr)                \
+  MODULE(veverein)                \
   NAME(veverimp)                  \
   NAME(veergedit)                 \
   NAME(veergexp)                  \
