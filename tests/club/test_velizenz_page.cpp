@@ -6,6 +6,7 @@
 #include "club/velizenz.h"
 #include "club/velizenz_page.h"
 #include "exchange/csvexp.h"
+#include "exchange/csvexp_page.h"
 #include "print/exp.h"
 #include "rt/date.h"
 #include "ui/ui.h"
