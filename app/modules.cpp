@@ -20,7 +20,7 @@
   MODULE(info)                    \
   MODULE(log)                     \
   MODULE(normtab)                 \
-  NAME(mail)                      \
+  MODULE(mail)                    \
   NAME(portalacc)                 \
   NAME(portalinfo)                \
   MODULE(prefs)                   \

@@ -521,6 +521,13 @@ void prefsLoad() {
   prefsValidate();
 }
 
+int prefsSaveFile() {
+  prefsWindowGeometry();
+  int ok = prefsWriteFile();
+  sysMessageShow("Einstellungen", "prefs", -1, 1, 1, "OK");
+  return ok;
+}
+
 void prefsSave() {
   prefsValidate();
   prefsWindowGeometry();

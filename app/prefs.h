@@ -71,6 +71,9 @@ void prefsWindowGeometry();
 // Start: schema, file, hooks "BeforePrefsValidation", validation. End: validation, geometry, file.
 void prefsLoad();
 void prefsSave();
+// Writes the settings as they are now (with the window geometry) when the user saves them, so a
+// crash or a kill loses nothing; 1 when written. The end of the run validates and writes again.
+int prefsSaveFile();
 
 // One text template.
 struct PG_TEXT_ITEM {

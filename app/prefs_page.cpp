@@ -488,6 +488,7 @@ void accountSave() {
   rt::guiSetItemText(list, row, a.zName, 0);
   rt::guiSetItemText(list, row, a.zAdresse, 1);
   rt::guiSetItemText(list, row, a.zBenutzer, 2);
+  mailAccountsSave();
   uiDataChangeAnnounce("mail.account");
 }
 
@@ -506,6 +507,7 @@ void accountDelete() {
     }
     rt::guiSetState(list, -1);
     accountFieldsClear();
+    mailAccountsSave();
   }
   uiDataChangeAnnounce("mail.account");
 }
@@ -747,6 +749,7 @@ void prefsUiEvents(UI_EVENT* event) {
         fontChoice();
       } else if (gadget == g(BUT_OK)) {
         prefsFromDialog();
+        prefsSaveFile();
         uiContainerBack(0);
       } else if (gadget == g(BUT_EMAILACCOUNTADD)) {
         accountSave();

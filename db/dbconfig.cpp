@@ -231,6 +231,44 @@ int migrateTakeOverPrefs() {
   return 0;
 }
 
+std::vector<std::string> dbconfigCheckBackup(std::int64_t interval, std::int64_t keep) {
+  std::vector<std::string> problems;
+  if (interval != 0 && interval < 5)
+    problems.push_back(
+        "Datenbanken periodisch sichern: Bitte 0 (keine periodische Sicherung) oder mindestens 5 Minuten angeben.");
+  if (keep < 1 || keep > 20)
+    problems.push_back("Anzahl gleichzeitig zu erhaltender Sicherungen: Bitte eine Zahl von 1 bis 20 angeben.");
+  return problems;
+}
+
+int dbconfigRestoreSafely(int kind, std::int64_t stamp, std::int64_t type, const std::string& when,
+                          const std::vector<std::string>& replaced) {
+  const char* key = "dbconfig-restore";
+  sysMessageAdd(key, "Die Wiederherstellung ersetzt den jetzigen Stand durch die Sicherung vom " + when + ":", 4);
+  for (const std::string& file : replaced) sysMessageAdd(key, "– " + file, 4);
+  sysMessageAdd(key, "Der jetzige Stand wird vorher als neue Sicherung gespeichert.", 4);
+  sysMessageAdd(key, "Möchten Sie fortfahren?", 4);
+  if (sysMessageShow("Wiederherstellung", key, 4, 0, 1, "Ja", 0, "Nein") != 1) return -1;
+
+  // Edits still in memory belong to the current state.
+  sysCallHooks("ExternalFileSave");
+  // The safety set must not push the set about to be restored out of the folder.
+  std::vector<BACKUP_SET> sets;
+  backupList(sets);
+  std::int64_t ofKind = std::count_if(sets.begin(), sets.end(), [kind](const BACKUP_SET& b) { return b.iKind == kind; });
+  DBCONFIG_BACKUP& b = st().backup;
+  std::int64_t keep = b.iMax;
+  b.iMax = std::max(keep, ofKind + 1);
+  int saved = _backupSave(kind);
+  b.iMax = keep;
+  if (!saved) {
+    sysMessageAdd("backup", "Ohne Sicherung des jetzigen Stands wurde nichts wiederhergestellt.", 2);
+    return 0;
+  }
+  return _backupRestore(kind, stamp, type);
+}
+
+
 // ---------------------------------------------------------------------------------------------
 // Hooks
 

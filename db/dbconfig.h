@@ -50,6 +50,15 @@ int dbconfigRead();
 int dbconfigWrite();
 // Takes the database settings of older versions over into the configuration; 0.
 int migrateTakeOverPrefs();
+// The backup values the page offers, checked: each problem as a German sentence naming the
+// allowed range (interval 0 or at least 5 minutes, 1 to 20 sets kept); empty when both are fine.
+std::vector<std::string> dbconfigCheckBackup(std::int64_t interval, std::int64_t keep);
+// Restores a backup set or one file of it (type -1: all) after asking once, naming the backup's
+// time and what it replaces; the current state is first kept as a new backup set of the kind,
+// so a wrong restore can be undone. 1 when restored, 0 when it failed (the safety backup failing
+// replaces nothing), -1 when the user declined. Messages under "backup".
+int dbconfigRestoreSafely(int kind, std::int64_t stamp, std::int64_t type, const std::string& when,
+                          const std::vector<std::string>& replaced);
 
 // Hooks: old settings taken over before the settings are validated; the file read at start (and
 // after a restore) and written at the end.

@@ -280,7 +280,9 @@ void dbconfigUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Click:
       if (gadget == g(BUT_OK)) {
-        dbconfigApply();
+        // Saved at once: a crash or a kill later keeps what the user saved.
+        if (dbconfigApply() && !dbconfigWrite())
+          sysMessageShow("Die Datenbankkonfiguration konnte nicht gespeichert werden.", "", 2, 0, 1, "OK");
       } else if (gadget == g(BUT_VEPATH)) {
         uiRequesterFileToGadget(g(STR_VEPATH), prefsStr("Letzter Pfad"), "", 0);
       } else if (gadget == g(BUT_WKPATH)) {
@@ -348,6 +350,14 @@ int dbconfigFill() {
 }
 
 int dbconfigApply() {
+  std::int64_t interval = toInt(rt::guiGetText(g(STR_BACKUPDB)));
+  std::int64_t keep = toInt(rt::guiGetText(g(STR_BACKUPANZ)));
+  std::vector<std::string> problems = dbconfigCheckBackup(interval, keep);
+  if (!problems.empty()) {
+    for (const std::string& p : problems) sysMessageAdd("dbconfig", p, 2);
+    sysMessageShow("Datenbankkonfiguration", "dbconfig", 2, 0, 1, "OK");
+    return 0;
+  }
   DB_DATABASE& ve = dbDatabaseVe();
   DBCONFIG_BACKUP& b = dbconfigBackup();
   ve.zFile = rt::guiGetText(g(STR_VEPATH));
@@ -364,9 +374,9 @@ int dbconfigApply() {
   ve.zCloudUser = rt::guiGetText(g(STR_VECLOUDUSER));
   ve.zCloudPass = rt::guiGetText(g(STR_VECLOUDPASS));
   ve.iCloudPort = toInt(rt::guiGetText(g(STR_VECLOUDPORT)));
-  b.iDbInterval = toInt(rt::guiGetText(g(STR_BACKUPDB)));
-  b.iMax = toInt(rt::guiGetText(g(STR_BACKUPANZ)));
-  return 0;
+  b.iDbInterval = interval;
+  b.iMax = keep;
+  return 1;
 }
 
 int dbconfigEnableCloud() {
@@ -486,7 +496,18 @@ int dbconfigRestore() {
       while (item > 0 && rt::guiGetItemSublevel(tree, item) > 0) --item;
     }
     std::int64_t data = rt::guiGetItemData(tree, item);
-    _backupRestore(data < 0 ? 1 : 0, data < 0 ? -data : data, type);
+    // What the restore replaces, as the tree names it: the one file, or every file of the set.
+    std::vector<std::string> replaced;
+    if (type >= 0) {
+      replaced.push_back(rt::guiGetItemText(tree, static_cast<int>(selected)));
+    } else {
+      for (int i = item + 1; i < rt::guiCountItems(tree) && rt::guiGetItemSublevel(tree, i) > 0; ++i)
+        replaced.push_back(rt::guiGetItemText(tree, i));
+    }
+    std::string when = rt::guiGetItemText(tree, item);
+    when = when.substr(0, when.find(" ("));
+    if (dbconfigRestoreSafely(data < 0 ? 1 : 0, data < 0 ? -data : data, type, when, replaced) < 0)
+      return 0;  // declined: nothing happened, nothing to tell
   }
   sysMessageShow("Wiederherstellung", "backup", -1, 0, 1, "OK");
   // Problems of the files read again after the restore.

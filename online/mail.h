@@ -17,5 +17,16 @@ struct PG_MAIL_ACCOUNT {
   std::string zSignatur;
 };
 
-// The accounts in file order; the settings page changes them in place.
+// The accounts in file order; the settings page changes them in place and saves the file.
 std::vector<PG_MAIL_ACCOUNT>& mailAccounts();
+
+// The accounts file of the setting "Mailaccount-Pfad". Loading replaces the list; a missing
+// file leaves it as it is (1 when read, else 0), a file that cannot be taken is kept as
+// "<file>.bak" with a warning under "externalfiles". Saving writes the list through a temporary
+// file, readable by the user alone; 1 when written.
+int mailAccountsLoad();
+int mailAccountsSave();
+// Hooks of the module "mail": the file is read at start (and after a restore) and written at
+// the end of the run.
+void mailHookExternalFileOpen();
+void mailHookExternalFileSave();

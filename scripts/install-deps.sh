@@ -13,6 +13,7 @@
 # | PDF output                         | libhpdf-dev                                          |
 # | XML parsing                        | libexpat1-dev                                        |
 # | GUI toolkit                        | qt6-base-dev qt6-svg-dev                             |
+# | German texts of Qt's own dialogs   | qt6-translations-l10n                                |
 # | database engine                    | libsqlite3-dev                                       |
 # | JSON documents                     | nlohmann-json3-dev                                   |
 # | fonts embedded in PDF              | fonts-liberation2 fonts-dejavu-core                  |
@@ -26,7 +27,7 @@ PACKAGES=(
   libcurl4-openssl-dev
   libarchive-dev zlib1g-dev liblzma-dev libbz2-dev
   libpcre2-dev libpng-dev libhpdf-dev libexpat1-dev
-  qt6-base-dev qt6-svg-dev
+  qt6-base-dev qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils

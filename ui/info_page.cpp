@@ -91,6 +91,7 @@ void infoHookUiDefinition() {
   if (DlgElement area = dlgGadget("scrollarea", "")) {
     rt::XmlNode* text = rt::xmlAddChild(area, "text");
     dlgSetAttribute(text, "id", "#EDT_INFO_ALLGEMEIN");
+    dlgSetAttribute(text, "flags", "#KX_Text_Wrap");
   }
   dlgClose();  // tab
   dlgTab("Lizenzen");

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +44,60 @@ Pattern patternOf(const std::string& p) {
   if (p == R"(\d+)") return Pattern::Integer;
   if (p == R"(\d+\.?\d*)") return Pattern::Decimal;
   return Pattern::Text;
+}
+
+// A cell text as wide as the widest value of the pattern: such a column never cuts its values.
+const char* widestSample(const std::string& pattern) {
+  switch (patternOf(pattern)) {
+    case Pattern::Date: return "00.00.0000";
+    case Pattern::TimeOfDay: return "00:00";
+    case Pattern::SwimTime: return "00:00:00,00";
+    default: return "";
+  }
+}
+
+// Each column's share of the usable width, but never narrower than its title and, for dates and
+// times, than such a value. What the narrow columns need beyond their shares is taken from the
+// columns that have room to spare, as far as they have it, so the columns still fit the list.
+// A column of 0 percent stays hidden.
+std::map<std::int64_t, int> columnWidths(long long list, const UI_LIST& l, std::int64_t usable) {
+  std::map<std::int64_t, int> width, need;
+  std::int64_t total = 0, spare = 0;
+  for (const auto& [index, c] : l.columns) {
+    std::int64_t share = std::max<std::int64_t>(usable * c.width / 100, 0);
+    int min = c.width > 0 ? rt::guiColumnMinWidth(list, static_cast<int>(index), widestSample(c.pattern)) : 0;
+    width[index] = static_cast<int>(std::max<std::int64_t>(share, min));
+    need[index] = min;
+    total += width[index];
+    spare += width[index] - min;
+  }
+  std::int64_t over = std::min(total - std::max<std::int64_t>(usable, 0), spare);
+  if (over > 0) {
+    std::int64_t taken = 0;
+    for (auto& [index, w] : width) {
+      std::int64_t give = (w - need[index]) * over / spare;
+      w -= static_cast<int>(give);
+      taken += give;
+    }
+    // What rounding left over comes from the first columns with room.
+    for (auto& [index, w] : width) {
+      if (taken >= over) break;
+      int give = static_cast<int>(std::min<std::int64_t>(w - need[index], over - taken));
+      w -= give;
+      taken += give;
+    }
+  }
+  return width;
+}
+
+// Re-sizes the registered columns of one list to their shares of its width.
+void relayoutList(const UI_LIST& l) {
+  long long g = l.control;
+  if (!rt::guiGadgetExists(g)) return;
+  int frame = rt::guiFrameHeight();
+  std::int64_t usable =
+      rt::guiGadgetWidth(g) - 2 * frame - rt::guiCountColumns(g) - uiListScrollbarWidth(g) - 6;
+  for (const auto& [index, w] : columnWidths(g, l, usable)) rt::guiSetColumnWidth(g, static_cast<int>(index), w);
 }
 
 // Leading blanks and tabs, an optional sign, then digits up to the first other character.
@@ -181,17 +236,22 @@ void uiListBuildColumns() {
       for (std::int64_t i = 0;; ++i) {
         auto c = l.columns.find(i);
         if (c == l.columns.end()) break;
-        int col = rt::guiAddColumn(g, -1, c->second.title, static_cast<int>(usable * c->second.width / 100));
+        int col = rt::guiAddColumn(g, -1, c->second.title, 0);
         if (c->second.alignment >= 0)
           rt::guiSetColumnAlign(g, col,
                                 c->second.alignment == 1   ? rt::kGuiAlignRight
                                 : c->second.alignment == 2 ? rt::kGuiAlignCenter
                                                            : rt::kGuiAlignLeft);
       }
+      for (const auto& [index, w] : columnWidths(g, l, usable)) rt::guiSetColumnWidth(g, static_cast<int>(index), w);
       auto bound = st().clickBindings.find(g);
       if (bound != st().clickBindings.end()) rt::guiUnbind(bound->second);
       st().clickBindings[g] =
           rt::guiBind(rt::kGuiEventGadget, -1, g, rt::kGuiTypeColumnClick, [] { uiListColumnClick(); });
+      // A list shown for the first time, or sized anew inside its page, fits its columns itself.
+      rt::guiSetResizeProc(g, [page = entry.first, g] {
+        if (const UI_LIST* rec = uiListRecord(page, g)) relayoutList(*rec);
+      });
     }
   }
 }
@@ -199,15 +259,7 @@ void uiListBuildColumns() {
 void uiListRelayout() {
   UI_CONTAINER* page = pageOnTop();
   if (!page) return;
-  int frame = rt::guiFrameHeight();
-  for (const UI_LIST& l : page->lists) {
-    long long g = l.control;
-    if (!rt::guiGadgetExists(g)) continue;
-    std::int64_t usable =
-        rt::guiGadgetWidth(g) - 2 * frame - rt::guiCountColumns(g) - uiListScrollbarWidth(g) - 6;
-    for (const auto& [index, c] : l.columns)
-      rt::guiSetColumnWidth(g, static_cast<int>(index), static_cast<int>(usable * c.width / 100));
-  }
+  for (const UI_LIST& l : page->lists) relayoutList(l);
 }
 
 void uiListColumnClick() {

@@ -75,6 +75,8 @@ void status(const std::string& text) {
 }
 
 // Shows one box and waits for one of its buttons; -1 when the window could not be made.
+// The box is a dialog of the desktop: its buttons stand where the desktop puts them, its texts
+// wrap at blanks (a path stays whole) and its size follows the texts.
 std::int64_t runBox(const Box& box) {
   loadFixedFonts();
   const char* word = "";
@@ -96,34 +98,62 @@ std::int64_t runBox(const Box& box) {
       break;
   }
   bool list = !box.lines.empty();
-  int height = list ? 265 : 87;
-  int buttonY = list ? 225 : 47;
   bool main = rt::guiWindowExists(kUiWinMain);
-  // Not a child of the main window: disabling the main window would disable the box with it.
-  unsigned flags = rt::kGuiWindowTitleBar | (main ? 0 : rt::kGuiWindowScreenCentered);
-  if (!rt::guiWindowOpen(kUiWinMessage, -1, -1, 500, height, std::string("QUV – ") + word, flags)) return -1;
-  if (main) rt::guiWindowCenter(kUiWinMessage, kUiWinMain);
-  if (icon) rt::guiBeep();
-  rt::guiGadgetCreate(rt::GuiKind::Image, kBoxImage, kUiWinMessage, 10, 10, 32, 32);
-  if (icon) rt::guiSetImage(kBoxImage, uiImageGet(icon, 32, 32));
-  rt::guiGadgetCreate(rt::GuiKind::Text, kBoxHeading, kUiWinMessage, 55, 19, 435, 15, box.heading);
-  rt::guiSetFont(kBoxHeading, 2);
-  rt::guiGadgetCreate(rt::GuiKind::Editor, kBoxList, kUiWinMessage, 55, 47, 435, 168, "",
-                      rt::kGuiEditorReadOnly | rt::kGuiEditorWordWrap);
   std::string text;
   for (const std::string& line : box.lines) text += (text.empty() ? "" : "\n") + line;
-  rt::guiSetText(kBoxList, text);
-  rt::guiHide(kBoxList, !list);
-  for (int i = 0; i < 3; ++i) {
-    long long b = kBoxButton1 + i;
-    rt::guiGadgetCreate(rt::GuiKind::Button, b, kUiWinMessage, 55 + 110 * i, buttonY, 100, 30,
-                        box.values[i] < 0 ? std::string() : box.labels[i],
-                        i == 0 ? rt::kGuiButtonDefault : 0);
-    rt::guiSetData(b, box.values[i]);
-    rt::guiHide(b, box.values[i] < 0);
+
+  rt::XmlDocument doc = rt::xmlCreate("dialogs");
+  auto add = [](rt::XmlNode* parent, const char* name,
+                std::initializer_list<std::pair<const char*, std::string>> attrs) {
+    rt::XmlNode* el = rt::xmlAddChild(parent, name);
+    for (const auto& [n, v] : attrs) rt::xmlSetAttr(el, n, v);
+    return el;
+  };
+  // Not a child of the main window: disabling the main window would disable the box with it.
+  rt::XmlNode* window = add(rt::xmlRoot(doc), "window",
+                            {{"name", "box"},
+                             {"text", std::string("QUV – ") + word},
+                             {"minwidth", "320"},
+                             {"margin", "12"},
+                             {"flags", std::string("#KX_Window_TitleBar | #KX_Window_Dialog | #KX_Window_Invisible") +
+                                           (main ? "" : " | #KX_Window_ScreenCentered")}});
+  rt::XmlNode* outer = add(window, "vbox", {{"expand", "item:1"}, {"spacing", "12"}});
+  rt::XmlNode* row = add(outer, "hbox", {{"expand", icon ? "item:2" : "item:1"}, {"spacing", "12"}, {"align", "top"}});
+  if (icon) add(row, "image", {{"id", std::to_string(kBoxImage)}, {"width", "32"}, {"height", "32"}});
+  rt::XmlNode* texts = add(row, "vbox", {{"expand", list ? "item:2" : "no"}, {"spacing", "8"}});
+  add(texts, "text", {{"id", std::to_string(kBoxHeading)}, {"flags", "#KX_Text_Wrap"}, {"text", box.heading}});
+  if (list) {
+    // A long list scrolls; a short one shows at once.
+    rt::XmlNode* holder = box.lines.size() > 15 ? add(texts, "scrollarea", {{"width", "460"}, {"height", "300"}}) : texts;
+    add(holder, "text", {{"id", std::to_string(kBoxList)}, {"flags", "#KX_Text_Wrap"}, {"text", text}});
   }
+  rt::XmlNode* buttons = add(outer, "buttonbox", {});
+  bool first = true;
+  for (int i = 0; i < 3; ++i) {
+    if (box.values[i] < 0) continue;
+    const std::string& label = box.labels[i];
+    std::string role = label == "Ja" ? "yes" : label == "Nein" ? "no" : first ? "accept" : "reject";
+    add(buttons, "button",
+        {{"id", std::to_string(kBoxButton1 + i)},
+         {"text", label},
+         {"role", role},
+         {"flags", first ? "#KX_Button_Default" : ""}});
+    first = false;
+  }
+  if (rt::guiDialogOpen(doc, "box", kUiWinMessage) < 0) return -1;
+  rt::guiSetFont(kBoxHeading, 2);
+  if (icon) rt::guiSetImage(kBoxImage, uiImageGet(icon, 32, 32));
+  for (int i = 0; i < 3; ++i) rt::guiSetData(kBoxButton1 + i, box.values[i]);
+  rt::guiWindowFit(kUiWinMessage);
+  rt::guiWindowCenter(kUiWinMessage, main ? kUiWinMain : -1);
+  rt::guiWindowHide(kUiWinMessage, false);
+  if (icon) rt::guiBeep();
   rt::guiShortcutAdd(kUiWinMessage, rt::kGuiKeyReturn, kBoxReturnItem);
-  rt::guiSetFocus(kBoxButton1);
+  for (int i = 0; i < 3; ++i) {
+    if (box.values[i] < 0) continue;
+    rt::guiSetFocus(kBoxButton1 + i);
+    break;
+  }
   rt::guiWindowSetTopmost(kUiWinMessage, true);
   rt::guiWindowActivate(kUiWinMessage);
   if (main) rt::guiWindowDisable(kUiWinMain, true);
@@ -490,9 +520,15 @@ void uiWindowPosition() {
     rt::guiWindowSetState(kUiWinMain, rt::kGuiWindowMaximized);
     return;
   }
-  rt::guiWindowResize(kUiWinMain, static_cast<int>(prefsInt("Fenster-X")),
-                      static_cast<int>(prefsInt("Fenster-Y")), static_cast<int>(prefsInt("Fenster-Wi")),
-                      static_cast<int>(prefsInt("Fenster-Hi")));
+  int x = static_cast<int>(prefsInt("Fenster-X")), y = static_cast<int>(prefsInt("Fenster-Y"));
+  int width = static_cast<int>(prefsInt("Fenster-Wi")), height = static_cast<int>(prefsInt("Fenster-Hi"));
+  // A position on a screen that is no longer there (or off every screen) would hide the window.
+  if (rt::guiDesktopShows(x, y, static_cast<int>(prefsInt("Fenster-W")), static_cast<int>(prefsInt("Fenster-H")))) {
+    rt::guiWindowResize(kUiWinMain, x, y, width, height);
+  } else {
+    rt::guiWindowResize(kUiWinMain, -1, -1, width, height);
+    rt::guiWindowCenter(kUiWinMain);
+  }
 }
 
 void uiWindowCallback() {

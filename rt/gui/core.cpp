@@ -10,6 +10,10 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFontDatabase>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
@@ -28,6 +32,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -292,8 +297,27 @@ class Hub : public QObject {
 // Main window class of every numbered window: turns window events into queued events.
 class GuiWindow : public QMainWindow {
  public:
-  GuiWindow(long long number, QWidget* parent, Qt::WindowFlags f) : QMainWindow(parent, f), number_(number) {}
+  GuiWindow(long long number, QWidget* parent, Qt::WindowFlags f) : QMainWindow(parent, f), number_(number) {
+    frameTimer_.setInterval(25);
+    QObject::connect(&frameTimer_, &QTimer::timeout, this, [this] { checkFrame(); });
+  }
   bool allowClose = false;
+
+  // Puts the window's frame (not its client area) at p, as the position is read back. Before
+  // the window manager has framed the window Qt cannot tell the frame from the client area, so
+  // the frame is checked again until its size is known and then moved where it belongs.
+  void placeFrame(QPoint p) {
+    QWindow* handle = windowHandle();
+    QMargins m = (handle && isVisible()) ? handle->frameMargins() : QMargins();
+    if (m.isNull())
+      move(p);  // a hidden window: Qt places the frame there as far as the window manager lets it
+    else
+      handle->setPosition(p + QPoint(m.left(), m.top()));
+    wantFrame_ = p;
+    framePending_ = true;
+    frameChecks_ = 0;
+    if (isVisible()) frameTimer_.start();
+  }
 
  protected:
   void closeEvent(QCloseEvent* e) override {
@@ -315,6 +339,7 @@ class GuiWindow : public QMainWindow {
   // size it is shown with, so the program can fit its contents once the geometry is real.
   void showEvent(QShowEvent* e) override {
     QMainWindow::showEvent(e);
+    if (framePending_) frameTimer_.start();
     if (!resizedHidden_) return;
     resizedHidden_ = false;
     queue(kGuiEventSizeWindow, number_, 0, 0, 0, true);
@@ -336,8 +361,42 @@ class GuiWindow : public QMainWindow {
   }
 
  private:
+  void checkFrame() {
+    QWindow* handle = windowHandle();
+    if (!framePending_ || !handle || ++frameChecks_ > 80) {  // about two seconds: no frame comes
+      frameTimer_.stop();
+      framePending_ = false;
+      return;
+    }
+    if (!isVisible() || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized))) return;
+    QMargins m = handle->frameMargins();
+    if (m.isNull()) return;  // not framed yet
+    QPoint offset(m.left(), m.top());
+    if (handle->position() - offset != wantFrame_) {
+      handle->setPosition(wantFrame_ + offset);
+      return;  // checked again once the move is done
+    }
+    frameTimer_.stop();
+    framePending_ = false;
+  }
+
   long long number_;
   bool resizedHidden_ = false;
+  QTimer frameTimer_;
+  QPoint wantFrame_;
+  bool framePending_ = false;
+  int frameChecks_ = 0;
+};
+
+// Client area of a window: as small as its layout allows, but not below the floor the program
+// sets (the definition's "minwidth" and "minheight"). An explicit minimum would stop the window
+// from growing with its content, and a smaller window squeezes the controls below their needs.
+class ClientWidget : public QWidget {
+ public:
+  using QWidget::QWidget;
+  QSize floor;
+  QSize minimumSizeHint() const override { return QWidget::minimumSizeHint().expandedTo(floor); }
+  QSize sizeHint() const override { return QWidget::sizeHint().expandedTo(floor); }
 };
 
 WindowRec* liveWindow(long long n) {
@@ -476,12 +535,20 @@ void registerGadget(long long number, GuiKind kind, QWidget* widget, long long w
   });
 }
 
+void setClientFloor(QWidget* client, QSize floor) {
+  auto* c = dynamic_cast<ClientWidget*>(client);
+  if (!c || c->floor == floor) return;
+  c->floor = floor;
+  c->updateGeometry();
+}
+
 QMainWindow* makeWindow(long long number, const QString& title, unsigned flags, long long parent) {
   State& s = st();
   if (s.windows.count(number)) guiWindowClose(number);
   QWidget* parentWidget = nullptr;
   if (WindowRec* p = liveWindow(parent)) parentWidget = p->window;
-  Qt::WindowFlags f = Qt::Window;
+  // A dialog is what the desktop shows as one: no maximise button, kept with its owner.
+  Qt::WindowFlags f = (flags & kGuiWindowDialog) ? Qt::Dialog : Qt::Window;
   if (flags & kGuiWindowBorderless) {
     f |= Qt::FramelessWindowHint;
   } else {
@@ -494,12 +561,13 @@ QMainWindow* makeWindow(long long number, const QString& title, unsigned flags, 
   w->setAttribute(Qt::WA_DeleteOnClose, false);
   w->setProperty("quvWindow", number);
   w->setWindowTitle(title);
-  auto* client = new QWidget(w);
+  auto* client = new ClientWidget(w);
   w->setCentralWidget(client);
   WindowRec rec;
   rec.number = number;
   rec.window = w;
   rec.client = client;
+  rec.flags = flags;
   s.windows[number] = rec;
   QObject::connect(w, &QObject::destroyed, [number, w]() {
     State& s2 = st();
@@ -531,6 +599,15 @@ bool guiInit() {
   if (!app) return false;
   app->setQuitOnLastWindowClosed(false);
   st().systemFont = QApplication::font();
+  // The program speaks German whatever the session's language: Qt's own dialogs (files, fonts,
+  // standard buttons) and its date and number display follow.
+  QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+  auto* translator = new QTranslator(app);
+  if (translator->load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"), QStringLiteral("_"),
+                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QApplication::installTranslator(translator);
+  else
+    delete translator;
   g_hub = new Hub;
   app->installEventFilter(g_hub);
   QObject::connect(app, &QApplication::focusChanged, [](QWidget* before, QWidget* now) {
@@ -848,7 +925,8 @@ void guiWindowResize(long long window, int x, int y, int width, int height) {
   WindowRec* w = liveWindow(window);
   if (!w) return;
   QMainWindow* win = w->window;
-  if (x != -1 || y != -1) win->move(x == -1 ? win->x() : x, y == -1 ? win->y() : y);
+  if (x != -1 || y != -1)
+    static_cast<GuiWindow*>(win)->placeFrame(QPoint(x == -1 ? win->x() : x, y == -1 ? win->y() : y));
   if (width != -1 || height != -1) {
     int extra = extraHeight(win, w->client);
     QSize size(width == -1 ? win->width() : width, height == -1 ? win->height() : height + extra);
@@ -884,7 +962,7 @@ int guiWindowHeight(long long window, bool outer) {
 void guiWindowSetMinSize(long long window, int width, int height) {
   WindowRec* w = liveWindow(window);
   if (!w || !w->client) return;
-  w->client->setMinimumSize(std::max(0, width), std::max(0, height));
+  setClientFloor(w->client, QSize(std::max(0, width), std::max(0, height)));
 }
 
 void guiWindowSetState(long long window, int state) {
@@ -951,6 +1029,42 @@ void guiWindowSetColor(long long window, int rgb) {
 void guiWindowSuspendDraw(long long window, bool suspend) {
   if (WindowRec* w = liveWindow(window)) w->window->setUpdatesEnabled(!suspend);
 }
+namespace guiimpl {
+
+QSize fittedSize(long long window) {
+  WindowRec* w = liveWindow(window);
+  if (!w || !w->client) return {};
+  QLayout* lay = w->client->layout();
+  if (lay) {
+    // Texts and fonts may have changed since the last layout: every level measures anew.
+    for (QLayout* l : w->client->findChildren<QLayout*>()) l->invalidate();
+    lay->invalidate();
+    lay->activate();
+  }
+  QSize min = w->client->minimumSizeHint().expandedTo(QSize(1, 1));
+  if (!(w->flags & kGuiWindowDialog)) return min;
+  QRect area = screenArea();
+  QSize size = w->client->sizeHint().expandedTo(min);
+  size.setWidth(std::min(size.width(), std::max(min.width(), area.width() * 9 / 10)));
+  if (lay && lay->hasHeightForWidth()) size.setHeight(std::max(min.height(), lay->totalHeightForWidth(size.width())));
+  size.setHeight(std::min(size.height(), std::max(min.height(), area.height() * 9 / 10)));
+  return size;
+}
+
+}  // namespace guiimpl
+
+void guiWindowFit(long long window) {
+  WindowRec* w = liveWindow(window);
+  if (!w) return;
+  QMainWindow* win = w->window;
+  QSize size = fittedSize(window);
+  size.setHeight(size.height() + extraHeight(win, w->client));
+  if (win->minimumSize() == win->maximumSize())
+    win->setFixedSize(size);
+  else
+    win->resize(size);
+}
+
 void guiWindowRelayout(long long window) {
   WindowRec* w = liveWindow(window);
   if (!w) return;
@@ -1012,6 +1126,17 @@ int guiDesktopHeight() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 0;
 }
+bool guiDesktopShows(int x, int y, int width, int height) {
+  // The top strip, where the title bar is grabbed, must be visible enough to be reached.
+  QRect strip(x, y, std::max(width, 1), std::clamp(height, 1, 30));
+  int needW = std::min(strip.width(), 100), needH = std::min(strip.height(), 20);
+  for (QScreen* s : QGuiApplication::screens()) {
+    QRect seen = s->availableGeometry().intersected(strip);
+    if (seen.width() >= needW && seen.height() >= needH) return true;
+  }
+  return false;
+}
+
 int guiDesktopWorkHeight() {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry().height() : 0;
@@ -1024,7 +1149,11 @@ int guiFrameHeight() { return guiReady() ? QApplication::style()->pixelMetric(QS
 
 bool guiFontLoad(long long font, const std::string& face, int points, unsigned style) {
   if (face.empty() || points <= 0) return false;
-  QFont f(qs(face), points);
+  // A face this computer lacks (a stored Windows font) becomes the desktop's own font, not
+  // whatever the font matcher would pick for the name.
+  QString family = qs(face);
+  if (!QFontDatabase::hasFamily(family) && guiReady()) family = st().systemFont.family();
+  QFont f(family, points);
   f.setBold(style & kGuiFontBold);
   f.setItalic(style & kGuiFontItalic);
   st().fonts[font] = f;

@@ -1,13 +1,16 @@
 // XML dialog layout engine: builds a numbered window and its controls from a "dialogs" document.
 #include <QAction>
 #include <QBoxLayout>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QMainWindow>
 #include <QMenu>
 #include <QScrollArea>
 #include <QSplitter>
+#include <QPushButton>
 #include <QTabWidget>
+#include <QWidgetItem>
 #include <cctype>
 #include <set>
 
@@ -58,9 +61,11 @@ unsigned parseFlags(const std::string& text) {
       {"#kx_window_borderless", kGuiWindowBorderless},
       {"#kx_window_screencentered", kGuiWindowScreenCentered},
       {"#kx_window_maximize", kGuiWindowMaximize},
+      {"#kx_window_dialog", kGuiWindowDialog},
       {"#kx_text_right", kGuiTextRight},
       {"#kx_text_center", kGuiTextCenter},
       {"#kx_text_border", kGuiTextBorder},
+      {"#kx_text_wrap", kGuiTextWrap},
       {"#kx_string_numeric", kGuiStringNumeric},
       {"#kx_string_readonly", kGuiStringReadOnly},
       {"#kx_string_uppercase", kGuiStringUpperCase},
@@ -217,6 +222,56 @@ QMargins parseMargin(const std::string& text, int fallback) {
   return m;
 }
 
+// The size a definition asks for ("width", "height"; 0 where not given), kept on the widget.
+constexpr const char* kAskedSize = "quvAskedSize";
+
+QSize askedSize(const QWidget* w) {
+  QVariant v = w->property(kAskedSize);
+  return v.isValid() ? v.toSize() : QSize();
+}
+
+// How the engine places a control: never smaller than its own content needs (the text of a
+// label, button, check box, option or link, in the font it has now) nor than the definition asks;
+// the asked size is also the size it prefers, so a control that does not expand keeps exactly
+// that size whatever else is on the page.
+class SizedItem : public QWidgetItem {
+ public:
+  explicit SizedItem(QWidget* w) : QWidgetItem(w) {}
+  QSize minimumSize() const override {
+    if (isEmpty()) return {0, 0};
+    return QWidgetItem::minimumSize().expandedTo(askedSize(widget())).boundedTo(maximumSize());
+  }
+  QSize sizeHint() const override {
+    if (isEmpty()) return {0, 0};
+    QSize s = QWidgetItem::sizeHint();
+    QSize asked = askedSize(widget());
+    if (asked.width() > 0) s.setWidth(asked.width());
+    if (asked.height() > 0) s.setHeight(asked.height());
+    return s.expandedTo(minimumSize()).boundedTo(maximumSize());
+  }
+};
+
+class BoxLayout : public QBoxLayout {
+ public:
+  using QBoxLayout::QBoxLayout;
+  void add(QWidget* w, int stretch, Qt::Alignment align) {
+    addChildWidget(w);
+    auto* item = new SizedItem(w);
+    item->setAlignment(align);
+    insertItem(-1, item);
+    setStretch(count() - 1, stretch);
+  }
+};
+
+class GridLayout : public QGridLayout {
+ public:
+  using QGridLayout::QGridLayout;
+  void add(QWidget* w, int row, int column, int rowSpan = 1, int columnSpan = 1, Qt::Alignment align = {}) {
+    addChildWidget(w);
+    addItem(new SizedItem(w), row, column, rowSpan, columnSpan, align);
+  }
+};
+
 class Builder {
  public:
   Builder(long long window, std::string* error) : window_(window), error_(error) {}
@@ -236,6 +291,7 @@ class Builder {
     if (name == "frame") return container(el, parent, GuiKind::Frame);
     if (name == "scrollarea") return container(el, parent, GuiKind::ScrollArea);
     if (name == "empty") return empty(el, parent);
+    if (name == "buttonbox") return buttonBox(el, parent);
     GuiKind kind = kindOf(name);
     if (kind != GuiKind::None) return control(el, parent, kind);
     fail("Unbekanntes Element \"" + xmlName(el) + "\" in der Fensterdefinition.");
@@ -245,13 +301,13 @@ class Builder {
   // Children of a content holder (window, container, frame, tab): one child fills it, several
   // are stacked like a vbox.
   void fill(const XmlNode* el, QWidget* holder, QMargins margins) {
-    auto* lay = new QVBoxLayout(holder);
+    auto* lay = new BoxLayout(QBoxLayout::TopToBottom, holder);
     lay->setContentsMargins(margins);
     lay->setSpacing(kDefaultSpacing);
     for (const XmlNode* child : xmlChildren(el)) {
       QWidget* w = build(child, holder);
       if (!w) return;
-      lay->addWidget(w, 1);
+      lay->add(w, 1, {});
     }
   }
 
@@ -263,7 +319,9 @@ class Builder {
 
   long long number(const XmlNode* el) {
     std::string id = trim(attr(el, "id"));
-    long long n = id.empty() ? -1 : resolveName(id);
+    // A plain number is the control's number itself (windows the program builds in code).
+    bool digits = !id.empty() && id.find_first_not_of("0123456789") == std::string::npos && id.size() < 18;
+    long long n = id.empty() ? -1 : digits ? std::stoll(id) : resolveName(id);
     if (n < 0) return freeGadgetNumber();
     if (!used_.insert(n).second) {
       fail("Die Kennung \"" + id + "\" ist in der Fensterdefinition doppelt vergeben.");
@@ -298,15 +356,16 @@ class Builder {
     return w;
   }
 
+  // The asked size is a lower bound the layout items apply; it is not the widget's own minimum,
+  // which would let it fall below what its content needs.
   static void sizes(const XmlNode* el, QWidget* w) {
     int width = intAttr(el, "width", -1), height = intAttr(el, "height", -1);
-    if (width > 0) w->setMinimumWidth(width);
-    if (height > 0) w->setMinimumHeight(height);
+    if (width > 0 || height > 0) w->setProperty(kAskedSize, QSize(std::max(width, 0), std::max(height, 0)));
   }
 
   QWidget* box(const XmlNode* el, QWidget* parent, bool vertical) {
     QWidget* w = plain(parent);
-    auto* lay = new QBoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, w);
+    auto* lay = new BoxLayout(vertical ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight, w);
     lay->setContentsMargins(0, 0, 0, 0);
     lay->setSpacing(std::max(0, intAttr(el, "spacing", kDefaultSpacing)));
     std::vector<XmlNode*> children = xmlChildren(el);
@@ -323,7 +382,7 @@ class Builder {
     for (const XmlNode* child : children) {
       QWidget* c = build(child, w);
       if (!c) return nullptr;
-      lay->addWidget(c, ex.stretch(i++), across);
+      lay->add(c, ex.stretch(i++), across);
     }
     if (!stretchy && !atEnd) lay->addStretch(1);
     return w;
@@ -331,7 +390,7 @@ class Builder {
 
   QWidget* grid(const XmlNode* el, QWidget* parent) {
     QWidget* w = plain(parent);
-    auto* lay = new QGridLayout(w);
+    auto* lay = new GridLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
     int columns = std::max(1, intAttr(el, "columns", 2));
     lay->setHorizontalSpacing(std::max(0, intAttr(el, "colspacing", kDefaultSpacing)));
@@ -354,7 +413,7 @@ class Builder {
       }
       QWidget* c = build(child, w);
       if (!c) return nullptr;
-      lay->addWidget(c, row, col, rowspan, colspan);
+      lay->add(c, row, col, rowspan, colspan);
       for (int r = row; r < row + rowspan; ++r)
         for (int cc = col; cc < col + colspan; ++cc) taken.insert({r, cc});
       col += colspan;
@@ -372,19 +431,19 @@ class Builder {
 
   QWidget* multi(const XmlNode* el, QWidget* parent) {
     QWidget* w = plain(parent);
-    auto* lay = new QGridLayout(w);
+    auto* lay = new GridLayout(w);
     lay->setContentsMargins(0, 0, 0, 0);
     for (const XmlNode* child : xmlChildren(el)) {
       QWidget* c = build(child, w);
       if (!c) return nullptr;
-      lay->addWidget(c, 0, 0);
+      lay->add(c, 0, 0);
     }
     return w;
   }
 
   QWidget* single(const XmlNode* el, QWidget* parent) {
     QWidget* w = plain(parent);
-    auto* lay = new QGridLayout(w);
+    auto* lay = new GridLayout(w);
     lay->setContentsMargins(parseMargin(attr(el, "margin"), kWindowMargin));
     std::string ex = lower(trim(attr(el, "expand")));
     bool growH = ex.empty() || ex == "yes" || ex == "horizontal";
@@ -398,9 +457,10 @@ class Builder {
     for (const XmlNode* child : xmlChildren(el)) {
       QWidget* c = build(child, w);
       if (!c) return nullptr;
-      if (maxW > 0) c->setMaximumWidth(std::max(maxW, c->minimumWidth()));
-      if (maxH > 0) c->setMaximumHeight(std::max(maxH, c->minimumHeight()));
-      lay->addWidget(c, 0, 0, a);
+      QSize asked = askedSize(c);
+      if (maxW > 0) c->setMaximumWidth(std::max({maxW, c->minimumSizeHint().width(), asked.width()}));
+      if (maxH > 0) c->setMaximumHeight(std::max({maxH, c->minimumSizeHint().height(), asked.height()}));
+      lay->add(c, 0, 0, 1, 1, a);
     }
     return w;
   }
@@ -413,6 +473,8 @@ class Builder {
     for (const XmlNode* child : xmlChildren(el)) {
       QWidget* c = build(child, s);
       if (!c) return nullptr;
+      // A splitter has no layout items: the asked size becomes the part's own minimum.
+      c->setMinimumSize(c->minimumSize().expandedTo(askedSize(c)));
       s->addWidget(c);
     }
     const char* mins[2] = {"firstmin", "secondmin"};
@@ -455,6 +517,30 @@ class Builder {
     int fallback = kind == GuiKind::Frame ? kDefaultSpacing : 0;
     fill(el, holder, parseMargin(attr(el, "margin"), fallback));
     return failed_ ? nullptr : w;
+  }
+
+  // Buttons in the order and place the desktop gives them; "role" says what each one does
+  // ("accept", "yes", "no", "reject"; without it the first accepts and the others reject).
+  QWidget* buttonBox(const XmlNode* el, QWidget* parent) {
+    auto* box = new QDialogButtonBox(parent);
+    bool first = true;
+    for (const XmlNode* child : xmlChildren(el)) {
+      if (lower(xmlName(child)) != "button") {
+        fail("Ein Element \"buttonbox\" darf nur Elemente \"button\" enthalten.");
+        return nullptr;
+      }
+      auto* b = static_cast<QPushButton*>(control(child, box, GuiKind::Button));
+      if (!b) return nullptr;
+      std::string role = lower(trim(attr(child, "role")));
+      QDialogButtonBox::ButtonRole r = first ? QDialogButtonBox::AcceptRole : QDialogButtonBox::RejectRole;
+      if (role == "accept") r = QDialogButtonBox::AcceptRole;
+      else if (role == "yes") r = QDialogButtonBox::YesRole;
+      else if (role == "no") r = QDialogButtonBox::NoRole;
+      else if (role == "reject") r = QDialogButtonBox::RejectRole;
+      box->addButton(b, r);
+      first = false;
+    }
+    return box;
   }
 
   static QWidget* empty(const XmlNode* el, QWidget* parent) {
@@ -538,10 +624,8 @@ long long guiDialogOpen(const XmlDocument& doc, const std::string& name, long lo
     return -1;
   }
   int minW = std::max(0, intAttr(el, "minwidth", 0)), minH = std::max(0, intAttr(el, "minheight", 0));
-  client->setMinimumSize(minW, minH);
-  client->layout()->activate();
-  QSize size = client->minimumSizeHint().expandedTo(QSize(minW, minH));
-  size = size.expandedTo(QSize(intAttr(el, "width", 0), intAttr(el, "height", 0)));
+  setClientFloor(client, QSize(minW, minH));
+  QSize size = fittedSize(window).expandedTo(QSize(intAttr(el, "width", 0), intAttr(el, "height", 0)));
   win->resize(size);
   if (!(flags & kGuiWindowSizeGadget) && (flags & (kGuiWindowSystemMenu | kGuiWindowTitleBar | kGuiWindowBorderless)) &&
       !(flags & kGuiWindowMaximizeGadget))

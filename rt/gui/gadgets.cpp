@@ -17,14 +17,18 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <cmath>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -193,6 +197,116 @@ class ClickLabel : public QLabel {
   using QLabel::QLabel;
 };
 
+constexpr QChar kWordJoiner(0x2060);
+
+// A word that names a file or folder: its lines must not break inside it.
+bool isPathWord(const QString& word) {
+  return word.contains(QLatin1Char('/')) || word.contains(QLatin1Char('\\'));
+}
+
+// Text with kGuiTextWrap. Lines break at blanks; a path is glued together with invisible word
+// joiners, so it is never split. The control is never narrower than its longest word (within the
+// screen) and prefers a moderate line length.
+class WrapLabel : public QLabel {
+ public:
+  WrapLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+    setWordWrap(true);
+    setContent(text);
+  }
+  void setContent(const QString& text) {
+    if (Qt::mightBeRichText(text)) {
+      setText(text);
+      return;
+    }
+    QString out;
+    out.reserve(text.size() + text.size() / 4);
+    qsizetype start = 0;
+    while (start <= text.size()) {
+      qsizetype end = start;
+      while (end < text.size() && !text[end].isSpace()) ++end;
+      QString word = text.mid(start, end - start);
+      if (isPathWord(word)) {
+        for (qsizetype i = 0; i < word.size(); ++i) {
+          out += word[i];
+          if (i + 1 < word.size() && !word[i].isHighSurrogate()) out += kWordJoiner;
+        }
+      } else {
+        out += word;
+      }
+      if (end < text.size()) out += text[end];
+      start = end + 1;
+    }
+    setText(out);
+  }
+  QSize minimumSizeHint() const override {
+    QFontMetrics fm(font());
+    QMargins m = contentsMargins();
+    return {longestWord(), fm.height() + m.top() + m.bottom() + 2 * margin()};
+  }
+  QSize sizeHint() const override {
+    int w = std::max(longestWord(), std::min(oneLine(), kPreferredWidth));
+    return {w, heightForWidth(w)};
+  }
+
+ private:
+  static constexpr int kPreferredWidth = 440;
+  int chrome() const {
+    QMargins m = contentsMargins();
+    return m.left() + m.right() + 2 * margin() + 1;
+  }
+  int limit() const {
+    QScreen* s = screen();
+    return s ? s->availableGeometry().width() * 9 / 10 - 40 : 1000;
+  }
+  int longestWord() const {
+    int widest = 0;
+    if (textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()))) {
+      QTextDocument doc;
+      doc.setDefaultFont(font());
+      doc.setDocumentMargin(0);
+      doc.setHtml(text());
+      doc.setTextWidth(0);
+      widest = static_cast<int>(std::ceil(doc.idealWidth()));
+    } else {
+      QFontMetrics fm(font());
+      for (const QString& word : text().split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+        widest = std::max(widest, fm.horizontalAdvance(word));
+    }
+    return std::min(widest + chrome(), std::max(limit(), 100));
+  }
+  int oneLine() const {
+    QTextDocument doc;
+    doc.setDefaultFont(font());
+    doc.setDocumentMargin(0);
+    if (Qt::mightBeRichText(text()))
+      doc.setHtml(text());
+    else
+      doc.setPlainText(text());
+    return static_cast<int>(std::ceil(doc.idealWidth())) + chrome();
+  }
+};
+
+// A control placed by position (outside any layout) that shows a text is never smaller than
+// that text needs in its font.
+void fitContent(GadgetRec* r) {
+  QWidget* w = r ? r->widget.data() : nullptr;
+  if (!w) return;
+  switch (r->kind) {
+    case GuiKind::Text:
+    case GuiKind::Hyperlink:
+    case GuiKind::Button:
+    case GuiKind::CheckBox:
+    case GuiKind::Option: break;
+    default: return;
+  }
+  if (dynamic_cast<WrapLabel*>(w)) return;
+  QWidget* p = w->parentWidget();
+  if (!p || (p->layout() && p->layout()->indexOf(w) >= 0)) return;
+  QSize need = w->minimumSizeHint();
+  if (!need.isValid() || (w->width() >= need.width() && w->height() >= need.height())) return;
+  w->resize(w->size().expandedTo(need));
+}
+
 std::map<std::pair<long long, std::string>, QPointer<QButtonGroup>>& optionGroups() {
   static auto* m = new std::map<std::pair<long long, std::string>, QPointer<QButtonGroup>>;
   return *m;
@@ -317,7 +431,7 @@ namespace guiimpl {
 QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWidget* parent) {
   switch (kind) {
     case GuiKind::Text: {
-      auto* l = new QLabel(text, parent);
+      QLabel* l = (flags & kGuiTextWrap) ? new WrapLabel(text, parent) : new QLabel(text, parent);
       Qt::Alignment a = Qt::AlignVCenter | Qt::AlignLeft;
       if (flags & kGuiTextRight) a = Qt::AlignVCenter | Qt::AlignRight;
       if (flags & kGuiTextCenter) a = Qt::AlignCenter;
@@ -500,6 +614,30 @@ void wireGadget(long long g, GuiKind kind, QWidget* w) {
   }
 }
 
+// Runs a procedure once the control has changed size (after the control has laid itself out,
+// so that a list's scroll bars are current).
+class ResizeWatcher : public QObject {
+ public:
+  ResizeWatcher(QWidget* w, GuiProc proc) : QObject(w), proc_(std::move(proc)) { w->installEventFilter(this); }
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (obj == parent() && e->type() == QEvent::Resize && !queued_) {
+      queued_ = true;
+      QMetaObject::invokeMethod(
+          this,
+          [this] {
+            queued_ = false;
+            if (proc_) proc_();
+          },
+          Qt::QueuedConnection);
+    }
+    return false;
+  }
+
+ private:
+  GuiProc proc_;
+  bool queued_ = false;
+};
+
 QWidget* childArea(long long g) {
   GadgetRec* r = gadget(g);
   if (!r) return nullptr;
@@ -532,8 +670,24 @@ long long guiGadgetCreate(GuiKind kind, long long g, long long window, int x, in
   else
     w->setGeometry(x, y, std::max(width, 0), std::max(height, 0));
   registerGadget(g, kind, w, window, flags);
+  fitContent(gadget(g));
   w->show();
   return g;
+}
+
+void guiSetResizeProc(long long g, GuiProc proc) {
+  GadgetRec* r = gadget(g);
+  if (!r) return;
+  // No meta object of its own: found by dynamic_cast, not findChildren.
+  std::vector<ResizeWatcher*> old;
+  for (QObject* child : r->widget->children())
+    if (auto* w = dynamic_cast<ResizeWatcher*>(child)) old.push_back(w);
+  for (ResizeWatcher* w : old) {
+    r->widget->removeEventFilter(w);
+    w->setParent(nullptr);
+    w->deleteLater();
+  }
+  if (proc) new ResizeWatcher(r->widget, std::move(proc));
 }
 
 void guiGadgetFree(long long g) {
@@ -559,6 +713,7 @@ void guiGadgetResize(long long g, int x, int y, int width, int height) {
   QRect q = r->widget->geometry();
   r->widget->setGeometry(x == -1 ? q.x() : x, y == -1 ? q.y() : y, width == -1 ? q.width() : width,
                          height == -1 ? q.height() : height);
+  fitContent(r);
 }
 int guiGadgetX(long long g) {
   GadgetRec* r = gadget(g);
@@ -598,7 +753,12 @@ void guiSetText(long long g, const std::string& text) {
   QString t = qs(text);
   switch (r->kind) {
     case GuiKind::Text:
-    case GuiKind::Hyperlink: static_cast<QLabel*>(w)->setText(t); break;
+    case GuiKind::Hyperlink:
+      if (auto* wrap = dynamic_cast<WrapLabel*>(w))
+        wrap->setContent(t);
+      else
+        static_cast<QLabel*>(w)->setText(t);
+      break;
     case GuiKind::String: static_cast<QLineEdit*>(w)->setText(t); break;
     case GuiKind::Button:
     case GuiKind::CheckBox:
@@ -629,6 +789,7 @@ void guiSetText(long long g, const std::string& text) {
     }
     default: break;
   }
+  fitContent(r);
 }
 
 void guiSetHtml(long long g, const std::string& html) {
@@ -655,7 +816,7 @@ std::string guiGetText(long long g) {
   QWidget* w = r->widget;
   switch (r->kind) {
     case GuiKind::Text:
-    case GuiKind::Hyperlink: return ss(static_cast<QLabel*>(w)->text());
+    case GuiKind::Hyperlink: return ss(static_cast<QLabel*>(w)->text().remove(kWordJoiner));
     case GuiKind::String: return ss(static_cast<QLineEdit*>(w)->text());
     case GuiKind::Button:
     case GuiKind::CheckBox:
@@ -859,6 +1020,7 @@ void guiSetFont(long long g, long long font) {
   if (!r) return;
   const QFont* f = fontOf(font);
   r->widget->setFont(f ? *f : QFont());
+  fitContent(r);
 }
 void guiSetImage(long long g, long long image) {
   GadgetRec* r = gadget(g);
@@ -1355,6 +1517,22 @@ void guiSetColumnWidth(long long g, int column, int width) {
 int guiGetColumnWidth(long long g, int column) {
   auto* t = as<ListIconWidget>(g);
   return (t && column >= 0 && column < t->columnCount()) ? t->columnWidth(column) : 0;
+}
+int guiColumnMinWidth(long long g, int column, const std::string& sample) {
+  auto* t = as<ListIconWidget>(g);
+  if (!t || column < 0 || column >= t->columnCount()) return 0;
+  int need = t->headerItem()->text(column).isEmpty() ? 0 : t->header()->sectionSizeHint(column);
+  if (!sample.empty()) {
+    QStyleOptionViewItem opt;
+    opt.initFrom(t->viewport());
+    opt.font = t->font();
+    opt.fontMetrics = t->fontMetrics();
+    opt.features = QStyleOptionViewItem::HasDisplay;
+    opt.text = qs(sample);
+    QSize cell = t->style()->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), t);
+    need = std::max(need, cell.width() + 1);  // + the grid line
+  }
+  return need;
 }
 void guiSetColumnAlign(long long g, int column, int align) {
   auto* t = as<ListIconWidget>(g);

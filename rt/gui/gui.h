@@ -126,6 +126,8 @@ constexpr unsigned kGuiWindowBorderless = 64;
 constexpr unsigned kGuiWindowScreenCentered = 128;
 constexpr unsigned kGuiWindowParentCentered = 256;
 constexpr unsigned kGuiWindowMaximize = 512;
+constexpr unsigned kGuiWindowDialog = 1024;      // a dialog of the desktop: no maximise button, size
+                                                 // fitted to its content (XML dialogs)
 
 // Opens an empty window whose client area is width x height (controls are then placed with
 // absolute positions). parent >= 0 makes the window owned by that window.
@@ -160,6 +162,9 @@ void guiWindowSetColor(long long window, int rgb);  // -1: default background
 void guiWindowSuspendDraw(long long window, bool suspend);
 // Lays the content out again; a window smaller than its content grows to it.
 void guiWindowRelayout(long long window);
+// Gives the window the size its content asks for (after texts or fonts changed): the layout's
+// minimum, for a dialog its preferred size with wrapped texts as high as they need.
+void guiWindowFit(long long window);
 // Fades the window out over ms milliseconds and hides it.
 void guiWindowFadeOut(long long window, int ms);
 // Mouse position relative to the client area; 0 when the window does not exist.
@@ -174,6 +179,8 @@ bool guiWindowScreenshot(long long window, const std::string& pngPath, std::stri
 int guiDesktopWidth();
 int guiDesktopHeight();
 int guiDesktopWorkHeight();  // height of the available area without panels
+// Whether a window frame there would show enough of its top edge on some screen to be grabbed.
+bool guiDesktopShows(int x, int y, int width, int height);
 int guiScrollbarWidth();     // the style's vertical scroll bar width
 int guiFrameHeight();        // thickness of a sizable frame (metric used for list widths)
 
@@ -209,7 +216,9 @@ enum class GuiKind {
 };
 
 // Flags per kind (combine with |)
-constexpr unsigned kGuiTextRight = 1, kGuiTextCenter = 2, kGuiTextBorder = 4;
+// kGuiTextWrap: lines break at blanks only (a path or other word stays whole); the control is
+// as wide as its longest word and as high as its lines need.
+constexpr unsigned kGuiTextRight = 1, kGuiTextCenter = 2, kGuiTextBorder = 4, kGuiTextWrap = 8;
 constexpr unsigned kGuiStringNumeric = 1, kGuiStringReadOnly = 2, kGuiStringUpperCase = 4,
                    kGuiStringPassword = 8;
 constexpr unsigned kGuiButtonDefault = 1, kGuiButtonToggle = 2;
@@ -235,6 +244,8 @@ long long guiGadgetCreate(GuiKind kind, long long gadget, long long window, int 
                           int height, const std::string& text = "", unsigned flags = 0,
                           long long parent = -1);
 void guiGadgetFree(long long gadget);
+// A procedure run (from the event loop) after the control changed size; an empty one removes it.
+void guiSetResizeProc(long long gadget, GuiProc proc);
 bool guiGadgetExists(long long gadget);
 GuiKind guiGadgetKind(long long gadget);
 long long guiGadgetWindow(long long gadget);
@@ -315,6 +326,8 @@ void guiSetColumnTitle(long long gadget, int column, const std::string& title);
 std::string guiGetColumnTitle(long long gadget, int column);
 void guiSetColumnWidth(long long gadget, int column, int width);
 int guiGetColumnWidth(long long gadget, int column);
+// Width the column needs to show its whole title and a cell text like the sample ("" none).
+int guiColumnMinWidth(long long gadget, int column, const std::string& sample);
 constexpr int kGuiAlignLeft = 0, kGuiAlignRight = 1, kGuiAlignCenter = 2;
 void guiSetColumnAlign(long long gadget, int column, int align);
 // Width of the list's vertical scroll bar, 0 when none is shown.

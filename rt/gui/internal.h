@@ -4,6 +4,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <map>
 #include <memory>
@@ -50,6 +51,7 @@ struct WindowRec {
   std::map<int, long long> shortcuts;  // key code with modifier bits -> menu item
   long long menuBar = -1;
   long long statusBar = -1;
+  unsigned flags = 0;  // kGuiWindow... it was opened with
   bool closing = false;
 };
 
@@ -102,6 +104,13 @@ QImage* canvasImage(long long gadget);
 const QFont* fontOf(long long id);
 long long resolveName(const std::string& name);
 GuiProc resolveProc(const std::string& name);
+
+// The smallest client area the program allows, whatever the layout needs less.
+void setClientFloor(QWidget* client, QSize floor);
+
+// The client size a window's content asks for: the layout's minimum (at least the floor); for a
+// dialog the preferred size, with wrapped texts as high as their width needs, within the screen.
+QSize fittedSize(long long window);
 
 // Called when a window is made; installs its event handling.
 QMainWindow* makeWindow(long long number, const QString& title, unsigned flags, long long parent);

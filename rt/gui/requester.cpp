@@ -5,11 +5,9 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
-#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTranslator>
 #include <deque>
 
 #include "rt/gui/gui_qt.h"
@@ -31,18 +29,6 @@ std::deque<std::string>& moreFiles() {
 }
 
 int g_selectedPattern = 0;
-
-// Standard dialog texts in German, where Qt has them translated.
-void loadTranslations() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  auto* tr = new QTranslator(QApplication::instance());
-  if (tr->load(QStringLiteral("qtbase_de"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QApplication::installTranslator(tr);
-  else
-    delete tr;
-}
 
 QWidget* owner() {
   QWidget* w = QApplication::activeWindow();
@@ -84,7 +70,6 @@ void splitStart(const std::string& start, QString& dir, QString& file) {
 
 std::vector<std::string> runFileDialog(const std::string& title, const std::string& startPath,
                                        const std::string& patterns, int patternIndex, bool save, bool multiple) {
-  loadTranslations();
   QFileDialog dlg(owner(), qs(title));
   QString dir, file;
   splitStart(startPath, dir, file);
@@ -237,8 +222,7 @@ std::string guiPathRequester(const std::string& title, const std::string& startP
     GuiReply reply = hook()(r);
     if (!reply.files.empty()) path = reply.files.front();
   } else if (guiReady()) {
-    loadTranslations();
-    path = ss(QFileDialog::getExistingDirectory(owner(), qs(title), qs(startPath)));
+      path = ss(QFileDialog::getExistingDirectory(owner(), qs(title), qs(startPath)));
   }
   if (!path.empty() && path.back() != '/') path += '/';
   return path;
@@ -255,7 +239,6 @@ bool guiFontRequester(GuiFontChoice& font) {
     return true;
   }
   if (!guiReady()) return false;
-  loadTranslations();
   QFont preset(qs(font.face), font.points > 0 ? font.points : 9);
   preset.setBold(font.style & kGuiFontBold);
   preset.setItalic(font.style & kGuiFontItalic);

@@ -9,6 +9,7 @@
 #include "db/dbconfig.h"
 #include "db/dbconfig_page.h"
 #include "rt/date.h"
+#include "rt/db.h"
 #include "rt/fs.h"
 #include "rt/xml.h"
 #include "rt/zip.h"
@@ -123,14 +124,14 @@ TEST_F(DbconfigPageTest, FillShowsTheValuesAndApplyTakesThemBack) {
   EXPECT_TRUE(rt::guiHidden(g("#CON_DBCONFIG_BACKUP")));
 
   rt::guiSetText(g("#STR_DBCONFIG_VECLOUDPORT"), "");
-  rt::guiSetText(g("#STR_DBCONFIG_BACKUPANZ"), "50");
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPANZ"), "12");
   rt::guiSetText(g("#STR_DBCONFIG_BACKUPDB"), "abc");
   rt::guiSetText(g("#STR_DBCONFIG_WKPATH"), "%ANWENDUNGSDATEN%neu.mdb");
   rt::guiSetState(g("#CHE_DBCONFIG_BACKUPST"), 0);
   send("#BUT_DBCONFIG_OK");
   EXPECT_EQ(dbDatabaseVe().iCloudPort, 0);
   EXPECT_EQ(dbDatabaseVe().iCloudType, 1);
-  EXPECT_EQ(dbconfigBackup().iMax, 50);
+  EXPECT_EQ(dbconfigBackup().iMax, 12);
   EXPECT_EQ(dbconfigBackup().iDbInterval, 0);
   EXPECT_EQ(dbconfigBackup().iFileStart, 0);
   EXPECT_EQ(dbDatabaseWk().zFile, "%ANWENDUNGSDATEN%neu.mdb");
@@ -287,14 +288,152 @@ TEST_F(DbconfigPageTest, RestoreTreeListsASetAndRestoresOneFile) {
   send("#BUT_DBCONFIG_BACKUPRESTORE");
   const std::vector<Message>* shown = box("Wiederherstellung");
   ASSERT_NE(shown, nullptr);
-  ASSERT_EQ(shown->size(), 1u);
-  EXPECT_EQ(shown->front().text, "Der Wiederherstellungsvorgang ist abgeschlossen.");
-  EXPECT_EQ(shown->front().kind, 16);
+  ASSERT_EQ(shown->size(), 2u);
+  // The current state was kept first.
+  EXPECT_EQ(shown->front().text.rfind("Neue Sicherungskopie erzeugt: " + folder + "quv-db-", 0), 0u);
+  EXPECT_EQ(shown->back().text, "Der Wiederherstellungsvorgang ist abgeschlossen.");
+  EXPECT_EQ(shown->back().kind, 16);
   dbSelect(DB_CLUB);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ = 'Marke'", "", 0), 1);
   ASSERT_EQ(dbNextRow(0), 1);
   EXPECT_EQ(dbGetString(0), "alt");
   dbFinishQuery();
+}
+
+TEST_F(DbconfigPageTest, SavingWritesTheConfigurationAtOnce) {
+  openWindow();
+  pageOpened();
+  const std::string file = rt::sysDataDir() + "quv-dbconfig.xml";
+  EXPECT_FALSE(rt::fsExists(file));
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPDB"), "30");
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPANZ"), "7");
+  rt::guiSetText(g("#STR_DBCONFIG_VECLOUDPASS"), "geheim");
+  send("#BUT_DBCONFIG_OK");
+  rt::XmlDocument doc;
+  ASSERT_TRUE(rt::xmlParseFile(file, doc));
+  rt::XmlNode* backup = rt::xmlFirstChild(rt::xmlRoot(doc), "backup");
+  EXPECT_EQ(rt::xmlAttr(backup, "dbinterval"), "30");
+  EXPECT_EQ(rt::xmlAttr(backup, "max"), "7");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);  // it holds the cloud password
+  EXPECT_TRUE(boxes.empty());
+}
+
+// Values the labels rule out are refused with a message naming their range; nothing is taken
+// and nothing written.
+TEST_F(DbconfigPageTest, BackupValuesOutsideTheirRangeAreRefused) {
+  struct Case {
+    const char* interval;
+    const char* keep;
+    bool intervalWrong, keepWrong;
+  } cases[] = {
+      {"3", "5", true, false},   {"0", "50", false, true}, {"4", "21", true, true},
+      {"1", "0", true, true},    {"5", "20", false, false}, {"0", "1", false, false},
+  };
+  openWindow();
+  const std::string file = rt::sysDataDir() + "quv-dbconfig.xml";
+  for (const Case& c : cases) {
+    rt::fsDelete(file);
+    dbconfigBackup().iDbInterval = 10;
+    dbconfigBackup().iMax = 3;
+    dbDatabaseWk().zFile = "%ANWENDUNGSDATEN%QUV-WK.MDB";
+    pageOpened();
+    boxes.clear();
+    rt::guiSetText(g("#STR_DBCONFIG_BACKUPDB"), c.interval);
+    rt::guiSetText(g("#STR_DBCONFIG_BACKUPANZ"), c.keep);
+    rt::guiSetText(g("#STR_DBCONFIG_WKPATH"), "%ANWENDUNGSDATEN%anders.mdb");
+    send("#BUT_DBCONFIG_OK");
+    bool refused = c.intervalWrong || c.keepWrong;
+    EXPECT_EQ(rt::fsExists(file), !refused) << c.interval << " " << c.keep;
+    if (!refused) {
+      EXPECT_EQ(dbconfigBackup().iDbInterval, std::stoll(c.interval));
+      EXPECT_EQ(dbconfigBackup().iMax, std::stoll(c.keep));
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_EQ(dbconfigBackup().iDbInterval, 10);
+    EXPECT_EQ(dbconfigBackup().iMax, 3);
+    EXPECT_EQ(dbDatabaseWk().zFile, "%ANWENDUNGSDATEN%QUV-WK.MDB");
+    const std::vector<Message>* shown = box("Datenbankkonfiguration");
+    ASSERT_NE(shown, nullptr) << c.interval << " " << c.keep;
+    ASSERT_EQ(shown->size(), static_cast<size_t>(c.intervalWrong + c.keepWrong));
+    for (const Message& m : *shown) EXPECT_EQ(m.kind, 2);
+    if (c.intervalWrong) {
+      EXPECT_NE(shown->front().text.find("mindestens 5 Minuten"), std::string::npos);
+    }
+    if (c.keepWrong) {
+      EXPECT_NE(shown->back().text.find("von 1 bis 20"), std::string::npos);
+    }
+  }
+}
+
+// A restore asks once, naming the backup and what it replaces. "Nein" changes nothing; "Ja"
+// first keeps the current state as a new set, so restoring that set undoes the restore. The set
+// being restored is never pruned by the extra set.
+TEST_F(DbconfigPageTest, RestoreAsksFirstAndCanBeUndone) {
+  openWindow();
+  auto mark = [](const std::string& value) {
+    dbSelect(DB_CLUB);
+    ASSERT_EQ(dbExecute("DELETE FROM info WHERE typ = 'Marke'", "", 1), 1);
+    ASSERT_EQ(dbExecute("INSERT INTO info (typ, wert) VALUES ('Marke', " + rt::dbQuote(value) + ")", "", 1), 1);
+  };
+  auto marked = [] {
+    dbSelect(DB_CLUB);
+    std::string value;
+    if (dbExecute("SELECT wert FROM info WHERE typ = 'Marke'", "", 0) == 1 && dbNextRow(0) == 1) value = dbGetString(0);
+    dbFinishQuery();
+    return value;
+  };
+  auto sets = [] {
+    std::vector<BACKUP_SET> out;
+    backupList(out);
+    std::sort(out.begin(), out.end(), [](const BACKUP_SET& a, const BACKUP_SET& b) { return a.iStamp < b.iStamp; });
+    return out;
+  };
+  dbconfigBackup().iMax = 1;
+  mark("alt");
+  ASSERT_EQ(_backupSave(1), 1);
+  std::string folder = backupFolder();
+  for (const rt::FsEntry& e : rt::fsList(folder, "quv-db-*")) {
+    std::string ext = rt::fsExtension(e.name);
+    ASSERT_TRUE(rt::fsMove(folder + e.name, folder + "quv-db-240727153012." + ext));
+  }
+  mark("neu");
+  pageOpened();
+  dbconfigListBackups();
+  long long tree = g("#TRE_DBCONFIG_BACKUPRESTORE");
+  rt::guiSetState(tree, findItem(tree, "27.07.2024 15:30:12 (Datenbanksicherung)"));
+  boxes.clear();
+
+  answer = 0;  // "Nein"
+  send("#BUT_DBCONFIG_BACKUPRESTORE");
+  const std::vector<Message>* question = box("Wiederherstellung");
+  ASSERT_NE(question, nullptr);
+  ASSERT_EQ(question->size(), 5u);
+  EXPECT_EQ(question->at(0).text,
+            "Die Wiederherstellung ersetzt den jetzigen Stand durch die Sicherung vom 27.07.2024 15:30:12:");
+  EXPECT_EQ(question->at(1).text, "– Vereinsdatenbank (QUV.MDB)");
+  EXPECT_EQ(question->at(2).text, "– Wettkampfdatenbank (QUV-WK.MDB)");
+  EXPECT_EQ(boxes.size(), 1u);  // nothing else shown
+  EXPECT_EQ(marked(), "neu");
+  EXPECT_EQ(sets().size(), 1u);
+
+  answer = 1;  // "Ja"
+  boxes.clear();
+  send("#BUT_DBCONFIG_BACKUPRESTORE");
+  EXPECT_EQ(marked(), "alt");
+  std::vector<BACKUP_SET> now = sets();
+  ASSERT_EQ(now.size(), 2u);  // the restored set is still there, beside the safety set
+  EXPECT_EQ(now[0].iStamp, 240727153012LL);
+
+  // Undo: the safety set brings back the state before the restore. (Renamed to an earlier
+  // second: the undo's own safety set, made within the same second, would take its name.)
+  for (const char* ext : {".zip", ".xml"})
+    ASSERT_TRUE(rt::fsMove(folder + "quv-db-" + std::to_string(now[1].iStamp) + ext,
+                           folder + "quv-db-240801000000" + ext));
+  ASSERT_EQ(dbconfigRestoreSafely(1, 240801000000LL, -1, "01.08.2024 00:00:00", {}), 1);
+  EXPECT_EQ(marked(), "neu");
 }
 
 TEST_F(DbconfigPageTest, BackupNowMakesBothSetsListsThemAndAlwaysTellsTheUser) {

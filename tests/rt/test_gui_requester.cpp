@@ -1,4 +1,13 @@
 // Requesters answered by the test hook: the request as asked and the answer as returned.
+#include <QAbstractButton>
+#include <QDialog>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTimer>
+#include <functional>
+
+#include "rt/gui/gui_qt.h"
 #include "test_gui_util.h"
 
 using namespace rt;
@@ -83,6 +92,78 @@ TEST_F(GuiRequester, InputAndFontRequesters) {
   EXPECT_EQ(font.points, 11);
   EXPECT_EQ(font.style, kGuiFontBold);
   EXPECT_EQ(asked.back().kind, GuiRequestKind::Font);
+}
+
+}  // namespace
+
+namespace {
+
+// The texts a dialog shows: labels, buttons, group titles, check boxes and column titles.
+QStringList dialogTexts(QWidget* dialog) {
+  QStringList out;
+  for (QLabel* l : dialog->findChildren<QLabel*>()) out << l->text();
+  for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) out << b->text();
+  for (QGroupBox* g : dialog->findChildren<QGroupBox*>()) out << g->title();
+  for (QHeaderView* h : dialog->findChildren<QHeaderView*>())
+    if (h->model())
+      for (int i = 0; i < h->model()->columnCount(); ++i) out << h->model()->headerData(i, Qt::Horizontal).toString();
+  for (QString& t : out) t.remove(QLatin1Char('&'));
+  return out;
+}
+
+// Runs a requester without the test hook; the dialog it opens is read and cancelled.
+QStringList textsOfRealDialog(const std::function<void()>& open) {
+  QStringList seen;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (!dialog) return;
+    // The folder's contents are read in the background; the columns are there at once.
+    seen = dialogTexts(dialog);
+    if (auto* d = qobject_cast<QDialog*>(dialog)) d->reject();
+    poll.stop();
+  });
+  poll.start();
+  open();
+  return seen;
+}
+
+class GuiGermanDialogs : public GuiTest {};
+
+TEST_F(GuiGermanDialogs, FontAndFileDialogsSpeakGerman) {
+  GuiFontChoice font{"DejaVu Sans", 10, 0};
+  QStringList fontTexts = textsOfRealDialog([&] { EXPECT_FALSE(guiFontRequester(font)); });
+  for (const char* german : {"Schriftart", "Schriftstil", "Größe", "Effekte", "Beispiel", "Abbrechen"})
+    EXPECT_TRUE(fontTexts.contains(QString::fromUtf8(german))) << german << ": " << fontTexts.join('|').toStdString();
+  for (const char* english : {"Font", "Font style", "Size", "Effects", "Sample", "Cancel"})
+    EXPECT_FALSE(fontTexts.contains(QString::fromUtf8(english))) << english;
+
+  QStringList fileTexts = textsOfRealDialog([] { EXPECT_EQ(guiOpenFileRequester("Datei öffnen", "/tmp/", "Alle Dateien|*.*"), ""); });
+  for (const char* german : {"Name", "Größe", "Typ", "Änderungsdatum", "Abbrechen"})
+    EXPECT_TRUE(fileTexts.contains(QString::fromUtf8(german))) << german << ": " << fileTexts.join('|').toStdString();
+  for (const char* english : {"Size", "Type", "Date Modified", "Cancel"})
+    EXPECT_FALSE(fileTexts.contains(QString::fromUtf8(english))) << english;
+}
+
+// A face this computer does not have becomes the desktop's font, in the size asked for and
+// without a style nobody asked for.
+TEST_F(GuiGermanDialogs, MissingFontFaceFallsBackToTheDesktopFont) {
+  QString desktop = QApplication::font().family();
+  ASSERT_TRUE(guiFontLoad(3, "Segoe UI Nirgendwo", 11));
+  long long w = openWindow(20);
+  long long label = guiGadgetCreate(GuiKind::Text, -1, w, 10, 10, 200, 20, "Vereinsname");
+  guiSetFont(label, 3);
+  QFont used = guiGadgetWidget(label)->font();
+  EXPECT_EQ(used.family(), desktop);
+  EXPECT_EQ(used.pointSize(), 11);
+  EXPECT_FALSE(used.bold());
+  EXPECT_FALSE(used.italic());
+  // A face that is there stays.
+  ASSERT_TRUE(guiFontLoad(4, "DejaVu Serif", 10, kGuiFontBold));
+  guiSetFont(label, 4);
+  EXPECT_EQ(guiGadgetWidget(label)->font().family(), "DejaVu Serif");
+  EXPECT_TRUE(guiGadgetWidget(label)->font().bold());
 }
 
 }  // namespace

@@ -104,8 +104,11 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
     long long dates = sysLookup("#LII_START_TERMINE");
     int usable = rt::guiGadgetWidth(dates) - 2 * rt::guiFrameHeight() - rt::guiCountColumns(dates) -
                  rt::guiListScrollbarWidth(dates) - 6;
-    return usable > 200 && rt::guiGetColumnWidth(dates, 0) == usable * 20 / 100 &&
-           rt::guiGetColumnWidth(dates, 1) == usable * 80 / 100;
+    // The date column is never narrower than a date; the text column gives what that takes.
+    int date = std::max(usable * 20 / 100, rt::guiColumnMinWidth(dates, 0, "00.00.0000"));
+    int text = rt::guiGetColumnWidth(dates, 1);
+    return usable > 200 && rt::guiGetColumnWidth(dates, 0) == date && date + text <= usable &&
+           date + text >= usable - 1;
   });
   script.add([&] {
     // The main window is visible with the start page, its menus and the status bar.

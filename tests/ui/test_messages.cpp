@@ -1,4 +1,9 @@
 // Gathered messages and the message box, status text, progress window and the kept events.
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QMainWindow>
+
+#include "rt/gui/gui_qt.h"
 #include "ui_test.h"
 
 namespace {
@@ -74,10 +79,58 @@ TEST_F(MessageTest, SingleBoxWithoutKeyIsSmallAndReturnsTheButtonValue) {
   ASSERT_EQ(s.boxes.size(), 1u);
   EXPECT_EQ(s.boxes[0].title, "QUV – ");
   EXPECT_FALSE(s.boxes[0].listShown);
-  EXPECT_EQ(s.boxes[0].height, 87);
-  EXPECT_EQ(s.boxes[0].buttonY, 47);
+  // Fitted to its text: no empty list area, the buttons right below the heading.
+  EXPECT_LT(s.boxes[0].height, 120);
+  EXPECT_GE(s.boxes[0].buttonY, s.boxes[0].headingBottom);
+  EXPECT_LE(s.boxes[0].buttonY - s.boxes[0].headingBottom, 24);
+  EXPECT_LE(s.boxes[0].height - s.boxes[0].buttonBottom, 14);
   EXPECT_EQ(s.boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
   EXPECT_EQ(s.result, 0);  // 0 is a valid value
+}
+
+// The box is a dialog of the desktop: no maximise button, buttons in the desktop's button row,
+// size fitted to its texts, which wrap at blanks and never break a path.
+TEST_F(MessageTest, BoxIsADesktopDialogThatFitsItsTextAndKeepsPathsWhole) {
+  const std::string path = "/home/benutzer/.local/share/QUV/sicherung/quv-db-241231235959-vereinsdatenbank.zip";
+  struct Seen {
+    Qt::WindowFlags flags;
+    bool buttonRow = false;
+    int headingWidth = 0, pathWidth = 0, listWidth = 0, width = 0, screen = 0;
+    std::vector<int> buttonX;
+  } seen;
+  Script script;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    QMainWindow* box = rt::guiWindowWidget(kUiWinMessage);
+    seen.flags = box->windowFlags();
+    QWidget* yes = rt::guiGadgetWidget(327);
+    seen.buttonRow = yes && qobject_cast<QDialogButtonBox*>(yes->parentWidget());
+    QFontMetrics fm(rt::guiGadgetWidget(325)->font());
+    seen.headingWidth = rt::guiGadgetWidth(325);
+    seen.listWidth = rt::guiGadgetWidth(326);
+    seen.pathWidth = fm.horizontalAdvance(QString::fromStdString(path));
+    seen.width = rt::guiWindowWidth(kUiWinMessage);
+    seen.screen = rt::guiDesktopWidth();
+    for (long long g = 327; g <= 329; ++g) seen.buttonX.push_back(rt::guiHidden(g) ? -1 : rt::guiGadgetWindowX(g));
+    EXPECT_EQ(rt::guiGetText(325),
+              "Die Sicherung " + path + " konnte nicht geschrieben werden. Nochmals versuchen? – Fehler");
+    clickBox(2);
+    return true;
+  });
+  script.start();
+  uiMessageAdd("backup", "Ordner: " + path, 2);
+  EXPECT_EQ(uiMessageShow("Die Sicherung " + path + " konnte nicht geschrieben werden. Nochmals versuchen?", "backup",
+                          2, 0, 9, "Ja", 8, "Nein", 7, "Abbrechen"),
+            8);
+  EXPECT_EQ(seen.flags & Qt::WindowType_Mask, Qt::Dialog);
+  EXPECT_FALSE(seen.flags & Qt::WindowMaximizeButtonHint);
+  EXPECT_TRUE(seen.buttonRow);
+  ASSERT_EQ(seen.buttonX.size(), 3u);
+  for (int x : seen.buttonX) EXPECT_GE(x, 0);
+  // The path stays on one line in the heading and in the list.
+  EXPECT_GE(seen.headingWidth, seen.pathWidth);
+  EXPECT_GE(seen.listWidth, seen.pathWidth);
+  EXPECT_LE(seen.width, seen.screen);
 }
 
 TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndEscapeDoesNothing) {

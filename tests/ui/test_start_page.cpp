@@ -16,21 +16,6 @@ std::int64_t g(const std::string& name) {
   return sysLookup(name);
 }
 
-void pump() {
-  for (int guard = 0; guard < 1000; ++guard) {
-    rt::GuiEvent e = rt::guiWaitEvent(0);
-    if (e.kind == rt::kGuiEventNone) return;
-    UI_EVENT ev{};
-    ev.wi = e.window;
-    ev.ga = ev.me = ev.ti = e.object;
-    ev.ev = e.kind;
-    ev.ty = e.type;
-    ev.da = e.data;
-    uiEventDispatch(&ev);
-    uiEventMenu(&ev);
-  }
-}
-
 constexpr int kToday = 20240801;
 
 class StartPageTest : public UiTest {

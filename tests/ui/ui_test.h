@@ -30,8 +30,9 @@ constexpr long long kScriptWindow = 9;
 struct BoxInfo {
   std::string title, heading, list;
   bool listShown = false;
-  int height = 0;
-  int buttonY = 0;
+  int width = 0, height = 0;
+  int headingBottom = 0;  // client coordinates
+  int buttonY = 0, buttonBottom = 0;
   std::vector<std::string> labels;  // shown buttons only
 };
 
@@ -41,8 +42,15 @@ inline BoxInfo readBox() {
   b.heading = rt::guiGetText(325);
   b.list = rt::guiGetText(326);
   b.listShown = !rt::guiHidden(326);
+  b.width = rt::guiWindowWidth(kUiWinMessage);
   b.height = rt::guiWindowHeight(kUiWinMessage);
-  b.buttonY = rt::guiGadgetY(327);
+  b.headingBottom = rt::guiGadgetWindowY(325) + rt::guiGadgetHeight(325);
+  for (long long g = 327; g <= 329; ++g) {
+    if (rt::guiHidden(g)) continue;
+    b.buttonY = rt::guiGadgetWindowY(g);
+    b.buttonBottom = b.buttonY + rt::guiGadgetHeight(g);
+    break;
+  }
   for (long long g = 327; g <= 329; ++g)
     if (!rt::guiHidden(g)) b.labels.push_back(rt::guiGetText(g));
   return b;
@@ -116,10 +124,30 @@ class Script {
   std::chrono::steady_clock::time_point began_;
 };
 
+// Takes the pending events and routes them as the main loop does.
+inline void pump() {
+  for (int guard = 0; guard < 1000; ++guard) {
+    rt::GuiEvent e = rt::guiWaitEvent(0);
+    if (e.kind == rt::kGuiEventNone) return;
+    UI_EVENT ev{};
+    ev.wi = e.window;
+    ev.ga = ev.me = ev.ti = e.object;
+    ev.ev = e.kind;
+    ev.ty = e.type;
+    ev.da = e.data;
+    uiEventDispatch(&ev);
+    uiEventMenu(&ev);
+  }
+}
+
 class UiTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rt::guiInit());
+    freshProgram();
+  }
+  // The framework's state as a new process has it before its main procedure runs.
+  static void freshProgram() {
     uiWindowReset();
     uiContainerReset();
     uiEventReset();
