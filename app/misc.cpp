@@ -42,7 +42,8 @@ std::int64_t intValue(const std::string& s) {
   bool neg = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
   std::int64_t v = 0;
-  for (; i < s.size() && isDigit(s[i]); ++i) v = v * 10 + (s[i] - '0');
+  for (; i < s.size() && isDigit(s[i]); ++i)
+    if (v <= (INT64_MAX - 9) / 10) v = v * 10 + (s[i] - '0');  // saturates instead of overflowing
   return neg ? -v : v;
 }
 
@@ -124,6 +125,10 @@ std::int64_t miscSeconds(const std::string& swimTime) {
   std::size_t colon = swimTime.find(':');
   std::string rest = colon == std::string::npos ? swimTime : swimTime.substr(colon + 1);
   return intValue(rest.substr(0, rest.find(',')));
+}
+
+std::int64_t miscTextToInt(const std::string& text) {
+  return intValue(text);
 }
 
 int miscIsDigits(const std::string& text) {

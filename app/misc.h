@@ -12,6 +12,9 @@ std::string miscNormalizeTime(const std::string& text);
 std::string miscNormalizeDecimal(const std::string& text);
 // Integer value of the seconds of a swim time text.
 std::int64_t miscSeconds(const std::string& swimTime);
+// Whole number of a text: leading blanks and tabs, an optional sign, the digits up to the first other
+// character; 0 without digits.
+std::int64_t miscTextToInt(const std::string& text);
 // 1 when every character is a digit (also for the empty text), else 0.
 int miscIsDigits(const std::string& text);
 // Surname and first name joined by the setting "Namensformat" (0 to 4; other values: empty).

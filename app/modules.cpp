@@ -45,8 +45,8 @@
   NAME(verdef)                    \
   NAME(vespneu)                   \
   NAME(vestaffel)                 \
-  NAME(vestartr)                  \
-  NAME(veverein)                  \
+  MODULE(vestartr)                \
+  MODULE(veverein)                \
   NAME(veverimp)                  \
   NAME(veergedit)                 \
   NAME(veergexp)                  \

@@ -208,8 +208,8 @@ void startUiEvents(UI_EVENT* event) {
         if (gadget != g(l.image) && gadget != g(l.link)) continue;
         if (!l.page)
           sysExit(1);
-        else if (sysIsRegistered(l.page))
-          uiContainerShow(sysLookup(l.page), 0, -1);
+        else if (sysIsRegistered(l.page) && !uiContainerNameOf(sysLookup(l.page)).empty())
+          uiContainerShow(sysLookup(l.page), 0, -1);  // a known identifier alone is no page
         break;
       }
       break;

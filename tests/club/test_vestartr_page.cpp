@@ -1,0 +1,182 @@
+// Start-rights page: both views after opening from the menu, the form in its two states, saving decided by
+// the list selection, deleting and ending at the year end from the club's list, the buttons, the filter of
+// active athletes, and the entry points registered by name.
+#include "club/vestartr.h"
+#include "club/vestartr_page.h"
+#include "verein_page_test.h"
+
+namespace {
+
+class VestartrPageTest : public VereinPageTest {
+ protected:
+  void open() {
+    menu(25);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_VESTARTR"));
+  }
+  static std::vector<std::string> rightsOf(int athlete) {
+    return q("SELECT verein || '|' || datumvon || '|' || datumbis FROM startrecht WHERE sportler = " +
+             std::to_string(athlete) + " ORDER BY id");
+  }
+  static void chooseAthlete(const std::string& name) {
+    const std::vector<std::string> names = items("#COM_VESTARTR_SPORTLER");
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return choose("#COM_VESTARTR_SPORTLER", static_cast<int>(i));
+    ADD_FAILURE() << name;
+  }
+};
+
+TEST_F(VestartrPageTest, BothViewsAfterOpening) {
+  clubs();
+  club({vereinRight(0, 0, 0, 20230101, 0), vereinRight(1, 0, 1, 20200101, 20221231),
+        vereinRight(2, 1, 0, 0, 20241231)});
+  open();
+  EXPECT_EQ(items("#COM_VESTARTR_SPORTLER"), (std::vector<std::string>{"Albers, Ben", "Meier, Anna"}));
+  EXPECT_EQ(state("#COM_VESTARTR_SPORTLER"), 0);  // the first athlete
+  EXPECT_EQ(items("#COM_VESTARTR_VEREIN"), (std::vector<std::string>{"SV Nord", "TSV Süd"}));
+  EXPECT_EQ(state("#COM_VESTARTR_VEREIN"), 0);  // the home club
+  EXPECT_EQ(state("#COM_VESTARTR_SPORTLERVEREIN"), -1);  // the form starts empty
+  EXPECT_EQ(text("#BUT_VESTARTR_SPOSPEICHERN"), "Neues Startrecht anlegen");
+  for (const char* b : {"#BUT_VESTARTR_SPOLOESCHEN", "#BUT_VESTARTR_VEREINENDE", "#BUT_VESTARTR_VEREINLOESCHEN"})
+    EXPECT_FALSE(enabled(b)) << b;
+
+  // Ben: a right with only an end.
+  EXPECT_EQ(column("#LII_VESTARTR_SPORTLER", 1), (std::vector<std::string>{"-"}));
+  EXPECT_EQ(column("#LII_VESTARTR_SPORTLER", 2), (std::vector<std::string>{"31.12.2024"}));
+  // Anna: the open right first.
+  chooseAthlete("Meier, Anna");
+  EXPECT_EQ(column("#LII_VESTARTR_SPORTLER", 0), (std::vector<std::string>{"SV Nord", "TSV Süd"}));
+  EXPECT_EQ(column("#LII_VESTARTR_SPORTLER", 1), (std::vector<std::string>{"01.01.2023", "01.01.2020"}));
+  EXPECT_EQ(column("#LII_VESTARTR_SPORTLER", 2), (std::vector<std::string>{"-", "31.12.2022"}));
+  EXPECT_NE(uiListItemIcon(id("#LII_VESTARTR_SPORTLER"), 0), 0);
+  // The club's view: open rights first.
+  EXPECT_EQ(column("#LII_VESTARTR_VEREIN", 0), (std::vector<std::string>{"Meier, Anna", "Albers, Ben"}));
+  EXPECT_EQ(column("#LII_VESTARTR_VEREIN", 1), (std::vector<std::string>{"2010", "2009"}));
+  EXPECT_EQ(column("#LII_VESTARTR_VEREIN", 2), (std::vector<std::string>{"01.01.2023 -", "- 31.12.2024"}));
+  choose("#COM_VESTARTR_VEREIN", 1);
+  EXPECT_EQ(column("#LII_VESTARTR_VEREIN", 2), (std::vector<std::string>{"01.01.2020 - 31.12.2022"}));
+  grab("startrechte.png");
+}
+
+TEST_F(VestartrPageTest, FormLoadsAChosenRightAndSavesItsChanges) {
+  clubs();
+  club({vereinRight(0, 0, 0, 20230101, 0)});
+  open();
+  chooseAthlete("Meier, Anna");
+  choose("#LII_VESTARTR_SPORTLER", 0);
+  EXPECT_EQ(text("#BUT_VESTARTR_SPOSPEICHERN"), "Änderungen speichern");
+  EXPECT_TRUE(enabled("#BUT_VESTARTR_SPOLOESCHEN"));
+  EXPECT_EQ(rt::guiDateGet(id("#DAT_VESTARTR_VON")), 20230101);
+  EXPECT_EQ(rt::guiDateGet(id("#DAT_VESTARTR_BIS")), 0);  // unticked: open
+  EXPECT_EQ(state("#COM_VESTARTR_SPORTLERVEREIN"), 0);
+
+  changed("db.ve.startrecht");
+  choose("#COM_VESTARTR_SPORTLERVEREIN", 1);
+  rt::guiDateSet(id("#DAT_VESTARTR_BIS"), 20251231);
+  click("#BUT_VESTARTR_SPOSPEICHERN");
+  EXPECT_EQ(rightsOf(0), (std::vector<std::string>{"1|20230101|20251231"}));
+  EXPECT_EQ(changed("db.ve.startrecht"), 1);
+  // The lists come back without a selection: a new start right, its club to be chosen again.
+  EXPECT_EQ(state("#LII_VESTARTR_SPORTLER"), -1);
+  EXPECT_EQ(text("#BUT_VESTARTR_SPOSPEICHERN"), "Neues Startrecht anlegen");
+  EXPECT_EQ(state("#COM_VESTARTR_SPORTLERVEREIN"), -1);
+  EXPECT_EQ(rt::guiDateGet(id("#DAT_VESTARTR_VON")), 0);
+
+  // Without a club nothing is saved.
+  click("#BUT_VESTARTR_SPOSPEICHERN");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM startrecht"), (std::vector<std::string>{"1"}));
+  // A new right ends no other one.
+  choose("#COM_VESTARTR_SPORTLERVEREIN", 0);
+  rt::guiDateSet(id("#DAT_VESTARTR_VON"), 20260101);
+  click("#BUT_VESTARTR_SPOSPEICHERN");
+  EXPECT_EQ(rightsOf(0), (std::vector<std::string>{"1|20230101|20251231", "0|20260101|0"}));
+}
+
+TEST_F(VestartrPageTest, AnotherAthleteKeepsTheFormAndGetsANewRight) {
+  clubs();
+  club({vereinRight(0, 0, 0, 20230101, 0)});
+  open();
+  chooseAthlete("Meier, Anna");
+  choose("#LII_VESTARTR_SPORTLER", 0);
+  // Choosing Ben reloads his list (now without selection) but not the form.
+  chooseAthlete("Albers, Ben");
+  EXPECT_EQ(text("#BUT_VESTARTR_SPOSPEICHERN"), "Änderungen speichern");
+  EXPECT_EQ(state("#COM_VESTARTR_SPORTLERVEREIN"), 0);
+  click("#BUT_VESTARTR_SPOSPEICHERN");
+  EXPECT_EQ(rightsOf(0), (std::vector<std::string>{"0|20230101|0"}));
+  EXPECT_EQ(rightsOf(1), (std::vector<std::string>{"0|20230101|0"}));
+}
+
+TEST_F(VestartrPageTest, YearEndAndDeleteFromTheClubsList) {
+  clubs();
+  club({vereinRight(0, 0, 0, 20200101, 0), vereinRight(1, 1, 0, 20250301, 0),
+        vereinRight(2, 1, 0, 20220101, 20230630)});
+  open();
+  // Rows by end, then start: Anna's open 2020 right, Ben's open 2025 right, Ben's ended one.
+  ASSERT_EQ(column("#LII_VESTARTR_VEREIN", 2),
+            (std::vector<std::string>{"01.01.2020 -", "01.03.2025 -", "01.01.2022 - 30.06.2023"}));
+  selectRows("#LII_VESTARTR_VEREIN", {0, 1, 2});
+  EXPECT_TRUE(enabled("#BUT_VESTARTR_VEREINENDE"));
+  EXPECT_TRUE(enabled("#BUT_VESTARTR_VEREINLOESCHEN"));
+  changed("db.ve.startrecht");
+  click("#BUT_VESTARTR_VEREINENDE");
+  EXPECT_EQ(changed("db.ve.startrecht"), 1);
+  EXPECT_EQ(q("SELECT id, datumvon, datumbis FROM startrecht ORDER BY id"),
+            (std::vector<std::string>{"0|20200101|20241231", "1|20250301|0", "2|20220101|20230630"}));
+  EXPECT_EQ(state("#LII_VESTARTR_VEREIN"), -1);
+
+  // Deleting without a selection deletes nothing and reloads the page.
+  club({"UPDATE startrecht SET datumvon = 20210101 WHERE id = 0"});
+  click("#BUT_VESTARTR_VEREINLOESCHEN");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM startrecht"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(column("#LII_VESTARTR_VEREIN", 2),
+            (std::vector<std::string>{"01.03.2025 -", "01.01.2022 - 30.06.2023", "01.01.2021 - 31.12.2024"}));
+  selectRows("#LII_VESTARTR_VEREIN", {0, 1});
+  click("#BUT_VESTARTR_VEREINLOESCHEN");
+  EXPECT_EQ(q("SELECT id FROM startrecht ORDER BY id"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(rt::guiCountItems(id("#LII_VESTARTR_VEREIN")), 1);
+}
+
+TEST_F(VestartrPageTest, DeleteFromTheAthletesList) {
+  clubs();
+  club({vereinRight(0, 1, 0, 20200101, 0), vereinRight(1, 1, 1, 20190101, 20191231)});
+  open();
+  choose("#LII_VESTARTR_SPORTLER", 1);
+  click("#BUT_VESTARTR_SPOLOESCHEN");
+  EXPECT_EQ(rightsOf(1), (std::vector<std::string>{"0|20200101|0"}));
+  EXPECT_EQ(column("#LII_VESTARTR_SPORTLER", 0), (std::vector<std::string>{"SV Nord"}));
+}
+
+TEST_F(VestartrPageTest, OnlyActiveAthletes) {
+  clubs();
+  open();
+  EXPECT_EQ(items("#COM_VESTARTR_SPORTLER").size(), 2u);
+  rt::guiSetState(id("#CHE_VESTARTR_SPORTLERAKTIV"), 1);
+  click("#CHE_VESTARTR_SPORTLERAKTIV");
+  EXPECT_EQ(items("#COM_VESTARTR_SPORTLER"), (std::vector<std::string>{"Meier, Anna"}));
+  EXPECT_EQ(state("#COM_VESTARTR_SPORTLER"), 0);
+}
+
+TEST_F(VestartrPageTest, ChoosersReloadOnlyAfterTheirDataChanged) {
+  clubs();
+  open();
+  club({"UPDATE adresse SET name = 'Nord' WHERE id = 0"});
+  menu(25);
+  EXPECT_EQ(items("#COM_VESTARTR_VEREIN")[0], "SV Nord");  // unchanged key: no reload
+  uiDataChangeAnnounce("db.ve.verein");
+  menu(25);
+  EXPECT_EQ(items("#COM_VESTARTR_VEREIN"), (std::vector<std::string>{"Nord", "TSV Süd"}));
+}
+
+TEST_F(VestartrPageTest, EntryPointsAreRegisteredByName) {
+  clubs();
+  auto add = sysLookupProcAs<std::int64_t(std::int64_t, std::int64_t, std::int64_t, std::int64_t)>(
+      "_vestartrAddStartrecht()");
+  auto del = sysLookupProcAs<std::int64_t(std::int64_t)>("_vestartrDeleteStartrecht()");
+  ASSERT_NE(add, nullptr);
+  ASSERT_NE(del, nullptr);
+  EXPECT_EQ(add(0, 0, 20240101, 0), 0);
+  EXPECT_EQ(del(0), 0);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM startrecht"), (std::vector<std::string>{"0"}));
+}
+
+}  // namespace

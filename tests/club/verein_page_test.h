@@ -1,0 +1,78 @@
+// Shared fixture of the club and start-right page tests: the real main window with the clubs, start-rights,
+// CSV export and print preview pages, the club database opened, "today" set, boxes answered by a script.
+#pragma once
+
+#include "../swim/page_test.h"
+#include "exchange/csvexp_page.h"
+#include "print/exp.h"
+#include "print/print.h"
+#include "rt/date.h"
+#include "verein_fixture.h"
+
+class VereinPageTest : public TablePageTest {
+ protected:
+  // The table pages of the base fixture are left out; the helpers of its event routing stay.
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    dbReset();
+    printReset();
+    expReset();
+    csvexpReset();
+    rt::dateSetToday(20250615);
+    for (const char* m : {"veverein", "vestartr", "csvexp", "print"}) addModule(m);
+    prefsDefine();
+    prefsValidate();
+    prefsInt("Namensformat", 1, 0);
+    prefsInt("Export-Verhalten", 1, 2);
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbInit(), 1);
+    ASSERT_EQ(uiWindowMainOpen(), 1);
+    rt::guiWindowHide(kUiWinMain, false);
+    rt::guiWindowResize(kUiWinMain, -1, -1, 1000, 760);
+  }
+  void TearDown() override {
+    printReset();
+    expReset();
+    csvexpReset();
+    rt::dateSetToday(0);
+    TablePageTest::TearDown();
+  }
+
+  static void clubs() {
+    for (const std::string& s : vereinFixture()) club({s});
+  }
+
+  // Rows of a query on the club database, columns joined by "|".
+  static std::vector<std::string> q(const std::string& sql) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery query = rt::dbQuery(*dbConnection(dbDatabaseVe().iHandle), sql, {}, &error);
+    EXPECT_TRUE(query) << sql << ": " << error;
+    while (query && rt::dbNext(query)) {
+      std::string line;
+      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  static void menu(std::int64_t item) {
+    uiContainerMenuOpen(item);
+    pump();
+  }
+  // Selects exactly the given rows of a list and sends the change a user's selection sends.
+  static void selectRows(const std::string& list, std::initializer_list<int> rows) {
+    const std::int64_t g = id(list);
+    for (int r = 0; r < rt::guiCountItems(g); ++r) rt::guiSetItemState(g, r, 0);
+    for (int r : rows) rt::guiSetItemState(g, r, rt::kGuiItemSelected);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g, rt::kGuiTypeChange);
+    pump();
+  }
+  static void tick(const std::string& list, int row, bool on) {
+    rt::guiSetItemState(id(list), row, on ? rt::kGuiItemChecked : 0);
+  }
+  static void focus(const std::string& gadget) {
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeFocus);
+    pump();
+  }
+};
