@@ -1,13 +1,11 @@
 // Clubs, without the page: list, form and contact queries, the all-or-nothing save with the home-club rule,
 // the delete with its cascade, and the club overview as document and CSV job.
-#include <cstdlib>
 #include <memory>
 
 #include "app/misc.h"
 #include "club/veverein.h"
 #include "exchange/csvexp.h"
 #include "print/VecVi.h"
-#include "rt/fs.h"
 #include "rt/sys.h"
 #include "verein_test.h"
 
@@ -288,23 +286,6 @@ TEST_F(VevereinTest, OverviewDocumentKeepsEachClubOnOnePage) {
   EXPECT_EQ(rule.iBorder, VECVI_BORDER_TOP);
   EXPECT_EQ(rule.dH, 2);
 
-  // As a PDF: the heading row on the first page only.
-  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
-  const std::string pdf = dataDir() + "uebersicht.pdf";
-  ASSERT_EQ(vecviOutputPdf(doc.get(), pdf), 1);
-  auto page = [&](int n) {
-    const std::string txt = dataDir() + "seite.txt";
-    std::system(("pdftotext -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" + pdf + "' '" + txt + "'")
-                    .c_str());
-    std::string out;
-    rt::fsReadFile(txt, out);
-    return out;
-  };
-  const std::string first = page(1), second = page(2);
-  EXPECT_NE(first.find("DSV-Kennzahl"), std::string::npos);
-  EXPECT_EQ(second.find("DSV-Kennzahl"), std::string::npos);
-  EXPECT_NE(second.find("Vereinsübersicht"), std::string::npos);  // the page header repeats
-  EXPECT_NE(second.find("Telefon:"), std::string::npos);
 }
 
 TEST_F(VevereinTest, EmptyOverviewHasHeadingAndRuleOnly) {

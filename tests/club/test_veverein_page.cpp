@@ -1,7 +1,11 @@
 // Clubs page: opening from the menu, the form states, the check of name and federation, saving with the
 // home-club rule and the contact, a failed save, deleting with its question, the text selection on focus,
 // and the club overview export through the output menu.
+#include <cstdlib>
+
+#include "club/veverein.h"
 #include "club/veverein_page.h"
+#include "print/VecVi.h"
 #include "rt/fs.h"
 #include "verein_page_test.h"
 
@@ -286,6 +290,37 @@ TEST_F(VevereinPageTest, OverviewAsPdfAndForThePreview) {
   // A cancelled file choice does nothing.
   rt::guiSetRequesterHook([](const rt::GuiRequest&) { return rt::GuiReply{}; });
   EXPECT_EQ(vevereinExportOverview(kExpCsv), 0);
+}
+
+// Seventy clubs span two pages: the heading row stands on the first only, the page header on both.
+TEST_F(VevereinPageTest, OverviewPdfHeadingOnFirstPageHeaderOnEvery) {
+  if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
+  std::vector<VEVEREIN_OVERVIEW> c(70);
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    c[i].iId = static_cast<std::int64_t>(i);
+    c[i].zFields[0] = "Verein " + std::to_string(i);
+    c[i].zFields[4] = "Name " + std::to_string(i);
+  }
+  VECVI_DOCUMENT* doc = vevereinOverviewDocument(c);
+  ASSERT_TRUE(doc);
+  vecviProcess(doc);
+  const std::string pdf = dataDir() + "uebersicht.pdf";
+  const std::int64_t written = vecviOutputPdf(doc, pdf);
+  vecviFree(doc);
+  ASSERT_EQ(written, 1);
+  auto page = [&](int n) {
+    const std::string txt = dataDir() + "seite.txt";
+    std::system(("pdftotext -f " + std::to_string(n) + " -l " + std::to_string(n) + " '" + pdf + "' '" + txt + "'")
+                    .c_str());
+    std::string out;
+    rt::fsReadFile(txt, out);
+    return out;
+  };
+  const std::string first = page(1), second = page(2);
+  EXPECT_NE(first.find("DSV-Kennzahl"), std::string::npos);
+  EXPECT_EQ(second.find("DSV-Kennzahl"), std::string::npos);
+  EXPECT_NE(second.find("Vereinsübersicht"), std::string::npos);  // the page header repeats
+  EXPECT_NE(second.find("Telefon:"), std::string::npos);
 }
 
 }  // namespace
