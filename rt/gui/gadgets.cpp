@@ -1056,6 +1056,8 @@ void guiSetAttribute(long long g, int attribute, long long value) {
       child->setMinimumWidth(v);
     else
       child->setMinimumHeight(v);
+  } else if (r->kind == GuiKind::String && attribute == kGuiAttrMaximum) {
+    static_cast<QLineEdit*>(r->widget.data())->setMaxLength(value > 0 ? static_cast<int>(value) : 32767);
   }
 }
 long long guiGetAttribute(long long g, int attribute) {
@@ -1069,6 +1071,8 @@ long long guiGetAttribute(long long g, int attribute) {
     QWidget* child = s->widget(index);
     return s->orientation() == Qt::Horizontal ? child->minimumWidth() : child->minimumHeight();
   }
+  if (r->kind == GuiKind::String && attribute == kGuiAttrMaximum)
+    return static_cast<QLineEdit*>(r->widget.data())->maxLength();
   return 0;
 }
 
