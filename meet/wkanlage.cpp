@@ -6,23 +6,34 @@
 #include "db/wkcore.h"
 #include "swim/conv.h"
 
+namespace {
+
+constexpr const char* kColumns =
+    "SELECT id, name, adresse, plz, ort, bahnlaenge, tiefe, temperatur, leinen, erstebahn, letztebahn FROM anlage";
+
+WKANLAGE_POOL readPool() {
+  WKANLAGE_POOL p;
+  p.iId = dbGetLong(0);
+  p.zName = dbGetString(1);
+  p.zAdresse = dbGetString(2);
+  p.zPlz = dbGetString(3);
+  p.zOrt = dbGetString(4);
+  p.iBahnlaenge = dbGetLong(5);
+  p.zTiefe = dbGetString(6);
+  p.zTemperatur = dbGetString(7);
+  p.zLeinen = dbGetString(8);
+  p.zErsteBahn = std::to_string(dbGetLong(9));
+  p.zLetzteBahn = std::to_string(dbGetLong(10));
+  return p;
+}
+
+}  // namespace
+
 int wkanlageQueryList(std::vector<WKANLAGE_POOL>& rows) {
   rows.clear();
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT id, name, adresse, plz, ort, bahnlaenge, erstebahn, letztebahn FROM anlage ORDER BY name"))
-    return 0;
-  while (dbNextRow()) {
-    WKANLAGE_POOL p;
-    p.iId = dbGetLong(0);
-    p.zName = dbGetString(1);
-    p.zAdresse = dbGetString(2);
-    p.zPlz = dbGetString(3);
-    p.zOrt = dbGetString(4);
-    p.iBahnlaenge = dbGetLong(5);
-    p.zErsteBahn = std::to_string(dbGetLong(6));
-    p.zLetzteBahn = std::to_string(dbGetLong(7));
-    rows.push_back(std::move(p));
-  }
+  if (!dbExecute(std::string(kColumns) + " ORDER BY name")) return 0;
+  while (dbNextRow()) rows.push_back(readPool());
   dbFinishQuery();
   return 1;
 }
@@ -34,25 +45,9 @@ std::vector<std::string> wkanlageListTexts(const WKANLAGE_POOL& p) {
 
 int wkanlageQueryPool(std::int64_t id, WKANLAGE_POOL& p) {
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT id, name, adresse, plz, ort, bahnlaenge, tiefe, temperatur, leinen, erstebahn, letztebahn"
-                 " FROM anlage WHERE id = ?",
-                 "", 0, -1, {id}))
-    return 0;
-  int found = 0;
-  if (dbNextRow()) {
-    p.iId = dbGetLong(0);
-    p.zName = dbGetString(1);
-    p.zAdresse = dbGetString(2);
-    p.zPlz = dbGetString(3);
-    p.zOrt = dbGetString(4);
-    p.iBahnlaenge = dbGetLong(5);
-    p.zTiefe = dbGetString(6);
-    p.zTemperatur = dbGetString(7);
-    p.zLeinen = dbGetString(8);
-    p.zErsteBahn = std::to_string(dbGetLong(9));
-    p.zLetzteBahn = std::to_string(dbGetLong(10));
-    found = 1;
-  }
+  if (!dbExecute(std::string(kColumns) + " WHERE id = ?", "", 0, -1, {id})) return 0;
+  const int found = dbNextRow() ? 1 : 0;
+  if (found) p = readPool();
   dbFinishQuery();
   return found;
 }

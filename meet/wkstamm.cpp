@@ -122,13 +122,33 @@ int wkstammDeleteClub(std::int64_t club) {
 // ---------------------------------------------------------------------------------------------
 // Athletes
 
+namespace {
+
+// An athlete with the name of its club (empty when the club is gone).
+constexpr const char* kAthleteColumns =
+    "SELECT sportler.id, sportler.name, sportler.vorname, sportler.gens, sportler.datum, sportler.dsvid,"
+    " sportler.verein, sportler.nation1, sportler.nation2, sportler.nation3, verein.name"
+    " FROM sportler LEFT JOIN verein ON sportler.verein = verein.id";
+
+WKSTAMM_ATHLETE readAthlete() {
+  WKSTAMM_ATHLETE a;
+  a.iId = dbGetLong(0);
+  a.zName = dbGetString(1);
+  a.zVorname = dbGetString(2);
+  a.iGens = dbGetLong(3);
+  a.iDatum = dbGetLong(4);
+  a.iDsvId = dbGetLong(5);
+  a.iVerein = dbGetLong(6);
+  for (int i = 0; i < 3; ++i) a.zNation[static_cast<std::size_t>(i)] = dbGetString(7 + i);
+  a.zVereinName = dbGetString(10);
+  return a;
+}
+
+}  // namespace
+
 int wkstammQueryAthleteList(std::int64_t meet, std::int64_t club, int sort, std::vector<WKSTAMM_ATHLETE>& rows) {
   rows.clear();
-  std::string sql =
-      "SELECT sportler.id, sportler.name, sportler.vorname, sportler.gens, sportler.datum, sportler.dsvid,"
-      " verein.name, sportler.verein"
-      " FROM sportler, verein"
-      " WHERE sportler.verein = verein.id AND verein.veranstaltung = ?";
+  std::string sql = std::string(kAthleteColumns) + " WHERE verein.veranstaltung = ?";
   rt::DbParams params{meet};
   if (club >= 0) {
     sql += " AND verein.id = ?";
@@ -147,18 +167,7 @@ int wkstammQueryAthleteList(std::int64_t meet, std::int64_t club, int sort, std:
   }
   dbSelect(DB_COMPETITION);
   if (!dbExecute(sql, "", 0, -1, params)) return 0;
-  while (dbNextRow()) {
-    WKSTAMM_ATHLETE a;
-    a.iId = dbGetLong(0);
-    a.zName = dbGetString(1);
-    a.zVorname = dbGetString(2);
-    a.iGens = dbGetLong(3);
-    a.iDatum = dbGetLong(4);
-    a.iDsvId = dbGetLong(5);
-    a.zVereinName = dbGetString(6);
-    a.iVerein = dbGetLong(7);
-    rows.push_back(std::move(a));
-  }
+  while (dbNextRow()) rows.push_back(readAthlete());
   dbFinishQuery();
   return 1;
 }
@@ -169,22 +178,9 @@ std::vector<std::string> wkstammAthleteTexts(const WKSTAMM_ATHLETE& row) {
 
 int wkstammQueryAthlete(std::int64_t id, WKSTAMM_ATHLETE& athlete) {
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT id, name, vorname, gens, datum, dsvid, verein, nation1, nation2, nation3"
-                 " FROM sportler WHERE id = ?",
-                 "", 0, -1, {id}))
-    return 0;
-  int found = 0;
-  if (dbNextRow()) {
-    athlete.iId = dbGetLong(0);
-    athlete.zName = dbGetString(1);
-    athlete.zVorname = dbGetString(2);
-    athlete.iGens = dbGetLong(3);
-    athlete.iDatum = dbGetLong(4);
-    athlete.iDsvId = dbGetLong(5);
-    athlete.iVerein = dbGetLong(6);
-    for (int i = 0; i < 3; ++i) athlete.zNation[static_cast<std::size_t>(i)] = dbGetString(7 + i);
-    found = 1;
-  }
+  if (!dbExecute(std::string(kAthleteColumns) + " WHERE sportler.id = ?", "", 0, -1, {id})) return 0;
+  const int found = dbNextRow() ? 1 : 0;
+  if (found) athlete = readAthlete();
   dbFinishQuery();
   return found;
 }
@@ -219,13 +215,29 @@ int wkstammDeleteAthlete(std::int64_t id) {
 // ---------------------------------------------------------------------------------------------
 // Officials
 
+namespace {
+
+constexpr const char* kOfficialColumns =
+    "SELECT kampfrichter.id, kampfrichter.name, kampfrichter.vorname, kampfrichter.gruppe, kampfrichter.verein,"
+    " verein.name"
+    " FROM kampfrichter LEFT JOIN verein ON kampfrichter.verein = verein.id";
+
+WKSTAMM_OFFICIAL readOfficial() {
+  WKSTAMM_OFFICIAL o;
+  o.iId = dbGetLong(0);
+  o.zName = dbGetString(1);
+  o.zVorname = dbGetString(2);
+  o.iGruppe = dbGetLong(3);
+  o.iVerein = dbGetLong(4);
+  o.zVereinName = dbGetString(5);
+  return o;
+}
+
+}  // namespace
+
 int wkstammQueryOfficialList(std::int64_t meet, std::int64_t club, std::vector<WKSTAMM_OFFICIAL>& rows) {
   rows.clear();
-  std::string sql =
-      "SELECT kampfrichter.id, kampfrichter.name, kampfrichter.vorname, kampfrichter.gruppe, verein.name,"
-      " kampfrichter.verein"
-      " FROM kampfrichter, verein"
-      " WHERE kampfrichter.verein = verein.id AND verein.veranstaltung = ?";
+  std::string sql = std::string(kOfficialColumns) + " WHERE verein.veranstaltung = ?";
   rt::DbParams params{meet};
   if (club >= 0) {
     sql += " AND verein.id = ?";
@@ -234,16 +246,7 @@ int wkstammQueryOfficialList(std::int64_t meet, std::int64_t club, std::vector<W
   sql += " ORDER BY kampfrichter.name, kampfrichter.vorname";
   dbSelect(DB_COMPETITION);
   if (!dbExecute(sql, "", 0, -1, params)) return 0;
-  while (dbNextRow()) {
-    WKSTAMM_OFFICIAL o;
-    o.iId = dbGetLong(0);
-    o.zName = dbGetString(1);
-    o.zVorname = dbGetString(2);
-    o.iGruppe = dbGetLong(3);
-    o.zVereinName = dbGetString(4);
-    o.iVerein = dbGetLong(5);
-    rows.push_back(std::move(o));
-  }
+  while (dbNextRow()) rows.push_back(readOfficial());
   dbFinishQuery();
   return 1;
 }
@@ -255,17 +258,9 @@ std::vector<std::string> wkstammOfficialTexts(const WKSTAMM_OFFICIAL& row) {
 
 int wkstammQueryOfficial(std::int64_t id, WKSTAMM_OFFICIAL& official) {
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT id, name, vorname, gruppe, verein FROM kampfrichter WHERE id = ?", "", 0, -1, {id}))
-    return 0;
-  int found = 0;
-  if (dbNextRow()) {
-    official.iId = dbGetLong(0);
-    official.zName = dbGetString(1);
-    official.zVorname = dbGetString(2);
-    official.iGruppe = dbGetLong(3);
-    official.iVerein = dbGetLong(4);
-    found = 1;
-  }
+  if (!dbExecute(std::string(kOfficialColumns) + " WHERE kampfrichter.id = ?", "", 0, -1, {id})) return 0;
+  const int found = dbNextRow() ? 1 : 0;
+  if (found) official = readOfficial();
   dbFinishQuery();
   return found;
 }
