@@ -172,6 +172,10 @@ int veanwExport(int mode, std::int64_t kind) {
 
 void veanwHookUiDefinition() {
   auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  // Two choices in one frame: each row is a group of its own.
+  auto option = [](const std::string& id, const std::string& t, const std::string& group) {
+    dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='veanw" + group + "'");
+  };
   uiContainerBegin("VEANW", "Anwesenheit", 2);
   dlgHBox("no");
   label("Gruppe:");
@@ -196,14 +200,14 @@ void veanwHookUiDefinition() {
   dlgGadget("string", "#STR_VEANW_TITEL");
   label("Orientierung:");
   dlgHBox("no");
-  dlgGadget("option", "#OPT_VEANW_DRUCKQUER", "Querformat");
-  dlgGadget("option", "#OPT_VEANW_DRUCKHOCH", "Hochformat");
+  option("#OPT_VEANW_DRUCKQUER", "Querformat", "format");
+  option("#OPT_VEANW_DRUCKHOCH", "Hochformat", "format");
   dlgClose();
   label("Tage anzeigen:");
   dlgHBox("no");
-  dlgGadget("option", "#OPT_VEANW_DRUCKLANG", "kompletter Monat");
-  dlgGadget("option", "#OPT_VEANW_DRUCKKURZ", "nur Tage mit Training für diese Gruppe");
-  dlgGadget("option", "#OPT_VEANW_DRUCKFREI", "Spalten freilassen");
+  option("#OPT_VEANW_DRUCKLANG", "kompletter Monat", "tage");
+  option("#OPT_VEANW_DRUCKKURZ", "nur Tage mit Training für diese Gruppe", "tage");
+  option("#OPT_VEANW_DRUCKFREI", "Spalten freilassen", "tage");
   dlgClose();
   label("Spaltenbreite (mm):");
   dlgGadget("string", "#STR_VEANW_SPALTBREIT", "", "#KX_String_Numeric");

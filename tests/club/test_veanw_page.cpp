@@ -64,6 +64,7 @@ TEST_F(VeanwPage, GroupMonthAndColumnModes) {
 
   option("#OPT_VEANW_DRUCKFREI");
   EXPECT_TRUE(enabled("#STR_VEANW_SPALTANZ"));
+  EXPECT_EQ(state("#OPT_VEANW_DRUCKQUER"), 1);  // the orientation is a choice of its own
   option("#OPT_VEANW_DRUCKLANG");
   EXPECT_FALSE(enabled("#STR_VEANW_SPALTANZ"));
 
