@@ -138,9 +138,12 @@ TEST_F(VegruppePage, CoachAssignmentsAndDeletingTheGroup) {
   click("#BUT_VEGRUPPE_TRAINERSPEICHERN");
   EXPECT_EQ(q("SELECT gruppe, von, bis FROM trainerfuergruppe WHERE id = 1"),
             (std::vector<std::string>{"0|20230101|20241231"}));
-  // An open assignment shows an unticked end.
+  // An open assignment shows an unticked end; one stored with 99991231 shows that day.
+  selectRows("#LII_VEGRUPPE_TRAINER", {2});
+  EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERBIS")), 99991231);
   selectRows("#LII_VEGRUPPE_TRAINER", {0});
   EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERBIS")), 0);
+  EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERVON")), 20250101);
 
   selectRows("#LII_VEGRUPPE_TRAINER", {0, 1});
   click("#BUT_VEGRUPPE_TRAINERLOESCHEN");
