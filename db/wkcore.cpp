@@ -47,9 +47,16 @@ std::string duplicateQuery(const std::string& table, bool notSelf) {
 
 // Gender, kind of event and duplicates of a start or a rejection; `table` is the writer's own.
 bool entryAcceptable(const std::string& table, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
-                     std::int64_t staffel) {
+                     std::int64_t staffel, bool duplicateOnly = false) {
   if (wettkampf == DB_IGNORE_INT) return true;
   bool found = false;
+  if (duplicateOnly) {
+    rt::DbParams params{wettkampf, staffel, sportler};
+    if (id >= 0) params.emplace_back(id);
+    std::int64_t other = 0;
+    if (!queryFirst(duplicateQuery(table, id >= 0), params, found, &other)) return false;
+    return !found;
+  }
   std::int64_t gens = 0, anz = 0;
   if (!queryFirst("SELECT wettkampf.gens, wettkampf.anz FROM wettkampf WHERE wettkampf.id = ?", {wettkampf}, found,
                   &gens, &anz))
@@ -168,14 +175,15 @@ int wkcoreWritePflichtzeit(std::int64_t op, std::int64_t id, std::int64_t wettka
 }
 
 int wkcoreWriteRueckweisung(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
-                            std::int64_t staffel, std::int64_t meldezeit, const std::string& bemerkung) {
+                            std::int64_t staffel, std::int64_t meldezeit, const std::string& bemerkung,
+                            bool duplicateOnly) {
   return vecoreWriteRow({DB_COMPETITION, "rueckweisung", ""}, op, id,
                         {{"sportler", sportler},
                          {"staffel", staffel},
                          {"wettkampf", wettkampf},
                          {"meldezeit", meldezeit},
                          {"bemerkung", bemerkung}},
-                        [&] { return entryAcceptable("rueckweisung", wettkampf, id, sportler, staffel); });
+                        [&] { return entryAcceptable("rueckweisung", wettkampf, id, sportler, staffel, duplicateOnly); });
 }
 
 int wkcoreWriteSportler(std::int64_t op, std::int64_t id, std::int64_t verein, const std::string& name,

@@ -37,8 +37,11 @@ int wkcoreWritePerson(std::int64_t op, std::int64_t id, const std::string& name,
                       const std::string& telefon, const std::string& telefax, const std::string& email);
 int wkcoreWritePflichtzeit(std::int64_t op, std::int64_t id, std::int64_t wettkampf, std::int64_t typ,
                            std::int64_t wertmin, std::int64_t wertmax, std::int64_t zeit);
+// duplicateOnly keeps only the duplicate test: a host stores entries it rejected for their gender
+// or kind of event, which the other tests would refuse.
 int wkcoreWriteRueckweisung(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
-                            std::int64_t staffel, std::int64_t meldezeit, const std::string& bemerkung);
+                            std::int64_t staffel, std::int64_t meldezeit, const std::string& bemerkung,
+                            bool duplicateOnly = false);
 int wkcoreWriteSportler(std::int64_t op, std::int64_t id, std::int64_t verein, const std::string& name,
                         const std::string& vorname, std::int64_t gens, std::int64_t datum, std::int64_t dsvid,
                         const std::string& nation1, const std::string& nation2, const std::string& nation3);

@@ -4,13 +4,16 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
 #include "app/log.h"
 #include "app/misc.h"
 #include "app/sys.h"
+#include "db/cascade.h"
 #include "db/db.h"
+#include "db/wkcore.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "rt/fs.h"
@@ -327,6 +330,363 @@ bool inside(const AgeRange& team, const AgeRange& group) {
          (group.hiOpen || (!team.hiOpen && team.hi <= group.hi));
 }
 
+
+// ---------------------------------------------------------------------------------------------
+// Importing a club
+
+constexpr const char* kAskKey = "wkmeldimp-import";
+
+// A "Daten importieren" box of the texts; true for "Ja".
+bool askYes(std::initializer_list<std::string> texts) {
+  for (const std::string& t : texts) sysMessageAdd(kAskKey, t, 4);
+  return sysMessageShow("Daten importieren", kAskKey, 4, 0, 9, "Ja", 8, "Nein") == 9;
+}
+
+// The first row's first two integer columns; false after a reported failure.
+bool firstRow(const std::string& sql, const rt::DbParams& params, bool& found, std::int64_t& a,
+              std::int64_t* b = nullptr) {
+  if (!dbExecute(sql, "", 0, -1, params)) return false;
+  found = dbNextRow() == 1;
+  if (found) {
+    a = dbGetLong(0);
+    if (b) *b = dbGetLong(1);
+  }
+  dbFinishQuery();
+  return true;
+}
+
+bool numbers(const std::string& sql, const rt::DbParams& params, std::set<std::int64_t>& out) {
+  out.clear();
+  if (!dbExecute(sql, "", 0, -1, params)) return false;
+  while (dbNextRow()) out.insert(dbGetLong(0));
+  dbFinishQuery();
+  return true;
+}
+
+// Only code 0 of an entry pattern's and a person pattern's answers leads to a question.
+int askPerson(int mode, const std::string& exists, const std::string& skip, const std::string& replace) {
+  if (mode != 0) return mode;
+  if (askYes({exists, skip})) return 1;
+  return askYes({replace}) ? 3 : 2;
+}
+
+class ClubImport {
+ public:
+  ClubImport(WKMELDIMP_VEREIN& club, std::int64_t meet, const WKMELDIMP_OPTIONEN& options)
+      : club_(club), meet_(meet), options_(options), ids_(club.mSportler.size(), -1) {}
+
+  // The club row first; false after the first refused or failed write (named in the protocol).
+  bool run(std::int64_t verein) {
+    verein_ = verein;
+    if (verein_ < 0 && !writeClub()) return false;
+    for (std::size_t i = 0; i < club_.mSportler.size(); ++i)
+      if (!athlete(i)) return false;
+    for (WKMELDIMP_STAFFEL& r : club_.mStaffeln)
+      if (!relay(r)) return false;
+    for (WKMELDIMP_KAMPFRICHTER& k : club_.mKampfrichter)
+      if (!official(k)) return false;
+    return true;
+  }
+
+  const std::vector<std::int64_t>& athleteIds() const { return ids_; }
+
+ private:
+  static std::string name(const std::string& n, const std::string& v) { return n + ", " + v; }
+  static std::string team(const WKMELDIMP_STAFFEL& r) {
+    return "Staffel (Name: " + r.zName + ", Nr: " + std::to_string(r.iNr) + ")";
+  }
+
+  bool fail(const std::string& what) {
+    logAdd(kWkmeldimpProtocol,
+           what + " konnte nicht in die Datenbank geschrieben werden. Es wurde nichts importiert.", 2,
+           "Import fehlgeschlagen", "", kWkmeldimpProtocol);
+    return false;
+  }
+  // A row id for the table; -1 after a reported failure.
+  static std::int64_t newId(const char* table) { return dbNewId(table); }
+
+  void notWritten(const std::string& who, const std::string& where, const std::string& why) {
+    logAdd(kWkmeldimpProtocol, "Die Meldung " + who + " " + where + " wurde nicht importiert: " + why, 4,
+           "Meldung nicht importiert", "", kWkmeldimpProtocol);
+  }
+
+  // Events of this meet with the number, as a condition on wettkampf ids.
+  std::string eventsOfNumber(std::int64_t nr) const {
+    return "wettkampf IN (SELECT wettkampf.id FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
+           " AND abschnitt.veranstaltung = " + std::to_string(meet_) + " AND wettkampf.nr = " + std::to_string(nr) + ")";
+  }
+
+  // 1 the entry is written, 0 it is skipped; asks in entry mode 0 and keeps the answer.
+  int replaceEntry(int& mode, const std::string& question) {
+    if (mode == 0) mode = askYes({question}) ? 1 : 2;
+    return mode == 2 ? 1 : 0;
+  }
+
+  bool writeClub() {
+    const std::int64_t person = newId("person");
+    if (person < 0 || !wkcoreWritePerson(0, person, club_.zVawName, club_.zVawVorname, club_.zVawAdresse,
+                                         club_.zVawPlz, club_.zVawOrt, club_.zVawTel, club_.zVawFax,
+                                         club_.zVawMail))
+      return fail("Die Kontaktperson " + name(club_.zVawName, club_.zVawVorname));
+    verein_ = newId("verein");
+    if (verein_ < 0 ||
+        !wkcoreWriteVerein(0, verein_, meet_, club_.zName, person, club_.zNation, club_.iLsv, club_.iKennzahl))
+      return fail("Der Verein " + club_.zName);
+    return true;
+  }
+
+  bool writeStart(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit,
+                  std::int64_t& id) {
+    id = newId("start");
+    return id >= 0 && wkcoreWriteStart(0, event, id, sportler, staffel, -1, -1, zeit, -1, 0, -1, 0, "", -1);
+  }
+  bool writeRejection(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit) {
+    const std::int64_t id = newId("rueckweisung");
+    return id >= 0 && wkcoreWriteRueckweisung(0, event, id, sportler, staffel, zeit, "", true);
+  }
+
+  // The event id of an entry: 1 found, 0 the meet has none (skipped), -1 a failed query.
+  int eventOf(const WKMELDIMP_START& s, std::int64_t& id) {
+    return wkmeldimpEventIdByNumber(meet_, cache_, s.iWkNr, id);
+  }
+
+  bool athlete(std::size_t index) {
+    WKMELDIMP_SPORTLER& a = club_.mSportler[index];
+    const std::string who = name(a.zName, a.zVorname);
+    sysStatus("Sportlerdaten für " + who + " werden importiert...");
+    bool found = false;
+    std::int64_t id = -1, dsvid = 0;
+    if (!firstRow("SELECT id, dsvid FROM sportler WHERE verein = ? AND ((name = ? AND vorname = ? AND gens = ?"
+                  " AND datum = ?) OR (? <> 0 AND dsvid = ?)) ORDER BY id LIMIT 1",
+                  {verein_, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId, a.iDsvId}, found, id, &dsvid))
+      return fail("Der Sportler " + who);
+    std::set<std::int64_t> stored;
+    if (found) {
+      const int mode = askPerson(options_.iPersonen,
+                                 "Der aktuell zu importierende Sportler namens " + who +
+                                     " existiert bereits in der Datenbank.",
+                                 "Soll der Sportler übersprungen werden?",
+                                 "Sollen die vorhandenen Meldungen von " + who +
+                                     " gelöscht und durch die neu zu importierenden ersetzt werden?");
+      ids_[index] = id;
+      if (mode == 1) return true;
+      if (mode == 3 && !dbDeleteCascadeWk("start", "sportler", id, ""))
+        return fail("Das Löschen der Meldungen von " + who);
+      if (dsvid == 0 && a.iDsvId != 0 &&
+          !wkcoreWriteSportler(1, id, DB_IGNORE_INT, std::string(DB_IGNORE_TEXT), std::string(DB_IGNORE_TEXT),
+                               DB_IGNORE_INT, DB_IGNORE_INT, a.iDsvId, std::string(DB_IGNORE_TEXT),
+                               std::string(DB_IGNORE_TEXT), std::string(DB_IGNORE_TEXT)))
+        return fail("Die DSV-ID von " + who);
+      if (!numbers("SELECT wettkampf.nr FROM start, wettkampf WHERE start.wettkampf = wettkampf.id"
+                   " AND start.sportler = ?",
+                   {id}, stored))
+        return fail("Die Meldungen von " + who);
+    } else {
+      id = newId("sportler");
+      if (id < 0 || !wkcoreWriteSportler(0, id, verein_, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId,
+                                         a.zNation1, a.zNation2, a.zNation3))
+        return fail("Der Sportler " + who);
+      ids_[index] = id;
+    }
+    int entryMode = options_.iMeldungen;
+    for (const WKMELDIMP_START& s : a.mStarts) {
+      const std::string where = "im Wettkampf " + std::to_string(s.iWkNr);
+      sysStatus("Meldung von " + who + " " + where + " wird importiert...");
+      if (s.iStatus != WKMELDIMP_GUELTIG && s.iStatus != WKMELDIMP_ZURUECK) {
+        notWritten("von " + who, where, s.zBemerkung);
+        continue;
+      }
+      std::int64_t event = -1;
+      const int e = eventOf(s, event);
+      if (e < 0) return fail("Die Meldung von " + who + " " + where);
+      if (e == 0) continue;
+      if (s.iStatus == WKMELDIMP_ZURUECK) {
+        if (!writeRejection(event, id, -1, s.iZeit)) return fail("Die Rückweisung von " + who + " " + where);
+        continue;
+      }
+      if (stored.count(s.iWkNr)) {
+        if (!replaceEntry(entryMode, "Die aktuell zu importierende Meldung des Sportlers namens " + who + " " + where +
+                                         " existiert bereits in der Datenbank. Soll die Meldung übersprungen"
+                                         " werden? Anderenfalls wird die vorhandene Meldung ersetzt."))
+          continue;
+        if (!dbDeleteCascadeWk("start", "sportler", id, eventsOfNumber(s.iWkNr)))
+          return fail("Das Ersetzen der Meldung von " + who + " " + where);
+      }
+      std::int64_t start = -1;
+      if (!writeStart(event, id, -1, s.iZeit, start)) return fail("Die Meldung von " + who + " " + where);
+    }
+    return true;
+  }
+
+  // A team without gender (DSV) takes that of the event of its first valid entry that is not
+  // mixed, else mixed.
+  bool relayGender(const WKMELDIMP_STAFFEL& r, std::int64_t& gens) {
+    gens = r.iGens;
+    if (gens != CONV_GENDER_UNKNOWN) return true;
+    for (const WKMELDIMP_START& s : r.mStarts) {
+      if (s.iStatus != WKMELDIMP_GUELTIG) continue;
+      std::int64_t event = -1, eventGens = 0;
+      const int e = eventOf(s, event);
+      if (e < 0) return false;
+      if (e == 0) continue;
+      bool found = false;
+      if (!firstRow("SELECT gens FROM wettkampf WHERE id = ?", {event}, found, eventGens)) return false;
+      if (found && eventGens != CONV_GENDER_MIXED) {
+        gens = eventGens;
+        return true;
+      }
+    }
+    gens = CONV_GENDER_MIXED;
+    return true;
+  }
+
+  bool relay(const WKMELDIMP_STAFFEL& r) {
+    const std::string who = team(r);
+    sysStatus("Daten für " + who + " werden importiert...");
+    std::int64_t gens = 0;
+    if (!relayGender(r, gens)) return fail("Die " + who);
+    bool found = false;
+    std::int64_t id = -1;
+    if (!firstRow("SELECT id FROM staffel WHERE verein = ? AND name = ? AND gens = ? AND typ = ? AND wertmin = ?"
+                  " AND wertmax = ? AND nr = ? ORDER BY id LIMIT 1",
+                  {verein_, r.zName, gens, r.iTyp, r.iWertMin, r.iWertMax, r.iNr}, found, id))
+      return fail("Die " + who);
+    std::set<std::int64_t> stored;
+    if (found) {
+      const int mode = askPerson(options_.iPersonen,
+                                 "Die aktuell zu importierende " + who + " existiert bereits in der Datenbank.",
+                                 "Soll die Staffel übersprungen werden?",
+                                 "Sollen die vorhandenen Meldungen der " + who +
+                                     " gelöscht und durch die neu zu importierenden ersetzt werden?");
+      if (mode == 1) return true;
+      if (mode == 3 && !dbDeleteCascadeWk("start", "staffel", id, ""))
+        return fail("Das Löschen der Meldungen der " + who);
+      if (!numbers("SELECT wettkampf.nr FROM start, wettkampf WHERE start.wettkampf = wettkampf.id"
+                   " AND start.staffel = ?",
+                   {id}, stored))
+        return fail("Die Meldungen der " + who);
+    } else {
+      id = newId("staffel");
+      if (id < 0 || !wkcoreWriteStaffel(0, id, verein_, r.iNr, r.zName, gens, r.iTyp, r.iWertMin, r.iWertMax))
+        return fail("Die " + who);
+    }
+    int entryMode = options_.iMeldungen;
+    for (const WKMELDIMP_START& s : r.mStarts) {
+      const std::string where = "im Wettkampf " + std::to_string(s.iWkNr);
+      sysStatus("Meldung für " + who + " " + where + " wird importiert...");
+      if (s.iStatus != WKMELDIMP_GUELTIG && s.iStatus != WKMELDIMP_ZURUECK) {
+        notWritten("der " + who, where, s.zBemerkung);
+        continue;
+      }
+      std::int64_t event = -1;
+      const int e = eventOf(s, event);
+      if (e < 0) return fail("Die Meldung der " + who + " " + where);
+      if (e == 0) continue;
+      if (s.iStatus == WKMELDIMP_ZURUECK) {
+        if (!writeRejection(event, -1, id, s.iZeit)) return fail("Die Rückweisung der " + who + " " + where);
+        continue;
+      }
+      if (stored.count(s.iWkNr)) {
+        if (!replaceEntry(entryMode, "Die aktuell zu importierende Meldung der " + who + " " + where +
+                                         " existiert bereits in der Datenbank. Soll die Meldung übersprungen"
+                                         " werden? Anderenfalls wird die vorhandene Meldung ersetzt."))
+          continue;
+        bool has = false;
+        std::int64_t old = -1;
+        if (!firstRow("SELECT start.id FROM start WHERE start.staffel = ? AND start." + eventsOfNumber(s.iWkNr) +
+                          " ORDER BY start.id LIMIT 1",
+                      {id}, has, old))
+          return fail("Die Meldung der " + who + " " + where);
+        if (!has) continue;
+        if (!dbDeleteCascadeWk("start", "id", old, ""))
+          return fail("Das Ersetzen der Meldung der " + who + " " + where);
+      }
+      std::int64_t start = -1;
+      if (!writeStart(event, -1, id, s.iZeit, start)) return fail("Die Meldung der " + who + " " + where);
+      for (const WKMELDIMP_STAFFELPOSITION& p : s.mPositionen)
+        for (std::size_t i = 0; i < club_.mSportler.size(); ++i) {
+          if (club_.mSportler[i].iPersId != p.iPersId || ids_[i] < 0) continue;
+          const std::int64_t row = newId("staffelsportler");
+          if (row < 0 || !wkcoreWriteStaffelsportler(0, row, ids_[i], start, p.iPosition))
+            return fail("Die Aufstellung der " + who + " " + where);
+        }
+    }
+    return true;
+  }
+
+  bool official(const WKMELDIMP_KAMPFRICHTER& k) {
+    const std::string who = name(k.zName, k.zVorname);
+    sysStatus("Kampfrichterdaten für " + who + " werden importiert...");
+    bool found = false;
+    std::int64_t id = -1, entry = -1;
+    if (!firstRow("SELECT kampfrichter.id, kampfrichtermeldung.id FROM kampfrichter, kampfrichtermeldung"
+                  " WHERE kampfrichter.verein = ? AND kampfrichter.name = ? AND kampfrichter.vorname = ?"
+                  " AND kampfrichtermeldung.kampfrichter = kampfrichter.id"
+                  " AND kampfrichtermeldung.veranstaltung = ? ORDER BY kampfrichter.id LIMIT 1",
+                  {verein_, k.zName, k.zVorname, meet_}, found, id, &entry))
+      return fail("Der Kampfrichter " + who);
+    std::set<std::int64_t> stored;
+    if (found) {
+      const int mode = askPerson(options_.iPersonen,
+                                 "Der aktuell zu importierende Kampfrichter namens " + who +
+                                     " existiert bereits in der Datenbank.",
+                                 "Soll der Kampfrichter übersprungen werden?",
+                                 "Sollen die vorhandenen Meldungen des Kampfrichters namens " + who +
+                                     " gelöscht und durch die neu zu importierenden ersetzt werden?");
+      if (mode == 1) return true;
+      if (mode == 3 &&
+          !dbDeleteCascadeWk("kampfrichterabschnitt", "kampfrichtermeldung", entry, ""))
+        return fail("Das Löschen der Meldungen des Kampfrichters " + who);
+      if (!numbers("SELECT abschnitt.nr FROM kampfrichterabschnitt, kampfrichtermeldung, abschnitt"
+                   " WHERE kampfrichterabschnitt.kampfrichtermeldung = kampfrichtermeldung.id"
+                   " AND kampfrichtermeldung.kampfrichter = ? AND kampfrichterabschnitt.abschnitt = abschnitt.id",
+                   {id}, stored))
+        return fail("Die Meldungen des Kampfrichters " + who);
+    } else {
+      id = newId("kampfrichter");
+      if (id < 0 || !wkcoreWriteKampfrichter(0, id, verein_, k.zName, k.zVorname, k.iGruppe, k.zLizenz))
+        return fail("Der Kampfrichter " + who);
+      entry = newId("kampfrichtermeldung");
+      if (entry < 0 || !wkcoreWriteKampfrichtermeldung(0, entry, id, meet_))
+        return fail("Die Meldung des Kampfrichters " + who);
+    }
+    int entryMode = options_.iMeldungen;
+    for (const WKMELDIMP_KARIABSCHNITT& o : k.mAbschnitte) {
+      const std::string where = "im Abschnitt " + std::to_string(o.iAbsNr);
+      sysStatus("Meldung des Kampfrichters " + who + " " + where + " wird importiert...");
+      if (o.iStatus != WKMELDIMP_GUELTIG) continue;
+      bool has = false;
+      std::int64_t session = -1;
+      if (!firstRow("SELECT id FROM abschnitt WHERE veranstaltung = ? AND nr = ? ORDER BY id LIMIT 1",
+                    {meet_, o.iAbsNr}, has, session))
+        return fail("Die Meldung des Kampfrichters " + who + " " + where);
+      if (!has) continue;
+      if (stored.count(o.iAbsNr)) {
+        if (!replaceEntry(entryMode, "Die aktuell zu importierende Meldung des Kampfrichters namens " + who + " " +
+                                         where +
+                                         " existiert bereits in der Datenbank. Soll die Meldung übersprungen"
+                                         " werden? Anderenfalls wird die vorhandene Meldung ersetzt."))
+          continue;
+        if (!dbDeleteCascadeWk("kampfrichterabschnitt", "kampfrichtermeldung", entry,
+                               "abschnitt IN (SELECT id FROM abschnitt WHERE veranstaltung = " +
+                                   std::to_string(meet_) + " AND nr = " + std::to_string(o.iAbsNr) + ")"))
+          return fail("Das Ersetzen der Meldung des Kampfrichters " + who + " " + where);
+      }
+      const std::int64_t row = newId("kampfrichterabschnitt");
+      if (row < 0 || !wkcoreWriteKampfrichterabschnitt(0, row, entry, session, o.zEinsatz))
+        return fail("Die Meldung des Kampfrichters " + who + " " + where);
+    }
+    return true;
+  }
+
+  WKMELDIMP_VEREIN& club_;
+  std::int64_t meet_;
+  const WKMELDIMP_OPTIONEN& options_;
+  std::int64_t verein_ = -1;
+  std::vector<std::int64_t> ids_;
+  WKMELDIMP_WKCACHE cache_;
+};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -637,4 +997,282 @@ bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64
   if (!ageRange(groupTyp, groupMin, groupMax, year, group)) return false;
   ageRange(teamTyp, teamMin, teamMax, year, team);
   return inside(team, group);
+}
+
+int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id) {
+  auto it = cache.find(number);
+  if (it != cache.end()) {
+    id = it->second;
+    return 1;
+  }
+  dbSelect(DB_COMPETITION);
+  bool found = false;
+  if (!firstRow("SELECT wettkampf.id FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
+                " AND abschnitt.veranstaltung = ? AND wettkampf.nr = ? ORDER BY wettkampf.id LIMIT 1",
+                {meet, number}, found, id))
+    return -1;
+  if (!found) return 0;
+  cache[number] = id;
+  return 1;
+}
+
+int wkmeldimpImportClub(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int64_t selectedClub,
+                        const WKMELDIMP_OPTIONEN& options, const WKMELDIMP_PROGRESS& progress) {
+  dbSelect(DB_COMPETITION);
+  if (meet < 0) return 0;
+  if (selectedClub < 0 || selectedClub >= static_cast<std::int64_t>(clubs.size())) return 1;
+  WKMELDIMP_VEREIN& club = clubs[selectedClub];
+  std::int64_t verein = -1;
+  if (options.iNeuerVerein) {
+    bool found = false;
+    std::int64_t other = -1;
+    if (!firstRow("SELECT id FROM verein WHERE veranstaltung = ? AND (name = ? OR (? <> 0 AND dsv = ?)) LIMIT 1",
+                  {meet, club.zName, club.iKennzahl, club.iKennzahl}, found, other))
+      return 0;
+    if (found && !askYes({"Es existiert bereits ein Verein mit dem Namen " + club.zName + " oder der DSV-Kennung " +
+                              std::to_string(club.iKennzahl) + " in dieser Veranstaltung.",
+                          "Soll trotzdem fortgefahren werden?"}))
+      return 1;
+  } else {
+    if (options.iZielVerein < 0) return 0;
+    verein = options.iZielVerein;
+  }
+  if (!logProtocol(kWkmeldimpProtocol)) logCreate(kWkmeldimpProtocol);
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  show(4, "Vereinsmeldungen werden importiert");
+  for (WKMELDIMP_SPORTLER& a : club.mSportler) a.iDbId = -1;
+  ClubImport work(club, meet, options);
+  bool done = false;
+  {
+    DbWriteUnit unit;
+    done = unit.ok() && work.run(verein) && unit.commit();
+  }
+  show(5, "");
+  sysStatus("");
+  if (!done) return 0;
+  for (std::size_t i = 0; i < club.mSportler.size(); ++i) club.mSportler[i].iDbId = work.athleteIds()[i];
+  sysMessageShow("Die Daten wurden erfolgreich importiert.", "", 16, 0, 1, "OK");
+  clubs.erase(clubs.begin() + selectedClub);
+  for (const char* key : {"db.wk.verein", "db.wk.person", "db.wk.sportler", "db.wk.kampfrichter", "db.wk.trainer"})
+    sysDataChanged(key);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry lists and corrections
+
+namespace {
+
+int rowColour(std::int64_t status) {
+  switch (status) {
+    case WKMELDIMP_ZURUECK:
+      return WKMELDIMP_GREY;
+    case WKMELDIMP_FEHLER:
+      return WKMELDIMP_RED;
+    case WKMELDIMP_WARNUNG:
+      return WKMELDIMP_ORANGE;
+    default:
+      return -1;
+  }
+}
+
+std::string timeText(std::int64_t zeit) {
+  return convTime(zeit, "", CONV_DB, CONV_GERMAN);
+}
+
+// The child of a row, nullptr when the row names none.
+WKMELDIMP_START* startOf(WKMELDIMP_VEREIN& c, int kind, std::int64_t parent, std::int64_t child) {
+  std::vector<WKMELDIMP_START>* starts = nullptr;
+  if (kind == WKMELDIMP_LISTE_EINZEL && parent >= 0 && parent < static_cast<std::int64_t>(c.mSportler.size()))
+    starts = &c.mSportler[parent].mStarts;
+  if (kind == WKMELDIMP_LISTE_STAFFEL && parent >= 0 && parent < static_cast<std::int64_t>(c.mStaffeln.size()))
+    starts = &c.mStaffeln[parent].mStarts;
+  if (!starts || child < 0 || child >= static_cast<std::int64_t>(starts->size())) return nullptr;
+  return &(*starts)[child];
+}
+
+WKMELDIMP_KARIABSCHNITT* offerOf(WKMELDIMP_VEREIN& c, std::int64_t parent, std::int64_t child) {
+  if (parent < 0 || parent >= static_cast<std::int64_t>(c.mKampfrichter.size())) return nullptr;
+  auto& offers = c.mKampfrichter[parent].mAbschnitte;
+  if (child < 0 || child >= static_cast<std::int64_t>(offers.size())) return nullptr;
+  return &offers[child];
+}
+
+template <typename Parent, typename Children>
+bool findMarked(const std::vector<Parent>& parents, Children children, std::int64_t& parent, std::int64_t& child) {
+  for (std::size_t p = 0; p < parents.size(); ++p) {
+    const auto& list = children(parents[p]);
+    for (std::size_t c = 0; c < list.size(); ++c)
+      if (list[c].iMarke) {
+        parent = static_cast<std::int64_t>(p);
+        child = static_cast<std::int64_t>(c);
+        return true;
+      }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::vector<WKMELDIMP_ZEILE> wkmeldimpListEntries(const WKMELDIMP_VEREIN& club, int kind) {
+  std::vector<WKMELDIMP_ZEILE> rows;
+  if (kind == WKMELDIMP_LISTE_EINZEL) {
+    for (std::size_t p = 0; p < club.mSportler.size(); ++p) {
+      const WKMELDIMP_SPORTLER& a = club.mSportler[p];
+      const std::vector<std::string> head = {miscFormatName(a.zName, a.zVorname),
+                                             convGender(std::to_string(a.iGens), CONV_DB, CONV_DSV),
+                                             convDate(std::to_string(a.iDatum), CONV_DB, CONV_GERMAN),
+                                             std::to_string(a.iDsvId)};
+      if (a.mStarts.empty()) {
+        WKMELDIMP_ZEILE& r = rows.emplace_back();
+        r.iParent = static_cast<std::int64_t>(p);
+        r.mSpalten = head;
+        r.mSpalten.insert(r.mSpalten.end(), {"", "< ohne Einzelstart >", "", ""});
+      }
+      for (std::size_t c = 0; c < a.mStarts.size(); ++c) {
+        const WKMELDIMP_START& s = a.mStarts[c];
+        WKMELDIMP_ZEILE& r = rows.emplace_back();
+        r.iParent = static_cast<std::int64_t>(p);
+        r.iChild = static_cast<std::int64_t>(c);
+        r.iFarbe = rowColour(s.iStatus);
+        r.mSpalten = head;
+        r.mSpalten.insert(r.mSpalten.end(), {std::to_string(s.iWkNr), s.zStrecke, timeText(s.iZeit), s.zBemerkung});
+      }
+    }
+  } else if (kind == WKMELDIMP_LISTE_STAFFEL) {
+    for (std::size_t p = 0; p < club.mStaffeln.size(); ++p) {
+      const WKMELDIMP_STAFFEL& t = club.mStaffeln[p];
+      const std::string name = t.zName.empty() ? std::to_string(t.iNr) + ". Mannschaft" : t.zName;
+      for (std::size_t c = 0; c < t.mStarts.size(); ++c) {
+        const WKMELDIMP_START& s = t.mStarts[c];
+        rows.push_back({static_cast<std::int64_t>(p), static_cast<std::int64_t>(c), rowColour(s.iStatus),
+                        {name, std::to_string(s.iWkNr), s.zStrecke, timeText(s.iZeit), s.zBemerkung}});
+      }
+    }
+  } else if (kind == WKMELDIMP_LISTE_KARI) {
+    for (std::size_t p = 0; p < club.mKampfrichter.size(); ++p) {
+      const WKMELDIMP_KAMPFRICHTER& k = club.mKampfrichter[p];
+      const std::vector<std::string> head = {miscFormatName(k.zName, k.zVorname),
+                                             convOfficialGroup(std::to_string(k.iGruppe), CONV_DB, CONV_GERMAN),
+                                             k.zLizenz};
+      if (k.mAbschnitte.empty()) {
+        WKMELDIMP_ZEILE& r = rows.emplace_back();
+        r.iParent = static_cast<std::int64_t>(p);
+        r.mSpalten = head;
+        r.mSpalten.insert(r.mSpalten.end(), {"", "< ohne Abschnittsmeldung >", ""});
+      }
+      for (std::size_t c = 0; c < k.mAbschnitte.size(); ++c) {
+        const WKMELDIMP_KARIABSCHNITT& o = k.mAbschnitte[c];
+        WKMELDIMP_ZEILE& r = rows.emplace_back();
+        r.iParent = static_cast<std::int64_t>(p);
+        r.iChild = static_cast<std::int64_t>(c);
+        r.iFarbe = rowColour(o.iStatus);
+        r.mSpalten = head;
+        r.mSpalten.insert(r.mSpalten.end(), {std::to_string(o.iAbsNr), o.zEinsatz, o.zBemerkung});
+      }
+    }
+  }
+  return rows;
+}
+
+std::string wkmeldimpCountText(const WKMELDIMP_VEREIN* club, int kind) {
+  static const char* const titles[] = {"Einzelmeldungen", "Staffelmeldungen", "Kampfrichtermeldungen"};
+  static const char* const keys[] = {"E", "S", "K"};
+  if (kind < 0 || kind > 2) return "";
+  auto countOf = [&](const WKMELDIMP_ANZAHL& map) {
+    auto it = map.find(keys[kind]);
+    return std::to_string(it == map.end() ? 0 : it->second);
+  };
+  std::string text = std::string(titles[kind]) + " (gültig/Fehler/zurückgewiesen): (";
+  if (!club) return text + "0/0/0)";
+  return text + countOf(club->mAnzGueltig) + "/" + countOf(club->mAnzFehler) + "/" + countOf(club->mAnzZurueck) + ")";
+}
+
+void wkmeldimpShowEntry(const WKMELDIMP_VEREINE& clubs, std::int64_t club, int kind, std::int64_t parent,
+                        std::int64_t child, std::string& wkNr, std::string& time, bool& rejected) {
+  wkNr.clear();
+  time.clear();
+  rejected = false;
+  if (club < 0 || club >= static_cast<std::int64_t>(clubs.size())) return;
+  auto& c = const_cast<WKMELDIMP_VEREIN&>(clubs[club]);
+  if (kind == WKMELDIMP_LISTE_KARI) {
+    if (const WKMELDIMP_KARIABSCHNITT* o = offerOf(c, parent, child)) rejected = o->iStatus == WKMELDIMP_ZURUECK;
+    return;
+  }
+  const WKMELDIMP_START* s = startOf(c, kind, parent, child);
+  if (!s) return;
+  wkNr = std::to_string(s->iWkNr);
+  time = timeText(s->iZeit);
+  rejected = s->iStatus == WKMELDIMP_ZURUECK;
+}
+
+int wkmeldimpChangeEntry(WKMELDIMP_VEREINE& clubs, std::int64_t club, int kind, std::int64_t& parent,
+                         std::int64_t& child, int action, const std::string& wkNr, std::string& time,
+                         std::int64_t meet) {
+  if (club < 0 || club >= static_cast<std::int64_t>(clubs.size())) return 1;
+  WKMELDIMP_VEREIN& c = clubs[club];
+  WKMELDIMP_START* start = kind == WKMELDIMP_LISTE_KARI ? nullptr : startOf(c, kind, parent, child);
+  WKMELDIMP_KARIABSCHNITT* offer = kind == WKMELDIMP_LISTE_KARI ? offerOf(c, parent, child) : nullptr;
+  if (!start && !offer) return 1;
+  std::int64_t& status = start ? start->iStatus : offer->iStatus;
+  std::string& remark = start ? start->zBemerkung : offer->zBemerkung;
+  switch (action) {
+    case 0: {
+      if (!start) return 1;
+      const std::string normal = miscNormalizeTime(time);
+      // An empty field means no time; anything else that is not a time is refused, not zeroed.
+      if (normal.empty() && !time.empty()) {
+        sysMessageShow("Die Meldezeit \"" + time + "\" ist keine gültige Zeit. Die Meldung wurde nicht geändert.", "",
+                       2, 0, 1, "OK");
+        return 1;
+      }
+      time = normal;
+      start->iWkNr = miscTextToInt(wkNr);
+      start->iZeit = normal.empty() ? 0 : miscTextToInt(convTime(0, normal, CONV_GERMAN, CONV_DB));
+      break;
+    }
+    case 1:
+      if (start) {
+        auto& list = kind == WKMELDIMP_LISTE_EINZEL ? c.mSportler[parent].mStarts : c.mStaffeln[parent].mStarts;
+        list.erase(list.begin() + child);
+      } else {
+        auto& list = c.mKampfrichter[parent].mAbschnitte;
+        list.erase(list.begin() + child);
+      }
+      start = nullptr;
+      offer = nullptr;
+      break;
+    case 2:
+      if (status == WKMELDIMP_ZURUECK) {
+        status = WKMELDIMP_GUELTIG;
+        remark.clear();
+      } else {
+        status = WKMELDIMP_ZURUECK;
+        remark = "zurückgewiesen";
+      }
+      break;
+    default:
+      return 1;
+  }
+  if (start) start->iMarke = 1;
+  if (offer) offer->iMarke = 1;
+  wkmeldimpCheckEntries(clubs, meet);
+  parent = child = -1;
+  bool found = false;
+  if (kind == WKMELDIMP_LISTE_EINZEL)
+    found = findMarked(c.mSportler, [](const WKMELDIMP_SPORTLER& a) -> auto& { return a.mStarts; }, parent, child);
+  else if (kind == WKMELDIMP_LISTE_STAFFEL)
+    found = findMarked(c.mStaffeln, [](const WKMELDIMP_STAFFEL& t) -> auto& { return t.mStarts; }, parent, child);
+  else
+    found = findMarked(c.mKampfrichter, [](const WKMELDIMP_KAMPFRICHTER& k) -> auto& { return k.mAbschnitte; },
+                       parent, child);
+  if (found) {
+    if (kind == WKMELDIMP_LISTE_KARI)
+      c.mKampfrichter[parent].mAbschnitte[child].iMarke = 0;
+    else
+      startOf(c, kind, parent, child)->iMarke = 0;
+  }
+  return 0;
 }

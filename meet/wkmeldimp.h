@@ -42,11 +42,12 @@ struct WKMELDIMP_START {
   std::string zStrecke;     // description of the matched event, written by the check
   std::string zBemerkung;   // the check's message, or "zurückgewiesen"
   std::vector<WKMELDIMP_STAFFELPOSITION> mPositionen;  // line-up; empty for an individual entry
+  std::int64_t iMarke = 0;  // transient: finds an edited entry again after the check re-sorted it
 };
 
 struct WKMELDIMP_SPORTLER {
   std::int64_t iPersId = 0;  // number inside the file; line-ups refer to it
-  std::int64_t iDbId = 0;    // sportler.id once imported, else 0
+  std::int64_t iDbId = -1;   // sportler.id once imported, else -1
   std::string zName;
   std::string zVorname;
   std::int64_t iDsvId = 0;
@@ -72,6 +73,7 @@ struct WKMELDIMP_KARIABSCHNITT {
   std::string zEinsatz;  // German position title ("Zielrichter"), empty when none was given
   std::int64_t iStatus = 0;
   std::string zBemerkung;
+  std::int64_t iMarke = 0;  // transient, as in WKMELDIMP_START
 };
 
 struct WKMELDIMP_KAMPFRICHTER {
@@ -163,3 +165,68 @@ bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t w
 // with typ 4, the team's class named by its lower bound.
 bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64_t groupMax, std::int64_t teamTyp,
                         std::int64_t teamMin, std::int64_t teamMax, std::int64_t year);
+
+// ---------------------------------------------------------------------------------------------
+// Importing a club.
+
+// Options of the page's "aktueller Verein" group.
+struct WKMELDIMP_OPTIONEN {
+  int iNeuerVerein = 1;            // 1 "als neuen Verein speichern", 0 "mit Verein zusammenführen"
+  std::int64_t iZielVerein = -1;   // verein.id merged into; -1 none chosen
+  int iPersonen = 1;   // existing persons and teams: 0 ask, 1 skip, 2 integrate, 3 delete entries
+  int iMeldungen = 1;  // existing entries: 0 ask, 1 skip, 2 replace
+};
+
+// Event number -> wettkampf.id of the meet.
+using WKMELDIMP_WKCACHE = std::map<std::int64_t, std::int64_t>;
+
+// The id of the meet's event with the number, from the cache or the database (then cached):
+// 1 found (id set), 0 the meet has no such event, -1 the query failed (reported).
+int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id);
+
+// Writes the club at position selectedClub into the meet: a new club (asking "Daten importieren"
+// when the meet has one of that name or DSV number) or merged into options.iZielVerein, then its
+// athletes with entries of code 0 and rejected entries, relay teams with entries and line-ups, and
+// officials with their session entries of code 0. Existing persons and entries follow the options;
+// ask modes show "Daten importieren" questions (buttons 9 "Ja", 8 "Nein"). All in one transaction:
+// the first refused or failed write undoes everything and is named in "wkMeldImport", the club stays
+// in the model with iDbId -1. After the commit the athletes' iDbId are set, the success box is shown
+// and the club leaves the model. 1 after an import, with nothing selected or when the host declines
+// the club question; 0 without meet, without a target club to merge into, or after a failure.
+int wkmeldimpImportClub(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int64_t selectedClub,
+                        const WKMELDIMP_OPTIONEN& options, const WKMELDIMP_PROGRESS& progress = {});
+
+// ---------------------------------------------------------------------------------------------
+// Entry lists and their corrections.
+
+// Kinds of list.
+constexpr int WKMELDIMP_LISTE_EINZEL = 0;
+constexpr int WKMELDIMP_LISTE_STAFFEL = 1;
+constexpr int WKMELDIMP_LISTE_KARI = 2;
+
+// One row: the parent (athlete, relay team, official) and its child (entry, session offer) by
+// position, child -1 in the row of a parent without children; the text colour by the child's code.
+struct WKMELDIMP_ZEILE {
+  std::int64_t iParent = -1;
+  std::int64_t iChild = -1;
+  int iFarbe = -1;
+  std::vector<std::string> mSpalten;
+};
+
+// The rows of a club for the kind: athletes and officials without children get one placeholder
+// row ("< ohne Einzelstart >", "< ohne Abschnittsmeldung >"), relay teams without entries none.
+std::vector<WKMELDIMP_ZEILE> wkmeldimpListEntries(const WKMELDIMP_VEREIN& club, int kind);
+// "Einzelmeldungen (gültig/Fehler/zurückgewiesen): (1/1/0)"; zero counts for nullptr.
+std::string wkmeldimpCountText(const WKMELDIMP_VEREIN* club, int kind);
+// The event number and time fields of a row: "" for a row without child.
+void wkmeldimpShowEntry(const WKMELDIMP_VEREINE& clubs, std::int64_t club, int kind, std::int64_t parent,
+                        std::int64_t child, std::string& wkNr, std::string& time, bool& rejected);
+
+// Corrects the child of the row: action 0 takes the event number and time fields (entries only;
+// time is normalised in place, an invalid time shows a message and changes nothing), 1 deletes it,
+// 2 rejects it or withdraws its rejection. Then the check runs over the model and parent and child
+// name the same record at its new place (both -1 after a deletion). 0 after acting; 1 when there is
+// nothing to act on or the time was refused.
+int wkmeldimpChangeEntry(WKMELDIMP_VEREINE& clubs, std::int64_t club, int kind, std::int64_t& parent,
+                         std::int64_t& child, int action, const std::string& wkNr, std::string& time,
+                         std::int64_t meet);

@@ -4,8 +4,12 @@
 #include "meet/wkmeldimp.h"
 
 #include <algorithm>
+#include <map>
 
 #include "../db/writers_test.h"
+#include "app/sys.h"
+#include "meet_fixture.h"
+#include "swim/conv.h"
 #include "app/log.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
@@ -556,3 +560,443 @@ TEST(WkmeldimpFit, RelayTeams) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Importing a club
+
+namespace {
+
+WKMELDIMP_START entry(std::int64_t nr, std::int64_t status, std::int64_t zeit = 6000,
+                      std::vector<WKMELDIMP_STAFFELPOSITION> line = {}) {
+  return {nr, zeit, status, "", status == WKMELDIMP_FEHLER ? "Doppelte Meldung" : "", std::move(line)};
+}
+
+// Boxes of the import are scripted: every box is recorded as its texts joined by "|", questions
+// take the next answer (9 "Ja", 8 "Nein"); a question without a scripted answer fails the test.
+class WkmeldimpImportTest : public WkmeldimpTest {
+ protected:
+  void SetUp() override {
+    WkmeldimpTest::SetUp();
+    // Relay events 21 (male) and 22 (mixed), open age groups.
+    event(7, 0, 21, 4, 50, 0, 1, 0, 0, 0, 0);
+    event(8, 0, 22, 4, 50, 0, 2, 0, 0, 0, 0);
+    sysSetMessageHandlers(
+        [this](const std::string&, const std::string& text, std::int64_t) { pending.push_back(text); },
+        [this](const std::string& text, const std::string&, std::int64_t kind, std::int64_t, std::int64_t v1,
+               const std::string&, std::int64_t, const std::string&, std::int64_t,
+               const std::string&) -> std::int64_t {
+          std::string box = text;
+          for (const std::string& t : pending) box += "|" + t;
+          pending.clear();
+          boxes.push_back(box);
+          if (kind != 4) return v1;  // only questions are answered from the script
+          if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << box;
+            return 8;
+          }
+          const std::int64_t a = answers.front();
+          answers.erase(answers.begin());
+          return a;
+        });
+  }
+  void TearDown() override {
+    sysSetMessageHandlers({}, {});
+    WkmeldimpTest::TearDown();
+  }
+
+  // A fresh club: two athletes with a valid entry each and a rejected entry (for a relay event: a
+  // host rejects such entries), a DSV relay team in event 20 with four places, an official offering
+  // sessions 1 and 2.
+  static WKMELDIMP_VEREIN freshClub() {
+    WKMELDIMP_VEREIN c;
+    c.zName = "SV Beispiel";
+    c.iKennzahl = 1234;
+    c.zNation = "GER";
+    c.zVawName = "Müller";
+    c.zVawVorname = "Anna";
+    WKMELDIMP_SPORTLER a = athlete("Adler", 0, 2010, {});
+    a.iPersId = 1;
+    a.zVorname = "Bea";
+    a.mStarts = {entry(5, 0, 6100), entry(20, WKMELDIMP_ZURUECK, 3000)};
+    WKMELDIMP_SPORTLER b = athlete("Berg", 0, 2011, {});
+    b.iPersId = 2;
+    b.zVorname = "Cleo";
+    b.mStarts = {entry(6, 0)};
+    c.mSportler = {a, b};
+    WKMELDIMP_STAFFEL r;
+    r.zName = "SV Beispiel";
+    r.iNr = 1;
+    r.iGens = CONV_GENDER_UNKNOWN;
+    r.mStarts = {entry(20, 0, 12000, {{1, 1}, {2, 2}, {1, 3}, {2, 4}})};
+    c.mStaffeln = {r};
+    WKMELDIMP_KAMPFRICHTER k;
+    k.zName = "Zorn";
+    k.zVorname = "Uli";
+    k.mAbschnitte = {{1, "Zielrichter", 0, ""}, {2, "", 0, ""}};
+    c.mKampfrichter = {k};
+    return c;
+  }
+
+  static std::map<std::string, std::int64_t> counts() {
+    std::map<std::string, std::int64_t> out;
+    for (const char* t : {"person", "verein", "sportler", "start", "rueckweisung", "staffel", "staffelsportler",
+                          "kampfrichter", "kampfrichtermeldung", "kampfrichterabschnitt"})
+      out[t] = count(DB_COMPETITION, t);
+    return out;
+  }
+
+  std::vector<std::string> pending, boxes;
+  std::vector<std::int64_t> answers;
+};
+
+}  // namespace
+
+TEST_F(WkmeldimpImportTest, FreshClubIsWrittenWhole) {
+  WKMELDIMP_VEREINE clubs = {freshClub(), freshClub()};
+  clubs[1].zName = "Andere";
+  std::vector<std::string> progress;
+  WKMELDIMP_OPTIONEN options;
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options,
+                                [&](int op, const std::string& title) { progress.push_back(std::to_string(op) + title); }),
+            1);
+  const std::map<std::string, std::int64_t> expected = {
+      {"person", 1},       {"verein", 1},          {"sportler", 2},
+      {"start", 3},        {"rueckweisung", 1},    {"staffel", 1},
+      {"staffelsportler", 4}, {"kampfrichter", 1}, {"kampfrichtermeldung", 1},
+      {"kampfrichterabschnitt", 2}};
+  EXPECT_EQ(counts(), expected);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Die Daten wurden erfolgreich importiert."});
+  EXPECT_EQ(progress, (std::vector<std::string>{"4Vereinsmeldungen werden importiert", "5"}));
+  ASSERT_EQ(clubs.size(), 1u);
+  EXPECT_EQ(clubs[0].zName, "Andere");
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT name, dsv, veranstaltung FROM verein"), "SV Beispiel|1234|0");
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT person.name FROM person, verein WHERE verein.kontakt = person.id"),
+            "Müller");
+  // The DSV team took the gender of its event; the line-up names the new athletes.
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT gens FROM staffel"), "0");
+  EXPECT_EQ(rows(DB_COMPETITION,
+                 "SELECT sportler.name, staffelsportler.position FROM staffelsportler, sportler"
+                 " WHERE staffelsportler.sportler = sportler.id ORDER BY staffelsportler.position"),
+            (std::vector<std::string>{"Adler|1", "Berg|2", "Adler|3", "Berg|4"}));
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT wettkampf, meldezeit FROM rueckweisung"), "4|3000");
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT abschnitt, einsatz FROM kampfrichterabschnitt ORDER BY abschnitt"),
+            (std::vector<std::string>{"0|Zielrichter", "1|"}));
+}
+
+// A DSV team carries no gender: the first valid entry's event that is not mixed gives it, else mixed.
+TEST_F(WkmeldimpImportTest, DsvRelayTakesTheGenderOfItsEvent) {
+  struct Case {
+    std::vector<WKMELDIMP_START> starts;
+    std::string gens;
+    std::int64_t written;
+  };
+  const std::vector<Case> cases = {
+      {{entry(21, 0)}, "1", 1},
+      {{entry(22, 0), entry(21, 0)}, "1", 2},
+      {{entry(22, 0)}, "2", 1},
+      {{entry(20, WKMELDIMP_FEHLER), entry(21, 0)}, "1", 1},
+  };
+  for (const Case& c : cases) {
+    wk({"DELETE FROM start", "DELETE FROM staffel", "DELETE FROM verein", "DELETE FROM person"});
+    WKMELDIMP_VEREINE clubs(1);
+    clubs[0].zName = "SV Beispiel";
+    WKMELDIMP_STAFFEL r;
+    r.iGens = CONV_GENDER_UNKNOWN;
+    r.mStarts = c.starts;
+    clubs[0].mStaffeln = {r};
+    EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1) << c.gens;
+    EXPECT_EQ(value(DB_COMPETITION, "SELECT gens FROM staffel"), c.gens);
+    EXPECT_EQ(count(DB_COMPETITION, "start"), c.written) << c.gens;
+  }
+}
+
+TEST_F(WkmeldimpImportTest, ExistingClubAsksAndNoWritesNothing) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Anders', -1, '', 0, 1234)",
+      "INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (6, 1, 'SV Beispiel', -1, '', 0, 0)"});
+  WKMELDIMP_VEREINE clubs = {freshClub()};
+  answers = {8};
+  EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+  EXPECT_EQ(boxes, std::vector<std::string>{
+                       "Daten importieren|Es existiert bereits ein Verein mit dem Namen SV Beispiel oder der "
+                       "DSV-Kennung 1234 in dieser Veranstaltung.|Soll trotzdem fortgefahren werden?"});
+  EXPECT_EQ(count(DB_COMPETITION, "verein"), 2);
+  EXPECT_EQ(count(DB_COMPETITION, "sportler"), 0);
+  EXPECT_EQ(clubs.size(), 1u);
+  // A club of the same name in another meet raises no question.
+  clubs[0].iKennzahl = 0;
+  boxes.clear();
+  EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Die Daten wurden erfolgreich importiert."});
+}
+
+TEST_F(WkmeldimpImportTest, OneAnswerSettlesTheRepeatedEntriesOfAnAthlete) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (11, 'Berg', 'Cleo', 0, 20110101, 0, 5)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (1, 0, 10, -1, 1)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (2, 1, 10, -1, 2)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (3, 1, 11, -1, 3)"});
+  for (std::int64_t answer : {9, 8}) {
+    WKMELDIMP_VEREINE clubs = {freshClub()};
+    clubs[0].mSportler[0].mStarts = {entry(5, 0, 500), entry(6, 0, 600)};
+    clubs[0].mStaffeln.clear();
+    clubs[0].mKampfrichter.clear();
+    WKMELDIMP_OPTIONEN options;
+    options.iNeuerVerein = 0;
+    options.iZielVerein = 5;
+    options.iPersonen = 2;
+    options.iMeldungen = 0;
+    answers = {answer, answer};
+    boxes.clear();
+    ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+    ASSERT_EQ(boxes.size(), 3u);  // one question per athlete, then the success
+    EXPECT_EQ(boxes[0],
+              "Daten importieren|Die aktuell zu importierende Meldung des Sportlers namens Adler, Bea im Wettkampf 5 "
+              "existiert bereits in der Datenbank. Soll die Meldung übersprungen werden? Anderenfalls wird die "
+              "vorhandene Meldung ersetzt.");
+    EXPECT_NE(boxes[1].find("Berg, Cleo im Wettkampf 6"), std::string::npos);
+    const std::vector<std::string> expected =
+        answer == 9 ? std::vector<std::string>{"10|0|1", "10|1|2", "11|1|3"}
+                    : std::vector<std::string>{"10|0|500", "10|1|600", "11|1|6000"};
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT sportler, wettkampf, meldezeit FROM start ORDER BY sportler, wettkampf"),
+              expected);
+    EXPECT_EQ(count(DB_COMPETITION, "sportler"), 2);
+  }
+}
+
+TEST_F(WkmeldimpImportTest, NoToARelayEntryReplacesStartAndLineUp) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
+      "INSERT INTO staffel (id, verein, nr, name, gens, typ, wertmin, wertmax) VALUES (3, 5, 1, 'SV Beispiel', 0, 0, 0, 0)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (7, 4, -1, 3, 1)",
+      "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (1, 10, 7, 1)",
+      "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (2, 10, 7, 2)"});
+  WKMELDIMP_VEREINE clubs = {freshClub()};
+  clubs[0].mStaffeln[0].mStarts[0].mPositionen = {{1, 4}};
+  clubs[0].mKampfrichter.clear();
+  WKMELDIMP_OPTIONEN options;
+  options.iNeuerVerein = 0;
+  options.iZielVerein = 5;
+  options.iPersonen = 0;
+  options.iMeldungen = 0;
+  // The stored athlete is skipped, yet the line-up names her; the team is kept, its entry replaced.
+  answers = {9, 8, 8, 8};
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+  ASSERT_EQ(boxes.size(), 5u);
+  EXPECT_EQ(boxes[0],
+            "Daten importieren|Der aktuell zu importierende Sportler namens Adler, Bea existiert bereits in der "
+            "Datenbank.|Soll der Sportler übersprungen werden?");
+  EXPECT_EQ(boxes[2],
+            "Daten importieren|Sollen die vorhandenen Meldungen der Staffel (Name: SV Beispiel, Nr: 1) gelöscht und "
+            "durch die neu zu importierenden ersetzt werden?");
+  EXPECT_EQ(boxes[3],
+            "Daten importieren|Die aktuell zu importierende Meldung der Staffel (Name: SV Beispiel, Nr: 1) im "
+            "Wettkampf 20 existiert bereits in der Datenbank. Soll die Meldung übersprungen werden? Anderenfalls "
+            "wird die vorhandene Meldung ersetzt.");
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT wettkampf, staffel, meldezeit FROM start WHERE staffel >= 0"),
+            std::vector<std::string>{"4|3|12000"});
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT sportler, position FROM staffelsportler"),
+            std::vector<std::string>{"10|4"});
+  EXPECT_EQ(count(DB_COMPETITION, "start", "sportler = 10"), 0);  // skipped: its entry is not written
+}
+
+TEST_F(WkmeldimpImportTest, PersonModesForAnExistingAthlete) {
+  struct Case {
+    int mode;
+    std::vector<std::int64_t> answers;
+    std::string dsvid, starts;
+  };
+  const std::vector<Case> cases = {
+      {1, {}, "0", "0|1"},           // skip
+      {2, {}, "77", "0|1,1|6000"},   // integrate: the DSV id is taken over
+      {3, {}, "77", "1|6000"},       // delete the stored entries
+      {0, {9}, "0", "0|1"},          // asked: skip
+      {0, {8, 9}, "77", "1|6000"},   // asked: delete
+      {0, {8, 8}, "77", "0|1,1|6000"},
+  };
+  for (const Case& c : cases) {
+    wk({"DELETE FROM verein", "DELETE FROM sportler", "DELETE FROM start",
+        "INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+        "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adlerin', 'B', 0, 20100101, 0, 5)",
+        "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (1, 0, 10, -1, 1)"});
+    WKMELDIMP_VEREINE clubs(1);
+    clubs[0].mSportler = {athlete("Adlerin", 0, 2010, {6})};
+    clubs[0].mSportler[0].zVorname = "B";
+    clubs[0].mSportler[0].iDsvId = 77;
+    WKMELDIMP_OPTIONEN options;
+    options.iNeuerVerein = 0;
+    options.iZielVerein = 5;
+    options.iPersonen = c.mode;
+    answers = c.answers;
+    ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1) << c.mode;
+    EXPECT_EQ(value(DB_COMPETITION, "SELECT dsvid FROM sportler"), c.dsvid) << c.mode;
+    std::string starts;
+    for (const std::string& r : rows(DB_COMPETITION, "SELECT wettkampf, meldezeit FROM start ORDER BY wettkampf"))
+      starts += (starts.empty() ? "" : ",") + r;
+    EXPECT_EQ(starts, c.starts) << c.mode;
+    EXPECT_TRUE(answers.empty());
+  }
+  // Found by the DSV id alone, the name written differently.
+  WKMELDIMP_VEREINE clubs(1);
+  clubs[0].mSportler = {athlete("Adler", 0, 2010, {})};
+  clubs[0].mSportler[0].iDsvId = 77;
+  WKMELDIMP_OPTIONEN options;
+  options.iNeuerVerein = 0;
+  options.iZielVerein = 5;
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "sportler"), 1);
+}
+
+TEST_F(WkmeldimpImportTest, SecondEntryOfAnEventIsNamedNotWritten) {
+  WKMELDIMP_VEREINE clubs(1);
+  clubs[0].zName = "SV Beispiel";
+  clubs[0].mSportler = {athlete("Adler", 0, 2010, {5, 5, 9})};
+  logCreate(kWkmeldimpProtocol);
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "start"), 1);
+  EXPECT_TRUE(hasEntry("4|Meldung nicht importiert|Die Meldung von Adler,  im Wettkampf 5 wurde nicht importiert: "
+                       "Doppelte Meldung für diesen Sportler in diesem Wettkampf"));
+  EXPECT_TRUE(hasEntry("4|Meldung nicht importiert|Die Meldung von Adler,  im Wettkampf 9 wurde nicht importiert: "
+                       "Meldung für Zwischen- oder Finallauf"));
+}
+
+// The first refused or failed write undoes the whole club and is named; the club stays.
+TEST_F(WkmeldimpImportTest, AFailedWriteUndoesTheClub) {
+  struct Case {
+    std::string trigger;  // empty: a refusal of the start writer
+    std::string named;
+  };
+  const std::vector<Case> cases = {
+      {meetFailTrigger("INSERT", "verein"), "Der Verein SV Beispiel"},
+      {meetFailTrigger("INSERT", "staffelsportler"), "Die Aufstellung der Staffel (Name: SV Beispiel, Nr: 1) im Wettkampf 20"},
+      {meetFailTrigger("INSERT", "kampfrichterabschnitt"), "Die Meldung des Kampfrichters Zorn, Uli im Abschnitt 1"},
+      {"", "Die Meldung von Berg, Cleo im Wettkampf 21"},
+      {"", "Die Rückweisung von Adler, Bea im Wettkampf 20"},  // rejections keep the duplicate test
+  };
+  for (const Case& c : cases) {
+    if (!c.trigger.empty()) wk({c.trigger});
+    WKMELDIMP_VEREINE clubs = {freshClub()};
+    if (c.named.find("Berg") != std::string::npos)
+      clubs[0].mSportler[1].mStarts = {entry(21, 0)};  // an athlete in a relay event
+    if (c.named.find("Rückweisung") != std::string::npos)
+      clubs[0].mSportler[0].mStarts.push_back(entry(20, WKMELDIMP_ZURUECK));
+    logCreate(kWkmeldimpProtocol);
+    boxes.clear();
+    EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 0) << c.named;
+    for (const auto& [table, n] : counts()) EXPECT_EQ(n, 0) << table << " " << c.named;
+    ASSERT_EQ(clubs.size(), 1u);
+    EXPECT_EQ(clubs[0].mSportler[0].iDbId, -1);
+    EXPECT_TRUE(hasEntry("2|Import fehlgeschlagen|" + c.named +
+                         " konnte nicht in die Datenbank geschrieben werden. Es wurde nichts importiert."))
+        << c.named;
+    for (const std::string& b : boxes) EXPECT_EQ(b.find("erfolgreich"), std::string::npos);
+    if (!c.trigger.empty()) wk({"DROP TRIGGER " + c.trigger.substr(15, c.trigger.find(' ', 15) - 15)});
+  }
+}
+
+TEST_F(WkmeldimpImportTest, EventIdByNumber) {
+  WKMELDIMP_WKCACHE cache;
+  std::int64_t id = -5;
+  EXPECT_EQ(wkmeldimpEventIdByNumber(0, cache, 5, id), 1);
+  EXPECT_EQ(id, 0);  // a real id
+  EXPECT_EQ(wkmeldimpEventIdByNumber(0, cache, 12, id), 0);  // another meet's event
+  EXPECT_EQ(cache, (WKMELDIMP_WKCACHE{{5, 0}}));
+  cache[6] = 42;
+  EXPECT_EQ(wkmeldimpEventIdByNumber(0, cache, 6, id), 1);
+  EXPECT_EQ(id, 42);
+  WKMELDIMP_VEREINE none;
+  EXPECT_EQ(wkmeldimpImportClub(none, 0, 0, {}), 1);
+  EXPECT_EQ(wkmeldimpImportClub(none, -1, 0, {}), 0);
+  WKMELDIMP_VEREINE one(1);
+  WKMELDIMP_OPTIONEN merge;
+  merge.iNeuerVerein = 0;
+  EXPECT_EQ(wkmeldimpImportClub(one, 0, 0, merge), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry lists and corrections
+
+TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
+  WKMELDIMP_VEREINE clubs(1);
+  WKMELDIMP_SPORTLER none = athlete("Adler", 0, 2010, {});
+  none.zVorname = "Bea";
+  WKMELDIMP_SPORTLER two = athlete("Berg", 0, 2010, {5, 9, 12});
+  two.mStarts[2].iStatus = WKMELDIMP_ZURUECK;
+  WKMELDIMP_STAFFEL empty, one;
+  one.iNr = 2;
+  one.mStarts = {{20, 0, 0, "", "", {}}};
+  WKMELDIMP_KAMPFRICHTER k;
+  k.zName = "Zorn";
+  clubs[0].mSportler = {none, two};
+  clubs[0].mStaffeln = {empty, one};
+  clubs[0].mKampfrichter = {k};
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);
+  const auto single = wkmeldimpListEntries(clubs[0], WKMELDIMP_LISTE_EINZEL);
+  ASSERT_EQ(single.size(), 4u);
+  EXPECT_EQ(single[0].iChild, -1);
+  EXPECT_EQ(single[0].mSpalten[5], "< ohne Einzelstart >");
+  EXPECT_EQ(single[0].iFarbe, -1);
+  EXPECT_EQ(single[1].mSpalten[4], "5");
+  std::vector<int> colours;
+  for (const auto& r : single) colours.push_back(r.iFarbe);
+  EXPECT_EQ(colours, (std::vector<int>{-1, -1, WKMELDIMP_ORANGE, WKMELDIMP_GREY}));
+  EXPECT_EQ(wkmeldimpCountText(&clubs[0], WKMELDIMP_LISTE_EINZEL),
+            "Einzelmeldungen (gültig/Fehler/zurückgewiesen): (1/0/1)");
+  EXPECT_EQ(wkmeldimpCountText(nullptr, WKMELDIMP_LISTE_KARI),
+            "Kampfrichtermeldungen (gültig/Fehler/zurückgewiesen): (0/0/0)");
+  const auto relays = wkmeldimpListEntries(clubs[0], WKMELDIMP_LISTE_STAFFEL);
+  ASSERT_EQ(relays.size(), 1u);  // a team without entries has no row
+  EXPECT_EQ(relays[0].mSpalten[0], "2. Mannschaft");
+  const auto officials = wkmeldimpListEntries(clubs[0], WKMELDIMP_LISTE_KARI);
+  ASSERT_EQ(officials.size(), 1u);
+  EXPECT_EQ(officials[0].mSpalten[4], "< ohne Abschnittsmeldung >");
+}
+
+TEST_F(WkmeldimpTest, CorrectionsFollowTheRecord) {
+  WKMELDIMP_VEREINE clubs(1);
+  clubs[0].mSportler = {athlete("Berg", 0, 2010, {9, 5})};
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);  // sorted: 5, 9
+  std::int64_t parent = 0, child = 1;
+  std::string time = "10530";
+  // Event 9 becomes 4 and sorts first: the same record is named at its new place.
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 0, "4", time, 0), 0);
+  EXPECT_EQ(time, "1:05,30");  // shown normalised
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iWkNr, 4);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iZeit, 6530);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iMarke, 0);
+  // A time that is none is refused with a message and keeps the entry.
+  std::vector<std::string> shown;
+  sysSetMessageHandlers({}, [&](const std::string& text, const std::string&, std::int64_t, std::int64_t,
+                                std::int64_t v1, const std::string&, std::int64_t, const std::string&, std::int64_t,
+                                const std::string&) -> std::int64_t {
+    shown.push_back(text);
+    return v1;
+  });
+  time = "1:75,00";
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 0, "7", time, 0), 1);
+  sysSetMessageHandlers({}, {});
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_NE(shown[0].find("keine gültige Zeit"), std::string::npos);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iWkNr, 4);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iZeit, 6530);
+  // Rejecting twice restores code 0, and the check judges the entry again.
+  child = 1;
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 0);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[child].iStatus, WKMELDIMP_ZURUECK);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[child].zBemerkung, "zurückgewiesen");
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 0);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[child].iStatus, WKMELDIMP_GUELTIG);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[child].zBemerkung, "");
+  // Deleting leaves the athlete; a row without child changes nothing.
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 1, "", time, 0), 0);
+  EXPECT_EQ(child, -1);
+  parent = 0, child = 0;
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 1, "", time, 0), 0);
+  ASSERT_EQ(clubs[0].mSportler.size(), 1u);
+  EXPECT_TRUE(clubs[0].mSportler[0].mStarts.empty());
+  parent = 0, child = -1;
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 3, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
+}
