@@ -179,42 +179,41 @@ void vemeldimpUpdateStatus(const VEMELDIMP_IMPORT& model, int mode) {
                  vemeldimpStatusText(entries, count, countTicked(g(LII_VEREIN), 0), countTicked(g(LII_TG), 0)));
 }
 
-void vemeldimpFillAthletesOfClubs(const VEMELDIMP_IMPORT& model) {
+namespace {
+
+using AthleteQuery = int (*)(std::int64_t, std::vector<VEMELDIMP_ROW>&);
+
+// Refills the athlete list from the ticked rows of one list (clubs or groups): athletes with
+// entries in the model, each once; a ticked row unticks the other list. A failed query ends it.
+void fillAthletes(const VEMELDIMP_IMPORT& model, Id from, Id other, AthleteQuery query, bool byClub) {
   const std::int64_t list = g(LII_SCHWIMMER);
-  const std::int64_t clubs = g(LII_VEREIN);
+  const std::int64_t source = g(from);
   uiListClear(list, 0);
-  addRow(list, "< alle Sportler >", -1, true);
+  addRow(list, "< alle Sportler >", -1, byClub);
   bool any = false;
-  for (int row = 0; row < rt::guiCountItems(clubs); ++row) {
-    if (!ticked(clubs, row)) continue;
+  for (int row = 0; row < rt::guiCountItems(source); ++row) {
+    if (!ticked(source, row)) continue;
     any = true;
     std::vector<VEMELDIMP_ROW> athletes;
-    if (!vemeldimpQueryClubAthletes(rt::guiGetItemData(clubs, row), athletes)) return;
-    for (const VEMELDIMP_ROW& a : athletes)
-      if (vemeldimpCountStarts(model, a.iId) > 0 && !listed(list, a.iId))
-        addRow(list, miscFormatName(a.zName, a.zVorname), a.iId, true);
+    if (!query(rt::guiGetItemData(source, row), athletes)) return;
+    for (const VEMELDIMP_ROW& a : athletes) {
+      if (vemeldimpCountStarts(model, a.iId) == 0 || listed(list, a.iId)) continue;
+      addRow(list, byClub ? miscFormatName(a.zName, a.zVorname) : a.zName + ", " + a.zVorname, a.iId, byClub);
+    }
   }
-  if (any) untickAll(g(LII_TG));
+  if (any) untickAll(g(other));
   vemeldimpUpdateStatus(model, 0);
 }
 
+}  // namespace
+
+// Choosing by clubs ticks every athlete, choosing by groups none.
+void vemeldimpFillAthletesOfClubs(const VEMELDIMP_IMPORT& model) {
+  fillAthletes(model, LII_VEREIN, LII_TG, &vemeldimpQueryClubAthletes, true);
+}
+
 void vemeldimpSelectGroups(const VEMELDIMP_IMPORT& model) {
-  const std::int64_t list = g(LII_SCHWIMMER);
-  const std::int64_t groups = g(LII_TG);
-  uiListClear(list, 0);
-  addRow(list, "< alle Sportler >", -1, false);
-  bool any = false;
-  for (int row = 0; row < rt::guiCountItems(groups); ++row) {
-    if (!ticked(groups, row)) continue;
-    any = true;
-    std::vector<VEMELDIMP_ROW> athletes;
-    if (!vemeldimpQueryGroupAthletes(rt::guiGetItemData(groups, row), athletes)) return;
-    for (const VEMELDIMP_ROW& a : athletes)
-      if (vemeldimpCountStarts(model, a.iId) > 0 && !listed(list, a.iId))
-        addRow(list, a.zName + ", " + a.zVorname, a.iId, false);
-  }
-  if (any) untickAll(g(LII_VEREIN));
-  vemeldimpUpdateStatus(model, 0);
+  fillAthletes(model, LII_TG, LII_VEREIN, &vemeldimpQueryGroupAthletes, false);
 }
 
 int vemeldimpToggleAllSwimmers(std::int64_t x, std::int64_t y) {

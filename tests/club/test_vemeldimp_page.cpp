@@ -118,6 +118,7 @@ TEST_F(VemeldimpPageTest, OneClubIsTickedAndItsAthletesAreTakenOver) {
   for (int row = 0; row < 3; ++row) EXPECT_TRUE(tickedRow("#LII_VEMELDIMP_SCHWIMMER", row));
   EXPECT_EQ(text("#TXT_VEMELDIMP_STATUS"), "Übernommen werden 5 Meldungen von 2 Sportlern aus 1 Verein");
   EXPECT_FALSE(enabled("#BUT_VEMELDIMP_ZUOK"));  // every stroke of the file is known
+  grab("vemeldimp-read.png");
 
   auto boxes = answering([] { click("#BUT_VEMELDIMP_EINFUEGEN"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
