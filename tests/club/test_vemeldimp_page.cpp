@@ -59,11 +59,7 @@ class VemeldimpPageTest : public TablePageTest {
   static bool tickedRow(const std::string& list, int row) {
     return (rt::guiGetItemState(id(list), row) & rt::kGuiItemChecked) != 0;
   }
-  static void tickAndSend(const std::string& list, int row, bool on) {
-    rt::guiSetItemState(id(list), row, on ? rt::kGuiItemChecked : 0);
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(list), kUiTypeChange);
-    pump();
-  }
+  static void tickAndSend(const std::string& list, int row, bool on) { uitest::tickRow(id(list), row, on); }
   // Boxes that follow each other at once (the next opens as the last closes), each answered with
   // its first button; heading and list of each.
   static std::vector<std::string> consecutiveBoxes(const std::function<void()>& action, int n) {
