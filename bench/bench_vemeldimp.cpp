@@ -22,10 +22,6 @@ constexpr int kFileAthletes = 1000;
 constexpr int kEntriesEach = 5;
 constexpr int kEvents = 10;
 
-double benchMinimum(const std::vector<double>& v) {
-  return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-}
-
 struct Data {
   bench::Fixture fixture;
   std::string file;
@@ -121,6 +117,16 @@ void BM_ReadAndTakeOver(benchmark::State& state) {
   state.counters["Meldungen"] = static_cast<double>(written);
 }
 
+// The reading alone: the document and one or two look-ups per athlete.
+void BM_ReadOnly(benchmark::State& state) {
+  Data& d = data();
+  for (auto _ : state) {
+    VEMELDIMP_IMPORT model;
+    if (!vemeldimpReadPath(model, d.file)) std::abort();
+    benchmark::DoNotOptimize(model.mStarts.data());
+  }
+}
+
 // The floor: the file read into a document, then the 5,000 rows inserted with one prepared
 // statement in one transaction.
 void BM_BareReadAndInsert(benchmark::State& state) {
@@ -153,6 +159,7 @@ void BM_BareReadAndInsert(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_ReadAndTakeOver)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_BareReadAndInsert)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {

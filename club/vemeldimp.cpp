@@ -446,6 +446,17 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     }
   }
 
+  // The entries the meet holds already, read once: one look-up per start would scan an event's
+  // entries again and again.
+  std::set<std::pair<std::int64_t, std::int64_t>> held;  // sportler, wettkampf
+  if (!result.bNeu) {
+    if (!dbExecute("SELECT meldung.sportler, meldung.wettkampf FROM meldung, wettkampf"
+                   " WHERE meldung.wettkampf = wettkampf.id AND wettkampf.veranstaltung = ?",
+                   "", 0, -1, {meet}))
+      return 0;
+    while (dbNextRow()) held.emplace(dbGetLong(0), dbGetLong(1));
+    dbFinishQuery();
+  }
   for (VEMELDIMP_START& s : model.mStarts) {
     if (!athletes.count(s.iIDSportler)) continue;
     sysStatus("Meldung von Sportler #" + std::to_string(s.iIDSportler) + " im Wettkampf " + n +
@@ -461,10 +472,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
       ++result.iOhneWettkampf;
       continue;
     }
-    const std::int64_t existing =
-        firstId("SELECT id FROM meldung WHERE sportler = ? AND wettkampf = ?", {s.iIDSportler, event->iID});
-    if (existing == -2) return 0;
-    if (existing >= 0) {
+    if (!held.emplace(s.iIDSportler, event->iID).second) {
       ++result.iVorhanden;
       continue;
     }
