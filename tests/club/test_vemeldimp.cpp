@@ -149,6 +149,32 @@ TEST_F(VemeldimpTest, BrokenFilesFailWithAReasonInTheProtocol) {
   EXPECT_EQ(count(DB_CLUB, "veranstaltung"), 0);
 }
 
+// Lines and values that depart from the format are read as far as they go, with a warning for
+// what is left out; nothing else of the file is lost.
+TEST_F(VemeldimpTest, DepartingValuesAreReadWithAWarning) {
+  std::string dsv = vemeldimpDsv();
+  const std::string line = "STARTPN:2;1;00:01:05,00;";
+  dsv.replace(dsv.find(line), line.size(), "STARTPN:2;1;1:05,0x;");
+  ASSERT_EQ(read("abweichend.dsv7", dsv), 1);
+  EXPECT_EQ(titles(4).size(), 2u);  // the line and Udo
+  EXPECT_EQ(model.mStarts.size(), 5u);
+  EXPECT_EQ(athletes(), (std::vector<std::int64_t>{10, 11, 12}));
+
+  std::string lenex = vemeldimpLenex();
+  const auto swap = [&lenex](const std::string& from, const std::string& to) {
+    lenex.replace(lenex.find(from), from.size(), to);
+  };
+  swap("entrytime=\"00:01:10.00\"", "entrytime=\"NT\"");
+  swap("birthdate=\"2011-03-03\"", "birthdate=\"\"");
+  ASSERT_EQ(read("abweichend.lef", lenex), 1) << [] {
+    std::string all;
+    for (const LOG_ENTRY& e : logProtocol(kVemeldimpProtocol)->entries) all += e.title + ": " + e.description + "\n";
+    return all;
+  }();
+  EXPECT_EQ(starts().back(), "11:1:0:-1");  // no entry time
+  EXPECT_TRUE(hasTitle("Person nicht gefunden: O'Brien, Liam"));  // without birth year no match by name
+}
+
 // --- LENEX ----------------------------------------------------------------------------------
 
 TEST_F(VemeldimpTest, LenexTakesEarliestAndLatestDayTimesAndEntryTimes) {
