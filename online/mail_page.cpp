@@ -573,7 +573,7 @@ void mailHookUiDefinition() {
 }
 
 void mailHookUiLoaded() {
-  rt::guiSetState(g(SPL), 0);
+  // The separator stays where the recipient tree's width puts it: position 0 would fold the tree away.
   const std::int64_t fields = g(COM_EMPFAENGER);
   rt::guiClearItems(fields);
   for (const char* f : kFields) rt::guiAddItem(fields, -1, f);

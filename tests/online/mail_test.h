@@ -18,6 +18,15 @@
 
 namespace mailtest {
 
+inline MAIL_RECIPIENT recipient(std::int64_t kind, std::int64_t id, const std::string& text, std::int64_t field) {
+  MAIL_RECIPIENT r;
+  r.iArt = kind;
+  r.iId = id;
+  r.zAdressat = text;
+  r.iFeld = field;
+  return r;
+}
+
 inline std::vector<std::string> strings(const nlohmann::json& list) {
   std::vector<std::string> out;
   for (const auto& s : list) out.push_back(s.get<std::string>());

@@ -7,15 +7,7 @@
 namespace {
 
 using mailtest::MailTest;
-
-MAIL_RECIPIENT recipient(std::int64_t kind, std::int64_t id, const std::string& text, std::int64_t field) {
-  MAIL_RECIPIENT r;
-  r.iArt = kind;
-  r.iId = id;
-  r.zAdressat = text;
-  r.iFeld = field;
-  return r;
-}
+using mailtest::recipient;
 
 class MailDataTest : public MailTest {
  protected:

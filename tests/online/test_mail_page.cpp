@@ -25,7 +25,11 @@ class MailPageTest : public MailTest {
 
 TEST_F(MailPageTest, SendersInReverseOrderAndSignatures) {
   startSmtp(true);
+  // The accounts as the file brings them.
   mailAccounts() = {account("A", "a@verein.de"), account("B", "b@verein.de"), account("C", "c@verein.de")};
+  ASSERT_EQ(mailAccountsSave(), 1);
+  mailAccounts().clear();
+  ASSERT_EQ(mailAccountsLoad(), 1);
   openPage();
   EXPECT_EQ(items("#COM_MAIL_ABSENDER"),
             (std::vector<std::string>{"C <c@verein.de>", "B <b@verein.de>", "A <a@verein.de>"}));
@@ -139,11 +143,14 @@ TEST_F(MailPageTest, PersonInAnAndBccGoesOnceWithAn) {
   rt::guiSetState(g("#LII_MAIL_EMPFAENGER"), -1);
   ASSERT_TRUE(addFromTree("Kim Adler <Adler@verein.de>"));
   EXPECT_EQ(column("#LII_MAIL_EMPFAENGER", 0), (std::vector<std::string>{"An:", "Bcc:"}));
-  rt::guiSetText(g("#STR_MAIL_BETREFF"), "Wettkampf");
+  rt::guiSetText(g("#STR_MAIL_BETREFF"), "Wettkampf am Sonnabend – Größen");
+  rt::guiSetState(g("#CHE_MAIL_COPY"), 1);
   click("#BUT_MAIL_SENDEN");
   auto messages = events("message");
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(strings(messages[0]["to"]), std::vector<std::string>{"Adler@verein.de"});
+  EXPECT_EQ(strings(messages[0]["to"]), (std::vector<std::string>{"Adler@verein.de", "info@verein.de"}));
+  EXPECT_EQ(messages[0]["subject"], "Wettkampf am Sonnabend – Größen");
+  EXPECT_EQ(boxes.back().heading, "Die E-Mail wurde erfolgreich versendet.");
   EXPECT_EQ(messages[0]["header_to"], "Kim Adler <Adler@verein.de>");
 }
 

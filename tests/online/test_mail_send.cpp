@@ -12,11 +12,7 @@ using mailtest::MailTest;
 using mailtest::strings;
 
 MAIL_RECIPIENT to(const std::string& text, std::int64_t flag, std::int64_t kind = MAIL_TYPED) {
-  MAIL_RECIPIENT r;
-  r.iArt = kind;
-  r.zAdressat = text;
-  r.iFeld = flag;
-  return r;
+  return mailtest::recipient(kind, 0, text, flag);
 }
 
 class MailSendTest : public MailTest {
