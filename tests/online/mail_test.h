@@ -123,11 +123,7 @@ class MailTest : public onlinetest::OnlineTest {
     rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(gadget), type);
     uitest::pumpPages();
   }
-  static void choose(const std::string& gadget, int index) {
-    rt::guiSetState(g(gadget), index);
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(gadget), rt::kGuiTypeChange);
-    uitest::pumpPages();
-  }
+  static void choose(const std::string& gadget, int index) { uitest::selectRow(g(gadget), index); }
   static std::string text(const std::string& gadget) { return rt::guiGetText(g(gadget)); }
   static std::vector<std::string> column(const std::string& list, int c) {
     return rt::guiListColumnTexts(g(list), c);
