@@ -468,7 +468,7 @@ void mailHookUiDefinition() {
   const std::string listFlags =
       "#KX_ListIcon_GridLines | #KX_ListIcon_AlwaysShowSelection | #KX_ListIcon_FullRowSelect";
   uiContainerBegin("MAIL", "E-Mail versenden", 1);
-  dlgSplitter("#SPL_MAIL", -1, 400);
+  dlgSplitter("#SPL_MAIL", -1, 400, "#KX_Splitter_Vertical");
 
   dlgFrame("", "Empfängerliste");
   dlgVBox("item:2");
