@@ -42,7 +42,7 @@
   NAME(vemeldexp)                 \
   NAME(vemeldimp)                 \
   MODULE(veperson)                \
-  NAME(verdef)                    \
+  MODULE(verdef)                  \
   NAME(vespneu)                   \
   NAME(vestaffel)                 \
   MODULE(vestartr)                \

@@ -1056,11 +1056,15 @@ void guiSetAttribute(long long g, int attribute, long long value) {
       child->setMinimumWidth(v);
     else
       child->setMinimumHeight(v);
+  } else if (r->kind == GuiKind::String && attribute == kGuiAttrMaxLength) {
+    static_cast<QLineEdit*>(r->widget.data())->setMaxLength(value > 0 ? static_cast<int>(value) : 32767);
   }
 }
 long long guiGetAttribute(long long g, int attribute) {
   GadgetRec* r = gadget(g);
   if (!r) return 0;
+  if (r->kind == GuiKind::String && attribute == kGuiAttrMaxLength)
+    return static_cast<QLineEdit*>(r->widget.data())->maxLength();
   if (r->kind == GuiKind::ProgressBar) return attribute == kGuiAttrMinimum ? r->minimum : attribute == kGuiAttrMaximum ? r->maximum : 0;
   if (r->kind == GuiKind::Splitter) {
     auto* s = static_cast<QSplitter*>(r->widget.data());
