@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "app/misc.h"
@@ -172,6 +173,31 @@ bool writeSession(int database, std::int64_t meet, int operation, const VERDEF_A
   }
 }
 
+// Writes the meet row over the meet, or as a new meet for an id below 0, and commits the unit. The
+// meet id, or -1 after a failure.
+std::int64_t writeMeetRow(DbWriteUnit& unit, std::int64_t meet, std::initializer_list<const char*> columns,
+                          rt::DbParams values, const char* key) {
+  std::string sql;
+  if (meet >= 0) {
+    for (const char* c : columns) sql += std::string(sql.empty() ? "" : ", ") + c + " = ?";
+    sql = "UPDATE veranstaltung SET " + sql + " WHERE id = ?";
+    values.emplace_back(meet);
+  } else {
+    meet = dbNewId("veranstaltung");
+    if (meet < 0) return -1;
+    std::string marks = "?";
+    for (const char* c : columns) {
+      sql += std::string(", ") + c;
+      marks += ",?";
+    }
+    sql = "INSERT INTO veranstaltung (id" + sql + ") VALUES (" + marks + ")";
+    values.insert(values.begin(), rt::DbValue(meet));
+  }
+  if (!run(sql, values) || !unit.commit()) return -1;
+  sysDataChanged(key);
+  return meet;
+}
+
 // False, with the message, when the meet is no longer stored: nothing may be written for it.
 bool meetStored(std::int64_t meet) {
   std::vector<std::int64_t> found;
@@ -315,27 +341,10 @@ std::int64_t verdefWriteMeetVe(std::int64_t meet, const VERDEF_MEET& m) {
   const rt::DbParams values = {m.zName,     contact,   m.iDatumVon,   m.iDatumBis,     m.iMaxStarts,
                                m.iMeldeschlussDatum,   m.iMeldeschlussZeit,           m.zWebsite,
                                bank,        m.zOrt,    m.iBahnlaenge, m.iZeitnahme,    m.iAnzAbschnitt};
-  rt::DbParams params = values;
-  if (meet >= 0) {
-    params.emplace_back(meet);
-    if (!run("UPDATE veranstaltung SET name = ?, kontakt = ?, datumvon = ?, datumbis = ?, maxstarts = ?,"
-             " meldeschlussdatum = ?, meldeschlusszeit = ?, web = ?, bankverbindung = ?, ortname = ?,"
-             " bahnlaenge = ?, zeitnahme = ?, anzabschnitt = ? WHERE id = ?",
-             params))
-      return -1;
-  } else {
-    meet = dbNewId("veranstaltung");
-    if (meet < 0) return -1;
-    params.insert(params.begin(), rt::DbValue(meet));
-    if (!run("INSERT INTO veranstaltung (id, name, kontakt, datumvon, datumbis, maxstarts, meldeschlussdatum,"
-             " meldeschlusszeit, web, bankverbindung, ortname, bahnlaenge, zeitnahme, anzabschnitt)"
-             " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-             params))
-      return -1;
-  }
-  if (!unit.commit()) return -1;
-  sysDataChanged("db.ve.veranstaltung");
-  return meet;
+  return writeMeetRow(unit, meet,
+                      {"name", "kontakt", "datumvon", "datumbis", "maxstarts", "meldeschlussdatum", "meldeschlusszeit",
+                       "web", "bankverbindung", "ortname", "bahnlaenge", "zeitnahme", "anzabschnitt"},
+                      values, "db.ve.veranstaltung");
 }
 
 std::int64_t verdefWriteMeetWk(std::int64_t meet, const VERDEF_MEET& m) {
@@ -352,30 +361,15 @@ std::int64_t verdefWriteMeetWk(std::int64_t meet, const VERDEF_MEET& m) {
   }
   dbFinishQuery();
   if (!competitionPerson(entry, m.aMeldeadresse) || !competitionPerson(responsible, m.aVerantwortlicher)) return -1;
-  rt::DbParams params = {m.zName,  m.zVeranstalter, m.zAusrichter,         m.zWebsite,
-                         m.zBesonderes, responsible, entry,               m.zBankKonto,
-                         m.zIban,  m.zBic,          m.zBankName,          m.iMeldeschlussDatum,
-                         m.iMeldeschlussZeit,       m.iMaxStarts};
-  if (meet >= 0) {
-    params.emplace_back(meet);
-    if (!run("UPDATE veranstaltung SET name = ?, veranstalter = ?, ausrichter = ?, website = ?, besonderes = ?,"
-             " verantwortlicher = ?, meldeadresse = ?, bankinhaber = ?, bankiban = ?, bankbic = ?, bankinstitut = ?,"
-             " meldeschlussdatum = ?, meldeschlusszeit = ?, maxstarts = ? WHERE id = ?",
-             params))
-      return -1;
-  } else {
-    meet = dbNewId("veranstaltung");
-    if (meet < 0) return -1;
-    params.insert(params.begin(), rt::DbValue(meet));
-    if (!run("INSERT INTO veranstaltung (id, name, veranstalter, ausrichter, website, besonderes, verantwortlicher,"
-             " meldeadresse, bankinhaber, bankiban, bankbic, bankinstitut, meldeschlussdatum, meldeschlusszeit,"
-             " maxstarts) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
-             params))
-      return -1;
-  }
-  if (!unit.commit()) return -1;
-  sysDataChanged("db.wk.veranstaltung");
-  return meet;
+  const rt::DbParams values = {m.zName,  m.zVeranstalter, m.zAusrichter,         m.zWebsite,
+                               m.zBesonderes, responsible, entry,               m.zBankKonto,
+                               m.zIban,  m.zBic,          m.zBankName,          m.iMeldeschlussDatum,
+                               m.iMeldeschlussZeit,       m.iMaxStarts};
+  return writeMeetRow(unit, meet,
+                      {"name", "veranstalter", "ausrichter", "website", "besonderes", "verantwortlicher",
+                       "meldeadresse", "bankinhaber", "bankiban", "bankbic", "bankinstitut", "meldeschlussdatum",
+                       "meldeschlusszeit", "maxstarts"},
+                      values, "db.wk.veranstaltung");
 }
 
 int verdefDeleteMeetRows(int database, std::int64_t meet) {

@@ -186,6 +186,17 @@ TEST_F(VerdefTest, ClubMeetsShareAContactRowOfTheSameValues) {
   EXPECT_EQ(club("SELECT COUNT(DISTINCT kontakt) FROM veranstaltung"), (std::vector<std::string>{"1"}));
 }
 
+TEST_F(VerdefTest, ASaveWithoutMeetInsertsOne) {
+  VERDEF_MEET m;
+  m.zName = "Ohne Id";
+  m.iMaxStarts = 3;
+  EXPECT_EQ(verdefWriteMeetVe(-1, m), 0);
+  EXPECT_EQ(club("SELECT id, name, kontakt, maxstarts FROM veranstaltung"), (std::vector<std::string>{"0|Ohne Id|-1|3"}));
+  EXPECT_EQ(verdefWriteMeetWk(-1, m), 0);
+  EXPECT_EQ(comp("SELECT id, name, maxstarts FROM veranstaltung"), (std::vector<std::string>{"0|Ohne Id|3"}));
+  EXPECT_EQ(count(DB_COMPETITION, "person"), 2);
+}
+
 TEST_F(VerdefTest, BankFieldsAreSplitAtTheBar) {
   ve({"INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt, bankverbindung) VALUES"
       " (0, 'A', 0, 0, -1, 'Inhaber|Bank|DE|BIC|mehr'),"
