@@ -301,6 +301,26 @@ TEST_F(VerdefPageTest, DuplicatingAndDeletingActWhileBrowsing) {
   EXPECT_FALSE(panelShown());
 }
 
+TEST_F(VerdefPageTest, OpeningAnotherMeetRefillsTheSessionComboOfTheEventsTab) {
+  clubMeets();
+  exec(DB_CLUB, {"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 1, 1, 20250610)",
+                 "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (1, 2, 5, 20250601)"});
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  // Both watchers of the combo have looked: no key tells of the next meet.
+  for (int i = 0; i < 2; ++i) {
+    tab(2);
+    tab(0);
+  }
+  tab(2);
+  EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"1 - 10.06.2025"}));
+  click("#BUT_VERDEF_BEARBEITEN");
+  choose("#COM_VERDEF_VERANSTALTUNG", 2);
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(2);
+  EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"5 - 01.06.2025"}));
+}
+
 TEST_F(VerdefPageTest, DeletingACompetitionMeetLeavesNoneOfItsEvents) {
   exec(DB_COMPETITION, {"INSERT INTO veranstaltung (id, name, verantwortlicher, meldeadresse) VALUES (0, 'LM', -1, -1)",
                         "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (0, 0, 1, 20250610, -1)",
@@ -308,6 +328,10 @@ TEST_F(VerdefPageTest, DeletingACompetitionMeetLeavesNoneOfItsEvents) {
                         " VALUES (0, 0, 0, 1, 100, 0, 1), (1, 0, 1, 2, 100, 0, 1)"});
   open();
   pick("#OPT_VERDEF_DBWK");
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  // The competition database has no copy of a meet.
+  click("#BUT_VERDEF_DUPLIZIEREN");
+  EXPECT_EQ(q(DB_COMPETITION, "SELECT COUNT(*) FROM veranstaltung"), (std::vector<std::string>{"1"}));
   choose("#COM_VERDEF_VERANSTALTUNG", 1);
   press("#BUT_VERDEF_LOESCHEN", {1});
   EXPECT_EQ(q(DB_COMPETITION, "SELECT COUNT(*) FROM wettkampf"), (std::vector<std::string>{"0"}));
