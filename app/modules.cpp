@@ -35,15 +35,15 @@
   NAME(trdoku)                    \
   NAME(trwasser)                  \
   MODULE(update)                  \
-  NAME(veanw)                     \
-  NAME(vegruppe)                  \
+  MODULE(veanw)                   \
+  MODULE(vegruppe)                \
   MODULE(velizenz)                \
   NAME(vemeldedit)                \
   NAME(vemeldexp)                 \
   NAME(vemeldimp)                 \
   MODULE(veperson)                \
   MODULE(verdef)                  \
-  NAME(vespneu)                   \
+  MODULE(vespneu)                 \
   NAME(vestaffel)                 \
   MODULE(vestartr)                \
   MODULE(veverein)                \

@@ -1123,7 +1123,7 @@ void verdefHookUiLoaded() {
   for (Id id : {DAT_ABSBEGINN, DAT_ABSEINLASS, DAT_ABSEINSCHWIMMEN, DAT_ABSKARISITZUNG, DAT_ABSMANNSCHAFTSSITZUNG,
                 DAT_ABSTECHSITZUNG, DAT_ABSENDE, DAT_WKBEGINN, DAT_WKENDE})
     rt::guiDateSetMask(g(id), "HH:mm' Uhr'");
-  for (Id id : kPauseFields) rt::guiSetAttribute(g(id), rt::kGuiAttrMaxLength, 2);
+  for (Id id : kPauseFields) rt::guiSetAttribute(g(id), rt::kGuiAttrMaximum, 2);
   for (Id id : {OPT_WKGENSM, OPT_KWGENSM, OPT_DBVEREIN, OPT_WKLAUFSORTAB, OPT_SWNACHJG, OPT_KWNACHJG})
     rt::guiSetState(g(id), 1);
 

@@ -400,7 +400,7 @@ TEST_F(VerdefPageTest, FormRules) {
   pick("#CHE_VERDEF_RELATIV");
   EXPECT_TRUE(enabled("#STR_VERDEF_ABSRELATIV"));
   // Pause fields take two characters and are padded when left; a qualifying time is normalised.
-  EXPECT_EQ(rt::guiGetAttribute(id("#STR_VERDEF_WKPAUSEMIN"), rt::kGuiAttrMaxLength), 2);
+  EXPECT_EQ(rt::guiGetAttribute(id("#STR_VERDEF_WKPAUSEMIN"), rt::kGuiAttrMaximum), 2);
   type("#STR_VERDEF_WKPAUSEMIN", "5");
   leave("#STR_VERDEF_WKPAUSEMIN");
   EXPECT_EQ(text("#STR_VERDEF_WKPAUSEMIN"), "05");

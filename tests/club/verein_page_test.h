@@ -19,7 +19,7 @@ class VereinPageTest : public TablePageTest {
     expReset();
     csvexpReset();
     rt::dateSetToday(20250615);
-    for (const char* m : {"veverein", "vestartr", "csvexp", "print"}) addModule(m);
+    for (const char* m : pageModules()) addModule(m);
     prefsDefine();
     prefsValidate();
     prefsInt("Namensformat", 1, 0);
@@ -37,6 +37,9 @@ class VereinPageTest : public TablePageTest {
     rt::dateSetToday(0);
     TablePageTest::TearDown();
   }
+
+  // The modules whose pages the main window is built with.
+  virtual std::vector<const char*> pageModules() const { return {"veverein", "vestartr", "csvexp", "print"}; }
 
   static void clubs() {
     for (const std::string& s : vereinFixture()) club({s});
