@@ -42,7 +42,7 @@
   NAME(vemeldexp)                 \
   MODULE(vemeldimp)               \
   MODULE(veperson)                \
-  NAME(verdef)                    \
+  MODULE(verdef)                  \
   MODULE(vespneu)                 \
   NAME(vestaffel)                 \
   MODULE(vestartr)                \
