@@ -38,7 +38,7 @@
   NAME(veanw)                     \
   NAME(vegruppe)                  \
   MODULE(velizenz)                \
-  NAME(vemeldedit)                \
+  MODULE(vemeldedit)              \
   NAME(vemeldexp)                 \
   NAME(vemeldimp)                 \
   MODULE(veperson)                \

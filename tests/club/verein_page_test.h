@@ -18,8 +18,8 @@ class VereinPageTest : public TablePageTest {
     printReset();
     expReset();
     csvexpReset();
-    rt::dateSetToday(20250615);
-    for (const char* m : {"veverein", "vestartr", "csvexp", "print"}) addModule(m);
+    rt::dateSetToday(fixtureToday());
+    addVereinModules();
     prefsDefine();
     prefsValidate();
     prefsInt("Namensformat", 1, 0);
@@ -37,6 +37,12 @@ class VereinPageTest : public TablePageTest {
     rt::dateSetToday(0);
     TablePageTest::TearDown();
   }
+
+  // The modules whose pages the main window is built with, and "today".
+  virtual void addVereinModules() {
+    for (const char* m : {"veverein", "vestartr", "csvexp", "print"}) addModule(m);
+  }
+  virtual int fixtureToday() const { return 20250615; }
 
   static void clubs() {
     for (const std::string& s : vereinFixture()) club({s});
