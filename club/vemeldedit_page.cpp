@@ -943,7 +943,8 @@ void vemeldeditHookUiLoaded() {
   std::map<std::string, int> next;
   for (const Column& c : columns) uiListAddColumn(c.list, next[c.list]++, c.title, c.width, c.pattern, -1);
 
-  rt::guiSetState(g(SPL_STAFFEL), rt::guiGadgetHeight(g(SPL_STAFFEL)));
+  // The relay splitter keeps the divider the layout gives it: moved to the bottom it would close
+  // the lower part, and the line-up controls in it, completely.
 
   const std::int64_t bahn = g(COM_BAHN);
   rt::guiClearItems(bahn);
