@@ -6,32 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "app/sys.h"
+#include "bench_common.h"
 #include "db/db.h"
 
 namespace {
 
-// A fresh data folder with both databases created as at a first start.
-struct Fixture {
-  std::string dir;
-  Fixture() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "quv-bench-XXXXXX").string();
-    dir = mkdtemp(tmpl.data());
-    setenv("QUV_DATA_DIR", (dir + "/").c_str(), 1);
-    sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
-                          [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t,
-                             const std::string&, std::int64_t, const std::string&, std::int64_t,
-                             const std::string&) -> std::int64_t { return 1; });
-    dbReset();
-    dbRegister();
-    if (!dbInit()) std::abort();
-  }
-  ~Fixture() {
-    dbFree();
-    dbReset();
-    std::filesystem::remove_all(dir);
-  }
-};
+using bench::Fixture;
 
 void insertAthletes(benchmark::State& state, bool withGaps) {
   const int rows = static_cast<int>(state.range(0));

@@ -41,57 +41,10 @@ class CsvexpPage : public uitest::UiTest {
   }
   static std::int64_t g(const char* name) { return sysLookup(name); }
 
-  // Delivers the program's pending events to the page on top, as the main loop does, until none
-  // is left; any message box is answered with its first button and recorded.
-  void pump() {
-    constexpr long long kEnd = 0x10000 + 4711;
-    for (int round = 0; round < 20; ++round) {
-      rt::guiPostEvent(kEnd, kUiWinMain, 0);
-      int handled = 0;
-      for (;;) {
-        UI_EVENT* e = uiEventWait();
-        if (e->ev == kEnd) {
-          uiEventFree(e);
-          break;
-        }
-        uiEventDispatch(e);
-        uiEventFree(e);
-        ++handled;
-      }
-      if (handled == 0) break;
-    }
-  }
-  // Clicks a control as the user would (it must be enabled) and answers the boxes it shows.
-  std::vector<uitest::BoxInfo> click(const char* name) {
-    std::vector<uitest::BoxInfo> boxes;
-    EXPECT_FALSE(rt::guiDisabled(g(name))) << name;
-    bool waitingClose = false;
-    uitest::Script script;
-    script.add([&] {
-      if (waitingClose) {
-        waitingClose = uitest::boxOpen();
-      } else if (uitest::boxOpen()) {
-        boxes.push_back(uitest::readBox());
-        uitest::clickBox(1);
-        waitingClose = true;
-      }
-      return false;
-    });
-    script.start();
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(name), rt::kGuiTypeLeftClick);
-    pump();
-    return boxes;
-  }
-  void tickRow(const char* list, int row, bool on) {
-    rt::guiSetItemState(g(list), row, on ? rt::kGuiItemChecked : 0);
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(list), rt::kGuiTypeChange);
-    pump();
-  }
-  void selectRow(const char* list, int row) {
-    rt::guiSetState(g(list), row);
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(list), rt::kGuiTypeChange);
-    pump();
-  }
+  static void pump() { uitest::pumpPages(); }
+  static std::vector<uitest::BoxInfo> click(const char* name) { return uitest::clickAnswering(g(name)); }
+  static void tickRow(const char* list, int row, bool on) { uitest::tickRow(g(list), row, on); }
+  static void selectRow(const char* list, int row) { uitest::selectRow(g(list), row); }
   std::vector<std::string> names() { return rt::guiListColumnTexts(g("#LII_CSVEXP_FELDER"), 0); }
   std::string path = rt::sysDataDir() + "liste.csv";
 };

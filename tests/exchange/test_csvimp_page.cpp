@@ -74,56 +74,10 @@ class CsvimpPage : public uitest::UiTest {
   }
   static std::int64_t g(const char* name) { return sysLookup(name); }
 
-  // Delivers the program's pending events to the page on top, as the main loop does.
-  void pump() {
-    constexpr long long kEnd = 0x10000 + 4712;
-    for (int round = 0; round < 20; ++round) {
-      rt::guiPostEvent(kEnd, kUiWinMain, 0);
-      int handled = 0;
-      for (;;) {
-        UI_EVENT* e = uiEventWait();
-        if (e->ev == kEnd) {
-          uiEventFree(e);
-          break;
-        }
-        uiEventDispatch(e);
-        uiEventFree(e);
-        ++handled;
-      }
-      if (handled == 0) break;
-    }
-  }
-  // Clicks an enabled control and answers (and records) every box it shows.
-  std::vector<uitest::BoxInfo> click(const char* name) {
-    std::vector<uitest::BoxInfo> boxes;
-    EXPECT_FALSE(rt::guiDisabled(g(name))) << name;
-    bool waitingClose = false;
-    uitest::Script script;
-    script.add([&] {
-      if (waitingClose) {
-        waitingClose = uitest::boxOpen();
-      } else if (uitest::boxOpen()) {
-        boxes.push_back(uitest::readBox());
-        uitest::clickBox(1);
-        waitingClose = true;
-      }
-      return false;
-    });
-    script.start();
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(name), rt::kGuiTypeLeftClick);
-    pump();
-    return boxes;
-  }
-  void tickRow(const char* list, int row, bool on) {
-    rt::guiSetItemState(g(list), row, on ? rt::kGuiItemChecked : 0);
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(list), rt::kGuiTypeChange);
-    pump();
-  }
-  void selectRow(const char* list, int row) {
-    rt::guiSetState(g(list), row);
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(list), rt::kGuiTypeChange);
-    pump();
-  }
+  static void pump() { uitest::pumpPages(); }
+  static std::vector<uitest::BoxInfo> click(const char* name) { return uitest::clickAnswering(g(name)); }
+  static void tickRow(const char* list, int row, bool on) { uitest::tickRow(g(list), row, on); }
+  static void selectRow(const char* list, int row) { uitest::selectRow(g(list), row); }
   bool ticked(const char* list, int row) {
     return (rt::guiGetItemState(g(list), row) & rt::kGuiItemChecked) != 0;
   }

@@ -48,27 +48,7 @@ class TablePageTest : public uitest::UiTest {
 
   static std::int64_t id(const std::string& name) { return sysLookup(name); }
 
-  // Runs the program's event routing until nothing is left: every event of the main window goes
-  // to the page on top, as in the main loop.
-  static void pump() {
-    constexpr std::int64_t kDone = kUiEventFirstCustom + 4711;
-    for (int round = 0; round < 50; ++round) {
-      uiEventPost(kDone, kUiWinMain, 0);
-      int handled = 0;
-      for (;;) {
-        UI_EVENT* e = uiEventWait();
-        bool done = e->ev == kDone;
-        if (!done) {
-          uiEventDispatch(e);
-          uiEventMenu(e);
-          if (e->wi == kUiWinMain) ++handled;
-        }
-        uiEventFree(e);
-        if (done) break;
-      }
-      if (handled == 0) return;
-    }
-  }
+  static void pump() { uitest::pumpPages(); }
   static void show(const std::string& container) {
     uiContainerShow(id(container), 0, -1);
     pump();

@@ -86,6 +86,19 @@ inline void pumpPages() {
   }
 }
 
+// What a user's tick of a list row sends, and the routing after it.
+inline void tickRow(std::int64_t list, int row, bool on) {
+  rt::guiSetItemState(list, row, on ? rt::kGuiItemChecked : 0);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, list, rt::kGuiTypeChange);
+  pumpPages();
+}
+// What a user's choice of a list row sends, and the routing after it.
+inline void selectRow(std::int64_t list, int row) {
+  rt::guiSetState(list, row);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, list, rt::kGuiTypeChange);
+  pumpPages();
+}
+
 // Steps run one after another from the timer of the script window; a step returns true when it
 // is done. After the time limit the script presses the first button of any box and closes the
 // program, so a broken test fails instead of hanging.
@@ -123,6 +136,29 @@ class Script {
   long long binding_ = 0;
   std::chrono::steady_clock::time_point began_;
 };
+
+// Clicks an enabled control as the user would and answers every box it shows with its first
+// button; gives the boxes in the order they came.
+inline std::vector<BoxInfo> clickAnswering(std::int64_t gadget) {
+  std::vector<BoxInfo> boxes;
+  EXPECT_FALSE(rt::guiDisabled(gadget)) << gadget;
+  bool waitingClose = false;
+  Script script;
+  script.add([&] {
+    if (waitingClose) {
+      waitingClose = boxOpen();
+    } else if (boxOpen()) {
+      boxes.push_back(readBox());
+      clickBox(1);
+      waitingClose = true;
+    }
+    return false;
+  });
+  script.start();
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, gadget, rt::kGuiTypeLeftClick);
+  pumpPages();
+  return boxes;
+}
 
 // Takes the pending events and routes them as the main loop does.
 inline void pump() {
