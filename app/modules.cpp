@@ -35,15 +35,15 @@
   NAME(trdoku)                    \
   NAME(trwasser)                  \
   MODULE(update)                  \
-  NAME(veanw)                     \
-  NAME(vegruppe)                  \
+  MODULE(veanw)                   \
+  MODULE(vegruppe)                \
   MODULE(velizenz)                \
   MODULE(vemeldedit)              \
   NAME(vemeldexp)                 \
   NAME(vemeldimp)                 \
   MODULE(veperson)                \
   NAME(verdef)                    \
-  NAME(vespneu)                   \
+  MODULE(vespneu)                 \
   NAME(vestaffel)                 \
   MODULE(vestartr)                \
   MODULE(veverein)                \

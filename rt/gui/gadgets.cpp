@@ -1046,6 +1046,8 @@ void guiSetAttribute(long long g, int attribute, long long value) {
     if (attribute == kGuiAttrMinimum) r->minimum = static_cast<int>(value);
     if (attribute == kGuiAttrMaximum) r->maximum = static_cast<int>(value);
     if (!r->indeterminate) static_cast<QProgressBar*>(r->widget.data())->setRange(r->minimum, r->maximum);
+  } else if (r->kind == GuiKind::String && attribute == kGuiAttrMaximum) {
+    static_cast<QLineEdit*>(r->widget.data())->setMaxLength(static_cast<int>(std::clamp<long long>(value, 1, 32767)));
   } else if (r->kind == GuiKind::Splitter) {
     auto* s = static_cast<QSplitter*>(r->widget.data());
     int index = attribute == kGuiAttrFirstMinimum ? 0 : attribute == kGuiAttrSecondMinimum ? 1 : -1;
@@ -1062,6 +1064,8 @@ long long guiGetAttribute(long long g, int attribute) {
   GadgetRec* r = gadget(g);
   if (!r) return 0;
   if (r->kind == GuiKind::ProgressBar) return attribute == kGuiAttrMinimum ? r->minimum : attribute == kGuiAttrMaximum ? r->maximum : 0;
+  if (r->kind == GuiKind::String)
+    return attribute == kGuiAttrMaximum ? static_cast<QLineEdit*>(r->widget.data())->maxLength() : 0;
   if (r->kind == GuiKind::Splitter) {
     auto* s = static_cast<QSplitter*>(r->widget.data());
     int index = attribute == kGuiAttrFirstMinimum ? 0 : attribute == kGuiAttrSecondMinimum ? 1 : -1;

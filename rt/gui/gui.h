@@ -286,7 +286,7 @@ int guiGetColor(long long gadget, int which);           // -1: default
 void guiSetFont(long long gadget, long long font);      // -1: default font
 void guiSetImage(long long gadget, long long image);    // image, button image; 0 removes
 long long guiGetImage(long long gadget);
-// Attributes: progress bar range, splitter minimum sizes.
+// Attributes: progress bar range, splitter minimum sizes, the most characters of a text field (maximum).
 constexpr int kGuiAttrMinimum = 1, kGuiAttrMaximum = 2, kGuiAttrFirstMinimum = 3, kGuiAttrSecondMinimum = 4;
 void guiSetAttribute(long long gadget, int attribute, long long value);
 long long guiGetAttribute(long long gadget, int attribute);

@@ -20,7 +20,7 @@ class VemeldeditPage : public VereinPageTest {
     vemeldeditReset();
     VereinPageTest::TearDown();
   }
-  void addVereinModules() override { addModule("vemeldedit"); }
+  std::vector<const char*> pageModules() const override { return {"vemeldedit"}; }
   int fixtureToday() const override { return 20240615; }
 
   static void open() { menu(26); }

@@ -19,7 +19,7 @@ class VereinPageTest : public TablePageTest {
     expReset();
     csvexpReset();
     rt::dateSetToday(fixtureToday());
-    addVereinModules();
+    for (const char* m : pageModules()) addModule(m);
     prefsDefine();
     prefsValidate();
     prefsInt("Namensformat", 1, 0);
@@ -39,9 +39,7 @@ class VereinPageTest : public TablePageTest {
   }
 
   // The modules whose pages the main window is built with, and "today".
-  virtual void addVereinModules() {
-    for (const char* m : {"veverein", "vestartr", "csvexp", "print"}) addModule(m);
-  }
+  virtual std::vector<const char*> pageModules() const { return {"veverein", "vestartr", "csvexp", "print"}; }
   virtual int fixtureToday() const { return 20250615; }
 
   static void clubs() {

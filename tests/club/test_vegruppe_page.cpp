@@ -1,0 +1,178 @@
+// Training groups page offscreen with a fixed today: a new group, members and candidates with the
+// two arrows, the birth-year range, weekdays, coach assignments and deleting the group.
+#include "club/vegruppe_page.h"
+#include "ui/ui.h"
+#include "verein_page_test.h"
+
+namespace {
+
+class VegruppePage : public VereinPageTest {
+ protected:
+  std::vector<const char*> pageModules() const override { return {"vegruppe"}; }
+  void SetUp() override {
+    VereinPageTest::SetUp();
+    clubs();  // Anna: athlete 0, active, 2010; Ben: athlete 1, inactive, 2009; Carl: coach 0
+    club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (9, 'Berg', 'Dora', 20120202, 0)",
+          "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) "
+          "VALUES (2, 9, -1, -1, -1, 0, 0, 1)"});
+  }
+  static std::int64_t data(const std::string& list, int row) { return rt::guiGetItemData(id(list), row); }
+  static void tickDay(int row, bool on) { rt::guiSetItemState(id("#LII_VEGRUPPE_TAGE"), row, on ? rt::kGuiItemChecked : 0); }
+  static void newGroup(const std::string& name) {
+    choose("#COM_VEGRUPPE_AUSWAHL", 0);
+    type("#STR_VEGRUPPE_GRUPPENAME", name);
+    click("#BUT_VEGRUPPE_SPEICHERN");
+  }
+  static void assign(std::int64_t von, std::int64_t bis) {
+    rt::guiSetState(id("#COM_VEGRUPPE_TRAINER"), 0);
+    uiDateSet(id("#DAT_VEGRUPPE_TRAINERVON"), von);
+    uiDateSet(id("#DAT_VEGRUPPE_TRAINERBIS"), bis);
+    click("#BUT_VEGRUPPE_TRAINERSPEICHERN");
+  }
+};
+
+TEST_F(VegruppePage, NewGroupMembersAndBirthYears) {
+  menu(22);
+  EXPECT_EQ(items("#COM_VEGRUPPE_AUSWAHL"), (std::vector<std::string>{"< neue Gruppe anlegen >"}));
+  EXPECT_EQ(items("#LII_VEGRUPPE_TAGE"), (std::vector<std::string>{"Montag", "Dienstag", "Mittwoch", "Donnerstag",
+                                                                    "Freitag", "Sonnabend", "Sonntag"}));
+  for (const char* off : {"#BUT_VEGRUPPE_LOESCHEN", "#BUT_VEGRUPPE_GRUPPEJGCALC", "#LII_VEGRUPPE_TAGE",
+                          "#COM_VEGRUPPE_HINZU", "#BIM_VEGRUPPE_HINZU", "#BUT_VEGRUPPE_TRAINERSPEICHERN"})
+    EXPECT_FALSE(enabled(off)) << off;
+  EXPECT_TRUE(enabled("#BUT_VEGRUPPE_SPEICHERN"));
+
+  newGroup("Gruppe A");
+  EXPECT_EQ(items("#COM_VEGRUPPE_AUSWAHL"), (std::vector<std::string>{"< neue Gruppe anlegen >", "Gruppe A"}));
+  EXPECT_EQ(state("#COM_VEGRUPPE_AUSWAHL"), 0);
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPENAME"), "");
+  EXPECT_EQ(q("SELECT id, name FROM gruppe"), (std::vector<std::string>{"0|Gruppe A"}));
+  EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 0"),
+            (std::vector<std::string>{"0|0|0|0|0|0|0"}));
+
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPENAME"), "Gruppe A");
+  EXPECT_TRUE(enabled("#BUT_VEGRUPPE_LOESCHEN"));
+  EXPECT_EQ(text("#TXT_VEGRUPPE_MITGLANZAHL"), "Anzahl: 0");
+  EXPECT_EQ(column("#LII_VEGRUPPE_HINZU", 0), (std::vector<std::string>{"Berg, Dora", "Meier, Anna"}));
+  EXPECT_EQ(column("#LII_VEGRUPPE_HINZU", 1), (std::vector<std::string>{"2012", "2010"}));
+  EXPECT_FALSE(enabled("#BIM_VEGRUPPE_HINZU"));
+  selectRows("#LII_VEGRUPPE_HINZU", {0, 1});
+  EXPECT_TRUE(enabled("#BIM_VEGRUPPE_HINZU"));
+  click("#BIM_VEGRUPPE_HINZU");
+  EXPECT_EQ(text("#TXT_VEGRUPPE_MITGLANZAHL"), "Anzahl: 2");
+  EXPECT_EQ(column("#LII_VEGRUPPE_MITGLIEDER", 0), (std::vector<std::string>{"Berg, Dora", "Meier, Anna"}));
+  // Members stay in the candidate list, grey and not to be added again.
+  ASSERT_EQ(rt::guiCountItems(id("#LII_VEGRUPPE_HINZU")), 2);
+  for (int row : {0, 1}) {
+    EXPECT_EQ(data("#LII_VEGRUPPE_HINZU", row), -1);
+    EXPECT_EQ(rt::guiGetItemColor(id("#LII_VEGRUPPE_HINZU"), row, rt::kGuiColorFront), rt::guiRgb(120, 120, 120));
+  }
+  selectRows("#LII_VEGRUPPE_HINZU", {1});
+  EXPECT_FALSE(enabled("#BIM_VEGRUPPE_HINZU"));
+  click("#BIM_VEGRUPPE_HINZU");  // grey rows are skipped: nothing happens
+  EXPECT_EQ(text("#TXT_VEGRUPPE_MITGLANZAHL"), "Anzahl: 2");
+
+  click("#BUT_VEGRUPPE_GRUPPEJGCALC");
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPEJGVON"), "2010");
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPEJGBIS"), "2012");
+
+  // From the inactive athletes: added and active.
+  choose("#COM_VEGRUPPE_HINZU", 1);
+  EXPECT_EQ(column("#LII_VEGRUPPE_HINZU", 0), (std::vector<std::string>{"Albers, Ben"}));
+  selectRows("#LII_VEGRUPPE_HINZU", {0});
+  click("#BIM_VEGRUPPE_HINZU");
+  EXPECT_EQ(q("SELECT gruppe, aktiv FROM sportler WHERE id = 1"), (std::vector<std::string>{"0|1"}));
+  EXPECT_EQ(text("#TXT_VEGRUPPE_MITGLANZAHL"), "Anzahl: 3");
+  EXPECT_TRUE(column("#LII_VEGRUPPE_HINZU", 0).empty());
+
+  // Removing while the source shows the inactive athletes: no group, inactive.
+  selectRows("#LII_VEGRUPPE_MITGLIEDER", {0});  // Albers
+  EXPECT_TRUE(enabled("#BIM_VEGRUPPE_ENTF"));
+  click("#BIM_VEGRUPPE_ENTF");
+  EXPECT_EQ(q("SELECT gruppe, aktiv FROM sportler WHERE id = 1"), (std::vector<std::string>{"-1|0"}));
+  EXPECT_EQ(column("#LII_VEGRUPPE_HINZU", 0), (std::vector<std::string>{"Albers, Ben"}));
+
+  // Weekdays are saved with the group; the page then returns to a new group.
+  tickDay(0, true);
+  tickDay(5, true);
+  click("#BUT_VEGRUPPE_SPEICHERN");
+  EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 0"),
+            (std::vector<std::string>{"1|0|0|0|0|1|0"}));
+  EXPECT_EQ(q("SELECT jgvon, jgbis FROM gruppe"), (std::vector<std::string>{"2010|2012"}));
+  EXPECT_EQ(state("#COM_VEGRUPPE_AUSWAHL"), 0);
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  EXPECT_EQ(rt::guiGetItemState(id("#LII_VEGRUPPE_TAGE"), 5) & rt::kGuiItemChecked, rt::kGuiItemChecked);
+  EXPECT_EQ(rt::guiGetItemState(id("#LII_VEGRUPPE_TAGE"), 1) & rt::kGuiItemChecked, 0u);
+}
+
+TEST_F(VegruppePage, CoachAssignmentsAndDeletingTheGroup) {
+  menu(22);
+  newGroup("Gruppe A");
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  EXPECT_EQ(items("#COM_VEGRUPPE_TRAINER"), (std::vector<std::string>{"Zander, Carl"}));
+  EXPECT_EQ(text("#BUT_VEGRUPPE_TRAINERSPEICHERN"), "neuen Trainer anlegen");
+  EXPECT_TRUE(enabled("#BUT_VEGRUPPE_TRAINERSPEICHERN"));
+  EXPECT_FALSE(enabled("#BUT_VEGRUPPE_TRAINERLOESCHEN"));
+
+  // Without a chosen coach nothing is saved.
+  rt::guiSetState(id("#COM_VEGRUPPE_TRAINER"), -1);
+  click("#BUT_VEGRUPPE_TRAINERSPEICHERN");
+  EXPECT_TRUE(q("SELECT id FROM trainerfuergruppe").empty());
+
+  assign(20240101, 99991231);
+  assign(20230101, 20231231);
+  assign(20250101, 0);  // end unticked
+  EXPECT_EQ(q("SELECT von, bis FROM trainerfuergruppe ORDER BY id"),
+            (std::vector<std::string>{"20240101|99991231", "20230101|20231231", "20250101|0"}));
+  EXPECT_EQ(column("#LII_VEGRUPPE_TRAINER", 1),
+            (std::vector<std::string>{"seit 01.01.2025", "01.01.2023 - 31.12.2023", "seit 01.01.2024"}));
+
+  // Editing the selected assignment: its fields, then coach and period replaced.
+  selectRows("#LII_VEGRUPPE_TRAINER", {1});
+  EXPECT_EQ(text("#BUT_VEGRUPPE_TRAINERSPEICHERN"), "Änderungen speichern");
+  EXPECT_TRUE(enabled("#BUT_VEGRUPPE_TRAINERLOESCHEN"));
+  EXPECT_EQ(state("#COM_VEGRUPPE_TRAINER"), 0);
+  EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERVON")), 20230101);
+  EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERBIS")), 20231231);
+  uiDateSet(id("#DAT_VEGRUPPE_TRAINERBIS"), 20241231);
+  click("#BUT_VEGRUPPE_TRAINERSPEICHERN");
+  EXPECT_EQ(q("SELECT gruppe, von, bis FROM trainerfuergruppe WHERE id = 1"),
+            (std::vector<std::string>{"0|20230101|20241231"}));
+  // An open assignment shows an unticked end; one stored with 99991231 shows that day.
+  selectRows("#LII_VEGRUPPE_TRAINER", {2});
+  EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERBIS")), 99991231);
+  selectRows("#LII_VEGRUPPE_TRAINER", {0});
+  EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERBIS")), 0);
+  EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERVON")), 20250101);
+
+  selectRows("#LII_VEGRUPPE_TRAINER", {0, 1});
+  click("#BUT_VEGRUPPE_TRAINERLOESCHEN");
+  EXPECT_EQ(q("SELECT von FROM trainerfuergruppe"), (std::vector<std::string>{"20240101"}));
+
+  // Deleting asks; "Nein" keeps everything.
+  club({"UPDATE sportler SET gruppe = 0"});
+  auto boxes = answering([] { click("#BUT_VEGRUPPE_LOESCHEN"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Soll die gewählte Gruppe wirklich gelöscht werden? Es werden auch alle verknüpften Daten "
+                      "gelöscht."),
+            std::string::npos);
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM gruppe"), (std::vector<std::string>{"1"}));
+
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  boxes = answering([] { click("#BUT_VEGRUPPE_LOESCHEN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM gruppe"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT DISTINCT gruppe FROM sportler"), (std::vector<std::string>{"-1"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM sportler"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM trainerfuergruppe"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM gruppentage"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(items("#COM_VEGRUPPE_AUSWAHL"), (std::vector<std::string>{"< neue Gruppe anlegen >"}));
+
+  // With "< neue Gruppe anlegen >" the delete button asks nothing.
+  boxes = answering([] { click("#BUT_VEGRUPPE_LOESCHEN"); }, {});
+  EXPECT_TRUE(boxes.empty());
+}
+
+}  // namespace
