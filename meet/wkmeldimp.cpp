@@ -1,0 +1,640 @@
+// Host entry import: club model, DSV and LENEX conversion, reading of entry files, check run and
+// the age-group fit.
+#include "meet/wkmeldimp.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+
+#include "app/log.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+#include "swim/conv.h"
+
+namespace {
+
+std::int64_t intValue(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+// ---------------------------------------------------------------------------------------------
+// DSV
+
+const std::vector<std::unique_ptr<DSV_RECORD>>& records(DSV_DATA& data, const char* element) {
+  static const std::vector<std::unique_ptr<DSV_RECORD>> none;
+  auto it = data.mElemente.find(element);
+  return it == data.mElemente.end() ? none : it->second.Datensaetze;
+}
+
+const DSV_RECORD* firstRecord(DSV_DATA& data, const char* element) {
+  const auto& r = records(data, element);
+  return r.empty() ? nullptr : r.front().get();
+}
+
+std::string value(const DSV_RECORD* record, std::string_view attribute) {
+  return record ? std::string(record->value(attribute)) : std::string();
+}
+
+// The German title of a position word; an empty word stays empty.
+std::string positionTitle(const std::string& word, int from) {
+  return word.empty() ? std::string() : convOfficialPosition(word, from, CONV_GERMAN);
+}
+
+// File number -> index of the first record that carries it.
+template <typename T, typename Key>
+std::unordered_map<std::int64_t, std::size_t> firstByNumber(const std::vector<T>& list, Key key) {
+  std::unordered_map<std::int64_t, std::size_t> out;
+  for (std::size_t i = 0; i < list.size(); ++i) out.emplace(key(list[i]), i);
+  return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// LENEX
+
+// The next sibling of the same name: collectors of real files may hold other elements too.
+LENEX_ELEMENT* nextSame(const LENEX_ELEMENT* element) {
+  LENEX_ELEMENT* e = dataNext(element);
+  while (e && dataGetName(e) != dataGetName(element)) e = dataNext(e);
+  return e;
+}
+
+const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
+  return dataGetAttribute(element, name);
+}
+
+WKMELDIMP_START lenexEntry(const LENEX_ELEMENT* entry, const std::unordered_map<std::int64_t, std::int64_t>& events) {
+  WKMELDIMP_START start;
+  auto it = events.find(intValue(attr(entry, "eventid")));
+  if (it != events.end()) start.iWkNr = it->second;
+  start.iZeit = intValue(convTime(0, attr(entry, "entrytime"), CONV_LENEX, CONV_DB));
+  return start;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Check run
+
+struct Wertung {
+  std::int64_t typ, wertmin, wertmax;
+};
+
+struct Event {
+  std::int64_t nr = 0, anz = 0, gens = 0, art = 0, year = 0;
+  std::string text;
+  std::vector<Wertung> wertungen;
+};
+
+struct Meet {
+  std::unordered_map<std::int64_t, Event> events;  // by number; the first event of a number
+  std::vector<std::int64_t> sessions;              // session numbers
+  std::int64_t maxstarts = 0;
+};
+
+int loadMeet(std::int64_t meet, Meet& m) {
+  dbSelect(DB_COMPETITION);
+  const std::string id = std::to_string(meet);
+  if (!dbExecute("SELECT wettkampf.id, wettkampf.nr, abschnitt.nr, wettkampf.anz, wettkampf.distanz,"
+                 " wettkampf.schwimmart, wettkampf.gens, wettkampf.art, abschnitt.datum"
+                 " FROM wettkampf, abschnitt"
+                 " WHERE wettkampf.abschnitt = abschnitt.id"
+                 " AND abschnitt.veranstaltung = " + id +
+                 " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr"))
+    return 0;
+  std::unordered_map<std::int64_t, std::int64_t> numberOfId;
+  while (dbNextRow()) {
+    Event e;
+    e.nr = dbGetLong(1);
+    e.anz = dbGetLong(3);
+    e.gens = dbGetLong(6);
+    e.art = dbGetLong(7);
+    e.year = dbGetLong(8) / 10000;
+    e.text = wkmeldimpEventText(e.anz, dbGetLong(4), dbGetLong(5), e.gens);
+    if (m.events.emplace(e.nr, std::move(e)).second) numberOfId[dbGetLong(0)] = dbGetLong(1);
+  }
+  dbFinishQuery();
+  if (!dbExecute("SELECT standardwertung.wettkampf, standardwertung.typ, standardwertung.wertmin,"
+                 " standardwertung.wertmax"
+                 " FROM standardwertung, wettkampf, abschnitt"
+                 " WHERE standardwertung.wettkampf = wettkampf.id"
+                 " AND wettkampf.abschnitt = abschnitt.id"
+                 " AND abschnitt.veranstaltung = " + id +
+                 " ORDER BY standardwertung.id"))
+    return 0;
+  while (dbNextRow()) {
+    auto it = numberOfId.find(dbGetLong(0));
+    if (it != numberOfId.end()) m.events[it->second].wertungen.push_back({dbGetLong(1), dbGetLong(2), dbGetLong(3)});
+  }
+  dbFinishQuery();
+  if (!dbExecute("SELECT maxstarts FROM veranstaltung WHERE id = " + id)) return 0;
+  m.maxstarts = dbNextRow() ? dbGetLong(0) : 0;
+  dbFinishQuery();
+  if (!dbExecute("SELECT nr FROM abschnitt WHERE veranstaltung = " + id)) return 0;
+  while (dbNextRow()) m.sessions.push_back(dbGetLong(0));
+  dbFinishQuery();
+  return 1;
+}
+
+void count(WKMELDIMP_VEREIN& club, std::int64_t status, const char* kind, bool official) {
+  switch (status) {
+    case WKMELDIMP_ZURUECK:
+      ++club.mAnzZurueck[kind];
+      return;
+    case WKMELDIMP_GUELTIG:
+      ++club.mAnzGueltig[kind];
+      if (!official) ++club.mAnzGueltig["G"];
+      return;
+    case WKMELDIMP_FEHLER:
+      ++club.mAnzFehler[kind];
+      ++club.mAnzFehler["G"];
+      return;
+    default:
+      ++club.mAnzWarnung[kind];
+      ++club.mAnzWarnung["G"];
+      return;
+  }
+}
+
+void setResult(WKMELDIMP_START& start, std::int64_t status, const char* message) {
+  start.iStatus = status;
+  start.zBemerkung = message;
+}
+
+// Whether an earlier entry of the list, not rejected, names the same event: the start writer
+// refuses a second start of an athlete or team in one event.
+bool enteredBefore(const std::vector<WKMELDIMP_START>& starts, std::size_t index) {
+  for (std::size_t i = 0; i < index; ++i)
+    if (starts[i].iWkNr == starts[index].iWkNr && starts[i].iStatus != WKMELDIMP_ZURUECK) return true;
+  return false;
+}
+
+void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
+  for (WKMELDIMP_SPORTLER& athlete : club.mSportler) {
+    const std::int64_t birthYear = athlete.iDatum / 10000;
+    const bool tooMany = m.maxstarts > 0 && static_cast<std::int64_t>(athlete.mStarts.size()) > m.maxstarts;
+    for (std::size_t i = 0; i < athlete.mStarts.size(); ++i) {
+      WKMELDIMP_START& start = athlete.mStarts[i];
+      if (start.iStatus == WKMELDIMP_ZURUECK) {
+        start.zBemerkung = "zurückgewiesen";
+      } else {
+        auto it = m.events.find(start.iWkNr);
+        const Event* e = it == m.events.end() ? nullptr : &it->second;
+        if (e) start.zStrecke = e->text;
+        if (!e) {
+          setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
+        } else if (e->gens != athlete.iGens && e->gens != CONV_GENDER_MIXED) {
+          setResult(start, WKMELDIMP_FEHLER, "unpassendes Geschlecht in diesem Wettkampf");
+        } else if (e->anz != 1) {
+          setResult(start, WKMELDIMP_FEHLER, "Einzelmeldung in Staffelwettkampf");
+        } else if (std::none_of(e->wertungen.begin(), e->wertungen.end(), [&](const Wertung& w) {
+                     return wkmeldimpAthleteFits(w.typ, w.wertmin, w.wertmax, birthYear, e->year);
+                   })) {
+          setResult(start, WKMELDIMP_FEHLER, "keine passende Wertung gefunden");
+        } else if (enteredBefore(athlete.mStarts, i)) {
+          setResult(start, WKMELDIMP_FEHLER, "Doppelte Meldung für diesen Sportler in diesem Wettkampf");
+        } else if (e->art != CONV_ROUND_TIMED_FINAL && e->art != CONV_ROUND_HEATS) {
+          setResult(start, WKMELDIMP_WARNUNG, "Meldung für Zwischen- oder Finallauf");
+        } else if (tooMany) {
+          setResult(start, WKMELDIMP_WARNUNG, "Maximale Startanzahl bei diesem Sportler überschritten");
+        } else {
+          setResult(start, WKMELDIMP_GUELTIG, "");
+        }
+      }
+      count(club, start.iStatus, "E", false);
+    }
+  }
+}
+
+void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
+  for (WKMELDIMP_STAFFEL& relay : club.mStaffeln) {
+    for (std::size_t i = 0; i < relay.mStarts.size(); ++i) {
+      WKMELDIMP_START& start = relay.mStarts[i];
+      if (start.iStatus == WKMELDIMP_ZURUECK) {
+        start.zBemerkung = "zurückgewiesen";
+      } else {
+        auto it = m.events.find(start.iWkNr);
+        const Event* e = it == m.events.end() ? nullptr : &it->second;
+        if (e) start.zStrecke = e->text;
+        if (!e) {
+          setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
+        } else if (e->anz <= 1) {
+          setResult(start, WKMELDIMP_FEHLER, "Staffelmeldung in Einzelwettkampf");
+        } else if (std::none_of(e->wertungen.begin(), e->wertungen.end(), [&](const Wertung& w) {
+                     return wkmeldimpRelayFits(w.typ, w.wertmin, w.wertmax, relay.iTyp, relay.iWertMin,
+                                               relay.iWertMax, e->year);
+                   })) {
+          setResult(start, WKMELDIMP_FEHLER, "keine passende Wertung gefunden");
+        } else if (enteredBefore(relay.mStarts, i)) {
+          setResult(start, WKMELDIMP_FEHLER, "Doppelte Meldung für diese Staffel in diesem Wettkampf");
+        } else if (e->art != CONV_ROUND_TIMED_FINAL && e->art != CONV_ROUND_HEATS) {
+          setResult(start, WKMELDIMP_WARNUNG, "Meldung für Zwischen- oder Finallauf");
+        } else {
+          setResult(start, WKMELDIMP_GUELTIG, "");
+        }
+      }
+      count(club, start.iStatus, "S", false);
+    }
+  }
+}
+
+void rateOfficials(WKMELDIMP_VEREIN& club, const Meet& m) {
+  for (WKMELDIMP_KAMPFRICHTER& official : club.mKampfrichter) {
+    for (WKMELDIMP_KARIABSCHNITT& offer : official.mAbschnitte) {
+      if (offer.iStatus == WKMELDIMP_ZURUECK) {
+        offer.zBemerkung = "zurückgewiesen";
+      } else if (std::find(m.sessions.begin(), m.sessions.end(), offer.iAbsNr) != m.sessions.end()) {
+        offer.iStatus = WKMELDIMP_GUELTIG;
+        offer.zBemerkung.clear();
+      } else {
+        offer.iStatus = WKMELDIMP_FEHLER;
+        offer.zBemerkung = "keine passende Abschnitts-Nummer gefunden";
+      }
+      count(club, offer.iStatus, "K", true);
+    }
+  }
+}
+
+// Surname, then first name, by character code; equal keys keep their order.
+template <typename T>
+void sortByName(std::vector<T>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const T& a, const T& b) {
+    return a.zName != b.zName ? a.zName < b.zName : a.zVorname < b.zVorname;
+  });
+}
+
+void sortByEvent(std::vector<WKMELDIMP_START>& starts) {
+  std::stable_sort(starts.begin(), starts.end(),
+                   [](const WKMELDIMP_START& a, const WKMELDIMP_START& b) { return a.iWkNr < b.iWkNr; });
+}
+
+void sortClub(WKMELDIMP_VEREIN& club) {
+  sortByName(club.mSportler);
+  for (WKMELDIMP_SPORTLER& a : club.mSportler) sortByEvent(a.mStarts);
+  std::stable_sort(club.mStaffeln.begin(), club.mStaffeln.end(),
+                   [](const WKMELDIMP_STAFFEL& a, const WKMELDIMP_STAFFEL& b) { return a.iNr < b.iNr; });
+  for (WKMELDIMP_STAFFEL& r : club.mStaffeln) sortByEvent(r.mStarts);
+  sortByName(club.mKampfrichter);
+  for (WKMELDIMP_KAMPFRICHTER& k : club.mKampfrichter)
+    std::stable_sort(k.mAbschnitte.begin(), k.mAbschnitte.end(),
+                     [](const WKMELDIMP_KARIABSCHNITT& a, const WKMELDIMP_KARIABSCHNITT& b) {
+                       return a.iAbsNr < b.iAbsNr;
+                     });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Age groups as age ranges of a year
+
+struct AgeRange {
+  bool loOpen = true, hiOpen = true;
+  std::int64_t lo = 0, hi = 0;
+  void setLo(std::int64_t v) { loOpen = false, lo = v; }
+  void setHi(std::int64_t v) { hiOpen = false, hi = v; }
+};
+
+std::int64_t youthAge(std::int64_t youthClass, int which) {
+  return intValue(convYouthClass(std::to_string(youthClass), CONV_DB, which));
+}
+
+// false for a kind that has no age range.
+bool ageRange(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t year, AgeRange& r) {
+  switch (typ) {
+    case 0:  // birth dates: the latest gives the youngest age
+      if (wertmax > 0) r.setLo(year - wertmax / 10000);
+      if (wertmin > 0) r.setHi(year - wertmin / 10000);
+      return true;
+    case 1:
+      if (wertmin > 0) r.setLo(wertmin);
+      if (wertmax > 0) r.setHi(wertmax);
+      return true;
+    case 2:  // an unknown class number gives no age and stays open
+      if (wertmin > 0 && youthAge(wertmin, CONV_AGE_MIN) > 0) r.setLo(youthAge(wertmin, CONV_AGE_MIN));
+      if (wertmax > 0 && youthAge(wertmax, CONV_AGE_MAX) > 0) r.setHi(youthAge(wertmax, CONV_AGE_MAX));
+      return true;
+    case 3:
+      if (wertmin > 0) r.setLo(wertmin);
+      if (wertmax > 0) r.setHi(wertmax + 4);
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool inside(const AgeRange& team, const AgeRange& group) {
+  return (group.loOpen || (!team.loOpen && team.lo >= group.lo)) &&
+         (group.hiOpen || (!team.hiOpen && team.hi <= group.hi));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+WKMELDIMP_VEREINE& wkmeldimpVereine() {
+  static WKMELDIMP_VEREINE clubs;
+  return clubs;
+}
+
+int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data) {
+  WKMELDIMP_VEREIN& club = clubs.emplace_back();
+  const DSV_RECORD* verein = firstRecord(data, "verein");
+  club.zName = value(verein, "bezeichnung");
+  club.zNation = value(verein, "fina");
+  club.iLsv = intValue(value(verein, "lsv"));
+  club.iKennzahl = intValue(value(verein, "kennzahl"));
+
+  const DSV_RECORD* contact = firstRecord(data, "ansprechpartner");
+  const std::string name = value(contact, "name");
+  club.zVawName = miscSplitName(name, 0);
+  club.zVawVorname = miscSplitName(name, 1);
+  club.zVawAdresse = value(contact, "strasse");
+  club.zVawPlz = value(contact, "plz");
+  club.zVawOrt = value(contact, "ort");
+  club.zVawTel = value(contact, "telefon");
+  club.zVawFax = value(contact, "fax");
+  club.zVawMail = value(contact, "email");
+
+  for (const auto& r : records(data, "pnmeldung")) {
+    WKMELDIMP_SPORTLER& a = club.mSportler.emplace_back();
+    a.iPersId = intValue(r->value("persid"));
+    const std::string full(r->value("name"));
+    a.zName = miscSplitName(full, 0);
+    a.zVorname = miscSplitName(full, 1);
+    a.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
+    a.iDsvId = intValue(r->value("dsvid"));
+    a.iDatum = intValue(r->value("jg")) * 10000;
+    a.zNation1 = r->value("nat1");
+    a.zNation2 = r->value("nat2");
+    a.zNation3 = r->value("nat3");
+  }
+  auto athleteOf = firstByNumber(club.mSportler, [](const WKMELDIMP_SPORTLER& a) { return a.iPersId; });
+  for (const auto& r : records(data, "startpn")) {
+    auto it = athleteOf.find(intValue(r->value("persid")));
+    if (it == athleteOf.end()) continue;
+    WKMELDIMP_START& s = club.mSportler[it->second].mStarts.emplace_back();
+    s.iWkNr = intValue(r->value("wknr"));
+    s.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
+  }
+
+  for (const auto& r : records(data, "stmeldung")) {
+    WKMELDIMP_STAFFEL& t = club.mStaffeln.emplace_back();
+    t.iStafId = intValue(r->value("stafid"));
+    t.zName = r->value("name");
+    t.iNr = intValue(r->value("nr"));
+    t.iGens = CONV_GENDER_UNKNOWN;  // the record carries none; the import derives it
+    const std::string_view kind = r->value("werttyp");
+    const std::string min(r->value("min")), max(r->value("max"));
+    if (kind == "JG") {
+      t.iTyp = 0;
+      t.iWertMin = intValue(min) * 10000;
+      t.iWertMax = intValue(max) * 10000;
+    } else if (kind == "AK" && min.find('+') != std::string::npos) {
+      t.iTyp = 4;
+      t.iWertMin = intValue(min.substr(0, min.find('+')));
+      t.iWertMax = 0;
+    } else if (kind == "AK") {
+      t.iTyp = 2;
+      t.iWertMin = intValue(convYouthClass(min.substr(0, 1), CONV_DSV, CONV_DB));
+      t.iWertMax = intValue(convYouthClass(max.substr(0, 1), CONV_DSV, CONV_DB));
+    }
+  }
+  auto relayOf = firstByNumber(club.mStaffeln, [](const WKMELDIMP_STAFFEL& t) { return t.iStafId; });
+  for (const auto& r : records(data, "startst")) {
+    auto it = relayOf.find(intValue(r->value("stafid")));
+    if (it == relayOf.end()) continue;
+    WKMELDIMP_START& s = club.mStaffeln[it->second].mStarts.emplace_back();
+    s.iWkNr = intValue(r->value("wknr"));
+    s.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
+  }
+  for (const auto& r : records(data, "staffelperson")) {
+    auto it = relayOf.find(intValue(r->value("stafid")));
+    if (it == relayOf.end()) continue;
+    auto& starts = club.mStaffeln[it->second].mStarts;
+    const std::int64_t wknr = intValue(r->value("wknr"));
+    auto s = std::find_if(starts.begin(), starts.end(), [&](const WKMELDIMP_START& x) { return x.iWkNr == wknr; });
+    if (s == starts.end()) continue;
+    s->mPositionen.push_back({intValue(r->value("persid")), intValue(r->value("startnr"))});
+  }
+
+  for (const auto& r : records(data, "karimeldung")) {
+    WKMELDIMP_KAMPFRICHTER& k = club.mKampfrichter.emplace_back();
+    k.iKariNr = intValue(r->value("karinr"));
+    const std::string full(r->value("name"));
+    k.zName = miscSplitName(full, 0);
+    k.zVorname = miscSplitName(full, 1);
+    k.iGruppe = intValue(convOfficialGroup(r->value("gruppe"), CONV_DSV, CONV_DB));
+  }
+  auto officialOf = firstByNumber(club.mKampfrichter, [](const WKMELDIMP_KAMPFRICHTER& k) { return k.iKariNr; });
+  for (const auto& r : records(data, "kariabschnitt")) {
+    auto it = officialOf.find(intValue(r->value("karinr")));
+    if (it == officialOf.end()) continue;
+    WKMELDIMP_KARIABSCHNITT& o = club.mKampfrichter[it->second].mAbschnitte.emplace_back();
+    o.iAbsNr = intValue(r->value("absnr"));
+    // kampfrichterabschnitt.einsatz holds the German title, as the entries editor stores it.
+    o.zEinsatz = positionTitle(std::string(r->value("einsatz")), CONV_DSV);
+  }
+  return 1;
+}
+
+int wkmeldimpConvertLenex(WKMELDIMP_VEREINE& clubs, LENEX_DOCUMENT* document) {
+  const LENEX_ELEMENT* meet = dataFirstMeet(document);
+  if (!meet) return 0;
+  // eventid -> number, the first EVENT of an id over all sessions in document order.
+  std::unordered_map<std::int64_t, std::int64_t> events;
+  for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = nextSame(s))
+    for (LENEX_ELEMENT* e = dataFirstEvent(s); e; e = nextSame(e))
+      events.emplace(dataTextToNumber(attr(e, "eventid")), intValue(attr(e, "number")));
+
+  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = nextSame(c)) {
+    WKMELDIMP_VEREIN& club = clubs.emplace_back();
+    club.zName = attr(c, "name");
+    club.zNation = attr(c, "nation");
+    club.iLsv = intValue(attr(c, "region"));
+    club.iKennzahl = intValue(attr(c, "code"));
+    if (const LENEX_ELEMENT* contact = dataGetContact(c)) {
+      club.zVawName = miscSplitName(attr(contact, "name"), 0);
+      club.zVawVorname = miscSplitName(attr(contact, "name"), 1);
+      club.zVawAdresse = attr(contact, "street");
+      club.zVawPlz = attr(contact, "zip");
+      club.zVawOrt = attr(contact, "city");
+      club.zVawTel = attr(contact, "phone");
+      club.zVawFax = attr(contact, "fax");
+      club.zVawMail = attr(contact, "email");
+    }
+    for (LENEX_ELEMENT* a = dataFirstAthlete(c); a; a = nextSame(a)) {
+      WKMELDIMP_SPORTLER& athlete = club.mSportler.emplace_back();
+      athlete.iPersId = intValue(attr(a, "athleteid"));
+      athlete.zName = attr(a, "lastname");
+      athlete.zVorname = attr(a, "firstname");
+      athlete.iGens = intValue(convGender(attr(a, "gender"), CONV_LENEX, CONV_DB));
+      athlete.iDatum = intValue(convDate(attr(a, "birthdate"), CONV_LENEX, CONV_DB));
+      athlete.iDsvId = intValue(attr(a, "license"));
+      athlete.zNation1 = attr(a, "nation");
+      for (LENEX_ELEMENT* e = dataFirstEntry(a); e; e = nextSame(e)) athlete.mStarts.push_back(lenexEntry(e, events));
+    }
+    for (LENEX_ELEMENT* r = dataFirstRelay(c); r; r = nextSame(r)) {
+      WKMELDIMP_STAFFEL& relay = club.mStaffeln.emplace_back();
+      relay.zName = attr(r, "name");
+      relay.iNr = intValue(attr(r, "number"));
+      relay.iGens = intValue(convGender(attr(r, "gender"), CONV_LENEX, CONV_DB));
+      relay.iTyp = 1;
+      relay.iWertMin = intValue(attr(r, "agemin"));
+      relay.iWertMax = intValue(attr(r, "agemax"));
+      for (LENEX_ELEMENT* e = dataFirstEntry(r); e; e = nextSame(e)) {
+        WKMELDIMP_START& start = relay.mStarts.emplace_back(lenexEntry(e, events));
+        for (LENEX_ELEMENT* p = dataFirstRelayPosition(e); p; p = nextSame(p))
+          start.mPositionen.push_back({intValue(attr(p, "athleteid")), intValue(attr(p, "number"))});
+      }
+    }
+    for (LENEX_ELEMENT* o = dataFirstOfficial(c); o; o = nextSame(o)) {
+      WKMELDIMP_KAMPFRICHTER& official = club.mKampfrichter.emplace_back();
+      official.zName = attr(o, "lastname");
+      official.zVorname = attr(o, "firstname");
+      official.zLizenz = attr(o, "license");
+      // The group has no LENEX form; club programs write the DSV word.
+      official.iGruppe = intValue(convOfficialGroup(attr(o, "grade"), CONV_DSV, CONV_DB));
+      const std::string& id = attr(o, "officialid");
+      if (id.empty()) continue;  // an official without id is named by no JUDGE
+      for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = nextSame(s))
+        for (LENEX_ELEMENT* j = dataFirstJudge(s); j; j = nextSame(j)) {
+          if (attr(j, "officialid") != id) continue;
+          WKMELDIMP_KARIABSCHNITT& offer = official.mAbschnitte.emplace_back();
+          offer.iAbsNr = intValue(attr(s, "number"));
+          offer.zEinsatz = positionTitle(attr(j, "role"), CONV_LENEX);
+        }
+    }
+  }
+  return 1;
+}
+
+int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int singleFile, std::int64_t meet,
+                       std::int64_t selectedClub, WKMELDIMP_STATUS* status, const WKMELDIMP_PROGRESS& progress) {
+  if (path.empty()) return 0;
+  std::vector<std::string> paths;
+  if (singleFile) {
+    paths.push_back(path);
+  } else {
+    if (!rt::fsIsDir(path)) return 0;
+    const std::string dir = rt::fsWithSlash(path);
+    for (const rt::FsEntry& e : rt::fsList(dir))
+      if (!e.isDir) paths.push_back(dir + e.name);
+  }
+  clubs.clear();
+  logCreate(kWkmeldimpProtocol);
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  auto error = [](const std::string& text, const std::string& title) {
+    logAdd(kWkmeldimpProtocol, text, 2, title, "", kWkmeldimpProtocol);
+  };
+  auto converted = [&](int result, const std::string& file) {
+    if (!result)
+      error("Die Daten aus " + file + " konnten nicht in das interne Datenformat umgewandelt werden.",
+            "Datenkonvertierung fehlgeschlagen");
+  };
+  for (const std::string& file : paths) {
+    const std::string extension = convToLower(rt::fsExtension(file));
+    if (extension == "dsv6" || extension == "dsv7") {
+      show(4, "DSV-Datei wird eingelesen");
+      DSV_DATA data;
+      const bool read = dsvReadFile(data, file, "Vereinsmeldeliste", -1) == 1 && logCount("quvDsv", 2) == 0;
+      if (!read)
+        error("Die Datei " + file + " ist keine gültige DSV-Vereinsmeldeliste und/oder konnte nicht gelesen werden.",
+              "Dateiinterpretation fehlgeschlagen");
+      logCopy("quvDsv", kWkmeldimpProtocol, 2 | 4, "", "", "");
+      if (read) converted(wkmeldimpConvertDsv(clubs, data), file);
+    } else if (extension == "lxf" || extension == "lef") {
+      show(4, "LENEX-3-Datei wird eingelesen");
+      LENEX_DOCUMENT* document = lenexReadFile(file);
+      const bool read = document && logCount(kLenexProtocol, 2) == 0;
+      if (!read)
+        error("Die Datei " + file + " ist keine gültige LENEX-Datei und/oder konnte nicht gelesen werden.",
+              "Dateiinterpretation fehlgeschlagen");
+      logCopy(kLenexProtocol, kWkmeldimpProtocol, 2 | 4, "", "", "");
+      if (read) converted(wkmeldimpConvertLenex(clubs, document), file);
+      dataFreeDocument(document);
+    } else {
+      logAdd(kWkmeldimpProtocol,
+             "Die Datei " + file + " enthielt keine importierbaren Daten und wurde deshalb übersprungen.", 4,
+             "Datei übersprungen", "", kWkmeldimpProtocol);
+    }
+  }
+  sysStatus("Externe Daten werden validiert...");
+  wkmeldimpCheckEntries(clubs, meet, selectedClub, status);
+  show(5, "");
+  return 1;
+}
+
+int wkmeldimpCheckEntries(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int64_t selectedClub,
+                          WKMELDIMP_STATUS* status) {
+  if (meet < 0) return 0;
+  Meet m;
+  if (!loadMeet(meet, m)) return 0;
+  for (WKMELDIMP_VEREIN& club : clubs) {
+    club.mAnzGueltig.clear();
+    club.mAnzFehler.clear();
+    club.mAnzWarnung.clear();
+    club.mAnzZurueck.clear();
+    rateAthletes(club, m);
+    rateRelays(club, m);
+    rateOfficials(club, m);
+    sortClub(club);
+  }
+  if (status) {
+    const bool known = selectedClub >= 0 && selectedClub < static_cast<std::int64_t>(clubs.size());
+    *status = wkmeldimpStatusTexts(known ? &clubs[selectedClub] : nullptr);
+  }
+  return 1;
+}
+
+WKMELDIMP_STATUS wkmeldimpStatusTexts(const WKMELDIMP_VEREIN* club) {
+  auto countOf = [&](const WKMELDIMP_ANZAHL& map) {
+    auto it = map.find("G");
+    return it == map.end() ? std::int64_t{0} : it->second;
+  };
+  const std::int64_t errors = club ? countOf(club->mAnzFehler) : 0;
+  const std::int64_t warnings = club ? countOf(club->mAnzWarnung) : 0;
+  WKMELDIMP_STATUS s;
+  s.Fehler = {"Fehler: " + std::to_string(errors), errors >= 1 ? WKMELDIMP_RED : -1, errors >= 1 ? 1 : 0};
+  s.Warnungen = {"Warnungen: " + std::to_string(warnings), warnings >= 1 ? WKMELDIMP_ORANGE : -1,
+                 warnings >= 1 ? 1 : 0};
+  s.Hinweise = {"Hinweise: 0", -1, 0};
+  return s;
+}
+
+std::string wkmeldimpEventText(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart, std::int64_t gens) {
+  std::string text;
+  if (anz > 1) text = std::to_string(anz) + " x ";
+  text += std::to_string(distanz) + "m ";
+  text += convStrokeTechnique(std::to_string(schwimmart), "", CONV_DB, CONV_GERMAN, 0);
+  text += " " + convGender(std::to_string(gens), CONV_DB, CONV_GERMAN);
+  return text;
+}
+
+bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
+                          std::int64_t year) {
+  AgeRange group;
+  if (!ageRange(typ, wertmin, wertmax, year, group)) return true;  // total ages and others take everyone
+  const std::int64_t age = year - birthYear;
+  return (group.loOpen || age >= group.lo) && (group.hiOpen || age <= group.hi);
+}
+
+bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64_t groupMax, std::int64_t teamTyp,
+                        std::int64_t teamMin, std::int64_t teamMax, std::int64_t year) {
+  if (groupTyp == 4 || teamTyp == 4) {
+    if (groupTyp != teamTyp) return false;
+    AgeRange team, group;
+    // A Masters relay class is named by its lowest total ("100+" covers 100 to 119).
+    if (teamMin > 0) team.setLo(teamMin);
+    if (teamMax > 0) team.setHi(teamMax);
+    else if (teamMin > 0) team.setHi(teamMin);
+    if (groupMin > 0) group.setLo(groupMin);
+    if (groupMax > 0) group.setHi(groupMax);
+    return inside(team, group);
+  }
+  AgeRange team, group;
+  if (!ageRange(groupTyp, groupMin, groupMax, year, group)) return false;
+  ageRange(teamTyp, teamMin, teamMax, year, team);
+  return inside(team, group);
+}

@@ -1,0 +1,165 @@
+// Host entry import: the in-memory club model of entry files, its filling from DSV and LENEX files,
+// the reading of one file or a folder, the check run against a meet, and the age-group fit.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct DSV_DATA;
+struct LENEX_DOCUMENT;
+
+// Entry codes (iStatus of entries and session offers).
+constexpr std::int64_t WKMELDIMP_GUELTIG = 0;
+constexpr std::int64_t WKMELDIMP_FEHLER = 1;
+constexpr std::int64_t WKMELDIMP_WARNUNG = 2;
+constexpr std::int64_t WKMELDIMP_ZURUECK = -1;
+
+// Colours of the status texts and entry rows (0xRRGGBB).
+constexpr int WKMELDIMP_RED = 0xC92424;     // 201, 36, 36: errors
+constexpr int WKMELDIMP_ORANGE = 0xFF8B00;  // 255, 139, 0: warnings
+constexpr int WKMELDIMP_GREY = 0x787878;    // 120, 120, 120: rejected
+
+// Name of the import protocol the reading fills.
+inline constexpr const char* kWkmeldimpProtocol = "wkMeldImport";
+
+// A count map: a key read before it was written counts 0.
+using WKMELDIMP_ANZAHL = std::map<std::string, std::int64_t>;
+
+// One swimmer of a relay entry's line-up.
+struct WKMELDIMP_STAFFELPOSITION {
+  std::int64_t iPersId = 0;    // iPersId of an athlete of the same club
+  std::int64_t iPosition = 0;  // leg, 1 = first swimmer
+};
+
+// One entry for one event; the same record serves individual and relay entries.
+struct WKMELDIMP_START {
+  std::int64_t iWkNr = 0;   // event number of the meet; 0 when the file names no known event
+  std::int64_t iZeit = 0;   // entry time in hundredths; 0 = none
+  std::int64_t iStatus = 0;  // WKMELDIMP_GUELTIG ... WKMELDIMP_ZURUECK
+  std::string zStrecke;     // description of the matched event, written by the check
+  std::string zBemerkung;   // the check's message, or "zurückgewiesen"
+  std::vector<WKMELDIMP_STAFFELPOSITION> mPositionen;  // line-up; empty for an individual entry
+};
+
+struct WKMELDIMP_SPORTLER {
+  std::int64_t iPersId = 0;  // number inside the file; line-ups refer to it
+  std::int64_t iDbId = 0;    // sportler.id once imported, else 0
+  std::string zName;
+  std::string zVorname;
+  std::int64_t iDsvId = 0;
+  std::int64_t iGens = 0;   // convGender database code
+  std::int64_t iDatum = 0;  // yyyymmdd; from DSV the year times 10000
+  std::string zNation1, zNation2, zNation3;
+  std::vector<WKMELDIMP_START> mStarts;
+};
+
+struct WKMELDIMP_STAFFEL {
+  std::int64_t iStafId = 0;  // number inside a DSV file; 0 from LENEX
+  std::string zName;
+  std::int64_t iNr = 0;
+  std::int64_t iTyp = 0;    // age-group kind: 0 birth years, 1 ages, 2 youth classes, 4 total ages
+  std::int64_t iGens = 0;   // convGender code; -1 (unknown) from DSV, which carries none
+  std::int64_t iWertMin = 0;
+  std::int64_t iWertMax = 0;  // 0 for kind 4 (open upwards); LENEX open bounds stay -1
+  std::vector<WKMELDIMP_START> mStarts;
+};
+
+struct WKMELDIMP_KARIABSCHNITT {
+  std::int64_t iAbsNr = 0;
+  std::string zEinsatz;  // German position title ("Zielrichter"), empty when none was given
+  std::int64_t iStatus = 0;
+  std::string zBemerkung;
+};
+
+struct WKMELDIMP_KAMPFRICHTER {
+  std::int64_t iKariNr = 0;  // number inside a DSV file; 0 from LENEX
+  std::string zName;
+  std::string zVorname;
+  std::int64_t iGruppe = 0;  // convOfficialGroup code, 0 none
+  std::string zLizenz;
+  std::vector<WKMELDIMP_KARIABSCHNITT> mAbschnitte;
+};
+
+struct WKMELDIMP_VEREIN {
+  std::string zName;
+  std::string zNation;
+  std::int64_t iKennzahl = 0;
+  std::int64_t iLsv = 0;
+  std::string zVawName, zVawVorname, zVawAdresse, zVawPlz, zVawOrt, zVawMail, zVawTel, zVawFax;
+  std::vector<WKMELDIMP_SPORTLER> mSportler;
+  std::vector<WKMELDIMP_STAFFEL> mStaffeln;
+  std::vector<WKMELDIMP_KAMPFRICHTER> mKampfrichter;
+  // Keys "E" individual, "S" relay, "K" official session entries, "G" all together.
+  WKMELDIMP_ANZAHL mAnzGueltig, mAnzFehler, mAnzWarnung, mAnzZurueck;
+};
+
+using WKMELDIMP_VEREINE = std::vector<WKMELDIMP_VEREIN>;
+
+// The program's one model, owned by this module; empty at start.
+WKMELDIMP_VEREINE& wkmeldimpVereine();
+
+// ---------------------------------------------------------------------------------------------
+// Conversions. Each appends at the end of clubs.
+
+// One club from the data of a DSV "Vereinsmeldeliste"; 1. Records that name an athlete, relay,
+// relay entry or official the file does not define are left out.
+int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data);
+// One club per CLUB of the document's first MEET; 1, or 0 (nothing added) without a MEET.
+int wkmeldimpConvertLenex(WKMELDIMP_VEREINE& clubs, LENEX_DOCUMENT* document);
+
+// ---------------------------------------------------------------------------------------------
+// Reading.
+
+// Shows the progress window while files are read: operation 4 opens it with the title, 5 closes
+// it. May be empty.
+using WKMELDIMP_PROGRESS = std::function<void(int operation, const std::string& title)>;
+
+// The status texts under "Gesamtstatus des Vereins:".
+struct WKMELDIMP_STATUSTEXT {
+  std::string zText;
+  int iFarbe = -1;  // 0xRRGGBB, -1 the default colour
+  int iFett = 0;    // 1 the bold font, 0 the UI font of the settings
+};
+struct WKMELDIMP_STATUS {
+  WKMELDIMP_STATUSTEXT Fehler, Warnungen, Hinweise;
+};
+
+// Reads one file (singleFile 1) or every file of a folder, in name order, into clubs (emptied
+// first) and the protocol "wkMeldImport" (emptied first), then runs the check against the meet.
+// 0 when the path is empty or names no folder to list (clubs and protocol untouched), else 1.
+// The caller shows the protocol afterwards.
+int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int singleFile, std::int64_t meet,
+                       std::int64_t selectedClub = -1, WKMELDIMP_STATUS* status = nullptr,
+                       const WKMELDIMP_PROGRESS& progress = {});
+
+// ---------------------------------------------------------------------------------------------
+// Check run.
+
+// Rates every entry and session offer of every club against the meet (veranstaltung.id), fills
+// the count maps and sorts every club's lists. status, when given, gets the texts of the club at
+// position selectedClub (zero counts when there is none). 1 after a complete run; 0 without a meet
+// (meet < 0: nothing changes) or after a failed query (the run stops where it was).
+int wkmeldimpCheckEntries(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int64_t selectedClub = -1,
+                          WKMELDIMP_STATUS* status = nullptr);
+// The status texts of a club's counters; zero counts for nullptr.
+WKMELDIMP_STATUS wkmeldimpStatusTexts(const WKMELDIMP_VEREIN* club);
+// The description of an event: "100m Brust weiblich", "4 x 50m Freistil mixed".
+std::string wkmeldimpEventText(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart, std::int64_t gens);
+
+// ---------------------------------------------------------------------------------------------
+// Age-group fit, for standard age groups and qualifying times alike. year is the year of the
+// event's session. A bound of 0 or below is open.
+
+// An athlete of the birth year fits the group: typ 0 birth years (dates yyyymmdd of which the year
+// counts), 1 ages, 2 youth classes, 3 Masters classes (class n covers the ages n to n + 4); typ 4
+// and others take everyone. The age is year minus birth year.
+bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
+                          std::int64_t year);
+// A relay team's age statement lies inside the group's, both taken as ages in the year; a bound of
+// the team that is open fits only where the group is open too. Total ages (typ 4) compare only
+// with typ 4, the team's class named by its lower bound.
+bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64_t groupMax, std::int64_t teamTyp,
+                        std::int64_t teamMin, std::int64_t teamMax, std::int64_t year);

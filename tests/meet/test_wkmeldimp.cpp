@@ -1,0 +1,558 @@
+// Host entry import: DSV and LENEX entry files into the club model, reading a file or a folder with
+// its protocol, the check run against a meet seeded in the competition database, and the age-group
+// fit of athletes and relay teams.
+#include "meet/wkmeldimp.h"
+
+#include <algorithm>
+
+#include "../db/writers_test.h"
+#include "app/log.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+
+namespace {
+
+// A complete "Vereinsmeldeliste" around the given club lines.
+std::string dsvFile(const std::string& club, const std::string& body) {
+  return "FORMAT:Vereinsmeldeliste;7;\r\n"
+         "ERZEUGER:Testprogramm;1.0;test@example.org;\r\n"
+         "VERANSTALTUNG:Frühjahrsmeeting;Musterstadt;25;AUTOMATISCH;\r\n"
+         "ABSCHNITT:1;15.06.2024;09:00;N;\r\n"
+         "WETTKAMPF:5;E;1;;100;B;GL;W;;;\r\n"
+         "VEREIN:" + club + ";1234;17;GER;\r\n"
+         "ANSPRECHPARTNER:Müller, Anna;Weg 1;12345;Musterstadt;GER;030 1;030 2;anna@example.org;\r\n" +
+         body + "DATEIENDE\r\n";
+}
+
+// A LENEX document around the given CLUB elements, with events 3 (eventid 31) and 20 (a relay,
+// eventid 32) in session 1 and the given JUDGES of sessions 1 and 2.
+std::string lenexFile(const std::string& clubs, const std::string& judges1 = "", const std::string& judges2 = "") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<LENEX version=\"3.0\"><MEETS><MEET name=\"Pokal\" city=\"Kiel\" nation=\"GER\" course=\"SCM\">"
+         "<SESSIONS>"
+         "<SESSION number=\"1\" date=\"2024-06-15\"><JUDGES>" + judges1 + "</JUDGES><EVENTS>"
+         "<EVENT eventid=\"31\" number=\"3\" gender=\"F\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" "
+         "stroke=\"BREAST\"/></EVENT>"
+         "<EVENT eventid=\"32\" number=\"20\" gender=\"F\"><SWIMSTYLE distance=\"50\" relaycount=\"4\" "
+         "stroke=\"FREE\"/></EVENT></EVENTS></SESSION>"
+         "<SESSION number=\"2\" date=\"2024-06-16\"><JUDGES>" + judges2 + "</JUDGES></SESSION>"
+         "</SESSIONS><CLUBS>" + clubs + "</CLUBS></MEET></MEETS></LENEX>\n";
+}
+
+class WkmeldimpTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    dir = dataDir() + "meldungen/";
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    // Meet 0: sessions 1 and 2 in 2024; events 5 (female, 100 m Brust, timed final), 6 and 7 (mixed),
+    // 9 (female, final), 20 (female 4 x 50 m relay, birth years 2009-2012), 30 (Masters 30).
+    wk({"INSERT INTO veranstaltung (id, name, maxstarts) VALUES (0, 'Pokal', 0)",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 0, 1, 20240615)",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (1, 0, 2, 20240616)",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (2, 1, 3, 20240616)"});
+    event(0, 0, 5, 1, 100, 1, 0, 0, 1, 0, 0);
+    event(1, 0, 6, 1, 50, 0, 2, 0, 1, 0, 0);
+    event(2, 1, 7, 1, 50, 2, 2, 0, 1, 0, 0);
+    event(3, 1, 9, 1, 100, 1, 0, 5, 1, 0, 0);
+    event(4, 0, 20, 4, 50, 0, 0, 0, 0, 20090000, 20120000);
+    event(5, 1, 30, 1, 50, 0, 2, 0, 3, 30, 30);
+    event(6, 2, 12, 1, 50, 0, 2, 0, 1, 0, 0);  // another meet's event
+  }
+
+  void event(int id, int session, int nr, int anz, int distanz, int stroke, int gens, int art, int typ,
+             std::int64_t min, std::int64_t max) {
+    const std::string i = std::to_string(id);
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art) VALUES (" + i +
+            ", " + std::to_string(session) + ", " + std::to_string(nr) + ", " + std::to_string(nr) + ", " +
+            std::to_string(anz) + ", " + std::to_string(distanz) + ", " + std::to_string(stroke) + ", " +
+            std::to_string(gens) + ", " + std::to_string(art) + ")",
+        "INSERT INTO standardwertung (id, wettkampf, typ, wertmin, wertmax) VALUES (" + i + ", " + i + ", " +
+            std::to_string(typ) + ", " + std::to_string(min) + ", " + std::to_string(max) + ")"});
+  }
+
+  void write(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(rt::fsWriteFileAtomic(dir + name, text)) << name;
+  }
+
+  // A LENEX text saved in the file's own form (".lxf" zipped).
+  void writeLenex(const std::string& name, const std::string& text) {
+    write("quelle.lef", text);
+    LENEX_DOCUMENT* d = lenexReadFile(dir + "quelle.lef");
+    ASSERT_NE(d, nullptr);
+    ASSERT_EQ(lenexSaveFile(d, dir + name), 1);
+    dataFreeDocument(d);
+    rt::fsDelete(dir + "quelle.lef");
+  }
+
+  static WKMELDIMP_SPORTLER athlete(const std::string& name, std::int64_t gens, std::int64_t year,
+                                    std::vector<std::int64_t> events) {
+    WKMELDIMP_SPORTLER a;
+    a.zName = name;
+    a.iGens = gens;
+    a.iDatum = year * 10000 + 101;
+    for (std::int64_t nr : events) a.mStarts.push_back({nr, 6000, 0, "", "", {}});
+    return a;
+  }
+
+  // Protocol entries as "kind|title|description".
+  static std::vector<std::string> protocol() {
+    std::vector<std::string> out;
+    if (LOG_PROTOCOL* p = logProtocol(kWkmeldimpProtocol))
+      for (const LOG_ENTRY& e : p->entries) out.push_back(std::to_string(e.kind) + "|" + e.title + "|" + e.description);
+    return out;
+  }
+  static bool hasEntry(const std::string& line) {
+    auto p = protocol();
+    return std::find(p.begin(), p.end(), line) != p.end();
+  }
+
+  std::string dir;
+};
+
+// ---------------------------------------------------------------------------------------------
+// DSV
+
+TEST_F(WkmeldimpTest, DsvFileFillsOneClub) {
+  write("sv.dsv7",
+        dsvFile("SV Musterstadt",
+                "KARIMELDUNG:1;Richter, Rita;SCH;\r\n"
+                "KARIABSCHNITT:1;1;ZR;\r\n"
+                "KARIABSCHNITT:1;2;;\r\n"
+                "KARIABSCHNITT:9;1;ZR;\r\n"
+                "PNMELDUNG:Schulz, Eva;123456;4711;W;2012;;;GER;AUT;;\r\n"
+                "PNMELDUNG:Berg, Tom;;4712;M;2011;;;;;;\r\n"
+                "STARTPN:4711;5;00:01:12,30;\r\n"
+                "STARTPN:4711;6;;\r\n"
+                "STARTPN:4799;5;00:01:00,00;\r\n"
+                "STMELDUNG:1;7;JG;2008;2010;Jugend;\r\n"
+                "STMELDUNG:2;8;AK;100+;119;Masters;\r\n"
+                "STMELDUNG:3;9;AK;C;B;;\r\n"
+                "STARTST:7;20;00:02:30,00;\r\n"
+                "STARTST:77;20;00:02:30,00;\r\n"
+                "STAFFELPERSON:7;20;4711;1;\r\n"
+                "STAFFELPERSON:7;21;4712;2;\r\n"));
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "sv.dsv7", "Vereinsmeldeliste", -1), 1);
+  WKMELDIMP_VEREINE clubs(1);  // a club read before stays first
+  ASSERT_EQ(wkmeldimpConvertDsv(clubs, data), 1);
+  ASSERT_EQ(clubs.size(), 2u);
+  const WKMELDIMP_VEREIN& c = clubs[1];
+  EXPECT_EQ(c.zName, "SV Musterstadt");
+  EXPECT_EQ(c.zNation, "GER");
+  EXPECT_EQ(c.iKennzahl, 1234);
+  EXPECT_EQ(c.iLsv, 17);
+  EXPECT_EQ(c.zVawName, "Müller");
+  EXPECT_EQ(c.zVawVorname, "Anna");
+  EXPECT_EQ(c.zVawAdresse + "|" + c.zVawPlz + "|" + c.zVawOrt + "|" + c.zVawTel + "|" + c.zVawFax + "|" + c.zVawMail,
+            "Weg 1|12345|Musterstadt|030 1|030 2|anna@example.org");
+
+  ASSERT_EQ(c.mSportler.size(), 2u);
+  const WKMELDIMP_SPORTLER& eva = c.mSportler[0];
+  EXPECT_EQ(eva.zName + "|" + eva.zVorname, "Schulz|Eva");
+  EXPECT_EQ(eva.iPersId, 4711);
+  EXPECT_EQ(eva.iDsvId, 123456);
+  EXPECT_EQ(eva.iGens, 0);
+  EXPECT_EQ(eva.iDatum, 20120000);
+  EXPECT_EQ(eva.zNation1 + "|" + eva.zNation2 + "|" + eva.zNation3, "GER|AUT|");
+  ASSERT_EQ(eva.mStarts.size(), 2u);  // the entry of persid 4799 names nobody
+  EXPECT_EQ(eva.mStarts[0].iWkNr, 5);
+  EXPECT_EQ(eva.mStarts[0].iZeit, 7230);
+  EXPECT_EQ(eva.mStarts[1].iZeit, 0);
+  EXPECT_TRUE(c.mSportler[1].mStarts.empty());
+
+  struct RelayCase {
+    std::int64_t typ, min, max;
+  };
+  const RelayCase relays[] = {{0, 20080000, 20100000}, {4, 100, 0}, {2, 3, 2}};
+  ASSERT_EQ(c.mStaffeln.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(c.mStaffeln[i].iTyp, relays[i].typ);
+    EXPECT_EQ(c.mStaffeln[i].iWertMin, relays[i].min);
+    EXPECT_EQ(c.mStaffeln[i].iWertMax, relays[i].max);
+    EXPECT_EQ(c.mStaffeln[i].iGens, -1);  // a DSV relay carries no gender
+  }
+  EXPECT_EQ(c.mStaffeln[0].zName, "Jugend");
+  EXPECT_EQ(c.mStaffeln[0].iStafId, 7);
+  EXPECT_EQ(c.mStaffeln[0].iNr, 1);
+  ASSERT_EQ(c.mStaffeln[0].mStarts.size(), 1u);
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].iZeit, 15000);
+  ASSERT_EQ(c.mStaffeln[0].mStarts[0].mPositionen.size(), 1u);  // event 21 has no entry of the team
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].mPositionen[0].iPersId, 4711);
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].mPositionen[0].iPosition, 1);
+
+  ASSERT_EQ(c.mKampfrichter.size(), 1u);
+  const WKMELDIMP_KAMPFRICHTER& k = c.mKampfrichter[0];
+  EXPECT_EQ(k.zName + "|" + k.zVorname, "Richter|Rita");
+  EXPECT_EQ(k.iGruppe, 3);
+  ASSERT_EQ(k.mAbschnitte.size(), 2u);
+  EXPECT_EQ(k.mAbschnitte[0].zEinsatz, "Zielrichter");  // the German title, as the editor stores it
+  EXPECT_EQ(k.mAbschnitte[1].iAbsNr, 2);
+  EXPECT_EQ(k.mAbschnitte[1].zEinsatz, "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// LENEX
+
+TEST_F(WkmeldimpTest, LenexClubsAthletesRelaysAndOfficials) {
+  write("m.lef",
+        lenexFile("<CLUB name=\"SC Beispiel\" nation=\"GER\" region=\"3\" code=\"4711\">"
+                  "<CONTACT name=\"Muster, Max\" street=\"Weg 2\" zip=\"24103\" city=\"Kiel\" phone=\"1\" "
+                  "fax=\"2\" email=\"m@example.org\"/>"
+                  "<ATHLETES><ATHLETE athleteid=\"1\" lastname=\"Beispiel\" firstname=\"Anna\" gender=\"F\" "
+                  "birthdate=\"2010-03-15\" nation=\"GER\"><ENTRIES>"
+                  "<ENTRY eventid=\"31\" entrytime=\"00:01:05.33\"/><ENTRY eventid=\"99\"/></ENTRIES></ATHLETE>"
+                  "</ATHLETES>"
+                  "<RELAYS><RELAY number=\"2\" gender=\"F\" agemin=\"13\" agemax=\"-1\" name=\"Staffel\"><ENTRIES>"
+                  "<ENTRY eventid=\"32\" entrytime=\"00:02:10.00\"><RELAYPOSITIONS>"
+                  "<RELAYPOSITION number=\"1\" athleteid=\"1\"/><RELAYPOSITION number=\"2\" athleteid=\"8\"/>"
+                  "</RELAYPOSITIONS></ENTRY></ENTRIES></RELAY></RELAYS>"
+                  "<OFFICIALS><OFFICIAL officialid=\"5\" lastname=\"Richter\" firstname=\"Rita\" grade=\"SCH\" "
+                  "license=\"L-9\"/><OFFICIAL lastname=\"Ohne\" firstname=\"Id\"/></OFFICIALS></CLUB>"
+                  "<CLUB name=\"SV Zwei\" nation=\"GER\"/>",
+                  "<JUDGE officialid=\"5\" role=\"MDR\"/><JUDGE role=\"FIN\"/>",
+                  "<JUDGE officialid=\"5\"/>"));
+  LENEX_DOCUMENT* d = lenexReadFile(dir + "m.lef");
+  ASSERT_NE(d, nullptr);
+  WKMELDIMP_VEREINE clubs;
+  EXPECT_EQ(wkmeldimpConvertLenex(clubs, d), 1);
+  dataFreeDocument(d);
+  ASSERT_EQ(clubs.size(), 2u);
+  const WKMELDIMP_VEREIN& c = clubs[0];
+  EXPECT_EQ(c.zName + "|" + c.zNation, "SC Beispiel|GER");
+  EXPECT_EQ(c.iLsv, 3);
+  EXPECT_EQ(c.iKennzahl, 4711);
+  EXPECT_EQ(c.zVawName + "|" + c.zVawVorname + "|" + c.zVawAdresse + "|" + c.zVawPlz + "|" + c.zVawOrt + "|" +
+                c.zVawTel + "|" + c.zVawFax + "|" + c.zVawMail,
+            "Muster|Max|Weg 2|24103|Kiel|1|2|m@example.org");
+  EXPECT_EQ(clubs[1].zName, "SV Zwei");
+  EXPECT_EQ(clubs[1].zVawName, "");
+
+  ASSERT_EQ(c.mSportler.size(), 1u);
+  const WKMELDIMP_SPORTLER& a = c.mSportler[0];
+  EXPECT_EQ(a.zName + "|" + a.zVorname + "|" + a.zNation1, "Beispiel|Anna|GER");
+  EXPECT_EQ(a.iGens, 0);
+  EXPECT_EQ(a.iDatum, 20100315);
+  EXPECT_EQ(a.iDsvId, 0);
+  ASSERT_EQ(a.mStarts.size(), 2u);
+  EXPECT_EQ(a.mStarts[0].iWkNr, 3);
+  EXPECT_EQ(a.mStarts[0].iZeit, 6533);
+  EXPECT_EQ(a.mStarts[1].iWkNr, 0);  // eventid 99 names no EVENT
+  EXPECT_EQ(a.mStarts[1].iZeit, 0);
+
+  ASSERT_EQ(c.mStaffeln.size(), 1u);
+  const WKMELDIMP_STAFFEL& r = c.mStaffeln[0];
+  EXPECT_EQ(r.iTyp, 1);
+  EXPECT_EQ(r.iStafId, 0);
+  EXPECT_EQ(r.iNr, 2);
+  EXPECT_EQ(r.iWertMin, 13);
+  EXPECT_EQ(r.iWertMax, -1);  // an open bound stays -1
+  ASSERT_EQ(r.mStarts.size(), 1u);
+  EXPECT_EQ(r.mStarts[0].iWkNr, 20);
+  ASSERT_EQ(r.mStarts[0].mPositionen.size(), 2u);
+  EXPECT_EQ(r.mStarts[0].mPositionen[1].iPersId, 8);
+  EXPECT_EQ(r.mStarts[0].mPositionen[1].iPosition, 2);
+
+  ASSERT_EQ(c.mKampfrichter.size(), 2u);
+  const WKMELDIMP_KAMPFRICHTER& k = c.mKampfrichter[0];
+  EXPECT_EQ(k.iGruppe, 3);
+  EXPECT_EQ(k.zLizenz, "L-9");
+  ASSERT_EQ(k.mAbschnitte.size(), 2u);
+  EXPECT_EQ(k.mAbschnitte[0].iAbsNr, 1);
+  EXPECT_EQ(k.mAbschnitte[0].zEinsatz, "Schiedsrichter");
+  EXPECT_EQ(k.mAbschnitte[1].iAbsNr, 2);
+  EXPECT_EQ(k.mAbschnitte[1].zEinsatz, "");
+  // Without "officialid" an official is named by no JUDGE, not by every anonymous one.
+  EXPECT_TRUE(c.mKampfrichter[1].mAbschnitte.empty());
+}
+
+TEST_F(WkmeldimpTest, LenexWithoutMeetConvertsNothing) {
+  LENEX_DOCUMENT* d = dataCreateDocument("3.0");
+  WKMELDIMP_VEREINE clubs;
+  EXPECT_EQ(wkmeldimpConvertLenex(clubs, d), 0);
+  EXPECT_TRUE(clubs.empty());
+  dataFreeDocument(d);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+TEST_F(WkmeldimpTest, FolderIsReadInNameOrderWithItsProtocol) {
+  write("b.dsv7", dsvFile("SV Bravo", "PNMELDUNG:Schulz, Eva;;1;W;2012;;;;;;\r\nSTARTPN:1;5;00:01:12,30;\r\n"));
+  writeLenex("a.lxf", lenexFile("<CLUB name=\"Alpha Eins\" nation=\"GER\"/><CLUB name=\"Alpha Zwei\" nation=\"GER\"/>"));
+  write("c.txt", "nichts");
+  write("d.DSV7", "kein DSV\r\n");
+  ASSERT_TRUE(rt::fsMakeDirs(dir + "unter.dsv7"));  // folders are passed over
+
+  WKMELDIMP_VEREINE clubs(4);  // reading replaces what was there
+  std::vector<std::string> windows;
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir.substr(0, dir.size() - 1), 0, 0, 2, &status,
+                               [&](int op, const std::string& title) { windows.push_back(std::to_string(op) + title); }),
+            1);
+  ASSERT_EQ(clubs.size(), 3u);
+  EXPECT_EQ(clubs[0].zName, "Alpha Eins");
+  EXPECT_EQ(clubs[1].zName, "Alpha Zwei");
+  EXPECT_EQ(clubs[2].zName, "SV Bravo");
+  EXPECT_EQ(clubs[2].mSportler[0].mStarts[0].zStrecke, "100m Brust weiblich");  // the check ran
+  EXPECT_EQ(status.Fehler.zText, "Fehler: 0");
+  EXPECT_TRUE(hasEntry("4|Datei übersprungen|Die Datei " + dir + "c.txt enthielt keine importierbaren Daten und "
+                       "wurde deshalb übersprungen."));
+  EXPECT_TRUE(hasEntry("2|Dateiinterpretation fehlgeschlagen|Die Datei " + dir +
+                       "d.DSV7 ist keine gültige DSV-Vereinsmeldeliste und/oder konnte nicht gelesen werden."));
+  for (const LOG_ENTRY& e : logProtocol(kWkmeldimpProtocol)->entries)
+    EXPECT_TRUE(e.kind == 2 || e.kind == 4) << e.description;
+  EXPECT_EQ(windows, (std::vector<std::string>{"4LENEX-3-Datei wird eingelesen", "4DSV-Datei wird eingelesen",
+                                               "4DSV-Datei wird eingelesen", "5"}));
+}
+
+TEST_F(WkmeldimpTest, ReadingProblemsKeepTheModel) {
+  write("x.dsv7", dsvFile("SV X", ""));
+  write("kaputt.lef", "<LENEX version=\"3.0\"><MEETS>");
+  write("leer.lef", "<?xml version=\"1.0\"?>\n<LENEX version=\"3.0\"/>\n");
+  WKMELDIMP_VEREINE clubs(2);
+  logCreate(kWkmeldimpProtocol);
+  logAdd(kWkmeldimpProtocol, "alt", 4, "alt");
+  // An empty path or a folder that is none leave model and protocol alone.
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, "", 1, 0), 0);
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, "", 0, 0), 0);
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, dir + "fehlt", 0, 0), 0);
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, dir + "x.dsv7", 0, 0), 0);
+  EXPECT_EQ(clubs.size(), 2u);
+  EXPECT_EQ(protocol().size(), 1u);
+
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, dir + "kaputt.lef", 1, 0), 1);
+  EXPECT_TRUE(clubs.empty());
+  EXPECT_TRUE(hasEntry("2|Dateiinterpretation fehlgeschlagen|Die Datei " + dir +
+                       "kaputt.lef ist keine gültige LENEX-Datei und/oder konnte nicht gelesen werden."));
+  EXPECT_GE(protocol().size(), 2u);  // with the reader's own finding
+
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, dir + "leer.lef", 1, 0), 1);
+  EXPECT_TRUE(clubs.empty());
+  EXPECT_TRUE(hasEntry("2|Datenkonvertierung fehlgeschlagen|Die Daten aus " + dir +
+                       "leer.lef konnten nicht in das interne Datenformat umgewandelt werden."));
+
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, dir + "x.dsv7", 1, -1), 1);  // no meet: read, not rated
+  ASSERT_EQ(clubs.size(), 1u);
+  EXPECT_EQ(clubs[0].zName, "SV X");
+  EXPECT_TRUE(protocol().empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Check run
+
+TEST_F(WkmeldimpTest, IndividualEntriesAreRated) {
+  WKMELDIMP_VEREINE clubs(1);
+  clubs[0].mSportler = {athlete("Mann", 1, 2010, {5}), athlete("Frau", 0, 2010, {12, 9, 5})};
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  const WKMELDIMP_VEREIN& c = clubs[0];
+  ASSERT_EQ(c.mSportler[0].zName, "Frau");  // sorted by name, entries by event number
+  const auto& f = c.mSportler[0].mStarts;
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].iWkNr, 5);
+  EXPECT_EQ(f[0].iStatus, 0);
+  EXPECT_EQ(f[0].zBemerkung, "");
+  EXPECT_EQ(f[0].zStrecke, "100m Brust weiblich");
+  EXPECT_EQ(f[1].iWkNr, 9);
+  EXPECT_EQ(f[1].iStatus, 2);
+  EXPECT_EQ(f[1].zBemerkung, "Meldung für Zwischen- oder Finallauf");
+  EXPECT_EQ(f[2].iWkNr, 12);  // event 12 belongs to another meet
+  EXPECT_EQ(f[2].iStatus, 1);
+  EXPECT_EQ(f[2].zBemerkung, "keine passende Wettkampf-Nummer gefunden");
+  EXPECT_EQ(f[2].zStrecke, "");
+  EXPECT_EQ(c.mSportler[1].mStarts[0].iStatus, 1);
+  EXPECT_EQ(c.mSportler[1].mStarts[0].zBemerkung, "unpassendes Geschlecht in diesem Wettkampf");
+
+  EXPECT_EQ(status.Fehler.zText, "Fehler: 2");
+  EXPECT_EQ(status.Fehler.iFarbe, WKMELDIMP_RED);
+  EXPECT_EQ(status.Fehler.iFett, 1);
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 1");
+  EXPECT_EQ(status.Warnungen.iFarbe, WKMELDIMP_ORANGE);
+  EXPECT_EQ(status.Warnungen.iFett, 1);
+  EXPECT_EQ(status.Hinweise.zText, "Hinweise: 0");
+  EXPECT_EQ(status.Hinweise.iFarbe, -1);
+  WKMELDIMP_ANZAHL g = c.mAnzGueltig, e = c.mAnzFehler, w = c.mAnzWarnung;
+  EXPECT_EQ(g["E"] * 100 + e["E"] * 10 + w["E"], 121);
+  EXPECT_EQ(g["G"] * 100 + e["G"] * 10 + w["G"], 121);
+
+  // A relay event, and no fitting age group.
+  clubs[0].mSportler = {athlete("Frau", 0, 2010, {20, 30})};
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].zBemerkung, "Einzelmeldung in Staffelwettkampf");
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[1].zBemerkung, "keine passende Wertung gefunden");
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 0");
+  EXPECT_EQ(status.Warnungen.iFarbe, -1);
+  EXPECT_EQ(status.Warnungen.iFett, 0);
+}
+
+TEST_F(WkmeldimpTest, RejectedDoubleAndTooManyEntries) {
+  WKMELDIMP_VEREINE clubs(1);
+  clubs[0].mSportler = {athlete("Frau", 0, 2010, {5, 5, 6, 6})};
+  clubs[0].mSportler[0].mStarts[2].iStatus = WKMELDIMP_ZURUECK;
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);
+  const auto& s = clubs[0].mSportler[0].mStarts;
+  EXPECT_EQ(s[0].iStatus, 0);
+  EXPECT_EQ(s[1].iStatus, 1);  // the start writer would refuse it and roll the club back
+  EXPECT_EQ(s[1].zBemerkung, "Doppelte Meldung für diesen Sportler in diesem Wettkampf");
+  EXPECT_EQ(s[2].iStatus, -1);
+  EXPECT_EQ(s[2].zBemerkung, "zurückgewiesen");
+  EXPECT_EQ(s[3].iStatus, 0);  // a rejected entry is no start
+  WKMELDIMP_ANZAHL z = clubs[0].mAnzZurueck;
+  EXPECT_EQ(z["E"], 1);
+  EXPECT_EQ(z["G"], 0);
+
+  // Over maxstarts every entry that passes all tests is a warning; rejected entries count.
+  wk({"UPDATE veranstaltung SET maxstarts = 2 WHERE id = 0"});
+  clubs[0].mSportler = {athlete("Frau", 0, 2010, {5, 6, 7})};
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  for (const WKMELDIMP_START& e : clubs[0].mSportler[0].mStarts) {
+    EXPECT_EQ(e.iStatus, 2);
+    EXPECT_EQ(e.zBemerkung, "Maximale Startanzahl bei diesem Sportler überschritten");
+  }
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 3");
+  clubs[0].mSportler = {athlete("Frau", 0, 2010, {5, 6})};
+  clubs[0].mSportler[0].mStarts.push_back({9, 0, WKMELDIMP_ZURUECK, "", "", {}});
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iStatus, 2);
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 2");
+
+  // Toggling a rejection off lets the run rate the entry anew.
+  clubs[0].mSportler[0].mStarts[2].iStatus = 0;
+  clubs[0].mSportler[0].mStarts[2].zBemerkung.clear();
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[2].zBemerkung, "Meldung für Zwischen- oder Finallauf");
+}
+
+TEST_F(WkmeldimpTest, MastersRanking) {
+  WKMELDIMP_VEREINE clubs(1);
+  for (int age : {29, 30, 34, 35}) clubs[0].mSportler.push_back(athlete("A" + std::to_string(age), 0, 2024 - age, {30}));
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);
+  std::string codes;
+  for (const auto& a : clubs[0].mSportler) codes += std::to_string(a.mStarts[0].iStatus);
+  EXPECT_EQ(codes, "1001");
+}
+
+TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
+  WKMELDIMP_VEREINE clubs(2);
+  WKMELDIMP_STAFFEL lenex;  // LENEX ages 13-14 in the 2024 session: born 2010 or 2011
+  lenex.iNr = 2;
+  lenex.iTyp = 1;
+  lenex.iWertMin = 13;
+  lenex.iWertMax = 14;
+  lenex.mStarts = {{20, 0, 0, "", "", {}}, {5, 0, 0, "", "", {}}, {20, 0, 0, "", "", {}}};
+  WKMELDIMP_STAFFEL old = lenex;  // born 2005-2008
+  old.iNr = 1;
+  old.iTyp = 0;
+  old.iWertMin = 20050000;
+  old.iWertMax = 20080000;
+  old.mStarts = {{20, 0, 0, "", "", {}}, {21, 0, 0, "", "", {}}};
+  clubs[1].mStaffeln = {lenex, old};
+  WKMELDIMP_KAMPFRICHTER k;
+  k.mAbschnitte = {{3, "", 0, ""}, {1, "Starter", 0, ""}, {2, "", WKMELDIMP_ZURUECK, ""}};
+  clubs[1].mKampfrichter = {k};
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 1, &status), 1);
+  const WKMELDIMP_VEREIN& c = clubs[1];
+  ASSERT_EQ(c.mStaffeln[0].iNr, 1);
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].zBemerkung, "keine passende Wertung gefunden");
+  EXPECT_EQ(c.mStaffeln[0].mStarts[1].zBemerkung, "keine passende Wettkampf-Nummer gefunden");
+  const auto& r = c.mStaffeln[1].mStarts;
+  EXPECT_EQ(r[0].iWkNr, 5);
+  EXPECT_EQ(r[0].zBemerkung, "Staffelmeldung in Einzelwettkampf");
+  EXPECT_EQ(r[1].iStatus, 0);
+  EXPECT_EQ(r[1].zStrecke, "4 x 50m Freistil weiblich");
+  EXPECT_EQ(r[2].iStatus, 1);
+  EXPECT_EQ(r[2].zBemerkung, "Doppelte Meldung für diese Staffel in diesem Wettkampf");
+
+  const auto& o = c.mKampfrichter[0].mAbschnitte;
+  ASSERT_EQ(o.size(), 3u);
+  EXPECT_EQ(o[0].iAbsNr, 1);
+  EXPECT_EQ(o[0].iStatus, 0);
+  EXPECT_EQ(o[1].zBemerkung, "zurückgewiesen");
+  EXPECT_EQ(o[2].iStatus, 1);
+  EXPECT_EQ(o[2].zBemerkung, "keine passende Abschnitts-Nummer gefunden");
+  WKMELDIMP_ANZAHL g = c.mAnzGueltig, e = c.mAnzFehler, z = c.mAnzZurueck;
+  EXPECT_EQ(g["K"], 1);
+  EXPECT_EQ(g["S"], 1);
+  EXPECT_EQ(g["G"], 1);  // a valid offer counts under "K" only
+  EXPECT_EQ(e["K"], 1);
+  EXPECT_EQ(e["S"], 4);
+  EXPECT_EQ(e["G"], 5);
+  EXPECT_EQ(z["K"], 1);
+  EXPECT_EQ(status.Fehler.zText, "Fehler: 5");
+}
+
+TEST_F(WkmeldimpTest, WithoutMeetNothingChanges) {
+  WKMELDIMP_VEREINE clubs(1);
+  clubs[0].mSportler = {athlete("B", 0, 2010, {12}), athlete("A", 0, 2010, {5})};
+  WKMELDIMP_STATUS status;
+  status.Fehler.zText = "vorher";
+  EXPECT_EQ(wkmeldimpCheckEntries(clubs, -1, 0, &status), 0);
+  EXPECT_EQ(clubs[0].mSportler[0].zName, "B");
+  EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iStatus, 0);
+  EXPECT_EQ(status.Fehler.zText, "vorher");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Age-group fit
+
+TEST(WkmeldimpFit, Athletes) {
+  struct Case {
+    std::int64_t typ, min, max, birthYear;
+    bool fits;
+  };
+  const Case cases[] = {
+      {3, 30, 30, 1994, true},  {3, 30, 30, 1990, true},        {3, 30, 30, 1989, false},
+      {3, 30, 30, 1995, false}, {3, 25, 25, 1999, true},        {3, 20, 20, 1999, false},
+      {0, 20100101, 20111231, 2011, true}, {0, 20100101, 20111231, 2012, false},
+      {0, 20100101, 0, 2015, true},        {0, 20100101, 0, 2009, false},
+      {1, 0, 0, 1950, true},    {1, -1, -1, 2020, true},       {1, 10, 12, 2011, false},
+      {1, 10, -1, 1950, true},  {2, 5, 4, 2016, true},         {2, 5, 4, 2013, true},
+      {2, 5, 4, 2012, false},   {2, 5, 4, 2017, false},        {2, 0, 4, 2020, true},
+      {4, 100, 119, 2010, true}, {7, 1, 1, 2010, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typ) + " " + std::to_string(c.min) + " " + std::to_string(c.max) + " " +
+                 std::to_string(c.birthYear));
+    EXPECT_EQ(wkmeldimpAthleteFits(c.typ, c.min, c.max, c.birthYear, 2024), c.fits);
+  }
+}
+
+TEST(WkmeldimpFit, RelayTeams) {
+  struct Case {
+    std::int64_t gTyp, gMin, gMax, tTyp, tMin, tMax;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0, 20090000, 20120000, 1, 13, 14, true},           // LENEX ages 13-14 in 2024
+      {0, 20070000, 20110000, 0, 20080000, 20100000, true},
+      {0, 20090000, 0, 0, 20080000, 20100000, false},     // born 2008 is too old
+      {0, 20070000, 20110000, 0, 20090000, 0, false},     // an open team bound fits no closed group bound
+      {4, 100, 119, 4, 100, 0, true},                     // "100+"
+      {4, 120, 159, 4, 100, 0, false},
+      {1, 0, 0, 4, 100, 0, false},                        // total ages only against total ages
+      {4, 100, 119, 1, 25, 30, false},
+      {1, 10, 18, 1, 12, 15, true},
+      {1, 13, 18, 1, 12, 15, false},
+      {1, 0, 0, 1, -1, -1, true},
+      {1, -1, -1, 1, 13, 14, true},                       // open LENEX ranking
+      {1, 10, 18, 1, -1, -1, false},
+      {1, 12, 15, 2, 3, 2, true},                         // C- to B-Jugend: 12 to 15
+      {1, 13, 15, 2, 3, 2, false},
+      {3, 30, 30, 1, 30, 34, true},
+      {3, 30, 30, 1, 30, 35, false},
+      {9, 0, 0, 1, 10, 12, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.gTyp) + " " + std::to_string(c.gMin) + "-" + std::to_string(c.gMax) + " / " +
+                 std::to_string(c.tTyp) + " " + std::to_string(c.tMin) + "-" + std::to_string(c.tMax));
+    EXPECT_EQ(wkmeldimpRelayFits(c.gTyp, c.gMin, c.gMax, c.tTyp, c.tMin, c.tMax, 2024), c.fits);
+  }
+}
+
+}  // namespace
