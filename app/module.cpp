@@ -16,8 +16,10 @@ std::string upperAscii(std::string s) {
   return s;
 }
 
-// "#", three capitals, "_", the module in upper case, then nothing or "_" and an element name.
+// "#", three capitals, "_", the module in upper case, then nothing or "_" and an element name. The
+// pools list carries its module's name in the plural, the one identifier of that kind.
 bool hasIdentifierForm(const std::string& id, const std::string& moduleUpper) {
+  if (moduleUpper == "WKANLAGE" && id == "#LII_WKANLAGEN") return true;
   if (id.size() < 5 + moduleUpper.size() || id[0] != '#' || id[4] != '_') return false;
   for (int i = 1; i <= 3; ++i)
     if (id[static_cast<std::size_t>(i)] < 'A' || id[static_cast<std::size_t>(i)] > 'Z') return false;

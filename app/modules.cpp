@@ -54,7 +54,7 @@
   MODULE(web)                     \
   NAME(webpers)                   \
   NAME(webver)                    \
-  NAME(wkanlage)                  \
+  MODULE(wkanlage)                \
   NAME(wkmeergedit)               \
   NAME(wkmeergexp)                \
   NAME(wkmeldab)                  \
@@ -64,7 +64,7 @@
   NAME(wkmeldrueck)               \
   NAME(wkprot)                    \
   NAME(wksetzen)                  \
-  NAME(wkstamm)                   \
+  MODULE(wkstamm)                 \
   NAME(wkstartk)                  \
   NAME(wkukdexp)                  \
   NAME(wkverexp)                  \

@@ -1,0 +1,53 @@
+// Rows of the competition pickers.
+#include "meet/wkpick.h"
+
+#include "db/db.h"
+#include "swim/conv.h"
+
+int wkpickQueryMeets(std::vector<WKPICK_MEET>& rows) {
+  rows.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT veranstaltung.id, veranstaltung.name, abschnitt.datum, anlage.bahnlaenge"
+                 " FROM veranstaltung"
+                 " LEFT JOIN (abschnitt"
+                 " LEFT JOIN anlage ON abschnitt.anlage = anlage.id"
+                 " )"
+                 " ON (abschnitt.veranstaltung = veranstaltung.id"
+                 " AND abschnitt.nr = 1)"
+                 " ORDER BY abschnitt.datum DESC"))
+    return 0;
+  while (dbNextRow()) {
+    WKPICK_MEET m;
+    m.iId = dbGetLong(0);
+    m.zName = dbGetString(1);
+    m.iDatum = dbGetLong(2);
+    m.iBahnlaenge = dbGetLong(3);
+    rows.push_back(std::move(m));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+std::size_t wkpickDefaultMeet(const std::vector<WKPICK_MEET>& rows, std::int64_t today) {
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (rows[i].iDatum < today) return i > 0 ? i - 1 : 0;
+  return 0;
+}
+
+std::string wkpickMeetText(const WKPICK_MEET& meet) {
+  return convDate(std::to_string(meet.iDatum), CONV_DB, CONV_GERMAN) + " - " + meet.zName;
+}
+
+int wkpickQueryClubs(std::int64_t meet, std::vector<WKPICK_CLUB>& rows) {
+  rows.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT id, name, dsv FROM verein WHERE veranstaltung = ? ORDER BY name", "", 0, -1, {meet}))
+    return 0;
+  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2)});
+  dbFinishQuery();
+  return 1;
+}
+
+std::string wkpickClubText(const WKPICK_CLUB& club) {
+  return club.zName + " (" + std::to_string(club.iDsv) + ")";
+}

@@ -1,0 +1,38 @@
+// Rows of the competition pickers: the meets of the competition database with the date and pool of
+// their first session, the default meet for today, and the clubs of a meet.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A meet as the meet pickers list it.
+struct WKPICK_MEET {
+  std::int64_t iId = -1;
+  std::string zName;
+  std::int64_t iDatum = 0;       // date of session 1 (yyyymmdd), 0 without one
+  std::int64_t iBahnlaenge = 0;  // pool length of session 1, 0 without one
+};
+
+// A club as the club pickers list it.
+struct WKPICK_CLUB {
+  std::int64_t iId = -1;
+  std::string zName;
+  std::int64_t iDsv = 0;
+};
+
+// Every meet once, the latest session 1 first, meets without one last. 1, or 0 after a reported
+// failure (rows then empty).
+int wkpickQueryMeets(std::vector<WKPICK_MEET>& rows);
+// Position of the meet preselected when no current meet is chosen: the one whose session 1 is the
+// nearest on or after today; the first when all lie on one side of today. A meet without session 1
+// counts as past.
+std::size_t wkpickDefaultMeet(const std::vector<WKPICK_MEET>& rows, std::int64_t today);
+// "dd.mm.yyyy - name", the date empty without session 1.
+std::string wkpickMeetText(const WKPICK_MEET& meet);
+
+// The clubs of a meet by name. 1, or 0 after a reported failure.
+int wkpickQueryClubs(std::int64_t meet, std::vector<WKPICK_CLUB>& rows);
+// "name (dsv)".
+std::string wkpickClubText(const WKPICK_CLUB& club);

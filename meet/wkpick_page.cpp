@@ -1,0 +1,80 @@
+// The competition pickers: meet and club combo boxes of the host pages.
+#include "meet/wkpick_page.h"
+
+#include <vector>
+
+#include "meet/wkpick.h"
+#include "rt/date.h"
+#include "rt/gui/gui.h"
+#include "ui/start.h"
+#include "ui/ui.h"
+#include "ui/uiEvent.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+constexpr const char* kAllClubs = "< alle Vereine >";
+
+int addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
+  const int item = rt::guiAddItem(combo, -1, text, image);
+  rt::guiSetItemData(combo, item, data);
+  return item;
+}
+
+}  // namespace
+
+std::int64_t wkpickChosen(std::int64_t combo) {
+  const int item = static_cast<int>(rt::guiGetState(combo));
+  if (item < 0 || item >= rt::guiCountItems(combo)) return -1;
+  return rt::guiGetItemData(combo, item);
+}
+
+std::int64_t wkpickClubIcon() {
+  return uiImageGet(uiPictureOfMenuItem(20), 16, 16);
+}
+
+int wkpickFillMeets(std::int64_t combo, bool postChange) {
+  rt::guiClearItems(combo);
+  std::vector<WKPICK_MEET> meets;
+  if (!wkpickQueryMeets(meets)) return 0;
+  for (const WKPICK_MEET& m : meets) addItem(combo, wkpickMeetText(m), m.iId, uiIconCourse(m.iBahnlaenge));
+  const std::size_t fallback = wkpickDefaultMeet(meets, rt::dateToday());
+  // Without meets there is nothing to select; a current meet missing from the list selects nothing.
+  startCurrentMeet(combo, meets.empty() ? -1 : static_cast<std::int64_t>(fallback), -1);
+  if (postChange) uiEventPost(kUiEventGadget, kUiWinMain, combo, kUiTypeChange);
+  return 1;
+}
+
+int wkpickFillClubs(std::int64_t combo, std::int64_t meetCombo, WkpickAll all) {
+  const std::int64_t meet = wkpickChosen(meetCombo);
+  if (all == WkpickAll::WithMeet && meet < 0) return 0;
+  rt::guiClearItems(combo);
+  if (all != WkpickAll::None) addItem(combo, kAllClubs, -1);
+  if (meet < 0) return 0;
+  std::vector<WKPICK_CLUB> clubs;
+  if (!wkpickQueryClubs(meet, clubs)) return 0;
+  // The "all" variant with a meet shows the icon at the picture's own size.
+  const std::int64_t icon =
+      all == WkpickAll::WithMeet ? uiImageGet(uiPictureOfMenuItem(20)) : wkpickClubIcon();
+  for (const WKPICK_CLUB& c : clubs) addItem(combo, wkpickClubText(c), c.iId, icon);
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+int wkpickFillClubPair(std::int64_t filter, std::int64_t chooser, std::int64_t meetCombo) {
+  rt::guiClearItems(chooser);
+  rt::guiClearItems(filter);
+  addItem(filter, kAllClubs, -1);
+  const std::int64_t meet = wkpickChosen(meetCombo);
+  if (meet < 0) return 0;
+  std::vector<WKPICK_CLUB> clubs;
+  if (!wkpickQueryClubs(meet, clubs)) return 0;
+  const std::int64_t icon = wkpickClubIcon();
+  for (const WKPICK_CLUB& c : clubs) {
+    addItem(filter, wkpickClubText(c), c.iId, icon);
+    addItem(chooser, wkpickClubText(c), c.iId, icon);
+  }
+  rt::guiSetState(filter, 0);
+  rt::guiSetState(chooser, 0);
+  return 1;
+}

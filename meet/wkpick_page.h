@@ -1,0 +1,33 @@
+// The competition pickers every host page fills its combo boxes with: the meet picker and the club
+// picker with their variants. A page passes its own combo boxes; a dependent picker reads the
+// meet from the page's meet combo box.
+#pragma once
+
+#include <cstdint>
+
+// The id carried by the selected item of a picker's combo box; -1 when nothing is selected (an
+// "all" item carries -1 too).
+std::int64_t wkpickChosen(std::int64_t combo);
+
+// Fills the meet combo box: every meet, latest session 1 first, with the pool icon; selects the
+// current meet of the competition pages, else the default for today. With postChange set, a change
+// event for the combo box follows, so that the page reloads what depends on the meet. 1, or 0
+// when the query failed (the combo box is then empty).
+int wkpickFillMeets(std::int64_t combo, bool postChange = false);
+
+// How a club picker begins its list.
+enum class WkpickAll {
+  None,      // the clubs alone, from position 0
+  Always,    // "< alle Vereine >" always, the clubs after it when a meet is chosen
+  WithMeet,  // only with a chosen meet: refilled with "< alle Vereine >" and the clubs; else kept
+};
+
+// Fills the club combo box with the clubs of the meet chosen in meetCombo ("name (dsv)", club
+// icon) and selects item 0. 1, or 0 when no meet is chosen or the query failed.
+int wkpickFillClubs(std::int64_t combo, std::int64_t meetCombo, WkpickAll all);
+// The same list into a club filter (with "< alle Vereine >") and a club chooser (without) at once,
+// as the master data page's tabs have them.
+int wkpickFillClubPair(std::int64_t filter, std::int64_t chooser, std::int64_t meetCombo);
+
+// 16 x 16 club icon of the club pickers and the master data page.
+std::int64_t wkpickClubIcon();

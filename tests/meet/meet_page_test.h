@@ -1,0 +1,110 @@
+// Shared fixture of the host page tests: the real main window with the host pages, the CSV export and
+// the print preview, both databases opened with the competition statements of meet_fixture.h, "today"
+// set, the country list of the tests, and helpers for the competition database.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "../swim/page_test.h"
+#include "exchange/csvexp_page.h"
+#include "meet_fixture.h"
+#include "print/exp.h"
+#include "print/print.h"
+#include "rt/date.h"
+#include "ui/start.h"
+
+class MeetPageTest : public TablePageTest {
+ protected:
+  void SetUp() override {
+    uitest::UiTest::SetUp();
+    dbReset();
+    printReset();
+    expReset();
+    csvexpReset();
+    startReset();
+    rt::dateSetToday(20240727);
+    addPageModules();
+    prefsDefine();
+    prefsValidate();
+    prefsInt("Namensformat", 1, 0);
+    prefsInt("Export-Verhalten", 1, 2);
+    prefsStr("Ländercodes-Pfad", 1, std::string(QUV_TEST_DATA) + "/ui/laender.txt");
+    sysCountriesReset();
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbInit(), 1);
+    ASSERT_EQ(uiWindowMainOpen(), 1);
+    rt::guiWindowHide(kUiWinMain, false);
+    rt::guiWindowResize(kUiWinMain, -1, -1, 1000, 760);
+  }
+  void TearDown() override {
+    printReset();
+    expReset();
+    csvexpReset();
+    startReset();
+    rt::dateSetToday(0);
+    TablePageTest::TearDown();
+  }
+  // The host pages under test and the pages they hand over to.
+  void addPageModules() override {
+    for (const char* m : {"dlg", "wkstamm", "wkanlage", "csvexp", "print"}) addModule(m);
+  }
+
+  // Statements on the competition database that must succeed.
+  static void wk(std::initializer_list<std::string> statements) {
+    rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+    ASSERT_NE(db, nullptr);
+    for (const std::string& s : statements) {
+      std::string error;
+      ASSERT_TRUE(rt::dbExec(*db, s, {}, &error)) << s << ": " << error;
+    }
+  }
+  static void meets() {
+    for (const std::string& s : meetFixture()) wk({s});
+  }
+  // Rows of a query on the competition database, columns joined by "|".
+  static std::vector<std::string> q(const std::string& sql) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery query = rt::dbQuery(*dbConnection(dbDatabaseWk().iHandle), sql, {}, &error);
+    EXPECT_TRUE(query) << sql << ": " << error;
+    while (query && rt::dbNext(query)) {
+      std::string line;
+      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
+      out.push_back(line);
+    }
+    return out;
+  }
+  static void menu(std::int64_t item) {
+    uiContainerMenuOpen(item);
+    pump();
+  }
+  // The row of a list whose first column reads the text; -1 when none does.
+  static int rowOf(const std::string& list, const std::string& text) {
+    const std::vector<std::string> names = column(list, 0);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == text) return static_cast<int>(i);
+    return -1;
+  }
+  static void pick(const std::string& list, const std::string& text) {
+    const int row = rowOf(list, text);
+    ASSERT_GE(row, 0) << text;
+    choose(list, row);
+  }
+  // Clicks a button while a script answers the boxes with the given buttons; without buttons no
+  // box may open (one that does fails the test and is closed).
+  static std::vector<uitest::BoxInfo> press(const std::string& button, std::vector<int> buttons = {}) {
+    if (!buttons.empty()) return answering([&] { click(button); }, std::move(buttons));
+    uitest::Script stray;
+    stray.add([] {
+      if (!uitest::boxOpen()) return false;
+      ADD_FAILURE() << "unexpected box: " << uitest::readBox().heading;
+      uitest::clickBox(1);
+      return true;
+    });
+    stray.start();
+    click(button);
+    return {};
+  }
+};

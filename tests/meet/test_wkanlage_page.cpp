@@ -1,0 +1,86 @@
+// Pools page: the checks of a save with nothing stored, the course chooser, the list's lane column,
+// saving and deleting with the question.
+#include "meet/wkanlage.h"
+#include "meet_page_test.h"
+
+namespace {
+
+class WkanlagePageTest : public MeetPageTest {
+ protected:
+  static void open() {
+    menu(43);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKANLAGE"));
+  }
+  static void fill(const std::string& name, const std::string& first, const std::string& last) {
+    type("#STR_WKANLAGE_NAME", name);
+    type("#STR_WKANLAGE_ERSTEBAHN", first);
+    type("#STR_WKANLAGE_LETZTEBAHN", last);
+  }
+};
+
+TEST_F(WkanlagePageTest, ChecksRefuseAndKeepTheForm) {
+  open();
+  struct Case {
+    const char *name, *first, *last, *message;
+  } cases[] = {
+      {"Bad", "4", "4", "Die erste Startbahn muss eine kleinere Nummer tragen als die letzte Startbahn."},
+      {"Bad", "5", "2", "Die erste Startbahn muss eine kleinere Nummer tragen als die letzte Startbahn."},
+      {"", "1", "8", "Es muss ein Name für die Anlage vergeben werden."},
+      {"Bad", "", "8", "Die erste und die letzte Startbahn der Anlage müssen definiert sein."},
+  };
+  for (const Case& c : cases) {
+    fill(c.name, c.first, c.last);
+    auto boxes = answering([] { click("#BUT_WKANLAGE_SPEICHERN"); }, {1});
+    ASSERT_EQ(boxes.size(), 1u) << c.message;
+    EXPECT_EQ(boxes[0].heading, c.message);
+    EXPECT_EQ(text("#STR_WKANLAGE_NAME"), c.name);
+  }
+  EXPECT_EQ(q("SELECT COUNT(*) FROM anlage"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(WkanlagePageTest, OpenWaterPoolShowsFreiwasserAndItsLanes) {
+  wk({"INSERT INTO anlage (id, name, adresse, plz, ort, bahnlaenge, tiefe, temperatur, leinen, erstebahn,"
+      " letztebahn) VALUES (3, 'See', 'Ufer 1', '24103', 'Kiel', 100, '', '', '', 1, 8)",
+      "INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES (4, 'Import', 33, 0, 5)"});
+  open();
+  EXPECT_EQ(column("#LII_WKANLAGEN", 0), (std::vector<std::string>{"Import", "See"}));
+  EXPECT_EQ(column("#LII_WKANLAGEN", 2)[1], "24103 Kiel");
+  EXPECT_EQ(column("#LII_WKANLAGEN", 4)[1], "1 bis 8");
+  choose("#LII_WKANLAGEN", 1);
+  EXPECT_EQ(items("#COM_WKANLAGE_BAHNLAENGE")[static_cast<std::size_t>(state("#COM_WKANLAGE_BAHNLAENGE"))],
+            "Freiwasser");
+  EXPECT_EQ(text("#BUT_WKANLAGE_SPEICHERN"), "Änderungen speichern");
+  EXPECT_TRUE(enabled("#BUT_WKANLAGE_LOESCHEN"));
+  // Any other course shows the 50-metre item and is saved as 50.
+  choose("#LII_WKANLAGEN", 0);
+  EXPECT_EQ(state("#COM_WKANLAGE_BAHNLAENGE"), 1);
+  answering([] { click("#BUT_WKANLAGE_SPEICHERN"); }, {});
+  EXPECT_EQ(q("SELECT bahnlaenge, erstebahn, letztebahn FROM anlage WHERE id = 4"),
+            (std::vector<std::string>{"50|0|5"}));
+  EXPECT_EQ(text("#BUT_WKANLAGE_SPEICHERN"), "neue Anlage speichern");
+  EXPECT_FALSE(enabled("#BUT_WKANLAGE_LOESCHEN"));
+}
+
+TEST_F(WkanlagePageTest, NewPoolThenDeleteAfterTheQuestion) {
+  wk({"INSERT INTO veranstaltung (id, name) VALUES (1, 'Sommerfest')"});
+  open();
+  fill("Hallenbad", "1", "6");
+  choose("#COM_WKANLAGE_BAHNLAENGE", 2);
+  type("#STR_WKANLAGE_TIEFE", "2 m");
+  answering([] { click("#BUT_WKANLAGE_SPEICHERN"); }, {});
+  EXPECT_EQ(q("SELECT id, name, bahnlaenge, tiefe, temperatur, erstebahn, letztebahn FROM anlage"),
+            (std::vector<std::string>{"0|Hallenbad|100|2 m||1|6"}));
+  wk({"INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20240801, 0)"});
+  choose("#LII_WKANLAGEN", 0);
+  auto boxes = answering([] { click("#BUT_WKANLAGE_LOESCHEN"); }, {2});  // "Nein"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Soll die gewählte Wettkampfanlage wirklich gelöscht werden?");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM anlage"), (std::vector<std::string>{"1"}));
+  choose("#LII_WKANLAGEN", 0);
+  answering([] { click("#BUT_WKANLAGE_LOESCHEN"); }, {1});
+  EXPECT_EQ(q("SELECT COUNT(*) FROM anlage"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT anlage FROM abschnitt"), (std::vector<std::string>{"-1"}));
+  EXPECT_EQ(rt::guiCountItems(id("#LII_WKANLAGEN")), 0);
+}
+
+}  // namespace
