@@ -112,8 +112,8 @@ std::string dateText(std::int64_t value) {
 
 // The first row of a statement on the club database: -1 when it failed (reported), 0 without a
 // row, 1 with the row in the cache.
-int firstRow(const std::string& statement) {
-  if (!dbExecute(statement)) return -1;
+int firstRow(const std::string& statement, const rt::DbParams& params = {}) {
+  if (!dbExecute(statement, "", 0, -1, params)) return -1;
   return dbNextRow() ? 1 : 0;
 }
 
@@ -155,11 +155,12 @@ const std::vector<MAIL_PLACEHOLDER>& mailPlaceholders() {
 }
 
 int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
-  const std::string id = num(addressId);
+  // One statement shape per step with the id bound: the five stay prepared across a whole category.
+  const rt::DbParams id = {addressId};
   auto& values = recipient.mPlatzhalter;
   dbSelect(DB_CLUB);
   if (firstRow("SELECT name, vorname, geburtstag, geschlecht, land, plz, ort, strassenr, tel, fax, email"
-               " FROM adresse WHERE id = " + id) != 1) {
+               " FROM adresse WHERE id = ?", id) != 1) {
     dbFinishQuery();
     return 0;
   }
@@ -184,7 +185,8 @@ int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
       " INNER JOIN verein ON startrecht.verein = verein.id)"
       " INNER JOIN adresse ON verein.adresse = adresse.id)"
       " LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id"
-      " WHERE sportler.adresse = " + id);
+      " WHERE sportler.adresse = ?",
+      id);
   if (row < 0) return 0;
   if (row == 1) {
     values["SPORTLER:GRUPPE"] = dbGetString(0);
@@ -196,7 +198,8 @@ int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
       "SELECT trainer.gehalt, trainer.aktiv, adresse.name, lizenz.ablauf, lizenz.stufe, lizenz.code"
       " FROM trainer, lizenz, verein, adresse"
       " WHERE trainer.lizenz = lizenz.id AND trainer.verein = verein.id AND verein.adresse = adresse.id"
-      " AND trainer.adresse = " + id);
+      " AND trainer.adresse = ?",
+      id);
   if (row < 0) return 0;
   if (row == 1) {
     values["TRAINER:GEHALT"] = num(dbGetLong(0));
@@ -210,7 +213,8 @@ int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
       "SELECT adresse.name, kampfrichter.aktiv, lizenz.ablauf, lizenz.stufe, lizenz.code"
       " FROM kampfrichter, lizenz, verein, adresse"
       " WHERE kampfrichter.lizenz = lizenz.id AND kampfrichter.verein = verein.id"
-      " AND verein.adresse = adresse.id AND kampfrichter.adresse = " + id);
+      " AND verein.adresse = adresse.id AND kampfrichter.adresse = ?",
+      id);
   if (row < 0) return 0;
   if (row == 1) {
     values["KARI:VEREIN"] = dbGetString(0);
@@ -221,7 +225,8 @@ int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
   }
   row = firstRow(
       "SELECT mitglied.nummer, mitglied.beitrag, adresse.name FROM mitglied, verein, adresse"
-      " WHERE mitglied.verein = verein.id AND verein.adresse = adresse.id AND mitglied.adresse = " + id);
+      " WHERE mitglied.verein = verein.id AND verein.adresse = adresse.id AND mitglied.adresse = ?",
+      id);
   if (row < 0) return 0;
   if (row == 1) {
     values["MITGLIED:NUMMER"] = num(dbGetLong(0));
