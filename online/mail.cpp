@@ -2,13 +2,18 @@
 // their file "quv-mailaccounts.xml".
 #include "online/mail.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <set>
 
-#include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "db/db.h"
 #include "rt/fs.h"
+#include "rt/regex.h"
 #include "rt/xml.h"
+#include "swim/conv.h"
 
 namespace {
 
@@ -91,6 +96,409 @@ int mailAccountsSave() {
   return sysWriteFile(path, rt::xmlSerialize(doc, options), true) ? 1 : 0;
 }
 
+// --- mail records, placeholders, resolution ----------------------------------------------------
+
+namespace {
+
+constexpr int kRegexEmail = 3;
+
+std::string num(std::int64_t value) {
+  return std::to_string(value);
+}
+
+std::string dateText(std::int64_t value) {
+  return convDate(num(value), CONV_DB, CONV_GERMAN);
+}
+
+// The first row of a statement on the club database: -1 when it failed (reported), 0 without a
+// row, 1 with the row in the cache.
+int firstRow(const std::string& statement, const rt::DbParams& params = {}) {
+  if (!dbExecute(statement, "", 0, -1, params)) return -1;
+  return dbNextRow() ? 1 : 0;
+}
+
+}  // namespace
+
+const std::vector<MAIL_PLACEHOLDER>& mailPlaceholders() {
+  static const std::vector<MAIL_PLACEHOLDER> list = {
+      {"{{PERS:NAME}}", "für Personen; Familienname"},
+      {"{{PERS:VORNAME}}", "für Personen; Vorname"},
+      {"{{PERS:GEBURTSTAG}}", "für Personen; Geburtstag in der Form TT.MM.JJJJ"},
+      {"{{PERS:GESCHLECHT}}", "für Personen; weiblich/männlich"},
+      {"{{PERS:LAND}}", "für Personen; Herkunftsland"},
+      {"{{PERS:PLZ}}", "für Personen; Postleitzahl"},
+      {"{{PERS:ORT}}", "für Personen; Wohnort"},
+      {"{{PERS:STRASSENR}}", "für Personen; Straße und Hausnummer"},
+      {"{{PERS:TELEFON}}", "für Personen; Telefonnummern"},
+      {"{{PERS:FAX}}", "für Personen; Faxnummern"},
+      {"{{PERS:EMAIL}}", "für Personen; E-Mail-Adresse"},
+      {"{{SPORTLER:GRUPPE}}", "für Sportler; Gruppenname"},
+      {"{{SPORTLER:AKTIV}}", "für Sportler; Aktivität (0/1)"},
+      {"{{SPORTLER:DSVID}}", "für Sportler; DSV-Nummer"},
+      {"{{SPORTLER:VEREIN}}", "für Sportler; Vereinsname"},
+      {"{{TRAINER:GEHALT}}", "für Trainer; Gehalt in Cent"},
+      {"{{TRAINER:AKTIV}}", "für Trainer; Aktivität (0/1)"},
+      {"{{TRAINER:VEREIN}}", "für Trainer; Vereinsname"},
+      {"{{TRAINER:LIZENZABLAUF}}", "für Trainer; Lizenzablaufdatum in der Form TT.MM.JJJJ"},
+      {"{{TRAINER:LIZENZSTUFE}}", "für Trainer; Stufe der Trainerlizenz"},
+      {"{{TRAINER:LIZENZCODE}}", "für Trainer; Code der Trainerlizenz"},
+      {"{{KARI:AKTIV}}", "für Kampfrichter; Aktivität (0/1)"},
+      {"{{KARI:VEREIN}}", "für Kampfrichter; Vereinsame"},
+      {"{{KARI:LIZENZABLAUF}}", "für Kampfrichter; Lizenzablaufdatum in der Form TT.MM.JJJJ"},
+      {"{{KARI:LIZENZSTUFE}}", "für Kampfrichter; Stufe der Kampfrichterlizenz"},
+      {"{{KARI:LIZENZCODE}}", "für Kampfrichter; Code der Kampfrichterlizenz"},
+      {"{{MITGLIED:NUMMER}}", "für Vereinsmitglieder; Mitgliedsnummer"},
+      {"{{MITGLIED:BEITRAG}}", "für Vereinsmitglieder; Beitrag in Cent"},
+      {"{{MITGLIED:VEREIN}}", "für Vereinsmitglieder; Vereinsname"},
+  };
+  return list;
+}
+
+int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
+  // One statement shape per step with the id bound: the five stay prepared across a whole category.
+  const rt::DbParams id = {addressId};
+  auto& values = recipient.mPlatzhalter;
+  dbSelect(DB_CLUB);
+  if (firstRow("SELECT name, vorname, geburtstag, geschlecht, land, plz, ort, strassenr, tel, fax, email"
+               " FROM adresse WHERE id = ?", id) != 1) {
+    dbFinishQuery();
+    return 0;
+  }
+  if (recipient.zAdressat.empty())
+    recipient.zAdressat = dbGetString(1) + " " + dbGetString(0) + " <" + dbGetString(10) + ">";
+  values["PERS:NAME"] = dbGetString(0);
+  values["PERS:VORNAME"] = dbGetString(1);
+  values["PERS:GEBURTSTAG"] = dateText(dbGetLong(2));
+  values["PERS:GESCHLECHT"] = convGender(num(dbGetLong(3)), CONV_DB, CONV_GERMAN);
+  values["PERS:LAND"] = dbGetString(4);
+  values["PERS:PLZ"] = dbGetString(5);
+  values["PERS:ORT"] = dbGetString(6);
+  values["PERS:STRASSENR"] = dbGetString(7);
+  values["PERS:TELEFON"] = dbGetString(8);
+  values["PERS:FAX"] = dbGetString(9);
+  values["PERS:EMAIL"] = dbGetString(10);
+
+  int row = firstRow(
+      "SELECT gruppe.name, sportler.aktiv, lizenz.code, adresse.name"
+      " FROM ((((sportler INNER JOIN gruppe ON sportler.gruppe = gruppe.id)"
+      " INNER JOIN startrecht ON (startrecht.sportler = sportler.id AND startrecht.datumbis = 0))"
+      " INNER JOIN verein ON startrecht.verein = verein.id)"
+      " INNER JOIN adresse ON verein.adresse = adresse.id)"
+      " LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id"
+      " WHERE sportler.adresse = ?",
+      id);
+  if (row < 0) return 0;
+  if (row == 1) {
+    values["SPORTLER:GRUPPE"] = dbGetString(0);
+    values["SPORTLER:AKTIV"] = num(dbGetLong(1));
+    values["SPORTLER:DSVID"] = dbGetString(2);
+    values["SPORTLER:VEREIN"] = dbGetString(3);
+  }
+  row = firstRow(
+      "SELECT trainer.gehalt, trainer.aktiv, adresse.name, lizenz.ablauf, lizenz.stufe, lizenz.code"
+      " FROM trainer, lizenz, verein, adresse"
+      " WHERE trainer.lizenz = lizenz.id AND trainer.verein = verein.id AND verein.adresse = adresse.id"
+      " AND trainer.adresse = ?",
+      id);
+  if (row < 0) return 0;
+  if (row == 1) {
+    values["TRAINER:GEHALT"] = num(dbGetLong(0));
+    values["TRAINER:AKTIV"] = num(dbGetLong(1));
+    values["TRAINER:VEREIN"] = dbGetString(2);
+    values["TRAINER:LIZENZABLAUF"] = dateText(dbGetLong(3));
+    values["TRAINER:LIZENZSTUFE"] = dbGetString(4);
+    values["TRAINER:LIZENZCODE"] = dbGetString(5);
+  }
+  row = firstRow(
+      "SELECT adresse.name, kampfrichter.aktiv, lizenz.ablauf, lizenz.stufe, lizenz.code"
+      " FROM kampfrichter, lizenz, verein, adresse"
+      " WHERE kampfrichter.lizenz = lizenz.id AND kampfrichter.verein = verein.id"
+      " AND verein.adresse = adresse.id AND kampfrichter.adresse = ?",
+      id);
+  if (row < 0) return 0;
+  if (row == 1) {
+    values["KARI:VEREIN"] = dbGetString(0);
+    values["KARI:AKTIV"] = num(dbGetLong(1));
+    values["KARI:LIZENZABLAUF"] = dateText(dbGetLong(2));
+    values["KARI:LIZENZSTUFE"] = dbGetString(3);
+    values["KARI:LIZENZCODE"] = dbGetString(4);
+  }
+  row = firstRow(
+      "SELECT mitglied.nummer, mitglied.beitrag, adresse.name FROM mitglied, verein, adresse"
+      " WHERE mitglied.verein = verein.id AND verein.adresse = adresse.id AND mitglied.adresse = ?",
+      id);
+  if (row < 0) return 0;
+  if (row == 1) {
+    values["MITGLIED:NUMMER"] = num(dbGetLong(0));
+    values["MITGLIED:BEITRAG"] = num(dbGetLong(1));
+    values["MITGLIED:VEREIN"] = dbGetString(2);
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+std::string mailFindAddress(const std::string& text) {
+  rt::RegexMatch m;
+  return rt::regexFirst(kRegexEmail, text, m) ? m.group(0) : std::string();
+}
+
+int mailResolve(MAIL_MESSAGE& mail) {
+  dbSelect(DB_CLUB);
+  auto& list = mail.mEmpfaenger;
+  for (std::size_t i = 0; i < list.size();) {
+    MAIL_RECIPIENT& r = list[i];
+    const std::int64_t flag = r.iFeld == 1 ? 2 : r.iFeld == 2 ? 4 : 1;
+    r.iFeld = flag;
+    std::string statement;
+    switch (r.iArt) {
+      case MAIL_PERSON:
+        mailPersonPlaceholders(r.iId, r);
+        ++i;
+        continue;
+      case MAIL_GROUP: statement = "SELECT adresse FROM sportler WHERE gruppe = " + num(r.iId); break;
+      case MAIL_ATHLETES: statement = "SELECT adresse FROM sportler WHERE aktiv = 1"; break;
+      case MAIL_COACHES: statement = "SELECT adresse FROM trainer WHERE aktiv = 1"; break;
+      case MAIL_OFFICIALS: statement = "SELECT adresse FROM kampfrichter WHERE aktiv = 1"; break;
+      case MAIL_MEMBERS: statement = "SELECT adresse FROM mitglied"; break;
+      default: ++i; continue;
+    }
+    if (!dbExecute(statement)) return 0;
+    std::vector<std::int64_t> ids;
+    while (dbNextRow()) ids.push_back(dbGetLong(0));
+    dbFinishQuery();
+    std::vector<MAIL_RECIPIENT> persons(ids.size());
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      persons[k].iArt = MAIL_PERSON;
+      persons[k].iId = ids[k];
+      persons[k].iFeld = flag;
+      mailPersonPlaceholders(ids[k], persons[k]);
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(persons.begin()),
+                std::make_move_iterator(persons.end()));
+    i += persons.size();  // the walk goes on behind the inserted persons
+  }
+  std::set<std::string> seen;
+  std::vector<MAIL_RECIPIENT> kept;
+  kept.reserve(list.size());
+  for (MAIL_RECIPIENT& r : list) {
+    std::string address = mailFindAddress(r.zAdressat);
+    if (!address.empty() && !seen.insert(address + "##" + num(r.iArt)).second) continue;
+    kept.push_back(std::move(r));
+  }
+  list = std::move(kept);
+  return 1;
+}
+
+int mailFindPlaceholders(const MAIL_MESSAGE& mail) {
+  for (const MAIL_RECIPIENT& r : mail.mEmpfaenger)
+    if (!r.mAnhaenge.empty()) return 0;
+  static const int placeholder = rt::regexCreate(rt::RegexAutoId, R"(\{\{[^\}]+\}\})");
+  if (rt::regexMatch(placeholder, mail.zBetreff) || rt::regexMatch(placeholder, mail.zNachricht)) return 0;
+  return 1;
+}
+
+std::string mailReplacePlaceholders(const std::string& text, const std::map<std::string, std::string>& values) {
+  std::string out = text;
+  for (const auto& [name, value] : values) {
+    const std::string key = "{{" + name + "}}";
+    for (std::size_t pos = out.find(key); pos != std::string::npos; pos = out.find(key, pos + value.size()))
+      out.replace(pos, key.size(), value);
+  }
+  return out;
+}
+
+// --- recipient choice -----------------------------------------------------------------------------
+
+namespace {
+
+int queryPersons(const std::string& statement, std::vector<MAIL_TREE_PERSON>& out) {
+  out.clear();
+  if (!dbExecute(statement)) return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1), dbGetString(2), dbGetString(3)});
+  dbFinishQuery();
+  return 1;
+}
+
+}  // namespace
+
+int mailQueryGroups(std::vector<MAIL_TREE_GROUP>& out) {
+  out.clear();
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT id, name FROM gruppe ORDER BY name")) return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1)});
+  dbFinishQuery();
+  return 1;
+}
+
+int mailQueryGroupPersons(std::int64_t groupId, std::vector<MAIL_TREE_PERSON>& out) {
+  dbSelect(DB_CLUB);
+  int ok = queryPersons("SELECT adresse.id, adresse.name, adresse.vorname, adresse.email FROM adresse, sportler"
+                        " WHERE sportler.gruppe = " + num(groupId) +
+                        " AND sportler.adresse = adresse.id AND adresse.email <> ''"
+                        " ORDER BY adresse.name DESC, adresse.vorname DESC",
+                        out);
+  // Each row was put directly below the group, so the group shows them the other way round.
+  std::reverse(out.begin(), out.end());
+  return ok;
+}
+
+int mailQueryCategoryPersons(std::int64_t kind, std::vector<MAIL_TREE_PERSON>& out) {
+  const std::string columns = "SELECT adresse.id, adresse.name, adresse.vorname, adresse.email";
+  const std::string order = " AND adresse.email <> '' ORDER BY adresse.name ASC, adresse.vorname ASC";
+  std::string statement;
+  switch (kind) {
+    case MAIL_ATHLETES:
+      statement = columns + " FROM adresse, sportler WHERE sportler.adresse = adresse.id AND sportler.aktiv = 1";
+      break;
+    case MAIL_COACHES:
+      statement = columns + " FROM adresse, trainer WHERE trainer.adresse = adresse.id AND trainer.aktiv = 1";
+      break;
+    case MAIL_OFFICIALS:
+      statement = columns +
+                  " FROM adresse, kampfrichter WHERE kampfrichter.adresse = adresse.id AND kampfrichter.aktiv = 1";
+      break;
+    case MAIL_MEMBERS:
+      statement = columns + " FROM adresse, mitglied WHERE mitglied.adresse = adresse.id";
+      break;
+    default:
+      out.clear();
+      return 0;
+  }
+  dbSelect(DB_CLUB);
+  return queryPersons(statement + order, out);
+}
+
+bool mailPersonPasses(const MAIL_TREE_PERSON& person, const std::string& filter) {
+  if (filter.empty()) return true;
+  return convToLower(person.zVorname + person.zName + person.zEmail).find(filter) != std::string::npos;
+}
+
+std::vector<std::string> mailPersonTexts(const MAIL_TREE_PERSON& person, bool underGroup) {
+  std::vector<std::string> out;
+  for (const rt::RegexMatch& m : rt::regexAll(kRegexEmail, person.zEmail)) {
+    const std::string& address = m.group(0);
+    const std::string& first = person.zVorname;
+    const std::string& last = person.zName;
+    if (underGroup || (!first.empty() && !last.empty()))
+      out.push_back(first + " " + last + " <" + address + ">");
+    else if (!first.empty())
+      out.push_back(first + " <" + address + ">");
+    else if (!last.empty())
+      out.push_back(last + " <" + address + ">");
+    else
+      out.push_back(address);
+  }
+  return out;
+}
+
+int mailAddTreeRecipient(MAIL_MESSAGE& mail, std::int64_t itemValue, const std::string& text, std::int64_t field) {
+  if (itemValue == -1) return 0;
+  const std::int64_t kind = mailItemKind(itemValue);
+  const std::int64_t id = mailItemId(itemValue);
+  const std::string address = mailFindAddress(text);
+  for (const MAIL_RECIPIENT& r : mail.mEmpfaenger) {
+    // An empty address is never contained: groups and categories may come more than once.
+    if (r.iArt == kind && r.iId == id && r.iFeld == field && !address.empty() &&
+        r.zAdressat.find(address) != std::string::npos)
+      return 0;
+  }
+  MAIL_RECIPIENT r;
+  r.iArt = kind;
+  r.iId = id;
+  r.iFeld = field;
+  r.zAdressat = text;
+  mail.mEmpfaenger.push_back(std::move(r));
+  return 1;
+}
+
+int mailAddTypedRecipient(MAIL_MESSAGE& mail, int selected, const std::string& text, std::int64_t field) {
+  if (text.empty()) return 0;
+  if (selected >= static_cast<int>(mail.mEmpfaenger.size())) return 0;
+  if (mailFindAddress(text).empty()) return -1;
+  if (selected < 0) {
+    MAIL_RECIPIENT r;
+    r.iArt = MAIL_TYPED;
+    r.iFeld = field;
+    r.zAdressat = text;
+    mail.mEmpfaenger.push_back(std::move(r));
+    return 1;
+  }
+  MAIL_RECIPIENT& r = mail.mEmpfaenger[static_cast<std::size_t>(selected)];
+  r.iFeld = field;
+  r.zAdressat = text;
+  // A person keeps its id, so its placeholders still come from the database.
+  if (r.iArt != MAIL_PERSON) {
+    r.iArt = MAIL_TYPED;
+    r.iId = 0;
+  }
+  return 1;
+}
+
+namespace {
+
+struct Preset {
+  MAIL_MESSAGE mail;
+  bool pending = false;
+};
+
+Preset& preset() {
+  static Preset p;
+  return p;
+}
+
+}  // namespace
+
+int mailSetPreset(int op, MAIL_MESSAGE* mail, int force) {
+  Preset& p = preset();
+  switch (op) {
+    case 0:
+      if (!mail) return 0;
+      p.mail = *mail;
+      p.pending = true;
+      return 1;
+    case 1:
+      if (p.pending && force != 1) return 1;
+      if (!mail) return 0;
+      *mail = MAIL_MESSAGE{};
+      p.mail = MAIL_MESSAGE{};
+      p.pending = false;
+      return 1;
+    case 2:
+      if (!mail) return 0;
+      *mail = p.mail;
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+void mailPresetReset() {
+  preset() = Preset{};
+}
+
+const PG_MAIL_ACCOUNT* mailAccountFor(const std::string& sender) {
+  auto lower = [](std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+  };
+  auto trimmed = [](const std::string& s) {
+    std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return std::string();
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+  };
+  std::string address = sender;
+  if (std::size_t lt = sender.rfind('<'); lt != std::string::npos) {
+    std::size_t gt = sender.find('>', lt);
+    address = sender.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1);
+  }
+  address = lower(trimmed(address));
+  if (address.empty()) return nullptr;
+  for (const PG_MAIL_ACCOUNT& a : mailAccounts())
+    if (lower(trimmed(a.zAdresse)) == address) return &a;
+  return nullptr;
+}
+
 void mailHookExternalFileOpen() {
   mailAccountsLoad();
 }
@@ -98,15 +506,3 @@ void mailHookExternalFileOpen() {
 void mailHookExternalFileSave() {
   mailAccountsSave();
 }
-
-namespace {
-
-const SysModuleHook kHooks[] = {
-    {SysEvent::ExternalFileOpen, &mailHookExternalFileOpen},
-    {SysEvent::ExternalFileSave, &mailHookExternalFileSave},
-};
-
-}  // namespace
-
-extern const SysModule mailModule;
-const SysModule mailModule = {{}, kHooks};

@@ -18,7 +18,8 @@
 # | JSON documents                     | nlohmann-json3-dev                                   |
 # | fonts embedded in PDF              | fonts-liberation2 fonts-dejavu-core                  |
 # | checking PDFs in tests             | poppler-utils                                        |
-# | loopback test servers (HTTP, FTP)  | python3 python3-pyftpdlib openssl                    |
+# | loopback test servers (HTTP, FTP,  | python3 python3-pyftpdlib python3-aiosmtpd openssl   |
+# |   SMTP)                            |                                                      |
 set -euo pipefail
 
 PACKAGES=(
@@ -31,7 +32,7 @@ PACKAGES=(
   libsqlite3-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils
-  python3 python3-pyftpdlib openssl
+  python3 python3-pyftpdlib python3-aiosmtpd openssl
 )
 
 missing=()

@@ -1,0 +1,92 @@
+// Resolving a mail to "Vereinsmitglieder" with 5,000 members (five look-ups per person), against
+// one plain SELECT of the same address rows.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/res.h"
+#include "bench_common.h"
+#include "online/mail.h"
+#include "rt/db.h"
+
+namespace {
+
+constexpr int kMembers = 5000;
+
+struct Fixture : bench::Fixture {
+  Fixture() {
+    resInit();
+    rt::DbConnection& db = *dbConnection(dbDatabaseVe().iHandle);
+    rt::DbTransaction tx(db);
+    auto run = [&](const std::string& sql, const rt::DbParams& p = {}) {
+      if (!rt::dbExec(db, sql, p)) std::abort();
+    };
+    run("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Musterstadt', '', 0, 0)");
+    run("INSERT INTO verein (id, adresse, home, kontakt) VALUES (0, 0, 1, -1)");
+    run("INSERT INTO gruppe (id, name) VALUES (0, 'Leistung')");
+    for (int i = 0; i < kMembers; ++i) {
+      const int id = i + 1;
+      run("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht, plz, ort, strassenr, tel, email) "
+          "VALUES (?, ?, ?, 20000101, ?, '10115', 'Berlin', ?, '030 123456', ?)",
+          {id, "Name" + std::to_string((i * 7919) % kMembers), "Vorname" + std::to_string(i % 97), i % 2,
+           "Weg " + std::to_string(i), "p" + std::to_string(i) + "@verein.de"});
+      run("INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (?, ?, ?, 9900, 0)", {i, id, i});
+      if (i % 2 == 0) {
+        run("INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) "
+            "VALUES (?, ?, 0, -1, -1, -1, -1, 1)",
+            {i, id});
+        run("INSERT INTO startrecht (sportler, verein, datumvon, datumbis) VALUES (?, 0, 0, 0)", {i});
+      }
+    }
+    if (!tx.commit()) std::abort();
+  }
+};
+
+Fixture& fixture() {
+  static Fixture f;
+  return f;
+}
+
+void BM_ResolveMembers(benchmark::State& state) {
+  fixture();
+  MAIL_MESSAGE mail;
+  MAIL_RECIPIENT members;
+  members.iArt = MAIL_MEMBERS;
+  members.zAdressat = "Vereinsmitglieder";
+  mail.mEmpfaenger = {members};
+  std::size_t resolved = 0;
+  for (auto _ : state) {
+    MAIL_MESSAGE copy = mail;
+    if (!mailResolve(copy)) std::abort();
+    resolved = copy.mEmpfaenger.size();
+    benchmark::DoNotOptimize(copy.mEmpfaenger.data());
+  }
+  state.counters["recipients"] = static_cast<double>(resolved);
+}
+BENCHMARK(BM_ResolveMembers)->Unit(benchmark::kMillisecond);
+
+void BM_PlainSelectOfTheSameRows(benchmark::State& state) {
+  fixture();
+  std::vector<std::string> rows;
+  for (auto _ : state) {
+    rows.clear();
+    dbSelect(DB_CLUB);
+    if (!dbExecute("SELECT adresse.name, adresse.vorname, adresse.geburtstag, adresse.geschlecht, adresse.plz,"
+                   " adresse.ort, adresse.strassenr, adresse.tel, adresse.email"
+                   " FROM adresse, mitglied WHERE mitglied.adresse = adresse.id"))
+      std::abort();
+    while (dbNextRow())
+      rows.push_back(dbGetString(0) + dbGetString(1) + std::to_string(dbGetLong(2)) + dbGetString(4) +
+                     dbGetString(5) + dbGetString(6) + dbGetString(7) + dbGetString(8));
+    dbFinishQuery();
+    benchmark::DoNotOptimize(rows.data());
+  }
+  state.counters["rows"] = static_cast<double>(rows.size());
+}
+BENCHMARK(BM_PlainSelectOfTheSameRows)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,396 @@
+// Sending mail: the MIME message is composed here (UTF-8, base64 parts, RFC 2047 header words),
+// libcurl's multi interface carries it to the server while the caller polls.
+#include "rt/net_mail.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <vector>
+
+#include "rt/fs.h"
+
+namespace rt {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Part {
+  std::string name;
+  std::string data;
+};
+
+struct Mail {
+  std::string sender, subject, body;
+  std::vector<Part> parts;
+  std::vector<std::pair<std::string, int>> recipients;
+  std::string message;  // composed when the transfer starts
+  std::size_t sent = 0;
+  CURL* easy = nullptr;
+  CURLM* multi = nullptr;
+  curl_slist* rcpt = nullptr;
+  bool started = false;
+  NetState state = NetState::Failed;
+  std::string error;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Mail() { stop(); }
+  void stop() {
+    if (multi && easy) curl_multi_remove_handle(multi, easy);
+    if (easy) curl_easy_cleanup(easy);
+    if (multi) curl_multi_cleanup(multi);
+    if (rcpt) curl_slist_free_all(rcpt);
+    easy = nullptr;
+    multi = nullptr;
+    rcpt = nullptr;
+  }
+};
+
+std::map<std::int64_t, std::unique_ptr<Mail>>& mails() {
+  static std::map<std::int64_t, std::unique_ptr<Mail>> all;
+  return all;
+}
+
+Mail* find(std::int64_t id) {
+  auto it = mails().find(id);
+  return it == mails().end() ? nullptr : it->second.get();
+}
+
+// Header values never carry a line break: it would start a header of the sender's choosing.
+std::string oneLine(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != '\r' && c != '\n') out += c;
+  return out;
+}
+
+std::string trim(const std::string& text) {
+  std::size_t a = text.find_first_not_of(" \t");
+  if (a == std::string::npos) return "";
+  std::size_t b = text.find_last_not_of(" \t");
+  return text.substr(a, b - a + 1);
+}
+
+bool isAscii(const std::string& text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+std::string base64(const std::string& data, bool wrap) {
+  static const char* table = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve(data.size() * 4 / 3 + data.size() / 38 + 8);
+  std::size_t line = 0;
+  for (std::size_t i = 0; i < data.size(); i += 3) {
+    unsigned v = static_cast<unsigned char>(data[i]) << 16;
+    if (i + 1 < data.size()) v |= static_cast<unsigned char>(data[i + 1]) << 8;
+    if (i + 2 < data.size()) v |= static_cast<unsigned char>(data[i + 2]);
+    out += table[(v >> 18) & 63];
+    out += table[(v >> 12) & 63];
+    out += i + 1 < data.size() ? table[(v >> 6) & 63] : '=';
+    out += i + 2 < data.size() ? table[v & 63] : '=';
+    line += 4;
+    if (wrap && line >= 76 && i + 3 < data.size()) {
+      out += "\r\n";
+      line = 0;
+    }
+  }
+  return out;
+}
+
+// Line breaks of a text part in their canonical form, CR LF.
+std::string crlf(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '\r') {
+      out += "\r\n";
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (c == '\n') {
+      out += "\r\n";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+// "Name <address>" for a header: the name encoded or quoted as it needs.
+std::string headerAddress(const std::string& text) {
+  std::string line = oneLine(text);
+  std::string address = netMailAddress(line);
+  std::size_t lt = line.find('<');
+  std::string name = lt == std::string::npos ? "" : trim(line.substr(0, lt));
+  if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = name.substr(1, name.size() - 2);
+  if (name.empty()) return "<" + address + ">";
+  if (!isAscii(name)) return netMailEncodeHeader(name) + " <" + address + ">";
+  std::string quoted = "\"";
+  for (char c : name) {
+    if (c == '"' || c == '\\') quoted += '\\';
+    quoted += c;
+  }
+  return quoted + "\" <" + address + ">";
+}
+
+std::string dateHeader() {
+  static const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+  static const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                 "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  long offset = local.tm_gmtoff / 60;
+  char zone[8];
+  std::snprintf(zone, sizeof zone, "%c%02ld%02ld", offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%s, %d %s %d %02d:%02d:%02d %s", days[local.tm_wday], local.tm_mday,
+                months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, zone);
+  return buf;
+}
+
+std::string randomToken() {
+  static std::mt19937_64 gen{std::random_device{}()};
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%016llx%016llx", static_cast<unsigned long long>(gen()),
+                static_cast<unsigned long long>(gen()));
+  return buf;
+}
+
+std::string percentName(const std::string& name) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : name) {
+    if (std::isalnum(c) || c == '.' || c == '-' || c == '_') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  return out;
+}
+
+std::string compose(const Mail& m) {
+  std::string h;
+  h += "Date: " + dateHeader() + "\r\n";
+  h += "From: " + headerAddress(m.sender) + "\r\n";
+  std::string to, cc;
+  for (const auto& [text, field] : m.recipients) {
+    std::string* list = field == NetMailTo ? &to : field == NetMailCc ? &cc : nullptr;
+    if (!list) continue;
+    if (!list->empty()) *list += ",\r\n ";
+    *list += headerAddress(text);
+  }
+  h += "To: " + (to.empty() ? std::string("undisclosed-recipients:;") : to) + "\r\n";
+  if (!cc.empty()) h += "Cc: " + cc + "\r\n";
+  h += "Subject: " + netMailEncodeHeader(oneLine(m.subject)) + "\r\n";
+  std::string domain = netMailAddress(oneLine(m.sender));
+  std::size_t at = domain.find('@');
+  domain = at == std::string::npos ? "localhost" : domain.substr(at + 1);
+  h += "Message-ID: <" + randomToken() + "@" + domain + ">\r\n";
+  h += "MIME-Version: 1.0\r\n";
+  std::string text = "Content-Type: text/plain; charset=UTF-8\r\nContent-Transfer-Encoding: base64\r\n\r\n" +
+                     base64(crlf(m.body), true) + "\r\n";
+  if (m.parts.empty()) return h + text;
+  std::string boundary = "=_quv_" + randomToken();
+  h += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"\r\n\r\n";
+  h += "--" + boundary + "\r\n" + text;
+  for (const Part& p : m.parts) {
+    std::string name = oneLine(p.name);
+    std::string plain;
+    for (char c : name) plain += (c == '"' || c == '\\') ? '_' : c;
+    h += "--" + boundary + "\r\n";
+    if (isAscii(name)) {
+      h += "Content-Type: application/octet-stream; name=\"" + plain + "\"\r\n";
+      h += "Content-Disposition: attachment; filename=\"" + plain + "\"\r\n";
+    } else {
+      h += "Content-Type: application/octet-stream; name=\"" + netMailEncodeHeader(name) + "\"\r\n";
+      h += "Content-Disposition: attachment; filename*=UTF-8''" + percentName(name) + "\r\n";
+    }
+    h += "Content-Transfer-Encoding: base64\r\n\r\n" + base64(p.data, true) + "\r\n";
+  }
+  h += "--" + boundary + "--\r\n";
+  return h;
+}
+
+std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* user) {
+  auto* m = static_cast<Mail*>(user);
+  std::size_t n = std::min(size * count, m->message.size() - m->sent);
+  std::copy_n(m->message.data() + m->sent, n, buffer);
+  m->sent += n;
+  return n;
+}
+
+}  // namespace
+
+std::string netMailAddress(const std::string& text) {
+  std::size_t lt = text.find('<');
+  if (lt == std::string::npos) return trim(oneLine(text));
+  std::size_t gt = text.find('>', lt);
+  return trim(oneLine(text.substr(lt + 1, gt == std::string::npos ? std::string::npos : gt - lt - 1)));
+}
+
+std::string netMailEncodeHeader(const std::string& text) {
+  if (isAscii(text)) return text;
+  // Words of at most 45 bytes (60 base64 characters), cut between whole characters.
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    std::size_t end = std::min(text.size(), i + 45);
+    while (end < text.size() && end > i && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    if (!out.empty()) out += "\r\n ";
+    out += "=?UTF-8?B?" + base64(text.substr(i, end - i), false) + "?=";
+    i = end;
+  }
+  return out;
+}
+
+std::int64_t netMailCreate(const std::string& sender, const std::string& subject, const std::string& body) {
+  static std::int64_t next = 1;
+  auto m = std::make_unique<Mail>();
+  m->sender = sender;
+  m->subject = subject;
+  m->body = body;
+  std::int64_t id = next++;
+  mails()[id] = std::move(m);
+  return id;
+}
+
+bool netMailAddFile(std::int64_t id, const std::string& name, const std::string& path) {
+  Mail* m = find(id);
+  if (!m || m->started) return false;
+  Part p;
+  p.name = name;
+  if (path.empty() || !fsReadFile(path, p.data)) return false;
+  m->parts.push_back(std::move(p));
+  return true;
+}
+
+bool netMailAddData(std::int64_t id, const std::string& name, const void* data, std::int64_t size) {
+  Mail* m = find(id);
+  if (!m || m->started || size < 0 || (!data && size > 0)) return false;
+  Part p;
+  p.name = name;
+  p.data.assign(static_cast<const char*>(data), static_cast<std::size_t>(size));
+  m->parts.push_back(std::move(p));
+  return true;
+}
+
+void netMailAddRecipient(std::int64_t id, const std::string& text, int field) {
+  Mail* m = find(id);
+  if (!m || m->started || netMailAddress(text).empty()) return;
+  if (field != NetMailTo && field != NetMailCc && field != NetMailBcc) return;
+  m->recipients.emplace_back(oneLine(text), field);
+}
+
+bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port, int options,
+                  const std::string& user, const std::string& password, std::string* error) {
+  Mail* m = find(id);
+  auto fail = [&](const std::string& text) {
+    if (m) {
+      m->state = NetState::Failed;
+      m->error = text;
+    }
+    if (error) *error = text;
+    return false;
+  };
+  if (!m || m->started) return fail("Die E-Mail kann nicht gesendet werden.");
+  m->started = true;
+  std::string from = netMailAddress(m->sender);
+  if (from.empty()) return fail("Die E-Mail hat keinen Absender.");
+  if (m->recipients.empty()) return fail("Die E-Mail hat keinen Empfänger.");
+  std::string host = trim(oneLine(server));
+  if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos)
+    return fail("Der Mailserver \"" + host + "\" ist ungültig.");
+  if (port <= 0 || port > 65535) return fail("Der Port " + std::to_string(port) + " des Mailservers ist ungültig.");
+  static std::once_flag init;
+  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  m->message = compose(*m);
+  m->easy = curl_easy_init();
+  m->multi = curl_multi_init();
+  if (!m->easy || !m->multi) return fail("Der Mailversand konnte nicht vorbereitet werden.");
+  for (const auto& r : m->recipients)
+    m->rcpt = curl_slist_append(m->rcpt, ("<" + netMailAddress(r.first) + ">").c_str());
+  CURL* e = m->easy;
+  std::string url = "smtp://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
+                    std::to_string(port);
+  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp");
+  curl_easy_setopt(e, CURLOPT_MAIL_FROM, ("<" + from + ">").c_str());
+  curl_easy_setopt(e, CURLOPT_MAIL_RCPT, m->rcpt);
+  curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m->message.size()));
+  curl_easy_setopt(e, CURLOPT_READFUNCTION, onRead);
+  curl_easy_setopt(e, CURLOPT_READDATA, m);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m->errorBuffer);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(netStallSeconds()));
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  // Without the TLS option nothing is encrypted; with it the upgrade is required, so a server
+  // (or a man in the middle) that leaves STARTTLS out never sees the login.
+  curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>((options & NetMailStartTls) ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (const char* ca = std::getenv("QUV_CA_FILE"); ca && *ca) curl_easy_setopt(e, CURLOPT_CAINFO, ca);
+  if (!user.empty()) {
+    curl_easy_setopt(e, CURLOPT_USERNAME, user.c_str());
+    curl_easy_setopt(e, CURLOPT_PASSWORD, password.c_str());
+  }
+  if (curl_multi_add_handle(m->multi, e) != CURLM_OK) return fail("Der Mailversand konnte nicht gestartet werden.");
+  m->state = NetState::Running;
+  return true;
+}
+
+NetMailProgress netMailPoll(std::int64_t id, int waitMs) {
+  Mail* m = find(id);
+  if (!m) return {};
+  Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
+  while (m->state == NetState::Running) {
+    int running = 0;
+    curl_multi_perform(m->multi, &running);
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(m->multi, &left)) {
+      if (msg->msg != CURLMSG_DONE || msg->easy_handle != m->easy) continue;
+      if (msg->data.result == CURLE_OK) {
+        m->state = NetState::Finished;
+      } else {
+        m->state = NetState::Failed;
+        std::string detail = m->errorBuffer[0] ? m->errorBuffer : curl_easy_strerror(msg->data.result);
+        m->error = "Der Mailserver hat die E-Mail nicht angenommen: " + detail;
+      }
+    }
+    if (m->state != NetState::Running) {
+      m->stop();
+      break;
+    }
+    auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left_ms <= 0) break;
+    curl_multi_poll(m->multi, nullptr, 0, static_cast<int>(std::min<long long>(left_ms, 20)), nullptr);
+  }
+  return {m->state, static_cast<std::int64_t>(m->sent)};
+}
+
+std::string netMailError(std::int64_t id) {
+  Mail* m = find(id);
+  return m ? m->error : "";
+}
+
+std::string netMailMessage(std::int64_t id) {
+  Mail* m = find(id);
+  if (!m) return "";
+  return m->started ? m->message : compose(*m);
+}
+
+void netMailFree(std::int64_t id) {
+  mails().erase(id);
+}
+
+}  // namespace rt

@@ -1,0 +1,198 @@
+// Sending mail against the loopback SMTP server: the message as it arrives, TLS and login, the
+// account of the sender, per-recipient mails, attachments and failing servers.
+#include <gtest/gtest.h>
+
+#include "mail_test.h"
+#include "online/mail_send.h"
+#include "rt/net_mail.h"
+
+namespace {
+
+using mailtest::MailTest;
+using mailtest::strings;
+
+MAIL_RECIPIENT to(const std::string& text, std::int64_t flag, std::int64_t kind = MAIL_TYPED) {
+  return mailtest::recipient(kind, 0, text, flag);
+}
+
+class MailSendTest : public MailTest {
+ protected:
+  MAIL_MESSAGE mail() const {
+    MAIL_MESSAGE m;
+    m.zAbsender = "SV Grün-Weiß <info@verein.de>";
+    m.zBetreff = "Übungsleiter-Treffen: Öl & Größe";
+    m.zNachricht = "Hallo zusammen,\nbitte denkt an die Schwimmbrille.\n.\nGrüße";
+    return m;
+  }
+};
+
+TEST_F(MailSendTest, OneMailToAnCcBccWithCopyOverTls) {
+  startSmtp(true);
+  mailAccounts() = {account("SV Grün-Weiß", "info@verein.de")};
+  MAIL_MESSAGE m = mail();
+  m.mEmpfaenger = {to("Anna Ärger <anna@verein.de>", 1), to("Ben <ben@verein.de>", 2),
+                   to("Geheim <geheim@verein.de>", 4), to("Niemand <>", 1)};
+  EXPECT_EQ(mailSend(m, 1), 1);  // the recipient without an address is reported, the rest went
+  auto messages = events("message");
+  ASSERT_EQ(messages.size(), 1u);
+  const auto& msg = messages[0];
+  EXPECT_TRUE(msg["tls"].get<bool>());
+  EXPECT_TRUE(msg["auth"].get<bool>());
+  EXPECT_EQ(msg["from"], "info@verein.de");
+  EXPECT_EQ(strings(msg["to"]),
+            (std::vector<std::string>{"anna@verein.de", "ben@verein.de", "geheim@verein.de", "info@verein.de"}));
+  EXPECT_FALSE(msg["has_bcc"].get<bool>());
+  EXPECT_EQ(msg["raw"].get<std::string>().find("geheim@"), std::string::npos);
+  EXPECT_EQ(msg["subject"], "Übungsleiter-Treffen: Öl & Größe");
+  EXPECT_EQ(msg["header_from"], "SV Grün-Weiß <info@verein.de>");
+  EXPECT_EQ(msg["header_to"], "Anna Ärger <anna@verein.de>");
+  EXPECT_EQ(msg["header_cc"], "Ben <ben@verein.de>");
+  EXPECT_EQ(msg["text"], "Hallo zusammen,\r\nbitte denkt an die Schwimmbrille.\r\n.\r\nGrüße");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Mailversand ist abgeschlossen.\n\nNicht versandt: Niemand <>");
+
+  boxes.clear();
+  m.mEmpfaenger.pop_back();
+  EXPECT_EQ(mailSend(m, 0), 1);
+  ASSERT_EQ(events("message").size(), 2u);
+  EXPECT_EQ(events("message")[1]["to"].size(), 3u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Die E-Mail wurde erfolgreich versendet.");
+  EXPECT_TRUE(statusShown(" "));
+}
+
+// Line breaks in header texts would let a subject or name add headers or recipients.
+TEST_F(MailSendTest, LineBreaksInHeaderTextsAddNoHeaders) {
+  startSmtp(false);
+  mailAccounts() = {account("Verein", "info@verein.de", 0)};
+  MAIL_MESSAGE m = mail();
+  m.zBetreff = "Hallo\r\nBcc: boese@example.org";
+  m.mEmpfaenger = {to("Anna\r\nX-Boese: 1 <anna@verein.de>", 1)};
+  EXPECT_EQ(mailSend(m, 0), 1);
+  auto messages = events("message");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(strings(messages[0]["to"]), std::vector<std::string>{"anna@verein.de"});
+  EXPECT_EQ(messages[0]["subject"], "HalloBcc: boese@example.org");
+  EXPECT_FALSE(messages[0]["has_bcc"].get<bool>());
+  for (const auto& name : messages[0]["header_names"]) EXPECT_NE(name, "X-Boese");
+  EXPECT_FALSE(messages[0]["tls"].get<bool>());
+}
+
+TEST_F(MailSendTest, FailingServersAndMissingAccountsSendNothing) {
+  struct Case {
+    const char* name;
+    bool tlsServer;
+    std::int64_t ssl;
+    std::string password;
+    std::vector<std::string> accounts;  // addresses of the configured accounts
+    std::string box;
+    bool loginSeen;
+  } cases[] = {
+      // The server offers no STARTTLS: the login must not go out in the clear.
+      {"kein STARTTLS", false, 1, "geheim", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", false},
+      {"falsches Passwort", true, 1, "falsch", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", true},
+      {"kein Konto", true, 1, "geheim", {}, "Für den Absender ist kein E-Mail-Konto eingerichtet.", false},
+      {"fremdes Konto", true, 1, "geheim", {"anderer@verein.de", "xinfo@verein.de"},
+       "Für den Absender ist kein E-Mail-Konto eingerichtet.", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    smtp.stop();
+    rt::fsDelete(smtpLog);
+    startSmtp(c.tlsServer);
+    mailAccounts().clear();
+    for (const std::string& address : c.accounts) {
+      mailAccounts().push_back(account("Verein", address, c.ssl));
+      mailAccounts().back().zPasswort = c.password;
+    }
+    boxes.clear();
+    MAIL_MESSAGE m = mail();
+    m.mEmpfaenger = {to("anna@verein.de", 1)};
+    EXPECT_EQ(mailSend(m, 1), 0);
+    EXPECT_TRUE(events("message").empty());
+    EXPECT_EQ(events("auth").empty(), !c.loginSeen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading.substr(0, c.box.size()), c.box);
+    EXPECT_EQ(boxes[0].heading.find(c.password), std::string::npos);
+  }
+  // Nothing listens on the port any more.
+  smtp.stop();
+  mailAccounts() = {account("Verein", "info@verein.de")};
+  boxes.clear();
+  MAIL_MESSAGE m = mail();
+  m.mEmpfaenger = {to("anna@verein.de", 1)};
+  EXPECT_EQ(mailSend(m, 0), 0);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading.rfind("Beim Senden der Mail trat ein Fehler auf.", 0), 0u);
+}
+
+TEST_F(MailSendTest, OneMailPerRecipientWithPlaceholdersAndAttachments) {
+  startSmtp(true, {"--reject", "abgelehnt@verein.de"});
+  mailAccounts() = {account("Verein", "info@verein.de")};
+  const std::string file = dataDir() + "Plan für alle.txt";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(file, "Montag 18 Uhr"));
+  MAIL_MESSAGE m = mail();
+  m.zBetreff = "Beitrag für {{PERS:VORNAME}}";
+  m.zNachricht = "Hallo {{PERS:VORNAME}}, {{MITGLIED:BEITRAG}} Cent.";
+  m.mAnhaenge = {{0, "Plan für alle.txt", file, "", 0}, {0, "weg.txt", dataDir() + "weg.txt", "", 0}};
+  MAIL_RECIPIENT anna = to("Anna <anna@verein.de>", 1, MAIL_PERSON);
+  anna.mPlatzhalter = {{"PERS:VORNAME", "Anna"}, {"MITGLIED:BEITRAG", "9900"}};
+  anna.mAnhaenge = {{1, "rechnung.csv", "", "Anna;9900", 9}};
+  MAIL_RECIPIENT typed = to("bob@verein.de", 2);
+  MAIL_RECIPIENT rejected = to("X <abgelehnt@verein.de>", 1);
+  m.mEmpfaenger = {anna, typed, rejected, to("Ohne Adresse <>", 1, MAIL_PERSON)};
+  EXPECT_EQ(mailSend(m, 1), 0);
+
+  auto messages = events("message");
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0]["subject"], "Beitrag für Anna");
+  EXPECT_EQ(messages[0]["text"], "Hallo Anna, 9900 Cent.");
+  EXPECT_EQ(strings(messages[0]["to"]), (std::vector<std::string>{"anna@verein.de", "info@verein.de"}));
+  ASSERT_EQ(messages[0]["attachments"].size(), 2u);
+  EXPECT_EQ(messages[0]["attachments"][0]["name"], "Plan für alle.txt");
+  EXPECT_EQ(messages[0]["attachments"][0]["content"], "Montag 18 Uhr");
+  EXPECT_EQ(messages[0]["attachments"][1]["name"], "rechnung.csv");
+  EXPECT_EQ(messages[0]["attachments"][1]["content"], "Anna;9900");
+  // A typed address gets the text with its placeholders left in.
+  EXPECT_EQ(messages[1]["subject"], "Beitrag für {{PERS:VORNAME}}");
+  EXPECT_EQ(messages[1]["header_cc"], "bob@verein.de");
+  EXPECT_EQ(messages[1]["attachments"].size(), 1u);
+
+  std::vector<std::string> texts = boxTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(),
+            "Der Mailversand ist abgeschlossen.\n\nNicht versandt: X <abgelehnt@verein.de>\n"
+            "Nicht versandt: Ohne Adresse <>");
+  bool failureShown = false;
+  for (const std::string& t : texts)
+    failureShown = failureShown || t.rfind("Beim Senden der Mail an X <abgelehnt@verein.de> trat ein Fehler auf.", 0) == 0;
+  EXPECT_TRUE(failureShown);
+  // The missing file is reported once per mail, with its path.
+  int attachmentBoxes = 0;
+  for (const onlinetest::Box& b : boxes) {
+    if (b.key != "mail") continue;
+    ++attachmentBoxes;
+    ASSERT_EQ(b.messages.size(), 2u);
+    EXPECT_EQ(b.messages[0].text, "Der E-Mail-Anhang konnte nicht angefügt werden:");
+    EXPECT_EQ(b.messages[1].text, dataDir() + "weg.txt");
+  }
+  EXPECT_EQ(attachmentBoxes, 3);
+  EXPECT_TRUE(statusShown("E-Mail an Anna <anna@verein.de> erfolgreich versendet."));
+}
+
+TEST(MailMessage, HeaderWordsAndAddresses) {
+  EXPECT_EQ(rt::netMailEncodeHeader("Training"), "Training");
+  EXPECT_EQ(rt::netMailEncodeHeader("Grüße"), "=?UTF-8?B?R3LDvMOfZQ==?=");
+  // Long texts are cut into words between whole characters.
+  const std::string longText(40, 'a');
+  const std::string encoded = rt::netMailEncodeHeader(longText + "äöüäöüä");
+  EXPECT_NE(encoded.find("?=\r\n =?UTF-8?B?"), std::string::npos);
+  struct Case {
+    const char* text;
+    const char* address;
+  } cases[] = {{"Anna <anna@verein.de>", "anna@verein.de"}, {" anna@verein.de ", "anna@verein.de"},
+               {"Niemand <>", ""}, {"", ""}, {"Offen <a@b.de", "a@b.de"}};
+  for (const Case& c : cases) EXPECT_EQ(rt::netMailAddress(c.text), c.address) << c.text;
+}
+
+}  // namespace

@@ -1,0 +1,105 @@
+#!/usr/bin/python3
+"""Loopback SMTP server for the tests only (aiosmtpd).
+
+Writes one JSON line per event to --log: {"event": "auth", "user", "ok", "tls"} for every login
+attempt and {"event": "message", ...} for every accepted message with its envelope, whether
+STARTTLS and AUTH happened in its session, and the decoded headers, text and attachments.
+--cert/--key offer STARTTLS with that certificate (a login then needs TLS); without them the
+server offers no STARTTLS and takes logins in the clear. --user/--password is the one valid login.
+--reject ADDRESS refuses that recipient with 550. Prints its port on the first line.
+"""
+import argparse
+import asyncio
+import email
+import email.policy
+import json
+import ssl
+import sys
+
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--log", required=True)
+    parser.add_argument("--cert", default="")
+    parser.add_argument("--key", default="")
+    parser.add_argument("--user", default="verein")
+    parser.add_argument("--password", default="geheim")
+    parser.add_argument("--reject", action="append", default=[])
+    args = parser.parse_args()
+
+    def log(entry):
+        with open(args.log, "a", encoding="utf-8") as f:
+            f.write(json.dumps(entry, ensure_ascii=False) + "\n")
+
+    def authenticator(server, session, envelope, mechanism, data):
+        ok = False
+        user = ""
+        if isinstance(data, LoginPassword):
+            user = data.login.decode("utf-8", "replace")
+            ok = user == args.user and data.password.decode("utf-8", "replace") == args.password
+        log({"event": "auth", "user": user, "ok": ok, "tls": session.ssl is not None})
+        return AuthResult(success=ok, handled=False)
+
+    class Handler:
+        async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+            if address.lower() in (r.lower() for r in args.reject):
+                return "550 Recipient rejected"
+            envelope.rcpt_tos.append(address)
+            return "250 OK"
+
+        async def handle_DATA(self, server, session, envelope):
+            raw = envelope.original_content or envelope.content
+            msg = email.message_from_bytes(raw, policy=email.policy.default)
+            text = ""
+            attachments = []
+            for part in msg.walk():
+                if part.is_multipart():
+                    continue
+                if part.get_content_disposition() == "attachment":
+                    payload = part.get_payload(decode=True) or b""
+                    attachments.append({"name": part.get_filename() or "",
+                                        "content": payload.decode("utf-8", "replace")})
+                elif part.get_content_type() == "text/plain" and not text:
+                    text = part.get_content()
+            log({
+                "event": "message",
+                "from": envelope.mail_from,
+                "to": list(envelope.rcpt_tos),
+                "tls": session.ssl is not None,
+                "auth": bool(session.authenticated),
+                "subject": str(msg.get("Subject", "")),
+                "header_from": str(msg.get("From", "")),
+                "header_to": str(msg.get("To", "")),
+                "header_cc": str(msg.get("Cc", "")),
+                "has_bcc": "Bcc" in msg,
+                "header_names": list(msg.keys()),
+                "text": text,
+                "attachments": attachments,
+                "raw": raw.decode("ascii", "replace"),
+            })
+            return "250 Message accepted"
+
+    context = None
+    if args.cert:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(args.cert, args.key)
+
+    def factory():
+        return SMTP(Handler(), hostname="localhost", tls_context=context, require_starttls=False,
+                    authenticator=authenticator, auth_require_tls=context is not None,
+                    auth_exclude_mechanism=["CRAM-MD5"])
+
+    loop = asyncio.new_event_loop()
+    asyncio.set_event_loop(loop)
+    server = loop.run_until_complete(loop.create_server(factory, "127.0.0.1", 0))
+    print(server.sockets[0].getsockname()[1], flush=True)
+    try:
+        loop.run_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+if __name__ == "__main__":
+    sys.exit(main())
