@@ -38,7 +38,7 @@
   MODULE(veanw)                   \
   MODULE(vegruppe)                \
   MODULE(velizenz)                \
-  NAME(vemeldedit)                \
+  MODULE(vemeldedit)              \
   NAME(vemeldexp)                 \
   MODULE(vemeldimp)               \
   MODULE(veperson)                \
