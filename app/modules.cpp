@@ -40,7 +40,7 @@
   MODULE(velizenz)                \
   NAME(vemeldedit)                \
   NAME(vemeldexp)                 \
-  NAME(vemeldimp)                 \
+  MODULE(vemeldimp)               \
   MODULE(veperson)                \
   NAME(verdef)                    \
   MODULE(vespneu)                 \

@@ -1,0 +1,582 @@
+// Entry-file import: the data side of the page "Meldedateien importieren" (model, readers, take-over).
+#include "club/vemeldimp.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "app/log.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/cascade.h"
+#include "db/db.h"
+#include "db/vecore.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "swim/conv.h"
+
+namespace {
+
+constexpr std::int64_t kInfo = 1;
+constexpr std::int64_t kError = 2;
+constexpr std::int64_t kWarning = 4;
+
+std::int64_t toInt(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+std::string trim(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+// The id of the first row; -1 without a row, -2 when the statement failed (reported).
+std::int64_t firstId(const std::string& sql, const rt::DbParams& params) {
+  if (!dbExecute(sql, "", 0, -1, params)) return -2;
+  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
+  dbFinishQuery();
+  return id;
+}
+
+// An athlete by annual licence code; a missing code ("", "0", "000") looks up nothing, since
+// athletes without licence would all go to whoever holds code "0".
+std::int64_t athleteByLicence(const std::string& code) {
+  const std::string c = trim(code);
+  if (c.find_first_not_of('0') == std::string::npos) return -1;
+  return firstId(
+      "SELECT sportler.id FROM sportler, lizenz"
+      " WHERE sportler.jahreslizenz = lizenz.id AND lizenz.code = ?",
+      {c});
+}
+
+std::int64_t athleteByName(const std::string& surname, const std::string& firstName, std::int64_t year) {
+  return firstId(
+      "SELECT sportler.id FROM sportler, adresse"
+      " WHERE sportler.adresse = adresse.id AND adresse.name = ? AND adresse.vorname = ?"
+      " AND ROUND(adresse.geburtstag / 10000) = ?",
+      {surname, firstName, year});
+}
+
+// By licence, else by name and birth year: the id, -1 when not found, -2 after a failure.
+std::int64_t findAthlete(const std::string& licence, const std::string& surname, const std::string& firstName,
+                         std::int64_t year) {
+  std::int64_t id = athleteByLicence(licence);
+  if (id == -1) id = athleteByName(surname, firstName, year);
+  return id;
+}
+
+std::int64_t clubByName(const std::string& name) {
+  return firstId(
+      "SELECT verein.id FROM verein, adresse WHERE verein.adresse = adresse.id AND adresse.name = ?", {name});
+}
+
+void addLog(const std::string& text, std::int64_t kind, const std::string& title) {
+  logAdd(kVemeldimpProtocol, text, kind, title);
+}
+
+// ---- DSV ------------------------------------------------------------------------------------
+
+const std::vector<std::unique_ptr<DSV_RECORD>>& records(const DSV_DATA& data, const char* element) {
+  static const std::vector<std::unique_ptr<DSV_RECORD>> none;
+  auto it = data.mElemente.find(element);
+  return it == data.mElemente.end() ? none : it->second.Datensaetze;
+}
+
+std::string_view field(const DSV_DATA& data, const char* element, const char* attribute) {
+  const auto& r = records(data, element);
+  return r.empty() ? std::string_view() : r.front()->value(attribute);
+}
+
+// ---- LENEX ----------------------------------------------------------------------------------
+
+LENEX_ELEMENT* named(LENEX_ELEMENT* e, std::string_view name) {
+  while (e && dataGetName(e) != name) e = dataNext(e);
+  return e;
+}
+LENEX_ELEMENT* nextNamed(LENEX_ELEMENT* e, std::string_view name) {
+  return e ? named(dataNext(e), name) : nullptr;
+}
+
+const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
+  return dataGetAttribute(e, name);
+}
+
+}  // namespace
+
+VEMELDIMP_IMPORT& vemeldimpModel() {
+  static VEMELDIMP_IMPORT model;
+  return model;
+}
+
+void vemeldimpClear(VEMELDIMP_IMPORT& model) {
+  model = VEMELDIMP_IMPORT();
+}
+
+VemeldimpKind vemeldimpKindOf(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t slash = path.find_last_of("/\\");
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return VemeldimpKind::Other;
+  const std::string ext = convToLower(path.substr(dot + 1));
+  if (ext == "dsv6" || ext == "dsv7") return VemeldimpKind::Dsv;
+  if (ext == "lef" || ext == "lxf") return VemeldimpKind::Lenex;
+  return VemeldimpKind::Other;
+}
+
+int vemeldimpReadPath(VEMELDIMP_IMPORT& model, const std::string& path) {
+  vemeldimpClear(model);
+  logCreate(kVemeldimpProtocol);
+  bool failed = false;
+  switch (vemeldimpKindOf(path)) {
+    case VemeldimpKind::Dsv: {
+      DSV_DATA data;
+      const int read = dsvReadFile(data, path, "Vereinsmeldeliste", -1);
+      failed = read != 1 || logCount("quvDsv", kError) > 0;
+      logCopy("quvDsv", kVemeldimpProtocol, kError | kWarning, "", "", "");
+      if (!failed && !vemeldimpReadDsv(model, data)) {
+        addLog("Die Daten aus der DSV-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
+               "Datenkonvertierung fehlgeschlagen");
+        failed = true;
+      }
+      break;
+    }
+    case VemeldimpKind::Lenex: {
+      LENEX_DOCUMENT* document = lenexReadFile(path);
+      failed = document == nullptr || logCount(kLenexProtocol, kError) > 0;
+      logCopy(kLenexProtocol, kVemeldimpProtocol, kError | kWarning, "", "", "");
+      if (!failed && !vemeldimpReadLenex(model, document)) {
+        addLog("Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
+               "Datenkonvertierung fehlgeschlagen");
+        failed = true;
+      }
+      dataFreeDocument(document);
+      break;
+    }
+    case VemeldimpKind::Other:
+      addLog("Die ausgewählte Datei wird nicht zum Ergebnisimport unterstützt.", kError, "Falsches Dateiformat");
+      failed = true;
+      break;
+  }
+  // A reader that gave up without saying why still leaves a reason in the protocol.
+  if (failed && logCount(kVemeldimpProtocol, kError) == 0)
+    addLog("Die Datei " + path + " konnte nicht gelesen werden.", kError, "Einlesen fehlgeschlagen");
+  return failed ? 0 : 1;
+}
+
+int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
+  dbSelect(DB_CLUB);
+  model.zName = std::string(field(data, "veranstaltung", "bezeichnung"));
+  model.zOrt = std::string(field(data, "veranstaltung", "ort"));
+  model.iBahnlaenge = toInt(convCourse(field(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
+  model.iZeitmessung = toInt(convTiming(field(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+
+  const auto& sessions = records(data, "abschnitt");
+  model.iAnzAbschnitte = static_cast<std::int64_t>(sessions.size());
+  for (const auto& r : sessions) {
+    VEMELDIMP_ABSCHNITT a;
+    a.iNr = toInt(r->value("nr"));
+    a.iDatum = toInt(convDate(r->value("datum"), CONV_DSV, CONV_DB));
+    a.iBeginn = toInt(convTimeOfDay(r->value("beginn"), CONV_DSV, CONV_DB, 0));
+    a.iRelativ = r->value("relativ") == "J" ? 1 : 0;
+    model.mAbschnitte.push_back(a);
+  }
+  // The file's order decides, not the dates.
+  if (!model.mAbschnitte.empty()) {
+    model.iDatumVon = model.mAbschnitte.front().iDatum;
+    model.iDatumBis = model.mAbschnitte.back().iDatum;
+  }
+
+  std::int64_t sortpos = 1;
+  for (const auto& r : records(data, "wettkampf")) {
+    VEMELDIMP_WETTKAMPF w;
+    w.iNrAbschnitt = toInt(r->value("absnr"));
+    w.iSortpos = sortpos++;
+    w.iNr = toInt(r->value("wknr"));
+    w.iAnz = toInt(r->value("anzahl"));
+    w.iDistanz = toInt(r->value("strecke"));
+    w.iNrSa = toInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
+    w.iGens = toInt(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
+    w.iArt = toInt(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
+    model.mWettkaempfe.push_back(w);
+  }
+
+  // The club: by federation and club number, else by name.
+  const std::string name(field(data, "verein", "bezeichnung"));
+  const std::int64_t lsv = toInt(field(data, "verein", "lsv"));
+  const std::int64_t kennzahl = toInt(field(data, "verein", "kennzahl"));
+  std::int64_t club = -1;
+  if (!records(data, "verein").empty()) {
+    club = firstId("SELECT id FROM verein WHERE lsv = ? AND vid = ?", {lsv, kennzahl});
+    if (club == -1) club = clubByName(name);
+  }
+  if (club == -2) return 0;
+  if (club < 0) {
+    addLog("Der in der DSV-Vereinsmeldeliste gefundene Verein namens " + name +
+               " wurde nicht in der Vereinsdatenbank gefunden. Es können daher keine Ergebnisse aus dieser Datei "
+               "importiert werden.",
+           kError, "Verein nicht gefunden: " + name);
+    return 0;
+  }
+  model.mVereine.push_back({club, kennzahl, lsv});
+
+  std::unordered_map<std::int64_t, std::int64_t> byPersId;  // persid -> sportler.id, the first wins
+  for (const auto& r : records(data, "pnmeldung")) {
+    const std::string fullName(r->value("name"));
+    const std::size_t comma = fullName.find(',');
+    const std::string surname = trim(std::string_view(fullName).substr(0, comma));
+    std::string firstName;
+    if (comma != std::string::npos) {
+      const std::size_t next = fullName.find(',', comma + 1);
+      firstName = trim(std::string_view(fullName).substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
+    }
+    const std::int64_t id =
+        findAthlete(std::string(r->value("dsvid")), surname, firstName, toInt(r->value("jg")));
+    if (id == -2) return 0;
+    if (id < 0) {
+      addLog("Der in der DSV-Vereinsmeldeliste gefundene Sportler namens " + fullName +
+                 " wurde nicht in der Vereinsdatenbank gefunden. Seine Ergebnisse können daher nicht importiert "
+                 "werden.",
+             kWarning, "Person nicht gefunden: " + fullName);
+      continue;
+    }
+    VEMELDIMP_SPORTLER s;
+    s.iID = id;
+    s.iIDVerein = club;
+    s.iLizenz = toInt(r->value("dsvid"));
+    s.iPersID = toInt(r->value("persid"));
+    model.mSportler.push_back(s);
+    byPersId.emplace(s.iPersID, id);
+  }
+
+  for (const auto& r : records(data, "startpn")) {
+    auto it = byPersId.find(toInt(r->value("persid")));
+    if (it == byPersId.end()) continue;
+    VEMELDIMP_START s;
+    s.iIDSportler = it->second;
+    s.iNrWettkampf = toInt(r->value("wknr"));
+    s.iZeit = toInt(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
+    model.mStarts.push_back(s);
+  }
+  return 1;
+}
+
+int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
+  LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
+  if (!meet) {
+    addLog("Die LENEX-Datei enthält keine Veranstaltung (MEET).", kError, "Keine Veranstaltung");
+    return 0;
+  }
+  dbSelect(DB_CLUB);
+  model.zName = attr(meet, "name");
+  model.zOrt = attr(meet, "city");
+  model.iBahnlaenge = toInt(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
+  model.iZeitmessung = toInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+
+  std::unordered_map<std::int64_t, std::int64_t> eventNumbers;  // eventid -> number, the first wins
+  for (LENEX_ELEMENT* s = named(dataFirstSession(meet), "SESSION"); s; s = nextNamed(s, "SESSION")) {
+    VEMELDIMP_ABSCHNITT a;
+    a.iNr = toInt(attr(s, "number"));
+    a.iDatum = toInt(convDate(attr(s, "date"), CONV_LENEX, CONV_DB));
+    a.iBeginn = toInt(convTimeOfDay(attr(s, "daytime"), CONV_LENEX, CONV_DB, 0));
+    model.mAbschnitte.push_back(a);
+    ++model.iAnzAbschnitte;
+    // The earliest and the latest day, whatever the order of the sessions; a session without date
+    // does not count.
+    if (a.iDatum > 0) {
+      if (model.iDatumVon == 0 || a.iDatum < model.iDatumVon) model.iDatumVon = a.iDatum;
+      if (model.iDatumBis == 0 || a.iDatum > model.iDatumBis) model.iDatumBis = a.iDatum;
+    }
+    for (LENEX_ELEMENT* e = named(dataFirstEvent(s), "EVENT"); e; e = nextNamed(e, "EVENT")) {
+      VEMELDIMP_WETTKAMPF w;
+      w.iNrAbschnitt = a.iNr;
+      w.iSortpos = toInt(attr(e, "order"));
+      w.iNr = toInt(attr(e, "number"));
+      w.iArt = toInt(convRound(attr(e, "round"), CONV_LENEX, CONV_DB));
+      w.iGens = toInt(convGender(attr(e, "gender"), CONV_LENEX, CONV_DB));
+      w.iBestenliste = toInt(convRankingCategory(attr(e, "type"), CONV_LENEX, CONV_DB));
+      const LENEX_ELEMENT* style = dataGetSwimStyle(e);
+      // Files leave "relaycount" out for individual events.
+      const std::string& relaycount = attr(style, "relaycount");
+      w.iAnz = trim(relaycount).empty() ? 1 : toInt(relaycount);
+      w.iDistanz = toInt(attr(style, "distance"));
+      w.iNrSa =
+          toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
+      model.mWettkaempfe.push_back(w);
+      const std::string& eventid = attr(e, "eventid");
+      if (!trim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), w.iNr);
+    }
+  }
+
+  for (LENEX_ELEMENT* c = named(dataFirstClub(meet), "CLUB"); c; c = nextNamed(c, "CLUB")) {
+    const std::string& name = attr(c, "name");
+    const std::int64_t club = clubByName(name);
+    if (club == -2) return 0;
+    if (club < 0) {
+      addLog("Der in der LENEX3-Datei gefundene Verein namens " + name +
+                 " wurde nicht in der Vereinsdatenbank gefunden. Ergebnisse von Sportlern dieses Vereins können "
+                 "daher nicht importiert werden.",
+             kInfo, "Verein nicht gefunden: " + name);
+      continue;
+    }
+    model.mVereine.push_back({club, toInt(attr(c, "code")), toInt(attr(c, "region"))});
+    for (LENEX_ELEMENT* a = named(dataFirstAthlete(c), "ATHLETE"); a; a = nextNamed(a, "ATHLETE")) {
+      const std::string& lastname = attr(a, "lastname");
+      const std::string& firstname = attr(a, "firstname");
+      const std::string& licence = attr(a, "license");
+      const std::int64_t year = toInt(attr(a, "birthdate").substr(0, 4));
+      const std::int64_t id = findAthlete(licence, lastname, firstname, year);
+      if (id == -2) return 0;
+      if (id < 0) {
+        addLog("Der in der LENEX3-Datei gefundene Sportler namens " + lastname + ", " + firstname +
+                   " wurde nicht in der Vereinsdatenbank gefunden. Seine Ergebnisse können daher nicht importiert "
+                   "werden.",
+               kInfo, "Person nicht gefunden: " + lastname + ", " + firstname);
+        continue;
+      }
+      model.mSportler.push_back({id, club, 0, toInt(licence)});
+      for (LENEX_ELEMENT* en = named(dataFirstEntry(a), "ENTRY"); en; en = nextNamed(en, "ENTRY")) {
+        VEMELDIMP_START s;
+        s.iIDSportler = id;
+        auto it = eventNumbers.find(dataTextToNumber(attr(en, "eventid")));
+        s.iNrWettkampf = it == eventNumbers.end() ? -1 : it->second;
+        s.iZeit = toInt(convTime(0, attr(en, "entrytime"), CONV_LENEX, CONV_DB));
+        model.mStarts.push_back(s);
+      }
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Take-over
+
+namespace {
+
+int writeSession(std::int64_t meet, VEMELDIMP_ABSCHNITT& a) {
+  const std::int64_t id = dbNewId("abschnitt");
+  if (id < 0) return 0;
+  if (!vecoreWriteAbschnitt(DB_WRITE_INSERT, id, meet, a.iNr, a.iDatum, -1, -1, a.iBeginn, 0, a.iRelativ)) return 0;
+  a.iID = id;
+  return 1;
+}
+
+// The event with one open ranking by birth year.
+int writeEvent(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w) {
+  const std::int64_t id = dbNewId("wettkampf");
+  if (id < 0) return 0;
+  if (!vecoreWriteWettkampf(DB_WRITE_INSERT, id, meet, session, w.iNr, w.iSortpos, w.iAnz, w.iArt, w.iGens,
+                            w.iDistanz, w.iNrSa, 0, w.iBestenliste))
+    return 0;
+  w.iID = id;
+  const std::int64_t wertung = dbNewId("wertung");
+  if (wertung < 0) return 0;
+  return vecoreWriteWertung(DB_WRITE_INSERT, wertung, id, 1, 0, 0, 0);
+}
+
+const VEMELDIMP_ABSCHNITT* sessionOf(const VEMELDIMP_IMPORT& model, std::int64_t nr) {
+  for (const VEMELDIMP_ABSCHNITT& a : model.mAbschnitte)
+    if (a.iNr == nr) return &a;
+  return nullptr;
+}
+
+void resetIds(VEMELDIMP_IMPORT& model) {
+  for (auto& a : model.mAbschnitte) a.iID = -1;
+  for (auto& w : model.mWettkaempfe) w.iID = -1;
+  for (auto& s : model.mStarts) s.iID = -1;
+}
+
+int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int64_t>& athletes,
+             VEMELDIMP_RESULT& result) {
+  const std::string n = "Nr. ";
+  if (meet < 0) {
+    meet = firstId("SELECT id FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ?",
+                   {model.zName, model.zOrt, model.iDatumVon});
+    if (meet == -2) return 0;
+  }
+  result.iVeranstaltung = meet;
+  if (meet < 0) {
+    result.bNeu = 1;
+    sysStatus("Veranstaltungsdaten werden importiert...");
+    meet = dbNewId("veranstaltung");
+    if (meet < 0) return 0;
+    if (!vecoreWriteVeranstaltung(DB_WRITE_INSERT, meet, model.iAnzAbschnitte, model.iDatumVon, model.iDatumBis, 0,
+                                  0, 0, -1, 0, -1, -1, model.zName, 0, "", model.iZeitmessung, "", model.zOrt,
+                                  model.iBahnlaenge))
+      return 0;
+    result.iVeranstaltung = meet;
+    for (VEMELDIMP_ABSCHNITT& a : model.mAbschnitte) {
+      sysStatus("Abschnitt " + n + std::to_string(a.iNr) + " wird importiert...");
+      if (!writeSession(meet, a)) return 0;
+      for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
+        // An event goes in once, under the first session of its number.
+        if (w.iNrAbschnitt != a.iNr || w.iID >= 0) continue;
+        sysStatus("Wettkampf " + n + std::to_string(w.iNr) + " wird importiert...");
+        if (!writeEvent(meet, a.iID, w)) return 0;
+      }
+    }
+  } else {
+    sysStatus("Veranstaltungsdaten werden aktualisiert...");
+    for (VEMELDIMP_ABSCHNITT& a : model.mAbschnitte) {
+      const std::int64_t id =
+          firstId("SELECT abschnitt.id FROM abschnitt WHERE abschnitt.veranstaltung = ? AND abschnitt.nr = ?",
+                  {meet, a.iNr});
+      if (id == -2) return 0;
+      if (id >= 0) {
+        a.iID = id;
+        continue;
+      }
+      sysStatus("Abschnitt " + n + std::to_string(a.iNr) + " wird nachgetragen...");
+      if (!writeSession(meet, a)) return 0;
+    }
+    sysStatus("Wettkämpfe werden aktualisiert...");
+    for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
+      const std::int64_t id =
+          firstId("SELECT wettkampf.id FROM wettkampf WHERE wettkampf.veranstaltung = ? AND wettkampf.nr = ?",
+                  {meet, w.iNr});
+      if (id == -2) return 0;
+      if (id >= 0) {
+        w.iID = id;
+        continue;
+      }
+      // An event whose session the file does not have is not written.
+      const VEMELDIMP_ABSCHNITT* a = sessionOf(model, w.iNrAbschnitt);
+      if (!a || a->iID < 0) continue;
+      sysStatus("Wettkampf " + n + std::to_string(w.iNr) + " wird nachgetragen...");
+      if (!writeEvent(meet, a->iID, w)) return 0;
+    }
+  }
+
+  // The entries the meet holds already, read once: one look-up per start would scan an event's
+  // entries again and again.
+  std::set<std::pair<std::int64_t, std::int64_t>> held;  // sportler, wettkampf
+  if (!result.bNeu) {
+    if (!dbExecute("SELECT meldung.sportler, meldung.wettkampf FROM meldung, wettkampf"
+                   " WHERE meldung.wettkampf = wettkampf.id AND wettkampf.veranstaltung = ?",
+                   "", 0, -1, {meet}))
+      return 0;
+    while (dbNextRow()) held.emplace(dbGetLong(0), dbGetLong(1));
+    dbFinishQuery();
+  }
+  for (VEMELDIMP_START& s : model.mStarts) {
+    if (!athletes.count(s.iIDSportler)) continue;
+    sysStatus("Meldung von Sportler #" + std::to_string(s.iIDSportler) + " im Wettkampf " + n +
+              std::to_string(s.iNrWettkampf) + " wird importiert...");
+    const VEMELDIMP_WETTKAMPF* event = nullptr;
+    if (s.iNrWettkampf >= 0)
+      for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
+        if (w.iNr == s.iNrWettkampf) {
+          event = &w;
+          break;
+        }
+    if (!event || event->iID < 0) {
+      ++result.iOhneWettkampf;
+      continue;
+    }
+    if (!held.emplace(s.iIDSportler, event->iID).second) {
+      ++result.iVorhanden;
+      continue;
+    }
+    const std::int64_t id = dbNewId("meldung");
+    if (id < 0) return 0;
+    if (!vecoreWriteMeldung(DB_WRITE_INSERT, id, s.iIDSportler, event->iID, s.iZeittyp, s.iZeit)) return 0;
+    s.iID = id;
+    ++result.iGeschrieben;
+  }
+  return 1;
+}
+
+}  // namespace
+
+int vemeldimpWriteEntries(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int64_t>& athletes,
+                          VEMELDIMP_RESULT& result) {
+  result = VEMELDIMP_RESULT();
+  resetIds(model);
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  const bool ok = unit.ok() && writeAll(model, meet, athletes, result) == 1 && unit.commit();
+  dbSelect(DB_CLUB);
+  if (!ok) {
+    resetIds(model);
+    result = VEMELDIMP_RESULT();
+  }
+  return ok ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Status line and lists
+
+std::int64_t vemeldimpCountStarts(const VEMELDIMP_IMPORT& model, std::int64_t athlete) {
+  return std::count_if(model.mStarts.begin(), model.mStarts.end(),
+                       [athlete](const VEMELDIMP_START& s) { return s.iIDSportler == athlete; });
+}
+
+std::string vemeldimpStatusText(std::int64_t entries, std::int64_t athletes, std::int64_t clubs,
+                                std::int64_t groups) {
+  std::string text = std::string("Übernommen ") + (entries == 1 ? "wird" : "werden") + " " +
+                     miscCountText(entries, "Meldung", "-en", 1, 0, " ") + " von " +
+                     miscCountText(athletes, "Sportler", "-n", 1, 0, " ") + " aus ";
+  if (clubs > 0)
+    text += miscCountText(clubs, "Verein", "-en", 1, 0, " ");
+  else if (groups > 0)
+    text += miscCountText(groups, "Gruppe", "-n", 1, 0, " ");
+  return text;
+}
+
+namespace {
+
+int queryRows(const std::string& sql, const rt::DbParams& params, std::vector<VEMELDIMP_ROW>& out, int columns) {
+  out.clear();
+  dbSelect(DB_CLUB);
+  if (!dbExecute(sql, "", 0, -1, params)) return 0;
+  while (dbNextRow()) {
+    VEMELDIMP_ROW r;
+    r.iId = dbGetLong(0);
+    r.zName = dbGetString(1);
+    if (columns == 3) r.zVorname = dbGetString(2);
+    if (columns == 5) {
+      r.iDatum = dbGetLong(2);
+      r.iStatus = dbGetLong(3);
+      r.iBahnlaenge = dbGetLong(4);
+    }
+    out.push_back(std::move(r));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+}  // namespace
+
+int vemeldimpQueryClubs(std::vector<VEMELDIMP_ROW>& out) {
+  return queryRows(
+      "SELECT verein.id, adresse.name FROM verein, adresse WHERE adresse.id = verein.adresse ORDER BY adresse.name",
+      {}, out, 2);
+}
+
+int vemeldimpQueryGroups(std::vector<VEMELDIMP_ROW>& out) {
+  return queryRows("SELECT gruppe.id, gruppe.name FROM gruppe ORDER BY gruppe.name", {}, out, 2);
+}
+
+int vemeldimpQueryMeets(std::vector<VEMELDIMP_ROW>& out) {
+  if (!queryRows("SELECT id, name, datumvon, status, bahnlaenge FROM veranstaltung ORDER BY datumvon DESC", {},
+                 out, 5))
+    return 0;
+  out.erase(std::remove_if(out.begin(), out.end(), [](const VEMELDIMP_ROW& r) { return r.iStatus == 4; }),
+            out.end());
+  return 1;
+}
+
+int vemeldimpQueryClubAthletes(std::int64_t club, std::vector<VEMELDIMP_ROW>& out) {
+  return queryRows(
+      "SELECT sportler.id, adresse.name, adresse.vorname"
+      " FROM (adresse INNER JOIN sportler ON sportler.adresse = adresse.id)"
+      " INNER JOIN startrecht ON (startrecht.sportler = sportler.id AND startrecht.datumbis = 0)"
+      " WHERE startrecht.verein = ?",
+      {club}, out, 3);
+}
+
+int vemeldimpQueryGroupAthletes(std::int64_t group, std::vector<VEMELDIMP_ROW>& out) {
+  return queryRows(
+      "SELECT sportler.id, adresse.name, adresse.vorname FROM sportler, adresse"
+      " WHERE sportler.adresse = adresse.id AND sportler.gruppe = ?",
+      {group}, out, 3);
+}

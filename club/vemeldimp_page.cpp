@@ -1,0 +1,482 @@
+// Page "Meldedateien importieren": choosing and reading the entry file, the protocol, the stroke
+// assignment, choosing athletes by club or group, and the take-over.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/log.h"
+#include "app/log_page.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "club/vemeldimp.h"
+#include "club/vemeldimp_page.h"
+#include "exchange/csvexp_page.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiRequester.h"
+
+namespace {
+
+#define VEMELDIMP_IDS(X)                          \
+  X(CON, "#CON_VEMELDIMP")                        \
+  X(STR_DATEI, "#STR_VEMELDIMP_DATEI")            \
+  X(BIM_DATEI, "#BIM_VEMELDIMP_DATEI")            \
+  X(COM_VERANST, "#COM_VEMELDIMP_VERANST")        \
+  X(BUT_OK, "#BUT_VEMELDIMP_OK")                  \
+  X(FRM_WETTKAMPF, "#FRM_VEMELDIMP_WETTKAMPF")    \
+  X(COM_ZUWK, "#COM_VEMELDIMP_ZUWK")              \
+  X(COM_ZUTYP, "#COM_VEMELDIMP_ZUTYP")            \
+  X(BUT_ZUOK, "#BUT_VEMELDIMP_ZUOK")              \
+  X(LII_VEREIN, "#LII_VEMELDIMP_VEREIN")          \
+  X(LII_TG, "#LII_VEMELDIMP_TG")                  \
+  X(LII_SCHWIMMER, "#LII_VEMELDIMP_SCHWIMMER")    \
+  X(BUT_EINFUEGEN, "#BUT_VEMELDIMP_EINFUEGEN")    \
+  X(TXT_STATUS, "#TXT_VEMELDIMP_STATUS")          \
+  X(RESERVE1, "#TXT_VEMELDIMP_RESERVE1")          \
+  X(RESERVE2, "#TXT_VEMELDIMP_RESERVE2")
+QUV_DECLARE_IDS(vemeldimp, VEMELDIMP_IDS)
+
+constexpr const char* kModule = "VEMELDIMP";
+constexpr std::int64_t kMenuItem = 27;
+constexpr const char* kMessageKey = "vemeldimp-db";
+constexpr const char* kTitle = "Meldungen importieren";
+
+// The page's state besides its controls: the outcome of the last reading until the protocol
+// panel's answer arrives.
+struct Page {
+  bool readFailed = false;
+};
+Page& page() {
+  static Page p;
+  return p;
+}
+
+void disable(Id id, bool off) {
+  rt::guiDisable(g(id), off);
+}
+
+bool ticked(std::int64_t list, int row) {
+  return (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) != 0;
+}
+
+void setTick(std::int64_t list, int row, bool on) {
+  const unsigned state = rt::guiGetItemState(list, row);
+  rt::guiSetItemState(list, row, on ? state | rt::kGuiItemChecked : state & ~rt::kGuiItemChecked);
+}
+
+int countTicked(std::int64_t list, int from) {
+  int n = 0;
+  for (int row = from; row < rt::guiCountItems(list); ++row) n += ticked(list, row) ? 1 : 0;
+  return n;
+}
+
+void untickAll(std::int64_t list) {
+  for (int row = 0; row < rt::guiCountItems(list); ++row) setTick(list, row, false);
+}
+
+int addRow(std::int64_t list, const std::string& text, std::int64_t data, bool on) {
+  const int row = rt::guiAddItem(list, -1, text);
+  rt::guiSetItemData(list, row, data);
+  if (on) rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+  return row;
+}
+
+bool listed(std::int64_t list, std::int64_t data) {
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (rt::guiGetItemData(list, row) == data) return true;
+  return false;
+}
+
+void fillPlaceholders() {
+  uiListClear(g(LII_VEREIN), 0);
+  addRow(g(LII_VEREIN), "< alle Vereine >", -1, false);
+  uiListClear(g(LII_TG), 0);
+  addRow(g(LII_TG), "< alle Trainingsgruppen >", -1, false);
+  uiListClear(g(LII_SCHWIMMER), 0);
+  addRow(g(LII_SCHWIMMER), "< alle Sportler >", -1, false);
+}
+
+void disableAssignment(bool off) {
+  for (Id id : {COM_ZUTYP, COM_ZUWK, BUT_ZUOK}) disable(id, off);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Page procedures
+
+void vemeldimpDisableLists(int state) {
+  for (Id id : {BUT_EINFUEGEN, LII_TG, LII_VEREIN, LII_SCHWIMMER}) disable(id, state == 1);
+}
+
+void vemeldimpResetPage() {
+  vemeldimpDisableLists(1);
+  page().readFailed = false;
+  rt::guiSetText(g(STR_DATEI), "");
+  rt::guiSetText(g(FRM_WETTKAMPF), "");
+  disableAssignment(true);
+  uiListClear(g(LII_SCHWIMMER), 0);
+  disable(LII_SCHWIMMER, true);
+  vemeldimpUpdateStatus(vemeldimpModel(), 1);
+}
+
+int vemeldimpFillMeets() {
+  const std::int64_t combo = g(COM_VERANST);
+  rt::guiClearItems(combo);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< erkennen oder neu anlegen >"), -1);
+  std::vector<VEMELDIMP_ROW> meets;
+  const int ok = vemeldimpQueryMeets(meets);
+  for (const VEMELDIMP_ROW& m : meets) {
+    const std::string text = convDate(std::to_string(m.iDatum), CONV_DB, CONV_GERMAN) + " - " + m.zName;
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, text, uiIconCourse(m.iBahnlaenge)), m.iId);
+  }
+  rt::guiSetState(combo, 0);
+  return ok;
+}
+
+int vemeldimpFillClubs() {
+  const std::int64_t list = g(LII_VEREIN);
+  uiListClear(list, 0);
+  std::vector<VEMELDIMP_ROW> clubs;
+  const int ok = vemeldimpQueryClubs(clubs);
+  for (const VEMELDIMP_ROW& c : clubs) addRow(list, c.zName, c.iId, false);
+  if (rt::guiCountItems(list) == 1) setTick(list, 0, true);
+  disable(LII_VEREIN, true);
+  return ok;
+}
+
+int vemeldimpFillGroups() {
+  const std::int64_t list = g(LII_TG);
+  uiListClear(list, 0);
+  std::vector<VEMELDIMP_ROW> groups;
+  const int ok = vemeldimpQueryGroups(groups);
+  for (const VEMELDIMP_ROW& r : groups) addRow(list, r.zName, r.iId, false);
+  disable(LII_TG, true);
+  return ok;
+}
+
+void vemeldimpUpdateStatus(const VEMELDIMP_IMPORT& model, int mode) {
+  if (mode == 1) {
+    rt::guiSetText(g(TXT_STATUS), "");
+    return;
+  }
+  const std::int64_t athletes = g(LII_SCHWIMMER);
+  std::int64_t entries = 0, count = 0;
+  for (int row = 1; row < rt::guiCountItems(athletes); ++row) {
+    if (!ticked(athletes, row)) continue;
+    ++count;
+    entries += vemeldimpCountStarts(model, rt::guiGetItemData(athletes, row));
+  }
+  rt::guiSetText(g(TXT_STATUS),
+                 vemeldimpStatusText(entries, count, countTicked(g(LII_VEREIN), 0), countTicked(g(LII_TG), 0)));
+}
+
+namespace {
+
+using AthleteQuery = int (*)(std::int64_t, std::vector<VEMELDIMP_ROW>&);
+
+// Refills the athlete list from the ticked rows of one list (clubs or groups): athletes with
+// entries in the model, each once; a ticked row unticks the other list. A failed query ends it.
+void fillAthletes(const VEMELDIMP_IMPORT& model, Id from, Id other, AthleteQuery query, bool byClub) {
+  const std::int64_t list = g(LII_SCHWIMMER);
+  const std::int64_t source = g(from);
+  uiListClear(list, 0);
+  addRow(list, "< alle Sportler >", -1, byClub);
+  bool any = false;
+  for (int row = 0; row < rt::guiCountItems(source); ++row) {
+    if (!ticked(source, row)) continue;
+    any = true;
+    std::vector<VEMELDIMP_ROW> athletes;
+    if (!query(rt::guiGetItemData(source, row), athletes)) return;
+    for (const VEMELDIMP_ROW& a : athletes) {
+      if (vemeldimpCountStarts(model, a.iId) == 0 || listed(list, a.iId)) continue;
+      addRow(list, byClub ? miscFormatName(a.zName, a.zVorname) : a.zName + ", " + a.zVorname, a.iId, byClub);
+    }
+  }
+  if (any) untickAll(g(other));
+  vemeldimpUpdateStatus(model, 0);
+}
+
+}  // namespace
+
+// Choosing by clubs ticks every athlete, choosing by groups none.
+void vemeldimpFillAthletesOfClubs(const VEMELDIMP_IMPORT& model) {
+  fillAthletes(model, LII_VEREIN, LII_TG, &vemeldimpQueryClubAthletes, true);
+}
+
+void vemeldimpSelectGroups(const VEMELDIMP_IMPORT& model) {
+  fillAthletes(model, LII_TG, LII_VEREIN, &vemeldimpQueryGroupAthletes, false);
+}
+
+int vemeldimpToggleAllSwimmers(std::int64_t x, std::int64_t y) {
+  const std::int64_t list = g(LII_SCHWIMMER);
+  std::int64_t column = -1, row = -1;
+  uiListHitTest(list, x, y, column, row);
+  if (rt::guiCountItems(list) > 1 && row == 0) {
+    const bool on = ticked(list, 0);
+    for (int r = 1; r < rt::guiCountItems(list); ++r) setTick(list, r, on);
+  }
+  return 1;
+}
+
+int vemeldimpListUnknownStrokes(const VEMELDIMP_IMPORT& model) {
+  const std::int64_t events = g(COM_ZUWK);
+  rt::guiClearItems(events);
+  for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
+    if (w.iNrSa >= 0) continue;
+    const int item = rt::guiAddItem(
+        events, -1, "Wettkampf " + std::to_string(w.iNr) + " (" + std::to_string(w.iNrAbschnitt) + ")");
+    rt::guiSetItemData(events, item, w.iNr);
+  }
+  const bool any = rt::guiCountItems(events) > 0;
+  if (any) {
+    rt::guiSetState(events, 0);
+    const std::int64_t strokes = g(COM_ZUTYP);
+    rt::guiClearItems(strokes);
+    for (int code = 5; code <= 8; ++code) {
+      const int item = rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0));
+      rt::guiSetItemData(strokes, item, code);
+    }
+    rt::guiSetState(strokes, -1);
+  }
+  disableAssignment(!any);
+  return 1;
+}
+
+int vemeldimpAssignStroke(VEMELDIMP_IMPORT& model) {
+  const std::int64_t events = g(COM_ZUWK);
+  const int before = rt::guiCountItems(events);
+  if (before == 0) {
+    disableAssignment(true);
+    return 1;
+  }
+  const int event = static_cast<int>(rt::guiGetState(events));
+  const int stroke = static_cast<int>(rt::guiGetState(g(COM_ZUTYP)));
+  if (event >= 0 && event < before && stroke >= 0) {
+    const std::int64_t nr = rt::guiGetItemData(events, event);
+    const std::int64_t code = rt::guiGetItemData(g(COM_ZUTYP), stroke);
+    for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
+      if (w.iNr == nr) w.iNrSa = code;
+    rt::guiRemoveItem(events, event);
+    if (rt::guiCountItems(events) == 0) disableAssignment(true);
+  }
+  rt::guiSetState(events, before == 1 ? -1 : 0);
+  return 1;
+}
+
+int vemeldimpChooseFile() {
+  const std::string path =
+      uiRequesterOpenFile("Wettkampfergebnisdatei öffnen...", prefsStr("Letzter Pfad"),
+                          "DSV-Dateien (*.dsv6; *.dsv7)|*.dsv6;*.dsv7|LENEX-3-Dateien (*.lxf; *.lef)|*.lxf;*.lef", 0);
+  if (path.empty() || vemeldimpKindOf(path) == VemeldimpKind::Other) return 0;
+  rt::guiSetText(g(STR_DATEI), path);
+  disable(BUT_OK, false);
+  return 1;
+}
+
+int vemeldimpReadFile(VEMELDIMP_IMPORT& model) {
+  const std::string path = rt::guiGetText(g(STR_DATEI));
+  if (path.empty()) return 0;
+  const VemeldimpKind kind = vemeldimpKindOf(path);
+  if (kind != VemeldimpKind::Other)
+    uiProgressWindow(4, kind == VemeldimpKind::Dsv ? "DSV-Datei wird eingelesen" : "LENEX-3-Datei wird eingelesen");
+  const int ok = vemeldimpReadPath(model, path);
+  if (kind != VemeldimpKind::Other) uiProgressWindow(5);
+  page().readFailed = ok != 1;
+  logPanel(4, kVemeldimpProtocol, 0);
+  return 1;
+}
+
+int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
+  if (rt::guiCountItems(g(COM_ZUWK)) > 0 &&
+      uiMessageShow("Es wurden nicht alle Wettkämpfe einer bekannten Schwimmart zugeordnet. Trotzdem fortfahren?", "",
+                    kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9) {
+    vemeldimpDisableLists(0);
+    return 0;
+  }
+  const std::int64_t combo = g(COM_VERANST);
+  const int item = static_cast<int>(rt::guiGetState(combo));
+  const std::int64_t meet = item >= 0 ? rt::guiGetItemData(combo, item) : -1;
+
+  std::set<std::int64_t> athletes;
+  const std::int64_t list = g(LII_SCHWIMMER);
+  for (int row = 1; row < rt::guiCountItems(list); ++row)
+    if (ticked(list, row)) athletes.insert(rt::guiGetItemData(list, row));
+  if (athletes.empty()) {
+    uiMessageAdd(kMessageKey,
+                 "Es sind keine Sportler ausgewählt, deren Meldungen importiert werden können. Soll trotzdem "
+                 "fortgefahren werden?",
+                 kUiMsgWarning);
+    if (uiMessageShow(kTitle, kMessageKey, kUiMsgWarning, 0, 1, "Fortfahren", 2, "Abbrechen") != 1) return 0;
+  }
+
+  uiProgressWindow(4, "Daten werden übernommen");
+  VEMELDIMP_RESULT result;
+  const int ok = vemeldimpWriteEntries(model, meet, athletes, result);
+  uiProgressWindow(5);
+  uiStatusSet(" ", 0);
+  if (!ok) {
+    uiMessageShow("Die Meldungen konnten nicht übernommen werden. Die Vereinsdatenbank blieb unverändert.", "",
+                  kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  uiMessageAdd(kMessageKey, "Die Daten wurden erfolgreich importiert.", kUiMsgSuccess);
+  if (result.iOhneWettkampf > 0)
+    uiMessageAdd(kMessageKey, "Übersprungene Meldungen ohne Wettkampf: " + std::to_string(result.iOhneWettkampf),
+                 kUiMsgInfo);
+  uiMessageShow(kTitle, kMessageKey, kUiMsgSuccess, 0, 1, "OK");
+  for (const char* key : {"db.ve.veranstaltung", "db.ve.abschnitt", "db.ve.wettkampf", "db.ve.wertung"})
+    uiDataChangeAnnounce(key);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Definition, hooks and events
+
+void vemeldimpHookUiDefinition() {
+  const std::string right = "#KX_Text_Right";
+  const std::string listFlags =
+      "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection | "
+      "#KX_ListIcon_CheckBoxes";
+  uiContainerBegin(kModule, "Meldedateien importieren", 3);
+
+  dlgGridBox(3, "item:2");
+  dlgGadget("text", "", "Meldedatei:", right);
+  dlgGadget("string", "#STR_VEMELDIMP_DATEI");
+  dlgGadget("buttonimage", "#BIM_VEMELDIMP_DATEI", "", "", 24, 24);
+  dlgGadget("text", "", "Veranstaltung:", right);
+  dlgGadget("combobox", "#COM_VEMELDIMP_VERANST", "", "#KX_ComboBox_Image", -1, -1, 2);
+  dlgEmpty();
+  dlgSingleBox("0", "no");
+  dlgGadget("button", "#BUT_VEMELDIMP_OK", "Datei einlesen");
+  dlgClose();
+  dlgClose();
+
+  dlgEmpty();
+
+  dlgFrame("#FRM_VEMELDIMP_WETTKAMPF", "");
+  dlgVBox("item:3");
+  dlgEmpty();
+  dlgHBox("no");
+  dlgGadget("text", "", "Unbekannte Schwimmart zuordnen: Wettkampf:");
+  dlgGadget("combobox", "#COM_VEMELDIMP_ZUWK", "", "", 150);
+  dlgGadget("text", "", "Schwimmart:");
+  dlgGadget("combobox", "#COM_VEMELDIMP_ZUTYP", "", "", 150);
+  dlgGadget("button", "#BUT_VEMELDIMP_ZUOK", "Zuordnen");
+  dlgClose();
+  dlgGridBox(3, "equal", "yes");
+  dlgGadget("listicon", "#LII_VEMELDIMP_VEREIN", "", listFlags);
+  dlgGadget("listicon", "#LII_VEMELDIMP_TG", "", listFlags);
+  dlgGadget("listicon", "#LII_VEMELDIMP_SCHWIMMER", "", listFlags);
+  dlgClose();
+  dlgHBox("item:2");
+  dlgGadget("button", "#BUT_VEMELDIMP_EINFUEGEN", "Meldungen übernehmen", "#KX_Button_Default");
+  dlgGadget("text", "#TXT_VEMELDIMP_STATUS", "", right);
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+
+  uiContainerEnd();
+}
+
+void vemeldimpHookUiLoaded() {
+  rt::guiSetImage(g(BIM_DATEI), uiImageGet(&kCsvPicFolder, 16, 16));
+  uiListAddColumn("#LII_VEMELDIMP_VEREIN", 0, "Verein", 100, ".*", -1);
+  uiListAddColumn("#LII_VEMELDIMP_TG", 0, "Gruppe", 100, ".*", -1);
+  uiListAddColumn("#LII_VEMELDIMP_SCHWIMMER", 0, "Sportler", 100, ".*", -1);
+  vemeldimpDisableLists(1);
+  for (Id id : {BUT_OK, COM_ZUTYP, COM_ZUWK, BUT_ZUOK}) disable(id, true);
+  uiContainerAddMenu(kModule, kMenuItem);
+}
+
+void vemeldimpHookAfterListColInit() {
+  fillPlaceholders();
+}
+
+void vemeldimpUiEvents(UI_EVENT* event) {
+  VEMELDIMP_IMPORT& model = vemeldimpModel();
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const UiAction action = uiEventAction(event);
+  if (action == UiAction::Custom) {
+    if (uiEventGetEvent(event) != kLogDecisionEvent) return;
+    if (gadget == kLogContinue) {
+      if (page().readFailed) {
+        rt::guiSetText(g(FRM_WETTKAMPF), "");
+        page().readFailed = false;
+        vemeldimpDisableLists(1);
+      } else {
+        vemeldimpFillClubs();
+        vemeldimpFillGroups();
+        vemeldimpListUnknownStrokes(model);
+        vemeldimpFillAthletesOfClubs(model);
+        rt::guiSetText(g(FRM_WETTKAMPF), model.zName + " (" + model.zOrt + ")");
+        vemeldimpDisableLists(0);
+      }
+    } else if (gadget == kLogCancel) {
+      vemeldimpClear(model);
+      vemeldimpDisableLists(1);
+    }
+    return;
+  }
+  if (action == UiAction::Opened) {
+    vemeldimpResetPage();
+    if (uiDataChangeCheck(g(COM_VERANST), "db.ve.veranstaltung") == 1) vemeldimpFillMeets();
+    vemeldimpFillClubs();
+    vemeldimpFillGroups();
+    return;
+  }
+  // The lists act on every event of theirs: a click, a new selection or a changed tick.
+  if (gadget == g(LII_VEREIN)) {
+    vemeldimpFillAthletesOfClubs(model);
+    return;
+  }
+  if (gadget == g(LII_TG)) {
+    vemeldimpSelectGroups(model);
+    return;
+  }
+  if (gadget == g(LII_SCHWIMMER)) {
+    vemeldimpToggleAllSwimmers(uiEventGetMouseX(event), uiEventGetMouseY(event));
+    vemeldimpUpdateStatus(model, 0);
+    return;
+  }
+  if (action == UiAction::Change && gadget == g(STR_DATEI)) {
+    disable(BUT_OK, rt::guiGetText(g(STR_DATEI)).empty());
+    return;
+  }
+  if (action != UiAction::Click) return;
+  if (gadget == g(BIM_DATEI)) {
+    vemeldimpChooseFile();
+  } else if (gadget == g(BUT_OK)) {
+    vemeldimpReadFile(model);
+  } else if (gadget == g(BUT_ZUOK)) {
+    vemeldimpAssignStroke(model);
+  } else if (gadget == g(BUT_EINFUEGEN)) {
+    if (vemeldimpImportEntries(model) == 1) {
+      disable(BUT_EINFUEGEN, true);
+      vemeldimpUpdateStatus(model, 1);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &vemeldimpHookUiDefinition},
+    {SysEvent::UiLoaded, &vemeldimpHookUiLoaded},
+    {SysEvent::AfterListColInit, &vemeldimpHookAfterListColInit},
+};
+
+}  // namespace
+
+extern const SysModule vemeldimpModule;
+const SysModule vemeldimpModule = {kIdNames, kHooks, &vemeldimpUiEvents};
