@@ -38,11 +38,11 @@
   MODULE(veanw)                   \
   MODULE(vegruppe)                \
   MODULE(velizenz)                \
-  NAME(vemeldedit)                \
+  MODULE(vemeldedit)              \
   NAME(vemeldexp)                 \
   MODULE(vemeldimp)               \
   MODULE(veperson)                \
-  NAME(verdef)                    \
+  MODULE(verdef)                  \
   MODULE(vespneu)                 \
   NAME(vestaffel)                 \
   MODULE(vestartr)                \

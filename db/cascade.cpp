@@ -15,6 +15,7 @@ enum class StepKind {
   Delete,         // delete the rows of table whose column holds X (with their own rules)
   Reset,          // set column of table to -1 wherever it holds X
   DeleteThrough,  // for every row of viaTable whose viaColumn holds X: delete table.column = that row's id
+  DeleteNegated,  // delete the rows of table whose column holds -X (with their own rules)
 };
 
 struct Step {
@@ -31,9 +32,13 @@ using Rules = std::unordered_map<std::string_view, std::vector<Step>>;
 Step del(const char* table, const char* column, const char* extra = "") {
   return {StepKind::Delete, table, column, extra};
 }
-Step reset(const char* table, const char* column) {
-  return {StepKind::Reset, table, column};
+Step reset(const char* table, const char* column, const char* extra = "") {
+  return {StepKind::Reset, table, column, extra};
 }
+
+// A competition event without a session keeps the negated id of its meet in `abschnitt`, marked by
+// `unzugeordnet` 1 (empty counts as 0): such a value is never a session's id.
+constexpr const char* kAssignedEvent = "COALESCE(unzugeordnet, 0) <> 1";
 
 // Ids are reused, so every reference to a deleted row goes with it or becomes -1. Within a rule
 // the deletions come first, then the resets.
@@ -83,7 +88,7 @@ const Rules& clubRules() {
 
 const Rules& competitionRules() {
   static const Rules rules = {
-      {"abschnitt", {del("kampfrichterabschnitt", "abschnitt"), reset("wettkampf", "abschnitt")}},
+      {"abschnitt", {del("kampfrichterabschnitt", "abschnitt"), reset("wettkampf", "abschnitt", kAssignedEvent)}},
       {"anlage", {reset("abschnitt", "anlage")}},
       {"kampfrichter", {del("kampfrichtermeldung", "kampfrichter")}},
       {"kampfrichtermeldung", {del("kampfrichterabschnitt", "kampfrichtermeldung")}},
@@ -98,9 +103,10 @@ const Rules& competitionRules() {
        {del("reaktionszeit", "start"), del("staffelsportler", "start"), del("zwischenzeit", "start")}},
       {"trainer", {del("trainermeldung", "trainer")}},
       // Events have no column for their meet: they belong to it through its sessions, so they go
-      // before the sessions that would only unlink them.
+      // before the sessions that would only unlink them; its events without a session go as well.
       {"veranstaltung",
-       {{StepKind::DeleteThrough, "wettkampf", "abschnitt", "", "abschnitt", "veranstaltung"},
+       {{StepKind::DeleteThrough, "wettkampf", "abschnitt", kAssignedEvent, "abschnitt", "veranstaltung"},
+        {StepKind::DeleteNegated, "wettkampf", "abschnitt", "unzugeordnet = 1"},
         del("abschnitt", "veranstaltung"),
         del("kampfrichtermeldung", "veranstaltung"),
         del("trainermeldung", "veranstaltung"),
@@ -177,17 +183,25 @@ bool run(Cascade& c, const std::string& table, const std::string& column, const 
           case StepKind::Reset: {
             rt::DbParams p{-1};
             const std::string col = s.column;
+            const std::string narrow = *s.extra ? std::string(" AND (") + s.extra + ")" : std::string();
             dbSelect(c.connection);
-            if (!dbExecute(std::string("UPDATE ") + s.table + " SET " + col + " = ? WHERE " + match(col, ids, p), "",
-                           1, -1, p))
+            if (!dbExecute(std::string("UPDATE ") + s.table + " SET " + col + " = ? WHERE " + match(col, ids, p) +
+                               narrow,
+                           "", 1, -1, p))
               return false;
+            break;
+          }
+          case StepKind::DeleteNegated: {
+            std::vector<std::int64_t> negated;
+            for (std::int64_t v : ids) negated.push_back(-v);
+            if (!run(c, s.table, s.column, negated, s.extra)) return false;
             break;
           }
           case StepKind::DeleteThrough: {
             std::vector<std::int64_t> owners;
             dbSelect(c.connection);
             if (!selectIds(s.viaTable, s.viaColumn, ids, "", owners)) return false;
-            if (!owners.empty() && !run(c, s.table, s.column, owners, "")) return false;
+            if (!owners.empty() && !run(c, s.table, s.column, owners, s.extra)) return false;
             break;
           }
         }

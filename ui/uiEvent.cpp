@@ -21,6 +21,7 @@ struct EventState {
   std::vector<std::pair<std::int64_t, UiMenuProc>> menuHandlers;
   std::deque<UiDeferredEvent> deferred;
   std::set<std::int64_t> wantLostFocus;  // controls whose lost focus reaches the page
+  std::set<std::int64_t> wantFocus;      // controls whose focus reaches the page
   std::set<std::int64_t> wantInput;      // canvases whose mouse, wheel and keys reach the page
 };
 
@@ -105,7 +106,7 @@ UiAction gadgetAction(const UI_EVENT& e) {
   const rt::GuiKind kind = rt::guiGadgetKind(e.ga);
   switch (e.ty) {
     case rt::kGuiTypeFocus:
-      return UiAction::None;
+      return s.wantFocus.count(e.ga) ? UiAction::Focus : UiAction::None;
     case rt::kGuiTypeLostFocus:
       return s.wantLostFocus.count(e.ga) ? UiAction::LostFocus : UiAction::None;
     case rt::kGuiTypeLeftClick:
@@ -154,6 +155,10 @@ UiAction uiEventAction(const UI_EVENT* event) {
 
 void uiEventWantLostFocus(std::int64_t gadget) {
   st().wantLostFocus.insert(gadget);
+}
+
+void uiEventWantFocus(std::int64_t gadget) {
+  st().wantFocus.insert(gadget);
 }
 
 void uiEventWantInput(std::int64_t gadget) {
@@ -253,5 +258,6 @@ void uiEventReset() {
   st().menuHandlers.clear();
   st().deferred.clear();
   st().wantLostFocus.clear();
+  st().wantFocus.clear();
   st().wantInput.clear();
 }

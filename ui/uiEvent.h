@@ -29,6 +29,7 @@ enum class UiAction {
   DoubleClick,   // a list item (or a control) was double-clicked
   Change,        // text, selection, check mark of an item, state, date or tab changed
   LostFocus,     // a control that asked for it (uiEventWantLostFocus) lost the keyboard focus
+  Focus,         // a control that asked for it (uiEventWantFocus) got the keyboard focus
   Opened,        // the page was opened (type 0x40000)
   Returned,      // the page was shown again on the way back (type 0)
   CloseRequest,  // the title bar asks a page that closes itself to close (type 0x40001)
@@ -84,6 +85,9 @@ UiAction uiEventAction(const UI_EVENT* event);
 // A control that wants its "lost focus" delivered to the page as UiAction::LostFocus (fields that
 // tidy their text when left, such as the time fields).
 void uiEventWantLostFocus(std::int64_t gadget);
+// A control that wants its "focus" delivered to the page as UiAction::Focus (fields that bring
+// shortcuts of their own while they have the focus).
+void uiEventWantFocus(std::int64_t gadget);
 // A canvas that wants its mouse, wheel and key events (UiAction::Input) and its redraw requests
 // (UiAction::Redraw) delivered to the page.
 void uiEventWantInput(std::int64_t gadget);

@@ -18,7 +18,7 @@ class VereinPageTest : public TablePageTest {
     printReset();
     expReset();
     csvexpReset();
-    rt::dateSetToday(20250615);
+    rt::dateSetToday(fixtureToday());
     for (const char* m : pageModules()) addModule(m);
     prefsDefine();
     prefsValidate();
@@ -38,8 +38,9 @@ class VereinPageTest : public TablePageTest {
     TablePageTest::TearDown();
   }
 
-  // The modules whose pages the main window is built with.
+  // The modules whose pages the main window is built with, and "today".
   virtual std::vector<const char*> pageModules() const { return {"veverein", "vestartr", "csvexp", "print"}; }
+  virtual int fixtureToday() const { return 20250615; }
 
   static void clubs() {
     for (const std::string& s : vereinFixture()) club({s});

@@ -1,0 +1,1075 @@
+// Page "Wettkampfmeldungen": one meet of the club database, its individual entries athlete by
+// athlete, the relay, official and coach tabs, and the summary line. There is no save button: every
+// change of a list is written as soon as the page notices it (row snapshots).
+#include "club/vemeldedit_page.h"
+
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "app/sys.h"
+#include "club/vemeldedit.h"
+#include "rt/date.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+// Identifiers of the module's block, in declaration order; the last two numbers are reserved.
+#define VEMELDEDIT_IDS(X)                                                 \
+  X(CON, "#CON_VEMELDEDIT")                                               \
+  X(COM_VERANSTALTUNG, "#COM_VEMELDEDIT_VERANSTALTUNG")                   \
+  X(PAN, "#PAN_VEMELDEDIT")                                               \
+  X(COM_VEREIN, "#COM_VEMELDEDIT_VEREIN")                                 \
+  X(COM_TG, "#COM_VEMELDEDIT_TG")                                         \
+  X(CHE_EINZELNOSORT, "#CHE_VEMELDEDIT_EINZELNOSORT")                     \
+  X(LII_SCHWIMMER, "#LII_VEMELDEDIT_SCHWIMMER")                           \
+  X(TXT_SCHWIMMERANZ, "#TXT_VEMELDEDIT_SCHWIMMERANZ")                     \
+  X(BUT_TRAINERMELDUNG, "#BUT_VEMELDEDIT_TRAINERMELDUNG")                 \
+  X(BUT_RM, "#BUT_VEMELDEDIT_RM")                                         \
+  X(BUT_PFLICHTZEIT, "#BUT_VEMELDEDIT_PFLICHTZEIT")                       \
+  X(TXT_SCHWIMMER, "#TXT_VEMELDEDIT_SCHWIMMER")                           \
+  X(TXT_STATUS, "#TXT_VEMELDEDIT_STATUS")                                 \
+  X(TXT_JAHRESLIZENZ, "#TXT_VEMELDEDIT_JAHRESLIZENZ")                     \
+  X(TXT_SPORTATTEST, "#TXT_VEMELDEDIT_SPORTATTEST")                       \
+  X(LII_EINZELMELDUNG, "#LII_VEMELDEDIT_EINZELMELDUNG")                   \
+  X(STR_EINZELMELDEZEIT, "#STR_VEMELDEDIT_EINZELMELDEZEIT")               \
+  X(BUT_EINZELMELDEZEIT, "#BUT_VEMELDEDIT_EINZELMELDEZEIT")               \
+  X(HYL_EINZELMELDEZEIT, "#HYL_VEMELDEDIT_EINZELMELDEZEIT")               \
+  X(BUT_EINZELMELDEN, "#BUT_VEMELDEDIT_EINZELMELDEN")                     \
+  X(BUT_EINZELLOESCHEN, "#BUT_VEMELDEDIT_EINZELLOESCHEN")                 \
+  X(BUT_EINZELBESTZEIT, "#BUT_VEMELDEDIT_EINZELBESTZEIT")                 \
+  X(COM_BAHN, "#COM_VEMELDEDIT_BAHN")                                     \
+  X(DAT_ZEITRAUMVON, "#DAT_VEMELDEDIT_ZEITRAUMVON")                       \
+  X(DAT_ZEITRAUMBIS, "#DAT_VEMELDEDIT_ZEITRAUMBIS")                       \
+  X(STR_PROZENT, "#STR_VEMELDEDIT_PROZENT")                               \
+  X(COM_STAFFELVEREIN, "#COM_VEMELDEDIT_STAFFELVEREIN")                   \
+  X(LII_STAFFEL, "#LII_VEMELDEDIT_STAFFEL")                               \
+  X(STR_STAFFELNUMMER, "#STR_VEMELDEDIT_STAFFELNUMMER")                   \
+  X(STR_STAFFELNAME, "#STR_VEMELDEDIT_STAFFELNAME")                       \
+  X(STR_STAFFELMINJG, "#STR_VEMELDEDIT_STAFFELMINJG")                     \
+  X(STR_STAFFELMAXJG, "#STR_VEMELDEDIT_STAFFELMAXJG")                     \
+  X(COM_STAFFELGENS, "#COM_VEMELDEDIT_STAFFELGENS")                       \
+  X(BUT_STAFFELNEU, "#BUT_VEMELDEDIT_STAFFELNEU")                         \
+  X(BUT_STAFFELDEL, "#BUT_VEMELDEDIT_STAFFELDEL")                         \
+  X(SPL_STAFFEL, "#SPL_VEMELDEDIT_STAFFEL")                               \
+  X(LII_STAFFELMELDUNG, "#LII_VEMELDEDIT_STAFFELMELDUNG")                 \
+  X(STR_STAFFELMELDEZEIT, "#STR_VEMELDEDIT_STAFFELMELDEZEIT")             \
+  X(BUT_STAFFELMELDEZEIT, "#BUT_VEMELDEDIT_STAFFELMELDEZEIT")             \
+  X(BUT_STAFFELSCHWIMMERFINDEN, "#BUT_VEMELDEDIT_STAFFELSCHWIMMERFINDEN") \
+  X(STR_STAFFELSUCHE, "#STR_VEMELDEDIT_STAFFELSUCHE")                     \
+  X(LII_STAFFELSCHWIMMER, "#LII_VEMELDEDIT_STAFFELSCHWIMMER")             \
+  X(COM_STAFFELPOSITION, "#COM_VEMELDEDIT_STAFFELPOSITION")               \
+  X(COM_KARIVEREIN, "#COM_VEMELDEDIT_KARIVEREIN")                         \
+  X(LII_KARI, "#LII_VEMELDEDIT_KARI")                                     \
+  X(TXT_KARI, "#TXT_VEMELDEDIT_KARI")                                     \
+  X(TXT_KARILIZENZ, "#TXT_VEMELDEDIT_KARILIZENZ")                         \
+  X(CHE_KARIMELDUNG, "#CHE_VEMELDEDIT_KARIMELDUNG")                       \
+  X(LII_KARIMELDUNG, "#LII_VEMELDEDIT_KARIMELDUNG")                       \
+  X(COM_KARIEINSATZ, "#COM_VEMELDEDIT_KARIEINSATZ")                       \
+  X(BUT_KARIEINSATZ, "#BUT_VEMELDEDIT_KARIEINSATZ")                       \
+  X(COM_TRAINERVEREIN, "#COM_VEMELDEDIT_TRAINERVEREIN")                   \
+  X(LII_TRAINER, "#LII_VEMELDEDIT_TRAINER")                               \
+  X(TXT_EINZEL, "#TXT_VEMELDEDIT_EINZEL")                                 \
+  X(TXT_STAFFEL, "#TXT_VEMELDEDIT_STAFFEL")                               \
+  X(TXT_KARIMG, "#TXT_VEMELDEDIT_KARIMG")                                 \
+  X(TXT_GELD, "#TXT_VEMELDEDIT_GELD")                                     \
+  X(RESERVE1, "#TXT_VEMELDEDIT_RESERVE1")                                 \
+  X(RESERVE2, "#TXT_VEMELDEDIT_RESERVE2")
+QUV_DECLARE_IDS(vemeldedit, VEMELDEDIT_IDS)
+
+constexpr std::int64_t kMenuPage = 26;
+constexpr std::int64_t kMenuInsert = 70;
+constexpr std::int64_t kMenuDelete = 72;
+constexpr std::int64_t kMenuUp = 76;
+constexpr std::int64_t kMenuDown = 77;
+constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
+
+// Cells of the individual-entries list.
+constexpr int kCellPflicht = 4, kCellMelde = 5,
+              kCellBest = 6, kCellZuletzt = 7, kEntryCells = 8;
+
+struct Page {
+  std::int64_t entryRow = -1;       // row of the individual entries the entry-time field shows
+  std::int64_t relayEntryRow = -1;  // the same for the relay entries
+  std::map<std::string, std::int64_t> portalReturns;
+  std::vector<std::string> entriesSnapshot, relayEntriesSnapshot, sessionsSnapshot, coachesSnapshot;
+  // The cached meet: its individual events by ranking, its qualifying times and values.
+  std::vector<VEMELDEDIT_WERTUNG> eventCache;
+  std::vector<VEMELDEDIT_PFLICHTZEIT> qualifyingCache;
+  std::int64_t lastMeet = -1, lastAthlete = -1;
+  VEMELDEDIT_MEETINFO meet;
+  // Stroke and distance of the listed events, by event id.
+  std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> listedStroke;
+  bool timeFieldFocus = false;  // the entry-time field has the focus: Up and Down move the row
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+void disable(Id id, bool off) {
+  rt::guiDisable(g(id), off);
+}
+
+// Item data of the chosen entry of a combo; fallback when none is chosen.
+std::int64_t selectedData(Id id, std::int64_t fallback) {
+  const int entry = static_cast<int>(rt::guiGetState(g(id)));
+  return entry >= 0 && entry < rt::guiCountItems(g(id)) ? rt::guiGetItemData(g(id), entry) : fallback;
+}
+
+int selectedRow(Id list) {
+  const int row = static_cast<int>(rt::guiGetState(g(list)));
+  return row >= 0 && row < rt::guiCountItems(g(list)) ? row : -1;
+}
+
+std::string cell(Id list, int row, int column) {
+  return rt::guiGetItemText(g(list), row, column);
+}
+
+bool ticked(Id list, int row) {
+  return (rt::guiGetItemState(g(list), row) & rt::kGuiItemChecked) != 0;
+}
+
+// A swim time cell in hundredths; an empty cell counts 0.
+std::int64_t hundredths(const std::string& text) {
+  if (text.empty()) return 0;
+  return miscTextToInt(convTime(0, text, CONV_GERMAN, CONV_DB));
+}
+
+std::string swimTime(std::int64_t time) {
+  return convTime(time, "", CONV_DB, CONV_GERMAN);
+}
+
+std::string dsvDate(std::int64_t date) {
+  return convDate(num(date), CONV_DB, CONV_DSV);
+}
+
+// Row texts of a list over its first cells, for the snapshots.
+std::vector<std::string> rowTexts(Id list, int cells) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < rt::guiCountItems(g(list)); ++row) {
+    std::vector<std::string> texts;
+    for (int c = 0; c < cells; ++c) texts.push_back(cell(list, row, c));
+    rows.push_back(vemeldeditRowText(ticked(list, row), texts));
+  }
+  return rows;
+}
+
+void setTextColours(Id id, int back, int front) {
+  rt::guiSetColor(g(id), rt::kGuiColorBack, back);
+  rt::guiSetColor(g(id), rt::kGuiColorFront, front);
+}
+
+void emptyAthleteTexts() {
+  for (Id id : {TXT_SCHWIMMER, TXT_STATUS, TXT_SPORTATTEST, TXT_JAHRESLIZENZ}) rt::guiSetText(g(id), "");
+  for (Id id : {TXT_STATUS, TXT_SPORTATTEST, TXT_JAHRESLIZENZ}) rt::guiSetColor(g(id), rt::kGuiColorBack, -1);
+}
+
+void showStartCount(std::int64_t n, std::int64_t maxStarts) {
+  rt::guiSetText(g(TXT_STATUS), "Meldungen für diesen Sportler: " + num(n));
+  if (maxStarts > 0 && n > maxStarts)
+    setTextColours(TXT_STATUS, VEMELDEDIT_RED, VEMELDEDIT_WHITE);
+  else
+    setTextColours(TXT_STATUS, -1, VEMELDEDIT_BLACK);
+}
+
+void disableEntryTimeEditor() {
+  for (Id id : {STR_EINZELMELDEZEIT, BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT}) disable(id, true);
+  rt::guiSetText(g(HYL_EINZELMELDEZEIT), "");
+}
+
+// While the entry-time field has the focus, Up and Down move through the list's rows.
+void timeFieldFocus(bool on) {
+  page().timeFieldFocus = on;
+  if (on) {
+    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kMenuUp);
+    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kMenuDown);
+  } else {
+    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
+    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
+  }
+}
+
+void selectEntryRowAgain(std::int64_t row) {
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  if (row >= 0 && row < rt::guiCountItems(list)) rt::guiSetState(list, row);
+  timeFieldFocus(false);
+  rt::guiSetFocus(list);
+}
+
+// The row change of the individual entries: save a changed list, take the typed time into the row
+// that was left, show the new row.
+void entryRowChanged() {
+  Page& p = page();
+  if (vemeldeditEntriesChanged()) vemeldeditSaveEntries();
+  vemeldeditApplyEntryTime(1, p.entryRow);
+  p.entryRow = selectedRow(LII_EINZELMELDUNG);
+  vemeldeditShowEntryTime();
+}
+
+void moveEntryRow(int step) {
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  const int count = rt::guiCountItems(list);
+  const int row = selectedRow(LII_EINZELMELDUNG);
+  const int target = row + step;
+  // The first and the last row stay selected when the move would leave the list.
+  if (row >= 0 && target >= 0 && target < count) rt::guiSetState(list, target);
+  uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+}
+
+void setAllEntries(bool on) {
+  rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  for (int row = 0; row < rt::guiCountItems(list); ++row) rt::guiSetItemState(list, row, on ? rt::kGuiItemChecked : 0);
+  vemeldeditSaveEntries();
+}
+
+void takeBestTimes() {
+  rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (ticked(LII_EINZELMELDUNG, row)) rt::guiSetItemText(list, row, cell(LII_EINZELMELDUNG, row, kCellBest), kCellMelde);
+  vemeldeditSaveEntries();
+}
+
+void insertKey() {
+  if (!page().timeFieldFocus) return;
+  rt::guiSetText(g(STR_EINZELMELDEZEIT), rt::guiGetText(g(HYL_EINZELMELDEZEIT)));
+  const std::int64_t row = page().entryRow;
+  vemeldeditApplyEntryTime(0, row);
+  selectEntryRowAgain(row);
+}
+
+void deleteKey() {
+  const std::int64_t row = page().entryRow;
+  if (!page().timeFieldFocus || row < 0 || row >= rt::guiCountItems(g(LII_EINZELMELDUNG))) return;
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  rt::guiSetItemText(list, static_cast<int>(row), "", kCellMelde);
+  rt::guiSetItemState(list, static_cast<int>(row), rt::kGuiItemSelected);
+  rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
+  vemeldeditSaveEntries();
+  selectEntryRowAgain(row);
+}
+
+// The steps of the page's opening that belong to this tab and the summary.
+void pageOpened() {
+  if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.ve.veranstaltung") == 1) vemeldeditFillMeets();
+  if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vemeldeditFillClubs();
+  if (uiDataChangeCheck(g(COM_TG), "db.ve.gruppe") == 1) vemeldeditFillGroups();
+  vemeldeditLoadAthletes();
+  // The relay teams, officials and coaches tabs refill their lists here.
+  vemeldeditLoadEvents(1);
+  vemeldeditShowEntrySummary();
+  for (Id id : {LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_STAFFELSCHWIMMER, LII_KARIMELDUNG, STR_EINZELMELDEZEIT,
+                BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT, STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT})
+    disable(id, true);
+  rt::guiSetText(g(HYL_EINZELMELDEZEIT), "");
+  page().entryRow = -1;
+  page().relayEntryRow = -1;
+}
+
+void meetChanged() {
+  if (rt::guiCountItems(g(LII_SCHWIMMER)) == 0) vemeldeditLoadAthletes();
+  vemeldeditMarkEnteredAthletes();
+  vemeldeditLoadEvents(0);
+  vemeldeditShowPortalAnswers(page().portalReturns);
+  // The relay teams, officials and coaches tabs follow the meet here.
+  vemeldeditShowEntrySummary();
+  page().entryRow = -1;
+  page().relayEntryRow = -1;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Combos
+
+std::int64_t vemeldeditSelectedMeet() {
+  return selectedData(COM_VERANSTALTUNG, -1);
+}
+
+int vemeldeditFillMeets() {
+  const std::int64_t today = rt::dateToday();
+  std::vector<VEMELDEDIT_MEET> meets;
+  if (!vemeldeditQueryMeets(today, meets)) return 0;
+  const std::int64_t combo = g(COM_VERANSTALTUNG);
+  rt::guiClearItems(combo);
+  for (const VEMELDEDIT_MEET& m : meets)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, vemeldeditMeetText(m), uiIconCourse(m.iBahnlaenge)), m.iId);
+  rt::guiSetState(combo, vemeldeditPreselectMeet(meets, today));
+  // The chosen meet loads as if the user had chosen it, after the current event.
+  uiEventPost(kUiEventGadget, kUiWinMain, combo, kUiTypeChange);
+  return 1;
+}
+
+int vemeldeditFillClubs() {
+  const Id withAll[] = {COM_VEREIN, COM_KARIVEREIN, COM_TRAINERVEREIN};
+  for (Id id : withAll) {
+    rt::guiClearItems(g(id));
+    rt::guiSetItemData(g(id), rt::guiAddItem(g(id), -1, "< alle Vereine >"), -1);
+    rt::guiSetState(g(id), -1);
+  }
+  rt::guiClearItems(g(COM_STAFFELVEREIN));
+  rt::guiSetState(g(COM_STAFFELVEREIN), -1);
+  std::vector<VEMELDEDIT_CLUB> clubs;
+  if (!vemeldeditQueryClubs(clubs)) return 0;
+  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(20), 16, 16);
+  for (const VEMELDEDIT_CLUB& c : clubs) {
+    for (Id id : withAll) rt::guiSetItemData(g(id), rt::guiAddItem(g(id), -1, c.zName, icon), c.iId);
+    const int item = rt::guiAddItem(g(COM_STAFFELVEREIN), -1, c.zName, icon);
+    rt::guiSetItemData(g(COM_STAFFELVEREIN), item, c.iId);
+    if (c.iHome == 1) {
+      for (Id id : withAll) rt::guiSetState(g(id), item + 1);
+      rt::guiSetState(g(COM_STAFFELVEREIN), item);
+    }
+  }
+  return 1;
+}
+
+int vemeldeditFillGroups() {
+  const std::int64_t combo = g(COM_TG);
+  rt::guiClearItems(combo);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< alle Sportler >"), -2);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< alle aktiven Sportler >"), -1);
+  rt::guiSetState(combo, -1);
+  std::vector<VEMELDEDIT_GROUP> groups;
+  if (!vemeldeditQueryGroups(groups)) return 0;
+  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(22), 16, 16);
+  for (const VEMELDEDIT_GROUP& gr : groups) rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, gr.zName, icon), gr.iId);
+  rt::guiSetState(combo, 1);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Athletes
+
+std::map<std::string, std::int64_t>& vemeldeditPortalReturns() {
+  return page().portalReturns;
+}
+
+std::int64_t vemeldeditEntryIcon(bool entered) {
+  if (entered) return uiImageGet(&kUiPicMsgSuccess, 16, 16);
+  static std::int64_t blank = 0;
+  if (!blank || !rt::guiImageExists(blank)) blank = rt::guiImageCreate(16, 16, 0xFFFFFF);
+  return blank;
+}
+
+int vemeldeditLoadAthletes() {
+  const std::int64_t list = g(LII_SCHWIMMER);
+  uiListClear(list, 0);
+  const std::int64_t club = selectedData(COM_VEREIN, -1);
+  const std::int64_t group = selectedData(COM_TG, -1);
+  if (vemeldeditSelectedMeet() < 0) return 0;
+  std::vector<VEMELDEDIT_ATHLETE> athletes;
+  if (!vemeldeditQueryAthletes(club, group, rt::guiGetState(g(CHE_EINZELNOSORT)) == 1, athletes)) return 0;
+  for (const VEMELDEDIT_ATHLETE& a : athletes) {
+    const std::string text = "\n" + a.zName + "\n" + a.zVorname + "\n" + num(a.iGeburtstag / 10000) + "\n" +
+                             vemeldeditLicenceCode(a.zCode);
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), a.iId);
+  }
+  rt::guiSetState(list, -1);
+  rt::guiSetText(g(TXT_SCHWIMMERANZ), "Anzahl Einträge: " + num(rt::guiCountItems(list)));
+  vemeldeditMarkEnteredAthletes();
+  vemeldeditShowPortalAnswers(page().portalReturns);
+  return 1;
+}
+
+int vemeldeditShowPortalAnswers(const std::map<std::string, std::int64_t>& answers) {
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (meet < 0) return 0;
+  const auto forMeet = answers.find("_veranst");
+  const bool sameMeet = forMeet != answers.end() && forMeet->second == meet;
+  const std::int64_t list = g(LII_SCHWIMMER);
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    const auto it = answers.find(num(rt::guiGetItemData(list, row)));
+    if (!sameMeet || it == answers.end()) {
+      rt::guiSetItemColor(list, row, rt::kGuiColorBack, -1, -1);
+      continue;
+    }
+    switch (it->second) {
+      case 0: rt::guiSetItemColor(list, row, rt::kGuiColorBack, 0xFF8B00, -1); break;
+      case -1: rt::guiSetItemColor(list, row, rt::kGuiColorBack, 0xC92424, -1); break;
+      case 1: rt::guiSetItemColor(list, row, rt::kGuiColorBack, 0x559042, -1); break;
+      default: break;
+    }
+  }
+  return 1;
+}
+
+int vemeldeditMarkEnteredAthletes() {
+  const std::int64_t list = g(LII_SCHWIMMER);
+  std::vector<std::int64_t> ids;
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    rt::guiSetItemImage(list, row, vemeldeditEntryIcon(false));
+    ids.push_back(rt::guiGetItemData(list, row));
+  }
+  if (ids.empty()) return 0;
+  std::set<std::int64_t> entered;
+  if (!vemeldeditQueryEnteredAthletes(vemeldeditSelectedMeet(), ids, entered)) return 0;
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (entered.count(rt::guiGetItemData(list, row))) rt::guiSetItemImage(list, row, vemeldeditEntryIcon(true));
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Individual entries
+
+int vemeldeditLoadEvents(int mode) {
+  Page& p = page();
+  if (mode == 1) {
+    p.eventCache.clear();
+    p.qualifyingCache.clear();
+    return 1;
+  }
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  disable(LII_EINZELMELDUNG, true);
+  uiListClear(list, 0);
+  p.listedStroke.clear();
+  vemeldeditShowEntryTime();
+
+  const int athleteRow = selectedRow(LII_SCHWIMMER);
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (athleteRow < 0 || meet < 0) {
+    emptyAthleteTexts();
+    return 0;
+  }
+  const std::int64_t athlete = rt::guiGetItemData(g(LII_SCHWIMMER), athleteRow);
+  if (athlete != p.lastAthlete) emptyAthleteTexts();
+  if (meet != p.lastMeet || p.eventCache.empty()) {
+    if (!vemeldeditQueryEventCache(meet, p.eventCache, p.qualifyingCache, p.meet)) return 0;
+  }
+  p.lastAthlete = athlete;
+  p.lastMeet = meet;
+
+  std::int64_t geburtstag = 0, gender = 0;
+  if (!vemeldeditQueryAthlete(athlete, geburtstag, gender)) return 0;
+  const std::int64_t year = geburtstag / 10000;
+  const std::int64_t age = p.meet.iYear - year;
+
+  for (const VEMELDEDIT_EVENT_ROW& r : vemeldeditEligibleEvents(p.eventCache, p.qualifyingCache, gender, year, age)) {
+    const std::string text = num(r.iNr) + "\n" + num(r.iLaenge) + "\n" +
+                             convStrokeTechnique(num(r.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) + "\n" +
+                             num(r.iAbschnittNr) + "\n" + (r.iPflichtzeit >= 0 ? swimTime(r.iPflichtzeit) : "") +
+                             "\n\n\n";
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), r.iWettkampf);
+    p.listedStroke[r.iWettkampf] = {r.iSchwimmart, r.iLaenge};
+  }
+  const int rows = rt::guiCountItems(list);
+
+  std::vector<VEMELDEDIT_ENTRY> entries;
+  if (!vemeldeditQueryEntries(athlete, meet, entries)) return 0;
+  std::int64_t n = 0;
+  for (const VEMELDEDIT_ENTRY& e : entries) {
+    for (int row = 0; row < rows; ++row) {
+      if (rt::guiGetItemData(list, row) != e.iWettkampf) continue;
+      rt::guiSetItemText(list, row, swimTime(e.iZeit), kCellMelde);
+      rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+      ++n;
+      break;
+    }
+  }
+
+  const std::int64_t athletes = g(LII_SCHWIMMER);
+  rt::guiSetText(g(TXT_SCHWIMMER), rt::guiGetItemText(athletes, athleteRow, 1) + ", " +
+                                       rt::guiGetItemText(athletes, athleteRow, 2) + " (" +
+                                       rt::guiGetItemText(athletes, athleteRow, 3) + ")");
+  showStartCount(n, p.meet.iMaxStarts);
+
+  std::vector<VEMELDEDIT_LICENCE> licences;
+  if (!vemeldeditQueryLicences(athlete, licences)) return 0;
+  bool licence = false, attest = false;
+  const std::int64_t today = rt::dateToday();
+  for (const VEMELDEDIT_LICENCE& l : licences) {
+    if (l.iTyp == 0) {
+      licence = true;
+      rt::guiSetText(g(TXT_JAHRESLIZENZ),
+                     vemeldeditLicenceText(l.iAblauf, rt::guiGetItemText(athletes, athleteRow, 4)));
+      rt::guiSetColor(g(TXT_JAHRESLIZENZ), rt::kGuiColorBack,
+                      vemeldeditLicenceRed(l.iAblauf, p.meet.iYear) ? VEMELDEDIT_RED : VEMELDEDIT_GREEN);
+    } else {
+      attest = true;
+      rt::guiSetText(g(TXT_SPORTATTEST), vemeldeditAttestText(l.iAblauf));
+      rt::guiSetColor(g(TXT_SPORTATTEST), rt::kGuiColorBack,
+                      vemeldeditAttestRed(l.iAblauf, today) ? VEMELDEDIT_RED : VEMELDEDIT_GREEN);
+    }
+  }
+  if (!licence) {
+    rt::guiSetText(g(TXT_JAHRESLIZENZ), " keine Jahreslizenz gefunden");
+    rt::guiSetColor(g(TXT_JAHRESLIZENZ), rt::kGuiColorBack, VEMELDEDIT_RED);
+  }
+  if (!attest) {
+    rt::guiSetText(g(TXT_SPORTATTEST), " kein Sportattest gefunden");
+    rt::guiSetColor(g(TXT_SPORTATTEST), rt::kGuiColorBack, VEMELDEDIT_RED);
+  }
+
+  if (rows == 0) return 1;
+  disable(LII_EINZELMELDUNG, false);
+  rt::guiSetState(list, -1);
+
+  std::int64_t course = selectedData(COM_BAHN, -1);
+  if (course == -1) course = p.meet.iCourse;
+  const std::int64_t from = uiDateGet(g(DAT_ZEITRAUMVON)), to = uiDateGet(g(DAT_ZEITRAUMBIS));
+  // Each value goes into the first row, from the top, of the same stroke and distance.
+  auto firstRow = [&](const VEMELDEDIT_STROKE_VALUE& v) {
+    for (int row = 0; row < rows; ++row) {
+      const auto it = p.listedStroke.find(rt::guiGetItemData(list, row));
+      if (it != p.listedStroke.end() && it->second.first == v.iSchwimmart && it->second.second == v.iLaenge)
+        return row;
+    }
+    return -1;
+  };
+  std::vector<VEMELDEDIT_STROKE_VALUE> values;
+  if (!vemeldeditQueryLastDates(athlete, gender, course, from, to, values)) return 0;
+  for (const VEMELDEDIT_STROKE_VALUE& v : values) {
+    const int row = firstRow(v);
+    if (row >= 0) rt::guiSetItemText(list, row, dsvDate(v.iWert), kCellZuletzt);
+  }
+  if (!vemeldeditQueryBestTimes(athlete, gender, course, from, to, values)) return 0;
+  const std::int64_t percent = miscTextToInt(rt::guiGetText(g(STR_PROZENT)));
+  for (const VEMELDEDIT_STROKE_VALUE& v : values) {
+    const int row = firstRow(v);
+    if (row >= 0) rt::guiSetItemText(list, row, swimTime(vemeldeditScaleBestTime(v.iWert, percent)), kCellBest);
+  }
+
+  vemeldeditColourEntryRows();
+  disableEntryTimeEditor();
+  return 1;
+}
+
+void vemeldeditColourEntryRows() {
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    const std::string entry = cell(LII_EINZELMELDUNG, row, kCellMelde);
+    const std::int64_t q = hundredths(cell(LII_EINZELMELDUNG, row, kCellPflicht));
+    const std::int64_t e = hundredths(entry);
+    const std::int64_t b = hundredths(cell(LII_EINZELMELDUNG, row, kCellBest));
+    rt::guiSetItemColor(list, row, rt::kGuiColorBack, VEMELDEDIT_LIGHTGREY, kCellMelde);
+    rt::guiSetItemColor(list, row, rt::kGuiColorFront, VEMELDEDIT_BLACK, kCellMelde);
+    if (q >= 1 && !entry.empty() && (e > q || e == 0)) {
+      // The entry time misses the qualifying time.
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, VEMELDEDIT_RED, -1);
+      rt::guiSetItemColor(list, row, rt::kGuiColorBack, VEMELDEDIT_RED, kCellMelde);
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, VEMELDEDIT_WHITE, kCellMelde);
+    } else if (q >= 1 && (b > q || b == 0)) {
+      // The best time misses it.
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, VEMELDEDIT_GREY, -1);
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, VEMELDEDIT_RED, kCellPflicht);
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, VEMELDEDIT_RED, kCellBest);
+    } else {
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, VEMELDEDIT_BLACK, -1);
+    }
+  }
+}
+
+void vemeldeditShowEntryTime() {
+  disableEntryTimeEditor();
+  rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
+  const int row = selectedRow(LII_EINZELMELDUNG);
+  if (row < 0) return;
+  const std::string best = cell(LII_EINZELMELDUNG, row, kCellBest);
+  const std::int64_t b = hundredths(best);
+  const std::int64_t q = hundredths(cell(LII_EINZELMELDUNG, row, kCellPflicht));
+  rt::guiSetText(g(HYL_EINZELMELDEZEIT), swimTime(b));
+  rt::guiSetColor(g(HYL_EINZELMELDEZEIT), rt::kGuiColorFront, q > 0 && (b == 0 || b > q) ? VEMELDEDIT_RED : -1);
+  const std::string entry = cell(LII_EINZELMELDUNG, row, kCellMelde);
+  rt::guiSetText(g(STR_EINZELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
+  for (Id id : {STR_EINZELMELDEZEIT, BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT}) disable(id, false);
+  rt::guiSetFocus(g(STR_EINZELMELDEZEIT));
+  timeFieldFocus(true);
+  uiEditSetSelection(g(STR_EINZELMELDEZEIT), 0, -1);
+}
+
+int vemeldeditApplyEntryTime(int mode, std::int64_t row) {
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  if (row >= 0 && row < rt::guiCountItems(list)) {
+    const int r = static_cast<int>(row);
+    std::string t = rt::guiGetText(g(STR_EINZELMELDEZEIT));
+    if (t.empty() || t == "__:__,__") t = "0";
+    t = miscNormalizeTime(t);
+    // The mask of the field may keep a leading zero of the minutes ("01:05,43").
+    if (!t.empty()) t = swimTime(hundredths(t));
+    const std::string current = cell(LII_EINZELMELDUNG, r, kCellMelde);
+    // Leaving a row without typing does not enter the athlete.
+    if (mode == 1 && t == "0:00,00" && current.empty()) return 1;
+    if (current != t) {
+      rt::guiSetText(g(STR_EINZELMELDEZEIT), t);
+      rt::guiSetItemText(list, r, t, kCellMelde);
+      rt::guiSetItemState(list, r, rt::kGuiItemChecked);
+      vemeldeditSaveEntries();
+    }
+  }
+  disableEntryTimeEditor();
+  return 1;
+}
+
+int vemeldeditSaveEntries() {
+  const int athleteRow = selectedRow(LII_SCHWIMMER);
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (athleteRow < 0 || meet < 0) return 0;
+  const std::int64_t athlete = rt::guiGetItemData(g(LII_SCHWIMMER), athleteRow);
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  std::vector<std::int64_t> listed;
+  std::vector<VEMELDEDIT_ENTRY> entries;
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    listed.push_back(rt::guiGetItemData(list, row));
+    const std::string time = cell(LII_EINZELMELDUNG, row, kCellMelde);
+    if (ticked(LII_EINZELMELDUNG, row)) {
+      if (time.empty()) rt::guiSetItemText(list, row, "0:00,00", kCellMelde);
+      entries.push_back({listed.back(), hundredths(time)});
+    } else if (!time.empty()) {
+      rt::guiSetItemText(list, row, "", kCellMelde);
+      rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
+    }
+  }
+  if (!vemeldeditWriteEntries(athlete, meet, listed, entries)) {
+    // Nothing was written: the list shows again what is stored.
+    vemeldeditLoadEvents(0);
+    page().entryRow = -1;
+    vemeldeditEntriesChanged();
+    return 0;
+  }
+  const std::int64_t n = static_cast<std::int64_t>(entries.size());
+  std::int64_t maxStarts = 0;
+  rt::guiSetText(g(TXT_STATUS), "Meldungen für diesen Sportler: " + num(n));
+  if (!vemeldeditQueryMaxStarts(meet, maxStarts)) return 0;
+  showStartCount(n, maxStarts);
+  vemeldeditShowEntrySummary();
+  vemeldeditColourEntryRows();
+  vemeldeditEntriesChanged();
+  rt::guiSetItemImage(g(LII_SCHWIMMER), athleteRow, vemeldeditEntryIcon(n > 0));
+  if (n == 0) return 1;
+  return vemeldeditMarkMeetEntered(meet);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Summary
+
+int vemeldeditShowEntrySummary() {
+  VEMELDEDIT_SUMMARY s;
+  if (!vemeldeditQuerySummary(vemeldeditSelectedMeet(), s)) return 0;
+  const std::vector<std::string> texts = vemeldeditSummaryTexts(s);
+  rt::guiSetText(g(TXT_GELD), texts[0]);
+  rt::guiSetText(g(TXT_EINZEL), texts[1]);
+  rt::guiSetText(g(TXT_STAFFEL), texts[2]);
+  rt::guiSetText(g(TXT_KARIMG), texts[3]);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Snapshots
+
+int vemeldeditEntriesChanged() {
+  return vemeldeditSnapshotChanged(page().entriesSnapshot, rowTexts(LII_EINZELMELDUNG, kEntryCells));
+}
+
+int vemeldeditRelayEntriesChanged() {
+  return vemeldeditSnapshotChanged(page().relayEntriesSnapshot, rowTexts(LII_STAFFELMELDUNG, 7));
+}
+
+int vemeldeditSessionsChanged() {
+  return vemeldeditSnapshotChanged(page().sessionsSnapshot, rowTexts(LII_KARIMELDUNG, 2));
+}
+
+int vemeldeditCoachesChanged() {
+  return vemeldeditSnapshotRowsChanged(page().coachesSnapshot, rowTexts(LII_TRAINER, 3));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void vemeldeditHookUiDefinition() {
+  const std::string right = "#KX_Text_Right";
+  const std::string list = "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection";
+  const std::string checkList = list + " | #KX_ListIcon_CheckBoxes";
+  const std::string images = "#KX_ComboBox_Image";
+  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+
+  uiContainerBegin("VEMELDEDIT", "Wettkampfmeldungen", 2);
+
+  dlgHBox("item:2");
+  label("zu Veranstaltung melden:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_VERANSTALTUNG", "", images);
+  dlgClose();
+
+  dlgPanel("#PAN_VEMELDEDIT");
+
+  // Individual entries
+  dlgTab("Einzelmeldungen");
+  dlgHBox("item:2");
+  dlgFrame("", "Sportler melden");
+  dlgVBox("item:3");
+  dlgGridBox(2, "item:2");
+  label("Startrecht:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_VEREIN", "", images);
+  label("Gruppe:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_TG", "", images);
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_VEMELDEDIT_EINZELNOSORT", "nicht nach Geschlecht sortieren");
+  dlgClose();
+  dlgGadget("listicon", "#LII_VEMELDEDIT_SCHWIMMER", "", list, 370);
+  dlgGadget("text", "#TXT_VEMELDEDIT_SCHWIMMERANZ", "Anzahl Einträge:");
+  dlgGridBox(2, "equal");
+  dlgGadget("button", "#BUT_VEMELDEDIT_TRAINERMELDUNG", "Trainermeldungen beziehen");
+  dlgGadget("button", "#BUT_VEMELDEDIT_RM", "Rückmeldungen beziehen");
+  dlgGadget("button", "#BUT_VEMELDEDIT_PFLICHTZEIT", "Pflichtzeitübersicht");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+
+  dlgFrame("", "Meldungsdetails");
+  dlgVBox("item:3");
+  dlgGadget("text", "#TXT_VEMELDEDIT_SCHWIMMER", "", "", -1, -1, -1, -1, "class='style-big'");
+  dlgHBox("equal");
+  dlgGadget("text", "#TXT_VEMELDEDIT_STATUS");
+  dlgGadget("text", "#TXT_VEMELDEDIT_JAHRESLIZENZ");
+  dlgGadget("text", "#TXT_VEMELDEDIT_SPORTATTEST");
+  dlgClose();
+  dlgGadget("listicon", "#LII_VEMELDEDIT_EINZELMELDUNG", "", checkList);
+  dlgHBox("item:2");
+  dlgFrame("", "Meldezeit ändern");
+  dlgGridBox(2);
+  dlgGadget("string", "#STR_VEMELDEDIT_EINZELMELDEZEIT", "", "", 80, -1, -1, -1, "class='pattern-time'");
+  dlgGadget("button", "#BUT_VEMELDEDIT_EINZELMELDEZEIT", "übernehmen");
+  label("Bestzeit:");
+  dlgGadget("hyperlink", "#HYL_VEMELDEDIT_EINZELMELDEZEIT", "", "#KX_Hyperlink_Underline", 70);
+  dlgClose();
+  dlgClose();  // frame
+  dlgEmpty();
+  dlgFrame("", "Meldungsoptionen");
+  dlgVBox();
+  dlgGadget("button", "#BUT_VEMELDEDIT_EINZELMELDEN", "alle melden");
+  dlgGadget("button", "#BUT_VEMELDEDIT_EINZELLOESCHEN", "alle löschen");
+  dlgGadget("button", "#BUT_VEMELDEDIT_EINZELBESTZEIT", "Bestzeiten übernehmen");
+  dlgClose();
+  dlgClose();  // frame
+  dlgFrame("", "Bestzeitoptionen");
+  dlgGridBox(2, "item:2");
+  label("Bestzeiten von:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_BAHN");
+  label("Zeitraum:");
+  dlgHBox("no");
+  dlgGadget("date", "#DAT_VEMELDEDIT_ZEITRAUMVON", "", "#KX_Date_CheckBox", 100);
+  dlgGadget("text", "", "bis:", right);
+  dlgGadget("date", "#DAT_VEMELDEDIT_ZEITRAUMBIS", "", "#KX_Date_CheckBox", 100);
+  dlgClose();
+  label("Prozent der Bestzeit:");
+  dlgGadget("string", "#STR_VEMELDEDIT_PROZENT", "", "#KX_String_Numeric");
+  dlgClose();
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  // Relay entries
+  dlgTab("Staffelmeldungen");
+  dlgHBox("item:2");
+  dlgFrame("", "Staffeln melden");
+  dlgVBox("item:2");
+  dlgGridBox(2, "item:2");
+  label("Startrecht:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_STAFFELVEREIN", "", images);
+  dlgClose();
+  dlgGadget("listicon", "#LII_VEMELDEDIT_STAFFEL", "", list, 370);
+  dlgGridBox(2, "item:2");
+  label("Nummer:");
+  dlgGadget("string", "#STR_VEMELDEDIT_STAFFELNUMMER", "", "#KX_String_Numeric");
+  label("Name:");
+  dlgGadget("string", "#STR_VEMELDEDIT_STAFFELNAME");
+  label("Mindestjahrgang:");
+  dlgGadget("string", "#STR_VEMELDEDIT_STAFFELMINJG", "", "#KX_String_Numeric");
+  label("Maximaljahrgang:");
+  dlgGadget("string", "#STR_VEMELDEDIT_STAFFELMAXJG", "", "#KX_String_Numeric");
+  label("Geschlecht:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_STAFFELGENS");
+  dlgClose();
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_VEMELDEDIT_STAFFELNEU", "neue Staffel");
+  dlgGadget("button", "#BUT_VEMELDEDIT_STAFFELDEL", "Staffel löschen");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgFrame("", "Meldungsdetails");
+  dlgSplitter("#SPL_VEMELDEDIT_STAFFEL", 200, -1);
+  dlgGadget("listicon", "#LII_VEMELDEDIT_STAFFELMELDUNG", "", checkList);
+  dlgHBox("item:2");
+  dlgVBox("no");
+  dlgFrame("", "Meldezeit ändern");
+  dlgHBox("no");
+  dlgGadget("string", "#STR_VEMELDEDIT_STAFFELMELDEZEIT", "", "", 80, -1, -1, -1, "class='pattern-time'");
+  dlgGadget("button", "#BUT_VEMELDEDIT_STAFFELMELDEZEIT", "übernehmen");
+  dlgClose();
+  dlgClose();  // frame
+  dlgFrame("", "Meldungsoptionen");
+  dlgVBox();
+  dlgGadget("button", "#BUT_VEMELDEDIT_STAFFELSCHWIMMERFINDEN", "Aufstellung finden");
+  dlgClose();
+  dlgClose();  // frame
+  dlgClose();  // vbox
+  dlgFrame("", "Staffelschwimmer");
+  dlgGridBox(2, "item:2");
+  label("Sportler suchen:");
+  dlgGadget("string", "#STR_VEMELDEDIT_STAFFELSUCHE");
+  dlgEmpty();
+  dlgGadget("listicon", "#LII_VEMELDEDIT_STAFFELSCHWIMMER", "", list, -1, 150);
+  label("Position in der Staffel:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_STAFFELPOSITION");
+  dlgClose();
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // splitter
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  // Officials
+  dlgTab("Kampfrichtermeldungen");
+  dlgHBox("item:2");
+  dlgFrame("", "Kampfrichter melden");
+  dlgVBox("item:2");
+  dlgGridBox(2, "item:2");
+  label("Verein:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_KARIVEREIN", "", images);
+  dlgClose();
+  dlgGadget("listicon", "#LII_VEMELDEDIT_KARI", "", list, 370);
+  dlgClose();
+  dlgClose();  // frame
+  dlgFrame("", "Meldungsdetails");
+  dlgGridBox(2, "item:2", "item:4");
+  dlgGadget("text", "#TXT_VEMELDEDIT_KARI", "", "", -1, -1, 2, -1, "class='style-big'");
+  dlgGadget("text", "#TXT_VEMELDEDIT_KARILIZENZ", "", "", -1, -1, 2);
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_VEMELDEDIT_KARIMELDUNG", "diesen Kampfrichter melden");
+  label("Abschnitte:");
+  dlgGadget("listicon", "#LII_VEMELDEDIT_KARIMELDUNG", "", checkList);
+  label("Einsatzwunsch:");
+  dlgHBox("item:1");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_KARIEINSATZ");
+  dlgGadget("button", "#BUT_VEMELDEDIT_KARIEINSATZ", "übernehmen");
+  dlgClose();
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  // Coaches
+  dlgTab("Trainermeldungen");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  label("Verein:");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_TRAINERVEREIN", "", images);
+  dlgClose();
+  dlgGadget("listicon", "#LII_VEMELDEDIT_TRAINER", "", checkList);
+  dlgClose();
+  dlgClose();  // tab
+
+  dlgClose();  // panel
+
+  dlgGridBox(4, "equal");
+  dlgGadget("text", "#TXT_VEMELDEDIT_EINZEL", "Einzelmeldungen:");
+  dlgGadget("text", "#TXT_VEMELDEDIT_STAFFEL", "Staffelmeldungen:");
+  dlgGadget("text", "#TXT_VEMELDEDIT_KARIMG", "Kampfrichtermeldungen:");
+  dlgGadget("text", "#TXT_VEMELDEDIT_GELD", "Meldegeld:");
+  dlgClose();
+
+  uiContainerEnd();
+}
+
+void vemeldeditHookUiLoaded() {
+  const std::int64_t tg = g(COM_TG);
+  rt::guiClearItems(tg);
+  rt::guiSetItemData(tg, rt::guiAddItem(tg, -1, "< alle Sportler >"), -1);
+
+  const std::string text = ".*", integer = "\\d+", time = "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}",
+                    date = "\\d{1,2}\\.\\d{1,2}\\.\\d{4}";
+  struct Column {
+    const char* list;
+    const char* title;
+    int width;
+    std::string pattern;
+  };
+  const Column columns[] = {
+      {"#LII_VEMELDEDIT_SCHWIMMER", "", 10, ""},
+      {"#LII_VEMELDEDIT_SCHWIMMER", "Nachname", 30, text},
+      {"#LII_VEMELDEDIT_SCHWIMMER", "Vorname", 30, text},
+      {"#LII_VEMELDEDIT_SCHWIMMER", "Jg.", 15, integer},
+      {"#LII_VEMELDEDIT_SCHWIMMER", "DSV-ID", 15, integer},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "Nr.", 10, integer},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "Distanz", 10, integer},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "Schwimmart", 24, text},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "Abs.", 8, integer},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "Pflichtzeit", 12, time},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "Meldezeit", 12, time},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "Bestzeit", 12, time},
+      {"#LII_VEMELDEDIT_EINZELMELDUNG", "zuletzt", 12, date},
+      {"#LII_VEMELDEDIT_STAFFEL", "Nr.", 15, integer},
+      {"#LII_VEMELDEDIT_STAFFEL", "Name", 60, text},
+      {"#LII_VEMELDEDIT_STAFFEL", "Geschlecht", 25, text},
+      {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Nr.", 10, integer},
+      {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Anzahl", 10, integer},
+      {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Distanz", 10, integer},
+      {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Schwimmart", 15, text},
+      {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Abs.", 15, integer},
+      {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Pflichtzeit", 20, time},
+      {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Meldezeit", 20, time},
+      {"#LII_VEMELDEDIT_STAFFELSCHWIMMER", "Startnr.", 25, integer},
+      {"#LII_VEMELDEDIT_STAFFELSCHWIMMER", "Name", 50, text},
+      {"#LII_VEMELDEDIT_STAFFELSCHWIMMER", "Jahrgang", 25, integer},
+      {"#LII_VEMELDEDIT_KARI", "", 10, ""},
+      {"#LII_VEMELDEDIT_KARI", "Name", 36, text},
+      {"#LII_VEMELDEDIT_KARI", "Vorname", 36, text},
+      {"#LII_VEMELDEDIT_KARI", "Stufe", 18, text},
+      {"#LII_VEMELDEDIT_KARIMELDUNG", "Abschnitt", 25, integer},
+      {"#LII_VEMELDEDIT_KARIMELDUNG", "Einsatzwunsch", 75, text},
+      {"#LII_VEMELDEDIT_TRAINER", "Name", 50, text},
+      {"#LII_VEMELDEDIT_TRAINER", "Lizenz", 25, text},
+      {"#LII_VEMELDEDIT_TRAINER", "Stufe", 25, text},
+  };
+  std::map<std::string, int> next;
+  for (const Column& c : columns) uiListAddColumn(c.list, next[c.list]++, c.title, c.width, c.pattern, -1);
+
+  // The relay splitter keeps the divider the layout gives it: moved to the bottom it would close
+  // the lower part, and the line-up controls in it, completely.
+
+  const std::int64_t bahn = g(COM_BAHN);
+  rt::guiClearItems(bahn);
+  const std::pair<const char*, std::int64_t> courses[] = {{"< Bahnlänge der Veranstaltung >", -1},
+                                                          {"< alle Bahnlängen >", 0},
+                                                          {"25-Meter-Bahn", 25},
+                                                          {"50-Meter-Bahn", 50},
+                                                          {"Freiwasser", 100}};
+  for (const auto& [name, length] : courses) rt::guiSetItemData(bahn, rt::guiAddItem(bahn, -1, name), length);
+  rt::guiSetState(bahn, 0);
+  const std::int64_t gens = g(COM_STAFFELGENS);
+  rt::guiClearItems(gens);
+  for (const char* name : {"weiblich", "männlich", "mixed"}) rt::guiAddItem(gens, -1, name);
+  rt::guiSetState(gens, 0);
+  rt::guiSetData(g(STR_STAFFELNAME), -1);
+
+  const std::int64_t duty = g(COM_KARIEINSATZ);
+  rt::guiClearItems(duty);
+  for (const char* name :
+       {"Schiedsrichter", "Starter", "Zielrichterobmann", "Zielrichter", "Zeitnehmerobmann", "Zeitnehmer",
+        "Reservezeitnehmer", "Schwimmrichter", "Wenderichterobmann", "Wenderichter", "Auswerter", "Sprecher",
+        "Protokollführer", "Startordner", "Wettkampfhelfer", "Assistenzschiedsrichter", "Sicherheitsbeauftragter",
+        "Streckenaufsicht", "Ordner Versorgungsstelle"})
+    rt::guiAddItem(duty, -1, name);
+  rt::guiSetState(duty, -1);
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
+
+  uiDateSet(g(DAT_ZEITRAUMVON), 0);
+  uiDateSet(g(DAT_ZEITRAUMBIS), 0);
+  rt::guiSetText(g(STR_PROZENT), "100");
+
+  for (Id id : {TXT_JAHRESLIZENZ, TXT_SPORTATTEST, TXT_KARILIZENZ})
+    rt::guiSetColor(g(id), rt::kGuiColorFront, VEMELDEDIT_WHITE);
+
+  const long long tabIcons[] = {26, 29, 21, 20};
+  for (int tab = 0; tab < 4; ++tab)
+    rt::guiSetItemImage(g(PAN), tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab]), 16, 16));
+
+  uiContainerAddShortcut("VEMELDEDIT", kKeyInsert, kMenuInsert);
+  uiContainerAddShortcut("VEMELDEDIT", kKeyDelete, kMenuDelete);
+  uiContainerAddMenu("VEMELDEDIT", kMenuPage);
+  uiEventWantFocus(g(STR_EINZELMELDEZEIT));
+  uiEventWantFocus(g(STR_STAFFELMELDEZEIT));
+  uiEventWantLostFocus(g(STR_EINZELMELDEZEIT));
+  uiEventWantLostFocus(g(STR_STAFFELMELDEZEIT));
+}
+
+void vemeldeditUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const bool entryTime = gadget == g(STR_EINZELMELDEZEIT);
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      pageOpened();
+      break;
+    case UiAction::Focus:
+      if (entryTime) {
+        timeFieldFocus(true);
+        uiEditSetSelection(gadget, 0, -1);
+      }
+      break;
+    case UiAction::LostFocus:
+      if (entryTime) timeFieldFocus(false);
+      break;
+    case UiAction::Click:
+      if (gadget == g(CHE_EINZELNOSORT)) {
+        vemeldeditLoadAthletes();
+      } else if (gadget == g(HYL_EINZELMELDEZEIT)) {
+        const std::string best = rt::guiGetText(gadget);
+        if (!best.empty()) rt::guiSetText(g(STR_EINZELMELDEZEIT), best);
+      } else if (gadget == g(BUT_EINZELMELDEZEIT)) {
+        vemeldeditApplyEntryTime(0, page().entryRow);
+        disable(BUT_EINZELMELDEZEIT, true);
+      } else if (gadget == g(BUT_EINZELMELDEN)) {
+        setAllEntries(true);
+      } else if (gadget == g(BUT_EINZELLOESCHEN)) {
+        setAllEntries(false);
+      } else if (gadget == g(BUT_EINZELBESTZEIT)) {
+        takeBestTimes();
+      }
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_VERANSTALTUNG)) {
+        meetChanged();
+      } else if (gadget == g(COM_VEREIN) || gadget == g(COM_TG) || gadget == g(CHE_EINZELNOSORT)) {
+        vemeldeditLoadAthletes();
+      } else if (gadget == g(LII_SCHWIMMER) || gadget == g(COM_BAHN) || gadget == g(DAT_ZEITRAUMVON) ||
+                 gadget == g(DAT_ZEITRAUMBIS) || gadget == g(STR_PROZENT)) {
+        vemeldeditLoadEvents(0);
+        page().entryRow = -1;
+      } else if (gadget == g(LII_EINZELMELDUNG)) {
+        entryRowChanged();
+      }
+      break;
+    case UiAction::Menu:
+      switch (uiEventGetMenu(event)) {
+        case kMenuInsert: insertKey(); break;
+        case kMenuDelete: deleteKey(); break;
+        case kMenuUp:
+          if (page().timeFieldFocus) moveEntryRow(-1);
+          break;
+        case kMenuDown:
+          if (page().timeFieldFocus) moveEntryRow(1);
+          break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void vemeldeditReset() {
+  page() = Page();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &vemeldeditHookUiDefinition},
+    {SysEvent::UiLoaded, &vemeldeditHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule vemeldeditModule;
+const SysModule vemeldeditModule = {kIdNames, kHooks, &vemeldeditUiEvents};

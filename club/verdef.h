@@ -1,0 +1,151 @@
+// Meet definitions in either database: the meet list, the general data of a meet with its contact
+// rows, creating, deleting and duplicating a meet, and its sessions (load, check, store).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The editor database: the connection numbers of db/db.h.
+constexpr int VERDEF_DB_COMPETITION = 0;
+constexpr int VERDEF_DB_CLUB = 1;
+
+// One session. Times of day are hhmmss, 0 = none; the day is yyyymmdd. A club session keeps only
+// number, day, beginning, admission and warm-up; the other fields stay 0 or empty there.
+struct VERDEF_ABSCHNITT {
+  std::int64_t iId = -1;
+  std::int64_t iNr = 0;
+  std::string zName;
+  std::int64_t iDatum = 0;
+  std::int64_t iEinlass = 0;
+  std::int64_t iEinschwimmen = 0;
+  std::int64_t iKarisitzung = 0;
+  std::int64_t iTechsitzung = 0;
+  std::int64_t iMannsitzung = 0;
+  std::int64_t iBeginn = 0;
+  std::string zRelativ;
+  std::int64_t iEnde = 0;
+  std::int64_t iAnlage = -1;
+  std::int64_t iZeitmessung = 0;
+};
+
+// Events, rankings and qualifying times of the opened meet; the events tabs fill in their fields.
+struct VERDEF_WETTKAMPF {
+  std::int64_t iId = -1;
+};
+struct VERDEF_WERTUNG {
+  std::int64_t iId = -1;
+};
+struct VERDEF_PFLICHTZEIT {
+  std::int64_t iId = -1;
+};
+
+// One row of the meet list: the date is the meet's first day (club) or the day of session 1
+// (competition), 0 when there is none.
+struct VERDEF_MEET_ROW {
+  std::int64_t iId = -1;
+  std::string zName;
+  std::int64_t iDatum = 0;
+  std::int64_t iBahnlaenge = 0;
+};
+
+// A contact: name, first name, street, postcode, town, telephone, telefax, e-mail.
+using VERDEF_CONTACT = std::array<std::string, 8>;
+
+// The general data of a meet as the tab "Veranstaltung" shows it. Fields one database does not
+// keep are left as they are by its reader and ignored by its writer.
+struct VERDEF_MEET {
+  std::string zName;
+  std::int64_t iDatumVon = 0;
+  std::int64_t iDatumBis = 0;
+  std::string zOrt;
+  std::int64_t iBahnlaenge = 0;
+  std::string zVeranstalter;
+  std::string zAusrichter;
+  std::string zWebsite;
+  std::string zBesonderes;
+  VERDEF_CONTACT aVerantwortlicher;
+  VERDEF_CONTACT aMeldeadresse;
+  std::int64_t iMeldeschlussDatum = 0;
+  std::int64_t iMeldeschlussZeit = 0;
+  std::int64_t iMaxStarts = 0;
+  std::string zBankKonto;
+  std::string zBankName;
+  std::string zIban;
+  std::string zBic;
+  std::int64_t iZeitnahme = 0;     // club: item index of the timing combo
+  std::int64_t iAnzAbschnitt = 0;  // club: number of sessions written by a save
+};
+
+// One pool of the competition database.
+struct VERDEF_POOL {
+  std::int64_t iId = -1;
+  std::string zName;
+  std::int64_t iBahnlaenge = 0;
+  std::int64_t iErsteBahn = 0;
+  std::int64_t iLetzteBahn = 0;
+};
+
+// Session operations.
+constexpr int VERDEF_CHANGE = 0;
+constexpr int VERDEF_ADD = 1;
+constexpr int VERDEF_DELETE = 2;
+
+// ---------------------------------------------------------------------------------------------
+// Meets
+
+// The meets of the database, latest first. 1, or 0 after a failed query (rows then empty).
+int verdefQueryMeets(int database, std::vector<VERDEF_MEET_ROW>& rows);
+// The list item to select for rows listed after item 0: the row just above the first meet that
+// began before today (item 0 when that is the first row or when none did).
+int verdefMeetChoice(const std::vector<VERDEF_MEET_ROW>& rows, std::int64_t today);
+// The list text: day.month.year (empty without date), " - ", the name.
+std::string verdefMeetText(const VERDEF_MEET_ROW& row);
+
+// Inserts "Neue Veranstaltung" (club: dated today). The new id, or -1 when no id was found or the
+// insert failed (reported; nothing stored).
+std::int64_t verdefCreateMeet(int database, std::int64_t today);
+
+// Reads the meet and its contact rows into the form. 1, or 0 when a query failed. A meet or contact
+// row that is missing leaves its fields as they were; a contact id below 0 empties its fields.
+int verdefReadMeetVe(std::int64_t meet, VERDEF_MEET& form);
+int verdefReadMeetWk(std::int64_t meet, VERDEF_MEET& form);
+
+// Saves the form over the meet (a new meet for an id below 0) with its contact rows, all or nothing.
+// The meet id, or -1 after a failure (reported; nothing written).
+// Club: the contact row is updated in place only while no person or club uses it; otherwise, and
+// without a row, a row of a meet with the same eight values is shared, else a new one is written
+// (none for an empty name).
+std::int64_t verdefWriteMeetVe(std::int64_t meet, const VERDEF_MEET& form);
+// Competition: the entry address and the responsible person are the meet's own person rows,
+// created on the first save.
+std::int64_t verdefWriteMeetWk(std::int64_t meet, const VERDEF_MEET& form);
+
+// Deletes the meet with everything that hangs on it. 1, or 0 (nothing deleted).
+int verdefDeleteMeetRows(int database, std::int64_t meet);
+
+// Copies a club meet with its sessions, their events, rankings and qualifying times, all or
+// nothing. The new meet's id, or -1 after a failure (nothing copied).
+std::int64_t verdefDuplicateMeetVe(std::int64_t meet);
+
+// ---------------------------------------------------------------------------------------------
+// Sessions
+
+// The sessions of the meet by number. 1, or 0 after a failed query (list then empty).
+int verdefLoadSessionRows(int database, std::int64_t meet, std::vector<VERDEF_ABSCHNITT>& list);
+// Sorts the list by number and checks it. Empty when it passes, else the message of the first
+// fault. The pool is required only in the competition database.
+std::string verdefSessionFault(std::vector<VERDEF_ABSCHNITT>& list, bool competition);
+// Changes (the session with that id), adds or deletes (that id) one session of the meet, with the
+// whole list checked first (the message is shown). Writes all or nothing; the list keeps its
+// former contents whenever nothing was written. 1 when stored.
+int verdefStoreSession(int database, std::int64_t meet, int operation, std::int64_t session,
+                       const VERDEF_ABSCHNITT& form, std::vector<VERDEF_ABSCHNITT>& list);
+
+// The pools of the competition database by name. 1, or 0 after a failed query.
+int verdefQueryPools(std::vector<VERDEF_POOL>& pools);
+// "Halle (Bahn 1 bis 8)".
+std::string verdefPoolText(const VERDEF_POOL& pool);
+// "1 - 12.05.2024": the item of a session in the events tab.
+std::string verdefSessionText(const VERDEF_ABSCHNITT& session);

@@ -1,0 +1,1296 @@
+// Meet definition page "Veranstaltung definieren": the page with its six tabs, the form rules, the meet
+// list, the general data of a meet, its sessions, and the routing of the page's events.
+#include "club/verdef_page.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "app/sys.h"
+#include "club/verdef.h"
+#include "db/db.h"
+#include "exchange/csvexp_page.h"
+#include "rt/date.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiTypeAhead.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+// The module's control identifiers, in the order of its block of control numbers.
+#define VERDEF_IDS(X) \
+  X(CON, "#CON_VERDEF") \
+  X(COM_VERANSTALTUNG, "#COM_VERDEF_VERANSTALTUNG") \
+  X(LII_ABSCHNITTE, "#LII_VERDEF_ABSCHNITTE") \
+  X(LII_WETTKAEMPFE, "#LII_VERDEF_WETTKAEMPFE") \
+  X(LII_STANDARDWERTUNGEN, "#LII_VERDEF_STANDARDWERTUNGEN") \
+  X(LII_PFLICHTZEITEN, "#LII_VERDEF_PFLICHTZEITEN") \
+  X(COM_SWWETTKAMPF, "#COM_VERDEF_SWWETTKAMPF") \
+  X(COM_PZWETTKAMPF, "#COM_VERDEF_PZWETTKAMPF") \
+  X(STR_WKNAME, "#STR_VERDEF_WKNAME") \
+  X(OPT_DBVEREIN, "#OPT_VERDEF_DBVEREIN") \
+  X(OPT_DBWK, "#OPT_VERDEF_DBWK") \
+  X(BUT_BEARBEITEN, "#BUT_VERDEF_BEARBEITEN") \
+  X(BUT_DUPLIZIEREN, "#BUT_VERDEF_DUPLIZIEREN") \
+  X(BUT_LOESCHEN, "#BUT_VERDEF_LOESCHEN") \
+  X(PAN_MAIN, "#PAN_VERDEF_MAIN") \
+  X(STR_VERNAME, "#STR_VERDEF_VERNAME") \
+  X(DAT_DATUMVON, "#DAT_VERDEF_DATUMVON") \
+  X(DAT_DATUMBIS, "#DAT_VERDEF_DATUMBIS") \
+  X(STR_ORT, "#STR_VERDEF_ORT") \
+  X(STR_BAHNLAENGE, "#STR_VERDEF_BAHNLAENGE") \
+  X(STR_VERANSTALTER, "#STR_VERDEF_VERANSTALTER") \
+  X(STR_AUSRICHTER, "#STR_VERDEF_AUSRICHTER") \
+  X(STR_WEBSITE, "#STR_VERDEF_WEBSITE") \
+  X(STR_BESONDERES, "#STR_VERDEF_BESONDERES") \
+  X(STR_VERANTWNAME, "#STR_VERDEF_VERANTWNAME") \
+  X(STR_MELDENAME, "#STR_VERDEF_MELDENAME") \
+  X(STR_VERANTWVORNAME, "#STR_VERDEF_VERANTWVORNAME") \
+  X(STR_MELDEVORNAME, "#STR_VERDEF_MELDEVORNAME") \
+  X(STR_VERANTWADRESSE, "#STR_VERDEF_VERANTWADRESSE") \
+  X(STR_MELDEADRESSE, "#STR_VERDEF_MELDEADRESSE") \
+  X(STR_VERANTWPLZ, "#STR_VERDEF_VERANTWPLZ") \
+  X(STR_MELDEPLZ, "#STR_VERDEF_MELDEPLZ") \
+  X(STR_VERANTWORT, "#STR_VERDEF_VERANTWORT") \
+  X(STR_MELDEORT, "#STR_VERDEF_MELDEORT") \
+  X(STR_VERANTWTEL, "#STR_VERDEF_VERANTWTEL") \
+  X(STR_MELDETEL, "#STR_VERDEF_MELDETEL") \
+  X(STR_VERANTWFAX, "#STR_VERDEF_VERANTWFAX") \
+  X(STR_MELDEFAX, "#STR_VERDEF_MELDEFAX") \
+  X(STR_VERANTWMAIL, "#STR_VERDEF_VERANTWMAIL") \
+  X(STR_MELDEMAIL, "#STR_VERDEF_MELDEMAIL") \
+  X(DAT_MELDESCHLUSS, "#DAT_VERDEF_MELDESCHLUSS") \
+  X(STR_MAXSTARTS, "#STR_VERDEF_MAXSTARTS") \
+  X(STR_BANKKONTO, "#STR_VERDEF_BANKKONTO") \
+  X(STR_BANKNAME, "#STR_VERDEF_BANKNAME") \
+  X(STR_IBAN, "#STR_VERDEF_IBAN") \
+  X(STR_KONTOBIC, "#STR_VERDEF_KONTOBIC") \
+  X(BUT_VERAENDERN, "#BUT_VERDEF_VERAENDERN") \
+  X(BUT_ABSAENDERN, "#BUT_VERDEF_ABSAENDERN") \
+  X(BUT_ABSNEU, "#BUT_VERDEF_ABSNEU") \
+  X(BUT_ABSLOESCHEN, "#BUT_VERDEF_ABSLOESCHEN") \
+  X(STR_ABSNUMMER, "#STR_VERDEF_ABSNUMMER") \
+  X(STR_ABSNAME, "#STR_VERDEF_ABSNAME") \
+  X(DAT_ABSDATUM, "#DAT_VERDEF_ABSDATUM") \
+  X(COM_ABSANLAGE, "#COM_VERDEF_ABSANLAGE") \
+  X(COM_ABSZEITMESSUNG, "#COM_VERDEF_ABSZEITMESSUNG") \
+  X(DAT_ABSEINLASS, "#DAT_VERDEF_ABSEINLASS") \
+  X(DAT_ABSBEGINN, "#DAT_VERDEF_ABSBEGINN") \
+  X(DAT_ABSKARISITZUNG, "#DAT_VERDEF_ABSKARISITZUNG") \
+  X(DAT_ABSEINSCHWIMMEN, "#DAT_VERDEF_ABSEINSCHWIMMEN") \
+  X(DAT_ABSENDE, "#DAT_VERDEF_ABSENDE") \
+  X(DAT_ABSTECHSITZUNG, "#DAT_VERDEF_ABSTECHSITZUNG") \
+  X(CHE_RELATIV, "#CHE_VERDEF_RELATIV") \
+  X(STR_ABSRELATIV, "#STR_VERDEF_ABSRELATIV") \
+  X(DAT_ABSMANNSCHAFTSSITZUNG, "#DAT_VERDEF_ABSMANNSCHAFTSSITZUNG") \
+  X(BIM_WKSORTAUF, "#BIM_VERDEF_WKSORTAUF") \
+  X(BIM_WKSORTAB, "#BIM_VERDEF_WKSORTAB") \
+  X(BUT_WKAENDERN, "#BUT_VERDEF_WKAENDERN") \
+  X(BUT_WKNEU, "#BUT_VERDEF_WKNEU") \
+  X(BUT_WKLOESCHEN, "#BUT_VERDEF_WKLOESCHEN") \
+  X(COM_WKABSCHNITT, "#COM_VERDEF_WKABSCHNITT") \
+  X(STR_WKNUMMER, "#STR_VERDEF_WKNUMMER") \
+  X(STR_WKNAMEZUS, "#STR_VERDEF_WKNAMEZUS") \
+  X(STR_WKANZ, "#STR_VERDEF_WKANZ") \
+  X(COM_WKDISTANZ, "#COM_VERDEF_WKDISTANZ") \
+  X(COM_WKSCHWIMMARTLAGE, "#COM_VERDEF_WKSCHWIMMARTLAGE") \
+  X(COM_WKSCHWIMMARTTEIL, "#COM_VERDEF_WKSCHWIMMARTTEIL") \
+  X(OPT_WKGENSM, "#OPT_VERDEF_WKGENSM") \
+  X(OPT_WKGENSW, "#OPT_VERDEF_WKGENSW") \
+  X(OPT_WKGENSX, "#OPT_VERDEF_WKGENSX") \
+  X(COM_WKART, "#COM_VERDEF_WKART") \
+  X(COM_WKBESTENLISTE, "#COM_VERDEF_WKBESTENLISTE") \
+  X(COM_WKZWISCHEN, "#COM_VERDEF_WKZWISCHEN") \
+  X(COM_WKLAUFSORT, "#COM_VERDEF_WKLAUFSORT") \
+  X(OPT_WKLAUFSORTAB, "#OPT_VERDEF_WKLAUFSORTAB") \
+  X(OPT_WKLAUFSORTAUF, "#OPT_VERDEF_WKLAUFSORTAUF") \
+  X(CHE_WKDOPPELBAHN, "#CHE_VERDEF_WKDOPPELBAHN") \
+  X(STR_WKMAXLAEUFE, "#STR_VERDEF_WKMAXLAEUFE") \
+  X(STR_WKMGBETRAG, "#STR_VERDEF_WKMGBETRAG") \
+  X(STR_WKMGRUECK, "#STR_VERDEF_WKMGRUECK") \
+  X(STR_WKMGENM, "#STR_VERDEF_WKMGENM") \
+  X(DAT_WKBEGINN, "#DAT_VERDEF_WKBEGINN") \
+  X(DAT_WKENDE, "#DAT_VERDEF_WKENDE") \
+  X(STR_WKPAUSEMIN, "#STR_VERDEF_WKPAUSEMIN") \
+  X(STR_WKPAUSESEC, "#STR_VERDEF_WKPAUSESEC") \
+  X(STR_WKPAUSEBEM, "#STR_VERDEF_WKPAUSEBEM") \
+  X(STR_WKPAUSELMIN, "#STR_VERDEF_WKPAUSELMIN") \
+  X(STR_WKPAUSELSEC, "#STR_VERDEF_WKPAUSELSEC") \
+  X(BIM_SWSORTAUF, "#BIM_VERDEF_SWSORTAUF") \
+  X(BIM_SWSORTAB, "#BIM_VERDEF_SWSORTAB") \
+  X(LIV_SWKOPIEREN, "#LIV_VERDEF_SWKOPIEREN") \
+  X(BUT_SWKOPIERENVON, "#BUT_VERDEF_SWKOPIERENVON") \
+  X(BUT_SWKOPIERENNACH, "#BUT_VERDEF_SWKOPIERENNACH") \
+  X(BUT_SWAENDERN, "#BUT_VERDEF_SWAENDERN") \
+  X(BUT_SWNEU, "#BUT_VERDEF_SWNEU") \
+  X(BUT_SWLOESCHEN, "#BUT_VERDEF_SWLOESCHEN") \
+  X(OPT_SWNACHJG, "#OPT_VERDEF_SWNACHJG") \
+  X(OPT_SWNACHAL, "#OPT_VERDEF_SWNACHAL") \
+  X(OPT_SWNACHOFFEN, "#OPT_VERDEF_SWNACHOFFEN") \
+  X(OPT_SWNACHAK, "#OPT_VERDEF_SWNACHAK") \
+  X(COM_SWWERTVON, "#COM_VERDEF_SWWERTVON") \
+  X(CHE_SWWERTUA, "#CHE_VERDEF_SWWERTUA") \
+  X(COM_SWWERTBIS, "#COM_VERDEF_SWWERTBIS") \
+  X(CHE_SWWERTUJ, "#CHE_VERDEF_SWWERTUJ") \
+  X(STR_SWNAME, "#STR_VERDEF_SWNAME") \
+  X(STR_SWSIEGER, "#STR_VERDEF_SWSIEGER") \
+  X(CHE_SWNODEF, "#CHE_VERDEF_SWNODEF") \
+  X(CHE_SWNOUKD, "#CHE_VERDEF_SWNOUKD") \
+  X(CHE_SWNOAUS, "#CHE_VERDEF_SWNOAUS") \
+  X(CHE_SWNOPLATZ, "#CHE_VERDEF_SWNOPLATZ") \
+  X(LII_KOMBIWERTUNGEN, "#LII_VERDEF_KOMBIWERTUNGEN") \
+  X(BUT_KWAENDERN, "#BUT_VERDEF_KWAENDERN") \
+  X(BUT_KWNEU, "#BUT_VERDEF_KWNEU") \
+  X(BUT_KWLOESCHEN, "#BUT_VERDEF_KWLOESCHEN") \
+  X(STR_KWNAME, "#STR_VERDEF_KWNAME") \
+  X(OPT_KWGENSM, "#OPT_VERDEF_KWGENSM") \
+  X(OPT_KWGENSW, "#OPT_VERDEF_KWGENSW") \
+  X(OPT_KWGENSX, "#OPT_VERDEF_KWGENSX") \
+  X(OPT_KWNACHJG, "#OPT_VERDEF_KWNACHJG") \
+  X(OPT_KWNACHAL, "#OPT_VERDEF_KWNACHAL") \
+  X(OPT_KWNACHOFFEN, "#OPT_VERDEF_KWNACHOFFEN") \
+  X(STR_KWWERTVON, "#STR_VERDEF_KWWERTVON") \
+  X(CHE_KWWERTUA, "#CHE_VERDEF_KWWERTUA") \
+  X(STR_KWWERTBIS, "#STR_VERDEF_KWWERTBIS") \
+  X(CHE_KWWERTUJ, "#CHE_VERDEF_KWWERTUJ") \
+  X(COM_KWTYP, "#COM_VERDEF_KWTYP") \
+  X(COM_KWBERECHNUNG, "#COM_VERDEF_KWBERECHNUNG") \
+  X(COM_KWSONDERTABELLE, "#COM_VERDEF_KWSONDERTABELLE") \
+  X(STR_KWWERTMIN, "#STR_VERDEF_KWWERTMIN") \
+  X(STR_KWWERTMAX, "#STR_VERDEF_KWWERTMAX") \
+  X(LII_KWWETTKAEMPFE, "#LII_VERDEF_KWWETTKAEMPFE") \
+  X(BUT_PZAENDERN, "#BUT_VERDEF_PZAENDERN") \
+  X(BUT_PZNEU, "#BUT_VERDEF_PZNEU") \
+  X(BUT_PZLOESCHEN, "#BUT_VERDEF_PZLOESCHEN") \
+  X(OPT_PZNACHJG, "#OPT_VERDEF_PZNACHJG") \
+  X(OPT_PZNACHAL, "#OPT_VERDEF_PZNACHAL") \
+  X(OPT_PZNACHOFFEN, "#OPT_VERDEF_PZNACHOFFEN") \
+  X(OPT_PZNACHAK, "#OPT_VERDEF_PZNACHAK") \
+  X(COM_PZWERTVON, "#COM_VERDEF_PZWERTVON") \
+  X(CHE_PZWERTUA, "#CHE_VERDEF_PZWERTUA") \
+  X(COM_PZWERTBIS, "#COM_VERDEF_PZWERTBIS") \
+  X(CHE_PZWERTUJ, "#CHE_VERDEF_PZWERTUJ") \
+  X(STR_PZZEIT, "#STR_VERDEF_PZZEIT")
+QUV_DECLARE_IDS(verdef, VERDEF_IDS)
+
+// The page record: the lists of the opened meet and the club meet's timing, which the session form
+// shows in its timing combo.
+struct Page {
+  std::vector<VERDEF_ABSCHNITT> sessions;
+  std::vector<VERDEF_WETTKAMPF> events;
+  std::vector<VERDEF_WERTUNG> rankings;
+  std::vector<VERDEF_PFLICHTZEIT> qualifyingTimes;
+  std::int64_t clubTiming = 0;
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+constexpr const char* kNewMeet = "< neue Veranstaltung >";
+constexpr const char* kNoPool = "< keine Anlage ausgewählt >";
+
+// Kept by the competition database only: disabled while the club database is edited.
+constexpr Id kCompetitionOnly[] = {
+    STR_VERANSTALTER, STR_AUSRICHTER, STR_BESONDERES, STR_VERANTWNAME, STR_VERANTWVORNAME, STR_VERANTWADRESSE,
+    STR_VERANTWPLZ, STR_VERANTWORT, STR_VERANTWTEL, STR_VERANTWFAX, STR_VERANTWMAIL,
+    // tab 1
+    STR_ABSNAME, COM_ABSANLAGE, DAT_ABSKARISITZUNG, DAT_ABSTECHSITZUNG, DAT_ABSMANNSCHAFTSSITZUNG, DAT_ABSENDE,
+    // tab 2
+    STR_WKNAME, STR_WKNAMEZUS, COM_WKZWISCHEN, COM_WKLAUFSORT, OPT_WKLAUFSORTAB, OPT_WKLAUFSORTAUF,
+    CHE_WKDOPPELBAHN, STR_WKMAXLAEUFE, STR_WKMGRUECK, STR_WKMGENM, DAT_WKBEGINN, DAT_WKENDE, STR_WKPAUSEMIN,
+    STR_WKPAUSESEC, STR_WKPAUSEBEM, STR_WKPAUSELMIN, STR_WKPAUSELSEC,
+    // tab 3
+    STR_SWNAME, STR_SWSIEGER, CHE_SWNODEF, CHE_SWNOUKD, CHE_SWNOAUS, CHE_SWNOPLATZ,
+    // tab 4
+    LII_KOMBIWERTUNGEN, STR_KWNAME, OPT_KWGENSM, OPT_KWGENSW, OPT_KWGENSX, OPT_KWNACHJG, OPT_KWNACHAL,
+    OPT_KWNACHOFFEN, STR_KWWERTVON, CHE_KWWERTUA, STR_KWWERTBIS, CHE_KWWERTUJ, COM_KWTYP, COM_KWBERECHNUNG,
+    COM_KWSONDERTABELLE, STR_KWWERTMIN, STR_KWWERTMAX, LII_KWWETTKAEMPFE, BUT_KWAENDERN, BUT_KWNEU, BUT_KWLOESCHEN};
+// Kept by the club database only.
+constexpr Id kClubOnly[] = {STR_ORT, STR_BAHNLAENGE, DAT_DATUMVON, DAT_DATUMBIS};
+// Locked while a meet is edited.
+constexpr Id kBrowsing[] = {COM_VERANSTALTUNG, OPT_DBVEREIN, OPT_DBWK, BUT_DUPLIZIEREN, BUT_LOESCHEN};
+
+constexpr Id kPauseFields[] = {STR_WKPAUSEMIN, STR_WKPAUSESEC, STR_WKPAUSELMIN, STR_WKPAUSELSEC};
+
+void enable(Id id, bool on) {
+  rt::guiDisable(g(id), !on);
+}
+std::string text(Id id) {
+  return rt::guiGetText(g(id));
+}
+bool selected(Id id) {
+  return rt::guiGetState(g(id)) == 1;
+}
+
+// The editor database: the meet combo's data, 1 club, 0 competition.
+int editorDatabase() {
+  return static_cast<int>(rt::guiGetData(g(COM_VERANSTALTUNG)));
+}
+// The current meet: the item data of the selected meet row, -1 without a selected row.
+std::int64_t currentMeet() {
+  const std::int64_t combo = g(COM_VERANSTALTUNG);
+  const int row = static_cast<int>(rt::guiGetState(combo));
+  return row >= 0 ? rt::guiGetItemData(combo, row) : -1;
+}
+// The item data of the selected row of a list, -1 when none is selected.
+std::int64_t selectedData(Id list) {
+  const int row = static_cast<int>(rt::guiGetState(g(list)));
+  return row >= 0 ? rt::guiGetItemData(g(list), row) : -1;
+}
+
+// Times of day in time fields: hhmmss, 0 for none (a cleared tick box, or no value).
+void setTime(Id id, std::int64_t hhmmss) {
+  if (hhmmss <= 0) {
+    rt::guiDateSet(g(id), 0);
+    return;
+  }
+  rt::guiDateSet(g(id), rt::dateToday());
+  rt::guiTimeSet(g(id), hhmmss);
+}
+std::int64_t getTime(Id id) {
+  return rt::guiDateGet(g(id)) == 0 ? 0 : rt::guiTimeGet(g(id));
+}
+
+void postEvent(Id id) {
+  uiEventPost(kUiEventGadget, kUiWinMain, g(id));
+}
+
+void enterEditing() {
+  rt::guiHide(g(PAN_MAIN), false);
+  for (Id id : kBrowsing) enable(id, false);
+  uiContainerControlLock(1, 1);
+}
+void leaveEditing() {
+  rt::guiHide(g(PAN_MAIN), true);
+  for (Id id : kBrowsing) enable(id, true);
+  uiContainerControlLock(0, 1);
+}
+
+// The four bound controls of a ranking kind: enabled unless "offener Klasse" is chosen.
+void boundControls(Id from, Id to, Id older, Id younger, bool on) {
+  for (Id id : {from, to, older, younger}) enable(id, on);
+}
+
+// "und älter" / "und jünger": the bound field follows its box; both ticked mean the open class.
+void ageBoxes(bool ticked, Id field, Id older, Id younger, Id open, Id from, Id to) {
+  enable(field, !ticked);
+  if (open == CON) return;
+  if (selected(older) && selected(younger)) {
+    rt::guiSetState(g(older), 0);
+    rt::guiSetState(g(younger), 0);
+    rt::guiSetState(g(open), 1);
+    boundControls(from, to, older, younger, false);
+  }
+}
+
+// The change, delete and move buttons of a list.
+void listButtons(std::int64_t row, Id change, Id remove, Id up, Id down, Id list) {
+  enable(change, row >= 0);
+  enable(remove, row >= 0);
+  if (up == CON) return;
+  const std::int64_t last = rt::guiCountItems(g(list)) - 1;
+  if (row < 0) {
+    enable(up, false);
+    enable(down, false);
+  } else if (row == 0) {
+    enable(up, false);
+    enable(down, true);
+  } else if (row == last) {
+    enable(up, true);
+    enable(down, false);
+  } else {
+    enable(up, true);
+    enable(down, true);
+  }
+}
+
+VERDEF_MEET readMeetForm() {
+  VERDEF_MEET m;
+  m.zName = text(STR_VERNAME);
+  m.iDatumVon = uiDateGet(g(DAT_DATUMVON));
+  m.iDatumBis = uiDateGet(g(DAT_DATUMBIS));
+  m.zOrt = text(STR_ORT);
+  m.iBahnlaenge = miscTextToInt(text(STR_BAHNLAENGE));
+  m.zVeranstalter = text(STR_VERANSTALTER);
+  m.zAusrichter = text(STR_AUSRICHTER);
+  m.zWebsite = text(STR_WEBSITE);
+  m.zBesonderes = text(STR_BESONDERES);
+  const Id responsible[] = {STR_VERANTWNAME, STR_VERANTWVORNAME, STR_VERANTWADRESSE, STR_VERANTWPLZ,
+                            STR_VERANTWORT,  STR_VERANTWTEL,     STR_VERANTWFAX,     STR_VERANTWMAIL};
+  const Id entry[] = {STR_MELDENAME, STR_MELDEVORNAME, STR_MELDEADRESSE, STR_MELDEPLZ,
+                      STR_MELDEORT,  STR_MELDETEL,     STR_MELDEFAX,     STR_MELDEMAIL};
+  for (std::size_t i = 0; i < 8; ++i) {
+    m.aVerantwortlicher[i] = text(responsible[i]);
+    m.aMeldeadresse[i] = text(entry[i]);
+  }
+  m.iMeldeschlussDatum = uiDateGet(g(DAT_MELDESCHLUSS));
+  m.iMeldeschlussZeit = m.iMeldeschlussDatum > 0 ? rt::guiTimeGet(g(DAT_MELDESCHLUSS)) : 0;
+  m.iMaxStarts = miscTextToInt(text(STR_MAXSTARTS));
+  m.zBankKonto = text(STR_BANKKONTO);
+  m.zBankName = text(STR_BANKNAME);
+  m.zIban = text(STR_IBAN);
+  m.zBic = text(STR_KONTOBIC);
+  m.iZeitnahme = rt::guiGetState(g(COM_ABSZEITMESSUNG));
+  return m;
+}
+
+// Shows what the database's reader read; the fields the other database keeps stay as they are.
+void writeMeetForm(const VERDEF_MEET& m, int database) {
+  const bool club = database == VERDEF_DB_CLUB;
+  rt::guiSetText(g(STR_VERNAME), m.zName);
+  rt::guiSetText(g(STR_WEBSITE), m.zWebsite);
+  const Id entry[] = {STR_MELDENAME, STR_MELDEVORNAME, STR_MELDEADRESSE, STR_MELDEPLZ,
+                      STR_MELDEORT,  STR_MELDETEL,     STR_MELDEFAX,     STR_MELDEMAIL};
+  const Id responsible[] = {STR_VERANTWNAME, STR_VERANTWVORNAME, STR_VERANTWADRESSE, STR_VERANTWPLZ,
+                            STR_VERANTWORT,  STR_VERANTWTEL,     STR_VERANTWFAX,     STR_VERANTWMAIL};
+  for (std::size_t i = 0; i < 8; ++i) {
+    rt::guiSetText(g(entry[i]), m.aMeldeadresse[i]);
+    if (!club) rt::guiSetText(g(responsible[i]), m.aVerantwortlicher[i]);
+  }
+  uiDateSet(g(DAT_MELDESCHLUSS), m.iMeldeschlussDatum);
+  if (m.iMeldeschlussDatum > 0) rt::guiTimeSet(g(DAT_MELDESCHLUSS), m.iMeldeschlussZeit);
+  rt::guiSetText(g(STR_MAXSTARTS), std::to_string(m.iMaxStarts));
+  rt::guiSetText(g(STR_BANKKONTO), m.zBankKonto);
+  rt::guiSetText(g(STR_BANKNAME), m.zBankName);
+  rt::guiSetText(g(STR_IBAN), m.zIban);
+  rt::guiSetText(g(STR_KONTOBIC), m.zBic);
+  if (club) {
+    rt::guiSetText(g(STR_ORT), m.zOrt);
+    rt::guiSetText(g(STR_BAHNLAENGE), std::to_string(m.iBahnlaenge));
+    uiDateSet(g(DAT_DATUMVON), m.iDatumVon);
+    uiDateSet(g(DAT_DATUMBIS), m.iDatumBis);
+    page().clubTiming = m.iZeitnahme;
+    rt::guiSetState(g(COM_ABSZEITMESSUNG), m.iZeitnahme);
+  } else {
+    rt::guiSetText(g(STR_VERANSTALTER), m.zVeranstalter);
+    rt::guiSetText(g(STR_AUSRICHTER), m.zAusrichter);
+    rt::guiSetText(g(STR_BESONDERES), m.zBesonderes);
+  }
+}
+
+VERDEF_ABSCHNITT readSessionForm(bool competition) {
+  VERDEF_ABSCHNITT s;
+  s.iNr = miscTextToInt(text(STR_ABSNUMMER));
+  s.iDatum = uiDateGet(g(DAT_ABSDATUM));
+  s.iBeginn = getTime(DAT_ABSBEGINN);
+  s.iEinlass = getTime(DAT_ABSEINLASS);
+  s.iEinschwimmen = getTime(DAT_ABSEINSCHWIMMEN);
+  if (!competition) return s;
+  s.zName = text(STR_ABSNAME);
+  s.zRelativ = text(STR_ABSRELATIV);
+  s.iEnde = getTime(DAT_ABSENDE);
+  s.iKarisitzung = getTime(DAT_ABSKARISITZUNG);
+  s.iTechsitzung = getTime(DAT_ABSTECHSITZUNG);
+  s.iMannsitzung = getTime(DAT_ABSMANNSCHAFTSSITZUNG);
+  s.iAnlage = selectedData(COM_ABSANLAGE);
+  s.iZeitmessung = rt::guiGetState(g(COM_ABSZEITMESSUNG));
+  return s;
+}
+
+// Refreshing a tab brought to the front: its combos when their data changed, then its form. The
+// events tabs add their steps here.
+void refreshTab(std::int64_t tab) {
+  switch (tab) {
+    case 1:
+      if (uiDataChangeCheck(g(COM_ABSANLAGE), "db.wk.anlage") == 1) verdefFillPoolCombo();
+      verdefShowSessions(-1);
+      break;
+    case 2:
+      if (uiDataChangeCheck(g(COM_WKABSCHNITT), "db.wk.abschnitt") == 1 ||
+          uiDataChangeCheck(g(CON), "db.ve.abschnitt") == 1)
+        verdefFillSessionCombo();
+      break;
+    default:
+      break;
+  }
+}
+
+// Resets the forms of the tabs after a meet was opened. The events tabs add their resets here.
+void resetTabs() {
+  verdefShowSessions(-1);
+}
+
+// Pads a pause field to two digits when it is left.
+void padPause(Id id) {
+  std::string t = text(id);
+  if (t.size() < 2) t.insert(0, 2 - t.size(), '0');
+  rt::guiSetText(g(id), t.substr(0, 2));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Module state
+
+std::vector<VERDEF_ABSCHNITT>& verdefSessionList() {
+  return page().sessions;
+}
+std::vector<VERDEF_WETTKAMPF>& verdefEventList() {
+  return page().events;
+}
+std::vector<VERDEF_WERTUNG>& verdefRankingList() {
+  return page().rankings;
+}
+std::vector<VERDEF_PFLICHTZEIT>& verdefQualifyingTimeList() {
+  return page().qualifyingTimes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Form rules
+
+void verdefUpdateFormState(std::int64_t gadget) {
+  if (gadget == -1) return;
+  const std::int64_t state = rt::guiGetState(gadget);
+  const bool on = state == 1;
+  auto is = [gadget](std::initializer_list<Id> ids) {
+    for (Id id : ids)
+      if (gadget == g(id)) return true;
+    return false;
+  };
+  if (is({OPT_SWNACHJG, OPT_SWNACHAL, OPT_SWNACHAK})) {
+    boundControls(COM_SWWERTVON, COM_SWWERTBIS, CHE_SWWERTUA, CHE_SWWERTUJ, true);
+  } else if (is({OPT_SWNACHOFFEN})) {
+    boundControls(COM_SWWERTVON, COM_SWWERTBIS, CHE_SWWERTUA, CHE_SWWERTUJ, !on);
+  } else if (is({OPT_KWNACHJG, OPT_KWNACHAL})) {
+    boundControls(STR_KWWERTVON, STR_KWWERTBIS, CHE_KWWERTUA, CHE_KWWERTUJ, true);
+  } else if (is({OPT_KWNACHOFFEN})) {
+    boundControls(STR_KWWERTVON, STR_KWWERTBIS, CHE_KWWERTUA, CHE_KWWERTUJ, !on);
+  } else if (is({OPT_PZNACHJG, OPT_PZNACHAL, OPT_PZNACHAK})) {
+    boundControls(COM_PZWERTVON, COM_PZWERTBIS, CHE_PZWERTUA, CHE_PZWERTUJ, true);
+  } else if (is({OPT_PZNACHOFFEN})) {
+    boundControls(COM_PZWERTVON, COM_PZWERTBIS, CHE_PZWERTUA, CHE_PZWERTUJ, !on);
+  } else if (is({CHE_SWWERTUA})) {
+    ageBoxes(on, COM_SWWERTVON, CHE_SWWERTUA, CHE_SWWERTUJ, OPT_SWNACHOFFEN, COM_SWWERTVON, COM_SWWERTBIS);
+  } else if (is({CHE_SWWERTUJ})) {
+    ageBoxes(on, COM_SWWERTBIS, CHE_SWWERTUA, CHE_SWWERTUJ, OPT_SWNACHOFFEN, COM_SWWERTVON, COM_SWWERTBIS);
+  } else if (is({CHE_PZWERTUA})) {
+    ageBoxes(on, COM_PZWERTVON, CHE_PZWERTUA, CHE_PZWERTUJ, OPT_PZNACHOFFEN, COM_PZWERTVON, COM_PZWERTBIS);
+  } else if (is({CHE_PZWERTUJ})) {
+    ageBoxes(on, COM_PZWERTBIS, CHE_PZWERTUA, CHE_PZWERTUJ, OPT_PZNACHOFFEN, COM_PZWERTVON, COM_PZWERTBIS);
+  } else if (is({CHE_KWWERTUA})) {
+    ageBoxes(on, STR_KWWERTVON, CHE_KWWERTUA, CHE_KWWERTUJ, CON, CON, CON);
+  } else if (is({CHE_KWWERTUJ})) {
+    ageBoxes(on, STR_KWWERTBIS, CHE_KWWERTUA, CHE_KWWERTUJ, CON, CON, CON);
+  } else if (is({COM_KWTYP})) {
+    enable(COM_KWBERECHNUNG, state != 0);
+  } else if (is({CHE_RELATIV})) {
+    enable(STR_ABSRELATIV, on);
+  } else if (is({COM_VERANSTALTUNG})) {
+    enable(BUT_DUPLIZIEREN, state != 0);
+    enable(BUT_LOESCHEN, state != 0);
+  } else if (is({BUT_BEARBEITEN})) {
+    if (text(BUT_BEARBEITEN) == "beenden")
+      leaveEditing();
+    else
+      enterEditing();
+  } else if (is({BUT_VERAENDERN})) {
+    leaveEditing();
+  } else if (is({OPT_DBVEREIN, OPT_DBWK})) {
+    const bool club = selected(OPT_DBVEREIN);
+    for (Id id : kCompetitionOnly) enable(id, !club);
+    for (Id id : kClubOnly) enable(id, club);
+  } else if (is({LII_ABSCHNITTE})) {
+    listButtons(state, BUT_ABSAENDERN, BUT_ABSLOESCHEN, CON, CON, LII_ABSCHNITTE);
+  } else if (is({LII_WETTKAEMPFE})) {
+    listButtons(state, BUT_WKAENDERN, BUT_WKLOESCHEN, BIM_WKSORTAUF, BIM_WKSORTAB, LII_WETTKAEMPFE);
+  } else if (is({LII_STANDARDWERTUNGEN})) {
+    listButtons(state, BUT_SWAENDERN, BUT_SWLOESCHEN, BIM_SWSORTAUF, BIM_SWSORTAB, LII_STANDARDWERTUNGEN);
+  } else if (is({LII_PFLICHTZEITEN})) {
+    listButtons(state, BUT_PZAENDERN, BUT_PZLOESCHEN, CON, CON, LII_PFLICHTZEITEN);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Meets
+
+void verdefFillMeetList(std::int64_t option) {
+  const std::int64_t combo = g(COM_VERANSTALTUNG);
+  rt::guiClearItems(combo);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, kNewMeet), -1);
+  rt::guiSetState(combo, 0);
+  if (option == -1) option = selected(OPT_DBVEREIN) ? g(OPT_DBVEREIN) : g(OPT_DBWK);
+  const int database = option == g(OPT_DBVEREIN) ? VERDEF_DB_CLUB : VERDEF_DB_COMPETITION;
+  std::vector<VERDEF_MEET_ROW> rows;
+  if (!verdefQueryMeets(database, rows)) return;
+  for (const VERDEF_MEET_ROW& row : rows)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, verdefMeetText(row), uiIconCourse(row.iBahnlaenge)),
+                       row.iId);
+  rt::guiSetState(combo, verdefMeetChoice(rows, rt::dateToday()));
+  rt::guiSetData(combo, database);
+}
+
+bool verdefLoadMeetVe() {
+  const std::int64_t meet = currentMeet();
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  VERDEF_MEET m = readMeetForm();
+  if (!verdefReadMeetVe(meet, m)) return false;
+  writeMeetForm(m, VERDEF_DB_CLUB);
+  return true;
+}
+
+bool verdefLoadMeetWk() {
+  const std::int64_t meet = currentMeet();
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  VERDEF_MEET m = readMeetForm();
+  if (!verdefReadMeetWk(meet, m)) return false;
+  writeMeetForm(m, VERDEF_DB_COMPETITION);
+  return true;
+}
+
+std::int64_t verdefSaveMeet() {
+  switch (editorDatabase()) {
+    case VERDEF_DB_CLUB: return verdefSaveMeetVe();
+    case VERDEF_DB_COMPETITION: return verdefSaveMeetWk();
+    default: return -1;
+  }
+}
+
+std::int64_t verdefSaveMeetVe() {
+  VERDEF_MEET m = readMeetForm();
+  m.iAnzAbschnitt = rt::guiCountItems(g(LII_ABSCHNITTE));
+  const std::int64_t meet = verdefWriteMeetVe(currentMeet(), m);
+  if (meet >= 0) page().clubTiming = m.iZeitnahme;
+  return meet;
+}
+
+std::int64_t verdefSaveMeetWk() {
+  return verdefWriteMeetWk(currentMeet(), readMeetForm());
+}
+
+int verdefDeleteMeet() {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return 0;
+  const std::int64_t meet = currentMeet();
+  if (uiMessageShow("Soll die ausgewählte Veranstaltung wirklich samt der gespeicherten Daten gelöscht werden?", "",
+                    kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9)
+    return 1;
+  uiProgressWindow(4, "Veranstaltung wird gelöscht", 0);
+  verdefDeleteMeetRows(editorDatabase(), meet);
+  uiProgressWindow(5);
+  return 1;
+}
+
+int verdefDuplicateMeet() {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return 0;
+  if (editorDatabase() == VERDEF_DB_CLUB) verdefDuplicateMeetVe(currentMeet());
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sessions
+
+bool verdefLoadSessionsVe() {
+  page().sessions.clear();
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  return verdefLoadSessionRows(VERDEF_DB_CLUB, currentMeet(), page().sessions) != 0;
+}
+
+bool verdefLoadSessionsWk() {
+  page().sessions.clear();
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  return verdefLoadSessionRows(VERDEF_DB_COMPETITION, currentMeet(), page().sessions) != 0;
+}
+
+bool verdefShowSessions(std::int64_t session) {
+  rt::guiSetText(g(STR_ABSNUMMER), "");
+  rt::guiSetText(g(STR_ABSNAME), "");
+  rt::guiSetText(g(STR_ABSRELATIV), "");
+  uiDateSet(g(DAT_ABSDATUM), uiDateGet(g(DAT_DATUMVON)));
+  for (Id id : {DAT_ABSEINLASS, DAT_ABSEINSCHWIMMEN, DAT_ABSKARISITZUNG, DAT_ABSMANNSCHAFTSSITZUNG,
+                DAT_ABSTECHSITZUNG, DAT_ABSENDE})
+    setTime(id, 0);
+  const rt::DateTime now = rt::dateNow();
+  rt::guiDateSet(g(DAT_ABSBEGINN), rt::dateToday());
+  rt::guiTimeSet(g(DAT_ABSBEGINN), now.hour * 10000 + now.minute * 100 + now.second);
+  if (rt::guiCountItems(g(COM_ABSANLAGE)) > 0) rt::guiSetState(g(COM_ABSANLAGE), 0);
+  // A club meet has one timing for all its sessions: the form keeps showing it.
+  rt::guiSetState(g(COM_ABSZEITMESSUNG), editorDatabase() == VERDEF_DB_CLUB ? page().clubTiming : 0);
+
+  std::vector<VERDEF_ABSCHNITT>& list = page().sessions;
+  if (session == -1) {
+    const std::int64_t view = g(LII_ABSCHNITTE);
+    uiListClear(view, 0);
+    verdefUpdateFormState(view);
+    std::stable_sort(list.begin(), list.end(),
+                     [](const VERDEF_ABSCHNITT& a, const VERDEF_ABSCHNITT& b) { return a.iNr < b.iNr; });
+    auto time = [](std::int64_t v) { return convTimeOfDay(std::to_string(v), CONV_DB, CONV_DSV, 0); };
+    for (const VERDEF_ABSCHNITT& s : list) {
+      const std::string line = std::to_string(s.iNr) + "\n" +
+                               convDate(std::to_string(s.iDatum), CONV_DB, CONV_DSV) + "\n" + time(s.iBeginn) +
+                               "\n" + time(s.iEinlass) + "\n" + time(s.iEinschwimmen);
+      rt::guiSetItemData(view, rt::guiAddItem(view, -1, line), s.iId);
+    }
+    return true;
+  }
+  if (session < -1) return false;
+  auto at = std::find_if(list.begin(), list.end(), [session](const VERDEF_ABSCHNITT& s) { return s.iId == session; });
+  if (at == list.end()) return true;
+  rt::guiSetText(g(STR_ABSNUMMER), std::to_string(at->iNr));
+  rt::guiSetText(g(STR_ABSNAME), at->zName);
+  rt::guiSetText(g(STR_ABSRELATIV), at->zRelativ);
+  uiDateSet(g(DAT_ABSDATUM), at->iDatum);
+  setTime(DAT_ABSEINLASS, at->iEinlass);
+  setTime(DAT_ABSEINSCHWIMMEN, at->iEinschwimmen);
+  setTime(DAT_ABSKARISITZUNG, at->iKarisitzung);
+  setTime(DAT_ABSMANNSCHAFTSSITZUNG, at->iMannsitzung);
+  setTime(DAT_ABSTECHSITZUNG, at->iTechsitzung);
+  setTime(DAT_ABSBEGINN, at->iBeginn);
+  setTime(DAT_ABSENDE, at->iEnde);
+  if (editorDatabase() != VERDEF_DB_CLUB) rt::guiSetState(g(COM_ABSZEITMESSUNG), at->iZeitmessung);
+  uiSelectByData(g(COM_ABSANLAGE), at->iAnlage, 0);
+  return true;
+}
+
+bool verdefSaveSession(int operation) {
+  const std::int64_t session = selectedData(LII_ABSCHNITTE);
+  if (session == -1 && operation != VERDEF_ADD) return false;
+  switch (editorDatabase()) {
+    case VERDEF_DB_CLUB: return verdefSaveSessionVe(session, operation);
+    case VERDEF_DB_COMPETITION: return verdefSaveSessionWk(session, operation);
+    default: return false;
+  }
+}
+
+bool verdefSaveSessionVe(std::int64_t session, int operation) {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  return verdefStoreSession(VERDEF_DB_CLUB, currentMeet(), operation, session, readSessionForm(false),
+                            page().sessions) != 0;
+}
+
+bool verdefSaveSessionWk(std::int64_t session, int operation) {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  return verdefStoreSession(VERDEF_DB_COMPETITION, currentMeet(), operation, session, readSessionForm(true),
+                            page().sessions) != 0;
+}
+
+bool verdefCheckSessions() {
+  const std::string fault = verdefSessionFault(page().sessions, selected(OPT_DBWK));
+  if (fault.empty()) return true;
+  uiMessageShow(fault, "", kUiMsgError, 0, 1, "OK");
+  return false;
+}
+
+bool verdefFillPoolCombo() {
+  const std::int64_t combo = g(COM_ABSANLAGE);
+  rt::guiClearItems(combo);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, kNoPool), -1);
+  std::vector<VERDEF_POOL> pools;
+  if (!verdefQueryPools(pools)) return false;
+  for (const VERDEF_POOL& pool : pools)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, verdefPoolText(pool), uiIconCourse(pool.iBahnlaenge)),
+                       pool.iId);
+  return true;
+}
+
+bool verdefFillSessionCombo() {
+  const std::int64_t combo = g(COM_WKABSCHNITT);
+  rt::guiClearItems(combo);
+  for (const VERDEF_ABSCHNITT& s : page().sessions)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, verdefSessionText(s)), s.iId);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Opening a meet
+
+int verdefOpenMeet() {
+  const int database = editorDatabase();
+  page().sessions.clear();
+  page().events.clear();
+  page().rankings.clear();
+  page().qualifyingTimes.clear();
+  if (database == VERDEF_DB_CLUB || database == VERDEF_DB_COMPETITION) {
+    dbSelect(database);
+    const std::int64_t combo = g(COM_VERANSTALTUNG);
+    if (rt::guiGetState(combo) == 0) {
+      const std::int64_t id = verdefCreateMeet(database, rt::dateToday());
+      if (id < 0) return 0;
+      rt::guiSetItemData(combo, 0, id);
+    }
+    if (database == VERDEF_DB_CLUB) {
+      verdefLoadMeetVe();
+      verdefLoadSessionsVe();
+    } else {
+      verdefLoadMeetWk();
+      verdefLoadSessionsWk();
+    }
+    // Opening raises no key: the session combo must not keep another meet's sessions.
+    verdefFillSessionCombo();
+  }
+  resetTabs();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void verdefHookUiDefinition() {
+  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  auto field = [&](const std::string& caption, const std::string& id, const std::string& flags = "") {
+    label(caption);
+    dlgGadget("string", id, "", flags);
+  };
+  auto date = [&](const std::string& caption, const std::string& id, bool tick) {
+    label(caption);
+    dlgGadget("date", id, "", tick ? "#KX_Date_CheckBox" : "");
+  };
+  // Option groups are per window: the module's name keeps them apart from other pages' groups.
+  auto option = [](const std::string& id, const std::string& t, const std::string& group) {
+    dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='verdef" + group + "'");
+  };
+  const std::string listFlags = "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection";
+  auto buttons = [](std::initializer_list<std::pair<const char*, const char*>> list) {
+    dlgHBox("no");
+    for (const auto& [id, caption] : list) dlgGadget("button", id, caption);
+    dlgClose();
+  };
+  auto contact = [&](const std::string& tab, const std::string& part) {
+    const std::string p = "#STR_VERDEF_" + part;
+    dlgTab(tab);
+    dlgGridBox(4, "item:2");
+    field("Name:", p + "NAME");
+    field("Vorname:", p + "VORNAME");
+    label("Adresse:");
+    dlgGadget("string", p + "ADRESSE", "", "", -1, -1, 3);
+    field("Postleitzahl:", p + "PLZ");
+    field("Ort:", p + "ORT");
+    label("Telefon:");
+    dlgGadget("string", p + "TEL", "", "", -1, -1, 3);
+    label("Telefax:");
+    dlgGadget("string", p + "FAX", "", "", -1, -1, 3);
+    label("E-Mail:");
+    dlgGadget("string", p + "MAIL", "", "", -1, -1, 3);
+    dlgClose();
+    dlgClose();  // tab
+  };
+  auto ranking = [&](const std::string& part, bool ageClass, bool editable) {
+    const std::string p = "_VERDEF_" + part;
+    label("Wertung nach:");
+    dlgHBox("no");
+    option("#OPT" + p + "NACHJG", "Jahrgang", part);
+    option("#OPT" + p + "NACHAL", "Alter", part);
+    option("#OPT" + p + "NACHOFFEN", "offener Klasse", part);
+    if (ageClass) option("#OPT" + p + "NACHAK", "Altersklasse", part);
+    dlgClose();
+    label("ältester JG/Alter:");
+    dlgHBox("item:1");
+    if (editable)
+      dlgGadget("combobox", "#COM" + p + "WERTVON", "", "#KX_ComboBox_Editable");
+    else
+      dlgGadget("string", "#STR" + p + "WERTVON", "", "#KX_String_Numeric");
+    dlgGadget("checkbox", "#CHE" + p + "WERTUA", "und älter");
+    dlgClose();
+    label("jüngster JG/Alter:");
+    dlgHBox("item:1");
+    if (editable)
+      dlgGadget("combobox", "#COM" + p + "WERTBIS", "", "#KX_ComboBox_Editable");
+    else
+      dlgGadget("string", "#STR" + p + "WERTBIS", "", "#KX_String_Numeric");
+    dlgGadget("checkbox", "#CHE" + p + "WERTUJ", "und jünger");
+    dlgClose();
+  };
+  auto pause = [&](const std::string& caption, const std::string& min, const std::string& sec) {
+    label(caption);
+    dlgHBox("no");
+    dlgGadget("string", min, "", "#KX_String_Numeric", 30);
+    dlgGadget("text", "", ":");
+    dlgGadget("string", sec, "", "#KX_String_Numeric", 30);
+    dlgGadget("text", "", "min");
+    dlgClose();
+  };
+
+  uiContainerBegin("VERDEF", "Veranstaltung definieren", 3);
+  dlgGridBox(5, "item:2");
+  label("Datenbank:");
+  dlgHBox("no", 4);
+  option("#OPT_VERDEF_DBVEREIN", "Vereinsdatenbank", "db");
+  option("#OPT_VERDEF_DBWK", "Wettkampfdatenbank", "db");
+  dlgClose();
+  label("Veranstaltung:");
+  dlgGadget("combobox", "#COM_VERDEF_VERANSTALTUNG", "", "#KX_ComboBox_Image");
+  dlgGadget("button", "#BUT_VERDEF_BEARBEITEN", "neu anlegen", "#KX_Button_Default");
+  dlgGadget("button", "#BUT_VERDEF_DUPLIZIEREN", "duplizieren");
+  dlgGadget("button", "#BUT_VERDEF_LOESCHEN", "löschen");
+  dlgClose();
+  dlgEmpty();
+  dlgPanel("#PAN_VERDEF_MAIN");
+
+  // Tab 0: the meet
+  dlgTab("Veranstaltung");
+  dlgVBox("item:2");
+  dlgFrame("", "Allgemeine Daten");
+  dlgHBox("equal");
+  dlgGridBox(2, "item:2");
+  field("Name:", "#STR_VERDEF_VERNAME");
+  label("Datum von:");
+  dlgHBox("item:1");
+  dlgGadget("date", "#DAT_VERDEF_DATUMVON");
+  dlgGadget("text", "", "Datum bis:", "#KX_Text_Right");
+  dlgGadget("date", "#DAT_VERDEF_DATUMBIS");
+  dlgClose();
+  field("Wettkampfort:", "#STR_VERDEF_ORT");
+  field("Bahnlänge:", "#STR_VERDEF_BAHNLAENGE", "#KX_String_Numeric");
+  dlgClose();
+  dlgGridBox(2, "item:2");
+  field("Veranstalter:", "#STR_VERDEF_VERANSTALTER");
+  field("Ausrichter:", "#STR_VERDEF_AUSRICHTER");
+  field("Veranstaltungswebsite:", "#STR_VERDEF_WEBSITE");
+  field("Besonderheiten:", "#STR_VERDEF_BESONDERES");
+  dlgClose();
+  dlgClose();  // hbox
+  dlgClose();  // frame
+  dlgPanel("");
+  contact("Verantwortlicher", "VERANTW");
+  contact("Meldeadresse", "MELDE");
+  dlgTab("Meldung");
+  dlgGridBox(2, "item:2");
+  label("Meldeschluss:");
+  dlgGadget("date", "#DAT_VERDEF_MELDESCHLUSS");
+  field("Starts pro Sportler:", "#STR_VERDEF_MAXSTARTS", "#KX_String_Numeric");
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Bankverbindung");
+  dlgGridBox(2, "item:2");
+  field("Kontoinhaber:", "#STR_VERDEF_BANKKONTO");
+  field("Kreditinstitut:", "#STR_VERDEF_BANKNAME");
+  field("IBAN:", "#STR_VERDEF_IBAN");
+  field("BIC:", "#STR_VERDEF_KONTOBIC");
+  dlgClose();
+  dlgClose();  // tab
+  dlgClose();  // inner panel
+  buttons({{"#BUT_VERDEF_VERAENDERN", "Ändern"}});
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  // Tab 1: sessions
+  dlgTab("Abschnitte");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_VERDEF_ABSCHNITTE", "", listFlags);
+  dlgPanel("");
+  dlgTab("Abschnittsdaten");
+  dlgGridBox(2, "item:2");
+  field("Abschnittsnummer:", "#STR_VERDEF_ABSNUMMER", "#KX_String_Numeric");
+  field("Abschnittsname:", "#STR_VERDEF_ABSNAME");
+  date("Datum:", "#DAT_VERDEF_ABSDATUM", false);
+  label("Wettkampfanlage:");
+  dlgGadget("combobox", "#COM_VERDEF_ABSANLAGE");
+  label("Zeitmessung:");
+  dlgGadget("combobox", "#COM_VERDEF_ABSZEITMESSUNG");
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Zeitplan");
+  dlgGridBox(6, "equal");
+  date("Einlass:", "#DAT_VERDEF_ABSEINLASS", true);
+  date("Beginn:", "#DAT_VERDEF_ABSBEGINN", false);
+  date("Kampfrichtersitzung:", "#DAT_VERDEF_ABSKARISITZUNG", true);
+  date("Einschwimmen:", "#DAT_VERDEF_ABSEINSCHWIMMEN", true);
+  date("geplantes Ende:", "#DAT_VERDEF_ABSENDE", true);
+  date("Technische Sitzung:", "#DAT_VERDEF_ABSTECHSITZUNG", true);
+  dlgGadget("checkbox", "#CHE_VERDEF_RELATIV", "relativ zu:", "#KX_CheckBox_Right");
+  dlgGadget("string", "#STR_VERDEF_ABSRELATIV");
+  dlgEmpty(2);
+  date("Mannschaftsleitersitzung:", "#DAT_VERDEF_ABSMANNSCHAFTSSITZUNG", true);
+  dlgClose();
+  dlgClose();  // tab
+  dlgClose();  // inner panel
+  buttons({{"#BUT_VERDEF_ABSAENDERN", "Ändern"},
+           {"#BUT_VERDEF_ABSNEU", "als neuer Abschnitt"},
+           {"#BUT_VERDEF_ABSLOESCHEN", "Löschen"}});
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  // Tab 2: events
+  dlgTab("Wettkämpfe");
+  dlgVBox("item:1");
+  dlgHBox("item:1");
+  dlgGadget("listicon", "#LII_VERDEF_WETTKAEMPFE", "", listFlags);
+  dlgVBox("item:1");
+  dlgEmpty();
+  dlgGadget("buttonimage", "#BIM_VERDEF_WKSORTAUF");
+  dlgGadget("buttonimage", "#BIM_VERDEF_WKSORTAB");
+  dlgClose();
+  dlgClose();
+  dlgPanel("");
+  dlgTab("Wettkampfdaten");
+  dlgGridBox(2, "item:2");
+  label("Abschnitt:");
+  dlgGadget("combobox", "#COM_VERDEF_WKABSCHNITT");
+  field("Wettkampfnummer:", "#STR_VERDEF_WKNUMMER", "#KX_String_Numeric");
+  field("Wettkampfname:", "#STR_VERDEF_WKNAME");
+  field("Namenszusatz:", "#STR_VERDEF_WKNAMEZUS");
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Schwimmstrecke");
+  dlgGridBox(2, "item:2");
+  label("Strecke:");
+  dlgHBox("no");
+  dlgGadget("string", "#STR_VERDEF_WKANZ", "", "#KX_String_Numeric", 30);
+  dlgGadget("text", "", " x ");
+  dlgGadget("combobox", "#COM_VERDEF_WKDISTANZ", "", "", 80);
+  dlgGadget("text", "", "m ");
+  dlgGadget("combobox", "#COM_VERDEF_WKSCHWIMMARTLAGE", "", "", 100);
+  dlgGadget("combobox", "#COM_VERDEF_WKSCHWIMMARTTEIL", "", "", 100);
+  dlgClose();
+  label("Geschlecht:");
+  dlgHBox("no");
+  option("#OPT_VERDEF_WKGENSM", "männlich", "wkgens");
+  option("#OPT_VERDEF_WKGENSW", "weiblich", "wkgens");
+  option("#OPT_VERDEF_WKGENSX", "mixed", "wkgens");
+  dlgClose();
+  label("Wettkampfart:");
+  dlgGadget("combobox", "#COM_VERDEF_WKART");
+  label("Bestenliste:");
+  dlgGadget("combobox", "#COM_VERDEF_WKBESTENLISTE");
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Weiteres");
+  dlgGridBox(2, "item:2");
+  label("Zwischenzeiten:");
+  dlgGadget("combobox", "#COM_VERDEF_WKZWISCHEN");
+  label("Setzverfahren:");
+  dlgGadget("combobox", "#COM_VERDEF_WKLAUFSORT");
+  dlgEmpty();
+  dlgHBox("no");
+  option("#OPT_VERDEF_WKLAUFSORTAB", "absteigend", "laufsort");
+  option("#OPT_VERDEF_WKLAUFSORTAUF", "aufsteigend", "laufsort");
+  dlgClose();
+  label("Doppelbahnbelegung:");
+  dlgGadget("checkbox", "#CHE_VERDEF_WKDOPPELBAHN", "aktivieren");
+  field("maximale Laufanzahl:", "#STR_VERDEF_WKMAXLAEUFE", "#KX_String_Numeric");
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Meldegeld");
+  dlgGridBox(2, "item:2");
+  for (const auto& [caption, id] : {std::pair{"Meldegeld:", "#STR_VERDEF_WKMGBETRAG"},
+                                    std::pair{"Meldegeldrückerstattung:", "#STR_VERDEF_WKMGRUECK"},
+                                    std::pair{"ENM:", "#STR_VERDEF_WKMGENM"}}) {
+    label(caption);
+    dlgGadget("string", id, "", "", -1, -1, -1, -1, "class='pattern-decimal'");
+  }
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Zeitplan");
+  dlgGridBox(2, "item:2");
+  date("Beginn:", "#DAT_VERDEF_WKBEGINN", false);
+  date("Ende:", "#DAT_VERDEF_WKENDE", false);
+  pause("Pause danach:", "#STR_VERDEF_WKPAUSEMIN", "#STR_VERDEF_WKPAUSESEC");
+  field("Bemerkung zur Pause:", "#STR_VERDEF_WKPAUSEBEM");
+  pause("Pause nach Lauf:", "#STR_VERDEF_WKPAUSELMIN", "#STR_VERDEF_WKPAUSELSEC");
+  dlgClose();
+  dlgClose();  // tab
+  dlgClose();  // inner panel
+  buttons({{"#BUT_VERDEF_WKAENDERN", "Ändern"},
+           {"#BUT_VERDEF_WKNEU", "als neuer Wettkampf"},
+           {"#BUT_VERDEF_WKLOESCHEN", "Löschen"}});
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  // Tab 3: age-group rankings
+  dlgTab("Standardwertungen");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  dlgGadget("text", "", "Wertung für Wettkampf:");
+  dlgGadget("combobox", "#COM_VERDEF_SWWETTKAMPF");
+  dlgClose();
+  dlgHBox("item:1");
+  dlgGadget("listicon", "#LII_VERDEF_STANDARDWERTUNGEN", "", listFlags);
+  dlgVBox("item:1");
+  dlgEmpty();
+  dlgGadget("buttonimage", "#BIM_VERDEF_SWSORTAUF");
+  dlgGadget("buttonimage", "#BIM_VERDEF_SWSORTAB");
+  dlgClose();
+  dlgFrame("", "Wertungen kopieren");
+  dlgVBox("item:1");
+  dlgGadget("listview", "#LIV_VERDEF_SWKOPIEREN", "", "#KX_ListView_ClickSelect");
+  dlgHBox("equal");
+  dlgGadget("button", "#BUT_VERDEF_SWKOPIERENVON", "Kopieren von...");
+  dlgGadget("button", "#BUT_VERDEF_SWKOPIERENNACH", "Kopieren nach...");
+  dlgClose();
+  dlgClose();
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgPanel("");
+  dlgTab("Wertungsdaten");
+  dlgGridBox(2, "item:2");
+  ranking("SW", true, true);
+  field("Wertungsname:", "#STR_VERDEF_SWNAME");
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Weiteres");
+  dlgGridBox(2, "item:2");
+  field("Siegertitel:", "#STR_VERDEF_SWSIEGER");
+  label("Ausgabe unterdrücken in:");
+  dlgHBox("no");
+  dlgGadget("checkbox", "#CHE_VERDEF_SWNODEF", "Definitionsdatei");
+  dlgGadget("checkbox", "#CHE_VERDEF_SWNOUKD", "Urkundendruck");
+  dlgGadget("checkbox", "#CHE_VERDEF_SWNOAUS", "Dateiausgaben");
+  dlgClose();
+  label("Platzierung:");
+  dlgGadget("checkbox", "#CHE_VERDEF_SWNOPLATZ", "keine Platzierungen vergeben");
+  dlgClose();
+  dlgClose();  // tab
+  dlgClose();  // inner panel
+  buttons({{"#BUT_VERDEF_SWAENDERN", "Ändern"},
+           {"#BUT_VERDEF_SWNEU", "als neue Standardwertung"},
+           {"#BUT_VERDEF_SWLOESCHEN", "Löschen"}});
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  // Tab 4: combined rankings (a form without storage)
+  dlgTab("Kombinationswertungen");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_VERDEF_KOMBIWERTUNGEN", "", listFlags);
+  dlgPanel("");
+  dlgTab("Wertungsdaten");
+  dlgGridBox(2, "item:2");
+  field("Name:", "#STR_VERDEF_KWNAME");
+  label("Geschlecht:");
+  dlgHBox("no");
+  option("#OPT_VERDEF_KWGENSM", "männlich", "kwgens");
+  option("#OPT_VERDEF_KWGENSW", "weiblich", "kwgens");
+  option("#OPT_VERDEF_KWGENSX", "mixed", "kwgens");
+  dlgClose();
+  ranking("KW", false, false);
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Berechnung");
+  dlgGridBox(2, "item:2");
+  label("Typ der Kombinationswertung:");
+  dlgGadget("combobox", "#COM_VERDEF_KWTYP");
+  label("Berechnungssystem:");
+  dlgGadget("combobox", "#COM_VERDEF_KWBERECHNUNG");
+  label("Sondertabellen:");
+  dlgGadget("combobox", "#COM_VERDEF_KWSONDERTABELLE");
+  label("Anzahl Werte minimal:");
+  dlgHBox("no");
+  dlgGadget("string", "#STR_VERDEF_KWWERTMIN", "", "", 30);
+  dlgGadget("text", "", " maximal:");
+  dlgGadget("string", "#STR_VERDEF_KWWERTMAX", "", "", 30);
+  dlgClose();
+  dlgClose();
+  dlgClose();  // tab
+  dlgTab("Einbezogene Wettkämpfe");
+  dlgGadget("listicon", "#LII_VERDEF_KWWETTKAEMPFE", "", listFlags + " | #KX_ListIcon_CheckBoxes");
+  dlgClose();  // tab
+  dlgClose();  // inner panel
+  buttons({{"#BUT_VERDEF_KWAENDERN", "Ändern"},
+           {"#BUT_VERDEF_KWNEU", "als neue Kombinationswertung"},
+           {"#BUT_VERDEF_KWLOESCHEN", "Löschen"}});
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  // Tab 5: qualifying times
+  dlgTab("Pflichtzeiten");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  dlgGadget("text", "", "Pflichtzeiten für Wettkampf:");
+  dlgGadget("combobox", "#COM_VERDEF_PZWETTKAMPF");
+  dlgClose();
+  dlgGadget("listicon", "#LII_VERDEF_PFLICHTZEITEN", "", listFlags);
+  dlgPanel("");
+  dlgTab("Pflichtzeitdaten");
+  dlgGridBox(2, "item:2");
+  ranking("PZ", true, true);
+  label("Pflichtzeit:");
+  dlgGadget("string", "#STR_VERDEF_PZZEIT", "", "", -1, -1, -1, -1, "class='pattern-time'");
+  dlgClose();
+  dlgClose();  // tab
+  dlgClose();  // inner panel
+  buttons({{"#BUT_VERDEF_PZAENDERN", "Ändern"},
+           {"#BUT_VERDEF_PZNEU", "als neue Pflichtzeit"},
+           {"#BUT_VERDEF_PZLOESCHEN", "Löschen"}});
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  dlgClose();  // main panel
+  uiContainerEnd();
+}
+
+void verdefHookUiLoaded() {
+  rt::guiHide(g(PAN_MAIN), true);
+  for (Id id : {DAT_DATUMVON, DAT_DATUMBIS, DAT_ABSDATUM}) rt::guiDateSetMask(g(id), "dddd',' dd.MM.yyyy");
+  rt::guiDateSetMask(g(DAT_MELDESCHLUSS), "dddd',' dd.MM.yyyy',' HH:mm' Uhr'");
+  for (Id id : {DAT_ABSBEGINN, DAT_ABSEINLASS, DAT_ABSEINSCHWIMMEN, DAT_ABSKARISITZUNG, DAT_ABSMANNSCHAFTSSITZUNG,
+                DAT_ABSTECHSITZUNG, DAT_ABSENDE, DAT_WKBEGINN, DAT_WKENDE})
+    rt::guiDateSetMask(g(id), "HH:mm' Uhr'");
+  for (Id id : kPauseFields) rt::guiSetAttribute(g(id), rt::kGuiAttrMaximum, 2);
+  for (Id id : {OPT_WKGENSM, OPT_KWGENSM, OPT_DBVEREIN, OPT_WKLAUFSORTAB, OPT_SWNACHJG, OPT_KWNACHJG})
+    rt::guiSetState(g(id), 1);
+
+  auto fill = [](Id id, std::initializer_list<const char*> items, int initial) {
+    const std::int64_t combo = g(id);
+    rt::guiClearItems(combo);
+    for (const char* item : items) rt::guiAddItem(combo, -1, item);
+    rt::guiSetState(combo, initial);
+  };
+  {
+    const std::int64_t combo = g(COM_WKBESTENLISTE);
+    rt::guiClearItems(combo);
+    for (const auto& [item, code] : {std::pair{"Schwimmen für Jugend und offene Klasse", 0},
+                                     std::pair{"Schwimmen der Masters", 1},
+                                     std::pair{"reiner kindgerechter Wettkampf", 3},
+                                     std::pair{"Vereinfachter Wettkampf", 5},
+                                     std::pair{"Wettkämpfe für Para-Schwimmer", 6}, std::pair{"andere", 4}})
+      rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, item), code);
+    rt::guiSetState(combo, 0);
+  }
+  fill(COM_WKART, {"Entscheidung", "Vorlauf", "Zwischenlauf", "Nachschwimmen", "Ausschwimmen", "Finale"}, 0);
+  fill(COM_WKDISTANZ, {"25", "50", "100", "200", "400", "800", "1500"}, 0);
+  fill(COM_ABSZEITMESSUNG, {"Handzeitnahme", "Halbautomatik", "Automatik"}, 0);
+  fill(COM_WKZWISCHEN,
+       {"alle 25 Meter", "alle 50 Meter", "50 Meter, dann alle 100 Meter", "alle 100 Meter", "keine Zwischenzeiten"},
+       0);
+  fill(COM_WKLAUFSORT,
+       {"nach Meldezeiten (§ 122/123 WB-FT-SW)", "nach Jahrgängen", "nach Jahrgängen (aufgefüllt)", "zufällig"}, 0);
+  fill(COM_WKSCHWIMMARTLAGE, {"Freistil", "Brust", "Rücken", "Schmetterling", "Lagen", "unbekannt"}, -1);
+  fill(COM_WKSCHWIMMARTTEIL, {"Gesamt", "Beine", "Arme", "Start", "Wende", "Gleiten", "unbekannt"}, -1);
+  fill(COM_KWTYP, {"Punktbeste Leistung", "Mannschaftswertung", "Sportlerkombination", "Staffelkombination"}, 0);
+  fill(COM_KWBERECHNUNG, {"Zeitaddition", "LEN-Punkte", "Sondertabelle"}, 0);
+
+  const std::string time = "\\d{1,2}:\\d{2}";
+  uiListAddColumn("#LII_VERDEF_ABSCHNITTE", 0, "Nr.", 10, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_ABSCHNITTE", 1, "Datum", 30, "\\d{1,2}\\.\\d{1,2}\\.\\d{4}", -1);
+  uiListAddColumn("#LII_VERDEF_ABSCHNITTE", 2, "Beginn", 20, time, -1);
+  uiListAddColumn("#LII_VERDEF_ABSCHNITTE", 3, "Einlass", 20, time, -1);
+  uiListAddColumn("#LII_VERDEF_ABSCHNITTE", 4, "Einschwimmen", 20, time, -1);
+  uiListAddColumn("#LII_VERDEF_WETTKAEMPFE", 0, "Nr.", 10, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_WETTKAEMPFE", 1, "Abschnitt", 10, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_WETTKAEMPFE", 2, "Strecke", 45, ".*", -1);
+  uiListAddColumn("#LII_VERDEF_WETTKAEMPFE", 3, "Art", 35, ".*", -1);
+  uiListAddColumn("#LII_VERDEF_STANDARDWERTUNGEN", 0, "Wertung nach", 25, ".*", -1);
+  uiListAddColumn("#LII_VERDEF_STANDARDWERTUNGEN", 1, "von", 10, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_STANDARDWERTUNGEN", 2, "bis", 10, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_STANDARDWERTUNGEN", 3, "Name", 55, ".*", -1);
+  uiListAddColumn("#LII_VERDEF_KOMBIWERTUNGEN", 0, "Name", 60, ".*", -1);
+  uiListAddColumn("#LII_VERDEF_KOMBIWERTUNGEN", 1, "Typ", 40, ".*", -1);
+  uiListAddColumn("#LII_VERDEF_PFLICHTZEITEN", 0, "Wertung nach", 40, ".*", -1);
+  uiListAddColumn("#LII_VERDEF_PFLICHTZEITEN", 1, "von", 15, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_PFLICHTZEITEN", 2, "bis", 15, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_PFLICHTZEITEN", 3, "Pflichtzeit", 30, "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", -1);
+  uiListAddColumn("#LII_VERDEF_KWWETTKAEMPFE", 0, "Nr.", 20, "\\d+", -1);
+  uiListAddColumn("#LII_VERDEF_KWWETTKAEMPFE", 1, "Name", 80, ".*", -1);
+
+  for (Id id : {BUT_ABSAENDERN, BUT_ABSLOESCHEN, BUT_WKAENDERN, BUT_WKLOESCHEN, BUT_SWAENDERN, BUT_SWLOESCHEN,
+                BUT_KWAENDERN, BUT_KWLOESCHEN, STR_ABSRELATIV})
+    enable(id, false);
+  rt::guiSetImage(g(BIM_WKSORTAUF), uiImageGet(&kCsvPicUp, 16, 16));
+  rt::guiSetImage(g(BIM_SWSORTAUF), uiImageGet(&kCsvPicUp, 16, 16));
+  rt::guiSetImage(g(BIM_WKSORTAB), uiImageGet(&kCsvPicDown, 16, 16));
+  rt::guiSetImage(g(BIM_SWSORTAB), uiImageGet(&kCsvPicDown, 16, 16));
+  uiContainerAddMenu("VERDEF", 9);
+  uiContainerAddMenu("VERDEF", 45);
+  for (Id id : {COM_SWWERTVON, COM_SWWERTBIS, COM_PZWERTVON, COM_PZWERTBIS}) uiTypeAheadExclude(g(id));
+  for (Id id : kPauseFields) uiEventWantLostFocus(g(id));
+  uiEventWantLostFocus(g(STR_PZZEIT));
+}
+
+void verdefUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const UiAction action = uiEventAction(event);
+  if (action == UiAction::Opened) {
+    // Opening from the menu starts browsing the club database, also in the middle of an edit.
+    leaveEditing();
+    rt::guiSetState(g(OPT_DBVEREIN), 1);
+    postEvent(OPT_DBVEREIN);
+    return;
+  }
+  if (action != UiAction::Click && action != UiAction::Change && action != UiAction::LostFocus) return;
+  verdefUpdateFormState(gadget);
+  auto is = [gadget](Id id) { return gadget == g(id); };
+  const bool change = action == UiAction::Change;
+
+  if (action == UiAction::LostFocus) {
+    for (Id id : kPauseFields)
+      if (is(id)) padPause(id);
+    if (is(STR_PZZEIT)) rt::guiSetText(gadget, miscNormalizeTime(text(STR_PZZEIT)));
+    return;
+  }
+  if (is(OPT_DBVEREIN) || is(OPT_DBWK)) {
+    verdefFillMeetList(gadget);
+    postEvent(COM_VERANSTALTUNG);
+  } else if (is(COM_VERANSTALTUNG)) {
+    rt::guiSetText(g(BUT_BEARBEITEN), rt::guiGetState(gadget) == 0 ? "neu anlegen" : "bearbeiten");
+  } else if (is(BUT_BEARBEITEN)) {
+    const std::string caption = text(BUT_BEARBEITEN);
+    if (caption == "beenden") {
+      verdefFillMeetList(-1);
+      postEvent(COM_VERANSTALTUNG);
+      rt::guiSetText(gadget, "bearbeiten");
+      return;
+    }
+    if (caption == "bearbeiten") rt::guiSetItemData(g(COM_VERANSTALTUNG), 0, -1);
+    if (!verdefOpenMeet()) {
+      // Nothing was created: the page stays browsing and row 0 stays the new meet.
+      rt::guiSetItemData(g(COM_VERANSTALTUNG), 0, -1);
+      leaveEditing();
+      return;
+    }
+    rt::guiSetState(g(PAN_MAIN), 0);
+    rt::guiSetText(gadget, "beenden");
+  } else if (is(BUT_LOESCHEN)) {
+    verdefDeleteMeet();
+    verdefFillMeetList(-1);
+    rt::guiHide(g(PAN_MAIN), true);
+    postEvent(COM_VERANSTALTUNG);
+  } else if (is(BUT_DUPLIZIEREN)) {
+    // Row 0 is no stored meet: opening it would create one.
+    if (rt::guiGetState(g(COM_VERANSTALTUNG)) > 0) {
+      verdefOpenMeet();
+      verdefDuplicateMeet();
+    }
+    verdefFillMeetList(-1);
+    rt::guiHide(g(PAN_MAIN), true);
+    postEvent(COM_VERANSTALTUNG);
+  } else if (is(BUT_VERAENDERN)) {
+    verdefSaveMeet();
+    verdefFillMeetList(-1);
+    postEvent(COM_VERANSTALTUNG);
+  } else if (is(PAN_MAIN)) {
+    refreshTab(rt::guiGetState(gadget));
+  } else if (is(DAT_DATUMVON) && change) {
+    const std::int64_t from = uiDateGet(gadget);
+    uiDateSet(g(DAT_DATUMBIS), from);
+    uiDateSet(g(DAT_MELDESCHLUSS), from);
+  } else if (is(LII_ABSCHNITTE) && change) {
+    verdefShowSessions(selectedData(LII_ABSCHNITTE));
+  } else if (is(BUT_ABSAENDERN) || is(BUT_ABSNEU) || is(BUT_ABSLOESCHEN)) {
+    verdefSaveSession(is(BUT_ABSAENDERN) ? VERDEF_CHANGE : is(BUT_ABSNEU) ? VERDEF_ADD : VERDEF_DELETE);
+    verdefShowSessions(-1);
+  } else if (is(COM_ABSZEITMESSUNG) && change) {
+    if (editorDatabase() == VERDEF_DB_CLUB) page().clubTiming = rt::guiGetState(gadget);
+  } else if (is(STR_WKNAME) && change) {
+    rt::guiSetData(gadget, 1);
+    rt::guiSetColor(gadget, rt::kGuiColorFront, 0);
+  } else if (is(OPT_SWNACHJG) || is(OPT_SWNACHAL) || is(OPT_SWNACHOFFEN)) {
+    rt::guiClearItems(g(COM_SWWERTBIS));
+    rt::guiClearItems(g(COM_SWWERTVON));
+  } else if (is(OPT_PZNACHJG) || is(OPT_PZNACHAL) || is(OPT_PZNACHOFFEN)) {
+    rt::guiClearItems(g(COM_PZWERTBIS));
+    rt::guiClearItems(g(COM_PZWERTVON));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &verdefHookUiDefinition},
+    {SysEvent::UiLoaded, &verdefHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule verdefModule;
+const SysModule verdefModule = {kIdNames, kHooks, &verdefUiEvents};

@@ -1,0 +1,544 @@
+// Meet-definition import: the definition model, its DSV and LENEX readers, the reading of a file
+// and the writing of a new meet.
+#include "meet/wkverimp.h"
+
+#include <algorithm>
+#include <memory>
+#include <string_view>
+
+#include "app/log.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/cascade.h"
+#include "db/db.h"
+#include "db/wkcore.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+#include "swim/conv.h"
+
+namespace {
+
+std::int64_t intValue(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+// ---------------------------------------------------------------------------------------------
+// DSV
+
+const std::vector<std::unique_ptr<DSV_RECORD>>& records(DSV_DATA& data, const char* element) {
+  static const std::vector<std::unique_ptr<DSV_RECORD>> none;
+  auto it = data.mElemente.find(element);
+  return it == data.mElemente.end() ? none : it->second.Datensaetze;
+}
+
+std::string value(DSV_DATA& data, const char* element, std::string_view attribute) {
+  const auto& r = records(data, element);
+  return r.empty() ? std::string() : std::string(r.front()->value(attribute));
+}
+
+void dsvPerson(DSV_DATA& data, const char* element, WKVERIMP_PERSON& person) {
+  const std::string name = value(data, element, "name");
+  person.zVorname = miscSplitName(name, 1);
+  person.zName = miscSplitName(name, 0);
+  person.zOrt = value(data, element, "ort");
+  person.zPlz = value(data, element, "plz");
+  person.zAdresse = value(data, element, "strasse");
+  person.zTelefon = value(data, element, "telefon");
+  person.zTelefax = value(data, element, "fax");
+  person.zEmail = value(data, element, "email");
+}
+
+std::int64_t dsvDate(std::string_view text) {
+  return intValue(convDate(text, CONV_DSV, CONV_DB));
+}
+std::int64_t dsvTimeOfDay(std::string_view text) {
+  return intValue(convTimeOfDay(text, CONV_DSV, CONV_DB, 0));
+}
+
+// Age statement of a DSV ranking or qualifying time ("JG" birth years, "AK" ages, youth classes,
+// Masters classes or total ages); anything else stays open.
+void dsvAgeRule(const DSV_RECORD& r, std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax) {
+  const std::string werttyp(r.value("werttyp"));
+  const std::string min(r.value("min"));
+  const std::string max(r.value("max"));
+  if (werttyp == "JG") {
+    typ = 0;
+    wertmin = intValue(min) * 10000;
+    wertmax = intValue(max) * 10000;
+  } else if (werttyp == "AK" && min.find('+') != std::string::npos) {
+    typ = 4;
+    wertmin = intValue(min.substr(0, min.find('+')));
+    wertmax = intValue(max.substr(0, max.find('+')));
+  } else if (werttyp == "AK" && min.size() == 1) {
+    typ = 2;
+    wertmin = intValue(convYouthClass(min, CONV_DSV, CONV_DB));
+    wertmax = intValue(convYouthClass(max, CONV_DSV, CONV_DB));
+  } else if (werttyp == "AK" && min.size() >= 2 && std::to_string(intValue(min)) == min) {
+    typ = 3;
+    wertmin = intValue(min);
+    wertmax = intValue(max);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// LENEX
+
+// The next sibling of the same name: collectors of real files may hold other elements too.
+LENEX_ELEMENT* nextSame(const LENEX_ELEMENT* element) {
+  LENEX_ELEMENT* e = dataNext(element);
+  while (e && dataGetName(e) != dataGetName(element)) e = dataNext(e);
+  return e;
+}
+
+const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
+  return element ? dataGetAttribute(element, name) : dataEmptyText();
+}
+
+// Age statement of an AGEGROUP ("-1" open). Masters ages are turned into the classes that hold
+// them: class n covers the ages n..n+4, so the highest class is the upper age minus 4.
+void lenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, std::int64_t& typ,
+                  std::int64_t& wertmin, std::int64_t& wertmax) {
+  if (!group) return;
+  const std::string& agemin = attr(group, "agemin");
+  const std::string& agemax = attr(group, "agemax");
+  const bool minOpen = agemin == "-1";
+  const bool maxOpen = agemax == "-1";
+  const std::int64_t lo = minOpen ? 0 : intValue(agemin);
+  const std::int64_t hi = maxOpen ? 0 : intValue(agemax);
+  if (masters) {
+    const std::string& calculate = attr(group, "calculate");
+    typ = calculate == "SINGLE" ? 3 : calculate == "TOTAL" ? 4 : 0;
+    wertmin = lo;
+    wertmax = hi;
+    if (typ == 3 && !maxOpen) wertmax = std::max(lo, hi - 4);
+  } else {
+    typ = 0;
+    wertmin = maxOpen ? 0 : ageDate - hi * 10000;
+    wertmax = minOpen ? 0 : ageDate - lo * 10000;
+  }
+}
+
+bool sameSwimStyle(const LENEX_ELEMENT* a, const LENEX_ELEMENT* b) {
+  if (!a || !b) return false;
+  for (const char* name : {"distance", "relaycount", "stroke", "technique", "name"})
+    if (attr(a, name) != attr(b, name)) return false;
+  return true;
+}
+
+// The first TIMESTANDARD of a list with the id whose swim style equals the event's; its list too.
+const LENEX_ELEMENT* findTimeStandard(LENEX_DOCUMENT* document, const std::string& listId,
+                                      const LENEX_ELEMENT* style, const LENEX_ELEMENT** list) {
+  for (const LENEX_ELEMENT* l = dataFirstTimeStandardList(document); l; l = nextSame(l)) {
+    if (attr(l, "timestandardlistid") != listId) continue;
+    for (const LENEX_ELEMENT* t = dataFirstTimeStandard(l); t; t = nextSame(t))
+      if (sameSwimStyle(dataGetSwimStyle(t), style)) {
+        *list = l;
+        return t;
+      }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+WKVERIMP_DEFINITION& wkverimpDefinition() {
+  static WKVERIMP_DEFINITION definition;
+  return definition;
+}
+
+void wkverimpClear(WKVERIMP_DEFINITION& definition) {
+  definition = WKVERIMP_DEFINITION();
+}
+
+int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
+  WKVERIMP_VERANSTALTUNG& v = definition.Veranstaltung;
+  dsvPerson(data, "meldeadresse", v.Meldeadresse);
+  dsvPerson(data, "ausrichter", v.Verantwortlicher);
+  v.zName = value(data, "veranstaltung", "bezeichnung");
+  v.iMeldeschlussdatum = dsvDate(value(data, "meldeschluss", "datum"));
+  v.iMeldeschlusszeit = dsvTimeOfDay(value(data, "meldeschluss", "uhrzeit"));
+  v.zWebsite = value(data, "ausschreibungimnetz", "adresse");
+  // The file has no account holder; the organiser stands for it.
+  v.zBankinhaber = value(data, "veranstalter", "name");
+  v.zBankinstitut = value(data, "bankverbindung", "name");
+  v.zBankiban = value(data, "bankverbindung", "iban");
+  v.zBankbic = value(data, "bankverbindung", "bic");
+  v.zVeranstalter = value(data, "veranstalter", "name");
+  v.zAusrichter = value(data, "ausrichter", "name");
+
+  // One venue and one timing for every session.
+  WKVERIMP_ANLAGE pool;
+  pool.zName = value(data, "veranstaltungsort", "name");
+  pool.zAdresse = value(data, "veranstaltungsort", "strasse");
+  pool.zPlz = value(data, "veranstaltungsort", "plz");
+  pool.zOrt = value(data, "veranstaltungsort", "ort");
+  pool.iBahnlaenge = intValue(convCourse(value(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
+  const std::int64_t timing = intValue(convTiming(value(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+  for (const auto& r : records(data, "abschnitt")) {
+    WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
+    s.iNr = intValue(r->value("nr"));
+    s.iDatum = dsvDate(r->value("datum"));
+    s.iBeginn = dsvTimeOfDay(r->value("beginn"));
+    s.iEinlass = dsvTimeOfDay(r->value("einlass"));
+    s.iKarisitzung = dsvTimeOfDay(r->value("kari"));
+    s.iZeitmessung = timing;
+    s.zRelativ = r->value("relativ") == "J" ? "nach vorherigem Abschnitt" : "";
+    s.Anlage = pool;
+  }
+
+  const auto& fees = records(data, "meldegeld");
+  std::int64_t position = 0;
+  for (const auto& r : records(data, "wettkampf")) {
+    WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
+    w.iAbschnitt = intValue(r->value("absnr"));
+    w.iSortpos = ++position;
+    w.iNr = intValue(r->value("wknr"));
+    w.iAnz = intValue(r->value("anzahl"));
+    w.iDistanz = intValue(r->value("strecke"));
+    w.iSchwimmart = intValue(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
+    w.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
+    w.iArt = intValue(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
+    w.iBestenliste = intValue(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
+    // The fee goes by the number as written: "05" and "5" are different competitions here.
+    for (const auto& f : fees)
+      if (f->value("typ") == "Wkmeldegeld" && f->value("wknr") == r->value("wknr")) {
+        w.iMeldegeld = intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
+        break;
+      }
+  }
+
+  position = 0;
+  for (const auto& r : records(data, "wertung")) {
+    WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
+    g.iWettkampf = intValue(r->value("wknr"));
+    g.iSortpos = ++position;
+    g.zName = std::string(r->value("name"));
+    dsvAgeRule(*r, g.iTyp, g.iWertmin, g.iWertmax);
+  }
+
+  for (const auto& r : records(data, "pflichtzeit")) {
+    if (r->value("zeit") == "00:00:00,00") continue;  // no qualifying time
+    WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
+    p.iWettkampf = intValue(r->value("wknr"));
+    p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
+    dsvAgeRule(*r, p.iTyp, p.iWertmin, p.iWertmax);
+  }
+  return 1;
+}
+
+int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document) {
+  const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
+  if (!meet) return 0;
+  WKVERIMP_VERANSTALTUNG& v = definition.Veranstaltung;
+  const LENEX_ELEMENT* contact = dataGetContact(meet);  // absent: empty texts
+  v.Meldeadresse.zVorname = miscSplitName(attr(contact, "name"), 1);
+  v.Meldeadresse.zName = miscSplitName(attr(contact, "name"), 0);
+  v.Meldeadresse.zOrt = attr(contact, "city");
+  v.Meldeadresse.zPlz = attr(contact, "zip");
+  v.Meldeadresse.zAdresse = attr(contact, "street");
+  v.Meldeadresse.zTelefon = attr(contact, "phone");
+  v.Meldeadresse.zTelefax = attr(contact, "fax");
+  v.Meldeadresse.zEmail = attr(contact, "email");
+  v.zName = attr(meet, "name");
+  v.iMeldeschlussdatum = intValue(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
+  v.iMeldeschlusszeit = intValue(convTimeOfDay(attr(meet, "deadlinetime"), CONV_LENEX, CONV_DB, 0));
+  v.zWebsite = attr(contact, "internet");
+  v.iMaxstarts = intValue(attr(meet, "maxentriesathlete"));
+  v.zVeranstalter = attr(meet, "organizer");
+  v.zAusrichter = attr(meet, "hostclub");
+
+  const std::int64_t ageDate = lenexGetAgeDate(meet);
+  const LENEX_ELEMENT* facility = dataGetFacility(meet);
+  const LENEX_ELEMENT* meetPool = dataGetPool(meet);
+  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = nextSame(session)) {
+    WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
+    s.iNr = intValue(attr(session, "number"));
+    s.iDatum = intValue(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
+    s.iBeginn = intValue(convTimeOfDay(attr(session, "daytime"), CONV_LENEX, CONV_DB, 0));
+    s.iEinlass = intValue(convTimeOfDay(attr(session, "warmupfrom"), CONV_LENEX, CONV_DB, 0));
+    s.iKarisitzung = intValue(convTimeOfDay(attr(session, "officialmeeting"), CONV_LENEX, CONV_DB, 0));
+    s.iMannsitzung = intValue(convTimeOfDay(attr(session, "teamleadermeeting"), CONV_LENEX, CONV_DB, 0));
+    const std::string& timing = attr(session, "timing");
+    s.iZeitmessung = intValue(convTiming(timing.empty() ? attr(meet, "timing") : timing, CONV_LENEX, CONV_DB));
+    const LENEX_ELEMENT* pool = dataGetPool(session);
+    if (!pool) pool = meetPool;
+    s.Anlage.iErstebahn = intValue(attr(pool, "lanemin"));
+    s.Anlage.iLetztebahn = intValue(attr(pool, "lanemax"));
+    s.Anlage.zTemperatur = attr(pool, "temperature");
+    s.Anlage.iBahnlaenge = intValue(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
+    s.Anlage.zOrt = attr(meet, "city");
+    if (facility) {
+      s.Anlage.zName = attr(facility, "name");
+      s.Anlage.zAdresse = attr(facility, "street");
+      s.Anlage.zPlz = attr(facility, "zip");
+      s.Anlage.zOrt = attr(facility, "city");
+    }
+
+    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = nextSame(event)) {
+      const LENEX_ELEMENT* style = dataGetSwimStyle(event);
+      WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
+      w.iAbschnitt = s.iNr;
+      w.iSortpos = intValue(attr(event, "order"));
+      w.iNr = intValue(attr(event, "number"));
+      w.iArt = intValue(convRound(attr(event, "round"), CONV_LENEX, CONV_DB));
+      w.iGens = intValue(convGender(attr(event, "gender"), CONV_LENEX, CONV_DB));
+      w.iBestenliste = intValue(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
+      w.iAnz = intValue(attr(style, "relaycount"));
+      w.iDistanz = intValue(attr(style, "distance"));
+      w.iSchwimmart = intValue(
+          convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
+      if (const LENEX_ELEMENT* fee = dataFirstFee(event))
+        w.iMeldegeld = intValue(convAmount(attr(fee, "value"), CONV_LENEX, CONV_DB));
+
+      const bool masters = attr(event, "type") == "MASTERS";
+      std::int64_t position = 0;
+      for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = nextSame(group)) {
+        WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
+        g.iWettkampf = w.iNr;
+        g.iSortpos = ++position;
+        lenexAgeRule(group, masters, ageDate, g.iTyp, g.iWertmin, g.iWertmax);
+      }
+      for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = nextSame(ref)) {
+        const LENEX_ELEMENT* list = nullptr;
+        const LENEX_ELEMENT* standard = findTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
+        if (!standard) continue;
+        WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
+        p.iWettkampf = w.iNr;
+        p.iZeit = intValue(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
+        lenexAgeRule(dataFirstAgeGroup(list), masters, ageDate, p.iTyp, p.iWertmin, p.iWertmax);
+      }
+    }
+  }
+  return 1;
+}
+
+bool wkverimpKnownExtension(const std::string& path) {
+  const std::string extension = convToLower(rt::fsExtension(path));
+  return extension == "dsv6" || extension == "dsv7" || extension == "lef" || extension == "lxf";
+}
+
+int wkverimpReadFile(WKVERIMP_DEFINITION& definition, const std::string& path, const WKVERIMP_PROGRESS& progress) {
+  if (path.empty() || !wkverimpKnownExtension(path)) return -1;
+  wkverimpClear(definition);
+  logCreate(kWkverimpProtocol);
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  const std::string extension = convToLower(rt::fsExtension(path));
+  bool read = false;
+  if (extension == "dsv6" || extension == "dsv7") {
+    show(4, "DSV-Datei wird eingelesen");
+    DSV_DATA data;
+    read = dsvReadFile(data, path, "Wettkampfdefinitionsliste", -1) == 1 && logCount("quvDsv", 2) == 0;
+    logCopy("quvDsv", kWkverimpProtocol, 2 | 4, "", "", "");
+    if (read) wkverimpReadDsv(definition, data);
+  } else {
+    show(4, "LENEX-Datei wird eingelesen");
+    LENEX_DOCUMENT* document = lenexReadFile(path);
+    read = document && logCount(kLenexProtocol, 2) == 0;
+    logCopy(kLenexProtocol, kWkverimpProtocol, 2 | 4, "", "", "");
+    if (read && !wkverimpReadLenex(definition, document)) {
+      logAdd(kWkverimpProtocol,
+             "Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", 2,
+             "Datenkonvertierung fehlgeschlagen", "", kWkverimpProtocol);
+      read = false;
+    }
+    dataFreeDocument(document);
+  }
+  // A reader that failed without saying why still leaves a reason in the protocol.
+  if (!read && logCount(kWkverimpProtocol, 2) == 0)
+    logAdd(kWkverimpProtocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2,
+           "Dateiinterpretation fehlgeschlagen", "", kWkverimpProtocol);
+  show(5, "");
+  return read ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+constexpr std::int64_t kInsert = 0;
+
+int failImport(const std::string& text) {
+  sysStatusProgress(" ", 0);
+  sysMessageShow(text, "", 2, 0, 1, "OK");
+  return 0;
+}
+
+// Whether a meet of the name exists, in any letter case; -1 when the query failed.
+int meetNameTaken(const std::string& name) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT veranstaltung.name FROM veranstaltung", "", 0)) return -1;
+  const std::string wanted = convToLower(name);
+  int found = 0;
+  while (dbNextRow())
+    if (convToLower(dbGetString(0)) == wanted) found = 1;
+  dbFinishQuery();
+  return found;
+}
+
+std::int64_t newId(const char* table) {
+  dbSelect(DB_COMPETITION);
+  return dbNewId(table);
+}
+
+std::int64_t writePerson(const WKVERIMP_PERSON& p) {
+  const std::int64_t id = newId("person");
+  if (id < 0 || !wkcoreWritePerson(kInsert, id, p.zName, p.zVorname, p.zAdresse, p.zPlz, p.zOrt, p.zTelefon,
+                                   p.zTelefax, p.zEmail))
+    return -1;
+  return id;
+}
+
+// The writing itself; false at the first write that failed or was refused.
+bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
+  const std::int64_t address = writePerson(d.Veranstaltung.Meldeadresse);
+  if (address < 0) return false;
+  const std::int64_t contact = writePerson(d.Veranstaltung.Verantwortlicher);
+  if (contact < 0) return false;
+  if (pool < 0 && !d.mAbschnitte.empty() && !d.mAbschnitte.front().Anlage.zName.empty()) {
+    // A file without a venue name gives no pool; its sessions then have none (-1).
+    const WKVERIMP_ANLAGE& a = d.mAbschnitte.front().Anlage;
+    pool = newId("anlage");
+    if (pool < 0 || !wkcoreWriteAnlage(kInsert, pool, a.zName, a.zAdresse, a.zPlz, a.zOrt, a.iBahnlaenge, a.zTiefe,
+                                       a.zTemperatur, a.zLeinen, a.iErstebahn, a.iLetztebahn))
+      return false;
+  }
+  const WKVERIMP_VERANSTALTUNG& v = d.Veranstaltung;
+  const std::int64_t meet = newId("veranstaltung");
+  if (meet < 0 || !wkcoreWriteVeranstaltung(kInsert, meet, v.zName, v.zVeranstalter, v.zAusrichter, v.zWebsite,
+                                            v.zBesonderes, contact, address, v.zBankinhaber, v.zBankiban,
+                                            v.zBankbic, v.zBankinstitut, v.iMeldeschlussdatum,
+                                            v.iMeldeschlusszeit, v.iMaxstarts))
+    return false;
+  for (const WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {
+    sysStatusProgress("Abschnitt Nr. " + std::to_string(s.iNr) + " wird importiert...", -1);
+    const std::int64_t session = newId("abschnitt");
+    if (session < 0 ||
+        !wkcoreWriteAbschnitt(kInsert, session, meet, s.iNr, "", s.iDatum, s.iEinlass, s.iEinschwimmen,
+                              s.iKarisitzung, s.iTechsitzung, s.iMannsitzung, s.iBeginn, s.zRelativ, 0, pool,
+                              s.iZeitmessung))
+      return false;
+    for (const WKVERIMP_WETTKAMPF& w : d.mWettkaempfe) {
+      if (w.iAbschnitt != s.iNr) continue;
+      sysStatusProgress("Wettkampf Nr. " + std::to_string(w.iNr) + " wird importiert...", -1);
+      const std::int64_t event = newId("wettkampf");
+      if (event < 0 ||
+          !wkcoreWriteWettkampf(kInsert, event, session, 0, w.iNr, w.iSortpos, "", "", w.iAnz, w.iDistanz,
+                                w.iSchwimmart, w.iGens, w.iArt, w.iBestenliste, 0, 0, 0, 0, 0, w.iMeldegeld, 0, 0,
+                                0, 0, 0, 0, "", 0, 0, "", 0))
+        return false;
+      for (const WKVERIMP_STANDARDWERTUNG& g : d.mWertungen) {
+        if (g.iWettkampf != w.iNr) continue;
+        sysStatusProgress("Wertung für Wettkampf Nr. " + std::to_string(w.iNr) + " wird importiert...", -1);
+        const std::int64_t id = newId("standardwertung");
+        if (id < 0 || !wkcoreWriteStandardwertung(kInsert, id, event, g.iSortpos, g.iTyp, g.iWertmin, g.iWertmax,
+                                                  g.zName, "", 0, 0, -1))
+          return false;
+      }
+      for (std::size_t i = 0; i < d.mPflichtzeiten.size(); ++i) {
+        const WKVERIMP_PFLICHTZEIT& p = d.mPflichtzeiten[i];
+        if (p.iWettkampf != w.iNr) continue;
+        sysStatusProgress("Pflichtzeit " + std::to_string(i) + " für Wettkampf Nr. " + std::to_string(w.iNr) +
+                              " wird importiert...",
+                          -1);
+        const std::int64_t id = newId("pflichtzeit");
+        if (id < 0 || !wkcoreWritePflichtzeit(kInsert, id, event, p.iTyp, p.iWertmin, p.iWertmax, p.iZeit))
+          return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int wkverimpImport(const WKVERIMP_DEFINITION& definition, std::int64_t unassigned, std::int64_t pool,
+                   const WKVERIMP_PROGRESS& progress) {
+  dbSelect(DB_COMPETITION);
+  if (unassigned > 0 &&
+      sysMessageShow("Es wurden nicht alle Wettkämpfe einer bekannten Schwimmart zugeordnet. Trotzdem fortfahren?",
+                     "", 4, 0, 1, "Ja", 2, "Nein") != 1)
+    return 1;
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  show(4, "Daten werden übernommen");
+  sysStatusProgress("Veranstaltungsdaten werden aktualisiert...", -1);
+  const int taken = meetNameTaken(definition.Veranstaltung.zName);
+  if (taken != 0) {
+    show(5, "");
+    sysStatusProgress(" ", 0);
+    if (taken > 0)
+      sysMessageShow("Es wurde auf Basis des Namens mindestens eine gleiche Veranstaltung gefunden.", "", 2, 0, 1,
+                     "OK");
+    return 0;
+  }
+  bool written = false;
+  {
+    // The definition is stored whole or not at all.
+    dbSelect(DB_COMPETITION);
+    DbWriteUnit unit;
+    if (unit.ok() && writeDefinition(definition, pool)) {
+      dbSelect(DB_COMPETITION);
+      written = unit.commit();
+    }
+  }
+  show(5, "");
+  if (!written)
+    return failImport("Die Definition konnte nicht importiert werden. Es wurden keine Daten übernommen.");
+  sysStatusProgress(" ", 0);
+  sysMessageShow("Die Definition wurde erfolgreich importiert.", "", 16, 0, 1, "OK");
+  for (const char* key : {"db.wk.veranstaltung", "db.wk.person", "db.wk.anlage", "db.wk.abschnitt",
+                          "db.wk.wettkampf", "db.wk.standardwertung", "db.wk.pflichtzeit"})
+    sysDataChanged(key);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Texts
+
+std::string wkverimpEventText(const WKVERIMP_WETTKAMPF& event) {
+  std::string text;
+  if (event.iAnz > 1) text = std::to_string(event.iAnz) + " x ";
+  text += std::to_string(event.iDistanz) + "m ";
+  text += convStrokeTechnique(std::to_string(event.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0);
+  text += " " + convToLower(convGender(std::to_string(event.iGens), CONV_DB, CONV_GERMAN));
+  return text;
+}
+
+namespace {
+
+bool startsWithNoCase(const std::string& text, std::string_view head) {
+  return text.size() > head.size() && convToLower(text.substr(0, head.size())) == head;
+}
+
+bool plainText(const std::string& text) {
+  for (unsigned char c : text)
+    if (c <= ' ' || c == 0x7f || c == '"' || c == '<' || c == '>' || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
+std::string wkverimpWebLink(const std::string& text) {
+  if (!plainText(text)) return "";
+  if (startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://")) return text;
+  return "";
+}
+
+std::string wkverimpMailLink(const std::string& text) {
+  // One "@" with a local part before it and a domain with a dot after it; nothing that could
+  // smuggle headers or another scheme into the link.
+  if (!plainText(text)) return "";
+  const std::size_t at = text.find('@');
+  if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return "";
+  const std::string domain = text.substr(at + 1);
+  const std::size_t dot = domain.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= domain.size()) return "";
+  for (char c : text)
+    if (c == '?' || c == '&' || c == ':' || c == '/' || c == ',' || c == ';' || c == '%') return "";
+  return "mailto:" + text;
+}

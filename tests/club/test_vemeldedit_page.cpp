@@ -1,0 +1,262 @@
+// The club entries page in the real main window: meets, athletes, an athlete's events with their
+// times, saving by row changes and buttons, the keys of the entry-time field and the summary line.
+#include <gtest/gtest.h>
+
+#include "club/vemeldedit.h"
+#include "club/vemeldedit_page.h"
+#include "vemeldedit_fixture.h"
+#include "verein_page_test.h"
+
+namespace {
+
+class VemeldeditPage : public VereinPageTest {
+ protected:
+  void SetUp() override {
+    vemeldeditReset();
+    VereinPageTest::SetUp();
+    for (const std::string& s : meldeditFixture()) club({s});
+  }
+  void TearDown() override {
+    vemeldeditReset();
+    VereinPageTest::TearDown();
+  }
+  std::vector<const char*> pageModules() const override { return {"vemeldedit"}; }
+  int fixtureToday() const override { return 20240615; }
+
+  static void open() { menu(26); }
+  // Selects one row the way a click does, keeping the rows' check marks.
+  static void pick(const std::string& list, int row) {
+    const std::int64_t g = id(list);
+    for (int r = 0; r < rt::guiCountItems(g); ++r)
+      rt::guiSetItemState(g, r, (rt::guiGetItemState(g, r) & rt::kGuiItemChecked) | (r == row ? rt::kGuiItemSelected : 0));
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g, rt::kGuiTypeChange);
+    pump();
+  }
+  // Sets or clears a check mark, keeping the selection; the page sees it at the next row change.
+  static void check(const std::string& list, int row, bool on) {
+    const std::int64_t g = id(list);
+    const unsigned state = rt::guiGetItemState(g, row) & ~rt::kGuiItemChecked;
+    rt::guiSetItemState(g, row, state | (on ? rt::kGuiItemChecked : 0));
+  }
+  static bool checked(const std::string& list, int row) {
+    return (rt::guiGetItemState(id(list), row) & rt::kGuiItemChecked) != 0;
+  }
+  static void key(std::int64_t item) {
+    uiEventPost(kUiEventMenu, kUiWinMain, item);
+    pump();
+  }
+  static void setText(const std::string& gadget, const std::string& text) {
+    rt::guiSetText(id(gadget), text);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeChange);
+    pump();
+  }
+  static std::vector<std::string> entries() {
+    return q("SELECT wettkampf || ':' || zeit FROM meldung WHERE sportler = 0 AND zeittyp = -1 ORDER BY wettkampf");
+  }
+  // Eva's events after opening the page.
+  static void openEva() {
+    open();
+    pick("#LII_VEMELDEDIT_SCHWIMMER", 0);
+  }
+  static constexpr const char* kEvents = "#LII_VEMELDEDIT_EINZELMELDUNG";
+};
+
+TEST_F(VemeldeditPage, MeetsThatEndAfterTodayWithTheNextOnePreselected) {
+  club({"INSERT INTO veranstaltung (id, name, datumvon, datumbis, meldeschlussdatum, bahnlaenge) "
+        "VALUES (1, 'Herbstfest', 20240701, 20240702, -1, 50)",
+        "INSERT INTO veranstaltung (id, name, datumvon, datumbis, meldeschlussdatum, bahnlaenge) "
+        "VALUES (2, 'Junimeeting', 20240601, 20240630, 0, 25)",
+        "INSERT INTO veranstaltung (id, name, datumvon, datumbis, meldeschlussdatum, bahnlaenge) "
+        "VALUES (3, 'Frühjahr', 20240610, 20240615, 20240601, 25)"});
+  open();
+  EXPECT_EQ(items("#COM_VEMELDEDIT_VERANSTALTUNG"),
+            (std::vector<std::string>{"01.07.2024 - Herbstfest", "20.06.2024 - Sommerpokal (Meldeschluss: 10.06.2024)",
+                                      "01.06.2024 - Junimeeting"}));
+  EXPECT_EQ(state("#COM_VEMELDEDIT_VERANSTALTUNG"), 1);
+  EXPECT_EQ(vemeldeditSelectedMeet(), 0);
+  // The home club is chosen in the club combos, the active athletes in the group combo.
+  EXPECT_EQ(text("#COM_VEMELDEDIT_VEREIN"), "SV Nord");
+  EXPECT_EQ(items("#COM_VEMELDEDIT_STAFFELVEREIN"), (std::vector<std::string>{"SV Nord", "TSV Süd"}));
+  EXPECT_EQ(state("#COM_VEMELDEDIT_TG"), 1);
+}
+
+TEST_F(VemeldeditPage, AthletesWithLicenceCodesAndCount) {
+  open();
+  EXPECT_EQ(column("#LII_VEMELDEDIT_SCHWIMMER", 1), (std::vector<std::string>{"Berg", "Adler"}));
+  EXPECT_EQ(column("#LII_VEMELDEDIT_SCHWIMMER", 4), (std::vector<std::string>{"000123", "123456"}));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_SCHWIMMERANZ"), "Anzahl Einträge: 2");
+  choose("#COM_VEMELDEDIT_TG", 0);
+  EXPECT_EQ(column("#LII_VEMELDEDIT_SCHWIMMER", 1), (std::vector<std::string>{"Berg", "Zorn", "Adler"}));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_SCHWIMMERANZ"), "Anzahl Einträge: 3");
+  // Eva has an entry in the meet, the others have none.
+  const std::int64_t list = id("#LII_VEMELDEDIT_SCHWIMMER");
+  EXPECT_EQ(rt::guiGetItemImage(list, 0), vemeldeditEntryIcon(true));
+  EXPECT_EQ(rt::guiGetItemImage(list, 1), vemeldeditEntryIcon(false));
+}
+
+TEST_F(VemeldeditPage, EligibleEventsWithQualifyingAndScaledBestTimes) {
+  openEva();
+  EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "2", "5", "7"}));
+  EXPECT_EQ(column(kEvents, 3), (std::vector<std::string>{"1", "1", "2", "2"}));
+  EXPECT_EQ(column(kEvents, 4), (std::vector<std::string>{"", "", "1:10,00", ""}));
+  EXPECT_EQ(column(kEvents, 6), (std::vector<std::string>{"", "", "1:05,43", ""}));
+  EXPECT_TRUE(enabled(kEvents));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_SCHWIMMER"), "Berg, Eva (2004)");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_STATUS"), "Meldungen für diesen Sportler: 0");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_JAHRESLIZENZ"), " Jahreslizenz gültig bis 01.01.2024 | DSV-ID: 000123");
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_VEMELDEDIT_JAHRESLIZENZ"), rt::kGuiColorBack), VEMELDEDIT_GREEN);
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_SPORTATTEST"), " Sportattest gültig bis 14.06.2024");
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_VEMELDEDIT_SPORTATTEST"), rt::kGuiColorBack), VEMELDEDIT_RED);
+  setText("#STR_VEMELDEDIT_PROZENT", "95");
+  EXPECT_EQ(column(kEvents, 6)[2], "1:08,25");
+  setText("#STR_VEMELDEDIT_PROZENT", "110");
+  EXPECT_EQ(column(kEvents, 6)[2], "0:58,50");
+  // Max, a man of 19, sees neither the women's events nor the Masters ranking.
+  pick("#LII_VEMELDEDIT_SCHWIMMER", 1);
+  EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"4"}));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_JAHRESLIZENZ"), " Jahreslizenz gültig bis 31.12.2023 | DSV-ID: 123456");
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_VEMELDEDIT_JAHRESLIZENZ"), rt::kGuiColorBack), VEMELDEDIT_RED);
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_SPORTATTEST"), " kein Sportattest gefunden");
+}
+
+TEST_F(VemeldeditPage, FourthTickOverMaximumStartsTurnsTheCountRed) {
+  openEva();
+  for (int row : {0, 1, 2}) check(kEvents, row, true);
+  pick(kEvents, 0);
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_STATUS"), "Meldungen für diesen Sportler: 3");
+  EXPECT_NE(rt::guiGetColor(id("#TXT_VEMELDEDIT_STATUS"), rt::kGuiColorBack), VEMELDEDIT_RED);
+  check(kEvents, 3, true);
+  pick(kEvents, 1);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0:0", "1:0", "2:15000", "4:0", "6:0"}));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_STATUS"), "Meldungen für diesen Sportler: 4");
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_VEMELDEDIT_STATUS"), rt::kGuiColorBack), VEMELDEDIT_RED);
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_VEMELDEDIT_STATUS"), rt::kGuiColorFront), VEMELDEDIT_WHITE);
+  EXPECT_EQ(q("SELECT status FROM veranstaltung WHERE id = 0"), (std::vector<std::string>{"2"}));
+  EXPECT_EQ(column(kEvents, 5), (std::vector<std::string>{"0:00,00", "0:00,00", "0:00,00", "0:00,00"}));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_EINZEL"), "Einzelmeldungen: 5");
+}
+
+TEST_F(VemeldeditPage, RowChangesSaveOnlyWhatChanged) {
+  // Every written entry leaves a line in a log table.
+  club({"CREATE TABLE writes (wettkampf INTEGER)",
+        "CREATE TRIGGER log_meldung AFTER INSERT ON meldung BEGIN INSERT INTO writes VALUES (NEW.wettkampf); END"});
+  openEva();
+  check(kEvents, 0, true);
+  pick(kEvents, 1);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM writes"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0:0", "2:15000"}));
+  pick(kEvents, 2);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM writes"), (std::vector<std::string>{"1"}));
+  // Leaving a row whose field shows "0:00,00" enters nothing.
+  pick(kEvents, 3);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM writes"), (std::vector<std::string>{"1"}));
+  EXPECT_FALSE(checked(kEvents, 2));
+  // "übernehmen" there enters the event without time.
+  click("#BUT_VEMELDEDIT_EINZELMELDEZEIT");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0:0", "2:15000", "6:0"}));
+  EXPECT_EQ(column(kEvents, 5)[3], "0:00,00");
+  EXPECT_TRUE(checked(kEvents, 3));
+  EXPECT_FALSE(enabled("#BUT_VEMELDEDIT_EINZELMELDEZEIT"));
+}
+
+TEST_F(VemeldeditPage, TypedTimeEntersTheRowWhenLeft) {
+  openEva();
+  pick(kEvents, 2);
+  EXPECT_EQ(text("#HYL_VEMELDEDIT_EINZELMELDEZEIT"), "1:05,43");
+  type("#STR_VEMELDEDIT_EINZELMELDEZEIT", "1:12,34");
+  pick(kEvents, 0);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:7234"}));
+  EXPECT_TRUE(checked(kEvents, 2));
+  // Slower than the qualifying time: the entry cell turns red.
+  EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorBack, 5), VEMELDEDIT_RED);
+}
+
+TEST_F(VemeldeditPage, ButtonsEnterAllClearAllAndTakeBestTimes) {
+  openEva();
+  click("#BUT_VEMELDEDIT_EINZELMELDEN");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0:0", "1:0", "2:15000", "4:0", "6:0"}));
+  click("#BUT_VEMELDEDIT_EINZELBESTZEIT");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0:0", "1:0", "2:15000", "4:6543", "6:0"}));
+  click("#BUT_VEMELDEDIT_EINZELLOESCHEN");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
+  EXPECT_EQ(rt::guiGetItemImage(id("#LII_VEMELDEDIT_SCHWIMMER"), 0), vemeldeditEntryIcon(false));
+  EXPECT_EQ(q("SELECT status FROM veranstaltung WHERE id = 0"), (std::vector<std::string>{"2"}));
+}
+
+TEST_F(VemeldeditPage, FailedSaveKeepsStoredEntriesAndReloads) {
+  club({vereinFailTrigger("INSERT", "meldung", "")});
+  openEva();
+  check(kEvents, 0, true);
+  check(kEvents, 1, true);
+  const auto boxes = answering([] { pick(kEvents, 2); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].title + boxes[0].heading + boxes[0].list).find("Datenbank"), std::string::npos)
+      << boxes[0].title << " / " << boxes[0].heading;
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
+  EXPECT_FALSE(checked(kEvents, 0));
+  EXPECT_FALSE(checked(kEvents, 1));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_STATUS"), "Meldungen für diesen Sportler: 0");
+  EXPECT_EQ(q("SELECT status FROM veranstaltung WHERE id = 0"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(VemeldeditPage, KeysOfTheEntryTimeField) {
+  openEva();
+  pick(kEvents, 3);
+  // Down on the last row keeps it; Up moves one row up.
+  key(77);
+  EXPECT_EQ(state(kEvents), 3);
+  key(76);
+  EXPECT_EQ(state(kEvents), 2);
+  // Insert takes the best time shown by the link.
+  key(70);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:6543"}));
+  EXPECT_EQ(state(kEvents), 2);
+  // Delete removes the row's entry at once.
+  pick(kEvents, 2);
+  key(72);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
+  EXPECT_FALSE(checked(kEvents, 2));
+  EXPECT_EQ(column(kEvents, 5)[2], "");
+  // Outside the field the keys do nothing.
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#STR_VEMELDEDIT_EINZELMELDEZEIT"), rt::kGuiTypeLostFocus);
+  pump();
+  key(70);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
+}
+
+TEST_F(VemeldeditPage, SummaryLine) {
+  openEva();
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_GELD"), "Meldegeld: 0,00 EUR");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_EINZEL"), "Einzelmeldungen: 1");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_STAFFEL"), "Staffelmeldungen: keine");
+  check(kEvents, 0, true);
+  check(kEvents, 1, true);
+  pick(kEvents, 2);
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_GELD"), "Meldegeld: 11,00 EUR");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_EINZEL"), "Einzelmeldungen: 3");
+}
+
+TEST_F(VemeldeditPage, WithoutMeetEverythingStaysEmpty) {
+  rt::dateSetToday(20250101);
+  open();
+  EXPECT_TRUE(items("#COM_VEMELDEDIT_VERANSTALTUNG").empty());
+  EXPECT_EQ(rt::guiCountItems(id("#LII_VEMELDEDIT_SCHWIMMER")), 0);
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_GELD"), "Meldegeld: 0,00 EUR");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_EINZEL"), "Einzelmeldungen: keine");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_STAFFEL"), "Staffelmeldungen: keine");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_KARIMG"), "Kampfrichtermeldungen: keine");
+}
+
+TEST_F(VemeldeditPage, PortalAnswersColourTheirMeetOnly) {
+  open();
+  vemeldeditPortalReturns() = {{"_veranst", 0}, {"0", 1}, {"1", 2}};
+  ASSERT_EQ(vemeldeditShowPortalAnswers(vemeldeditPortalReturns()), 1);
+  const std::int64_t list = id("#LII_VEMELDEDIT_SCHWIMMER");
+  EXPECT_EQ(rt::guiGetItemColor(list, 0, rt::kGuiColorBack, 1), VEMELDEDIT_GREEN);
+  EXPECT_EQ(rt::guiGetItemColor(list, 1, rt::kGuiColorBack, 1), -1);
+  vemeldeditPortalReturns()["_veranst"] = 7;
+  ASSERT_EQ(vemeldeditShowPortalAnswers(vemeldeditPortalReturns()), 1);
+  EXPECT_EQ(rt::guiGetItemColor(list, 0, rt::kGuiColorBack, 1), -1);
+}
+
+}  // namespace

@@ -1,0 +1,436 @@
+// Meet definition page: opening from either menu, the meet list, creating and editing a meet with its
+// general data and timing, sessions with their checks in both databases, duplicating and deleting, the
+// form rules, a failed creation, and leaving an edit through the menu.
+#include "club/verdef.h"
+#include "club/verdef_page.h"
+#include "rt/date.h"
+#include "ui/uiWindow.h"
+#include "../swim/page_test.h"
+
+namespace {
+
+class VerdefPageTest : public TablePageTest {
+ protected:
+  void SetUp() override {
+    rt::dateSetToday(20250605);
+    TablePageTest::SetUp();
+  }
+  void TearDown() override {
+    rt::dateSetToday(0);
+    TablePageTest::TearDown();
+  }
+  void addPageModules() override { addModule("verdef"); }
+
+  static rt::DbConnection& conn(DB_CONNECTION which) { return *dbConnection(dbDatabase(which)->iHandle); }
+  static void exec(DB_CONNECTION which, std::initializer_list<std::string> statements) {
+    for (const std::string& s : statements) {
+      std::string error;
+      ASSERT_TRUE(rt::dbExec(conn(which), s, {}, &error)) << s << ": " << error;
+    }
+  }
+  // Rows of a query, columns joined by "|".
+  static std::vector<std::string> q(DB_CONNECTION which, const std::string& sql) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery query = rt::dbQuery(conn(which), sql, {}, &error);
+    EXPECT_TRUE(query) << sql << ": " << error;
+    while (query && rt::dbNext(query)) {
+      std::string line;
+      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  static void clubMeets() {
+    exec(DB_CLUB, {"INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt, bahnlaenge, zeitnahme)"
+                   " VALUES (0, 'Mai', 20250520, 20250520, -1, 25, 0)",
+                   "INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt, bahnlaenge, zeitnahme)"
+                   " VALUES (1, 'Juni', 20250610, 20250612, -1, 50, 0)",
+                   "INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt, bahnlaenge, zeitnahme)"
+                   " VALUES (2, 'Pfingsten', 20250601, 20250601, -1, 25, 0)"});
+  }
+  static void open(std::int64_t item = 9) {
+    uiContainerMenuOpen(item);
+    pump();
+    ASSERT_EQ(uiContainerStack(3), id("#CON_VERDEF"));
+  }
+  // A user's click on an option or a check box: its new state, then the event.
+  static void pick(const std::string& gadget, int on = 1) {
+    rt::guiSetState(id(gadget), on);
+    click(gadget);
+  }
+  static bool panelShown() { return !rt::guiHidden(id("#PAN_VERDEF_MAIN")); }
+  static void tab(int index) { choose("#PAN_VERDEF_MAIN", index); }
+  static void setTime(const std::string& gadget, std::int64_t hhmmss) {
+    rt::guiDateSet(id(gadget), 20250605);
+    rt::guiTimeSet(id(gadget), hhmmss);
+  }
+  // Presses a button while a script answers the boxes it shows.
+  static std::vector<std::string> press(const std::string& button, std::vector<int> answers) {
+    std::vector<std::string> texts;
+    for (const uitest::BoxInfo& b : answering([&] { click(button); }, std::move(answers)))
+      texts.push_back(b.heading);
+    return texts;
+  }
+};
+
+TEST_F(VerdefPageTest, EitherMenuOpensTheClubMeetsWithTheNextMeetChosen) {
+  clubMeets();
+  for (std::int64_t item : {9, 45}) {
+    open(item);
+    EXPECT_EQ(state("#OPT_VERDEF_DBVEREIN"), 1);
+    EXPECT_EQ(items("#COM_VERDEF_VERANSTALTUNG"),
+              (std::vector<std::string>{"< neue Veranstaltung >", "10.06.2025 - Juni", "01.06.2025 - Pfingsten",
+                                        "20.05.2025 - Mai"}));
+    EXPECT_EQ(state("#COM_VERDEF_VERANSTALTUNG"), 1);
+    EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "bearbeiten");
+    EXPECT_TRUE(enabled("#BUT_VERDEF_LOESCHEN"));
+    EXPECT_FALSE(panelShown());
+    uiContainerShow(-1, 0, -1);
+    pump();
+  }
+  rt::dateSetToday(20250615);
+  open();
+  EXPECT_EQ(state("#COM_VERDEF_VERANSTALTUNG"), 0);
+  EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "neu anlegen");
+  EXPECT_FALSE(enabled("#BUT_VERDEF_DUPLIZIEREN"));
+  EXPECT_FALSE(enabled("#BUT_VERDEF_LOESCHEN"));
+}
+
+TEST_F(VerdefPageTest, ANewMeetIsCreatedAndItsGeneralDataSavedAndReloaded) {
+  open();
+  choose("#COM_VERDEF_VERANSTALTUNG", 0);
+  click("#BUT_VERDEF_BEARBEITEN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT id, name, datumvon, datumbis FROM veranstaltung"),
+            (std::vector<std::string>{"0|Neue Veranstaltung|20250605|20250605"}));
+  EXPECT_TRUE(panelShown());
+  EXPECT_EQ(state("#PAN_VERDEF_MAIN"), 0);
+  EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "beenden");
+  EXPECT_FALSE(enabled("#COM_VERDEF_VERANSTALTUNG"));
+  EXPECT_FALSE(enabled("#OPT_VERDEF_DBWK"));
+  EXPECT_EQ(uiContainerControlLock(0, 0), 1);
+  EXPECT_EQ(text("#STR_VERDEF_VERNAME"), "Neue Veranstaltung");
+
+  type("#STR_VERDEF_VERNAME", "Sprintpokal");
+  uiDateSet(id("#DAT_VERDEF_DATUMVON"), 20250705);
+  uiDateSet(id("#DAT_VERDEF_DATUMBIS"), 20250706);
+  type("#STR_VERDEF_ORT", "Kiel");
+  type("#STR_VERDEF_BAHNLAENGE", "50");
+  type("#STR_VERDEF_MELDENAME", "Meier");
+  type("#STR_VERDEF_MELDEVORNAME", "Anna");
+  type("#STR_VERDEF_MELDEMAIL", "anna@example.org");
+  rt::guiDateSet(id("#DAT_VERDEF_MELDESCHLUSS"), 20250620);
+  rt::guiTimeSet(id("#DAT_VERDEF_MELDESCHLUSS"), 93000);
+  type("#STR_VERDEF_MAXSTARTS", "");
+  type("#STR_VERDEF_BANKKONTO", "SV Nord");
+  type("#STR_VERDEF_IBAN", "DE02");
+  type("#STR_VERDEF_KONTOBIC", "NOLADE21");
+  click("#BUT_VERDEF_VERAENDERN");
+  EXPECT_FALSE(panelShown());
+  EXPECT_TRUE(enabled("#COM_VERDEF_VERANSTALTUNG"));
+  EXPECT_EQ(uiContainerControlLock(0, 0), 0);
+  EXPECT_EQ(q(DB_CLUB, "SELECT name, datumvon, datumbis, ortname, bahnlaenge, maxstarts, meldeschlussdatum,"
+                       " meldeschlusszeit, bankverbindung FROM veranstaltung"),
+            (std::vector<std::string>{"Sprintpokal|20250705|20250706|Kiel|50|0|20250620|93000|SV Nord||DE02|NOLADE21"}));
+  EXPECT_EQ(items("#COM_VERDEF_VERANSTALTUNG")[1], "05.07.2025 - Sprintpokal");
+
+  // Reloaded unchanged; the differing "Datum bis" is kept (loading sends no change).
+  for (const char* f : {"#STR_VERDEF_VERNAME", "#STR_VERDEF_MELDENAME", "#STR_VERDEF_BANKKONTO"}) type(f, "x");
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  click("#BUT_VERDEF_BEARBEITEN");
+  EXPECT_EQ(text("#STR_VERDEF_VERNAME"), "Sprintpokal");
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMVON")), 20250705);
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20250706);
+  EXPECT_EQ(text("#STR_VERDEF_MELDENAME"), "Meier");
+  EXPECT_EQ(text("#STR_VERDEF_MELDEMAIL"), "anna@example.org");
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_MELDESCHLUSS")), 20250620);
+  EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_MELDESCHLUSS")), 93000);
+  EXPECT_EQ(text("#STR_VERDEF_BANKKONTO"), "SV Nord");
+  EXPECT_EQ(text("#STR_VERDEF_BANKNAME"), "");
+  EXPECT_EQ(text("#STR_VERDEF_KONTOBIC"), "NOLADE21");
+
+  // A user's change of "Datum von" moves "Datum bis" and the deadline.
+  rt::guiDateSet(id("#DAT_VERDEF_DATUMVON"), 20250801);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#DAT_VERDEF_DATUMVON"), rt::kGuiTypeChange);
+  pump();
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20250801);
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_MELDESCHLUSS")), 20250801);
+  // "beenden" leaves without saving.
+  click("#BUT_VERDEF_BEARBEITEN");
+  EXPECT_FALSE(panelShown());
+  EXPECT_EQ(q(DB_CLUB, "SELECT datumbis FROM veranstaltung"), (std::vector<std::string>{"20250706"}));
+}
+
+TEST_F(VerdefPageTest, ClubTimingSurvivesOpeningAndSaving) {
+  clubMeets();
+  exec(DB_CLUB, {"UPDATE veranstaltung SET zeitnahme = 2 WHERE id = 1"});
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  EXPECT_EQ(state("#COM_VERDEF_ABSZEITMESSUNG"), 2);
+  tab(1);
+  EXPECT_EQ(state("#COM_VERDEF_ABSZEITMESSUNG"), 2);
+  tab(0);
+  click("#BUT_VERDEF_VERAENDERN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT zeitnahme FROM veranstaltung WHERE id = 1"), (std::vector<std::string>{"2"}));
+  // A timing chosen by the user stays through the form resets until it is saved.
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(1);
+  choose("#COM_VERDEF_ABSZEITMESSUNG", 1);
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  click("#BUT_VERDEF_ABSNEU");
+  EXPECT_EQ(state("#COM_VERDEF_ABSZEITMESSUNG"), 1);
+  tab(0);
+  click("#BUT_VERDEF_VERAENDERN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT zeitnahme, anzabschnitt FROM veranstaltung WHERE id = 1"),
+            (std::vector<std::string>{"1|1"}));
+}
+
+TEST_F(VerdefPageTest, ClubSessionsAreAddedChangedCheckedAndDeleted) {
+  clubMeets();
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(1);
+  EXPECT_FALSE(enabled("#BUT_VERDEF_ABSAENDERN"));
+  EXPECT_FALSE(enabled("#STR_VERDEF_ABSNAME"));
+  EXPECT_FALSE(enabled("#COM_VERDEF_ABSANLAGE"));
+  // A reset form starts on the meet's first day.
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_ABSDATUM")), 20250610);
+  type("#STR_VERDEF_ABSNUMMER", "2");
+  setTime("#DAT_VERDEF_ABSBEGINN", 140000);
+  setTime("#DAT_VERDEF_ABSEINLASS", 130000);
+  click("#BUT_VERDEF_ABSNEU");
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  setTime("#DAT_VERDEF_ABSBEGINN", 90000);
+  click("#BUT_VERDEF_ABSNEU");
+  EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 0), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 1), (std::vector<std::string>{"10.06.2025", "10.06.2025"}));
+  EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 2), (std::vector<std::string>{"09:00", "14:00"}));
+  EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 3), (std::vector<std::string>{"00:00", "13:00"}));
+
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  EXPECT_EQ(press("#BUT_VERDEF_ABSNEU", {1}),
+            (std::vector<std::string>{"Die Abschnitts-Nr. 1 kann nur einmal vergeben werden."}));
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM abschnitt"), (std::vector<std::string>{"2"}));
+
+  // Choosing a row shows it; admission without a value shows a cleared tick box.
+  choose("#LII_VERDEF_ABSCHNITTE", 1);
+  EXPECT_EQ(text("#STR_VERDEF_ABSNUMMER"), "2");
+  EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN")), 140000);
+  EXPECT_EQ(rt::guiDateGet(id("#DAT_VERDEF_ABSEINSCHWIMMEN")), 0);
+  EXPECT_TRUE(enabled("#BUT_VERDEF_ABSAENDERN"));
+  type("#STR_VERDEF_ABSNUMMER", "3");
+  click("#BUT_VERDEF_ABSAENDERN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT nr FROM abschnitt ORDER BY nr"), (std::vector<std::string>{"1", "3"}));
+
+  // The events tab's session combo follows the sessions.
+  tab(2);
+  EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"1 - 10.06.2025", "3 - 10.06.2025"}));
+  tab(1);
+  choose("#LII_VERDEF_ABSCHNITTE", 0);
+  click("#BUT_VERDEF_ABSLOESCHEN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT nr FROM abschnitt"), (std::vector<std::string>{"3"}));
+  EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 0), (std::vector<std::string>{"3"}));
+  EXPECT_FALSE(enabled("#BUT_VERDEF_ABSLOESCHEN"));
+}
+
+TEST_F(VerdefPageTest, CompetitionSessionsNeedAPoolAndAnEndAfterTheBeginning) {
+  exec(DB_COMPETITION, {"INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES (4, 'Halle', 25, 1, 8)",
+                        "INSERT INTO veranstaltung (id, name, verantwortlicher, meldeadresse) VALUES (0, 'LM', -1, -1)"});
+  open();
+  pick("#OPT_VERDEF_DBWK");
+  EXPECT_EQ(items("#COM_VERDEF_VERANSTALTUNG"), (std::vector<std::string>{"< neue Veranstaltung >", " - LM"}));
+  EXPECT_FALSE(enabled("#STR_VERDEF_ORT"));
+  EXPECT_FALSE(enabled("#DAT_VERDEF_DATUMVON"));
+  EXPECT_TRUE(enabled("#STR_VERDEF_VERANSTALTER"));
+  EXPECT_TRUE(enabled("#STR_VERDEF_MELDEVORNAME"));
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(1);
+  EXPECT_EQ(items("#COM_VERDEF_ABSANLAGE"),
+            (std::vector<std::string>{"< keine Anlage ausgewählt >", "Halle (Bahn 1 bis 8)"}));
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  type("#STR_VERDEF_ABSNAME", "Vormittag");
+  setTime("#DAT_VERDEF_ABSBEGINN", 140000);
+  EXPECT_EQ(press("#BUT_VERDEF_ABSNEU", {1}),
+            (std::vector<std::string>{"Es muss eine Wettkampfanlage ausgewählt werden."}));
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  setTime("#DAT_VERDEF_ABSBEGINN", 140000);
+  choose("#COM_VERDEF_ABSANLAGE", 1);
+  setTime("#DAT_VERDEF_ABSENDE", 100000);
+  EXPECT_EQ(press("#BUT_VERDEF_ABSNEU", {1}),
+            (std::vector<std::string>{"Das Uhrzeit des Abschnittsendes darf nicht vor der des Beginns liegen."}));
+  EXPECT_EQ(q(DB_COMPETITION, "SELECT COUNT(*) FROM abschnitt"), (std::vector<std::string>{"0"}));
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  type("#STR_VERDEF_ABSNAME", "Vormittag");
+  setTime("#DAT_VERDEF_ABSBEGINN", 140000);
+  choose("#COM_VERDEF_ABSANLAGE", 1);
+  setTime("#DAT_VERDEF_ABSENDE", 180000);
+  choose("#COM_VERDEF_ABSZEITMESSUNG", 2);
+  click("#BUT_VERDEF_ABSNEU");
+  EXPECT_EQ(q(DB_COMPETITION, "SELECT nr, name, beginn, ende, anlage, zeitmessung FROM abschnitt"),
+            (std::vector<std::string>{"1|Vormittag|140000|180000|4|2"}));
+  choose("#LII_VERDEF_ABSCHNITTE", 0);
+  EXPECT_EQ(state("#COM_VERDEF_ABSANLAGE"), 1);
+  EXPECT_EQ(state("#COM_VERDEF_ABSZEITMESSUNG"), 2);
+  EXPECT_EQ(text("#STR_VERDEF_ABSNAME"), "Vormittag");
+}
+
+TEST_F(VerdefPageTest, DuplicatingAndDeletingActWhileBrowsing) {
+  clubMeets();
+  exec(DB_CLUB, {"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 1, 1, 20250610)",
+                 "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, gens, laenge, schwimmart) VALUES (0, 1, 0, 1, 1, 100, 0)"});
+  open();
+  click("#BUT_VERDEF_DUPLIZIEREN");
+  EXPECT_FALSE(panelShown());
+  EXPECT_EQ(q(DB_CLUB, "SELECT name FROM veranstaltung WHERE id = 3"), (std::vector<std::string>{"Juni (dupliziert)"}));
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM wettkampf"), (std::vector<std::string>{"2"}));
+
+  // Declined: nothing goes; "Ja": the meet goes with its sessions and events.
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  EXPECT_EQ(press("#BUT_VERDEF_LOESCHEN", {2}),
+            (std::vector<std::string>{"Soll die ausgewählte Veranstaltung wirklich samt der gespeicherten Daten gelöscht werden?"}));
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM veranstaltung"), (std::vector<std::string>{"4"}));
+  const std::int64_t meet = rt::guiGetItemData(id("#COM_VERDEF_VERANSTALTUNG"), 1);
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  press("#BUT_VERDEF_LOESCHEN", {1});
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM veranstaltung WHERE id = " + std::to_string(meet)),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM wettkampf WHERE veranstaltung = " + std::to_string(meet)),
+            (std::vector<std::string>{"0"}));
+  EXPECT_FALSE(panelShown());
+}
+
+TEST_F(VerdefPageTest, OpeningAnotherMeetRefillsTheSessionComboOfTheEventsTab) {
+  clubMeets();
+  exec(DB_CLUB, {"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 1, 1, 20250610)",
+                 "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (1, 2, 5, 20250601)"});
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  // Both watchers of the combo have looked: no key tells of the next meet.
+  for (int i = 0; i < 2; ++i) {
+    tab(2);
+    tab(0);
+  }
+  tab(2);
+  EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"1 - 10.06.2025"}));
+  click("#BUT_VERDEF_BEARBEITEN");
+  choose("#COM_VERDEF_VERANSTALTUNG", 2);
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(2);
+  EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"5 - 01.06.2025"}));
+}
+
+TEST_F(VerdefPageTest, DeletingACompetitionMeetLeavesNoneOfItsEvents) {
+  exec(DB_COMPETITION, {"INSERT INTO veranstaltung (id, name, verantwortlicher, meldeadresse) VALUES (0, 'LM', -1, -1)",
+                        "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (0, 0, 1, 20250610, -1)",
+                        "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, distanz, schwimmart, gens)"
+                        " VALUES (0, 0, 0, 1, 100, 0, 1), (1, 0, 1, 2, 100, 0, 1)"});
+  open();
+  pick("#OPT_VERDEF_DBWK");
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  // The competition database has no copy of a meet.
+  click("#BUT_VERDEF_DUPLIZIEREN");
+  EXPECT_EQ(q(DB_COMPETITION, "SELECT COUNT(*) FROM veranstaltung"), (std::vector<std::string>{"1"}));
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  press("#BUT_VERDEF_LOESCHEN", {1});
+  EXPECT_EQ(q(DB_COMPETITION, "SELECT COUNT(*) FROM wettkampf"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(items("#COM_VERDEF_VERANSTALTUNG"), (std::vector<std::string>{"< neue Veranstaltung >"}));
+}
+
+TEST_F(VerdefPageTest, AFailedCreationStaysBrowsing) {
+  exec(DB_CLUB, {"CREATE TRIGGER refuse BEFORE INSERT ON veranstaltung BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+  open();
+  answering([] { click("#BUT_VERDEF_BEARBEITEN"); }, {1});
+  EXPECT_FALSE(panelShown());
+  EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "neu anlegen");
+  EXPECT_TRUE(enabled("#COM_VERDEF_VERANSTALTUNG"));
+  EXPECT_EQ(rt::guiGetItemData(id("#COM_VERDEF_VERANSTALTUNG"), 0), -1);
+  EXPECT_EQ(uiContainerControlLock(0, 0), 0);
+  EXPECT_TRUE(verdefSessionList().empty());
+}
+
+TEST_F(VerdefPageTest, TheMenuLeavesAnEditCompletely) {
+  clubMeets();
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  ASSERT_TRUE(panelShown());
+  ASSERT_EQ(uiContainerControlLock(0, 0), 1);
+  // The main menu stays usable while editing.
+  open(45);
+  EXPECT_EQ(uiContainerControlLock(0, 0), 0);
+  EXPECT_FALSE(panelShown());
+  for (const char* c : {"#COM_VERDEF_VERANSTALTUNG", "#OPT_VERDEF_DBVEREIN", "#OPT_VERDEF_DBWK",
+                        "#BUT_VERDEF_DUPLIZIEREN", "#BUT_VERDEF_LOESCHEN"})
+    EXPECT_TRUE(enabled(c)) << c;
+  EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "bearbeiten");
+}
+
+TEST_F(VerdefPageTest, FormRules) {
+  open();
+  verdefUpdateFormState(-1);
+  // Tab 3: both age boxes ticked mean the open class.
+  pick("#CHE_VERDEF_SWWERTUA");
+  EXPECT_FALSE(enabled("#COM_VERDEF_SWWERTVON"));
+  pick("#OPT_VERDEF_SWNACHAL");
+  EXPECT_TRUE(enabled("#COM_VERDEF_SWWERTVON"));
+  pick("#CHE_VERDEF_SWWERTUJ");
+  EXPECT_EQ(state("#CHE_VERDEF_SWWERTUA"), 0);
+  EXPECT_EQ(state("#CHE_VERDEF_SWWERTUJ"), 0);
+  EXPECT_EQ(state("#OPT_VERDEF_SWNACHOFFEN"), 1);
+  for (const char* c : {"#COM_VERDEF_SWWERTVON", "#COM_VERDEF_SWWERTBIS", "#CHE_VERDEF_SWWERTUA", "#CHE_VERDEF_SWWERTUJ"})
+    EXPECT_FALSE(enabled(c)) << c;
+  // Tab 4 only disables the two fields (in the competition database, where tab 4 is usable).
+  pick("#OPT_VERDEF_DBWK");
+  pick("#CHE_VERDEF_KWWERTUA");
+  pick("#CHE_VERDEF_KWWERTUJ");
+  EXPECT_EQ(state("#CHE_VERDEF_KWWERTUA"), 1);
+  EXPECT_EQ(state("#CHE_VERDEF_KWWERTUJ"), 1);
+  EXPECT_FALSE(enabled("#STR_VERDEF_KWWERTVON"));
+  EXPECT_FALSE(enabled("#STR_VERDEF_KWWERTBIS"));
+  EXPECT_TRUE(enabled("#CHE_VERDEF_KWWERTUA"));
+  // "Punktbeste Leistung" disables the calculation; the database switch follows tab 4 as a whole.
+  choose("#COM_VERDEF_KWTYP", 0);
+  EXPECT_FALSE(enabled("#COM_VERDEF_KWBERECHNUNG"));
+  pick("#OPT_VERDEF_DBVEREIN");
+  pick("#OPT_VERDEF_DBWK");
+  EXPECT_TRUE(enabled("#COM_VERDEF_KWBERECHNUNG"));
+  // "relativ zu:" enables its text.
+  EXPECT_FALSE(enabled("#STR_VERDEF_ABSRELATIV"));
+  pick("#CHE_VERDEF_RELATIV");
+  EXPECT_TRUE(enabled("#STR_VERDEF_ABSRELATIV"));
+  // Pause fields take two characters and are padded when left; a qualifying time is normalised.
+  EXPECT_EQ(rt::guiGetAttribute(id("#STR_VERDEF_WKPAUSEMIN"), rt::kGuiAttrMaximum), 2);
+  type("#STR_VERDEF_WKPAUSEMIN", "5");
+  leave("#STR_VERDEF_WKPAUSEMIN");
+  EXPECT_EQ(text("#STR_VERDEF_WKPAUSEMIN"), "05");
+  type("#STR_VERDEF_WKPAUSESEC", "");
+  leave("#STR_VERDEF_WKPAUSESEC");
+  EXPECT_EQ(text("#STR_VERDEF_WKPAUSESEC"), "00");
+  type("#STR_VERDEF_PZZEIT", "1234");
+  leave("#STR_VERDEF_PZZEIT");
+  EXPECT_EQ(text("#STR_VERDEF_PZZEIT"), "0:12,34");
+}
+
+TEST_F(VerdefPageTest, MoveButtonsFollowTheSelectedRow) {
+  open();
+  const std::int64_t list = id("#LII_VERDEF_WETTKAEMPFE");
+  rt::guiAddItem(list, -1, "1");
+  rt::guiSetState(list, 0);
+  verdefUpdateFormState(list);
+  // A single row counts as the first one.
+  EXPECT_FALSE(enabled("#BIM_VERDEF_WKSORTAUF"));
+  EXPECT_TRUE(enabled("#BIM_VERDEF_WKSORTAB"));
+  for (int i = 0; i < 2; ++i) rt::guiAddItem(list, -1, "x");
+  const std::pair<int, std::pair<bool, bool>> cases[] = {{-1, {false, false}}, {0, {false, true}},
+                                                         {1, {true, true}},    {2, {true, false}}};
+  for (const auto& [row, upDown] : cases) {
+    rt::guiSetState(list, row);
+    verdefUpdateFormState(list);
+    EXPECT_EQ(enabled("#BIM_VERDEF_WKSORTAUF"), upDown.first) << row;
+    EXPECT_EQ(enabled("#BIM_VERDEF_WKSORTAB"), upDown.second) << row;
+    EXPECT_EQ(enabled("#BUT_VERDEF_WKLOESCHEN"), row >= 0) << row;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,488 @@
+// Meet-definition import: DSV6/DSV7 and LENEX definitions into the model, the reading of a file
+// with its protocol, and the writing of a new meet into the competition database.
+#include "meet/wkverimp.h"
+
+#include <algorithm>
+
+#include "../db/writers_test.h"
+#include "meet_fixture.h"
+#include "app/log.h"
+#include "app/sys.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+
+namespace {
+
+// A "Wettkampfdefinitionsliste" (version 7): two sessions, competitions 1, "05" and 5 with rankings
+// of every kind, a real and a zero qualifying time, fees by competition text.
+const char* const kDsv7 =
+    "FORMAT:Wettkampfdefinitionsliste;7;\r\n"
+    "ERZEUGER:Testprogramm;1.0;test@example.org;\r\n"
+    "VERANSTALTUNG:Sommerpokal;Kiel;25;AUTOMATISCH;\r\n"
+    "VERANSTALTUNGSORT:Hallenbad Nord;Hafen 1;24103;Kiel;GER;;;;\r\n"
+    "AUSSCHREIBUNGIMNETZ:https://example.org/pokal;\r\n"
+    "VERANSTALTER:SV Nord;\r\n"
+    "AUSRICHTER:Berg, Hans;Hans Berg;Weg 2;24104;Kiel;GER;0431 3;;hans@example.org;\r\n"
+    "MELDEADRESSE:Schwimmverein;Hafen 1;24103;Kiel;GER;0431 1;0431 2;anna@example.org;\r\n"
+    "MELDESCHLUSS:20.05.2024;18:00;\r\n"
+    "BANKVERBINDUNG:Förde Bank;DE02100100100006820101;BANKDEFF;\r\n"
+    "ABSCHNITT:1;01.06.2024;08:00;08:30;09:00;N;\r\n"
+    "ABSCHNITT:2;02.06.2024;;;10:00;J;\r\n"
+    "WETTKAMPF:1;V;1;;100;F;GL;W;SW;;;\r\n"
+    "WETTKAMPF:05;E;1;1;50;B;GL;M;MS;;;\r\n"
+    "WETTKAMPF:5;E;2;4;50;F;GL;X;SW;;;\r\n"
+    "WERTUNG:1;V;1;JG;2010;2012;;Jahrgang 2010-2012;\r\n"
+    "WERTUNG:05;E;2;AK;80+;99+;;80 plus;\r\n"
+    "WERTUNG:05;E;3;AK;B;A;;Jugend B-A;\r\n"
+    "WERTUNG:05;E;4;AK;05;05;;AK 5;\r\n"
+    "WERTUNG:5;E;5;AK;25;29;;AK 25;\r\n"
+    "PFLICHTZEIT:1;V;JG;2010;2012;00:01:20,50;;\r\n"
+    "PFLICHTZEIT:1;V;JG;2013;2014;00:00:00,00;;\r\n"
+    "MELDEGELD:Wkmeldegeld;4,50;5;\r\n"
+    "MELDEGELD:Meldegeld;9,00;;\r\n"
+    "MELDEGELD:Wkmeldegeld;3,00;1;\r\n"
+    "DATEIENDE\r\n";
+
+// A LENEX definition around the given EVENTS of session 1 and TIMESTANDARDLISTS; age date
+// 31.12.2024; facility only when given.
+std::string lenexFile(const std::string& events, const std::string& lists = "",
+                      const std::string& facility =
+                          "<FACILITY name=\"Hallenbad Nord\" street=\"Hafen 1\" zip=\"24103\" city=\"Kiel\" "
+                          "nation=\"GER\"/>") {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"Test\"><CONTACT email=\"t@example.org\"/></CONSTRUCTOR>"
+         "<MEETS><MEET name=\"Pokal\" city=\"Kieler Stadt\" nation=\"GER\" course=\"SCM\" timing=\"AUTOMATIC\""
+         " deadline=\"2024-05-20\" deadlinetime=\"18:00\" maxentriesathlete=\"3\" organizer=\"SV Nord\""
+         " hostclub=\"SV Nord Ausrichter\">"
+         "<AGEDATE type=\"DATE\" value=\"2024-12-31\"/>"
+         "<CONTACT name=\"Meier, Anna\" city=\"Kiel\" zip=\"24103\" street=\"Hafen 1\" phone=\"0431 1\""
+         " email=\"anna@example.org\" internet=\"https://example.org\"/>" +
+         facility + "<POOL lanemin=\"1\" lanemax=\"6\" temperature=\"27\"/>"
+         "<SESSIONS><SESSION number=\"1\" date=\"2024-06-01\" daytime=\"09:00\" warmupfrom=\"08:00\">"
+         "<POOL lanemin=\"0\" lanemax=\"7\"/><EVENTS>" + events +
+         "</EVENTS></SESSION>"
+         "<SESSION number=\"2\" date=\"2024-06-02\" timing=\"MANUAL3\"><EVENTS/></SESSION>"
+         "</SESSIONS></MEET><MEET name=\"Zweites\" city=\"Kiel\" nation=\"GER\"><SESSIONS/></MEET></MEETS>" +
+         lists + "</LENEX>\n";
+}
+
+std::string event(int number, const std::string& type, const std::string& groups, const std::string& extra = "",
+                  const std::string& style = "distance=\"100\" relaycount=\"1\" stroke=\"FREE\"") {
+  return "<EVENT eventid=\"" + std::to_string(number + 100) + "\" number=\"" + std::to_string(number) +
+         "\" order=\"" + std::to_string(number * 2) + "\" gender=\"F\"" + (type.empty() ? "" : " type=\"" + type + "\"") +
+         "><SWIMSTYLE " + style + "/><FEE value=\"350\"/><AGEGROUPS>" + groups + "</AGEGROUPS>" + extra + "</EVENT>";
+}
+
+class WkverimpTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    dir = dataDir() + "definition/";
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    messages.clear();
+    sysSetMessageHandlers(nullptr, [this](const std::string& text, const std::string&, std::int64_t kind,
+                                          std::int64_t, std::int64_t value1, const std::string&, std::int64_t value2,
+                                          const std::string&, std::int64_t, const std::string&) -> std::int64_t {
+      messages.push_back(std::to_string(kind) + "|" + text);
+      return answerFirst ? value1 : value2;
+    });
+    wkverimpClear(wkverimpDefinition());
+  }
+  void TearDown() override {
+    sysSetMessageHandlers(nullptr, nullptr);
+    WritersTest::TearDown();
+  }
+
+  std::string write(const std::string& name, const std::string& text) {
+    EXPECT_TRUE(rt::fsWriteFileAtomic(dir + name, text)) << name;
+    return dir + name;
+  }
+  WKVERIMP_DEFINITION read(const std::string& name, const std::string& text, int expected = 1) {
+    WKVERIMP_DEFINITION d;
+    EXPECT_EQ(wkverimpReadFile(d, write(name, text)), expected) << protocol();
+    return d;
+  }
+  static std::string protocol() {
+    std::string out;
+    if (LOG_PROTOCOL* p = logProtocol(kWkverimpProtocol))
+      for (const LOG_ENTRY& e : p->entries) out += std::to_string(e.kind) + "|" + e.title + "|" + e.description + "\n";
+    return out;
+  }
+  static std::string bounds(std::int64_t typ, std::int64_t min, std::int64_t max) {
+    return std::to_string(typ) + "/" + std::to_string(min) + "/" + std::to_string(max);
+  }
+  // Row counts of the tables a definition fills.
+  std::string counts() {
+    std::string out;
+    for (const char* table : {"person", "anlage", "veranstaltung", "abschnitt", "wettkampf", "standardwertung",
+                              "pflichtzeit"})
+      out += std::string(table) + "=" + std::to_string(count(DB_COMPETITION, table)) + " ";
+    return out;
+  }
+
+  std::string dir;
+  std::vector<std::string> messages;
+  bool answerFirst = true;
+};
+
+// ---------------------------------------------------------------------------------------------
+// DSV
+
+TEST_F(WkverimpTest, DsvDefinitionFillsTheModel) {
+  const WKVERIMP_DEFINITION d = read("pokal.dsv7", kDsv7);
+  const WKVERIMP_VERANSTALTUNG& v = d.Veranstaltung;
+  EXPECT_EQ(v.zName, "Sommerpokal");
+  EXPECT_EQ(v.iMeldeschlussdatum, 20240520);
+  EXPECT_EQ(v.iMeldeschlusszeit, 180000);
+  EXPECT_EQ(v.zWebsite, "https://example.org/pokal");
+  EXPECT_EQ(v.zVeranstalter, "SV Nord");
+  EXPECT_EQ(v.zBankinhaber, "SV Nord");
+  EXPECT_EQ(v.zBankiban, "DE02100100100006820101");
+  EXPECT_EQ(v.zBankinstitut, "Förde Bank");
+  // "surname, first name" is split; a name without comma is all surname.
+  EXPECT_EQ(v.Verantwortlicher.zName, "Berg");
+  EXPECT_EQ(v.Verantwortlicher.zVorname, "Hans");
+  EXPECT_EQ(v.Verantwortlicher.zPlz, "24104");
+  EXPECT_EQ(v.Meldeadresse.zName, "Schwimmverein");
+  EXPECT_EQ(v.Meldeadresse.zVorname, "");
+  EXPECT_EQ(v.Meldeadresse.zTelefax, "0431 2");
+
+  ASSERT_EQ(d.mAbschnitte.size(), 2u);
+  EXPECT_EQ(d.mAbschnitte[0].iDatum, 20240601);
+  EXPECT_EQ(d.mAbschnitte[0].iEinlass, 80000);
+  EXPECT_EQ(d.mAbschnitte[0].iKarisitzung, 83000);
+  EXPECT_EQ(d.mAbschnitte[0].iBeginn, 90000);
+  EXPECT_EQ(d.mAbschnitte[0].zRelativ, "");
+  EXPECT_EQ(d.mAbschnitte[1].zRelativ, "nach vorherigem Abschnitt");
+  for (const WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {  // one venue, course and timing for all
+    EXPECT_EQ(s.Anlage.zName, "Hallenbad Nord");
+    EXPECT_EQ(s.Anlage.zOrt, "Kiel");
+    EXPECT_EQ(s.Anlage.iBahnlaenge, d.mAbschnitte[0].Anlage.iBahnlaenge);
+    EXPECT_EQ(s.iZeitmessung, d.mAbschnitte[0].iZeitmessung);
+  }
+
+  ASSERT_EQ(d.mWettkaempfe.size(), 3u);
+  const WKVERIMP_WETTKAMPF& w1 = d.mWettkaempfe[0];
+  EXPECT_EQ(w1.iNr, 1);
+  EXPECT_EQ(w1.iSortpos, 1);
+  EXPECT_EQ(w1.iAnz, 1);  // "anzahl" absent: the definition's default
+  EXPECT_EQ(w1.iDistanz, 100);
+  EXPECT_EQ(w1.iMeldegeld, 300);
+  EXPECT_EQ(wkverimpEventText(d.mWettkaempfe[2]), "4 x 50m Freistil mixed");
+  EXPECT_EQ(d.mWettkaempfe[2].iAbschnitt, 2);
+  EXPECT_EQ(d.mWettkaempfe[2].iSortpos, 3);
+  // The fee goes by the competition number as written: "05" does not find the fee of "5".
+  EXPECT_EQ(d.mWettkaempfe[1].iNr, 5);
+  EXPECT_EQ(d.mWettkaempfe[1].iMeldegeld, 0);
+  EXPECT_EQ(d.mWettkaempfe[2].iMeldegeld, 450);
+
+  // The age rule, in file order.
+  ASSERT_EQ(d.mWertungen.size(), 5u);
+  const std::vector<std::string> expected = {"0/20100000/20120000", "4/80/99", "2/2/1", "0/0/0", "3/25/29"};
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const WKVERIMP_STANDARDWERTUNG& g = d.mWertungen[i];
+    EXPECT_EQ(bounds(g.iTyp, g.iWertmin, g.iWertmax), expected[i]) << i;
+    EXPECT_EQ(g.iSortpos, static_cast<std::int64_t>(i + 1));
+  }
+  EXPECT_EQ(d.mWertungen[1].zName, "80 plus");
+
+  // "00:00:00,00" is no qualifying time.
+  ASSERT_EQ(d.mPflichtzeiten.size(), 1u);
+  EXPECT_EQ(d.mPflichtzeiten[0].iZeit, 8050);
+  EXPECT_EQ(bounds(d.mPflichtzeiten[0].iTyp, d.mPflichtzeiten[0].iWertmin, d.mPflichtzeiten[0].iWertmax),
+            "0/20100000/20120000");
+}
+
+TEST_F(WkverimpTest, DsvSixGivesTheSameModel) {
+  const WKVERIMP_DEFINITION seven = read("pokal.dsv7", kDsv7);
+  DSV_DATA data;
+  ASSERT_EQ(dsvParseText(kDsv7, data, 7, "Wettkampfdefinitionsliste"), 1);
+  const WKVERIMP_DEFINITION six = read("pokal.DSV6", dsvComposeText(data, "Wettkampfdefinitionsliste", 6));
+  EXPECT_EQ(six.Veranstaltung.zName, seven.Veranstaltung.zName);
+  EXPECT_EQ(six.Veranstaltung.Verantwortlicher.zEmail, seven.Veranstaltung.Verantwortlicher.zEmail);
+  ASSERT_EQ(six.mAbschnitte.size(), seven.mAbschnitte.size());
+  ASSERT_EQ(six.mWettkaempfe.size(), seven.mWettkaempfe.size());
+  for (std::size_t i = 0; i < six.mWettkaempfe.size(); ++i) {
+    EXPECT_EQ(six.mWettkaempfe[i].iSchwimmart, seven.mWettkaempfe[i].iSchwimmart);
+    EXPECT_EQ(six.mWettkaempfe[i].iMeldegeld, seven.mWettkaempfe[i].iMeldegeld);
+    EXPECT_EQ(six.mWettkaempfe[i].iBestenliste, seven.mWettkaempfe[i].iBestenliste);
+  }
+  ASSERT_EQ(six.mWertungen.size(), seven.mWertungen.size());
+  for (std::size_t i = 0; i < six.mWertungen.size(); ++i)
+    EXPECT_EQ(bounds(six.mWertungen[i].iTyp, six.mWertungen[i].iWertmin, six.mWertungen[i].iWertmax),
+              bounds(seven.mWertungen[i].iTyp, seven.mWertungen[i].iWertmin, seven.mWertungen[i].iWertmax));
+  EXPECT_EQ(six.mPflichtzeiten.size(), seven.mPflichtzeiten.size());
+}
+
+TEST_F(WkverimpTest, UnreadableFilesLeaveAnEmptyModelAndAReason) {
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"leer.dsv7", ""},
+      {"falsch.dsv7", "FORMAT:Vereinsmeldeliste;7;\r\nDATEIENDE\r\n"},
+      {"kaputt.lef", "<LENEX version=\"3.0\"><MEETS><MEET"},
+      {"ohnemeet.lef", "<?xml version=\"1.0\"?><LENEX version=\"3.0\"><CONSTRUCTOR name=\"T\"/></LENEX>"},
+  };
+  for (const Case& c : cases) {
+    WKVERIMP_DEFINITION& d = wkverimpDefinition();
+    d.Veranstaltung.zName = "alt";
+    EXPECT_EQ(wkverimpReadFile(d, write(c.name, c.text)), 0) << c.name;
+    EXPECT_TRUE(d.Veranstaltung.zName.empty() && d.mAbschnitte.empty()) << c.name;
+    EXPECT_GE(logCount(kWkverimpProtocol, 2), 1) << c.name;
+  }
+  EXPECT_NE(protocol().find("2|Datenkonvertierung fehlgeschlagen|Die Daten aus der LENEX-Datei konnten nicht in das "
+                            "interne Datenformat umgewandelt werden."),
+            std::string::npos)
+      << protocol();
+  // Another extension or no path reads nothing.
+  WKVERIMP_DEFINITION d;
+  EXPECT_EQ(wkverimpReadFile(d, write("pokal.txt", kDsv7)), -1);
+  EXPECT_EQ(wkverimpReadFile(d, ""), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// LENEX
+
+TEST_F(WkverimpTest, LenexDefinitionFillsTheModel) {
+  const std::string lists =
+      "<TIMESTANDARDLISTS>"
+      "<TIMESTANDARDLIST timestandardlistid=\"7\" name=\"A\" course=\"SCM\" gender=\"F\">"
+      "<TIMESTANDARDS><TIMESTANDARD swimtime=\"00:01:30.00\"><SWIMSTYLE distance=\"200\" relaycount=\"1\" "
+      "stroke=\"FREE\"/></TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST>"
+      "<TIMESTANDARDLIST timestandardlistid=\"7\" name=\"B\" course=\"SCM\" gender=\"F\">"
+      "<AGEGROUP agegroupid=\"1\" agemin=\"8\" agemax=\"10\"/>"
+      "<TIMESTANDARDS><TIMESTANDARD swimtime=\"00:01:20.50\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" "
+      "stroke=\"FREE\"/></TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST>"
+      "<TIMESTANDARDLIST timestandardlistid=\"8\" name=\"C\" course=\"SCM\" gender=\"F\">"
+      "<TIMESTANDARDS><TIMESTANDARD swimtime=\"00:01:10.00\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" "
+      "stroke=\"BACK\"/></TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST>"
+      "</TIMESTANDARDLISTS>";
+  const std::string refs =
+      "<TIMESTANDARDREFS><TIMESTANDARDREF timestandardlistid=\"7\"/><TIMESTANDARDREF timestandardlistid=\"8\"/>"
+      "</TIMESTANDARDREFS>";
+  const std::string events =
+      event(1, "",
+            "<AGEGROUP agegroupid=\"1\" agemin=\"8\" agemax=\"10\"/>"
+            "<AGEGROUP agegroupid=\"2\" agemin=\"11\" agemax=\"-1\"/>"
+            "<AGEGROUP agegroupid=\"3\" agemin=\"-1\" agemax=\"-1\"/>",
+            refs) +
+      event(2, "MASTERS",
+            "<AGEGROUP agegroupid=\"4\" agemin=\"25\" agemax=\"29\" calculate=\"SINGLE\"/>"
+            "<AGEGROUP agegroupid=\"5\" agemin=\"100\" agemax=\"119\" calculate=\"TOTAL\"/>"
+            "<AGEGROUP agegroupid=\"6\" agemin=\"80\" agemax=\"-1\" calculate=\"SINGLE\"/>",
+            "", "distance=\"50\" relaycount=\"4\" stroke=\"UNKNOWN\"");
+  const WKVERIMP_DEFINITION d = read("pokal.lef", lenexFile(events, lists));
+  const WKVERIMP_VERANSTALTUNG& v = d.Veranstaltung;
+  EXPECT_EQ(v.zName, "Pokal");  // the first MEET only
+  EXPECT_EQ(v.Meldeadresse.zName, "Meier");
+  EXPECT_EQ(v.Meldeadresse.zVorname, "Anna");
+  EXPECT_EQ(v.zWebsite, "https://example.org");
+  EXPECT_EQ(v.iMeldeschlussdatum, 20240520);
+  EXPECT_EQ(v.iMaxstarts, 3);
+  EXPECT_EQ(v.zAusrichter, "SV Nord Ausrichter");
+
+  ASSERT_EQ(d.mAbschnitte.size(), 2u);
+  const WKVERIMP_ABSCHNITT& s1 = d.mAbschnitte[0];
+  EXPECT_EQ(s1.iBeginn, 90000);
+  EXPECT_EQ(s1.iEinlass, 80000);
+  EXPECT_EQ(s1.Anlage.zName, "Hallenbad Nord");
+  EXPECT_EQ(s1.Anlage.zOrt, "Kiel");
+  // The session's pool, else the meet's; the session's timing, else the meet's.
+  EXPECT_EQ(s1.Anlage.iLetztebahn, 7);
+  EXPECT_EQ(d.mAbschnitte[1].Anlage.iErstebahn, 1);
+  EXPECT_EQ(d.mAbschnitte[1].Anlage.iLetztebahn, 6);
+  EXPECT_EQ(d.mAbschnitte[1].Anlage.zTemperatur, "27");
+  EXPECT_NE(d.mAbschnitte[1].iZeitmessung, s1.iZeitmessung);
+
+  ASSERT_EQ(d.mWettkaempfe.size(), 2u);
+  EXPECT_EQ(d.mWettkaempfe[0].iSortpos, 2);  // EVENT order, not the position
+  EXPECT_EQ(d.mWettkaempfe[0].iMeldegeld, 350);
+  EXPECT_EQ(d.mWettkaempfe[0].iAbschnitt, 1);
+  EXPECT_LT(d.mWettkaempfe[1].iSchwimmart, 0);  // unknown stroke
+  EXPECT_EQ(d.mWettkaempfe[1].iAnz, 4);
+
+  ASSERT_EQ(d.mWertungen.size(), 6u);
+  const std::vector<std::string> expected = {
+      "0/20141231/20161231", "0/0/20131231", "0/0/0",  // birth dates from the age date
+      "3/25/25",   "4/100/119", "3/80/0",              // Masters: classes that hold the ages, total ages
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(bounds(d.mWertungen[i].iTyp, d.mWertungen[i].iWertmin, d.mWertungen[i].iWertmax), expected[i]) << i;
+  EXPECT_EQ(d.mWertungen[3].iSortpos, 1);
+
+  // List 7 "A" has no equal swim style, list 7 "B" has; list 8 has none at all.
+  ASSERT_EQ(d.mPflichtzeiten.size(), 1u);
+  EXPECT_EQ(d.mPflichtzeiten[0].iWettkampf, 1);
+  EXPECT_EQ(d.mPflichtzeiten[0].iZeit, 8050);
+  EXPECT_EQ(bounds(d.mPflichtzeiten[0].iTyp, d.mPflichtzeiten[0].iWertmin, d.mPflichtzeiten[0].iWertmax),
+            "0/20141231/20161231");
+}
+
+TEST_F(WkverimpTest, LenexWithoutFacilityReadsInAZippedFile) {
+  write("quelle.lef", lenexFile(event(3, "", ""), "", ""));
+  LENEX_DOCUMENT* doc = lenexReadFile(dir + "quelle.lef");
+  ASSERT_NE(doc, nullptr);
+  ASSERT_EQ(lenexSaveFile(doc, dir + "pokal.LXF"), 1);
+  dataFreeDocument(doc);
+  WKVERIMP_DEFINITION d;
+  ASSERT_EQ(wkverimpReadFile(d, dir + "pokal.LXF"), 1) << protocol();
+  ASSERT_EQ(d.mAbschnitte.size(), 2u);
+  EXPECT_EQ(d.mAbschnitte[0].Anlage.zName, "");
+  EXPECT_EQ(d.mAbschnitte[0].Anlage.zOrt, "Kieler Stadt");  // the meet's city stands in
+  ASSERT_EQ(d.mWettkaempfe.size(), 1u);
+  EXPECT_TRUE(d.mWertungen.empty());
+}
+
+TEST_F(WkverimpTest, LenexReaderNeedsAMeet) {
+  LENEX_DOCUMENT* doc = dataCreateDocument("3.0");
+  WKVERIMP_DEFINITION d;
+  d.Veranstaltung.zName = "bleibt";
+  EXPECT_EQ(wkverimpReadLenex(d, doc), 0);
+  EXPECT_EQ(d.Veranstaltung.zName, "bleibt");
+  dataFreeDocument(doc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Links
+
+TEST_F(WkverimpTest, LinksOpenOnlyWebAndMailAddresses) {
+  struct Case {
+    const char* text;
+    const char* web;
+    const char* mail;
+  };
+  const Case cases[] = {
+      {"https://example.org/a?b=1", "https://example.org/a?b=1", ""},
+      {"HTTP://example.org", "HTTP://example.org", ""},
+      {"anna@example.org", "", "mailto:anna@example.org"},
+      {"file:///etc/passwd", "", ""},
+      {"javascript:alert(1)", "", ""},
+      {"-", "", ""},
+      {"", "", ""},
+      {"http://", "", ""},
+      {"https://a b", "", ""},
+      {"anna@example.org?bcc=x@y.de", "", ""},
+      {"a@b@example.org", "", ""},
+      {"anna@localhost", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(wkverimpWebLink(c.text), c.web) << c.text;
+    EXPECT_EQ(wkverimpMailLink(c.text), c.mail) << c.text;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+WKVERIMP_DEFINITION smallDefinition() {
+  WKVERIMP_DEFINITION d;
+  d.Veranstaltung.zName = "O'Brien Pokal";
+  d.Veranstaltung.Meldeadresse.zName = "Meier";
+  d.Veranstaltung.Verantwortlicher.zName = "Berg";
+  d.Veranstaltung.iMaxstarts = 4;
+  for (int nr : {1, 2}) {
+    WKVERIMP_ABSCHNITT& s = d.mAbschnitte.emplace_back();
+    s.iNr = nr;
+    s.iDatum = 20240600 + nr;
+    s.Anlage.zName = "Hallenbad Nord";
+    s.Anlage.zOrt = "Kiel";
+    s.Anlage.iErstebahn = 1;
+    s.Anlage.iLetztebahn = 6;
+    s.Anlage.zTemperatur = "27";
+  }
+  const int events[][2] = {{1, 1}, {2, 1}, {3, 2}, {4, 9}};  // competition 4 in no session
+  for (const auto& e : events) {
+    WKVERIMP_WETTKAMPF& w = d.mWettkaempfe.emplace_back();
+    w.iNr = e[0];
+    w.iAbschnitt = e[1];
+    w.iSortpos = e[0];
+    w.iAnz = 1;
+    w.iDistanz = 100;
+    w.iMeldegeld = 250 * e[0];
+  }
+  for (int nr : {1, 1, 3, 2, 4}) {
+    WKVERIMP_STANDARDWERTUNG& g = d.mWertungen.emplace_back();
+    g.iWettkampf = nr;
+    g.iWertmin = 20100000;
+  }
+  for (int nr : {2, 3, 4}) d.mPflichtzeiten.push_back({0, nr, 0, 0, 0, 6000});
+  return d;
+}
+
+TEST_F(WkverimpTest, ImportWritesOneNewMeetOnce) {
+  const WKVERIMP_DEFINITION d = smallDefinition();
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(counts(),
+            "person=2 anlage=1 veranstaltung=1 abschnitt=2 wettkampf=3 standardwertung=4 pflichtzeit=2 ");
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "16|Die Definition wurde erfolgreich importiert.");
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT name, maxstarts FROM veranstaltung"), "O'Brien Pokal|4");
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT erstebahn, letztebahn, temperatur FROM anlage"), "1|6|27");
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT COUNT(*) FROM abschnitt JOIN anlage ON anlage.id = abschnitt.anlage"), "2");
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT nr, meldegeld FROM wettkampf ORDER BY nr"),
+            (std::vector<std::string>{"1|250", "2|500", "3|750"}));
+
+  // Again, also in other letter case: refused, nothing changes.
+  for (const std::string& name : {std::string("O'Brien Pokal"), std::string("o'BRIEN pokal")}) {
+    WKVERIMP_DEFINITION again = d;
+    again.Veranstaltung.zName = name;
+    messages.clear();
+    EXPECT_EQ(wkverimpImport(again, 0, -1), 0) << name;
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            "2|Es wurde auf Basis des Namens mindestens eine gleiche Veranstaltung gefunden."}));
+    EXPECT_EQ(counts(),
+              "person=2 anlage=1 veranstaltung=1 abschnitt=2 wettkampf=3 standardwertung=4 pflichtzeit=2 ");
+  }
+}
+
+TEST_F(WkverimpTest, ImportWithAnExistingPoolOrNoVenueWritesNoPool) {
+  wk({"INSERT INTO anlage (id, name, erstebahn, letztebahn) VALUES (5, 'Alt', 1, 8)"});
+  WKVERIMP_DEFINITION d = smallDefinition();
+  ASSERT_EQ(wkverimpImport(d, 0, 5), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "anlage"), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "abschnitt", "anlage = 5"), 2);
+  d.Veranstaltung.zName = "Ohne Bad";
+  for (WKVERIMP_ABSCHNITT& s : d.mAbschnitte) s.Anlage.zName.clear();
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "anlage"), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "abschnitt", "anlage = -1"), 2);  // never a pool that was not written
+}
+
+TEST_F(WkverimpTest, DecliningUnassignedStrokesWritesNothing) {
+  answerFirst = false;
+  EXPECT_EQ(wkverimpImport(smallDefinition(), 1, -1), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "4|Es wurden nicht alle Wettkämpfe einer bekannten Schwimmart zugeordnet. Trotzdem fortfahren?");
+  EXPECT_EQ(count(DB_COMPETITION, "veranstaltung"), 0);
+  answerFirst = true;
+  EXPECT_EQ(wkverimpImport(smallDefinition(), 1, -1), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "veranstaltung"), 1);
+}
+
+TEST_F(WkverimpTest, AFailedWriteLeavesTheDatabaseAsItWas) {
+  // Failing statements, and a pool the writer refuses (last lane below the first).
+  for (const std::string& table : {"pflichtzeit", "standardwertung", "abschnitt", "person", "anlage"}) {
+    wk({meetFailTrigger("INSERT", table)});
+    messages.clear();
+    EXPECT_EQ(wkverimpImport(smallDefinition(), 0, -1), 0) << table;
+    EXPECT_EQ(counts(), "person=0 anlage=0 veranstaltung=0 abschnitt=0 wettkampf=0 standardwertung=0 pflichtzeit=0 ")
+        << table;
+    EXPECT_TRUE(std::none_of(messages.begin(), messages.end(),
+                             [](const std::string& m) { return m.find("erfolgreich") != std::string::npos; }))
+        << table;
+    wk({"DROP TRIGGER fail_INSERT_" + table});
+  }
+  WKVERIMP_DEFINITION refused = smallDefinition();
+  refused.mAbschnitte[0].Anlage.iErstebahn = 8;
+  EXPECT_EQ(wkverimpImport(refused, 0, -1), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "veranstaltung"), 0);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(), "2|Die Definition konnte nicht importiert werden. Es wurden keine Daten übernommen.");
+}
+
+}  // namespace
