@@ -51,3 +51,41 @@ int wkpickQueryClubs(std::int64_t meet, std::vector<WKPICK_CLUB>& rows) {
 std::string wkpickClubText(const WKPICK_CLUB& club) {
   return club.zName + " (" + std::to_string(club.iDsv) + ")";
 }
+
+int wkpickQuerySessions(std::int64_t meet, std::vector<WKPICK_SESSION>& rows) {
+  rows.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT id, nr, datum, beginn FROM abschnitt WHERE veranstaltung = ? ORDER BY nr", "", 0, -1,
+                 {meet}))
+    return 0;
+  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3)});
+  dbFinishQuery();
+  return 1;
+}
+
+std::string wkpickSessionText(const WKPICK_SESSION& session) {
+  return std::to_string(session.iNr) + " - " + convDate(std::to_string(session.iDatum), CONV_DB, CONV_GERMAN) +
+         ", " + convTimeOfDay(std::to_string(session.iBeginn), CONV_DB, CONV_GERMAN, 0);
+}
+
+int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector<WKPICK_COMPETITION>& rows) {
+  rows.clear();
+  dbSelect(DB_COMPETITION);
+  const bool ok =
+      session >= 0
+          ? dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name FROM wettkampf"
+                      " WHERE wettkampf.abschnitt = ? ORDER BY wettkampf.sortpos",
+                      "", 0, -1, {session})
+          : dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name FROM wettkampf, abschnitt"
+                      " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?"
+                      " ORDER BY abschnitt.nr, wettkampf.sortpos",
+                      "", 0, -1, {meet});
+  if (!ok) return 0;
+  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetString(2)});
+  dbFinishQuery();
+  return 1;
+}
+
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition) {
+  return std::to_string(competition.iNr) + " - " + competition.zName;
+}

@@ -36,3 +36,28 @@ std::string wkpickMeetText(const WKPICK_MEET& meet);
 int wkpickQueryClubs(std::int64_t meet, std::vector<WKPICK_CLUB>& rows);
 // "name (dsv)".
 std::string wkpickClubText(const WKPICK_CLUB& club);
+
+// A session as the session pickers list it.
+struct WKPICK_SESSION {
+  std::int64_t iId = -1;
+  std::int64_t iNr = 0;
+  std::int64_t iDatum = 0;   // yyyymmdd
+  std::int64_t iBeginn = 0;  // hhmmss
+};
+
+// A competition as the competition pickers list it.
+struct WKPICK_COMPETITION {
+  std::int64_t iId = -1;
+  std::int64_t iNr = 0;
+  std::string zName;
+};
+
+// The sessions of a meet by number. 1, or 0 after a reported failure.
+int wkpickQuerySessions(std::int64_t meet, std::vector<WKPICK_SESSION>& rows);
+// "nr - dd.mm.yyyy, hh:mm".
+std::string wkpickSessionText(const WKPICK_SESSION& session);
+// The competitions of a meet in session and running order, or (session set, meet ignored) of one
+// session in running order. 1, or 0 after a reported failure.
+int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector<WKPICK_COMPETITION>& rows);
+// "nr - name".
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition);

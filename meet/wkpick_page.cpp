@@ -78,3 +78,34 @@ int wkpickFillClubPair(std::int64_t filter, std::int64_t chooser, std::int64_t m
   rt::guiSetState(chooser, 0);
   return 1;
 }
+
+int wkpickFillSessions(std::int64_t combo, std::int64_t meetCombo) {
+  rt::guiClearItems(combo);
+  const std::int64_t meet = wkpickChosen(meetCombo);
+  if (meet < 0) return 0;
+  std::vector<WKPICK_SESSION> sessions;
+  if (!wkpickQuerySessions(meet, sessions)) return 0;
+  for (const WKPICK_SESSION& s : sessions) addItem(combo, wkpickSessionText(s), s.iId);
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t meetCombo,
+                           const WkpickCompetitions& variant) {
+  const bool bySession = variant.iSessionCombo >= 0;
+  const std::int64_t parent = wkpickChosen(bySession ? variant.iSessionCombo : meetCombo);
+  // The "all" and by-session variants keep their items while nothing is chosen above them.
+  if (parent < 0 && (variant.bAll || bySession)) return 0;
+  for (std::int64_t combo : combos) rt::guiClearItems(combo);
+  if (parent < 0) return 0;
+  std::vector<WKPICK_COMPETITION> rows;
+  for (std::int64_t combo : combos)
+    if (variant.bAll) addItem(combo, "< alle Wettkämpfe >", -1);
+  if (!wkpickQueryCompetitions(bySession ? -1 : parent, bySession ? parent : -1, rows)) return 0;
+  for (const WKPICK_COMPETITION& c : rows)
+    for (std::int64_t combo : combos) addItem(combo, wkpickCompetitionText(c), c.iId);
+  for (std::int64_t combo : combos) rt::guiSetState(combo, 0);
+  if (variant.bPostChange && !combos.empty())
+    uiEventPost(kUiEventGadget, kUiWinMain, combos.front(), kUiTypeChange);
+  return 1;
+}

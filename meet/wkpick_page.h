@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // The id carried by the selected item of a picker's combo box; -1 when nothing is selected (an
 // "all" item carries -1 too).
@@ -31,3 +32,19 @@ int wkpickFillClubPair(std::int64_t filter, std::int64_t chooser, std::int64_t m
 
 // 16 x 16 club icon of the club pickers and the master data page.
 std::int64_t wkpickClubIcon();
+
+// Fills the session combo box with the sessions of the meet chosen in meetCombo and selects item
+// 0. 1, or 0 when no meet is chosen or the query failed.
+int wkpickFillSessions(std::int64_t combo, std::int64_t meetCombo);
+
+// How a competition picker fills its boxes.
+struct WkpickCompetitions {
+  bool bAll = false;                // "< alle Wettkämpfe >" first; without a parent choice the box is kept
+  std::int64_t iSessionCombo = -1;  // the parent is this session combo box instead of the meet
+  bool bPostChange = false;         // a change event for the first box follows
+};
+// Fills the competition combo boxes (one, or the three of a single competition and a range, which
+// then hold identical items) with the competitions of the meet chosen in meetCombo and selects
+// item 0 in each. 1, or 0 when the parent choice is missing or the query failed.
+int wkpickFillCompetitions(const std::vector<std::int64_t>& combos, std::int64_t meetCombo,
+                           const WkpickCompetitions& variant = {});
