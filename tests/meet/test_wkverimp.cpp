@@ -466,7 +466,7 @@ TEST_F(WkverimpTest, DecliningUnassignedStrokesWritesNothing) {
 
 TEST_F(WkverimpTest, AFailedWriteLeavesTheDatabaseAsItWas) {
   // Failing statements, and a pool the writer refuses (last lane below the first).
-  for (const std::string& table : {"pflichtzeit", "standardwertung", "abschnitt", "person", "anlage"}) {
+  for (const char* table : {"pflichtzeit", "standardwertung", "abschnitt", "person", "anlage"}) {
     wk({meetFailTrigger("INSERT", table)});
     messages.clear();
     EXPECT_EQ(wkverimpImport(smallDefinition(), 0, -1), 0) << table;
@@ -475,7 +475,7 @@ TEST_F(WkverimpTest, AFailedWriteLeavesTheDatabaseAsItWas) {
     EXPECT_TRUE(std::none_of(messages.begin(), messages.end(),
                              [](const std::string& m) { return m.find("erfolgreich") != std::string::npos; }))
         << table;
-    wk({"DROP TRIGGER fail_INSERT_" + table});
+    wk({std::string("DROP TRIGGER fail_INSERT_") + table});
   }
   WKVERIMP_DEFINITION refused = smallDefinition();
   refused.mAbschnitte[0].Anlage.iErstebahn = 8;
