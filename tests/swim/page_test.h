@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,13 +87,15 @@ class TablePageTest : public uitest::UiTest {
     std::vector<uitest::BoxInfo> boxes;
     uitest::Script script;
     for (int b : buttons) {
-      script.add([&boxes, b] {
+      auto answered = std::make_shared<std::string>();
+      script.add([&boxes, b, answered] {
         if (!uitest::boxOpen()) return false;
         boxes.push_back(uitest::readBox());
+        *answered = uitest::boxKey();
         uitest::clickBox(b);
         return true;
       });
-      script.add([] { return !uitest::boxOpen(); });
+      script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
     }
     script.start();
     action();

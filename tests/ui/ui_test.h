@@ -59,6 +59,11 @@ inline BoxInfo readBox() {
 inline bool boxOpen() {
   return rt::guiWindowExists(kUiWinMessage);
 }
+// What tells one box from the next: a box that opens the moment the last one closes is seen
+// without a closed moment in between.
+inline std::string boxKey() {
+  return rt::guiWindowTitle(kUiWinMessage) + '\x1f' + rt::guiGetText(325) + '\x1f' + rt::guiGetText(326);
+}
 // Presses button 1, 2 or 3 of the open box.
 inline void clickBox(int button) {
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, 326 + button, 0);
@@ -142,15 +147,14 @@ class Script {
 inline std::vector<BoxInfo> clickAnswering(std::int64_t gadget) {
   std::vector<BoxInfo> boxes;
   EXPECT_FALSE(rt::guiDisabled(gadget)) << gadget;
-  bool waitingClose = false;
+  std::string answered;  // the box last answered, until it has gone
   Script script;
   script.add([&] {
-    if (waitingClose) {
-      waitingClose = boxOpen();
-    } else if (boxOpen()) {
+    if (!answered.empty() && (!boxOpen() || boxKey() != answered)) answered.clear();
+    if (answered.empty() && boxOpen()) {
       boxes.push_back(readBox());
+      answered = boxKey();
       clickBox(1);
-      waitingClose = true;
     }
     return false;
   });
