@@ -1,6 +1,6 @@
 // Export frame, the document part: the standard page header and footer of an export and the text
 // helpers of document builders. The output-kind menu, the target file and the PDF finish are in
-// print/exp_output.
+// print/exp_page.
 #include "print/exp.h"
 
 #include <atomic>

@@ -1,7 +1,7 @@
 // Export frame shared by every exporter: output-kind menu, target file, standard page header and footer, PDF
 // finish with its messages, and text helpers for document builders. The header, the footer and the
 // text helpers are data code (print/exp.cpp); the menu, the file and the PDF finish need the user
-// interface (print/exp_output.cpp).
+// interface (print/exp_page.cpp).
 #pragma once
 
 #include <cstdint>
