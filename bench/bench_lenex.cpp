@@ -255,9 +255,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nLENEX lesen / expat allein (CPU): %.1fx nach Medianen, %.1fx nach schnellsten Läufen\n",
-              reporter.ratio("BM_LenexReadFileRepeated/5000", "BM_ExpatBareParseRepeated/5000"),
-              reporter.ratio("BM_LenexReadFileRepeated/5000", "BM_ExpatBareParseRepeated/5000", true));
+  reporter.printRatio("LENEX lesen / expat allein", "BM_LenexReadFileRepeated/5000",
+                      "BM_ExpatBareParseRepeated/5000");
   for (const auto& [name, value] : reporter.counter)
     if (name.find("Spitze/Datei") != std::string::npos)
       std::printf("%s: %.2fx (Ziel <= 5)\n", name.c_str(), value);

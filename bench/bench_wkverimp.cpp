@@ -183,10 +183,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  for (bool byMinimum : {false, true})
-    std::printf("\nDefinition schreiben / vorbereitete Einfügungen (%s, CPU): %.2fx\n",
-                byMinimum ? "schnellste Läufe" : "Mediane",
-                reporter.ratio("BM_ImportDefinition", "BM_BarePreparedInserts", byMinimum));
+  reporter.printRatio("Definition schreiben / vorbereitete Einfügungen", "BM_ImportDefinition",
+                      "BM_BarePreparedInserts");
   delete gFixture;
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -35,6 +36,11 @@ class RatioReporter : public benchmark::ConsoleReporter {
     const auto& m = byMinimum ? minimum : median;
     auto x = m.find(a), y = m.find(b);
     return x == m.end() || y == m.end() || y->second <= 0 ? -1.0 : x->second / y->second;
+  }
+  // One line: "<what> (CPU): Nx nach Medianen, Mx nach schnellsten Läufen".
+  void printRatio(const char* what, const std::string& a, const std::string& b) const {
+    std::printf("\n%s (CPU): %.2fx nach Medianen, %.2fx nach schnellsten Läufen\n", what, ratio(a, b),
+                ratio(a, b, true));
   }
 };
 
