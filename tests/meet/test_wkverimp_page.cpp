@@ -184,9 +184,11 @@ TEST_F(WkverimpPageTest, UnknownStrokeIsAssignedOrTheImportAsksFirst) {
   EXPECT_TRUE(items("#COM_WKVERIMP_ZUWK").empty());
   for (const char* c : {"#COM_WKVERIMP_ZUWK", "#COM_WKVERIMP_ZUTYP", "#BUT_WKVERIMP_ZUOK"}) EXPECT_FALSE(enabled(c));
   // The details follow the assignment; the tree keeps its text.
-  const std::vector<std::string> lines = items("#LIV_WKVERIMP_WKDETAILS");
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(lines[3], "Schwimmart: Brustbeine");
+  // Youth classes stay class numbers.
+  EXPECT_EQ(items("#LIV_WKVERIMP_WKDETAILS"),
+            (std::vector<std::string>{"Wettkampfnummer: 7", "Distanz: 100", "Schwimmart: Brustbeine",
+                                      "Geschlecht: männlich", "Wertung 2008 bis 2009", "Wertung 2 bis 1",
+                                      "Pflichtzeit 2008 bis 2009: " + convTime(9000, "", CONV_DB, CONV_GERMAN)}));
   EXPECT_EQ(items("#TRE_WKVERIMP_PROGRAMM")[4].find("Brustbeine"), std::string::npos);
 
   // Nothing left to assign: no question, straight to the success.
