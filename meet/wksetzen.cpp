@@ -375,8 +375,9 @@ bool wksetzenIsSeeded(std::int64_t status) {
 
 std::vector<std::string> wksetzenOverviewTexts(const WKSETZEN_UEBERSICHT& r) {
   const std::string status = wksetzenIsSeeded(r.iStatus) ? "gesetzt" : "nicht gesetzt";
-  // Seeding counts downward only for 0 and upward for every other value; say the same.
-  const std::string order = r.iSortierungRf == 0 ? "absteigend" : "aufsteigend";
+  // Say what seeding does: it counts upward for every value but 0, and random heats always downward.
+  const bool down = r.iSortierungRf == 0 || r.iSortierung == DBWK_SORTIERUNG_ZUFALL;
+  const std::string order = down ? "absteigend" : "aufsteigend";
   const std::string when =
       r.iSetzdatum > 0 ? convDate(dec(r.iSetzdatum), CONV_DB, CONV_GERMAN) + " " +
                              convTimeOfDay(dec(r.iSetzzeit), CONV_DB, CONV_GERMAN, 0) + " Uhr"

@@ -198,6 +198,25 @@ TEST(WksetzenMeetDefault, NextMeetFromToday) {
   EXPECT_EQ(wkpickDefaultMeet(meets, 20250101), 0u);
 }
 
+TEST(WksetzenOverview, CellsSayWhatSeedingDid) {
+  struct Case {
+    std::int64_t sortierung, rf, status, datum, zeit;
+    std::string mode, statusText, when;
+  } cases[] = {
+      {0, 0, 0, 0, 0, "nach Meldezeiten (§ 122/123 WB-FT-SW) absteigend", "nicht gesetzt", "nicht gesetzt"},
+      {0, 1, 2, 20250614, 93000, "nach Meldezeiten (§ 122/123 WB-FT-SW) aufsteigend", "gesetzt", "14.06.2025 09:30 Uhr"},
+      {1, 2, 3, 20250614, 93059, "nach Jahrgängen aufsteigend", "gesetzt", "14.06.2025 09:30 Uhr"},
+      {2, -1, 1, 0, 0, "nach Jahrgängen (aufgefüllt) aufsteigend", "nicht gesetzt", "nicht gesetzt"},
+      {3, 1, 2, 0, 0, "zufällig absteigend", "gesetzt", "gesetzt"},
+  };
+  for (const Case& c : cases) {
+    WKSETZEN_UEBERSICHT r{7, 2, 12, "100 m Brust", c.sortierung, c.rf, c.status, c.datum, c.zeit, "Bemerkung"};
+    EXPECT_EQ(wksetzenOverviewTexts(r), (std::vector<std::string>{"2", "12", "100 m Brust", c.mode, c.statusText,
+                                                                   c.when, "Bemerkung"}))
+        << c.sortierung << "/" << c.rf;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Database
 
