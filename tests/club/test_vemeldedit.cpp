@@ -5,6 +5,7 @@
 #include "club/vemeldedit.h"
 #include "club_test.h"
 #include "db/db.h"
+#include "print/VecVi.h"
 #include "vemeldedit_fixture.h"
 #include "verein_fixture.h"
 
@@ -396,6 +397,23 @@ TEST_F(VemeldeditRelayData, CoachEntriesOfListedCoachesOnly) {
             (std::vector<std::string>{"0@0", "0@1", "1@0"}));
   ASSERT_EQ(vemeldeditWriteCoachEntries(0, {0, 1}, {}), 1);
   EXPECT_EQ(q("SELECT trainer || '@' || veranstaltung FROM trainermeldung"), (std::vector<std::string>{"0@1"}));
+}
+
+TEST_F(VemeldeditRelayData, OverviewOfASingleAthlete) {
+  VEMELDEDIT_OVERVIEW o;
+  o.iMeet = 0;
+  VEMELDEDIT_ATHLETE eva;
+  eva.iId = 0;
+  eva.zName = "Berg";
+  eva.zVorname = "Eva";
+  eva.iGeburtstag = 2004;
+  o.Athletes = {eva};
+  VECVI_DOCUMENT* doc = vemeldeditQualifyingDocument(o);
+  ASSERT_NE(doc, nullptr);
+  vecviFree(doc);
+  // A failing query after the document was begun leaves nothing behind.
+  ve({"DROP TABLE bestzeit"});
+  EXPECT_EQ(vemeldeditQualifyingDocument(o), nullptr);
 }
 
 }  // namespace
