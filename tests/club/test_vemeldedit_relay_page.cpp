@@ -9,6 +9,7 @@
 #include "club/vemeldedit_page.h"
 #include "online/web.h"
 #include "print/exp.h"
+#include "print/print.h"
 #include "rt/fs.h"
 #include "tests/print/test_preview_fixture.h"
 #include "vemeldedit_fixture.h"
@@ -363,6 +364,13 @@ TEST_F(VemeldeditRelayPage, QualifyingOverviewAsPdf) {
   }
   EXPECT_LT(text.find("Frauen"), text.find("Berg"));
   EXPECT_LT(text.find("Männer"), text.find("Adler"));
+
+  // The button as the output menu calls it back after "Drucker" was chosen: the print preview.
+  expOutputKind(1, kExpPrinter);
+  expOutputMenuButton(1, id("#BUT_VEMELDEDIT_PFLICHTZEIT"));
+  expOutputMenuPending(1, 1);
+  click("#BUT_VEMELDEDIT_PFLICHTZEIT");
+  EXPECT_NE(printDocument(1), nullptr);
 
   // Without qualifying times: the box, no file.
   rt::fsDelete(pdf);
