@@ -67,7 +67,7 @@
   MODULE(wkstamm)                 \
   NAME(wkstartk)                  \
   NAME(wkukdexp)                  \
-  NAME(wkverexp)                  \
+  MODULE(wkverexp)                \
   NAME(wkverimp)                  \
   NAME(wkztplan)                  \
   MODULE(zpunkte)
