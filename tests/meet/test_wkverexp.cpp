@@ -390,3 +390,20 @@ TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
 INSTANTIATE_TEST_SUITE_P(Formats, WkverexpRoundTrip, testing::Values("dsv7", "lxf"));
 
 }  // namespace
+
+namespace {
+
+TEST_F(WkverexpTest, YouthClassAgeGroupHasOpenAgesAndNoLevelWords) {
+  wk({"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name)"
+      " VALUES (105, 10, 3, 2, 4, 2, 'D- bis B-Jugend')"});
+  LENEX_DOCUMENT* doc = lenexRoundTrip("jugend.lef", {{1}, {10}, {105}});
+  ASSERT_NE(doc, nullptr);
+  const LENEX_ELEMENT* group = dataFirstAgeGroup(dataFindEventByNumber(dataFirstMeet(doc), 1));
+  EXPECT_EQ(attributes(group, {"agegroupid", "agemin", "agemax", "levelmin", "levelmax", "calculate"}),
+            "105|-1|-1|||SINGLE");
+  dataFreeDocument(doc);
+  DSV_DATA d = dsvRoundTrip("jugend.dsv7", {{1}, {10}, {105}});
+  EXPECT_EQ(records(d, "wertung", {"werttyp", "min", "max"}), (std::vector<std::string>{"AK|D|B"}));
+}
+
+}  // namespace
