@@ -47,7 +47,7 @@
   NAME(vestaffel)                 \
   MODULE(vestartr)                \
   MODULE(veverein)                \
-  NAME(veverimp)                  \
+  MODULE(veverimp)                \
   NAME(veergedit)                 \
   NAME(veergexp)                  \
   NAME(veergimp)                  \
