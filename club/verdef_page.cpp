@@ -246,7 +246,7 @@ std::int64_t currentMeet() {
   const int row = static_cast<int>(rt::guiGetState(combo));
   return row >= 0 ? rt::guiGetItemData(combo, row) : -1;
 }
-// The item data of the selected row of a list, -1 when none is selected.
+// The item data of the selected row of a list or combo, -1 when none is selected.
 std::int64_t selectedData(Id list) {
   const int row = static_cast<int>(rt::guiGetState(g(list)));
   return row >= 0 ? rt::guiGetItemData(g(list), row) : -1;
@@ -412,13 +412,14 @@ constexpr int kAutoNameColor = 0xFF7F00;  // blue: the name follows the distance
 constexpr int kDistanceItems = 7;
 constexpr int kCategoryItems = 6;
 
-void dropExtraItems(Id id, int fixed) {
-  for (int i = rt::guiCountItems(g(id)) - 1; i >= fixed; --i) rt::guiRemoveItem(g(id), i);
+// The text of the chosen item, empty when none is chosen.
+std::string comboText(Id id) {
+  const int i = static_cast<int>(rt::guiGetState(g(id)));
+  return i >= 0 ? rt::guiGetItemText(g(id), i) : std::string();
 }
 
-// The item data of the chosen item of a combo, -1 when none is chosen.
-std::int64_t chosenData(Id combo) {
-  return selectedData(combo);
+void dropExtraItems(Id id, int fixed) {
+  for (int i = rt::guiCountItems(g(id)) - 1; i >= fixed; --i) rt::guiRemoveItem(g(id), i);
 }
 
 VERDEF_WETTKAMPF* findEvent(std::int64_t event) {
@@ -454,9 +455,8 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   e.iAnz = miscTextToInt(text(STR_WKANZ));
   if (e.iAnz == 0) e.iAnz = 1;
   e.iArt = rt::guiGetState(g(COM_WKART));
-  e.iBestenliste = chosenData(COM_WKBESTENLISTE);
-  const int distance = static_cast<int>(rt::guiGetState(g(COM_WKDISTANZ)));
-  e.iDistanz = distance >= 0 ? miscTextToInt(rt::guiGetItemText(g(COM_WKDISTANZ), distance)) : 0;
+  e.iBestenliste = selectedData(COM_WKBESTENLISTE);
+  e.iDistanz = miscTextToInt(comboText(COM_WKDISTANZ));
   e.iDoppelbahn = rt::guiGetState(g(CHE_WKDOPPELBAHN)) == 1 ? 1 : 0;
   e.iMaxLaeufe = miscTextToInt(text(STR_WKMAXLAEUFE));
   e.iNr = miscTextToInt(text(STR_WKNUMMER));
@@ -470,12 +470,8 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
     e.iGens = 1;
   else if (selected(OPT_WKGENSX))
     e.iGens = 2;
-  auto itemText = [](Id id) {
-    const int i = static_cast<int>(rt::guiGetState(g(id)));
-    return i >= 0 ? rt::guiGetItemText(g(id), i) : std::string();
-  };
   e.iSchwimmart = miscTextToInt(
-      convStrokeTechnique(itemText(COM_WKSCHWIMMARTLAGE), itemText(COM_WKSCHWIMMARTTEIL), CONV_GERMAN, CONV_DB, 0));
+      convStrokeTechnique(comboText(COM_WKSCHWIMMARTLAGE), comboText(COM_WKSCHWIMMARTTEIL), CONV_GERMAN, CONV_DB, 0));
   e.iSortierung = rt::guiGetState(g(COM_WKLAUFSORT));
   e.iSortierungRf = selected(OPT_WKLAUFSORTAUF) ? 1 : 0;
   e.iZwischenzeiten = rt::guiGetState(g(COM_WKZWISCHEN));
@@ -1182,18 +1178,14 @@ int verdefMakeEventName() {
   if (rt::guiGetData(g(STR_WKNAME)) > 0) return 1;
   std::string swimmers = text(STR_WKANZ) + " x ";
   if (swimmers == "1 x ") swimmers.clear();
-  auto itemText = [](Id id) {
-    const int i = static_cast<int>(rt::guiGetState(g(id)));
-    return i >= 0 ? rt::guiGetItemText(g(id), i) : std::string();
-  };
-  std::string part = "-" + itemText(COM_WKSCHWIMMARTTEIL);
+  std::string part = "-" + comboText(COM_WKSCHWIMMARTTEIL);
   if (part == "-Gesamt") part.clear();
   const std::string gender = selected(OPT_WKGENSM)   ? "männlich"
                              : selected(OPT_WKGENSW) ? "weiblich"
                              : selected(OPT_WKGENSX) ? "mixed"
                                                      : "";
   rt::guiSetText(g(STR_WKNAME),
-                 swimmers + itemText(COM_WKDISTANZ) + "m " + itemText(COM_WKSCHWIMMARTLAGE) + part + " " + gender);
+                 swimmers + comboText(COM_WKDISTANZ) + "m " + comboText(COM_WKSCHWIMMARTLAGE) + part + " " + gender);
   return 0;
 }
 
@@ -1282,7 +1274,7 @@ int verdefReadRankingForm(VERDEF_WERTUNG& w) {
 }
 
 int verdefSaveRanking(int operation) {
-  const std::int64_t event = chosenData(COM_SWWETTKAMPF);
+  const std::int64_t event = selectedData(COM_SWWETTKAMPF);
   if (event == -1) return 0;
   const std::int64_t ranking = selectedData(LII_STANDARDWERTUNGEN);
   if (ranking == -1 && operation != VERDEF_ADD) return 0;
@@ -1300,7 +1292,7 @@ int verdefSaveRankingWk(std::int64_t ranking, std::int64_t event, int operation)
 }
 
 int verdefCopyRankings(int direction) {
-  const std::int64_t event = chosenData(COM_SWWETTKAMPF);
+  const std::int64_t event = selectedData(COM_SWWETTKAMPF);
   const int database = editorDatabase();
   if (event == -1 || (database != VERDEF_DB_CLUB && database != VERDEF_DB_COMPETITION)) return 0;
   const std::vector<std::int64_t> chosen = selectedCopyEvents();
@@ -1382,7 +1374,7 @@ int verdefReadQualifyingTimeForm(VERDEF_PFLICHTZEIT& q) {
 }
 
 int verdefSaveQualifyingTime(int mode) {
-  const std::int64_t event = chosenData(COM_PZWETTKAMPF);
+  const std::int64_t event = selectedData(COM_PZWETTKAMPF);
   if (event == -1) return 0;
   const std::int64_t time = selectedData(LII_PFLICHTZEITEN);
   if (time == -1 && mode != VERDEF_ADD) return 0;
