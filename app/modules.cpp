@@ -60,7 +60,7 @@
   NAME(wkmeldab)                  \
   NAME(wkmeldbest)                \
   NAME(wkmeldedit)                \
-  NAME(wkmeldimp)                 \
+  MODULE(wkmeldimp)               \
   NAME(wkmeldrueck)               \
   NAME(wkprot)                    \
   NAME(wksetzen)                  \
