@@ -615,7 +615,8 @@ void wkmeldimpHookUiDefinition() {
 void wkmeldimpHookUiLoaded() {
   rt::guiSetImage(g(BIM_QUELLEAUSW), uiImageGet(&kCsvPicFolder, 16, 16));
   for (Id id : {OPT_QUELLEDATEI, OPT_VEREINNEU, OPT_SPOINT, OPT_MELDSKIP}) rt::guiSetState(g(id), 1);
-  rt::guiSetState(g(SPL), 0);
+  // The separator stands where the club list's own minimum width puts it: a position of 0 would
+  // close the list completely.
 
   const std::int64_t lsv = g(COM_LSV);
   rt::guiClearItems(lsv);

@@ -371,6 +371,7 @@ TEST_F(WkmeldimpPageTest, ClubDataAndEntryListsOfTheSelectedClub) {
   ASSERT_EQ(rt::guiCountItems(id(kKari)), 2);
   EXPECT_EQ(rowTexts(kKari, 0), (std::vector<std::string>{"Zorn, Uli", "Schiedsrichter", "", "1", "Zielrichter"}));
   EXPECT_EQ(text("#TXT_WKMELDIMP_KARISTATUS"), "Kampfrichtermeldungen (gültig/Fehler/zurückgewiesen): (2/0/0)");
+  grab("wkmeldimp-verein.png");
 
   // Selecting a row shows its event and time; a rejected one switches the toggle on.
   choose(kEinzel, 1);
