@@ -60,7 +60,7 @@
   MODULE(wkmeldab)                \
   MODULE(wkmeldbest)              \
   NAME(wkmeldedit)                \
-  NAME(wkmeldimp)                 \
+  MODULE(wkmeldimp)               \
   MODULE(wkmeldrueck)             \
   NAME(wkprot)                    \
   MODULE(wksetzen)                \
