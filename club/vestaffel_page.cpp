@@ -305,7 +305,11 @@ int vestaffelShowLineUp(VESTAFFEL_LINEUPS& lineUps, int direction) {
   const int target = direction == 0 ? 0 : lineUps.current + direction;
   if (count == 0 || target < 0 || target >= count || (direction != 0 && lineUps.current < 0)) return 0;
   lineUps.current = target;
-  if (direction == 0) rt::guiSetState(g(PAN), 1);
+  if (direction == 0) {
+    rt::guiSetState(g(PAN), 1);
+    // The result list was laid out while its tab was hidden.
+    uiListRelayout();
+  }
   const std::int64_t list = g(LII_ERGEBNIS);
   uiListClear(list, 0);
   rt::guiSetText(g(TXT_ERGEBNISNAVI), "(" + num(target + 1) + "/" + num(count) + ") Navigation:  ");
