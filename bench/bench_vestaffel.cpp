@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Staffelsuche 30 Kandidaten, 5 Strecken / wörtliche Schleife",
-                      "BM_Search30On5Legs", "BM_PlainLoop30On5Legs/iterations:1");
+  reporter.printRatio("Wörtliche Schleife / Staffelsuche, 30 Kandidaten, 5 Strecken",
+                      "BM_PlainLoop30On5Legs/iterations:1", "BM_Search30On5Legs");
   return 0;
 }
