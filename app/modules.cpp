@@ -44,7 +44,7 @@
   MODULE(veperson)                \
   MODULE(verdef)                  \
   MODULE(vespneu)                 \
-  NAME(vestaffel)                 \
+  MODULE(vestaffel)               \
   MODULE(vestartr)                \
   MODULE(veverein)                \
   MODULE(veverimp)                \
