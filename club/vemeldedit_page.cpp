@@ -11,6 +11,7 @@
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "club/vemeldedit.h"
+#include "club/vestaffel_page.h"
 #include "online/web.h"
 #include "print/exp.h"
 #include "print/print.h"
@@ -1085,8 +1086,8 @@ void vemeldeditShowSwimmerPosition() {
 }
 
 void vemeldeditFindLineUp() {
-  // Opens the line-up finder preset with the chosen meet and the event of the selected relay entry
-  // row; the finder page is wired in here.
+  // The finder reads the chosen meet and the event of the selected relay entry row itself.
+  vestaffelOpenForRelayEntry();
 }
 
 // ---------------------------------------------------------------------------------------------

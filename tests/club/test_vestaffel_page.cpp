@@ -338,8 +338,9 @@ TEST_F(VestaffelPage, OpenedForARelayEntryPresetsMeetEventAndLegs) {
   rt::guiSetItemData(entries, rt::guiAddItem(entries, -1, "12"), 0);
   rt::guiSetItemData(entries, rt::guiAddItem(entries, -1, "13"), 1);
   rt::guiSetState(entries, 1);
-  ASSERT_EQ(vestaffelOpenForRelayEntry(), 1);
-  pump();
+  // What the entries page's "Aufstellung finden" does.
+  rt::guiDisable(id("#BUT_VEMELDEDIT_STAFFELSCHWIMMERFINDEN"), false);
+  click("#BUT_VEMELDEDIT_STAFFELSCHWIMMERFINDEN");
   EXPECT_EQ(uiContainerStack(3), id("#CON_VESTAFFEL"));
   EXPECT_FALSE(rt::guiHidden(id("#CON_VESTAFFEL")));
   EXPECT_EQ(state("#COM_VESTAFFEL_VORVERANSTALTUNG"), 0);
