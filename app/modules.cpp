@@ -59,7 +59,7 @@
   NAME(wkmeergexp)                \
   NAME(wkmeldab)                  \
   NAME(wkmeldbest)                \
-  NAME(wkmeldedit)                \
+  MODULE(wkmeldedit)              \
   NAME(wkmeldimp)                 \
   NAME(wkmeldrueck)               \
   NAME(wkprot)                    \
