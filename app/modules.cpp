@@ -57,11 +57,11 @@
   MODULE(wkanlage)                \
   NAME(wkmeergedit)               \
   NAME(wkmeergexp)                \
-  NAME(wkmeldab)                  \
-  NAME(wkmeldbest)                \
+  MODULE(wkmeldab)                \
+  MODULE(wkmeldbest)              \
   MODULE(wkmeldedit)              \
   NAME(wkmeldimp)                 \
-  NAME(wkmeldrueck)               \
+  MODULE(wkmeldrueck)             \
   NAME(wkprot)                    \
   MODULE(wksetzen)                \
   MODULE(wkstamm)                 \
