@@ -60,7 +60,7 @@
   MODULE(wkmeldab)                \
   MODULE(wkmeldbest)              \
   MODULE(wkmeldedit)              \
-  NAME(wkmeldimp)                 \
+  MODULE(wkmeldimp)               \
   MODULE(wkmeldrueck)             \
   NAME(wkprot)                    \
   MODULE(wksetzen)                \
