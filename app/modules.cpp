@@ -59,7 +59,7 @@
   NAME(wkmeergexp)                \
   MODULE(wkmeldab)                \
   MODULE(wkmeldbest)              \
-  NAME(wkmeldedit)                \
+  MODULE(wkmeldedit)              \
   MODULE(wkmeldimp)               \
   MODULE(wkmeldrueck)             \
   NAME(wkprot)                    \

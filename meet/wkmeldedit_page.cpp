@@ -1,0 +1,1338 @@
+// Page "Meldungen bearbeiten": a club's entries in a meet of the competition database. Every change
+// is written at once; the check-box lists are written when their row snapshot changed.
+#include "meet/wkmeldedit_page.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "meet/wkmeldedit.h"
+#include "meet/wkpick_page.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+#include "ui/uiTypeAhead.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+#define WKMELDEDIT_IDS(X)                                      \
+  X(CON, "#CON_WKMELDEDIT")                                    \
+  X(COM_VERANSTALTUNG, "#COM_WKMELDEDIT_VERANSTALTUNG")        \
+  X(COM_VEREIN, "#COM_WKMELDEDIT_VEREIN")                      \
+  X(PAN, "#PAN_WKMELDEDIT")                                    \
+  X(LII_SPORTLER, "#LII_WKMELDEDIT_SPORTLER")                  \
+  X(TXT_SPORTLERANZ, "#TXT_WKMELDEDIT_SPORTLERANZ")            \
+  X(TXT_SPORTLER, "#TXT_WKMELDEDIT_SPORTLER")                  \
+  X(TXT_SPORTLERSTATUS, "#TXT_WKMELDEDIT_SPORTLERSTATUS")      \
+  X(LII_EINZELMELDUNG, "#LII_WKMELDEDIT_EINZELMELDUNG")        \
+  X(STR_EINZELZEIT, "#STR_WKMELDEDIT_EINZELZEIT")              \
+  X(COM_EINZELSTATUS, "#COM_WKMELDEDIT_EINZELSTATUS")          \
+  X(BUT_EINZELOK, "#BUT_WKMELDEDIT_EINZELOK")                  \
+  X(BUT_EINZELMELDEN, "#BUT_WKMELDEDIT_EINZELMELDEN")          \
+  X(BUT_EINZELLOESCHEN, "#BUT_WKMELDEDIT_EINZELLOESCHEN")      \
+  X(LII_STAFFEL, "#LII_WKMELDEDIT_STAFFEL")                    \
+  X(STR_STAFFELNUMMER, "#STR_WKMELDEDIT_STAFFELNUMMER")        \
+  X(STR_STAFFELNAME, "#STR_WKMELDEDIT_STAFFELNAME")            \
+  X(OPT_STAFFELWJG, "#OPT_WKMELDEDIT_STAFFELWJG")              \
+  X(OPT_STAFFELWAL, "#OPT_WKMELDEDIT_STAFFELWAL")              \
+  X(OPT_STAFFELWAK, "#OPT_WKMELDEDIT_STAFFELWAK")              \
+  X(OPT_STAFFELWAM, "#OPT_WKMELDEDIT_STAFFELWAM")              \
+  X(COM_STAFFELWERTMIN, "#COM_WKMELDEDIT_STAFFELWERTMIN")      \
+  X(COM_STAFFELWERTMAX, "#COM_WKMELDEDIT_STAFFELWERTMAX")      \
+  X(COM_STAFFELGENS, "#COM_WKMELDEDIT_STAFFELGENS")            \
+  X(BUT_STAFFELNEU, "#BUT_WKMELDEDIT_STAFFELNEU")              \
+  X(BUT_STAFFELDEL, "#BUT_WKMELDEDIT_STAFFELDEL")              \
+  X(SPL_STAFFEL, "#SPL_WKMELDEDIT_STAFFEL")                    \
+  X(LII_STAFFELMELDUNG, "#LII_WKMELDEDIT_STAFFELMELDUNG")      \
+  X(STR_STAFFELZEIT, "#STR_WKMELDEDIT_STAFFELZEIT")            \
+  X(COM_STAFFELSTATUS, "#COM_WKMELDEDIT_STAFFELSTATUS")        \
+  X(BUT_STAFFELOK, "#BUT_WKMELDEDIT_STAFFELOK")                \
+  X(STR_STAFFELSUCHE, "#STR_WKMELDEDIT_STAFFELSUCHE")          \
+  X(LII_STAFFELSCHWIMMER, "#LII_WKMELDEDIT_STAFFELSCHWIMMER")  \
+  X(COM_STAFFELPOSITION, "#COM_WKMELDEDIT_STAFFELPOSITION")    \
+  X(LII_KARI, "#LII_WKMELDEDIT_KARI")                          \
+  X(TXT_KARISTATUS, "#TXT_WKMELDEDIT_KARISTATUS")              \
+  X(CHE_KARIMELDUNG, "#CHE_WKMELDEDIT_KARIMELDUNG")            \
+  X(LII_KARIMELDUNG, "#LII_WKMELDEDIT_KARIMELDUNG")            \
+  X(COM_KARIEINSATZ, "#COM_WKMELDEDIT_KARIEINSATZ")            \
+  X(BUT_KARIEINSATZ, "#BUT_WKMELDEDIT_KARIEINSATZ")            \
+  X(LII_TRAINER, "#LII_WKMELDEDIT_TRAINER")                    \
+  X(TXT_EINZEL, "#TXT_WKMELDEDIT_EINZEL")                      \
+  X(TXT_STAFFEL, "#TXT_WKMELDEDIT_STAFFEL")                    \
+  X(TXT_KARI, "#TXT_WKMELDEDIT_KARI")                          \
+  X(TXT_GELD, "#TXT_WKMELDEDIT_GELD")
+QUV_DECLARE_IDS(wkmeldedit, WKMELDEDIT_IDS)
+
+constexpr std::int64_t kMenuPage = 49;
+constexpr std::int64_t kMenuInsert = 70;
+constexpr std::int64_t kMenuDelete = 72;
+constexpr std::int64_t kMenuUp = 76;
+constexpr std::int64_t kMenuDown = 77;
+constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
+
+constexpr const char* kNotCounted = "< wird gewertet >";
+constexpr const char* kNoSwimmer = "< kein Staffelteilnehmer >";
+
+// The two entries lists share their rules; only the cells and the controls differ.
+struct EntryList {
+  Id list, timeField, statusCombo, okButton;
+  int nrCell, timeCell, qualCell, statusCell, heatCell, laneCell, cells;
+};
+const EntryList kIndividual{LII_EINZELMELDUNG, STR_EINZELZEIT, COM_EINZELSTATUS, BUT_EINZELOK, 0, 4, 5, 6, 7, 8, 9};
+const EntryList kRelay{LII_STAFFELMELDUNG, STR_STAFFELZEIT, COM_STAFFELSTATUS, BUT_STAFFELOK, 0, 5, 6, 7, 8, 9, 10};
+constexpr int kRelaySizeCell = 1;
+
+struct Page {
+  std::int64_t entryRow = -1;       // row of the individual entries the detail last showed
+  std::int64_t relayEntryRow = -1;  // the same for the relay entries
+  int timeFieldFocus = 0;           // 1 the individual, 2 the relay entry-time field has the focus
+  std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
+  std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
+  std::int64_t eventsMeet = -1, relayEventsMeet = -1, lastAthlete = -1;
+  std::vector<std::int64_t> relayRowYears;  // session year of each relay-entry row
+  std::vector<WKMELDEDIT_STAFFELSCHWIMMER> swimmers;
+  std::vector<std::string> entriesSnapshot, relayEntriesSnapshot, sessionsSnapshot, coachesSnapshot;
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+void disable(Id id, bool off) {
+  rt::guiDisable(g(id), off);
+}
+
+std::int64_t chosenMeet() {
+  return wkpickChosen(g(COM_VERANSTALTUNG));
+}
+
+std::int64_t chosenClub() {
+  return wkpickChosen(g(COM_VEREIN));
+}
+
+int selectedRow(Id list) {
+  const int row = static_cast<int>(rt::guiGetState(g(list)));
+  return row >= 0 && row < rt::guiCountItems(g(list)) ? row : -1;
+}
+
+std::int64_t selectedData(Id list) {
+  const int row = selectedRow(list);
+  return row < 0 ? -1 : rt::guiGetItemData(g(list), row);
+}
+
+std::string cell(Id list, int row, int column) {
+  return rt::guiGetItemText(g(list), row, column);
+}
+
+bool ticked(Id list, int row) {
+  return (rt::guiGetItemState(g(list), row) & rt::kGuiItemChecked) != 0;
+}
+
+void tick(Id list, int row, bool on) {
+  const unsigned state = rt::guiGetItemState(g(list), row);
+  rt::guiSetItemState(g(list), row, on ? (state | rt::kGuiItemChecked) : (state & ~rt::kGuiItemChecked));
+}
+
+std::string join(const std::vector<std::string>& cells) {
+  std::string text;
+  for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "\n" : "") + cells[i];
+  return text;
+}
+
+// "1#" or "0#", then every cell followed by "#".
+std::vector<std::string> snapshot(Id list, int cells) {
+  std::vector<std::string> rows;
+  for (int row = 0; row < rt::guiCountItems(g(list)); ++row) {
+    std::string text = ticked(list, row) ? "1#" : "0#";
+    for (int c = 0; c < cells; ++c) text += cell(list, row, c) + "#";
+    rows.push_back(text);
+  }
+  return rows;
+}
+
+int compareSnapshot(std::vector<std::string>& store, std::vector<std::string> rows) {
+  const bool changed = store != rows;
+  store = std::move(rows);
+  return changed ? 1 : 0;
+}
+
+std::string statusText(std::int64_t status) {
+  return status < 0 ? convResultStatus(num(status), CONV_DB, CONV_GERMAN) : "";
+}
+
+std::int64_t statusValue(const std::string& text) {
+  return text.empty() ? 0 : miscTextToInt(convResultStatus(text, CONV_GERMAN, CONV_DB));
+}
+
+void fillStatusCombo(Id combo) {
+  const std::int64_t c = g(combo);
+  rt::guiClearItems(c);
+  rt::guiSetItemData(c, rt::guiAddItem(c, -1, kNotCounted), 0);
+  for (std::int64_t status = -1; status >= -5; --status) rt::guiSetItemData(c, rt::guiAddItem(c, -1, statusText(status)), status);
+  rt::guiSetState(c, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The rules both entries lists share
+
+void markTimes(const EntryList& e) {
+  const std::int64_t list = g(e.list);
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    rt::guiSetItemColor(list, row, rt::kGuiColorBack, WKMELDEDIT_LIGHTGREY, e.timeCell);
+    rt::guiSetItemColor(list, row, rt::kGuiColorFront, WKMELDEDIT_BLACK, e.timeCell);
+    if (wkmeldeditMissesQualifying(cell(e.list, row, e.timeCell), cell(e.list, row, e.qualCell))) {
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, WKMELDEDIT_RED, -1);
+      rt::guiSetItemColor(list, row, rt::kGuiColorBack, WKMELDEDIT_RED, e.timeCell);
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, WKMELDEDIT_WHITE, e.timeCell);
+    } else {
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, WKMELDEDIT_BLACK, -1);
+    }
+  }
+}
+
+void disableDetail(const EntryList& e) {
+  for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, true);
+}
+
+void showDetail(const EntryList& e) {
+  disableDetail(e);
+  rt::guiSetText(g(e.timeField), "");
+  const int row = selectedRow(e.list);
+  if (row < 0) return;
+  const std::string time = cell(e.list, row, e.timeCell);
+  rt::guiSetText(g(e.timeField), time.empty() ? "0:00,00" : time);
+  std::string status = cell(e.list, row, e.statusCell);
+  if (status.empty()) status = kNotCounted;
+  const std::int64_t combo = g(e.statusCombo);
+  for (int i = 0; i < rt::guiCountItems(combo) && i < 6; ++i)
+    if (rt::guiGetItemText(combo, i, 0) == status) {
+      rt::guiSetState(combo, i);
+      break;
+    }
+  for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, false);
+  rt::guiSetFocus(g(e.timeField));
+  uiEditSetSelection(g(e.timeField), 0, -1);
+}
+
+// The list's rows as the save sees them.
+std::vector<WKMELDEDIT_ENTRY> entryRows(const EntryList& e) {
+  std::vector<WKMELDEDIT_ENTRY> rows;
+  for (int row = 0; row < rt::guiCountItems(g(e.list)); ++row)
+    rows.push_back({ticked(e.list, row), rt::guiGetItemData(g(e.list), row), miscTextToInt(cell(e.list, row, e.nrCell)),
+                    wkmeldeditTimeValue(cell(e.list, row, e.timeCell)), statusValue(cell(e.list, row, e.statusCell))});
+  return rows;
+}
+
+// Writes the list as starts of the athlete or relay team and shows what was written.
+int saveList(const EntryList& e, std::int64_t athlete, std::int64_t relay) {
+  std::vector<WKMELDEDIT_ENTRY> rows = entryRows(e);
+  const int result = wkmeldeditSaveStarts(chosenMeet(), athlete, relay, rows);
+  const std::int64_t list = g(e.list);
+  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+    const WKMELDEDIT_ENTRY& r = rows[row];
+    tick(e.list, row, r.bChecked);
+    rt::guiSetItemData(list, row, r.iStart);
+    if (r.bChecked) {
+      if (cell(e.list, row, e.timeCell).empty()) rt::guiSetItemText(list, row, "0:00,00", e.timeCell);
+    } else if (!cell(e.list, row, e.timeCell).empty()) {
+      rt::guiSetItemText(list, row, "", e.timeCell);
+      rt::guiSetText(g(e.timeField), "");
+    }
+  }
+  return result;
+}
+
+// Takes the detail into the row and writes the list when it differs.
+int applyDetail(const EntryList& e, int mode, std::int64_t row, int (*save)()) {
+  if (row >= 0 && row < rt::guiCountItems(g(e.list))) {
+    const int r = static_cast<int>(row);
+    std::string time;
+    // A time that is none keeps what is stored (the function has said so).
+    if (wkmeldeditNormalizeEntryTime(rt::guiGetText(g(e.timeField)), time)) {
+      const std::string current = cell(e.list, r, e.timeCell);
+      // Leaving an untouched row without time does not enter it.
+      if (mode == 1 && time == "0:00,00" && current.empty()) return 1;
+      const std::int64_t index = rt::guiGetState(g(e.statusCombo));
+      const std::string status = index > 0 ? rt::guiGetItemText(g(e.statusCombo), static_cast<int>(index), 0) : "";
+      if (time != current || status != cell(e.list, r, e.statusCell)) {
+        rt::guiSetText(g(e.timeField), time);
+        rt::guiSetItemText(g(e.list), r, time, e.timeCell);
+        rt::guiSetItemText(g(e.list), r, status, e.statusCell);
+        tick(e.list, r, true);
+        save();
+      }
+    }
+  }
+  disableDetail(e);
+  return 1;
+}
+
+void fillRowsFromStarts(const EntryList& e, const std::vector<WKMELDEDIT_START>& starts, std::int64_t& count) {
+  const std::int64_t list = g(e.list);
+  for (const WKMELDEDIT_START& s : starts) {
+    for (int row = 0; row < rt::guiCountItems(list); ++row) {
+      if (miscTextToInt(cell(e.list, row, e.nrCell)) != s.iNr) continue;
+      rt::guiSetItemText(list, row, wkmeldeditTimeText(s.iMeldezeit), e.timeCell);
+      if (s.iStatus < 0) rt::guiSetItemText(list, row, statusText(s.iStatus), e.statusCell);
+      if (s.iLauf > 0) rt::guiSetItemText(list, row, num(s.iLauf), e.heatCell);
+      if (s.iBahn > 0) rt::guiSetItemText(list, row, num(s.iBahn), e.laneCell);
+      tick(e.list, row, true);
+      rt::guiSetItemData(list, row, s.iId);
+      ++count;
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Focus, keys and rows
+
+void timeFieldFocus(int field) {
+  page().timeFieldFocus = field;
+  if (field) {
+    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kMenuUp);
+    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kMenuDown);
+  } else {
+    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
+    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
+  }
+}
+
+void selectRowAgain(const EntryList& e, std::int64_t row) {
+  const std::int64_t list = g(e.list);
+  if (row >= 0 && row < rt::guiCountItems(list)) rt::guiSetState(list, row);
+  timeFieldFocus(0);
+  rt::guiSetFocus(list);
+}
+
+void moveRow(const EntryList& e, int step) {
+  const std::int64_t list = g(e.list);
+  const int row = selectedRow(e.list);
+  const int target = row + step;
+  // The first and the last row stay selected when the move would leave the list.
+  if (row >= 0 && target >= 0 && target < rt::guiCountItems(list)) rt::guiSetState(list, target);
+  uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+}
+
+void entryRowChanged() {
+  Page& p = page();
+  if (wkmeldeditEntriesChanged()) wkmeldeditSaveEntries();
+  wkmeldeditApplyEntryDetails(1, p.entryRow);
+  p.entryRow = selectedRow(LII_EINZELMELDUNG);
+  wkmeldeditShowEntryDetails();
+}
+
+void relayEntryRowChanged() {
+  Page& p = page();
+  if (wkmeldeditRelayEntriesChanged()) wkmeldeditSaveRelayEntries();
+  wkmeldeditLoadRelaySwimmers();
+  wkmeldeditApplyRelayEntryDetails(1, p.relayEntryRow);
+  p.relayEntryRow = selectedRow(LII_STAFFELMELDUNG);
+  wkmeldeditShowRelayEntry();
+}
+
+void setAllEntries(bool on) {
+  rt::guiSetText(g(STR_EINZELZEIT), "");
+  for (int row = 0; row < rt::guiCountItems(g(LII_EINZELMELDUNG)); ++row) tick(LII_EINZELMELDUNG, row, on);
+  wkmeldeditSaveEntries();
+}
+
+void insertKey() {
+  Page& p = page();
+  if (p.timeFieldFocus == 1) {
+    const std::int64_t row = p.entryRow;
+    wkmeldeditApplyEntryDetails(0, row);
+    selectRowAgain(kIndividual, row);
+  } else if (p.timeFieldFocus == 2) {
+    const std::int64_t row = p.relayEntryRow;
+    wkmeldeditApplyRelayEntryDetails(0, row);
+    selectRowAgain(kRelay, row);
+  }
+}
+
+void deleteKey() {
+  Page& p = page();
+  const bool relay = p.timeFieldFocus == 2;
+  if (p.timeFieldFocus == 0) return;
+  const EntryList& e = relay ? kRelay : kIndividual;
+  const std::int64_t row = relay ? p.relayEntryRow : p.entryRow;
+  if (row < 0 || row >= rt::guiCountItems(g(e.list))) return;
+  const int r = static_cast<int>(row);
+  rt::guiSetItemText(g(e.list), r, "", e.timeCell);
+  rt::guiSetItemState(g(e.list), r, rt::kGuiItemSelected);
+  rt::guiSetText(g(e.timeField), "");
+  if (relay)
+    wkmeldeditSaveRelayEntries();
+  else
+    wkmeldeditSaveEntries();
+  selectRowAgain(e, row);
+}
+
+// Lists whose edits belong to the club shown before: emptied, so that nothing typed there is lost
+// unseen.
+void emptyClubDetails() {
+  Page& p = page();
+  for (Id list : {LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_STAFFELSCHWIMMER, LII_KARIMELDUNG}) {
+    uiListClear(g(list), 0);
+    disable(list, true);
+  }
+  disableDetail(kIndividual);
+  disableDetail(kRelay);
+  rt::guiSetText(g(STR_EINZELZEIT), "");
+  rt::guiSetText(g(STR_STAFFELZEIT), "");
+  for (Id id : {TXT_SPORTLER, TXT_SPORTLERSTATUS, TXT_KARISTATUS}) rt::guiSetText(g(id), "");
+  rt::guiSetColor(g(TXT_SPORTLERSTATUS), rt::kGuiColorBack, -1);
+  rt::guiClearItems(g(COM_STAFFELPOSITION));
+  for (Id id : {STR_STAFFELSUCHE, COM_STAFFELPOSITION, COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG})
+    disable(id, true);
+  rt::guiSetState(g(CHE_KARIMELDUNG), 0);
+  rt::guiSetData(g(CHE_KARIMELDUNG), -1);
+  p.swimmers.clear();
+  p.relayRowYears.clear();
+  p.lastAthlete = -1;
+  wkmeldeditShowRelay(0);
+}
+
+void pageOpened() {
+  Page& p = page();
+  if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1) wkmeldeditFillMeets();
+  wkmeldeditFillClubs();
+  wkmeldeditLoadAthletes();
+  wkmeldeditLoadRelays();
+  wkmeldeditLoadOfficials();
+  wkmeldeditLoadCoaches();
+  wkmeldeditLoadAthleteEvents(1);
+  wkmeldeditLoadRelayEntries(1);
+  wkmeldeditShowFeeSummary();
+  for (Id id : {LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_STAFFELSCHWIMMER, LII_KARIMELDUNG}) disable(id, true);
+  disableDetail(kIndividual);
+  disableDetail(kRelay);
+  p.entryRow = -1;
+  p.relayEntryRow = -1;
+}
+
+void meetChanged() {
+  Page& p = page();
+  wkmeldeditFillClubs();
+  wkmeldeditLoadAthletes();
+  wkmeldeditLoadAthleteEvents(0);
+  wkmeldeditLoadRelays();
+  wkmeldeditLoadRelayEntries(0);
+  wkmeldeditLoadOfficials();
+  wkmeldeditLoadOfficialSessions();
+  wkmeldeditLoadCoaches();
+  wkmeldeditShowFeeSummary();
+  emptyClubDetails();
+  p.entryRow = -1;
+  p.relayEntryRow = -1;
+}
+
+void clubChanged() {
+  Page& p = page();
+  wkmeldeditLoadAthletes();
+  wkmeldeditLoadRelays();
+  wkmeldeditLoadOfficials();
+  wkmeldeditLoadCoaches();
+  wkmeldeditShowFeeSummary();
+  emptyClubDetails();
+  p.entryRow = -1;
+  p.relayEntryRow = -1;
+}
+
+// The relay form's kind: the value both bound combos carry.
+std::int64_t formKind() {
+  return rt::guiGetData(g(COM_STAFFELWERTMAX));
+}
+
+std::string comboText(Id combo) {
+  return rt::guiGetText(g(combo));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Pickers
+
+int wkmeldeditFillMeets() {
+  return wkpickFillMeets(g(COM_VERANSTALTUNG));
+}
+
+int wkmeldeditFillClubs() {
+  return wkpickFillClubs(g(COM_VEREIN), g(COM_VERANSTALTUNG), WkpickAll::None);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Individual entries
+
+int wkmeldeditLoadAthletes() {
+  const std::int64_t list = g(LII_SPORTLER);
+  uiListClear(list, 0);
+  rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: 0");
+  std::vector<WKMELDEDIT_ATHLETE> athletes;
+  if (!wkmeldeditQueryAthletes(chosenMeet(), chosenClub(), athletes)) return 0;
+  for (const WKMELDEDIT_ATHLETE& a : athletes) {
+    const int row = rt::guiAddItem(
+        list, -1, join({"", a.zName, a.zVorname, num(a.iDatum / 10000), wkmeldeditDsvId(a.iDsvId)}), uiIconGender(a.iGens));
+    rt::guiSetItemData(list, row, a.iId);
+  }
+  rt::guiSetState(list, -1);
+  rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: " + num(rt::guiCountItems(list)));
+  return 1;
+}
+
+namespace {
+
+void showStartCount(std::int64_t n, std::int64_t maxStarts) {
+  rt::guiSetText(g(TXT_SPORTLERSTATUS), wkmeldeditStartCountText(n));
+  const bool red = wkmeldeditTooManyStarts(n, maxStarts);
+  rt::guiSetColor(g(TXT_SPORTLERSTATUS), rt::kGuiColorBack, red ? WKMELDEDIT_RED : -1);
+  rt::guiSetColor(g(TXT_SPORTLERSTATUS), rt::kGuiColorFront, red ? WKMELDEDIT_WHITE : WKMELDEDIT_BLACK);
+}
+
+std::string strokeText(std::int64_t stroke) {
+  return convStrokeTechnique(num(stroke), "", CONV_DB, CONV_GERMAN, 0);
+}
+
+}  // namespace
+
+int wkmeldeditLoadAthleteEvents(int mode) {
+  Page& p = page();
+  if (mode == 1) {
+    p.events.clear();
+    p.qualifying.clear();
+    return 1;
+  }
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  disable(LII_EINZELMELDUNG, true);
+  uiListClear(list, 0);
+  wkmeldeditShowEntryDetails();
+  const std::int64_t athlete = selectedData(LII_SPORTLER);
+  const std::int64_t meet = chosenMeet();
+  if (athlete < 0 || meet < 0) {
+    rt::guiSetText(g(TXT_SPORTLER), "");
+    rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
+    rt::guiSetColor(g(TXT_SPORTLERSTATUS), rt::kGuiColorBack, -1);
+    return 0;
+  }
+  if (athlete != p.lastAthlete) {
+    rt::guiSetText(g(TXT_SPORTLER), "");
+    rt::guiSetText(g(TXT_SPORTLERSTATUS), "");
+  }
+  if (meet != p.eventsMeet || p.events.empty()) {
+    if (!wkmeldeditQueryEventCache(meet, false, p.events, p.qualifying)) return 0;
+  }
+  p.eventsMeet = meet;
+  p.lastAthlete = athlete;
+  std::int64_t datum = 0, gens = 0;
+  if (!wkmeldeditQueryAthlete(athlete, datum, gens)) return 0;
+  for (const WKMELDEDIT_EVENTROW& r : wkmeldeditAthleteEvents(p.events, p.qualifying, gens, datum / 10000)) {
+    const std::string q = r.iPflichtzeit >= 0 ? wkmeldeditTimeText(r.iPflichtzeit) : "";
+    const int row = rt::guiAddItem(list, -1,
+                                   join({num(r.iNr), num(r.iDistanz), strokeText(r.iSchwimmart), num(r.iAbschnittNr), "", q,
+                                         "", "", ""}));
+    rt::guiSetItemData(list, row, -1);
+  }
+  std::vector<WKMELDEDIT_START> starts;
+  if (!wkmeldeditQueryStarts(meet, athlete, -1, starts)) return 0;
+  std::int64_t count = 0;
+  fillRowsFromStarts(kIndividual, starts, count);
+  const int athleteRow = selectedRow(LII_SPORTLER);
+  rt::guiSetText(g(TXT_SPORTLER), cell(LII_SPORTLER, athleteRow, 1) + ", " + cell(LII_SPORTLER, athleteRow, 2) + " (" +
+                                      cell(LII_SPORTLER, athleteRow, 3) + ")");
+  std::int64_t maxStarts = 0;
+  wkmeldeditQueryMaxStarts(meet, maxStarts);
+  showStartCount(count, maxStarts);
+  if (rt::guiCountItems(list) > 0) {
+    disable(LII_EINZELMELDUNG, false);
+    rt::guiSetState(list, -1);
+    wkmeldeditMarkEntryTimes();
+    disableDetail(kIndividual);
+  }
+  return 1;
+}
+
+int wkmeldeditShowEntryDetails() {
+  showDetail(kIndividual);
+  if (selectedRow(LII_EINZELMELDUNG) >= 0) timeFieldFocus(1);
+  return 1;
+}
+
+int wkmeldeditApplyEntryDetails(int mode, std::int64_t row) {
+  return applyDetail(kIndividual, mode, row, &wkmeldeditSaveEntries);
+}
+
+int wkmeldeditSaveEntries() {
+  const std::int64_t athlete = selectedData(LII_SPORTLER);
+  const std::int64_t meet = chosenMeet();
+  if (athlete < 0 || meet < 0) return 0;
+  const int result = saveList(kIndividual, athlete, -1);
+  std::int64_t count = 0;
+  for (int row = 0; row < rt::guiCountItems(g(LII_EINZELMELDUNG)); ++row) count += ticked(LII_EINZELMELDUNG, row);
+  std::int64_t maxStarts = 0;
+  wkmeldeditQueryMaxStarts(meet, maxStarts);
+  showStartCount(count, maxStarts);
+  wkmeldeditShowFeeSummary();
+  wkmeldeditMarkEntryTimes();
+  wkmeldeditEntriesChanged();
+  return result;
+}
+
+int wkmeldeditEntriesChanged() {
+  return compareSnapshot(page().entriesSnapshot, snapshot(LII_EINZELMELDUNG, kIndividual.cells));
+}
+
+void wkmeldeditMarkEntryTimes() {
+  markTimes(kIndividual);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Totals
+
+int wkmeldeditShowFeeSummary() {
+  WKMELDEDIT_SUMMARY s;
+  if (!wkmeldeditQuerySummary(chosenMeet(), chosenClub(), s)) return 0;
+  const std::vector<std::string> texts = wkmeldeditSummaryTexts(s);
+  const Id labels[] = {TXT_EINZEL, TXT_STAFFEL, TXT_KARI, TXT_GELD};
+  for (int i = 0; i < 4; ++i) rt::guiSetText(g(labels[i]), texts[i]);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Relay teams
+
+int wkmeldeditLoadRelays() {
+  const std::int64_t list = g(LII_STAFFEL);
+  uiListClear(list, 0);
+  std::vector<WKMELDEDIT_RELAY> relays;
+  if (!wkmeldeditQueryRelays(chosenMeet(), chosenClub(), relays)) return 0;
+  for (const WKMELDEDIT_RELAY& r : relays)
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, join({num(r.iNr), r.zName, convGender(num(r.iGens), CONV_DB, CONV_GERMAN)})),
+                       r.iId);
+  rt::guiSetState(list, -1);
+  return 1;
+}
+
+int wkmeldeditSetRelayRating(std::int64_t kind) {
+  const Id options[] = {OPT_STAFFELWJG, OPT_STAFFELWAL, OPT_STAFFELWAK, OPT_STAFFELWAM};
+  const std::int64_t kinds[] = {0, 1, 2, 4};
+  for (Id combo : {COM_STAFFELWERTMIN, COM_STAFFELWERTMAX}) {
+    rt::guiClearItems(g(combo));
+    rt::guiSetText(g(combo), "");
+    // The kind stays with the combos even when the form does not offer it, so that a save refuses it.
+    rt::guiSetData(g(combo), kind);
+  }
+  disable(COM_STAFFELWERTMAX, false);
+  for (int i = 0; i < 4; ++i) rt::guiSetState(g(options[i]), kinds[i] == kind ? 1 : 0);
+  if (!wkmeldeditRelayKindOffered(kind)) return 1;
+  const std::vector<std::string> items = wkmeldeditRelayBoundItems(kind);
+  for (const std::string& item : items) rt::guiAddItem(g(COM_STAFFELWERTMIN), -1, item);
+  if (kind == 2)
+    for (const std::string& item : items) rt::guiAddItem(g(COM_STAFFELWERTMAX), -1, item);
+  if (kind == 4) {
+    rt::guiSetText(g(COM_STAFFELWERTMAX), wkmeldeditRelayBoundText(4, 0, true));
+    disable(COM_STAFFELWERTMAX, true);
+  }
+  return 1;
+}
+
+int wkmeldeditShowRelay(int mode) {
+  if (mode == 0) {
+    rt::guiSetText(g(BUT_STAFFELNEU), "neue Staffel");
+    disable(BUT_STAFFELDEL, true);
+    wkmeldeditSetRelayRating(0);
+    rt::guiSetText(g(STR_STAFFELNAME), "");
+    rt::guiSetText(g(STR_STAFFELNUMMER), "");
+    rt::guiSetData(g(STR_STAFFELNAME), -1);
+    return 1;
+  }
+  const std::int64_t id = selectedData(LII_STAFFEL);
+  WKMELDEDIT_RELAY r;
+  if (id < 0 || !wkmeldeditQueryRelay(id, r)) return 0;
+  rt::guiSetText(g(BUT_STAFFELNEU), "ändern");
+  disable(BUT_STAFFELDEL, false);
+  wkmeldeditSetRelayRating(r.iTyp);
+  if (wkmeldeditRelayKindOffered(r.iTyp)) {
+    rt::guiSetText(g(COM_STAFFELWERTMIN), wkmeldeditRelayBoundText(r.iTyp, r.iWertMin, false));
+    rt::guiSetText(g(COM_STAFFELWERTMAX), wkmeldeditRelayBoundText(r.iTyp, r.iWertMax, true));
+  }
+  rt::guiSetText(g(STR_STAFFELNAME), r.zName);
+  rt::guiSetText(g(STR_STAFFELNUMMER), num(r.iNr));
+  rt::guiSetState(g(COM_STAFFELGENS), r.iGens);
+  rt::guiSetData(g(STR_STAFFELNAME), r.iId);
+  return 1;
+}
+
+int wkmeldeditSaveRelay(int mode) {
+  if (chosenMeet() < 0 || chosenClub() < 0) return 0;
+  if (mode == 1) {
+    if (!wkmeldeditDeleteRelay(rt::guiGetData(g(STR_STAFFELNAME)))) return 0;
+  } else {
+    WKMELDEDIT_RELAY r;
+    r.iId = rt::guiGetData(g(STR_STAFFELNAME));
+    r.iTyp = formKind();
+    r.iWertMin = wkmeldeditRelayBoundValue(r.iTyp, comboText(COM_STAFFELWERTMIN), false);
+    r.iWertMax = wkmeldeditRelayBoundValue(r.iTyp, comboText(COM_STAFFELWERTMAX), true);
+    r.iNr = miscTextToInt(rt::guiGetText(g(STR_STAFFELNUMMER)));
+    r.zName = rt::guiGetText(g(STR_STAFFELNAME));
+    r.iGens = rt::guiGetState(g(COM_STAFFELGENS));
+    if (!wkmeldeditWriteRelay(chosenClub(), r)) return 0;
+  }
+  wkmeldeditShowRelay(0);
+  return 1;
+}
+
+int wkmeldeditLoadRelayEntries(int mode) {
+  Page& p = page();
+  if (mode == 1) {
+    p.relayEvents.clear();
+    p.relayQualifying.clear();
+    return 1;
+  }
+  const std::int64_t list = g(LII_STAFFELMELDUNG);
+  disable(LII_STAFFELMELDUNG, true);
+  uiListClear(list, 0);
+  p.relayRowYears.clear();
+  wkmeldeditShowRelayEntry();
+  const std::int64_t relay = selectedData(LII_STAFFEL);
+  const std::int64_t meet = chosenMeet();
+  if (relay < 0 || meet < 0) return 0;
+  if (meet != p.relayEventsMeet || p.relayEvents.empty()) {
+    if (!wkmeldeditQueryEventCache(meet, true, p.relayEvents, p.relayQualifying)) return 0;
+  }
+  p.relayEventsMeet = meet;
+  WKMELDEDIT_RELAY r;
+  if (!wkmeldeditQueryRelay(relay, r)) return 0;
+  for (const WKMELDEDIT_EVENTROW& e :
+       wkmeldeditRelayEvents(p.relayEvents, p.relayQualifying, r.iGens, r.iTyp, r.iWertMin, r.iWertMax)) {
+    const std::string q = e.iPflichtzeit >= 0 ? wkmeldeditTimeText(e.iPflichtzeit) : "";
+    const int row = rt::guiAddItem(list, -1,
+                                   join({num(e.iNr), num(e.iAnz), num(e.iDistanz), strokeText(e.iSchwimmart),
+                                         num(e.iAbschnittNr), "", q, "", "", ""}));
+    rt::guiSetItemData(list, row, -1);
+    p.relayRowYears.push_back(e.iJahr);
+  }
+  std::vector<WKMELDEDIT_START> starts;
+  if (!wkmeldeditQueryStarts(meet, -1, relay, starts)) return 0;
+  std::int64_t count = 0;
+  fillRowsFromStarts(kRelay, starts, count);
+  if (rt::guiCountItems(list) > 0) {
+    disable(LII_STAFFELMELDUNG, false);
+    rt::guiSetState(list, -1);
+    wkmeldeditMarkRelayTimes();
+    disableDetail(kRelay);
+  }
+  return 1;
+}
+
+int wkmeldeditSaveRelayEntries() {
+  const std::int64_t relay = selectedData(LII_STAFFEL);
+  if (relay < 0 || chosenMeet() < 0) return 0;
+  const int result = saveList(kRelay, -1, relay);
+  wkmeldeditShowFeeSummary();
+  wkmeldeditMarkRelayTimes();
+  wkmeldeditRelayEntriesChanged();
+  return result;
+}
+
+int wkmeldeditRelayEntriesChanged() {
+  return compareSnapshot(page().relayEntriesSnapshot, snapshot(LII_STAFFELMELDUNG, kRelay.cells));
+}
+
+int wkmeldeditShowRelayEntry() {
+  showDetail(kRelay);
+  if (selectedRow(LII_STAFFELMELDUNG) >= 0) timeFieldFocus(2);
+  return 0;
+}
+
+int wkmeldeditApplyRelayEntryDetails(int mode, std::int64_t row) {
+  return applyDetail(kRelay, mode, row, &wkmeldeditSaveRelayEntries);
+}
+
+void wkmeldeditMarkRelayTimes() {
+  markTimes(kRelay);
+}
+
+int wkmeldeditLoadRelaySwimmers() {
+  Page& p = page();
+  const std::int64_t club = chosenClub();
+  if (club < 0) return 0;
+  uiListClear(g(LII_STAFFELSCHWIMMER), 0);
+  rt::guiClearItems(g(COM_STAFFELPOSITION));
+  for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, true);
+  p.swimmers.clear();
+  const std::int64_t relay = selectedData(LII_STAFFEL);
+  const int row = selectedRow(LII_STAFFELMELDUNG);
+  if (relay < 0 || row < 0 || !ticked(LII_STAFFELMELDUNG, row)) return 0;
+  const std::int64_t start = rt::guiGetItemData(g(LII_STAFFELMELDUNG), row);
+  const std::int64_t kind = formKind();
+  const std::int64_t year = row < static_cast<int>(p.relayRowYears.size()) ? p.relayRowYears[row] : 0;
+  if (!wkmeldeditQuerySwimmers(start, relay, club, rt::guiGetState(g(COM_STAFFELGENS)), kind,
+                               wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMIN), false),
+                               wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMAX), true), year, p.swimmers))
+    return 0;
+  wkmeldeditShowRelaySwimmers();
+  for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, false);
+  return 1;
+}
+
+int wkmeldeditShowRelaySwimmers() {
+  Page& p = page();
+  const std::int64_t list = g(LII_STAFFELSCHWIMMER), combo = g(COM_STAFFELPOSITION);
+  uiListClear(list, 0);
+  rt::guiClearItems(combo);
+  rt::guiAddItem(combo, -1, kNoSwimmer);
+  const int row = selectedRow(LII_STAFFELMELDUNG);
+  if (row < 0) return 0;
+  const std::int64_t size = miscTextToInt(cell(LII_STAFFELMELDUNG, row, kRelaySizeCell));
+  wkmeldeditSortSwimmers(p.swimmers);
+  const std::string search = convToLower(rt::guiGetText(g(STR_STAFFELSUCHE)));
+  for (const WKMELDEDIT_STAFFELSCHWIMMER& s : p.swimmers) {
+    const std::string name = miscFormatName(s.zName, s.zVorname);
+    if (!search.empty() && convToLower(name).find(search) == std::string::npos) continue;
+    const int item =
+        rt::guiAddItem(list, -1, join({s.iPosition == -1 ? "" : num(s.iPosition), name, num(s.iJahrgang)}));
+    rt::guiSetItemData(list, item, s.iSportler);
+  }
+  for (std::int64_t position : wkmeldeditFreePositions(p.swimmers, size)) rt::guiAddItem(combo, -1, num(position));
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+int wkmeldeditSetSwimmerPosition() {
+  const int row = selectedRow(LII_STAFFELSCHWIMMER);
+  const std::int64_t combo = g(COM_STAFFELPOSITION);
+  const int item = static_cast<int>(rt::guiGetState(combo));
+  if (row < 0 || item < 0) return 0;
+  const std::string text = rt::guiGetItemText(combo, item, 0);
+  if (cell(LII_STAFFELSCHWIMMER, row, 0) == text) return 0;
+  const std::int64_t athlete = rt::guiGetItemData(g(LII_STAFFELSCHWIMMER), row);
+  for (WKMELDEDIT_STAFFELSCHWIMMER& s : page().swimmers) {
+    if (s.iSportler != athlete) continue;
+    s.iPosition = item == 0 ? -1 : miscTextToInt(text);
+    rt::guiSetItemText(g(LII_STAFFELSCHWIMMER), row, item == 0 ? "" : text, 0);
+  }
+  return 0;
+}
+
+int wkmeldeditShowSwimmerPosition() {
+  const int row = selectedRow(LII_STAFFELSCHWIMMER);
+  if (row < 0) return 0;
+  const std::string position = cell(LII_STAFFELSCHWIMMER, row, 0);
+  const std::int64_t combo = g(COM_STAFFELPOSITION);
+  if (position.empty()) {
+    rt::guiSetState(combo, 0);
+    return 0;
+  }
+  rt::guiSetState(combo, -1);
+  for (int i = 0; i < rt::guiCountItems(combo); ++i)
+    if (rt::guiGetItemText(combo, i, 0) == position) {
+      rt::guiSetState(combo, i);
+      break;
+    }
+  return 0;
+}
+
+int wkmeldeditSaveRelaySwimmers(std::int64_t row) {
+  if (row < 0 || row >= rt::guiCountItems(g(LII_STAFFELMELDUNG)) || selectedData(LII_STAFFEL) < 0) return 0;
+  return wkmeldeditSaveLineUp(rt::guiGetItemData(g(LII_STAFFELMELDUNG), static_cast<int>(row)), page().swimmers);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Officials and coaches
+
+int wkmeldeditLoadOfficials() {
+  const std::int64_t club = chosenClub();
+  const std::int64_t list = g(LII_KARI);
+  if (club < 0) {
+    uiListClear(list, 0);
+    return 0;
+  }
+  uiListClear(list, 0);
+  std::vector<WKMELDEDIT_OFFICIAL> officials;
+  if (!wkmeldeditQueryOfficials(club, officials)) return 0;
+  for (const WKMELDEDIT_OFFICIAL& o : officials)
+    rt::guiSetItemData(list,
+                       rt::guiAddItem(list, -1, join({"", o.zName, o.zVorname,
+                                                      convOfficialGroup(num(o.iGruppe), CONV_DB, CONV_DSV)})),
+                       o.iId);
+  rt::guiSetState(list, -1);
+  return 1;
+}
+
+int wkmeldeditLoadOfficialSessions() {
+  const std::int64_t list = g(LII_KARIMELDUNG);
+  uiListClear(list, 0);
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
+  const std::int64_t meet = chosenMeet(), official = selectedData(LII_KARI);
+  if (meet < 0 || official < 0) {
+    rt::guiSetText(g(TXT_KARISTATUS), "");
+    return 0;
+  }
+  std::vector<WKMELDEDIT_SESSION> sessions;
+  std::int64_t entry = -1;
+  if (!wkmeldeditQueryOfficialSessions(meet, official, sessions, entry)) return 0;
+  for (const WKMELDEDIT_SESSION& s : sessions) {
+    const int row = rt::guiAddItem(list, -1, join({wkmeldeditSessionText(s.iNr, s.iDatum), s.zEinsatz}));
+    rt::guiSetItemData(list, row, s.iId);
+    tick(LII_KARIMELDUNG, row, s.bChecked);
+  }
+  disable(LII_KARIMELDUNG, entry < 0);
+  disable(CHE_KARIMELDUNG, false);
+  rt::guiSetState(g(CHE_KARIMELDUNG), entry >= 0 ? 1 : 0);
+  rt::guiSetData(g(CHE_KARIMELDUNG), entry);
+  const int row = selectedRow(LII_KARI);
+  rt::guiSetText(g(TXT_KARISTATUS), cell(LII_KARI, row, 1) + ", " + cell(LII_KARI, row, 2));
+  return 1;
+}
+
+int wkmeldeditApplyPositionWish() {
+  const int row = selectedRow(LII_KARIMELDUNG);
+  if (row < 0) return 0;
+  rt::guiSetItemText(g(LII_KARIMELDUNG), row, rt::guiGetText(g(COM_KARIEINSATZ)), 1);
+  tick(LII_KARIMELDUNG, row, true);
+  rt::guiSetText(g(COM_KARIEINSATZ), "");
+  rt::guiSetState(g(COM_KARIEINSATZ), -1);
+  disable(LII_KARIMELDUNG, false);
+  uiEventPost(kUiEventGadget, kUiWinMain, g(LII_KARIMELDUNG), kUiTypeChange);
+  return 0;
+}
+
+int wkmeldeditOfficialSessionsChanged() {
+  return compareSnapshot(page().sessionsSnapshot, snapshot(LII_KARIMELDUNG, 2));
+}
+
+int wkmeldeditSaveOfficialSessions() {
+  const std::int64_t entry = rt::guiGetData(g(CHE_KARIMELDUNG));
+  std::vector<WKMELDEDIT_SESSION> sessions;
+  for (int row = 0; row < rt::guiCountItems(g(LII_KARIMELDUNG)); ++row)
+    sessions.push_back({rt::guiGetItemData(g(LII_KARIMELDUNG), row), 0, 0, ticked(LII_KARIMELDUNG, row),
+                        cell(LII_KARIMELDUNG, row, 1)});
+  return wkmeldeditSaveOfficialSessions(entry, sessions);
+}
+
+int wkmeldeditToggleOfficialEntry() {
+  const std::int64_t meet = chosenMeet(), official = selectedData(LII_KARI);
+  if (meet < 0 || official < 0) return 0;
+  std::int64_t entry = rt::guiGetData(g(CHE_KARIMELDUNG));
+  if (!wkmeldeditSetOfficialEntry(meet, official, rt::guiGetState(g(CHE_KARIMELDUNG)) == 1, entry)) {
+    wkmeldeditLoadOfficialSessions();
+    return 0;
+  }
+  wkmeldeditLoadOfficialSessions();
+  // The list as shown is what is stored now.
+  wkmeldeditOfficialSessionsChanged();
+  wkmeldeditShowFeeSummary();
+  return 1;
+}
+
+int wkmeldeditLoadCoaches() {
+  const std::int64_t list = g(LII_TRAINER);
+  uiListClear(list, 0);
+  disable(LII_TRAINER, true);
+  std::vector<WKMELDEDIT_COACH> coaches;
+  if (!wkmeldeditQueryCoaches(chosenMeet(), chosenClub(), coaches)) return 0;
+  for (const WKMELDEDIT_COACH& c : coaches) {
+    const int row = rt::guiAddItem(list, -1, join({miscFormatName(c.zName, c.zVorname), "", ""}));
+    rt::guiSetItemData(list, row, c.iId);
+    tick(LII_TRAINER, row, c.bEntered);
+  }
+  if (!coaches.empty()) disable(LII_TRAINER, false);
+  return 1;
+}
+
+int wkmeldeditCoachesChanged() {
+  std::vector<std::string> rows = snapshot(LII_TRAINER, 3);
+  std::vector<std::string>& store = page().coachesSnapshot;
+  bool changed = false;
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    if (i >= store.size() || store[i] != rows[i]) changed = true;
+  store = std::move(rows);
+  return changed ? 1 : 0;
+}
+
+int wkmeldeditSaveCoachEntries() {
+  std::vector<std::int64_t> coaches;
+  for (int row = 0; row < rt::guiCountItems(g(LII_TRAINER)); ++row)
+    if (ticked(LII_TRAINER, row)) coaches.push_back(rt::guiGetItemData(g(LII_TRAINER), row));
+  return wkmeldeditSaveCoaches(chosenMeet(), chosenClub(), coaches);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void wkmeldeditHookUiDefinition() {
+  const std::string list = "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection";
+  const std::string checkList = list + " | #KX_ListIcon_CheckBoxes";
+  const std::string images = "#KX_ComboBox_Image";
+  auto label = [](const std::string& text) { dlgGadget("text", "", text, "#KX_Text_Right"); };
+  auto time = [](const std::string& id) { dlgGadget("string", id, "", "", 120, -1, -1, -1, "class='pattern-time'"); };
+
+  uiContainerBegin("WKMELDEDIT", "Meldungen bearbeiten", 2);
+  dlgGridBox(2, "item:2");
+  label("Veranstaltung:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_VERANSTALTUNG", "", images);
+  label("Verein:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_VEREIN", "", images);
+  dlgClose();
+
+  dlgPanel("#PAN_WKMELDEDIT");
+
+  dlgTab("Einzelmeldungen");
+  dlgHBox("item:2");
+  dlgFrame("", "Sportler melden");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_WKMELDEDIT_SPORTLER", "", list, 370);
+  dlgGadget("text", "#TXT_WKMELDEDIT_SPORTLERANZ", "Anzahl Einträge:");
+  dlgClose();
+  dlgClose();  // frame
+  dlgFrame("", "Meldungsdetails");
+  dlgVBox("item:3");
+  dlgGadget("text", "#TXT_WKMELDEDIT_SPORTLER", "", "", -1, -1, -1, -1, "class='style-big'");
+  dlgGadget("text", "#TXT_WKMELDEDIT_SPORTLERSTATUS");
+  dlgGadget("listicon", "#LII_WKMELDEDIT_EINZELMELDUNG", "", checkList);
+  dlgHBox("item:2");
+  dlgFrame("", "Meldung ändern");
+  dlgGridBox(2);
+  label("Meldezeit:");
+  time("#STR_WKMELDEDIT_EINZELZEIT");
+  label("Status:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_EINZELSTATUS");
+  dlgGadget("button", "#BUT_WKMELDEDIT_EINZELOK", "übernehmen", "", -1, -1, 2);
+  dlgClose();
+  dlgClose();  // frame
+  dlgEmpty();
+  dlgFrame("", "Meldungsoptionen");
+  dlgVBox();
+  dlgGadget("button", "#BUT_WKMELDEDIT_EINZELMELDEN", "alle melden");
+  dlgGadget("button", "#BUT_WKMELDEDIT_EINZELLOESCHEN", "alle löschen");
+  dlgClose();
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  dlgTab("Staffelmeldungen");
+  dlgHBox("item:2");
+  dlgFrame("", "Staffeln melden");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_WKMELDEDIT_STAFFEL", "", list, 370);
+  dlgGridBox(2, "item:2");
+  label("Nummer:");
+  dlgGadget("string", "#STR_WKMELDEDIT_STAFFELNUMMER", "", "#KX_String_Numeric");
+  label("Name:");
+  dlgGadget("string", "#STR_WKMELDEDIT_STAFFELNAME");
+  label("Wertung nach:");
+  dlgHBox("no");
+  for (const auto& [id, text] : {std::pair<const char*, const char*>{"#OPT_WKMELDEDIT_STAFFELWJG", "Jahrgang"},
+                                 {"#OPT_WKMELDEDIT_STAFFELWAL", "Alter"},
+                                 {"#OPT_WKMELDEDIT_STAFFELWAK", "Altersklasse"},
+                                 {"#OPT_WKMELDEDIT_STAFFELWAM", "AK Masters"}})
+    dlgGadget("option", id, text, "", -1, -1, -1, -1, "group='wkmeldedit'");
+  dlgClose();
+  label("ältester JG/Alter:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELWERTMIN", "", "#KX_ComboBox_Editable");
+  label("jüngster JG/Alter:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELWERTMAX", "", "#KX_ComboBox_Editable");
+  label("Geschlecht:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELGENS");
+  dlgClose();
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WKMELDEDIT_STAFFELNEU", "neue Staffel");
+  dlgGadget("button", "#BUT_WKMELDEDIT_STAFFELDEL", "Staffel löschen");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgFrame("", "Meldungsdetails");
+  dlgSplitter("#SPL_WKMELDEDIT_STAFFEL", 200, -1);
+  dlgGadget("listicon", "#LII_WKMELDEDIT_STAFFELMELDUNG", "", checkList);
+  dlgHBox("item:2");
+  dlgFrame("", "Meldung ändern");
+  dlgGridBox(2);
+  label("Meldezeit:");
+  time("#STR_WKMELDEDIT_STAFFELZEIT");
+  label("Status:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELSTATUS");
+  dlgGadget("button", "#BUT_WKMELDEDIT_STAFFELOK", "übernehmen", "", -1, -1, 2);
+  dlgClose();
+  dlgClose();  // frame
+  dlgFrame("", "Staffelschwimmer");
+  dlgGridBox(2, "item:2");
+  label("Sportler suchen:");
+  dlgGadget("string", "#STR_WKMELDEDIT_STAFFELSUCHE");
+  dlgEmpty();
+  dlgGadget("listicon", "#LII_WKMELDEDIT_STAFFELSCHWIMMER", "", list, -1, 150);
+  label("Position in der Staffel:");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELPOSITION");
+  dlgClose();
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // splitter
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  dlgTab("Kampfrichtermeldungen");
+  dlgHBox("item:2");
+  dlgFrame("", "Kampfrichter melden");
+  dlgGadget("listicon", "#LII_WKMELDEDIT_KARI", "", list, 370);
+  dlgClose();  // frame
+  dlgFrame("", "Meldungsdetails");
+  dlgGridBox(2, "item:2", "item:3");
+  dlgGadget("text", "#TXT_WKMELDEDIT_KARISTATUS", "", "", -1, -1, 2, -1, "class='style-big'");
+  dlgGadget("checkbox", "#CHE_WKMELDEDIT_KARIMELDUNG", "diesen Kampfrichter melden", "", -1, -1, 2);
+  label("Abschnitte:");
+  dlgGadget("listicon", "#LII_WKMELDEDIT_KARIMELDUNG", "", checkList);
+  label("Einsatzwunsch:");
+  dlgHBox("item:1");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_KARIEINSATZ");
+  dlgGadget("button", "#BUT_WKMELDEDIT_KARIEINSATZ", "übernehmen");
+  dlgClose();
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  dlgTab("Trainermeldungen");
+  dlgGadget("listicon", "#LII_WKMELDEDIT_TRAINER", "", checkList);
+  dlgClose();  // tab
+
+  dlgClose();  // panel
+
+  dlgGridBox(4, "equal");
+  dlgGadget("text", "#TXT_WKMELDEDIT_EINZEL", "Einzelmeldungen:");
+  dlgGadget("text", "#TXT_WKMELDEDIT_STAFFEL", "Staffelmeldungen:");
+  dlgGadget("text", "#TXT_WKMELDEDIT_KARI", "Kampfrichtermeldungen:");
+  dlgGadget("text", "#TXT_WKMELDEDIT_GELD", "Meldegeld:");
+  dlgClose();
+  uiContainerEnd();
+}
+
+void wkmeldeditHookUiLoaded() {
+  const std::string text = ".*", integer = "\\d+", time = "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}";
+  struct Column {
+    const char* list;
+    const char* title;
+    int width;
+    std::string pattern;
+  };
+  const Column columns[] = {
+      {"#LII_WKMELDEDIT_SPORTLER", "", 10, ""},
+      {"#LII_WKMELDEDIT_SPORTLER", "Nachname", 30, text},
+      {"#LII_WKMELDEDIT_SPORTLER", "Vorname", 30, text},
+      {"#LII_WKMELDEDIT_SPORTLER", "Jg.", 15, integer},
+      {"#LII_WKMELDEDIT_SPORTLER", "DSV-ID", 15, integer},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Nr.", 8, integer},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Distanz", 10, integer},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Schwimmart", 20, text},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Abs.", 6, integer},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Meldezeit", 12, time},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Pflichtzeit", 12, time},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Status", 16, text},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Lauf", 8, integer},
+      {"#LII_WKMELDEDIT_EINZELMELDUNG", "Bahn", 8, integer},
+      {"#LII_WKMELDEDIT_STAFFEL", "Nr.", 15, integer},
+      {"#LII_WKMELDEDIT_STAFFEL", "Name", 60, text},
+      {"#LII_WKMELDEDIT_STAFFEL", "Geschlecht", 25, text},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Nr.", 8, integer},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Anzahl", 8, integer},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Distanz", 10, integer},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Schwimmart", 18, text},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Abs.", 6, integer},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Meldezeit", 10, time},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Pflichtzeit", 10, time},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Status", 14, text},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Lauf", 8, integer},
+      {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Bahn", 8, integer},
+      {"#LII_WKMELDEDIT_STAFFELSCHWIMMER", "Startnr.", 25, integer},
+      {"#LII_WKMELDEDIT_STAFFELSCHWIMMER", "Name", 50, text},
+      {"#LII_WKMELDEDIT_STAFFELSCHWIMMER", "Jahrgang", 25, integer},
+      {"#LII_WKMELDEDIT_KARI", "", 10, ""},
+      {"#LII_WKMELDEDIT_KARI", "Name", 36, text},
+      {"#LII_WKMELDEDIT_KARI", "Vorname", 36, text},
+      {"#LII_WKMELDEDIT_KARI", "Stufe", 18, text},
+      {"#LII_WKMELDEDIT_KARIMELDUNG", "Abschnitt", 25, integer},
+      {"#LII_WKMELDEDIT_KARIMELDUNG", "Einsatzwunsch", 75, text},
+      {"#LII_WKMELDEDIT_TRAINER", "Name", 50, text},
+      {"#LII_WKMELDEDIT_TRAINER", "Lizenz", 25, text},
+      {"#LII_WKMELDEDIT_TRAINER", "Stufe", 25, text},
+  };
+  std::map<std::string, int> next;
+  for (const Column& c : columns) uiListAddColumn(c.list, next[c.list]++, c.title, c.width, c.pattern, -1);
+
+  // The relay splitter keeps the divider the layout gives it: moved to the bottom it would close the
+  // lower part, and the line-up controls in it, completely.
+
+  const std::int64_t gens = g(COM_STAFFELGENS);
+  rt::guiClearItems(gens);
+  for (const char* name : {"weiblich", "männlich", "mixed"}) rt::guiAddItem(gens, -1, name);
+  rt::guiSetState(gens, 0);
+  fillStatusCombo(COM_EINZELSTATUS);
+  fillStatusCombo(COM_STAFFELSTATUS);
+  const std::int64_t wish = g(COM_KARIEINSATZ);
+  rt::guiClearItems(wish);
+  for (const char* name :
+       {"Schiedsrichter", "Starter", "Zielrichterobmann", "Zielrichter", "Zeitnehmerobmann", "Zeitnehmer",
+        "Reservezeitnehmer", "Schwimmrichter", "Wenderichterobmann", "Wenderichter", "Auswerter", "Sprecher",
+        "Protokollführer", "Startordner", "Wettkampfhelfer", "Assistenzschiedsrichter", "Sicherheitsbeauftragter",
+        "Streckenaufsicht", "Ordner Versorgungsstelle"})
+    rt::guiAddItem(wish, -1, name);
+  rt::guiSetState(wish, -1);
+  rt::guiSetData(g(STR_STAFFELNAME), -1);
+  rt::guiSetData(g(CHE_KARIMELDUNG), -1);
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
+  const long long tabIcons[] = {26, 29, 21, 20};
+  for (int tab = 0; tab < 4; ++tab)
+    rt::guiSetItemImage(g(PAN), tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab]), 16, 16));
+  wkmeldeditSetRelayRating(0);
+  disable(BUT_STAFFELDEL, true);
+  uiContainerAddShortcut("WKMELDEDIT", kKeyInsert, kMenuInsert);
+  uiContainerAddShortcut("WKMELDEDIT", kKeyDelete, kMenuDelete);
+  uiContainerAddMenu("WKMELDEDIT", kMenuPage);
+  uiTypeAheadExclude(g(COM_STAFFELWERTMIN));
+  uiTypeAheadExclude(g(COM_STAFFELWERTMAX));
+  for (Id id : {STR_EINZELZEIT, STR_STAFFELZEIT}) {
+    uiEventWantFocus(g(id));
+    uiEventWantLostFocus(g(id));
+  }
+}
+
+void wkmeldeditUiEvents(UI_EVENT* event) {
+  Page& p = page();
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      pageOpened();
+      break;
+    case UiAction::Focus:
+      if (gadget == g(STR_EINZELZEIT) || gadget == g(STR_STAFFELZEIT)) {
+        timeFieldFocus(gadget == g(STR_EINZELZEIT) ? 1 : 2);
+        uiEditSetSelection(gadget, 0, -1);
+      }
+      break;
+    case UiAction::LostFocus:
+      if (gadget == g(STR_EINZELZEIT) || gadget == g(STR_STAFFELZEIT)) timeFieldFocus(0);
+      break;
+    case UiAction::Click:
+      if (gadget == g(BUT_EINZELOK)) {
+        wkmeldeditApplyEntryDetails(0, p.entryRow);
+        disable(BUT_EINZELOK, true);
+      } else if (gadget == g(BUT_EINZELMELDEN)) {
+        setAllEntries(true);
+      } else if (gadget == g(BUT_EINZELLOESCHEN)) {
+        setAllEntries(false);
+      } else if (gadget == g(OPT_STAFFELWJG)) {
+        wkmeldeditSetRelayRating(0);
+      } else if (gadget == g(OPT_STAFFELWAL)) {
+        wkmeldeditSetRelayRating(1);
+      } else if (gadget == g(OPT_STAFFELWAK)) {
+        wkmeldeditSetRelayRating(2);
+      } else if (gadget == g(OPT_STAFFELWAM)) {
+        wkmeldeditSetRelayRating(4);
+      } else if (gadget == g(BUT_STAFFELOK)) {
+        wkmeldeditApplyRelayEntryDetails(0, p.relayEntryRow);
+        disable(BUT_STAFFELOK, true);
+      } else if (gadget == g(BUT_STAFFELNEU) || gadget == g(BUT_STAFFELDEL)) {
+        wkmeldeditSaveRelay(gadget == g(BUT_STAFFELDEL) ? 1 : 0);
+        wkmeldeditLoadRelays();
+        wkmeldeditLoadRelayEntries(0);
+        p.relayEntryRow = -1;
+      } else if (gadget == g(CHE_KARIMELDUNG)) {
+        wkmeldeditToggleOfficialEntry();
+      } else if (gadget == g(LII_TRAINER)) {
+        if (wkmeldeditCoachesChanged()) wkmeldeditSaveCoachEntries();
+      }
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_VERANSTALTUNG)) {
+        meetChanged();
+      } else if (gadget == g(COM_VEREIN)) {
+        clubChanged();
+      } else if (gadget == g(LII_SPORTLER)) {
+        wkmeldeditLoadAthleteEvents(0);
+        p.entryRow = -1;
+      } else if (gadget == g(LII_EINZELMELDUNG)) {
+        entryRowChanged();
+      } else if (gadget == g(LII_STAFFEL)) {
+        wkmeldeditShowRelay(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
+        wkmeldeditLoadRelayEntries(0);
+        wkmeldeditLoadRelaySwimmers();
+        wkmeldeditShowRelaySwimmers();
+        p.relayEntryRow = -1;
+      } else if (gadget == g(LII_STAFFELMELDUNG)) {
+        relayEntryRowChanged();
+      } else if (gadget == g(STR_STAFFELSUCHE)) {
+        wkmeldeditShowRelaySwimmers();
+      } else if (gadget == g(LII_STAFFELSCHWIMMER)) {
+        wkmeldeditShowSwimmerPosition();
+      } else if (gadget == g(COM_STAFFELPOSITION)) {
+        wkmeldeditSetSwimmerPosition();
+        wkmeldeditShowRelaySwimmers();
+        wkmeldeditSaveRelaySwimmers(p.relayEntryRow);
+      } else if (gadget == g(STR_STAFFELNUMMER)) {
+        if (rt::guiGetText(g(STR_STAFFELNAME)).empty())
+          rt::guiSetText(g(STR_STAFFELNAME), wkmeldeditRelayDefaultName(rt::guiGetText(gadget)));
+      } else if (gadget == g(LII_KARI)) {
+        wkmeldeditLoadOfficialSessions();
+      } else if (gadget == g(LII_KARIMELDUNG)) {
+        const int row = selectedRow(LII_KARIMELDUNG);
+        disable(COM_KARIEINSATZ, row < 0);
+        disable(BUT_KARIEINSATZ, row < 0);
+        if (row >= 0) rt::guiSetText(g(COM_KARIEINSATZ), cell(LII_KARIMELDUNG, row, 1));
+        if (wkmeldeditOfficialSessionsChanged()) wkmeldeditSaveOfficialSessions();
+      } else if (gadget == g(COM_KARIEINSATZ)) {
+        if (rt::guiGetState(gadget) >= 0) wkmeldeditApplyPositionWish();
+      } else if (gadget == g(LII_TRAINER)) {
+        if (wkmeldeditCoachesChanged()) wkmeldeditSaveCoachEntries();
+      }
+      break;
+    case UiAction::Menu:
+      switch (uiEventGetMenu(event)) {
+        case kMenuInsert: insertKey(); break;
+        case kMenuDelete: deleteKey(); break;
+        case kMenuUp:
+          if (p.timeFieldFocus) moveRow(p.timeFieldFocus == 2 ? kRelay : kIndividual, -1);
+          break;
+        case kMenuDown:
+          if (p.timeFieldFocus) moveRow(p.timeFieldFocus == 2 ? kRelay : kIndividual, 1);
+          break;
+        default: break;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void wkmeldeditReset() {
+  page() = Page();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &wkmeldeditHookUiDefinition},
+    {SysEvent::UiLoaded, &wkmeldeditHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule wkmeldeditModule;
+const SysModule wkmeldeditModule = {kIdNames, kHooks, &wkmeldeditUiEvents};

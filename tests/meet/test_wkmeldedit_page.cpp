@@ -1,0 +1,381 @@
+// The host entries editor in the real main window: pickers, athletes, an athlete's events with
+// entries written on ticks, the detail with Insert and the arrow keys, marks and refusals, the totals,
+// the relay form and line-up, officials with their sessions, coaches, and a club change.
+#include <gtest/gtest.h>
+
+#include "meet/wkmeldedit.h"
+#include "meet/wkmeldedit_page.h"
+#include "meet_page_test.h"
+
+namespace {
+
+constexpr const char* kAthletes = "#LII_WKMELDEDIT_SPORTLER";
+constexpr const char* kEvents = "#LII_WKMELDEDIT_EINZELMELDUNG";
+constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
+constexpr const char* kRelays = "#LII_WKMELDEDIT_STAFFEL";
+constexpr const char* kRelayEvents = "#LII_WKMELDEDIT_STAFFELMELDUNG";
+constexpr const char* kSwimmers = "#LII_WKMELDEDIT_STAFFELSCHWIMMER";
+
+class WkmeldeditPage : public MeetPageTest {
+ protected:
+  void SetUp() override {
+    wkmeldeditReset();
+    MeetPageTest::SetUp();
+    meets();
+    wk({"INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (5, 'Ernst', 'Ida', 0, 19990101, 7, 1)",
+        "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (6, 'Fink', 'Jule', 0, 20110101, 0, 1)",
+        "UPDATE veranstaltung SET maxstarts = 3 WHERE id = 1"});
+    event(1, 1, 1, 1, 0, 300);
+    event(2, 1, 2, 1, 0, 450);
+    event(3, 1, 3, 1, 2, 0);
+    event(4, 2, 4, 1, 1, 0);
+    event(5, 2, 5, 4, 0, 800);
+    event(7, 2, 7, 1, 2, 0);
+    event(8, 2, 8, 1, 2, 0);
+    group(1, 3, 25, 25);
+    group(2, 3, 20, 20);
+    group(3, 1, 0, 0);
+    group(3, 0, 19990000, 0);
+    group(4, 1, 0, 0);
+    group(5, 0, 20090000, 20120000);
+    group(7, 1, 0, 0);
+    group(8, 1, 0, 0);
+    wk({"INSERT INTO pflichtzeit (wettkampf, typ, wertmin, wertmax, zeit) VALUES (3, 1, 0, 0, 6500)",
+        "INSERT INTO trainer (id, name, vorname, verein) VALUES (1, 'Kurz', 'Lea', 1)",
+        "INSERT INTO trainer (id, name, vorname, verein) VALUES (2, 'Mohn', 'Nina', 2)",
+        "INSERT INTO trainermeldung (id, trainer, veranstaltung) VALUES (1, 2, 1)"});
+  }
+  void TearDown() override {
+    wkmeldeditReset();
+    MeetPageTest::TearDown();
+  }
+  void addPageModules() override {
+    MeetPageTest::addPageModules();
+    addModule("wkmeldedit");
+  }
+  static void event(int id, int abschnitt, int nr, int anz, int gens, int fee) {
+    const auto n = [](int v) { return std::to_string(v); };
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld) VALUES (" +
+        n(id) + ", " + n(abschnitt) + ", " + n(nr) + ", " + n(nr) + ", " + n(anz) + ", 100, 0, " + n(gens) + ", 0, " +
+        n(fee) + ")"});
+  }
+  static void group(int wettkampf, int typ, int min, int max) {
+    wk({"INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" + std::to_string(wettkampf) +
+        ", 1, " + std::to_string(typ) + ", " + std::to_string(min) + ", " + std::to_string(max) + ")"});
+  }
+  static void open() {
+    menu(49);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDEDIT"));
+  }
+  // Selects one row the way a click does, keeping the rows' check marks.
+  static void select(const std::string& list, int row) {
+    const std::int64_t g = id(list);
+    for (int r = 0; r < rt::guiCountItems(g); ++r)
+      rt::guiSetItemState(g, r, (rt::guiGetItemState(g, r) & rt::kGuiItemChecked) | (r == row ? rt::kGuiItemSelected : 0));
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g, rt::kGuiTypeChange);
+    pump();
+  }
+  // A tick as the user makes it: the mark changes and the list reports a change.
+  static void tick(const std::string& list, int row, bool on) {
+    const std::int64_t g = id(list);
+    const unsigned state = rt::guiGetItemState(g, row) & ~rt::kGuiItemChecked;
+    rt::guiSetItemState(g, row, state | (on ? rt::kGuiItemChecked : 0));
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g, rt::kGuiTypeChange);
+    pump();
+  }
+  static bool checked(const std::string& list, int row) {
+    return (rt::guiGetItemState(id(list), row) & rt::kGuiItemChecked) != 0;
+  }
+  static void key(std::int64_t item) {
+    uiEventPost(kUiEventMenu, kUiWinMain, item);
+    pump();
+  }
+  static void setText(const std::string& gadget, const std::string& value) {
+    rt::guiSetText(id(gadget), value);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeChange);
+    pump();
+  }
+  // Ida Ernst, 25 in 2024, with her events.
+  static void openIda() {
+    open();
+    select(kAthletes, rowOf1(kAthletes, "Ernst"));
+  }
+  static int rowOf1(const std::string& list, const std::string& name) {
+    const std::vector<std::string> names = column(list, 1);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return -1;
+  }
+  static std::vector<std::string> starts() {
+    return q("SELECT wettkampf || ':' || meldezeit || ':' || status FROM start WHERE sportler = 5 ORDER BY wettkampf");
+  }
+};
+
+TEST_F(WkmeldeditPage, PickersAthletesAndFixedCombos) {
+  open();
+  EXPECT_EQ(text("#COM_WKMELDEDIT_VERANSTALTUNG"), "01.08.2024 - Sommerfest");
+  EXPECT_EQ(items("#COM_WKMELDEDIT_VEREIN"), (std::vector<std::string>{"SV Nord (1234)", "TSV Süd (0)"}));
+  EXPECT_EQ(state("#COM_WKMELDEDIT_VEREIN"), 0);
+  EXPECT_EQ(column(kAthletes, 1), (std::vector<std::string>{"Adler", "Ernst", "Fink", "Berg"}));
+  EXPECT_EQ(column(kAthletes, 4), (std::vector<std::string>{"000111", "000007", "000000", "000000"}));
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_SPORTLERANZ"), "Anzahl Einträge: 4");
+  const std::vector<std::string> status = {"< wird gewertet >", "disqualifiziert",   "nicht angetreten",
+                                           "abgemeldet",        "aufgegeben",        "Zeitüberschreitung"};
+  EXPECT_EQ(items("#COM_WKMELDEDIT_EINZELSTATUS"), status);
+  EXPECT_EQ(items("#COM_WKMELDEDIT_STAFFELSTATUS"), status);
+  EXPECT_EQ(items("#COM_WKMELDEDIT_KARIEINSATZ").size(), 19u);
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_EINZEL"), "Einzelmeldungen: 0");
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_GELD"), "Meldegeld: 0,00 EUR");
+  EXPECT_FALSE(enabled(kEvents));
+  EXPECT_FALSE(enabled(kTime));
+}
+
+TEST_F(WkmeldeditPage, EventsOfAnAthleteAndTicksWrittenAtOnce) {
+  openIda();
+  EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "3", "7", "8"}));
+  EXPECT_EQ(column(kEvents, 5), (std::vector<std::string>{"", "1:05,00", "", ""}));
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_SPORTLER"), "Ernst, Ida (1999)");
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_SPORTLERSTATUS"), "Meldungen für diesen Sportler: 0");
+  tick(kEvents, 0, true);
+  EXPECT_EQ(starts(), std::vector<std::string>{"1:0:0"});
+  EXPECT_EQ(column(kEvents, 4)[0], "0:00,00");
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_EINZEL"), "Einzelmeldungen: 1");
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_GELD"), "Meldegeld: 3,00 EUR");
+  tick(kEvents, 0, false);
+  EXPECT_TRUE(starts().empty());
+  EXPECT_EQ(column(kEvents, 4)[0], "");
+  // A boy of 2010 sees the mixed events and the men's event, not the Masters ones.
+  select(kAthletes, rowOf1(kAthletes, "Berg"));
+  EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"3", "4", "7", "8"}));
+}
+
+TEST_F(WkmeldeditPage, TooManyStartsShowWhiteOnRed) {
+  openIda();
+  click("#BUT_WKMELDEDIT_EINZELMELDEN");
+  EXPECT_EQ(starts().size(), 4u);
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_SPORTLERSTATUS"), "Meldungen für diesen Sportler: 4");
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_WKMELDEDIT_SPORTLERSTATUS"), rt::kGuiColorBack), WKMELDEDIT_RED);
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_WKMELDEDIT_SPORTLERSTATUS"), rt::kGuiColorFront), WKMELDEDIT_WHITE);
+  tick(kEvents, 3, false);
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_SPORTLERSTATUS"), "Meldungen für diesen Sportler: 3");
+  EXPECT_NE(rt::guiGetColor(id("#TXT_WKMELDEDIT_SPORTLERSTATUS"), rt::kGuiColorBack), WKMELDEDIT_RED);
+  click("#BUT_WKMELDEDIT_EINZELLOESCHEN");
+  EXPECT_TRUE(starts().empty());
+}
+
+TEST_F(WkmeldeditPage, InsertTakesTheTypedTimeAndABadTimeKeepsTheStoredOne) {
+  openIda();
+  select(kEvents, 1);
+  EXPECT_TRUE(enabled(kTime));
+  EXPECT_EQ(text(kTime), "0:00,00");
+  type(kTime, "1:02,34");
+  choose("#COM_WKMELDEDIT_EINZELSTATUS", 3);
+  key(70);
+  EXPECT_EQ(starts(), std::vector<std::string>{"3:6234:-3"});
+  EXPECT_EQ(column(kEvents, 4)[1], "1:02,34");
+  EXPECT_EQ(column(kEvents, 6)[1], "abgemeldet");
+  EXPECT_EQ(state(kEvents), 1);
+  // A time that is none: a message, the stored time stays.
+  select(kEvents, 1);
+  type(kTime, "1:75,00");
+  const std::vector<uitest::BoxInfo> boxes = answering([] { key(70); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("1:75,00"), std::string::npos);
+  EXPECT_EQ(starts(), std::vector<std::string>{"3:6234:-3"});
+  EXPECT_EQ(column(kEvents, 4)[1], "1:02,34");
+}
+
+TEST_F(WkmeldeditPage, ArrowsMoveAndUpOnTheFirstRowAppliesAgain) {
+  openIda();
+  select(kEvents, 0);
+  type(kTime, "1:10,00");
+  key(76);  // Up on the first row: stays, and the typed time is applied to it
+  EXPECT_EQ(state(kEvents), 0);
+  EXPECT_EQ(starts(), std::vector<std::string>{"1:7000:0"});
+  EXPECT_EQ(text(kTime), "1:10,00");
+  key(77);
+  EXPECT_EQ(state(kEvents), 1);
+  // Delete in the field removes the row's entry.
+  select(kEvents, 0);
+  key(72);
+  EXPECT_TRUE(starts().empty());
+  EXPECT_FALSE(checked(kEvents, 0));
+  // Outside the field the keys do nothing.
+  leave(kTime);
+  select(kEvents, 1);
+  leave(kTime);
+  type(kTime, "1:00,00");
+  key(70);
+  EXPECT_TRUE(starts().empty());
+}
+
+TEST_F(WkmeldeditPage, EntryTimesAgainstTheQualifyingTime) {
+  wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (1, 5, -1, 3, -1, -1,"
+      " 7000, 0)"});
+  openIda();
+  const std::int64_t list = id(kEvents);
+  EXPECT_TRUE(checked(kEvents, 1));
+  EXPECT_EQ(rt::guiGetItemColor(list, 1, rt::kGuiColorFront, 0), WKMELDEDIT_RED);
+  EXPECT_EQ(rt::guiGetItemColor(list, 1, rt::kGuiColorBack, 4), WKMELDEDIT_RED);
+  EXPECT_EQ(rt::guiGetItemColor(list, 1, rt::kGuiColorFront, 4), WKMELDEDIT_WHITE);
+  EXPECT_EQ(rt::guiGetItemColor(list, 0, rt::kGuiColorBack, 4), WKMELDEDIT_LIGHTGREY);
+  select(kEvents, 1);
+  type(kTime, "1:05,00");
+  click("#BUT_WKMELDEDIT_EINZELOK");
+  EXPECT_EQ(starts(), std::vector<std::string>{"3:6500:0"});
+  EXPECT_EQ(rt::guiGetItemColor(list, 1, rt::kGuiColorFront, 0), WKMELDEDIT_BLACK);
+  EXPECT_EQ(rt::guiGetItemColor(list, 1, rt::kGuiColorBack, 4), WKMELDEDIT_LIGHTGREY);
+}
+
+TEST_F(WkmeldeditPage, ARefusedInsertIsNamedAndUnticked) {
+  openIda();
+  // Her gender changed after the list was built: the women's event refuses her.
+  wk({"UPDATE sportler SET gens = 1 WHERE id = 5"});
+  const std::vector<uitest::BoxInfo> boxes = answering([] { tick(kEvents, 0, true); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].list.find("Wettkampf 1"), std::string::npos) << boxes[0].list;
+  EXPECT_FALSE(checked(kEvents, 0));
+  EXPECT_TRUE(starts().empty());
+}
+
+TEST_F(WkmeldeditPage, TotalsCountEveryStartWithItsFee) {
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 0, 0, 20090000,"
+      " 20120000, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (1, 5, -1, 1, 0, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (2, 1, -1, 2, 0, -3)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (3, -1, 1, 5, 0, 0)"});
+  open();
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_EINZEL"), "Einzelmeldungen: 2");
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_STAFFEL"), "Staffelmeldungen: 1");
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_GELD"), "Meldegeld: 15,50 EUR");
+  choose("#COM_WKMELDEDIT_VEREIN", 1);
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_EINZEL"), "Einzelmeldungen: 0");
+}
+
+TEST_F(WkmeldeditPage, ClubChangeEmptiesWhatBelongedToTheOldClub) {
+  openIda();
+  ASSERT_GT(rt::guiCountItems(id(kEvents)), 0);
+  choose("#COM_WKMELDEDIT_VEREIN", 1);
+  EXPECT_EQ(rt::guiCountItems(id(kEvents)), 0);
+  EXPECT_FALSE(enabled(kEvents));
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_SPORTLER"), "");
+  EXPECT_EQ(column(kAthletes, 1), std::vector<std::string>{"Cox"});
+  EXPECT_EQ(rt::guiGetData(id("#STR_WKMELDEDIT_STAFFELNAME")), -1);
+}
+
+TEST_F(WkmeldeditPage, RelayFormKindsBoundsAndName) {
+  open();
+  click("#OPT_WKMELDEDIT_STAFFELWAM");
+  const std::vector<std::string> masters = items("#COM_WKMELDEDIT_STAFFELWERTMIN");
+  ASSERT_EQ(masters.size(), 37u);
+  EXPECT_EQ(masters.front(), "80+");
+  EXPECT_EQ(masters.back(), "800+");
+  EXPECT_FALSE(enabled("#COM_WKMELDEDIT_STAFFELWERTMAX"));
+  click("#OPT_WKMELDEDIT_STAFFELWJG");
+  EXPECT_TRUE(enabled("#COM_WKMELDEDIT_STAFFELWERTMAX"));
+  setText("#STR_WKMELDEDIT_STAFFELNUMMER", "3");
+  EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "3. Mannschaft");
+  setText("#STR_WKMELDEDIT_STAFFELNUMMER", "34");
+  EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "3. Mannschaft");
+  rt::guiSetText(id("#COM_WKMELDEDIT_STAFFELWERTMIN"), "2008");
+  rt::guiSetText(id("#COM_WKMELDEDIT_STAFFELWERTMAX"), "2011");
+  click("#BUT_WKMELDEDIT_STAFFELNEU");
+  EXPECT_EQ(q("SELECT nr, name, gens, typ, wertmin, wertmax, verein FROM staffel"),
+            std::vector<std::string>{"34|3. Mannschaft|0|0|20080000|20110000|1"});
+  EXPECT_EQ(column(kRelays, 1), std::vector<std::string>{"3. Mannschaft"});
+  select(kRelays, 0);
+  EXPECT_EQ(text("#COM_WKMELDEDIT_STAFFELWERTMIN"), "2008");
+  EXPECT_EQ(text("#COM_WKMELDEDIT_STAFFELWERTMAX"), "2011");
+  EXPECT_EQ(text("#BUT_WKMELDEDIT_STAFFELNEU"), "ändern");
+  // Born 2008 is older than the only relay event's group (2009-2012).
+  EXPECT_EQ(rt::guiCountItems(id(kRelayEvents)), 0);
+}
+
+TEST_F(WkmeldeditPage, KindThreeIsRefusedAndKept) {
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Alt', 0, 3, 40, 44, 1)"});
+  open();
+  select(kRelays, 0);
+  for (const char* option : {"#OPT_WKMELDEDIT_STAFFELWJG", "#OPT_WKMELDEDIT_STAFFELWAL", "#OPT_WKMELDEDIT_STAFFELWAK",
+                             "#OPT_WKMELDEDIT_STAFFELWAM"})
+    EXPECT_EQ(state(option), 0) << option;
+  EXPECT_EQ(text("#COM_WKMELDEDIT_STAFFELWERTMIN"), "");
+  type("#STR_WKMELDEDIT_STAFFELNAME", "Neu");
+  const std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_WKMELDEDIT_STAFFELNEU"); }, {1});
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT name, typ, wertmin FROM staffel"), std::vector<std::string>{"Alt|3|40"});
+}
+
+TEST_F(WkmeldeditPage, RelayEntryAndLineUp) {
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 0, 0, 20090000,"
+      " 20120000, 1)"});
+  open();
+  select(kRelays, 0);
+  EXPECT_EQ(column(kRelayEvents, 0), std::vector<std::string>{"5"});
+  EXPECT_EQ(column(kRelayEvents, 1), std::vector<std::string>{"4"});
+  tick(kRelayEvents, 0, true);
+  EXPECT_EQ(q("SELECT staffel, wettkampf, meldezeit FROM start"), std::vector<std::string>{"1|5|0"});
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_STAFFEL"), "Staffelmeldungen: 1");
+  select(kRelayEvents, 0);
+  // Candidates: the club's girls born 2009 to 2012.
+  EXPECT_EQ(column(kSwimmers, 1).size(), 2u);
+  EXPECT_EQ(items("#COM_WKMELDEDIT_STAFFELPOSITION"),
+            (std::vector<std::string>{"< kein Staffelteilnehmer >", "1", "2", "3", "4"}));
+  select(kSwimmers, 0);
+  choose("#COM_WKMELDEDIT_STAFFELPOSITION", 3);
+  EXPECT_EQ(q("SELECT sportler, position FROM staffelsportler"), std::vector<std::string>{"1|3"});
+  EXPECT_EQ(items("#COM_WKMELDEDIT_STAFFELPOSITION"),
+            (std::vector<std::string>{"< kein Staffelteilnehmer >", "1", "2", "4"}));
+  EXPECT_EQ(column(kSwimmers, 0)[0], "3");
+  // The search hides the member but not its place.
+  setText("#STR_WKMELDEDIT_STAFFELSUCHE", "fink");
+  EXPECT_EQ(column(kSwimmers, 1).size(), 1u);
+  EXPECT_EQ(items("#COM_WKMELDEDIT_STAFFELPOSITION").size(), 4u);
+  setText("#STR_WKMELDEDIT_STAFFELSUCHE", "");
+  select(kSwimmers, 0);
+  choose("#COM_WKMELDEDIT_STAFFELPOSITION", 0);
+  EXPECT_TRUE(q("SELECT sportler FROM staffelsportler").empty());
+}
+
+TEST_F(WkmeldeditPage, OfficialsSessionsAndWishes) {
+  open();
+  EXPECT_EQ(column("#LII_WKMELDEDIT_KARI", 1), std::vector<std::string>{"Meier"});
+  select("#LII_WKMELDEDIT_KARI", 0);
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_KARISTATUS"), "Meier, Tom");
+  EXPECT_EQ(column("#LII_WKMELDEDIT_KARIMELDUNG", 0), (std::vector<std::string>{"1 (01.08.2024)", "2 (02.08.2024)"}));
+  EXPECT_FALSE(enabled("#LII_WKMELDEDIT_KARIMELDUNG"));
+  EXPECT_TRUE(enabled("#CHE_WKMELDEDIT_KARIMELDUNG"));
+  rt::guiSetState(id("#CHE_WKMELDEDIT_KARIMELDUNG"), 1);
+  click("#CHE_WKMELDEDIT_KARIMELDUNG");
+  EXPECT_EQ(q("SELECT kampfrichter, veranstaltung FROM kampfrichtermeldung"), std::vector<std::string>{"1|1"});
+  EXPECT_TRUE(enabled("#LII_WKMELDEDIT_KARIMELDUNG"));
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_KARI"), "Kampfrichtermeldungen: 1");
+  // A wish for an unticked session ticks it and is stored at once.
+  select("#LII_WKMELDEDIT_KARIMELDUNG", 1);
+  EXPECT_TRUE(enabled("#COM_WKMELDEDIT_KARIEINSATZ"));
+  choose("#COM_WKMELDEDIT_KARIEINSATZ", 1);
+  EXPECT_TRUE(checked("#LII_WKMELDEDIT_KARIMELDUNG", 1));
+  EXPECT_EQ(q("SELECT abschnitt, einsatz FROM kampfrichterabschnitt"), std::vector<std::string>{"2|Starter"});
+  // A tick without a wish stores an empty one.
+  tick("#LII_WKMELDEDIT_KARIMELDUNG", 0, true);
+  EXPECT_EQ(q("SELECT abschnitt, einsatz FROM kampfrichterabschnitt ORDER BY abschnitt"),
+            (std::vector<std::string>{"1|", "2|Starter"}));
+  rt::guiSetState(id("#CHE_WKMELDEDIT_KARIMELDUNG"), 0);
+  click("#CHE_WKMELDEDIT_KARIMELDUNG");
+  EXPECT_TRUE(q("SELECT id FROM kampfrichtermeldung").empty());
+  EXPECT_TRUE(q("SELECT id FROM kampfrichterabschnitt").empty());
+  EXPECT_FALSE(enabled("#LII_WKMELDEDIT_KARIMELDUNG"));
+}
+
+TEST_F(WkmeldeditPage, CoachesOfTheClub) {
+  open();
+  EXPECT_EQ(column("#LII_WKMELDEDIT_TRAINER", 0), std::vector<std::string>{"Kurz, Lea"});
+  EXPECT_FALSE(checked("#LII_WKMELDEDIT_TRAINER", 0));
+  tick("#LII_WKMELDEDIT_TRAINER", 0, true);
+  EXPECT_EQ(q("SELECT trainer FROM trainermeldung ORDER BY trainer"), (std::vector<std::string>{"1", "2"}));
+  tick("#LII_WKMELDEDIT_TRAINER", 0, false);
+  EXPECT_EQ(q("SELECT trainer FROM trainermeldung"), std::vector<std::string>{"2"});
+  choose("#COM_WKMELDEDIT_VEREIN", 1);
+  EXPECT_TRUE(checked("#LII_WKMELDEDIT_TRAINER", 0));
+}
+
+}  // namespace
