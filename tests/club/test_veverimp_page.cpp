@@ -15,7 +15,8 @@ class VeverimpPageTest : public TablePageTest {
     prefsInt("Namensformat", 1, 0);
     veverimpDefinition() = VEVERIMP_DEFINITION();
     logRegistry(2, kVeverimpProtocol);
-    dir = rt::sysTempDir() + "quv-veverimp/";
+    // The test's own data folder: page tests run in parallel processes.
+    dir = rt::sysDataDir() + "definition/";
     rt::fsMakeDirs(dir);
   }
   void TearDown() override {

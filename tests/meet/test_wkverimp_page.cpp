@@ -42,7 +42,8 @@ class WkverimpPageTest : public MeetPageTest {
  protected:
   void SetUp() override {
     MeetPageTest::SetUp();
-    dir = rt::sysTempDir() + "quv-wkverimp-page/";
+    // The test's own data folder: page tests run in parallel processes.
+    dir = rt::sysDataDir() + "definition/";
     rt::fsDeleteTree(dir);
     ASSERT_TRUE(rt::fsMakeDirs(dir));
     wkverimpClear(wkverimpDefinition());
