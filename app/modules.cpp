@@ -55,7 +55,7 @@
   NAME(webpers)                   \
   NAME(webver)                    \
   MODULE(wkanlage)                \
-  NAME(wkmeergedit)               \
+  MODULE(wkmeergedit)             \
   NAME(wkmeergexp)                \
   NAME(wkmeldab)                  \
   NAME(wkmeldbest)                \
@@ -69,7 +69,7 @@
   NAME(wkukdexp)                  \
   NAME(wkverexp)                  \
   NAME(wkverimp)                  \
-  NAME(wkztplan)                  \
+  MODULE(wkztplan)                \
   MODULE(zpunkte)
 
 #define QUV_MODULE_DECLARE(name) extern const SysModule name##Module;
