@@ -150,7 +150,11 @@ int wkmeergeditLoadList() {
   uiListClear(list, 0);
   page().rows.clear();
   const std::int64_t wk = competition();
-  if (wkpickChosen(g(COM_VERANSTALTUNG)) < 0 || wk < 0) return 0;
+  if (wkpickChosen(g(COM_VERANSTALTUNG)) < 0 || wk < 0) {
+    // Nothing chosen any more: the controls follow.
+    wkmeergeditEnableControls();
+    return 0;
+  }
   std::vector<WKMEERGEDIT_ROW> rows;
   const bool ok = wkmeergeditQueryRows(wk, rows) != 0;
   for (const WKMEERGEDIT_ROW& r : rows) {

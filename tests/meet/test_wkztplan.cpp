@@ -245,14 +245,15 @@ TEST_F(WkztplanTest, FailingWriteLeavesTheScheduleAsItWas) {
 TEST_F(WkztplanTest, ClearingKeepsSessionTimesAndPausesPerHeat) {
   twoSessions();
   wk({"UPDATE wettkampf SET pausenach = 200, pausetext = 'Siegerehrung' WHERE id = 1",
-      "UPDATE lauf SET pausenach = 100, pausetext = 'Start' WHERE id = 11",
-      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, beginn, ende, pausenach) VALUES (9, 3, 1, 1, 1, 2, 3)"});
+      "UPDATE lauf SET pausenach = 100, pausetext = 'Start' WHERE id = 11"});
+  competition(9, 3, 1, 1);  // of another meet
+  wk({"UPDATE wettkampf SET beginn = 1, ende = 2, pausenach = 3 WHERE id = 9"});
   ASSERT_EQ(wkztplanCalcSchedule(1, -1, 1, nullptr), 1);
   ASSERT_EQ(wkztplanClear(1), 1);
   EXPECT_EQ(q("SELECT id, beginn, ende, einlass, relativ FROM abschnitt WHERE veranstaltung = 1 ORDER BY id"),
             (std::vector<std::string>{"1|90000|0|83000|", "2|3000|0|0|nach Abschnitt 1 ('Vormittag')"}));
   EXPECT_EQ(q("SELECT id, beginn, ende, pausenach, pauselauf, pausetext FROM wettkampf ORDER BY id"),
-            (std::vector<std::string>{"1|0|0|0|30|", "2|0|0|0|30|", "9|1|2|3|NULL|NULL"}));
+            (std::vector<std::string>{"1|0|0|0|30|", "2|0|0|0|30|", "9|1|2|3|30|"}));
   EXPECT_EQ(q("SELECT DISTINCT zeit, pausenach, pausetext FROM lauf"), (std::vector<std::string>{"0|0|"}));
   EXPECT_EQ(wkztplanClear(-1), 0);
 }

@@ -145,6 +145,8 @@ TEST_F(WkztplanPageTest, ValuesThatAreNoTimeAreRefused) {
 TEST_F(WkztplanPageTest, ClearingKeepsPausesPerHeatAndSessionTimes) {
   wk({"UPDATE abschnitt SET relativ = 'nach Abschnitt 1 (''Vormittag'')' WHERE id = 2",
       "UPDATE wettkampf SET pausenach = 200, pausetext = 'Ehrung'"});
+  // The page works on its own copy: choosing the meet again reads the changes.
+  choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
   press("#BUT_WKZTPLAN_NEU");
   ASSERT_EQ(q("SELECT ende FROM abschnitt WHERE id = 2"), (std::vector<std::string>{"93644"}));
   press("#BUT_WKZTPLAN_LOESCHEN");
