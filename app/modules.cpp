@@ -63,7 +63,7 @@
   NAME(wkmeldimp)                 \
   NAME(wkmeldrueck)               \
   NAME(wkprot)                    \
-  NAME(wksetzen)                  \
+  MODULE(wksetzen)                \
   MODULE(wkstamm)                 \
   NAME(wkstartk)                  \
   NAME(wkukdexp)                  \

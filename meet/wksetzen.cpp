@@ -9,6 +9,7 @@
 #include "db/vecore.h"
 #include "db/wkcore.h"
 #include "meet/wkztplan.h"
+#include "swim/conv.h"
 
 namespace {
 
@@ -333,4 +334,59 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a) {
   sysMessageAdd(kKey, "Die Läufe wurden erfolgreich gesetzt.", 16);
   sysMessageShow(kTitle, kKey, 16, 0, 1, "OK");
   return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Overview of the seeding window
+
+int wksetzenQueryOverview(std::int64_t meet, std::vector<WKSETZEN_UEBERSICHT>& rows) {
+  rows.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT wettkampf.id, abschnitt.nr, wettkampf.nr, wettkampf.name, wettkampf.sortierung,"
+                 " wettkampf.sortierungrf, wettkampf.status, wettkampf.setzdatum, wettkampf.setzzeit,"
+                 " wettkampf.setztext"
+                 " FROM wettkampf, abschnitt"
+                 " WHERE wettkampf.abschnitt = abschnitt.id"
+                 " AND abschnitt.veranstaltung = ?"
+                 " ORDER BY abschnitt.nr, wettkampf.sortpos",
+                 "", 0, -1, {meet}))
+    return 0;
+  while (dbNextRow()) {
+    WKSETZEN_UEBERSICHT r;
+    r.iId = dbGetLong(0);
+    r.iAbschnitt = dbGetLong(1);
+    r.iNr = dbGetLong(2);
+    r.zName = dbGetString(3);
+    r.iSortierung = dbGetLong(4);
+    r.iSortierungRf = dbGetLong(5);
+    r.iStatus = dbGetLong(6);
+    r.iSetzdatum = dbGetLong(7);
+    r.iSetzzeit = dbGetLong(8);
+    r.zSetztext = dbGetString(9);
+    rows.push_back(std::move(r));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+bool wksetzenIsSeeded(std::int64_t status) {
+  return (status & DBWK_WKSTATUS_GESETZT) != 0;
+}
+
+std::vector<std::string> wksetzenOverviewTexts(const WKSETZEN_UEBERSICHT& r) {
+  const std::string status = wksetzenIsSeeded(r.iStatus) ? "gesetzt" : "nicht gesetzt";
+  // Say what seeding does: it counts upward for every value but 0, and random heats always downward.
+  const bool down = r.iSortierungRf == 0 || r.iSortierung == DBWK_SORTIERUNG_ZUFALL;
+  const std::string order = down ? "absteigend" : "aufsteigend";
+  const std::string when =
+      r.iSetzdatum > 0 ? convDate(dec(r.iSetzdatum), CONV_DB, CONV_GERMAN) + " " +
+                             convTimeOfDay(dec(r.iSetzzeit), CONV_DB, CONV_GERMAN, 0) + " Uhr"
+                       : status;
+  return {dec(r.iAbschnitt),
+          dec(r.iNr),
+          r.zName,
+          convSeedingMode(dec(r.iSortierung), CONV_DB, CONV_GERMAN) + " " + order,
+          status,
+          when,
+          r.zSetztext};
 }

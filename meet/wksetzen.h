@@ -94,3 +94,24 @@ int wksetzenSeedCompetition(WKSETZEN_WETTKAMPF& wk);
 // Seeds the chosen competitions. 1 when done or cancelled at the re-seed warning, 0 when there was
 // nothing to seed or writing failed (everything undone).
 int wksetzenSeed(const WKSETZEN_AUFTRAG& auftrag);
+
+// A row of the seeding window's overview.
+struct WKSETZEN_UEBERSICHT {
+  std::int64_t iId = -1;
+  std::int64_t iAbschnitt = 0;  // session number
+  std::int64_t iNr = 0;
+  std::string zName;
+  std::int64_t iSortierung = 0;
+  std::int64_t iSortierungRf = 0;
+  std::int64_t iStatus = 0;
+  std::int64_t iSetzdatum = 0;
+  std::int64_t iSetzzeit = 0;
+  std::string zSetztext;
+};
+// The competitions of a meet in session and running order, pools or not. 1, or 0 after a reported
+// failure (rows then empty).
+int wksetzenQueryOverview(std::int64_t meet, std::vector<WKSETZEN_UEBERSICHT>& rows);
+// The seven cells of the overview: session, number, name, mode with the heat order as seeding
+// applies it, status, when seeded ("dd.mm.yyyy hh:mm Uhr", else the status), remark.
+std::vector<std::string> wksetzenOverviewTexts(const WKSETZEN_UEBERSICHT& row);
+bool wksetzenIsSeeded(std::int64_t status);

@@ -8,6 +8,7 @@
 #include "meet/wkpick.h"
 #include "meet/wksetzen.h"
 #include "meet_fixture.h"
+#include "meet_generator.h"
 
 namespace {
 
@@ -197,6 +198,25 @@ TEST(WksetzenMeetDefault, NextMeetFromToday) {
   EXPECT_EQ(wkpickDefaultMeet(meets, 20250101), 0u);
 }
 
+TEST(WksetzenOverview, CellsSayWhatSeedingDid) {
+  struct Case {
+    std::int64_t sortierung, rf, status, datum, zeit;
+    std::string mode, statusText, when;
+  } cases[] = {
+      {0, 0, 0, 0, 0, "nach Meldezeiten (§ 122/123 WB-FT-SW) absteigend", "nicht gesetzt", "nicht gesetzt"},
+      {0, 1, 2, 20250614, 93000, "nach Meldezeiten (§ 122/123 WB-FT-SW) aufsteigend", "gesetzt", "14.06.2025 09:30 Uhr"},
+      {1, 2, 3, 20250614, 93059, "nach Jahrgängen aufsteigend", "gesetzt", "14.06.2025 09:30 Uhr"},
+      {2, -1, 1, 0, 0, "nach Jahrgängen (aufgefüllt) aufsteigend", "nicht gesetzt", "nicht gesetzt"},
+      {3, 1, 2, 0, 0, "zufällig absteigend", "gesetzt", "gesetzt"},
+  };
+  for (const Case& c : cases) {
+    WKSETZEN_UEBERSICHT r{7, 2, 12, "100 m Brust", c.sortierung, c.rf, c.status, c.datum, c.zeit, "Bemerkung"};
+    EXPECT_EQ(wksetzenOverviewTexts(r), (std::vector<std::string>{"2", "12", "100 m Brust", c.mode, c.statusText,
+                                                                   c.when, "Bemerkung"}))
+        << c.sortierung << "/" << c.rf;
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Database
 
@@ -323,6 +343,128 @@ TEST_F(WksetzenTest, RefusedInsertLeavesTheDatabaseAsItWas) {
     for (const DbCapturedMessage& m : s.messages)
       told = told || m.text == "Die Läufe konnten nicht gesetzt werden. Die Datenbank bleibt unverändert.";
   EXPECT_TRUE(told);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Generated meets
+
+class WksetzenGeneratedTest : public WritersTest {
+ protected:
+  static std::vector<std::string> q(const std::string& sql) { return rows(DB_COMPETITION, sql); }
+  static std::vector<std::string> dump() {
+    std::vector<std::string> all;
+    for (const char* sql : {"SELECT * FROM anlage ORDER BY id", "SELECT * FROM abschnitt ORDER BY id",
+                            "SELECT * FROM wettkampf ORDER BY id", "SELECT * FROM verein ORDER BY id",
+                            "SELECT * FROM sportler ORDER BY id", "SELECT * FROM staffel ORDER BY id",
+                            "SELECT * FROM start ORDER BY id", "SELECT * FROM staffelsportler ORDER BY id"})
+      for (const std::string& r : q(sql)) all.push_back(r);
+    return all;
+  }
+};
+
+TEST_F(WksetzenGeneratedTest, SameSeedSameMeetAndTheSizesAsAsked) {
+  MeetGenSizes z;
+  z.competitions = 10;
+  z.starts = 203;
+  z.relayEvery = 5;
+  z.clubs = 3;
+  z.withdrawnEvery = 10;
+  z.noTimeEvery = 7;
+  const MeetGen a = meetGenerate(11, z);
+  ASSERT_GE(a.meet, 0);
+  const std::vector<std::string> first = dump();
+  EXPECT_EQ(a.competitions.size(), 10u);
+  EXPECT_EQ(a.starts.size(), 203u);
+  EXPECT_EQ(a.clubs.size(), 3u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status = -3"), (std::vector<std::string>{"20"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE meldezeit = 0"), (std::vector<std::string>{"29"}));
+  // Relays are entered as teams with four swimmers of their club; no athlete twice in an event.
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE staffel >= 0"), (std::vector<std::string>{"40"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM staffelsportler"), (std::vector<std::string>{"160"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM staffelsportler, start, staffel, sportler WHERE staffelsportler.start = start.id"
+              " AND start.staffel = staffel.id AND staffelsportler.sportler = sportler.id"
+              " AND sportler.verein = staffel.verein AND sportler.gens = staffel.gens"),
+            (std::vector<std::string>{"160"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM (SELECT wettkampf, sportler FROM start WHERE sportler >= 0"
+              " GROUP BY wettkampf, sportler HAVING COUNT(*) > 1)"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start, sportler, wettkampf WHERE start.sportler = sportler.id"
+              " AND start.wettkampf = wettkampf.id AND sportler.gens <> wettkampf.gens"),
+            (std::vector<std::string>{"0"}));
+
+  // A second meet with the same seed is the same meet under new ids; another seed differs.
+  const MeetGen b = meetGenerate(11, z);
+  ASSERT_GT(b.meet, a.meet);
+  EXPECT_EQ(q("SELECT meldezeit, status FROM start WHERE wettkampf IN (SELECT id FROM wettkampf WHERE abschnitt IN"
+              " (SELECT id FROM abschnitt WHERE veranstaltung = " + std::to_string(a.meet) + ")) ORDER BY id"),
+            q("SELECT meldezeit, status FROM start WHERE wettkampf IN (SELECT id FROM wettkampf WHERE abschnitt IN"
+              " (SELECT id FROM abschnitt WHERE veranstaltung = " + std::to_string(b.meet) + ")) ORDER BY id"));
+  exec(DB_COMPETITION, {"DELETE FROM start", "DELETE FROM staffelsportler", "DELETE FROM staffel",
+                        "DELETE FROM sportler", "DELETE FROM verein", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
+                        "DELETE FROM anlage", "DELETE FROM veranstaltung"});
+  ASSERT_GE(meetGenerate(11, z).meet, 0);
+  EXPECT_EQ(dump(), first);
+  exec(DB_COMPETITION, {"DELETE FROM start", "DELETE FROM staffelsportler", "DELETE FROM staffel",
+                        "DELETE FROM sportler", "DELETE FROM verein", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
+                        "DELETE FROM anlage", "DELETE FROM veranstaltung"});
+  ASSERT_GE(meetGenerate(12, z).meet, 0);
+  EXPECT_NE(dump(), first);
+}
+
+TEST_F(WksetzenGeneratedTest, EveryModeSeedsAWholeMeet) {
+  MeetGenSizes z;
+  z.competitions = 12;
+  z.starts = 300;
+  z.relayEvery = 6;
+  z.withdrawnEvery = 13;
+  z.noTimeEvery = 9;
+  z.mixModes = true;
+  const MeetGen m = meetGenerate(5, z);
+  ASSERT_GE(m.meet, 0);
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = m.meet;
+  a.iDatum = 20250614;
+  a.iZeit = 93000;
+  ASSERT_EQ(wksetzenSeed(a), 1);
+  // Every start that is not withdrawn swims in a heat of its own competition on a lane of the
+  // pool, no lane twice in a heat, at most eight to a heat; every competition is marked seeded.
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status <> -3 AND (lauf < 0 OR bahn < 1 OR bahn > 8)"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status = -3 AND (lauf <> -1 OR bahn <> -1)"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start, lauf WHERE start.lauf = lauf.id AND lauf.wettkampf <> start.wettkampf"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM (SELECT lauf, bahn FROM start WHERE lauf >= 0 GROUP BY lauf, bahn"
+              " HAVING COUNT(*) > 1)"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM (SELECT lauf FROM start WHERE lauf >= 0 GROUP BY lauf HAVING COUNT(*) > 8)"),
+            (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM wettkampf WHERE status <> 2"), (std::vector<std::string>{"0"}));
+  // Heats of a competition are numbered 1..m without gaps.
+  EXPECT_EQ(q("SELECT COUNT(*) FROM (SELECT wettkampf FROM lauf GROUP BY wettkampf"
+              " HAVING MIN(nr) <> 1 OR MAX(nr) <> COUNT(*))"),
+            (std::vector<std::string>{"0"}));
+}
+
+TEST_F(WksetzenGeneratedTest, DoubleLanesKeepAHeatRowForEveryHeat) {
+  MeetGenSizes z;
+  z.competitions = 1;
+  z.starts = 20;
+  const MeetGen m = meetGenerate(8, z);
+  ASSERT_GE(m.meet, 0);
+  exec(DB_COMPETITION, {"UPDATE wettkampf SET doppelbahn = 1"});
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = m.meet;
+  ASSERT_EQ(wksetzenSeed(a), 1);
+  // Heats 1 and 2 share the pool (left and right side), heat 3 swims alone; each start points at
+  // the row of its own heat, the fastest eight in heat 3.
+  const std::vector<std::string> heats =
+      q("SELECT lauf.nr, lauf.doppel, COUNT(start.id) FROM lauf, start WHERE start.lauf = lauf.id"
+        " GROUP BY lauf.id ORDER BY lauf.nr");
+  EXPECT_EQ(heats, (std::vector<std::string>{"1|1|4", "2|2|8", "3|0|8"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE lauf = (SELECT id FROM lauf WHERE nr = 3) AND meldezeit >"
+              " (SELECT MIN(meldezeit) FROM start WHERE lauf = (SELECT id FROM lauf WHERE nr = 2))"),
+            (std::vector<std::string>{"0"}));
 }
 
 }  // namespace

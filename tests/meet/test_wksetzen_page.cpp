@@ -1,6 +1,10 @@
 // Session and competition pickers of the seeding family, driven on combo boxes of the master data
 // page: texts, order, the three identical range boxes, "all", by session, and a missing parent.
+// Then the seeding window as a host uses it: scope options, overview, date field, seeding, the
+// re-seed warning, a range chosen backwards, a refused write, and the meet it preselects.
 #include "meet/wkpick_page.h"
+#include "meet/wksetzen_page.h"
+#include "meet_generator.h"
 #include "meet_page_test.h"
 
 namespace {
@@ -77,6 +81,201 @@ TEST_F(WksetzenPickTest, WithoutAChoiceAboveThePickersSayWhatTheyKeep) {
   EXPECT_EQ(wkpickFillSessions(session, meet), 1);
   EXPECT_EQ(rt::guiCountItems(session), 0);
   EXPECT_EQ(wkpickChosen(session), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The seeding window
+
+constexpr const char* kList = "#LII_WKSETZEN_LISTE";
+constexpr const char* kPickers[] = {"#COM_WKSETZEN_ABSCHNITT", "#COM_WKSETZEN_WETTKAMPF", "#COM_WKSETZEN_WETTKAMPFVON",
+                                    "#COM_WKSETZEN_WETTKAMPFBIS"};
+
+class WksetzenPageTest : public MeetPageTest {
+ protected:
+  void addPageModules() override {
+    MeetPageTest::addPageModules();
+    addModule("wksetzen");
+  }
+  // Six competitions of ten starts in two sessions (every seventh start withdrawn), heat orders 0,
+  // 1 and 2 on the first three, and a seventh competition in a session without pool.
+  void generated() {
+    MeetGenSizes z;
+    z.datum = 20240801;
+    z.competitions = 6;
+    z.starts = 60;
+    z.clubs = 3;
+    z.withdrawnEvery = 7;
+    gen = meetGenerate(3, z);
+    ASSERT_GE(gen.meet, 0);
+    const std::string meet = std::to_string(gen.meet);
+    wk({"UPDATE wettkampf SET sortierungrf = 1 WHERE nr = 2", "UPDATE wettkampf SET sortierungrf = 2 WHERE nr = 3",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum, beginn, anlage) VALUES (90, " + meet +
+            ", 3, 20240802, 93000, -1)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens, sortierung, sortierungrf,"
+        " status, setzdatum, setztext) VALUES (90, 90, 7, 7, 'Ohne Becken', 50, 0, 0, 0, 0, 0, 0, '')",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+        " VALUES (900, -1, -1, 90, -1, -1, 3000, 0)"});
+    menu(54);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKSETZEN"));
+    ASSERT_EQ(wkpickChosen(id("#COM_WKSETZEN_VERANSTALTUNG")), gen.meet);
+  }
+  static void setDate(std::int64_t date, std::int64_t time) {
+    rt::guiDateSet(id("#DAT_WKSETZEN_DATUM"), date);
+    rt::guiTimeSet(id("#DAT_WKSETZEN_DATUM"), time);
+  }
+  static std::vector<std::string> snapshot() {
+    std::vector<std::string> all = q("SELECT id, lauf, bahn FROM start ORDER BY id");
+    for (const std::string& r : q("SELECT * FROM lauf ORDER BY id")) all.push_back(r);
+    for (const std::string& r : q("SELECT id, setzdatum, setzzeit, setztext, status FROM wettkampf ORDER BY id"))
+      all.push_back(r);
+    return all;
+  }
+  static bool saw(const std::vector<uitest::BoxInfo>& boxes, const std::string& text) {
+    for (const uitest::BoxInfo& b : boxes)
+      if (b.heading.find(text) != std::string::npos || b.list.find(text) != std::string::npos) return true;
+    return false;
+  }
+  MeetGen gen;
+};
+
+TEST_F(WksetzenPageTest, OpensWithTheWholeMeetAndTheOverview) {
+  generated();
+  EXPECT_EQ(state("#OPT_WKSETZEN_ALLES"), 1);
+  for (const char* picker : kPickers) EXPECT_FALSE(enabled(picker)) << picker;
+  const std::vector<std::string> titles = {"Abschnitt", "Wettkampf",  "Name",     "Sortierung",
+                                           "Status",    "gesetzt am", "Bemerkung"};
+  ASSERT_EQ(rt::guiCountColumns(id(kList)), 7);
+  for (int c = 0; c < 7; ++c) EXPECT_EQ(rt::guiGetColumnTitle(id(kList), c).rfind(titles[c], 0), 0u) << c;
+  EXPECT_EQ(column(kList, 1), (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7"}));
+  EXPECT_EQ(column(kList, 0), (std::vector<std::string>{"1", "1", "1", "2", "2", "2", "3"}));
+  EXPECT_EQ(column(kList, 2)[0], "50 m Freistil");
+  // The heat order as seeding applies it: 0 counts down, every other value up.
+  const std::string mode = "nach Meldezeiten (§ 122/123 WB-FT-SW) ";
+  EXPECT_EQ(column(kList, 3)[0], mode + "absteigend");
+  EXPECT_EQ(column(kList, 3)[1], mode + "aufsteigend");
+  EXPECT_EQ(column(kList, 3)[2], mode + "aufsteigend");
+  EXPECT_EQ(column(kList, 4), std::vector<std::string>(7, "nicht gesetzt"));
+  EXPECT_EQ(column(kList, 5), std::vector<std::string>(7, "nicht gesetzt"));
+  std::vector<std::int64_t> data = gen.competitions;
+  data.push_back(90);
+  for (int row = 0; row < 7; ++row) EXPECT_EQ(rt::guiGetItemData(id(kList), row), data[static_cast<std::size_t>(row)]);
+  // The three competition boxes hold the same items; the sessions are all three.
+  EXPECT_EQ(items("#COM_WKSETZEN_WETTKAMPFVON"), items("#COM_WKSETZEN_WETTKAMPF"));
+  EXPECT_EQ(items("#COM_WKSETZEN_WETTKAMPFBIS"), items("#COM_WKSETZEN_WETTKAMPF"));
+  EXPECT_EQ(items("#COM_WKSETZEN_WETTKAMPF").size(), 7u);
+  EXPECT_EQ(items("#COM_WKSETZEN_ABSCHNITT").size(), 3u);
+  // Weekday, date and time in the date field.
+  setDate(20250614, 93000);
+  EXPECT_EQ(text("#DAT_WKSETZEN_DATUM"), "Samstag, 14.06.2025, 09:30 Uhr");
+}
+
+TEST_F(WksetzenPageTest, ScopeOptionsEnableTheirPickersOnly) {
+  generated();
+  struct Case {
+    const char* option;
+    std::vector<bool> enabled;  // session, competition, von, bis
+  } cases[] = {
+      {"#OPT_WKSETZEN_WETTKAMPFFOLGE", {false, false, true, true}},
+      {"#OPT_WKSETZEN_ABSCHNITT", {true, false, false, false}},
+      {"#OPT_WKSETZEN_WETTKAMPF", {false, true, false, false}},
+      {"#OPT_WKSETZEN_ALLES", {false, false, false, false}},
+  };
+  for (const Case& c : cases) {
+    rt::guiSetState(id(c.option), 1);
+    click(c.option);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(enabled(kPickers[i]), c.enabled[i]) << c.option << " " << kPickers[i];
+  }
+}
+
+TEST_F(WksetzenPageTest, SeedsTheMeetAndWarnsBeforeSeedingAgain) {
+  generated();
+  setDate(20250614, 93000);
+  type("#STR_WKSETZEN_BEMERKUNG", "Veranstalter's Wahl");
+  const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSETZEN_OK", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(saw(boxes, "Die Läufe wurden erfolgreich gesetzt."));
+  // The six competitions with a pool are seeded, the one without is listed untouched.
+  std::vector<std::string> status(6, "gesetzt");
+  status.push_back("nicht gesetzt");
+  EXPECT_EQ(column(kList, 4), status);
+  std::vector<std::string> when(6, "14.06.2025 09:30 Uhr");
+  when.push_back("nicht gesetzt");
+  EXPECT_EQ(column(kList, 5), when);
+  std::vector<std::string> remark(6, "Veranstalter's Wahl");
+  remark.push_back("");
+  EXPECT_EQ(column(kList, 6), remark);
+  EXPECT_EQ(rt::guiGetItemColor(id(kList), 0, rt::kGuiColorFront, 4), rt::guiRgb(85, 144, 66));
+  EXPECT_NE(rt::guiGetItemColor(id(kList), 6, rt::kGuiColorFront, 4), rt::guiRgb(85, 144, 66));
+  EXPECT_EQ(q("SELECT setztext FROM wettkampf WHERE id = " + std::to_string(gen.competitions[0])),
+            (std::vector<std::string>{"Veranstalter's Wahl"}));
+  EXPECT_EQ(q("SELECT lauf, bahn FROM start WHERE id = 900"), (std::vector<std::string>{"-1|-1"}));
+  // Withdrawn starts swim in no heat; every other start has a lane.
+  EXPECT_EQ(q("SELECT DISTINCT lauf, bahn FROM start WHERE status = -3"), (std::vector<std::string>{"-1|-1"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status <> -3 AND id <> 900 AND (lauf < 0 OR bahn < 1)"),
+            (std::vector<std::string>{"0"}));
+
+  // Again: the warning, and "Abbrechen" changes nothing.
+  const std::vector<std::string> before = snapshot();
+  setDate(20250615, 100000);
+  const std::vector<uitest::BoxInfo> warned = press("#BUT_WKSETZEN_OK", {2});
+  ASSERT_EQ(warned.size(), 1u);
+  EXPECT_TRUE(saw(warned,
+                  "In einigen der ausgewählten Wettkämpfe sind bereits Läufe gesetzt. Bei einem erneuten Setzen "
+                  "werden Bahnen unter Umständen anders verteilt."));
+  EXPECT_EQ(warned[0].labels, (std::vector<std::string>{"Läufe setzen", "Abbrechen"}));
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_EQ(column(kList, 5), when);
+}
+
+TEST_F(WksetzenPageTest, RangeChosenBackwardsSeedsFromTheSecondToTheFifth) {
+  generated();
+  rt::guiSetState(id("#OPT_WKSETZEN_WETTKAMPFFOLGE"), 1);
+  click("#OPT_WKSETZEN_WETTKAMPFFOLGE");
+  choose("#COM_WKSETZEN_WETTKAMPFVON", 4);
+  choose("#COM_WKSETZEN_WETTKAMPFBIS", 1);
+  EXPECT_TRUE(saw(press("#BUT_WKSETZEN_OK", {1}), "Die Läufe wurden erfolgreich gesetzt."));
+  EXPECT_EQ(column(kList, 4), (std::vector<std::string>{"nicht gesetzt", "gesetzt", "gesetzt", "gesetzt", "gesetzt",
+                                                         "nicht gesetzt", "nicht gesetzt"}));
+  EXPECT_EQ(q("SELECT wettkampf.nr, COUNT(lauf.id) FROM wettkampf LEFT JOIN lauf ON lauf.wettkampf = wettkampf.id"
+              " GROUP BY wettkampf.nr ORDER BY wettkampf.nr"),
+            (std::vector<std::string>{"1|0", "2|2", "3|1", "4|2", "5|1", "6|0", "7|0"}));
+}
+
+TEST_F(WksetzenPageTest, RefusedHeatLeavesTheDatabaseAndShowsNoSuccess) {
+  generated();
+  wk({"CREATE TRIGGER third_heat BEFORE INSERT ON lauf WHEN (SELECT COUNT(*) FROM lauf) >= 2"
+      " BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+  const std::vector<std::string> before = snapshot();
+  const std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_WKSETZEN_OK"); }, {1, 1});
+  EXPECT_EQ(snapshot(), before);
+  EXPECT_FALSE(saw(boxes, "erfolgreich gesetzt"));
+  EXPECT_TRUE(saw(boxes, "Die Läufe konnten nicht gesetzt werden. Die Datenbank bleibt unverändert."));
+  EXPECT_EQ(column(kList, 4), std::vector<std::string>(7, "nicht gesetzt"));
+}
+
+TEST_F(WksetzenPageTest, PreselectsTheNextMeetUnlessAnotherPageChoseOne) {
+  wk({"INSERT INTO veranstaltung (id, name) VALUES (1, 'Juli')", "INSERT INTO veranstaltung (id, name) VALUES (2, 'Juni')",
+      "INSERT INTO veranstaltung (id, name) VALUES (3, 'Mai')",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20250701, -1)",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (2, 2, 1, 20250610, -1)",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (3, 3, 1, 20250501, -1)"});
+  menu(54);
+  ASSERT_EQ(uiContainerStack(3), id("#CON_WKSETZEN"));
+  const std::int64_t meet = id("#COM_WKSETZEN_VERANSTALTUNG");
+  const std::pair<int, std::int64_t> cases[] = {{20250610, 2}, {20250702, 1}, {20250101, 1}};
+  for (const auto& [today, expected] : cases) {
+    rt::dateSetToday(today);
+    ASSERT_EQ(wksetzenFillMeets(), 1);
+    EXPECT_EQ(wkpickChosen(meet), expected) << today;
+  }
+  // A meet made current on another page wins over the default.
+  startCurrentMeet(-1, -1, 3);
+  rt::dateSetToday(20250610);
+  ASSERT_EQ(wksetzenFillMeets(), 1);
+  EXPECT_EQ(wkpickChosen(meet), 3);
+  // Choosing a meet here makes it no one else's.
+  choose("#COM_WKSETZEN_VERANSTALTUNG", 0);
+  EXPECT_EQ(startCurrentMeet(-1, -1, -1), 3);
 }
 
 }  // namespace

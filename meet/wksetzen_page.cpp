@@ -1,0 +1,241 @@
+// Seeding window: overview of the meet's competitions, scope, options and the seeding button.
+#include "meet/wksetzen_page.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/module.h"
+#include "meet/wkpick_page.h"
+#include "meet/wksetzen.h"
+#include "rt/date.h"
+#include "rt/gui/gui.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+#define WKSETZEN_IDS(X)                                        \
+  X(CON, "#CON_WKSETZEN")                                      \
+  X(COM_VERANSTALTUNG, "#COM_WKSETZEN_VERANSTALTUNG")          \
+  X(LII, "#LII_WKSETZEN_LISTE")                                \
+  X(OPT_ALLES, "#OPT_WKSETZEN_ALLES")                          \
+  X(OPT_ABSCHNITT, "#OPT_WKSETZEN_ABSCHNITT")                  \
+  X(COM_ABSCHNITT, "#COM_WKSETZEN_ABSCHNITT")                  \
+  X(OPT_WETTKAMPF, "#OPT_WKSETZEN_WETTKAMPF")                  \
+  X(COM_WETTKAMPF, "#COM_WKSETZEN_WETTKAMPF")                  \
+  X(OPT_WETTKAMPFFOLGE, "#OPT_WKSETZEN_WETTKAMPFFOLGE")        \
+  X(COM_WETTKAMPFVON, "#COM_WKSETZEN_WETTKAMPFVON")            \
+  X(COM_WETTKAMPFBIS, "#COM_WKSETZEN_WETTKAMPFBIS")            \
+  X(CHE_ZEITPLAN, "#CHE_WKSETZEN_ZEITPLAN")                    \
+  X(DAT_DATUM, "#DAT_WKSETZEN_DATUM")                          \
+  X(STR_BEMERKUNG, "#STR_WKSETZEN_BEMERKUNG")                  \
+  X(BUT_OK, "#BUT_WKSETZEN_OK")
+QUV_DECLARE_IDS(wksetzen, WKSETZEN_IDS)
+
+// Weekday, date and time of day; the weekday comes in the program's German.
+constexpr const char* kDateMask = "dddd',' %dd.%mm.%yyyy',' %hh:%ii' Uhr'";
+constexpr int kSeededColour = rt::guiRgb(85, 144, 66);
+
+// The pickers each scope option enables.
+struct Scope {
+  Id option;
+  std::vector<Id> pickers;
+};
+const std::vector<Scope>& scopes() {
+  static const std::vector<Scope> s = {{OPT_ALLES, {}},
+                                       {OPT_ABSCHNITT, {COM_ABSCHNITT}},
+                                       {OPT_WETTKAMPF, {COM_WETTKAMPF}},
+                                       {OPT_WETTKAMPFFOLGE, {COM_WETTKAMPFVON, COM_WETTKAMPFBIS}}};
+  return s;
+}
+
+bool chosen(Id option) {
+  return rt::guiGetState(g(option)) == 1;
+}
+
+}  // namespace
+
+int wksetzenFillMeets() {
+  return wkpickFillMeets(g(COM_VERANSTALTUNG));
+}
+
+int wksetzenFillSessions() {
+  return wkpickFillSessions(g(COM_ABSCHNITT), g(COM_VERANSTALTUNG));
+}
+
+int wksetzenFillCompetitions() {
+  return wkpickFillCompetitions({g(COM_WETTKAMPF), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS)}, g(COM_VERANSTALTUNG));
+}
+
+int wksetzenFillOverview() {
+  const std::int64_t list = g(LII);
+  uiListClear(list, 0);
+  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
+  if (meet < 0) return 0;
+  std::vector<WKSETZEN_UEBERSICHT> rows;
+  if (!wksetzenQueryOverview(meet, rows)) return 0;
+  for (const WKSETZEN_UEBERSICHT& r : rows) {
+    std::string line;
+    for (const std::string& t : wksetzenOverviewTexts(r)) line += (line.empty() ? "" : "\n") + t;
+    const int item = rt::guiAddItem(list, -1, line);
+    rt::guiSetItemData(list, item, r.iId);
+    if (wksetzenIsSeeded(r.iStatus)) rt::guiSetItemColor(list, item, rt::kGuiColorFront, kSeededColour, 4);
+  }
+  return 1;
+}
+
+void wksetzenUpdateControls(std::int64_t gadget) {
+  const auto sender = std::find_if(scopes().begin(), scopes().end(), [&](const Scope& s) { return g(s.option) == gadget; });
+  if (sender == scopes().end()) return;
+  const bool on = rt::guiGetState(gadget) == 1;
+  for (const Scope& s : scopes())
+    for (Id picker : s.pickers) rt::guiDisable(g(picker), &s == &*sender ? !on : on);
+}
+
+WKSETZEN_AUFTRAG wksetzenOrder() {
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = wkpickChosen(g(COM_VERANSTALTUNG));
+  if (chosen(OPT_ABSCHNITT)) {
+    a.umfang = WksetzenUmfang::Abschnitt;
+    a.iAbschnitt = wkpickChosen(g(COM_ABSCHNITT));
+  } else if (chosen(OPT_WETTKAMPF)) {
+    a.umfang = WksetzenUmfang::Wettkampf;
+    a.iWettkampf = wkpickChosen(g(COM_WETTKAMPF));
+  } else if (chosen(OPT_WETTKAMPFFOLGE)) {
+    a.umfang = WksetzenUmfang::Bereich;
+    // The three boxes hold the same items, so both positions name competitions of the "von" box.
+    const std::int64_t von = g(COM_WETTKAMPFVON);
+    int first = static_cast<int>(rt::guiGetState(von));
+    int last = static_cast<int>(rt::guiGetState(g(COM_WETTKAMPFBIS)));
+    if (first > last) std::swap(first, last);
+    if (first >= 0)
+      for (int i = first; i <= last && i < rt::guiCountItems(von); ++i) a.bereich.push_back(rt::guiGetItemData(von, i));
+  }
+  a.bZeitplan = rt::guiGetState(g(CHE_ZEITPLAN)) == 1;
+  a.iDatum = rt::guiDateGet(g(DAT_DATUM));
+  a.iZeit = rt::guiTimeGet(g(DAT_DATUM));
+  a.zText = rt::guiGetText(g(STR_BEMERKUNG));
+  return a;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void wksetzenHookUiDefinition() {
+  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  // A picker row under its option: an indent, the label, the combo box.
+  auto pickerRow = [&](const std::string& t, const std::string& id, std::int64_t width = -1) {
+    dlgEmpty(-1, -1, 20);
+    label(t);
+    dlgGadget("combobox", id, "", "", width);
+  };
+  auto option = [](const std::string& id, const std::string& t) {
+    dlgGadget("option", id, t, "", -1, -1, 3, -1, "group='wksetzen'");
+  };
+  uiContainerBegin("WKSETZEN", "Läufe setzen und Meldeergebnis vorbereiten", 3);
+  dlgGridBox(2, "item:2");
+  label("Veranstaltung:");
+  dlgGadget("combobox", "#COM_WKSETZEN_VERANSTALTUNG", "", "#KX_ComboBox_Image");
+  dlgClose();
+  dlgEmpty();
+  dlgFrame("", "Wettkampfübersicht");
+  dlgGadget("listicon", "#LII_WKSETZEN_LISTE", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgClose();
+  dlgFrame("", "Läufe setzen für");
+  dlgGridBox(3, "item:3");
+  option("#OPT_WKSETZEN_ALLES", "gesamte Veranstaltung");
+  option("#OPT_WKSETZEN_ABSCHNITT", "einzelner Abschnitt");
+  pickerRow("Abschnitt:", "#COM_WKSETZEN_ABSCHNITT", 300);
+  option("#OPT_WKSETZEN_WETTKAMPF", "einzelner Wettkampf");
+  pickerRow("Wettkampf:", "#COM_WKSETZEN_WETTKAMPF");
+  option("#OPT_WKSETZEN_WETTKAMPFFOLGE", "Wettkampffolge");
+  pickerRow("Wettkampf von:", "#COM_WKSETZEN_WETTKAMPFVON");
+  pickerRow("Wettkampf bis:", "#COM_WKSETZEN_WETTKAMPFBIS");
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgFrame("", "Optionen");
+  dlgGridBox(2, "item:2");
+  label("Zeitplan:");
+  dlgGadget("checkbox", "#CHE_WKSETZEN_ZEITPLAN", "Zeitplan berechnen");
+  label("gesetzt am:");
+  dlgGadget("date", "#DAT_WKSETZEN_DATUM");
+  label("Bemerkung:");
+  dlgGadget("string", "#STR_WKSETZEN_BEMERKUNG", "", "", 300);
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WKSETZEN_OK", "Läufe setzen", "#KX_Button_Default");
+  dlgClose();
+  uiContainerEnd();
+}
+
+void wksetzenHookUiLoaded() {
+  rt::guiSetState(g(OPT_ALLES), 1);
+  for (Id id : {COM_ABSCHNITT, COM_WETTKAMPF, COM_WETTKAMPFVON, COM_WETTKAMPFBIS}) rt::guiDisable(g(id), true);
+  rt::guiDateSetMask(g(DAT_DATUM), kDateMask);
+  const rt::DateTime now = rt::dateNow();
+  rt::guiDateSet(g(DAT_DATUM), rt::dateToInt(now));
+  rt::guiTimeSet(g(DAT_DATUM), now.hour * 10000 + now.minute * 100);
+  const char* list = "#LII_WKSETZEN_LISTE";
+  uiListAddColumn(list, 0, "Abschnitt", 8, "\\d+", -1);
+  uiListAddColumn(list, 1, "Wettkampf", 8, "\\d+", -1);
+  uiListAddColumn(list, 2, "Name", 20, ".*", -1);
+  uiListAddColumn(list, 3, "Sortierung", 19, ".*", -1);
+  uiListAddColumn(list, 4, "Status", 10, ".*", -1);
+  uiListAddColumn(list, 5, "gesetzt am", 15, "\\d{1,2}\\.\\d{1,2}\\.\\d{4}", -1);
+  uiListAddColumn(list, 6, "Bemerkung", 20, ".*", -1);
+  uiContainerAddMenu("WKSETZEN", 54);
+}
+
+void wksetzenUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1) {
+        wksetzenFillMeets();
+        wksetzenFillSessions();
+        wksetzenFillCompetitions();
+      }
+      wksetzenFillOverview();
+      break;
+    case UiAction::Click:
+      wksetzenUpdateControls(gadget);
+      if (gadget == g(BUT_OK)) {
+        // The overview shows what happened, also after a cancel or a failure.
+        wksetzenSeed(wksetzenOrder());
+        wksetzenFillOverview();
+      }
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_VERANSTALTUNG)) {
+        wksetzenFillSessions();
+        wksetzenFillCompetitions();
+        wksetzenFillOverview();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &wksetzenHookUiDefinition},
+    {SysEvent::UiLoaded, &wksetzenHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule wksetzenModule;
+const SysModule wksetzenModule = {kIdNames, kHooks, &wksetzenUiEvents};
