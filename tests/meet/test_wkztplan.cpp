@@ -2,8 +2,10 @@
 // 100 minutes, the computation with pauses, relative sessions and a start in the middle, writing
 // and clearing in one transaction each.
 #include "../db/writers_test.h"
+#include "meet/wksetzen.h"
 #include "meet/wkztplan.h"
 #include "meet_fixture.h"
+#include "meet_generator.h"
 
 namespace {
 
@@ -266,6 +268,50 @@ TEST_F(WkztplanTest, FailingClearChangesNothing) {
   EXPECT_EQ(wkztplanClear(1), 0);
   EXPECT_EQ(times(), before);
   EXPECT_TRUE(told("Der Zeitplan konnte nicht gelöscht werden. Die Datenbank bleibt unverändert."));
+}
+
+// Seeding with "Zeitplan berechnen" on a generated meet: every heat gets its time, and what was
+// written is what the schedule window computes from the database.
+class WkztplanGeneratedTest : public WritersTest {};
+
+TEST_F(WkztplanGeneratedTest, SeedingAGeneratedMeetTimesEveryHeat) {
+  MeetGenSizes z;
+  z.competitions = 6;
+  z.starts = 90;
+  z.relayEvery = 3;
+  z.noTimeEvery = 4;
+  const MeetGen m = meetGenerate(5, z);
+  ASSERT_GE(m.meet, 0);
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = m.meet;
+  a.bZeitplan = true;
+  a.iDatum = 20250601;
+  a.iZeit = 80000;
+  ASSERT_EQ(wksetzenSeed(a), 1);
+  auto q = [](const std::string& sql) { return rows(DB_COMPETITION, sql); };
+  ASSERT_NE(q("SELECT COUNT(*) FROM lauf"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM lauf WHERE zeit = 0"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT MIN(lauf.zeit) FROM lauf, wettkampf, abschnitt WHERE lauf.wettkampf = wettkampf.id"
+              " AND wettkampf.abschnitt = abschnitt.id GROUP BY abschnitt.nr ORDER BY abschnitt.nr"),
+            (std::vector<std::string>{"93000", "150000"}));
+  // Later heats of a competition start later.
+  EXPECT_EQ(q("SELECT COUNT(*) FROM lauf a, lauf b WHERE a.wettkampf = b.wettkampf AND b.nr = a.nr + 1"
+              " AND b.zeit <= a.zeit"),
+            (std::vector<std::string>{"0"}));
+  WKZTPLAN_ZEITPLAN plan;
+  ASSERT_EQ(wkztplanLoad(m.meet, plan), 1);
+  WKZTPLAN_ZEITPLAN again = plan;
+  ASSERT_EQ(wkztplanCalcSchedule(m.meet, -1, 0, &again), 1);
+  for (std::size_t s = 0; s < plan.abschnitte.size(); ++s) {
+    EXPECT_EQ(again.abschnitte[s].iEnde, plan.abschnitte[s].iEnde);
+    for (std::size_t w = 0; w < plan.abschnitte[s].wettkaempfe.size(); ++w) {
+      const WKZTPLAN_WETTKAMPF& was = plan.abschnitte[s].wettkaempfe[w];
+      const WKZTPLAN_WETTKAMPF& now = again.abschnitte[s].wettkaempfe[w];
+      EXPECT_EQ(now.iBeginn, was.iBeginn) << was.iNr;
+      EXPECT_EQ(now.iEnde, was.iEnde) << was.iNr;
+      for (std::size_t h = 0; h < was.laeufe.size(); ++h) EXPECT_EQ(now.laeufe[h].iZeit, was.laeufe[h].iZeit);
+    }
+  }
 }
 
 }  // namespace
