@@ -47,7 +47,7 @@
   NAME(vestaffel)                 \
   MODULE(vestartr)                \
   MODULE(veverein)                \
-  NAME(veverimp)                  \
+  MODULE(veverimp)                \
   NAME(veergedit)                 \
   NAME(veergexp)                  \
   NAME(veergimp)                  \
@@ -57,17 +57,17 @@
   MODULE(wkanlage)                \
   MODULE(wkmeergedit)             \
   NAME(wkmeergexp)                \
-  NAME(wkmeldab)                  \
-  NAME(wkmeldbest)                \
+  MODULE(wkmeldab)                \
+  MODULE(wkmeldbest)              \
   NAME(wkmeldedit)                \
   NAME(wkmeldimp)                 \
-  NAME(wkmeldrueck)               \
+  MODULE(wkmeldrueck)             \
   NAME(wkprot)                    \
   MODULE(wksetzen)                \
   MODULE(wkstamm)                 \
   NAME(wkstartk)                  \
   NAME(wkukdexp)                  \
-  NAME(wkverexp)                  \
+  MODULE(wkverexp)                \
   NAME(wkverimp)                  \
   MODULE(wkztplan)                \
   MODULE(zpunkte)

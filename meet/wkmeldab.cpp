@@ -1,0 +1,148 @@
+// Starts and rejected entries of a meet for the withdrawals and rejections lists, and the withdrawal.
+#include "meet/wkmeldab.h"
+
+#include "app/misc.h"
+#include "db/db.h"
+#include "swim/conv.h"
+
+std::int64_t wkmeldRowKey(std::int64_t id, std::int64_t kind) {
+  return id * 65536 + kind;
+}
+
+std::int64_t wkmeldRowId(std::int64_t key) {
+  return key >> 16;
+}
+
+std::int64_t wkmeldRowKind(std::int64_t key) {
+  return key & 0xFFFF;
+}
+
+namespace {
+
+// The filter conditions of the list statements, on the participant table of the statement.
+void addConditions(const WKMELD_FILTER& f, bool relay, std::string& sql, rt::DbParams& params) {
+  const std::string owner = relay ? "staffel" : "sportler";
+  params.push_back(f.iMeet);
+  if (f.iClub >= 0) {
+    sql += " AND " + owner + ".verein = ?";
+    params.push_back(f.iClub);
+  }
+  if (f.iCompetition >= 0) {
+    sql += " AND wettkampf.id = ?";
+    params.push_back(f.iCompetition);
+  }
+  const std::int64_t who = relay ? f.iRelay : f.iAthlete;
+  if (who >= 0) {
+    sql += " AND " + owner + ".id = ?";
+    params.push_back(who);
+  }
+  sql += " ORDER BY wettkampf.nr";
+}
+
+// Rows of one of the four statements: table "start" or "rueckweisung".
+int queryRows(const WKMELD_FILTER& f, bool relay, bool rejected, std::vector<WKMELD_ROW>& rows) {
+  if (f.iMeet < 0) return 0;
+  const std::string table = rejected ? "rueckweisung" : "start";
+  const std::string owner = relay ? "staffel" : "sportler";
+  std::string sql = "SELECT " + table + ".id, " +
+                    (relay ? "staffel.name, ''" : "sportler.name, sportler.vorname") +
+                    ", wettkampf.nr, wettkampf.name, " + table + ".meldezeit, " + (relay ? "0" : "sportler.gens") +
+                    ", " + (rejected ? "0, rueckweisung.bemerkung" : "start.status, ''") + " FROM ((" + table +
+                    " INNER JOIN wettkampf ON wettkampf.id = " + table + ".wettkampf)" +
+                    " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)" + " INNER JOIN " + owner +
+                    " ON " + owner + ".id = " + table + "." + owner + " WHERE abschnitt.veranstaltung = ?";
+  rt::DbParams params;
+  addConditions(f, relay, sql, params);
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute(sql, "", 0, -1, params)) return 0;
+  const std::int64_t kind = (rejected ? 2 : 0) + (relay ? 1 : 0);
+  while (dbNextRow()) {
+    WKMELD_ROW r;
+    r.iKey = wkmeldRowKey(dbGetLong(0), kind);
+    r.zName = relay ? dbGetString(1) : miscFormatName(dbGetString(1), dbGetString(2));
+    r.iNr = dbGetLong(3);
+    r.zStrecke = dbGetString(4);
+    r.iMeldezeit = dbGetLong(5);
+    r.iGens = dbGetLong(6);
+    r.iStatus = dbGetLong(7);
+    r.zBemerkung = dbGetString(8);
+    rows.push_back(std::move(r));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+}  // namespace
+
+int wkmeldabQueryStarts(const WKMELD_FILTER& filter, bool relay, std::vector<WKMELD_ROW>& rows) {
+  return queryRows(filter, relay, false, rows);
+}
+
+int wkmeldrueckQueryRejections(const WKMELD_FILTER& filter, bool relay, std::vector<WKMELD_ROW>& rows) {
+  return queryRows(filter, relay, true, rows);
+}
+
+std::vector<std::string> wkmeldRowCells(const WKMELD_ROW& row, bool withRemark) {
+  const bool rejected = wkmeldRowKind(row.iKey) >= WKMELD_REJECTED_ATHLETE;
+  std::vector<std::string> cells = {
+      row.zName, std::to_string(row.iNr), row.zStrecke, convTime(row.iMeldezeit, "", CONV_DB, CONV_GERMAN),
+      rejected ? "zurückgewiesen" : convResultStatus(std::to_string(row.iStatus), CONV_DB, CONV_GERMAN)};
+  if (withRemark) cells.push_back(rejected ? row.zBemerkung : "");
+  return cells;
+}
+
+int wkmeldQueryParticipants(std::int64_t meet, std::int64_t club, std::int64_t competition,
+                            std::vector<WKMELD_PARTICIPANT>& athletes, std::vector<WKMELD_PARTICIPANT>& relays) {
+  athletes.clear();
+  relays.clear();
+  if (meet < 0) return 0;
+  dbSelect(DB_COMPETITION);
+  for (const bool relay : {false, true}) {
+    const std::string owner = relay ? "staffel" : "sportler";
+    // Without a competition the starts take no part: every athlete and relay of the clubs counts.
+    std::string sql = "SELECT DISTINCT " + owner + ".id, " + owner + ".name, " +
+                      (relay ? "'', staffel.gens, 0" : "sportler.vorname, sportler.gens, sportler.datum") +
+                      " FROM " + owner + ", verein" + (competition >= 0 ? ", start" : "") + " WHERE " + owner +
+                      ".verein = verein.id AND verein.veranstaltung = ?";
+    rt::DbParams params{meet};
+    if (club >= 0) {
+      sql += " AND verein.id = ?";
+      params.push_back(club);
+    }
+    if (competition >= 0) {
+      sql += " AND start." + owner + " = " + owner + ".id AND start.wettkampf = ?";
+      params.push_back(competition);
+    }
+    sql += relay ? " ORDER BY staffel.name" : " ORDER BY sportler.name, sportler.vorname";
+    if (!dbExecute(sql, "", 0, -1, params)) return 0;
+    std::vector<WKMELD_PARTICIPANT>& out = relay ? relays : athletes;
+    while (dbNextRow()) {
+      WKMELD_PARTICIPANT p;
+      p.iId = dbGetLong(0);
+      p.iGens = dbGetLong(3);
+      p.zText = relay ? dbGetString(1)
+                      : miscFormatName(dbGetString(1), dbGetString(2)) + " (" +
+                            std::to_string(dbGetLong(4)).substr(0, 4) + ")";
+      out.push_back(std::move(p));
+    }
+    dbFinishQuery();
+  }
+  return 1;
+}
+
+int wkmeldabWriteStatus(std::int64_t key, std::int64_t mode, std::int64_t scope, std::int64_t meet) {
+  const std::int64_t id = wkmeldRowId(key);
+  const std::int64_t kind = wkmeldRowKind(key);
+  if (kind != WKMELD_START_ATHLETE && kind != WKMELD_START_RELAY) return 0;
+  const std::int64_t status = mode == 1 ? 0 : -3;
+  dbSelect(DB_COMPETITION);
+  if (scope == 0) return dbExecute("UPDATE start SET status = ? WHERE id = ?", "", 1, -1, {status, id});
+  // Every start of the athlete within the meet; a relay start has no athlete to follow.
+  if (kind != WKMELD_START_ATHLETE) return 0;
+  return dbExecute(
+      "UPDATE start SET status = ?"
+      " WHERE sportler = (SELECT sportler FROM start WHERE id = ?) AND sportler >= 0"
+      " AND wettkampf IN (SELECT wettkampf.id FROM wettkampf, abschnitt"
+      " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?)",
+      "", 1, -1, {status, id, meet});
+}

@@ -1,0 +1,167 @@
+// Withdrawals data: row keys that carry every id, the list rows with their filters and order, the
+// participants of the pickers (also in a database without starts), and the status writes with the
+// scope of "all starts of the athlete" kept to athlete starts of the chosen meet.
+#include <algorithm>
+
+#include "../db/writers_test.h"
+#include "meet/wkmeldab.h"
+#include "meet_fixture.h"
+#include "test_wkmeldab_fixture.h"
+
+namespace {
+
+class WkmeldabTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    prefsInt("Namensformat", 1, 0);
+    for (const std::string& s : meetFixture()) wk({s});
+    for (const std::string& s : wkmeldFixture()) wk({s});
+  }
+  static std::vector<std::string> q(const std::string& sql) { return rows(DB_COMPETITION, sql); }
+  static WKMELD_FILTER meet1() {
+    WKMELD_FILTER f;
+    f.iMeet = 1;
+    return f;
+  }
+  // "kind:id:nr" of each row.
+  static std::vector<std::string> keys(const std::vector<WKMELD_ROW>& rows) {
+    std::vector<std::string> out;
+    for (const WKMELD_ROW& r : rows)
+      out.push_back(std::to_string(wkmeldRowKind(r.iKey)) + ":" + std::to_string(wkmeldRowId(r.iKey)) + ":" +
+                    std::to_string(r.iNr));
+    return out;
+  }
+};
+
+TEST(WkmeldRowKey, KeepsEveryIdAndKind) {
+  for (std::int64_t id : {0LL, 1LL, 65535LL, 65536LL, 70000LL, 4000000000LL})
+    for (std::int64_t kind : {0, 1, 2, 3}) {
+      const std::int64_t key = wkmeldRowKey(id, kind);
+      EXPECT_EQ(wkmeldRowId(key), id) << id << "/" << kind;
+      EXPECT_EQ(wkmeldRowKind(key), kind) << id << "/" << kind;
+    }
+}
+
+TEST_F(WkmeldabTest, StartRowsByCompetitionNumberNarrowedByEachFilter) {
+  std::vector<WKMELD_ROW> rows;
+  ASSERT_EQ(wkmeldabQueryStarts(meet1(), false, rows), 1);
+  // The start of the second meet is not listed.
+  ASSERT_EQ(rows.size(), 6u);
+  for (std::size_t i = 1; i < rows.size(); ++i) EXPECT_LE(rows[i - 1].iNr, rows[i].iNr);
+  const WKMELD_ROW* adler = nullptr;
+  for (const WKMELD_ROW& r : rows)
+    if (wkmeldRowId(r.iKey) == 2) adler = &r;
+  ASSERT_NE(adler, nullptr);
+  EXPECT_EQ(wkmeldRowCells(*adler, false),
+            (std::vector<std::string>{"Adler, Bea", "2", "50m Brust", "0:38,00", "disqualifiziert"}));
+
+  struct Case {
+    const char* name;
+    WKMELD_FILTER filter;
+    bool relay;
+    std::vector<std::string> expected;
+  };
+  auto f = [](std::int64_t club, std::int64_t competition, std::int64_t athlete, std::int64_t relay) {
+    return WKMELD_FILTER{1, club, competition, athlete, relay};
+  };
+  const Case cases[] = {
+      {"club", f(2, -1, -1, -1), false, {"0:5:2"}},
+      {"competition", f(-1, 3, -1, -1), false, {"0:3:3", "0:70000:3"}},
+      {"athlete", f(-1, -1, 2, -1), false, {"0:4:1", "0:70000:3"}},
+      {"relays", f(-1, -1, -1, -1), true, {"1:6:4", "1:7:4"}},
+      {"one relay", f(-1, -1, -1, 2), true, {"1:7:4"}},
+      {"relay club", f(1, 4, -1, -1), true, {"1:6:4"}},
+  };
+  for (const Case& c : cases) {
+    rows.clear();
+    ASSERT_EQ(wkmeldabQueryStarts(c.filter, c.relay, rows), 1) << c.name;
+    std::vector<std::string> k = keys(rows);
+    std::sort(k.begin(), k.end());
+    std::vector<std::string> e = c.expected;
+    std::sort(e.begin(), e.end());
+    EXPECT_EQ(k, e) << c.name;
+  }
+  // Without a meet nothing is read.
+  rows.clear();
+  EXPECT_EQ(wkmeldabQueryStarts(WKMELD_FILTER{}, false, rows), 0);
+  EXPECT_TRUE(rows.empty());
+}
+
+TEST_F(WkmeldabTest, RejectedRowsShowTheirRemark) {
+  std::vector<WKMELD_ROW> rows;
+  ASSERT_EQ(wkmeldrueckQueryRejections(meet1(), false, rows), 1);
+  ASSERT_EQ(wkmeldrueckQueryRejections(meet1(), true, rows), 1);
+  EXPECT_EQ(keys(rows), (std::vector<std::string>{"2:1:1", "3:2:6"}));
+  EXPECT_EQ(wkmeldRowCells(rows[0], true),
+            (std::vector<std::string>{"Cox, Dan", "1", "100m Freistil", "0:50,00", "zurückgewiesen", "zu spät"}));
+  EXPECT_EQ(wkmeldRowCells(rows[1], true),
+            (std::vector<std::string>{"TSV Süd I", "6", "4x50m Lagen", "2:20,00", "zurückgewiesen", "voll"}));
+}
+
+TEST_F(WkmeldabTest, ParticipantsWithAndWithoutCompetitionAndWithoutAnyStart) {
+  std::vector<WKMELD_PARTICIPANT> athletes, relays;
+  auto texts = [](const std::vector<WKMELD_PARTICIPANT>& list) {
+    std::vector<std::string> out;
+    for (const WKMELD_PARTICIPANT& p : list) out.push_back(p.zText);
+    return out;
+  };
+  ASSERT_EQ(wkmeldQueryParticipants(1, -1, -1, athletes, relays), 1);
+  EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Adler, Bea (2010)", "Berg, Carl (2010)", "Cox, Dan (0)"}));
+  EXPECT_EQ(texts(relays), (std::vector<std::string>{"SV Nord I", "TSV Süd I"}));
+  ASSERT_EQ(wkmeldQueryParticipants(1, 2, -1, athletes, relays), 1);
+  EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Cox, Dan (0)"}));
+  EXPECT_EQ(texts(relays), (std::vector<std::string>{"TSV Süd I"}));
+  // Through their starts: Cox's entry in event 1 was rejected, so he is not listed there.
+  ASSERT_EQ(wkmeldQueryParticipants(1, -1, 1, athletes, relays), 1);
+  EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Adler, Bea (2010)", "Berg, Carl (2010)"}));
+  EXPECT_TRUE(relays.empty());
+
+  // Without any start in the database the meet's participants are still listed.
+  wk({"DELETE FROM start"});
+  ASSERT_EQ(wkmeldQueryParticipants(1, -1, -1, athletes, relays), 1);
+  EXPECT_EQ(athletes.size(), 3u);
+  EXPECT_EQ(relays.size(), 2u);
+  EXPECT_EQ(wkmeldQueryParticipants(-1, -1, -1, athletes, relays), 0);
+}
+
+TEST_F(WkmeldabTest, WithdrawAndEnterAgain) {
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(2, WKMELD_START_ATHLETE), 0, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status, lauf, bahn, meldezeit FROM start WHERE id = 2"), (std::vector<std::string>{"-3|-1|-1|3800"}));
+  // The disqualification is gone for good.
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(2, WKMELD_START_ATHLETE), 1, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 2"), (std::vector<std::string>{"0"}));
+  // Heat and lane stay.
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 0, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status, lauf, bahn FROM start WHERE id = 1"), (std::vector<std::string>{"-3|9|4"}));
+  // A relay start one by one.
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(6, WKMELD_START_RELAY), 0, 0, 1), 1);
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 6"), (std::vector<std::string>{"-3"}));
+  // A rejected entry is no start.
+  EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_REJECTED_ATHLETE), 0, 0, 1), 0);
+}
+
+TEST_F(WkmeldabTest, LargeIdsHitTheirOwnStart) {
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(70000, WKMELD_START_ATHLETE), 0, 0, 1), 1);
+  EXPECT_EQ(q("SELECT id FROM start WHERE status = -3"), (std::vector<std::string>{"70000"}));
+}
+
+TEST_F(WkmeldabTest, AllStartsOfTheAthleteOnlyInTheMeetAndNeverForARelay) {
+  ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 0, 1, 1), 1);
+  EXPECT_EQ(q("SELECT id, status FROM start WHERE sportler = 1 ORDER BY id"),
+            (std::vector<std::string>{"1|-3", "2|-3", "3|-3", "8|0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status = -3"), (std::vector<std::string>{"3"}));
+
+  // A relay row: nothing, not every relay start of the database.
+  EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(6, WKMELD_START_RELAY), 0, 1, 1), 0);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE staffel >= 0 AND status = -3"), (std::vector<std::string>{"0"}));
+}
+
+TEST_F(WkmeldabTest, FailedStatusWriteChangesNothing) {
+  wk({meetFailTrigger("UPDATE", "start")});
+  EXPECT_EQ(wkmeldabWriteStatus(wkmeldRowKey(1, WKMELD_START_ATHLETE), 0, 1, 1), 0);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE status = -3"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(dbBoxes(), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,98 @@
+// Rejections data: a rejection moves a seeded start with its remark (apostrophe included) and takes
+// its splits, reaction times and line-up along; an acceptance gives a start with the importer's
+// values or is refused when the participant has a start in the event; a move is one transaction.
+#include "../db/writers_test.h"
+#include "meet/wkmeldrueck.h"
+#include "meet_fixture.h"
+#include "test_wkmeldab_fixture.h"
+
+namespace {
+
+class WkmeldrueckTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    for (const std::string& s : meetFixture()) wk({s});
+    for (const std::string& s : wkmeldFixture()) wk({s});
+  }
+  static std::vector<std::string> q(const std::string& sql) { return rows(DB_COMPETITION, sql); }
+};
+
+constexpr const char* kRemark = "Meldung nach Meldeschluss (Veranstalter's Entscheidung)";
+
+TEST_F(WkmeldrueckTest, RejectingASeededStartKeepsTheRemarkAndDropsWhatHangsOnTheStart) {
+  ASSERT_EQ(wkmeldrueckMoveEntry(1, -1, kRemark), WkmeldrueckMove::Done);
+  EXPECT_EQ(q("SELECT sportler, staffel, wettkampf, meldezeit, bemerkung FROM rueckweisung WHERE id = 0"),
+            (std::vector<std::string>{std::string("1|-1|1|6512|") + kRemark}));
+  EXPECT_EQ(count(DB_COMPETITION, "start", "id = 1"), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "zwischenzeit"), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "reaktionszeit"), 0);
+
+  // A relay start loses its line-up.
+  ASSERT_EQ(wkmeldrueckMoveEntry(6, -1, ""), WkmeldrueckMove::Done);
+  EXPECT_EQ(count(DB_COMPETITION, "staffelsportler"), 0);
+  EXPECT_EQ(q("SELECT staffel, wettkampf, bemerkung FROM rueckweisung WHERE id = 3"),
+            (std::vector<std::string>{"1|4|"}));
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+TEST_F(WkmeldrueckTest, AcceptingGivesAnUnseededStartWithTheImportersValues) {
+  ASSERT_EQ(wkmeldrueckMoveEntry(1, -1, kRemark), WkmeldrueckMove::Done);
+  ASSERT_EQ(wkmeldrueckMoveEntry(-1, 0, ""), WkmeldrueckMove::Done);
+  EXPECT_EQ(q("SELECT id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte, status,"
+              " disqbem, disqzeit FROM start WHERE sportler = 1 AND wettkampf = 1"),
+            (std::vector<std::string>{"0|1|-1|1|-1|-1|6512|-1|0|-1|0||-1"}));
+  EXPECT_EQ(count(DB_COMPETITION, "rueckweisung", "id = 0"), 0);
+
+  // A rejected relay entry comes back as a relay start.
+  ASSERT_EQ(wkmeldrueckMoveEntry(-1, 2, ""), WkmeldrueckMove::Done);
+  EXPECT_EQ(q("SELECT sportler, staffel, wettkampf, meldezeit, status FROM start WHERE staffel = 2 AND wettkampf = 6"),
+            (std::vector<std::string>{"-1|2|6|14000|0"}));
+}
+
+TEST_F(WkmeldrueckTest, AcceptingIsRefusedWhileTheAthleteHasAStartInTheEvent) {
+  // Cox was rejected in event 1 and meanwhile entered there again.
+  wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (20, 3, -1, 1, -1, -1, 5100, 0)"});
+  EXPECT_EQ(wkmeldrueckMoveEntry(-1, 1, ""), WkmeldrueckMove::Refused);
+  EXPECT_EQ(q("SELECT bemerkung FROM rueckweisung WHERE id = 1"), (std::vector<std::string>{"zu spät"}));
+  EXPECT_EQ(count(DB_COMPETITION, "start", "sportler = 3 AND wettkampf = 1"), 1);
+}
+
+TEST_F(WkmeldrueckTest, AMoveIsOneTransaction) {
+  // The delete of the start fails: the rejection written before it is undone.
+  wk({meetFailTrigger("DELETE", "start")});
+  EXPECT_EQ(wkmeldrueckMoveEntry(1, -1, kRemark), WkmeldrueckMove::Failed);
+  EXPECT_EQ(count(DB_COMPETITION, "rueckweisung"), 2);
+  EXPECT_EQ(count(DB_COMPETITION, "start", "id = 1"), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "zwischenzeit"), 1);
+
+  // The delete of the rejection fails: the new start is undone.
+  wk({"DROP TRIGGER fail_DELETE_start", meetFailTrigger("DELETE", "rueckweisung")});
+  EXPECT_EQ(wkmeldrueckMoveEntry(-1, 2, ""), WkmeldrueckMove::Failed);
+  EXPECT_EQ(count(DB_COMPETITION, "start", "staffel = 2 AND wettkampf = 6"), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "rueckweisung"), 2);
+
+  // The insert fails: the start stays.
+  wk({"DROP TRIGGER fail_DELETE_rueckweisung", meetFailTrigger("INSERT", "rueckweisung")});
+  EXPECT_EQ(wkmeldrueckMoveEntry(1, -1, ""), WkmeldrueckMove::Failed);
+  EXPECT_EQ(count(DB_COMPETITION, "start", "id = 1"), 1);
+  EXPECT_GE(dbBoxes(), 1u);
+}
+
+TEST_F(WkmeldrueckTest, UnknownIdsAndNoIds) {
+  EXPECT_EQ(wkmeldrueckMoveEntry(-1, -1, ""), WkmeldrueckMove::Done);
+  EXPECT_EQ(wkmeldrueckMoveEntry(999, -1, ""), WkmeldrueckMove::Failed);
+  EXPECT_EQ(wkmeldrueckMoveEntry(-1, 999, ""), WkmeldrueckMove::Failed);
+  EXPECT_EQ(count(DB_COMPETITION, "rueckweisung"), 2);
+  EXPECT_EQ(count(DB_COMPETITION, "start"), 9);
+}
+
+TEST_F(WkmeldrueckTest, RemarkIsStoredAsTyped) {
+  ASSERT_EQ(wkmeldrueckStoreRemark(1, kRemark), 1);
+  EXPECT_EQ(q("SELECT sportler, wettkampf, meldezeit, bemerkung FROM rueckweisung WHERE id = 1"),
+            (std::vector<std::string>{std::string("3|1|5000|") + kRemark}));
+  EXPECT_EQ(wkmeldrueckStoreRemark(-1, "x"), 0);
+}
+
+}  // namespace
