@@ -252,8 +252,7 @@ int veverimpReadLenex(VEVERIMP_DEFINITION& d, LENEX_DOCUMENT* document) {
 // Reading a file
 
 bool veverimpKnownExtension(const std::string& path) {
-  const std::string extension = convToLower(rt::fsExtension(path));
-  return extension == "dsv6" || extension == "dsv7" || extension == "lef" || extension == "lxf";
+  return defKnownExtension(path);
 }
 
 int veverimpReadDefinitionFile(VEVERIMP_DEFINITION& definition, const std::string& path,
@@ -262,39 +261,13 @@ int veverimpReadDefinitionFile(VEVERIMP_DEFINITION& definition, const std::strin
   definition = VEVERIMP_DEFINITION();
   logCreate(kVeverimpProtocol);
   if (!veverimpKnownExtension(path)) return -2;
-  auto show = [&](int operation, const std::string& title) {
-    if (progress) progress(operation, title);
-  };
-  const std::string extension = convToLower(rt::fsExtension(path));
+  // Filled aside, so that a failed read leaves the definition empty.
   VEVERIMP_DEFINITION read;
-  bool ok = false;
-  if (extension == "dsv6" || extension == "dsv7") {
-    show(4, "DSV-Datei wird eingelesen");
-    DSV_DATA data;
-    dsvReadFile(data, path, "Wettkampfdefinitionsliste", -1);
-    ok = logCount("quvDsv", 2) == 0;
-    logCopy("quvDsv", kVeverimpProtocol, 2 | 4, "", "", "");
-    if (ok) veverimpReadDsv(read, data);
-  } else {
-    show(4, "LENEX-Datei wird eingelesen");
-    LENEX_DOCUMENT* document = lenexReadFile(path);
-    ok = document && logCount(kLenexProtocol, 2) == 0;
-    logCopy(kLenexProtocol, kVeverimpProtocol, 2 | 4, "", "", "");
-    if (ok && !veverimpReadLenex(read, document)) {
-      logAdd(kVeverimpProtocol,
-             "Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", 2,
-             "Datenkonvertierung fehlgeschlagen", "", kVeverimpProtocol);
-      ok = false;
-    }
-    dataFreeDocument(document);
-  }
-  // A reader that failed without saying why still leaves a reason.
-  if (!ok && logCount(kVeverimpProtocol, 2) == 0)
-    logAdd(kVeverimpProtocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2,
-           "Dateiinterpretation fehlgeschlagen", "", kVeverimpProtocol);
+  const int ok = defReadFile(
+      path, kVeverimpProtocol, [&read](DSV_DATA& data) { veverimpReadDsv(read, data); },
+      [&read](LENEX_DOCUMENT* document) { return veverimpReadLenex(read, document); }, progress);
   if (ok) definition = std::move(read);
-  show(5, "");
-  return ok ? 1 : 0;
+  return ok;
 }
 
 // ---------------------------------------------------------------------------------------------

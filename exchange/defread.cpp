@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "app/log.h"
 #include "app/misc.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
 #include "swim/conv.h"
 
 namespace {
@@ -30,6 +33,44 @@ bool plainText(const std::string& text) {
 }
 
 }  // namespace
+
+bool defKnownExtension(const std::string& path) {
+  const std::string extension = convToLower(rt::fsExtension(path));
+  return extension == "dsv6" || extension == "dsv7" || extension == "lef" || extension == "lxf";
+}
+
+int defReadFile(const std::string& path, const char* protocol, const std::function<void(DSV_DATA&)>& fromDsv,
+                const std::function<int(LENEX_DOCUMENT*)>& fromLenex, const DEF_PROGRESS& progress) {
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  const std::string extension = convToLower(rt::fsExtension(path));
+  bool read = false;
+  if (extension == "dsv6" || extension == "dsv7") {
+    show(4, "DSV-Datei wird eingelesen");
+    DSV_DATA data;
+    read = dsvReadFile(data, path, "Wettkampfdefinitionsliste", -1) == 1 && logCount("quvDsv", 2) == 0;
+    logCopy("quvDsv", protocol, 2 | 4, "", "", "");
+    if (read) fromDsv(data);
+  } else {
+    show(4, "LENEX-Datei wird eingelesen");
+    LENEX_DOCUMENT* document = lenexReadFile(path);
+    read = document && logCount(kLenexProtocol, 2) == 0;
+    logCopy(kLenexProtocol, protocol, 2 | 4, "", "", "");
+    if (read && !fromLenex(document)) {
+      logAdd(protocol, "Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.",
+             2, "Datenkonvertierung fehlgeschlagen", "", protocol);
+      read = false;
+    }
+    dataFreeDocument(document);
+  }
+  // A reader that failed without saying why still leaves a reason in the protocol.
+  if (!read && logCount(protocol, 2) == 0)
+    logAdd(protocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2, "Dateiinterpretation fehlgeschlagen",
+           "", protocol);
+  show(5, "");
+  return read ? 1 : 0;
+}
 
 const std::vector<std::unique_ptr<DSV_RECORD>>& defDsvRecords(DSV_DATA& data, const char* element) {
   static const std::vector<std::unique_ptr<DSV_RECORD>> none;

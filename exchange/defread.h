@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,6 +12,19 @@
 
 #include "exchange/dsv.h"
 #include "exchange/lenex/Data.h"
+
+// ---- Files ------------------------------------------------------------------------------
+// True for "dsv6", "dsv7", "lef" and "lxf" in any letter case.
+bool defKnownExtension(const std::string& path);
+// Opens (4, title) and closes (5) the progress window while a file is read. May be empty.
+using DEF_PROGRESS = std::function<void(int operation, const std::string& title)>;
+// Reads a definition file of a known extension: DSV as "Wettkampfdefinitionsliste" of either
+// version, LENEX by its reader. The readers' errors and warnings are copied into the protocol (which
+// the caller has emptied); the data go to fromDsv / fromLenex only when the file was read without
+// error. fromLenex 0 (no MEET) is reported as a failed conversion. 1 when read, else 0 with a reason
+// in the protocol.
+int defReadFile(const std::string& path, const char* protocol, const std::function<void(DSV_DATA&)>& fromDsv,
+                const std::function<int(LENEX_DOCUMENT*)>& fromLenex, const DEF_PROGRESS& progress);
 
 // ---- DSV ----------------------------------------------------------------------------------
 // The element's records in file order (none when absent).

@@ -221,44 +221,16 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
 }
 
 bool wkverimpKnownExtension(const std::string& path) {
-  const std::string extension = convToLower(rt::fsExtension(path));
-  return extension == "dsv6" || extension == "dsv7" || extension == "lef" || extension == "lxf";
+  return defKnownExtension(path);
 }
 
 int wkverimpReadFile(WKVERIMP_DEFINITION& definition, const std::string& path, const WKVERIMP_PROGRESS& progress) {
   if (path.empty() || !wkverimpKnownExtension(path)) return -1;
   wkverimpClear(definition);
   logCreate(kWkverimpProtocol);
-  auto show = [&](int operation, const std::string& title) {
-    if (progress) progress(operation, title);
-  };
-  const std::string extension = convToLower(rt::fsExtension(path));
-  bool read = false;
-  if (extension == "dsv6" || extension == "dsv7") {
-    show(4, "DSV-Datei wird eingelesen");
-    DSV_DATA data;
-    read = dsvReadFile(data, path, "Wettkampfdefinitionsliste", -1) == 1 && logCount("quvDsv", 2) == 0;
-    logCopy("quvDsv", kWkverimpProtocol, 2 | 4, "", "", "");
-    if (read) wkverimpReadDsv(definition, data);
-  } else {
-    show(4, "LENEX-Datei wird eingelesen");
-    LENEX_DOCUMENT* document = lenexReadFile(path);
-    read = document && logCount(kLenexProtocol, 2) == 0;
-    logCopy(kLenexProtocol, kWkverimpProtocol, 2 | 4, "", "", "");
-    if (read && !wkverimpReadLenex(definition, document)) {
-      logAdd(kWkverimpProtocol,
-             "Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", 2,
-             "Datenkonvertierung fehlgeschlagen", "", kWkverimpProtocol);
-      read = false;
-    }
-    dataFreeDocument(document);
-  }
-  // A reader that failed without saying why still leaves a reason in the protocol.
-  if (!read && logCount(kWkverimpProtocol, 2) == 0)
-    logAdd(kWkverimpProtocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2,
-           "Dateiinterpretation fehlgeschlagen", "", kWkverimpProtocol);
-  show(5, "");
-  return read ? 1 : 0;
+  return defReadFile(
+      path, kWkverimpProtocol, [&definition](DSV_DATA& data) { wkverimpReadDsv(definition, data); },
+      [&definition](LENEX_DOCUMENT* document) { return wkverimpReadLenex(definition, document); }, progress);
 }
 
 // ---------------------------------------------------------------------------------------------
