@@ -60,7 +60,7 @@
   MODULE(wkmeldab)                \
   MODULE(wkmeldbest)              \
   NAME(wkmeldedit)                \
-  NAME(wkmeldimp)                 \
+  MODULE(wkmeldimp)               \
   MODULE(wkmeldrueck)             \
   NAME(wkprot)                    \
   MODULE(wksetzen)                \
@@ -68,7 +68,7 @@
   NAME(wkstartk)                  \
   NAME(wkukdexp)                  \
   MODULE(wkverexp)                \
-  NAME(wkverimp)                  \
+  MODULE(wkverimp)                \
   MODULE(wkztplan)                \
   MODULE(zpunkte)
 

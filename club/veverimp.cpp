@@ -16,6 +16,7 @@
 #include "exchange/lenex/lenex.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -290,17 +291,7 @@ std::vector<std::string> veverimpSessionDetails(const VEVERIMP_ABSCHNITT& s) {
 
 std::string veverimpBoundsText(std::int64_t typ, std::int64_t von, std::int64_t bis) {
   if (von == 0 && bis == 0) return "offene Klasse";
-  auto bound = [typ](std::int64_t v) -> std::string {
-    switch (typ) {
-      case 0: return num(v / 10000);
-      case 2: return convYouthClass(num(v), CONV_DB, CONV_GERMAN);
-      case 3: return num(v) + "(-" + num(v + 4) + ")";
-      case 4: return num(v) + "+";
-      default: return num(v);
-    }
-  };
-  return (von == 0 ? std::string("und älter") : bound(von)) + " bis " +
-         (bis == 0 ? std::string("und jünger") : bound(bis));
+  return wertungBoundListText(typ, von, false) + " bis " + wertungBoundListText(typ, bis, true);
 }
 
 std::vector<std::string> veverimpEventDetails(const VEVERIMP_DEFINITION& d, std::int64_t wkNr) {

@@ -2,6 +2,8 @@
 // its protocol, the preview texts and the take-over into the club database.
 #include "club/veverimp.h"
 
+#include "club/verdef.h"
+
 #include "app/log.h"
 #include "club_test.h"
 #include "exchange/dsv.h"
@@ -207,6 +209,24 @@ TEST_F(VeverimpTest, TakeOverWritesANewMeetOnce) {
                              "Es wurde auf Basis des Namens, des Ortes und des Datums mindestens eine gleiche "
                              "Veranstaltung gefunden."}));
   EXPECT_EQ(counts(), "adresse=3 veranstaltung=1 abschnitt=2 wettkampf=3 wertung=9 pflichtzeit=1 ");
+}
+
+TEST_F(VeverimpTest, TheTakenOverMeetLoadsInTheEditor) {
+  const VEVERIMP_DEFINITION d = read("pokal.lef", kVeverimpLenex);
+  ASSERT_EQ(veverimpWriteDefinition(d, -1, 0), 1);
+  const std::int64_t meet = std::stoll(value(DB_CLUB, "SELECT id FROM veranstaltung"));
+  std::vector<VERDEF_ABSCHNITT> sessions;
+  std::vector<VERDEF_WETTKAMPF> events;
+  std::vector<VERDEF_WERTUNG> rankings;
+  std::vector<VERDEF_PFLICHTZEIT> times;
+  ASSERT_EQ(verdefLoadSessionRows(DB_CLUB, meet, sessions), 1);
+  ASSERT_EQ(verdefLoadEventRows(DB_CLUB, meet, events), 1);
+  ASSERT_EQ(verdefLoadRankingRows(DB_CLUB, meet, rankings), 1);
+  ASSERT_EQ(verdefLoadQualifyingRows(DB_CLUB, meet, times), 1);
+  EXPECT_EQ(sessions.size(), 2u);
+  EXPECT_EQ(events.size(), 4u);
+  EXPECT_EQ(rankings.size(), 4u);
+  EXPECT_EQ(times.size(), 2u);
 }
 
 TEST_F(VeverimpTest, ReplacingKeepsTheMeetItsEntriesAndResults) {
