@@ -55,7 +55,7 @@
   NAME(webpers)                   \
   NAME(webver)                    \
   MODULE(wkanlage)                \
-  NAME(wkmeergedit)               \
+  MODULE(wkmeergedit)             \
   NAME(wkmeergexp)                \
   MODULE(wkmeldab)                \
   MODULE(wkmeldbest)              \
@@ -69,7 +69,7 @@
   NAME(wkukdexp)                  \
   MODULE(wkverexp)                \
   MODULE(wkverimp)                \
-  NAME(wkztplan)                  \
+  MODULE(wkztplan)                \
   MODULE(zpunkte)
 
 #define QUV_MODULE_DECLARE(name) extern const SysModule name##Module;

@@ -1,0 +1,265 @@
+#include "meet/wkmeergedit.h"
+
+#include <functional>
+#include <map>
+
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/cascade.h"
+#include "db/db.h"
+#include "db/vecore.h"
+#include "db/wkcore.h"
+#include "swim/conv.h"
+
+namespace {
+
+const char* const kKey = "wkmeergedit";
+const char* const kTitle = "Meldeergebnis bearbeiten";
+constexpr std::int64_t kX = DB_IGNORE_INT;
+
+// The integers of the first row of a query; false when there is none or the query failed.
+bool firstRow(const std::string& sql, const rt::DbParams& params, std::vector<std::int64_t>& out, int columns) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute(sql, "", 0, -1, params)) return false;
+  const bool found = dbNextRow() != 0;
+  out.clear();
+  for (int i = 0; found && i < columns; ++i) out.push_back(dbGetLong(i));
+  dbFinishQuery();
+  return found;
+}
+
+// Runs the work in one transaction; a failure undoes all of it and says so.
+int inOneUnit(const std::function<bool()>& work) {
+  dbSelect(DB_COMPETITION);
+  DbWriteUnit unit;
+  bool ok = unit.ok() && work();
+  dbSelect(DB_COMPETITION);
+  if (!ok || !unit.commit()) {
+    sysMessageAdd(kKey, "Die Änderung konnte nicht gespeichert werden. Die Datenbank bleibt unverändert.", 2);
+    sysMessageShow(kTitle, kKey, 2, 0, 1, "OK");
+    return 0;
+  }
+  return 1;
+}
+
+WKMEERGEDIT_ROW heatRow(std::int64_t key, std::int64_t heat, const std::string& name) {
+  WKMEERGEDIT_ROW r;
+  r.iKey = key;
+  r.iHeat = heat;
+  r.zTexts[1] = name;
+  return r;
+}
+
+}  // namespace
+
+std::int64_t wkmeergeditKey(std::int64_t kind, std::int64_t id) {
+  return id * 65536 + kind;
+}
+
+std::int64_t wkmeergeditKeyKind(std::int64_t key) {
+  return key < 0 ? -1 : key & 0xFFFF;
+}
+
+std::int64_t wkmeergeditKeyId(std::int64_t key) {
+  return key < 0 ? -1 : key >> 16;
+}
+
+int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>& rows) {
+  rows.clear();
+  // Heat number -> heat id; of two heats with one number the one read last wins.
+  std::map<std::int64_t, std::int64_t> numbers;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT lauf.nr, lauf.id FROM lauf WHERE lauf.wettkampf = ? ORDER BY lauf.id", "", 0, -1,
+                 {competition}))
+    return 0;
+  while (dbNextRow()) numbers[dbGetLong(0)] = dbGetLong(1);
+  dbFinishQuery();
+  const std::int64_t largest = numbers.empty() ? 0 : numbers.rbegin()->first;
+  auto emptyHeat = [&](std::int64_t nr) {
+    auto it = numbers.find(nr);
+    const std::string name = "Lauf " + std::to_string(nr);
+    rows.push_back(it == numbers.end() ? heatRow(WKMEERGEDIT_KEY_GAP, -1, name)
+                                       : heatRow(wkmeergeditKey(WKMEERGEDIT_HEAT, it->second), it->second, name));
+  };
+
+  // A start whose heat is gone counts as without heat; those come first.
+  if (!dbExecute("SELECT COALESCE(lauf.id, -1), lauf.nr, start.id, start.bahn, start.meldezeit, start.sportler,"
+                 " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name"
+                 " FROM start"
+                 " LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0)"
+                 " LEFT JOIN sportler ON start.sportler = sportler.id"
+                 " LEFT JOIN staffel ON start.staffel = staffel.id"
+                 " LEFT JOIN verein v1 ON sportler.verein = v1.id"
+                 " LEFT JOIN verein v2 ON staffel.verein = v2.id"
+                 " WHERE start.wettkampf = ?"
+                 " ORDER BY lauf.nr, lauf.id, start.bahn, start.meldezeit, start.id",
+                 "", 0, -1, {competition}))
+    return 0;
+  std::int64_t next = 1;
+  std::int64_t previous = 0;
+  bool first = true;
+  while (dbNextRow()) {
+    const std::int64_t heat = dbGetLong(0);
+    const std::int64_t nr = dbGetLong(1);
+    if (first || heat != previous) {
+      if (heat != -1) {
+        for (std::int64_t i = next; i < nr; ++i) emptyHeat(i);
+        if (nr + 1 > next) next = nr + 1;
+        rows.push_back(heatRow(wkmeergeditKey(WKMEERGEDIT_HEAT, heat), heat, "Lauf " + std::to_string(nr)));
+      } else {
+        rows.push_back(heatRow(WKMEERGEDIT_KEY_NOHEAT, -1, "keinem Lauf zugeordnet"));
+      }
+      first = false;
+      previous = heat;
+    }
+    WKMEERGEDIT_ROW r;
+    r.iKey = wkmeergeditKey(WKMEERGEDIT_START, dbGetLong(2));
+    r.iHeat = heat;
+    r.iBahn = dbGetLong(3) < 0 ? -1 : dbGetLong(3);
+    r.zTexts[0] = r.iBahn < 0 ? "keine" : std::to_string(r.iBahn);
+    if (dbGetLong(5) < 0) {
+      r.zTexts[1] = dbGetString(10);
+      r.zTexts[3] = dbGetString(11);
+    } else {
+      r.zTexts[1] = miscFormatName(dbGetString(6), dbGetString(7));
+      r.zTexts[2] = std::to_string(dbGetLong(8) / 10000);
+      r.zTexts[3] = dbGetString(9);
+    }
+    r.zTexts[4] = convTime(dbGetLong(4), "", CONV_DB, CONV_GERMAN);
+    rows.push_back(std::move(r));
+  }
+  dbFinishQuery();
+  for (std::int64_t i = next; i <= largest; ++i) emptyHeat(i);
+  return 1;
+}
+
+std::vector<bool> wkmeergeditConflicts(const std::vector<WKMEERGEDIT_ROW>& rows) {
+  std::vector<bool> out(rows.size(), false);
+  std::size_t before = rows.size();  // the start row before, none yet
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const WKMEERGEDIT_ROW& r = rows[i];
+    if (wkmeergeditKeyKind(r.iKey) != WKMEERGEDIT_START) continue;
+    const bool same = before < rows.size() && r.iBahn >= 0 && rows[before].iHeat == r.iHeat &&
+                      rows[before].iBahn == r.iBahn;
+    if (r.iHeat == -1 || r.iBahn < 0 || same) {
+      out[i] = true;
+      if (before < rows.size()) out[before] = true;
+    }
+    before = i;
+  }
+  return out;
+}
+
+WKMEERGEDIT_ENABLE wkmeergeditEnabling(const WKMEERGEDIT_ROW* row) {
+  WKMEERGEDIT_ENABLE e;
+  if (row == nullptr) return e;
+  const std::int64_t kind = wkmeergeditKeyKind(row->iKey);
+  if (kind == WKMEERGEDIT_HEAT) {
+    e.bMove = e.bInsert = e.bDeleteHeat = true;
+  } else if (kind == WKMEERGEDIT_START) {
+    const bool heat = row->iHeat >= 0;
+    e.bMove = row->iBahn >= 0;
+    e.bInsert = e.bDeleteHeat = heat;
+    e.bStart = true;
+  }
+  return e;
+}
+
+int wkmeergeditQueryHeats(std::int64_t competition, std::vector<std::pair<std::int64_t, std::int64_t>>& heats) {
+  heats.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT lauf.id, lauf.nr FROM lauf WHERE lauf.wettkampf = ? ORDER BY lauf.nr, lauf.id", "", 0, -1,
+                 {competition}))
+    return 0;
+  while (dbNextRow()) heats.emplace_back(dbGetLong(0), dbGetLong(1));
+  dbFinishQuery();
+  return 1;
+}
+
+int wkmeergeditQueryLanes(std::int64_t competition, std::int64_t& first, std::int64_t& last) {
+  std::vector<std::int64_t> v;
+  if (!firstRow("SELECT anlage.erstebahn, anlage.letztebahn FROM anlage"
+                " INNER JOIN (abschnitt INNER JOIN wettkampf ON wettkampf.abschnitt = abschnitt.id)"
+                " ON abschnitt.anlage = anlage.id WHERE wettkampf.id = ?",
+                {competition}, v, 2))
+    return 0;
+  first = v[0];
+  last = v[1];
+  return 1;
+}
+
+int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn, std::int64_t& meldezeit) {
+  std::vector<std::int64_t> v;
+  if (!firstRow("SELECT start.lauf, start.bahn, start.meldezeit FROM start WHERE start.id = ?", {start}, v, 3))
+    return 0;
+  lauf = v[0];
+  bahn = v[1];
+  meldezeit = v[2];
+  return 1;
+}
+
+int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit) {
+  if (start < 0) return 0;
+  const std::string keep(DB_IGNORE_TEXT);
+  return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, lauf, bahn, meldezeit, kX, kX, kX, kX, keep, kX);
+}
+
+int wkmeergeditRemoveStart(std::int64_t start) {
+  if (start < 0) return 0;
+  const std::string keep(DB_IGNORE_TEXT);
+  return wkcoreWriteStart(DB_WRITE_DELETE, kX, start, kX, kX, kX, kX, kX, kX, kX, kX, kX, keep, kX);
+}
+
+int wkmeergeditAddHeat(std::int64_t competition, std::int64_t heat, bool after) {
+  if (competition < 0 || heat < 0) return 0;
+  std::vector<std::int64_t> ref;
+  if (!firstRow("SELECT lauf.nr, lauf.doppel, lauf.zeit, lauf.pausenach FROM lauf WHERE lauf.id = ?", {heat}, ref, 4))
+    return 0;
+  const std::int64_t nr = after ? ref[0] + 1 : ref[0];
+  return inOneUnit([&] {
+    return dbExecute("UPDATE lauf SET nr = nr + 1 WHERE nr >= ? AND wettkampf = ?", "", 1, -1, {nr, competition}) &&
+           wkcoreWriteLauf(DB_WRITE_INSERT, -1, competition, nr, ref[2], ref[1], ref[3], "");
+  });
+}
+
+int wkmeergeditRemoveHeat(std::int64_t competition, std::int64_t heat) {
+  if (competition < 0 || heat < 0) return 0;
+  std::vector<std::int64_t> v;
+  if (!firstRow("SELECT lauf.nr FROM lauf WHERE id = ?", {heat}, v, 1)) return 0;
+  return inOneUnit([&] {
+    return wkcoreWriteLauf(DB_WRITE_DELETE, heat, kX, kX, kX, kX, kX, std::string(DB_IGNORE_TEXT)) &&
+           dbExecute("UPDATE lauf SET nr = nr - 1 WHERE nr > ? AND wettkampf = ?", "", 1, -1, {v[0], competition});
+  });
+}
+
+int wkmeergeditMoveHeat(std::int64_t competition, std::int64_t heat, bool down) {
+  if (competition < 0 || heat < 0) return 0;
+  std::vector<std::int64_t> h, m;
+  if (!firstRow("SELECT lauf.nr FROM lauf WHERE lauf.id = ?", {heat}, h, 1)) return 0;
+  if (!firstRow("SELECT MAX(lauf.nr) FROM lauf WHERE lauf.wettkampf = ?", {competition}, m, 1)) return 0;
+  if ((!down && h[0] <= 1) || (down && h[0] >= m[0])) return 0;
+  const std::int64_t target = down ? h[0] + 1 : h[0] - 1;
+  return inOneUnit([&] {
+    return wkcoreWriteLauf(DB_WRITE_UPDATE, heat, kX, target, kX, kX, kX, std::string(DB_IGNORE_TEXT)) &&
+           dbExecute("UPDATE lauf SET nr = ? WHERE nr = ? AND id <> ? AND wettkampf = ?", "", 1, -1,
+                     {h[0], target, heat, competition});
+  });
+}
+
+int wkmeergeditMoveStart(std::int64_t start, bool down) {
+  if (start < 0) return 0;
+  std::vector<std::int64_t> s;
+  if (!firstRow("SELECT start.bahn, start.lauf, start.wettkampf FROM start WHERE start.id = ?", {start}, s, 3))
+    return 0;
+  const std::int64_t bahn = s[0], heat = s[1];
+  if (bahn < 0 || heat < 0) return 0;
+  std::int64_t first = 0, last = 0;
+  if (!wkmeergeditQueryLanes(s[2], first, last)) return 0;
+  if ((!down && bahn <= first) || (down && bahn >= last)) return 0;
+  const std::int64_t target = down ? bahn + 1 : bahn - 1;
+  return inOneUnit([&] {
+    return wkmeergeditWriteStart(start, kX, target, kX) &&
+           dbExecute("UPDATE start SET bahn = ? WHERE bahn = ? AND id <> ? AND lauf = ?", "", 1, -1,
+                     {bahn, target, start, heat});
+  });
+}

@@ -1,0 +1,67 @@
+// Start-list editor data: the rows of one competition's heats and starts with their keys and
+// conflicts, which controls a row enables, and the edits of starts and heats, each in one
+// transaction.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+// Row key: a (kind, id) pair in one 64-bit number, id x 65536 + kind, so ids of any size fit.
+constexpr std::int64_t WKMEERGEDIT_HEAT = 0;
+constexpr std::int64_t WKMEERGEDIT_START = 1;
+// The row that gathers the starts without heat.
+constexpr std::int64_t WKMEERGEDIT_KEY_NOHEAT = -1;
+// An empty row for a heat number that no heat carries.
+constexpr std::int64_t WKMEERGEDIT_KEY_GAP = -2;
+
+std::int64_t wkmeergeditKey(std::int64_t kind, std::int64_t id);
+// Kind and id of a key; -1 for the keys without either.
+std::int64_t wkmeergeditKeyKind(std::int64_t key);
+std::int64_t wkmeergeditKeyId(std::int64_t key);
+
+struct WKMEERGEDIT_ROW {
+  std::int64_t iKey = WKMEERGEDIT_KEY_NOHEAT;
+  std::int64_t iHeat = -1;  // heat id of a heat row, of the heat above a start row; -1 none
+  std::int64_t iBahn = -1;  // lane of a start row, -1 none
+  std::string zTexts[5];    // lane, name, birth year, club, entry time; a heat row only its name
+};
+
+// The rows of a competition: starts without heat under their row first, then the heats by number
+// with their starts by lane, empty heats included up to the largest heat number. 1, or 0 after a
+// reported failure (rows then partly built).
+int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>& rows);
+// Start rows in conflict: without heat, without lane, or on the lane of the start row before them
+// in the same heat; such a row marks the start row before it too.
+std::vector<bool> wkmeergeditConflicts(const std::vector<WKMEERGEDIT_ROW>& rows);
+
+// Which editing controls a row enables.
+struct WKMEERGEDIT_ENABLE {
+  bool bMove = false;        // up, down
+  bool bInsert = false;      // new heat before, after
+  bool bDeleteHeat = false;  // delete heat
+  bool bStart = false;       // heat, lane, entry time, save, delete start
+};
+// For no row pass nullptr.
+WKMEERGEDIT_ENABLE wkmeergeditEnabling(const WKMEERGEDIT_ROW* row);
+
+// Heats of a competition by number as (id, nr). 1, or 0 after a reported failure.
+int wkmeergeditQueryHeats(std::int64_t competition, std::vector<std::pair<std::int64_t, std::int64_t>>& heats);
+// First and last lane of the pool of the competition's session. 1, 0 without pool or after a
+// reported failure.
+int wkmeergeditQueryLanes(std::int64_t competition, std::int64_t& first, std::int64_t& last);
+// Heat, lane and entry time of a start. 1, or 0 when it is gone or the query failed.
+int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn, std::int64_t& meldezeit);
+
+// The edits. 1 when done; 0 when there was nothing to do or a failure was reported (nothing changed).
+int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit);
+int wkmeergeditRemoveStart(std::int64_t start);
+// A new heat before (after false) or after the heat, copying its time, double-lane mark and pause.
+int wkmeergeditAddHeat(std::int64_t competition, std::int64_t heat, bool after);
+// Deletes the heat, its starts stay without heat, and closes the gap in the numbers.
+int wkmeergeditRemoveHeat(std::int64_t competition, std::int64_t heat);
+// Swaps the heat's number with the next lower (down false) or higher one.
+int wkmeergeditMoveHeat(std::int64_t competition, std::int64_t heat, bool down);
+// Moves the start one lane up or down within its heat; a start on the target lane takes its lane.
+int wkmeergeditMoveStart(std::int64_t start, bool down);

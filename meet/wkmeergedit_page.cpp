@@ -1,0 +1,364 @@
+// Page "Meldeergebnis bearbeiten": the start list of one competition by heat and lane.
+#include "meet/wkmeergedit_page.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "exchange/csvexp_page.h"
+#include "meet/wkmeergedit.h"
+#include "meet/wkpick_page.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+#define WKMEERGEDIT_IDS(X)                                   \
+  X(CON, "#CON_WKMEERGEDIT")                                 \
+  X(COM_VERANSTALTUNG, "#COM_WKMEERGEDIT_VERANSTALTUNG")     \
+  X(COM_WETTKAMPF, "#COM_WKMEERGEDIT_WETTKAMPF")             \
+  X(LII, "#LII_WKMEERGEDIT_WETTKAMPF")                       \
+  X(BIM_UP, "#BIM_WKMEERGEDIT_UP")                           \
+  X(BIM_DOWN, "#BIM_WKMEERGEDIT_DOWN")                       \
+  X(BUT_LAUFADDV, "#BUT_WKMEERGEDIT_LAUFADDV")               \
+  X(BUT_LAUFADDN, "#BUT_WKMEERGEDIT_LAUFADDN")               \
+  X(BUT_LAUFDELETE, "#BUT_WKMEERGEDIT_LAUFDELETE")           \
+  X(COM_STARTLAUF, "#COM_WKMEERGEDIT_STARTLAUF")             \
+  X(COM_STARTBAHN, "#COM_WKMEERGEDIT_STARTBAHN")             \
+  X(STR_STARTMELDEZEIT, "#STR_WKMEERGEDIT_STARTMELDEZEIT")   \
+  X(BUT_STARTSPEICHERN, "#BUT_WKMEERGEDIT_STARTSPEICHERN")   \
+  X(BUT_STARTLOESCHEN, "#BUT_WKMEERGEDIT_STARTLOESCHEN")
+QUV_DECLARE_IDS(wkmeergedit, WKMEERGEDIT_IDS)
+
+constexpr int kBlue = rt::guiRgb(150, 210, 255);
+constexpr int kRed = rt::guiRgb(201, 36, 36);
+const char* const kDeleteKey = "wkmeergedit-delete";
+
+// The page record: the rows of the last build, found by the key of a list row.
+struct Page {
+  std::vector<WKMEERGEDIT_ROW> rows;
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::int64_t competition() {
+  return wkpickChosen(g(COM_WETTKAMPF));
+}
+
+int addItem(std::int64_t combo, const std::string& text, std::int64_t data) {
+  const int item = rt::guiAddItem(combo, -1, text);
+  rt::guiSetItemData(combo, item, data);
+  return item;
+}
+
+// The key of a list row (-1: the chosen one); no row gives the key of the row without heat, which
+// counts as neither kind either.
+bool rowKey(std::int64_t row, std::int64_t& key) {
+  const std::int64_t list = g(LII);
+  if (row < 0) row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return false;
+  key = rt::guiGetItemData(list, static_cast<int>(row));
+  return true;
+}
+
+// The built row of a list row; nullptr for none, the row without heat and empty rows of a missing
+// heat number.
+const WKMEERGEDIT_ROW* rowOf(std::int64_t row) {
+  std::int64_t key = WKMEERGEDIT_KEY_NOHEAT;
+  if (!rowKey(row, key) || key < 0) return nullptr;
+  for (const WKMEERGEDIT_ROW& r : page().rows)
+    if (r.iKey == key) return &r;
+  return nullptr;
+}
+
+void enable(std::initializer_list<Id> ids, bool on) {
+  for (Id id : ids) rt::guiDisable(g(id), !on);
+}
+
+void postListChange() {
+  uiEventPost(kUiEventGadget, kUiWinMain, g(LII), kUiTypeChange);
+}
+
+void competitionChosen() {
+  wkmeergeditFillHeats();
+  wkmeergeditFillLanes();
+  wkmeergeditLoadList();
+}
+
+void meetChosen() {
+  WkpickCompetitions variant;
+  variant.bPostChange = true;
+  // Without a meet nothing follows by itself: the boxes and the list are emptied here.
+  if (!wkpickFillCompetitions({g(COM_WETTKAMPF)}, g(COM_VERANSTALTUNG), variant)) competitionChosen();
+}
+
+}  // namespace
+
+std::int64_t wkmeergeditRowKind(std::int64_t row) {
+  std::int64_t key = -1;
+  return rowKey(row, key) ? wkmeergeditKeyKind(key) : -1;
+}
+
+std::int64_t wkmeergeditRowId(std::int64_t row) {
+  std::int64_t key = -1;
+  return rowKey(row, key) ? wkmeergeditKeyId(key) : -1;
+}
+
+std::int64_t wkmeergeditRowHeat(std::int64_t row) {
+  const WKMEERGEDIT_ROW* r = rowOf(row);
+  return r ? r->iHeat : -1;
+}
+
+void wkmeergeditFillHeats() {
+  const std::int64_t combo = g(COM_STARTLAUF);
+  rt::guiClearItems(combo);
+  const std::int64_t wk = competition();
+  if (wk < 0) return;
+  addItem(combo, "< keinem Lauf zugeordnet >", -1);
+  std::vector<std::pair<std::int64_t, std::int64_t>> heats;
+  wkmeergeditQueryHeats(wk, heats);
+  for (const auto& [id, nr] : heats) addItem(combo, "Lauf " + std::to_string(nr), id);
+  rt::guiSetState(combo, 0);
+}
+
+void wkmeergeditFillLanes() {
+  const std::int64_t combo = g(COM_STARTBAHN);
+  rt::guiClearItems(combo);
+  std::int64_t first = 0, last = -1;
+  if (competition() < 0 || !wkmeergeditQueryLanes(competition(), first, last)) return;
+  addItem(combo, "< keiner Bahn zugeordnet >", -1);
+  for (std::int64_t n = first; n <= last; ++n) addItem(combo, "Bahn " + std::to_string(n), n);
+  rt::guiSetState(combo, 0);
+}
+
+int wkmeergeditLoadList() {
+  const std::int64_t list = g(LII);
+  std::int64_t remembered = 0;
+  const bool hadRow = rowKey(-1, remembered);
+  uiListClear(list, 0);
+  page().rows.clear();
+  const std::int64_t wk = competition();
+  if (wkpickChosen(g(COM_VERANSTALTUNG)) < 0 || wk < 0) {
+    // Nothing chosen any more: the controls follow.
+    wkmeergeditEnableControls();
+    return 0;
+  }
+  std::vector<WKMEERGEDIT_ROW> rows;
+  const bool ok = wkmeergeditQueryRows(wk, rows) != 0;
+  for (const WKMEERGEDIT_ROW& r : rows) {
+    std::string line;
+    for (int c = 0; c < 5; ++c) line += (c ? "\n" : "") + r.zTexts[c];
+    const int item = rt::guiAddItem(list, -1, line);
+    rt::guiSetItemData(list, item, r.iKey);
+    if (wkmeergeditKeyKind(r.iKey) != WKMEERGEDIT_START) rt::guiSetItemColor(list, item, rt::kGuiColorBack, kBlue);
+  }
+  page().rows = std::move(rows);
+  if (!ok) return 0;
+  if (hadRow) uiSelectByData(list, remembered, -1);
+  wkmeergeditMarkConflicts();
+  postListChange();
+  return 1;
+}
+
+void wkmeergeditMarkConflicts() {
+  const std::int64_t list = g(LII);
+  const std::vector<bool> red = wkmeergeditConflicts(page().rows);
+  for (int i = 0; i < rt::guiCountItems(list) && static_cast<std::size_t>(i) < red.size(); ++i)
+    if (red[static_cast<std::size_t>(i)]) rt::guiSetItemColor(list, i, rt::kGuiColorFront, kRed);
+}
+
+void wkmeergeditEnableControls() {
+  const WKMEERGEDIT_ENABLE e = wkmeergeditEnabling(rowOf(-1));
+  enable({BIM_UP, BIM_DOWN}, e.bMove);
+  enable({BUT_LAUFADDV, BUT_LAUFADDN}, e.bInsert);
+  enable({BUT_LAUFDELETE}, e.bDeleteHeat);
+  enable({COM_STARTLAUF, COM_STARTBAHN, STR_STARTMELDEZEIT, BUT_STARTSPEICHERN, BUT_STARTLOESCHEN}, e.bStart);
+}
+
+void wkmeergeditShowRow() {
+  if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return;
+  std::int64_t lauf = -1, bahn = -1, meldezeit = 0;
+  if (!wkmeergeditQueryStart(wkmeergeditRowId(-1), lauf, bahn, meldezeit)) return;
+  uiSelectByData(g(COM_STARTLAUF), lauf, 0);
+  uiSelectByData(g(COM_STARTBAHN), bahn, 0);
+  rt::guiSetText(g(STR_STARTMELDEZEIT), convTime(meldezeit, "", CONV_DB, CONV_GERMAN));
+}
+
+int wkmeergeditSaveStart() {
+  if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return 0;
+  std::string t = rt::guiGetText(g(STR_STARTMELDEZEIT));
+  if (t.empty() || t == "__:__,__") t = "0";
+  t = miscNormalizeTime(t);
+  if (t.empty()) {
+    // A time that cannot be read would be stored as no entry time.
+    uiMessageShow("Die Meldezeit ist ungültig. Bitte geben Sie sie als Minuten:Sekunden,Hundertstel ein.", "",
+                  kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  const std::int64_t meldezeit = miscTextToInt(convTime(0, t, CONV_GERMAN, CONV_DB));
+  return wkmeergeditWriteStart(wkmeergeditRowId(-1), wkpickChosen(g(COM_STARTLAUF)), wkpickChosen(g(COM_STARTBAHN)),
+                               meldezeit);
+}
+
+int wkmeergeditDeleteStart() {
+  if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return 0;
+  uiMessageAdd(kDeleteKey, "Soll der aktuelle Start wirklich gelöscht werden?", kUiMsgWarning);
+  if (uiMessageShow("Start löschen", kDeleteKey, kUiMsgWarning, 0, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
+  return wkmeergeditRemoveStart(wkmeergeditRowId(-1));
+}
+
+int wkmeergeditInsertHeat(int after) {
+  const std::int64_t heat = wkmeergeditRowHeat(-1);
+  if (competition() < 0 || heat < 0) return 0;
+  return wkmeergeditAddHeat(competition(), heat, after == 1);
+}
+
+int wkmeergeditDeleteHeat() {
+  const std::int64_t heat = wkmeergeditRowHeat(-1);
+  if (competition() < 0 || heat < 0) return 0;
+  uiMessageAdd(kDeleteKey,
+               "Soll der aktuelle Lauf wirklich gelöscht werden? Die ihm zugeordneten Starts bleiben erhalten.",
+               kUiMsgWarning);
+  if (uiMessageShow("Lauf löschen", kDeleteKey, kUiMsgWarning, 0, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
+  return wkmeergeditRemoveHeat(competition(), heat);
+}
+
+int wkmeergeditMove(int down) {
+  const std::int64_t kind = wkmeergeditRowKind(-1);
+  if (kind == WKMEERGEDIT_HEAT) return wkmeergeditMoveHeat(competition(), wkmeergeditRowId(-1), down == 1);
+  if (kind == WKMEERGEDIT_START) return wkmeergeditMoveStart(wkmeergeditRowId(-1), down == 1);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void wkmeergeditHookUiDefinition() {
+  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  uiContainerBegin("WKMEERGEDIT", "Meldeergebnis bearbeiten", 2);
+  dlgGridBox(2, "item:2");
+  label("Veranstaltung:");
+  dlgGadget("combobox", "#COM_WKMEERGEDIT_VERANSTALTUNG", "", "#KX_ComboBox_Image");
+  label("Wettkampf:");
+  dlgGadget("combobox", "#COM_WKMEERGEDIT_WETTKAMPF");
+  dlgClose();
+  dlgFrame("", "Aktueller Wettkampf");
+  dlgHBox("item:1");
+  dlgGadget("listicon", "#LII_WKMEERGEDIT_WETTKAMPF", "",
+            "#KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection | #KX_ListIcon_GridLines");
+  dlgVBox("no");
+  dlgGadget("buttonimage", "#BIM_WKMEERGEDIT_UP", "", "", 24, 24);
+  dlgGadget("buttonimage", "#BIM_WKMEERGEDIT_DOWN", "", "", 24, 24);
+  dlgClose();
+  dlgClose();  // hbox
+  dlgClose();  // frame
+  dlgHBox("item:2");
+  dlgFrame("", "Aktueller Lauf");
+  dlgVBox("no");
+  dlgGadget("button", "#BUT_WKMEERGEDIT_LAUFADDV", "neuer Lauf davor");
+  dlgGadget("button", "#BUT_WKMEERGEDIT_LAUFADDN", "neuer Lauf danach");
+  dlgGadget("button", "#BUT_WKMEERGEDIT_LAUFDELETE", "Lauf löschen");
+  dlgClose();
+  dlgClose();  // frame
+  dlgFrame("", "Aktueller Start");
+  dlgVBox("no");
+  dlgGridBox(2, "item:2");
+  label("Lauf:");
+  dlgGadget("combobox", "#COM_WKMEERGEDIT_STARTLAUF");
+  label("Bahn:");
+  dlgGadget("combobox", "#COM_WKMEERGEDIT_STARTBAHN");
+  label("Meldezeit:");
+  dlgGadget("string", "#STR_WKMEERGEDIT_STARTMELDEZEIT", "", "", 120, -1, -1, -1, "class='pattern-time'");
+  dlgClose();  // grid
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WKMEERGEDIT_STARTSPEICHERN", "Änderungen speichern");
+  dlgGadget("button", "#BUT_WKMEERGEDIT_STARTLOESCHEN", "Start löschen");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgClose();  // hbox
+  uiContainerEnd();
+}
+
+void wkmeergeditHookUiLoaded() {
+  const char* list = "#LII_WKMEERGEDIT_WETTKAMPF";
+  uiListAddColumn(list, 0, "Bahn", 10, "\\d+", -1);
+  uiListAddColumn(list, 1, "Name", 35, ".*", -1);
+  uiListAddColumn(list, 2, "Jahrgang", 15, "\\d+", -1);
+  uiListAddColumn(list, 3, "Verein", 30, ".*", -1);
+  uiListAddColumn(list, 4, "Meldezeit", 10, "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", -1);
+  rt::guiSetImage(g(BIM_UP), uiImageGet(&kCsvPicUp, 16, 16));
+  rt::guiSetImage(g(BIM_DOWN), uiImageGet(&kCsvPicDown, 16, 16));
+  page() = Page{};
+  wkmeergeditEnableControls();
+  uiContainerAddMenu("WKMEERGEDIT", 55);
+}
+
+void wkmeergeditUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  auto is = [&](Id id) { return gadget == g(id); };
+  switch (uiEventAction(event)) {
+    case UiAction::Opened: {
+      const bool meets = uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1;
+      const bool competitions = uiDataChangeCheck(g(COM_WETTKAMPF), "db.wk.wettkampf") == 1;
+      if (meets || competitions) wkpickFillMeets(g(COM_VERANSTALTUNG), true);
+      break;
+    }
+    case UiAction::Change:
+      if (is(LII)) {
+        wkmeergeditEnableControls();
+        wkmeergeditShowRow();
+      } else if (is(COM_VERANSTALTUNG)) {
+        meetChosen();
+      } else if (is(COM_WETTKAMPF)) {
+        competitionChosen();
+      }
+      break;
+    case UiAction::Click:
+      if (is(BUT_STARTSPEICHERN)) {
+        wkmeergeditSaveStart();
+        wkmeergeditLoadList();
+      } else if (is(BUT_STARTLOESCHEN)) {
+        wkmeergeditDeleteStart();
+        wkmeergeditLoadList();
+      } else if (is(BUT_LAUFADDV) || is(BUT_LAUFADDN) || is(BUT_LAUFDELETE) || is(BIM_UP) || is(BIM_DOWN)) {
+        if (is(BUT_LAUFADDV)) wkmeergeditInsertHeat(0);
+        if (is(BUT_LAUFADDN)) wkmeergeditInsertHeat(1);
+        if (is(BUT_LAUFDELETE)) wkmeergeditDeleteHeat();
+        if (is(BIM_UP)) wkmeergeditMove(0);
+        if (is(BIM_DOWN)) wkmeergeditMove(1);
+        wkmeergeditFillHeats();
+        wkmeergeditLoadList();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &wkmeergeditHookUiDefinition},
+    {SysEvent::UiLoaded, &wkmeergeditHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule wkmeergeditModule;
+const SysModule wkmeergeditModule = {kIdNames, kHooks, &wkmeergeditUiEvents};

@@ -1,0 +1,216 @@
+// Start-list editor page: the chain meet -> competition -> list, empty heats, starts without heat,
+// conflicts in red, the combos and enabling of a chosen row, lane and heat moves, inserting and
+// deleting heats, saving and deleting a start; with small ids and with ids above 70,000.
+#include "meet/wkmeergedit.h"
+#include "meet/wkmeergedit_page.h"
+#include "meet_page_test.h"
+
+namespace {
+
+constexpr const char* kList = "#LII_WKMEERGEDIT_WETTKAMPF";
+constexpr int kRed = rt::guiRgb(201, 36, 36);
+
+class WkmeergeditPageTest : public MeetPageTest, public testing::WithParamInterface<std::int64_t> {
+ protected:
+  void addPageModules() override {
+    for (const char* m : {"dlg", "wkmeergedit"}) addModule(m);
+  }
+  void SetUp() override {
+    MeetPageTest::SetUp();
+    meets();
+    const std::int64_t b = GetParam();
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens) VALUES (" + n(b + 1) +
+            ", 1, 1, 1, '100 m Freistil', 1, 100, 0, 2)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens) VALUES (" + n(b + 2) +
+            ", 2, 2, 1, '50 m Brust', 1, 50, 1, 2)",
+        "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (" + n(b + 5) +
+            ", 'Ernst', 'Fritz', 1, 20110101, 2)"});
+    for (int i = 1; i <= 4; ++i)
+      wk({"INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (" + n(b + 10 + i) + ", " +
+          n(b + 1) + ", " + n(i) + ", " + (i == 3 ? "100000, 1, 30" : "0, 0, 0") + ", '')"});
+    start(101, "1", b + 11, 3, 6000);
+    start(102, "2", b + 11, 4, 6100);
+    start(103, "3", b + 13, 4, 6200);
+    start(104, n(b + 5), -1, -1, 0);
+    start(105, "4", b + 14, 5, 6300);
+    menu(55);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMEERGEDIT"));
+  }
+  static std::string n(std::int64_t v) { return std::to_string(v); }
+  static std::int64_t at(std::int64_t v) { return GetParam() + v; }
+  static void start(std::int64_t i, const std::string& sportler, std::int64_t lauf, std::int64_t bahn,
+                    std::int64_t meldezeit) {
+    wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (" + n(at(i)) +
+        ", " + sportler + ", -1, " + n(at(1)) + ", " + n(lauf) + ", " + n(bahn) + ", " + n(meldezeit) + ", 0)"});
+  }
+  // The list's rows as name (column 1) and lane, red ones marked "!".
+  static std::vector<std::string> rows() {
+    const std::vector<std::string> names = column(kList, 1), lanes = column(kList, 0);
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      out.push_back(lanes[i].empty() ? names[i] : names[i] + "|" + lanes[i]);
+      if (rt::guiGetItemColor(id(kList), static_cast<int>(i), rt::kGuiColorFront) == kRed) out.back() += "!";
+    }
+    return out;
+  }
+  static void row(const std::string& name) {
+    const std::vector<std::string> names = column(kList, 1);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return choose(kList, static_cast<int>(i));
+    ADD_FAILURE() << name;
+  }
+  static std::string chosenItem(const std::string& combo) {
+    const long long s = state(combo);
+    return s < 0 ? std::string() : items(combo)[static_cast<std::size_t>(s)];
+  }
+  static std::vector<std::string> heats() {
+    return q("SELECT nr, id - " + n(GetParam()) + " FROM lauf WHERE wettkampf = " + n(at(1)) + " ORDER BY nr, id");
+  }
+  static std::vector<bool> enabling() {
+    std::vector<bool> out;
+    for (const char* c : {"#BIM_WKMEERGEDIT_UP", "#BUT_WKMEERGEDIT_LAUFADDV", "#BUT_WKMEERGEDIT_LAUFDELETE",
+                          "#BUT_WKMEERGEDIT_STARTSPEICHERN"})
+      out.push_back(enabled(c));
+    return out;
+  }
+};
+
+TEST_P(WkmeergeditPageTest, ListOfTheFirstCompetitionWithEmptyHeatsAndConflicts) {
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_WETTKAMPF"), (std::vector<std::string>{"1 - 100 m Freistil", "2 - 50 m Brust"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Ernst, Fritz|keine!", "Lauf 1",
+                                              "Adler, Bea|3", "Berg, Carl|4", "Lauf 2", "Lauf 3", "Cox, Dan|4",
+                                              "Lauf 4", "Dorn, Eva|5"}));
+  EXPECT_EQ(rt::guiGetItemColor(id(kList), 5, rt::kGuiColorBack), rt::guiRgb(150, 210, 255));
+  EXPECT_EQ(column(kList, 2)[3], "2010");
+  EXPECT_EQ(column(kList, 3)[3], "SV Nord");
+  EXPECT_EQ(column(kList, 4)[3], "1:00,00");
+  EXPECT_EQ(rt::guiGetItemData(id(kList), 5), wkmeergeditKey(WKMEERGEDIT_HEAT, at(12)));
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTLAUF"),
+            (std::vector<std::string>{"< keinem Lauf zugeordnet >", "Lauf 1", "Lauf 2", "Lauf 3", "Lauf 4"}));
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTBAHN").size(), 9u);
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTBAHN")[8], "Bahn 8");
+  // Two starts on one lane are red, and so is the row above a start without lane.
+  wk({"UPDATE start SET lauf = " + n(at(13)) + ", bahn = 4 WHERE id = " + n(at(105)),
+      "UPDATE start SET bahn = -1 WHERE id = " + n(at(102))});
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Ernst, Fritz|keine!", "Lauf 1",
+                                              "Berg, Carl|keine!", "Adler, Bea|3", "Lauf 2", "Lauf 3", "Cox, Dan|4!",
+                                              "Dorn, Eva|4!", "Lauf 4"}));
+  // The other competition has no starts and no heats.
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 1);
+  EXPECT_EQ(rows(), std::vector<std::string>{});
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTLAUF"), (std::vector<std::string>{"< keinem Lauf zugeordnet >"}));
+}
+
+TEST_P(WkmeergeditPageTest, ChosenRowsFillTheStartAndEnableByKind) {
+  EXPECT_EQ(enabling(), (std::vector<bool>{false, false, false, false}));
+  row("keinem Lauf zugeordnet");
+  EXPECT_EQ(enabling(), (std::vector<bool>{false, false, false, false}));
+  row("Lauf 2");
+  EXPECT_EQ(enabling(), (std::vector<bool>{true, true, true, false}));
+  row("Ernst, Fritz");
+  EXPECT_EQ(enabling(), (std::vector<bool>{false, false, false, true}));
+  EXPECT_TRUE(enabled("#BUT_WKMEERGEDIT_STARTLOESCHEN"));
+  EXPECT_EQ(chosenItem("#COM_WKMEERGEDIT_STARTLAUF"), "< keinem Lauf zugeordnet >");
+  EXPECT_EQ(chosenItem("#COM_WKMEERGEDIT_STARTBAHN"), "< keiner Bahn zugeordnet >");
+  row("Cox, Dan");
+  EXPECT_EQ(enabling(), (std::vector<bool>{true, true, true, true}));
+  EXPECT_EQ(chosenItem("#COM_WKMEERGEDIT_STARTLAUF"), "Lauf 3");
+  EXPECT_EQ(chosenItem("#COM_WKMEERGEDIT_STARTBAHN"), "Bahn 4");
+  EXPECT_EQ(text("#STR_WKMEERGEDIT_STARTMELDEZEIT"), "1:02,00");
+  EXPECT_EQ(wkmeergeditRowHeat(-1), at(13));
+  EXPECT_EQ(wkmeergeditRowId(-1), at(103));
+  EXPECT_EQ(wkmeergeditRowKind(-1), WKMEERGEDIT_START);
+}
+
+TEST_P(WkmeergeditPageTest, LaneMovesSwapOrTakeTheEmptyLane) {
+  row("Adler, Bea");
+  press("#BIM_WKMEERGEDIT_DOWN");
+  EXPECT_EQ(q("SELECT id - " + n(GetParam()) + ", bahn FROM start WHERE lauf = " + n(at(11)) + " ORDER BY id"),
+            (std::vector<std::string>{"101|4", "102|3"}));
+  // The moved start stays chosen in the rebuilt list.
+  EXPECT_EQ(wkmeergeditRowId(-1), at(101));
+  EXPECT_EQ(chosenItem("#COM_WKMEERGEDIT_STARTBAHN"), "Bahn 4");
+  press("#BIM_WKMEERGEDIT_DOWN");
+  EXPECT_EQ(q("SELECT bahn FROM start WHERE id = " + n(at(101))), (std::vector<std::string>{"5"}));
+  press("#BIM_WKMEERGEDIT_UP");
+  press("#BIM_WKMEERGEDIT_UP");
+  EXPECT_EQ(q("SELECT id - " + n(GetParam()) + ", bahn FROM start WHERE lauf = " + n(at(11)) + " ORDER BY id"),
+            (std::vector<std::string>{"101|3", "102|4"}));
+}
+
+TEST_P(WkmeergeditPageTest, HeatsInsertedMovedAndDeleted) {
+  row("Lauf 3");
+  press("#BUT_WKMEERGEDIT_LAUFADDV");
+  EXPECT_EQ(q("SELECT nr, zeit, doppel, pausenach FROM lauf WHERE id < " + n(at(11))),
+            (std::vector<std::string>{"3|100000|1|30"}));
+  EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTLAUF").size(), 6u);
+  EXPECT_EQ(column(kList, 1)[6], "Lauf 3");   // the new, empty heat
+  EXPECT_EQ(column(kList, 1)[7], "Lauf 4");   // the old heat 3
+  EXPECT_EQ(column(kList, 1)[8], "Cox, Dan");
+
+  // Heat 2 down becomes heat 3 and the new heat 2.
+  row("Lauf 2");
+  press("#BIM_WKMEERGEDIT_DOWN");
+  EXPECT_EQ(q("SELECT nr FROM lauf WHERE id = " + n(at(12))), (std::vector<std::string>{"3"}));
+
+  // Deleting heat 1 after the question: its starts stay without heat, the numbers close up.
+  row("Lauf 1");
+  const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKMEERGEDIT_LAUFDELETE", {2});  // "Abbrechen"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].title + boxes[0].heading + boxes[0].list)
+                .find("Soll der aktuelle Lauf wirklich gelöscht werden? Die ihm zugeordneten Starts bleiben erhalten."),
+            std::string::npos);
+  EXPECT_EQ(heats().size(), 5u);
+  row("Lauf 1");
+  press("#BUT_WKMEERGEDIT_LAUFDELETE", {1});
+  EXPECT_EQ(q("SELECT nr FROM lauf WHERE wettkampf = " + n(at(1)) + " ORDER BY nr"),
+            (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(q("SELECT lauf FROM start WHERE id IN (" + n(at(101)) + ", " + n(at(102)) + ")"),
+            (std::vector<std::string>{"-1", "-1"}));
+  EXPECT_EQ(rows()[2], "Adler, Bea|3!");
+}
+
+TEST_P(WkmeergeditPageTest, DeletingHeatTwoOfFourLeavesItsStartsWithoutHeat) {
+  wk({"UPDATE start SET lauf = " + n(at(12)) + " WHERE id = " + n(at(102))});
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  row("Lauf 2");
+  press("#BUT_WKMEERGEDIT_LAUFDELETE", {1});
+  EXPECT_EQ(heats(), (std::vector<std::string>{"1|11", "2|13", "3|14"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"keinem Lauf zugeordnet", "Ernst, Fritz|keine!", "Berg, Carl|4!",
+                                              "Lauf 1", "Adler, Bea|3", "Lauf 2", "Cox, Dan|4", "Lauf 3",
+                                              "Dorn, Eva|5"}));
+}
+
+TEST_P(WkmeergeditPageTest, SavingAndDeletingAStart) {
+  row("Ernst, Fritz");
+  rt::guiSetState(id("#COM_WKMEERGEDIT_STARTLAUF"), 2);
+  rt::guiSetState(id("#COM_WKMEERGEDIT_STARTBAHN"), 6);
+  type("#STR_WKMEERGEDIT_STARTMELDEZEIT", "1:05,33");
+  press("#BUT_WKMEERGEDIT_STARTSPEICHERN");
+  EXPECT_EQ(q("SELECT lauf, bahn, meldezeit FROM start WHERE id = " + n(at(104))),
+            (std::vector<std::string>{n(at(12)) + "|6|6533"}));
+  EXPECT_EQ(rows()[3], "Lauf 2");
+  EXPECT_EQ(rows()[4], "Ernst, Fritz|6");
+  // A time that cannot be read is refused and nothing is stored.
+  type("#STR_WKMEERGEDIT_STARTMELDEZEIT", "1:75,00");
+  const std::vector<uitest::BoxInfo> refused = press("#BUT_WKMEERGEDIT_STARTSPEICHERN", {1});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = " + n(at(104))), (std::vector<std::string>{"6533"}));
+  // Deleting asks first.
+  press("#BUT_WKMEERGEDIT_STARTLOESCHEN", {2});
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE id = " + n(at(104))), (std::vector<std::string>{"1"}));
+  const std::vector<uitest::BoxInfo> asked = press("#BUT_WKMEERGEDIT_STARTLOESCHEN", {1});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE((asked[0].title + asked[0].heading + asked[0].list).find("Soll der aktuelle Start wirklich gelöscht werden?"),
+            std::string::npos);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE id = " + n(at(104))), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(rows().size(), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ids, WkmeergeditPageTest, testing::Values(0, 70000),
+                         [](const testing::TestParamInfo<std::int64_t>& info) {
+                           return info.param == 0 ? std::string("Small") : std::string("Above70000");
+                         });
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Schedule page: the complete list after a recalculation, which elements may be edited, values
+// stored into the working schedule and refused when they are no time, the relative start stored
+// intact, and clearing.
+#include "meet/wkztplan.h"
+#include "meet_page_test.h"
+
+namespace {
+
+class WkztplanPageTest : public MeetPageTest {
+ protected:
+  void addPageModules() override {
+    for (const char* m : {"dlg", "wkztplan"}) addModule(m);
+  }
+  void SetUp() override {
+    MeetPageTest::SetUp();
+    meets();
+    wk({"UPDATE abschnitt SET beginn = 90000, ende = 0, relativ = '', einlass = 83000 WHERE id = 1",
+        "UPDATE abschnitt SET beginn = 3000, ende = 0, relativ = '' WHERE id = 2",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, distanz, schwimmart, anz, pauselauf, pausenach, pausetext,"
+        " beginn, ende, gens) VALUES (1, 1, 1, 1, 100, 0, 1, 30, 0, '', 0, 0, 2)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (11, 1, 1, 0, 0, 0, '')",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (12, 1, 2, 0, 0, 0, '')",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (1, 1, -1, 1, 11, 4, 0, 0)",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (2, 2, -1, 1, 12, 4, 0, 0)"});
+    menu(56);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKZTPLAN"));
+  }
+  static constexpr const char* kComplete = "#LII_WKZTPLAN_KOMPLETT";
+  static constexpr const char* kSingle = "#LII_WKZTPLAN_EINZEL";
+  // Chooses an entry of the complete list and an element of it.
+  static void element(const std::string& entry, int row) {
+    pick(kComplete, entry);
+    choose(kSingle, row);
+  }
+  static bool editable() {
+    return enabled("#BUT_WKZTPLAN_SPEICHERN") &&
+           (enabled("#STR_WKZTPLAN_WERT1") || enabled("#STR_WKZTPLAN_TEXT"));
+  }
+  static void values(const std::string& a, const std::string& b) {
+    type("#STR_WKZTPLAN_WERT1", a);
+    type("#STR_WKZTPLAN_WERT2", b);
+  }
+};
+
+TEST_F(WkztplanPageTest, RecalculationShowsTheStoredTimes) {
+  EXPECT_EQ(column(kComplete, 0), (std::vector<std::string>{"Abschnitt 1", "   Wettkampf 1", "      Lauf 1",
+                                                             "      Lauf 2", "Abschnitt 2"}));
+  EXPECT_EQ(column(kComplete, 5), (std::vector<std::string>{"0/-1/-1", "0/0/-1", "0/0/0", "0/0/1", "1/-1/-1"}));
+  press("#BUT_WKZTPLAN_NEU");
+  EXPECT_EQ(q("SELECT zeit FROM lauf ORDER BY id"), (std::vector<std::string>{"90000", "90222"}));
+  EXPECT_EQ(q("SELECT ende FROM wettkampf"), (std::vector<std::string>{"90444"}));
+  const int row = rowOf(kComplete, "      Lauf 2");
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(column(kComplete, 1)[static_cast<std::size_t>(row)], "09:02 Uhr");
+  EXPECT_EQ(column(kComplete, 3)[static_cast<std::size_t>(row)], "00:30 + 00:00 min");
+  EXPECT_EQ(column(kComplete, 2)[1], "09:04 Uhr");
+  EXPECT_EQ(state(kComplete), -1);
+  EXPECT_EQ(rt::guiGetItemColor(id(kComplete), 0, rt::kGuiColorBack), rt::guiRgb(150, 210, 255));
+  EXPECT_EQ(rt::guiGetItemColor(id(kComplete), 1, rt::kGuiColorBack), rt::guiRgb(220, 220, 220));
+}
+
+TEST_F(WkztplanPageTest, ComputedElementsCannotBeEdited) {
+  struct Case {
+    const char* entry;
+    int row;
+    bool editable;
+  } cases[] = {
+      {"Abschnitt 1", 7, false},    {"Abschnitt 1", 0, true},     {"Abschnitt 1", 6, true},
+      {"   Wettkampf 1", 0, false}, {"   Wettkampf 1", 4, false}, {"   Wettkampf 1", 1, true},
+      {"      Lauf 1", 0, false},   {"      Lauf 1", 1, false},   {"      Lauf 1", 2, true},
+  };
+  for (const Case& c : cases) {
+    element(c.entry, c.row);
+    EXPECT_EQ(editable(), c.editable) << c.entry << " " << c.row;
+    if (!c.editable) {
+      EXPECT_FALSE(enabled("#STR_WKZTPLAN_WERT1")) << c.entry << " " << c.row;
+      EXPECT_FALSE(enabled("#STR_WKZTPLAN_TEXT")) << c.entry << " " << c.row;
+    }
+  }
+  pick(kComplete, "      Lauf 1");
+  EXPECT_EQ(column(kSingle, 0), (std::vector<std::string>{"Beginn", "Pause nach Lauf (WK)", "Pause nach Lauf",
+                                                           "Pausentext"}));
+  EXPECT_EQ(column(kSingle, 2)[1], "00:30 min");
+  EXPECT_EQ(rt::guiGetItemColor(id(kSingle), 1, rt::kGuiColorFront), rt::guiRgb(120, 120, 120));
+}
+
+TEST_F(WkztplanPageTest, ValuesGoToTheWorkingScheduleAndAreWrittenByTheRecalculation) {
+  element("Abschnitt 1", 0);
+  EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), "08");
+  EXPECT_EQ(text("#STR_WKZTPLAN_WERT2"), "30");
+  EXPECT_EQ(text("#TXT_WKZTPLAN_FORMAT"), "(Zeitpunkt, HH:MM)");
+  values("7", "5");
+  press("#BUT_WKZTPLAN_SPEICHERN");
+  EXPECT_EQ(column(kSingle, 1)[0], "07:05 Uhr");
+  EXPECT_EQ(q("SELECT einlass FROM abschnitt WHERE id = 1"), (std::vector<std::string>{"83000"}));
+
+  element("   Wettkampf 1", 1);
+  EXPECT_EQ(text("#TXT_WKZTPLAN_FORMAT"), "Zeitdauer (MM:SS)");
+  EXPECT_EQ(text("#STR_WKZTPLAN_WERT2"), "30");
+  values("1", "5");
+  press("#BUT_WKZTPLAN_SPEICHERN");
+
+  element("Abschnitt 2", 6);
+  type("#STR_WKZTPLAN_TEXT", "nach Abschnitt 1 ('Vormittag')");
+  press("#BUT_WKZTPLAN_SPEICHERN");
+
+  press("#BUT_WKZTPLAN_NEU");
+  EXPECT_EQ(q("SELECT einlass, relativ FROM abschnitt WHERE veranstaltung = 1 ORDER BY nr"),
+            (std::vector<std::string>{"70500|", "0|nach Abschnitt 1 ('Vormittag')"}));
+  EXPECT_EQ(q("SELECT pauselauf FROM wettkampf"), (std::vector<std::string>{"105"}));
+  // 9:00:00 + 1:52 + 1:05 per heat.
+  EXPECT_EQ(q("SELECT zeit FROM lauf ORDER BY id"), (std::vector<std::string>{"90000", "90257"}));
+}
+
+TEST_F(WkztplanPageTest, ValuesThatAreNoTimeAreRefused) {
+  struct Case {
+    const char *entry, *a, *b, *message;
+    int row;
+  } cases[] = {
+      {"Abschnitt 1", "24", "00",
+       "Die Uhrzeit ist ungültig: Die Stunden müssen zwischen 0 und 23, die Minuten zwischen 0 und 59 liegen.", 5},
+      {"Abschnitt 1", "12", "60",
+       "Die Uhrzeit ist ungültig: Die Stunden müssen zwischen 0 und 23, die Minuten zwischen 0 und 59 liegen.", 5},
+      {"   Wettkampf 1", "99", "00",
+       "Die Zeitdauer ist ungültig: Minuten und Sekunden müssen zwischen 0 und 59 liegen.", 2},
+      {"      Lauf 2", "10", "99",
+       "Die Zeitdauer ist ungültig: Minuten und Sekunden müssen zwischen 0 und 59 liegen.", 2},
+  };
+  for (const Case& c : cases) {
+    element(c.entry, c.row);
+    values(c.a, c.b);
+    const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKZTPLAN_SPEICHERN", {1});
+    ASSERT_EQ(boxes.size(), 1u) << c.entry;
+    EXPECT_EQ(boxes[0].heading, c.message);
+    // The element stays chosen with what was typed.
+    EXPECT_EQ(state(kSingle), c.row);
+    EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), c.a);
+  }
+  press("#BUT_WKZTPLAN_NEU");
+  EXPECT_EQ(q("SELECT beginn FROM abschnitt WHERE id = 1"), (std::vector<std::string>{"90000"}));
+  EXPECT_EQ(q("SELECT pausenach FROM wettkampf"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT pausenach FROM lauf ORDER BY id"), (std::vector<std::string>{"0", "0"}));
+}
+
+TEST_F(WkztplanPageTest, ClearingKeepsPausesPerHeatAndSessionTimes) {
+  wk({"UPDATE abschnitt SET relativ = 'nach Abschnitt 1 (''Vormittag'')' WHERE id = 2",
+      "UPDATE wettkampf SET pausenach = 200, pausetext = 'Ehrung'"});
+  // The page works on its own copy: choosing the meet again reads the changes.
+  choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+  press("#BUT_WKZTPLAN_NEU");
+  ASSERT_EQ(q("SELECT ende FROM abschnitt WHERE id = 2"), (std::vector<std::string>{"93644"}));
+  press("#BUT_WKZTPLAN_LOESCHEN");
+  EXPECT_EQ(q("SELECT beginn, ende, einlass, relativ FROM abschnitt WHERE veranstaltung = 1 ORDER BY nr"),
+            (std::vector<std::string>{"90000|0|83000|", "3000|0|0|nach Abschnitt 1 ('Vormittag')"}));
+  EXPECT_EQ(q("SELECT beginn, ende, pausenach, pauselauf, pausetext FROM wettkampf"),
+            (std::vector<std::string>{"0|0|0|30|"}));
+  EXPECT_EQ(q("SELECT zeit FROM lauf ORDER BY id"), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(column(kComplete, 1)[2], "00:00 Uhr");
+}
+
+}  // namespace
