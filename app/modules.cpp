@@ -30,7 +30,7 @@
   NAME(testdoku)                  \
   NAME(testedit)                  \
   NAME(testneu)                   \
-  NAME(testtyp)                   \
+  MODULE(testtyp)                 \
   NAME(trausw)                    \
   NAME(trdoku)                    \
   NAME(trwasser)                  \
