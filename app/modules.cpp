@@ -28,8 +28,8 @@
   MODULE(start)                   \
   NAME(testausw)                  \
   NAME(testdoku)                  \
-  NAME(testedit)                  \
-  NAME(testneu)                   \
+  MODULE(testedit)                \
+  MODULE(testneu)                 \
   MODULE(testtyp)                 \
   NAME(trausw)                    \
   NAME(trdoku)                    \
