@@ -2,10 +2,15 @@
 #include "club/vemeldedit.h"
 
 #include <algorithm>
+#include <map>
 
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "print/VecVi.h"
+#include "print/exp.h"
 #include "swim/conv.h"
 
 namespace {
@@ -52,6 +57,18 @@ std::string resultWhere(std::int64_t athlete, std::int64_t gender) {
          "  AND einzelergebnis.zeittyp = -2"
          "  AND wettkampf.gens = " +
          num(gender) + "  AND wettkampf.anz = 1";
+}
+
+std::string idList(const std::vector<std::int64_t>& ids) {
+  std::string list;
+  for (std::int64_t id : ids) list += (list.empty() ? "" : ",") + num(id);
+  return list;
+}
+
+// An update statement on the club database; false after a reported failure.
+bool update(const std::string& sql) {
+  dbSelect(DB_CLUB);
+  return dbExecute(sql, "", 1) == 1;
 }
 
 int readStrokeValues(std::vector<VEMELDEDIT_STROKE_VALUE>& out) {
@@ -474,4 +491,673 @@ int vemeldeditSnapshotRowsChanged(std::vector<std::string>& store, std::vector<s
     if (i >= store.size() || store[i] != rows[i]) changed = true;
   store = std::move(rows);
   return changed ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Relay teams
+
+int vemeldeditQueryRelayTeams(std::int64_t meet, std::int64_t club, std::vector<VEMELDEDIT_RELAY_TEAM>& out) {
+  out.clear();
+  if (!query("SELECT id, nr, name, gens FROM staffel WHERE veranstaltung = " + num(meet) +
+             " AND verein = " + num(club) + " ORDER BY nr"))
+    return 0;
+  while (dbNextRow()) {
+    VEMELDEDIT_RELAY_TEAM t;
+    t.iId = dbGetLong(0);
+    t.iNr = dbGetLong(1);
+    t.zName = dbGetString(2);
+    t.iGens = dbGetLong(3);
+    out.push_back(t);
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryRelayTeam(std::int64_t team, VEMELDEDIT_RELAY_TEAM& out, bool& found) {
+  found = false;
+  if (!query("SELECT id, nr, name, gens, jgvon, jgbis FROM staffel WHERE id = " + num(team))) return 0;
+  if (dbNextRow()) {
+    found = true;
+    out = {dbGetLong(0), dbGetLong(1), dbGetString(2), dbGetLong(3), dbGetLong(4), dbGetLong(5)};
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditWriteRelayTeam(const VEMELDEDIT_RELAY_TEAM& t, std::int64_t meet, std::int64_t club) {
+  dbSelect(DB_CLUB);
+  if (t.iId < 0)
+    return vecoreWriteStaffel(DB_WRITE_INSERT, dbNewId("staffel"), t.iNr, meet, club, t.zName, t.iGens, t.iJgVon,
+                              t.iJgBis);
+  return vecoreWriteStaffel(DB_WRITE_UPDATE, t.iId, t.iNr, DB_IGNORE_INT, DB_IGNORE_INT, t.zName, t.iGens, t.iJgVon,
+                            t.iJgBis);
+}
+
+int vemeldeditDeleteRelayTeam(std::int64_t team) {
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  if (!update("DELETE FROM staffelschwimmer WHERE id IN (SELECT staffelschwimmer.id FROM staffelschwimmer, meldung"
+              " WHERE staffelschwimmer.meldung = meldung.id AND meldung.zeittyp = -4 AND meldung.sportler = " +
+              num(team) + ")"))
+    return 0;
+  if (!update("DELETE FROM meldung WHERE zeittyp = -4 AND sportler = " + num(team))) return 0;
+  if (!update("DELETE FROM staffel WHERE id = " + num(team))) return 0;
+  return unit.commit() ? 1 : 0;
+}
+
+int vemeldeditQueryEnteredRelayTeams(std::int64_t meet, const std::vector<std::int64_t>& teams,
+                                     std::set<std::int64_t>& out) {
+  out.clear();
+  if (teams.empty()) return 0;
+  if (!query("SELECT DISTINCT meldung.sportler FROM wettkampf, meldung"
+             " WHERE meldung.wettkampf = wettkampf.id AND meldung.zeittyp = -4"
+             " AND wettkampf.veranstaltung = " +
+             num(meet) + " AND meldung.sportler IN (" + idList(teams) + ")"))
+    return 0;
+  while (dbNextRow()) out.insert(dbGetLong(0));
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryRelayEventCache(std::int64_t meet, std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
+                                   std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying, std::int64_t& year) {
+  events.clear();
+  qualifying.clear();
+  if (!query("SELECT wettkampf.id, wettkampf.nr, wettkampf.gens, abschnitt.nr, wettkampf.schwimmart, "
+             "wettkampf.laenge, wettkampf.anz, wertung.typ, wertung.jgvon, wertung.jgbis"
+             " FROM wettkampf, wertung, abschnitt"
+             " WHERE wettkampf.veranstaltung = " +
+             num(meet) +
+             " AND wertung.wettkampf = wettkampf.id"
+             " AND wettkampf.abschnitt = abschnitt.id"
+             " AND wettkampf.anz > 1"
+             " AND wettkampf.art < 2"
+             " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr"))
+    return 0;
+  while (dbNextRow()) {
+    VEMELDEDIT_RELAY_WERTUNG w;
+    w.iWettkampf = dbGetLong(0);
+    w.iNr = dbGetLong(1);
+    w.iGens = dbGetLong(2);
+    w.iAbschnittNr = dbGetLong(3);
+    w.iSchwimmart = dbGetLong(4);
+    w.iLaenge = dbGetLong(5);
+    w.iAnz = dbGetLong(6);
+    w.iTyp = dbGetLong(7);
+    w.iJgVon = dbGetLong(8);
+    w.iJgBis = dbGetLong(9);
+    events.push_back(w);
+  }
+  dbFinishQuery();
+  const auto fail = [&] {
+    events.clear();
+    qualifying.clear();
+    return 0;
+  };
+  if (!query("SELECT wettkampf.id, pflichtzeit.typ, pflichtzeit.wertmin, pflichtzeit.wertmax, pflichtzeit.zeit"
+             " FROM wettkampf, pflichtzeit"
+             " WHERE wettkampf.veranstaltung = " +
+             num(meet) +
+             " AND wettkampf.anz > 1"
+             " AND pflichtzeit.wettkampf = wettkampf.id"
+             " AND wettkampf.art < 2"
+             " ORDER BY wettkampf.sortpos, wettkampf.nr"))
+    return fail();
+  while (dbNextRow()) qualifying.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4)});
+  dbFinishQuery();
+  if (!query("SELECT datumvon FROM veranstaltung WHERE id = " + num(meet))) return fail();
+  if (dbNextRow()) year = dbGetLong(0) / 10000;
+  dbFinishQuery();
+  return 1;
+}
+
+bool vemeldeditRelayFits(std::int64_t typ, std::int64_t lo, std::int64_t hi, std::int64_t anz, std::int64_t year,
+                         std::int64_t first, std::int64_t last) {
+  const std::int64_t oldest = year - first, youngest = year - last;
+  switch (typ) {
+    case 0:
+      return first >= lo / 10000 && (hi == 0 || last <= hi / 10000);
+    case 1:
+      return oldest >= lo && (hi == 0 || youngest <= hi);
+    case 2:
+      return oldest >= youthAge(lo, CONV_AGE_MIN) && (hi == 0 || youngest <= youthAge(hi, CONV_AGE_MAX));
+    case 4:
+      return anz * youngest >= lo && (hi == 0 || anz * oldest <= hi);
+    default:
+      return true;
+  }
+}
+
+std::vector<VEMELDEDIT_RELAY_ROW> vemeldeditRelayEvents(const std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
+                                                        const std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying,
+                                                        std::int64_t gens, std::int64_t first, std::int64_t last,
+                                                        std::int64_t year) {
+  std::vector<VEMELDEDIT_RELAY_ROW> rows;
+  for (const VEMELDEDIT_RELAY_WERTUNG& w : events) {
+    if (w.iGens != gens || !vemeldeditRelayFits(w.iTyp, w.iJgVon, w.iJgBis, w.iAnz, year, first, last)) continue;
+    if (rows.empty() || rows.back().iWettkampf != w.iWettkampf) rows.emplace_back();
+    VEMELDEDIT_RELAY_ROW& r = rows.back();
+    r.iWettkampf = w.iWettkampf;
+    r.iNr = w.iNr;
+    r.iAnz = w.iAnz;
+    r.iLaenge = w.iLaenge;
+    r.iSchwimmart = w.iSchwimmart;
+    r.iAbschnittNr = w.iAbschnittNr;
+    for (const VEMELDEDIT_PFLICHTZEIT& p : qualifying)
+      if (p.iWettkampf == w.iWettkampf && vemeldeditRelayFits(p.iTyp, p.iWertMin, p.iWertMax, w.iAnz, year, first, last) &&
+          p.iZeit > r.iPflichtzeit)
+        r.iPflichtzeit = p.iZeit;
+  }
+  return rows;
+}
+
+int vemeldeditQueryRelayEntries(std::int64_t team, std::int64_t meet, std::vector<VEMELDEDIT_ENTRY>& out) {
+  out.clear();
+  if (!query("SELECT meldung.wettkampf, meldung.zeit FROM meldung, wettkampf"
+             " WHERE meldung.wettkampf = wettkampf.id AND meldung.zeittyp = -4 AND meldung.sportler = " +
+             num(team) + " AND wettkampf.veranstaltung = " + num(meet) + " ORDER BY wettkampf.sortpos, wettkampf.nr"))
+    return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetLong(1)});
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditWriteRelayEntries(std::int64_t team, std::int64_t meet, const std::vector<std::int64_t>& listed,
+                                const std::vector<VEMELDEDIT_ENTRY>& entries) {
+  if (team < 0 || meet < 0) return 0;
+  // The stored entries of the listed events: id by event (the first when there are several).
+  std::map<std::int64_t, std::vector<std::int64_t>> stored;
+  if (!listed.empty()) {
+    if (!query("SELECT meldung.id, meldung.wettkampf FROM meldung, wettkampf"
+               " WHERE meldung.wettkampf = wettkampf.id AND meldung.zeittyp = -4 AND meldung.sportler = " +
+               num(team) + " AND wettkampf.veranstaltung = " + num(meet) + " AND wettkampf.id IN (" +
+               idList(listed) + ") ORDER BY meldung.id"))
+      return 0;
+    while (dbNextRow()) stored[dbGetLong(1)].push_back(dbGetLong(0));
+    dbFinishQuery();
+  }
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  std::vector<std::int64_t> dropped;
+  std::set<std::int64_t> kept;
+  for (const VEMELDEDIT_ENTRY& e : entries) {
+    const auto it = stored.find(e.iWettkampf);
+    if (it == stored.end() || kept.count(e.iWettkampf)) {
+      if (!kept.count(e.iWettkampf) &&
+          !vecoreWriteMeldung(DB_WRITE_INSERT, -1, team, e.iWettkampf, VEMELDEDIT_RELAY, e.iZeit))
+        return 0;
+      kept.insert(e.iWettkampf);
+      continue;
+    }
+    kept.insert(e.iWettkampf);
+    if (!vecoreWriteMeldung(DB_WRITE_UPDATE, it->second[0], team, e.iWettkampf, VEMELDEDIT_RELAY, e.iZeit)) return 0;
+    dropped.insert(dropped.end(), it->second.begin() + 1, it->second.end());
+  }
+  for (const auto& [event, ids] : stored)
+    if (!kept.count(event)) dropped.insert(dropped.end(), ids.begin(), ids.end());
+  if (!dropped.empty()) {
+    const std::string ids = idList(dropped);
+    if (!update("DELETE FROM staffelschwimmer WHERE meldung IN (" + ids + ")")) return 0;
+    if (!update("DELETE FROM meldung WHERE id IN (" + ids + ")")) return 0;
+  }
+  return unit.commit() ? 1 : 0;
+}
+
+int vemeldeditQueryPlacedSwimmers(std::int64_t team, std::int64_t event, std::int64_t club,
+                                  std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& out) {
+  out.clear();
+  if (!query("SELECT sportler.id, adresse.name, adresse.vorname, staffelschwimmer.position, adresse.geburtstag"
+             " FROM (((staffelschwimmer INNER JOIN sportler ON staffelschwimmer.sportler = sportler.id)"
+             " INNER JOIN adresse ON sportler.adresse = adresse.id)"
+             " INNER JOIN meldung ON staffelschwimmer.meldung = meldung.id)"
+             " INNER JOIN startrecht ON (startrecht.sportler = sportler.id AND startrecht.datumbis = 0)"
+             " WHERE meldung.zeittyp = -4 AND meldung.sportler = " +
+             num(team) + " AND meldung.wettkampf = " + num(event) + " AND startrecht.verein = " + num(club) +
+             " ORDER BY staffelschwimmer.position"))
+    return 0;
+  while (dbNextRow())
+    out.push_back({event, team, dbGetString(1), dbGetString(2), dbGetLong(0), dbGetLong(3), dbGetLong(4) / 10000});
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryRelayCandidates(std::int64_t team, std::int64_t event, std::int64_t club, std::int64_t minYear,
+                                   std::int64_t maxYear, std::int64_t gens,
+                                   std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& io) {
+  std::string sql =
+      "SELECT sportler.id, adresse.name, adresse.vorname, adresse.geburtstag"
+      " FROM (sportler INNER JOIN adresse ON sportler.adresse = adresse.id)"
+      " INNER JOIN startrecht ON (startrecht.sportler = sportler.id AND startrecht.datumbis = 0)"
+      " WHERE sportler.aktiv = 1 AND startrecht.verein = " +
+      num(club);
+  if (minYear > 0) sql += " AND ROUND(adresse.geburtstag / 10000) >= " + num(minYear);
+  if (maxYear > 0) sql += " AND ROUND(adresse.geburtstag / 10000) <= " + num(maxYear);
+  if (gens != 2) sql += " AND adresse.geschlecht = " + num(gens);
+  std::vector<std::int64_t> placed;
+  for (const VEMELDEDIT_STAFFELSCHWIMMER& s : io) placed.push_back(s.iID);
+  if (!placed.empty()) sql += " AND sportler.id NOT IN (" + idList(placed) + ")";
+  sql += " ORDER BY adresse.name, adresse.vorname";
+  if (!query(sql)) return 0;
+  while (dbNextRow())
+    io.push_back({event, team, dbGetString(1), dbGetString(2), dbGetLong(0), -1, dbGetLong(3) / 10000});
+  dbFinishQuery();
+  return 1;
+}
+
+void vemeldeditOrderLineUp(std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers) {
+  std::stable_sort(swimmers.begin(), swimmers.end(),
+                   [](const VEMELDEDIT_STAFFELSCHWIMMER& a, const VEMELDEDIT_STAFFELSCHWIMMER& b) {
+                     const bool pa = a.iPosition != -1, pb = b.iPosition != -1;
+                     if (pa != pb) return pa;
+                     if (pa) return a.iPosition < b.iPosition;
+                     return a.zName < b.zName;
+                   });
+}
+
+bool vemeldeditNameMatches(const std::string& name, const std::string& search) {
+  return search.empty() || convToLower(name).find(convToLower(search)) != std::string::npos;
+}
+
+std::vector<std::int64_t> vemeldeditFreePositions(const std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers,
+                                                  std::int64_t legs) {
+  std::set<std::int64_t> held;
+  for (const VEMELDEDIT_STAFFELSCHWIMMER& s : swimmers) held.insert(s.iPosition);
+  std::vector<std::int64_t> free;
+  for (std::int64_t k = 1; k <= legs; ++k)
+    if (!held.count(k)) free.push_back(k);
+  return free;
+}
+
+int vemeldeditWriteLineUp(std::int64_t team, std::int64_t event,
+                          const std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers) {
+  if (!query("SELECT id FROM meldung WHERE meldung.wettkampf = " + num(event) +
+             " AND meldung.zeittyp = -4 AND meldung.sportler = " + num(team)))
+    return 0;
+  const bool found = dbNextRow() != 0;
+  const std::int64_t entry = found ? dbGetLong(0) : -1;
+  dbFinishQuery();
+  if (!found) return 0;
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  if (!update("DELETE FROM staffelschwimmer WHERE id IN (SELECT staffelschwimmer.id FROM staffelschwimmer"
+              " WHERE staffelschwimmer.meldung = " +
+              num(entry) + ")"))
+    return 0;
+  for (const VEMELDEDIT_STAFFELSCHWIMMER& s : swimmers)
+    if (s.iPosition != -1 && !vecoreWriteStaffelschwimmer(DB_WRITE_INSERT, -1, s.iID, entry, s.iPosition)) return 0;
+  return unit.commit() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Officials and coaches
+
+int vemeldeditQueryOfficials(std::int64_t club, std::vector<VEMELDEDIT_OFFICIAL>& out) {
+  out.clear();
+  std::string sql =
+      "SELECT kampfrichter.id, adresse.name, adresse.vorname, lizenz.stufe FROM adresse, kampfrichter, lizenz"
+      " WHERE kampfrichter.adresse = adresse.id AND kampfrichter.lizenz = lizenz.id AND kampfrichter.aktiv = 1";
+  if (club >= 0) sql += " AND kampfrichter.verein = " + num(club);
+  if (!query(sql + " ORDER BY adresse.name, adresse.vorname")) return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1), dbGetString(2), dbGetString(3)});
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryEnteredOfficials(std::int64_t meet, std::int64_t club, std::set<std::int64_t>& out) {
+  out.clear();
+  std::string sql =
+      "SELECT kampfrichter.id FROM kampfrichtermeldung, kampfrichter"
+      " WHERE kampfrichtermeldung.veranstaltung = " +
+      num(meet) + " AND kampfrichtermeldung.kampfrichter = kampfrichter.id";
+  if (club >= 0) sql += " AND kampfrichter.verein = " + num(club);
+  if (!query(sql + " GROUP BY kampfrichter.id")) return 0;
+  while (dbNextRow()) out.insert(dbGetLong(0));
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQuerySessions(std::int64_t meet, std::vector<VEMELDEDIT_SESSION>& out) {
+  out.clear();
+  if (!query("SELECT abschnitt.id, abschnitt.nr, abschnitt.datum FROM abschnitt WHERE abschnitt.veranstaltung = " +
+             num(meet) + " ORDER BY abschnitt.nr"))
+    return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2)});
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryOfficialEntry(std::int64_t meet, std::int64_t official, std::int64_t& entry) {
+  entry = -1;
+  if (!query("SELECT id FROM kampfrichtermeldung WHERE veranstaltung = " + num(meet) +
+             " AND kampfrichter = " + num(official)))
+    return 0;
+  if (dbNextRow()) entry = dbGetLong(0);
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryOfficialDuties(std::int64_t meet, std::int64_t official, std::vector<VEMELDEDIT_DUTY>& out) {
+  out.clear();
+  if (!query("SELECT kampfrichterabschnitt.abschnitt, kampfrichterabschnitt.einsatz"
+             " FROM kampfrichterabschnitt, kampfrichtermeldung"
+             " WHERE kampfrichterabschnitt.kampfrichtermeldung = kampfrichtermeldung.id"
+             " AND kampfrichtermeldung.kampfrichter = " +
+             num(official) + " AND kampfrichtermeldung.veranstaltung = " + num(meet)))
+    return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1)});
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryOfficialLicence(std::int64_t official, bool& found, std::int64_t& ablauf) {
+  found = false;
+  ablauf = 0;
+  if (!query("SELECT lizenz.ablauf FROM lizenz, kampfrichter WHERE kampfrichter.id = " + num(official) +
+             " AND kampfrichter.lizenz = lizenz.id AND lizenz.lizenztyp = 2"))
+    return 0;
+  if (dbNextRow()) {
+    found = true;
+    ablauf = dbGetLong(0);
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+std::string vemeldeditOfficialLicenceText(bool found, std::int64_t ablauf) {
+  if (!found) return " keine Kampfrichterlizenz gefunden";
+  if (ablauf == 0 || ablauf == 19700101) return " kein Lizenzablaufdatum hinterlegt";
+  return " Kampfrichterlizenz gültig bis " + dsvDate(ablauf);
+}
+
+bool vemeldeditOfficialLicenceRed(bool found, std::int64_t ablauf, std::int64_t today) {
+  return !found || ablauf < today;
+}
+
+int vemeldeditEnterOfficial(std::int64_t meet, std::int64_t official, std::int64_t& entry) {
+  if (!vemeldeditQueryOfficialEntry(meet, official, entry)) return 0;
+  if (entry >= 0) return 1;
+  dbSelect(DB_CLUB);
+  entry = dbNewId("kampfrichtermeldung");
+  if (!vecoreWriteKampfrichtermeldung(DB_WRITE_INSERT, entry, official, meet)) {
+    entry = -1;
+    return 0;
+  }
+  return 1;
+}
+
+int vemeldeditWithdrawOfficial(std::int64_t meet, std::int64_t official) {
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  if (!update("DELETE FROM kampfrichterabschnitt WHERE id IN (SELECT kampfrichterabschnitt.id"
+              " FROM kampfrichterabschnitt, kampfrichtermeldung"
+              " WHERE kampfrichterabschnitt.kampfrichtermeldung = kampfrichtermeldung.id"
+              " AND kampfrichtermeldung.kampfrichter = " +
+              num(official) + " AND kampfrichtermeldung.veranstaltung = " + num(meet) + ")"))
+    return 0;
+  if (!update("DELETE FROM kampfrichtermeldung WHERE veranstaltung = " + num(meet) +
+              " AND kampfrichter = " + num(official)))
+    return 0;
+  return unit.commit() ? 1 : 0;
+}
+
+int vemeldeditWriteOfficialSessions(std::int64_t entry, const std::vector<VEMELDEDIT_DUTY>& duties) {
+  if (entry < 0) return 0;
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  if (!update("DELETE FROM kampfrichterabschnitt WHERE kampfrichtermeldung = " + num(entry))) return 0;
+  for (const VEMELDEDIT_DUTY& d : duties)
+    if (!vecoreWriteKampfrichterabschnitt(DB_WRITE_INSERT, -1, entry, d.iAbschnitt, d.zEinsatz)) return 0;
+  return unit.commit() ? 1 : 0;
+}
+
+int vemeldeditQueryCoaches(std::int64_t club, std::vector<VEMELDEDIT_COACH>& out) {
+  out.clear();
+  std::string sql =
+      "SELECT trainer.id, adresse.name, adresse.vorname, lizenz.code, lizenz.stufe FROM adresse, trainer, lizenz"
+      " WHERE trainer.adresse = adresse.id AND trainer.lizenz = lizenz.id AND trainer.aktiv = 1";
+  if (club >= 0) sql += " AND trainer.verein = " + num(club);
+  if (!query(sql + " ORDER BY adresse.name, adresse.vorname")) return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1), dbGetString(2), dbGetString(3), dbGetString(4)});
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditQueryEnteredCoaches(std::int64_t meet, std::int64_t club, std::set<std::int64_t>& out) {
+  out.clear();
+  std::string sql =
+      "SELECT trainer.id FROM trainermeldung, trainer WHERE trainermeldung.veranstaltung = " + num(meet) +
+      " AND trainermeldung.trainer = trainer.id";
+  if (club >= 0) sql += " AND trainer.verein = " + num(club);
+  if (!query(sql)) return 0;
+  while (dbNextRow()) out.insert(dbGetLong(0));
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldeditWriteCoachEntries(std::int64_t meet, const std::vector<std::int64_t>& listed,
+                                const std::vector<std::int64_t>& ticked) {
+  if (meet < 0) return 0;
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  if (!listed.empty() && !update("DELETE FROM trainermeldung WHERE veranstaltung = " + num(meet) +
+                                 " AND trainer IN (" + idList(listed) + ")"))
+    return 0;
+  for (std::int64_t coach : ticked)
+    if (!vecoreWriteTrainermeldung(DB_WRITE_INSERT, -1, coach, meet)) return 0;
+  return unit.commit() ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coach entries from the portal
+
+int vemeldeditTakePortalEntries(std::int64_t meet, const std::vector<VEMELDEDIT_PORTAL_ENTRY>& entries,
+                                std::vector<std::string>& skipped) {
+  skipped.clear();
+  std::set<std::int64_t> athletes, events;
+  std::set<std::pair<std::int64_t, std::int64_t>> entered;
+  std::vector<std::int64_t> ids;
+  for (const VEMELDEDIT_PORTAL_ENTRY& e : entries)
+    if (e.iSportler >= 0) ids.push_back(e.iSportler);
+  if (!ids.empty()) {
+    if (!query("SELECT id FROM sportler WHERE id IN (" + idList(ids) + ")")) return -1;
+    while (dbNextRow()) athletes.insert(dbGetLong(0));
+    dbFinishQuery();
+  }
+  if (!query("SELECT id FROM wettkampf WHERE anz = 1 AND veranstaltung = " + num(meet))) return -1;
+  while (dbNextRow()) events.insert(dbGetLong(0));
+  dbFinishQuery();
+  if (!query("SELECT meldung.sportler, meldung.wettkampf FROM meldung, wettkampf"
+             " WHERE meldung.wettkampf = wettkampf.id AND meldung.zeittyp = -1 AND wettkampf.veranstaltung = " +
+             num(meet)))
+    return -1;
+  while (dbNextRow()) entered.insert({dbGetLong(0), dbGetLong(1)});
+  dbFinishQuery();
+
+  dbSelect(DB_CLUB);
+  DbWriteUnit unit;
+  if (!unit.ok()) return -1;
+  int inserted = 0;
+  for (const VEMELDEDIT_PORTAL_ENTRY& e : entries) {
+    const std::string name = "Sportler #" + (e.iSportler < 0 ? std::string("?") : num(e.iSportler)) +
+                             " im Wettkampf #" + (e.iWettkampf < 0 ? std::string("?") : num(e.iWettkampf));
+    if (!athletes.count(e.iSportler)) {
+      skipped.push_back("Meldung von " + name + " übergangen: Sportler nicht gefunden.");
+      continue;
+    }
+    if (!events.count(e.iWettkampf)) {
+      skipped.push_back("Meldung von " + name + " übergangen: kein Einzelwettkampf dieser Veranstaltung.");
+      continue;
+    }
+    if (!entered.insert({e.iSportler, e.iWettkampf}).second) continue;
+    sysStatus("Meldung von " + name + " wird importiert...", -1);
+    if (!vecoreWriteMeldung(DB_WRITE_INSERT, -1, e.iSportler, e.iWettkampf, VEMELDEDIT_INDIVIDUAL, 0)) return -1;
+    ++inserted;
+  }
+  return unit.commit() ? inserted : -1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Qualifying-time overview
+
+int vemeldeditQueryQualifyingCount(std::int64_t meet, std::int64_t& count) {
+  count = 0;
+  if (!query("SELECT COUNT(pflichtzeit.id) FROM pflichtzeit, wettkampf"
+             " WHERE pflichtzeit.wettkampf = wettkampf.id AND wettkampf.veranstaltung = " +
+             num(meet)))
+    return 0;
+  if (dbNextRow()) count = dbGetLong(0);
+  dbFinishQuery();
+  return 1;
+}
+
+namespace {
+
+constexpr std::int64_t kHeadFill = 0xDCDCDC, kGoodFill = 0x99CD31, kBadFill = 0xFF6E6E;
+
+struct OverviewEvent {
+  std::int64_t id, nr, gens, stroke, length;
+  std::string key() const { return num(stroke) + "-" + num(length); }
+};
+
+void overviewCell(VECVI_DOCUMENT* doc, double w, double h, const std::string& text, std::int64_t align,
+                  std::int64_t fill) {
+  vecviTextCell(doc, w, h, text, VECVI_LN_RIGHT, VECVI_BORDER_ALL, align, VECVI_VALIGN_CENTER, fill);
+}
+
+// "F", "B", "R", "S", "L" with "B" added for the legs-only form.
+std::string strokeLetters(std::int64_t stroke) {
+  const std::string dsv = convStrokeTechnique(num(stroke), "", CONV_DB, CONV_DSV, 0);
+  const std::size_t bar = dsv.find('|');
+  if (bar == std::string::npos) return dsv;
+  return dsv.substr(0, bar) + (dsv.substr(bar + 1) == "BE" ? "B" : "");
+}
+
+}  // namespace
+
+VECVI_DOCUMENT* vemeldeditQualifyingDocument(const VEMELDEDIT_OVERVIEW& o) {
+  sysStatus("Veranstaltungsdaten werden bezogen...", -1);
+  std::vector<OverviewEvent> events;
+  if (!query("SELECT wettkampf.id, wettkampf.nr, wettkampf.gens, wettkampf.schwimmart, wettkampf.laenge"
+             " FROM wettkampf, abschnitt WHERE wettkampf.veranstaltung = " +
+             num(o.iMeet) +
+             " AND wettkampf.anz = 1 AND wettkampf.abschnitt = abschnitt.id AND wettkampf.art < 2"
+             " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr"))
+    return nullptr;
+  while (dbNextRow()) events.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4)});
+  dbFinishQuery();
+  // The rankings decide who may start; the same rule as the athlete's events list.
+  std::vector<VEMELDEDIT_WERTUNG> rankings;
+  std::vector<VEMELDEDIT_PFLICHTZEIT> qualifying;
+  VEMELDEDIT_MEETINFO info;
+  if (!vemeldeditQueryEventCache(o.iMeet, rankings, qualifying, info)) return nullptr;
+  std::string meetName;
+  if (!query("SELECT name FROM veranstaltung WHERE id = " + num(o.iMeet))) return nullptr;
+  if (dbNextRow()) meetName = dbGetString(0);
+  dbFinishQuery();
+  const std::int64_t course = o.iCourse == -1 ? info.iCourse : o.iCourse;
+  // Each athlete's gender, read once: each section takes its athletes from the whole list.
+  std::vector<std::int64_t> genders;
+  for (const VEMELDEDIT_ATHLETE& a : o.Athletes) {
+    if (!query("SELECT geschlecht FROM adresse, sportler WHERE sportler.adresse = adresse.id AND sportler.id = " +
+               num(a.iId)))
+      return nullptr;
+    genders.push_back(dbNextRow() ? dbGetLong(0) : -1);
+    dbFinishQuery();
+  }
+
+  EXP_HEADER header;
+  header.zTitle = "Pflichtzeitübersicht";
+  expHeaderAddLine(header, kExpLineLabel, "Veranstaltung", meetName);
+  expHeaderAddLine(header, kExpLineLabel, "Bahnlänge", convCourse(num(course), CONV_DB, CONV_GERMAN));
+  if (o.iFrom || o.iTo) {
+    std::string period;
+    if (o.iFrom) period = "ab " + convDate(num(o.iFrom), CONV_DB, CONV_GERMAN);
+    if (o.iTo) period += (period.empty() ? "" : " ") + std::string("bis ") + convDate(num(o.iTo), CONV_DB, CONV_GERMAN);
+    expHeaderAddLine(header, kExpLineLabel, "Zeitraum", period);
+  }
+  VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+  expPageFooter(doc, header);
+
+  const std::size_t rows = o.Athletes.size();
+  std::size_t done = 0;
+  for (std::int64_t pass = 0; pass < 2; ++pass) {
+    std::vector<const OverviewEvent*> passEvents;
+    for (const OverviewEvent& e : events)
+      if (e.gens == pass || e.gens >= 2) passEvents.push_back(&e);
+    expPageHeader(doc, header);
+    vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 2.5);
+    vecviSetFillColor(doc, kHeadFill);
+    overviewCell(doc, 40, 10, pass == 0 ? "Frauen" : "Männer", VECVI_ALIGN_CENTER, 1);
+    overviewCell(doc, 10, 10, "Jg.", VECVI_ALIGN_CENTER, 1);
+    vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.5);
+    for (const OverviewEvent* e : passEvents) overviewCell(doc, 10.3, 5, num(e->nr), VECVI_ALIGN_CENTER, 1);
+    vecviLn(doc, 5);
+    vecviSp(doc, 50);
+    for (const OverviewEvent* e : passEvents)
+      overviewCell(doc, 10.3, 5, num(e->length) + " " + strokeLetters(e->stroke), VECVI_ALIGN_CENTER, 1);
+    vecviLn(doc, 7);
+    vecviSetFillColor(doc, -1);
+    vecviBeginSection(doc, "", 0, 0);
+
+    for (std::size_t row = 0; row < rows; ++row) {
+      if (genders[row] != pass) continue;
+      const VEMELDEDIT_ATHLETE& a = o.Athletes[row];
+      const std::string name = miscFormatName(a.zName, a.zVorname);
+      const std::int64_t born = a.iGeburtstag;
+      const std::int64_t age = info.iYear - born;
+      // A single athlete counts as done at once.
+      const std::int64_t progress = rows > 1 ? static_cast<std::int64_t>(done * 100.0 / (rows - 1) + 0.5) : 100;
+      ++done;
+      sysStatus("Auswertung für " + name + " wird erstellt...", progress);
+      sysStatus("Bestzeiten von " + name + " werden ermittelt...", progress);
+      std::vector<VEMELDEDIT_STROKE_VALUE> values;
+      if (!vemeldeditQueryBestTimes(a.iId, pass, course, o.iFrom, o.iTo, values)) {
+        vecviFree(doc);
+        return nullptr;
+      }
+      std::map<std::string, std::int64_t> best;
+      for (const VEMELDEDIT_STROKE_VALUE& v : values) best[num(v.iSchwimmart) + "-" + num(v.iLaenge)] = v.iWert;
+
+      vecviBeginBlock(doc, 1);
+      vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.5);
+      overviewCell(doc, 40, 10, name, VECVI_ALIGN_LEFT, 0);
+      overviewCell(doc, 10, 10, num(born), VECVI_ALIGN_CENTER, 0);
+      sysStatus("Pflichtzeiten für " + name + " werden ermittelt...", progress);
+      std::vector<std::int64_t> qual;
+      for (const OverviewEvent* e : passEvents) {
+        const std::int64_t q = vemeldeditQualifyingTime(qualifying, e->id, born, age);
+        overviewCell(doc, 10.3, 5, q >= 0 ? convTime(q, "", CONV_DB, CONV_GERMAN) : "", VECVI_ALIGN_LEFT, 0);
+        qual.push_back(q > 0 ? q : 0);
+      }
+      vecviLn(doc, 5);
+      vecviSp(doc, 50);
+      sysStatus("Pflicht- und Bestzeiten von " + name + " werden verglichen...", progress);
+      for (std::size_t k = 0; k < passEvents.size(); ++k) {
+        const OverviewEvent* e = passEvents[k];
+        bool eligible = false;
+        for (const VEMELDEDIT_WERTUNG& w : rankings)
+          if (w.iWettkampf == e->id && vemeldeditAthleteFits(w, pass, born, age)) eligible = true;
+        const auto it = best.find(e->key());
+        const std::int64_t b = it == best.end() ? 0 : it->second;
+        std::int64_t fill = -1;
+        if (eligible && !(qual[k] == 0 && b <= 0)) {
+          if (qual[k] == 0) fill = kGoodFill;
+          else if (b <= 0 || b > qual[k]) fill = kBadFill;
+          else fill = kGoodFill;
+        }
+        vecviSetFillColor(doc, fill);
+        const std::string text = !eligible ? "--" : b > 0 ? convTime(b, "", CONV_DB, CONV_GERMAN) : "";
+        overviewCell(doc, 10.3, 5, text, VECVI_ALIGN_CENTER, 1);
+        vecviSetFillColor(doc, -1);
+      }
+      vecviLn(doc, 7);
+    }
+  }
+  return doc;
 }

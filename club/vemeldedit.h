@@ -187,3 +187,152 @@ int vemeldeditSnapshotChanged(std::vector<std::string>& store, std::vector<std::
 // Row-by-row comparison: 1 when a row is missing in the store or differs; extra stored rows are no
 // change. The store takes the rows in every case.
 int vemeldeditSnapshotRowsChanged(std::vector<std::string>& store, std::vector<std::string> rows);
+
+// ---------------------------------------------------------------------------------------------
+// Relay teams
+
+struct VEMELDEDIT_RELAY_TEAM {
+  std::int64_t iId = -1, iNr = 0;
+  std::string zName;
+  std::int64_t iGens = 0, iJgVon = 0, iJgBis = 0;  // birth years stored as year x 10000
+};
+// The club's relay teams of the meet by number.
+int vemeldeditQueryRelayTeams(std::int64_t meet, std::int64_t club, std::vector<VEMELDEDIT_RELAY_TEAM>& out);
+// One relay team; found tells whether it exists. 0 after a reported failure.
+int vemeldeditQueryRelayTeam(std::int64_t team, VEMELDEDIT_RELAY_TEAM& out, bool& found);
+// Inserts (id -1) or updates a relay team; an existing team keeps its meet and club. The writer's result.
+int vemeldeditWriteRelayTeam(const VEMELDEDIT_RELAY_TEAM& team, std::int64_t meet, std::int64_t club);
+// Removes the team with its relay entries and their line-ups, as one unit.
+int vemeldeditDeleteRelayTeam(std::int64_t team);
+// Teams of the list that have relay entries in the meet.
+int vemeldeditQueryEnteredRelayTeams(std::int64_t meet, const std::vector<std::int64_t>& teams,
+                                     std::set<std::int64_t>& out);
+
+// One ranking of a relay event.
+struct VEMELDEDIT_RELAY_WERTUNG {
+  std::int64_t iWettkampf = -1, iNr = 0, iGens = 0, iAbschnittNr = 0, iSchwimmart = 0, iLaenge = 0, iAnz = 0;
+  std::int64_t iTyp = 0, iJgVon = 0, iJgBis = 0;
+};
+// The meet's relay events by ranking, their qualifying times and the meet's year (unchanged when the
+// meet is not found).
+int vemeldeditQueryRelayEventCache(std::int64_t meet, std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
+                                   std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying, std::int64_t& year);
+// The age-group rule for a relay team of the birth years first..last (0 = not given) in the meet's year;
+// anz swimmers for the total-age kind.
+bool vemeldeditRelayFits(std::int64_t typ, std::int64_t lo, std::int64_t hi, std::int64_t anz, std::int64_t year,
+                         std::int64_t first, std::int64_t last);
+struct VEMELDEDIT_RELAY_ROW {
+  std::int64_t iWettkampf = -1, iNr = 0, iAnz = 0, iLaenge = 0, iSchwimmart = 0, iAbschnittNr = 0;
+  std::int64_t iPflichtzeit = -1;  // -1: no qualifying time applies
+};
+// The relay events open to a team of that gender and birth years, each once.
+std::vector<VEMELDEDIT_RELAY_ROW> vemeldeditRelayEvents(const std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
+                                                        const std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying,
+                                                        std::int64_t gens, std::int64_t first, std::int64_t last,
+                                                        std::int64_t year);
+// The team's relay entries in the meet.
+int vemeldeditQueryRelayEntries(std::int64_t team, std::int64_t meet, std::vector<VEMELDEDIT_ENTRY>& out);
+// Brings the team's relay entries in the listed events of the meet to the given ones, as one unit: an
+// entry that stays keeps its id (and so its line-up), a new one is inserted, a dropped one goes with
+// its line-up. Entries in events that are not listed stay.
+int vemeldeditWriteRelayEntries(std::int64_t team, std::int64_t meet, const std::vector<std::int64_t>& listed,
+                                const std::vector<VEMELDEDIT_ENTRY>& entries);
+
+// A swimmer placed in or offered for a relay entry's line-up.
+struct VEMELDEDIT_STAFFELSCHWIMMER {
+  std::int64_t iWettkampf = -1, iStaffel = -1;
+  std::string zName, zVorname;
+  std::int64_t iID = -1;
+  std::int64_t iPosition = -1;  // leg 1..n, -1 = not placed
+  std::int64_t iJG = 0;
+};
+// The line-up of the team's entry in the event, of swimmers with an open start right for the club.
+int vemeldeditQueryPlacedSwimmers(std::int64_t team, std::int64_t event, std::int64_t club,
+                                  std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& out);
+// Active athletes of the club that fit the form's birth years (0 = open) and gender (2 = both), except
+// the placed ones; appended with position -1.
+int vemeldeditQueryRelayCandidates(std::int64_t team, std::int64_t event, std::int64_t club, std::int64_t minYear,
+                                   std::int64_t maxYear, std::int64_t gens, std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& io);
+// Placed swimmers by position, then the others by surname.
+void vemeldeditOrderLineUp(std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers);
+// Does the display name contain the search text (both lower-cased; an empty search matches)?
+bool vemeldeditNameMatches(const std::string& name, const std::string& search);
+// The positions 1..legs that no swimmer of the line-up holds.
+std::vector<std::int64_t> vemeldeditFreePositions(const std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers,
+                                                  std::int64_t legs);
+// Replaces the line-up of the team's entry in the event by the placed swimmers, as one unit; 0 when
+// there is no such entry or after a reported failure.
+int vemeldeditWriteLineUp(std::int64_t team, std::int64_t event, const std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers);
+
+// ---------------------------------------------------------------------------------------------
+// Officials and coaches
+
+struct VEMELDEDIT_OFFICIAL {
+  std::int64_t iId = -1;
+  std::string zName, zVorname, zStufe;
+};
+// Active officials with a licence row, of the club (-1 = every club), by name.
+int vemeldeditQueryOfficials(std::int64_t club, std::vector<VEMELDEDIT_OFFICIAL>& out);
+// Officials entered in the meet, of the club (-1 = every club).
+int vemeldeditQueryEnteredOfficials(std::int64_t meet, std::int64_t club, std::set<std::int64_t>& out);
+struct VEMELDEDIT_SESSION {
+  std::int64_t iId = -1, iNr = 0, iDatum = 0;
+};
+int vemeldeditQuerySessions(std::int64_t meet, std::vector<VEMELDEDIT_SESSION>& out);
+// The official's entry in the meet; -1 when there is none.
+int vemeldeditQueryOfficialEntry(std::int64_t meet, std::int64_t official, std::int64_t& entry);
+struct VEMELDEDIT_DUTY {
+  std::int64_t iAbschnitt = -1;
+  std::string zEinsatz;
+};
+int vemeldeditQueryOfficialDuties(std::int64_t meet, std::int64_t official, std::vector<VEMELDEDIT_DUTY>& out);
+// Expiry of the official's official licence; found false when there is none.
+int vemeldeditQueryOfficialLicence(std::int64_t official, bool& found, std::int64_t& ablauf);
+std::string vemeldeditOfficialLicenceText(bool found, std::int64_t ablauf);
+bool vemeldeditOfficialLicenceRed(bool found, std::int64_t ablauf, std::int64_t today);
+// Enters the official (an existing entry is kept); entry = its id.
+int vemeldeditEnterOfficial(std::int64_t meet, std::int64_t official, std::int64_t& entry);
+// Removes the official's entry in the meet with its sessions, as one unit.
+int vemeldeditWithdrawOfficial(std::int64_t meet, std::int64_t official);
+// Replaces the sessions of an official entry, as one unit.
+int vemeldeditWriteOfficialSessions(std::int64_t entry, const std::vector<VEMELDEDIT_DUTY>& duties);
+
+struct VEMELDEDIT_COACH {
+  std::int64_t iId = -1;
+  std::string zName, zVorname, zCode, zStufe;
+};
+// Active coaches with a licence row, of the club (-1 = every club), by name.
+int vemeldeditQueryCoaches(std::int64_t club, std::vector<VEMELDEDIT_COACH>& out);
+int vemeldeditQueryEnteredCoaches(std::int64_t meet, std::int64_t club, std::set<std::int64_t>& out);
+// Replaces the meet's entries of the listed coaches by the ticked ones, as one unit; other coaches'
+// entries stay.
+int vemeldeditWriteCoachEntries(std::int64_t meet, const std::vector<std::int64_t>& listed,
+                                const std::vector<std::int64_t>& ticked);
+
+// ---------------------------------------------------------------------------------------------
+// Coach entries from the portal
+
+// One entry the portal sent: athlete and event ids, -1 when the member could not be read.
+struct VEMELDEDIT_PORTAL_ENTRY {
+  std::int64_t iSportler = -1, iWettkampf = -1;
+};
+// Inserts the entries that name an existing athlete and an individual event of the meet and have no
+// individual entry yet (zeittyp -1, zeit 0), as one unit. Those refused for another reason than an
+// existing entry are named in skipped. The number inserted, -1 after a reported failure.
+int vemeldeditTakePortalEntries(std::int64_t meet, const std::vector<VEMELDEDIT_PORTAL_ENTRY>& entries,
+                                std::vector<std::string>& skipped);
+
+// ---------------------------------------------------------------------------------------------
+// Qualifying-time overview
+
+struct VECVI_DOCUMENT;
+struct VEMELDEDIT_OVERVIEW {
+  std::int64_t iMeet = -1;
+  std::int64_t iCourse = -1;  // -1 the meet's course, 0 every course
+  std::int64_t iFrom = 0, iTo = 0;
+  std::vector<VEMELDEDIT_ATHLETE> Athletes;  // the list's athletes in its order (birth year in iGeburtstag)
+};
+// Number of qualifying times of the meet; 0 after a reported failure.
+int vemeldeditQueryQualifyingCount(std::int64_t meet, std::int64_t& count);
+// The overview as a print document (A4 landscape, "Frauen" then "Männer"); nullptr after a failure.
+VECVI_DOCUMENT* vemeldeditQualifyingDocument(const VEMELDEDIT_OVERVIEW& o);

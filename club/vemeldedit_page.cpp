@@ -8,8 +8,12 @@
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/module.h"
+#include "app/prefs.h"
 #include "app/sys.h"
 #include "club/vemeldedit.h"
+#include "online/web.h"
+#include "print/exp.h"
+#include "print/print.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -96,6 +100,11 @@ constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
 // Cells of the individual-entries list.
 constexpr int kCellPflicht = 4, kCellMelde = 5,
               kCellBest = 6, kCellZuletzt = 7, kEntryCells = 8;
+// Cells of the relay-entries list.
+constexpr int kRelayAnzahl = 1, kRelayPflicht = 5, kRelayMelde = 6, kRelayCells = 7;
+
+// Which entry-time field has the focus: Up, Down, Insert and Delete act on its list.
+enum TimeField { kNoField, kEntryField, kRelayField };
 
 struct Page {
   std::int64_t entryRow = -1;       // row of the individual entries the entry-time field shows
@@ -109,7 +118,15 @@ struct Page {
   VEMELDEDIT_MEETINFO meet;
   // Stroke and distance of the listed events, by event id.
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> listedStroke;
-  bool timeFieldFocus = false;  // the entry-time field has the focus: Up and Down move the row
+  TimeField timeField = kNoField;
+  // The cached meet of the relay entries: its relay events by ranking, their qualifying times, its
+  // year, and the team of the last fill.
+  std::vector<VEMELDEDIT_RELAY_WERTUNG> relayCache;
+  std::vector<VEMELDEDIT_PFLICHTZEIT> relayQualifying;
+  std::int64_t relayMeet = -1, relayTeam = -1, relayYear = 0;
+  // The line-up of the selected relay entry being edited.
+  std::vector<VEMELDEDIT_STAFFELSCHWIMMER> relaySwimmers;
+  VEMELDEDIT_PORTAL portal;
 };
 
 Page& page() {
@@ -192,10 +209,10 @@ void disableEntryTimeEditor() {
   rt::guiSetText(g(HYL_EINZELMELDEZEIT), "");
 }
 
-// While the entry-time field has the focus, Up and Down move through the list's rows.
-void timeFieldFocus(bool on) {
-  page().timeFieldFocus = on;
-  if (on) {
+// While an entry-time field has the focus, Up and Down move through its list's rows.
+void timeFieldFocus(TimeField field) {
+  page().timeField = field;
+  if (field != kNoField) {
     rt::guiShortcutAdd(kUiWinMain, kKeyUp, kMenuUp);
     rt::guiShortcutAdd(kUiWinMain, kKeyDown, kMenuDown);
   } else {
@@ -204,10 +221,10 @@ void timeFieldFocus(bool on) {
   }
 }
 
-void selectEntryRowAgain(std::int64_t row) {
-  const std::int64_t list = g(LII_EINZELMELDUNG);
+void selectEntryRowAgain(Id id, std::int64_t row) {
+  const std::int64_t list = g(id);
   if (row >= 0 && row < rt::guiCountItems(list)) rt::guiSetState(list, row);
-  timeFieldFocus(false);
+  timeFieldFocus(kNoField);
   rt::guiSetFocus(list);
 }
 
@@ -221,10 +238,10 @@ void entryRowChanged() {
   vemeldeditShowEntryTime();
 }
 
-void moveEntryRow(int step) {
-  const std::int64_t list = g(LII_EINZELMELDUNG);
+void moveEntryRow(Id id, int step) {
+  const std::int64_t list = g(id);
   const int count = rt::guiCountItems(list);
-  const int row = selectedRow(LII_EINZELMELDUNG);
+  const int row = selectedRow(id);
   const int target = row + step;
   // The first and the last row stay selected when the move would leave the list.
   if (row >= 0 && target >= 0 && target < count) rt::guiSetState(list, target);
@@ -247,22 +264,82 @@ void takeBestTimes() {
 }
 
 void insertKey() {
-  if (!page().timeFieldFocus) return;
-  rt::guiSetText(g(STR_EINZELMELDEZEIT), rt::guiGetText(g(HYL_EINZELMELDEZEIT)));
-  const std::int64_t row = page().entryRow;
-  vemeldeditApplyEntryTime(0, row);
-  selectEntryRowAgain(row);
+  if (page().timeField == kEntryField) {
+    rt::guiSetText(g(STR_EINZELMELDEZEIT), rt::guiGetText(g(HYL_EINZELMELDEZEIT)));
+    const std::int64_t row = page().entryRow;
+    vemeldeditApplyEntryTime(0, row);
+    selectEntryRowAgain(LII_EINZELMELDUNG, row);
+  } else if (page().timeField == kRelayField) {
+    const std::int64_t row = page().relayEntryRow;
+    vemeldeditTakeRelayEntryTime(0, row);
+    selectEntryRowAgain(LII_STAFFELMELDUNG, row);
+  }
 }
 
 void deleteKey() {
-  const std::int64_t row = page().entryRow;
-  if (!page().timeFieldFocus || row < 0 || row >= rt::guiCountItems(g(LII_EINZELMELDUNG))) return;
-  const std::int64_t list = g(LII_EINZELMELDUNG);
-  rt::guiSetItemText(list, static_cast<int>(row), "", kCellMelde);
+  const bool relay = page().timeField == kRelayField;
+  if (page().timeField == kNoField) return;
+  const Id id = relay ? LII_STAFFELMELDUNG : LII_EINZELMELDUNG;
+  const std::int64_t row = relay ? page().relayEntryRow : page().entryRow;
+  const std::int64_t list = g(id);
+  if (row < 0 || row >= rt::guiCountItems(list)) return;
+  rt::guiSetItemText(list, static_cast<int>(row), "", relay ? kRelayMelde : kCellMelde);
   rt::guiSetItemState(list, static_cast<int>(row), rt::kGuiItemSelected);
-  rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
-  vemeldeditSaveEntries();
-  selectEntryRowAgain(row);
+  if (relay) {
+    rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
+    vemeldeditSaveRelayEntries();
+  } else {
+    rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
+    vemeldeditSaveEntries();
+  }
+  selectEntryRowAgain(id, row);
+}
+
+// The row change of the relay entries: save a changed list, load the new row's line-up, take the
+// typed time into the row that was left, show the new row.
+void relayEntryRowChanged() {
+  Page& p = page();
+  if (vemeldeditRelayEntriesChanged()) vemeldeditSaveRelayEntries();
+  vemeldeditLoadRelayLineUp();
+  vemeldeditTakeRelayEntryTime(1, p.relayEntryRow);
+  p.relayEntryRow = selectedRow(LII_STAFFELMELDUNG);
+  vemeldeditShowRelayEntryTime();
+}
+
+void relayTeamChanged() {
+  vemeldeditShowRelayTeam(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
+  vemeldeditLoadRelayEvents(0);
+  vemeldeditLoadRelayLineUp();
+  vemeldeditShowRelayLineUp();
+  page().relayEntryRow = -1;
+}
+
+void relayTeamSaved(int mode) {
+  vemeldeditSaveRelayTeam(mode);
+  vemeldeditLoadRelayTeams();
+  vemeldeditLoadRelayEvents(0);
+  page().relayEntryRow = -1;
+}
+
+void relayPositionChosen() {
+  vemeldeditSetRelayPosition();
+  vemeldeditShowRelayLineUp();
+  vemeldeditSaveLineUp(page().relayEntryRow);
+}
+
+// A typed number proposes the team's name while none is given.
+void relayNumberChanged() {
+  const std::string number = rt::guiGetText(g(STR_STAFFELNUMMER));
+  if (!number.empty() && rt::guiGetText(g(STR_STAFFELNAME)).empty())
+    rt::guiSetText(g(STR_STAFFELNAME), number + ". Mannschaft");
+}
+
+void sessionRowChanged() {
+  const bool none = selectedRow(LII_KARIMELDUNG) < 0;
+  disable(COM_KARIEINSATZ, none);
+  disable(BUT_KARIEINSATZ, none);
+  if (!none) rt::guiSetText(g(COM_KARIEINSATZ), cell(LII_KARIMELDUNG, selectedRow(LII_KARIMELDUNG), 1));
+  if (vemeldeditSessionsChanged()) vemeldeditSaveOfficialSessions();
 }
 
 // The steps of the page's opening that belong to this tab and the summary.
@@ -271,11 +348,15 @@ void pageOpened() {
   if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vemeldeditFillClubs();
   if (uiDataChangeCheck(g(COM_TG), "db.ve.gruppe") == 1) vemeldeditFillGroups();
   vemeldeditLoadAthletes();
-  // The relay teams, officials and coaches tabs refill their lists here.
+  vemeldeditLoadRelayTeams();
+  vemeldeditLoadOfficials();
+  vemeldeditLoadCoaches();
   vemeldeditLoadEvents(1);
+  vemeldeditLoadRelayEvents(1);
   vemeldeditShowEntrySummary();
   for (Id id : {LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_STAFFELSCHWIMMER, LII_KARIMELDUNG, STR_EINZELMELDEZEIT,
-                BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT, STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT})
+                BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT, STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT,
+                BUT_STAFFELSCHWIMMERFINDEN})
     disable(id, true);
   rt::guiSetText(g(HYL_EINZELMELDEZEIT), "");
   page().entryRow = -1;
@@ -287,7 +368,11 @@ void meetChanged() {
   vemeldeditMarkEnteredAthletes();
   vemeldeditLoadEvents(0);
   vemeldeditShowPortalAnswers(page().portalReturns);
-  // The relay teams, officials and coaches tabs follow the meet here.
+  vemeldeditLoadRelayTeams();
+  vemeldeditLoadRelayEvents(0);
+  vemeldeditMarkEnteredOfficials();
+  vemeldeditLoadOfficialSessions();
+  vemeldeditLoadCoaches();
   vemeldeditShowEntrySummary();
   page().entryRow = -1;
   page().relayEntryRow = -1;
@@ -589,7 +674,7 @@ void vemeldeditShowEntryTime() {
   rt::guiSetText(g(STR_EINZELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
   for (Id id : {STR_EINZELMELDEZEIT, BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT}) disable(id, false);
   rt::guiSetFocus(g(STR_EINZELMELDEZEIT));
-  timeFieldFocus(true);
+  timeFieldFocus(kEntryField);
   uiEditSetSelection(g(STR_EINZELMELDEZEIT), 0, -1);
 }
 
@@ -686,6 +771,618 @@ int vemeldeditSessionsChanged() {
 
 int vemeldeditCoachesChanged() {
   return vemeldeditSnapshotRowsChanged(page().coachesSnapshot, rowTexts(LII_TRAINER, 3));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Relay teams and relay entries
+
+int vemeldeditLoadRelayTeams() {
+  const std::int64_t list = g(LII_STAFFEL);
+  uiListClear(list, 0);
+  const std::int64_t meet = vemeldeditSelectedMeet(), club = selectedData(COM_STAFFELVEREIN, -1);
+  if (meet < 0 || club < 0) return 0;
+  std::vector<VEMELDEDIT_RELAY_TEAM> teams;
+  if (!vemeldeditQueryRelayTeams(meet, club, teams)) return 0;
+  for (const VEMELDEDIT_RELAY_TEAM& t : teams) {
+    const std::string text = num(t.iNr) + "\n" + t.zName + "\n" + convGender(num(t.iGens), CONV_DB, CONV_GERMAN);
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), t.iId);
+  }
+  vemeldeditMarkEnteredRelayTeams();
+  return 1;
+}
+
+int vemeldeditMarkEnteredRelayTeams() {
+  const std::int64_t list = g(LII_STAFFEL);
+  std::vector<std::int64_t> ids;
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    rt::guiSetItemImage(list, row, vemeldeditEntryIcon(false));
+    ids.push_back(rt::guiGetItemData(list, row));
+  }
+  if (ids.empty()) return 0;
+  std::set<std::int64_t> entered;
+  if (!vemeldeditQueryEnteredRelayTeams(vemeldeditSelectedMeet(), ids, entered)) return 0;
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (entered.count(rt::guiGetItemData(list, row))) rt::guiSetItemImage(list, row, vemeldeditEntryIcon(true));
+  return 1;
+}
+
+int vemeldeditShowRelayTeam(int mode) {
+  if (mode == 0) {
+    rt::guiSetText(g(BUT_STAFFELNEU), "neue Staffel");
+    disable(BUT_STAFFELDEL, true);
+    for (Id id : {STR_STAFFELNUMMER, STR_STAFFELNAME, STR_STAFFELMINJG, STR_STAFFELMAXJG}) rt::guiSetText(g(id), "");
+    rt::guiSetData(g(STR_STAFFELNAME), -1);
+    return 1;
+  }
+  if (mode != 1) return 1;
+  const int row = selectedRow(LII_STAFFEL);
+  if (row < 0) return 0;
+  rt::guiSetText(g(BUT_STAFFELNEU), "ändern");
+  disable(BUT_STAFFELDEL, false);
+  VEMELDEDIT_RELAY_TEAM t;
+  bool found = false;
+  if (!vemeldeditQueryRelayTeam(rt::guiGetItemData(g(LII_STAFFEL), row), t, found)) return 0;
+  if (found) {
+    rt::guiSetText(g(STR_STAFFELMINJG), num(t.iJgVon / 10000));
+    rt::guiSetText(g(STR_STAFFELMAXJG), num(t.iJgBis / 10000));
+    rt::guiSetText(g(STR_STAFFELNAME), t.zName);
+    rt::guiSetText(g(STR_STAFFELNUMMER), num(t.iNr));
+    rt::guiSetState(g(COM_STAFFELGENS), t.iGens);
+    rt::guiSetData(g(STR_STAFFELNAME), t.iId);
+  }
+  return 1;
+}
+
+int vemeldeditSaveRelayTeam(int mode) {
+  if (mode == 1) {
+    const std::int64_t team = rt::guiGetData(g(STR_STAFFELNAME));
+    if (team < 0 || !vemeldeditDeleteRelayTeam(team)) return 0;
+    vemeldeditShowRelayTeam(0);
+    return 1;
+  }
+  const std::int64_t meet = vemeldeditSelectedMeet(), club = selectedData(COM_STAFFELVEREIN, -1);
+  if (meet < 0 || club < 0) return 0;
+  VEMELDEDIT_RELAY_TEAM t;
+  t.iId = rt::guiGetData(g(STR_STAFFELNAME));
+  t.iNr = miscTextToInt(rt::guiGetText(g(STR_STAFFELNUMMER)));
+  t.zName = rt::guiGetText(g(STR_STAFFELNAME));
+  t.iGens = rt::guiGetState(g(COM_STAFFELGENS));
+  t.iJgVon = 10000 * miscTextToInt(rt::guiGetText(g(STR_STAFFELMINJG)));
+  t.iJgBis = 10000 * miscTextToInt(rt::guiGetText(g(STR_STAFFELMAXJG)));
+  vemeldeditWriteRelayTeam(t, meet, club);
+  vemeldeditShowRelayTeam(0);
+  return 1;
+}
+
+int vemeldeditLoadRelayEvents(int mode) {
+  Page& p = page();
+  if (mode == 1) {
+    p.relayCache.clear();
+    p.relayQualifying.clear();
+    return 1;
+  }
+  const std::int64_t list = g(LII_STAFFELMELDUNG);
+  const int noted = selectedRow(LII_STAFFELMELDUNG);
+  uiListClear(list, 0);
+  disable(LII_STAFFELMELDUNG, true);
+  vemeldeditShowRelayEntryTime();
+  const int teamRow = selectedRow(LII_STAFFEL);
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (teamRow < 0 || meet < 0) return 0;
+  const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
+  const int restore = team == p.relayTeam && meet == p.relayMeet ? noted : -1;
+  if (meet != p.relayMeet || p.relayCache.empty()) {
+    if (!vemeldeditQueryRelayEventCache(meet, p.relayCache, p.relayQualifying, p.relayYear)) return 0;
+  }
+  p.relayTeam = team;
+  p.relayMeet = meet;
+  VEMELDEDIT_RELAY_TEAM t;
+  bool found = false;
+  if (!vemeldeditQueryRelayTeam(team, t, found)) return 0;
+  if (!found) t = VEMELDEDIT_RELAY_TEAM();
+  for (const VEMELDEDIT_RELAY_ROW& r :
+       vemeldeditRelayEvents(p.relayCache, p.relayQualifying, t.iGens, t.iJgVon / 10000, t.iJgBis / 10000, p.relayYear)) {
+    const std::string text = num(r.iNr) + "\n" + num(r.iAnz) + "\n" + num(r.iLaenge) + "\n" +
+                             convStrokeTechnique(num(r.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) + "\n" +
+                             num(r.iAbschnittNr) + "\n" + (r.iPflichtzeit >= 0 ? swimTime(r.iPflichtzeit) : "") + "\n";
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), r.iWettkampf);
+  }
+  const int rows = rt::guiCountItems(list);
+  std::vector<VEMELDEDIT_ENTRY> entries;
+  if (!vemeldeditQueryRelayEntries(team, meet, entries)) return 0;
+  for (const VEMELDEDIT_ENTRY& e : entries) {
+    for (int row = 0; row < rows; ++row) {
+      if (rt::guiGetItemData(list, row) != e.iWettkampf) continue;
+      rt::guiSetItemText(list, row, swimTime(e.iZeit), kRelayMelde);
+      rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+      break;
+    }
+  }
+  vemeldeditColourRelayEntries();
+  // What the list shows now is what is stored.
+  vemeldeditRelayEntriesChanged();
+  if (rows > 0) {
+    disable(LII_STAFFELMELDUNG, false);
+    if (restore >= 0 && restore < rows)
+      rt::guiSetItemState(list, restore, rt::guiGetItemState(list, restore) | rt::kGuiItemSelected);
+    for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT}) disable(id, true);
+  }
+  return 1;
+}
+
+void vemeldeditColourRelayEntries() {
+  const std::int64_t list = g(LII_STAFFELMELDUNG);
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    const std::string qualifying = cell(LII_STAFFELMELDUNG, row, kRelayPflicht);
+    const std::int64_t q = hundredths(qualifying);
+    const std::int64_t e = hundredths(cell(LII_STAFFELMELDUNG, row, kRelayMelde));
+    const bool missed = q >= 1 && !qualifying.empty() && (e == 0 || e > q);
+    rt::guiSetItemColor(list, row, rt::kGuiColorFront, missed ? VEMELDEDIT_RED : VEMELDEDIT_BLACK, -1);
+    rt::guiSetItemColor(list, row, rt::kGuiColorBack, missed ? VEMELDEDIT_RED : VEMELDEDIT_LIGHTGREY, kRelayMelde);
+    rt::guiSetItemColor(list, row, rt::kGuiColorFront, missed ? VEMELDEDIT_WHITE : VEMELDEDIT_BLACK, kRelayMelde);
+  }
+}
+
+void vemeldeditShowRelayEntryTime() {
+  for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, true);
+  rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
+  const int row = selectedRow(LII_STAFFELMELDUNG);
+  if (row < 0) return;
+  const std::string entry = cell(LII_STAFFELMELDUNG, row, kRelayMelde);
+  rt::guiSetText(g(STR_STAFFELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
+  // The line-up finder starts from the event of the selected row.
+  for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, false);
+  rt::guiSetFocus(g(STR_STAFFELMELDEZEIT));
+  timeFieldFocus(kRelayField);
+  uiEditSetSelection(g(STR_STAFFELMELDEZEIT), 0, -1);
+}
+
+int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row) {
+  const std::int64_t list = g(LII_STAFFELMELDUNG);
+  if (row >= 0 && row < rt::guiCountItems(list)) {
+    const int r = static_cast<int>(row);
+    std::string t = rt::guiGetText(g(STR_STAFFELMELDEZEIT));
+    if (t.empty() || t == "__:__,__") t = "0";
+    t = miscNormalizeTime(t);
+    if (!t.empty()) t = swimTime(hundredths(t));
+    const std::string current = cell(LII_STAFFELMELDUNG, r, kRelayMelde);
+    // Leaving a row without typing does not enter the team.
+    if (mode == 1 && t == "0:00,00" && current.empty()) return 1;
+    if (current != t) {
+      rt::guiSetText(g(STR_STAFFELMELDEZEIT), t);
+      rt::guiSetItemText(list, r, t, kRelayMelde);
+      rt::guiSetItemState(list, r, (rt::guiGetItemState(list, r) & rt::kGuiItemSelected) | rt::kGuiItemChecked);
+      vemeldeditSaveRelayEntries();
+    }
+  }
+  disable(STR_STAFFELMELDEZEIT, true);
+  disable(BUT_STAFFELMELDEZEIT, true);
+  return 1;
+}
+
+int vemeldeditSaveRelayEntries() {
+  const int teamRow = selectedRow(LII_STAFFEL);
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (teamRow < 0 || meet < 0) return 0;
+  const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
+  const std::int64_t list = g(LII_STAFFELMELDUNG);
+  std::vector<std::int64_t> listed;
+  std::vector<VEMELDEDIT_ENTRY> entries;
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    listed.push_back(rt::guiGetItemData(list, row));
+    const std::string time = cell(LII_STAFFELMELDUNG, row, kRelayMelde);
+    if (ticked(LII_STAFFELMELDUNG, row)) {
+      if (time.empty()) rt::guiSetItemText(list, row, "0:00,00", kRelayMelde);
+      entries.push_back({listed.back(), hundredths(time)});
+    } else if (!time.empty()) {
+      rt::guiSetItemText(list, row, "", kRelayMelde);
+      rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
+    }
+  }
+  if (!vemeldeditWriteRelayEntries(team, meet, listed, entries)) {
+    // Nothing was written: the list shows again what is stored.
+    vemeldeditLoadRelayEvents(0);
+    page().relayEntryRow = -1;
+    return 0;
+  }
+  vemeldeditShowEntrySummary();
+  vemeldeditColourRelayEntries();
+  vemeldeditRelayEntriesChanged();
+  rt::guiSetItemImage(g(LII_STAFFEL), teamRow, vemeldeditEntryIcon(!entries.empty()));
+  if (entries.empty()) return 1;
+  return vemeldeditMarkMeetEntered(meet);
+}
+
+std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& vemeldeditRelaySwimmers() {
+  return page().relaySwimmers;
+}
+
+int vemeldeditLoadRelayLineUp() {
+  const std::int64_t club = selectedData(COM_STAFFELVEREIN, -1);
+  if (club < 0) return 0;
+  Page& p = page();
+  uiListClear(g(LII_STAFFELSCHWIMMER), 0);
+  rt::guiClearItems(g(COM_STAFFELPOSITION));
+  for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, true);
+  p.relaySwimmers.clear();
+  const int teamRow = selectedRow(LII_STAFFEL), entryRow = selectedRow(LII_STAFFELMELDUNG);
+  if (teamRow < 0 || entryRow < 0 || !ticked(LII_STAFFELMELDUNG, entryRow)) return 0;
+  const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
+  const std::int64_t event = rt::guiGetItemData(g(LII_STAFFELMELDUNG), entryRow);
+  if (!vemeldeditQueryPlacedSwimmers(team, event, club, p.relaySwimmers)) return 0;
+  // The form's values, not the stored ones, choose the candidates.
+  if (!vemeldeditQueryRelayCandidates(team, event, club, miscTextToInt(rt::guiGetText(g(STR_STAFFELMINJG))),
+                                      miscTextToInt(rt::guiGetText(g(STR_STAFFELMAXJG))),
+                                      rt::guiGetState(g(COM_STAFFELGENS)), p.relaySwimmers))
+    return 0;
+  vemeldeditShowRelayLineUp();
+  for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, false);
+  return 1;
+}
+
+int vemeldeditShowRelayLineUp() {
+  const std::int64_t list = g(LII_STAFFELSCHWIMMER), combo = g(COM_STAFFELPOSITION);
+  uiListClear(list, 0);
+  rt::guiClearItems(combo);
+  rt::guiAddItem(combo, -1, "< kein Staffelteilnehmer >");
+  const int row = selectedRow(LII_STAFFELMELDUNG);
+  if (row < 0) return 0;
+  const std::int64_t legs = miscTextToInt(cell(LII_STAFFELMELDUNG, row, kRelayAnzahl));
+  std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers = page().relaySwimmers;
+  vemeldeditOrderLineUp(swimmers);
+  const std::string search = rt::guiGetText(g(STR_STAFFELSUCHE));
+  for (const VEMELDEDIT_STAFFELSCHWIMMER& s : swimmers) {
+    const std::string name = miscFormatName(s.zName, s.zVorname);
+    if (!vemeldeditNameMatches(name, search)) continue;
+    const std::string text = (s.iPosition != -1 ? num(s.iPosition) : "") + "\n" + name + "\n" + num(s.iJG);
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), s.iID);
+  }
+  // Every placed swimmer holds its position, shown or hidden by the search.
+  for (std::int64_t k : vemeldeditFreePositions(swimmers, legs)) rt::guiAddItem(combo, -1, num(k));
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+int vemeldeditSetRelayPosition() {
+  const int row = selectedRow(LII_STAFFELSCHWIMMER);
+  const int item = selectedRow(COM_STAFFELPOSITION);
+  if (row < 0 || item < 0) return 0;
+  const std::string chosen = rt::guiGetItemText(g(COM_STAFFELPOSITION), item);
+  if (cell(LII_STAFFELSCHWIMMER, row, 0) == chosen) return 0;
+  const std::int64_t athlete = rt::guiGetItemData(g(LII_STAFFELSCHWIMMER), row);
+  for (VEMELDEDIT_STAFFELSCHWIMMER& s : page().relaySwimmers) {
+    if (s.iID != athlete) continue;
+    s.iPosition = item == 0 ? -1 : miscTextToInt(chosen);
+    rt::guiSetItemText(g(LII_STAFFELSCHWIMMER), row, item == 0 ? "" : chosen, 0);
+    return 1;
+  }
+  return 0;
+}
+
+int vemeldeditSaveLineUp(std::int64_t row) {
+  const int teamRow = selectedRow(LII_STAFFEL);
+  if (row < 0 || row >= rt::guiCountItems(g(LII_STAFFELMELDUNG)) || teamRow < 0) return 0;
+  return vemeldeditWriteLineUp(rt::guiGetItemData(g(LII_STAFFEL), teamRow),
+                               rt::guiGetItemData(g(LII_STAFFELMELDUNG), static_cast<int>(row)),
+                               page().relaySwimmers);
+}
+
+void vemeldeditShowSwimmerPosition() {
+  const std::int64_t combo = g(COM_STAFFELPOSITION);
+  const int row = selectedRow(LII_STAFFELSCHWIMMER);
+  const std::string position = row < 0 ? "" : cell(LII_STAFFELSCHWIMMER, row, 0);
+  if (position.empty()) {
+    rt::guiSetState(combo, 0);
+    return;
+  }
+  for (int item = 0; item < rt::guiCountItems(combo); ++item) {
+    if (rt::guiGetItemText(combo, item) == position) {
+      rt::guiSetState(combo, item);
+      return;
+    }
+  }
+  rt::guiSetState(combo, -1);
+}
+
+void vemeldeditFindLineUp() {
+  // Opens the line-up finder preset with the chosen meet and the event of the selected relay entry
+  // row; the finder page is wired in here.
+}
+
+// ---------------------------------------------------------------------------------------------
+// Officials and coaches
+
+int vemeldeditLoadOfficials() {
+  const std::int64_t list = g(LII_KARI);
+  uiListClear(list, 0);
+  std::vector<VEMELDEDIT_OFFICIAL> officials;
+  if (!vemeldeditQueryOfficials(selectedData(COM_KARIVEREIN, -1), officials)) return 0;
+  for (const VEMELDEDIT_OFFICIAL& o : officials) {
+    const std::string text =
+        "\n" + o.zName + "\n" + o.zVorname + "\n" + convOfficialGroup(o.zStufe, CONV_DB, CONV_DSV);
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), o.iId);
+  }
+  vemeldeditMarkEnteredOfficials();
+  rt::guiSetState(list, -1);
+  return 1;
+}
+
+int vemeldeditMarkEnteredOfficials() {
+  const std::int64_t list = g(LII_KARI);
+  std::set<std::int64_t> entered;
+  if (!vemeldeditQueryEnteredOfficials(vemeldeditSelectedMeet(), selectedData(COM_KARIVEREIN, -1), entered)) return 0;
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    rt::guiSetItemImage(list, row, vemeldeditEntryIcon(entered.count(rt::guiGetItemData(list, row)) > 0));
+  return 1;
+}
+
+int vemeldeditLoadOfficialSessions() {
+  const std::int64_t sessions = g(LII_KARIMELDUNG), box = g(CHE_KARIMELDUNG);
+  uiListClear(sessions, 0);
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  const int row = selectedRow(LII_KARI);
+  if (meet < 0 || row < 0) {
+    rt::guiSetText(g(TXT_KARI), "");
+    rt::guiSetText(g(TXT_KARILIZENZ), "");
+    rt::guiSetColor(g(TXT_KARILIZENZ), rt::kGuiColorBack, -1);
+    return 0;
+  }
+  const std::int64_t official = rt::guiGetItemData(g(LII_KARI), row);
+  std::vector<VEMELDEDIT_SESSION> list;
+  if (!vemeldeditQuerySessions(meet, list)) return 0;
+  for (const VEMELDEDIT_SESSION& s : list)
+    rt::guiSetItemData(sessions, rt::guiAddItem(sessions, -1, num(s.iNr) + " (" + dsvDate(s.iDatum) + ")\n"), s.iId);
+  std::int64_t entry = -1;
+  if (!vemeldeditQueryOfficialEntry(meet, official, entry)) return 0;
+  disable(LII_KARIMELDUNG, entry < 0);
+  disable(CHE_KARIMELDUNG, false);
+  rt::guiSetState(box, entry >= 0 ? 1 : 0);
+  rt::guiSetData(box, entry);
+  if (!list.empty()) {
+    std::vector<VEMELDEDIT_DUTY> duties;
+    if (!vemeldeditQueryOfficialDuties(meet, official, duties)) return 0;
+    for (const VEMELDEDIT_DUTY& d : duties) {
+      for (int r = 0; r < rt::guiCountItems(sessions); ++r) {
+        if (rt::guiGetItemData(sessions, r) != d.iAbschnitt) continue;
+        rt::guiSetItemText(sessions, r, d.zEinsatz, 1);
+        rt::guiSetItemState(sessions, r, rt::kGuiItemChecked);
+        break;
+      }
+    }
+  }
+  bool found = false;
+  std::int64_t ablauf = 0;
+  if (!vemeldeditQueryOfficialLicence(official, found, ablauf)) return 0;
+  rt::guiSetText(g(TXT_KARILIZENZ), vemeldeditOfficialLicenceText(found, ablauf));
+  rt::guiSetColor(g(TXT_KARILIZENZ), rt::kGuiColorBack,
+                  vemeldeditOfficialLicenceRed(found, ablauf, rt::dateToday()) ? VEMELDEDIT_RED : VEMELDEDIT_GREEN);
+  rt::guiSetText(g(TXT_KARI), cell(LII_KARI, row, 1) + ", " + cell(LII_KARI, row, 2));
+  // What the list shows now is what is stored.
+  vemeldeditSessionsChanged();
+  return 1;
+}
+
+int vemeldeditSaveOfficialEntry() {
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  const int row = selectedRow(LII_KARI);
+  if (meet < 0 || row < 0) return 0;
+  const std::int64_t official = rt::guiGetItemData(g(LII_KARI), row);
+  const std::int64_t box = g(CHE_KARIMELDUNG);
+  if (rt::guiGetState(box) == 1) {
+    std::int64_t entry = -1;
+    if (!vemeldeditEnterOfficial(meet, official, entry)) return 0;
+    rt::guiSetData(box, entry);
+  } else {
+    if (!vemeldeditWithdrawOfficial(meet, official)) return 0;
+    rt::guiSetData(box, -1);
+  }
+  vemeldeditLoadOfficialSessions();
+  vemeldeditMarkEnteredOfficials();
+  vemeldeditShowEntrySummary();
+  return 1;
+}
+
+int vemeldeditSaveOfficialSessions() {
+  const std::int64_t entry = rt::guiGetData(g(CHE_KARIMELDUNG));
+  if (entry < 0) return 0;
+  std::vector<VEMELDEDIT_DUTY> duties;
+  const std::int64_t sessions = g(LII_KARIMELDUNG);
+  for (int row = 0; row < rt::guiCountItems(sessions); ++row)
+    if (ticked(LII_KARIMELDUNG, row)) duties.push_back({rt::guiGetItemData(sessions, row), cell(LII_KARIMELDUNG, row, 1)});
+  return vemeldeditWriteOfficialSessions(entry, duties);
+}
+
+int vemeldeditSetSessionRole() {
+  const std::int64_t sessions = g(LII_KARIMELDUNG);
+  const int row = selectedRow(LII_KARIMELDUNG);
+  if (row < 0) return 0;
+  rt::guiSetItemText(sessions, row, rt::guiGetText(g(COM_KARIEINSATZ)), 1);
+  rt::guiSetItemState(sessions, row, rt::kGuiItemSelected | rt::kGuiItemChecked);
+  rt::guiSetText(g(COM_KARIEINSATZ), "");
+  disable(LII_KARIMELDUNG, false);
+  // The change of the list compares it with its snapshot and so stores the role at once.
+  uiEventPost(kUiEventGadget, kUiWinMain, sessions, kUiTypeChange);
+  return 0;
+}
+
+int vemeldeditLoadCoaches() {
+  const std::int64_t list = g(LII_TRAINER);
+  uiListClear(list, 0);
+  disable(LII_TRAINER, true);
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (meet < 0) return 0;
+  const std::int64_t club = selectedData(COM_TRAINERVEREIN, -1);
+  std::vector<VEMELDEDIT_COACH> coaches;
+  if (!vemeldeditQueryCoaches(club, coaches)) return 0;
+  for (const VEMELDEDIT_COACH& c : coaches)
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, miscFormatName(c.zName, c.zVorname) + "\n" + c.zCode + "\n" + c.zStufe),
+                       c.iId);
+  if (coaches.empty()) return 1;
+  disable(LII_TRAINER, false);
+  std::set<std::int64_t> entered;
+  if (!vemeldeditQueryEnteredCoaches(meet, club, entered)) return 0;
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (entered.count(rt::guiGetItemData(list, row))) rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+  return 1;
+}
+
+int vemeldeditSaveCoachEntries() {
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (meet < 0) return 0;
+  const std::int64_t list = g(LII_TRAINER);
+  std::vector<std::int64_t> listed, chosen;
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    listed.push_back(rt::guiGetItemData(list, row));
+    if (ticked(LII_TRAINER, row)) chosen.push_back(listed.back());
+  }
+  return vemeldeditWriteCoachEntries(meet, listed, chosen);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Portal
+
+namespace {
+
+// The portal client, or the one a test put in.
+int portalLogin() {
+  const VEMELDEDIT_PORTAL& portal = page().portal;
+  return portal.ensureLogin ? portal.ensureLogin() : webEnsureLogin();
+}
+void portalRequest(WEB_API_RESPONSE& response, const std::string& data) {
+  const VEMELDEDIT_PORTAL& portal = page().portal;
+  if (portal.request)
+    portal.request(response, data);
+  else
+    webApiRequest(&response, "api", data, 1);
+}
+
+// An id member of a portal record: a number, or a text of digits; -1 for anything else.
+std::int64_t portalId(const WEB_API_RESPONSE_LISTED& record, const std::string& name) {
+  const auto i = record.i.find(name);
+  if (i != record.i.end()) return i->second;
+  const auto s = record.s.find(name);
+  if (s == record.s.end() || s->second.empty() || s->second.size() > 18 ||
+      s->second.find_first_not_of("0123456789") != std::string::npos)
+    return -1;
+  return std::stoll(s->second);
+}
+
+bool portalLoginOrTell() {
+  if (portalLogin()) return true;
+  uiMessageShow("Verbindung zu DORoze fehlgeschlagen", "doroze-init", kUiMsgError, 1, 1, "OK");
+  return false;
+}
+
+}  // namespace
+
+void vemeldeditSetPortal(VEMELDEDIT_PORTAL portal) {
+  page().portal = std::move(portal);
+}
+
+int vemeldeditFetchParticipation() {
+  if (!portalLoginOrTell()) return 0;
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (meet < 0) {
+    uiMessageShow("Bitte wählen Sie zunächst eine Veranstaltung aus, für die Rückmeldungen bezogen werden sollen.",
+                  "", kUiMsgInfo, 0, 1, "OK");
+    return 0;
+  }
+  sysStatus("Teilnahmeinformationen zur Veranstaltung werden bezogen...");
+  WEB_API_RESPONSE response;
+  portalRequest(response, "action=listteilnahme&haupt=1&prop=idls|wertint&idlv=" + num(meet));
+  if (response.state != "success") return 0;
+  std::map<std::string, std::int64_t>& returns = page().portalReturns;
+  returns.clear();
+  returns["_veranst"] = meet;
+  for (const WEB_API_RESPONSE_LISTED& l : response.listed) {
+    const auto id = l.i.find("idls");
+    const auto value = l.i.find("wertint");
+    returns[num(id == l.i.end() ? 0 : id->second)] = value == l.i.end() ? 0 : value->second;
+  }
+  sysStatus(" ");
+  return 1;
+}
+
+int vemeldeditImportCoachEntries() {
+  if (!portalLoginOrTell()) return 0;
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (meet < 0) {
+    uiMessageShow("Bitte wählen Sie zunächst eine Veranstaltung aus, für die Trainermeldungen bezogen werden sollen.",
+                  "", kUiMsgInfo, 0, 1, "OK");
+    return 0;
+  }
+  uiProgressWindow(4, "Trainermeldungen werden importiert", 0);
+  sysStatus("Trainermeldungen werden aus DORoze bezogen...", -1);
+  WEB_API_RESPONSE response;
+  portalRequest(response, "action=listtrmeld&prop=idls|wk&idlv=" + num(meet));
+  if (response.state != "success") {
+    uiProgressWindow(5);
+    sysMessageAdd("doroze-trm", "Beim Beziehen der Trainermeldung aus DORoze trat ein Fehler auf.", kUiMsgError);
+    sysMessageAdd("doroze-trm", "Rückgabe des Servers: " + response.state, kUiMsgInfo);
+    uiMessageShow("Beziehen der Trainermeldungen fehlgeschlagen", "doroze-trm", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  sysStatus("Dopplungen werden geprüft...", -1);
+  std::vector<VEMELDEDIT_PORTAL_ENTRY> entries;
+  for (const WEB_API_RESPONSE_LISTED& l : response.listed) entries.push_back({portalId(l, "idls"), portalId(l, "wk")});
+  std::vector<std::string> skipped;
+  const int inserted = vemeldeditTakePortalEntries(meet, entries, skipped);
+  if (inserted < 0) {
+    uiProgressWindow(5);
+    return 0;
+  }
+  vemeldeditShowEntrySummary();
+  uiProgressWindow(5);
+  if (!skipped.empty()) {
+    for (const std::string& text : skipped) sysMessageAdd("doroze-trm", text, kUiMsgInfo);
+    uiMessageShow("Trainermeldungen beziehen", "doroze-trm", kUiMsgInfo, 0, 1, "OK");
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Qualifying-time overview
+
+int vemeldeditQualifyingOverview(std::int64_t kind) {
+  const std::int64_t meet = vemeldeditSelectedMeet();
+  if (meet < 0) return 0;
+  std::int64_t count = 0;
+  if (!vemeldeditQueryQualifyingCount(meet, count)) return 0;
+  if (count == 0) {
+    uiMessageShow("Für diese Veranstaltung sind keine Pflichtzeiten definiert.", "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  const std::string path =
+      expChooseFile("Pflichtzeitübersicht speichern", prefsStr("Letzter Pfad") + "Pflichtzeiten.pdf", kind);
+  if (path == "#") return 0;
+  uiProgressWindow(4, "Pflichtzeitübersicht wird erstellt", 0);
+  VEMELDEDIT_OVERVIEW o;
+  o.iMeet = meet;
+  o.iCourse = selectedData(COM_BAHN, -1);
+  o.iFrom = uiDateGet(g(DAT_ZEITRAUMVON));
+  o.iTo = uiDateGet(g(DAT_ZEITRAUMBIS));
+  const std::int64_t list = g(LII_SCHWIMMER);
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    VEMELDEDIT_ATHLETE a;
+    a.iId = rt::guiGetItemData(list, row);
+    a.zName = cell(LII_SCHWIMMER, row, 1);
+    a.zVorname = cell(LII_SCHWIMMER, row, 2);
+    a.iGeburtstag = miscTextToInt(cell(LII_SCHWIMMER, row, 3));
+    o.Athletes.push_back(a);
+  }
+  VECVI_DOCUMENT* doc = vemeldeditQualifyingDocument(o);
+  uiProgressWindow(5);
+  if (!doc) return 0;
+  if (kind == kExpPdf) {
+    expFinishPdf(doc, path, 0);
+  } else if (kind == kExpPrinter) {
+    printShowPreview(doc);
+  } else {
+    vecviFree(doc);
+    return 0;
+  }
+  return 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -859,7 +1556,7 @@ void vemeldeditHookUiDefinition() {
   dlgGadget("listicon", "#LII_VEMELDEDIT_KARIMELDUNG", "", checkList);
   label("Einsatzwunsch:");
   dlgHBox("item:1");
-  dlgGadget("combobox", "#COM_VEMELDEDIT_KARIEINSATZ");
+  dlgGadget("combobox", "#COM_VEMELDEDIT_KARIEINSATZ", "", "#KX_ComboBox_Editable");
   dlgGadget("button", "#BUT_VEMELDEDIT_KARIEINSATZ", "übernehmen");
   dlgClose();
   dlgClose();  // grid
@@ -970,7 +1667,8 @@ void vemeldeditHookUiLoaded() {
         "Streckenaufsicht", "Ordner Versorgungsstelle"})
     rt::guiAddItem(duty, -1, name);
   rt::guiSetState(duty, -1);
-  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, true);
+  rt::guiSetData(g(CHE_KARIMELDUNG), -1);
 
   uiDateSet(g(DAT_ZEITRAUMVON), 0);
   uiDateSet(g(DAT_ZEITRAUMBIS), 0);
@@ -994,48 +1692,98 @@ void vemeldeditHookUiLoaded() {
 
 void vemeldeditUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
-  const bool entryTime = gadget == g(STR_EINZELMELDEZEIT);
+  const auto is = [gadget](Id id) { return gadget == g(id); };
+  Page& p = page();
   switch (uiEventAction(event)) {
     case UiAction::Opened:
       pageOpened();
       break;
     case UiAction::Focus:
-      if (entryTime) {
-        timeFieldFocus(true);
+      if (is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) {
+        timeFieldFocus(is(STR_EINZELMELDEZEIT) ? kEntryField : kRelayField);
         uiEditSetSelection(gadget, 0, -1);
       }
       break;
     case UiAction::LostFocus:
-      if (entryTime) timeFieldFocus(false);
+      if (is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) timeFieldFocus(kNoField);
       break;
     case UiAction::Click:
-      if (gadget == g(CHE_EINZELNOSORT)) {
+      if (is(CHE_EINZELNOSORT)) {
         vemeldeditLoadAthletes();
-      } else if (gadget == g(HYL_EINZELMELDEZEIT)) {
+      } else if (is(HYL_EINZELMELDEZEIT)) {
         const std::string best = rt::guiGetText(gadget);
         if (!best.empty()) rt::guiSetText(g(STR_EINZELMELDEZEIT), best);
-      } else if (gadget == g(BUT_EINZELMELDEZEIT)) {
-        vemeldeditApplyEntryTime(0, page().entryRow);
+      } else if (is(BUT_EINZELMELDEZEIT)) {
+        vemeldeditApplyEntryTime(0, p.entryRow);
         disable(BUT_EINZELMELDEZEIT, true);
-      } else if (gadget == g(BUT_EINZELMELDEN)) {
+      } else if (is(BUT_EINZELMELDEN)) {
         setAllEntries(true);
-      } else if (gadget == g(BUT_EINZELLOESCHEN)) {
+      } else if (is(BUT_EINZELLOESCHEN)) {
         setAllEntries(false);
-      } else if (gadget == g(BUT_EINZELBESTZEIT)) {
+      } else if (is(BUT_EINZELBESTZEIT)) {
         takeBestTimes();
+      } else if (is(BUT_RM)) {
+        vemeldeditFetchParticipation();
+        vemeldeditShowPortalAnswers(p.portalReturns);
+      } else if (is(BUT_TRAINERMELDUNG)) {
+        vemeldeditImportCoachEntries();
+        vemeldeditMarkEnteredAthletes();
+      } else if (is(BUT_PFLICHTZEIT)) {
+        if (expOutputMenu(gadget, 1, 1, 0, 0) == 1) vemeldeditQualifyingOverview(expOutputMenuChoice());
+      } else if (is(BUT_STAFFELMELDEZEIT)) {
+        vemeldeditTakeRelayEntryTime(0, p.relayEntryRow);
+        disable(BUT_STAFFELMELDEZEIT, true);
+      } else if (is(BUT_STAFFELNEU)) {
+        relayTeamSaved(0);
+      } else if (is(BUT_STAFFELDEL)) {
+        relayTeamSaved(1);
+      } else if (is(BUT_STAFFELSCHWIMMERFINDEN)) {
+        vemeldeditFindLineUp();
+      } else if (is(CHE_KARIMELDUNG)) {
+        vemeldeditSaveOfficialEntry();
+      } else if (is(LII_TRAINER)) {
+        if (vemeldeditCoachesChanged()) vemeldeditSaveCoachEntries();
       }
       break;
     case UiAction::Change:
-      if (gadget == g(COM_VERANSTALTUNG)) {
+      if (is(COM_VERANSTALTUNG)) {
         meetChanged();
-      } else if (gadget == g(COM_VEREIN) || gadget == g(COM_TG) || gadget == g(CHE_EINZELNOSORT)) {
+      } else if (is(COM_VEREIN) || is(COM_TG) || is(CHE_EINZELNOSORT)) {
         vemeldeditLoadAthletes();
-      } else if (gadget == g(LII_SCHWIMMER) || gadget == g(COM_BAHN) || gadget == g(DAT_ZEITRAUMVON) ||
-                 gadget == g(DAT_ZEITRAUMBIS) || gadget == g(STR_PROZENT)) {
+      } else if (is(LII_SCHWIMMER) || is(COM_BAHN) || is(DAT_ZEITRAUMVON) || is(DAT_ZEITRAUMBIS) ||
+                 is(STR_PROZENT)) {
         vemeldeditLoadEvents(0);
-        page().entryRow = -1;
-      } else if (gadget == g(LII_EINZELMELDUNG)) {
+        p.entryRow = -1;
+      } else if (is(LII_EINZELMELDUNG)) {
         entryRowChanged();
+      } else if (is(COM_STAFFELVEREIN)) {
+        vemeldeditLoadRelayTeams();
+      } else if (is(LII_STAFFEL)) {
+        relayTeamChanged();
+      } else if (is(LII_STAFFELMELDUNG)) {
+        relayEntryRowChanged();
+      } else if (is(STR_STAFFELSUCHE)) {
+        vemeldeditShowRelayLineUp();
+      } else if (is(LII_STAFFELSCHWIMMER)) {
+        vemeldeditShowSwimmerPosition();
+      } else if (is(COM_STAFFELPOSITION)) {
+        relayPositionChosen();
+      } else if (is(STR_STAFFELNUMMER)) {
+        relayNumberChanged();
+      } else if (is(COM_KARIVEREIN)) {
+        vemeldeditLoadOfficials();
+        vemeldeditMarkEnteredOfficials();
+        vemeldeditLoadOfficialSessions();
+      } else if (is(COM_TRAINERVEREIN)) {
+        vemeldeditLoadCoaches();
+      } else if (is(LII_KARI)) {
+        vemeldeditLoadOfficialSessions();
+      } else if (is(LII_KARIMELDUNG)) {
+        sessionRowChanged();
+      } else if (is(COM_KARIEINSATZ)) {
+        vemeldeditSetSessionRole();
+      } else if (is(LII_TRAINER)) {
+        if (vemeldeditCoachesChanged()) vemeldeditSaveCoachEntries();
       }
       break;
     case UiAction::Menu:
@@ -1043,10 +1791,10 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         case kMenuInsert: insertKey(); break;
         case kMenuDelete: deleteKey(); break;
         case kMenuUp:
-          if (page().timeFieldFocus) moveEntryRow(-1);
-          break;
         case kMenuDown:
-          if (page().timeFieldFocus) moveEntryRow(1);
+          if (p.timeField != kNoField)
+            moveEntryRow(p.timeField == kRelayField ? LII_STAFFELMELDUNG : LII_EINZELMELDUNG,
+                         uiEventGetMenu(event) == kMenuUp ? -1 : 1);
           break;
         default: break;
       }

@@ -5,6 +5,7 @@
 #include "club/vemeldedit.h"
 #include "club_test.h"
 #include "db/db.h"
+#include "print/VecVi.h"
 #include "vemeldedit_fixture.h"
 #include "verein_fixture.h"
 
@@ -233,6 +234,186 @@ TEST_F(VemeldeditData, BestTimesFromTheTableOrFromResultsOfThePeriod) {
   ASSERT_EQ(vemeldeditQueryLastDates(0, 0, 0, 0, 0, v), 1);
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].iWert, 20240301);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Relay teams, line-ups, officials, coaches, portal entries
+
+TEST(VemeldeditRules, RelayTeamsByBirthYearsAgeAndTotalAge) {
+  struct Case {
+    std::int64_t typ, lo, hi, anz, first, last;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0, 0, 0, 4, 0, 0, true},                   // open
+      {0, 20080101, 0, 4, 0, 0, false},           // no birth years: only an open lower bound
+      {0, 20080101, 20111231, 4, 2008, 2011, true},
+      {0, 20080101, 20111231, 4, 2007, 2011, false},
+      {0, 20080101, 20111231, 4, 2008, 2012, false},
+      {1, 0, 14, 4, 0, 0, false},                 // no birth years: only an open upper bound
+      {1, 10, 16, 4, 2008, 2012, true},           // oldest 16, youngest 12
+      {1, 17, 0, 4, 2008, 2012, false},           // oldest too young
+      {3, 20, 20, 4, 1950, 1950, true},           // Masters class: no age test
+      {4, 100, 119, 4, 1995, 1995, true},         // total 116
+      {4, 100, 119, 4, 1994, 1995, false},        // up to 120
+      {4, 100, 119, 4, 1990, 1995, false},
+      {4, 120, 0, 4, 1994, 1994, true},           // open upward
+      {4, 120, 0, 4, 1995, 1995, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vemeldeditRelayFits(c.typ, c.lo, c.hi, c.anz, 2024, c.first, c.last), c.fits)
+        << c.typ << " " << c.lo << "-" << c.hi << " born " << c.first << "-" << c.last;
+}
+
+TEST(VemeldeditRules, LineUpOrderSearchAndFreePositions) {
+  std::vector<VEMELDEDIT_STAFFELSCHWIMMER> s = {
+      {5, 0, "Zorn", "Ina", 2, -1, 2006}, {5, 0, "Kurz", "Anna", 10, 3, 2008},
+      {5, 0, "Alt", "Uta", 13, -1, 2007}, {5, 0, "Berg", "Eva", 0, 1, 2004}};
+  vemeldeditOrderLineUp(s);
+  std::vector<std::int64_t> ids;
+  for (const auto& x : s) ids.push_back(x.iID);
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{0, 10, 13, 2}));
+  EXPECT_EQ(vemeldeditFreePositions(s, 4), (std::vector<std::int64_t>{2, 4}));
+  EXPECT_TRUE(vemeldeditFreePositions(s, 0).empty());
+  EXPECT_TRUE(vemeldeditNameMatches("Müller, Jörg", ""));
+  EXPECT_TRUE(vemeldeditNameMatches("Müller, Jörg", "MÜLL"));
+  EXPECT_FALSE(vemeldeditNameMatches("Müller, Jörg", "Berg"));
+}
+
+TEST(VemeldeditRules, OfficialLicenceLine) {
+  EXPECT_EQ(vemeldeditOfficialLicenceText(false, 0), " keine Kampfrichterlizenz gefunden");
+  EXPECT_EQ(vemeldeditOfficialLicenceText(true, 19700101), " kein Lizenzablaufdatum hinterlegt");
+  EXPECT_EQ(vemeldeditOfficialLicenceText(true, 0), " kein Lizenzablaufdatum hinterlegt");
+  EXPECT_EQ(vemeldeditOfficialLicenceText(true, 20240615), " Kampfrichterlizenz gültig bis 15.06.2024");
+  EXPECT_FALSE(vemeldeditOfficialLicenceRed(true, 20240615, 20240615));  // expires today: still valid
+  EXPECT_TRUE(vemeldeditOfficialLicenceRed(true, 20240614, 20240615));
+  EXPECT_TRUE(vemeldeditOfficialLicenceRed(true, 19700101, 20240615));
+  EXPECT_TRUE(vemeldeditOfficialLicenceRed(false, 0, 20240615));
+}
+
+class VemeldeditRelayData : public VemeldeditData {
+ protected:
+  void SetUp() override {
+    VemeldeditData::SetUp();
+    for (const std::string& s : meldeditRelayFixture()) ve({s});
+  }
+  static std::vector<std::string> q(const std::string& sql) { return rows(DB_CLUB, sql); }
+  static void failOn(const std::string& kind, const std::string& table, const std::string& when = "") {
+    ve({vereinFailTrigger(kind, table, when)});
+  }
+};
+
+TEST_F(VemeldeditRelayData, RelayEventsOfATeam) {
+  std::vector<VEMELDEDIT_RELAY_WERTUNG> events;
+  std::vector<VEMELDEDIT_PFLICHTZEIT> qualifying;
+  std::int64_t year = 0;
+  ASSERT_EQ(vemeldeditQueryRelayEventCache(0, events, qualifying, year), 1);
+  EXPECT_EQ(year, 2024);
+  auto numbers = [&](std::int64_t gens, std::int64_t first, std::int64_t last) {
+    std::vector<std::string> out;
+    for (const VEMELDEDIT_RELAY_ROW& r : vemeldeditRelayEvents(events, qualifying, gens, first, last, year))
+      out.push_back(std::to_string(r.iNr) + ":" + std::to_string(r.iPflichtzeit));
+    return out;
+  };
+  EXPECT_EQ(numbers(0, 1995, 1995), (std::vector<std::string>{"6:13000", "8:14000", "9:-1"}));
+  EXPECT_EQ(numbers(0, 0, 0), (std::vector<std::string>{"6:13000", "9:-1"}));
+  EXPECT_TRUE(numbers(2, 0, 0).empty());  // a mixed team: only mixed events
+}
+
+TEST_F(VemeldeditRelayData, RelayEntriesKeepTheirIdsAndLineUps) {
+  ve({"INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (2, 0, 7, -4, 9000)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (2, 11, 2, 1)"});
+  // Event 5 retimed, event 8 new, event 7 not listed: it stays.
+  ASSERT_EQ(vemeldeditWriteRelayEntries(0, 0, {5, 8}, {{5, 12500}, {8, 0}}), 1);
+  EXPECT_EQ(q("SELECT id || '|' || wettkampf || '|' || zeit FROM meldung WHERE zeittyp = -4 ORDER BY wettkampf"),
+            (std::vector<std::string>{"1|5|12500", "2|7|9000", "3|8|0"}));
+  EXPECT_EQ(q("SELECT meldung || '|' || sportler FROM staffelschwimmer ORDER BY id"),
+            (std::vector<std::string>{"1|0", "1|10", "2|11"}));
+  // Event 5 dropped: its entry goes with its line-up; a new entry does not take over its id's line-up.
+  ASSERT_EQ(vemeldeditWriteRelayEntries(0, 0, {5, 8}, {{8, 100}}), 1);
+  ASSERT_EQ(vemeldeditWriteRelayEntries(0, 0, {5, 8}, {{5, 0}, {8, 100}}), 1);
+  EXPECT_EQ(q("SELECT meldung || '|' || sportler FROM staffelschwimmer ORDER BY id"), (std::vector<std::string>{"2|11"}));
+}
+
+TEST_F(VemeldeditRelayData, FailedWritesChangeNothing) {
+  failOn("INSERT", "meldung", "NEW.wettkampf = 8");
+  EXPECT_EQ(vemeldeditWriteRelayEntries(0, 0, {5, 8}, {{8, 0}}), 0);
+  EXPECT_EQ(q("SELECT id FROM meldung WHERE zeittyp = -4"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(count(DB_CLUB, "staffelschwimmer", "meldung = 1"), 2);
+
+  failOn("DELETE", "staffel");
+  EXPECT_EQ(vemeldeditDeleteRelayTeam(0), 0);
+  EXPECT_EQ(count(DB_CLUB, "staffelschwimmer", "meldung = 1"), 2);
+  EXPECT_EQ(count(DB_CLUB, "meldung", "zeittyp = -4"), 1);
+
+  failOn("INSERT", "staffelschwimmer", "NEW.position = 2");
+  std::vector<VEMELDEDIT_STAFFELSCHWIMMER> lineUp = {{5, 0, "", "", 11, 1, 0}, {5, 0, "", "", 12, 2, 0}};
+  EXPECT_EQ(vemeldeditWriteLineUp(0, 5, lineUp), 0);
+  EXPECT_EQ(q("SELECT sportler FROM staffelschwimmer ORDER BY position"), (std::vector<std::string>{"0", "10"}));
+  // Without an entry there is no line-up to write.
+  EXPECT_EQ(vemeldeditWriteLineUp(1, 5, lineUp), 0);
+
+  ASSERT_EQ(vemeldeditWriteOfficialSessions(0, {{2, "Starter"}}), 1);
+  failOn("DELETE", "kampfrichtermeldung");
+  EXPECT_EQ(vemeldeditWithdrawOfficial(1, 0), 0);
+  EXPECT_EQ(q("SELECT einsatz FROM kampfrichterabschnitt"), (std::vector<std::string>{"Starter"}));
+  failOn("INSERT", "kampfrichterabschnitt", "NEW.einsatz = 'x'");
+  EXPECT_EQ(vemeldeditWriteOfficialSessions(0, {{2, "Sprecher"}, {2, "x"}}), 0);
+  EXPECT_EQ(q("SELECT einsatz FROM kampfrichterabschnitt"), (std::vector<std::string>{"Starter"}));
+
+  failOn("INSERT", "trainermeldung");
+  EXPECT_EQ(vemeldeditWriteCoachEntries(0, {0, 1}, {0}), 0);
+  EXPECT_EQ(q("SELECT trainer FROM trainermeldung"), (std::vector<std::string>{"1"}));
+}
+
+TEST_F(VemeldeditRelayData, LineUpCandidatesFollowTheForm) {
+  std::vector<VEMELDEDIT_STAFFELSCHWIMMER> s;
+  ASSERT_EQ(vemeldeditQueryPlacedSwimmers(0, 5, 0, s), 1);
+  ASSERT_EQ(s.size(), 2u);
+  ASSERT_EQ(vemeldeditQueryRelayCandidates(0, 5, 0, 2008, 2011, 0, s), 1);
+  std::vector<std::string> names;
+  for (const auto& x : s) names.push_back(x.zName + ":" + std::to_string(x.iPosition));
+  EXPECT_EQ(names, (std::vector<std::string>{"Berg:1", "Kurz:3", "Moos:-1"}));
+  // Mixed: both genders, the inactive Ina not.
+  s.clear();
+  ASSERT_EQ(vemeldeditQueryRelayCandidates(0, 5, 0, 0, 0, 2, s), 1);
+  EXPECT_EQ(s.size(), 6u);
+}
+
+TEST_F(VemeldeditRelayData, PortalEntriesOnlyForAthletesAndIndividualEventsOfTheMeet) {
+  std::vector<std::string> skipped;
+  EXPECT_EQ(vemeldeditTakePortalEntries(0, {{0, 2}, {1, 3}, {1, 3}, {0, 5}, {99, 3}, {-1, 3}, {1, 42}}, skipped), 1);
+  EXPECT_EQ(q("SELECT sportler || '|' || wettkampf || '|' || zeit FROM meldung WHERE zeittyp = -1 ORDER BY id"),
+            (std::vector<std::string>{"0|2|15000", "1|3|0"}));
+  EXPECT_EQ(skipped.size(), 4u);
+  EXPECT_EQ(vemeldeditTakePortalEntries(0, {{1, 3}}, skipped), 0);
+  EXPECT_TRUE(skipped.empty());
+}
+
+TEST_F(VemeldeditRelayData, CoachEntriesOfListedCoachesOnly) {
+  ve({"INSERT INTO trainermeldung (id, trainer, veranstaltung) VALUES (1, 0, 1)"});
+  ASSERT_EQ(vemeldeditWriteCoachEntries(0, {0}, {0}), 1);
+  EXPECT_EQ(q("SELECT trainer || '@' || veranstaltung FROM trainermeldung ORDER BY trainer, veranstaltung"),
+            (std::vector<std::string>{"0@0", "0@1", "1@0"}));
+  ASSERT_EQ(vemeldeditWriteCoachEntries(0, {0, 1}, {}), 1);
+  EXPECT_EQ(q("SELECT trainer || '@' || veranstaltung FROM trainermeldung"), (std::vector<std::string>{"0@1"}));
+}
+
+TEST_F(VemeldeditRelayData, OverviewOfASingleAthlete) {
+  VEMELDEDIT_OVERVIEW o;
+  o.iMeet = 0;
+  VEMELDEDIT_ATHLETE eva;
+  eva.iId = 0;
+  eva.zName = "Berg";
+  eva.zVorname = "Eva";
+  eva.iGeburtstag = 2004;
+  o.Athletes = {eva};
+  VECVI_DOCUMENT* doc = vemeldeditQualifyingDocument(o);
+  ASSERT_NE(doc, nullptr);
+  vecviFree(doc);
+  // A failing query after the document was begun leaves nothing behind.
+  ve({"DROP TABLE bestzeit"});
+  EXPECT_EQ(vemeldeditQualifyingDocument(o), nullptr);
 }
 
 }  // namespace

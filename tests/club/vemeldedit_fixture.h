@@ -69,3 +69,70 @@ inline const std::vector<std::string>& meldeditFixture() {
   };
   return statements;
 }
+
+// Added to the meet above for the relay, official and coach tests:
+//   id 7  nr 8  4 x 50 Lagen female  Masters relay, total ages 100-119; qualifying 2:10,00 for 100-119
+//                                     and 2:20,00 open
+//   id 8  nr 9  4 x 50 Brust female  open
+//   event 5 (nr 6) gets the qualifying time 2:10,00 (open).
+// Female athletes of SV Nord: Anna Kurz (10, 2008), Lena Moos (11, 2010), Pia Roth (12, 2012), Uta Alt
+// (13, 2007). Relay teams of SV Nord: "1. Mannschaft" (0, nr 1, female, no birth years), entered in
+// event 5 with 2:15,00 (meldung 1) and Eva at 1, Anna at 3; "Masters" (1, nr 2, born 1995);
+// "Masters alt" (2, nr 3, born 1994-1995).
+// Officials: Rita Richter (0, SV Nord, group "3", licence without expiry 19700101), entered in the past meet 1
+// "Winterfest" with one session as "Zeitnehmer"; Sven Schulz (1, TSV Süd, group "1", valid 2025).
+// Coaches: Tom Trainer (0, SV Nord, licence "T-1" level "B"), Cora Coach (1, TSV Süd, "T-2" "C"),
+// Cora entered in meet 0.
+inline const std::vector<std::string>& meldeditRelayFixture() {
+  static const std::vector<std::string> statements = {
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (10, 'Kurz', 'Anna', 20080101, 0)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (11, 'Moos', 'Lena', 20100505, 0)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (12, 'Roth', 'Pia', 20120202, 0)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (13, 'Alt', 'Uta', 20070707, 0)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (10, 10, -1, -1, -1, 0, 0, 1)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (11, 11, -1, -1, -1, 0, 0, 1)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (12, 12, -1, -1, -1, 0, 0, 1)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (13, 13, -1, -1, -1, 0, 0, 1)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (10, 10, 0, 20200101, 0)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (11, 11, 0, 20200101, 0)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (12, 12, 0, 20200101, 0)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (13, 13, 0, 20200101, 0)",
+      "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart, "
+      "meldegeld) VALUES (7, 0, 1, 8, 4, 4, 0, 0, 50, 4, 0)",
+      "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart, "
+      "meldegeld) VALUES (8, 0, 1, 9, 5, 4, 0, 0, 50, 1, 0)",
+      "INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (8, 7, 1, 4, 100, 119)",
+      "INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (9, 8, 1, 0, 0, 0)",
+      "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (2, 7, 4, 100, 119, 13000)",
+      "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (3, 7, 4, 0, 0, 14000)",
+      "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (4, 5, 0, 0, 0, 13000)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, verein, gens, jgvon, jgbis) "
+      "VALUES (0, 1, '1. Mannschaft', 0, 0, 0, 0, 0)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, verein, gens, jgvon, jgbis) "
+      "VALUES (1, 2, 'Masters', 0, 0, 0, 19950000, 19950000)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, verein, gens, jgvon, jgbis) "
+      "VALUES (2, 3, 'Masters alt', 0, 0, 0, 19940000, 19950000)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (1, 0, 5, -4, 13500)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (0, 0, 1, 1)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (1, 10, 1, 3)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (20, 'Richter', 'Rita', 19800101, 0)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (21, 'Schulz', 'Sven', 19750101, 1)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (22, 'Trainer', 'Tom', 19850101, 1)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (23, 'Coach', 'Cora', 19900101, 0)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (10, 2, 20, '3', 'K-1', 19700101)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (11, 2, 21, '1', 'K-2', 20251231)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (12, 3, 22, 'B', 'T-1', 20251231)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (13, 3, 23, 'C', 'T-2', 20251231)",
+      "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (0, 20, 0, 10, 1)",
+      "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (1, 21, 1, 11, 1)",
+      "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (0, 22, 0, 0, 12, 1)",
+      "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (1, 23, 0, 1, 13, 1)",
+      "INSERT INTO trainermeldung (id, trainer, veranstaltung) VALUES (0, 1, 0)",
+      "INSERT INTO veranstaltung (id, name, datumvon, datumbis, meldeschlussdatum, bahnlaenge, maxstarts, status) "
+      "VALUES (1, 'Winterfest', 20240110, 20240111, 0, 25, 0, 0)",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (2, 1, 1, 20240110)",
+      "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (0, 0, 1)",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (0, 0, 2, 'Zeitnehmer')",
+  };
+  return statements;
+}
