@@ -68,7 +68,7 @@
   NAME(wkstartk)                  \
   NAME(wkukdexp)                  \
   MODULE(wkverexp)                \
-  NAME(wkverimp)                  \
+  MODULE(wkverimp)                \
   NAME(wkztplan)                  \
   MODULE(zpunkte)
 

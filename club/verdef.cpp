@@ -542,3 +542,496 @@ std::string verdefPoolText(const VERDEF_POOL& pool) {
 std::string verdefSessionText(const VERDEF_ABSCHNITT& session) {
   return num(session.iNr) + " - " + convDate(num(session.iDatum), CONV_DB, CONV_DSV);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+namespace {
+
+// An event without a session of the competition database holds the negated meet id, which for
+// meet 0 is the id of a session: such events never join a session.
+constexpr const char* kAssigned = " AND COALESCE(wettkampf.unzugeordnet, 0) <> 1";
+
+constexpr const char* kClubEventColumns =
+    "wettkampf.sortpos, wettkampf.nr, wettkampf.anz, wettkampf.art, wettkampf.gens, wettkampf.laenge,"
+    " wettkampf.meldegeld, wettkampf.schwimmart, wettkampf.bestenliste";
+constexpr const char* kCompetitionEventColumns =
+    "wettkampf.sortpos, wettkampf.nr, wettkampf.anz, wettkampf.art, wettkampf.gens, wettkampf.distanz,"
+    " wettkampf.meldegeld, wettkampf.schwimmart, wettkampf.bestenliste, wettkampf.name, wettkampf.zusatz,"
+    " wettkampf.zwischenzeiten, wettkampf.sortierung, wettkampf.sortierungrf, wettkampf.doppelbahn,"
+    " wettkampf.maxlaeufe, wettkampf.meldegeldrueck, wettkampf.meldegeldenm, wettkampf.beginn, wettkampf.ende,"
+    " wettkampf.pausenach, wettkampf.pausetext, wettkampf.pauselauf";
+
+// Reads the event columns that start at column `at` of the current row.
+void readEvent(VERDEF_WETTKAMPF& e, int at, bool club) {
+  e.iSortpos = dbGetLong(at);
+  e.iNr = dbGetLong(at + 1);
+  e.iAnz = dbGetLong(at + 2);
+  e.iArt = dbGetLong(at + 3);
+  e.iGens = dbGetLong(at + 4);
+  e.iDistanz = dbGetLong(at + 5);
+  e.iMeldegeld = dbGetLong(at + 6);
+  e.iSchwimmart = dbGetLong(at + 7);
+  e.iBestenliste = dbGetLong(at + 8);
+  if (club) return;
+  e.zName = dbGetString(at + 9);
+  e.zZusatz = dbGetString(at + 10);
+  e.iZwischenzeiten = dbGetLong(at + 11);
+  e.iSortierung = dbGetLong(at + 12);
+  e.iSortierungRf = dbGetLong(at + 13);
+  e.iDoppelbahn = dbGetLong(at + 14);
+  e.iMaxLaeufe = dbGetLong(at + 15);
+  e.iMeldegeldRueck = dbGetLong(at + 16);
+  e.iMeldegeldEnm = dbGetLong(at + 17);
+  e.iBeginn = dbGetLong(at + 18);
+  e.iEnde = dbGetLong(at + 19);
+  e.iPauseNach = dbGetLong(at + 20);
+  e.zPauseText = dbGetString(at + 21);
+  e.iPauseLauf = dbGetLong(at + 22);
+}
+
+bool validDatabase(int database) {
+  return database == VERDEF_DB_CLUB || database == VERDEF_DB_COMPETITION;
+}
+
+// The event's session columns: club abschnitt, competition abschnitt and unzugeordnet.
+rt::DbParams sessionOf(int database, std::int64_t meet, const VERDEF_WETTKAMPF& e) {
+  if (database == VERDEF_DB_CLUB) return {e.iAbschnitt < 0 ? std::int64_t{-1} : e.iAbschnitt};
+  if (e.iAbschnitt < 0) return {-meet, std::int64_t{1}};
+  return {e.iAbschnitt, std::int64_t{0}};
+}
+
+bool writeEvent(int database, std::int64_t meet, int operation, const VERDEF_WETTKAMPF& e) {
+  const bool club = database == VERDEF_DB_CLUB;
+  rt::DbParams p = sessionOf(database, meet, e);
+  switch (operation) {
+    case VERDEF_CHANGE:
+      if (club) {
+        // The position stays: an event moved to another session keeps its number there.
+        p.insert(p.end(), {e.iAnz, e.iArt, e.iGens, e.iDistanz, e.iMeldegeld, e.iNr, e.iSchwimmart, e.iBestenliste,
+                           e.iId, meet});
+        return run("UPDATE wettkampf SET abschnitt = ?, anz = ?, art = ?, gens = ?, laenge = ?, meldegeld = ?, nr = ?,"
+                   " schwimmart = ?, bestenliste = ? WHERE id = ? AND veranstaltung = ?",
+                   p);
+      }
+      p.insert(p.end(), {e.iSortpos, e.iNr, e.zName, e.zZusatz, e.iAnz, e.iDistanz, e.iSchwimmart, e.iGens, e.iArt,
+                         e.iBestenliste, e.iZwischenzeiten, e.iSortierung, e.iSortierungRf, e.iDoppelbahn,
+                         e.iMaxLaeufe, e.iMeldegeld, e.iMeldegeldRueck, e.iMeldegeldEnm, e.iBeginn, e.iEnde,
+                         e.iPauseNach, e.zPauseText, e.iPauseLauf, e.iId});
+      return run("UPDATE wettkampf SET abschnitt = ?, unzugeordnet = ?, sortpos = ?, nr = ?, name = ?, zusatz = ?,"
+                 " anz = ?, distanz = ?, schwimmart = ?, gens = ?, art = ?, bestenliste = ?, zwischenzeiten = ?,"
+                 " sortierung = ?, sortierungrf = ?, doppelbahn = ?, maxlaeufe = ?, meldegeld = ?, meldegeldrueck = ?,"
+                 " meldegeldenm = ?, beginn = ?, ende = ?, pausenach = ?, pausetext = ?, pauselauf = ? WHERE id = ?",
+                 p);
+    case VERDEF_ADD:
+      if (club) {
+        p.insert(p.begin(), {e.iId, meet});
+        p.insert(p.end(), {e.iSortpos, e.iNr, e.iAnz, e.iDistanz, e.iSchwimmart, e.iGens, e.iArt, e.iMeldegeld,
+                           e.iBestenliste});
+        return run("INSERT INTO wettkampf (id, veranstaltung, abschnitt, sortpos, nr, anz, laenge, schwimmart, gens,"
+                   " art, meldegeld, bestenliste) VALUES (?,?,?,?,?,?,?,?,?,?,?,?)",
+                   p);
+      }
+      p.insert(p.begin(), e.iId);
+      p.insert(p.end(), {e.iSortpos, e.iNr, e.zName, e.zZusatz, e.iAnz, e.iDistanz, e.iSchwimmart, e.iGens, e.iArt,
+                         e.iBestenliste, e.iZwischenzeiten, e.iSortierung, e.iSortierungRf, e.iDoppelbahn,
+                         e.iMaxLaeufe, e.iMeldegeld, e.iMeldegeldRueck, e.iMeldegeldEnm, e.iPauseNach, e.zPauseText,
+                         e.iPauseLauf});
+      return run("INSERT INTO wettkampf (id, abschnitt, unzugeordnet, sortpos, nr, name, zusatz, anz, distanz,"
+                 " schwimmart, gens, art, bestenliste, zwischenzeiten, sortierung, sortierungrf, doppelbahn, maxlaeufe,"
+                 " meldegeld, meldegeldrueck, meldegeldenm, beginn, ende, pausenach, pausetext, pauselauf)"
+                 " VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,0,0,?,?,?)",
+                 p);
+    case VERDEF_DELETE:
+      if (club) {
+        // What hangs on the event stays without event, so a later event of the same id inherits nothing.
+        if (!run("DELETE FROM wettkampf WHERE id = ? AND veranstaltung = ?", {e.iId, meet})) return false;
+        for (const char* table : {"wertung", "einzelergebnis", "meldung", "pflichtzeit"})
+          if (!run(std::string("UPDATE ") + table + " SET wettkampf = -1 WHERE wettkampf = ?", {e.iId})) return false;
+        return true;
+      }
+      return dbDeleteCascadeWk("wettkampf", "id", e.iId, "") != 0;
+    default:
+      return false;
+  }
+}
+
+const char* eventKey(int database) {
+  return database == VERDEF_DB_CLUB ? "db.ve.wettkampf" : "db.wk.wettkampf";
+}
+
+}  // namespace
+
+int verdefLoadEventRows(int database, std::int64_t meet, std::vector<VERDEF_WETTKAMPF>& list) {
+  list.clear();
+  if (!validDatabase(database)) return 0;
+  dbSelect(database);
+  const bool club = database == VERDEF_DB_CLUB;
+  const std::string joined = club ? " FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
+                                    " AND wettkampf.veranstaltung = ?"
+                                  : std::string(" FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
+                                                " AND abschnitt.veranstaltung = ?") +
+                                        kAssigned;
+  // Numbering: the counter counts every event of a session in number order. The rows are read
+  // first and numbered after the query has ended.
+  if (!dbExecute("SELECT abschnitt.id, wettkampf.id, wettkampf.sortpos" + joined + " ORDER BY abschnitt.nr, wettkampf.nr",
+                 "", 0, -1, {meet}))
+    return 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> numbering;
+  std::int64_t session = 0, counter = 0;
+  bool first = true;
+  while (dbNextRow()) {
+    counter = first || dbGetLong(0) != session ? 1 : counter + 1;
+    first = false;
+    session = dbGetLong(0);
+    if (dbGetLong(2) == 0) numbering.emplace_back(dbGetLong(1), counter);
+  }
+  dbFinishQuery();
+  for (const auto& [event, position] : numbering)
+    if (!run("UPDATE wettkampf SET sortpos = ? WHERE id = ?", {position, event})) return 0;
+
+  const char* columns = club ? kClubEventColumns : kCompetitionEventColumns;
+  if (!dbExecute(std::string("SELECT wettkampf.id, abschnitt.id, abschnitt.nr, ") + columns + joined +
+                     " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr",
+                 "", 0, -1, {meet}))
+    return 0;
+  while (dbNextRow()) {
+    VERDEF_WETTKAMPF e;
+    e.iId = dbGetLong(0);
+    e.iAbschnitt = dbGetLong(1);
+    e.iAbschnittNr = dbGetLong(2);
+    readEvent(e, 3, club);
+    list.push_back(std::move(e));
+  }
+  dbFinishQuery();
+  const std::string unassigned =
+      club ? " FROM wettkampf WHERE wettkampf.abschnitt = -1 AND wettkampf.veranstaltung = ?"
+           : " FROM wettkampf WHERE wettkampf.abschnitt = ? AND wettkampf.unzugeordnet = 1";
+  if (!dbExecute(std::string("SELECT wettkampf.id, ") + columns + unassigned + " ORDER BY wettkampf.sortpos, wettkampf.nr",
+                 "", 0, -1, {club ? meet : -meet}))
+    return 0;
+  while (dbNextRow()) {
+    VERDEF_WETTKAMPF e;
+    e.iId = dbGetLong(0);
+    readEvent(e, 1, club);
+    list.push_back(std::move(e));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+void verdefSortEvents(std::vector<VERDEF_WETTKAMPF>& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const VERDEF_WETTKAMPF& a, const VERDEF_WETTKAMPF& b) { return a.iSortpos < b.iSortpos; });
+  std::stable_sort(list.begin(), list.end(), [](const VERDEF_WETTKAMPF& a, const VERDEF_WETTKAMPF& b) {
+    return a.iAbschnittNr < b.iAbschnittNr;
+  });
+}
+
+std::string verdefEventFault(std::vector<VERDEF_WETTKAMPF>& list) {
+  std::stable_sort(list.begin(), list.end(), [](const VERDEF_WETTKAMPF& a, const VERDEF_WETTKAMPF& b) {
+    return a.iNr != b.iNr ? a.iNr < b.iNr : a.iArt < b.iArt;
+  });
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    const VERDEF_WETTKAMPF& e = list[i];
+    if (e.iNr < 1) return "Die kleinste Wettkampfnummer muss mindestens 1 sein.";
+    if (i > 0 && e.iNr == list[i - 1].iNr && e.iArt == list[i - 1].iArt)
+      return "Die Wettkampf-Nr. " + num(e.iNr) + " kann nur einmal vergeben werden.";
+    if (e.iAnz < 1) return "Die Anzahl der pro Start antretenden Sportler darf nicht kleiner 1 sein.";
+    if (e.iMeldegeld < e.iMeldegeldRueck)
+      return "Es darf nicht mehr Meldegeld zurückerstattet werden, als gezahlt wurde.";
+  }
+  return {};
+}
+
+int verdefStoreEvent(int database, std::int64_t meet, int operation, const VERDEF_WETTKAMPF& row,
+                     std::vector<VERDEF_WETTKAMPF>& list) {
+  if (!validDatabase(database) || meet < 0) return 0;
+  dbSelect(database);
+  if (!meetStored(meet)) return 0;
+  const std::vector<VERDEF_WETTKAMPF> before = list;
+  VERDEF_WETTKAMPF e = row;
+  auto at = std::find_if(list.begin(), list.end(), [&](const VERDEF_WETTKAMPF& x) { return x.iId == row.iId; });
+  if (operation == VERDEF_CHANGE || operation == VERDEF_DELETE) {
+    if (at == list.end()) return 0;
+    if (operation == VERDEF_CHANGE)
+      *at = e;
+    else
+      list.erase(at);
+  } else if (operation == VERDEF_ADD) {
+    e.iId = dbNewId("wettkampf");
+    if (e.iId < 0) return 0;
+    list.push_back(e);
+  } else {
+    return 0;
+  }
+  if (operation != VERDEF_DELETE) {
+    const std::string fault = verdefEventFault(list);
+    if (!fault.empty()) {
+      list = before;
+      sysMessageShow(fault, "", 2, 0, 1, "OK");
+      return 0;
+    }
+  }
+  dbSelect(database);
+  DbWriteUnit unit;
+  if (!unit.ok() || !writeEvent(database, meet, operation, e) || !unit.commit()) {
+    list = before;
+    return 0;
+  }
+  sysDataChanged(eventKey(database));
+  return 1;
+}
+
+int verdefMoveEventRows(int database, std::int64_t meet, std::int64_t event, int direction,
+                        std::vector<VERDEF_WETTKAMPF>& list) {
+  if (!validDatabase(database) || meet < 0 || (direction != -1 && direction != 1)) return 0;
+  auto at = std::find_if(list.begin(), list.end(), [&](const VERDEF_WETTKAMPF& x) { return x.iId == event; });
+  if (at == list.end()) return 0;
+  const std::ptrdiff_t i = at - list.begin(), j = i + direction;
+  if (j < 0 || j >= static_cast<std::ptrdiff_t>(list.size()) || list[j].iAbschnitt != list[i].iAbschnitt) return 0;
+  dbSelect(database);
+  const std::vector<VERDEF_WETTKAMPF> before = list;
+  std::swap(list[i].iSortpos, list[j].iSortpos);
+  std::swap(list[i], list[j]);
+  DbWriteUnit unit;
+  if (!unit.ok() || !run("UPDATE wettkampf SET sortpos = ? WHERE id = ?", {list[j].iSortpos, list[j].iId}) ||
+      !run("UPDATE wettkampf SET sortpos = ? WHERE id = ?", {list[i].iSortpos, list[i].iId}) || !unit.commit()) {
+    list = before;
+    return 0;
+  }
+  sysDataChanged(eventKey(database));
+  return 1;
+}
+
+std::string verdefEventDistanceText(const VERDEF_WETTKAMPF& e) {
+  return (e.iAnz > 1 ? num(e.iAnz) + " x " : std::string()) + num(e.iDistanz) + "m " +
+         convStrokeTechnique(num(e.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) + " " +
+         convGender(num(e.iGens), CONV_DB, CONV_GERMAN);
+}
+
+std::string verdefEventLabel(const VERDEF_WETTKAMPF& e) {
+  return num(e.iNr) + " - " + verdefEventDistanceText(e) +
+         (e.iArt > 0 ? " (" + convRound(num(e.iArt), CONV_DB, CONV_GERMAN) + ")" : std::string());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rankings and qualifying times
+
+namespace {
+
+// The rankings' table and its bound columns in the editor database.
+struct RankingTable {
+  const char* table;
+  const char* from;
+  const char* to;
+  const char* key;
+};
+RankingTable rankingTable(int database) {
+  if (database == VERDEF_DB_CLUB) return {"wertung", "jgvon", "jgbis", "db.ve.wertung"};
+  return {"standardwertung", "wertmin", "wertmax", "db.wk.standardwertung"};
+}
+
+// The joins from a table of the event's rows to the meet M (one parameter).
+std::string meetJoin(int database, const std::string& table) {
+  if (database == VERDEF_DB_CLUB)
+    return " FROM " + table + ", wettkampf WHERE " + table + ".wettkampf = wettkampf.id AND wettkampf.veranstaltung = ?";
+  return " FROM " + table + ", wettkampf, abschnitt WHERE " + table +
+         ".wettkampf = wettkampf.id AND wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?" + kAssigned;
+}
+
+bool writeRanking(int database, int operation, const VERDEF_WERTUNG& w) {
+  const bool club = database == VERDEF_DB_CLUB;
+  switch (operation) {
+    case VERDEF_CHANGE:
+      if (club)
+        return run("UPDATE wertung SET wettkampf = ?, sortpos = ?, typ = ?, jgvon = ?, jgbis = ? WHERE id = ?",
+                   {w.iWettkampf, w.iSortpos, w.iTyp, w.iWertMin, w.iWertMax, w.iId});
+      return run("UPDATE standardwertung SET wettkampf = ?, sortpos = ?, typ = ?, wertmin = ?, wertmax = ?, name = ?,"
+                 " sieger = ?, unterdruecken = ?, keinplatz = ? WHERE id = ?",
+                 {w.iWettkampf, w.iSortpos, w.iTyp, w.iWertMin, w.iWertMax, w.zName, w.zSieger, w.iUnterdruecken,
+                  w.iKeinPlatz, w.iId});
+    case VERDEF_ADD:
+      if (club)
+        return run("INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (?,?,?,?,?,?)",
+                   {w.iId, w.iWettkampf, w.iSortpos, w.iTyp, w.iWertMin, w.iWertMax});
+      return run("INSERT INTO standardwertung (id, sortpos, wettkampf, typ, wertmin, wertmax, name, sieger,"
+                 " unterdruecken, keinplatz, tabelle) VALUES (?,?,?,?,?,?,?,?,?,?,-1)",
+                 {w.iId, w.iSortpos, w.iWettkampf, w.iTyp, w.iWertMin, w.iWertMax, w.zName, w.zSieger,
+                  w.iUnterdruecken, w.iKeinPlatz});
+    case VERDEF_DELETE:
+      return run(std::string("DELETE FROM ") + rankingTable(database).table + " WHERE id = ?", {w.iId});
+    default:
+      return false;
+  }
+}
+
+bool writeQualifyingTime(int operation, const VERDEF_PFLICHTZEIT& q) {
+  switch (operation) {
+    case VERDEF_CHANGE:
+      return run("UPDATE pflichtzeit SET wettkampf = ?, typ = ?, wertmin = ?, wertmax = ?, zeit = ? WHERE id = ?",
+                 {q.iWettkampf, q.iTyp, q.iWertMin, q.iWertMax, q.iZeit, q.iId});
+    case VERDEF_ADD:
+      return run("INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (?,?,?,?,?,?)",
+                 {q.iId, q.iWettkampf, q.iTyp, q.iWertMin, q.iWertMax, q.iZeit});
+    case VERDEF_DELETE:
+      return run("DELETE FROM pflichtzeit WHERE id = ?", {q.iId});
+    default:
+      return false;
+  }
+}
+
+// One store of a ranking or qualifying time: the list first, then the statement in a unit; the
+// list as before whenever nothing was written.
+template <typename Row, typename Write>
+int storeRow(int database, std::int64_t meet, int operation, const Row& row, std::vector<Row>& list,
+             const char* table, const char* key, Write write) {
+  if (!validDatabase(database) || meet < 0) return 0;
+  dbSelect(database);
+  if (!meetStored(meet)) return 0;
+  const std::vector<Row> before = list;
+  Row r = row;
+  auto at = std::find_if(list.begin(), list.end(), [&](const Row& x) { return x.iId == row.iId; });
+  if (operation == VERDEF_CHANGE || operation == VERDEF_DELETE) {
+    if (at == list.end()) return 0;
+    if (operation == VERDEF_CHANGE)
+      *at = r;
+    else
+      list.erase(at);
+  } else if (operation == VERDEF_ADD) {
+    r.iId = dbNewId(table);
+    if (r.iId < 0) return 0;
+    list.push_back(r);
+  } else {
+    return 0;
+  }
+  DbWriteUnit unit;
+  if (!unit.ok() || !write(r) || !unit.commit()) {
+    list = before;
+    return 0;
+  }
+  sysDataChanged(key);
+  return 1;
+}
+
+}  // namespace
+
+int verdefLoadRankingRows(int database, std::int64_t meet, std::vector<VERDEF_WERTUNG>& list) {
+  list.clear();
+  if (!validDatabase(database)) return 0;
+  dbSelect(database);
+  const RankingTable t = rankingTable(database);
+  const std::string table = t.table;
+  const std::string joined = meetJoin(database, table);
+  if (!dbExecute("SELECT wettkampf.id, " + table + ".id, " + table + ".sortpos" + joined + " ORDER BY wettkampf.id, " +
+                     table + "." + t.from + ", " + table + ".id",
+                 "", 0, -1, {meet}))
+    return 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> numbering;
+  std::int64_t event = 0, counter = 0;
+  bool first = true;
+  while (dbNextRow()) {
+    counter = first || dbGetLong(0) != event ? 1 : counter + 1;
+    first = false;
+    event = dbGetLong(0);
+    if (dbGetLong(2) == 0) numbering.emplace_back(dbGetLong(1), counter);
+  }
+  dbFinishQuery();
+  for (const auto& [ranking, position] : numbering)
+    if (!run("UPDATE " + table + " SET sortpos = ? WHERE id = ?", {position, ranking})) return 0;
+
+  const bool club = database == VERDEF_DB_CLUB;
+  const std::string p = table + ".";
+  std::string columns = p + "id, " + p + "wettkampf, " + p + "sortpos, " + p + "typ, " + p + t.from + ", " + p + t.to;
+  if (!club) columns += ", " + p + "name, " + p + "sieger, " + p + "unterdruecken, " + p + "keinplatz";
+  if (!dbExecute("SELECT " + columns + joined + " ORDER BY wettkampf.id, " + p + (club ? "sortpos" : t.from), "", 0,
+                 -1, {meet}))
+    return 0;
+  while (dbNextRow()) {
+    VERDEF_WERTUNG w;
+    w.iId = dbGetLong(0);
+    w.iWettkampf = dbGetLong(1);
+    w.iSortpos = dbGetLong(2);
+    w.iTyp = dbGetLong(3);
+    w.iWertMin = dbGetLong(4);
+    w.iWertMax = dbGetLong(5);
+    if (!club) {
+      w.zName = dbGetString(6);
+      w.zSieger = dbGetString(7);
+      w.iUnterdruecken = dbGetLong(8);
+      w.iKeinPlatz = dbGetLong(9);
+    }
+    list.push_back(std::move(w));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+int verdefStoreRanking(int database, std::int64_t meet, int operation, const VERDEF_WERTUNG& row,
+                       std::vector<VERDEF_WERTUNG>& list) {
+  const RankingTable t = rankingTable(database);
+  return storeRow(database, meet, operation, row, list, t.table, t.key,
+                  [&](const VERDEF_WERTUNG& w) { return writeRanking(database, operation, w); });
+}
+
+int verdefCopyRankingRows(int database, std::int64_t source, const std::vector<std::int64_t>& targets) {
+  if (!validDatabase(database)) return 0;
+  dbSelect(database);
+  const RankingTable t = rankingTable(database);
+  const std::string table = t.table;
+  const std::string columns = database == VERDEF_DB_CLUB
+                                  ? "sortpos, typ, jgvon, jgbis"
+                                  : "sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken, keinplatz, tabelle";
+  DbWriteUnit unit;
+  if (!unit.ok()) return 0;
+  std::vector<std::int64_t> rankings;
+  if (!ids("SELECT id FROM " + table + " WHERE wettkampf = ? ORDER BY id", {source}, rankings)) return 0;
+  for (std::int64_t target : targets)
+    for (std::int64_t r : rankings) {
+      const std::int64_t n = dbNewId(table);
+      if (n < 0 || !run("INSERT INTO " + table + " (id, wettkampf, " + columns + ") SELECT ?, ?, " + columns +
+                            " FROM " + table + " WHERE id = ?",
+                        {n, target, r}))
+        return 0;
+    }
+  if (!unit.commit()) return 0;
+  sysDataChanged(t.key);
+  return 1;
+}
+
+void verdefSortRankings(std::vector<VERDEF_WERTUNG>& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const VERDEF_WERTUNG& a, const VERDEF_WERTUNG& b) { return a.iSortpos < b.iSortpos; });
+  std::stable_sort(list.begin(), list.end(),
+                   [](const VERDEF_WERTUNG& a, const VERDEF_WERTUNG& b) { return a.iWettkampf < b.iWettkampf; });
+}
+
+int verdefLoadQualifyingRows(int database, std::int64_t meet, std::vector<VERDEF_PFLICHTZEIT>& list) {
+  list.clear();
+  if (!validDatabase(database)) return 0;
+  dbSelect(database);
+  if (!dbExecute("SELECT pflichtzeit.id, pflichtzeit.wettkampf, pflichtzeit.typ, pflichtzeit.wertmin,"
+                 " pflichtzeit.wertmax, pflichtzeit.zeit" +
+                     meetJoin(database, "pflichtzeit") + " ORDER BY wettkampf.id, pflichtzeit.wertmin",
+                 "", 0, -1, {meet}))
+    return 0;
+  while (dbNextRow())
+    list.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5)});
+  dbFinishQuery();
+  return 1;
+}
+
+int verdefStoreQualifyingTime(int database, std::int64_t meet, int operation, const VERDEF_PFLICHTZEIT& row,
+                              std::vector<VERDEF_PFLICHTZEIT>& list) {
+  return storeRow(database, meet, operation, row, list, "pflichtzeit",
+                  database == VERDEF_DB_CLUB ? "db.ve.pflichtzeit" : "db.wk.pflichtzeit",
+                  [&](const VERDEF_PFLICHTZEIT& q) { return writeQualifyingTime(operation, q); });
+}
+
+void verdefSortQualifyingTimes(std::vector<VERDEF_PFLICHTZEIT>& list) {
+  std::stable_sort(list.begin(), list.end(),
+                   [](const VERDEF_PFLICHTZEIT& a, const VERDEF_PFLICHTZEIT& b) { return a.iWertMin < b.iWertMin; });
+  std::stable_sort(list.begin(), list.end(), [](const VERDEF_PFLICHTZEIT& a, const VERDEF_PFLICHTZEIT& b) {
+    return a.iWettkampf < b.iWettkampf;
+  });
+}

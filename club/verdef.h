@@ -1,5 +1,6 @@
 // Meet definitions in either database: the meet list, the general data of a meet with its contact
-// rows, creating, deleting and duplicating a meet, and its sessions (load, check, store).
+// rows, creating, deleting and duplicating a meet, its sessions, events, age-group rankings and
+// qualifying times (load, check, store).
 #pragma once
 
 #include <array>
@@ -30,15 +31,61 @@ struct VERDEF_ABSCHNITT {
   std::int64_t iZeitmessung = 0;
 };
 
-// Events, rankings and qualifying times of the opened meet; the events tabs fill in their fields.
+// One event. An event without a session has session -1 and session number 0 in both databases.
+// Fields the club database does not keep stay 0 or empty there. Amounts are cents, times of day
+// hhmmss, pauses minutes x 100 + seconds.
 struct VERDEF_WETTKAMPF {
   std::int64_t iId = -1;
+  std::int64_t iAbschnitt = -1;
+  std::int64_t iAbschnittNr = 0;
+  std::int64_t iSortpos = 0;  // within its session from 1; 0 not yet numbered; -1 after its session went
+  std::int64_t iNr = 0;
+  std::string zName;
+  std::string zZusatz;
+  std::int64_t iAnz = 0;
+  std::int64_t iDistanz = 0;
+  std::int64_t iSchwimmart = 0;
+  std::int64_t iGens = 0;
+  std::int64_t iArt = 0;
+  std::int64_t iBestenliste = 0;
+  std::int64_t iZwischenzeiten = 0;
+  std::int64_t iSortierung = 0;
+  std::int64_t iSortierungRf = 0;
+  std::int64_t iDoppelbahn = 0;
+  std::int64_t iMaxLaeufe = 0;
+  std::int64_t iMeldegeld = 0;
+  std::int64_t iMeldegeldRueck = 0;
+  std::int64_t iMeldegeldEnm = 0;
+  std::int64_t iBeginn = 0;
+  std::int64_t iEnde = 0;
+  std::int64_t iPauseNach = 0;
+  std::string zPauseText;
+  std::int64_t iPauseLauf = 0;
 };
+
+// One age-group ranking of an event (kind and bounds: swim/wertung.h). Name, winner's title and
+// the flags are kept by the competition database only.
 struct VERDEF_WERTUNG {
   std::int64_t iId = -1;
+  std::int64_t iSortpos = 0;
+  std::int64_t iWettkampf = -1;
+  std::int64_t iTyp = 0;
+  std::int64_t iWertMin = 0;
+  std::int64_t iWertMax = 0;
+  std::string zSieger;
+  std::string zName;
+  std::int64_t iUnterdruecken = 0;  // 1 definition file, 2 certificates, 4 file outputs
+  std::int64_t iKeinPlatz = 0;
 };
+
+// One qualifying time of an event; the time in hundredths of a second.
 struct VERDEF_PFLICHTZEIT {
   std::int64_t iId = -1;
+  std::int64_t iWettkampf = -1;
+  std::int64_t iTyp = 0;
+  std::int64_t iWertMin = 0;
+  std::int64_t iWertMax = 0;
+  std::int64_t iZeit = 0;
 };
 
 // One row of the meet list: the date is the meet's first day (club) or the day of session 1
@@ -100,7 +147,7 @@ struct VERDEF_POOL {
   std::int64_t iLetzteBahn = 0;
 };
 
-// Session operations.
+// Store operations of sessions, events, rankings and qualifying times.
 constexpr int VERDEF_CHANGE = 0;
 constexpr int VERDEF_ADD = 1;
 constexpr int VERDEF_DELETE = 2;
@@ -162,3 +209,58 @@ int verdefQueryPools(std::vector<VERDEF_POOL>& pools);
 std::string verdefPoolText(const VERDEF_POOL& pool);
 // "1 - 12.05.2024": the item of a session in the events tab.
 std::string verdefSessionText(const VERDEF_ABSCHNITT& session);
+
+// ---------------------------------------------------------------------------------------------
+// Events
+
+// Numbers the events of each session that have no position (by event number, counting every event
+// of the session), then reads the events in sessions by session number and position, followed by
+// the events without a session. 1, or 0 after a failed statement (the list then holds what was read).
+int verdefLoadEventRows(int database, std::int64_t meet, std::vector<VERDEF_WETTKAMPF>& list);
+// The list's display order: by session number (events without a session first), then position;
+// both sorts stable.
+void verdefSortEvents(std::vector<VERDEF_WETTKAMPF>& list);
+// Sorts the list by number and checks every event. Empty when all pass, else the message of the
+// first fault. A number may serve two events of different kinds (a heat and its final).
+std::string verdefEventFault(std::vector<VERDEF_WETTKAMPF>& list);
+// Changes (the event row.iId), adds or deletes (the event row.iId) one event of the meet, with the
+// whole list checked first for a change or an addition (the message is shown). Writes all or
+// nothing; the list keeps its former contents whenever nothing was written. 1 when stored.
+// A deleted club event leaves its rankings, results, entries and qualifying times without event; a
+// deleted competition event takes its heats, qualifying times, rankings and starts with it.
+int verdefStoreEvent(int database, std::int64_t meet, int operation, const VERDEF_WETTKAMPF& row,
+                     std::vector<VERDEF_WETTKAMPF>& list);
+// Swaps the event with its neighbour in the list (direction -1 the one before, 1 the one after)
+// when both lie in the same session, and stores both positions. 1 when moved.
+int verdefMoveEventRows(int database, std::int64_t meet, std::int64_t event, int direction,
+                        std::vector<VERDEF_WETTKAMPF>& list);
+// "4 x 100m Freistil mixed": the swimmers only for a relay.
+std::string verdefEventDistanceText(const VERDEF_WETTKAMPF& e);
+// "12 - 4 x 50m Lagen mixed (Finale)": the kind only when it is not "Entscheidung".
+std::string verdefEventLabel(const VERDEF_WETTKAMPF& e);
+
+// ---------------------------------------------------------------------------------------------
+// Rankings and qualifying times
+
+// Numbers the rankings without a position (per event in the order of the first bound, counting
+// every ranking of the event), then reads the rankings of the meet's events. Competition: only
+// events in a session of the meet. 1, or 0 after a failed statement.
+int verdefLoadRankingRows(int database, std::int64_t meet, std::vector<VERDEF_WERTUNG>& list);
+// Changes (row.iId), adds or deletes (row.iId) one ranking. All or nothing; the list keeps its
+// former contents whenever nothing was written. 1 when stored.
+int verdefStoreRanking(int database, std::int64_t meet, int operation, const VERDEF_WERTUNG& row,
+                       std::vector<VERDEF_WERTUNG>& list);
+// Adds copies of the source event's rankings (positions kept) to every target, all or nothing.
+// 1 when copied.
+int verdefCopyRankingRows(int database, std::int64_t source, const std::vector<std::int64_t>& targets);
+// The display order: by position, then (stable) by event.
+void verdefSortRankings(std::vector<VERDEF_WERTUNG>& list);
+
+// Reads the qualifying times of the meet's events by event and first bound. Competition: only
+// events in a session of the meet. 1, or 0 after a failed query.
+int verdefLoadQualifyingRows(int database, std::int64_t meet, std::vector<VERDEF_PFLICHTZEIT>& list);
+// Changes, adds or deletes one qualifying time, as verdefStoreRanking.
+int verdefStoreQualifyingTime(int database, std::int64_t meet, int operation, const VERDEF_PFLICHTZEIT& row,
+                              std::vector<VERDEF_PFLICHTZEIT>& list);
+// The display order: by first bound, then (stable) by event.
+void verdefSortQualifyingTimes(std::vector<VERDEF_PFLICHTZEIT>& list);

@@ -1,8 +1,10 @@
 // Meet definition page "Veranstaltung definieren": the page with its six tabs, the form rules, the meet
-// list, the general data of a meet, its sessions, and the routing of the page's events.
+// list, the general data of a meet, its sessions, events, age-group rankings and qualifying times,
+// and the routing of the page's events.
 #include "club/verdef_page.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
@@ -243,7 +246,7 @@ std::int64_t currentMeet() {
   const int row = static_cast<int>(rt::guiGetState(combo));
   return row >= 0 ? rt::guiGetItemData(combo, row) : -1;
 }
-// The item data of the selected row of a list, -1 when none is selected.
+// The item data of the selected row of a list or combo, -1 when none is selected.
 std::int64_t selectedData(Id list) {
   const int row = static_cast<int>(rt::guiGetState(g(list)));
   return row >= 0 ? rt::guiGetItemData(g(list), row) : -1;
@@ -398,8 +401,366 @@ VERDEF_ABSCHNITT readSessionForm(bool competition) {
   return s;
 }
 
-// Refreshing a tab brought to the front: its combos when their data changed, then its form. The
-// events tabs add their steps here.
+// Windows colour values (blue in the high byte) as the runtime's RGB.
+int windowsColor(int bgr) {
+  return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+constexpr int kAutoNameColor = 0xFF7F00;  // blue: the name follows the distance and gender
+
+// The fixed items of the distance and ranking-category combos; a stored value without an item gets
+// one more item while its event is shown.
+constexpr int kDistanceItems = 7;
+constexpr int kCategoryItems = 6;
+
+// The text of the chosen item, empty when none is chosen.
+std::string comboText(Id id) {
+  const int i = static_cast<int>(rt::guiGetState(g(id)));
+  return i >= 0 ? rt::guiGetItemText(g(id), i) : std::string();
+}
+
+void dropExtraItems(Id id, int fixed) {
+  for (int i = rt::guiCountItems(g(id)) - 1; i >= fixed; --i) rt::guiRemoveItem(g(id), i);
+}
+
+VERDEF_WETTKAMPF* findEvent(std::int64_t event) {
+  for (VERDEF_WETTKAMPF& e : page().events)
+    if (e.iId == event) return &e;
+  return nullptr;
+}
+
+std::string twoDigits(std::int64_t v) {
+  std::string t = std::to_string(v);
+  return t.size() < 2 ? "0" + t : t;
+}
+
+// A pause of minutes and seconds fields: the minutes followed by the seconds padded to two digits.
+std::int64_t readPause(Id minutes, Id seconds) {
+  std::string sec = text(seconds);
+  if (sec.size() < 2) sec.insert(0, 2 - sec.size(), '0');
+  return miscTextToInt(text(minutes) + sec);
+}
+
+// Reads the event form into the record; fields the form does not show keep their values, and so
+// does the gender while no gender option is chosen.
+void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
+  const int session = static_cast<int>(rt::guiGetState(g(COM_WKABSCHNITT)));
+  if (session >= 0) {
+    e.iAbschnitt = rt::guiGetItemData(g(COM_WKABSCHNITT), session);
+    const std::string item = rt::guiGetItemText(g(COM_WKABSCHNITT), session);
+    e.iAbschnittNr = miscTextToInt(item.substr(0, item.find('-')));
+  } else {
+    e.iAbschnitt = -1;
+    e.iAbschnittNr = 0;
+  }
+  e.iAnz = miscTextToInt(text(STR_WKANZ));
+  if (e.iAnz == 0) e.iAnz = 1;
+  e.iArt = rt::guiGetState(g(COM_WKART));
+  e.iBestenliste = selectedData(COM_WKBESTENLISTE);
+  e.iDistanz = miscTextToInt(comboText(COM_WKDISTANZ));
+  e.iDoppelbahn = rt::guiGetState(g(CHE_WKDOPPELBAHN)) == 1 ? 1 : 0;
+  e.iMaxLaeufe = miscTextToInt(text(STR_WKMAXLAEUFE));
+  e.iNr = miscTextToInt(text(STR_WKNUMMER));
+  auto cents = [](Id id) { return miscTextToInt(convAmount(text(id), CONV_GERMAN, CONV_DB)); };
+  e.iMeldegeld = cents(STR_WKMGBETRAG);
+  e.iMeldegeldRueck = cents(STR_WKMGRUECK);
+  e.iMeldegeldEnm = cents(STR_WKMGENM);
+  if (selected(OPT_WKGENSW))
+    e.iGens = 0;
+  else if (selected(OPT_WKGENSM))
+    e.iGens = 1;
+  else if (selected(OPT_WKGENSX))
+    e.iGens = 2;
+  e.iSchwimmart = miscTextToInt(
+      convStrokeTechnique(comboText(COM_WKSCHWIMMARTLAGE), comboText(COM_WKSCHWIMMARTTEIL), CONV_GERMAN, CONV_DB, 0));
+  e.iSortierung = rt::guiGetState(g(COM_WKLAUFSORT));
+  e.iSortierungRf = selected(OPT_WKLAUFSORTAUF) ? 1 : 0;
+  e.iZwischenzeiten = rt::guiGetState(g(COM_WKZWISCHEN));
+  e.zName = text(STR_WKNAME);
+  e.zZusatz = text(STR_WKNAMEZUS);
+  if (!competition) return;
+  e.iPauseNach = readPause(STR_WKPAUSEMIN, STR_WKPAUSESEC);
+  e.zPauseText = text(STR_WKPAUSEBEM);
+  e.iPauseLauf = readPause(STR_WKPAUSELMIN, STR_WKPAUSELSEC);
+}
+
+void resetEventForm() {
+  rt::guiSetText(g(STR_WKANZ), "1");
+  for (Id id : {STR_WKMAXLAEUFE, STR_WKMGBETRAG, STR_WKMGENM, STR_WKMGRUECK, STR_WKNAME, STR_WKNAMEZUS, STR_WKNUMMER,
+                STR_WKPAUSEMIN, STR_WKPAUSESEC, STR_WKPAUSEBEM, STR_WKPAUSELMIN, STR_WKPAUSELSEC})
+    rt::guiSetText(g(id), "");
+  rt::guiSetData(g(STR_WKNAME), 0);
+  rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, windowsColor(kAutoNameColor));
+  rt::guiSetState(g(COM_WKABSCHNITT), -1);
+  dropExtraItems(COM_WKDISTANZ, kDistanceItems);
+  dropExtraItems(COM_WKBESTENLISTE, kCategoryItems);
+  for (Id id : {COM_WKART, COM_WKBESTENLISTE, COM_WKDISTANZ, COM_WKLAUFSORT, COM_WKSCHWIMMARTLAGE, COM_WKSCHWIMMARTTEIL,
+                COM_WKZWISCHEN})
+    rt::guiSetState(g(id), 0);
+  for (Id id : {OPT_WKGENSW, OPT_WKGENSX, OPT_WKLAUFSORTAUF}) rt::guiSetState(g(id), 0);
+  rt::guiSetState(g(OPT_WKGENSM), 1);
+  rt::guiSetState(g(OPT_WKLAUFSORTAB), 1);
+  rt::guiSetState(g(CHE_WKDOPPELBAHN), 0);
+  setTime(DAT_WKBEGINN, 0);
+  setTime(DAT_WKENDE, 0);
+}
+
+// Chooses the combo item whose data (or text) is the stored value; a value without an item gets an
+// item of its own, so that it is shown and stored again unchanged.
+void chooseStored(Id id, std::int64_t value, bool byData, const std::string& extraText) {
+  const std::int64_t combo = g(id);
+  rt::guiSetState(combo, 0);
+  const int count = rt::guiCountItems(combo);
+  for (int i = 0; i < count; ++i)
+    if (byData ? rt::guiGetItemData(combo, i) == value : rt::guiGetItemText(combo, i) == std::to_string(value)) {
+      rt::guiSetState(combo, i);
+      return;
+    }
+  const int item = rt::guiAddItem(combo, -1, extraText);
+  rt::guiSetItemData(combo, item, value);
+  rt::guiSetState(combo, item);
+}
+
+void fillEventForm(const VERDEF_WETTKAMPF& e) {
+  rt::guiSetText(g(STR_WKNUMMER), std::to_string(e.iNr));
+  rt::guiSetText(g(STR_WKNAMEZUS), e.zZusatz);
+  rt::guiSetText(g(STR_WKANZ), std::to_string(e.iAnz));
+  rt::guiSetText(g(STR_WKMAXLAEUFE), std::to_string(e.iMaxLaeufe));
+  auto amount = [](std::int64_t cents) { return convAmount(std::to_string(cents), CONV_DB, CONV_GERMAN); };
+  rt::guiSetText(g(STR_WKMGBETRAG), amount(e.iMeldegeld));
+  rt::guiSetText(g(STR_WKMGRUECK), amount(e.iMeldegeldRueck));
+  rt::guiSetText(g(STR_WKMGENM), amount(e.iMeldegeldEnm));
+  rt::guiSetText(g(STR_WKPAUSEMIN), twoDigits(miscTimePart(e.iPauseNach, 1)));
+  rt::guiSetText(g(STR_WKPAUSESEC), twoDigits(miscTimePart(e.iPauseNach, 2)));
+  rt::guiSetText(g(STR_WKPAUSEBEM), e.zPauseText);
+  rt::guiSetText(g(STR_WKPAUSELMIN), twoDigits(miscTimePart(e.iPauseLauf, 1)));
+  rt::guiSetText(g(STR_WKPAUSELSEC), twoDigits(miscTimePart(e.iPauseLauf, 2)));
+  rt::guiSetState(g(COM_WKART), e.iArt);
+  rt::guiSetState(g(COM_WKZWISCHEN), e.iZwischenzeiten);
+  rt::guiSetState(g(COM_WKLAUFSORT), e.iSortierung);
+  rt::guiSetState(g(CHE_WKDOPPELBAHN), e.iDoppelbahn);
+  setTime(DAT_WKBEGINN, e.iBeginn);
+  setTime(DAT_WKENDE, e.iEnde);
+  chooseStored(COM_WKBESTENLISTE, e.iBestenliste, true,
+               convRankingCategory(std::to_string(e.iBestenliste), CONV_DB, CONV_GERMAN));
+  chooseStored(COM_WKDISTANZ, e.iDistanz, false, std::to_string(e.iDistanz));
+  // No session: the first one is shown, as a save then assigns it.
+  uiSelectByData(g(COM_WKABSCHNITT), e.iAbschnitt, 0);
+  // Genders the form has no option for (all, diverse) leave every option off and are kept.
+  for (Id id : {OPT_WKGENSW, OPT_WKGENSM, OPT_WKGENSX}) rt::guiSetState(g(id), 0);
+  const Id genders[] = {OPT_WKGENSW, OPT_WKGENSM, OPT_WKGENSX};
+  if (e.iGens >= 0 && e.iGens <= 2) rt::guiSetState(g(genders[e.iGens]), 1);
+  rt::guiSetState(g(e.iSortierungRf == 1 ? OPT_WKLAUFSORTAUF : OPT_WKLAUFSORTAB), 1);
+  rt::guiSetState(g(e.iSortierungRf == 1 ? OPT_WKLAUFSORTAB : OPT_WKLAUFSORTAUF), 0);
+  const std::string pair = convStrokeTechnique(std::to_string(e.iSchwimmart), "", CONV_DB, CONV_DSV, 0);
+  const std::size_t bar = pair.find('|');
+  const std::string letter = pair.substr(0, bar), word = bar == std::string::npos ? "" : pair.substr(bar + 1);
+  const std::size_t stroke = letter.size() == 1 ? std::string("FBRSLX").find(letter) : std::string::npos;
+  rt::guiSetState(g(COM_WKSCHWIMMARTLAGE), stroke == std::string::npos ? -1 : static_cast<int>(stroke));
+  const char* words[] = {"GL", "BE", "AR", "ST", "WE", "GB", "X"};
+  int part = 0;
+  for (int i = 0; i < 7; ++i)
+    if (word == words[i]) part = i;
+  rt::guiSetState(g(COM_WKSCHWIMMARTTEIL), part);
+  rt::guiSetText(g(STR_WKNAME), e.zName);
+  if (!e.zName.empty()) {
+    rt::guiSetData(g(STR_WKNAME), 1);
+    rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, 0);
+  } else {
+    verdefMakeEventName();
+  }
+}
+
+// The kind options and bound fields of the rankings tab and of the qualifying-times tab.
+struct AgeForm {
+  Id event, list, jahrgang, alter, offen, klasse, von, aelter, bis, juenger;
+  bool ranking;  // the ranking form keeps no second bound for relay classes
+};
+constexpr AgeForm kRankingForm{COM_SWWETTKAMPF, LII_STANDARDWERTUNGEN, OPT_SWNACHJG,   OPT_SWNACHAL,
+                               OPT_SWNACHOFFEN, OPT_SWNACHAK,          COM_SWWERTVON,  CHE_SWWERTUA,
+                               COM_SWWERTBIS,   CHE_SWWERTUJ,          true};
+constexpr AgeForm kQualifyingForm{COM_PZWETTKAMPF, LII_PFLICHTZEITEN, OPT_PZNACHJG,  OPT_PZNACHAL,
+                                  OPT_PZNACHOFFEN, OPT_PZNACHAK,      COM_PZWERTVON, CHE_PZWERTUA,
+                                  COM_PZWERTBIS,   CHE_PZWERTUJ,      false};
+
+void tick(Id id, int on) {
+  rt::guiSetState(g(id), on);
+  verdefUpdateFormState(g(id));
+}
+
+// Empty bound fields without class list: a kind left from an earlier list is never read again.
+void clearBounds(const AgeForm& f) {
+  for (Id id : {f.von, f.bis}) {
+    rt::guiClearItems(g(id));
+    rt::guiSetData(g(id), 0);
+  }
+}
+
+void resetAgeForm(const AgeForm& f, std::int64_t event) {
+  rt::guiSetText(g(f.von), "");
+  rt::guiSetText(g(f.bis), "");
+  for (Id id : {f.alter, f.offen, f.klasse}) rt::guiSetState(g(id), 0);
+  rt::guiSetState(g(f.aelter), 0);
+  rt::guiSetState(g(f.juenger), 0);
+  enable(f.von, true);
+  enable(f.bis, true);
+  clearBounds(f);
+  tick(f.jahrgang, 1);
+  // "Altersklasse" only while the event has a class list.
+  const VERDEF_WETTKAMPF* e = findEvent(event);
+  enable(f.klasse, e && wertungClassKind(e->iBestenliste, e->iAnz) >= 0);
+}
+
+void fillClasses(const AgeForm& f, std::int64_t event, std::int64_t kind) {
+  const VERDEF_WETTKAMPF* e = findEvent(event);
+  if (kind == -1) kind = e ? wertungClassKind(e->iBestenliste, e->iAnz) : -1;
+  clearBounds(f);
+  enable(f.bis, true);
+  const std::vector<std::string> items = wertungClassItems(kind, e ? e->iAnz : 1);
+  if (items.empty()) return;
+  for (Id id : {f.von, f.bis}) rt::guiSetData(g(id), kind);
+  for (const std::string& item : items) rt::guiAddItem(g(f.von), -1, item);
+  if (kind == WERTUNG_MASTERS_STAFFEL && f.ranking) {
+    enable(f.bis, false);
+    return;
+  }
+  for (const std::string& item : items) rt::guiAddItem(g(f.bis), -1, item);
+}
+
+void showAge(const AgeForm& f, std::int64_t event, std::int64_t typ, std::int64_t first, std::int64_t second) {
+  const Id option = typ == WERTUNG_JAHRGANG ? f.jahrgang : typ == WERTUNG_ALTER ? f.alter : f.klasse;
+  for (Id id : {f.jahrgang, f.alter, f.offen, f.klasse}) rt::guiSetState(g(id), id == option ? 1 : 0);
+  verdefUpdateFormState(g(option));
+  if (option == f.klasse) {
+    enable(f.klasse, true);
+    fillClasses(f, event, typ);
+  }
+  const std::pair<Id, Id> bounds[] = {{f.von, f.aelter}, {f.bis, f.juenger}};
+  const std::int64_t values[] = {first, second};
+  for (int i = 0; i < 2; ++i) {
+    tick(bounds[i].second, values[i] == 0 ? 1 : 0);
+    if (values[i] != 0) rt::guiSetText(g(bounds[i].first), wertungBoundFormText(typ, values[i]));
+  }
+}
+
+// Kind and bounds from the form; false when no kind can be read (nothing is then changed).
+bool readAge(const AgeForm& f, std::int64_t& typ, std::int64_t& first, std::int64_t& second) {
+  if (text(f.bis).empty() && !selected(f.juenger)) rt::guiSetText(g(f.bis), text(f.von));
+  std::int64_t t = 0;
+  if (selected(f.jahrgang)) {
+    t = WERTUNG_JAHRGANG;
+  } else if (selected(f.offen)) {
+    typ = WERTUNG_JAHRGANG;
+    first = second = 0;
+    return true;
+  } else if (selected(f.alter)) {
+    t = WERTUNG_ALTER;
+  } else if (selected(f.klasse)) {
+    t = rt::guiGetData(g(f.von));
+    if (t < WERTUNG_JUGEND || t > WERTUNG_MASTERS_STAFFEL) return false;
+  } else {
+    return false;
+  }
+  typ = t;
+  first = wertungBoundFromText(t, text(f.von));
+  second = t == WERTUNG_MASTERS_STAFFEL && f.ranking ? 0 : wertungBoundFromText(t, text(f.bis));
+  if (selected(f.aelter)) first = 0;
+  if (selected(f.juenger)) second = 0;
+  return true;
+}
+
+// Adds the rows of one event to a rankings or qualifying-times list.
+void ageRow(const AgeForm& f, std::int64_t id, std::int64_t typ, std::int64_t first, std::int64_t second,
+            const std::string& last) {
+  const std::array<std::string, 3> t = wertungListTexts(typ, first, second);
+  rt::guiSetItemData(g(f.list), rt::guiAddItem(g(f.list), -1, t[0] + "\n" + t[1] + "\n" + t[2] + "\n" + last), id);
+}
+
+std::vector<std::int64_t> selectedCopyEvents() {
+  std::vector<std::int64_t> out;
+  const std::int64_t view = g(LIV_SWKOPIEREN);
+  for (int i = 0; i < rt::guiCountItems(view); ++i)
+    if (rt::guiGetItemState(view, i) & rt::kGuiItemSelected) out.push_back(rt::guiGetItemData(view, i));
+  return out;
+}
+
+int saveEvent(int database, std::int64_t event, int mode) {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return 0;
+  VERDEF_WETTKAMPF row;
+  if (mode == VERDEF_CHANGE || mode == VERDEF_DELETE) {
+    const VERDEF_WETTKAMPF* e = findEvent(event);
+    if (!e) return 0;
+    row = *e;
+  } else if (mode == VERDEF_ADD) {
+    row.iSortpos = rt::guiCountItems(g(LII_WETTKAEMPFE)) + 1;  // last of its session
+  } else {
+    return 0;
+  }
+  if (mode != VERDEF_DELETE) readEventForm(row, database == VERDEF_DB_COMPETITION);
+  return verdefStoreEvent(database, currentMeet(), mode, row, page().events);
+}
+
+int moveEvent(int database, std::int64_t event, int direction) {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return 0;
+  return verdefMoveEventRows(database, currentMeet(), event, direction, page().events);
+}
+
+int saveRanking(int database, std::int64_t ranking, std::int64_t event, int operation) {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return 0;
+  VERDEF_WERTUNG w;
+  if (operation == VERDEF_CHANGE || operation == VERDEF_DELETE) {
+    auto& list = page().rankings;
+    auto at = std::find_if(list.begin(), list.end(), [&](const VERDEF_WERTUNG& x) { return x.iId == ranking; });
+    if (at == list.end()) return 0;
+    w = *at;
+  } else if (operation != VERDEF_ADD) {
+    return 0;
+  }
+  if (operation != VERDEF_DELETE) {
+    w.iWettkampf = event;
+    // A form without a kind writes nothing.
+    if (!verdefReadRankingForm(w)) return 0;
+  }
+  return verdefStoreRanking(database, currentMeet(), operation, w, page().rankings);
+}
+
+int saveQualifyingTime(int database, std::int64_t time, std::int64_t event, int mode) {
+  if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return 0;
+  VERDEF_PFLICHTZEIT q;
+  if (mode == VERDEF_CHANGE || mode == VERDEF_DELETE) {
+    auto& list = page().qualifyingTimes;
+    auto at = std::find_if(list.begin(), list.end(), [&](const VERDEF_PFLICHTZEIT& x) { return x.iId == time; });
+    if (at == list.end()) return 0;
+    q = *at;
+  } else if (mode != VERDEF_ADD) {
+    return 0;
+  }
+  if (mode != VERDEF_DELETE) {
+    q.iWettkampf = event;
+    if (!verdefReadQualifyingTimeForm(q)) return 0;
+  }
+  return verdefStoreQualifyingTime(database, currentMeet(), mode, q, page().qualifyingTimes);
+}
+
+int copyRankings(int database, std::int64_t source, const std::vector<std::int64_t>& targets) {
+  return verdefCopyRankingRows(database, source, targets);
+}
+
+bool loadRows(int database, int which) {
+  const bool meet = rt::guiGetState(g(COM_VERANSTALTUNG)) >= 0;
+  switch (which) {
+    case 0:
+      page().events.clear();
+      return meet && verdefLoadEventRows(database, currentMeet(), page().events) != 0;
+    case 1:
+      page().rankings.clear();
+      return meet && verdefLoadRankingRows(database, currentMeet(), page().rankings) != 0;
+    default:
+      page().qualifyingTimes.clear();
+      return meet && verdefLoadQualifyingRows(database, currentMeet(), page().qualifyingTimes) != 0;
+  }
+}
+
+// Refreshing a tab brought to the front: its combos when their data changed, then its form.
 void refreshTab(std::int64_t tab) {
   switch (tab) {
     case 1:
@@ -410,15 +771,31 @@ void refreshTab(std::int64_t tab) {
       if (uiDataChangeCheck(g(COM_WKABSCHNITT), "db.wk.abschnitt") == 1 ||
           uiDataChangeCheck(g(CON), "db.ve.abschnitt") == 1)
         verdefFillSessionCombo();
+      verdefShowEvents(-1, 0);
+      break;
+    case 3:
+      if (uiDataChangeCheck(g(COM_SWWETTKAMPF), "db.wk.wettkampf") == 1 ||
+          uiDataChangeCheck(g(COM_SWWETTKAMPF), "db.ve.wettkampf") == 1)
+        verdefFillRankingEvents();
+      verdefShowRankings(-1, -1);
+      break;
+    case 5:
+      if (uiDataChangeCheck(g(COM_PZWETTKAMPF), "db.wk.wettkampf") == 1 ||
+          uiDataChangeCheck(g(COM_PZWETTKAMPF), "db.ve.wettkampf") == 1)
+        verdefFillQualifyingEvents();
+      verdefShowQualifyingTimes(-1, -1);
       break;
     default:
       break;
   }
 }
 
-// Resets the forms of the tabs after a meet was opened. The events tabs add their resets here.
+// Resets the forms of the tabs after a meet was opened.
 void resetTabs() {
   verdefShowSessions(-1);
+  verdefShowEvents(-1, 0);
+  verdefShowRankings(-1, -1);
+  verdefShowQualifyingTimes(-1, -1);
 }
 
 // Pads a pause field to two digits when it is left.
@@ -701,6 +1078,320 @@ bool verdefFillSessionCombo() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Events
+
+bool verdefLoadEventsVe() {
+  return loadRows(VERDEF_DB_CLUB, 0);
+}
+bool verdefLoadEventsWk() {
+  return loadRows(VERDEF_DB_COMPETITION, 0);
+}
+
+int verdefShowEvents(std::int64_t event, int keep) {
+  struct {
+    int session = -1, distance = 0, stroke = 0, part = 0, male = 0, female = 0;
+    std::string nr;
+  } kept;
+  if (keep == 1) {
+    kept.session = static_cast<int>(rt::guiGetState(g(COM_WKABSCHNITT)));
+    kept.nr = std::to_string(miscTextToInt(text(STR_WKNUMMER)) + 1);
+    if (!selected(OPT_WKGENSX)) {
+      kept.male = selected(OPT_WKGENSM) ? 0 : 1;
+      kept.female = selected(OPT_WKGENSW) ? 0 : 1;
+    }
+    kept.distance = static_cast<int>(rt::guiGetState(g(COM_WKDISTANZ)));
+    kept.stroke = static_cast<int>(rt::guiGetState(g(COM_WKSCHWIMMARTLAGE)));
+    kept.part = static_cast<int>(rt::guiGetState(g(COM_WKSCHWIMMARTTEIL)));
+  }
+  resetEventForm();
+  std::vector<VERDEF_WETTKAMPF>& list = page().events;
+  if (event == -1) {
+    const std::int64_t view = g(LII_WETTKAEMPFE);
+    uiListClear(view, 0);
+    verdefUpdateFormState(view);
+    if (list.empty()) return 1;
+    verdefSortEvents(list);
+    for (const VERDEF_WETTKAMPF& e : list) {
+      const int row = rt::guiAddItem(view, -1,
+                                     std::to_string(e.iNr) + "\n" + std::to_string(e.iAbschnittNr) + "\n" +
+                                         verdefEventDistanceText(e) + "\n" +
+                                         convRound(std::to_string(e.iArt), CONV_DB, CONV_GERMAN));
+      rt::guiSetItemData(view, row, e.iId);
+      rt::guiSetItemColor(view, row, rt::kGuiColorBack,
+                          windowsColor(static_cast<int>(0xFF8000 + 64 * e.iAbschnittNr)), 1);
+    }
+    if (keep == 1) {
+      rt::guiSetState(g(COM_WKABSCHNITT), kept.session);
+      rt::guiSetText(g(STR_WKNUMMER), kept.nr);
+      rt::guiSetState(g(OPT_WKGENSM), kept.male);
+      rt::guiSetState(g(OPT_WKGENSW), kept.female);
+      if (kept.distance < kDistanceItems) rt::guiSetState(g(COM_WKDISTANZ), kept.distance);
+      rt::guiSetState(g(COM_WKSCHWIMMARTLAGE), kept.stroke);
+      rt::guiSetState(g(COM_WKSCHWIMMARTTEIL), kept.part);
+    }
+    return 1;
+  }
+  if (const VERDEF_WETTKAMPF* e = findEvent(event)) fillEventForm(*e);
+  return 1;
+}
+
+int verdefCheckEvents() {
+  const std::string fault = verdefEventFault(page().events);
+  if (fault.empty()) return 1;
+  uiMessageShow(fault, "", kUiMsgError, 0, 1, "OK");
+  return 0;
+}
+
+int verdefSaveEvent(int mode) {
+  const std::int64_t event = selectedData(LII_WETTKAEMPFE);
+  if (event == -1 && (mode == VERDEF_CHANGE || mode == VERDEF_DELETE)) return 0;
+  switch (editorDatabase()) {
+    case VERDEF_DB_CLUB: return verdefSaveEventVe(event, mode);
+    case VERDEF_DB_COMPETITION: return verdefSaveEventWk(event, mode);
+    default: return 0;
+  }
+}
+int verdefSaveEventVe(std::int64_t event, int mode) {
+  return saveEvent(VERDEF_DB_CLUB, event, mode);
+}
+int verdefSaveEventWk(std::int64_t event, int mode) {
+  return saveEvent(VERDEF_DB_COMPETITION, event, mode);
+}
+
+int verdefMoveEvent(int direction) {
+  const std::int64_t event = selectedData(LII_WETTKAEMPFE);
+  if (event == -1 || direction == 0) return 0;
+  switch (editorDatabase()) {
+    case VERDEF_DB_CLUB: return verdefMoveEventVe(event, direction);
+    case VERDEF_DB_COMPETITION: return verdefMoveEventWk(event, direction);
+    default: return 0;
+  }
+}
+int verdefMoveEventVe(std::int64_t event, int direction) {
+  return moveEvent(VERDEF_DB_CLUB, event, direction);
+}
+int verdefMoveEventWk(std::int64_t event, int direction) {
+  return moveEvent(VERDEF_DB_COMPETITION, event, direction);
+}
+
+int verdefMakeEventName() {
+  if (rt::guiGetData(g(STR_WKNAME)) > 0) return 1;
+  std::string swimmers = text(STR_WKANZ) + " x ";
+  if (swimmers == "1 x ") swimmers.clear();
+  std::string part = "-" + comboText(COM_WKSCHWIMMARTTEIL);
+  if (part == "-Gesamt") part.clear();
+  const std::string gender = selected(OPT_WKGENSM)   ? "männlich"
+                             : selected(OPT_WKGENSW) ? "weiblich"
+                             : selected(OPT_WKGENSX) ? "mixed"
+                                                     : "";
+  rt::guiSetText(g(STR_WKNAME),
+                 swimmers + comboText(COM_WKDISTANZ) + "m " + comboText(COM_WKSCHWIMMARTLAGE) + part + " " + gender);
+  return 0;
+}
+
+int verdefFillRankingEvents() {
+  const std::int64_t combo = g(COM_SWWETTKAMPF), view = g(LIV_SWKOPIEREN);
+  rt::guiClearItems(combo);
+  rt::guiClearItems(view);
+  uiListClear(g(LII_STANDARDWERTUNGEN), 0);
+  for (const VERDEF_WETTKAMPF& e : page().events) {
+    const std::string label = verdefEventLabel(e);
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, label), e.iId);
+    rt::guiSetItemData(view, rt::guiAddItem(view, -1, label), e.iId);
+  }
+  verdefUpdateRankingCopyButtons();
+  return 1;
+}
+
+int verdefFillQualifyingEvents() {
+  const std::int64_t combo = g(COM_PZWETTKAMPF);
+  rt::guiClearItems(combo);
+  uiListClear(g(LII_PFLICHTZEITEN), 0);
+  for (const VERDEF_WETTKAMPF& e : page().events)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, verdefEventLabel(e)), e.iId);
+  return 1;
+}
+
+int verdefUpdateRankingCopyButtons() {
+  const bool chosen = rt::guiGetState(g(COM_SWWETTKAMPF)) >= 0;
+  for (Id id : {LIV_SWKOPIEREN, BUT_SWKOPIERENVON, BUT_SWKOPIERENNACH}) enable(id, chosen);
+  const std::size_t count = selectedCopyEvents().size();
+  enable(BUT_SWKOPIERENVON, chosen && count == 1);
+  enable(BUT_SWKOPIERENNACH, chosen && count >= 1);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Age-group rankings
+
+bool verdefLoadRankingsVe() {
+  return loadRows(VERDEF_DB_CLUB, 1);
+}
+bool verdefLoadRankingsWk() {
+  return loadRows(VERDEF_DB_COMPETITION, 1);
+}
+
+int verdefShowRankings(std::int64_t event, std::int64_t ranking) {
+  resetAgeForm(kRankingForm, event);
+  rt::guiSetText(g(STR_SWSIEGER), "");
+  rt::guiSetText(g(STR_SWNAME), "");
+  for (Id id : {CHE_SWNOAUS, CHE_SWNODEF, CHE_SWNOUKD, CHE_SWNOPLATZ}) rt::guiSetState(g(id), 0);
+  std::vector<VERDEF_WERTUNG>& list = page().rankings;
+  if (ranking == -1) {
+    uiListClear(g(LII_STANDARDWERTUNGEN), 0);
+    verdefUpdateFormState(g(LII_STANDARDWERTUNGEN));
+    if (list.empty()) return 1;
+    verdefSortRankings(list);
+    for (const VERDEF_WERTUNG& w : list)
+      if (w.iWettkampf == event) ageRow(kRankingForm, w.iId, w.iTyp, w.iWertMin, w.iWertMax, w.zName);
+    return 1;
+  }
+  auto at = std::find_if(list.begin(), list.end(), [&](const VERDEF_WERTUNG& w) { return w.iId == ranking; });
+  if (ranking < 0 || at == list.end()) return 1;
+  rt::guiSetText(g(STR_SWSIEGER), at->zSieger);
+  rt::guiSetText(g(STR_SWNAME), at->zName);
+  rt::guiSetState(g(CHE_SWNOPLATZ), at->iKeinPlatz == 1 ? 1 : 0);
+  showAge(kRankingForm, event, at->iTyp, at->iWertMin, at->iWertMax);
+  rt::guiSetState(g(CHE_SWNODEF), at->iUnterdruecken & 1 ? 1 : 0);
+  rt::guiSetState(g(CHE_SWNOUKD), at->iUnterdruecken & 2 ? 1 : 0);
+  rt::guiSetState(g(CHE_SWNOAUS), at->iUnterdruecken & 4 ? 1 : 0);
+  return 1;
+}
+
+int verdefFillRankingClasses(std::int64_t event, std::int64_t kind) {
+  fillClasses(kRankingForm, event, kind);
+  return 1;
+}
+
+int verdefReadRankingForm(VERDEF_WERTUNG& w) {
+  if (w.iSortpos == 0) w.iSortpos = rt::guiCountItems(g(LII_STANDARDWERTUNGEN)) + 1;
+  w.iKeinPlatz = selected(CHE_SWNOPLATZ) ? 1 : 0;
+  if (!readAge(kRankingForm, w.iTyp, w.iWertMin, w.iWertMax)) return 0;
+  w.iUnterdruecken = (selected(CHE_SWNODEF) ? 1 : 0) + (selected(CHE_SWNOUKD) ? 2 : 0) + (selected(CHE_SWNOAUS) ? 4 : 0);
+  w.zName = text(STR_SWNAME);
+  w.zSieger = text(STR_SWSIEGER);
+  return 1;
+}
+
+int verdefSaveRanking(int operation) {
+  const std::int64_t event = selectedData(COM_SWWETTKAMPF);
+  if (event == -1) return 0;
+  const std::int64_t ranking = selectedData(LII_STANDARDWERTUNGEN);
+  if (ranking == -1 && operation != VERDEF_ADD) return 0;
+  switch (editorDatabase()) {
+    case VERDEF_DB_CLUB: return verdefSaveRankingVe(ranking, event, operation);
+    case VERDEF_DB_COMPETITION: return verdefSaveRankingWk(ranking, event, operation);
+    default: return 0;
+  }
+}
+int verdefSaveRankingVe(std::int64_t ranking, std::int64_t event, int operation) {
+  return saveRanking(VERDEF_DB_CLUB, ranking, event, operation);
+}
+int verdefSaveRankingWk(std::int64_t ranking, std::int64_t event, int operation) {
+  return saveRanking(VERDEF_DB_COMPETITION, ranking, event, operation);
+}
+
+int verdefCopyRankings(int direction) {
+  const std::int64_t event = selectedData(COM_SWWETTKAMPF);
+  const int database = editorDatabase();
+  if (event == -1 || (database != VERDEF_DB_CLUB && database != VERDEF_DB_COMPETITION)) return 0;
+  const std::vector<std::int64_t> chosen = selectedCopyEvents();
+  std::int64_t source = event;
+  std::vector<std::int64_t> targets;
+  std::string question;
+  if (direction == 0) {
+    if (chosen.empty()) return 0;
+    source = chosen.front();
+    targets = {event};
+    question = "Sollen die Wertungen des ausgewählten Wettkampfes wirklich in den aktuellen Wettkampf übernommen werden?";
+  } else if (direction == 1) {
+    targets = chosen;
+    question = "Sollen die Wertungen des aktuellen Wettkampfes wirklich für alle ausgewählten Wettkämpfe übernommen werden?";
+  } else {
+    return 0;
+  }
+  if (uiMessageShow(question, "", kUiMsgInfo, 0, 1, "Ja", 2, "Nein") != 1) return 1;
+  if (database == VERDEF_DB_CLUB) {
+    verdefCopyRankingsVe(source, targets);
+    verdefLoadRankingsVe();
+  } else {
+    verdefCopyRankingsWk(source, targets);
+    verdefLoadRankingsWk();
+  }
+  verdefShowRankings(event, -1);
+  const std::int64_t view = g(LIV_SWKOPIEREN);
+  for (int i = 0; i < rt::guiCountItems(view); ++i) rt::guiSetItemState(view, i, 0);
+  verdefUpdateRankingCopyButtons();
+  return 1;
+}
+int verdefCopyRankingsVe(std::int64_t source, const std::vector<std::int64_t>& targets) {
+  return copyRankings(VERDEF_DB_CLUB, source, targets);
+}
+int verdefCopyRankingsWk(std::int64_t source, const std::vector<std::int64_t>& targets) {
+  return copyRankings(VERDEF_DB_COMPETITION, source, targets);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Qualifying times
+
+bool verdefLoadQualifyingTimesVe() {
+  return loadRows(VERDEF_DB_CLUB, 2);
+}
+bool verdefLoadQualifyingTimesWk() {
+  return loadRows(VERDEF_DB_COMPETITION, 2);
+}
+
+int verdefShowQualifyingTimes(std::int64_t event, std::int64_t time) {
+  resetAgeForm(kQualifyingForm, event);
+  rt::guiSetText(g(STR_PZZEIT), "");
+  std::vector<VERDEF_PFLICHTZEIT>& list = page().qualifyingTimes;
+  auto shown = [](std::int64_t t) { return convTime(t, "", CONV_DB, CONV_GERMAN); };
+  if (time == -1) {
+    uiListClear(g(LII_PFLICHTZEITEN), 0);
+    verdefUpdateFormState(g(LII_PFLICHTZEITEN));
+    if (list.empty()) return 1;
+    verdefSortQualifyingTimes(list);
+    for (const VERDEF_PFLICHTZEIT& q : list)
+      if (q.iWettkampf == event) ageRow(kQualifyingForm, q.iId, q.iTyp, q.iWertMin, q.iWertMax, shown(q.iZeit));
+    return 1;
+  }
+  auto at = std::find_if(list.begin(), list.end(), [&](const VERDEF_PFLICHTZEIT& q) { return q.iId == time; });
+  if (time < 0 || at == list.end()) return 1;
+  showAge(kQualifyingForm, event, at->iTyp, at->iWertMin, at->iWertMax);
+  rt::guiSetText(g(STR_PZZEIT), shown(at->iZeit));
+  return 1;
+}
+
+int verdefFillQualifyingClasses(std::int64_t event, std::int64_t kind) {
+  fillClasses(kQualifyingForm, event, kind);
+  return 1;
+}
+
+int verdefReadQualifyingTimeForm(VERDEF_PFLICHTZEIT& q) {
+  if (!readAge(kQualifyingForm, q.iTyp, q.iWertMin, q.iWertMax)) return 0;
+  q.iZeit = miscTextToInt(convTime(0, text(STR_PZZEIT), CONV_GERMAN, CONV_DB));
+  return 1;
+}
+
+int verdefSaveQualifyingTime(int mode) {
+  const std::int64_t event = selectedData(COM_PZWETTKAMPF);
+  if (event == -1) return 0;
+  const std::int64_t time = selectedData(LII_PFLICHTZEITEN);
+  if (time == -1 && mode != VERDEF_ADD) return 0;
+  switch (editorDatabase()) {
+    case VERDEF_DB_CLUB: return verdefSaveQualifyingTimeVe(time, event, mode);
+    case VERDEF_DB_COMPETITION: return verdefSaveQualifyingTimeWk(time, event, mode);
+    default: return 0;
+  }
+}
+int verdefSaveQualifyingTimeVe(std::int64_t time, std::int64_t event, int mode) {
+  return saveQualifyingTime(VERDEF_DB_CLUB, time, event, mode);
+}
+int verdefSaveQualifyingTimeWk(std::int64_t time, std::int64_t event, int mode) {
+  return saveQualifyingTime(VERDEF_DB_COMPETITION, time, event, mode);
+}
+
+// ---------------------------------------------------------------------------------------------
 // Opening a meet
 
 int verdefOpenMeet() {
@@ -720,12 +1411,21 @@ int verdefOpenMeet() {
     if (database == VERDEF_DB_CLUB) {
       verdefLoadMeetVe();
       verdefLoadSessionsVe();
+      verdefLoadEventsVe();
+      verdefLoadRankingsVe();
+      verdefLoadQualifyingTimesVe();
     } else {
       verdefLoadMeetWk();
       verdefLoadSessionsWk();
+      verdefLoadEventsWk();
+      verdefLoadRankingsWk();
+      verdefLoadQualifyingTimesWk();
     }
-    // Opening raises no key: the session combo must not keep another meet's sessions.
+    // Opening raises no key: the choosers of tabs 2, 3 and 5 must not keep another meet's rows.
+    verdefSortEvents(page().events);
     verdefFillSessionCombo();
+    verdefFillRankingEvents();
+    verdefFillQualifyingEvents();
   }
   resetTabs();
   return 1;
@@ -1268,6 +1968,40 @@ void verdefUiEvents(UI_EVENT* event) {
     verdefShowSessions(-1);
   } else if (is(COM_ABSZEITMESSUNG) && change) {
     if (editorDatabase() == VERDEF_DB_CLUB) page().clubTiming = rt::guiGetState(gadget);
+  } else if (is(LII_WETTKAEMPFE) && change) {
+    verdefShowEvents(selectedData(LII_WETTKAEMPFE), 0);
+  } else if (is(BUT_WKAENDERN) || is(BUT_WKNEU) || is(BUT_WKLOESCHEN)) {
+    verdefSaveEvent(is(BUT_WKAENDERN) ? VERDEF_CHANGE : is(BUT_WKNEU) ? VERDEF_ADD : VERDEF_DELETE);
+    verdefShowEvents(-1, is(BUT_WKNEU) ? 1 : 0);
+  } else if (is(BIM_WKSORTAB) || is(BIM_WKSORTAUF)) {
+    verdefMoveEvent(is(BIM_WKSORTAB) ? 1 : -1);
+    verdefShowEvents(-1, 0);
+  } else if (is(STR_WKANZ) || is(COM_WKDISTANZ) || is(COM_WKSCHWIMMARTLAGE) || is(COM_WKSCHWIMMARTTEIL) ||
+             is(OPT_WKGENSM) || is(OPT_WKGENSW) || is(OPT_WKGENSX)) {
+    verdefMakeEventName();
+  } else if (is(COM_SWWETTKAMPF) && change) {
+    verdefShowRankings(selectedData(COM_SWWETTKAMPF), -1);
+    verdefUpdateRankingCopyButtons();
+  } else if (is(LII_STANDARDWERTUNGEN) && change) {
+    verdefShowRankings(selectedData(COM_SWWETTKAMPF), selectedData(LII_STANDARDWERTUNGEN));
+  } else if (is(OPT_SWNACHAK)) {
+    if (selectedData(COM_SWWETTKAMPF) != -1) verdefFillRankingClasses(selectedData(COM_SWWETTKAMPF), -1);
+  } else if (is(BUT_SWAENDERN) || is(BUT_SWNEU) || is(BUT_SWLOESCHEN)) {
+    verdefSaveRanking(is(BUT_SWAENDERN) ? VERDEF_CHANGE : is(BUT_SWNEU) ? VERDEF_ADD : VERDEF_DELETE);
+    if (selectedData(COM_SWWETTKAMPF) != -1) verdefShowRankings(selectedData(COM_SWWETTKAMPF), -1);
+  } else if (is(LIV_SWKOPIEREN)) {
+    verdefUpdateRankingCopyButtons();
+  } else if (is(BUT_SWKOPIERENVON) || is(BUT_SWKOPIERENNACH)) {
+    verdefCopyRankings(is(BUT_SWKOPIERENVON) ? 0 : 1);
+  } else if (is(COM_PZWETTKAMPF) && change) {
+    verdefShowQualifyingTimes(selectedData(COM_PZWETTKAMPF), -1);
+  } else if (is(LII_PFLICHTZEITEN) && change) {
+    verdefShowQualifyingTimes(selectedData(COM_PZWETTKAMPF), selectedData(LII_PFLICHTZEITEN));
+  } else if (is(OPT_PZNACHAK)) {
+    if (selectedData(COM_PZWETTKAMPF) != -1) verdefFillQualifyingClasses(selectedData(COM_PZWETTKAMPF), -1);
+  } else if (is(BUT_PZAENDERN) || is(BUT_PZNEU) || is(BUT_PZLOESCHEN)) {
+    verdefSaveQualifyingTime(is(BUT_PZAENDERN) ? VERDEF_CHANGE : is(BUT_PZNEU) ? VERDEF_ADD : VERDEF_DELETE);
+    if (selectedData(COM_PZWETTKAMPF) != -1) verdefShowQualifyingTimes(selectedData(COM_PZWETTKAMPF), -1);
   } else if (is(STR_WKNAME) && change) {
     rt::guiSetData(gadget, 1);
     rt::guiSetColor(gadget, rt::kGuiColorFront, 0);

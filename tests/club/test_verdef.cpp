@@ -1,7 +1,9 @@
 // Meet definitions in both databases: the meet list and its preselection, creating, saving and reading
-// the general data with the contact rows, deleting and duplicating a meet, and the sessions with their
-// check, their store and what a delete leaves behind.
+// the general data with the contact rows, deleting and duplicating a meet, the sessions with their
+// check, their store and what a delete leaves behind, and the events, rankings and qualifying times.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "club/verdef.h"
 #include "club_test.h"
@@ -395,6 +397,344 @@ TEST_F(VerdefTest, PoolsAreListedWithTheirLanes) {
   ASSERT_EQ(verdefQueryPools(pools), 1);
   ASSERT_EQ(pools.size(), 1u);
   EXPECT_EQ(verdefPoolText(pools[0]), "Halle (Bahn 1 bis 8)");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events, rankings and qualifying times
+
+class VerdefEventTest : public VerdefTest {
+ protected:
+  static VERDEF_WETTKAMPF event(std::int64_t nr, std::int64_t session = -1, std::int64_t art = 0) {
+    VERDEF_WETTKAMPF e;
+    e.iNr = nr;
+    e.iAbschnitt = session;
+    e.iAnz = 1;
+    e.iDistanz = 100;
+    e.iGens = 1;
+    e.iArt = art;
+    return e;
+  }
+  static std::vector<std::int64_t> ids(const std::vector<VERDEF_WETTKAMPF>& list) {
+    std::vector<std::int64_t> out;
+    for (const VERDEF_WETTKAMPF& e : list) out.push_back(e.iId);
+    return out;
+  }
+  // Club meet 0 with sessions 1 (id 0) and 2 (id 1); competition meet 0 likewise.
+  static void meets() {
+    ve({"INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt) VALUES (0, 'A', 20240610, 20240610, -1)",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 0, 1, 20240610), (1, 0, 2, 20240610)"});
+    wk({"INSERT INTO veranstaltung (id, name) VALUES (0, 'A')",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (0, 0, 1, 20240610, 0),"
+        " (1, 0, 2, 20240610, 0)"});
+  }
+  static void both(const std::function<void(int)>& f) {
+    for (int database : {VERDEF_DB_CLUB, VERDEF_DB_COMPETITION}) {
+      SCOPED_TRACE(database == VERDEF_DB_CLUB ? "club" : "competition");
+      f(database);
+    }
+  }
+  static DB_CONNECTION conn(int database) { return database == VERDEF_DB_CLUB ? DB_CLUB : DB_COMPETITION; }
+};
+
+TEST_F(VerdefEventTest, EventChecks) {
+  struct Case {
+    std::vector<VERDEF_WETTKAMPF> events;
+    std::string fault;
+  };
+  VERDEF_WETTKAMPF refund = event(1);
+  refund.iMeldegeld = 500;
+  refund.iMeldegeldRueck = 600;
+  VERDEF_WETTKAMPF equal = refund;
+  equal.iMeldegeldRueck = 500;
+  VERDEF_WETTKAMPF noSwimmers = event(2);
+  noSwimmers.iAnz = 0;
+  const Case cases[] = {
+      {{event(7), event(3), event(7)}, "Die Wettkampf-Nr. 7 kann nur einmal vergeben werden."},
+      {{event(2), event(0)}, "Die kleinste Wettkampfnummer muss mindestens 1 sein."},
+      {{refund}, "Es darf nicht mehr Meldegeld zurückerstattet werden, als gezahlt wurde."},
+      {{equal}, ""},
+      {{noSwimmers}, "Die Anzahl der pro Start antretenden Sportler darf nicht kleiner 1 sein."},
+      // A heat and its final share their number, also around a third event of that number.
+      {{event(3, -1, 1), event(3, -1, 5)}, ""},
+      {{event(3, -1, 1), event(3, -1, 5), event(3, -1, 1)}, "Die Wettkampf-Nr. 3 kann nur einmal vergeben werden."},
+  };
+  for (const Case& c : cases) {
+    std::vector<VERDEF_WETTKAMPF> list = c.events;
+    EXPECT_EQ(verdefEventFault(list), c.fault);
+  }
+}
+
+TEST_F(VerdefEventTest, EventsAreStoredAndARefusedOneChangesNothing) {
+  meets();
+  both([&](int db) {
+    std::vector<VERDEF_WETTKAMPF> list;
+    VERDEF_WETTKAMPF e = event(7, 0);
+    e.zName = "100m 'Kraul'";
+    ASSERT_EQ(verdefStoreEvent(db, 0, VERDEF_ADD, e, list), 1);
+    ASSERT_EQ(verdefStoreEvent(db, 0, VERDEF_ADD, event(8, 1), list), 1);
+    EXPECT_EQ(ids(list), (std::vector<std::int64_t>{0, 1}));
+    // Number 7 twice: refused with the message, the list and the table as they were.
+    VERDEF_WETTKAMPF twice = list[1];
+    twice.iNr = 7;
+    twice.iDistanz = 1500;
+    EXPECT_EQ(verdefStoreEvent(db, 0, VERDEF_CHANGE, twice, list), 0);
+    EXPECT_EQ(takeBoxes(), (std::vector<std::string>{"Die Wettkampf-Nr. 7 kann nur einmal vergeben werden."}));
+    EXPECT_EQ(list[1].iNr, 8);
+    EXPECT_EQ(list[1].iDistanz, 100);
+    EXPECT_EQ(verdefStoreEvent(db, 0, VERDEF_ADD, event(8), list), 0);
+    EXPECT_EQ(list.size(), 2u);
+    EXPECT_EQ(count(conn(db), "wettkampf"), 2);
+    takeBoxes();
+    // A distance without a form item is stored as it is.
+    twice.iNr = 9;
+    twice.iDistanz = 1000;
+    ASSERT_EQ(verdefStoreEvent(db, 0, VERDEF_CHANGE, twice, list), 1);
+    const std::string distance = db == VERDEF_DB_CLUB ? "laenge" : "distanz";
+    EXPECT_EQ(value(conn(db), "SELECT nr || '|' || " + distance + " FROM wettkampf WHERE id = 1"), "9|1000");
+    // Competition texts go in as values.
+    if (db == VERDEF_DB_COMPETITION) EXPECT_EQ(value(conn(db), "SELECT name FROM wettkampf WHERE id = 0"), e.zName);
+  });
+  EXPECT_EQ(club("SELECT veranstaltung, abschnitt, sortpos FROM wettkampf ORDER BY id"),
+            (std::vector<std::string>{"0|0|0", "0|1|0"}));
+  EXPECT_EQ(comp("SELECT abschnitt, unzugeordnet FROM wettkampf ORDER BY id"),
+            (std::vector<std::string>{"0|0", "1|0"}));
+}
+
+TEST_F(VerdefEventTest, AnEventWithoutSessionIsStoredInItsDatabasesMarking) {
+  ve({"INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt) VALUES (3, 'A', 0, 0, -1)",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 3, 1, 20240610)"});
+  wk({"INSERT INTO veranstaltung (id, name) VALUES (3, 'A')",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (0, 3, 1, 20240610, 0)"});
+  both([&](int db) {
+    std::vector<VERDEF_WETTKAMPF> list;
+    ASSERT_EQ(verdefStoreEvent(db, 3, VERDEF_ADD, event(1), list), 1);
+    ASSERT_EQ(verdefStoreEvent(db, 3, VERDEF_ADD, event(2, 0), list), 1);
+    // Loaded again as an event without session, which a change assigns to the session.
+    std::vector<VERDEF_WETTKAMPF> loaded;
+    ASSERT_EQ(verdefLoadEventRows(db, 3, loaded), 1);
+    ASSERT_EQ(ids(loaded), (std::vector<std::int64_t>{1, 0}));
+    EXPECT_EQ(loaded[1].iAbschnitt, -1);
+    EXPECT_EQ(loaded[1].iAbschnittNr, 0);
+    VERDEF_WETTKAMPF moved = loaded[1];
+    moved.iAbschnitt = 0;
+    ASSERT_EQ(verdefStoreEvent(db, 3, VERDEF_CHANGE, moved, loaded), 1);
+    moved.iAbschnitt = -1;
+    ASSERT_EQ(verdefStoreEvent(db, 3, VERDEF_CHANGE, moved, loaded), 1);
+  });
+  EXPECT_EQ(club("SELECT abschnitt FROM wettkampf ORDER BY id"), (std::vector<std::string>{"-1", "0"}));
+  EXPECT_EQ(comp("SELECT abschnitt, unzugeordnet FROM wettkampf ORDER BY id"),
+            (std::vector<std::string>{"-3|1", "0|0"}));
+}
+
+TEST_F(VerdefEventTest, LoadingNumbersMissingPositionsAndShowsUnassignedEventsFirst) {
+  meets();
+  // Session 1: numbers 3, 1, 2 without positions; session 2: number 5 at position 4 and 6 without;
+  // one event without session.
+  ve({"INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, gens, laenge, schwimmart, anz) VALUES"
+      " (0, 0, 0, 3, 0, 1, 100, 0, 1), (1, 0, 0, 1, 0, 1, 100, 0, 1), (2, 0, 0, 2, 0, 1, 100, 0, 1),"
+      " (3, 0, 1, 5, 4, 1, 100, 0, 1), (4, 0, 1, 6, 0, 1, 100, 0, 1), (5, 0, -1, 9, -1, 1, 100, 0, 1)"});
+  // Competition meet 0: its event without session has abschnitt -0, the id of session 0.
+  wk({"INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, distanz, schwimmart, gens, anz) VALUES"
+      " (0, 0, NULL, 3, 0, 100, 0, 1, 1), (1, 0, 0, 1, 0, 100, 0, 1, 1), (2, 0, 0, 2, 0, 100, 0, 1, 1),"
+      " (3, 1, 0, 5, 4, 100, 0, 1, 1), (4, 1, 0, 6, 0, 100, 0, 1, 1), (5, 0, 1, 9, -1, 100, 0, 1, 1)"});
+  both([&](int db) {
+    std::vector<VERDEF_WETTKAMPF> list;
+    ASSERT_EQ(verdefLoadEventRows(db, 0, list), 1);
+    EXPECT_EQ(rows(conn(db), "SELECT sortpos FROM wettkampf ORDER BY id"),
+              (std::vector<std::string>{"3", "1", "2", "4", "2", "-1"}));
+    verdefSortEvents(list);
+    EXPECT_EQ(ids(list), (std::vector<std::int64_t>{5, 1, 2, 0, 4, 3}));
+    // The first event of session 2 does not move up into session 1; within a session it moves.
+    EXPECT_EQ(verdefMoveEventRows(db, 0, 4, -1, list), 0);
+    EXPECT_EQ(verdefMoveEventRows(db, 0, 1, -1, list), 0);
+    EXPECT_EQ(verdefMoveEventRows(db, 0, 3, 1, list), 0);
+    ASSERT_EQ(verdefMoveEventRows(db, 0, 2, -1, list), 1);
+    EXPECT_EQ(ids(list), (std::vector<std::int64_t>{5, 2, 1, 0, 4, 3}));
+    EXPECT_EQ(rows(conn(db), "SELECT sortpos FROM wettkampf WHERE id IN (1, 2) ORDER BY id"),
+              (std::vector<std::string>{"2", "1"}));
+  });
+}
+
+TEST_F(VerdefEventTest, ADeletedEventLeavesNothingForANewEventOfItsId) {
+  meets();
+  ve({"INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, gens, laenge, schwimmart, anz)"
+      " VALUES (0, 0, 0, 1, 1, 1, 100, 0, 1)",
+      "INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (0, 0, 1, 0, 0, 0)",
+      "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (0, 0, 0, 0, 0, 6530)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (0, 0, 0, -1, 0)"});
+  wk({"INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, distanz, schwimmart, gens, anz)"
+      " VALUES (0, 0, 0, 1, 1, 100, 0, 1, 1)",
+      "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, tabelle) VALUES (0, 0, 1, 0, 0, 0, -1)",
+      "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (0, 0, 0, 0, 0, 6530)"});
+  both([&](int db) {
+    std::vector<VERDEF_WETTKAMPF> list;
+    ASSERT_EQ(verdefLoadEventRows(db, 0, list), 1);
+    ASSERT_EQ(verdefStoreEvent(db, 0, VERDEF_DELETE, list[0], list), 1);
+    EXPECT_TRUE(list.empty());
+    ASSERT_EQ(verdefStoreEvent(db, 0, VERDEF_ADD, event(1, 0), list), 1);
+    EXPECT_EQ(list[0].iId, 0);
+    std::vector<VERDEF_WERTUNG> rankings;
+    std::vector<VERDEF_PFLICHTZEIT> times;
+    ASSERT_EQ(verdefLoadRankingRows(db, 0, rankings), 1);
+    ASSERT_EQ(verdefLoadQualifyingRows(db, 0, times), 1);
+    EXPECT_TRUE(rankings.empty());
+    EXPECT_TRUE(times.empty());
+  });
+  // The club keeps what hung on the event, without event.
+  EXPECT_EQ(club("SELECT wettkampf FROM wertung UNION ALL SELECT wettkampf FROM pflichtzeit"
+                 " UNION ALL SELECT wettkampf FROM meldung"),
+            (std::vector<std::string>{"-1", "-1", "-1"}));
+  EXPECT_EQ(count(DB_COMPETITION, "standardwertung"), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "pflichtzeit"), 0);
+}
+
+TEST_F(VerdefEventTest, AFailingStatementLeavesTheEventListAsBefore) {
+  meets();
+  both([&](int db) {
+    std::vector<VERDEF_WETTKAMPF> list;
+    ASSERT_EQ(verdefStoreEvent(db, 0, VERDEF_ADD, event(1, 0), list), 1);
+    ASSERT_EQ(verdefStoreEvent(db, 0, VERDEF_ADD, event(2, 0), list), 1);
+    exec(conn(db), {"CREATE TRIGGER refuse BEFORE UPDATE ON wettkampf BEGIN SELECT RAISE(ABORT, 'gesperrt'); END",
+                    "CREATE TRIGGER refuse2 BEFORE DELETE ON wettkampf BEGIN SELECT RAISE(ABORT, 'gesperrt'); END",
+                    "CREATE TRIGGER refuse3 BEFORE INSERT ON wettkampf BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+    for (int op : {VERDEF_CHANGE, VERDEF_ADD, VERDEF_DELETE}) {
+      VERDEF_WETTKAMPF e = list[0];
+      e.iNr = 5;
+      EXPECT_EQ(verdefStoreEvent(db, 0, op, e, list), 0) << op;
+      EXPECT_EQ(ids(list), (std::vector<std::int64_t>{0, 1})) << op;
+      EXPECT_EQ(list[0].iNr, 1) << op;
+    }
+    EXPECT_EQ(verdefMoveEventRows(db, 0, 1, -1, list), 0);
+    EXPECT_EQ(ids(list), (std::vector<std::int64_t>{0, 1}));
+    EXPECT_EQ(rows(conn(db), "SELECT nr FROM wettkampf ORDER BY id"), (std::vector<std::string>{"1", "2"}));
+    takeBoxes();
+  });
+}
+
+TEST_F(VerdefEventTest, EventLabels) {
+  VERDEF_WETTKAMPF e = event(3);
+  e.iGens = 0;
+  e.iSchwimmart = 0;
+  EXPECT_EQ(verdefEventLabel(e), "3 - 100m Freistil weiblich");
+  e = event(12, -1, 5);
+  e.iAnz = 4;
+  e.iDistanz = 50;
+  e.iSchwimmart = 4;
+  e.iGens = 2;
+  EXPECT_EQ(verdefEventLabel(e), "12 - 4 x 50m Lagen mixed (Finale)");
+  EXPECT_EQ(verdefEventDistanceText(e), "4 x 50m Lagen mixed");
+}
+
+TEST_F(VerdefEventTest, RankingsAreNumberedOnLoadAndListedByPosition) {
+  meets();
+  ve({"INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, gens, laenge, schwimmart, anz)"
+      " VALUES (0, 0, 0, 1, 1, 1, 100, 0, 1), (1, 0, 0, 2, 2, 1, 100, 0, 1)",
+      "INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES"
+      " (0, 0, 0, 0, 20120000, 0), (1, 0, 0, 0, 20100000, 0), (2, 0, 5, 0, 20110000, 0), (3, 1, 0, 1, 10, 12)"});
+  wk({"INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, distanz, schwimmart, gens, anz)"
+      " VALUES (0, 0, 0, 1, 1, 100, 0, 1, 1), (1, 0, 0, 2, 2, 100, 0, 1, 1)",
+      "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, tabelle) VALUES"
+      " (0, 0, 0, 0, 20120000, 0, 'B', -1), (1, 0, 0, 0, 20100000, 0, 'A', -1), (2, 0, 5, 0, 20110000, 0, 'C', 7),"
+      " (3, 1, 0, 1, 10, 12, 'D', -1)"});
+  both([&](int db) {
+    std::vector<VERDEF_WERTUNG> list;
+    ASSERT_EQ(verdefLoadRankingRows(db, 0, list), 1);
+    const std::string table = db == VERDEF_DB_CLUB ? "wertung" : "standardwertung";
+    EXPECT_EQ(rows(conn(db), "SELECT sortpos FROM " + table + " ORDER BY id"),
+              (std::vector<std::string>{"3", "1", "5", "1"}));
+    verdefSortRankings(list);
+    std::vector<std::int64_t> order;
+    for (const VERDEF_WERTUNG& w : list) order.push_back(w.iId);
+    EXPECT_EQ(order, (std::vector<std::int64_t>{1, 0, 2, 3}));
+    if (db == VERDEF_DB_COMPETITION) EXPECT_EQ(list[0].zName, "A");
+
+    // "Kopieren nach..." two events: each gets the rankings, keeping their positions.
+    ASSERT_EQ(verdefCopyRankingRows(db, 0, {1, 0}), 1);
+    ASSERT_EQ(verdefLoadRankingRows(db, 0, list), 1);
+    EXPECT_EQ(list.size(), 10u);
+    EXPECT_EQ(rows(conn(db), "SELECT wettkampf, COUNT(*), SUM(sortpos) FROM " + table + " GROUP BY wettkampf"),
+              (std::vector<std::string>{"0|6|18", "1|4|10"}));
+  });
+  EXPECT_EQ(comp("SELECT tabelle FROM standardwertung WHERE wettkampf = 1 ORDER BY id"),
+            (std::vector<std::string>{"-1", "-1", "-1", "7"}));
+}
+
+TEST_F(VerdefEventTest, RankingsAndQualifyingTimesAreStored) {
+  meets();
+  ve({"INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, gens, laenge, schwimmart, anz)"
+      " VALUES (0, 0, 0, 1, 1, 1, 100, 0, 1)"});
+  wk({"INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, distanz, schwimmart, gens, anz)"
+      " VALUES (0, 0, 0, 1, 1, 100, 0, 1, 1)"});
+  both([&](int db) {
+    std::vector<VERDEF_WERTUNG> rankings;
+    VERDEF_WERTUNG w;
+    w.iWettkampf = 0;
+    w.iSortpos = 1;
+    w.iTyp = 2;
+    w.iWertMin = 4;
+    w.iWertMax = 2;
+    w.zName = "Jugend 'D bis B'";
+    w.zSieger = "Sieger";
+    w.iUnterdruecken = 5;
+    w.iKeinPlatz = 1;
+    ASSERT_EQ(verdefStoreRanking(db, 0, VERDEF_ADD, w, rankings), 1);
+    ASSERT_EQ(rankings.size(), 1u);
+    w.iId = rankings[0].iId;
+    w.iWertMax = 1;
+    ASSERT_EQ(verdefStoreRanking(db, 0, VERDEF_CHANGE, w, rankings), 1);
+    std::vector<VERDEF_WERTUNG> loaded;
+    ASSERT_EQ(verdefLoadRankingRows(db, 0, loaded), 1);
+    ASSERT_EQ(loaded.size(), 1u);
+    EXPECT_EQ(loaded[0].iWertMax, 1);
+    EXPECT_EQ(loaded[0].zName, db == VERDEF_DB_CLUB ? "" : w.zName);
+    EXPECT_EQ(loaded[0].iUnterdruecken, db == VERDEF_DB_CLUB ? 0 : 5);
+    ASSERT_EQ(verdefStoreRanking(db, 0, VERDEF_DELETE, w, rankings), 1);
+    EXPECT_TRUE(rankings.empty());
+
+    std::vector<VERDEF_PFLICHTZEIT> times;
+    const VERDEF_PFLICHTZEIT q{-1, 0, 3, 25, 35, 6530};
+    ASSERT_EQ(verdefStoreQualifyingTime(db, 0, VERDEF_ADD, q, times), 1);
+    ASSERT_EQ(verdefStoreQualifyingTime(db, 0, VERDEF_ADD, {-1, 0, 0, 0, 0, 0}, times), 1);
+    std::vector<VERDEF_PFLICHTZEIT> back;
+    ASSERT_EQ(verdefLoadQualifyingRows(db, 0, back), 1);
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(back[1].iZeit, 6530);
+    EXPECT_EQ(back[1].iWertMax, 35);
+    // A failing delete keeps the working copy.
+    exec(conn(db), {"CREATE TRIGGER refuse BEFORE DELETE ON pflichtzeit BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+    EXPECT_EQ(verdefStoreQualifyingTime(db, 0, VERDEF_DELETE, times[0], times), 0);
+    EXPECT_EQ(times.size(), 2u);
+    takeBoxes();
+  });
+  EXPECT_EQ(comp("SELECT typ, wertmin, wertmax, name, sieger, unterdruecken, keinplatz, tabelle FROM standardwertung"),
+            std::vector<std::string>{});
+  EXPECT_EQ(club("SELECT typ, wertmin, wertmax, zeit FROM pflichtzeit ORDER BY id"),
+            (std::vector<std::string>{"3|25|35|6530", "0|0|0|0"}));
+}
+
+TEST_F(VerdefEventTest, CompetitionLoadsPassEventsWithoutSessionOver) {
+  // Meet 0's event without session holds abschnitt -0, the id of session 0 of meet 0.
+  wk({"INSERT INTO veranstaltung (id, name) VALUES (0, 'A')",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (0, 0, 1, 20240610, 0)",
+      "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, distanz, schwimmart, gens, anz)"
+      " VALUES (0, 0, 0, 1, 1, 100, 0, 1, 1), (1, 0, 1, 2, 0, 100, 0, 1, 1)",
+      "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax) VALUES (0, 0, 0, 0, 0, 0),"
+      " (1, 1, 0, 0, 0, 0)",
+      "INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (0, 0, 0, 0, 0, 1), (1, 1, 0, 0, 0, 2)"});
+  std::vector<VERDEF_WETTKAMPF> events;
+  ASSERT_EQ(verdefLoadEventRows(VERDEF_DB_COMPETITION, 0, events), 1);
+  ASSERT_EQ(ids(events), (std::vector<std::int64_t>{0, 1}));
+  EXPECT_EQ(events[1].iAbschnitt, -1);
+  EXPECT_EQ(comp("SELECT sortpos FROM wettkampf ORDER BY id"), (std::vector<std::string>{"1", "0"}));
+  std::vector<VERDEF_WERTUNG> rankings;
+  ASSERT_EQ(verdefLoadRankingRows(VERDEF_DB_COMPETITION, 0, rankings), 1);
+  ASSERT_EQ(rankings.size(), 1u);
+  EXPECT_EQ(rankings[0].iWettkampf, 0);
+  EXPECT_EQ(comp("SELECT sortpos FROM standardwertung ORDER BY id"), (std::vector<std::string>{"1", "0"}));
+  std::vector<VERDEF_PFLICHTZEIT> times;
+  ASSERT_EQ(verdefLoadQualifyingRows(VERDEF_DB_COMPETITION, 0, times), 1);
+  ASSERT_EQ(times.size(), 1u);
+  EXPECT_EQ(times[0].iZeit, 1);
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 // Meet definition page: opening from either menu, the meet list, creating and editing a meet with its
 // general data and timing, sessions with their checks in both databases, duplicating and deleting, the
-// form rules, a failed creation, and leaving an edit through the menu.
+// form rules, a failed creation, leaving an edit through the menu, and the events, rankings and
+// qualifying times of both databases.
+#include <functional>
+
 #include "club/verdef.h"
 #include "club/verdef_page.h"
 #include "rt/date.h"
@@ -431,6 +434,337 @@ TEST_F(VerdefPageTest, MoveButtonsFollowTheSelectedRow) {
     EXPECT_EQ(enabled("#BIM_VERDEF_WKSORTAB"), upDown.second) << row;
     EXPECT_EQ(enabled("#BUT_VERDEF_WKLOESCHEN"), row >= 0) << row;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Events, rankings and qualifying times
+
+class VerdefEventsPageTest : public VerdefPageTest {
+ protected:
+  // What typing into a field sends.
+  static void edit(const std::string& gadget, const std::string& t) {
+    type(gadget, t);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeChange);
+    pump();
+  }
+  static DB_CONNECTION conn(int database) { return database == VERDEF_DB_CLUB ? DB_CLUB : DB_COMPETITION; }
+  // Meet "Juni" with sessions 1 (id 0) and 2 (id 1) in the database, opened for editing.
+  static void openMeet(int database) {
+    if (database == VERDEF_DB_CLUB) {
+      exec(DB_CLUB, {"INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt) VALUES (0, 'Juni', 20250610,"
+                     " 20250610, -1)",
+                     "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 0, 1, 20250610),"
+                     " (1, 0, 2, 20250611)"});
+    } else {
+      exec(DB_COMPETITION, {"INSERT INTO veranstaltung (id, name, verantwortlicher, meldeadresse) VALUES (0, 'Juni', -1, -1)",
+                            "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (0, 0, 1, 20250610, 0),"
+                            " (1, 0, 2, 20250611, 0)"});
+    }
+    open();
+    if (database == VERDEF_DB_COMPETITION) pick("#OPT_VERDEF_DBWK");
+    choose("#COM_VERDEF_VERANSTALTUNG", 1);
+    click("#BUT_VERDEF_BEARBEITEN");
+  }
+  // Events: number, session, swimmers, distance, stroke, gender, kind, ranking category.
+  static void events(int database, std::initializer_list<std::string> values) {
+    for (const std::string& v : values) {
+      if (database == VERDEF_DB_CLUB)
+        exec(DB_CLUB, {"INSERT INTO wettkampf (id, nr, abschnitt, anz, laenge, schwimmart, gens, art, bestenliste,"
+                       " sortpos, veranstaltung) VALUES (" + v + ", 0)"});
+      else
+        exec(DB_COMPETITION, {"INSERT INTO wettkampf (id, nr, abschnitt, anz, distanz, schwimmart, gens, art, bestenliste,"
+                              " sortpos, unzugeordnet) VALUES (" + v + ", 0)"});
+    }
+  }
+  static std::vector<std::string> newEvent(const std::string& nr) {
+    type("#STR_VERDEF_WKNUMMER", nr);
+    return press("#BUT_VERDEF_WKNEU", {1});
+  }
+  static void both(const std::function<void(int)>& f) {
+    for (int database : {VERDEF_DB_CLUB, VERDEF_DB_COMPETITION}) {
+      SCOPED_TRACE(database == VERDEF_DB_CLUB ? "club" : "competition");
+      f(database);
+      uiContainerShow(-1, 0, -1);
+      pump();
+    }
+  }
+};
+
+TEST_F(VerdefEventsPageTest, EventNumbersAndFeesAreChecked) {
+  both([&](int db) {
+    openMeet(db);
+    tab(2);
+    choose("#COM_VERDEF_WKABSCHNITT", 0);
+    EXPECT_TRUE(newEvent("7").empty());
+    EXPECT_EQ(newEvent("7"), (std::vector<std::string>{"Die Wettkampf-Nr. 7 kann nur einmal vergeben werden."}));
+    EXPECT_EQ(newEvent(""), (std::vector<std::string>{"Die kleinste Wettkampfnummer muss mindestens 1 sein."}));
+    // A heat and its final share number 3.
+    choose("#COM_VERDEF_WKART", 1);
+    EXPECT_TRUE(newEvent("3").empty());
+    choose("#COM_VERDEF_WKART", 5);
+    EXPECT_TRUE(newEvent("3").empty());
+    EXPECT_EQ(q(conn(db), "SELECT nr, art FROM wettkampf ORDER BY id"),
+              (std::vector<std::string>{"7|0", "3|1", "3|5"}));
+    EXPECT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 3), (std::vector<std::string>{"Entscheidung", "Vorlauf", "Finale"}));
+    if (db == VERDEF_DB_COMPETITION) {
+      type("#STR_VERDEF_WKMGBETRAG", "5,00");
+      type("#STR_VERDEF_WKMGRUECK", "6,00");
+      EXPECT_EQ(newEvent("9"),
+                (std::vector<std::string>{"Es darf nicht mehr Meldegeld zurückerstattet werden, als gezahlt wurde."}));
+      type("#STR_VERDEF_WKMGBETRAG", "5,00");
+      type("#STR_VERDEF_WKMGRUECK", "5,00");
+      EXPECT_TRUE(newEvent("9").empty());
+      EXPECT_EQ(q(conn(db), "SELECT meldegeld, meldegeldrueck FROM wettkampf WHERE nr = 9"),
+                (std::vector<std::string>{"500|500"}));
+    }
+  });
+}
+
+TEST_F(VerdefEventsPageTest, AutomaticNamesAndTheFormForTheNextEvent) {
+  openMeet(VERDEF_DB_COMPETITION);
+  tab(2);
+  EXPECT_EQ(text("#STR_VERDEF_WKNAME"), "");
+  EXPECT_EQ(rt::guiGetColor(id("#STR_VERDEF_WKNAME"), rt::kGuiColorFront), 0x007FFF);
+  edit("#STR_VERDEF_WKANZ", "4");
+  choose("#COM_VERDEF_WKDISTANZ", 2);
+  choose("#COM_VERDEF_WKSCHWIMMARTLAGE", 0);
+  choose("#COM_VERDEF_WKSCHWIMMARTTEIL", 0);
+  pick("#OPT_VERDEF_WKGENSX");
+  EXPECT_EQ(text("#STR_VERDEF_WKNAME"), "4 x 100m Freistil mixed");
+  edit("#STR_VERDEF_WKANZ", "1");
+  choose("#COM_VERDEF_WKDISTANZ", 1);
+  choose("#COM_VERDEF_WKSCHWIMMARTLAGE", 1);
+  choose("#COM_VERDEF_WKSCHWIMMARTTEIL", 1);
+  pick("#OPT_VERDEF_WKGENSW");
+  EXPECT_EQ(text("#STR_VERDEF_WKNAME"), "50m Brust-Beine weiblich");
+  // A typed name stays.
+  edit("#STR_VERDEF_WKNAME", "Brustbeine");
+  choose("#COM_VERDEF_WKDISTANZ", 3);
+  EXPECT_EQ(text("#STR_VERDEF_WKNAME"), "Brustbeine");
+
+  // "als neuer Wettkampf" for männlich no. 5 over 100 m Brust in session 2.
+  choose("#LII_VERDEF_WETTKAEMPFE", -1);
+  choose("#COM_VERDEF_WKABSCHNITT", 1);
+  choose("#COM_VERDEF_WKDISTANZ", 2);
+  choose("#COM_VERDEF_WKSCHWIMMARTLAGE", 1);
+  choose("#COM_VERDEF_WKSCHWIMMARTTEIL", 0);
+  pick("#OPT_VERDEF_WKGENSM");
+  EXPECT_TRUE(newEvent("5").empty());
+  EXPECT_EQ(q(DB_COMPETITION, "SELECT nr, abschnitt, distanz, schwimmart, gens, name FROM wettkampf"),
+            (std::vector<std::string>{"5|1|100|1|1|100m Brust männlich"}));
+  EXPECT_EQ(text("#STR_VERDEF_WKNUMMER"), "6");
+  EXPECT_EQ(state("#OPT_VERDEF_WKGENSW"), 1);
+  EXPECT_EQ(state("#OPT_VERDEF_WKGENSM"), 0);
+  EXPECT_EQ(items("#COM_VERDEF_WKDISTANZ")[state("#COM_VERDEF_WKDISTANZ")], "100");
+  EXPECT_EQ(items("#COM_VERDEF_WKSCHWIMMARTLAGE")[state("#COM_VERDEF_WKSCHWIMMARTLAGE")], "Brust");
+  EXPECT_EQ(items("#COM_VERDEF_WKSCHWIMMARTTEIL")[state("#COM_VERDEF_WKSCHWIMMARTTEIL")], "Gesamt");
+  EXPECT_EQ(state("#COM_VERDEF_WKABSCHNITT"), 1);
+  EXPECT_EQ(text("#STR_VERDEF_WKNAME"), "");
+  // The list row: session 2's colour in column 1.
+  EXPECT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 2), (std::vector<std::string>{"100m Brust männlich"}));
+  EXPECT_EQ(rt::guiGetItemColor(id("#LII_VERDEF_WETTKAEMPFE"), 0, rt::kGuiColorBack, 1), 0x8080FF);
+}
+
+TEST_F(VerdefEventsPageTest, ListOrderMovesAndStoredValuesWithoutFormItem) {
+  both([&](int db) {
+    // Session 1: no. 2 and no. 1 without positions; session 2: no. 3; no. 4 without session.
+    events(db, {"0, 2, 0, 1, 100, 0, 1, 0, 0, 0", "1, 1, 0, 1, 1000, 1, 3, 0, 2, 0", "2, 3, 1, 1, 50, 0, 0, 0, 0, 1"});
+    if (db == VERDEF_DB_CLUB)
+      exec(DB_CLUB, {"INSERT INTO wettkampf (id, nr, abschnitt, anz, laenge, schwimmart, gens, sortpos, veranstaltung)"
+                     " VALUES (3, 4, -1, 1, 100, 0, 1, -1, 0)"});
+    else
+      exec(DB_COMPETITION, {"INSERT INTO wettkampf (id, nr, abschnitt, anz, distanz, schwimmart, gens, sortpos,"
+                            " unzugeordnet) VALUES (3, 4, 0, 1, 100, 0, 1, -1, 1)"});
+    openMeet(db);
+    tab(2);
+    EXPECT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 0), (std::vector<std::string>{"4", "1", "2", "3"}));
+    EXPECT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 1), (std::vector<std::string>{"0", "1", "1", "2"}));
+    // The first event of session 2 stays where it is.
+    choose("#LII_VERDEF_WETTKAEMPFE", 3);
+    click("#BIM_VERDEF_WKSORTAUF");
+    EXPECT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 0), (std::vector<std::string>{"4", "1", "2", "3"}));
+    choose("#LII_VERDEF_WETTKAEMPFE", 2);
+    click("#BIM_VERDEF_WKSORTAUF");
+    EXPECT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 0), (std::vector<std::string>{"4", "2", "1", "3"}));
+
+    // Distance 1000, category 2 and gender 3 have no item of the form: shown and kept.
+    choose("#LII_VERDEF_WETTKAEMPFE", 2);
+    EXPECT_EQ(items("#COM_VERDEF_WKDISTANZ")[state("#COM_VERDEF_WKDISTANZ")], "1000");
+    EXPECT_EQ(rt::guiGetItemData(id("#COM_VERDEF_WKBESTENLISTE"), state("#COM_VERDEF_WKBESTENLISTE")), 2);
+    for (const char* o : {"#OPT_VERDEF_WKGENSM", "#OPT_VERDEF_WKGENSW", "#OPT_VERDEF_WKGENSX"}) EXPECT_EQ(state(o), 0) << o;
+    click("#BUT_VERDEF_WKAENDERN");
+    const std::string distance = db == VERDEF_DB_CLUB ? "laenge" : "distanz";
+    EXPECT_EQ(q(conn(db), "SELECT " + distance + ", bestenliste, gens, schwimmart FROM wettkampf WHERE id = 1"),
+              (std::vector<std::string>{"1000|2|3|1"}));
+    EXPECT_EQ(items("#COM_VERDEF_WKDISTANZ").size(), 7u);
+    EXPECT_EQ(items("#COM_VERDEF_WKBESTENLISTE").size(), 6u);
+    // The event without session shows the first session; a change assigns it.
+    choose("#LII_VERDEF_WETTKAEMPFE", 0);
+    EXPECT_EQ(state("#COM_VERDEF_WKABSCHNITT"), 0);
+  });
+}
+
+TEST_F(VerdefEventsPageTest, RankingForms) {
+  both([&](int db) {
+    // 1 youth, 2 Masters, 3 Masters relay of four, 4 "andere".
+    events(db, {"0, 1, 0, 1, 100, 0, 1, 0, 0, 1", "1, 2, 0, 1, 100, 0, 1, 0, 1, 2", "2, 3, 0, 4, 100, 0, 1, 0, 1, 3",
+                "3, 4, 0, 1, 100, 0, 1, 0, 4, 4"});
+    openMeet(db);
+    tab(3);
+    EXPECT_EQ(items("#COM_VERDEF_SWWETTKAMPF"),
+              (std::vector<std::string>{"1 - 100m Freistil männlich", "2 - 100m Freistil männlich",
+                                        "3 - 4 x 100m Freistil männlich", "4 - 100m Freistil männlich"}));
+    const std::string table = db == VERDEF_DB_CLUB ? "wertung" : "standardwertung";
+    const std::string bounds = db == VERDEF_DB_CLUB ? "jgvon, jgbis" : "wertmin, wertmax";
+    auto stored = [&](std::int64_t event) {
+      return q(conn(db), "SELECT typ, " + bounds + " FROM " + table + " WHERE wettkampf = " + std::to_string(event) +
+                             " ORDER BY id");
+    };
+    choose("#COM_VERDEF_SWWETTKAMPF", 0);
+    EXPECT_TRUE(enabled("#OPT_VERDEF_SWNACHAK"));
+    type("#COM_VERDEF_SWWERTVON", "2010");
+    click("#BUT_VERDEF_SWNEU");
+    pick("#OPT_VERDEF_SWNACHAK");
+    EXPECT_EQ(items("#COM_VERDEF_SWWERTVON").size(), 6u);
+    type("#COM_VERDEF_SWWERTVON", "D-Jugend");
+    type("#COM_VERDEF_SWWERTBIS", "B-Jugend");
+    click("#BUT_VERDEF_SWNEU");
+    pick("#CHE_VERDEF_SWWERTUA");
+    pick("#CHE_VERDEF_SWWERTUJ");
+    EXPECT_EQ(state("#OPT_VERDEF_SWNACHOFFEN"), 1);
+    click("#BUT_VERDEF_SWNEU");
+    EXPECT_EQ(stored(0), (std::vector<std::string>{"0|20100000|20100000", "2|4|2", "0|0|0"}));
+    EXPECT_EQ(column("#LII_VERDEF_STANDARDWERTUNGEN", 0),
+              (std::vector<std::string>{"Jahrgang", "Altersklasse normal", "offene Klasse"}));
+    EXPECT_EQ(column("#LII_VERDEF_STANDARDWERTUNGEN", 1), (std::vector<std::string>{"2010", "D-Jugend", "< offen >"}));
+    EXPECT_EQ(column("#LII_VERDEF_STANDARDWERTUNGEN", 2), (std::vector<std::string>{"2010", "B-Jugend", "< offen >"}));
+    // A youth ranking opens with its class list.
+    choose("#LII_VERDEF_STANDARDWERTUNGEN", 1);
+    EXPECT_EQ(state("#OPT_VERDEF_SWNACHAK"), 1);
+    EXPECT_EQ(text("#COM_VERDEF_SWWERTVON"), "D-Jugend");
+    EXPECT_EQ(items("#COM_VERDEF_SWWERTBIS").size(), 6u);
+
+    choose("#COM_VERDEF_SWWETTKAMPF", 1);
+    pick("#OPT_VERDEF_SWNACHAK");
+    type("#COM_VERDEF_SWWERTVON", "20 (-24)");
+    type("#COM_VERDEF_SWWERTBIS", "30 (-34)");
+    click("#BUT_VERDEF_SWNEU");
+    EXPECT_EQ(stored(1), (std::vector<std::string>{"3|20|30"}));
+    EXPECT_EQ(column("#LII_VERDEF_STANDARDWERTUNGEN", 1), (std::vector<std::string>{"20(-24)"}));
+    EXPECT_EQ(column("#LII_VERDEF_STANDARDWERTUNGEN", 2), (std::vector<std::string>{"30(-34)"}));
+    choose("#LII_VERDEF_STANDARDWERTUNGEN", 0);
+    EXPECT_EQ(text("#COM_VERDEF_SWWERTBIS"), "30 (-34)");
+
+    // Relay of four: 80+ to 400+, the second field off.
+    choose("#COM_VERDEF_SWWETTKAMPF", 2);
+    pick("#OPT_VERDEF_SWNACHAK");
+    std::vector<std::string> relay = items("#COM_VERDEF_SWWERTVON");
+    ASSERT_EQ(relay.size(), 17u);
+    EXPECT_EQ(relay.front(), "80+");
+    EXPECT_EQ(relay.back(), "400+");
+    EXPECT_FALSE(enabled("#COM_VERDEF_SWWERTBIS"));
+    type("#COM_VERDEF_SWWERTVON", "400+");
+    click("#BUT_VERDEF_SWNEU");
+    EXPECT_EQ(stored(2), (std::vector<std::string>{"4|400|0"}));
+
+    // "andere": no class list, so "Altersklasse" is off.
+    choose("#COM_VERDEF_SWWETTKAMPF", 3);
+    EXPECT_FALSE(enabled("#OPT_VERDEF_SWNACHAK"));
+
+    // The qualifying-time form offers the same relay list in both fields.
+    tab(5);
+    choose("#COM_VERDEF_PZWETTKAMPF", 2);
+    pick("#OPT_VERDEF_PZNACHAK");
+    EXPECT_EQ(items("#COM_VERDEF_PZWERTVON"), relay);
+    EXPECT_EQ(items("#COM_VERDEF_PZWERTBIS"), relay);
+    EXPECT_TRUE(enabled("#COM_VERDEF_PZWERTBIS"));
+    choose("#COM_VERDEF_PZWETTKAMPF", 3);
+    EXPECT_FALSE(enabled("#OPT_VERDEF_PZNACHAK"));
+  });
+}
+
+TEST_F(VerdefEventsPageTest, QualifyingTimesAndCopies) {
+  both([&](int db) {
+    events(db, {"0, 1, 0, 1, 100, 0, 1, 0, 0, 1", "1, 2, 0, 1, 100, 0, 1, 0, 0, 2", "2, 3, 0, 1, 100, 0, 1, 0, 0, 3"});
+    const std::string table = db == VERDEF_DB_CLUB ? "wertung" : "standardwertung";
+    const std::string bounds = db == VERDEF_DB_CLUB ? "jgvon, jgbis" : "wertmin, wertmax";
+    if (db == VERDEF_DB_CLUB)
+      exec(DB_CLUB, {"INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (0, 0, 0, 0, 20120000, 0),"
+                     " (1, 0, 0, 0, 20100000, 0), (2, 0, 5, 0, 20110000, 0)"});
+    else
+      exec(DB_COMPETITION, {"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, tabelle) VALUES"
+                            " (0, 0, 0, 0, 20120000, 0, -1), (1, 0, 0, 0, 20100000, 0, -1), (2, 0, 5, 0, 20110000, 0, -1)"});
+    openMeet(db);
+    tab(5);
+    choose("#COM_VERDEF_PZWETTKAMPF", 0);
+    type("#COM_VERDEF_PZWERTVON", "2010");
+    type("#STR_VERDEF_PZZEIT", "1:05,30");
+    click("#BUT_VERDEF_PZNEU");
+    EXPECT_EQ(q(conn(db), "SELECT wettkampf, typ, wertmin, wertmax, zeit FROM pflichtzeit"),
+              (std::vector<std::string>{"0|0|20100000|20100000|6530"}));
+    EXPECT_EQ(column("#LII_VERDEF_PFLICHTZEITEN", 3), (std::vector<std::string>{"1:05,30"}));
+    // "Altersklasse" with no class list read writes nothing.
+    rt::guiSetState(id("#OPT_VERDEF_PZNACHJG"), 0);
+    rt::guiSetState(id("#OPT_VERDEF_PZNACHAK"), 1);
+    click("#BUT_VERDEF_PZNEU");
+    EXPECT_EQ(q(conn(db), "SELECT COUNT(*) FROM pflichtzeit"), (std::vector<std::string>{"1"}));
+
+    // Rankings loaded with positions 3, 1, 5 list as 2010, 2012, 2011.
+    tab(3);
+    choose("#COM_VERDEF_SWWETTKAMPF", 0);
+    EXPECT_EQ(column("#LII_VERDEF_STANDARDWERTUNGEN", 1), (std::vector<std::string>{"2010", "2012", "2011"}));
+    EXPECT_FALSE(enabled("#BUT_VERDEF_SWKOPIERENNACH"));
+    const std::int64_t view = id("#LIV_VERDEF_SWKOPIEREN");
+    for (int i : {1, 2}) rt::guiSetItemState(view, i, rt::kGuiItemSelected);
+    click("#LIV_VERDEF_SWKOPIEREN");
+    EXPECT_TRUE(enabled("#BUT_VERDEF_SWKOPIERENNACH"));
+    EXPECT_FALSE(enabled("#BUT_VERDEF_SWKOPIERENVON"));
+    EXPECT_EQ(press("#BUT_VERDEF_SWKOPIERENNACH", {1}),
+              (std::vector<std::string>{
+                  "Sollen die Wertungen des aktuellen Wettkampfes wirklich für alle ausgewählten Wettkämpfe übernommen werden?"}));
+    EXPECT_EQ(q(conn(db), "SELECT wettkampf, COUNT(*) FROM " + table + " GROUP BY wettkampf"),
+              (std::vector<std::string>{"0|3", "1|3", "2|3"}));
+    EXPECT_EQ(q(conn(db), "SELECT " + bounds + ", sortpos FROM " + table + " WHERE wettkampf = 2 ORDER BY sortpos"),
+              (std::vector<std::string>{"20100000|0|1", "20120000|0|3", "20110000|0|5"}));
+    EXPECT_EQ(rt::guiGetItemState(view, 1), 0u);
+    // The copied rankings are in the working copy.
+    choose("#COM_VERDEF_SWWETTKAMPF", 2);
+    EXPECT_EQ(column("#LII_VERDEF_STANDARDWERTUNGEN", 1), (std::vector<std::string>{"2010", "2012", "2011"}));
+  });
+}
+
+TEST_F(VerdefEventsPageTest, OpeningAMeetRefillsTheEventChoosersEveryTime) {
+  clubMeets();
+  events(VERDEF_DB_CLUB, {"0, 1, 0, 1, 100, 0, 1, 0, 0, 1"});
+  exec(DB_CLUB, {"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 1, 1, 20250610),"
+                 " (1, 2, 1, 20250601)",
+                 "INSERT INTO wettkampf (id, nr, abschnitt, anz, laenge, schwimmart, gens, sortpos, veranstaltung)"
+                 " VALUES (1, 8, 1, 1, 50, 2, 0, 1, 2)",
+                 "UPDATE wettkampf SET veranstaltung = 1 WHERE id = 0"});
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  for (int i = 0; i < 2; ++i) {
+    tab(3);
+    tab(5);
+  }
+  EXPECT_EQ(items("#COM_VERDEF_SWWETTKAMPF"), (std::vector<std::string>{"1 - 100m Freistil männlich"}));
+  click("#BUT_VERDEF_BEARBEITEN");
+  choose("#COM_VERDEF_VERANSTALTUNG", 2);
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(3);
+  EXPECT_EQ(items("#COM_VERDEF_SWWETTKAMPF"), (std::vector<std::string>{"8 - 50m Rücken weiblich"}));
+  EXPECT_EQ(items("#LIV_VERDEF_SWKOPIEREN"), (std::vector<std::string>{"8 - 50m Rücken weiblich"}));
+  tab(5);
+  EXPECT_EQ(items("#COM_VERDEF_PZWETTKAMPF"), (std::vector<std::string>{"8 - 50m Rücken weiblich"}));
+  // A saved event refills both the next time they are shown.
+  tab(2);
+  choose("#LII_VERDEF_WETTKAEMPFE", 0);
+  type("#STR_VERDEF_WKNUMMER", "9");
+  click("#BUT_VERDEF_WKAENDERN");
+  tab(3);
+  EXPECT_EQ(items("#COM_VERDEF_SWWETTKAMPF"), (std::vector<std::string>{"9 - 50m Rücken weiblich"}));
+  tab(5);
+  EXPECT_EQ(items("#COM_VERDEF_PZWETTKAMPF"), (std::vector<std::string>{"9 - 50m Rücken weiblich"}));
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// Age-group kinds: list and form texts of the bounds, reading a form text back, and the class lists
+// an event offers.
+#include <gtest/gtest.h>
+
+#include "swim/wertung.h"
+
+namespace {
+
+TEST(Wertung, ListTexts) {
+  struct Case {
+    std::int64_t typ, first, second;
+    std::array<std::string, 3> texts;
+  };
+  const Case cases[] = {
+      {0, 20100000, 20120000, {"Jahrgang", "2010", "2012"}},
+      {0, 20100512, 0, {"Jahrgang", "2010", "und jünger"}},  // an imported full date counts by its year
+      {0, 0, 20080000, {"Jahrgang", "und älter", "2008"}},
+      {1, 10, 12, {"Alter", "10", "12"}},
+      {2, 4, 2, {"Altersklasse normal", "D-Jugend", "B-Jugend"}},
+      {2, 6, 7, {"Altersklasse normal", "Junioren", ""}},
+      {3, 20, 30, {"Altersklasse Masters", "20(-24)", "30(-34)"}},
+      {4, 400, 0, {"Altersklasse Masters-Staffel", "400+", "und jünger"}},
+      {0, 0, 0, {"offene Klasse", "< offen >", "< offen >"}},
+      {3, 0, 0, {"offene Klasse", "< offen >", "< offen >"}},  // any kind with both bounds open
+  };
+  for (const Case& c : cases) EXPECT_EQ(wertungListTexts(c.typ, c.first, c.second), c.texts) << c.typ << " " << c.first;
+}
+
+TEST(Wertung, FormTextsReadBackToTheStoredBound) {
+  struct Case {
+    std::int64_t typ, bound;
+    std::string text;
+  };
+  const Case cases[] = {{0, 20100000, "2010"}, {1, 35, "35"},         {2, 1, "A-Jugend"},
+                        {2, 6, "Junioren"},    {3, 25, "25 (-29)"},   {4, 120, "120+"}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(wertungBoundFormText(c.typ, c.bound), c.text) << c.typ;
+    EXPECT_EQ(wertungBoundFromText(c.typ, c.text), c.bound) << c.typ;
+  }
+  EXPECT_EQ(wertungBoundFormText(3, 0), "");
+  // Typed texts: blanks, no digits, a number without its class suffix, a word that is no class.
+  EXPECT_EQ(wertungBoundFromText(0, " 2011"), 20110000);
+  EXPECT_EQ(wertungBoundFromText(1, "zehn"), 0);
+  EXPECT_EQ(wertungBoundFromText(3, "35"), 35);
+  EXPECT_EQ(wertungBoundFromText(4, " 160 +"), 160);
+  EXPECT_EQ(wertungBoundFromText(2, "Kinder"), 0);
+  EXPECT_EQ(wertungBoundFromText(2, ""), 0);
+  EXPECT_EQ(wertungBoundFromText(7, "12"), 0);
+}
+
+TEST(Wertung, ClassListsFollowCategoryAndSwimmers) {
+  EXPECT_EQ(wertungClassKind(0, 1), WERTUNG_JUGEND);
+  EXPECT_EQ(wertungClassKind(0, 4), WERTUNG_JUGEND);
+  EXPECT_EQ(wertungClassKind(1, 1), WERTUNG_MASTERS);
+  EXPECT_EQ(wertungClassKind(1, 4), WERTUNG_MASTERS_STAFFEL);
+  for (std::int64_t other : {2, 3, 4, 5, 6}) EXPECT_EQ(wertungClassKind(other, 1), -1) << other;
+
+  EXPECT_EQ(wertungClassItems(WERTUNG_JUGEND, 1),
+            (std::vector<std::string>{"A-Jugend", "B-Jugend", "C-Jugend", "D-Jugend", "E-Jugend", "Junioren"}));
+  const std::vector<std::string> masters = wertungClassItems(WERTUNG_MASTERS, 1);
+  ASSERT_EQ(masters.size(), 17u);
+  EXPECT_EQ(masters.front(), "20 (-24)");
+  EXPECT_EQ(masters.back(), "100 (-104)");
+  // Relay classes by total age: 20 to 100 per swimmer in steps of 5.
+  const std::vector<std::string> relay = wertungClassItems(WERTUNG_MASTERS_STAFFEL, 4);
+  ASSERT_EQ(relay.size(), 17u);
+  EXPECT_EQ(relay[0], "80+");
+  EXPECT_EQ(relay[1], "100+");
+  EXPECT_EQ(relay.back(), "400+");
+  EXPECT_TRUE(wertungClassItems(WERTUNG_ALTER, 1).empty());
+}
+
+}  // namespace
