@@ -28,9 +28,9 @@
   MODULE(start)                   \
   NAME(testausw)                  \
   NAME(testdoku)                  \
-  NAME(testedit)                  \
-  NAME(testneu)                   \
-  NAME(testtyp)                   \
+  MODULE(testedit)                \
+  MODULE(testneu)                 \
+  MODULE(testtyp)                 \
   NAME(trausw)                    \
   NAME(trdoku)                    \
   NAME(trwasser)                  \

@@ -1,0 +1,115 @@
+// Values of a test set: queries and writes of the value entry page.
+#include "club/testedit.h"
+
+#include "app/misc.h"
+#include "db/db.h"
+#include "db/vecore.h"
+#include "swim/conv.h"
+
+namespace {
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+std::string trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+}  // namespace
+
+int testeditQueryType(std::int64_t set, std::int64_t& anz, std::int64_t& typ) {
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT testtyp.anz, testtyp.typ"
+                 " FROM testtyp, testsatz"
+                 " WHERE testsatz.testtyp = testtyp.id"
+                 " AND testsatz.id = " +
+                 num(set)))
+    return 0;
+  const int found = dbNextRow();
+  if (found) {
+    anz = dbGetLong(0);
+    typ = dbGetLong(1);
+  }
+  dbFinishQuery();
+  return found;
+}
+
+int testeditQueryParticipant(std::int64_t set, std::int64_t athlete, TESTEDIT_PARTICIPANT& out, int& found) {
+  out = {};
+  out.iSportler = athlete;
+  found = 0;
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT adresse.name, adresse.vorname, adresse.geburtstag, testeintrag.nr, testeintrag.wert"
+                 " FROM ((sportler"
+                 " INNER JOIN adresse ON sportler.adresse = adresse.id)"
+                 " LEFT JOIN testeintrag ON (testeintrag.sportler = sportler.id AND testeintrag.testsatz = " +
+                 num(set) +
+                 "))"
+                 " WHERE sportler.id = " +
+                 num(athlete) + " ORDER BY testeintrag.nr"))
+    return 0;
+  while (dbNextRow()) {
+    if (!found) {
+      out.zName = dbGetString(0);
+      out.zVorname = dbGetString(1);
+      out.iGeburtstag = dbGetLong(2);
+      found = 1;
+    }
+    // Without values the left join gives one row with an empty number.
+    const std::int64_t nr = dbGetLong(3);
+    if (nr > 0) out.Values[nr] = dbGetLong(4);
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+std::string testeditValueText(std::int64_t wert, std::int64_t typ) {
+  return typ == 0 ? convTime(wert, "", CONV_DB, CONV_GERMAN) : num(wert);
+}
+
+int testeditParseValue(const std::string& text, std::int64_t typ, std::int64_t& value, std::string& shown) {
+  const std::string t = trimmed(text);
+  if (typ == 0) {
+    shown = miscNormalizeTime(t);
+    if (shown.empty()) return 0;
+    value = miscTextToInt(convTime(0, shown, CONV_GERMAN, CONV_DB));
+    return 1;
+  }
+  // A whole number and nothing else: "12abc" is as wrong as "abc".
+  std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
+  if (i >= t.size() || t.size() - i > 18) return 0;
+  for (std::size_t k = i; k < t.size(); ++k)
+    if (t[k] < '0' || t[k] > '9') return 0;
+  value = miscTextToInt(t);
+  shown = num(value);
+  return 1;
+}
+
+int testeditStoreValue(std::int64_t set, std::int64_t athlete, std::int64_t nr, std::int64_t value) {
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT id FROM testeintrag"
+                 " WHERE testeintrag.sportler = " +
+                 num(athlete) + " AND testeintrag.nr = " + num(nr) + " AND testeintrag.testsatz = " + num(set)))
+    return 0;
+  const int found = dbNextRow();
+  const std::int64_t id = found ? dbGetLong(0) : -1;
+  dbFinishQuery();
+  if (found)
+    return vecoreWriteTesteintrag(DB_WRITE_UPDATE, id, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT, value);
+  return vecoreWriteTesteintrag(DB_WRITE_INSERT, -1, set, athlete, nr, value);
+}
+
+int testeditRemoveValue(std::int64_t set, std::int64_t athlete, std::int64_t nr) {
+  dbSelect(DB_CLUB);
+  return dbExecute("DELETE FROM testeintrag WHERE sportler = " + num(athlete) + " AND testsatz = " + num(set) +
+                       " AND nr = " + num(nr),
+                   "", 1);
+}
+
+int testeditRemoveParticipant(std::int64_t set, std::int64_t athlete) {
+  dbSelect(DB_CLUB);
+  return dbExecute("DELETE FROM testeintrag WHERE sportler = " + num(athlete) + " AND testsatz = " + num(set), "", 1);
+}

@@ -1,0 +1,278 @@
+// Page "Testwerte eingeben": the values of one test set, typed row by row.
+#include "club/testedit_page.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "app/sys.h"
+#include "club/testedit.h"
+#include "rt/gui/gui.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+// The module's control identifiers, in the order of its block of control numbers.
+#define TESTEDIT_IDS(X)                                 \
+  X(CON, "#CON_TESTEDIT")                               \
+  X(LII_DATEN, "#LII_TESTEDIT_DATEN")                   \
+  X(STR_WERT, "#STR_TESTEDIT_WERT")                     \
+  X(BUT_WEITER, "#BUT_TESTEDIT_WEITER")                 \
+  X(BUT_DELTEILNEHMER, "#BUT_TESTEDIT_DELTEILNEHMER")   \
+  X(BUT_BEENDEN, "#BUT_TESTEDIT_BEENDEN")
+QUV_DECLARE_IDS(testedit, TESTEDIT_IDS)
+
+constexpr std::int64_t kMenuUp = 76;
+constexpr std::int64_t kMenuDown = 77;
+constexpr int kKeyUp = 38, kKeyDown = 40;
+constexpr int kCellSportler = 0, kCellNr = 2, kCellWert = 3;
+
+struct Page {
+  std::int64_t set = -1;      // the test set on the page
+  std::int64_t kind = 0;      // kind of its test type
+  std::int64_t athlete = -1;  // athlete of the row in the editor; -1 none
+  std::int64_t nr = -1;       // value number of the row in the editor; -1 none
+  bool valueFocus = false;    // the value field has the focus: Up and Down move the row
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::int64_t list() {
+  return g(LII_DATEN);
+}
+
+int selectedRow() {
+  return static_cast<int>(rt::guiGetState(list()));
+}
+
+std::int64_t rowNumber(int row) {
+  return miscTextToInt(rt::guiGetItemText(list(), row, kCellNr));
+}
+
+void idle() {
+  for (Id id : {BUT_WEITER, STR_WERT, BUT_DELTEILNEHMER}) rt::guiDisable(g(id), true);
+  rt::guiSetText(g(STR_WERT), "");
+  page().athlete = -1;
+  page().nr = -1;
+}
+
+void valueFieldFocus(bool on) {
+  page().valueFocus = on;
+  if (on) {
+    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kMenuUp);
+    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kMenuDown);
+  } else {
+    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
+    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
+  }
+}
+
+void moveRow(int step) {
+  const int row = selectedRow();
+  const int target = row + step;
+  // Without a selection, and past the first or the last row, the selection stays.
+  if (row >= 0 && target >= 0 && target < rt::guiCountItems(list())) rt::guiSetState(list(), target);
+  uiEventPost(kUiEventGadget, kUiWinMain, list(), kUiTypeChange);
+}
+
+// After a save: the next value row of the same participant, else row 1 of the next one.
+void selectNext(int row) {
+  const int count = rt::guiCountItems(list());
+  if (row + 1 >= count) return;
+  if (rt::guiGetItemText(list(), row + 1, kCellSportler).empty())
+    rt::guiSetState(list(), row + 1);
+  else if (row + 2 < count)
+    rt::guiSetState(list(), row + 2);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+int testeditFillValues(std::int64_t set, const std::vector<std::int64_t>& participants) {
+  std::int64_t anz = 0;
+  std::int64_t kind = 0;
+  if (!testeditQueryType(set, anz, kind)) return 0;
+  page().set = set;
+  page().kind = kind;
+  uiListClear(list(), 0);
+  idle();
+  const int header = rt::guiRgb(150, 210, 255);
+  for (std::int64_t athlete : participants) {
+    TESTEDIT_PARTICIPANT p;
+    int found = 0;
+    if (!testeditQueryParticipant(set, athlete, p, found)) return 0;
+    // An id without athlete or address has no name to show: it is left out whole.
+    if (!found) continue;
+    const int row = rt::guiAddItem(list(), -1,
+                                   miscFormatName(p.zName, p.zVorname) + "\n" + std::to_string(p.iGeburtstag / 10000) +
+                                       "\n\n");
+    rt::guiSetItemData(list(), row, athlete);
+    rt::guiSetItemColor(list(), row, rt::kGuiColorBack, header);
+    std::int64_t last = anz;
+    if (!p.Values.empty() && p.Values.rbegin()->first > last) last = p.Values.rbegin()->first;
+    for (std::int64_t n = 1; n <= last; ++n) {
+      const auto it = p.Values.find(n);
+      const std::string value = it == p.Values.end() ? "" : testeditValueText(it->second, kind);
+      rt::guiSetItemData(list(), rt::guiAddItem(list(), -1, "\n\n" + std::to_string(n) + "\n" + value), athlete);
+    }
+  }
+  return 1;
+}
+
+int testeditSelectRow() {
+  const int row = selectedRow();
+  const std::int64_t nr = row >= 0 ? rowNumber(row) : 0;
+  if (nr != 0) {
+    rt::guiDisable(g(BUT_WEITER), false);
+    rt::guiDisable(g(STR_WERT), false);
+    rt::guiDisable(g(BUT_DELTEILNEHMER), true);
+    rt::guiSetText(g(STR_WERT), rt::guiGetItemText(list(), row, kCellWert));
+    page().nr = nr;
+    page().athlete = rt::guiGetItemData(list(), row);
+    rt::guiSetFocus(g(STR_WERT));
+    uiEditSetSelection(g(STR_WERT), 0, -1);
+    return 1;
+  }
+  idle();
+  rt::guiDisable(g(BUT_DELTEILNEHMER), row < 0);
+  return 1;
+}
+
+int testeditSaveValue() {
+  Page& p = page();
+  if (p.athlete == -1 || p.nr == -1) return 0;
+  const std::string typed = rt::guiGetText(g(STR_WERT));
+  std::string shown;
+  int ok = 0;
+  if (typed.find_first_not_of(" \t") == std::string::npos) {
+    // An empty entry takes the value away.
+    ok = testeditRemoveValue(p.set, p.athlete, p.nr);
+  } else {
+    std::int64_t value = 0;
+    if (!testeditParseValue(typed, p.kind, value, shown)) {
+      // The stored value stays; the row shows it again when it is reloaded into the editor.
+      uiMessageShow("Der eingegebene Wert ist ungültig.", "", kUiMsgError, 0, 1, "OK");
+      return 0;
+    }
+    rt::guiSetText(g(STR_WERT), shown);
+    ok = testeditStoreValue(p.set, p.athlete, p.nr, value);
+  }
+  if (!ok) return 0;
+  const int row = selectedRow();
+  if (row >= 0) {
+    rt::guiSetItemText(list(), row, shown, kCellWert);
+    selectNext(row);
+  }
+  sysDataChanged("db.ve.testsatz");
+  return 1;
+}
+
+int testeditDeleteParticipant() {
+  const int row = selectedRow();
+  if (row < 0 || rowNumber(row) != 0) return 0;
+  const std::int64_t athlete = rt::guiGetItemData(list(), row);
+  if (!testeditRemoveParticipant(page().set, athlete)) return 0;
+  rt::guiRemoveItem(list(), row);
+  while (row < rt::guiCountItems(list()) && rowNumber(row) != 0) rt::guiRemoveItem(list(), row);
+  idle();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void testeditHookUiDefinition() {
+  uiContainerBegin("TESTEDIT", "Testwerte eingeben", 1);
+  dlgFrame("", "Teilnehmer");
+  dlgGadget("listicon", "#LII_TESTEDIT_DATEN", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgClose();
+  dlgFrame("", "Bearbeiten");
+  dlgGridBox(4, "item:4");
+  dlgGadget("text", "", "Wert eingeben:", "#KX_Text_Right");
+  dlgGadget("string", "#STR_TESTEDIT_WERT", "", "", 80);
+  dlgGadget("button", "#BUT_TESTEDIT_WEITER", "übernehmen");
+  dlgEmpty();
+  dlgEmpty(4);
+  dlgEmpty();
+  dlgGadget("button", "#BUT_TESTEDIT_DELTEILNEHMER", "Teilnehmer löschen", "", -1, -1, 2);
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgHBox("item:1");
+  dlgEmpty();
+  dlgGadget("button", "#BUT_TESTEDIT_BEENDEN", "Eingabe beenden", "#KX_Button_Default");
+  dlgClose();
+  uiContainerEnd();
+}
+
+void testeditHookUiLoaded() {
+  uiListAddColumn("#LII_TESTEDIT_DATEN", 0, "Sportler", 45, ".*", -1);
+  uiListAddColumn("#LII_TESTEDIT_DATEN", 1, "Jahrgang", 15, ".*", -1);
+  uiListAddColumn("#LII_TESTEDIT_DATEN", 2, "Nr.", 10, ".*", -1);
+  uiListAddColumn("#LII_TESTEDIT_DATEN", 3, "Wert", 30, ".*", -1);
+  uiEventWantFocus(g(STR_WERT));
+  uiEventWantLostFocus(g(STR_WERT));
+  idle();
+}
+
+void testeditUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Focus:
+      if (gadget == g(STR_WERT)) {
+        valueFieldFocus(true);
+        uiEditSetSelection(gadget, 0, -1);
+      }
+      break;
+    case UiAction::LostFocus:
+      if (gadget == g(STR_WERT)) valueFieldFocus(false);
+      break;
+    case UiAction::Click:
+      if (gadget == g(BUT_WEITER)) {
+        testeditSaveValue();
+        testeditSelectRow();
+      } else if (gadget == g(BUT_DELTEILNEHMER)) {
+        testeditDeleteParticipant();
+      } else if (gadget == g(BUT_BEENDEN)) {
+        valueFieldFocus(false);
+        uiContainerClose();
+      }
+      break;
+    case UiAction::Change:
+      if (gadget == g(LII_DATEN)) testeditSelectRow();
+      break;
+    case UiAction::Menu:
+      if (!page().valueFocus) break;
+      if (uiEventGetMenu(event) == kMenuUp) moveRow(-1);
+      if (uiEventGetMenu(event) == kMenuDown) moveRow(1);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &testeditHookUiDefinition},
+    {SysEvent::UiLoaded, &testeditHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule testeditModule;
+const SysModule testeditModule = {kIdNames, kHooks, &testeditUiEvents};

@@ -1,0 +1,156 @@
+// Page "Testtypen verwalten": create, list and delete test types.
+#include "club/testtyp_page.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "app/sys.h"
+#include "club/testtyp.h"
+#include "rt/gui/gui.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+// The module's control identifiers, in the order of its block of control numbers.
+#define TESTTYP_IDS(X)                         \
+  X(CON, "#CON_TESTTYP")                       \
+  X(STR_NAME, "#STR_TESTTYP_NAME")             \
+  X(OPT_ZEIT, "#OPT_TESTTYP_ZEIT")             \
+  X(OPT_BAHN, "#OPT_TESTTYP_BAHN")             \
+  X(STR_WERTE, "#STR_TESTTYP_WERTE")           \
+  X(BUT_NEU, "#BUT_TESTTYP_NEU")               \
+  X(LII_LISTE, "#LII_TESTTYP")                 \
+  X(BUT_LOESCHEN, "#BUT_TESTTYP_LOESCHEN")
+QUV_DECLARE_IDS(testtyp, TESTTYP_IDS)
+
+constexpr std::int64_t kMenuTestTypes = 19;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+int testtypCreate() {
+  const std::string name = rt::guiGetText(g(STR_NAME));
+  if (name.empty()) return 0;
+  const std::int64_t anz = miscTextToInt(rt::guiGetText(g(STR_WERTE)));
+  if (anz == 0) return 0;
+  const std::int64_t typ = rt::guiGetState(g(OPT_ZEIT)) == 1 ? TESTTYP_ZEITEN : TESTTYP_BAHNEN;
+  if (!testtypInsert(name, anz, typ)) return 0;
+  rt::guiSetText(g(STR_NAME), "");
+  rt::guiSetText(g(STR_WERTE), "");
+  return 1;
+}
+
+int testtypFillList() {
+  const std::int64_t list = g(LII_LISTE);
+  uiListClear(list, 0);
+  std::vector<TESTTYP_ROW> rows;
+  if (!testtypQuery(rows)) return 0;
+  for (const TESTTYP_ROW& r : rows)
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, r.zName + "\n" + testtypKindText(r.iTyp)), r.iId);
+  return 1;
+}
+
+int testtypDelete() {
+  uiMessageAdd("testtyp-delete",
+               "Soll der gewählte Testtyp wirklich gelöscht werden? Es werden auch alle Tests dieses Typs gelöscht.",
+               4);
+  if (uiMessageShow("Testtyp löschen", "testtyp-delete", 4, 0, 9, "Ja", 8, "Nein") != 9) return 1;
+  const long long row = rt::guiGetState(g(LII_LISTE));
+  const std::int64_t id = row < 0 ? -1 : rt::guiGetItemData(g(LII_LISTE), static_cast<int>(row));
+  uiProgressWindow(4, "Testtyp wird gelöscht", 0);
+  testtypDeleteCascade(id);
+  uiProgressWindow(5);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void testtypHookUiDefinition() {
+  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  uiContainerBegin("TESTTYP", "Testtypen verwalten", 2);
+
+  dlgFrame("", "neuen Testtyp anlegen");
+  dlgVBox("item:1");
+  dlgGridBox(2, "item:2");
+  label("Name:");
+  dlgGadget("string", "#STR_TESTTYP_NAME");
+  label("Erfassung von:");
+  dlgHBox("no");
+  dlgGadget("option", "#OPT_TESTTYP_ZEIT", "Zeiten");
+  dlgGadget("option", "#OPT_TESTTYP_BAHN", "Bahnen");
+  dlgClose();
+  label("Anzahl Werte:");
+  dlgGadget("string", "#STR_TESTTYP_WERTE", "", "#KX_String_Numeric");
+  dlgClose();  // grid
+  dlgHBox("item:1");
+  dlgEmpty();
+  dlgGadget("button", "#BUT_TESTTYP_NEU", "neuen Testtyp anlegen", "#KX_Button_Default");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+
+  dlgFrame("", "vorhandene Testtypen");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_TESTTYP", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgHBox("item:1");
+  dlgEmpty();
+  dlgGadget("button", "#BUT_TESTTYP_LOESCHEN", "Testtyp löschen");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+
+  uiContainerEnd();
+}
+
+void testtypHookUiLoaded() {
+  uiListAddColumn("#LII_TESTTYP", 0, "Name", 75, ".*", -1);
+  uiListAddColumn("#LII_TESTTYP", 1, "Typ", 25, ".*", -1);
+  rt::guiSetState(g(OPT_ZEIT), 1);
+  rt::guiDisable(g(BUT_LOESCHEN), true);
+  uiContainerAddMenu("TESTTYP", kMenuTestTypes);
+}
+
+void testtypUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const UiAction action = uiEventAction(event);
+  if (action == UiAction::Opened) {
+    testtypFillList();
+    return;
+  }
+  if (action != UiAction::Click && action != UiAction::Change && action != UiAction::DoubleClick) return;
+  if (gadget == g(BUT_NEU)) {
+    testtypCreate();
+    testtypFillList();
+  } else if (gadget == g(BUT_LOESCHEN)) {
+    testtypDelete();
+    testtypFillList();
+  } else if (gadget == g(LII_LISTE)) {
+    rt::guiDisable(g(BUT_LOESCHEN), rt::guiGetState(g(LII_LISTE)) < 0);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &testtypHookUiDefinition},
+    {SysEvent::UiLoaded, &testtypHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule testtypModule;
+const SysModule testtypModule = {kIdNames, kHooks, &testtypUiEvents};

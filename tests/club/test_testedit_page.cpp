@@ -1,0 +1,170 @@
+// Value entry page offscreen: the rows of a set, saving and moving on, invalid and empty entries,
+// numbers above the count, Up and Down in the value field, and deleting a participant.
+#include "club/testedit_page.h"
+#include "verein_page_test.h"
+
+namespace {
+
+constexpr const char* kList = "#LII_TESTEDIT_DATEN";
+
+class TesteditPage : public VereinPageTest {
+ protected:
+  std::vector<const char*> pageModules() const override { return {"testedit", "print"}; }
+  void SetUp() override {
+    VereinPageTest::SetUp();
+    clubs();  // Anna: athlete 0 (Meier, 2010); Ben: athlete 1 (Albers, 2009)
+    club({"UPDATE adresse SET geburtstag = 20090000 WHERE id = 3",
+          "INSERT INTO testtyp (id, name, anz, typ) VALUES (0, 'Sprint', 5, 0)",
+          "INSERT INTO testtyp (id, name, anz, typ) VALUES (1, 'Bahnen', 2, 1)",
+          "INSERT INTO testsatz (id, testtyp, datum) VALUES (0, 0, 20250601)",
+          "INSERT INTO testsatz (id, testtyp, datum) VALUES (1, 1, 20250601)"});
+  }
+  static void open(std::int64_t set, const std::vector<std::int64_t>& athletes) {
+    ASSERT_EQ(testeditFillValues(set, athletes), 1);
+    show("#CON_TESTEDIT");
+  }
+  static void save(const std::string& value) {
+    type("#STR_TESTEDIT_WERT", value);
+    click("#BUT_TESTEDIT_WEITER");
+  }
+  static std::vector<std::string> values(std::int64_t athlete) {
+    return q("SELECT nr || ':' || wert FROM testeintrag WHERE testsatz = 0 AND sportler = " +
+             std::to_string(athlete) + " ORDER BY nr");
+  }
+  static void key(std::int64_t item) {
+    uiEventPost(kUiEventMenu, kUiWinMain, item);
+    pump();
+  }
+};
+
+TEST_F(TesteditPage, RowsSavingAndMovingOn) {
+  open(0, {0, 1});
+  ASSERT_EQ(rt::guiCountItems(id(kList)), 12);
+  EXPECT_EQ(column(kList, 0), (std::vector<std::string>{"Meier, Anna", "", "", "", "", "", "Albers, Ben", "", "",
+                                                         "", "", ""}));
+  EXPECT_EQ(column(kList, 1)[6], "2009");
+  EXPECT_EQ(column(kList, 2), (std::vector<std::string>{"", "1", "2", "3", "4", "5", "", "1", "2", "3", "4", "5"}));
+  EXPECT_EQ(state(kList), -1);
+  EXPECT_FALSE(enabled("#STR_TESTEDIT_WERT"));
+  EXPECT_FALSE(enabled("#BUT_TESTEDIT_WEITER"));
+  EXPECT_FALSE(enabled("#BUT_TESTEDIT_DELTEILNEHMER"));
+
+  selectRows(kList, {1});
+  EXPECT_TRUE(enabled("#STR_TESTEDIT_WERT"));
+  EXPECT_FALSE(enabled("#BUT_TESTEDIT_DELTEILNEHMER"));
+  save("1:05,30");
+  EXPECT_EQ(values(0), (std::vector<std::string>{"1:6530"}));
+  EXPECT_EQ(rt::guiGetItemText(id(kList), 1, 3), "1:05,30");
+  EXPECT_EQ(state(kList), 2);
+  EXPECT_EQ(text("#STR_TESTEDIT_WERT"), "");
+
+  // The last value row of a participant leads to row 1 of the next one.
+  selectRows(kList, {5});
+  save("1:10,00");
+  EXPECT_EQ(state(kList), 7);
+  save("1:11,00");
+  EXPECT_EQ(values(1), (std::vector<std::string>{"1:7100"}));
+
+  // Saving a number again updates its row.
+  selectRows(kList, {1});
+  EXPECT_EQ(text("#STR_TESTEDIT_WERT"), "1:05,30");
+  save("1:04,00");
+  EXPECT_EQ(values(0), (std::vector<std::string>{"1:6400", "5:7000"}));
+
+  // The last row of the list keeps the selection.
+  selectRows(kList, {11});
+  save("1:20,00");
+  EXPECT_EQ(state(kList), 11);
+}
+
+TEST_F(TesteditPage, InvalidAndEmptyEntries) {
+  club({"INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 0, 1, 6530)"});
+  open(0, {0});
+  selectRows(kList, {1});
+  auto boxes = answering([] { save("abc"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Der eingegebene Wert ist ungültig."), std::string::npos);
+  EXPECT_EQ(values(0), (std::vector<std::string>{"1:6530"}));
+  EXPECT_EQ(state(kList), 1);
+  EXPECT_EQ(rt::guiGetItemText(id(kList), 1, 3), "1:05,30");
+  EXPECT_EQ(text("#STR_TESTEDIT_WERT"), "1:05,30");
+
+  // An empty entry removes the value and moves on.
+  save("");
+  EXPECT_TRUE(values(0).empty());
+  EXPECT_EQ(rt::guiGetItemText(id(kList), 1, 3), "");
+  EXPECT_EQ(state(kList), 2);
+
+  // Lengths take whole numbers only.
+  club({"INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (5, 1, 0, 1, 12)"});
+  open(1, {0});
+  EXPECT_EQ(rt::guiGetItemText(id(kList), 1, 3), "12");
+  selectRows(kList, {1});
+  boxes = answering([] { save("12abc"); }, {1});
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT wert FROM testeintrag WHERE testsatz = 1"), (std::vector<std::string>{"12"}));
+  save("14");
+  EXPECT_EQ(q("SELECT wert FROM testeintrag WHERE testsatz = 1"), (std::vector<std::string>{"14"}));
+}
+
+TEST_F(TesteditPage, NumbersAboveTheCountAndMissingAthletes) {
+  club({"INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 0, 3, 7000)",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (1, 0, 0, 7, 8000)"});
+  // Athlete 42 does not exist: he is left out whole.
+  open(0, {0, 42, 1});
+  EXPECT_EQ(column(kList, 2), (std::vector<std::string>{"", "1", "2", "3", "4", "5", "6", "7", "", "1", "2", "3", "4",
+                                                         "5"}));
+  EXPECT_EQ(column(kList, 3)[3], "1:10,00");
+  EXPECT_EQ(column(kList, 3)[7], "1:20,00");
+  EXPECT_EQ(column(kList, 0)[8], "Albers, Ben");
+  // A set without type changes nothing.
+  EXPECT_EQ(testeditFillValues(9, {0}), 0);
+  EXPECT_EQ(rt::guiCountItems(id(kList)), 14);
+  // No participants: an empty list.
+  EXPECT_EQ(testeditFillValues(0, {}), 1);
+  EXPECT_EQ(rt::guiCountItems(id(kList)), 0);
+}
+
+TEST_F(TesteditPage, UpAndDownOnlyWhileTheFieldHasTheFocus) {
+  open(0, {0});
+  selectRows(kList, {1});
+  focus("#STR_TESTEDIT_WERT");
+  key(77);
+  EXPECT_EQ(state(kList), 2);
+  EXPECT_EQ(state(kList) >= 0 && enabled("#STR_TESTEDIT_WERT"), true);
+  key(76);
+  key(76);
+  EXPECT_EQ(state(kList), 0);  // the header row: the editor idles
+  EXPECT_FALSE(enabled("#STR_TESTEDIT_WERT"));
+  key(76);
+  EXPECT_EQ(state(kList), 0);
+  selectRows(kList, {5});
+  focus("#STR_TESTEDIT_WERT");
+  key(77);
+  EXPECT_EQ(state(kList), 5);  // Down on the last row stays
+  leave("#STR_TESTEDIT_WERT");
+  key(76);
+  EXPECT_EQ(state(kList), 5);
+}
+
+TEST_F(TesteditPage, DeleteParticipant) {
+  club({"INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 0, 1, 6530)",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (1, 0, 1, 1, 6600)",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (2, 1, 0, 1, 12)"});
+  open(0, {0, 1});
+  // A value row: nothing happens.
+  selectRows(kList, {1});
+  EXPECT_EQ(testeditDeleteParticipant(), 0);
+  EXPECT_EQ(rt::guiCountItems(id(kList)), 12);
+
+  std::vector<uitest::BoxInfo> boxes;
+  selectRows(kList, {0});
+  EXPECT_TRUE(enabled("#BUT_TESTEDIT_DELTEILNEHMER"));
+  boxes = answering([] { click("#BUT_TESTEDIT_DELTEILNEHMER"); }, {});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(column(kList, 0), (std::vector<std::string>{"Albers, Ben", "", "", "", "", ""}));
+  EXPECT_EQ(q("SELECT testsatz || ':' || sportler FROM testeintrag ORDER BY id"),
+            (std::vector<std::string>{"0:1", "1:0"}));
+}
+
+}  // namespace

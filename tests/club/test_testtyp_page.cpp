@@ -1,0 +1,71 @@
+// Test types page offscreen: creating from the form, the list with its kinds, the delete button's
+// state and the cascade delete after the question.
+#include "club/testtyp_page.h"
+#include "verein_page_test.h"
+
+namespace {
+
+class TesttypPage : public VereinPageTest {
+ protected:
+  std::vector<const char*> pageModules() const override { return {"testtyp", "print"}; }
+};
+
+TEST_F(TesttypPage, CreateListAndDelete) {
+  menu(19);
+  EXPECT_EQ(state("#OPT_TESTTYP_ZEIT"), 1);
+  EXPECT_FALSE(enabled("#BUT_TESTTYP_LOESCHEN"));
+  EXPECT_EQ(rt::guiCountItems(id("#LII_TESTTYP")), 0);
+
+  // A count of 0 creates nothing and the fields keep their texts.
+  type("#STR_TESTTYP_NAME", "Sprint 'kurz'");
+  type("#STR_TESTTYP_WERTE", "0");
+  click("#BUT_TESTTYP_NEU");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM testtyp"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(text("#STR_TESTTYP_NAME"), "Sprint 'kurz'");
+  EXPECT_EQ(text("#STR_TESTTYP_WERTE"), "0");
+
+  type("#STR_TESTTYP_WERTE", "5");
+  click("#BUT_TESTTYP_NEU");
+  EXPECT_EQ(q("SELECT name, anz, typ FROM testtyp"), (std::vector<std::string>{"Sprint 'kurz'|5|0"}));
+  EXPECT_EQ(text("#STR_TESTTYP_NAME"), "");
+  EXPECT_EQ(text("#STR_TESTTYP_WERTE"), "");
+
+  type("#STR_TESTTYP_NAME", "Ausdauer");
+  type("#STR_TESTTYP_WERTE", "1");
+  rt::guiSetState(id("#OPT_TESTTYP_ZEIT"), 0);
+  rt::guiSetState(id("#OPT_TESTTYP_BAHN"), 1);
+  click("#BUT_TESTTYP_NEU");
+  EXPECT_EQ(column("#LII_TESTTYP", 0), (std::vector<std::string>{"Ausdauer", "Sprint 'kurz'"}));
+  EXPECT_EQ(column("#LII_TESTTYP", 1), (std::vector<std::string>{"Bahnen", "Zeiten"}));
+
+  club({"INSERT INTO testsatz (id, testtyp, datum) VALUES (0, 0, 20250101)",
+        "INSERT INTO testsatz (id, testtyp, datum) VALUES (1, 1, 20250101)",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 0, 1, 6530)",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (1, 1, 0, 1, 40)"});
+  selectRows("#LII_TESTTYP", {1});
+  EXPECT_TRUE(enabled("#BUT_TESTTYP_LOESCHEN"));
+
+  // "Nein" keeps everything.
+  auto boxes = answering([] { click("#BUT_TESTTYP_LOESCHEN"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Soll der gewählte Testtyp wirklich gelöscht werden? Es werden auch alle Tests dieses Typs "
+                      "gelöscht."),
+            std::string::npos);
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM testtyp"), (std::vector<std::string>{"2"}));
+
+  selectRows("#LII_TESTTYP", {1});
+  boxes = answering([] { click("#BUT_TESTTYP_LOESCHEN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT name FROM testtyp"), (std::vector<std::string>{"Ausdauer"}));
+  EXPECT_EQ(q("SELECT id FROM testsatz"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(q("SELECT wert FROM testeintrag"), (std::vector<std::string>{"40"}));
+  EXPECT_EQ(column("#LII_TESTTYP", 0), (std::vector<std::string>{"Ausdauer"}));
+
+  // After the refill nothing is selected: confirming deletes nothing.
+  boxes = answering([] { click("#BUT_TESTTYP_LOESCHEN"); }, {1});
+  EXPECT_EQ(q("SELECT COUNT(*) FROM testtyp"), (std::vector<std::string>{"1"}));
+}
+
+}  // namespace
