@@ -47,7 +47,7 @@
   NAME(vestaffel)                 \
   MODULE(vestartr)                \
   MODULE(veverein)                \
-  NAME(veverimp)                  \
+  MODULE(veverimp)                \
   NAME(veergedit)                 \
   NAME(veergexp)                  \
   NAME(veergimp)                  \
@@ -67,7 +67,7 @@
   MODULE(wkstamm)                 \
   MODULE(wkstartk)                \
   NAME(wkukdexp)                  \
-  NAME(wkverexp)                  \
+  MODULE(wkverexp)                \
   NAME(wkverimp)                  \
   NAME(wkztplan)                  \
   MODULE(zpunkte)

@@ -30,17 +30,7 @@ bool ids(const std::string& sql, const rt::DbParams& params, std::vector<std::in
   return true;
 }
 
-// An address row that a person or a club uses (a role, a licence, attendance, a club's own address
-// or contact, or a birthday, which no contact row has). Such a row is never a meet's to change.
-constexpr const char* kPersonOrClub =
-    "(adresse.geburtstag <> 0"
-    " OR EXISTS (SELECT 1 FROM sportler WHERE sportler.adresse = adresse.id)"
-    " OR EXISTS (SELECT 1 FROM trainer WHERE trainer.adresse = adresse.id)"
-    " OR EXISTS (SELECT 1 FROM kampfrichter WHERE kampfrichter.adresse = adresse.id)"
-    " OR EXISTS (SELECT 1 FROM mitglied WHERE mitglied.adresse = adresse.id)"
-    " OR EXISTS (SELECT 1 FROM lizenz WHERE lizenz.adresse = adresse.id)"
-    " OR EXISTS (SELECT 1 FROM anwesenheit WHERE anwesenheit.adresse = adresse.id)"
-    " OR EXISTS (SELECT 1 FROM verein WHERE verein.adresse = adresse.id OR verein.kontakt = adresse.id))";
+constexpr const char* kPersonOrClub = kVerdefPersonOrClub;
 
 // Fills the eight contact fields from the current row.
 void readContact(VERDEF_CONTACT& c) {

@@ -50,6 +50,19 @@ struct VERDEF_MEET_ROW {
   std::int64_t iBahnlaenge = 0;
 };
 
+// SQL condition true for an address row that a person or a club uses (a role, a licence,
+// attendance, a club's own address or contact, or a birthday, which no contact row has). Such a row
+// is never a meet's to change or share.
+inline constexpr const char* kVerdefPersonOrClub =
+    "(adresse.geburtstag <> 0"
+    " OR EXISTS (SELECT 1 FROM sportler WHERE sportler.adresse = adresse.id)"
+    " OR EXISTS (SELECT 1 FROM trainer WHERE trainer.adresse = adresse.id)"
+    " OR EXISTS (SELECT 1 FROM kampfrichter WHERE kampfrichter.adresse = adresse.id)"
+    " OR EXISTS (SELECT 1 FROM mitglied WHERE mitglied.adresse = adresse.id)"
+    " OR EXISTS (SELECT 1 FROM lizenz WHERE lizenz.adresse = adresse.id)"
+    " OR EXISTS (SELECT 1 FROM anwesenheit WHERE anwesenheit.adresse = adresse.id)"
+    " OR EXISTS (SELECT 1 FROM verein WHERE verein.adresse = adresse.id OR verein.kontakt = adresse.id))";
+
 // A contact: name, first name, street, postcode, town, telephone, telefax, e-mail.
 using VERDEF_CONTACT = std::array<std::string, 8>;
 

@@ -12,6 +12,7 @@
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/wkcore.h"
+#include "exchange/defread.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "rt/fs.h"
@@ -26,15 +27,8 @@ std::int64_t intValue(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // DSV
 
-const std::vector<std::unique_ptr<DSV_RECORD>>& records(DSV_DATA& data, const char* element) {
-  static const std::vector<std::unique_ptr<DSV_RECORD>> none;
-  auto it = data.mElemente.find(element);
-  return it == data.mElemente.end() ? none : it->second.Datensaetze;
-}
-
 std::string value(DSV_DATA& data, const char* element, std::string_view attribute) {
-  const auto& r = records(data, element);
-  return r.empty() ? std::string() : std::string(r.front()->value(attribute));
+  return defDsvValue(data, element, attribute);
 }
 
 void dsvPerson(DSV_DATA& data, const char* element, WKVERIMP_PERSON& person) {
@@ -49,95 +43,8 @@ void dsvPerson(DSV_DATA& data, const char* element, WKVERIMP_PERSON& person) {
   person.zEmail = value(data, element, "email");
 }
 
-std::int64_t dsvDate(std::string_view text) {
-  return intValue(convDate(text, CONV_DSV, CONV_DB));
-}
-std::int64_t dsvTimeOfDay(std::string_view text) {
-  return intValue(convTimeOfDay(text, CONV_DSV, CONV_DB, 0));
-}
-
-// Age statement of a DSV ranking or qualifying time ("JG" birth years, "AK" ages, youth classes,
-// Masters classes or total ages); anything else stays open.
-void dsvAgeRule(const DSV_RECORD& r, std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax) {
-  const std::string werttyp(r.value("werttyp"));
-  const std::string min(r.value("min"));
-  const std::string max(r.value("max"));
-  if (werttyp == "JG") {
-    typ = 0;
-    wertmin = intValue(min) * 10000;
-    wertmax = intValue(max) * 10000;
-  } else if (werttyp == "AK" && min.find('+') != std::string::npos) {
-    typ = 4;
-    wertmin = intValue(min.substr(0, min.find('+')));
-    wertmax = intValue(max.substr(0, max.find('+')));
-  } else if (werttyp == "AK" && min.size() == 1) {
-    typ = 2;
-    wertmin = intValue(convYouthClass(min, CONV_DSV, CONV_DB));
-    wertmax = intValue(convYouthClass(max, CONV_DSV, CONV_DB));
-  } else if (werttyp == "AK" && min.size() >= 2 && std::to_string(intValue(min)) == min) {
-    typ = 3;
-    wertmin = intValue(min);
-    wertmax = intValue(max);
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// LENEX
-
-// The next sibling of the same name: collectors of real files may hold other elements too.
-LENEX_ELEMENT* nextSame(const LENEX_ELEMENT* element) {
-  LENEX_ELEMENT* e = dataNext(element);
-  while (e && dataGetName(e) != dataGetName(element)) e = dataNext(e);
-  return e;
-}
-
 const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
-  return element ? dataGetAttribute(element, name) : dataEmptyText();
-}
-
-// Age statement of an AGEGROUP ("-1" open). Masters ages are turned into the classes that hold
-// them: class n covers the ages n..n+4, so the highest class is the upper age minus 4.
-void lenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, std::int64_t& typ,
-                  std::int64_t& wertmin, std::int64_t& wertmax) {
-  if (!group) return;
-  const std::string& agemin = attr(group, "agemin");
-  const std::string& agemax = attr(group, "agemax");
-  const bool minOpen = agemin == "-1";
-  const bool maxOpen = agemax == "-1";
-  const std::int64_t lo = minOpen ? 0 : intValue(agemin);
-  const std::int64_t hi = maxOpen ? 0 : intValue(agemax);
-  if (masters) {
-    const std::string& calculate = attr(group, "calculate");
-    typ = calculate == "SINGLE" ? 3 : calculate == "TOTAL" ? 4 : 0;
-    wertmin = lo;
-    wertmax = hi;
-    if (typ == 3 && !maxOpen) wertmax = std::max(lo, hi - 4);
-  } else {
-    typ = 0;
-    wertmin = maxOpen ? 0 : ageDate - hi * 10000;
-    wertmax = minOpen ? 0 : ageDate - lo * 10000;
-  }
-}
-
-bool sameSwimStyle(const LENEX_ELEMENT* a, const LENEX_ELEMENT* b) {
-  if (!a || !b) return false;
-  for (const char* name : {"distance", "relaycount", "stroke", "technique", "name"})
-    if (attr(a, name) != attr(b, name)) return false;
-  return true;
-}
-
-// The first TIMESTANDARD of a list with the id whose swim style equals the event's; its list too.
-const LENEX_ELEMENT* findTimeStandard(LENEX_DOCUMENT* document, const std::string& listId,
-                                      const LENEX_ELEMENT* style, const LENEX_ELEMENT** list) {
-  for (const LENEX_ELEMENT* l = dataFirstTimeStandardList(document); l; l = nextSame(l)) {
-    if (attr(l, "timestandardlistid") != listId) continue;
-    for (const LENEX_ELEMENT* t = dataFirstTimeStandard(l); t; t = nextSame(t))
-      if (sameSwimStyle(dataGetSwimStyle(t), style)) {
-        *list = l;
-        return t;
-      }
-  }
-  return nullptr;
+  return defLenexAttr(element, name);
 }
 
 }  // namespace
@@ -156,8 +63,8 @@ int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
   dsvPerson(data, "meldeadresse", v.Meldeadresse);
   dsvPerson(data, "ausrichter", v.Verantwortlicher);
   v.zName = value(data, "veranstaltung", "bezeichnung");
-  v.iMeldeschlussdatum = dsvDate(value(data, "meldeschluss", "datum"));
-  v.iMeldeschlusszeit = dsvTimeOfDay(value(data, "meldeschluss", "uhrzeit"));
+  v.iMeldeschlussdatum = defDsvDate(value(data, "meldeschluss", "datum"));
+  v.iMeldeschlusszeit = defDsvTimeOfDay(value(data, "meldeschluss", "uhrzeit"));
   v.zWebsite = value(data, "ausschreibungimnetz", "adresse");
   // The file has no account holder; the organiser stands for it.
   v.zBankinhaber = value(data, "veranstalter", "name");
@@ -175,21 +82,21 @@ int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
   pool.zOrt = value(data, "veranstaltungsort", "ort");
   pool.iBahnlaenge = intValue(convCourse(value(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
   const std::int64_t timing = intValue(convTiming(value(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
-  for (const auto& r : records(data, "abschnitt")) {
+  for (const auto& r : defDsvRecords(data, "abschnitt")) {
     WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
     s.iNr = intValue(r->value("nr"));
-    s.iDatum = dsvDate(r->value("datum"));
-    s.iBeginn = dsvTimeOfDay(r->value("beginn"));
-    s.iEinlass = dsvTimeOfDay(r->value("einlass"));
-    s.iKarisitzung = dsvTimeOfDay(r->value("kari"));
+    s.iDatum = defDsvDate(r->value("datum"));
+    s.iBeginn = defDsvTimeOfDay(r->value("beginn"));
+    s.iEinlass = defDsvTimeOfDay(r->value("einlass"));
+    s.iKarisitzung = defDsvTimeOfDay(r->value("kari"));
     s.iZeitmessung = timing;
     s.zRelativ = r->value("relativ") == "J" ? "nach vorherigem Abschnitt" : "";
     s.Anlage = pool;
   }
 
-  const auto& fees = records(data, "meldegeld");
+  const auto& fees = defDsvRecords(data, "meldegeld");
   std::int64_t position = 0;
-  for (const auto& r : records(data, "wettkampf")) {
+  for (const auto& r : defDsvRecords(data, "wettkampf")) {
     WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
     w.iAbschnitt = intValue(r->value("absnr"));
     w.iSortpos = ++position;
@@ -209,20 +116,20 @@ int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
   }
 
   position = 0;
-  for (const auto& r : records(data, "wertung")) {
+  for (const auto& r : defDsvRecords(data, "wertung")) {
     WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
     g.iWettkampf = intValue(r->value("wknr"));
     g.iSortpos = ++position;
     g.zName = std::string(r->value("name"));
-    dsvAgeRule(*r, g.iTyp, g.iWertmin, g.iWertmax);
+    defDsvAgeRule(*r, g.iTyp, g.iWertmin, g.iWertmax);
   }
 
-  for (const auto& r : records(data, "pflichtzeit")) {
+  for (const auto& r : defDsvRecords(data, "pflichtzeit")) {
     if (r->value("zeit") == "00:00:00,00") continue;  // no qualifying time
     WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
     p.iWettkampf = intValue(r->value("wknr"));
     p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-    dsvAgeRule(*r, p.iTyp, p.iWertmin, p.iWertmax);
+    defDsvAgeRule(*r, p.iTyp, p.iWertmin, p.iWertmax);
   }
   return 1;
 }
@@ -251,7 +158,7 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
   const std::int64_t ageDate = lenexGetAgeDate(meet);
   const LENEX_ELEMENT* facility = dataGetFacility(meet);
   const LENEX_ELEMENT* meetPool = dataGetPool(meet);
-  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = nextSame(session)) {
+  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
     WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
     s.iNr = intValue(attr(session, "number"));
     s.iDatum = intValue(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
@@ -275,7 +182,7 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
       s.Anlage.zOrt = attr(facility, "city");
     }
 
-    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = nextSame(event)) {
+    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
       const LENEX_ELEMENT* style = dataGetSwimStyle(event);
       WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
       w.iAbschnitt = s.iNr;
@@ -293,20 +200,20 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
 
       const bool masters = attr(event, "type") == "MASTERS";
       std::int64_t position = 0;
-      for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = nextSame(group)) {
+      for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = defLenexNextSame(group)) {
         WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
         g.iWettkampf = w.iNr;
         g.iSortpos = ++position;
-        lenexAgeRule(group, masters, ageDate, g.iTyp, g.iWertmin, g.iWertmax);
+        defLenexAgeRule(group, masters, ageDate, g.iTyp, g.iWertmin, g.iWertmax);
       }
-      for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = nextSame(ref)) {
+      for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
         const LENEX_ELEMENT* list = nullptr;
-        const LENEX_ELEMENT* standard = findTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
+        const LENEX_ELEMENT* standard = defLenexFindTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
         if (!standard) continue;
         WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
         p.iWettkampf = w.iNr;
         p.iZeit = intValue(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
-        lenexAgeRule(dataFirstAgeGroup(list), masters, ageDate, p.iTyp, p.iWertmin, p.iWertmax);
+        defLenexAgeRule(dataFirstAgeGroup(list), masters, ageDate, p.iTyp, p.iWertmin, p.iWertmax);
       }
     }
   }
@@ -314,44 +221,16 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
 }
 
 bool wkverimpKnownExtension(const std::string& path) {
-  const std::string extension = convToLower(rt::fsExtension(path));
-  return extension == "dsv6" || extension == "dsv7" || extension == "lef" || extension == "lxf";
+  return defKnownExtension(path);
 }
 
 int wkverimpReadFile(WKVERIMP_DEFINITION& definition, const std::string& path, const WKVERIMP_PROGRESS& progress) {
   if (path.empty() || !wkverimpKnownExtension(path)) return -1;
   wkverimpClear(definition);
   logCreate(kWkverimpProtocol);
-  auto show = [&](int operation, const std::string& title) {
-    if (progress) progress(operation, title);
-  };
-  const std::string extension = convToLower(rt::fsExtension(path));
-  bool read = false;
-  if (extension == "dsv6" || extension == "dsv7") {
-    show(4, "DSV-Datei wird eingelesen");
-    DSV_DATA data;
-    read = dsvReadFile(data, path, "Wettkampfdefinitionsliste", -1) == 1 && logCount("quvDsv", 2) == 0;
-    logCopy("quvDsv", kWkverimpProtocol, 2 | 4, "", "", "");
-    if (read) wkverimpReadDsv(definition, data);
-  } else {
-    show(4, "LENEX-Datei wird eingelesen");
-    LENEX_DOCUMENT* document = lenexReadFile(path);
-    read = document && logCount(kLenexProtocol, 2) == 0;
-    logCopy(kLenexProtocol, kWkverimpProtocol, 2 | 4, "", "", "");
-    if (read && !wkverimpReadLenex(definition, document)) {
-      logAdd(kWkverimpProtocol,
-             "Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", 2,
-             "Datenkonvertierung fehlgeschlagen", "", kWkverimpProtocol);
-      read = false;
-    }
-    dataFreeDocument(document);
-  }
-  // A reader that failed without saying why still leaves a reason in the protocol.
-  if (!read && logCount(kWkverimpProtocol, 2) == 0)
-    logAdd(kWkverimpProtocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2,
-           "Dateiinterpretation fehlgeschlagen", "", kWkverimpProtocol);
-  show(5, "");
-  return read ? 1 : 0;
+  return defReadFile(
+      path, kWkverimpProtocol, [&definition](DSV_DATA& data) { wkverimpReadDsv(definition, data); },
+      [&definition](LENEX_DOCUMENT* document) { return wkverimpReadLenex(definition, document); }, progress);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -509,36 +388,10 @@ std::string wkverimpEventText(const WKVERIMP_WETTKAMPF& event) {
   return text;
 }
 
-namespace {
-
-bool startsWithNoCase(const std::string& text, std::string_view head) {
-  return text.size() > head.size() && convToLower(text.substr(0, head.size())) == head;
-}
-
-bool plainText(const std::string& text) {
-  for (unsigned char c : text)
-    if (c <= ' ' || c == 0x7f || c == '"' || c == '<' || c == '>' || c == '\\') return false;
-  return true;
-}
-
-}  // namespace
-
 std::string wkverimpWebLink(const std::string& text) {
-  if (!plainText(text)) return "";
-  if (startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://")) return text;
-  return "";
+  return defWebLink(text);
 }
 
 std::string wkverimpMailLink(const std::string& text) {
-  // One "@" with a local part before it and a domain with a dot after it; nothing that could
-  // smuggle headers or another scheme into the link.
-  if (!plainText(text)) return "";
-  const std::size_t at = text.find('@');
-  if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return "";
-  const std::string domain = text.substr(at + 1);
-  const std::size_t dot = domain.find('.');
-  if (dot == std::string::npos || dot == 0 || dot + 1 >= domain.size()) return "";
-  for (char c : text)
-    if (c == '?' || c == '&' || c == ':' || c == '/' || c == ',' || c == ';' || c == '%') return "";
-  return "mailto:" + text;
+  return defMailLink(text);
 }

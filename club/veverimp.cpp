@@ -1,0 +1,524 @@
+// Club-side meet-definition import: readers, file reading with protocol, preview texts, take-over.
+#include "club/veverimp.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/log.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "club/verdef.h"
+#include "db/cascade.h"
+#include "db/db.h"
+#include "db/vecore.h"
+#include "exchange/defread.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+#include "swim/conv.h"
+
+namespace {
+
+std::int64_t intValue(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
+  return defLenexAttr(element, name);
+}
+
+// The "betrag" of the first fee record of the type, 0 without one.
+std::int64_t dsvFee(DSV_DATA& data, std::string_view typ) {
+  for (const auto& f : defDsvRecords(data, "meldegeld"))
+    if (f->value("typ") == typ) return intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
+  return 0;
+}
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+std::string germanDate(std::int64_t v) {
+  return convDate(num(v), CONV_DB, CONV_GERMAN);
+}
+std::string germanTimeOfDay(std::int64_t v) {
+  return convTimeOfDay(num(v), CONV_DB, CONV_GERMAN, 0);
+}
+std::string strokeName(std::int64_t code) {
+  return convStrokeTechnique(num(code), "", CONV_DB, CONV_GERMAN, 0);
+}
+std::string genderName(std::int64_t code) {
+  return convToLower(convGender(num(code), CONV_DB, CONV_GERMAN));
+}
+
+}  // namespace
+
+VEVERIMP_DEFINITION& veverimpDefinition() {
+  static VEVERIMP_DEFINITION definition;
+  return definition;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DSV
+
+int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
+  auto value = [&data](const char* element, std::string_view attribute) {
+    return defDsvValue(data, element, attribute);
+  };
+  const std::string contact = value("meldeadresse", "name");
+  d.zMeldeName = miscSplitName(contact, 0);
+  d.zMeldeVorname = miscSplitName(contact, 1);
+  d.zMeldeLand = value("meldeadresse", "land");
+  d.zMeldeOrt = value("meldeadresse", "ort");
+  d.zMeldePlz = value("meldeadresse", "plz");
+  d.zMeldeStrasse = value("meldeadresse", "strasse");
+  d.zMeldeTelefon = value("meldeadresse", "telefon");
+  d.zMeldeFax = value("meldeadresse", "fax");
+  d.zMeldeEmail = value("meldeadresse", "email");
+  d.zName = value("veranstaltung", "bezeichnung");
+  d.zOrtname = value("veranstaltung", "ort");
+  d.iBahnlaenge = intValue(convCourse(value("veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
+  const auto& sessions = defDsvRecords(data, "abschnitt");
+  // First and last in file order, not the earliest and latest dates.
+  if (!sessions.empty()) {
+    d.iDatumVon = defDsvDate(sessions.front()->value("datum"));
+    d.iDatumBis = defDsvDate(sessions.back()->value("datum"));
+  }
+  d.iMeldeschlussDatum = defDsvDate(value("meldeschluss", "datum"));
+  d.iMeldeschlussZeit = defDsvTimeOfDay(value("meldeschluss", "uhrzeit"));
+  d.iAnzAbschnitt = static_cast<std::int64_t>(sessions.size());
+  d.zWeb = value("ausschreibungimnetz", "adresse");
+  d.iZeitnahme = intValue(convTiming(value("veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+  // The host stands as account holder.
+  d.zBankverbindung = value("ausrichter", "name") + "|" + value("bankverbindung", "name") + "|" +
+                      value("bankverbindung", "iban") + "|" + value("bankverbindung", "bic");
+  d.iEinzelmeldegeld = dsvFee(data, "Einzelmeldegeld");
+  d.iStaffelmeldegeld = dsvFee(data, "Staffelmeldegeld");
+  d.iGeldpauschal = dsvFee(data, "Meldegeldpauschale");
+
+  for (const auto& r : sessions) {
+    VEVERIMP_ABSCHNITT& s = d.mAbschnitt.emplace_back();
+    s.iNr = intValue(r->value("nr"));
+    s.iDatum = defDsvDate(r->value("datum"));
+    s.iBeginn = defDsvTimeOfDay(r->value("beginn"));
+    s.iEinlass = defDsvTimeOfDay(r->value("einlass"));
+    s.iRelativ = r->value("relativ") == "J" ? 1 : 0;
+  }
+  const auto& fees = defDsvRecords(data, "meldegeld");
+  std::int64_t position = 0;
+  for (const auto& r : defDsvRecords(data, "wettkampf")) {
+    VEVERIMP_WETTKAMPF& w = d.mWettkampf.emplace_back();
+    w.iAbsNr = intValue(r->value("absnr"));
+    w.iSortPos = ++position;
+    w.iWkNr = intValue(r->value("wknr"));
+    const std::string_view anzahl = r->value("anzahl");
+    w.iAnz = anzahl.empty() ? 1 : intValue(anzahl);
+    w.iLaenge = intValue(r->value("strecke"));
+    w.iSchwimmart = intValue(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
+    w.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
+    w.iArt = intValue(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
+    w.iBestenliste = intValue(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
+    // The number as written: "05" is not event 5 here.
+    for (const auto& f : fees)
+      if (f->value("typ") == "Wkmeldegeld" && f->value("wknr") == r->value("wknr")) {
+        w.iMeldegeld = intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
+        break;
+      }
+  }
+  // Positions count across the whole file.
+  position = 0;
+  for (const auto& r : defDsvRecords(data, "wertung")) {
+    VEVERIMP_WERTUNG& g = d.mWertung.emplace_back();
+    g.iWkNr = intValue(r->value("wknr"));
+    g.iSortPos = ++position;
+    defDsvAgeRule(*r, g.iTyp, g.iVon, g.iBis);
+  }
+  for (const auto& r : defDsvRecords(data, "pflichtzeit")) {
+    if (r->value("zeit") == "00:00:00,00") continue;  // no qualifying time
+    VEVERIMP_PFLICHTZEIT& p = d.mPflichtzeit.emplace_back();
+    p.iWkNr = intValue(r->value("wknr"));
+    p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
+    defDsvAgeRule(*r, p.iTyp, p.iWertMin, p.iWertMax);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// LENEX
+
+namespace {
+
+// Age statement of a time standard list's AGEGROUP: Masters as classes (the highest class is the
+// upper age minus 4) or total ages, others as birth years (yyyy0000) counted back from the year of
+// the age date. An age of "-1" is an open bound for every kind.
+void timeStandardAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t year, VEVERIMP_PFLICHTZEIT& p) {
+  const std::string& agemin = attr(group, "agemin");
+  const std::string& agemax = attr(group, "agemax");
+  const bool minOpen = agemin == "-1", maxOpen = agemax == "-1";
+  const std::int64_t lo = intValue(agemin), hi = intValue(agemax);
+  if (masters) {
+    const std::string& calculate = attr(group, "calculate");
+    if (calculate != "SINGLE" && calculate != "TOTAL") return;
+    p.iTyp = calculate == "SINGLE" ? 3 : 4;
+    p.iWertMin = minOpen ? 0 : lo;
+    p.iWertMax = maxOpen ? 0 : (p.iTyp == 3 ? std::max(lo, hi - 4) : hi);
+  } else {
+    p.iTyp = 0;
+    p.iWertMin = maxOpen ? 0 : (year - hi) * 10000;
+    p.iWertMax = minOpen ? 0 : (year - lo) * 10000;
+  }
+}
+
+}  // namespace
+
+int veverimpReadLenex(VEVERIMP_DEFINITION& d, LENEX_DOCUMENT* document) {
+  const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
+  if (!meet) return 0;
+  const LENEX_ELEMENT* contact = dataGetContact(meet);  // absent: empty texts
+  d.zMeldeName = miscSplitName(attr(contact, "name"), 0);
+  d.zMeldeVorname = miscSplitName(attr(contact, "name"), 1);
+  d.zMeldeLand = attr(contact, "country");
+  d.zMeldeOrt = attr(contact, "city");
+  d.zMeldePlz = attr(contact, "zip");
+  d.zMeldeStrasse = attr(contact, "street");
+  d.zMeldeTelefon = attr(contact, "phone");
+  d.zMeldeFax = attr(contact, "fax");
+  d.zMeldeEmail = attr(contact, "email");
+  d.zName = attr(meet, "name");
+  d.zOrtname = attr(meet, "city");
+  d.iBahnlaenge = intValue(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
+  d.iMeldeschlussDatum = intValue(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
+  d.iMeldeschlussZeit = intValue(convTimeOfDay(attr(meet, "deadlinetime"), CONV_LENEX, CONV_DB, 0));
+  d.zWeb = attr(contact, "internet");
+  d.iZeitnahme = intValue(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+  d.iMaxStarts = intValue(attr(meet, "maxentriesathlete"));
+  // The last fee of a type counts.
+  for (const LENEX_ELEMENT* fee = dataFirstFee(meet); fee; fee = defLenexNextSame(fee)) {
+    if (attr(fee, "type") == "ATHLETE") d.iEinzelmeldegeld = intValue(attr(fee, "value"));
+    if (attr(fee, "type") == "RELAY") d.iStaffelmeldegeld = intValue(attr(fee, "value"));
+  }
+
+  const std::int64_t ageDate = lenexGetAgeDate(meet);
+  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
+    VEVERIMP_ABSCHNITT& s = d.mAbschnitt.emplace_back();
+    s.iNr = intValue(attr(session, "number"));
+    s.iDatum = intValue(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
+    s.iBeginn = intValue(convTimeOfDay(attr(session, "daytime"), CONV_LENEX, CONV_DB, 0));
+    s.iEinlass = intValue(convTimeOfDay(attr(session, "warmupfrom"), CONV_LENEX, CONV_DB, 0));
+    ++d.iAnzAbschnitt;
+    // The earliest and the latest session date.
+    if (d.iDatumVon == 0 || s.iDatum < d.iDatumVon) d.iDatumVon = s.iDatum;
+    if (d.iDatumBis == 0 || s.iDatum > d.iDatumBis) d.iDatumBis = s.iDatum;
+
+    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
+      const LENEX_ELEMENT* style = dataGetSwimStyle(event);
+      VEVERIMP_WETTKAMPF& w = d.mWettkampf.emplace_back();
+      w.iAbsNr = s.iNr;
+      w.iSortPos = intValue(attr(event, "order"));
+      w.iWkNr = intValue(attr(event, "number"));
+      w.iArt = intValue(convRound(attr(event, "round"), CONV_LENEX, CONV_DB));
+      w.iGens = intValue(convGender(attr(event, "gender"), CONV_LENEX, CONV_DB));
+      w.iBestenliste = intValue(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
+      w.iAnz = intValue(attr(style, "relaycount"));
+      w.iLaenge = intValue(attr(style, "distance"));
+      w.iSchwimmart = intValue(
+          convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
+      w.iMeldegeld = intValue(attr(dataFirstFee(event), "value"));  // whole cents already
+
+      const bool masters = attr(event, "type") == "MASTERS";
+      std::int64_t position = 0;
+      for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = defLenexNextSame(group)) {
+        VEVERIMP_WERTUNG& g = d.mWertung.emplace_back();
+        g.iWkNr = w.iWkNr;
+        g.iSortPos = ++position;
+        defLenexAgeRule(group, masters, ageDate, g.iTyp, g.iVon, g.iBis);
+      }
+      for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
+        const LENEX_ELEMENT* list = nullptr;
+        const LENEX_ELEMENT* standard =
+            defLenexFindTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
+        if (!standard) continue;
+        VEVERIMP_PFLICHTZEIT& p = d.mPflichtzeit.emplace_back();
+        p.iWkNr = w.iWkNr;
+        p.iZeit = intValue(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
+        timeStandardAgeRule(dataFirstAgeGroup(list), masters, ageDate / 10000, p);
+      }
+    }
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading a file
+
+bool veverimpKnownExtension(const std::string& path) {
+  return defKnownExtension(path);
+}
+
+int veverimpReadDefinitionFile(VEVERIMP_DEFINITION& definition, const std::string& path,
+                               const VEVERIMP_PROGRESS& progress) {
+  if (path.empty()) return -1;
+  definition = VEVERIMP_DEFINITION();
+  logCreate(kVeverimpProtocol);
+  if (!veverimpKnownExtension(path)) return -2;
+  // Filled aside, so that a failed read leaves the definition empty.
+  VEVERIMP_DEFINITION read;
+  const int ok = defReadFile(
+      path, kVeverimpProtocol, [&read](DSV_DATA& data) { veverimpReadDsv(read, data); },
+      [&read](LENEX_DOCUMENT* document) { return veverimpReadLenex(read, document); }, progress);
+  if (ok) definition = std::move(read);
+  return ok;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Preview texts
+
+std::string veverimpEventText(const VEVERIMP_WETTKAMPF& event) {
+  std::string text = num(event.iWkNr) + " - ";
+  if (event.iAnz > 1) text += num(event.iAnz) + " x ";
+  return text + num(event.iLaenge) + "m " + strokeName(event.iSchwimmart) + " " + genderName(event.iGens);
+}
+
+std::vector<std::string> veverimpSessionDetails(const VEVERIMP_ABSCHNITT& s) {
+  const std::string suffix = s.iRelativ == 1 ? " h nach vorherigem Abschnitt" : " Uhr";
+  std::vector<std::string> lines = {"Abschnittsnummer: " + num(s.iNr), "Datum: " + germanDate(s.iDatum)};
+  if (s.iEinlass != 0) lines.push_back("Einlass: " + germanTimeOfDay(s.iEinlass) + suffix);
+  if (s.iEinschwimmen != 0) lines.push_back("Einschwimmen: " + germanTimeOfDay(s.iEinschwimmen) + suffix);
+  if (s.iBeginn != 0) lines.push_back("Beginn: " + germanTimeOfDay(s.iBeginn) + suffix);
+  return lines;
+}
+
+std::string veverimpBoundsText(std::int64_t typ, std::int64_t von, std::int64_t bis) {
+  if (von == 0 && bis == 0) return "offene Klasse";
+  auto bound = [typ](std::int64_t v) -> std::string {
+    switch (typ) {
+      case 0: return num(v / 10000);
+      case 2: return convYouthClass(num(v), CONV_DB, CONV_GERMAN);
+      case 3: return num(v) + "(-" + num(v + 4) + ")";
+      case 4: return num(v) + "+";
+      default: return num(v);
+    }
+  };
+  return (von == 0 ? std::string("und älter") : bound(von)) + " bis " +
+         (bis == 0 ? std::string("und jünger") : bound(bis));
+}
+
+std::vector<std::string> veverimpEventDetails(const VEVERIMP_DEFINITION& d, std::int64_t wkNr) {
+  auto event = std::find_if(d.mWettkampf.begin(), d.mWettkampf.end(),
+                            [wkNr](const VEVERIMP_WETTKAMPF& w) { return w.iWkNr == wkNr; });
+  if (event == d.mWettkampf.end()) return {};
+  std::vector<std::string> lines = {"Wettkampfnummer: " + num(event->iWkNr)};
+  if (event->iAnz > 1) lines.push_back("Anzahl Starter: " + num(event->iAnz));
+  lines.push_back("Distanz: " + num(event->iLaenge));
+  lines.push_back("Schwimmart: " + strokeName(event->iSchwimmart));
+  lines.push_back("Geschlecht: " + genderName(event->iGens));
+  for (const VEVERIMP_WERTUNG& g : d.mWertung)
+    if (g.iWkNr == wkNr) lines.push_back("Wertung " + veverimpBoundsText(g.iTyp, g.iVon, g.iBis));
+  for (const VEVERIMP_PFLICHTZEIT& p : d.mPflichtzeit)
+    if (p.iWkNr == wkNr)
+      lines.push_back("Pflichtzeit " + veverimpBoundsText(p.iTyp, p.iWertMin, p.iWertMax) + ": " +
+                      convTime(p.iZeit, "", CONV_DB, CONV_GERMAN));
+  if (event->iMeldegeld != 0)
+    lines.push_back("Meldegeld für diesen Wettkampf: " + convAmount(num(event->iMeldegeld), CONV_DB, CONV_GERMAN) +
+                    " EUR");
+  return lines;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Take-over
+
+int veverimpQueryMeets(std::vector<VEVERIMP_MEET>& meets) {
+  meets.clear();
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT id, name, datumvon, status, bahnlaenge FROM veranstaltung ORDER BY datumvon DESC")) return 0;
+  while (dbNextRow()) meets.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2), dbGetLong(3), dbGetLong(4)});
+  dbFinishQuery();
+  return 1;
+}
+
+namespace {
+
+constexpr std::int64_t kInsert = 0;
+
+bool run(const std::string& sql, const rt::DbParams& params = {}) {
+  dbSelect(DB_CLUB);
+  return dbExecute(sql, "", 1, -1, params) == 1;
+}
+
+// Ids (first column) of a query; false after a reported failure.
+bool ids(const std::string& sql, const rt::DbParams& params, std::vector<std::int64_t>& out) {
+  dbSelect(DB_CLUB);
+  if (!dbExecute(sql, "", 0, -1, params)) return false;
+  while (dbNextRow()) out.push_back(dbGetLong(0));
+  dbFinishQuery();
+  return true;
+}
+
+std::int64_t newId(const char* table) {
+  dbSelect(DB_CLUB);
+  return dbNewId(table);
+}
+
+// An entry or result row of a replaced meet and the number of its old event.
+struct Moved {
+  const char* table;
+  std::int64_t id, eventNr;
+};
+
+// Entries and results of the replaced meet's events, read before the events go (ids are reused).
+bool readMoved(std::int64_t meet, std::vector<Moved>& moved) {
+  for (const char* table : {"meldung", "einzelergebnis"}) {
+    dbSelect(DB_CLUB);
+    if (!dbExecute(std::string("SELECT t.id, w.nr FROM ") + table +
+                       " t JOIN wettkampf w ON w.id = t.wettkampf WHERE w.veranstaltung = ? ORDER BY t.id",
+                   "", 0, -1, {meet}))
+      return false;
+    while (dbNextRow()) moved.push_back({table, dbGetLong(0), dbGetLong(1)});
+    dbFinishQuery();
+  }
+  return true;
+}
+
+bool deleteOldDefinition(std::int64_t meet) {
+  return run("DELETE FROM wertung WHERE wettkampf IN (SELECT id FROM wettkampf WHERE veranstaltung = ?)", {meet}) &&
+         run("DELETE FROM pflichtzeit WHERE wettkampf IN (SELECT id FROM wettkampf WHERE veranstaltung = ?)",
+             {meet}) &&
+         run("DELETE FROM wettkampf WHERE veranstaltung = ?", {meet}) &&
+         run("DELETE FROM abschnitt WHERE veranstaltung = ?", {meet}) &&
+         run("DELETE FROM veranstaltung WHERE id = ?", {meet});
+}
+
+// The contact row: an equal row that is no person's or club's (the last one), else a new one.
+bool contactRow(const VEVERIMP_DEFINITION& d, std::int64_t& contact) {
+  std::vector<std::int64_t> found;
+  if (!ids(std::string("SELECT id FROM adresse WHERE name = ? AND vorname = ? AND land = ? AND ort = ? AND plz = ?"
+                       " AND strassenr = ? AND tel = ? AND fax = ? AND email = ? AND NOT ") +
+               kVerdefPersonOrClub + " ORDER BY id",
+           {d.zMeldeName, d.zMeldeVorname, d.zMeldeLand, d.zMeldeOrt, d.zMeldePlz, d.zMeldeStrasse, d.zMeldeTelefon,
+            d.zMeldeFax, d.zMeldeEmail},
+           found))
+    return false;
+  if (!found.empty()) {
+    contact = found.back();
+    return true;
+  }
+  contact = newId("adresse");
+  return contact >= 0 && vecoreWriteAdresse(kInsert, contact, d.zMeldeName, d.zMeldeVorname, 0, 0, d.zMeldeLand,
+                                            d.zMeldePlz, d.zMeldeOrt, d.zMeldeStrasse, d.zMeldeTelefon, d.zMeldeFax,
+                                            d.zMeldeEmail, "", "", "", "") == 1;
+}
+
+// The writing itself; false at the first statement that failed or was refused.
+bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
+  std::int64_t status = 0;
+  std::vector<Moved> moved;
+  if (target >= 0) {
+    dbSelect(DB_CLUB);
+    if (!dbExecute("SELECT status FROM veranstaltung WHERE id = ?", "", 0, -1, {target})) return false;
+    if (dbNextRow()) status = dbGetLong(0);
+    dbFinishQuery();
+    if (!readMoved(target, moved) || !deleteOldDefinition(target)) return false;
+  }
+  std::int64_t contact = -1;
+  if (!contactRow(d, contact)) return false;
+  const std::int64_t meet = target >= 0 ? target : newId("veranstaltung");
+  if (meet < 0 ||
+      vecoreWriteVeranstaltung(kInsert, meet, d.iAnzAbschnitt, d.iDatumVon, d.iDatumBis, d.iEinzelmeldegeld,
+                               d.iStaffelmeldegeld, d.iGeldpauschal, contact, d.iMaxStarts, d.iMeldeschlussDatum,
+                               d.iMeldeschlussZeit, d.zName, status, d.zWeb, d.iZeitnahme, d.zBankverbindung,
+                               d.zOrtname, d.iBahnlaenge) != 1)
+    return false;
+  std::map<std::int64_t, std::int64_t> eventOfNumber;  // the first written event of each number
+  for (const VEVERIMP_ABSCHNITT& s : d.mAbschnitt) {
+    sysStatusProgress("Abschnitt Nr. " + num(s.iNr) + " wird importiert...", -1);
+    const std::int64_t session = newId("abschnitt");
+    if (session < 0 || vecoreWriteAbschnitt(kInsert, session, meet, s.iNr, s.iDatum, s.iEinlass, s.iEinschwimmen,
+                                            s.iBeginn, 0, s.iRelativ) != 1)
+      return false;
+    for (const VEVERIMP_WETTKAMPF& w : d.mWettkampf) {
+      if (w.iAbsNr != s.iNr) continue;
+      sysStatusProgress("Wettkampf Nr. " + num(w.iWkNr) + " wird importiert...", -1);
+      const std::int64_t event = newId("wettkampf");
+      if (event < 0 || vecoreWriteWettkampf(kInsert, event, meet, session, w.iWkNr, w.iSortPos, w.iAnz, w.iArt,
+                                            w.iGens, w.iLaenge, w.iSchwimmart, w.iMeldegeld, w.iBestenliste) != 1)
+        return false;
+      eventOfNumber.emplace(w.iWkNr, event);
+      for (const VEVERIMP_WERTUNG& g : d.mWertung) {
+        if (g.iWkNr != w.iWkNr) continue;
+        sysStatusProgress("Wertung für Wettkampf Nr. " + num(w.iWkNr) + " wird importiert...", -1);
+        const std::int64_t id = newId("wertung");
+        if (id < 0 || vecoreWriteWertung(kInsert, id, event, g.iSortPos, g.iTyp, g.iVon, g.iBis) != 1) return false;
+      }
+      for (std::size_t i = 0; i < d.mPflichtzeit.size(); ++i) {
+        const VEVERIMP_PFLICHTZEIT& p = d.mPflichtzeit[i];
+        if (p.iWkNr != w.iWkNr) continue;
+        sysStatusProgress("Pflichtzeit " + num(static_cast<std::int64_t>(i)) + " für Wettkampf Nr. " +
+                              num(w.iWkNr) + " wird importiert...",
+                          -1);
+        const std::int64_t id = newId("pflichtzeit");
+        if (id < 0 || vecoreWritePflichtzeit(kInsert, id, event, p.iTyp, p.iWertMin, p.iWertMax, p.iZeit) != 1)
+          return false;
+      }
+    }
+  }
+  // Entries and results follow their event's number; without one they point nowhere (-1), never
+  // at a foreign event that reused the id.
+  for (const Moved& m : moved) {
+    auto it = eventOfNumber.find(m.eventNr);
+    if (!run(std::string("UPDATE ") + m.table + " SET wettkampf = ? WHERE id = ?",
+             {it == eventOfNumber.end() ? std::int64_t{-1} : it->second, m.id}))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int veverimpWriteDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target, std::int64_t unassigned,
+                            const VEVERIMP_PROGRESS& progress) {
+  dbSelect(DB_CLUB);
+  if (unassigned > 0 &&
+      sysMessageShow("Es wurden nicht alle Wettkämpfe einer bekannten Schwimmart zugeordnet. Trotzdem fortfahren?",
+                     "", 4, 0, 1, "Ja", 0, "Nein") != 1)
+    return 1;
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  // An equal meet (name, place, first and last day) other than the one replaced blocks the
+  // take-over before anything is deleted.
+  std::vector<std::int64_t> equal;
+  if (!ids("SELECT id FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ? AND datumbis = ?"
+           " AND id <> ?",
+           {d.zName, d.zOrtname, d.iDatumVon, d.iDatumBis, target}, equal))
+    return 0;
+  if (!equal.empty()) {
+    sysMessageShow("Es wurde auf Basis des Namens, des Ortes und des Datums mindestens eine gleiche Veranstaltung "
+                   "gefunden.",
+                   "", 2, 0, 1, "OK");
+    return 0;
+  }
+  show(4, "Daten werden übernommen");
+  sysStatusProgress("Veranstaltungsdaten werden aktualisiert...", -1);
+  bool written = false;
+  {
+    // The definition goes in whole or not at all.
+    dbSelect(DB_CLUB);
+    DbWriteUnit unit;
+    if (unit.ok() && writeDefinition(d, target)) {
+      dbSelect(DB_CLUB);
+      written = unit.commit();
+    }
+  }
+  show(5, "");
+  sysStatusProgress(" ", 0);
+  if (!written) {
+    sysMessageShow("Die Definition konnte nicht importiert werden. Es wurden keine Daten übernommen.", "", 2, 0, 1,
+                   "OK");
+    return 0;
+  }
+  sysMessageShow("Die Definition wurde erfolgreich importiert.", "", -1, 0, 1, "OK");
+  for (const char* key : {"db.ve.veranstaltung", "db.ve.abschnitt", "db.ve.wettkampf", "db.ve.wertung",
+                          "db.ve.pflichtzeit"})
+    sysDataChanged(key);
+  return 1;
+}

@@ -1,0 +1,180 @@
+// Pieces of the meet-definition readers shared by the club and the host import.
+#include "exchange/defread.h"
+
+#include <algorithm>
+
+#include "app/log.h"
+#include "app/misc.h"
+#include "exchange/lenex/lenex.h"
+#include "rt/fs.h"
+#include "swim/conv.h"
+
+namespace {
+
+std::int64_t intValue(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+bool sameSwimStyle(const LENEX_ELEMENT* a, const LENEX_ELEMENT* b) {
+  if (!a || !b) return false;
+  for (const char* name : {"distance", "relaycount", "stroke", "technique", "name"})
+    if (defLenexAttr(a, name) != defLenexAttr(b, name)) return false;
+  return true;
+}
+
+bool startsWithNoCase(const std::string& text, std::string_view head) {
+  return text.size() > head.size() && convToLower(text.substr(0, head.size())) == head;
+}
+
+bool plainText(const std::string& text) {
+  for (unsigned char c : text)
+    if (c <= ' ' || c == 0x7f || c == '"' || c == '<' || c == '>' || c == '\\') return false;
+  return true;
+}
+
+}  // namespace
+
+bool defKnownExtension(const std::string& path) {
+  const std::string extension = convToLower(rt::fsExtension(path));
+  return extension == "dsv6" || extension == "dsv7" || extension == "lef" || extension == "lxf";
+}
+
+int defReadFile(const std::string& path, const char* protocol, const std::function<void(DSV_DATA&)>& fromDsv,
+                const std::function<int(LENEX_DOCUMENT*)>& fromLenex, const DEF_PROGRESS& progress) {
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  const std::string extension = convToLower(rt::fsExtension(path));
+  bool read = false;
+  if (extension == "dsv6" || extension == "dsv7") {
+    show(4, "DSV-Datei wird eingelesen");
+    DSV_DATA data;
+    read = dsvReadFile(data, path, "Wettkampfdefinitionsliste", -1) == 1 && logCount("quvDsv", 2) == 0;
+    logCopy("quvDsv", protocol, 2 | 4, "", "", "");
+    if (read) fromDsv(data);
+  } else {
+    show(4, "LENEX-Datei wird eingelesen");
+    LENEX_DOCUMENT* document = lenexReadFile(path);
+    read = document && logCount(kLenexProtocol, 2) == 0;
+    logCopy(kLenexProtocol, protocol, 2 | 4, "", "", "");
+    if (read && !fromLenex(document)) {
+      logAdd(protocol, "Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.",
+             2, "Datenkonvertierung fehlgeschlagen", "", protocol);
+      read = false;
+    }
+    dataFreeDocument(document);
+  }
+  // A reader that failed without saying why still leaves a reason in the protocol.
+  if (!read && logCount(protocol, 2) == 0)
+    logAdd(protocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2, "Dateiinterpretation fehlgeschlagen",
+           "", protocol);
+  show(5, "");
+  return read ? 1 : 0;
+}
+
+const std::vector<std::unique_ptr<DSV_RECORD>>& defDsvRecords(DSV_DATA& data, const char* element) {
+  static const std::vector<std::unique_ptr<DSV_RECORD>> none;
+  auto it = data.mElemente.find(element);
+  return it == data.mElemente.end() ? none : it->second.Datensaetze;
+}
+
+std::string defDsvValue(DSV_DATA& data, const char* element, std::string_view attribute) {
+  const auto& r = defDsvRecords(data, element);
+  return r.empty() ? std::string() : std::string(r.front()->value(attribute));
+}
+
+std::int64_t defDsvDate(std::string_view text) {
+  return intValue(convDate(text, CONV_DSV, CONV_DB));
+}
+
+std::int64_t defDsvTimeOfDay(std::string_view text) {
+  return intValue(convTimeOfDay(text, CONV_DSV, CONV_DB, 0));
+}
+
+void defDsvAgeRule(const DSV_RECORD& r, std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax) {
+  const std::string werttyp(r.value("werttyp"));
+  const std::string min(r.value("min"));
+  const std::string max(r.value("max"));
+  if (werttyp == "JG") {
+    typ = 0;
+    wertmin = intValue(min) * 10000;
+    wertmax = intValue(max) * 10000;
+  } else if (werttyp == "AK" && min.find('+') != std::string::npos) {
+    typ = 4;
+    wertmin = intValue(min.substr(0, min.find('+')));
+    wertmax = intValue(max.substr(0, max.find('+')));
+  } else if (werttyp == "AK" && min.size() == 1) {
+    typ = 2;
+    wertmin = intValue(convYouthClass(min, CONV_DSV, CONV_DB));
+    wertmax = intValue(convYouthClass(max, CONV_DSV, CONV_DB));
+  } else if (werttyp == "AK" && min.size() >= 2 && std::to_string(intValue(min)) == min) {
+    typ = 3;
+    wertmin = intValue(min);
+    wertmax = intValue(max);
+  }
+}
+
+LENEX_ELEMENT* defLenexNextSame(const LENEX_ELEMENT* element) {
+  LENEX_ELEMENT* e = dataNext(element);
+  while (e && dataGetName(e) != dataGetName(element)) e = dataNext(e);
+  return e;
+}
+
+const std::string& defLenexAttr(const LENEX_ELEMENT* element, std::string_view name) {
+  return element ? dataGetAttribute(element, name) : dataEmptyText();
+}
+
+void defLenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, std::int64_t& typ,
+                     std::int64_t& wertmin, std::int64_t& wertmax) {
+  if (!group) return;
+  const std::string& agemin = defLenexAttr(group, "agemin");
+  const std::string& agemax = defLenexAttr(group, "agemax");
+  const bool minOpen = agemin == "-1";
+  const bool maxOpen = agemax == "-1";
+  const std::int64_t lo = minOpen ? 0 : intValue(agemin);
+  const std::int64_t hi = maxOpen ? 0 : intValue(agemax);
+  if (masters) {
+    const std::string& calculate = defLenexAttr(group, "calculate");
+    typ = calculate == "SINGLE" ? 3 : calculate == "TOTAL" ? 4 : 0;
+    wertmin = lo;
+    wertmax = hi;
+    if (typ == 3 && !maxOpen) wertmax = std::max(lo, hi - 4);
+  } else {
+    typ = 0;
+    wertmin = maxOpen ? 0 : ageDate - hi * 10000;
+    wertmax = minOpen ? 0 : ageDate - lo * 10000;
+  }
+}
+
+const LENEX_ELEMENT* defLenexFindTimeStandard(LENEX_DOCUMENT* document, const std::string& listId,
+                                              const LENEX_ELEMENT* style, const LENEX_ELEMENT** list) {
+  for (const LENEX_ELEMENT* l = dataFirstTimeStandardList(document); l; l = defLenexNextSame(l)) {
+    if (defLenexAttr(l, "timestandardlistid") != listId) continue;
+    for (const LENEX_ELEMENT* t = dataFirstTimeStandard(l); t; t = defLenexNextSame(t))
+      if (sameSwimStyle(dataGetSwimStyle(t), style)) {
+        *list = l;
+        return t;
+      }
+  }
+  return nullptr;
+}
+
+std::string defWebLink(const std::string& text) {
+  if (!plainText(text)) return "";
+  if (startsWithNoCase(text, "http://") || startsWithNoCase(text, "https://")) return text;
+  return "";
+}
+
+std::string defMailLink(const std::string& text) {
+  // One "@" with a local part before it and a domain with a dot after it; nothing that could
+  // smuggle headers or another scheme into the link.
+  if (!plainText(text)) return "";
+  const std::size_t at = text.find('@');
+  if (at == std::string::npos || at == 0 || text.find('@', at + 1) != std::string::npos) return "";
+  const std::string domain = text.substr(at + 1);
+  const std::size_t dot = domain.find('.');
+  if (dot == std::string::npos || dot == 0 || dot + 1 >= domain.size()) return "";
+  for (char c : text)
+    if (c == '?' || c == '&' || c == ':' || c == '/' || c == ',' || c == ';' || c == '%') return "";
+  return "mailto:" + text;
+}

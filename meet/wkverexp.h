@@ -1,0 +1,53 @@
+// Meet-definition export: the export tree of a meet (sessions, competitions, rankings), the proposed
+// file name, the DSV "Wettkampfdefinitionsliste" and LENEX writers and the writing of the file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct DSV_DATA;
+struct LENEX_DOCUMENT;
+
+// One item of the export tree: level 0 session (`abschnitt.id`), 1 competition (`wettkampf.id`),
+// 2 ranking (`standardwertung.id`).
+struct WKVEREXP_ITEM {
+  int iLevel = 0;
+  std::int64_t iValue = -1;
+  std::string zText;
+  bool bChecked = true;
+};
+
+// The checked ids of each tree level, in tree order; each level collected on its own.
+struct WKVEREXP_IDS {
+  std::vector<std::int64_t> mAbschnitte, mWettkaempfe, mWertungen;
+};
+
+// "Jahrgangswertung - 2010 - 2012", "Altersklasse Masters - 20(-24) - (und jünger)",
+// "Alterswertung - offen".
+std::string wkverexpRankingLabel(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax);
+
+// The tree of the meet: every ranking under its competition under its session (competitions
+// without a ranking are absent); suppressed rankings (bit 0 of `unterdruecken`) unchecked.
+// 1, or 0 after a reported failure (items then hold what was read).
+int wkverexpQueryTree(std::int64_t meet, std::vector<WKVEREXP_ITEM>& items);
+
+// The parent rule: under an unchecked session every competition and ranking, under an unchecked
+// competition every ranking becomes unchecked. Checking a parent never checks its children.
+// Returns the indexes of the items it unchecked.
+std::vector<std::size_t> wkverexpCascade(std::vector<WKVEREXP_ITEM>& items);
+
+// "yyyy-mm-dd-<first 8 characters of the town>-Wk" of session 1 (town made safe for a file name);
+// "0----Wk" without session 1. 1, or 0 after a reported failure.
+int wkverexpProposedName(std::int64_t meet, std::string& name);
+
+// Fill empty DSV data / an empty LENEX document (root version "3.0") with the meet's definition
+// restricted to the ids. 1 when every query succeeded; 0 at the first one that fails, and for an
+// empty id list (which the writers cannot filter by).
+int wkverexpBuildDsv(std::int64_t meet, DSV_DATA& data, const WKVEREXP_IDS& ids);
+int wkverexpBuildLenex(std::int64_t meet, LENEX_DOCUMENT* document, const WKVEREXP_IDS& ids);
+
+// Writes the file by its extension ("dsv6", "dsv7", "lef", "lxf" in any letter case) and tells the
+// user the outcome. 1 when written or for another extension (nothing written, nothing shown),
+// 0 when collecting or writing failed (no file then).
+int wkverexpWriteFile(std::int64_t meet, const WKVEREXP_IDS& ids, const std::string& path);

@@ -1,0 +1,409 @@
+// Meet-definition export: tree, proposed name, DSV and LENEX writers, writing the file, and the round
+// trip through the meet-definition import.
+#include "meet/wkverexp.h"
+
+#include <algorithm>
+
+#include "../db/writers_test.h"
+#include "wkverexp_fixture.h"
+#include "app/log.h"
+#include "app/sys.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "meet/wkverimp.h"
+#include "rt/fs.h"
+#include "rt/zip.h"
+
+namespace {
+
+const WKVEREXP_IDS kAll = {{1, 2, 3}, {10, 11, 12, 13}, {100, 101, 102, 103, 104}};
+
+class WkverexpTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    for (const std::string& s : exportFixture()) wk({s});
+    dir = dataDir() + "export/";
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    sysSetMessageHandlers(nullptr, [this](const std::string& text, const std::string&, std::int64_t kind,
+                                          std::int64_t, std::int64_t value1, const std::string&, std::int64_t,
+                                          const std::string&, std::int64_t, const std::string&) -> std::int64_t {
+      messages.push_back(std::to_string(kind) + "|" + text);
+      return value1;
+    });
+  }
+  void TearDown() override {
+    sysSetMessageHandlers(nullptr, nullptr);
+    WritersTest::TearDown();
+  }
+
+  // Findings of a protocol (errors and warnings) as lines.
+  static std::string findings(const char* protocol) {
+    std::string out;
+    if (LOG_PROTOCOL* p = logProtocol(protocol))
+      for (const LOG_ENTRY& e : p->entries) out += e.title + ": " + e.description + "\n";
+    return out;
+  }
+
+  // Writes the definition as the file and reads it back with the program's reader, which must
+  // find nothing to complain about.
+  DSV_DATA dsvRoundTrip(const std::string& name, const WKVEREXP_IDS& ids = kAll) {
+    const std::string path = dir + name;
+    EXPECT_EQ(wkverexpWriteFile(1, ids, path), 1);
+    DSV_DATA data;
+    EXPECT_EQ(dsvReadFile(data, path, "Wettkampfdefinitionsliste", -1), 1);
+    EXPECT_EQ(findings("quvDsv"), "");
+    return data;
+  }
+  LENEX_DOCUMENT* lenexRoundTrip(const std::string& name, const WKVEREXP_IDS& ids = kAll) {
+    const std::string path = dir + name;
+    EXPECT_EQ(wkverexpWriteFile(1, ids, path), 1);
+    LENEX_DOCUMENT* document = lenexReadFile(path);
+    EXPECT_NE(document, nullptr);
+    EXPECT_EQ(findings(kLenexProtocol), "");
+    return document;
+  }
+
+  static std::vector<std::string> records(DSV_DATA& data, const std::string& element,
+                                          const std::vector<std::string>& attributes) {
+    std::vector<std::string> out;
+    for (int i = 0; i < dsvCountRecords(data, element); ++i) {
+      std::string line;
+      for (const std::string& a : attributes) line += (line.empty() ? "" : "|") + dsvGetValue(data, element, a, i);
+      out.push_back(line);
+    }
+    return out;
+  }
+  static std::string attributes(const LENEX_ELEMENT* e, const std::vector<std::string>& names) {
+    std::string line;
+    for (const std::string& n : names) line += (line.empty() ? "" : "|") + dataGetAttribute(e, n);
+    return line;
+  }
+  static std::vector<const LENEX_ELEMENT*> siblings(const LENEX_ELEMENT* first) {
+    std::vector<const LENEX_ELEMENT*> out;
+    for (const LENEX_ELEMENT* e = first; e; e = dataNext(e))
+      if (dataGetName(e) == dataGetName(first)) out.push_back(e);
+    return out;
+  }
+
+  std::string dir;
+  std::vector<std::string> messages;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Tree
+
+TEST_F(WkverexpTest, RankingLabelsByKind) {
+  struct Case {
+    std::int64_t typ, min, max;
+    const char* label;
+  };
+  const Case cases[] = {
+      {3, 20, 0, "Altersklasse Masters - 20(-24) - (und jünger)"},
+      {0, 0, 20120315, "Jahrgangswertung - (und älter) - 2012"},
+      {0, 20100000, 20120000, "Jahrgangswertung - 2010 - 2012"},
+      {1, 0, 0, "Alterswertung - offen"},
+      {1, 10, 12, "Alterswertung - 10 - 12"},
+      {2, 1, 0, "Altersklasse normal - A-Jugend - (und jünger)"},
+      {4, 100, 119, "Altersklasse Masters-Staffel - 100+ - 119+"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wkverexpRankingLabel(c.typ, c.min, c.max), c.label) << c.label;
+}
+
+TEST_F(WkverexpTest, TreeNestsRankingsAndLeavesOutCompetitionsWithoutOne) {
+  std::vector<WKVEREXP_ITEM> items;
+  ASSERT_EQ(wkverexpQueryTree(1, items), 1);
+  std::vector<std::string> lines;
+  for (const WKVEREXP_ITEM& it : items)
+    lines.push_back(std::to_string(it.iLevel) + "|" + std::to_string(it.iValue) + "|" + it.zText + "|" +
+                    (it.bChecked ? "x" : "-"));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "0|1|1. Abschnitt - 01.06.2024|x",
+                       "1|10|WK 1 - 100m Freistil weiblich|x",
+                       "2|100|Alterswertung - 10 - 12|x",
+                       "2|101|Jahrgangswertung - 2010 - 2012|x",  // flag 2: not suppressed
+                       "1|11|WK 2 - 4 x 50m Lagen mixed|x",
+                       "2|102|Altersklasse Masters-Staffel - 100+ - 119+|x",
+                       "2|103|Altersklasse Masters - 20(-24) - (und jünger)|-",  // flag 1: suppressed
+                       "0|3|3. Abschnitt - 02.06.2024|x",
+                       "1|12|WK 3 - 50m Brust-Beine männlich|x",
+                       "2|104|Altersklasse Masters - 25(-29) - 25(-29)|x",
+                   }));  // session 2 holds only a competition without ranking
+  ASSERT_EQ(wkverexpQueryTree(2, items), 1);
+  EXPECT_TRUE(items.empty());
+}
+
+TEST_F(WkverexpTest, UncheckingAParentUnchecksItsChildrenAndCheckingItChecksNothing) {
+  std::vector<WKVEREXP_ITEM> items;
+  ASSERT_EQ(wkverexpQueryTree(1, items), 1);
+  items[0].bChecked = false;  // session 1
+  EXPECT_EQ(wkverexpCascade(items), (std::vector<std::size_t>{1, 2, 3, 4, 5}));
+  items[0].bChecked = true;
+  EXPECT_TRUE(wkverexpCascade(items).empty());
+  for (std::size_t i = 1; i <= 6; ++i) EXPECT_FALSE(items[i].bChecked) << i;
+  EXPECT_TRUE(items[8].bChecked);
+  items[8].bChecked = false;  // competition 12 alone
+  EXPECT_EQ(wkverexpCascade(items), (std::vector<std::size_t>{9}));
+  EXPECT_TRUE(items[7].bChecked);
+}
+
+TEST_F(WkverexpTest, ProposedNameFromSessionOne) {
+  std::string name;
+  ASSERT_EQ(wkverexpProposedName(1, name), 1);
+  EXPECT_EQ(name, "2024-06-01-Gelsenki-Wk");
+  ASSERT_EQ(wkverexpProposedName(2, name), 1);
+  EXPECT_EQ(name, "0----Wk");
+  // A town never names a folder, and no umlaut is cut in half.
+  wk({"UPDATE anlage SET ort = 'Halle/Saale' WHERE id = 1"});
+  ASSERT_EQ(wkverexpProposedName(1, name), 1);
+  EXPECT_EQ(name, "2024-06-01-Halle-Sa-Wk");
+  wk({"UPDATE anlage SET ort = 'Lüdenscheid' WHERE id = 1"});
+  ASSERT_EQ(wkverexpProposedName(1, name), 1);
+  EXPECT_EQ(name, "2024-06-01-Lüdensch-Wk");
+}
+
+// ---------------------------------------------------------------------------------------------
+// DSV
+
+TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
+  DSV_DATA d = dsvRoundTrip("ruhr.dsv7");
+  EXPECT_EQ(messages, (std::vector<std::string>{"16|Der Dateiexport ist abgeschlossen."}));
+  EXPECT_EQ(records(d, "veranstaltung", {"bezeichnung", "ort", "bahnlaenge", "zeitmessung"}),
+            (std::vector<std::string>{"Ruhrpokal|Gelsenkirchen|25|AUTOMATISCH"}));
+  EXPECT_EQ(records(d, "veranstaltungsort", {"name", "strasse", "plz", "ort", "land"}),
+            (std::vector<std::string>{"Sportparadies|Adenauerallee 118|45891|Gelsenkirchen|GER"}));
+  EXPECT_EQ(records(d, "ausrichter", {"name", "kontakt", "strasse", "email"}),
+            (std::vector<std::string>{"SG Gelsen|Berg, Hans|Weg 2|hans@example.org"}));
+  EXPECT_EQ(records(d, "meldeadresse", {"name", "ort", "email"}),
+            (std::vector<std::string>{"Meier, Anna|Gelsenkirchen|anna@example.org"}));
+  EXPECT_EQ(records(d, "meldeschluss", {"datum", "uhrzeit"}), (std::vector<std::string>{"20.05.2024|18:00"}));
+  EXPECT_EQ(records(d, "bankverbindung", {"name", "iban", "bic"}),
+            (std::vector<std::string>{"Ruhrbank|DE02100100100006820101|BANKDEFF"}));
+  EXPECT_EQ(records(d, "abschnitt", {"nr", "datum", "einlass", "kari", "beginn", "relativ"}),
+            (std::vector<std::string>{"1|01.06.2024|08:00|08:30|09:00|N", "2|01.06.2024|00:00|00:00|00:30|J",
+                                      "3|02.06.2024|00:00|00:00|10:00|N"}));
+  EXPECT_EQ(records(d, "wettkampf",
+                    {"wknr", "wkart", "absnr", "anzahl", "strecke", "technik", "ausuebung", "geschlecht", "bestenliste"}),
+            (std::vector<std::string>{"1|E|1|1|100|F|GL|W|SW", "2|V|1|4|50|L|GL|X|MS", "4|E|2|1|200|F|GL|W|SW",
+                                      "3|F|3|1|50|B|BE|M|SW"}));
+  // Every competition has its fee record, also a fee of 0.
+  EXPECT_EQ(records(d, "meldegeld", {"typ", "betrag", "wknr"}),
+            (std::vector<std::string>{"Wkmeldegeld|5,00|1", "Wkmeldegeld|0,00|2", "Wkmeldegeld|0,00|4",
+                                      "Wkmeldegeld|3,50|3"}));
+  // Ages count back from the year of the first exported session.
+  EXPECT_EQ(records(d, "wertung", {"wknr", "wkart", "wertid", "werttyp", "min", "max", "geschlecht", "name"}),
+            (std::vector<std::string>{"1|E|100|JG|2012|2014|W|Alter 10-12", "1|E|101|JG|2010|2012|W|Jahrgang 2010-2012",
+                                      "2|V|102|AK|100+|119+|X|AK 100-119", "2|V|103|AK|20|0|X|AK 20 und älter",
+                                      "3|F|104|AK|25|25|M|AK 25"}));
+  EXPECT_EQ(records(d, "pflichtzeit", {"wknr", "wkart", "werttyp", "min", "max", "zeit"}),
+            (std::vector<std::string>{"1|E|JG|0|0|00:01:05,30", "1|E|JG|0|0|00:01:10,00", "1|E|JG|2012|2014|00:01:20,00",
+                                      "3|F|AK|25|25|00:00:40,00"}));
+}
+
+TEST_F(WkverexpTest, DsvSixIsWrittenToo) {
+  DSV_DATA d = dsvRoundTrip("ruhr.DSV6");
+  EXPECT_EQ(dsvCountRecords(d, "wettkampf"), 4);
+  EXPECT_EQ(dsvCountRecords(d, "wertung"), 5);
+}
+
+// ---------------------------------------------------------------------------------------------
+// LENEX
+
+TEST_F(WkverexpTest, LenexDefinitionIsAZipReadBackWithoutFindings) {
+  LENEX_DOCUMENT* doc = lenexRoundTrip("ruhr.lxf");
+  ASSERT_NE(doc, nullptr);
+  std::vector<rt::ZipEntry> entries;
+  ASSERT_TRUE(rt::zipList(dir + "ruhr.lxf", entries));
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].name.substr(entries[0].name.size() - 4), ".lef");
+  EXPECT_EQ(dataGetAttribute(dataGetRoot(doc), "version"), "3.0");
+
+  const LENEX_ELEMENT* meet = dataFirstMeet(doc);
+  EXPECT_EQ(attributes(meet, {"name", "city", "course", "organizer", "hostclub", "deadline", "deadlinetime"}),
+            "Ruhrpokal|Gelsenkirchen|SCM|SV Ruhr|SG Gelsen|2024-05-20|18:00");
+  EXPECT_EQ(attributes(dataGetContact(meet), {"name", "street", "email", "internet"}),
+            "Meier, Anna|Hafen 1|anna@example.org|https://ruhr.example.org");
+  // The facility ends as the pool of the last exported session.
+  EXPECT_EQ(attributes(dataGetFacility(meet), {"name", "city"}), "Grugabad|Essen");
+  const LENEX_ELEMENT* s1 = dataFindSessionByNumber(meet, 1);
+  EXPECT_EQ(attributes(s1, {"date", "timing", "warmupfrom", "officialmeeting", "teamleadermeeting", "daytime",
+                            "endtime"}),
+            "2024-06-01|AUTOMATIC|08:15|08:30|08:40|09:00|12:00");
+  EXPECT_EQ(attributes(dataGetPool(s1), {"lanemin", "lanemax", "temperature"}), "1|8|27");
+
+  const LENEX_ELEMENT* e1 = dataFindEventByNumber(meet, 1);
+  const LENEX_ELEMENT* e2 = dataFindEventByNumber(meet, 2);
+  const LENEX_ELEMENT* e3 = dataFindEventByNumber(meet, 3);
+  ASSERT_TRUE(e1 && e2 && e3);
+  EXPECT_EQ(attributes(e1, {"round", "gender", "eventid", "order", "type"}), "TIM|F|10|1|");
+  EXPECT_EQ(attributes(e2, {"round", "gender", "type"}), "QUA|X|MASTERS");
+  EXPECT_EQ(attributes(dataGetSwimStyle(e3), {"relaycount", "distance", "stroke", "technique"}), "1|50|BREAST|KICK");
+  EXPECT_EQ(attributes(dataFirstFee(e1), {"currency", "value"}), "EUR|500");
+
+  std::vector<std::string> groups;
+  for (const LENEX_ELEMENT* e : {e1, e2, e3})
+    for (const LENEX_ELEMENT* g : siblings(dataFirstAgeGroup(e)))
+      groups.push_back(attributes(g, {"agegroupid", "gender", "agemin", "agemax", "calculate"}));
+  EXPECT_EQ(groups, (std::vector<std::string>{
+                        "100|F|10|12|SINGLE",
+                        "101|F|12|14|SINGLE",  // birth years 2010-2012 in a 2024 session
+                        "102|X|100|119|TOTAL",
+                        "103|X|20|-1|SINGLE",
+                        "104|M|25|29|SINGLE",  // Masters class 25 covers ages 25 to 29
+                    }));
+  dataFreeDocument(doc);
+}
+
+TEST_F(WkverexpTest, QualifyingTimesShareAListWhenEqualAndSkipIdsByRow) {
+  LENEX_DOCUMENT* doc = lenexRoundTrip("ruhr.lef");
+  ASSERT_NE(doc, nullptr);
+  std::vector<std::string> lists;
+  for (const LENEX_ELEMENT* l : siblings(dataFirstTimeStandardList(doc))) {
+    std::string line = attributes(l, {"timestandardlistid", "gender", "type"}) + "|" +
+                       attributes(dataFirstAgeGroup(l), {"agemin", "agemax"});
+    for (const LENEX_ELEMENT* t : siblings(dataFirstTimeStandard(l))) line += "|" + dataGetAttribute(t, "swimtime");
+    lists.push_back(line);
+  }
+  // Gender first: event 1 (F) before event 3 (M); two equal rows share list 0, the next list is 2.
+  EXPECT_EQ(lists, (std::vector<std::string>{"0|F|MAXIMUM|-1|-1|00:01:05.30|00:01:10.00",
+                                             "2|F|MAXIMUM|10|12|00:01:20.00", "3|M|MAXIMUM|25|29|00:00:40.00"}));
+  std::vector<std::string> refs;
+  for (const LENEX_ELEMENT* r : siblings(dataFirstTimeStandardRef(dataFindEventByNumber(dataFirstMeet(doc), 1))))
+    refs.push_back(dataGetAttribute(r, "timestandardlistid") + "|" + dataGetAttribute(dataFirstFee(r), "value"));
+  EXPECT_EQ(refs, (std::vector<std::string>{"0|1000", "2|1000"}));
+  dataFreeDocument(doc);
+}
+
+TEST_F(WkverexpTest, AQualifyingTimeOfAnUnexportedSessionMakesNoList) {
+  // Session 3 left out, its competition 12 kept checked: no event, so no list and no id used.
+  LENEX_DOCUMENT* doc = lenexRoundTrip("ohne3.lef", {{1}, {10, 11, 12}, {100, 101, 102, 103, 104}});
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(dataFindEventByNumber(dataFirstMeet(doc), 3), nullptr);
+  std::vector<std::string> ids;
+  for (const LENEX_ELEMENT* l : siblings(dataFirstTimeStandardList(doc)))
+    ids.push_back(dataGetAttribute(l, "timestandardlistid"));
+  EXPECT_EQ(ids, (std::vector<std::string>{"0", "2"}));
+  dataFreeDocument(doc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Failures
+
+TEST_F(WkverexpTest, NothingCheckedWritesNoFileAndSaysSo) {
+  struct Case {
+    const char* file;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"leer.dsv7", "2|Beim Zusammenstellen der Daten für den Export der DSV-Wettkampfdefinitionsliste trat ein "
+                    "Fehler auf."},
+      {"leer.lxf", "2|Beim Zusammenstellen der Daten für den Export der LENEX-Datei trat ein Fehler auf."},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_EQ(wkverexpWriteFile(1, {}, dir + c.file), 0) << c.file;
+    EXPECT_EQ(messages, (std::vector<std::string>{c.message}));
+    EXPECT_FALSE(rt::fsExists(dir + c.file)) << c.file;
+  }
+  // One level empty is enough: its statement has nothing to filter by.
+  messages.clear();
+  EXPECT_EQ(wkverexpWriteFile(1, {{1}, {10}, {}}, dir + "ohne.dsv7"), 0);
+  EXPECT_FALSE(rt::fsExists(dir + "ohne.dsv7"));
+}
+
+TEST_F(WkverexpTest, AnotherExtensionWritesNothingAndShowsNothing) {
+  EXPECT_EQ(wkverexpWriteFile(1, kAll, dir + "ruhr.txt"), 1);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_FALSE(rt::fsExists(dir + "ruhr.txt"));
+}
+
+TEST_F(WkverexpTest, AFolderThatCannotBeWrittenGivesTheWriteMessage) {
+  const std::string missing = dir + "fehlt/";
+  EXPECT_EQ(wkverexpWriteFile(1, kAll, missing + "x.dsv7"), 0);
+  EXPECT_EQ(wkverexpWriteFile(1, kAll, missing + "x.lxf"), 0);
+  EXPECT_EQ(messages, (std::vector<std::string>{"2|Beim Speichern der DSV-Datei trat ein Fehler auf.",
+                                                "2|Beim Speichern der LENEX-Datei trat ein Fehler auf."}));
+}
+
+TEST_F(WkverexpTest, AFailingQueryEndsTheBuild) {
+  wk({"ALTER TABLE pflichtzeit RENAME TO pflichtzeit_weg"});
+  DSV_DATA data;
+  EXPECT_EQ(wkverexpBuildDsv(1, data, kAll), 0);
+  LENEX_DOCUMENT* doc = dataCreateDocument("3.0");
+  EXPECT_EQ(wkverexpBuildLenex(1, doc, kAll), 0);
+  dataFreeDocument(doc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trip through the meet-definition import
+
+class WkverexpRoundTrip : public WkverexpTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
+  const std::string path = dir + "ruhr." + GetParam();
+  ASSERT_EQ(wkverexpWriteFile(1, kAll, path), 1);
+  WKVERIMP_DEFINITION d;
+  ASSERT_EQ(wkverimpReadFile(d, path), 1);
+  d.Veranstaltung.zName = "Ruhrpokal Kopie";
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  const std::string copy = value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = 'Ruhrpokal Kopie'");
+  ASSERT_FALSE(copy.empty());
+  const bool lenex = std::string(GetParam()) != "dsv7";
+
+  // LENEX has no session linked to the one before.
+  auto sessions = [&](const std::string& meet) {
+    return rows(DB_COMPETITION, "SELECT nr, datum, beginn" + std::string(lenex ? "" : ", relativ <> ''") +
+                                    " FROM abschnitt WHERE veranstaltung = " + meet + " ORDER BY nr");
+  };
+  EXPECT_EQ(sessions(copy), sessions("1"));
+  auto competitions = [&](const std::string& meet) {
+    return rows(DB_COMPETITION,
+                "SELECT w.nr, a.nr, w.anz, w.distanz, w.schwimmart, w.gens, w.art, w.bestenliste, w.meldegeld"
+                " FROM wettkampf w JOIN abschnitt a ON a.id = w.abschnitt WHERE a.veranstaltung = " +
+                    meet + " ORDER BY w.nr");
+  };
+  EXPECT_EQ(competitions(copy), competitions("1"));
+  // Rankings and qualifying times: ages come back as birth years, Masters classes only where the
+  // event is a Masters event in LENEX; LENEX birth years take month and day of the age date
+  // (session 1), and it finds only the first time of a list whose swim style is the event's.
+  const std::vector<std::string> rankings =
+      lenex ? std::vector<std::string>{"1|0|20120601|20140601", "1|0|20100601|20120601", "2|4|100|119", "2|3|20|0",
+                                       "3|0|19950601|19990601"}
+            : std::vector<std::string>{"1|0|20120000|20140000", "1|0|20100000|20120000", "2|4|100|119", "2|3|20|0",
+                                       "3|3|25|25"};
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.nr, s.typ, s.wertmin, s.wertmax FROM standardwertung s"
+                                 " JOIN wettkampf w ON w.id = s.wettkampf JOIN abschnitt a ON a.id = w.abschnitt"
+                                 " WHERE a.veranstaltung = " +
+                                     copy + " ORDER BY w.nr, s.sortpos"),
+            rankings);
+  const std::vector<std::string> times =
+      lenex ? std::vector<std::string>{"1|0|0|0|6530", "1|0|20120601|20140601|8000", "3|0|19950601|19990601|4000"}
+            : std::vector<std::string>{"1|0|0|0|6530", "1|0|0|0|7000", "1|0|20120000|20140000|8000", "3|3|25|25|4000"};
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.nr, p.typ, p.wertmin, p.wertmax, p.zeit FROM pflichtzeit p"
+                                 " JOIN wettkampf w ON w.id = p.wettkampf JOIN abschnitt a ON a.id = w.abschnitt"
+                                 " WHERE a.veranstaltung = " +
+                                     copy + " ORDER BY w.nr, p.zeit"),
+            times);
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WkverexpRoundTrip, testing::Values("dsv7", "lxf"));
+
+}  // namespace
+
+namespace {
+
+TEST_F(WkverexpTest, YouthClassAgeGroupHasOpenAgesAndNoLevelWords) {
+  wk({"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name)"
+      " VALUES (105, 10, 3, 2, 4, 2, 'D- bis B-Jugend')"});
+  LENEX_DOCUMENT* doc = lenexRoundTrip("jugend.lef", {{1}, {10}, {105}});
+  ASSERT_NE(doc, nullptr);
+  const LENEX_ELEMENT* group = dataFirstAgeGroup(dataFindEventByNumber(dataFirstMeet(doc), 1));
+  EXPECT_EQ(attributes(group, {"agegroupid", "agemin", "agemax", "levelmin", "levelmax", "calculate"}),
+            "105|-1|-1|||SINGLE");
+  dataFreeDocument(doc);
+  DSV_DATA d = dsvRoundTrip("jugend.dsv7", {{1}, {10}, {105}});
+  EXPECT_EQ(records(d, "wertung", {"werttyp", "min", "max"}), (std::vector<std::string>{"AK|D|B"}));
+}
+
+}  // namespace
