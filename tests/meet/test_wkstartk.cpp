@@ -76,13 +76,13 @@ class WkstartkTest : public WritersTest {
     WritersTest::SetUp();
     for (const std::string& s : meetFixture()) wk({s});
     wk({"UPDATE anlage SET letztebahn = 3 WHERE id = 1", "UPDATE abschnitt SET anlage = 9 WHERE id = 2",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (10, 1, 1, 1, '50m Brust')",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (11, 1, 2, 2, '100m Freistil')",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (12, 2, 3, 1, '4x50m Lagen')",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (13, 4, 1, 1, 'fremd')",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (10, 1, 1, 1, '50m Brust', 50, 0, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (11, 1, 2, 2, '100m Freistil', 50, 0, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (12, 2, 3, 1, '4x50m Lagen', 50, 0, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (13, 4, 1, 1, 'fremd', 50, 0, 0)",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (100, 10, 1)", "INSERT INTO lauf (id, wettkampf, nr) VALUES (101, 10, 2)",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (102, 11, 1)", "INSERT INTO lauf (id, wettkampf, nr) VALUES (103, 12, 1)",
-        "INSERT INTO staffel (id, nr, name, verein) VALUES (1, 1, 'TSV Süd I', 2)"});
+        "INSERT INTO staffel (id, nr, name, verein, gens) VALUES (1, 1, 'TSV Süd I', 2, 2)"});
     addStart(1, 1, -1, 10, 100, 2, 3112);
     addStart(2, 1, -1, 11, 102, 1, 0);
     addStart(3, 3, -1, 10, 101, 3, 4000);
@@ -116,7 +116,7 @@ class WkstartkTest : public WritersTest {
 };
 
 TEST_F(WkstartkTest, CompetitionRangeEitherWayRound) {
-  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (14, 1, 4, 3, 'Rücken')"});
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (14, 1, 4, 3, 'Rücken', 50, 0, 0)"});
   EXPECT_EQ(wkcoreCompetitionIdsBetween(1, 10, 14), "10,11,14");
   EXPECT_EQ(wkcoreCompetitionIdsBetween(1, 14, 10), "10,11,14");
   EXPECT_EQ(wkcoreCompetitionIdsBetween(1, 11, 11), "11");

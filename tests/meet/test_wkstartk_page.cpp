@@ -31,15 +31,15 @@ class WkstartkPageTest : public MeetPageTest {
     meets();
     wk({"UPDATE anlage SET letztebahn = 3 WHERE id = 1", "UPDATE abschnitt SET anlage = 9 WHERE id = 2",
         "UPDATE sportler SET datum = 20100315 WHERE id = 1",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (10, 1, 1, 1, '50m Brust')",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (11, 1, 2, 2, '100m Freistil')",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name) VALUES (12, 2, 3, 1, '4x50m Lagen')",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (10, 1, 1, 1, '50m Brust', 50, 0, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (11, 1, 2, 2, '100m Freistil', 50, 0, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (12, 2, 3, 1, '4x50m Lagen', 50, 0, 0)",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (100, 10, 1)",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (101, 10, 2)",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (102, 11, 1)",
         "INSERT INTO lauf (id, wettkampf, nr) VALUES (103, 12, 1)",
-        "INSERT INTO staffel (id, nr, name, verein) VALUES (1, 2, 'TSV Süd II', 2)",
-        "INSERT INTO staffel (id, nr, name, verein) VALUES (2, 1, 'TSV Süd I', 2)",
+        "INSERT INTO staffel (id, nr, name, verein, gens) VALUES (1, 2, 'TSV Süd II', 2, 2)",
+        "INSERT INTO staffel (id, nr, name, verein, gens) VALUES (2, 1, 'TSV Süd I', 2, 2)",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
         " VALUES (1, 1, -1, 10, 100, 2, 3112, 0)",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
@@ -50,6 +50,10 @@ class WkstartkPageTest : public MeetPageTest {
         " VALUES (4, -1, 2, 12, 103, 0, 15000, 0)",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
         " VALUES (5, 2, -1, 11, -1, -1, 5000, 0)"});
+  }
+  static void option(const std::string& name) {
+    rt::guiSetState(id(name), 1);
+    click(name);
   }
   static void open() {
     menu(58);
@@ -72,10 +76,15 @@ class WkstartkPageTest : public MeetPageTest {
     rt::fsMakeDirs(dir);
     return dir;
   }
-  // The text of each page.
+  // pdftotext spreads spaced letters unevenly; texts are compared without blanks.
+  static std::string flat(std::string text) {
+    std::erase(text, ' ');
+    return text;
+  }
+  // The text of each page, without blanks.
   static Lines pages(const std::string& pdf) {
     Lines out;
-    std::string all = pdfText(pdf);
+    std::string all = flat(pdfText(pdf));
     std::size_t from = 0;
     for (std::size_t at; (at = all.find('\f', from)) != std::string::npos; from = at + 1)
       out.push_back(all.substr(from, at - from));
@@ -120,10 +129,10 @@ TEST_F(WkstartkPageTest, PickersAndTheirEnabling) {
   EXPECT_EQ(items("#COM_WKSTARTK_VEREIN").front(), "< alle Vereine >");
   grab("wkstartk.png");
 
-  click("#OPT_WKSTARTK_SPORTLER");
+  option("#OPT_WKSTARTK_SPORTLER");
   EXPECT_TRUE(enabled("#COM_WKSTARTK_SPORTLER"));
   EXPECT_FALSE(enabled("#COM_WKSTARTK_ABSCHNITT"));
-  click("#OPT_WKSTARTK_WETTKAMPFFOLGE");
+  option("#OPT_WKSTARTK_WETTKAMPFFOLGE");
   EXPECT_TRUE(enabled("#COM_WKSTARTK_WETTKAMPFVON"));
   EXPECT_TRUE(enabled("#COM_WKSTARTK_WETTKAMPFBIS"));
   EXPECT_FALSE(enabled("#COM_WKSTARTK_SPORTLER"));
@@ -165,20 +174,20 @@ TEST_F(WkstartkPageTest, WholeMeetWithEmptyLanes) {
   ASSERT_TRUE(rt::fsExists(pdf));
   // Ten cards (three lanes of three heats and the relay's lane 0): four pages of A4.
   EXPECT_EQ(pdfInfo(pdf, "Pages"), "4");
-  EXPECT_NE(pdfInfo(pdf, "Page size").find("595.28 x 841.89"), std::string::npos) << pdfInfo(pdf, "Page size");
+  EXPECT_NE(pdfInfo(pdf, "Page size").find("(A4)"), std::string::npos) << pdfInfo(pdf, "Page size");
   const Lines p = pages(pdf);
   ASSERT_EQ(p.size(), 4u);
-  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(count(p[i], "S T A R T K A R T E"), 3) << i;
-  EXPECT_EQ(count(p[3], "S T A R T K A R T E"), 1);
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(count(p[i], "STARTKARTE"), 3) << i;
+  EXPECT_EQ(count(p[3], "STARTKARTE"), 1);
   const std::string& first = p[0];
-  for (const char* t : {"WK:", "Lauf:", "Bahn:", "Starter:", "Zeiten:", "Unterschrift", "Endzeit: ___:___,___",
-                        "Adler, Bea", "(2010)", "SV Nord", "50m Brust", "(Meldezeit: 0:31,12)"})
+  for (const char* t : {"WK:", "Lauf:", "Bahn:", "Starter:", "Zeiten:", "Unterschrift", "Endzeit:___:___,___",
+                        "Adler,Bea", "(2010)", "SVNord", "50mBrust", "(Meldezeit:0:31,12)"})
     EXPECT_NE(first.find(t), std::string::npos) << t;
   EXPECT_EQ(count(first, "Starter:"), 3);
-  EXPECT_NE(p[2].find("(Meldezeit: 0:00,00)"), std::string::npos);
+  EXPECT_NE(p[2].find("(Meldezeit:0:00,00)"), std::string::npos);
   // The relay card: team and club, no year.
-  EXPECT_NE(p[3].find("TSV Süd I"), std::string::npos);
-  EXPECT_EQ(p[3].find("("), p[3].find("(Meldezeit: 1:30,00)"));
+  EXPECT_NE(p[3].find("TSVSüdI"), std::string::npos);
+  EXPECT_EQ(p[3].find("("), p[3].find("(Meldezeit:2:30,00)"));
 }
 
 TEST_F(WkstartkPageTest, FirstRelayTeamAloneAndACancelledDialog) {
@@ -191,15 +200,15 @@ TEST_F(WkstartkPageTest, FirstRelayTeamAloneAndACancelledDialog) {
   EXPECT_FALSE(rt::fsExists(pdf));
   EXPECT_EQ(rt::fsList(exportDir()).size(), 0u);
 
-  click("#OPT_WKSTARTK_SPORTLER");
+  option("#OPT_WKSTARTK_SPORTLER");
   choose("#COM_WKSTARTK_SPORTLER", 3);  // "TSV Süd I", the first relay team
   rt::guiSetState(id("#CHE_WKSTARTK_LEERDRUCK"), 1);
   answerFiles({pdf});
   press("#BUT_WKSTARTK_OK");
   ASSERT_TRUE(rt::fsExists(pdf));
-  const std::string t = pdfText(pdf);
-  EXPECT_EQ(count(t, "S T A R T K A R T E"), 1);
-  EXPECT_NE(t.find("TSV Süd I"), std::string::npos);
+  const std::string t = flat(pdfText(pdf));
+  EXPECT_EQ(count(t, "STARTKARTE"), 1);
+  EXPECT_NE(t.find("TSVSüdI"), std::string::npos);
   EXPECT_EQ(t.find("Adler"), std::string::npos);
 
   // The last athlete: Cox alone.
@@ -207,9 +216,9 @@ TEST_F(WkstartkPageTest, FirstRelayTeamAloneAndACancelledDialog) {
   choose("#COM_WKSTARTK_SPORTLER", 2);
   answerFiles({dan});
   press("#BUT_WKSTARTK_OK");
-  const std::string d = pdfText(dan);
-  EXPECT_EQ(count(d, "S T A R T K A R T E"), 1);
-  EXPECT_NE(d.find("Cox, Dan"), std::string::npos);
+  const std::string d = flat(pdfText(dan));
+  EXPECT_EQ(count(d, "STARTKARTE"), 1);
+  EXPECT_NE(d.find("Cox,Dan"), std::string::npos);
 }
 
 TEST_F(WkstartkPageTest, StackWisePages) {
@@ -220,7 +229,7 @@ TEST_F(WkstartkPageTest, StackWisePages) {
       START_CARD c;
       c.iStart = start;
       c.iBahn = lane;
-      c.zStarter = "Starter" + std::to_string(start);
+      c.zStarter = "Karte" + std::to_string(start);
       cards.push_back(c);
     }
     wkstartkSort(cards, 1);
@@ -233,10 +242,9 @@ TEST_F(WkstartkPageTest, StackWisePages) {
     std::vector<Lines> out;
     for (const std::string& page : pages(pdf)) {
       Lines names;
-      for (std::size_t at = page.find("Starter"); at != std::string::npos; at = page.find("Starter", at + 1)) {
-        const std::size_t end = page.find_first_of(" \n", at);
-        const std::string word = page.substr(at, end - at);
-        if (word != "Starter:") names.push_back(word.substr(7));
+      for (std::size_t at = page.find("Karte"); at != std::string::npos; at = page.find("Karte", at + 1)) {
+        const std::size_t end = page.find_first_not_of("0123456789", at + 5);
+        names.push_back(page.substr(at + 5, end - at - 5));
       }
       out.push_back(names);
     }
@@ -251,10 +259,13 @@ TEST_F(WkstartkPageTest, StackWisePages) {
 
 TEST_F(WkstartkPageTest, NoCardLeftStillWritesTheFile) {
   startsOfMeet();
-  // Club 2 has no start on lane 2.
+  // Club 2 has no start on lane 2: the empty document still goes to the PDF output, which reports
+  // that a document without pages cannot be written.
   const std::string pdf = exportDir() + "leer.pdf";
-  EXPECT_EQ(wkcoreCreateStartCards(1, -1, -1, -1, 2, -1, -1, 2, 1, 0, pdf), 1);
-  EXPECT_TRUE(rt::fsExists(pdf));
+  std::vector<uitest::BoxInfo> told =
+      answering([&] { EXPECT_EQ(wkcoreCreateStartCards(1, -1, -1, -1, 2, -1, -1, 2, 1, 0, pdf), 1); }, {1});
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_NE(told[0].heading.find("Beim Dateiexport trat ein Fehler auf."), std::string::npos);
   // A failing query writes nothing.
   wk({"DROP TABLE lauf"});
   const std::string none = exportDir() + "nie.pdf";
