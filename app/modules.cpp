@@ -65,7 +65,7 @@
   NAME(wkprot)                    \
   MODULE(wksetzen)                \
   MODULE(wkstamm)                 \
-  NAME(wkstartk)                  \
+  MODULE(wkstartk)                \
   NAME(wkukdexp)                  \
   MODULE(wkverexp)                \
   MODULE(wkverimp)                \

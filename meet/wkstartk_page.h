@@ -1,0 +1,25 @@
+// Start cards page "Startkarten exportieren": scope, filters, order and the run that writes the
+// cards as a PDF file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct UI_EVENT;
+
+// Builds the cards of the choice (-1: no restriction) and hands the document to the PDF output
+// under the progress window. 1 when handed over, 0 after a reported query failure (nothing
+// written).
+int wkcoreCreateStartCards(std::int64_t meet, std::int64_t session, std::int64_t first, std::int64_t second,
+                           std::int64_t club, std::int64_t athlete, std::int64_t relay, std::int64_t lane,
+                           std::int64_t emptyLanes, std::int64_t order, const std::string& file);
+
+int wkstartkLoadStarters();
+int wkstartkLoadLanes();
+// Reads the page, asks for the file and runs the cards; 0 when it ended early (a picker without
+// choice, a cancelled dialog).
+int wkstartkExport();
+
+void wkstartkHookUiDefinition();
+void wkstartkHookUiLoaded();
+void wkstartkUiEvents(UI_EVENT* event);
