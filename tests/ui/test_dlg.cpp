@@ -128,8 +128,8 @@ class PageTest : public UiTest {
   void SetUp() override {
     UiTest::SetUp();
     sysRegister("#CON_START", kUiStartPage);
-    sysRegister("#CON_PA", 1600);
-    sysRegister("#CON_PB", 1601);
+    sysRegister("#CON_PA", 2600);
+    sysRegister("#CON_PB", 2601);
     dlgNew();
     dlgWindow("#WIN_MAIN", "WIN_MAIN", "QUV", 400, 300);
     dlgMultiBox();
@@ -157,26 +157,26 @@ class PageTest : public UiTest {
 TEST_F(PageTest, ShowBackAndCloseFollowTheStack) {
   uiContainerShow(-1, 0, -1);
   EXPECT_EQ(posted(), (Posted{{kUiStartPage, kUiTypePageOpened}}));
-  uiContainerShow(1600, 0, -1);
-  EXPECT_EQ(posted(), (Posted{{1600, kUiTypePageOpened}}));
+  uiContainerShow(2600, 0, -1);
+  EXPECT_EQ(posted(), (Posted{{2600, kUiTypePageOpened}}));
   EXPECT_TRUE(rt::guiHidden(kUiStartPage));
   EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyInsert));
   EXPECT_EQ(rt::guiWindowTitle(kUiWinMain), "QUV – Seite PA");
   // Showing the page on top again posts the opened event again without a second push.
-  uiContainerShow(1600, 0, -1);
-  EXPECT_EQ(posted(), (Posted{{1600, kUiTypePageOpened}}));
-  uiContainerShow(1601, 0, -1);
+  uiContainerShow(2600, 0, -1);
+  EXPECT_EQ(posted(), (Posted{{2600, kUiTypePageOpened}}));
+  uiContainerShow(2601, 0, -1);
   posted();
   EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyInsert));
   // A page that closes itself gets a close request and stays.
   EXPECT_EQ(uiContainerClose(), 0);
-  EXPECT_EQ(posted(), (Posted{{1601, kUiTypePageCloseRequest}}));
-  EXPECT_EQ(uiContainerStack(3), 1601);
+  EXPECT_EQ(posted(), (Posted{{2601, kUiTypePageCloseRequest}}));
+  EXPECT_EQ(uiContainerStack(3), 2601);
   // Going back with the returning flag posts type 0.
   uiContainerBack(1);
-  EXPECT_EQ(posted(), (Posted{{1600, 0}}));
-  EXPECT_TRUE(rt::guiHidden(1601));
-  EXPECT_FALSE(rt::guiHidden(1600));
+  EXPECT_EQ(posted(), (Posted{{2600, 0}}));
+  EXPECT_TRUE(rt::guiHidden(2601));
+  EXPECT_FALSE(rt::guiHidden(2600));
   // Back from the only page: the start page with an empty stack.
   EXPECT_EQ(uiContainerClose(), 1);
   EXPECT_EQ(posted(), (Posted{{kUiStartPage, kUiTypePageOpened}}));
@@ -196,7 +196,7 @@ TEST_F(PageTest, MenuItemsOpenTheirPageAndExitItemsEnd) {
   e.wi = 0;
   e.me = 20;
   EXPECT_EQ(uiEventMenu(&e), 1);
-  EXPECT_EQ(uiContainerStack(3), 1600);
+  EXPECT_EQ(uiContainerStack(3), 2600);
   e.me = 4;  // "Hilfe": no page, no handler
   EXPECT_EQ(uiEventMenu(&e), 0);
   EXPECT_EQ(sysExit(-1), 0);
@@ -209,7 +209,7 @@ TEST_F(PageTest, WindowTitleCarriesTheVersionWhenSet) {
   prefsInt("Titelleiste-Version", 1, 1);
   uiContainerShow(-1, 0, -1);
   EXPECT_EQ(rt::guiWindowTitle(kUiWinMain), "QUV [v" + sysVersion() + "]");
-  uiContainerShow(1600, 0, -1);
+  uiContainerShow(2600, 0, -1);
   EXPECT_EQ(rt::guiWindowTitle(kUiWinMain), "QUV – Seite PA [v" + sysVersion() + "]");
 }
 

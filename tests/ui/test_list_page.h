@@ -10,15 +10,15 @@
 
 namespace listtest {
 
-constexpr std::int64_t kPage = 1700;
-constexpr std::int64_t kList = 1701;
-constexpr std::int64_t kCombo = 1702;
-constexpr std::int64_t kTime = 1703;
-constexpr std::int64_t kDecimal = 1704;
-constexpr std::int64_t kPlain = 1705;  // a list that is not registered
-constexpr std::int64_t kNationPerson = 1706;
-constexpr std::int64_t kNationClub = 1707;
-constexpr std::int64_t kPara = 1708;
+constexpr std::int64_t kPage = 2700;
+constexpr std::int64_t kList = 2701;
+constexpr std::int64_t kCombo = 2702;
+constexpr std::int64_t kTime = 2703;
+constexpr std::int64_t kDecimal = 2704;
+constexpr std::int64_t kPlain = 2705;  // a list that is not registered
+constexpr std::int64_t kNationPerson = 2706;
+constexpr std::int64_t kNationClub = 2707;
+constexpr std::int64_t kPara = 2708;
 
 inline const char* const kDatePattern = R"(\d{1,2}\.\d{1,2}\.\d{4})";
 inline const char* const kSwimTimePattern = R"(\d{0,2}:?\d{1,2}:\d{2},\d{2})";

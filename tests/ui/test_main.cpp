@@ -19,7 +19,7 @@ struct Seen {
 };
 Seen gSeen;
 
-constexpr std::int64_t kPage = 1500;  // container of the test page
+constexpr std::int64_t kPage = 2500;  // container of the test page (above every block)
 
 void uitestHookStartBegin() {
   gSeen.hooks.push_back("StartBegin");
@@ -77,9 +77,9 @@ class MainTest : public UiTest {
     gSeen = Seen{};
     addModule("uitest");
     sysRegister("#CON_UITEST", kPage);
-    sysRegister("#STR_UITEST_NAME", 1501);
-    sysRegister("#BUT_UITEST_OK", 1502);
-    sysRegister("#LII_UITEST_LIST", 1503);
+    sysRegister("#STR_UITEST_NAME", 2501);
+    sysRegister("#BUT_UITEST_OK", 2502);
+    sysRegister("#LII_UITEST_LIST", 2503);
     sysRegisterProc("uitestHookStartBegin()", &uitestHookStartBegin);
     sysRegisterProc("uitestHookExternalFileOpen()", &uitestHookExternalFileOpen);
     sysRegisterProc("uitestHookUiDefinition()", &uitestHookUiDefinition);
