@@ -28,13 +28,6 @@ const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
   return defLenexAttr(element, name);
 }
 
-// The "betrag" of the first fee record of the type, 0 without one.
-std::int64_t dsvFee(DSV_DATA& data, std::string_view typ) {
-  for (const auto& f : defDsvRecords(data, "meldegeld"))
-    if (f->value("typ") == typ) return intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
-  return 0;
-}
-
 std::string num(std::int64_t v) {
   return std::to_string(v);
 }
@@ -93,9 +86,9 @@ int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
   // The host stands as account holder.
   d.zBankverbindung = value("ausrichter", "name") + "|" + value("bankverbindung", "name") + "|" +
                       value("bankverbindung", "iban") + "|" + value("bankverbindung", "bic");
-  d.iEinzelmeldegeld = dsvFee(data, "Einzelmeldegeld");
-  d.iStaffelmeldegeld = dsvFee(data, "Staffelmeldegeld");
-  d.iGeldpauschal = dsvFee(data, "Meldegeldpauschale");
+  d.iEinzelmeldegeld = defDsvFee(data, "Einzelmeldegeld");
+  d.iStaffelmeldegeld = defDsvFee(data, "Staffelmeldegeld");
+  d.iGeldpauschal = defDsvFee(data, "Meldegeldpauschale");
 
   for (const auto& r : sessions) {
     VEVERIMP_ABSCHNITT& s = d.mAbschnitt.emplace_back();
@@ -105,7 +98,6 @@ int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
     s.iEinlass = defDsvTimeOfDay(r->value("einlass"));
     s.iRelativ = r->value("relativ") == "J" ? 1 : 0;
   }
-  const auto& fees = defDsvRecords(data, "meldegeld");
   std::int64_t position = 0;
   for (const auto& r : defDsvRecords(data, "wettkampf")) {
     VEVERIMP_WETTKAMPF& w = d.mWettkampf.emplace_back();
@@ -119,12 +111,7 @@ int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
     w.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
     w.iArt = intValue(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
     w.iBestenliste = intValue(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
-    // The number as written: "05" is not event 5 here.
-    for (const auto& f : fees)
-      if (f->value("typ") == "Wkmeldegeld" && f->value("wknr") == r->value("wknr")) {
-        w.iMeldegeld = intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
-        break;
-      }
+    w.iMeldegeld = defDsvFee(data, "Wkmeldegeld", r->value("wknr"));
   }
   // Positions count across the whole file.
   position = 0;

@@ -83,6 +83,25 @@ std::string defDsvValue(DSV_DATA& data, const char* element, std::string_view at
   return r.empty() ? std::string() : std::string(r.front()->value(attribute));
 }
 
+namespace {
+
+std::int64_t firstFee(DSV_DATA& data, std::string_view typ, const std::string_view* wknr) {
+  for (const auto& f : defDsvRecords(data, "meldegeld"))
+    if (f->value("typ") == typ && (!wknr || f->value("wknr") == *wknr))
+      return intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
+  return 0;
+}
+
+}  // namespace
+
+std::int64_t defDsvFee(DSV_DATA& data, std::string_view typ) {
+  return firstFee(data, typ, nullptr);
+}
+
+std::int64_t defDsvFee(DSV_DATA& data, std::string_view typ, std::string_view wknr) {
+  return firstFee(data, typ, &wknr);
+}
+
 std::int64_t defDsvDate(std::string_view text) {
   return intValue(convDate(text, CONV_DSV, CONV_DB));
 }

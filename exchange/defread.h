@@ -34,6 +34,10 @@ std::string defDsvValue(DSV_DATA& data, const char* element, std::string_view at
 // Date (dd.mm.yyyy) and time of day (hh:mm) of a file as yyyymmdd and hhmmss.
 std::int64_t defDsvDate(std::string_view text);
 std::int64_t defDsvTimeOfDay(std::string_view text);
+// "betrag" in cents of the first "meldegeld" record of the type, 0 without one. With wknr, only a
+// record whose "wknr" is that text exactly ("05" is not event 5).
+std::int64_t defDsvFee(DSV_DATA& data, std::string_view typ);
+std::int64_t defDsvFee(DSV_DATA& data, std::string_view typ, std::string_view wknr);
 // Age statement of a ranking or qualifying time: "JG" birth years (yyyy0000), "AK" with "+" total
 // ages (4), one letter a youth class (2), a plain number a Masters class (3); anything else leaves
 // the values as they are (open).

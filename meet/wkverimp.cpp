@@ -94,7 +94,6 @@ int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
     s.Anlage = pool;
   }
 
-  const auto& fees = defDsvRecords(data, "meldegeld");
   std::int64_t position = 0;
   for (const auto& r : defDsvRecords(data, "wettkampf")) {
     WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
@@ -107,12 +106,7 @@ int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
     w.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
     w.iArt = intValue(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
     w.iBestenliste = intValue(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
-    // The fee goes by the number as written: "05" and "5" are different competitions here.
-    for (const auto& f : fees)
-      if (f->value("typ") == "Wkmeldegeld" && f->value("wknr") == r->value("wknr")) {
-        w.iMeldegeld = intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
-        break;
-      }
+    w.iMeldegeld = defDsvFee(data, "Wkmeldegeld", r->value("wknr"));
   }
 
   position = 0;
