@@ -39,7 +39,7 @@
   MODULE(vegruppe)                \
   MODULE(velizenz)                \
   MODULE(vemeldedit)              \
-  NAME(vemeldexp)                 \
+  MODULE(vemeldexp)               \
   MODULE(vemeldimp)               \
   MODULE(veperson)                \
   MODULE(verdef)                  \

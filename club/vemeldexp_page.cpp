@@ -1,0 +1,680 @@
+// Page "Meldedokumente ausgeben": meet and club choice, problems and contact, save-all, the tabs
+// of the documents and the mail to the host.
+#include "club/vemeldexp_page.h"
+
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/module.h"
+#include "app/prefs.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "online/mail.h"
+#include "print/exp.h"
+#include "print/print.h"
+#include "rt/date.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+#include "ui/uiPictureData.h"
+#include "ui/uiRequester.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+#define VEMELDEXP_IDS(X)                                          \
+  X(CON, "#CON_VEMELDEXP")                                        \
+  X(COM_VERANSTALTUNG, "#COM_VEMELDEXP_VERANSTALTUNG")            \
+  X(COM_VEREIN, "#COM_VEMELDEXP_VEREIN")                          \
+  X(PAN, "#PAN_VEMELDEXP")                                        \
+  X(BUT_MAIL, "#BUT_VEMELDEXP_MAIL")                              \
+  X(TRE_OVPROBLEME, "#TRE_VEMELDEXP_OVPROBLEME")                  \
+  X(CHE_OVANSPR, "#CHE_VEMELDEXP_OVANSPR")                        \
+  X(STR_OVANSPRNAME, "#STR_VEMELDEXP_OVANSPRNAME")                \
+  X(STR_OVANSPRVORNAME, "#STR_VEMELDEXP_OVANSPRVORNAME")          \
+  X(STR_OVANSPRADRESSE, "#STR_VEMELDEXP_OVANSPRADRESSE")          \
+  X(STR_OVANSPRPLZ, "#STR_VEMELDEXP_OVANSPRPLZ")                  \
+  X(STR_OVANSPRORT, "#STR_VEMELDEXP_OVANSPRORT")                  \
+  X(STR_OVANSPRTELEFON, "#STR_VEMELDEXP_OVANSPRTELEFON")          \
+  X(STR_OVANSPRMAIL, "#STR_VEMELDEXP_OVANSPRMAIL")                \
+  X(STR_OVPFAD, "#STR_VEMELDEXP_OVPFAD")                          \
+  X(BIM_OVPFAD, "#BIM_VEMELDEXP_OVPFAD")                          \
+  X(CHE_OVME, "#CHE_VEMELDEXP_OVME")                              \
+  X(CHE_OVMB, "#CHE_VEMELDEXP_OVMB")                              \
+  X(CHE_OVMD, "#CHE_VEMELDEXP_OVMD")                              \
+  X(CHE_OVTM, "#CHE_VEMELDEXP_OVTM")                              \
+  X(CHE_OVMV, "#CHE_VEMELDEXP_OVMV")                              \
+  X(CHE_OVTA, "#CHE_VEMELDEXP_OVTA")                              \
+  X(BUT_OVSPEICHERN, "#BUT_VEMELDEXP_OVSPEICHERN")                \
+  X(LII_MLGRUPPE, "#LII_VEMELDEXP_MLGRUPPE")                      \
+  X(COM_MLVORLAGE, "#COM_VEMELDEXP_MLVORLAGE")                    \
+  X(BUT_ML, "#BUT_VEMELDEXP_ML")                                  \
+  X(LII_TMGRUPPE, "#LII_VEMELDEXP_TMGRUPPE")                      \
+  X(LII_TMABSCHNITTE, "#LII_VEMELDEXP_TMABSCHNITTE")              \
+  X(COM_TMNORMTAB, "#COM_VEMELDEXP_TMNORMTAB")                    \
+  X(CHE_TMSTAFFEL, "#CHE_VEMELDEXP_TMSTAFFEL")                    \
+  X(COM_TMSORTIERUNG, "#COM_VEMELDEXP_TMSORTIERUNG")              \
+  X(COM_TMANZEIGEZEIT, "#COM_VEMELDEXP_TMANZEIGEZEIT")            \
+  X(BUT_TM, "#BUT_VEMELDEXP_TM")                                  \
+  X(LII_MBGELD, "#LII_VEMELDEXP_MBGELD")                          \
+  X(STR_MBGELDNAME, "#STR_VEMELDEXP_MBGELDNAME")                  \
+  X(STR_MBGELDANZ, "#STR_VEMELDEXP_MBGELDANZ")                    \
+  X(STR_MBGELDBETRAG, "#STR_VEMELDEXP_MBGELDBETRAG")              \
+  X(BUT_MBGELDNEU, "#BUT_VEMELDEXP_MBGELDNEU")                    \
+  X(BUT_MBGELDDEL, "#BUT_VEMELDEXP_MBGELDDEL")                    \
+  X(BUT_MBGELDREL, "#BUT_VEMELDEXP_MBGELDREL")                    \
+  X(BUT_MBGELDSAV, "#BUT_VEMELDEXP_MBGELDSAV")                    \
+  X(TXT_MBGELDGESAMT, "#TXT_VEMELDEXP_MBGELDGESAMT")              \
+  X(COM_ZAHLUNG, "#COM_VEMELDEXP_ZAHLUNG")                        \
+  X(CHE_ERKLERM, "#CHE_VEMELDEXP_ERKLERM")                        \
+  X(CHE_ERKLSPG, "#CHE_VEMELDEXP_ERKLSPG")                        \
+  X(CHE_ERKLREG, "#CHE_VEMELDEXP_ERKLREG")                        \
+  X(CHE_ERKLSTM, "#CHE_VEMELDEXP_ERKLSTM")                        \
+  X(CHE_ERKLDTS, "#CHE_VEMELDEXP_ERKLDTS")                        \
+  X(CHE_UNTERSCHRIFT, "#CHE_VEMELDEXP_UNTERSCHRIFT")              \
+  X(CHE_UNTERSCHRIFTBILD, "#CHE_VEMELDEXP_UNTERSCHRIFTBILD")      \
+  X(COM_MBVORLAGE, "#COM_VEMELDEXP_MBVORLAGE")                    \
+  X(BUT_MB, "#BUT_VEMELDEXP_MB")                                  \
+  X(CHE_MDPARA, "#CHE_VEMELDEXP_MDPARA")                          \
+  X(BUT_MD, "#BUT_VEMELDEXP_MD")                                  \
+  X(COM_MV, "#COM_VEMELDEXP_MV")                                  \
+  X(BUT_MV, "#BUT_VEMELDEXP_MV")                                  \
+  X(COM_TAVERBINDUNG, "#COM_VEMELDEXP_TAVERBINDUNG")              \
+  X(STR_KONTOINHABER, "#STR_VEMELDEXP_KONTOINHABER")              \
+  X(STR_KREDITINSTITUT, "#STR_VEMELDEXP_KREDITINSTITUT")          \
+  X(STR_IBAN, "#STR_VEMELDEXP_IBAN")                              \
+  X(STR_BIC, "#STR_VEMELDEXP_BIC")                                \
+  X(STR_ZWECK, "#STR_VEMELDEXP_ZWECK")                            \
+  X(COM_TAVORLAGE, "#COM_VEMELDEXP_TAVORLAGE")                    \
+  X(BUT_TA, "#BUT_VEMELDEXP_TA")
+QUV_DECLARE_IDS(vemeldexp, VEMELDEXP_IDS)
+
+const UiPicture kPicFolder = {"csv-folder", kPng_csv_folder, kPngSize_csv_folder};
+
+constexpr Id kContactFields[] = {STR_OVANSPRNAME, STR_OVANSPRVORNAME, STR_OVANSPRADRESSE, STR_OVANSPRPLZ,
+                                 STR_OVANSPRORT,  STR_OVANSPRTELEFON, STR_OVANSPRMAIL};
+
+std::int64_t chosenData(Id combo) {
+  const std::int64_t g0 = g(combo);
+  const int item = static_cast<int>(rt::guiGetState(g0));
+  if (item < 0 || item >= rt::guiCountItems(g0)) return -1;
+  return rt::guiGetItemData(g0, item);
+}
+
+bool isChecked(Id id) {
+  return rt::guiGetState(g(id)) == 1;
+}
+
+void postChange(Id id) {
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g(id), kUiTypeChange);
+}
+
+void showError(const std::string& text) {
+  uiMessageShow(text, "", kUiMsgError, 0, 1, "OK");
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Choosers and contact
+
+std::int64_t vemeldexpChosenMeet() {
+  return chosenData(COM_VERANSTALTUNG);
+}
+
+std::int64_t vemeldexpChosenClub() {
+  return chosenData(COM_VEREIN);
+}
+
+int vemeldexpFillMeets() {
+  const std::int64_t combo = g(COM_VERANSTALTUNG);
+  rt::guiClearItems(combo);
+  std::vector<VEMELDEXP_MEET> meets;
+  int preselect = 0;
+  if (!vemeldexpQueryMeets(rt::dateToday(), meets, preselect)) return 0;
+  for (const VEMELDEXP_MEET& m : meets) {
+    const int item = rt::guiAddItem(combo, -1, convDate(std::to_string(m.iDatumvon), CONV_DB, CONV_DSV) + " - " + m.zName,
+                                    uiIconCourse(m.iBahnlaenge));
+    rt::guiSetItemData(combo, item, m.iId);
+  }
+  rt::guiSetState(combo, meets.empty() ? -1 : preselect);
+  postChange(COM_VERANSTALTUNG);
+  return 1;
+}
+
+int vemeldexpFillClubs() {
+  const std::int64_t combo = g(COM_VEREIN);
+  rt::guiClearItems(combo);
+  std::vector<VEMELDEXP_CLUB> clubs;
+  int chosen = -1;
+  if (!vemeldexpQueryClubs(clubs, chosen)) return 0;
+  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(11), 16, 16);
+  for (const VEMELDEXP_CLUB& c : clubs) rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, c.zName, icon), c.iId);
+  rt::guiSetState(combo, chosen);
+  return 1;
+}
+
+int vemeldexpFillContact() {
+  for (Id id : kContactFields) rt::guiSetText(g(id), "");
+  const std::int64_t club = vemeldexpChosenClub();
+  if (club < 0) return -1;
+  VEMELDEXP_CONTACT c;
+  const int ok = vemeldexpQueryContact(club, c);
+  const std::string values[] = {c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail};
+  for (std::size_t i = 0; i < 7; ++i) rt::guiSetText(g(kContactFields[i]), values[i]);
+  return ok;
+}
+
+int vemeldexpContactOverride() {
+  const bool on = isChecked(CHE_OVANSPR);
+  for (Id id : kContactFields) rt::guiDisable(g(id), !on);
+  if (!on) vemeldexpFillContact();
+  return 0;
+}
+
+VEMELDEXP_CONTACT vemeldexpContactFields() {
+  VEMELDEXP_CONTACT c;
+  std::string* fields[] = {&c.zName, &c.zVorname, &c.zAdresse, &c.zPLZ, &c.zOrt, &c.zTel, &c.zMail};
+  for (std::size_t i = 0; i < 7; ++i) *fields[i] = rt::guiGetText(g(kContactFields[i]));
+  return c;
+}
+
+std::int64_t vemeldexpGetMeetInfo(int kind, VEMELDEXP_INFO& info) {
+  return vemeldexpMeetInfo(kind, vemeldexpChosenMeet(), vemeldexpChosenClub(), vemeldexpContactFields(), info);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tabs
+
+int vemeldexpFillProblems() {
+  const std::int64_t tree = g(TRE_OVPROBLEME);
+  rt::guiClearItems(tree);
+  const std::int64_t meet = vemeldexpChosenMeet();
+  if (meet < 0) return 0;
+  VEMELDEXP_PROBLEMS problems;
+  const int ok = vemeldexpQueryProblems(meet, vemeldexpChosenClub(), rt::dateToday(), problems);
+  // A failed query before the first athlete leaves the tree empty.
+  if (!ok && !problems.bComplete && problems.mChildren[0].empty() && problems.mChildren[1].empty() &&
+      problems.mChildren[2].empty() && problems.mChildren[3].empty())
+    return 0;
+  const std::int64_t warning = uiImageGet(&kUiPicMsgWarning, 16, 16);
+  std::vector<int> headings;
+  for (std::size_t h = 0; h < 4; ++h) {
+    headings.push_back(rt::guiAddItem(tree, -1, ok ? vemeldexpProblemHeading(problems, static_cast<int>(h))
+                                                   : std::string(kVemeldexpProblemHeadings[h]),
+                                      0, 0));
+    for (const std::string& child : problems.mChildren[h]) rt::guiAddItem(tree, -1, child, warning, 1);
+  }
+  if (!ok) return 0;
+  for (int item : headings) rt::guiSetItemState(tree, item, rt::kGuiTreeItemExpanded);
+  return 1;
+}
+
+int vemeldexpTemplatePanel() {
+  const std::int64_t combo = g(COM_MV);
+  if (uiDataChangeCheck(combo, "db.ve.gruppe") != 1) return 1;
+  rt::guiClearItems(combo);
+  std::vector<VEMELDEXP_GROUP> groups;
+  if (!vemeldexpQueryGroups(groups)) return 0;
+  rt::guiAddItem(combo, -1, "< alle Gruppen >");
+  rt::guiAddItem(combo, -1, "< alle Sportler >");
+  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(13), 16, 16);
+  for (const VEMELDEXP_GROUP& gr : groups) rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, gr.zName, icon), gr.iId);
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+void vemeldexpRefresh() {
+  vemeldexpLastFile(2, "");
+  vemeldexpFillProblems();
+  vemeldexpFillContact();
+  vemeldexpTemplatePanel();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+std::int64_t vemeldexpEntryTemplate(std::int64_t kind, const std::string& folder) {
+  VEMELDEXP_INFO info;
+  const std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpTemplate, info);
+  if (meet == -1) return 0;
+  std::string path;
+  if (folder.empty()) {
+    path = expChooseFile("Meldevorlage speichern", prefsStr("Letzter Pfad") + vemeldexpInfo(info, "_file"), kind);
+    if (path == "#") return 1;
+  } else {
+    path = folder + vemeldexpInfo(info, "_file") + ".pdf";
+  }
+  const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
+  std::vector<std::int64_t> passes;
+  const std::int64_t combo = g(COM_MV);
+  const int chosen = static_cast<int>(rt::guiGetState(combo));
+  if (chosen == 0) {
+    for (int item = 2; item < rt::guiCountItems(combo); ++item) passes.push_back(rt::guiGetItemData(combo, item));
+  } else if (chosen == 1) {
+    passes.push_back(-1);
+  } else if (chosen >= 2) {
+    passes.push_back(rt::guiGetItemData(combo, chosen));
+  }
+  VECVI_DOCUMENT* doc = vemeldexpBuildEntryTemplate(meet, club, passes, info);
+  if (!doc) return 0;
+  if (kind == kExpPrinter)
+    printShowPreview(doc);
+  else
+    expFinishPdf(doc, path, folder.empty() ? 0 : 1);
+  return 1;
+}
+
+std::int64_t vemeldexpEntryFile(const std::string& folder) {
+  static const char* const kFilter =
+      "DSV-7-Datei|*.dsv7|LENEX-Datei (komprimiert)|*.lxf|LENEX-Datei (unkomprimiert)|*.lef|DSV-6-Datei|*.dsv6";
+  static const char* const kExtensions[] = {".dsv7", ".lxf", ".lef", ".dsv6"};
+  VEMELDEXP_INFO info;
+  const std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpEntryList, info);
+  if (meet == -1) return 0;
+  const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
+  const std::int64_t para = isChecked(CHE_MDPARA) ? 1 : 0;
+  std::string path;
+  if (folder.empty()) {
+    path = uiRequesterSaveFile("Vereinsmeldedatei speichern", prefsStr("Letzter Pfad") + vemeldexpInfo(info, "_file"),
+                               kFilter, "");
+    if (path.empty()) return 1;
+    // A name with another extension gets the chosen kind's, as a name without one does.
+    if (vemeldexpEntryFileKind(path) == 0) {
+      const int chosen = rt::guiSelectedPattern();
+      path += kExtensions[chosen >= 0 && chosen < 4 ? chosen : 0];
+    }
+  } else {
+    path = folder + vemeldexpInfo(info, "_file") + ".dsv7";
+  }
+  const bool dsv = vemeldexpEntryFileKind(path) == kVemeldexpKindDsv;
+  switch (vemeldexpWriteEntryFile(meet, club, para, path)) {
+    case kVemeldexpFileWritten:
+      if (folder.empty()) uiMessageShow("Der Dateiexport ist abgeschlossen", "", kUiMsgSuccess, 0, 1, "OK");
+      return 1;
+    case kVemeldexpFileBuildFailed:
+      showError(dsv ? "Beim Zusammenstellen der Daten für den Export der DSV-Vereinsmeldeliste trat ein Fehler auf."
+                    : "Beim Zusammenstellen der Daten für den Export der LENEX-Datei trat ein Fehler auf.");
+      return 0;
+    case kVemeldexpFileWriteFailed:
+      // Save-all reports a failed file itself.
+      if (!dsv)
+        showError("Beim Speichern der LENEX-Datei trat ein Fehler auf.");
+      else if (folder.empty())
+        showError("Beim Speichern der Meldedatei trat ein Fehler auf.");
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+std::int64_t vemeldexpMail() {
+  VEMELDEXP_INFO info;
+  if (vemeldexpGetMeetInfo(kVemeldexpEntryList, info) == -1) return 1;
+  for (const std::string& w : vemeldexpMailWarnings()) uiMessageAdd("vemeldexp-mail", w, kUiMsgWarning);
+  const std::int64_t answer =
+      uiMessageShow("Meldung versenden", "vemeldexp-mail", kUiMsgWarning, 1, 9, "Fortfahren", 8, "Abbrechen");
+  if (answer != 9) return 1;
+  MAIL_MESSAGE mail;
+  vemeldexpBuildMail(info, mail);
+  mailSetPreset(0, &mail, 0);
+  uiContainerShow(sysLookup("#CON_MAIL"), 0, -1);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Save all
+
+int vemeldexpSaveAll() {
+  const std::string folder = vemeldexpSaveFolder(rt::guiGetText(g(STR_OVPFAD)));
+  struct Doc {
+    Id box;
+    bool fees;
+    std::int64_t (*make)(const std::string& folder);
+    const char* ok;
+    const char* fail;
+  };
+  const Doc docs[] = {
+      {CHE_OVMD, false, [](const std::string& f) { return vemeldexpEntryFile(f); }, "Die Meldedatei wurde gespeichert.",
+       "Beim Speichern der Meldedatei trat ein Fehler auf."},
+      {CHE_OVMV, false, [](const std::string& f) { return vemeldexpEntryTemplate(kExpPdf, f); },
+       "Die Meldevorlage wurde gespeichert.", "Beim Speichern der Meldevorlage trat ein Fehler auf."},
+  };
+  bool any = false;
+  for (const Doc& d : docs) {
+    if (!isChecked(d.box)) continue;
+    any = true;
+    const std::int64_t result = d.make(folder);
+    uiMessageAdd("MeldExpSave", result == 1 ? d.ok : d.fail, result == 1 ? kUiMsgSuccess : kUiMsgError);
+  }
+  if (any) uiMessageShow("Meldedokumente ausgeben", "MeldExpSave", kUiMsgInfo, 0, 1, "OK");
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void vemeldexpHookUiDefinition() {
+  const std::string right = "#KX_Text_Right";
+  const std::string images = "#KX_ComboBox_Image";
+  const std::string checkList = "#KX_ListIcon_CheckBoxes";
+  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  auto buttonBox = [&](const std::string& id, const std::string& text) {
+    dlgSingleBox("0", "no");
+    dlgGadget("button", id, text, "#KX_Button_Default");
+    dlgClose();
+  };
+
+  uiContainerBegin("VEMELDEXP", "Meldedokumente ausgeben", 2);
+
+  dlgGridBox(2, "item:2");
+  label("Veranstaltung:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_VERANSTALTUNG", "", images);
+  label("Startrecht:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_VEREIN", "", images);
+  dlgClose();
+
+  dlgVBox("item:1");
+  dlgPanel("#PAN_VEMELDEXP");
+
+  dlgTab("Übersicht");
+  dlgHBox("item:2");
+  dlgFrame("", "Probleme");
+  dlgGadget("tree", "#TRE_VEMELDEXP_OVPROBLEME", "", "", 250);
+  dlgClose();
+  dlgVBox();
+  dlgFrame("", "Ansprechpartner");
+  dlgGridBox(2, "item:2");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_OVANSPR", "vom Standard abweichenden Ansprechpartner verwenden", "", 400, -1,
+            2);
+  label("Name, Vorname:");
+  dlgHBox("equal");
+  dlgGadget("string", "#STR_VEMELDEXP_OVANSPRNAME");
+  dlgGadget("string", "#STR_VEMELDEXP_OVANSPRVORNAME");
+  dlgClose();
+  label("Adresse:");
+  dlgGadget("string", "#STR_VEMELDEXP_OVANSPRADRESSE");
+  label("PLZ, Ort:");
+  dlgHBox("equal");
+  dlgGadget("string", "#STR_VEMELDEXP_OVANSPRPLZ");
+  dlgGadget("string", "#STR_VEMELDEXP_OVANSPRORT");
+  dlgClose();
+  label("Telefon:");
+  dlgGadget("string", "#STR_VEMELDEXP_OVANSPRTELEFON");
+  label("Mail:");
+  dlgGadget("string", "#STR_VEMELDEXP_OVANSPRMAIL");
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgFrame("", "Dateien gesammelt speichern");
+  dlgGridBox(2, "item:2");
+  dlgGadget("text", "", "Speicherort:");
+  dlgHBox("item:1");
+  dlgGadget("string", "#STR_VEMELDEXP_OVPFAD");
+  dlgGadget("buttonimage", "#BIM_VEMELDEXP_OVPFAD", "", "", 16, 16);
+  dlgClose();
+  dlgGadget("text", "", "Dateien:");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_OVME", "Meldeliste");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_OVMB", "Meldebogen");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_OVMD", "Meldedatei");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_OVTM", "Trainermeldeliste");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_OVMV", "Meldevorlage");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_OVTA", "Transaktionsanweisung");
+  dlgHBox("", 2);
+  dlgGadget("button", "#BUT_VEMELDEXP_OVSPEICHERN", "Erzeugen und speichern");
+  dlgClose();
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgClose();  // vbox
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  dlgTab("Meldeliste");
+  dlgVBox("item:1");
+  dlgGridBox(2, "item:2");
+  label("nur diese Gruppen:");
+  dlgGadget("listicon", "#LII_VEMELDEXP_MLGRUPPE", "", checkList, -1, 150);
+  label("HTML-Vorlage:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_MLVORLAGE");
+  dlgClose();
+  buttonBox("#BUT_VEMELDEXP_ML", "Meldeliste ausgeben");
+  dlgClose();
+  dlgClose();  // tab
+
+  dlgTab("Trainermeldeliste");
+  dlgVBox("item:1");
+  dlgGridBox(2, "item:2");
+  label("nur diese Gruppen:");
+  dlgGadget("listicon", "#LII_VEMELDEXP_TMGRUPPE", "", checkList, -1, 150);
+  label("Abschnitte:");
+  dlgGadget("listicon", "#LII_VEMELDEXP_TMABSCHNITTE", "", checkList, -1, 150);
+  label("Normtabelle:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_TMNORMTAB", "", images);
+  label("Staffeln:");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_TMSTAFFEL", "Staffelmeldungen ausgeben");
+  label("Sortierung nach:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_TMSORTIERUNG", "", images);
+  label("Anzeigezeit:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_TMANZEIGEZEIT");
+  dlgClose();
+  buttonBox("#BUT_VEMELDEXP_TM", "Trainermeldeliste ausgeben");
+  dlgClose();
+  dlgClose();  // tab
+
+  dlgTab("Meldebogen");
+  dlgVBox("item:1");
+  dlgFrame("", "Meldegeld");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_VEMELDEXP_MBGELD", "", "#KX_ListIcon_AlwaysShowSelection");
+  dlgGridBox(6, "item:1");
+  dlgGadget("text", "", "Posten:", "", -1, -1, 2);
+  dlgGadget("text", "", "Anzahl:", "", -1, -1, 2);
+  dlgGadget("text", "", "Einzelbetrag:", "", -1, -1, 2);
+  dlgGadget("string", "#STR_VEMELDEXP_MBGELDNAME");
+  dlgGadget("text", "", ": ");
+  dlgGadget("string", "#STR_VEMELDEXP_MBGELDANZ", "", "#KX_String_Numeric", 70);
+  dlgGadget("text", "", " x ");
+  dlgGadget("string", "#STR_VEMELDEXP_MBGELDBETRAG", "", "", 170, -1, -1, -1, "class='pattern-decimal'");
+  dlgGadget("text", "", " EUR");
+  dlgClose();
+  dlgHBox("item:5");
+  dlgGadget("button", "#BUT_VEMELDEXP_MBGELDNEU", "neuer Posten");
+  dlgGadget("button", "#BUT_VEMELDEXP_MBGELDDEL", "Posten löschen");
+  dlgGadget("button", "#BUT_VEMELDEXP_MBGELDREL", "Meldungen neu laden");
+  dlgGadget("button", "#BUT_VEMELDEXP_MBGELDSAV", "Meldegeld speichern");
+  dlgEmpty();
+  dlgGadget("text", "", "Gesamtsbetrag: ", right);
+  dlgGadget("text", "#TXT_VEMELDEXP_MBGELDGESAMT", "Gesamtbetrag: -,-- EUR", right, 75);
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgFrame("", "Weitere Angaben");
+  dlgGridBox(2, "item:2");
+  label("Zahlungsart:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_ZAHLUNG", "", "#KX_ComboBox_Editable");
+  label("Erklärung:");
+  dlgHBox();
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_ERKLERM", "Ermächtigung");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_ERKLSPG", "Sportgesundheit");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_ERKLREG", "Registrierung und Jahreslizenz");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_ERKLSTM", "Gültigkeit für Staffelteilnehmer");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_ERKLDTS", "Datenschutz");
+  dlgClose();
+  label("Weitere Optionen:");
+  dlgHBox();
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_UNTERSCHRIFT", "Ort, Datum und Unterschriftsfeld drucken");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_UNTERSCHRIFTBILD", "Unterschrift einbinden");
+  dlgClose();
+  label("HTML-Vorlage:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_MBVORLAGE");
+  dlgClose();  // grid
+  dlgClose();  // frame
+  buttonBox("#BUT_VEMELDEXP_MB", "Meldebogen ausgeben");
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  dlgTab("Meldedatei");
+  dlgVBox("item:1");
+  dlgGadget("checkbox", "#CHE_VEMELDEXP_MDPARA", "Angaben zu Para-Sportlern einbeziehen, wenn vorhanden");
+  dlgEmpty();
+  buttonBox("#BUT_VEMELDEXP_MD", "Meldedatei ausgeben");
+  dlgClose();
+  dlgClose();  // tab
+
+  dlgTab("Meldevorlage");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  label("Gruppe:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_MV", "", images);
+  dlgClose();
+  dlgEmpty();
+  buttonBox("#BUT_VEMELDEXP_MV", "Meldevorlage ausgeben");
+  dlgClose();
+  dlgClose();  // tab
+
+  dlgTab("Transaktionsanweisung");
+  dlgVBox("item:2");
+  dlgGridBox(4, "equal");
+  label("Bankverbindung:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_TAVERBINDUNG", "", "", -1, -1, 3);
+  dlgEmpty(4);
+  label("Kontoinhaber:");
+  dlgGadget("string", "#STR_VEMELDEXP_KONTOINHABER");
+  label("Kreditinstitut:");
+  dlgGadget("string", "#STR_VEMELDEXP_KREDITINSTITUT");
+  label("Konto-Nr / IBAN:");
+  dlgGadget("string", "#STR_VEMELDEXP_IBAN");
+  label("Bankleitzahl / BIC:");
+  dlgGadget("string", "#STR_VEMELDEXP_BIC");
+  label("Verwendungszweck:");
+  dlgGadget("string", "#STR_VEMELDEXP_ZWECK", "", "", -1, -1, 3);
+  label("HTML-Vorlage:");
+  dlgGadget("combobox", "#COM_VEMELDEXP_TAVORLAGE", "", "", -1, -1, 3);
+  dlgClose();
+  dlgEmpty();
+  buttonBox("#BUT_VEMELDEXP_TA", "Transaktionsanweisung ausgeben");
+  dlgClose();
+  dlgClose();  // tab
+
+  dlgClose();  // panel
+  dlgHBox("item:1");
+  dlgEmpty();
+  dlgGadget("button", "#BUT_VEMELDEXP_MAIL", "Dateien per E-Mail versenden");
+  dlgClose();
+  dlgClose();  // vbox
+
+  uiContainerEnd();
+}
+
+void vemeldexpHookUiLoaded() {
+  struct Column {
+    const char* list;
+    const char* title;
+    int width;
+    const char* pattern;
+  };
+  const Column columns[] = {
+      {"#LII_VEMELDEXP_MBGELD", "Posten", 50, "\\d+"},
+      {"#LII_VEMELDEXP_MBGELD", "Anzahl", 16, "\\d+"},
+      {"#LII_VEMELDEXP_MBGELD", "Einzelbetrag", 17, "\\d+\\.?\\d*"},
+      {"#LII_VEMELDEXP_MBGELD", "Gesamtbetrag", 17, "\\d+\\.?\\d*"},
+      {"#LII_VEMELDEXP_MLGRUPPE", "Gruppe", 100, ".*"},
+      {"#LII_VEMELDEXP_TMGRUPPE", "Gruppe", 100, ".*"},
+      {"#LII_VEMELDEXP_TMABSCHNITTE", "Abschnitt", 100, "\\d+"},
+  };
+  int column = 0;
+  std::string last;
+  for (const Column& c : columns) {
+    if (last != c.list) column = 0;
+    last = c.list;
+    uiListAddColumn(c.list, column++, c.title, c.width, c.pattern, -1);
+  }
+  rt::guiSetImage(g(BIM_OVPFAD), uiImageGet(&kPicFolder, 16, 16));
+  for (Id id : {CHE_OVME, CHE_OVMB, CHE_OVMD, CHE_ERKLERM, CHE_ERKLREG, CHE_ERKLSPG, CHE_ERKLDTS})
+    rt::guiSetState(g(id), 1);
+  for (Id id : kContactFields) rt::guiDisable(g(id), true);
+
+  const std::int64_t pay = g(COM_ZAHLUNG);
+  rt::guiClearItems(pay);
+  for (const char* t : {"Überweisung", "Barzahlung"}) rt::guiAddItem(pay, -1, t);
+  rt::guiSetState(pay, -1);
+  rt::guiSetText(pay, "");
+  const std::int64_t sort = g(COM_TMSORTIERUNG);
+  rt::guiClearItems(sort);
+  for (const char* t : {"Meldezeit absteigend", "Meldezeit aufsteigend", "Jahrgang absteigend", "Jahrgang aufsteigend"})
+    rt::guiAddItem(sort, -1, t);
+  rt::guiSetState(sort, 0);
+  const std::int64_t shown = g(COM_TMANZEIGEZEIT);
+  rt::guiClearItems(shown);
+  const std::pair<const char*, std::int64_t> times[] = {{"Meldezeit", -1},
+                                                        {"Bestzeit 25-Meter-Bahn", 25},
+                                                        {"Bestzeit 50-Meter-Bahn", 50},
+                                                        {"Bestzeit Freiwasser", 100},
+                                                        {"Bestzeit absolut", 0}};
+  for (const auto& [t, v] : times) rt::guiSetItemData(shown, rt::guiAddItem(shown, -1, t), v);
+  rt::guiSetState(shown, 0);
+
+  // Tabs 2 to 7 carry the picture of their document.
+  const long long tabIcons[] = {28, 30, 27, 29, 31, 26};
+  for (int tab = 1; tab < 7; ++tab)
+    rt::guiSetItemImage(g(PAN), tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab - 1]), 16, 16));
+  uiContainerAddMenu("VEMELDEXP", 28);
+}
+
+void vemeldexpUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const auto is = [gadget](Id id) { return gadget == g(id); };
+  const UiAction action = uiEventAction(event);
+  if (action == UiAction::Opened) {
+    if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.ve.veranstaltung") == 1) vemeldexpFillMeets();
+    if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vemeldexpFillClubs();
+    postChange(COM_VERANSTALTUNG);
+    return;
+  }
+  if (action == UiAction::Change) {
+    if (is(COM_VERANSTALTUNG) || is(COM_VEREIN)) {
+      vemeldexpRefresh();
+      return;
+    }
+  }
+  if (action != UiAction::Click && action != UiAction::Change && expOutputMenuPending(0) == 0) return;
+  if (is(BIM_OVPFAD)) {
+    uiRequesterPathToGadget(g(STR_OVPFAD), prefsStr("Letzter Pfad"));
+  } else if (is(CHE_OVANSPR)) {
+    vemeldexpContactOverride();
+  } else if (is(BUT_OVSPEICHERN)) {
+    vemeldexpSaveAll();
+  } else if (is(BUT_MV)) {
+    if (expOutputMenu(gadget, 1, 1, 0, 0) == 1 && vemeldexpEntryTemplate(expOutputMenuChoice(), "") == 0)
+      showError("Beim Erstellen der Meldevorlage trat ein Fehler auf.");
+  } else if (is(BUT_MD)) {
+    vemeldexpEntryFile("");
+  } else if (is(BUT_MAIL)) {
+    vemeldexpMail();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &vemeldexpHookUiDefinition},
+    {SysEvent::UiLoaded, &vemeldexpHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule vemeldexpModule;
+const SysModule vemeldexpModule = {kIdNames, kHooks, &vemeldexpUiEvents};
