@@ -151,4 +151,50 @@ TEST_F(VemeldexpPage, ChangingTheMeetEmptiesTheStoreOfFilesWrittenLast) {
   EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "");
 }
 
+TEST_F(VemeldexpPage, EntryFileButtonGivesAnOtherExtensionTheChosenKind) {
+  open();
+  const std::string dir = folder() + "/";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {dir + "meldung.txt"};
+    r.pattern = 1;  // LENEX compressed
+    return r;
+  });
+  std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
+  rt::guiSetRequesterHook({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen");
+  EXPECT_TRUE(rt::fsExists(dir + "meldung.txt.lxf"));
+  EXPECT_FALSE(rt::fsExists(dir + "meldung.txt"));
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_LENEX3"), dir + "meldung.txt.lxf");
+}
+
+TEST_F(VemeldexpPage, EntryFileThatCannotBeWrittenSaysSo) {
+  open();
+  const std::string target = folder() + "/fehlt/meldung.dsv7";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {target};
+    return r;
+  });
+  std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
+  rt::guiSetRequesterHook({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Beim Speichern der Meldedatei trat ein Fehler auf.");
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), "");
+}
+
+TEST_F(VemeldexpPage, SaveAllWritesTheEntryFileAsDsv7) {
+  open();
+  for (const char* box : {"#CHE_VEMELDEXP_OVME", "#CHE_VEMELDEXP_OVMB"}) check(box, false);
+  const std::string dir = folder() + "/";
+  type("#STR_VEMELDEXP_OVPFAD", dir);
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].list, "Die Meldedatei wurde gespeichert.");
+  const std::string file = dir + "2024-05-12-BadToelz-Me-SVMusterstadt192.dsv7";
+  EXPECT_TRUE(rt::fsExists(file));
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), file);
+}
+
 }  // namespace

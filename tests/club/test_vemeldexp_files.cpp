@@ -1,0 +1,338 @@
+// The club's entry file: DSV "Vereinsmeldeliste" 6/7 and LENEX 3.0, checked line by line, against a
+// golden file, and read back by our DSV reader, our LENEX parser and the host's entry import.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "../db/writers_test.h"
+#include "app/prefs.h"
+#include "club/vemeldexp.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/Data.h"
+#include "exchange/lenex/lenex.h"
+#include "meet/wkmeldimp.h"
+#include "rt/date.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+#include "vemeldexp_fixture.h"
+
+namespace {
+
+// Relays, officials, a coach, licences and para data on top of the shared fixture: Anna (persid 0)
+// swims both relays of club A, Dora O'Brien (persid 3) swims relays only; club B has a team too.
+const std::vector<std::string>& entryFileExtras() {
+  static const std::vector<std::string> s = {
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (20, 0, 10, '', '123456X', 0)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (22, 0, 12, '', 'abc', 0)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (23, 0, 13, '', '98765', 0)",
+      "UPDATE sportler SET jahreslizenz = 20 WHERE id = 0",
+      "UPDATE sportler SET jahreslizenz = 22 WHERE id = 2",
+      "UPDATE adresse SET nation1 = 'GER' WHERE id = 10",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (13, 'O''Brien', 'Dora', 20110101, 0)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (3, 13, 0, -1, 23, 0, "
+      "0, 1)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (3, 3, 0, 20200101, 0)",
+      "INSERT INTO para (id, sportler, dbsid, ipcid, startklasses, startklasseb, startklassel, exception) VALUES "
+      "(0, 0, 11, 22, '5', '4', '5', 'X')",
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (3, 1, 2, 0, 0, 100, 800, 4, 0, 0, 4)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (0, 1, 'SVM 1', 0, 0, 0, "
+      "0, 0)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (1, 2, 'SVM 2', 0, 0, "
+      "20100000, 20120000, 0)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (2, 1, 'TSV 1', 0, 0, 0, "
+      "0, 1)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (10, 0, 3, -4, 30000)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (11, 1, 3, -4, 31000)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (12, 2, 3, -4, 32000)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (0, 0, 10, 1)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (1, 1, 10, 2)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (2, 3, 10, 3)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (3, 0, 11, 1)",
+      "INSERT INTO staffelschwimmer (id, sportler, meldung, position) VALUES (4, 3, 11, 2)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (14, 'Richter', 'Rita', 19700101, 0)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (15, 'Ohne', 'Otto', 19700101, 1)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (16, 'Trainer', 'Tom', 19800101, 1)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (21, 2, 14, '1', 'K-77', 0)",
+      "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (7, 14, 0, 21, 1)",
+      "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (8, 15, 0, -1, 1)",
+      "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (0, 7, 0)",
+      "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (1, 8, 0)",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (0, 0, 0, 'sonstig')",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (1, 0, 1, "
+      "'Zielrichter')",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (2, 1, 0, 'Starter')",
+      "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (0, 16, 0, 0, -1, 1)",
+      "INSERT INTO trainermeldung (id, trainer, veranstaltung) VALUES (5, 0, 0)",
+      "UPDATE adresse SET land = 'GER' WHERE id = 0",
+  };
+  return s;
+}
+
+std::string readAll(const std::string& path) {
+  std::string text;
+  rt::fsReadFile(path, text);
+  return text;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> out;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find("\r\n", from);
+    out.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) return out;
+    from = at + 2;
+  }
+}
+
+std::vector<std::string> starting(const std::vector<std::string>& all, const std::string& prefix) {
+  std::vector<std::string> out;
+  for (const std::string& l : all)
+    if (l.rfind(prefix, 0) == 0) out.push_back(l);
+  return out;
+}
+
+class VemeldexpFiles : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    rt::dateSetToday(kVemeldexpToday);
+    for (const std::string& s : vemeldexpFixture()) ve({s});
+    for (const std::string& s : entryFileExtras()) ve({s});
+    vemeldexpLastFile(2, "");
+  }
+  void TearDown() override {
+    vemeldexpLastFile(2, "");
+    rt::dateSetToday(0);
+    WritersTest::TearDown();
+  }
+  static std::string dir() {
+    const std::string d = rt::sysDataDir() + "meldung/";
+    rt::fsMakeDirs(d);
+    return d;
+  }
+  // Writes the entry file and gives its text.
+  static std::string write(const std::string& name, std::int64_t para = 0, std::int64_t club = 0) {
+    const std::string path = dir() + name;
+    EXPECT_EQ(vemeldexpWriteEntryFile(0, club, para, path), kVemeldexpFileWritten) << name;
+    return readAll(path);
+  }
+};
+
+TEST_F(VemeldexpFiles, Dsv7LinesAsTheHostReadsThem) {
+  const std::string text = write("m.dsv7", 1);
+  EXPECT_EQ(text.rfind("FORMAT:Vereinsmeldeliste;7;\r\n", 0), 0u);
+  EXPECT_NE(text.substr(0, 3), "\xEF\xBB\xBF");
+  ASSERT_GE(text.size(), 9u);
+  EXPECT_EQ(text.substr(text.size() - 11), "\r\nDATEIENDE");
+  const std::vector<std::string> all = lines(text);
+  EXPECT_EQ(starting(all, "ABSCHNITT:"),
+            (std::vector<std::string>{"ABSCHNITT:1;11.05.2024;09:30;N;", "ABSCHNITT:2;12.05.2024;10:00;N;"}));
+  EXPECT_EQ(starting(all, "VEREIN:"), std::vector<std::string>{"VEREIN:SV Musterstadt 1920 e.V.;4242;6;GER;"});
+  EXPECT_EQ(starting(all, "ANSPRECHPARTNER:"),
+            std::vector<std::string>{
+                "ANSPRECHPARTNER:Kontakt, Karla;Hauptstr. 1;12345;Musterstadt;;0123-45;;info@svm.de;"});
+  // Athletes by id; Anna once though she also swims two relays; Dora (relay only) last, exactly spelt.
+  EXPECT_EQ(starting(all, "PNMELDUNG:"),
+            (std::vector<std::string>{"PNMELDUNG:Anders, Anna;123456;0;W;2010;;;GER;;;",
+                                      "PNMELDUNG:Berg, Bea;0;1;W;2012;;;;;;",
+                                      "PNMELDUNG:Clausen, Carl;0;2;M;2011;;;;;;",
+                                      "PNMELDUNG:O'Brien, Dora;98765;3;W;2011;;;;;;"}));
+  EXPECT_EQ(starting(all, "HANDICAP:"), std::vector<std::string>{"HANDICAP:0;11;22;5;4;5;X;"});
+  EXPECT_EQ(starting(all, "STARTPN:0;"),
+            (std::vector<std::string>{"STARTPN:0;1;00:01:05,43;", "STARTPN:0;3;00:00:00,00;"}));
+  EXPECT_EQ(starting(all, "STMELDUNG:"),
+            (std::vector<std::string>{"STMELDUNG:1;0;JG;0;0;SVM 1;", "STMELDUNG:2;1;JG;2010;2012;SVM 2;"}));
+  EXPECT_EQ(starting(all, "STARTST:"),
+            (std::vector<std::string>{"STARTST:0;4;00:05:00,00;", "STARTST:1;4;00:05:10,00;"}));
+  EXPECT_EQ(starting(all, "STAFFELPERSON:").size(), 5u);
+  // The official with a licence, his sessions ("sonstig" leaves einsatz empty); none of the other.
+  EXPECT_EQ(starting(all, "KARIMELDUNG:"), std::vector<std::string>{"KARIMELDUNG:7;Richter, Rita;WKR;"});
+  EXPECT_EQ(starting(all, "KARIABSCHNITT:"),
+            (std::vector<std::string>{"KARIABSCHNITT:7;1;;", "KARIABSCHNITT:7;2;ZR;"}));
+  EXPECT_EQ(starting(all, "TRAINER:"), std::vector<std::string>{"TRAINER:5;Trainer, Tom;"});
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), dir() + "m.dsv7");
+}
+
+TEST_F(VemeldexpFiles, Dsv7MatchesTheGoldenFileAndTwoRunsAgree) {
+  const std::string first = write("a.dsv7", 1);
+  const std::string second = write("b.dsv7", 1);
+  EXPECT_EQ(first, second);
+  // The producer line carries the program version.
+  std::vector<std::string> got = lines(first);
+  for (std::string& l : got)
+    if (l.rfind("ERZEUGER:", 0) == 0) l = "ERZEUGER:…";
+  const std::string golden = std::string(QUV_TEST_DATA) + "/club/vemeldexp_entries.dsv7";
+  if (std::getenv("QUV_WRITE_GOLDEN")) {
+    std::string out;
+    for (std::size_t i = 0; i < got.size(); ++i) out += got[i] + (i + 1 < got.size() ? "\r\n" : "");
+    rt::fsWriteFileAtomic(golden, out);
+  }
+  std::vector<std::string> want = lines(readAll(golden));
+  EXPECT_EQ(got, want);
+}
+
+TEST_F(VemeldexpFiles, Dsv6HasNoHandicapAndSevenAthleteFields) {
+  const std::vector<std::string> all = lines(write("m.DSV6", 1));
+  EXPECT_EQ(all.front(), "FORMAT:Vereinsmeldeliste;6;");
+  EXPECT_TRUE(starting(all, "HANDICAP:").empty());
+  EXPECT_EQ(starting(all, "PNMELDUNG:").front(), "PNMELDUNG:Anders, Anna;123456;0;W;2010;;;");
+}
+
+TEST_F(VemeldexpFiles, LenexDocumentAsTheHostReadsIt) {
+  const std::string path = dir() + "m.LXF";
+  ASSERT_EQ(vemeldexpWriteEntryFile(0, 0, 1, path), kVemeldexpFileWritten);
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_LENEX3"), path);
+  // A zip archive holding the document.
+  EXPECT_EQ(readAll(path).substr(0, 2), "PK");
+  LENEX_DOCUMENT* doc = lenexReadFile(path);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(dataGetAttribute(dataGetRoot(doc), "version"), "3.0");
+  LENEX_ELEMENT* meet = dataFirstMeet(doc);
+  ASSERT_NE(meet, nullptr);
+  // Events: eventid is wettkampf.id, order 1..n in number order.
+  std::vector<std::string> events;
+  for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = dataNext(s))
+    for (LENEX_ELEMENT* e = dataFirstEvent(s); e; e = dataNext(e))
+      events.push_back(dataGetAttribute(e, "number") + "/" + dataGetAttribute(e, "eventid") + "/" +
+                       dataGetAttribute(e, "order"));
+  EXPECT_EQ(events, (std::vector<std::string>{"1/0/1", "2/1/2", "3/2/3", "4/3/4"}));
+  LENEX_ELEMENT* club = dataFirstClub(meet);
+  ASSERT_NE(club, nullptr);
+  EXPECT_EQ(dataNext(club), nullptr);
+  std::vector<std::string> athletes;
+  for (LENEX_ELEMENT* a = dataFirstAthlete(club); a; a = dataNext(a))
+    athletes.push_back(dataGetAttribute(a, "athleteid") + " " + dataGetAttribute(a, "lastname"));
+  EXPECT_EQ(athletes, (std::vector<std::string>{"0 Anders", "1 Berg", "2 Clausen", "3 O'Brien"}));
+  LENEX_ELEMENT* anna = dataFindAthleteById(meet, 0);
+  ASSERT_NE(anna, nullptr);
+  EXPECT_EQ(dataGetAttribute(dataFirstEntry(anna), "entrytime"), "00:01:05.43");
+  EXPECT_EQ(dataGetAttribute(anna, "nation"), "GER");
+  EXPECT_NE(dataLookup(anna, "HANDICAP"), nullptr);
+  EXPECT_EQ(dataLookup(dataFindAthleteById(meet, 3), "HANDICAP"), nullptr);
+  // Relays of club A only, bounds as ages in 2024.
+  std::vector<std::string> relays;
+  for (LENEX_ELEMENT* r = dataFirstRelay(club); r; r = dataNext(r)) {
+    relays.push_back(dataGetAttribute(r, "name") + " " + dataGetAttribute(r, "agemin") + " " +
+                     dataGetAttribute(r, "agemax") + " " + dataGetAttribute(r, "agetotalmin"));
+    EXPECT_EQ(dataGetAttribute(r, "_relayid"), "");
+    for (LENEX_ELEMENT* e = dataFirstEntry(r); e; e = dataNext(e)) EXPECT_EQ(dataGetAttribute(e, "_entryid"), "");
+  }
+  EXPECT_EQ(relays, (std::vector<std::string>{"SVM 1 -1 -1 -1", "SVM 2 12 14 -1"}));
+  LENEX_ELEMENT* first = dataFirstEntry(dataFirstRelay(club));
+  std::vector<std::string> legs;
+  for (LENEX_ELEMENT* p = dataFirstRelayPosition(first); p; p = dataNext(p))
+    legs.push_back(dataGetAttribute(p, "number") + ":" + dataGetAttribute(p, "athleteid"));
+  EXPECT_EQ(legs, (std::vector<std::string>{"1:0", "2:1", "3:3"}));
+  LENEX_ELEMENT* official = dataFirstOfficial(club);
+  ASSERT_NE(official, nullptr);
+  EXPECT_EQ(dataGetAttribute(official, "officialid"), "42427");
+  EXPECT_EQ(dataGetAttribute(official, "grade"), "WKR");
+  EXPECT_EQ(dataNext(official), nullptr);
+  dataFreeDocument(doc);
+
+  // The plain form holds no temporary attributes either.
+  const std::string plain = write("m.lef", 0);
+  EXPECT_EQ(plain.find("_relayid"), std::string::npos);
+  EXPECT_EQ(plain.find("_entryid"), std::string::npos);
+  EXPECT_EQ(plain.find("HANDICAP"), std::string::npos);
+  EXPECT_NE(plain.find("version=\"3.0\""), std::string::npos);
+}
+
+TEST_F(VemeldexpFiles, ClubBFileHoldsOnlyItsOwnTeam) {
+  const std::string path = dir() + "b.lef";
+  ASSERT_EQ(vemeldexpWriteEntryFile(0, 1, 0, path), kVemeldexpFileWritten);
+  LENEX_DOCUMENT* doc = lenexReadFile(path);
+  ASSERT_NE(doc, nullptr);
+  LENEX_ELEMENT* club = dataFirstClub(dataFirstMeet(doc));
+  std::vector<std::string> relays;
+  for (LENEX_ELEMENT* r = dataFirstRelay(club); r; r = dataNext(r)) relays.push_back(dataGetAttribute(r, "name"));
+  EXPECT_EQ(relays, std::vector<std::string>{"TSV 1"});
+  EXPECT_EQ(dataFirstAthlete(club), nullptr);
+  dataFreeDocument(doc);
+}
+
+TEST_F(VemeldexpFiles, HostEntryImportReadsTheSameEntriesFromBothForms) {
+  struct Seen {
+    std::vector<std::string> athletes, relays, officials;
+  };
+  auto summary = [](const WKMELDIMP_VEREIN& c) {
+    Seen s;
+    for (const WKMELDIMP_SPORTLER& a : c.mSportler) {
+      std::string line = a.zName + "," + a.zVorname + " " + std::to_string(a.iDatum / 10000) + " dsv" +
+                         std::to_string(a.iDsvId) + ":";
+      for (const WKMELDIMP_START& st : a.mStarts) line += " " + std::to_string(st.iWkNr) + "@" + std::to_string(st.iZeit);
+      s.athletes.push_back(line);
+    }
+    for (const WKMELDIMP_STAFFEL& r : c.mStaffeln) {
+      std::string line = r.zName + " " + std::to_string(r.iNr) + ":";
+      for (const WKMELDIMP_START& st : r.mStarts) {
+        line += " " + std::to_string(st.iWkNr) + "@" + std::to_string(st.iZeit) + "[";
+        for (const WKMELDIMP_STAFFELPOSITION& p : st.mPositionen) line += std::to_string(p.iPosition);
+        line += "]";
+      }
+      s.relays.push_back(line);
+    }
+    for (const WKMELDIMP_KAMPFRICHTER& k : c.mKampfrichter) s.officials.push_back(k.zName + "," + k.zVorname);
+    return s;
+  };
+  // DSV through our reader and the host's conversion.
+  write("host.dsv7");
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir() + "host.dsv7", "Vereinsmeldeliste", 7), 1);
+  WKMELDIMP_VEREINE fromDsv;
+  ASSERT_EQ(wkmeldimpConvertDsv(fromDsv, data), 1);
+  // LENEX through our parser and the host's conversion.
+  write("host.lxf");
+  LENEX_DOCUMENT* doc = lenexReadFile(dir() + "host.lxf");
+  ASSERT_NE(doc, nullptr);
+  WKMELDIMP_VEREINE fromLenex;
+  ASSERT_EQ(wkmeldimpConvertLenex(fromLenex, doc), 1);
+  dataFreeDocument(doc);
+  ASSERT_EQ(fromDsv.size(), 1u);
+  ASSERT_EQ(fromLenex.size(), 1u);
+  EXPECT_EQ(fromDsv[0].zName, "SV Musterstadt 1920 e.V.");
+  EXPECT_EQ(fromDsv[0].iKennzahl, 4242);
+  const Seen a = summary(fromDsv[0]), b = summary(fromLenex[0]);
+  EXPECT_EQ(a.athletes.size(), 4u);
+  EXPECT_EQ(a.relays.size(), 2u);
+  EXPECT_EQ(a.officials, std::vector<std::string>{"Richter,Rita"});
+  EXPECT_EQ(a.officials, b.officials);
+  // The event numbers and times of every start and line-up agree between the two forms.
+  auto sorted = [](std::vector<std::string> v) {
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  EXPECT_EQ(sorted(a.athletes), sorted(b.athletes));
+  EXPECT_EQ(sorted(a.relays), sorted(b.relays));
+}
+
+TEST_F(VemeldexpFiles, KindsAndFailures) {
+  EXPECT_EQ(vemeldexpEntryFileKind("x.DSV7"), kVemeldexpKindDsv);
+  EXPECT_EQ(vemeldexpEntryFileKind("x.Lxf"), kVemeldexpKindLenex);
+  EXPECT_EQ(vemeldexpEntryFileKind("x.txt"), 0);
+  EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "x.txt"), kVemeldexpFileNotWritten);
+  EXPECT_FALSE(rt::fsExists(dir() + "x.txt"));
+  // A folder that does not exist: nothing written, nothing remembered.
+  EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "fehlt/x.dsv7"), kVemeldexpFileWriteFailed);
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), "");
+  // A relay-only swimmer without person record fails the build.
+  ve({"DELETE FROM adresse WHERE id = 13"});
+  EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "y.dsv7"), kVemeldexpFileBuildFailed);
+  EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "y.lef"), kVemeldexpFileBuildFailed);
+  // A meet that is gone.
+  EXPECT_EQ(vemeldexpWriteEntryFile(9, 0, 0, dir() + "z.lef"), kVemeldexpFileBuildFailed);
+}
+
+TEST_F(VemeldexpFiles, EmptyMeetStillGivesTheFrame) {
+  ve({"DELETE FROM meldung", "DELETE FROM staffel", "DELETE FROM kampfrichtermeldung", "DELETE FROM trainermeldung",
+      "DELETE FROM wettkampf", "DELETE FROM abschnitt"});
+  const std::vector<std::string> all = lines(write("leer.dsv7"));
+  std::vector<std::string> kinds;
+  for (const std::string& l : all) kinds.push_back(l.substr(0, l.find(':')));
+  EXPECT_EQ(kinds, (std::vector<std::string>{"FORMAT", "ERZEUGER", "VERANSTALTUNG", "VEREIN", "ANSPRECHPARTNER",
+                                             "DATEIENDE"}));
+}
+
+}  // namespace
