@@ -2,11 +2,17 @@
 // of the documents and the mail to the host.
 #include "club/vemeldexp_page.h"
 
+#include "club/vemeldexp_docs.h"
+#include "exchange/csvexp.h"
+#include "exchange/csvexp_page.h"
+#include "rt/draw/draw.h"
+
 #include <string>
 #include <vector>
 
 #include "app/ids.h"
 #include "app/module.h"
+#include "db/db.h"
 #include "app/prefs.h"
 #include "app/misc.h"
 #include "app/sys.h"
@@ -14,6 +20,7 @@
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/date.h"
+#include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
@@ -234,7 +241,358 @@ void vemeldexpRefresh() {
   vemeldexpLastFile(2, "");
   vemeldexpFillProblems();
   vemeldexpFillContact();
+  vemeldexpEntryListPanel();
+  vemeldexpFillFormTemplates();
+  vemeldexpTransferPanel();
   vemeldexpTemplatePanel();
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Template choosers
+
+namespace {
+
+// Refills a template chooser from the document's folder and chooses the first; false when the
+// folder cannot be listed (the chooser then stays empty).
+bool fillTemplateChooser(Id combo, const std::string& sub) {
+  const std::int64_t g0 = g(combo);
+  rt::guiClearItems(g0);
+  bool listed = false;
+  for (const std::string& name : htmlTemplateNames(htmlTemplateFolder(sub), &listed)) rt::guiAddItem(g0, -1, name);
+  rt::guiSetState(g0, rt::guiCountItems(g0) > 0 ? 0 : -1);
+  return listed;
+}
+
+std::string templatePath(Id combo, const std::string& sub) {
+  return htmlTemplateFolder(sub) + "/" + rt::guiGetText(g(combo));
+}
+
+// Group lists of the entry list and the coaches list: refilled only when the groups changed.
+bool fillGroupList(Id list) {
+  const std::int64_t g0 = g(list);
+  if (uiDataChangeCheck(g0, "db.ve.gruppe") != 1) return true;
+  uiListClear(g0, 0);
+  std::vector<VEMELDEXP_GROUP> groups;
+  dbSelect(DB_CLUB);
+  if (!vemeldexpQueryGroups(groups)) return false;
+  std::sort(groups.begin(), groups.end(),
+            [](const VEMELDEXP_GROUP& a, const VEMELDEXP_GROUP& b) { return a.zName < b.zName; });
+  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(13), 16, 16);
+  for (const VEMELDEXP_GROUP& gr : groups) rt::guiSetItemData(g0, rt::guiAddItem(g0, -1, gr.zName, icon), gr.iId);
+  return true;
+}
+
+std::vector<std::int64_t> checkedData(Id list) {
+  std::vector<std::int64_t> out;
+  const std::int64_t g0 = g(list);
+  for (int row = 0; row < rt::guiCountItems(g0); ++row)
+    if (rt::guiGetItemState(g0, row) & rt::kGuiItemChecked) out.push_back(rt::guiGetItemData(g0, row));
+  return out;
+}
+
+std::string checkedTexts(Id list) {
+  std::string out;
+  const std::int64_t g0 = g(list);
+  for (int row = 0; row < rt::guiCountItems(g0); ++row)
+    if (rt::guiGetItemState(g0, row) & rt::kGuiItemChecked) out += rt::guiGetItemText(g0, row) + ", ";
+  const std::size_t a = out.find_first_not_of(" ,");
+  if (a == std::string::npos) return {};
+  return out.substr(a, out.find_last_not_of(" ,") - a + 1);
+}
+
+// Where a generator writes: the chosen file, or the save-all folder with the default name.
+// "#" when the user cancelled.
+std::string targetFile(const std::string& title, const VEMELDEXP_INFO& info, std::int64_t kind,
+                       const std::string& folder) {
+  if (!folder.empty()) return folder + vemeldexpInfo(info, "_file") + ".pdf";
+  return expChooseFile(title, prefsStr("Letzter Pfad") + vemeldexpInfo(info, "_file"), kind);
+}
+
+void finishPrint(VECVI_DOCUMENT* doc, std::int64_t kind, const std::string& path, const std::string& folder) {
+  if (kind == kExpPrinter)
+    printShowPreview(doc);
+  else
+    expFinishPdf(doc, path, folder.empty() ? 0 : 1);
+}
+
+bool reportHtml(int result, const char* noTemplate) {
+  if (result == kVemeldexpHtmlNoTemplate) showError(noTemplate);
+  if (result != kVemeldexpHtmlOk) return false;
+  uiMessageShow("Der Dateiexport ist abgeschlossen.", "", kUiMsgSuccess, 0, 1, "OK");
+  return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Fees
+
+namespace {
+
+std::vector<VEMELDEXP_FEE> feeRows() {
+  std::vector<VEMELDEXP_FEE> out;
+  const std::int64_t list = g(LII_MBGELD);
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    out.push_back({rt::guiGetItemText(list, row, 0), rt::guiGetItemText(list, row, 1),
+                   rt::guiGetItemText(list, row, 2), rt::guiGetItemText(list, row, 3)});
+  return out;
+}
+
+std::string feeLine(const VEMELDEXP_FEE& f) {
+  return f.zPosten + "\n" + f.zAnzahl + "\n" + f.zEinzel + "\n" + f.zGesamt;
+}
+
+void setFeeTotal() {
+  rt::guiSetText(g(TXT_MBGELDGESAMT), vemeldexpAmount(vemeldexpFeeTotal()) + " EUR");
+}
+
+}  // namespace
+
+std::int64_t vemeldexpFeeTotal() {
+  return vemeldexpFeeSum(feeRows());
+}
+
+int vemeldexpCalcFees(int flag) {
+  const std::int64_t list = g(LII_MBGELD);
+  uiListClear(list, 0);
+  const std::int64_t meet = vemeldexpChosenMeet();
+  if (meet < 0) return 0;
+  const std::int64_t club = vemeldexpChosenClub();
+  std::vector<VEMELDEXP_FEE> rows;
+  if (flag == 0 && club >= 0) {
+    const int stored = vemeldexpStoredFees(meet, club, rows);
+    if (stored < 0) return 0;
+  }
+  if (rows.empty() && !vemeldexpComputeFees(meet, club, rows)) {
+    for (const VEMELDEXP_FEE& f : rows) rt::guiAddItem(list, -1, feeLine(f));
+    return 0;
+  }
+  for (const VEMELDEXP_FEE& f : rows) rt::guiAddItem(list, -1, feeLine(f));
+  setFeeTotal();
+  return 1;
+}
+
+void vemeldexpFeeItemSelect() {
+  const std::int64_t list = g(LII_MBGELD);
+  const int row = static_cast<int>(rt::guiGetState(list));
+  const bool chosen = row >= 0 && row < rt::guiCountItems(list);
+  rt::guiSetText(g(BUT_MBGELDNEU), chosen ? "Ändern" : "Neuer Posten");
+  rt::guiSetText(g(STR_MBGELDNAME), chosen ? rt::guiGetItemText(list, row, 0) : "");
+  rt::guiSetText(g(STR_MBGELDANZ), chosen ? rt::guiGetItemText(list, row, 1) : "");
+  rt::guiSetText(g(STR_MBGELDBETRAG), chosen ? rt::guiGetItemText(list, row, 2) : "");
+  rt::guiDisable(g(BUT_MBGELDDEL), !chosen);
+}
+
+void vemeldexpFeeItemApply() {
+  const std::int64_t list = g(LII_MBGELD);
+  int row = static_cast<int>(rt::guiGetState(list));
+  if (row < 0 || row >= rt::guiCountItems(list)) row = rt::guiAddItem(list, -1, "\n\n\n");
+  const VEMELDEXP_FEE f = vemeldexpFeeRow(rt::guiGetText(g(STR_MBGELDNAME)), rt::guiGetText(g(STR_MBGELDANZ)),
+                                          rt::guiGetText(g(STR_MBGELDBETRAG)));
+  rt::guiSetItemText(list, row, f.zPosten, 0);
+  rt::guiSetItemText(list, row, f.zAnzahl, 1);
+  rt::guiSetItemText(list, row, f.zEinzel, 2);
+  rt::guiSetItemText(list, row, f.zGesamt, 3);
+  setFeeTotal();
+}
+
+void vemeldexpFeeItemDelete() {
+  const std::int64_t list = g(LII_MBGELD);
+  const int row = static_cast<int>(rt::guiGetState(list));
+  if (row >= 0 && row < rt::guiCountItems(list)) {
+    rt::guiSetText(g(BUT_MBGELDNEU), "Neuer Posten");
+    for (Id id : {STR_MBGELDNAME, STR_MBGELDANZ, STR_MBGELDBETRAG}) rt::guiSetText(g(id), "");
+    rt::guiRemoveItem(list, row);
+  }
+  setFeeTotal();
+}
+
+int vemeldexpSaveFees() {
+  const std::int64_t meet = vemeldexpChosenMeet(), club = vemeldexpChosenClub();
+  if (meet < 0 || club < 0) return 0;
+  return vemeldexpStoreFees(meet, club, feeRows());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry list
+
+int vemeldexpEntryListPanel() {
+  if (!fillTemplateChooser(COM_MLVORLAGE, "/meldeliste")) return 0;
+  return fillGroupList(LII_MLGRUPPE) ? 1 : 0;
+}
+
+std::int64_t vemeldexpEntryList(std::int64_t kind, const std::string& folder) {
+  VEMELDEXP_INFO info;
+  std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpEntryList, info);
+  if (meet == -1) return 0;
+  if (kind != kExpPdf && kind != kExpPrinter && kind != kExpCsv && kind != kExpHtml) return 1;
+  const std::string path = targetFile("Meldeliste speichern", info, kind, folder);
+  if (path == "#") return 1;
+  const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
+  std::vector<VEMELDEXP_MELDEZEILE> rows;
+  int individual = 0, relay = 0;
+  if (!vemeldexpQueryEntryList(meet, club, checkedData(LII_MLGRUPPE), rows, individual, relay)) return 0;
+  if (kind == kExpHtml)
+    return reportHtml(vemeldexpEntryListHtml(templatePath(COM_MLVORLAGE, "/meldeliste"), path, info, rows,
+                                             individual, relay),
+                      "Der Zugriff auf die Meldelisten-Vorlage ist nicht möglich.")
+               ? 1
+               : 0;
+  if (kind == kExpCsv) {
+    CSVEXP_DEFINITION def;
+    def.zFile = path;
+    vemeldexpEntryListCsv(rows, def);
+    csvexpOpen(std::move(def));
+    return 1;
+  }
+  finishPrint(vemeldexpBuildEntryListDoc(info, checkedTexts(LII_MLGRUPPE), rows, individual, relay), kind, path,
+              folder);
+  vemeldexpLastFile(3, "ML", kind == kExpPrinter ? "" : path);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry form
+
+int vemeldexpFillFormTemplates() {
+  fillTemplateChooser(COM_MBVORLAGE, "/meldebogen");
+  vemeldexpCalcFees(0);
+  return 1;
+}
+
+std::int64_t vemeldexpEntryForm(std::int64_t kind, const std::string& folder) {
+  VEMELDEXP_INFO info;
+  const std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpEntryForm, info);
+  if (meet == -1) return 0;
+  const std::string path = targetFile("Meldebogen speichern", info, kind, folder);
+  if (path == "#") return 1;
+  const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
+  if (vemeldexpCountOfficials(meet, club) < 0) return 0;
+  VEMELDEXP_FORM form;
+  form.fees = feeRows();
+  form.zTotal = rt::guiGetText(g(TXT_MBGELDGESAMT));
+  form.zPayment = rt::guiGetText(g(COM_ZAHLUNG));
+  const bool ticked[5] = {isChecked(CHE_ERKLERM), isChecked(CHE_ERKLSPG), isChecked(CHE_ERKLREG),
+                          isChecked(CHE_ERKLSTM), isChecked(CHE_ERKLDTS)};
+  form.bDeclaration = ticked[0] || ticked[1] || ticked[2] || ticked[3] || ticked[4];
+  form.zDeclaration = vemeldexpDeclarationText(ticked);
+  form.bSignature = isChecked(CHE_UNTERSCHRIFT);
+  form.bSignaturePicture = isChecked(CHE_UNTERSCHRIFTBILD);
+  const std::string picture = prefsStr("Druck-Unterschrift");
+  if (form.bSignature && form.bSignaturePicture && !picture.empty() && rt::fsExists(picture))
+    form.iSignatureImage = rt::drawImageLoad(picture);
+  std::int64_t result = 1;
+  if (kind == kExpHtml) {
+    result = reportHtml(vemeldexpEntryFormHtml(templatePath(COM_MBVORLAGE, "/meldebogen"), path, meet, club, info,
+                                               form),
+                        "Der Zugriff auf die Meldebogen-Vorlage ist nicht möglich.")
+                 ? 1
+                 : 0;
+  } else {
+    VECVI_DOCUMENT* doc = vemeldexpBuildEntryFormDoc(meet, club, info, form);
+    if (!doc) result = 0;
+    else finishPrint(doc, kind, path, folder);
+  }
+  if (form.iSignatureImage > 0) rt::drawImageFree(form.iSignatureImage);
+  if (result == 1) vemeldexpLastFile(3, "MB", kind == kExpPrinter ? "" : path);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Bank transfer sheet
+
+namespace {
+
+constexpr Id kBankFields[] = {STR_KONTOINHABER, STR_KREDITINSTITUT, STR_IBAN, STR_BIC, STR_ZWECK};
+
+void showBank(const VEMELDEXP_BANK& b, bool withPurpose) {
+  const std::string values[] = {b.zInhaber, b.zInstitut, b.zIban, b.zBic, b.zZweck};
+  for (std::size_t i = 0; i < (withPurpose ? 5u : 4u); ++i) rt::guiSetText(g(kBankFields[i]), values[i]);
+}
+
+VEMELDEXP_BANK bankFields() {
+  return {rt::guiGetText(g(STR_KONTOINHABER)), rt::guiGetText(g(STR_KREDITINSTITUT)), rt::guiGetText(g(STR_IBAN)),
+          rt::guiGetText(g(STR_BIC)), rt::guiGetText(g(STR_ZWECK))};
+}
+
+// The stored connection of the chosen meet into the fields; an empty one leaves them.
+int loadStoredBank() {
+  std::string stored;
+  const int found = vemeldexpQueryBank(vemeldexpChosenMeet(), stored);
+  if (found < 0) return 0;
+  if (found == 1 && !stored.empty()) showBank(vemeldexpBankParse(stored), true);
+  return 1;
+}
+
+}  // namespace
+
+int vemeldexpBankConnectionList() {
+  const std::int64_t combo = g(COM_TAVERBINDUNG);
+  rt::guiClearItems(combo);
+  rt::guiAddItem(combo, -1, "< gespeicherte Bankverbindung >");
+  rt::guiAddItem(combo, -1, "< neue Bankverbindung eingeben >");
+  std::vector<std::string> choices;
+  if (!vemeldexpBankChoices(choices)) {
+    rt::guiSetState(combo, -1);
+    return 0;
+  }
+  for (const std::string& c : choices) rt::guiAddItem(combo, -1, c);
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+int vemeldexpBankConnectionSelect() {
+  if (vemeldexpChosenMeet() < 0) return 0;
+  const std::int64_t combo = g(COM_TAVERBINDUNG);
+  const int item = static_cast<int>(rt::guiGetState(combo));
+  if (item == 0) return loadStoredBank();
+  if (item == 1) {
+    showBank({}, true);
+    return 1;
+  }
+  if (item < 0) return 1;
+  const std::string text = rt::guiGetItemText(combo, item);
+  if (!text.empty()) showBank(vemeldexpBankFromChoice(text), false);
+  return 1;
+}
+
+int vemeldexpTransferPanel() {
+  if (!fillTemplateChooser(COM_TAVORLAGE, "/transaktionsanweisung")) return 0;
+  if (vemeldexpChosenMeet() >= 0 && !loadStoredBank()) return 0;
+  vemeldexpBankConnectionList();
+  return 1;
+}
+
+std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder) {
+  VEMELDEXP_INFO info;
+  const std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpTransfer, info);
+  if (meet == -1) return 0;
+  std::string path;
+  if (kind == kExpPdf || kind == kExpPrinter || kind == kExpHtml) {
+    path = targetFile("Transaktionsanweisung speichern", info, kind, folder);
+    if (path == "#") return 1;
+  }
+  const VEMELDEXP_BANK bank = bankFields();
+  if (!vemeldexpStoreBank(meet, bank)) return 0;
+  vemeldexpCalcFees(0);
+  const std::string total = rt::guiGetText(g(TXT_MBGELDGESAMT));
+  if (kind == kExpHtml) {
+    const int r = vemeldexpTransferHtml(templatePath(COM_TAVORLAGE, "/transaktionsanweisung"), path, info, bank, total);
+    if (r == kVemeldexpHtmlNoTemplate) {
+      showError("Der Zugriff auf die Transaktionsanweisung-Vorlage ist nicht möglich.");
+      return 0;
+    }
+    if (r != kVemeldexpHtmlOk) {
+      showError("Die Datei konnte nicht erstellt werden.");
+      return 0;
+    }
+    if (prefsInt("Export-Verhalten") == 1)
+      uiMessageShow("Der Dateiexport ist abgeschlossen.", "", kUiMsgSuccess, 0, 1, "OK");
+    return 1;
+  }
+  if (kind == kExpPdf || kind == kExpPrinter) finishPrint(vemeldexpBuildTransferDoc(info, bank, total), kind, path, folder);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,15 +699,22 @@ int vemeldexpSaveAll() {
     const char* fail;
   };
   const Doc docs[] = {
+      {CHE_OVMB, true, [](const std::string& f) { return vemeldexpEntryForm(kExpPdf, f); },
+       "Der Meldebogen wurde gespeichert.", "Beim Speichern des Meldebogens trat ein Fehler auf."},
       {CHE_OVMD, false, [](const std::string& f) { return vemeldexpEntryFile(f); }, "Die Meldedatei wurde gespeichert.",
        "Beim Speichern der Meldedatei trat ein Fehler auf."},
       {CHE_OVMV, false, [](const std::string& f) { return vemeldexpEntryTemplate(kExpPdf, f); },
        "Die Meldevorlage wurde gespeichert.", "Beim Speichern der Meldevorlage trat ein Fehler auf."},
+      {CHE_OVME, false, [](const std::string& f) { return vemeldexpEntryList(kExpPdf, f); },
+       "Die Meldeliste wurde gespeichert.", "Beim Speichern der Meldeliste trat ein Fehler auf."},
+      {CHE_OVTA, true, [](const std::string& f) { return vemeldexpTransferSheet(kExpPdf, f); },
+       "Die Transaktionsanweisung wurde gespeichert.", "Beim Speichern der Transaktionsanweisung trat ein Fehler auf."},
   };
   bool any = false;
   for (const Doc& d : docs) {
     if (!isChecked(d.box)) continue;
     any = true;
+    if (d.fees) vemeldexpSaveFees();
     const std::int64_t result = d.make(folder);
     uiMessageAdd("MeldExpSave", result == 1 ? d.ok : d.fail, result == 1 ? kUiMsgSuccess : kUiMsgError);
   }
@@ -646,6 +1011,10 @@ void vemeldexpUiEvents(UI_EVENT* event) {
       vemeldexpRefresh();
       return;
     }
+    if (is(COM_TAVERBINDUNG)) {
+      vemeldexpBankConnectionSelect();
+      return;
+    }
   }
   if (action != UiAction::Click && action != UiAction::Change && expOutputMenuPending(0) == 0) return;
   if (is(BIM_OVPFAD)) {
@@ -657,6 +1026,27 @@ void vemeldexpUiEvents(UI_EVENT* event) {
   } else if (is(BUT_MV)) {
     if (expOutputMenu(gadget, 1, 1, 0, 0) == 1 && vemeldexpEntryTemplate(expOutputMenuChoice(), "") == 0)
       showError("Beim Erstellen der Meldevorlage trat ein Fehler auf.");
+  } else if (is(BUT_ML)) {
+    if (expOutputMenu(gadget, 1, 1, 1, 1) == 1 && vemeldexpEntryList(expOutputMenuChoice(), "") == 0)
+      showError("Beim Erstellen der Vereinsmeldeliste trat ein Fehler auf.");
+  } else if (is(BUT_MB)) {
+    if (expOutputMenuPending(0) == 0) vemeldexpSaveFees();
+    if (expOutputMenu(gadget, 1, 1, 0, 1) == 1 && vemeldexpEntryForm(expOutputMenuChoice(), "") == 0)
+      showError("Beim Erstellen des Meldebogens trat ein Fehler auf.");
+  } else if (is(BUT_TA)) {
+    if (expOutputMenuPending(0) == 0) vemeldexpSaveFees();
+    if (expOutputMenu(gadget, 1, 1, 0, 1) == 1 && vemeldexpTransferSheet(expOutputMenuChoice(), "") == 0)
+      showError("Beim Erstellen der Transaktionsanweisung trat ein Fehler auf.");
+  } else if (is(LII_MBGELD)) {
+    vemeldexpFeeItemSelect();
+  } else if (is(BUT_MBGELDNEU)) {
+    vemeldexpFeeItemApply();
+  } else if (is(BUT_MBGELDDEL)) {
+    vemeldexpFeeItemDelete();
+  } else if (is(BUT_MBGELDREL)) {
+    vemeldexpCalcFees(1);
+  } else if (is(BUT_MBGELDSAV)) {
+    vemeldexpSaveFees();
   } else if (is(BUT_MD)) {
     vemeldexpEntryFile("");
   } else if (is(BUT_MAIL)) {

@@ -39,3 +39,24 @@ std::int64_t vemeldexpEntryTemplate(std::int64_t kind, const std::string& folder
 // The entry file: an empty folder asks for file and kind; a folder gets the DSV7 file.
 std::int64_t vemeldexpEntryFile(const std::string& folder);
 std::int64_t vemeldexpMail();
+std::int64_t vemeldexpEntryList(std::int64_t kind, const std::string& folder);
+std::int64_t vemeldexpEntryForm(std::int64_t kind, const std::string& folder);
+std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder);
+
+// Tab fillers of the entry list, entry form (with the fee list) and transfer sheet.
+int vemeldexpEntryListPanel();
+int vemeldexpFillFormTemplates();
+int vemeldexpTransferPanel();
+
+// Fee list: 0 shows the stored items when there are any, else (and with any other flag) computes.
+int vemeldexpCalcFees(int flag);
+// Sum of the Gesamtbetrag column in cents.
+std::int64_t vemeldexpFeeTotal();
+void vemeldexpFeeItemSelect();
+void vemeldexpFeeItemApply();
+void vemeldexpFeeItemDelete();
+int vemeldexpSaveFees();
+
+// Bank connections of the transfer tab.
+int vemeldexpBankConnectionList();
+int vemeldexpBankConnectionSelect();

@@ -1,0 +1,364 @@
+// Entry documents built from the entries: fees, entry list (print, CSV, HTML), entry form, bank
+// transfer sheet.
+#include <gtest/gtest.h>
+
+#include "../db/writers_test.h"
+#include "app/prefs.h"
+#include "club/vemeldexp_docs.h"
+#include "exchange/csvexp.h"
+#include "rt/date.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
+#include "vemeldexp_fixture.h"
+#include "verein_fixture.h"
+
+namespace {
+
+class VemeldexpDocs : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    rt::dateSetToday(kVemeldexpToday);
+    prefsInt("Namensformat", 1, 0);
+    for (const std::string& s : vemeldexpFixture()) ve({s});
+    vemeldexpMeetInfo(kVemeldexpEntryList, 0, 0, {"Kontakt", "Karla", "Hauptstr. 1", "12345", "Musterstadt", "0123", "k@x.de"},
+                      info);
+  }
+  void TearDown() override {
+    rt::dateSetToday(0);
+    WritersTest::TearDown();
+  }
+  static std::string dir() {
+    const std::string d = rt::sysDataDir() + "docs/";
+    rt::fsMakeDirs(d);
+    return d;
+  }
+  static std::string file(const std::string& name, const std::string& text) {
+    const std::string path = dir() + name;
+    EXPECT_TRUE(rt::fsWriteFileAtomic(path, text));
+    return path;
+  }
+  static std::string readAll(const std::string& path) {
+    std::string text;
+    rt::fsReadFile(path, text);
+    return text;
+  }
+  static int count(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+  }
+  // Texts of the text cells of a document, in order.
+  static std::vector<std::string> texts(VECVI_DOCUMENT* doc) {
+    std::vector<std::string> out;
+    for (const auto& section : doc->Sections)
+      for (const VECVI_AREA& block : section->Blocks)
+        for (const VECVI_ELEMENT& e : block.Elements)
+          if (e.iType == VECVI_TEXT_CELL || e.iType == VECVI_PARAGRAPH_CELL)
+            out.push_back(e.zTextRaw.empty() ? e.zText : e.zTextRaw);
+    return out;
+  }
+  static std::vector<std::string> feeTexts(const std::vector<VEMELDEXP_FEE>& rows) {
+    std::vector<std::string> out;
+    for (const VEMELDEXP_FEE& f : rows) out.push_back(f.zPosten + "|" + f.zAnzahl + "|" + f.zEinzel + "|" + f.zGesamt);
+    return out;
+  }
+  VEMELDEXP_INFO info;
+};
+
+// ---- HTML values ----------------------------------------------------------------------------------
+
+TEST_F(VemeldexpDocs, HtmlValuesAreEscapedAndNeverFormAPlaceholder) {
+  EXPECT_EQ(vemeldexpHtmlValue("A & <B>"), "A &amp; &lt;B&gt;");
+  EXPECT_EQ(vemeldexpHtmlValue("\"x\""), "&quot;x&quot;");
+  // A club named "{{VEREIN}}" is written as it is named and the filling ends.
+  const std::string value = vemeldexpHtmlValue("{{VEREIN}}");
+  EXPECT_EQ(value.find("{{"), std::string::npos);
+  EXPECT_EQ(htmlFillLine("<b>{{verein}}</b>", {{"VEREIN", value}}), "<b>" + value + "</b>");
+}
+
+// ---- Fees -------------------------------------------------------------------------------------------
+
+TEST_F(VemeldexpDocs, FeesPerEventFeeRelayRowAndFlatFee) {
+  ve({"UPDATE veranstaltung SET einzelmeldegeld = 0, staffelmeldegeld = 0, geldpauschal = 2500",
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (4, 1, 5, 0, 1, 50, 400, 5, 2, 0, 1)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (4, 2, 4, -1, 0)"});
+  std::vector<VEMELDEXP_FEE> rows;
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows), (std::vector<std::string>{"Einzelmeldungen WK 1, 2, 5|4|4,00|16,00",
+                                                      "Einzelmeldungen WK 3|1|5,00|5,00",
+                                                      "Staffelmeldungen|0|0,00|0,00", "Pauschalbetrag|||25,00"}));
+  EXPECT_EQ(vemeldexpFeeSum(rows), 4600);
+}
+
+TEST_F(VemeldexpDocs, FeesUniformUnitAndFreeEvents) {
+  // The meet's own fee wins.
+  ve({"UPDATE veranstaltung SET einzelmeldegeld = 300"});
+  std::vector<VEMELDEXP_FEE> rows;
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen|4|3,00|12,00");
+  // Every individual event at 400: one row for all entries.
+  ve({"UPDATE veranstaltung SET einzelmeldegeld = 0", "UPDATE wettkampf SET meldegeld = 400"});
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen|4|4,00|16,00");
+  // A free event makes the fees mixed: its entries cost nothing.
+  ve({"UPDATE wettkampf SET meldegeld = 0 WHERE nr = 3"});
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen WK 1, 2|3|4,00|12,00");
+  EXPECT_EQ(feeTexts(rows)[1], "Staffelmeldungen|0|0,00|0,00");
+  // Every event free: one row at 0,00.
+  ve({"UPDATE wettkampf SET meldegeld = 0"});
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen|4|0,00|0,00");
+}
+
+TEST_F(VemeldexpDocs, FeesCountEachEntryOnce) {
+  ve({"UPDATE veranstaltung SET einzelmeldegeld = 100",
+      // Anna holds two open start rights for club A and one for club B.
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (10, 0, 0, 20230101, 0)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (11, 0, 1, 20230101, 0)",
+      // Carl's start right ended: his entry does not count.
+      "UPDATE startrecht SET datumbis = 20240101 WHERE sportler = 2"});
+  std::vector<VEMELDEXP_FEE> rows;
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen|3|1,00|3,00");
+  ASSERT_EQ(vemeldexpComputeFees(0, -1, rows), 1);
+  EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen|3|1,00|3,00");
+  ASSERT_EQ(vemeldexpComputeFees(0, 1, rows), 1);
+  EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen|2|1,00|2,00");
+}
+
+TEST_F(VemeldexpDocs, RelayFeesCountOnlyTheClubsTeams) {
+  ve({"UPDATE veranstaltung SET staffelmeldegeld = 1000",
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (3, 1, 2, 0, 0, 100, 0, 4, 0, 0, 4)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (0, 1, 'A', 0, 0, 0, 0, 0)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (1, 1, 'B', 0, 0, 0, 0, 1)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (10, 0, 3, -4, 0)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (11, 1, 3, -4, 0)"});
+  std::vector<VEMELDEXP_FEE> rows;
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  const std::vector<std::string> f = feeTexts(rows);
+  EXPECT_NE(std::find(f.begin(), f.end(), "Staffelmeldungen|1|10,00|10,00"), f.end());
+}
+
+TEST_F(VemeldexpDocs, StoredFeesComeBackAndAFailedStoreKeepsTheOldItems) {
+  std::vector<VEMELDEXP_FEE> rows = {
+      {"Einzelmeldungen WK 1, 2, 5", "3", "4,00", "12,00"},
+      vemeldexpFeeRow("Startgeld Nachmeldung", "2", "1500"),
+      {"Leer", "", "", ""},
+      {"Pauschalbetrag", "", "", "25,00"},
+  };
+  EXPECT_EQ(feeTexts({rows[1]})[0], "Startgeld Nachmeldung|2|15,00|30,00");
+  EXPECT_EQ(vemeldexpFeeRow("x", "2", "15.00").zGesamt, "30,00");
+  ASSERT_EQ(vemeldexpStoreFees(0, 0, rows), 1);
+  std::vector<VEMELDEXP_FEE> back;
+  ASSERT_EQ(vemeldexpStoredFees(0, 0, back), 3);
+  EXPECT_EQ(feeTexts(back), (std::vector<std::string>{"Einzelmeldungen WK 1, 2, 5|3|4,00|12,00",
+                                                      "Startgeld Nachmeldung|2|15,00|30,00",
+                                                      "Pauschalbetrag|||25,00"}));
+  EXPECT_EQ(vemeldexpFeeSum(back), 6700);
+  // A failing insert undoes the whole store.
+  ve({vereinFailTrigger("INSERT", "meldebogen", "NEW.posten = 'kaputt'")});
+  std::vector<VEMELDEXP_FEE> broken = {{"neu", "1", "1,00", "1,00"}, {"kaputt", "1", "1,00", "1,00"}};
+  EXPECT_EQ(vemeldexpStoreFees(0, 0, broken), 0);
+  ASSERT_EQ(vemeldexpStoredFees(0, 0, back), 3);
+  EXPECT_EQ(back[1].zPosten, "Startgeld Nachmeldung");
+  EXPECT_EQ(vemeldexpStoreFees(-1, 0, rows), 0);
+}
+
+// ---- Entry list -----------------------------------------------------------------------------------
+
+TEST_F(VemeldexpDocs, DsvIdTexts) {
+  EXPECT_EQ(vemeldexpDsvIdText(42), "DSV-ID: 000042");
+  EXPECT_EQ(vemeldexpDsvIdText(0), "keine DSV-ID vorhanden");
+  EXPECT_EQ(vemeldexpDsvIdText(12345678), "DSV-ID: 12345678");
+  EXPECT_EQ(vemeldexpDsvIdText(123456), "DSV-ID: 123456");
+}
+
+TEST_F(VemeldexpDocs, EntryListRowsPrintCsvAndHtml) {
+  ve({"INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (20, 0, 10, '', '42', 0)",
+      "UPDATE sportler SET jahreslizenz = 20 WHERE id = 0",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (5, 0, 1, -1, 5000)",
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (3, 1, 2, 0, 0, 100, 0, 4, 0, 0, 4)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (0, 1, 'SVM 1', 0, 0, 0, "
+      "0, 0)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (10, 0, 3, -4, 30000)"});
+  std::vector<VEMELDEXP_MELDEZEILE> rows;
+  int individual = 0, relay = 0;
+  ASSERT_EQ(vemeldexpQueryEntryList(0, 0, {}, rows, individual, relay), 1);
+  EXPECT_EQ(individual, 5);
+  EXPECT_EQ(relay, 1);
+  // Women first, youngest year first: Bea (2012), Anna (2010) with three entries, then Carl.
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0].zName, "Berg");
+  EXPECT_EQ(rows[1].zName, "Anders");
+  EXPECT_EQ(rows[1].iDsvId, 42);
+  EXPECT_EQ(rows[4].zName, "Clausen");
+  EXPECT_EQ(rows[5].zName, "SVM 1");
+  EXPECT_EQ(rows[5].iAnz, 4);
+  // The group filter narrows individual entries only.
+  std::vector<VEMELDEXP_MELDEZEILE> some;
+  ASSERT_EQ(vemeldexpQueryEntryList(0, 0, {1}, some, individual, relay), 1);
+  EXPECT_EQ(individual, 1);
+  EXPECT_EQ(relay, 1);
+
+  VECVI_DOCUMENT* doc = vemeldexpBuildEntryListDoc(info, "", rows, 5, 1);
+  const std::vector<std::string> t = texts(doc);
+  vecviFree(doc);
+  for (const char* want : {"DSV-ID: 000042", "keine DSV-ID vorhanden", "Anders, Anna (W, 2010)", "SVM 1 (W)",
+                           "4 x 100m Freistil weiblich", "Einzelmeldungen gesamt: ", "Staffelmeldungen gesamt: "})
+    EXPECT_NE(std::find(t.begin(), t.end(), want), t.end()) << want;
+  ASSERT_GE(t.size(), 4u);
+  EXPECT_EQ(t[t.size() - 4], "Einzelmeldungen gesamt: ");
+  EXPECT_EQ(t[t.size() - 3], "5");
+  EXPECT_EQ(t[t.size() - 2], "Staffelmeldungen gesamt: ");
+  EXPECT_EQ(t[t.size() - 1], "1");
+
+  CSVEXP_DEFINITION def;
+  vemeldexpEntryListCsv(rows, def);
+  ASSERT_EQ(def.Columns.size(), 11u);
+  EXPECT_EQ(def.Columns.front().zName, "Name");
+  EXPECT_EQ(def.Columns.back().zName, "Meldezeit");
+  EXPECT_EQ(def.Columns[4].Values[1], "42");
+  EXPECT_EQ(def.Columns[6].Values[5], "4");
+
+  const std::string tpl = file("ml.html",
+                               "\xEF\xBB\xBF<h1>{{verein}}</h1>\n<!-- Wiederholung Schwimmer -->\n<p>{{LFDNR}} {{NACHNAME}} "
+                               "{{VORNAME}}</p>\n<!-- Wiederholung Start -->\n<i>{{WKNR}} {{STRECKE}} {{MELDEZEIT}}</i>\n"
+                               "<!-- Wiederholung Start -->\n<hr>\n<!-- Wiederholung Schwimmer -->\n"
+                               "<p>{{EINZELMELDUNG}}/{{STAFFELMELDUNG}}</p>\n");
+  ASSERT_EQ(vemeldexpEntryListHtml(tpl, dir() + "ml-out.html", info, rows, 5, 1), kVemeldexpHtmlOk);
+  const std::string html = readAll(dir() + "ml-out.html");
+  EXPECT_EQ(html.rfind("<h1>SV Musterstadt 1920 e.V.</h1>\r\n", 0), 0u);  // no byte-order mark
+  EXPECT_EQ(count(html, "<p>2 Anders Anna</p>"), 1);
+  EXPECT_EQ(count(html, "<i>"), 6);
+  EXPECT_NE(html.find("<p>4 SVM 1 </p>"), std::string::npos);  // no first name for a relay
+  EXPECT_NE(html.find("<p>5/1</p>"), std::string::npos);
+  EXPECT_EQ(html.find("{{"), std::string::npos);
+}
+
+TEST_F(VemeldexpDocs, MissingTemplateLeavesAnExistingFileAlone) {
+  const std::string out = file("bleibt.html", "alt");
+  std::vector<VEMELDEXP_MELDEZEILE> rows;
+  EXPECT_EQ(vemeldexpEntryListHtml(dir() + "fehlt.html", out, info, rows, 0, 0), kVemeldexpHtmlNoTemplate);
+  EXPECT_EQ(readAll(out), "alt");
+  EXPECT_EQ(vemeldexpEntryListHtml(dir() + "fehlt.html", dir() + "neu.html", info, rows, 0, 0),
+            kVemeldexpHtmlNoTemplate);
+  EXPECT_FALSE(rt::fsExists(dir() + "neu.html"));
+  // A folder as template (no template chosen) is no template either.
+  EXPECT_EQ(vemeldexpEntryListHtml(dir(), dir() + "neu.html", info, rows, 0, 0), kVemeldexpHtmlNoTemplate);
+}
+
+// ---- Entry form -----------------------------------------------------------------------------------
+
+TEST_F(VemeldexpDocs, EntryFormOfficialsDeclarationAndHtmlRegions) {
+  ve({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (14, 'Richter', 'Rita', 0, 0)",
+      "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (21, 2, 14, '1', 'K', 0)",
+      "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (7, 14, 0, 21, 1)",
+      "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (0, 7, 0)",
+      "INSERT INTO abschnitt (id, datum, nr, veranstaltung, zeit) VALUES (2, 20240512, 3, 0, 150000)",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (0, 0, 0, 'Starter')",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (1, 0, 1, 'Zielrichter')",
+      "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (2, 0, 2, '')"});
+  prefsTexts().push_back({"Vereinsmeldung-Versicherung-Datenschutz", "", "Daten werden geschützt.", 0});
+  prefsTexts().push_back({"Vereinsmeldung-Versicherung-Startrecht", "", "Alle haben ein Startrecht.", 0});
+  const bool onlyPrivacy[5] = {false, false, false, false, true};
+  EXPECT_EQ(vemeldexpDeclarationText(onlyPrivacy), "Daten werden geschützt. ");
+  const bool none[5] = {false, false, false, false, false};
+  EXPECT_EQ(vemeldexpDeclarationText(none), "");
+  VEMELDEXP_FORM form;
+  form.fees = {{"Einzelmeldungen", "4", "4,00", "16,00"}, {"Pauschalbetrag", "", "", "25,00"}};
+  form.zTotal = "41,00 EUR";
+  form.zDeclaration = vemeldexpDeclarationText(onlyPrivacy);
+  form.bDeclaration = true;
+  VECVI_DOCUMENT* doc = vemeldexpBuildEntryFormDoc(0, 0, info, form);
+  ASSERT_NE(doc, nullptr);
+  const std::vector<std::string> t = texts(doc);
+  vecviFree(doc);
+  auto at = [&](const std::string& s) { return std::find(t.begin(), t.end(), s) - t.begin(); };
+  ASSERT_LT(static_cast<std::size_t>(at("Nr.")), t.size());
+  // Three session lines; number, name and group only on the first.
+  EXPECT_EQ(t[static_cast<std::size_t>(at("Einsatzwunsch") + 1)], "1");
+  EXPECT_EQ(t[static_cast<std::size_t>(at("Einsatzwunsch") + 2)], "Richter, Rita");
+  EXPECT_EQ(t[static_cast<std::size_t>(at("Einsatzwunsch") + 3)], "WKR");
+  EXPECT_EQ(std::count(t.begin(), t.end(), "Richter, Rita"), 1);
+  EXPECT_NE(std::find(t.begin(), t.end(), "Zielrichter"), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), " x "), t.end());  // the flat fee's count cell
+  EXPECT_NE(std::find(t.begin(), t.end(), "Erklärung des meldenden Vereins:"), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), "Daten werden geschützt. "), t.end());
+
+  const std::string tpl = file("mb.html",
+                               "<h1>{{VEREIN}}</h1>{{PROGRAMMHINWEISE}}\n<!-- Wiederholung Meldegeld -->\n"
+                               "<tr>{{POSTEN}};{{ANZAHL}};{{EINZELBETRAG}};{{GESAMTBETRAG}}</tr>\n"
+                               "<!-- Wiederholung Meldegeld -->\n<p>{{MELDEGELD}} {{ZAHLUNGSART}}</p>\n"
+                               "<!-- Wiederholung Kampfrichtermeldung -->\n<k>{{LFDNR}} {{KARINAME}} {{KARISTUFE}}</k>\n"
+                               "<!-- Wiederholung Kampfrichtermeldung -->\n<!-- Falls Erklaerung -->\n<e>Erklärung</e>\n"
+                               "<!-- Falls Erklaerung -->\n<f>{{VEREIN}} {{PROGRAMMHINWEISE}}</f>\n");
+  ASSERT_EQ(vemeldexpEntryFormHtml(tpl, dir() + "mb-out.html", 0, 0, info, form), kVemeldexpHtmlOk);
+  std::string html = readAll(dir() + "mb-out.html");
+  EXPECT_NE(html.find("<tr>Pauschalbetrag;; EUR;25,00 EUR</tr>"), std::string::npos);
+  EXPECT_NE(html.find("<k>1 Richter, Rita Wettkampfrichter</k>"), std::string::npos);
+  EXPECT_EQ(count(html, "<k>"), 1);
+  EXPECT_NE(html.find("<e>Erklärung</e>"), std::string::npos);
+  EXPECT_NE(html.find("<f>{{VEREIN}} erstellt mit QUV Version "), std::string::npos);
+  EXPECT_NE(html.find("<h1>SV Musterstadt 1920 e.V.</h1>\r\n"), std::string::npos);
+  form.bDeclaration = false;
+  ASSERT_EQ(vemeldexpEntryFormHtml(tpl, dir() + "mb-out.html", 0, 0, info, form), kVemeldexpHtmlOk);
+  html = readAll(dir() + "mb-out.html");
+  EXPECT_EQ(html.find("<e>Erklärung</e>"), std::string::npos);
+  EXPECT_EQ(count(html, "<!-- Falls Erklaerung -->"), 1);
+}
+
+// ---- Bank transfer sheet ------------------------------------------------------------------------
+
+TEST_F(VemeldexpDocs, BankConnectionStoredBoundAndOffered) {
+  ve({"INSERT INTO veranstaltung (id, datumvon, datumbis, name, bankverbindung) VALUES (1, 20240601, 20240601, "
+      "'Zweites', '')",
+      "INSERT INTO veranstaltung (id, datumvon, datumbis, name, bankverbindung) VALUES (2, 20240701, 20240701, "
+      "'Drittes', 'unverändert')"});
+  const VEMELDEXP_BANK first{"Kasse TSV", "Sparkasse Musterstadt", "DE12 3456", "BYLADEM1", "Meldegeld 2024"};
+  ASSERT_EQ(vemeldexpStoreBank(0, first), 1);
+  EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 0"),
+            "Kasse TSV|Sparkasse Musterstadt|DE12 3456|BYLADEM1|Meldegeld 2024");
+  ASSERT_EQ(vemeldexpStoreBank(1, {"Kasse TSV", "Spk. Musterstadt", "DE123456", "BYLADEM1", "anders"}), 1);
+  std::vector<std::string> choices;
+  ASSERT_EQ(vemeldexpBankChoices(choices), 1);
+  ASSERT_EQ(choices.size(), 1u);
+  EXPECT_EQ(choices[0], "Kasse TSV\n, Sparkasse Musterstadt\n, DE12 3456\n, BYLADEM1");
+  const VEMELDEXP_BANK back = vemeldexpBankFromChoice(choices[0]);
+  EXPECT_EQ(back.zInstitut, "Sparkasse Musterstadt");
+  EXPECT_EQ(back.zBic, "BYLADEM1");
+  EXPECT_EQ(back.zZweck, "");
+
+  // A quote is stored intact; only this column of this row changes; "|" and line breaks typed
+  // into a field become blanks.
+  ASSERT_EQ(vemeldexpStoreBank(1, {"O'Neill", "B|ank", "DE9\n9", "X", "Z"}), 1);
+  EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"), "O'Neill|B ank|DE9 9|X|Z");
+  EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 2"), "unverändert");
+  EXPECT_EQ(value(DB_CLUB, "SELECT name FROM veranstaltung WHERE id = 1"), "Zweites");
+  std::string stored;
+  ASSERT_EQ(vemeldexpQueryBank(1, stored), 1);
+  EXPECT_EQ(vemeldexpBankParse(stored).zInhaber, "O'Neill");
+  // Empty fields store four separators; such a connection is not offered.
+  ASSERT_EQ(vemeldexpStoreBank(1, {}), 1);
+  EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"), "||||");
+}
+
+TEST_F(VemeldexpDocs, TransferSheetHtmlAndPrint) {
+  const VEMELDEXP_BANK bank{"Kasse & Co", "Bank", "DE12", "BIC", "Zweck"};
+  const std::string tpl = file("ta.html", "\xEF\xBB\xBF<p>{{MELDEGELD}}</p>\n<p>{{KONTOINHABER}} {{ORT}}</p>\n");
+  ASSERT_EQ(vemeldexpTransferHtml(tpl, dir() + "ta-out.html", info, bank, "46,00 EUR"), kVemeldexpHtmlOk);
+  EXPECT_EQ(readAll(dir() + "ta-out.html"), "\xEF\xBB\xBF<p>46,00 EUR</p>\r\n<p>Kasse &amp; Co </p>\r\n");
+  EXPECT_EQ(vemeldexpTransferHtml(dir() + "fehlt.html", dir() + "ta2.html", info, bank, ""), kVemeldexpHtmlNoTemplate);
+  EXPECT_FALSE(rt::fsExists(dir() + "ta2.html"));
+  VECVI_DOCUMENT* doc = vemeldexpBuildTransferDoc(info, bank, "46,00 EUR");
+  const std::vector<std::string> t = texts(doc);
+  vecviFree(doc);
+  EXPECT_NE(std::find(t.begin(), t.end(), "46,00 EUR."), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), "Kontonummer / IBAN:"), t.end());
+}
+
+}  // namespace
