@@ -11,6 +11,7 @@
 #include "rt/sys.h"
 #include "vemeldexp_fixture.h"
 #include "verein_page_test.h"
+#include "ui/uiWindow.h"
 
 namespace {
 
@@ -195,6 +196,191 @@ TEST_F(VemeldexpPage, SaveAllWritesTheEntryFileAsDsv7) {
   const std::string file = dir + "2024-05-12-BadToelz-Me-SVMusterstadt192.dsv7";
   EXPECT_TRUE(rt::fsExists(file));
   EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), file);
+}
+
+// ---- Entry list, fees, entry form, transfer sheet ------------------------------------------------
+
+class VemeldexpDocsPage : public VemeldexpPage {
+ protected:
+  void SetUp() override {
+    VemeldexpPage::SetUp();
+    club({"UPDATE veranstaltung SET einzelmeldegeld = 0, staffelmeldegeld = 0, geldpauschal = 2500",
+          "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, "
+          "veranstaltung, anz) VALUES (4, 1, 5, 0, 1, 50, 400, 5, 2, 0, 1)",
+          "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (4, 2, 4, -1, 0)"});
+    // The template folders with one template each, and a file that is none.
+    const std::string base = rt::sysDataDir() + "vorlagen";
+    for (const char* sub : {"/meldeliste", "/meldebogen", "/transaktionsanweisung"}) {
+      rt::fsMakeDirs(base + sub);
+      rt::fsWriteFileAtomic(base + sub + "/standard.html", "<p>{{VEREIN}}</p>");
+      rt::fsWriteFileAtomic(base + sub + "/notiz.txt", "x");
+    }
+    prefsStr("Vorlagen-Pfad", 1, base);
+  }
+  static std::vector<std::string> feeList() {
+    std::vector<std::string> out;
+    const std::int64_t list = id("#LII_VEMELDEXP_MBGELD");
+    for (int r = 0; r < rt::guiCountItems(list); ++r)
+      out.push_back(rt::guiGetItemText(list, r, 0) + "|" + rt::guiGetItemText(list, r, 1) + "|" +
+                    rt::guiGetItemText(list, r, 2) + "|" + rt::guiGetItemText(list, r, 3));
+    return out;
+  }
+  static void onlyBox(const char* box) {
+    for (const char* b : {"#CHE_VEMELDEXP_OVME", "#CHE_VEMELDEXP_OVMB", "#CHE_VEMELDEXP_OVMD", "#CHE_VEMELDEXP_OVTM",
+                          "#CHE_VEMELDEXP_OVMV", "#CHE_VEMELDEXP_OVTA"})
+      check(b, std::string(b) == box);
+  }
+};
+
+TEST_F(VemeldexpDocsPage, FeeListComputedEditedStoredAndReloaded) {
+  open();
+  const std::vector<std::string> computed = {"Einzelmeldungen WK 1, 2, 5|4|4,00|16,00", "Einzelmeldungen WK 3|1|5,00|5,00",
+                                             "Staffelmeldungen|0|0,00|0,00", "Pauschalbetrag|||25,00"};
+  EXPECT_EQ(feeList(), computed);
+  EXPECT_EQ(text("#TXT_VEMELDEXP_MBGELDGESAMT"), "46,00 EUR");
+  // A new item with no row selected.
+  rt::guiSetState(id("#LII_VEMELDEXP_MBGELD"), -1);
+  type("#STR_VEMELDEXP_MBGELDNAME", "Startgeld Nachmeldung");
+  type("#STR_VEMELDEXP_MBGELDANZ", "2");
+  type("#STR_VEMELDEXP_MBGELDBETRAG", "1500");
+  click("#BUT_VEMELDEXP_MBGELDNEU");
+  EXPECT_EQ(feeList().back(), "Startgeld Nachmeldung|2|15,00|30,00");
+  EXPECT_EQ(text("#TXT_VEMELDEXP_MBGELDGESAMT"), "76,00 EUR");
+  EXPECT_EQ(vemeldexpFeeTotal(), 7600);
+  click("#BUT_VEMELDEXP_MBGELDSAV");
+  // Choosing the meet again brings the stored rows back (a row of count 0 is not stored), the
+  // flat fee included.
+  choose("#COM_VEMELDEXP_VERANSTALTUNG", 0);
+  EXPECT_EQ(feeList(), (std::vector<std::string>{"Einzelmeldungen WK 1, 2, 5|4|4,00|16,00",
+                                                 "Einzelmeldungen WK 3|1|5,00|5,00", "Pauschalbetrag|||25,00",
+                                                 "Startgeld Nachmeldung|2|15,00|30,00"}));
+  EXPECT_EQ(text("#TXT_VEMELDEXP_MBGELDGESAMT"), "76,00 EUR");
+  // Selecting a row offers it for change; deleting takes it out.
+  uitest::selectRow(id("#LII_VEMELDEXP_MBGELD"), 3);
+  EXPECT_EQ(text("#BUT_VEMELDEXP_MBGELDNEU"), "Ändern");
+  EXPECT_EQ(text("#STR_VEMELDEXP_MBGELDNAME"), "Startgeld Nachmeldung");
+  click("#BUT_VEMELDEXP_MBGELDDEL");
+  EXPECT_EQ(feeList().size(), 3u);
+  EXPECT_EQ(text("#TXT_VEMELDEXP_MBGELDGESAMT"), "46,00 EUR");
+  EXPECT_EQ(text("#BUT_VEMELDEXP_MBGELDNEU"), "Neuer Posten");
+  // "Meldungen neu laden" computes afresh.
+  click("#BUT_VEMELDEXP_MBGELDREL");
+  EXPECT_EQ(feeList(), computed);
+}
+
+TEST_F(VemeldexpDocsPage, SaveAllWritesEntryListAndFormAsPdf) {
+  open();
+  onlyBox("#CHE_VEMELDEXP_OVME");
+  check("#CHE_VEMELDEXP_OVMB", true);
+  check("#CHE_VEMELDEXP_ERKLERM", false);
+  check("#CHE_VEMELDEXP_ERKLSPG", false);
+  check("#CHE_VEMELDEXP_ERKLREG", false);
+  prefsTexts().push_back({"Vereinsmeldung-Versicherung-Datenschutz", "", "Daten werden geschützt.", 0});
+  const std::string dir = folder() + "/";
+  type("#STR_VEMELDEXP_OVPFAD", dir);
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].list, "Der Meldebogen wurde gespeichert.\nDie Meldeliste wurde gespeichert.");
+  const std::string list = pdfText(dir + "2024-05-12-BadToelz-Me-SVMusterstadt192.pdf");
+  EXPECT_NE(list.find("keine DSV-ID vorhanden"), std::string::npos) << list;
+  EXPECT_NE(list.find("Einzelmeldungen gesamt:"), std::string::npos);
+  EXPECT_NE(list.find("Staffelmeldungen gesamt:"), std::string::npos);
+  const std::string form = pdfText(dir + "2024-05-12-BadToelz-Mb-SVMusterstadt192.pdf");
+  EXPECT_NE(form.find("Erklärung des meldenden Vereins:"), std::string::npos) << form;
+  EXPECT_NE(form.find("Daten werden geschützt."), std::string::npos);
+  EXPECT_NE(form.find("Pauschalbetrag"), std::string::npos);
+  EXPECT_EQ(vemeldexpLastFile(0, "ML"), dir + "2024-05-12-BadToelz-Me-SVMusterstadt192.pdf");
+  EXPECT_EQ(vemeldexpLastFile(0, "MB"), dir + "2024-05-12-BadToelz-Mb-SVMusterstadt192.pdf");
+  // The fee list was stored before the form.
+  EXPECT_EQ(q("SELECT COUNT(*) FROM meldebogen").front(), "3");
+}
+
+TEST_F(VemeldexpDocsPage, TransferSheetShowsTheTotalOfTheListOnScreen) {
+  open();
+  type("#STR_VEMELDEXP_KONTOINHABER", "O'Neill");
+  type("#STR_VEMELDEXP_IBAN", "DE12");
+  // An item added on screen but not stored yet.
+  rt::guiSetState(id("#LII_VEMELDEXP_MBGELD"), -1);
+  type("#STR_VEMELDEXP_MBGELDNAME", "Nachmeldung");
+  type("#STR_VEMELDEXP_MBGELDANZ", "1");
+  type("#STR_VEMELDEXP_MBGELDBETRAG", "10,00");
+  click("#BUT_VEMELDEXP_MBGELDNEU");
+  const std::string dir = folder() + "/";
+  onlyBox("#CHE_VEMELDEXP_OVTA");
+  type("#STR_VEMELDEXP_OVPFAD", dir);
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].list, "Die Transaktionsanweisung wurde gespeichert.");
+  const std::string sheet = pdfText(dir + "2024-05-12-BadToelz-Ta-SVMusterstadt192.pdf");
+  EXPECT_NE(sheet.find("56,00 EUR."), std::string::npos) << sheet;
+  EXPECT_NE(sheet.find("O'Neill"), std::string::npos);
+  EXPECT_EQ(q("SELECT bankverbindung FROM veranstaltung WHERE id = 0").front(), "O'Neill||DE12||");
+  // The stored connection is offered from now on.
+  choose("#COM_VEMELDEXP_VERANSTALTUNG", 0);
+  EXPECT_EQ(items("#COM_VEMELDEXP_TAVERBINDUNG").size(), 3u);
+  choose("#COM_VEMELDEXP_TAVERBINDUNG", 1);
+  EXPECT_EQ(text("#STR_VEMELDEXP_KONTOINHABER"), "");
+  choose("#COM_VEMELDEXP_TAVERBINDUNG", 2);
+  EXPECT_EQ(text("#STR_VEMELDEXP_KONTOINHABER"), "O'Neill");
+  choose("#COM_VEMELDEXP_TAVERBINDUNG", 0);
+  EXPECT_EQ(text("#STR_VEMELDEXP_IBAN"), "DE12");
+}
+
+TEST_F(VemeldexpDocsPage, TransferButtonStoresTheListBeforeTheAmountIsRead) {
+  open();
+  rt::guiSetState(id("#LII_VEMELDEXP_MBGELD"), -1);
+  type("#STR_VEMELDEXP_MBGELDNAME", "Nachmeldung");
+  type("#STR_VEMELDEXP_MBGELDANZ", "1");
+  type("#STR_VEMELDEXP_MBGELDBETRAG", "10,00");
+  click("#BUT_VEMELDEXP_MBGELDNEU");
+  const std::string target = folder() + "/ta.pdf";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {target};
+    return r;
+  });
+  prefsInt("Export-Verhalten", 1, 2);
+  click("#BUT_VEMELDEXP_TA");
+  ASSERT_EQ(expOutputMenuButton(0), id("#BUT_VEMELDEXP_TA"));
+  EXPECT_TRUE(rt::guiMenuItemDisabled(kUiMenuOutput, 65));  // no CSV
+  ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, 63));
+  pump();
+  rt::guiSetRequesterHook({});
+  const std::string sheet = pdfText(target);
+  EXPECT_NE(sheet.find("56,00 EUR."), std::string::npos) << sheet;
+  EXPECT_EQ(text("#TXT_VEMELDEXP_MBGELDGESAMT"), "56,00 EUR");
+}
+
+TEST_F(VemeldexpDocsPage, EntryListButtonWritesHtmlFromTheChosenTemplate) {
+  open();
+  const std::string target = folder() + "/ml.html";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {target};
+    return r;
+  });
+  click("#BUT_VEMELDEXP_ML");
+  std::vector<uitest::BoxInfo> boxes = answering(
+      [] {
+        rt::guiMenuTrigger(kUiMenuOutput, 66);
+        pump();
+      },
+      {1});
+  rt::guiSetRequesterHook({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen.");
+  std::string html;
+  rt::fsReadFile(target, html);
+  EXPECT_EQ(html, "<p>SV Musterstadt 1920 e.V.</p>\r\n");
+  EXPECT_EQ(vemeldexpLastFile(0, "ML"), "");  // HTML is not remembered for the mail
+}
+
+TEST_F(VemeldexpDocsPage, TemplateChoosersListTheHtmlFiles) {
+  open();
+  EXPECT_EQ(items("#COM_VEMELDEXP_MLVORLAGE"), std::vector<std::string>{"standard.html"});
+  EXPECT_EQ(items("#COM_VEMELDEXP_MBVORLAGE"), std::vector<std::string>{"standard.html"});
+  EXPECT_EQ(items("#COM_VEMELDEXP_TAVORLAGE"), std::vector<std::string>{"standard.html"});
+  EXPECT_EQ(items("#LII_VEMELDEXP_MLGRUPPE"), (std::vector<std::string>{"Anfänger", "Leistung", "Nachwuchs"}));
 }
 
 }  // namespace
