@@ -129,6 +129,57 @@ int queryPerson(std::int64_t athlete, bool nations, PersonRow& p) {
   return found;
 }
 
+// The athletes with individual entries, by id, with their persons in one statement; found is false
+// for an athlete whose person record is missing.
+struct EnteredAthlete {
+  std::int64_t id = 0;
+  bool found = false;
+  PersonRow p;
+};
+bool queryEntered(std::int64_t meet, std::int64_t club, std::vector<EnteredAthlete>& out) {
+  if (!dbExecute("SELECT DISTINCT sportler.id, adresse.id IS NOT NULL, adresse.vorname, adresse.name, "
+                 "adresse.geschlecht, lizenz.code, adresse.geburtstag, adresse.nation1, adresse.nation2, "
+                 "adresse.nation3" +
+                 std::string(kEntryJoins) +
+                 " LEFT JOIN adresse ON sportler.adresse = adresse.id LEFT JOIN lizenz ON sportler.jahreslizenz = "
+                 "lizenz.id" +
+                 entryWhere(meet, club) + " ORDER BY sportler.id"))
+    return false;
+  while (dbNextRow()) {
+    EnteredAthlete a;
+    a.id = dbGetLong(0);
+    a.found = dbGetLong(1) == 1;
+    a.p.vorname = dbGetString(2);
+    a.p.name = dbGetString(3);
+    a.p.gens = dbGetLong(4);
+    a.p.code = dbGetString(5);
+    a.p.geburtstag = dbGetLong(6);
+    a.p.nat1 = dbGetString(7);
+    a.p.nat2 = dbGetString(8);
+    a.p.nat3 = dbGetString(9);
+    out.push_back(std::move(a));
+  }
+  dbFinishQuery();
+  return true;
+}
+
+// The first para record of every entered athlete, by athlete.
+struct ParaRow {
+  std::int64_t dbsid = 0, ipcid = 0;
+  std::string s, b, l, exception;
+};
+bool queryPara(std::int64_t meet, std::int64_t club, std::unordered_map<std::int64_t, ParaRow>& out) {
+  if (!dbExecute("SELECT sportler, dbsid, ipcid, startklasses, startklasseb, startklassel, exception FROM para WHERE "
+                 "sportler IN (SELECT sportler.id" +
+                 std::string(kEntryJoins) + entryWhere(meet, club) + ") ORDER BY sportler, id"))
+    return false;
+  while (dbNextRow())
+    out.emplace(dbGetLong(0),
+                ParaRow{dbGetLong(1), dbGetLong(2), dbGetString(3), dbGetString(4), dbGetString(5), dbGetString(6)});
+  dbFinishQuery();
+  return true;
+}
+
 void set(DSV_DATA& data, const char* element, const char* attribute, const std::string& value) {
   dsvSetValue(data, element, -1, attribute, value);
 }
@@ -201,19 +252,15 @@ int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& dat
   dbFinishQuery();
 
   // Athletes with individual entries, by id so that two runs give the same file.
-  std::vector<std::int64_t> athletes;
-  if (!dbExecute("SELECT DISTINCT sportler.id" + std::string(kEntryJoins) + entryWhere(meet, club) +
-                 " ORDER BY sportler.id"))
-    return 0;
-  while (dbNextRow()) athletes.push_back(dbGetLong(0));
-  dbFinishQuery();
-  std::set<std::int64_t> listed(athletes.begin(), athletes.end());
-  for (std::int64_t id : athletes) {
-    PersonRow p;
-    const int found = queryPerson(id, true, p);
-    if (found != 1) return 0;
+  std::vector<EnteredAthlete> entered;
+  if (!queryEntered(meet, club, entered)) return 0;
+  std::set<std::int64_t> listed;
+  for (const EnteredAthlete& a : entered) {
+    if (!a.found) return 0;
+    const PersonRow& p = a.p;
+    listed.insert(a.id);
     dsvAddRecord(data, "pnmeldung");
-    set(data, "pnmeldung", "persid", num(id));
+    set(data, "pnmeldung", "persid", num(a.id));
     set(data, "pnmeldung", "name", joinName(p.name, p.vorname));
     set(data, "pnmeldung", "geschlecht", convGender(num(p.gens), CONV_DB, CONV_DSV));
     set(data, "pnmeldung", "dsvid", num(leadingInteger(p.code)));
@@ -225,22 +272,20 @@ int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& dat
 
   // Para data.
   if (para == 1) {
-    for (std::int64_t id : athletes) {
-      if (!dbExecute("SELECT sportler, dbsid, ipcid, startklasses, startklasseb, startklassel, exception FROM para "
-                     "WHERE sportler = " +
-                     num(id)))
-        return 0;
-      if (dbNextRow()) {
-        dsvAddRecord(data, "handicap");
-        set(data, "handicap", "persid", num(dbGetLong(0)));
-        set(data, "handicap", "dbsid", num(dbGetLong(1)));
-        set(data, "handicap", "ipcid", num(dbGetLong(2)));
-        set(data, "handicap", "startkl", dbGetString(3));
-        set(data, "handicap", "startklb", dbGetString(4));
-        set(data, "handicap", "startkll", dbGetString(5));
-        set(data, "handicap", "exception", dbGetString(6));
-      }
-      dbFinishQuery();
+    std::unordered_map<std::int64_t, ParaRow> paras;
+    if (!queryPara(meet, club, paras)) return 0;
+    for (const EnteredAthlete& a : entered) {
+      auto it = paras.find(a.id);
+      if (it == paras.end()) continue;
+      const ParaRow& r = it->second;
+      dsvAddRecord(data, "handicap");
+      set(data, "handicap", "persid", num(a.id));
+      set(data, "handicap", "dbsid", num(r.dbsid));
+      set(data, "handicap", "ipcid", num(r.ipcid));
+      set(data, "handicap", "startkl", r.s);
+      set(data, "handicap", "startklb", r.b);
+      set(data, "handicap", "startkll", r.l);
+      set(data, "handicap", "exception", r.exception);
     }
   }
 
@@ -461,38 +506,28 @@ int vemeldexpBuildLenexEntries(std::int64_t meet, std::int64_t club, LENEX_DOCUM
   dbFinishQuery();
 
   // Athletes by id; looked up through the map, never by walking the tree.
-  std::vector<std::int64_t> ids;
-  if (!dbExecute("SELECT DISTINCT sportler.id" + std::string(kEntryJoins) + entryWhere(meet, club) +
-                 " ORDER BY sportler.id"))
-    return 0;
-  while (dbNextRow()) ids.push_back(dbGetLong(0));
-  dbFinishQuery();
+  std::vector<EnteredAthlete> entered;
+  if (!queryEntered(meet, club, entered)) return 0;
   std::unordered_map<std::int64_t, LENEX_ELEMENT*> athletes;
-  for (std::int64_t id : ids) {
-    LENEX_ELEMENT* a = dataAddAthlete(cl);
-    setAttr(a, "athleteid", num(id));
-    athletes[id] = a;
-    PersonRow p;
-    const int found = queryPerson(id, true, p);
-    if (found < 0) return 0;
-    if (found == 0) continue;
-    setPerson(a, p);
-    setAttr(a, "nation", p.nat1);
+  for (const EnteredAthlete& a : entered) {
+    LENEX_ELEMENT* e = dataAddAthlete(cl);
+    setAttr(e, "athleteid", num(a.id));
+    athletes[a.id] = e;
+    if (!a.found) continue;
+    setPerson(e, a.p);
+    setAttr(e, "nation", a.p.nat1);
   }
   if (para == 1) {
-    for (std::int64_t id : ids) {
-      if (!dbExecute("SELECT sportler, dbsid, ipcid, startklasses, startklasseb, startklassel, exception FROM para "
-                     "WHERE sportler = " +
-                     num(id)))
-        return 0;
-      if (dbNextRow()) {
-        LENEX_ELEMENT* h = dataAddHandicap(athletes[id]);
-        setAttr(h, "free", convSportClass(dbGetString(3), CONV_DB, CONV_LENEX, 0));
-        setAttr(h, "breast", convSportClass(dbGetString(4), CONV_DB, CONV_LENEX, 1));
-        setAttr(h, "medley", convSportClass(dbGetString(5), CONV_DB, CONV_LENEX, 2));
-        setAttr(h, "exception", dbGetString(6));
-      }
-      dbFinishQuery();
+    std::unordered_map<std::int64_t, ParaRow> paras;
+    if (!queryPara(meet, club, paras)) return 0;
+    for (const EnteredAthlete& a : entered) {
+      auto it = paras.find(a.id);
+      if (it == paras.end()) continue;
+      LENEX_ELEMENT* h = dataAddHandicap(athletes[a.id]);
+      setAttr(h, "free", convSportClass(it->second.s, CONV_DB, CONV_LENEX, 0));
+      setAttr(h, "breast", convSportClass(it->second.b, CONV_DB, CONV_LENEX, 1));
+      setAttr(h, "medley", convSportClass(it->second.l, CONV_DB, CONV_LENEX, 2));
+      setAttr(h, "exception", it->second.exception);
     }
   }
   if (!dbExecute("SELECT sportler.id, wettkampf.id, meldung.zeit" + std::string(kEntryJoins) + entryWhere(meet, club) +

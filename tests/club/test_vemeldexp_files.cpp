@@ -321,6 +321,18 @@ TEST_F(VemeldexpFiles, KindsAndFailures) {
   ve({"DELETE FROM adresse WHERE id = 13"});
   EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "y.dsv7"), kVemeldexpFileBuildFailed);
   EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "y.lef"), kVemeldexpFileBuildFailed);
+  // An entered athlete without person record: the DSV list cannot name him, LENEX keeps his id.
+  ve({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (13, 'O''Brien', 'Dora', 20110101, 0)",
+      "DELETE FROM adresse WHERE id = 11"});
+  EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "p.dsv7"), kVemeldexpFileBuildFailed);
+  ASSERT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "p.lef"), kVemeldexpFileWritten);
+  LENEX_DOCUMENT* doc = lenexReadFile(dir() + "p.lef");
+  ASSERT_NE(doc, nullptr);
+  LENEX_ELEMENT* bea = dataFindAthleteById(dataFirstMeet(doc), 1);
+  ASSERT_NE(bea, nullptr);
+  EXPECT_EQ(dataGetAttribute(bea, "lastname"), "");
+  EXPECT_NE(dataFirstEntry(bea), nullptr);
+  dataFreeDocument(doc);
   // A meet that is gone.
   EXPECT_EQ(vemeldexpWriteEntryFile(9, 0, 0, dir() + "z.lef"), kVemeldexpFileBuildFailed);
 }
