@@ -14,6 +14,7 @@
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
+#include "swim/normtab.h"
 
 namespace {
 
@@ -817,4 +818,189 @@ int vemeldexpTransferHtml(const std::string& templatePath, const std::string& pa
                                {"PROGRAMMHINWEISE", vemeldexpHtmlValue(htmlProgramNote())}};
     return htmlWriteSimple(tpl, out, values);
   });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coaches entry list
+
+int vemeldexpQueryCoachRows(std::int64_t meet, std::int64_t club, const std::vector<std::int64_t>& groups,
+                            const std::vector<std::int64_t>& sessions, bool relays, std::int64_t course,
+                            std::vector<VEMELDEXP_TRAINERZEILE>& rows) {
+  rows.clear();
+  dbSelect(DB_CLUB);
+  auto sortKey = [](std::int64_t session, std::int64_t sortpos, std::int64_t nr) {
+    return session * 1000 + (sortpos == 0 ? nr : sortpos);
+  };
+  auto entryTime = [](std::int64_t t) { return t == 0 ? std::int64_t{1000000000} : t; };
+  std::string sql =
+      "SELECT adresse.vorname, adresse.name, adresse.geburtstag, wettkampf.nr, wettkampf.laenge, "
+      "wettkampf.schwimmart, meldung.zeit, adresse.geschlecht, abschnitt.nr, wettkampf.sortpos, sportler.id FROM "
+      "adresse INNER JOIN sportler ON sportler.adresse = adresse.id INNER JOIN meldung ON meldung.sportler = "
+      "sportler.id INNER JOIN wettkampf ON meldung.wettkampf = wettkampf.id INNER JOIN abschnitt ON "
+      "wettkampf.abschnitt = abschnitt.id INNER JOIN startrecht ON startrecht.sportler = sportler.id AND "
+      "startrecht.datumbis = 0 WHERE wettkampf.veranstaltung = " +
+      num(meet) + " AND startrecht.verein = " + num(club) + " AND meldung.zeittyp = -1";
+  if (!groups.empty()) sql += " AND sportler.gruppe IN (" + idList(groups) + ")";
+  if (!sessions.empty()) sql += " AND wettkampf.abschnitt IN (" + idList(sessions) + ")";
+  sql += " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr, meldung.zeit DESC";
+  if (!dbExecute(sql)) return 0;
+  while (dbNextRow()) {
+    VEMELDEXP_TRAINERZEILE r;
+    r.zVorname = dbGetString(0);
+    r.zName = dbGetString(1);
+    r.iGeburtstag = dbGetLong(2);
+    r.iJahrgang = r.iGeburtstag / 10000;
+    r.iWkNr = dbGetLong(3);
+    r.iLaenge = dbGetLong(4);
+    r.iSchwimmart = dbGetLong(5);
+    r.zStroke = convToUpper(convStrokeTechnique(num(r.iSchwimmart), "", CONV_DB, CONV_GERMAN, 1));
+    r.iZeit = entryTime(dbGetLong(6));
+    r.iGens = dbGetLong(7);
+    r.iAbschnitt = dbGetLong(8);
+    r.iKey = sortKey(r.iAbschnitt, dbGetLong(9), r.iWkNr);
+    r.iSportler = dbGetLong(10);
+    rows.push_back(std::move(r));
+  }
+  dbFinishQuery();
+  if (relays) {
+    std::string rsql =
+        "SELECT staffel.name, wettkampf.nr, wettkampf.laenge, wettkampf.schwimmart, wettkampf.anz, meldung.zeit, "
+        "staffel.gens, abschnitt.nr, wettkampf.sortpos FROM staffel INNER JOIN meldung ON meldung.sportler = "
+        "staffel.id INNER JOIN wettkampf ON meldung.wettkampf = wettkampf.id INNER JOIN abschnitt ON "
+        "wettkampf.abschnitt = abschnitt.id WHERE wettkampf.veranstaltung = " +
+        num(meet) + " AND staffel.verein = " + num(club) + " AND meldung.zeittyp = -4";
+    if (!sessions.empty()) rsql += " AND wettkampf.abschnitt IN (" + idList(sessions) + ")";
+    rsql += " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr, meldung.zeit DESC";
+    if (!dbExecute(rsql)) return 0;
+    while (dbNextRow()) {
+      VEMELDEXP_TRAINERZEILE r;
+      r.zName = dbGetString(0);
+      r.iWkNr = dbGetLong(1);
+      r.iLaenge = dbGetLong(2);
+      r.iSchwimmart = dbGetLong(3);
+      const std::string dsv = convStrokeTechnique(num(r.iSchwimmart), "", CONV_DB, CONV_DSV, 0);
+      r.zStroke = dsv.substr(0, dsv.find('|'));
+      r.iAnz = dbGetLong(4);
+      r.iZeit = entryTime(dbGetLong(5));
+      r.iGens = dbGetLong(6);
+      r.iAbschnitt = dbGetLong(7);
+      r.iKey = sortKey(r.iAbschnitt, dbGetLong(8), r.iWkNr);
+      rows.push_back(std::move(r));
+    }
+    dbFinishQuery();
+  }
+  if (course >= 0) {
+    for (VEMELDEXP_TRAINERZEILE& r : rows) {
+      if (r.iAnz > 1) continue;
+      std::string q = "SELECT MIN(zeit) FROM bestzeit WHERE sportler = " + num(r.iSportler) +
+                      " AND distanz = " + num(r.iLaenge) + " AND schwimmart = " + num(r.iSchwimmart);
+      if (course > 0) q += " AND bahnlaenge = " + num(course);
+      if (!dbExecute(q)) return 0;
+      r.iShown = dbNextRow() ? dbGetLong(0) : 0;
+      dbFinishQuery();
+    }
+  }
+  return 1;
+}
+
+void vemeldexpSortCoachRows(std::vector<VEMELDEXP_TRAINERZEILE>& rows, int option) {
+  using R = VEMELDEXP_TRAINERZEILE;
+  std::stable_sort(rows.begin(), rows.end(), [](const R& a, const R& b) { return a.zName < b.zName; });
+  switch (option) {
+    case 0: std::stable_sort(rows.begin(), rows.end(), [](const R& a, const R& b) { return a.iZeit > b.iZeit; }); break;
+    case 1: std::stable_sort(rows.begin(), rows.end(), [](const R& a, const R& b) { return a.iZeit < b.iZeit; }); break;
+    case 2:
+      std::stable_sort(rows.begin(), rows.end(), [](const R& a, const R& b) { return a.iJahrgang > b.iJahrgang; });
+      break;
+    case 3:
+      std::stable_sort(rows.begin(), rows.end(), [](const R& a, const R& b) { return a.iJahrgang < b.iJahrgang; });
+      break;
+    default: break;
+  }
+  std::stable_sort(rows.begin(), rows.end(), [](const R& a, const R& b) { return a.iKey < b.iKey; });
+}
+
+std::string vemeldexpCoachEventText(const VEMELDEXP_TRAINERZEILE& r) {
+  return (r.iAnz > 1 ? num(r.iAnz) + "x" : "") + num(r.iLaenge) + " " + r.zStroke + " " +
+         convToLower(convGender(num(r.iGens), CONV_DB, CONV_DSV));
+}
+
+VECVI_DOCUMENT* vemeldexpBuildCoachListDoc(const VEMELDEXP_INFO& info, const std::string& groups,
+                                           const std::vector<VEMELDEXP_TRAINERZEILE>& rows,
+                                           const PG_NORMTAB_TAB* table) {
+  VECVI_DOCUMENT* doc = vecviCreate("210,297", 1);
+  EXP_HEADER header;
+  header.zTitle = "Meldeliste";
+  expHeaderAddLine(header, kExpLineLabel, "Veranstaltung", meetLine(info));
+  expHeaderAddLine(header, kExpLineLabel, "Verein", vemeldexpInfo(info, "vName"));
+  if (!groups.empty()) expHeaderAddLine(header, kExpLineLabel, "Gruppen", groups);
+  vecviSetMargin(doc, VECVI_LEFT, 7, VECVI_MARGIN_PAGE, 0);
+  vecviSetMargin(doc, VECVI_RIGHT, 7, VECVI_MARGIN_PAGE, 0);
+  expPageHeader(doc, header);
+  expPageFooter(doc, header);
+  vecviBeginSection(doc, "", 0, 0);
+  vecviBeginBlock(doc, 1);
+  vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.5);
+  const double w = vecviGetPageWidth(doc, 0, 1);
+  const double f = (w - 88) / 6;
+  auto c = [&](double width, const std::string& text, std::int64_t align, std::int64_t border = VECVI_BORDER_NONE) {
+    vecviTextCell(doc, width, 7, text, VECVI_LN_RIGHT, border, align, VECVI_VALIGN_CENTER, 0);
+  };
+  auto fields = [&](bool empty) {
+    for (int i = 0; i < 5; ++i) c(f, empty ? "" : "___:___,___", VECVI_ALIGN_CENTER, VECVI_BORDER_LEFT);
+  };
+  auto relayBoxes = [&]() {
+    vecviLn(doc, 7);
+    vecviSp(doc, 88);
+    fields(true);
+  };
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const VEMELDEXP_TRAINERZEILE& r = rows[i];
+    const bool relay = r.iAnz > 1;
+    if (i > 0 && r.iWkNr != rows[i - 1].iWkNr) {
+      vecviHorizontalLine(doc, 0, VECVI_ALIGN_LEFT);
+      vecviLn(doc, 0.1);
+    }
+    if (i == 0 || r.iAbschnitt != rows[i - 1].iAbschnitt) {
+      vecviBeginBlock(doc, 0);
+      vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 2.7);
+      vecviTextCell(doc, 0, 7, "Abschnitt " + num(r.iAbschnitt), VECVI_LN_NEXTLINE, VECVI_BORDER_NONE,
+                    VECVI_ALIGN_CENTER, VECVI_VALIGN_CENTER, 0);
+      vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.7);
+      vecviHorizontalLine(doc, 0, VECVI_ALIGN_LEFT);
+      vecviLn(doc, 0.1);
+    }
+    vecviBeginBlock(doc, 0);
+    vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.7);
+    c(8, num(r.iWkNr), VECVI_ALIGN_RIGHT);
+    c(14, vemeldexpCoachEventText(r), VECVI_ALIGN_CENTER);
+    vecviSetFontStyle(doc, VECVI_FONT_BOLD);
+    c(35, relay ? r.zName : miscFormatName(r.zName, r.zVorname), VECVI_ALIGN_LEFT);
+    vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
+    c(7, relay ? "" : num(r.iJahrgang), VECVI_ALIGN_LEFT);
+    const std::int64_t shown = r.iShown == -1 ? (r.iZeit == 1000000000 ? 0 : r.iZeit) : r.iShown;
+    c(12, convTime(shown, "", CONV_DB, CONV_GERMAN), VECVI_ALIGN_CENTER);
+    c(12, "___/___", VECVI_ALIGN_CENTER);
+    fields(false);
+    if (table) {
+      vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
+      for (const PG_NORMTAB_WERT& v : table->Werte)
+        if (v.iGens == r.iGens && v.iJGvon <= r.iGeburtstag && r.iGeburtstag <= v.iJGbis &&
+            v.iSchwimmart == r.iSchwimmart && v.iDistanz == r.iLaenge)
+          c(f, "(" + table->zKurz + ": " + convTime(v.iWert, "", CONV_DB, CONV_GERMAN) + ")", VECVI_ALIGN_RIGHT);
+      vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
+    }
+    if (relay) relayBoxes();
+    vecviLn(doc, 7);
+    // Long races get further lines of fields.
+    for (int extra = 0; extra < 2; ++extra) {
+      const bool more = extra == 0 ? (r.iLaenge > 399 || r.iAnz > 7) : (r.iLaenge > 799 || r.iAnz > 10);
+      if (!more) break;
+      vecviSp(doc, 88);
+      fields(false);
+      if (relay) relayBoxes();
+      vecviLn(doc, 7);
+    }
+  }
+  return doc;
 }

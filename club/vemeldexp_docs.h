@@ -113,3 +113,29 @@ VECVI_DOCUMENT* vemeldexpBuildTransferDoc(const VEMELDEXP_INFO& info, const VEME
                                           const std::string& total);
 int vemeldexpTransferHtml(const std::string& templatePath, const std::string& path, const VEMELDEXP_INFO& info,
                           const VEMELDEXP_BANK& bank, const std::string& total);
+
+// ---- Coaches entry list -------------------------------------------------------------------------
+struct PG_NORMTAB_TAB;
+struct VEMELDEXP_TRAINERZEILE {
+  std::int64_t iSportler = 0, iSchwimmart = 0, iGens = 0, iGeburtstag = 0, iJahrgang = 0;
+  std::string zName, zVorname;
+  std::int64_t iAbschnitt = 0, iWkNr = 0, iLaenge = 0;
+  std::string zStroke;
+  std::int64_t iZeit = 0;       // hundredths; no entry time is kept as 1000000000
+  std::int64_t iShown = -1;     // -1 the entry time, else the best time found
+  std::int64_t iAnz = 0;        // swimmers of a relay, 0 for an individual entry
+  std::int64_t iKey = 0;        // session number * 1000 + sort position
+};
+// The entries of the club (groups and sessions as filters, empty: all; relays on request) with
+// the time to show: course -1 the entry time, 0 the best time of any course, else of that course.
+int vemeldexpQueryCoachRows(std::int64_t meet, std::int64_t club, const std::vector<std::int64_t>& groups,
+                            const std::vector<std::int64_t>& sessions, bool relays, std::int64_t course,
+                            std::vector<VEMELDEXP_TRAINERZEILE>& rows);
+// Event by event; inside an event by the option (0 entry time descending, 1 ascending, 2 year of
+// birth descending, 3 ascending, other: none), then by surname as bytes, then as found.
+void vemeldexpSortCoachRows(std::vector<VEMELDEXP_TRAINERZEILE>& rows, int option);
+// The event text of a row: "100 F w", "4x100 L x".
+std::string vemeldexpCoachEventText(const VEMELDEXP_TRAINERZEILE& row);
+VECVI_DOCUMENT* vemeldexpBuildCoachListDoc(const VEMELDEXP_INFO& info, const std::string& groups,
+                                           const std::vector<VEMELDEXP_TRAINERZEILE>& rows,
+                                           const PG_NORMTAB_TAB* table);

@@ -23,6 +23,7 @@
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/normtab.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
@@ -242,6 +243,7 @@ void vemeldexpRefresh() {
   vemeldexpFillProblems();
   vemeldexpFillContact();
   vemeldexpEntryListPanel();
+  vemeldexpCoachListPanel();
   vemeldexpFillFormTemplates();
   vemeldexpTransferPanel();
   vemeldexpTemplatePanel();
@@ -449,6 +451,80 @@ std::int64_t vemeldexpEntryList(std::int64_t kind, const std::string& folder) {
   finishPrint(vemeldexpBuildEntryListDoc(info, checkedTexts(LII_MLGRUPPE), rows, individual, relay), kind, path,
               folder);
   vemeldexpLastFile(3, "ML", kind == kExpPrinter ? "" : path);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Coaches entry list
+
+int vemeldexpCoachListPanel() {
+  const std::int64_t meet = vemeldexpChosenMeet();
+  if (meet < 0) return 0;
+  const std::int64_t tables = g(COM_TMNORMTAB);
+  if (uiDataChangeCheck(tables, "normtab") == 1) {
+    rt::guiClearItems(tables);
+    rt::guiSetItemData(tables, rt::guiAddItem(tables, -1, "< keine Anzeige >"), -1);
+    const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(33), 16, 16);
+    const std::vector<PG_NORMTAB_TAB>& list = normtabList();
+    for (std::size_t i = 0; i < list.size(); ++i)
+      rt::guiSetItemData(tables, rt::guiAddItem(tables, -1, list[i].zName, icon), static_cast<long long>(i));
+    rt::guiSetState(tables, 0);
+  }
+  if (!fillGroupList(LII_TMGRUPPE)) return 0;
+  const std::int64_t sessions = g(LII_TMABSCHNITTE);
+  uiListClear(sessions, 0);
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT id, nr, datum, zeit, relativ FROM abschnitt WHERE veranstaltung = " + std::to_string(meet)))
+    return 0;
+  struct Row {
+    std::int64_t id;
+    std::string text;
+  };
+  std::vector<Row> rows;
+  while (dbNextRow())
+    rows.push_back({dbGetLong(0), std::to_string(dbGetLong(1)) + " - " +
+                                      convDate(std::to_string(dbGetLong(2)), CONV_DB, CONV_GERMAN) + ", Beginn " +
+                                      convTimeOfDay(std::to_string(dbGetLong(3)), CONV_DB, CONV_GERMAN, 0) +
+                                      (dbGetLong(4) == 1 ? " h nach vorherigem Abschnitt" : " Uhr")});
+  dbFinishQuery();
+  for (const Row& r : rows) {
+    const int item = rt::guiAddItem(sessions, -1, r.text);
+    rt::guiSetItemData(sessions, item, r.id);
+    rt::guiSetItemState(sessions, item, rt::kGuiItemChecked);
+  }
+  return 1;
+}
+
+std::int64_t vemeldexpCoachList(std::int64_t kind, const std::string& folder) {
+  VEMELDEXP_INFO info;
+  const std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpCoachList, info);
+  if (meet == -1) return 0;
+  std::string path;
+  if (kind == kExpPdf || kind == kExpPrinter) {
+    path = targetFile("Trainermeldeliste speichern", info, kind, folder);
+    if (path == "#") return 1;
+  }
+  const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
+  const std::int64_t course = chosenData(COM_TMANZEIGEZEIT);
+  std::vector<VEMELDEXP_TRAINERZEILE> rows;
+  if (!vemeldexpQueryCoachRows(meet, club, checkedData(LII_TMGRUPPE), checkedData(LII_TMABSCHNITTE),
+                               isChecked(CHE_TMSTAFFEL), course < -1 ? -1 : course, rows))
+    return 0;
+  if (rows.empty()) {
+    showError("Es sind keine Meldungen zu dieser Veranstaltung vorhanden.");
+    return 1;
+  }
+  const PG_NORMTAB_TAB* table = nullptr;
+  const std::int64_t tables = g(COM_TMNORMTAB);
+  const int chosen = static_cast<int>(rt::guiGetState(tables));
+  if (chosen >= 1 && chosen < rt::guiCountItems(tables)) {
+    const long long index = rt::guiGetItemData(tables, chosen);
+    if (index >= 0 && static_cast<std::size_t>(index) < normtabList().size())
+      table = &normtabList()[static_cast<std::size_t>(index)];
+  }
+  vemeldexpSortCoachRows(rows, static_cast<int>(rt::guiGetState(g(COM_TMSORTIERUNG))));
+  if (kind == kExpPdf || kind == kExpPrinter)
+    finishPrint(vemeldexpBuildCoachListDoc(info, checkedTexts(LII_TMGRUPPE), rows, table), kind, path, folder);
   return 1;
 }
 
@@ -709,6 +785,8 @@ int vemeldexpSaveAll() {
        "Die Meldeliste wurde gespeichert.", "Beim Speichern der Meldeliste trat ein Fehler auf."},
       {CHE_OVTA, true, [](const std::string& f) { return vemeldexpTransferSheet(kExpPdf, f); },
        "Die Transaktionsanweisung wurde gespeichert.", "Beim Speichern der Transaktionsanweisung trat ein Fehler auf."},
+      {CHE_OVTM, false, [](const std::string& f) { return vemeldexpCoachList(kExpPdf, f); },
+       "Die Trainermeldeliste wurde gespeichert.", "Beim Speichern der Trainermeldeliste trat ein Fehler auf."},
   };
   bool any = false;
   for (const Doc& d : docs) {
@@ -1029,6 +1107,9 @@ void vemeldexpUiEvents(UI_EVENT* event) {
   } else if (is(BUT_ML)) {
     if (expOutputMenu(gadget, 1, 1, 1, 1) == 1 && vemeldexpEntryList(expOutputMenuChoice(), "") == 0)
       showError("Beim Erstellen der Vereinsmeldeliste trat ein Fehler auf.");
+  } else if (is(BUT_TM)) {
+    if (expOutputMenu(gadget, 1, 1, 0, 0) == 1 && vemeldexpCoachList(expOutputMenuChoice(), "") == 0)
+      showError("Beim Erstellen der Trainermeldeliste trat ein Fehler auf.");
   } else if (is(BUT_MB)) {
     if (expOutputMenuPending(0) == 0) vemeldexpSaveFees();
     if (expOutputMenu(gadget, 1, 1, 0, 1) == 1 && vemeldexpEntryForm(expOutputMenuChoice(), "") == 0)

@@ -41,6 +41,8 @@ std::int64_t vemeldexpEntryFile(const std::string& folder);
 std::int64_t vemeldexpMail();
 std::int64_t vemeldexpEntryList(std::int64_t kind, const std::string& folder);
 std::int64_t vemeldexpEntryForm(std::int64_t kind, const std::string& folder);
+std::int64_t vemeldexpCoachList(std::int64_t kind, const std::string& folder);
+int vemeldexpCoachListPanel();
 std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder);
 
 // Tab fillers of the entry list, entry form (with the fee list) and transfer sheet.

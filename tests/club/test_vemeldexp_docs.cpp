@@ -6,6 +6,7 @@
 #include "app/prefs.h"
 #include "club/vemeldexp_docs.h"
 #include "exchange/csvexp.h"
+#include "swim/normtab.h"
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
@@ -359,6 +360,103 @@ TEST_F(VemeldexpDocs, TransferSheetHtmlAndPrint) {
   vecviFree(doc);
   EXPECT_NE(std::find(t.begin(), t.end(), "46,00 EUR."), t.end());
   EXPECT_NE(std::find(t.begin(), t.end(), "Kontonummer / IBAN:"), t.end());
+}
+
+}  // namespace
+
+// ---- Coaches entry list ---------------------------------------------------------------------------
+
+namespace {
+
+class VemeldexpCoach : public VemeldexpDocs {
+ protected:
+  // The fill-in fields and the empty boxes of a document.
+  static std::pair<int, int> fieldsAndBoxes(VECVI_DOCUMENT* doc) {
+    int fields = 0, boxes = 0;
+    for (const auto& section : doc->Sections)
+      for (const VECVI_AREA& block : section->Blocks)
+        for (const VECVI_ELEMENT& e : block.Elements) {
+          if (e.iType != VECVI_TEXT_CELL || e.iBorder != VECVI_BORDER_LEFT) continue;
+          (e.zTextRaw == "___:___,___" || e.zText == "___:___,___" ? fields : boxes) += 1;
+        }
+    return {fields, boxes};
+  }
+};
+
+TEST_F(VemeldexpCoach, LinesOfFieldsByDistanceAndRelay) {
+  ve({"INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (5, 1, 3, 0, 0, 400, 0, 6, 0, 0, 1)",
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (6, 1, 4, 0, 0, 1500, 0, 7, 0, 0, 1)",
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (7, 1, 5, 0, 0, 100, 0, 8, 4, 0, 4)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (6, 0, 5, -1, 30000)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (7, 0, 6, -1, 100000)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (0, 1, 'SVM 1', 0, 0, 0, "
+      "0, 0)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (10, 0, 7, -4, 30000)"});
+  std::vector<VEMELDEXP_TRAINERZEILE> rows;
+  ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {}, {}, true, -1, rows), 1);
+  vemeldexpSortCoachRows(rows, 0);
+  ASSERT_EQ(rows.size(), 7u);
+  auto only = [&](std::int64_t nr) {
+    std::vector<VEMELDEXP_TRAINERZEILE> one;
+    for (const VEMELDEXP_TRAINERZEILE& r : rows)
+      if (r.iWkNr == nr) one.push_back(r);
+    return one;
+  };
+  struct Case {
+    std::int64_t nr;
+    int fields, boxes;
+    std::string event;
+  } cases[] = {{1, 10, 0, "100 F w"}, {6, 10, 0, "400 F w"}, {7, 15, 0, "1500 F w"}, {8, 5, 5, "4x100 L w"}};
+  for (const Case& c : cases) {
+    const std::vector<VEMELDEXP_TRAINERZEILE> one = only(c.nr);
+    ASSERT_FALSE(one.empty()) << c.nr;
+    EXPECT_EQ(vemeldexpCoachEventText(one.back()), c.event);
+    VECVI_DOCUMENT* doc = vemeldexpBuildCoachListDoc(info, "", {one.back()}, nullptr);
+    EXPECT_EQ(fieldsAndBoxes(doc), std::make_pair(c.fields / (c.nr == 1 ? 2 : 1), c.boxes)) << c.nr;
+    vecviFree(doc);
+  }
+  // Event by event; in event 1 the slower entry time first.
+  EXPECT_EQ(rows[0].iWkNr, 1);
+  EXPECT_EQ(rows[0].zName, "Berg");  // 70,00 before 65,43
+  EXPECT_EQ(rows[1].zName, "Anders");
+  vemeldexpSortCoachRows(rows, 1);
+  EXPECT_EQ(rows[0].zName, "Anders");
+  // An entry without entry time sorts first under "descending" and shows 0:00,00.
+  std::vector<VEMELDEXP_TRAINERZEILE> mine;
+  ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {}, {1}, false, -1, mine), 1);  // session 2 only
+  ASSERT_EQ(mine.size(), 3u);
+  vemeldexpSortCoachRows(mine, 0);
+  EXPECT_EQ(mine[0].iZeit, 1000000000);
+  // Best times instead of entry times: none gives 0.
+  ve({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit) VALUES (0, 0, 100, 0, 50, 6100)",
+      "INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit) VALUES (1, 0, 100, 0, 25, 6000)"});
+  ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {0}, {}, false, 50, mine), 1);
+  ASSERT_FALSE(mine.empty());
+  EXPECT_EQ(mine[0].iShown, 6100);
+  ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {0}, {}, false, 0, mine), 1);
+  EXPECT_EQ(mine[0].iShown, 6000);
+  ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {1}, {}, false, 50, mine), 1);
+  EXPECT_EQ(mine[0].iShown, 0);
+}
+
+TEST_F(VemeldexpCoach, QualifyingTimesOfEveryMatchingRow) {
+  std::vector<VEMELDEXP_TRAINERZEILE> rows;
+  ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {0}, {}, false, -1, rows), 1);
+  ASSERT_FALSE(rows.empty());
+  PG_NORMTAB_TAB table;
+  table.zKurz = "BM";
+  table.Werte = {{20100101, 20101231, 7000, 0, 100, 0, 0}, {20000101, 20101231, 6800, 0, 100, 0, 0},
+                 {20100101, 20101231, 6500, 1, 100, 0, 0}};
+  VECVI_DOCUMENT* doc = vemeldexpBuildCoachListDoc(info, "Leistung", {rows[0]}, &table);
+  const std::vector<std::string> t = texts(doc);
+  vecviFree(doc);
+  EXPECT_NE(std::find(t.begin(), t.end(), "(BM: 1:10,00)"), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), "(BM: 1:08,00)"), t.end());
+  EXPECT_EQ(std::find(t.begin(), t.end(), "(BM: 1:05,00)"), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), "Abschnitt 1"), t.end());
 }
 
 }  // namespace

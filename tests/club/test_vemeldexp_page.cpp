@@ -375,6 +375,26 @@ TEST_F(VemeldexpDocsPage, EntryListButtonWritesHtmlFromTheChosenTemplate) {
   EXPECT_EQ(vemeldexpLastFile(0, "ML"), "");  // HTML is not remembered for the mail
 }
 
+TEST_F(VemeldexpDocsPage, CoachListWithoutEntriesSaysSoAndWritesNothing) {
+  open();
+  choose("#COM_VEMELDEXP_VEREIN", 1);  // club B has no entries
+  EXPECT_EQ(items("#LII_VEMELDEXP_TMABSCHNITTE").size(), 2u);
+  EXPECT_EQ(items("#LII_VEMELDEXP_TMABSCHNITTE").front(), "1 - 11.05.2024, Beginn 09:30 Uhr");
+  onlyBox("#CHE_VEMELDEXP_OVTM");
+  const std::string dir = folder() + "/";
+  type("#STR_VEMELDEXP_OVPFAD", dir);
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].heading, "Es sind keine Meldungen zu dieser Veranstaltung vorhanden.");
+  EXPECT_FALSE(rt::fsExists(dir + "2024-05-12-BadToelz-Tm-TSVAnders.pdf"));
+  // Club A's list is written.
+  choose("#COM_VEMELDEXP_VEREIN", 0);
+  EXPECT_EQ(uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN")).size(), 1u);
+  const std::string list = pdfText(dir + "2024-05-12-BadToelz-Tm-SVMusterstadt192.pdf");
+  EXPECT_NE(list.find("Abschnitt 1"), std::string::npos) << list;
+  EXPECT_NE(list.find("100 F w"), std::string::npos);
+}
+
 TEST_F(VemeldexpDocsPage, TemplateChoosersListTheHtmlFiles) {
   open();
   EXPECT_EQ(items("#COM_VEMELDEXP_MLVORLAGE"), std::vector<std::string>{"standard.html"});
