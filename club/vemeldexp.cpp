@@ -60,6 +60,15 @@ std::string vemeldexpInfo(const VEMELDEXP_INFO& info, const std::string& key) {
   return it == info.end() ? std::string() : it->second;
 }
 
+std::int64_t vemeldexpLeadingInteger(const std::string& code) {
+  std::int64_t value = 0;
+  for (char c : code) {
+    if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Store of files written last
 

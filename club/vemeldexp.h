@@ -17,6 +17,8 @@ struct MAIL_MESSAGE;
 // Meet and club facts by key ("wName", "vName", "_file" ...); a key that is not set reads empty.
 using VEMELDEXP_INFO = std::map<std::string, std::string>;
 std::string vemeldexpInfo(const VEMELDEXP_INFO& info, const std::string& key);
+// The DSV ID of a licence code: its leading digits as a number, 0 without any.
+std::int64_t vemeldexpLeadingInteger(const std::string& code);
 
 // Document kinds of the default file name.
 constexpr int kVemeldexpEntryList = 1;  // also entry file and mail

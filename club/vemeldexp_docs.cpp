@@ -22,14 +22,6 @@ std::string num(std::int64_t v) {
   return std::to_string(v);
 }
 
-std::int64_t leadingInteger(const std::string& code) {
-  std::int64_t value = 0;
-  for (char c : code) {
-    if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 std::string idList(const std::vector<std::int64_t>& ids) {
   std::string out;
@@ -330,7 +322,7 @@ int vemeldexpQueryEntryList(std::int64_t meet, std::int64_t club, const std::vec
     r.zStrokeName = convStrokeTechnique(stroke, "", CONV_DB, CONV_GERMAN, 0);
     r.iZeit = dbGetLong(6);
     r.iGens = dbGetLong(7);
-    r.iDsvId = leadingInteger(dbGetString(8));
+    r.iDsvId = vemeldexpLeadingInteger(dbGetString(8));
     rows.push_back(std::move(r));
   }
   dbFinishQuery();

@@ -20,16 +20,6 @@ std::string joinName(const std::string& surname, const std::string& firstName) {
   return surname + ", " + firstName;
 }
 
-// The leading digits of a licence code as a number; 0 without any.
-std::int64_t leadingInteger(const std::string& code) {
-  std::int64_t value = 0;
-  for (char c : code) {
-    if (c < '0' || c > '9') break;
-    if (value > (INT64_MAX - 9) / 10) break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
-}
 
 // "F|GL" -> part 0 "F", part 1 "GL".
 std::string strokePart(const std::string& both, int part) {
@@ -263,7 +253,7 @@ int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& dat
     set(data, "pnmeldung", "persid", num(a.id));
     set(data, "pnmeldung", "name", joinName(p.name, p.vorname));
     set(data, "pnmeldung", "geschlecht", convGender(num(p.gens), CONV_DB, CONV_DSV));
-    set(data, "pnmeldung", "dsvid", num(leadingInteger(p.code)));
+    set(data, "pnmeldung", "dsvid", num(vemeldexpLeadingInteger(p.code)));
     set(data, "pnmeldung", "jg", num(p.geburtstag / 10000));
     set(data, "pnmeldung", "nat1", p.nat1);
     set(data, "pnmeldung", "nat2", p.nat2);
@@ -357,7 +347,7 @@ int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& dat
     dsvAddRecord(data, "pnmeldung");
     set(data, "pnmeldung", "name", joinName(p.name, p.vorname));
     set(data, "pnmeldung", "geschlecht", convGender(num(p.gens), CONV_DB, CONV_DSV));
-    set(data, "pnmeldung", "dsvid", num(leadingInteger(p.code)));
+    set(data, "pnmeldung", "dsvid", num(vemeldexpLeadingInteger(p.code)));
     set(data, "pnmeldung", "jg", num(p.geburtstag / 10000));
     set(data, "pnmeldung", "persid", num(id));
   }
