@@ -1025,22 +1025,23 @@ void vemeldexpHookUiLoaded() {
     const char* title;
     int width;
     const char* pattern;
+    int align;
   };
   const Column columns[] = {
-      {"#LII_VEMELDEXP_MBGELD", "Posten", 50, "\\d+"},
-      {"#LII_VEMELDEXP_MBGELD", "Anzahl", 16, "\\d+"},
-      {"#LII_VEMELDEXP_MBGELD", "Einzelbetrag", 17, "\\d+\\.?\\d*"},
-      {"#LII_VEMELDEXP_MBGELD", "Gesamtbetrag", 17, "\\d+\\.?\\d*"},
-      {"#LII_VEMELDEXP_MLGRUPPE", "Gruppe", 100, ".*"},
-      {"#LII_VEMELDEXP_TMGRUPPE", "Gruppe", 100, ".*"},
-      {"#LII_VEMELDEXP_TMABSCHNITTE", "Abschnitt", 100, "\\d+"},
+      {"#LII_VEMELDEXP_MBGELD", "Posten", 50, "\\d+", -1},
+      {"#LII_VEMELDEXP_MBGELD", "Anzahl", 16, "\\d+", 1},
+      {"#LII_VEMELDEXP_MBGELD", "Einzelbetrag", 17, "\\d+\\.?\\d*", 1},
+      {"#LII_VEMELDEXP_MBGELD", "Gesamtbetrag", 17, "\\d+\\.?\\d*", 1},
+      {"#LII_VEMELDEXP_MLGRUPPE", "Gruppe", 100, ".*", -1},
+      {"#LII_VEMELDEXP_TMGRUPPE", "Gruppe", 100, ".*", -1},
+      {"#LII_VEMELDEXP_TMABSCHNITTE", "Abschnitt", 100, "\\d+", -1},
   };
   int column = 0;
   std::string last;
   for (const Column& c : columns) {
     if (last != c.list) column = 0;
     last = c.list;
-    uiListAddColumn(c.list, column++, c.title, c.width, c.pattern, -1);
+    uiListAddColumn(c.list, column++, c.title, c.width, c.pattern, c.align);
   }
   rt::guiSetImage(g(BIM_OVPFAD), uiImageGet(&kPicFolder, 16, 16));
   for (Id id : {CHE_OVME, CHE_OVMB, CHE_OVMD, CHE_ERKLERM, CHE_ERKLREG, CHE_ERKLSPG, CHE_ERKLDTS})
@@ -1091,6 +1092,10 @@ void vemeldexpUiEvents(UI_EVENT* event) {
     }
     if (is(COM_TAVERBINDUNG)) {
       vemeldexpBankConnectionSelect();
+      return;
+    }
+    if (is(PAN)) {
+      uiListRelayout();  // the lists of a tab are laid out once it is shown
       return;
     }
   }

@@ -1353,7 +1353,8 @@ void guiSetItemState(long long g, int item, unsigned state) {
       it->setSelected(state & kGuiTreeItemSelected);
       if (state & kGuiTreeItemExpanded) it->setExpanded(true);
       if (state & kGuiTreeItemCollapsed) it->setExpanded(false);
-      if (it->flags() & Qt::ItemIsUserCheckable)
+      // Every tree item is checkable by default; only a tree with check boxes shows a check state.
+      if ((r->flags & kGuiTreeCheckBoxes) && (it->flags() & Qt::ItemIsUserCheckable))
         it->setCheckState(0, (state & kGuiTreeItemChecked) ? Qt::Checked
                              : (state & kGuiTreeItemInbetween) ? Qt::PartiallyChecked : Qt::Unchecked);
       break;
