@@ -4,56 +4,13 @@
 #include "../db/writers_test.h"
 #include "meet/wkmeergexp.h"
 #include "meet_fixture.h"
+#include "test_wkmeergexp.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
+using namespace wkmeergexptest;
 using States = std::vector<unsigned>;
 constexpr unsigned C = kWkmeergexpChecked, P = kWkmeergexpPartly;
-
-// The texts of one area's cells, a row joined by "|" and ended by a cell that moves to the next
-// line or by a line feed; empty cells are left out.
-void rowsOf(const VECVI_AREA& area, Lines& out, std::string& row) {
-  auto flush = [&] {
-    if (!row.empty()) out.push_back(row);
-    row.clear();
-  };
-  for (const VECVI_ELEMENT& e : area.Elements) {
-    if (e.iType == VECVI_LINE_FEED) flush();
-    if (e.iType != VECVI_TEXT_CELL && e.iType != VECVI_PARAGRAPH_CELL) continue;
-    if (!e.zTextRaw.empty()) row += (row.empty() ? "" : "|") + e.zTextRaw;
-    if (e.iLn == VECVI_LN_NEXTLINE || e.iLn == VECVI_LN_BELOW) flush();
-  }
-  flush();
-}
-
-Lines body(const VECVI_DOCUMENT* doc, std::size_t section) {
-  Lines out;
-  std::string row;
-  if (!doc || section >= doc->Sections.size()) return out;
-  for (const VECVI_AREA& b : doc->Sections[section]->Blocks) rowsOf(b, out, row);
-  return out;
-}
-
-Lines header(const VECVI_DOCUMENT* doc, std::size_t section) {
-  Lines out;
-  std::string row;
-  if (doc && section < doc->Sections.size()) rowsOf(doc->Sections[section]->Header.Area, out, row);
-  return out;
-}
-
-bool has(const Lines& lines, const std::string& text) {
-  return std::find(lines.begin(), lines.end(), text) != lines.end();
-}
-
-// Which body cells of a section are filled, by their text.
-Lines filled(const VECVI_DOCUMENT* doc, std::size_t section) {
-  Lines out;
-  for (const VECVI_AREA& b : doc->Sections[section]->Blocks)
-    for (const VECVI_ELEMENT& e : b.Elements)
-      if (e.iType == VECVI_TEXT_CELL && e.iFill == 1 && !e.zTextRaw.empty()) out.push_back(e.zTextRaw);
-  return out;
-}
 
 TEST(WkmeergexpSync, SessionsCarryTheirCompetitionsAndFollowThem) {
   const std::vector<int> levels = {0, 1, 1, 1, 0, 1};

@@ -2,6 +2,7 @@
 // states of the competition tree, the booklet as PDF (cover, start lists on pages of their own, the
 // marked club's fill), a run with nothing chosen, single documents in the preview and a cancelled
 // file dialog; the inert certificates page.
+#include <cstring>
 #include <memory>
 
 #include "../print/test_preview_fixture.h"
@@ -10,6 +11,7 @@
 #include "meet/wkpick_page.h"
 #include "meet_page_test.h"
 #include "rt/fs.h"
+#include "rt/utf8.h"
 
 namespace {
 
@@ -32,12 +34,12 @@ class WkmeergexpPageTest : public MeetPageTest {
     meets();
     wk({"UPDATE anlage SET bahnlaenge = 50, tiefe = '2,0 m' WHERE id = 1",
         "UPDATE abschnitt SET zeitmessung = 2 WHERE veranstaltung = 1",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens, status)"
-        " VALUES (20, 1, 1, 1, '50m Freistil', 50, 0, 0, 2)",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens, status)"
-        " VALUES (21, 1, 2, 2, '100m Brust', 100, 1, 1, 2)",
-        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens, status)"
-        " VALUES (22, 2, 3, 1, '200m Lagen', 200, 4, 1, 2)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, status)"
+        " VALUES (20, 1, 1, 1, '50m Freistil', 1, 50, 0, 0, 2)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, status)"
+        " VALUES (21, 1, 2, 2, '100m Brust', 1, 100, 1, 1, 2)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, status)"
+        " VALUES (22, 2, 3, 1, '200m Lagen', 1, 200, 4, 1, 2)",
         "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (201, 20, 1, 90000)",
         "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (211, 21, 1, 91000)",
         "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (221, 22, 1, 100000)",
@@ -261,6 +263,91 @@ TEST_F(WkmeergexpPageTest, NothingChosenAndSingleDocuments) {
   wkmeergexpExport(id("#CON_WKMEERGEXP_DECK"), kExpPdf);
   EXPECT_EQ(*asked, 1);
   EXPECT_TRUE(rt::fsList(exportDir()).empty());
+}
+
+TEST_F(WkmeergexpPageTest, EntryCountsBelowAShortCoverOnAPageAfterAFullOne) {
+  meetWithLists();
+  open();
+  document(0);
+  tick(0, false);
+  tick(3, false);
+  rt::guiSetState(id("#CHE_WKMEERGEXP_ME_GESANZAHL"), 1);
+  struct Case {
+    int cover;
+    std::size_t pages, countsPage;
+  } cases[] = {{1, 1, 0}, {2, 2, 1}};
+  for (const Case& c : cases) {
+    choose("#COM_WKMEERGEXP_ME_DECKGESAMT1", c.cover);
+    const std::string pdf = exportDir() + "deck" + std::to_string(c.cover) + ".pdf";
+    answerFiles({pdf});
+    wkmeergexpExport(id("#CON_WKMEERGEXP_ME"), kExpPdf);
+    ASSERT_GT(rt::fsSize(pdf), 0);
+    if (!havePoppler()) continue;
+    const Lines p = pages(pdf);
+    ASSERT_EQ(p.size(), c.pages) << pdfText(pdf);
+    EXPECT_TRUE(contains(p[0], "MELDEERGEBNIS"));
+    EXPECT_TRUE(contains(p[c.countsPage], "SVNord"));
+    EXPECT_TRUE(contains(p[c.countsPage], "Gesamt"));
+  }
+}
+
+TEST_F(WkmeergexpPageTest, EverySingleDocumentAsPdf) {
+  meetWithLists();
+  open();
+  struct Case {
+    int entry;
+    const char* page;
+    const char* text;
+  } cases[] = {{1, "#CON_WKMEERGEXP_ANZAHL", "Meldungsanzahl"}, {2, "#CON_WKMEERGEXP_ZTPLAN", "Abschnittsende"},
+               {3, "#CON_WKMEERGEXP_WKFOLGE", "Abs."},          {4, "#CON_WKMEERGEXP_DECK", "MELDEERGEBNIS"},
+               {5, "#CON_WKMEERGEXP_ML", "DSV-ID:000111"},      {6, "#CON_WKMEERGEXP_BAHNV", "Strecke"},
+               {7, "#CON_WKMEERGEXP_TML", "___:___,___"},       {8, "#CON_WKMEERGEXP_FREI", "Bahn"}};
+  // The entry counts start at page 5 where their field says so.
+  type("#STR_WKMEERGEXP_ANZAHL_SEITE", "5");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.page);
+    document(c.entry);
+    const std::string pdf = exportDir() + std::to_string(c.entry) + ".pdf";
+    answerFiles({pdf});
+    wkmeergexpExport(id(c.page), kExpPdf);
+    ASSERT_GT(rt::fsSize(pdf), 0);
+    if (!havePoppler()) continue;
+    const Lines p = pages(pdf);
+    ASSERT_FALSE(p.empty());
+    EXPECT_TRUE(contains(p[0], c.text)) << p[0];
+    if (c.entry == 1) {
+      EXPECT_TRUE(contains(p[0], "Seite5/")) << p[0];
+    }
+  }
+}
+
+TEST_F(WkmeergexpPageTest, EntryTimesEndAtTheRightMargin) {
+  meetWithLists();
+  wk({"UPDATE sportler SET name = 'Adler-Hochstetter-Wiesenthal', vorname = 'Beatrix Maria' WHERE id = 1",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (4, 1, -1, 21, 211, 6, 61234, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (5, 2, -1, 20, 201, 5, 3300, 0)"});
+  open();
+  document(5);
+  choose("#COM_WKMEERGEXP_ML_SORT", 1);
+  const std::string pdf = exportDir() + "meldeliste.pdf";
+  answerFiles({pdf});
+  wkmeergexpExport(id("#CON_WKMEERGEXP_ML"), kExpPdf);
+  ASSERT_GT(rt::fsSize(pdf), 0);
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils fehlen";
+  std::vector<std::size_t> ends;
+  std::string text = pdfText(pdf);
+  std::size_t from = 0;
+  for (std::size_t at; (at = text.find('\n', from)) != std::string::npos; from = at + 1) {
+    const std::string line = text.substr(from, at - from);
+    for (const char* t : {"0:31,12", "10:12,34", "0:33,00"})
+      if (line.size() >= std::strlen(t) && line.compare(line.size() - std::strlen(t), std::string::npos, t) == 0)
+        ends.push_back(rt::utf8Decode(line).size());
+  }
+  ASSERT_EQ(ends.size(), 3u) << text;
+  EXPECT_EQ(ends[0], ends[1]);
+  EXPECT_EQ(ends[1], ends[2]);
 }
 
 TEST_F(WkmeergexpPageTest, CertificatesPageDoesNothing) {
