@@ -52,7 +52,7 @@
   NAME(veergexp)                  \
   NAME(veergimp)                  \
   MODULE(web)                     \
-  NAME(webpers)                   \
+  MODULE(webpers)                 \
   NAME(webver)                    \
   MODULE(wkanlage)                \
   MODULE(wkmeergedit)             \
