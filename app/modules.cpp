@@ -53,7 +53,7 @@
   NAME(veergimp)                  \
   MODULE(web)                     \
   MODULE(webpers)                 \
-  NAME(webver)                    \
+  MODULE(webver)                  \
   MODULE(wkanlage)                \
   MODULE(wkmeergedit)             \
   NAME(wkmeergexp)                \
