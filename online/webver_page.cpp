@@ -805,7 +805,6 @@ void webverHookUiLoaded() {
   uiListAddColumn(athletes, 2, "Jahrgang", 16, "\\d+", -1);
   uiListAddColumn(athletes, 3, "DSV-ID", 16, "\\d+", -1);
   rt::guiSetState(g(OPT_NEU), 1);
-  rt::guiSetState(g(SPL), rt::guiGadgetHeight(g(SPL)));
   for (const Document& d : kDocuments) {
     rt::guiSetImage(g(d.upload), uiImageGet(&kPicUpload, 16, 16));
     rt::guiSetImage(g(d.remove), uiImageGet(&kPicDelete, 16, 16));
