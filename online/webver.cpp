@@ -84,8 +84,8 @@ void webverYearBounds(std::int64_t typ, std::int64_t lo, std::int64_t hi, bool o
   // From the oldest and youngest age (or birth year) that the classes admit; an open upper bound
   // leaves the member on its side out.
   switch (typ) {
-    case 0:  // birth dates
-      record.i["jgvon"] = lo / 10000;
+    case 0:  // birth dates; 0 is no date
+      if (lo != 0) record.i["jgvon"] = lo / 10000;
       if (!open) record.i["jgbis"] = hi / 10000;
       break;
     case 1:  // ages

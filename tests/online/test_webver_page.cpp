@@ -443,6 +443,15 @@ TEST_F(WebverPage, DefinitionsCarryBirthYearsFromTheRatingClasses) {
   webverYearBounds(2, 2, 4, false, 2024, r);
   EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgvon", 2009}, {"jgbis", 2014}}));
   r = {};
+  webverYearBounds(0, 0, 20121231, false, 2024, r);  // born up to 2012
+  EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgbis", 2012}}));
+  r = {};
+  webverYearBounds(3, 45, 0, true, 2024, r);  // Masters from 45 on
+  EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgbis", 1979}}));
+  r = {};
+  webverYearBounds(2, 3, 0, true, 2024, r);  // youth class C and younger
+  EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgvon", 2011}}));
+  r = {};
   webverYearBounds(7, 1, 2, false, 2024, r);
   EXPECT_TRUE(r.i.empty());
 
