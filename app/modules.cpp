@@ -32,8 +32,8 @@
   MODULE(testneu)                 \
   MODULE(testtyp)                 \
   NAME(trausw)                    \
-  NAME(trdoku)                    \
-  NAME(trwasser)                  \
+  MODULE(trdoku)                  \
+  MODULE(trwasser)                \
   MODULE(update)                  \
   MODULE(veanw)                   \
   MODULE(vegruppe)                \
