@@ -31,7 +31,7 @@
   MODULE(testedit)                \
   MODULE(testneu)                 \
   MODULE(testtyp)                 \
-  NAME(trausw)                    \
+  MODULE(trausw)                  \
   MODULE(trdoku)                  \
   MODULE(trwasser)                \
   MODULE(update)                  \

@@ -63,13 +63,17 @@ void opened() {
 
 // ---------------------------------------------------------------------------------------------
 
-void trdokuFillSelections() {
-  const std::int64_t combo = g(COM_AUSWAHL);
+int trdokuFillChoices(std::int64_t combo, std::int64_t& lastGroup) {
   rt::guiClearItems(combo);
   std::vector<TRDOKU_CHOICE> choices;
-  const int complete = trdokuQueryChoices(choices, page().lastGroup);
+  const int complete = trdokuQueryChoices(choices, lastGroup);
   for (const TRDOKU_CHOICE& c : choices) rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, c.zText), c.iId);
   if (complete && !choices.empty()) rt::guiSetState(combo, 0);
+  return complete;
+}
+
+void trdokuFillSelections() {
+  trdokuFillChoices(g(COM_AUSWAHL), page().lastGroup);
 
   const std::int64_t years = g(COM_JAHR);
   rt::guiClearItems(years);
