@@ -443,7 +443,7 @@ int wkprotApplyArrival(std::int64_t heat, const std::vector<std::pair<std::int64
     ++position;
     dbSelect(DB_COMPETITION);
     if (!dbExecute("SELECT start.id FROM start WHERE start.lauf = ? AND start.bahn = ?"
-                   " AND (start.endzeit <> ? OR start.einlauf <> ?)",
+                   " AND (start.endzeit IS NOT ? OR start.einlauf IS NOT ?)",
                    "", 0, -1, {heat, lane, zeit, position}))
       return 0;
     std::vector<std::int64_t> ids;

@@ -546,6 +546,8 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   if (!readTime(text, value)) {
     rt::guiSetText(field, l.step > count && endzeit > 0 ? display(endzeit) : "");
     message("Die eingegebene Zeit ist ungültig.", kUiMsgError);
+    // Typing goes on in the lane of the refused time.
+    if (mode == 0) rt::guiSetFocus(field);
     return 1;
   }
   rt::guiSetText(field, value > 0 ? display(value) : "");
@@ -746,6 +748,7 @@ void wkprotHookUiDefinition() {
   dlgGadget("text", "#TXT_WKPROT_ZEITEN", "Zwischenzeiten");
   dlgClose();
   dlgClose();  // vbox
+  dlgClose();  // tab
 
   dlgTab("Laufdetails");
   dlgHBox("no");
@@ -775,6 +778,7 @@ void wkprotHookUiDefinition() {
   dlgFrame("", "Lauffunktionen");
   dlgClose();
   dlgClose();  // row
+  dlgClose();  // tab
 
   dlgTab("Bahndetails");
   dlgVBox("item:2");
@@ -835,9 +839,13 @@ void wkprotHookUiDefinition() {
   dlgClose();  // frame
   dlgClose();  // three frames
   dlgClose();  // vbox
+  dlgClose();  // tab
 
+  // Timing system and live timing: tabs without controls.
   dlgTab("Zeitmessanlage");
+  dlgClose();
   dlgTab("Livetiming");
+  dlgClose();
   dlgClose();  // panel
   uiContainerEnd();
 }
