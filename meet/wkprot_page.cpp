@@ -12,6 +12,9 @@
 #include "app/module.h"
 #include "meet/wkpick_page.h"
 #include "meet/wkprot.h"
+#include "meet/wkprot_lane.h"
+#include "rt/date.h"
+#include "app/prefs.h"
 #include "rt/draw/draw.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -224,6 +227,9 @@ struct Page {
   std::int64_t current = -1;
   std::int64_t rangeSession = -1;  // the session whose pool last gave the lane range; -1 none
   bool rangeRead = false;
+  std::vector<WKPROT_LANE_ITEM> laneItems;  // the items of the lane choice, each with its own lane
+  std::int64_t athletes = 0;                // athlete items of the entry choice; relays follow
+  std::int64_t treeGender = 0;              // gender of the competition the reasons were worded for
 };
 
 Page& page() {
@@ -328,6 +334,37 @@ void pencil(rt::DrawOutput& out, int, int) {
   out.lineTo(3.5, 8);
   out.closePath();
   out.fillPath();
+}
+
+std::int64_t picture(int size, Painter painter, int variant);
+
+// The relay picture: a swimmer's head with a badge showing four.
+void relayBadge(rt::DrawOutput& out, int, int) {
+  out.setColor(0xFFD0701E);
+  out.resetPath();
+  out.addArc(6, 6, 4, 4, 0, 0, false);
+  out.fillPath();
+  out.resetPath();
+  out.moveTo(1, 15);
+  out.lineTo(11, 15);
+  out.lineTo(9, 10);
+  out.lineTo(3, 10);
+  out.closePath();
+  out.fillPath();
+  out.setColor(0xFF2424C9);
+  out.resetPath();
+  out.addArc(12, 11, 4, 4, 0, 0, false);
+  out.fillPath();
+  static const int font = rt::drawFontLoad("Arial", rt::DRAW_FONT_BOLD);
+  if (!font) return;
+  out.setColor(0xFFFFFFFF);
+  out.setFont(font, 7);
+  const rt::DrawInk ink = rt::drawTextInk(font, 7, "4");
+  out.drawText(12 - ink.width / 2 - ink.left, 11 - ink.height / 2 - ink.top, "4");
+}
+
+std::int64_t relayPicture() {
+  return picture(16, &relayBadge, 0);
 }
 
 std::int64_t picture(int size, Painter painter, int variant) {
@@ -689,11 +726,391 @@ int wkprotShowArrivalTab() {
 // ---------------------------------------------------------------------------------------------
 // Lane details
 
-int wkprotFillLaneChoice(std::int64_t) {
+namespace {
+
+// The lane item chosen in the lane choice; nullptr when none.
+const WKPROT_LANE_ITEM* chosenLaneItem() {
+  const std::int64_t index = rt::guiGetState(g(COM_BNAUSWAHL));
+  const auto& items = page().laneItems;
+  if (index < 0 || index >= static_cast<std::int64_t>(items.size())) return nullptr;
+  return &items[static_cast<std::size_t>(index)];
+}
+
+std::int64_t chosenStart() {
+  const WKPROT_LANE_ITEM* item = chosenLaneItem();
+  return item ? item->iStart : -1;
+}
+
+int addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
+  const int item = rt::guiAddItem(combo, -1, text, image);
+  rt::guiSetItemData(combo, item, data);
+  return item;
+}
+
+void setNow(std::int64_t dateField) {
+  const rt::DateTime now = rt::dateNow();
+  rt::guiDateSet(dateField, rt::dateToInt(now));
+  rt::guiTimeSet(dateField, now.hour * 10000 + now.minute * 100 + now.second);
+}
+
+// The text of a time field normalised; false when it forms no time.
+bool timeField(std::int64_t field, std::int64_t& value) {
+  if (!readTime(rt::guiGetText(field), value)) return false;
+  const std::string normal = miscNormalizeTime(rt::guiGetText(field));
+  rt::guiSetText(field, normal);
+  return true;
+}
+
+}  // namespace
+
+int wkprotFillLaneChoice(std::int64_t lane) {
+  const std::int64_t combo = g(COM_BNAUSWAHL);
+  const std::int64_t remembered = lane == -1 ? rt::guiGetState(combo) : -1;
+  rt::guiClearItems(combo);
+  page().laneItems.clear();
+  const std::int64_t session = wkpickChosen(g(COM_NAVABSCHNITT));
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (session < 0 || heat < 0) return 0;
+  std::vector<WKPROT_LANE_ITEM> items;
+  if (!wkprotQueryLaneItems(session, heat, items)) return 0;
+  for (const WKPROT_LANE_ITEM& item : items) addItem(combo, item.zText, item.iStart);
+  page().laneItems = std::move(items);
+  std::int64_t select = -1;
+  for (std::size_t i = 0; lane >= 0 && select < 0 && i < page().laneItems.size(); ++i)
+    if (page().laneItems[i].iBahn == lane) select = static_cast<std::int64_t>(i);
+  if (lane == -1 && remembered >= 0 && remembered < rt::guiCountItems(combo)) select = remembered;
+  rt::guiSetState(combo, select);
   return 1;
 }
 
+int wkprotLoadLaneStart() {
+  for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT})
+    rt::guiDisable(g(id), true);
+  rt::guiSetText(g(BUT_BNMELDOK), "neue Meldung anlegen");
+  rt::guiSetText(g(STR_BNMELDEZEIT), "");
+  rt::guiSetText(g(EDT_BNDISQ), "");
+  setNow(g(DAT_BNUHRZEIT));
+  rt::guiSetState(g(COM_BNVEREIN), -1);
+  rt::guiSetState(g(COM_BNMELDUNG), -1);
+  const WKPROT_LANE_ITEM* item = chosenLaneItem();
+  if (!item) return 0;
+  const std::int64_t start = item->iStart;
+  WKPROT_START_INFO info;
+  if (start >= 0 && !wkprotQueryStartInfo(start, info)) return 0;
+  uiSelectByData(g(COM_BNVEREIN), info.iVerein, -1);
+  wkprotFillEntryChoices();
+  const std::int64_t entry = g(COM_BNMELDUNG);
+  const std::int64_t n = page().athletes;
+  for (int i = 0; i < rt::guiCountItems(entry); ++i) {
+    const bool athlete = i < n;
+    const std::int64_t wanted = athlete ? info.iSportler : info.iStaffel;
+    if (wanted >= 0 && rt::guiGetItemData(entry, i) == wanted) {
+      rt::guiSetState(entry, i);
+      break;
+    }
+  }
+  if (start >= 0) {
+    rt::guiSetText(g(BUT_BNMELDOK), "Änderungen speichern");
+    rt::guiDisable(g(BUT_BNMELDDEL), false);
+    if (info.iMeldezeit > 0) rt::guiSetText(g(STR_BNMELDEZEIT), display(info.iMeldezeit));
+    if (info.iStaffel >= 0)
+      for (Id id : {LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL}) rt::guiDisable(g(id), false);
+  }
+  const std::int64_t status = info.iStatus < 0 ? -info.iStatus : info.iStatus;
+  rt::guiSetState(g(COM_BNSTATUS), status <= 5 ? status : 0);
+  if (info.iStatus == -1) {
+    rt::guiSetText(g(EDT_BNDISQ), info.zDisqbem);
+    if (info.iDisqzeit >= 0) rt::guiTimeSet(g(DAT_BNUHRZEIT), info.iDisqzeit);
+    for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), false);
+  }
+  rt::guiDisable(g(TRE_BNDISQ), false);
+  return 1;
+}
+
+int wkprotFillEntryChoices() {
+  const std::int64_t entry = g(COM_BNMELDUNG), swimmer = g(COM_BNMELDSTAFFEL);
+  rt::guiClearItems(entry);
+  rt::guiClearItems(swimmer);
+  page().athletes = 0;
+  addItem(swimmer, "< nicht zugeordnet >", -1);
+  const std::int64_t club = wkpickChosen(g(COM_BNVEREIN));
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (club < 0 || competition < 0) return 0;
+  std::vector<WKPROT_ENTRANT> athletes, relays;
+  const int ok = wkprotQueryEntrants(competition, club, athletes, relays);
+  for (const WKPROT_ENTRANT& a : athletes) {
+    addItem(entry, a.zText, a.iId, uiIconGender(a.iGens));
+    addItem(swimmer, a.zText, a.iId, uiIconGender(a.iGens));
+  }
+  page().athletes = static_cast<std::int64_t>(athletes.size());
+  rt::guiSetState(swimmer, 0);
+  for (const WKPROT_ENTRANT& r : relays) addItem(entry, r.zText, r.iId, relayPicture());
+  return ok;
+}
+
+int wkprotSaveEntry() {
+  const WKPROT_LANE_ITEM* item = chosenLaneItem();
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (!item || competition < 0 || heat < 0) return 0;
+  const std::int64_t start = item->iStart;
+  const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
+  if (index < 0 || index >= rt::guiCountItems(g(COM_BNMELDUNG))) {
+    message("Bitte wählen Sie zuerst den Sportler oder die Staffel der Meldung aus.", kUiMsgError);
+    return 0;
+  }
+  const std::int64_t id = rt::guiGetItemData(g(COM_BNMELDUNG), static_cast<int>(index));
+  const std::int64_t sportler = index < page().athletes ? id : -1;
+  const std::int64_t staffel = index < page().athletes ? -1 : id;
+  std::int64_t meldezeit = 0;
+  if (!timeField(g(STR_BNMELDEZEIT), meldezeit)) {
+    message("Die eingegebene Meldezeit ist ungültig.", kUiMsgError);
+    return 0;
+  }
+  bool found = false;
+  std::int64_t laufNr = 0, bahn = 0;
+  if (!wkprotFindDuplicate(competition, start, sportler, staffel, found, laufNr, bahn)) return 0;
+  if (found) {
+    message("Für diesen Sportler bzw. diese Staffel existiert in diesem Wettkampf bereits ein Start in Lauf " +
+                std::to_string(laufNr) + " auf Bahn " + std::to_string(bahn) + ".",
+            kUiMsgError);
+    return 0;
+  }
+  // The new start goes on the item's own lane.
+  const int written = start < 0 ? wkprotInsertStart(competition, heat, item->iBahn, sportler, staffel, meldezeit)
+                                : wkprotUpdateEntry(start, competition, sportler, staffel, meldezeit);
+  if (!written) {
+    message("Die Meldung wurde nicht gespeichert: der Sportler bzw. die Staffel passt nicht zu diesem Wettkampf.",
+            kUiMsgError);
+    return 0;
+  }
+  return 1;
+}
+
+int wkprotDeleteStart() {
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 0;
+  uiMessageAdd(kKey, "Soll der aktuelle Start samt zugehöriger Informationen (Zwischenzeiten etc.) wirklich gelöscht werden?",
+               kUiMsgWarning);
+  if (uiMessageShow("Start löschen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") == kYes)
+    wkprotRemoveStart(start);
+  return 1;
+}
+
+int wkprotFillRelaySwimmers() {
+  const std::int64_t list = g(LII_BNMELDSTAFFEL);
+  uiListClear(list, 0);
+  rt::guiSetState(g(COM_BNMELDSTAFFEL), 0);
+  const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
+  if (index < 0) return 0;
+  if (index < page().athletes) return 1;
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t start = chosenStart();
+  if (competition < 0 || !chosenLaneItem()) return 0;
+  std::vector<WKPROT_SWIMMER_ROW> rows;
+  std::int64_t total = 0;
+  if (!wkprotQueryRelaySwimmers(competition, start, rows, total)) return 0;
+  for (std::size_t p = 0; p < rows.size(); ++p) {
+    const WKPROT_SWIMMER_ROW& r = rows[p];
+    const std::string line =
+        std::to_string(p) + "\n" + r.zName + "\n" + (r.iSportler >= 0 ? std::to_string(r.iJahr) : std::string());
+    const int row = rt::guiAddItem(list, -1, line, r.iSportler >= 0 ? uiIconGender(r.iGens) : 0);
+    rt::guiSetItemData(list, row, r.iSportler);
+  }
+  rt::guiSetText(g(TXT_BNMELDSTAFFELALTER), "Gesamtalter: " + std::to_string(total) + " Jahre");
+  return 1;
+}
+
+void wkprotRelayRowSelected() {
+  const std::int64_t choice = g(COM_BNMELDSTAFFEL), list = g(LII_BNMELDSTAFFEL);
+  rt::guiSetState(choice, -1);
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return;
+  const std::int64_t athlete = rt::guiGetItemData(list, static_cast<int>(row));
+  if (athlete >= 0) uiSelectByData(choice, athlete, -1);
+}
+
+int wkprotAssignRelaySwimmer() {
+  const std::int64_t start = chosenStart();
+  const std::int64_t position = rt::guiGetState(g(LII_BNMELDSTAFFEL));
+  if (start < 0 || position < 0) return 0;
+  const std::int64_t athlete = wkpickChosen(g(COM_BNMELDSTAFFEL));
+  if (athlete >= 0) {
+    bool found = false;
+    std::int64_t at = 0;
+    if (!wkprotSwimmerPosition(start, athlete, found, at)) return 0;
+    if (found) {
+      message("Dieser Sportler wird bereits auf Position " + std::to_string(at) + " eingesetzt.", kUiMsgError);
+      return 0;
+    }
+  }
+  // A swimmer put on a taken position replaces the one there.
+  return wkprotSetSwimmer(start, position, athlete);
+}
+
+int wkprotFillDisqReasons() {
+  const std::int64_t tree = g(TRE_BNDISQ);
+  rt::guiClearItems(tree);
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (competition < 0) return 0;
+  WKPROT_REASON_WK wk;
+  bool found = false;
+  if (!wkprotQueryReasonCompetition(competition, wk, found) || !found) return 0;
+  page().treeGender = wk.iGens;
+  const std::vector<PG_TEXT_ITEM>& templates = prefsTexts();
+  const std::vector<std::vector<std::size_t>> reasons = wkprotDisqReasons(templates, wk);
+  for (std::size_t h = 0; h < reasons.size(); ++h) {
+    const int heading = rt::guiAddItem(tree, -1, wkprotReasonHeadings()[h], 0, 0);
+    rt::guiSetItemData(tree, heading, -1);
+    for (std::size_t t : reasons[h]) {
+      const int item = rt::guiAddItem(tree, -1, wkprotDisqText(templates[t].zContent, wk.iGens, 1), 0, 1);
+      rt::guiSetItemData(tree, item, static_cast<long long>(t));
+    }
+  }
+  for (int i = 0; i < rt::guiCountItems(tree); ++i)
+    if (rt::guiGetItemSublevel(tree, i) == 0) rt::guiSetItemState(tree, i, rt::kGuiTreeItemExpanded);
+  return 1;
+}
+
+int wkprotApplyDisqReason() {
+  const std::int64_t tree = g(TRE_BNDISQ);
+  const std::int64_t item = rt::guiGetState(tree);
+  if (item < 0 || item >= rt::guiCountItems(tree)) return 0;
+  const std::int64_t t = rt::guiGetItemData(tree, static_cast<int>(item));
+  const std::vector<PG_TEXT_ITEM>& templates = prefsTexts();
+  // A heading names no reason: nothing to apply.
+  if (t < 0 || t >= static_cast<std::int64_t>(templates.size())) return 0;
+  const std::string text = wkprotDisqText(templates[static_cast<std::size_t>(t)].zContent, page().treeGender, 0,
+                                          [](const std::string& question) {
+                                            return rt::guiInputRequester("Eingabe erforderlich", question, "");
+                                          });
+  rt::guiSetText(g(EDT_BNDISQ), text);
+  rt::guiSetState(g(COM_BNSTATUS), 1);
+  wkprotChangeStatus();
+  rt::guiSetFocus(g(EDT_BNDISQ));
+  return 1;
+}
+
+int wkprotChangeStatus() {
+  const std::int64_t start = chosenStart();
+  if (!chosenLaneItem() || start < 0) return 0;
+  const std::int64_t c = rt::guiGetState(g(COM_BNSTATUS));
+  std::int64_t stored = 0;
+  std::string text;
+  if (!wkprotReadStatus(start, stored, text)) return 0;
+  if (c + stored == 0) return 1;
+  if (stored == -1 && c != 1 && !text.empty()) {
+    uiMessageAdd(kKey,
+                 "Wenn der Status dieses Starts von 'disqualifiziert' auf einen anderen Status geändert wird, werden "
+                 "der Disqualifikationsgrund und die Uhrzeit der Bekanntgabe gelöscht.",
+                 kUiMsgWarning);
+    uiMessageAdd(kKey, "Soll fortgefahren werden?", kUiMsgWarning);
+    if (uiMessageShow("Start bearbeiten", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
+      rt::guiSetState(g(COM_BNSTATUS), -stored);
+      return 1;
+    }
+  }
+  const bool disqualified = c == 1;
+  for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), !disqualified);
+  if (!disqualified) {
+    rt::guiSetText(g(EDT_BNDISQ), "");
+    setNow(g(DAT_BNUHRZEIT));
+  }
+  if (!wkprotWriteStatus(start, -c)) {
+    rt::guiSetState(g(COM_BNSTATUS), -stored);
+    message("Der Status konnte nicht gespeichert werden.", kUiMsgError);
+    return 0;
+  }
+  return 1;
+}
+
+int wkprotSaveDisqualification() {
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 0;
+  const std::string text = rt::guiGetText(g(EDT_BNDISQ));
+  const std::int64_t time = rt::guiTimeGet(g(DAT_BNUHRZEIT));
+  if (text.empty()) {
+    std::int64_t stored = 0;
+    std::string storedText;
+    if (!wkprotReadStatus(start, stored, storedText)) return 0;
+    if (!storedText.empty()) {
+      rt::guiSetState(g(COM_BNSTATUS), 0);
+      uiEventPost(kUiEventGadget, kUiWinMain, g(COM_BNSTATUS), kUiTypeChange);
+    }
+  }
+  if (!wkprotWriteDisqualification(start, text, time)) {
+    message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
+    return 0;
+  }
+  return 1;
+}
+
+int wkprotFillSplitList() {
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  for (Id id : {LII_BNZWISCHEN, STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
+  uiListClear(list, 0);
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), "");
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (competition < 0) return 0;
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 1;
+  std::vector<WKPROT_SPLIT_ROW> rows;
+  if (!wkprotSplitRows(competition, start, rows)) return 0;
+  if (rows.empty()) return 1;
+  for (const WKPROT_SPLIT_ROW& r : rows)
+    rt::guiAddItem(list, -1,
+                   std::to_string(r.iNr) + "\n" + std::to_string(r.iDistanz) + "\n" +
+                       (r.iZeit >= 0 ? display(r.iZeit) : std::string()) + "\n" +
+                       (r.iLap >= 0 ? display(r.iLap) : std::string()));
+  rt::guiDisable(list, false);
+  return 1;
+}
+
+void wkprotSplitSelected() {
+  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), "");
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return;
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), rt::guiGetItemText(list, static_cast<int>(row), 1));
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), rt::guiGetItemText(list, static_cast<int>(row), 2));
+  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), false);
+  rt::guiSetFocus(g(STR_BNZWISCHENZEIT));
+  uiEditSetSelection(g(STR_BNZWISCHENZEIT), 0, -1);
+}
+
+int wkprotSaveSplit() {
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 0;
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return 1;
+  std::int64_t value = 0;
+  if (!timeField(g(STR_BNZWISCHENZEIT), value)) {
+    message("Die eingegebene Zwischenzeit ist ungültig.", kUiMsgError);
+    return 0;
+  }
+  const std::int64_t distance = miscTextToInt(rt::guiGetText(g(STR_BNZWISCHENDISTANZ)));
+  const bool recorded = !rt::guiGetItemText(list, static_cast<int>(row), 2).empty();
+  int ok = 1;
+  if (value > 0)
+    ok = wkprotWriteSplit(start, distance, value);
+  else if (recorded)
+    ok = wkprotRemoveSplit(start, distance);
+  // An empty field on a row without a time stores nothing.
+  if (!ok) message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
+  return ok;
+}
+
 int wkprotShowLaneDetails() {
+  if (rt::guiGetState(g(COM_BNAUSWAHL)) < 0 && rt::guiCountItems(g(COM_BNAUSWAHL)) > 0)
+    rt::guiSetState(g(COM_BNAUSWAHL), 0);
+  wkprotLoadLaneStart();
+  wkprotFillSplitList();
+  wkprotFillRelaySwimmers();
+  wkprotFillDisqReasons();
   return 1;
 }
 
@@ -927,6 +1344,16 @@ bool anyEvent(std::int64_t gadget) {
     wkprotLoadArrivalPanel();
   } else if (gadget == g(COM_BNAUSWAHL)) {
     wkprotShowLaneDetails();
+  } else if (gadget == g(BUT_BNZWISCHENOK)) {
+    wkprotSaveSplit();
+    wkprotFillSplitList();
+  } else if (gadget == g(BUT_BNMELDOK) || gadget == g(BUT_BNMELDDEL)) {
+    if (gadget == g(BUT_BNMELDOK))
+      wkprotSaveEntry();
+    else
+      wkprotDeleteStart();
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
   } else {
     return false;
   }
@@ -952,6 +1379,19 @@ void changed(std::int64_t gadget) {
     wkprotNavigate(-1);
   } else if (gadget == g(PAN)) {
     panelChanged();
+  } else if (gadget == g(COM_BNVEREIN)) {
+    wkprotFillEntryChoices();
+  } else if (gadget == g(LII_BNZWISCHEN)) {
+    wkprotSplitSelected();
+  } else if (gadget == g(COM_BNSTATUS)) {
+    wkprotChangeStatus();
+  } else if (gadget == g(DAT_BNUHRZEIT)) {
+    wkprotSaveDisqualification();
+  } else if (gadget == g(LII_BNMELDSTAFFEL)) {
+    wkprotRelayRowSelected();
+  } else if (gadget == g(COM_BNMELDSTAFFEL)) {
+    wkprotAssignRelaySwimmer();
+    wkprotFillRelaySwimmers();
   } else if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
     page().lanes[static_cast<std::size_t>(lane)].typed = rt::guiGetText(gadget);
   }
@@ -994,13 +1434,21 @@ void wkprotUiEvents(UI_EVENT* event) {
         // The lane that was left, not the one the focus went to.
         wkprotEnterTime(1, lane);
         afterEntry();
+      } else if (gadget == g(EDT_BNDISQ)) {
+        wkprotSaveDisqualification();
       }
       break;
     case UiAction::Change:
       if (!anyEvent(gadget)) changed(gadget);
       break;
-    case UiAction::Click:
     case UiAction::DoubleClick:
+      if (gadget == g(TRE_BNDISQ)) {
+        wkprotApplyDisqReason();
+        break;
+      }
+      anyEvent(gadget);
+      break;
+    case UiAction::Click:
       anyEvent(gadget);
       break;
     default:

@@ -34,9 +34,24 @@ int wkprotAdjustArrival();
 int wkprotApplyArrival();
 int wkprotShowArrivalTab();
 
-// Lane details.
+// Lane details: lane choice (lane -1 keeps the chosen item index), the start's entry, relay
+// swimmers, status and disqualification, split list.
 int wkprotFillLaneChoice(std::int64_t lane);
 int wkprotShowLaneDetails();
+int wkprotLoadLaneStart();
+int wkprotFillEntryChoices();
+int wkprotSaveEntry();
+int wkprotDeleteStart();
+int wkprotFillRelaySwimmers();
+void wkprotRelayRowSelected();
+int wkprotAssignRelaySwimmer();
+int wkprotFillDisqReasons();
+int wkprotApplyDisqReason();
+int wkprotChangeStatus();
+int wkprotSaveDisqualification();
+int wkprotFillSplitList();
+void wkprotSplitSelected();
+int wkprotSaveSplit();
 
 void wkprotHookUiDefinition();
 void wkprotHookUiLoaded();

@@ -4,6 +4,7 @@
 #include "app/sys.h"
 #include "db/wkcore.h"
 #include "meet/wkprot.h"
+#include "meet/wkprot_lane.h"
 #include "meet_fixture.h"
 
 namespace {
@@ -222,6 +223,61 @@ TEST_F(WkprotTest, ApplyWritesChangedLanesWithPositionsOnly) {
             (std::vector<std::string>{"0|5000|1", "5|5832|2", "4|5832|3", "3|5910|4"}));
   const std::vector<std::string> again = traced([] { wkprotApplyArrival(1, {{0, 5000}, {5, 5832}}); });
   for (const std::string& s : again) EXPECT_EQ(s.find("UPDATE"), std::string::npos) << s;
+}
+
+}  // namespace
+
+// Lane details data: the reasons of the templates and their wording.
+namespace {
+
+PG_TEXT_ITEM reason(const std::string& name, const std::string& content) {
+  PG_TEXT_ITEM t;
+  t.zName = name;
+  t.zContent = content;
+  return t;
+}
+
+TEST(WkprotReasons, TemplatesByStrokeRelayAndPoolLength) {
+  const std::vector<PG_TEXT_ITEM> templates = {
+      reason("Disq-1000-000100 Frei", "a"), reason("Disq-1000-000101", "b"), reason("Disq-0110-010000", "c"),
+      reason("Disq-0010-010000", "d"),      reason("Anderes", "e"),         reason("Disq-1000-000010", "f")};
+  WKPROT_REASON_WK freestyle{1, 5, 0, 100, 50};  // technique part 1: still freestyle
+  auto names = [&](const WKPROT_REASON_WK& wk) {
+    std::vector<std::string> out;
+    const auto r = wkprotDisqReasons(templates, wk);
+    for (std::size_t h = 0; h < r.size(); ++h)
+      for (std::size_t t : r[h]) out.push_back(wkprotReasonHeadings()[h] + ":" + templates[t].zContent);
+    return out;
+  };
+  EXPECT_EQ(names(freestyle), (std::vector<std::string>{"Start:b", "Start:a"}));
+  WKPROT_REASON_WK relay{4, 1, 0, 100, 50};
+  EXPECT_EQ(names(relay), (std::vector<std::string>{"Start:b"}));
+  WKPROT_REASON_WK back{1, 2, 0, 100, 50};
+  EXPECT_EQ(names(back), (std::vector<std::string>{"Wende:c", "Zielanschlag:d", "Zielanschlag:c"}));
+  back.iDistanz = 50;  // one pool length: no turn, and B set drops the template further down too
+  EXPECT_EQ(names(back), (std::vector<std::string>{"Zielanschlag:d"}));
+  WKPROT_REASON_WK medley{1, 4, 0, 200, 50};
+  EXPECT_EQ(names(medley), (std::vector<std::string>{"Start:f"}));
+}
+
+TEST(WkprotReasons, WordingByGenderAndAnswers) {
+  EXPECT_EQ(wkprotDisqText("{{SG}} hat {{METER}} die Wende {{WENDE}} verpasst.", 0, 1),
+            "Die Schwimmerin hat [nach X m] die Wende [Nr.] verpasst.");
+  EXPECT_EQ(wkprotDisqText("{{SG}} und {{SKG}}", 1, 1), "Der Schwimmer und des Schwimmers");
+  EXPECT_EQ(wkprotDisqText("{{SG}} {{Sg}}x{{", 2, 1), "Der Schwimmer x{{");  // an unclosed head stays
+  std::vector<std::string> asked;
+  auto answer = [&](std::vector<std::string> answers) {
+    return [&asked, answers, i = std::size_t(0)](const std::string& q) mutable {
+      asked.push_back(q);
+      return i < answers.size() ? answers[i++] : std::string();
+    };
+  };
+  EXPECT_EQ(wkprotDisqText("{{SG}} hat {{METER}} ... {{METER}}", 0, 0, answer({"25"})),
+            "Die Schwimmerin hat nach 25 m ... nach 25 m");
+  EXPECT_EQ(asked.size(), 1u);
+  EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"3"})), "bei der dritten Wende");
+  EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"13"})), "bei der 13. Wende");
+  EXPECT_EQ(wkprotDisqText("{{METER}}!", 1, 0, answer({""})), "!");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "meet/wkprot.h"
 #include "meet/wkprot_page.h"
 #include "meet_page_test.h"
+#include "app/prefs.h"
 #include "ui/uiTypeAhead.h"
 
 namespace {
@@ -316,6 +317,252 @@ TEST_F(WkprotPageTest, StartsOnLanesWithoutAPanelAreNamedAndLeftAlone) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE((boxes[0].heading + boxes[0].list).find("Bahn 12"), std::string::npos);
   for (int n = 0; n < 10; ++n) EXPECT_EQ(text(lane(n, "N")), "") << n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lane details
+
+class WkprotLanePageTest : public WkprotPageTest {
+ protected:
+  void SetUp() override {
+    WkprotPageTest::SetUp();
+    wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (10, 'Zahn', 'Ute', 0, 20110101, 1)"});
+  }
+  void TearDown() override {
+    rt::guiSetRequesterHook({});
+    WkprotPageTest::TearDown();
+  }
+  static void details() { choose("#PAN_WKPROT", 2); }
+  static int itemOf(const std::string& combo, const std::string& text) {
+    const std::vector<std::string> all = items(combo);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i] == text) return static_cast<int>(i);
+    ADD_FAILURE() << text;
+    return -1;
+  }
+  // The entry of an athlete of club 1 ("SV Nord") typed with an entry time.
+  static void entry(const std::string& club, const std::string& who, const std::string& time = "") {
+    choose("#COM_WKPROT_BNVEREIN", itemOf("#COM_WKPROT_BNVEREIN", club));
+    rt::guiSetState(id("#COM_WKPROT_BNMELDUNG"), itemOf("#COM_WKPROT_BNMELDUNG", who));
+    type("#STR_WKPROT_BNMELDEZEIT", time);
+  }
+  static std::string chosen(const std::string& combo) {
+    const long long s = state(combo);
+    return s < 0 ? std::string() : items(combo)[static_cast<std::size_t>(s)];
+  }
+};
+
+TEST_F(WkprotLanePageTest, EmptyLanesListedAndANewStartGoesOnTheItemsLane) {
+  heat(1);
+  details();
+  const std::vector<std::string> lanes = items("#COM_WKPROT_BNAUSWAHL");
+  ASSERT_EQ(lanes.size(), 8u);
+  EXPECT_EQ(lanes[0], "Bahn 1: < keine Meldung >");
+  EXPECT_EQ(lanes[7], "Bahn 8: < keine Meldung >");
+  EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "neue Meldung anlegen");
+  EXPECT_FALSE(enabled("#BUT_WKPROT_BNMELDDEL"));
+  choose("#COM_WKPROT_BNAUSWAHL", 2);
+  entry("SV Nord (1234)", "Zahn, Ute (2011)", "105,33");
+  press("#BUT_WKPROT_BNMELDOK");
+  EXPECT_EQ(q("SELECT bahn, sportler, meldezeit, status, einlauf FROM start WHERE lauf = 2"),
+            (std::vector<std::string>{"3|10|6533|0|0"}));
+  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "1:05,33");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 3: Zahn, Ute");
+  EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "Änderungen speichern");
+  EXPECT_TRUE(enabled("#BUT_WKPROT_BNMELDDEL"));
+  // Two starts on lane 2 of a pool with lanes 1 to 6: the item of lane 3 still makes lane 3.
+  wk({"UPDATE anlage SET letztebahn = 6 WHERE id = 1", "UPDATE start SET bahn = 5 WHERE sportler = 10",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (11, 'Zorn', 'Ida', 0, 20120101, 1)"});
+  start(40, "4", "-1", 2, 2);
+  start(41, "3", "-1", 2, 2);
+  heat(1);
+  EXPECT_EQ(items("#COM_WKPROT_BNAUSWAHL").size(), 7u);
+  EXPECT_EQ(items("#COM_WKPROT_BNAUSWAHL")[3], "Bahn 3: < keine Meldung >");
+  choose("#COM_WKPROT_BNAUSWAHL", 3);
+  entry("SV Nord (1234)", "Zorn, Ida (2012)");
+  press("#BUT_WKPROT_BNMELDOK");
+  EXPECT_EQ(q("SELECT bahn FROM start WHERE sportler = 11"), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(WkprotLanePageTest, RefusedEntriesWriteNothing) {
+  heat(1);
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", 0);
+  // No entry chosen.
+  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  // An athlete who swims in heat 1 on lane 4 already.
+  entry("SV Nord (1234)", "Berg, Carl (2010)");
+  boxes = answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Für diesen Sportler bzw. diese Staffel existiert in diesem Wettkampf bereits ein Start in "
+                      "Lauf 1 auf Bahn 4."),
+            std::string::npos);
+  // An entry time that forms no time.
+  entry("SV Nord (1234)", "Zahn, Ute (2011)", "1:75,00");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
+  // A relay in an individual event: the writer refuses, and the page says so.
+  entry("TSV Süd (0)", "Süd I mixed");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE lauf = 2"), (std::vector<std::string>{"0"}));
+  // Changing an existing start's entry time to an invalid one keeps the stored one.
+  heat(0);
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 4: Berg, Carl"));
+  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "2:20,00");
+  type("#STR_WKPROT_BNMELDEZEIT", "6533");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 2"), (std::vector<std::string>{"14000"}));
+}
+
+TEST_F(WkprotLanePageTest, RelaySwimmersTotalAgeAndDelete) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+      " VALUES (4, 1, 4, 4, '4 x 50 m Freistil', 4, 50, 0, 2, 3)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (5, 4, 1, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (30, -1, 0, 4, 5, 1, 0, 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES"
+      " (21, 'Alt', 'A', 1, 19940101, 2), (22, 'Alt', 'B', 1, 19890101, 2), (23, 'Alt', 'C', 1, 19840101, 2),"
+      " (24, 'Alt', 'D', 1, 19790101, 2), (25, 'Alt', 'E', 1, 19790101, 2)",
+      "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (1, 21, 30, 1), (2, 22, 30, 2),"
+      " (3, 23, 30, 3), (4, 24, 30, 4)",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 30, 100, 6000)",
+      "INSERT INTO reaktionszeit (id, start, zeit) VALUES (1, 30, 70)"});
+  choose("#COM_WKPROT_NAVABSCHNITT", 0);
+  choose("#COM_WKPROT_NAVWETTKAMPF", 2);
+  details();
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 1: Süd I mixed");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNMELDUNG"), "Süd I mixed");
+  const std::string list = "#LII_WKPROT_BNMELDSTAFFEL";
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "Alt, A", "Alt, B", "Alt, C", "Alt, D"}));
+  EXPECT_EQ(column(list, 0)[3], "3");
+  EXPECT_EQ(column(list, 2)[4], "1979");
+  EXPECT_EQ(text("#TXT_WKPROT_BNMELDSTAFFELALTER"), "Gesamtalter: 150 Jahre");
+  EXPECT_TRUE(enabled(list));
+  // An athlete on position 2 chosen for position 1.
+  uitest::selectRow(id(list), 1);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNMELDSTAFFEL"), "Alt, A (1994)");
+  std::vector<uitest::BoxInfo> boxes = answering(
+      [] { choose("#COM_WKPROT_BNMELDSTAFFEL", itemOf("#COM_WKPROT_BNMELDSTAFFEL", "Alt, B (1989)")); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Dieser Sportler wird bereits auf Position 2 eingesetzt."),
+            std::string::npos);
+  // A swimmer on a taken position replaces the one there.
+  uitest::selectRow(id(list), 4);
+  choose("#COM_WKPROT_BNMELDSTAFFEL", itemOf("#COM_WKPROT_BNMELDSTAFFEL", "Alt, E (1979)"));
+  EXPECT_EQ(q("SELECT sportler FROM staffelsportler WHERE start = 30 AND position = 4"),
+            (std::vector<std::string>{"25"}));
+  uitest::selectRow(id(list), 3);
+  choose("#COM_WKPROT_BNMELDSTAFFEL", 0);  // "< nicht zugeordnet >"
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "Alt, A", "Alt, B", "", "Alt, E"}));
+  // Deleting after "Ja" takes splits, swimmers and reaction times with it.
+  boxes = answering([] { click("#BUT_WKPROT_BNMELDDEL"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  for (const char* table : {"start", "staffelsportler", "zwischenzeit", "reaktionszeit"})
+    EXPECT_EQ(q(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + (table == std::string("start") ? "id" : "start") +
+                " = 30"),
+              (std::vector<std::string>{"0"}))
+        << table;
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 1: < keine Meldung >");
+}
+
+TEST_F(WkprotLanePageTest, DisqualificationReasonsStatusAndText) {
+  prefsTexts() = {};
+  for (auto [name, content] : std::vector<std::pair<std::string, std::string>>{
+           {"Disq-1000-000100", "{{SG}} hat {{METER}} den Start verpasst."},
+           {"Disq-1000-000101", "Frühstart"},
+           {"Disq-0001-010000", "Rücken"}}) {
+    PG_TEXT_ITEM t;
+    t.zName = name;
+    t.zContent = content;
+    prefsTexts().push_back(t);
+  }
+  wk({"UPDATE wettkampf SET gens = 0 WHERE id = 1"});
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 2: Adler, Bea"));
+  const std::string tree = "#TRE_WKPROT_BNDISQ";
+  EXPECT_EQ(items(tree), (std::vector<std::string>{"Start", "Frühstart", "Die Schwimmerin hat [nach X m] den Start verpasst.",
+                                                   "Wende", "Zielanschlag", "Strecke/Sonstiges"}));
+  EXPECT_FALSE(enabled("#EDT_WKPROT_BNDISQ"));
+  // A double click on a heading changes nothing.
+  rt::guiSetState(id(tree), 0);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(tree), rt::kGuiTypeLeftDoubleClick);
+  pump();
+  EXPECT_EQ(text("#EDT_WKPROT_BNDISQ"), "");
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 1"), (std::vector<std::string>{"0"}));
+  std::vector<std::string> asked;
+  rt::guiSetRequesterHook([&asked](const rt::GuiRequest& r) {
+    asked.push_back(r.title + ": " + r.text);
+    rt::GuiReply reply;
+    reply.text = "25";
+    return reply;
+  });
+  rt::guiSetState(id(tree), 2);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(tree), rt::kGuiTypeLeftDoubleClick);
+  pump();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Verstoß nach wie vielen Metern Schwimmstrecke?"), std::string::npos);
+  EXPECT_EQ(text("#EDT_WKPROT_BNDISQ"), "Die Schwimmerin hat nach 25 m den Start verpasst.");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNSTATUS"), "disqualifiziert");
+  EXPECT_EQ(q("SELECT status, disqbem, disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"-1||-1"}));
+  // Leaving the editor writes the text, an apostrophe included.
+  type("#EDT_WKPROT_BNDISQ", "Wende nicht korrekt ('R')");
+  leave("#EDT_WKPROT_BNDISQ");
+  EXPECT_EQ(q("SELECT status, disqbem FROM start WHERE id = 1"),
+            (std::vector<std::string>{"-1|Wende nicht korrekt ('R')"}));
+  // To "nicht angetreten": asked first; "Nein" keeps everything.
+  std::vector<uitest::BoxInfo> boxes = answering([] { choose("#COM_WKPROT_BNSTATUS", 2); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNSTATUS"), "disqualifiziert");
+  EXPECT_EQ(q("SELECT status, disqbem FROM start WHERE id = 1"),
+            (std::vector<std::string>{"-1|Wende nicht korrekt ('R')"}));
+  boxes = answering([] { choose("#COM_WKPROT_BNSTATUS", 2); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT status, disqbem, disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"-2||-1"}));
+  EXPECT_FALSE(enabled("#EDT_WKPROT_BNDISQ"));
+}
+
+TEST_F(WkprotLanePageTest, SplitListLapTimesAndSaving) {
+  wk({"INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 2, 50, 3120), (2, 2, 100, 6533),"
+      " (3, 2, 75, 5000)"});
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 4: Berg, Carl"));
+  const std::string list = "#LII_WKPROT_BNZWISCHEN";
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"50", "100", "150"}));
+  EXPECT_EQ(column(list, 2), (std::vector<std::string>{"0:31,20", "1:05,33", ""}));
+  EXPECT_EQ(column(list, 3), (std::vector<std::string>{"", "0:34,13", ""}));
+  // An empty field on the row without a time stores nothing.
+  uitest::selectRow(id(list), 2);
+  EXPECT_EQ(text("#STR_WKPROT_BNZWISCHENDISTANZ"), "150");
+  press("#BUT_WKPROT_BNZWISCHENOK");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zwischenzeit WHERE start = 2 AND distanz = 150"), (std::vector<std::string>{"0"}));
+  // An invalid time is refused and the split stays.
+  uitest::selectRow(id(list), 0);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "6533");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 50"), (std::vector<std::string>{"3120"}));
+  // A new time replaces it; clearing deletes it.
+  uitest::selectRow(id(list), 0);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "3000");
+  press("#BUT_WKPROT_BNZWISCHENOK");
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 50"), (std::vector<std::string>{"3000"}));
+  uitest::selectRow(id(list), 1);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "");
+  press("#BUT_WKPROT_BNZWISCHENOK");
+  EXPECT_EQ(column(list, 2), (std::vector<std::string>{"0:30,00", "", ""}));
+  EXPECT_EQ(q("SELECT distanz FROM zwischenzeit WHERE start = 2 ORDER BY distanz"),
+            (std::vector<std::string>{"50", "75"}));
+}
+
+TEST_F(WkprotLanePageTest, DetailsButtonOpensTheLane) {
+  click("#BIM_WKPROT_BAHN4");
+  EXPECT_EQ(state("#PAN_WKPROT"), 2);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 4: Berg, Carl");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNVEREIN"), "SV Nord (1234)");
+  // Another heat keeps the item index.
+  heat(1);
+  EXPECT_EQ(state("#COM_WKPROT_BNAUSWAHL"), 3);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 4: < keine Meldung >");
 }
 
 }  // namespace
