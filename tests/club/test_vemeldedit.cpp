@@ -413,8 +413,7 @@ TEST_F(VemeldeditRelayData, OverviewOfASingleAthlete) {
   // Column heads light grey (220, 220, 220), opaque.
   bool grey = false;
   for (const auto& section : doc->Sections)
-    for (const VECVI_AREA& block : section->Blocks)
-      for (const VECVI_ELEMENT& e : block.Elements) grey = grey || e.iFillColor == 0xFFDCDCDC;
+    for (const VECVI_ELEMENT& e : section->Header.Area.Elements) grey = grey || e.iFillColor == 0xFFDCDCDC;
   EXPECT_TRUE(grey);
   vecviFree(doc);
   // A failing query after the document was begun leaves nothing behind.
