@@ -250,3 +250,9 @@ VECVI_DOCUMENT* veergexpBestentwDocument(const VEERGEXP_BESTENTW_OPTIONS& option
                                          const std::vector<VEERGEXP_BESTENTW_STRECKE>& list);
 void veergexpBestentwCsv(const std::vector<VEERGEXP_BESTENTW_STRECKE>& list, const std::string& file,
                          CSVEXP_DEFINITION& definition);
+
+// Writes the meet statistics into an HTML file from the template: 1 written, 0 a line could not
+// be written, -1 the template could not be read (the target file stays empty).
+int veergexpVstatHtml(const VEERGEXP_VSTAT_OPTIONS& options, const VEERGEXP_VALUES& values,
+                      std::vector<VEERGEXP_VSTAT_START>& starts, const std::string& templatePath,
+                      const std::string& path);

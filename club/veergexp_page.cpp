@@ -13,8 +13,8 @@
 #include "db/db.h"
 #include "exchange/csvexp_page.h"
 #include "print/exp.h"
+#include "print/htmltpl.h"
 #include "print/print.h"
-#include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "swim/normtab.h"
@@ -280,11 +280,10 @@ void fillZpunkte(std::int64_t box, bool withNone) {
 
 void fillTemplates(std::int64_t box) {
   rt::guiClearItems(box);
-  const std::string folder = prefsStr("Vorlagen-Pfad") + "/vereinsergebnis";
-  if (!rt::fsIsDir(folder)) return;
-  for (const rt::FsEntry& e : rt::fsList(folder, "*.html"))
-    if (!e.isDir) rt::guiAddItem(box, -1, e.name);
-  rt::guiSetState(box, 0);
+  bool listed = false;
+  for (const std::string& name : htmlTemplateNames(htmlTemplateFolder("/vereinsergebnis"), &listed))
+    rt::guiAddItem(box, -1, name);
+  if (listed) rt::guiSetState(box, 0);
 }
 
 // A box's keys asked in order, stopping at the first that reports a change.
@@ -882,7 +881,15 @@ int veergexpExportVeranstaltungsstatistik(std::int64_t kind) {
     veergexpVstatCsv(o, starts, path, d);
     csvexpOpen(std::move(d));
   } else if (kind == kExpHtml) {
-    return 0;
+    const int written = veergexpVstatHtml(o, values, starts,
+                                          htmlTemplateFolder("/vereinsergebnis") + "/" + o.zVorlage, path);
+    if (written < 0) {
+      uiMessageShow("Die HTML-Vorlage für das Vereinsergebnis konnte nicht geladen werden.", "", kUiMsgError, 0, 1,
+                    "OK");
+      return 0;
+    }
+    if (written == 0) return 0;
+    expReportPdf(1, path);
   }
   return 1;
 }

@@ -9,6 +9,7 @@
 #include "db/db.h"
 #include "print/VecVi.h"
 #include "print/exp.h"
+#include "print/htmltpl.h"
 #include "swim/conv.h"
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
@@ -548,4 +549,49 @@ void veergexpVstatCsv(const VEERGEXP_VSTAT_OPTIONS& o, std::vector<VEERGEXP_VSTA
     csvexpAddValue(&d, "Platzierung", trim(s.zMarkierung.substr(0, bar)));
     csvexpAddValue(&d, "Bemerkungen", bar == std::string::npos ? "" : trim(s.zMarkierung.substr(bar + 1)));
   }
+}
+
+int veergexpVstatHtml(const VEERGEXP_VSTAT_OPTIONS& o, const VEERGEXP_VALUES& v,
+                      std::vector<VEERGEXP_VSTAT_START>& starts, const std::string& templatePath,
+                      const std::string& path) {
+  HtmlOutput out;
+  if (!out.create(path)) return 0;
+  HtmlTemplate tpl;
+  if (!tpl.open(templatePath)) {
+    out.close();
+    return -1;
+  }
+  // Athletes are grouped over the listed starts only.
+  std::vector<VEERGEXP_VSTAT_START*> listed;
+  for (VEERGEXP_VSTAT_START& s : starts)
+    if (veergexpVstatListed(s)) {
+      veergexpCompareStart(s, o);
+      listed.push_back(&s);
+    }
+  const HtmlValues head = {{"WETTKAMPF", v.at("wName")},
+                           {"DATUM-BEGINN", v.at("wVon")},
+                           {"DATUM-ENDE", v.at("wBis")},
+                           {"ORT", v.at("wOrt")}};
+  HtmlAthleteItems items;
+  items.count = listed.size();
+  items.key = [&listed](std::size_t i) { return listed[i]->zName + "\n" + listed[i]->zVorname; };
+  items.athlete = [&listed](std::size_t i, int number) {
+    const VEERGEXP_VSTAT_START& s = *listed[i];
+    return HtmlValues{{"LFDNR", num(number)},
+                      {"VORNAME", s.zVorname},
+                      {"NACHNAME", s.zName},
+                      {"JAHRGANG", num(s.iGeburtstag / 10000)}};
+  };
+  items.entry = [&listed](std::size_t i) {
+    const VEERGEXP_VSTAT_START& s = *listed[i];
+    std::string event = s.zStrecke + " " + convGender(num(s.iGeschlecht), CONV_DB, CONV_GERMAN);
+    if (s.iWkArt != 0) event += " (" + convRound(num(s.iWkArt), CONV_DB, CONV_DSV) + ")";
+    std::string remark = s.zMarkierung;
+    remark.erase(std::remove(remark.begin(), remark.end(), '|'), remark.end());
+    return HtmlValues{{"WKNR", num(s.iWkNr)},          {"STRECKE", event},
+                      {"MELDEZEIT", timeText(s.iVergleichszeit)}, {"ENDZEIT", timeText(s.iZeit)},
+                      {"PUNKTE", num(s.iPunkte)},      {"BEMERKUNG", remark}};
+  };
+  const bool written = htmlWriteAthletes(tpl, out, head, items, {{"PROGRAMMHINWEISE", htmlProgramNote()}});
+  return out.close() && written ? 1 : 0;
 }
