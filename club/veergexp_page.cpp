@@ -678,6 +678,10 @@ void veergexpHookUiLoaded() {
                STR_BESTENTW_JGBIS})
     rt::guiDisable(g(c), true);
   rt::guiSetText(g(STR_BESTEN_PLATZ), "10");
+  // The periods start open: no date, no bound.
+  for (Id d : {DAT_VLISTE_VON, DAT_VLISTE_BIS, DAT_BESTEN_VON, DAT_BESTEN_BIS, DAT_LENTW_VON, DAT_LENTW_BIS,
+               DAT_STRECKEN_VON, DAT_STRECKEN_BIS, DAT_GESAMT_VON, DAT_GESAMT_BIS, DAT_BESTENTW_VON, DAT_BESTENTW_BIS})
+    rt::guiDateSet(g(d), 0);
   for (const char* l : {"#LII_VEERGEXP_BESTEN_STRECKEN", "#LII_VEERGEXP_LENTW_STRECKEN", "#LII_VEERGEXP_BLZTAB_STRECKEN",
                         "#LII_VEERGEXP_BESTZEIT_STRECKEN", "#LII_VEERGEXP_BESTENTW_STRECKEN"})
     uiListAddColumn(l, 0, "Strecken", 100, ".*", -1);
@@ -894,9 +898,144 @@ int veergexpExportVeranstaltungsstatistik(std::int64_t kind) {
   return 1;
 }
 
-int veergexpExportVereinsbestenliste(std::int64_t) { return 0; }
-int veergexpExportBestzeitenuebersicht(std::int64_t) { return 0; }
-int veergexpBestentw(std::int64_t) { return 0; }
+namespace {
+
+// The ticked items of a distance list, in list order.
+std::vector<std::string> tickedDistances(Id list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < rt::guiCountItems(g(list)); ++i)
+    if (rt::guiGetItemState(g(list), i) & rt::kGuiItemChecked) out.push_back(rt::guiGetItemText(g(list), i));
+  return out;
+}
+
+std::int64_t number(Id field) {
+  return miscTextToInt(rt::guiGetText(g(field)));
+}
+
+struct BestIds {
+  Id verein, von, bis, gensW, gensM, o25, o50, fw, cheGruppe, comGruppe, cheAk, akVon, akBis, cheJg, jgVon, jgBis,
+      einzel, einfach, strecken;
+};
+
+// The filters both best-list panels share; false when the club's name could not be read.
+bool readBestFilter(const BestIds& ids, VEERGEXP_BEST_FILTER& f) {
+  f.iVerein = chosenData(ids.verein);
+  if (rt::guiGetState(g(ids.verein)) >= 0 && f.iVerein >= 0 && !veergexpClubName(f.iVerein, f.zVereinName))
+    return false;
+  f.iVon = rt::guiDateGet(g(ids.von));
+  f.iBis = rt::guiDateGet(g(ids.bis));
+  f.iBahn = courseOf(ids.o25, ids.o50, ids.fw);
+  f.iGens = on(ids.gensW) ? 0 : on(ids.gensM) ? 1 : -1;
+  if (on(ids.cheAk)) {
+    f.iAkVon = number(ids.akVon);
+    f.iAkBis = number(ids.akBis);
+  }
+  if (on(ids.cheJg)) {
+    f.iJgVon = number(ids.jgVon);
+    f.iJgBis = number(ids.jgBis);
+  }
+  const long long group = rt::guiGetState(g(ids.comGruppe));
+  if (on(ids.cheGruppe) && group >= 0) {
+    f.iGruppe = rt::guiGetItemData(g(ids.comGruppe), static_cast<int>(group));
+    f.zGruppe = rt::guiGetItemText(g(ids.comGruppe), static_cast<int>(group));
+  }
+  f.bEinzel = on(ids.einzel);
+  f.bEinfach = on(ids.einfach);
+  f.Strecken = tickedDistances(ids.strecken);
+  return true;
+}
+
+// The chosen group or athlete of a group-and-athlete box; false when nothing is chosen.
+bool chosenPerson(Id box, bool& group, std::int64_t& id) {
+  const long long at = rt::guiGetState(g(box));
+  if (at < 0) return false;
+  group = at < rt::guiGetData(g(box));
+  id = rt::guiGetItemData(g(box), static_cast<int>(at));
+  return true;
+}
+
+}  // namespace
+
+int veergexpExportVereinsbestenliste(std::int64_t kind) {
+  dbSelect(DB_CLUB);
+  const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Vereinsbestenliste", kind);
+  if (path == "#") return 0;
+  VEERGEXP_BESTEN_OPTIONS o;
+  if (!readBestFilter({COM_BESTEN_VEREIN, DAT_BESTEN_VON, DAT_BESTEN_BIS, OPT_BESTEN_GENSW, OPT_BESTEN_GENSM,
+                       OPT_BESTEN_25, OPT_BESTEN_50, OPT_BESTEN_FW, CHE_BESTEN_GRUPPE, COM_BESTEN_GRUPPE,
+                       CHE_BESTEN_AK, STR_BESTEN_AKVON, STR_BESTEN_AKBIS, CHE_BESTEN_JG, STR_BESTEN_JGVON,
+                       STR_BESTEN_JGBIS, CHE_BESTEN_EINZEL, CHE_BESTEN_EINFACH, LII_BESTEN_STRECKEN},
+                      o))
+    return 0;
+  o.iPlatz = number(STR_BESTEN_PLATZ);
+  if (o.iPlatz <= 0) o.iPlatz = 10;
+  if (on(CHE_BESTEN_ZPUNKTE)) o.iZpunkte = chosenData(COM_BESTEN_ZPUNKTE);
+  progressOpen("Vereinsbestenliste wird erstellt");
+  uiStatusSet("Eingaben werden erfasst...", -1);
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  const int ok = veergexpBestenGather(o, lists);
+  progressClose();
+  if (!ok) return 0;
+  if (kind == kExpPdf || kind == kExpPrinter) {
+    finishDocument(veergexpBestenDocument(o, lists), kind, path);
+  } else if (kind == kExpCsv) {
+    CSVEXP_DEFINITION d;
+    veergexpBestenCsv(o, lists, path, d);
+    csvexpOpen(std::move(d));
+  }
+  return 0;
+}
+
+int veergexpExportBestzeitenuebersicht(std::int64_t kind) {
+  dbSelect(DB_CLUB);
+  const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Bestzeitenübersicht", kind);
+  if (path == "#") return 0;
+  VEERGEXP_BESTZEIT_OPTIONS o;
+  if (!chosenPerson(COM_BESTZEIT_AUSWAHL, o.bGruppe, o.iAuswahl)) return 0;
+  o.iBahn = courseOf(OPT_BESTZEIT_25, OPT_BESTZEIT_50, OPT_BESTZEIT_FW);
+  o.iZpunkte = chosenData(COM_BESTZEIT_ZPUNKTE);
+  o.Strecken = tickedDistances(LII_BESTZEIT_STRECKEN);
+  std::vector<VEERGEXP_BESTZEIT_SPORTLER> athletes;
+  if (!veergexpBestzeitGather(o, athletes)) return 0;
+  if (kind == kExpPdf || kind == kExpPrinter) {
+    finishDocument(veergexpBestzeitDocument(o, athletes), kind, path);
+  } else if (kind == kExpCsv) {
+    CSVEXP_DEFINITION d;
+    veergexpBestzeitCsv(o, athletes, path, d);
+    csvexpOpen(std::move(d));
+  }
+  uiStatusSet(" ");
+  return 0;
+}
+
+int veergexpBestentw(std::int64_t kind) {
+  dbSelect(DB_CLUB);
+  const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Bestenentwicklung", kind);
+  if (path == "#") return 0;
+  VEERGEXP_BESTENTW_OPTIONS o;
+  if (!readBestFilter({COM_BESTENTW_VEREIN, DAT_BESTENTW_VON, DAT_BESTENTW_BIS, OPT_BESTENTW_GENSW,
+                       OPT_BESTENTW_GENSM, OPT_BESTENTW_25, OPT_BESTENTW_50, OPT_BESTENTW_FW, CHE_BESTENTW_GRUPPE,
+                       COM_BESTENTW_GRUPPE, CHE_BESTENTW_AK, STR_BESTENTW_AKVON, STR_BESTENTW_AKBIS, CHE_BESTENTW_JG,
+                       STR_BESTENTW_JGVON, STR_BESTENTW_JGBIS, CHE_BESTENTW_EINZEL, CHE_BESTENTW_EINFACH,
+                       LII_BESTENTW_STRECKEN},
+                      o))
+    return 0;
+  o.bSaison = !on(OPT_BESTENTW_JAHR) && on(OPT_BESTENTW_SAISON);
+  progressOpen("Bestenentwicklung wird erstellt");
+  uiStatusSet("Eingaben werden erfasst...", -1);
+  std::vector<VEERGEXP_BESTENTW_STRECKE> list;
+  const int ok = veergexpBestentwGather(o, list);
+  progressClose();
+  if (!ok) return 0;
+  if (kind == kExpPdf || kind == kExpPrinter) {
+    finishDocument(veergexpBestentwDocument(o, list), kind, path);
+  } else if (kind == kExpCsv) {
+    CSVEXP_DEFINITION d;
+    veergexpBestentwCsv(list, path, d);
+    csvexpOpen(std::move(d));
+  }
+  return 0;
+}
 int veergexpLentw(std::int64_t) { return 0; }
 int veergexpStrecken(std::int64_t) { return 0; }
 int veergexpBlztab(std::int64_t) { return 0; }

@@ -272,4 +272,37 @@ TEST_F(VeergexpPage, MeetStatisticsHtmlRepeatsAthletesAndStarts) {
             std::string::npos);
 }
 
+TEST_F(VeergexpPage, BestListOverviewAndDevelopmentAsPdf) {
+  open();
+  annaSwims();
+  if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  kind("Vereinsbestenliste");
+  type("#STR_VEERGEXP_BESTEN_PLATZ", "");
+  click("#BUT_VEERGEXP_BESTEN_MARKNO");
+  tick("#LII_VEERGEXP_BESTEN_STRECKEN", 14, true);  // 100m Freistil
+  tick("#LII_VEERGEXP_BESTEN_STRECKEN", 2, true);   // 100m Schmetterling
+  std::string pdf = answerFiles("besten.pdf");
+  veergexpExportVereinsbestenliste(kExpPdf);
+  std::string t = previewtest::pdfText(pdf);
+  for (const char* s : {"Vereinsbestenliste Top 10", "100m Freistil weiblich", "100m Freistil männlich",
+                        "auf dieser Strecke sind keine Ergebnisse vorhanden.", "1:03,50", "Sommerpokal"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+
+  kind("Bestzeitenübersicht");
+  choose("#COM_VEERGEXP_BESTZEIT_AUSWAHL", 0);  // no group: Anna is the first item
+  click("#BUT_VEERGEXP_BESTZEIT_MARKALL");
+  pdf = answerFiles("bestzeit.pdf");
+  veergexpExportBestzeitenuebersicht(kExpPdf);
+  t = previewtest::pdfText(pdf);
+  for (const char* s : {"Sportler", "BL", "100 F", "25 FB", "50 SB"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+
+  kind("Bestenentwicklung");
+  pdf = answerFiles("entw.pdf");
+  veergexpBestentw(kExpPdf);
+  t = previewtest::pdfText(pdf);
+  for (const char* s : {"Bestenentwicklung", "100 m Freistil weiblich", "Jahr 2024", "Erste(r)", "1:03,50"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+}
+
 }  // namespace
