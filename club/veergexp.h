@@ -183,6 +183,9 @@ struct VEERGEXP_BESTEN_OPTIONS : VEERGEXP_BEST_FILTER {
   std::int64_t iZpunkte = -1;  // points table id, -1 ranks by time
 };
 
+// The results statement of one distance and gender, fastest first.
+std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& filter, std::int64_t distance, std::int64_t stroke,
+                                  std::int64_t gender);
 // The lists per ticked distance and gender, ranked; 0 after a failed query (reported).
 int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& options, std::vector<VEERGEXP_BESTEN_LISTE>& lists);
 VECVI_DOCUMENT* veergexpBestenDocument(const VEERGEXP_BESTEN_OPTIONS& options,
@@ -256,3 +259,126 @@ void veergexpBestentwCsv(const std::vector<VEERGEXP_BESTENTW_STRECKE>& list, con
 int veergexpVstatHtml(const VEERGEXP_VSTAT_OPTIONS& options, const VEERGEXP_VALUES& values,
                       std::vector<VEERGEXP_VSTAT_START>& starts, const std::string& templatePath,
                       const std::string& path);
+
+// ---- Performance development, distance statistics, load zones, overall statistics -------------
+
+using VEERGEXP_TIMES = std::map<std::string, std::int64_t>;  // "stroke-distance" -> hundredths
+
+// A group (with every athlete, active or not) or one athlete of a group-and-athlete box.
+struct VEERGEXP_PERSON_CHOICE {
+  bool bGruppe = false;
+  std::int64_t iAuswahl = -1;
+};
+
+struct VEERGEXP_LENTW_ERGEBNIS {
+  std::int64_t iSchwimmart = 0, iDistanz = 0, iZeit = 0;
+};
+struct VEERGEXP_LENTW_VERANSTALTUNG {
+  std::int64_t iId = 0, iDatum = 0, iBahnlaenge = 0;
+  std::string zOrt;
+  std::vector<VEERGEXP_LENTW_ERGEBNIS> mErgebnisse;
+};
+struct VEERGEXP_LENTW_SPORTLER {
+  std::int64_t iId = 0;
+  std::string zName, zVorname;
+  std::int64_t iGeburtstag = 0, iGeschlecht = 0;
+  std::vector<VEERGEXP_LENTW_VERANSTALTUNG> mVeranstaltungen;
+  VEERGEXP_TIMES mBestVorher, mBestNachher, mBestZeitraum, mNorm;
+};
+struct VEERGEXP_LENTW_OPTIONS : VEERGEXP_PERSON_CHOICE {
+  std::int64_t iVon = 0, iBis = 0, iBahn = 0;
+  std::int64_t iSteigerung = 0;  // improvement target in percent
+  std::int64_t iNormtab = -1;    // position among the loaded qualifying-time tables
+  bool bZrabz = false, bSparen = false, bEinfach = false;
+  std::vector<std::string> Strecken;
+};
+int veergexpLentwGather(const VEERGEXP_LENTW_OPTIONS& options, std::vector<VEERGEXP_LENTW_SPORTLER>& athletes);
+VECVI_DOCUMENT* veergexpLentwDocument(const VEERGEXP_LENTW_OPTIONS& options,
+                                      const std::vector<VEERGEXP_LENTW_SPORTLER>& athletes);
+// Value cells of a meet row, of the improvement row and of the reached-percentage row.
+void veergexpLentwBestCell(const std::vector<VEERGEXP_LENTW_ERGEBNIS>& results, const VEERGEXP_TIMES& bestAfter,
+                           std::int64_t stroke, std::int64_t distance, double width, VECVI_DOCUMENT* doc);
+void veergexpLentwIncreaseCell(const VEERGEXP_LENTW_SPORTLER& athlete, const std::string& key, double width,
+                               VECVI_DOCUMENT* doc);
+void veergexpLentwPercentCell(const VEERGEXP_LENTW_SPORTLER& athlete, const std::string& key, double width,
+                              VECVI_DOCUMENT* doc);
+// The improvement in percent of a best time before to one after (negative: faster).
+std::string veergexpIncreaseText(std::int64_t before, std::int64_t after);
+// A time improved by a further percentage, halves rounded up.
+std::int64_t veergexpTargetTime(std::int64_t best, std::int64_t percent);
+
+struct VEERGEXP_STRECKEN_START {
+  std::int64_t iNummer = 0, iDatum = 0;
+  std::string zVeranstaltung, zOrt;
+  std::int64_t iBahnlaenge = 0, iErgebniszeit = 0, iPunkte = 0, iAenderung = 0, iBestzeit = 0;
+};
+struct VEERGEXP_STRECKEN_DISTANZ {
+  std::int64_t iLaenge = 0, iSchwimmart = 0;
+  std::string zText;
+  std::vector<VEERGEXP_STRECKEN_START> mStarts;
+};
+struct VEERGEXP_STRECKEN_SPORTLER {
+  std::int64_t iID = 0;
+  std::string zVorname, zName;
+  std::int64_t iGeschlecht = 0, iJG = 0;
+  std::vector<VEERGEXP_STRECKEN_DISTANZ> mDistanzen;
+};
+struct VEERGEXP_STRECKEN_OPTIONS : VEERGEXP_PERSON_CHOICE {
+  std::vector<std::string> Strecken;  // the distance box's item(s)
+  std::int64_t iVon = 0, iBis = 0, iBahn = 0;
+  bool bDatum = true;  // sorted by date, else by time
+  bool bEinfach = false;
+  std::int64_t iZpunkte = -1;
+};
+// The result statement of one athlete and distance.
+std::string veergexpStreckenSql(const VEERGEXP_STRECKEN_OPTIONS& options, std::int64_t athlete, std::int64_t distance,
+                                std::int64_t stroke);
+int veergexpStreckenGather(const VEERGEXP_STRECKEN_OPTIONS& options, std::vector<VEERGEXP_STRECKEN_SPORTLER>& athletes);
+VECVI_DOCUMENT* veergexpStreckenDocument(const VEERGEXP_STRECKEN_OPTIONS& options,
+                                         const std::vector<VEERGEXP_STRECKEN_SPORTLER>& athletes);
+void veergexpStreckenCsv(const std::vector<VEERGEXP_STRECKEN_SPORTLER>& athletes, const std::string& file,
+                         CSVEXP_DEFINITION& definition);
+
+struct VEERGEXP_BLZTAB_SPORTLER {
+  std::int64_t iID = 0;
+  std::string zName, zVorname;
+  std::int64_t iJG = 0;
+  VEERGEXP_TIMES mBestzeiten;
+};
+struct VEERGEXP_BLZTAB_OPTIONS : VEERGEXP_PERSON_CHOICE {
+  std::int64_t iBahn = 0;
+  bool bSparen = false;
+  std::vector<std::string> Strecken;
+};
+// The time of a load zone (2 to 5; 1 the best time itself), halves to the even neighbour.
+std::int64_t veergexpZoneTime(std::int64_t best, int zone);
+int veergexpBlztabGather(const VEERGEXP_BLZTAB_OPTIONS& options, std::vector<VEERGEXP_BLZTAB_SPORTLER>& athletes);
+VECVI_DOCUMENT* veergexpBlztabDocument(const VEERGEXP_BLZTAB_OPTIONS& options,
+                                       const std::vector<VEERGEXP_BLZTAB_SPORTLER>& athletes);
+void veergexpBlztabCsv(const VEERGEXP_BLZTAB_OPTIONS& options, const std::vector<VEERGEXP_BLZTAB_SPORTLER>& athletes,
+                       const std::string& file, CSVEXP_DEFINITION& definition);
+
+struct VEERGEXP_GESAMT {
+  std::int64_t iID = 0;
+  std::string zName, zVorname;
+  std::int64_t iJG = 0;  // -1 marks the sum
+  std::int64_t iVeranstaltungen = 0;
+  VEERGEXP_TIMES mBahnlaengen;
+  std::int64_t iStarts = 0;
+  VEERGEXP_TIMES mStartsSchwimmart;
+  std::int64_t iDistanz = 0;
+  VEERGEXP_TIMES mDistanzSchwimmart, mStrecken;
+  std::int64_t iZeit = 0;
+  VEERGEXP_TIMES mZeitSchwimmart, mPlatz, mVeranstaltungen;
+};
+struct VEERGEXP_GESAMT_OPTIONS : VEERGEXP_PERSON_CHOICE {
+  std::int64_t iVon = 0, iBis = 0, iBahn = 0;
+  bool bEinfach = false;
+};
+// The athletes with counted results, sorted, with the sum last when there are two or more.
+int veergexpGesamtGather(const VEERGEXP_GESAMT_OPTIONS& options, std::vector<VEERGEXP_GESAMT>& list);
+VECVI_DOCUMENT* veergexpGesamtDocument(const VEERGEXP_GESAMT_OPTIONS& options, const std::vector<VEERGEXP_GESAMT>& list);
+void veergexpGesamtCsv(const std::vector<VEERGEXP_GESAMT>& list, const std::string& file,
+                       CSVEXP_DEFINITION& definition);
+// The 44 values of a record as printed (csv false) or as CSV values.
+std::vector<std::string> veergexpGesamtValues(const VEERGEXP_GESAMT& record, bool csv);

@@ -51,7 +51,10 @@ void filterHeader(EXP_HEADER& header, const VEERGEXP_BEST_FILTER& f) {
 
 // The club's results of one distance and gender, fastest first. The start right is asked for, not
 // joined: an athlete with two rights valid at a meet must not bring each result twice.
-std::string resultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std::int64_t stroke, std::int64_t gender) {
+}  // namespace
+
+std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std::int64_t stroke,
+                                  std::int64_t gender) {
   std::string sql =
       "SELECT adresse.name, adresse.vorname, adresse.geburtstag, einzelergebnis.zeit, veranstaltung.datumvon,"
       " veranstaltung.name, sportler.id"
@@ -81,6 +84,8 @@ std::string resultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std
   sql += " ORDER BY einzelergebnis.zeit ASC";
   return sql;
 }
+
+namespace {
 
 // Each athlete (told apart by id, so namesakes both stay) keeps the first of its results after
 // ordering by name and then by `better`; equal names keep the order they came in.
@@ -134,7 +139,7 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
     sysStatusProgress("Auswertung für " + num(l.iDistanz) + "m " + l.zSchwimmart + " " + genderText(l.iGens) +
                           " wird erstellt...",
                       static_cast<std::int64_t>(static_cast<double>(k + 1) / n * 100.0));
-    if (!dbExecute(resultsSql(o, l.iDistanz, l.iSchwimmart, l.iGens))) return 0;
+    if (!dbExecute(veergexpBestResultsSql(o, l.iDistanz, l.iSchwimmart, l.iGens))) return 0;
     while (dbNextRow()) {
       VEERGEXP_BESTEN_ERGEBNIS e;
       e.zName = miscFormatName(dbGetString(0), dbGetString(1));
@@ -471,7 +476,7 @@ int veergexpBestentwGather(const VEERGEXP_BESTENTW_OPTIONS& o, std::vector<VEERG
     sysStatusProgress("Auswertung für " + num(s.iDistanz) + "m " + s.zSchwimmart + " " + genderText(s.iGeschlecht) +
                           " wird erstellt...",
                       static_cast<std::int64_t>(static_cast<double>(k + 1) / n * 100.0));
-    if (!dbExecute(resultsSql(o, s.iDistanz, s.iSchwimmart, s.iGeschlecht))) return 0;
+    if (!dbExecute(veergexpBestResultsSql(o, s.iDistanz, s.iSchwimmart, s.iGeschlecht))) return 0;
     while (dbNextRow()) {
       VEERGEXP_BESTENTW_LEISTUNG r;
       r.zName = miscFormatName(dbGetString(0), dbGetString(1));

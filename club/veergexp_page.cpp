@@ -1036,10 +1036,114 @@ int veergexpBestentw(std::int64_t kind) {
   }
   return 0;
 }
-int veergexpLentw(std::int64_t) { return 0; }
-int veergexpStrecken(std::int64_t) { return 0; }
-int veergexpBlztab(std::int64_t) { return 0; }
-int veergexpGesamt(std::int64_t) { return 0; }
+int veergexpLentw(std::int64_t kind) {
+  dbSelect(DB_CLUB);
+  VEERGEXP_LENTW_OPTIONS o;
+  if (!chosenPerson(COM_LENTW_AUSWAHL, o.bGruppe, o.iAuswahl)) return 0;
+  const std::string path =
+      expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Leistungsentwicklung", kind);
+  if (path == "#") return 0;
+  progressOpen("Leistungsentwicklung wird erstellt");
+  o.iVon = rt::guiDateGet(g(DAT_LENTW_VON));
+  o.iBis = rt::guiDateGet(g(DAT_LENTW_BIS));
+  o.iBahn = courseOf(OPT_LENTW_25, OPT_LENTW_50, OPT_LENTW_FW);
+  o.iSteigerung = number(STR_LENTW_STEIGERUNG);
+  o.iNormtab = chosenData(COM_LENTW_TABELLE);
+  o.bZrabz = on(CHE_LENTW_ZRABZ);
+  o.bSparen = on(CHE_LENTW_SPAREN);
+  o.bEinfach = on(CHE_LENTW_EINFACH);
+  o.Strecken = tickedDistances(LII_LENTW_STRECKEN);
+  std::vector<VEERGEXP_LENTW_SPORTLER> athletes;
+  if (!veergexpLentwGather(o, athletes)) {
+    progressClose();
+    return 0;
+  }
+  VECVI_DOCUMENT* doc = veergexpLentwDocument(o, athletes);
+  uiStatusSet(" ");
+  uiProgressWindow(5);
+  finishDocument(doc, kind, path);
+  return 1;
+}
+
+int veergexpStrecken(std::int64_t kind) {
+  dbSelect(DB_CLUB);
+  const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Streckenstatistik", kind);
+  if (path == "#") return 0;
+  VEERGEXP_STRECKEN_OPTIONS o;
+  if (!chosenPerson(COM_STRECKEN_SPORTLER, o.bGruppe, o.iAuswahl)) return 0;
+  const long long at = rt::guiGetState(g(COM_STRECKEN_STRECKE));
+  if (at <= 0) {
+    for (int i = 1; i < rt::guiCountItems(g(COM_STRECKEN_STRECKE)); ++i)
+      o.Strecken.push_back(rt::guiGetItemText(g(COM_STRECKEN_STRECKE), i));
+  } else {
+    o.Strecken.push_back(rt::guiGetItemText(g(COM_STRECKEN_STRECKE), static_cast<int>(at)));
+  }
+  progressOpen("Streckenstatistik wird erstellt");
+  o.iVon = rt::guiDateGet(g(DAT_STRECKEN_VON));
+  o.iBis = rt::guiDateGet(g(DAT_STRECKEN_BIS));
+  o.iBahn = courseOf(OPT_STRECKEN_25, OPT_STRECKEN_50, OPT_STRECKEN_FW);
+  o.bDatum = on(OPT_STRECKEN_DATUM);
+  o.bEinfach = on(CHE_STRECKEN_EINFACH);
+  o.iZpunkte = chosenData(COM_STRECKEN_ZPUNKTE);
+  std::vector<VEERGEXP_STRECKEN_SPORTLER> athletes;
+  const int ok = veergexpStreckenGather(o, athletes);
+  uiProgressWindow(5);
+  uiStatusSet(" ");
+  if (!ok) return 0;
+  if (kind == kExpPdf || kind == kExpPrinter) {
+    finishDocument(veergexpStreckenDocument(o, athletes), kind, path);
+  } else if (kind == kExpCsv) {
+    CSVEXP_DEFINITION d;
+    veergexpStreckenCsv(athletes, path, d);
+    csvexpOpen(std::move(d));
+  }
+  return 1;
+}
+
+int veergexpBlztab(std::int64_t kind) {
+  dbSelect(DB_CLUB);
+  const std::string path =
+      expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Belastungszonentabelle", kind);
+  if (path == "#") return 0;
+  VEERGEXP_BLZTAB_OPTIONS o;
+  if (!chosenPerson(COM_BLZTAB_AUSWAHL, o.bGruppe, o.iAuswahl)) return 0;
+  o.iBahn = courseOf(OPT_BLZTAB_25, OPT_BLZTAB_50, OPT_BLZTAB_FW);
+  o.bSparen = on(CHE_BLZTAB_SPAREN);
+  o.Strecken = tickedDistances(LII_BLZTAB_STRECKEN);
+  std::vector<VEERGEXP_BLZTAB_SPORTLER> athletes;
+  if (!veergexpBlztabGather(o, athletes)) return 0;
+  if (kind == kExpPdf || kind == kExpPrinter) {
+    finishDocument(veergexpBlztabDocument(o, athletes), kind, path);
+  } else if (kind == kExpCsv) {
+    CSVEXP_DEFINITION d;
+    veergexpBlztabCsv(o, athletes, path, d);
+    csvexpOpen(std::move(d));
+  }
+  uiStatusSet(" ");
+  return 1;
+}
+
+int veergexpGesamt(std::int64_t kind) {
+  dbSelect(DB_CLUB);
+  const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Gesamtstatistik", kind);
+  if (path == "#") return 0;
+  VEERGEXP_GESAMT_OPTIONS o;
+  if (!chosenPerson(COM_GESAMT_SPORTLER, o.bGruppe, o.iAuswahl)) return 0;
+  o.iVon = rt::guiDateGet(g(DAT_GESAMT_VON));
+  o.iBis = rt::guiDateGet(g(DAT_GESAMT_BIS));
+  o.iBahn = courseOf(OPT_GESAMT_25, OPT_GESAMT_50, OPT_GESAMT_FW);
+  o.bEinfach = on(CHE_GESAMT_EINFACH);
+  std::vector<VEERGEXP_GESAMT> list;
+  if (!veergexpGesamtGather(o, list)) return 0;
+  if (kind == kExpPdf || kind == kExpPrinter) {
+    finishDocument(veergexpGesamtDocument(o, list), kind, path);
+  } else if (kind == kExpCsv) {
+    CSVEXP_DEFINITION d;
+    veergexpGesamtCsv(list, path, d);
+    csvexpOpen(std::move(d));
+  }
+  return 1;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The module

@@ -305,4 +305,48 @@ TEST_F(VeergexpPage, BestListOverviewAndDevelopmentAsPdf) {
     EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
 }
 
+TEST_F(VeergexpPage, AthleteEvaluationsAsPdf) {
+  open();
+  annaSwims();
+  run({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES "
+       "(1, 0, 100, 0, 25, 6000, -1)",
+       event(5, 1, 3, 100, 0, 0, 5), result(5, 0, 5, 6349, 1)});
+  if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  kind("Belastungszonentabelle");
+  choose("#COM_VEERGEXP_BLZTAB_AUSWAHL", 0);
+  std::string pdf = answerFiles("blz.pdf");
+  EXPECT_EQ(veergexpBlztab(kExpPdf), 1);
+  std::string t = previewtest::pdfText(pdf);
+  for (const char* s : {"1:00,00", "1:20,00", "1:13,17", "1:08,18", "1:04,52", "BZ 2 (75 %):", "100 F", "50 SB", "--"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+
+  kind("Leistungsentwicklung");
+  choose("#COM_VEERGEXP_LENTW_AUSWAHL", 0);
+  type("#STR_VEERGEXP_LENTW_STEIGERUNG", "3");
+  pdf = answerFiles("lentw.pdf");
+  EXPECT_EQ(veergexpLentw(kExpPdf), 1);
+  t = previewtest::pdfText(pdf);
+  for (const char* s : {"Auswertung für", "Bestzeit-Steigerung:", "100.0 %", "Bestzeit bei weiteren 3% Steigerung:",
+                        "01.06.2024", "Bad M"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+
+  kind("Streckenstatistik");
+  choose("#COM_VEERGEXP_STRECKEN_SPORTLER", 0);
+  choose("#COM_VEERGEXP_STRECKEN_STRECKE", 15);  // 100m Freistil
+  pdf = answerFiles("strecken.pdf");
+  EXPECT_EQ(veergexpStrecken(kExpPdf), 1);
+  t = previewtest::pdfText(pdf);
+  for (const char* s : {"Auswertung für", "100m Freistil", "Änderung", "- 0:01,50", "- 0:00,01"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+  EXPECT_EQ(t.find("Punkte"), std::string::npos);
+
+  kind("Gesamtstatistik");
+  choose("#COM_VEERGEXP_GESAMT_SPORTLER", 0);
+  pdf = answerFiles("gesamt.pdf");
+  EXPECT_EQ(veergexpGesamt(kExpPdf), 1);
+  t = previewtest::pdfText(pdf);
+  for (const char* s : {"Starts gesamt", "Anzahl Zeitüberschreitung", "Meier"})
+    EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+}
+
 }  // namespace
