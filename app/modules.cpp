@@ -26,8 +26,8 @@
   MODULE(prefs)                   \
   MODULE(print)                   \
   MODULE(start)                   \
-  NAME(testausw)                  \
-  NAME(testdoku)                  \
+  MODULE(testausw)                \
+  MODULE(testdoku)                \
   MODULE(testedit)                \
   MODULE(testneu)                 \
   MODULE(testtyp)                 \
@@ -52,11 +52,11 @@
   MODULE(veergexp)                \
   NAME(veergimp)                  \
   MODULE(web)                     \
-  NAME(webpers)                   \
-  NAME(webver)                    \
+  MODULE(webpers)                 \
+  MODULE(webver)                  \
   MODULE(wkanlage)                \
   MODULE(wkmeergedit)             \
-  NAME(wkmeergexp)                \
+  MODULE(wkmeergexp)              \
   MODULE(wkmeldab)                \
   MODULE(wkmeldbest)              \
   MODULE(wkmeldedit)              \
@@ -66,7 +66,7 @@
   MODULE(wksetzen)                \
   MODULE(wkstamm)                 \
   MODULE(wkstartk)                \
-  NAME(wkukdexp)                  \
+  MODULE(wkukdexp)                \
   MODULE(wkverexp)                \
   MODULE(wkverimp)                \
   MODULE(wkztplan)                \
