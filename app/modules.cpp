@@ -49,7 +49,7 @@
   MODULE(veverein)                \
   MODULE(veverimp)                \
   NAME(veergedit)                 \
-  NAME(veergexp)                  \
+  MODULE(veergexp)                \
   NAME(veergimp)                  \
   MODULE(web)                     \
   MODULE(webpers)                 \

@@ -1,0 +1,97 @@
+// The distance statistics of a group of 50 athletes over all 30 distances (1,500 sections) on a
+// generated club database, per section against its result statement run alone on the bare engine.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "bench/bench_common.h"
+#include "bench/ratio_reporter.h"
+#include "club/veergexp.h"
+#include "print/VecVi.h"
+#include "rt/db.h"
+#include "tests/club/club_generator.h"
+
+namespace {
+
+bench::Fixture* gFixture = nullptr;
+constexpr std::int64_t kGroup = 1000;  // the generator's first group: athletes 1000 to 1049
+
+VEERGEXP_STRECKEN_OPTIONS options() {
+  VEERGEXP_STRECKEN_OPTIONS o;
+  o.bGruppe = true;
+  o.iAuswahl = kGroup;
+  for (const VEERGEXP_DISTANCE& d : veergexpDistances()) o.Strecken.push_back(d.zCombo);
+  return o;
+}
+
+void setUp() {
+  if (gFixture) return;
+  gFixture = new bench::Fixture;
+  rt::DbConnection& db = *dbConnection(dbDatabaseVe().iHandle);
+  for (const char* s : {"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Nord', '', 0, 0)",
+                        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 0, 0, 1, -1)"})
+    if (!rt::dbExec(db, s)) std::abort();
+  ClubGenSizes z;
+  z.athletes = 2000;
+  z.meets = 200;
+  z.results = 200000;
+  if (!clubGenerate(58, z)) std::abort();
+}
+
+constexpr double kSections = 50.0 * 30.0;
+
+void BM_DistanceStatistics(benchmark::State& state) {
+  setUp();
+  const VEERGEXP_STRECKEN_OPTIONS o = options();
+  std::size_t starts = 0;
+  for (auto _ : state) {
+    std::vector<VEERGEXP_STRECKEN_SPORTLER> athletes;
+    if (!veergexpStreckenGather(o, athletes)) state.SkipWithError("gathering failed");
+    VECVI_DOCUMENT* doc = veergexpStreckenDocument(o, athletes);
+    vecviFree(doc);
+    starts = 0;
+    for (const auto& a : athletes)
+      for (const auto& d : a.mDistanzen) starts += d.mStarts.size();
+  }
+  state.counters["sections"] = kSections;
+  state.counters["starts"] = static_cast<double>(starts);
+  state.counters["per section"] = benchmark::Counter(kSections, benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+}
+
+void BM_BareStatements(benchmark::State& state) {
+  setUp();
+  const VEERGEXP_STRECKEN_OPTIONS o = options();
+  bench::Bare b(dbDatabaseVe().zPath);
+  std::vector<sqlite3_stmt*> statements;
+  for (std::int64_t a = kGroup; a < kGroup + 50; ++a)
+    for (const VEERGEXP_DISTANCE& d : veergexpDistances())
+      statements.push_back(b.prepare(rt::dbRewrite(veergexpStreckenSql(o, a, d.iDistanz, d.iSchwimmart))));
+  for (auto _ : state) {
+    for (sqlite3_stmt* st : statements) {
+      while (sqlite3_step(st) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_text(st, 1));
+      sqlite3_reset(st);
+    }
+  }
+  for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
+  state.counters["per section"] = benchmark::Counter(kSections, benchmark::Counter::kIsIterationInvariantRate |
+                                                                    benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DistanceStatistics)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printRatio("Streckenstatistik je Abschnitt / nur die Ergebnisabfrage", "BM_DistanceStatistics",
+                      "BM_BareStatements");
+  delete gFixture;
+  return 0;
+}

@@ -1,0 +1,600 @@
+// Club best lists, the best-time overview and the best-list development.
+#include <algorithm>
+#include <set>
+
+#include "app/misc.h"
+#include "app/sys.h"
+#include "club/veergexp.h"
+#include "db/db.h"
+#include "print/VecVi.h"
+#include "print/exp.h"
+#include "rt/date.h"
+#include "swim/conv.h"
+#include "swim/zpunkte.h"
+
+namespace {
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+std::string timeText(std::int64_t t) {
+  return convTime(t, "", CONV_DB, CONV_GERMAN);
+}
+std::string dateText(std::int64_t d) {
+  return convDate(num(d), CONV_DB, CONV_GERMAN);
+}
+std::string genderText(std::int64_t g) {
+  return convGender(num(g), CONV_DB, CONV_GERMAN);
+}
+
+// "ab <from> " and "bis <to>", each only when set.
+std::string rangeText(const std::string& from, const std::string& to) {
+  std::string out;
+  if (!from.empty()) out = "ab " + from + " ";
+  if (!to.empty()) out += "bis " + to;
+  return out;
+}
+std::string nonZero(std::int64_t v, bool date = false) {
+  if (v == 0) return "";
+  return date ? dateText(v) : num(v);
+}
+
+// Header lines of the best-list filters.
+void filterHeader(EXP_HEADER& header, const VEERGEXP_BEST_FILTER& f) {
+  if (f.iVerein >= 0) expHeaderAddLine(header, kExpLineLabel, "Startrecht", f.zVereinName);
+  if (f.iGruppe >= 0) expHeaderAddLine(header, kExpLineLabel, "Gruppe", f.zGruppe);
+  expHeaderAddLine(header, kExpLineLabel, "Zeitraum", rangeText(nonZero(f.iVon, true), nonZero(f.iBis, true)));
+  expHeaderAddLine(header, kExpLineLabel, "Bahnlänge", veergexpCourseText(f.iBahn));
+  expHeaderAddLine(header, kExpLineLabel, "Alter", rangeText(nonZero(f.iAkVon), nonZero(f.iAkBis)));
+  expHeaderAddLine(header, kExpLineLabel, "Jahrgang", rangeText(nonZero(f.iJgVon), nonZero(f.iJgBis)));
+}
+
+// The club's results of one distance and gender, fastest first. The start right is asked for, not
+// joined: an athlete with two rights valid at a meet must not bring each result twice.
+}  // namespace
+
+std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std::int64_t stroke,
+                                  std::int64_t gender) {
+  std::string sql =
+      "SELECT adresse.name, adresse.vorname, adresse.geburtstag, einzelergebnis.zeit, veranstaltung.datumvon,"
+      " veranstaltung.name, sportler.id"
+      " FROM (((adresse"
+      "  INNER JOIN sportler ON sportler.adresse = adresse.id)"
+      "  INNER JOIN einzelergebnis ON einzelergebnis.sportler = sportler.id)"
+      "  INNER JOIN wettkampf ON einzelergebnis.wettkampf = wettkampf.id)"
+      "  INNER JOIN veranstaltung ON wettkampf.veranstaltung = veranstaltung.id"
+      " WHERE einzelergebnis.zeittyp = -2  AND einzelergebnis.zeit > 0  AND wettkampf.laenge = " +
+      num(distance) + "  AND wettkampf.schwimmart = " + num(stroke);
+  if (!f.bEinfach) sql += "  AND wettkampf.bestenliste <> 5";
+  sql += "  AND adresse.geschlecht = " + num(gender) +
+         "  AND EXISTS (SELECT startrecht.id FROM startrecht WHERE startrecht.sportler = sportler.id"
+         " AND (startrecht.datumbis = 0 OR startrecht.datumbis >= veranstaltung.datumbis)"
+         " AND (startrecht.datumvon = 0 OR startrecht.datumvon <= veranstaltung.datumvon)";
+  if (f.iVerein >= 0) sql += " AND startrecht.verein = " + num(f.iVerein);
+  sql += ")";
+  if (f.iVon) sql += " AND veranstaltung.datumvon >= " + num(f.iVon);
+  if (f.iBis) sql += " AND veranstaltung.datumvon <= " + num(f.iBis);
+  if (f.iBahn) sql += " AND veranstaltung.bahnlaenge = " + num(f.iBahn);
+  const std::string age = "ROUND((veranstaltung.datumvon / 10000) - (adresse.geburtstag / 10000), 0)";
+  if (f.iAkVon) sql += " AND " + age + " >= " + num(f.iAkVon);
+  if (f.iAkBis) sql += " AND " + age + " <= " + num(f.iAkBis);
+  if (f.iJgVon) sql += " AND ROUND(adresse.geburtstag / 10000) >= " + num(f.iJgVon);
+  if (f.iJgBis) sql += " AND ROUND(adresse.geburtstag / 10000) <= " + num(f.iJgBis);
+  if (f.iGruppe >= 0) sql += " AND sportler.gruppe = " + num(f.iGruppe);
+  sql += " ORDER BY einzelergebnis.zeit ASC";
+  return sql;
+}
+
+namespace {
+
+// Each athlete (told apart by id, so namesakes both stay) keeps the first of its results after
+// ordering by name and then by `better`; equal names keep the order they came in.
+template <typename T, typename Better>
+void bestPerAthlete(std::vector<T>& rows, Better better) {
+  std::stable_sort(rows.begin(), rows.end(), [](const T& a, const T& b) { return a.zName < b.zName; });
+  std::vector<T> kept;
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i;
+    while (j < rows.size() && rows[j].zName == rows[i].zName) ++j;
+    std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(i), rows.begin() + static_cast<std::ptrdiff_t>(j),
+                     better);
+    std::set<std::int64_t> seen;
+    for (std::size_t k = i; k < j; ++k)
+      if (seen.insert(rows[k].iSportler).second) kept.push_back(rows[k]);
+    i = j;
+  }
+  rows = std::move(kept);
+}
+
+struct Distance {
+  std::int64_t distance = 0, stroke = 0;
+  std::string word;
+};
+std::vector<Distance> distancesOf(const std::vector<std::string>& items) {
+  std::vector<Distance> out;
+  for (const std::string& item : items) {
+    Distance d;
+    if (!veergexpParseDistance(item, d.distance, d.stroke)) continue;
+    d.word = item.substr(item.find("m ") + 2);
+    out.push_back(d);
+  }
+  return out;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Best lists
+
+int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_BESTEN_LISTE>& lists) {
+  lists.clear();
+  dbSelect(DB_CLUB);
+  for (const Distance& d : distancesOf(o.Strecken))
+    for (std::int64_t gender : {0, 1})
+      if (o.iGens < 0 || o.iGens == gender) lists.push_back({d.stroke, d.distance, gender, d.word, {}});
+  const std::int64_t year = rt::dateToday() / 10000;
+  const double n = static_cast<double>(lists.size());
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    VEERGEXP_BESTEN_LISTE& l = lists[k];
+    sysStatusProgress("Auswertung für " + num(l.iDistanz) + "m " + l.zSchwimmart + " " + genderText(l.iGens) +
+                          " wird erstellt...",
+                      static_cast<std::int64_t>(static_cast<double>(k + 1) / n * 100.0));
+    if (!dbExecute(veergexpBestResultsSql(o, l.iDistanz, l.iSchwimmart, l.iGens))) return 0;
+    while (dbNextRow()) {
+      VEERGEXP_BESTEN_ERGEBNIS e;
+      e.zName = miscFormatName(dbGetString(0), dbGetString(1));
+      e.iJG = dbGetLong(2) / 10000;
+      e.iZeit = dbGetLong(3);
+      e.iDatum = dbGetLong(4);
+      e.zOrt = dbGetString(5);
+      e.iSportler = dbGetLong(6);
+      l.mErgebnisse.push_back(std::move(e));
+    }
+    dbFinishQuery();
+    if (o.iZpunkte >= 0)
+      for (VEERGEXP_BESTEN_ERGEBNIS& e : l.mErgebnisse)
+        e.iPunkte = zpunkteCalcPoints(o.iZpunkte, rt::dateToday(), year - e.iJG, l.iGens, o.iBahn, l.iDistanz,
+                                      l.iSchwimmart, e.iZeit);
+  }
+  const bool points = o.iZpunkte >= 0;
+  auto better = [points](const VEERGEXP_BESTEN_ERGEBNIS& a, const VEERGEXP_BESTEN_ERGEBNIS& b) {
+    return points ? a.iPunkte > b.iPunkte : a.iZeit < b.iZeit;
+  };
+  if (o.bEinzel) sysStatusProgress("Dopplungen werden entfernt...", -1);
+  for (VEERGEXP_BESTEN_LISTE& l : lists) {
+    if (o.bEinzel) {
+      bestPerAthlete(l.mErgebnisse, better);
+      std::stable_sort(l.mErgebnisse.begin(), l.mErgebnisse.end(), better);
+    } else if (points) {
+      std::stable_sort(l.mErgebnisse.begin(), l.mErgebnisse.end(), better);
+    }
+  }
+  sysStatusProgress(" ", 0);
+  return 1;
+}
+
+VECVI_DOCUMENT* veergexpBestenDocument(const VEERGEXP_BESTEN_OPTIONS& o,
+                                       const std::vector<VEERGEXP_BESTEN_LISTE>& lists) {
+  VECVI_DOCUMENT* doc = vecviCreate("210,297", 1);
+  EXP_HEADER header;
+  header.zTitle = "Vereinsbestenliste Top " + num(o.iPlatz);
+  filterHeader(header, o);
+  expPageHeader(doc, header);
+  expPageFooter(doc, header);
+  vecviBeginSection(doc, "", 0, 0);
+  vecviBeginBlock(doc, 1);
+  const double w = vecviGetPageWidth(doc, 0, 1);
+  auto cell = [doc](double width, const std::string& text, std::int64_t align, bool last = false) {
+    vecviTextCell(doc, width, 5, text, last ? VECVI_LN_NEXTLINE : VECVI_LN_RIGHT, VECVI_BORDER_NONE, align,
+                  VECVI_VALIGN_CENTER, 0);
+  };
+  for (const VEERGEXP_BESTEN_LISTE& l : lists) {
+    vecviSetFont(doc, "Arial", VECVI_FONT_UNDERLINE, 3);
+    cell(0, num(l.iDistanz) + "m " + l.zSchwimmart + " " + genderText(l.iGens), VECVI_ALIGN_LEFT, true);
+    vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
+    if (l.mErgebnisse.empty()) {
+      vecviSp(doc, 0.05 * w);
+      vecviSetFont(doc, "Arial", VECVI_FONT_ITALIC, 3);
+      cell(0, "auf dieser Strecke sind keine Ergebnisse vorhanden.", VECVI_ALIGN_LEFT, true);
+      vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
+    }
+    for (std::size_t i = 0; i < l.mErgebnisse.size() && static_cast<std::int64_t>(i) < o.iPlatz; ++i) {
+      const VEERGEXP_BESTEN_ERGEBNIS& e = l.mErgebnisse[i];
+      cell(0.06 * w, num(static_cast<std::int64_t>(i) + 1), VECVI_ALIGN_RIGHT);
+      vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 3);
+      cell(0.09 * w, timeText(e.iZeit), VECVI_ALIGN_RIGHT);
+      vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
+      if (o.iZpunkte >= 0 && e.iPunkte >= 0)
+        cell(0.05 * w, num(e.iPunkte), VECVI_ALIGN_RIGHT);
+      else
+        cell(0.05 * w, "", VECVI_ALIGN_LEFT);
+      cell(0.28 * w, e.zName, VECVI_ALIGN_LEFT);
+      cell(0.07 * w, num(e.iJG), VECVI_ALIGN_LEFT);
+      cell(0.10 * w, dateText(e.iDatum), VECVI_ALIGN_LEFT);
+      cell(0.35 * w, expShortenText(doc, 0.35 * w, e.zOrt), VECVI_ALIGN_LEFT, true);
+    }
+    vecviLn(doc, 5);
+  }
+  return doc;
+}
+
+void veergexpBestenCsv(const VEERGEXP_BESTEN_OPTIONS& o, const std::vector<VEERGEXP_BESTEN_LISTE>& lists,
+                       const std::string& file, CSVEXP_DEFINITION& d) {
+  d = CSVEXP_DEFINITION{};
+  d.zSubject = "Vereinsbestenliste";
+  d.zFile = file;
+  csvexpAddColumn(&d, "Distanz", "Distanz der Schwimmstrecke", "\\d+", 1, 1);
+  csvexpAddColumn(&d, "Schwimmart", "Schwimmart der Strecke", ".*", 2, 1);
+  csvexpAddColumn(&d, "Geschlecht", "Geschlecht der betrachteten Leistungen", ".*", 3, 1);
+  csvexpAddColumn(&d, "Nummer", "Platzierung innerhalb der Auswertung", "\\d+", 4, 1);
+  csvexpAddColumn(&d, "Zeit", "erzielte Zeit", "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", 5, 1);
+  csvexpAddColumn(&d, "Punkte", "erzielte Zeitpunkte", "\\d+", 6, 1);
+  csvexpAddColumn(&d, "Name", "Sportler, der die Zeit erzielte", ".*", 7, 1);
+  csvexpAddColumn(&d, "Jahrgang", "Jahrgang des Sportlers", "\\d+", 8, 1);
+  csvexpAddColumn(&d, "Datum", "Datum, an dem die Zeit erreicht wurde", "\\d{1,2}\\.\\d{1,2}\\.\\d{4}", 9, 1);
+  csvexpAddColumn(&d, "Ort", "Ort, an dem die Zeit erreicht wurde", ".*", 10, 1);
+  for (const VEERGEXP_BESTEN_LISTE& l : lists)
+    for (std::size_t i = 0; i < l.mErgebnisse.size() && static_cast<std::int64_t>(i) < o.iPlatz; ++i) {
+      const VEERGEXP_BESTEN_ERGEBNIS& e = l.mErgebnisse[i];
+      csvexpAddValue(&d, "Distanz", num(l.iDistanz));
+      csvexpAddValue(&d, "Schwimmart", l.zSchwimmart);
+      csvexpAddValue(&d, "Geschlecht", convGender(num(l.iGens), CONV_DB, CONV_DSV));
+      csvexpAddValue(&d, "Nummer", num(static_cast<std::int64_t>(i) + 1));
+      csvexpAddValue(&d, "Zeit", timeText(e.iZeit));
+      csvexpAddValue(&d, "Punkte", num(e.iPunkte));
+      csvexpAddValue(&d, "Name", e.zName);
+      csvexpAddValue(&d, "Jahrgang", num(e.iJG));
+      csvexpAddValue(&d, "Datum", dateText(e.iDatum));
+      csvexpAddValue(&d, "Ort", e.zOrt);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Best-time overview
+
+std::string veergexpCaption(const std::string& item) {
+  const std::size_t at = item.find("m ");
+  if (at == std::string::npos) return item;
+  std::string word = item.substr(at + 2);
+  if (word == "Schmetterlingbeine") word = "Delphinbeine";
+  const std::string pair = convStrokeTechnique(word, "", CONV_GERMAN, CONV_DSV, 0);
+  const std::size_t bar = pair.find('|');
+  std::string letters;
+  if (bar != std::string::npos && pair.substr(bar + 1) == "BE") {
+    for (char c : pair)
+      if (c != '|' && letters.size() < 2) letters += c;
+  } else {
+    letters = pair.substr(0, bar);
+  }
+  return item.substr(0, at) + " " + letters;
+}
+
+double veergexpColumnWidth(double available, std::size_t n, double preferred) {
+  if (n == 0) return preferred;
+  return std::min(preferred, available / static_cast<double>(n));
+}
+
+int veergexpBestzeitGather(const VEERGEXP_BESTZEIT_OPTIONS& o, std::vector<VEERGEXP_BESTZEIT_SPORTLER>& athletes) {
+  athletes.clear();
+  dbSelect(DB_CLUB);
+  if (o.bGruppe) {
+    if (!dbExecute("SELECT sportler.id FROM sportler INNER JOIN adresse ON sportler.adresse = adresse.id"
+                   " WHERE sportler.gruppe = " +
+                   num(o.iAuswahl) + " ORDER BY adresse.name, adresse.vorname"))
+      return 0;
+    while (dbNextRow()) athletes.push_back({dbGetLong(0), "", "", 0, 0, {}});
+    dbFinishQuery();
+  } else {
+    athletes.push_back({o.iAuswahl, "", "", 0, 0, {}});
+  }
+  std::vector<VEERGEXP_BESTZEIT_SPORTLER> kept;
+  for (VEERGEXP_BESTZEIT_SPORTLER& a : athletes) {
+    if (!dbExecute("SELECT adresse.name, adresse.vorname, adresse.geburtstag, adresse.geschlecht FROM adresse"
+                   " INNER JOIN sportler ON sportler.adresse = adresse.id WHERE sportler.id = " +
+                   num(a.iID)))
+      return 0;
+    const bool found = dbNextRow() != 0;
+    if (found) {
+      a.zName = dbGetString(0);
+      a.zVorname = dbGetString(1);
+      a.iJG = dbGetLong(2) / 10000;
+      a.iGens = dbGetLong(3);
+    }
+    dbFinishQuery();
+    if (!found) continue;
+    std::string sql = "SELECT schwimmart, distanz, bahnlaenge, zeit FROM bestzeit WHERE sportler = " + num(a.iID);
+    if (o.iBahn) sql += " AND bahnlaenge = " + num(o.iBahn);
+    sql += " ORDER BY schwimmart, distanz ASC, zeit DESC";
+    if (!dbExecute(sql)) return 0;
+    while (dbNextRow()) a.mZeiten[num(dbGetLong(0)) + "-" + num(dbGetLong(1)) + "-" + num(dbGetLong(2))] = dbGetLong(3);
+    dbFinishQuery();
+    kept.push_back(std::move(a));
+  }
+  athletes = std::move(kept);
+  sysStatus(" ");
+  return 1;
+}
+
+namespace {
+
+// The course lines of the overview.
+std::vector<std::int64_t> courseLines(std::int64_t course) {
+  if (course == 0) return {25, 50};
+  return {course};
+}
+
+std::int64_t bestOf(const VEERGEXP_BESTZEIT_SPORTLER& a, const Distance& d, std::int64_t course) {
+  auto it = a.mZeiten.find(num(d.stroke) + "-" + num(d.distance) + "-" + num(course));
+  return it == a.mZeiten.end() ? 0 : it->second;
+}
+
+std::int64_t pointsOf(const VEERGEXP_BESTZEIT_OPTIONS& o, const VEERGEXP_BESTZEIT_SPORTLER& a, const Distance& d,
+                      std::int64_t course, std::int64_t time) {
+  if (time == 0) return 0;
+  return zpunkteCalcPoints(o.iZpunkte, rt::dateToday(), 0, a.iGens, course, d.distance, d.stroke, time);
+}
+
+}  // namespace
+
+VECVI_DOCUMENT* veergexpBestzeitDocument(const VEERGEXP_BESTZEIT_OPTIONS& o,
+                                         const std::vector<VEERGEXP_BESTZEIT_SPORTLER>& athletes) {
+  const bool points = o.iZpunkte >= 0 && o.iBahn != 100;
+  double h = o.iBahn == 0 ? 10 : 5;
+  if (points) h *= 2;
+  VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+  EXP_HEADER header;
+  header.zTitle = "Bestzeitenübersicht";
+  expPageFooter(doc, header);
+  expPageHeader(doc, header);
+  vecviSetFillColor(doc, 0xFFDCDCDC);
+  vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.5);
+  const std::vector<Distance> ds = distancesOf(o.Strecken);
+  // Columns that would pass the right margin share the width left beside the name columns.
+  const double cw = veergexpColumnWidth(vecviGetPageWidth(doc, 0, 1) - 45, ds.size(), 10.3);
+  vecviTextCell(doc, 40, 5, "Sportler", VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT, VECVI_VALIGN_CENTER, 1);
+  vecviTextCell(doc, 5, 5, "BL", VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT, VECVI_VALIGN_CENTER, 1);
+  for (const std::string& item : o.Strecken) {
+    std::int64_t dist = 0, stroke = 0;
+    if (!veergexpParseDistance(item, dist, stroke)) continue;
+    vecviTextCell(doc, cw, 5, veergexpCaption(item), VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_CENTER,
+                  VECVI_VALIGN_CENTER, 1);
+  }
+  vecviLn(doc, 7);
+  vecviBeginSection(doc, "", 0, 0);
+  const double line = points ? 10 : 5;
+  for (const VEERGEXP_BESTZEIT_SPORTLER& a : athletes) {
+    vecviBeginBlock(doc, 0);
+    vecviTextCell(doc, 40, h, miscFormatName(a.zName, a.zVorname) + " (" + num(a.iJG) + ")", VECVI_LN_RIGHT,
+                  VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT, VECVI_VALIGN_CENTER, 0);
+    if (o.iBahn == 100) {
+      vecviTextCell(doc, 5, 5, "FW", VECVI_LN_BELOW, VECVI_BORDER_ALL, VECVI_ALIGN_CENTER, VECVI_VALIGN_CENTER, 0);
+    } else {
+      for (std::int64_t c : courseLines(o.iBahn))
+        vecviTextCell(doc, 5, line, num(c), VECVI_LN_BELOW, VECVI_BORDER_ALL, VECVI_ALIGN_CENTER, VECVI_VALIGN_CENTER,
+                      0);
+    }
+    vecviSetYPos(doc, -h, 1);
+    vecviSp(doc, 5);
+    for (const Distance& d : ds) {
+      for (std::int64_t c : courseLines(o.iBahn)) {
+        const std::int64_t t = bestOf(a, d, c);
+        vecviTextCell(doc, cw, 5, t > 0 ? timeText(t) : "", VECVI_LN_BELOW, VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT,
+                      VECVI_VALIGN_CENTER, 0);
+        if (points) {
+          const std::int64_t p = pointsOf(o, a, d, c, t);
+          vecviTextCell(doc, cw, 5, p > 0 ? num(p) : "", VECVI_LN_BELOW, VECVI_BORDER_ALL, VECVI_ALIGN_RIGHT,
+                        VECVI_VALIGN_CENTER, 0);
+        }
+      }
+      vecviSetYPos(doc, -h, 1);
+      vecviSp(doc, cw);
+    }
+    vecviLn(doc, h + 2);
+  }
+  return doc;
+}
+
+void veergexpBestzeitCsv(const VEERGEXP_BESTZEIT_OPTIONS& o, const std::vector<VEERGEXP_BESTZEIT_SPORTLER>& athletes,
+                         const std::string& file, CSVEXP_DEFINITION& d) {
+  const bool points = o.iZpunkte >= 0 && o.iBahn != 100;
+  const char* time = "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}";
+  d = CSVEXP_DEFINITION{};
+  d.zSubject = "Bestzeitenübersicht";
+  d.zFile = file;
+  csvexpAddColumn(&d, "Name", "Name des Sportlers", ".*", 1, 1);
+  csvexpAddColumn(&d, "Vorname", "Vorname des Sportlers", ".*", 2, 1);
+  csvexpAddColumn(&d, "Jahrgang", "Jahrgang des Sportlers", "\\d+", 3, 1);
+  struct Col {
+    std::string name;
+    Distance d;
+    std::int64_t course;
+    bool points;
+  };
+  std::vector<Col> cols;
+  std::int64_t k = 0;
+  for (const std::string& t : o.Strecken) {
+    Distance dist;
+    if (!veergexpParseDistance(t, dist.distance, dist.stroke)) continue;
+    for (std::int64_t c : courseLines(o.iBahn)) {
+      if (c == 100) {
+        cols.push_back({t + " (Freiwasser)", dist, c, false});
+        csvexpAddColumn(&d, cols.back().name, "Zeit über " + t + " im Freiwasser", time, 5 + k, 1);
+        continue;
+      }
+      const std::string m = num(c) + "m";
+      cols.push_back({t + " (" + m + ")", dist, c, false});
+      csvexpAddColumn(&d, cols.back().name, "Zeit über " + t + " auf der " + m + "-Bahn", time, 5 + k, 1);
+      if (points) {
+        cols.push_back({t + " (Punkte, " + m + ")", dist, c, true});
+        csvexpAddColumn(&d, cols.back().name, "Punkte über " + t + " auf der " + m + "-Bahn", "\\d+", 5 + k, 1);
+      }
+    }
+    ++k;
+  }
+  for (const VEERGEXP_BESTZEIT_SPORTLER& a : athletes) {
+    csvexpAddValue(&d, "Name", a.zName);
+    csvexpAddValue(&d, "Vorname", a.zVorname);
+    csvexpAddValue(&d, "Jahrgang", num(a.iJG));
+    for (const Col& c : cols) {
+      const std::int64_t t = bestOf(a, c.d, c.course);
+      csvexpAddValue(&d, c.name, c.points ? num(pointsOf(o, a, c.d, c.course, t)) : timeText(t));
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Best-list development
+
+VEERGEXP_BESTENTW_ZEITRAUM veergexpPeriodOf(std::int64_t date, bool season) {
+  VEERGEXP_BESTENTW_ZEITRAUM p;
+  const std::int64_t y = date / 10000, md = date % 10000;
+  if (!season) {
+    p.iVon = y * 10000 + 101;
+    p.iBis = y * 10000 + 1231;
+    p.zBezeichnung = "Jahr " + num(y);
+  } else {
+    const std::int64_t first = md < 801 ? y - 1 : y;
+    p.iVon = first * 10000 + 801;
+    p.iBis = (first + 1) * 10000 + 731;
+    p.zBezeichnung = "Saison " + num(first) + "/" + num(first + 1);
+  }
+  return p;
+}
+
+int veergexpBestentwGather(const VEERGEXP_BESTENTW_OPTIONS& o, std::vector<VEERGEXP_BESTENTW_STRECKE>& list) {
+  list.clear();
+  dbSelect(DB_CLUB);
+  for (const Distance& d : distancesOf(o.Strecken))
+    for (std::int64_t gender : {0, 1})
+      if (o.iGens < 0 || o.iGens == gender) list.push_back({d.stroke, d.distance, gender, d.word, {}});
+  const double n = static_cast<double>(list.size());
+  auto faster = [](const VEERGEXP_BESTENTW_LEISTUNG& a, const VEERGEXP_BESTENTW_LEISTUNG& b) {
+    return a.iZeit < b.iZeit;
+  };
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    VEERGEXP_BESTENTW_STRECKE& s = list[k];
+    sysStatusProgress("Auswertung für " + num(s.iDistanz) + "m " + s.zSchwimmart + " " + genderText(s.iGeschlecht) +
+                          " wird erstellt...",
+                      static_cast<std::int64_t>(static_cast<double>(k + 1) / n * 100.0));
+    if (!dbExecute(veergexpBestResultsSql(o, s.iDistanz, s.iSchwimmart, s.iGeschlecht))) return 0;
+    while (dbNextRow()) {
+      VEERGEXP_BESTENTW_LEISTUNG r;
+      r.zName = miscFormatName(dbGetString(0), dbGetString(1));
+      r.iJahrgang = dbGetLong(2) / 10000;
+      r.iZeit = dbGetLong(3);
+      r.iDatum = dbGetLong(4);
+      r.zVeranstaltung = dbGetString(5);
+      r.iSportler = dbGetLong(6);
+      VEERGEXP_BESTENTW_ZEITRAUM* period = nullptr;
+      for (VEERGEXP_BESTENTW_ZEITRAUM& p : s.mZeitraeume)
+        if (p.iVon <= r.iDatum && r.iDatum <= p.iBis) {
+          period = &p;
+          break;
+        }
+      if (!period) {
+        s.mZeitraeume.push_back(veergexpPeriodOf(r.iDatum, o.bSaison));
+        period = &s.mZeitraeume.back();
+      }
+      period->mLeistungen.push_back(std::move(r));
+    }
+    dbFinishQuery();
+    if (o.bEinzel) {
+      sysStatusProgress("Dopplungen werden entfernt...", -1);
+      for (VEERGEXP_BESTENTW_ZEITRAUM& p : s.mZeitraeume) bestPerAthlete(p.mLeistungen, faster);
+    }
+    std::stable_sort(s.mZeitraeume.begin(), s.mZeitraeume.end(),
+                     [](const VEERGEXP_BESTENTW_ZEITRAUM& a, const VEERGEXP_BESTENTW_ZEITRAUM& b) {
+                       return a.iVon < b.iVon;
+                     });
+    for (VEERGEXP_BESTENTW_ZEITRAUM& p : s.mZeitraeume)
+      std::stable_sort(p.mLeistungen.begin(), p.mLeistungen.end(), faster);
+  }
+  sysStatusProgress(" ", 0);
+  return 1;
+}
+
+VECVI_DOCUMENT* veergexpBestentwDocument(const VEERGEXP_BESTENTW_OPTIONS& o,
+                                         const std::vector<VEERGEXP_BESTENTW_STRECKE>& list) {
+  VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+  EXP_HEADER header;
+  header.zTitle = "Bestenentwicklung";
+  filterHeader(header, o);
+  const double w = vecviGetPageWidth(doc, 0, 1);
+  expPageFooter(doc, header);
+  expPageHeader(doc, header);
+  vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 2.5);
+  vecviSetFillColor(doc, 0xFFDCDCDC);
+  const struct {
+    const char* text;
+    double share;
+  } heads[] = {{"Strecke", 0.19}, {"Zeitraum", 0.15}, {"Erste(r)", 0.22}, {"Zweite(r)", 0.22}, {"Dritte(r)", 0.22}};
+  for (int i = 0; i < 5; ++i)
+    vecviTextCell(doc, heads[i].share * w, 5, heads[i].text, i == 4 ? VECVI_LN_NEXTLINE : VECVI_LN_RIGHT,
+                  VECVI_BORDER_ALL, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 1);
+  vecviLn(doc, 2);
+  vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.5);
+  vecviBeginSection(doc, "", 0, 0);
+  vecviBeginBlock(doc, 1);
+  for (const VEERGEXP_BESTENTW_STRECKE& s : list) {
+    bool first = true;
+    for (const VEERGEXP_BESTENTW_ZEITRAUM& p : s.mZeitraeume) {
+      vecviTextCell(doc, 0.19 * w, 8,
+                    first ? num(s.iDistanz) + " m " + s.zSchwimmart + " " + genderText(s.iGeschlecht) : "",
+                    VECVI_LN_RIGHT, first ? 11 : 10, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 0);
+      first = false;
+      vecviTextCell(doc, 0.15 * w, 8, p.zBezeichnung, VECVI_LN_RIGHT, VECVI_BORDER_ALL, VECVI_ALIGN_LEFT,
+                    VECVI_VALIGN_CENTER, 0);
+      const std::size_t shown = std::min<std::size_t>(3, p.mLeistungen.size());
+      for (std::size_t i = 0; i < shown; ++i) {
+        const VEERGEXP_BESTENTW_LEISTUNG& r = p.mLeistungen[i];
+        vecviSetFontStyle(doc, VECVI_FONT_BOLD);
+        vecviTextCell(doc, 0.22 * w, 4, r.zName + " (" + num(r.iJahrgang) + ")", VECVI_LN_BELOW, 11, VECVI_ALIGN_LEFT,
+                      VECVI_VALIGN_CENTER, 0);
+        vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
+        vecviTextCell(doc, 0.11 * w, 4, timeText(r.iZeit), VECVI_LN_RIGHT, 12, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER,
+                      0);
+        vecviTextCell(doc, 0.11 * w, 4, dateText(r.iDatum), VECVI_LN_RIGHT, 6, VECVI_ALIGN_RIGHT,
+                      VECVI_VALIGN_CENTER, 0);
+        if (i + 1 < shown) vecviSetYPos(doc, -4, 1);
+      }
+      vecviLn(doc, 4);
+    }
+    vecviTextCell(doc, w, 0, "", VECVI_LN_NEXTLINE, VECVI_BORDER_BOTTOM, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 0);
+  }
+  return doc;
+}
+
+void veergexpBestentwCsv(const std::vector<VEERGEXP_BESTENTW_STRECKE>& list, const std::string& file,
+                         CSVEXP_DEFINITION& d) {
+  d = CSVEXP_DEFINITION{};
+  d.zSubject = "Bestenentwicklung";
+  d.zFile = file;
+  const char* date = "\\d{1,2}\\.\\d{1,2}\\.\\d{4}";
+  csvexpAddColumn(&d, "Distanz", "Distanz der Schwimmstrecke", "\\d+", 1, 1);
+  csvexpAddColumn(&d, "Schwimmart", "Schwimmart der Strecke", ".*", 2, 1);
+  csvexpAddColumn(&d, "Geschlecht", "Geschlecht der betrachteten Leistungen", ".*", 3, 1);
+  csvexpAddColumn(&d, "Datum von", "Beginn des zusammengefassten Zeitraums", date, 4, 1);
+  csvexpAddColumn(&d, "Datum bis", "Ende des zusammengefassten Zeitraums", date, 5, 1);
+  csvexpAddColumn(&d, "Nummer", "Platzierung innerhalb der Auswertung", "\\d+", 6, 1);
+  csvexpAddColumn(&d, "Zeit", "erzielte Zeit", "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", 7, 1);
+  csvexpAddColumn(&d, "Name", "Sportler, der die Zeit erzielte", ".*", 8, 1);
+  csvexpAddColumn(&d, "Jahrgang", "Jahrgang des Sportlers", "\\d+", 9, 1);
+  csvexpAddColumn(&d, "Datum", "Datum, an dem die Zeit erreicht wurde", date, 10, 1);
+  csvexpAddColumn(&d, "Ort", "Ort, an dem die Zeit erreicht wurde", ".*", 11, 1);
+  for (const VEERGEXP_BESTENTW_STRECKE& s : list)
+    for (const VEERGEXP_BESTENTW_ZEITRAUM& p : s.mZeitraeume)
+      for (std::size_t i = 0; i < p.mLeistungen.size() && i < 3; ++i) {
+        const VEERGEXP_BESTENTW_LEISTUNG& r = p.mLeistungen[i];
+        csvexpAddValue(&d, "Distanz", num(s.iDistanz));
+        csvexpAddValue(&d, "Schwimmart", s.zSchwimmart);
+        csvexpAddValue(&d, "Geschlecht", convGender(num(s.iGeschlecht), CONV_DB, CONV_DSV));
+        csvexpAddValue(&d, "Datum von", dateText(p.iVon));
+        csvexpAddValue(&d, "Datum bis", dateText(p.iBis));
+        csvexpAddValue(&d, "Nummer", num(static_cast<std::int64_t>(i) + 1));
+        csvexpAddValue(&d, "Zeit", timeText(r.iZeit));
+        csvexpAddValue(&d, "Name", r.zName);
+        csvexpAddValue(&d, "Jahrgang", num(r.iJahrgang));
+        csvexpAddValue(&d, "Datum", dateText(r.iDatum));
+        csvexpAddValue(&d, "Ort", r.zVeranstaltung);
+      }
+}

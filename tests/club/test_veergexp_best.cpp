@@ -1,0 +1,216 @@
+// Club best lists, best-time overview and best-list development: filters, ranking, periods, CSV.
+#include <gtest/gtest.h>
+
+#include "club/veergexp.h"
+#include "club_test.h"
+#include "swim/zpunkte.h"
+#include "veergexp_test.h"
+
+using namespace veergexptest;
+
+namespace {
+
+class VeergexpBest : public ClubDataTest {
+ protected:
+  void SetUp() override {
+    ClubDataTest::SetUp();
+    zpunkteResetList();
+    zpunkteRegisterMethods();
+  }
+  void TearDown() override {
+    zpunkteResetList();
+    ClubDataTest::TearDown();
+  }
+  static void run(const std::vector<std::string>& statements) {
+    for (const std::string& s : statements) ve({s});
+  }
+  static std::vector<std::string> column(const CSVEXP_DEFINITION& d, const std::string& name) {
+    for (const CSVEXP_COLUMN& c : d.Columns)
+      if (c.zName == name) return c.Values;
+    return {};
+  }
+  static std::vector<std::string> names(const VEERGEXP_BESTEN_LISTE& l) {
+    std::vector<std::string> out;
+    for (const VEERGEXP_BESTEN_ERGEBNIS& e : l.mErgebnisse) out.push_back(e.zName);
+    return out;
+  }
+  // Three women of club 0 in two meets of 2024: B 1:05,00, A 1:03,00, C 1:03,00 over 100m Freistil.
+  void threeWomen() {
+    run(athlete(1, "Bauer", "Bea", 20100505, 0));
+    run(athlete(2, "Adam", "Ada", 20100101, 0));
+    run(athlete(3, "Cramer", "Cleo", 20111212, 0));
+    run({right(1, 1, 0), right(2, 2, 0), right(3, 3, 0), meet(1, "Frühjahr", "Kiel", 20240301, 20240301, 25),
+         meet(2, "Sommer", "Kiel", 20240601, 20240601, 50), event(1, 1, 1, 100, 0, 0), event(2, 2, 1, 100, 0, 0),
+         result(1, 1, 1, 6500), result(2, 2, 2, 6300), result(3, 3, 2, 6300), result(4, 1, 2, 6600),
+         result(5, 2, 1, 6400)});
+  }
+  VEERGEXP_BESTEN_OPTIONS best(std::initializer_list<std::string> distances = {"100m Freistil"}) {
+    VEERGEXP_BESTEN_OPTIONS o;
+    o.Strecken = distances;
+    return o;
+  }
+};
+
+TEST_F(VeergexpBest, PerAthleteKeepsEachAthletesBestAndOrdersEqualTimesByName) {
+  threeWomen();
+  VEERGEXP_BESTEN_OPTIONS o = best();
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0].iGens, 0);
+  EXPECT_EQ(lists[1].iGens, 1);
+  EXPECT_TRUE(lists[1].mErgebnisse.empty());
+  EXPECT_EQ(names(lists[0]), (std::vector<std::string>{"Adam, Ada", "Cramer, Cleo", "Bauer, Bea"}));
+
+  o.bEinzel = false;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  EXPECT_EQ(lists[0].mErgebnisse.size(), 5u);
+  EXPECT_EQ(lists[0].mErgebnisse.back().iZeit, 6600);
+
+  CSVEXP_DEFINITION d;
+  o.bEinzel = true;
+  o.iPlatz = 2;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  veergexpBestenCsv(o, lists, "/x.csv", d);
+  std::vector<std::string> heads;
+  for (const CSVEXP_COLUMN& c : d.Columns) heads.push_back(c.zName);
+  EXPECT_EQ(heads, (std::vector<std::string>{"Distanz", "Schwimmart", "Geschlecht", "Nummer", "Zeit", "Punkte", "Name",
+                                             "Jahrgang", "Datum", "Ort"}));
+  EXPECT_EQ(column(d, "Nummer"), (std::vector<std::string>{"1", "2"}));
+  EXPECT_EQ(column(d, "Punkte"), (std::vector<std::string>{"0", "0"}));
+  EXPECT_EQ(column(d, "Geschlecht"), (std::vector<std::string>{"W", "W"}));
+  EXPECT_EQ(column(d, "Ort"), (std::vector<std::string>{"Sommer", "Sommer"}));
+}
+
+// Namesakes are two athletes; a second valid start right never lists a result twice.
+TEST_F(VeergexpBest, NamesakesBothStayAndTwoStartRightsListAResultOnce) {
+  run(athlete(1, "Meier", "Anna", 20100505, 0));
+  run(athlete(2, "Meier", "Anna", 20110505, 0));
+  run({right(1, 1, 0), right(2, 1, 1), right(3, 2, 0), meet(1, "M", "Kiel", 20240301, 20240301, 25),
+       event(1, 1, 1, 100, 0, 0), result(1, 1, 1, 6500), result(2, 2, 1, 6400)});
+  VEERGEXP_BESTEN_OPTIONS o = best();
+  o.iGens = 0;
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  ASSERT_EQ(lists.size(), 1u);
+  ASSERT_EQ(lists[0].mErgebnisse.size(), 2u);
+  EXPECT_EQ(lists[0].mErgebnisse[0].iJG, 2011);
+  EXPECT_EQ(lists[0].mErgebnisse[1].iJG, 2010);
+  o.bEinzel = false;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  EXPECT_EQ(lists[0].mErgebnisse.size(), 2u);
+
+  VEERGEXP_BESTENTW_OPTIONS e;
+  e.Strecken = {"100m Freistil"};
+  e.iGens = 0;
+  e.bEinzel = false;
+  std::vector<VEERGEXP_BESTENTW_STRECKE> dev;
+  ASSERT_EQ(veergexpBestentwGather(e, dev), 1);
+  ASSERT_EQ(dev[0].mZeitraeume.size(), 1u);
+  EXPECT_EQ(dev[0].mZeitraeume[0].mLeistungen.size(), 2u);
+}
+
+TEST_F(VeergexpBest, BirthYearAgeAndSimplifiedMeetFilters) {
+  threeWomen();
+  run({event(3, 1, 2, 100, 0, 0, 0, 1, 5), result(6, 3, 3, 6000)});
+  VEERGEXP_BESTEN_OPTIONS o = best();
+  o.iGens = 0;
+  o.iJgVon = o.iJgBis = 2010;
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  EXPECT_EQ(names(lists[0]), (std::vector<std::string>{"Adam, Ada", "Bauer, Bea"}));
+  o.iJgVon = o.iJgBis = 0;
+  o.iAkVon = o.iAkBis = 13;  // 2024 less 2011
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  EXPECT_EQ(names(lists[0]), (std::vector<std::string>{"Cramer, Cleo"}));
+  EXPECT_EQ(lists[0].mErgebnisse[0].iZeit, 6300);
+  o.bEinfach = true;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  EXPECT_EQ(lists[0].mErgebnisse[0].iZeit, 6000);
+}
+
+TEST_F(VeergexpBest, PointsRankAndMissingValuesGiveMinusOne) {
+  threeWomen();
+  PG_ZPUNKTE_TAB& t = zpunkteAddTable();
+  t.zName = "WA";
+  t.iMaximal = 1000;
+  t.Werte.push_back({0, 0, 0, 0, 0, 0, 100, 0, 6000});
+  VEERGEXP_BESTEN_OPTIONS o = best({"100m Freistil", "50m Freistil"});
+  o.iGens = 0;
+  o.iZpunkte = t.iId;
+  run({event(4, 1, 2, 50, 0, 0), result(7, 1, 4, 3000)});
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  ASSERT_EQ(lists.size(), 2u);
+  EXPECT_EQ(lists[0].mErgebnisse[0].iPunkte, zpunkteCalcMethod0(6300, 6000, 1000));
+  EXPECT_GT(lists[0].mErgebnisse[0].iPunkte, lists[0].mErgebnisse[2].iPunkte);
+  CSVEXP_DEFINITION d;
+  veergexpBestenCsv(o, lists, "/x.csv", d);
+  EXPECT_EQ(column(d, "Punkte").back(), "-1");
+}
+
+TEST_F(VeergexpBest, OverviewCaptionsColumnsAndMissingTimes) {
+  EXPECT_EQ(veergexpCaption("100m Freistil"), "100 F");
+  EXPECT_EQ(veergexpCaption("25m Kraulbeine"), "25 FB");
+  EXPECT_EQ(veergexpCaption("50m Delphinbeine"), "50 SB");
+  EXPECT_EQ(veergexpCaption("200m Lagen"), "200 L");
+  // Thirty columns beside the name columns of A4 landscape never pass the right margin.
+  const double w = veergexpColumnWidth(271 - 45, 30, 10.3);
+  EXPECT_LE(30 * w, 226.0 + 1e-9);
+  EXPECT_EQ(veergexpColumnWidth(271 - 45, 21, 10.3), 10.3);
+
+  run(athlete(1, "Meier", "Anna", 20100505, 0, 1, 0));
+  run(athlete(2, "Albers", "Ali", 20090303, 1, 0, 0));
+  run({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES "
+       "(1, 1, 100, 0, 25, 6300, -1), (2, 1, 100, 0, 25, 6100, -1), (3, 1, 100, 0, 50, 6500, -1)"});
+  VEERGEXP_BESTZEIT_OPTIONS o;
+  o.bGruppe = true;
+  o.iAuswahl = 0;
+  o.Strecken = {"100m Freistil", "50m Freistil"};
+  std::vector<VEERGEXP_BESTZEIT_SPORTLER> athletes;
+  ASSERT_EQ(veergexpBestzeitGather(o, athletes), 1);
+  ASSERT_EQ(athletes.size(), 2u);  // inactive athletes of the group too, by name
+  EXPECT_EQ(athletes[0].zName, "Albers");
+  EXPECT_EQ(athletes[1].mZeiten["0-100-25"], 6100);
+  CSVEXP_DEFINITION d;
+  veergexpBestzeitCsv(o, athletes, "/x.csv", d);
+  ASSERT_GE(d.Columns.size(), 4u);
+  EXPECT_EQ(d.Columns[3].zName, "100m Freistil (25m)");
+  EXPECT_EQ(d.Columns[3].zDesc, "Zeit über 100m Freistil auf der 25m-Bahn");
+  EXPECT_EQ(column(d, "100m Freistil (25m)"), (std::vector<std::string>{"0:00,00", "1:01,00"}));
+  EXPECT_EQ(column(d, "100m Freistil (50m)"), (std::vector<std::string>{"0:00,00", "1:05,00"}));
+  EXPECT_EQ(d.Columns.size(), 7u);
+}
+
+TEST_F(VeergexpBest, DevelopmentGroupsBySeasonOncePerAthleteFemaleFirst) {
+  run(athlete(1, "Meier", "Anna", 20100505, 0));
+  run(athlete(2, "Kurz", "Karl", 20100505, 1));
+  run({right(1, 1, 0), right(2, 2, 0), meet(1, "Juli", "Kiel", 20240731, 20240731, 25),
+       meet(2, "August", "Kiel", 20240801, 20240801, 25), event(1, 1, 1, 100, 0, 0), event(2, 2, 1, 100, 0, 0),
+       event(3, 2, 2, 100, 0, 1), result(1, 1, 1, 6500), result(2, 1, 2, 6400), result(3, 1, 1, 6450),
+       result(4, 2, 3, 6000)});
+  VEERGEXP_BESTENTW_OPTIONS o;
+  o.Strecken = {"100m Freistil"};
+  o.bSaison = true;
+  std::vector<VEERGEXP_BESTENTW_STRECKE> list;
+  ASSERT_EQ(veergexpBestentwGather(o, list), 1);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].iGeschlecht, 0);
+  ASSERT_EQ(list[0].mZeitraeume.size(), 2u);
+  EXPECT_EQ(list[0].mZeitraeume[0].zBezeichnung, "Saison 2023/2024");
+  EXPECT_EQ(list[0].mZeitraeume[1].zBezeichnung, "Saison 2024/2025");
+  ASSERT_EQ(list[0].mZeitraeume[0].mLeistungen.size(), 1u);  // once per athlete
+  EXPECT_EQ(list[0].mZeitraeume[0].mLeistungen[0].iZeit, 6450);
+  CSVEXP_DEFINITION d;
+  veergexpBestentwCsv(list, "/x.csv", d);
+  EXPECT_EQ(column(d, "Geschlecht"), (std::vector<std::string>{"W", "W", "M"}));
+  EXPECT_EQ(column(d, "Datum von")[0], "01.08.2023");
+  EXPECT_EQ(column(d, "Datum bis")[0], "31.07.2024");
+
+  o.bSaison = false;
+  ASSERT_EQ(veergexpBestentwGather(o, list), 1);
+  ASSERT_EQ(list[0].mZeitraeume.size(), 1u);
+  EXPECT_EQ(list[0].mZeitraeume[0].zBezeichnung, "Jahr 2024");
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+// Performance development, distance statistics, load zones and overall statistics: values, rounding
+// and the order of the sum.
+#include <gtest/gtest.h>
+
+#include "club/veergexp.h"
+#include "club_test.h"
+#include "veergexp_test.h"
+
+using namespace veergexptest;
+
+namespace {
+
+class VeergexpDev : public ClubDataTest {
+ protected:
+  static void run(const std::vector<std::string>& statements) {
+    for (const std::string& s : statements) ve({s});
+  }
+  static std::vector<std::string> column(const CSVEXP_DEFINITION& d, const std::string& name) {
+    for (const CSVEXP_COLUMN& c : d.Columns)
+      if (c.zName == name) return c.Values;
+    return {};
+  }
+};
+
+TEST_F(VeergexpDev, LoadZonesRoundHalvesToEven) {
+  EXPECT_EQ(veergexpZoneTime(6000, 1), 6000);
+  EXPECT_EQ(veergexpZoneTime(6000, 2), 8000);
+  EXPECT_EQ(veergexpZoneTime(6000, 3), 7317);
+  EXPECT_EQ(veergexpZoneTime(6000, 4), 6818);
+  EXPECT_EQ(veergexpZoneTime(6000, 5), 6452);
+  EXPECT_EQ(veergexpZoneTime(5999, 2), 7999);
+  EXPECT_EQ(veergexpZoneTime(5511, 4), 6262);
+}
+
+TEST_F(VeergexpDev, LoadZoneCsvHasFiveLinesPerAthleteAndZeroTimesWithoutBest) {
+  run(athlete(1, "Meier", "Anna", 20100505, 0));
+  run({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES "
+       "(1, 1, 100, 0, 25, 6100, -1), (2, 1, 100, 0, 50, 6000, -1)"});
+  VEERGEXP_BLZTAB_OPTIONS o;
+  o.iAuswahl = 1;
+  o.Strecken = {"100m Freistil", "50m Delphinbeine"};
+  std::vector<VEERGEXP_BLZTAB_SPORTLER> athletes;
+  ASSERT_EQ(veergexpBlztabGather(o, athletes), 1);
+  ASSERT_EQ(athletes.size(), 1u);
+  CSVEXP_DEFINITION d;
+  veergexpBlztabCsv(o, athletes, "/x.csv", d);
+  EXPECT_EQ(column(d, "Belastungszone"), (std::vector<std::string>{"-1", "2", "3", "4", "5"}));
+  EXPECT_EQ(column(d, "100m Freistil"),
+            (std::vector<std::string>{"1:00,00", "1:20,00", "1:13,17", "1:08,18", "1:04,52"}));
+  EXPECT_EQ(column(d, "50m Delphinbeine"), std::vector<std::string>(5, "0:00,00"));
+  EXPECT_EQ(veergexpCaption("50m Delphinbeine"), "50 SB");
+}
+
+// Best 1:00,00 before the period and 0:57,00 in it: -5.3 %; a further 3 % gives 0:55,29.
+TEST_F(VeergexpDev, PerformanceDevelopmentCountsIndividualEventsOnly) {
+  run(athlete(1, "Meier", "Anna", 20100505, 0));
+  run({meet(1, "Alt", "Kiel", 20231001, 20231001, 25), meet(2, "Neu", "Kiel", 20240301, 20240301, 25),
+       event(1, 1, 1, 100, 0, 0), event(2, 2, 1, 100, 0, 0), event(3, 2, 2, 100, 0, 0, 0, 4),
+       result(1, 1, 1, 6000), result(2, 1, 2, 5700), result(3, 1, 3, 5500)});
+  VEERGEXP_LENTW_OPTIONS o;
+  o.iAuswahl = 1;
+  o.iVon = 20240101;
+  o.Strecken = {"100m Freistil"};
+  std::vector<VEERGEXP_LENTW_SPORTLER> athletes;
+  ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+  ASSERT_EQ(athletes.size(), 1u);
+  const VEERGEXP_LENTW_SPORTLER& a = athletes[0];
+  EXPECT_EQ(a.mBestVorher.at("0-100"), 6000);
+  EXPECT_EQ(a.mBestNachher.at("0-100"), 5700);  // the relay's 0:55,00 is no best time
+  EXPECT_EQ(a.mBestZeitraum.at("0-100"), 5700);
+  ASSERT_EQ(a.mVeranstaltungen.size(), 1u);
+  EXPECT_EQ(veergexpIncreaseText(6000, 5700), "-5.3 %");
+  EXPECT_EQ(veergexpTargetTime(5700, 3), 5529);
+  EXPECT_EQ(veergexpIncreaseText(0, 5700), "100.0 %");
+
+  o.iVon = 0;
+  ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+  EXPECT_TRUE(athletes[0].mBestVorher.empty());
+  EXPECT_EQ(athletes[0].mVeranstaltungen.size(), 2u);
+}
+
+TEST_F(VeergexpDev, DistanceStatisticsChangesFastestAndKickNames) {
+  run(athlete(1, "Meier", "Anna", 20100505, 0));
+  run({meet(1, "A", "Kiel", 20240101, 20240101, 25), meet(2, "B", "Kiel", 20240201, 20240201, 25),
+       meet(3, "C", "Kiel", 20240301, 20240301, 25), event(1, 1, 1, 50, 8, 0), event(2, 2, 1, 50, 8, 0),
+       event(3, 3, 1, 50, 8, 0), result(1, 1, 1, 3500), result(2, 1, 2, 3499), result(3, 1, 3, 3600)});
+  VEERGEXP_STRECKEN_OPTIONS o;
+  o.iAuswahl = 1;
+  o.Strecken = {"50m Schmetterlingbeine"};
+  std::vector<VEERGEXP_STRECKEN_SPORTLER> athletes;
+  ASSERT_EQ(veergexpStreckenGather(o, athletes), 1);
+  ASSERT_EQ(athletes.size(), 1u);
+  const std::vector<VEERGEXP_STRECKEN_START>& s = athletes[0].mDistanzen[0].mStarts;
+  ASSERT_EQ(s.size(), 3u);
+  EXPECT_EQ(s[1].iAenderung, -1);
+  EXPECT_EQ(s[2].iAenderung, 101);
+  EXPECT_EQ(s[1].iBestzeit, 1);
+  EXPECT_EQ(s[0].iBestzeit + s[2].iBestzeit, 0);
+  CSVEXP_DEFINITION d;
+  veergexpStreckenCsv(athletes, "/x.csv", d);
+  EXPECT_EQ(d.Columns.size(), 13u);
+  EXPECT_EQ(column(d, "Änderung"), (std::vector<std::string>{"", "0:00,01", "0:01,01"}));
+  EXPECT_EQ(column(d, "Änderung-Richtung"), (std::vector<std::string>{"", "-1", "1"}));
+  EXPECT_EQ(column(d, "Punkte"), (std::vector<std::string>{"0", "0", "0"}));
+
+  o.bDatum = false;
+  ASSERT_EQ(veergexpStreckenGather(o, athletes), 1);
+  EXPECT_EQ(athletes[0].mDistanzen[0].mStarts[0].iErgebniszeit, 3499);
+  EXPECT_EQ(athletes[0].mDistanzen[0].mStarts[0].iBestzeit, 1);
+}
+
+TEST_F(VeergexpDev, OverallValuesShareMeanSpeedAndLongTimes) {
+  VEERGEXP_GESAMT r;
+  r.iJG = 2010;
+  r.iStarts = 3;
+  r.mStartsSchwimmart["3"] = 1;
+  r.iDistanz = 100;
+  r.iZeit = 6000;
+  r.mDistanzSchwimmart["0"] = 100;
+  r.mZeitSchwimmart["0"] = 6000;
+  std::vector<std::string> v = veergexpGesamtValues(r, false);
+  ASSERT_EQ(v.size(), 44u);
+  EXPECT_EQ(v[8], "1 (33 %)");
+  EXPECT_EQ(v[29], "1.67 m/s");
+  EXPECT_EQ(v[33], "1.67 m/s");
+  EXPECT_EQ(v[30], "");  // a stroke without time: "--" in print, empty in the CSV
+  r.iStarts = 2;
+  r.iZeit = 1001;
+  EXPECT_EQ(veergexpGesamtValues(r, false)[28], "0:05,00");
+  r.iZeit = 750000;
+  EXPECT_EQ(veergexpGesamtValues(r, false)[27], "125:00,00");
+  EXPECT_EQ(veergexpGesamtValues(r, true)[8], "1");
+}
+
+// Surnames after "ZZZZZZZ" by code units still stand before the sum.
+TEST_F(VeergexpDev, OverallSumIsAlwaysLast) {
+  run(athlete(1, "müller", "Max", 20100505, 1, 1, 0));
+  run(athlete(2, "Özdemir", "Ali", 20100505, 1, 1, 0));
+  run(athlete(3, "Adam", "Udo", 20100505, 1, 1, 0));
+  run({meet(1, "A", "Kiel", 20240101, 20240101, 25), event(1, 1, 1, 100, 3, 1), event(2, 1, 2, 50, 0, 1),
+       result(1, 1, 1, 6000, 1), result(2, 2, 1, 6100, 2), result(3, 3, 2, 3000, -1), result(4, 3, 1, 6200, 3)});
+  VEERGEXP_GESAMT_OPTIONS o;
+  o.bGruppe = true;
+  o.iAuswahl = 0;
+  std::vector<VEERGEXP_GESAMT> list;
+  ASSERT_EQ(veergexpGesamtGather(o, list), 1);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(list[0].zName, "Adam");
+  EXPECT_EQ(list.back().iJG, -1);
+  EXPECT_EQ(list.back().iVeranstaltungen, 1);
+  EXPECT_EQ(list.back().iStarts, 4);
+  EXPECT_EQ(list[0].mPlatz.at("-1"), 1);
+  CSVEXP_DEFINITION d;
+  veergexpGesamtCsv(list, "/x.csv", d);
+  EXPECT_EQ(d.Columns.size(), 44u);
+  EXPECT_EQ(column(d, "Name").back(), "Summe");
+  EXPECT_EQ(column(d, "Vorname").back(), "Summe");
+  EXPECT_EQ(column(d, "Jahrgang").back(), "-1");
+}
+
+}  // namespace
