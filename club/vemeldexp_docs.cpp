@@ -90,23 +90,6 @@ int runHtml(const std::string& templatePath, const std::string& path, bool bom, 
 // ---------------------------------------------------------------------------------------------
 // HTML values
 
-std::string vemeldexpHtmlValue(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '{': out += "&#123;"; break;
-      case '}': out += "&#125;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 HtmlValues vemeldexpHtmlHead(const VEMELDEXP_INFO& info) {
   auto v = [&](const char* key) { return vemeldexpInfo(info, key); };
   HtmlValues out = {{"WETTKAMPF", v("wName")},
@@ -121,7 +104,6 @@ HtmlValues vemeldexpHtmlHead(const VEMELDEXP_INFO& info) {
                     {"PLZORT", v("vPLZ") + " " + v("vOrt")},
                     {"TELEFON", v("vTel")},
                     {"EMAIL", v("vMail")}};
-  for (auto& [name, value] : out) value = vemeldexpHtmlValue(value);
   return out;
 }
 
@@ -461,9 +443,9 @@ int vemeldexpEntryListHtml(const std::string& templatePath, const std::string& p
     items.key = [&](std::size_t i) { return rows[i].zName + rows[i].zVorname; };
     items.athlete = [&](std::size_t i, int no) {
       const VEMELDEXP_MELDEZEILE& r = rows[i];
-      HtmlValues v = {{"LFDNR", num(no)}, {"NACHNAME", vemeldexpHtmlValue(r.zName)}};
+      HtmlValues v = {{"LFDNR", num(no)}, {"NACHNAME", r.zName}};
       if (r.iAnz == 1) {
-        v["VORNAME"] = vemeldexpHtmlValue(r.zVorname);
+        v["VORNAME"] = r.zVorname;
         v["SWID"] = num(r.iDsvId);
         v["JAHRGANG"] = num(r.iJahrgang);
       }
@@ -472,12 +454,12 @@ int vemeldexpEntryListHtml(const std::string& templatePath, const std::string& p
     items.entry = [&](std::size_t i) {
       const VEMELDEXP_MELDEZEILE& r = rows[i];
       return HtmlValues{{"WKNR", num(r.iWkNr)},
-                        {"STRECKE", vemeldexpHtmlValue(num(r.iLaenge) + "m " + r.zStrokeShort)},
+                        {"STRECKE", num(r.iLaenge) + "m " + r.zStrokeShort},
                         {"MELDEZEIT", convTime(r.iZeit, "", CONV_DB, CONV_GERMAN)}};
     };
     const HtmlValues tail = {{"EINZELMELDUNG", num(individual)},
                              {"STAFFELMELDUNG", num(relay)},
-                             {"PROGRAMMHINWEISE", vemeldexpHtmlValue(htmlProgramNote())}};
+                             {"PROGRAMMHINWEISE", htmlProgramNote()}};
     return htmlWriteAthletes(tpl, out, vemeldexpHtmlHead(info), items, tail);
   });
 }
@@ -639,17 +621,17 @@ int vemeldexpEntryFormHtml(const std::string& templatePath, const std::string& p
   return runHtml(templatePath, path, false, [&](const HtmlTemplate& tpl, HtmlOutput& out) {
     std::vector<HtmlValues> fees, offs;
     for (const VEMELDEXP_FEE& f : form.fees)
-      fees.push_back({{"POSTEN", vemeldexpHtmlValue(f.zPosten)},
-                      {"ANZAHL", vemeldexpHtmlValue(f.zAnzahl)},
-                      {"EINZELBETRAG", vemeldexpHtmlValue(f.zEinzel + " EUR")},
-                      {"GESAMTBETRAG", vemeldexpHtmlValue(f.zGesamt + " EUR")}});
+      fees.push_back({{"POSTEN", f.zPosten},
+                      {"ANZAHL", f.zAnzahl},
+                      {"EINZELBETRAG", f.zEinzel + " EUR"},
+                      {"GESAMTBETRAG", f.zGesamt + " EUR"}});
     int no = 0;
     for (const VEMELDEXP_OFFICIAL_LINE& o : officials)
       offs.push_back({{"LFDNR", num(++no)},
-                      {"KARINAME", vemeldexpHtmlValue(o.zName)},
-                      {"KARISTUFE", vemeldexpHtmlValue(convOfficialGroup(o.zStufe, CONV_DB, CONV_GERMAN))}});
-    const HtmlValues middle = {{"MELDEGELD", vemeldexpHtmlValue(form.zTotal)},
-                               {"ZAHLUNGSART", vemeldexpHtmlValue(form.zPayment)}};
+                      {"KARINAME", o.zName},
+                      {"KARISTUFE", convOfficialGroup(o.zStufe, CONV_DB, CONV_GERMAN)}});
+    const HtmlValues middle = {{"MELDEGELD", form.zTotal},
+                               {"ZAHLUNGSART", form.zPayment}};
     return htmlWriteForm(tpl, out, vemeldexpHtmlHead(info), fees, middle, offs, form.bDeclaration);
   });
 }
@@ -797,17 +779,17 @@ VECVI_DOCUMENT* vemeldexpBuildTransferDoc(const VEMELDEXP_INFO& info, const VEME
 int vemeldexpTransferHtml(const std::string& templatePath, const std::string& path, const VEMELDEXP_INFO& info,
                           const VEMELDEXP_BANK& bank, const std::string& total) {
   return runHtml(templatePath, path, true, [&](const HtmlTemplate& tpl, HtmlOutput& out) {
-    auto v = [&](const char* key) { return vemeldexpHtmlValue(vemeldexpInfo(info, key)); };
+    auto v = [&](const char* key) { return vemeldexpInfo(info, key); };
     const HtmlValues values = {{"WETTKAMPF", v("wName")},
                                {"DATUM-BEGINN", v("wVon")},
                                {"DATUM-ENDE", v("wBis")},
-                               {"KONTOINHABER", vemeldexpHtmlValue(bank.zInhaber)},
-                               {"KREDITINSTITUT", vemeldexpHtmlValue(bank.zInstitut)},
-                               {"IBAN", vemeldexpHtmlValue(bank.zIban)},
-                               {"BIC", vemeldexpHtmlValue(bank.zBic)},
-                               {"VERWENDUNGSZWECK", vemeldexpHtmlValue(bank.zZweck)},
-                               {"MELDEGELD", vemeldexpHtmlValue(total)},
-                               {"PROGRAMMHINWEISE", vemeldexpHtmlValue(htmlProgramNote())}};
+                               {"KONTOINHABER", bank.zInhaber},
+                               {"KREDITINSTITUT", bank.zInstitut},
+                               {"IBAN", bank.zIban},
+                               {"BIC", bank.zBic},
+                               {"VERWENDUNGSZWECK", bank.zZweck},
+                               {"MELDEGELD", total},
+                               {"PROGRAMMHINWEISE", htmlProgramNote()}};
     return htmlWriteSimple(tpl, out, values);
   });
 }

@@ -13,10 +13,7 @@
 struct CSVEXP_DEFINITION;
 
 // ---- HTML values --------------------------------------------------------------------------------
-// A value as it goes into an HTML template: "&", "<", ">", '"' escaped, braces as character
-// references so that a value never forms a placeholder of its own.
-std::string vemeldexpHtmlValue(const std::string& text);
-// The meet and club placeholders (WETTKAMPF ... EMAIL), escaped.
+// The meet and club placeholders (WETTKAMPF ... EMAIL); the engine escapes them as it fills.
 HtmlValues vemeldexpHtmlHead(const VEMELDEXP_INFO& info);
 // Outcomes of an HTML document.
 constexpr int kVemeldexpHtmlOk = 1;

@@ -7,11 +7,6 @@
 
 namespace {
 
-// A value may bring a placeholder of its own, which is filled in turn; a value that brings back
-// its own placeholder would never end, so filling stops after these many steps or this length.
-constexpr int kMaxFillSteps = 256;
-constexpr std::size_t kMaxLineLength = 1 << 20;
-
 void replaceAll(std::string& line, const std::string& what, const std::string& with) {
   std::string result;
   std::size_t from = 0;
@@ -34,25 +29,46 @@ std::size_t findMarker(const std::vector<std::string>& lines, std::size_t from, 
 }
 
 bool writeFilled(HtmlOutput& out, const std::vector<std::string>& lines, std::size_t from, std::size_t to,
-                 const HtmlValues* values) {
+                 const HtmlValues& values) {
   for (std::size_t i = from; i < to && i < lines.size(); ++i)
-    if (!out.writeLine(values ? htmlFillLine(lines[i], *values) : lines[i])) return false;
+    if (!out.writeLine(htmlFillLine(lines[i], values))) return false;
   return true;
 }
 
 }  // namespace
 
-std::string htmlFillLine(std::string line, const HtmlValues& values) {
-  for (int step = 0; step < kMaxFillSteps && line.size() <= kMaxLineLength; ++step) {
-    const std::size_t open = line.find("{{");
-    const std::size_t close = line.find("}}");
-    if (open == std::string::npos || close == std::string::npos || close < open) break;
-    const std::string written = line.substr(open, close + 2 - open);
-    const std::string name = convToUpper(std::string_view(written).substr(2, written.size() - 4));
-    const auto it = values.find(name);
-    replaceAll(line, written, it != values.end() ? it->second : std::string());
+std::string htmlEscape(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
   }
-  return line;
+  return out;
+}
+
+std::string htmlFillLine(const std::string& line, const HtmlValues& values) {
+  // One pass from left to right: what a value brings is never read again, so a club named
+  // "{{VEREIN}}" is written as named and cannot make the filling run forever.
+  std::string out;
+  std::size_t pos = 0;
+  while (true) {
+    const std::size_t open = line.find("{{", pos);
+    const std::size_t close = line.find("}}", pos);
+    if (open == std::string::npos || close == std::string::npos || close < open) break;
+    const std::string_view written = std::string_view(line).substr(open, close + 2 - open);
+    const auto it = values.find(convToUpper(written.substr(2, written.size() - 4)));
+    out.append(line, pos, open - pos);
+    if (it != values.end()) out += htmlEscape(it->second);
+    pos = close + 2;
+  }
+  out.append(line, pos, std::string::npos);
+  return out;
 }
 
 std::string htmlProgramNote() { return "erstellt mit QUV Version " + sysVersion(); }
@@ -120,7 +136,7 @@ bool htmlWriteAthletes(const HtmlTemplate& tpl, HtmlOutput& out, const HtmlValue
 
   // Head through the opening athlete marker.
   const std::size_t athleteOpen = findMarker(lines, 0, kHtmlMarkAthlete);
-  if (!writeFilled(out, lines, 0, athleteOpen + 1, &head)) return false;
+  if (!writeFilled(out, lines, 0, athleteOpen + 1, head)) return false;
   const std::size_t p1 = std::min(athleteOpen + 1, n);
 
   // Positions of the regions, read on without writing.
@@ -132,7 +148,7 @@ bool htmlWriteAthletes(const HtmlTemplate& tpl, HtmlOutput& out, const HtmlValue
   for (std::size_t i = p2; i < athleteClose; ++i)
     if (has(lines[i], kHtmlMarkEntry)) p3 = i + 1;
 
-  if (items.count == 0) return writeFilled(out, lines, p4, n, &tail);
+  if (items.count == 0) return writeFilled(out, lines, p4, n, tail);
 
   int athleteNo = 1;
   std::string previousKey;
@@ -140,17 +156,17 @@ bool htmlWriteAthletes(const HtmlTemplate& tpl, HtmlOutput& out, const HtmlValue
     std::string key = items.key(item);
     const bool newAthlete = item == 0 || key != previousKey;
     if (newAthlete) {
-      // The closing region of the athlete before goes out as it stands.
-      if (item > 0 && !writeFilled(out, lines, p3, p4, nullptr)) return false;
+      // The closing region of the athlete before is filled as the last one is.
+      if (item > 0 && !writeFilled(out, lines, p3, p4, tail)) return false;
       const HtmlValues athlete = items.athlete(item, athleteNo);
-      if (!writeFilled(out, lines, p1, entryOpen, &athlete)) return false;
+      if (!writeFilled(out, lines, p1, entryOpen, athlete)) return false;
       ++athleteNo;
     }
     const HtmlValues entry = items.entry(item);
-    if (!writeFilled(out, lines, p2, p3, &entry)) return false;
+    if (!writeFilled(out, lines, p2, p3, entry)) return false;
     previousKey = std::move(key);
   }
-  return writeFilled(out, lines, p3, n, &tail);
+  return writeFilled(out, lines, p3, n, tail);
 }
 
 bool htmlWriteForm(const HtmlTemplate& tpl, HtmlOutput& out, const HtmlValues& head,
@@ -165,18 +181,18 @@ bool htmlWriteForm(const HtmlTemplate& tpl, HtmlOutput& out, const HtmlValues& h
                     std::size_t& next) {
     const std::size_t close = findMarker(lines, from, marker);
     for (const HtmlValues& row : rows)
-      if (!writeFilled(out, lines, from, close, &row)) return false;
+      if (!writeFilled(out, lines, from, close, row)) return false;
     next = std::min(close + 1, n);
     return true;
   };
 
   const std::size_t feeOpen = findMarker(lines, 0, kHtmlMarkFee);
-  if (!writeFilled(out, lines, 0, feeOpen + 1, &head)) return false;
+  if (!writeFilled(out, lines, 0, feeOpen + 1, head)) return false;
   std::size_t i = std::min(feeOpen + 1, n);
   if (!region(i, kHtmlMarkFee, fees, i)) return false;
 
   const std::size_t officialOpen = findMarker(lines, i, kHtmlMarkOfficial);
-  if (!writeFilled(out, lines, i, officialOpen + 1, &middle)) return false;
+  if (!writeFilled(out, lines, i, officialOpen + 1, middle)) return false;
   i = std::min(officialOpen + 1, n);
   if (!region(i, kHtmlMarkOfficial, officials, i)) return false;
 
@@ -194,5 +210,5 @@ bool htmlWriteForm(const HtmlTemplate& tpl, HtmlOutput& out, const HtmlValues& h
 }
 
 bool htmlWriteSimple(const HtmlTemplate& tpl, HtmlOutput& out, const HtmlValues& values) {
-  return writeFilled(out, tpl.lines, 0, tpl.lines.size(), &values);
+  return writeFilled(out, tpl.lines, 0, tpl.lines.size(), values);
 }

@@ -20,10 +20,13 @@ inline constexpr const char* kHtmlMarkFee = "<!-- Wiederholung Meldegeld -->";
 inline constexpr const char* kHtmlMarkOfficial = "<!-- Wiederholung Kampfrichtermeldung -->";
 inline constexpr const char* kHtmlMarkDeclaration = "<!-- Falls Erklaerung -->";
 
-// Fills the placeholders of one line from left to right. A name the table does not know is
-// removed; a value that holds a placeholder is filled in turn. A line whose first "}}" stands
-// before its first "{{" stays as it is.
-std::string htmlFillLine(std::string line, const HtmlValues& values);
+// "&", "<", ">" and '"' as character references.
+std::string htmlEscape(std::string_view text);
+
+// Fills the placeholders of one line in one pass from left to right, each value HTML-escaped; a
+// name the table does not know is removed. Inserted values are never read again. From a "}}"
+// that stands before the next "{{" on, the line stays as it is.
+std::string htmlFillLine(const std::string& line, const HtmlValues& values);
 
 // "erstellt mit QUV Version " and the program's version text.
 std::string htmlProgramNote();
@@ -57,7 +60,7 @@ class HtmlOutput {
 };
 
 // Athletes with their entries (entry list, meet statistics): head, athlete region, entry region,
-// athlete closing region, tail. Items come grouped by athlete; an item starts a new athlete when
+// athlete closing region (filled with the tail table after every athlete), tail. Items come grouped by athlete; an item starts a new athlete when
 // its key differs from the item before. The athlete table gets the running athlete number from 1.
 struct HtmlAthleteItems {
   std::size_t count = 0;

@@ -70,12 +70,10 @@ class VemeldexpDocs : public WritersTest {
 // ---- HTML values ----------------------------------------------------------------------------------
 
 TEST_F(VemeldexpDocs, HtmlValuesAreEscapedAndNeverFormAPlaceholder) {
-  EXPECT_EQ(vemeldexpHtmlValue("A & <B>"), "A &amp; &lt;B&gt;");
-  EXPECT_EQ(vemeldexpHtmlValue("\"x\""), "&quot;x&quot;");
+  EXPECT_EQ(htmlFillLine("{{VEREIN}}", {{"VEREIN", "A & <B>"}}), "A &amp; &lt;B&gt;");
+  EXPECT_EQ(htmlFillLine("{{VEREIN}}", {{"VEREIN", "\"x\""}}), "&quot;x&quot;");
   // A club named "{{VEREIN}}" is written as it is named and the filling ends.
-  const std::string value = vemeldexpHtmlValue("{{VEREIN}}");
-  EXPECT_EQ(value.find("{{"), std::string::npos);
-  EXPECT_EQ(htmlFillLine("<b>{{verein}}</b>", {{"VEREIN", value}}), "<b>" + value + "</b>");
+  EXPECT_EQ(htmlFillLine("<b>{{verein}}</b>", {{"VEREIN", "{{VEREIN}}"}}), "<b>{{VEREIN}}</b>");
 }
 
 // ---- Fees -------------------------------------------------------------------------------------------

@@ -43,12 +43,14 @@ TEST(HtmlTemplate, LineFilling) {
     const char* line;
     const char* filled;
   } cases[] = {
-      {"<td>{{VEREIN}}</td>", "<td>SV Blau & Weiß <1></td>"},  // nothing escaped
-      {"{{verein}} in {{Ort}}", "SV Blau & Weiß <1> in Köln"},  // any letter case
+      {"<td>{{VEREIN}}</td>", "<td>SV Blau &amp; Weiß &lt;1&gt;</td>"},  // values escaped
+      {"<a href=\"{{ORT}}\">&nbsp;</a>", "<a href=\"Köln\">&nbsp;</a>"},   // template text kept
+      {"{{verein}} in {{Ort}}", "SV Blau &amp; Weiß &lt;1&gt; in Köln"},  // any letter case
       {"{{ORT}}-{{ORT}}", "Köln-Köln"},
       {"a {{UNBEKANNT}} b {{ORT}}", "a  b Köln"},               // unknown names are removed
       {"}} vorher {{ORT}}", "}} vorher {{ORT}}"},               // "}}" before "{{": unchanged
-      {"{{NEST}}", "Köln!"},                                     // a value is filled in turn
+      {"{{ORT}} }} {{ORT}}", "Köln }} {{ORT}}"},                 // from a stray "}}" on: unchanged
+      {"{{NEST}}", "{{ORT}}!"},                                  // values are never read again
       {"{{änderung}}", "ä"},                                     // umlauts compare in capitals
       {"kein Platzhalter", "kein Platzhalter"},
       {"{{ offen", "{{ offen"},
@@ -56,9 +58,8 @@ TEST(HtmlTemplate, LineFilling) {
   for (const Case& c : cases) EXPECT_EQ(htmlFillLine(c.line, values), c.filled) << c.line;
 }
 
-TEST(HtmlTemplate, AValueBringingBackItsOwnPlaceholderEnds) {
-  const std::string filled = htmlFillLine("{{A}}", {{"A", "x{{A}}{{A}}"}});
-  EXPECT_LE(filled.size(), (std::size_t{1} << 22));
+TEST(HtmlTemplate, AValueNamingItsOwnPlaceholderIsWrittenAsItStands) {
+  EXPECT_EQ(htmlFillLine("<b>{{verein}}</b>", {{"VEREIN", "{{VEREIN}}"}}), "<b>{{VEREIN}}</b>");
 }
 
 TEST(HtmlTemplate, ReadingSkipsByteOrderMarksAndLineBreaks) {
@@ -116,13 +117,13 @@ std::string renderAthletes(const std::vector<std::pair<std::string, std::string>
   });
 }
 
-TEST(HtmlTemplate, AthletesRepeatTheirRegionsAndOnlyTheLastClosingRegionIsFilled) {
+TEST(HtmlTemplate, AthletesRepeatTheirRegionsAndEveryClosingRegionIsFilledWithTheTail) {
   EXPECT_EQ(renderAthletes({{"Anna", "1"}, {"Anna", "3"}, {"Ben", "2"}}),
             "<html>Pokal\r\n<!-- Wiederholung Schwimmer -->\r\n"
             "<h2>1. Anna</h2>\r\n"
             "<p>1 </p>\r\n<!-- Wiederholung Start --> 1\r\n"
             "<p>3 </p>\r\n<!-- Wiederholung Start --> 3\r\n"
-            "<hr>{{ENDE}}\r\n<!-- Wiederholung Schwimmer -->\r\n"  // copied as it stands
+            "<hr>Schluss\r\n<!-- Wiederholung Schwimmer -->\r\n"  // every closing region filled
             "<h2>2. Ben</h2>\r\n"
             "<p>2 </p>\r\n<!-- Wiederholung Start --> 2\r\n"
             "<hr>Schluss\r\n<!-- Wiederholung Schwimmer -->\r\n</html>Schluss\r\n");
