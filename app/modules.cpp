@@ -48,9 +48,9 @@
   MODULE(vestartr)                \
   MODULE(veverein)                \
   MODULE(veverimp)                \
-  NAME(veergedit)                 \
+  MODULE(veergedit)               \
   NAME(veergexp)                  \
-  NAME(veergimp)                  \
+  MODULE(veergimp)                \
   MODULE(web)                     \
   NAME(webpers)                   \
   NAME(webver)                    \
