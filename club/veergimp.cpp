@@ -6,6 +6,7 @@
 
 #include "app/log.h"
 #include "app/misc.h"
+#include "club/veimport.h"
 #include "club/vemeldimp.h"
 #include "db/db.h"
 #include "exchange/defread.h"
@@ -23,37 +24,16 @@ std::int64_t toInt(std::string_view text) {
   return miscTextToInt(std::string(text));
 }
 
-std::string trim(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-// A registration number that names nobody: empty or zeros only.
-bool noLicence(std::string_view code) {
-  return trim(code).find_first_not_of('0') == std::string::npos;
-}
-
 void addLog(const std::string& text, std::int64_t kind, const std::string& title) {
   logAdd(kVeergimpProtocol, text, kind, title);
 }
 
-// The id of the first row; -1 without a row, -2 when the statement failed (reported).
-std::int64_t firstId(const std::string& sql, const rt::DbParams& params) {
-  if (!dbExecute(sql, "", 0, -1, params)) return -2;
-  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
-  dbFinishQuery();
-  return id;
-}
-
 // Athletes looked up once per licence and name: the id, -1 when not found, -2 after a failure.
-// A licence of zeros is no licence: it would give every unlicensed athlete to whoever holds "0".
 class AthleteFinder {
  public:
   std::int64_t find(const std::string& licence, const std::string& surname, const std::string& firstName,
                     std::int64_t year) {
-    const std::string code = trim(licence);
+    const std::string code = veimportTrim(licence);
     std::string key = code;
     key += '\x1f';
     key += surname;
@@ -63,17 +43,7 @@ class AthleteFinder {
     key += std::to_string(year);
     auto it = cache_.find(key);
     if (it != cache_.end()) return it->second;
-    std::int64_t id = -1;
-    if (!noLicence(code))
-      id = firstId(
-          "SELECT sportler.id FROM sportler INNER JOIN lizenz ON sportler.jahreslizenz = lizenz.id"
-          " WHERE lizenz.code = ?",
-          {code});
-    if (id == -1)
-      id = firstId(
-          "SELECT sportler.id FROM sportler INNER JOIN adresse ON sportler.adresse = adresse.id"
-          " WHERE adresse.name = ? AND adresse.vorname = ? AND ROUND(adresse.geburtstag / 10000) = ?",
-          {surname, firstName, year});
+    const std::int64_t id = veimportFindAthlete(code, surname, firstName, year);
     if (id != -2) cache_.emplace(std::move(key), id);
     return id;
   }
@@ -148,22 +118,12 @@ int readDsvMeet(VEERGIMP_DATA& model, DSV_DATA& data) {
 
 // A club by federation and club number, else by name; one join, the numbers first.
 std::int64_t dsvClub(const DSV_RECORD& r) {
-  return firstId(
+  return veimportFirstId(
       "SELECT verein.id FROM verein LEFT JOIN adresse ON verein.adresse = adresse.id"
       " WHERE (verein.lsv = ? AND verein.vid = ?) OR adresse.name = ?"
       " ORDER BY (verein.lsv = ? AND verein.vid = ?) DESC, verein.id",
       {toInt(r.value("lsv")), toInt(r.value("kennzahl")), std::string(r.value("bezeichnung")), toInt(r.value("lsv")),
        toInt(r.value("kennzahl"))});
-}
-
-// Surname and first name of a DSV "name": before the first comma, between it and a second one.
-void splitName(std::string_view full, std::string& surname, std::string& firstName) {
-  const std::size_t comma = full.find(',');
-  surname = trim(full.substr(0, comma));
-  firstName.clear();
-  if (comma == std::string_view::npos) return;
-  const std::size_t next = full.find(',', comma + 1);
-  firstName = trim(full.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1));
 }
 
 // The results, their athletes and their splits; `person` gives the record holding name, jg and
@@ -190,7 +150,7 @@ int readDsvResults(VEERGIMP_DATA& model, DSV_DATA& data, const char* element, co
     }
     if (athlete < 0) {
       std::string surname, firstName;
-      splitName(name, surname, firstName);
+      veimportSplitDsvName(name, surname, firstName);
       athlete = finder.find(dsvid, surname, firstName, toInt(p->value("jg")));
       if (athlete == -2) return 0;
       if (athlete < 0) {
@@ -210,7 +170,7 @@ int readDsvResults(VEERGIMP_DATA& model, DSV_DATA& data, const char* element, co
     e.iArt = toInt(convRound(r.value("wkart"), CONV_DSV, CONV_DB));
     e.iPlatz = toInt(r.value("platz"));
     e.iZeit = toInt(convTime(0, r.value("zeit"), CONV_DSV, CONV_DB));
-    const std::string status = trim(r.value("nichtwertung"));
+    const std::string status = veimportTrim(r.value("nichtwertung"));
     if (!status.empty()) {
       e.iZeit = 0;
       if (const std::int64_t place = statusPlace(status, kDsvStatus); place < 0) e.iPlatz = place;
@@ -346,14 +306,14 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
       const LENEX_ELEMENT* style = dataGetSwimStyle(e);
       // An individual event may leave "relaycount" out (1 by the format).
       const std::string& relaycount = attr(style, "relaycount");
-      w.iAnz = trim(relaycount).empty() ? 1 : toInt(relaycount);
+      w.iAnz = veimportTrim(relaycount).empty() ? 1 : toInt(relaycount);
       w.iLaenge = toInt(attr(style, "distance"));
       w.iSchwimmart =
           toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
       const std::size_t index = model.mWettkampf.size();
       model.mWettkampf.push_back(w);
       const std::string& eventid = attr(e, "eventid");
-      if (!trim(eventid).empty()) eventById.emplace(dataTextToNumber(eventid), index);
+      if (!veimportTrim(eventid).empty()) eventById.emplace(dataTextToNumber(eventid), index);
       places.emplace_back();
       for (LENEX_ELEMENT* g = named(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
         for (LENEX_ELEMENT* k = named(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
@@ -365,10 +325,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
   std::set<std::int64_t> added;
   for (LENEX_ELEMENT* c = named(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
     const std::string& name = attr(c, "name");
-    const std::int64_t club =
-        firstId("SELECT verein.id FROM verein INNER JOIN adresse ON verein.adresse = adresse.id"
-                " WHERE adresse.name = ?",
-                {name});
+    const std::int64_t club = veimportClubByName(name);
     if (club == -2) return 0;
     if (club < 0) {
       addLog("Der in der LENEX-Datei gefundene Verein namens " + name +
@@ -399,7 +356,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
         e.iID = athleteId;
         e.iIDSportler = athlete;
         const std::string& eventid = attr(r, "eventid");
-        auto ev = trim(eventid).empty() ? eventById.end() : eventById.find(dataTextToNumber(eventid));
+        auto ev = veimportTrim(eventid).empty() ? eventById.end() : eventById.find(dataTextToNumber(eventid));
         if (ev != eventById.end()) {
           const VEERGIMP_WETTKAMPF& w = model.mWettkampf[ev->second];
           e.iIDWettkampf = w.iNr;
@@ -408,7 +365,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
           if (place != places[ev->second].end()) e.iPlatz = place->second;
         }
         e.iZeit = toInt(convTime(0, attr(r, "swimtime"), CONV_LENEX, CONV_DB));
-        const std::string status = trim(attr(r, "status"));
+        const std::string status = veimportTrim(attr(r, "status"));
         if (!status.empty()) {
           e.iZeit = 0;
           if (const std::int64_t place = statusPlace(status, kLenexStatus); place < 0) e.iPlatz = place;

@@ -10,11 +10,11 @@
 #include "app/log_page.h"
 #include "app/misc.h"
 #include "app/module.h"
-#include "app/prefs.h"
 #include "app/sys.h"
 #include "club/veergimp.h"
 #include "club/veergimp_page.h"
 #include "club/vemeldimp.h"
+#include "club/veimport_page.h"
 #include "exchange/csvexp_page.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -23,7 +23,6 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
-#include "ui/uiRequester.h"
 
 namespace {
 
@@ -55,32 +54,6 @@ void disable(Id id, bool off) {
   rt::guiDisable(g(id), off);
 }
 
-bool ticked(std::int64_t list, int row) {
-  return (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) != 0;
-}
-
-void setTick(std::int64_t list, int row, bool on) {
-  const unsigned state = rt::guiGetItemState(list, row);
-  rt::guiSetItemState(list, row, on ? state | rt::kGuiItemChecked : state & ~rt::kGuiItemChecked);
-}
-
-int countTicked(std::int64_t list, int from) {
-  int n = 0;
-  for (int row = from; row < rt::guiCountItems(list); ++row) n += ticked(list, row) ? 1 : 0;
-  return n;
-}
-
-void untickAll(std::int64_t list) {
-  for (int row = 0; row < rt::guiCountItems(list); ++row) setTick(list, row, false);
-}
-
-int addRow(std::int64_t list, const std::string& text, std::int64_t data, bool on) {
-  const int row = rt::guiAddItem(list, -1, text);
-  rt::guiSetItemData(list, row, data);
-  if (on) rt::guiSetItemState(list, row, rt::kGuiItemChecked);
-  return row;
-}
-
 void disableAssignment(bool off) {
   for (Id id : {COM_ZUTYP, COM_ZUWK, BUT_ZUOK}) disable(id, off);
 }
@@ -96,11 +69,11 @@ void fillAthletes(Id from, Id other, AthleteQuery query, bool byClub) {
   const std::int64_t list = g(LII_SCHWIMMER);
   const std::int64_t source = g(from);
   uiListClear(list, 0);
-  addRow(list, "< alle Sportler >", -1, byClub);
+  veimportAddRow(list, "< alle Sportler >", -1, byClub);
   std::set<std::int64_t> listed;
   bool any = false;
   for (int row = 0; row < rt::guiCountItems(source); ++row) {
-    if (!ticked(source, row)) continue;
+    if (!veimportTicked(source, row)) continue;
     any = true;
     std::vector<VEMELDIMP_ROW> athletes;
     if (!query(rt::guiGetItemData(source, row), athletes)) return;
@@ -108,12 +81,12 @@ void fillAthletes(Id from, Id other, AthleteQuery query, bool byClub) {
       auto [first, last] = idsOf.equal_range(a.iId);
       for (auto it = first; it != last; ++it) {
         if (!listed.insert(it->second).second) continue;
-        addRow(list, byClub ? miscFormatName(a.zName, a.zVorname) : a.zName + ", " + a.zVorname, it->second,
+        veimportAddRow(list, byClub ? miscFormatName(a.zName, a.zVorname) : a.zName + ", " + a.zVorname, it->second,
                byClub);
       }
     }
   }
-  if (any) untickAll(g(other));
+  if (any) veimportUntickAll(g(other));
   veergimpSummaryText(0);
 }
 
@@ -138,93 +111,39 @@ void veergimpResetPage() {
 }
 
 int veergimpChooseFile() {
-  const std::string path =
-      uiRequesterOpenFile("Wettkampfergebnisdatei öffnen...", prefsStr("Letzter Pfad"),
-                          "DSV-Dateien (*.dsv6; *.dsv7)|*.dsv6; *.dsv7|LENEX-3-Dateien (*.lxf; *.lef)|*.lxf;*.lef", 0);
-  if (path.empty() || vemeldimpKindOf(path) == VemeldimpKind::Other) return 0;
+  const std::string path = veimportChooseFile();
+  if (path.empty()) return 0;
   rt::guiSetText(g(STR_DATEI), path);
   disable(BUT_OK, false);
   return 1;
 }
 
 int veergimpFillMeetCombo() {
-  const std::int64_t combo = g(COM_VERANST);
-  rt::guiClearItems(combo);
-  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< erkennen oder neu anlegen >"), -1);
-  std::vector<VEMELDIMP_ROW> meets;
-  const int ok = vemeldimpQueryMeets(meets);
-  for (const VEMELDIMP_ROW& m : meets) {
-    const std::string text = convDate(std::to_string(m.iDatum), CONV_DB, CONV_GERMAN) + " - " + m.zName;
-    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, text, uiIconCourse(m.iBahnlaenge)), m.iId);
-  }
-  rt::guiSetState(combo, 0);
-  return ok;
+  return veimportFillMeetCombo(g(COM_VERANST));
 }
 
 int veergimpFillClubList() {
-  const std::int64_t list = g(LII_VEREIN);
-  uiListClear(list, 0);
-  std::vector<VEMELDIMP_ROW> clubs;
-  const int ok = vemeldimpQueryClubs(clubs);
-  for (const VEMELDIMP_ROW& c : clubs) addRow(list, c.zName, c.iId, false);
-  if (rt::guiCountItems(list) == 1) setTick(list, 0, true);
-  disable(LII_VEREIN, true);
-  return ok;
+  return veimportFillClubList(g(LII_VEREIN));
 }
 
 int veergimpFillGroupList() {
-  const std::int64_t list = g(LII_TG);
-  uiListClear(list, 0);
-  std::vector<VEMELDIMP_ROW> groups;
-  const int ok = vemeldimpQueryGroups(groups);
-  for (const VEMELDIMP_ROW& r : groups) addRow(list, r.zName, r.iId, false);
-  disable(LII_TG, true);
-  return ok;
+  return veimportFillGroupList(g(LII_TG));
 }
 
 void veergimpFillStrokeAssignment() {
-  const std::int64_t events = g(COM_ZUWK);
-  rt::guiClearItems(events);
-  for (const VEERGIMP_WETTKAMPF& w : veergimpModel().mWettkampf) {
-    if (w.iSchwimmart >= 0) continue;
-    const int item = rt::guiAddItem(
-        events, -1, "Wettkampf " + std::to_string(w.iNr) + " (" + std::to_string(w.iAbschnittNr) + ")");
-    rt::guiSetItemData(events, item, w.iNr);
-  }
-  const bool any = rt::guiCountItems(events) > 0;
-  if (any) {
-    rt::guiSetState(events, 0);
-    const std::int64_t strokes = g(COM_ZUTYP);
-    rt::guiClearItems(strokes);
-    // The legs-only parts of the four strokes.
-    for (int code = 5; code <= 8; ++code) {
-      const int item =
-          rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0));
-      rt::guiSetItemData(strokes, item, code);
-    }
-    rt::guiSetState(strokes, -1);
-  }
-  disableAssignment(!any);
+  std::vector<std::pair<std::int64_t, std::int64_t>> unknown;
+  for (const VEERGIMP_WETTKAMPF& w : veergimpModel().mWettkampf)
+    if (w.iSchwimmart < 0) unknown.emplace_back(w.iNr, w.iAbschnittNr);
+  disableAssignment(!veimportListUnknownStrokes(g(COM_ZUWK), g(COM_ZUTYP), unknown));
 }
 
 void veergimpAssignStroke() {
-  const std::int64_t events = g(COM_ZUWK);
-  const int before = rt::guiCountItems(events);
-  if (before == 0) {
-    disableAssignment(true);
-    return;
-  }
-  const int event = static_cast<int>(rt::guiGetState(events));
-  const int stroke = static_cast<int>(rt::guiGetState(g(COM_ZUTYP)));
-  if (event >= 0 && event < before && stroke >= 0) {
-    const std::int64_t nr = rt::guiGetItemData(events, event);
-    const std::int64_t code = rt::guiGetItemData(g(COM_ZUTYP), stroke);
+  std::int64_t nr = 0, code = 0;
+  int left = 0;
+  if (veimportTakeStroke(g(COM_ZUWK), g(COM_ZUTYP), nr, code, left))
     for (VEERGIMP_WETTKAMPF& w : veergimpModel().mWettkampf)
       if (w.iNr == nr) w.iSchwimmart = code;
-    rt::guiRemoveItem(events, event);
-    if (before == 1) disableAssignment(true);
-  }
-  rt::guiSetState(events, before == 1 ? -1 : 0);
+  if (left == 0) disableAssignment(true);
 }
 
 void veergimpFillSwimmersByClub() {
@@ -236,13 +155,7 @@ void veergimpFillSwimmersByGroup() {
 }
 
 void veergimpSwimmerListClick(std::int64_t x, std::int64_t y) {
-  const std::int64_t list = g(LII_SCHWIMMER);
-  std::int64_t column = -1, row = -1;
-  uiListHitTest(list, x, y, column, row);
-  if (rt::guiCountItems(list) > 1 && row == 0) {
-    const bool on = ticked(list, 0);
-    for (int r = 1; r < rt::guiCountItems(list); ++r) setTick(list, r, on);
-  }
+  veimportToggleAll(g(LII_SCHWIMMER), x, y);
 }
 
 void veergimpSummaryText(int clear) {
@@ -254,13 +167,13 @@ void veergimpSummaryText(int clear) {
   const std::int64_t athletes = g(LII_SCHWIMMER);
   std::int64_t results = 0, count = 0;
   for (int row = 1; row < rt::guiCountItems(athletes); ++row) {
-    if (!ticked(athletes, row)) continue;
+    if (!veimportTicked(athletes, row)) continue;
     ++count;
     auto it = perId.find(rt::guiGetItemData(athletes, row));
     if (it != perId.end()) results += it->second;
   }
   rt::guiSetText(g(TXT_STATUS),
-                 veergimpSummary(results, count, countTicked(g(LII_VEREIN), 0), countTicked(g(LII_TG), 0)));
+                 veergimpSummary(results, count, veimportCountTicked(g(LII_VEREIN), 0), veimportCountTicked(g(LII_TG), 0)));
 }
 
 int veergimpReadFile() {
@@ -295,8 +208,8 @@ int veergimpWriteResults() {
   std::map<std::int64_t, std::string> chosen;
   const std::int64_t list = g(LII_SCHWIMMER);
   for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (ticked(list, row)) chosen.emplace(rt::guiGetItemData(list, row), rt::guiGetItemText(list, row, 0));
-  if (countTicked(list, 1) == 0) {
+    if (veimportTicked(list, row)) chosen.emplace(rt::guiGetItemData(list, row), rt::guiGetItemText(list, row, 0));
+  if (veimportCountTicked(list, 1) == 0) {
     uiMessageAdd(kMessageKey,
                  "Es sind keine Sportler ausgewählt, deren Ergebnisse importiert werden können. Soll trotzdem "
                  "fortgefahren werden?",

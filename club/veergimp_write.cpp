@@ -6,19 +6,12 @@
 
 #include "app/sys.h"
 #include "club/veergimp.h"
+#include "club/veimport.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
 
 namespace {
-
-// The id of the first row; -1 without a row, -2 when the statement failed (reported).
-std::int64_t firstId(const std::string& sql, const rt::DbParams& params) {
-  if (!dbExecute(sql, "", 0, -1, params)) return -2;
-  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
-  dbFinishQuery();
-  return id;
-}
 
 void status(const std::string& text) {
   sysStatus(text, -1);
@@ -97,7 +90,7 @@ class Writer {
     status("Veranstaltungsdaten werden aktualisiert...");
     if (!dbExecute("UPDATE veranstaltung SET status = ? WHERE id = ?", "", 1, -1, {status_ | 4, meet_})) return 0;
     for (std::size_t s = 0; s < m_.mAbschnitt.size(); ++s) {
-      const std::int64_t id = firstId("SELECT id FROM abschnitt WHERE veranstaltung = ? AND nr = ? ORDER BY id",
+      const std::int64_t id = veimportFirstId("SELECT id FROM abschnitt WHERE veranstaltung = ? AND nr = ? ORDER BY id",
                                       {meet_, m_.mAbschnitt[s].iNr});
       if (id == -2) return 0;
       if (id >= 0) {
@@ -111,11 +104,11 @@ class Writer {
     for (std::size_t e = 0; e < m_.mWettkampf.size(); ++e) {
       const VEERGIMP_WETTKAMPF& w = m_.mWettkampf[e];
       // By number and round; an event that is alone with its number in the file also by number.
-      std::int64_t id = firstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? AND art = ? ORDER BY id",
+      std::int64_t id = veimportFirstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? AND art = ? ORDER BY id",
                                 {meet_, w.iNr, w.iArt});
       if (id == -1 && std::count_if(m_.mWettkampf.begin(), m_.mWettkampf.end(),
                                     [&w](const VEERGIMP_WETTKAMPF& o) { return o.iNr == w.iNr; }) == 1)
-        id = firstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? ORDER BY id", {meet_, w.iNr});
+        id = veimportFirstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? ORDER BY id", {meet_, w.iNr});
       if (id == -2) return 0;
       if (id >= 0) {
         event_[e] = m_.mWettkampf[e].iID = id;
@@ -151,7 +144,7 @@ class Writer {
   }
 
   int bestTime(const DBVE_STRUCT_EINZELERGEBNIS& e, const VEERGIMP_WETTKAMPF& w) {
-    const std::int64_t id = firstId(
+    const std::int64_t id = veimportFirstId(
         "SELECT id FROM bestzeit WHERE sportler = ? AND bahnlaenge = ? AND distanz = ? AND schwimmart = ?",
         {e.iIDSportler, m_.iBahnlaenge, w.iLaenge, w.iSchwimmart});
     if (id == -2) return 0;

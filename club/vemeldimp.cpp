@@ -7,6 +7,7 @@
 #include "app/log.h"
 #include "app/misc.h"
 #include "app/sys.h"
+#include "club/veimport.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -22,53 +23,6 @@ constexpr std::int64_t kWarning = 4;
 
 std::int64_t toInt(std::string_view text) {
   return miscTextToInt(std::string(text));
-}
-
-std::string trim(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-// The id of the first row; -1 without a row, -2 when the statement failed (reported).
-std::int64_t firstId(const std::string& sql, const rt::DbParams& params) {
-  if (!dbExecute(sql, "", 0, -1, params)) return -2;
-  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
-  dbFinishQuery();
-  return id;
-}
-
-// An athlete by annual licence code; a missing code ("", "0", "000") looks up nothing, since
-// athletes without licence would all go to whoever holds code "0".
-std::int64_t athleteByLicence(const std::string& code) {
-  const std::string c = trim(code);
-  if (c.find_first_not_of('0') == std::string::npos) return -1;
-  return firstId(
-      "SELECT sportler.id FROM sportler, lizenz"
-      " WHERE sportler.jahreslizenz = lizenz.id AND lizenz.code = ?",
-      {c});
-}
-
-std::int64_t athleteByName(const std::string& surname, const std::string& firstName, std::int64_t year) {
-  return firstId(
-      "SELECT sportler.id FROM sportler, adresse"
-      " WHERE sportler.adresse = adresse.id AND adresse.name = ? AND adresse.vorname = ?"
-      " AND ROUND(adresse.geburtstag / 10000) = ?",
-      {surname, firstName, year});
-}
-
-// By licence, else by name and birth year: the id, -1 when not found, -2 after a failure.
-std::int64_t findAthlete(const std::string& licence, const std::string& surname, const std::string& firstName,
-                         std::int64_t year) {
-  std::int64_t id = athleteByLicence(licence);
-  if (id == -1) id = athleteByName(surname, firstName, year);
-  return id;
-}
-
-std::int64_t clubByName(const std::string& name) {
-  return firstId(
-      "SELECT verein.id FROM verein, adresse WHERE verein.adresse = adresse.id AND adresse.name = ?", {name});
 }
 
 void addLog(const std::string& text, std::int64_t kind, const std::string& title) {
@@ -206,8 +160,8 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   const std::int64_t kennzahl = toInt(field(data, "verein", "kennzahl"));
   std::int64_t club = -1;
   if (!records(data, "verein").empty()) {
-    club = firstId("SELECT id FROM verein WHERE lsv = ? AND vid = ?", {lsv, kennzahl});
-    if (club == -1) club = clubByName(name);
+    club = veimportFirstId("SELECT id FROM verein WHERE lsv = ? AND vid = ?", {lsv, kennzahl});
+    if (club == -1) club = veimportClubByName(name);
   }
   if (club == -2) return 0;
   if (club < 0) {
@@ -222,15 +176,10 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   std::unordered_map<std::int64_t, std::int64_t> byPersId;  // persid -> sportler.id, the first wins
   for (const auto& r : records(data, "pnmeldung")) {
     const std::string fullName(r->value("name"));
-    const std::size_t comma = fullName.find(',');
-    const std::string surname = trim(std::string_view(fullName).substr(0, comma));
-    std::string firstName;
-    if (comma != std::string::npos) {
-      const std::size_t next = fullName.find(',', comma + 1);
-      firstName = trim(std::string_view(fullName).substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
-    }
+    std::string surname, firstName;
+    veimportSplitDsvName(fullName, surname, firstName);
     const std::int64_t id =
-        findAthlete(std::string(r->value("dsvid")), surname, firstName, toInt(r->value("jg")));
+        veimportFindAthlete(std::string(r->value("dsvid")), surname, firstName, toInt(r->value("jg")));
     if (id == -2) return 0;
     if (id < 0) {
       addLog("Der in der DSV-Vereinsmeldeliste gefundene Sportler namens " + fullName +
@@ -297,19 +246,19 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
       const LENEX_ELEMENT* style = dataGetSwimStyle(e);
       // Files leave "relaycount" out for individual events.
       const std::string& relaycount = attr(style, "relaycount");
-      w.iAnz = trim(relaycount).empty() ? 1 : toInt(relaycount);
+      w.iAnz = veimportTrim(relaycount).empty() ? 1 : toInt(relaycount);
       w.iDistanz = toInt(attr(style, "distance"));
       w.iNrSa =
           toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
       model.mWettkaempfe.push_back(w);
       const std::string& eventid = attr(e, "eventid");
-      if (!trim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), w.iNr);
+      if (!veimportTrim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), w.iNr);
     }
   }
 
   for (LENEX_ELEMENT* c = named(dataFirstClub(meet), "CLUB"); c; c = nextNamed(c, "CLUB")) {
     const std::string& name = attr(c, "name");
-    const std::int64_t club = clubByName(name);
+    const std::int64_t club = veimportClubByName(name);
     if (club == -2) return 0;
     if (club < 0) {
       addLog("Der in der LENEX3-Datei gefundene Verein namens " + name +
@@ -324,7 +273,7 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
       const std::string& firstname = attr(a, "firstname");
       const std::string& licence = attr(a, "license");
       const std::int64_t year = toInt(attr(a, "birthdate").substr(0, 4));
-      const std::int64_t id = findAthlete(licence, lastname, firstname, year);
+      const std::int64_t id = veimportFindAthlete(licence, lastname, firstname, year);
       if (id == -2) return 0;
       if (id < 0) {
         addLog("Der in der LENEX3-Datei gefundene Sportler namens " + lastname + ", " + firstname +
@@ -389,7 +338,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
              VEMELDIMP_RESULT& result) {
   const std::string n = "Nr. ";
   if (meet < 0) {
-    meet = firstId("SELECT id FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ?",
+    meet = veimportFirstId("SELECT id FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ?",
                    {model.zName, model.zOrt, model.iDatumVon});
     if (meet == -2) return 0;
   }
@@ -418,7 +367,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     sysStatus("Veranstaltungsdaten werden aktualisiert...");
     for (VEMELDIMP_ABSCHNITT& a : model.mAbschnitte) {
       const std::int64_t id =
-          firstId("SELECT abschnitt.id FROM abschnitt WHERE abschnitt.veranstaltung = ? AND abschnitt.nr = ?",
+          veimportFirstId("SELECT abschnitt.id FROM abschnitt WHERE abschnitt.veranstaltung = ? AND abschnitt.nr = ?",
                   {meet, a.iNr});
       if (id == -2) return 0;
       if (id >= 0) {
@@ -431,7 +380,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     sysStatus("Wettkämpfe werden aktualisiert...");
     for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
       const std::int64_t id =
-          firstId("SELECT wettkampf.id FROM wettkampf WHERE wettkampf.veranstaltung = ? AND wettkampf.nr = ?",
+          veimportFirstId("SELECT wettkampf.id FROM wettkampf WHERE wettkampf.veranstaltung = ? AND wettkampf.nr = ?",
                   {meet, w.iNr});
       if (id == -2) return 0;
       if (id >= 0) {
