@@ -75,44 +75,30 @@ std::int64_t statusPlace(std::string_view status, const char* const codes[5]) {
 
 const char* const kDsvStatus[5] = {"DS", "NA", "AB", "AU", "ZU"};
 
+// The meet, its sessions and events into the model.
+void takeHead(VEERGIMP_DATA& model, const VEIMPORT_HEAD& head) {
+  model.zName = head.zName;
+  model.zOrt = head.zOrt;
+  model.iBahnlaenge = head.iBahnlaenge;
+  model.iZeitnahme = head.iZeitnahme;
+  model.iDatumVon = head.iDatumVon;
+  model.iDatumBis = head.iDatumBis;
+  model.iAnzAbschnitt = static_cast<std::int64_t>(head.mSessions.size());
+  for (const VEIMPORT_SESSION& a : head.mSessions) model.mAbschnitt.push_back({0, a.iNr, a.iDatum, a.iZeit, a.iRelativ});
+  for (const VEIMPORT_EVENT& e : head.mEvents)
+    model.mWettkampf.push_back({0, e.iNr, e.iAbschnittNr, e.iSortpos, e.iSchwimmart, e.iAnz, e.iArt, e.iGens, e.iLaenge,
+                                e.iBestenliste});
+}
+
 // A file without its meet record (parsers pass it with a warning) gives nothing to import.
 int readDsvMeet(VEERGIMP_DATA& model, DSV_DATA& data) {
   if (defDsvRecords(data, "veranstaltung").empty()) {
     addLog("Die DSV-Datei enthält keine Veranstaltung (VERANSTALTUNG).", kError, "Keine Veranstaltung");
     return 0;
   }
-  model.zName = defDsvValue(data, "veranstaltung", "bezeichnung");
-  model.zOrt = defDsvValue(data, "veranstaltung", "ort");
-  model.iBahnlaenge = toInt(convCourse(defDsvValue(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
-  model.iZeitnahme = toInt(convTiming(defDsvValue(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
-  const auto& sessions = defDsvRecords(data, "abschnitt");
-  model.iAnzAbschnitt = static_cast<std::int64_t>(sessions.size());
-  for (const auto& r : sessions) {
-    VEERGIMP_ABSCHNITT a;
-    a.iNr = toInt(r->value("nr"));
-    a.iDatum = toInt(convDate(r->value("datum"), CONV_DSV, CONV_DB));
-    a.iZeit = toInt(convTimeOfDay(r->value("beginn"), CONV_DSV, CONV_DB, 0));
-    a.iRelativ = r->value("relativ") == "J" ? 1 : 0;
-    model.mAbschnitt.push_back(a);
-  }
-  if (!model.mAbschnitt.empty()) {
-    model.iDatumVon = model.mAbschnitt.front().iDatum;
-    model.iDatumBis = model.mAbschnitt.back().iDatum;
-  }
-  std::int64_t sortpos = 1;
-  for (const auto& r : defDsvRecords(data, "wettkampf")) {
-    VEERGIMP_WETTKAMPF w;
-    w.iAbschnittNr = toInt(r->value("absnr"));
-    w.iSortpos = sortpos++;
-    w.iNr = toInt(r->value("wknr"));
-    w.iAnz = toInt(r->value("anzahl"));
-    w.iLaenge = toInt(r->value("strecke"));
-    w.iSchwimmart = toInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
-    w.iGens = toInt(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
-    w.iArt = toInt(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
-    w.iBestenliste = toInt(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
-    model.mWettkampf.push_back(w);
-  }
+  VEIMPORT_HEAD head;
+  veimportReadDsvHead(data, head);
+  takeHead(model, head);
   return 1;
 }
 
@@ -275,50 +261,19 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
     return 0;
   }
   dbSelect(DB_CLUB);
-  model.zName = attr(meet, "name");
-  model.zOrt = attr(meet, "city");
-  model.iBahnlaenge = toInt(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
-  model.iZeitnahme = toInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
-
+  VEIMPORT_HEAD head;
+  veimportReadLenexHead(meet, head);
+  takeHead(model, head);
   // Read once: the events by eventid and every event's rankings by resultid (the first wins).
   std::unordered_map<std::int64_t, std::size_t> eventById;
-  std::vector<std::unordered_map<std::string, std::int64_t>> places;
-  for (LENEX_ELEMENT* s = named(dataFirstSession(meet), "SESSION"); s; s = defLenexNextSame(s)) {
-    VEERGIMP_ABSCHNITT a;
-    a.iNr = toInt(attr(s, "number"));
-    a.iDatum = toInt(convDate(attr(s, "date"), CONV_LENEX, CONV_DB));
-    a.iZeit = toInt(convTimeOfDay(attr(s, "daytime"), CONV_LENEX, CONV_DB, 0));
-    model.mAbschnitt.push_back(a);
-    ++model.iAnzAbschnitt;
-    // A session without date leaves the meet's days alone.
-    if (a.iDatum > 0) {
-      if (model.iDatumVon == 0 || a.iDatum < model.iDatumVon) model.iDatumVon = a.iDatum;
-      if (model.iDatumBis == 0 || a.iDatum > model.iDatumBis) model.iDatumBis = a.iDatum;
-    }
-    for (LENEX_ELEMENT* e = named(dataFirstEvent(s), "EVENT"); e; e = defLenexNextSame(e)) {
-      VEERGIMP_WETTKAMPF w;
-      w.iAbschnittNr = a.iNr;
-      w.iSortpos = toInt(attr(e, "order"));
-      w.iNr = toInt(attr(e, "number"));
-      w.iArt = toInt(convRound(attr(e, "round"), CONV_LENEX, CONV_DB));
-      w.iGens = toInt(convGender(attr(e, "gender"), CONV_LENEX, CONV_DB));
-      w.iBestenliste = toInt(convRankingCategory(attr(e, "type"), CONV_LENEX, CONV_DB));
-      const LENEX_ELEMENT* style = dataGetSwimStyle(e);
-      // An individual event may leave "relaycount" out (1 by the format).
-      const std::string& relaycount = attr(style, "relaycount");
-      w.iAnz = veimportTrim(relaycount).empty() ? 1 : toInt(relaycount);
-      w.iLaenge = toInt(attr(style, "distance"));
-      w.iSchwimmart =
-          toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
-      const std::size_t index = model.mWettkampf.size();
-      model.mWettkampf.push_back(w);
-      const std::string& eventid = attr(e, "eventid");
-      if (!veimportTrim(eventid).empty()) eventById.emplace(dataTextToNumber(eventid), index);
-      places.emplace_back();
-      for (LENEX_ELEMENT* g = named(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
-        for (LENEX_ELEMENT* k = named(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
-          places.back().emplace(attr(k, "resultid"), toInt(attr(k, "place")));
-    }
+  std::vector<std::unordered_map<std::string, std::int64_t>> places(head.mEvents.size());
+  for (std::size_t i = 0; i < head.mEvents.size(); ++i) {
+    const LENEX_ELEMENT* e = head.mEvents[i].pEvent;
+    const std::string& eventid = attr(e, "eventid");
+    if (!veimportTrim(eventid).empty()) eventById.emplace(dataTextToNumber(eventid), i);
+    for (LENEX_ELEMENT* g = named(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
+      for (LENEX_ELEMENT* k = named(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
+        places[i].emplace(attr(k, "resultid"), toInt(attr(k, "place")));
   }
 
   AthleteFinder finder;

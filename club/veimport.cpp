@@ -1,7 +1,12 @@
 // Shared look-ups of the club's file imports.
 #include "club/veimport.h"
 
+#include "app/misc.h"
 #include "db/db.h"
+#include "exchange/defread.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/Data.h"
+#include "swim/conv.h"
 
 std::string veimportTrim(std::string_view text) {
   std::size_t b = 0, e = text.size();
@@ -46,4 +51,90 @@ void veimportSplitDsvName(std::string_view full, std::string& surname, std::stri
   if (comma == std::string_view::npos) return;
   const std::size_t next = full.find(',', comma + 1);
   firstName = veimportTrim(full.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1));
+}
+
+namespace {
+
+std::int64_t toInt(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
+  return defLenexAttr(e, name);
+}
+
+LENEX_ELEMENT* named(LENEX_ELEMENT* e, std::string_view name) {
+  while (e && dataGetName(e) != name) e = dataNext(e);
+  return e;
+}
+
+}  // namespace
+
+void veimportReadDsvHead(DSV_DATA& data, VEIMPORT_HEAD& head) {
+  head.zName = defDsvValue(data, "veranstaltung", "bezeichnung");
+  head.zOrt = defDsvValue(data, "veranstaltung", "ort");
+  head.iBahnlaenge = toInt(convCourse(defDsvValue(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
+  head.iZeitnahme = toInt(convTiming(defDsvValue(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+  for (const auto& r : defDsvRecords(data, "abschnitt")) {
+    VEIMPORT_SESSION a;
+    a.iNr = toInt(r->value("nr"));
+    a.iDatum = toInt(convDate(r->value("datum"), CONV_DSV, CONV_DB));
+    a.iZeit = toInt(convTimeOfDay(r->value("beginn"), CONV_DSV, CONV_DB, 0));
+    a.iRelativ = r->value("relativ") == "J" ? 1 : 0;
+    head.mSessions.push_back(a);
+  }
+  // The file's order decides, not the dates.
+  if (!head.mSessions.empty()) {
+    head.iDatumVon = head.mSessions.front().iDatum;
+    head.iDatumBis = head.mSessions.back().iDatum;
+  }
+  std::int64_t sortpos = 1;
+  for (const auto& r : defDsvRecords(data, "wettkampf")) {
+    VEIMPORT_EVENT w;
+    w.iAbschnittNr = toInt(r->value("absnr"));
+    w.iSortpos = sortpos++;
+    w.iNr = toInt(r->value("wknr"));
+    w.iAnz = toInt(r->value("anzahl"));
+    w.iLaenge = toInt(r->value("strecke"));
+    w.iSchwimmart = toInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
+    w.iGens = toInt(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
+    w.iArt = toInt(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
+    w.iBestenliste = toInt(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
+    head.mEvents.push_back(w);
+  }
+}
+
+void veimportReadLenexHead(const LENEX_ELEMENT* meet, VEIMPORT_HEAD& head) {
+  head.zName = attr(meet, "name");
+  head.zOrt = attr(meet, "city");
+  head.iBahnlaenge = toInt(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
+  head.iZeitnahme = toInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+  for (LENEX_ELEMENT* s = named(dataFirstSession(meet), "SESSION"); s; s = defLenexNextSame(s)) {
+    VEIMPORT_SESSION a;
+    a.iNr = toInt(attr(s, "number"));
+    a.iDatum = toInt(convDate(attr(s, "date"), CONV_LENEX, CONV_DB));
+    a.iZeit = toInt(convTimeOfDay(attr(s, "daytime"), CONV_LENEX, CONV_DB, 0));
+    head.mSessions.push_back(a);
+    if (a.iDatum > 0) {
+      if (head.iDatumVon == 0 || a.iDatum < head.iDatumVon) head.iDatumVon = a.iDatum;
+      if (head.iDatumBis == 0 || a.iDatum > head.iDatumBis) head.iDatumBis = a.iDatum;
+    }
+    for (LENEX_ELEMENT* e = named(dataFirstEvent(s), "EVENT"); e; e = defLenexNextSame(e)) {
+      VEIMPORT_EVENT w;
+      w.pEvent = e;
+      w.iAbschnittNr = a.iNr;
+      w.iSortpos = toInt(attr(e, "order"));
+      w.iNr = toInt(attr(e, "number"));
+      w.iArt = toInt(convRound(attr(e, "round"), CONV_LENEX, CONV_DB));
+      w.iGens = toInt(convGender(attr(e, "gender"), CONV_LENEX, CONV_DB));
+      w.iBestenliste = toInt(convRankingCategory(attr(e, "type"), CONV_LENEX, CONV_DB));
+      const LENEX_ELEMENT* style = dataGetSwimStyle(e);
+      const std::string& relaycount = attr(style, "relaycount");
+      w.iAnz = veimportTrim(relaycount).empty() ? 1 : toInt(relaycount);
+      w.iLaenge = toInt(attr(style, "distance"));
+      w.iSchwimmart =
+          toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
+      head.mEvents.push_back(w);
+    }
+  }
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rt/db.h"
 
@@ -22,3 +23,45 @@ std::int64_t veimportFindAthlete(const std::string& licence, const std::string& 
 std::int64_t veimportClubByName(const std::string& name);
 // Surname and first name of a DSV "name": before the first comma, between it and a second one.
 void veimportSplitDsvName(std::string_view full, std::string& surname, std::string& firstName);
+
+// ---- Meet, sessions and events of a file --------------------------------------------------
+struct DSV_DATA;
+struct LENEX_ELEMENT;
+
+struct VEIMPORT_SESSION {
+  std::int64_t iNr = 0;
+  std::int64_t iDatum = 0;  // yyyymmdd
+  std::int64_t iZeit = 0;   // hhmmss
+  std::int64_t iRelativ = 0;
+};
+
+struct VEIMPORT_EVENT {
+  std::int64_t iNr = 0;
+  std::int64_t iAbschnittNr = 0;
+  std::int64_t iSortpos = 0;
+  std::int64_t iSchwimmart = 0;  // negative: a stroke no form knows
+  std::int64_t iAnz = 1;
+  std::int64_t iArt = 0;
+  std::int64_t iGens = 0;
+  std::int64_t iLaenge = 0;
+  std::int64_t iBestenliste = 0;
+  const LENEX_ELEMENT* pEvent = nullptr;  // LENEX: the EVENT
+};
+
+struct VEIMPORT_HEAD {
+  std::string zName;
+  std::string zOrt;
+  std::int64_t iBahnlaenge = 0;
+  std::int64_t iZeitnahme = 0;
+  std::int64_t iDatumVon = 0;
+  std::int64_t iDatumBis = 0;
+  std::vector<VEIMPORT_SESSION> mSessions;
+  std::vector<VEIMPORT_EVENT> mEvents;
+};
+
+// DSV: "veranstaltung", every "abschnitt" (first and last day by the file's order) and every
+// "wettkampf" (sort position by the file's order).
+void veimportReadDsvHead(DSV_DATA& data, VEIMPORT_HEAD& head);
+// LENEX: the MEET, its SESSIONs (earliest and latest day; a session without date does not count)
+// and EVENTs (a left-out relaycount is 1).
+void veimportReadLenexHead(const LENEX_ELEMENT* meet, VEIMPORT_HEAD& head);

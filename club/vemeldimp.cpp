@@ -29,6 +29,22 @@ void addLog(const std::string& text, std::int64_t kind, const std::string& title
   logAdd(kVemeldimpProtocol, text, kind, title);
 }
 
+// The meet, its sessions and events into the model; a DSV entry list's ranking category is not
+// taken.
+void takeHead(VEMELDIMP_IMPORT& model, const VEIMPORT_HEAD& head, bool category) {
+  model.zName = head.zName;
+  model.zOrt = head.zOrt;
+  model.iBahnlaenge = head.iBahnlaenge;
+  model.iZeitmessung = head.iZeitnahme;
+  model.iDatumVon = head.iDatumVon;
+  model.iDatumBis = head.iDatumBis;
+  model.iAnzAbschnitte = static_cast<std::int64_t>(head.mSessions.size());
+  for (const VEIMPORT_SESSION& a : head.mSessions) model.mAbschnitte.push_back({-1, a.iDatum, a.iZeit, a.iRelativ, a.iNr});
+  for (const VEIMPORT_EVENT& e : head.mEvents)
+    model.mWettkaempfe.push_back({-1, e.iAbschnittNr, e.iSortpos, e.iSchwimmart, e.iAnz, e.iArt, e.iGens, e.iLaenge,
+                                  e.iNr, category ? e.iBestenliste : 0});
+}
+
 // ---- DSV ------------------------------------------------------------------------------------
 
 const std::vector<std::unique_ptr<DSV_RECORD>>& records(const DSV_DATA& data, const char* element) {
@@ -119,40 +135,9 @@ int vemeldimpReadPath(VEMELDIMP_IMPORT& model, const std::string& path) {
 
 int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   dbSelect(DB_CLUB);
-  model.zName = std::string(field(data, "veranstaltung", "bezeichnung"));
-  model.zOrt = std::string(field(data, "veranstaltung", "ort"));
-  model.iBahnlaenge = toInt(convCourse(field(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
-  model.iZeitmessung = toInt(convTiming(field(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
-
-  const auto& sessions = records(data, "abschnitt");
-  model.iAnzAbschnitte = static_cast<std::int64_t>(sessions.size());
-  for (const auto& r : sessions) {
-    VEMELDIMP_ABSCHNITT a;
-    a.iNr = toInt(r->value("nr"));
-    a.iDatum = toInt(convDate(r->value("datum"), CONV_DSV, CONV_DB));
-    a.iBeginn = toInt(convTimeOfDay(r->value("beginn"), CONV_DSV, CONV_DB, 0));
-    a.iRelativ = r->value("relativ") == "J" ? 1 : 0;
-    model.mAbschnitte.push_back(a);
-  }
-  // The file's order decides, not the dates.
-  if (!model.mAbschnitte.empty()) {
-    model.iDatumVon = model.mAbschnitte.front().iDatum;
-    model.iDatumBis = model.mAbschnitte.back().iDatum;
-  }
-
-  std::int64_t sortpos = 1;
-  for (const auto& r : records(data, "wettkampf")) {
-    VEMELDIMP_WETTKAMPF w;
-    w.iNrAbschnitt = toInt(r->value("absnr"));
-    w.iSortpos = sortpos++;
-    w.iNr = toInt(r->value("wknr"));
-    w.iAnz = toInt(r->value("anzahl"));
-    w.iDistanz = toInt(r->value("strecke"));
-    w.iNrSa = toInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
-    w.iGens = toInt(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
-    w.iArt = toInt(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
-    model.mWettkaempfe.push_back(w);
-  }
+  VEIMPORT_HEAD head;
+  veimportReadDsvHead(data, head);
+  takeHead(model, head, false);
 
   // The club: by federation and club number, else by name.
   const std::string name(field(data, "verein", "bezeichnung"));
@@ -216,44 +201,13 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
     return 0;
   }
   dbSelect(DB_CLUB);
-  model.zName = attr(meet, "name");
-  model.zOrt = attr(meet, "city");
-  model.iBahnlaenge = toInt(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
-  model.iZeitmessung = toInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
-
+  VEIMPORT_HEAD head;
+  veimportReadLenexHead(meet, head);
+  takeHead(model, head, true);
   std::unordered_map<std::int64_t, std::int64_t> eventNumbers;  // eventid -> number, the first wins
-  for (LENEX_ELEMENT* s = named(dataFirstSession(meet), "SESSION"); s; s = nextNamed(s, "SESSION")) {
-    VEMELDIMP_ABSCHNITT a;
-    a.iNr = toInt(attr(s, "number"));
-    a.iDatum = toInt(convDate(attr(s, "date"), CONV_LENEX, CONV_DB));
-    a.iBeginn = toInt(convTimeOfDay(attr(s, "daytime"), CONV_LENEX, CONV_DB, 0));
-    model.mAbschnitte.push_back(a);
-    ++model.iAnzAbschnitte;
-    // The earliest and the latest day, whatever the order of the sessions; a session without date
-    // does not count.
-    if (a.iDatum > 0) {
-      if (model.iDatumVon == 0 || a.iDatum < model.iDatumVon) model.iDatumVon = a.iDatum;
-      if (model.iDatumBis == 0 || a.iDatum > model.iDatumBis) model.iDatumBis = a.iDatum;
-    }
-    for (LENEX_ELEMENT* e = named(dataFirstEvent(s), "EVENT"); e; e = nextNamed(e, "EVENT")) {
-      VEMELDIMP_WETTKAMPF w;
-      w.iNrAbschnitt = a.iNr;
-      w.iSortpos = toInt(attr(e, "order"));
-      w.iNr = toInt(attr(e, "number"));
-      w.iArt = toInt(convRound(attr(e, "round"), CONV_LENEX, CONV_DB));
-      w.iGens = toInt(convGender(attr(e, "gender"), CONV_LENEX, CONV_DB));
-      w.iBestenliste = toInt(convRankingCategory(attr(e, "type"), CONV_LENEX, CONV_DB));
-      const LENEX_ELEMENT* style = dataGetSwimStyle(e);
-      // Files leave "relaycount" out for individual events.
-      const std::string& relaycount = attr(style, "relaycount");
-      w.iAnz = veimportTrim(relaycount).empty() ? 1 : toInt(relaycount);
-      w.iDistanz = toInt(attr(style, "distance"));
-      w.iNrSa =
-          toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
-      model.mWettkaempfe.push_back(w);
-      const std::string& eventid = attr(e, "eventid");
-      if (!veimportTrim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), w.iNr);
-    }
+  for (const VEIMPORT_EVENT& e : head.mEvents) {
+    const std::string& eventid = attr(e.pEvent, "eventid");
+    if (!veimportTrim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), e.iNr);
   }
 
   for (LENEX_ELEMENT* c = named(dataFirstClub(meet), "CLUB"); c; c = nextNamed(c, "CLUB")) {
