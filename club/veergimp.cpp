@@ -343,53 +343,13 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
 int veergimpReadPath(VEERGIMP_DATA& model, const std::string& path, const VEERGIMP_PROGRESS& progress) {
   veergimpClear(model);
   logCreate(kVeergimpProtocol);
-  const auto window = [&progress](int operation, const std::string& title) {
-    if (progress) progress(operation, title);
-  };
-  bool failed = false;
-  switch (vemeldimpKindOf(path)) {
-    case VemeldimpKind::Dsv: {
-      window(4, "DSV-Datei wird eingelesen");
-      DSV_DATA data;
-      const int read = dsvReadFile(data, path, "Wettkampfergebnisliste Vereinsergebnisliste", -1);
-      failed = read != 1 || logCount("quvDsv", kError) > 0;
-      logCopy("quvDsv", kVeergimpProtocol, kError | kWarning, "", "", "");
-      if (!failed) {
-        const std::string list = defDsvValue(data, "format", "listart");
-        const int ok = list == "Vereinsergebnisliste" ? veergimpReadDsvClubResults(model, data)
-                                                      : veergimpReadDsvMeetResults(model, data);
-        if (!ok) {
-          addLog("Die Daten aus der DSV-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
-                 "Datenkonvertierung fehlgeschlagen");
-          failed = true;
-        }
-      }
-      window(5, "");
-      break;
-    }
-    case VemeldimpKind::Lenex: {
-      window(4, "LENEX-3-Datei wird eingelesen");
-      LENEX_DOCUMENT* document = lenexReadFile(path);
-      failed = document == nullptr || logCount(kLenexProtocol, kError) > 0;
-      logCopy(kLenexProtocol, kVeergimpProtocol, kError | kWarning, "", "", "");
-      if (!failed && !veergimpReadLenexResults(model, document)) {
-        addLog("Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
-               "Datenkonvertierung fehlgeschlagen");
-        failed = true;
-      }
-      dataFreeDocument(document);
-      window(5, "");
-      break;
-    }
-    case VemeldimpKind::Other:
-      addLog("Die ausgewählte Datei wird nicht zum Ergebnisimport unterstützt.", kError, "Falsches Dateiformat");
-      failed = true;
-      break;
-  }
-  // A parser that gave up without saying why still leaves a reason.
-  if (failed && logCount(kVeergimpProtocol, kError) == 0)
-    addLog("Die Datei " + path + " konnte nicht gelesen werden.", kError, "Einlesen fehlgeschlagen");
-  return failed ? 0 : 1;
+  return veimportReadFile(
+      path, kVeergimpProtocol, "Wettkampfergebnisliste Vereinsergebnisliste",
+      [&model](DSV_DATA& data) {
+        return defDsvValue(data, "format", "listart") == "Vereinsergebnisliste" ? veergimpReadDsvClubResults(model, data)
+                                                                                 : veergimpReadDsvMeetResults(model, data);
+      },
+      [&model](LENEX_DOCUMENT* document) { return veergimpReadLenexResults(model, document); }, progress);
 }
 
 int veergimpEventOf(const VEERGIMP_DATA& model, std::int64_t nr, std::int64_t art) {

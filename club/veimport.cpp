@@ -5,7 +5,9 @@
 #include "db/db.h"
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
-#include "exchange/lenex/Data.h"
+#include "app/log.h"
+#include "club/vemeldimp.h"
+#include "exchange/lenex/lenex.h"
 #include "swim/conv.h"
 
 std::string veimportTrim(std::string_view text) {
@@ -137,4 +139,49 @@ void veimportReadLenexHead(const LENEX_ELEMENT* meet, VEIMPORT_HEAD& head) {
       head.mEvents.push_back(w);
     }
   }
+}
+
+int veimportReadFile(const std::string& path, const char* protocol, const std::string& dsvLists,
+                     const std::function<int(DSV_DATA&)>& fromDsv, const std::function<int(LENEX_DOCUMENT*)>& fromLenex,
+                     const std::function<void(int, const std::string&)>& progress) {
+  const auto window = [&progress](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  const std::string converted = " konnten nicht in das interne Datenformat umgewandelt werden.";
+  bool failed = false;
+  switch (vemeldimpKindOf(path)) {
+    case VemeldimpKind::Dsv: {
+      window(4, "DSV-Datei wird eingelesen");
+      DSV_DATA data;
+      failed = dsvReadFile(data, path, dsvLists, -1) != 1 || logCount("quvDsv", 2) > 0;
+      logCopy("quvDsv", protocol, 2 | 4, "", "", "");
+      if (!failed && !fromDsv(data)) {
+        logAdd(protocol, "Die Daten aus der DSV-Datei" + converted, 2, "Datenkonvertierung fehlgeschlagen");
+        failed = true;
+      }
+      window(5, "");
+      break;
+    }
+    case VemeldimpKind::Lenex: {
+      window(4, "LENEX-3-Datei wird eingelesen");
+      LENEX_DOCUMENT* document = lenexReadFile(path);
+      failed = document == nullptr || logCount(kLenexProtocol, 2) > 0;
+      logCopy(kLenexProtocol, protocol, 2 | 4, "", "", "");
+      if (!failed && !fromLenex(document)) {
+        logAdd(protocol, "Die Daten aus der LENEX-Datei" + converted, 2, "Datenkonvertierung fehlgeschlagen");
+        failed = true;
+      }
+      dataFreeDocument(document);
+      window(5, "");
+      break;
+    }
+    case VemeldimpKind::Other:
+      logAdd(protocol, "Die ausgewählte Datei wird nicht zum Ergebnisimport unterstützt.", 2, "Falsches Dateiformat");
+      failed = true;
+      break;
+  }
+  // A parser that gave up without saying why still leaves a reason.
+  if (failed && logCount(protocol, 2) == 0)
+    logAdd(protocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2, "Einlesen fehlgeschlagen");
+  return failed ? 0 : 1;
 }

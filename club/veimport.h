@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,3 +66,15 @@ void veimportReadDsvHead(DSV_DATA& data, VEIMPORT_HEAD& head);
 // LENEX: the MEET, its SESSIONs (earliest and latest day; a session without date does not count)
 // and EVENTs (a left-out relaycount is 1).
 void veimportReadLenexHead(const LENEX_ELEMENT* meet, VEIMPORT_HEAD& head);
+
+// ---- Reading a file -----------------------------------------------------------------------
+struct LENEX_DOCUMENT;
+// Reads a DSV file of the list types (a text naming each accepted one) or a LENEX file, by the
+// extension in any case, into the caller's readers; anything else is refused with "Falsches
+// Dateiformat". The parsers' errors and warnings are copied into the protocol (which the caller
+// has emptied); a reader's 0 adds "Datenkonvertierung fehlgeschlagen". `progress` (may be empty)
+// opens (4, title) and closes (5) the progress window around the work. 1 when read, else 0 with a
+// reason in the protocol.
+int veimportReadFile(const std::string& path, const char* protocol, const std::string& dsvLists,
+                     const std::function<int(DSV_DATA&)>& fromDsv, const std::function<int(LENEX_DOCUMENT*)>& fromLenex,
+                     const std::function<void(int, const std::string&)>& progress);

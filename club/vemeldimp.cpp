@@ -96,41 +96,9 @@ VemeldimpKind vemeldimpKindOf(const std::string& path) {
 int vemeldimpReadPath(VEMELDIMP_IMPORT& model, const std::string& path) {
   vemeldimpClear(model);
   logCreate(kVemeldimpProtocol);
-  bool failed = false;
-  switch (vemeldimpKindOf(path)) {
-    case VemeldimpKind::Dsv: {
-      DSV_DATA data;
-      const int read = dsvReadFile(data, path, "Vereinsmeldeliste", -1);
-      failed = read != 1 || logCount("quvDsv", kError) > 0;
-      logCopy("quvDsv", kVemeldimpProtocol, kError | kWarning, "", "", "");
-      if (!failed && !vemeldimpReadDsv(model, data)) {
-        addLog("Die Daten aus der DSV-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
-               "Datenkonvertierung fehlgeschlagen");
-        failed = true;
-      }
-      break;
-    }
-    case VemeldimpKind::Lenex: {
-      LENEX_DOCUMENT* document = lenexReadFile(path);
-      failed = document == nullptr || logCount(kLenexProtocol, kError) > 0;
-      logCopy(kLenexProtocol, kVemeldimpProtocol, kError | kWarning, "", "", "");
-      if (!failed && !vemeldimpReadLenex(model, document)) {
-        addLog("Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
-               "Datenkonvertierung fehlgeschlagen");
-        failed = true;
-      }
-      dataFreeDocument(document);
-      break;
-    }
-    case VemeldimpKind::Other:
-      addLog("Die ausgewählte Datei wird nicht zum Ergebnisimport unterstützt.", kError, "Falsches Dateiformat");
-      failed = true;
-      break;
-  }
-  // A reader that gave up without saying why still leaves a reason in the protocol.
-  if (failed && logCount(kVemeldimpProtocol, kError) == 0)
-    addLog("Die Datei " + path + " konnte nicht gelesen werden.", kError, "Einlesen fehlgeschlagen");
-  return failed ? 0 : 1;
+  return veimportReadFile(
+      path, kVemeldimpProtocol, "Vereinsmeldeliste", [&model](DSV_DATA& data) { return vemeldimpReadDsv(model, data); },
+      [&model](LENEX_DOCUMENT* document) { return vemeldimpReadLenex(model, document); }, {});
 }
 
 int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
