@@ -26,8 +26,8 @@
   MODULE(prefs)                   \
   MODULE(print)                   \
   MODULE(start)                   \
-  NAME(testausw)                  \
-  NAME(testdoku)                  \
+  MODULE(testausw)                \
+  MODULE(testdoku)                \
   MODULE(testedit)                \
   MODULE(testneu)                 \
   MODULE(testtyp)                 \

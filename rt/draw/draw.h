@@ -197,6 +197,8 @@ void drawRasterTextTransparent(bool transparent);
 // Font for text; by default "Arial" at 13 pixels.
 void drawRasterFont(int font, double sizePx);
 void drawRasterLine(int x1, int y1, int x2, int y2);
+// A filled box of width x height pixels in the front colour.
+void drawRasterBox(int x, int y, int width, int height);
 // Text with its top-left corner at (x, y).
 void drawRasterText(int x, int y, const std::string& text);
 int drawRasterTextWidth(const std::string& text);

@@ -106,6 +106,14 @@ void drawRasterLine(int x1, int y1, int x2, int y2) {
   }
 }
 
+void drawRasterBox(int x, int y, int width, int height) {
+  auto& r = raster();
+  if (!r.text || width <= 0 || height <= 0) return;
+  r.text->setColor(rgba(r.front));
+  r.text->addRect(x, y, width, height);
+  r.text->fillPath();
+}
+
 void drawRasterText(int x, int y, const std::string& text) {
   auto& r = raster();
   int font = currentFont();

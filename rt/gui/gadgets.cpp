@@ -540,6 +540,8 @@ QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWi
     case GuiKind::Image: {
       auto* l = new ClickLabel(parent);
       l->setAlignment(Qt::AlignCenter);
+      // A picture drawn to the control's size must not hold the layout at that size.
+      l->setMinimumSize(1, 1);
       return l;
     }
     case GuiKind::Canvas: return new CanvasWidget(flags, parent);
