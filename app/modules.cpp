@@ -56,7 +56,7 @@
   NAME(webver)                    \
   MODULE(wkanlage)                \
   MODULE(wkmeergedit)             \
-  NAME(wkmeergexp)                \
+  MODULE(wkmeergexp)              \
   MODULE(wkmeldab)                \
   MODULE(wkmeldbest)              \
   MODULE(wkmeldedit)              \
@@ -66,7 +66,7 @@
   MODULE(wksetzen)                \
   MODULE(wkstamm)                 \
   MODULE(wkstartk)                \
-  NAME(wkukdexp)                  \
+  MODULE(wkukdexp)                \
   MODULE(wkverexp)                \
   MODULE(wkverimp)                \
   MODULE(wkztplan)                \
