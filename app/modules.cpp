@@ -52,8 +52,8 @@
   NAME(veergexp)                  \
   MODULE(veergimp)                \
   MODULE(web)                     \
-  NAME(webpers)                   \
-  NAME(webver)                    \
+  MODULE(webpers)                 \
+  MODULE(webver)                  \
   MODULE(wkanlage)                \
   MODULE(wkmeergedit)             \
   MODULE(wkmeergexp)              \

@@ -1018,7 +1018,8 @@ int vemeldeditQueryQualifyingCount(std::int64_t meet, std::int64_t& count) {
 
 namespace {
 
-constexpr std::int64_t kHeadFill = 0xDCDCDC, kGoodFill = 0x99CD31, kBadFill = 0xFF6E6E;
+// Opaque, red in the lowest byte, as the print engine takes colours.
+constexpr std::int64_t kHeadFill = 0xFFDCDCDC, kGoodFill = 0xFF31CD99, kBadFill = 0xFF6E6EFF;
 
 struct OverviewEvent {
   std::int64_t id, nr, gens, stroke, length;

@@ -225,6 +225,26 @@ std::string webChangeSetJson(const WEB_API_CHANGESET& changeSet) {
   return root.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
+std::string webText(const WEB_API_RESPONSE_LISTED& record, const std::string& name) {
+  auto it = record.s.find(name);
+  return it == record.s.end() ? "" : it->second;
+}
+
+std::int64_t webNumber(const WEB_API_RESPONSE_LISTED& record, const std::string& name, std::int64_t missing) {
+  auto it = record.i.find(name);
+  return it == record.i.end() ? missing : it->second;
+}
+
+std::string webLines(const std::vector<std::string>& parts) {
+  std::string out;
+  for (std::size_t k = 0; k < parts.size(); ++k) out += (k ? "\n" : "") + parts[k];
+  return out;
+}
+
+std::string webChangeSetRequest(const std::string& action, const WEB_API_CHANGESET& changeSet) {
+  return "action=" + action + "&data=" + httpEncode(webChangeSetJson(changeSet));
+}
+
 void webHookUiLoaded() {
   uiEventAddMenuHandler(kMenuConnect, webMenuConnect);
 }

@@ -61,3 +61,13 @@ void webHookUiLoaded();
 
 // Registers the module's procedures called by name and the developer console's portal services.
 void webRegister();
+
+// A text member of a portal record, "" when it has none; a number member, `missing` when it has none.
+std::string webText(const WEB_API_RESPONSE_LISTED& record, const std::string& name);
+std::int64_t webNumber(const WEB_API_RESPONSE_LISTED& record, const std::string& name, std::int64_t missing = 0);
+// Texts as the lines of one text (the columns of a list row, the lines of an editor).
+std::string webLines(const std::vector<std::string>& parts);
+
+// The form data of a portal write: "action=" + action + "&data=" + the change set's JSON, URL-encoded
+// whole, so that "&", "=" and "+" inside a value reach the portal as they are.
+std::string webChangeSetRequest(const std::string& action, const WEB_API_CHANGESET& changeSet);

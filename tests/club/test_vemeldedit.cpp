@@ -410,6 +410,11 @@ TEST_F(VemeldeditRelayData, OverviewOfASingleAthlete) {
   o.Athletes = {eva};
   VECVI_DOCUMENT* doc = vemeldeditQualifyingDocument(o);
   ASSERT_NE(doc, nullptr);
+  // Column heads light grey (220, 220, 220), opaque.
+  bool grey = false;
+  for (const auto& section : doc->Sections)
+    for (const VECVI_ELEMENT& e : section->Header.Area.Elements) grey = grey || e.iFillColor == 0xFFDCDCDC;
+  EXPECT_TRUE(grey);
   vecviFree(doc);
   // A failing query after the document was begun leaves nothing behind.
   ve({"DROP TABLE bestzeit"});

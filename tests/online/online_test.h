@@ -81,6 +81,11 @@ class OnlineTest : public uitest::UiTest {
             }
           }
           if (key.empty() || problem || (!onlyIfProblems && !box.messages.empty())) boxes.push_back(box);
+          if (!answers.empty()) {
+            const std::int64_t answer = answers.front();
+            answers.erase(answers.begin());
+            return answer;
+          }
           return value1;
         });
   }
@@ -112,6 +117,7 @@ class OnlineTest : public uitest::UiTest {
   std::vector<Message> gathered;
   std::vector<Box> boxes;
   std::vector<Status> status;
+  std::vector<std::int64_t> answers;  // values the next boxes return; the first button's otherwise
 };
 
 }  // namespace onlinetest

@@ -3,7 +3,10 @@
 
 Answers "auth.php" and "api.php" from per-action fixtures and serves the files below "/update/".
 A request to auth.php with lgtype=X takes the fixture "auth-X", one to api.php with action=Y the
-fixture "api-Y", a path /update/F the fixture "update/F". Beside a fixture's body file may stand:
+fixture "api-Y", a path /update/F the fixture "update/F". A request to api.php that carries further
+parameters prefers, where it exists, the fixture "api-Y-K=V" of its first parameter K with the value V
+for which there is one (so "action=listsportler&idl=12" takes "api-listsportler-idl=12" before
+"api-listsportler"). Beside a fixture's body file may stand:
   <name>.headers   extra header lines of the answer
   <name>.status    the HTTP status (200 when missing)
   <name>.delay     seconds to wait before answering (a stalled server)
@@ -14,6 +17,7 @@ received, body. With --cert and --key it speaks HTTPS. Prints its port on the fi
 import argparse
 import json
 import os
+import re
 import ssl
 import sys
 import threading
@@ -57,7 +61,18 @@ def main():
             if url.path.endswith("/auth.php"):
                 return "auth-" + form.get("lgtype", [""])[0]
             if url.path.endswith("/api.php"):
-                return "api-" + form.get("action", [""])[0]
+                action = form.get("action", [""])[0]
+                pairs = urllib.parse.parse_qsl(url.query)
+                if self.command == "POST":
+                    pairs += urllib.parse.parse_qsl(body.decode("utf-8", "replace"))
+                for key, value in pairs:
+                    if key in ("action", "data"):
+                        continue
+                    name = "api-%s-%s=%s" % (action, key, value)
+                    if re.fullmatch(r"[A-Za-z0-9_|=.-]+", name) and ".." not in name and \
+                            os.path.isfile(os.path.join(args.fixtures, name)):
+                        return name
+                return "api-" + action
             if url.path.startswith("/update/"):
                 rest = url.path[len("/update/"):]
                 if ".." in rest.split("/"):

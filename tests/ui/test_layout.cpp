@@ -69,6 +69,7 @@ class LayoutTest : public UiTest {
     sysRegisterModules();
     prefsDefine();
     prefsValidate();
+    prefsInt("Portal-Login", 1, 1);  // the portal pages stay open only while logged in
     dbReset();
     dbLoadProtocolPath();
     ASSERT_EQ(dbInit(), 1);

@@ -229,6 +229,7 @@ class FocusTest : public UiTest {
     prefsDefine();
     prefsValidate();
     prefsStr("Listen-Pfad", 1, "%ANWENDUNGSDATEN%listen/");
+    prefsInt("Portal-Login", 1, 1);  // the portal pages stay open only while logged in
     dbconfigDefaults();
     dbconfigBackup().iFileStart = 0;
     dbconfigBackup().iDbStart = 0;

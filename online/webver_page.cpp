@@ -1,0 +1,910 @@
+// Page "Veranstaltungen in DORoze": publishing the club's meets on the portal and looking after
+// them: base data and documents, participation assignments, participating athletes, starts and
+// coach-entry definitions.
+#include "online/webver_page.h"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "online/ftp.h"
+#include "online/web.h"
+#include "online/webpers.h"
+#include "online/webver.h"
+#include "rt/date.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+#include "ui/uiPictureData.h"
+#include "ui/uiRequester.h"
+
+namespace {
+
+#define WEBVER_IDS(X)                                            \
+  X(CON, "#CON_WEBVER")                                          \
+  X(OPT_NEU, "#OPT_WEBVER_NEU")                                  \
+  X(OPT_BEARBEITEN, "#OPT_WEBVER_BEARBEITEN")                    \
+  X(SPL, "#SPL_WEBVER")                                          \
+  X(LII_VERANST, "#LII_WEBVER_VERANST")                          \
+  X(COM_VERANST, "#COM_WEBVER_VERANST")                          \
+  X(PAN, "#PAN_WEBVER")                                          \
+  X(STR_AUSSCHREIBUNG, "#STR_WEBVER_AUSSCHREIBUNG")              \
+  X(BIM_UPLOADAS, "#BIM_WEBVER_UPLOADAS")                        \
+  X(BIM_DELETEAS, "#BIM_WEBVER_DELETEAS")                        \
+  X(STR_MELDEERGEBNIS, "#STR_WEBVER_MELDEERGEBNIS")              \
+  X(BIM_UPLOADME, "#BIM_WEBVER_UPLOADME")                        \
+  X(BIM_DELETEME, "#BIM_WEBVER_DELETEME")                        \
+  X(STR_PROTOKOLL, "#STR_WEBVER_PROTOKOLL")                      \
+  X(BIM_UPLOADPR, "#BIM_WEBVER_UPLOADPR")                        \
+  X(BIM_DELETEPR, "#BIM_WEBVER_DELETEPR")                        \
+  X(STR_AUSWERTUNG, "#STR_WEBVER_AUSWERTUNG")                    \
+  X(BIM_UPLOADAW, "#BIM_WEBVER_UPLOADAW")                        \
+  X(BIM_DELETEAW, "#BIM_WEBVER_DELETEAW")                        \
+  X(CHE_PRIVAT, "#CHE_WEBVER_PRIVAT")                            \
+  X(DAT_RMVON, "#DAT_WEBVER_RMVON")                              \
+  X(DAT_RMBIS, "#DAT_WEBVER_RMBIS")                              \
+  X(EDT_INFO, "#EDT_WEBVER_INFO")                                \
+  X(LII_TNZUORDNUNG, "#LII_WEBVER_TNZUORDNUNG")                  \
+  X(STR_TNZUORDNUNGNAME, "#STR_WEBVER_TNZUORDNUNGNAME")          \
+  X(COM_TNZUORDNUNGTYP, "#COM_WEBVER_TNZUORDNUNGTYP")            \
+  X(CHE_TNZUORDNUNGHAUPT, "#CHE_WEBVER_TNZUORDNUNGHAUPT")        \
+  X(BUT_TNZUORDNUNGOK, "#BUT_WEBVER_TNZUORDNUNGOK")              \
+  X(BUT_TNZUORDNUNGDEL, "#BUT_WEBVER_TNZUORDNUNGDEL")            \
+  X(COM_TNGRUPPE, "#COM_WEBVER_TNGRUPPE")                        \
+  X(LII_TNSPORTLER, "#LII_WEBVER_TNSPORTLER")                    \
+  X(BUT_TNSPORTLERSPEICHERN, "#BUT_WEBVER_TNSPORTLERSPEICHERN")  \
+  X(BUT_TNSPORTLERVERWERFEN, "#BUT_WEBVER_TNSPORTLERVERWERFEN")  \
+  X(BUT_TNSPORTLERUPLOAD, "#BUT_WEBVER_TNSPORTLERUPLOAD")        \
+  X(BUT_MARKALL, "#BUT_WEBVER_MARKALL")                          \
+  X(BUT_MARKNO, "#BUT_WEBVER_MARKNO")                            \
+  X(BUT_MARKINV, "#BUT_WEBVER_MARKINV")                          \
+  X(BUT_DATENDEFUPL, "#BUT_WEBVER_DATENDEFUPL")                  \
+  X(BUT_DATENDEFDEL, "#BUT_WEBVER_DATENDEFDEL")                  \
+  X(TXT_DATENDEF, "#TXT_WEBVER_DATENDEF")                        \
+  X(BUT_DATENMLDUPL, "#BUT_WEBVER_DATENMLDUPL")                  \
+  X(BUT_DATENMLDDEL, "#BUT_WEBVER_DATENMLDDEL")                  \
+  X(TXT_DATENMLD, "#TXT_WEBVER_DATENMLD")                        \
+  X(BUT_UPLOAD, "#BUT_WEBVER_UPLOAD")                            \
+  X(BUT_LOESCHEN, "#BUT_WEBVER_LOESCHEN")
+QUV_DECLARE_IDS(webver, WEBVER_IDS)
+
+constexpr std::int64_t kMenuMeets = 35;
+constexpr int kOrange = rt::guiRgb(255, 139, 0);
+constexpr int kRed = rt::guiRgb(201, 36, 36);
+constexpr int kGreen = rt::guiRgb(85, 144, 66);
+constexpr const char* kNoRmStart = "0000-00-00 00:00:00";
+constexpr const char* kFtpKey = "ftp";
+
+const UiPicture kPicUpload = {"csv-up", kPng_csv_up, kPngSize_csv_up};
+const UiPicture kPicDelete = {"msg-error", kPng_msg_error, kPngSize_msg_error};
+const UiPicture kPicGroup = {"menu-22", kPng_menu_22, kPngSize_menu_22};
+
+// One document: its field and its two picture buttons.
+struct Document {
+  Id field, upload, remove;
+};
+constexpr Document kDocuments[] = {{STR_AUSSCHREIBUNG, BIM_UPLOADAS, BIM_DELETEAS},
+                                   {STR_MELDEERGEBNIS, BIM_UPLOADME, BIM_DELETEME},
+                                   {STR_PROTOKOLL, BIM_UPLOADPR, BIM_DELETEPR},
+                                   {STR_AUSWERTUNG, BIM_UPLOADAW, BIM_DELETEAW}};
+
+struct Page {
+  std::vector<std::int64_t> selection;  // athletes taking part in the current meet
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+// "yyyy-mm-dd hh:ii:ss" of the portal as "dd.mm.yyyy (hh:ii)"; "" when it does not parse.
+std::string showDateTime(const std::string& text) {
+  rt::DateTime dt;
+  if (!rt::dateParse("%yyyy-%mm-%dd %hh:%ii:%ss", text, dt)) return "";
+  return rt::dateFormat("%dd.%mm.%yyyy (%hh:%ii)", dt);
+}
+
+// The date field's point in time as the portal writes it; "" when it holds no date.
+std::string fieldDateTime(Id id) {
+  const long long date = rt::guiDateGet(g(id));
+  if (date <= 0) return "";
+  const long long time = rt::guiTimeGet(g(id));
+  rt::DateTime dt = rt::dateFromInt(static_cast<int>(date));
+  dt.hour = static_cast<int>(time / 10000);
+  dt.minute = static_cast<int>(time / 100 % 100);
+  dt.second = static_cast<int>(time % 100);
+  return rt::dateFormat("%yyyy-%mm-%dd %hh:%ii:%ss", dt);
+}
+
+// Puts a portal point in time into a date field; false when it does not parse.
+bool setFieldDateTime(Id id, const std::string& text) {
+  rt::DateTime dt;
+  if (!rt::dateParse("%yyyy-%mm-%dd %hh:%ii:%ss", text, dt)) return false;
+  rt::guiDateSet(g(id), rt::dateToInt(dt));
+  rt::guiTimeSet(g(id), dt.hour * 10000 + dt.minute * 100 + dt.second);
+  return true;
+}
+
+void setCurrent(std::int64_t meet) {
+  rt::guiSetData(g(BUT_UPLOAD), meet);
+}
+
+// The current meet from the selected row of the portal list or item of the combo box.
+void setCurrentMeet(Id control) {
+  const long long index = rt::guiGetState(g(control));
+  setCurrent(index < 0 ? -1 : rt::guiGetItemData(g(control), static_cast<int>(index)));
+}
+
+void selectMode(Id option) {
+  rt::guiSetState(g(OPT_NEU), option == OPT_NEU ? 1 : 0);
+  rt::guiSetState(g(OPT_BEARBEITEN), option == OPT_BEARBEITEN ? 1 : 0);
+  webverUpdateControls();
+}
+
+void disable(std::initializer_list<Id> ids, bool off) {
+  for (Id id : ids) rt::guiDisable(g(id), off);
+}
+
+// Empties what a meet shows; the end of the feedback period becomes that time in 14 days.
+void resetMeetControls(int hhmmss) {
+  for (const Document& d : kDocuments) rt::guiSetText(g(d.field), "");
+  for (Id id : {EDT_INFO, TXT_DATENDEF, TXT_DATENMLD}) rt::guiSetText(g(id), "");
+  rt::guiDateSet(g(DAT_RMVON), 0);
+  rt::guiDateSet(g(DAT_RMBIS), rt::dateAddDays(rt::dateToday(), 14));
+  rt::guiTimeSet(g(DAT_RMBIS), hhmmss);
+  rt::guiSetState(g(CHE_PRIVAT), 0);
+  rt::guiSetColor(g(TXT_DATENDEF), rt::kGuiColorFront, -1);
+  rt::guiSetColor(g(TXT_DATENMLD), rt::kGuiColorFront, -1);
+  uiListClear(g(LII_TNSPORTLER), 0);
+  uiListClear(g(LII_TNZUORDNUNG), 0);
+}
+
+void stateText(Id id, const std::string& text, int color) {
+  rt::guiSetText(g(id), text);
+  rt::guiSetColor(g(id), rt::kGuiColorFront, color);
+}
+
+void showFtpMessages() {
+  sysMessageShow("FTP-Dateiübertragung", kFtpKey, -1, 1, 1, "OK");
+}
+
+const Document* documentOf(std::int64_t button, int& kind) {
+  for (int k = 0; k < 4; ++k)
+    if (button == g(kDocuments[k].upload) || button == g(kDocuments[k].remove)) {
+      kind = k;
+      return &kDocuments[k];
+    }
+  return nullptr;
+}
+
+FtpConnection portalFtp() {
+  return ftpConnect(1, prefsStr("Portal-FTP-Server", 0, "", 1), prefsStr("Portal-FTP-Benutzer", 0, "", 1),
+                    prefsStr("Portal-FTP-Passwort", 0, "", 1), prefsStr("Portal-FTP-Home", 0, "", 1), webverFtpPort());
+}
+
+// The portal's file area is "_files" below the server's root, whatever the login folder.
+constexpr const char* kFilesFolder = "/_files";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Mode and control states
+
+std::int64_t webverCurrentMeet() {
+  return rt::guiGetData(g(BUT_UPLOAD));
+}
+
+void webverUpdateControls() {
+  const bool meetSelected = rt::guiGetState(g(LII_VERANST)) >= 0;
+  const bool assignmentSelected = rt::guiGetState(g(LII_TNZUORDNUNG)) >= 0;
+  const std::initializer_list<Id> editing = {
+      STR_AUSSCHREIBUNG, STR_MELDEERGEBNIS, STR_PROTOKOLL, STR_AUSWERTUNG, EDT_INFO,  DAT_RMVON, DAT_RMBIS,
+      CHE_PRIVAT,        BIM_UPLOADAS,      BIM_DELETEAS,  BIM_UPLOADME,   BIM_DELETEME, BIM_UPLOADPR,
+      BIM_DELETEPR,      BIM_UPLOADAW,      BIM_DELETEAW,  LII_TNSPORTLER, LII_TNZUORDNUNG,
+      COM_TNZUORDNUNGTYP, STR_TNZUORDNUNGNAME, CHE_TNZUORDNUNGHAUPT, BUT_TNZUORDNUNGOK, BUT_TNZUORDNUNGDEL,
+      COM_TNGRUPPE,      BUT_TNSPORTLERSPEICHERN, BUT_TNSPORTLERUPLOAD, BUT_DATENDEFUPL, BUT_DATENDEFDEL,
+      BUT_DATENMLDUPL,   BUT_DATENMLDDEL,   BUT_UPLOAD,    BUT_LOESCHEN};
+  if (rt::guiGetState(g(OPT_BEARBEITEN)) == 1) {
+    setCurrentMeet(LII_VERANST);
+    rt::guiDisable(g(COM_VERANST), true);
+    rt::guiDisable(g(LII_VERANST), false);
+    rt::guiSetText(g(BUT_UPLOAD), "Änderungen hochladen");
+    if (!meetSelected) resetMeetControls(235959);
+    disable(editing, !meetSelected);
+    if (!assignmentSelected) {
+      rt::guiSetText(g(BUT_TNZUORDNUNGOK), "neue Zuordnung anlegen");
+      rt::guiSetText(g(STR_TNZUORDNUNGNAME), "");
+      rt::guiSetState(g(CHE_TNZUORDNUNGHAUPT), 0);
+      rt::guiDisable(g(BUT_TNZUORDNUNGDEL), true);
+    } else {
+      rt::guiSetText(g(BUT_TNZUORDNUNGOK), "Änderungen speichern");
+      rt::guiDisable(g(BUT_TNZUORDNUNGDEL), false);
+    }
+    return;
+  }
+  setCurrentMeet(COM_VERANST);
+  rt::guiDisable(g(COM_VERANST), false);
+  rt::guiDisable(g(LII_VERANST), true);
+  rt::guiDisable(g(BUT_UPLOAD), false);
+  rt::guiSetText(g(BUT_UPLOAD), "neue Veranstaltung hochladen");
+  resetMeetControls(0);
+  disable({STR_AUSSCHREIBUNG, STR_MELDEERGEBNIS, STR_PROTOKOLL, STR_AUSWERTUNG, EDT_INFO, DAT_RMVON, DAT_RMBIS,
+           CHE_PRIVAT, BIM_UPLOADAS, BIM_UPLOADME, BIM_UPLOADPR, BIM_UPLOADAW},
+          false);
+  disable({BIM_DELETEAS, BIM_DELETEME, BIM_DELETEPR, BIM_DELETEAW, LII_TNSPORTLER, LII_TNZUORDNUNG, COM_TNGRUPPE,
+           COM_TNZUORDNUNGTYP, STR_TNZUORDNUNGNAME, BUT_TNZUORDNUNGOK, BUT_TNZUORDNUNGDEL, BUT_TNSPORTLERSPEICHERN,
+           BUT_TNSPORTLERUPLOAD, BUT_DATENDEFUPL, BUT_DATENDEFDEL, BUT_DATENMLDUPL, BUT_DATENMLDDEL, BUT_LOESCHEN},
+          true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Meet list and loading
+
+bool webverListVeranstaltungen() {
+  dbSelect(DB_CLUB);
+  sysStatusProgress("Liste aller Veranstaltungen wird bezogen...", -1);
+  WEB_API_RESPONSE response;
+  webApiRequest(&response, "api", "action=listveranst&typ=0", 1);
+  if (response.state != "success" && response.state != "empty") return false;
+  sysStatusProgress(" ", 0);
+  const std::int64_t list = g(LII_VERANST);
+  uiListClear(list, 0);
+  std::string ids;
+  for (const WEB_API_RESPONSE_LISTED& r : response.listed) {
+    const std::int64_t idl = webNumber(r, "idl", -1);
+    if (idl == -1) continue;
+    dbSelect(DB_CLUB);
+    if (!dbExecute("SELECT veranstaltung.id FROM veranstaltung WHERE veranstaltung.id = ?", "", 0, -1, {idl}))
+      return false;
+    const bool local = dbNextRow() == 1;
+    dbFinishQuery();
+    std::string date = webpersShowDate(webText(r, "datumvon"));
+    if (webText(r, "datumbis") != webText(r, "datumvon")) date += " - " + webpersShowDate(webText(r, "datumbis"));
+    std::string feedback = showDateTime(webText(r, "datumrmbis"));
+    if (webText(r, "datumrmvon") != kNoRmStart) feedback = showDateTime(webText(r, "datumrmvon")) + " - " + feedback;
+    const int row = rt::guiAddItem(list, -1,
+                                   webLines({webText(r, "name"), date, webText(r, "ort"), feedback,
+                                          std::to_string(webNumber(r, "ido")),
+                                          local ? std::to_string(idl) : "Ungültig: " + std::to_string(idl)}));
+    rt::guiSetItemData(list, row, idl);
+    if (!local) {
+      rt::guiSetItemColor(list, row, rt::kGuiColorBack, kOrange);
+      rt::guiSetItemColor(list, row, rt::kGuiColorFront, kRed, 5);
+    }
+    ids += (ids.empty() ? "" : ",") + std::to_string(idl);
+  }
+
+  const std::int64_t combo = g(COM_VERANST);
+  rt::guiClearItems(combo);
+  // The ids are numbers the program wrote itself.
+  std::string sql =
+      "SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
+      " FROM veranstaltung";
+  if (!ids.empty()) sql += " WHERE veranstaltung.id NOT IN (" + ids + ")";
+  sql += " ORDER BY veranstaltung.datumvon DESC";
+  dbSelect(DB_CLUB);
+  if (!dbExecute(sql)) return false;
+  std::vector<std::int64_t> dates;
+  while (dbNextRow() == 1) {
+    const int item = rt::guiAddItem(combo, -1, convDate(std::to_string(dbGetLong(2)), 4, 110) + " - " + dbGetString(1),
+                                    uiIconCourse(dbGetLong(3)));
+    rt::guiSetItemData(combo, item, dbGetLong(0));
+    dates.push_back(dbGetLong(2));
+  }
+  dbFinishQuery();
+  rt::guiSetState(combo, dates.empty() ? -1 : webverDefaultItem(dates, rt::dateToday()));
+  setCurrentMeet(COM_VERANST);
+  webverUpdateControls();
+  return true;
+}
+
+bool webverLoadVeranstaltung() {
+  dbSelect(DB_CLUB);
+  webverUpdateControls();
+  const std::int64_t meet = webverCurrentMeet();
+  if (meet < 0) return false;
+  const std::string id = std::to_string(meet);
+  if (!dbExecute("SELECT veranstaltung.id FROM veranstaltung WHERE veranstaltung.id = ?", "", 0, -1, {meet}))
+    return false;
+  const bool local = dbNextRow() == 1;
+  dbFinishQuery();
+  // A portal meet whose local meet is gone cannot be uploaded again.
+  rt::guiDisable(g(BUT_UPLOAD), !local);
+  uiProgressWindow(4, "Daten zur Veranstaltung werden bezogen", 0);
+  sysStatusProgress("Basisdaten zu Veranstaltung #" + id + " werden bezogen...", -1);
+  WEB_API_RESPONSE response;
+  webApiRequest(&response, "api", "action=listveranst&idl=" + id, 1);
+  if (response.state != "success") {
+    uiProgressWindow(5);
+    sysMessageAdd("doroze-veranst", "Der Datenbezug zur Veranstaltung #" + id + " aus DORoze ist fehlgeschlagen.", 2);
+    sysMessageAdd("doroze-veranst", "Rückgabe des Servers: " + response.state, 1);
+    sysMessageShow("Veranstaltung in DORoze", "doroze-veranst", 2, 0, 1, "OK");
+    return false;
+  }
+  WEB_API_RESPONSE_LISTED r;
+  if (!response.listed.empty()) r = response.listed[0];
+  const char* const members[] = {"ausschreibung", "meldeergebnis", "protokoll", "auswertung"};
+  for (int k = 0; k < 4; ++k) {
+    const std::string reference = webText(r, members[k]);
+    rt::guiSetText(g(kDocuments[k].field), reference);
+    const bool stored = reference.compare(0, 6, "local:") == 0;
+    rt::guiDisable(g(kDocuments[k].upload), stored);
+    rt::guiDisable(g(kDocuments[k].remove), !stored);
+  }
+  rt::guiSetText(g(EDT_INFO), webText(r, "info"));
+  if (webText(r, "datumrmvon") == kNoRmStart || !setFieldDateTime(DAT_RMVON, webText(r, "datumrmvon")))
+    rt::guiDateSet(g(DAT_RMVON), 0);
+  setFieldDateTime(DAT_RMBIS, webText(r, "datumrmbis"));
+  rt::guiSetState(g(CHE_PRIVAT), webNumber(r, "privat") != 0 ? 1 : 0);
+  webverListZuordnungen();
+  webverListTeilnehmer(1);
+  webverCheckStarts();
+  sysStatusProgress(" ", 0);
+  uiProgressWindow(5);
+  return true;
+}
+
+int webverUploadVeranstaltung() {
+  WEBVER_PAGE_DATA data;
+  data.zAusschreibung = rt::guiGetText(g(STR_AUSSCHREIBUNG));
+  data.zMeldeergebnis = rt::guiGetText(g(STR_MELDEERGEBNIS));
+  data.zProtokoll = rt::guiGetText(g(STR_PROTOKOLL));
+  data.zAuswertung = rt::guiGetText(g(STR_AUSWERTUNG));
+  data.zInfo = rt::guiGetText(g(EDT_INFO));
+  data.zRmVon = fieldDateTime(DAT_RMVON);
+  data.zRmBis = fieldDateTime(DAT_RMBIS);
+  data.iPrivat = rt::guiGetState(g(CHE_PRIVAT)) == 1 ? 1 : 0;
+  return webverUploadMeet(webverCurrentMeet(), data);
+}
+
+int webverDeleteVeranstaltung() {
+  return webverDeleteMeet(webverCurrentMeet());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Documents
+
+std::string _webverUploadRemoteFile(std::int64_t meet, const std::string& localFile, std::int64_t kind) {
+  const std::string name = webverRemoteName(meet, localFile, static_cast<int>(kind));
+  if (name.empty()) return "";
+  uiProgressWindow(4, "Datei wird hochgeladen", 0);
+  FtpConnection connection = portalFtp();
+  if (!connection) {
+    showFtpMessages();
+    uiProgressWindow(5);
+    return "";
+  }
+  const int uploaded = ftpUpload(*connection, localFile, kFilesFolder, name);
+  ftpClose(connection);
+  uiProgressWindow(5);
+  showFtpMessages();
+  return uploaded == 1 ? "local:" + name : "";
+}
+
+bool _webverDeleteRemoteFile(const std::string& reference) {
+  std::string prefix = reference.substr(0, 6);
+  std::transform(prefix.begin(), prefix.end(), prefix.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (prefix != "local:") return false;
+  // Only a file this program put there: a reference from the portal must not name another path.
+  const std::string name = reference.substr(6);
+  if (!webverIsDocumentName(name)) return false;
+  uiProgressWindow(4, "Datei wird gelöscht", 0);
+  bool deleted = false;
+  FtpConnection connection = portalFtp();
+  if (connection) {
+    deleted = ftpDeleteFile(*connection, kFilesFolder, name) == 1;
+    ftpClose(connection);
+  }
+  uiProgressWindow(5);
+  showFtpMessages();
+  return deleted;
+}
+
+int webverChooseUploadFile(std::int64_t button) {
+  const std::int64_t meet = webverCurrentMeet();
+  if (meet < 0) return 0;
+  int kind = 0;
+  const Document* document = documentOf(button, kind);
+  if (!document) return 0;
+  const std::string file =
+      uiRequesterOpenFile("Datei zum Hochladen auswählen...", prefsStr("Letzter Pfad"), "Alle Dateien (*.*)|*.*", 0);
+  if (file.empty()) return 0;
+  const std::string reference = _webverUploadRemoteFile(meet, file, kind);
+  if (reference.empty()) return 0;
+  rt::guiSetText(g(document->field), reference);
+  return 1;
+}
+
+int webverDeleteUploadFile(std::int64_t button) {
+  int kind = 0;
+  const Document* document = documentOf(button, kind);
+  if (!document) return 0;
+  const std::string reference = rt::guiGetText(g(document->field));
+  if (reference.empty() || !_webverDeleteRemoteFile(reference)) return 0;
+  rt::guiSetText(g(document->field), "");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Participation assignments
+
+int webverListZuordnungen() {
+  const std::int64_t list = g(LII_TNZUORDNUNG);
+  uiListClear(list, 0);
+  const std::int64_t meet = webverCurrentMeet();
+  if (meet < 0) return 0;
+  sysStatusProgress("Teilnahmezuordnungen werden bezogen...", -1);
+  WEB_API_RESPONSE response;
+  webApiRequest(&response, "api", "action=listtnzuord&idlv=" + std::to_string(meet), 1);
+  if (response.state != "success") return 0;
+  for (const WEB_API_RESPONSE_LISTED& r : response.listed) {
+    const int row = rt::guiAddItem(list, -1,
+                                   webLines({std::to_string(webNumber(r, "id")), webText(r, "name"),
+                                          convQuestionKind(std::to_string(webNumber(r, "tntyp")), 4, 100),
+                                          webNumber(r, "haupt") == 1 ? "ja" : ""}));
+    rt::guiSetItemData(list, row, webNumber(r, "id"));
+  }
+  return 1;
+}
+
+void webverShowZuordnung() {
+  webverUpdateControls();
+  const std::int64_t list = g(LII_TNZUORDNUNG);
+  const long long row = rt::guiGetState(list);
+  if (row < 0) {
+    rt::guiSetText(g(STR_TNZUORDNUNGNAME), "");
+    rt::guiSetState(g(CHE_TNZUORDNUNGHAUPT), 0);
+    return;
+  }
+  const int r = static_cast<int>(row);
+  rt::guiSetText(g(STR_TNZUORDNUNGNAME), rt::guiGetItemText(list, r, 1));
+  const std::string type = rt::guiGetItemText(list, r, 2);
+  const std::int64_t combo = g(COM_TNZUORDNUNGTYP);
+  for (int i = 0; i < rt::guiCountItems(combo); ++i)
+    if (rt::guiGetItemText(combo, i) == type) {
+      rt::guiSetState(combo, i);
+      break;
+    }
+  rt::guiSetState(g(CHE_TNZUORDNUNGHAUPT), rt::guiGetItemText(list, r, 3) == "ja" ? 1 : 0);
+}
+
+int webverUploadZuordnung(int operation) {
+  const std::int64_t meet = webverCurrentMeet();
+  if (meet < 0) return 0;
+  const std::int64_t list = g(LII_TNZUORDNUNG);
+  const long long row = rt::guiGetState(list);
+  const std::int64_t assignment = row < 0 ? -1 : rt::guiGetItemData(list, static_cast<int>(row));
+  const std::int64_t type = rt::guiGetState(g(COM_TNZUORDNUNGTYP)) + 1;
+  const std::int64_t main = rt::guiGetState(g(CHE_TNZUORDNUNGHAUPT)) == 1 ? 1 : 0;
+  WEB_API_RESPONSE_LISTED r;
+  WEB_API_CHANGESET set;
+  if (operation == 1) {
+    if (assignment < 0) return 0;
+    r.i["ido"] = assignment;
+    set.remove.push_back(r);
+  } else {
+    r.i = {{"tntyp", type}, {"haupt", main}};
+    r.i[assignment < 0 ? "idlv" : "ido"] = assignment < 0 ? meet : assignment;
+    r.s["name"] = rt::guiGetText(g(STR_TNZUORDNUNGNAME));
+    (assignment < 0 ? set.insert : set.edit).push_back(r);
+  }
+  WEB_API_RESPONSE response;
+  webApiRequest(&response, "api", webChangeSetRequest("settnzuord", set), 0);
+  return response.state == "success" ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Participating athletes
+
+int webverListGruppen() {
+  dbSelect(DB_CLUB);
+  const std::int64_t combo = g(COM_TNGRUPPE);
+  rt::guiClearItems(combo);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< alle Sportler >"), -1);
+  if (!dbExecute("SELECT gruppe.id, gruppe.name FROM gruppe ORDER BY name")) return 0;
+  while (dbNextRow() == 1)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, dbGetString(1), uiImageGet(&kPicGroup, 16, 16)), dbGetLong(0));
+  dbFinishQuery();
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+void webverTeilnehmerAuswahl(int operation, std::vector<std::int64_t>* list) {
+  std::vector<std::int64_t>& selection = page().selection;
+  if (operation == 0) {
+    selection = list ? *list : std::vector<std::int64_t>{};
+  } else if (operation == 1) {
+    const std::int64_t athletes = g(LII_TNSPORTLER);
+    for (int row = rt::guiCountItems(athletes) - 1; row >= 0; --row) {
+      const std::int64_t id = rt::guiGetItemData(athletes, row);
+      const bool ticked = (rt::guiGetItemState(athletes, row) & rt::kGuiItemChecked) != 0;
+      auto it = std::find(selection.begin(), selection.end(), id);
+      if (ticked && it == selection.end()) selection.push_back(id);
+      if (!ticked && it != selection.end()) selection.erase(it);
+    }
+    rt::guiDisable(g(BUT_TNSPORTLERUPLOAD), false);
+    rt::guiDisable(g(COM_TNGRUPPE), false);
+  } else if (operation == 2 && list) {
+    *list = selection;
+  }
+}
+
+int webverListTeilnehmer(int reload) {
+  dbSelect(DB_CLUB);
+  const std::int64_t meet = webverCurrentMeet();
+  if (meet < 0) return 0;
+  const std::int64_t combo = g(COM_TNGRUPPE);
+  const long long item = rt::guiGetState(combo);
+  const std::int64_t group = item < 0 ? -1 : rt::guiGetItemData(combo, static_cast<int>(item));
+  sysStatusProgress("Liste verfügbarer Sportler wird bezogen...", -1);
+  WEB_API_RESPONSE athletes;
+  webApiRequest(&athletes, "api", "action=listsportler&prop=idl|gens&aktiv=1", 1);
+  if (athletes.state != "success" && athletes.state != "empty") return 0;
+  if (reload == 1) {
+    sysStatusProgress("Liste teilnehmender Sportler wird bezogen...", -1);
+    WEB_API_RESPONSE participants;
+    webApiRequest(&participants, "api", "action=listteilnahme&idlv=" + std::to_string(meet) + "&prop=idls", 1);
+    if (participants.state != "success" && participants.state != "empty") return 0;
+    page().selection = webverParticipants(participants);
+  }
+  const std::int64_t list = g(LII_TNSPORTLER);
+  uiListClear(list, 0);
+  std::string sql =
+      "SELECT sportler.id, adresse.vorname, adresse.name, (adresse.geburtstag / 10000), lizenz.code"
+      " FROM (sportler"
+      "   INNER JOIN adresse ON sportler.adresse = adresse.id)"
+      "   LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id";
+  rt::DbParams params;
+  if (group != -1) {
+    sql += " WHERE sportler.gruppe = ?";
+    params.push_back(group);
+  }
+  sql += " ORDER BY (adresse.geburtstag / 10000), adresse.name, adresse.vorname";
+  dbSelect(DB_CLUB);
+  if (!dbExecute(sql, "", 0, -1, params)) return 0;
+  const std::vector<std::int64_t>& selection = page().selection;
+  while (dbNextRow() == 1) {
+    const std::int64_t id = dbGetLong(0);
+    const WEB_API_RESPONSE_LISTED* portal = nullptr;
+    for (const WEB_API_RESPONSE_LISTED& r : athletes.listed)
+      if (webNumber(r, "idl", -1) == id) {
+        portal = &r;
+        break;
+      }
+    if (!portal) continue;
+    std::string code = dbGetString(4).substr(0, 6);
+    code.insert(0, 6 - code.size(), '0');
+    const int row = rt::guiAddItem(
+        list, -1,
+        webLines({std::to_string(id), miscFormatName(dbGetString(2), dbGetString(1)), std::to_string(dbGetLong(3)), code}),
+        uiIconGender(webNumber(*portal, "gens", -1)));
+    rt::guiSetItemData(list, row, id);
+    if (std::find(selection.begin(), selection.end(), id) != selection.end())
+      rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+  }
+  dbFinishQuery();
+  sysStatusProgress(" ", 0);
+  return 1;
+}
+
+int webverSyncTeilnahmen() {
+  const std::int64_t meet = webverCurrentMeet();
+  if (meet < 0) return 0;
+  const std::string id = std::to_string(meet);
+  uiProgressWindow(4, "Sportlerteilnahmen werden aktualisiert", 0);
+  sysStatusProgress("Bisherige Teilnehmer für Veranstaltung #" + id + " werden bezogen...", -1);
+  WEB_API_RESPONSE response;
+  webApiRequest(&response, "api", "action=listteilnahme&idlv=" + id + "&prop=idls", 1);
+  if (response.state != "success" && response.state != "empty") {
+    uiProgressWindow(5);
+    return 0;
+  }
+  sysStatusProgress("Prüfung auf hinzuzufügende und zu entfernde Sportler wird durchgeführt...", -1);
+  const WEB_API_CHANGESET set = webverParticipationChanges(meet, page().selection, webverParticipants(response));
+  int result = 0;
+  if (set.insert.empty() && set.remove.empty()) {
+    uiProgressWindow(5);
+    sysMessageShow("Es gab keine Änderungen zu bestehenden Sportlerteilnahmen.", "", 1, 0, 1, "OK");
+    return 0;
+  }
+  sysStatusProgress("Änderungen werden hochgeladen...", -1);
+  webApiRequest(&response, "api", webChangeSetRequest("setteilnahme", set), 0);
+  result = response.state == "success" ? 1 : 0;
+  uiProgressWindow(5);
+  return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Starts and coach-entry definitions
+
+int webverCheckStarts() {
+  const std::int64_t meet = webverCurrentMeet();
+  if (meet < 0) return 0;
+  const std::string id = std::to_string(meet);
+  sysStatusProgress("Trainermeldungs-Definitionen werden geprüft...", -1);
+  WEB_API_RESPONSE definitions;
+  webApiRequest(&definitions, "api", "action=listtrmdef&prop=wk&idlv=" + id, 1);
+  if (definitions.state == "empty") {
+    stateText(TXT_DATENDEF, "keine vorhanden.", kRed);
+  } else if (definitions.state == "success") {
+    const std::string n = std::to_string(definitions.listsize);
+    WEB_API_RESPONSE entries;
+    webApiRequest(&entries, "api", "action=listtrmeld&prop=wk&idlv=" + id, 1);
+    if (entries.state == "empty")
+      stateText(TXT_DATENDEF, n + " Wettkampfdefinitionen vorhanden, noch keine Trainermeldungen.", kGreen);
+    else if (entries.state == "success")
+      stateText(TXT_DATENDEF,
+                n + " Wettkampfdefinitionen und " + std::to_string(entries.listsize) +
+                    " Trainermeldungen vorhanden, die überschrieben werden würden.",
+                kOrange);
+    else
+      stateText(TXT_DATENDEF, n + " Wettkampfdefinitionen vorhanden, Fehler bei Bestimmung der Trainermeldungen.",
+                kRed);
+  } else {
+    stateText(TXT_DATENDEF, "Fehler bei Bestimmung der Wettkampfdefinitionen.", kRed);
+  }
+  sysStatusProgress("Startangaben werden geprüft...", -1);
+  WEB_API_RESPONSE starts;
+  webApiRequest(&starts, "api", "action=liststart&prop=id&idlv=" + id, 1);
+  if (starts.state == "empty")
+    stateText(TXT_DATENMLD, "keine vorhanden.", kRed);
+  else if (starts.state == "success")
+    stateText(TXT_DATENMLD, std::to_string(starts.listsize) + " Startangaben vorhanden.", kGreen);
+  else
+    stateText(TXT_DATENMLD, "Fehler bei Bestimmung der Startangaben.", kRed);
+  sysStatusProgress(" ", 0);
+  return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void webverHookUiDefinition() {
+  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  uiContainerBegin("WEBVER", "Veranstaltungen in DORoze", 2);
+
+  dlgHBox("item:1");
+  dlgGadget("text", "", "In DORoze vorhandene Veranstaltungen:");
+  dlgGadget("option", "#OPT_WEBVER_NEU", "Neue hochladen");
+  dlgGadget("option", "#OPT_WEBVER_BEARBEITEN", "Vorhandene bearbeiten");
+  dlgClose();
+
+  dlgSplitter("#SPL_WEBVER", 200, -1);
+  dlgGadget("listicon", "#LII_WEBVER_VERANST", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  label("Veranstaltung:");
+  dlgGadget("combobox", "#COM_WEBVER_VERANST", "", "#KX_ComboBox_Image");
+  dlgClose();
+  dlgPanel("#PAN_WEBVER");
+
+  dlgTab("Grunddaten");
+  dlgHBox("equal");
+  dlgGridBox(4, "item:2");
+  const char* const labels[] = {"Ausschreibung:", "Meldeergebnis:", "Protokoll:", "Auswertung:"};
+  const char* const codes[] = {"AUSSCHREIBUNG", "MELDEERGEBNIS", "PROTOKOLL", "AUSWERTUNG"};
+  const char* const kinds[] = {"AS", "ME", "PR", "AW"};
+  for (int k = 0; k < 4; ++k) {
+    label(labels[k]);
+    dlgGadget("string", std::string("#STR_WEBVER_") + codes[k]);
+    dlgGadget("buttonimage", std::string("#BIM_WEBVER_UPLOAD") + kinds[k]);
+    dlgGadget("buttonimage", std::string("#BIM_WEBVER_DELETE") + kinds[k]);
+  }
+  dlgClose();  // grid
+  dlgGridBox(2, "item:2", "item:4");
+  label("Optionen:");
+  dlgGadget("checkbox", "#CHE_WEBVER_PRIVAT", "private Veranstaltung");
+  label("Beginn Rückmeldung:");
+  dlgGadget("date", "#DAT_WEBVER_RMVON", "", "#KX_Date_CheckBox");
+  label("Ende Rückmeldung:");
+  dlgGadget("date", "#DAT_WEBVER_RMBIS");
+  label("Informationen:");
+  dlgGadget("editor", "#EDT_WEBVER_INFO", "", "#KX_Editor_WordWrap");
+  dlgClose();  // grid
+  dlgClose();  // hbox
+  dlgClose();  // tab
+
+  dlgTab("Teilnahmezuordnungen");
+  dlgVBox("item:2");
+  dlgGadget("text", "", "vorhandene Teilnahmezuordnungen:");
+  dlgGadget("listicon", "#LII_WEBVER_TNZUORDNUNG", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgFrame("", "Optionen");
+  dlgGridBox(2, "item:2");
+  label("Name:");
+  dlgGadget("string", "#STR_WEBVER_TNZUORDNUNGNAME");
+  label("Typ:");
+  dlgGadget("combobox", "#COM_WEBVER_TNZUORDNUNGTYP");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_WEBVER_TNZUORDNUNGHAUPT", "Hauptzuordnung");
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WEBVER_TNZUORDNUNGOK", "neue Zuordnung anlegen");
+  dlgGadget("button", "#BUT_WEBVER_TNZUORDNUNGDEL", "Zuordnung löschen");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  dlgTab("Sportlerauswahl");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  label("Gruppe:");
+  dlgGadget("combobox", "#COM_WEBVER_TNGRUPPE", "", "#KX_ComboBox_Image");
+  dlgClose();
+  dlgGadget("listicon", "#LII_WEBVER_TNSPORTLER", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection | "
+            "#KX_ListIcon_CheckBoxes",
+            -1, 225);
+  dlgHBox("item:4");
+  dlgGadget("button", "#BUT_WEBVER_TNSPORTLERSPEICHERN", "Auswahl speichern");
+  dlgGadget("button", "#BUT_WEBVER_TNSPORTLERVERWERFEN", "Änderungen verwerfen");
+  dlgGadget("button", "#BUT_WEBVER_TNSPORTLERUPLOAD", "Sportlerauswahl hochladen");
+  label("markieren:");
+  dlgGadget("button", "#BUT_WEBVER_MARKALL", "alle");
+  dlgGadget("button", "#BUT_WEBVER_MARKNO", "keine");
+  dlgGadget("button", "#BUT_WEBVER_MARKINV", "umkehren");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  dlgTab("Onlinedaten");
+  dlgGridBox(4, "item:4");
+  label("WK-Definition für Trainermeldung:");
+  dlgGadget("button", "#BUT_WEBVER_DATENDEFUPL", "hochladen");
+  dlgGadget("button", "#BUT_WEBVER_DATENDEFDEL", "löschen");
+  dlgGadget("text", "#TXT_WEBVER_DATENDEF");
+  label("Starts (Meldungen/Ergebnisse):");
+  dlgGadget("button", "#BUT_WEBVER_DATENMLDUPL", "hochladen");
+  dlgGadget("button", "#BUT_WEBVER_DATENMLDDEL", "löschen");
+  dlgGadget("text", "#TXT_WEBVER_DATENMLD");
+  dlgClose();  // grid
+  dlgClose();  // tab
+
+  dlgClose();  // panel
+  dlgClose();  // vbox
+  dlgClose();  // splitter
+
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WEBVER_UPLOAD", "Neue Veranstaltung hochladen", "#KX_Button_Default");
+  dlgGadget("button", "#BUT_WEBVER_LOESCHEN", "Veranstaltung löschen");
+  dlgClose();
+  uiContainerEnd();
+}
+
+void webverHookUiLoaded() {
+  const char* meets = "#LII_WEBVER_VERANST";
+  const char* dateSort = "\\d{1,2}\\.\\d{1,2}\\.\\d{4}";
+  uiListAddColumn(meets, 0, "Name", 40, ".*", -1);
+  uiListAddColumn(meets, 1, "Datum", 10, dateSort, -1);
+  uiListAddColumn(meets, 2, "Ort", 15, ".*", -1);
+  uiListAddColumn(meets, 3, "Rückmeldung", 15, dateSort, -1);
+  uiListAddColumn(meets, 4, "Online-ID", 10, "\\d+", -1);
+  uiListAddColumn(meets, 5, "Lokale ID", 10, "\\d+", -1);
+  const char* assignments = "#LII_WEBVER_TNZUORDNUNG";
+  uiListAddColumn(assignments, 0, "ID", 14, "\\d+", -1);
+  uiListAddColumn(assignments, 1, "Name", 38, ".*", -1);
+  uiListAddColumn(assignments, 2, "Typ", 38, ".*", -1);
+  uiListAddColumn(assignments, 3, "Hauptzuordnung", 10, "\\d+", -1);
+  const char* athletes = "#LII_WEBVER_TNSPORTLER";
+  uiListAddColumn(athletes, 0, "Lokale ID", 8, "\\d+", -1);
+  uiListAddColumn(athletes, 1, "Name", 60, ".*", -1);
+  uiListAddColumn(athletes, 2, "Jahrgang", 16, "\\d+", -1);
+  uiListAddColumn(athletes, 3, "DSV-ID", 16, "\\d+", -1);
+  rt::guiSetState(g(OPT_NEU), 1);
+  for (const Document& d : kDocuments) {
+    rt::guiSetImage(g(d.upload), uiImageGet(&kPicUpload, 16, 16));
+    rt::guiSetImage(g(d.remove), uiImageGet(&kPicDelete, 16, 16));
+  }
+  rt::guiDateSetMask(g(DAT_RMVON), "ddd dd.MM.yyyy HH:mm");
+  rt::guiDateSetMask(g(DAT_RMBIS), "ddd dd.MM.yyyy HH:mm");
+  const std::int64_t types = g(COM_TNZUORDNUNGTYP);
+  for (int type = 1; type <= 6; ++type) rt::guiAddItem(types, -1, convQuestionKind(std::to_string(type), 4, 100));
+  rt::guiSetState(types, 0);
+  setCurrent(-1);
+  uiContainerAddMenu("WEBVER", kMenuMeets);
+}
+
+void webverUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const UiAction action = uiEventAction(event);
+  if (action == UiAction::Opened) {
+    if (prefsInt("Portal-Login") == 0) {
+      sysStatusProgress("Es wurde keine Verbindung mit DORoze hergestellt.", -2);
+      uiContainerBack(0);
+      return;
+    }
+    selectMode(OPT_NEU);
+    setCurrentMeet(COM_VERANST);
+    webverListVeranstaltungen();
+    webverTeilnehmerAuswahl(0);
+    if (uiDataChangeCheck(g(COM_TNGRUPPE), "db.ve.gruppe") == 1) webverListGruppen();
+    return;
+  }
+  if (action == UiAction::Change) {
+    if (gadget == g(LII_VERANST)) {
+      setCurrentMeet(LII_VERANST);
+      webverLoadVeranstaltung();
+    } else if (gadget == g(COM_VERANST)) {
+      setCurrentMeet(COM_VERANST);
+    } else if (gadget == g(LII_TNZUORDNUNG)) {
+      webverShowZuordnung();
+    } else if (gadget == g(COM_TNGRUPPE)) {
+      webverListTeilnehmer(0);
+    } else if (gadget == g(LII_TNSPORTLER)) {
+      // Check marks not yet saved.
+      rt::guiDisable(g(BUT_TNSPORTLERUPLOAD), true);
+      rt::guiDisable(g(COM_TNGRUPPE), true);
+    }
+    return;
+  }
+  if (action != UiAction::Click) return;
+  int kind = 0;
+  if (gadget == g(OPT_NEU) || gadget == g(OPT_BEARBEITEN)) {
+    selectMode(gadget == g(OPT_NEU) ? OPT_NEU : OPT_BEARBEITEN);
+    webverTeilnehmerAuswahl(0);
+  } else if (const Document* d = documentOf(gadget, kind)) {
+    if (gadget == g(d->upload))
+      webverChooseUploadFile(gadget);
+    else
+      webverDeleteUploadFile(gadget);
+  } else if (gadget == g(BUT_UPLOAD)) {
+    webverUploadVeranstaltung();
+    webverListVeranstaltungen();
+  } else if (gadget == g(BUT_TNZUORDNUNGOK) || gadget == g(BUT_TNZUORDNUNGDEL)) {
+    webverUploadZuordnung(gadget == g(BUT_TNZUORDNUNGOK) ? 0 : 1);
+    webverListZuordnungen();
+  } else if (gadget == g(BUT_TNSPORTLERSPEICHERN)) {
+    webverTeilnehmerAuswahl(1);
+  } else if (gadget == g(BUT_TNSPORTLERVERWERFEN)) {
+    webverListTeilnehmer(1);
+    rt::guiDisable(g(COM_TNGRUPPE), false);
+  } else if (gadget == g(BUT_TNSPORTLERUPLOAD)) {
+    webverSyncTeilnahmen();
+  } else if (gadget == g(BUT_MARKALL) || gadget == g(BUT_MARKNO) || gadget == g(BUT_MARKINV)) {
+    uiListCheckAll(g(LII_TNSPORTLER), gadget == g(BUT_MARKALL) ? 1 : gadget == g(BUT_MARKNO) ? 0 : 2);
+  } else if (gadget == g(BUT_DATENDEFUPL) || gadget == g(BUT_DATENDEFDEL)) {
+    webverUploadTrainerDefinition(webverCurrentMeet(), gadget == g(BUT_DATENDEFUPL) ? 0 : 1);
+    webverCheckStarts();
+  } else if (gadget == g(BUT_DATENMLDUPL) || gadget == g(BUT_DATENMLDDEL)) {
+    webverUploadStarts(webverCurrentMeet(), gadget == g(BUT_DATENMLDUPL) ? 0 : 1);
+    webverCheckStarts();
+  } else if (gadget == g(BUT_LOESCHEN)) {
+    webverDeleteVeranstaltung();
+    selectMode(OPT_NEU);
+    webverListVeranstaltungen();
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+void webverRegister() {
+  sysRegisterProc("_webverUploadRemoteFile()", &_webverUploadRemoteFile);
+  sysRegisterProc("_webverDeleteRemoteFile()", &_webverDeleteRemoteFile);
+}
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &webverHookUiDefinition},
+    {SysEvent::UiLoaded, &webverHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule webverModule;
+const SysModule webverModule = {kIdNames, kHooks, &webverUiEvents, &webverRegister};

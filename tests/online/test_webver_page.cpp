@@ -1,0 +1,490 @@
+// The portal meets page against the loopback portal and FTP server: the meet lists, upload and
+// deletion, documents in the file area, assignments, participants, starts and coach-entry
+// definitions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "online/webpers.h"
+#include "online/webver.h"
+#include "online/webver_page.h"
+#include "rt/date.h"
+#include "rt/fs.h"
+#include "test_webpers_fixture.h"
+#include "tests/club/verein_fixture.h"
+
+namespace {
+
+using nlohmann::json;
+using portaltest::PortalPageTest;
+
+constexpr int kOrange = rt::guiRgb(255, 139, 0);
+constexpr int kRed = rt::guiRgb(201, 36, 36);
+
+class WebverPage : public PortalPageTest {
+ protected:
+  void SetUp() override {
+    PortalPageTest::SetUp();
+    rt::dateSetToday(20240801);
+  }
+  void TearDown() override {
+    rt::guiSetRequesterHook(nullptr);
+    webverSetFtpPort(21);
+    ftpd.stop();
+    rt::dateSetToday(0);
+    PortalPageTest::TearDown();
+  }
+  static std::string meet(int id, const std::string& name, int von, int bis) {
+    return "INSERT INTO veranstaltung (id, name, datumvon, datumbis, ortname, bahnlaenge) VALUES (" +
+           std::to_string(id) + ", '" + name + "', " + std::to_string(von) + ", " + std::to_string(bis) +
+           ", 'Hamburg', 25)";
+  }
+  static std::string event(int id, int meetId, int nr, int art, int anz) {
+    return "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart) "
+           "VALUES (" +
+           std::to_string(id) + ", " + std::to_string(meetId) + ", 0, " + std::to_string(nr) + ", 0, " +
+           std::to_string(anz) + ", " + std::to_string(art) + ", 1, 100, 2)";
+  }
+  static std::string rating(int id, int eventId, int typ, int von, int bis) {
+    return "INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (" + std::to_string(id) + ", " +
+           std::to_string(eventId) + ", 0, " + std::to_string(typ) + ", " + std::to_string(von) + ", " +
+           std::to_string(bis) + ")";
+  }
+  // Three local meets: 1 on 01.09.2024, 2 on 01.08.2024 (today), 3 on 01.07.2024, and 17.
+  void meets() {
+    club({meet(1, "Herbst", 20240901, 20240901), meet(2, "Sommer", 20240801, 20240802),
+          meet(3, "Juli", 20240701, 20240701), meet(17, "Pokal", 20240301, 20240301)});
+  }
+  // The portal holds meet 17, the deleted meet 12 and a meet of no local id.
+  void portalMeets() {
+    answer("api-listveranst", "success",
+           R"([{"idl":17,"ido":70,"name":"Pokal","datumvon":"2024-03-01","datumbis":"2024-03-01","ort":"Hamburg",
+                "datumrmvon":"0000-00-00 00:00:00","datumrmbis":"2024-02-20 18:00:00"},
+               {"idl":-1,"ido":71,"name":"Fremd","datumvon":"2024-05-01","datumbis":"2024-05-01"},
+               {"idl":12,"ido":72,"name":"Alt","datumvon":"2023-05-01","datumbis":"2023-05-02","ort":"Kiel",
+                "datumrmvon":"2023-04-01 08:00:00","datumrmbis":"2023-04-20 18:30:00"}])");
+  }
+  void openPage() {
+    login();
+    open("#CON_WEBVER");
+  }
+  // Edit mode with the portal meet of that row loaded.
+  void loadRow(int row) {
+    click("#OPT_WEBVER_BEARBEITEN");
+    choose("#LII_WEBVER_VERANST", row);
+  }
+  std::vector<std::string> row(const std::string& list, int r, int columns) {
+    std::vector<std::string> out;
+    for (int c = 0; c < columns; ++c) out.push_back(rt::guiGetItemText(g(list), r, c));
+    return out;
+  }
+  void serveFtp(const std::string& login) {
+    ftpRoot = dataDir() + "ftproot/";
+    ASSERT_TRUE(rt::fsMakeDirs(ftpRoot + "_files"));
+    std::vector<std::string> args = {"--root", ftpRoot, "--user", "verein", "--password", "geheim"};
+    if (!login.empty()) {
+      ASSERT_TRUE(rt::fsMakeDirs(ftpRoot + login));
+      args.insert(args.end(), {"--login", login});
+    }
+    ASSERT_TRUE(ftpd.start("ftpd.py", args));
+    webverSetFtpPort(ftpd.port());
+    prefsStr("Portal-FTP-Server", 1, "127.0.0.1");
+    prefsStr("Portal-FTP-Benutzer", 1, "verein");
+    prefsStr("Portal-FTP-Passwort", 1, "geheim");
+  }
+
+  testservers::Server ftpd;
+  std::string ftpRoot;
+};
+
+TEST_F(WebverPage, LoggedOutThePageReturnsAndAsksNothing) {
+  meets();
+  open("#CON_WEBVER");
+  EXPECT_TRUE(statusShown("Es wurde keine Verbindung mit DORoze hergestellt."));
+  EXPECT_NE(uiContainerStack(3), g("#CON_WEBVER"));
+  EXPECT_TRUE(requests().empty());
+}
+
+TEST_F(WebverPage, ListsChooseTheMeetOfTodayAndMarkADeletedOne) {
+  meets();
+  portalMeets();
+  openPage();
+  EXPECT_EQ(sent().front(), "action=listveranst&typ=0");
+  EXPECT_EQ(items("#COM_WEBVER_VERANST"),
+            (std::vector<std::string>{"01.09.2024 - Herbst", "01.08.2024 - Sommer", "01.07.2024 - Juli"}));
+  EXPECT_EQ(state("#COM_WEBVER_VERANST"), 1);
+  EXPECT_EQ(webverCurrentMeet(), 2);
+  EXPECT_EQ(text("#BUT_WEBVER_UPLOAD"), "neue Veranstaltung hochladen");
+  EXPECT_FALSE(enabled("#LII_WEBVER_VERANST"));
+  EXPECT_FALSE(enabled("#BUT_WEBVER_LOESCHEN"));
+
+  ASSERT_EQ(rt::guiCountItems(g("#LII_WEBVER_VERANST")), 2);
+  EXPECT_EQ(row("#LII_WEBVER_VERANST", 0, 6),
+            (std::vector<std::string>{"Pokal", "01.03.2024", "Hamburg", "20.02.2024 (18:00)", "70", "17"}));
+  EXPECT_EQ(row("#LII_WEBVER_VERANST", 1, 6),
+            (std::vector<std::string>{"Alt", "01.05.2023 - 02.05.2023", "Kiel",
+                                      "01.04.2023 (08:00) - 20.04.2023 (18:30)", "72", "Ungültig: 12"}));
+  EXPECT_EQ(rt::guiGetItemColor(g("#LII_WEBVER_VERANST"), 1, rt::kGuiColorBack, 0), kOrange);
+  EXPECT_EQ(rt::guiGetItemColor(g("#LII_WEBVER_VERANST"), 1, rt::kGuiColorFront, 5), kRed);
+
+  // The deleted meet loads, cannot be uploaded and can be deleted.
+  answer("api-listveranst-idl=12", "success",
+         R"([{"idl":12,"ausschreibung":"local:v-12-as.pdf","meldeergebnis":"http://x/y.pdf","info":"Text",
+              "datumrmvon":"2023-04-01 08:00:00","datumrmbis":"2023-04-20 18:30:00","privat":1}])");
+  loadRow(1);
+  EXPECT_EQ(webverCurrentMeet(), 12);
+  EXPECT_EQ(text("#BUT_WEBVER_UPLOAD"), "Änderungen hochladen");
+  EXPECT_FALSE(enabled("#BUT_WEBVER_UPLOAD"));
+  EXPECT_TRUE(enabled("#BUT_WEBVER_LOESCHEN"));
+  EXPECT_EQ(text("#STR_WEBVER_AUSSCHREIBUNG"), "local:v-12-as.pdf");
+  EXPECT_FALSE(enabled("#BIM_WEBVER_UPLOADAS"));
+  EXPECT_TRUE(enabled("#BIM_WEBVER_DELETEAS"));
+  EXPECT_TRUE(enabled("#BIM_WEBVER_UPLOADME"));
+  EXPECT_FALSE(enabled("#BIM_WEBVER_DELETEME"));
+  EXPECT_EQ(text("#EDT_WEBVER_INFO"), "Text");
+  EXPECT_EQ(state("#CHE_WEBVER_PRIVAT"), 1);
+  EXPECT_EQ(rt::guiDateGet(g("#DAT_WEBVER_RMVON")), 20230401);
+  EXPECT_EQ(rt::guiTimeGet(g("#DAT_WEBVER_RMBIS")), 183000);
+
+  // "Nein" sends nothing but the page goes back to new mode; "Ja" deletes by the local id.
+  answer("api-setveranst", "success");
+  answers = {8};
+  click("#BUT_WEBVER_LOESCHEN");
+  EXPECT_TRUE(writes("setveranst").empty());
+  EXPECT_EQ(state("#OPT_WEBVER_NEU"), 1);
+  loadRow(1);
+  answers = {9};
+  click("#BUT_WEBVER_LOESCHEN");
+  ASSERT_EQ(writes("setveranst").size(), 1u);
+  EXPECT_EQ(writes("setveranst")[0], json::parse(R"({"delete":[{"idl":12}]})"));
+
+  // A portal load that fails names the state.
+  answer("api-listveranst-idl=17", "empty");
+  loadRow(0);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().heading, "Veranstaltung in DORoze");
+  ASSERT_EQ(boxes.back().messages.size(), 2u);
+  EXPECT_EQ(boxes.back().messages[0].text, "Der Datenbezug zur Veranstaltung #17 aus DORoze ist fehlgeschlagen.");
+  EXPECT_EQ(boxes.back().messages[1].text, "Rückgabe des Servers: empty");
+}
+
+TEST_F(WebverPage, DefaultItemFollowsToday) {
+  EXPECT_EQ(webverDefaultItem({20240901, 20240801, 20240701}, 20240801), 1);
+  EXPECT_EQ(webverDefaultItem({20240901, 20240815}, 20240801), 0);  // only future meets: the latest
+  EXPECT_EQ(webverDefaultItem({20240701, 20240601}, 20240801), 0);  // only past meets: the most recent
+  EXPECT_EQ(webverDefaultItem({20240901, 20240815, 20240701}, 20240801), 1);
+}
+
+TEST_F(WebverPage, UploadANewMeetAndChangeAKnownOne) {
+  meets();
+  answer("api-listveranst", "empty");
+  answer("api-listveranst-idl=2", "empty");
+  answer("api-setveranst", "success");
+  answer("api-settnzuord", "success");
+  openPage();
+  ASSERT_EQ(webverCurrentMeet(), 2);
+  EXPECT_EQ(rt::guiDateGet(g("#DAT_WEBVER_RMVON")), 0);
+  EXPECT_EQ(rt::guiDateGet(g("#DAT_WEBVER_RMBIS")), 20240815);
+  rt::guiSetText(g("#STR_WEBVER_AUSSCHREIBUNG"), "local:v-2-as.pdf");
+  rt::guiSetText(g("#EDT_WEBVER_INFO"), "Bitte & danke = gut");
+  rt::guiSetState(g("#CHE_WEBVER_PRIVAT"), 1);
+  rt::guiDateSet(g("#DAT_WEBVER_RMBIS"), 20240820);
+  rt::guiTimeSet(g("#DAT_WEBVER_RMBIS"), 200000);
+  click("#BUT_WEBVER_UPLOAD");
+  std::vector<json> set = writes("setveranst");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0], json::parse(R"({"insert":[{"localid":2,"bahnlaenge":25,"privat":1,"name":"Sommer",
+      "datumvon":"2024-08-01","datumbis":"2024-08-02","ort":"Hamburg","ausschreibung":"local:v-2-as.pdf",
+      "meldeergebnis":"","protokoll":"","auswertung":"","info":"Bitte & danke = gut",
+      "datumrmbis":"2024-08-20 20:00:00"}]})"));
+  std::vector<json> main = writes("settnzuord");
+  ASSERT_EQ(main.size(), 1u);
+  EXPECT_EQ(main[0], json::parse(R"({"insert":[{"idlv":2,"tntyp":1,"haupt":1,"name":"Teilnahme"}]})"));
+  EXPECT_TRUE(statusShown("Es wurde eine neue Veranstaltung hochgeladen."));
+
+  // A meet the portal holds goes as a change, with the feedback start when its box is ticked.
+  answer("api-listveranst-idl=1", "success", R"([{"idl":1}])");
+  choose("#COM_WEBVER_VERANST", 0);
+  ASSERT_EQ(webverCurrentMeet(), 1);
+  rt::guiDateSet(g("#DAT_WEBVER_RMVON"), 20240810);
+  rt::guiTimeSet(g("#DAT_WEBVER_RMVON"), 80000);
+  click("#BUT_WEBVER_UPLOAD");
+  set = writes("setveranst");
+  ASSERT_EQ(set.size(), 2u);
+  ASSERT_TRUE(set[1].contains("edit"));
+  EXPECT_FALSE(set[1].contains("insert"));
+  EXPECT_EQ(set[1]["edit"][0]["idl"], 1);
+  EXPECT_FALSE(set[1]["edit"][0].contains("localid"));
+  EXPECT_EQ(set[1]["edit"][0]["datumrmvon"], "2024-08-10 08:00:00");
+  EXPECT_EQ(writes("settnzuord").size(), 1u);  // no second main assignment
+  EXPECT_TRUE(statusShown("Es wurden Informationen zu einer Veranstaltung aktualisiert."));
+}
+
+TEST_F(WebverPage, DocumentsGoToTheFilesFolderOfTheRootAndComeBack) {
+  meets();
+  portalMeets();
+  answer("api-listveranst-idl=17", "success", R"([{"idl":17,"datumrmvon":"0000-00-00 00:00:00"}])");
+  serveFtp("home/verein");
+  openPage();
+  loadRow(0);
+  ASSERT_EQ(webverCurrentMeet(), 17);
+  const std::string local = dataDir() + "Ausschreibung 2024.PDF";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(local, std::string(300, 'a')));
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {local};
+    return reply;
+  });
+  click("#BIM_WEBVER_UPLOADAS");
+  EXPECT_EQ(text("#STR_WEBVER_AUSSCHREIBUNG"), "local:v-17-as.PDF");
+  EXPECT_EQ(rt::fsSize(ftpRoot + "_files/v-17-as.PDF"), 300);
+  EXPECT_FALSE(rt::fsExists(ftpRoot + "home/verein/_files/v-17-as.PDF"));
+
+  // The buttons follow the loaded meet, not the upload; the operation itself acts on the field.
+  EXPECT_FALSE(enabled("#BIM_WEBVER_DELETEAS"));
+  EXPECT_EQ(webverDeleteUploadFile(g("#BIM_WEBVER_DELETEAS")), 1);
+  EXPECT_EQ(text("#STR_WEBVER_AUSSCHREIBUNG"), "");
+  EXPECT_FALSE(rt::fsExists(ftpRoot + "_files/v-17-as.PDF"));
+  EXPECT_TRUE(texts("ftp").empty());
+
+  // A prefix in capitals still names a file of the area.
+  ASSERT_TRUE(rt::fsWriteFileAtomic(ftpRoot + "_files/v-3-pr.pdf", "p"));
+  EXPECT_TRUE(_webverDeleteRemoteFile("LOCAL:v-3-pr.pdf"));
+  EXPECT_FALSE(rt::fsExists(ftpRoot + "_files/v-3-pr.pdf"));
+}
+
+TEST_F(WebverPage, DocumentNamesCannotCarryCommandsOrPaths) {
+  struct Case {
+    const char* file;
+    const char* remote;
+  } cases[] = {
+      {"/tmp/Ausschreibung 2024.PDF", "v-17-as.PDF"},  {"/tmp/ohne", "v-17-as."},
+      {"/tmp/a.p\r\nDELE x", "v-17-as."},               {"/tmp/a.b/c", "v-17-as."},
+      {"/tmp/a.abcdefghijk", "v-17-as."},               {"/tmp/a.abcdefghij", "v-17-as.abcdefghij"},
+      {"/tmp/a.tar.gz", "v-17-as.gz"},                  {"/tmp/a.pd f", "v-17-as."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(webverRemoteName(17, c.file, 0), c.remote) << c.file;
+  EXPECT_EQ(webverRemoteName(17, "x.pdf", 4), "");
+  EXPECT_EQ(webverRemoteName(17, "x.pdf", 3), "v-17-aw.pdf");
+
+  // Deletion contacts the file area only for names this program gives.
+  status.clear();
+  for (const char* reference : {"local:../x", "local:v-1-as.pdf/../../y", "local:v--as.pdf", "local:v-1-xx.pdf",
+                                "local:/_files/v-1-as.pdf", "http://x/v-1-as.pdf", "local:v-1-as.p\r\nDELE z"})
+    EXPECT_FALSE(_webverDeleteRemoteFile(reference)) << reference;
+  EXPECT_FALSE(statusShown("Verbindung zum FTP-Server wird hergestellt..."));
+  EXPECT_TRUE(texts("ftp").empty());
+  EXPECT_TRUE(webverIsDocumentName("v-17-as.PDF"));
+  EXPECT_TRUE(webverIsDocumentName("v-3-aw."));
+}
+
+TEST_F(WebverPage, AssignmentsAreListedSavedAndDeleted) {
+  meets();
+  portalMeets();
+  answer("api-listveranst-idl=17", "success", R"([{"idl":17}])");
+  answer("api-listtnzuord", "success",
+         R"([{"id":5,"name":"Teilnahme","tntyp":1,"haupt":1},{"id":6,"name":"Bus","tntyp":4,"haupt":0}])");
+  answer("api-settnzuord", "success");
+  openPage();
+  loadRow(0);
+  EXPECT_EQ(row("#LII_WEBVER_TNZUORDNUNG", 1, 4), (std::vector<std::string>{"6", "Bus", "Busfahrt", ""}));
+  EXPECT_EQ(text("#BUT_WEBVER_TNZUORDNUNGOK"), "neue Zuordnung anlegen");
+  EXPECT_FALSE(enabled("#BUT_WEBVER_TNZUORDNUNGDEL"));
+  choose("#LII_WEBVER_TNZUORDNUNG", 0);
+  EXPECT_EQ(text("#BUT_WEBVER_TNZUORDNUNGOK"), "Änderungen speichern");
+  EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Teilnahme");
+  EXPECT_EQ(state("#COM_WEBVER_TNZUORDNUNGTYP"), 0);
+  EXPECT_EQ(state("#CHE_WEBVER_TNZUORDNUNGHAUPT"), 1);
+  rt::guiSetText(g("#STR_WEBVER_TNZUORDNUNGNAME"), "Anmeldung");
+  click("#BUT_WEBVER_TNZUORDNUNGOK");
+  choose("#LII_WEBVER_TNZUORDNUNG", 1);
+  click("#BUT_WEBVER_TNZUORDNUNGDEL");
+  choose("#LII_WEBVER_TNZUORDNUNG", -1);
+  rt::guiSetText(g("#STR_WEBVER_TNZUORDNUNGNAME"), "Essen");
+  rt::guiSetState(g("#COM_WEBVER_TNZUORDNUNGTYP"), 5);
+  click("#BUT_WEBVER_TNZUORDNUNGOK");
+  const std::vector<json> set = writes("settnzuord");
+  ASSERT_EQ(set.size(), 3u);
+  EXPECT_EQ(set[0], json::parse(R"({"edit":[{"ido":5,"tntyp":1,"haupt":1,"name":"Anmeldung"}]})"));
+  EXPECT_EQ(set[1], json::parse(R"({"delete":[{"ido":6}]})"));
+  EXPECT_EQ(set[2], json::parse(R"({"insert":[{"idlv":17,"tntyp":6,"haupt":0,"name":"Essen"}]})"));
+}
+
+TEST_F(WebverPage, ParticipantsFollowTheSelection) {
+  for (const std::string& s : vereinFixture()) club({s});
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (10, 'Zeller', 'Zoe', 20110101, 0)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (11, 'Berg', 'Bea', 20120202, 0)",
+        "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (2, 10, -1, -1, 0, 0, "
+        "0, 1)",
+        "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (3, 11, -1, -1, 1, 0, "
+        "0, 1)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (0, 0, 10, '', '4711', 0)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (1, 0, 11, '', '1234567', 0)"});
+  meets();
+  portalMeets();
+  answer("api-listveranst-idl=17", "success", R"([{"idl":17}])");
+  answer("api-listsportler-prop=idl|gens", "success",
+         R"([{"idl":0,"gens":0},{"idl":1,"gens":1},{"idl":2,"gens":0},{"idl":3,"gens":0}])");
+  answer("api-listteilnahme", "success", R"([{"idls":2},{"idls":1},{"idls":2}])");
+  answer("api-setteilnahme", "success");
+  openPage();
+  loadRow(0);
+  EXPECT_EQ(column("#LII_WEBVER_TNSPORTLER", 0), (std::vector<std::string>{"1", "0", "2", "3"}));
+  EXPECT_EQ(row("#LII_WEBVER_TNSPORTLER", 2, 4), (std::vector<std::string>{"2", "Zeller, Zoe", "2011", "004711"}));
+  EXPECT_EQ(rt::guiGetItemText(g("#LII_WEBVER_TNSPORTLER"), 3, 3), "123456");
+  EXPECT_EQ(rt::guiGetItemText(g("#LII_WEBVER_TNSPORTLER"), 0, 3), "000000");
+  auto ticked = [&](int r) { return (rt::guiGetItemState(g("#LII_WEBVER_TNSPORTLER"), r) & rt::kGuiItemChecked) != 0; };
+  EXPECT_TRUE(ticked(0));
+  EXPECT_FALSE(ticked(1));
+  EXPECT_TRUE(ticked(2));
+
+  // Select Anna (0), Zoe (2, a participant) and Bea (3); Ben (1) is the other participant.
+  uitest::tickRow(g("#LII_WEBVER_TNSPORTLER"), 0, false);
+  EXPECT_FALSE(enabled("#BUT_WEBVER_TNSPORTLERUPLOAD"));
+  EXPECT_FALSE(enabled("#COM_WEBVER_TNGRUPPE"));
+  uitest::tickRow(g("#LII_WEBVER_TNSPORTLER"), 1, true);
+  uitest::tickRow(g("#LII_WEBVER_TNSPORTLER"), 3, true);
+  click("#BUT_WEBVER_TNSPORTLERSPEICHERN");
+  EXPECT_TRUE(enabled("#BUT_WEBVER_TNSPORTLERUPLOAD"));
+  click("#BUT_WEBVER_TNSPORTLERUPLOAD");
+  std::vector<json> set = writes("setteilnahme");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0], json::parse(R"({"insert":[{"idls":3,"idlv":17},{"idls":0,"idlv":17}],
+                                   "delete":[{"idls":1,"idlv":17}]})"));
+
+  // Dropped changes refetch the portal's participants: nothing left to send.
+  click("#BUT_WEBVER_TNSPORTLERVERWERFEN");
+  boxes.clear();
+  click("#BUT_WEBVER_TNSPORTLERUPLOAD");
+  EXPECT_EQ(writes("setteilnahme").size(), 1u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Es gab keine Änderungen zu bestehenden Sportlerteilnahmen.");
+}
+
+TEST_F(WebverPage, StartsGoUpWithTheirAthletesFirst) {
+  for (const std::string& s : vereinFixture()) club({s});
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (10, 'Zeller', 'Zoe', 20110101, 0)",
+        "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (2, 10, -1, -1, -1, 0, "
+        "0, 1)",
+        meet(7, "Start", 20240601, 20240602), event(70, 7, 7, 0, 1), event(71, 7, 8, 0, 1), event(72, 7, 9, 0, 4),
+        event(73, 8, 7, 0, 1),
+        // Anna in event 7: entry 1:05,30 and result 1:04,80, place 3; Zoe: two entries without result;
+        // Anna's relay entry and a start of another meet stay out.
+        "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (1, 0, 70, -1, 6530)",
+        "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) VALUES (5, 0, 70, -2, 6480, 3)",
+        "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (2, 2, 70, -1, 7000)",
+        "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (3, 2, 71, -1, 8000)",
+        "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) VALUES (6, 0, 71, -2, 9000, -1)",
+        "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (4, 0, 72, -4, 30000)",
+        "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (5, 0, 73, -1, 100)"});
+  login();
+  answer("api-listsportler-prop=idl", "success", R"([{"idl":0},{"idl":1}])");
+  answer("api-setsportler", "success");
+  answer("api-setstart", "success");
+  EXPECT_EQ(webverUploadStarts(7, 0), 1);
+  EXPECT_EQ(sent(), (std::vector<std::string>{"action=listsportler&prop=idl", "POST setsportler", "POST setstart"}));
+  ASSERT_EQ(writes("setsportler").size(), 1u);
+  EXPECT_EQ(writes("setsportler")[0]["insert"][0]["localid"], 2);
+  EXPECT_EQ(writes("setsportler")[0]["insert"][0].size(), 7u);
+  const json starts = writes("setstart")[0];
+  EXPECT_EQ(starts["delete"], json::parse(R"([{"idlv":7}])"));
+  EXPECT_EQ(starts["insert"], json::parse(R"([
+      {"localide":5,"localidm":1,"idls":0,"idlv":7,"wknr":7,"distanz":100,"sanr":2,"meldezeit":6530,"endzeit":6480,
+       "bemerkung":"3. Platz"},
+      {"localide":6,"localidm":-1,"idls":0,"idlv":7,"wknr":8,"distanz":100,"sanr":2,"meldezeit":-1,"endzeit":9000,
+       "bemerkung":"disqualifiziert"},
+      {"localide":-1,"localidm":2,"idls":2,"idlv":7,"wknr":7,"distanz":100,"sanr":2,"meldezeit":7000,"endzeit":-1,
+       "bemerkung":""},
+      {"localide":-1,"localidm":3,"idls":2,"idlv":7,"wknr":8,"distanz":100,"sanr":2,"meldezeit":8000,"endzeit":-1,
+       "bemerkung":""}])"));
+
+  // Removing sends only the removal record; a failed athlete listing sends nothing.
+  EXPECT_EQ(webverUploadStarts(7, 1), 1);
+  EXPECT_EQ(writes("setstart")[1], json::parse(R"({"delete":[{"idlv":7}]})"));
+  answer("api-listsportler-prop=idl", "error");
+  EXPECT_EQ(webverUploadStarts(7, 0), 0);
+  EXPECT_EQ(writes("setstart").size(), 2u);
+
+  std::string remark;
+  EXPECT_FALSE(webverRemark(0, remark));
+  for (auto [place, text] : std::vector<std::pair<int, std::string>>{
+           {-2, "nicht angetreten"}, {-3, "abgemeldet"}, {-4, "aufgegebem"}, {-5, "Zeitlimit überschritten"},
+           {-10, ""}, {-7, ""}, {12, "12. Platz"}}) {
+    ASSERT_TRUE(webverRemark(place, remark));
+    EXPECT_EQ(remark, text) << place;
+  }
+}
+
+TEST_F(WebverPage, DefinitionsCarryBirthYearsFromTheRatingClasses) {
+  club({meet(9, "Jahr", 20241115, 20241116), event(90, 9, 1, 0, 1), event(91, 9, 2, 1, 1), event(92, 9, 3, 0, 1),
+        event(93, 9, 4, 5, 1), event(94, 9, 5, 0, 1), event(95, 9, 6, 0, 1), event(96, 9, 7, 0, 1),
+        event(97, 9, 8, 0, 4), rating(1, 90, 1, 10, 12), rating(2, 91, 2, 3, 3), rating(3, 92, 3, 45, 45),
+        rating(4, 93, 1, 10, 12), rating(5, 94, 0, 20100101, 20121231), rating(6, 96, 1, 10, 0),
+        rating(7, 96, 1, 12, 14)});
+  login();
+  answer("api-settrmdef", "success");
+  EXPECT_EQ(webverUploadTrainerDefinition(9, 0), 1);
+  const json set = writes("settrmdef")[0];
+  EXPECT_EQ(set["delete"], json::parse(R"([{"idlv":9}])"));
+  std::map<int, std::pair<json, json>> bounds;
+  for (const json& r : set["insert"]) bounds[r["nr"]] = {r.value("jgvon", json()), r.value("jgbis", json())};
+  EXPECT_EQ(bounds.size(), 6u);  // no Finale, no relay
+  EXPECT_EQ(bounds[1], (std::pair<json, json>{2012, 2014}));  // ages 10 to 12
+  EXPECT_EQ(bounds[2], (std::pair<json, json>{2011, 2012}));  // youth class C
+  EXPECT_EQ(bounds[3], (std::pair<json, json>{1975, 1979}));  // Masters 45
+  EXPECT_EQ(bounds[5], (std::pair<json, json>{2010, 2012}));  // birth dates
+  EXPECT_EQ(bounds[6], (std::pair<json, json>{json(), json()}));  // no rating class
+  EXPECT_EQ(bounds[7], (std::pair<json, json>{json(), 2014}));    // ages from 10, open upper bound
+  EXPECT_EQ(set["insert"][0], json::parse(R"({"idlv":9,"id":90,"nr":1,"distanz":100,"sanr":2,"gens":1,
+                                             "jgvon":2012,"jgbis":2014})"));
+
+  // Youth classes B to D cover the ages 10 to 15.
+  WEB_API_RESPONSE_LISTED r;
+  webverYearBounds(2, 2, 4, false, 2024, r);
+  EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgvon", 2009}, {"jgbis", 2014}}));
+  r = {};
+  webverYearBounds(0, 0, 20121231, false, 2024, r);  // born up to 2012
+  EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgbis", 2012}}));
+  r = {};
+  webverYearBounds(3, 45, 0, true, 2024, r);  // Masters from 45 on
+  EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgbis", 1979}}));
+  r = {};
+  webverYearBounds(2, 3, 0, true, 2024, r);  // youth class C and younger
+  EXPECT_EQ(r.i, (std::map<std::string, std::int64_t>{{"jgvon", 2011}}));
+  r = {};
+  webverYearBounds(7, 1, 2, false, 2024, r);
+  EXPECT_TRUE(r.i.empty());
+
+  EXPECT_EQ(webverUploadTrainerDefinition(9, 1), 1);
+  EXPECT_EQ(writes("settrmdef")[1], json::parse(R"({"delete":[{"idlv":9}]})"));
+}
+
+TEST_F(WebverPage, StateTextsOfTheOnlineData) {
+  meets();
+  portalMeets();
+  answer("api-listveranst-idl=17", "success", R"([{"idl":17}])");
+  answer("api-listtrmdef", "success", "[]", R"(,"listsize":12)");
+  answer("api-listtrmeld", "success", "[]", R"(,"listsize":3)");
+  answer("api-liststart", "empty");
+  openPage();
+  loadRow(0);
+  EXPECT_EQ(text("#TXT_WEBVER_DATENDEF"),
+            "12 Wettkampfdefinitionen und 3 Trainermeldungen vorhanden, die überschrieben werden würden.");
+  EXPECT_EQ(rt::guiGetColor(g("#TXT_WEBVER_DATENDEF"), rt::kGuiColorFront), kOrange);
+  EXPECT_EQ(text("#TXT_WEBVER_DATENMLD"), "keine vorhanden.");
+  EXPECT_EQ(rt::guiGetColor(g("#TXT_WEBVER_DATENMLD"), rt::kGuiColorFront), kRed);
+
+  answer("api-listtrmeld", "empty");
+  answer("api-liststart", "success", "[]", R"(,"listsize":40)");
+  webverCheckStarts();
+  EXPECT_EQ(text("#TXT_WEBVER_DATENDEF"), "12 Wettkampfdefinitionen vorhanden, noch keine Trainermeldungen.");
+  EXPECT_EQ(text("#TXT_WEBVER_DATENMLD"), "40 Startangaben vorhanden.");
+  EXPECT_EQ(rt::guiGetColor(g("#TXT_WEBVER_DATENMLD"), rt::kGuiColorFront), rt::guiRgb(85, 144, 66));
+
+  // Back to new mode: the texts are emptied in the default colour.
+  click("#OPT_WEBVER_NEU");
+  EXPECT_EQ(text("#TXT_WEBVER_DATENDEF"), "");
+  EXPECT_EQ(rt::guiGetColor(g("#TXT_WEBVER_DATENDEF"), rt::kGuiColorFront), -1);
+}
+
+}  // namespace
