@@ -31,9 +31,9 @@
   MODULE(testedit)                \
   MODULE(testneu)                 \
   MODULE(testtyp)                 \
-  NAME(trausw)                    \
-  NAME(trdoku)                    \
-  NAME(trwasser)                  \
+  MODULE(trausw)                  \
+  MODULE(trdoku)                  \
+  MODULE(trwasser)                \
   MODULE(update)                  \
   MODULE(veanw)                   \
   MODULE(vegruppe)                \

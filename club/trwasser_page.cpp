@@ -1,0 +1,424 @@
+// Page "Neue Wassereinheit": one water unit with its attendance and its program.
+#include "club/trwasser_page.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "club/trdoku_page.h"
+#include "club/trwasser.h"
+#include "rt/gui/gui.h"
+#include "ui/dlg.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+// The module's control identifiers, in the order of its block of control numbers.
+#define TRWASSER_IDS(X)                                       \
+  X(CON, "#CON_TRWASSER")                                     \
+  X(DAT_DATUM, "#DAT_TRWASSER_DATUM")                         \
+  X(DAT_BEGINN, "#DAT_TRWASSER_BEGINN")                       \
+  X(STR_EINHEITDAUER, "#STR_TRWASSER_EINHEITDAUER")           \
+  X(STR_ANMERKUNGEN, "#STR_TRWASSER_ANMERKUNGEN")             \
+  X(COM_TG, "#COM_TRWASSER_TG")                               \
+  X(LII_SCHWIMMER, "#LII_TRWASSER_SCHWIMMER")                 \
+  X(LII_PROGRAMM, "#LII_TRWASSER_PROGRAMM")                   \
+  X(STR_EINGABE, "#STR_TRWASSER_EINGABE")                     \
+  X(BUT_UEBERNEHMEN, "#BUT_TRWASSER_UEBERNEHMEN")             \
+  X(BUT_AUF, "#BUT_TRWASSER_AUF")                             \
+  X(BUT_AB, "#BUT_TRWASSER_AB")                               \
+  X(TXT_GESAMTMETER, "#TXT_TRWASSER_GESAMTMETER")             \
+  X(TXT_GESAMTDAUER, "#TXT_TRWASSER_GESAMTDAUER")             \
+  X(TXT_GESAMTSCHWIMMER, "#TXT_TRWASSER_GESAMTSCHWIMMER")     \
+  X(BUT_SPEICHERN, "#BUT_TRWASSER_SPEICHERN")                 \
+  X(BUT_AUSWERTUNG, "#BUT_TRWASSER_AUSWERTUNG")               \
+  X(RESERVE1, "#TXT_TRWASSER_RESERVE1")                       \
+  X(RESERVE2, "#TXT_TRWASSER_RESERVE2")                       \
+  X(RESERVE3, "#TXT_TRWASSER_RESERVE3")
+QUV_DECLARE_IDS(trwasser, TRWASSER_IDS)
+
+constexpr std::int64_t kMenuPage = 14;
+constexpr std::int64_t kMenuReturn = 69;
+constexpr std::int64_t kKeyReturn = 13;
+
+// A task of the program with a key that stays with it while the list is reordered and redrawn.
+struct Entry {
+  TRWASSER_AUFGABE task;
+  std::int64_t key = -1;
+};
+
+struct Page {
+  std::vector<Entry> tasks;
+  std::int64_t current = -1;  // key of the current element
+  std::int64_t edited = -1;   // key of the task the input line stands for
+  std::int64_t nextKey = 0;
+  std::int64_t athletes = 0;  // athlete rows of the attendance list (rows 1 to this)
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::ptrdiff_t indexOf(std::int64_t key) {
+  const auto& tasks = page().tasks;
+  const auto it = std::find_if(tasks.begin(), tasks.end(), [key](const Entry& e) { return e.key == key; });
+  return it == tasks.end() ? -1 : it - tasks.begin();
+}
+
+std::vector<TRWASSER_AUFGABE> program() {
+  std::vector<TRWASSER_AUFGABE> out;
+  for (const Entry& e : page().tasks) out.push_back(e.task);
+  return out;
+}
+
+std::int64_t selectedGroup() {
+  const long long entry = rt::guiGetState(g(COM_TG));
+  return entry < 0 ? -1 : rt::guiGetItemData(g(COM_TG), static_cast<int>(entry));
+}
+
+// The ticks of the attendance list as it shows them: row 0 the group, rows 1 to n its athletes.
+TRWASSER_ANWESENHEIT shownAttendance() {
+  const std::int64_t list = g(LII_SCHWIMMER);
+  TRWASSER_ANWESENHEIT a;
+  auto ticked = [list](int row) { return (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) != 0; };
+  if (rt::guiCountItems(list) == 0) return a;
+  a.iGruppe = rt::guiGetItemData(list, 0);
+  a.bGruppe = ticked(0);
+  const int rows = std::min<int>(rt::guiCountItems(list), static_cast<int>(page().athletes) + 1);
+  for (int row = 1; row < rows; ++row) a.mSportler.emplace_back(rt::guiGetItemData(list, row), ticked(row));
+  return a;
+}
+
+void showAthleteRows(std::int64_t rows) {
+  if (rows >= 0) rt::guiSetText(g(TXT_GESAMTSCHWIMMER), "Anzahl Schwimmer: " + std::to_string(rows));
+}
+
+void saveShownAttendance() {
+  if (rt::guiCountItems(g(LII_SCHWIMMER)) == 0) return;
+  std::int64_t rows = -1;
+  trwasserSaveAttendance(trwasserUnitReference(), shownAttendance(), miscTextToInt(rt::guiGetText(g(STR_EINHEITDAUER))),
+                         &rows);
+  showAthleteRows(rows);
+}
+
+void setUnitReference(std::int64_t unit) {
+  rt::guiSetData(g(DAT_DATUM), unit);
+}
+
+void loadUnit(std::int64_t unit) {
+  TRWASSER_EINHEIT e;
+  std::vector<TRWASSER_AUFGABE> tasks;
+  if (!trwasserLoadUnit(unit, e, tasks)) return;
+  uiDateSet(g(DAT_DATUM), e.iDatum);
+  rt::guiTimeSet(g(DAT_BEGINN), e.iZeit * 100);
+  rt::guiSetText(g(STR_EINHEITDAUER), std::to_string(e.iDauer));
+  rt::guiSetText(g(STR_ANMERKUNGEN), e.zAnm);
+  for (const TRWASSER_AUFGABE& t : tasks) page().tasks.push_back({t, page().nextKey++});
+}
+
+void opened() {
+  Page& p = page();
+  p.edited = -1;
+  p.tasks.clear();
+  p.current = -1;
+  trwasserDropPendingAttendance();
+  trwasserFillGroups();
+  trwasserFillAttendance();
+  trwasserShowProgram();
+  const std::int64_t unit = trwasserUnitReference();
+  if (unit >= 0) {
+    loadUnit(unit);
+    trwasserShowProgram();
+  } else {
+    // A new unit starts without the duration and remarks of the unit edited before.
+    rt::guiSetText(g(STR_EINHEITDAUER), "");
+    rt::guiSetText(g(STR_ANMERKUNGEN), "");
+  }
+}
+
+void closeRequested() {
+  uiContainerBack(0);
+  trwasserDropPendingAttendance();
+  trdokuFillUnits();
+  setUnitReference(-1);
+}
+
+// Moves the selected task one row up (-1) or down (+1).
+void move(int step) {
+  Page& p = page();
+  const int row = static_cast<int>(rt::guiGetState(g(LII_PROGRAMM)));
+  if (row < 0 || row >= static_cast<int>(p.tasks.size())) return;
+  const int other = row + step;
+  if (other < 0 || other >= static_cast<int>(p.tasks.size())) return;
+  p.current = p.tasks[row].key;
+  std::swap(p.tasks[row], p.tasks[other]);
+  trwasserShowProgram();
+  rt::guiSetText(g(STR_EINGABE), "");
+}
+
+void programEvent() {
+  Page& p = page();
+  const long long row = rt::guiGetState(g(LII_PROGRAMM));
+  p.edited = row >= 0 ? rt::guiGetItemData(g(LII_PROGRAMM), static_cast<int>(row)) : -1;
+  const std::ptrdiff_t i = indexOf(p.edited);
+  if (i < 0) {
+    p.edited = -1;
+    rt::guiSetText(g(STR_EINGABE), "");
+    return;
+  }
+  p.current = p.edited;
+  rt::guiSetText(g(STR_EINGABE), trwasserFormatTask(p.tasks[static_cast<std::size_t>(i)].task));
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+void trwasserOpenUnit(std::int64_t unit) {
+  setUnitReference(unit);
+  uiContainerShow(g(CON), 0, -1);
+}
+
+std::int64_t trwasserUnitReference() {
+  return rt::guiGetData(g(DAT_DATUM));
+}
+
+int trwasserTakeLine() {
+  TRWASSER_AUFGABE read;
+  std::string message;
+  if (!trwasserParseLine(rt::guiGetText(g(STR_EINGABE)), read, &message)) {
+    uiMessageShow(message, "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  Page& p = page();
+  std::ptrdiff_t i = indexOf(p.edited);
+  if (i >= 0) {
+    p.current = p.edited;
+  } else {
+    const std::ptrdiff_t after = indexOf(p.current);
+    i = after + 1;
+    p.tasks.insert(p.tasks.begin() + i, Entry{TRWASSER_AUFGABE{}, p.nextKey++});
+    p.current = p.tasks[static_cast<std::size_t>(i)].key;
+  }
+  TRWASSER_AUFGABE& target = p.tasks[static_cast<std::size_t>(i)].task;
+  read.iId = target.iId;  // an edited task keeps its id
+  target = read;
+  trwasserShowProgram();
+  rt::guiSetText(g(STR_EINGABE), "");
+  return 1;
+}
+
+void trwasserShowProgram() {
+  Page& p = page();
+  const std::int64_t list = g(LII_PROGRAMM);
+  uiListClear(list, 0);
+  for (const Entry& e : p.tasks) {
+    const TRWASSER_AUFGABE& t = e.task;
+    const int row = rt::guiAddItem(list, -1,
+                                   std::to_string(t.iWiederholung) + " x\n" + std::to_string(t.iMeter) + " m\n" +
+                                       trwasserPartsText(t, false) + "\n" + trwasserPartsText(t, true) + "\n" +
+                                       std::to_string(t.iBz) + "\n" + t.zAnm + "\n" + std::to_string(t.iDauer) +
+                                       " min");
+    rt::guiSetItemData(list, row, e.key);
+    const int colour = trwasserZoneColour(t.iBz);
+    if (colour >= 0) rt::guiSetItemColor(list, row, rt::kGuiColorBack, colour, -1);
+    p.current = e.key;
+  }
+  const std::vector<TRWASSER_AUFGABE> tasks = program();
+  rt::guiSetText(g(TXT_GESAMTMETER), trwasserTotalMetresText(tasks));
+  rt::guiSetText(g(TXT_GESAMTDAUER), trwasserTotalMinutesText(tasks));
+}
+
+void trwasserFillGroups() {
+  const std::int64_t combo = g(COM_TG);
+  rt::guiClearItems(combo);
+  std::vector<std::pair<std::int64_t, std::string>> groups;
+  if (!trwasserQueryGroups(groups)) return;
+  for (const auto& [id, name] : groups) rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, name), id);
+  if (!groups.empty()) rt::guiSetState(combo, 0);
+}
+
+void trwasserFillAttendance() {
+  const std::int64_t list = g(LII_SCHWIMMER);
+  const std::int64_t group = selectedGroup();
+  uiListClear(list, 0);
+  page().athletes = 0;
+  rt::guiSetItemData(list, rt::guiAddItem(list, -1, "[Training f\xC3\xBCr Gruppe " + rt::guiGetText(g(COM_TG)) + "]"),
+                     group);
+  TRWASSER_LISTE people;
+  const int complete = trwasserQueryAttendance(group, trwasserUnitReference(), people);
+  for (const TRWASSER_PERSON& a : people.mSportler)
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, miscFormatName(a.zName, a.zVorname)), a.iAdresse);
+  page().athletes = static_cast<std::int64_t>(people.mSportler.size());
+  for (const TRWASSER_PERSON& c : people.mTrainer)
+    rt::guiSetItemData(list, rt::guiAddItem(list, -1, "[Trainer " + miscFormatName(c.zName, c.zVorname) + "]"),
+                       c.iAdresse);
+  if (!complete) return;
+  if (people.bGruppe) rt::guiSetItemState(list, 0, rt::kGuiItemChecked);
+  std::int64_t count = 0;
+  for (std::size_t i = 0; i < people.mSportler.size(); ++i)
+    if (people.mSportler[i].bAnwesend) {
+      rt::guiSetItemState(list, static_cast<int>(i) + 1, rt::kGuiItemChecked);
+      ++count;
+    }
+  showAthleteRows(count);
+}
+
+int trwasserSaveEdited() {
+  const std::string minutes = rt::guiGetText(g(STR_EINHEITDAUER));
+  if (minutes.empty()) {
+    uiMessageShow("Es ist keine Dauer f\xC3\xBCr die Einheit angegeben.", "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  if (page().tasks.empty()) {
+    uiMessageShow("Es sind keine Aufgaben f\xC3\xBCr diese Einheit definiert.", "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
+  TRWASSER_EINHEIT unit;
+  unit.iId = trwasserUnitReference();
+  unit.iDatum = uiDateGet(g(DAT_DATUM));
+  unit.iZeit = rt::guiTimeGet(g(DAT_BEGINN)) / 100;
+  unit.iDauer = miscTextToInt(minutes);
+  unit.zAnm = rt::guiGetText(g(STR_ANMERKUNGEN));
+  std::vector<TRWASSER_AUFGABE> tasks = program();
+  std::int64_t rows = -1;
+  // A failed save has been reported and changed nothing; the page stays with the edit.
+  if (!trwasserSave(unit, shownAttendance(), tasks, &rows)) return 0;
+  showAthleteRows(rows);
+  uiContainerBack(0);
+  trdokuFillUnits();
+  // Menu item 14 must not reopen the unit just saved.
+  setUnitReference(-1);
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void trwasserHookUiDefinition() {
+  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  uiContainerBegin("TRWASSER", "Neue Wassereinheit", 3);
+  dlgGridBox(2, "item:2");
+  dlgGridBox(2, "item:2");
+  label("Datum:");
+  dlgGadget("date", "#DAT_TRWASSER_DATUM", "", "", 300, -1, -1, -1, "mask='%dd.%mm.%yyyy'");
+  label("Beginn:");
+  dlgGadget("date", "#DAT_TRWASSER_BEGINN", "", "", 300, -1, -1, -1, "mask='%hh:%ii'");
+  label("Dauer (min):");
+  dlgGadget("string", "#STR_TRWASSER_EINHEITDAUER", "", "#KX_String_Numeric");
+  label("Anmerkungen:");
+  dlgGadget("string", "#STR_TRWASSER_ANMERKUNGEN");
+  dlgClose();
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  label("Trainingsgruppe:");
+  dlgGadget("combobox", "#COM_TRWASSER_TG");
+  dlgClose();
+  dlgGadget("listicon", "#LII_TRWASSER_SCHWIMMER", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_CheckBoxes | #KX_ListIcon_FullRowSelect", -1, 125);
+  dlgClose();
+  dlgClose();  // grid
+  dlgEmpty();
+  dlgFrame("", "Programmeingabe");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_TRWASSER_PROGRAMM", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgHBox("item:2");
+  dlgGadget("text", "", "Eingabe:");
+  dlgGadget("string", "#STR_TRWASSER_EINGABE");
+  dlgGadget("button", "#BUT_TRWASSER_UEBERNEHMEN", "\xC3\x9C" "bernehmen");
+  dlgGadget("button", "#BUT_TRWASSER_AUF", "auf");
+  dlgGadget("button", "#BUT_TRWASSER_AB", "ab");
+  dlgClose();
+  dlgHBox();
+  dlgGadget("text", "#TXT_TRWASSER_GESAMTMETER", "Gesamtmeter:");
+  dlgGadget("text", "#TXT_TRWASSER_GESAMTDAUER", "Gesamtdauer:");
+  dlgGadget("text", "#TXT_TRWASSER_GESAMTSCHWIMMER", "Anzahl Sportler:");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgEmpty();
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_TRWASSER_SPEICHERN", "Speichern", "#KX_Button_Default");
+  dlgGadget("button", "#BUT_TRWASSER_AUSWERTUNG", "Auswertung");
+  dlgClose();
+  uiContainerEnd();
+  if (UI_CONTAINER* rec = uiContainerRecord("TRWASSER")) rec->closesItself = 1;
+}
+
+void trwasserHookUiLoaded() {
+  rt::guiDateSetMask(g(DAT_DATUM), "dddd',' dd.MM.yyyy");
+  rt::guiDateSetMask(g(DAT_BEGINN), "HH:mm");
+  setUnitReference(-1);
+  uiListAddColumn("#LII_TRWASSER_SCHWIMMER", 0, "Anwesenheit", 100, ".*", -1);
+  const struct {
+    const char* title;
+    std::int64_t width;
+    const char* pattern;
+  } columns[] = {{"Anz.", 6, "\\d+"},       {"L\xC3\xA4nge", 8, "\\d+"}, {"Schwimmart", 27, ".*"},
+                 {"Teilbewegungen", 27, ".*"}, {"BZ", 6, "\\d+"},        {"Kommentare", 17, ".*"},
+                 {"Dauer", 9, "\\d+"}};
+  for (std::int64_t c = 0; c < 7; ++c)
+    uiListAddColumn("#LII_TRWASSER_PROGRAMM", c, columns[c].title, columns[c].width, columns[c].pattern, -1);
+  uiContainerAddShortcut("TRWASSER", kKeyReturn, kMenuReturn);
+  uiContainerAddMenu("TRWASSER", kMenuPage);
+}
+
+void trwasserUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Opened:
+      opened();
+      break;
+    case UiAction::CloseRequest:
+      closeRequested();
+      break;
+    case UiAction::Menu:
+      if (uiEventGetMenu(event) == kMenuReturn) uiEventPost(kUiEventGadget, kUiWinMain, g(BUT_UEBERNEHMEN));
+      break;
+    case UiAction::Click:
+    case UiAction::DoubleClick:
+    case UiAction::RightClick:
+    case UiAction::Change:
+      if (gadget == g(LII_PROGRAMM)) {
+        programEvent();
+      } else if (gadget == g(COM_TG)) {
+        saveShownAttendance();
+        trwasserFillAttendance();
+      } else if (gadget == g(BUT_UEBERNEHMEN)) {
+        trwasserTakeLine();
+      } else if (gadget == g(BUT_AUF)) {
+        move(-1);
+      } else if (gadget == g(BUT_AB)) {
+        move(1);
+      } else if (gadget == g(BUT_SPEICHERN)) {
+        trwasserSaveEdited();
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &trwasserHookUiDefinition},
+    {SysEvent::UiLoaded, &trwasserHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule trwasserModule;
+const SysModule trwasserModule = {kIdNames, kHooks, &trwasserUiEvents};

@@ -1,0 +1,247 @@
+// Unit editor and training documentation offscreen: program lines with Return, the totals and zone
+// colours, attendance ticks per group, saving, listing a unit in its month and opening it again.
+#include "club/trdoku_page.h"
+#include "club/trwasser_page.h"
+#include "rt/gui/gui.h"
+#include "ui/ui.h"
+#include "verein_page_test.h"
+
+namespace {
+
+constexpr const char* kProgram = "#LII_TRWASSER_PROGRAMM";
+constexpr const char* kAttendance = "#LII_TRWASSER_SCHWIMMER";
+constexpr const char* kUnits = "#LII_TRDOKU_EINHEITEN";
+
+class TrwasserPage : public VereinPageTest {
+ protected:
+  std::vector<const char*> pageModules() const override { return {"trdoku", "trwasser"}; }
+  void SetUp() override {
+    VereinPageTest::SetUp();
+    club({"INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES (5, 'Leistung', 2008, 2012)",
+          "INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES (6, 'Anf\xC3\xA4nger', 2014, 2018)",
+          "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (20, 'Coach', 'Carla', 0, 0)",
+          "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (0, 20, 0, 0, -1, 1)",
+          "INSERT INTO trainerfuergruppe (id, gruppe, trainer) VALUES (0, 5, 0)"});
+    const char* names[] = {"Berg", "Cramer", "Dietz", "Ernst", "Fink"};
+    for (int i = 0; i < 5; ++i)
+      club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (" + std::to_string(10 + i) +
+                ", '" + names[i] + "', 'X', 20100101, 0)",
+            "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (" +
+                std::to_string(i) + ", " + std::to_string(10 + i) + ", " + (i < 4 ? "5" : "6") + ", -1, -1, 0, 0, 1)"});
+  }
+  static void line(const std::string& text) {
+    type("#STR_TRWASSER_EINGABE", text);
+    uiEventPost(kUiEventMenu, kUiWinMain, 69);  // Return
+    pump();
+  }
+  static std::vector<std::string> row(const std::string& list, int r) {
+    std::vector<std::string> out;
+    for (int c = 0; c < rt::guiCountColumns(id(list)); ++c) out.push_back(rt::guiGetItemText(id(list), r, c));
+    return out;
+  }
+  static void doubleClick(const std::string& list, int r) {
+    selectRows(list, {r});
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(list), rt::kGuiTypeLeftDoubleClick);
+    pump();
+  }
+  static bool ticked(int r) { return (rt::guiGetItemState(id(kAttendance), r) & rt::kGuiItemChecked) != 0; }
+  static std::int64_t top() { return uiContainerStack(3); }
+  static std::vector<std::string> boxTexts(const std::vector<uitest::BoxInfo>& boxes) {
+    std::vector<std::string> out;
+    for (const auto& b : boxes) out.push_back(b.heading);
+    return out;
+  }
+};
+
+TEST_F(TrwasserPage, ProgramLinesTotalsAndMoves) {
+  menu(14);
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
+  line("BZ2 4x100m 50%Fr 50%Br 2min (locker)");
+  ASSERT_EQ(rt::guiCountItems(id(kProgram)), 1);
+  EXPECT_EQ(row(kProgram, 0), (std::vector<std::string>{"4 x", "100 m", "50 m Brust; 50 m Freistil", "100 m Gesamt",
+                                                        "2", "locker", "2 min"}));
+  EXPECT_EQ(rt::guiGetItemColor(id(kProgram), 0, rt::kGuiColorBack, 0), rt::guiRgb(180, 227, 249));
+  EXPECT_EQ(text("#STR_TRWASSER_EINGABE"), "");
+  line("BZ7 2x50m 3min");
+  EXPECT_EQ(text("#TXT_TRWASSER_GESAMTMETER"), "Gesamtmeter: 500 m");
+  EXPECT_EQ(text("#TXT_TRWASSER_GESAMTDAUER"), "Gesamtdauer: 5 min");
+  EXPECT_EQ(rt::guiGetItemColor(id(kProgram), 1, rt::kGuiColorBack, 0), rt::guiRgb(17, 162, 230));
+
+  // A refused line shows its message and changes nothing.
+  type("#STR_TRWASSER_EINGABE", "BZ2 Fr");
+  auto boxes = answering([] { click("#BUT_TRWASSER_UEBERNEHMEN"); }, {1});
+  EXPECT_EQ(boxTexts(boxes), (std::vector<std::string>{"Keine Gesamtmeteranzahl gefunden."}));
+  EXPECT_EQ(rt::guiCountItems(id(kProgram)), 2);
+
+  // Selecting a row shows its canonical line; Return replaces that task in place.
+  selectRows(kProgram, {0});
+  EXPECT_EQ(text("#STR_TRWASSER_EINGABE"), "BZ2 4x100m 50%Br 50%Fr 2min (locker)");
+  line("BZ4 4x100m Fr");
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"4", "7"}));
+  EXPECT_EQ(column(kProgram, 2), (std::vector<std::string>{"100 m Freistil", ""}));
+
+  // "ab" on the last row and "auf" on the first change nothing; a move redraws without selection.
+  selectRows(kProgram, {1});
+  click("#BUT_TRWASSER_AB");
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"4", "7"}));
+  selectRows(kProgram, {1});
+  click("#BUT_TRWASSER_AUF");
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"7", "4"}));
+  EXPECT_EQ(rt::guiGetState(id(kProgram)), -1);
+  EXPECT_EQ(text("#STR_TRWASSER_EINGABE"), "");
+  click("#BUT_TRWASSER_AUF");  // no selection
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"7", "4"}));
+  selectRows(kProgram, {0});
+  click("#BUT_TRWASSER_AB");
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"4", "7"}));
+  // With no row selected a new line goes to the end.
+  selectRows(kProgram, {});
+  line("BZ1 200m");
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"4", "7", "1"}));
+
+  // Closing drops the program; the reference stays -1.
+  uiContainerClose();
+  pump();
+  EXPECT_NE(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(trwasserUnitReference(), -1);
+}
+
+TEST_F(TrwasserPage, SaveListReopenAndEditAgain) {
+  menu(13);
+  ASSERT_EQ(top(), id("#CON_TRDOKU"));
+  EXPECT_EQ(items("#COM_TRDOKU_AUSWAHL"),
+            (std::vector<std::string>{"[Leistung]", "[Anf\xC3\xA4nger]", "Berg, X", "Cramer, X", "Dietz, X",
+                                      "Ernst, X", "Fink, X"}));
+  EXPECT_EQ(state("#COM_TRDOKU_AUSWAHL"), -1);  // the first showing selects nothing
+  EXPECT_TRUE(items("#COM_TRDOKU_JAHR").empty());
+  EXPECT_EQ(text("#COM_TRDOKU_MONAT"), "Juni");
+  EXPECT_EQ(text("#BUT_TRDOKU_BEARBEITEN"), "Neu");
+  click("#BUT_TRDOKU_BEARBEITEN");
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(trwasserUnitReference(), -1);
+
+  // Groups by name; the first one is shown.
+  EXPECT_EQ(items("#COM_TRWASSER_TG"), (std::vector<std::string>{"Anf\xC3\xA4nger", "Leistung"}));
+  EXPECT_EQ(items(kAttendance), (std::vector<std::string>{"[Training f\xC3\xBCr Gruppe Anf\xC3\xA4nger]", "Fink, X"}));
+
+  // Refused saves.
+  auto boxes = answering([] { click("#BUT_TRWASSER_SPEICHERN"); }, {1});
+  EXPECT_EQ(boxTexts(boxes), (std::vector<std::string>{"Es ist keine Dauer f\xC3\xBCr die Einheit angegeben."}));
+  type("#STR_TRWASSER_EINHEITDAUER", "90");
+  boxes = answering([] { click("#BUT_TRWASSER_SPEICHERN"); }, {1});
+  EXPECT_EQ(boxTexts(boxes), (std::vector<std::string>{"Es sind keine Aufgaben f\xC3\xBC"
+                                                       "r diese Einheit definiert."}));
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+
+  uiDateSet(id("#DAT_TRWASSER_DATUM"), 20240512);
+  rt::guiTimeSet(id("#DAT_TRWASSER_BEGINN"), 183000);
+  type("#STR_TRWASSER_ANMERKUNGEN", "Bahn 3 o'clock");
+  // A tick of the first group is stored provisionally when the group changes, shown again when it
+  // comes back, and removed when it is unticked.
+  uitest::tickRow(id(kAttendance), 1, true);
+  choose("#COM_TRWASSER_TG", 1);
+  EXPECT_EQ(items(kAttendance),
+            (std::vector<std::string>{"[Training f\xC3\xBCr Gruppe Leistung]", "Berg, X", "Cramer, X", "Dietz, X",
+                                      "Ernst, X", "[Trainer Coach, Carla]"}));
+  EXPECT_EQ(q("SELECT einheit, adresse, stunden FROM anwesenheit"), (std::vector<std::string>{"-1|14|90.0"}));
+  choose("#COM_TRWASSER_TG", 0);
+  EXPECT_TRUE(ticked(1));
+  EXPECT_EQ(text("#TXT_TRWASSER_GESAMTSCHWIMMER"), "Anzahl Schwimmer: 1");
+  uitest::tickRow(id(kAttendance), 1, false);
+  choose("#COM_TRWASSER_TG", 1);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM anwesenheit"), (std::vector<std::string>{"0"}));
+  for (int r = 0; r <= 4; ++r) uitest::tickRow(id(kAttendance), r, true);
+  line("BZ3 8x50m Fr 25%Be");
+  line("BZ1 400m Lg");
+  click("#BUT_TRWASSER_SPEICHERN");
+  EXPECT_EQ(top(), id("#CON_TRDOKU"));
+  EXPECT_EQ(trwasserUnitReference(), -1);
+  EXPECT_EQ(q("SELECT id, datum, zeit, dauer, anm, typ FROM einheit"),
+            (std::vector<std::string>{"0|20240512|1830|90|Bahn 3 o'clock|0"}));
+  EXPECT_EQ(q("SELECT nr, bz, wiederholung, gesamt FROM wasseraufgabe ORDER BY nr"),
+            (std::vector<std::string>{"0|3|8|50.0", "1|1|1|400.0"}));
+  EXPECT_EQ(q("SELECT fr, be, ges FROM wasserteilarbeit t, wasseraufgabe w WHERE t.wasseraufgabe = w.id AND w.nr = 0"),
+            (std::vector<std::string>{"100|25|75"}));
+  EXPECT_EQ(q("SELECT COUNT(*), MIN(stunden), MAX(stunden) FROM anwesenheit WHERE einheit = 0"),
+            (std::vector<std::string>{"5|90.0|90.0"}));  // the group row and four athletes
+  EXPECT_EQ(q("SELECT COUNT(*) FROM anwesenheit WHERE einheit = -1"), (std::vector<std::string>{"0"}));
+
+  // Listed for the group in May 2024.
+  menu(13);
+  EXPECT_EQ(items("#COM_TRDOKU_JAHR"), (std::vector<std::string>{"2024"}));
+  choose("#COM_TRDOKU_AUSWAHL", 0);
+  choose("#COM_TRDOKU_JAHR", 0);
+  EXPECT_EQ(rt::guiCountItems(id(kUnits)), 0);  // June
+  choose("#COM_TRDOKU_MONAT", 4);
+  ASSERT_EQ(rt::guiCountItems(id(kUnits)), 1);
+  EXPECT_EQ(row(kUnits, 0), (std::vector<std::string>{"Sonntag, 12.05.2024", "18:30", "90", "Wasser", "4", "",
+                                                      "Bahn 3 o'clock"}));
+  // Listed under each ticked athlete, not under another group or an athlete not ticked.
+  choose("#COM_TRDOKU_AUSWAHL", 1);
+  EXPECT_EQ(rt::guiCountItems(id(kUnits)), 0);
+  choose("#COM_TRDOKU_AUSWAHL", 2);
+  EXPECT_EQ(rt::guiCountItems(id(kUnits)), 1);
+  choose("#COM_TRDOKU_AUSWAHL", 6);
+  EXPECT_EQ(rt::guiCountItems(id(kUnits)), 0);
+  choose("#COM_TRDOKU_AUSWAHL", 0);
+  selectRows(kUnits, {0});
+  EXPECT_EQ(text("#BUT_TRDOKU_BEARBEITEN"), "Bearbeiten");
+  selectRows(kUnits, {});
+  EXPECT_EQ(text("#BUT_TRDOKU_BEARBEITEN"), "Neu");
+
+  // A double click reopens the unit with its program; the first group by name is shown.
+  doubleClick(kUnits, 0);
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(trwasserUnitReference(), 0);
+  EXPECT_EQ(column(kProgram, 0), (std::vector<std::string>{"8 x", "1 x"}));
+  EXPECT_EQ(column(kProgram, 2), (std::vector<std::string>{"50 m Freistil", "100 m Delphin; 100 m R\xC3\xBC"
+                                                                           "cken; 100 m Brust; 100 m Freistil"}));
+  EXPECT_EQ(text("#STR_TRWASSER_EINHEITDAUER"), "90");
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "Bahn 3 o'clock");
+  EXPECT_EQ(uiDateGet(id("#DAT_TRWASSER_DATUM")), 20240512);
+  EXPECT_EQ(rt::guiTimeGet(id("#DAT_TRWASSER_BEGINN")), 183000);
+  EXPECT_FALSE(ticked(0) || ticked(1));  // Anfänger
+  EXPECT_EQ(text("#TXT_TRWASSER_GESAMTSCHWIMMER"), "Anzahl Schwimmer: 0");
+  choose("#COM_TRWASSER_TG", 1);
+  EXPECT_TRUE(ticked(0) && ticked(1) && ticked(2) && ticked(3) && ticked(4) && !ticked(5));
+  EXPECT_EQ(text("#TXT_TRWASSER_GESAMTSCHWIMMER"), "Anzahl Schwimmer: 4");
+
+  // Edit and save: the reference is -1 again.
+  selectRows(kProgram, {1});
+  line("BZ1 400m Lg 3min");
+  click("#BUT_TRWASSER_SPEICHERN");
+  EXPECT_EQ(q("SELECT nr, bz, dauer FROM wasseraufgabe ORDER BY nr"), (std::vector<std::string>{"0|3|0", "1|1|3"}));
+  EXPECT_EQ(trwasserUnitReference(), -1);
+
+  // Menu 14 opens an empty program without the old duration and remarks; saving makes a second unit.
+  menu(14);
+  EXPECT_EQ(rt::guiCountItems(id(kProgram)), 0);
+  EXPECT_EQ(text("#STR_TRWASSER_EINHEITDAUER"), "");
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "");
+  type("#STR_TRWASSER_EINHEITDAUER", "30");
+  line("BZ5 100m");
+  click("#BUT_TRWASSER_SPEICHERN");
+  EXPECT_EQ(q("SELECT id, dauer FROM einheit ORDER BY id"), (std::vector<std::string>{"0|90", "1|30"}));
+  EXPECT_EQ(q("SELECT einheit, nr, bz FROM wasseraufgabe ORDER BY einheit, nr"),
+            (std::vector<std::string>{"0|0|3", "0|1|1", "1|0|5"}));
+
+  // A task insert that fails leaves the old program and keeps the page open.
+  menu(13);
+  choose("#COM_TRDOKU_AUSWAHL", 0);
+  choose("#COM_TRDOKU_JAHR", 0);
+  choose("#COM_TRDOKU_MONAT", 4);
+  selectRows(kUnits, {0});
+  click("#BUT_TRDOKU_BEARBEITEN");
+  ASSERT_EQ(trwasserUnitReference(), 0);
+  club({vereinFailTrigger("INSERT", "wasseraufgabe", "NEW.bz = 8")});
+  line("BZ8 100m");
+  boxes = answering([] { click("#BUT_TRWASSER_SPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(q("SELECT einheit, nr, bz, dauer FROM wasseraufgabe ORDER BY einheit, nr"),
+            (std::vector<std::string>{"0|0|3|0", "0|1|1|3", "1|0|5|0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM wasserteilarbeit"), (std::vector<std::string>{"3"}));
+}
+
+}  // namespace
