@@ -62,7 +62,7 @@
   MODULE(wkmeldedit)              \
   MODULE(wkmeldimp)               \
   MODULE(wkmeldrueck)             \
-  NAME(wkprot)                    \
+  MODULE(wkprot)                  \
   MODULE(wksetzen)                \
   MODULE(wkstamm)                 \
   MODULE(wkstartk)                \

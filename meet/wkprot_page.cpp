@@ -1,0 +1,1472 @@
+// Page "Zentrale Protokollsteuerung": navigation, the ten lane panels with time entry, the arrival
+// panel and the lane details of one start.
+#include "meet/wkprot_page.h"
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/misc.h"
+#include "app/module.h"
+#include "meet/wkpick_page.h"
+#include "meet/wkprot.h"
+#include "meet/wkprot_lane.h"
+#include "rt/date.h"
+#include "app/prefs.h"
+#include "rt/draw/draw.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/dlg.h"
+#include "ui/start.h"
+#include "ui/uiTypeAhead.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
+#include "ui/uiList.h"
+#include "ui/uiWindow.h"
+
+namespace {
+
+#define WKPROT_IDS(X) \
+  X(CON, "#CON_WKPROT")                                       \
+  X(BIM_NAVABSCHNITTZ, "#BIM_WKPROT_NAVABSCHNITTZ")           \
+  X(TXT_ABSCHNITT, "#TXT_WKPROT_ABSCHNITT")                   \
+  X(BIM_NAVABSCHNITTV, "#BIM_WKPROT_NAVABSCHNITTV")           \
+  X(BIM_NAVWETTKAMPFZ, "#BIM_WKPROT_NAVWETTKAMPFZ")           \
+  X(TXT_WETTKAMPF, "#TXT_WKPROT_WETTKAMPF")                   \
+  X(BIM_NAVWETTKAMPFV, "#BIM_WKPROT_NAVWETTKAMPFV")           \
+  X(BIM_NAVLAUFZ, "#BIM_WKPROT_NAVLAUFZ")                     \
+  X(TXT_LAUF, "#TXT_WKPROT_LAUF")                             \
+  X(BIM_NAVLAUFV, "#BIM_WKPROT_NAVLAUFV")                     \
+  X(COM_NAVVERANSTALTUNG, "#COM_WKPROT_NAVVERANSTALTUNG")     \
+  X(COM_NAVABSCHNITT, "#COM_WKPROT_NAVABSCHNITT")             \
+  X(COM_NAVWETTKAMPF, "#COM_WKPROT_NAVWETTKAMPF")             \
+  X(COM_NAVLAUF, "#COM_WKPROT_NAVLAUF")                       \
+  X(PAN, "#PAN_WKPROT")                                       \
+  X(CON_BAHN0, "#CON_WKPROT_BAHN0")                           \
+  X(IMG_BAHN0, "#IMG_WKPROT_BAHN0")                           \
+  X(TXT_BAHN0N, "#TXT_WKPROT_BAHN0N")                         \
+  X(TXT_BAHN0J, "#TXT_WKPROT_BAHN0J")                         \
+  X(TXT_BAHN0V, "#TXT_WKPROT_BAHN0V")                         \
+  X(TXT_BAHN0Z, "#TXT_WKPROT_BAHN0Z")                         \
+  X(STR_BAHN0, "#STR_WKPROT_BAHN0")                           \
+  X(TXT_BAHN0S, "#TXT_WKPROT_BAHN0S")                         \
+  X(BIM_BAHN0, "#BIM_WKPROT_BAHN0")                           \
+  X(CON_BAHN1, "#CON_WKPROT_BAHN1")                           \
+  X(IMG_BAHN1, "#IMG_WKPROT_BAHN1")                           \
+  X(TXT_BAHN1N, "#TXT_WKPROT_BAHN1N")                         \
+  X(TXT_BAHN1J, "#TXT_WKPROT_BAHN1J")                         \
+  X(TXT_BAHN1V, "#TXT_WKPROT_BAHN1V")                         \
+  X(TXT_BAHN1Z, "#TXT_WKPROT_BAHN1Z")                         \
+  X(STR_BAHN1, "#STR_WKPROT_BAHN1")                           \
+  X(TXT_BAHN1S, "#TXT_WKPROT_BAHN1S")                         \
+  X(BIM_BAHN1, "#BIM_WKPROT_BAHN1")                           \
+  X(CON_BAHN2, "#CON_WKPROT_BAHN2")                           \
+  X(IMG_BAHN2, "#IMG_WKPROT_BAHN2")                           \
+  X(TXT_BAHN2N, "#TXT_WKPROT_BAHN2N")                         \
+  X(TXT_BAHN2J, "#TXT_WKPROT_BAHN2J")                         \
+  X(TXT_BAHN2V, "#TXT_WKPROT_BAHN2V")                         \
+  X(TXT_BAHN2Z, "#TXT_WKPROT_BAHN2Z")                         \
+  X(STR_BAHN2, "#STR_WKPROT_BAHN2")                           \
+  X(TXT_BAHN2S, "#TXT_WKPROT_BAHN2S")                         \
+  X(BIM_BAHN2, "#BIM_WKPROT_BAHN2")                           \
+  X(CON_BAHN3, "#CON_WKPROT_BAHN3")                           \
+  X(IMG_BAHN3, "#IMG_WKPROT_BAHN3")                           \
+  X(TXT_BAHN3N, "#TXT_WKPROT_BAHN3N")                         \
+  X(TXT_BAHN3J, "#TXT_WKPROT_BAHN3J")                         \
+  X(TXT_BAHN3V, "#TXT_WKPROT_BAHN3V")                         \
+  X(TXT_BAHN3Z, "#TXT_WKPROT_BAHN3Z")                         \
+  X(STR_BAHN3, "#STR_WKPROT_BAHN3")                           \
+  X(TXT_BAHN3S, "#TXT_WKPROT_BAHN3S")                         \
+  X(BIM_BAHN3, "#BIM_WKPROT_BAHN3")                           \
+  X(CON_BAHN4, "#CON_WKPROT_BAHN4")                           \
+  X(IMG_BAHN4, "#IMG_WKPROT_BAHN4")                           \
+  X(TXT_BAHN4N, "#TXT_WKPROT_BAHN4N")                         \
+  X(TXT_BAHN4J, "#TXT_WKPROT_BAHN4J")                         \
+  X(TXT_BAHN4V, "#TXT_WKPROT_BAHN4V")                         \
+  X(TXT_BAHN4Z, "#TXT_WKPROT_BAHN4Z")                         \
+  X(STR_BAHN4, "#STR_WKPROT_BAHN4")                           \
+  X(TXT_BAHN4S, "#TXT_WKPROT_BAHN4S")                         \
+  X(BIM_BAHN4, "#BIM_WKPROT_BAHN4")                           \
+  X(CON_BAHN5, "#CON_WKPROT_BAHN5")                           \
+  X(IMG_BAHN5, "#IMG_WKPROT_BAHN5")                           \
+  X(TXT_BAHN5N, "#TXT_WKPROT_BAHN5N")                         \
+  X(TXT_BAHN5J, "#TXT_WKPROT_BAHN5J")                         \
+  X(TXT_BAHN5V, "#TXT_WKPROT_BAHN5V")                         \
+  X(TXT_BAHN5Z, "#TXT_WKPROT_BAHN5Z")                         \
+  X(STR_BAHN5, "#STR_WKPROT_BAHN5")                           \
+  X(TXT_BAHN5S, "#TXT_WKPROT_BAHN5S")                         \
+  X(BIM_BAHN5, "#BIM_WKPROT_BAHN5")                           \
+  X(CON_BAHN6, "#CON_WKPROT_BAHN6")                           \
+  X(IMG_BAHN6, "#IMG_WKPROT_BAHN6")                           \
+  X(TXT_BAHN6N, "#TXT_WKPROT_BAHN6N")                         \
+  X(TXT_BAHN6J, "#TXT_WKPROT_BAHN6J")                         \
+  X(TXT_BAHN6V, "#TXT_WKPROT_BAHN6V")                         \
+  X(TXT_BAHN6Z, "#TXT_WKPROT_BAHN6Z")                         \
+  X(STR_BAHN6, "#STR_WKPROT_BAHN6")                           \
+  X(TXT_BAHN6S, "#TXT_WKPROT_BAHN6S")                         \
+  X(BIM_BAHN6, "#BIM_WKPROT_BAHN6")                           \
+  X(CON_BAHN7, "#CON_WKPROT_BAHN7")                           \
+  X(IMG_BAHN7, "#IMG_WKPROT_BAHN7")                           \
+  X(TXT_BAHN7N, "#TXT_WKPROT_BAHN7N")                         \
+  X(TXT_BAHN7J, "#TXT_WKPROT_BAHN7J")                         \
+  X(TXT_BAHN7V, "#TXT_WKPROT_BAHN7V")                         \
+  X(TXT_BAHN7Z, "#TXT_WKPROT_BAHN7Z")                         \
+  X(STR_BAHN7, "#STR_WKPROT_BAHN7")                           \
+  X(TXT_BAHN7S, "#TXT_WKPROT_BAHN7S")                         \
+  X(BIM_BAHN7, "#BIM_WKPROT_BAHN7")                           \
+  X(CON_BAHN8, "#CON_WKPROT_BAHN8")                           \
+  X(IMG_BAHN8, "#IMG_WKPROT_BAHN8")                           \
+  X(TXT_BAHN8N, "#TXT_WKPROT_BAHN8N")                         \
+  X(TXT_BAHN8J, "#TXT_WKPROT_BAHN8J")                         \
+  X(TXT_BAHN8V, "#TXT_WKPROT_BAHN8V")                         \
+  X(TXT_BAHN8Z, "#TXT_WKPROT_BAHN8Z")                         \
+  X(STR_BAHN8, "#STR_WKPROT_BAHN8")                           \
+  X(TXT_BAHN8S, "#TXT_WKPROT_BAHN8S")                         \
+  X(BIM_BAHN8, "#BIM_WKPROT_BAHN8")                           \
+  X(CON_BAHN9, "#CON_WKPROT_BAHN9")                           \
+  X(IMG_BAHN9, "#IMG_WKPROT_BAHN9")                           \
+  X(TXT_BAHN9N, "#TXT_WKPROT_BAHN9N")                         \
+  X(TXT_BAHN9J, "#TXT_WKPROT_BAHN9J")                         \
+  X(TXT_BAHN9V, "#TXT_WKPROT_BAHN9V")                         \
+  X(TXT_BAHN9Z, "#TXT_WKPROT_BAHN9Z")                         \
+  X(STR_BAHN9, "#STR_WKPROT_BAHN9")                           \
+  X(TXT_BAHN9S, "#TXT_WKPROT_BAHN9S")                         \
+  X(BIM_BAHN9, "#BIM_WKPROT_BAHN9")                           \
+  X(TXT_EINLAUF, "#TXT_WKPROT_EINLAUF")                       \
+  X(TXT_ZEITEN, "#TXT_WKPROT_ZEITEN")                         \
+  X(TXT_LFEINLP0, "#TXT_WKPROT_LFEINLP0")                     \
+  X(STR_LFEINL0, "#STR_WKPROT_LFEINL0")                       \
+  X(TXT_LFEINLZ0, "#TXT_WKPROT_LFEINLZ0")                     \
+  X(TXT_LFEINLP1, "#TXT_WKPROT_LFEINLP1")                     \
+  X(STR_LFEINL1, "#STR_WKPROT_LFEINL1")                       \
+  X(TXT_LFEINLZ1, "#TXT_WKPROT_LFEINLZ1")                     \
+  X(TXT_LFEINLP2, "#TXT_WKPROT_LFEINLP2")                     \
+  X(STR_LFEINL2, "#STR_WKPROT_LFEINL2")                       \
+  X(TXT_LFEINLZ2, "#TXT_WKPROT_LFEINLZ2")                     \
+  X(TXT_LFEINLP3, "#TXT_WKPROT_LFEINLP3")                     \
+  X(STR_LFEINL3, "#STR_WKPROT_LFEINL3")                       \
+  X(TXT_LFEINLZ3, "#TXT_WKPROT_LFEINLZ3")                     \
+  X(TXT_LFEINLP4, "#TXT_WKPROT_LFEINLP4")                     \
+  X(STR_LFEINL4, "#STR_WKPROT_LFEINL4")                       \
+  X(TXT_LFEINLZ4, "#TXT_WKPROT_LFEINLZ4")                     \
+  X(TXT_LFEINLP5, "#TXT_WKPROT_LFEINLP5")                     \
+  X(STR_LFEINL5, "#STR_WKPROT_LFEINL5")                       \
+  X(TXT_LFEINLZ5, "#TXT_WKPROT_LFEINLZ5")                     \
+  X(TXT_LFEINLP6, "#TXT_WKPROT_LFEINLP6")                     \
+  X(STR_LFEINL6, "#STR_WKPROT_LFEINL6")                       \
+  X(TXT_LFEINLZ6, "#TXT_WKPROT_LFEINLZ6")                     \
+  X(TXT_LFEINLP7, "#TXT_WKPROT_LFEINLP7")                     \
+  X(STR_LFEINL7, "#STR_WKPROT_LFEINL7")                       \
+  X(TXT_LFEINLZ7, "#TXT_WKPROT_LFEINLZ7")                     \
+  X(TXT_LFEINLP8, "#TXT_WKPROT_LFEINLP8")                     \
+  X(STR_LFEINL8, "#STR_WKPROT_LFEINL8")                       \
+  X(TXT_LFEINLZ8, "#TXT_WKPROT_LFEINLZ8")                     \
+  X(TXT_LFEINLP9, "#TXT_WKPROT_LFEINLP9")                     \
+  X(STR_LFEINL9, "#STR_WKPROT_LFEINL9")                       \
+  X(TXT_LFEINLZ9, "#TXT_WKPROT_LFEINLZ9")                     \
+  X(BUT_LFEINLANP, "#BUT_WKPROT_LFEINLANP")                   \
+  X(BUT_LFEINLOK, "#BUT_WKPROT_LFEINLOK")                     \
+  X(BUT_LFEINLREL, "#BUT_WKPROT_LFEINLREL")                   \
+  X(TXT_LFEINLHINWEIS, "#TXT_WKPROT_LFEINLHINWEIS")           \
+  X(COM_BNAUSWAHL, "#COM_WKPROT_BNAUSWAHL")                   \
+  X(COM_BNVEREIN, "#COM_WKPROT_BNVEREIN")                     \
+  X(COM_BNMELDUNG, "#COM_WKPROT_BNMELDUNG")                   \
+  X(STR_BNMELDEZEIT, "#STR_WKPROT_BNMELDEZEIT")               \
+  X(BUT_BNMELDOK, "#BUT_WKPROT_BNMELDOK")                     \
+  X(BUT_BNMELDDEL, "#BUT_WKPROT_BNMELDDEL")                   \
+  X(LII_BNMELDSTAFFEL, "#LII_WKPROT_BNMELDSTAFFEL")           \
+  X(COM_BNMELDSTAFFEL, "#COM_WKPROT_BNMELDSTAFFEL")           \
+  X(TXT_BNMELDSTAFFELALTER, "#TXT_WKPROT_BNMELDSTAFFELALTER") \
+  X(COM_BNSTATUS, "#COM_WKPROT_BNSTATUS")                     \
+  X(TRE_BNDISQ, "#TRE_WKPROT_BNDISQ")                         \
+  X(EDT_BNDISQ, "#EDT_WKPROT_BNDISQ")                         \
+  X(DAT_BNUHRZEIT, "#DAT_WKPROT_BNUHRZEIT")                   \
+  X(LII_BNZWISCHEN, "#LII_WKPROT_BNZWISCHEN")                 \
+  X(STR_BNZWISCHENDISTANZ, "#STR_WKPROT_BNZWISCHENDISTANZ")   \
+  X(STR_BNZWISCHENZEIT, "#STR_WKPROT_BNZWISCHENZEIT")         \
+  X(BUT_BNZWISCHENOK, "#BUT_WKPROT_BNZWISCHENOK")
+QUV_DECLARE_IDS(wkprot, WKPROT_IDS)
+
+constexpr std::int64_t kMenuPage = 62;
+constexpr std::int64_t kMenuTab = 79;
+constexpr int kLanes = 10;
+constexpr int kRed = rt::guiRgb(201, 36, 36);
+constexpr int kGrey = rt::guiRgb(120, 120, 120);
+constexpr int kGreen = rt::guiRgb(85, 144, 66);
+constexpr int kWhite = rt::guiRgb(255, 255, 255);
+constexpr std::int64_t kYes = 9;
+constexpr std::int64_t kNo = 8;
+const char* const kKey = "wkprot";
+
+// Parts of a lane panel, in the order of the identifier list.
+enum LanePart { kPanel, kImage, kName, kYear, kClub, kEntry, kField, kStep, kDetails, kLaneParts };
+// Parts of a row of the arrival panel.
+enum ArrivalPart { kListed, kTyped, kTime, kArrivalParts };
+
+std::int64_t lanePart(std::int64_t lane, LanePart part) {
+  return g(CON_BAHN0) + lane * kLaneParts + part;
+}
+std::int64_t arrivalPart(std::int64_t row, ArrivalPart part) {
+  return g(TXT_LFEINLP0) + row * kArrivalParts + part;
+}
+
+// What the page keeps of a lane panel.
+struct Lane {
+  std::int64_t start = -1;
+  std::int64_t entrant = -1;
+  std::int64_t club = -1;
+  std::int64_t step = 1;
+  std::string typed;  // the field's text as last typed, before the input mask tidied it
+};
+
+struct Page {
+  std::array<Lane, kLanes> lanes;
+  std::int64_t current = -1;
+  std::int64_t rangeSession = -1;  // the session whose pool last gave the lane range; -1 none
+  bool rangeRead = false;
+  std::vector<WKPROT_LANE_ITEM> laneItems;  // the items of the lane choice, each with its own lane
+  std::int64_t athletes = 0;                // athlete items of the entry choice; relays follow
+  std::int64_t treeGender = 0;              // gender of the competition the reasons were worded for
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::string display(std::int64_t hundredths) {
+  return convTime(hundredths, "", CONV_DB, CONV_GERMAN);
+}
+
+// A typed time in hundredths: an empty text (mask characters only) is 0; false for a text that
+// forms no time.
+bool readTime(const std::string& text, std::int64_t& value) {
+  value = 0;
+  bool content = false;
+  for (char c : text)
+    if (c != '_' && c != ':' && c != ',' && c != ' ') content = true;
+  if (!content) return true;
+  const std::string normal = miscNormalizeTime(text);
+  if (normal.empty()) return false;
+  value = miscTextToInt(convTime(0, normal, CONV_GERMAN, CONV_DB));
+  return true;
+}
+
+// The lane of a time field, -1 for any other control.
+std::int64_t laneOfField(std::int64_t gadget) {
+  for (int n = 0; n < kLanes; ++n)
+    if (gadget == lanePart(n, kField)) return n;
+  return -1;
+}
+
+std::int64_t focusedLane() {
+  return laneOfField(rt::guiGetFocus());
+}
+
+void message(const std::string& text, std::int64_t kind) {
+  uiMessageShow(text, "", kind, 0, 1, "OK");
+}
+
+std::string stepLabel(std::int64_t competition, std::int64_t step, std::int64_t count) {
+  if (step > count) return "(Endzeit)";
+  return "(" + std::to_string(wkprotSplitDistance(competition, step)) + "m)";
+}
+
+void setStep(std::int64_t lane, std::int64_t step, std::int64_t competition, std::int64_t count) {
+  page().lanes[static_cast<std::size_t>(lane)].step = step;
+  rt::guiSetText(lanePart(lane, kStep), stepLabel(competition, step, count));
+}
+
+// ---- Pictures ----------------------------------------------------------------------------------
+
+using Painter = void (*)(rt::DrawOutput& out, int size, int variant);
+
+std::int64_t paint(int size, Painter painter, int variant) {
+  const long long image = rt::drawImageCreate(size, size, 0x00FFFFFF);
+  if (image <= 0) return 0;
+  std::unique_ptr<rt::DrawOutput> out = rt::drawOpenImage(image);
+  if (!out || !out->begin()) return image;
+  const double px = 25.4 / out->resolutionX();
+  out->setScale(px, px);
+  painter(*out, size, variant);
+  out->end();
+  return image;
+}
+
+// A blue triangle pointing up (variant 1) or down (0).
+void triangle(rt::DrawOutput& out, int, int up) {
+  out.setColor(0xFFD0701E);
+  out.resetPath();
+  out.moveTo(2, up ? 12 : 4);
+  out.lineTo(14, up ? 12 : 4);
+  out.lineTo(8, up ? 4 : 12);
+  out.closePath();
+  out.fillPath();
+}
+
+// The lane digit in a square.
+void laneSquare(rt::DrawOutput& out, int size, int digit) {
+  out.setColor(0xFF606060);
+  out.resetPath();
+  out.addRect(0.5, 0.5, size - 1, size - 1);
+  out.strokePath(1);
+  static const int font = rt::drawFontLoad("Arial", rt::DRAW_FONT_BOLD);
+  if (!font) return;
+  const std::string text = std::to_string(digit);
+  const double em = 14;
+  out.setColor(0xFF000000);
+  out.setFont(font, em);
+  const rt::DrawInk ink = rt::drawTextInk(font, em, text);
+  out.drawText((size - ink.width) / 2 - ink.left, (size - ink.height) / 2 - ink.top, text);
+}
+
+// An orange pencil.
+void pencil(rt::DrawOutput& out, int, int) {
+  out.setColor(0xFF008CFF);
+  out.resetPath();
+  out.moveTo(1, 9);
+  out.lineTo(2, 6.5);
+  out.lineTo(7.5, 1);
+  out.lineTo(9, 2.5);
+  out.lineTo(3.5, 8);
+  out.closePath();
+  out.fillPath();
+}
+
+std::int64_t picture(int size, Painter painter, int variant);
+
+// The relay picture: a swimmer's head with a badge showing four.
+void relayBadge(rt::DrawOutput& out, int, int) {
+  out.setColor(0xFFD0701E);
+  out.resetPath();
+  out.addArc(6, 6, 4, 4, 0, 0, false);
+  out.fillPath();
+  out.resetPath();
+  out.moveTo(1, 15);
+  out.lineTo(11, 15);
+  out.lineTo(9, 10);
+  out.lineTo(3, 10);
+  out.closePath();
+  out.fillPath();
+  out.setColor(0xFF2424C9);
+  out.resetPath();
+  out.addArc(12, 11, 4, 4, 0, 0, false);
+  out.fillPath();
+  static const int font = rt::drawFontLoad("Arial", rt::DRAW_FONT_BOLD);
+  if (!font) return;
+  out.setColor(0xFFFFFFFF);
+  out.setFont(font, 7);
+  const rt::DrawInk ink = rt::drawTextInk(font, 7, "4");
+  out.drawText(12 - ink.width / 2 - ink.left, 11 - ink.height / 2 - ink.top, "4");
+}
+
+std::int64_t relayPicture() {
+  return picture(16, &relayBadge, 0);
+}
+
+std::int64_t picture(int size, Painter painter, int variant) {
+  static std::vector<std::pair<std::pair<Painter, int>, std::int64_t>> made;
+  for (const auto& [key, image] : made)
+    if (key.first == painter && key.second == variant && rt::guiImageExists(image)) return image;
+  const std::int64_t image = paint(size, painter, variant);
+  made.push_back({{painter, variant}, image});
+  return image;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Heat view
+
+std::int64_t wkprotCurrentLane() {
+  return page().current;
+}
+
+std::int64_t wkprotEntryStep(std::int64_t lane) {
+  return lane >= 0 && lane < kLanes ? page().lanes[static_cast<std::size_t>(lane)].step : -1;
+}
+
+int wkprotLoadMeets() {
+  return wkpickFillMeets(g(COM_NAVVERANSTALTUNG), true);
+}
+
+int wkprotLoadSessions() {
+  return wkpickFillSessions(g(COM_NAVABSCHNITT), g(COM_NAVVERANSTALTUNG));
+}
+
+int wkprotLoadClubs() {
+  return wkpickFillClubs(g(COM_BNVEREIN), g(COM_NAVVERANSTALTUNG), WkpickAll::None);
+}
+
+int wkprotLoadCompetitions() {
+  WkpickCompetitions variant;
+  variant.iSessionCombo = g(COM_NAVABSCHNITT);
+  return wkpickFillCompetitions({g(COM_NAVWETTKAMPF)}, g(COM_NAVVERANSTALTUNG), variant);
+}
+
+int wkprotLoadHeats() {
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (competition < 0) return 0;
+  const std::int64_t combo = g(COM_NAVLAUF);
+  rt::guiClearItems(combo);
+  std::vector<WKPROT_HEAT> heats;
+  if (!wkprotQueryHeats(competition, heats)) return 0;
+  for (const WKPROT_HEAT& h : heats) {
+    const int item = rt::guiAddItem(combo, -1, wkprotHeatText(h));
+    rt::guiSetItemData(combo, item, h.iId);
+  }
+  rt::guiSetState(combo, 0);
+  return 1;
+}
+
+int wkprotNavigate(std::int64_t button) {
+  struct Picker {
+    Id combo, back, forward;
+    std::int64_t index = -1, last = -1;
+  };
+  Picker pickers[] = {{COM_NAVABSCHNITT, BIM_NAVABSCHNITTZ, BIM_NAVABSCHNITTV},
+                      {COM_NAVWETTKAMPF, BIM_NAVWETTKAMPFZ, BIM_NAVWETTKAMPFV},
+                      {COM_NAVLAUF, BIM_NAVLAUFZ, BIM_NAVLAUFV}};
+  std::int64_t moved = -1;
+  for (Picker& p : pickers) {
+    p.last = rt::guiCountItems(g(p.combo)) - 1;
+    p.index = rt::guiGetState(g(p.combo));
+    if (button == g(p.back)) {
+      --p.index;
+      moved = g(p.combo);
+    } else if (button == g(p.forward)) {
+      ++p.index;
+      moved = g(p.combo);
+    }
+    rt::guiDisable(g(p.forward), p.index == p.last && p.index > 0);
+    rt::guiDisable(g(p.back), p.index == 0 && p.index < p.last);
+  }
+  for (int i = 2; i >= 0; --i)
+    if (pickers[i].index < 0 || pickers[i].index > pickers[i].last) return 0;
+  for (const Picker& p : pickers) rt::guiSetState(g(p.combo), p.index);
+  if (moved >= 0) uiEventPost(kUiEventGadget, kUiWinMain, moved, kUiTypeChange);
+  uiEventPost(kUiEventGadget, kUiWinMain, g(PAN), kUiTypeChange);
+  return 1;
+}
+
+void wkprotClearLanes() {
+  for (int n = 0; n < kLanes; ++n) {
+    for (LanePart part : {kName, kYear, kClub, kEntry, kStep, kImage, kField}) rt::guiSetText(lanePart(n, part), "");
+    page().lanes[static_cast<std::size_t>(n)] = Lane{};
+    rt::guiDisable(lanePart(n, kField), true);
+  }
+}
+
+void wkprotShowLanes(std::int64_t first, std::int64_t last) {
+  for (int n = 0; n < kLanes; ++n) rt::guiHide(lanePart(n, kPanel), n < first || n > last);
+}
+
+int wkprotLoadHeat() {
+  const std::int64_t meet = wkpickChosen(g(COM_NAVVERANSTALTUNG));
+  const std::int64_t session = wkpickChosen(g(COM_NAVABSCHNITT));
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (meet < 0 || session < 0 || competition < 0 || heat < 0) return 0;
+  Page& p = page();
+  // Sessions of one meet may use different pools.
+  if (!p.rangeRead || p.rangeSession != session) {
+    std::int64_t first = 0, last = 0;
+    bool found = false;
+    if (!wkprotQueryLaneRange(session, first, last, found)) return 0;
+    if (found) wkprotShowLanes(first, last);
+    p.rangeSession = session;
+    p.rangeRead = true;
+  }
+  wkprotClearLanes();
+  const std::int64_t count = wkprotSplitCount(competition);
+  std::vector<WKPROT_LANE> lanes;
+  if (!wkprotQueryHeat(heat, lanes)) return 0;
+  std::string outside;
+  for (const WKPROT_LANE& l : lanes) {
+    if (l.iBahn < 0 || l.iBahn >= kLanes) {
+      outside += (outside.empty() ? "" : ", ") + std::to_string(l.iBahn);
+      continue;
+    }
+    const std::int64_t n = l.iBahn;
+    Lane& lane = p.lanes[static_cast<std::size_t>(n)];
+    lane.start = l.iStart;
+    lane.entrant = l.iEntrant;
+    lane.club = l.iVerein;
+    rt::guiSetText(lanePart(n, kName), l.zName);
+    rt::guiSetText(lanePart(n, kYear), l.zJahr);
+    rt::guiSetText(lanePart(n, kEntry), display(l.iMeldezeit));
+    if (l.iEndzeit >= 1) {
+      rt::guiSetText(lanePart(n, kField), display(l.iEndzeit));
+      setStep(n, count + 1, competition, count);
+    } else {
+      // The next split follows the furthest one recorded, so a skipped split stays skipped.
+      setStep(n, wkprotStepAfterDistance(competition, l.iFurthest), competition, count);
+    }
+    rt::guiDisable(lanePart(n, kField), false);
+    const int colour = l.iStatus == -1 || l.iStatus == -4 || l.iStatus == -5 ? kRed : l.iStatus == -3 ? kGrey : -1;
+    for (LanePart part : {kYear, kName, kClub, kEntry}) rt::guiSetColor(lanePart(n, part), rt::kGuiColorFront, colour);
+  }
+  for (int n = 0; n < kLanes; ++n) {
+    const Lane& lane = p.lanes[static_cast<std::size_t>(n)];
+    if (lane.club < 0) continue;
+    std::string name;
+    if (!wkprotClubName(lane.club, name)) return 0;
+    rt::guiSetText(lanePart(n, kClub), name);
+  }
+  if (focusedLane() < 0)
+    for (int n = 0; n < kLanes; ++n)
+      if (p.lanes[static_cast<std::size_t>(n)].start >= 0) {
+        rt::guiSetFocus(lanePart(n, kField));
+        break;
+      }
+  wkprotShowArrival();
+  wkprotShowSplits();
+  if (!outside.empty())
+    message("Dieser Lauf enthält Starts auf Bahnen, für die es hier keine Anzeige gibt (Bahn " + outside +
+                "). Sie werden in der Ansicht nicht berücksichtigt.",
+            kUiMsgWarning);
+  return 1;
+}
+
+void wkprotMarkCurrentLane() {
+  for (int n = 0; n < kLanes; ++n)
+    for (LanePart part : {kPanel, kName, kYear, kStep, kClub, kEntry})
+      rt::guiSetColor(lanePart(n, part), rt::kGuiColorBack, kWhite);
+  page().current = focusedLane();
+  if (page().current < 0) return;
+  for (LanePart part : {kPanel, kName, kYear, kStep, kClub, kEntry})
+    rt::guiSetColor(lanePart(page().current, part), rt::kGuiColorBack, -1);
+}
+
+int wkprotShowArrival() {
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (heat < 0) return 0;
+  std::vector<std::string> order;
+  const int ok = wkprotArrivalOrder(heat, order);
+  rt::guiSetText(g(TXT_EINLAUF), wkprotArrivalText(order));
+  return ok;
+}
+
+int wkprotShowSplits() {
+  rt::guiSetText(g(TXT_ZEITEN), "");
+  const std::int64_t lane = focusedLane();
+  if (lane < 0) return 1;
+  const std::int64_t start = page().lanes[static_cast<std::size_t>(lane)].start;
+  if (start < 0) return 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+  if (!wkprotQuerySplits(start, splits)) return 0;
+  rt::guiSetText(g(TXT_ZEITEN), wkprotSplitLine(splits));
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Time entry
+
+int wkprotEnterTime(int mode, std::int64_t lane) {
+  if (lane < 0 || lane >= kLanes) return 0;
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (competition < 0) return 0;
+  Lane& l = page().lanes[static_cast<std::size_t>(lane)];
+  if (l.start < 0) return 0;
+  const std::int64_t count = wkprotSplitCount(competition);
+  const std::int64_t field = lanePart(lane, kField);
+  std::string text = rt::guiGetText(field);
+  // Leaving the field lets the input mask empty a text that forms no time; what was typed decides.
+  if (text.empty() && !l.typed.empty()) text = l.typed;
+  l.typed.clear();
+  std::int64_t endzeit = 0;
+  if (!wkprotReadEndTime(l.start, endzeit)) return 0;
+  std::int64_t value = 0;
+  if (!readTime(text, value)) {
+    rt::guiSetText(field, l.step > count && endzeit > 0 ? display(endzeit) : "");
+    message("Die eingegebene Zeit ist ungültig.", kUiMsgError);
+    // Typing goes on in the lane of the refused time.
+    if (mode == 0) rt::guiSetFocus(field);
+    return 1;
+  }
+  rt::guiSetText(field, value > 0 ? display(value) : "");
+  if (endzeit < 1 && value == 0 && mode == 1) return 1;
+
+  if (l.step > count) {
+    if (endzeit > 0 && value == 0 && count > 0) {
+      const std::int64_t answer = uiMessageShow("Die Endzeit für den Start auf Bahn " + std::to_string(lane) +
+                                                    " wurde gelöscht. Sollen die zugehörigen Zwischenzeiten ebenfalls"
+                                                    " gelöscht werden?",
+                                                "", kUiMsgInfo, 0, kYes, "Ja", kNo, "Nein");
+      if (answer == kYes) {
+        if (!wkprotDeleteSplits(l.start)) return 0;
+        setStep(lane, 1, competition, count);
+      }
+    }
+    if (value != endzeit && !wkprotWriteEndTime(l.start, value)) {
+      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
+      message("Die Endzeit konnte nicht gespeichert werden.", kUiMsgError);
+      return 0;
+    }
+    if (mode == 1) {
+      uiTabKeyMode(0);
+      return 1;
+    }
+    std::int64_t next = -1;
+    if (lane + 1 < kLanes && page().lanes[static_cast<std::size_t>(lane + 1)].start >= 0) next = lane + 1;
+    for (int n = 0; n < kLanes && next < 0; ++n)
+      if (page().lanes[static_cast<std::size_t>(n)].start >= 0) next = n;
+    if (next >= 0) rt::guiSetFocus(lanePart(next, kField));
+    return 1;
+  }
+
+  const std::int64_t split = l.step;
+  if (value > 0) {
+    bool found = false;
+    std::int64_t distance = 0, zeit = 0;
+    if (!wkprotSplitNotBelow(l.start, value, found, distance, zeit)) return 0;
+    if (found) {
+      uiMessageAdd(kKey,
+                   "Die aktuelle Zwischenzeit ist kleiner als die Zwischenzeit bei " + std::to_string(distance) +
+                       " m: " + display(zeit) + ".",
+                   kUiMsgWarning);
+      uiMessageAdd(kKey, "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
+      if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
+        rt::guiSetText(field, "");
+        return 1;
+      }
+    }
+    if (!wkprotWriteSplit(l.start, wkprotSplitDistance(competition, split), value)) {
+      rt::guiSetText(field, "");
+      message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
+      return 0;
+    }
+  }
+  setStep(lane, split + 1, competition, count);
+  rt::guiSetText(field, "");
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Arrival panel
+
+int wkprotLoadArrivalPanel() {
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (heat < 0) return 0;
+  for (int r = 0; r < kLanes; ++r)
+    for (ArrivalPart part : {kListed, kTyped, kTime}) {
+      rt::guiSetText(arrivalPart(r, part), "");
+      rt::guiHide(arrivalPart(r, part), true);
+    }
+  for (int r = 0; r < kLanes; ++r) rt::guiSetColor(arrivalPart(r, kTime), rt::kGuiColorFront, -1);
+  for (Id id : {BUT_LFEINLANP, BUT_LFEINLOK, BUT_LFEINLREL}) rt::guiDisable(g(id), true);
+  rt::guiSetText(g(TXT_LFEINLHINWEIS), "");
+  std::vector<WKPROT_ARRIVAL_ROW> rows;
+  const int ok = wkprotArrivalRows(heat, rows);
+  const std::size_t shown = std::min<std::size_t>(rows.size(), kLanes);
+  for (std::size_t r = 0; r < shown; ++r) {
+    const int row = static_cast<int>(r);
+    rt::guiSetText(arrivalPart(row, kListed), rows[r].zLanes);
+    if (rows[r].iZeit > 0) rt::guiSetText(arrivalPart(row, kTime), display(rows[r].iZeit));
+    for (ArrivalPart part : {kListed, kTyped, kTime}) rt::guiHide(arrivalPart(row, part), false);
+  }
+  // The panel has ten rows; the places after them stay as they are.
+  if (rows.size() > shown)
+    rt::guiSetText(g(TXT_LFEINLHINWEIS), "Es werden nur die ersten zehn von " + std::to_string(rows.size()) +
+                                             " Einträgen angezeigt und übernommen.");
+  if (shown >= 2)
+    for (Id id : {BUT_LFEINLANP, BUT_LFEINLREL}) rt::guiDisable(g(id), false);
+  return ok;
+}
+
+int wkprotAdjustArrival() {
+  std::vector<WKPROT_ARRIVAL_INPUT> rows(kLanes);
+  for (int r = 0; r < kLanes; ++r) {
+    WKPROT_ARRIVAL_INPUT& in = rows[static_cast<std::size_t>(r)];
+    in.zLanes = rt::guiGetText(arrivalPart(r, kListed));
+    in.zTyped = rt::guiGetText(arrivalPart(r, kTyped));
+    readTime(rt::guiGetText(arrivalPart(r, kTime)), in.iZeit);
+  }
+  std::vector<WKPROT_ARRIVAL_ENTRY> entries;
+  std::string error;
+  if (!wkprotAdjustArrival(rows, entries, error)) {
+    message(error, kUiMsgError);
+    return 0;
+  }
+  for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kLanes); ++i) {
+    const int r = static_cast<int>(i);
+    const std::string lane = std::to_string(entries[i].iLane);
+    rt::guiSetText(arrivalPart(r, kListed), lane);
+    rt::guiSetText(arrivalPart(r, kTyped), lane);
+    rt::guiSetText(arrivalPart(r, kTime), display(entries[i].iZeit));
+    rt::guiSetColor(arrivalPart(r, kTime), rt::kGuiColorFront, entries[i].bChanged ? kGreen : -1);
+  }
+  rt::guiDisable(g(BUT_LFEINLOK), false);
+  return 1;
+}
+
+int wkprotApplyArrival() {
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (heat < 0) return 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> laneTimes;
+  for (int r = 0; r < kLanes; ++r) {
+    std::int64_t lane = 0, zeit = 0;
+    if (!wkprotLaneOf(rt::guiGetText(arrivalPart(r, kListed)), lane)) continue;
+    readTime(rt::guiGetText(arrivalPart(r, kTime)), zeit);
+    laneTimes.emplace_back(lane, zeit);
+  }
+  return wkprotApplyArrival(heat, laneTimes);
+}
+
+int wkprotShowArrivalTab() {
+  for (Id id : {COM_NAVVERANSTALTUNG, COM_NAVABSCHNITT, COM_NAVWETTKAMPF, COM_NAVLAUF})
+    if (rt::guiGetState(g(id)) < 0) return 0;
+  wkprotLoadArrivalPanel();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lane details
+
+namespace {
+
+// The lane item chosen in the lane choice; nullptr when none.
+const WKPROT_LANE_ITEM* chosenLaneItem() {
+  const std::int64_t index = rt::guiGetState(g(COM_BNAUSWAHL));
+  const auto& items = page().laneItems;
+  if (index < 0 || index >= static_cast<std::int64_t>(items.size())) return nullptr;
+  return &items[static_cast<std::size_t>(index)];
+}
+
+std::int64_t chosenStart() {
+  const WKPROT_LANE_ITEM* item = chosenLaneItem();
+  return item ? item->iStart : -1;
+}
+
+int addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
+  const int item = rt::guiAddItem(combo, -1, text, image);
+  rt::guiSetItemData(combo, item, data);
+  return item;
+}
+
+void setNow(std::int64_t dateField) {
+  const rt::DateTime now = rt::dateNow();
+  rt::guiDateSet(dateField, rt::dateToInt(now));
+  rt::guiTimeSet(dateField, now.hour * 10000 + now.minute * 100 + now.second);
+}
+
+// The text of a time field normalised; false when it forms no time.
+bool timeField(std::int64_t field, std::int64_t& value) {
+  if (!readTime(rt::guiGetText(field), value)) return false;
+  const std::string normal = miscNormalizeTime(rt::guiGetText(field));
+  rt::guiSetText(field, normal);
+  return true;
+}
+
+}  // namespace
+
+int wkprotFillLaneChoice(std::int64_t lane) {
+  const std::int64_t combo = g(COM_BNAUSWAHL);
+  const std::int64_t remembered = lane == -1 ? rt::guiGetState(combo) : -1;
+  rt::guiClearItems(combo);
+  page().laneItems.clear();
+  const std::int64_t session = wkpickChosen(g(COM_NAVABSCHNITT));
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (session < 0 || heat < 0) return 0;
+  std::vector<WKPROT_LANE_ITEM> items;
+  if (!wkprotQueryLaneItems(session, heat, items)) return 0;
+  for (const WKPROT_LANE_ITEM& item : items) addItem(combo, item.zText, item.iStart);
+  page().laneItems = std::move(items);
+  std::int64_t select = -1;
+  for (std::size_t i = 0; lane >= 0 && select < 0 && i < page().laneItems.size(); ++i)
+    if (page().laneItems[i].iBahn == lane) select = static_cast<std::int64_t>(i);
+  if (lane == -1 && remembered >= 0 && remembered < rt::guiCountItems(combo)) select = remembered;
+  rt::guiSetState(combo, select);
+  return 1;
+}
+
+int wkprotLoadLaneStart() {
+  for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT})
+    rt::guiDisable(g(id), true);
+  rt::guiSetText(g(BUT_BNMELDOK), "neue Meldung anlegen");
+  rt::guiSetText(g(STR_BNMELDEZEIT), "");
+  rt::guiSetText(g(EDT_BNDISQ), "");
+  setNow(g(DAT_BNUHRZEIT));
+  rt::guiSetState(g(COM_BNVEREIN), -1);
+  rt::guiSetState(g(COM_BNMELDUNG), -1);
+  const WKPROT_LANE_ITEM* item = chosenLaneItem();
+  if (!item) return 0;
+  const std::int64_t start = item->iStart;
+  WKPROT_START_INFO info;
+  if (start >= 0 && !wkprotQueryStartInfo(start, info)) return 0;
+  uiSelectByData(g(COM_BNVEREIN), info.iVerein, -1);
+  wkprotFillEntryChoices();
+  const std::int64_t entry = g(COM_BNMELDUNG);
+  const std::int64_t n = page().athletes;
+  for (int i = 0; i < rt::guiCountItems(entry); ++i) {
+    const bool athlete = i < n;
+    const std::int64_t wanted = athlete ? info.iSportler : info.iStaffel;
+    if (wanted >= 0 && rt::guiGetItemData(entry, i) == wanted) {
+      rt::guiSetState(entry, i);
+      break;
+    }
+  }
+  if (start >= 0) {
+    rt::guiSetText(g(BUT_BNMELDOK), "Änderungen speichern");
+    rt::guiDisable(g(BUT_BNMELDDEL), false);
+    if (info.iMeldezeit > 0) rt::guiSetText(g(STR_BNMELDEZEIT), display(info.iMeldezeit));
+    if (info.iStaffel >= 0)
+      for (Id id : {LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL}) rt::guiDisable(g(id), false);
+  }
+  const std::int64_t status = info.iStatus < 0 ? -info.iStatus : info.iStatus;
+  rt::guiSetState(g(COM_BNSTATUS), status <= 5 ? status : 0);
+  if (info.iStatus == -1) {
+    rt::guiSetText(g(EDT_BNDISQ), info.zDisqbem);
+    if (info.iDisqzeit >= 0) rt::guiTimeSet(g(DAT_BNUHRZEIT), info.iDisqzeit);
+    for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), false);
+  }
+  rt::guiDisable(g(TRE_BNDISQ), false);
+  return 1;
+}
+
+int wkprotFillEntryChoices() {
+  const std::int64_t entry = g(COM_BNMELDUNG), swimmer = g(COM_BNMELDSTAFFEL);
+  rt::guiClearItems(entry);
+  rt::guiClearItems(swimmer);
+  page().athletes = 0;
+  addItem(swimmer, "< nicht zugeordnet >", -1);
+  const std::int64_t club = wkpickChosen(g(COM_BNVEREIN));
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (club < 0 || competition < 0) return 0;
+  std::vector<WKPROT_ENTRANT> athletes, relays;
+  const int ok = wkprotQueryEntrants(competition, club, athletes, relays);
+  for (const WKPROT_ENTRANT& a : athletes) {
+    addItem(entry, a.zText, a.iId, uiIconGender(a.iGens));
+    addItem(swimmer, a.zText, a.iId, uiIconGender(a.iGens));
+  }
+  page().athletes = static_cast<std::int64_t>(athletes.size());
+  rt::guiSetState(swimmer, 0);
+  for (const WKPROT_ENTRANT& r : relays) addItem(entry, r.zText, r.iId, relayPicture());
+  return ok;
+}
+
+int wkprotSaveEntry() {
+  const WKPROT_LANE_ITEM* item = chosenLaneItem();
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  if (!item || competition < 0 || heat < 0) return 0;
+  const std::int64_t start = item->iStart;
+  const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
+  if (index < 0 || index >= rt::guiCountItems(g(COM_BNMELDUNG))) {
+    message("Bitte wählen Sie zuerst den Sportler oder die Staffel der Meldung aus.", kUiMsgError);
+    return 0;
+  }
+  const std::int64_t id = rt::guiGetItemData(g(COM_BNMELDUNG), static_cast<int>(index));
+  const std::int64_t sportler = index < page().athletes ? id : -1;
+  const std::int64_t staffel = index < page().athletes ? -1 : id;
+  std::int64_t meldezeit = 0;
+  if (!timeField(g(STR_BNMELDEZEIT), meldezeit)) {
+    message("Die eingegebene Meldezeit ist ungültig.", kUiMsgError);
+    return 0;
+  }
+  bool found = false;
+  std::int64_t laufNr = 0, bahn = 0;
+  if (!wkprotFindDuplicate(competition, start, sportler, staffel, found, laufNr, bahn)) return 0;
+  if (found) {
+    message("Für diesen Sportler bzw. diese Staffel existiert in diesem Wettkampf bereits ein Start in Lauf " +
+                std::to_string(laufNr) + " auf Bahn " + std::to_string(bahn) + ".",
+            kUiMsgError);
+    return 0;
+  }
+  // The new start goes on the item's own lane.
+  const int written = start < 0 ? wkprotInsertStart(competition, heat, item->iBahn, sportler, staffel, meldezeit)
+                                : wkprotUpdateEntry(start, competition, sportler, staffel, meldezeit);
+  if (!written) {
+    message("Die Meldung wurde nicht gespeichert: der Sportler bzw. die Staffel passt nicht zu diesem Wettkampf.",
+            kUiMsgError);
+    return 0;
+  }
+  return 1;
+}
+
+int wkprotDeleteStart() {
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 0;
+  uiMessageAdd(kKey, "Soll der aktuelle Start samt zugehöriger Informationen (Zwischenzeiten etc.) wirklich gelöscht werden?",
+               kUiMsgWarning);
+  if (uiMessageShow("Start löschen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") == kYes)
+    wkprotRemoveStart(start);
+  return 1;
+}
+
+int wkprotFillRelaySwimmers() {
+  const std::int64_t list = g(LII_BNMELDSTAFFEL);
+  uiListClear(list, 0);
+  rt::guiSetState(g(COM_BNMELDSTAFFEL), 0);
+  const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
+  if (index < 0) return 0;
+  if (index < page().athletes) return 1;
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t start = chosenStart();
+  if (competition < 0 || !chosenLaneItem()) return 0;
+  std::vector<WKPROT_SWIMMER_ROW> rows;
+  std::int64_t total = 0;
+  if (!wkprotQueryRelaySwimmers(competition, start, rows, total)) return 0;
+  for (std::size_t p = 0; p < rows.size(); ++p) {
+    const WKPROT_SWIMMER_ROW& r = rows[p];
+    const std::string line =
+        std::to_string(p) + "\n" + r.zName + "\n" + (r.iSportler >= 0 ? std::to_string(r.iJahr) : std::string());
+    const int row = rt::guiAddItem(list, -1, line, r.iSportler >= 0 ? uiIconGender(r.iGens) : 0);
+    rt::guiSetItemData(list, row, r.iSportler);
+  }
+  rt::guiSetText(g(TXT_BNMELDSTAFFELALTER), "Gesamtalter: " + std::to_string(total) + " Jahre");
+  return 1;
+}
+
+void wkprotRelayRowSelected() {
+  const std::int64_t choice = g(COM_BNMELDSTAFFEL), list = g(LII_BNMELDSTAFFEL);
+  rt::guiSetState(choice, -1);
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return;
+  const std::int64_t athlete = rt::guiGetItemData(list, static_cast<int>(row));
+  if (athlete >= 0) uiSelectByData(choice, athlete, -1);
+}
+
+int wkprotAssignRelaySwimmer() {
+  const std::int64_t start = chosenStart();
+  const std::int64_t position = rt::guiGetState(g(LII_BNMELDSTAFFEL));
+  if (start < 0 || position < 0) return 0;
+  const std::int64_t athlete = wkpickChosen(g(COM_BNMELDSTAFFEL));
+  if (athlete >= 0) {
+    bool found = false;
+    std::int64_t at = 0;
+    if (!wkprotSwimmerPosition(start, athlete, found, at)) return 0;
+    if (found) {
+      message("Dieser Sportler wird bereits auf Position " + std::to_string(at) + " eingesetzt.", kUiMsgError);
+      return 0;
+    }
+  }
+  // A swimmer put on a taken position replaces the one there.
+  return wkprotSetSwimmer(start, position, athlete);
+}
+
+int wkprotFillDisqReasons() {
+  const std::int64_t tree = g(TRE_BNDISQ);
+  rt::guiClearItems(tree);
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (competition < 0) return 0;
+  WKPROT_REASON_WK wk;
+  bool found = false;
+  if (!wkprotQueryReasonCompetition(competition, wk, found) || !found) return 0;
+  page().treeGender = wk.iGens;
+  const std::vector<PG_TEXT_ITEM>& templates = prefsTexts();
+  const std::vector<std::vector<std::size_t>> reasons = wkprotDisqReasons(templates, wk);
+  for (std::size_t h = 0; h < reasons.size(); ++h) {
+    const int heading = rt::guiAddItem(tree, -1, wkprotReasonHeadings()[h], 0, 0);
+    rt::guiSetItemData(tree, heading, -1);
+    for (std::size_t t : reasons[h]) {
+      const int item = rt::guiAddItem(tree, -1, wkprotDisqText(templates[t].zContent, wk.iGens, 1), 0, 1);
+      rt::guiSetItemData(tree, item, static_cast<long long>(t));
+    }
+  }
+  for (int i = 0; i < rt::guiCountItems(tree); ++i)
+    if (rt::guiGetItemSublevel(tree, i) == 0) rt::guiSetItemState(tree, i, rt::kGuiTreeItemExpanded);
+  return 1;
+}
+
+int wkprotApplyDisqReason() {
+  const std::int64_t tree = g(TRE_BNDISQ);
+  const std::int64_t item = rt::guiGetState(tree);
+  if (item < 0 || item >= rt::guiCountItems(tree)) return 0;
+  const std::int64_t t = rt::guiGetItemData(tree, static_cast<int>(item));
+  const std::vector<PG_TEXT_ITEM>& templates = prefsTexts();
+  // A heading names no reason: nothing to apply.
+  if (t < 0 || t >= static_cast<std::int64_t>(templates.size())) return 0;
+  const std::string text = wkprotDisqText(templates[static_cast<std::size_t>(t)].zContent, page().treeGender, 0,
+                                          [](const std::string& question) {
+                                            return rt::guiInputRequester("Eingabe erforderlich", question, "");
+                                          });
+  rt::guiSetText(g(EDT_BNDISQ), text);
+  rt::guiSetState(g(COM_BNSTATUS), 1);
+  wkprotChangeStatus();
+  rt::guiSetFocus(g(EDT_BNDISQ));
+  return 1;
+}
+
+int wkprotChangeStatus() {
+  const std::int64_t start = chosenStart();
+  if (!chosenLaneItem() || start < 0) return 0;
+  const std::int64_t c = rt::guiGetState(g(COM_BNSTATUS));
+  std::int64_t stored = 0;
+  std::string text;
+  if (!wkprotReadStatus(start, stored, text)) return 0;
+  if (c + stored == 0) return 1;
+  if (stored == -1 && c != 1 && !text.empty()) {
+    uiMessageAdd(kKey,
+                 "Wenn der Status dieses Starts von 'disqualifiziert' auf einen anderen Status geändert wird, werden "
+                 "der Disqualifikationsgrund und die Uhrzeit der Bekanntgabe gelöscht.",
+                 kUiMsgWarning);
+    uiMessageAdd(kKey, "Soll fortgefahren werden?", kUiMsgWarning);
+    if (uiMessageShow("Start bearbeiten", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
+      rt::guiSetState(g(COM_BNSTATUS), -stored);
+      return 1;
+    }
+  }
+  const bool disqualified = c == 1;
+  for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), !disqualified);
+  if (!disqualified) {
+    rt::guiSetText(g(EDT_BNDISQ), "");
+    setNow(g(DAT_BNUHRZEIT));
+  }
+  if (!wkprotWriteStatus(start, -c)) {
+    rt::guiSetState(g(COM_BNSTATUS), -stored);
+    message("Der Status konnte nicht gespeichert werden.", kUiMsgError);
+    return 0;
+  }
+  return 1;
+}
+
+int wkprotSaveDisqualification() {
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 0;
+  const std::string text = rt::guiGetText(g(EDT_BNDISQ));
+  const std::int64_t time = rt::guiTimeGet(g(DAT_BNUHRZEIT));
+  if (text.empty()) {
+    std::int64_t stored = 0;
+    std::string storedText;
+    if (!wkprotReadStatus(start, stored, storedText)) return 0;
+    if (!storedText.empty()) {
+      rt::guiSetState(g(COM_BNSTATUS), 0);
+      uiEventPost(kUiEventGadget, kUiWinMain, g(COM_BNSTATUS), kUiTypeChange);
+    }
+  }
+  if (!wkprotWriteDisqualification(start, text, time)) {
+    message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
+    return 0;
+  }
+  return 1;
+}
+
+int wkprotFillSplitList() {
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  for (Id id : {LII_BNZWISCHEN, STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
+  uiListClear(list, 0);
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), "");
+  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  if (competition < 0) return 0;
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 1;
+  std::vector<WKPROT_SPLIT_ROW> rows;
+  if (!wkprotSplitRows(competition, start, rows)) return 0;
+  if (rows.empty()) return 1;
+  for (const WKPROT_SPLIT_ROW& r : rows)
+    rt::guiAddItem(list, -1,
+                   std::to_string(r.iNr) + "\n" + std::to_string(r.iDistanz) + "\n" +
+                       (r.iZeit >= 0 ? display(r.iZeit) : std::string()) + "\n" +
+                       (r.iLap >= 0 ? display(r.iLap) : std::string()));
+  rt::guiDisable(list, false);
+  return 1;
+}
+
+void wkprotSplitSelected() {
+  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), "");
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return;
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), rt::guiGetItemText(list, static_cast<int>(row), 1));
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), rt::guiGetItemText(list, static_cast<int>(row), 2));
+  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), false);
+  rt::guiSetFocus(g(STR_BNZWISCHENZEIT));
+  uiEditSetSelection(g(STR_BNZWISCHENZEIT), 0, -1);
+}
+
+int wkprotSaveSplit() {
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 0;
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return 1;
+  std::int64_t value = 0;
+  if (!timeField(g(STR_BNZWISCHENZEIT), value)) {
+    message("Die eingegebene Zwischenzeit ist ungültig.", kUiMsgError);
+    return 0;
+  }
+  const std::int64_t distance = miscTextToInt(rt::guiGetText(g(STR_BNZWISCHENDISTANZ)));
+  const bool recorded = !rt::guiGetItemText(list, static_cast<int>(row), 2).empty();
+  int ok = 1;
+  if (value > 0)
+    ok = wkprotWriteSplit(start, distance, value);
+  else if (recorded)
+    ok = wkprotRemoveSplit(start, distance);
+  // An empty field on a row without a time stores nothing.
+  if (!ok) message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
+  return ok;
+}
+
+int wkprotShowLaneDetails() {
+  if (rt::guiGetState(g(COM_BNAUSWAHL)) < 0 && rt::guiCountItems(g(COM_BNAUSWAHL)) > 0)
+    rt::guiSetState(g(COM_BNAUSWAHL), 0);
+  wkprotLoadLaneStart();
+  wkprotFillSplitList();
+  wkprotFillRelaySwimmers();
+  wkprotFillDisqReasons();
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Page definition and events
+
+void wkprotHookUiDefinition() {
+  auto right = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  uiContainerBegin("WKPROT", "Zentrale Protokollsteuerung", 2);
+  dlgGridBox(4, "equal");
+  dlgEmpty();
+  for (const char* part : {"ABSCHNITT", "WETTKAMPF", "LAUF"}) {
+    const std::string p = part;
+    const std::string title = p == "ABSCHNITT" ? "Abschnitt" : p == "WETTKAMPF" ? "Wettkampf" : "Lauf";
+    dlgSingleBox("0", "no", "center");
+    dlgHBox("no");
+    dlgGadget("buttonimage", "#BIM_WKPROT_NAV" + p + "Z");
+    dlgGadget("text", "#TXT_WKPROT_" + p, title, "", -1, -1, -1, -1, "class='style-big'");
+    dlgGadget("buttonimage", "#BIM_WKPROT_NAV" + p + "V");
+    dlgClose();
+    dlgClose();
+  }
+  dlgGadget("combobox", "#COM_WKPROT_NAVVERANSTALTUNG", "", "#KX_ComboBox_Image");
+  dlgGadget("combobox", "#COM_WKPROT_NAVABSCHNITT");
+  dlgGadget("combobox", "#COM_WKPROT_NAVWETTKAMPF");
+  dlgGadget("combobox", "#COM_WKPROT_NAVLAUF");
+  dlgClose();  // grid
+
+  dlgPanel("#PAN_WKPROT");
+  dlgTab("Einlauf");
+  dlgVBox("no", -1, -1, "", 0);
+  for (int n = 0; n < kLanes; ++n) {
+    const std::string d = std::to_string(n);
+    dlgContainer("#CON_WKPROT_BAHN" + d, "", "margin='5'");
+    dlgHBox("item:2");
+    dlgGadget("image", "#IMG_WKPROT_BAHN" + d, "", "", 22);
+    dlgGadget("text", "#TXT_WKPROT_BAHN" + d + "N", "Name", "", -1, -1, -1, -1, "class='style-big'");
+    dlgGadget("text", "#TXT_WKPROT_BAHN" + d + "J", "0000", "#KX_Text_Center", 50);
+    dlgGadget("text", "#TXT_WKPROT_BAHN" + d + "V", "Verein", "", 200);
+    dlgGadget("text", "#TXT_WKPROT_BAHN" + d + "Z", "00:00,00", "#KX_Text_Center", 100, -1, -1, -1,
+              "class='style-bold'");
+    dlgGadget("string", "#STR_WKPROT_BAHN" + d, "", "", 80, -1, -1, -1, "class='pattern-time style-bold'");
+    dlgGadget("text", "#TXT_WKPROT_BAHN" + d + "S", "Status", "", 80);
+    dlgGadget("buttonimage", "#BIM_WKPROT_BAHN" + d);
+    dlgClose();  // row
+    dlgClose();  // container
+  }
+  dlgFrame("", "Einlauf");
+  dlgGadget("text", "#TXT_WKPROT_EINLAUF", "Einlauf", "#KX_Text_Center", -1, -1, -1, -1, "class='style-big'");
+  dlgClose();
+  dlgFrame("", "Zwischenzeiten");
+  dlgGadget("text", "#TXT_WKPROT_ZEITEN", "Zwischenzeiten");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  dlgTab("Laufdetails");
+  dlgHBox("no");
+  dlgFrame("", "Einlauf anpassen");
+  dlgHBox("no");
+  dlgVBox("no");
+  dlgGridBox(3, "no");
+  dlgGadget("text", "", "Bahn", "#KX_Text_Center", -1, -1, 2);
+  dlgGadget("text", "", "Zeit");
+  for (int n = 0; n < kLanes; ++n) {
+    const std::string d = std::to_string(n);
+    const bool first = n == 0;
+    dlgGadget("text", "#TXT_WKPROT_LFEINLP" + d, " ", "#KX_Text_Center", first ? 25 : -1);
+    dlgGadget("string", "#STR_WKPROT_LFEINL" + d, "", "#KX_String_Numeric", first ? 40 : -1);
+    dlgGadget("text", "#TXT_WKPROT_LFEINLZ" + d, " ", "", first ? 80 : -1);
+  }
+  dlgClose();  // grid
+  dlgGadget("text", "#TXT_WKPROT_LFEINLHINWEIS", "", "#KX_Text_Wrap");
+  dlgClose();  // vbox
+  dlgVBox("no");
+  dlgGadget("button", "#BUT_WKPROT_LFEINLANP", "Einlauf/Zeiten anpassen");
+  dlgGadget("button", "#BUT_WKPROT_LFEINLOK", "Einlauf übernehmen");
+  dlgGadget("button", "#BUT_WKPROT_LFEINLREL", "neu laden");
+  dlgClose();  // buttons
+  dlgClose();  // row
+  dlgClose();  // frame
+  dlgFrame("", "Lauffunktionen");
+  dlgClose();
+  dlgClose();  // row
+  dlgClose();  // tab
+
+  dlgTab("Bahndetails");
+  dlgVBox("item:2");
+  dlgHBox("item:2");
+  dlgGadget("text", "", "Schnellauswahl:");
+  dlgGadget("combobox", "#COM_WKPROT_BNAUSWAHL");
+  dlgClose();
+  dlgHBox("equal");
+  dlgFrame("", "Meldung");
+  dlgVBox("item:3");
+  dlgGridBox(2, "item:2");
+  right("Verein:");
+  dlgGadget("combobox", "#COM_WKPROT_BNVEREIN", "", "#KX_ComboBox_Image");
+  right("Gemeldet:");
+  dlgGadget("combobox", "#COM_WKPROT_BNMELDUNG", "", "#KX_ComboBox_Image");
+  right("Meldezeit:");
+  dlgGadget("string", "#STR_WKPROT_BNMELDEZEIT");
+  dlgHBox("no", 2);
+  dlgGadget("button", "#BUT_WKPROT_BNMELDOK", "neue Meldung anlegen");
+  dlgGadget("button", "#BUT_WKPROT_BNMELDDEL", "Meldung löschen");
+  dlgClose();
+  dlgClose();  // grid
+  dlgGadget("text", "", "Staffelteilnehmer:");
+  dlgGadget("listicon", "#LII_WKPROT_BNMELDSTAFFEL", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgGadget("combobox", "#COM_WKPROT_BNMELDSTAFFEL", "", "#KX_ComboBox_Image");
+  dlgGadget("text", "#TXT_WKPROT_BNMELDSTAFFELALTER", "Gesamtalter: 0 Jahre");
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgFrame("", "Status");
+  dlgVBox("item:3");
+  dlgGadget("combobox", "#COM_WKPROT_BNSTATUS");
+  dlgGadget("text", "", "Disqualifikationsgrund:");
+  dlgVBox("equal");
+  dlgGadget("tree", "#TRE_WKPROT_BNDISQ");
+  dlgGadget("editor", "#EDT_WKPROT_BNDISQ", "", "#KX_Editor_WordWrap");
+  dlgClose();
+  dlgHBox("no");
+  dlgGadget("text", "", "Uhrzeit der Bekanntgabe:");
+  dlgGadget("date", "#DAT_WKPROT_BNUHRZEIT");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgFrame("", "Zwischenzeiten");
+  dlgVBox("item:1");
+  dlgGadget("listicon", "#LII_WKPROT_BNZWISCHEN", "",
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgGridBox(2, "item:2");
+  right("Distanz:");
+  dlgGadget("string", "#STR_WKPROT_BNZWISCHENDISTANZ", "", "#KX_String_ReadOnly");
+  right("Zwischenzeit:");
+  dlgGadget("string", "#STR_WKPROT_BNZWISCHENZEIT", "", "", -1, -1, -1, -1, "class='pattern-time'");
+  dlgClose();  // grid
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WKPROT_BNZWISCHENOK", "Zwischenzeit speichern");
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
+  dlgClose();  // three frames
+  dlgClose();  // vbox
+  dlgClose();  // tab
+
+  // Timing system and live timing: tabs without controls.
+  dlgTab("Zeitmessanlage");
+  dlgClose();
+  dlgTab("Livetiming");
+  dlgClose();
+  dlgClose();  // panel
+  uiContainerEnd();
+}
+
+void wkprotHookUiLoaded() {
+  wkprotMarkCurrentLane();
+  for (Id id : {BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFV, BIM_NAVLAUFV}) rt::guiSetImage(g(id), picture(16, &triangle, 1));
+  for (Id id : {BIM_NAVABSCHNITTZ, BIM_NAVWETTKAMPFZ, BIM_NAVLAUFZ}) rt::guiSetImage(g(id), picture(16, &triangle, 0));
+  for (int n = 0; n < kLanes; ++n) {
+    rt::guiSetImage(lanePart(n, kImage), picture(20, &laneSquare, n));
+    rt::guiSetImage(lanePart(n, kDetails), picture(10, &pencil, 0));
+    rt::guiSetColor(lanePart(n, kField), rt::kGuiColorFront, kGreen);
+    uiEventWantFocus(lanePart(n, kField));
+    uiEventWantLostFocus(lanePart(n, kField));
+    uiEventWantFocus(arrivalPart(n, kTyped));
+  }
+  const std::int64_t status = g(COM_BNSTATUS);
+  rt::guiAddItem(status, -1, "< wird gewertet >");
+  for (int code = -1; code >= -5; --code) {
+    const int item = rt::guiAddItem(status, -1, convResultStatus(std::to_string(code), CONV_DB, CONV_GERMAN));
+    rt::guiSetItemData(status, item, code);
+  }
+  rt::guiSetState(status, 0);
+  uiListAddColumn("#LII_WKPROT_BNMELDSTAFFEL", 0, "Nr", 10, "\\d+", -1);
+  uiListAddColumn("#LII_WKPROT_BNMELDSTAFFEL", 1, "Name", 75, ".*", -1);
+  uiListAddColumn("#LII_WKPROT_BNMELDSTAFFEL", 2, "Jahrgang", 15, "\\d+", -1);
+  const std::string time = "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}";
+  uiListAddColumn("#LII_WKPROT_BNZWISCHEN", 0, "Nr", 15, "\\d+", -1);
+  uiListAddColumn("#LII_WKPROT_BNZWISCHEN", 1, "Distanz", 25, "\\d+", -1);
+  uiListAddColumn("#LII_WKPROT_BNZWISCHEN", 2, "laufende Zeit", 30, time, -1);
+  uiListAddColumn("#LII_WKPROT_BNZWISCHEN", 3, "Rundenzeit", 30, time, -1);
+  rt::guiDateSetMask(g(DAT_BNUHRZEIT), "%hh:%ii Uhr");
+  uiEventWantLostFocus(g(EDT_BNDISQ));
+  for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT,
+                LII_BNZWISCHEN, BUT_BNZWISCHENOK, STR_BNZWISCHENZEIT, STR_BNZWISCHENDISTANZ})
+    rt::guiDisable(g(id), true);
+  uiContainerAddMenu("WKPROT", kMenuPage);
+}
+
+namespace {
+
+void afterEntry() {
+  wkprotShowArrival();
+  wkprotShowSplits();
+}
+
+void panelChanged() {
+  switch (rt::guiGetState(g(PAN))) {
+    case 0: wkprotLoadHeat(); break;
+    case 1: wkprotShowArrivalTab(); break;
+    case 2:
+      wkprotFillLaneChoice(-1);
+      wkprotShowLaneDetails();
+      break;
+    default: break;
+  }
+}
+
+// Controls that act on any event of theirs.
+bool anyEvent(std::int64_t gadget) {
+  for (Id id : {BIM_NAVABSCHNITTZ, BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFZ, BIM_NAVWETTKAMPFV, BIM_NAVLAUFZ, BIM_NAVLAUFV})
+    if (gadget == g(id)) {
+      wkprotNavigate(gadget);
+      return true;
+    }
+  for (int n = 0; n < kLanes; ++n)
+    if (gadget == lanePart(n, kDetails)) {
+      wkprotFillLaneChoice(n);
+      rt::guiSetState(g(PAN), 2);
+      wkprotShowLaneDetails();
+      return true;
+    }
+  if (gadget == g(BUT_LFEINLREL)) {
+    wkprotLoadArrivalPanel();
+  } else if (gadget == g(BUT_LFEINLANP)) {
+    wkprotAdjustArrival();
+  } else if (gadget == g(BUT_LFEINLOK)) {
+    wkprotApplyArrival();
+    wkprotLoadArrivalPanel();
+  } else if (gadget == g(COM_BNAUSWAHL)) {
+    wkprotShowLaneDetails();
+  } else if (gadget == g(BUT_BNZWISCHENOK)) {
+    wkprotSaveSplit();
+    wkprotFillSplitList();
+  } else if (gadget == g(BUT_BNMELDOK) || gadget == g(BUT_BNMELDDEL)) {
+    if (gadget == g(BUT_BNMELDOK))
+      wkprotSaveEntry();
+    else
+      wkprotDeleteStart();
+    wkprotFillLaneChoice(-1);
+    wkprotShowLaneDetails();
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void changed(std::int64_t gadget) {
+  if (gadget == g(COM_NAVVERANSTALTUNG)) {
+    wkprotLoadClubs();
+    wkprotLoadSessions();
+    wkprotLoadCompetitions();
+    wkprotLoadHeats();
+    wkprotNavigate(-1);
+    uiEventPost(kUiEventGadget, kUiWinMain, g(PAN), kUiTypeChange);
+  } else if (gadget == g(COM_NAVABSCHNITT)) {
+    wkprotLoadCompetitions();
+    wkprotLoadHeats();
+    wkprotNavigate(-1);
+  } else if (gadget == g(COM_NAVWETTKAMPF)) {
+    wkprotLoadHeats();
+    wkprotNavigate(-1);
+  } else if (gadget == g(COM_NAVLAUF)) {
+    wkprotNavigate(-1);
+  } else if (gadget == g(PAN)) {
+    panelChanged();
+  } else if (gadget == g(COM_BNVEREIN)) {
+    wkprotFillEntryChoices();
+  } else if (gadget == g(LII_BNZWISCHEN)) {
+    wkprotSplitSelected();
+  } else if (gadget == g(COM_BNSTATUS)) {
+    wkprotChangeStatus();
+  } else if (gadget == g(DAT_BNUHRZEIT)) {
+    wkprotSaveDisqualification();
+  } else if (gadget == g(LII_BNMELDSTAFFEL)) {
+    wkprotRelayRowSelected();
+  } else if (gadget == g(COM_BNMELDSTAFFEL)) {
+    wkprotAssignRelaySwimmer();
+    wkprotFillRelaySwimmers();
+  } else if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
+    page().lanes[static_cast<std::size_t>(lane)].typed = rt::guiGetText(gadget);
+  }
+}
+
+}  // namespace
+
+void wkprotUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
+  switch (uiEventAction(event)) {
+    case UiAction::Menu:
+      if (uiEventGetMenu(event) == kMenuTab) {
+        wkprotEnterTime(0, page().current);
+        afterEntry();
+      }
+      break;
+    case UiAction::Opened:
+      if (gadget == g(CON) && uiDataChangeCheck(g(COM_NAVVERANSTALTUNG), "db.wk.veranstaltung") == 1) {
+        wkprotLoadMeets();
+        wkprotLoadSessions();
+        wkprotLoadClubs();
+        wkprotClearLanes();
+      }
+      break;
+    case UiAction::Focus:
+      if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
+        uiTabKeyMode(1);
+        page().lanes[static_cast<std::size_t>(lane)].typed.clear();
+        wkprotMarkCurrentLane();
+        wkprotShowSplits();
+        uiEditSetSelection(gadget, 0, -1);
+      } else {
+        for (int r = 0; r < kLanes; ++r)
+          if (gadget == arrivalPart(r, kTyped)) uiEditSetSelection(gadget, 0, -1);
+      }
+      break;
+    case UiAction::LostFocus:
+      if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
+        uiTabKeyMode(0);
+        // The lane that was left, not the one the focus went to.
+        wkprotEnterTime(1, lane);
+        afterEntry();
+      } else if (gadget == g(EDT_BNDISQ)) {
+        wkprotSaveDisqualification();
+      }
+      break;
+    case UiAction::Change:
+      if (!anyEvent(gadget)) changed(gadget);
+      break;
+    case UiAction::DoubleClick:
+      if (gadget == g(TRE_BNDISQ)) {
+        wkprotApplyDisqReason();
+        break;
+      }
+      anyEvent(gadget);
+      break;
+    case UiAction::Click:
+      anyEvent(gadget);
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The module
+
+namespace {
+
+const SysModuleHook kHooks[] = {
+    {SysEvent::UiDefinition, &wkprotHookUiDefinition},
+    {SysEvent::UiLoaded, &wkprotHookUiLoaded},
+};
+
+}  // namespace
+
+extern const SysModule wkprotModule;
+const SysModule wkprotModule = {kIdNames, kHooks, &wkprotUiEvents};

@@ -1,0 +1,568 @@
+// Protocol screen in the real main window with real keyboard focus: navigation and heat arrows,
+// lane panels by pool, colours, time entry by Tab and by leaving a field, invalid times, skipped
+// splits, and the arrival panel.
+#include <QApplication>
+#include <QTest>
+
+#include "meet/wkprot.h"
+#include "meet/wkprot_page.h"
+#include "meet_page_test.h"
+#include "app/prefs.h"
+#include "ui/uiTypeAhead.h"
+
+namespace {
+
+constexpr int kRed = rt::guiRgb(201, 36, 36);
+constexpr int kGrey = rt::guiRgb(120, 120, 120);
+constexpr int kGreen = rt::guiRgb(85, 144, 66);
+
+class WkprotPageTest : public MeetPageTest {
+ protected:
+  void addPageModules() override {
+    for (const char* m : {"dlg", "wkprot"}) addModule(m);
+  }
+  void SetUp() override {
+    MeetPageTest::SetUp();
+    wkprotReset();
+    meets();
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+        " VALUES (1, 1, 1, 1, '200 m Freistil', 1, 200, 0, 2, 1)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+        " VALUES (2, 1, 2, 2, '100 m Brust', 1, 100, 1, 2, 4)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 102500), (2, 1, 2, 0), (3, 2, 1, 0)",
+        "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (0, 2, 1, 'Süd I', 2)"});
+    start(1, "1", "-1", 1, 2);
+    start(2, "2", "-1", 1, 4);
+    start(3, "3", "-1", 1, 5);
+    start(4, "-1", "0", 1, 7);
+    start(5, "1", "-1", 3, 3);
+    activate();
+    menu(62);
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKPROT"));
+  }
+  void TearDown() override {
+    wkprotReset();
+    MeetPageTest::TearDown();
+  }
+  static void start(std::int64_t i, const std::string& sportler, const std::string& staffel, std::int64_t lauf,
+                    std::int64_t bahn, std::int64_t endzeit = 0) {
+    wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES (" +
+        std::to_string(i) + ", " + sportler + ", " + staffel + ", " + (lauf == 3 ? "2" : "1") + ", " +
+        std::to_string(lauf) + ", " + std::to_string(bahn) + ", 14000, " + std::to_string(endzeit) + ", 0)"});
+  }
+  static std::string lane(int n, const std::string& part = "") {
+    return (part.empty() ? "#STR_WKPROT_BAHN" : part == "CON"   ? "#CON_WKPROT_BAHN"
+                                                : part == "BIM" ? "#BIM_WKPROT_BAHN"
+                                                                : "#TXT_WKPROT_BAHN") +
+           std::to_string(n) + (part.size() == 1 ? part : "");
+  }
+  static std::int64_t focus() { return rt::guiGetFocus(); }
+  // The main window active again (after a box), so the keyboard focus is back in it.
+  static void activate() {
+    rt::guiWindowActivate(kUiWinMain);
+    QTest::qWait(20);
+    pump();
+  }
+  static void focusLane(int n) {
+    rt::guiSetFocus(id(lane(n)));
+    QTest::qWait(5);
+    pump();
+  }
+  // Keys into the widget with the keyboard focus, then the routing.
+  static void keys(const std::string& text) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClicks(w, QString::fromStdString(text));
+    pump();
+  }
+  static void tab() {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, Qt::Key_Tab);
+    QTest::qWait(5);
+    pump();
+  }
+  static std::vector<std::string> splits(std::int64_t start) {
+    return q("SELECT distanz, zeit FROM zwischenzeit WHERE start = " + std::to_string(start) + " ORDER BY distanz");
+  }
+  static std::string endzeit(std::int64_t start) {
+    return q("SELECT endzeit FROM start WHERE id = " + std::to_string(start))[0];
+  }
+  static void heat(int index) { choose("#COM_WKPROT_NAVLAUF", index); }
+};
+
+TEST_F(WkprotPageTest, HeatViewShowsThePoolsLanesStartsAndColours) {
+  EXPECT_EQ(items("#COM_WKPROT_NAVLAUF"), (std::vector<std::string>{"1 (ca. 10:25 Uhr)", "2"}));
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(rt::guiHidden(id(lane(n, "CON"))), n == 0 || n == 9) << n;
+  EXPECT_EQ(text(lane(2, "N")), "Adler, Bea");
+  EXPECT_EQ(text(lane(2, "J")), "2010");
+  EXPECT_EQ(text(lane(2, "V")), "SV Nord");
+  EXPECT_EQ(text(lane(2, "Z")), "2:20,00");
+  EXPECT_EQ(text(lane(2, "S")), "(50m)");
+  EXPECT_EQ(text(lane(7, "N")), "Süd I");
+  EXPECT_EQ(text(lane(7, "J")), "");
+  EXPECT_EQ(text(lane(7, "V")), "TSV Süd");
+  EXPECT_EQ(text(lane(3, "N")), "");
+  EXPECT_FALSE(enabled(lane(3)));
+  EXPECT_TRUE(enabled(lane(4)));
+  EXPECT_EQ(focus(), id(lane(2)));
+  EXPECT_EQ(wkprotCurrentLane(), 2);
+  EXPECT_EQ(uiTabKeyMode(-1), 1);
+  wk({"UPDATE start SET status = -1 WHERE id = 1", "UPDATE start SET status = -3 WHERE id = 2",
+      "UPDATE start SET status = -2 WHERE id = 3"});
+  heat(0);
+  for (const char* p : {"N", "J", "V", "Z"}) {
+    EXPECT_EQ(rt::guiGetColor(id(lane(2, p)), rt::kGuiColorFront), kRed) << p;
+    EXPECT_EQ(rt::guiGetColor(id(lane(4, p)), rt::kGuiColorFront), kGrey) << p;
+    EXPECT_EQ(rt::guiGetColor(id(lane(5, p)), rt::kGuiColorFront), -1) << p;
+  }
+  // A session in a pool with lanes 0 to 9 shows all ten panels.
+  wk({"INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES (2, 'Freibad', 50, 0, 9)",
+      "UPDATE abschnitt SET anlage = 2 WHERE id = 2",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+      " VALUES (3, 2, 3, 1, '50 m Freistil', 1, 50, 0, 2, 4)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (4, 3, 1, 0)"});
+  choose("#COM_WKPROT_NAVABSCHNITT", 1);
+  for (int n = 0; n < 10; ++n) EXPECT_FALSE(rt::guiHidden(id(lane(n, "CON")))) << n;
+}
+
+TEST_F(WkprotPageTest, HeatArrowsByPosition) {
+  EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFZ"));
+  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFV"));
+  click("#BIM_WKPROT_NAVLAUFV");
+  EXPECT_EQ(state("#COM_WKPROT_NAVLAUF"), 1);
+  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFZ"));
+  EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
+  EXPECT_EQ(text(lane(2, "N")), "");
+  // The second competition has one heat: both arrows stay enabled and do nothing.
+  click("#BIM_WKPROT_NAVWETTKAMPFV");
+  EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), 1);
+  EXPECT_EQ(items("#COM_WKPROT_NAVLAUF"), (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFZ"));
+  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFV"));
+  EXPECT_EQ(text(lane(3, "N")), "Adler, Bea");
+  click("#BIM_WKPROT_NAVLAUFV");
+  click("#BIM_WKPROT_NAVLAUFZ");
+  EXPECT_EQ(state("#COM_WKPROT_NAVLAUF"), 0);
+  EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), 1);
+  EXPECT_EQ(text(lane(3, "N")), "Adler, Bea");
+}
+
+TEST_F(WkprotPageTest, SplitsAndEndTimeByTab) {
+  focusLane(4);
+  EXPECT_EQ(wkprotCurrentLane(), 4);
+  keys("3120");
+  tab();
+  keys("10533");
+  tab();
+  keys("14010");
+  tab();
+  EXPECT_EQ(text("#TXT_WKPROT_ZEITEN"), "50m: 0:31,20 | 100m: 1:05,33 | 150m: 1:40,10");
+  EXPECT_EQ(text(lane(4, "S")), "(Endzeit)");
+  EXPECT_EQ(focus(), id(lane(4)));
+  keys("21544");
+  tab();
+  EXPECT_EQ(splits(2), (std::vector<std::string>{"50|3120", "100|6533", "150|10010"}));
+  EXPECT_EQ(endzeit(2), "13544");
+  EXPECT_EQ(focus(), id(lane(5)));
+  EXPECT_EQ(text(lane(4)), "2:15,44");
+  EXPECT_EQ(wkprotCurrentLane(), 5);
+  EXPECT_EQ(text("#TXT_WKPROT_EINLAUF"), "4");
+  // After the last lane with a start the focus goes back to the first one.
+  focusLane(7);
+  tab();
+  EXPECT_EQ(focus(), id(lane(7)));  // the empty split only moves on to the next split
+  EXPECT_EQ(text(lane(7, "S")), "(100m)");
+}
+
+TEST_F(WkprotPageTest, AnEarlierSplitAsksAndNoStoresNothing) {
+  focusLane(4);
+  keys("3120");
+  tab();
+  keys("10533");
+  tab();
+  keys("10000");
+  const std::vector<uitest::BoxInfo> boxes = answering([] { tab(); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Soll sie trotzdem eingetragen werden?"), std::string::npos);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("bei 100 m: 1:05,33"), std::string::npos);
+  EXPECT_EQ(splits(2), (std::vector<std::string>{"50|3120", "100|6533"}));
+  EXPECT_EQ(text(lane(4, "S")), "(150m)");
+}
+
+TEST_F(WkprotPageTest, AnInvalidTimeIsRefusedAndTheStoredEndTimeStays) {
+  wk({"UPDATE start SET endzeit = 13544 WHERE id = 2"});
+  heat(0);
+  focusLane(4);
+  EXPECT_EQ(text(lane(4, "S")), "(Endzeit)");
+  keys("6533");
+  std::vector<uitest::BoxInfo> boxes = answering([] { tab(); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Die eingegebene Zeit ist ungültig."), std::string::npos);
+  EXPECT_EQ(endzeit(2), "13544");
+  EXPECT_NE(text(lane(4)).find("2:15,44"), std::string::npos);  // the input mask may pad it while editing
+  activate();
+  EXPECT_EQ(focus(), id(lane(4)));
+  // Leaving the field with an invalid time: the same, for the lane that was left.
+  keys("6533");
+  boxes = answering([] { focusLane(5); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(endzeit(2), "13544");
+  activate();
+  // Only an emptied field clears the end time (the splits question answered "Nein").
+  focusLane(4);
+  rt::guiSetText(id(lane(4)), "");
+  EXPECT_EQ(answering([] { tab(); }, {2}).size(), 1u);
+  EXPECT_EQ(endzeit(2), "0");
+}
+
+TEST_F(WkprotPageTest, LeavingTheFieldStoresForTheLaneThatWasLeft) {
+  focusLane(4);
+  keys("3120");
+  focusLane(5);
+  EXPECT_EQ(splits(2), (std::vector<std::string>{"50|3120"}));
+  EXPECT_EQ(splits(3), std::vector<std::string>{});
+  EXPECT_EQ(wkprotEntryStep(4), 2);
+  EXPECT_EQ(wkprotCurrentLane(), 5);
+  // Leaving the page's time fields switches the Tab-key mode off.
+  rt::guiSetFocus(id("#COM_WKPROT_NAVLAUF"));
+  QTest::qWait(5);
+  pump();
+  EXPECT_EQ(uiTabKeyMode(-1), 0);
+  EXPECT_EQ(wkprotCurrentLane(), 5);
+}
+
+TEST_F(WkprotPageTest, ASkippedSplitStaysSkippedAfterAReload) {
+  focusLane(4);
+  tab();  // no 50 m split
+  EXPECT_EQ(text(lane(4, "S")), "(100m)");
+  keys("10533");
+  tab();
+  EXPECT_EQ(splits(2), (std::vector<std::string>{"100|6533"}));
+  heat(0);
+  EXPECT_EQ(text(lane(4, "S")), "(150m)");
+  focusLane(4);
+  keys("14010");
+  tab();
+  EXPECT_EQ(splits(2), (std::vector<std::string>{"100|6533", "150|10010"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zwischenzeit GROUP BY start, distanz HAVING COUNT(*) > 1").size(), 0u);
+}
+
+TEST_F(WkprotPageTest, ClearingAnEndTimeAsksAboutTheSplits) {
+  wk({"UPDATE start SET endzeit = 13544 WHERE id = 2",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 2, 50, 3120)"});
+  heat(0);
+  focusLane(4);
+  rt::guiSetText(id(lane(4)), "");
+  const std::vector<uitest::BoxInfo> boxes = answering([] { tab(); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Bahn 4 wurde gelöscht"), std::string::npos);
+  EXPECT_EQ(endzeit(2), "0");
+  EXPECT_EQ(splits(2), std::vector<std::string>{});
+  EXPECT_EQ(text(lane(4, "S")), "(50m)");
+}
+
+TEST_F(WkprotPageTest, ArrivalPanelAdjustsAndApplies) {
+  wk({"UPDATE start SET endzeit = 5830 WHERE id = 2", "UPDATE start SET endzeit = 5834 WHERE id = 3",
+      "UPDATE start SET endzeit = 5910, bahn = 3 WHERE id = 1"});
+  choose("#PAN_WKPROT", 1);
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "4");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ1"), "0:58,34");
+  EXPECT_TRUE(rt::guiHidden(id("#TXT_WKPROT_LFEINLP3")));
+  EXPECT_FALSE(enabled("#BUT_WKPROT_LFEINLOK"));
+  // An unlisted lane is refused and nothing changes.
+  type("#STR_WKPROT_LFEINL0", "8");
+  ASSERT_EQ(answering([] { click("#BUT_WKPROT_LFEINLANP"); }, {1}).size(), 1u);
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "4");
+  EXPECT_FALSE(enabled("#BUT_WKPROT_LFEINLOK"));
+  type("#STR_WKPROT_LFEINL0", "5");
+  type("#STR_WKPROT_LFEINL1", "4");
+  press("#BUT_WKPROT_LFEINLANP");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "5");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ0"), "0:58,32");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ1"), "0:58,32");
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_WKPROT_LFEINLZ0"), rt::kGuiColorFront), kGreen);
+  EXPECT_EQ(rt::guiGetColor(id("#TXT_WKPROT_LFEINLZ2"), rt::kGuiColorFront), -1);
+  EXPECT_TRUE(enabled("#BUT_WKPROT_LFEINLOK"));
+  press("#BUT_WKPROT_LFEINLOK");
+  EXPECT_EQ(q("SELECT bahn, endzeit, einlauf FROM start WHERE lauf = 1 AND endzeit > 0 ORDER BY einlauf"),
+            (std::vector<std::string>{"5|5832|1", "4|5832|2", "3|5910|3"}));
+  EXPECT_FALSE(enabled("#BUT_WKPROT_LFEINLOK"));
+  choose("#PAN_WKPROT", 0);
+  EXPECT_EQ(text("#TXT_WKPROT_EINLAUF"), "5 -- 4 -- 3");
+}
+
+TEST_F(WkprotPageTest, ArrivalPanelTakesLaneZeroAndShowsTenOfMore) {
+  wk({"UPDATE anlage SET erstebahn = 0, letztebahn = 9 WHERE id = 1",
+      "UPDATE start SET endzeit = 5830, bahn = 0 WHERE id = 2", "UPDATE start SET endzeit = 5834 WHERE id = 3"});
+  choose("#PAN_WKPROT", 1);
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "0");
+  type("#STR_WKPROT_LFEINL0", "5");
+  type("#STR_WKPROT_LFEINL1", "0");
+  press("#BUT_WKPROT_LFEINLANP");
+  press("#BUT_WKPROT_LFEINLOK");
+  EXPECT_EQ(q("SELECT bahn, endzeit, einlauf FROM start WHERE lauf = 1 AND endzeit > 0 ORDER BY einlauf"),
+            (std::vector<std::string>{"5|5832|1", "0|5832|2"}));
+  // Twelve finishers: ten rows and a note.
+  for (int i = 0; i < 10; ++i) start(20 + i, "-1", "-1", 1, 10 + i, 6000 + i);
+  press("#BUT_WKPROT_LFEINLREL");
+  EXPECT_FALSE(rt::guiHidden(id("#TXT_WKPROT_LFEINLP9")));
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP9"), "17");
+  EXPECT_NE(text("#TXT_WKPROT_LFEINLHINWEIS").find("ersten zehn von 12"), std::string::npos);
+}
+
+TEST_F(WkprotPageTest, StartsOnLanesWithoutAPanelAreNamedAndLeftAlone) {
+  start(9, "-1", "-1", 2, 12);
+  std::vector<uitest::BoxInfo> boxes = answering([] { heat(1); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Bahn 12"), std::string::npos);
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(text(lane(n, "N")), "") << n;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lane details
+
+class WkprotLanePageTest : public WkprotPageTest {
+ protected:
+  void SetUp() override {
+    WkprotPageTest::SetUp();
+    wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (10, 'Zahn', 'Ute', 0, 20110101, 1)"});
+  }
+  void TearDown() override {
+    rt::guiSetRequesterHook({});
+    WkprotPageTest::TearDown();
+  }
+  static void details() { choose("#PAN_WKPROT", 2); }
+  static int itemOf(const std::string& combo, const std::string& text) {
+    const std::vector<std::string> all = items(combo);
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i] == text) return static_cast<int>(i);
+    ADD_FAILURE() << text;
+    return -1;
+  }
+  // The entry of an athlete of club 1 ("SV Nord") typed with an entry time.
+  static void entry(const std::string& club, const std::string& who, const std::string& time = "") {
+    choose("#COM_WKPROT_BNVEREIN", itemOf("#COM_WKPROT_BNVEREIN", club));
+    rt::guiSetState(id("#COM_WKPROT_BNMELDUNG"), itemOf("#COM_WKPROT_BNMELDUNG", who));
+    type("#STR_WKPROT_BNMELDEZEIT", time);
+  }
+  static std::string chosen(const std::string& combo) {
+    const long long s = state(combo);
+    return s < 0 ? std::string() : items(combo)[static_cast<std::size_t>(s)];
+  }
+};
+
+TEST_F(WkprotLanePageTest, EmptyLanesListedAndANewStartGoesOnTheItemsLane) {
+  heat(1);
+  details();
+  const std::vector<std::string> lanes = items("#COM_WKPROT_BNAUSWAHL");
+  ASSERT_EQ(lanes.size(), 8u);
+  EXPECT_EQ(lanes[0], "Bahn 1: < keine Meldung >");
+  EXPECT_EQ(lanes[7], "Bahn 8: < keine Meldung >");
+  EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "neue Meldung anlegen");
+  EXPECT_FALSE(enabled("#BUT_WKPROT_BNMELDDEL"));
+  choose("#COM_WKPROT_BNAUSWAHL", 2);
+  entry("SV Nord (1234)", "Zahn, Ute (2011)", "105,33");
+  press("#BUT_WKPROT_BNMELDOK");
+  EXPECT_EQ(q("SELECT bahn, sportler, meldezeit, status, einlauf FROM start WHERE lauf = 2"),
+            (std::vector<std::string>{"3|10|6533|0|0"}));
+  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "1:05,33");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 3: Zahn, Ute");
+  EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "Änderungen speichern");
+  EXPECT_TRUE(enabled("#BUT_WKPROT_BNMELDDEL"));
+  // Two starts on lane 2 of a pool with lanes 1 to 6: the item of lane 3 still makes lane 3.
+  wk({"UPDATE anlage SET letztebahn = 6 WHERE id = 1", "UPDATE start SET bahn = 5 WHERE sportler = 10",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (11, 'Zorn', 'Ida', 0, 20120101, 1)"});
+  start(40, "4", "-1", 2, 2);
+  start(41, "3", "-1", 2, 2);
+  heat(1);
+  EXPECT_EQ(items("#COM_WKPROT_BNAUSWAHL").size(), 7u);
+  EXPECT_EQ(items("#COM_WKPROT_BNAUSWAHL")[3], "Bahn 3: < keine Meldung >");
+  choose("#COM_WKPROT_BNAUSWAHL", 3);
+  entry("SV Nord (1234)", "Zorn, Ida (2012)");
+  press("#BUT_WKPROT_BNMELDOK");
+  EXPECT_EQ(q("SELECT bahn FROM start WHERE sportler = 11"), (std::vector<std::string>{"3"}));
+}
+
+TEST_F(WkprotLanePageTest, RefusedEntriesWriteNothing) {
+  heat(1);
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", 0);
+  // No entry chosen.
+  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  // An athlete who swims in heat 1 on lane 4 already.
+  entry("SV Nord (1234)", "Berg, Carl (2010)");
+  boxes = answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Für diesen Sportler bzw. diese Staffel existiert in diesem Wettkampf bereits ein Start in "
+                      "Lauf 1 auf Bahn 4."),
+            std::string::npos);
+  // An entry time that forms no time.
+  entry("SV Nord (1234)", "Zahn, Ute (2011)", "1:75,00");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
+  // A relay in an individual event: the writer refuses, and the page says so.
+  entry("TSV Süd (0)", "Süd I mixed");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE lauf = 2"), (std::vector<std::string>{"0"}));
+  // Changing an existing start's entry time to an invalid one keeps the stored one.
+  heat(0);
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 4: Berg, Carl"));
+  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "2:20,00");
+  type("#STR_WKPROT_BNMELDEZEIT", "6533");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT meldezeit FROM start WHERE id = 2"), (std::vector<std::string>{"14000"}));
+}
+
+TEST_F(WkprotLanePageTest, RelaySwimmersTotalAgeAndDelete) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+      " VALUES (4, 1, 4, 4, '4 x 50 m Freistil', 4, 50, 0, 2, 3)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (5, 4, 1, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (30, -1, 0, 4, 5, 1, 0, 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES"
+      " (21, 'Alt', 'A', 1, 19940101, 2), (22, 'Alt', 'B', 1, 19890101, 2), (23, 'Alt', 'C', 1, 19840101, 2),"
+      " (24, 'Alt', 'D', 1, 19790101, 2), (25, 'Alt', 'E', 1, 19790101, 2)",
+      "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (1, 21, 30, 1), (2, 22, 30, 2),"
+      " (3, 23, 30, 3), (4, 24, 30, 4)",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 30, 100, 6000)",
+      "INSERT INTO reaktionszeit (id, start, zeit) VALUES (1, 30, 70)"});
+  choose("#COM_WKPROT_NAVABSCHNITT", 0);
+  choose("#COM_WKPROT_NAVWETTKAMPF", 2);
+  details();
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 1: Süd I mixed");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNMELDUNG"), "Süd I mixed");
+  const std::string list = "#LII_WKPROT_BNMELDSTAFFEL";
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "Alt, A", "Alt, B", "Alt, C", "Alt, D"}));
+  EXPECT_EQ(column(list, 0)[3], "3");
+  EXPECT_EQ(column(list, 2)[4], "1979");
+  EXPECT_EQ(text("#TXT_WKPROT_BNMELDSTAFFELALTER"), "Gesamtalter: 150 Jahre");
+  EXPECT_TRUE(enabled(list));
+  // An athlete on position 2 chosen for position 1.
+  uitest::selectRow(id(list), 1);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNMELDSTAFFEL"), "Alt, A (1994)");
+  std::vector<uitest::BoxInfo> boxes = answering(
+      [] { choose("#COM_WKPROT_BNMELDSTAFFEL", itemOf("#COM_WKPROT_BNMELDSTAFFEL", "Alt, B (1989)")); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Dieser Sportler wird bereits auf Position 2 eingesetzt."),
+            std::string::npos);
+  // A swimmer on a taken position replaces the one there.
+  uitest::selectRow(id(list), 4);
+  choose("#COM_WKPROT_BNMELDSTAFFEL", itemOf("#COM_WKPROT_BNMELDSTAFFEL", "Alt, E (1979)"));
+  EXPECT_EQ(q("SELECT sportler FROM staffelsportler WHERE start = 30 AND position = 4"),
+            (std::vector<std::string>{"25"}));
+  uitest::selectRow(id(list), 3);
+  choose("#COM_WKPROT_BNMELDSTAFFEL", 0);  // "< nicht zugeordnet >"
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "Alt, A", "Alt, B", "", "Alt, E"}));
+  // Deleting after "Ja" takes splits, swimmers and reaction times with it.
+  boxes = answering([] { click("#BUT_WKPROT_BNMELDDEL"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  for (const char* table : {"start", "staffelsportler", "zwischenzeit", "reaktionszeit"})
+    EXPECT_EQ(q(std::string("SELECT COUNT(*) FROM ") + table + " WHERE " + (table == std::string("start") ? "id" : "start") +
+                " = 30"),
+              (std::vector<std::string>{"0"}))
+        << table;
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 1: < keine Meldung >");
+}
+
+TEST_F(WkprotLanePageTest, DisqualificationReasonsStatusAndText) {
+  prefsTexts() = {};
+  for (auto [name, content] : std::vector<std::pair<std::string, std::string>>{
+           {"Disq-1000-000100", "{{SG}} hat {{METER}} den Start verpasst."},
+           {"Disq-1000-000101", "Frühstart"},
+           {"Disq-0001-010000", "Rücken"}}) {
+    PG_TEXT_ITEM t;
+    t.zName = name;
+    t.zContent = content;
+    prefsTexts().push_back(t);
+  }
+  wk({"UPDATE wettkampf SET gens = 0 WHERE id = 1"});
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 2: Adler, Bea"));
+  const std::string tree = "#TRE_WKPROT_BNDISQ";
+  EXPECT_EQ(items(tree), (std::vector<std::string>{"Start", "Frühstart", "Die Schwimmerin hat [nach X m] den Start verpasst.",
+                                                   "Wende", "Zielanschlag", "Strecke/Sonstiges"}));
+  EXPECT_FALSE(enabled("#EDT_WKPROT_BNDISQ"));
+  // A double click on a heading changes nothing.
+  rt::guiSetState(id(tree), 0);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(tree), rt::kGuiTypeLeftDoubleClick);
+  pump();
+  EXPECT_EQ(text("#EDT_WKPROT_BNDISQ"), "");
+  EXPECT_EQ(q("SELECT status FROM start WHERE id = 1"), (std::vector<std::string>{"0"}));
+  std::vector<std::string> asked;
+  rt::guiSetRequesterHook([&asked](const rt::GuiRequest& r) {
+    asked.push_back(r.title + ": " + r.text);
+    rt::GuiReply reply;
+    reply.text = "25";
+    return reply;
+  });
+  rt::guiSetState(id(tree), 2);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(tree), rt::kGuiTypeLeftDoubleClick);
+  pump();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Verstoß nach wie vielen Metern Schwimmstrecke?"), std::string::npos);
+  EXPECT_EQ(text("#EDT_WKPROT_BNDISQ"), "Die Schwimmerin hat nach 25 m den Start verpasst.");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNSTATUS"), "disqualifiziert");
+  EXPECT_EQ(q("SELECT status, disqbem, disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"-1||-1"}));
+  // Leaving the editor writes the text, an apostrophe included.
+  type("#EDT_WKPROT_BNDISQ", "Wende nicht korrekt ('R')");
+  leave("#EDT_WKPROT_BNDISQ");
+  EXPECT_EQ(q("SELECT status, disqbem FROM start WHERE id = 1"),
+            (std::vector<std::string>{"-1|Wende nicht korrekt ('R')"}));
+  // To "nicht angetreten": asked first; "Nein" keeps everything.
+  std::vector<uitest::BoxInfo> boxes = answering([] { choose("#COM_WKPROT_BNSTATUS", 2); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNSTATUS"), "disqualifiziert");
+  EXPECT_EQ(q("SELECT status, disqbem FROM start WHERE id = 1"),
+            (std::vector<std::string>{"-1|Wende nicht korrekt ('R')"}));
+  boxes = answering([] { choose("#COM_WKPROT_BNSTATUS", 2); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT status, disqbem, disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"-2||-1"}));
+  EXPECT_FALSE(enabled("#EDT_WKPROT_BNDISQ"));
+}
+
+TEST_F(WkprotLanePageTest, SplitListLapTimesAndSaving) {
+  wk({"INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 2, 50, 3120), (2, 2, 100, 6533),"
+      " (3, 2, 75, 5000)"});
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 4: Berg, Carl"));
+  const std::string list = "#LII_WKPROT_BNZWISCHEN";
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"50", "100", "150"}));
+  EXPECT_EQ(column(list, 2), (std::vector<std::string>{"0:31,20", "1:05,33", ""}));
+  EXPECT_EQ(column(list, 3), (std::vector<std::string>{"", "0:34,13", ""}));
+  // An empty field on the row without a time stores nothing.
+  uitest::selectRow(id(list), 2);
+  EXPECT_EQ(text("#STR_WKPROT_BNZWISCHENDISTANZ"), "150");
+  press("#BUT_WKPROT_BNZWISCHENOK");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM zwischenzeit WHERE start = 2 AND distanz = 150"), (std::vector<std::string>{"0"}));
+  // An invalid time is refused and the split stays.
+  uitest::selectRow(id(list), 0);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "6533");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 50"), (std::vector<std::string>{"3120"}));
+  // A new time replaces it; clearing deletes it.
+  uitest::selectRow(id(list), 0);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "3000");
+  press("#BUT_WKPROT_BNZWISCHENOK");
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 50"), (std::vector<std::string>{"3000"}));
+  uitest::selectRow(id(list), 1);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "");
+  press("#BUT_WKPROT_BNZWISCHENOK");
+  EXPECT_EQ(column(list, 2), (std::vector<std::string>{"0:30,00", "", ""}));
+  EXPECT_EQ(q("SELECT distanz FROM zwischenzeit WHERE start = 2 ORDER BY distanz"),
+            (std::vector<std::string>{"50", "75"}));
+}
+
+TEST_F(WkprotLanePageTest, DetailsButtonOpensTheLane) {
+  click("#BIM_WKPROT_BAHN4");
+  EXPECT_EQ(state("#PAN_WKPROT"), 2);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 4: Berg, Carl");
+  EXPECT_EQ(chosen("#COM_WKPROT_BNVEREIN"), "SV Nord (1234)");
+  // Another heat keeps the item index.
+  heat(1);
+  EXPECT_EQ(state("#COM_WKPROT_BNAUSWAHL"), 3);
+  EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 4: < keine Meldung >");
+}
+
+}  // namespace
