@@ -48,9 +48,9 @@
   MODULE(vestartr)                \
   MODULE(veverein)                \
   MODULE(veverimp)                \
-  NAME(veergedit)                 \
+  MODULE(veergedit)               \
   MODULE(veergexp)                \
-  NAME(veergimp)                  \
+  MODULE(veergimp)                \
   MODULE(web)                     \
   MODULE(webpers)                 \
   MODULE(webver)                  \

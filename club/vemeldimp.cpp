@@ -7,6 +7,7 @@
 #include "app/log.h"
 #include "app/misc.h"
 #include "app/sys.h"
+#include "club/veimport.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -24,55 +25,24 @@ std::int64_t toInt(std::string_view text) {
   return miscTextToInt(std::string(text));
 }
 
-std::string trim(std::string_view text) {
-  std::size_t b = 0, e = text.size();
-  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
-  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
-  return std::string(text.substr(b, e - b));
-}
-
-// The id of the first row; -1 without a row, -2 when the statement failed (reported).
-std::int64_t firstId(const std::string& sql, const rt::DbParams& params) {
-  if (!dbExecute(sql, "", 0, -1, params)) return -2;
-  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
-  dbFinishQuery();
-  return id;
-}
-
-// An athlete by annual licence code; a missing code ("", "0", "000") looks up nothing, since
-// athletes without licence would all go to whoever holds code "0".
-std::int64_t athleteByLicence(const std::string& code) {
-  const std::string c = trim(code);
-  if (c.find_first_not_of('0') == std::string::npos) return -1;
-  return firstId(
-      "SELECT sportler.id FROM sportler, lizenz"
-      " WHERE sportler.jahreslizenz = lizenz.id AND lizenz.code = ?",
-      {c});
-}
-
-std::int64_t athleteByName(const std::string& surname, const std::string& firstName, std::int64_t year) {
-  return firstId(
-      "SELECT sportler.id FROM sportler, adresse"
-      " WHERE sportler.adresse = adresse.id AND adresse.name = ? AND adresse.vorname = ?"
-      " AND ROUND(adresse.geburtstag / 10000) = ?",
-      {surname, firstName, year});
-}
-
-// By licence, else by name and birth year: the id, -1 when not found, -2 after a failure.
-std::int64_t findAthlete(const std::string& licence, const std::string& surname, const std::string& firstName,
-                         std::int64_t year) {
-  std::int64_t id = athleteByLicence(licence);
-  if (id == -1) id = athleteByName(surname, firstName, year);
-  return id;
-}
-
-std::int64_t clubByName(const std::string& name) {
-  return firstId(
-      "SELECT verein.id FROM verein, adresse WHERE verein.adresse = adresse.id AND adresse.name = ?", {name});
-}
-
 void addLog(const std::string& text, std::int64_t kind, const std::string& title) {
   logAdd(kVemeldimpProtocol, text, kind, title);
+}
+
+// The meet, its sessions and events into the model; a DSV entry list's ranking category is not
+// taken.
+void takeHead(VEMELDIMP_IMPORT& model, const VEIMPORT_HEAD& head, bool category) {
+  model.zName = head.zName;
+  model.zOrt = head.zOrt;
+  model.iBahnlaenge = head.iBahnlaenge;
+  model.iZeitmessung = head.iZeitnahme;
+  model.iDatumVon = head.iDatumVon;
+  model.iDatumBis = head.iDatumBis;
+  model.iAnzAbschnitte = static_cast<std::int64_t>(head.mSessions.size());
+  for (const VEIMPORT_SESSION& a : head.mSessions) model.mAbschnitte.push_back({-1, a.iDatum, a.iZeit, a.iRelativ, a.iNr});
+  for (const VEIMPORT_EVENT& e : head.mEvents)
+    model.mWettkaempfe.push_back({-1, e.iAbschnittNr, e.iSortpos, e.iSchwimmart, e.iAnz, e.iArt, e.iGens, e.iLaenge,
+                                  e.iNr, category ? e.iBestenliste : 0});
 }
 
 // ---- DSV ------------------------------------------------------------------------------------
@@ -126,79 +96,16 @@ VemeldimpKind vemeldimpKindOf(const std::string& path) {
 int vemeldimpReadPath(VEMELDIMP_IMPORT& model, const std::string& path) {
   vemeldimpClear(model);
   logCreate(kVemeldimpProtocol);
-  bool failed = false;
-  switch (vemeldimpKindOf(path)) {
-    case VemeldimpKind::Dsv: {
-      DSV_DATA data;
-      const int read = dsvReadFile(data, path, "Vereinsmeldeliste", -1);
-      failed = read != 1 || logCount("quvDsv", kError) > 0;
-      logCopy("quvDsv", kVemeldimpProtocol, kError | kWarning, "", "", "");
-      if (!failed && !vemeldimpReadDsv(model, data)) {
-        addLog("Die Daten aus der DSV-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
-               "Datenkonvertierung fehlgeschlagen");
-        failed = true;
-      }
-      break;
-    }
-    case VemeldimpKind::Lenex: {
-      LENEX_DOCUMENT* document = lenexReadFile(path);
-      failed = document == nullptr || logCount(kLenexProtocol, kError) > 0;
-      logCopy(kLenexProtocol, kVemeldimpProtocol, kError | kWarning, "", "", "");
-      if (!failed && !vemeldimpReadLenex(model, document)) {
-        addLog("Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt werden.", kError,
-               "Datenkonvertierung fehlgeschlagen");
-        failed = true;
-      }
-      dataFreeDocument(document);
-      break;
-    }
-    case VemeldimpKind::Other:
-      addLog("Die ausgewählte Datei wird nicht zum Ergebnisimport unterstützt.", kError, "Falsches Dateiformat");
-      failed = true;
-      break;
-  }
-  // A reader that gave up without saying why still leaves a reason in the protocol.
-  if (failed && logCount(kVemeldimpProtocol, kError) == 0)
-    addLog("Die Datei " + path + " konnte nicht gelesen werden.", kError, "Einlesen fehlgeschlagen");
-  return failed ? 0 : 1;
+  return veimportReadFile(
+      path, kVemeldimpProtocol, "Vereinsmeldeliste", [&model](DSV_DATA& data) { return vemeldimpReadDsv(model, data); },
+      [&model](LENEX_DOCUMENT* document) { return vemeldimpReadLenex(model, document); }, {});
 }
 
 int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   dbSelect(DB_CLUB);
-  model.zName = std::string(field(data, "veranstaltung", "bezeichnung"));
-  model.zOrt = std::string(field(data, "veranstaltung", "ort"));
-  model.iBahnlaenge = toInt(convCourse(field(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
-  model.iZeitmessung = toInt(convTiming(field(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
-
-  const auto& sessions = records(data, "abschnitt");
-  model.iAnzAbschnitte = static_cast<std::int64_t>(sessions.size());
-  for (const auto& r : sessions) {
-    VEMELDIMP_ABSCHNITT a;
-    a.iNr = toInt(r->value("nr"));
-    a.iDatum = toInt(convDate(r->value("datum"), CONV_DSV, CONV_DB));
-    a.iBeginn = toInt(convTimeOfDay(r->value("beginn"), CONV_DSV, CONV_DB, 0));
-    a.iRelativ = r->value("relativ") == "J" ? 1 : 0;
-    model.mAbschnitte.push_back(a);
-  }
-  // The file's order decides, not the dates.
-  if (!model.mAbschnitte.empty()) {
-    model.iDatumVon = model.mAbschnitte.front().iDatum;
-    model.iDatumBis = model.mAbschnitte.back().iDatum;
-  }
-
-  std::int64_t sortpos = 1;
-  for (const auto& r : records(data, "wettkampf")) {
-    VEMELDIMP_WETTKAMPF w;
-    w.iNrAbschnitt = toInt(r->value("absnr"));
-    w.iSortpos = sortpos++;
-    w.iNr = toInt(r->value("wknr"));
-    w.iAnz = toInt(r->value("anzahl"));
-    w.iDistanz = toInt(r->value("strecke"));
-    w.iNrSa = toInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
-    w.iGens = toInt(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
-    w.iArt = toInt(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
-    model.mWettkaempfe.push_back(w);
-  }
+  VEIMPORT_HEAD head;
+  veimportReadDsvHead(data, head);
+  takeHead(model, head, false);
 
   // The club: by federation and club number, else by name.
   const std::string name(field(data, "verein", "bezeichnung"));
@@ -206,8 +113,8 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   const std::int64_t kennzahl = toInt(field(data, "verein", "kennzahl"));
   std::int64_t club = -1;
   if (!records(data, "verein").empty()) {
-    club = firstId("SELECT id FROM verein WHERE lsv = ? AND vid = ?", {lsv, kennzahl});
-    if (club == -1) club = clubByName(name);
+    club = veimportFirstId("SELECT id FROM verein WHERE lsv = ? AND vid = ?", {lsv, kennzahl});
+    if (club == -1) club = veimportClubByName(name);
   }
   if (club == -2) return 0;
   if (club < 0) {
@@ -222,15 +129,10 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   std::unordered_map<std::int64_t, std::int64_t> byPersId;  // persid -> sportler.id, the first wins
   for (const auto& r : records(data, "pnmeldung")) {
     const std::string fullName(r->value("name"));
-    const std::size_t comma = fullName.find(',');
-    const std::string surname = trim(std::string_view(fullName).substr(0, comma));
-    std::string firstName;
-    if (comma != std::string::npos) {
-      const std::size_t next = fullName.find(',', comma + 1);
-      firstName = trim(std::string_view(fullName).substr(comma + 1, next == std::string::npos ? next : next - comma - 1));
-    }
+    std::string surname, firstName;
+    veimportSplitDsvName(fullName, surname, firstName);
     const std::int64_t id =
-        findAthlete(std::string(r->value("dsvid")), surname, firstName, toInt(r->value("jg")));
+        veimportFindAthlete(std::string(r->value("dsvid")), surname, firstName, toInt(r->value("jg")));
     if (id == -2) return 0;
     if (id < 0) {
       addLog("Der in der DSV-Vereinsmeldeliste gefundene Sportler namens " + fullName +
@@ -267,49 +169,18 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
     return 0;
   }
   dbSelect(DB_CLUB);
-  model.zName = attr(meet, "name");
-  model.zOrt = attr(meet, "city");
-  model.iBahnlaenge = toInt(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
-  model.iZeitmessung = toInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
-
+  VEIMPORT_HEAD head;
+  veimportReadLenexHead(meet, head);
+  takeHead(model, head, true);
   std::unordered_map<std::int64_t, std::int64_t> eventNumbers;  // eventid -> number, the first wins
-  for (LENEX_ELEMENT* s = named(dataFirstSession(meet), "SESSION"); s; s = nextNamed(s, "SESSION")) {
-    VEMELDIMP_ABSCHNITT a;
-    a.iNr = toInt(attr(s, "number"));
-    a.iDatum = toInt(convDate(attr(s, "date"), CONV_LENEX, CONV_DB));
-    a.iBeginn = toInt(convTimeOfDay(attr(s, "daytime"), CONV_LENEX, CONV_DB, 0));
-    model.mAbschnitte.push_back(a);
-    ++model.iAnzAbschnitte;
-    // The earliest and the latest day, whatever the order of the sessions; a session without date
-    // does not count.
-    if (a.iDatum > 0) {
-      if (model.iDatumVon == 0 || a.iDatum < model.iDatumVon) model.iDatumVon = a.iDatum;
-      if (model.iDatumBis == 0 || a.iDatum > model.iDatumBis) model.iDatumBis = a.iDatum;
-    }
-    for (LENEX_ELEMENT* e = named(dataFirstEvent(s), "EVENT"); e; e = nextNamed(e, "EVENT")) {
-      VEMELDIMP_WETTKAMPF w;
-      w.iNrAbschnitt = a.iNr;
-      w.iSortpos = toInt(attr(e, "order"));
-      w.iNr = toInt(attr(e, "number"));
-      w.iArt = toInt(convRound(attr(e, "round"), CONV_LENEX, CONV_DB));
-      w.iGens = toInt(convGender(attr(e, "gender"), CONV_LENEX, CONV_DB));
-      w.iBestenliste = toInt(convRankingCategory(attr(e, "type"), CONV_LENEX, CONV_DB));
-      const LENEX_ELEMENT* style = dataGetSwimStyle(e);
-      // Files leave "relaycount" out for individual events.
-      const std::string& relaycount = attr(style, "relaycount");
-      w.iAnz = trim(relaycount).empty() ? 1 : toInt(relaycount);
-      w.iDistanz = toInt(attr(style, "distance"));
-      w.iNrSa =
-          toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
-      model.mWettkaempfe.push_back(w);
-      const std::string& eventid = attr(e, "eventid");
-      if (!trim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), w.iNr);
-    }
+  for (const VEIMPORT_EVENT& e : head.mEvents) {
+    const std::string& eventid = attr(e.pEvent, "eventid");
+    if (!veimportTrim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), e.iNr);
   }
 
   for (LENEX_ELEMENT* c = named(dataFirstClub(meet), "CLUB"); c; c = nextNamed(c, "CLUB")) {
     const std::string& name = attr(c, "name");
-    const std::int64_t club = clubByName(name);
+    const std::int64_t club = veimportClubByName(name);
     if (club == -2) return 0;
     if (club < 0) {
       addLog("Der in der LENEX3-Datei gefundene Verein namens " + name +
@@ -324,7 +195,7 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
       const std::string& firstname = attr(a, "firstname");
       const std::string& licence = attr(a, "license");
       const std::int64_t year = toInt(attr(a, "birthdate").substr(0, 4));
-      const std::int64_t id = findAthlete(licence, lastname, firstname, year);
+      const std::int64_t id = veimportFindAthlete(licence, lastname, firstname, year);
       if (id == -2) return 0;
       if (id < 0) {
         addLog("Der in der LENEX3-Datei gefundene Sportler namens " + lastname + ", " + firstname +
@@ -389,7 +260,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
              VEMELDIMP_RESULT& result) {
   const std::string n = "Nr. ";
   if (meet < 0) {
-    meet = firstId("SELECT id FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ?",
+    meet = veimportFirstId("SELECT id FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ?",
                    {model.zName, model.zOrt, model.iDatumVon});
     if (meet == -2) return 0;
   }
@@ -418,7 +289,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     sysStatus("Veranstaltungsdaten werden aktualisiert...");
     for (VEMELDIMP_ABSCHNITT& a : model.mAbschnitte) {
       const std::int64_t id =
-          firstId("SELECT abschnitt.id FROM abschnitt WHERE abschnitt.veranstaltung = ? AND abschnitt.nr = ?",
+          veimportFirstId("SELECT abschnitt.id FROM abschnitt WHERE abschnitt.veranstaltung = ? AND abschnitt.nr = ?",
                   {meet, a.iNr});
       if (id == -2) return 0;
       if (id >= 0) {
@@ -431,7 +302,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     sysStatus("Wettkämpfe werden aktualisiert...");
     for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
       const std::int64_t id =
-          firstId("SELECT wettkampf.id FROM wettkampf WHERE wettkampf.veranstaltung = ? AND wettkampf.nr = ?",
+          veimportFirstId("SELECT wettkampf.id FROM wettkampf WHERE wettkampf.veranstaltung = ? AND wettkampf.nr = ?",
                   {meet, w.iNr});
       if (id == -2) return 0;
       if (id >= 0) {

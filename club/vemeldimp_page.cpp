@@ -13,6 +13,7 @@
 #include "app/sys.h"
 #include "club/vemeldimp.h"
 #include "club/vemeldimp_page.h"
+#include "club/veimport_page.h"
 #include "exchange/csvexp_page.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -63,32 +64,6 @@ void disable(Id id, bool off) {
   rt::guiDisable(g(id), off);
 }
 
-bool ticked(std::int64_t list, int row) {
-  return (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) != 0;
-}
-
-void setTick(std::int64_t list, int row, bool on) {
-  const unsigned state = rt::guiGetItemState(list, row);
-  rt::guiSetItemState(list, row, on ? state | rt::kGuiItemChecked : state & ~rt::kGuiItemChecked);
-}
-
-int countTicked(std::int64_t list, int from) {
-  int n = 0;
-  for (int row = from; row < rt::guiCountItems(list); ++row) n += ticked(list, row) ? 1 : 0;
-  return n;
-}
-
-void untickAll(std::int64_t list) {
-  for (int row = 0; row < rt::guiCountItems(list); ++row) setTick(list, row, false);
-}
-
-int addRow(std::int64_t list, const std::string& text, std::int64_t data, bool on) {
-  const int row = rt::guiAddItem(list, -1, text);
-  rt::guiSetItemData(list, row, data);
-  if (on) rt::guiSetItemState(list, row, rt::kGuiItemChecked);
-  return row;
-}
-
 bool listed(std::int64_t list, std::int64_t data) {
   for (int row = 0; row < rt::guiCountItems(list); ++row)
     if (rt::guiGetItemData(list, row) == data) return true;
@@ -97,11 +72,11 @@ bool listed(std::int64_t list, std::int64_t data) {
 
 void fillPlaceholders() {
   uiListClear(g(LII_VEREIN), 0);
-  addRow(g(LII_VEREIN), "< alle Vereine >", -1, false);
+  veimportAddRow(g(LII_VEREIN), "< alle Vereine >", -1, false);
   uiListClear(g(LII_TG), 0);
-  addRow(g(LII_TG), "< alle Trainingsgruppen >", -1, false);
+  veimportAddRow(g(LII_TG), "< alle Trainingsgruppen >", -1, false);
   uiListClear(g(LII_SCHWIMMER), 0);
-  addRow(g(LII_SCHWIMMER), "< alle Sportler >", -1, false);
+  veimportAddRow(g(LII_SCHWIMMER), "< alle Sportler >", -1, false);
 }
 
 void disableAssignment(bool off) {
@@ -129,38 +104,15 @@ void vemeldimpResetPage() {
 }
 
 int vemeldimpFillMeets() {
-  const std::int64_t combo = g(COM_VERANST);
-  rt::guiClearItems(combo);
-  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< erkennen oder neu anlegen >"), -1);
-  std::vector<VEMELDIMP_ROW> meets;
-  const int ok = vemeldimpQueryMeets(meets);
-  for (const VEMELDIMP_ROW& m : meets) {
-    const std::string text = convDate(std::to_string(m.iDatum), CONV_DB, CONV_GERMAN) + " - " + m.zName;
-    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, text, uiIconCourse(m.iBahnlaenge)), m.iId);
-  }
-  rt::guiSetState(combo, 0);
-  return ok;
+  return veimportFillMeetCombo(g(COM_VERANST));
 }
 
 int vemeldimpFillClubs() {
-  const std::int64_t list = g(LII_VEREIN);
-  uiListClear(list, 0);
-  std::vector<VEMELDIMP_ROW> clubs;
-  const int ok = vemeldimpQueryClubs(clubs);
-  for (const VEMELDIMP_ROW& c : clubs) addRow(list, c.zName, c.iId, false);
-  if (rt::guiCountItems(list) == 1) setTick(list, 0, true);
-  disable(LII_VEREIN, true);
-  return ok;
+  return veimportFillClubList(g(LII_VEREIN));
 }
 
 int vemeldimpFillGroups() {
-  const std::int64_t list = g(LII_TG);
-  uiListClear(list, 0);
-  std::vector<VEMELDIMP_ROW> groups;
-  const int ok = vemeldimpQueryGroups(groups);
-  for (const VEMELDIMP_ROW& r : groups) addRow(list, r.zName, r.iId, false);
-  disable(LII_TG, true);
-  return ok;
+  return veimportFillGroupList(g(LII_TG));
 }
 
 void vemeldimpUpdateStatus(const VEMELDIMP_IMPORT& model, int mode) {
@@ -171,12 +123,12 @@ void vemeldimpUpdateStatus(const VEMELDIMP_IMPORT& model, int mode) {
   const std::int64_t athletes = g(LII_SCHWIMMER);
   std::int64_t entries = 0, count = 0;
   for (int row = 1; row < rt::guiCountItems(athletes); ++row) {
-    if (!ticked(athletes, row)) continue;
+    if (!veimportTicked(athletes, row)) continue;
     ++count;
     entries += vemeldimpCountStarts(model, rt::guiGetItemData(athletes, row));
   }
   rt::guiSetText(g(TXT_STATUS),
-                 vemeldimpStatusText(entries, count, countTicked(g(LII_VEREIN), 0), countTicked(g(LII_TG), 0)));
+                 vemeldimpStatusText(entries, count, veimportCountTicked(g(LII_VEREIN), 0), veimportCountTicked(g(LII_TG), 0)));
 }
 
 namespace {
@@ -189,19 +141,19 @@ void fillAthletes(const VEMELDIMP_IMPORT& model, Id from, Id other, AthleteQuery
   const std::int64_t list = g(LII_SCHWIMMER);
   const std::int64_t source = g(from);
   uiListClear(list, 0);
-  addRow(list, "< alle Sportler >", -1, byClub);
+  veimportAddRow(list, "< alle Sportler >", -1, byClub);
   bool any = false;
   for (int row = 0; row < rt::guiCountItems(source); ++row) {
-    if (!ticked(source, row)) continue;
+    if (!veimportTicked(source, row)) continue;
     any = true;
     std::vector<VEMELDIMP_ROW> athletes;
     if (!query(rt::guiGetItemData(source, row), athletes)) return;
     for (const VEMELDIMP_ROW& a : athletes) {
       if (vemeldimpCountStarts(model, a.iId) == 0 || listed(list, a.iId)) continue;
-      addRow(list, byClub ? miscFormatName(a.zName, a.zVorname) : a.zName + ", " + a.zVorname, a.iId, byClub);
+      veimportAddRow(list, byClub ? miscFormatName(a.zName, a.zVorname) : a.zName + ", " + a.zVorname, a.iId, byClub);
     }
   }
-  if (any) untickAll(g(other));
+  if (any) veimportUntickAll(g(other));
   vemeldimpUpdateStatus(model, 0);
 }
 
@@ -217,66 +169,31 @@ void vemeldimpSelectGroups(const VEMELDIMP_IMPORT& model) {
 }
 
 int vemeldimpToggleAllSwimmers(std::int64_t x, std::int64_t y) {
-  const std::int64_t list = g(LII_SCHWIMMER);
-  std::int64_t column = -1, row = -1;
-  uiListHitTest(list, x, y, column, row);
-  if (rt::guiCountItems(list) > 1 && row == 0) {
-    const bool on = ticked(list, 0);
-    for (int r = 1; r < rt::guiCountItems(list); ++r) setTick(list, r, on);
-  }
+  veimportToggleAll(g(LII_SCHWIMMER), x, y);
   return 1;
 }
 
 int vemeldimpListUnknownStrokes(const VEMELDIMP_IMPORT& model) {
-  const std::int64_t events = g(COM_ZUWK);
-  rt::guiClearItems(events);
-  for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
-    if (w.iNrSa >= 0) continue;
-    const int item = rt::guiAddItem(
-        events, -1, "Wettkampf " + std::to_string(w.iNr) + " (" + std::to_string(w.iNrAbschnitt) + ")");
-    rt::guiSetItemData(events, item, w.iNr);
-  }
-  const bool any = rt::guiCountItems(events) > 0;
-  if (any) {
-    rt::guiSetState(events, 0);
-    const std::int64_t strokes = g(COM_ZUTYP);
-    rt::guiClearItems(strokes);
-    for (int code = 5; code <= 8; ++code) {
-      const int item = rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0));
-      rt::guiSetItemData(strokes, item, code);
-    }
-    rt::guiSetState(strokes, -1);
-  }
-  disableAssignment(!any);
+  std::vector<std::pair<std::int64_t, std::int64_t>> unknown;
+  for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
+    if (w.iNrSa < 0) unknown.emplace_back(w.iNr, w.iNrAbschnitt);
+  disableAssignment(!veimportListUnknownStrokes(g(COM_ZUWK), g(COM_ZUTYP), unknown));
   return 1;
 }
 
 int vemeldimpAssignStroke(VEMELDIMP_IMPORT& model) {
-  const std::int64_t events = g(COM_ZUWK);
-  const int before = rt::guiCountItems(events);
-  if (before == 0) {
-    disableAssignment(true);
-    return 1;
-  }
-  const int event = static_cast<int>(rt::guiGetState(events));
-  const int stroke = static_cast<int>(rt::guiGetState(g(COM_ZUTYP)));
-  if (event >= 0 && event < before && stroke >= 0) {
-    const std::int64_t nr = rt::guiGetItemData(events, event);
-    const std::int64_t code = rt::guiGetItemData(g(COM_ZUTYP), stroke);
+  std::int64_t nr = 0, code = 0;
+  int left = 0;
+  if (veimportTakeStroke(g(COM_ZUWK), g(COM_ZUTYP), nr, code, left))
     for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
       if (w.iNr == nr) w.iNrSa = code;
-    rt::guiRemoveItem(events, event);
-    if (rt::guiCountItems(events) == 0) disableAssignment(true);
-  }
-  rt::guiSetState(events, before == 1 ? -1 : 0);
+  if (left == 0) disableAssignment(true);
   return 1;
 }
 
 int vemeldimpChooseFile() {
-  const std::string path =
-      uiRequesterOpenFile("Wettkampfergebnisdatei öffnen...", prefsStr("Letzter Pfad"),
-                          "DSV-Dateien (*.dsv6; *.dsv7)|*.dsv6;*.dsv7|LENEX-3-Dateien (*.lxf; *.lef)|*.lxf;*.lef", 0);
-  if (path.empty() || vemeldimpKindOf(path) == VemeldimpKind::Other) return 0;
+  const std::string path = veimportChooseFile();
+  if (path.empty()) return 0;
   rt::guiSetText(g(STR_DATEI), path);
   disable(BUT_OK, false);
   return 1;
@@ -309,7 +226,7 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
   std::set<std::int64_t> athletes;
   const std::int64_t list = g(LII_SCHWIMMER);
   for (int row = 1; row < rt::guiCountItems(list); ++row)
-    if (ticked(list, row)) athletes.insert(rt::guiGetItemData(list, row));
+    if (veimportTicked(list, row)) athletes.insert(rt::guiGetItemData(list, row));
   if (athletes.empty()) {
     uiMessageAdd(kMessageKey,
                  "Es sind keine Sportler ausgewählt, deren Meldungen importiert werden können. Soll trotzdem "

@@ -299,8 +299,9 @@ const std::vector<Decl>& competitionLayout() {
   return layout;
 }
 
-// Indexes on the reference columns that the writers' checks, the cascades and the lists look up
-// (columns separated by ", "). Ids need none: they are the tables' row keys.
+// Indexes on the reference columns that the writers' checks, the cascades and the lists look up,
+// and on the names and licence codes the file imports match athletes by (columns separated by
+// ", "). Ids need none: they are the tables' row keys.
 struct IndexDecl {
   const char* table;
   const char* columns;
@@ -309,6 +310,7 @@ struct IndexDecl {
 const std::vector<IndexDecl>& clubIndexes() {
   static const std::vector<IndexDecl> indexes = {
       {"abschnitt", "veranstaltung"},
+      {"adresse", "name, vorname"},
       {"anwesenheit", "adresse"},
       {"anwesenheit", "einheit"},
       {"anwesenheit", "gruppe"},
@@ -325,6 +327,7 @@ const std::vector<IndexDecl>& clubIndexes() {
       {"kampfrichtermeldung", "kampfrichter"},
       {"kampfrichtermeldung", "veranstaltung"},
       {"lizenz", "adresse"},
+      {"lizenz", "code"},
       {"lizenz", "lizenztyp"},
       {"meldebogen", "veranstaltung"},
       {"meldebogen", "verein"},

@@ -1,0 +1,133 @@
+// Result import into the club database: the import model, the DSV and LENEX result readers that
+// fill it, the file dispatch and the writer. No user interface here; the page "Wettkampfergebnisse
+// importieren" lives in veergimp_page.cpp.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+struct DSV_DATA;
+struct LENEX_DOCUMENT;
+
+// Name of the protocol every reading fills.
+inline constexpr const char* kVeergimpProtocol = "veErgImport";
+
+// A session of the file; iID is set by the writer.
+struct VEERGIMP_ABSCHNITT {
+  std::int64_t iID = 0;
+  std::int64_t iNr = 0;
+  std::int64_t iDatum = 0;  // yyyymmdd
+  std::int64_t iZeit = 0;   // hhmmss
+  std::int64_t iRelativ = 0;
+};
+
+// An event of the file; iID is set by the writer.
+struct VEERGIMP_WETTKAMPF {
+  std::int64_t iID = 0;
+  std::int64_t iNr = 0;
+  std::int64_t iAbschnittNr = 0;
+  std::int64_t iSortpos = 0;
+  std::int64_t iSchwimmart = 0;  // negative: unknown, assigned on the page
+  std::int64_t iAnz = 1;
+  std::int64_t iArt = 0;  // round
+  std::int64_t iGens = 0;
+  std::int64_t iLaenge = 0;
+  std::int64_t iBestenliste = 0;  // 5: simplified meet, no best times
+};
+
+// A club of the file found in the club database.
+struct VEERGIMP_VEREIN {
+  std::int64_t iID = 0;
+  std::int64_t iKennzahl = 0;
+};
+
+// An athlete of the file found in the club database.
+struct VEERGIMP_SPORTLER {
+  std::int64_t iID = 0;
+  std::int64_t iDsvId = 0;
+};
+
+// A result of a found athlete. iID: while reading the file's identifier of the athlete; the writer
+// sets -1 for a dropped duplicate and the new einzelergebnis.id once written. A heat and a final
+// share their event number, so a result names its event by number and round.
+struct DBVE_STRUCT_EINZELERGEBNIS {
+  std::int64_t iID = 0;
+  std::int64_t iIDSportler = 0;
+  std::int64_t iIDWettkampf = 0;  // event number
+  std::int64_t iZeittyp = -2;
+  std::int64_t iZeit = 0;   // hundredths; 0 when the result does not count
+  std::int64_t iPlatz = 0;  // -1 disqualified, -2 not started, -3 withdrawn, -4 gave up, -5 time limit
+  std::int64_t iArt = 0;    // round of its event
+};
+
+// A split time of a result (by its position in mErgebnis).
+struct VEERGIMP_ZWISCHENZEIT {
+  std::int64_t iID = 0;
+  std::int64_t iErgebnis = 0;
+  std::int64_t iDistanz = 0;
+  std::int64_t iZeit = 0;
+};
+
+struct VEERGIMP_DATA {
+  std::string zName;
+  std::string zOrt;
+  std::int64_t iBahnlaenge = 0;
+  std::int64_t iZeitnahme = 0;
+  std::int64_t iAnzAbschnitt = 0;
+  std::int64_t iDatumVon = 0;
+  std::int64_t iDatumBis = 0;
+  std::vector<VEERGIMP_ABSCHNITT> mAbschnitt;
+  std::vector<VEERGIMP_WETTKAMPF> mWettkampf;
+  std::vector<VEERGIMP_VEREIN> mVerein;
+  std::vector<VEERGIMP_SPORTLER> mSportler;
+  std::vector<DBVE_STRUCT_EINZELERGEBNIS> mErgebnis;
+  std::vector<VEERGIMP_ZWISCHENZEIT> mZwischenzeit;
+};
+
+// The program's one import model.
+VEERGIMP_DATA& veergimpModel();
+void veergimpClear(VEERGIMP_DATA& model);
+
+// ---- Reading --------------------------------------------------------------------------------
+// Each reader fills the emptied model from the parsed file and notes unknown clubs and athletes in
+// the protocol. 1 when read, 0 after a failed statement (reported) and, for a club result list,
+// when the file's club is not in the club database.
+int veergimpReadDsvMeetResults(VEERGIMP_DATA& model, DSV_DATA& data);
+int veergimpReadDsvClubResults(VEERGIMP_DATA& model, DSV_DATA& data);
+int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document);
+
+// Opens (4, title) and closes (5) the progress window around the parse. May be empty.
+using VEERGIMP_PROGRESS = std::function<void(int operation, const std::string& title)>;
+// Empties model and protocol, reads the file by its extension (any letter case) and copies the
+// parsers' errors and warnings into the protocol. 1 when the model may be used, 0 when the read
+// failed (a reason is in the protocol).
+int veergimpReadPath(VEERGIMP_DATA& model, const std::string& path, const VEERGIMP_PROGRESS& progress = {});
+
+// Position in mWettkampf of the event of a result: number and round, else the only event of that
+// number; -1 when none.
+int veergimpEventOf(const VEERGIMP_DATA& model, std::int64_t nr, std::int64_t art);
+
+// Results of the model per file identifier of their athlete.
+std::map<std::int64_t, std::int64_t> veergimpResultsPerId(const VEERGIMP_DATA& model);
+// "Übernommen werden 3 Ergebnisse von 2 Sportlern aus 1 Verein".
+std::string veergimpSummary(std::int64_t results, std::int64_t athletes, std::int64_t clubs, std::int64_t groups);
+
+// ---- Writing --------------------------------------------------------------------------------
+// The meet the results go to: picked >= 0 is that meet, with its status read from its row; -1
+// finds the meet by name, place and first day (meet -1 after the call: a new one). 1 when the
+// writing may go on, 0 after a failed statement, -1 when the found meet's results were imported
+// before (the refusal box was shown).
+int veergimpFindMeet(const VEERGIMP_DATA& model, std::int64_t picked, std::int64_t& meet, std::int64_t& status);
+
+// Writes meet, sessions, events (one open ranking each), the chosen results with their split
+// times, the best times and status bit 4 as one transaction. `chosen` maps the file identifiers of
+// the ticked athletes to their row texts (for the status line). An existing meet gets only what
+// it lacks, and a result equal to a stored one (athlete, event, time, place) is skipped with its
+// splits. 1 when everything was written; 0 after the first failed write (reported), and then the
+// database is as before and the model's ids are back as read.
+int veergimpWrite(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t status,
+                  const std::map<std::int64_t, std::string>& chosen);

@@ -1,0 +1,260 @@
+// Result import, writing: the meet, its sessions and events, the chosen results with their split
+// times and the best times, as one transaction.
+#include <algorithm>
+#include <numeric>
+#include <tuple>
+
+#include "app/sys.h"
+#include "club/veergimp.h"
+#include "club/veimport.h"
+#include "db/cascade.h"
+#include "db/db.h"
+#include "db/vecore.h"
+
+namespace {
+
+void status(const std::string& text) {
+  sysStatus(text, -1);
+}
+
+class Writer {
+ public:
+  Writer(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t meetStatus,
+         const std::map<std::int64_t, std::string>& chosen)
+      : m_(model), meet_(meet), status_(meetStatus), chosen_(chosen),
+        session_(model.mAbschnitt.size(), -1), event_(model.mWettkampf.size(), -1) {}
+
+  int run() {
+    if (!(meet_ < 0 ? newMeet() : existingMeet())) return 0;
+    markDuplicateSplits();
+    return results();
+  }
+
+ private:
+  int writeSession(std::size_t i) {
+    VEERGIMP_ABSCHNITT& a = m_.mAbschnitt[i];
+    const std::int64_t id = dbNewId("abschnitt");
+    if (id < 0 || !vecoreWriteAbschnitt(DB_WRITE_INSERT, id, meet_, a.iNr, a.iDatum, -1, -1, a.iZeit, 0, a.iRelativ))
+      return 0;
+    session_[i] = a.iID = id;
+    return 1;
+  }
+
+  // The event with one ranking open to all ages.
+  int writeEvent(std::size_t i, std::int64_t session) {
+    VEERGIMP_WETTKAMPF& w = m_.mWettkampf[i];
+    const std::int64_t id = dbNewId("wettkampf");
+    if (id < 0 || !vecoreWriteWettkampf(DB_WRITE_INSERT, id, meet_, session, w.iNr, w.iSortpos, w.iAnz, w.iArt,
+                                        w.iGens, w.iLaenge, w.iSchwimmart, 0, w.iBestenliste))
+      return 0;
+    event_[i] = w.iID = id;
+    const std::int64_t wertung = dbNewId("wertung");
+    return wertung >= 0 && vecoreWriteWertung(DB_WRITE_INSERT, wertung, id, 1, 0, 0, 0);
+  }
+
+  // The session of an event: the first of its number, else the last one of the file.
+  std::int64_t sessionOf(const VEERGIMP_WETTKAMPF& w) const {
+    for (std::size_t i = 0; i < m_.mAbschnitt.size(); ++i)
+      if (m_.mAbschnitt[i].iNr == w.iAbschnittNr) return session_[i];
+    return session_.empty() ? -1 : session_.back();
+  }
+
+  int newMeet() {
+    status("Veranstaltungsdaten werden importiert...");
+    meet_ = dbNewId("veranstaltung");
+    if (meet_ < 0 || !vecoreWriteVeranstaltung(DB_WRITE_INSERT, meet_, m_.iAnzAbschnitt, m_.iDatumVon, m_.iDatumBis,
+                                               0, 0, 0, -1, 0, 0, 0, m_.zName, 4, "", m_.iZeitnahme, "", m_.zOrt,
+                                               m_.iBahnlaenge))
+      return 0;
+    for (std::size_t s = 0; s < m_.mAbschnitt.size(); ++s) {
+      status("Abschnitt Nr. " + std::to_string(m_.mAbschnitt[s].iNr) + " wird importiert...");
+      if (!writeSession(s)) return 0;
+      for (std::size_t e = 0; e < m_.mWettkampf.size(); ++e) {
+        if (event_[e] >= 0 || m_.mWettkampf[e].iAbschnittNr != m_.mAbschnitt[s].iNr) continue;
+        status("Wettkampf Nr. " + std::to_string(m_.mWettkampf[e].iNr) + " wird importiert...");
+        if (!writeEvent(e, session_[s])) return 0;
+      }
+    }
+    // Events of a session the file lacks go to the last session.
+    for (std::size_t e = 0; e < m_.mWettkampf.size(); ++e) {
+      if (event_[e] >= 0) continue;
+      const std::int64_t session = sessionOf(m_.mWettkampf[e]);
+      if (session < 0) continue;
+      status("Wettkampf Nr. " + std::to_string(m_.mWettkampf[e].iNr) + " wird importiert...");
+      if (!writeEvent(e, session)) return 0;
+    }
+    return 1;
+  }
+
+  int existingMeet() {
+    status("Veranstaltungsdaten werden aktualisiert...");
+    if (!dbExecute("UPDATE veranstaltung SET status = ? WHERE id = ?", "", 1, -1, {status_ | 4, meet_})) return 0;
+    for (std::size_t s = 0; s < m_.mAbschnitt.size(); ++s) {
+      const std::int64_t id = veimportFirstId("SELECT id FROM abschnitt WHERE veranstaltung = ? AND nr = ? ORDER BY id",
+                                      {meet_, m_.mAbschnitt[s].iNr});
+      if (id == -2) return 0;
+      if (id >= 0) {
+        session_[s] = m_.mAbschnitt[s].iID = id;
+        continue;
+      }
+      status("Abschnitt Nr. " + std::to_string(m_.mAbschnitt[s].iNr) + " wird nachgetragen...");
+      if (!writeSession(s)) return 0;
+    }
+    status("Wettkämpfe werden aktualisiert...");
+    for (std::size_t e = 0; e < m_.mWettkampf.size(); ++e) {
+      const VEERGIMP_WETTKAMPF& w = m_.mWettkampf[e];
+      // By number and round; an event that is alone with its number in the file also by number.
+      std::int64_t id = veimportFirstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? AND art = ? ORDER BY id",
+                                {meet_, w.iNr, w.iArt});
+      if (id == -1 && std::count_if(m_.mWettkampf.begin(), m_.mWettkampf.end(),
+                                    [&w](const VEERGIMP_WETTKAMPF& o) { return o.iNr == w.iNr; }) == 1)
+        id = veimportFirstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? ORDER BY id", {meet_, w.iNr});
+      if (id == -2) return 0;
+      if (id >= 0) {
+        event_[e] = m_.mWettkampf[e].iID = id;
+        continue;
+      }
+      const std::int64_t session = sessionOf(w);
+      if (session < 0) continue;
+      status("Wettkampf Nr. " + std::to_string(w.iNr) + " wird nachgetragen...");
+      if (!writeEvent(e, session)) return 0;
+    }
+    // The results the meet holds already, read once.
+    if (!dbExecute("SELECT einzelergebnis.sportler, einzelergebnis.wettkampf, einzelergebnis.zeit, einzelergebnis.platz"
+                   " FROM einzelergebnis INNER JOIN wettkampf ON einzelergebnis.wettkampf = wettkampf.id"
+                   " WHERE wettkampf.veranstaltung = ?",
+                   "", 0, -1, {meet_}))
+      return 0;
+    while (dbNextRow()) stored_.emplace(dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3));
+    dbFinishQuery();
+    return 1;
+  }
+
+  // Of several splits of one result at one distance only the first read is written.
+  void markDuplicateSplits() {
+    std::stable_sort(m_.mZwischenzeit.begin(), m_.mZwischenzeit.end(),
+                     [](const VEERGIMP_ZWISCHENZEIT& a, const VEERGIMP_ZWISCHENZEIT& b) {
+                       return std::tie(a.iErgebnis, a.iDistanz) < std::tie(b.iErgebnis, b.iDistanz);
+                     });
+    for (std::size_t i = 1; i < m_.mZwischenzeit.size(); ++i) {
+      const VEERGIMP_ZWISCHENZEIT& p = m_.mZwischenzeit[i - 1];
+      VEERGIMP_ZWISCHENZEIT& z = m_.mZwischenzeit[i];
+      if (p.iErgebnis == z.iErgebnis && p.iDistanz == z.iDistanz) z.iID = -1;
+    }
+  }
+
+  int bestTime(const DBVE_STRUCT_EINZELERGEBNIS& e, const VEERGIMP_WETTKAMPF& w) {
+    const std::int64_t id = veimportFirstId(
+        "SELECT id FROM bestzeit WHERE sportler = ? AND bahnlaenge = ? AND distanz = ? AND schwimmart = ?",
+        {e.iIDSportler, m_.iBahnlaenge, w.iLaenge, w.iSchwimmart});
+    if (id == -2) return 0;
+    if (id >= 0) {
+      // Not slower replaces; a stored 0 is no time at all.
+      if (!dbExecute("UPDATE bestzeit SET zeit = ?, veranstaltung = ? WHERE id = ? AND (zeit >= ? OR zeit <= 0)", "", 1,
+                     -1, {e.iZeit, meet_, id, e.iZeit}))
+        return 0;
+      sysDataChanged("db.ve.bestzeit");
+      return 1;
+    }
+    const std::int64_t newId = dbNewId("bestzeit");
+    return newId >= 0 && vecoreWriteBestzeit(DB_WRITE_INSERT, newId, e.iIDSportler, w.iLaenge, w.iSchwimmart,
+                                             m_.iBahnlaenge, e.iZeit, meet_);
+  }
+
+  int results() {
+    // Split positions per result, in the sorted order.
+    std::vector<std::vector<std::size_t>> splitsOf(m_.mErgebnis.size());
+    for (std::size_t i = 0; i < m_.mZwischenzeit.size(); ++i) {
+      const std::int64_t r = m_.mZwischenzeit[i].iErgebnis;
+      if (r >= 0 && r < static_cast<std::int64_t>(splitsOf.size())) splitsOf[r].push_back(i);
+    }
+    std::set<std::pair<std::int64_t, int>> taken;  // athlete, event position
+    for (std::size_t r = 0; r < m_.mErgebnis.size(); ++r) {
+      DBVE_STRUCT_EINZELERGEBNIS& e = m_.mErgebnis[r];
+      if (e.iID == -1) continue;
+      auto row = chosen_.find(e.iID);
+      if (row == chosen_.end()) continue;
+      status("Ergebnis von " + row->second + " im Wettkampf Nr. " + std::to_string(e.iIDWettkampf) +
+             " wird importiert...");
+      const int event = veergimpEventOf(m_, e.iIDWettkampf, e.iArt);
+      // Of several results of one athlete in one event only the first is written.
+      if (!taken.emplace(e.iIDSportler, event).second) {
+        e.iID = -1;
+        continue;
+      }
+      if (event < 0 || event_[event] < 0) continue;
+      const VEERGIMP_WETTKAMPF& w = m_.mWettkampf[event];
+      if (stored_.count({e.iIDSportler, event_[event], e.iZeit, e.iPlatz})) {
+        e.iID = -1;
+        continue;
+      }
+      const std::int64_t id = dbNewId("einzelergebnis");
+      if (id < 0 ||
+          !vecoreWriteEinzelergebnis(DB_WRITE_INSERT, id, e.iIDSportler, event_[event], e.iZeittyp, e.iZeit, e.iPlatz))
+        return 0;
+      e.iID = id;
+      if (e.iZeit > 0 && w.iBestenliste != 5 && !bestTime(e, w)) return 0;
+      for (std::size_t s : splitsOf[r]) {
+        VEERGIMP_ZWISCHENZEIT& z = m_.mZwischenzeit[s];
+        if (z.iID == -1) continue;
+        const std::int64_t splitId = dbNewId("zwischenergebnis");
+        if (splitId < 0 || !vecoreWriteZwischenergebnis(DB_WRITE_INSERT, splitId, id, z.iDistanz, z.iZeit)) return 0;
+        z.iID = splitId;
+      }
+    }
+    return 1;
+  }
+
+  VEERGIMP_DATA& m_;
+  std::int64_t meet_;
+  std::int64_t status_;
+  const std::map<std::int64_t, std::string>& chosen_;
+  std::vector<std::int64_t> session_;  // club-database ids, -1 while none
+  std::vector<std::int64_t> event_;
+  std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>> stored_;
+};
+
+}  // namespace
+
+int veergimpFindMeet(const VEERGIMP_DATA& model, std::int64_t picked, std::int64_t& meet, std::int64_t& status) {
+  dbSelect(DB_CLUB);
+  meet = -1;
+  status = 0;
+  if (picked >= 0) {
+    if (!dbExecute("SELECT id, status FROM veranstaltung WHERE id = ?", "", 0, -1, {picked})) return 0;
+    if (dbNextRow()) {
+      meet = dbGetLong(0);
+      status = dbGetLong(1);
+    }
+    dbFinishQuery();
+    return 1;  // a meet deleted meanwhile is created anew
+  }
+  if (!dbExecute("SELECT id, status FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ? ORDER BY id", "",
+                 0, -1, {model.zName, model.zOrt, model.iDatumVon}))
+    return 0;
+  if (dbNextRow()) {
+    meet = dbGetLong(0);
+    status = dbGetLong(1);
+  }
+  dbFinishQuery();
+  if (meet >= 0 && (status & 4)) {
+    sysMessageShow("Es wurden bereits Ergebnisse zu dieser Veranstaltung eingelesen.", "", 2, 0, 1, "OK", -1, "", -1,
+                   "");
+    return -1;
+  }
+  return 1;
+}
+
+int veergimpWrite(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t meetStatus,
+                  const std::map<std::int64_t, std::string>& chosen) {
+  const VEERGIMP_DATA before = model;
+  dbSelect(DB_CLUB);
+  bool ok;
+  {
+    DbWriteUnit unit;
+    ok = unit.ok() && Writer(model, meet, meetStatus, chosen).run() == 1 && unit.commit();
+  }
+  dbSelect(DB_CLUB);
+  if (!ok) model = before;
+  return ok ? 1 : 0;
+}

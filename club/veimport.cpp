@@ -1,0 +1,187 @@
+// Shared look-ups of the club's file imports.
+#include "club/veimport.h"
+
+#include "app/misc.h"
+#include "db/db.h"
+#include "exchange/defread.h"
+#include "exchange/dsv.h"
+#include "app/log.h"
+#include "club/vemeldimp.h"
+#include "exchange/lenex/lenex.h"
+#include "swim/conv.h"
+
+std::string veimportTrim(std::string_view text) {
+  std::size_t b = 0, e = text.size();
+  while (b < e && (text[b] == ' ' || text[b] == '\t')) ++b;
+  while (e > b && (text[e - 1] == ' ' || text[e - 1] == '\t')) --e;
+  return std::string(text.substr(b, e - b));
+}
+
+std::int64_t veimportFirstId(const std::string& sql, const rt::DbParams& params) {
+  if (!dbExecute(sql, "", 0, -1, params)) return -2;
+  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
+  dbFinishQuery();
+  return id;
+}
+
+std::int64_t veimportFindAthlete(const std::string& licence, const std::string& surname, const std::string& firstName,
+                                 std::int64_t year) {
+  const std::string code = veimportTrim(licence);
+  std::int64_t id = -1;
+  if (code.find_first_not_of('0') != std::string::npos)
+    id = veimportFirstId(
+        "SELECT sportler.id FROM sportler INNER JOIN lizenz ON sportler.jahreslizenz = lizenz.id"
+        " WHERE lizenz.code = ?",
+        {code});
+  if (id == -1)
+    id = veimportFirstId(
+        "SELECT sportler.id FROM sportler INNER JOIN adresse ON sportler.adresse = adresse.id"
+        " WHERE adresse.name = ? AND adresse.vorname = ? AND ROUND(adresse.geburtstag / 10000) = ?",
+        {surname, firstName, year});
+  return id;
+}
+
+std::int64_t veimportClubByName(const std::string& name) {
+  return veimportFirstId(
+      "SELECT verein.id FROM verein INNER JOIN adresse ON verein.adresse = adresse.id WHERE adresse.name = ?", {name});
+}
+
+void veimportSplitDsvName(std::string_view full, std::string& surname, std::string& firstName) {
+  const std::size_t comma = full.find(',');
+  surname = veimportTrim(full.substr(0, comma));
+  firstName.clear();
+  if (comma == std::string_view::npos) return;
+  const std::size_t next = full.find(',', comma + 1);
+  firstName = veimportTrim(full.substr(comma + 1, next == std::string_view::npos ? next : next - comma - 1));
+}
+
+namespace {
+
+std::int64_t toInt(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
+  return defLenexAttr(e, name);
+}
+
+LENEX_ELEMENT* named(LENEX_ELEMENT* e, std::string_view name) {
+  while (e && dataGetName(e) != name) e = dataNext(e);
+  return e;
+}
+
+}  // namespace
+
+void veimportReadDsvHead(DSV_DATA& data, VEIMPORT_HEAD& head) {
+  head.zName = defDsvValue(data, "veranstaltung", "bezeichnung");
+  head.zOrt = defDsvValue(data, "veranstaltung", "ort");
+  head.iBahnlaenge = toInt(convCourse(defDsvValue(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
+  head.iZeitnahme = toInt(convTiming(defDsvValue(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+  for (const auto& r : defDsvRecords(data, "abschnitt")) {
+    VEIMPORT_SESSION a;
+    a.iNr = toInt(r->value("nr"));
+    a.iDatum = toInt(convDate(r->value("datum"), CONV_DSV, CONV_DB));
+    a.iZeit = toInt(convTimeOfDay(r->value("beginn"), CONV_DSV, CONV_DB, 0));
+    a.iRelativ = r->value("relativ") == "J" ? 1 : 0;
+    head.mSessions.push_back(a);
+  }
+  // The file's order decides, not the dates.
+  if (!head.mSessions.empty()) {
+    head.iDatumVon = head.mSessions.front().iDatum;
+    head.iDatumBis = head.mSessions.back().iDatum;
+  }
+  std::int64_t sortpos = 1;
+  for (const auto& r : defDsvRecords(data, "wettkampf")) {
+    VEIMPORT_EVENT w;
+    w.iAbschnittNr = toInt(r->value("absnr"));
+    w.iSortpos = sortpos++;
+    w.iNr = toInt(r->value("wknr"));
+    w.iAnz = toInt(r->value("anzahl"));
+    w.iLaenge = toInt(r->value("strecke"));
+    w.iSchwimmart = toInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
+    w.iGens = toInt(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
+    w.iArt = toInt(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
+    w.iBestenliste = toInt(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
+    head.mEvents.push_back(w);
+  }
+}
+
+void veimportReadLenexHead(const LENEX_ELEMENT* meet, VEIMPORT_HEAD& head) {
+  head.zName = attr(meet, "name");
+  head.zOrt = attr(meet, "city");
+  head.iBahnlaenge = toInt(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
+  head.iZeitnahme = toInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+  for (LENEX_ELEMENT* s = named(dataFirstSession(meet), "SESSION"); s; s = defLenexNextSame(s)) {
+    VEIMPORT_SESSION a;
+    a.iNr = toInt(attr(s, "number"));
+    a.iDatum = toInt(convDate(attr(s, "date"), CONV_LENEX, CONV_DB));
+    a.iZeit = toInt(convTimeOfDay(attr(s, "daytime"), CONV_LENEX, CONV_DB, 0));
+    head.mSessions.push_back(a);
+    if (a.iDatum > 0) {
+      if (head.iDatumVon == 0 || a.iDatum < head.iDatumVon) head.iDatumVon = a.iDatum;
+      if (head.iDatumBis == 0 || a.iDatum > head.iDatumBis) head.iDatumBis = a.iDatum;
+    }
+    for (LENEX_ELEMENT* e = named(dataFirstEvent(s), "EVENT"); e; e = defLenexNextSame(e)) {
+      VEIMPORT_EVENT w;
+      w.pEvent = e;
+      w.iAbschnittNr = a.iNr;
+      w.iSortpos = toInt(attr(e, "order"));
+      w.iNr = toInt(attr(e, "number"));
+      w.iArt = toInt(convRound(attr(e, "round"), CONV_LENEX, CONV_DB));
+      w.iGens = toInt(convGender(attr(e, "gender"), CONV_LENEX, CONV_DB));
+      w.iBestenliste = toInt(convRankingCategory(attr(e, "type"), CONV_LENEX, CONV_DB));
+      const LENEX_ELEMENT* style = dataGetSwimStyle(e);
+      const std::string& relaycount = attr(style, "relaycount");
+      w.iAnz = veimportTrim(relaycount).empty() ? 1 : toInt(relaycount);
+      w.iLaenge = toInt(attr(style, "distance"));
+      w.iSchwimmart =
+          toInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
+      head.mEvents.push_back(w);
+    }
+  }
+}
+
+int veimportReadFile(const std::string& path, const char* protocol, const std::string& dsvLists,
+                     const std::function<int(DSV_DATA&)>& fromDsv, const std::function<int(LENEX_DOCUMENT*)>& fromLenex,
+                     const std::function<void(int, const std::string&)>& progress) {
+  const auto window = [&progress](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  const std::string converted = " konnten nicht in das interne Datenformat umgewandelt werden.";
+  bool failed = false;
+  switch (vemeldimpKindOf(path)) {
+    case VemeldimpKind::Dsv: {
+      window(4, "DSV-Datei wird eingelesen");
+      DSV_DATA data;
+      failed = dsvReadFile(data, path, dsvLists, -1) != 1 || logCount("quvDsv", 2) > 0;
+      logCopy("quvDsv", protocol, 2 | 4, "", "", "");
+      if (!failed && !fromDsv(data)) {
+        logAdd(protocol, "Die Daten aus der DSV-Datei" + converted, 2, "Datenkonvertierung fehlgeschlagen");
+        failed = true;
+      }
+      window(5, "");
+      break;
+    }
+    case VemeldimpKind::Lenex: {
+      window(4, "LENEX-3-Datei wird eingelesen");
+      LENEX_DOCUMENT* document = lenexReadFile(path);
+      failed = document == nullptr || logCount(kLenexProtocol, 2) > 0;
+      logCopy(kLenexProtocol, protocol, 2 | 4, "", "", "");
+      if (!failed && !fromLenex(document)) {
+        logAdd(protocol, "Die Daten aus der LENEX-Datei" + converted, 2, "Datenkonvertierung fehlgeschlagen");
+        failed = true;
+      }
+      dataFreeDocument(document);
+      window(5, "");
+      break;
+    }
+    case VemeldimpKind::Other:
+      logAdd(protocol, "Die ausgewählte Datei wird nicht zum Ergebnisimport unterstützt.", 2, "Falsches Dateiformat");
+      failed = true;
+      break;
+  }
+  // A parser that gave up without saying why still leaves a reason.
+  if (failed && logCount(protocol, 2) == 0)
+    logAdd(protocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2, "Einlesen fehlgeschlagen");
+  return failed ? 0 : 1;
+}

@@ -1,0 +1,121 @@
+// Shared pieces of the club import pages.
+#include "club/veimport_page.h"
+
+#include "app/prefs.h"
+#include "club/vemeldimp.h"
+#include "rt/gui/gui.h"
+#include "swim/conv.h"
+#include "ui/ui.h"
+#include "ui/uiList.h"
+#include "ui/uiRequester.h"
+
+bool veimportTicked(std::int64_t list, int row) {
+  return (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) != 0;
+}
+
+void veimportSetTick(std::int64_t list, int row, bool on) {
+  const unsigned state = rt::guiGetItemState(list, row);
+  rt::guiSetItemState(list, row, on ? state | rt::kGuiItemChecked : state & ~rt::kGuiItemChecked);
+}
+
+int veimportCountTicked(std::int64_t list, int from) {
+  int n = 0;
+  for (int row = from; row < rt::guiCountItems(list); ++row) n += veimportTicked(list, row) ? 1 : 0;
+  return n;
+}
+
+void veimportUntickAll(std::int64_t list) {
+  for (int row = 0; row < rt::guiCountItems(list); ++row) veimportSetTick(list, row, false);
+}
+
+int veimportAddRow(std::int64_t list, const std::string& text, std::int64_t data, bool on) {
+  const int row = rt::guiAddItem(list, -1, text);
+  rt::guiSetItemData(list, row, data);
+  if (on) rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+  return row;
+}
+
+int veimportFillMeetCombo(std::int64_t combo) {
+  rt::guiClearItems(combo);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< erkennen oder neu anlegen >"), -1);
+  std::vector<VEMELDIMP_ROW> meets;
+  const int ok = vemeldimpQueryMeets(meets);
+  for (const VEMELDIMP_ROW& m : meets) {
+    const std::string text = convDate(std::to_string(m.iDatum), CONV_DB, CONV_GERMAN) + " - " + m.zName;
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, text, uiIconCourse(m.iBahnlaenge)), m.iId);
+  }
+  rt::guiSetState(combo, 0);
+  return ok;
+}
+
+int veimportFillClubList(std::int64_t list) {
+  uiListClear(list, 0);
+  std::vector<VEMELDIMP_ROW> clubs;
+  const int ok = vemeldimpQueryClubs(clubs);
+  for (const VEMELDIMP_ROW& c : clubs) veimportAddRow(list, c.zName, c.iId, false);
+  if (rt::guiCountItems(list) == 1) veimportSetTick(list, 0, true);
+  rt::guiDisable(list, true);
+  return ok;
+}
+
+int veimportFillGroupList(std::int64_t list) {
+  uiListClear(list, 0);
+  std::vector<VEMELDIMP_ROW> groups;
+  const int ok = vemeldimpQueryGroups(groups);
+  for (const VEMELDIMP_ROW& r : groups) veimportAddRow(list, r.zName, r.iId, false);
+  rt::guiDisable(list, true);
+  return ok;
+}
+
+bool veimportListUnknownStrokes(std::int64_t events, std::int64_t strokes,
+                                const std::vector<std::pair<std::int64_t, std::int64_t>>& unknown) {
+  rt::guiClearItems(events);
+  for (const auto& [nr, session] : unknown)
+    rt::guiSetItemData(events,
+                       rt::guiAddItem(events, -1, "Wettkampf " + std::to_string(nr) + " (" + std::to_string(session) + ")"),
+                       nr);
+  if (unknown.empty()) return false;
+  rt::guiSetState(events, 0);
+  rt::guiClearItems(strokes);
+  // The legs-only parts of the four strokes.
+  for (int code = 5; code <= 8; ++code)
+    rt::guiSetItemData(
+        strokes, rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0)),
+        code);
+  rt::guiSetState(strokes, -1);
+  return true;
+}
+
+bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr, std::int64_t& code, int& left) {
+  const int before = rt::guiCountItems(events);
+  left = before;
+  if (before == 0) return false;
+  const int event = static_cast<int>(rt::guiGetState(events));
+  const int stroke = static_cast<int>(rt::guiGetState(strokes));
+  bool taken = false;
+  if (event >= 0 && event < before && stroke >= 0) {
+    nr = rt::guiGetItemData(events, event);
+    code = rt::guiGetItemData(strokes, stroke);
+    rt::guiRemoveItem(events, event);
+    left = before - 1;
+    taken = true;
+  }
+  rt::guiSetState(events, before == 1 ? -1 : 0);
+  return taken;
+}
+
+void veimportToggleAll(std::int64_t list, std::int64_t x, std::int64_t y) {
+  std::int64_t column = -1, row = -1;
+  uiListHitTest(list, x, y, column, row);
+  if (rt::guiCountItems(list) > 1 && row == 0) {
+    const bool on = veimportTicked(list, 0);
+    for (int r = 1; r < rt::guiCountItems(list); ++r) veimportSetTick(list, r, on);
+  }
+}
+
+std::string veimportChooseFile() {
+  const std::string path =
+      uiRequesterOpenFile("Wettkampfergebnisdatei öffnen...", prefsStr("Letzter Pfad"),
+                          "DSV-Dateien (*.dsv6; *.dsv7)|*.dsv6; *.dsv7|LENEX-3-Dateien (*.lxf; *.lef)|*.lxf;*.lef", 0);
+  return path.empty() || vemeldimpKindOf(path) == VemeldimpKind::Other ? "" : path;
+}

@@ -1,0 +1,138 @@
+// Page "Ergebnisse und Bestzeiten bearbeiten" in the real main window: the cascade meet, athlete,
+// competition, the start form with its status and split list, saving with the best-time question,
+// deleting, and the best-times tab.
+#include "../swim/page_test.h"
+#include "club/veergedit_page.h"
+#include "veergimp_test.h"
+
+namespace {
+
+class VeergeditPageTest : public TablePageTest {
+ protected:
+  void addPageModules() override {
+    for (const char* m : {"dlg", "veergedit"}) addModule(m);
+  }
+
+  // SV Nord (home) with Anna, Eva and O'Brien; meet 0 with competitions 1 (100 m, Anna withdrawn,
+  // split 50 m) and 2 (50 m).
+  static void database() {
+    club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Nord', 'SVN', 0, 0)",
+          "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 3, 100, 1, -1)",
+          "INSERT INTO veranstaltung (id, name, ortname, datumvon, datumbis, status, bahnlaenge) VALUES (0, 'Pokal', "
+          "'Kiel', 20240601, 20240601, 4, 25)",
+          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart, "
+          "meldegeld, bestenliste) VALUES (0, 0, 0, 1, 1, 1, 0, 0, 100, 0, 0, 0)",
+          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart, "
+          "meldegeld, bestenliste) VALUES (1, 0, 0, 2, 2, 1, 0, 0, 50, 0, 0, 0)",
+          "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) VALUES (0, 10, 0, -2, 0, -3)",
+          "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) VALUES (0, 0, 50, 3400)",
+          "INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES (0, 10, 50, "
+          "0, 25, 3500, -1)"});
+    for (const std::string& s : vemeldimpAthletes()) club({s});
+  }
+  static void open() {
+    uiContainerMenuOpen(31);
+    pump();
+  }
+  static std::string q1(const std::string& sql) {
+    std::string error;
+    rt::DbQuery query = rt::dbQuery(*dbConnection(dbDatabaseVe().iHandle), sql, {}, &error);
+    EXPECT_TRUE(query) << error;
+    return query && rt::dbNext(query) ? rt::dbGetText(query, 0) : "";
+  }
+  static void addSplit(const std::string& distance, const std::string& time) {
+    type("#STR_VEERGEDIT_WKZWISCHENDIST", distance);
+    type("#STR_VEERGEDIT_WKZWISCHENZEIT", time);
+    click("#BUT_VEERGEDIT_WKZWISCHENOK");
+  }
+};
+
+TEST_F(VeergeditPageTest, AWithdrawnStartLoadsLockedAndAFasterTimeAsksAboutTheBestTime) {
+  database();
+  open();
+  EXPECT_EQ(items("#COM_VEERGEDIT_WKVERANST"), std::vector<std::string>{"01.06.2024 - Pokal"});
+  EXPECT_EQ(items("#COM_VEERGEDIT_WKVEREIN"), (std::vector<std::string>{"< alle Vereine >", "SV Nord"}));
+  EXPECT_EQ(state("#COM_VEERGEDIT_WKVEREIN"), 1);  // the home club
+  EXPECT_EQ(items("#COM_VEERGEDIT_WKSPORTLER"),
+            (std::vector<std::string>{"Meier, Anna (2010)", "---------------", "O'Brien, Liam (2011)",
+                                      "Schulz, Eva (2012)"}));
+  EXPECT_FALSE(enabled("#COM_VEERGEDIT_WKWETTKAMPF"));
+  EXPECT_FALSE(enabled("#BUT_VEERGEDIT_WKOK"));
+
+  choose("#COM_VEERGEDIT_WKSPORTLER", 1);  // the separator
+  EXPECT_FALSE(enabled("#COM_VEERGEDIT_WKWETTKAMPF"));
+  choose("#COM_VEERGEDIT_WKSPORTLER", 0);
+  ASSERT_EQ(items("#COM_VEERGEDIT_WKWETTKAMPF").size(), 3u);
+  EXPECT_EQ(items("#COM_VEERGEDIT_WKWETTKAMPF")[1], "---------------");
+  choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);
+  EXPECT_EQ(state("#COM_VEERGEDIT_WKSTATUS"), 3);  // "abgemeldet"
+  for (const char* c : {"#STR_VEERGEDIT_WKENDZEIT", "#STR_VEERGEDIT_WKPLATZIERUNG", "#LII_VEERGEDIT_WKZWISCHEN",
+                        "#STR_VEERGEDIT_WKZWISCHENDIST"})
+    EXPECT_FALSE(enabled(c)) << c;
+  EXPECT_TRUE(enabled("#BUT_VEERGEDIT_WKDEL"));
+  EXPECT_EQ(text("#BUT_VEERGEDIT_WKOK"), "Änderungen speichern");
+  EXPECT_EQ(column("#LII_VEERGEDIT_WKZWISCHEN", 0), std::vector<std::string>{"50"});
+
+  choose("#COM_VEERGEDIT_WKSTATUS", 0);
+  EXPECT_TRUE(enabled("#STR_VEERGEDIT_WKENDZEIT"));
+  // Splits 100 then 75 list as 75, 100 behind the loaded 50.
+  addSplit("100", "1:10,00");
+  addSplit("75", "52,5");
+  EXPECT_EQ(column("#LII_VEERGEDIT_WKZWISCHEN", 0), (std::vector<std::string>{"50", "75", "100"}));
+
+  // An empty time asks nothing and stores no best time.
+  type("#STR_VEERGEDIT_WKPLATZIERUNG", "2");
+  auto boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {});
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(q1("SELECT zeit || ':' || platz FROM einzelergebnis WHERE id = 0"), "0:2");
+  EXPECT_EQ(q1("SELECT COUNT(*) FROM bestzeit"), "1");
+  EXPECT_EQ(q1("SELECT COUNT(*) FROM zwischenergebnis"), "3");
+  EXPECT_EQ(state("#COM_VEERGEDIT_WKWETTKAMPF"), -1);  // refilled
+
+  // A new start in the 50 m competition, faster than the stored 35,00: asked, "Ja".
+  choose("#COM_VEERGEDIT_WKWETTKAMPF", 2);
+  EXPECT_EQ(text("#BUT_VEERGEDIT_WKOK"), "neuen Start anlegen");
+  EXPECT_FALSE(enabled("#BUT_VEERGEDIT_WKDEL"));
+  type("#STR_VEERGEDIT_WKENDZEIT", "34,00");
+  boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading.find("Bestzeit aktualisieren"), 0u) << boxes[0].heading;
+  EXPECT_NE(boxes[0].list.find("Die angegebene Zeit ist schneller als die bisherige Bestzeit dieses Sportlers. Soll "
+                               "die Bestzeit aktualisiert werden?"),
+            std::string::npos);
+  EXPECT_EQ(q1("SELECT zeit FROM bestzeit WHERE id = 0"), "3400");
+
+  // Deleting the first start takes its splits.
+  choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);
+  click("#BUT_VEERGEDIT_WKDEL");
+  EXPECT_EQ(q1("SELECT COUNT(*) FROM einzelergebnis WHERE id = 0"), "0");
+  EXPECT_EQ(q1("SELECT COUNT(*) FROM zwischenergebnis"), "0");
+}
+
+TEST_F(VeergeditPageTest, TheBestTimeTabLoadsSavesAndFiltersByItsClub) {
+  database();
+  open();
+  choose("#PAN_VEERGEDIT", 1);
+  EXPECT_EQ(items("#COM_VEERGEDIT_BZSPORTLER").size(), 3u);
+  EXPECT_EQ(items("#COM_VEERGEDIT_BZSTRECKE").size(), 30u);
+  EXPECT_FALSE(enabled("#BUT_VEERGEDIT_BZOK"));
+  choose("#COM_VEERGEDIT_BZSPORTLER", 0);  // Anna
+  choose("#COM_VEERGEDIT_BZSTRECKE", 13);  // 50m Freistil
+  EXPECT_TRUE(enabled("#BUT_VEERGEDIT_BZOK"));
+  const std::string stored = text("#STR_VEERGEDIT_BZZEIT");
+  type("#STR_VEERGEDIT_BZZEIT", "33,50");
+  click("#BUT_VEERGEDIT_BZOK");
+  EXPECT_EQ(q1("SELECT COUNT(*) FROM bestzeit"), stored.empty() ? "2" : "1");
+  EXPECT_EQ(q1("SELECT veranstaltung FROM bestzeit ORDER BY id DESC"), "-1");
+  EXPECT_EQ(text("#STR_VEERGEDIT_BZZEIT"), "0:33,50");
+
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (1, 'SC Süd', 'SCS', 0, 0)",
+        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (1, 1, 3, 101, 0, -1)"});
+  uiDataChangeAnnounce("db.ve.verein");
+  open();
+  choose("#PAN_VEERGEDIT", 1);
+  choose("#COM_VEERGEDIT_BZVEREIN", 1);  // SC Süd: nobody
+  EXPECT_TRUE(items("#COM_VEERGEDIT_BZSPORTLER").empty());
+}
+
+}  // namespace

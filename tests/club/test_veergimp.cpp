@@ -1,0 +1,245 @@
+// Result import, reading: the DSV and LENEX result readers, their matching against the club
+// database, the file dispatch and broken files.
+#include <algorithm>
+
+#include "app/log.h"
+#include "app/misc.h"
+#include "club/veergimp.h"
+#include "club_test.h"
+#include "swim/conv.h"
+#include "veergimp_test.h"
+#include "verein_fixture.h"
+
+namespace {
+
+class VeergimpReadTest : public ClubDataTest {
+ protected:
+  void SetUp() override {
+    ClubDataTest::SetUp();
+    for (const std::string& s : veergimpAthletes()) ve({s});
+    veergimpClear(model);
+  }
+
+  int read(const std::string& name, const std::string& text) { return veergimpReadPath(model, veergimpWrite(name, text)); }
+
+  static std::vector<std::string> titles(std::int64_t kind) {
+    std::vector<std::string> out;
+    if (const LOG_PROTOCOL* p = logProtocol(kVeergimpProtocol))
+      for (const LOG_ENTRY& e : p->entries)
+        if (e.kind & kind) out.push_back(e.title);
+    return out;
+  }
+  static std::string protocol() {
+    std::string all;
+    if (const LOG_PROTOCOL* p = logProtocol(kVeergimpProtocol))
+      for (const LOG_ENTRY& e : p->entries) all += std::to_string(e.kind) + " " + e.title + ": " + e.description + "\n";
+    return all;
+  }
+
+  // athlete:event/round:time:place:file id
+  std::vector<std::string> results() const {
+    std::vector<std::string> out;
+    for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis)
+      out.push_back(std::to_string(e.iIDSportler) + ":" + std::to_string(e.iIDWettkampf) + "/" + std::to_string(e.iArt) +
+                    ":" + std::to_string(e.iZeit) + ":" + std::to_string(e.iPlatz) + ":" + std::to_string(e.iID));
+    return out;
+  }
+  // result position:distance:time
+  std::vector<std::string> splits() const {
+    std::vector<std::string> out;
+    for (const VEERGIMP_ZWISCHENZEIT& z : model.mZwischenzeit)
+      out.push_back(std::to_string(z.iErgebnis) + ":" + std::to_string(z.iDistanz) + ":" + std::to_string(z.iZeit));
+    return out;
+  }
+  static std::int64_t round(const char* dsv) { return miscTextToInt(convRound(dsv, CONV_DSV, CONV_DB)); }
+
+  VEERGIMP_DATA model;
+};
+
+TEST_F(VeergimpReadTest, MeetResultListOfEitherVersionKeepsHeatAndFinalApartAndSkipsTheUnknownClub) {
+  const std::int64_t heat = round("V"), final = round("F");
+  ASSERT_NE(heat, final);
+  for (int version : {7, 6}) {
+    SCOPED_TRACE(version);
+    ASSERT_EQ(read("ergebnis.dsv" + std::to_string(version), veergimpDsvMeet(version)), 1) << protocol();
+    EXPECT_EQ(model.zName, "Frühjahrsmeeting");
+    EXPECT_EQ(model.zOrt, "Kiel");
+    EXPECT_EQ(model.iBahnlaenge, 25);
+    EXPECT_EQ(model.iZeitnahme, 2);
+    EXPECT_EQ(model.iAnzAbschnitt, 2);
+    EXPECT_EQ(model.iDatumVon, 20240601);
+    EXPECT_EQ(model.iDatumBis, 20240602);
+    EXPECT_EQ(model.mAbschnitt[0].iZeit, 90000);
+    ASSERT_EQ(model.mWettkampf.size(), 5u);
+    EXPECT_EQ(model.mWettkampf[0].iArt, heat);
+    EXPECT_EQ(model.mWettkampf[1].iArt, final);
+    EXPECT_EQ(model.mWettkampf[1].iSortpos, 2);
+    EXPECT_GE(model.mWettkampf[2].iSchwimmart, 0);
+    EXPECT_LT(model.mWettkampf[3].iSchwimmart, 0);  // "X" with "BE"
+    EXPECT_LT(model.mWettkampf[4].iSchwimmart, 0);
+    ASSERT_EQ(model.mVerein.size(), 1u);
+    EXPECT_EQ(model.mVerein[0].iID, 0);
+    EXPECT_EQ(model.mVerein[0].iKennzahl, 100);
+    // Disqualified: place -1 and time 0 whatever the file gives.
+    EXPECT_EQ(results(), (std::vector<std::string>{"10:1/" + std::to_string(heat) + ":7230:3:1",
+                                                   "10:1/" + std::to_string(final) + ":7000:2:1",
+                                                   "11:2/" + std::to_string(heat) + ":0:-1:2"}));
+    // Each split goes to the result of its own round; the unknown club's split is left out.
+    EXPECT_EQ(splits(), (std::vector<std::string>{"0:50:3500", "1:50:3400"}));
+    EXPECT_EQ(titles(1), std::vector<std::string>{"Verein nicht gefunden: SV Unbekannt"});
+    EXPECT_EQ(titles(2 | 4), std::vector<std::string>{});
+    // Anna is added once although she was looked up by name for two results.
+    ASSERT_EQ(model.mSportler.size(), 2u);
+    EXPECT_EQ(model.mSportler[1].iDsvId, 123456);
+    EXPECT_EQ(veergimpEventOf(model, 1, final), 1);
+    EXPECT_EQ(veergimpEventOf(model, 2, final), 2);  // the only event 2
+    EXPECT_EQ(veergimpEventOf(model, 9, heat), -1);
+  }
+}
+
+// Texts of the file reach the statements only as bound values: apostrophes match as written.
+TEST_F(VeergimpReadTest, ApostrophesInClubAndAthleteNamesMatchAsWritten) {
+  std::string dsv = veergimpDsvMeet();
+  const auto swap = [&dsv](const std::string& from, const std::string& to) { dsv.replace(dsv.find(from), from.size(), to); };
+  swap("VEREIN:SV Unbekannt;200;3;GER;", "VEREIN:Sportfreunde 'Blau';200;9;GER;");
+  swap("Fremd, Frida;0;7;W;2010;;SV Unbekannt", "D'Angelo, Marco;0;7;M;2011;;Sportfreunde 'Blau'");
+  ASSERT_EQ(read("ergebnis.dsv7", dsv), 1) << protocol();
+  EXPECT_EQ(model.mVerein.size(), 2u);
+  EXPECT_EQ(model.mVerein[1].iID, 2);
+  EXPECT_EQ(results().back(), "14:1/" + std::to_string(round("V")) + ":6500:1:7");
+  EXPECT_EQ(titles(1 | 2 | 4), std::vector<std::string>{});
+}
+
+TEST_F(VeergimpReadTest, ClubResultListTakesThePersonRecordsAndAnUnknownClubFailsTheRead) {
+  ASSERT_EQ(read("verein.dsv7", veergimpDsvClub()), 1) << protocol();
+  ASSERT_EQ(model.mVerein.size(), 1u);
+  // The result of persid 9 has no person record and is left out without a word.
+  EXPECT_EQ(results(), (std::vector<std::string>{"10:1/" + std::to_string(round("V")) + ":7230:3:1",
+                                                 "10:1/" + std::to_string(round("F")) + ":7000:2:1",
+                                                 "11:2/" + std::to_string(round("V")) + ":3900:1:2"}));
+  EXPECT_EQ(splits(), std::vector<std::string>{"1:50:3400"});
+  EXPECT_TRUE(titles(1 | 2 | 4).empty());
+
+  ASSERT_EQ(read("verein.dsv6", veergimpDsvClub("VEREIN:SV Nord;100;3;GER;", 6)), 1) << protocol();
+  EXPECT_EQ(model.mErgebnis.size(), 3u);
+
+  EXPECT_EQ(read("fremd.dsv7", veergimpDsvClub("VEREIN:SV Fremd;300;4;GER;")), 0);
+  EXPECT_EQ(titles(2), (std::vector<std::string>{"Verein nicht gefunden: SV Fremd", "Datenkonvertierung fehlgeschlagen"}));
+  EXPECT_NE(protocol().find("Der in der DSV-Vereinsergebnisdatei gefundene Verein namens SV Fremd wurde nicht in der "
+                            "Vereinsdatenbank gefunden. Es können daher keine Ergebnisse aus dieser Datei importiert "
+                            "werden."),
+            std::string::npos);
+  EXPECT_TRUE(model.mErgebnis.empty());
+}
+
+TEST_F(VeergimpReadTest, AnAthleteWithoutRegistrationNumberIsNotGivenToTheHolderOfLicenceZero) {
+  std::string dsv = veergimpDsvMeet();
+  const std::string line = "Meier, Anna;0;1;W;2010";
+  dsv.replace(dsv.find(line), line.size(), "Null, Nora;0;1;W;2009");
+  ASSERT_EQ(read("ergebnis.dsv7", dsv), 1) << protocol();
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"Verein nicht gefunden: SV Unbekannt",
+                                                 "Person nicht gefunden: Null, Nora"}));
+  EXPECT_EQ(model.mErgebnis.size(), 2u);  // Anna's final and Eva
+  for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) EXPECT_NE(e.iIDSportler, 13);
+}
+
+TEST_F(VeergimpReadTest, LenexResultsFromAZippedFileWithCapitalExtension) {
+  ASSERT_EQ(veergimpReadPath(model, veergimpLxf()), 1) << protocol();
+  EXPECT_EQ(model.zName, "Sommerpokal");
+  EXPECT_EQ(model.zOrt, "Lübeck");
+  EXPECT_EQ(model.iBahnlaenge, 25);
+  EXPECT_EQ(model.iAnzAbschnitt, 3);
+  // The session without date leaves the first and last day alone.
+  EXPECT_EQ(model.iDatumVon, 20240601);
+  EXPECT_EQ(model.iDatumBis, 20240602);
+  ASSERT_EQ(model.mWettkampf.size(), 4u);
+  EXPECT_EQ(model.mWettkampf[2].iAnz, 1);  // relaycount left out
+  EXPECT_EQ(model.mWettkampf[2].iAbschnittNr, 2);
+  const std::string pre = std::to_string(model.mWettkampf[0].iArt), fin = std::to_string(model.mWettkampf[1].iArt);
+  ASSERT_NE(pre, fin);
+  const std::string none = std::to_string(model.mWettkampf[2].iArt);
+  // Heat ranked in two age groups: the first one's place; DSQ: time 0, place -1; unknown eventid:
+  // event 0; D'Angelo's licence "000" is none, so he is found by name.
+  EXPECT_EQ(results(), (std::vector<std::string>{"10:1/" + pre + ":7230:3:1", "10:1/" + fin + ":7000:2:1",
+                                                 "10:0/0:4000:0:1", "11:2/" + none + ":0:-1:2",
+                                                 "11:3/" + std::to_string(model.mWettkampf[3].iArt) + ":4400:0:2",
+                                                 "14:2/" + none + ":3800:0:5"}));
+  EXPECT_EQ(splits(), (std::vector<std::string>{"0:50:3500", "1:50:3400", "1:75:5200"}));
+  // Ulla (licence "0") is not Nina, who holds the code "0"; O'Brien without birth date is unknown.
+  EXPECT_EQ(titles(1), (std::vector<std::string>{"Person nicht gefunden: Unbekannt, Ulla",
+                                                 "Person nicht gefunden: O'Brien, Liam",
+                                                 "Verein nicht gefunden: SV Irgendwo"}));
+  EXPECT_NE(protocol().find("Der in der LENEX-Datei gefundene Verein namens SV Irgendwo wurde nicht in der "
+                            "Vereinsdatenbank gefunden. Ergebnisse von Sportlern dieses Vereins können daher nicht "
+                            "importiert werden."),
+            std::string::npos);
+  ASSERT_EQ(model.mVerein.size(), 2u);
+  EXPECT_EQ(model.mVerein[1].iKennzahl, 555);
+}
+
+TEST_F(VeergimpReadTest, UnknownClubsOnlyGiveTheMeetWithoutResults) {
+  ve({"DELETE FROM verein", "DELETE FROM startrecht"});
+  ASSERT_EQ(read("alle_fremd.lef", veergimpLenex()), 1);
+  EXPECT_EQ(model.mWettkampf.size(), 4u);
+  EXPECT_TRUE(model.mErgebnis.empty());
+  EXPECT_EQ(titles(1).size(), 3u);
+  ASSERT_EQ(read("alle_fremd.dsv7", veergimpDsvMeet()), 1);
+  EXPECT_EQ(model.mWettkampf.size(), 5u);
+  EXPECT_TRUE(model.mErgebnis.empty());
+}
+
+// Broken files and files of another kind end in a clear German error; nothing is kept.
+TEST_F(VeergimpReadTest, BrokenFilesFailWithAReasonInTheProtocol) {
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* title;  // expected among the errors; nullptr: any
+  };
+  std::string lenexWithoutMeet = veergimpLenex();
+  lenexWithoutMeet = lenexWithoutMeet.substr(0, lenexWithoutMeet.find("<MEETS>")) + "</LENEX>\n";
+  const std::vector<Case> cases = {
+      {"x.txt", veergimpDsvMeet(), "Falsches Dateiformat"},
+      {"ohne_endung", veergimpDsvMeet(), "Falsches Dateiformat"},
+      {"leer.dsv7", "", nullptr},
+      {"definition.dsv7", "FORMAT:Wettkampfdefinitionsliste;7;\r\nDATEIENDE\r\n", nullptr},
+      {"abgeschnitten.dsv6", "FORMAT:Wettkampfergebnisliste;6;\r\nVERANSTALTUNG:Meeting;", "Keine Veranstaltung"},
+      {"kaputt.lef", "<LENEX version=\"3.0\"><MEETS><MEET name=\"x\">", nullptr},
+      {"ohne_meet.lef", lenexWithoutMeet, "Datenkonvertierung fehlgeschlagen"},
+      {"kein_zip.lxf", "das ist kein Archiv", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.name, c.text), 0) << protocol();
+    const std::vector<std::string> errors = titles(2);
+    ASSERT_FALSE(errors.empty());
+    if (c.title) {
+      EXPECT_NE(std::find(errors.begin(), errors.end(), c.title), errors.end()) << protocol();
+    }
+    if (std::string(c.name) == "ohne_meet.lef") {
+      EXPECT_NE(protocol().find("Die Daten aus der LENEX-Datei konnten nicht in das interne Datenformat umgewandelt "
+                                "werden."),
+                std::string::npos);
+    }
+    EXPECT_TRUE(model.mErgebnis.empty());
+  }
+  EXPECT_EQ(count(DB_CLUB, "veranstaltung"), 0);
+}
+
+// A line that departs from the format gives a warning; the rest of the file is read.
+TEST_F(VeergimpReadTest, DepartingLinesAreWarnedAboutAndTheRestIsRead) {
+  std::string dsv = veergimpDsvMeet();
+  const std::string line = "00:00:40,00;;;";
+  dsv.replace(dsv.find(line), line.size(), "0:40,0x;;;");
+  ASSERT_EQ(read("abweichend.dsv7", dsv), 1);
+  EXPECT_FALSE(titles(4).empty());
+  EXPECT_EQ(model.mErgebnis.size(), 2u);
+}
+
+TEST_F(VeergimpReadTest, SummaryCountsResultsAthletesAndClubsOrGroups) {
+  EXPECT_EQ(veergimpSummary(3, 2, 1, 0), "Übernommen werden 3 Ergebnisse von 2 Sportlern aus 1 Verein");
+  EXPECT_EQ(veergimpSummary(1, 1, 2, 0), "Übernommen wird 1 Ergebnis von 1 Sportler aus 2 Vereinen");
+  EXPECT_EQ(veergimpSummary(2, 1, 0, 1), "Übernommen werden 2 Ergebnisse von 1 Sportler aus 1 Gruppe");
+  EXPECT_EQ(veergimpSummary(0, 0, 0, 0), "Übernommen werden 0 Ergebnisse von 0 Sportlern aus ");
+}
+
+}  // namespace
