@@ -58,10 +58,11 @@ std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t d
   std::string sql =
       "SELECT adresse.name, adresse.vorname, adresse.geburtstag, einzelergebnis.zeit, veranstaltung.datumvon,"
       " veranstaltung.name, sportler.id"
-      " FROM (((adresse"
-      "  INNER JOIN sportler ON sportler.adresse = adresse.id)"
-      "  INNER JOIN einzelergebnis ON einzelergebnis.sportler = sportler.id)"
-      "  INNER JOIN wettkampf ON einzelergebnis.wettkampf = wettkampf.id)"
+      // The few events of the distance lead (CROSS JOIN keeps that order in SQLite); led by the
+      // athletes, every statement read through all results.
+      " FROM wettkampf CROSS JOIN einzelergebnis ON einzelergebnis.wettkampf = wettkampf.id"
+      "  INNER JOIN sportler ON einzelergebnis.sportler = sportler.id"
+      "  INNER JOIN adresse ON sportler.adresse = adresse.id"
       "  INNER JOIN veranstaltung ON wettkampf.veranstaltung = veranstaltung.id"
       " WHERE einzelergebnis.zeittyp = -2  AND einzelergebnis.zeit > 0  AND wettkampf.laenge = " +
       num(distance) + "  AND wettkampf.schwimmart = " + num(stroke);

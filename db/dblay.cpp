@@ -345,7 +345,7 @@ const std::vector<IndexDecl>& clubIndexes() {
       {"staffel", "verein"},
       {"staffelschwimmer", "meldung"},
       {"staffelschwimmer", "sportler"},
-      {"startrecht", "sportler"},
+      {"startrecht", "sportler, verein"},  // the evaluations ask for a right of one athlete at one club
       {"startrecht", "verein"},
       {"testeintrag", "testsatz"},
       {"testeintrag", "sportler"},
