@@ -251,27 +251,7 @@ void veergimpHookUiDefinition() {
 
   dlgEmpty();
 
-  dlgFrame("#FRM_VEERGIMP_WETTKAMPF", "");
-  dlgVBox("item:3");
-  dlgEmpty();
-  dlgHBox("no");
-  dlgGadget("text", "", "Unbekannte Schwimmart zuordnen: Wettkampf:");
-  dlgGadget("combobox", "#COM_VEERGIMP_ZUWK", "", "", 150);
-  dlgGadget("text", "", "Schwimmart:");
-  dlgGadget("combobox", "#COM_VEERGIMP_ZUTYP", "", "", 150);
-  dlgGadget("button", "#BUT_VEERGIMP_ZUOK", "Zuordnen");
-  dlgClose();
-  dlgGridBox(3, "equal", "yes");
-  dlgGadget("listicon", "#LII_VEERGIMP_VEREIN", "", listFlags);
-  dlgGadget("listicon", "#LII_VEERGIMP_TG", "", listFlags);
-  dlgGadget("listicon", "#LII_VEERGIMP_SCHWIMMER", "", listFlags);
-  dlgClose();
-  dlgHBox("item:2");
-  dlgGadget("button", "#BUT_VEERGIMP_EINFUEGEN", "Wettkampfergebnisse übernehmen", "#KX_Button_Default");
-  dlgGadget("text", "#TXT_VEERGIMP_STATUS", "", right);
-  dlgClose();
-  dlgClose();  // vbox
-  dlgClose();  // frame
+  veimportDefineEventFrame("VEERGIMP", "Wettkampfergebnisse übernehmen");
 
   uiContainerEnd();
 }

@@ -5,6 +5,7 @@
 #include "club/vemeldimp.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "ui/dlg.h"
 #include "ui/ui.h"
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
@@ -118,4 +119,32 @@ std::string veimportChooseFile() {
       uiRequesterOpenFile("Wettkampfergebnisdatei öffnen...", prefsStr("Letzter Pfad"),
                           "DSV-Dateien (*.dsv6; *.dsv7)|*.dsv6; *.dsv7|LENEX-3-Dateien (*.lxf; *.lef)|*.lxf;*.lef", 0);
   return path.empty() || vemeldimpKindOf(path) == VemeldimpKind::Other ? "" : path;
+}
+
+void veimportDefineEventFrame(const std::string& module, const std::string& takeText) {
+  const std::string right = "#KX_Text_Right";
+  const std::string listFlags =
+      "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection | "
+      "#KX_ListIcon_CheckBoxes";
+  dlgFrame("#FRM_" + module + "_WETTKAMPF", "");
+  dlgVBox("item:3");
+  dlgEmpty();
+  dlgHBox("no");
+  dlgGadget("text", "", "Unbekannte Schwimmart zuordnen: Wettkampf:");
+  dlgGadget("combobox", "#COM_" + module + "_ZUWK", "", "", 150);
+  dlgGadget("text", "", "Schwimmart:");
+  dlgGadget("combobox", "#COM_" + module + "_ZUTYP", "", "", 150);
+  dlgGadget("button", "#BUT_" + module + "_ZUOK", "Zuordnen");
+  dlgClose();
+  dlgGridBox(3, "equal", "yes");
+  dlgGadget("listicon", "#LII_" + module + "_VEREIN", "", listFlags);
+  dlgGadget("listicon", "#LII_" + module + "_TG", "", listFlags);
+  dlgGadget("listicon", "#LII_" + module + "_SCHWIMMER", "", listFlags);
+  dlgClose();
+  dlgHBox("item:2");
+  dlgGadget("button", "#BUT_" + module + "_EINFUEGEN", takeText, "#KX_Button_Default");
+  dlgGadget("text", "#TXT_" + module + "_STATUS", "", right);
+  dlgClose();
+  dlgClose();  // vbox
+  dlgClose();  // frame
 }

@@ -31,6 +31,10 @@ bool veimportListUnknownStrokes(std::int64_t events, std::int64_t strokes,
 // `left` tells how many events wait still.
 bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr, std::int64_t& code, int& left);
 
+// The page's lower frame: the stroke assignment, the club, group and athlete check lists, the
+// take-over button with its text and the status line, named "#..._<module>_...".
+void veimportDefineEventFrame(const std::string& module, const std::string& takeText);
+
 // A click into row 0 of the athlete list at the point gives every other row row 0's tick.
 void veimportToggleAll(std::int64_t list, std::int64_t x, std::int64_t y);
 

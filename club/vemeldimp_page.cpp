@@ -279,27 +279,7 @@ void vemeldimpHookUiDefinition() {
 
   dlgEmpty();
 
-  dlgFrame("#FRM_VEMELDIMP_WETTKAMPF", "");
-  dlgVBox("item:3");
-  dlgEmpty();
-  dlgHBox("no");
-  dlgGadget("text", "", "Unbekannte Schwimmart zuordnen: Wettkampf:");
-  dlgGadget("combobox", "#COM_VEMELDIMP_ZUWK", "", "", 150);
-  dlgGadget("text", "", "Schwimmart:");
-  dlgGadget("combobox", "#COM_VEMELDIMP_ZUTYP", "", "", 150);
-  dlgGadget("button", "#BUT_VEMELDIMP_ZUOK", "Zuordnen");
-  dlgClose();
-  dlgGridBox(3, "equal", "yes");
-  dlgGadget("listicon", "#LII_VEMELDIMP_VEREIN", "", listFlags);
-  dlgGadget("listicon", "#LII_VEMELDIMP_TG", "", listFlags);
-  dlgGadget("listicon", "#LII_VEMELDIMP_SCHWIMMER", "", listFlags);
-  dlgClose();
-  dlgHBox("item:2");
-  dlgGadget("button", "#BUT_VEMELDIMP_EINFUEGEN", "Meldungen übernehmen", "#KX_Button_Default");
-  dlgGadget("text", "#TXT_VEMELDIMP_STATUS", "", right);
-  dlgClose();
-  dlgClose();  // vbox
-  dlgClose();  // frame
+  veimportDefineEventFrame("VEMELDIMP", "Meldungen übernehmen");
 
   uiContainerEnd();
 }
