@@ -182,10 +182,6 @@ int readDsvResults(VEERGIMP_DATA& model, DSV_DATA& data, const char* element, co
 
 const char* const kLenexStatus[5] = {"DSQ", "DNS", "WDR", "DNF", nullptr};
 
-LENEX_ELEMENT* named(LENEX_ELEMENT* e, std::string_view name) {
-  while (e && dataGetName(e) != name) e = dataNext(e);
-  return e;
-}
 
 const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
   return defLenexAttr(e, name);
@@ -271,14 +267,14 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
     const LENEX_ELEMENT* e = head.mEvents[i].pEvent;
     const std::string& eventid = attr(e, "eventid");
     if (!veimportTrim(eventid).empty()) eventById.emplace(dataTextToNumber(eventid), i);
-    for (LENEX_ELEMENT* g = named(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
-      for (LENEX_ELEMENT* k = named(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
+    for (LENEX_ELEMENT* g = defLenexNamed(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
+      for (LENEX_ELEMENT* k = defLenexNamed(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
         places[i].emplace(attr(k, "resultid"), toInt(attr(k, "place")));
   }
 
   AthleteFinder finder;
   std::set<std::int64_t> added;
-  for (LENEX_ELEMENT* c = named(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
+  for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
     const std::string& name = attr(c, "name");
     const std::int64_t club = veimportClubByName(name);
     if (club == -2) return 0;
@@ -290,7 +286,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
       continue;
     }
     model.mVerein.push_back({club, toInt(attr(c, "code"))});
-    for (LENEX_ELEMENT* a = named(dataFirstAthlete(c), "ATHLETE"); a; a = defLenexNextSame(a)) {
+    for (LENEX_ELEMENT* a = defLenexNamed(dataFirstAthlete(c), "ATHLETE"); a; a = defLenexNextSame(a)) {
       const std::string& lastname = attr(a, "lastname");
       const std::string& firstname = attr(a, "firstname");
       const std::string& licence = attr(a, "license");
@@ -306,7 +302,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
       }
       addAthlete(model, added, athlete, toInt(licence));
       const std::int64_t athleteId = toInt(attr(a, "athleteid"));
-      for (LENEX_ELEMENT* r = named(dataFirstResult(a), "RESULT"); r; r = defLenexNextSame(r)) {
+      for (LENEX_ELEMENT* r = defLenexNamed(dataFirstResult(a), "RESULT"); r; r = defLenexNextSame(r)) {
         DBVE_STRUCT_EINZELERGEBNIS e;
         e.iID = athleteId;
         e.iIDSportler = athlete;
@@ -327,7 +323,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
         }
         const std::int64_t position = static_cast<std::int64_t>(model.mErgebnis.size());
         model.mErgebnis.push_back(e);
-        for (LENEX_ELEMENT* sp = named(dataFirstSplit(r), "SPLIT"); sp; sp = defLenexNextSame(sp)) {
+        for (LENEX_ELEMENT* sp = defLenexNamed(dataFirstSplit(r), "SPLIT"); sp; sp = defLenexNextSame(sp)) {
           VEERGIMP_ZWISCHENZEIT z;
           z.iErgebnis = position;
           z.iDistanz = toInt(attr(sp, "distance"));

@@ -65,10 +65,6 @@ const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
   return defLenexAttr(e, name);
 }
 
-LENEX_ELEMENT* named(LENEX_ELEMENT* e, std::string_view name) {
-  while (e && dataGetName(e) != name) e = dataNext(e);
-  return e;
-}
 
 }  // namespace
 
@@ -111,7 +107,7 @@ void veimportReadLenexHead(const LENEX_ELEMENT* meet, VEIMPORT_HEAD& head) {
   head.zOrt = attr(meet, "city");
   head.iBahnlaenge = toInt(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
   head.iZeitnahme = toInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
-  for (LENEX_ELEMENT* s = named(dataFirstSession(meet), "SESSION"); s; s = defLenexNextSame(s)) {
+  for (LENEX_ELEMENT* s = defLenexNamed(dataFirstSession(meet), "SESSION"); s; s = defLenexNextSame(s)) {
     VEIMPORT_SESSION a;
     a.iNr = toInt(attr(s, "number"));
     a.iDatum = toInt(convDate(attr(s, "date"), CONV_LENEX, CONV_DB));
@@ -121,7 +117,7 @@ void veimportReadLenexHead(const LENEX_ELEMENT* meet, VEIMPORT_HEAD& head) {
       if (head.iDatumVon == 0 || a.iDatum < head.iDatumVon) head.iDatumVon = a.iDatum;
       if (head.iDatumBis == 0 || a.iDatum > head.iDatumBis) head.iDatumBis = a.iDatum;
     }
-    for (LENEX_ELEMENT* e = named(dataFirstEvent(s), "EVENT"); e; e = defLenexNextSame(e)) {
+    for (LENEX_ELEMENT* e = defLenexNamed(dataFirstEvent(s), "EVENT"); e; e = defLenexNextSame(e)) {
       VEIMPORT_EVENT w;
       w.pEvent = e;
       w.iAbschnittNr = a.iNr;

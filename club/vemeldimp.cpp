@@ -11,6 +11,7 @@
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
+#include "exchange/defread.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "swim/conv.h"
@@ -60,13 +61,6 @@ std::string_view field(const DSV_DATA& data, const char* element, const char* at
 
 // ---- LENEX ----------------------------------------------------------------------------------
 
-LENEX_ELEMENT* named(LENEX_ELEMENT* e, std::string_view name) {
-  while (e && dataGetName(e) != name) e = dataNext(e);
-  return e;
-}
-LENEX_ELEMENT* nextNamed(LENEX_ELEMENT* e, std::string_view name) {
-  return e ? named(dataNext(e), name) : nullptr;
-}
 
 const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
   return dataGetAttribute(e, name);
@@ -178,7 +172,7 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
     if (!veimportTrim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), e.iNr);
   }
 
-  for (LENEX_ELEMENT* c = named(dataFirstClub(meet), "CLUB"); c; c = nextNamed(c, "CLUB")) {
+  for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
     const std::string& name = attr(c, "name");
     const std::int64_t club = veimportClubByName(name);
     if (club == -2) return 0;
@@ -190,7 +184,7 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
       continue;
     }
     model.mVereine.push_back({club, toInt(attr(c, "code")), toInt(attr(c, "region"))});
-    for (LENEX_ELEMENT* a = named(dataFirstAthlete(c), "ATHLETE"); a; a = nextNamed(a, "ATHLETE")) {
+    for (LENEX_ELEMENT* a = defLenexNamed(dataFirstAthlete(c), "ATHLETE"); a; a = defLenexNextSame(a)) {
       const std::string& lastname = attr(a, "lastname");
       const std::string& firstname = attr(a, "firstname");
       const std::string& licence = attr(a, "license");
@@ -205,7 +199,7 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
         continue;
       }
       model.mSportler.push_back({id, club, 0, toInt(licence)});
-      for (LENEX_ELEMENT* en = named(dataFirstEntry(a), "ENTRY"); en; en = nextNamed(en, "ENTRY")) {
+      for (LENEX_ELEMENT* en = defLenexNamed(dataFirstEntry(a), "ENTRY"); en; en = defLenexNextSame(en)) {
         VEMELDIMP_START s;
         s.iIDSportler = id;
         auto it = eventNumbers.find(dataTextToNumber(attr(en, "eventid")));

@@ -133,6 +133,11 @@ void defDsvAgeRule(const DSV_RECORD& r, std::int64_t& typ, std::int64_t& wertmin
   }
 }
 
+LENEX_ELEMENT* defLenexNamed(LENEX_ELEMENT* element, std::string_view name) {
+  while (element && dataGetName(element) != name) element = dataNext(element);
+  return element;
+}
+
 LENEX_ELEMENT* defLenexNextSame(const LENEX_ELEMENT* element) {
   LENEX_ELEMENT* e = dataNext(element);
   while (e && dataGetName(e) != dataGetName(element)) e = dataNext(e);

@@ -44,6 +44,9 @@ std::int64_t defDsvFee(DSV_DATA& data, std::string_view typ, std::string_view wk
 void defDsvAgeRule(const DSV_RECORD& record, std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax);
 
 // ---- LENEX --------------------------------------------------------------------------------
+// The element itself or its first following sibling of that name, nullptr when none: the first
+// child a collector's accessor gives may be another element in real files.
+LENEX_ELEMENT* defLenexNamed(LENEX_ELEMENT* element, std::string_view name);
 // The next sibling of the same name: collectors of real files may hold other elements too.
 LENEX_ELEMENT* defLenexNextSame(const LENEX_ELEMENT* element);
 // The attribute, "" for an absent element or attribute.
