@@ -40,6 +40,9 @@ struct State {
   bool serverMissing = false;  // the start found no database on the server
   bool firstConfirmed = false;
   bool endPermitted = false;  // the end flow passed its checks once (a retry needs no new answer)
+  std::int64_t claimed = 0;       // revision of this run's last claim
+  std::int64_t beforeClaim = 0;   // the local revision before it
+  std::int64_t liftedAt = 0;      // server revision when this run lifted its own left-over lock
 };
 
 State& st() {
@@ -178,6 +181,19 @@ bool mergeLog(const std::string& path) {
   return rt::fsSize(path + "-wal") <= 0;
 }
 
+bool fetchControl(rt::XmlDocument& doc) {
+  std::string temp = controlTempFile();
+  if (temp.empty()) return false;
+  bool loaded = false;
+  if (FtpConnection c = dbcloudConnect()) {
+    int ok = ftpDownload(*c, "", kControlName, temp);
+    ftpClose(c);
+    loaded = ok && rt::xmlParseFile(temp, doc);
+  }
+  removeQuietly(temp);
+  return loaded;
+}
+
 void splitBlock(std::string& holder, std::string& time) {
   std::string block = dbcloudGetBlock();
   std::size_t bar = block.find('|');
@@ -236,6 +252,55 @@ int checkFirstUpload() {
   return 1;
 }
 
+// Whether the server holds this run's claim at this moment (or, after this run lifted its own
+// left-over lock, still that lock): only then may the end overwrite the server's copy. A claim that
+// never reached the server is uploaded now when nobody claimed since. 1 held, 0 taken by another
+// computer meanwhile (the server's control file becomes the document), -1 not readable.
+int holdsCopyAtEnd() {
+  State& s = st();
+  rt::XmlDocument server;
+  if (!fetchControl(server)) {
+    sysMessageAdd(kShutdown, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
+    return -1;
+  }
+  rt::XmlDocument mine = std::move(ve().xCloudControl);
+  ve().xCloudControl = std::move(server);
+  std::string holder, time;
+  splitBlock(holder, time);
+  bool ours = dbcloudIsBlocked() && holder == dbcloudIdentity();
+  std::int64_t revision = dbcloudGetRevision();
+  if (s.lifted) {
+    if (ours && revision == s.liftedAt) {
+      dbcloudSetBlock(0, "", "");
+      return 1;
+    }
+  } else if (ours && revision == s.claimed) {
+    ve().iCloudOwnClaim = 1;
+    return 1;
+  } else if (!dbcloudIsBlocked() && s.claimed > 0 && revision == s.claimed - 1) {
+    ve().xCloudControl = std::move(mine);
+    if (!dbcloudPutControl()) {
+      sysMessageAdd(kShutdown, "Beim Hochladen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
+      return -1;
+    }
+    int confirmed = dbcloudConfirmClaim();
+    if (confirmed != 0) {
+      if (confirmed < 0)
+        sysMessageAdd(kShutdown, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
+      return confirmed;
+    }
+    splitBlock(holder, time);
+  }
+  ve().iCloudOwnClaim = 0;
+  ve().iCloudRevision = s.lifted ? ve().iCloudRevision : s.beforeClaim;
+  sysMessageAdd(kShutdown,
+                "Die Datenbank auf dem Server wurde inzwischen von einem anderen Benutzer übernommen. Die "
+                "lokale Datenbank wurde daher nicht hochgeladen.",
+                kWarning);
+  if (dbcloudIsBlocked() && !holder.empty()) sysMessageAdd(kShutdown, "Blockierender Benutzer: " + holder, kInfo);
+  return 0;
+}
+
 }  // namespace
 
 bool dbcloudIsActive() {
@@ -257,17 +322,8 @@ FtpConnection dbcloudConnect() {
 }
 
 bool dbcloudGetControl() {
-  std::string temp = controlTempFile();
-  if (temp.empty()) return false;
-  bool loaded = false;
   rt::XmlDocument doc;
-  if (FtpConnection c = dbcloudConnect()) {
-    int ok = ftpDownload(*c, "", kControlName, temp);
-    ftpClose(c);
-    loaded = ok && rt::xmlParseFile(temp, doc);
-  }
-  removeQuietly(temp);
-  if (!loaded) return false;
+  if (!fetchControl(doc)) return false;
   ve().xCloudControl = std::move(doc);
   return true;
 }
@@ -396,6 +452,7 @@ int dbcloudReadHistory(std::vector<DBCLOUD_HISTORY>& out) {
 int dbcloudClaim(int override) {
   if (!ve().xCloudControl.node) return 0;
   std::int64_t r = dbcloudGetRevision() + 1;
+  st().beforeClaim = ve().iCloudRevision;
   ve().iCloudRevision = r;
   dbcloudSetRevision(r);
   std::string identity = dbcloudIdentity();
@@ -403,6 +460,20 @@ int dbcloudClaim(int override) {
   dbcloudSetBlock(1, identity, time);
   dbcloudAddHistory(identity, time, "", override, r);
   dbcloudSetMinVersion(DB_VERSION_CLUB);
+  st().claimed = r;
+  return 0;
+}
+
+int dbcloudConfirmClaim() {
+  std::string holder, time;
+  if (!dbcloudGetControl()) return -1;
+  splitBlock(holder, time);
+  if (dbcloudIsBlocked() && holder == dbcloudIdentity() && dbcloudGetRevision() == st().claimed) {
+    ve().iCloudOwnClaim = 1;
+    return 1;
+  }
+  ve().iCloudOwnClaim = 0;
+  ve().iCloudRevision = st().beforeClaim;
   return 0;
 }
 
@@ -449,6 +520,7 @@ int dbcloudSyncAtStart() {
     if (sysMessageShow("QUVCloudDB – In Bearbeitung", kBlocked, -1, 0, 1, "Ja", 0, "Nein") == 1) {
       dbcloudSetBlock(0, "", "");
       st().lifted = true;
+      st().liftedAt = serverRevision;
     }
     return 0;
   }
@@ -500,9 +572,7 @@ int dbcloudSyncAtStart() {
     return -1;
   }
 
-  std::int64_t previousRevision = ve().iCloudRevision;
   dbcloudClaim(0);
-  std::int64_t claimed = dbcloudGetRevision();
   status("QUVCloudDB: Kontrolldatei aktualisieren...");
   if (!dbcloudPutControl()) {
     sysMessageAdd(kStartup, "Beim Hochladen der aktualisierten Kontrolldatei ist ein Fehler aufgetreten.",
@@ -511,17 +581,12 @@ int dbcloudSyncAtStart() {
   }
 
   // Two computers may have claimed at once; the control file read back tells who won. When it
-  // cannot be read, the claim that was just uploaded stands.
-  if (dbcloudGetControl()) {
+  // cannot be read, the claim that was just uploaded stands (the end checks it again).
+  if (dbcloudConfirmClaim() == 0) {
     std::string holder, time;
     splitBlock(holder, time);
-    if (!dbcloudIsBlocked() || holder != dbcloudIdentity() || dbcloudGetRevision() != claimed) {
-      ve().iCloudOwnClaim = 0;
-      ve().iCloudRevision = previousRevision;
-      showForeignLock(holder, time);
-      return 0;
-    }
-    ve().iCloudOwnClaim = 1;
+    showForeignLock(holder, time);
+    return 0;
   }
   return 1;
 }
@@ -539,6 +604,11 @@ int dbcloudUploadAtEnd() {
       allowed = true;
     }
     if (!allowed) return 1;
+    if (!s.firstConfirmed) {
+      int held = holdsCopyAtEnd();
+      if (held < 0) return 0;
+      if (held == 0) return 1;
+    }
     s.endPermitted = true;
   }
 
@@ -606,6 +676,8 @@ void dbcloudInstallPageAccess() {
   access.identity = [] { return dbcloudIdentity(); };
   access.claim = [](int override) { return dbcloudClaim(override); };
   access.putControl = [] { return dbcloudPutControl() ? 1 : 0; };
+  access.refresh = [] { return dbcloudGetControl(); };
+  access.confirmClaim = [] { return dbcloudConfirmClaim(); };
   dbconfigSetCloudAccess(std::move(access));
 }
 

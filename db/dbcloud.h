@@ -56,6 +56,10 @@ int dbcloudReadHistory(std::vector<DBCLOUD_HISTORY>& out);
 int dbcloudSyncAtStart();
 // Takes the lock in the control document in memory (override: taken from another computer); 0.
 int dbcloudClaim(int override);
+// Reads the server's control file back after this run's claim was uploaded: 1 the claim holds, 0
+// another computer's claim won (the run goes on unclaimed with the server's document), -1 the
+// file could not be read (nothing changed).
+int dbcloudConfirmClaim();
 // 1 done or nothing to do, 0 failed (messages under "dbcloud-shutdown").
 int dbcloudUploadAtEnd();
 

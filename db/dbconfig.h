@@ -35,6 +35,8 @@ struct DbconfigCloudAccess {
   std::function<std::string()> identity;
   std::function<int(int)> claim;  // argument: override flag
   std::function<int()> putControl;
+  std::function<bool()> refresh;       // fetches the server's control file anew; false when it failed
+  std::function<int()> confirmClaim;   // 1 the claim holds on the server, 0 lost, -1 not readable
 };
 void dbconfigSetCloudAccess(DbconfigCloudAccess access);
 const DbconfigCloudAccess& dbconfigCloudAccess();

@@ -525,12 +525,24 @@ int dbconfigBackupNow() {
 int dbconfigOverrideBlock() {
   const DbconfigCloudAccess& cloud = dbconfigCloudAccess();
   if (!cloud.getBlock || !cloud.claim || !cloud.putControl) return 1;
+  const char* key = "dbcloud-override";
+  const char* heading = "QUVCloudDB – Blockade überschreiben";
+  // The lock shown was read at start: the take-over builds on the server's control file as it is now.
+  if (cloud.refresh && !cloud.refresh()) {
+    sysMessageAdd(key, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", 2);
+    sysMessageShow(heading, key, 2, 0, 1, "OK");
+    return 1;
+  }
   std::string block = cloud.getBlock();
   std::size_t bar = block.find('|');
   std::string holder = block.substr(0, bar);
   std::string time = bar == std::string::npos ? "" : block.substr(bar + 1);
-  const char* key = "dbcloud-override";
-  const char* heading = "QUVCloudDB – Blockade überschreiben";
+  if (!(cloud.isBlocked && cloud.isBlocked()) || (cloud.identity && holder == cloud.identity())) {
+    dbconfigShowCloudStatus();
+    sysMessageAdd(key, "Die Datenbank wird inzwischen nicht mehr von einem anderen Benutzer blockiert.", 1);
+    sysMessageShow(heading, key, 1, 0, 1, "OK");
+    return 1;
+  }
   sysMessageAdd(key, "Sie sind dabei, die aktuelle Blockade von:", 4);
   sysMessageAdd(key, "Benutzer: " + holder, 4);
   sysMessageAdd(key, "Zeitstempel: " + showTime(time), 4);
@@ -544,12 +556,21 @@ int dbconfigOverrideBlock() {
   sysMessageAdd(key, "Möchten Sie fortfahren?", 4);
   if (sysMessageShow(heading, key, 4, 0, 1, "Ja", 0, "Nein") != 1) return 1;
   cloud.claim(1);
+  bool uploaded = false;
   for (;;) {
     sysStatus("QUVCloudDB: Kontrolldatei aktualisieren...");
-    if (cloud.putControl()) break;
+    if ((uploaded = cloud.putControl() != 0)) break;
     sysMessageAdd(key, "Beim Hochladen der aktualisierten Kontrolldatei ist ein Fehler aufgetreten.", 2);
     sysMessageAdd(key, "Hochladen erneut versuchen?", 1);
     if (sysMessageShow(heading, key, 2, 1, 0, "Ja", 1, "Nein") != 0) break;
+  }
+  // Another computer may have taken the lock at the same moment: the file read back tells who won.
+  if (uploaded && cloud.confirmClaim && cloud.confirmClaim() == 0) {
+    block = cloud.getBlock();
+    sysMessageAdd(key, "Die Blockade konnte nicht übernommen werden: Ein anderer Benutzer hat die Datenbank "
+                       "gleichzeitig blockiert.", 2);
+    sysMessageAdd(key, "Blockierender Benutzer: " + block.substr(0, block.find('|')), 1);
+    sysMessageShow(heading, key, 2, 0, 1, "OK");
   }
   dbconfigShowCloudStatus();
   return 0;

@@ -247,6 +247,22 @@ TEST_F(DbcloudTest, ClaimOnRevisionSevenAndTenEntriesStayTen) {
   EXPECT_EQ(h[0].iRevision, 9);
 }
 
+// A claim writes minimum version 9 over whatever the control file held, a lower one included.
+TEST_F(DbcloudTest, ClaimWritesTheMinimumVersionOverALowerOne) {
+  dbcloudSetIdentity("anna@pc1");
+  for (const char* before : {"", "0", "3", "8", "9"}) {
+    SCOPED_TRACE(before);
+    ControlSpec spec;
+    spec.minversion = before;
+    loadControl(controlXml(spec));
+    dbcloudClaim(0);
+    EXPECT_EQ(dbcloudGetMinVersion(), 9);
+    EXPECT_EQ(rt::xmlAttr(rt::xmlFindByAttr(dbDatabaseVe().xCloudControl.node.get(), "id", "database", true),
+                          "minversion"),
+              "9");
+  }
+}
+
 TEST_F(DbcloudTest, FeatureOffTransfersNothing) {
   dbDatabaseVe().iCloudActive = 0;
   EXPECT_EQ(dbcloudSyncAtStart(), 1);
@@ -521,6 +537,103 @@ TEST_F(DbcloudTest, ClaimLostToAnotherComputerAtTheSameMoment) {
   EXPECT_EQ(dbDatabaseVe().iCloudRevision, 7);
   EXPECT_EQ(dbcloudUploadAtEnd(), 1);
   EXPECT_EQ(slurp(root + "control.xml"), rival);
+  EXPECT_EQ(marker(root + "QUV-VE.MDB"), "server");
+}
+
+// The claim of this run never reached the server (its control upload failed and the retry was
+// declined). At the end the database goes up only when nobody claimed the copy meanwhile.
+TEST_F(DbcloudTest, ClaimThatNeverReachedTheServerUploadsOnlyOverAnUntouchedCopy) {
+  struct Case {
+    const char* name;
+    const char* control;  // the server's control file at the end; empty: as this run left it
+    bool uploads;
+  } cases[] = {
+      {"unberührt", "", true},
+      {"übernommen", "is=\"1\" by=\"bert@pc2\" timestamp=\"2024-07-27;15:30:12\"", false},
+      {"übernommen und freigegeben", "is=\"0\" by=\"\" timestamp=\"\"", false},
+  };
+  serve();
+  int dead = 0;
+  {
+    testservers::Server gone;
+    ASSERT_TRUE(gone.start("ftpd.py", {"--root", root, "--user", kUser, "--password", kPass}));
+    dead = gone.port();
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (rt::fsExists(root + "QUV-VE.MDB")) rt::fsDelete(root + "QUV-VE.MDB");
+    makeDatabase(root + "QUV-VE.MDB", "server");
+    ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", controlXml({})));
+    std::string local = freshLocal(7);
+    // The server goes out of reach just when the claim is to be uploaded.
+    sysSetStatusHandler([&](const std::string& text) {
+      if (text == "QUVCloudDB: Kontrolldatei aktualisieren...") dbDatabaseVe().iCloudPort = dead;
+    });
+    answer("QUVCloudDB – Synchronisierung", {1});
+    dbcloudHookBeforeDbInit();
+    sysSetStatusHandler({});
+    dbDatabaseVe().iCloudPort = ftpd.port();
+    ASSERT_EQ(dbDatabaseVe().iCloudOwnClaim, 1);
+    EXPECT_EQ(attr(serverControl(), "blocked", "is"), "0");
+    {
+      rt::DbHandle db = rt::dbOpen(local);
+      ASSERT_TRUE(rt::dbExec(*db, "UPDATE marke SET text = 'anna'"));
+      rt::dbClose(*db);
+    }
+    // Meanwhile another computer claimed revision 8 and put its database up.
+    std::string rival;
+    if (*c.control) {
+      rival = controlXml({"8", "9", c.control, 0});
+      ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", rival));
+      rt::fsDelete(root + "QUV-VE.MDB");
+      makeDatabase(root + "QUV-VE.MDB", "bert");
+    }
+    shown.clear();
+    dbcloudHookAfterDbFree();
+    rt::XmlDocument doc = serverControl();
+    if (c.uploads) {
+      EXPECT_EQ(marker(root + "QUV-VE.MDB"), "anna");
+      EXPECT_EQ(attr(doc, "database", "revision"), "8");
+      EXPECT_EQ(attr(doc, "blocked", "is"), "0");
+      ASSERT_EQ(history(doc).size(), 1u);
+      EXPECT_EQ(rt::xmlAttr(history(doc)[0], "by"), "anna@pc1");
+      EXPECT_TRUE(isStamp(rt::xmlAttr(history(doc)[0], "upload")));
+      EXPECT_TRUE(shown.empty());
+    } else {
+      EXPECT_EQ(marker(root + "QUV-VE.MDB"), "bert");
+      EXPECT_EQ(slurp(root + "control.xml"), rival);
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(texts(shown[0])[0],
+                "Die Datenbank auf dem Server wurde inzwischen von einem anderen Benutzer übernommen. Die "
+                "lokale Datenbank wurde daher nicht hochgeladen.");
+      EXPECT_EQ(dbDatabaseVe().iCloudOwnClaim, 0);
+      EXPECT_EQ(dbDatabaseVe().iCloudRevision, 7);
+    }
+  }
+}
+
+// This run claimed at start; another computer took the lock over from its configuration page while
+// this one worked. The end must not overwrite that computer's copy.
+TEST_F(DbcloudTest, ClaimTakenOverMeanwhileUploadsNothingAtTheEnd) {
+  serve();
+  makeDatabase(root + "QUV-VE.MDB", "server");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", controlXml({})));
+  std::string local = freshLocal(7);
+  ASSERT_EQ(dbcloudSyncAtStart(), 1);
+  std::string rival = controlXml({"9", "9", "is=\"1\" by=\"bert@pc2\" timestamp=\"2024-07-27;15:30:12\"", 0});
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", rival));
+  std::string serverBefore = slurp(root + "QUV-VE.MDB");
+  EXPECT_EQ(dbcloudUploadAtEnd(), 1);
+  EXPECT_EQ(slurp(root + "QUV-VE.MDB"), serverBefore);
+  EXPECT_EQ(slurp(root + "control.xml"), rival);
+  EXPECT_EQ(dbcloudGetBlock(), "bert@pc2|2024-07-27;15:30:12");  // the document shows the server's state
+
+  // The server cannot be read at the end: nothing goes up, and the retry is offered.
+  std::string own = freshLocal(7);
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", controlXml({})));
+  ASSERT_EQ(dbcloudSyncAtStart(), 1);
+  ftpd.stop();
+  EXPECT_EQ(dbcloudUploadAtEnd(), 0);
   EXPECT_EQ(marker(root + "QUV-VE.MDB"), "server");
 }
 

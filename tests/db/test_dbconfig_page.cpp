@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "../ui/ui_test.h"
+#include "ui/ui.h"
 #include "app/modules.h"
 #include "db/backup.h"
 #include "db/db.h"
@@ -552,6 +553,85 @@ TEST_F(DbconfigPageTest, CloudTakeOverWritesTheServersControlFile) {
   EXPECT_EQ(ve.iCloudOwnClaim, 1);  // so the end uploads this computer's database
   ASSERT_EQ(rt::guiCountItems(list), 2);
   EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: GEÖFFNET (BLOCKIERT FÜR ANDERE)");
+}
+
+// A take-over builds on the server's control file as it is when the button is pressed, and reads
+// it back after its upload: a rival that took the lock at the same moment wins, and this run then
+// uploads nothing at its end.
+TEST_F(DbconfigPageTest, CloudTakeOverRechecksTheServer) {
+  auto slurp = [](const std::string& path) {
+    std::string data;
+    rt::fsReadFile(path, data);
+    return data;
+  };
+  std::string root = rt::sysDataDir() + "ftproot/";
+  ASSERT_TRUE(rt::fsMakeDirs(root));
+  auto control = [](const std::string& revision, const std::string& blocked) {
+    return "<c><d id=\"database\" revision=\"" + revision + "\" minversion=\"9\"/><b id=\"blocked\" " + blocked +
+           "/><h id=\"history\"/></c>";
+  };
+  const std::string heldByB = "is=\"1\" by=\"b@pc2\" timestamp=\"2024-07-27;15:30:12\"";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", control("4", heldByB)));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "QUV-VE.MDB", "Kopie von b@pc2"));
+  testservers::Server ftpd;
+  ASSERT_TRUE(ftpd.start("ftpd.py", {"--root", root, "--user", "verein", "--password", "pw"}));
+  openWindow();
+  dbcloudInstallPageAccess();
+  dbcloudSetIdentity("ich@hier");
+  DB_DATABASE& ve = dbDatabaseVe();
+  ve.iCloudActive = 1;
+  ve.zCloudServer = "127.0.0.1";
+  ve.zCloudUser = "verein";
+  ve.zCloudPass = "pw";
+  ve.iCloudPort = ftpd.port();
+  ve.iCloudRevision = 4;
+  ASSERT_TRUE(dbcloudGetControl());
+  pageOpened();
+  long long status = g("#TXT_DBCONFIG_VECLOUDSTATUS");
+  ASSERT_EQ(rt::guiGetText(status), "Aktueller Status: BLOCKIERT VON b@pc2");
+
+  // b@pc2 ended meanwhile and released the copy at revision 5: nothing is asked or claimed.
+  std::string released = control("5", "is=\"0\" by=\"\" timestamp=\"\"");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", released));
+  answer = 1;
+  send("#BUT_DBCONFIG_VECLOUDOVERRIDE");
+  EXPECT_EQ(slurp(root + "control.xml"), released);
+  ASSERT_NE(box("QUVCloudDB – Blockade überschreiben"), nullptr);
+  EXPECT_EQ(box("QUVCloudDB – Blockade überschreiben")->front().text,
+            "Die Datenbank wird inzwischen nicht mehr von einem anderen Benutzer blockiert.");
+  EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: FREI");
+  EXPECT_EQ(ve.iCloudOwnClaim, 0);
+
+  // Held again; right after this computer uploaded its take-over, c@pc3's lands on the server.
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", control("6", heldByB)));
+  std::string rival = control("7", "is=\"1\" by=\"c@pc3\" timestamp=\"2024-07-28;08:00:00\"");
+  int step = 0;
+  auto watch = [&](const std::string& text) {
+    if (text == "QUVCloudDB: Kontrolldatei aktualisieren...") step = 1;
+    if (step == 1 && text == "Datei wird übertragen...") step = 2;
+    if (step == 2 && text == "Verbindung zum FTP-Server wird hergestellt...") {
+      step = 3;
+      ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", rival));
+    }
+  };
+  sysSetStatusHandler(watch);
+  sysSetStatusProgressHandler([&](const std::string& text, std::int64_t, int) { watch(text); });
+  boxes.clear();
+  send("#BUT_DBCONFIG_VECLOUDOVERRIDE");
+  sysSetStatusHandler([](const std::string& text) { uiStatusSet(text, -2, 0); });
+  sysSetStatusProgressHandler(&uiStatusSet);
+  EXPECT_EQ(step, 3);
+  const std::vector<Message>* lost = nullptr;
+  for (const auto& [heading, messages] : boxes)
+    if (heading == "QUVCloudDB – Blockade überschreiben" && messages.size() == 2) lost = &messages;
+  ASSERT_NE(lost, nullptr);
+  EXPECT_EQ((*lost)[1].text, "Blockierender Benutzer: c@pc3");
+  EXPECT_EQ(rt::guiGetText(status), "Aktueller Status: BLOCKIERT VON c@pc3");
+  EXPECT_EQ(ve.iCloudOwnClaim, 0);
+  EXPECT_EQ(ve.iCloudRevision, 4);
+  EXPECT_EQ(dbcloudUploadAtEnd(), 1);
+  EXPECT_EQ(slurp(root + "control.xml"), rival);
+  EXPECT_EQ(slurp(root + "QUV-VE.MDB"), "Kopie von b@pc2");
 }
 
 }  // namespace
