@@ -2,6 +2,7 @@
 // external files.
 #include "app/sys.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -378,7 +379,33 @@ void sysTimerStop(std::int64_t timer) {
   if (seams().timerStop) seams().timerStop(timer);
 }
 
+namespace {
+// Keys gathered by the open holds of this thread, innermost last.
+thread_local std::vector<std::vector<std::string>> tHeldKeys;
+}  // namespace
+
+SysDataChangeHold::SysDataChangeHold() {
+  tHeldKeys.emplace_back();
+}
+
+SysDataChangeHold::~SysDataChangeHold() {
+  if (open_) tHeldKeys.pop_back();
+}
+
+void SysDataChangeHold::announce() {
+  if (!open_) return;
+  open_ = false;
+  std::vector<std::string> keys = std::move(tHeldKeys.back());
+  tHeldKeys.pop_back();
+  for (const std::string& key : keys) sysDataChanged(key);
+}
+
 int sysDataChanged(const std::string& key) {
+  if (!tHeldKeys.empty()) {
+    std::vector<std::string>& held = tHeldKeys.back();
+    if (std::find(held.begin(), held.end(), key) == held.end()) held.push_back(key);
+    return 1;
+  }
   if (seams().dataChange) return seams().dataChange(key);
   auto& keys = resDataKeys();
   auto it = keys.find(key);

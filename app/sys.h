@@ -101,6 +101,20 @@ void sysStatusProgress(const std::string& text, std::int64_t progress, int mode 
 // Data code announces a change of its data through this notify hook (record writers, cascades,
 // reference tables); 1, or 0 for a key without counter.
 int sysDataChanged(const std::string& key);
+// Holds this thread's data-change announcements back while work inside a transaction is not yet
+// committed: announce() passes the keys gathered on (each once, to an enclosing hold when there is
+// one); a hold ended without it drops them, since the work was undone.
+class SysDataChangeHold {
+ public:
+  SysDataChangeHold();
+  ~SysDataChangeHold();
+  SysDataChangeHold(const SysDataChangeHold&) = delete;
+  SysDataChangeHold& operator=(const SysDataChangeHold&) = delete;
+  void announce();
+
+ private:
+  bool open_ = true;
+};
 
 // ---------------------------------------------------------------------------------------------
 // Single instance, crash report, version, exit.

@@ -130,21 +130,25 @@ int webpersTakeOnlineData(std::int64_t athlete) {
 
   const WEB_API_RESPONSE_LISTED& online = response.listed[0];
   const std::string keep(DB_IGNORE_TEXT);
+  // A member the record does not carry leaves the local value as it is.
+  auto text = [&](const char* name) { return online.s.count(name) ? webText(online, name) : keep; };
   rt::DbConnection* db = dbConnection(dbDatabaseVe().iHandle);
   if (!db) return 0;
   {
-    // Both rows change together or not at all, and before the portal hears of it.
+    // Both rows change together or not at all, and before the portal hears of it; the pages hear
+    // of it once the change is committed.
+    SysDataChangeHold hold;
     rt::DbTransaction tx(*db);
     if (!tx.ok()) return 0;
-    if (!vecoreWriteAdresse(DB_WRITE_UPDATE, address, keep, keep, DB_IGNORE_INT, DB_IGNORE_INT, keep,
-                            webText(online, "plz"), webText(online, "ort"), webText(online, "adresse"),
-                            webText(online, "telefon"), webText(online, "telefax"), webText(online, "mail"), keep, keep,
+    if (!vecoreWriteAdresse(DB_WRITE_UPDATE, address, keep, keep, DB_IGNORE_INT, DB_IGNORE_INT, keep, text("plz"),
+                            text("ort"), text("adresse"), text("telefon"), text("telefax"), text("mail"), keep, keep,
                             keep, keep))
       return 0;
     if (!vecoreWriteSportler(DB_WRITE_UPDATE, athlete, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT,
-                             DB_IGNORE_INT, DB_IGNORE_INT, webNumber(online, "aktiv")))
+                             DB_IGNORE_INT, DB_IGNORE_INT, webNumber(online, "aktiv", DB_IGNORE_INT)))
       return 0;
     if (!tx.commit()) return 0;
+    hold.announce();
   }
 
   WEB_API_CHANGESET set;

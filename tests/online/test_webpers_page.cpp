@@ -5,6 +5,8 @@
 #include "online/webpers.h"
 #include "online/webpers_page.h"
 #include "test_webpers_fixture.h"
+#include "app/prefs.h"
+#include "ui/ui.h"
 #include "tests/club/verein_fixture.h"
 
 namespace {
@@ -230,6 +232,32 @@ TEST_F(WebpersPage, OnlineDataWithoutARecordOrWithAFailingWriteChangesNothing) {
   EXPECT_EQ(webpersTakeLocalData(-1), 0);
   EXPECT_EQ(webpersDeleteSportler(-1), 0);
   EXPECT_TRUE(writes("setsportler").empty());
+}
+
+// A portal record without a member leaves that local value alone (an empty member is taken), and
+// the pages hear of the change only when it is committed: another connection sees it then.
+TEST_F(WebpersPage, OnlineDataKeepsWhatTheRecordDoesNotCarryAndAnnouncesAfterTheCommit) {
+  athletes();
+  login();
+  answer("api-listsportler-idl=0", "success", R"([{"idl":0,"plz":"21000","ort":""}])");
+  answer("api-setsportler", "success");
+  const std::string file = prefsExpandPath(dbDatabaseVe().zFile);
+  std::vector<std::string> seen;
+  sysSetDataChangeHandler([&](const std::string& key) {
+    rt::DbHandle other = rt::dbOpen(file);
+    rt::DbQuery query = rt::dbQuery(*other, "SELECT adresse.plz || '|' || sportler.aktiv FROM sportler INNER JOIN "
+                                            "adresse ON sportler.adresse = adresse.id WHERE sportler.id = 0");
+    seen.push_back(key + ":" + (query && rt::dbNext(query) ? rt::dbGetText(query, 0) : "?"));
+    rt::dbFinish(query);
+    rt::dbClose(*other);
+    return uiDataChangeAnnounce(key);
+  });
+  EXPECT_EQ(webpersTakeOnlineData(0), 1);
+  sysSetDataChangeHandler(&uiDataChangeAnnounce);
+  EXPECT_EQ(q("SELECT plz, ort, strassenr, tel, fax, email FROM adresse WHERE id = 2"),
+            std::vector<std::string>{"21000||Weg 1|0401|0402|anna@x.de"});
+  EXPECT_EQ(q("SELECT aktiv FROM sportler WHERE id = 0"), std::vector<std::string>{"1"});
+  EXPECT_EQ(seen, (std::vector<std::string>{"db.ve.adresse:21000|1", "db.ve.sportler:21000|1"}));
 }
 
 TEST_F(WebpersPage, LocalDataOverwritesAndDeleteLeavesTheLocalAthlete) {
