@@ -875,9 +875,19 @@ int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int si
   if (singleFile) {
     paths.push_back(path);
   } else {
-    if (!rt::fsIsDir(path)) return 0;
+    // A folder that cannot be read is said so: an empty result would read as "nothing found".
+    std::string problem;
     const std::string dir = rt::fsWithSlash(path);
-    for (const rt::FsEntry& e : rt::fsList(dir))
+    std::vector<rt::FsEntry> entries;
+    if (!rt::fsIsDir(path))
+      problem = "Der Ordner \"" + path + "\" wurde nicht gefunden.";
+    else
+      entries = rt::fsList(dir, "", &problem);
+    if (!problem.empty()) {
+      sysMessageShow(problem, "", 2, 0, 1, "OK");
+      return 0;
+    }
+    for (const rt::FsEntry& e : entries)
       if (!e.isDir) paths.push_back(dir + e.name);
   }
   clubs.clear();

@@ -129,10 +129,11 @@ bool fsMakeDirPrivate(const std::string& path, std::string* error) {
   return true;
 }
 
-std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern) {
+std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern, std::string* error) {
   std::vector<FsEntry> out;
   std::error_code ec;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+  fs::directory_iterator it(dir, ec), end;
+  for (; !ec && it != end; it.increment(ec)) {
     FsEntry e;
     e.name = it->path().filename().string();
     if (!pattern.empty() && fnmatch(pattern.c_str(), e.name.c_str(), FNM_CASEFOLD) != 0) continue;
@@ -146,6 +147,7 @@ std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern) 
     e.modified = ec2 ? 0 : toEpoch(t);
     out.push_back(std::move(e));
   }
+  if (ec) fail(error, "Der Ordner \"" + dir + "\" konnte nicht gelesen werden.");
   std::sort(out.begin(), out.end(), [](const FsEntry& a, const FsEntry& b) { return a.name < b.name; });
   return out;
 }

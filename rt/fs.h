@@ -30,7 +30,8 @@ bool fsMakeDirs(const std::string& path, std::string* error = nullptr);
 // Creates a folder for the user alone (0700) when it is missing; its parents as fsMakeDirs does.
 bool fsMakeDirPrivate(const std::string& path, std::string* error = nullptr);
 // Entries of a folder sorted by name; pattern is a shell wildcard such as "*.zip" (empty: all).
-std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern = "");
+// A folder that cannot be listed gives no entries and, when asked for, a German message in *error.
+std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern = "", std::string* error = nullptr);
 
 bool fsReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
 // Writes to a temporary file in the same folder and renames it over the target. The target keeps

@@ -3,7 +3,11 @@
 // fit of athletes and relay teams.
 #include "meet/wkmeldimp.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 
 #include "../db/writers_test.h"
@@ -343,6 +347,39 @@ TEST_F(WkmeldimpTest, ReadingProblemsKeepTheModel) {
   ASSERT_EQ(clubs.size(), 1u);
   EXPECT_EQ(clubs[0].zName, "SV X");
   EXPECT_TRUE(protocol().empty());
+}
+
+// A folder that exists but cannot be listed says so and leaves model and protocol alone; it must
+// not read as a folder without files. Root reads every folder, so a root run tries it as "nobody"
+// in a child process.
+TEST_F(WkmeldimpTest, UnreadableFolderIsReportedNotEmpty) {
+  char base[] = "/tmp/quv-wkmeldimp-XXXXXX";
+  ASSERT_NE(::mkdtemp(base), nullptr);
+  const std::string folder = std::string(base) + "/meldungen";
+  ASSERT_TRUE(rt::fsMakeDirs(folder));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(folder + "/a.dsv7", dsvFile("SV X", "")));
+  ASSERT_EQ(::chmod(base, 0755), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0311), 0);  // may be entered, not listed
+  auto attempt = [&] {
+    if (::geteuid() == 0 && ::setresuid(65534, 65534, 65534) != 0) std::_Exit(3);
+    WKMELDIMP_VEREINE clubs(2);
+    logCreate(kWkmeldimpProtocol);
+    logAdd(kWkmeldimpProtocol, "alt", 4, "alt");
+    shown.clear();
+    const int read = wkmeldimpReadFiles(clubs, folder, 0, 0);
+    const bool said = shown.size() == 1 && shown[0].heading == "Der Ordner \"" + folder + "/\" konnte nicht gelesen werden.";
+    std::_Exit(read == 0 && said && clubs.size() == 2 && logProtocol(kWkmeldimpProtocol)->entries.size() == 1 ? 0 : 1);
+  };
+  EXPECT_EXIT(attempt(), testing::ExitedWithCode(0), "");
+  ::chmod(folder.c_str(), 0755);
+  rt::fsDeleteTree(base);
+
+  // A folder that is not there is named as such.
+  WKMELDIMP_VEREINE clubs;
+  shown.clear();
+  EXPECT_EQ(wkmeldimpReadFiles(clubs, dir + "fehlt", 0, 0), 0);
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].heading, "Der Ordner \"" + dir + "fehlt\" wurde nicht gefunden.");
 }
 
 // ---------------------------------------------------------------------------------------------
