@@ -113,7 +113,8 @@ std::size_t textCost(std::size_t length) {
 // Builds the document from the parser's events: each element is checked and copied as it
 // starts, in the order of the findings of a copy of the whole input tree, which is never made.
 // An element without attributes is held back until its first child element starts: one without
-// any (empty elements, and those holding only text) never reaches the document.
+// any (empty elements, and those holding only text) never reaches the document, except an empty
+// list, which the schema allows (a session without events is still a session with its events).
 class Builder : public rt::XmlHandler {
  public:
   Builder(LENEX_PARSER* p, std::size_t xmlSize)
@@ -144,6 +145,8 @@ class Builder : public rt::XmlHandler {
 
   void endElement() override {
     Frame& frame = frames_[--depth_];
+    if (frame.state == Frame::Pending && depth_ > 0 && emptyListAllowed(depth_) && !fill(depth_, kNoAttributes))
+      return;
     if (frame.state != Frame::Filled) return;
     // The finding names the element that lacks the child.
     if (!validatorCheckRequiredChildren(p_->pValidator, frame.name, frame.children.views(), frame.path))
@@ -163,6 +166,14 @@ class Builder : public rt::XmlHandler {
   };
 
   static const char* const kNoAttributes[];
+
+  // An empty list the schema knows, where its parent may hold it (anything else stays out silently).
+  bool emptyListAllowed(std::size_t i) const {
+    const Frame& parent = frames_[i - 1];
+    const LENEX_SCHEMA_ELEMENT* e = schemaGetElement(p_->pValidator->pSchema, frames_[i].name);
+    return e && schemaIsCollector(e) && parent.state == Frame::Filled &&
+           validatorCheckChild(p_->pValidator, parent.name, frames_[i].name, parent.path);
+  }
 
   // Copies the element of frame i into the document (its parent is filled or skipped).
   bool fill(std::size_t i, const char* const* attributes) {

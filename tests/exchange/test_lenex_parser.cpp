@@ -243,13 +243,31 @@ TEST(LenexParser, UnknownElementsAreCopiedWithFindings) {
                                                   msg(4, kMeet + "/EXTRA", "EXTRA")}));
 }
 
-TEST(LenexParser, EmptyElementsAndTextNeverReachTheDocument) {
+// Empty elements and text are left out, but an empty list is a list: a meet exported with a session
+// that has no events yet is read without a finding.
+TEST(LenexParser, EmptyElementsAndTextNeverReachTheDocumentButEmptyListsDo) {
   Read r =
       parseText(wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\">text<!-- c --><?pi x?>"
-                     "<![CDATA[data]]><POOL/><SESSIONS>\n  </SESSIONS></MEET></MEETS>"));
+                     "<![CDATA[data]]><POOL/><FEES></FEES><SESSIONS>\n  </SESSIONS></MEET></MEETS>"));
   EXPECT_EQ(r.result, 1);
-  EXPECT_NE(r.document.find("<MEET name=\"M\" city=\"C\" nation=\"GER\"/>"), std::string::npos);
-  EXPECT_EQ(r.messages, std::vector<std::string>{msg(7, kMeet, "SESSIONS")});
+  EXPECT_NE(r.document.find("<MEET name=\"M\" city=\"C\" nation=\"GER\">"), std::string::npos);
+  EXPECT_EQ(r.document.find("POOL"), std::string::npos);
+  EXPECT_NE(r.document.find("<FEES/>"), std::string::npos);
+  EXPECT_NE(r.document.find("<SESSIONS/>"), std::string::npos);
+  EXPECT_TRUE(r.messages.empty()) << r.messages.front();
+
+  Read session = parseText(
+      wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\"><SESSIONS><SESSION number=\"1\" date=\"2024-06-15\">"
+           "<EVENTS/></SESSION></SESSIONS></MEET></MEETS>"));
+  EXPECT_EQ(session.result, 1);
+  EXPECT_NE(session.document.find("<EVENTS/>"), std::string::npos);
+  EXPECT_TRUE(session.messages.empty()) << session.messages.front();
+  // A list where the schema has none is still a finding, and an empty list does not stand in for
+  // a missing one.
+  Read missing =
+      parseText(wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\"><SESSIONS><SESSION number=\"1\" "
+                     "date=\"2024-06-15\"><FEES/></SESSION></SESSIONS></MEET></MEETS>"));
+  EXPECT_EQ(missing.messages, std::vector<std::string>{msg(7, kMeet + "/SESSIONS/SESSION", "EVENTS")});
 }
 
 TEST(LenexParser, FindingsComeInDocumentOrder) {
