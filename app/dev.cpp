@@ -385,11 +385,21 @@ void* createSharedMemory(const std::string& name, std::int64_t size, int openToA
 
 namespace {
 
-bool viewIntact(void* view) {
+// The block copied, or one field of a copy written back, through the block's file: another process
+// of the user may shrink the block at any moment, and touching the mapping past its end would
+// end the program with SIGBUS.
+bool loadView(void* view, rt::ConsoleBlockCopy& copy) {
   DevState& s = st();
   std::lock_guard<std::mutex> lock(s.viewsMutex);
   auto it = s.views.find(view);
-  return it != s.views.end() && rt::sysShmIntact(it->second);
+  return it != s.views.end() && rt::sysShmRead(it->second, 0, copy.bytes, sizeof copy.bytes);
+}
+
+bool storeView(void* view, const rt::ConsoleBlockCopy& copy, std::size_t offset, std::size_t size) {
+  DevState& s = st();
+  std::lock_guard<std::mutex> lock(s.viewsMutex);
+  auto it = s.views.find(view);
+  return it != s.views.end() && rt::sysShmWrite(it->second, offset, copy.bytes + offset, size);
 }
 
 }  // namespace
@@ -440,24 +450,30 @@ void devAsyncWorker(std::int64_t) {
     asyncPost(kDevTask, kDevEventEnd, nullptr);
     return;
   }
-  rt::consoleBlockSetState(view, 1);
+  rt::ConsoleBlockCopy block;
+  rt::consoleBlockSetState(block.bytes, 1);
+  storeView(view, block, rt::kConsoleStateOffset, sizeof(std::int64_t));
   asyncPost(kDevTask, kDevEventStart, nullptr);
   DevShellRun run;
   bool started = currentLauncher()(run) && run.running;
   std::string broken;
+  const std::string shrunk = "Entwicklerkonsole beendet: der gemeinsame Speicher \"" + name + "\" wurde verkleinert.";
   while (started && run.running()) {
-    // Another process of the user can shrink the block; touching it past its end would kill
-    // the program with SIGBUS. So every access is preceded by a look at its size.
-    if (!viewIntact(view)) {
-      broken = "Entwicklerkonsole beendet: der gemeinsame Speicher \"" + name + "\" wurde verkleinert.";
+    if (!loadView(view, block)) {
+      broken = shrunk;
       break;
     }
-    if (rt::consoleBlockState(view) != 0) {
+    if (rt::consoleBlockState(block.bytes) != 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       continue;
     }
+    // The command was written before the state: a copy taken now holds all of it.
+    if (!loadView(view, block)) {
+      broken = shrunk;
+      break;
+    }
     bool terminated = false;
-    std::string command = rt::consoleBlockReadText(view, rt::kConsoleCommandOffset, &terminated);
+    std::string command = rt::consoleBlockReadText(block.bytes, rt::kConsoleCommandOffset, &terminated);
     std::string answer;
     if (!terminated) {
       // A full field may hold the first 200 units of a longer line: it is not run.
@@ -472,9 +488,14 @@ void devAsyncWorker(std::int64_t) {
         asyncUnlock(kDevTask);
       }
     }
-    if (!viewIntact(view)) continue;  // reported at the top of the loop
-    rt::consoleBlockWriteText(view, rt::kConsoleAnswerOffset, answer);
-    rt::consoleBlockSetState(view, 1);
+    // The answer goes before the state, which hands it over.
+    rt::consoleBlockWriteText(block.bytes, rt::kConsoleAnswerOffset, answer);
+    rt::consoleBlockSetState(block.bytes, 1);
+    if (!storeView(view, block, rt::kConsoleAnswerOffset, rt::kConsoleTextBytes) ||
+        !storeView(view, block, rt::kConsoleStateOffset, sizeof(std::int64_t))) {
+      broken = shrunk;
+      break;
+    }
   }
   // The block goes before the end event, so that a new start never loses its fresh block.
   closeSharedMemory(view);
@@ -827,7 +848,7 @@ int devCmdWeb(const std::string& line, std::string& answer) {
   } else if (action == "ftp" && method == "init") {
     if (portal.ftpConnect)
       portal.ftpConnect(1, prefsStr("Portal-FTP-Server"), prefsStr("Portal-FTP-Benutzer"),
-                        prefsStr("Portal-FTP-Passwort"), prefsStr("Portal-FTP-Home"), 21);
+                        prefsStr("Portal-FTP-Passwort", 0, "", 1), prefsStr("Portal-FTP-Home"), 21);
     else
       answer = kRuntimeInvalid;
   }

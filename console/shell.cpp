@@ -33,6 +33,24 @@ std::string lostReason(void* view) {
   return "";
 }
 
+// The block copied, or one field of a copy written back, through the block's file: a block that
+// a peer shrinks, even between a look at its size and the access, cannot end this program.
+bool load(void* view, rt::ConsoleBlockCopy& copy) {
+  auto it = views().find(view);
+  return it != views().end() && rt::sysShmRead(it->second, 0, copy.bytes, sizeof copy.bytes);
+}
+
+bool store(void* view, const rt::ConsoleBlockCopy& copy, std::size_t offset, std::size_t size) {
+  auto it = views().find(view);
+  return it != views().end() && rt::sysShmWrite(it->second, offset, copy.bytes + offset, size);
+}
+
+bool storeState(void* view, std::int64_t state) {
+  rt::ConsoleBlockCopy copy;
+  rt::consoleBlockSetState(copy.bytes, state);
+  return store(view, copy, rt::kConsoleStateOffset, sizeof(std::int64_t));
+}
+
 void showAnswer(const std::string& text) {
   rt::consoleColor(kCyan, kDefault);
   rt::consoleWrite("    >> ");
@@ -97,22 +115,26 @@ int runShellConsole(const std::string& blockName) {
       showAnswer(kTooLong);
       continue;
     }
-    // Every access to the block is preceded by a look at it: a block that shrank would end
-    // this program with SIGBUS.
     std::string lost = lostReason(view);
     if (!lost.empty()) return endLost(view, lost);
-    rt::consoleBlockWriteText(view, rt::kConsoleCommandOffset, line);
-    rt::consoleBlockSetState(view, 0);
+    // The text goes before the state, which hands the command over.
+    rt::ConsoleBlockCopy block;
+    rt::consoleBlockWriteText(block.bytes, rt::kConsoleCommandOffset, line);
+    if (!store(view, block, rt::kConsoleCommandOffset, rt::kConsoleTextBytes) || !storeState(view, 0))
+      return endLost(view, kBlockBroken);
     for (;;) {
       lost = lostReason(view);
       if (!lost.empty()) return endLost(view, lost);
-      if (rt::consoleBlockState(view) != 0) break;
+      if (!load(view, block)) return endLost(view, kBlockBroken);
+      if (rt::consoleBlockState(block.bytes) != 0) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    showAnswer(rt::consoleBlockReadText(view, rt::kConsoleAnswerOffset));
+    // The answer was written before the state: a copy taken now holds all of it.
+    if (!load(view, block)) return endLost(view, kBlockBroken);
+    showAnswer(rt::consoleBlockReadText(block.bytes, rt::kConsoleAnswerOffset));
   } while (line != "exit");
   rt::consoleClose();
-  if (lostReason(view).empty()) rt::consoleBlockSetState(view, 1);
+  if (lostReason(view).empty()) storeState(view, 1);
   closeSharedMemory(view);
   return 1;
 }

@@ -48,6 +48,13 @@ constexpr std::size_t kConsoleAnswerOffset = 400;
 constexpr std::size_t kConsoleStateOffset = 800;
 constexpr std::size_t kConsoleTextUnits = 200;
 
+// A private copy of the block: a peer may shrink the shared block at any moment, so the programs
+// read and write it through the block's file (sysShmRead, sysShmWrite) and work on the copy.
+struct ConsoleBlockCopy {
+  alignas(std::int64_t) unsigned char bytes[kConsoleBlockSize] = {};
+};
+constexpr std::size_t kConsoleTextBytes = 2 * kConsoleTextUnits;
+
 // Writes the text into the field at the offset: cut to 200 units, the rest zero-filled.
 void consoleBlockWriteText(void* block, std::size_t offset, std::string_view utf8);
 // Reads the field up to its first zero unit, at most 200 units. terminated, when given, tells

@@ -141,6 +141,38 @@ bool sysShmIntact(const SysSharedMemory& shm) {
          static_cast<std::size_t>(st.st_size) >= shm.size;
 }
 
+bool sysShmRead(const SysSharedMemory& shm, std::size_t offset, void* out, std::size_t n) {
+  if (shm.fd < 0 || offset + n > shm.size) return false;
+  auto* p = static_cast<char*>(out);
+  while (n > 0) {
+    ssize_t got = ::pread(shm.fd, p, n, static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;  // the block ends before the range
+    p += got;
+    offset += static_cast<std::size_t>(got);
+    n -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+bool sysShmWrite(const SysSharedMemory& shm, std::size_t offset, const void* data, std::size_t n) {
+  // A write past the end would grow the block again: a shrunk block is reported instead.
+  struct stat st {};
+  if (shm.fd < 0 || offset + n > shm.size || ::fstat(shm.fd, &st) != 0 ||
+      static_cast<std::size_t>(st.st_size) < offset + n)
+    return false;
+  const auto* p = static_cast<const char*>(data);
+  while (n > 0) {
+    ssize_t put = ::pwrite(shm.fd, p, n, static_cast<off_t>(offset));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    p += put;
+    offset += static_cast<std::size_t>(put);
+    n -= static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
 bool sysShmCreatorAlive(const SysSharedMemory& shm) {
   if (shm.fd < 0) return false;
   if (shm.owner) return true;
@@ -171,9 +203,20 @@ std::vector<SysProcess> sysProcessList() {
     std::ifstream comm(it->path() / "comm");
     std::string name;
     if (!std::getline(comm, name)) continue;
-    out.push_back(SysProcess{std::atoi(pidText.c_str()), name});
+    SysProcess process{std::atoi(pidText.c_str()), name};
+    std::ifstream status(it->path() / "status");
+    for (std::string line; std::getline(status, line);)
+      if (line.compare(0, 4, "Uid:") == 0) {
+        process.uid = std::atoi(line.c_str() + 4);
+        break;
+      }
+    out.push_back(std::move(process));
   }
   return out;
+}
+
+int sysUserId() {
+  return static_cast<int>(::getuid());
 }
 
 bool sysProcessRunning(const std::string& name) {

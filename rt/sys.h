@@ -44,6 +44,11 @@ std::string sysShmName(const std::string& name);
 // Whether the block still has its full size: another process of the user may shrink it, and
 // touching the mapping past its end would end this process with SIGBUS. Ask before each access.
 bool sysShmIntact(const SysSharedMemory& shm);
+// Copies between the block and memory through the block's file rather than its mapping: a block
+// that another process shrinks, even at this very moment, gives false instead of SIGBUS. Both are
+// false when the range lies beyond the block's present size.
+bool sysShmRead(const SysSharedMemory& shm, std::size_t offset, void* out, std::size_t n);
+bool sysShmWrite(const SysSharedMemory& shm, std::size_t offset, const void* data, std::size_t n);
 // For an opened block: whether its creator still has it (the creator holds a lock on it until
 // it closes the block or ends, a crash included). Always true for the creator itself.
 bool sysShmCreatorAlive(const SysSharedMemory& shm);
@@ -51,7 +56,10 @@ bool sysShmCreatorAlive(const SysSharedMemory& shm);
 struct SysProcess {
   int pid = 0;
   std::string name;  // executable name as /proc/<pid>/comm gives it
+  int uid = -1;      // the user it runs for (real user id); -1 when unknown
 };
+// The user this process runs for (real user id).
+int sysUserId();
 std::vector<SysProcess> sysProcessList();
 bool sysProcessRunning(const std::string& name);
 // Starts a program with arguments, not waiting; returns its pid or -1.

@@ -19,11 +19,12 @@ struct UPD_ENTRY {
   std::string zFrom, zTo, zAdd, zDel;
 };
 
-// A folder that a "dir" entry moved aside, to be put back when the update fails.
+// What the apply pass did to folders, undone in reverse order when the update fails: a folder that
+// a "dir" entry moved aside (put back), or one this run created (removed with what it holds).
 struct UPD_MOVED {
-  std::string zDel;
+  std::string zDel;     // as the list names it; empty for a created folder
   std::string zPath;
-  std::string zBackup;
+  std::string zBackup;  // empty for a created folder
 };
 
 // Content lists name folders with "\"; here the separator is "/".
@@ -90,6 +91,23 @@ std::string freeBackupName(const std::string& backupDir, const std::string& name
   std::string candidate = backupDir + name;
   for (int n = 2; rt::fsExists(candidate) || rt::fsIsDir(candidate); ++n) candidate = backupDir + name + "." + std::to_string(n);
   return candidate;
+}
+
+// The topmost folder of the relative folder path that does not exist yet (full path), or "".
+std::string firstMissing(const std::string& installDir, const std::string& folder) {
+  std::string path = installDir;
+  std::size_t pos = 0;
+  while (pos < folder.size()) {
+    std::size_t end = folder.find('/', pos);
+    if (end == std::string::npos) end = folder.size();
+    if (end > pos) {
+      path += folder.substr(pos, end - pos);
+      if (!rt::fsExists(path) && !rt::fsIsDir(path)) return path;
+      path += '/';
+    }
+    pos = end + 1;
+  }
+  return {};
 }
 
 void logAbort(const std::string& what) {
@@ -216,7 +234,11 @@ int applyUpdate(const std::string& archive, const std::string& updateDirIn, cons
         if (!e.zAdd.empty()) {
           addLogLine(0, "Erzeuge Verzeichnis " + e.zAdd);
           std::string path = trimFolder(slashes(e.zAdd));
-          if (!path.empty()) rt::fsMakeDirs(installDir + path);
+          if (!path.empty()) {
+            std::string created = firstMissing(installDir, path);
+            if (!created.empty()) moved.push_back(UPD_MOVED{"", created, ""});
+            rt::fsMakeDirs(installDir + path);
+          }
         }
         continue;
       }
@@ -234,6 +256,13 @@ int applyUpdate(const std::string& archive, const std::string& updateDirIn, cons
   if (failed && applied) {
     total += n;
     for (auto it = moved.rbegin(); it != moved.rend(); ++it) {
+      if (it->zBackup.empty()) {
+        const std::string name = it->zPath.substr(installDir.size());
+        addLogLine(0, "Lösche erzeugtes Verzeichnis " + name);
+        if (rt::fsIsDir(it->zPath) && !rt::fsDeleteTree(it->zPath))
+          addLogLine(2, "Löschung fehlgeschlagen für Verzeichnis " + name);
+        continue;
+      }
       ++done;
       addLogLine(0, "Stelle Sicherungskopie wieder her für " + it->zDel);
       updateShowProgress(done, total);

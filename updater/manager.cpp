@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr const char* kMainProgram = "QUV";
 constexpr int kWaitMs = 500;
 constexpr int kWaitsBeforeHint = 10;
 
@@ -22,7 +21,7 @@ const char* const kDialog = R"(<dialogs>
   <window id="#WIN_MAIN" name="WIN_MAIN" width="400" height="300"
           flags="#KX_Window_SystemMenu|#KX_Window_ScreenCentered">
     <vbox expand="item:2">
-      <text text="Die Aktualisierung für QUV wird angewendet..." flags="#KX_Text_Center"/>
+      <text id="#TXT_MAIN" text="Die Aktualisierung für QUV wird angewendet..." flags="#KX_Text_Center"/>
       <listicon id="#LII_MAIN" text=""/>
       <progressbar id="#PRG_MAIN" min="0" max="100" height="10"/>
       <singlebox expand="no" margin="0" align="top,center">
@@ -33,6 +32,7 @@ const char* const kDialog = R"(<dialogs>
 </dialogs>)";
 
 struct State {
+  std::string mainProgram = "QUV";
   std::string updateDir;
   std::string installDir;
   std::vector<UPD_LOG_LINE> log;
@@ -51,6 +51,46 @@ std::string upper(std::string s) {
 
 bool windowOpen() { return rt::guiReady() && rt::guiWindowExists(kUpdWinMain); }
 
+// The rows a log line takes in the list, so that no part of it is cut off: broken at blanks where
+// the column is too narrow, and a word wider than the column (a long path) where it has to be.
+std::vector<std::string> wrapped(const std::string& line) {
+  const int width = rt::guiGetColumnWidth(kUpdListMain, 0);
+  auto fits = [&](const std::string& text) { return rt::guiColumnMinWidth(kUpdListMain, 0, text) <= width; };
+  if (width <= 0 || fits(line)) return {line};
+  std::vector<std::string> rows;
+  std::string row;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    std::size_t end = line.find(' ', pos);
+    if (end == std::string::npos) end = line.size();
+    std::string word = line.substr(pos, end - pos);
+    pos = end + 1;
+    std::string joined = row.empty() ? word : row + " " + word;
+    if (fits(joined)) {
+      row = std::move(joined);
+      continue;
+    }
+    if (!row.empty()) rows.push_back(std::move(row));
+    row.clear();
+    while (!word.empty() && !fits(word)) {
+      // The longest start of the word that fits, cut between characters (never inside one).
+      std::size_t cut = 0;
+      for (std::size_t next = 1; next <= word.size(); ++next) {
+        if (next < word.size() && (static_cast<unsigned char>(word[next]) & 0xC0) == 0x80) continue;
+        if (!fits(word.substr(0, next))) break;
+        cut = next;
+      }
+      if (cut == 0) cut = 1;
+      while (cut < word.size() && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) ++cut;
+      rows.push_back(word.substr(0, cut));
+      word.erase(0, cut);
+    }
+    row = std::move(word);
+  }
+  if (!row.empty()) rows.push_back(std::move(row));
+  return rows;
+}
+
 }  // namespace
 
 void updateRegisterNames() {
@@ -59,6 +99,7 @@ void updateRegisterNames() {
       {"#LII_MAIN", kUpdListMain},
       {"#PRG_MAIN", kUpdProgressMain},
       {"#BUT_MAIN", kUpdButtonMain},
+      {"#TXT_MAIN", kUpdTextMain},
   };
   rt::guiSetNameResolver([](const std::string& name) -> long long {
     auto it = ids.find(name);
@@ -97,11 +138,16 @@ int openUpdateWindow() {
   return 1;
 }
 
+void updateSetMainProgram(const std::string& name) { st().mainProgram = name; }
+const std::string& mainProgram() { return st().mainProgram; }
+
 int isProcessRunning(const std::string& exeName) {
-  // The system keeps the first 15 characters of a program's name.
+  // The system keeps the first 15 characters of a program's name. Another user's program does
+  // not use this installation's files on the user's behalf, and must not keep the update waiting.
   std::string want = upper(exeName.substr(0, 15));
+  const int self = rt::sysUserId();
   for (const rt::SysProcess& p : rt::sysProcessList())
-    if (upper(p.name) == want) return 1;
+    if (p.uid == self && upper(p.name) == want) return 1;
   return 0;
 }
 
@@ -111,11 +157,13 @@ void addLogLine(int level, const std::string& text) {
   std::string line = prefixes[lvl] + text;
   st().log.push_back(UPD_LOG_LINE{lvl, line});
   if (!windowOpen()) return;
-  int row = rt::guiAddItem(kUpdListMain, -1, line);
-  if (row < 0) return;
-  if (lvl == 1) rt::guiSetItemColor(kUpdListMain, row, rt::kGuiColorFront, rt::guiRgb(255, 139, 0));
-  if (lvl == 2) rt::guiSetItemColor(kUpdListMain, row, rt::kGuiColorFront, rt::guiRgb(201, 36, 36));
-  if (lvl == 3) rt::guiSetItemColor(kUpdListMain, row, rt::kGuiColorBack, rt::guiRgb(220, 220, 220));
+  for (const std::string& part : wrapped(line)) {
+    int row = rt::guiAddItem(kUpdListMain, -1, part);
+    if (row < 0) return;
+    if (lvl == 1) rt::guiSetItemColor(kUpdListMain, row, rt::kGuiColorFront, rt::guiRgb(255, 139, 0));
+    if (lvl == 2) rt::guiSetItemColor(kUpdListMain, row, rt::kGuiColorFront, rt::guiRgb(201, 36, 36));
+    if (lvl == 3) rt::guiSetItemColor(kUpdListMain, row, rt::kGuiColorBack, rt::guiRgb(220, 220, 220));
+  }
   rt::guiPumpWithoutInput();
 }
 
@@ -127,11 +175,20 @@ void updateShowProgress(int done, int total) {
   rt::guiPumpWithoutInput();
 }
 
-void finishUpdate(const std::string& archive) {
+void finishUpdate(const std::string& archive, bool keepArchive) {
   rt::fsDelete(updateFolder() + kUpdContentList);
-  rt::fsDelete(archive);
+  if (!keepArchive) rt::fsDelete(archive);
   // Only the program beside the update manager is started, never one found elsewhere.
-  rt::sysRunDetached(installFolder() + kMainProgram, {}, installFolder());
+  rt::sysRunDetached(installFolder() + mainProgram(), {}, installFolder());
+}
+
+void showUpdateOutcome(int ok) {
+  rt::guiDisable(kUpdButtonMain, false);
+  rt::guiSetState(kUpdProgressMain, 100);
+  addLogLine(3, ok == 1 ? "Aktualisierung erfolgreich" : "Aktualisierung nicht durchgeführt");
+  rt::guiSetText(kUpdTextMain, ok == 1 ? "Die Aktualisierung für QUV wurde angewendet."
+                                       : "Die Aktualisierung für QUV ist fehlgeschlagen.");
+  rt::guiSetColor(kUpdTextMain, rt::kGuiColorFront, ok == 1 ? -1 : rt::guiRgb(201, 36, 36));
 }
 
 int runUpdateManager(const std::vector<std::string>& args) {
@@ -140,7 +197,7 @@ int runUpdateManager(const std::vector<std::string>& args) {
   if (!openUpdateWindow()) return 0;
 
   int waits = 0;
-  while (isProcessRunning(kMainProgram)) {
+  while (isProcessRunning(mainProgram())) {
     // No window event is handled meanwhile; the window only repaints.
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
     while (std::chrono::steady_clock::now() < until) {
@@ -155,15 +212,14 @@ int runUpdateManager(const std::vector<std::string>& args) {
   }
 
   int ok = applyUpdate(path, updateFolder(), installFolder());
-  rt::guiDisable(kUpdButtonMain, false);
-  rt::guiSetState(kUpdProgressMain, 100);
-  addLogLine(3, ok == 1 ? "Aktualisierung erfolgreich" : "Aktualisierung nicht durchgeführt");
+  showUpdateOutcome(ok);
 
   for (;;) {
     rt::GuiEvent ev = rt::guiWaitEvent(-1);
     if (ev.window != kUpdWinMain) continue;
     if (ev.kind == rt::kGuiEventGadget && ev.object == kUpdButtonMain) {
-      finishUpdate(path);
+      // A failed update left the installation as it was: the archive stays for another try.
+      finishUpdate(path, ok != 1);
       break;
     }
     if (ev.kind == rt::kGuiEventCloseWindow) break;

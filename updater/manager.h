@@ -9,6 +9,7 @@ constexpr long long kUpdWinMain = 0;
 constexpr long long kUpdListMain = 0;
 constexpr long long kUpdProgressMain = 1;
 constexpr long long kUpdButtonMain = 2;
+constexpr long long kUpdTextMain = 3;
 
 // One line of the log as written.
 struct UPD_LOG_LINE {
@@ -28,14 +29,22 @@ const std::string& installFolder();
 std::string readUpdatePath(const std::vector<std::string>& args);
 // 1 when the window is open.
 int openUpdateWindow();
-// 1 when a process of that program file name runs (letter case ignored).
+// The main program's file name in the installation folder ("QUV"): the update waits while it runs
+// and starts it at the end. Tests name a program of their own.
+void updateSetMainProgram(const std::string& name);
+const std::string& mainProgram();
+// 1 when a process of that program file name runs for this user (letter case ignored).
 int isProcessRunning(const std::string& exeName);
 // Appends a line to the log: level 0 plain, 1 warning, 2 error, 3 headline.
 void addLogLine(int level, const std::string& text);
 // Shows done * 100 / total on the progress bar.
 void updateShowProgress(int done, int total);
-// Deletes the content list and the archive and starts the main program.
-void finishUpdate(const std::string& archive);
+// Deletes the content list and, unless it is kept (after a failed update), the archive, and
+// starts the main program.
+void finishUpdate(const std::string& archive, bool keepArchive = false);
+// After applying: the button enabled, the bar full, the closing log line and the heading saying
+// whether the update was applied (ok 1) or failed.
+void showUpdateOutcome(int ok);
 // The main flow; its result is the exit code.
 int runUpdateManager(const std::vector<std::string>& args);
 

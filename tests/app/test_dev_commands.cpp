@@ -412,12 +412,14 @@ TEST_F(DevCommandTest, PortalCommandNeedsAQuoteAndThePortalLayer) {
     calls.push_back("api:" + params + ":" + std::to_string(method));
     return std::string("{\"ok\":1}");
   };
-  portal.ftpConnect = [&](int tag, const std::string& server, const std::string&, const std::string&,
+  portal.ftpConnect = [&](int tag, const std::string& server, const std::string&, const std::string& password,
                           const std::string&, int port) {
-    calls.push_back("ftp:" + std::to_string(tag) + ":" + server + ":" + std::to_string(port));
+    calls.push_back("ftp:" + std::to_string(tag) + ":" + server + ":" + password + ":" + std::to_string(port));
   };
   devSetPortal(portal);
   prefsStr("Portal-FTP-Server", 1, "ftp.example");
+  // A password is used as typed, even where it looks like a path placeholder.
+  prefsStr("Portal-FTP-Passwort", 1, "%PROGRAMM%x");
   EXPECT_EQ(run(devCmdWeb, "doroze login \"x\""), "");
   testing::internal::CaptureStdout();
   EXPECT_EQ(run(devCmdWeb, "doroze api get \"action=listveranst"), "");
@@ -426,5 +428,5 @@ TEST_F(DevCommandTest, PortalCommandNeedsAQuoteAndThePortalLayer) {
   EXPECT_EQ(run(devCmdWeb, "doroze api init \"-\"", &accepted), "");  // accepted, does nothing
   EXPECT_EQ(accepted, 1);
   EXPECT_EQ(run(devCmdWeb, "doroze logout \"-\""), "[Fehler] Runtimefunktion nicht gültig.");
-  EXPECT_EQ(calls, (std::vector<std::string>{"login", "api:action=listveranst:1", "ftp:1:ftp.example:21"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"login", "api:action=listveranst:1", "ftp:1:ftp.example:%PROGRAMM%x:21"}));
 }

@@ -1,11 +1,16 @@
 // The shared console block's text fields and state, UTF-16 conversion and the console colours.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "rt/console.h"
+#include "rt/sys.h"
 
 TEST(ConsoleBlockTest, TextFieldsAreUtf16LittleEndianZeroFilled) {
   std::vector<unsigned char> block(rt::kConsoleBlockSize, 0xAA);
@@ -95,4 +100,44 @@ TEST(ConsoleColourTest, PaletteNumbersMapToAnsiColours) {
   // The terminal's own colours.
   EXPECT_EQ(rt::consoleColorSequence(3, -1), "\033[36;49m");
   EXPECT_EQ(rt::consoleColorSequence(-1, -1), "\033[39;49m");
+}
+
+// A peer of the same user shrinks the block and gives it its size back, again and again, while
+// a program hands commands and answers over it: every access either works or reports the block
+// as lost, and never ends the program with SIGBUS (a look at the size before an access cannot
+// promise that: the peer may shrink it right after the look).
+TEST(ConsoleBlockTest, PeerShrinkingTheBlockInALoopNeverKillsTheProgram) {
+  const std::string name = "quvBlockShrink-" + std::to_string(::getpid());
+  rt::SysSharedMemory shm;
+  ASSERT_TRUE(rt::sysShmCreate(name, rt::kConsoleBlockSize, shm));
+  pid_t peer = ::fork();
+  if (peer == 0) {
+    rt::SysSharedMemory other;
+    if (!rt::sysShmOpen(name, rt::kConsoleBlockSize, other)) ::_exit(2);
+    for (;;) {
+      if (::ftruncate(other.fd, 0) != 0 || ::ftruncate(other.fd, rt::kConsoleBlockSize) != 0) ::_exit(3);
+    }
+  }
+  ASSERT_GT(peer, 0);
+  auto exchange = [&] {
+    int worked = 0, lost = 0;
+    for (int i = 0; i < 200000; ++i) {
+      rt::ConsoleBlockCopy block;
+      rt::consoleBlockWriteText(block.bytes, rt::kConsoleCommandOffset, "log start event");
+      rt::consoleBlockSetState(block.bytes, i & 1);
+      bool ok = rt::sysShmWrite(shm, rt::kConsoleCommandOffset, block.bytes, rt::kConsoleTextBytes) &&
+                rt::sysShmWrite(shm, rt::kConsoleStateOffset, block.bytes + rt::kConsoleStateOffset, 8) &&
+                rt::sysShmRead(shm, 0, block.bytes, sizeof block.bytes);
+      ok ? ++worked : ++lost;
+      (void)rt::consoleBlockState(block.bytes);
+      (void)rt::consoleBlockReadText(block.bytes, rt::kConsoleAnswerOffset);
+    }
+    std::_Exit(worked > 0 && lost > 0 ? 0 : 1);
+  };
+  EXPECT_EXIT(exchange(), testing::ExitedWithCode(0), "");
+  ::kill(peer, SIGKILL);
+  int status = 0;
+  ::waitpid(peer, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "the peer stopped shrinking early";
+  rt::sysShmClose(shm);
 }

@@ -159,6 +159,29 @@ TEST_F(ApplyUpdate, ALaterFailureBringsADeletedFolderBack) {
   EXPECT_TRUE(backupsGone());
 }
 
+// A failed update takes away the folders it created, with the new files in them; a folder that was
+// there before stays, and so does what it held.
+TEST_F(ApplyUpdate, AFailureRemovesTheFoldersThisRunCreated) {
+  install();
+  writeFile(install_ + "plugins/alt.txt", "alt");
+  auto before = snapshot(install_);
+  EXPECT_EQ(apply("<dir add=\"neu\\tief\\\"/>\n"
+                  "<step from=\"x\" to=\"neu\\tief\\x.txt\"/>\n"
+                  "<dir add=\"plugins\"/>\n"
+                  "<dir add=\"plugins\\extra\"/>\n"
+                  "<step from=\"p\" to=\"plugins\\p.txt\"/>\n"
+                  "<step from=\"fehlt\" to=\"a.txt\"/>\n",
+                  {{"x", "neu-x"}, {"p", "neu-p"}}),
+            0);
+  auto after = snapshot(install_);
+  after.erase("plugins/p.txt");  // a new file outside a new folder stays, as said in the log
+  EXPECT_EQ(after, before) << logText();
+  EXPECT_TRUE(logged("Lösche erzeugtes Verzeichnis neu")) << logText();
+  EXPECT_TRUE(logged("Lösche erzeugtes Verzeichnis plugins/extra")) << logText();
+  EXPECT_FALSE(logged("Lösche erzeugtes Verzeichnis plugins")) << logText();
+  EXPECT_TRUE(backupsGone());
+}
+
 TEST_F(ApplyUpdate, AStepIntoAFolderBeforeItsDirEntryFails) {
   install();
   EXPECT_EQ(apply("<step from=\"neu/x.txt\" to=\"neu\\x.txt\"/>\n"

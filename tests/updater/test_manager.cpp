@@ -32,17 +32,36 @@ class UpdateManager : public UpdaterTest {
     });
     while (rt::guiWaitEvent(0).kind != rt::kGuiEventNone) {
     }
+    // A main program of this test's own: a QUV running elsewhere on the machine has no say here.
+    main_ = "QUVt" + std::to_string(::getpid());
+    updateSetMainProgram(main_);
   }
   void TearDown() override {
+    updateSetMainProgram("QUV");
     rt::guiSetRequesterHook(nullptr);
     if (rt::guiWindowExists(kUpdWinMain)) rt::guiWindowClose(kUpdWinMain);
     UpdaterTest::TearDown();
   }
 
-  // A program "QUV" in the installation folder that leaves a mark in its working folder.
+  // The main program in the installation folder, leaving a mark in its working folder.
   void stubProgram() {
-    writeFile(install_ + "QUV", "#!/bin/sh\necho gestartet > \"$PWD/gestartet\"\n");
-    fs::permissions(install_ + "QUV", fs::perms::owner_all);
+    writeFile(install_ + main_, "#!/bin/sh\necho gestartet > \"$PWD/gestartet\"\n");
+    fs::permissions(install_ + main_, fs::perms::owner_all);
+  }
+  // A copy of sleep under the main program's name, started; its pid.
+  int startFake(const std::string& folder) {
+    std::string fake = root_ + folder + "/" + main_;
+    rt::fsMakeDirs(rt::fsDirName(fake));
+    if (!rt::fsCopy("/bin/sleep", fake)) return -1;
+    return rt::sysRunProgram(fake, {"30"});
+  }
+  bool seen(int pid) {
+    for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;) {
+      for (const rt::SysProcess& p : rt::sysProcessList())
+        if (p.pid == pid && p.name == main_) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
   }
   bool waitForFile(const std::string& path) {
     for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
@@ -54,6 +73,7 @@ class UpdateManager : public UpdaterTest {
 
   std::vector<rt::GuiRequest> boxes_;
   std::function<void()> onBox_;
+  std::string main_;
 };
 
 TEST_F(UpdateManager, WithoutArgumentOnlyTheErrorBoxAppears) {
@@ -116,6 +136,81 @@ TEST_F(UpdateManager, ProcessNamesAreComparedWithoutLetterCase) {
   EXPECT_EQ(isProcessRunning("kein-solches-programm"), 0);
 }
 
+// Only this user's programs keep the update waiting: the same program run by another user does
+// not use this installation for this user.
+TEST_F(UpdateManager, AnotherUsersProgramDoesNotKeepTheUpdateWaiting) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can start a program for another user";
+  std::string fake = root_ + "fremd/" + main_;
+  rt::fsMakeDirs(rt::fsDirName(fake));
+  ASSERT_TRUE(rt::fsCopy("/bin/sleep", fake));
+  fs::permissions(root_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(root_ + "fremd", fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  fs::permissions(fake, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+  pid_t other = ::fork();
+  if (other == 0) {
+    if (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0) ::_exit(126);
+    ::execl(fake.c_str(), fake.c_str(), "30", static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  ASSERT_GT(other, 0);
+  ASSERT_TRUE(seen(other));
+  EXPECT_EQ(isProcessRunning(main_), 0);
+  int own = startFake("eigen");
+  ASSERT_GT(own, 0);
+  ASSERT_TRUE(seen(own));
+  EXPECT_EQ(isProcessRunning(main_), 1);
+  for (int pid : {static_cast<int>(other), own}) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, nullptr, 0);
+  }
+}
+
+// After a failed update the heading says so, "Fertigstellen" keeps the archive for another try
+// (the installation is as it was) and starts the main program; a long log line is wrapped over
+// rows instead of being cut.
+TEST_F(UpdateManager, AFailedUpdateKeepsItsArchiveAndSaysSoInTheHeading) {
+  writeFile(install_ + "a.txt", "alt-a");
+  stubProgram();
+  std::string archive = root_ + "update 2.zip";
+  std::string list = contentList("<step from=\"fehlt\" to=\"ein\\sehr\\langer\\Pfad\\zu einer\\Datei.txt\"/>\n");
+  makeArchive(archive, &list, {});
+  rt::guiPostEvent(rt::kGuiEventGadget, kUpdWinMain, kUpdButtonMain);
+  EXPECT_EQ(runUpdateManager({archive}), 0);
+  EXPECT_EQ(updateLogLines().back().zText, "Aktualisierung nicht durchgeführt");
+  EXPECT_TRUE(rt::fsExists(archive));
+  EXPECT_FALSE(rt::fsExists(update_ + kUpdContentList));
+  EXPECT_TRUE(waitForFile(install_ + "gestartet"));
+  for (auto end = Clock::now() + std::chrono::seconds(5); Clock::now() < end;) {
+    if (::waitpid(-1, nullptr, WNOHANG) != 0) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  // The window's outcome, shown again without the closing loop.
+  updateResetLog();
+  ASSERT_EQ(openUpdateWindow(), 1);
+  EXPECT_EQ(rt::guiGetText(kUpdTextMain), "Die Aktualisierung für QUV wird angewendet...");
+  showUpdateOutcome(0);
+  EXPECT_EQ(rt::guiGetText(kUpdTextMain), "Die Aktualisierung für QUV ist fehlgeschlagen.");
+  EXPECT_EQ(rt::guiGetColor(kUpdTextMain, rt::kGuiColorFront), rt::guiRgb(201, 36, 36));
+  showUpdateOutcome(1);
+  EXPECT_EQ(rt::guiGetText(kUpdTextMain), "Die Aktualisierung für QUV wurde angewendet.");
+  rt::guiClearItems(kUpdListMain);
+  std::string line = "Aktualisierung fehlgeschlagen für ein\\sehr\\langer\\Pfad\\zu einer\\Datei.txt, die weit "
+                     "über den Rand der Liste hinausreicht und trotzdem ganz zu lesen sein muss";
+  addLogLine(2, line);
+  int count = rt::guiCountItems(kUpdListMain);
+  ASSERT_GT(count, 1);
+  std::string joined;
+  for (int i = 0; i < count; ++i) {
+    std::string row = rt::guiGetItemText(kUpdListMain, i);
+    EXPECT_LE(rt::guiColumnMinWidth(kUpdListMain, 0, row), rt::guiGetColumnWidth(kUpdListMain, 0)) << row;
+    EXPECT_EQ(rt::guiGetItemColor(kUpdListMain, i, rt::kGuiColorFront), rt::guiRgb(201, 36, 36));
+    joined += (i ? " " : "") + row;
+  }
+  EXPECT_EQ(joined, "[FEHLER] " + line);
+  EXPECT_EQ(updateLogLines().back().zText, "[FEHLER] " + line);  // the log keeps the line whole
+}
+
 // The whole run while a main program is still there: one hint after about five seconds, then the
 // update, "Fertigstellen" cleans up and starts the main program. Closing the window instead
 // leaves everything as it is. One test, as both wait for the same program name.
@@ -139,18 +234,14 @@ TEST_F(UpdateManager, WaitsForTheMainProgramAppliesAndFinishes) {
   EXPECT_TRUE(rt::fsExists(update_ + kUpdContentList));
   EXPECT_FALSE(rt::guiWindowExists(kUpdWinMain));
 
-  // A copy of sleep named QUV plays the main program that has not ended yet.
+  // A copy of sleep under the main program's name plays the main program that has not ended yet.
   updateResetLog();
   std::string archive = root_ + "mit leer/update 1.zip";
   makeArchive(archive, &list, {{"a", "neu-a"}});
-  std::string fake = root_ + "sleep/QUV";
-  rt::fsMakeDirs(rt::fsDirName(fake));
-  ASSERT_TRUE(rt::fsCopy("/bin/sleep", fake));
-  int pid = rt::sysRunProgram(fake, {"30"});
+  int pid = startFake("sleep");
   ASSERT_GT(pid, 0);
-  for (auto end = Clock::now() + std::chrono::seconds(5); !isProcessRunning("QUV") && Clock::now() < end;)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(isProcessRunning("QUV"), 1);
+  ASSERT_TRUE(seen(pid));
+  ASSERT_EQ(isProcessRunning(main_), 1);
   auto start = Clock::now();
   double boxAfter = -1;
   onBox_ = [&] {
