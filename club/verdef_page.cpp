@@ -615,7 +615,7 @@ void fillClasses(const AgeForm& f, std::int64_t event, std::int64_t kind) {
   if (kind == -1) kind = e ? wertungClassKind(e->iBestenliste, e->iAnz) : -1;
   clearBounds(f);
   enable(f.bis, true);
-  const std::vector<std::string> items = wertungClassItems(kind, e ? e->iAnz : 1);
+  const std::vector<std::string> items = wertungClassItems(kind, e ? e->iAnz : 1, f.ranking);
   if (items.empty()) return;
   for (Id id : {f.von, f.bis}) rt::guiSetData(g(id), kind);
   for (const std::string& item : items) rt::guiAddItem(g(f.von), -1, item);

@@ -75,7 +75,7 @@ std::int64_t wertungClassKind(std::int64_t category, std::int64_t swimmers) {
   return -1;
 }
 
-std::vector<std::string> wertungClassItems(std::int64_t typ, std::int64_t swimmers) {
+std::vector<std::string> wertungClassItems(std::int64_t typ, std::int64_t swimmers, bool ranking) {
   std::vector<std::string> items;
   switch (typ) {
     case WERTUNG_JUGEND:
@@ -85,7 +85,10 @@ std::vector<std::string> wertungClassItems(std::int64_t typ, std::int64_t swimme
       for (std::int64_t n = 20; n <= 100; n += 5) items.push_back(wertungBoundFormText(typ, n));
       break;
     case WERTUNG_MASTERS_STAFFEL:
-      for (std::int64_t n = 20; n <= 100; n += 5) items.push_back(num(n * swimmers) + "+");
+      if (ranking)
+        for (std::int64_t n = 80; n <= 800; n += 20) items.push_back(num(n * swimmers) + "+");
+      else
+        for (std::int64_t n = 20; n <= 100; n += 5) items.push_back(num(n * swimmers) + "+");
       break;
     default:
       break;

@@ -40,6 +40,6 @@ std::array<std::string, 3> wertungListTexts(std::int64_t typ, std::int64_t first
 // Masters 3 (single) or 4 (relay); -1 when the event has no class list.
 std::int64_t wertungClassKind(std::int64_t category, std::int64_t swimmers);
 // The items of a class list: the six youth classes, the 17 Masters classes "20 (-24)" to
-// "100 (-104)", or the 17 relay classes (n x swimmers) + "+" for n = 20, 25 ... 100. Empty for
-// another kind.
-std::vector<std::string> wertungClassItems(std::int64_t typ, std::int64_t swimmers);
+// "100 (-104)", or the relay classes (n x swimmers) + "+": for a ranking the 37 of n = 80, 100 ...
+// 800, for a qualifying time the 17 of n = 20, 25 ... 100. Empty for another kind.
+std::vector<std::string> wertungClassItems(std::int64_t typ, std::int64_t swimmers, bool ranking = false);

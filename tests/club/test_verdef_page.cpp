@@ -655,13 +655,14 @@ TEST_F(VerdefEventsPageTest, RankingForms) {
     choose("#LII_VERDEF_STANDARDWERTUNGEN", 0);
     EXPECT_EQ(text("#COM_VERDEF_SWWERTBIS"), "30 (-34)");
 
-    // Relay of four: 80+ to 400+, the second field off.
+    // Relay of four: 320+ to 3200+ in steps of 80, the second field off.
     choose("#COM_VERDEF_SWWETTKAMPF", 2);
     pick("#OPT_VERDEF_SWNACHAK");
-    std::vector<std::string> relay = items("#COM_VERDEF_SWWERTVON");
-    ASSERT_EQ(relay.size(), 17u);
-    EXPECT_EQ(relay.front(), "80+");
-    EXPECT_EQ(relay.back(), "400+");
+    std::vector<std::string> ranked = items("#COM_VERDEF_SWWERTVON");
+    ASSERT_EQ(ranked.size(), 37u);
+    EXPECT_EQ(ranked.front(), "320+");
+    EXPECT_EQ(ranked[1], "400+");
+    EXPECT_EQ(ranked.back(), "3200+");
     EXPECT_FALSE(enabled("#COM_VERDEF_SWWERTBIS"));
     type("#COM_VERDEF_SWWERTVON", "400+");
     click("#BUT_VERDEF_SWNEU");
@@ -671,11 +672,14 @@ TEST_F(VerdefEventsPageTest, RankingForms) {
     choose("#COM_VERDEF_SWWETTKAMPF", 3);
     EXPECT_FALSE(enabled("#OPT_VERDEF_SWNACHAK"));
 
-    // The qualifying-time form offers the same relay list in both fields.
+    // The qualifying-time form offers the short relay list, 80+ to 400+, in both fields.
     tab(5);
     choose("#COM_VERDEF_PZWETTKAMPF", 2);
     pick("#OPT_VERDEF_PZNACHAK");
-    EXPECT_EQ(items("#COM_VERDEF_PZWERTVON"), relay);
+    std::vector<std::string> relay = items("#COM_VERDEF_PZWERTVON");
+    ASSERT_EQ(relay.size(), 17u);
+    EXPECT_EQ(relay.front(), "80+");
+    EXPECT_EQ(relay.back(), "400+");
     EXPECT_EQ(items("#COM_VERDEF_PZWERTBIS"), relay);
     EXPECT_TRUE(enabled("#COM_VERDEF_PZWERTBIS"));
     choose("#COM_VERDEF_PZWETTKAMPF", 3);

@@ -61,12 +61,24 @@ TEST(Wertung, ClassListsFollowCategoryAndSwimmers) {
   ASSERT_EQ(masters.size(), 17u);
   EXPECT_EQ(masters.front(), "20 (-24)");
   EXPECT_EQ(masters.back(), "100 (-104)");
-  // Relay classes by total age: 20 to 100 per swimmer in steps of 5.
-  const std::vector<std::string> relay = wertungClassItems(WERTUNG_MASTERS_STAFFEL, 4);
-  ASSERT_EQ(relay.size(), 17u);
-  EXPECT_EQ(relay[0], "80+");
-  EXPECT_EQ(relay[1], "100+");
-  EXPECT_EQ(relay.back(), "400+");
+  // Relay classes by total age: for qualifying times 20 to 100 per swimmer in steps of 5, for
+  // rankings 80 to 800 per swimmer in steps of 20.
+  struct Case {
+    bool ranking;
+    std::int64_t swimmers;
+    std::size_t count;
+    const char *first, *second, *last;
+  } cases[] = {{false, 4, 17, "80+", "100+", "400+"},
+               {true, 4, 37, "320+", "400+", "3200+"},
+               {true, 3, 37, "240+", "300+", "2400+"}};
+  for (const Case& c : cases) {
+    const std::vector<std::string> relay = wertungClassItems(WERTUNG_MASTERS_STAFFEL, c.swimmers, c.ranking);
+    ASSERT_EQ(relay.size(), c.count) << c.ranking;
+    EXPECT_EQ(relay[0], c.first);
+    EXPECT_EQ(relay[1], c.second);
+    EXPECT_EQ(relay.back(), c.last);
+  }
+  EXPECT_EQ(wertungClassItems(WERTUNG_MASTERS, 1, true), masters);
   EXPECT_TRUE(wertungClassItems(WERTUNG_ALTER, 1).empty());
 }
 
