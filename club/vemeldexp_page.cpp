@@ -663,8 +663,7 @@ std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder
       showError("Die Datei konnte nicht erstellt werden.");
       return 0;
     }
-    if (prefsInt("Export-Verhalten") == 1)
-      uiMessageShow("Der Dateiexport ist abgeschlossen.", "", kUiMsgSuccess, 0, 1, "OK");
+    expAfterExport(path);
     return 1;
   }
   if (kind == kExpPdf || kind == kExpPrinter) finishPrint(vemeldexpBuildTransferDoc(info, bank, total), kind, path, folder);

@@ -174,6 +174,10 @@ void expReportPdf(std::int64_t written, const std::string& path) {
     uiMessageShow("Beim Dateiexport trat ein Fehler auf.", "", kUiMsgError, 0, 1, "OK");
     return;
   }
+  expAfterExport(path);
+}
+
+void expAfterExport(const std::string& path) {
   switch (prefsInt("Export-Verhalten")) {
     case 0:
       if (opener())

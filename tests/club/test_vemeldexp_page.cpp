@@ -351,6 +351,45 @@ TEST_F(VemeldexpDocsPage, TransferButtonStoresTheListBeforeTheAmountIsRead) {
   EXPECT_EQ(text("#TXT_VEMELDEXP_MBGELDGESAMT"), "56,00 EUR");
 }
 
+// The transfer sheet as HTML ends as "Export-Verhalten" says: 0 opens the file with the desktop's
+// program, 1 tells the user, 2 does nothing.
+TEST_F(VemeldexpDocsPage, TransferSheetAsHtmlEndsAsTheExportSettingSays) {
+  open();
+  struct Case {
+    std::int64_t behaviour;
+    bool opened;
+    std::size_t boxes;
+  } cases[] = {{0, true, 0}, {1, false, 1}, {2, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.behaviour);
+    const std::string target = folder() + "/ta-" + std::to_string(c.behaviour) + ".html";
+    std::vector<std::string> opened;
+    expSetFileOpener([&](const std::string& path) {
+      opened.push_back(path);
+      return true;
+    });
+    rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+      rt::GuiReply r;
+      r.files = {target};
+      return r;
+    });
+    prefsInt("Export-Verhalten", 1, c.behaviour);
+    click("#BUT_VEMELDEXP_TA");
+    std::vector<uitest::BoxInfo> boxes = answering(
+        [] {
+          rt::guiMenuTrigger(kUiMenuOutput, 66);
+          pump();
+        },
+        {1});
+    rt::guiSetRequesterHook({});
+    expSetFileOpener({});
+    EXPECT_TRUE(rt::fsExists(target));
+    EXPECT_EQ(opened, c.opened ? std::vector<std::string>{target} : std::vector<std::string>{});
+    ASSERT_EQ(boxes.size(), c.boxes);
+    if (c.boxes) EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen.");
+  }
+}
+
 TEST_F(VemeldexpDocsPage, EntryListButtonWritesHtmlFromTheChosenTemplate) {
   open();
   const std::string target = folder() + "/ml.html";
