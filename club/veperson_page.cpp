@@ -689,6 +689,7 @@ void vepersonHookUiLoaded() {
                  COM_KARIVEREIN, CHE_KARIAKTIV})
     disable(off, true);
   for (Id f : kParaFields) disable(f, true);
+  rt::guiSetAttribute(g(STR_PARAJAHR), rt::kGuiAttrMaximum, static_cast<int>(kMaxYearLength));
   uiContainerAddMenu(kModule, kMenuPersons);
 }
 
@@ -747,8 +748,6 @@ void vepersonUiEvents(UI_EVENT* event) {
         vepersonFormLoad();
       } else if (is(PAN)) {
         if (rt::guiGetState(g(PAN)) == 0) vepersonListLoad();
-      } else if (is(STR_PARAJAHR) && text(STR_PARAJAHR).size() > kMaxYearLength) {
-        setText(STR_PARAJAHR, text(STR_PARAJAHR).substr(0, kMaxYearLength));  // four characters at most
       }
       break;
     case UiAction::DoubleClick:

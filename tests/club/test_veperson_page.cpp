@@ -207,9 +207,10 @@ TEST_F(PersonPage, AthleteRolesParaExceptionsAndLicencesThroughTheForm) {
   for (const char* code : {"12", "H"})
     rt::guiSetItemState(exc, static_cast<int>(std::find(codes.begin(), codes.end(), code) - codes.begin()),
                         rt::kGuiItemChecked);
+  // The field itself holds at most four characters, whatever reaches it and whether or not a
+  // change event follows.
+  EXPECT_EQ(rt::guiGetAttribute(id("#STR_VEPERSON_EDITSPORTLERPARAJAHR"), rt::kGuiAttrMaximum), 4);
   type("#STR_VEPERSON_EDITSPORTLERPARAJAHR", "20245");
-  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#STR_VEPERSON_EDITSPORTLERPARAJAHR"), rt::kGuiTypeChange);
-  pump();
   EXPECT_EQ(text("#STR_VEPERSON_EDITSPORTLERPARAJAHR"), "2024");
   choose("#COM_VEPERSON_EDITSPORTLERPARASKLS", 5);
   auto boxes = answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {});
