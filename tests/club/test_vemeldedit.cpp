@@ -194,6 +194,29 @@ TEST_F(VemeldeditData, SummaryCountsFeesAndEntries) {
                                       "Kampfrichtermeldungen: keine"}));
 }
 
+// An official entered in the meet already keeps that one entry; entries in another meet, or of
+// another official in this meet, do not count.
+TEST_F(VemeldeditData, OfficialAlreadyEnteredInTheMeetKeepsTheOneEntry) {
+  ve({"INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (7, 3, 0)",
+      "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (8, 4, 1)"});
+  std::int64_t entry = -1;
+  EXPECT_EQ(vemeldeditEnterOfficial(0, 3, entry), 1);
+  EXPECT_EQ(entry, 7);
+  EXPECT_EQ(count(DB_CLUB, "kampfrichtermeldung", "kampfrichter = 3"), 1);
+  for (std::int64_t official : {4, 5}) {
+    SCOPED_TRACE(official);
+    entry = -1;
+    EXPECT_EQ(vemeldeditEnterOfficial(0, official, entry), 1);
+    ASSERT_GE(entry, 0);
+    EXPECT_NE(entry, 7);
+    EXPECT_NE(entry, 8);
+    EXPECT_EQ(value(DB_CLUB, "SELECT veranstaltung || '|' || kampfrichter FROM kampfrichtermeldung WHERE id = " +
+                                 std::to_string(entry)),
+              "0|" + std::to_string(official));
+  }
+  EXPECT_EQ(count(DB_CLUB, "kampfrichtermeldung"), 4);
+}
+
 TEST_F(VemeldeditData, AthletesByClubGroupAndActivity) {
   auto names = [](std::int64_t club, std::int64_t group, bool noSort) {
     std::vector<VEMELDEDIT_ATHLETE> out;
@@ -259,6 +282,10 @@ TEST(VemeldeditRules, RelayTeamsByBirthYearsAgeAndTotalAge) {
       {4, 100, 119, 4, 1990, 1995, false},
       {4, 120, 0, 4, 1994, 1994, true},           // open upward
       {4, 120, 0, 4, 1995, 1995, false},
+      // The youngest swimmer alone decides the lower bound: 4 x 24 = 96 is below 100, although
+      // 4 x 34 = 136 is not; 4 x 25 = 100 reaches it.
+      {4, 100, 0, 4, 1990, 2000, false},
+      {4, 100, 0, 4, 1980, 1999, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(vemeldeditRelayFits(c.typ, c.lo, c.hi, c.anz, 2024, c.first, c.last), c.fits)
