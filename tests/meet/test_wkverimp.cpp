@@ -439,6 +439,37 @@ TEST_F(WkverimpTest, ImportWritesOneNewMeetOnce) {
   }
 }
 
+TEST_F(WkverimpTest, ImportedEventsGetTheEditorsNameWhenTheFileGivesNone) {
+  struct Case {
+    std::int64_t anz, distanz, schwimmart, gens;
+    std::string given, stored;
+  };
+  const Case cases[] = {
+      {1, 100, 0, 1, "", "100m Freistil männlich"},
+      {4, 50, 4, 2, "", "4 x 50m Lagen mixed"},
+      {1, 50, 6, 0, "", "50m Brust-Beine weiblich"},
+      {0, 200, 2, 3, "", "200m Rücken "},  // no swimmers count read, gender "alle": as the editor shows it
+      {1, 100, 3, 0, "Pokalrennen", "Pokalrennen"},
+  };
+  WKVERIMP_DEFINITION d = smallDefinition();
+  d.mWettkaempfe.clear();
+  int nr = 0;
+  for (const Case& c : cases) {
+    WKVERIMP_WETTKAMPF& w = d.mWettkaempfe.emplace_back();
+    w.iNr = ++nr;
+    w.iAbschnitt = 1;
+    w.iAnz = c.anz;
+    w.iDistanz = c.distanz;
+    w.iSchwimmart = c.schwimmart;
+    w.iGens = c.gens;
+    w.zName = c.given;
+  }
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  const std::vector<std::string> names = rows(DB_COMPETITION, "SELECT name FROM wettkampf ORDER BY nr");
+  ASSERT_EQ(names.size(), std::size(cases));
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], cases[i].stored) << i;
+}
+
 TEST_F(WkverimpTest, ImportWithAnExistingPoolOrNoVenueWritesNoPool) {
   wk({"INSERT INTO anlage (id, name, erstebahn, letztebahn) VALUES (5, 'Alt', 1, 8)"});
   WKVERIMP_DEFINITION d = smallDefinition();
