@@ -344,27 +344,31 @@ TEST_F(WksetzenTest, PoolsSeedingCannotUseAreNamedAndLeftAsTheyWere) {
 }
 
 TEST_F(WksetzenTest, ProgressWindowFramesTheRunAndAFailedScheduleIsNoSuccess) {
+  // Each frame: operation, title, the status texts shown so far, the boxes shown so far.
   std::vector<std::string> frames;
   auto progress = [&](int operation, const std::string& title) {
     frames.push_back(std::to_string(operation) + "|" + title + "|" + std::to_string(status.size()) + "|" +
                      std::to_string(shown.size()));
   };
+  wk({"UPDATE abschnitt SET beginn = 90000"});
   WKSETZEN_AUFTRAG a = meet();
   a.umfang = WksetzenUmfang::Wettkampf;
   a.iWettkampf = 2;
   a.bZeitplan = true;
+  status.clear();
   ASSERT_EQ(wksetzenSeed(a, progress), 1);
-  // Opened before the first status text, closed after the last and before the box.
+  // Opened before the first status text; closed after seeding and the schedule, before the box.
   ASSERT_EQ(frames.size(), 2u);
   EXPECT_EQ(frames[0], "4|Läufe werden gesetzt|0|0");
-  EXPECT_EQ(frames[1].rfind("5||", 0), 0u) << frames[1];
-  EXPECT_NE(std::find(status.begin(), status.end(), "Übernehme Läufe im Wettkampf Nr. 2"), status.end());
-  EXPECT_EQ(frames[1], "5||" + std::to_string(status.size()) + "|0");
+  auto at = std::find(status.begin(), status.end(), "Übernehme Läufe im Wettkampf Nr. 2");
+  ASSERT_NE(at, status.end());
+  EXPECT_NE(std::find(at, status.end(), "Übernehme Zeitplan..."), status.end());
+  EXPECT_EQ(frames[1], "5||" + std::to_string(status.size() - 1) + "|0");  // the status is cleared after it
+  EXPECT_EQ(shown.size(), 1u);
   EXPECT_EQ(q("SELECT COUNT(*) FROM lauf WHERE wettkampf = 2 AND zeit > 0"), (std::vector<std::string>{"1"}));
 
   // The schedule cannot be written: the heats stay, the host is told, no success box.
-  wk({"UPDATE abschnitt SET beginn = 90000",
-      "CREATE TRIGGER no_schedule BEFORE UPDATE ON abschnitt BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+  wk({"CREATE TRIGGER no_schedule BEFORE UPDATE ON abschnitt BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
   answers["Läufe setzen"].push_back(1);  // seed again
   shown.clear();
   frames.clear();

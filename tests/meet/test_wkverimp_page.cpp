@@ -100,10 +100,14 @@ class WkverimpPageTest : public MeetPageTest {
       out.push_back(text(t));
     return out;
   }
-  // Reads the definition of a file whose protocol stays empty: the preview follows at once.
+  // Reads the definition; its protocol holds only the warning that a DSV file names no lanes, and
+  // "Fortsetzen" builds the preview.
   void readDefinition(const std::string& web = "https://example.org/pokal") {
     read(write("pokal.dsv7", definition(web)));
-    ASSERT_FALSE(panelShown()) << logCount(kWkverimpProtocol, -1);
+    ASSERT_TRUE(panelShown());
+    ASSERT_EQ(logCount(kWkverimpProtocol, -1), 1);
+    ASSERT_EQ(logProtocol(kWkverimpProtocol)->entries[0].title, "Keine Bahnen angegeben");
+    decide("#BUT_LOG_WEITER");
   }
 
   std::string dir;
@@ -119,6 +123,8 @@ TEST_F(WkverimpPageTest, ReadingFillsThePreviewTreeAndDetails) {
 
   readDefinition();
   EXPECT_TRUE(enabled("#BUT_WKVERIMP_EINFUEGEN"));
+  EXPECT_EQ(items("#COM_WKVERIMP_ANLAGE"), std::vector<std::string>{"< aus Datei anlegen: ohne Bahnen >"});
+  EXPECT_EQ(state("#COM_WKVERIMP_ANLAGE"), 0);
   const std::vector<std::string> texts = meetTexts();
   EXPECT_EQ(texts[0], "Sommerpokal");
   EXPECT_EQ(texts[1], "Ort: Kiel");
@@ -235,7 +241,7 @@ TEST_F(WkverimpPageTest, NewPoolIsOfferedWhenThePageIsShownAgain) {
   EXPECT_EQ(q("SELECT name, erstebahn, letztebahn FROM anlage"), std::vector<std::string>{"Hallenbad Nord|0|0"});
   open();
   EXPECT_EQ(items("#COM_WKVERIMP_ANLAGE"),
-            (std::vector<std::string>{"< aus Datei anlegen >", "Hallenbad Nord (Bahn 0 bis 0)"}));
+            (std::vector<std::string>{"< aus Datei anlegen: ohne Bahnen >", "Hallenbad Nord (Bahn 0 bis 0)"}));
 }
 
 TEST_F(WkverimpPageTest, FailedWriteRollsBackAndShowsNoSuccess) {
@@ -267,6 +273,7 @@ TEST_F(WkverimpPageTest, CancelOnTheProtocolEmptiesThePreview) {
   EXPECT_FALSE(enabled("#BUT_WKVERIMP_ZUOK"));
   EXPECT_EQ(meetTexts(), std::vector<std::string>(11, ""));
   EXPECT_TRUE(wkverimpDefinition().mAbschnitte.empty());
+  EXPECT_EQ(items("#COM_WKVERIMP_ANLAGE"), std::vector<std::string>{"< aus Datei anlegen >"});
 
   // "Fortsetzen" on the same file builds the preview after all.
   read(dir + "warnung.dsv7");
