@@ -227,6 +227,7 @@ TEST_F(WkverimpPageTest, TakeOverUsesTheChosenPoolAndRefusesASecondMeetOfTheName
   std::string upper = definition();
   upper.replace(upper.find("Sommerpokal"), 11, "SOMMERPOKAL");
   read(write("pokal2.dsv7", upper));
+  decide("#BUT_LOG_WEITER");  // past the warning that the file names no lanes
   boxes = press("#BUT_WKVERIMP_EINFUEGEN", {1, 1});
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].heading, "Es wurde auf Basis des Namens mindestens eine gleiche Veranstaltung gefunden.");
@@ -348,6 +349,7 @@ TEST_F(WkverimpPageTest, ChosenFileOfAKnownKindGoesIntoTheField) {
   click("#BIM_WKVERIMP_DATEI");
   EXPECT_EQ(text("#STR_WKVERIMP_DATEI"), path);
   click("#BUT_WKVERIMP_OK");
+  decide("#BUT_LOG_WEITER");
   EXPECT_EQ(items("#TRE_WKVERIMP_PROGRAMM").size(), 5u);
 }
 
