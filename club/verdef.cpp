@@ -815,6 +815,35 @@ std::string verdefEventLabel(const VERDEF_WETTKAMPF& e) {
          (e.iArt > 0 ? " (" + convRound(num(e.iArt), CONV_DB, CONV_GERMAN) + ")" : std::string());
 }
 
+void verdefStrokeItems(std::int64_t schwimmart, int& stroke, int& part) {
+  const std::string pair = convStrokeTechnique(num(schwimmart), "", CONV_DB, CONV_DSV, 0);
+  const std::size_t bar = pair.find('|');
+  const std::string letter = pair.substr(0, bar), word = bar == std::string::npos ? "" : pair.substr(bar + 1);
+  const std::size_t at = letter.size() == 1 ? std::string("FBRSLX").find(letter) : std::string::npos;
+  stroke = at == std::string::npos ? -1 : static_cast<int>(at);
+  const char* words[] = {"GL", "BE", "AR", "ST", "WE", "GB", "X"};
+  part = 0;
+  for (int i = 0; i < 7; ++i)
+    if (word == words[i]) part = i;
+}
+
+std::string verdefEventNameText(const std::string& swimmers, const std::string& distance, const std::string& stroke,
+                                const std::string& part, const std::string& gender) {
+  std::string count = swimmers + " x ";
+  if (count == "1 x ") count.clear();
+  std::string technique = "-" + part;
+  if (technique == "-Gesamt") technique.clear();
+  return count + distance + "m " + stroke + technique + " " + gender;
+}
+
+std::string verdefEventName(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart, std::int64_t gens) {
+  int stroke = -1, part = 0;
+  verdefStrokeItems(schwimmart, stroke, part);
+  const char* genders[] = {"weiblich", "männlich", "mixed"};
+  return verdefEventNameText(anz > 1 ? num(anz) : "1", num(distanz), stroke < 0 ? "" : kVerdefStrokeItems[stroke],
+                             kVerdefPartItems[part], gens >= 0 && gens <= 2 ? genders[gens] : "");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Rankings and qualifying times
 

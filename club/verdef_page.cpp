@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -551,18 +552,14 @@ void fillEventForm(const VERDEF_WETTKAMPF& e) {
   if (e.iGens >= 0 && e.iGens <= 2) rt::guiSetState(g(genders[e.iGens]), 1);
   rt::guiSetState(g(e.iSortierungRf == 1 ? OPT_WKLAUFSORTAUF : OPT_WKLAUFSORTAB), 1);
   rt::guiSetState(g(e.iSortierungRf == 1 ? OPT_WKLAUFSORTAB : OPT_WKLAUFSORTAUF), 0);
-  const std::string pair = convStrokeTechnique(std::to_string(e.iSchwimmart), "", CONV_DB, CONV_DSV, 0);
-  const std::size_t bar = pair.find('|');
-  const std::string letter = pair.substr(0, bar), word = bar == std::string::npos ? "" : pair.substr(bar + 1);
-  const std::size_t stroke = letter.size() == 1 ? std::string("FBRSLX").find(letter) : std::string::npos;
-  rt::guiSetState(g(COM_WKSCHWIMMARTLAGE), stroke == std::string::npos ? -1 : static_cast<int>(stroke));
-  const char* words[] = {"GL", "BE", "AR", "ST", "WE", "GB", "X"};
-  int part = 0;
-  for (int i = 0; i < 7; ++i)
-    if (word == words[i]) part = i;
+  int stroke = -1, part = 0;
+  verdefStrokeItems(e.iSchwimmart, stroke, part);
+  rt::guiSetState(g(COM_WKSCHWIMMARTLAGE), stroke);
   rt::guiSetState(g(COM_WKSCHWIMMARTTEIL), part);
   rt::guiSetText(g(STR_WKNAME), e.zName);
-  if (!e.zName.empty()) {
+  // A stored name the editor made itself stays automatic, so it follows a changed distance, stroke,
+  // gender or swimmers count; any other name was typed and stays as it is.
+  if (!e.zName.empty() && e.zName != verdefEventName(e.iAnz, e.iDistanz, e.iSchwimmart, e.iGens)) {
     rt::guiSetData(g(STR_WKNAME), 1);
     rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, 0);
   } else {
@@ -1176,16 +1173,13 @@ int verdefMoveEventWk(std::int64_t event, int direction) {
 
 int verdefMakeEventName() {
   if (rt::guiGetData(g(STR_WKNAME)) > 0) return 1;
-  std::string swimmers = text(STR_WKANZ) + " x ";
-  if (swimmers == "1 x ") swimmers.clear();
-  std::string part = "-" + comboText(COM_WKSCHWIMMARTTEIL);
-  if (part == "-Gesamt") part.clear();
   const std::string gender = selected(OPT_WKGENSM)   ? "männlich"
                              : selected(OPT_WKGENSW) ? "weiblich"
                              : selected(OPT_WKGENSX) ? "mixed"
                                                      : "";
-  rt::guiSetText(g(STR_WKNAME),
-                 swimmers + comboText(COM_WKDISTANZ) + "m " + comboText(COM_WKSCHWIMMARTLAGE) + part + " " + gender);
+  rt::guiSetText(g(STR_WKNAME), verdefEventNameText(text(STR_WKANZ), comboText(COM_WKDISTANZ),
+                                                    comboText(COM_WKSCHWIMMARTLAGE),
+                                                    comboText(COM_WKSCHWIMMARTTEIL), gender));
   return 0;
 }
 
@@ -1852,8 +1846,12 @@ void verdefHookUiLoaded() {
        0);
   fill(COM_WKLAUFSORT,
        {"nach Meldezeiten (§ 122/123 WB-FT-SW)", "nach Jahrgängen", "nach Jahrgängen (aufgefüllt)", "zufällig"}, 0);
-  fill(COM_WKSCHWIMMARTLAGE, {"Freistil", "Brust", "Rücken", "Schmetterling", "Lagen", "unbekannt"}, -1);
-  fill(COM_WKSCHWIMMARTTEIL, {"Gesamt", "Beine", "Arme", "Start", "Wende", "Gleiten", "unbekannt"}, -1);
+  for (auto [id, items] : {std::pair{COM_WKSCHWIMMARTLAGE, std::span<const char* const>(kVerdefStrokeItems)},
+                           std::pair{COM_WKSCHWIMMARTTEIL, std::span<const char* const>(kVerdefPartItems)}}) {
+    rt::guiClearItems(g(id));
+    for (const char* item : items) rt::guiAddItem(g(id), -1, item);
+    rt::guiSetState(g(id), -1);
+  }
   fill(COM_KWTYP, {"Punktbeste Leistung", "Mannschaftswertung", "Sportlerkombination", "Staffelkombination"}, 0);
   fill(COM_KWBERECHNUNG, {"Zeitaddition", "LEN-Punkte", "Sondertabelle"}, 0);
 

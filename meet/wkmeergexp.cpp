@@ -21,6 +21,10 @@ std::string date(std::int64_t value) {
   return convDate(dec(value), CONV_DB, CONV_GERMAN);
 }
 
+std::string entryTime(std::int64_t hundredths) {
+  return hundredths >= 1 ? convTime(hundredths, "", CONV_DB, CONV_GERMAN) : "";
+}
+
 std::string subHeading(std::map<std::string, std::string>& h) {
   // A meet without sessions has no dates at all; it gets no date phrase.
   std::string text = h["Von"].empty() && h["Bis"].empty() ? "" : expDateRange(h["Von"], h["Bis"]);
@@ -66,6 +70,7 @@ struct StartLine {
   std::string zName, zVorname, zJahrgang;
   std::int64_t iVerein = -1;
   std::int64_t iMeldezeit = 0;
+  std::int64_t iStaffelNr = -1;  // team number of a relay start, -1 for an athlete's
 };
 
 struct Heat {
@@ -75,7 +80,7 @@ struct Heat {
 };
 
 // Columns 4.. of the start query: start.sportler, start.staffel, sportler.name, sportler.vorname,
-// sportler.datum, sportler.verein, staffel.name, staffel.verein, start.meldezeit, start.bahn.
+// sportler.datum, sportler.verein, staffel.name, staffel.verein, start.meldezeit, start.bahn, staffel.nr.
 bool readLine(int c, StartLine& line) {
   if (dbGetLong(c) >= 0) {
     line.zName = dbGetString(c + 2);
@@ -85,6 +90,7 @@ bool readLine(int c, StartLine& line) {
   } else if (dbGetLong(c + 1) >= 0) {
     line.zName = dbGetString(c + 6);
     line.iVerein = dbGetLong(c + 7);
+    line.iStaffelNr = dbGetLong(c + 10);
   } else {
     return false;  // neither athlete nor relay team
   }
@@ -95,7 +101,15 @@ bool readLine(int c, StartLine& line) {
 
 const char* const kLineColumns =
     "start.sportler, start.staffel, sportler.name, sportler.vorname, sportler.datum, sportler.verein,"
-    " staffel.name, staffel.verein, start.meldezeit, start.bahn";
+    " staffel.name, staffel.verein, start.meldezeit, start.bahn, staffel.nr";
+
+// A team the file gave no name is named by its club and team number.
+std::string lineName(const StartLine& line, const std::map<std::int64_t, std::string>& clubs) {
+  if (line.iStaffelNr < 0 || !line.zName.empty())
+    return line.zVorname.empty() ? line.zName : miscFormatName(line.zName, line.zVorname);
+  auto club = clubs.find(line.iVerein);
+  return (club == clubs.end() ? std::string("Staffel") : club->second) + " " + dec(line.iStaffelNr);
+}
 
 void startLine(VECVI_DOCUMENT* doc, double u, std::int64_t number, const StartLine& line,
                const std::map<std::int64_t, std::string>& clubs, std::int64_t mark) {
@@ -103,13 +117,11 @@ void startLine(VECVI_DOCUMENT* doc, double u, std::int64_t number, const StartLi
   auto club = clubs.find(line.iVerein);
   cell(doc, 4 * u, 5, dec(number), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT, fill);
   cell(doc, 3 * u, 5, "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
-  cell(doc, 41 * u, 5, line.zVorname.empty() ? line.zName : miscFormatName(line.zName, line.zVorname),
-       VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
+  cell(doc, 41 * u, 5, lineName(line, clubs), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
   cell(doc, 12 * u, 5, line.zJahrgang, VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
   cell(doc, 25 * u, 5, club == clubs.end() ? "" : club->second, VECVI_LN_RIGHT, VECVI_BORDER_NONE,
        VECVI_ALIGN_LEFT, fill);
-  cell(doc, 15 * u, 5, line.iMeldezeit >= 1 ? convTime(line.iMeldezeit, "", CONV_DB, CONV_GERMAN) : "",
-       VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT, fill);
+  cell(doc, 15 * u, 5, entryTime(line.iMeldezeit), VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT, fill);
 }
 
 std::string pauseText(const std::string& text, std::int64_t pause) {
@@ -186,8 +198,8 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
         h.iNr = dbGetLong(1);
         h.iZeit = dbGetLong(2);
         h.iDoppel = dbGetLong(3);
-        h.iPause = dbGetLong(14);
-        h.zPause = dbGetString(15);
+        h.iPause = dbGetLong(15);
+        h.zPause = dbGetString(16);
         heats.push_back(std::move(h));
       }
       StartLine line;

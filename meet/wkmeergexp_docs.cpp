@@ -1,6 +1,7 @@
 // Meet documents built alone or in the run: entry counts, order of events, schedule, entry list,
 // lane allocation, coach entry list and free lanes.
 #include <map>
+#include <utility>
 
 #include "app/misc.h"
 #include "app/sys.h"
@@ -8,6 +9,7 @@
 #include "db/wkcore.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkmeergexp_frame.h"
+#include "meet/wkztplan.h"
 #include "rt/date.h"
 #include "swim/conv.h"
 
@@ -491,7 +493,8 @@ int wkmeergexpExportZeitplan(std::int64_t kind, std::int64_t meet, std::int64_t 
       cell(doc, 65 * u, 5, e.zName, VECVI_LN_RIGHT);
       cell(doc, 10 * u, 5, setTime(e.iBeginn), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
       cell(doc, 10 * u, 5, setTime(e.iEnde), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
-      cell(doc, 10 * u, 5, e.iBeginn > 0 && e.iEnde > 0 ? timeOfDay(miscTimeDiff(e.iBeginn, e.iEnde)) : "",
+      // Minutes and seconds, so that a short event does not read 00:00.
+      cell(doc, 10 * u, 5, e.iBeginn > 0 && e.iEnde > 0 ? wkztplanDurationText(miscTimeDiff(e.iBeginn, e.iEnde)) : "",
            VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
       vecviLn(doc, 5);
       if (o.bZtplanLaeufe) {
@@ -526,6 +529,7 @@ struct Entry {
   std::int64_t iWettkampf = -1, iWkNr = 0, iArt = 0, iMeldezeit = 0, iLaufNr = 0, iBahn = 0, iLaufZeit = 0;
   std::string zWkName;
   std::int64_t iKey = -1;  // athlete or relay team id
+  bool bStaffel = false;   // iKey is a relay team's: both kinds count their ids from 0
   std::string zName, zVorname;
   std::int64_t iJahrgang = 0, iGens = 0, iDsvId = 0;
 };
@@ -566,9 +570,15 @@ void readEntry(Entry& e, std::int64_t anz, int athlete, int relay) {
     e.iGens = dbGetLong(athlete + 4);
   } else {
     e.iKey = dbGetLong(relay);
+    e.bStaffel = true;
     e.zName = dbGetString(relay + 1);
     e.iGens = dbGetLong(relay + 2);
   }
+}
+
+// The group of an entry: its athlete or relay team by athlete, its event by event.
+std::pair<bool, std::int64_t> groupKey(const Entry& e, bool byAthlete) {
+  return byAthlete ? std::pair{e.bStaffel, e.iKey} : std::pair{false, e.iWettkampf};
 }
 
 void labels(EXP_HEADER& header, const std::string& club, const std::string& session) {
@@ -628,9 +638,10 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
   expPageHeader(doc, own);
   vecviBeginSection(doc, "", 0, firstPage);
 
-  std::int64_t last = -1, group = 1;
+  std::pair<bool, std::int64_t> last{false, -1};
+  std::int64_t group = 1;
   for (const Entry& e : entries) {
-    const std::int64_t key = byAthlete ? e.iKey : e.iWettkampf;
+    const std::pair<bool, std::int64_t> key = groupKey(e, byAthlete);
     if (key != last) {
       if (group > 1) vecviLn(doc, 2);
       vecviBeginBlock(doc, 0);
@@ -662,8 +673,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
     }
     // The name cell ends beyond the right margin; the time still ends at the margin.
     vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
-    cell(doc, 0, 5, convTime(e.iMeldezeit, "", CONV_DB, CONV_GERMAN), VECVI_LN_NEXTLINE, VECVI_BORDER_NONE,
-         VECVI_ALIGN_RIGHT);
+    cell(doc, 0, 5, entryTime(e.iMeldezeit), VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
     last = key;
   }
@@ -735,9 +745,10 @@ int wkmeergexpExportBahnverteilung(std::int64_t kind, std::int64_t meet, std::in
   vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
   vecviBeginSection(doc, "", 0, firstPage);
 
-  std::int64_t last = -1, group = 1;
+  std::pair<bool, std::int64_t> last{false, -1};
+  std::int64_t group = 1;
   for (const Entry& e : entries) {
-    const std::int64_t key = byAthlete ? e.iKey : e.iWettkampf;
+    const std::pair<bool, std::int64_t> key = groupKey(e, byAthlete);
     const bool fresh = key != last;
     if (fresh) {
       if (group > 1) vecviHorizontalLine(doc, 0, VECVI_ALIGN_LEFT);
@@ -750,8 +761,7 @@ int wkmeergexpExportBahnverteilung(std::int64_t kind, std::int64_t meet, std::in
     cell(doc, n * u, 5, name ? nameText(e, true) : "", VECVI_LN_RIGHT);
     cell(doc, 5 * u, 5, event ? dec(e.iWkNr) : "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     cell(doc, 30 * u, 5, event ? e.zWkName : "", VECVI_LN_RIGHT);
-    cell(doc, 10 * u, 5, convTime(e.iMeldezeit, "", CONV_DB, CONV_GERMAN), VECVI_LN_RIGHT, VECVI_BORDER_NONE,
-         VECVI_ALIGN_RIGHT);
+    cell(doc, 10 * u, 5, entryTime(e.iMeldezeit), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     cell(doc, 7 * u, 5, dec(e.iLaufNr), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     cell(doc, 7 * u, 5, dec(e.iBahn), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     // A heat without a start time (0 or less) shows none.

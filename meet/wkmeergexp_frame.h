@@ -37,6 +37,8 @@ inline double unit(VECVI_DOCUMENT* doc) {
 std::string timeOfDay(std::int64_t value);
 // dd.mm.yyyy of a date yyyymmdd.
 std::string date(std::int64_t value);
+// m:ss,hh of an entry time in hundredths; empty for an entry without time (below 1).
+std::string entryTime(std::int64_t hundredths);
 
 // Sub-heading of a meet: date range, then pool and town when known.
 std::string subHeading(std::map<std::string, std::string>& meetHeader);

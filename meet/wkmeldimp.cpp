@@ -75,6 +75,9 @@ WKMELDIMP_START lenexEntry(const LENEX_ELEMENT* entry, const std::unordered_map<
   auto it = events.find(intValue(attr(entry, "eventid")));
   if (it != events.end()) start.iWkNr = it->second;
   start.iZeit = intValue(convTime(0, attr(entry, "entrytime"), CONV_LENEX, CONV_DB));
+  // Withdrawn, also in the form of a result status that files carry on entries.
+  const std::string& status = attr(entry, "status");
+  start.iAbgemeldet = status == "WDR" || status == "DNS" ? 1 : 0;
   return start;
 }
 
@@ -203,7 +206,7 @@ void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
         } else if (tooMany) {
           setResult(start, WKMELDIMP_WARNUNG, "Maximale Startanzahl bei diesem Sportler überschritten");
         } else {
-          setResult(start, WKMELDIMP_GUELTIG, "");
+          setResult(start, WKMELDIMP_GUELTIG, start.iAbgemeldet ? "abgemeldet" : "");
         }
       }
       count(club, start.iStatus, "E", false);
@@ -235,7 +238,7 @@ void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
         } else if (e->art != CONV_ROUND_TIMED_FINAL && e->art != CONV_ROUND_HEATS) {
           setResult(start, WKMELDIMP_WARNUNG, "Meldung für Zwischen- oder Finallauf");
         } else {
-          setResult(start, WKMELDIMP_GUELTIG, "");
+          setResult(start, WKMELDIMP_GUELTIG, start.iAbgemeldet ? "abgemeldet" : "");
         }
       }
       count(club, start.iStatus, "S", false);
@@ -392,8 +395,10 @@ class ClubImport {
 
  private:
   static std::string name(const std::string& n, const std::string& v) { return n + ", " + v; }
-  static std::string team(const WKMELDIMP_STAFFEL& r) {
-    return "Staffel (Name: " + r.zName + ", Nr: " + std::to_string(r.iNr) + ")";
+  // With a club the team is told apart also when the file gives it no name.
+  static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
+    return "Staffel (Name: " + r.zName + ", Nr: " + std::to_string(r.iNr) +
+           (club.empty() ? "" : ", Verein: " + club) + ")";
   }
 
   bool fail(const std::string& what) {
@@ -435,10 +440,11 @@ class ClubImport {
     return true;
   }
 
-  bool writeStart(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit,
+  bool writeStart(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit, bool withdrawn,
                   std::int64_t& id) {
     id = newId("start");
-    return id >= 0 && wkcoreWriteStart(0, event, id, sportler, staffel, -1, -1, zeit, -1, 0, -1, 0, "", -1);
+    return id >= 0 && wkcoreWriteStart(0, event, id, sportler, staffel, -1, -1, zeit, -1, 0, -1,
+                                       withdrawn ? CONV_STATUS_WITHDRAWN : 0, "", -1);
   }
   bool writeRejection(std::int64_t event, std::int64_t sportler, std::int64_t staffel, std::int64_t zeit) {
     const std::int64_t id = newId("rueckweisung");
@@ -513,7 +519,7 @@ class ClubImport {
           return fail("Das Ersetzen der Meldung von " + who + " " + where);
       }
       std::int64_t start = -1;
-      if (!writeStart(event, id, -1, s.iZeit, start)) return fail("Die Meldung von " + who + " " + where);
+      if (!writeStart(event, id, -1, s.iZeit, s.iAbgemeldet != 0, start)) return fail("Die Meldung von " + who + " " + where);
     }
     return true;
   }
@@ -575,7 +581,7 @@ class ClubImport {
       const std::string where = "im Wettkampf " + std::to_string(s.iWkNr);
       sysStatus("Meldung für " + who + " " + where + " wird importiert...");
       if (s.iStatus != WKMELDIMP_GUELTIG && s.iStatus != WKMELDIMP_ZURUECK) {
-        notWritten("der " + who, where, s.zBemerkung);
+        notWritten("der " + team(r, club_.zName), where, s.zBemerkung);
         continue;
       }
       std::int64_t event = -1;
@@ -602,7 +608,7 @@ class ClubImport {
           return fail("Das Ersetzen der Meldung der " + who + " " + where);
       }
       std::int64_t start = -1;
-      if (!writeStart(event, -1, id, s.iZeit, start)) return fail("Die Meldung der " + who + " " + where);
+      if (!writeStart(event, -1, id, s.iZeit, s.iAbgemeldet != 0, start)) return fail("Die Meldung der " + who + " " + where);
       for (const WKMELDIMP_STAFFELPOSITION& p : s.mPositionen)
         for (std::size_t i = 0; i < club_.mSportler.size(); ++i) {
           if (club_.mSportler[i].iPersId != p.iPersId || ids_[i] < 0) continue;

@@ -43,6 +43,7 @@ struct WKMELDIMP_START {
   std::string zBemerkung;   // the check's message, or "zurückgewiesen"
   std::vector<WKMELDIMP_STAFFELPOSITION> mPositionen;  // line-up; empty for an individual entry
   std::int64_t iMarke = 0;  // transient: finds an edited entry again after the check re-sorted it
+  std::int64_t iAbgemeldet = 0;  // 1: the file marks it withdrawn (LENEX WDR, DNS); stored as a withdrawn start
 };
 
 struct WKMELDIMP_SPORTLER {

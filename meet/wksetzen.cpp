@@ -183,11 +183,11 @@ std::string competitionQuery(const WKSETZEN_AUFTRAG& a, rt::DbParams& params) {
   std::string sql =
       "SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art, wettkampf.sortierung, wettkampf.sortierungrf,"
       " wettkampf.doppelbahn, wettkampf.pausenach, wettkampf.pauselauf"
-      ", anlage.erstebahn, anlage.letztebahn, wettkampf.distanz, wettkampf.status"
-      " FROM wettkampf, abschnitt, anlage"
-      " WHERE wettkampf.abschnitt = abschnitt.id"
-      " AND abschnitt.anlage = anlage.id"
-      " AND abschnitt.veranstaltung = ?";
+      ", anlage.erstebahn, anlage.letztebahn, wettkampf.distanz, wettkampf.status, COALESCE(anlage.id, -1),"
+      " anlage.name"
+      " FROM (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
+      " LEFT JOIN anlage ON abschnitt.anlage = anlage.id"
+      " WHERE abschnitt.veranstaltung = ?";
   params.push_back(a.iVeranstaltung);
   switch (a.umfang) {
     case WksetzenUmfang::Abschnitt:
@@ -230,6 +230,8 @@ int loadCompetitions(const WKSETZEN_AUFTRAG& a, std::vector<WKSETZEN_WETTKAMPF>&
     wk.iBahnen = wk.iLetztebahn - wk.iErstebahn + 1;
     wk.iDistanz = dbGetLong(11);
     wk.iStatus = dbGetLong(12);
+    wk.iAnlage = dbGetLong(13);
+    wk.zAnlage = dbGetString(14);
     list.push_back(std::move(wk));
   }
   dbFinishQuery();
@@ -274,7 +276,24 @@ bool writeCompetition(const WKSETZEN_WETTKAMPF& wk, const WKSETZEN_AUFTRAG& a) {
 
 }  // namespace
 
-int wksetzenSeed(const WKSETZEN_AUFTRAG& a) {
+namespace {
+
+// Why the competition cannot be seeded; empty when it can.
+std::string refusal(const WKSETZEN_WETTKAMPF& wk) {
+  const std::string what = "Wettkampf Nr. " + dec(wk.iNr) + (wk.zName.empty() ? "" : " (" + wk.zName + ")");
+  if (wk.iAnlage < 0)
+    return what + ": Dem Abschnitt ist keine Anlage zugeordnet; der Wettkampf wurde nicht gesetzt.";
+  if (wk.iBahnen < 2)
+    return what + ": Die Anlage \"" + wk.zAnlage + "\" hat mit den Bahnen " + dec(wk.iErstebahn) + " bis " +
+           dec(wk.iLetztebahn) + " weniger als zwei Bahnen; der Wettkampf wurde nicht gesetzt.";
+  if (wk.iSortierung < 0 || wk.iSortierung > 3)
+    return what + ": Unbekannte Setzart " + dec(wk.iSortierung) + "; der Wettkampf wurde nicht gesetzt.";
+  return "";
+}
+
+}  // namespace
+
+int wksetzenSeed(const WKSETZEN_AUFTRAG& a, const WKSETZEN_PROGRESS& progress) {
   if (a.iVeranstaltung < 0) return 0;
   if (a.umfang == WksetzenUmfang::Bereich && a.bereich.empty()) return 0;
   std::vector<WKSETZEN_WETTKAMPF> all;
@@ -294,20 +313,27 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a) {
 
   // Competitions that cannot be seeded stay untouched and are named.
   std::vector<WKSETZEN_WETTKAMPF> list;
+  bool skipped = false;
   for (WKSETZEN_WETTKAMPF& wk : all) {
-    if (wk.iBahnen < 1) {
-      sysMessageAdd(kKey, "Wettkampf Nr. " + dec(wk.iNr) + ": Die Anlage hat keine Bahnen; der Wettkampf wurde nicht gesetzt.", 4);
-    } else if (wk.iSortierung < 0 || wk.iSortierung > 3) {
-      sysMessageAdd(kKey, "Wettkampf Nr. " + dec(wk.iNr) + ": Unbekannte Setzart " + dec(wk.iSortierung) +
-                              "; der Wettkampf wurde nicht gesetzt.", 4);
-    } else {
+    const std::string why = refusal(wk);
+    if (why.empty()) {
       list.push_back(std::move(wk));
+    } else {
+      sysMessageAdd(kKey, why, 4);
+      skipped = true;
     }
   }
 
+  auto show = [&](int operation, const std::string& title) {
+    if (progress) progress(operation, title);
+  };
+  show(4, "Läufe werden gesetzt");
   for (WKSETZEN_WETTKAMPF& wk : list) {
     sysStatus("Beziehe Starts im Wettkampf Nr. " + dec(wk.iNr), -1);
-    if (!loadStarts(wk)) return 0;
+    if (!loadStarts(wk)) {
+      show(5, "");
+      return 0;
+    }
   }
   for (WKSETZEN_WETTKAMPF& wk : list) {
     sysStatus("Setze Läufe im Wettkampf Nr. " + dec(wk.iNr), -1);
@@ -323,14 +349,28 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a) {
     }
     dbSelect(DB_COMPETITION);
     if (!ok || !unit.commit()) {
+      show(5, "");
       sysStatus("", -2);
       sysMessageAdd(kKey, "Die Läufe konnten nicht gesetzt werden. Die Datenbank bleibt unverändert.", 2);
       sysMessageShow(kTitle, kKey, 2, 0, 1, "OK");
       return 0;
     }
   }
-  if (a.bZeitplan && !list.empty()) wkztplanCalcSchedule(a.iVeranstaltung, list.front().iId, 1, nullptr);
+  const bool scheduled =
+      !a.bZeitplan || list.empty() || wkztplanCalcSchedule(a.iVeranstaltung, list.front().iId, 1, nullptr) == 1;
+  show(5, "");
   sysStatus("", -2);
+  if (!scheduled) {
+    sysMessageAdd(kKey, "Die Läufe wurden gesetzt, aber der Zeitplan konnte nicht berechnet werden.", 4);
+    sysMessageShow(kTitle, kKey, 4, 0, 1, "OK");
+    return 0;
+  }
+  if (skipped) {
+    sysMessageAdd(kKey, list.empty() ? "Es wurden keine Läufe gesetzt." : "Die Läufe der übrigen Wettkämpfe wurden gesetzt.",
+                  list.empty() ? 2 : 4);
+    sysMessageShow(kTitle, kKey, list.empty() ? 2 : 4, 0, 1, "OK");
+    return list.empty() ? 0 : 1;
+  }
   sysMessageAdd(kKey, "Die Läufe wurden erfolgreich gesetzt.", 16);
   sysMessageShow(kTitle, kKey, 16, 0, 1, "OK");
   return 1;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -54,6 +55,8 @@ struct WKSETZEN_WETTKAMPF {
   std::int64_t iBahnen = 8;
   std::int64_t iDistanz = 0;
   std::int64_t iStatus = 0;
+  std::int64_t iAnlage = -1;  // pool of the session; -1 when the session has none
+  std::string zAnlage;
   std::vector<WKSETZEN_START> starts;
   std::vector<WKSETZEN_LAUF> laeufe;
 };
@@ -91,9 +94,15 @@ int wksetzenCountBirthYear(const WKSETZEN_WETTKAMPF& wk, std::int64_t jahrgang);
 // unknown mode (nothing seeded).
 int wksetzenSeedCompetition(WKSETZEN_WETTKAMPF& wk);
 
-// Seeds the chosen competitions. 1 when done or cancelled at the re-seed warning, 0 when there was
-// nothing to seed or writing failed (everything undone).
-int wksetzenSeed(const WKSETZEN_AUFTRAG& auftrag);
+// Opens (4, title) and closes (5) the progress window while seeding runs. May be empty.
+using WKSETZEN_PROGRESS = std::function<void(int operation, const std::string& title)>;
+
+// Seeds the chosen competitions. A competition whose session has no pool, or a pool of fewer than
+// two lanes, or whose mode is unknown is named and left as it was; the success box follows only
+// when none was left out. 1 when done or cancelled at the re-seed warning, 0 when there was nothing
+// to seed (also when every chosen competition was left out), writing failed (everything undone) or
+// the schedule asked for could not be computed (the heats stay).
+int wksetzenSeed(const WKSETZEN_AUFTRAG& auftrag, const WKSETZEN_PROGRESS& progress = {});
 
 // A row of the seeding window's overview.
 struct WKSETZEN_UEBERSICHT {

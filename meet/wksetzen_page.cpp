@@ -209,7 +209,7 @@ void wksetzenUiEvents(UI_EVENT* event) {
       wksetzenUpdateControls(gadget);
       if (gadget == g(BUT_OK)) {
         // The overview shows what happened, also after a cancel or a failure.
-        wksetzenSeed(wksetzenOrder());
+        wksetzenSeed(wksetzenOrder(), [](int operation, const std::string& title) { uiProgressWindow(operation, title); });
         wksetzenFillOverview();
       }
       break;

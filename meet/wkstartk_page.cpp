@@ -116,6 +116,13 @@ int wkcoreCreateStartCards(std::int64_t meet, std::int64_t session, std::int64_t
     uiProgressWindow(5);
     return 0;
   }
+  if (cards.empty()) {
+    uiProgressWindow(5);
+    uiStatusSet("", -2);
+    uiMessageShow("Für die gewählte Auswahl gibt es keine Startkarten. Es wurde nichts gedruckt.", "", kUiMsgInfo, 0,
+                  1, "OK");
+    return 1;
+  }
   VECVI_DOCUMENT* doc = wkstartkDocument(cards);
   cards.clear();
   expFinishPdf(doc, file, 0);

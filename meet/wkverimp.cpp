@@ -9,6 +9,7 @@
 #include "app/log.h"
 #include "app/misc.h"
 #include "app/sys.h"
+#include "club/verdef.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/wkcore.h"
@@ -222,9 +223,26 @@ int wkverimpReadFile(WKVERIMP_DEFINITION& definition, const std::string& path, c
   if (path.empty() || !wkverimpKnownExtension(path)) return -1;
   wkverimpClear(definition);
   logCreate(kWkverimpProtocol);
-  return defReadFile(
+  const int read = defReadFile(
       path, kWkverimpProtocol, [&definition](DSV_DATA& data) { wkverimpReadDsv(definition, data); },
       [&definition](LENEX_DOCUMENT* document) { return wkverimpReadLenex(definition, document); }, progress);
+  if (read == 1 && !wkverimpPoolLanesKnown(definition))
+    logAdd(kWkverimpProtocol,
+           "Die Datei gibt keine Bahnen der Anlage an. Eine aus der Datei angelegte Anlage erhält die Bahnen 0 bis 0, "
+           "mit denen keine Läufe gesetzt werden können: Bitte eine vorhandene Anlage wählen oder die Bahnen der "
+           "Anlage nach dem Import eintragen.",
+           4, "Keine Bahnen angegeben", "", kWkverimpProtocol);
+  return read;
+}
+
+bool wkverimpPoolLanesKnown(const WKVERIMP_DEFINITION& definition) {
+  if (definition.mAbschnitte.empty()) return true;
+  const WKVERIMP_ANLAGE& pool = definition.mAbschnitte.front().Anlage;
+  return pool.iLetztebahn - pool.iErstebahn + 1 >= 2;
+}
+
+std::string wkverimpPoolFromFileText(const WKVERIMP_DEFINITION& definition) {
+  return wkverimpPoolLanesKnown(definition) ? "< aus Datei anlegen >" : "< aus Datei anlegen: ohne Bahnen >";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -265,6 +283,11 @@ std::int64_t writePerson(const WKVERIMP_PERSON& p) {
   return id;
 }
 
+// A file gives no event names: the event gets the one the definition editor makes.
+std::string eventName(const WKVERIMP_WETTKAMPF& w) {
+  return w.zName.empty() ? verdefEventName(w.iAnz, w.iDistanz, w.iSchwimmart, w.iGens) : w.zName;
+}
+
 // The writing itself; false at the first write that failed or was refused.
 bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
   const std::int64_t address = writePerson(d.Veranstaltung.Meldeadresse);
@@ -299,7 +322,8 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
       sysStatusProgress("Wettkampf Nr. " + std::to_string(w.iNr) + " wird importiert...", -1);
       const std::int64_t event = newId("wettkampf");
       if (event < 0 ||
-          !wkcoreWriteWettkampf(kInsert, event, session, 0, w.iNr, w.iSortpos, "", "", w.iAnz, w.iDistanz,
+          !wkcoreWriteWettkampf(kInsert, event, session, 0, w.iNr, w.iSortpos, eventName(w), w.zZusatz, w.iAnz,
+                                w.iDistanz,
                                 w.iSchwimmart, w.iGens, w.iArt, w.iBestenliste, 0, 0, 0, 0, 0, w.iMeldegeld, 0, 0,
                                 0, 0, 0, 0, "", 0, 0, "", 0))
         return false;

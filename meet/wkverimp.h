@@ -109,13 +109,20 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
 using WKVERIMP_PROGRESS = std::function<void(int operation, const std::string& title)>;
 
 // Empties the definition and the protocol "wkVerImport", then reads the file by its extension
-// ("dsv6", "dsv7", "lef", "lxf" in any letter case) into both. 1 when the read succeeded, 0 when it
+// ("dsv6", "dsv7", "lef", "lxf" in any letter case) into both; a file without lanes is noted as a
+// warning. 1 when the read succeeded, 0 when it
 // failed (the reasons are in the protocol), -1 for an empty path or another extension (nothing read,
 // nothing in the protocol).
 int wkverimpReadFile(WKVERIMP_DEFINITION& definition, const std::string& path,
                      const WKVERIMP_PROGRESS& progress = {});
 // True for the extensions the reading accepts.
 bool wkverimpKnownExtension(const std::string& path);
+// Whether the definition names at least two lanes for the pool of its first session (DSV files
+// name none); true without sessions.
+bool wkverimpPoolLanesKnown(const WKVERIMP_DEFINITION& definition);
+// The text of the pool choice's item that makes the pool from the file; it says when the file
+// names no lanes.
+std::string wkverimpPoolFromFileText(const WKVERIMP_DEFINITION& definition);
 
 // ---------------------------------------------------------------------------------------------
 // Writing.

@@ -198,6 +198,12 @@ std::string openLink(const std::string& link) {
   return link;
 }
 
+// The pool choice's first item says whether the file names the lanes.
+void showPoolFromFile() {
+  const std::int64_t combo = g(COM_ANLAGE);
+  if (rt::guiCountItems(combo) > 0) rt::guiSetItemText(combo, 0, wkverimpPoolFromFileText(model()));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -227,6 +233,7 @@ int wkverimpReadChosenFile() {
     uiProgressWindow(operation, title);
   });
   disable(BUT_EINFUEGEN, read != 1);
+  showPoolFromFile();
   logPanel(4, kWkverimpProtocol, 0);
   return 1;
 }
@@ -297,7 +304,7 @@ void wkverimpAssignStroke() {
 int wkverimpLoadPools() {
   const std::int64_t combo = g(COM_ANLAGE);
   rt::guiClearItems(combo);
-  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< aus Datei anlegen >"), -1);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, wkverimpPoolFromFileText(model())), -1);
   std::vector<WKANLAGE_POOL> pools;
   if (!wkanlageQueryList(pools)) {
     rt::guiSetState(combo, -1);
@@ -411,6 +418,7 @@ void wkverimpUiEvents(UI_EVENT* event) {
       wkverimpShowPreview(-1);
     } else if (gadget == kLogCancel) {
       wkverimpClear(model());
+      showPoolFromFile();
       // Nothing is left to assign a stroke to.
       wkverimpListUnknownStrokes();
       wkverimpShowPreview(-1);

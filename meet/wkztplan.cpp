@@ -221,7 +221,7 @@ int wkztplanCalcSchedule(std::int64_t meet, std::int64_t start, std::int64_t wri
     }
     if (started) a.iEnde = wkztplanTimeOfDay(t);
   }
-  if (write == 1) wkztplanWrite(meet, *plan);
+  if (write == 1 && !wkztplanWrite(meet, *plan)) return 0;
   return 1;
 }
 

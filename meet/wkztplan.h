@@ -76,7 +76,7 @@ std::int64_t wkztplanEstimateSeconds(std::int64_t schwimmart, std::int64_t dista
 int wkztplanLoad(std::int64_t meet, WKZTPLAN_ZEITPLAN& plan);
 // Computes the schedule from the start competition (-1: the first of the meet); what comes before it
 // keeps its times. With write 1 the whole schedule is written back. plan nullptr loads a private
-// one. 1 when done, 0 when no start competition could be found.
+// one. 1 when done, 0 when no start competition could be found or writing failed (reported).
 int wkztplanCalcSchedule(std::int64_t meet, std::int64_t start, std::int64_t write, WKZTPLAN_ZEITPLAN* plan);
 // Writes every session, competition and heat of the schedule in one transaction; 1, or 0 after a
 // reported failure (nothing written).

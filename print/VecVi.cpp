@@ -353,6 +353,7 @@ void openPage(VECVI_DOCUMENT* d, double a) {
     ++d->iNbTotal;
     p.iNb = d->iNbCurrent;
   }
+  if (s->iNbStart >= 0 && d->iNbTotal == 1) d->iNbBefore = p.iNb > 1 ? p.iNb - 1 : 0;
   p.Position = d->DrawCursor;
   p.Header = s->Header;
   p.Footer = s->Footer;
@@ -764,7 +765,7 @@ void vecviPaginate(VECVI_DOCUMENT* d) {
   const std::int64_t area = d->iArea, current = d->iCurrentSection;
   d->iSections = static_cast<std::int64_t>(d->Sections.size());
   d->Cursor = d->DrawCursor = {0, 0};
-  d->iPages = d->iNbCurrent = d->iNbTotal = 0;
+  d->iPages = d->iNbCurrent = d->iNbTotal = d->iNbBefore = 0;
   d->PageIndex.clear();
   for (size_t i = 0; i < d->Sections.size(); ++i) {
     VECVI_SECTION* s = d->Sections[i].get();

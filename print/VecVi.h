@@ -181,6 +181,9 @@ struct VECVI_DOCUMENT {
   std::int64_t iLayout = VECVI_LAYOUT_PAGED;
   std::int64_t iNbCurrent = 0;
   std::int64_t iNbTotal = 0;
+  // A numbering that starts above 1 continues other documents: their pages (the first number
+  // given out minus 1) count into the total that "{NbTotal}" shows.
+  std::int64_t iNbBefore = 0;
   VECVI_MARGIN Margin{15, 12, 12, 14};
   VECVI_MARGIN CellMargin{1, 1, 1, 1};
   VECVI_SIZE PageSize;

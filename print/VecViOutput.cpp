@@ -25,7 +25,7 @@ std::string replaceAll(std::string text, const std::string& token, const std::st
 std::string pageText(const VECVI_DOCUMENT* d, const VECVI_PAGE& page, const std::string& raw) {
   if (page.iNb <= 0 || raw.find('{') == std::string::npos) return raw;
   std::string t = replaceAll(raw, d->zNbCurrent, std::to_string(page.iNb));
-  return replaceAll(t, d->zNbTotal, std::to_string(d->iNbTotal));
+  return replaceAll(t, d->zNbTotal, std::to_string(d->iNbBefore + d->iNbTotal));
 }
 
 struct Output {

@@ -565,6 +565,33 @@ TEST_F(VerdefEventsPageTest, AutomaticNamesAndTheFormForTheNextEvent) {
   EXPECT_EQ(rt::guiGetItemColor(id("#LII_VERDEF_WETTKAEMPFE"), 0, rt::kGuiColorBack, 1), 0x8080FF);
 }
 
+TEST_F(VerdefEventsPageTest, AStoredNameTheEditorMadeFollowsTheEventATypedOneStays) {
+  exec(DB_COMPETITION, {"INSERT INTO wettkampf (id, nr, abschnitt, anz, distanz, schwimmart, gens, sortpos, name)"
+                        " VALUES (0, 1, 0, 1, 100, 0, 1, 1, '100m Freistil männlich'),"
+                        " (1, 2, 0, 1, 100, 0, 1, 2, 'Sprint der Herren')"});
+  openMeet(VERDEF_DB_COMPETITION);
+  tab(2);
+  struct Case {
+    int row;
+    const char* shown;
+    int colour;
+    const char* after;
+  };
+  for (const Case& c : {Case{0, "100m Freistil männlich", 0x007FFF, "50m Freistil weiblich"},
+                        Case{1, "Sprint der Herren", 0, "Sprint der Herren"}}) {
+    SCOPED_TRACE(c.shown);
+    choose("#LII_VERDEF_WETTKAEMPFE", c.row);
+    EXPECT_EQ(text("#STR_VERDEF_WKNAME"), c.shown);
+    EXPECT_EQ(rt::guiGetColor(id("#STR_VERDEF_WKNAME"), rt::kGuiColorFront), c.colour);
+    choose("#COM_VERDEF_WKDISTANZ", 1);
+    pick("#OPT_VERDEF_WKGENSW");
+    EXPECT_EQ(text("#STR_VERDEF_WKNAME"), c.after);
+    click("#BUT_VERDEF_WKAENDERN");
+  }
+  EXPECT_EQ(q(DB_COMPETITION, "SELECT name, distanz, gens FROM wettkampf ORDER BY nr"),
+            (std::vector<std::string>{"50m Freistil weiblich|50|0", "Sprint der Herren|50|0"}));
+}
+
 TEST_F(VerdefEventsPageTest, ListOrderMovesAndStoredValuesWithoutFormItem) {
   both([&](int db) {
     // Session 1: no. 2 and no. 1 without positions; session 2: no. 3; no. 4 without session.

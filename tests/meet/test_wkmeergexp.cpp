@@ -127,6 +127,29 @@ TEST_F(WkmeergexpTest, SeededHeatsWithTheirLanesTimesAndDoubleLanes) {
   EXPECT_EQ(d.doc->iFillColor, 0xFF31CD99);
 }
 
+TEST_F(WkmeergexpTest, ATeamWithoutNameIsNamedByItsClubAndNumber) {
+  wk({"UPDATE staffel SET name = '', nr = 2 WHERE id = 1"});
+  Doc d;
+  ASSERT_EQ(startList(d, 20, {}), 1);
+  EXPECT_TRUE(has(body(d.doc, 0), "6|TSV Süd 2|TSV Süd|2:30,00")) << testing::PrintToString(body(d.doc, 0));
+}
+
+// A heat's pause is the pause on top of the competition's pause per heat (seeding writes none, the
+// schedule adds both): it is printed whenever there is one, also when it is shorter than that.
+TEST_F(WkmeergexpTest, AHeatsOwnPauseIsPrintedBesideThePausePerHeat) {
+  struct Case {
+    std::int64_t pauselauf, pausenach;
+    bool printed;
+  };
+  for (const Case& c : {Case{0, 1500, true}, Case{2000, 1500, true}, Case{1500, 1500, true}, Case{1500, 0, false}}) {
+    wk({"UPDATE wettkampf SET pauselauf = " + std::to_string(c.pauselauf) + " WHERE id = 20",
+        "UPDATE lauf SET pausenach = " + std::to_string(c.pausenach) + " WHERE id = 204"});
+    Doc d;
+    ASSERT_EQ(startList(d, 20, {}), 1);
+    EXPECT_EQ(has(body(d.doc, 0), "Pause (00:15 h)"), c.printed) << c.pauselauf << "/" << c.pausenach;
+  }
+}
+
 TEST_F(WkmeergexpTest, EmptyLanesOptionsOffAndStartsWithoutALaneOfTheirOwn) {
   // A second start on lane 4 and one outside the pool (lane 9) in heat 2.
   start(12, 4, -1, 20, 202, 4, 2900);

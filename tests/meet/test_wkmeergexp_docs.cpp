@@ -187,7 +187,7 @@ TEST_F(WkmeergexpDocsTest, ScheduleOfOneSession) {
   EXPECT_TRUE(has(header(d.doc, 0), "Zeitplan"));
   EXPECT_EQ(body(d.doc, 0),
             (Lines{"Abschnitt 1: Sonnabend, 01.06.2024", "Einlass:|08:30|Kampfrichtersitzung:|09:30", "Beginn:|10:00",
-                   "Nr.|Name|Beginn|Ende|Dauer", "1|50m Freistil|10:00|09:45|00:15", "Lauf 1|10:00", "Lauf 2|10:03",
+                   "Nr.|Name|Beginn|Ende|Dauer", "1|50m Freistil|10:00|09:45|15:00", "Lauf 1|10:00", "Lauf 2|10:03",
                    "Siegerehrung|00:05", "Pause|00:10", "Abschnittsende|12:00"}));
   EXPECT_EQ(cellOf(d.doc, "technische Sitzung:"), nullptr);
   EXPECT_EQ(cellOf(d.doc, "Mannschaftsleitersitzung:"), nullptr);
@@ -204,7 +204,7 @@ TEST_F(WkmeergexpDocsTest, EntryListByAthleteAndByEvent) {
   ASSERT_EQ(wkmeergexpExportMeldeliste(kExpPdf, 1, 1, -1, 0, d.doc, {}), 1);
   // Women first, the youngest first; the first start stands on the DSV line.
   EXPECT_EQ(body(d.doc, 0), (Lines{"1|Adler, Bea (W, 2010)", "DSV-ID: 001234|WK 1|50m Freistil|0:31,12",
-                                   "WK 3|100m Brust|0:00,00", "2|Berg, Carl (M, 2010)",
+                                   "WK 3|100m Brust", "2|Berg, Carl (M, 2010)",
                                    "keine DSV-ID vorhanden|WK 1|50m Freistil|0:30,00"}));
   EXPECT_TRUE(has(header(d.doc, 0), "Verein:|SV Nord"));
   WKMEERGEXP_OPTIONS o;
@@ -219,6 +219,22 @@ TEST_F(WkmeergexpDocsTest, EntryListByAthleteAndByEvent) {
   EXPECT_EQ(time->iHAlign, VECVI_ALIGN_RIGHT);
 }
 
+// Relay teams and athletes both count their ids from 0: a team never takes an athlete's group.
+TEST_F(WkmeergexpDocsTest, ListsByAthleteKeepATeamApartFromTheAthleteOfItsId) {
+  wk({"INSERT INTO staffel (id, nr, name, verein, gens) VALUES (5, 2, 'TSV Süd II', 2, 2)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (6, -1, 5, 31, 311, 5, 16000, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (7, 5, -1, 30, 301, 4, 3300, 0)"});
+  Doc d;
+  ASSERT_EQ(wkmeergexpExportMeldeliste(kExpPdf, 1, 2, -1, 0, d.doc, {}), 1);
+  EXPECT_TRUE(has(body(d.doc, 0), "3|Frei, Gina (W, 2011)")) << testing::PrintToString(body(d.doc, 0));
+  Doc e;
+  ASSERT_EQ(wkmeergexpExportBahnverteilung(kExpPdf, 1, 2, -1, 0, e.doc, {}), 1);
+  EXPECT_TRUE(has(body(e.doc, 0), "Frei, Gina (W, 2011)|1|50m Freistil|0:33,00|1|4"))
+      << testing::PrintToString(body(e.doc, 0));
+}
+
 TEST_F(WkmeergexpDocsTest, LaneAllocationWithRoundsAndStartTimes) {
   WKMEERGEXP_OPTIONS o;
   o.bBahnvLaufzeit = true;
@@ -230,7 +246,7 @@ TEST_F(WkmeergexpDocsTest, LaneAllocationWithRoundsAndStartTimes) {
   EXPECT_NEAR(cellOf(d.doc, "Name")->dW, 27 * u, 0.01);
   EXPECT_NE(cellOf(d.doc, "Zeit"), nullptr);
   EXPECT_EQ(body(d.doc, 0), (Lines{"Adler, Bea (W, 2010)|1|50m Freistil|0:31,12|1|3|ca. 10:00 Uhr",
-                                   "3|100m Brust|0:00,00|0|-1", "Berg, Carl (M, 2010)|1|50m Freistil|0:30,00|1|6|ca. 10:00 Uhr"}));
+                                   "3|100m Brust|0|-1", "Berg, Carl (M, 2010)|1|50m Freistil|0:30,00|1|6|ca. 10:00 Uhr"}));
   // A heat round shows its name; without start times six columns.
   wk({"UPDATE wettkampf SET art = 1 WHERE id = 30"});
   Doc e;

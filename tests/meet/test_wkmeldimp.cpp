@@ -884,6 +884,43 @@ TEST_F(WkmeldimpImportTest, PersonModesForAnExistingAthlete) {
   EXPECT_EQ(count(DB_COMPETITION, "sportler"), 1);
 }
 
+// Entries the file marks withdrawn (WDR, and DNS as real files carry it) become withdrawn starts,
+// which seeding leaves out; the others stay ordinary starts.
+TEST_F(WkmeldimpImportTest, WithdrawnLenexEntriesAreStoredAsWithdrawnStarts) {
+  write("m.lef",
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<LENEX version=\"3.0\"><MEETS><MEET name=\"Pokal\" city=\"Kiel\" nation=\"GER\" course=\"SCM\">"
+        "<SESSIONS><SESSION number=\"1\" date=\"2024-06-15\"><EVENTS>"
+        "<EVENT eventid=\"51\" number=\"5\" gender=\"F\"><SWIMSTYLE distance=\"100\" relaycount=\"1\""
+        " stroke=\"BREAST\"/></EVENT>"
+        "<EVENT eventid=\"61\" number=\"6\" gender=\"X\"><SWIMSTYLE distance=\"50\" relaycount=\"1\""
+        " stroke=\"FREE\"/></EVENT>"
+        "<EVENT eventid=\"62\" number=\"7\" gender=\"X\"><SWIMSTYLE distance=\"50\" relaycount=\"1\""
+        " stroke=\"BACK\"/></EVENT>"
+        "<EVENT eventid=\"201\" number=\"20\" gender=\"F\"><SWIMSTYLE distance=\"50\" relaycount=\"4\""
+        " stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS>"
+        "<CLUBS><CLUB name=\"SV Beispiel\" nation=\"GER\" code=\"1234\"><ATHLETES>"
+        "<ATHLETE athleteid=\"1\" lastname=\"Adler\" firstname=\"Bea\" gender=\"F\" birthdate=\"2010-01-01\">"
+        "<ENTRIES><ENTRY eventid=\"51\" entrytime=\"00:01:20.00\" status=\"WDR\"/>"
+        "<ENTRY eventid=\"61\" entrytime=\"00:00:30.00\" status=\"DNS\"/>"
+        "<ENTRY eventid=\"62\" entrytime=\"00:00:35.00\"/></ENTRIES></ATHLETE></ATHLETES>"
+        "<RELAYS><RELAY number=\"1\" gender=\"F\" agemin=\"12\" agemax=\"15\"><ENTRIES>"
+        "<ENTRY eventid=\"201\" entrytime=\"00:02:10.00\" status=\"WDR\"/></ENTRIES></RELAY></RELAYS>"
+        "</CLUB></CLUBS></MEET></MEETS></LENEX>\n");
+  WKMELDIMP_VEREINE clubs;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "m.lef", 1, 0), 1);
+  ASSERT_EQ(clubs.size(), 1u);
+  ASSERT_EQ(clubs[0].mSportler.size(), 1u);
+  std::vector<std::string> rated;
+  for (const WKMELDIMP_START& s : clubs[0].mSportler[0].mStarts)
+    rated.push_back(std::to_string(s.iWkNr) + "|" + std::to_string(s.iStatus) + "|" + s.zBemerkung);
+  EXPECT_EQ(rated, (std::vector<std::string>{"5|0|abgemeldet", "6|0|abgemeldet", "7|0|"}));
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT wettkampf.nr, start.status, start.meldezeit FROM start, wettkampf"
+                                 " WHERE start.wettkampf = wettkampf.id ORDER BY wettkampf.nr"),
+            (std::vector<std::string>{"5|-3|8000", "6|-3|3000", "7|0|3500", "20|-3|13000"}));
+}
+
 TEST_F(WkmeldimpImportTest, SecondEntryOfAnEventIsNamedNotWritten) {
   WKMELDIMP_VEREINE clubs(1);
   clubs[0].zName = "SV Beispiel";
@@ -896,6 +933,23 @@ TEST_F(WkmeldimpImportTest, SecondEntryOfAnEventIsNamedNotWritten) {
                        "Doppelte Meldung für diesen Sportler in diesem Wettkampf"));
   EXPECT_TRUE(hasEntry("4|Meldung nicht importiert|Die Meldung von Adler,  im Wettkampf 9 wurde nicht importiert: "
                        "Meldung für Zwischen- oder Finallauf"));
+}
+
+// Teams of files often have no name: the protocol names their club.
+TEST_F(WkmeldimpImportTest, RefusedRelayEntryNamesTheClub) {
+  WKMELDIMP_VEREINE clubs(1);
+  clubs[0].zName = "SV Beispiel";
+  WKMELDIMP_STAFFEL r;
+  r.iNr = 1;
+  r.iGens = 0;
+  r.mStarts = {entry(20, WKMELDIMP_FEHLER)};
+  clubs[0].mStaffeln = {r};
+  logCreate(kWkmeldimpProtocol);
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "start"), 0);
+  EXPECT_TRUE(hasEntry("4|Meldung nicht importiert|Die Meldung der Staffel (Name: , Nr: 1, Verein: SV Beispiel) im "
+                       "Wettkampf 20 wurde nicht importiert: Doppelte Meldung"))
+      << testing::PrintToString(protocol());
 }
 
 // The first refused or failed write undoes the whole club and is named; the club stays.

@@ -290,10 +290,97 @@ TEST_F(WksetzenTest, SeedsTheMeetInOneGo) {
   EXPECT_EQ(shown[0].heading, "Läufe setzen");
   std::vector<std::string> texts;
   for (const DbCapturedMessage& m : shown[0].messages) texts.push_back(m.text);
+  // A competition left out: no success box.
   EXPECT_EQ(texts, (std::vector<std::string>{
                        "Wettkampf Nr. 3: Unbekannte Setzart 7; der Wettkampf wurde nicht gesetzt.",
-                       "Die Läufe wurden erfolgreich gesetzt."}));
+                       "Die Läufe der übrigen Wettkämpfe wurden gesetzt."}));
   EXPECT_NE(std::find(status.begin(), status.end(), "Übernehme Läufe im Wettkampf Nr. 2"), status.end());
+}
+
+TEST_F(WksetzenTest, PoolsSeedingCannotUseAreNamedAndLeftAsTheyWere) {
+  struct Case {
+    const char* sql;
+    std::string message;  // empty: seeded
+  };
+  const std::string event = "Wettkampf Nr. 2 (50m Brust weiblich): ";
+  const Case cases[] = {
+      {"UPDATE abschnitt SET anlage = -1 WHERE id = 2",
+       event + "Dem Abschnitt ist keine Anlage zugeordnet; der Wettkampf wurde nicht gesetzt."},
+      {"UPDATE abschnitt SET anlage = 77 WHERE id = 2",  // a pool that is gone
+       event + "Dem Abschnitt ist keine Anlage zugeordnet; der Wettkampf wurde nicht gesetzt."},
+      {"UPDATE anlage SET erstebahn = 0, letztebahn = 0 WHERE id = 2",
+       event + "Die Anlage \"Zehner\" hat mit den Bahnen 0 bis 0 weniger als zwei Bahnen; der Wettkampf wurde nicht "
+               "gesetzt."},
+      {"UPDATE anlage SET erstebahn = 5, letztebahn = 3 WHERE id = 2",
+       event + "Die Anlage \"Zehner\" hat mit den Bahnen 5 bis 3 weniger als zwei Bahnen; der Wettkampf wurde nicht "
+               "gesetzt."},
+      {"UPDATE anlage SET erstebahn = 1, letztebahn = 2 WHERE id = 2", ""},
+  };
+  wk({"UPDATE wettkampf SET name = '50m Brust weiblich' WHERE id = 2"});
+  WKSETZEN_AUFTRAG a = meet();
+  a.umfang = WksetzenUmfang::Wettkampf;
+  a.iWettkampf = 2;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sql);
+    wk({"UPDATE abschnitt SET anlage = 2 WHERE id = 2", "UPDATE anlage SET erstebahn = 0, letztebahn = 9", c.sql});
+    shown.clear();
+    const std::vector<std::string> before = snapshot();
+    std::vector<std::string> texts;
+    if (c.message.empty()) {
+      EXPECT_EQ(wksetzenSeed(a), 1);
+      EXPECT_EQ(q("SELECT COUNT(*), MAX(bahn) FROM start WHERE wettkampf = 2 AND lauf >= 0"),
+                (std::vector<std::string>{"10|2"}));
+      texts = {"Die Läufe wurden erfolgreich gesetzt."};
+    } else {
+      EXPECT_EQ(wksetzenSeed(a), 0);
+      EXPECT_EQ(snapshot(), before);
+      texts = {c.message, "Es wurden keine Läufe gesetzt."};
+    }
+    ASSERT_EQ(shown.size(), 1u);
+    std::vector<std::string> told;
+    for (const DbCapturedMessage& m : shown[0].messages) told.push_back(m.text);
+    EXPECT_EQ(told, texts);
+  }
+}
+
+TEST_F(WksetzenTest, ProgressWindowFramesTheRunAndAFailedScheduleIsNoSuccess) {
+  // Each frame: operation, title, the status texts shown so far, the boxes shown so far.
+  std::vector<std::string> frames;
+  auto progress = [&](int operation, const std::string& title) {
+    frames.push_back(std::to_string(operation) + "|" + title + "|" + std::to_string(status.size()) + "|" +
+                     std::to_string(shown.size()));
+  };
+  wk({"UPDATE abschnitt SET beginn = 90000"});
+  WKSETZEN_AUFTRAG a = meet();
+  a.umfang = WksetzenUmfang::Wettkampf;
+  a.iWettkampf = 2;
+  a.bZeitplan = true;
+  status.clear();
+  ASSERT_EQ(wksetzenSeed(a, progress), 1);
+  // Opened before the first status text; closed after seeding and the schedule, before the box.
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0], "4|Läufe werden gesetzt|0|0");
+  auto at = std::find(status.begin(), status.end(), "Übernehme Läufe im Wettkampf Nr. 2");
+  ASSERT_NE(at, status.end());
+  EXPECT_NE(std::find(at, status.end(), "Übernehme Zeitplan..."), status.end());
+  EXPECT_EQ(frames[1], "5||" + std::to_string(status.size() - 1) + "|0");  // the status is cleared after it
+  EXPECT_EQ(shown.size(), 1u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM lauf WHERE wettkampf = 2 AND zeit > 0"), (std::vector<std::string>{"1"}));
+
+  // The schedule cannot be written: the heats stay, the host is told, no success box.
+  wk({"CREATE TRIGGER no_schedule BEFORE UPDATE ON abschnitt BEGIN SELECT RAISE(ABORT, 'gesperrt'); END"});
+  answers["Läufe setzen"].push_back(1);  // seed again
+  shown.clear();
+  frames.clear();
+  EXPECT_EQ(wksetzenSeed(a, progress), 0);
+  EXPECT_EQ(frames.size(), 2u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 2 AND lauf >= 0"), (std::vector<std::string>{"10"}));
+  std::vector<std::string> told;
+  for (const DbCapturedShow& box : shown)
+    for (const DbCapturedMessage& m : box.messages) told.push_back(m.text);
+  EXPECT_EQ(std::count(told.begin(), told.end(), "Die Läufe wurden erfolgreich gesetzt."), 0);
+  EXPECT_NE(std::find(told.begin(), told.end(), "Die Läufe wurden gesetzt, aber der Zeitplan konnte nicht berechnet werden."),
+            told.end());
 }
 
 TEST_F(WksetzenTest, ScopesChooseTheCompetitions) {

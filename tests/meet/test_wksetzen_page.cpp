@@ -193,7 +193,12 @@ TEST_F(WksetzenPageTest, SeedsTheMeetAndWarnsBeforeSeedingAgain) {
   type("#STR_WKSETZEN_BEMERKUNG", "Veranstalter's Wahl");
   const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSETZEN_OK", {1});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(saw(boxes, "Die Läufe wurden erfolgreich gesetzt."));
+  // The one without pool is named, and there is no success box.
+  EXPECT_TRUE(saw(boxes, "Wettkampf Nr. 7 (Ohne Becken): Dem Abschnitt ist keine Anlage zugeordnet; der Wettkampf "
+                         "wurde nicht gesetzt."));
+  EXPECT_TRUE(saw(boxes, "Die Läufe der übrigen Wettkämpfe wurden gesetzt."));
+  EXPECT_FALSE(saw(boxes, "erfolgreich gesetzt"));
+  EXPECT_EQ(uiProgressWindow(0), 0);
   // The six competitions with a pool are seeded, the one without is listed untouched.
   std::vector<std::string> status(6, "gesetzt");
   status.push_back("nicht gesetzt");

@@ -257,15 +257,18 @@ TEST_F(WkstartkPageTest, StackWisePages) {
             (std::vector<Lines>{{"11", "13", "14"}, {"12"}, {"21", "22"}}));
 }
 
-TEST_F(WkstartkPageTest, NoCardLeftStillWritesTheFile) {
+TEST_F(WkstartkPageTest, NoCardLeftSaysThereIsNothingToPrint) {
   startsOfMeet();
-  // Club 2 has no start on lane 2: the empty document still goes to the PDF output, which reports
-  // that a document without pages cannot be written.
+  // Club 2 has no start on lane 2: no file, and the user is told why instead of an export failure.
   const std::string pdf = exportDir() + "leer.pdf";
   std::vector<uitest::BoxInfo> told =
       answering([&] { EXPECT_EQ(wkcoreCreateStartCards(1, -1, -1, -1, 2, -1, -1, 2, 1, 0, pdf), 1); }, {1});
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_NE(told[0].heading.find("Beim Dateiexport trat ein Fehler auf."), std::string::npos);
+  EXPECT_NE(told[0].heading.find("Für die gewählte Auswahl gibt es keine Startkarten. Es wurde nichts gedruckt."),
+            std::string::npos);
+  EXPECT_EQ(told[0].heading.find("Beim Dateiexport trat ein Fehler auf."), std::string::npos);
+  EXPECT_FALSE(rt::fsExists(pdf));
+  EXPECT_EQ(uiProgressWindow(0), 0);
   // A failing query writes nothing.
   wk({"DROP TABLE lauf"});
   const std::string none = exportDir() + "nie.pdf";

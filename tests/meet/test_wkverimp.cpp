@@ -10,6 +10,7 @@
 #include "app/sys.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "meet/wksetzen.h"
 #include "rt/fs.h"
 
 namespace {
@@ -437,6 +438,68 @@ TEST_F(WkverimpTest, ImportWritesOneNewMeetOnce) {
     EXPECT_EQ(counts(),
               "person=2 anlage=1 veranstaltung=1 abschnitt=2 wettkampf=3 standardwertung=4 pflichtzeit=2 ");
   }
+}
+
+TEST_F(WkverimpTest, ImportedEventsGetTheEditorsNameWhenTheFileGivesNone) {
+  struct Case {
+    std::int64_t anz, distanz, schwimmart, gens;
+    std::string given, stored;
+  };
+  const Case cases[] = {
+      {1, 100, 0, 1, "", "100m Freistil männlich"},
+      {4, 50, 4, 2, "", "4 x 50m Lagen mixed"},
+      {1, 50, 6, 0, "", "50m Brust-Beine weiblich"},
+      {0, 200, 2, 3, "", "200m Rücken "},  // no swimmers count read, gender "alle": as the editor shows it
+      {1, 100, 3, 0, "Pokalrennen", "Pokalrennen"},
+  };
+  WKVERIMP_DEFINITION d = smallDefinition();
+  d.mWettkaempfe.clear();
+  int nr = 0;
+  for (const Case& c : cases) {
+    WKVERIMP_WETTKAMPF& w = d.mWettkaempfe.emplace_back();
+    w.iNr = ++nr;
+    w.iAbschnitt = 1;
+    w.iAnz = c.anz;
+    w.iDistanz = c.distanz;
+    w.iSchwimmart = c.schwimmart;
+    w.iGens = c.gens;
+    w.zName = c.given;
+  }
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  const std::vector<std::string> names = rows(DB_COMPETITION, "SELECT name FROM wettkampf ORDER BY nr");
+  ASSERT_EQ(names.size(), std::size(cases));
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], cases[i].stored) << i;
+}
+
+// A DSV definition names no lanes: the reading says so, the pool choice too, and seeding refuses
+// the pool made from the file with a message naming the event and the pool.
+TEST_F(WkverimpTest, ADsvDefinitionWithoutLanesIsNamedUpToTheSeeding) {
+  const WKVERIMP_DEFINITION d = read("def.dsv7", kDsv7);
+  EXPECT_NE(protocol().find("4|Keine Bahnen angegeben|Die Datei gibt keine Bahnen der Anlage an."), std::string::npos)
+      << protocol();
+  EXPECT_EQ(wkverimpPoolFromFileText(d), "< aus Datei anlegen: ohne Bahnen >");
+  WKVERIMP_DEFINITION six = d;
+  for (WKVERIMP_ABSCHNITT& s : six.mAbschnitte) s.Anlage.iLetztebahn = 5;
+  EXPECT_EQ(wkverimpPoolFromFileText(six), "< aus Datei anlegen >");
+
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT nr, name FROM wettkampf ORDER BY sortpos"),
+            (std::vector<std::string>{"1|100m Freistil weiblich", "5|50m Brust männlich", "5|4 x 50m Freistil mixed"}));
+  wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " SELECT 1, -1, -1, id, -1, -1, 6000, 0 FROM wettkampf WHERE nr = 1"});
+  std::vector<std::string> told;
+  sysSetMessageHandlers([&](const std::string&, const std::string& text, std::int64_t) { told.push_back(text); },
+                        [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t v1,
+                           const std::string&, std::int64_t, const std::string&, std::int64_t,
+                           const std::string&) -> std::int64_t { return v1; });
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = std::stoll(value(DB_COMPETITION, "SELECT id FROM veranstaltung"));
+  EXPECT_EQ(wksetzenSeed(a), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "lauf"), 0);
+  ASSERT_FALSE(told.empty());
+  EXPECT_EQ(told[0], "Wettkampf Nr. 1 (100m Freistil weiblich): Die Anlage \"Hallenbad Nord\" hat mit den Bahnen 0 "
+                     "bis 0 weniger als zwei Bahnen; der Wettkampf wurde nicht gesetzt.");
+  EXPECT_EQ(told.back(), "Es wurden keine Läufe gesetzt.");
 }
 
 TEST_F(WkverimpTest, ImportWithAnExistingPoolOrNoVenueWritesNoPool) {

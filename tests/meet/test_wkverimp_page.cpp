@@ -100,10 +100,14 @@ class WkverimpPageTest : public MeetPageTest {
       out.push_back(text(t));
     return out;
   }
-  // Reads the definition of a file whose protocol stays empty: the preview follows at once.
+  // Reads the definition; its protocol holds only the warning that a DSV file names no lanes, and
+  // "Fortsetzen" builds the preview.
   void readDefinition(const std::string& web = "https://example.org/pokal") {
     read(write("pokal.dsv7", definition(web)));
-    ASSERT_FALSE(panelShown()) << logCount(kWkverimpProtocol, -1);
+    ASSERT_TRUE(panelShown());
+    ASSERT_EQ(logCount(kWkverimpProtocol, -1), 1);
+    ASSERT_EQ(logProtocol(kWkverimpProtocol)->entries[0].title, "Keine Bahnen angegeben");
+    decide("#BUT_LOG_WEITER");
   }
 
   std::string dir;
@@ -119,6 +123,8 @@ TEST_F(WkverimpPageTest, ReadingFillsThePreviewTreeAndDetails) {
 
   readDefinition();
   EXPECT_TRUE(enabled("#BUT_WKVERIMP_EINFUEGEN"));
+  EXPECT_EQ(items("#COM_WKVERIMP_ANLAGE"), std::vector<std::string>{"< aus Datei anlegen: ohne Bahnen >"});
+  EXPECT_EQ(state("#COM_WKVERIMP_ANLAGE"), 0);
   const std::vector<std::string> texts = meetTexts();
   EXPECT_EQ(texts[0], "Sommerpokal");
   EXPECT_EQ(texts[1], "Ort: Kiel");
@@ -221,6 +227,7 @@ TEST_F(WkverimpPageTest, TakeOverUsesTheChosenPoolAndRefusesASecondMeetOfTheName
   std::string upper = definition();
   upper.replace(upper.find("Sommerpokal"), 11, "SOMMERPOKAL");
   read(write("pokal2.dsv7", upper));
+  decide("#BUT_LOG_WEITER");  // past the warning that the file names no lanes
   boxes = press("#BUT_WKVERIMP_EINFUEGEN", {1, 1});
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[1].heading, "Es wurde auf Basis des Namens mindestens eine gleiche Veranstaltung gefunden.");
@@ -235,7 +242,7 @@ TEST_F(WkverimpPageTest, NewPoolIsOfferedWhenThePageIsShownAgain) {
   EXPECT_EQ(q("SELECT name, erstebahn, letztebahn FROM anlage"), std::vector<std::string>{"Hallenbad Nord|0|0"});
   open();
   EXPECT_EQ(items("#COM_WKVERIMP_ANLAGE"),
-            (std::vector<std::string>{"< aus Datei anlegen >", "Hallenbad Nord (Bahn 0 bis 0)"}));
+            (std::vector<std::string>{"< aus Datei anlegen: ohne Bahnen >", "Hallenbad Nord (Bahn 0 bis 0)"}));
 }
 
 TEST_F(WkverimpPageTest, FailedWriteRollsBackAndShowsNoSuccess) {
@@ -267,6 +274,7 @@ TEST_F(WkverimpPageTest, CancelOnTheProtocolEmptiesThePreview) {
   EXPECT_FALSE(enabled("#BUT_WKVERIMP_ZUOK"));
   EXPECT_EQ(meetTexts(), std::vector<std::string>(11, ""));
   EXPECT_TRUE(wkverimpDefinition().mAbschnitte.empty());
+  EXPECT_EQ(items("#COM_WKVERIMP_ANLAGE"), std::vector<std::string>{"< aus Datei anlegen >"});
 
   // "Fortsetzen" on the same file builds the preview after all.
   read(dir + "warnung.dsv7");
@@ -341,6 +349,7 @@ TEST_F(WkverimpPageTest, ChosenFileOfAKnownKindGoesIntoTheField) {
   click("#BIM_WKVERIMP_DATEI");
   EXPECT_EQ(text("#STR_WKVERIMP_DATEI"), path);
   click("#BUT_WKVERIMP_OK");
+  decide("#BUT_LOG_WEITER");
   EXPECT_EQ(items("#TRE_WKVERIMP_PROGRAMM").size(), 5u);
 }
 

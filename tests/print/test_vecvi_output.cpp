@@ -484,6 +484,34 @@ TEST(VecViOutput, PageNumberTokensOnEveryPage) {
   }
 }
 
+// A numbering that starts above 1 continues other documents: the total counts their pages too,
+// so the last page's number is the total.
+TEST(VecViOutput, TotalOfANumberingThatStartsLater) {
+  struct Case {
+    std::int64_t start;
+    int pages;
+    std::vector<std::string> footers;
+  };
+  const Case cases[] = {
+      {5, 1, {"Seite 5/5"}},
+      {5, 3, {"Seite 5/7", "Seite 6/7", "Seite 7/7"}},
+      {1, 2, {"Seite 1/2", "Seite 2/2"}},
+      {0, 2, {"Seite 1/2", "Seite 2/2"}},
+  };
+  for (const Case& c : cases) {
+    Doc d(vecviCreate("210,297", 1));
+    vecviBeginFooter(d.get());
+    vecviTextCell(d.get(), 0, 6, "Seite {Nb}/{NbTotal}", VECVI_LN_NEXTLINE, 0, 2, 16, 0);
+    vecviBeginSection(d.get(), "", 0, c.start);
+    vecviBeginBlock(d.get(), 1);
+    for (int i = 0; i < 54 * c.pages - 20; ++i) vecviTextCell(d.get(), 0, 4.9, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 16, 0);
+    ASSERT_EQ(vecviOutputPdf(d.get(), tempDir() + "start.pdf"), 1);
+    std::vector<std::string> footers;
+    for (const VECVI_PAGE& p : d->Sections[0]->Pages) footers.push_back(p.Footer.Area.Elements[0].zText);
+    EXPECT_EQ(footers, c.footers) << c.start << "/" << c.pages;
+  }
+}
+
 // Cells of one row keep one baseline, whatever accents and descenders their texts have.
 TEST(VecViOutput, CellsOfARowShareTheBaseline) {
   const double dpi = 600, px = dpi / 25.4;
