@@ -406,7 +406,6 @@ TEST_F(BackupTest, StartRemovesWhatAKilledRunLeftAndNothingElse) {
   rt::fsMakeDirs(dataDir() + "konten");
   rt::fsMakeDirs(dataDir() + "update");
   prefsStr("Mailaccount-Pfad", 1, dataDir() + "konten/mail.xml");
-  writeSet("quv-db-240101000000");
   struct Case {
     std::string path;
     bool removed;
@@ -455,6 +454,7 @@ TEST_F(BackupTest, StartRemovesWhatAKilledRunLeftAndNothingElse) {
   for (const Case& c : cases)
     writeFile(c.path, c.path.find("240101000002.zip") != std::string::npos ? "" : "geheim");
   writeFile(folder() + "quv-db-240101000003.zip", "");
+  writeSet("quv-db-240101000000");  // a complete set
   ASSERT_TRUE(rt::zipCreate(folder() + "quv-st-240101000004.zip", {{"quv-texts.xml", "", "<texte/>"}}));
   ASSERT_TRUE(backupWriteInit({{1, "quv-texts.xml", "/alt"}}, folder() + "quv-st-240101000005.xml"));
   ASSERT_TRUE(backupWriteInit({{0, "QUV.MDB", "/alt"}}, folder() + "quv-db-240101000006.xml"));

@@ -2,6 +2,8 @@
 // account of the sender, per-recipient mails, attachments and failing servers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mail_test.h"
 #include "online/mail_send.h"
 #include "rt/net_mail.h"
@@ -114,8 +116,12 @@ TEST_F(MailSendTest, InvalidUtf8InHeadersIsReplacedAndSent) {
     ASSERT_EQ(messages.size(), ++sent);
     const auto& msg = messages.back();
     EXPECT_EQ(msg["subject"], c.shown);
-    EXPECT_NE(msg["header_from"].get<std::string>().find(c.shown), std::string::npos) << msg["header_from"];
-    EXPECT_NE(msg["header_to"].get<std::string>().find(c.shown), std::string::npos) << msg["header_to"];
+    // The server's parser puts a blank between the encoded words of a display name.
+    for (const char* header : {"header_from", "header_to"}) {
+      std::string name = msg[header].get<std::string>();
+      name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+      EXPECT_NE(name.find(c.shown + "<"), std::string::npos) << header << ": " << name;
+    }
     ASSERT_EQ(msg["attachments"].size(), 1u);
     EXPECT_EQ(msg["attachments"][0]["name"], c.shown + ".txt");
   }

@@ -389,7 +389,7 @@ TEST(Xml, LatinOneNamesAreLeftOutWhenWritten) {
   std::string err;
   ASSERT_TRUE(
       rt::xmlParse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
-                   "<a><b\xAA><c/></b><d \xB5=\"1\" e=\"2\">t</d><\xBA/><f/></a>",
+                   "<a><b\xAA><c/></b\xAA><d \xB5=\"1\" e=\"2\">t</d><\xBA/><f/></a>",
                    doc, &err))
       << err;
   for (bool indent : {false, true}) {
