@@ -131,6 +131,18 @@ std::int64_t miscTextToInt(const std::string& text) {
   return intValue(text);
 }
 
+std::optional<std::int64_t> miscIntInRange(const std::string& text, std::int64_t lo, std::int64_t hi) {
+  const std::int64_t v = intValue(text);  // saturates far above any range a reader asks for
+  if (v < lo || v > hi) return std::nullopt;
+  return v;
+}
+
+std::optional<std::int64_t> miscYearDate(const std::string& text) {
+  const std::optional<std::int64_t> year = miscIntInRange(text, 0, 9999);
+  if (!year) return std::nullopt;
+  return *year * 10000;
+}
+
 int miscIsDigits(const std::string& text) {
   for (char c : text)
     if (!isDigit(c)) return 0;

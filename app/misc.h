@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ std::int64_t miscFactorial(std::int64_t n);
 std::int64_t miscTimePart(std::int64_t number, int part);
 // Absolute difference of two times of day hhmmss, as hhmmss.
 std::int64_t miscTimeDiff(std::int64_t a, std::int64_t b);
+// The whole number of a text (read as miscTextToInt reads it) when it lies in [lo, hi], else
+// nothing, however many digits it has. Readers check a number here before they multiply or add
+// with it, so no text of a file can overflow what they compute.
+std::optional<std::int64_t> miscIntInRange(const std::string& text, std::int64_t lo, std::int64_t hi);
+// A birth-year bound "yyyy" as the date yyyy0000 (an empty text or 0 stays 0, the open bound);
+// nothing when the text is no year 0-9999.
+std::optional<std::int64_t> miscYearDate(const std::string& text);
 
 // One rating of a club meet event, as the age-group test reads it.
 struct MiscWertungRow {

@@ -119,14 +119,14 @@ int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
     VEVERIMP_WERTUNG& g = d.mWertung.emplace_back();
     g.iWkNr = intValue(r->value("wknr"));
     g.iSortPos = ++position;
-    defDsvAgeRule(*r, g.iTyp, g.iVon, g.iBis);
+    defDsvAgeRule(*r, kVeverimpProtocol, "wertung", g.iTyp, g.iVon, g.iBis);
   }
   for (const auto& r : defDsvRecords(data, "pflichtzeit")) {
     if (r->value("zeit") == "00:00:00,00") continue;  // no qualifying time
     VEVERIMP_PFLICHTZEIT& p = d.mPflichtzeit.emplace_back();
     p.iWkNr = intValue(r->value("wknr"));
     p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-    defDsvAgeRule(*r, p.iTyp, p.iWertMin, p.iWertMax);
+    defDsvAgeRule(*r, kVeverimpProtocol, "pflichtzeit", p.iTyp, p.iWertMin, p.iWertMax);
   }
   return 1;
 }
@@ -140,10 +140,10 @@ namespace {
 // upper age minus 4) or total ages, others as birth years (yyyy0000) counted back from the year of
 // the age date. An age of "-1" is an open bound for every kind.
 void timeStandardAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t year, VEVERIMP_PFLICHTZEIT& p) {
-  const std::string& agemin = attr(group, "agemin");
-  const std::string& agemax = attr(group, "agemax");
-  const bool minOpen = agemin == "-1", maxOpen = agemax == "-1";
-  const std::int64_t lo = intValue(agemin), hi = intValue(agemax);
+  const std::optional<std::int64_t> min = defLenexAge(group, "agemin", kVeverimpProtocol);
+  const std::optional<std::int64_t> max = defLenexAge(group, "agemax", kVeverimpProtocol);
+  const bool minOpen = !min, maxOpen = !max;
+  const std::int64_t lo = min.value_or(0), hi = max.value_or(0);
   if (masters) {
     const std::string& calculate = attr(group, "calculate");
     if (calculate != "SINGLE" && calculate != "TOTAL") return;
@@ -219,7 +219,7 @@ int veverimpReadLenex(VEVERIMP_DEFINITION& d, LENEX_DOCUMENT* document) {
         VEVERIMP_WERTUNG& g = d.mWertung.emplace_back();
         g.iWkNr = w.iWkNr;
         g.iSortPos = ++position;
-        defLenexAgeRule(group, masters, ageDate, g.iTyp, g.iVon, g.iBis);
+        defLenexAgeRule(group, masters, ageDate, kVeverimpProtocol, g.iTyp, g.iVon, g.iBis);
       }
       for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
         const LENEX_ELEMENT* list = nullptr;

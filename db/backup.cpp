@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <set>
 
 #include "app/module.h"
 #include "app/prefs.h"
@@ -108,6 +109,17 @@ bool isSnapshotName(const std::string& name) {
   for (const char* tail : {".snapshot", ".snapshot-journal", ".snapshot-wal", ".snapshot-shm"})
     if (rest == tail) return true;
   return false;
+}
+
+// Whether a name is one the set writer gives an archive or a description: "quv-st-" or "quv-db-",
+// digits, ".zip" or ".xml".
+bool isSetFileName(const std::string& name) {
+  if (kindOfName(name) < 0) return false;
+  std::size_t p = 7;
+  while (p < name.size() && std::isdigit(static_cast<unsigned char>(name[p]))) ++p;
+  if (p == 7) return false;
+  const std::string rest = name.substr(p);
+  return rest == ".zip" || rest == ".xml";
 }
 
 // A set counts only when both of its files can be read: archives of a killed backup, broken or
@@ -363,10 +375,11 @@ int _backupSave(int kind) {
   const std::string zip = base + ".zip";
 
   // The archive is written under a temporary name and gets its own name only when complete, so
-  // a kill leaves no set behind. The settings archive holds the mail passwords: it is the
-  // user's alone from the first byte.
+  // a kill leaves no set behind. Every archive holds personal data (the settings archive the
+  // mail passwords, the database archive the club's members): it is the user's alone from the
+  // first byte.
   rt::ZipWriter w;
-  w.secret = kind == BACKUP_KIND_FILES;
+  w.secret = true;
   bool opened = !folder.empty() && rt::fsIsDir(folder) && rt::zipWriterOpen(w, zip, 6, &error);
   if (!opened) {
     sysMessageAdd(kKey, "Erzeugen des Sicherungs-Archivs nicht möglich.", 2);
@@ -531,20 +544,31 @@ void backupRemoveLeftovers() {
     std::string path = prefsStr(key);
     if (!path.empty()) rt::fsRemoveStaleTemps(rt::fsDirName(path), rt::fsFileName(path) + ".tmp-");
   }
+  // Partial downloads of an update.
+  rt::fsRemoveStaleTemps(prefsExpandPath("%ANWENDUNGSDATEN%") + "update/", "update-");
 
-  // Backup folder: archives of a set being written, snapshots of the databases, and the empty
-  // archives an older version made before filling them.
+  // Backup folder: archives of a set being written, snapshots of the databases, and the halves
+  // of sets a kill left (an archive without its description or the other way round, an archive
+  // or description that cannot be read, the empty archives an older version made before filling
+  // them). A set whose two files both read is never touched.
   std::string folder = backupFolder();
   if (!folder.empty() && rt::fsIsDir(folder)) {
+    std::set<std::string> sets;
     for (const rt::FsEntry& e : rt::fsList(folder)) {
       if (e.isDir || kindOfName(e.name) < 0) continue;
       const std::string path = folder + e.name;
       bool temporary =
           e.name.find(".zip.tmp-") != std::string::npos || e.name.find(".xml.tmp-") != std::string::npos;
-      bool emptyArchive = e.size == 0 && rt::fsExtension(e.name) == "zip" &&
-                          !rt::fsExists(folder + rt::fsBaseName(e.name) + ".xml");
-      if (temporary || emptyArchive || isSnapshotName(e.name)) removeQuietly(path);
+      if (temporary || isSnapshotName(e.name))
+        removeQuietly(path);
+      else if (isSetFileName(e.name))
+        sets.insert(rt::fsBaseName(e.name));
     }
+    for (const std::string& name : sets)
+      if (!setComplete(folder, name)) {
+        removeQuietly(folder + name + ".zip");
+        removeQuietly(folder + name + ".xml");
+      }
   }
 
   // Files of a restore that did not finish.

@@ -61,7 +61,8 @@ int backupOnTimer();
 void backupHookAfterWindowMainOpen();
 // Removes what a killed run of the program left: temporary files of safe writes (another
 // process's only) in the data folder and beside the program's files, archives and database
-// snapshots of an unfinished set in the backup folder, and the files of an unfinished restore
+// snapshots of an unfinished set in the backup folder, the halves of a set (archive or description
+// alone, or one that cannot be read; a set whose two files read stays), the files of an unfinished restore
 // (a database moved aside comes back when its file is missing). Only names the program makes.
 void backupRemoveLeftovers();
 // Before the databases are opened at start: backupRemoveLeftovers.

@@ -103,12 +103,14 @@ std::string localDatabase() {
   return prefsExpandPath(ve().zFile);
 }
 
-// The control file travels through a private file of its own: created exclusively with mode 0600
-// under a name nobody can guess, so another user can neither read it nor plant a link there.
+// The control file travels through a private file of its own in the program's data folder:
+// created exclusively with mode 0600 under a name nobody can guess, so another user can neither
+// read it nor plant a link there, and named as a temporary of this process, so what a killed run
+// left is removed at the next start.
 std::string controlTempFile() {
-  std::string prefix = prefsExpandPath("%TEMPVERZEICHNIS%quv-clouddb-control-") +
-                       rt::dateFormat("%yy%mm%dd%hh%ii", rt::dateNow()) + "-";
-  return rt::fsCreatePrivateTemp(prefix, ".xml");
+  std::string prefix = rt::fsTempTemplate(prefsExpandPath("%ANWENDUNGSDATEN%quv-clouddb-control.xml"));
+  prefix.resize(prefix.size() - 6);  // the random part comes from fsCreatePrivateTemp
+  return rt::fsCreatePrivateTemp(prefix, "");
 }
 
 std::string randomLetters(std::size_t n) {

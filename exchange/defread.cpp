@@ -2,6 +2,7 @@
 #include "exchange/defread.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -10,6 +11,9 @@
 #include "swim/conv.h"
 
 namespace {
+
+// Ages of a file beyond this are no ages; the bound would overflow the dates counted back from them.
+constexpr std::int64_t kDefMaxAge = 999;
 
 std::int64_t intValue(std::string_view text) {
   return miscTextToInt(std::string(text));
@@ -110,14 +114,31 @@ std::int64_t defDsvTimeOfDay(std::string_view text) {
   return intValue(convTimeOfDay(text, CONV_DSV, CONV_DB, 0));
 }
 
-void defDsvAgeRule(const DSV_RECORD& r, std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax) {
+namespace {
+
+// A bound a file gives out of its range: a warning naming the line, and the bound stays open (0).
+std::int64_t boundOrOpen(const std::optional<std::int64_t>& value, const char* protocol,
+                         const std::string& where, const std::string& text, const char* what) {
+  if (value) return *value;
+  if (protocol)
+    logAdd(protocol, where + ": Die Grenze \"" + text + "\" ist " + what + "; sie bleibt offen.", 4,
+           "Ungültige Altersgrenze", "", protocol);
+  return 0;
+}
+
+}  // namespace
+
+void defDsvAgeRule(const DSV_RECORD& r, const char* protocol, std::string_view element, std::int64_t& typ,
+                   std::int64_t& wertmin, std::int64_t& wertmax) {
   const std::string werttyp(r.value("werttyp"));
   const std::string min(r.value("min"));
   const std::string max(r.value("max"));
   if (werttyp == "JG") {
     typ = 0;
-    wertmin = intValue(min) * 10000;
-    wertmax = intValue(max) * 10000;
+    const std::string where =
+        convToUpper(std::string(element)) + " zu Wettkampf " + std::string(r.value("wknr"));
+    wertmin = boundOrOpen(miscYearDate(min), protocol, where, min, "kein Jahrgang");
+    wertmax = boundOrOpen(miscYearDate(max), protocol, where, max, "kein Jahrgang");
   } else if (werttyp == "AK" && min.find('+') != std::string::npos) {
     typ = 4;
     wertmin = intValue(min.substr(0, min.find('+')));
@@ -148,15 +169,23 @@ const std::string& defLenexAttr(const LENEX_ELEMENT* element, std::string_view n
   return element ? dataGetAttribute(element, name) : dataEmptyText();
 }
 
-void defLenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, std::int64_t& typ,
-                     std::int64_t& wertmin, std::int64_t& wertmax) {
+std::optional<std::int64_t> defLenexAge(const LENEX_ELEMENT* group, const char* name, const char* protocol) {
+  const std::string& text = defLenexAttr(group, name);
+  if (text == "-1") return std::nullopt;
+  std::optional<std::int64_t> age = miscIntInRange(text, 0, kDefMaxAge);
+  if (!age) boundOrOpen(age, protocol, "AGEGROUP " + std::string(name), text, "kein Alter");
+  return age;
+}
+
+void defLenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, const char* protocol,
+                     std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax) {
   if (!group) return;
-  const std::string& agemin = defLenexAttr(group, "agemin");
-  const std::string& agemax = defLenexAttr(group, "agemax");
-  const bool minOpen = agemin == "-1";
-  const bool maxOpen = agemax == "-1";
-  const std::int64_t lo = minOpen ? 0 : intValue(agemin);
-  const std::int64_t hi = maxOpen ? 0 : intValue(agemax);
+  const std::optional<std::int64_t> min = defLenexAge(group, "agemin", protocol);
+  const std::optional<std::int64_t> max = defLenexAge(group, "agemax", protocol);
+  const bool minOpen = !min;
+  const bool maxOpen = !max;
+  const std::int64_t lo = min.value_or(0);
+  const std::int64_t hi = max.value_or(0);
   if (masters) {
     const std::string& calculate = defLenexAttr(group, "calculate");
     typ = calculate == "SINGLE" ? 3 : calculate == "TOTAL" ? 4 : 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,8 +41,10 @@ std::int64_t defDsvFee(DSV_DATA& data, std::string_view typ);
 std::int64_t defDsvFee(DSV_DATA& data, std::string_view typ, std::string_view wknr);
 // Age statement of a ranking or qualifying time: "JG" birth years (yyyy0000), "AK" with "+" total
 // ages (4), one letter a youth class (2), a plain number a Masters class (3); anything else leaves
-// the values as they are (open).
-void defDsvAgeRule(const DSV_RECORD& record, std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax);
+// the values as they are (open). A "JG" bound that is no year stays open, with a warning naming the
+// element (e.g. "wertung") and event in the protocol (none when nullptr).
+void defDsvAgeRule(const DSV_RECORD& record, const char* protocol, std::string_view element,
+                   std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax);
 
 // ---- LENEX --------------------------------------------------------------------------------
 // The element itself or its first following sibling of that name, nullptr when none: the first
@@ -53,9 +56,13 @@ LENEX_ELEMENT* defLenexNextSame(const LENEX_ELEMENT* element);
 const std::string& defLenexAttr(const LENEX_ELEMENT* element, std::string_view name);
 // Age statement of an event's AGEGROUP ("-1" open). Masters ("SINGLE" classes, "TOTAL" relay
 // ages): a class n covers the ages n..n+4, so the highest class is the upper age minus 4. Other
-// events: birth dates counted back from the age date (yyyymmdd).
-void defLenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, std::int64_t& typ,
-                     std::int64_t& wertmin, std::int64_t& wertmax);
+// events: birth dates counted back from the age date (yyyymmdd). An age outside 0-999 stays open,
+// with a warning in the protocol (none when nullptr).
+// An age of an AGEGROUP ("agemin" or "agemax"): nothing for "-1" (open) and for a number outside
+// 0-999, which is also a warning in the protocol (none when nullptr).
+std::optional<std::int64_t> defLenexAge(const LENEX_ELEMENT* group, const char* name, const char* protocol);
+void defLenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, const char* protocol,
+                     std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax);
 // The first TIMESTANDARD of a list with the id whose swim style equals the event's (distance,
 // relay count, stroke, technique and name as texts); its list in *list. nullptr when none.
 const LENEX_ELEMENT* defLenexFindTimeStandard(LENEX_DOCUMENT* document, const std::string& listId,

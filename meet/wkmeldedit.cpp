@@ -393,7 +393,8 @@ std::string wkmeldeditRelayBoundText(std::int64_t typ, std::int64_t value, bool 
 
 std::int64_t wkmeldeditRelayBoundValue(std::int64_t typ, const std::string& text, bool upper) {
   switch (typ) {
-    case 0: return miscTextToInt(text) * 10000;
+    case 0:
+      return miscYearDate(text).value_or(0);  // no year: open
     case 1: return miscTextToInt(text);
     case 2: return text.empty() ? 0 : std::max<std::int64_t>(0, miscTextToInt(convYouthClass(text, CONV_GERMAN, CONV_DB)));
     case 4: return upper ? 0 : miscTextToInt(text);

@@ -702,6 +702,20 @@ WKMELDIMP_VEREINE& wkmeldimpVereine() {
   return clubs;
 }
 
+namespace {
+
+// A birth year of the file as yyyy0000; a number that is no year is a warning naming the line and
+// stays 0 (no year).
+std::int64_t yearOrOpen(const std::string& text, const std::string& where) {
+  if (const std::optional<std::int64_t> date = miscYearDate(text)) return *date;
+  logAdd(kWkmeldimpProtocol,
+         where + ": Der Jahrgang \"" + text + "\" ist kein Jahr und wurde nicht übernommen.", 4,
+         "Ungültiger Jahrgang", "", kWkmeldimpProtocol);
+  return 0;
+}
+
+}  // namespace
+
 int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data) {
   WKMELDIMP_VEREIN& club = clubs.emplace_back();
   const DSV_RECORD* verein = firstRecord(data, "verein");
@@ -729,7 +743,7 @@ int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data) {
     a.zVorname = miscSplitName(full, 1);
     a.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
     a.iDsvId = intValue(r->value("dsvid"));
-    a.iDatum = intValue(r->value("jg")) * 10000;
+    a.iDatum = yearOrOpen(std::string(r->value("jg")), "PNMELDUNG " + full);
     a.zNation1 = r->value("nat1");
     a.zNation2 = r->value("nat2");
     a.zNation3 = r->value("nat3");
@@ -753,8 +767,9 @@ int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data) {
     const std::string min(r->value("min")), max(r->value("max"));
     if (kind == "JG") {
       t.iTyp = 0;
-      t.iWertMin = intValue(min) * 10000;
-      t.iWertMax = intValue(max) * 10000;
+      const std::string where = "STMELDUNG " + std::string(r->value("nr")) + " " + t.zName;
+      t.iWertMin = yearOrOpen(min, where);
+      t.iWertMax = yearOrOpen(max, where);
     } else if (kind == "AK" && min.find('+') != std::string::npos) {
       t.iTyp = 4;
       t.iWertMin = intValue(min.substr(0, min.find('+')));

@@ -116,7 +116,7 @@ int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
     g.iWettkampf = intValue(r->value("wknr"));
     g.iSortpos = ++position;
     g.zName = std::string(r->value("name"));
-    defDsvAgeRule(*r, g.iTyp, g.iWertmin, g.iWertmax);
+    defDsvAgeRule(*r, kWkverimpProtocol, "wertung", g.iTyp, g.iWertmin, g.iWertmax);
   }
 
   for (const auto& r : defDsvRecords(data, "pflichtzeit")) {
@@ -124,7 +124,7 @@ int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
     WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
     p.iWettkampf = intValue(r->value("wknr"));
     p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-    defDsvAgeRule(*r, p.iTyp, p.iWertmin, p.iWertmax);
+    defDsvAgeRule(*r, kWkverimpProtocol, "pflichtzeit", p.iTyp, p.iWertmin, p.iWertmax);
   }
   return 1;
 }
@@ -199,7 +199,7 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
         WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
         g.iWettkampf = w.iNr;
         g.iSortpos = ++position;
-        defLenexAgeRule(group, masters, ageDate, g.iTyp, g.iWertmin, g.iWertmax);
+        defLenexAgeRule(group, masters, ageDate, kWkverimpProtocol, g.iTyp, g.iWertmin, g.iWertmax);
       }
       for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
         const LENEX_ELEMENT* list = nullptr;
@@ -208,7 +208,8 @@ int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document)
         WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
         p.iWettkampf = w.iNr;
         p.iZeit = intValue(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
-        defLenexAgeRule(dataFirstAgeGroup(list), masters, ageDate, p.iTyp, p.iWertmin, p.iWertmax);
+        defLenexAgeRule(dataFirstAgeGroup(list), masters, ageDate, kWkverimpProtocol, p.iTyp, p.iWertmin,
+                        p.iWertmax);
       }
     }
   }

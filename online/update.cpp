@@ -211,7 +211,7 @@ int updateDownload() {
   std::int64_t size = prefsInt("Update-Size");
   std::string folder = prefsExpandPath("%ANWENDUNGSDATEN%") + "update/";
   std::string target = folder + "update-" + rt::dateFormat("%yy%mm%dd%hh%ii%ss", rt::dateNow()) + ".zip";
-  std::string temp = target + ".part";
+  std::string temp = rt::fsTempName(target);  // a killed run's partial file goes at the next start
   updatePageProgress(0);
   bool done = false;
   // Only an archive from an authenticated server is taken; the folder is the user's alone.

@@ -306,9 +306,23 @@ struct FtpTransfer {
   Clock::time_point lastProgress;
 };
 
+// Where the reading of the reply at the start of FtpConn::in stands, so that every received byte
+// is looked at once.
+struct ReplyScan {
+  std::size_t pos = 0;      // start of the first line not yet taken
+  std::size_t checked = 0;  // bytes from pos on that hold no line end
+  int code = 0;             // code of the reply begun, 0 before its first line
+  std::string text;
+};
+
+// A reply longer than this (a well-behaved server's longest is a few kilobytes) ends the connection.
+constexpr std::size_t kReplyLimit = 64 * 1024;
+
 struct FtpConn {
   int fd = -1;
   std::string in;  // received control bytes not yet taken as a reply
+  ReplyScan scan;
+  std::string error;  // German text of why the last reply could not be read
   sockaddr_storage peer{};
   socklen_t peerLen = 0;
   std::unique_ptr<FtpTransfer> transfer;
@@ -357,63 +371,77 @@ bool sendAll(int fd, std::string_view data) {
   return true;
 }
 
-bool numbered(const std::string& line) {
-  return line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
-         std::isdigit(static_cast<unsigned char>(line[1])) &&
-         std::isdigit(static_cast<unsigned char>(line[2]));
-}
-
-// A complete reply at the start of the buffer: its code, and the reply taken out of the buffer;
-// 0 while the buffer does not hold a complete one.
-int takeReply(std::string& in, std::string* text) {
-  for (;;) {  // lines before a reply are noise
-    std::size_t end = in.find('\n');
-    if (end == std::string::npos) return 0;
-    if (numbered(in)) break;
-    in.erase(0, end + 1);
-  }
-  int code = std::atoi(in.substr(0, 3).c_str());
-  bool multi = in.size() > 3 && in[3] == '-';
-  std::string collected;
-  std::size_t start = 0;
-  for (bool first = true;; first = false) {
-    std::size_t end = in.find('\n', start);
-    if (end == std::string::npos) return 0;
-    std::string line = in.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (first)
-      collected = line.size() > 4 ? line.substr(4) : "";
-    else
-      collected += "\n" + line;
-    start = end + 1;
-    bool last = !multi || (!first && numbered(line) && std::atoi(line.substr(0, 3).c_str()) == code &&
-                           (line.size() == 3 || line[3] == ' '));
-    if (last) {
-      in.erase(0, start);
-      if (text) *text = collected;
-      return code;
+// A complete reply at the start of the received bytes: its code, and the reply taken out of them;
+// 0 while they do not hold a complete one. Lines before a reply are noise.
+int takeReply(FtpConn& c, std::string* text) {
+  ReplyScan& r = c.scan;
+  for (;;) {
+    const std::size_t end = c.in.find('\n', r.pos + r.checked);
+    if (end == std::string::npos) {
+      r.checked = c.in.size() - r.pos;
+      return 0;
     }
+    std::string_view line(c.in.data() + r.pos, end - r.pos);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    r.pos = end + 1;
+    r.checked = 0;
+    const bool numbered = line.size() >= 3 && std::isdigit(static_cast<unsigned char>(line[0])) &&
+                          std::isdigit(static_cast<unsigned char>(line[1])) &&
+                          std::isdigit(static_cast<unsigned char>(line[2]));
+    const int code = numbered ? (line[0] - '0') * 100 + (line[1] - '0') * 10 + (line[2] - '0') : 0;
+    if (r.code == 0) {
+      if (!numbered) continue;
+      r.code = code;
+      r.text = line.size() > 4 ? std::string(line.substr(4)) : "";
+      if (line.size() <= 3 || line[3] != '-') break;  // a single-line reply
+      continue;
+    }
+    r.text += '\n';
+    r.text += line;
+    if (code == r.code && (line.size() == 3 || line[3] == ' ')) break;
   }
+  const int code = r.code;
+  if (text) *text = std::move(r.text);
+  c.in.erase(0, r.pos);
+  r = ReplyScan{};
+  return code;
 }
 
-// Reads the next reply; -1 when the connection broke or stayed silent too long.
+// Takes received control bytes; false (with the reason in c.error) when they make a reply too long.
+bool received(FtpConn& c, const char* data, std::size_t n) {
+  c.in.append(data, n);
+  if (c.in.size() <= kReplyLimit) return true;
+  c.error = "Die Antwort des FTP-Servers ist länger als " + std::to_string(kReplyLimit / 1024) +
+            " KB; die Verbindung wurde getrennt.";
+  return false;
+}
+
+// Reads the next reply; -1 when the connection broke, the reply grew too long or did not end
+// before the deadline (which received bytes do not move: a server dripping bytes is silent).
 int readReply(FtpConn& c, std::string* text, Clock::time_point deadline) {
   for (;;) {
-    int code = takeReply(c.in, text);
+    int code = takeReply(c, text);
     if (code > 0) return code;
-    if (c.fd < 0 || !waitFd(c.fd, POLLIN, deadline)) return -1;
+    if (c.fd < 0) return -1;
+    if (!waitFd(c.fd, POLLIN, deadline)) {
+      c.error = "Der FTP-Server hat nicht rechtzeitig geantwortet.";
+      return -1;
+    }
     char buf[4096];
     ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
     if (n < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
-    if (n <= 0) return -1;
-    c.in.append(buf, static_cast<std::size_t>(n));
-    deadline = std::max(deadline, stallDeadline());
+    if (n <= 0) {
+      c.error = "Der FTP-Server hat die Verbindung getrennt.";
+      return -1;
+    }
+    if (!received(c, buf, static_cast<std::size_t>(n))) return -1;
   }
 }
 
 // One command and its reply; the connection is closed when it broke or the server closes it.
 int command(FtpConn& c, const std::string& line, std::string* text = nullptr) {
   if (c.fd < 0 || line.find_first_of("\r\n") != std::string::npos) return -1;
+  c.error.clear();
   if (!sendAll(c.fd, line + "\r\n")) {
     closeFd(c.fd);
     return -1;
@@ -486,16 +514,25 @@ int openData(FtpConn& c) {
   if (code < 0) return -1;
   if (code == 229) {
     std::size_t open = text.find("(|||");
-    if (open != std::string::npos) port = std::atoi(text.c_str() + open + 4);
+    if (open != std::string::npos) {
+      // Digits beyond a port's five are read no further: the port is then out of range.
+      port = 0;
+      for (const char* d = text.c_str() + open + 4;
+           std::isdigit(static_cast<unsigned char>(*d)) && port <= 65535; ++d)
+        port = port * 10 + (*d - '0');
+    }
   }
   if (port <= 0) {
     code = command(c, "PASV", &text);
     if (code != 227) return -1;
     std::size_t open = text.find_first_of("0123456789", text.find('('));
     int n[6] = {0};
-    if (open == std::string::npos ||
-        std::sscanf(text.c_str() + open, "%d,%d,%d,%d,%d,%d", &n[0], &n[1], &n[2], &n[3], &n[4], &n[5]) != 6)
+    if (open == std::string::npos || std::sscanf(text.c_str() + open, "%3d,%3d,%3d,%3d,%3d,%3d", &n[0], &n[1],
+                                                 &n[2], &n[3], &n[4], &n[5]) != 6)
       return -1;
+    // Each number is one byte; anything else is a broken reply, not a port.
+    for (int v : n)
+      if (v < 0 || v > 255) return -1;
     port = n[4] * 256 + n[5];
   }
   if (port <= 0 || port > 65535) return -1;
@@ -601,6 +638,7 @@ void transferFail(FtpConn& c) {
   // Replies of the broken transfer may still come; a fresh connection is the only clean state.
   closeFd(c.fd);
   c.in.clear();
+  c.scan = ReplyScan{};
 }
 
 void transferComplete(FtpConn& c, int code) {
@@ -625,7 +663,7 @@ void transferComplete(FtpConn& c, int code) {
 void transferStep(FtpConn& c, int ms) {
   FtpTransfer& t = *c.transfer;
   if (t.dataDone) {
-    int early = t.earlyReply ? t.earlyReply : takeReply(c.in, nullptr);
+    int early = t.earlyReply ? t.earlyReply : takeReply(c, nullptr);
     if (early > 0) {
       transferComplete(c, early);
       return;
@@ -634,13 +672,12 @@ void transferStep(FtpConn& c, int ms) {
     if (::poll(&p, 1, ms) > 0) {
       char buf[1024];
       ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
-      if (n <= 0) {
+      // Control bytes are no progress: a final reply dripping in must still end in time.
+      if (n <= 0 || !received(c, buf, static_cast<std::size_t>(n))) {
         transferFail(c);
         return;
       }
-      c.in.append(buf, static_cast<std::size_t>(n));
-      t.lastProgress = Clock::now();
-      int code = takeReply(c.in, nullptr);
+      int code = takeReply(c, nullptr);
       if (code > 0) transferComplete(c, code);
     }
     return;
@@ -667,12 +704,11 @@ void transferStep(FtpConn& c, int ms) {
   if (p[1].revents) {
     char buf[1024];
     ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
-    if (n <= 0) {
+    if (n <= 0 || !received(c, buf, static_cast<std::size_t>(n))) {
       transferFail(c);
       return;
     }
-    c.in.append(buf, static_cast<std::size_t>(n));
-    int code = takeReply(c.in, nullptr);
+    int code = takeReply(c, nullptr);
     if (code >= 400) {
       transferFail(c);
       return;
@@ -763,22 +799,20 @@ std::int64_t netFtpOpen(const std::string& host, int port, const std::string& us
   }
   if (c->fd < 0)
     return refuse("Die Verbindung zum FTP-Server \"" + host + "\" konnte nicht hergestellt werden.");
+  // A reply that could not be read says why after the step it broke.
+  auto broken = [&](const std::string& text) {
+    closeFd(c->fd);
+    return refuse(c->error.empty() ? text : text + " " + c->error);
+  };
   int code = readReply(*c, nullptr, stallDeadline());
   while (code == 120) code = readReply(*c, nullptr, stallDeadline());
-  if (code != 220) {
-    closeFd(c->fd);
-    return refuse("Der FTP-Server \"" + host + "\" hat die Verbindung nicht angenommen.");
-  }
+  if (code != 220) return broken("Der FTP-Server \"" + host + "\" hat die Verbindung nicht angenommen.");
   code = command(*c, "USER " + user);
   if (code == 331 || code == 332) code = command(*c, "PASS " + password);
-  if (code != 230 && code != 202) {
-    closeFd(c->fd);
-    return refuse("Der FTP-Server \"" + host + "\" hat die Anmeldung abgelehnt.");
-  }
-  if (command(*c, "TYPE I") != 200) {
-    closeFd(c->fd);
-    return refuse("Der FTP-Server \"" + host + "\" erlaubt keine binäre Übertragung.");
-  }
+  if (code != 230 && code != 202)
+    return broken("Der FTP-Server \"" + host + "\" hat die Anmeldung abgelehnt.");
+  if (command(*c, "TYPE I") != 200)
+    return broken("Der FTP-Server \"" + host + "\" erlaubt keine binäre Übertragung.");
   std::int64_t id = nextId()++;
   ftpConns()[id] = std::move(c);
   return id;
@@ -905,8 +939,9 @@ bool netFtpStartRetrieve(std::int64_t id, const std::string& remoteName, const s
   if (!c || c->transfer || c->fd < 0) return fail(error, "Die FTP-Verbindung besteht nicht.");
   auto t = std::make_unique<FtpTransfer>();
   t->target = localFile;
-  t->temp =
-      (fsDirName(localFile).empty() ? "./" : fsDirName(localFile)) + "." + fsFileName(localFile) + ".XXXXXX";
+  // A temporary's name of the program (the process id in it), so a killed run's partial file is
+  // recognised and removed at the next start.
+  t->temp = fsTempTemplate(localFile);
   t->local = ::mkstemp(t->temp.data());
   if (t->local < 0) return fail(error, "Die Datei \"" + localFile + "\" konnte nicht angelegt werden.");
   ::fcntl(t->local, F_SETFD, FD_CLOEXEC);

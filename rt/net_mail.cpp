@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "rt/fs.h"
+#include "rt/utf8.h"
 
 namespace rt {
 
@@ -64,11 +66,12 @@ Mail* find(std::int64_t id) {
 }
 
 // Header values never carry a line break: it would start a header of the sender's choosing.
+// Bytes that are no UTF-8 (names from old files) become U+FFFD, so every header word is whole.
 std::string oneLine(const std::string& text) {
   std::string out;
   for (char c : text)
     if (c != '\r' && c != '\n') out += c;
-  return out;
+  return utf8IsValid(out) ? out : utf8Encode(utf8Decode(out));
 }
 
 std::string trim(const std::string& text) {
@@ -220,6 +223,16 @@ std::string compose(const Mail& m) {
   return h;
 }
 
+// True when the text names exactly one address: a bare one, or one in "<...>" with nothing behind.
+bool oneAddress(const std::string& text) {
+  const std::string line = oneLine(text);
+  const std::size_t lt = line.find('<');
+  if (lt == std::string::npos) return netMailIsAddress(trim(line));
+  const std::size_t gt = line.find('>', lt);
+  if (gt == std::string::npos || !trim(line.substr(gt + 1)).empty()) return false;
+  return netMailIsAddress(line.substr(lt + 1, gt - lt - 1));
+}
+
 std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* user) {
   auto* m = static_cast<Mail*>(user);
   std::size_t n = std::min(size * count, m->message.size() - m->sent);
@@ -239,17 +252,31 @@ std::string netMailAddress(const std::string& text) {
 
 std::string netMailEncodeHeader(const std::string& text) {
   if (isAscii(text)) return text;
-  // Words of at most 45 bytes (60 base64 characters), cut between whole characters.
+  // Words of at most 45 bytes (60 base64 characters), cut between whole characters; invalid
+  // bytes are replaced first, so every step takes at least one character.
+  const std::string valid = utf8IsValid(text) ? text : utf8Encode(utf8Decode(text));
   std::string out;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    std::size_t end = std::min(text.size(), i + 45);
-    while (end < text.size() && end > i && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  for (std::size_t i = 0; i < valid.size();) {
+    std::size_t end = i + utf8SequenceLength(valid, i);
+    while (end < valid.size() && end + utf8SequenceLength(valid, end) - i <= 45)
+      end += utf8SequenceLength(valid, end);
     if (!out.empty()) out += "\r\n ";
-    out += "=?UTF-8?B?" + base64(text.substr(i, end - i), false) + "?=";
+    out += "=?UTF-8?B?" + base64(valid.substr(i, end - i), false) + "?=";
     i = end;
   }
   return out;
+}
+
+bool netMailIsAddress(const std::string& address) {
+  // One "@" between a local part and a domain, nothing that could end or extend a protocol
+  // command (blanks, brackets, separators); letters beyond ASCII are left to the server.
+  const std::size_t at = address.find('@');
+  if (at == 0 || at == std::string::npos || at + 1 == address.size() ||
+      address.find('@', at + 1) != std::string::npos)
+    return false;
+  for (unsigned char c : address)
+    if (c <= ' ' || c == 0x7F || std::strchr("<>()[]\\,;:\"", c)) return false;
+  return true;
 }
 
 std::int64_t netMailCreate(const std::string& sender, const std::string& subject, const std::string& body) {
@@ -305,7 +332,13 @@ bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port,
   m->started = true;
   std::string from = netMailAddress(m->sender);
   if (from.empty()) return fail("Die E-Mail hat keinen Absender.");
+  if (!oneAddress(m->sender))
+    return fail("Der Absender \"" + oneLine(m->sender) + "\" ist keine einzelne gültige E-Mail-Adresse.");
   if (m->recipients.empty()) return fail("Die E-Mail hat keinen Empfänger.");
+  // What goes into MAIL FROM and RCPT TO is the address alone: typed text never shapes a command.
+  for (const auto& r : m->recipients)
+    if (!oneAddress(r.first))
+      return fail("Der Empfänger \"" + r.first + "\" ist keine einzelne gültige E-Mail-Adresse.");
   std::string host = trim(oneLine(server));
   if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos)
     return fail("Der Mailserver \"" + host + "\" ist ungültig.");

@@ -29,8 +29,9 @@ bool netMailAddData(std::int64_t id, const std::string& name, const void* data, 
 // Adds a recipient; a text without an address (empty, or "Name <>") adds nothing. Bcc recipients
 // appear only in the envelope.
 void netMailAddRecipient(std::int64_t id, const std::string& text, int field);
-// Starts the transfer; false with a German message when it cannot start. The password is never
-// part of a message.
+// Starts the transfer; false with a German message when it cannot start, also when the sender or a
+// recipient is not exactly one address (a bare one or one in "<...>" with nothing behind it). The password is
+// never part of a message.
 bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port, int options,
                   const std::string& user, const std::string& password, std::string* error = nullptr);
 struct NetMailProgress {
@@ -50,5 +51,7 @@ void netMailFree(std::int64_t id);
 std::string netMailEncodeHeader(const std::string& text);
 // The envelope address of a text: between "<" and ">", or the whole text without "<".
 std::string netMailAddress(const std::string& text);
+// True for one address "local@domain" without blanks, brackets or separators.
+bool netMailIsAddress(const std::string& address);
 
 }  // namespace rt

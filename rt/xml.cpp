@@ -279,6 +279,25 @@ void writeIndent(std::string& out, const XmlWriteOptions& o, int depth) {
   out.append(static_cast<std::size_t>(std::max(0, depth * o.indentWidth)), ' ');
 }
 
+// A name the parser takes only from an ISO-8859-1 document (ª µ º) would make the written text
+// unreadable: such an element is left out with its content, such an attribute alone, and both
+// are described in the options' list.
+bool writable(const XmlNode* n, const XmlWriteOptions& o) {
+  if (n->kind != XmlKind::Element || xmlIsName(n->name)) return true;
+  if (o.leftOut)
+    o.leftOut->push_back("Das Element " + xmlNodePath(n) +
+                         " hat keinen gültigen XML-Namen und wurde mit seinem Inhalt nicht geschrieben.");
+  return false;
+}
+
+bool writable(const XmlAttr& a, const XmlNode* n, const XmlWriteOptions& o) {
+  if (xmlIsName(a.name)) return true;
+  if (o.leftOut)
+    o.leftOut->push_back("Das Attribut \"" + a.name + "\" von " + xmlNodePath(n) +
+                         " hat keinen gültigen XML-Namen und wurde nicht geschrieben.");
+  return false;
+}
+
 void writeNode(std::string& out, const XmlNode* n, const XmlWriteOptions& o, int depth, bool indent) {
   if (n->kind == XmlKind::Text) {
     escapeInto(out, n->text, false);
@@ -287,7 +306,7 @@ void writeNode(std::string& out, const XmlNode* n, const XmlWriteOptions& o, int
   if (n->kind == XmlKind::Document) {
     bool first = true;
     for (auto& c : n->children) {
-      if (c->kind != XmlKind::Element) continue;
+      if (c->kind != XmlKind::Element || !writable(c.get(), o)) continue;
       if (!first) out += o.newline;
       first = false;
       writeNode(out, c.get(), o, 0, indent);
@@ -297,6 +316,7 @@ void writeNode(std::string& out, const XmlNode* n, const XmlWriteOptions& o, int
   out += '<';
   out += n->name;
   for (auto& a : n->attrs) {
+    if (!writable(a, n, o)) continue;
     out += ' ';
     out += a.name;
     out += "=\"";
@@ -311,6 +331,7 @@ void writeNode(std::string& out, const XmlNode* n, const XmlWriteOptions& o, int
   bool layout = indent && !holdsRealText(n);
   bool any = false;
   for (auto& c : n->children) {
+    if (!writable(c.get(), o)) continue;
     if (layout) {
       if (c->kind == XmlKind::Text) continue;  // blank layout text is replaced by ours
       writeIndent(out, o, depth + 1);

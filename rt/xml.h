@@ -135,12 +135,15 @@ struct XmlWriteOptions {
   int indentWidth = 2;
   std::string newline = "\r\n";
   bool declaration = true;  // <?xml version="1.0" encoding="UTF-8"?>
+  // Names no UTF-8 parser reads back (see xmlIsName) are left out; when set, each is described here.
+  std::vector<std::string>* leftOut = nullptr;
 };
 
 // Serialises as UTF-8. Compact writes the tree as it stands; indented leaves out blank text
 // between elements and lays elements out one per line (an element that holds text keeps its
 // content on its line as it is). Control characters not allowed in XML are dropped and
-// invalid UTF-8 bytes become U+FFFD, so the output always parses again.
+// invalid UTF-8 bytes become U+FFFD, and an element or attribute whose name is no UTF-8 name is
+// left out (an element with its content), so the output always parses again.
 std::string xmlSerialize(const XmlDocument& doc, const XmlWriteOptions& options = {});
 std::string xmlSerializeNode(const XmlNode* node, const XmlWriteOptions& options = {});
 // Writes through a temporary file renamed over the target.

@@ -51,7 +51,8 @@ std::string wertungBoundFormText(std::int64_t typ, std::int64_t bound) {
 
 std::int64_t wertungBoundFromText(std::int64_t typ, const std::string& text) {
   switch (typ) {
-    case WERTUNG_JAHRGANG: return miscTextToInt(text) * 10000;
+    case WERTUNG_JAHRGANG:
+      return miscYearDate(text).value_or(0);  // no year: open
     case WERTUNG_ALTER: return miscTextToInt(text);
     case WERTUNG_JUGEND: {
       const std::string letter = text.substr(0, 1);

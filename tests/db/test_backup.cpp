@@ -221,6 +221,7 @@ TEST_F(BackupTest, SettingsSetInCategoryOrderPrivateAndDescribedExactly) {
   prefsStr("Mailaccount-Pfad", 1, dataDir() + "konten/mail.xml");
   prefsStr("Textbaustein-Pfad-Eigen", 1, dataDir() + "eigene.xml");
   rt::fsMakeDirs(dataDir() + "konten");
+  rt::fsMakeDirs(dataDir() + "update");
   writeFile(dataDir() + "laender.csv", "Deutschland;GER\n");
   writeFile(dataDir() + "konten/mail.xml", "<konten pass='geheim'/>");
   writeFile(dataDir() + "eigene.xml", "<eigene/>");
@@ -377,7 +378,8 @@ TEST_F(BackupTest, ArchivesAppearOnlyWhenCompleteAndDatabaseSnapshotsArePrivate)
     if (rt::fsExtension(f.name) == "zip") {
       EXPECT_FALSE(f.created);
     }
-    if (f.name.find("quv-st-") == 0 && f.name.find(".zip") != std::string::npos && f.mode >= 0) {
+    // Both kinds hold personal data: mail passwords, the club's members.
+    if (f.name.find(".zip") != std::string::npos && f.mode >= 0) {
       EXPECT_EQ(f.mode, 0600);
     }
     if (f.name.find(".snapshot") != std::string::npos && f.mode >= 0) {
@@ -386,6 +388,13 @@ TEST_F(BackupTest, ArchivesAppearOnlyWhenCompleteAndDatabaseSnapshotsArePrivate)
     }
   }
   EXPECT_GT(snapshotsLookedAt, 0);
+  std::vector<rt::FsEntry> archives = rt::fsList(folder(), "*.zip");
+  ASSERT_EQ(archives.size(), 2u);
+  for (const rt::FsEntry& e : archives) {
+    struct stat info {};
+    ASSERT_EQ(::stat((folder() + e.name).c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << e.name;
+  }
   std::vector<rt::FsEntry> left = rt::fsList(folder(), "*snapshot*");
   EXPECT_TRUE(left.empty()) << left.front().name;
 }
@@ -395,8 +404,8 @@ TEST_F(BackupTest, StartRemovesWhatAKilledRunLeftAndNothingElse) {
   const std::string own = std::to_string(::getpid());
   rt::fsMakeDirs(folder());
   rt::fsMakeDirs(dataDir() + "konten");
+  rt::fsMakeDirs(dataDir() + "update");
   prefsStr("Mailaccount-Pfad", 1, dataDir() + "konten/mail.xml");
-  writeSet("quv-db-240101000000");
   struct Case {
     std::string path;
     bool removed;
@@ -410,6 +419,13 @@ TEST_F(BackupTest, StartRemovesWhatAKilledRunLeftAndNothingElse) {
       {dataDir() + "notiz.tmp", false},
       {dataDir() + "konten/fremd.xml.tmp-" + other + "-99", false},  // not a file of the program
       {dataDir() + "konten/mail.xml", false},
+      // The control file of a killed cloud exchange, the partial cloud download beside the
+      // database (written by the FTP client into the download's own temporary), a partial
+      // update download.
+      {dataDir() + "quv-clouddb-control.xml.tmp-" + other + "-AbC123", true},
+      {dataDir() + "QUV.MDB.tmp-" + other + "-271.tmp-" + other + "-AbC123", true},
+      {dataDir() + "update/update-240101000000.zip.tmp-" + other + "-31", true},
+      {dataDir() + "update/update-240101000000.zip", false},
       // Backup folder: archives being written, database snapshots, empty archives of a killed
       // older version.
       {folder() + "quv-st-240101000000.zip.tmp-aB3xYz", true},
@@ -421,8 +437,16 @@ TEST_F(BackupTest, StartRemovesWhatAKilledRunLeftAndNothingElse) {
       {folder() + "quv-st-240101000002.zip", true},
       {folder() + "quv-db-240101000000.zip", false},
       {folder() + "quv-db-240101000000.xml", false},
-      {folder() + "quv-db-240101000003.zip", false},  // has its description
-      {folder() + "quv-db-240101000003.xml", false},
+      // Halves of sets: an empty archive with a description that cannot be read, an archive
+      // without its description, a description without its archive, an unreadable archive
+      // with its description.
+      {folder() + "quv-db-240101000003.zip", true},
+      {folder() + "quv-db-240101000003.xml", true},
+      {folder() + "quv-st-240101000004.zip", true},
+      {folder() + "quv-st-240101000005.xml", true},
+      {folder() + "quv-db-240101000006.zip", true},
+      {folder() + "quv-db-240101000006.xml", true},
+      {folder() + "quv-db-240101000007.xml.bak", false},     // no name of a set
       {folder() + "fremd.zip.tmp-" + other + "-aB", false},  // the folder may be shared: sets' names only
       {folder() + "fremd.snapshot", false},
       {folder() + "quv-db-x.0.snapshot", false},
@@ -430,6 +454,10 @@ TEST_F(BackupTest, StartRemovesWhatAKilledRunLeftAndNothingElse) {
   for (const Case& c : cases)
     writeFile(c.path, c.path.find("240101000002.zip") != std::string::npos ? "" : "geheim");
   writeFile(folder() + "quv-db-240101000003.zip", "");
+  writeSet("quv-db-240101000000");  // a complete set
+  ASSERT_TRUE(rt::zipCreate(folder() + "quv-st-240101000004.zip", {{"quv-texts.xml", "", "<texte/>"}}));
+  ASSERT_TRUE(backupWriteInit({{1, "quv-texts.xml", "/alt"}}, folder() + "quv-st-240101000005.xml"));
+  ASSERT_TRUE(backupWriteInit({{0, "QUV.MDB", "/alt"}}, folder() + "quv-db-240101000006.xml"));
 
   backupRemoveLeftovers();
   for (const Case& c : cases) EXPECT_EQ(rt::fsExists(c.path), !c.removed) << c.path;

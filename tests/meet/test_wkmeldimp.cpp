@@ -288,6 +288,32 @@ TEST_F(WkmeldimpTest, LenexWithoutMeetConvertsNothing) {
 // ---------------------------------------------------------------------------------------------
 // Reading
 
+// A birth year or a relay's year bound of 19 digits is no year: 0 and a warning naming the line.
+TEST_F(WkmeldimpTest, YearsThatAreNoYearAreWarnedAndLeftOut) {
+  const std::string huge = "9999999999999999999";
+  write("sv.dsv7", dsvFile("SV Musterstadt", "PNMELDUNG:Schulz, Eva;;4711;W;" + huge +
+                                                 ";;;;;;\r\n"
+                                                 "STMELDUNG:1;7;JG;" +
+                                                 huge + ";2010;Jugend;\r\n"));
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "sv.dsv7", "Vereinsmeldeliste", -1), 1);
+  logCreate(kWkmeldimpProtocol);
+  WKMELDIMP_VEREINE clubs;
+  ASSERT_EQ(wkmeldimpConvertDsv(clubs, data), 1);
+  ASSERT_EQ(clubs.size(), 1u);
+  ASSERT_EQ(clubs[0].mSportler.size(), 1u);
+  EXPECT_EQ(clubs[0].mSportler[0].iDatum, 0);
+  ASSERT_EQ(clubs[0].mStaffeln.size(), 1u);
+  EXPECT_EQ(clubs[0].mStaffeln[0].iWertMin, 0);
+  EXPECT_EQ(clubs[0].mStaffeln[0].iWertMax, 20100000);
+  EXPECT_TRUE(hasEntry("4|Ungültiger Jahrgang|PNMELDUNG Schulz, Eva: Der Jahrgang \"" + huge +
+                       "\" ist kein Jahr und wurde nicht übernommen."))
+      << testing::PrintToString(protocol());
+  EXPECT_TRUE(hasEntry("4|Ungültiger Jahrgang|STMELDUNG 1 Jugend: Der Jahrgang \"" + huge +
+                       "\" ist kein Jahr und wurde nicht übernommen."))
+      << testing::PrintToString(protocol());
+}
+
 TEST_F(WkmeldimpTest, FolderIsReadInNameOrderWithItsProtocol) {
   write("b.dsv7", dsvFile("SV Bravo", "PNMELDUNG:Schulz, Eva;;1;W;2012;;;;;;\r\nSTARTPN:1;5;00:01:12,30;\r\n"));
   writeLenex("a.lxf", lenexFile("<CLUB name=\"Alpha Eins\" nation=\"GER\"/><CLUB name=\"Alpha Zwei\" nation=\"GER\"/>"));

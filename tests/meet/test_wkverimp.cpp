@@ -217,6 +217,38 @@ TEST_F(WkverimpTest, DsvSixGivesTheSameModel) {
   EXPECT_EQ(six.mPflichtzeiten.size(), seven.mPflichtzeiten.size());
 }
 
+// A bound that is no year or age (19 digits would overflow the date made of it) stays open with a
+// warning naming its line; the rest of the file is read.
+TEST_F(WkverimpTest, BoundsThatAreNoYearOrAgeStayOpenWithAWarning) {
+  const std::string huge = "9999999999999999999";
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  std::string dsv = replaced(kDsv7, "WERTUNG:1;V;1;JG;2010;2012;", "WERTUNG:1;V;1;JG;2010;" + huge + ";");
+  dsv = replaced(dsv, "PFLICHTZEIT:1;V;JG;2010;2012;", "PFLICHTZEIT:1;V;JG;" + huge + ";2012;");
+  const WKVERIMP_DEFINITION d = read("gross.dsv7", dsv);
+  ASSERT_FALSE(d.mWertungen.empty());
+  EXPECT_EQ(bounds(d.mWertungen[0].iTyp, d.mWertungen[0].iWertmin, d.mWertungen[0].iWertmax), "0/20100000/0");
+  ASSERT_FALSE(d.mPflichtzeiten.empty());
+  EXPECT_EQ(bounds(d.mPflichtzeiten[0].iTyp, d.mPflichtzeiten[0].iWertmin, d.mPflichtzeiten[0].iWertmax),
+            "0/0/20120000");
+  for (const std::string& line : {"WERTUNG zu Wettkampf 1", "PFLICHTZEIT zu Wettkampf 1"})
+    EXPECT_NE(protocol().find("4|Ungültige Altersgrenze|" + line + ": Die Grenze \"" + huge +
+                              "\" ist kein Jahrgang; sie bleibt offen."),
+              std::string::npos)
+        << protocol();
+
+  // LENEX ages: the upper one open, the lower one still counted back from the age date.
+  const WKVERIMP_DEFINITION l =
+      read("gross.lef",
+           lenexFile(event(1, "", "<AGEGROUP agegroupid=\"1\" agemin=\"8\" agemax=\"" + huge + "\"/>")));
+  ASSERT_EQ(l.mWertungen.size(), 1u);
+  EXPECT_EQ(bounds(l.mWertungen[0].iTyp, l.mWertungen[0].iWertmin, l.mWertungen[0].iWertmax), "0/0/20161231");
+  EXPECT_NE(protocol().find("AGEGROUP agemax: Die Grenze \"" + huge + "\" ist kein Alter; sie bleibt offen."),
+            std::string::npos)
+      << protocol();
+}
+
 TEST_F(WkverimpTest, UnreadableFilesLeaveAnEmptyModelAndAReason) {
   struct Case {
     const char* name;

@@ -2,6 +2,8 @@
 // account of the sender, per-recipient mails, attachments and failing servers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mail_test.h"
 #include "online/mail_send.h"
 #include "rt/net_mail.h"
@@ -76,6 +78,101 @@ TEST_F(MailSendTest, LineBreaksInHeaderTextsAddNoHeaders) {
   EXPECT_FALSE(messages[0]["has_bcc"].get<bool>());
   for (const auto& name : messages[0]["header_names"]) EXPECT_NE(name, "X-Boese");
   EXPECT_FALSE(messages[0]["tls"].get<bool>());
+}
+
+// Bytes that are no UTF-8 in the four header places: each becomes U+FFFD, and the mail goes out.
+TEST_F(MailSendTest, InvalidUtf8InHeadersIsReplacedAndSent) {
+  startSmtp(false);
+  const std::string bad(46, '\x9E');
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string shown;  // what the server decodes
+  } cases[] = {
+      {"invalid", bad,
+       [] {
+         std::string s;
+         for (int i = 0; i < 46; ++i) s += "\uFFFD";
+         return s;
+       }()},
+      {"truncated", "Gr\xC3", "Gr\uFFFD"},
+      {"overlong", "a\xC0\xAF", "a\uFFFD\uFFFD"},
+      {"overlong three", "\xE0\x80\xAF" "b", "\uFFFD\uFFFD\uFFFDb"},
+  };
+  std::size_t sent = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::int64_t id = rt::netMailCreate(c.bytes + " <info@verein.de>", c.bytes, "Text");
+    rt::netMailAddRecipient(id, c.bytes + " <anna@verein.de>", rt::NetMailTo);
+    ASSERT_TRUE(rt::netMailAddData(id, c.bytes + ".txt", "x", 1));
+    std::string error;
+    ASSERT_TRUE(rt::netMailStart(id, "127.0.0.1", smtp.port(), 0, "", "", &error)) << error;
+    rt::NetMailProgress p;
+    do p = rt::netMailPoll(id, 50);
+    while (p.state == rt::NetState::Running);
+    EXPECT_EQ(p.state, rt::NetState::Finished) << rt::netMailError(id);
+    rt::netMailFree(id);
+    auto messages = events("message");
+    ASSERT_EQ(messages.size(), ++sent);
+    const auto& msg = messages.back();
+    EXPECT_EQ(msg["subject"], c.shown);
+    // The server's parser puts a blank between the encoded words of a display name.
+    for (const char* header : {"header_from", "header_to"}) {
+      std::string name = msg[header].get<std::string>();
+      name.erase(std::remove(name.begin(), name.end(), ' '), name.end());
+      EXPECT_NE(name.find(c.shown + "<"), std::string::npos) << header << ": " << name;
+    }
+    ASSERT_EQ(msg["attachments"].size(), 1u);
+    EXPECT_EQ(msg["attachments"][0]["name"], c.shown + ".txt");
+  }
+}
+
+// A recipient text that is not exactly one address never reaches the envelope: the mail is
+// refused before anything is sent, naming the text.
+TEST_F(MailSendTest, RecipientThatIsNotOneAddressIsRefused) {
+  startSmtp(false);
+  mailAccounts() = {account("Verein", "info@verein.de", 0)};
+  const std::string typed = "x@example.org> NOTIFY=SUCCESS,FAILURE ORCPT=rfc822;y@example.org";
+  MAIL_MESSAGE m = mail();
+  m.mEmpfaenger = {to("anna@verein.de", 1), to(typed, 1)};
+  EXPECT_EQ(mailSend(m, 0), 0);
+  EXPECT_TRUE(events("message").empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(
+      boxes[0].heading.find("Der Empfänger \"" + typed + "\" ist keine einzelne gültige E-Mail-Adresse."),
+      std::string::npos)
+      << boxes[0].heading;
+
+  // Every form of more or less than one address, sender and recipients alike.
+  struct Case {
+    const char* sender;
+    const char* recipient;
+    const char* message;
+  } cases[] = {
+      {"info@verein.de", "a@b.de, c@d.de", "Der Empfänger \"a@b.de, c@d.de\""},
+      {"info@verein.de", "Anna <a@b.de> c@d.de", "Der Empfänger \"Anna <a@b.de> c@d.de\""},
+      {"info@verein.de", "Anna <a@b.de NOTIFY=NEVER>", "Der Empfänger \"Anna <a@b.de NOTIFY=NEVER>\""},
+      {"info@verein.de", "a@b@c.de", "Der Empfänger \"a@b@c.de\""},
+      {"info@verein.de", "anna", "Der Empfänger \"anna\""},
+      {"info@verein.de> SIZE=1", "a@b.de", "Der Absender \"info@verein.de> SIZE=1\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.recipient);
+    const std::int64_t id = rt::netMailCreate(c.sender, "Betreff", "Text");
+    rt::netMailAddRecipient(id, c.recipient, rt::NetMailTo);
+    std::string error;
+    EXPECT_FALSE(rt::netMailStart(id, "127.0.0.1", smtp.port(), 0, "", "", &error));
+    EXPECT_EQ(error.rfind(c.message, 0), 0u) << error;
+    rt::netMailFree(id);
+  }
+  EXPECT_TRUE(events("message").empty());
+  // One address, bare or in brackets after a name, still goes out.
+  boxes.clear();
+  m.mEmpfaenger = {to("anna@verein.de", 1), to("\"Ben, B.\" <ben@verein.de> ", 2)};
+  EXPECT_EQ(mailSend(m, 0), 1);
+  ASSERT_EQ(events("message").size(), 1u);
+  EXPECT_EQ(strings(events("message")[0]["to"]),
+            (std::vector<std::string>{"anna@verein.de", "ben@verein.de"}));
 }
 
 TEST_F(MailSendTest, FailingServersAndMissingAccountsSendNothing) {

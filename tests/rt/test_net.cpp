@@ -1,10 +1,14 @@
 // Network layer against loopback servers: URL encoding, HTTPS with verified certificates, redirects
 // that must stay encrypted, stalled servers, and the FTP control-connection client.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "rt/fs.h"
 #include "rt/net.h"
@@ -283,6 +287,81 @@ TEST_F(NetFtpTest, LineBreakInAnArgumentIsRefused) {
   EXPECT_TRUE(rt::fsExists(root + "datei.txt"));
   std::string folder;
   EXPECT_EQ(rt::netFtpPwd(id, folder), 257);  // the connection stands
+}
+
+// A reply too long, or one dripping in byte by byte, ends the connection with a German reason; a
+// long reply under the limit is read whole.
+TEST_F(NetFtpTest, OversizedAndDrippingRepliesEndTheConnection) {
+  rt::netSetStallSeconds(1);
+  struct Case {
+    std::vector<std::string> args;
+    const char* reason;  // "" when the login must succeed
+  } cases[] = {
+      {{"--banner-lines", "200"}, ""},
+      {{"--banner-lines", "2000"},
+       "Die Antwort des FTP-Servers ist länger als 64 KB; die Verbindung wurde getrennt."},
+      {{"--drip"}, "Der FTP-Server hat nicht rechtzeitig geantwortet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    server.stop();
+    serve(c.args);
+    std::string error;
+    const std::int64_t id = rt::netFtpOpen("127.0.0.1", server.port(), "verein", "geheim&1", &error);
+    if (id) open.push_back(id);
+    if (*c.reason == 0) {
+      EXPECT_NE(id, 0) << error;
+      std::string folder;
+      EXPECT_EQ(rt::netFtpPwd(id, folder), 257);
+      continue;
+    }
+    EXPECT_EQ(id, 0);
+    EXPECT_EQ(error,
+              "Der FTP-Server \"127.0.0.1\" hat die Verbindung nicht angenommen. " + std::string(c.reason));
+  }
+}
+
+// The numbers of a PASV reply are bytes: one outside 0-255 is refused, even where the sum would
+// name the right port.
+TEST_F(NetFtpTest, PassiveNumbersOutsideAByteAreRefused) {
+  for (const char* reply : {"shift", "127,0,0,1,99999999,80", "127,0,0,1,-1,80"}) {
+    SCOPED_TRACE(reply);
+    server.stop();
+    serve({"--pasv-reply", reply});
+    const std::int64_t id = connect();
+    std::vector<rt::NetFtpEntry> entries;
+    EXPECT_FALSE(rt::netFtpList(id, entries));
+    EXPECT_FALSE(rt::netFtpStartRetrieve(id, "datei.txt", rt::sysDataDir() + "zurueck.txt"));
+    EXPECT_FALSE(rt::fsExists(rt::sysDataDir() + "zurueck.txt"));
+  }
+}
+
+// A download killed on the way leaves its partial file under a temporary's name of the killed
+// process beside the target, which the start's clean-up of stale temporaries removes.
+TEST_F(NetFtpTest, KilledDownloadLeavesAStaleTemporaryOnly) {
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "stall.bin", "nie"));
+  serve();
+  const std::string folder = rt::sysDataDir() + "ziel/";
+  ASSERT_TRUE(rt::fsMakeDirs(folder));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const std::int64_t id = rt::netFtpOpen("127.0.0.1", server.port(), "verein", "geheim&1");
+    if (id && rt::netFtpStartRetrieve(id, "stall.bin", folder + "stall.bin"))
+      for (;;) rt::netFtpPoll(id, 50);
+    ::_exit(1);
+  }
+  std::vector<rt::FsEntry> left;
+  for (int i = 0; i < 400 && left.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    left = rt::fsList(folder);
+  }
+  ::kill(child, SIGKILL);
+  ::waitpid(child, nullptr, 0);
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_EQ(rt::fsTempOwner(left[0].name), static_cast<long>(child)) << left[0].name;
+  EXPECT_EQ(rt::fsRemoveStaleTemps(folder, "stall.bin.tmp-"), 1);
+  EXPECT_TRUE(rt::fsList(folder).empty());
 }
 
 TEST_F(NetFtpTest, StalledTransferFails) {

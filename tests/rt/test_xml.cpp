@@ -382,3 +382,39 @@ TEST(Xml, NamesAsTheUtf8ParserTakesThem) {
       << err;
   EXPECT_FALSE(rt::xmlIsName(rt::xmlRoot(doc)->attrs[0].name));
 }
+
+// Such a document written again leaves those names out and reads back, compact and indented.
+TEST(Xml, LatinOneNamesAreLeftOutWhenWritten) {
+  rt::XmlDocument doc;
+  std::string err;
+  ASSERT_TRUE(
+      rt::xmlParse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>"
+                   "<a><b\xAA><c/></b\xAA><d \xB5=\"1\" e=\"2\">t</d><\xBA/><f/></a>",
+                   doc, &err))
+      << err;
+  for (bool indent : {false, true}) {
+    SCOPED_TRACE(indent);
+    std::vector<std::string> leftOut;
+    rt::XmlWriteOptions options;
+    options.indent = indent;
+    options.leftOut = &leftOut;
+    const std::string written = rt::xmlSerialize(doc, options);
+    rt::XmlDocument back;
+    ASSERT_TRUE(rt::xmlParse(written, back, &err)) << err << "\n" << written;
+    std::vector<std::string> names;
+    for (const rt::XmlNode* n : rt::xmlChildren(rt::xmlRoot(back))) names.push_back(n->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"d", "f"}));
+    const rt::XmlNode* d = rt::xmlFirstChild(rt::xmlRoot(back), "d");
+    ASSERT_EQ(d->attrs.size(), 1u);
+    EXPECT_EQ(d->attrs[0].name, "e");
+    EXPECT_EQ(rt::xmlText(d), "t");
+    EXPECT_EQ(
+        leftOut,
+        (std::vector<std::string>{
+            "Das Element /a/b\xC2\xAA hat keinen gültigen XML-Namen und wurde mit seinem Inhalt "
+            "nicht geschrieben.",
+            "Das Attribut \"\xC2\xB5\" von /a/d hat keinen gültigen XML-Namen und wurde nicht geschrieben.",
+            "Das Element /a/\xC2\xBA hat keinen gültigen XML-Namen und wurde mit seinem Inhalt nicht "
+            "geschrieben."}));
+  }
+}

@@ -7,12 +7,16 @@ Serves --root to one user. --timeout drops idle control connections after that m
 appears, every control connection is dropped and the file removed. A RETR of a file named "stall.bin"
 announces the transfer and then sends nothing (a stalled server). --cut-after N sends only the
 first N bytes of a larger file and still reports the transfer complete (a connection cut on the
-way that the server did not notice). Prints its port on the first
+way that the server did not notice). --banner-lines N greets with a reply of N lines (an oversized
+reply); --drip greets with a reply that comes one byte at a time and never ends; --pasv-reply TEXT
+refuses EPSV and answers PASV with "227 Entering Passive Mode (TEXT)"; "--pasv-reply shift" opens the
+passive port but writes it as (p1 - 1, p2 + 256), the same number with a byte out of range. Prints its port on the first
 line.
 """
 import argparse
 import io
 import os
+import re
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
@@ -30,12 +34,46 @@ def main():
     parser.add_argument("--no-mlsd", action="store_true")
     parser.add_argument("--drop-file", default="")
     parser.add_argument("--cut-after", type=int, default=-1)
+    parser.add_argument("--banner-lines", type=int, default=0)
+    parser.add_argument("--drip", action="store_true")
+    parser.add_argument("--pasv-reply", default="")
     args = parser.parse_args()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
 
     class Handler(FTPHandler):
+        def handle(self):
+            if not args.drip:
+                return FTPHandler.handle(self)
+            self.push("220-")
+
+            def drip():
+                if self._closed or self._closing:
+                    timer.cancel()
+                else:
+                    self.push("x")
+            timer = self.ioloop.call_every(0.05, drip)
+
+        def ftp_EPSV(self, line):
+            if not args.pasv_reply:
+                return FTPHandler.ftp_EPSV(self, line)
+            self.respond("502 EPSV not implemented.")
+
+        def ftp_PASV(self, line):
+            if args.pasv_reply in ("", "shift"):
+                return FTPHandler.ftp_PASV(self, line)
+            self.respond("227 Entering Passive Mode (%s)." % args.pasv_reply)
+
+        def respond(self, resp, *rest, **named):
+            found = re.search(r"\((\d+),(\d+),(\d+),(\d+),(\d+),(\d+)\)", resp)
+            if args.pasv_reply == "shift" and resp.startswith("227 ") and found:
+                n = [int(x) for x in found.groups()]
+                n[4] -= 1
+                n[5] += 256
+                resp = "227 Entering Passive Mode (%s)." % ",".join(str(x) for x in n)
+            return FTPHandler.respond(self, resp, *rest, **named)
+
         def on_login(self, username):
             if args.login:
                 self.fs.cwd = "/" + args.login.strip("/")
@@ -55,6 +93,8 @@ def main():
     Handler.authorizer = authorizer
     Handler.timeout = args.timeout
     Handler.banner = "QUV-Testserver bereit."
+    if args.banner_lines > 0:
+        Handler.banner = "".join("Zeile %06d der langen Begruessung\r\n" % i for i in range(args.banner_lines)) + "Ende"
     Handler.auth_failed_timeout = 0.1
     if args.no_mlsd:
         Handler.proto_cmds = {k: v for k, v in FTPHandler.proto_cmds.items() if k != "MLSD"}
