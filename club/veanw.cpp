@@ -13,9 +13,7 @@ namespace {
 constexpr std::int64_t kHeadFill = 0xFFB4B4B4;  // 180, 180, 180
 constexpr std::int64_t kRowFill = 0xFFDCDCDC;   // 220, 220, 220
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 void cell(VECVI_DOCUMENT* doc, double width, const std::string& text, std::int64_t align, std::int64_t fill) {
   vecviTextCell(doc, width, 5, text, VECVI_LN_RIGHT, VECVI_BORDER_ALL, align, VECVI_VALIGN_CENTER, fill);

@@ -16,9 +16,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // dd.mm.yyyy of a stored date; "" for none, the year alone for day and month 00.
 std::string germanDate(std::int64_t date) {
