@@ -17,6 +17,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -171,7 +172,7 @@ int veanwExport(int mode, std::int64_t kind) {
 // Page definition and events
 
 void veanwHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   // Two choices in one frame: each row is a group of its own.
   auto option = [](const std::string& id, const std::string& t, const std::string& group) {
     dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='veanw" + group + "'");

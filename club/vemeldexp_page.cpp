@@ -25,6 +25,7 @@
 #include "swim/conv.h"
 #include "swim/normtab.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -807,7 +808,7 @@ void vemeldexpHookUiDefinition() {
   const std::string right = "#KX_Text_Right";
   const std::string images = "#KX_ComboBox_Image";
   const std::string checkList = "#KX_ListIcon_CheckBoxes";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
   auto buttonBox = [&](const std::string& id, const std::string& text) {
     dlgSingleBox("0", "no");
     dlgGadget("button", id, text, "#KX_Button_Default");

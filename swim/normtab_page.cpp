@@ -15,6 +15,7 @@
 #include "swim/conv.h"
 #include "swim/normtab.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -82,9 +83,7 @@ std::int64_t toInt(const std::string& text) {
   return neg ? -v : v;
 }
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 // The kind of the values: the working copy's as loaded or last saved (a new table counts as times).
 std::int64_t workKind() {
@@ -446,8 +445,7 @@ int normtabFromPflichtzeiten() {
 // Page definition and events
 
 void normtabHookUiDefinition() {
-  const std::string right = "#KX_Text_Right";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
   uiContainerBegin("NORMTAB", "Normtabellen", 1);
   dlgPanel("");
   dlgTab("Bearbeiten");
