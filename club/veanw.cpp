@@ -149,3 +149,17 @@ VECVI_DOCUMENT* veanwSheetDocument(const VEANW_SHEET& s, std::int64_t today) {
   }
   return doc;
 }
+
+bool veanwQueryAthletes(std::int64_t group, std::vector<VEANW_ATHLETE>& out) {
+  const std::string filter = group >= 0 ? " AND sportler.gruppe = " + std::to_string(group) : "";
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT sportler.id, adresse.vorname, adresse.name, adresse.geschlecht"
+                 " FROM sportler, adresse"
+                 " WHERE sportler.adresse = adresse.id"
+                 " AND sportler.aktiv = 1" +
+                 filter + " ORDER BY adresse.name, adresse.vorname"))
+    return false;
+  while (dbNextRow()) out.push_back({dbGetLong(0), miscFormatName(dbGetString(2), dbGetString(1)), dbGetLong(3)});
+  dbFinishQuery();
+  return true;
+}

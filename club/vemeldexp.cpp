@@ -308,6 +308,15 @@ int vemeldexpQueryGroups(std::vector<VEMELDEXP_GROUP>& out) {
   return 1;
 }
 
+int vemeldexpQuerySessions(std::int64_t meet, std::vector<VEMELDEXP_SESSION>& out) {
+  out.clear();
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT id, nr, datum, zeit, relativ FROM abschnitt WHERE veranstaltung = " + num(meet))) return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4)});
+  dbFinishQuery();
+  return 1;
+}
+
 namespace {
 
 struct TemplateEvent {
