@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -221,20 +222,6 @@ std::string privateFolder() {
 
 // ---------------------------------------------------------------------------------------------
 // Values
-
-std::int64_t intValue(const std::string& text) {
-  // The leading integer of the text, 0 when there is none.
-  return static_cast<std::int64_t>(std::strtoll(text.c_str(), nullptr, 10));
-}
-
-double dblValue(const std::string& text) {
-  std::size_t i = 0;
-  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-  if (i < text.size() && text[i] == '+') ++i;
-  double v = 0.0;
-  auto r = std::from_chars(text.data() + i, text.data() + text.size(), v);
-  return r.ec == std::errc() ? v : 0.0;
-}
 
 // The text padded with blanks or cut to width characters.
 std::string fitWidth(const std::string& s, std::size_t width) {
@@ -736,9 +723,9 @@ int devCmdPrefs(const std::string& line, std::string& answer) {
     if (type == "str")
       prefsStr(key, 1, value);
     else if (type == "int")
-      prefsInt(key, 1, intValue(value));
+      prefsInt(key, 1, miscTextToInt(value));
     else
-      prefsDbl(key, 1, dblValue(value));
+      prefsDbl(key, 1, miscTextToDouble(value));
     answer = "[ok] " + key + " = " + read(key);
   } else if (op == "enum") {
     std::string out;

@@ -1,6 +1,7 @@
 // General text, date and number functions: swim times, decimals, names, weeks, count phrases, age groups.
 #include "app/misc.h"
 
+#include <charconv>
 #include <cstdlib>
 
 #include "app/prefs.h"
@@ -35,15 +36,21 @@ bool isDigit(char c) {
   return c >= '0' && c <= '9';
 }
 
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // Value of a text's leading sign and digits; 0 when there are none.
 std::int64_t intValue(const std::string& s) {
   std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
+  while (i < s.size() && isBlank(s[i])) ++i;
   bool neg = false;
   if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
   std::int64_t v = 0;
-  for (; i < s.size() && isDigit(s[i]); ++i)
-    if (v <= (INT64_MAX - 9) / 10) v = v * 10 + (s[i] - '0');  // saturates instead of overflowing
+  for (; i < s.size() && isDigit(s[i]); ++i) {
+    if (v > (INT64_MAX - (s[i] - '0')) / 10) return neg ? -INT64_MAX : INT64_MAX;  // saturates, never wraps
+    v = v * 10 + (s[i] - '0');
+  }
   return neg ? -v : v;
 }
 
@@ -141,6 +148,15 @@ std::optional<std::int64_t> miscYearDate(const std::string& text) {
   const std::optional<std::int64_t> year = miscIntInRange(text, 0, 9999);
   if (!year) return std::nullopt;
   return *year * 10000;
+}
+
+double miscTextToDouble(const std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && isBlank(text[i])) ++i;
+  if (i < text.size() && text[i] == '+') ++i;
+  double v = 0.0;
+  const auto r = std::from_chars(text.data() + i, text.data() + text.size(), v);
+  return r.ec == std::errc() ? v : 0.0;
 }
 
 int miscIsDigits(const std::string& text) {

@@ -13,9 +13,12 @@ std::string miscNormalizeTime(const std::string& text);
 std::string miscNormalizeDecimal(const std::string& text);
 // Integer value of the seconds of a swim time text.
 std::int64_t miscSeconds(const std::string& swimTime);
-// Whole number of a text: leading blanks and tabs, an optional sign, the digits up to the first other
-// character; 0 without digits.
+// Whole number of a text: leading blanks, tabs and line ends, an optional sign, the digits up to the
+// first other character; 0 without digits, the largest value instead of an overflow. The one reader
+// of whole numbers typed or stored as text.
 std::int64_t miscTextToInt(const std::string& text);
+// Decimal number (a point as separator) after leading blanks and an optional sign; 0 without one.
+double miscTextToDouble(const std::string& text);
 // 1 when every character is a digit (also for the empty text), else 0.
 int miscIsDigits(const std::string& text);
 // Surname and first name joined by the setting "Namensformat" (0 to 4; other values: empty).
@@ -62,3 +65,10 @@ void miscSetWertungQuery(MiscWertungQueryFn query);
 std::string miscWertungSql(std::int64_t eventId, std::int64_t gender);
 // 1 when the birth year fits at least one rating of the event for the gender, else 0.
 int miscJahrgangInWertung(std::int64_t eventId, std::int64_t gender, std::int64_t birthYear);
+
+namespace misc {
+// Decimal text of a whole number, as statements and list cells write it.
+inline std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+}  // namespace misc

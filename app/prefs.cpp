@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "rt/date.h"
 #include "rt/fs.h"
@@ -36,26 +37,6 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     pos += to.size();
   }
   return text;
-}
-
-std::int64_t toInt(const std::string& s) {
-  std::int64_t v = 0;
-  const char* b = s.data();
-  const char* e = b + s.size();
-  while (b < e && (*b == ' ' || *b == '\t' || *b == '\r' || *b == '\n')) ++b;
-  if (b < e && *b == '+') ++b;
-  std::from_chars(b, e, v);
-  return v;
-}
-
-double toDouble(const std::string& s) {
-  double v = 0.0;
-  const char* b = s.data();
-  const char* e = b + s.size();
-  while (b < e && (*b == ' ' || *b == '\t' || *b == '\r' || *b == '\n')) ++b;
-  if (b < e && *b == '+') ++b;
-  std::from_chars(b, e, v);
-  return v;
 }
 
 std::string doubleText(double v) {
@@ -456,12 +437,12 @@ int prefsReadFile() {
     map = block ? rt::xmlFirstChild(block) : nullptr;
   }
   if (map) {
-    readMap(map, s.num, toInt);
+    readMap(map, s.num, miscTextToInt);
     block = rt::xmlNextSibling(block);
     map = block ? rt::xmlFirstChild(block) : nullptr;
   }
   if (map) {
-    readMap(map, s.dbl, toDouble);
+    readMap(map, s.dbl, miscTextToDouble);
     return 1;
   }
   gather("Beim Lesen der Einstellungsdatei trat ein Fehler auf.");
@@ -568,7 +549,7 @@ void prefsReadTexts() {
     item.zName = rt::xmlText(rt::xmlFirstChild(el, "zName"));
     item.zDesc = rt::xmlText(rt::xmlFirstChild(el, "zDesc"));
     item.zContent = rt::xmlText(rt::xmlFirstChild(el, "zContent"));
-    item.iCustom = toInt(rt::xmlText(rt::xmlFirstChild(el, "iCustom")));
+    item.iCustom = miscTextToInt(rt::xmlText(rt::xmlFirstChild(el, "iCustom")));
     s.texts.push_back(std::move(item));
   }
   s.standardTextsLoaded = true;

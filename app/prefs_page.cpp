@@ -14,6 +14,7 @@
 #include "online/mail.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -136,13 +137,9 @@ Page& page() {
   return p;
 }
 
-std::string text(Id id) {
-  return rt::guiGetText(g(id));
-}
+using pagekit::text;
 
-void setText(Id id, const std::string& value) {
-  rt::guiSetText(g(id), value);
-}
+using pagekit::setText;
 
 // Leading digits (after blanks and a sign) as a number; 0 when there are none.
 std::int64_t leadingInt(const std::string& s) {
@@ -172,9 +169,7 @@ std::string decimalText(double v) {
 
 // --- page definition ----------------------------------------------------------------------------
 
-void label(const std::string& caption) {
-  dlgGadget("text", "", caption, "#KX_Text_Right");
-}
+using pagekit::label;
 
 void heading(const std::string& ident, const std::string& caption, std::int64_t colspan = -1) {
   dlgGadget("text", ident, caption, "", -1, -1, colspan, -1, "class='style-big'");

@@ -16,9 +16,7 @@ namespace {
 constexpr std::int64_t kGrey = 0xFFDCDCDC;  // 220, 220, 220
 constexpr double kValueWidth = 10.3;
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string germanDate(std::int64_t date) {
   return convDate(num(date), CONV_DB, CONV_GERMAN);

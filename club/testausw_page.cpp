@@ -16,6 +16,7 @@
 #include "rt/draw/draw.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -262,7 +263,7 @@ int testauswExportAthlete(std::int64_t kind) {
 // Page definition and events
 
 void testauswHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   auto bold = [](const std::string& id, std::int64_t colspan) {
     dlgGadget("text", id, "...", "", -1, -1, colspan, -1, "class='style-bold'");
   };

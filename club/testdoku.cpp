@@ -4,14 +4,13 @@
 #include <set>
 #include <utility>
 
+#include "app/misc.h"
 #include "db/cascade.h"
 #include "db/db.h"
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 }  // namespace
 

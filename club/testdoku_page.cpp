@@ -17,6 +17,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -195,7 +196,7 @@ int testdokuDeleteTests() {
 // Page definition and events
 
 void testdokuHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   const std::string listFlags = "#KX_ListIcon_FullRowSelect | #KX_ListIcon_GridLines | #KX_ListIcon_AlwaysShowSelection";
   uiContainerBegin("TESTDOKU", "Dokumentation von Trainingstests", 1);
   dlgSplitter("#SPL_TESTDOKU", 200, 200);

@@ -8,9 +8,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string trimmed(const std::string& text) {
   const auto first = text.find_first_not_of(" \t");

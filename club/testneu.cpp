@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -15,9 +16,7 @@ namespace {
 
 constexpr std::int64_t kGrey = 0xFFDCDCDC;  // 220, 220, 220
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // The earlier test of the athlete that the order picks first: found 0 when there is none.
 int earlierTest(std::int64_t athlete, std::int64_t type, std::int64_t date, const std::string& order,

@@ -17,6 +17,7 @@
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -142,7 +143,7 @@ int testneuBlankForm(std::int64_t kind) {
 // Page definition and events
 
 void testneuHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("TESTNEU", "Test hinzufügen", 1);
   dlgGridBox(2, "item:2", "item:3");
   label("Datum:");

@@ -11,6 +11,7 @@
 #include "club/testtyp.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -76,7 +77,7 @@ int testtypDelete() {
 // Page definition and events
 
 void testtypHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("TESTTYP", "Testtypen verwalten", 2);
 
   dlgFrame("", "neuen Testtyp anlegen");

@@ -15,6 +15,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -128,7 +129,7 @@ int trauswWriteDocument(const TRAUSW_MAP& periods, int grouping, std::int64_t ki
 // Page definition and events
 
 void trauswHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   auto option = [](const std::string& id, const std::string& t) {
     dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='trausw'");
   };

@@ -13,6 +13,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -116,7 +117,7 @@ void trdokuEdit() {
 // Page definition and events
 
 void trdokuHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("TRDOKU", "Trainingsdokumentation", 2);
   dlgHBox();
   label("Gruppe oder Person:");

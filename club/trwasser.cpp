@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/misc.h"
 #include "db/db.h"
 #include "rt/db.h"
 #include "rt/regex.h"
@@ -75,24 +76,6 @@ std::string trimChars(std::string s, char c) {
   return s.substr(a, b - a + 1);
 }
 
-// The whole number at the start of a text after leading blanks; 0 without digits.
-std::int64_t leadingInt(const std::string& s) {
-  std::size_t i = s.find_first_not_of(' ');
-  if (i == std::string::npos) return 0;
-  std::int64_t v = 0;
-  std::from_chars(s.data() + i, s.data() + s.size(), v);
-  return v;
-}
-
-// The decimal number at the start of a text (C locale) after leading blanks; 0 without one.
-double leadingNumber(const std::string& s) {
-  std::size_t i = s.find_first_not_of(' ');
-  if (i == std::string::npos) return 0;
-  double v = 0;
-  std::from_chars(s.data() + i, s.data() + s.size(), v);
-  return v;
-}
-
 // Adds in double precision to a single-precision field.
 void add(float& field, double value) {
   field = static_cast<float>(static_cast<double>(field) + value);
@@ -110,9 +93,7 @@ float groupSum(const TRWASSER_AUFGABE& t, int from, int to) {
   return static_cast<float>(sum);
 }
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 }  // namespace
 
@@ -127,11 +108,12 @@ int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::stri
   }
 
   task.iWiederholung = 0;
-  if (rt::regexFirst(ex.repetitions, line, m)) task.iWiederholung = leadingInt(trimChars(m.groups[0].text, 'x'));
+  if (rt::regexFirst(ex.repetitions, line, m))
+    task.iWiederholung = miscTextToInt(trimChars(m.groups[0].text, 'x'));
   if (task.iWiederholung == 0) task.iWiederholung = 1;
 
   if (rt::regexFirst(ex.metres, line, m))
-    task.iMeter = std::llround(leadingNumber(trimChars(trimChars(m.groups[0].text, 'x'), 'm')));
+    task.iMeter = std::llround(miscTextToDouble(trimChars(trimChars(m.groups[0].text, 'x'), 'm')));
 
   for (const rt::RegexMatch& part : rt::regexAll(ex.parts, line)) {
     const std::string found = trimChars(part.groups[0].text, ' ');
@@ -139,7 +121,7 @@ int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::stri
     std::string word = found;
     const std::size_t pct = found.find('%');
     if (pct != std::string::npos) {
-      fraction = static_cast<double>(leadingInt(trimChars(found.substr(0, pct), ' '))) / 100.0;
+      fraction = static_cast<double>(miscTextToInt(trimChars(found.substr(0, pct), ' '))) / 100.0;
       word = found.substr(pct + 1);
     }
     const Word* w = std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& x) { return word == x.text; });
@@ -163,7 +145,7 @@ int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::stri
   if (rt::regexFirst(ex.comment, line, m))
     task.zAnm = trimChars(trimChars(trimChars(m.groups[0].text, ' '), ')'), '(');
 
-  if (rt::regexFirst(ex.minutes, line, m)) task.iDauer = leadingInt(m.groups[0].text);
+  if (rt::regexFirst(ex.minutes, line, m)) task.iDauer = miscTextToInt(m.groups[0].text);
 
   const std::string check = trwasserCheckTask(task);
   if (message) *message = check;

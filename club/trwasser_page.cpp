@@ -12,6 +12,7 @@
 #include "club/trwasser.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -304,7 +305,7 @@ int trwasserSaveEdited() {
 // Page definition and events
 
 void trwasserHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("TRWASSER", "Neue Wassereinheit", 3);
   dlgGridBox(2, "item:2");
   dlgGridBox(2, "item:2");

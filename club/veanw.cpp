@@ -13,9 +13,7 @@ namespace {
 constexpr std::int64_t kHeadFill = 0xFFB4B4B4;  // 180, 180, 180
 constexpr std::int64_t kRowFill = 0xFFDCDCDC;   // 220, 220, 220
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 void cell(VECVI_DOCUMENT* doc, double width, const std::string& text, std::int64_t align, std::int64_t fill) {
   vecviTextCell(doc, width, 5, text, VECVI_LN_RIGHT, VECVI_BORDER_ALL, align, VECVI_VALIGN_CENTER, fill);
@@ -150,4 +148,18 @@ VECVI_DOCUMENT* veanwSheetDocument(const VEANW_SHEET& s, std::int64_t today) {
     vecviLn(doc, 5);
   }
   return doc;
+}
+
+bool veanwQueryAthletes(std::int64_t group, std::vector<VEANW_ATHLETE>& out) {
+  const std::string filter = group >= 0 ? " AND sportler.gruppe = " + std::to_string(group) : "";
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT sportler.id, adresse.vorname, adresse.name, adresse.geschlecht"
+                 " FROM sportler, adresse"
+                 " WHERE sportler.adresse = adresse.id"
+                 " AND sportler.aktiv = 1" +
+                 filter + " ORDER BY adresse.name, adresse.vorname"))
+    return false;
+  while (dbNextRow()) out.push_back({dbGetLong(0), miscFormatName(dbGetString(2), dbGetString(1)), dbGetLong(3)});
+  dbFinishQuery();
+  return true;
 }

@@ -35,6 +35,16 @@ std::int64_t veanwDayColumns(int mode, int year, int month, std::int64_t group, 
 // ended), "; " between them. 1, or 0 after a failed query (reported).
 int veanwCoaches(std::int64_t group, std::int64_t today, std::string& out);
 
+// An active athlete as the attendance list shows it.
+struct VEANW_ATHLETE {
+  std::int64_t iId = 0;
+  std::string zName;  // formatted by the setting "Namensformat"
+  std::int64_t iGender = 0;
+};
+// The active athletes of a group (all groups for a group below 0), by surname and first name; false
+// after a failed query.
+bool veanwQueryAthletes(std::int64_t group, std::vector<VEANW_ATHLETE>& out);
+
 // What the sheet shows.
 struct VEANW_SHEET {
   int iMode = VEANW_MONAT;

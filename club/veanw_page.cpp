@@ -17,6 +17,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -85,7 +86,7 @@ bool fillGroups() {
 
 int veanwLoadAthletes() {
   const long long entry = rt::guiGetState(g(COM_TG));
-  std::string filter;
+  std::int64_t group = -1;
   if (entry <= 0) {
     // Without a group there are no training days: the whole month is the choice left.
     rt::guiDisable(g(OPT_DRUCKKURZ), true);
@@ -96,28 +97,15 @@ int veanwLoadAthletes() {
     }
   } else {
     rt::guiDisable(g(OPT_DRUCKKURZ), false);
-    filter = " AND sportler.gruppe = " + std::to_string(rt::guiGetItemData(g(COM_TG), static_cast<int>(entry)));
+    group = rt::guiGetItemData(g(COM_TG), static_cast<int>(entry));
   }
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT sportler.id, adresse.vorname, adresse.name, adresse.geschlecht"
-                 " FROM sportler, adresse"
-                 " WHERE sportler.adresse = adresse.id"
-                 " AND sportler.aktiv = 1" +
-                 filter + " ORDER BY adresse.name, adresse.vorname"))
-    return 0;
-  struct Row {
-    std::int64_t id;
-    std::string text;
-    std::int64_t gender;
-  };
-  std::vector<Row> rows;
-  while (dbNextRow()) rows.push_back({dbGetLong(0), miscFormatName(dbGetString(2), dbGetString(1)), dbGetLong(3)});
-  dbFinishQuery();
+  std::vector<VEANW_ATHLETE> rows;
+  if (!veanwQueryAthletes(group, rows)) return 0;
   const std::int64_t list = g(LII_LISTE);
   uiListClear(list, 0);
-  for (const Row& r : rows) {
-    const int item = rt::guiAddItem(list, -1, r.text, uiIconGender(r.gender));
-    rt::guiSetItemData(list, item, r.id);
+  for (const VEANW_ATHLETE& r : rows) {
+    const int item = rt::guiAddItem(list, -1, r.zName, uiIconGender(r.iGender));
+    rt::guiSetItemData(list, item, r.iId);
     rt::guiSetItemState(list, item, rt::kGuiItemChecked);
   }
   return 1;
@@ -171,7 +159,7 @@ int veanwExport(int mode, std::int64_t kind) {
 // Page definition and events
 
 void veanwHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   // Two choices in one frame: each row is a group of its own.
   auto option = [](const std::string& id, const std::string& t, const std::string& group) {
     dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='veanw" + group + "'");

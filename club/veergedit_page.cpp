@@ -12,6 +12,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -62,9 +63,7 @@ const char* const kDistances[] = {
     "200m Lagen",        "400m Lagen",        "25m Delphinbeine",   "50m Delphinbeine",  "25m Rückenbeine",
     "50m Rückenbeine",   "25m Brustbeine",    "50m Brustbeine",     "25m Kraulbeine",    "50m Kraulbeine"};
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 // Item data of the chosen item of a box; -2 when none is chosen (separators carry -1).
 std::int64_t chosen(Id id) {
@@ -381,8 +380,7 @@ int veergeditSaveBestTime() {
 // Definition, hooks and events
 
 void veergeditHookUiDefinition() {
-  const std::string right = "#KX_Text_Right";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
   uiContainerBegin(kModule, "Ergebnisse und Bestzeiten bearbeiten", 1);
   dlgPanel("#PAN_VEERGEDIT");
 

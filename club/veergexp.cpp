@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "print/VecVi.h"
@@ -11,9 +12,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string germanDate(std::int64_t yyyymmdd) {
   return convDate(num(yyyymmdd), CONV_DB, CONV_GERMAN);

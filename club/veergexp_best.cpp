@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 std::string timeText(std::int64_t t) {
   return convTime(t, "", CONV_DB, CONV_GERMAN);
 }

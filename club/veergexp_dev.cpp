@@ -24,9 +24,7 @@ constexpr std::int64_t kBlack = 0xFF000000;
 constexpr std::int64_t kTextGreen = 0xFF429055;  // 85, 144, 66
 constexpr std::int64_t kTextRed = 0xFF2424C9;    // 201, 36, 36
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 std::string timeText(std::int64_t t) {
   return convTime(t, "", CONV_DB, CONV_GERMAN);
 }

@@ -20,6 +20,7 @@
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -202,9 +203,7 @@ Page& page() {
   return p;
 }
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // ---- Fill recipes --------------------------------------------------------------------------
 
@@ -416,9 +415,7 @@ void runKind(std::int64_t gadget) {
 
 // ---- Definition helpers --------------------------------------------------------------------
 
-void label(const std::string& text) {
-  dlgGadget("text", "", text, "#KX_Text_Right");
-}
+using pagekit::label;
 
 void panelBegin(const std::string& word, const std::string& title, const std::string& boxExpand,
                 const std::string& rowExpand) {

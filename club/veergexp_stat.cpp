@@ -16,16 +16,10 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string timeText(std::int64_t t) {
   return convTime(t, "", CONV_DB, CONV_GERMAN);
-}
-
-std::int64_t toInt(const std::string& s) {
-  return miscTextToInt(s);
 }
 
 // Only athletes with an open start right take part; a second open start right must not list a
@@ -165,7 +159,7 @@ int veergexpVstatGather(const VEERGEXP_VSTAT_OPTIONS& o, const VEERGEXP_VALUES& 
   starts.clear();
   dbSelect(DB_CLUB);
   const std::string meet = num(o.iVeranstaltung);
-  const std::int64_t meetStart = toInt(v.at("wVonDb"));
+  const std::int64_t meetStart = miscTextToInt(v.at("wVonDb"));
   const bool longCourse = v.at("wBL") == "50";
 
   sysStatusProgress("Ergebnisse werden bezogen...", -1);
@@ -201,7 +195,7 @@ int veergexpVstatGather(const VEERGEXP_VSTAT_OPTIONS& o, const VEERGEXP_VALUES& 
     s.iSchwimmart = dbGetLong(10);
     s.zSchwimmart = convStrokeTechnique(num(s.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0);
     s.iGeschlecht = dbGetLong(11);
-    s.iDsvId = toInt(dbGetString(12));
+    s.iDsvId = miscTextToInt(dbGetString(12));
     s.iSportler = dbGetLong(13);
     s.iWkArt = dbGetLong(14);
     s.zStrecke = num(s.iDistanz) + "m " + s.zSchwimmart;
@@ -304,8 +298,8 @@ int veergexpVstatGather(const VEERGEXP_VSTAT_OPTIONS& o, const VEERGEXP_VALUES& 
   }
 
   if (o.iZpunkte >= 0) {
-    const std::int64_t end = toInt(v.at("wBisDb"));
-    const std::int64_t course = toInt(v.at("wBL"));
+    const std::int64_t end = miscTextToInt(v.at("wBisDb"));
+    const std::int64_t course = miscTextToInt(v.at("wBL"));
     for (VEERGEXP_VSTAT_START& s : starts)
       if (s.iZeit > 0)
         s.iPunkte =

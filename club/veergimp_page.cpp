@@ -19,6 +19,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -50,9 +51,7 @@ constexpr std::int64_t kMenuItem = 30;
 constexpr const char* kMessageKey = "veergimp-db";
 constexpr const char* kTitle = "Ergebnisse importieren";
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 void disableAssignment(bool off) {
   for (Id id : {COM_ZUTYP, COM_ZUWK, BUT_ZUOK}) disable(id, off);
@@ -231,104 +230,49 @@ int veergimpWriteResults() {
 // Definition, hooks and events
 
 void veergimpHookUiDefinition() {
-  const std::string right = "#KX_Text_Right";
-  const std::string listFlags =
-      "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection | "
-      "#KX_ListIcon_CheckBoxes";
-  uiContainerBegin(kModule, "Wettkampfergebnisse importieren", 3);
-
-  dlgGridBox(3, "item:2");
-  dlgGadget("text", "", "Ergebnisdatei:", right);
-  dlgGadget("string", "#STR_VEERGIMP_DATEI");
-  dlgGadget("buttonimage", "#BIM_VEERGIMP_DATEI", "", "", 24, 24);
-  dlgGadget("text", "", "Veranstaltung:", right);
-  dlgGadget("combobox", "#COM_VEERGIMP_VERANST", "", "#KX_ComboBox_Image", -1, -1, 2);
-  dlgEmpty();
-  dlgSingleBox("0", "no");
-  dlgGadget("button", "#BUT_VEERGIMP_OK", "Datei einlesen");
-  dlgClose();
-  dlgClose();
-
-  dlgEmpty();
-
-  veimportDefineEventFrame("VEERGIMP", "Wettkampfergebnisse übernehmen");
-
-  uiContainerEnd();
+  veimportDefinePage(kModule, "Wettkampfergebnisse importieren", "Ergebnisdatei:",
+                     "Wettkampfergebnisse übernehmen");
 }
 
+namespace {
+
+const VeimportActions& actions() {
+  static const VeimportActions a{
+      .reset = &veergimpResetPage,
+      .fillMeets = [] { veergimpFillMeetCombo(); },
+      .fillClubs = [] { veergimpFillClubList(); },
+      .fillGroups = [] { veergimpFillGroupList(); },
+      .listStrokes = &veergimpFillStrokeAssignment,
+      .byClubs = &veergimpFillSwimmersByClub,
+      .byGroups = &veergimpFillSwimmersByGroup,
+      .athleteClick = &veergimpSwimmerListClick,
+      .status = [](int clear) { veergimpSummaryText(clear); },
+      .lock = &veergimpLockSelection,
+      // The take-over button's datum -1 marks a failed reading.
+      .readFailed =
+          [] {
+            if (rt::guiGetData(g(BUT_EINFUEGEN)) != -1) return false;
+            rt::guiSetData(g(BUT_EINFUEGEN), 0);
+            return true;
+          },
+      .meetTitle = [] { return veergimpModel().zName + " (" + veergimpModel().zOrt + ")"; },
+      .clear = [] { veergimpClear(veergimpModel()); },
+      .chooseFile = [] { veergimpChooseFile(); },
+      .readFile = [] { veergimpReadFile(); },
+      .assignStroke = &veergimpAssignStroke,
+      .take = &veergimpWriteResults,
+  };
+  return a;
+}
+
+}  // namespace
+
 void veergimpHookUiLoaded() {
-  rt::guiSetImage(g(BIM_DATEI), uiImageGet(&kCsvPicFolder, 16, 16));
-  uiListAddColumn("#LII_VEERGIMP_VEREIN", 0, "Verein", 100, ".*", -1);
-  uiListAddColumn("#LII_VEERGIMP_TG", 0, "Gruppe", 100, ".*", -1);
-  uiListAddColumn("#LII_VEERGIMP_SCHWIMMER", 0, "Sportler", 100, ".*", -1);
-  veergimpLockSelection(1);
-  for (Id id : {BUT_OK, COM_ZUTYP, COM_ZUWK, BUT_ZUOK}) disable(id, true);
-  uiContainerAddMenu(kModule, kMenuItem);
+  veimportPageLoaded(kModule, kMenuItem, actions());
 }
 
 void veergimpUiEvents(UI_EVENT* event) {
-  const std::int64_t gadget = uiEventGetGadget(event);
-  const UiAction action = uiEventAction(event);
-  if (action == UiAction::Custom) {
-    if (uiEventGetEvent(event) != kLogDecisionEvent) return;
-    if (gadget == kLogContinue) {
-      if (rt::guiGetData(g(BUT_EINFUEGEN)) == -1) {
-        rt::guiSetText(g(FRM_WETTKAMPF), "");
-        rt::guiSetData(g(BUT_EINFUEGEN), 0);
-        veergimpLockSelection(1);
-      } else {
-        const VEERGIMP_DATA& model = veergimpModel();
-        veergimpFillClubList();
-        veergimpFillGroupList();
-        veergimpFillStrokeAssignment();
-        veergimpFillSwimmersByClub();
-        rt::guiSetText(g(FRM_WETTKAMPF), model.zName + " (" + model.zOrt + ")");
-        veergimpLockSelection(0);
-      }
-    } else if (gadget == kLogCancel) {
-      veergimpClear(veergimpModel());
-      veergimpLockSelection(1);
-    }
-    return;
-  }
-  if (action == UiAction::Opened) {
-    veergimpResetPage();
-    if (uiDataChangeCheck(g(COM_VERANST), "db.ve.veranstaltung") == 1) veergimpFillMeetCombo();
-    veergimpFillClubList();
-    veergimpFillGroupList();
-    return;
-  }
-  // The lists act on every event of theirs: a click, a new selection or a changed tick.
-  if (gadget == g(LII_VEREIN)) {
-    veergimpFillSwimmersByClub();
-    return;
-  }
-  if (gadget == g(LII_TG)) {
-    veergimpFillSwimmersByGroup();
-    return;
-  }
-  if (gadget == g(LII_SCHWIMMER)) {
-    veergimpSwimmerListClick(uiEventGetMouseX(event), uiEventGetMouseY(event));
-    veergimpSummaryText(0);
-    return;
-  }
-  if (action == UiAction::Change && gadget == g(STR_DATEI)) {
-    disable(BUT_OK, rt::guiGetText(g(STR_DATEI)).empty());
-    return;
-  }
-  if (action != UiAction::Click) return;
-  if (gadget == g(BIM_DATEI)) {
-    veergimpChooseFile();
-  } else if (gadget == g(BUT_OK)) {
-    veergimpReadFile();
-  } else if (gadget == g(BUT_ZUOK)) {
-    veergimpAssignStroke();
-  } else if (gadget == g(BUT_EINFUEGEN)) {
-    if (veergimpWriteResults() == 1) {
-      disable(BUT_EINFUEGEN, true);
-      veergimpSummaryText(1);
-    }
-  }
+  veimportPageEvent(event, kModule, actions());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // Training groups of the club database: queries and writes of the groups page.
 #include "club/vegruppe.h"
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -8,9 +9,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 const std::string kAthleteColumns =
     "SELECT sportler.id, adresse.name, adresse.vorname, adresse.geburtstag, adresse.geschlecht"

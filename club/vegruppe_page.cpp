@@ -15,6 +15,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -302,7 +303,7 @@ void vegruppeDeleteTrainer() {
 // Page definition and events
 
 void vegruppeHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   const std::string listFlags =
       "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection | "
       "#KX_ListIcon_MultiSelect";

@@ -1,12 +1,19 @@
 // Shared pieces of the club import pages.
 #include "club/veimport_page.h"
 
+#include "app/log.h"
+#include "app/log_page.h"
 #include "app/prefs.h"
+#include "app/sys.h"
 #include "club/vemeldimp.h"
+#include "exchange/csvexp_page.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
 
@@ -72,22 +79,25 @@ bool veimportListUnknownStrokes(std::int64_t events, std::int64_t strokes,
                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& unknown) {
   rt::guiClearItems(events);
   for (const auto& [nr, session] : unknown)
-    rt::guiSetItemData(events,
-                       rt::guiAddItem(events, -1, "Wettkampf " + std::to_string(nr) + " (" + std::to_string(session) + ")"),
-                       nr);
+    rt::guiSetItemData(
+        events,
+        rt::guiAddItem(events, -1, "Wettkampf " + std::to_string(nr) + " (" + std::to_string(session) + ")"),
+        nr);
   if (unknown.empty()) return false;
   rt::guiSetState(events, 0);
   rt::guiClearItems(strokes);
   // The legs-only parts of the four strokes.
   for (int code = 5; code <= 8; ++code)
     rt::guiSetItemData(
-        strokes, rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0)),
+        strokes,
+        rt::guiAddItem(strokes, -1, convStrokeTechnique(std::to_string(code), "", CONV_DB, CONV_GERMAN, 0)),
         code);
   rt::guiSetState(strokes, -1);
   return true;
 }
 
-bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr, std::int64_t& code, int& left) {
+bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr, std::int64_t& code,
+                        int& left) {
   const int before = rt::guiCountItems(events);
   left = before;
   if (before == 0) return false;
@@ -115,9 +125,9 @@ void veimportToggleAll(std::int64_t list, std::int64_t x, std::int64_t y) {
 }
 
 std::string veimportChooseFile() {
-  const std::string path =
-      uiRequesterOpenFile("Wettkampfergebnisdatei öffnen...", prefsStr("Letzter Pfad"),
-                          "DSV-Dateien (*.dsv6; *.dsv7)|*.dsv6; *.dsv7|LENEX-3-Dateien (*.lxf; *.lef)|*.lxf;*.lef", 0);
+  const std::string path = uiRequesterOpenFile(
+      "Wettkampfergebnisdatei öffnen...", prefsStr("Letzter Pfad"),
+      "DSV-Dateien (*.dsv6; *.dsv7)|*.dsv6; *.dsv7|LENEX-3-Dateien (*.lxf; *.lef)|*.lxf;*.lef", 0);
   return path.empty() || vemeldimpKindOf(path) == VemeldimpKind::Other ? "" : path;
 }
 
@@ -147,4 +157,106 @@ void veimportDefineEventFrame(const std::string& module, const std::string& take
   dlgClose();
   dlgClose();  // vbox
   dlgClose();  // frame
+}
+
+void veimportDefinePage(const std::string& module, const std::string& title, const std::string& fileLabel,
+                        const std::string& takeText) {
+  uiContainerBegin(module, title, 3);
+  dlgGridBox(3, "item:2");
+  pagekit::label(fileLabel);
+  dlgGadget("string", "#STR_" + module + "_DATEI");
+  dlgGadget("buttonimage", "#BIM_" + module + "_DATEI", "", "", 24, 24);
+  pagekit::label("Veranstaltung:");
+  dlgGadget("combobox", "#COM_" + module + "_VERANST", "", "#KX_ComboBox_Image", -1, -1, 2);
+  dlgEmpty();
+  dlgSingleBox("0", "no");
+  dlgGadget("button", "#BUT_" + module + "_OK", "Datei einlesen");
+  dlgClose();
+  dlgClose();
+  dlgEmpty();
+  veimportDefineEventFrame(module, takeText);
+  uiContainerEnd();
+}
+
+VeimportControls veimportControls(const std::string& module) {
+  auto id = [&module](const char* kind, const char* word) {
+    return sysLookup(std::string("#") + kind + "_" + module + "_" + word);
+  };
+  return {id("STR", "DATEI"),     id("BIM", "DATEI"), id("COM", "VERANST"),   id("BUT", "OK"),
+          id("FRM", "WETTKAMPF"), id("COM", "ZUWK"),  id("COM", "ZUTYP"),     id("BUT", "ZUOK"),
+          id("LII", "VEREIN"),    id("LII", "TG"),    id("LII", "SCHWIMMER"), id("BUT", "EINFUEGEN")};
+}
+
+void veimportPageLoaded(const std::string& module, std::int64_t menuItem, const VeimportActions& a) {
+  const VeimportControls c = veimportControls(module);
+  rt::guiSetImage(c.fileButton, uiImageGet(&kCsvPicFolder, 16, 16));
+  uiListAddColumn("#LII_" + module + "_VEREIN", 0, "Verein", 100, ".*", -1);
+  uiListAddColumn("#LII_" + module + "_TG", 0, "Gruppe", 100, ".*", -1);
+  uiListAddColumn("#LII_" + module + "_SCHWIMMER", 0, "Sportler", 100, ".*", -1);
+  a.lock(1);
+  for (std::int64_t id : {c.read, c.assignStroke, c.assignEvent, c.assignOk}) rt::guiDisable(id, true);
+  uiContainerAddMenu(module, menuItem);
+}
+
+namespace {
+
+// The protocol panel's answer to the reading.
+void protocolAnswered(std::int64_t answer, const VeimportControls& c, const VeimportActions& a) {
+  if (answer == kLogContinue) {
+    if (a.readFailed()) {
+      rt::guiSetText(c.frame, "");
+      a.lock(1);
+    } else {
+      a.fillClubs();
+      a.fillGroups();
+      a.listStrokes();
+      a.byClubs();
+      rt::guiSetText(c.frame, a.meetTitle());
+      a.lock(0);
+    }
+  } else if (answer == kLogCancel) {
+    a.clear();
+    a.lock(1);
+  }
+}
+
+}  // namespace
+
+void veimportPageEvent(UI_EVENT* event, const std::string& module, const VeimportActions& a) {
+  const VeimportControls c = veimportControls(module);
+  const std::int64_t gadget = uiEventGetGadget(event);
+  const UiAction action = uiEventAction(event);
+  if (action == UiAction::Custom) {
+    if (uiEventGetEvent(event) == kLogDecisionEvent) protocolAnswered(gadget, c, a);
+    return;
+  }
+  if (action == UiAction::Opened) {
+    a.reset();
+    if (uiDataChangeCheck(c.meet, "db.ve.veranstaltung") == 1) a.fillMeets();
+    a.fillClubs();
+    a.fillGroups();
+    return;
+  }
+  // The lists act on every event of theirs: a click, a new selection or a changed tick.
+  if (gadget == c.clubs) {
+    a.byClubs();
+  } else if (gadget == c.groups) {
+    a.byGroups();
+  } else if (gadget == c.athletes) {
+    a.athleteClick(uiEventGetMouseX(event), uiEventGetMouseY(event));
+    a.status(0);
+  } else if (action == UiAction::Change && gadget == c.file) {
+    rt::guiDisable(c.read, rt::guiGetText(c.file).empty());
+  } else if (action != UiAction::Click) {
+    return;
+  } else if (gadget == c.fileButton) {
+    a.chooseFile();
+  } else if (gadget == c.read) {
+    a.readFile();
+  } else if (gadget == c.assignOk) {
+    a.assignStroke();
+  } else if (gadget == c.take && a.take() == 1) {
+    rt::guiDisable(c.take, true);
+    a.status(1);
+  }
 }

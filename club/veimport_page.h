@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
+
+struct UI_EVENT;
 
 // Check-list rows: ticked is bit 2 of the item state.
 bool veimportTicked(std::int64_t list, int row);
@@ -29,11 +32,47 @@ bool veimportListUnknownStrokes(std::int64_t events, std::int64_t strokes,
 // "Zuordnen": with an event and a stroke chosen, their data in nr and code and the event's item
 // removed (true). Afterwards the first event is chosen again, or none when it was the last one.
 // `left` tells how many events wait still.
-bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr, std::int64_t& code, int& left);
+bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr, std::int64_t& code,
+                        int& left);
 
 // The page's lower frame: the stroke assignment, the club, group and athlete check lists, the
 // take-over button with its text and the status line, named "#..._<module>_...".
 void veimportDefineEventFrame(const std::string& module, const std::string& takeText);
+
+// The whole page: file field and folder button, the meet combo, "Datei einlesen" and the lower
+// frame, identifiers named "#..._<module>_...".
+void veimportDefinePage(const std::string& module, const std::string& title, const std::string& fileLabel,
+                        const std::string& takeText);
+
+// The controls of an import page.
+struct VeimportControls {
+  std::int64_t file, fileButton, meet, read, frame;
+  std::int64_t assignEvent, assignStroke, assignOk;
+  std::int64_t clubs, groups, athletes, take;
+};
+// The controls of the page of the module word, looked up by their identifiers.
+VeimportControls veimportControls(const std::string& module);
+
+// What the page itself does on the events the import pages answer alike.
+struct VeimportActions {
+  std::function<void()> reset;  // the page opened: forget the last file
+  std::function<void()> fillMeets, fillClubs, fillGroups, listStrokes;
+  std::function<void()> byClubs, byGroups;  // refill the athletes from the ticked clubs or groups
+  std::function<void(std::int64_t x, std::int64_t y)> athleteClick;
+  std::function<void(int clear)> status;
+  std::function<void(int lock)> lock;  // 1 locks the lists and the take-over button
+  std::function<bool()> readFailed;    // the last reading failed (forgotten with the answer)
+  std::function<std::string()> meetTitle;
+  std::function<void()> clear;  // the protocol was cancelled: drop what was read
+  std::function<void()> chooseFile, readFile, assignStroke;
+  std::function<int()> take;  // 1 when written
+};
+// The loaded hook of an import page: the folder picture, the lists' columns, the lists locked, the
+// buttons that wait for a file disabled and the page's menu item.
+void veimportPageLoaded(const std::string& module, std::int64_t menuItem, const VeimportActions& a);
+// Runs an event of an import page: the protocol's answer, opening, the lists, the file field and
+// the buttons.
+void veimportPageEvent(UI_EVENT* event, const std::string& module, const VeimportActions& a);
 
 // A click into row 0 of the athlete list at the point gives every other row row 0's tick.
 void veimportToggleAll(std::int64_t list, std::int64_t x, std::int64_t y);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/cascade.h"
 #include "db/db.h"
@@ -22,9 +23,7 @@ const std::array<VELIZENZ_PERIOD, 6> kVelizenzPeriods = {{
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiList.h"
@@ -57,9 +58,7 @@ namespace {
   X(LII_ABLAUFEND, "#LII_VELIZENZ_ABLAUFEND")
 QUV_DECLARE_IDS(velizenz, VELIZENZ_IDS)
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 // Item data of the selected entry; -2 when none is selected.
 std::int64_t selectedData(Id id) {
@@ -352,8 +351,7 @@ std::int64_t velizenzExport(std::int64_t kind) {
 // Page definition and events
 
 void velizenzHookUiDefinition() {
-  const std::string right = "#KX_Text_Right";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
   uiContainerBegin("VELIZENZ", "Lizenzen und Atteste verwalten", 1);
   dlgPanel("");
 

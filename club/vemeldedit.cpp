@@ -15,9 +15,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string dsvDate(std::int64_t date) {
   return convDate(num(date), CONV_DB, CONV_DSV);

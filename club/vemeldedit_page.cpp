@@ -19,6 +19,8 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/entrykit.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -92,11 +94,8 @@ namespace {
 QUV_DECLARE_IDS(vemeldedit, VEMELDEDIT_IDS)
 
 constexpr std::int64_t kMenuPage = 26;
-constexpr std::int64_t kMenuInsert = 70;
-constexpr std::int64_t kMenuDelete = 72;
-constexpr std::int64_t kMenuUp = 76;
-constexpr std::int64_t kMenuDown = 77;
-constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
+constexpr std::int64_t kMenuInsert = kEntrykitMenuInsert, kMenuDelete = kEntrykitMenuDelete;
+constexpr std::int64_t kMenuUp = kEntrykitMenuUp, kMenuDown = kEntrykitMenuDown;
 
 // Cells of the individual-entries list.
 constexpr int kCellPflicht = 4, kCellMelde = 5,
@@ -111,7 +110,9 @@ struct Page {
   std::int64_t entryRow = -1;       // row of the individual entries the entry-time field shows
   std::int64_t relayEntryRow = -1;  // the same for the relay entries
   std::map<std::string, std::int64_t> portalReturns;
-  std::vector<std::string> entriesSnapshot, relayEntriesSnapshot, sessionsSnapshot, coachesSnapshot;
+  // Row texts of the four check-box lists at their last comparison.
+  std::vector<std::string> vemeldeditEntriesSnapshot, vemeldeditRelayEntriesSnapshot;
+  std::vector<std::string> vemeldeditSessionsSnapshot, vemeldeditCoachesSnapshot;
   // The cached meet: its individual events by ranking, its qualifying times and values.
   std::vector<VEMELDEDIT_WERTUNG> eventCache;
   std::vector<VEMELDEDIT_PFLICHTZEIT> qualifyingCache;
@@ -135,13 +136,9 @@ Page& page() {
   return p;
 }
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 // Item data of the chosen entry of a combo; fallback when none is chosen.
 std::int64_t selectedData(Id id, std::int64_t fallback) {
@@ -149,18 +146,11 @@ std::int64_t selectedData(Id id, std::int64_t fallback) {
   return entry >= 0 && entry < rt::guiCountItems(g(id)) ? rt::guiGetItemData(g(id), entry) : fallback;
 }
 
-int selectedRow(Id list) {
-  const int row = static_cast<int>(rt::guiGetState(g(list)));
-  return row >= 0 && row < rt::guiCountItems(g(list)) ? row : -1;
-}
+using pagekit::selectedRow;
 
-std::string cell(Id list, int row, int column) {
-  return rt::guiGetItemText(g(list), row, column);
-}
+using pagekit::cell;
 
-bool ticked(Id list, int row) {
-  return (rt::guiGetItemState(g(list), row) & rt::kGuiItemChecked) != 0;
-}
+using pagekit::ticked;
 
 // A swim time cell in hundredths; an empty cell counts 0.
 std::int64_t hundredths(const std::string& text) {
@@ -213,13 +203,7 @@ void disableEntryTimeEditor() {
 // While an entry-time field has the focus, Up and Down move through its list's rows.
 void timeFieldFocus(TimeField field) {
   page().timeField = field;
-  if (field != kNoField) {
-    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kMenuUp);
-    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kMenuDown);
-  } else {
-    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
-    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
-  }
+  entrykitArrowKeys(field != kNoField);
 }
 
 void selectEntryRowAgain(Id id, std::int64_t row) {
@@ -759,19 +743,20 @@ int vemeldeditShowEntrySummary() {
 // Snapshots
 
 int vemeldeditEntriesChanged() {
-  return vemeldeditSnapshotChanged(page().entriesSnapshot, rowTexts(LII_EINZELMELDUNG, kEntryCells));
+  return vemeldeditSnapshotChanged(page().vemeldeditEntriesSnapshot,
+                                   rowTexts(LII_EINZELMELDUNG, kEntryCells));
 }
 
 int vemeldeditRelayEntriesChanged() {
-  return vemeldeditSnapshotChanged(page().relayEntriesSnapshot, rowTexts(LII_STAFFELMELDUNG, 7));
+  return vemeldeditSnapshotChanged(page().vemeldeditRelayEntriesSnapshot, rowTexts(LII_STAFFELMELDUNG, 7));
 }
 
 int vemeldeditSessionsChanged() {
-  return vemeldeditSnapshotChanged(page().sessionsSnapshot, rowTexts(LII_KARIMELDUNG, 2));
+  return vemeldeditSnapshotChanged(page().vemeldeditSessionsSnapshot, rowTexts(LII_KARIMELDUNG, 2));
 }
 
 int vemeldeditCoachesChanged() {
-  return vemeldeditSnapshotRowsChanged(page().coachesSnapshot, rowTexts(LII_TRAINER, 3));
+  return vemeldeditSnapshotRowsChanged(page().vemeldeditCoachesSnapshot, rowTexts(LII_TRAINER, 3));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1394,7 +1379,7 @@ void vemeldeditHookUiDefinition() {
   const std::string list = "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection";
   const std::string checkList = list + " | #KX_ListIcon_CheckBoxes";
   const std::string images = "#KX_ComboBox_Image";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
 
   uiContainerBegin("VEMELDEDIT", "Wettkampfmeldungen", 2);
 
@@ -1519,16 +1504,7 @@ void vemeldeditHookUiDefinition() {
   dlgClose();
   dlgClose();  // frame
   dlgClose();  // vbox
-  dlgFrame("", "Staffelschwimmer");
-  dlgGridBox(2, "item:2");
-  label("Sportler suchen:");
-  dlgGadget("string", "#STR_VEMELDEDIT_STAFFELSUCHE");
-  dlgEmpty();
-  dlgGadget("listicon", "#LII_VEMELDEDIT_STAFFELSCHWIMMER", "", list, -1, 150);
-  label("Position in der Staffel:");
-  dlgGadget("combobox", "#COM_VEMELDEDIT_STAFFELPOSITION");
-  dlgClose();
-  dlgClose();  // frame
+  entrykitDefineSwimmerFrame("VEMELDEDIT", list);
   dlgClose();  // hbox
   dlgClose();  // splitter
   dlgClose();  // frame
@@ -1578,12 +1554,7 @@ void vemeldeditHookUiDefinition() {
 
   dlgClose();  // panel
 
-  dlgGridBox(4, "equal");
-  dlgGadget("text", "#TXT_VEMELDEDIT_EINZEL", "Einzelmeldungen:");
-  dlgGadget("text", "#TXT_VEMELDEDIT_STAFFEL", "Staffelmeldungen:");
-  dlgGadget("text", "#TXT_VEMELDEDIT_KARIMG", "Kampfrichtermeldungen:");
-  dlgGadget("text", "#TXT_VEMELDEDIT_GELD", "Meldegeld:");
-  dlgClose();
+  entrykitDefineSummary("VEMELDEDIT", "KARIMG");
 
   uiContainerEnd();
 }
@@ -1602,11 +1573,6 @@ void vemeldeditHookUiLoaded() {
     std::string pattern;
   };
   const Column columns[] = {
-      {"#LII_VEMELDEDIT_SCHWIMMER", "", 10, ""},
-      {"#LII_VEMELDEDIT_SCHWIMMER", "Nachname", 30, text},
-      {"#LII_VEMELDEDIT_SCHWIMMER", "Vorname", 30, text},
-      {"#LII_VEMELDEDIT_SCHWIMMER", "Jg.", 15, integer},
-      {"#LII_VEMELDEDIT_SCHWIMMER", "DSV-ID", 15, integer},
       {"#LII_VEMELDEDIT_EINZELMELDUNG", "Nr.", 10, integer},
       {"#LII_VEMELDEDIT_EINZELMELDUNG", "Distanz", 10, integer},
       {"#LII_VEMELDEDIT_EINZELMELDUNG", "Schwimmart", 24, text},
@@ -1615,9 +1581,6 @@ void vemeldeditHookUiLoaded() {
       {"#LII_VEMELDEDIT_EINZELMELDUNG", "Meldezeit", 12, time},
       {"#LII_VEMELDEDIT_EINZELMELDUNG", "Bestzeit", 12, time},
       {"#LII_VEMELDEDIT_EINZELMELDUNG", "zuletzt", 12, date},
-      {"#LII_VEMELDEDIT_STAFFEL", "Nr.", 15, integer},
-      {"#LII_VEMELDEDIT_STAFFEL", "Name", 60, text},
-      {"#LII_VEMELDEDIT_STAFFEL", "Geschlecht", 25, text},
       {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Nr.", 10, integer},
       {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Anzahl", 10, integer},
       {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Distanz", 10, integer},
@@ -1625,21 +1588,10 @@ void vemeldeditHookUiLoaded() {
       {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Abs.", 15, integer},
       {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Pflichtzeit", 20, time},
       {"#LII_VEMELDEDIT_STAFFELMELDUNG", "Meldezeit", 20, time},
-      {"#LII_VEMELDEDIT_STAFFELSCHWIMMER", "Startnr.", 25, integer},
-      {"#LII_VEMELDEDIT_STAFFELSCHWIMMER", "Name", 50, text},
-      {"#LII_VEMELDEDIT_STAFFELSCHWIMMER", "Jahrgang", 25, integer},
-      {"#LII_VEMELDEDIT_KARI", "", 10, ""},
-      {"#LII_VEMELDEDIT_KARI", "Name", 36, text},
-      {"#LII_VEMELDEDIT_KARI", "Vorname", 36, text},
-      {"#LII_VEMELDEDIT_KARI", "Stufe", 18, text},
-      {"#LII_VEMELDEDIT_KARIMELDUNG", "Abschnitt", 25, integer},
-      {"#LII_VEMELDEDIT_KARIMELDUNG", "Einsatzwunsch", 75, text},
-      {"#LII_VEMELDEDIT_TRAINER", "Name", 50, text},
-      {"#LII_VEMELDEDIT_TRAINER", "Lizenz", 25, text},
-      {"#LII_VEMELDEDIT_TRAINER", "Stufe", 25, text},
   };
   std::map<std::string, int> next;
   for (const Column& c : columns) uiListAddColumn(c.list, next[c.list]++, c.title, c.width, c.pattern, -1);
+  entrykitAddColumns("VEMELDEDIT", "SCHWIMMER");
 
   // The relay splitter keeps the divider the layout gives it: moved to the bottom it would close
   // the lower part, and the line-up controls in it, completely.
@@ -1653,21 +1605,10 @@ void vemeldeditHookUiLoaded() {
                                                           {"Freiwasser", 100}};
   for (const auto& [name, length] : courses) rt::guiSetItemData(bahn, rt::guiAddItem(bahn, -1, name), length);
   rt::guiSetState(bahn, 0);
-  const std::int64_t gens = g(COM_STAFFELGENS);
-  rt::guiClearItems(gens);
-  for (const char* name : {"weiblich", "männlich", "mixed"}) rt::guiAddItem(gens, -1, name);
-  rt::guiSetState(gens, 0);
+  entrykitFillRelayGenders(g(COM_STAFFELGENS));
   rt::guiSetData(g(STR_STAFFELNAME), -1);
 
-  const std::int64_t duty = g(COM_KARIEINSATZ);
-  rt::guiClearItems(duty);
-  for (const char* name :
-       {"Schiedsrichter", "Starter", "Zielrichterobmann", "Zielrichter", "Zeitnehmerobmann", "Zeitnehmer",
-        "Reservezeitnehmer", "Schwimmrichter", "Wenderichterobmann", "Wenderichter", "Auswerter", "Sprecher",
-        "Protokollführer", "Startordner", "Wettkampfhelfer", "Assistenzschiedsrichter", "Sicherheitsbeauftragter",
-        "Streckenaufsicht", "Ordner Versorgungsstelle"})
-    rt::guiAddItem(duty, -1, name);
-  rt::guiSetState(duty, -1);
+  entrykitFillOfficialRoles(g(COM_KARIEINSATZ));
   for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, true);
   rt::guiSetData(g(CHE_KARIMELDUNG), -1);
 
@@ -1678,13 +1619,9 @@ void vemeldeditHookUiLoaded() {
   for (Id id : {TXT_JAHRESLIZENZ, TXT_SPORTATTEST, TXT_KARILIZENZ})
     rt::guiSetColor(g(id), rt::kGuiColorFront, VEMELDEDIT_WHITE);
 
-  const long long tabIcons[] = {26, 29, 21, 20};
-  for (int tab = 0; tab < 4; ++tab)
-    rt::guiSetItemImage(g(PAN), tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab]), 16, 16));
+  entrykitSetTabIcons(g(PAN));
 
-  uiContainerAddShortcut("VEMELDEDIT", kKeyInsert, kMenuInsert);
-  uiContainerAddShortcut("VEMELDEDIT", kKeyDelete, kMenuDelete);
-  uiContainerAddMenu("VEMELDEDIT", kMenuPage);
+  entrykitAddShortcuts("VEMELDEDIT", kMenuPage);
   uiEventWantFocus(g(STR_EINZELMELDEZEIT));
   uiEventWantFocus(g(STR_STAFFELMELDEZEIT));
   uiEventWantLostFocus(g(STR_EINZELMELDEZEIT));

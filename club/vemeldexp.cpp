@@ -16,9 +16,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // dd.mm.yyyy of a stored date; "" for none, the year alone for day and month 00.
 std::string germanDate(std::int64_t date) {
@@ -306,6 +304,15 @@ int vemeldexpQueryGroups(std::vector<VEMELDEXP_GROUP>& out) {
   dbSelect(DB_CLUB);
   if (!dbExecute("SELECT id, name FROM gruppe")) return 0;
   while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1)});
+  dbFinishQuery();
+  return 1;
+}
+
+int vemeldexpQuerySessions(std::int64_t meet, std::vector<VEMELDEXP_SESSION>& out) {
+  out.clear();
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT id, nr, datum, zeit, relativ FROM abschnitt WHERE veranstaltung = " + num(meet))) return 0;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4)});
   dbFinishQuery();
   return 1;
 }

@@ -95,6 +95,13 @@ struct VEMELDEXP_GROUP {
 // Training groups in the database's order. 0 when the query fails.
 int vemeldexpQueryGroups(std::vector<VEMELDEXP_GROUP>& out);
 
+struct VEMELDEXP_SESSION {
+  std::int64_t iId = 0, iNr = 0, iDatum = 0, iZeit = 0;
+  std::int64_t iRelativ = 0;  // 1: the start time counts from the end of the session before
+};
+// The sessions of a meet in the database's order. 0 when the query fails.
+int vemeldexpQuerySessions(std::int64_t meet, std::vector<VEMELDEXP_SESSION>& out);
+
 // Grey of the boxes of events outside an athlete's birth years.
 constexpr std::int64_t kVemeldexpGrey = 0xFF787878;
 // The template document: one section per pass, a pass being a group id or -1 for every athlete.

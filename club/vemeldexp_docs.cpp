@@ -18,10 +18,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
-
+using misc::num;
 
 std::string idList(const std::vector<std::int64_t>& ids) {
   std::string out;

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "club/vemeldexp.h"
+#include "app/misc.h"
 #include "db/db.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/Data.h"
@@ -12,9 +13,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string joinName(const std::string& surname, const std::string& firstName) {
   return surname + ", " + firstName;

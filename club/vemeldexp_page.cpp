@@ -25,6 +25,7 @@
 #include "swim/conv.h"
 #include "swim/normtab.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -276,7 +277,6 @@ bool fillGroupList(Id list) {
   if (uiDataChangeCheck(g0, "db.ve.gruppe") != 1) return true;
   uiListClear(g0, 0);
   std::vector<VEMELDEXP_GROUP> groups;
-  dbSelect(DB_CLUB);
   if (!vemeldexpQueryGroups(groups)) return false;
   std::sort(groups.begin(), groups.end(),
             [](const VEMELDEXP_GROUP& a, const VEMELDEXP_GROUP& b) { return a.zName < b.zName; });
@@ -473,23 +473,14 @@ int vemeldexpCoachListPanel() {
   if (!fillGroupList(LII_TMGRUPPE)) return 0;
   const std::int64_t sessions = g(LII_TMABSCHNITTE);
   uiListClear(sessions, 0);
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT id, nr, datum, zeit, relativ FROM abschnitt WHERE veranstaltung = " + std::to_string(meet)))
-    return 0;
-  struct Row {
-    std::int64_t id;
-    std::string text;
-  };
-  std::vector<Row> rows;
-  while (dbNextRow())
-    rows.push_back({dbGetLong(0), std::to_string(dbGetLong(1)) + " - " +
-                                      convDate(std::to_string(dbGetLong(2)), CONV_DB, CONV_GERMAN) + ", Beginn " +
-                                      convTimeOfDay(std::to_string(dbGetLong(3)), CONV_DB, CONV_GERMAN, 0) +
-                                      (dbGetLong(4) == 1 ? " h nach vorherigem Abschnitt" : " Uhr")});
-  dbFinishQuery();
-  for (const Row& r : rows) {
-    const int item = rt::guiAddItem(sessions, -1, r.text);
-    rt::guiSetItemData(sessions, item, r.id);
+  std::vector<VEMELDEXP_SESSION> rows;
+  if (!vemeldexpQuerySessions(meet, rows)) return 0;
+  for (const VEMELDEXP_SESSION& r : rows) {
+    const std::string text = std::to_string(r.iNr) + " - " + convDate(std::to_string(r.iDatum), CONV_DB, CONV_GERMAN) +
+                             ", Beginn " + convTimeOfDay(std::to_string(r.iZeit), CONV_DB, CONV_GERMAN, 0) +
+                             (r.iRelativ == 1 ? " h nach vorherigem Abschnitt" : " Uhr");
+    const int item = rt::guiAddItem(sessions, -1, text);
+    rt::guiSetItemData(sessions, item, r.iId);
     rt::guiSetItemState(sessions, item, rt::kGuiItemChecked);
   }
   return 1;
@@ -806,7 +797,7 @@ void vemeldexpHookUiDefinition() {
   const std::string right = "#KX_Text_Right";
   const std::string images = "#KX_ComboBox_Image";
   const std::string checkList = "#KX_ListIcon_CheckBoxes";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
   auto buttonBox = [&](const std::string& id, const std::string& text) {
     dlgSingleBox("0", "no");
     dlgGadget("button", id, text, "#KX_Button_Default");

@@ -18,6 +18,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -60,9 +61,7 @@ Page& page() {
   return p;
 }
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 bool listed(std::int64_t list, std::int64_t data) {
   for (int row = 0; row < rt::guiCountItems(list); ++row)
@@ -259,108 +258,51 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
 // Definition, hooks and events
 
 void vemeldimpHookUiDefinition() {
-  const std::string right = "#KX_Text_Right";
-  const std::string listFlags =
-      "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection | "
-      "#KX_ListIcon_CheckBoxes";
-  uiContainerBegin(kModule, "Meldedateien importieren", 3);
-
-  dlgGridBox(3, "item:2");
-  dlgGadget("text", "", "Meldedatei:", right);
-  dlgGadget("string", "#STR_VEMELDIMP_DATEI");
-  dlgGadget("buttonimage", "#BIM_VEMELDIMP_DATEI", "", "", 24, 24);
-  dlgGadget("text", "", "Veranstaltung:", right);
-  dlgGadget("combobox", "#COM_VEMELDIMP_VERANST", "", "#KX_ComboBox_Image", -1, -1, 2);
-  dlgEmpty();
-  dlgSingleBox("0", "no");
-  dlgGadget("button", "#BUT_VEMELDIMP_OK", "Datei einlesen");
-  dlgClose();
-  dlgClose();
-
-  dlgEmpty();
-
-  veimportDefineEventFrame("VEMELDIMP", "Meldungen übernehmen");
-
-  uiContainerEnd();
-}
-
-void vemeldimpHookUiLoaded() {
-  rt::guiSetImage(g(BIM_DATEI), uiImageGet(&kCsvPicFolder, 16, 16));
-  uiListAddColumn("#LII_VEMELDIMP_VEREIN", 0, "Verein", 100, ".*", -1);
-  uiListAddColumn("#LII_VEMELDIMP_TG", 0, "Gruppe", 100, ".*", -1);
-  uiListAddColumn("#LII_VEMELDIMP_SCHWIMMER", 0, "Sportler", 100, ".*", -1);
-  vemeldimpDisableLists(1);
-  for (Id id : {BUT_OK, COM_ZUTYP, COM_ZUWK, BUT_ZUOK}) disable(id, true);
-  uiContainerAddMenu(kModule, kMenuItem);
+  veimportDefinePage(kModule, "Meldedateien importieren", "Meldedatei:", "Meldungen übernehmen");
 }
 
 void vemeldimpHookAfterListColInit() {
   fillPlaceholders();
 }
 
+namespace {
+
+const VeimportActions& actions() {
+  static const VeimportActions a{
+      .reset = &vemeldimpResetPage,
+      .fillMeets = [] { vemeldimpFillMeets(); },
+      .fillClubs = [] { vemeldimpFillClubs(); },
+      .fillGroups = [] { vemeldimpFillGroups(); },
+      .listStrokes = [] { vemeldimpListUnknownStrokes(vemeldimpModel()); },
+      .byClubs = [] { vemeldimpFillAthletesOfClubs(vemeldimpModel()); },
+      .byGroups = [] { vemeldimpSelectGroups(vemeldimpModel()); },
+      .athleteClick = [](std::int64_t x, std::int64_t y) { vemeldimpToggleAllSwimmers(x, y); },
+      .status = [](int clear) { vemeldimpUpdateStatus(vemeldimpModel(), clear); },
+      .lock = &vemeldimpDisableLists,
+      .readFailed =
+          [] {
+            const bool failed = page().readFailed;
+            page().readFailed = false;
+            return failed;
+          },
+      .meetTitle = [] { return vemeldimpModel().zName + " (" + vemeldimpModel().zOrt + ")"; },
+      .clear = [] { vemeldimpClear(vemeldimpModel()); },
+      .chooseFile = [] { vemeldimpChooseFile(); },
+      .readFile = [] { vemeldimpReadFile(vemeldimpModel()); },
+      .assignStroke = [] { vemeldimpAssignStroke(vemeldimpModel()); },
+      .take = [] { return vemeldimpImportEntries(vemeldimpModel()); },
+  };
+  return a;
+}
+
+}  // namespace
+
+void vemeldimpHookUiLoaded() {
+  veimportPageLoaded(kModule, kMenuItem, actions());
+}
+
 void vemeldimpUiEvents(UI_EVENT* event) {
-  VEMELDIMP_IMPORT& model = vemeldimpModel();
-  const std::int64_t gadget = uiEventGetGadget(event);
-  const UiAction action = uiEventAction(event);
-  if (action == UiAction::Custom) {
-    if (uiEventGetEvent(event) != kLogDecisionEvent) return;
-    if (gadget == kLogContinue) {
-      if (page().readFailed) {
-        rt::guiSetText(g(FRM_WETTKAMPF), "");
-        page().readFailed = false;
-        vemeldimpDisableLists(1);
-      } else {
-        vemeldimpFillClubs();
-        vemeldimpFillGroups();
-        vemeldimpListUnknownStrokes(model);
-        vemeldimpFillAthletesOfClubs(model);
-        rt::guiSetText(g(FRM_WETTKAMPF), model.zName + " (" + model.zOrt + ")");
-        vemeldimpDisableLists(0);
-      }
-    } else if (gadget == kLogCancel) {
-      vemeldimpClear(model);
-      vemeldimpDisableLists(1);
-    }
-    return;
-  }
-  if (action == UiAction::Opened) {
-    vemeldimpResetPage();
-    if (uiDataChangeCheck(g(COM_VERANST), "db.ve.veranstaltung") == 1) vemeldimpFillMeets();
-    vemeldimpFillClubs();
-    vemeldimpFillGroups();
-    return;
-  }
-  // The lists act on every event of theirs: a click, a new selection or a changed tick.
-  if (gadget == g(LII_VEREIN)) {
-    vemeldimpFillAthletesOfClubs(model);
-    return;
-  }
-  if (gadget == g(LII_TG)) {
-    vemeldimpSelectGroups(model);
-    return;
-  }
-  if (gadget == g(LII_SCHWIMMER)) {
-    vemeldimpToggleAllSwimmers(uiEventGetMouseX(event), uiEventGetMouseY(event));
-    vemeldimpUpdateStatus(model, 0);
-    return;
-  }
-  if (action == UiAction::Change && gadget == g(STR_DATEI)) {
-    disable(BUT_OK, rt::guiGetText(g(STR_DATEI)).empty());
-    return;
-  }
-  if (action != UiAction::Click) return;
-  if (gadget == g(BIM_DATEI)) {
-    vemeldimpChooseFile();
-  } else if (gadget == g(BUT_OK)) {
-    vemeldimpReadFile(model);
-  } else if (gadget == g(BUT_ZUOK)) {
-    vemeldimpAssignStroke(model);
-  } else if (gadget == g(BUT_EINFUEGEN)) {
-    if (vemeldimpImportEntries(model) == 1) {
-      disable(BUT_EINFUEGEN, true);
-      vemeldimpUpdateStatus(model, 1);
-    }
-  }
+  veimportPageEvent(event, kModule, actions());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/cascade.h"
 #include "db/db.h"
@@ -28,17 +29,6 @@ std::string trimmed(const std::string& text) {
   return text.substr(begin, text.find_last_not_of(" \t") - begin + 1);
 }
 
-// Digits as typed; an empty or digit-less text is 0.
-std::int64_t number(const std::string& text) {
-  std::size_t i = text.find_first_not_of(" \t");
-  if (i == std::string::npos) return 0;
-  bool negative = text[i] == '-';
-  if (text[i] == '-' || text[i] == '+') ++i;
-  std::int64_t v = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    if (v < (INT64_MAX - 9) / 10) v = v * 10 + (text[i] - '0');
-  return negative ? -v : v;
-}
 
 std::string sqlInt(std::int64_t v) {
   return std::to_string(v);
@@ -146,8 +136,8 @@ std::int64_t addAdresse(const std::string& name, const std::string& vorname, std
 }
 
 int writePara(DB_WRITE_OP op, std::int64_t id, std::int64_t sportler, const VEPERSON_FORM& f) {
-  return vecoreWritePara(op, id, sportler, number(f.zDbsId), number(f.zIpcId), number(f.zLizenzjahr), f.zKlasseS,
-                         f.zKlasseB, f.zKlasseL, f.zException);
+  return vecoreWritePara(op, id, sportler, miscTextToInt(f.zDbsId), miscTextToInt(f.zIpcId),
+                         miscTextToInt(f.zLizenzjahr), f.zKlasseS, f.zKlasseB, f.zKlasseL, f.zException);
 }
 
 // The athlete step; false after a failed statement.
@@ -217,7 +207,7 @@ bool saveLicensedRole(VEPERSON_ROLE& r, std::int64_t a, const char* table, std::
 
 bool saveMember(VEPERSON_FORM& f, std::int64_t a) {
   VEPERSON_ROLE& m = f.Mitglied;
-  const std::int64_t nummer = number(f.zMitgliedsnummer);
+  const std::int64_t nummer = miscTextToInt(f.zMitgliedsnummer);
   if (m.iId == -1 && m.bOn && a != -1) {
     dbSelect(DB_CLUB);
     m.iId = _vepersonAddMitglied(a, m.iVerein, nummer, -1);
@@ -553,7 +543,7 @@ VECVI_DOCUMENT* vepersonExportDocument(const VEPERSON_EXPORT& list) {
     std::size_t i = static_cast<std::size_t>(item - list.Spalten.begin());
     selected[c] = item != list.Spalten.end() && i < list.SpaltenTicked.size() && list.SpaltenTicked[i];
   }
-  double rowHeight = static_cast<double>(number(list.zZeilenhoehe));
+  double rowHeight = static_cast<double>(miscTextToInt(list.zZeilenhoehe));
   if (rowHeight <= 0) rowHeight = kDefaultRowHeight;
 
   VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);

@@ -13,6 +13,7 @@
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -105,21 +106,15 @@ Page& page() {
   return p;
 }
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 bool ticked(Id id) {
   return rt::guiGetState(g(id)) == 1;
 }
 void tick(Id id, bool on) {
   rt::guiSetState(g(id), on ? 1 : 0);
 }
-std::string text(Id id) {
-  return rt::guiGetText(g(id));
-}
-void setText(Id id, const std::string& value) {
-  rt::guiSetText(g(id), value);
-}
+using pagekit::text;
+using pagekit::setText;
 // The id carried by the chosen item; -1 when none is chosen.
 std::int64_t chosenData(Id id) {
   int item = static_cast<int>(rt::guiGetState(g(id)));
@@ -480,7 +475,7 @@ std::int64_t vepersonListExport(std::int64_t kind) {
 
 void vepersonHookUiDefinition() {
   const std::string right = "#KX_Text_Right";
-  auto label = [&](const std::string& t) { dlgGadget("text", "", t, right); };
+  using pagekit::label;
   // Option groups are per window: the module's name keeps them apart from other pages' groups.
   auto option = [](const std::string& id, const std::string& t, const std::string& group) {
     dlgGadget("option", id, t, "", -1, -1, -1, -1, "group='veperson" + group + "'");

@@ -13,9 +13,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // Runs a statement without rows on the current connection.
 bool run(const std::string& sql, const rt::DbParams& params = {}) {

@@ -21,6 +21,7 @@
 #include "swim/conv.h"
 #include "swim/wertung.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -230,9 +231,7 @@ constexpr Id kPauseFields[] = {STR_WKPAUSEMIN, STR_WKPAUSESEC, STR_WKPAUSELMIN, 
 void enable(Id id, bool on) {
   rt::guiDisable(g(id), !on);
 }
-std::string text(Id id) {
-  return rt::guiGetText(g(id));
-}
+using pagekit::text;
 bool selected(Id id) {
   return rt::guiGetState(g(id)) == 1;
 }
@@ -1429,7 +1428,7 @@ int verdefOpenMeet() {
 // Page definition and events
 
 void verdefHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   auto field = [&](const std::string& caption, const std::string& id, const std::string& flags = "") {
     label(caption);
     dlgGadget("string", id, "", flags);

@@ -13,6 +13,7 @@
 #include "online/webpers.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -61,9 +62,7 @@ std::int64_t chosen(Id id) {
   return entry >= 0 ? rt::guiGetItemData(g(id), static_cast<int>(entry)) : -1;
 }
 
-void addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
-  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, text, image), data);
-}
+using pagekit::addItem;
 
 }  // namespace
 
@@ -157,7 +156,7 @@ void vespneuSave() {
 // Page definition and events
 
 void vespneuHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("VESPNEU", "Neuen Sportler anlegen", 1);
   dlgSingleBox("0", "", "", 800);
   dlgVBox("no");

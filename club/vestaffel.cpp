@@ -14,9 +14,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 bool query(const std::string& sql) {
   dbSelect(DB_CLUB);

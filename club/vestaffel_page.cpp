@@ -21,6 +21,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -64,13 +65,9 @@ constexpr std::int64_t kMenuPage = 29;
 constexpr int kLightGrey = 0xDCDCDC, kGreen = 0x559042, kWhite = 0xFFFFFF;
 constexpr int kFixedFilters = 3;
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 // Item data of the chosen entry of a combo or list; fallback when none is chosen.
 std::int64_t selectedData(std::int64_t gadget, std::int64_t fallback) {
@@ -79,10 +76,7 @@ std::int64_t selectedData(std::int64_t gadget, std::int64_t fallback) {
                                                          : fallback;
 }
 
-int selectedRow(Id list) {
-  const long long row = rt::guiGetState(g(list));
-  return row >= 0 && row < rt::guiCountItems(g(list)) ? static_cast<int>(row) : -1;
-}
+using pagekit::selectedRow;
 
 std::string strokeName(std::int64_t code) {
   return convStrokeTechnique(num(code), "", CONV_DB, CONV_GERMAN, 0);
@@ -360,7 +354,7 @@ void vestaffelHookUiDefinition() {
   const std::string right = "#KX_Text_Right";
   const std::string list = "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection";
   const std::string images = "#KX_ComboBox_Image";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
 
   uiContainerBegin("VESTAFFEL", "Staffelaufstellungen finden", 1);
   dlgPanel("#PAN_VESTAFFEL");

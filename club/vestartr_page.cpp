@@ -12,6 +12,7 @@
 #include "club/vestartr.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -183,7 +184,7 @@ int vestartrEndAtYearEnd(std::int64_t list) {
 // Page definition and events
 
 void vestartrHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   const std::string listFlags = "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect";
   uiContainerBegin("VESTARTR", "Startrechte anzeigen und verwalten", 1);
   dlgSplitter("#SPL_VESTARTR", 250, 200);

@@ -18,6 +18,7 @@
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -62,9 +63,7 @@ Page& page() {
 constexpr Id kTextFields[] = {STR_NAME, STR_KURZ, STR_KENN,   STR_PLZ,   STR_ORT,
                               STR_ADRESSE, STR_TEL, STR_FAX, STR_EMAIL, STR_WEB};
 
-std::string text(Id id) {
-  return rt::guiGetText(g(id));
-}
+using pagekit::text;
 
 // The club of the selected list row, -1 when none is selected.
 std::int64_t selectedClub() {
@@ -226,7 +225,7 @@ int vevereinExportOverview(std::int64_t kind) {
 // Page definition and events
 
 void vevereinHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("VEVEREIN", "Vereinsverwaltung", 2);
   dlgGadget("text", "", "Vorhandene Vereine:");
   dlgSplitter("#SPL_VEVEREIN", 200, -1);

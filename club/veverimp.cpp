@@ -28,9 +28,7 @@ const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
   return defLenexAttr(element, name);
 }
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string germanDate(std::int64_t v) {
   return convDate(num(v), CONV_DB, CONV_GERMAN);

@@ -17,6 +17,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -54,17 +55,13 @@ QUV_DECLARE_IDS(veverimp, VEVERIMP_IDS)
 constexpr Id kMeetTexts[] = {TXT_VNAME, TXT_VORT, TXT_VBAHN, TXT_VZEIT, HYL_WEBSITE, TXT_MNAME,
                              TXT_MSTR,  TXT_MORT, TXT_MTEL,  TXT_MSCHLUSS, HYL_EMAIL};
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 void disableAssignment(bool off) {
   for (Id id : {COM_ZUTYP, COM_ZUWK, BUT_ZUOK}) disable(id, off);
 }
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // The sessions behind the tree's level-0 items, by their index in the definition.
 std::string sessionText(const VEVERIMP_ABSCHNITT& s) {

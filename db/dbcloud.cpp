@@ -5,6 +5,7 @@
 #include <cstring>
 #include <random>
 
+#include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -60,14 +61,10 @@ rt::XmlNode* element(const char* id) {
   return rt::xmlFindByAttr(doc.node.get(), "id", id, true);
 }
 
-std::int64_t number(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
-
 // A number of the element "database": 0 without document, element or attribute.
 std::int64_t databaseNumber(const char* name) {
   rt::XmlNode* e = element("database");
-  return e ? number(rt::xmlAttr(e, name)) : 0;
+  return e ? miscTextToInt(rt::xmlAttr(e, name)) : 0;
 }
 
 int setDatabaseNumber(const char* name, std::int64_t value) {
@@ -446,8 +443,8 @@ int dbcloudReadHistory(std::vector<DBCLOUD_HISTORY>& out) {
   if (!e) return 0;
   for (rt::XmlNode* entry : rt::xmlChildren(e))
     out.push_back(DBCLOUD_HISTORY{rt::xmlAttr(entry, "by"), rt::xmlAttr(entry, "download"),
-                                  rt::xmlAttr(entry, "upload"), number(rt::xmlAttr(entry, "revision")),
-                                  number(rt::xmlAttr(entry, "override"))});
+                                  rt::xmlAttr(entry, "upload"), miscTextToInt(rt::xmlAttr(entry, "revision")),
+                                  miscTextToInt(rt::xmlAttr(entry, "override"))});
   return 1;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "app/misc.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "db/backup.h"
@@ -28,11 +29,6 @@ struct State {
 State& st() {
   static State s;
   return s;
-}
-
-// The integer value of a text: optional sign and leading digits; 0 for anything else.
-std::int64_t toInt(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
 }
 
 // Everything the file holds, to read into before it is accepted.
@@ -152,7 +148,7 @@ int dbconfigRead() {
   for (rt::XmlNode* el : rt::xmlChildren(root)) {
     const std::string& name = rt::xmlName(el);
     auto text = [el](const char* attr) { return rt::xmlAttr(el, attr); };
-    auto number = [el](const char* attr) { return toInt(rt::xmlAttr(el, attr)); };
+    auto number = [el](const char* attr) { return miscTextToInt(rt::xmlAttr(el, attr)); };
     if (name == "ve") {
       v.veFile = text("file");
       v.cloudActive = number("clouddb-active");

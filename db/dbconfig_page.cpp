@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/ids.h"
+#include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -16,6 +17,7 @@
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -84,11 +86,6 @@ Page& page() {
   return p;
 }
 
-// The integer value of a text: optional sign and leading digits; 0 for anything else.
-std::int64_t toInt(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
-
 std::string showTime(const std::string& stored) {
   rt::DateTime t;
   if (!rt::dateParse("%yyyy-%mm-%dd;%hh:%ii:%ss", stored, t)) return stored;
@@ -112,9 +109,7 @@ long long icon(long long& slot, int rgb) {
 // ---------------------------------------------------------------------------------------------
 // Page definition helpers
 
-void label(const std::string& text) {
-  dlgGadget("text", "", text, "#KX_Text_Right");
-}
+using pagekit::label;
 
 void changeButton(const std::string& gadgetId) {
   dlgSingleBox("0", "no", "right");
@@ -350,8 +345,8 @@ int dbconfigFill() {
 }
 
 int dbconfigApply() {
-  std::int64_t interval = toInt(rt::guiGetText(g(STR_BACKUPDB)));
-  std::int64_t keep = toInt(rt::guiGetText(g(STR_BACKUPANZ)));
+  std::int64_t interval = miscTextToInt(rt::guiGetText(g(STR_BACKUPDB)));
+  std::int64_t keep = miscTextToInt(rt::guiGetText(g(STR_BACKUPANZ)));
   std::vector<std::string> problems = dbconfigCheckBackup(interval, keep);
   if (!problems.empty()) {
     for (const std::string& p : problems) sysMessageAdd("dbconfig", p, 2);
@@ -373,7 +368,7 @@ int dbconfigApply() {
   ve.zCloudServer = rt::guiGetText(g(STR_VECLOUDSERVER));
   ve.zCloudUser = rt::guiGetText(g(STR_VECLOUDUSER));
   ve.zCloudPass = rt::guiGetText(g(STR_VECLOUDPASS));
-  ve.iCloudPort = toInt(rt::guiGetText(g(STR_VECLOUDPORT)));
+  ve.iCloudPort = miscTextToInt(rt::guiGetText(g(STR_VECLOUDPORT)));
   b.iDbInterval = interval;
   b.iMax = keep;
   return 1;

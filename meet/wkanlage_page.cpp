@@ -9,6 +9,7 @@
 #include "meet/wkanlage.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -37,9 +38,7 @@ QUV_DECLARE_IDS(wkanlage, WKANLAGE_IDS)
 constexpr Id kTextFields[] = {STR_NAME,   STR_ADRESSE, STR_PLZ,       STR_ORT,       STR_TIEFE,
                               STR_TEMPERATUR, STR_LEINEN, STR_ERSTEBAHN, STR_LETZTEBAHN};
 
-std::string text(Id id) {
-  return rt::guiGetText(g(id));
-}
+using pagekit::text;
 
 // The page record: the pool shown in the form, -1 for a new pool.
 struct Page {
@@ -136,7 +135,7 @@ int wkanlageDeletePool() {
 // Page definition and events
 
 void wkanlageHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("WKANLAGE", "Wettkampfanlagen erstellen und bearbeiten", 2);
   dlgGadget("text", "", "Vorhandene Wettkampfanlagen:");
   dlgGadget("listicon", "#LII_WKANLAGEN", "",

@@ -13,6 +13,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -57,11 +58,7 @@ std::int64_t competition() {
   return wkpickChosen(g(COM_WETTKAMPF));
 }
 
-int addItem(std::int64_t combo, const std::string& text, std::int64_t data) {
-  const int item = rt::guiAddItem(combo, -1, text);
-  rt::guiSetItemData(combo, item, data);
-  return item;
-}
+using pagekit::addItem;
 
 // The key of a list row (-1: the chosen one); no row gives the key of the row without heat, which
 // counts as neither kind either.
@@ -246,7 +243,7 @@ int wkmeergeditMove(int down) {
 // Page definition and events
 
 void wkmeergeditHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("WKMEERGEDIT", "Meldeergebnis bearbeiten", 2);
   dlgGridBox(2, "item:2");
   label("Veranstaltung:");

@@ -17,6 +17,7 @@
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -157,10 +158,7 @@ bool checked(Id id) {
   return rt::guiGetState(g(id)) == 1;
 }
 
-void addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
-  const int item = rt::guiAddItem(combo, -1, text, image);
-  rt::guiSetItemData(combo, item, data);
-}
+using pagekit::addItem;
 
 // The page-number field as a number; a text that is no number gives 0.
 std::int64_t firstPage(Id field) {
@@ -406,9 +404,7 @@ void wkmeergexpSyncTreeChecks() {
 
 namespace {
 
-void label(const std::string& text) {
-  dlgGadget("text", "", text, "#KX_Text_Right");
-}
+using pagekit::label;
 
 void heading(const std::string& id, const std::string& text) {
   dlgGadget("text", id, text, "", -1, -1, -1, -1, "class='style-big'");

@@ -17,9 +17,7 @@ namespace {
 
 constexpr const char* kMessageKey = "wkMeldEdit";
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // Runs a query on the competition database; false after a reported failure.
 bool query(const std::string& sql) {

@@ -14,6 +14,8 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/entrykit.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -73,11 +75,8 @@ namespace {
 QUV_DECLARE_IDS(wkmeldedit, WKMELDEDIT_IDS)
 
 constexpr std::int64_t kMenuPage = 49;
-constexpr std::int64_t kMenuInsert = 70;
-constexpr std::int64_t kMenuDelete = 72;
-constexpr std::int64_t kMenuUp = 76;
-constexpr std::int64_t kMenuDown = 77;
-constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
+constexpr std::int64_t kMenuInsert = kEntrykitMenuInsert, kMenuDelete = kEntrykitMenuDelete;
+constexpr std::int64_t kMenuUp = kEntrykitMenuUp, kMenuDown = kEntrykitMenuDown;
 
 constexpr const char* kNotCounted = "< wird gewertet >";
 constexpr const char* kNoSwimmer = "< kein Staffelteilnehmer >";
@@ -108,13 +107,9 @@ Page& page() {
   return p;
 }
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 std::int64_t chosenMeet() {
   return wkpickChosen(g(COM_VERANSTALTUNG));
@@ -124,28 +119,18 @@ std::int64_t chosenClub() {
   return wkpickChosen(g(COM_VEREIN));
 }
 
-int selectedRow(Id list) {
-  const int row = static_cast<int>(rt::guiGetState(g(list)));
-  return row >= 0 && row < rt::guiCountItems(g(list)) ? row : -1;
-}
+using pagekit::selectedRow;
 
 std::int64_t selectedData(Id list) {
   const int row = selectedRow(list);
   return row < 0 ? -1 : rt::guiGetItemData(g(list), row);
 }
 
-std::string cell(Id list, int row, int column) {
-  return rt::guiGetItemText(g(list), row, column);
-}
+using pagekit::cell;
 
-bool ticked(Id list, int row) {
-  return (rt::guiGetItemState(g(list), row) & rt::kGuiItemChecked) != 0;
-}
+using pagekit::ticked;
 
-void tick(Id list, int row, bool on) {
-  const unsigned state = rt::guiGetItemState(g(list), row);
-  rt::guiSetItemState(g(list), row, on ? (state | rt::kGuiItemChecked) : (state & ~rt::kGuiItemChecked));
-}
+using pagekit::tick;
 
 std::string join(const std::vector<std::string>& cells) {
   std::string text;
@@ -303,13 +288,7 @@ void fillRowsFromStarts(const EntryList& e, const std::vector<WKMELDEDIT_START>&
 
 void timeFieldFocus(int field) {
   page().timeFieldFocus = field;
-  if (field) {
-    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kMenuUp);
-    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kMenuDown);
-  } else {
-    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
-    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
-  }
+  entrykitArrowKeys(field != 0);
 }
 
 void selectRowAgain(const EntryList& e, std::int64_t row) {
@@ -978,7 +957,7 @@ void wkmeldeditHookUiDefinition() {
   const std::string list = "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection";
   const std::string checkList = list + " | #KX_ListIcon_CheckBoxes";
   const std::string images = "#KX_ComboBox_Image";
-  auto label = [](const std::string& text) { dlgGadget("text", "", text, "#KX_Text_Right"); };
+  using pagekit::label;
   auto time = [](const std::string& id) { dlgGadget("string", id, "", "", 120, -1, -1, -1, "class='pattern-time'"); };
 
   uiContainerBegin("WKMELDEDIT", "Meldungen bearbeiten", 2);
@@ -1071,16 +1050,7 @@ void wkmeldeditHookUiDefinition() {
   dlgGadget("button", "#BUT_WKMELDEDIT_STAFFELOK", "übernehmen", "", -1, -1, 2);
   dlgClose();
   dlgClose();  // frame
-  dlgFrame("", "Staffelschwimmer");
-  dlgGridBox(2, "item:2");
-  label("Sportler suchen:");
-  dlgGadget("string", "#STR_WKMELDEDIT_STAFFELSUCHE");
-  dlgEmpty();
-  dlgGadget("listicon", "#LII_WKMELDEDIT_STAFFELSCHWIMMER", "", list, -1, 150);
-  label("Position in der Staffel:");
-  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELPOSITION");
-  dlgClose();
-  dlgClose();  // frame
+  entrykitDefineSwimmerFrame("WKMELDEDIT", list);
   dlgClose();  // hbox
   dlgClose();  // splitter
   dlgClose();  // frame
@@ -1114,12 +1084,7 @@ void wkmeldeditHookUiDefinition() {
 
   dlgClose();  // panel
 
-  dlgGridBox(4, "equal");
-  dlgGadget("text", "#TXT_WKMELDEDIT_EINZEL", "Einzelmeldungen:");
-  dlgGadget("text", "#TXT_WKMELDEDIT_STAFFEL", "Staffelmeldungen:");
-  dlgGadget("text", "#TXT_WKMELDEDIT_KARI", "Kampfrichtermeldungen:");
-  dlgGadget("text", "#TXT_WKMELDEDIT_GELD", "Meldegeld:");
-  dlgClose();
+  entrykitDefineSummary("WKMELDEDIT", "KARI");
   uiContainerEnd();
 }
 
@@ -1132,11 +1097,6 @@ void wkmeldeditHookUiLoaded() {
     std::string pattern;
   };
   const Column columns[] = {
-      {"#LII_WKMELDEDIT_SPORTLER", "", 10, ""},
-      {"#LII_WKMELDEDIT_SPORTLER", "Nachname", 30, text},
-      {"#LII_WKMELDEDIT_SPORTLER", "Vorname", 30, text},
-      {"#LII_WKMELDEDIT_SPORTLER", "Jg.", 15, integer},
-      {"#LII_WKMELDEDIT_SPORTLER", "DSV-ID", 15, integer},
       {"#LII_WKMELDEDIT_EINZELMELDUNG", "Nr.", 8, integer},
       {"#LII_WKMELDEDIT_EINZELMELDUNG", "Distanz", 10, integer},
       {"#LII_WKMELDEDIT_EINZELMELDUNG", "Schwimmart", 20, text},
@@ -1146,9 +1106,6 @@ void wkmeldeditHookUiLoaded() {
       {"#LII_WKMELDEDIT_EINZELMELDUNG", "Status", 16, text},
       {"#LII_WKMELDEDIT_EINZELMELDUNG", "Lauf", 8, integer},
       {"#LII_WKMELDEDIT_EINZELMELDUNG", "Bahn", 8, integer},
-      {"#LII_WKMELDEDIT_STAFFEL", "Nr.", 15, integer},
-      {"#LII_WKMELDEDIT_STAFFEL", "Name", 60, text},
-      {"#LII_WKMELDEDIT_STAFFEL", "Geschlecht", 25, text},
       {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Nr.", 8, integer},
       {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Anzahl", 8, integer},
       {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Distanz", 10, integer},
@@ -1159,51 +1116,25 @@ void wkmeldeditHookUiLoaded() {
       {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Status", 14, text},
       {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Lauf", 8, integer},
       {"#LII_WKMELDEDIT_STAFFELMELDUNG", "Bahn", 8, integer},
-      {"#LII_WKMELDEDIT_STAFFELSCHWIMMER", "Startnr.", 25, integer},
-      {"#LII_WKMELDEDIT_STAFFELSCHWIMMER", "Name", 50, text},
-      {"#LII_WKMELDEDIT_STAFFELSCHWIMMER", "Jahrgang", 25, integer},
-      {"#LII_WKMELDEDIT_KARI", "", 10, ""},
-      {"#LII_WKMELDEDIT_KARI", "Name", 36, text},
-      {"#LII_WKMELDEDIT_KARI", "Vorname", 36, text},
-      {"#LII_WKMELDEDIT_KARI", "Stufe", 18, text},
-      {"#LII_WKMELDEDIT_KARIMELDUNG", "Abschnitt", 25, integer},
-      {"#LII_WKMELDEDIT_KARIMELDUNG", "Einsatzwunsch", 75, text},
-      {"#LII_WKMELDEDIT_TRAINER", "Name", 50, text},
-      {"#LII_WKMELDEDIT_TRAINER", "Lizenz", 25, text},
-      {"#LII_WKMELDEDIT_TRAINER", "Stufe", 25, text},
   };
   std::map<std::string, int> next;
   for (const Column& c : columns) uiListAddColumn(c.list, next[c.list]++, c.title, c.width, c.pattern, -1);
+  entrykitAddColumns("WKMELDEDIT", "SPORTLER");
 
   // The relay splitter keeps the divider the layout gives it: moved to the bottom it would close the
   // lower part, and the line-up controls in it, completely.
 
-  const std::int64_t gens = g(COM_STAFFELGENS);
-  rt::guiClearItems(gens);
-  for (const char* name : {"weiblich", "männlich", "mixed"}) rt::guiAddItem(gens, -1, name);
-  rt::guiSetState(gens, 0);
+  entrykitFillRelayGenders(g(COM_STAFFELGENS));
   fillStatusCombo(COM_EINZELSTATUS);
   fillStatusCombo(COM_STAFFELSTATUS);
-  const std::int64_t wish = g(COM_KARIEINSATZ);
-  rt::guiClearItems(wish);
-  for (const char* name :
-       {"Schiedsrichter", "Starter", "Zielrichterobmann", "Zielrichter", "Zeitnehmerobmann", "Zeitnehmer",
-        "Reservezeitnehmer", "Schwimmrichter", "Wenderichterobmann", "Wenderichter", "Auswerter", "Sprecher",
-        "Protokollführer", "Startordner", "Wettkampfhelfer", "Assistenzschiedsrichter", "Sicherheitsbeauftragter",
-        "Streckenaufsicht", "Ordner Versorgungsstelle"})
-    rt::guiAddItem(wish, -1, name);
-  rt::guiSetState(wish, -1);
+  entrykitFillOfficialRoles(g(COM_KARIEINSATZ));
   rt::guiSetData(g(STR_STAFFELNAME), -1);
   rt::guiSetData(g(CHE_KARIMELDUNG), -1);
   for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
-  const long long tabIcons[] = {26, 29, 21, 20};
-  for (int tab = 0; tab < 4; ++tab)
-    rt::guiSetItemImage(g(PAN), tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab]), 16, 16));
+  entrykitSetTabIcons(g(PAN));
   wkmeldeditSetRelayRating(0);
   disable(BUT_STAFFELDEL, true);
-  uiContainerAddShortcut("WKMELDEDIT", kKeyInsert, kMenuInsert);
-  uiContainerAddShortcut("WKMELDEDIT", kKeyDelete, kMenuDelete);
-  uiContainerAddMenu("WKMELDEDIT", kMenuPage);
+  entrykitAddShortcuts("WKMELDEDIT", kMenuPage);
   uiTypeAheadExclude(g(COM_STAFFELWERTMIN));
   uiTypeAheadExclude(g(COM_STAFFELWERTMAX));
   for (Id id : {STR_EINZELZEIT, STR_STAFFELZEIT}) {

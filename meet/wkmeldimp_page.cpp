@@ -20,6 +20,7 @@
 #include "meet/wkpick_page.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -125,9 +126,7 @@ bool on(Id id) {
   return rt::guiGetState(g(id)) == 1;
 }
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 std::int64_t chosenMeet() {
   return wkpickChosen(g(COM_VERANSTALTUNG));
@@ -472,8 +471,7 @@ int wkmeldimpEditKari(int action) {
 // Definition, hooks and events
 
 void wkmeldimpHookUiDefinition() {
-  const std::string right = "#KX_Text_Right";
-  auto label = [&](const std::string& t) { dlgGadget("text", "", t, right); };
+  using pagekit::label;
   auto option = [](const std::string& id, const std::string& t, const std::string& group,
                    std::int64_t colspan = -1) {
     dlgGadget("option", id, t, "", -1, -1, colspan, -1, "group='" + group + "'");

@@ -7,8 +7,8 @@
 
 #include "app/ids.h"
 #include "app/module.h"
+#include "meet/wkmeld_page.h"
 #include "meet/wkmeldab.h"
-#include "meet/wkmeldab_page.h"
 #include "meet/wkmeldrueck.h"
 #include "meet/wkpick_page.h"
 #include "rt/gui/gui.h"
@@ -16,7 +16,6 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
-#include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -35,45 +34,36 @@ QUV_DECLARE_IDS(wkmeldrueck, WKMELDRUECK_IDS)
 
 constexpr std::int64_t kMenuPage = 51;
 
-// The page record: the filters of the last complete filling of the list and the first button's
-// action (1 reject, 0 accept).
-struct Page {
-  bool filled = false;
-  WKMELD_FILTER last;
-  std::int64_t firstAction = 0;
-};
-
-Page& page() {
-  static Page p;
+WkmeldListState& page() {
+  static WkmeldListState p;
   return p;
 }
 
-}  // namespace
+const WkmeldControls& controls() {
+  static const WkmeldControls c{g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER),
+                                g(LII_STARTS)};
+  return c;
+}
 
 int wkmeldrueckFillMeets() {
-  return wkpickFillMeets(g(COM_VERANSTALTUNG), true);
+  return wkmeldFillMeets(controls());
 }
 
 int wkmeldrueckFillClubs() {
-  return wkpickFillClubs(g(COM_VEREIN), g(COM_VERANSTALTUNG), WkpickAll::WithMeet);
+  return wkmeldFillClubs(controls());
 }
 
 int wkmeldrueckFillCompetitions() {
-  WkpickCompetitions all;
-  all.bAll = true;
-  return wkpickFillCompetitions({g(COM_WETTKAMPF)}, g(COM_VERANSTALTUNG), all);
+  return wkmeldFillCompetitions(controls());
 }
 
 int wkmeldrueckFillStarters() {
-  return wkmeldFillStarters(g(COM_STARTER), g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF));
+  return wkmeldFillStarters(controls());
 }
 
 int wkmeldrueckFillEntries() {
-  const WKMELD_FILTER f = wkmeldReadFilter(g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER));
+  const WKMELD_FILTER f = wkmeldReadFilter(controls());
   if (f.iMeet < 0) return 0;
-  const std::int64_t list = g(LII_STARTS);
-  const long long selected = rt::guiGetState(list);
-  uiListClear(list, 0);
   std::vector<WKMELD_ROW> rows;
   bool ok = true;
   // Rejected entries before the starts, athletes before relays.
@@ -81,18 +71,11 @@ int wkmeldrueckFillEntries() {
     if (!ok || (relay ? f.iAthlete >= 0 : f.iRelay >= 0)) continue;
     ok = wkmeldrueckQueryRejections(f, relay, rows) && wkmeldabQueryStarts(f, relay, rows);
   }
-  wkmeldAddRows(list, rows, true);
-  if (!ok) return 0;
-  Page& p = page();
-  const bool same = p.filled && p.last == f;
-  rt::guiSetState(list, same && selected < rt::guiCountItems(list) ? selected : -1);
-  p.filled = true;
-  p.last = f;
-  return 1;
+  return wkmeldShowRows(controls(), f, rows, ok, true, page());
 }
 
 int wkmeldrueckUpdateButtons() {
-  Page& p = page();
+  WkmeldListState& p = page();
   p.firstAction = 0;
   rt::guiSetText(g(BUT_EINZELRUECK), "Meldung zurückweisen");
   rt::guiDisable(g(BUT_EINZELRUECK), true);
@@ -112,6 +95,9 @@ int wkmeldrueckUpdateButtons() {
   return 1;
 }
 
+// Runs the first button's action on the selected row: 1 rejects a start, 0 accepts a rejected
+// entry; other combinations do nothing. 1, or 0 when the move was refused or failed (the host has
+// been told).
 int wkmeldrueckToggleEntry(std::int64_t action) {
   const std::int64_t key = wkmeldSelectedKey(g(LII_STARTS));
   if (key < 0) return 1;
@@ -123,12 +109,14 @@ int wkmeldrueckToggleEntry(std::int64_t action) {
   else if ((kind == WKMELD_REJECTED_ATHLETE || kind == WKMELD_REJECTED_RELAY) && action == 0)
     result = wkmeldrueckMoveEntry(-1, id, "");
   if (result == WkmeldrueckMove::Refused)
-    uiMessageShow("Die Meldung kann nicht angenommen werden: der Teilnehmer hat in diesem Wettkampf bereits "
-                  "einen Start oder passt nicht zu diesem Wettkampf. Die Zurückweisung bleibt bestehen.",
-                  "", kUiMsgError, 0, 1, "OK");
+    uiMessageShow(
+        "Die Meldung kann nicht angenommen werden: der Teilnehmer hat in diesem Wettkampf bereits "
+        "einen Start oder passt nicht zu diesem Wettkampf. Die Zurückweisung bleibt bestehen.",
+        "", kUiMsgError, 0, 1, "OK");
   return result == WkmeldrueckMove::Done ? 1 : 0;
 }
 
+// Stores the remark field into the selected rejected entry; 0 for a start row, 1 otherwise.
 int wkmeldrueckSaveRemark() {
   const std::int64_t key = wkmeldSelectedKey(g(LII_STARTS));
   if (key < 0) return 1;
@@ -138,21 +126,14 @@ int wkmeldrueckSaveRemark() {
   return 1;
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Page definition and events
 
 void wkmeldrueckHookUiDefinition() {
-  auto picker = [](const std::string& label, const std::string& id) {
-    dlgGadget("text", "", label, "#KX_Text_Right");
-    dlgGadget("combobox", id, "", "#KX_ComboBox_Image");
-  };
   uiContainerBegin("WKMELDRUECK", "Meldungen zurückweisen", 2);
-  dlgGridBox(2, "item:2");
-  picker("Veranstaltung:", "#COM_WKMELDRUECK_VERANSTALTUNG");
-  picker("Verein:", "#COM_WKMELDRUECK_VEREIN");
-  picker("Wettkampf:", "#COM_WKMELDRUECK_WETTKAMPF");
-  picker("Starter:", "#COM_WKMELDRUECK_STARTER");
-  dlgClose();
+  wkmeldDefinePickers("WKMELDRUECK");
   dlgFrame("", "vorhandene Meldungen");
   dlgGadget("listicon", "#LII_WKMELDRUECK_STARTS", "",
             "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
@@ -174,57 +155,28 @@ void wkmeldrueckHookUiDefinition() {
 }
 
 void wkmeldrueckHookUiLoaded() {
-  const char* list = "#LII_WKMELDRUECK_STARTS";
-  uiListAddColumn(list, 0, "Name", 30, ".*", -1);
-  uiListAddColumn(list, 1, "Wk-Nr.", 10, "\\d+", -1);
-  uiListAddColumn(list, 2, "Strecke", 25, ".*", -1);
-  uiListAddColumn(list, 3, "Meldezeit", 15, "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", -1);
-  uiListAddColumn(list, 4, "Status", 10, ".*", -1);
-  uiListAddColumn(list, 5, "Bemerkung", 10, ".*", -1);
+  wkmeldAddColumns("#LII_WKMELDRUECK_STARTS", 30, true);
   rt::guiDisable(g(BUT_EINZELRUECK), true);
   rt::guiDisable(g(BUT_BEMERKUNG), true);
   rt::guiDisable(g(STR_BEMERKUNG), true);
-  page() = Page{};
+  page() = WkmeldListState{};
   uiContainerAddMenu("WKMELDRUECK", kMenuPage);
 }
 
 void wkmeldrueckUiEvents(UI_EVENT* event) {
+  static const WkmeldProcs procs{&wkmeldrueckFillMeets,        &wkmeldrueckFillClubs,
+                                 &wkmeldrueckFillCompetitions, &wkmeldrueckFillStarters,
+                                 &wkmeldrueckFillEntries,      &wkmeldrueckUpdateButtons};
+  if (wkmeldPickerEvent(event, g(CON), controls(), procs) || uiEventAction(event) != UiAction::Click) return;
   const std::int64_t gadget = uiEventGetGadget(event);
-  switch (uiEventAction(event)) {
-    case UiAction::Opened:
-      if (gadget == g(CON) && uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1)
-        wkmeldrueckFillMeets();
-      break;
-    case UiAction::Change:
-      if (gadget == g(COM_VERANSTALTUNG)) {
-        wkmeldrueckFillClubs();
-        wkmeldrueckFillCompetitions();
-        wkmeldrueckFillStarters();
-        wkmeldrueckFillEntries();
-      } else if (gadget == g(COM_VEREIN) || gadget == g(COM_WETTKAMPF)) {
-        wkmeldrueckFillStarters();
-        wkmeldrueckFillEntries();
-      } else if (gadget == g(COM_STARTER)) {
-        wkmeldrueckFillEntries();
-      } else if (gadget == g(LII_STARTS)) {
-        wkmeldrueckUpdateButtons();
-      }
-      break;
-    case UiAction::Click:
-      if (gadget == g(LII_STARTS)) {
-        wkmeldrueckUpdateButtons();
-      } else if (gadget == g(BUT_EINZELRUECK)) {
-        wkmeldrueckToggleEntry(page().firstAction);
-        wkmeldrueckFillEntries();
-        wkmeldrueckUpdateButtons();
-      } else if (gadget == g(BUT_BEMERKUNG)) {
-        wkmeldrueckSaveRemark();
-        wkmeldrueckFillEntries();
-        wkmeldrueckUpdateButtons();
-      }
-      break;
-    default:
-      break;
+  if (gadget == g(BUT_EINZELRUECK)) {
+    wkmeldrueckToggleEntry(page().firstAction);
+    wkmeldrueckFillEntries();
+    wkmeldrueckUpdateButtons();
+  } else if (gadget == g(BUT_BEMERKUNG)) {
+    wkmeldrueckSaveRemark();
+    wkmeldrueckFillEntries();
+    wkmeldrueckUpdateButtons();
   }
 }
 

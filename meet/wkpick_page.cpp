@@ -6,6 +6,7 @@
 #include "meet/wkpick.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
+#include "ui/pagekit.h"
 #include "ui/start.h"
 #include "ui/ui.h"
 #include "ui/uiEvent.h"
@@ -15,11 +16,7 @@ namespace {
 
 constexpr const char* kAllClubs = "< alle Vereine >";
 
-int addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
-  const int item = rt::guiAddItem(combo, -1, text, image);
-  rt::guiSetItemData(combo, item, data);
-  return item;
-}
+using pagekit::addItem;
 
 }  // namespace
 

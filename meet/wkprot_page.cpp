@@ -19,6 +19,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/start.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/ui.h"
@@ -741,11 +742,7 @@ std::int64_t chosenStart() {
   return item ? item->iStart : -1;
 }
 
-int addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
-  const int item = rt::guiAddItem(combo, -1, text, image);
-  rt::guiSetItemData(combo, item, data);
-  return item;
-}
+using pagekit::addItem;
 
 void setNow(std::int64_t dateField) {
   const rt::DateTime now = rt::dateNow();
@@ -1118,7 +1115,7 @@ int wkprotShowLaneDetails() {
 // Page definition and events
 
 void wkprotHookUiDefinition() {
-  auto right = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  const auto& right = pagekit::label;
   uiContainerBegin("WKPROT", "Zentrale Protokollsteuerung", 2);
   dlgGridBox(4, "equal");
   dlgEmpty();

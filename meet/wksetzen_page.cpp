@@ -12,6 +12,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -128,7 +129,7 @@ WKSETZEN_AUFTRAG wksetzenOrder() {
 // Page definition and events
 
 void wksetzenHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   // A picker row under its option: an indent, the label, the combo box.
   auto pickerRow = [&](const std::string& t, const std::string& id, std::int64_t width = -1) {
     dlgEmpty(-1, -1, 20);

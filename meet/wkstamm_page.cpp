@@ -19,6 +19,7 @@
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -92,9 +93,7 @@ Page& page() {
 constexpr Id kContactFields[] = {STR_VAWNAME, STR_VAWVORNAME, STR_VAWADRESSE, STR_VAWPLZ,
                                  STR_VAWORT,  STR_VAWTEL,     STR_VAWFAX,     STR_VAWMAIL};
 
-std::string text(Id id) {
-  return rt::guiGetText(g(id));
-}
+using pagekit::text;
 
 std::int64_t chosenMeet() {
   return wkpickChosen(g(COM_VERANSTALTUNG));
@@ -470,7 +469,7 @@ int wkstammExportOfficials(std::int64_t kind) {
 // Page definition and events
 
 void wkstammHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   auto list = [](const std::string& id) {
     dlgGadget("listicon", id, "",
               "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");

@@ -13,6 +13,7 @@
 #include "print/exp.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -60,10 +61,7 @@ bool chosen(Id option) {
   return rt::guiGetState(g(option)) == 1;
 }
 
-void addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0) {
-  const int item = rt::guiAddItem(combo, -1, text, image);
-  rt::guiSetItemData(combo, item, data);
-}
+using pagekit::addItem;
 
 // The item datum of the chosen entry; false when none is chosen.
 bool entry(Id combo, std::int64_t& value) {
@@ -73,7 +71,9 @@ bool entry(Id combo, std::int64_t& value) {
   return true;
 }
 
-void updateControls(std::int64_t gadget) {
+// Enabling rules run first for every control event: the sort order decides the empty-lanes box, a
+// scope option its own pickers against the others.
+void wkstartkUpdateControls(std::int64_t gadget) {
   if (gadget == g(COM_SORTIERUNG)) {
     const std::int64_t order = rt::guiGetState(gadget);
     rt::guiDisable(g(CHE_LEERDRUCK), order == 3 || order == 4);
@@ -86,10 +86,29 @@ void updateControls(std::int64_t gadget) {
     for (Id picker : s.pickers) rt::guiDisable(g(picker), &s == &*sender ? !on : on);
 }
 
+// No change event follows: the handler's own reload sequence fills the pickers below the meet.
+int wkstartkLoadMeets() {
+  return wkpickFillMeets(g(COM_VERANSTALTUNG));
+}
+
+int wkstartkLoadSessions() {
+  return wkpickFillSessions(g(COM_ABSCHNITT), g(COM_VERANSTALTUNG));
+}
+
+// The single competition and the range share one query and its items.
+int wkstartkLoadCompetitions() {
+  return wkpickFillCompetitions({g(COM_WETTKAMPF), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS)},
+                                g(COM_VERANSTALTUNG));
+}
+
+int wkstartkLoadClubs() {
+  return wkpickFillClubs(g(COM_VEREIN), g(COM_VERANSTALTUNG), WkpickAll::Always);
+}
+
 void loadAll() {
-  wkpickFillSessions(g(COM_ABSCHNITT), g(COM_VERANSTALTUNG));
-  wkpickFillCompetitions({g(COM_WETTKAMPF), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS)}, g(COM_VERANSTALTUNG));
-  wkpickFillClubs(g(COM_VEREIN), g(COM_VERANSTALTUNG), WkpickAll::Always);
+  wkstartkLoadSessions();
+  wkstartkLoadCompetitions();
+  wkstartkLoadClubs();
   wkstartkLoadStarters();
   wkstartkLoadLanes();
 }
@@ -267,16 +286,16 @@ void wkstartkUiEvents(UI_EVENT* event) {
   switch (uiEventAction(event)) {
     case UiAction::Opened:
       if (gadget == g(CON) && uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1) {
-        wkpickFillMeets(g(COM_VERANSTALTUNG));
+        wkstartkLoadMeets();
         loadAll();
       }
       break;
     case UiAction::Click:
-      updateControls(gadget);
+      wkstartkUpdateControls(gadget);
       if (gadget == g(BUT_OK)) wkstartkExport();
       break;
     case UiAction::Change:
-      updateControls(gadget);
+      wkstartkUpdateControls(gadget);
       if (gadget == g(COM_VERANSTALTUNG))
         loadAll();
       else if (gadget == g(COM_VEREIN))

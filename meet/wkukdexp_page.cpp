@@ -5,6 +5,7 @@
 #include "app/ids.h"
 #include "app/module.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 
@@ -36,9 +37,7 @@ QUV_DECLARE_IDS(wkukdexp, WKUKDEXP_IDS)
 
 constexpr std::int64_t kMenuPage = 60;
 
-void label(const std::string& text) {
-  dlgGadget("text", "", text, "#KX_Text_Right");
-}
+using pagekit::label;
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "exchange/dsv.h"
@@ -16,9 +17,7 @@ constexpr const char* kListType = "Wettkampfdefinitionsliste";
 // The venue's nation, as the DSV writer gives it.
 constexpr const char* kNation = "GER";
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 // "IN (1,2,3)" from numbers only; the caller refuses an empty list first.
 std::string in(const std::vector<std::int64_t>& ids) {

@@ -18,6 +18,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -72,9 +73,7 @@ WKVERIMP_DEFINITION& model() {
   return wkverimpDefinition();
 }
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 void disableAssignment(bool off) {
   for (Id id : {COM_ZUWK, COM_ZUTYP, BUT_ZUOK}) disable(id, off);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "app/misc.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "db/db.h"
@@ -16,10 +17,6 @@
 #include "swim/conv.h"
 
 namespace {
-
-std::int64_t toInt(const std::string& text) {
-  return std::strtoll(text.c_str(), nullptr, 10);
-}
 
 // A file that is there but cannot be taken is kept beside itself: the list is written over it
 // whenever it changes and at the end of the run.
@@ -62,8 +59,8 @@ int mailAccountsLoad() {
     a.zServer = field("zServer");
     a.zBenutzer = field("zBenutzer");
     a.zPasswort = field("zPasswort");
-    a.iPort = toInt(field("iPort"));
-    a.iSSL = toInt(field("iSSL"));
+    a.iPort = miscTextToInt(field("iPort"));
+    a.iSSL = miscTextToInt(field("iSSL"));
     a.zSignatur = field("zSignatur");
     accounts.push_back(std::move(a));
   }
@@ -102,9 +99,7 @@ namespace {
 
 constexpr int kRegexEmail = 3;
 
-std::string num(std::int64_t value) {
-  return std::to_string(value);
-}
+using misc::num;
 
 std::string dateText(std::int64_t value) {
   return convDate(num(value), CONV_DB, CONV_GERMAN);

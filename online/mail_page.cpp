@@ -16,6 +16,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -81,13 +82,9 @@ Page& page() {
   return p;
 }
 
-std::string text(Id id) {
-  return rt::guiGetText(g(id));
-}
+using pagekit::text;
 
-void setText(Id id, const std::string& value) {
-  rt::guiSetText(g(id), value);
-}
+using pagekit::setText;
 
 // The record a list row stands for: its index in the list it was drawn from, -1 when none.
 int selectedIndex(Id list, std::size_t count) {
@@ -464,7 +461,7 @@ void mailPageReset() {
 // Page definition and events
 
 void mailHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   const std::string listFlags =
       "#KX_ListIcon_GridLines | #KX_ListIcon_AlwaysShowSelection | #KX_ListIcon_FullRowSelect";
   uiContainerBegin("MAIL", "E-Mail versenden", 1);

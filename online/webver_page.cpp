@@ -22,6 +22,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -672,7 +673,7 @@ int webverCheckStarts() {
 // Page definition and events
 
 void webverHookUiDefinition() {
-  auto label = [](const std::string& t) { dlgGadget("text", "", t, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("WEBVER", "Veranstaltungen in DORoze", 2);
 
   dlgHBox("item:1");

@@ -5,6 +5,7 @@
 
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "db/db.h"
 #include "print/exp.h"
 #include "rt/fs.h"
 #include "rt/utf8.h"
@@ -230,4 +231,50 @@ void normtabResetList() {
   s.loaded = false;
   s.oldTaken = false;
   s.oldPath.clear();
+}
+
+bool normtabQueryQualifyingMeets(std::vector<NORMTAB_MEET>& out) {
+  dbSelect(DB_CLUB);
+  if (!dbExecute(
+          "SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
+          " FROM veranstaltung"
+          " WHERE EXISTS ("
+          "   SELECT pflichtzeit.id"
+          "    FROM pflichtzeit, wettkampf"
+          "    WHERE pflichtzeit.wettkampf = wettkampf.id"
+          "     AND wettkampf.veranstaltung = veranstaltung.id"
+          " )"
+          " ORDER BY veranstaltung.datumvon DESC"))
+    return false;
+  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2), dbGetLong(3)});
+  dbFinishQuery();
+  return true;
+}
+
+bool normtabQueryMeet(std::int64_t id, std::vector<NORMTAB_MEET>& out) {
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT veranstaltung.name, veranstaltung.datumvon FROM veranstaltung WHERE veranstaltung.id = ?",
+                 "", 0, -1, {rt::DbValue(id)}))
+    return false;
+  while (dbNextRow()) out.push_back({id, dbGetString(0), dbGetLong(1), 0});
+  dbFinishQuery();
+  return true;
+}
+
+bool normtabQueryQualifyingTimes(std::int64_t meet, std::vector<NORMTAB_QUALIFYING>& out) {
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT pflichtzeit.typ, pflichtzeit.wertmin, pflichtzeit.wertmax, pflichtzeit.zeit,"
+                 " wettkampf.laenge, wettkampf.schwimmart, wettkampf.gens"
+                 " FROM pflichtzeit"
+                 "  INNER JOIN wettkampf ON pflichtzeit.wettkampf = wettkampf.id"
+                 " WHERE wettkampf.veranstaltung = ?"
+                 "  AND wettkampf.anz = 1"
+                 "  AND wettkampf.gens < 2"
+                 " ORDER BY wettkampf.sortpos, pflichtzeit.wertmin",
+                 "", 0, -1, {rt::DbValue(meet)}))
+    return false;
+  while (dbNextRow())
+    out.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), dbGetLong(6)});
+  dbFinishQuery();
+  return true;
 }

@@ -59,3 +59,25 @@ std::string normtabFreeFileName(const std::string& folder, const std::string& ba
 
 // Empties the list (tests start over).
 void normtabResetList();
+
+// A meet of the club database as the qualifying-time import offers it.
+struct NORMTAB_MEET {
+  std::int64_t iId = 0;
+  std::string zName;
+  std::int64_t iDatumvon = 0;
+  std::int64_t iBahnlaenge = 0;
+};
+// The meets whose events carry qualifying times, latest first; false after a failed query.
+bool normtabQueryQualifyingMeets(std::vector<NORMTAB_MEET>& out);
+// The meet of the id (name and first day), none when there is no such meet; false after a failed
+// query.
+bool normtabQueryMeet(std::int64_t id, std::vector<NORMTAB_MEET>& out);
+
+// One qualifying time of a meet's single individual event, with the bounds of its ranking.
+struct NORMTAB_QUALIFYING {
+  std::int64_t iTyp = 0, iWertmin = 0, iWertmax = 0, iZeit = 0;
+  std::int64_t iLaenge = 0, iSchwimmart = 0, iGens = 0;
+};
+// The qualifying times of the meet's individual events for women and men, in event order; false
+// after a failed query.
+bool normtabQueryQualifyingTimes(std::int64_t meet, std::vector<NORMTAB_QUALIFYING>& out);

@@ -8,13 +8,13 @@
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/sys.h"
-#include "db/db.h"
 #include "print/exp.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "swim/normtab.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -82,9 +82,7 @@ std::int64_t toInt(const std::string& text) {
   return neg ? -v : v;
 }
 
-void disable(Id id, bool off) {
-  rt::guiDisable(g(id), off);
-}
+using pagekit::disable;
 
 // The kind of the values: the working copy's as loaded or last saved (a new table counts as times).
 std::int64_t workKind() {
@@ -356,25 +354,14 @@ void normtabFillValues() {
 
 int normtabFillPflichtzeitMeets() {
   std::int64_t combo = g(COM_PZVERANST);
-  dbSelect(DB_CLUB);
   rt::guiClearItems(combo);
-  if (!dbExecute(
-          "SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
-          " FROM veranstaltung"
-          " WHERE EXISTS ("
-          "   SELECT pflichtzeit.id"
-          "    FROM pflichtzeit, wettkampf"
-          "    WHERE pflichtzeit.wettkampf = wettkampf.id"
-          "     AND wettkampf.veranstaltung = veranstaltung.id"
-          " )"
-          " ORDER BY veranstaltung.datumvon DESC"))
-    return 0;
-  while (dbNextRow()) {
-    std::string text = convDate(std::to_string(dbGetLong(2)), CONV_DB, CONV_GERMAN) + " - " + dbGetString(1);
-    int item = rt::guiAddItem(combo, -1, text, uiIconCourse(dbGetLong(3)));
-    rt::guiSetItemData(combo, item, dbGetLong(0));
+  std::vector<NORMTAB_MEET> meets;
+  if (!normtabQueryQualifyingMeets(meets)) return 0;
+  for (const NORMTAB_MEET& m : meets) {
+    std::string text = convDate(std::to_string(m.iDatumvon), CONV_DB, CONV_GERMAN) + " - " + m.zName;
+    int item = rt::guiAddItem(combo, -1, text, uiIconCourse(m.iBahnlaenge));
+    rt::guiSetItemData(combo, item, m.iId);
   }
-  dbFinishQuery();
   rt::guiSetState(combo, 0);
   return 1;
 }
@@ -384,17 +371,14 @@ int normtabFromPflichtzeiten() {
   int entry = static_cast<int>(rt::guiGetState(combo));
   if (entry < 0) return 0;
   std::int64_t id = rt::guiGetItemData(combo, entry);
-  dbSelect(DB_CLUB);
-  if (!dbExecute(
-          "SELECT veranstaltung.name, veranstaltung.datumvon FROM veranstaltung WHERE veranstaltung.id = ?",
-          "", 0, -1, {rt::DbValue(static_cast<std::int64_t>(id))}))
-    return 0;
+  std::vector<NORMTAB_MEET> meets;
+  if (!normtabQueryMeet(id, meets)) return 0;
   std::vector<PG_NORMTAB_TAB>& list = normtabList();
   std::int64_t year = 0;
   std::optional<std::size_t> created;
-  while (dbNextRow()) {
-    std::string name = dbGetString(0);
-    year = dbGetLong(1) / 10000;
+  for (const NORMTAB_MEET& m : meets) {
+    const std::string& name = m.zName;
+    year = m.iDatumvon / 10000;
     std::set<std::string> taken;
     for (const PG_NORMTAB_TAB& t : list) taken.insert(t.zFile);
     PG_NORMTAB_TAB t;
@@ -403,31 +387,21 @@ int normtabFromPflichtzeiten() {
     list.push_back(t);
     created = list.size() - 1;
   }
-  dbFinishQuery();
   if (!created) return 0;
 
-  if (!dbExecute("SELECT pflichtzeit.typ, pflichtzeit.wertmin, pflichtzeit.wertmax, pflichtzeit.zeit,"
-                 " wettkampf.laenge, wettkampf.schwimmart, wettkampf.gens"
-                 " FROM pflichtzeit"
-                 "  INNER JOIN wettkampf ON pflichtzeit.wettkampf = wettkampf.id"
-                 " WHERE wettkampf.veranstaltung = ?"
-                 "  AND wettkampf.anz = 1"
-                 "  AND wettkampf.gens < 2"
-                 " ORDER BY wettkampf.sortpos, pflichtzeit.wertmin",
-                 "", 0, -1, {rt::DbValue(static_cast<std::int64_t>(id))}))
-    return 0;
+  std::vector<NORMTAB_QUALIFYING> times;
+  if (!normtabQueryQualifyingTimes(id, times)) return 0;
   std::vector<PG_NORMTAB_WERT> werte;
-  while (dbNextRow()) {
+  for (const NORMTAB_QUALIFYING& q : times) {
     PG_NORMTAB_WERT w;
-    w.iWert = dbGetLong(3);
-    w.iDistanz = dbGetLong(4);
-    w.iSchwimmart = dbGetLong(5);
-    w.iGens = dbGetLong(6);
+    w.iWert = q.iZeit;
+    w.iDistanz = q.iLaenge;
+    w.iSchwimmart = q.iSchwimmart;
+    w.iGens = q.iGens;
     w.iWahr = 0;
-    boundsOf(dbGetLong(0), dbGetLong(1), dbGetLong(2), year, w);
+    boundsOf(q.iTyp, q.iWertmin, q.iWertmax, year, w);
     werte.push_back(w);
   }
-  dbFinishQuery();
   list[*created].Werte = std::move(werte);
 
   normtabSave();
@@ -446,8 +420,7 @@ int normtabFromPflichtzeiten() {
 // Page definition and events
 
 void normtabHookUiDefinition() {
-  const std::string right = "#KX_Text_Right";
-  auto label = [&](const std::string& text) { dlgGadget("text", "", text, right); };
+  using pagekit::label;
   uiContainerBegin("NORMTAB", "Normtabellen", 1);
   dlgPanel("");
   dlgTab("Bearbeiten");

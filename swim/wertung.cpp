@@ -5,9 +5,7 @@
 
 namespace {
 
-std::string num(std::int64_t v) {
-  return std::to_string(v);
-}
+using misc::num;
 
 std::string youthClass(std::int64_t number) {
   if (number < 1 || number > 6) return {};

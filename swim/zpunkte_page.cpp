@@ -17,6 +17,7 @@
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -315,7 +316,7 @@ int zpunkteImportDone(CSVIMP_DEFINITION* definition) {
 // Page definition and events
 
 void zpunkteHookUiDefinition() {
-  auto label = [](const std::string& text) { dlgGadget("text", "", text, "#KX_Text_Right"); };
+  using pagekit::label;
   uiContainerBegin("ZPUNKTE", "Zeitpunkte verwalten", 2);
 
   dlgFrame("", "vorhandene Punktetabellen");

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "rt/gui/gui.h"
 #include "rt/utf8.h"
@@ -99,19 +100,6 @@ void relayoutList(const UI_LIST& l) {
   std::int64_t usable =
       rt::guiGadgetWidth(g) - 2 * frame - rt::guiCountColumns(g) - uiListScrollbarWidth(g) - 6;
   for (const auto& [index, w] : columnWidths(g, l, usable)) rt::guiSetColumnWidth(g, static_cast<int>(index), w);
-}
-
-// Leading blanks and tabs, an optional sign, then digits up to the first other character.
-std::int64_t readInteger(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  std::int64_t v = 0;
-  constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max() / 10 - 9;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i)
-    if (v < kLimit) v = v * 10 + (s[i] - '0');  // saturates instead of overflowing
-  return negative ? -v : v;
 }
 
 // The same start, "." as decimal point; no number gives 0.
@@ -276,16 +264,16 @@ int uiListSort(const std::string& page, std::int64_t list, std::int64_t column) 
     for (const std::string& t : texts) {
       switch (pattern) {
         case Pattern::Date:
-          keys.push_back(readInteger(convDate(t, CONV_GERMAN, CONV_DB)));
+          keys.push_back(miscTextToInt(convDate(t, CONV_GERMAN, CONV_DB)));
           break;
         case Pattern::TimeOfDay:
-          keys.push_back(readInteger(convTimeOfDay(t, CONV_GERMAN, CONV_DB, 0)));
+          keys.push_back(miscTextToInt(convTimeOfDay(t, CONV_GERMAN, CONV_DB, 0)));
           break;
         case Pattern::SwimTime:
-          keys.push_back(readInteger(convTime(0, t, CONV_GERMAN, CONV_DB)));
+          keys.push_back(miscTextToInt(convTime(0, t, CONV_GERMAN, CONV_DB)));
           break;
         default:
-          keys.push_back(readInteger(t));
+          keys.push_back(miscTextToInt(t));
           break;
       }
     }

@@ -10,6 +10,7 @@
 #include "print/exp.h"
 #include "rt/date.h"
 #include "ui/ui.h"
+#include "../common/db_rows.h"
 
 namespace {
 
@@ -60,14 +61,7 @@ class VelizenzPage : public TablePageTest {
   }
 
   static std::string one(const std::string& sql) {
-    rt::DbConnection* db = dbConnection(dbDatabaseVe().iHandle);
-    std::string error;
-    rt::DbQuery q = rt::dbQuery(*db, sql, {}, &error);
-    EXPECT_TRUE(q) << sql << ": " << error;
-    std::string out;
-    if (q && rt::dbNext(q))
-      for (int i = 0; i < rt::dbColumnCount(q); ++i) out += (i ? "|" : "") + rt::dbGetText(q, i);
-    return out;
+    return testdb::firstRow(*dbConnection(dbDatabaseVe().iHandle), sql);
   }
   static void chooseType(const std::string& kurz) {
     const std::vector<std::string> all = items("#COM_VELIZENZ_TYP");

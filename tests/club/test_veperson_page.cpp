@@ -7,6 +7,7 @@
 #include "print/exp.h"
 #include "rt/date.h"
 #include "tests/print/test_preview_fixture.h"
+#include "../common/db_rows.h"
 
 namespace {
 
@@ -55,17 +56,7 @@ class PersonPage : public TablePageTest {
     rt::guiDateSet(id("#DAT_VEPERSON_GEBURTSDATUM"), birth);
   }
   static std::vector<std::string> q(const std::string& sql) {
-    std::vector<std::string> out;
-    rt::DbConnection* db = dbConnection(dbDatabaseVe().iHandle);
-    std::string error;
-    rt::DbQuery query = rt::dbQuery(*db, sql, {}, &error);
-    EXPECT_TRUE(query) << error;
-    while (query && rt::dbNext(query)) {
-      std::string line;
-      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
-      out.push_back(line);
-    }
-    return out;
+    return testdb::rows(*dbConnection(dbDatabaseVe().iHandle), sql);
   }
   // The persons with ids from 10 on, all athletes of group 0.
   void athletes(int n) {

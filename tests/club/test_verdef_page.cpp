@@ -9,6 +9,7 @@
 #include "rt/date.h"
 #include "ui/uiWindow.h"
 #include "../swim/page_test.h"
+#include "../common/db_rows.h"
 
 namespace {
 
@@ -33,16 +34,7 @@ class VerdefPageTest : public TablePageTest {
   }
   // Rows of a query, columns joined by "|".
   static std::vector<std::string> q(DB_CONNECTION which, const std::string& sql) {
-    std::vector<std::string> out;
-    std::string error;
-    rt::DbQuery query = rt::dbQuery(conn(which), sql, {}, &error);
-    EXPECT_TRUE(query) << sql << ": " << error;
-    while (query && rt::dbNext(query)) {
-      std::string line;
-      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
-      out.push_back(line);
-    }
-    return out;
+    return testdb::rows(conn(which), sql);
   }
 
   static void clubMeets() {

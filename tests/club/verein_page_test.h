@@ -48,22 +48,9 @@ class VereinPageTest : public TablePageTest {
 
   // Rows of a query on the club database, columns joined by "|".
   static std::vector<std::string> q(const std::string& sql) {
-    std::vector<std::string> out;
-    std::string error;
-    rt::DbQuery query = rt::dbQuery(*dbConnection(dbDatabaseVe().iHandle), sql, {}, &error);
-    EXPECT_TRUE(query) << sql << ": " << error;
-    while (query && rt::dbNext(query)) {
-      std::string line;
-      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
-      out.push_back(line);
-    }
-    return out;
+    return testdb::rows(*dbConnection(dbDatabaseVe().iHandle), sql);
   }
 
-  static void menu(std::int64_t item) {
-    uiContainerMenuOpen(item);
-    pump();
-  }
   // Selects exactly the given rows of a list and sends the change a user's selection sends.
   static void selectRows(const std::string& list, std::initializer_list<int> rows) {
     const std::int64_t g = id(list);
@@ -74,9 +61,5 @@ class VereinPageTest : public TablePageTest {
   }
   static void tick(const std::string& list, int row, bool on) {
     rt::guiSetItemState(id(list), row, on ? rt::kGuiItemChecked : 0);
-  }
-  static void focus(const std::string& gadget) {
-    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeFocus);
-    pump();
   }
 };

@@ -10,6 +10,7 @@
 
 #include "app/res.h"
 #include "db_test.h"
+#include "../common/db_rows.h"
 
 class WritersTest : public DbTest {
  protected:
@@ -38,19 +39,7 @@ class WritersTest : public DbTest {
 
   // Every row of a query as its columns joined by "|", NULL as "NULL".
   static std::vector<std::string> rows(DB_CONNECTION which, const std::string& sql) {
-    std::vector<std::string> out;
-    std::string error;
-    rt::DbQuery q = rt::dbQuery(conn(which), sql, {}, &error);
-    EXPECT_TRUE(q) << sql << ": " << error;
-    while (q && rt::dbNext(q)) {
-      std::string line;
-      for (int i = 0; i < rt::dbColumnCount(q); ++i) {
-        if (i) line += '|';
-        line += rt::dbIsNull(q, i) ? std::string("NULL") : rt::dbGetText(q, i);
-      }
-      out.push_back(line);
-    }
-    return out;
+    return testdb::rows(conn(which), sql, true);
   }
   static std::int64_t count(DB_CONNECTION which, const std::string& table,
                             const std::string& where = "1 = 1") {

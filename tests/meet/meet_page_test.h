@@ -65,46 +65,6 @@ class MeetPageTest : public TablePageTest {
   }
   // Rows of a query on the competition database, columns joined by "|".
   static std::vector<std::string> q(const std::string& sql) {
-    std::vector<std::string> out;
-    std::string error;
-    rt::DbQuery query = rt::dbQuery(*dbConnection(dbDatabaseWk().iHandle), sql, {}, &error);
-    EXPECT_TRUE(query) << sql << ": " << error;
-    while (query && rt::dbNext(query)) {
-      std::string line;
-      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
-      out.push_back(line);
-    }
-    return out;
-  }
-  static void menu(std::int64_t item) {
-    uiContainerMenuOpen(item);
-    pump();
-  }
-  // The row of a list whose first column reads the text; -1 when none does.
-  static int rowOf(const std::string& list, const std::string& text) {
-    const std::vector<std::string> names = column(list, 0);
-    for (std::size_t i = 0; i < names.size(); ++i)
-      if (names[i] == text) return static_cast<int>(i);
-    return -1;
-  }
-  static void pick(const std::string& list, const std::string& text) {
-    const int row = rowOf(list, text);
-    ASSERT_GE(row, 0) << text;
-    choose(list, row);
-  }
-  // Clicks a button while a script answers the boxes with the given buttons; without buttons no
-  // box may open (one that does fails the test and is closed).
-  static std::vector<uitest::BoxInfo> press(const std::string& button, std::vector<int> buttons = {}) {
-    if (!buttons.empty()) return answering([&] { click(button); }, std::move(buttons));
-    uitest::Script stray;
-    stray.add([] {
-      if (!uitest::boxOpen()) return false;
-      ADD_FAILURE() << "unexpected box: " << uitest::readBox().heading;
-      uitest::clickBox(1);
-      return true;
-    });
-    stray.start();
-    click(button);
-    return {};
+    return testdb::rows(*dbConnection(dbDatabaseWk().iHandle), sql);
   }
 };

@@ -12,26 +12,12 @@
 #include "online/mail.h"
 #include "online/mail_page.h"
 #include "rt/db.h"
+#include "tests/online/mail_data_test.h"
 #include "tests/online/online_test.h"
 #include "ui/uiContainer.h"
 #include "ui/uiWindow.h"
 
 namespace mailtest {
-
-inline MAIL_RECIPIENT recipient(std::int64_t kind, std::int64_t id, const std::string& text, std::int64_t field) {
-  MAIL_RECIPIENT r;
-  r.iArt = kind;
-  r.iId = id;
-  r.zAdressat = text;
-  r.iFeld = field;
-  return r;
-}
-
-inline std::vector<std::string> strings(const nlohmann::json& list) {
-  std::vector<std::string> out;
-  for (const auto& s : list) out.push_back(s.get<std::string>());
-  return out;
-}
 
 class MailTest : public onlinetest::OnlineTest {
  protected:

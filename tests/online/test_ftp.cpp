@@ -5,7 +5,10 @@
 #include <thread>
 
 #include "online/ftp.h"
-#include "online_test.h"
+#include "online_capture.h"
+#include "rt/fs.h"
+#include "rt/net.h"
+#include "tests/common/servers.h"
 
 namespace {
 
@@ -33,10 +36,10 @@ TEST(FtpChangeDirPlan, LeadsFromTheCurrentFolderToTheTarget) {
     EXPECT_EQ(ftpChangeDirPlan(c.current, c.target), c.plan) << c.current << " -> " << c.target;
 }
 
-class FtpTest : public OnlineTest {
+class FtpTest : public OnlineDataTest {
  protected:
   void SetUp() override {
-    OnlineTest::SetUp();
+    OnlineDataTest::SetUp();
     root = dataDir() + "ftproot/";
     ASSERT_TRUE(rt::fsMakeDirs(root + "_files"));
     ASSERT_TRUE(rt::fsMakeDirs(root + "a"));

@@ -2,17 +2,17 @@
 // decision, the preset between windows, the sender's account, recipient choice rules.
 #include <gtest/gtest.h>
 
-#include "mail_test.h"
+#include "mail_data_test.h"
 
 namespace {
 
-using mailtest::MailTest;
+using mailtest::MailDataFixture;
 using mailtest::recipient;
 
-class MailDataTest : public MailTest {
+class MailDataTest : public MailDataFixture {
  protected:
   void SetUp() override {
-    MailTest::SetUp();
+    MailDataFixture::SetUp();
     // Person 10: athlete with group, open start right and annual licence; also coach, official and
     // member. Person 11: athlete of the same group without open start right, no e-mail. Person 12:
     // coach without licence, athlete of another group.

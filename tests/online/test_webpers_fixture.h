@@ -14,6 +14,7 @@
 #include "tests/online/online_test.h"
 #include "ui/uiContainer.h"
 #include "ui/uiWindow.h"
+#include "../common/db_rows.h"
 
 namespace portaltest {
 
@@ -111,16 +112,7 @@ class PortalPageTest : public onlinetest::OnlineTest {
   }
   // Rows of a query on the club database, columns joined by "|".
   static std::vector<std::string> q(const std::string& sql) {
-    std::vector<std::string> out;
-    std::string error;
-    rt::DbQuery query = rt::dbQuery(*dbConnection(dbDatabaseVe().iHandle), sql, {}, &error);
-    EXPECT_TRUE(query) << sql << ": " << error;
-    while (query && rt::dbNext(query)) {
-      std::string line;
-      for (int i = 0; i < rt::dbColumnCount(query); ++i) line += (i ? "|" : "") + rt::dbGetText(query, i);
-      out.push_back(line);
-    }
-    return out;
+    return testdb::rows(*dbConnection(dbDatabaseVe().iHandle), sql);
   }
 
   static void open(const std::string& container) {

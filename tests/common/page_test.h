@@ -1,0 +1,123 @@
+// Shared fixture of the page tests: the real main window, the program's event routing driven step by
+// step, boxes answered by a script, and helpers that act as a user and read the controls. A folder's
+// fixture derives from it, opens its databases and adds the modules of its pages.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../ui/ui_test.h"
+#include "app/ids.h"
+#include "db_rows.h"
+#include "rt/fs.h"
+#include "ui/uiContainer.h"
+
+class PageTest : public uitest::UiTest {
+ protected:
+  static std::int64_t id(const std::string& name) { return sysLookup(name); }
+
+  static void pump() { uitest::pumpPages(); }
+  static void show(const std::string& container) {
+    uiContainerShow(id(container), 0, -1);
+    pump();
+  }
+  // What a user's click or choice sends.
+  static void click(const std::string& gadget) {
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeLeftClick);
+    pump();
+  }
+  static void choose(const std::string& gadget, int index) {
+    rt::guiSetState(id(gadget), index);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeChange);
+    pump();
+  }
+  static void type(const std::string& gadget, const std::string& text) { rt::guiSetText(id(gadget), text); }
+  static void leave(const std::string& gadget) {
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeLostFocus);
+    pump();
+  }
+  static std::string text(const std::string& gadget) { return rt::guiGetText(id(gadget)); }
+  static long long state(const std::string& gadget) { return rt::guiGetState(id(gadget)); }
+  static bool enabled(const std::string& gadget) { return !rt::guiDisabled(id(gadget)); }
+  static std::vector<std::string> items(const std::string& gadget) {
+    std::vector<std::string> out;
+    for (int i = 0; i < rt::guiCountItems(id(gadget)); ++i) out.push_back(rt::guiGetItemText(id(gadget), i));
+    return out;
+  }
+  static std::vector<std::string> column(const std::string& list, int c) {
+    return rt::guiListColumnTexts(id(list), c);
+  }
+
+  // Runs an action while a script answers the boxes it shows with the given buttons.
+  static std::vector<uitest::BoxInfo> answering(const std::function<void()>& action,
+                                                std::vector<int> buttons) {
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    for (int b : buttons) {
+      auto answered = std::make_shared<std::string>();
+      script.add([&boxes, b, answered] {
+        if (!uitest::boxOpen()) return false;
+        boxes.push_back(uitest::readBox());
+        *answered = uitest::boxKey();
+        uitest::clickBox(b);
+        return true;
+      });
+      script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
+    }
+    script.start();
+    action();
+    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    return boxes;
+  }
+
+  // Counter of a data-change key as an observer sees it: 1 when it changed since the last look.
+  static int changed(const std::string& key) { return uiDataChangeCheck(999999, key); }
+
+  static std::string grab(const std::string& name) {
+    std::string dir = rt::sysTempDir() + "quv-grabs/";
+    rt::fsMakeDirs(dir);
+    std::string path = dir + name;
+    EXPECT_TRUE(rt::guiWindowScreenshot(kUiWinMain, path));
+    return path;
+  }
+
+  static void menu(std::int64_t item) {
+    uiContainerMenuOpen(item);
+    pump();
+  }
+  static void focus(const std::string& gadget) {
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(gadget), rt::kGuiTypeFocus);
+    pump();
+  }
+  // The row of a list whose first column reads the text; -1 when none does.
+  static int rowOf(const std::string& list, const std::string& text) {
+    const std::vector<std::string> names = column(list, 0);
+    for (std::size_t i = 0; i < names.size(); ++i)
+      if (names[i] == text) return static_cast<int>(i);
+    return -1;
+  }
+  static void pick(const std::string& list, const std::string& text) {
+    const int row = rowOf(list, text);
+    ASSERT_GE(row, 0) << text;
+    choose(list, row);
+  }
+  // Clicks a button while a script answers the boxes with the given buttons; without buttons no
+  // box may open (one that does fails the test and is closed).
+  static std::vector<uitest::BoxInfo> press(const std::string& button, std::vector<int> buttons = {}) {
+    if (!buttons.empty()) return answering([&] { click(button); }, std::move(buttons));
+    uitest::Script stray;
+    stray.add([] {
+      if (!uitest::boxOpen()) return false;
+      ADD_FAILURE() << "unexpected box: " << uitest::readBox().heading;
+      uitest::clickBox(1);
+      return true;
+    });
+    stray.start();
+    click(button);
+    return {};
+  }
+};

@@ -1,0 +1,118 @@
+#include "ui/entrykit.h"
+
+#include <map>
+
+#include "rt/gui/gui.h"
+#include "ui/dlg.h"
+#include "ui/pagekit.h"
+#include "ui/ui.h"
+#include "ui/uiContainer.h"
+#include "ui/uiList.h"
+#include "ui/uiPicture.h"
+#include "ui/uiWindow.h"
+
+const char* const kEntrykitText = ".*";
+const char* const kEntrykitInteger = "\\d+";
+const char* const kEntrykitTime = "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}";
+
+void entrykitAddColumns(const std::string& module, const std::string& athletes) {
+  struct Column {
+    const char* list;
+    const char* title;
+    int width;
+    const char* pattern;
+  };
+  const char *text = kEntrykitText, *integer = kEntrykitInteger;
+  const Column columns[] = {
+      {"", "", 10, ""},
+      {"", "Nachname", 30, text},
+      {"", "Vorname", 30, text},
+      {"", "Jg.", 15, integer},
+      {"", "DSV-ID", 15, integer},
+      {"STAFFEL", "Nr.", 15, integer},
+      {"STAFFEL", "Name", 60, text},
+      {"STAFFEL", "Geschlecht", 25, text},
+      {"STAFFELSCHWIMMER", "Startnr.", 25, integer},
+      {"STAFFELSCHWIMMER", "Name", 50, text},
+      {"STAFFELSCHWIMMER", "Jahrgang", 25, integer},
+      {"KARI", "", 10, ""},
+      {"KARI", "Name", 36, text},
+      {"KARI", "Vorname", 36, text},
+      {"KARI", "Stufe", 18, text},
+      {"KARIMELDUNG", "Abschnitt", 25, integer},
+      {"KARIMELDUNG", "Einsatzwunsch", 75, text},
+      {"TRAINER", "Name", 50, text},
+      {"TRAINER", "Lizenz", 25, text},
+      {"TRAINER", "Stufe", 25, text},
+  };
+  std::map<std::string, int> next;
+  for (const Column& c : columns) {
+    const std::string list = "#LII_" + module + "_" + (*c.list ? c.list : athletes);
+    uiListAddColumn(list, next[list]++, c.title, c.width, c.pattern, -1);
+  }
+}
+
+void entrykitFillRelayGenders(std::int64_t combo) {
+  rt::guiClearItems(combo);
+  for (const char* name : {"weiblich", "männlich", "mixed"}) rt::guiAddItem(combo, -1, name);
+  rt::guiSetState(combo, 0);
+}
+
+void entrykitFillOfficialRoles(std::int64_t combo) {
+  rt::guiClearItems(combo);
+  for (const char* name :
+       {"Schiedsrichter", "Starter", "Zielrichterobmann", "Zielrichter", "Zeitnehmerobmann", "Zeitnehmer",
+        "Reservezeitnehmer", "Schwimmrichter", "Wenderichterobmann", "Wenderichter", "Auswerter", "Sprecher",
+        "Protokollführer", "Startordner", "Wettkampfhelfer", "Assistenzschiedsrichter",
+        "Sicherheitsbeauftragter", "Streckenaufsicht", "Ordner Versorgungsstelle"})
+    rt::guiAddItem(combo, -1, name);
+  rt::guiSetState(combo, -1);
+}
+
+void entrykitSetTabIcons(std::int64_t panel) {
+  const long long tabIcons[] = {26, 29, 21, 20};
+  for (int tab = 0; tab < 4; ++tab)
+    rt::guiSetItemImage(panel, tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab]), 16, 16));
+}
+
+namespace {
+constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
+}  // namespace
+
+void entrykitAddShortcuts(const std::string& module, std::int64_t menuPage) {
+  uiContainerAddShortcut(module, kKeyInsert, kEntrykitMenuInsert);
+  uiContainerAddShortcut(module, kKeyDelete, kEntrykitMenuDelete);
+  uiContainerAddMenu(module, menuPage);
+}
+
+void entrykitArrowKeys(bool on) {
+  if (on) {
+    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kEntrykitMenuUp);
+    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kEntrykitMenuDown);
+  } else {
+    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
+    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
+  }
+}
+
+void entrykitDefineSwimmerFrame(const std::string& module, const std::string& listFlags) {
+  dlgFrame("", "Staffelschwimmer");
+  dlgGridBox(2, "item:2");
+  pagekit::label("Sportler suchen:");
+  dlgGadget("string", "#STR_" + module + "_STAFFELSUCHE");
+  dlgEmpty();
+  dlgGadget("listicon", "#LII_" + module + "_STAFFELSCHWIMMER", "", listFlags, -1, 150);
+  pagekit::label("Position in der Staffel:");
+  dlgGadget("combobox", "#COM_" + module + "_STAFFELPOSITION");
+  dlgClose();
+  dlgClose();  // frame
+}
+
+void entrykitDefineSummary(const std::string& module, const std::string& officials) {
+  dlgGridBox(4, "equal");
+  dlgGadget("text", "#TXT_" + module + "_EINZEL", "Einzelmeldungen:");
+  dlgGadget("text", "#TXT_" + module + "_STAFFEL", "Staffelmeldungen:");
+  dlgGadget("text", "#TXT_" + module + "_" + officials, "Kampfrichtermeldungen:");
+  dlgGadget("text", "#TXT_" + module + "_GELD", "Meldegeld:");
+  dlgClose();
+}

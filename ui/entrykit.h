@@ -1,0 +1,33 @@
+// Pieces the club's and the host's entries editors share: list columns, fixed combo items, the
+// line-up frame, the summary line and the keys of the entry-time fields. Identifiers are named
+// from the page's module word ("#LII_<module>_KARI").
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Columns of the lists both editors have alike: the athletes (list word `athletes`), relay teams,
+// relay swimmers, officials, their sessions and the coaches.
+void entrykitAddColumns(const std::string& module, const std::string& athletes);
+// The list patterns of the entries lists.
+extern const char* const kEntrykitText;
+extern const char* const kEntrykitInteger;
+extern const char* const kEntrykitTime;
+
+// "weiblich", "männlich", "mixed"; the first chosen.
+void entrykitFillRelayGenders(std::int64_t combo);
+// The positions an official can wish for; none chosen.
+void entrykitFillOfficialRoles(std::int64_t combo);
+// The pictures of the four tabs: individual, relay, official and coach entries.
+void entrykitSetTabIcons(std::int64_t panel);
+// Insert and Delete give the page's insert and delete menu items; then the page's own menu item.
+void entrykitAddShortcuts(const std::string& module, std::int64_t menuPage);
+// While an entry-time field has the focus (on), Up and Down move through its list's rows.
+void entrykitArrowKeys(bool on);
+constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,
+                       kEntrykitMenuDown = 77;
+
+// The frame "Staffelschwimmer": the search field, the swimmers and the position in the relay.
+void entrykitDefineSwimmerFrame(const std::string& module, const std::string& listFlags);
+// The summary line under the tabs; `officials` is the word of the officials' count text.
+void entrykitDefineSummary(const std::string& module, const std::string& officials);

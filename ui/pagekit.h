@@ -1,0 +1,63 @@
+// Small pieces every page writes again and again: a field label, enabling, texts and the chosen row
+// of a control. The templates take the page's own identifier; its control number comes from the
+// page's g(), which the call finds beside the identifier. A page brings in what it uses with
+// `using pagekit::label;` in its anonymous namespace, so its calls read as before.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/misc.h"
+#include "rt/gui/gui.h"
+
+namespace pagekit {
+
+using misc::num;
+
+// The right-aligned text before a field of a form.
+void label(const std::string& text);
+
+// Adds an item with its datum to a combo box or list; the new item's index.
+int addItem(std::int64_t combo, const std::string& text, std::int64_t data, std::int64_t image = 0);
+
+template <class Id>
+void disable(Id id, bool off) {
+  rt::guiDisable(g(id), off);
+}
+
+template <class Id>
+std::string text(Id id) {
+  return rt::guiGetText(g(id));
+}
+
+template <class Id>
+void setText(Id id, const std::string& value) {
+  rt::guiSetText(g(id), value);
+}
+
+// The selected row of a list; -1 when none is selected or the state points past the rows.
+template <class Id>
+int selectedRow(Id list) {
+  const std::int64_t row = rt::guiGetState(g(list));
+  return row >= 0 && row < rt::guiCountItems(g(list)) ? static_cast<int>(row) : -1;
+}
+
+// Text of a cell of a list row.
+template <class Id>
+std::string cell(Id list, int row, int column) {
+  return rt::guiGetItemText(g(list), row, column);
+}
+
+// The check mark of a row of a check-box list.
+template <class Id>
+bool ticked(Id list, int row) {
+  return (rt::guiGetItemState(g(list), row) & rt::kGuiItemChecked) != 0;
+}
+
+template <class Id>
+void tick(Id list, int row, bool on) {
+  const unsigned state = rt::guiGetItemState(g(list), row);
+  rt::guiSetItemState(g(list), row, on ? (state | rt::kGuiItemChecked) : (state & ~rt::kGuiItemChecked));
+}
+
+}  // namespace pagekit
