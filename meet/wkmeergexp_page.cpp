@@ -598,6 +598,8 @@ void wkmeergexpHookUiLoaded() {
   const std::int64_t list = g(LIV_AUSWAHL);
   rt::guiClearItems(list);
   for (const Entry& e : kEntries) addItem(list, e.text, g(e.page));
+  // No document chosen yet: none of their pages takes room, so the page is laid out as it stays.
+  for (const Entry& e : kEntries) rt::guiHide(g(e.page), true);
   page() = Page{};
   uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
   for (const DocPage& d : docPages()) {

@@ -97,6 +97,9 @@ TEST_F(VeergeditPageTest, AWithdrawnStartLoadsLockedAndAFasterTimeAsksAboutTheBe
   boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading.find("Bestzeit aktualisieren"), 0u) << boxes[0].heading;
+  // A question: neither "erfolgreich" nor a success picture.
+  EXPECT_EQ(boxes[0].heading, "Bestzeit aktualisieren");
+  EXPECT_EQ(boxes[0].title, "QUV – Frage");
   EXPECT_NE(boxes[0].list.find("Die angegebene Zeit ist schneller als die bisherige Bestzeit dieses Sportlers. Soll "
                                "die Bestzeit aktualisiert werden?"),
             std::string::npos);
