@@ -402,13 +402,11 @@ int fillList() {
 void pageReopened() {
   const std::int64_t persons = g(COM_PERSON);
   const int item = static_cast<int>(rt::guiGetState(persons));
-  if (item < 0 || readForm() == page().form) {
-    vepersonListLoad();
-    return;
-  }
-  const std::int64_t shown = rt::guiGetItemData(persons, item);
+  const bool changed = item >= 0 && !(readForm() == page().form);
+  const std::int64_t shown = item < 0 ? -1 : rt::guiGetItemData(persons, item);
   if (!fillList()) return;
   if (shown >= 0) uiSelectByData(persons, shown, 0);
+  if (!changed) vepersonFormLoad();
 }
 
 }  // namespace

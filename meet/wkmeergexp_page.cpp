@@ -576,7 +576,7 @@ void defineSinglePages() {
 }  // namespace
 
 void wkmeergexpHookUiDefinition() {
-  uiContainerBegin("WKMEERGEXP", "Meldeergebnis ausgeben", 1);
+  uiContainerBegin("WKMEERGEXP", "Meldeergebnis ausgeben", 2);
   dlgHBox("item:2");
   label("Veranstaltung:");
   dlgGadget("combobox", "#COM_WKMEERGEXP_VERANSTALTUNG", "", "#KX_ComboBox_Image");

@@ -77,7 +77,7 @@ TEST_F(VeergeditPageTest, AWithdrawnStartLoadsLockedAndAFasterTimeAsksAboutTheBe
   EXPECT_TRUE(enabled("#STR_VEERGEDIT_WKENDZEIT"));
   // Splits 100 then 75 list as 75, 100 behind the loaded 50.
   addSplit("100", "1:10,00");
-  addSplit("75", "52,5");
+  addSplit("75", "52,50");
   EXPECT_EQ(column("#LII_VEERGEDIT_WKZWISCHEN", 0), (std::vector<std::string>{"50", "75", "100"}));
 
   // An empty time asks nothing and stores no best time.

@@ -173,8 +173,9 @@ TEST_F(VespneuPage, LicenceAndAttestStartWithoutADate) {
   type("#STR_VESPNEU_LIZENZNR", "123456");
   ASSERT_EQ(save().size(), 1u);
   // The licence without expiry, no attest at all.
-  EXPECT_EQ(q("SELECT lizenztyp, ablauf FROM lizenz"), (std::vector<std::string>{"0|0"}));
-  EXPECT_EQ(q("SELECT attest FROM sportler"), (std::vector<std::string>{"-1"}));
+  const std::string tom = "(SELECT id FROM adresse WHERE vorname = 'Tom')";
+  EXPECT_EQ(q("SELECT lizenztyp, ablauf FROM lizenz WHERE adresse = " + tom), (std::vector<std::string>{"0|0"}));
+  EXPECT_EQ(q("SELECT attest FROM sportler WHERE adresse = " + tom), (std::vector<std::string>{"-1"}));
 }
 
 }  // namespace

@@ -243,7 +243,7 @@ TEST_F(MailPageTest, ABegunMailSurvivesOtherPagesAndIsReplacedOnlyAfterAQuestion
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].heading, "Begonnene E-Mail");
     EXPECT_EQ(text("#STR_MAIL_BETREFF"), answer == 1 ? "Meldung zum Pokal" : "Trainingslager");
-    EXPECT_FALSE(mailPresetPending());
+    EXPECT_EQ(mailPresetPending(), answer == 1);  // a taken preset comes back until the mail is reset
     boxes.clear();
   }
 }
