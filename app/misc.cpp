@@ -96,6 +96,25 @@ std::string miscNormalizeTime(const std::string& input) {
   return t;
 }
 
+bool miscReadTime(const std::string& typed, std::string& display, std::int64_t& hundredths) {
+  bool content = false;
+  for (char c : typed)
+    if (c != '_' && c != ':' && c != ',' && c != ' ' && c != '\t') content = true;
+  const std::string normal = miscNormalizeTime(content ? typed : "");
+  if (normal.empty()) return false;
+  hundredths = intValue(convTime(0, normal, CONV_GERMAN, CONV_DB));
+  // The mask may keep a leading zero of the minutes ("01:05,43").
+  display = convTime(hundredths, "", CONV_DB, CONV_GERMAN);
+  return true;
+}
+
+std::string miscTidyTime(const std::string& typed) {
+  std::string display;
+  std::int64_t hundredths = 0;
+  if (!miscReadTime(typed, display, hundredths)) return typed;
+  return display;
+}
+
 std::string miscNormalizeDecimal(const std::string& input) {
   std::string t = removeAll(input, '_');
   for (char& c : t)

@@ -9,6 +9,14 @@
 
 // Swim time text m:ss,hh from what a user typed; empty when it is no valid swim time.
 std::string miscNormalizeTime(const std::string& text);
+// The message for a typed time that forms no time.
+inline constexpr const char* kMiscTimeInvalid = "Die eingegebene Zeit ist ungültig.";
+// A typed swim time to be stored: true with its display form m:ss,hh and its hundredths (a text of
+// blanks and mask characters only is 0:00,00); false when the text forms no time.
+bool miscReadTime(const std::string& typed, std::string& display, std::int64_t& hundredths);
+// A time field's text once left: its display form, or the text as typed when it forms no time, so
+// that saving refuses it instead of storing 0.
+std::string miscTidyTime(const std::string& typed);
 // Decimal text: integer, comma, two digits of hundredths ("12.5" gives "12,50").
 std::string miscNormalizeDecimal(const std::string& text);
 // Integer value of the seconds of a swim time text.

@@ -20,6 +20,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
+#include "ui/uiWindow.h"
 
 namespace {
 
@@ -463,6 +464,14 @@ void accountSelected() {
 
 void accountSave() {
   std::int64_t list = g(LII_EMAILACCOUNTS);
+  const std::int64_t port = leadingInt(text(STR_EMAILACCOUNTPORT));
+  if (port < 1 || port > 65535) {
+    // Refused here, not only when the first mail is sent.
+    uiMessageShow("Der Port des Postausgangsservers muss eine Zahl von 1 bis 65535 sein (meist 25, 465 oder 587).", "",
+                  kUiMsgError, 0, 1, "OK");
+    rt::guiSetFocus(g(STR_EMAILACCOUNTPORT));
+    return;
+  }
   int row = -1;
   std::int64_t index = selectedAccount(&row);
   auto& accounts = mailAccounts();
@@ -478,7 +487,7 @@ void accountSave() {
   a.zServer = text(STR_EMAILACCOUNTSERVER);
   a.zBenutzer = text(STR_EMAILACCOUNTUSER);
   a.zPasswort = text(STR_EMAILACCOUNTPASS);
-  a.iPort = leadingInt(text(STR_EMAILACCOUNTPORT));
+  a.iPort = port;
   a.iSSL = rt::guiGetState(g(CHE_EMAILSSL)) == 1 ? 1 : 0;
   a.zSignatur = text(EDT_EMAILSIGTEXT);
   rt::guiSetItemText(list, row, a.zName, 0);
@@ -541,6 +550,10 @@ void templateSave() {
   t.zDesc = text(STR_TEXTBES);
   t.zContent = text(EDT_TEXTINH);
   t.iCustom = 1;
+  // Written now, as the settings are, so that a crash or a kill loses nothing.
+  if (!prefsWriteTexts())
+    uiMessageShow("Die Textbausteine konnten nicht gespeichert werden: " + prefsStr("Textbaustein-Pfad-Eigen"), "",
+                  kUiMsgError, 0, 1, "OK");
 }
 
 // --- other actions ---------------------------------------------------------------------------------
@@ -744,8 +757,11 @@ void prefsUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_GENERALFONT)) {
         fontChoice();
       } else if (gadget == g(BUT_OK)) {
+        const std::int64_t portal = prefsInt("Portal-Aktiv");
         prefsFromDialog();
         prefsSaveFile();
+        // The portal menu comes and goes at once, not only after a restart.
+        if (prefsInt("Portal-Aktiv") != portal) uiWindowClubMenuRebuild();
         uiContainerBack(0);
       } else if (gadget == g(BUT_EMAILACCOUNTADD)) {
         accountSave();

@@ -97,7 +97,13 @@ int testneuFillParticipants() {
 
 int testneuCreate() {
   const std::int64_t type = chosenType();
-  if (type < 0) return 0;
+  if (type < 0) {
+    uiMessageShow(rt::guiCountItems(g(COM_TEST)) == 0
+                      ? "Es gibt noch keinen Testtyp. Bitte legen Sie zuerst unter \"Testtypen verwalten\" einen an."
+                      : "Bitte wählen Sie einen Testtyp.",
+                  "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
   const std::int64_t list = g(LII_TEILNEHMER);
   std::vector<std::int64_t> athletes;
   for (int row = 0; row < rt::guiCountItems(list); ++row)

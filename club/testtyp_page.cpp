@@ -40,9 +40,15 @@ constexpr std::int64_t kMenuTestTypes = 19;
 
 int testtypCreate() {
   const std::string name = rt::guiGetText(g(STR_NAME));
-  if (name.empty()) return 0;
   const std::int64_t anz = miscTextToInt(rt::guiGetText(g(STR_WERTE)));
-  if (anz == 0) return 0;
+  // Say what is missing instead of doing nothing.
+  const char* missing = name.empty()   ? "Bitte geben Sie einen Namen für den neuen Testtyp ein."
+                        : anz <= 0 ? "Bitte geben Sie die Anzahl der Werte des neuen Testtyps ein (mindestens 1)."
+                                   : nullptr;
+  if (missing) {
+    uiMessageShow(missing, "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
   const std::int64_t typ = rt::guiGetState(g(OPT_ZEIT)) == 1 ? TESTTYP_ZEITEN : TESTTYP_BAHNEN;
   if (!testtypInsert(name, anz, typ)) return 0;
   rt::guiSetText(g(STR_NAME), "");

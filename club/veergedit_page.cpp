@@ -14,6 +14,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
@@ -301,8 +302,10 @@ int veergeditEditSplit(int mode) {
   int row = static_cast<int>(rt::guiGetState(list));
   if (row >= rt::guiCountItems(list)) row = -1;
   if (mode == 0) {
+    std::string time;
+    std::int64_t hundredths = 0;
+    if (!uiClassReadTime(g(STR_WKZWISCHENZEIT), time, hundredths)) return 0;
     if (row < 0) row = rt::guiAddItem(list, -1, "\n");
-    const std::string time = miscNormalizeTime(rt::guiGetText(g(STR_WKZWISCHENZEIT)));
     rt::guiSetText(g(STR_WKZWISCHENZEIT), time);
     rt::guiSetItemText(list, row, rt::guiGetText(g(STR_WKZWISCHENDIST)), 0);
     rt::guiSetItemText(list, row, time, 1);
@@ -323,9 +326,11 @@ int veergeditSaveStart() {
   const std::int64_t meet = chosen(COM_WKVERANST), athlete = chosen(COM_WKSPORTLER),
                      competition = chosen(COM_WKWETTKAMPF);
   if (meet < 0 || athlete < 0 || competition < 0) return 0;
-  std::string timeField = miscNormalizeTime(rt::guiGetText(g(STR_WKENDZEIT)));
-  rt::guiSetText(g(STR_WKENDZEIT), timeField);
   const std::int64_t status = rt::guiGetState(g(COM_WKSTATUS));
+  std::string timeField = "0:00,00";
+  std::int64_t hundredths = 0;
+  if (!(status >= 1 && status <= 5) && !uiClassReadTime(g(STR_WKENDZEIT), timeField, hundredths)) return 0;
+  rt::guiSetText(g(STR_WKENDZEIT), timeField);
   std::int64_t place = miscTextToInt(rt::guiGetText(g(STR_WKPLATZIERUNG)));
   if (status >= 1 && status <= 5) {
     place = -status;
@@ -340,8 +345,8 @@ int veergeditSaveStart() {
     uiMessageAdd("veergedit-update",
                  "Die angegebene Zeit ist schneller als die bisherige Bestzeit dieses Sportlers. Soll die Bestzeit "
                  "aktualisiert werden?",
-                 kUiMsgInfo);
-    return uiMessageShow("Bestzeit aktualisieren", "veergedit-update", kUiMsgInfo, 0, 9, "Ja", 8, "Nein") == 9;
+                 kUiMsgQuestion);
+    return uiMessageShow("Bestzeit aktualisieren", "veergedit-update", kUiMsgQuestion, 0, 9, "Ja", 8, "Nein") == 9;
   });
 }
 
@@ -370,7 +375,9 @@ int veergeditSaveBestTime() {
   const int item = static_cast<int>(rt::guiGetState(g(COM_BZSTRECKE)));
   if (athlete < 0 || item < 0) return 0;
   const std::string distanceText = rt::guiGetItemText(g(COM_BZSTRECKE), item);
-  const std::string timeField = miscNormalizeTime(rt::guiGetText(g(STR_BZZEIT)));
+  std::string timeField;
+  std::int64_t hundredths = 0;
+  if (!uiClassReadTime(g(STR_BZZEIT), timeField, hundredths)) return 0;
   rt::guiSetText(g(STR_BZZEIT), timeField);
   return veergeditSaveBestTimeData(rt::guiGetData(g(STR_BZZEIT)), athlete, miscSplitStrecke(distanceText, 1),
                                    miscSplitStrecke(distanceText, 2), course(), timeValue(timeField));

@@ -34,6 +34,10 @@ bool velizenzNoExpiry(std::int64_t ablauf) {
   return ablauf == 0 || ablauf == 19700101;
 }
 
+std::string velizenzDaysText(std::int64_t days) {
+  return std::to_string(days) + (days == 1 || days == -1 ? " Tag" : " Tage");
+}
+
 std::string velizenzExpiryText(std::int64_t ablauf) {
   if (velizenzNoExpiry(ablauf)) return "nicht vorhanden";
   return convDate(num(ablauf), CONV_DB, CONV_DSV);

@@ -83,6 +83,8 @@ std::string velizenzExpiryText(std::int64_t ablauf);
 int velizenzExpiryColour(std::int64_t ablauf, std::int64_t today);
 // Days left, counted in calendar days: 1 for today and tomorrow, n for n days ahead.
 std::int64_t velizenzRemainingDays(std::int64_t ablauf, std::int64_t today);
+// The remaining days as the list shows them: "1 Tag", "5 Tage".
+std::string velizenzDaysText(std::int64_t days);
 // The expiry one year later. No expiry stays no expiry; 29 February becomes 28 February.
 std::int64_t velizenzExtendDate(std::int64_t ablauf);
 // The level as stored: for officials the group number as text ("0" for any other text).

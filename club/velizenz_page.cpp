@@ -285,7 +285,7 @@ void velizenzFillAblaufend() {
     rt::guiAddItem(list, -1,
                    convDate(std::to_string(r.iAblauf), CONV_DB, CONV_GERMAN) + "\n" + r.zTyp + "\n" +
                        miscFormatName(r.zName, r.zVorname) + "\n" +
-                       std::to_string(velizenzRemainingDays(r.iAblauf, today())) + " Tage");
+                       velizenzDaysText(velizenzRemainingDays(r.iAblauf, today())));
   }
 }
 

@@ -92,6 +92,43 @@ int vemeldeditQueryMeets(std::int64_t today, std::vector<VEMELDEDIT_MEET>& out) 
   return 1;
 }
 
+int vemeldeditQueryHidden(std::int64_t today, std::int64_t meet, std::vector<std::string>& meets,
+                          std::int64_t& eventsWithoutRanking) {
+  meets.clear();
+  eventsWithoutRanking = 0;
+  if (!query("SELECT name FROM veranstaltung WHERE datumbis <= " + num(today) + " AND (datumbis < 1 OR datumbis = " +
+             num(today) + " OR datumvon >= " + num(today) + ") ORDER BY name"))
+    return 0;
+  while (dbNextRow()) meets.push_back(dbGetString(0));
+  dbFinishQuery();
+  if (meet < 0) return 1;
+  if (!query("SELECT COUNT(*) FROM wettkampf WHERE veranstaltung = " + num(meet) +
+             " AND NOT EXISTS (SELECT 1 FROM wertung WHERE wertung.wettkampf = wettkampf.id)"))
+    return 0;
+  if (dbNextRow()) eventsWithoutRanking = dbGetLong(0);
+  dbFinishQuery();
+  return 1;
+}
+
+std::string vemeldeditHiddenText(const std::vector<std::string>& meets, std::int64_t eventsWithoutRanking) {
+  std::string text;
+  if (!meets.empty()) {
+    std::string names;
+    for (const std::string& m : meets) names += (names.empty() ? "\"" : ", \"") + m + "\"";
+    text = (meets.size() == 1 ? "Die Veranstaltung " + names + " wird" : "Die Veranstaltungen " + names + " werden") +
+           " nicht angeboten: Zum Melden angeboten werden nur Veranstaltungen, deren Enddatum nach dem heutigen Tag"
+           " liegt (Veranstaltung definieren, \"Datum bis\").";
+  }
+  if (eventsWithoutRanking > 0) {
+    if (!text.empty()) text += " ";
+    text += eventsWithoutRanking == 1 ? "Ein Wettkampf dieser Veranstaltung hat noch keine Wertung und wird"
+                                      : num(eventsWithoutRanking) +
+                                            " Wettkämpfe dieser Veranstaltung haben noch keine Wertung und werden";
+    text += " erst angeboten, wenn eine angelegt ist (Veranstaltung definieren, Wertungen).";
+  }
+  return text;
+}
+
 std::string vemeldeditMeetText(const VEMELDEDIT_MEET& meet) {
   std::string text = dsvDate(meet.iDatumVon) + " - " + meet.zName;
   const std::string deadline = num(meet.iMeldeschluss);

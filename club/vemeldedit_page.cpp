@@ -22,6 +22,7 @@
 #include "ui/entrykit.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
@@ -348,7 +349,19 @@ void pageOpened() {
   page().relayEntryRow = -1;
 }
 
+// What the page does not offer and why, shown where the user looks for it: beside the meet chooser
+// (its tooltip) and in the status line.
+void showHidden() {
+  std::vector<std::string> meets;
+  std::int64_t withoutRanking = 0;
+  if (!vemeldeditQueryHidden(rt::dateToday(), vemeldeditSelectedMeet(), meets, withoutRanking)) return;
+  const std::string hint = vemeldeditHiddenText(meets, withoutRanking);
+  rt::guiSetTooltip(g(COM_VERANSTALTUNG), hint);
+  if (!hint.empty()) uiStatusSet(hint);
+}
+
 void meetChanged() {
+  showHidden();
   if (rt::guiCountItems(g(LII_SCHWIMMER)) == 0) vemeldeditLoadAthletes();
   vemeldeditMarkEnteredAthletes();
   vemeldeditLoadEvents(0);
@@ -381,6 +394,7 @@ int vemeldeditFillMeets() {
   for (const VEMELDEDIT_MEET& m : meets)
     rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, vemeldeditMeetText(m), uiIconCourse(m.iBahnlaenge)), m.iId);
   rt::guiSetState(combo, vemeldeditPreselectMeet(meets, today));
+  if (meets.empty()) showHidden();
   // The chosen meet loads as if the user had chosen it, after the current event.
   uiEventPost(kUiEventGadget, kUiWinMain, combo, kUiTypeChange);
   return 1;
@@ -667,12 +681,14 @@ int vemeldeditApplyEntryTime(int mode, std::int64_t row) {
   const std::int64_t list = g(LII_EINZELMELDUNG);
   if (row >= 0 && row < rt::guiCountItems(list)) {
     const int r = static_cast<int>(row);
-    std::string t = rt::guiGetText(g(STR_EINZELMELDEZEIT));
-    if (t.empty() || t == "__:__,__") t = "0";
-    t = miscNormalizeTime(t);
-    // The mask of the field may keep a leading zero of the minutes ("01:05,43").
-    if (!t.empty()) t = swimTime(hundredths(t));
+    std::string t;
+    std::int64_t value = 0;
     const std::string current = cell(LII_EINZELMELDUNG, r, kCellMelde);
+    if (!uiClassReadTime(g(STR_EINZELMELDEZEIT), t, value)) {
+      rt::guiSetText(g(STR_EINZELMELDEZEIT), current.empty() ? "0:00,00" : current);
+      disableEntryTimeEditor();
+      return 0;
+    }
     // Leaving a row without typing does not enter the athlete.
     if (mode == 1 && t == "0:00,00" && current.empty()) return 1;
     if (current != t) {
@@ -927,11 +943,15 @@ int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row) {
   const std::int64_t list = g(LII_STAFFELMELDUNG);
   if (row >= 0 && row < rt::guiCountItems(list)) {
     const int r = static_cast<int>(row);
-    std::string t = rt::guiGetText(g(STR_STAFFELMELDEZEIT));
-    if (t.empty() || t == "__:__,__") t = "0";
-    t = miscNormalizeTime(t);
-    if (!t.empty()) t = swimTime(hundredths(t));
+    std::string t;
+    std::int64_t value = 0;
     const std::string current = cell(LII_STAFFELMELDUNG, r, kRelayMelde);
+    if (!uiClassReadTime(g(STR_STAFFELMELDEZEIT), t, value)) {
+      rt::guiSetText(g(STR_STAFFELMELDEZEIT), current.empty() ? "0:00,00" : current);
+      disable(STR_STAFFELMELDEZEIT, true);
+      disable(BUT_STAFFELMELDEZEIT, true);
+      return 0;
+    }
     // Leaving a row without typing does not enter the team.
     if (mode == 1 && t == "0:00,00" && current.empty()) return 1;
     if (current != t) {
@@ -1624,6 +1644,7 @@ void vemeldeditHookUiLoaded() {
   entrykitAddShortcuts("VEMELDEDIT", kMenuPage);
   uiEventWantFocus(g(STR_EINZELMELDEZEIT));
   uiEventWantFocus(g(STR_STAFFELMELDEZEIT));
+  uiEventWantFocus(g(STR_STAFFELNAME));
   uiEventWantLostFocus(g(STR_EINZELMELDEZEIT));
   uiEventWantLostFocus(g(STR_STAFFELMELDEZEIT));
 }
@@ -1639,6 +1660,10 @@ void vemeldeditUiEvents(UI_EVENT* event) {
     case UiAction::Focus:
       if (is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) {
         timeFieldFocus(is(STR_EINZELMELDEZEIT) ? kEntryField : kRelayField);
+        uiEditSetSelection(gadget, 0, -1);
+      } else if (is(STR_STAFFELNAME) && miscTextToInt(rt::guiGetText(gadget)) > 0 &&
+                 rt::guiGetText(gadget) == std::to_string(miscTextToInt(rt::guiGetText(gadget))) + ". Mannschaft") {
+        // The proposed name is selected: what the user types replaces it.
         uiEditSetSelection(gadget, 0, -1);
       }
       break;

@@ -128,6 +128,11 @@ void showError(const std::string& text) {
   uiMessageShow(text, "", kUiMsgError, 0, 1, "OK");
 }
 
+// One box per failure: the general message only when the step has not said what went wrong.
+void failed(std::int64_t boxesBefore, const std::string& text) {
+  if (uiWindowMessageBoxCount() == boxesBefore) showError(text);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -1097,22 +1102,32 @@ void vemeldexpUiEvents(UI_EVENT* event) {
   } else if (is(BUT_OVSPEICHERN)) {
     vemeldexpSaveAll();
   } else if (is(BUT_MV)) {
-    if (expOutputMenu(gadget, 1, 1, 0, 0) == 1 && vemeldexpEntryTemplate(expOutputMenuChoice(), "") == 0)
-      showError("Beim Erstellen der Meldevorlage trat ein Fehler auf.");
+    if (expOutputMenu(gadget, 1, 1, 0, 0) == 1) {
+      const std::int64_t boxes = uiWindowMessageBoxCount();
+      if (vemeldexpEntryTemplate(expOutputMenuChoice(), "") == 0) failed(boxes, "Beim Erstellen der Meldevorlage trat ein Fehler auf.");
+    }
   } else if (is(BUT_ML)) {
-    if (expOutputMenu(gadget, 1, 1, 1, 1) == 1 && vemeldexpEntryList(expOutputMenuChoice(), "") == 0)
-      showError("Beim Erstellen der Vereinsmeldeliste trat ein Fehler auf.");
+    if (expOutputMenu(gadget, 1, 1, 1, 1) == 1) {
+      const std::int64_t boxes = uiWindowMessageBoxCount();
+      if (vemeldexpEntryList(expOutputMenuChoice(), "") == 0) failed(boxes, "Beim Erstellen der Vereinsmeldeliste trat ein Fehler auf.");
+    }
   } else if (is(BUT_TM)) {
-    if (expOutputMenu(gadget, 1, 1, 0, 0) == 1 && vemeldexpCoachList(expOutputMenuChoice(), "") == 0)
-      showError("Beim Erstellen der Trainermeldeliste trat ein Fehler auf.");
+    if (expOutputMenu(gadget, 1, 1, 0, 0) == 1) {
+      const std::int64_t boxes = uiWindowMessageBoxCount();
+      if (vemeldexpCoachList(expOutputMenuChoice(), "") == 0) failed(boxes, "Beim Erstellen der Trainermeldeliste trat ein Fehler auf.");
+    }
   } else if (is(BUT_MB)) {
     if (expOutputMenuPending(0) == 0) vemeldexpSaveFees();
-    if (expOutputMenu(gadget, 1, 1, 0, 1) == 1 && vemeldexpEntryForm(expOutputMenuChoice(), "") == 0)
-      showError("Beim Erstellen des Meldebogens trat ein Fehler auf.");
+    if (expOutputMenu(gadget, 1, 1, 0, 1) == 1) {
+      const std::int64_t boxes = uiWindowMessageBoxCount();
+      if (vemeldexpEntryForm(expOutputMenuChoice(), "") == 0) failed(boxes, "Beim Erstellen des Meldebogens trat ein Fehler auf.");
+    }
   } else if (is(BUT_TA)) {
     if (expOutputMenuPending(0) == 0) vemeldexpSaveFees();
-    if (expOutputMenu(gadget, 1, 1, 0, 1) == 1 && vemeldexpTransferSheet(expOutputMenuChoice(), "") == 0)
-      showError("Beim Erstellen der Transaktionsanweisung trat ein Fehler auf.");
+    if (expOutputMenu(gadget, 1, 1, 0, 1) == 1) {
+      const std::int64_t boxes = uiWindowMessageBoxCount();
+      if (vemeldexpTransferSheet(expOutputMenuChoice(), "") == 0) failed(boxes, "Beim Erstellen der Transaktionsanweisung trat ein Fehler auf.");
+    }
   } else if (is(LII_MBGELD)) {
     vemeldexpFeeItemSelect();
   } else if (is(BUT_MBGELDNEU)) {

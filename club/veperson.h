@@ -70,6 +70,7 @@ struct VEPERSON_ROLE {
   bool bOn = false;
   bool bAktiv = false;
   std::int64_t iVerein = -1;  // coach, official, member: the club (-1 none)
+  bool operator==(const VEPERSON_ROLE&) const = default;
 };
 
 // The person form.
@@ -88,6 +89,7 @@ struct VEPERSON_FORM {
   VEPERSON_ROLE Trainer;
   VEPERSON_ROLE Mitglied;
   std::string zMitgliedsnummer;
+  bool operator==(const VEPERSON_FORM&) const = default;
 };
 
 // Shows or hides the progress window while a save or delete runs: operation 4 opens it with the

@@ -354,7 +354,10 @@ int vepersonFillClubs() {
   return 1;
 }
 
-int vepersonListLoad() {
+namespace {
+
+// The list and the person chooser from the filters, the chooser on "< neue Person anlegen >".
+int fillList() {
   const std::int64_t list = g(LII);
   const std::int64_t persons = g(COM_PERSON);
   uiListClear(list, 0);
@@ -386,6 +389,25 @@ int vepersonListLoad() {
   }
   rt::guiSetState(persons, 0);
   setText(TXT_ANZAHL, "Anzahl angezeigter Einträge: " + std::to_string(entries.size()));
+  return 1;
+}
+
+// Coming back to the page keeps a form that holds unsaved input (desktop users expect to find it
+// again); a form as loaded shows the person anew, with what other pages changed meanwhile.
+void pageReopened() {
+  const std::int64_t persons = g(COM_PERSON);
+  const int item = static_cast<int>(rt::guiGetState(persons));
+  const bool changed = item >= 0 && !(readForm() == page().form);
+  const std::int64_t shown = item < 0 ? -1 : rt::guiGetItemData(persons, item);
+  if (!fillList()) return;
+  if (shown >= 0) uiSelectByData(persons, shown, 0);
+  if (!changed) vepersonFormLoad();
+}
+
+}  // namespace
+
+int vepersonListLoad() {
+  if (!fillList()) return 0;
   vepersonFormLoad();
   return 1;
 }
@@ -707,7 +729,7 @@ void vepersonUiEvents(UI_EVENT* event) {
       if (!is(CON)) break;
       if (uiDataChangeCheck(g(COM_GRUPPE), "db.ve.gruppe") == 1) vepersonFillGroups();
       if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vepersonFillClubs();
-      vepersonListLoad();
+      pageReopened();
       uiListRelayout();  // the list is laid out now that the page is shown
       break;
     case UiAction::Click:

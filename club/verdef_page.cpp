@@ -23,6 +23,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
@@ -931,6 +932,13 @@ std::int64_t verdefSaveMeet() {
 
 std::int64_t verdefSaveMeetVe() {
   VERDEF_MEET m = readMeetForm();
+  if (m.iDatumVon > 0 && m.iDatumBis > 0 && m.iDatumBis < m.iDatumVon) {
+    uiMessageShow("Das Enddatum der Veranstaltung (" + convDate(std::to_string(m.iDatumBis), CONV_DB, CONV_DSV) +
+                      ") liegt vor ihrem Beginn (" + convDate(std::to_string(m.iDatumVon), CONV_DB, CONV_DSV) +
+                      "). Die Veranstaltung wurde nicht gespeichert.",
+                  "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
   m.iAnzAbschnitt = rt::guiCountItems(g(LII_ABSCHNITTE));
   const std::int64_t meet = verdefWriteMeetVe(currentMeet(), m);
   if (meet >= 0) page().clubTiming = m.iZeitnahme;
@@ -982,9 +990,16 @@ bool verdefShowSessions(std::int64_t session) {
   for (Id id : {DAT_ABSEINLASS, DAT_ABSEINSCHWIMMEN, DAT_ABSKARISITZUNG, DAT_ABSMANNSCHAFTSSITZUNG,
                 DAT_ABSTECHSITZUNG, DAT_ABSENDE})
     setTime(id, 0);
+  // A new session begins when the last one did; the first one at the time of day.
   const rt::DateTime now = rt::dateNow();
+  std::int64_t beginning = now.hour * 10000 + now.minute * 100 + now.second;
+  const std::vector<VERDEF_ABSCHNITT>& known = page().sessions;
+  const auto last = std::max_element(known.begin(), known.end(), [](const VERDEF_ABSCHNITT& a, const VERDEF_ABSCHNITT& b) {
+    return a.iNr < b.iNr;
+  });
+  if (last != known.end() && last->iBeginn > 0) beginning = last->iBeginn;
   rt::guiDateSet(g(DAT_ABSBEGINN), rt::dateToday());
-  rt::guiTimeSet(g(DAT_ABSBEGINN), now.hour * 10000 + now.minute * 100 + now.second);
+  rt::guiTimeSet(g(DAT_ABSBEGINN), beginning);
   if (rt::guiCountItems(g(COM_ABSANLAGE)) > 0) rt::guiSetState(g(COM_ABSANLAGE), 0);
   // A club meet has one timing for all its sessions: the form keeps showing it.
   rt::guiSetState(g(COM_ABSZEITMESSUNG), editorDatabase() == VERDEF_DB_CLUB ? page().clubTiming : 0);
@@ -1036,6 +1051,16 @@ bool verdefSaveSession(int operation) {
 
 bool verdefSaveSessionVe(std::int64_t session, int operation) {
   if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  // A session lies within the meet's days (those the form shows are the stored ones).
+  const std::int64_t day = uiDateGet(g(DAT_ABSDATUM)), from = uiDateGet(g(DAT_DATUMVON)),
+                     to = uiDateGet(g(DAT_DATUMBIS));
+  if (operation != VERDEF_DELETE && day > 0 && from > 0 && to >= from && (day < from || day > to)) {
+    auto shown = [](std::int64_t d) { return convDate(std::to_string(d), CONV_DB, CONV_DSV); };
+    uiMessageShow("Der Abschnitt liegt am " + shown(day) + " außerhalb der Veranstaltung (" + shown(from) + " bis " +
+                      shown(to) + "). Der Abschnitt wurde nicht gespeichert.",
+                  "", kUiMsgError, 0, 1, "OK");
+    return false;
+  }
   return verdefStoreSession(VERDEF_DB_CLUB, currentMeet(), operation, session, readSessionForm(false),
                             page().sessions) != 0;
 }
@@ -1085,7 +1110,7 @@ bool verdefLoadEventsWk() {
 
 int verdefShowEvents(std::int64_t event, int keep) {
   struct {
-    int session = -1, distance = 0, stroke = 0, part = 0, male = 0, female = 0;
+    int session = -1, distance = 0, stroke = 0, part = 0, male = 0, female = 0, mixed = 0;
     std::string nr;
   } kept;
   if (keep == 1) {
@@ -1094,6 +1119,9 @@ int verdefShowEvents(std::int64_t event, int keep) {
     if (!selected(OPT_WKGENSX)) {
       kept.male = selected(OPT_WKGENSM) ? 0 : 1;
       kept.female = selected(OPT_WKGENSW) ? 0 : 1;
+    } else {
+      // After a mixed event the next one is mixed as well: the form always shows what is stored.
+      kept.mixed = 1;
     }
     kept.distance = static_cast<int>(rt::guiGetState(g(COM_WKDISTANZ)));
     kept.stroke = static_cast<int>(rt::guiGetState(g(COM_WKSCHWIMMARTLAGE)));
@@ -1121,6 +1149,7 @@ int verdefShowEvents(std::int64_t event, int keep) {
       rt::guiSetText(g(STR_WKNUMMER), kept.nr);
       rt::guiSetState(g(OPT_WKGENSM), kept.male);
       rt::guiSetState(g(OPT_WKGENSW), kept.female);
+      rt::guiSetState(g(OPT_WKGENSX), kept.mixed);
       if (kept.distance < kDistanceItems) rt::guiSetState(g(COM_WKDISTANZ), kept.distance);
       rt::guiSetState(g(COM_WKSCHWIMMARTLAGE), kept.stroke);
       rt::guiSetState(g(COM_WKSCHWIMMARTTEIL), kept.part);
@@ -1362,8 +1391,7 @@ int verdefFillQualifyingClasses(std::int64_t event, std::int64_t kind) {
 
 int verdefReadQualifyingTimeForm(VERDEF_PFLICHTZEIT& q) {
   if (!readAge(kQualifyingForm, q.iTyp, q.iWertMin, q.iWertMax)) return 0;
-  q.iZeit = miscTextToInt(convTime(0, text(STR_PZZEIT), CONV_GERMAN, CONV_DB));
-  return 1;
+  return uiClassReadTime(g(STR_PZZEIT), q.iZeit) ? 1 : 0;
 }
 
 int verdefSaveQualifyingTime(int mode) {
@@ -1895,10 +1923,13 @@ void verdefUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
   const UiAction action = uiEventAction(event);
   if (action == UiAction::Opened) {
-    // Opening from the menu starts browsing the club database, also in the middle of an edit.
+    // Opening from the menu starts browsing the database of the program's mode (club or host), also
+    // in the middle of an edit.
     leaveEditing();
-    rt::guiSetState(g(OPT_DBVEREIN), 1);
-    postEvent(OPT_DBVEREIN);
+    const Id database = uiModeGet() == 1 ? OPT_DBWK : OPT_DBVEREIN;
+    rt::guiSetState(g(database == OPT_DBWK ? OPT_DBVEREIN : OPT_DBWK), 0);
+    rt::guiSetState(g(database), 1);
+    postEvent(database);
     return;
   }
   if (action != UiAction::Click && action != UiAction::Change && action != UiAction::LostFocus) return;
@@ -1909,7 +1940,7 @@ void verdefUiEvents(UI_EVENT* event) {
   if (action == UiAction::LostFocus) {
     for (Id id : kPauseFields)
       if (is(id)) padPause(id);
-    if (is(STR_PZZEIT)) rt::guiSetText(gadget, miscNormalizeTime(text(STR_PZZEIT)));
+    if (is(STR_PZZEIT)) rt::guiSetText(gadget, miscTidyTime(text(STR_PZZEIT)));
     return;
   }
   if (is(OPT_DBVEREIN) || is(OPT_DBWK)) {

@@ -244,6 +244,8 @@ void vespneuHookUiLoaded() {
   rt::guiSetState(g(OPT_GENSM), 1);
   rt::guiSetAttribute(g(STR_LIZENZNR), rt::kGuiAttrMaximum, 6);
   uiContainerAddMenu("VESPNEU", kMenuNewAthlete);
+  // A new athlete has no licence or attest until a date is ticked: none expires today by itself.
+  for (Id id : {DAT_LIZENZ, DAT_ATTEST}) uiDateSet(g(id), 0);
 }
 
 void vespneuUiEvents(UI_EVENT* event) {

@@ -15,6 +15,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
@@ -195,16 +196,8 @@ void wkmeergeditShowRow() {
 
 int wkmeergeditSaveStart() {
   if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return 0;
-  std::string t = rt::guiGetText(g(STR_STARTMELDEZEIT));
-  if (t.empty() || t == "__:__,__") t = "0";
-  t = miscNormalizeTime(t);
-  if (t.empty()) {
-    // A time that cannot be read would be stored as no entry time.
-    uiMessageShow("Die Meldezeit ist ungültig. Bitte geben Sie sie als Minuten:Sekunden,Hundertstel ein.", "",
-                  kUiMsgError, 0, 1, "OK");
-    return 0;
-  }
-  const std::int64_t meldezeit = miscTextToInt(convTime(0, t, CONV_GERMAN, CONV_DB));
+  std::int64_t meldezeit = 0;
+  if (!uiClassReadTime(g(STR_STARTMELDEZEIT), meldezeit)) return 0;
   return wkmeergeditWriteStart(wkmeergeditRowId(-1), wkpickChosen(g(COM_STARTLAUF)), wkpickChosen(g(COM_STARTBAHN)),
                                meldezeit);
 }

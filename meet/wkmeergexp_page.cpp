@@ -572,7 +572,7 @@ void defineSinglePages() {
 }  // namespace
 
 void wkmeergexpHookUiDefinition() {
-  uiContainerBegin("WKMEERGEXP", "Meldeergebnis ausgeben", 1);
+  uiContainerBegin("WKMEERGEXP", "Meldeergebnis ausgeben", 2);
   dlgHBox("item:2");
   label("Veranstaltung:");
   dlgGadget("combobox", "#COM_WKMEERGEXP_VERANSTALTUNG", "", "#KX_ComboBox_Image");
@@ -594,6 +594,8 @@ void wkmeergexpHookUiLoaded() {
   const std::int64_t list = g(LIV_AUSWAHL);
   rt::guiClearItems(list);
   for (const Entry& e : kEntries) addItem(list, e.text, g(e.page));
+  // No document chosen yet: none of their pages takes room, so the page is laid out as it stays.
+  for (const Entry& e : kEntries) rt::guiHide(g(e.page), true);
   page() = Page{};
   uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
   for (const DocPage& d : docPages()) {

@@ -270,16 +270,13 @@ std::int64_t wkmeldeditTimeValue(const std::string& text) {
 }
 
 bool wkmeldeditNormalizeEntryTime(const std::string& typed, std::string& out) {
-  std::string t = typed;
-  if (t.empty() || t == "__:__,__") t = "0";
-  const std::string normal = miscNormalizeTime(t);
-  if (normal.empty()) {
-    sysMessageShow("Die Meldezeit \"" + typed + "\" ist keine gültige Zeit. Die Meldung wurde nicht geändert.", "", 2,
-                   0, 1, "OK");
+  std::string display;
+  std::int64_t hundredths = 0;
+  if (!miscReadTime(typed, display, hundredths)) {
+    sysMessageShow(kMiscTimeInvalid, "", 2, 0, 1, "OK");
     return false;
   }
-  // The field's mask may keep a leading zero of the minutes ("01:05,43").
-  out = wkmeldeditTimeText(wkmeldeditTimeValue(normal));
+  out = display;
   return true;
 }
 

@@ -989,7 +989,7 @@ void wkmeldeditHookUiDefinition() {
   label("Meldezeit:");
   time("#STR_WKMELDEDIT_EINZELZEIT");
   label("Status:");
-  dlgGadget("combobox", "#COM_WKMELDEDIT_EINZELSTATUS");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_EINZELSTATUS", "", "", 150);
   dlgGadget("button", "#BUT_WKMELDEDIT_EINZELOK", "übernehmen", "", -1, -1, 2);
   dlgClose();
   dlgClose();  // frame
@@ -1046,7 +1046,7 @@ void wkmeldeditHookUiDefinition() {
   label("Meldezeit:");
   time("#STR_WKMELDEDIT_STAFFELZEIT");
   label("Status:");
-  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELSTATUS");
+  dlgGadget("combobox", "#COM_WKMELDEDIT_STAFFELSTATUS", "", "", 150);
   dlgGadget("button", "#BUT_WKMELDEDIT_STAFFELOK", "übernehmen", "", -1, -1, 2);
   dlgClose();
   dlgClose();  // frame
@@ -1141,6 +1141,7 @@ void wkmeldeditHookUiLoaded() {
     uiEventWantFocus(g(id));
     uiEventWantLostFocus(g(id));
   }
+  uiEventWantFocus(g(STR_STAFFELNAME));
 }
 
 void wkmeldeditUiEvents(UI_EVENT* event) {
@@ -1153,6 +1154,11 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
     case UiAction::Focus:
       if (gadget == g(STR_EINZELZEIT) || gadget == g(STR_STAFFELZEIT)) {
         timeFieldFocus(gadget == g(STR_EINZELZEIT) ? 1 : 2);
+        uiEditSetSelection(gadget, 0, -1);
+      } else if (gadget == g(STR_STAFFELNAME) && miscTextToInt(rt::guiGetText(gadget)) > 0 &&
+                 rt::guiGetText(gadget) ==
+                     wkmeldeditRelayDefaultName(std::to_string(miscTextToInt(rt::guiGetText(gadget))))) {
+        // The proposed name is selected: what the user types replaces it.
         uiEditSetSelection(gadget, 0, -1);
       }
       break;

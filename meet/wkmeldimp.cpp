@@ -1252,16 +1252,16 @@ int wkmeldimpChangeEntry(WKMELDIMP_VEREINE& clubs, std::int64_t club, int kind, 
   switch (action) {
     case 0: {
       if (!start) return 1;
-      const std::string normal = miscNormalizeTime(time);
       // An empty field means no time; anything else that is not a time is refused, not zeroed.
-      if (normal.empty() && !time.empty()) {
-        sysMessageShow("Die Meldezeit \"" + time + "\" ist keine gültige Zeit. Die Meldung wurde nicht geändert.", "",
-                       2, 0, 1, "OK");
+      std::string normal;
+      std::int64_t hundredths = 0;
+      if (!miscReadTime(time, normal, hundredths)) {
+        sysMessageShow(kMiscTimeInvalid, "", 2, 0, 1, "OK");
         return 1;
       }
       time = normal;
       start->iWkNr = miscTextToInt(wkNr);
-      start->iZeit = normal.empty() ? 0 : miscTextToInt(convTime(0, normal, CONV_GERMAN, CONV_DB));
+      start->iZeit = hundredths;
       break;
     }
     case 1:

@@ -18,6 +18,7 @@
 #include "exchange/csvexp_page.h"
 #include "meet/wkmeldimp.h"
 #include "meet/wkpick_page.h"
+#include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
@@ -416,6 +417,18 @@ void wkmeldimpShowClub() {
 
 int wkmeldimpReadSource() {
   const std::string path = rt::guiGetText(g(STR_QUELLE));
+  const bool single = on(OPT_QUELLEDATEI);
+  // Nothing to read says so instead of doing nothing.
+  std::string missing;
+  if (path.empty())
+    missing = single ? "Bitte wählen Sie zuerst die Meldedatei aus, die eingelesen werden soll."
+                     : "Bitte wählen Sie zuerst den Ordner mit den Meldedateien aus.";
+  else if (single ? !rt::fsExists(path) || rt::fsIsDir(path) : !rt::fsIsDir(path))
+    missing = (single ? "Die Datei \"" : "Der Ordner \"") + path + "\" wurde nicht gefunden.";
+  if (!missing.empty()) {
+    uiMessageShow(missing, "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
   const int read = wkmeldimpReadFiles(model(), path, on(OPT_QUELLEDATEI) ? 1 : 0, chosenMeet(), -1, nullptr,
                                       [](int operation, const std::string& title) { uiProgressWindow(operation, title); });
   if (!read) return 0;

@@ -246,14 +246,8 @@ std::string display(std::int64_t hundredths) {
 // forms no time.
 bool readTime(const std::string& text, std::int64_t& value) {
   value = 0;
-  bool content = false;
-  for (char c : text)
-    if (c != '_' && c != ':' && c != ',' && c != ' ') content = true;
-  if (!content) return true;
-  const std::string normal = miscNormalizeTime(text);
-  if (normal.empty()) return false;
-  value = miscTextToInt(convTime(0, normal, CONV_GERMAN, CONV_DB));
-  return true;
+  std::string normal;
+  return miscReadTime(text, normal, value);
 }
 
 // The lane of a time field, -1 for any other control.
@@ -583,7 +577,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   std::int64_t value = 0;
   if (!readTime(text, value)) {
     rt::guiSetText(field, l.step > count && endzeit > 0 ? display(endzeit) : "");
-    message("Die eingegebene Zeit ist ungültig.", kUiMsgError);
+    message(kMiscTimeInvalid, kUiMsgError);
     // Typing goes on in the lane of the refused time.
     if (mode == 0) rt::guiSetFocus(field);
     return 1;

@@ -83,7 +83,8 @@ std::string httpCookies(int mode, const std::string& service, const std::string&
 }
 
 std::string httpRequest(const std::string& service, const std::string& endpoint, int method,
-                        const std::string& data, int storeCookies) {
+                        const std::string& data, int storeCookies, std::string* error) {
+  if (error) error->clear();
   HTTP_SERVICE& s = httpServices()[service];
   std::string url = s.zProtocol + "://" + s.zHost + "/" + s.mEndpoints[endpoint];
   rt::NetHttpRequest request;
@@ -100,8 +101,11 @@ std::string httpRequest(const std::string& service, const std::string& endpoint,
                      {"Cookie", httpCookies(0, service, "")},
                      {"Cache-Control", "no-cache"}};
   // A service that is not registered has no address to ask.
-  if (s.zProtocol.empty() || s.zHost.empty()) return "";
-  std::int64_t id = rt::netHttpStart(request);
+  if (s.zProtocol.empty() || s.zHost.empty()) {
+    if (error) *error = "Für diesen Dienst ist kein Server eingetragen.";
+    return "";
+  }
+  std::int64_t id = rt::netHttpStart(request, error);
   if (id == 0) return "";
   while (rt::netHttpPoll(id, kPollMs).state == rt::NetState::Running) {
   }
@@ -110,6 +114,8 @@ std::string httpRequest(const std::string& service, const std::string& endpoint,
   if (answer.state == rt::NetState::Finished) {
     body = answer.body;
     if (storeCookies == 1) httpCookies(1, service, answer.headers);
+  } else if (error) {
+    *error = answer.error;
   }
   body = stripBom(body);
   devTraceHttp(kDevTraceHttpAnswer, "\r\nHTTPR: " + body);

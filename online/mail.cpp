@@ -472,6 +472,10 @@ void mailPresetReset() {
   preset() = Preset{};
 }
 
+bool mailPresetPending() {
+  return preset().pending;
+}
+
 const PG_MAIL_ACCOUNT* mailAccountFor(const std::string& sender) {
   auto lower = [](std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -100,6 +100,8 @@ std::string mailFindAddress(const std::string& text);
 int mailSetPreset(int op, MAIL_MESSAGE* mail, int force);
 // Forgets the preset (tests).
 void mailPresetReset();
+// True while a mail handed over waits for the mail window.
+bool mailPresetPending();
 
 // The account a sender text stands for: the one whose address equals the address inside "<…>"
 // (or the whole text), letters in either case; nullptr when there is none.

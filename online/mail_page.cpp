@@ -602,14 +602,59 @@ void mailHookAfterListColInit() {
     rt::guiAddItem(list, -1, std::string(p.zName) + "\n" + p.zBeschreibung);
 }
 
+namespace {
+
+// A mail the user has begun: anything beyond the sender's bare signature.
+bool begun(const MAIL_MESSAGE& mail) {
+  auto bare = [](const std::string& s) {
+    const std::size_t a = s.find_first_not_of(" \t\r\n");
+    return a == std::string::npos ? std::string() : s.substr(a, s.find_last_not_of(" \t\r\n") - a + 1);
+  };
+  if (!bare(mail.zBetreff).empty() || !mail.mEmpfaenger.empty() || !mail.mAnhaenge.empty()) return true;
+  const std::string body = bare(mail.zNachricht);
+  if (body.empty()) return false;
+  const std::int64_t box = g(COM_ABSENDER);
+  const int entry = static_cast<int>(rt::guiGetState(box));
+  const std::int64_t index = entry < 0 ? -1 : rt::guiGetItemData(box, entry);
+  const bool known = index >= 0 && index < static_cast<std::int64_t>(mailAccounts().size());
+  return !known || body != bare(mailAccounts()[static_cast<std::size_t>(index)].zSignatur);
+}
+
+// A begun mail stays while the program runs (also after a visit to the settings); a mail handed
+// over by another page replaces it only when the user agrees.
+void mailPageOpened() {
+  Page& p = page();
+  const MAIL_MESSAGE draft = composedMail();
+  if (begun(draft)) {
+    bool keep = !mailPresetPending();
+    if (!keep) {
+      sysMessageAdd("mail-draft", "Die begonnene E-Mail wird durch die neue ersetzt. Soll sie verworfen werden?",
+                    kUiMsgQuestion);
+      keep = sysMessageShow("Begonnene E-Mail", "mail-draft", kUiMsgQuestion, 0, 1, "Ja", 0, "Nein") != 1;
+      if (keep) {
+        MAIL_MESSAGE dropped;
+        mailSetPreset(1, &dropped, 1);
+      }
+    }
+    if (keep) {
+      p.mail = draft;
+      mailShowMail();
+      return;
+    }
+  }
+  mailSetPreset(1, &p.mail, 0);
+  mailSetPreset(2, &p.mail, 0);
+  mailShowMail();
+}
+
+}  // namespace
+
 void mailUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
   const UiAction action = uiEventAction(event);
   switch (action) {
     case UiAction::Opened:
-      mailSetPreset(1, &page().mail, 0);
-      mailSetPreset(2, &page().mail, 0);
-      mailShowMail();
+      mailPageOpened();
       return;
     case UiAction::Menu:
       if (uiEventGetMenu(event) == kMenuDelete) mailDeleteKey(rt::guiGetFocus());

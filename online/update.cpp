@@ -100,8 +100,18 @@ void installNewUpdater() {
 // type, else nullptr after reporting the failure.
 rt::XmlNode* readServerFile(const std::string& endpoint, const std::string& type,
                             const std::string& wrongType, int silent, rt::XmlDocument& doc) {
-  std::string answer = httpRequest("update", endpoint, 0, "", 0);
   std::string error;
+  std::string answer = httpRequest("update", endpoint, 0, "", 0, &error);
+  if (answer.empty() && !error.empty()) {
+    // No server reachable: say that, not that its answer was unreadable.
+    if (silent) {
+      sysStatusProgress(error, -2);
+      return nullptr;
+    }
+    sysMessageAdd(kKey, error, 2);
+    showBox();
+    return nullptr;
+  }
   if (!rt::xmlParse(answer, doc, &error)) {
     if (silent) {
       sysStatusProgress("Rückgabe des Updateservers nicht lesbar.", -2);

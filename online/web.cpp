@@ -133,7 +133,14 @@ int webLogin() {
     service.mEndpoints = {{"api", "api.php"}, {"auth", "auth.php"}};
     std::string data = "lgtype=login&lgfrom=api&lgname=" + httpEncode(prefsStr("Portal-Benutzer", 0, "", 1)) +
                        "&lgpasswort=" + httpEncode(prefsStr("Portal-Passwort", 0, "", 1));
-    std::string answer = webApiRequest(nullptr, "auth", data, 0);
+    std::string failure;
+    std::string answer = httpRequest("doroze", "auth", 1, data, 1, &failure);
+    // No answer at all is a connection failure, named as such; an answer that is no JSON is unreadable.
+    if (answer.empty() && !failure.empty()) {
+      sysMessageAdd(kKeyInit, failure, 2);
+      sysStatusProgress(" ", 0);
+      return 0;
+    }
     Json doc = Json::parse(answer, nullptr, false);
     if (doc.is_discarded()) {
       sysMessageAdd(kKeyInit, "Server-Rückgabe nicht lesbar: " + answer, 2);

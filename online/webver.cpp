@@ -136,6 +136,11 @@ int webverUploadMeet(std::int64_t meet, const WEBVER_PAGE_DATA& data) {
     return 0;
   if (dbNextRow() != 1) {
     dbFinishQuery();
+    sysStatusProgress(" ", 0);
+    // Said, not silently skipped: the portal keeps what it has.
+    sysMessageShow("Die Veranstaltung #" + id +
+                       " gibt es in der Vereinsdatenbank nicht mehr. Sie wird daher nicht hochgeladen.",
+                   "", 2, 0, 1, "OK");
     return 0;
   }
   WEB_API_RESPONSE_LISTED r;

@@ -156,6 +156,52 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
   return size * count;
 }
 
+// Host and port of a URL as the transfer used them ("portal.example:443").
+std::string hostAndPort(CURL* easy) {
+  char* effective = nullptr;
+  curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+  std::string shown = effective ? effective : "";
+  if (CURLU* u = curl_url()) {
+    char* host = nullptr;
+    char* port = nullptr;
+    if (effective && curl_url_set(u, CURLUPART_URL, effective, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+      shown = std::string(host) + ":" + port;
+    curl_free(host);
+    curl_free(port);
+    curl_url_cleanup(u);
+  }
+  return shown;
+}
+
+// Why a transfer failed, in German.
+std::string httpFailure(CURL* easy, CURLcode result) {
+  const std::string where = hostAndPort(easy);
+  switch (result) {
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Keine Verbindung zu " + where + ": Der Servername wurde nicht gefunden.";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return "Keine Verbindung zu " + where + ": Der Proxy-Server wurde nicht gefunden.";
+    case CURLE_COULDNT_CONNECT:
+      return "Keine Verbindung zu " + where + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Keine Antwort von " + where + ": Die Wartezeit ist abgelaufen.";
+    case CURLE_SSL_CONNECT_ERROR:
+      return "Keine sichere Verbindung zu " + where + ": Der TLS-Verbindungsaufbau ist fehlgeschlagen.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "Keine sichere Verbindung zu " + where + ": Das Zertifikat des Servers ist nicht gültig.";
+    case CURLE_GOT_NOTHING:
+      return "Keine Antwort von " + where + ": Der Server hat die Verbindung ohne Antwort geschlossen.";
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      return "Die Verbindung zu " + where + " wurde unterbrochen.";
+    default:
+      return "Die Anfrage an " + where + " ist fehlgeschlagen (Fehler " + std::to_string(static_cast<int>(result)) +
+             ": " + curl_easy_strerror(result) + ").";
+  }
+}
+
 void httpEnd(HttpTransfer& t, CURLcode result) {
   curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
   if (t.file) {
@@ -170,7 +216,7 @@ void httpEnd(HttpTransfer& t, CURLcode result) {
   if (t.writeFailed)
     t.error = "Die Antwort des Servers konnte nicht in die Datei \"" + t.filePath + "\" geschrieben werden.";
   else
-    t.error = std::string("Die Anfrage an den Server ist fehlgeschlagen: ") + curl_easy_strerror(result);
+    t.error = httpFailure(t.easy, result);
   if (!t.filePath.empty()) ::unlink(t.filePath.c_str());
 }
 

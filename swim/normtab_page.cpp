@@ -16,6 +16,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
@@ -135,6 +136,8 @@ void showValue() {
 void storeValue() {
   Page& p = page();
   if (!p.work) return;
+  std::int64_t time = 0;
+  if (workKind() == 0 && !uiClassReadTime(g(STR_WERT), time)) return;
   std::int64_t marker = p.valueMarker;
   PG_NORMTAB_WERT* w = nullptr;
   bool existing = false;
@@ -152,7 +155,7 @@ void storeValue() {
   w->iJGvon = existing && von == p.shownVon ? p.value.iJGvon : von;
   w->iJGbis = existing && bis == p.shownBis ? p.value.iJGbis : bis;
   std::string text = rt::guiGetText(g(STR_WERT));
-  w->iWert = workKind() == 0 ? toInt(convTime(0, text, CONV_GERMAN, CONV_DB)) : toInt(text);
+  w->iWert = workKind() == 0 ? time : toInt(text);
   w->iDistanz = toInt(rt::guiGetText(g(STR_DISTANZ)));
   if (rt::guiGetState(g(OPT_M)) == 1) w->iGens = 1;
   if (rt::guiGetState(g(OPT_W)) == 1) w->iGens = 0;
@@ -558,7 +561,7 @@ void normtabUiEvents(UI_EVENT* event) {
       break;
     case UiAction::LostFocus:
       if (gadget == g(STR_WERT) && workKind() == 0)
-        rt::guiSetText(g(STR_WERT), miscNormalizeTime(rt::guiGetText(g(STR_WERT))));
+        rt::guiSetText(g(STR_WERT), miscTidyTime(rt::guiGetText(g(STR_WERT))));
       break;
     default:
       break;

@@ -19,6 +19,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
@@ -226,6 +227,8 @@ int zpunkteStoreValue(int mode) {
   PG_ZPUNKTE_TAB* t = chosenTable();
   if (!t) return 0;
   if (mode == 3) {
+    std::int64_t basis = 0;
+    if (!uiClassReadTime(g(STR_BASIS), basis)) return 0;
     PG_ZPUNKTE_WERT* w = selectedValue(t);
     if (!w) {
       t->Werte.emplace_back();
@@ -233,7 +236,7 @@ int zpunkteStoreValue(int mode) {
     }
     w->iAlterMax = toInt(rt::guiGetText(g(STR_ALTERMAX)));
     w->iAlterMin = toInt(rt::guiGetText(g(STR_ALTERMIN)));
-    w->iBasis = toInt(convTime(0, rt::guiGetText(g(STR_BASIS)), CONV_GERMAN, CONV_DB));
+    w->iBasis = basis;
     w->iDistanz = toInt(rt::guiGetText(g(STR_DISTANZ)));
     w->iDatumVon = uiDateGet(g(DAT_VON));
     w->iDatumBis = uiDateGet(g(DAT_BIS));
@@ -453,7 +456,7 @@ void zpunkteUiEvents(UI_EVENT* event) {
       break;
     case UiAction::LostFocus:
       if (gadget == g(STR_BASIS))
-        rt::guiSetText(g(STR_BASIS), miscNormalizeTime(rt::guiGetText(g(STR_BASIS))));
+        rt::guiSetText(g(STR_BASIS), miscTidyTime(rt::guiGetText(g(STR_BASIS))));
       break;
     default:
       break;

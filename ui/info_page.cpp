@@ -59,8 +59,8 @@ std::string infoText() {
   t += section("powered by:");
   t += "Qt – Bibliothek der Benutzeroberfläche<br>";
   t += "SQLite – Datenbank<br>";
-  t += "expat XML parser<br>";
-  t += "PCRE2 regular expression library<br>";
+  t += "expat XML parser – Lesen von XML-Dateien<br>";
+  t += "PCRE2 regular expression library – Suchmuster in Texten<br>";
   t += "libarchive – ZIP-Archive<br>";
   t += "libharu – PDF-Ausgabe<br>";
   t += "VecVi – Seitenlayout für Druck und PDF (Bestandteil von QUV)<br>";

@@ -83,6 +83,9 @@ std::int64_t uiMessageShow(const std::string& text, const std::string& key, std:
   bool problem = false;
   auto it = st().messages.find(key);
   if (it != st().messages.end()) {
+    // A question is neither a success nor a failure: its heading stays as given.
+    for (const UI_MESSAGE& m : it->second)
+      if (m.kind == kUiMsgQuestion) worst = kUiMsgQuestion, suffix.clear();
     for (const UI_MESSAGE& m : it->second) {
       if (m.kind == kUiMsgError) {
         worst = kUiMsgError;

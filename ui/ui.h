@@ -14,6 +14,7 @@
 constexpr std::int64_t kUiMsgInfo = 1;
 constexpr std::int64_t kUiMsgError = 2;
 constexpr std::int64_t kUiMsgWarning = 4;
+constexpr std::int64_t kUiMsgQuestion = 8;  // a box that asks: no success or failure in its heading
 constexpr std::int64_t kUiMsgSuccess = 16;
 
 // One gathered message.

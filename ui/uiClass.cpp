@@ -97,8 +97,15 @@ void focus(bool time) {
 
 void lostFocus(bool time) {
   std::int64_t g = rt::guiCurrentEvent().object;
-  std::string digits = withoutMaskChars(rt::guiGetText(g));
-  rt::guiSetText(g, time ? miscNormalizeTime(digits) : miscNormalizeDecimal(digits));
+  const std::string text = rt::guiGetText(g);
+  std::string digits = withoutMaskChars(text);
+  if (time) {
+    // A text that forms no time stays as typed: saving refuses it instead of storing 0.
+    const std::string normal = miscNormalizeTime(digits);
+    rt::guiSetText(g, normal.empty() ? text : normal);
+  } else {
+    rt::guiSetText(g, miscNormalizeDecimal(digits));
+  }
   rt::guiSetColor(g, rt::kGuiColorBack, -1);
 }
 
@@ -138,6 +145,17 @@ std::string uiClassMaskFormat(const std::string& text, std::int64_t start, std::
   bool atEnd = static_cast<std::size_t>(start) == decode(text).size();
   if (start != end || !(atEnd || d.size() == 1)) return text;
   return maskText(d, time != 0);
+}
+
+bool uiClassReadTime(std::int64_t gadget, std::string& display, std::int64_t& hundredths) {
+  if (miscReadTime(rt::guiGetText(gadget), display, hundredths)) return true;
+  uiMessageShow(kMiscTimeInvalid, "", kUiMsgError, 0, 1, "OK");
+  return false;
+}
+
+bool uiClassReadTime(std::int64_t gadget, std::int64_t& hundredths) {
+  std::string display;
+  return uiClassReadTime(gadget, display, hundredths);
 }
 
 void uiClassPatternDecimal(std::int64_t gadget) {

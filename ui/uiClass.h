@@ -30,5 +30,11 @@ int uiClassTimeLostFocus();
 // unchanged when it is left as typed. time 1: swim-time mask, 0: decimal mask.
 std::string uiClassMaskFormat(const std::string& text, std::int64_t start, std::int64_t end, int time);
 
+// Reads a swim-time field to be stored: true with the time's display form and hundredths (an empty
+// field or the bare mask is 0:00,00); false for a text that forms no time, after the message "Die
+// eingegebene Zeit ist ungültig.": the caller then stores nothing and the field keeps the text.
+bool uiClassReadTime(std::int64_t gadget, std::string& display, std::int64_t& hundredths);
+bool uiClassReadTime(std::int64_t gadget, std::int64_t& hundredths);
+
 // Registers the class procedures and handlers by name.
 void uiClassRegister();

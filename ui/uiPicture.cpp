@@ -14,6 +14,7 @@ const UiPicture kUiPicLogoWhite = {"logo-white", kPng_logo_white, kPngSize_logo_
 const UiPicture kUiPicMenuTests = {"menu-1000", kPng_menu_1000, kPngSize_menu_1000};
 const UiPicture kUiPicMsgError = {"msg-error", kPng_msg_error, kPngSize_msg_error};
 const UiPicture kUiPicMsgInfo = {"msg-info", kPng_msg_info, kPngSize_msg_info};
+const UiPicture kUiPicMsgQuestion = {"msg-question", kPng_msg_question, kPngSize_msg_question};
 const UiPicture kUiPicMsgSuccess = {"msg-success", kPng_msg_success, kPngSize_msg_success};
 const UiPicture kUiPicMsgWarning = {"msg-warning", kPng_msg_warning, kPngSize_msg_warning};
 const UiPicture kUiPicPool25 = {"pool-25", kPng_pool_25, kPngSize_pool_25};

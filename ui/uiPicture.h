@@ -18,6 +18,7 @@ extern const UiPicture kUiPicMsgError;  // message box, 32 x 32
 extern const UiPicture kUiPicMsgWarning;
 extern const UiPicture kUiPicMsgInfo;
 extern const UiPicture kUiPicMsgSuccess;
+extern const UiPicture kUiPicMsgQuestion;
 extern const UiPicture kUiPicProgress;      // progress window, 32 x 32
 extern const UiPicture kUiPicPortalOff;     // status bar, portal logged out
 extern const UiPicture kUiPicPortalOn;      // status bar, portal logged in

@@ -54,6 +54,7 @@ struct Box {
 struct WindowState {
   std::int64_t focusCombo = 0;
   bool boxOpen = false;
+  std::int64_t boxesShown = 0;
   std::deque<Box> waitingBoxes;
   std::vector<long long> bindings;
 };
@@ -93,6 +94,9 @@ std::int64_t runBox(const Box& box) {
       break;
     case 16:
       word = "Information", icon = &kUiPicMsgSuccess;
+      break;
+    case 8:
+      word = "Frage", icon = &kUiPicMsgQuestion;
       break;
     default:
       break;
@@ -196,6 +200,7 @@ std::int64_t runBox(const Box& box) {
 std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const std::string& heading,
                                 std::int64_t value1, const std::string& label1, std::int64_t value2,
                                 const std::string& label2, std::int64_t value3, const std::string& label3) {
+  ++st().boxesShown;
   Box box;
   box.kind = kind;
   box.heading = heading;
@@ -219,6 +224,10 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
   }
   st().boxOpen = false;
   return result;
+}
+
+std::int64_t uiWindowMessageBoxCount() {
+  return st().boxesShown;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -487,6 +496,16 @@ void uiWindowMenus() {
   rt::guiStatusBarAddField(kUiStatusBar, 120);
   rt::guiStatusBarImage(kUiStatusBar, 2, uiImageGet(&kUiPicPortalOff, 16, 16));
   rt::guiStatusBarProgress(kUiStatusBar, 3, 0, 0, 100);
+}
+
+void uiWindowClubMenuRebuild() {
+  const long long attached = rt::guiMenuAttached(kUiWinMain);
+  rt::guiMenuCreate(kUiMenuClub, kUiWinMain);
+  menuElements(kUiMenuClub);
+  rt::guiMenuItemDisable(kUiMenuClub, 34, true);
+  rt::guiMenuItemDisable(kUiMenuClub, 35, true);
+  rt::guiMenuDetach(kUiWinMain);
+  rt::guiMenuAttach(attached == kUiMenuMeet ? kUiMenuMeet : kUiMenuClub, kUiWinMain);
 }
 
 void uiWindowLoaded() {

@@ -32,6 +32,9 @@ std::vector<std::string> uiWindowDefinitionProblems();
 int uiWindowFont();
 // Builds menu bars 0 and 1, popup menus 2 and 3 and status bar 4.
 void uiWindowMenus();
+// Builds the club menu bar anew (its portal menu follows "Portal-Aktiv"); the menu of the mode
+// stays attached.
+void uiWindowClubMenuRebuild();
 // Adds an element ("title", "item", "opensub", "closesub", "bar") to the menu being built; 0.
 int uiWindowMenuElement(const std::string& kind, std::int64_t item, const std::string& text,
                         const UiPicture* picture = nullptr);
@@ -57,6 +60,8 @@ void uiWindowSplashClose();
 std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const std::string& heading,
                                 std::int64_t value1, const std::string& label1, std::int64_t value2,
                                 const std::string& label2, std::int64_t value3, const std::string& label3);
+// How many message boxes were asked for so far: a step that failed can tell whether it has said why.
+std::int64_t uiWindowMessageBoxCount();
 // Operation 1 opens the progress window with the title, 2 closes it; 1 when it is open afterwards.
 int uiWindowProgress(int operation, const std::string& title);
 

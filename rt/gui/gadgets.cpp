@@ -1,12 +1,14 @@
 // Controls: creation by kind, signals to events, text, state, items, columns, colours, dates, canvas.
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -33,6 +35,7 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include "rt/date.h"
 #include "rt/gui/internal.h"
 
 namespace rt {
@@ -126,6 +129,155 @@ class CanvasWidget : public QWidget {
   unsigned flags_;
 };
 
+const QDate kNoDate{1752, 9, 14};
+
+QDate today() {
+  const int t = dateToday();
+  return QDate(t / 10000, t / 100 % 100, t % 100);
+}
+
+// A date as users type it: "12.03.2012", "12.3.12", "12032012", "120312", "1203" and "12.03." (the
+// year of `base`); a two-digit year lies at most ten years ahead of today. Invalid for anything else.
+QDate readTypedDate(const QString& typed, const QDate& base) {
+  const QString t = typed.trimmed();
+  int d = 0, m = 0, y = base.year(), yearDigits = 4;
+  auto number = [](const QString& s, int& v) {
+    bool ok = !s.isEmpty() && s.size() <= 4;
+    for (QChar c : s) ok = ok && c.isDigit();
+    if (ok) v = s.toInt();
+    return ok;
+  };
+  const QStringList parts = t.split(QLatin1Char('.'));
+  if (parts.size() == 1) {
+    if ((t.size() != 4 && t.size() != 6 && t.size() != 8) || !number(t.left(2), d) || !number(t.mid(2, 2), m))
+      return {};
+    if (t.size() > 4 && !number(t.mid(4), y)) return {};
+    if (t.size() > 4) yearDigits = static_cast<int>(t.size()) - 4;
+  } else if (parts.size() <= 3) {
+    if (parts[0].size() > 2 || parts[1].size() > 2 || !number(parts[0], d) || !number(parts[1], m)) return {};
+    if (parts.size() == 3 && !parts[2].isEmpty()) {
+      if ((parts[2].size() != 2 && parts[2].size() != 4) || !number(parts[2], y)) return {};
+      yearDigits = static_cast<int>(parts[2].size());
+    }
+  } else {
+    return {};
+  }
+  if (yearDigits == 2) y += (2000 + y <= today().year() + 10) ? 2000 : 1900;
+  return QDate(y, m, d);
+}
+
+// The date/time edit of a date field. A date typed from its start (into an empty field, or over
+// the selected day) is collected as typed and read when the field is left or Enter is pressed, so
+// that the day is not cut to the month shown while typing and "12032012" works as well as
+// "12.03.2012". The calendar opens at the field's date, or at today when it has none.
+class DateEdit : public QDateTimeEdit {
+ public:
+  explicit DateEdit(QWidget* parent) : QDateTimeEdit(parent) {}
+  void stopTyping() { typing_ = false; }
+  bool typing() const { return typing_; }
+  void watchCalendar() {
+    if (QCalendarWidget* c = calendarWidget()) c->installEventFilter(this);
+  }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Show && o == calendarWidget()) {
+      const QDate at = date() == kNoDate ? today() : date();
+      calendarWidget()->setCurrentPage(at.year(), at.month());
+    }
+    return QDateTimeEdit::eventFilter(o, e);
+  }
+  void keyPressEvent(QKeyEvent* e) override {
+    const QString s = e->text();
+    const bool plain = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
+    const bool digit = plain && s.size() == 1 && s[0].isDigit();
+    if (!typing_ && digit && startsDate()) {
+      typing_ = true;
+      before_ = dateTime();
+      typed_.clear();
+    }
+    if (typing_) {
+      if (digit || (plain && s == QStringLiteral("."))) {
+        typed_ += s;
+        showTyped();
+        return;
+      }
+      if (e->key() == Qt::Key_Backspace) {
+        typed_.chop(1);
+        showTyped();
+        return;
+      }
+      if (e->key() == Qt::Key_Escape) {
+        typing_ = false;
+        setDateTime(before_);
+        return;
+      }
+      commit();
+    }
+    QDateTimeEdit::keyPressEvent(e);
+  }
+  void focusOutEvent(QFocusEvent* e) override {
+    commit();
+    QDateTimeEdit::focusOutEvent(e);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    commit();
+    QDateTimeEdit::mousePressEvent(e);
+  }
+  QValidator::State validate(QString& text, int& pos) const override {
+    if (typing_) return QValidator::Intermediate;
+    return QDateTimeEdit::validate(text, pos);
+  }
+
+ private:
+  // The position of the day among the sections of the display format; -1 without one.
+  int daySection() const {
+    const QString f = displayFormat();
+    int index = 0;
+    for (int i = 0; i < f.size();) {
+      const QChar c = f[i];
+      if (c == QLatin1Char('\'')) {
+        const int close = static_cast<int>(f.indexOf(QLatin1Char('\''), i + 1));
+        i = close < 0 ? static_cast<int>(f.size()) : close + 1;
+        continue;
+      }
+      int j = i;
+      while (j < f.size() && f[j] == c) ++j;
+      if (QStringLiteral("dMyHhmszaAt").contains(c)) {
+        if (c == QLatin1Char('d') && j - i <= 2) return index;
+        ++index;
+      }
+      i = j;
+    }
+    return -1;
+  }
+  bool startsDate() const {
+    const int day = daySection();
+    if (day < 0) return false;
+    if (date() == kNoDate) return true;
+    return currentSectionIndex() == day && lineEdit()->hasSelectedText();
+  }
+  void showTyped() {
+    lineEdit()->setText(typed_);
+    lineEdit()->setCursorPosition(static_cast<int>(typed_.size()));
+  }
+  void commit() {
+    if (!typing_) return;
+    typing_ = false;
+    const QDate d = readTypedDate(typed_, before_.date() == kNoDate ? today() : before_.date());
+    if (d.isValid() && d > kNoDate) {
+      setDateTime(QDateTime(d, before_.time()));
+    } else {
+      // What forms no date leaves the field as it was.
+      setDateTime(before_);
+      QApplication::beep();
+    }
+  }
+  bool typing_ = false;
+  QString typed_;
+  QDateTime before_;
+};
+
 // Date field: an optional tick box and a date/time edit that can show "no date".
 class DateBox : public QWidget {
  public:
@@ -138,19 +290,19 @@ class DateBox : public QWidget {
       tick->setChecked(true);
       lay->addWidget(tick);
     }
-    edit = new QDateTimeEdit(this);
+    edit = new DateEdit(this);
     edit->setCalendarPopup(true);
     edit->setMinimumDateTime(QDateTime(kNoDate, QTime(0, 0)));
     edit->setSpecialValueText(QStringLiteral(" "));
     edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    edit->setDate(QDate::currentDate());
+    edit->setDate(today());
+    edit->watchCalendar();
     lay->addWidget(edit, 1);
     if (tick) QObject::connect(tick, &QCheckBox::toggled, edit, &QWidget::setEnabled);
     setFocusProxy(edit);
   }
-  static inline const QDate kNoDate{1752, 9, 14};
   QCheckBox* tick = nullptr;
-  QDateTimeEdit* edit = nullptr;
+  DateEdit* edit = nullptr;
   bool hasDate() const { return (!tick || tick->isChecked()) && edit->date() != kNoDate; }
   void setNoDate() {
     if (tick) tick->setChecked(false);
@@ -1741,6 +1893,7 @@ bool guiDateSet(long long g, long long d) {
   if (!box) return false;
   QSignalBlocker b1(box->edit);
   QSignalBlocker b2(box->tick);
+  box->edit->stopTyping();
   if (d <= 0) {
     box->setNoDate();
     return false;
@@ -1767,7 +1920,8 @@ bool guiTimeSet(long long g, long long t) {
   QSignalBlocker b1(box->edit);
   QTime time(static_cast<int>(t / 10000), static_cast<int>(t / 100 % 100), static_cast<int>(t % 100));
   if (!time.isValid()) return false;
-  if (box->edit->date() == DateBox::kNoDate) box->edit->setDate(QDate::currentDate());
+  box->edit->stopTyping();
+  if (box->edit->date() == kNoDate) box->edit->setDate(today());
   box->edit->setTime(time);
   return true;
 }

@@ -3,8 +3,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QFontDialog>
+#include <QHeaderView>
+#include <QIdentityProxyModel>
 #include <QInputDialog>
+#include <QTreeView>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
@@ -68,9 +72,28 @@ void splitStart(const std::string& start, QString& dir, QString& file) {
   file = fi.fileName();
 }
 
+// The file list of the dialog shows the modification time the German way ("14.12.2026 11:05"),
+// whatever language the desktop session has.
+class GermanDates : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    if (role == Qt::DisplayRole && index.column() == 3) {
+      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
+        const QDateTime when = files->lastModified(mapToSource(index));
+        if (when.isValid()) return QLocale().toString(when, QStringLiteral("dd.MM.yyyy HH:mm"));
+      }
+    }
+    return QIdentityProxyModel::data(index, role);
+  }
+};
+
 std::vector<std::string> runFileDialog(const std::string& title, const std::string& startPath,
                                        const std::string& patterns, int patternIndex, bool save, bool multiple) {
   QFileDialog dlg(owner(), qs(title));
+  // Qt's own dialog: German throughout (the desktop's dialog follows the session's language).
+  dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+  dlg.setProxyModel(new GermanDates(&dlg));
   QString dir, file;
   splitStart(startPath, dir, file);
   if (!dir.isEmpty()) dlg.setDirectory(dir);
@@ -92,6 +115,11 @@ std::vector<std::string> runFileDialog(const std::string& title, const std::stri
   dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
   dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
   dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
+  // Columns wide enough for their texts; the name takes what is left.
+  if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
+    view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    view->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  }
   std::vector<std::string> out;
   if (dlg.exec() != QDialog::Accepted) return out;
   g_selectedPattern = static_cast<int>(filters.indexOf(dlg.selectedNameFilter()));

@@ -25,6 +25,34 @@ TEST_F(MiscTest, NormalizeTime) {
   EXPECT_EQ(miscSeconds("0:05,00"), 5);
 }
 
+// The one rule of every time field: a text forms a time (an empty field and the bare mask are 0) or
+// is refused; a refused text stays as typed when the field is left.
+TEST_F(MiscTest, ReadTimeRefusesWhatFormsNoTime) {
+  struct Case {
+    const char* typed;
+    bool ok;
+    const char* display;
+    std::int64_t hundredths;
+  } cases[] = {
+      {"1:15,30", true, "1:15,30", 7530}, {"01:05,43", true, "1:05,43", 6543}, {"_1:05,32", true, "1:05,32", 6532},
+      {"", true, "0:00,00", 0},           {"__:__,__", true, "0:00,00", 0},     {"  ", true, "0:00,00", 0},
+      {"abc", false, "", -1},             {"9:99,9x", false, "", -1},           {"33,5", false, "", -1},
+      {"1:75,00", false, "", -1},         {"__:_a,bc", false, "", -1},          {"1:02:03,45", false, "", -1},
+  };
+  for (const Case& c : cases) {
+    std::string display = "x";
+    std::int64_t hundredths = -1;
+    EXPECT_EQ(miscReadTime(c.typed, display, hundredths), c.ok) << c.typed;
+    if (!c.ok) continue;
+    EXPECT_EQ(display, c.display) << c.typed;
+    EXPECT_EQ(hundredths, c.hundredths) << c.typed;
+  }
+  EXPECT_EQ(miscTidyTime("10532"), "1:05,32");
+  EXPECT_EQ(miscTidyTime(""), "0:00,00");
+  EXPECT_EQ(miscTidyTime("abc"), "abc");
+  EXPECT_EQ(miscTidyTime("1:75,00"), "1:75,00");
+}
+
 TEST_F(MiscTest, NormalizeDecimal) {
   const std::pair<const char*, const char*> cases[] = {
       {"1234", "12,34"},

@@ -43,6 +43,22 @@ std::string grabs() {
   return dir;
 }
 
+// Clicks a button while a script answers the one box it shows; the box's heading ("" for none).
+std::string clickAnswering(const std::string& name) {
+  std::string seen;
+  Script script;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    seen = readBox().heading;
+    clickBox(1);
+    return true;
+  });
+  script.start();
+  click(name);
+  for (int i = 0; i < 100 && !script.finished(); ++i) rt::guiWaitEvent(10);
+  return seen;
+}
+
 class PrefsPageTest : public UiTest {
  protected:
   void SetUp() override {
@@ -249,6 +265,56 @@ TEST_F(PrefsPageTest, TemplateListHidesInfoShortensDisqAndSavesIntoTheTemplate) 
   EXPECT_EQ(prefsText("Disq-0102-000003 Frühstart"), "Start vor dem Startsignal");
   EXPECT_EQ(prefsTexts()[2].iCustom, 1);
   EXPECT_EQ(prefsTexts()[0].iCustom, 0);
+}
+
+TEST_F(PrefsPageTest, AMailPortOutsideOneTo65535IsRefusedWhenTheAccountIsSaved) {
+  open();
+  select("#LIV_PREFS_AUSWAHL", 3);
+  type("#STR_PREFS_EMAILACCOUNTNAME", "Kasse");
+  type("#STR_PREFS_EMAILACCOUNTADR", "kasse@verein.de");
+  for (const char* port : {"99999", "65536", "0", "", "-25"}) {
+    SCOPED_TRACE(port);
+    type("#STR_PREFS_EMAILACCOUNTPORT", port);
+    EXPECT_NE(clickAnswering("#BUT_PREFS_EMAILACCOUNTADD").find("1 bis 65535"), std::string::npos);
+    EXPECT_TRUE(mailAccounts().empty());
+    EXPECT_EQ(text("#STR_PREFS_EMAILACCOUNTNAME"), "Kasse");  // the input stays for correcting
+  }
+  type("#STR_PREFS_EMAILACCOUNTPORT", "65535");
+  EXPECT_EQ(clickAnswering("#BUT_PREFS_EMAILACCOUNTADD"), "");
+  ASSERT_EQ(mailAccounts().size(), 1u);
+  EXPECT_EQ(mailAccounts()[0].iPort, 65535);
+}
+
+TEST_F(PrefsPageTest, ASavedTemplateIsWrittenAtOnce) {
+  loadTemplates();
+  open();
+  select("#LIV_PREFS_AUSWAHL", 6);
+  select("#LIV_PREFS_TEXTSLIST", 0);
+  type("#EDT_PREFS_TEXTINH", "Meldung des SV Nord");
+  click("#BUT_PREFS_TEXTSPEICHERN");
+  // Written now, not at the end of the run: a crash or a kill keeps it.
+  std::string written;
+  ASSERT_TRUE(rt::fsReadFile(prefsStr("Textbaustein-Pfad-Eigen"), written));
+  EXPECT_NE(written.find("Meldung des SV Nord"), std::string::npos);
+  prefsReadTexts();
+  EXPECT_EQ(prefsText("Vereinsmeldung-Mail-Betreff"), "Meldung des SV Nord");
+}
+
+TEST_F(PrefsPageTest, TickingDorozeShowsThePortalMenuAtOnce) {
+  open();
+  EXPECT_FALSE(rt::guiMenuItemExists(kUiMenuClub, 33));
+  select("#LIV_PREFS_AUSWAHL", 4);
+  rt::guiSetState(g("#CHE_PREFS_WEBAKTIV"), 1);
+  click("#BUT_PREFS_OK");
+  EXPECT_EQ(prefsInt("Portal-Aktiv"), 1);
+  EXPECT_TRUE(rt::guiMenuItemExists(kUiMenuClub, 33));
+  EXPECT_TRUE(rt::guiMenuItemDisabled(kUiMenuClub, 34));  // not logged in yet
+  EXPECT_EQ(rt::guiMenuAttached(kUiWinMain), kUiMenuClub);
+  uiContainerShow(g("#CON_PREFS"), 0, -1);
+  pump();
+  rt::guiSetState(g("#CHE_PREFS_WEBAKTIV"), 0);
+  click("#BUT_PREFS_OK");
+  EXPECT_FALSE(rt::guiMenuItemExists(kUiMenuClub, 33));
 }
 
 TEST_F(PrefsPageTest, ListNameOfTemplates) {

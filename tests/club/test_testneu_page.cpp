@@ -52,9 +52,13 @@ TEST_F(TestneuPage, ChoosersParticipantsAndNewSet) {
   EXPECT_EQ(column(kList, 1), (std::vector<std::string>{"2009", "2010", "2008"}));
   EXPECT_FALSE(ticked(0) || ticked(1) || ticked(2));
 
-  // Without a test type "Test hinzufügen" does nothing.
-  click("#BUT_TESTNEU_NEU");
+  // Without a test type "Test hinzufügen" creates nothing and says why.
+  const std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_TESTNEU_NEU"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Es gibt noch keinen Testtyp. Bitte legen Sie zuerst unter \"Testtypen verwalten\" einen an.");
   EXPECT_EQ(q("SELECT COUNT(*) FROM testsatz"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(uiContainerStack(3), id("#CON_TESTNEU"));
 
   // A type created on the types page shows at once.
   menu(19);

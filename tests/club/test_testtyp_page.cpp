@@ -16,13 +16,25 @@ TEST_F(TesttypPage, CreateListAndDelete) {
   EXPECT_FALSE(enabled("#BUT_TESTTYP_LOESCHEN"));
   EXPECT_EQ(rt::guiCountItems(id("#LII_TESTTYP")), 0);
 
-  // A count of 0 creates nothing and the fields keep their texts.
+  // A missing name or a count below 1 creates nothing, says why, and the fields keep their texts.
+  struct Case {
+    const char* name;
+    const char* count;
+    const char* said;
+  } refused[] = {{"Sprint 'kurz'", "0", "Anzahl der Werte"},
+                 {"Sprint 'kurz'", "", "Anzahl der Werte"},
+                 {"", "5", "einen Namen"}};
+  for (const Case& c : refused) {
+    type("#STR_TESTTYP_NAME", c.name);
+    type("#STR_TESTTYP_WERTE", c.count);
+    const std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_TESTTYP_NEU"); }, {1});
+    ASSERT_EQ(boxes.size(), 1u) << c.name << "/" << c.count;
+    EXPECT_NE(boxes[0].heading.find(c.said), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(q("SELECT COUNT(*) FROM testtyp"), (std::vector<std::string>{"0"}));
+    EXPECT_EQ(text("#STR_TESTTYP_NAME"), c.name);
+    EXPECT_EQ(text("#STR_TESTTYP_WERTE"), c.count);
+  }
   type("#STR_TESTTYP_NAME", "Sprint 'kurz'");
-  type("#STR_TESTTYP_WERTE", "0");
-  click("#BUT_TESTTYP_NEU");
-  EXPECT_EQ(q("SELECT COUNT(*) FROM testtyp"), (std::vector<std::string>{"0"}));
-  EXPECT_EQ(text("#STR_TESTTYP_NAME"), "Sprint 'kurz'");
-  EXPECT_EQ(text("#STR_TESTTYP_WERTE"), "0");
 
   type("#STR_TESTTYP_WERTE", "5");
   click("#BUT_TESTTYP_NEU");

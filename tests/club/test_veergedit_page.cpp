@@ -77,7 +77,7 @@ TEST_F(VeergeditPageTest, AWithdrawnStartLoadsLockedAndAFasterTimeAsksAboutTheBe
   EXPECT_TRUE(enabled("#STR_VEERGEDIT_WKENDZEIT"));
   // Splits 100 then 75 list as 75, 100 behind the loaded 50.
   addSplit("100", "1:10,00");
-  addSplit("75", "52,5");
+  addSplit("75", "52,50");
   EXPECT_EQ(column("#LII_VEERGEDIT_WKZWISCHEN", 0), (std::vector<std::string>{"50", "75", "100"}));
 
   // An empty time asks nothing and stores no best time.
@@ -97,6 +97,9 @@ TEST_F(VeergeditPageTest, AWithdrawnStartLoadsLockedAndAFasterTimeAsksAboutTheBe
   boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading.find("Bestzeit aktualisieren"), 0u) << boxes[0].heading;
+  // A question: neither "erfolgreich" nor a success picture.
+  EXPECT_EQ(boxes[0].heading, "Bestzeit aktualisieren");
+  EXPECT_EQ(boxes[0].title, "QUV – Frage");
   EXPECT_NE(boxes[0].list.find("Die angegebene Zeit ist schneller als die bisherige Bestzeit dieses Sportlers. Soll "
                                "die Bestzeit aktualisiert werden?"),
             std::string::npos);

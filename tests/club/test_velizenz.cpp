@@ -41,6 +41,11 @@ TEST(VelizenzRules, RemainingDaysCountCalendarDaysAcrossClockChanges) {
   for (auto [today, ablauf, days] : cases) EXPECT_EQ(velizenzRemainingDays(ablauf, today), days) << ablauf;
 }
 
+TEST(VelizenzRules, DaysTextSaysOneTagAndOtherwiseTage) {
+  const std::pair<std::int64_t, const char*> cases[] = {{1, "1 Tag"}, {2, "2 Tage"}, {0, "0 Tage"}, {31, "31 Tage"}};
+  for (auto [days, text] : cases) EXPECT_EQ(velizenzDaysText(days), text);
+}
+
 TEST(VelizenzRules, ExtensionByOneYear) {
   const std::pair<std::int64_t, std::int64_t> cases[] = {
       {20240815, 20250815}, {20240229, 20250228}, {20230228, 20240228}, {20231231, 20241231},

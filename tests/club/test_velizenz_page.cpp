@@ -198,7 +198,7 @@ TEST_F(VelizenzPage, ColoursFiltersAndExpiringLicences) {
   choose("#COM_VELIZENZ_ABLAUFEND", 2);
   EXPECT_EQ(column("#LII_VELIZENZ_ABLAUFEND", 0), (std::vector<std::string>{"01.03.2024", "30.03.2024"}));
   EXPECT_EQ(column("#LII_VELIZENZ_ABLAUFEND", 1), (std::vector<std::string>{"DSV-Jahreslizenz", "Sportattest"}));
-  EXPECT_EQ(column("#LII_VELIZENZ_ABLAUFEND", 3), (std::vector<std::string>{"1 Tage", "29 Tage"}));
+  EXPECT_EQ(column("#LII_VELIZENZ_ABLAUFEND", 3), (std::vector<std::string>{"1 Tag", "29 Tage"}));
 }
 
 TEST_F(VelizenzPage, DeletesClearTheLinkAndUserTypesTakeTheirLicences) {

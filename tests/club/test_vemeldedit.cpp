@@ -128,6 +128,30 @@ TEST(VemeldeditRules, Snapshots) {
   EXPECT_EQ(coaches, (std::vector<std::string>{"1#a", "1#b"}));
 }
 
+// What the entries page does not offer and why: meets that may be meant (no end date, ending today,
+// starting later but ending earlier) and the events of the chosen meet without a ranking.
+TEST_F(VemeldeditData, MeetsAndEventsThatAreNotOfferedAreNamed) {
+  ve({"INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (7, 'Neue Veranstaltung', 20240615, 0)",
+      "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (8, 'Heute', 20240614, 20240615)",
+      "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (9, 'Vorbei', 20240101, 20240102)",
+      "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart, "
+      "meldegeld) VALUES (70, 0, 0, 9, 9, 1, 0, 0, 50, 1, 0)"});
+  std::vector<std::string> meets;
+  std::int64_t withoutRanking = -1;
+  ASSERT_EQ(vemeldeditQueryHidden(20240615, 0, meets, withoutRanking), 1);
+  EXPECT_EQ(meets, (std::vector<std::string>{"Heute", "Neue Veranstaltung"}));
+  EXPECT_EQ(withoutRanking, 1);
+  EXPECT_EQ(vemeldeditHiddenText({"Neue Veranstaltung"}, 0),
+            "Die Veranstaltung \"Neue Veranstaltung\" wird nicht angeboten: Zum Melden angeboten werden nur "
+            "Veranstaltungen, deren Enddatum nach dem heutigen Tag liegt (Veranstaltung definieren, \"Datum bis\").");
+  EXPECT_EQ(vemeldeditHiddenText({}, 2),
+            "2 Wettkämpfe dieser Veranstaltung haben noch keine Wertung und werden erst angeboten, wenn eine angelegt "
+            "ist (Veranstaltung definieren, Wertungen).");
+  EXPECT_EQ(vemeldeditHiddenText({}, 0), "");
+  EXPECT_NE(vemeldeditHiddenText({"A", "B"}, 1).find("Die Veranstaltungen \"A\", \"B\" werden nicht angeboten"),
+            std::string::npos);
+}
+
 TEST_F(VemeldeditData, EventCacheOfTheMeet) {
   std::vector<VEMELDEDIT_WERTUNG> events;
   std::vector<VEMELDEDIT_PFLICHTZEIT> qualifying;

@@ -80,6 +80,18 @@ TEST_F(VemeldeditPage, MeetsThatEndAfterTodayWithTheNextOnePreselected) {
   EXPECT_EQ(state("#COM_VEMELDEDIT_TG"), 1);
 }
 
+// A meet just created (no end date) and events without a ranking are not offered: the page says so.
+TEST_F(VemeldeditPage, WhatIsNotOfferedIsNamedInTheStatusLine) {
+  club({"INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (5, 'Neue Veranstaltung', 20240615, 0)",
+        "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart, "
+        "meldegeld) VALUES (70, 0, 0, 9, 9, 1, 0, 0, 50, 1, 0)"});
+  open();
+  EXPECT_EQ(items("#COM_VEMELDEDIT_VERANSTALTUNG").size(), 1u);
+  const std::string said = uiStatusText();
+  EXPECT_NE(said.find("Die Veranstaltung \"Neue Veranstaltung\" wird nicht angeboten"), std::string::npos) << said;
+  EXPECT_NE(said.find("Ein Wettkampf dieser Veranstaltung hat noch keine Wertung"), std::string::npos) << said;
+}
+
 TEST_F(VemeldeditPage, AthletesWithLicenceCodesAndCount) {
   open();
   EXPECT_EQ(column("#LII_VEMELDEDIT_SCHWIMMER", 1), (std::vector<std::string>{"Berg", "Adler"}));

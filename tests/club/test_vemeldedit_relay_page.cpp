@@ -82,6 +82,17 @@ TEST_F(VemeldeditRelayPage, NewTeamTakesItsNameFromTheNumberAndOffersItsBirthYea
   EXPECT_EQ(rt::guiGetItemImage(id(kTeams), 1), vemeldeditEntryIcon(false));
   setText("#STR_VEMELDEDIT_STAFFELNUMMER", "3");
   EXPECT_EQ(text("#STR_VEMELDEDIT_STAFFELNAME"), "3. Mannschaft");
+  // Going into the name selects the proposal, so typing replaces it instead of adding to it.
+  {
+    const std::int64_t name = id("#STR_VEMELDEDIT_STAFFELNAME");
+    rt::guiEditSetSelection(name, 13, 13);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, name, rt::kGuiTypeFocus);
+    pump();
+    int from = -1, to = -1;
+    rt::guiEditGetSelection(name, from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 13);
+  }
   // A name already typed stays.
   setText("#STR_VEMELDEDIT_STAFFELNUMMER", "4");
   EXPECT_EQ(text("#STR_VEMELDEDIT_STAFFELNAME"), "3. Mannschaft");

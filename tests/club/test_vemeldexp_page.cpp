@@ -443,3 +443,40 @@ TEST_F(VemeldexpDocsPage, TemplateChoosersListTheHtmlFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document that fails says why in one box, not in a second general one as well.
+TEST_F(VemeldexpDocsPage, AFailedDocumentSaysWhyInOneBox) {
+  open();
+  rt::fsDelete(rt::sysDataDir() + "vorlagen/transaktionsanweisung/standard.html");
+  const std::string target = folder() + "/ta.html";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {target};
+    return r;
+  });
+  click("#BUT_VEMELDEXP_TA");
+  std::vector<uitest::BoxInfo> boxes;
+  std::string answered;
+  uitest::Script script;
+  script.add([&] {
+    if (!answered.empty() && (!uitest::boxOpen() || uitest::boxKey() != answered)) answered.clear();
+    if (answered.empty() && uitest::boxOpen()) {
+      boxes.push_back(uitest::readBox());
+      answered = uitest::boxKey();
+      uitest::clickBox(1);
+    }
+    return false;
+  });
+  script.start();
+  ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, 66));
+  pump();
+  for (int i = 0; i < 30; ++i) rt::guiWaitEvent(10);
+  rt::guiSetRequesterHook({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Zugriff auf die Transaktionsanweisung-Vorlage ist nicht möglich.");
+  EXPECT_FALSE(rt::fsExists(target));
+}
+
+}  // namespace

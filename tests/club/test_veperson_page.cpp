@@ -350,3 +350,41 @@ TEST_F(PersonPage, FocusOnTheButtonsDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A form with unsaved input survives a visit to another page; a form as loaded shows the person anew.
+TEST_F(PersonPage, UnsavedInputOfTheFormSurvivesAVisitToAnotherPage) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)"});
+  open();
+  typePerson("Zorn", "Ina", 20060101);
+  type("#STR_VEPERSON_ORT", "Kiel");
+  show("#CON_NORMTAB");
+  open();
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Zorn");
+  EXPECT_EQ(text("#STR_VEPERSON_VORNAME"), "Ina");
+  EXPECT_EQ(text("#STR_VEPERSON_ORT"), "Kiel");
+  EXPECT_EQ(rt::guiDateGet(id("#DAT_VEPERSON_GEBURTSDATUM")), 20060101);
+
+  // A person chosen and left as loaded is shown with what changed meanwhile.
+  const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
+  int olaf = -1;
+  for (std::size_t i = 0; i < persons.size(); ++i)
+    if (persons[i].find("Olaf") != std::string::npos) olaf = static_cast<int>(i);
+  ASSERT_GE(olaf, 0);
+  choose("#COM_VEPERSON_PERSON", olaf);
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Ohm");
+  club({"UPDATE adresse SET ort = 'Eutin' WHERE id = 5"});
+  show("#CON_NORMTAB");
+  open();
+  EXPECT_EQ(text("#STR_VEPERSON_ORT"), "Eutin");
+  // Olaf's place changed in the form and not saved: it stays, with Olaf still chosen.
+  type("#STR_VEPERSON_ORT", "Plön");
+  show("#CON_NORMTAB");
+  open();
+  EXPECT_EQ(text("#STR_VEPERSON_ORT"), "Plön");
+  EXPECT_NE(items("#COM_VEPERSON_PERSON")[state("#COM_VEPERSON_PERSON")].find("Olaf"), std::string::npos);
+}
+
+}  // namespace

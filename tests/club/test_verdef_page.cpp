@@ -7,6 +7,7 @@
 #include "club/verdef.h"
 #include "club/verdef_page.h"
 #include "rt/date.h"
+#include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 #include "../swim/page_test.h"
 #include "../common/db_rows.h"
@@ -227,6 +228,74 @@ TEST_F(VerdefPageTest, ClubSessionsAreAddedChangedCheckedAndDeleted) {
   EXPECT_EQ(q(DB_CLUB, "SELECT nr FROM abschnitt"), (std::vector<std::string>{"3"}));
   EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 0), (std::vector<std::string>{"3"}));
   EXPECT_FALSE(enabled("#BUT_VERDEF_ABSLOESCHEN"));
+}
+
+TEST_F(VerdefPageTest, AMeetEndingBeforeItBeginsAndSessionsOutsideItsDaysAreRefused) {
+  clubMeets();
+  open();  // "Juni", 10 to 12 June 2025
+  click("#BUT_VERDEF_BEARBEITEN");
+  uiDateSet(id("#DAT_VERDEF_DATUMBIS"), 20250609);
+  std::vector<std::string> boxes = press("#BUT_VERDEF_VERAENDERN", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Das Enddatum der Veranstaltung (09.06.2025) liegt vor ihrem Beginn (10.06.2025)"),
+            std::string::npos)
+      << boxes[0];
+  EXPECT_EQ(q(DB_CLUB, "SELECT datumvon, datumbis FROM veranstaltung WHERE id = 1"),
+            (std::vector<std::string>{"20250610|20250612"}));
+
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(1);
+  struct Case {
+    std::int64_t day;
+    bool stored;
+  } cases[] = {{20250609, false}, {20250613, false}, {20250610, true}, {20250612, true}};
+  int number = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.day);
+    type("#STR_VERDEF_ABSNUMMER", std::to_string(number));
+    uiDateSet(id("#DAT_VERDEF_ABSDATUM"), c.day);
+    boxes = press("#BUT_VERDEF_ABSNEU", c.stored ? std::vector<int>{} : std::vector<int>{1});
+    if (!c.stored) {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("außerhalb der Veranstaltung (10.06.2025 bis 12.06.2025)"), std::string::npos)
+          << boxes[0];
+    } else {
+      EXPECT_TRUE(boxes.empty());
+      ++number;
+    }
+    EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM abschnitt WHERE datum = " + std::to_string(c.day)),
+              std::vector<std::string>{c.stored ? "1" : "0"});
+  }
+}
+
+TEST_F(VerdefPageTest, ANewSessionBeginsWhenTheLastOneDid) {
+  clubMeets();
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(1);
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  setTime("#DAT_VERDEF_ABSBEGINN", 91500);
+  click("#BUT_VERDEF_ABSNEU");
+  EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN")), 91500);
+  type("#STR_VERDEF_ABSNUMMER", "2");
+  setTime("#DAT_VERDEF_ABSBEGINN", 143000);
+  click("#BUT_VERDEF_ABSNEU");
+  EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN")), 143000);
+  EXPECT_EQ(q(DB_CLUB, "SELECT nr, zeit FROM abschnitt ORDER BY nr"), (std::vector<std::string>{"1|91500", "2|143000"}));
+}
+
+TEST_F(VerdefPageTest, TheHostModeOpensTheCompetitionDatabase) {
+  clubMeets();
+  uiModeSet(1);
+  open(45);
+  EXPECT_EQ(state("#OPT_VERDEF_DBWK"), 1);
+  EXPECT_EQ(state("#OPT_VERDEF_DBVEREIN"), 0);
+  uiContainerShow(-1, 0, -1);
+  pump();
+  uiModeSet(0);
+  open(9);
+  EXPECT_EQ(state("#OPT_VERDEF_DBVEREIN"), 1);
+  EXPECT_EQ(state("#OPT_VERDEF_DBWK"), 0);
 }
 
 TEST_F(VerdefPageTest, CompetitionSessionsNeedAPoolAndAnEndAfterTheBeginning) {
@@ -582,6 +651,21 @@ TEST_F(VerdefEventsPageTest, AStoredNameTheEditorMadeFollowsTheEventATypedOneSta
   }
   EXPECT_EQ(q(DB_COMPETITION, "SELECT name, distanz, gens FROM wettkampf ORDER BY nr"),
             (std::vector<std::string>{"50m Freistil weiblich|50|0", "Sprint der Herren|50|0"}));
+}
+
+TEST_F(VerdefEventsPageTest, AfterAMixedEventTheNextNewEventIsMixedAndStoredSo) {
+  both([&](int db) {
+    openMeet(db);
+    tab(2);
+    choose("#COM_VERDEF_WKABSCHNITT", 0);
+    pick("#OPT_VERDEF_WKGENSX");
+    EXPECT_TRUE(newEvent("1").empty());
+    EXPECT_EQ(state("#OPT_VERDEF_WKGENSX"), 1);
+    EXPECT_EQ(state("#OPT_VERDEF_WKGENSM"), 0);
+    EXPECT_EQ(state("#OPT_VERDEF_WKGENSW"), 0);
+    EXPECT_TRUE(newEvent("2").empty());
+    EXPECT_EQ(q(conn(db), "SELECT nr, gens FROM wettkampf ORDER BY nr"), (std::vector<std::string>{"1|2", "2|2"}));
+  });
 }
 
 TEST_F(VerdefEventsPageTest, ListOrderMovesAndStoredValuesWithoutFormItem) {

@@ -159,3 +159,23 @@ TEST_F(VespneuPage, UploadNeedsTheLogin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A new athlete has no licence date and no attest until the user ticks one: nothing expires today.
+TEST_F(VespneuPage, LicenceAndAttestStartWithoutADate) {
+  menu(24);
+  EXPECT_EQ(uiDateGet(id("#DAT_VESPNEU_LIZENZ")), 0);
+  EXPECT_EQ(uiDateGet(id("#DAT_VESPNEU_ATTEST")), 0);
+  type("#STR_VESPNEU_NAME", "Meier");
+  type("#STR_VESPNEU_VORNAME", "Tom");
+  uiDateSet(id("#DAT_VESPNEU_GEBURTSDATUM"), 20120505);
+  type("#STR_VESPNEU_LIZENZNR", "123456");
+  ASSERT_EQ(save().size(), 1u);
+  // The licence without expiry, no attest at all.
+  const std::string tom = "(SELECT id FROM adresse WHERE vorname = 'Tom')";
+  EXPECT_EQ(q("SELECT lizenztyp, ablauf FROM lizenz WHERE adresse = " + tom), (std::vector<std::string>{"0|0"}));
+  EXPECT_EQ(q("SELECT attest FROM sportler WHERE adresse = " + tom), (std::vector<std::string>{"-1"}));
+}
+
+}  // namespace

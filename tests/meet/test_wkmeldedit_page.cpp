@@ -180,7 +180,7 @@ TEST_F(WkmeldeditPage, InsertTakesTheTypedTimeAndABadTimeKeepsTheStoredOne) {
   type(kTime, "1:75,00");
   const std::vector<uitest::BoxInfo> boxes = answering([] { key(70); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].heading.find("1:75,00"), std::string::npos);
+  EXPECT_EQ(boxes[0].heading, "Die eingegebene Zeit ist ungültig.");
   EXPECT_EQ(starts(), std::vector<std::string>{"3:6234:-3"});
   EXPECT_EQ(column(kEvents, 4)[1], "1:02,34");
 }
@@ -275,6 +275,17 @@ TEST_F(WkmeldeditPage, RelayFormKindsBoundsAndName) {
   EXPECT_TRUE(enabled("#COM_WKMELDEDIT_STAFFELWERTMAX"));
   setText("#STR_WKMELDEDIT_STAFFELNUMMER", "3");
   EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "3. Mannschaft");
+  // Going into the name selects the proposal, so typing replaces it instead of adding to it.
+  {
+    const std::int64_t name = id("#STR_WKMELDEDIT_STAFFELNAME");
+    rt::guiEditSetSelection(name, 13, 13);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, name, rt::kGuiTypeFocus);
+    pump();
+    int from = -1, to = -1;
+    rt::guiEditGetSelection(name, from, to);
+    EXPECT_EQ(from, 0);
+    EXPECT_EQ(to, 13);
+  }
   setText("#STR_WKMELDEDIT_STAFFELNUMMER", "34");
   EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "3. Mannschaft");
   rt::guiSetText(id("#COM_WKMELDEDIT_STAFFELWERTMIN"), "2008");

@@ -1095,7 +1095,7 @@ TEST_F(WkmeldimpTest, CorrectionsFollowTheRecord) {
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 0, "7", time, 0), 1);
   sysSetMessageHandlers({}, {});
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].find("keine gültige Zeit"), std::string::npos);
+  EXPECT_EQ(shown[0], "Die eingegebene Zeit ist ungültig.");
   EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iWkNr, 4);
   EXPECT_EQ(clubs[0].mSportler[0].mStarts[0].iZeit, 6530);
   // Rejecting twice restores code 0, and the check judges the entry again.

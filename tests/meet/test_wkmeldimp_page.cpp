@@ -307,11 +307,24 @@ TEST_F(WkmeldimpPageTest, ProtocolContinueListsTheClubsAndCancelEmptiesThem) {
   EXPECT_EQ(text("#STR_WKMELDIMP_VEREINNAME"), "");
   EXPECT_FALSE(enabled("#OPT_WKMELDIMP_VEREINNEU"));
 
-  // An empty path reads nothing.
-  choose("#OPT_WKMELDIMP_QUELLEDATEI", 1);
-  type("#STR_WKMELDIMP_QUELLE", "");
-  click("#BUT_WKMELDIMP_QUELLELESEN");
-  EXPECT_EQ(uiContainerStack(3), id("#CON_WKMELDIMP"));
+  // An empty path, a file or a folder that is not there read nothing and say why.
+  struct Case {
+    bool single;
+    std::string path;
+    const char* said;
+  } refused[] = {{true, "", "Bitte wählen Sie zuerst die Meldedatei aus"},
+                 {false, "", "Bitte wählen Sie zuerst den Ordner"},
+                 {true, dir + "fehlt.dsv7", "wurde nicht gefunden"},
+                 {true, dir, "wurde nicht gefunden"},
+                 {false, dir + "fehlt/", "wurde nicht gefunden"}};
+  for (const Case& c : refused) {
+    choose(c.single ? "#OPT_WKMELDIMP_QUELLEDATEI" : "#OPT_WKMELDIMP_QUELLEORDNER", 1);
+    type("#STR_WKMELDIMP_QUELLE", c.path);
+    const auto boxes = answering([] { click("#BUT_WKMELDIMP_QUELLELESEN"); }, {1});
+    ASSERT_EQ(boxes.size(), 1u) << c.path;
+    EXPECT_NE(boxes[0].heading.find(c.said), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(uiContainerStack(3), id("#CON_WKMELDIMP"));
+  }
 }
 
 TEST_F(WkmeldimpPageTest, OpeningAgainRefillsTheClubListNotTheMeets) {
@@ -429,7 +442,7 @@ TEST_F(WkmeldimpPageTest, CorrectionsRejectDeleteAndReselectTheRecord) {
   const int row = static_cast<int>(state(kEinzel));
   type("#STR_WKMELDIMP_EINZELZEIT", "1:75,00");
   auto boxes = answering([] { click("#BUT_WKMELDIMP_EINZELSPEICHERN"); }, {1});
-  EXPECT_TRUE(saw(boxes, "keine gültige Zeit"));
+  EXPECT_TRUE(saw(boxes, "Die eingegebene Zeit ist ungültig."));
   EXPECT_EQ(rowTexts(kEinzel, row)[6], "1:22,50");
 
   // Deleting an athlete's last entry leaves a placeholder row, on which nothing acts.

@@ -213,3 +213,39 @@ TEST_F(MailPageTest, AttachmentsAddedRenamedAndRemoved) {
 }
 
 }  // namespace
+
+namespace {
+
+// A begun mail stays while the program runs; a mail handed over by another page replaces it only
+// when the user agrees.
+TEST_F(MailPageTest, ABegunMailSurvivesOtherPagesAndIsReplacedOnlyAfterAQuestion) {
+  openPage();
+  rt::guiSetText(g("#STR_MAIL_BETREFF"), "Trainingslager");
+  rt::guiSetText(g("#EDT_MAIL_NACHRICHT"), "Liebe Eltern,");
+  uiContainerShow(-1, 0, -1);  // e.g. to the settings, to add the account the error asked for
+  uitest::pumpPages();
+  uiContainerShow(g("#CON_MAIL"), 0, -1);
+  uitest::pumpPages();
+  EXPECT_EQ(text("#STR_MAIL_BETREFF"), "Trainingslager");
+  EXPECT_EQ(text("#EDT_MAIL_NACHRICHT"), "Liebe Eltern,");
+  EXPECT_TRUE(boxes.empty());
+
+  MAIL_MESSAGE prepared;
+  prepared.zBetreff = "Meldung zum Pokal";
+  for (std::int64_t answer : {0, 1}) {  // "Nein" keeps the begun mail, "Ja" takes the new one
+    SCOPED_TRACE(answer);
+    ASSERT_EQ(mailSetPreset(0, &prepared, 0), 1);
+    answers = {answer};
+    uiContainerShow(-1, 0, -1);
+    uitest::pumpPages();
+    uiContainerShow(g("#CON_MAIL"), 0, -1);
+    uitest::pumpPages();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, "Begonnene E-Mail");
+    EXPECT_EQ(text("#STR_MAIL_BETREFF"), answer == 1 ? "Meldung zum Pokal" : "Trainingslager");
+    EXPECT_EQ(mailPresetPending(), answer == 1);  // a taken preset comes back until the mail is reset
+    boxes.clear();
+  }
+}
+
+}  // namespace

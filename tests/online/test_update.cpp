@@ -184,17 +184,20 @@ TEST_F(UpdateTest, NewUpdateManagerReplacesTheOldOneEvenWithTheServerDown) {
   ASSERT_EQ(stat((programDir + "QuvUpdate").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0755);
   EXPECT_EQ(rt::fsList(programDir).size(), 1u);  // no temporary copy left
-  EXPECT_TRUE(statusShown("Rückgabe des Updateservers nicht lesbar."));
+  // No server: the status names the failed connection, not an unreadable answer.
+  bool named = false;
+  for (const Status& s : status) named |= s.text.rfind("Keine Verbindung zu 127.0.0.1:", 0) == 0;
+  EXPECT_TRUE(named);
+  EXPECT_FALSE(statusShown("Rückgabe des Updateservers nicht lesbar."));
 
-  // From the menu the failure is explained in the box.
+  // From the menu the failure is explained in the box, in German and without an XML error.
   updateCheck(0);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Aktualisierung");
-  ASSERT_EQ(boxes[0].messages.size(), 3u);
-  EXPECT_EQ(boxes[0].messages[0].text, "Rückgabe des Updateservers nicht lesbar.");
+  ASSERT_EQ(boxes[0].messages.size(), 1u);
+  EXPECT_EQ(boxes[0].messages[0].text.rfind("Keine Verbindung zu 127.0.0.1:", 0), 0u) << boxes[0].messages[0].text;
+  EXPECT_NE(boxes[0].messages[0].text.find("nicht erreichbar"), std::string::npos);
   EXPECT_EQ(boxes[0].messages[0].kind, 2);
-  EXPECT_EQ(boxes[0].messages[1].text, "");
-  EXPECT_NE(boxes[0].messages[2].text.find("XML"), std::string::npos);
 }
 
 TEST_F(UpdateTest, WrongFilesAreReported) {

@@ -104,13 +104,16 @@ TEST_F(WebTest, FailedLoginsGatherWhatTheServerSaid) {
   EXPECT_EQ(webLogin(), 0);
   fixture("auth-login", "[\"loginstatus\"]");
   EXPECT_EQ(webLogin(), 0);
+  // No server: the connection failure is named with host, port and reason, not as an unreadable answer.
+  const std::string server = portal.address();
   portal.stop();
   EXPECT_EQ(webLogin(), 0);
-  EXPECT_EQ(
-      texts("doroze-init"),
-      (std::vector<std::string>{"Anmeldung fehlgeschlagen, Rückgabe: wrongpass",
-                                "Server-Rückgabe nicht lesbar: <html>Wartung</html>",
-                                "Anmeldung fehlgeschlagen, Rückgabe: ", "Server-Rückgabe nicht lesbar: "}));
+  const std::string noConnection =
+      "Keine Verbindung zu " + server + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.";
+  EXPECT_EQ(texts("doroze-init"),
+            (std::vector<std::string>{"Anmeldung fehlgeschlagen, Rückgabe: wrongpass",
+                                      "Server-Rückgabe nicht lesbar: <html>Wartung</html>",
+                                      "Anmeldung fehlgeschlagen, Rückgabe: ", noConnection}));
   EXPECT_EQ(prefsInt("Portal-Login"), 0);
 
   // From the menu the problems are shown in one box.
@@ -119,7 +122,7 @@ TEST_F(WebTest, FailedLoginsGatherWhatTheServerSaid) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "DORoze-Anmeldung");
   ASSERT_EQ(boxes[0].messages.size(), 1u);
-  EXPECT_EQ(boxes[0].messages[0].text, "Server-Rückgabe nicht lesbar: ");
+  EXPECT_EQ(boxes[0].messages[0].text, noConnection);
 }
 
 TEST_F(WebTest, EnsureLoginLogsInOnlyOnce) {

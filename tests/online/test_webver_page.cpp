@@ -220,6 +220,22 @@ TEST_F(WebverPage, UploadANewMeetAndChangeAKnownOne) {
   EXPECT_TRUE(statusShown("Es wurden Informationen zu einer Veranstaltung aktualisiert."));
 }
 
+TEST_F(WebverPage, AMeetWhoseLocalMeetIsGoneIsNotUploadedAndSaysSo) {
+  meets();
+  answer("api-listveranst", "empty");
+  answer("api-listveranst-idl=2", "empty");
+  answer("api-setveranst", "success");
+  openPage();
+  ASSERT_EQ(webverCurrentMeet(), 2);
+  club({"DELETE FROM veranstaltung WHERE id = 2"});
+  boxes.clear();
+  click("#BUT_WEBVER_UPLOAD");
+  EXPECT_TRUE(writes("setveranst").empty());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Die Veranstaltung #2 gibt es in der Vereinsdatenbank nicht mehr. Sie wird daher nicht hochgeladen.");
+}
+
 TEST_F(WebverPage, DocumentsGoToTheFilesFolderOfTheRootAndComeBack) {
   meets();
   portalMeets();

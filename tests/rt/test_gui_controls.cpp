@@ -1,9 +1,13 @@
 // Controls: set and get of text, state, items, columns, colours, dates and images per kind.
+#include <QCalendarWidget>
+#include <QDateTimeEdit>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
 
+#include "rt/date.h"
 #include "rt/gui/gui_qt.h"
+#include "rt/sys.h"
 #include "test_gui_util.h"
 
 using namespace rt;
@@ -287,6 +291,66 @@ TEST_F(GuiControls, DatesAsDateNumbers) {
   EXPECT_TRUE(guiTimeSet(t, 143000));
   EXPECT_EQ(guiTimeGet(t), 143000);
   EXPECT_EQ(guiGetText(t), "14:30");
+}
+
+// A date typed into a date field as users write it, with or without the dots; the day is not cut to
+// the month shown while typing; what forms no date leaves the field as it was.
+TEST_F(GuiControls, DatesTypedAsUsersWriteThem) {
+  dateSetToday(20260315);
+  struct Case {
+    const char* mask;
+    long long before;  // 0: the field shows no date
+    const char* typed;
+    long long expected;
+  };
+  const Case cases[] = {
+      {"%dd.%mm.%yyyy", 0, "12.03.2012", 20120312},
+      {"%dd.%mm.%yyyy", 0, "12032012", 20120312},
+      {"%dd.%mm.%yyyy", 0, "1.3.12", 20120301},
+      {"%dd.%mm.%yyyy", 0, "120340", 19400312},  // a two-digit year more than ten years ahead is last century
+      {"%dd.%mm.%yyyy", 0, "24.12.", 20261224},  // no year: this year
+      {"%dd.%mm.%yyyy", 20240915, "31.10.2012", 20121031},
+      {"%dd.%mm.%yyyy", 20240915, "31.09.2012", 20240915},  // no such day: unchanged
+      {"%dd.%mm.%yyyy", 0, "1x2", 0},
+      {"%dd.%mm.%yyyy", 0, "123", 0},
+      {"dddd',' %dd.%mm.%yyyy',' %hh:%ii' Uhr'", 0, "05.08.2024", 20240805},
+  };
+  for (const Case& c : cases) {
+    long long d = make(GuiKind::Date, 810);
+    guiDateSetMask(d, c.mask);
+    guiDateSet(d, c.before);
+    auto* edit = guiGadgetWidget(d)->findChild<QDateTimeEdit*>();
+    ASSERT_NE(edit, nullptr);
+    edit->setFocus();
+    if (c.before > 0) {
+      // The day chosen to be typed over, as a click on it does.
+      const int day = QString(edit->displayFormat()).startsWith(QStringLiteral("dddd")) ? 1 : 0;
+      edit->setCurrentSectionIndex(day);
+      edit->setSelectedSection(QDateTimeEdit::DaySection);
+    }
+    drain();
+    QTest::keyClicks(edit, c.typed);
+    QTest::keyClick(edit, Qt::Key_Return);
+    const std::vector<GuiEvent> events = drain();
+    EXPECT_EQ(guiDateGet(d), c.expected) << c.mask << " " << c.typed;
+    if (c.expected != c.before) EXPECT_TRUE(contains(events, kGuiEventGadget, d, kGuiTypeChange)) << c.typed;
+    guiGadgetFree(d);
+  }
+  // The calendar opens at today when the field has no date, else at its date.
+  long long d = make(GuiKind::Date, 811);
+  guiDateSet(d, 0);
+  auto* edit = guiGadgetWidget(d)->findChild<QDateTimeEdit*>();
+  QCalendarWidget* calendar = edit->calendarWidget();
+  ASSERT_NE(calendar, nullptr);
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+  EXPECT_EQ(calendar->yearShown() * 100 + calendar->monthShown(), 202603);
+  calendar->window()->grab().save(QString::fromStdString(sysTempDir() + "quv-kalender.png"));
+  calendar->window()->hide();
+  guiDateSet(d, 20110705);
+  QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 6, edit->height() / 2));
+  EXPECT_EQ(calendar->yearShown() * 100 + calendar->monthShown(), 201107);
+  calendar->window()->hide();
+  dateSetToday(0);
 }
 
 TEST_F(GuiControls, TextSelectionAndCaret) {

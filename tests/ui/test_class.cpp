@@ -64,6 +64,19 @@ TEST_F(ClassTest, SwimTimeFieldTurnsTyped10532Into1_05_32) {
   EXPECT_EQ(rt::guiGetColor(kTime, rt::kGuiColorBack), -1);
 }
 
+// A text that forms no time stays as typed when the field is left, so that saving can refuse it;
+// the mask would otherwise empty it and a save would store 0.
+TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"abc", "abc"}, {"_9:99,9x", "_9:99,9x"}, {"_1:75,00", "_1:75,00"}, {"10532", "1:05,32"}, {"", "0:00,00"}};
+  for (const auto& [typed, left] : cases) {
+    post(kTime, kUiTypeFocus);
+    rt::guiSetText(kTime, typed);
+    post(kTime, kUiTypeLostFocus);
+    EXPECT_EQ(rt::guiGetText(kTime), left) << typed;
+  }
+}
+
 TEST_F(ClassTest, FocusKeepsAValueAndMasksZeroOrEmpty) {
   const std::pair<const char*, const char*> timeCases[] = {
       {"10:00,00", "10:00,00"}, {"0:00,00", "__:__,__"}, {"00:00:00,00", "__:__,__"}, {"", "__:__,__"}};

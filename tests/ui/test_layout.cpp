@@ -177,6 +177,28 @@ TEST_F(LayoutTest, EveryPageAndPanelFitsItsControlsAtTheOpeningSize) {
   }
 }
 
+// "Meldeergebnis ausgeben" opened for the first time, before a document is chosen: the meet row at
+// the top, the document list taking the page's height below it.
+TEST_F(LayoutTest, MeldeergebnisAusgebenIsLaidOutOnFirstOpen) {
+  const long long page = sysLookup("#CON_WKMEERGEXP");
+  showPage(page);
+  QWidget* client = rt::guiWindowClient(kUiWinMain);
+  auto rect = [&](const std::string& name) {
+    QWidget* w = rt::guiGadgetWidget(sysLookup(name));
+    return QRect(w->mapTo(client, QPoint(0, 0)), w->size());
+  };
+  const QRect whole = rect("#CON_WKMEERGEXP"), meet = rect("#COM_WKMEERGEXP_VERANSTALTUNG"),
+              list = rect("#LIV_WKMEERGEXP_AUSWAHL"), button = rect("#BUT_WKMEERGEXP_OK");
+  EXPECT_LT(meet.top() - whole.top(), 80) << "the meet row stands at the top";
+  EXPECT_LT(meet.bottom(), list.top());
+  EXPECT_LT(list.bottom(), button.top());
+  EXPECT_GT(list.height(), whole.height() / 2) << "the list is squeezed";
+  check("WKMEERGEXP", page);
+  const std::string folder = rt::sysProgramDir() + "output/layout/";
+  ASSERT_TRUE(rt::fsMakeDirs(folder));
+  EXPECT_TRUE(rt::guiWindowScreenshot(kUiWinMain, folder + "meldeergebnis-ausgeben.png"));
+}
+
 // Pictures of the start page, the settings page's E-Mail panel and the CSV import page, for a
 // person to look at; written into the test program's folder "output/layout/".
 TEST_F(LayoutTest, PicturesOfThreePages) {
