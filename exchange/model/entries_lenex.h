@@ -1,0 +1,11 @@
+// Entries in a LENEX document: the writer.
+#pragma once
+
+#include "exchange/model/entries.h"
+
+struct LENEX_DOCUMENT;
+
+// Adds the constructor and a MEET with the first club of the entries to an empty document.
+// Relays go by team number; athletes without starts (relay swimmers only) follow in the order of
+// the line-ups.
+void xmWriteEntriesLenex(const XM_ENTRIES& entries, LENEX_DOCUMENT* document);
