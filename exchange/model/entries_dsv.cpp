@@ -1,8 +1,10 @@
-// Entries -> DSV "Vereinsmeldeliste".
+// Entries <-> DSV "Vereinsmeldeliste".
 #include "exchange/model/entries_dsv.h"
 
 #include <set>
 
+#include "app/misc.h"
+#include "exchange/defread.h"
 #include "exchange/dsv.h"
 
 namespace {
@@ -159,4 +161,134 @@ void writeClub(const XM_CLUB& c, DSV_DATA& data) {
 void xmWriteEntriesDsv(const XM_ENTRIES& e, DSV_DATA& data) {
   writeMeet(e, data);
   if (!e.Clubs.empty()) writeClub(e.Clubs.front(), data);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+namespace {
+
+std::int64_t intValue(std::string_view text) {
+  return miscTextToInt(std::string(text));
+}
+
+template <typename T>
+T code(std::string (*conv)(std::string_view, int, int), std::string_view text) {
+  return static_cast<T>(intValue(conv(text, CONV_DSV, CONV_DB)));
+}
+
+std::int64_t timeValue(std::string_view text) {
+  return intValue(convTime(0, text, CONV_DSV, CONV_DB));
+}
+
+template <typename T>
+T* byId(std::vector<T>& list, std::int64_t id) {
+  for (T& item : list)
+    if (item.iId == id) return &item;
+  return nullptr;
+}
+
+}  // namespace
+
+void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e) {
+  auto value = [&data](const char* element, std::string_view attribute) {
+    return defDsvValue(data, element, attribute);
+  };
+  e.Meet.bKnown = !defDsvRecords(data, "veranstaltung").empty();
+  e.Meet.zName = value("veranstaltung", "bezeichnung");
+  e.Meet.zOrt = value("veranstaltung", "ort");
+  e.Meet.eCourse = code<XM_COURSE>(convCourse, value("veranstaltung", "bahnlaenge"));
+  e.Meet.iTiming = intValue(convTiming(value("veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+  for (const auto& r : defDsvRecords(data, "abschnitt")) {
+    XM_SESSION& s = e.Sessions.emplace_back();
+    s.iNr = intValue(r->value("nr"));
+    s.iDatum = defDsvDate(r->value("datum"));
+    s.iBeginn = defDsvTimeOfDay(r->value("beginn"));
+    s.bRelativ = r->value("relativ") == "J";
+  }
+  for (const auto& r : defDsvRecords(data, "wettkampf")) {
+    XM_EVENT& w = e.Events.emplace_back();
+    w.iNr = intValue(r->value("wknr"));
+    w.eRound = code<CONV_ROUND>(convRound, r->value("wkart"));
+    w.iAbschnitt = intValue(r->value("absnr"));
+    w.iAnz = intValue(r->value("anzahl"));
+    w.iDistanz = intValue(r->value("strecke"));
+    w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
+        intValue(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0)));
+    w.eGender = code<CONV_GENDER>(convGender, r->value("geschlecht"));
+  }
+
+  XM_CLUB& c = e.Clubs.emplace_back();
+  c.bKnown = !defDsvRecords(data, "verein").empty();
+  c.zName = value("verein", "bezeichnung");
+  c.iKennzahl = intValue(value("verein", "kennzahl"));
+  c.iLsv = intValue(value("verein", "lsv"));
+  c.zNation = value("verein", "fina");
+  const std::string contact = value("ansprechpartner", "name");
+  c.bContactPerson = !contact.empty();
+  xmSetContactName(c.Address, contact);
+  c.Address.zStrasse = value("ansprechpartner", "strasse");
+  c.Address.zPlz = value("ansprechpartner", "plz");
+  c.Address.zOrt = value("ansprechpartner", "ort");
+  c.Address.zLand = value("ansprechpartner", "land");
+  c.Address.zTelefon = value("ansprechpartner", "telefon");
+  c.Address.zFax = value("ansprechpartner", "fax");
+  c.Address.zEmail = value("ansprechpartner", "email");
+
+  for (const auto& r : defDsvRecords(data, "pnmeldung")) {
+    XM_ATHLETE& a = c.Athletes.emplace_back();
+    a.iId = intValue(r->value("persid"));
+    const std::string name(r->value("name"));
+    a.zName = miscSplitName(name, 0);
+    a.zVorname = miscSplitName(name, 1);
+    a.eGender = code<CONV_GENDER>(convGender, r->value("geschlecht"));
+    const std::string dsvid(r->value("dsvid"));
+    a.zLizenz = intValue(dsvid) == 0 ? "" : dsvid;
+    a.iGeburt = intValue(r->value("jg")) * 10000;
+    a.zNation1 = std::string(r->value("nat1"));
+    a.zNation2 = std::string(r->value("nat2"));
+    a.zNation3 = std::string(r->value("nat3"));
+  }
+  for (const auto& r : defDsvRecords(data, "handicap"))
+    if (XM_ATHLETE* a = byId(c.Athletes, intValue(r->value("persid"))))
+      a->Handicap = XM_HANDICAP{std::string(r->value("dbsid")),   std::string(r->value("ipcid")),
+                                std::string(r->value("startkl")), std::string(r->value("startklb")),
+                                std::string(r->value("startkll")), std::string(r->value("exception"))};
+  for (const auto& r : defDsvRecords(data, "startpn"))
+    if (XM_ATHLETE* a = byId(c.Athletes, intValue(r->value("persid"))))
+      a->Starts.push_back({intValue(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
+  for (const auto& r : defDsvRecords(data, "stmeldung")) {
+    XM_RELAY& t = c.Relays.emplace_back();
+    t.iId = intValue(r->value("stafid"));
+    t.iNr = intValue(r->value("nr"));
+    t.zName = std::string(r->value("name"));
+    t.Ages = {XM_AGE_BIRTH, intValue(r->value("min")) * 10000, intValue(r->value("max")) * 10000};
+  }
+  for (const auto& r : defDsvRecords(data, "startst"))
+    if (XM_RELAY* t = byId(c.Relays, intValue(r->value("stafid"))))
+      t->Starts.push_back({intValue(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
+  for (const auto& r : defDsvRecords(data, "staffelperson")) {
+    XM_RELAY* t = byId(c.Relays, intValue(r->value("stafid")));
+    if (!t) continue;
+    for (XM_START& s : t->Starts)
+      if (s.iWkNr == intValue(r->value("wknr"))) {
+        s.Legs.push_back({intValue(r->value("persid")), intValue(r->value("startnr"))});
+        break;
+      }
+  }
+  for (const auto& r : defDsvRecords(data, "karimeldung")) {
+    XM_OFFICIAL& o = c.Officials.emplace_back();
+    o.iId = intValue(r->value("karinr"));
+    const std::string name(r->value("name"));
+    o.zName = miscSplitName(name, 0);
+    o.zVorname = miscSplitName(name, 1);
+    o.iGruppe = intValue(convOfficialGroup(r->value("gruppe"), CONV_DSV, CONV_DB));
+  }
+  for (const auto& r : defDsvRecords(data, "kariabschnitt"))
+    if (XM_OFFICIAL* o = byId(c.Officials, intValue(r->value("karinr"))))
+      o->Sessions.push_back({intValue(r->value("absnr")), std::string(r->value("einsatz"))});
+  for (const auto& r : defDsvRecords(data, "trainer")) {
+    const std::string name(r->value("name"));
+    c.Coaches.push_back({intValue(r->value("trainr")), miscSplitName(name, 0), miscSplitName(name, 1)});
+  }
 }
