@@ -4,6 +4,7 @@
 #include <set>
 
 #include "app/misc.h"
+#include "exchange/model/xmread.h"
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
 
@@ -168,17 +169,8 @@ void xmWriteEntriesDsv(const XM_ENTRIES& e, DSV_DATA& data) {
 
 namespace {
 
-std::int64_t intValue(std::string_view text) {
-  return miscTextToInt(std::string(text));
-}
-
-template <typename T>
-T code(std::string (*conv)(std::string_view, int, int), std::string_view text) {
-  return static_cast<T>(intValue(conv(text, CONV_DSV, CONV_DB)));
-}
-
 std::int64_t timeValue(std::string_view text) {
-  return intValue(convTime(0, text, CONV_DSV, CONV_DB));
+  return xmInt(convTime(0, text, CONV_DSV, CONV_DB));
 }
 
 template <typename T>
@@ -197,32 +189,32 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e) {
   e.Meet.bKnown = !defDsvRecords(data, "veranstaltung").empty();
   e.Meet.zName = value("veranstaltung", "bezeichnung");
   e.Meet.zOrt = value("veranstaltung", "ort");
-  e.Meet.eCourse = code<XM_COURSE>(convCourse, value("veranstaltung", "bahnlaenge"));
-  e.Meet.iTiming = intValue(convTiming(value("veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+  e.Meet.eCourse = xmCode<XM_COURSE>(convCourse, value("veranstaltung", "bahnlaenge"), CONV_DSV);
+  e.Meet.iTiming = xmInt(convTiming(value("veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
   for (const auto& r : defDsvRecords(data, "abschnitt")) {
     XM_SESSION& s = e.Sessions.emplace_back();
-    s.iNr = intValue(r->value("nr"));
+    s.iNr = xmInt(r->value("nr"));
     s.iDatum = defDsvDate(r->value("datum"));
     s.iBeginn = defDsvTimeOfDay(r->value("beginn"));
     s.bRelativ = r->value("relativ") == "J";
   }
   for (const auto& r : defDsvRecords(data, "wettkampf")) {
     XM_EVENT& w = e.Events.emplace_back();
-    w.iNr = intValue(r->value("wknr"));
-    w.eRound = code<CONV_ROUND>(convRound, r->value("wkart"));
-    w.iAbschnitt = intValue(r->value("absnr"));
-    w.iAnz = intValue(r->value("anzahl"));
-    w.iDistanz = intValue(r->value("strecke"));
+    w.iNr = xmInt(r->value("wknr"));
+    w.eRound = xmCode<CONV_ROUND>(convRound, r->value("wkart"), CONV_DSV);
+    w.iAbschnitt = xmInt(r->value("absnr"));
+    w.iAnz = xmInt(r->value("anzahl"));
+    w.iDistanz = xmInt(r->value("strecke"));
     w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
-        intValue(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0)));
-    w.eGender = code<CONV_GENDER>(convGender, r->value("geschlecht"));
+        xmInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0)));
+    w.eGender = xmCode<CONV_GENDER>(convGender, r->value("geschlecht"), CONV_DSV);
   }
 
   XM_CLUB& c = e.Clubs.emplace_back();
   c.bKnown = !defDsvRecords(data, "verein").empty();
   c.zName = value("verein", "bezeichnung");
-  c.iKennzahl = intValue(value("verein", "kennzahl"));
-  c.iLsv = intValue(value("verein", "lsv"));
+  c.iKennzahl = xmInt(value("verein", "kennzahl"));
+  c.iLsv = xmInt(value("verein", "lsv"));
   c.zNation = value("verein", "fina");
   const std::string contact = value("ansprechpartner", "name");
   c.bContactPerson = !contact.empty();
@@ -237,58 +229,58 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e) {
 
   for (const auto& r : defDsvRecords(data, "pnmeldung")) {
     XM_ATHLETE& a = c.Athletes.emplace_back();
-    a.iId = intValue(r->value("persid"));
+    a.iId = xmInt(r->value("persid"));
     const std::string name(r->value("name"));
     a.zName = miscSplitName(name, 0);
     a.zVorname = miscSplitName(name, 1);
-    a.eGender = code<CONV_GENDER>(convGender, r->value("geschlecht"));
+    a.eGender = xmCode<CONV_GENDER>(convGender, r->value("geschlecht"), CONV_DSV);
     const std::string dsvid(r->value("dsvid"));
-    a.zLizenz = intValue(dsvid) == 0 ? "" : dsvid;
-    a.iGeburt = intValue(r->value("jg")) * 10000;
+    a.zLizenz = xmInt(dsvid) == 0 ? "" : dsvid;
+    a.iGeburt = xmInt(r->value("jg")) * 10000;
     a.zNation1 = std::string(r->value("nat1"));
     a.zNation2 = std::string(r->value("nat2"));
     a.zNation3 = std::string(r->value("nat3"));
   }
   for (const auto& r : defDsvRecords(data, "handicap"))
-    if (XM_ATHLETE* a = byId(c.Athletes, intValue(r->value("persid"))))
+    if (XM_ATHLETE* a = byId(c.Athletes, xmInt(r->value("persid"))))
       a->Handicap = XM_HANDICAP{std::string(r->value("dbsid")),   std::string(r->value("ipcid")),
                                 std::string(r->value("startkl")), std::string(r->value("startklb")),
                                 std::string(r->value("startkll")), std::string(r->value("exception"))};
   for (const auto& r : defDsvRecords(data, "startpn"))
-    if (XM_ATHLETE* a = byId(c.Athletes, intValue(r->value("persid"))))
-      a->Starts.push_back({intValue(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
+    if (XM_ATHLETE* a = byId(c.Athletes, xmInt(r->value("persid"))))
+      a->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
   for (const auto& r : defDsvRecords(data, "stmeldung")) {
     XM_RELAY& t = c.Relays.emplace_back();
-    t.iId = intValue(r->value("stafid"));
-    t.iNr = intValue(r->value("nr"));
+    t.iId = xmInt(r->value("stafid"));
+    t.iNr = xmInt(r->value("nr"));
     t.zName = std::string(r->value("name"));
-    t.Ages = {XM_AGE_BIRTH, intValue(r->value("min")) * 10000, intValue(r->value("max")) * 10000};
+    t.Ages = {XM_AGE_BIRTH, xmInt(r->value("min")) * 10000, xmInt(r->value("max")) * 10000};
   }
   for (const auto& r : defDsvRecords(data, "startst"))
-    if (XM_RELAY* t = byId(c.Relays, intValue(r->value("stafid"))))
-      t->Starts.push_back({intValue(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
+    if (XM_RELAY* t = byId(c.Relays, xmInt(r->value("stafid"))))
+      t->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
   for (const auto& r : defDsvRecords(data, "staffelperson")) {
-    XM_RELAY* t = byId(c.Relays, intValue(r->value("stafid")));
+    XM_RELAY* t = byId(c.Relays, xmInt(r->value("stafid")));
     if (!t) continue;
     for (XM_START& s : t->Starts)
-      if (s.iWkNr == intValue(r->value("wknr"))) {
-        s.Legs.push_back({intValue(r->value("persid")), intValue(r->value("startnr"))});
+      if (s.iWkNr == xmInt(r->value("wknr"))) {
+        s.Legs.push_back({xmInt(r->value("persid")), xmInt(r->value("startnr"))});
         break;
       }
   }
   for (const auto& r : defDsvRecords(data, "karimeldung")) {
     XM_OFFICIAL& o = c.Officials.emplace_back();
-    o.iId = intValue(r->value("karinr"));
+    o.iId = xmInt(r->value("karinr"));
     const std::string name(r->value("name"));
     o.zName = miscSplitName(name, 0);
     o.zVorname = miscSplitName(name, 1);
-    o.iGruppe = intValue(convOfficialGroup(r->value("gruppe"), CONV_DSV, CONV_DB));
+    o.iGruppe = xmInt(convOfficialGroup(r->value("gruppe"), CONV_DSV, CONV_DB));
   }
   for (const auto& r : defDsvRecords(data, "kariabschnitt"))
-    if (XM_OFFICIAL* o = byId(c.Officials, intValue(r->value("karinr"))))
-      o->Sessions.push_back({intValue(r->value("absnr")), std::string(r->value("einsatz"))});
+    if (XM_OFFICIAL* o = byId(c.Officials, xmInt(r->value("karinr"))))
+      o->Sessions.push_back({xmInt(r->value("absnr")), std::string(r->value("einsatz"))});
   for (const auto& r : defDsvRecords(data, "trainer")) {
     const std::string name(r->value("name"));
-    c.Coaches.push_back({intValue(r->value("trainr")), miscSplitName(name, 0), miscSplitName(name, 1)});
+    c.Coaches.push_back({xmInt(r->value("trainr")), miscSplitName(name, 0), miscSplitName(name, 1)});
   }
 }

@@ -5,6 +5,7 @@
 #include <unordered_map>
 
 #include "app/misc.h"
+#include "exchange/model/xmread.h"
 #include "exchange/defread.h"
 #include "exchange/lenex/lenex.h"
 
@@ -191,41 +192,32 @@ void xmWriteEntriesLenex(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
 
 namespace {
 
-std::int64_t intValue(std::string_view text) {
-  return miscTextToInt(std::string(text));
-}
-
 const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
   return defLenexAttr(element, name);
 }
 
-template <typename T>
-T code(std::string (*conv)(std::string_view, int, int), std::string_view text) {
-  return static_cast<T>(intValue(conv(text, CONV_LENEX, CONV_DB)));
-}
-
 std::int64_t dateValue(const LENEX_ELEMENT* element, std::string_view name) {
-  return intValue(convDate(attr(element, name), CONV_LENEX, CONV_DB));
+  return xmInt(convDate(attr(element, name), CONV_LENEX, CONV_DB));
 }
 
 // An ENTRY; its event number found through the event id.
 XM_START start(const LENEX_ELEMENT* entry, const XM_ENTRIES& e) {
   XM_START s;
-  s.iEventId = intValue(attr(entry, "eventid"));
+  s.iEventId = xmInt(attr(entry, "eventid"));
   for (const XM_EVENT& w : e.Events)
     if (w.iId == s.iEventId) s.iWkNr = w.iNr;
-  s.iZeit = intValue(convTime(0, attr(entry, "entrytime"), CONV_LENEX, CONV_DB));
+  s.iZeit = xmInt(convTime(0, attr(entry, "entrytime"), CONV_LENEX, CONV_DB));
   for (const LENEX_ELEMENT* p = dataFirstRelayPosition(entry); p; p = defLenexNextSame(p))
-    s.Legs.push_back({intValue(attr(p, "athleteid")), intValue(attr(p, "number"))});
+    s.Legs.push_back({xmInt(attr(p, "athleteid")), xmInt(attr(p, "number"))});
   return s;
 }
 
 void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
   XM_CLUB& c = e.Clubs.emplace_back();
-  c.iKennzahl = intValue(attr(club, "code"));
+  c.iKennzahl = xmInt(attr(club, "code"));
   c.zName = attr(club, "name");
   c.zNation = attr(club, "nation");
-  c.iLsv = intValue(attr(club, "region"));
+  c.iLsv = xmInt(attr(club, "region"));
   const LENEX_ELEMENT* contact = dataGetContact(club);
   c.bContactPerson = !attr(contact, "name").empty();
   xmSetContactName(c.Address, attr(contact, "name"));
@@ -237,10 +229,10 @@ void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
   c.Address.zEmail = attr(contact, "email");
   for (const LENEX_ELEMENT* x = dataFirstAthlete(club); x; x = defLenexNextSame(x)) {
     XM_ATHLETE& a = c.Athletes.emplace_back();
-    a.iId = intValue(attr(x, "athleteid"));
+    a.iId = xmInt(attr(x, "athleteid"));
     a.zName = attr(x, "lastname");
     a.zVorname = attr(x, "firstname");
-    a.eGender = code<CONV_GENDER>(convGender, attr(x, "gender"));
+    a.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
     a.iGeburt = dateValue(x, "birthdate");
     a.zLizenz = attr(x, "license");
     a.zNation1 = attr(x, "nation");
@@ -256,14 +248,14 @@ void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
   }
   for (const LENEX_ELEMENT* x = dataFirstRelay(club); x; x = defLenexNextSame(x)) {
     XM_RELAY& r = c.Relays.emplace_back();
-    r.iNr = intValue(attr(x, "number"));
+    r.iNr = xmInt(attr(x, "number"));
     r.zName = attr(x, "name");
-    r.eGender = code<CONV_GENDER>(convGender, attr(x, "gender"));
+    r.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
     // Ages back to birth years of the age date's year.
     const std::string& agemin = attr(x, "agemin");
     const std::string& agemax = attr(x, "agemax");
-    r.Ages.iMin = agemax == "-1" || agemax.empty() ? 0 : (year - intValue(agemax)) * 10000;
-    r.Ages.iMax = agemin == "-1" || agemin.empty() ? 0 : (year - intValue(agemin)) * 10000;
+    r.Ages.iMin = agemax == "-1" || agemax.empty() ? 0 : (year - xmInt(agemax)) * 10000;
+    r.Ages.iMax = agemin == "-1" || agemin.empty() ? 0 : (year - xmInt(agemin)) * 10000;
     for (const LENEX_ELEMENT* entry = dataFirstEntry(x); entry; entry = defLenexNextSame(entry))
       r.Starts.push_back(start(entry, e));
   }
@@ -272,11 +264,11 @@ void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
   for (const LENEX_ELEMENT* x = dataFirstOfficial(club); x; x = defLenexNextSame(x)) {
     XM_OFFICIAL& o = c.Officials.emplace_back();
     const std::string& id = attr(x, "officialid");
-    o.iId = intValue(id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id);
+    o.iId = xmInt(id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id);
     o.zName = attr(x, "lastname");
     o.zVorname = attr(x, "firstname");
-    o.eGender = code<CONV_GENDER>(convGender, attr(x, "gender"));
-    o.iGruppe = intValue(convOfficialGroup(attr(x, "grade"), CONV_DSV, CONV_DB));
+    o.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
+    o.iGruppe = xmInt(convOfficialGroup(attr(x, "grade"), CONV_DSV, CONV_DB));
     o.zLizenz = attr(x, "license");
   }
 }
@@ -288,28 +280,28 @@ int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& e) {
   if (!meet) return 0;
   e.Meet.zName = attr(meet, "name");
   e.Meet.zOrt = attr(meet, "city");
-  e.Meet.eCourse = code<XM_COURSE>(convCourse, attr(meet, "course"));
-  e.Meet.iTiming = intValue(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+  e.Meet.eCourse = xmCode<XM_COURSE>(convCourse, attr(meet, "course"), CONV_LENEX);
+  e.Meet.iTiming = xmInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
   e.Meet.iMeldeschlussDatum = dateValue(meet, "deadline");
-  e.Meet.iMeldeschlussZeit = intValue(convTimeOfDay(attr(meet, "deadlinetime"), CONV_LENEX, CONV_DB, 0));
+  e.Meet.iMeldeschlussZeit = xmInt(convTimeOfDay(attr(meet, "deadlinetime"), CONV_LENEX, CONV_DB, 0));
   for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
     XM_SESSION& s = e.Sessions.emplace_back();
-    s.iNr = intValue(attr(session, "number"));
+    s.iNr = xmInt(attr(session, "number"));
     s.iDatum = dateValue(session, "date");
-    s.iBeginn = intValue(convTimeOfDay(attr(session, "daytime"), CONV_LENEX, CONV_DB, 0));
+    s.iBeginn = xmInt(convTimeOfDay(attr(session, "daytime"), CONV_LENEX, CONV_DB, 0));
     for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
       const LENEX_ELEMENT* style = dataGetSwimStyle(event);
       XM_EVENT& w = e.Events.emplace_back();
-      w.iId = intValue(attr(event, "eventid"));
-      w.iNr = intValue(attr(event, "number"));
+      w.iId = xmInt(attr(event, "eventid"));
+      w.iNr = xmInt(attr(event, "number"));
       w.iAbschnitt = s.iNr;
-      w.eRound = code<CONV_ROUND>(convRound, attr(event, "round"));
-      w.eGender = code<CONV_GENDER>(convGender, attr(event, "gender"));
-      w.iBestenliste = intValue(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
-      w.iAnz = intValue(attr(style, "relaycount"));
-      w.iDistanz = intValue(attr(style, "distance"));
+      w.eRound = xmCode<CONV_ROUND>(convRound, attr(event, "round"), CONV_LENEX);
+      w.eGender = xmCode<CONV_GENDER>(convGender, attr(event, "gender"), CONV_LENEX);
+      w.iBestenliste = xmInt(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
+      w.iAnz = xmInt(attr(style, "relaycount"));
+      w.iDistanz = xmInt(attr(style, "distance"));
       w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
-          intValue(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
+          xmInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
     }
   }
   const std::int64_t year = lenexGetAgeDate(meet) / 10000;

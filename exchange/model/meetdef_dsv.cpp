@@ -2,19 +2,11 @@
 #include "exchange/model/meetdef_dsv.h"
 
 #include "app/misc.h"
+#include "exchange/model/xmread.h"
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
 
 namespace {
-
-std::int64_t intValue(std::string_view text) {
-  return miscTextToInt(std::string(text));
-}
-
-template <typename T>
-T code(std::string (*conv)(std::string_view, int, int), std::string_view text) {
-  return static_cast<T>(intValue(conv(text, CONV_DSV, CONV_DB)));
-}
 
 XM_AGES ages(const DSV_RECORD& r) {
   std::int64_t typ = 0;
@@ -46,8 +38,8 @@ void xmReadMeetDsv(DSV_DATA& data, XM_MEETDEF& d) {
   };
   d.zName = value("veranstaltung", "bezeichnung");
   d.zOrt = value("veranstaltung", "ort");
-  d.eCourse = code<XM_COURSE>(convCourse, value("veranstaltung", "bahnlaenge"));
-  d.iTiming = intValue(convTiming(value("veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
+  d.eCourse = xmCode<XM_COURSE>(convCourse, value("veranstaltung", "bahnlaenge"), CONV_DSV);
+  d.iTiming = xmInt(convTiming(value("veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
   d.zWeb = value("ausschreibungimnetz", "adresse");
   d.zVeranstalter = value("veranstalter", "name");
   d.zAusrichter = value("ausrichter", "name");
@@ -78,7 +70,7 @@ void xmReadMeetDsv(DSV_DATA& data, XM_MEETDEF& d) {
   }
   for (const auto& r : sessions) {
     XM_SESSION& s = d.Sessions.emplace_back();
-    s.iNr = intValue(r->value("nr"));
+    s.iNr = xmInt(r->value("nr"));
     s.iDatum = defDsvDate(r->value("datum"));
     s.iBeginn = defDsvTimeOfDay(r->value("beginn"));
     s.iEinlass = defDsvTimeOfDay(r->value("einlass"));
@@ -88,37 +80,37 @@ void xmReadMeetDsv(DSV_DATA& data, XM_MEETDEF& d) {
   std::int64_t position = 0;
   for (const auto& r : defDsvRecords(data, "wettkampf")) {
     XM_EVENT& w = d.Events.emplace_back();
-    w.iAbschnitt = intValue(r->value("absnr"));
+    w.iAbschnitt = xmInt(r->value("absnr"));
     w.iSortPos = ++position;
-    w.iNr = intValue(r->value("wknr"));
+    w.iNr = xmInt(r->value("wknr"));
     const std::string_view anzahl = r->value("anzahl");
-    w.iAnz = anzahl.empty() ? 1 : intValue(anzahl);
-    w.iDistanz = intValue(r->value("strecke"));
+    w.iAnz = anzahl.empty() ? 1 : xmInt(anzahl);
+    w.iDistanz = xmInt(r->value("strecke"));
     w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
-        intValue(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0)));
-    w.eGender = code<CONV_GENDER>(convGender, r->value("geschlecht"));
-    w.eRound = code<CONV_ROUND>(convRound, r->value("wkart"));
-    w.iBestenliste = intValue(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
+        xmInt(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0)));
+    w.eGender = xmCode<CONV_GENDER>(convGender, r->value("geschlecht"), CONV_DSV);
+    w.eRound = xmCode<CONV_ROUND>(convRound, r->value("wkart"), CONV_DSV);
+    w.iBestenliste = xmInt(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
     w.iMeldegeld = defDsvFee(data, "Wkmeldegeld", r->value("wknr"));
   }
   // Positions count across the whole file.
   position = 0;
   for (const auto& r : defDsvRecords(data, "wertung")) {
     XM_AGEGROUP& g = d.AgeGroups.emplace_back();
-    g.iId = intValue(r->value("wertid"));
-    g.iWkNr = intValue(r->value("wknr"));
+    g.iId = xmInt(r->value("wertid"));
+    g.iWkNr = xmInt(r->value("wknr"));
     g.iSortPos = ++position;
-    g.eRound = code<CONV_ROUND>(convRound, r->value("wkart"));
-    g.eGender = code<CONV_GENDER>(convGender, r->value("geschlecht"));
+    g.eRound = xmCode<CONV_ROUND>(convRound, r->value("wkart"), CONV_DSV);
+    g.eGender = xmCode<CONV_GENDER>(convGender, r->value("geschlecht"), CONV_DSV);
     g.Ages = ages(*r);
     g.zName = std::string(r->value("name"));
   }
   for (const auto& r : defDsvRecords(data, "pflichtzeit")) {
     if (r->value("zeit") == "00:00:00,00") continue;  // no qualifying time
     XM_QUALIFYING& p = d.Qualifying.emplace_back();
-    p.iWkNr = intValue(r->value("wknr"));
-    p.eRound = code<CONV_ROUND>(convRound, r->value("wkart"));
-    p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
+    p.iWkNr = xmInt(r->value("wknr"));
+    p.eRound = xmCode<CONV_ROUND>(convRound, r->value("wkart"), CONV_DSV);
+    p.iZeit = xmInt(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
     p.Ages = ages(*r);
   }
 }

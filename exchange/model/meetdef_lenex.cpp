@@ -5,30 +5,22 @@
 #include <tuple>
 
 #include "app/misc.h"
+#include "exchange/model/xmread.h"
 #include "exchange/defread.h"
 #include "exchange/lenex/lenex.h"
 
 namespace {
 
-std::int64_t intValue(std::string_view text) {
-  return miscTextToInt(std::string(text));
-}
-
 const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
   return defLenexAttr(element, name);
 }
 
-template <typename T>
-T code(std::string (*conv)(std::string_view, int, int), std::string_view text) {
-  return static_cast<T>(intValue(conv(text, CONV_LENEX, CONV_DB)));
-}
-
 std::int64_t timeOfDay(const LENEX_ELEMENT* element, std::string_view name) {
-  return intValue(convTimeOfDay(attr(element, name), CONV_LENEX, CONV_DB, 0));
+  return xmInt(convTimeOfDay(attr(element, name), CONV_LENEX, CONV_DB, 0));
 }
 
 std::int64_t cents(const LENEX_ELEMENT* fee) {
-  return intValue(convAmount(attr(fee, "value"), CONV_LENEX, CONV_DB));
+  return xmInt(convAmount(attr(fee, "value"), CONV_LENEX, CONV_DB));
 }
 
 // An AGEGROUP's statement; a Masters group without SINGLE or TOTAL keeps its ages as they stand.
@@ -45,29 +37,29 @@ XM_AGES ages(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate) {
 void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SESSION& s, XM_MEETDEF& d) {
   const LENEX_ELEMENT* style = dataGetSwimStyle(event);
   XM_EVENT& w = d.Events.emplace_back();
-  w.iId = intValue(attr(event, "eventid"));
+  w.iId = xmInt(attr(event, "eventid"));
   w.iAbschnitt = s.iNr;
-  w.iSortPos = intValue(attr(event, "order"));
-  w.iNr = intValue(attr(event, "number"));
-  w.eRound = code<CONV_ROUND>(convRound, attr(event, "round"));
-  w.eGender = code<CONV_GENDER>(convGender, attr(event, "gender"));
-  w.iBestenliste = intValue(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
-  w.iAnz = intValue(attr(style, "relaycount"));
-  w.iDistanz = intValue(attr(style, "distance"));
+  w.iSortPos = xmInt(attr(event, "order"));
+  w.iNr = xmInt(attr(event, "number"));
+  w.eRound = xmCode<CONV_ROUND>(convRound, attr(event, "round"), CONV_LENEX);
+  w.eGender = xmCode<CONV_GENDER>(convGender, attr(event, "gender"), CONV_LENEX);
+  w.iBestenliste = xmInt(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
+  w.iAnz = xmInt(attr(style, "relaycount"));
+  w.iDistanz = xmInt(attr(style, "distance"));
   w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
-      intValue(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
+      xmInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
   if (const LENEX_ELEMENT* fee = dataFirstFee(event)) w.iMeldegeld = cents(fee);
 
   const bool masters = attr(event, "type") == "MASTERS";
   std::int64_t position = 0;
   for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = defLenexNextSame(group)) {
     XM_AGEGROUP& g = d.AgeGroups.emplace_back();
-    g.iId = intValue(attr(group, "agegroupid"));
+    g.iId = xmInt(attr(group, "agegroupid"));
     g.iWkNr = w.iNr;
     g.iSortPos = ++position;
     g.eRound = w.eRound;
     const std::string& gender = attr(group, "gender");
-    g.eGender = gender.empty() ? w.eGender : code<CONV_GENDER>(convGender, gender);
+    g.eGender = gender.empty() ? w.eGender : xmCode<CONV_GENDER>(convGender, gender, CONV_LENEX);
     g.Ages = ages(group, masters, d.iAltersstichtag);
     g.zName = attr(group, "name");
   }
@@ -79,7 +71,7 @@ void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SE
     XM_QUALIFYING& p = d.Qualifying.emplace_back();
     p.iWkNr = w.iNr;
     p.eRound = w.eRound;
-    p.iZeit = intValue(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
+    p.iZeit = xmInt(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
     p.Ages = ages(dataFirstAgeGroup(list), masters, d.iAltersstichtag);
   }
 }
@@ -102,11 +94,11 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d) {
   d.zWeb = attr(contact, "internet");
   d.zName = attr(meet, "name");
   d.zOrt = attr(meet, "city");
-  d.eCourse = code<XM_COURSE>(convCourse, attr(meet, "course"));
-  d.iMeldeschlussDatum = intValue(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
+  d.eCourse = xmCode<XM_COURSE>(convCourse, attr(meet, "course"), CONV_LENEX);
+  d.iMeldeschlussDatum = xmInt(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
   d.iMeldeschlussZeit = timeOfDay(meet, "deadlinetime");
-  d.iTiming = intValue(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
-  d.iMaxStarts = intValue(attr(meet, "maxentriesathlete"));
+  d.iTiming = xmInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+  d.iMaxStarts = xmInt(attr(meet, "maxentriesathlete"));
   d.zVeranstalter = attr(meet, "organizer");
   d.zAusrichter = attr(meet, "hostclub");
   d.iAltersstichtag = lenexGetAgeDate(meet);
@@ -128,21 +120,21 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d) {
   const LENEX_ELEMENT* meetPool = dataGetPool(meet);
   for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
     XM_SESSION& s = d.Sessions.emplace_back();
-    s.iNr = intValue(attr(session, "number"));
-    s.iDatum = intValue(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
+    s.iNr = xmInt(attr(session, "number"));
+    s.iDatum = xmInt(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
     s.iBeginn = timeOfDay(session, "daytime");
     s.iEinschwimmen = timeOfDay(session, "warmupfrom");
     s.iKarisitzung = timeOfDay(session, "officialmeeting");
     s.iMannsitzung = timeOfDay(session, "teamleadermeeting");
     s.iEnde = timeOfDay(session, "endtime");
     const std::string& timing = attr(session, "timing");
-    if (!timing.empty()) s.iTiming = intValue(convTiming(timing, CONV_LENEX, CONV_DB));
+    if (!timing.empty()) s.iTiming = xmInt(convTiming(timing, CONV_LENEX, CONV_DB));
     const LENEX_ELEMENT* pool = dataGetPool(session);
     if (!pool) pool = meetPool;
     if (pool) {
       XM_POOL& p = s.Pool.emplace();
-      p.iErsteBahn = intValue(attr(pool, "lanemin"));
-      p.iLetzteBahn = intValue(attr(pool, "lanemax"));
+      p.iErsteBahn = xmInt(attr(pool, "lanemin"));
+      p.iLetzteBahn = xmInt(attr(pool, "lanemax"));
       p.zTemperatur = attr(pool, "temperature");
       p.eCourse = d.eCourse;
     }
