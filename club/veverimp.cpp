@@ -133,7 +133,7 @@ namespace {
 std::string otherCurrency(const LENEX_ELEMENT* element) {
   for (const LENEX_ELEMENT* c = element ? element->pFirstChild : nullptr; c; c = c->pNext) {
     if (c->zName == "FEE") {
-      const std::string currency = convToUpper(attr(c, "currency"));
+      const std::string currency = convToUpper(defLenexAttr(c, "currency"));
       if (!currency.empty() && currency != "EUR") return currency;
     }
     std::string below = otherCurrency(c);
