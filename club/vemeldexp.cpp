@@ -8,6 +8,7 @@
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "exchange/model/xmtypes.h"
 #include "online/mail.h"
 #include "print/exp.h"
 #include "rt/fs.h"
@@ -59,12 +60,7 @@ std::string vemeldexpInfo(const VEMELDEXP_INFO& info, const std::string& key) {
 }
 
 std::int64_t vemeldexpLeadingInteger(const std::string& code) {
-  std::int64_t value = 0;
-  for (char c : code) {
-    if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) break;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  return xmLeadingInteger(code);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,19 +14,13 @@
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/meetdef_dsv.h"
+#include "exchange/model/meetdef_lenex.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
 #include "swim/wertung.h"
 
 namespace {
-
-std::int64_t intValue(std::string_view text) {
-  return miscTextToInt(std::string(text));
-}
-
-const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
-  return defLenexAttr(element, name);
-}
 
 using misc::num;
 
@@ -51,186 +45,79 @@ VEVERIMP_DEFINITION& veverimpDefinition() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// DSV
-
-int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
-  auto value = [&data](const char* element, std::string_view attribute) {
-    return defDsvValue(data, element, attribute);
-  };
-  const std::string contact = value("meldeadresse", "name");
-  d.zMeldeName = miscSplitName(contact, 0);
-  d.zMeldeVorname = miscSplitName(contact, 1);
-  d.zMeldeLand = value("meldeadresse", "land");
-  d.zMeldeOrt = value("meldeadresse", "ort");
-  d.zMeldePlz = value("meldeadresse", "plz");
-  d.zMeldeStrasse = value("meldeadresse", "strasse");
-  d.zMeldeTelefon = value("meldeadresse", "telefon");
-  d.zMeldeFax = value("meldeadresse", "fax");
-  d.zMeldeEmail = value("meldeadresse", "email");
-  d.zName = value("veranstaltung", "bezeichnung");
-  d.zOrtname = value("veranstaltung", "ort");
-  d.iBahnlaenge = intValue(convCourse(value("veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
-  const auto& sessions = defDsvRecords(data, "abschnitt");
-  // First and last in file order, not the earliest and latest dates.
-  if (!sessions.empty()) {
-    d.iDatumVon = defDsvDate(sessions.front()->value("datum"));
-    d.iDatumBis = defDsvDate(sessions.back()->value("datum"));
-  }
-  d.iMeldeschlussDatum = defDsvDate(value("meldeschluss", "datum"));
-  d.iMeldeschlussZeit = defDsvTimeOfDay(value("meldeschluss", "uhrzeit"));
-  d.iAnzAbschnitt = static_cast<std::int64_t>(sessions.size());
-  d.zWeb = value("ausschreibungimnetz", "adresse");
-  d.iZeitnahme = intValue(convTiming(value("veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
-  // The host stands as account holder.
-  d.zBankverbindung = value("ausrichter", "name") + "|" + value("bankverbindung", "name") + "|" +
-                      value("bankverbindung", "iban") + "|" + value("bankverbindung", "bic");
-  d.iEinzelmeldegeld = defDsvFee(data, "Einzelmeldegeld");
-  d.iStaffelmeldegeld = defDsvFee(data, "Staffelmeldegeld");
-  d.iGeldpauschal = defDsvFee(data, "Meldegeldpauschale");
-
-  for (const auto& r : sessions) {
-    VEVERIMP_ABSCHNITT& s = d.mAbschnitt.emplace_back();
-    s.iNr = intValue(r->value("nr"));
-    s.iDatum = defDsvDate(r->value("datum"));
-    s.iBeginn = defDsvTimeOfDay(r->value("beginn"));
-    s.iEinlass = defDsvTimeOfDay(r->value("einlass"));
-    s.iRelativ = r->value("relativ") == "J" ? 1 : 0;
-  }
-  std::int64_t position = 0;
-  for (const auto& r : defDsvRecords(data, "wettkampf")) {
-    VEVERIMP_WETTKAMPF& w = d.mWettkampf.emplace_back();
-    w.iAbsNr = intValue(r->value("absnr"));
-    w.iSortPos = ++position;
-    w.iWkNr = intValue(r->value("wknr"));
-    const std::string_view anzahl = r->value("anzahl");
-    w.iAnz = anzahl.empty() ? 1 : intValue(anzahl);
-    w.iLaenge = intValue(r->value("strecke"));
-    w.iSchwimmart = intValue(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
-    w.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
-    w.iArt = intValue(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
-    w.iBestenliste = intValue(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
-    w.iMeldegeld = defDsvFee(data, "Wkmeldegeld", r->value("wknr"));
-  }
-  // Positions count across the whole file.
-  position = 0;
-  for (const auto& r : defDsvRecords(data, "wertung")) {
-    VEVERIMP_WERTUNG& g = d.mWertung.emplace_back();
-    g.iWkNr = intValue(r->value("wknr"));
-    g.iSortPos = ++position;
-    defDsvAgeRule(*r, kVeverimpProtocol, "wertung", g.iTyp, g.iVon, g.iBis);
-  }
-  for (const auto& r : defDsvRecords(data, "pflichtzeit")) {
-    if (r->value("zeit") == "00:00:00,00") continue;  // no qualifying time
-    VEVERIMP_PFLICHTZEIT& p = d.mPflichtzeit.emplace_back();
-    p.iWkNr = intValue(r->value("wknr"));
-    p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-    defDsvAgeRule(*r, kVeverimpProtocol, "pflichtzeit", p.iTyp, p.iWertMin, p.iWertMax);
-  }
-  return 1;
-}
-
-// ---------------------------------------------------------------------------------------------
-// LENEX
+// Readers
 
 namespace {
 
-// Age statement of a time standard list's AGEGROUP: Masters as classes (the highest class is the
-// upper age minus 4) or total ages, others as birth years (yyyy0000) counted back from the year of
-// the age date. An age of "-1" is an open bound for every kind.
-void timeStandardAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t year, VEVERIMP_PFLICHTZEIT& p) {
-  const std::optional<std::int64_t> min = defLenexAge(group, "agemin", kVeverimpProtocol);
-  const std::optional<std::int64_t> max = defLenexAge(group, "agemax", kVeverimpProtocol);
-  const bool minOpen = !min, maxOpen = !max;
-  const std::int64_t lo = min.value_or(0), hi = max.value_or(0);
-  if (masters) {
-    const std::string& calculate = attr(group, "calculate");
-    if (calculate != "SINGLE" && calculate != "TOTAL") return;
-    p.iTyp = calculate == "SINGLE" ? 3 : 4;
-    p.iWertMin = minOpen ? 0 : lo;
-    p.iWertMax = maxOpen ? 0 : (p.iTyp == 3 ? std::max(lo, hi - 4) : hi);
-  } else {
-    p.iTyp = 0;
-    p.iWertMin = maxOpen ? 0 : (year - hi) * 10000;
-    p.iWertMax = minOpen ? 0 : (year - lo) * 10000;
+std::int64_t kindCode(const XM_AGES& a) {
+  return a.eKind == XM_AGE_UNCALCULATED ? 0 : a.eKind;
+}
+
+// The club's form of a definition read from either format.
+void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d) {
+  const XM_CONTACT address = m.Address.value_or(XM_CONTACT());
+  d.zMeldeName = address.zName;
+  d.zMeldeVorname = address.zVorname;
+  d.zMeldeLand = address.zLand;
+  d.zMeldeOrt = address.zOrt;
+  d.zMeldePlz = address.zPlz;
+  d.zMeldeStrasse = address.zStrasse;
+  d.zMeldeTelefon = address.zTelefon;
+  d.zMeldeFax = address.zFax;
+  d.zMeldeEmail = address.zEmail;
+  d.zName = m.zName;
+  d.zOrtname = m.zOrt;
+  d.iBahnlaenge = m.eCourse;
+  d.iDatumVon = m.iDatumVon;
+  d.iDatumBis = m.iDatumBis;
+  d.iMeldeschlussDatum = m.iMeldeschlussDatum;
+  d.iMeldeschlussZeit = m.iMeldeschlussZeit;
+  d.iAnzAbschnitt = static_cast<std::int64_t>(m.Sessions.size());
+  d.zWeb = m.zWeb;
+  d.iZeitnahme = m.iTiming;
+  d.iMaxStarts = m.iMaxStarts;
+  // The host stands as account holder.
+  if (m.Bank)
+    d.zBankverbindung = m.zAusrichter + "|" + m.Bank->zInstitut + "|" + m.Bank->zIban + "|" + m.Bank->zBic;
+  d.iEinzelmeldegeld = m.iEinzelmeldegeld;
+  d.iStaffelmeldegeld = m.iStaffelmeldegeld;
+  d.iGeldpauschal = m.iGeldpauschal;
+  for (const XM_SESSION& s : m.Sessions)
+    d.mAbschnitt.push_back({s.iDatum, xmDoorsOpen(s), 0, s.iBeginn, s.bRelativ ? 1 : 0, s.iNr});
+  for (const XM_EVENT& w : m.Events)
+    d.mWettkampf.push_back({w.iAbschnitt, w.iSortPos, w.iStroke, w.iAnz, w.eRound, w.eGender, w.iDistanz,
+                            w.iMeldegeld, w.iNr, w.iBestenliste});
+  for (const XM_AGEGROUP& g : m.AgeGroups)
+    d.mWertung.push_back({g.iWkNr, g.iSortPos, kindCode(g.Ages), g.Ages.iMin, g.Ages.iMax});
+  for (const XM_QUALIFYING& p : m.Qualifying) {
+    VEVERIMP_PFLICHTZEIT& q = d.mPflichtzeit.emplace_back();
+    q.iWkNr = p.iWkNr;
+    q.iZeit = p.iZeit;
+    // Qualifying times count whole birth years; Masters ages without a calculation stay open.
+    if (p.Ages.eKind == XM_AGE_UNCALCULATED) continue;
+    q.iTyp = p.Ages.eKind;
+    q.iWertMin = p.Ages.iMin;
+    q.iWertMax = p.Ages.iMax;
+    if (p.Ages.eKind == XM_AGE_BIRTH) {
+      q.iWertMin = q.iWertMin / 10000 * 10000;
+      q.iWertMax = q.iWertMax / 10000 * 10000;
+    }
   }
 }
 
 }  // namespace
 
+int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
+  XM_MEETDEF m;
+  xmReadMeetDsv(data, m, kVeverimpProtocol);
+  fromModel(m, d);
+  return 1;
+}
+
 int veverimpReadLenex(VEVERIMP_DEFINITION& d, LENEX_DOCUMENT* document) {
-  const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
-  if (!meet) return 0;
-  const LENEX_ELEMENT* contact = dataGetContact(meet);  // absent: empty texts
-  d.zMeldeName = miscSplitName(attr(contact, "name"), 0);
-  d.zMeldeVorname = miscSplitName(attr(contact, "name"), 1);
-  d.zMeldeLand = attr(contact, "country");
-  d.zMeldeOrt = attr(contact, "city");
-  d.zMeldePlz = attr(contact, "zip");
-  d.zMeldeStrasse = attr(contact, "street");
-  d.zMeldeTelefon = attr(contact, "phone");
-  d.zMeldeFax = attr(contact, "fax");
-  d.zMeldeEmail = attr(contact, "email");
-  d.zName = attr(meet, "name");
-  d.zOrtname = attr(meet, "city");
-  d.iBahnlaenge = intValue(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
-  d.iMeldeschlussDatum = intValue(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
-  d.iMeldeschlussZeit = intValue(convTimeOfDay(attr(meet, "deadlinetime"), CONV_LENEX, CONV_DB, 0));
-  d.zWeb = attr(contact, "internet");
-  d.iZeitnahme = intValue(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
-  d.iMaxStarts = intValue(attr(meet, "maxentriesathlete"));
-  // The last fee of a type counts.
-  for (const LENEX_ELEMENT* fee = dataFirstFee(meet); fee; fee = defLenexNextSame(fee)) {
-    if (attr(fee, "type") == "ATHLETE") d.iEinzelmeldegeld = intValue(attr(fee, "value"));
-    if (attr(fee, "type") == "RELAY") d.iStaffelmeldegeld = intValue(attr(fee, "value"));
-  }
-
-  const std::int64_t ageDate = lenexGetAgeDate(meet);
-  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
-    VEVERIMP_ABSCHNITT& s = d.mAbschnitt.emplace_back();
-    s.iNr = intValue(attr(session, "number"));
-    s.iDatum = intValue(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
-    s.iBeginn = intValue(convTimeOfDay(attr(session, "daytime"), CONV_LENEX, CONV_DB, 0));
-    s.iEinlass = intValue(convTimeOfDay(attr(session, "warmupfrom"), CONV_LENEX, CONV_DB, 0));
-    ++d.iAnzAbschnitt;
-    // The earliest and the latest session date.
-    if (d.iDatumVon == 0 || s.iDatum < d.iDatumVon) d.iDatumVon = s.iDatum;
-    if (d.iDatumBis == 0 || s.iDatum > d.iDatumBis) d.iDatumBis = s.iDatum;
-
-    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
-      const LENEX_ELEMENT* style = dataGetSwimStyle(event);
-      VEVERIMP_WETTKAMPF& w = d.mWettkampf.emplace_back();
-      w.iAbsNr = s.iNr;
-      w.iSortPos = intValue(attr(event, "order"));
-      w.iWkNr = intValue(attr(event, "number"));
-      w.iArt = intValue(convRound(attr(event, "round"), CONV_LENEX, CONV_DB));
-      w.iGens = intValue(convGender(attr(event, "gender"), CONV_LENEX, CONV_DB));
-      w.iBestenliste = intValue(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
-      w.iAnz = intValue(attr(style, "relaycount"));
-      w.iLaenge = intValue(attr(style, "distance"));
-      w.iSchwimmart = intValue(
-          convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
-      w.iMeldegeld = intValue(attr(dataFirstFee(event), "value"));  // whole cents already
-
-      const bool masters = attr(event, "type") == "MASTERS";
-      std::int64_t position = 0;
-      for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = defLenexNextSame(group)) {
-        VEVERIMP_WERTUNG& g = d.mWertung.emplace_back();
-        g.iWkNr = w.iWkNr;
-        g.iSortPos = ++position;
-        defLenexAgeRule(group, masters, ageDate, kVeverimpProtocol, g.iTyp, g.iVon, g.iBis);
-      }
-      for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
-        const LENEX_ELEMENT* list = nullptr;
-        const LENEX_ELEMENT* standard =
-            defLenexFindTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
-        if (!standard) continue;
-        VEVERIMP_PFLICHTZEIT& p = d.mPflichtzeit.emplace_back();
-        p.iWkNr = w.iWkNr;
-        p.iZeit = intValue(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
-        timeStandardAgeRule(dataFirstAgeGroup(list), masters, ageDate / 10000, p);
-      }
-    }
-  }
+  XM_MEETDEF m;
+  if (!xmReadMeetLenex(document, m, kVeverimpProtocol)) return 0;
+  fromModel(m, d);
   return 1;
 }
 
@@ -244,7 +131,7 @@ namespace {
 std::string otherCurrency(const LENEX_ELEMENT* element) {
   for (const LENEX_ELEMENT* c = element ? element->pFirstChild : nullptr; c; c = c->pNext) {
     if (c->zName == "FEE") {
-      const std::string currency = convToUpper(attr(c, "currency"));
+      const std::string currency = convToUpper(defLenexAttr(c, "currency"));
       if (!currency.empty() && currency != "EUR") return currency;
     }
     std::string below = otherCurrency(c);

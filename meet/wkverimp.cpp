@@ -16,36 +16,107 @@
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/meetdef_dsv.h"
+#include "exchange/model/meetdef_lenex.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
 
 namespace {
 
-std::int64_t intValue(std::string_view text) {
-  return miscTextToInt(std::string(text));
+std::int64_t kindCode(const XM_AGES& a) {
+  return a.eKind == XM_AGE_UNCALCULATED ? 0 : a.eKind;
 }
 
-// ---------------------------------------------------------------------------------------------
-// DSV
-
-std::string value(DSV_DATA& data, const char* element, std::string_view attribute) {
-  return defDsvValue(data, element, attribute);
+WKVERIMP_PERSON person(const std::optional<XM_CONTACT>& contact) {
+  const XM_CONTACT c = contact.value_or(XM_CONTACT());
+  WKVERIMP_PERSON p;
+  p.zVorname = c.zVorname;
+  p.zName = c.zName;
+  p.zOrt = c.zOrt;
+  p.zPlz = c.zPlz;
+  p.zAdresse = c.zStrasse;
+  p.zTelefon = c.zTelefon;
+  p.zTelefax = c.zFax;
+  p.zEmail = c.zEmail;
+  return p;
 }
 
-void dsvPerson(DSV_DATA& data, const char* element, WKVERIMP_PERSON& person) {
-  const std::string name = value(data, element, "name");
-  person.zVorname = miscSplitName(name, 1);
-  person.zName = miscSplitName(name, 0);
-  person.zOrt = value(data, element, "ort");
-  person.zPlz = value(data, element, "plz");
-  person.zAdresse = value(data, element, "strasse");
-  person.zTelefon = value(data, element, "telefon");
-  person.zTelefax = value(data, element, "fax");
-  person.zEmail = value(data, element, "email");
-}
+// The host's form of a definition read from either format.
+void fromModel(const XM_MEETDEF& m, WKVERIMP_DEFINITION& definition) {
+  WKVERIMP_VERANSTALTUNG& v = definition.Veranstaltung;
+  v.Meldeadresse = person(m.Address);
+  v.Verantwortlicher = person(m.Contact);
+  v.zName = m.zName;
+  v.iMeldeschlussdatum = m.iMeldeschlussDatum;
+  v.iMeldeschlusszeit = m.iMeldeschlussZeit;
+  v.zWebsite = m.zWeb;
+  v.iMaxstarts = m.iMaxStarts;
+  if (m.Bank) {
+    // The file has no account holder; the organiser stands for it.
+    v.zBankinhaber = m.zVeranstalter;
+    v.zBankinstitut = m.Bank->zInstitut;
+    v.zBankiban = m.Bank->zIban;
+    v.zBankbic = m.Bank->zBic;
+  }
+  v.zVeranstalter = m.zVeranstalter;
+  v.zAusrichter = m.zAusrichter;
 
-const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
-  return defLenexAttr(element, name);
+  for (const XM_SESSION& x : m.Sessions) {
+    WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
+    s.iNr = x.iNr;
+    s.iDatum = x.iDatum;
+    s.iBeginn = x.iBeginn;
+    s.iEinlass = xmDoorsOpen(x);
+    s.iKarisitzung = x.iKarisitzung;
+    s.iMannsitzung = x.iMannsitzung;
+    s.iZeitmessung = x.iTiming >= 0 ? x.iTiming : m.iTiming;
+    s.zRelativ = x.bRelativ ? "nach vorherigem Abschnitt" : "";
+    // The venue with the session's lanes; without a venue the meet's town.
+    WKVERIMP_ANLAGE& a = s.Anlage;
+    a.iBahnlaenge = m.eCourse;
+    a.zOrt = m.zOrt;
+    if (m.Venue) {
+      a.zName = m.Venue->zName;
+      a.zAdresse = m.Venue->zStrasse;
+      a.zPlz = m.Venue->zPlz;
+      a.zOrt = m.Venue->zOrt;
+    }
+    if (x.Pool) {
+      a.iErstebahn = x.Pool->iErsteBahn;
+      a.iLetztebahn = x.Pool->iLetzteBahn;
+      a.zTemperatur = x.Pool->zTemperatur;
+    }
+  }
+  for (const XM_EVENT& x : m.Events) {
+    WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
+    w.iAbschnitt = x.iAbschnitt;
+    w.iSortpos = x.iSortPos;
+    w.iNr = x.iNr;
+    w.iAnz = x.iAnz;
+    w.iDistanz = x.iDistanz;
+    w.iSchwimmart = x.iStroke;
+    w.iGens = x.eGender;
+    w.iArt = x.eRound;
+    w.iBestenliste = x.iBestenliste;
+    w.iMeldegeld = x.iMeldegeld;
+  }
+  for (const XM_AGEGROUP& x : m.AgeGroups) {
+    WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
+    g.iWettkampf = x.iWkNr;
+    g.iSortpos = x.iSortPos;
+    g.zName = x.zName;
+    g.iTyp = kindCode(x.Ages);
+    g.iWertmin = x.Ages.iMin;
+    g.iWertmax = x.Ages.iMax;
+  }
+  for (const XM_QUALIFYING& x : m.Qualifying) {
+    WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
+    p.iWettkampf = x.iWkNr;
+    p.iZeit = x.iZeit;
+    p.iTyp = kindCode(x.Ages);
+    p.iWertmin = x.Ages.iMin;
+    p.iWertmax = x.Ages.iMax;
+  }
 }
 
 }  // namespace
@@ -60,159 +131,16 @@ void wkverimpClear(WKVERIMP_DEFINITION& definition) {
 }
 
 int wkverimpReadDsv(WKVERIMP_DEFINITION& definition, DSV_DATA& data) {
-  WKVERIMP_VERANSTALTUNG& v = definition.Veranstaltung;
-  dsvPerson(data, "meldeadresse", v.Meldeadresse);
-  dsvPerson(data, "ausrichter", v.Verantwortlicher);
-  v.zName = value(data, "veranstaltung", "bezeichnung");
-  v.iMeldeschlussdatum = defDsvDate(value(data, "meldeschluss", "datum"));
-  v.iMeldeschlusszeit = defDsvTimeOfDay(value(data, "meldeschluss", "uhrzeit"));
-  v.zWebsite = value(data, "ausschreibungimnetz", "adresse");
-  // The file has no account holder; the organiser stands for it.
-  v.zBankinhaber = value(data, "veranstalter", "name");
-  v.zBankinstitut = value(data, "bankverbindung", "name");
-  v.zBankiban = value(data, "bankverbindung", "iban");
-  v.zBankbic = value(data, "bankverbindung", "bic");
-  v.zVeranstalter = value(data, "veranstalter", "name");
-  v.zAusrichter = value(data, "ausrichter", "name");
-
-  // One venue and one timing for every session.
-  WKVERIMP_ANLAGE pool;
-  pool.zName = value(data, "veranstaltungsort", "name");
-  pool.zAdresse = value(data, "veranstaltungsort", "strasse");
-  pool.zPlz = value(data, "veranstaltungsort", "plz");
-  pool.zOrt = value(data, "veranstaltungsort", "ort");
-  pool.iBahnlaenge = intValue(convCourse(value(data, "veranstaltung", "bahnlaenge"), CONV_DSV, CONV_DB));
-  const std::int64_t timing = intValue(convTiming(value(data, "veranstaltung", "zeitmessung"), CONV_DSV, CONV_DB));
-  for (const auto& r : defDsvRecords(data, "abschnitt")) {
-    WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
-    s.iNr = intValue(r->value("nr"));
-    s.iDatum = defDsvDate(r->value("datum"));
-    s.iBeginn = defDsvTimeOfDay(r->value("beginn"));
-    s.iEinlass = defDsvTimeOfDay(r->value("einlass"));
-    s.iKarisitzung = defDsvTimeOfDay(r->value("kari"));
-    s.iZeitmessung = timing;
-    s.zRelativ = r->value("relativ") == "J" ? "nach vorherigem Abschnitt" : "";
-    s.Anlage = pool;
-  }
-
-  std::int64_t position = 0;
-  for (const auto& r : defDsvRecords(data, "wettkampf")) {
-    WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
-    w.iAbschnitt = intValue(r->value("absnr"));
-    w.iSortpos = ++position;
-    w.iNr = intValue(r->value("wknr"));
-    w.iAnz = intValue(r->value("anzahl"));
-    w.iDistanz = intValue(r->value("strecke"));
-    w.iSchwimmart = intValue(convStrokeTechnique(r->value("technik"), r->value("ausuebung"), CONV_DSV, CONV_DB, 0));
-    w.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
-    w.iArt = intValue(convRound(r->value("wkart"), CONV_DSV, CONV_DB));
-    w.iBestenliste = intValue(convRankingCategory(r->value("bestenliste"), CONV_DSV, CONV_DB));
-    w.iMeldegeld = defDsvFee(data, "Wkmeldegeld", r->value("wknr"));
-  }
-
-  position = 0;
-  for (const auto& r : defDsvRecords(data, "wertung")) {
-    WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
-    g.iWettkampf = intValue(r->value("wknr"));
-    g.iSortpos = ++position;
-    g.zName = std::string(r->value("name"));
-    defDsvAgeRule(*r, kWkverimpProtocol, "wertung", g.iTyp, g.iWertmin, g.iWertmax);
-  }
-
-  for (const auto& r : defDsvRecords(data, "pflichtzeit")) {
-    if (r->value("zeit") == "00:00:00,00") continue;  // no qualifying time
-    WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
-    p.iWettkampf = intValue(r->value("wknr"));
-    p.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-    defDsvAgeRule(*r, kWkverimpProtocol, "pflichtzeit", p.iTyp, p.iWertmin, p.iWertmax);
-  }
+  XM_MEETDEF m;
+  xmReadMeetDsv(data, m, kWkverimpProtocol);
+  fromModel(m, definition);
   return 1;
 }
 
 int wkverimpReadLenex(WKVERIMP_DEFINITION& definition, LENEX_DOCUMENT* document) {
-  const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
-  if (!meet) return 0;
-  WKVERIMP_VERANSTALTUNG& v = definition.Veranstaltung;
-  const LENEX_ELEMENT* contact = dataGetContact(meet);  // absent: empty texts
-  v.Meldeadresse.zVorname = miscSplitName(attr(contact, "name"), 1);
-  v.Meldeadresse.zName = miscSplitName(attr(contact, "name"), 0);
-  v.Meldeadresse.zOrt = attr(contact, "city");
-  v.Meldeadresse.zPlz = attr(contact, "zip");
-  v.Meldeadresse.zAdresse = attr(contact, "street");
-  v.Meldeadresse.zTelefon = attr(contact, "phone");
-  v.Meldeadresse.zTelefax = attr(contact, "fax");
-  v.Meldeadresse.zEmail = attr(contact, "email");
-  v.zName = attr(meet, "name");
-  v.iMeldeschlussdatum = intValue(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
-  v.iMeldeschlusszeit = intValue(convTimeOfDay(attr(meet, "deadlinetime"), CONV_LENEX, CONV_DB, 0));
-  v.zWebsite = attr(contact, "internet");
-  v.iMaxstarts = intValue(attr(meet, "maxentriesathlete"));
-  v.zVeranstalter = attr(meet, "organizer");
-  v.zAusrichter = attr(meet, "hostclub");
-
-  const std::int64_t ageDate = lenexGetAgeDate(meet);
-  const LENEX_ELEMENT* facility = dataGetFacility(meet);
-  const LENEX_ELEMENT* meetPool = dataGetPool(meet);
-  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
-    WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
-    s.iNr = intValue(attr(session, "number"));
-    s.iDatum = intValue(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
-    s.iBeginn = intValue(convTimeOfDay(attr(session, "daytime"), CONV_LENEX, CONV_DB, 0));
-    s.iEinlass = intValue(convTimeOfDay(attr(session, "warmupfrom"), CONV_LENEX, CONV_DB, 0));
-    s.iKarisitzung = intValue(convTimeOfDay(attr(session, "officialmeeting"), CONV_LENEX, CONV_DB, 0));
-    s.iMannsitzung = intValue(convTimeOfDay(attr(session, "teamleadermeeting"), CONV_LENEX, CONV_DB, 0));
-    const std::string& timing = attr(session, "timing");
-    s.iZeitmessung = intValue(convTiming(timing.empty() ? attr(meet, "timing") : timing, CONV_LENEX, CONV_DB));
-    const LENEX_ELEMENT* pool = dataGetPool(session);
-    if (!pool) pool = meetPool;
-    s.Anlage.iErstebahn = intValue(attr(pool, "lanemin"));
-    s.Anlage.iLetztebahn = intValue(attr(pool, "lanemax"));
-    s.Anlage.zTemperatur = attr(pool, "temperature");
-    s.Anlage.iBahnlaenge = intValue(convCourse(attr(meet, "course"), CONV_LENEX, CONV_DB));
-    s.Anlage.zOrt = attr(meet, "city");
-    if (facility) {
-      s.Anlage.zName = attr(facility, "name");
-      s.Anlage.zAdresse = attr(facility, "street");
-      s.Anlage.zPlz = attr(facility, "zip");
-      s.Anlage.zOrt = attr(facility, "city");
-    }
-
-    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
-      const LENEX_ELEMENT* style = dataGetSwimStyle(event);
-      WKVERIMP_WETTKAMPF& w = definition.mWettkaempfe.emplace_back();
-      w.iAbschnitt = s.iNr;
-      w.iSortpos = intValue(attr(event, "order"));
-      w.iNr = intValue(attr(event, "number"));
-      w.iArt = intValue(convRound(attr(event, "round"), CONV_LENEX, CONV_DB));
-      w.iGens = intValue(convGender(attr(event, "gender"), CONV_LENEX, CONV_DB));
-      w.iBestenliste = intValue(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
-      w.iAnz = intValue(attr(style, "relaycount"));
-      w.iDistanz = intValue(attr(style, "distance"));
-      w.iSchwimmart = intValue(
-          convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0));
-      if (const LENEX_ELEMENT* fee = dataFirstFee(event))
-        w.iMeldegeld = intValue(convAmount(attr(fee, "value"), CONV_LENEX, CONV_DB));
-
-      const bool masters = attr(event, "type") == "MASTERS";
-      std::int64_t position = 0;
-      for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = defLenexNextSame(group)) {
-        WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
-        g.iWettkampf = w.iNr;
-        g.iSortpos = ++position;
-        defLenexAgeRule(group, masters, ageDate, kWkverimpProtocol, g.iTyp, g.iWertmin, g.iWertmax);
-      }
-      for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
-        const LENEX_ELEMENT* list = nullptr;
-        const LENEX_ELEMENT* standard = defLenexFindTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
-        if (!standard) continue;
-        WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
-        p.iWettkampf = w.iNr;
-        p.iZeit = intValue(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
-        defLenexAgeRule(dataFirstAgeGroup(list), masters, ageDate, kWkverimpProtocol, p.iTyp, p.iWertmin,
-                        p.iWertmax);
-      }
-    }
-  }
+  XM_MEETDEF m;
+  if (!xmReadMeetLenex(document, m, kWkverimpProtocol)) return 0;
+  fromModel(m, definition);
   return 1;
 }
 

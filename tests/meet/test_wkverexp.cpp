@@ -10,6 +10,7 @@
 #include "app/sys.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "club/veverimp.h"
 #include "meet/wkverimp.h"
 #include "rt/fs.h"
 #include "rt/zip.h"
@@ -388,6 +389,57 @@ TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WkverexpRoundTrip, testing::Values("dsv7", "lxf"));
+
+// The club's definition import reads what the host writes, with the same losses as the host's.
+TEST_P(WkverexpRoundTrip, ClubImportReadsTheHostsDefinition) {
+  const std::string path = dir + "ruhr." + GetParam();
+  ASSERT_EQ(wkverexpWriteFile(1, kAll, path), 1);
+  VEVERIMP_DEFINITION d;
+  ASSERT_EQ(veverimpReadDefinitionFile(d, path), 1);
+  EXPECT_EQ(findings(kVeverimpProtocol), "");
+  const bool lenex = std::string(GetParam()) != "dsv7";
+  EXPECT_EQ(d.zName, "Ruhrpokal");
+  EXPECT_EQ(d.zOrtname, "Gelsenkirchen");
+  EXPECT_EQ(d.iBahnlaenge, 25);
+  EXPECT_EQ(d.iMeldeschlussDatum, 20240520);
+  EXPECT_EQ(d.iMeldeschlussZeit, 180000);
+  EXPECT_EQ(d.zWeb, "https://ruhr.example.org");
+  EXPECT_EQ(d.zMeldeName + "|" + d.zMeldeVorname + "|" + d.zMeldeStrasse + "|" + d.zMeldeEmail,
+            "Meier|Anna|Hafen 1|anna@example.org");
+  EXPECT_EQ(d.zBankverbindung, lenex ? "" : "SG Gelsen|Ruhrbank|DE02100100100006820101|BANKDEFF");
+  EXPECT_EQ(d.iDatumVon, 20240601);
+  EXPECT_EQ(d.iDatumBis, 20240602);
+  std::vector<std::string> sessions;
+  for (const VEVERIMP_ABSCHNITT& s : d.mAbschnitt)
+    sessions.push_back(std::to_string(s.iNr) + "|" + std::to_string(s.iDatum) + "|" +
+                       std::to_string(s.iEinlass) + "|" + std::to_string(s.iBeginn) + "|" +
+                       std::to_string(s.iRelativ));
+  // LENEX carries the warm-up start, which the import shows as Einlass, and no relative session.
+  const std::vector<std::string> lenexSessions = {"1|20240601|81500|90000|0", "2|20240601|0|3000|0",
+                                                  "3|20240602|0|100000|0"};
+  const std::vector<std::string> dsvSessions = {"1|20240601|80000|90000|0", "2|20240601|0|3000|1",
+                                                "3|20240602|0|100000|0"};
+  EXPECT_EQ(sessions, lenex ? lenexSessions : dsvSessions);
+  std::vector<std::string> events;
+  for (const VEVERIMP_WETTKAMPF& w : d.mWettkampf)
+    events.push_back(veverimpEventText(w) + "|" + std::to_string(w.iAbsNr) + "|" + std::to_string(w.iArt) +
+                     "|" + std::to_string(w.iMeldegeld));
+  EXPECT_EQ(events, (std::vector<std::string>{
+                        "1 - 100m Freistil weiblich|1|0|500", "2 - 4 x 50m Lagen mixed|1|1|0",
+                        "4 - 200m Freistil weiblich|2|0|0", "3 - 50m Brustbeine männlich|3|5|350"}));
+  // Qualifying times count whole birth years on the club side.
+  std::vector<std::string> times;
+  for (const VEVERIMP_PFLICHTZEIT& p : d.mPflichtzeit)
+    times.push_back(std::to_string(p.iWkNr) + "|" + std::to_string(p.iTyp) + "|" +
+                    std::to_string(p.iWertMin) + "|" + std::to_string(p.iWertMax) + "|" +
+                    std::to_string(p.iZeit));
+  const std::vector<std::string> lenexTimes = {"1|0|0|0|6530", "1|0|20120000|20140000|8000",
+                                               "3|0|19950000|19990000|4000"};
+  const std::vector<std::string> dsvTimes = {"1|0|0|0|6530", "1|0|0|0|7000", "1|0|20120000|20140000|8000",
+                                             "3|3|25|25|4000"};
+  EXPECT_EQ(times, lenex ? lenexTimes : dsvTimes);
+  EXPECT_EQ(d.mWertung.size(), 5u);
+}
 
 }  // namespace
 

@@ -1,0 +1,14 @@
+// Entries in a DSV "Vereinsmeldeliste" (versions 6 and 7): the writer.
+#pragma once
+
+#include "exchange/model/entries.h"
+
+struct DSV_DATA;
+
+// Fills empty DSV data with the meet and the first club of the entries. Athletes without starts
+// (relay swimmers only) follow the others, in the order the line-ups name them.
+void xmWriteEntriesDsv(const XM_ENTRIES& entries, DSV_DATA& data);
+
+// Fills empty entries from the data of a read file: one club; relays without gender, events
+// without id (the format has neither).
+void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& entries);

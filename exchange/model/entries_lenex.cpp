@@ -1,0 +1,311 @@
+// Entries <-> LENEX MEET with its CLUBS.
+#include "exchange/model/entries_lenex.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "app/misc.h"
+#include "exchange/model/xmread.h"
+#include "exchange/defread.h"
+#include "exchange/lenex/lenex.h"
+
+namespace {
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+std::string lenex(std::string (*conv)(std::string_view, int, int), std::int64_t v) {
+  return conv(num(v), CONV_DB, CONV_LENEX);
+}
+
+void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
+  dataSetAttribute(e, name, value);
+}
+
+void setPerson(LENEX_ELEMENT* athlete, const XM_ATHLETE& a) {
+  setAttr(athlete, "birthdate", convDate(num(a.iGeburt), CONV_DB, CONV_LENEX));
+  setAttr(athlete, "firstname", a.zVorname);
+  setAttr(athlete, "gender", lenex(convGender, a.eGender));
+  setAttr(athlete, "lastname", a.zName);
+  setAttr(athlete, "license", a.zLizenz);
+}
+
+LENEX_ELEMENT* writeMeet(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
+  LENEX_ELEMENT* m = dataAddMeet(document);
+  setAttr(m, "name", e.Meet.zName);
+  setAttr(m, "city", e.Meet.zOrt);
+  setAttr(m, "nation", "GER");
+  setAttr(m, "course", lenex(convCourse, e.Meet.eCourse));
+  setAttr(m, "timing", lenex(convTiming, e.Meet.iTiming));
+  setAttr(m, "deadline", convDate(num(e.Meet.iMeldeschlussDatum), CONV_DB, CONV_LENEX));
+  setAttr(m, "deadlinetime", convTimeOfDay(num(e.Meet.iMeldeschlussZeit), CONV_DB, CONV_LENEX, 0));
+  return m;
+}
+
+LENEX_ELEMENT* writeClub(const XM_CLUB& c, LENEX_ELEMENT* m) {
+  LENEX_ELEMENT* cl = dataAddClub(m);
+  setAttr(cl, "code", num(c.iKennzahl));
+  setAttr(cl, "name", c.zName);
+  setAttr(cl, "nation", c.zNation);
+  setAttr(cl, "region", num(c.iLsv));
+  LENEX_ELEMENT* contact = dataAddContact(cl);
+  setAttr(contact, "street", c.Address.zStrasse);
+  setAttr(contact, "zip", c.Address.zPlz);
+  setAttr(contact, "city", c.Address.zOrt);
+  setAttr(contact, "phone", c.Address.zTelefon);
+  setAttr(contact, "fax", c.Address.zFax);
+  setAttr(contact, "email", c.Address.zEmail);
+  if (c.bContactPerson) setAttr(contact, "name", xmContactName(c.Address));
+  return cl;
+}
+
+void writeProgramme(const XM_ENTRIES& e, LENEX_ELEMENT* m) {
+  for (const XM_SESSION& s : e.Sessions) {
+    LENEX_ELEMENT* session = dataAddSession(m);
+    setAttr(session, "number", num(s.iNr));
+    setAttr(session, "date", convDate(num(s.iDatum), CONV_DB, CONV_LENEX));
+    setAttr(session, "daytime", convTimeOfDay(num(s.iBeginn), CONV_DB, CONV_LENEX, 0));
+  }
+  std::int64_t order = 1;
+  for (const XM_EVENT& w : e.Events) {
+    LENEX_ELEMENT* s = dataFindSessionByNumber(m, w.iAbschnitt);
+    if (!s) continue;
+    LENEX_ELEMENT* event = dataAddEvent(s);
+    setAttr(event, "eventid", num(w.iId));
+    setAttr(event, "gender", lenex(convGender, w.eGender));
+    setAttr(event, "number", num(w.iNr));
+    setAttr(event, "order", num(order++));
+    setAttr(event, "round", lenex(convRound, w.eRound));
+    setAttr(event, "type", lenex(convRankingCategory, w.iBestenliste));
+    LENEX_ELEMENT* style = dataAddSwimStyle(event);
+    setAttr(style, "distance", num(w.iDistanz));
+    setAttr(style, "relaycount", num(w.iAnz));
+    const std::string stroke = convStrokeTechnique(num(w.iStroke), "", CONV_DB, CONV_LENEX, 0);
+    const std::size_t bar = stroke.find('|');
+    setAttr(style, "stroke", stroke.substr(0, bar));
+    setAttr(style, "technique", bar == std::string::npos ? "" : stroke.substr(bar + 1));
+  }
+}
+
+void writeRelays(const XM_CLUB& c, LENEX_ELEMENT* cl, std::int64_t year,
+                 std::unordered_map<std::int64_t, LENEX_ELEMENT*>& athletes) {
+  std::vector<const XM_RELAY*> relays;
+  for (const XM_RELAY& r : c.Relays) relays.push_back(&r);
+  std::stable_sort(relays.begin(), relays.end(), [](const XM_RELAY* a, const XM_RELAY* b) {
+    return a->iNr != b->iNr ? a->iNr < b->iNr : a->iId < b->iId;
+  });
+  std::vector<LENEX_ELEMENT*> elements;
+  for (const XM_RELAY* r : relays) {
+    LENEX_ELEMENT* e = dataAddRelay(cl);
+    const std::int64_t von = r->Ages.iMin / 10000, bis = r->Ages.iMax / 10000;
+    setAttr(e, "name", r->zName);
+    setAttr(e, "number", num(r->iNr));
+    setAttr(e, "agemin", bis == 0 ? "-1" : num(year - bis));
+    setAttr(e, "agemax", von == 0 ? "-1" : num(year - von));
+    setAttr(e, "agetotalmax", "-1");
+    setAttr(e, "agetotalmin", "-1");
+    setAttr(e, "gender", lenex(convGender, r->eGender));
+    elements.push_back(e);
+  }
+  std::vector<std::vector<LENEX_ELEMENT*>> entries(relays.size());
+  for (std::size_t i = 0; i < relays.size(); ++i)
+    for (const XM_START& s : relays[i]->Starts) {
+      LENEX_ELEMENT* entry = dataAddEntry(elements[i]);
+      setAttr(entry, "entrytime", convTime(s.iZeit, "", CONV_DB, CONV_LENEX));
+      setAttr(entry, "eventid", num(s.iEventId));
+      entries[i].push_back(entry);
+    }
+  // Line-ups, relay by relay; swimmers without individual entries become athletes of their own.
+  for (std::size_t i = 0; i < relays.size(); ++i)
+    for (std::size_t k = 0; k < relays[i]->Starts.size(); ++k)
+      for (const XM_LEG& leg : relays[i]->Starts[k].Legs) {
+        LENEX_ELEMENT* pos = dataAddRelayPosition(entries[i][k]);
+        setAttr(pos, "athleteid", num(leg.iAthlete));
+        setAttr(pos, "number", num(leg.iPosition));
+      }
+  for (std::size_t i = 0; i < relays.size(); ++i)
+    for (const XM_START& s : relays[i]->Starts)
+      for (const XM_LEG& leg : s.Legs) {
+        if (athletes.count(leg.iAthlete)) continue;
+        for (const XM_ATHLETE& a : c.Athletes) {
+          if (a.iId != leg.iAthlete) continue;
+          LENEX_ELEMENT* e = dataAddAthlete(cl);
+          setPerson(e, a);
+          setAttr(e, "athleteid", num(a.iId));
+          athletes[a.iId] = e;
+          break;
+        }
+      }
+}
+
+}  // namespace
+
+void xmWriteEntriesLenex(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
+  lenexAddConstructor(document);
+  LENEX_ELEMENT* m = writeMeet(e, document);
+  if (e.Clubs.empty()) return;
+  const XM_CLUB& c = e.Clubs.front();
+  LENEX_ELEMENT* cl = writeClub(c, m);
+  writeProgramme(e, m);
+
+  std::unordered_map<std::int64_t, LENEX_ELEMENT*> athletes;
+  for (const XM_ATHLETE& a : c.Athletes) {
+    if (a.Starts.empty()) continue;
+    LENEX_ELEMENT* element = dataAddAthlete(cl);
+    setAttr(element, "athleteid", num(a.iId));
+    athletes[a.iId] = element;
+    if (!a.bKnown) continue;
+    setPerson(element, a);
+    setAttr(element, "nation", a.zNation1);
+  }
+  for (const XM_ATHLETE& a : c.Athletes) {
+    if (a.Starts.empty() || !a.Handicap) continue;
+    LENEX_ELEMENT* h = dataAddHandicap(athletes[a.iId]);
+    setAttr(h, "free", convSportClass(a.Handicap->zFrei, CONV_DB, CONV_LENEX, 0));
+    setAttr(h, "breast", convSportClass(a.Handicap->zBrust, CONV_DB, CONV_LENEX, 1));
+    setAttr(h, "medley", convSportClass(a.Handicap->zLagen, CONV_DB, CONV_LENEX, 2));
+    setAttr(h, "exception", a.Handicap->zAusnahme);
+  }
+  for (const XM_ATHLETE& a : c.Athletes)
+    for (const XM_START& s : a.Starts) {
+      LENEX_ELEMENT* entry = dataAddEntry(athletes[a.iId]);
+      setAttr(entry, "eventid", num(s.iEventId));
+      setAttr(entry, "entrytime", convTime(s.iZeit, "", CONV_DB, CONV_LENEX));
+    }
+  writeRelays(c, cl, lenexGetAgeDate(m) / 10000, athletes);
+
+  // Officials; the id is the club code followed by the official's number.
+  for (const XM_OFFICIAL& o : c.Officials) {
+    LENEX_ELEMENT* element = dataAddOfficial(cl);
+    setAttr(element, "lastname", o.zName);
+    setAttr(element, "firstname", o.zVorname);
+    setAttr(element, "gender", lenex(convGender, o.eGender));
+    setAttr(element, "grade", convOfficialGroup(num(o.iGruppe), CONV_DB, CONV_DSV));
+    setAttr(element, "license", o.zLizenz);
+    setAttr(element, "officialid", dataGetAttribute(cl, "code") + num(o.iId));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reader
+
+namespace {
+
+const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
+  return defLenexAttr(element, name);
+}
+
+std::int64_t dateValue(const LENEX_ELEMENT* element, std::string_view name) {
+  return xmInt(convDate(attr(element, name), CONV_LENEX, CONV_DB));
+}
+
+// An ENTRY; its event number found through the event id.
+XM_START start(const LENEX_ELEMENT* entry, const XM_ENTRIES& e) {
+  XM_START s;
+  s.iEventId = xmInt(attr(entry, "eventid"));
+  for (const XM_EVENT& w : e.Events)
+    if (w.iId == s.iEventId) s.iWkNr = w.iNr;
+  s.iZeit = xmInt(convTime(0, attr(entry, "entrytime"), CONV_LENEX, CONV_DB));
+  for (const LENEX_ELEMENT* p = dataFirstRelayPosition(entry); p; p = defLenexNextSame(p))
+    s.Legs.push_back({xmInt(attr(p, "athleteid")), xmInt(attr(p, "number"))});
+  return s;
+}
+
+void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
+  XM_CLUB& c = e.Clubs.emplace_back();
+  c.iKennzahl = xmInt(attr(club, "code"));
+  c.zName = attr(club, "name");
+  c.zNation = attr(club, "nation");
+  c.iLsv = xmInt(attr(club, "region"));
+  const LENEX_ELEMENT* contact = dataGetContact(club);
+  c.bContactPerson = !attr(contact, "name").empty();
+  xmSetContactName(c.Address, attr(contact, "name"));
+  c.Address.zStrasse = attr(contact, "street");
+  c.Address.zPlz = attr(contact, "zip");
+  c.Address.zOrt = attr(contact, "city");
+  c.Address.zTelefon = attr(contact, "phone");
+  c.Address.zFax = attr(contact, "fax");
+  c.Address.zEmail = attr(contact, "email");
+  for (const LENEX_ELEMENT* x = dataFirstAthlete(club); x; x = defLenexNextSame(x)) {
+    XM_ATHLETE& a = c.Athletes.emplace_back();
+    a.iId = xmInt(attr(x, "athleteid"));
+    a.zName = attr(x, "lastname");
+    a.zVorname = attr(x, "firstname");
+    a.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
+    a.iGeburt = dateValue(x, "birthdate");
+    a.zLizenz = attr(x, "license");
+    a.zNation1 = attr(x, "nation");
+    if (const LENEX_ELEMENT* h = dataLookup(x, "HANDICAP"))
+      a.Handicap = XM_HANDICAP{"",
+                               "",
+                               convSportClass(attr(h, "free"), CONV_LENEX, CONV_DB, 0),
+                               convSportClass(attr(h, "breast"), CONV_LENEX, CONV_DB, 1),
+                               convSportClass(attr(h, "medley"), CONV_LENEX, CONV_DB, 2),
+                               attr(h, "exception")};
+    for (const LENEX_ELEMENT* entry = dataFirstEntry(x); entry; entry = defLenexNextSame(entry))
+      a.Starts.push_back(start(entry, e));
+  }
+  for (const LENEX_ELEMENT* x = dataFirstRelay(club); x; x = defLenexNextSame(x)) {
+    XM_RELAY& r = c.Relays.emplace_back();
+    r.iNr = xmInt(attr(x, "number"));
+    r.zName = attr(x, "name");
+    r.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
+    // Ages back to birth years of the age date's year.
+    const std::string& agemin = attr(x, "agemin");
+    const std::string& agemax = attr(x, "agemax");
+    r.Ages.iMin = agemax == "-1" || agemax.empty() ? 0 : (year - xmInt(agemax)) * 10000;
+    r.Ages.iMax = agemin == "-1" || agemin.empty() ? 0 : (year - xmInt(agemin)) * 10000;
+    for (const LENEX_ELEMENT* entry = dataFirstEntry(x); entry; entry = defLenexNextSame(entry))
+      r.Starts.push_back(start(entry, e));
+  }
+  // The official's number follows the club code in its id.
+  const std::string prefix = attr(club, "code");
+  for (const LENEX_ELEMENT* x = dataFirstOfficial(club); x; x = defLenexNextSame(x)) {
+    XM_OFFICIAL& o = c.Officials.emplace_back();
+    const std::string& id = attr(x, "officialid");
+    o.iId = xmInt(id.compare(0, prefix.size(), prefix) == 0 ? id.substr(prefix.size()) : id);
+    o.zName = attr(x, "lastname");
+    o.zVorname = attr(x, "firstname");
+    o.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
+    o.iGruppe = xmInt(convOfficialGroup(attr(x, "grade"), CONV_DSV, CONV_DB));
+    o.zLizenz = attr(x, "license");
+  }
+}
+
+}  // namespace
+
+int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& e) {
+  const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
+  if (!meet) return 0;
+  e.Meet.zName = attr(meet, "name");
+  e.Meet.zOrt = attr(meet, "city");
+  e.Meet.eCourse = xmCode<XM_COURSE>(convCourse, attr(meet, "course"), CONV_LENEX);
+  e.Meet.iTiming = xmInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+  e.Meet.iMeldeschlussDatum = dateValue(meet, "deadline");
+  e.Meet.iMeldeschlussZeit = xmInt(convTimeOfDay(attr(meet, "deadlinetime"), CONV_LENEX, CONV_DB, 0));
+  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
+    XM_SESSION& s = e.Sessions.emplace_back();
+    s.iNr = xmInt(attr(session, "number"));
+    s.iDatum = dateValue(session, "date");
+    s.iBeginn = xmInt(convTimeOfDay(attr(session, "daytime"), CONV_LENEX, CONV_DB, 0));
+    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
+      const LENEX_ELEMENT* style = dataGetSwimStyle(event);
+      XM_EVENT& w = e.Events.emplace_back();
+      w.iId = xmInt(attr(event, "eventid"));
+      w.iNr = xmInt(attr(event, "number"));
+      w.iAbschnitt = s.iNr;
+      w.eRound = xmCode<CONV_ROUND>(convRound, attr(event, "round"), CONV_LENEX);
+      w.eGender = xmCode<CONV_GENDER>(convGender, attr(event, "gender"), CONV_LENEX);
+      w.iBestenliste = xmInt(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
+      w.iAnz = xmInt(attr(style, "relaycount"));
+      w.iDistanz = xmInt(attr(style, "distance"));
+      w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
+          xmInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
+    }
+  }
+  const std::int64_t year = lenexGetAgeDate(meet) / 10000;
+  for (const LENEX_ELEMENT* club = dataFirstClub(meet); club; club = defLenexNextSame(club))
+    readClub(club, year, e);
+  return 1;
+}

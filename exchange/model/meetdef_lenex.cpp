@@ -1,0 +1,386 @@
+// Meet definition <-> LENEX MEET.
+#include "exchange/model/meetdef_lenex.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "app/misc.h"
+#include "exchange/model/xmread.h"
+#include "exchange/defread.h"
+#include "exchange/lenex/lenex.h"
+
+namespace {
+
+const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
+  return defLenexAttr(element, name);
+}
+
+std::int64_t timeOfDay(const LENEX_ELEMENT* element, std::string_view name) {
+  return xmInt(convTimeOfDay(attr(element, name), CONV_LENEX, CONV_DB, 0));
+}
+
+std::int64_t cents(const LENEX_ELEMENT* fee) {
+  return xmInt(convAmount(attr(fee, "value"), CONV_LENEX, CONV_DB));
+}
+
+// An AGEGROUP's statement; a Masters group without SINGLE or TOTAL keeps its ages as they stand.
+XM_AGES ages(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, const char* protocol) {
+  std::int64_t typ = 0;
+  XM_AGES a;
+  defLenexAgeRule(group, masters, ageDate, protocol, typ, a.iMin, a.iMax);
+  a.eKind = static_cast<XM_AGEKIND>(typ);
+  const std::string& calculate = attr(group, "calculate");
+  if (group && masters && calculate != "SINGLE" && calculate != "TOTAL") a.eKind = XM_AGE_UNCALCULATED;
+  return a;
+}
+
+void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SESSION& s, XM_MEETDEF& d,
+               const char* protocol) {
+  const LENEX_ELEMENT* style = dataGetSwimStyle(event);
+  XM_EVENT& w = d.Events.emplace_back();
+  w.iId = xmInt(attr(event, "eventid"));
+  w.iAbschnitt = s.iNr;
+  w.iSortPos = xmInt(attr(event, "order"));
+  w.iNr = xmInt(attr(event, "number"));
+  w.eRound = xmCode<CONV_ROUND>(convRound, attr(event, "round"), CONV_LENEX);
+  w.eGender = xmCode<CONV_GENDER>(convGender, attr(event, "gender"), CONV_LENEX);
+  w.iBestenliste = xmInt(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
+  w.iAnz = xmInt(attr(style, "relaycount"));
+  w.iDistanz = xmInt(attr(style, "distance"));
+  w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
+      xmInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
+  if (const LENEX_ELEMENT* fee = dataFirstFee(event)) w.iMeldegeld = cents(fee);
+
+  const bool masters = attr(event, "type") == "MASTERS";
+  std::int64_t position = 0;
+  for (const LENEX_ELEMENT* group = dataFirstAgeGroup(event); group; group = defLenexNextSame(group)) {
+    XM_AGEGROUP& g = d.AgeGroups.emplace_back();
+    g.iId = xmInt(attr(group, "agegroupid"));
+    g.iWkNr = w.iNr;
+    g.iSortPos = ++position;
+    g.eRound = w.eRound;
+    const std::string& gender = attr(group, "gender");
+    g.eGender = gender.empty() ? w.eGender : xmCode<CONV_GENDER>(convGender, gender, CONV_LENEX);
+    g.Ages = ages(group, masters, d.iAltersstichtag, protocol);
+    g.zName = attr(group, "name");
+  }
+  for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
+    const LENEX_ELEMENT* list = nullptr;
+    const LENEX_ELEMENT* standard =
+        defLenexFindTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
+    if (!standard) continue;
+    XM_QUALIFYING& p = d.Qualifying.emplace_back();
+    p.iWkNr = w.iNr;
+    p.eRound = w.eRound;
+    p.iZeit = xmInt(convTime(0, attr(standard, "swimtime"), CONV_LENEX, CONV_DB));
+    p.Ages = ages(dataFirstAgeGroup(list), masters, d.iAltersstichtag, protocol);
+  }
+}
+
+}  // namespace
+
+int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protocol) {
+  const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
+  if (!meet) return 0;
+  const LENEX_ELEMENT* contact = dataGetContact(meet);  // absent: empty texts
+  XM_CONTACT& a = d.Address.emplace();
+  xmSetContactName(a, attr(contact, "name"));
+  a.zLand = attr(contact, "country");
+  a.zOrt = attr(contact, "city");
+  a.zPlz = attr(contact, "zip");
+  a.zStrasse = attr(contact, "street");
+  a.zTelefon = attr(contact, "phone");
+  a.zFax = attr(contact, "fax");
+  a.zEmail = attr(contact, "email");
+  d.zWeb = attr(contact, "internet");
+  d.zName = attr(meet, "name");
+  d.zOrt = attr(meet, "city");
+  d.eCourse = xmCode<XM_COURSE>(convCourse, attr(meet, "course"), CONV_LENEX);
+  d.iMeldeschlussDatum = xmInt(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
+  d.iMeldeschlussZeit = timeOfDay(meet, "deadlinetime");
+  d.iTiming = xmInt(convTiming(attr(meet, "timing"), CONV_LENEX, CONV_DB));
+  d.iMaxStarts = xmInt(attr(meet, "maxentriesathlete"));
+  d.zVeranstalter = attr(meet, "organizer");
+  d.zAusrichter = attr(meet, "hostclub");
+  d.iAltersstichtag = lenexGetAgeDate(meet);
+  // The last fee of a type counts.
+  for (const LENEX_ELEMENT* fee = dataFirstFee(meet); fee; fee = defLenexNextSame(fee)) {
+    if (attr(fee, "type") == "ATHLETE") d.iEinzelmeldegeld = cents(fee);
+    if (attr(fee, "type") == "RELAY") d.iStaffelmeldegeld = cents(fee);
+  }
+  if (const LENEX_ELEMENT* facility = dataGetFacility(meet)) {
+    XM_POOL& venue = d.Venue.emplace();
+    venue.zName = attr(facility, "name");
+    venue.zStrasse = attr(facility, "street");
+    venue.zPlz = attr(facility, "zip");
+    venue.zOrt = attr(facility, "city");
+    venue.zLand = attr(facility, "nation");
+    venue.eCourse = d.eCourse;
+  }
+
+  const LENEX_ELEMENT* meetPool = dataGetPool(meet);
+  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
+    XM_SESSION& s = d.Sessions.emplace_back();
+    s.iNr = xmInt(attr(session, "number"));
+    s.iDatum = xmInt(convDate(attr(session, "date"), CONV_LENEX, CONV_DB));
+    s.iBeginn = timeOfDay(session, "daytime");
+    s.iEinschwimmen = timeOfDay(session, "warmupfrom");
+    s.iKarisitzung = timeOfDay(session, "officialmeeting");
+    s.iMannsitzung = timeOfDay(session, "teamleadermeeting");
+    s.iEnde = timeOfDay(session, "endtime");
+    const std::string& timing = attr(session, "timing");
+    if (!timing.empty()) s.iTiming = xmInt(convTiming(timing, CONV_LENEX, CONV_DB));
+    const LENEX_ELEMENT* pool = dataGetPool(session);
+    if (!pool) pool = meetPool;
+    if (pool) {
+      XM_POOL& p = s.Pool.emplace();
+      p.iErsteBahn = xmInt(attr(pool, "lanemin"));
+      p.iLetzteBahn = xmInt(attr(pool, "lanemax"));
+      p.zTemperatur = attr(pool, "temperature");
+      p.eCourse = d.eCourse;
+    }
+    // The earliest and the latest session date.
+    if (d.iDatumVon == 0 || s.iDatum < d.iDatumVon) d.iDatumVon = s.iDatum;
+    if (d.iDatumBis == 0 || s.iDatum > d.iDatumBis) d.iDatumBis = s.iDatum;
+    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event))
+      readEvent(document, event, d.Sessions.back(), d, protocol);
+  }
+  return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+namespace {
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+std::string lenex(std::string (*conv)(std::string_view, int, int), std::int64_t v) {
+  return conv(num(v), CONV_DB, CONV_LENEX);
+}
+
+std::string date(std::int64_t v) {
+  return convDate(num(v), CONV_DB, CONV_LENEX);
+}
+
+std::string timeText(std::int64_t v) {
+  return convTimeOfDay(num(v), CONV_DB, CONV_LENEX, 0);
+}
+
+void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
+  dataSetAttribute(e, name, value);
+}
+
+std::string minusOneIfOpen(std::int64_t v, std::int64_t shown) {
+  return v == 0 ? "-1" : num(shown);
+}
+
+std::int64_t leadingNumber(const std::string& text) {
+  std::int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') break;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+std::int64_t sessionYear(const LENEX_ELEMENT* session) {
+  return session ? leadingNumber(dataGetAttribute(session, "date").substr(0, 4)) : 0;
+}
+
+// agemin, agemax, levelmin, levelmax and calculate of an age group.
+void setAges(LENEX_ELEMENT* group, const XM_AGES& a, std::int64_t refYear) {
+  switch (a.eKind) {
+    case XM_AGE_BIRTH:
+      setAttr(group, "agemin", minusOneIfOpen(a.iMax, refYear - a.iMax / 10000));
+      setAttr(group, "agemax", minusOneIfOpen(a.iMin, refYear - a.iMin / 10000));
+      break;
+    case XM_AGE_YEARS:
+    case XM_AGE_TOTAL:
+      setAttr(group, "agemin", minusOneIfOpen(a.iMin, a.iMin));
+      setAttr(group, "agemax", minusOneIfOpen(a.iMax, a.iMax));
+      break;
+    case XM_AGE_YOUTH:
+      setAttr(group, "agemin", "-1");
+      setAttr(group, "agemax", "-1");
+      if (a.iMin > 0) setAttr(group, "levelmin", lenex(convYouthClass, a.iMin));
+      if (a.iMax > 0) setAttr(group, "levelmax", lenex(convYouthClass, a.iMax));
+      break;
+    case XM_AGE_MASTERS:
+      // Class n covers the ages n to n + 4; other programs read the upper bound as an age.
+      setAttr(group, "agemin", minusOneIfOpen(a.iMin, a.iMin));
+      setAttr(group, "agemax", minusOneIfOpen(a.iMax, a.iMax + 4));
+      break;
+    default:
+      return;
+  }
+  setAttr(group, "calculate", a.eKind == XM_AGE_TOTAL ? "TOTAL" : "SINGLE");
+}
+
+void setSwimStyle(LENEX_ELEMENT* parent, const XM_EVENT& w) {
+  LENEX_ELEMENT* style = dataAddSwimStyle(parent);
+  setAttr(style, "relaycount", num(w.iAnz));
+  setAttr(style, "distance", num(w.iDistanz));
+  const std::string both = convStrokeTechnique(num(w.iStroke), "", CONV_DB, CONV_LENEX, 0);
+  const std::size_t bar = both.find('|');
+  setAttr(style, "stroke", both.substr(0, bar));
+  setAttr(style, "technique", bar == std::string::npos ? "" : both.substr(bar + 1));
+}
+
+void setFee(LENEX_ELEMENT* parent, std::int64_t cents) {
+  LENEX_ELEMENT* fee = dataAddFee(parent);
+  setAttr(fee, "currency", "EUR");
+  setAttr(fee, "value", lenex(convAmount, cents));
+}
+
+const XM_EVENT* eventOf(const XM_MEETDEF& d, std::int64_t nr, CONV_ROUND round) {
+  const XM_EVENT* first = nullptr;
+  for (const XM_EVENT& w : d.Events) {
+    if (w.iNr != nr) continue;
+    if (w.eRound == round) return &w;
+    if (!first) first = &w;
+  }
+  return first;
+}
+
+void setFacility(LENEX_ELEMENT* facility, const XM_POOL& pool) {
+  setAttr(facility, "name", pool.zName);
+  setAttr(facility, "street", pool.zStrasse);
+  setAttr(facility, "zip", pool.zPlz);
+  setAttr(facility, "city", pool.zOrt);
+}
+
+void writeSessions(const XM_MEETDEF& d, LENEX_ELEMENT* meet, LENEX_ELEMENT* facility) {
+  bool named = false;
+  for (const XM_SESSION& s : d.Sessions) {
+    LENEX_ELEMENT* session = dataAddSession(meet);
+    dataGetOrAddChild(session, "EVENTS");  // required, also when no event of it goes out
+    setAttr(session, "number", num(s.iNr));
+    setAttr(session, "date", date(s.iDatum));
+    setAttr(session, "timing", lenex(convTiming, s.iTiming < 0 ? d.iTiming : s.iTiming));
+    setAttr(session, "warmupfrom", timeText(s.iEinschwimmen));
+    setAttr(session, "officialmeeting", timeText(s.iKarisitzung));
+    setAttr(session, "teamleadermeeting", timeText(s.iMannsitzung));
+    setAttr(session, "daytime", timeText(s.iBeginn));
+    setAttr(session, "endtime", timeText(s.iEnde));
+    const XM_POOL pool = s.Pool.value_or(XM_POOL());
+    LENEX_ELEMENT* element = dataAddPool(session);
+    setAttr(element, "lanemin", num(pool.iErsteBahn));
+    setAttr(element, "lanemax", num(pool.iLetzteBahn));
+    setAttr(element, "temperature", pool.zTemperatur);
+    // The facility ends as the pool of the last session that names one, else the venue.
+    if (pool.zName.empty()) continue;
+    setFacility(facility, pool);
+    named = true;
+  }
+  if (!named && d.Venue) setFacility(facility, *d.Venue);
+}
+
+void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet) {
+  for (const XM_EVENT& w : d.Events) {
+    LENEX_ELEMENT* session = dataFindSessionByNumber(meet, w.iAbschnitt);
+    if (!session) continue;
+    LENEX_ELEMENT* event = dataAddEvent(session);
+    setAttr(event, "number", num(w.iNr));
+    setAttr(event, "round", lenex(convRound, w.eRound));
+    setAttr(event, "gender", lenex(convGender, w.eGender));
+    setAttr(event, "eventid", num(w.iId));
+    setAttr(event, "order", num(w.iSortPos));
+    setAttr(event, "type", lenex(convRankingCategory, w.iBestenliste));
+    setSwimStyle(event, w);
+    setFee(event, w.iMeldegeld);
+  }
+  for (const XM_AGEGROUP& g : d.AgeGroups) {
+    LENEX_ELEMENT* event = dataFindEventByNumber(meet, g.iWkNr);
+    LENEX_ELEMENT* session = event ? dataGetSession(event) : nullptr;
+    if (!session) continue;
+    LENEX_ELEMENT* group = dataAddAgeGroup(event);
+    setAttr(group, "agegroupid", num(g.iId));
+    setAttr(group, "gender", lenex(convGender, g.eGender));
+    setAttr(group, "name", g.zName);
+    setAges(group, g.Ages, sessionYear(session));
+  }
+}
+
+// Qualifying times: those equal in event, gender and bounds share one list, whose id is the
+// number of the time that started it. A list is made only once its event was found, so no id is
+// given twice and no list goes out without age group and times.
+void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELEMENT* meet) {
+  struct Item {
+    const XM_QUALIFYING* time;
+    const XM_EVENT* event;
+  };
+  std::vector<Item> items;
+  for (const XM_QUALIFYING& p : d.Qualifying)
+    if (const XM_EVENT* w = eventOf(d, p.iWkNr, p.eRound)) items.push_back({&p, w});
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    return std::tuple(a.event->eGender, a.time->iWkNr, a.time->Ages.iMin, a.time->Ages.iMax) <
+           std::tuple(b.event->eGender, b.time->iWkNr, b.time->Ages.iMin, b.time->Ages.iMax);
+  });
+  std::int64_t n = 0, lastNr = -1, lastGens = -1, lastMin = -1, lastMax = -1;
+  LENEX_ELEMENT* list = nullptr;
+  const std::string course = dataGetAttribute(meet, "course");
+  for (const Item& item : items) {
+    const XM_QUALIFYING& p = *item.time;
+    const XM_EVENT& w = *item.event;
+    if (p.iWkNr != lastNr || w.eGender != lastGens || p.Ages.iMin != lastMin || p.Ages.iMax != lastMax) {
+      LENEX_ELEMENT* event = dataFindEventByNumber(meet, p.iWkNr);
+      if (!event) continue;
+      list = dataAddTimeStandardList(document);
+      setAttr(list, "timestandardlistid", num(n));
+      setAttr(list, "gender", lenex(convGender, w.eGender));
+      setAttr(list, "type", "MAXIMUM");
+      // Required by the format: a name, and the meet's course where it has one.
+      setAttr(list, "name", "Pflichtzeiten WK " + num(p.iWkNr));
+      if (!course.empty()) setAttr(list, "course", course);
+      LENEX_ELEMENT* ref = dataAddTimeStandardRef(event);
+      setAttr(ref, "timestandardlistid", num(n));
+      setFee(ref, w.iMeldegeldEnm);
+      setAges(dataAddAgeGroup(list), p.Ages, sessionYear(dataGetSession(event)));
+    }
+    LENEX_ELEMENT* standard = dataAddTimeStandard(list);
+    setAttr(standard, "swimtime", convTime(p.iZeit, "", CONV_DB, CONV_LENEX));
+    setSwimStyle(standard, w);
+    lastNr = p.iWkNr;
+    lastGens = w.eGender;
+    lastMin = p.Ages.iMin;
+    lastMax = p.Ages.iMax;
+    ++n;
+  }
+}
+
+}  // namespace
+
+void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
+  lenexAddConstructor(document);
+  const std::string nation = d.Venue ? d.Venue->zLand : std::string();
+  LENEX_ELEMENT* meet = dataAddMeet(document);
+  setAttr(meet, "name", d.zName);
+  setAttr(meet, "city", d.zOrt);
+  setAttr(meet, "nation", nation);
+  setAttr(meet, "course", lenex(convCourse, d.eCourse));
+  setAttr(meet, "organizer", d.zVeranstalter);
+  setAttr(meet, "hostclub", d.zAusrichter);
+  setAttr(meet, "deadline", date(d.iMeldeschlussDatum));
+  setAttr(meet, "deadlinetime", timeText(d.iMeldeschlussZeit));
+  LENEX_ELEMENT* contact = dataAddContact(meet);
+  setAttr(contact, "internet", d.zWeb);
+  LENEX_ELEMENT* facility = dataAddFacility(meet);
+  setAttr(facility, "nation", nation);
+  if (d.Address) {
+    const XM_CONTACT& a = *d.Address;
+    setAttr(contact, "name", xmContactName(a));
+    setAttr(contact, "street", a.zStrasse);
+    setAttr(contact, "zip", a.zPlz);
+    setAttr(contact, "city", a.zOrt);
+    if (!a.zLand.empty()) setAttr(contact, "country", a.zLand);
+    setAttr(contact, "phone", a.zTelefon);
+    setAttr(contact, "fax", a.zFax);
+    setAttr(contact, "email", a.zEmail);
+  }
+  writeSessions(d, meet, facility);
+  writeEvents(d, meet);
+  writeTimeStandards(d, document, meet);
+}

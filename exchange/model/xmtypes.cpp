@@ -1,0 +1,29 @@
+// Shared value kinds of the exchange models.
+#include "exchange/model/xmtypes.h"
+
+#include <cstdint>
+
+#include "app/misc.h"
+
+std::string xmContactName(const XM_CONTACT& contact) {
+  return contact.zName + ", " + contact.zVorname;
+}
+
+void xmSetContactName(XM_CONTACT& contact, const std::string& name) {
+  contact.zName = miscSplitName(name, 0);
+  contact.zVorname = miscSplitName(name, 1);
+  if (name.find(',') != std::string::npos || !contact.zVorname.empty()) return;
+  const std::size_t blank = contact.zName.find_last_of(' ');
+  if (blank == std::string::npos) return;
+  contact.zVorname = miscSplitName(contact.zName.substr(0, blank), 0);
+  contact.zName = contact.zName.substr(blank + 1);
+}
+
+std::int64_t xmLeadingInteger(const std::string& text) {
+  std::int64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9' || value > (INT64_MAX - 9) / 10) break;
+    value = value * 10 + (c - '0');
+  }
+  return value;
+}

@@ -1,0 +1,51 @@
+// Value kinds every exchange model shares: course, age statements and contacts, typed as the
+// databases store them, so that readers and writers of every format meet in one form.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "swim/conv.h"
+
+// Pool length in metres; 0 when not given or both, 100 open water.
+enum XM_COURSE : int {
+  XM_COURSE_NONE = 0,
+  XM_COURSE_16 = 16,
+  XM_COURSE_20 = 20,
+  XM_COURSE_SHORT = 25,
+  XM_COURSE_33 = 33,
+  XM_COURSE_LONG = 50,
+  XM_COURSE_OPEN_WATER = 100,
+};
+
+// How the bounds of an age statement count: birth dates (yyyymmdd, or yyyy0000 for whole years),
+// ages, youth classes (class codes), Masters classes (class n = ages n..n+4), relay total ages.
+// A Masters age group without a calculation keeps its ages as they stand. A bound of 0 is open.
+enum XM_AGEKIND : int {
+  XM_AGE_BIRTH = 0,
+  XM_AGE_YEARS = 1,
+  XM_AGE_YOUTH = 2,
+  XM_AGE_MASTERS = 3,
+  XM_AGE_TOTAL = 4,
+  XM_AGE_UNCALCULATED = 5,
+};
+
+struct XM_AGES {
+  XM_AGEKIND eKind = XM_AGE_BIRTH;
+  std::int64_t iMin = 0, iMax = 0;
+  bool operator==(const XM_AGES&) const = default;
+};
+
+// A person or office to write to; the name split into surname and first name.
+struct XM_CONTACT {
+  std::string zName, zVorname, zStrasse, zPlz, zOrt, zLand, zTelefon, zFax, zEmail;
+  bool operator==(const XM_CONTACT&) const = default;
+};
+
+// "Last, First" as the program writes a contact name into files.
+std::string xmContactName(const XM_CONTACT& contact);
+// Sets surname and first name of the contact from a file's name: "Last, First" at the comma,
+// "First von Last" before " von ", else "First Last" at the last blank.
+void xmSetContactName(XM_CONTACT& contact, const std::string& name);
+// The leading digits of a registration number as a number (0 without any).
+std::int64_t xmLeadingInteger(const std::string& text);

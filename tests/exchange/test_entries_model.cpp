@@ -1,0 +1,122 @@
+// Entries model: the DSV and LENEX writers read back by their readers give the entries again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "exchange/model/entries_dsv.h"
+#include "exchange/model/entries_lenex.h"
+#include "rt/sys.h"
+
+namespace {
+
+// A club with individual entries (one without time), a relay swimmer without entries of her own,
+// two relays with line-ups, an official with two sessions and a coach.
+XM_ENTRIES sample() {
+  XM_ENTRIES e;
+  e.Meet = {true, "Förde-Pokal", "Kiel", XM_COURSE_SHORT, 2, 20240520, 180000};
+  e.Sessions = {XM_SESSION{1, 20240601, 0, 0, 0, 0, 90000, 0, false, -1, {}},
+                XM_SESSION{2, 20240602, 0, 0, 0, 0, 100000, 0, false, -1, {}}};
+  e.Events = {
+      XM_EVENT{10, 1, 1, 0, CONV_ROUND_TIMED_FINAL, CONV_GENDER_FEMALE, 1, 100, CONV_STROKE_FREISTIL, 0, 0, 0},
+      XM_EVENT{11, 2, 1, 0, CONV_ROUND_HEATS, CONV_GENDER_MALE, 1, 50, CONV_STROKE_BRUST, 0, 0, 0},
+      XM_EVENT{12, 3, 2, 0, CONV_ROUND_TIMED_FINAL, CONV_GENDER_FEMALE, 4, 50, CONV_STROKE_LAGEN, 0, 0, 0},
+  };
+  XM_CLUB& c = e.Clubs.emplace_back();
+  c.zName = "SV Nord";
+  c.zNation = "GER";
+  c.iKennzahl = 4711;
+  c.iLsv = 12;
+  c.Address = {"Meier", "Anna", "Hafen 1", "24103", "Kiel", "", "0431 1", "0431 2", "anna@example.org"};
+  c.bContactPerson = true;
+  XM_ATHLETE anna{1, true, "Berg", "Anna", CONV_GENDER_FEMALE, 20100315, "123456", "GER", "", "", {}, {}};
+  anna.Starts = {{1, 10, 6530, CONV_STATUS_OK, {}}};
+  XM_ATHLETE ben{2, true, "O'Brien", "Ben", CONV_GENDER_MALE, 20091224, "", "", "", "", {}, {}};
+  ben.Starts = {{2, 11, 0, CONV_STATUS_OK, {}}};
+  XM_ATHLETE dora{3, true, "Wolf", "Dora", CONV_GENDER_FEMALE, 20110101, "98765", "", "", "", {}, {}};
+  c.Athletes = {anna, ben, dora};
+  c.Relays = {
+      XM_RELAY{5, 1, "SVN 1", CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 0, 0},
+               {{3, 12, 30000, CONV_STATUS_OK, {{1, 1}, {3, 2}}}}},
+      XM_RELAY{6, 2, "SVN 2", CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20100000, 20120000},
+               {{3, 12, 0, CONV_STATUS_OK, {{3, 1}}}}},
+  };
+  XM_OFFICIAL rita;
+  rita.iId = 7;
+  rita.zName = "Richter";
+  rita.zVorname = "Rita";
+  rita.iGruppe = 1;
+  rita.eGender = CONV_GENDER_FEMALE;
+  rita.zLizenz = "K-77";
+  rita.Sessions = {{1, "ZR"}, {2, ""}};
+  c.Officials = {rita};
+  c.Coaches = {{5, "Trainer", "Tom"}};
+  return e;
+}
+
+TEST(EntriesModel, DsvSevenGivesTheEntriesBack) {
+  XM_ENTRIES e = sample();
+  DSV_DATA data;
+  xmWriteEntriesDsv(e, data);
+  const std::string path = rt::sysDataDir() + "meldung.dsv7";
+  ASSERT_EQ(dsvWriteFile(data, path, "Vereinsmeldeliste", 7), 1);
+  DSV_DATA read;
+  ASSERT_EQ(dsvReadFile(read, path, "Vereinsmeldeliste", 7), 1);
+  XM_ENTRIES back;
+  xmReadEntriesDsv(read, back);
+  // DSV has no entry deadline, no event ids, no relay gender, no official's gender or licence, and
+  // birth years only.
+  e.Meet.iMeldeschlussDatum = e.Meet.iMeldeschlussZeit = 0;
+  for (XM_EVENT& w : e.Events) w.iId = 0;
+  XM_CLUB& c = e.Clubs.front();
+  for (XM_ATHLETE& a : c.Athletes) {
+    a.iGeburt = a.iGeburt / 10000 * 10000;
+    for (XM_START& s : a.Starts) s.iEventId = 0;
+  }
+  for (XM_RELAY& r : c.Relays) {
+    r.eGender = CONV_GENDER_UNKNOWN;
+    for (XM_START& s : r.Starts) s.iEventId = 0;
+  }
+  c.Officials.front().eGender = CONV_GENDER_UNKNOWN;
+  c.Officials.front().zLizenz = "";
+  ASSERT_EQ(back.Clubs.size(), 1u);
+  EXPECT_EQ(back.Meet, e.Meet);
+  EXPECT_EQ(back.Sessions, e.Sessions);
+  EXPECT_EQ(back.Events, e.Events);
+  EXPECT_EQ(back.Clubs.front().Athletes, c.Athletes);
+  EXPECT_EQ(back.Clubs.front().Relays, c.Relays);
+  EXPECT_EQ(back.Clubs.front().Officials, c.Officials);
+  EXPECT_EQ(back.Clubs.front().Coaches, c.Coaches);
+  EXPECT_TRUE(back.Clubs.front() == c);
+}
+
+TEST(EntriesModel, LenexGivesTheEntriesBack) {
+  XM_ENTRIES e = sample();
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteEntriesLenex(e, document);
+  const std::string path = rt::sysDataDir() + "meldung.lxf";
+  ASSERT_EQ(lenexSaveFile(document, path), 1);
+  dataFreeDocument(document);
+  LENEX_DOCUMENT* read = lenexReadFile(path);
+  ASSERT_NE(read, nullptr);
+  XM_ENTRIES back;
+  EXPECT_EQ(xmReadEntriesLenex(read, back), 1);
+  dataFreeDocument(read);
+  // LENEX gives relays no number inside the file; officials have no sessions there, coaches no
+  // place.
+  XM_CLUB& c = e.Clubs.front();
+  for (XM_RELAY& r : c.Relays) r.iId = 0;
+  c.Officials.front().Sessions.clear();
+  c.Coaches.clear();
+  ASSERT_EQ(back.Clubs.size(), 1u);
+  EXPECT_EQ(back.Meet, e.Meet);
+  EXPECT_EQ(back.Sessions, e.Sessions);
+  EXPECT_EQ(back.Events, e.Events);
+  EXPECT_EQ(back.Clubs.front().Athletes, c.Athletes);
+  EXPECT_EQ(back.Clubs.front().Relays, c.Relays);
+  EXPECT_EQ(back.Clubs.front().Officials, c.Officials);
+  EXPECT_TRUE(back.Clubs.front() == c);
+}
+
+}  // namespace

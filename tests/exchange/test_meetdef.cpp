@@ -1,0 +1,158 @@
+// Meet definition model: DSV and LENEX writers read back by their readers give the model again;
+// contact names of files.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "exchange/model/meetdef_dsv.h"
+#include "exchange/model/meetdef_lenex.h"
+#include "rt/sys.h"
+
+namespace {
+
+XM_CONTACT contact(const std::string& name, const std::string& first, const std::string& land) {
+  return {name, first, "Weg 2", "24103", "Kiel", land, "0431 1", "0431 2", name + "@example.org"};
+}
+
+// Everything both formats carry: two sessions, a relay and a Masters event, rankings of every
+// kind a format keeps exactly, qualifying times.
+XM_MEETDEF sample(bool masters) {
+  XM_MEETDEF m;
+  m.zName = "Förde-Pokal";
+  m.zOrt = "Kiel";
+  m.eCourse = XM_COURSE_SHORT;
+  m.zWeb = "https://example.org/pokal";
+  m.zVeranstalter = "SV Nord";
+  m.zAusrichter = "SG Förde";
+  m.iMeldeschlussDatum = 20240520;
+  m.iMeldeschlussZeit = 180000;
+  m.Venue = XM_POOL{"Hallenbad Nord", "Hafen 1", "24103", "Kiel", "GER", XM_COURSE_SHORT, 0, 0, ""};
+  m.Address = contact("Meier", "Anna", "GER");
+  m.Sessions = {XM_SESSION{1, 20240601, 80000, 0, 83000, 0, 90000, 0, false, -1, {}},
+                XM_SESSION{2, 20240602, 0, 0, 0, 0, 100000, 0, false, -1, {}}};
+  const std::int64_t category = masters ? 1 : 0;  // MASTERS, else the default
+  m.Events = {
+      XM_EVENT{0, 1, 1, 1, CONV_ROUND_TIMED_FINAL, CONV_GENDER_FEMALE, 1, 100, CONV_STROKE_FREISTIL, category,
+               500, 0},
+      XM_EVENT{0, 2, 1, 2, CONV_ROUND_HEATS, CONV_GENDER_MIXED, 4, 50, CONV_STROKE_LAGEN, category, 0, 0},
+      XM_EVENT{0, 3, 2, 3, CONV_ROUND_FINAL, CONV_GENDER_MALE, 1, 50, CONV_STROKE_BRUST + 5, category, 350,
+               0},
+  };
+  m.AgeGroups = {
+      XM_AGEGROUP{
+          100, 1, 1, CONV_ROUND_TIMED_FINAL, CONV_GENDER_FEMALE, {XM_AGE_MASTERS, 25, 30}, "AK 25-30"},
+      XM_AGEGROUP{101, 2, 2, CONV_ROUND_HEATS, CONV_GENDER_MIXED, {XM_AGE_TOTAL, 100, 119}, "AK 100-119"},
+      XM_AGEGROUP{102, 3, 3, CONV_ROUND_FINAL, CONV_GENDER_MALE, {XM_AGE_MASTERS, 20, 0}, "AK 20 und älter"},
+  };
+  m.Qualifying = {XM_QUALIFYING{1, CONV_ROUND_TIMED_FINAL, {XM_AGE_MASTERS, 25, 30}, 6530},
+                  XM_QUALIFYING{3, CONV_ROUND_FINAL, {XM_AGE_MASTERS, 20, 0}, 4000}};
+  return m;
+}
+
+void expectEqualParts(const XM_MEETDEF& back, const XM_MEETDEF& m) {
+  EXPECT_EQ(back.zName, m.zName);
+  EXPECT_EQ(back.Venue, m.Venue);
+  EXPECT_EQ(back.Address, m.Address);
+  EXPECT_EQ(back.Contact, m.Contact);
+  EXPECT_EQ(back.Bank, m.Bank);
+  EXPECT_EQ(back.Sessions, m.Sessions);
+  EXPECT_EQ(back.Events, m.Events);
+  EXPECT_EQ(back.AgeGroups, m.AgeGroups);
+  EXPECT_EQ(back.Qualifying, m.Qualifying);
+  EXPECT_TRUE(back == m);
+}
+
+TEST(MeetDefinitionModel, DsvSevenGivesTheModelBack) {
+  XM_MEETDEF m = sample(false);
+  m.iTiming = 2;
+  m.zBesonderes = "Kein Nachmelden";
+  m.Bank = XM_BANK{"", "Förde Bank", "DE02100100100006820101", "BANKDEFF"};
+  m.Contact = contact("Berg", "Hans", "");
+  m.iEinzelmeldegeld = 450;
+  m.iStaffelmeldegeld = 900;
+  m.Sessions[1].bRelativ = true;
+  m.Sessions[1].iKarisitzung = 93000;
+  // DSV gives birth years and youth classes as well.
+  m.AgeGroups.push_back({103,
+                         1,
+                         4,
+                         CONV_ROUND_TIMED_FINAL,
+                         CONV_GENDER_FEMALE,
+                         {XM_AGE_BIRTH, 20100000, 20120000},
+                         "Jahrgang 2010-2012"});
+  m.AgeGroups.push_back({104, 3, 5, CONV_ROUND_FINAL, CONV_GENDER_MALE, {XM_AGE_YOUTH, 4, 2}, "Jugend D-B"});
+  m.Qualifying.push_back({1, CONV_ROUND_TIMED_FINAL, {XM_AGE_BIRTH, 20100000, 0}, 7000});
+  // Read back: the first and last day come from the sessions.
+  m.iDatumVon = 20240601;
+  m.iDatumBis = 20240602;
+
+  DSV_DATA data;
+  xmWriteMeetDsv(m, data);
+  const std::string path = rt::sysDataDir() + "pokal.dsv7";
+  ASSERT_EQ(dsvWriteFile(data, path, "Wettkampfdefinitionsliste", 7), 1);
+  DSV_DATA read;
+  ASSERT_EQ(dsvReadFile(read, path, "Wettkampfdefinitionsliste", 7), 1);
+  XM_MEETDEF back;
+  xmReadMeetDsv(read, back);
+  expectEqualParts(back, m);
+}
+
+TEST(MeetDefinitionModel, LenexGivesTheModelBack) {
+  XM_MEETDEF m = sample(true);
+  m.iMeldeschlussZeit = 180000;
+  m.Sessions[0].iTiming = 2;
+  m.Sessions[1].iTiming = 0;
+  // LENEX knows the warm-up start, not when doors open.
+  m.Sessions[0].iEinlass = 0;
+  m.Sessions[0].iEinschwimmen = 81500;
+  m.Sessions[0].iKarisitzung = 83000;
+  m.Sessions[0].iMannsitzung = 84000;
+  m.Sessions[0].iEnde = 120000;
+  m.Sessions[0].Pool = XM_POOL{"", "", "", "", "", XM_COURSE_SHORT, 1, 8, "27"};
+  m.Sessions[1].Pool = XM_POOL{"", "", "", "", "", XM_COURSE_SHORT, 0, 5, "26"};
+  for (XM_EVENT& e : m.Events) e.iId = 10 + e.iNr;
+  // LENEX nests age groups in their event: positions count per event.
+  for (XM_AGEGROUP& g : m.AgeGroups) g.iSortPos = 1;
+  // Read back: ages count from the first session, the dates are the earliest and latest.
+  m.iAltersstichtag = 20240601;
+  m.iDatumVon = 20240601;
+  m.iDatumBis = 20240602;
+
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteMeetLenex(m, document);
+  const std::string path = rt::sysDataDir() + "pokal.lxf";
+  ASSERT_EQ(lenexSaveFile(document, path), 1);
+  dataFreeDocument(document);
+  LENEX_DOCUMENT* read = lenexReadFile(path);
+  ASSERT_NE(read, nullptr);
+  XM_MEETDEF back;
+  EXPECT_EQ(xmReadMeetLenex(read, back), 1);
+  dataFreeDocument(read);
+  expectEqualParts(back, m);
+}
+
+TEST(MeetDefinitionModel, ContactNamesOfFiles) {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* first;
+  } cases[] = {
+      {"Berg, Hans", "Berg", "Hans"},
+      {"Hans Berg", "Berg", "Hans"},
+      {"Anna Maria Berg", "Berg", "Anna Maria"},
+      {"Anna von Berg", "von Berg", "Anna"},
+      {"Schwimmverein", "Schwimmverein", ""},
+      {" Hans  Berg ", "Berg", "Hans"},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    XM_CONTACT contact;
+    xmSetContactName(contact, c.text);
+    EXPECT_EQ(contact.zName, c.name) << c.text;
+    EXPECT_EQ(contact.zVorname, c.first) << c.text;
+  }
+}
+
+}  // namespace
