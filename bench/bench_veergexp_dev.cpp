@@ -34,9 +34,9 @@ void setUp() {
                         "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 0, 0, 1, -1)"})
     if (!rt::dbExec(db, s)) std::abort();
   ClubGenSizes z;
-  z.athletes = 2000;
-  z.meets = 200;
-  z.results = 200000;
+  z.athletes = static_cast<int>(bench::sized(2000, 60));
+  z.meets = static_cast<int>(bench::sized(200, 6));
+  z.results = static_cast<int>(bench::sized(200000, 2000));
   if (!clubGenerate(58, z)) std::abort();
 }
 
@@ -82,16 +82,16 @@ void BM_BareStatements(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DistanceStatistics)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_DistanceStatistics)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Streckenstatistik je Abschnitt / nur die Ergebnisabfrage", "BM_DistanceStatistics",
-                      "BM_BareStatements");
+  reporter.printGoal("Streckenstatistik je Abschnitt / nur die Ergebnisabfrage", "BM_DistanceStatistics",
+                      "BM_BareStatements", 1.5);
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kAthletes = 2000;
+const int kAthletes = static_cast<int>(bench::sized(2000, 40));
 constexpr int kEntriesEach = 4;
 constexpr int kEvents = 20;
 constexpr int kRelayEvents = 4;
@@ -125,17 +125,17 @@ void BM_WriteLenex(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildDsv)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_WriteDsv)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BuildLenex)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_WriteLenex)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BuildDsv)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_WriteDsv)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BuildLenex)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_WriteLenex)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("DSV7: Zusammenstellen / Schreiben", "BM_BuildDsv", "BM_WriteDsv");
-  reporter.printRatio("LENEX .lxf: Zusammenstellen / Schreiben", "BM_BuildLenex", "BM_WriteLenex");
-  return 0;
+  reporter.printGoal("DSV7: Zusammenstellen / Schreiben", "BM_BuildDsv", "BM_WriteDsv", 0);
+  reporter.printGoal("LENEX .lxf: Zusammenstellen / Schreiben", "BM_BuildLenex", "BM_WriteLenex", 0);
+  return reporter.exitCode();
 }

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kClubAthletes = 3000;
-constexpr int kFileAthletes = 1000;
+const int kClubAthletes = static_cast<int>(bench::sized(3000, 60));
+const int kFileAthletes = static_cast<int>(bench::sized(1000, 20));
 constexpr int kEntriesEach = 5;
 constexpr int kEvents = 10;
 
@@ -158,9 +158,9 @@ void BM_BareReadAndInsert(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadAndTakeOver)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BareReadAndInsert)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadAndTakeOver)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareReadAndInsert)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -171,5 +171,5 @@ int main(int argc, char** argv) {
               "%.1fx nach schnellsten Läufen\n",
               reporter.ratio("BM_ReadAndTakeOver", "BM_BareReadAndInsert"),
               reporter.ratio("BM_ReadAndTakeOver", "BM_BareReadAndInsert", true));
-  return 0;
+  return reporter.exitCode();
 }

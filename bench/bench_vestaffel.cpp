@@ -49,9 +49,10 @@ struct Data {
   }
 };
 
+Data* gData = nullptr;
 Data& data() {
-  static Data d;
-  return d;
+  if (!gData) gData = new Data;
+  return *gData;
 }
 
 VESTAFFEL_STARTER leg(int stroke, int gender) {
@@ -138,7 +139,7 @@ std::size_t plainSearch(const VESTAFFEL_INPUT& in) {
 
 void BM_Search30On5Legs(benchmark::State& state) {
   data();
-  const VESTAFFEL_INPUT in = input(30, 5);
+  const VESTAFFEL_INPUT in = input(static_cast<int>(bench::sized(30, 8)), 5);
   VESTAFFEL_LINEUPS lineUps;
   for (auto _ : state)
     if (!vestaffelSearchLineUps(in, lineUps, {})) std::abort();
@@ -147,7 +148,7 @@ void BM_Search30On5Legs(benchmark::State& state) {
 
 void BM_PlainLoop30On5Legs(benchmark::State& state) {
   data();
-  const VESTAFFEL_INPUT in = input(30, 5);
+  const VESTAFFEL_INPUT in = input(static_cast<int>(bench::sized(30, 8)), 5);
   std::size_t found = 0;
   for (auto _ : state) found = plainSearch(in);
   state.counters["Aufstellungen"] = static_cast<double>(found);
@@ -155,7 +156,7 @@ void BM_PlainLoop30On5Legs(benchmark::State& state) {
 
 void BM_Search40On6Legs(benchmark::State& state) {
   data();
-  const VESTAFFEL_INPUT in = input(40, 6);
+  const VESTAFFEL_INPUT in = input(static_cast<int>(bench::sized(40, 8)), 6);
   double peak = 0;
   std::size_t found = 0;
   for (auto _ : state) {
@@ -171,13 +172,12 @@ void BM_Search40On6Legs(benchmark::State& state) {
   state.counters["Spitze_MiB"] = peak;
 }
 
-BENCHMARK(BM_Search30On5Legs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_Search30On5Legs)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_PlainLoop30On5Legs)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(bench::reps(3))
     ->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_Search40On6Legs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_Search40On6Legs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 }  // namespace
 
@@ -186,7 +186,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Wörtliche Schleife / Staffelsuche, 30 Kandidaten, 5 Strecken",
-                      "BM_PlainLoop30On5Legs/iterations:1", "BM_Search30On5Legs");
-  return 0;
+  reporter.printGoal("Wörtliche Schleife / Staffelsuche, 30 Kandidaten, 5 Strecken",
+                      "BM_PlainLoop30On5Legs", "BM_Search30On5Legs", 0);
+  delete gData;
+  return reporter.exitCode();
 }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int kFiles = 50;
+const int kFiles = static_cast<int>(bench::sized(50, 3));
 constexpr int kAthletesPerFile = 40;
 constexpr int kEntriesPerAthlete = 4;
 constexpr int kEvents = 100;
@@ -185,7 +185,7 @@ constexpr int kRelayEvents = 20;
 constexpr int kStoredClubs = 40;
 constexpr int kStoredAthletes = 125;
 // The imported club.
-constexpr int kImportAthletes = 500;
+const int kImportAthletes = static_cast<int>(bench::sized(500, 20));
 constexpr int kImportRelays = 50;
 
 bool gImportSeeded = false;
@@ -415,16 +415,16 @@ void BM_BareImportInserts(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BareDsvReads)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareDsvReads)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_BareLenexParses)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_ImportClub)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ImportClub)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_BareImportInserts)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
@@ -442,7 +442,7 @@ int main(int argc, char** argv) {
     std::printf("\nEinlesen und Prüfen / reines DSV-Lesen + LENEX-Parsen (%s, CPU): %.2fx\n",
                 byMinimum ? "schnellste Läufe" : "Mediane", bare > 0 ? all / bare : -1.0);
   }
-  reporter.printRatio("Verein importieren / vorbereitete Einfügungen", "BM_ImportClub", "BM_BareImportInserts");
+  reporter.printGoal("Verein importieren / vorbereitete Einfügungen", "BM_ImportClub", "BM_BareImportInserts", 3);
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

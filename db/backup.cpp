@@ -518,8 +518,14 @@ int backupOnTimer() {
   return 0;
 }
 
-void backupHookAfterWindowMainOpen() {
-  backupAtStart();
+void backupHookStartFinished() {
+  // Once the main window is shown and drawn: the backups of large files take their time, and the
+  // window would wait for them.
+  if (!sysTimerStart(kBackupTimer, 100, [] {
+        sysTimerStop(kBackupTimer);
+        backupAtStart();
+      }))
+    backupAtStart();
 }
 
 void backupRemoveLeftovers() {
@@ -562,7 +568,7 @@ void backupRegister() {
 
 namespace {
 const SysModuleHook kHooks[] = {{SysEvent::BeforeDbInit, &backupHookBeforeDbInit},
-                                {SysEvent::AfterWindowMainOpen, &backupHookAfterWindowMainOpen}};
+                                {SysEvent::StartFinished, &backupHookStartFinished}};
 }  // namespace
 
 extern const SysModule backupModule;
