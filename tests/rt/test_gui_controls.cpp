@@ -224,7 +224,8 @@ TEST_F(GuiControls, ListHitTestAndScrollbar) {
   guiListHitTest(l, inList.x(), 190, col, row);
   EXPECT_EQ(row, -1) << "below the last row";
   for (int i = 0; i < 40; ++i) guiAddItem(l, -1, "mehr");
-  QTest::qWait(10);
+  // the scroll bar appears with the next layout pass, which a loaded machine can delay
+  for (int waited = 0; guiListScrollbarWidth(l) == 0 && waited < 3000; waited += 10) QTest::qWait(10);
   EXPECT_GT(guiListScrollbarWidth(l), 0);
 }
 
