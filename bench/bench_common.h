@@ -13,6 +13,7 @@
 
 #include "app/sys.h"
 #include "db/db.h"
+#include "db/dbcache.h"
 
 namespace bench {
 

@@ -13,7 +13,6 @@
 #include "club/veergexp.h"
 #include "print/VecVi.h"
 #include "rt/db.h"
-#include "rt/fs.h"
 #include "tests/club/club_generator.h"
 
 namespace {
@@ -67,7 +66,6 @@ void BM_BestList(benchmark::State& state) {
 void BM_BareOneStatement(benchmark::State& state) {
   setUp(bench::sized(state.range(0), 2000));
   bench::Bare b(dbDatabaseVe().zPath);
-  b.exec("PRAGMA cache_size = -" + std::to_string(dbCacheKiB(rt::fsSize(dbDatabaseVe().zPath))));
   std::string values;
   int k = 0;
   for (const VEERGEXP_DISTANCE& d : veergexpDistances())

@@ -8,6 +8,7 @@
 #include "app/misc.h"
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "db/dbcache.h"
 #include "db/dblay.h"
 #include "rt/date.h"
 #include "rt/fs.h"

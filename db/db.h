@@ -115,8 +115,6 @@ int dbCloseFile(std::int64_t handle, const std::string& path);
 bool dbIsOpenHandle(std::int64_t handle);
 // The runtime connection of a handle (for transactions), or nullptr.
 rt::DbConnection* dbConnection(std::int64_t handle);
-// Page cache (KiB) given to a program database of that size when it is opened.
-std::int64_t dbCacheKiB(std::int64_t fileBytes);
 
 // Opens the club / competition database from its configured path, declares its layout and
 // brings the file to it. 1, or 0 after gathering or showing why not.
