@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bare_read.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "club/veergimp.h"
@@ -118,13 +119,11 @@ Data& data() {
   return d;
 }
 
-void BM_LenexParse(benchmark::State& state) {
+// The floor: expat alone over the same file.
+void BM_BareExpat(benchmark::State& state) {
   Data& d = data();
-  for (auto _ : state) {
-    LENEX_DOCUMENT* document = lenexReadFile(d.file);
-    if (!document) std::abort();
-    dataFreeDocument(document);
-  }
+  for (auto _ : state)
+    if (bench::bareExpat(d.file) < 0) std::abort();
 }
 
 // The parse plus the reader: events and rankings indexed once, one or two look-ups per athlete.
@@ -160,7 +159,7 @@ void BM_ReadAndWrite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LenexParse)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareExpat)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_ReadAndWrite)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
@@ -169,7 +168,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printGoal("Ergebnisdatei einlesen (Parser und Leser) / LENEX-Parser allein", "BM_Read", "BM_LenexParse", 3);
+  reporter.printGoal("Ergebnisdatei einlesen (Parser und Leser) / expat allein", "BM_Read", "BM_BareExpat", 5);
   const double total = reporter.minimum["BM_ReadAndWrite"], read = reporter.minimum["BM_Read"];
   const double results = kAthletes * kResultsEach;
   if (total > 0)

@@ -1,5 +1,5 @@
 // Entry-file import: a LENEX entry file of 1,000 athletes with 5,000 entries, read and taken over
-// into a club database of 3,000 athletes, against reading the same file bare (lenexReadFile) plus
+// into a club database of 3,000 athletes, against expat parsing the same file plus
 // 5,000 plain inserts of the entries on the bare engine.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/log.h"
+#include "bench/bare_read.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "club/vemeldimp.h"
@@ -127,7 +128,7 @@ void BM_ReadOnly(benchmark::State& state) {
   }
 }
 
-// The floor: the file read into a document, then the 5,000 rows inserted with one prepared
+// The floor: the file parsed by expat, then the 5,000 rows inserted with one prepared
 // statement in one transaction.
 void BM_BareReadAndInsert(benchmark::State& state) {
   Data& d = data();
@@ -136,9 +137,7 @@ void BM_BareReadAndInsert(benchmark::State& state) {
     state.PauseTiming();
     Data::clearMeets();
     state.ResumeTiming();
-    LENEX_DOCUMENT* document = lenexReadFile(d.file);
-    if (!document) std::abort();
-    dataFreeDocument(document);
+    if (bench::bareExpat(d.file) < 0) std::abort();
     bare.exec("BEGIN");
     sqlite3_stmt* st =
         bare.prepare("INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (?, ?, ?, -1, ?)");
@@ -167,9 +166,7 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nMeldedatei einlesen und übernehmen / lenexReadFile und rohe Inserts (CPU): %.1fx nach Medianen, "
-              "%.1fx nach schnellsten Läufen\n",
-              reporter.ratio("BM_ReadAndTakeOver", "BM_BareReadAndInsert"),
-              reporter.ratio("BM_ReadAndTakeOver", "BM_BareReadAndInsert", true));
+  reporter.printGoal("Meldedatei einlesen und übernehmen / expat und vorbereitete Inserts", "BM_ReadAndTakeOver",
+                     "BM_BareReadAndInsert", 5);
   return reporter.exitCode();
 }

@@ -11,6 +11,7 @@
 
 #include "app/log.h"
 #include "app/sys.h"
+#include "bench/bare_read.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "db/db.h"
@@ -160,20 +161,14 @@ void BM_ReadAndCheck(benchmark::State& state) {
 void BM_BareDsvReads(benchmark::State& state) {
   setUp();
   for (auto _ : state)
-    for (const std::string& path : gDsvFiles) {
-      DSV_DATA data;
-      benchmark::DoNotOptimize(dsvReadFile(data, path, "Vereinsmeldeliste", -1));
-    }
+    for (const std::string& path : gDsvFiles) benchmark::DoNotOptimize(bench::bareLines(path));
 }
 
 void BM_BareLenexParses(benchmark::State& state) {
   setUp();
   for (auto _ : state)
-    for (const std::string& path : gLenexFiles) {
-      LENEX_DOCUMENT* d = lenexReadFile(path);
-      benchmark::DoNotOptimize(d);
-      dataFreeDocument(d);
-    }
+    for (const std::string& path : gLenexFiles)
+      if (bench::bareExpat(path) < 0) state.SkipWithError("kein XML");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -439,8 +434,9 @@ int main(int argc, char** argv) {
       return it == m.end() ? -1.0 : it->second;
     };
     const double all = at("BM_ReadAndCheck"), bare = at("BM_BareDsvReads") + at("BM_BareLenexParses");
-    std::printf("\nEinlesen und Prüfen / reines DSV-Lesen + LENEX-Parsen (%s, CPU): %.2fx\n",
-                byMinimum ? "schnellste Läufe" : "Mediane", bare > 0 ? all / bare : -1.0);
+    const double r = bare > 0 ? all / bare : -1.0;
+    std::printf("\nEinlesen und Prüfen / Zeilen teilen (DSV) + expat (LENEX) (%s, CPU): ratio %.2f goal <= 8.00 %s\n",
+                byMinimum ? "schnellste Läufe" : "Mediane", r, r >= 0 && r <= 8 ? "erreicht" : "VERFEHLT");
   }
   reporter.printGoal("Verein importieren / vorbereitete Einfügungen", "BM_ImportClub", "BM_BareImportInserts", 3);
   delete gFixture;
