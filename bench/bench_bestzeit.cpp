@@ -9,10 +9,10 @@
 #include <string>
 
 #include "bench/bench_common.h"
+#include "bench/club_bench.h"
 #include "bench/ratio_reporter.h"
 #include "db/bestzeit.h"
 #include "rt/db.h"
-#include "tests/club/club_generator.h"
 
 namespace {
 
@@ -24,19 +24,9 @@ void setUp(long long results) {
   if (gResults == results) return;
   gBare.reset();
   gFixture.reset();
-  gFixture = std::make_unique<bench::Fixture>();
+  gFixture = bench::clubWithResults(results, 61);
   gResults = results;
   rt::DbConnection& db = *dbConnection(dbDatabaseVe().iHandle);
-  for (const char* s : {"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Nord', '', 0, 0)",
-                        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (1, 'SC Süd', '', 0, 0)",
-                        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 0, 0, 1, -1)",
-                        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (1, 1, 0, 0, 0, -1)"})
-    if (!rt::dbExec(db, s)) std::abort();
-  ClubGenSizes z;
-  z.athletes = static_cast<int>(results / 100);
-  z.meets = static_cast<int>(std::max<long long>(results / 1000, 4));
-  z.results = static_cast<int>(results);
-  if (!clubGenerate(61, z)) std::abort();
   for (const char* s : {"DELETE FROM bestzeit WHERE id % 3 = 0", "UPDATE bestzeit SET zeit = zeit + 100 WHERE id % 3 = 1",
                         "CREATE TABLE bz_vorher AS SELECT * FROM bestzeit"})
     if (!rt::dbExec(db, s)) std::abort();

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "bench/club_bench.h"
 #include "bench/ratio_reporter.h"
 #include "club/veergexp.h"
 #include "print/VecVi.h"
 #include "rt/db.h"
-#include "tests/club/club_generator.h"
 
 namespace {
 
@@ -30,19 +30,8 @@ VEERGEXP_BESTEN_OPTIONS options() {
 void setUp(long long results) {
   if (gResults == results) return;
   gFixture.reset();
-  gFixture = std::make_unique<bench::Fixture>();
+  gFixture = bench::clubWithResults(results, 57);
   gResults = results;
-  rt::DbConnection& db = *dbConnection(dbDatabaseVe().iHandle);
-  for (const char* s : {"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Nord', '', 0, 0)",
-                        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (1, 'SC Süd', '', 0, 0)",
-                        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 0, 0, 1, -1)",
-                        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (1, 1, 0, 0, 0, -1)"})
-    if (!rt::dbExec(db, s)) std::abort();
-  ClubGenSizes z;
-  z.athletes = static_cast<int>(results / 100);
-  z.meets = static_cast<int>(std::max<long long>(results / 1000, 4));
-  z.results = static_cast<int>(results);
-  if (!clubGenerate(57, z)) std::abort();
 }
 
 void BM_BestList(benchmark::State& state) {

@@ -85,6 +85,13 @@ struct PlainStaffel {
   std::int64_t zeit = 0, alter = 0;
 };
 
+// The athlete's best time for the leg when the athlete may swim it, else 0.
+std::int64_t legTime(const VESTAFFEL_STARTER& l, const VESTAFFEL_SPORTLER& s) {
+  const auto it = s.mBZ.find(vestaffelTimeKey(l.iNrSa, l.iDistanz));
+  const bool fits = (l.iGens == 2 || l.iGens == s.iGens) && l.iJGmin <= s.iJG && (l.iJGmax == 0 || l.iJGmax >= s.iJG);
+  return fits && it != s.mBZ.end() && it->second > 0 ? it->second : 0;
+}
+
 std::size_t plainSearch(const VESTAFFEL_INPUT& in) {
   std::vector<VESTAFFEL_SPORTLER> cands;
   if (!vestaffelQueryCandidates(in, cands)) std::abort();
@@ -105,11 +112,9 @@ std::size_t plainSearch(const VESTAFFEL_INPUT& in) {
       for (int i = 0; i < k; ++i) {
         const VESTAFFEL_SPORTLER& s = cands[a[i]];
         const VESTAFFEL_STARTER& l = in.legs[i];
-        const auto it = s.mBZ.find(vestaffelTimeKey(l.iNrSa, l.iDistanz));
-        if ((l.iGens == 2 || l.iGens == s.iGens) && l.iJGmin <= s.iJG && (l.iJGmax == 0 || l.iJGmax >= s.iJG) &&
-            it != s.mBZ.end() && it->second > 0) {
+        if (const std::int64_t zeit = legTime(l, s)) {
           legs.push_back({l, s});
-          legs.back().leg.iZeit = it->second;
+          legs.back().leg.iZeit = zeit;
         } else {
           all = false;
         }
@@ -159,11 +164,8 @@ std::size_t directSearch(const VESTAFFEL_INPUT& in) {
   for (std::size_t i = 0; i < in.legs.size(); ++i) {
     const VESTAFFEL_STARTER& l = in.legs[i];
     for (std::size_t c = 0; c < cands.size(); ++c) {
-      const VESTAFFEL_SPORTLER& s = cands[c];
-      const auto it = s.mBZ.find(vestaffelTimeKey(l.iNrSa, l.iDistanz));
-      if ((l.iGens == 2 || l.iGens == s.iGens) && l.iJGmin <= s.iJG && (l.iJGmax == 0 || l.iJGmax >= s.iJG) &&
-          it != s.mBZ.end() && it->second > 0)
-        options[i].push_back({static_cast<int>(c), it->second, year - s.iJG});
+      if (const std::int64_t zeit = legTime(l, cands[c]))
+        options[i].push_back({static_cast<int>(c), zeit, year - cands[c].iJG});
     }
   }
   std::vector<DirectStaffel> found;
