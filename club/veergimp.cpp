@@ -28,29 +28,18 @@ void addLog(const std::string& text, std::int64_t kind, const std::string& title
   logAdd(kVeergimpProtocol, text, kind, title);
 }
 
-// Athletes looked up once per licence and name: the id, -1 when not found, -2 after a failure.
-class AthleteFinder {
- public:
-  std::int64_t find(const std::string& licence, const std::string& surname, const std::string& firstName,
-                    std::int64_t year) {
-    const std::string code = veimportTrim(licence);
-    std::string key = code;
-    key += '\x1f';
-    key += surname;
-    key += '\x1f';
-    key += firstName;
-    key += '\x1f';
-    key += std::to_string(year);
-    auto it = cache_.find(key);
-    if (it != cache_.end()) return it->second;
-    const std::int64_t id = veimportFindAthlete(code, surname, firstName, year);
-    if (id != -2) cache_.emplace(std::move(key), id);
-    return id;
-  }
-
- private:
-  std::unordered_map<std::string, std::int64_t> cache_;
-};
+// An athlete the club database lacks, or has only as an athlete of another club.
+void notFound(const std::string& fileWord, const std::string& name, std::int64_t athlete) {
+  if (athlete == -3)
+    addLog("Der in der " + fileWord + " gefundene Sportler namens " + name +
+               " ist in der Vereinsdatenbank nur als Sportler eines anderen Vereins bekannt. Seine Ergebnisse werden "
+               "daher nicht importiert.",
+           kInfo, "Person nicht gefunden: " + name);
+  else
+    addLog("Der in der " + fileWord + " gefundene Sportler namens " + name +
+               " wurde nicht in der Vereinsdatenbank gefunden. Seine Ergebnisse können daher nicht importiert werden.",
+           kInfo, "Person nicht gefunden: " + name);
+}
 
 // Adds the athlete to the model once.
 void addAthlete(VEERGIMP_DATA& model, std::set<std::int64_t>& added, std::int64_t id, std::int64_t dsvid) {
@@ -117,39 +106,36 @@ std::int64_t dsvClub(const DSV_RECORD& r) {
 int readDsvResults(VEERGIMP_DATA& model, DSV_DATA& data, const char* element, const std::string& fileWord,
                    const std::function<const DSV_RECORD*(const DSV_RECORD&)>& person,
                    const std::function<std::int64_t(const DSV_RECORD&)>& club) {
-  AthleteFinder finder;
+  // A registration number alone never names the athlete: every line is matched by its person.
+  VeimportAthletes finder(kVeergimpProtocol);
   std::set<std::int64_t> added;
-  std::unordered_map<std::int64_t, std::int64_t> byDsvId;  // athletes found so far by registration number
   std::map<ResultKey, std::int64_t> positions;  // first result of event, round and person
+  const std::string word = convToUpper(element);
+  std::size_t lineNo = 0;
   for (const auto& rp : defDsvRecords(data, element)) {
     const DSV_RECORD& r = *rp;
-    if (club(r) < 0) continue;
+    const std::string line = std::to_string(++lineNo) + ". " + word + "-Zeile";
+    const std::int64_t clubId = club(r);
+    if (clubId < 0) continue;
     const DSV_RECORD* p = person(r);
     if (!p) continue;
     const std::string name(p->value("name"));
     const std::string dsvid(p->value("dsvid"));
-    const std::int64_t dsvNumber = toInt(dsvid);
-    std::int64_t athlete = -1;
-    if (dsvNumber > 0) {
-      auto known = byDsvId.find(dsvNumber);
-      if (known != byDsvId.end()) athlete = known->second;
-    }
+    VEIMPORT_PERSON who;
+    who.licence = dsvid;
+    veimportSplitDsvName(name, who.surname, who.firstName);
+    who.year = toInt(p->value("jg"));
+    who.club = clubId;
+    const std::int64_t athlete = finder.find(who, name, line);
+    if (athlete == -2) return 0;
     if (athlete < 0) {
-      std::string surname, firstName;
-      veimportSplitDsvName(name, surname, firstName);
-      athlete = finder.find(dsvid, surname, firstName, toInt(p->value("jg")));
-      if (athlete == -2) return 0;
-      if (athlete < 0) {
-        addLog("Der in der " + fileWord + " gefundene Sportler namens " + name +
-                   " wurde nicht in der Vereinsdatenbank gefunden. Seine Ergebnisse können daher nicht importiert "
-                   "werden.",
-               kInfo, "Person nicht gefunden: " + name);
-        continue;
-      }
-      addAthlete(model, added, athlete, dsvNumber);
-      if (dsvNumber > 0) byDsvId.emplace(dsvNumber, athlete);
+      notFound(fileWord, name, athlete);
+      continue;
     }
+    addAthlete(model, added, athlete, toInt(dsvid));
     DBVE_STRUCT_EINZELERGEBNIS e;
+    e.zName = name;
+    e.zZeile = line;
     e.iID = toInt(r.value("persid"));
     e.iIDSportler = athlete;
     e.iIDWettkampf = toInt(r.value("wknr"));
@@ -185,6 +171,42 @@ const char* const kLenexStatus[5] = {"DSQ", "DNS", "WDR", "DNF", nullptr};
 
 const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
   return defLenexAttr(e, name);
+}
+
+// A file without a single individual result (an invitation, an entry file, relays only) would
+// end in an import of nothing that looks like success.
+int noResults(const std::string& kind) {
+  addLog("Die " + kind + "Datei enthält keine Einzelergebnisse; es kann nichts importiert werden. Ist es eine "
+         "Ausschreibung oder Meldedatei?",
+         kError, "Keine Ergebnisse");
+  return 0;
+}
+
+bool lenexHasResults(LENEX_DOCUMENT* document) {
+  const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
+  if (!meet) return true;  // the reader says what is missing
+  for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c))
+    for (LENEX_ELEMENT* a = defLenexNamed(dataFirstAthlete(c), "ATHLETE"); a; a = defLenexNextSame(a))
+      if (defLenexNamed(dataFirstResult(a), "RESULT")) return true;
+  return false;
+}
+
+// What the writer leaves out whatever is ticked: a result of an event the file does not define and
+// a second result of an athlete in one event. Each gets its protocol line before the take-over.
+void noteDroppedResults(const VEERGIMP_DATA& model) {
+  std::set<std::pair<std::int64_t, int>> seen;  // athlete, event position
+  for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) {
+    const int event = veergimpEventOf(model, e.iIDWettkampf, e.iArt);
+    std::string why;
+    if (event < 0)
+      why = "Die Datei enthält keinen passenden Wettkampf.";
+    else if (!seen.emplace(e.iIDSportler, event).second)
+      why = "Ein zweites Ergebnis desselben Sportlers im selben Wettkampf; übernommen wird nur das erste.";
+    else
+      continue;
+    addLog(e.zZeile + ": " + e.zName + ", Wettkampf " + std::to_string(e.iIDWettkampf) + ": " + why, kWarning,
+           "Ergebnis wird nicht übernommen: " + e.zName);
+  }
 }
 
 }  // namespace
@@ -272,7 +294,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
         places[i].emplace(attr(k, "resultid"), toInt(attr(k, "place")));
   }
 
-  AthleteFinder finder;
+  VeimportAthletes finder(kVeergimpProtocol);
   std::set<std::int64_t> added;
   for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
     const std::string& name = attr(c, "name");
@@ -291,19 +313,20 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
       const std::string& firstname = attr(a, "firstname");
       const std::string& licence = attr(a, "license");
       const std::int64_t year = toInt(convDate(attr(a, "birthdate"), CONV_LENEX, CONV_DB).substr(0, 4));
-      const std::int64_t athlete = finder.find(licence, lastname, firstname, year);
+      const std::string name = lastname + ", " + firstname;
+      const std::string athleteLine = "ATHLETE athleteid=\"" + attr(a, "athleteid") + "\" (" + attr(c, "name") + ")";
+      const std::int64_t athlete = finder.find({licence, lastname, firstname, year, club}, name, athleteLine);
       if (athlete == -2) return 0;
       if (athlete < 0) {
-        addLog("Der in der LENEX-Datei gefundene Sportler namens " + lastname + ", " + firstname +
-                   " wurde nicht in der Vereinsdatenbank gefunden. Seine Ergebnisse können daher nicht importiert "
-                   "werden.",
-               kInfo, "Person nicht gefunden: " + lastname + ", " + firstname);
+        notFound("LENEX-Datei", name, athlete);
         continue;
       }
       addAthlete(model, added, athlete, toInt(licence));
       const std::int64_t athleteId = toInt(attr(a, "athleteid"));
       for (LENEX_ELEMENT* r = defLenexNamed(dataFirstResult(a), "RESULT"); r; r = defLenexNextSame(r)) {
         DBVE_STRUCT_EINZELERGEBNIS e;
+        e.zName = name;
+        e.zZeile = "RESULT resultid=\"" + attr(r, "resultid") + "\"";
         e.iID = athleteId;
         e.iIDSportler = athlete;
         const std::string& eventid = attr(r, "eventid");
@@ -339,13 +362,28 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
 int veergimpReadPath(VEERGIMP_DATA& model, const std::string& path, const VEERGIMP_PROGRESS& progress) {
   veergimpClear(model);
   logCreate(kVeergimpProtocol);
-  return veimportReadFile(
+  const int ok = veimportReadFile(
       path, kVeergimpProtocol, "Wettkampfergebnisliste Vereinsergebnisliste",
       [&model](DSV_DATA& data) {
-        return defDsvValue(data, "format", "listart") == "Vereinsergebnisliste" ? veergimpReadDsvClubResults(model, data)
-                                                                                 : veergimpReadDsvMeetResults(model, data);
+        // The parser accepts the list type in any case; so does the choice of the reader.
+        const std::string list = dsvListTypeName(defDsvValue(data, "format", "listart"));
+        const bool club = list == "Vereinsergebnisliste";
+        if (!club && list != "Wettkampfergebnisliste") {
+          addLog("Die DSV-Datei ist eine " + list + ", keine Ergebnisliste.", kError, "Falsche Listenart " + list);
+          return 0;
+        }
+        if (!defDsvRecords(data, "veranstaltung").empty() &&
+            defDsvRecords(data, club ? "personenergebnis" : "pnergebnis").empty())
+          return noResults("DSV-");
+        return club ? veergimpReadDsvClubResults(model, data) : veergimpReadDsvMeetResults(model, data);
       },
-      [&model](LENEX_DOCUMENT* document) { return veergimpReadLenexResults(model, document); }, progress);
+      [&model](LENEX_DOCUMENT* document) {
+        if (!lenexHasResults(document)) return noResults("LENEX-");
+        return veergimpReadLenexResults(model, document);
+      },
+      progress);
+  if (ok) noteDroppedResults(model);
+  return ok;
 }
 
 int veergimpEventOf(const VEERGIMP_DATA& model, std::int64_t nr, std::int64_t art) {

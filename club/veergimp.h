@@ -62,6 +62,8 @@ struct DBVE_STRUCT_EINZELERGEBNIS {
   std::int64_t iZeit = 0;   // hundredths; 0 when the result does not count
   std::int64_t iPlatz = 0;  // -1 disqualified, -2 not started, -3 withdrawn, -4 gave up, -5 time limit
   std::int64_t iArt = 0;    // round of its event
+  std::string zName;        // the athlete as the file writes him
+  std::string zZeile;       // where the file holds the result, for the protocol
 };
 
 // A split time of a result (by its position in mErgebnis).

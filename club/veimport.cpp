@@ -24,21 +24,88 @@ std::int64_t veimportFirstId(const std::string& sql, const rt::DbParams& params)
   return id;
 }
 
+namespace {
+
+// Names compare without regard to letter case and surrounding blanks.
+bool sameName(std::string_view a, std::string_view b) {
+  return convToLower(veimportTrim(a)) == convToLower(veimportTrim(b));
+}
+
+}  // namespace
+
+VEIMPORT_MATCH veimportMatchAthlete(const VEIMPORT_PERSON& person) {
+  VEIMPORT_MATCH match;
+  const std::string code = veimportTrim(person.licence);
+  if (code.find_first_not_of('0') != std::string::npos) {
+    if (!dbExecute("SELECT sportler.id, adresse.name, adresse.vorname, adresse.geburtstag"
+                   " FROM sportler INNER JOIN lizenz ON sportler.jahreslizenz = lizenz.id"
+                   " INNER JOIN adresse ON sportler.adresse = adresse.id WHERE lizenz.code = ? ORDER BY sportler.id",
+                   "", 0, -1, {code})) {
+      match.id = -2;
+      return match;
+    }
+    while (dbNextRow()) {
+      const std::string surname = dbGetString(1), firstName = dbGetString(2);
+      const std::int64_t year = dbGetLong(3) / 10000;
+      if (sameName(surname, person.surname) && sameName(firstName, person.firstName) &&
+          (year == 0 || person.year == 0 || year == person.year)) {
+        match.id = dbGetLong(0);
+        match.holder = -1;
+        break;
+      }
+      if (match.holder < 0) {
+        match.holder = dbGetLong(0);
+        match.holderName = surname + ", " + firstName + (year > 0 ? " (" + std::to_string(year) + ")" : "");
+      }
+    }
+    dbFinishQuery();
+    if (match.id >= 0) return match;
+  }
+  // Namesakes: those with a start right for the line's club first, then those without any.
+  if (!dbExecute("SELECT sportler.id,"
+                 " EXISTS (SELECT 1 FROM startrecht WHERE startrecht.sportler = sportler.id AND startrecht.verein = ?),"
+                 " EXISTS (SELECT 1 FROM startrecht WHERE startrecht.sportler = sportler.id)"
+                 " FROM sportler INNER JOIN adresse ON sportler.adresse = adresse.id"
+                 " WHERE adresse.name = ? AND adresse.vorname = ? AND ROUND(adresse.geburtstag / 10000) = ?"
+                 " ORDER BY 2 DESC, 3, sportler.id",
+                 "", 0, -1, {person.club, person.surname, person.firstName, person.year})) {
+    match.id = -2;
+    return match;
+  }
+  if (dbNextRow()) {
+    const bool own = dbGetLong(1) != 0, elsewhere = dbGetLong(2) != 0;
+    match.id = person.club >= 0 && !own && elsewhere ? -3 : dbGetLong(0);
+  }
+  dbFinishQuery();
+  return match;
+}
+
 std::int64_t veimportFindAthlete(const std::string& licence, const std::string& surname, const std::string& firstName,
-                                 std::int64_t year) {
-  const std::string code = veimportTrim(licence);
-  std::int64_t id = -1;
-  if (code.find_first_not_of('0') != std::string::npos)
-    id = veimportFirstId(
-        "SELECT sportler.id FROM sportler INNER JOIN lizenz ON sportler.jahreslizenz = lizenz.id"
-        " WHERE lizenz.code = ?",
-        {code});
-  if (id == -1)
-    id = veimportFirstId(
-        "SELECT sportler.id FROM sportler INNER JOIN adresse ON sportler.adresse = adresse.id"
-        " WHERE adresse.name = ? AND adresse.vorname = ? AND ROUND(adresse.geburtstag / 10000) = ?",
-        {surname, firstName, year});
-  return id;
+                                 std::int64_t year, std::int64_t club) {
+  return veimportMatchAthlete({licence, surname, firstName, year, club}).id;
+}
+
+std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::string& name, const std::string& line) {
+  std::string key = veimportTrim(person.licence);
+  for (const std::string* part : {&person.surname, &person.firstName}) {
+    key += '\x1f';
+    key += *part;
+  }
+  key += '\x1f' + std::to_string(person.year) + '\x1f' + std::to_string(person.club);
+  auto it = cache_.find(key);
+  if (it != cache_.end()) return it->second;
+  const VEIMPORT_MATCH match = veimportMatchAthlete(person);
+  if (match.id == -2) return -2;
+  if (match.holder >= 0) {
+    const std::string number = veimportTrim(person.licence);
+    const std::string who = name + (person.year > 0 ? " (" + std::to_string(person.year) + ")" : "");
+    logAdd(protocol_,
+           line + ": " + who + " trägt die Registriernummer " + number + ", die in der Vereinsdatenbank " +
+               match.holderName + " gehört. Die Zeile wird daher nach Name, Jahrgang und Verein zugeordnet.",
+           4, "Registriernummer " + number + " gehört einer anderen Person");
+  }
+  cache_.emplace(std::move(key), match.id);
+  return match.id;
 }
 
 std::int64_t veimportClubByName(const std::string& name) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,45 @@ std::string veimportTrim(std::string_view text);
 // The id of the first row on the current connection; -1 without a row, -2 when the statement
 // failed (reported).
 std::int64_t veimportFirstId(const std::string& sql, const rt::DbParams& params);
-// An athlete by annual licence code, else by surname, first name and birth year. A code of zeros
-// ("", "0", "000") is no licence: it would give every unlicensed athlete to whoever holds "0".
-// The id, -1 when not found, -2 after a failure.
+// A person as a line of a file names it; club: the club database's id of the club the line
+// names, -1 when none is known.
+struct VEIMPORT_PERSON {
+  std::string licence;
+  std::string surname;
+  std::string firstName;
+  std::int64_t year = 0;
+  std::int64_t club = -1;
+};
+// Outcome of a look-up: the athlete's id, -1 when not found, -2 after a failure (reported), -3
+// when namesakes are found only among athletes of other clubs. holder: the athlete who holds the
+// line's licence but is another person (-1: none), with his name as "Surname, First (year)".
+struct VEIMPORT_MATCH {
+  std::int64_t id = -1;
+  std::int64_t holder = -1;
+  std::string holderName;
+};
+// An athlete by annual licence code when name and birth year agree with the line (a birth year
+// of 0 on either side does not contradict), else by surname, first name and birth year, the
+// athletes with a start right for the line's club first; an athlete whose start rights are all
+// for other clubs is never taken for a known club. A code of zeros ("", "0", "000000") is no
+// licence: it would give every unlicensed athlete to whoever holds "0".
+VEIMPORT_MATCH veimportMatchAthlete(const VEIMPORT_PERSON& person);
+// The same, the id only.
 std::int64_t veimportFindAthlete(const std::string& licence, const std::string& surname, const std::string& firstName,
-                                 std::int64_t year);
+                                 std::int64_t year, std::int64_t club = -1);
+// The athletes of a file's lines, each person looked up once. A licence held by another person
+// gives one warning in the protocol, naming the line, the number and both persons.
+class VeimportAthletes {
+ public:
+  explicit VeimportAthletes(std::string protocol) : protocol_(std::move(protocol)) {}
+  // The id as veimportMatchAthlete gives it; `line` names the line for the warning, `name` is the
+  // person as the file writes it.
+  std::int64_t find(const VEIMPORT_PERSON& person, const std::string& name, const std::string& line);
+
+ private:
+  std::string protocol_;
+  std::map<std::string, std::int64_t> cache_;
+};
 // A club by its exact name.
 std::int64_t veimportClubByName(const std::string& name);
 // Surname and first name of a DSV "name": before the first comma, between it and a second one.

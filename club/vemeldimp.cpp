@@ -59,6 +59,25 @@ std::string_view field(const DSV_DATA& data, const char* element, const char* at
   return r.empty() ? std::string_view() : r.front()->value(attribute);
 }
 
+// One protocol line naming what an entry file holds that the import does not take over.
+struct LeftOut {
+  std::size_t count;
+  const char* word;
+  const char* plural;
+};
+void noteLeftOut(const std::vector<LeftOut>& parts) {
+  std::string list;
+  for (const LeftOut& p : parts) {
+    if (p.count == 0) continue;
+    if (!list.empty()) list += ", ";
+    list += miscCountText(static_cast<std::int64_t>(p.count), p.word, p.plural, 1, 0, " ");
+  }
+  if (list.empty()) return;
+  addLog("Die Datei enthält außerdem " + list +
+             ". Der Meldedateiimport übernimmt nur Einzelmeldungen; diese Angaben werden nicht übernommen.",
+         kWarning, "Nicht übernommen: " + list);
+}
+
 // ---- LENEX ----------------------------------------------------------------------------------
 
 
@@ -121,12 +140,16 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   model.mVereine.push_back({club, kennzahl, lsv});
 
   std::unordered_map<std::int64_t, std::int64_t> byPersId;  // persid -> sportler.id, the first wins
+  VeimportAthletes finder(kVemeldimpProtocol);
+  std::size_t lineNo = 0;
   for (const auto& r : records(data, "pnmeldung")) {
     const std::string fullName(r->value("name"));
-    std::string surname, firstName;
-    veimportSplitDsvName(fullName, surname, firstName);
-    const std::int64_t id =
-        veimportFindAthlete(std::string(r->value("dsvid")), surname, firstName, toInt(r->value("jg")));
+    VEIMPORT_PERSON who;
+    who.licence = r->value("dsvid");
+    veimportSplitDsvName(fullName, who.surname, who.firstName);
+    who.year = toInt(r->value("jg"));
+    who.club = club;
+    const std::int64_t id = finder.find(who, fullName, std::to_string(++lineNo) + ". PNMELDUNG-Zeile");
     if (id == -2) return 0;
     if (id < 0) {
       addLog("Der in der DSV-Vereinsmeldeliste gefundene Sportler namens " + fullName +
@@ -153,6 +176,9 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
     s.iZeit = toInt(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
     model.mStarts.push_back(s);
   }
+  noteLeftOut({{records(data, "stmeldung").size(), "Staffel", "-n"},
+              {records(data, "karimeldung").size(), "Kampfrichter", "-"},
+              {records(data, "trainer").size(), "Trainer", "-"}});
   return 1;
 }
 
@@ -172,6 +198,13 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
     if (!veimportTrim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), e.iNr);
   }
 
+  VeimportAthletes finder(kVemeldimpProtocol);
+  std::size_t relays = 0, officials = 0;
+  for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
+    for (LENEX_ELEMENT* r = defLenexNamed(dataFirstRelay(c), "RELAY"); r; r = defLenexNextSame(r)) ++relays;
+    for (LENEX_ELEMENT* o = defLenexNamed(dataFirstOfficial(c), "OFFICIAL"); o; o = defLenexNextSame(o)) ++officials;
+  }
+  noteLeftOut({{relays, "Staffel", "-n"}, {officials, "Kampfrichter", "-"}});
   for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
     const std::string& name = attr(c, "name");
     const std::int64_t club = veimportClubByName(name);
@@ -189,7 +222,9 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
       const std::string& firstname = attr(a, "firstname");
       const std::string& licence = attr(a, "license");
       const std::int64_t year = toInt(attr(a, "birthdate").substr(0, 4));
-      const std::int64_t id = veimportFindAthlete(licence, lastname, firstname, year);
+      const std::int64_t id =
+          finder.find({licence, lastname, firstname, year, club}, lastname + ", " + firstname,
+                      "ATHLETE athleteid=\"" + attr(a, "athleteid") + "\" (" + name + ")");
       if (id == -2) return 0;
       if (id < 0) {
         addLog("Der in der LENEX3-Datei gefundene Sportler namens " + lastname + ", " + firstname +
@@ -204,6 +239,15 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
         s.iIDSportler = id;
         auto it = eventNumbers.find(dataTextToNumber(attr(en, "eventid")));
         s.iNrWettkampf = it == eventNumbers.end() ? -1 : it->second;
+        // A withdrawn entry is no entry.
+        const std::string status = convToUpper(veimportTrim(attr(en, "status")));
+        if (status == "WDR" || status == "DNS") {
+          addLog("Die Meldung von " + lastname + ", " + firstname + " (ENTRY eventid=\"" + attr(en, "eventid") +
+                     "\", Wettkampf " + (s.iNrWettkampf < 0 ? std::string("?") : std::to_string(s.iNrWettkampf)) +
+                     ") hat den Status " + status + " (abgemeldet) und wird nicht übernommen.",
+                 kInfo, "Abgemeldete Meldung: " + lastname + ", " + firstname);
+          continue;
+        }
         s.iZeit = toInt(convTime(0, attr(en, "entrytime"), CONV_LENEX, CONV_DB));
         model.mStarts.push_back(s);
       }

@@ -239,6 +239,24 @@ int veverimpReadLenex(VEVERIMP_DEFINITION& d, LENEX_DOCUMENT* document) {
 // ---------------------------------------------------------------------------------------------
 // Reading a file
 
+namespace {
+
+// The first currency of a FEE below the element that is not the euro (LENEX's default); empty
+// when there is none.
+std::string otherCurrency(const LENEX_ELEMENT* element) {
+  for (const LENEX_ELEMENT* c = element ? element->pFirstChild : nullptr; c; c = c->pNext) {
+    if (c->zName == "FEE") {
+      const std::string currency = convToUpper(attr(c, "currency"));
+      if (!currency.empty() && currency != "EUR") return currency;
+    }
+    std::string below = otherCurrency(c);
+    if (!below.empty()) return below;
+  }
+  return "";
+}
+
+}  // namespace
+
 bool veverimpKnownExtension(const std::string& path) {
   return defKnownExtension(path);
 }
@@ -253,7 +271,18 @@ int veverimpReadDefinitionFile(VEVERIMP_DEFINITION& definition, const std::strin
   VEVERIMP_DEFINITION read;
   const int ok = defReadFile(
       path, kVeverimpProtocol, [&read](DSV_DATA& data) { veverimpReadDsv(read, data); },
-      [&read](LENEX_DOCUMENT* document) { return veverimpReadLenex(read, document); }, progress);
+      [&read](LENEX_DOCUMENT* document) {
+        if (!veverimpReadLenex(read, document)) return 0;
+        read.zWaehrung = otherCurrency(dataGetRoot(document));
+        if (!read.zWaehrung.empty())
+          logAdd(kVeverimpProtocol,
+                 "Die Meldegelder der Datei sind in " + read.zWaehrung +
+                     " angegeben. Die Vereinsdatenbank kennt nur Euro: die Beträge werden unverändert als Euro-Cent "
+                     "übernommen.",
+                 4, "Meldegeld in " + read.zWaehrung);
+        return 1;
+      },
+      progress);
   if (ok) definition = std::move(read);
   return ok;
 }
@@ -298,7 +327,7 @@ std::vector<std::string> veverimpEventDetails(const VEVERIMP_DEFINITION& d, std:
                       convTime(p.iZeit, "", CONV_DB, CONV_GERMAN));
   if (event->iMeldegeld != 0)
     lines.push_back("Meldegeld für diesen Wettkampf: " + convAmount(num(event->iMeldegeld), CONV_DB, CONV_GERMAN) +
-                    " EUR");
+                    " " + (d.zWaehrung.empty() ? "EUR" : d.zWaehrung));
   return lines;
 }
 

@@ -53,6 +53,7 @@ struct VEVERIMP_DEFINITION {
   std::vector<VEVERIMP_WETTKAMPF> mWettkampf;
   std::vector<VEVERIMP_WERTUNG> mWertung;
   std::vector<VEVERIMP_PFLICHTZEIT> mPflichtzeit;
+  std::string zWaehrung;  // currency of the file's fees when it is not the euro; empty: euro
 };
 
 // The program's one definition, empty at start.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "rt/draw/draw.h"
@@ -24,6 +25,37 @@ namespace rt {
 namespace {
 
 constexpr double kPt = 72.0 / 25.4;
+
+// libharu gives a font in its UTF-8 encoding a copy of the encoding CMap as /ToUnicode: a
+// "begincidrange" table, which is no ToUnicode map, so readers warn on every use and guess the
+// text. The codes in the text are the characters' own UCS-2 values, so the right map is the
+// identity; its ranges may not cross a high byte, and the surrogates stay out.
+void identityToUnicode(HPDF_Font font) {
+  auto* cmap = static_cast<HPDF_Dict>(HPDF_Dict_GetItem(font, "ToUnicode", HPDF_OCLASS_DICT));
+  if (!cmap || !cmap->stream) return;
+  std::vector<int> highs;
+  for (int h = 0; h < 256; ++h)
+    if (h < 0xD8 || h > 0xDF) highs.push_back(h);
+  std::string text =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  char line[32];
+  for (std::size_t i = 0; i < highs.size(); i += 100) {  // at most 100 entries a block
+    const std::size_t n = std::min<std::size_t>(100, highs.size() - i);
+    text += std::to_string(n) + " beginbfrange\n";
+    for (std::size_t j = i; j < i + n; ++j) {
+      std::snprintf(line, sizeof line, "<%02X00> <%02XFF> <%02X00>\n", highs[j], highs[j], highs[j]);
+      text += line;
+    }
+    text += "endbfrange\n";
+  }
+  text += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  HPDF_MemStream_FreeData(cmap->stream);
+  HPDF_Stream_Write(cmap->stream, reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
+  for (const char* key : {"Type", "CMapName", "CIDSystemInfo", "WMode"}) HPDF_Dict_RemoveElement(cmap, key);
+}
 
 class PdfOutput : public DrawOutput {
  public:
@@ -224,6 +256,7 @@ class PdfOutput : public DrawOutput {
     HPDF_Font font = nullptr;
     const char* name = HPDF_LoadTTFontFromFile(pdf_, file.c_str(), HPDF_TRUE);
     if (name) font = HPDF_GetFont(pdf_, name, "UTF-8");
+    if (font) identityToUnicode(font);
     fonts_[file] = font;
     return font;
   }

@@ -143,6 +143,104 @@ TEST_F(VeergimpReadTest, AnAthleteWithoutRegistrationNumberIsNotGivenToTheHolder
   for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) EXPECT_NE(e.iIDSportler, 13);
 }
 
+// A registration number names an athlete only together with his name and birth year: a number
+// found once is not handed to every later line that carries it.
+TEST_F(VeergimpReadTest, ARegistrationNumberOfAnotherPersonIsWarnedAboutAndTheLineMatchedByName) {
+  std::vector<std::string> lines = veergimpDsvHead("Wettkampfergebnisliste", 7);
+  for (const char* l : {
+           "VEREIN:SV Nord;100;3;GER;",
+           "PNERGEBNIS:2;V;3;1;;Schulz, Eva;123456;2;W;2012;;SV Nord;100;00:00:40,00;;;;;;",
+           "PNERGEBNIS:1;V;1;2;;Meier, Anna;123456;1;W;2010;;SV Nord;100;00:01:12,30;;;;;;",
+           "PNERGEBNIS:2;V;3;3;;Meier, Anna;123456;1;W;2010;;SV Nord;100;00:00:41,00;;;;;;",
+           "PNERGEBNIS:1;V;1;1;;Fremd, Frida;123456;7;W;2010;;SV Nord;100;00:01:05,00;;;;;;",
+           "PNERGEBNIS:1;F;2;2;;Null, Nina;000000;8;W;2009;;SV Nord;100;00:01:15,00;;;;;;",
+           "DATEIENDE",
+       })
+    lines.push_back(l);
+  // Nina holds "000000" now: a number of zeros is still nobody's, so she is found by name.
+  ve({"UPDATE lizenz SET code = '000000' WHERE id = 13"});
+  ASSERT_EQ(read("nummer.dsv7", veergimpLines(lines)), 1) << protocol();
+  std::vector<std::string> athletes;
+  for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) athletes.push_back(std::to_string(e.iIDSportler));
+  // Eva by her number; Anna's two results to Anna; Frida nowhere; Nina by name.
+  EXPECT_EQ(athletes, (std::vector<std::string>{"11", "10", "10", "13"}));
+  // One warning per person, naming the line, the number and both persons.
+  EXPECT_EQ(titles(4), (std::vector<std::string>{"Registriernummer 123456 gehört einer anderen Person",
+                                                 "Registriernummer 123456 gehört einer anderen Person"}));
+  const std::string all = protocol();
+  EXPECT_NE(all.find("2. PNERGEBNIS-Zeile: Meier, Anna (2010) trägt die Registriernummer 123456, die in der "
+                     "Vereinsdatenbank Schulz, Eva (2012) gehört."),
+            std::string::npos)
+      << all;
+  EXPECT_NE(all.find("4. PNERGEBNIS-Zeile: Fremd, Frida (2010)"), std::string::npos) << all;
+  EXPECT_EQ(titles(1), std::vector<std::string>{"Person nicht gefunden: Fremd, Frida"});
+}
+
+// With several clubs in the club database a result goes to the namesake of the club the line
+// names; an athlete of another club only gets nothing. Results the writer would leave out get a
+// protocol line each.
+TEST_F(VeergimpReadTest, NamesakesAreTellApartByTheirClubAndDroppedResultsAreNamed) {
+  ve({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (9, 'Meier', 'Anna', 20100505, 0)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (9, 9, -1, -1, -1, 0, 0, 1)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (5, 9, 1, 20200101, 0)"});
+  std::vector<std::string> lines = veergimpDsvHead("Wettkampfergebnisliste", 7);
+  for (const char* l : {
+           "VEREIN:SV Nord;100;3;GER;",
+           "VEREIN:SC Süd;101;3;GER;",
+           "PNERGEBNIS:1;V;1;3;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:01:12,30;;;;;;",
+           "PNERGEBNIS:1;V;1;1;;Meier, Anna;0;5;W;2010;;SC Süd;101;00:01:02,00;;;;;;",
+           "PNERGEBNIS:2;V;3;2;;Schulz, Eva;0;6;W;2012;;SC Süd;101;00:00:41,00;;;;;;",
+           "PNERGEBNIS:2;V;3;4;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:00:45,00;;;;;;",
+           "PNERGEBNIS:2;V;3;5;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:00:46,00;;;;;;",
+           "PNERGEBNIS:5;V;1;1;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:00:30,00;;;;;;",
+           "DATEIENDE",
+       })
+    lines.push_back(l);
+  ASSERT_EQ(read("namensvettern.dsv7", veergimpLines(lines)), 1) << protocol();
+  std::vector<std::string> got;
+  for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis)
+    got.push_back(std::to_string(e.iIDSportler) + ":" + std::to_string(e.iIDWettkampf));
+  EXPECT_EQ(got, (std::vector<std::string>{"10:1", "9:1", "10:2", "10:2", "10:5"}));
+  EXPECT_EQ(titles(1), std::vector<std::string>{"Person nicht gefunden: Schulz, Eva"});
+  const std::string all = protocol();
+  EXPECT_NE(all.find("nur als Sportler eines anderen Vereins"), std::string::npos) << all;
+  // The second result in event 2 and the result of event 5, which the file does not define.
+  EXPECT_EQ(titles(4), (std::vector<std::string>{"Ergebnis wird nicht übernommen: Meier, Anna",
+                                                 "Ergebnis wird nicht übernommen: Meier, Anna"}));
+  EXPECT_NE(all.find("5. PNERGEBNIS-Zeile: Meier, Anna, Wettkampf 2: Ein zweites Ergebnis"), std::string::npos) << all;
+  EXPECT_NE(all.find("6. PNERGEBNIS-Zeile: Meier, Anna, Wettkampf 5: Die Datei enthält keinen passenden Wettkampf."),
+            std::string::npos)
+      << all;
+
+  // The LENEX reader matches the same way: SC Süd's Anna in a club that exists.
+  std::string lenex = veergimpLenex();
+  const std::string club = R"(<CLUB name="SV Irgendwo" code="999" nation="GER">)";
+  lenex.replace(lenex.find(club), club.size(), R"(<CLUB name="SC Süd" code="101" nation="GER">)");
+  ASSERT_EQ(read("namensvettern.lef", lenex), 1) << protocol();
+  EXPECT_EQ(results().back(), "9:1/" + std::to_string(model.mWettkampf[0].iArt) + ":6000:0:9");
+}
+
+// The list type counts in any letter case, and a file without a single individual result (an
+// entry file, say) is no successful import of nothing.
+TEST_F(VeergimpReadTest, ListTypeInAnyCaseAndFilesWithoutResultsFail) {
+  std::string upper = veergimpDsvClub();
+  upper.replace(upper.find("Vereinsergebnisliste"), std::string("Vereinsergebnisliste").size(), "VEREINSERGEBNISLISTE");
+  ASSERT_EQ(read("gross.dsv7", upper), 1) << protocol();
+  EXPECT_EQ(model.mErgebnis.size(), 3u);
+
+  std::vector<std::string> noResults = veergimpDsvHead("Wettkampfergebnisliste", 7);
+  noResults.push_back("VEREIN:SV Nord;100;3;GER;");
+  noResults.push_back("DATEIENDE");
+  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+           {"meldung.lef", vemeldimpLenex()}, {"leer.dsv7", veergimpLines(noResults)}}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(read(name, text), 0);
+    const std::vector<std::string> errors = titles(2);
+    EXPECT_NE(std::find(errors.begin(), errors.end(), "Keine Ergebnisse"), errors.end()) << protocol();
+    EXPECT_TRUE(model.mErgebnis.empty());
+  }
+}
+
 TEST_F(VeergimpReadTest, LenexResultsFromAZippedFileWithCapitalExtension) {
   ASSERT_EQ(veergimpReadPath(model, veergimpLxf()), 1) << protocol();
   EXPECT_EQ(model.zName, "Sommerpokal");

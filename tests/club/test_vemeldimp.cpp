@@ -28,6 +28,12 @@ class VemeldimpTest : public ClubDataTest {
         if (e.kind & kind) out.push_back(e.title);
     return out;
   }
+  static std::string dump() {
+    std::string out;
+    if (const LOG_PROTOCOL* p = logProtocol(kVemeldimpProtocol))
+      for (const LOG_ENTRY& e : p->entries) out += std::to_string(e.kind) + " " + e.title + ": " + e.description + "\n";
+    return out;
+  }
   static bool hasTitle(const std::string& title) {
     for (std::int64_t kind : {1, 2, 4})
       for (const std::string& t : titles(kind))
@@ -200,6 +206,72 @@ TEST_F(VemeldimpTest, LenexTakesEarliestAndLatestDayTimesAndEntryTimes) {
   // Unknown clubs and athletes are information, no failure.
   EXPECT_EQ(titles(1), (std::vector<std::string>{"Person nicht gefunden: Meier, Anna", "Verein nicht gefunden: SV Irgendwo"}));
   EXPECT_TRUE(titles(2).empty());
+}
+
+// Withdrawn entries are no entries; relays, officials and coaches are named with their counts in
+// one line, since the import takes over individual entries only.
+TEST_F(VemeldimpTest, WithdrawnEntriesAndWhatIsNotTakenOverGetProtocolLines) {
+  std::string lenex = vemeldimpLenex();
+  const auto swap = [&lenex](const std::string& from, const std::string& to) {
+    const std::size_t at = lenex.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    lenex.replace(at, from.size(), to);
+  };
+  swap(R"(<ENTRY eventid="101" entrytime="00:01:05.32"/>)", R"(<ENTRY eventid="101" entrytime="00:01:05.32" status="WDR"/>)");
+  swap(R"(<ENTRY eventid="101" entrytime="00:01:10.00"/>)", R"(<ENTRY eventid="101" entrytime="00:01:10.00" status="DNS"/>)");
+  swap("          <RELAYS>",
+       R"(          <OFFICIALS>
+            <OFFICIAL officialid="1" lastname="Zander" firstname="Carl" gender="M"/>
+            <OFFICIAL officialid="2" lastname="Berg" firstname="Bea" gender="F"/>
+          </OFFICIALS>
+          <RELAYS>
+            <RELAY number="2" gender="F"/>)");
+  ASSERT_EQ(read("abgemeldet.lef", lenex), 1);
+  // Anna's and Eva's entries of event 1 are gone; Anna's others stay.
+  EXPECT_EQ(starts(), (std::vector<std::string>{"10:2:0:-1", "10:-1:4000:-1"}));
+  EXPECT_TRUE(hasTitle("Abgemeldete Meldung: Meier, Anna"));
+  EXPECT_TRUE(hasTitle("Abgemeldete Meldung: Schulz, Eva"));
+  // The fixture has no CONSTRUCTOR: the parser's warnings aside, the one line of what is left out.
+  std::vector<std::string> own;
+  for (const std::string& t : titles(4))
+    if (t != "Warnung bei Einlesen von LENEX") own.push_back(t);
+  EXPECT_EQ(own, std::vector<std::string>{"Nicht übernommen: 2 Staffeln, 2 Kampfrichter"}) << dump();
+
+  std::string dsv = vemeldimpDsv();
+  const std::string contact = "ANSPRECHPARTNER:Anna;;;;;;;a@example.org;\r\n";
+  dsv.replace(dsv.find(contact), contact.size(),
+              contact + "KARIMELDUNG:1;Zander, Carl;WKR;\r\nTRAINER:1;Trainer, Tom;\r\n");
+  const std::string end = "DATEIENDE";
+  dsv.replace(dsv.find(end), end.size(), "STMELDUNG:1;1;JG;2008;2012;SV Nord I;\r\nSTARTST:1;3;00:02:00,00;\r\nDATEIENDE");
+  ASSERT_EQ(read("rest.dsv7", dsv), 1);
+  EXPECT_EQ(titles(4), (std::vector<std::string>{"Person nicht gefunden: Unbekannt, Udo",
+                                                 "Nicht übernommen: 1 Staffel, 1 Kampfrichter, 1 Trainer"}));
+  EXPECT_EQ(model.mStarts.size(), 6u);
+
+  // A file with individual entries only has no such line.
+  ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
+  EXPECT_EQ(titles(4), std::vector<std::string>{"Person nicht gefunden: Unbekannt, Udo"});
+}
+
+// Namesakes: the athlete with a start right for the file's club, never one of another club; a
+// licence held by another person names both in one warning and the line is matched by name.
+TEST_F(VemeldimpTest, AthletesAreMatchedWithinTheFilesClub) {
+  // Eva of SC Süd (a lower id than SV Nord's Eva) and Bea of SC Süd only.
+  ve({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (9, 'Schulz', 'Eva', 20120101, 0)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (9, 9, -1, -1, -1, 0, 0, 1)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (5, 9, 1, 20200101, 0)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (16, 'Berg', 'Bea', 20110101, 0)",
+      "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (16, 16, -1, -1, -1, 0, 0, 1)",
+      "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (6, 16, 1, 20200101, 0)"});
+  std::string dsv = vemeldimpDsv();
+  const auto swap = [&dsv](const std::string& from, const std::string& to) { dsv.replace(dsv.find(from), from.size(), to); };
+  swap("Schulz, Eva;123456;", "Schulz, Eva;;");
+  swap("Meier , Anna;;", "Meier , Anna;123456;");
+  swap("Unbekannt, Udo;;4;M;2005", "Berg, Bea;;4;W;2011");
+  ASSERT_EQ(read("nord.dsv7", dsv), 1);
+  EXPECT_EQ(athletes(), (std::vector<std::int64_t>{10, 11, 12}));
+  EXPECT_TRUE(hasTitle("Registriernummer 123456 gehört einer anderen Person"));
+  EXPECT_TRUE(hasTitle("Person nicht gefunden: Berg, Bea"));
 }
 
 TEST_F(VemeldimpTest, LenexWithoutMeetFailsTheConversion) {

@@ -186,6 +186,37 @@ TEST_F(VeverimpTest, PreviewTexts) {
   EXPECT_EQ(veverimpBoundsText(0, 0, 0), "offene Klasse");
 }
 
+// Fees of another currency: the preview names it, and the protocol warns that the amounts are
+// taken as euro cents; euro files (named or by default) get no warning.
+TEST_F(VeverimpTest, FeesOfAnotherCurrencyAreShownWithItAndWarnedAbout) {
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* shown;  // the preview's fee line
+    bool warned;
+  };
+  const Case cases[] = {
+      {"<FEE value=\"350\"/>", "<FEE value=\"350\"/>", "Meldegeld für diesen Wettkampf: 3,50 EUR", false},
+      {"<FEE value=\"350\"/>", "<FEE currency=\"EUR\" value=\"350\"/>", "Meldegeld für diesen Wettkampf: 3,50 EUR",
+       false},
+      {"<FEE value=\"350\"/>", "<FEE currency=\"CHF\" value=\"350\"/>", "Meldegeld für diesen Wettkampf: 3,50 CHF",
+       true},
+      // Only the meet's fee names the currency.
+      {"<FEE type=\"CLUB\" value=\"5000\"/>", "<FEE type=\"CLUB\" currency=\"DKK\" value=\"5000\"/>",
+       "Meldegeld für diesen Wettkampf: 3,50 DKK", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string text = kVeverimpLenex;
+    text.replace(text.find(c.from), std::string(c.from).size(), c.to);
+    const VEVERIMP_DEFINITION d = read("waehrung.lef", text);
+    const std::vector<std::string> lines = veverimpEventDetails(d, 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back(), c.shown);
+    EXPECT_EQ(protocol().find("als Euro-Cent") != std::string::npos, c.warned) << protocol();
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Take-over
 

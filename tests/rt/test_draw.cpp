@@ -212,6 +212,34 @@ TEST(DrawOutputs, PdfTextIsUtf8InEmbeddedFonts) {
   EXPECT_NE(run("pdfinfo -f 2 -l 2 '" + pdf + "'").find("841.89 x 595.276"), std::string::npos);
 }
 
+// Readers warned "Invalid 'begincidrange' operator in ToUnicode CMap" for every font use: the
+// fonts' ToUnicode maps must be real ones, so the text reads back without a guess.
+TEST(DrawOutputs, PdfFontsCarryAToUnicodeMapReadersAccept) {
+  if (run("command -v pdftotext pdffonts").empty()) GTEST_SKIP() << "poppler-utils missing";
+  const std::string pdf = tempDir() + "unicode.pdf";
+  Font sans("Arial", 0), bold("Arial", rt::DRAW_FONT_BOLD);
+  auto out = rt::drawOpenPdf(pdf, 210, 297);
+  ASSERT_TRUE(out && out->begin());
+  out->setFont(sans.h, 5);
+  out->drawText(20, 20, "Größte Übung: Ärger über Öl, Fuß – 12,50 €");
+  out->setFont(bold.h, 5);
+  out->drawText(20, 30, "Staffel 4×50 m Lagen");
+  ASSERT_TRUE(out->end());
+  // stderr alone: the warnings.
+  for (const char* tool : {"pdftotext '%s' /dev/null", "pdffonts '%s'"}) {
+    char cmd[512];
+    std::snprintf(cmd, sizeof cmd, tool, pdf.c_str());
+    SCOPED_TRACE(cmd);
+    EXPECT_EQ(run(std::string(cmd) + " 2>&1 1>/dev/null; true"), "");
+  }
+  const std::string text = run("pdftotext '" + pdf + "' -");
+  EXPECT_NE(text.find("Größte Übung: Ärger über Öl, Fuß – 12,50 €"), std::string::npos) << text;
+  EXPECT_NE(text.find("Staffel 4×50 m Lagen"), std::string::npos) << text;
+  // Every font has its ToUnicode map ("uni" yes).
+  const std::string fonts = run("pdffonts '" + pdf + "'");
+  EXPECT_EQ(fonts.find("yes yes no"), std::string::npos) << fonts;
+}
+
 TEST(DrawOutputs, PdfIsOnlyWrittenWhenSavedWhole) {
   auto out = rt::drawOpenPdf(tempDir() + "nicht/da/x.pdf", 100, 100);
   ASSERT_TRUE(out && out->begin());
