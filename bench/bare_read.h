@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "rt/zip.h"
+
 namespace bench {
 
 inline std::string fileBytes(const std::string& path) {
@@ -18,9 +20,17 @@ inline std::string fileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Elements and attribute values seen by expat in the file; -1 when it is no well-formed XML.
+// Elements and attribute values seen by expat in the file (of a zip archive, as .lxf files are,
+// its first entry unpacked first); -1 when it is no well-formed XML.
 inline long long bareExpat(const std::string& path) {
-  const std::string bytes = fileBytes(path);
+  std::string bytes = fileBytes(path);
+  if (bytes.compare(0, 2, "PK") == 0) {
+    std::vector<rt::ZipEntry> entries;
+    std::string xml;
+    if (!rt::zipListMemory(bytes, entries) || entries.empty() || !rt::zipReadMemory(bytes, entries[0].name, xml))
+      return -1;
+    bytes = std::move(xml);
+  }
   long long seen = 0;
   XML_Parser parser = XML_ParserCreate(nullptr);
   XML_SetUserData(parser, &seen);
