@@ -24,10 +24,14 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark on its full sizes in a Release tree, each to the end; the programs that failed are
+# named last. The test suite runs the same programs once on tiny sizes.
 bench: deps
 	cmake -S . -B $(BUILD)-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DQUV_BENCH=ON
-	cmake --build $(BUILD)-bench -j $(JOBS)
-	@for b in $(BUILD)-bench/bench/bench_*; do [ -x "$$b" ] && "$$b"; done; true
+	cmake --build $(BUILD)-bench -j $(JOBS) --target $$(cd bench && ls bench_*.cpp | sed 's/\.cpp$$//')
+	@failed=""; for b in $(BUILD)-bench/bench/bench_*; do [ -x "$$b" ] || continue; \
+	  QT_QPA_PLATFORM=offscreen "$$b" || failed="$$failed $$(basename $$b)"; done; \
+	  if [ -n "$$failed" ]; then echo "Fehlgeschlagen:$$failed"; else echo "Alle Benchmarks liefen bis zum Ende."; fi
 
 format:
 	@git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "bench_common.h"
+#include "bench/bench_common.h"
+#include "bench/ratio_reporter.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -80,7 +81,7 @@ const char* const kBareDeletes[] = {
 };
 
 void deleteMeet(benchmark::State& state) {
-  const int starts = static_cast<int>(state.range(0));
+  const int starts = static_cast<int>(bench::sized(state.range(0), 200));
   std::vector<double> layer, bare;
   for (auto _ : state) {
     {
@@ -89,6 +90,14 @@ void deleteMeet(benchmark::State& state) {
       std::string path = dbDatabaseWk().zPath;
       dbFree();
       bench::Bare b(path);
+      // Warm as the program's connection is: schema read, the tables' pages in its cache.
+      for (const char* t : {"zwischenzeit", "reaktionszeit", "staffelsportler", "start", "lauf", "wettkampf",
+                            "abschnitt", "sportler", "staffel", "verein", "veranstaltung"}) {
+        sqlite3_stmt* st = b.prepare(std::string("SELECT * FROM ") + t);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+        }
+        sqlite3_finalize(st);
+      }
       auto start = bench::Clock::now();
       b.exec("BEGIN IMMEDIATE");
       for (const char* sql : kBareDeletes) b.exec(sql);
@@ -116,5 +125,16 @@ void deleteMeet(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(deleteMeet)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(deleteMeet)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(bench::reps(5));
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  auto it = reporter.counter.find("deleteMeet/2000 ratio");
+  const double r = it == reporter.counter.end() ? -1 : it->second;
+  std::printf("\nVeranstaltung löschen (Kaskade) / ein DELETE je Tabelle auf der Engine: ratio %.2f goal <= 2.50 %s%s\n", r,
+              r >= 0 && r <= 2.5 ? "erreicht" : "VERFEHLT", bench::tiny() ? " [Kleinstlauf, ohne Aussage]" : "");
+  return reporter.exitCode();
+}

@@ -13,6 +13,7 @@
 
 #include "app/sys.h"
 #include "db/db.h"
+#include "db/dbcache.h"
 
 namespace bench {
 
@@ -40,13 +41,22 @@ struct Fixture {
 };
 
 // The engine alone on a database file the program made (same tables and indexes), in the journal
-// mode the program uses.
+// mode and with the page cache the program uses.
 struct Bare {
   sqlite3* db = nullptr;
   explicit Bare(const std::string& path) {
     if (sqlite3_open(path.c_str(), &db) != SQLITE_OK) std::abort();
+    // The program's text columns and their indexes name its case-blind collation; the engine
+    // cannot write them without one of that name. A plain ASCII one stands in for it.
+    sqlite3_create_collation(db, "DE_NOCASE", SQLITE_UTF8, nullptr,
+                             [](void*, int na, const void* a, int nb, const void* b) {
+                               int c = sqlite3_strnicmp(static_cast<const char*>(a), static_cast<const char*>(b),
+                                                        na < nb ? na : nb);
+                               return c ? c : na - nb;
+                             });
     exec("PRAGMA journal_mode = WAL");
     exec("PRAGMA synchronous = NORMAL");
+    exec("PRAGMA cache_size = -" + std::to_string(dbCacheKiB(std::filesystem::file_size(path))));
   }
   ~Bare() { sqlite3_close(db); }
   Bare(const Bare&) = delete;

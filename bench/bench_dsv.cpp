@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kLines = 50000;
+const int kLines = static_cast<int>(bench::sized(50000, 500));
 
 std::vector<std::string> gFiles;
 
@@ -163,12 +163,12 @@ void BM_DsvHostileContactLines(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_DsvReadFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_DsvReadFile)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_DsvReadFileNoFree)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(9)
+    ->Repetitions(bench::reps(9))
     ->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->Repetitions(9)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_PlainLineSplit)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_DsvPeakHeap)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_DsvHostileContactLines)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -177,17 +177,13 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  for (bool byMinimum : {false, true}) {
-    const char* how = byMinimum ? "schnellste Läufe" : "Mediane";
-    std::printf("\nDSV lesen mit Freigabe / Lesen+Zeilen teilen (%s, CPU): %.1fx (Ziel <= 5)\n", how,
-                reporter.ratio("BM_DsvReadFile", "BM_PlainLineSplit", byMinimum));
-    std::printf("DSV lesen ohne Freigabe / Lesen+Zeilen teilen (%s, CPU): %.1fx\n", how,
-                reporter.ratio("BM_DsvReadFileNoFree", "BM_PlainLineSplit", byMinimum));
-  }
+  reporter.printGoal("DSV lesen mit Freigabe / Lesen+Zeilen teilen", "BM_DsvReadFile", "BM_PlainLineSplit", 5);
+  reporter.printGoal("DSV lesen ohne Freigabe / Lesen+Zeilen teilen", "BM_DsvReadFileNoFree", "BM_PlainLineSplit", 0);
   for (const auto& [name, value] : reporter.counter)
     if (name.find("Spitze/Datei") != std::string::npos)
-      std::printf("%s: %.2fx%s\n", name.c_str(), value,
-                  name.find("PeakHeap") != std::string::npos ? " (Ziel <= 4)" : "");
+      std::printf("%s: ratio %.2f%s\n", name.c_str(), value,
+                  name.find("PeakHeap") != std::string::npos ? (value <= 4 ? " goal <= 4 erreicht" : " goal <= 4 VERFEHLT")
+                                                             : " (feindliche Zeilen, ohne Ziel)");
   for (const std::string& path : gFiles) rt::fsDelete(path);
-  return 0;
+  return reporter.exitCode();
 }

@@ -241,13 +241,13 @@ BENCHMARK(BM_LenexReadFile)
     ->Name("BM_LenexReadFileRepeated")
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_ExpatBareParse)
     ->Name("BM_ExpatBareParseRepeated")
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
@@ -255,12 +255,12 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("LENEX lesen / expat allein", "BM_LenexReadFileRepeated/5000",
-                      "BM_ExpatBareParseRepeated/5000");
+  reporter.printGoal("LENEX lesen / expat allein", "BM_LenexReadFileRepeated/5000",
+                      "BM_ExpatBareParseRepeated/5000", 5);
   for (const auto& [name, value] : reporter.counter)
     if (name.find("Spitze/Datei") != std::string::npos)
       std::printf("%s: %.2fx (Ziel <= 5)\n", name.c_str(), value);
   for (const auto& [athletes, path] : files) rt::fsDelete(path);
   for (const std::string& path : hostileFiles) rt::fsDelete(path);
-  return 0;
+  return reporter.exitCode();
 }

@@ -5,7 +5,15 @@
 #include <cstdlib>
 #include <string>
 
+#include <QApplication>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <memory>
+#include <vector>
+
 #include "app/main.h"
+#include "bench/ratio_reporter.h"
 #include "app/res.h"
 #include "app/sys.h"
 #include "rt/gui/gui.h"
@@ -17,7 +25,8 @@
 namespace {
 
 constexpr long long kList = 1701;
-constexpr int kRows = 5000;
+const int kRows = static_cast<int>(bench::sized(5000, 100));
+std::vector<std::string> gRows;  // the rows as added, columns split by line breaks
 
 bool setUp() {
   static bool ready = false;
@@ -56,6 +65,7 @@ bool setUp() {
                       std::to_string(1990 + r % 30) + "\n" + std::to_string(r % 5) + ":" +
                       std::to_string(10 + r % 50) + "," + std::to_string(10 + r % 90) + "\n" +
                       std::to_string(r % 10000);
+    gRows.push_back(row);
     rt::guiAddItem(kList, -1, row);
     rt::guiSetItemData(kList, i, i);
     if (r % 3 == 0) rt::guiSetItemColor(kList, i, rt::kGuiColorBack, 0xFFEEEE, -1);
@@ -81,7 +91,38 @@ void BM_SortColumn(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_SortColumn)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortColumn)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
+
+// The toolkit alone: a tree list of the same rows sorted by the column's text, in both directions
+// (the program's sort turns on every second call).
+std::unique_ptr<QTreeWidget> gTree;
+QTreeWidget& bareTree() {
+  if (gTree) return *gTree;
+  gTree = std::make_unique<QTreeWidget>();
+  gTree->setColumnCount(4);
+  QList<QTreeWidgetItem*> items;
+  for (const std::string& row : gRows)
+    items.append(new QTreeWidgetItem(QString::fromStdString(row).split('\n')));
+  gTree->addTopLevelItems(items);
+  gTree->resize(800, 500);
+  return *gTree;
+}
+
+void BM_BareToolkitSort(benchmark::State& state) {
+  if (!setUp()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  QTreeWidget& tree = bareTree();
+  const int column = static_cast<int>(state.range(0));
+  bool up = true;
+  for (auto _ : state) {
+    tree.sortItems(column, up ? Qt::AscendingOrder : Qt::DescendingOrder);
+    up = !up;
+    drainEvents();
+  }
+}
+BENCHMARK(BM_BareToolkitSort)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 // Typing two letters and two Backspaces: snapshot, two filters and the full list back.
 void BM_TypeAheadFilter(benchmark::State& state) {
@@ -99,8 +140,41 @@ void BM_TypeAheadFilter(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * kRows);
 }
-BENCHMARK(BM_TypeAheadFilter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TypeAheadFilter)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
+
+// The toolkit alone: the rows not starting with "M", then "Mü", hidden, and all shown again.
+void BM_BareToolkitFilter(benchmark::State& state) {
+  if (!setUp()) {
+    state.SkipWithError("no display");
+    return;
+  }
+  QTreeWidget& tree = bareTree();
+  for (auto _ : state) {
+    for (const QString& prefix : {QString("M"), QString::fromUtf8("Mü")})
+      for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree.topLevelItem(i);
+        item->setHidden(!item->text(0).startsWith(prefix, Qt::CaseInsensitive));
+      }
+    for (int k = 0; k < 2; ++k)
+      for (int i = 0; i < tree.topLevelItemCount(); ++i) tree.topLevelItem(i)->setHidden(false);
+    drainEvents();
+  }
+}
+BENCHMARK(BM_BareToolkitFilter)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  for (int c = 0; c < 4; ++c) {
+    const std::string what = "Spalte " + std::to_string(c) + " sortieren / Baumliste des Toolkits";
+    reporter.printGoal(what.c_str(), "BM_SortColumn/" + std::to_string(c), "BM_BareToolkitSort/" + std::to_string(c), 3);
+  }
+  reporter.printGoal("Tippfilter zwei Zeichen und zurück / Zeilen des Toolkits aus- und einblenden", "BM_TypeAheadFilter",
+                     "BM_BareToolkitFilter", 5);
+  gTree.reset();
+  return reporter.exitCode();
+}

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "app/res.h"
-#include "bench_common.h"
+#include "bench/bench_common.h"
+#include "bench/ratio_reporter.h"
 #include "online/mail.h"
 #include "rt/db.h"
 
 namespace {
 
-constexpr int kMembers = 5000;
+const int kMembers = static_cast<int>(bench::sized(5000, 100));
 
 struct Fixture : bench::Fixture {
   Fixture() {
@@ -44,9 +45,10 @@ struct Fixture : bench::Fixture {
   }
 };
 
+Fixture* gFixture = nullptr;
 Fixture& fixture() {
-  static Fixture f;
-  return f;
+  if (!gFixture) gFixture = new Fixture;
+  return *gFixture;
 }
 
 void BM_ResolveMembers(benchmark::State& state) {
@@ -65,28 +67,42 @@ void BM_ResolveMembers(benchmark::State& state) {
   }
   state.counters["recipients"] = static_cast<double>(resolved);
 }
-BENCHMARK(BM_ResolveMembers)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ResolveMembers)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
-void BM_PlainSelectOfTheSameRows(benchmark::State& state) {
+// The engine alone: one prepared statement of the same address rows, each row's texts copied out.
+void BM_BareSelectOfTheSameRows(benchmark::State& state) {
   fixture();
+  bench::Bare b(dbDatabaseVe().zPath);
+  sqlite3_stmt* st = b.prepare(
+      "SELECT adresse.name, adresse.vorname, adresse.geburtstag, adresse.geschlecht, adresse.plz, adresse.ort,"
+      " adresse.strassenr, adresse.tel, adresse.email FROM adresse, mitglied WHERE mitglied.adresse = adresse.id");
+  auto text = [st](int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+  };
   std::vector<std::string> rows;
   for (auto _ : state) {
     rows.clear();
-    dbSelect(DB_CLUB);
-    if (!dbExecute("SELECT adresse.name, adresse.vorname, adresse.geburtstag, adresse.geschlecht, adresse.plz,"
-                   " adresse.ort, adresse.strassenr, adresse.tel, adresse.email"
-                   " FROM adresse, mitglied WHERE mitglied.adresse = adresse.id"))
-      std::abort();
-    while (dbNextRow())
-      rows.push_back(dbGetString(0) + dbGetString(1) + std::to_string(dbGetLong(2)) + dbGetString(4) +
-                     dbGetString(5) + dbGetString(6) + dbGetString(7) + dbGetString(8));
-    dbFinishQuery();
+    while (sqlite3_step(st) == SQLITE_ROW)
+      rows.push_back(text(0) + text(1) + std::to_string(sqlite3_column_int64(st, 2)) + text(4) + text(5) + text(6) +
+                     text(7) + text(8));
+    sqlite3_reset(st);
     benchmark::DoNotOptimize(rows.data());
   }
+  sqlite3_finalize(st);
   state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_PlainSelectOfTheSameRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSelectOfTheSameRows)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen / eine Abfrage derselben Adresszeilen",
+                     "BM_ResolveMembers", "BM_BareSelectOfTheSameRows", 5);
+  delete gFixture;
+  return reporter.exitCode();
+}

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bare_pdf.h"
+#include "bench/ratio_reporter.h"
 #include "print/VecVi.h"
 
 namespace {
@@ -52,7 +54,8 @@ VECVI_DOCUMENT* startList(int heats) {
 }
 
 // Heats that fill about 100 pages.
-constexpr int kHeats = 500;
+const int kHeats = static_cast<int>(bench::sized(500, 10));
+double gPages = 0;  // pages of the start list, for the bare run
 
 void BM_LayoutStartList(benchmark::State& state) {
   std::int64_t pages = 0;
@@ -67,7 +70,7 @@ void BM_LayoutStartList(benchmark::State& state) {
   state.counters["pages_per_second"] =
       benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LayoutStartList)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayoutStartList)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 
 void BM_WriteStartListPdf(benchmark::State& state) {
   const std::string path = "/tmp/quv-bench-print-" + std::to_string(getpid()) + ".pdf";
@@ -79,13 +82,33 @@ void BM_WriteStartListPdf(benchmark::State& state) {
     vecviFree(d);
   }
   std::remove(path.c_str());
-  state.counters["pages"] =
-      benchmark::Counter(static_cast<double>(pages) / static_cast<double>(state.iterations()));
+  gPages = static_cast<double>(pages) / static_cast<double>(state.iterations());
+  state.counters["pages"] = benchmark::Counter(gPages);
   state.counters["pages_per_second"] =
       benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WriteStartListPdf)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteStartListPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+
+// The PDF library alone writing as many pages of as many lines and texts.
+void BM_BareLibharu(benchmark::State& state) {
+  const std::string path = "/tmp/quv-bench-print-bare-" + std::to_string(getpid()) + ".pdf";
+  const int pages = gPages > 0 ? static_cast<int>(gPages + 0.5) : 1;
+  const int lines = kHeats * 9 / pages;
+  for (auto _ : state)
+    if (!bench::barePdf(path, pages, lines, {"1", "Özdemir, Ayşe", "2007", "Wasserfreunde Fürth", "1:03,45"}))
+      state.SkipWithError("PDF nicht geschrieben");
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_BareLibharu)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printGoal("Startliste als PDF / libharu allein, gleich viele Seiten und Texte", "BM_WriteStartListPdf",
+                     "BM_BareLibharu", 3);
+  return reporter.exitCode();
+}

@@ -14,7 +14,7 @@
 namespace {
 
 bench::Fixture* gFixture = nullptr;
-constexpr int kUnits = 300;
+const int kUnits = static_cast<int>(bench::sized(300, 10));
 constexpr int kTasks = 12;
 constexpr std::int64_t kGroup = 5;
 
@@ -99,15 +99,15 @@ void BM_OneJoinedSelect(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_CollectAndFold)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_OneJoinedSelect)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_CollectAndFold)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_OneJoinedSelect)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.printRatio("Sammeln und Falten gegen eine verbundene Abfrage", "BM_CollectAndFold", "BM_OneJoinedSelect");
+  reporter.printGoal("Sammeln und Falten gegen eine verbundene Abfrage", "BM_CollectAndFold", "BM_OneJoinedSelect", 2);
   benchmark::Shutdown();
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

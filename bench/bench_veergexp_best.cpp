@@ -1,21 +1,24 @@
-// The club best list over all 30 distances and both genders on a generated club database of 2,000
-// athletes and 200,000 results, against its 60 result statements run alone on the bare engine.
+// The club best list over all 30 distances and both genders on a generated club database of 50,000
+// and 200,000 results (one athlete to 100 results), against one statement on the bare engine that
+// returns the same rows (every distance and gender, fastest first), read to the end.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/bench_common.h"
+#include "bench/club_bench.h"
 #include "bench/ratio_reporter.h"
 #include "club/veergexp.h"
 #include "print/VecVi.h"
 #include "rt/db.h"
-#include "tests/club/club_generator.h"
 
 namespace {
 
-bench::Fixture* gFixture = nullptr;
+std::unique_ptr<bench::Fixture> gFixture;
+long long gResults = 0;
 
 VEERGEXP_BESTEN_OPTIONS options() {
   VEERGEXP_BESTEN_OPTIONS o;
@@ -24,24 +27,15 @@ VEERGEXP_BESTEN_OPTIONS options() {
   return o;
 }
 
-void setUp() {
-  if (gFixture) return;
-  gFixture = new bench::Fixture;
-  rt::DbConnection& db = *dbConnection(dbDatabaseVe().iHandle);
-  for (const char* s : {"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Nord', '', 0, 0)",
-                        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (1, 'SC Süd', '', 0, 0)",
-                        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 0, 0, 1, -1)",
-                        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (1, 1, 0, 0, 0, -1)"})
-    if (!rt::dbExec(db, s)) std::abort();
-  ClubGenSizes z;
-  z.athletes = 2000;
-  z.meets = 200;
-  z.results = 200000;
-  if (!clubGenerate(57, z)) std::abort();
+void setUp(long long results) {
+  if (gResults == results) return;
+  gFixture.reset();
+  gFixture = bench::clubWithResults(results, 57);
+  gResults = results;
 }
 
 void BM_BestList(benchmark::State& state) {
-  setUp();
+  setUp(bench::sized(state.range(0), 2000));
   const VEERGEXP_BESTEN_OPTIONS o = options();
   std::size_t rows = 0;
   for (auto _ : state) {
@@ -53,43 +47,61 @@ void BM_BestList(benchmark::State& state) {
     for (const VEERGEXP_BESTEN_LISTE& l : lists) rows += l.mErgebnisse.size();
   }
   state.counters["lists"] = 60;
-  state.counters["rows kept"] = static_cast<double>(rows);
+  state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_BareStatements(benchmark::State& state) {
-  setUp();
-  const VEERGEXP_BESTEN_OPTIONS o = options();
+// The same rows from one statement of the engine alone, on a connection opened once and set up as
+// the program's (write-ahead log, same page cache).
+void BM_BareOneStatement(benchmark::State& state) {
+  setUp(bench::sized(state.range(0), 2000));
   bench::Bare b(dbDatabaseVe().zPath);
-  std::vector<sqlite3_stmt*> statements;
+  std::string values;
+  int k = 0;
   for (const VEERGEXP_DISTANCE& d : veergexpDistances())
-    for (std::int64_t g : {0, 1})
-      statements.push_back(b.prepare(rt::dbRewrite(veergexpBestResultsSql(o, d.iDistanz, d.iSchwimmart, g))));
+    values += std::string(values.empty() ? "" : ",") + "(" + std::to_string(k++) + "," +
+              std::to_string(d.iDistanz) + "," + std::to_string(d.iSchwimmart) + ")";
+  sqlite3_stmt* st = b.prepare(
+      "WITH d (k, laenge, art) AS (VALUES " + values +
+      ") SELECT a.name, a.vorname, a.geburtstag, e.zeit, v.datumvon, v.name, s.id FROM d"
+      " CROSS JOIN wettkampf w ON w.laenge = d.laenge AND w.schwimmart = d.art"
+      " CROSS JOIN einzelergebnis e ON e.wettkampf = w.id JOIN sportler s ON e.sportler = s.id"
+      " JOIN adresse a ON s.adresse = a.id JOIN veranstaltung v ON w.veranstaltung = v.id"
+      " WHERE e.zeittyp = -2 AND e.zeit > 0 AND w.bestenliste <> 5 AND a.geschlecht IN (0, 1)"
+      " AND EXISTS (SELECT 1 FROM startrecht r WHERE r.sportler = s.id AND (r.datumbis = 0 OR r.datumbis >= v.datumbis)"
+      "  AND (r.datumvon = 0 OR r.datumvon <= v.datumvon) AND r.verein = 0)"
+      " ORDER BY d.k, a.geschlecht, e.zeit");
   std::size_t rows = 0;
   for (auto _ : state) {
     rows = 0;
-    for (sqlite3_stmt* st : statements) {
-      while (sqlite3_step(st) == SQLITE_ROW) {
-        benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
-        ++rows;
-      }
-      sqlite3_reset(st);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+      benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+      ++rows;
     }
+    sqlite3_reset(st);
   }
-  for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
-  state.counters["rows read"] = static_cast<double>(rows);
+  sqlite3_finalize(st);
+  state.counters["rows"] = static_cast<double>(rows);
 }
 
 }  // namespace
 
-BENCHMARK(BM_BestList)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BareStatements)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+// Each size once for both, so the database is generated twice only.
+#define QUV_BEST_BENCH(fn, n) \
+  BENCHMARK(fn)->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum)
+QUV_BEST_BENCH(BM_BestList, 50000);
+QUV_BEST_BENCH(BM_BareOneStatement, 50000);
+QUV_BEST_BENCH(BM_BestList, 200000);
+QUV_BEST_BENCH(BM_BareOneStatement, 200000);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Vereinsbestenliste / nur die 60 Abfragen", "BM_BestList", "BM_BareStatements");
-  delete gFixture;
-  return 0;
+  reporter.printGoal("Vereinsbestenliste / eine Abfrage derselben Zeilen, 200.000 Ergebnisse", "BM_BestList/200000",
+                     "BM_BareOneStatement/200000", 1.5);
+  reporter.printGoal("Vereinsbestenliste, 200.000 / 50.000 Ergebnisse (4x Daten)", "BM_BestList/200000",
+                     "BM_BestList/50000", 4.5);
+  gFixture.reset();
+  return reporter.exitCode();
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "bench/bare_read.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "club/veergimp.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-constexpr int kAthletes = 5000;
+const int kAthletes = static_cast<int>(bench::sized(5000, 50));
 constexpr int kResultsEach = 4;
 constexpr int kEvents = 20;
 constexpr int kSplits = 4;
@@ -118,13 +119,11 @@ Data& data() {
   return d;
 }
 
-void BM_LenexParse(benchmark::State& state) {
+// The floor: expat alone over the same file.
+void BM_BareExpat(benchmark::State& state) {
   Data& d = data();
-  for (auto _ : state) {
-    LENEX_DOCUMENT* document = lenexReadFile(d.file);
-    if (!document) std::abort();
-    dataFreeDocument(document);
-  }
+  for (auto _ : state)
+    if (bench::bareExpat(d.file) < 0) std::abort();
 }
 
 // The parse plus the reader: events and rankings indexed once, one or two look-ups per athlete.
@@ -160,20 +159,20 @@ void BM_ReadAndWrite(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_LenexParse)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_ReadAndWrite)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareExpat)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadAndWrite)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Ergebnisdatei einlesen (Parser und Leser) / LENEX-Parser allein", "BM_Read", "BM_LenexParse");
+  reporter.printGoal("Ergebnisdatei einlesen (Parser und Leser) / expat allein", "BM_Read", "BM_BareExpat", 5);
   const double total = reporter.minimum["BM_ReadAndWrite"], read = reporter.minimum["BM_Read"];
   const double results = kAthletes * kResultsEach;
   if (total > 0)
     std::printf("Einlesen und Schreiben: %.1f µs je Ergebnis (CPU, schnellster Lauf), Anteil des Schreibens %.0f %%\n",
                 total * 1000.0 / results, 100.0 * (total - read) / total);
-  return 0;
+  return reporter.exitCode();
 }

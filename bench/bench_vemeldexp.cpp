@@ -1,8 +1,10 @@
 // Entry file of a club with 2,000 athletes, 8,000 individual entries and 300 relay entries of four
-// swimmers: building the DSV data and the LENEX document from the club database, against the
-// writer alone writing the same records (dsvWriteFile, lenexSaveFile as .lxf).
+// swimmers: building the DSV data from the club database and writing the file, against the bare
+// engine reading the same rows with prepared statements and writing one line each; and the LENEX
+// document built and saved (.lxf), for the share of building and writing.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "bench/bench_common.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kAthletes = 2000;
+const int kAthletes = static_cast<int>(bench::sized(2000, 40));
 constexpr int kEntriesEach = 4;
 constexpr int kEvents = 20;
 constexpr int kRelayEvents = 4;
@@ -80,9 +82,10 @@ struct Data {
   }
 };
 
+Data* gData = nullptr;
 Data& data() {
-  static Data d;
-  return d;
+  if (!gData) gData = new Data;
+  return *gData;
 }
 
 void BM_BuildDsv(benchmark::State& state) {
@@ -102,6 +105,63 @@ void BM_WriteDsv(benchmark::State& state) {
   const std::string path = d.dir + "w.dsv7";
   for (auto _ : state)
     if (!dsvWriteFile(dsv, path, "Vereinsmeldeliste", -1)) std::abort();
+}
+
+// Building and writing the DSV entry file.
+void BM_ExportDsv(benchmark::State& state) {
+  Data& d = data();
+  const std::string path = d.dir + "e.dsv7";
+  for (auto _ : state) {
+    DSV_DATA dsv;
+    if (!vemeldexpBuildDsvEntries(0, 0, dsv, 0)) std::abort();
+    if (!dsvWriteFile(dsv, path, "Vereinsmeldeliste", -1)) std::abort();
+  }
+}
+
+// The floor: the entries with their athletes, and the relay entries with their swimmers, read by
+// prepared statements and written as one line each.
+void BM_BareSelectAndWrite(benchmark::State& state) {
+  Data& d = data();
+  bench::Bare b(dbDatabaseVe().zPath);
+  sqlite3_stmt* single = b.prepare(
+      "SELECT a.name, a.vorname, a.geburtstag, a.geschlecht, l.code, w.nr, w.laenge, w.schwimmart, m.zeit"
+      " FROM meldung m JOIN sportler s ON m.sportler = s.id JOIN adresse a ON s.adresse = a.id"
+      " JOIN wettkampf w ON m.wettkampf = w.id LEFT JOIN lizenz l ON l.adresse = a.id"
+      " WHERE m.zeittyp = -1 AND w.veranstaltung = 0 ORDER BY a.name, a.vorname");
+  sqlite3_stmt* relay = b.prepare(
+      "SELECT st.name, w.nr, m.zeit, x.position, a.name, a.vorname, a.geburtstag FROM meldung m"
+      " JOIN staffel st ON m.sportler = st.id JOIN wettkampf w ON m.wettkampf = w.id"
+      " JOIN staffelschwimmer x ON x.meldung = m.id JOIN sportler s ON x.sportler = s.id"
+      " JOIN adresse a ON s.adresse = a.id WHERE m.zeittyp = -4 AND w.veranstaltung = 0 ORDER BY m.id, x.position");
+  const std::string path = d.dir + "bare.dsv7";
+  auto text = [](sqlite3_stmt* st, int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return t ? reinterpret_cast<const char*>(t) : "";
+  };
+  for (auto _ : state) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) std::abort();
+    std::fputs("FORMAT:Vereinsmeldeliste;7;\r\n", f);
+    while (sqlite3_step(single) == SQLITE_ROW)
+      std::fprintf(f, "PNMELDUNG:%s, %s;%s;%lld;%s;%lld;%lld;%lld;%lld;\r\n", text(single, 0), text(single, 1),
+                   text(single, 4), static_cast<long long>(sqlite3_column_int64(single, 2)),
+                   sqlite3_column_int64(single, 3) ? "M" : "W", static_cast<long long>(sqlite3_column_int64(single, 5)),
+                   static_cast<long long>(sqlite3_column_int64(single, 6)),
+                   static_cast<long long>(sqlite3_column_int64(single, 7)),
+                   static_cast<long long>(sqlite3_column_int64(single, 8)));
+    sqlite3_reset(single);
+    while (sqlite3_step(relay) == SQLITE_ROW)
+      std::fprintf(f, "STAFFELPERSON:%s;%lld;%lld;%lld;%s, %s;%lld;\r\n", text(relay, 0),
+                   static_cast<long long>(sqlite3_column_int64(relay, 1)),
+                   static_cast<long long>(sqlite3_column_int64(relay, 2)),
+                   static_cast<long long>(sqlite3_column_int64(relay, 3)), text(relay, 4), text(relay, 5),
+                   static_cast<long long>(sqlite3_column_int64(relay, 6)));
+    sqlite3_reset(relay);
+    std::fputs("DATEIENDE\r\n", f);
+    std::fclose(f);
+  }
+  sqlite3_finalize(single);
+  sqlite3_finalize(relay);
 }
 
 void BM_BuildLenex(benchmark::State& state) {
@@ -125,17 +185,22 @@ void BM_WriteLenex(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BuildDsv)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_WriteDsv)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BuildLenex)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_WriteLenex)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BuildDsv)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_WriteDsv)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ExportDsv)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareSelectAndWrite)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BuildLenex)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_WriteLenex)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("DSV7: Zusammenstellen / Schreiben", "BM_BuildDsv", "BM_WriteDsv");
-  reporter.printRatio("LENEX .lxf: Zusammenstellen / Schreiben", "BM_BuildLenex", "BM_WriteLenex");
-  return 0;
+  reporter.printGoal("DSV7-Meldedatei zusammenstellen und schreiben / vorbereitete Abfragen und Zeilen schreiben",
+                     "BM_ExportDsv", "BM_BareSelectAndWrite", 5);
+  reporter.printGoal("DSV7: Zusammenstellen / Schreiben", "BM_BuildDsv", "BM_WriteDsv", 0);
+  reporter.printGoal("LENEX .lxf: Zusammenstellen / Schreiben", "BM_BuildLenex", "BM_WriteLenex", 0);
+  delete gData;
+  return reporter.exitCode();
 }

@@ -1,5 +1,5 @@
 // Entry-file import: a LENEX entry file of 1,000 athletes with 5,000 entries, read and taken over
-// into a club database of 3,000 athletes, against reading the same file bare (lenexReadFile) plus
+// into a club database of 3,000 athletes, against expat parsing the same file plus
 // 5,000 plain inserts of the entries on the bare engine.
 #include <benchmark/benchmark.h>
 
@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/log.h"
+#include "bench/bare_read.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "club/vemeldimp.h"
@@ -17,8 +18,8 @@
 
 namespace {
 
-constexpr int kClubAthletes = 3000;
-constexpr int kFileAthletes = 1000;
+const int kClubAthletes = static_cast<int>(bench::sized(3000, 60));
+const int kFileAthletes = static_cast<int>(bench::sized(1000, 20));
 constexpr int kEntriesEach = 5;
 constexpr int kEvents = 10;
 
@@ -127,7 +128,7 @@ void BM_ReadOnly(benchmark::State& state) {
   }
 }
 
-// The floor: the file read into a document, then the 5,000 rows inserted with one prepared
+// The floor: the file parsed by expat, then the 5,000 rows inserted with one prepared
 // statement in one transaction.
 void BM_BareReadAndInsert(benchmark::State& state) {
   Data& d = data();
@@ -136,9 +137,7 @@ void BM_BareReadAndInsert(benchmark::State& state) {
     state.PauseTiming();
     Data::clearMeets();
     state.ResumeTiming();
-    LENEX_DOCUMENT* document = lenexReadFile(d.file);
-    if (!document) std::abort();
-    dataFreeDocument(document);
+    if (bench::bareExpat(d.file) < 0) std::abort();
     bare.exec("BEGIN");
     sqlite3_stmt* st =
         bare.prepare("INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (?, ?, ?, -1, ?)");
@@ -158,18 +157,16 @@ void BM_BareReadAndInsert(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadAndTakeOver)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BareReadAndInsert)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadAndTakeOver)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareReadAndInsert)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  std::printf("\nMeldedatei einlesen und übernehmen / lenexReadFile und rohe Inserts (CPU): %.1fx nach Medianen, "
-              "%.1fx nach schnellsten Läufen\n",
-              reporter.ratio("BM_ReadAndTakeOver", "BM_BareReadAndInsert"),
-              reporter.ratio("BM_ReadAndTakeOver", "BM_BareReadAndInsert", true));
-  return 0;
+  reporter.printGoal("Meldedatei einlesen und übernehmen / expat und vorbereitete Inserts", "BM_ReadAndTakeOver",
+                     "BM_BareReadAndInsert", 5);
+  return reporter.exitCode();
 }

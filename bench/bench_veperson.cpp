@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "app/main.h"
+#include "bench/bench_common.h"
+#include "bench/ratio_reporter.h"
 #include "app/prefs.h"
 #include "app/res.h"
 #include "app/sys.h"
@@ -21,7 +23,7 @@
 
 namespace {
 
-constexpr int kPersons = 5000;
+const int kPersons = static_cast<int>(bench::sized(5000, 100));
 
 struct Fixture {
   std::string dir;
@@ -100,9 +102,12 @@ struct Fixture {
   }
 };
 
+// Made on first use, closed at the end of main while the toolkit still runs (a static one would
+// close its windows after the toolkit's fonts are gone).
+Fixture* gFixture = nullptr;
 Fixture& fixture() {
-  static Fixture f;
-  return f;
+  if (!gFixture) gFixture = new Fixture;
+  return *gFixture;
 }
 
 void BM_PersonListAllRoles(benchmark::State& state) {
@@ -117,7 +122,7 @@ void BM_PersonListAllRoles(benchmark::State& state) {
   }
   state.counters["persons"] = static_cast<double>(entries.size());
 }
-BENCHMARK(BM_PersonListAllRoles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonListAllRoles)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 // The page's list: the same query, then 5,000 rows of the list control and the person chooser.
 void BM_PersonPageListAllRoles(benchmark::State& state) {
@@ -127,29 +132,44 @@ void BM_PersonPageListAllRoles(benchmark::State& state) {
     if (!vepersonListLoad()) std::abort();
   state.counters["rows"] = static_cast<double>(rt::guiCountItems(sysLookup("#LII_VEPERSON")));
 }
-BENCHMARK(BM_PersonPageListAllRoles)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PersonPageListAllRoles)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
-void BM_PlainSelectOfTheSameRows(benchmark::State& state) {
+// The engine alone: one prepared statement of the same address rows, each row's texts copied out.
+void BM_BareSelectOfTheSameRows(benchmark::State& state) {
   fixture();
+  bench::Bare b(dbDatabaseVe().zPath);
+  sqlite3_stmt* st = b.prepare(
+      "SELECT id, name, vorname, geburtstag, plz, ort, strassenr, tel, email, geschlecht FROM adresse WHERE geburtstag > 0");
   std::vector<std::string> rows;
+  auto text = [st](int c) {
+    const unsigned char* t = sqlite3_column_text(st, c);
+    return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+  };
   for (auto _ : state) {
     rows.clear();
-    dbSelect(DB_CLUB);
-    if (!dbExecute("SELECT id, name, vorname, geburtstag, plz, ort, strassenr, tel, email, geschlecht FROM adresse "
-                   "WHERE geburtstag > 0"))
-      std::abort();
-    while (dbNextRow()) {
-      std::string row = dbGetString(1) + dbGetString(2) + std::to_string(dbGetLong(3)) + dbGetString(4) +
-                        dbGetString(5) + dbGetString(6) + dbGetString(7) + dbGetString(8);
-      rows.push_back(std::move(row));
-    }
-    dbFinishQuery();
+    while (sqlite3_step(st) == SQLITE_ROW)
+      rows.push_back(text(1) + text(2) + std::to_string(sqlite3_column_int64(st, 3)) + text(4) + text(5) + text(6) +
+                     text(7) + text(8));
+    sqlite3_reset(st);
     benchmark::DoNotOptimize(rows.data());
   }
+  sqlite3_finalize(st);
   state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_PlainSelectOfTheSameRows)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSelectOfTheSameRows)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printGoal("Personenliste, alle Rollen / eine Abfrage derselben Adresszeilen", "BM_PersonListAllRoles",
+                     "BM_BareSelectOfTheSameRows", 3);
+  reporter.printGoal("Personenliste der Seite mit Liste und Auswahl / eine Abfrage derselben Adresszeilen",
+                     "BM_PersonPageListAllRoles", "BM_BareSelectOfTheSameRows", 30);
+  delete gFixture;
+  gFixture = nullptr;
+  return reporter.exitCode();
+}

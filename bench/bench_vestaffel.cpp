@@ -1,7 +1,7 @@
 // The relay line-up search on a generated club database: 30 candidates with best times over 100 m in
-// two to four strokes, five different legs, against the plain exhaustive loop on the same data (every
-// index vector visited, every kept line-up holding full copies of its athletes); and 40 candidates
-// on six legs with the peak heap of the search.
+// two to four strokes, five different legs, against a direct depth-first search on the same data
+// (and, for information, the plain exhaustive loop that visits every index vector and copies its
+// athletes); and 40 candidates on six legs with the peak heap of the search.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -49,9 +49,10 @@ struct Data {
   }
 };
 
+Data* gData = nullptr;
 Data& data() {
-  static Data d;
-  return d;
+  if (!gData) gData = new Data;
+  return *gData;
 }
 
 VESTAFFEL_STARTER leg(int stroke, int gender) {
@@ -84,6 +85,13 @@ struct PlainStaffel {
   std::int64_t zeit = 0, alter = 0;
 };
 
+// The athlete's best time for the leg when the athlete may swim it, else 0.
+std::int64_t legTime(const VESTAFFEL_STARTER& l, const VESTAFFEL_SPORTLER& s) {
+  const auto it = s.mBZ.find(vestaffelTimeKey(l.iNrSa, l.iDistanz));
+  const bool fits = (l.iGens == 2 || l.iGens == s.iGens) && l.iJGmin <= s.iJG && (l.iJGmax == 0 || l.iJGmax >= s.iJG);
+  return fits && it != s.mBZ.end() && it->second > 0 ? it->second : 0;
+}
+
 std::size_t plainSearch(const VESTAFFEL_INPUT& in) {
   std::vector<VESTAFFEL_SPORTLER> cands;
   if (!vestaffelQueryCandidates(in, cands)) std::abort();
@@ -104,11 +112,9 @@ std::size_t plainSearch(const VESTAFFEL_INPUT& in) {
       for (int i = 0; i < k; ++i) {
         const VESTAFFEL_SPORTLER& s = cands[a[i]];
         const VESTAFFEL_STARTER& l = in.legs[i];
-        const auto it = s.mBZ.find(vestaffelTimeKey(l.iNrSa, l.iDistanz));
-        if ((l.iGens == 2 || l.iGens == s.iGens) && l.iJGmin <= s.iJG && (l.iJGmax == 0 || l.iJGmax >= s.iJG) &&
-            it != s.mBZ.end() && it->second > 0) {
+        if (const std::int64_t zeit = legTime(l, s)) {
           legs.push_back({l, s});
-          legs.back().leg.iZeit = it->second;
+          legs.back().leg.iZeit = zeit;
         } else {
           all = false;
         }
@@ -136,9 +142,64 @@ std::size_t plainSearch(const VESTAFFEL_INPUT& in) {
   return found.size();
 }
 
+// The direct search: for each leg the candidates that may swim it with their time, looked up once;
+// then a depth-first walk over the legs with distinct athletes, each complete line-up kept as its
+// athletes and totals, all sorted by time. What the search must do at least, written plainly.
+struct DirectStaffel {
+  std::vector<int> who;
+  std::int64_t zeit = 0, alter = 0;
+};
+
+std::size_t directSearch(const VESTAFFEL_INPUT& in) {
+  std::vector<VESTAFFEL_SPORTLER> cands;
+  if (!vestaffelQueryCandidates(in, cands)) std::abort();
+  vestaffelNarrow(in.legs, cands);
+  if (!vestaffelQueryBestTimes(in.legs, in.iCourse, cands)) std::abort();
+  const std::int64_t year = rt::dateToday() / 10000;
+  struct Option {
+    int who;
+    std::int64_t zeit, alter;
+  };
+  std::vector<std::vector<Option>> options(in.legs.size());
+  for (std::size_t i = 0; i < in.legs.size(); ++i) {
+    const VESTAFFEL_STARTER& l = in.legs[i];
+    for (std::size_t c = 0; c < cands.size(); ++c) {
+      if (const std::int64_t zeit = legTime(l, cands[c]))
+        options[i].push_back({static_cast<int>(c), zeit, year - cands[c].iJG});
+    }
+  }
+  std::vector<DirectStaffel> found;
+  std::vector<int> who(in.legs.size());
+  std::vector<char> taken(cands.size(), 0);
+  auto walk = [&](auto&& self, std::size_t leg, std::int64_t zeit, std::int64_t alter) -> void {
+    if (leg == in.legs.size()) {
+      found.push_back({who, zeit, alter});
+      return;
+    }
+    for (const Option& o : options[leg]) {
+      if (taken[static_cast<std::size_t>(o.who)]) continue;
+      taken[static_cast<std::size_t>(o.who)] = 1;
+      who[leg] = o.who;
+      self(self, leg + 1, zeit + o.zeit, alter + o.alter);
+      taken[static_cast<std::size_t>(o.who)] = 0;
+    }
+  };
+  walk(walk, 0, 0, 0);
+  std::stable_sort(found.begin(), found.end(), [](const DirectStaffel& x, const DirectStaffel& y) { return x.zeit < y.zeit; });
+  return found.size();
+}
+
+void BM_Direct30On5Legs(benchmark::State& state) {
+  data();
+  const VESTAFFEL_INPUT in = input(static_cast<int>(bench::sized(30, 8)), 5);
+  std::size_t found = 0;
+  for (auto _ : state) found = directSearch(in);
+  state.counters["Aufstellungen"] = static_cast<double>(found);
+}
+
 void BM_Search30On5Legs(benchmark::State& state) {
   data();
-  const VESTAFFEL_INPUT in = input(30, 5);
+  const VESTAFFEL_INPUT in = input(static_cast<int>(bench::sized(30, 8)), 5);
   VESTAFFEL_LINEUPS lineUps;
   for (auto _ : state)
     if (!vestaffelSearchLineUps(in, lineUps, {})) std::abort();
@@ -147,7 +208,7 @@ void BM_Search30On5Legs(benchmark::State& state) {
 
 void BM_PlainLoop30On5Legs(benchmark::State& state) {
   data();
-  const VESTAFFEL_INPUT in = input(30, 5);
+  const VESTAFFEL_INPUT in = input(static_cast<int>(bench::sized(30, 8)), 5);
   std::size_t found = 0;
   for (auto _ : state) found = plainSearch(in);
   state.counters["Aufstellungen"] = static_cast<double>(found);
@@ -155,7 +216,7 @@ void BM_PlainLoop30On5Legs(benchmark::State& state) {
 
 void BM_Search40On6Legs(benchmark::State& state) {
   data();
-  const VESTAFFEL_INPUT in = input(40, 6);
+  const VESTAFFEL_INPUT in = input(static_cast<int>(bench::sized(40, 8)), 6);
   double peak = 0;
   std::size_t found = 0;
   for (auto _ : state) {
@@ -171,13 +232,13 @@ void BM_Search40On6Legs(benchmark::State& state) {
   state.counters["Spitze_MiB"] = peak;
 }
 
-BENCHMARK(BM_Search30On5Legs)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_Search30On5Legs)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_PlainLoop30On5Legs)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->Repetitions(3)
+    ->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(bench::reps(3))
     ->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_Search40On6Legs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_Direct30On5Legs)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_Search40On6Legs)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 }  // namespace
 
@@ -186,7 +247,10 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Wörtliche Schleife / Staffelsuche, 30 Kandidaten, 5 Strecken",
-                      "BM_PlainLoop30On5Legs/iterations:1", "BM_Search30On5Legs");
-  return 0;
+  reporter.printGoal("Staffelsuche / direkte Tiefensuche, 30 Kandidaten, 5 Strecken", "BM_Search30On5Legs",
+                     "BM_Direct30On5Legs", 2);
+  reporter.printGoal("Wörtliche Schleife / Staffelsuche, 30 Kandidaten, 5 Strecken (nur zur Auskunft)",
+                     "BM_PlainLoop30On5Legs", "BM_Search30On5Legs", 0);
+  delete gData;
+  return reporter.exitCode();
 }

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kSessions = 6;
-constexpr int kEvents = 150;
+const int kEvents = static_cast<int>(bench::sized(150, 6));
 constexpr int kRankingsPerEvent = 4;
 constexpr int kTimesPerEvent = 2;
 
@@ -144,16 +144,16 @@ void BM_BarePreparedInserts(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_TakeOverDefinition)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BarePreparedInserts)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_TakeOverDefinition)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BarePreparedInserts)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Definition übernehmen / vorbereitete Einfügungen", "BM_TakeOverDefinition",
-                      "BM_BarePreparedInserts");
+  reporter.printGoal("Definition übernehmen / vorbereitete Einfügungen", "BM_TakeOverDefinition",
+                      "BM_BarePreparedInserts", 3);
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

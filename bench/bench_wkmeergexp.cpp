@@ -24,8 +24,8 @@ void setUp() {
   gFixture = new bench::Fixture;
   MeetGenSizes z;
   z.sessions = 4;
-  z.competitions = 40;
-  z.starts = 2000;
+  z.competitions = static_cast<int>(bench::sized(40, 4));
+  z.starts = static_cast<int>(bench::sized(2000, 100));
   z.clubs = 20;
   z.relayEvery = 10;
   const std::int64_t meet = meetGenerate(51, z).meet;
@@ -64,7 +64,7 @@ void BM_StartListBooklet(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_StartListBooklet)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_StartListBooklet)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -72,5 +72,5 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

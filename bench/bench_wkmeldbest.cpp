@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bare_pdf.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "db/db.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kClubs = 100;
+const int kClubs = static_cast<int>(bench::sized(100, 4));
 constexpr int kAthletesPerClub = 10;
 constexpr int kStartsPerAthlete = 5;
 constexpr int kEvents = 50;
@@ -85,7 +86,19 @@ void BM_ConfirmationPdf(benchmark::State& state) {
   gPages = static_cast<double>(pages) / static_cast<double>(state.iterations());
   state.counters["pages"] = benchmark::Counter(gPages);
 }
-BENCHMARK(BM_ConfirmationPdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ConfirmationPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+
+// The PDF library alone writing as many pages with a line for each start of the page's club.
+void BM_BareLibharu(benchmark::State& state) {
+  const std::string path = "/tmp/quv-bench-wkmeldbest-bare-" + std::to_string(getpid()) + ".pdf";
+  const int pages = gPages > 0 ? static_cast<int>(gPages + 0.5) : 1;
+  const int lines = kClubs * kAthletesPerClub * kStartsPerAthlete / pages + 10;
+  for (auto _ : state)
+    if (!bench::barePdf(path, pages, lines, {"12", "100m Freistil", "Name17, Vorname", "2005", "1:04,21", "5,00 €"}))
+      state.SkipWithError("PDF nicht geschrieben");
+  std::remove(path.c_str());
+}
+BENCHMARK(BM_BareLibharu)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 }  // namespace
 
@@ -102,6 +115,8 @@ int main(int argc, char** argv) {
                   kClubs * kAthletesPerClub * kStartsPerAthlete, gPages, it->second / gPages,
                   byMinimum ? "schnellster Lauf" : "Median");
   }
+  reporter.printGoal("Meldebestätigung als PDF / libharu allein, gleich viele Seiten und Zeilen", "BM_ConfirmationPdf",
+                     "BM_BareLibharu", 4);
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

@@ -11,6 +11,7 @@
 
 #include "app/log.h"
 #include "app/sys.h"
+#include "bench/bare_read.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "db/db.h"
@@ -23,7 +24,7 @@
 
 namespace {
 
-constexpr int kFiles = 50;
+const int kFiles = static_cast<int>(bench::sized(50, 3));
 constexpr int kAthletesPerFile = 40;
 constexpr int kEntriesPerAthlete = 4;
 constexpr int kEvents = 100;
@@ -160,20 +161,14 @@ void BM_ReadAndCheck(benchmark::State& state) {
 void BM_BareDsvReads(benchmark::State& state) {
   setUp();
   for (auto _ : state)
-    for (const std::string& path : gDsvFiles) {
-      DSV_DATA data;
-      benchmark::DoNotOptimize(dsvReadFile(data, path, "Vereinsmeldeliste", -1));
-    }
+    for (const std::string& path : gDsvFiles) benchmark::DoNotOptimize(bench::bareLines(path));
 }
 
 void BM_BareLenexParses(benchmark::State& state) {
   setUp();
   for (auto _ : state)
-    for (const std::string& path : gLenexFiles) {
-      LENEX_DOCUMENT* d = lenexReadFile(path);
-      benchmark::DoNotOptimize(d);
-      dataFreeDocument(d);
-    }
+    for (const std::string& path : gLenexFiles)
+      if (bench::bareExpat(path) < 0) state.SkipWithError("kein XML");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -185,7 +180,7 @@ constexpr int kRelayEvents = 20;
 constexpr int kStoredClubs = 40;
 constexpr int kStoredAthletes = 125;
 // The imported club.
-constexpr int kImportAthletes = 500;
+const int kImportAthletes = static_cast<int>(bench::sized(500, 20));
 constexpr int kImportRelays = 50;
 
 bool gImportSeeded = false;
@@ -415,16 +410,16 @@ void BM_BareImportInserts(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_BareDsvReads)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ReadAndCheck)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareDsvReads)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_BareLenexParses)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_ImportClub)->Unit(benchmark::kMillisecond)->Repetitions(5)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ImportClub)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_BareImportInserts)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
@@ -439,10 +434,11 @@ int main(int argc, char** argv) {
       return it == m.end() ? -1.0 : it->second;
     };
     const double all = at("BM_ReadAndCheck"), bare = at("BM_BareDsvReads") + at("BM_BareLenexParses");
-    std::printf("\nEinlesen und Prüfen / reines DSV-Lesen + LENEX-Parsen (%s, CPU): %.2fx\n",
-                byMinimum ? "schnellste Läufe" : "Mediane", bare > 0 ? all / bare : -1.0);
+    const double r = bare > 0 ? all / bare : -1.0;
+    std::printf("\nEinlesen und Prüfen / Zeilen teilen (DSV) + expat (LENEX) (%s, CPU): ratio %.2f goal <= 8.00 %s\n",
+                byMinimum ? "schnellste Läufe" : "Mediane", r, r >= 0 && r <= 8 ? "erreicht" : "VERFEHLT");
   }
-  reporter.printRatio("Verein importieren / vorbereitete Einfügungen", "BM_ImportClub", "BM_BareImportInserts");
+  reporter.printGoal("Verein importieren / vorbereitete Einfügungen", "BM_ImportClub", "BM_BareImportInserts", 3);
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "bench/bare_pdf.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
 #include "meet/wksetzen.h"
@@ -18,14 +19,15 @@ namespace {
 
 bench::Fixture* gFixture = nullptr;
 std::int64_t gMeet = -1;
+double gPages = 0, gCards = 0;  // of the cards by heat, for the bare run
 
 void setUp() {
   if (gFixture) return;
   gFixture = new bench::Fixture;
   MeetGenSizes z;
   z.sessions = 4;
-  z.competitions = 40;
-  z.starts = 2000;
+  z.competitions = static_cast<int>(bench::sized(40, 4));
+  z.starts = static_cast<int>(bench::sized(2000, 100));
   z.clubs = 20;
   z.relayEvery = 10;
   gMeet = meetGenerate(46, z).meet;
@@ -57,6 +59,10 @@ void run(benchmark::State& state, std::int64_t order, bool empty) {
     vecviFree(d);
   }
   std::remove(path.c_str());
+  if (order == 2) {
+    gPages = static_cast<double>(pages) / static_cast<double>(state.iterations());
+    gCards = static_cast<double>(cards);
+  }
   state.counters["cards"] = static_cast<double>(cards);
   state.counters["pages"] = benchmark::Counter(static_cast<double>(pages) / static_cast<double>(state.iterations()));
   state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
@@ -69,19 +75,33 @@ void BM_StartCardsStackWiseWithEmptyLanes(benchmark::State& state) {
   run(state, 1, true);
 }
 
+// The PDF library alone writing as many pages, six lines of texts for each card.
+void BM_BareLibharu(benchmark::State& state) {
+  const std::string path = "/tmp/quv-bench-wkstartk-bare-" + std::to_string(getpid()) + ".pdf";
+  const int pages = gPages > 0 ? static_cast<int>(gPages + 0.5) : 1;
+  const int lines = static_cast<int>(gCards * 6 / pages) + 1;
+  for (auto _ : state)
+    if (!bench::barePdf(path, pages, lines, {"Wettkampf 12", "Lauf 3", "Bahn 4", "Özdemir, Ayşe", "1:04,21"}))
+      state.SkipWithError("PDF nicht geschrieben");
+  std::remove(path.c_str());
+}
+
 }  // namespace
 
-BENCHMARK(BM_StartCardsByHeat)->Unit(benchmark::kMillisecond)->Repetitions(3)->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_StartCardsByHeat)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_StartCardsStackWiseWithEmptyLanes)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(bench::reps(3))
     ->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareLibharu)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  reporter.printGoal("Startkarten je Lauf als PDF / libharu allein, gleich viele Seiten", "BM_StartCardsByHeat",
+                     "BM_BareLibharu", 4);
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

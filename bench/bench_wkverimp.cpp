@@ -15,7 +15,7 @@
 namespace {
 
 constexpr int kSessions = 10;
-constexpr int kEvents = 300;
+const int kEvents = static_cast<int>(bench::sized(300, 6));
 constexpr int kRankingsPerEvent = 10;
 constexpr int kTimesPerEvent = 3;  // plus one on every third event: 1,000 in all
 
@@ -171,11 +171,11 @@ void BM_BarePreparedInserts(benchmark::State& state) {
 
 BENCHMARK(BM_ImportDefinition)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
 BENCHMARK(BM_BarePreparedInserts)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
+    ->Repetitions(bench::reps(5))
     ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
@@ -183,8 +183,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printRatio("Definition schreiben / vorbereitete Einfügungen", "BM_ImportDefinition",
-                      "BM_BarePreparedInserts");
+  reporter.printGoal("Definition schreiben / vorbereitete Einfügungen", "BM_ImportDefinition",
+                      "BM_BarePreparedInserts", 3);
   delete gFixture;
-  return 0;
+  return reporter.exitCode();
 }

@@ -7,7 +7,8 @@
 #include <optional>
 
 #include "app/res.h"
-#include "bench_common.h"
+#include "bench/bench_common.h"
+#include "bench/ratio_reporter.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
 
@@ -17,7 +18,7 @@ using bench::Bare;
 using bench::Clock;
 using bench::Fixture;
 
-constexpr int kRows = 10000;
+const int kRows = static_cast<int>(bench::sized(10000, 200));
 
 // One writer and the bare engine's INSERT of the same row i.
 struct Shape {
@@ -196,18 +197,37 @@ void BM_StartWriter(benchmark::State& state) {
 }
 // Each call its own transaction, against an INSERT in autocommit mode.
 void BM_WriterOneCallAtATime(benchmark::State& state) {
-  compare(state, clubAthlete(), 2000, false, {});
+  compare(state, clubAthlete(), static_cast<int>(bench::sized(2000, 50)), false, {});
 }
 void BM_AddressWriterOneCallAtATime(benchmark::State& state) {
-  compare(state, address(), 2000, false, {});
+  compare(state, address(), static_cast<int>(bench::sized(2000, 50)), false, {});
 }
 
 }  // namespace
 
-BENCHMARK(BM_ClubAthleteWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_CompetitionAthleteWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AddressWriter)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_StartWriter)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_WriterOneCallAtATime)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_AddressWriterOneCallAtATime)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK_MAIN();
+BENCHMARK(BM_ClubAthleteWriter)->Unit(benchmark::kMillisecond)->Iterations(bench::reps(5));
+BENCHMARK(BM_CompetitionAthleteWriter)->Unit(benchmark::kMillisecond)->Iterations(bench::reps(5));
+BENCHMARK(BM_AddressWriter)->Unit(benchmark::kMillisecond)->Iterations(bench::reps(5));
+BENCHMARK(BM_StartWriter)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(bench::reps(5));
+BENCHMARK(BM_WriterOneCallAtATime)->Unit(benchmark::kMillisecond)->Iterations(bench::reps(5));
+BENCHMARK(BM_AddressWriterOneCallAtATime)->Unit(benchmark::kMillisecond)->Iterations(bench::reps(5));
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  // Per row against a prepared INSERT of the same row (medians of the iterations). A writer checks
+  // its references and keeps its row cache; one call at a time each pays its own commit.
+  const std::pair<const char*, double> goals[] = {
+      {"BM_ClubAthleteWriter", 3},        {"BM_CompetitionAthleteWriter", 3}, {"BM_AddressWriter", 3},
+      {"BM_StartWriter/2000", 12},        {"BM_StartWriter/20000", 12},       {"BM_WriterOneCallAtATime", 2},
+      {"BM_AddressWriterOneCallAtATime", 2}};
+  for (const auto& [name, goal] : goals) {
+    auto it = reporter.counter.find(std::string(name) + " ratio");
+    const double r = it == reporter.counter.end() ? -1 : it->second;
+    std::printf("%s / vorbereitetes INSERT je Zeile: ratio %.2f goal <= %.0f %s%s\n", name, r, goal,
+                r >= 0 && r <= goal ? "erreicht" : "VERFEHLT", bench::tiny() ? " [Kleinstlauf, ohne Aussage]" : "");
+  }
+  return reporter.exitCode();
+}

@@ -7,29 +7,95 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
+
+namespace bench {
+
+// A run on tiny sizes (QUV_BENCH_TINY set, as the test suite does): every benchmark once, to see
+// that it still runs to the end; its figures mean nothing.
+inline bool tiny() {
+  const char* v = std::getenv("QUV_BENCH_TINY");
+  return v && *v && *v != '0';
+}
+// Repetitions, one on tiny sizes.
+inline int reps(int n) {
+  return tiny() ? 1 : n;
+}
+// A size, or the small one on tiny sizes.
+inline long long sized(long long full, long long small) {
+  return tiny() ? small : full;
+}
+
+}  // namespace bench
 
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // benchmark name with its arguments -> CPU time of the median run, of the fastest run
   std::map<std::string, double> median, minimum;
   std::map<std::string, double> counter;  // benchmark name, " ", counter name -> value
+  std::map<std::string, std::vector<double>> times;  // CPU time of each repetition
+  bool failed = false;                                // a benchmark reported an error
+  bool missedGoal = false;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       std::string name = run.benchmark_name();
-      std::string base = name.substr(0, name.find("/repeats:"));
+      // The name with its arguments, without the run settings.
+      std::string base = name;
+      for (const char* setting : {"/iterations:", "/repeats:", "/min_time:"}) {
+        std::size_t at = base.find(setting);
+        if (at == std::string::npos) continue;
+        std::size_t end = base.find('/', at + 1);
+        base.erase(at, end == std::string::npos ? std::string::npos : end - at);
+      }
+      if (run.error_occurred) failed = true;
       if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
         median[base] = run.GetAdjustedCPUTime();
       else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
         minimum[base] = run.GetAdjustedCPUTime();
-      else if (run.run_type == Run::RT_Iteration)
-        for (const auto& [key, value] : run.counters) counter[name + " " + key] = value;
+      else if (run.run_type == Run::RT_Iteration) {
+        for (const auto& [key, value] : run.counters) counter[base + " " + key] = value;
+        if (!run.error_occurred) times[base].push_back(run.GetAdjustedCPUTime());
+      }
     }
     ConsoleReporter::ReportRuns(runs);
+    // A single run has no aggregates: it is its own median and minimum.
+    for (const auto& [base, v] : times) {
+      std::vector<double> sorted = v;
+      std::sort(sorted.begin(), sorted.end());
+      if (!median.count(base) && !sorted.empty())
+        median[base] = sorted.size() % 2 ? sorted[sorted.size() / 2]
+                                         : (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+      if (!minimum.count(base) && !sorted.empty()) minimum[base] = sorted.front();
+    }
   }
+
+  // Spread of a benchmark's repetitions: (slowest - fastest) / median; 0 with one run.
+  double spread(const std::string& a) const {
+    auto t = times.find(a);
+    auto m = median.find(a);
+    if (t == times.end() || t->second.size() < 2 || m == median.end() || m->second <= 0) return 0;
+    auto [lo, hi] = std::minmax_element(t->second.begin(), t->second.end());
+    return (*hi - *lo) / m->second;
+  }
+
+  // "ratio" and "goal" of a over b by medians, with the ratio of the fastest runs and the spread of
+  // both sides; a goal of 0 or less is none (the line only informs).
+  void printGoal(const char* what, const std::string& a, const std::string& b, double goal) {
+    const double r = ratio(a, b);
+    const bool met = goal <= 0 || (r >= 0 && r <= goal);
+    if (!met) missedGoal = true;
+    std::printf("\n%s (CPU): ratio %.2f", what, r);
+    if (goal > 0) std::printf(" goal <= %.2f %s", goal, met ? "erreicht" : "VERFEHLT");
+    std::printf(" (schnellste Läufe %.2f; Streuung %.0f %% / %.0f %%)%s\n", ratio(a, b, true), spread(a) * 100,
+                spread(b) * 100, bench::tiny() ? " [Kleinstlauf, ohne Aussage]" : "");
+  }
+
+  // Exit status of a benchmark program: 1 when a benchmark failed (goals do not count).
+  int exitCode() const { return failed ? 1 : 0; }
 
   // a over b, by medians or by minima; -1 when either is missing.
   double ratio(const std::string& a, const std::string& b, bool byMinimum = false) const {

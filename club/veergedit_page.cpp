@@ -533,7 +533,9 @@ void veergeditUiEvents(UI_EVENT* event) {
     if (!veergeditSaveBestTime()) showError("Beim Aktualisieren der Bestzeit ist ein Fehler aufgetreten.");
     veergeditLoadBestTime();
   } else if (gadget == g(BUT_BZNEU)) {
+    uiProgressWindow(4, "Bestzeiten werden neu berechnet", 0);
     dbRebuildBestTimes();
+    uiProgressWindow(5);
   }
 }
 

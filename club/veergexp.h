@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/csvexp.h"
@@ -183,6 +184,12 @@ struct VEERGEXP_BESTEN_OPTIONS : VEERGEXP_BEST_FILTER {
   std::int64_t iZpunkte = -1;  // points table id, -1 ranks by time
 };
 
+// The results of several distances (distance, stroke) in one statement, gender -1 for both:
+// columns name, first name, birth date, time, meet date, meet name, athlete, index of the
+// distance, gender; by distance, gender, then fastest first.
+std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& filter,
+                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& distances,
+                                 std::int64_t gender);
 // The results statement of one distance and gender, fastest first.
 std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& filter, std::int64_t distance, std::int64_t stroke,
                                   std::int64_t gender);

@@ -1,5 +1,6 @@
 // Club best lists, the best-time overview and the best-list development.
 #include <algorithm>
+#include <array>
 #include <set>
 
 #include "app/misc.h"
@@ -51,22 +52,31 @@ void filterHeader(EXP_HEADER& header, const VEERGEXP_BEST_FILTER& f) {
 // joined: an athlete with two rights valid at a meet must not bring each result twice.
 }  // namespace
 
-std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std::int64_t stroke,
-                                  std::int64_t gender) {
+std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& f,
+                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& distances,
+                                 std::int64_t gender) {
+  std::string values;
+  for (std::size_t i = 0; i < distances.size(); ++i)
+    values += (i ? ", (" : "(") + num(static_cast<std::int64_t>(i)) + ", " + num(distances[i].first) + ", " +
+              num(distances[i].second) + ")";
   std::string sql =
-      "SELECT adresse.name, adresse.vorname, adresse.geburtstag, einzelergebnis.zeit, veranstaltung.datumvon,"
-      " veranstaltung.name, sportler.id"
-      // The few events of the distance lead (CROSS JOIN keeps that order in SQLite); led by the
-      // athletes, every statement read through all results.
-      " FROM wettkampf CROSS JOIN einzelergebnis ON einzelergebnis.wettkampf = wettkampf.id"
+      "WITH strecke (nr, laenge, schwimmart) AS (VALUES " + values +
+      ")"
+      " SELECT adresse.name, adresse.vorname, adresse.geburtstag, einzelergebnis.zeit, veranstaltung.datumvon,"
+      " veranstaltung.name, sportler.id, strecke.nr, adresse.geschlecht"
+      // The few events of the distances lead (CROSS JOIN keeps that order in SQLite); led by the
+      // athletes, the statement would read through all results. Each result is read once, for the
+      // list of its athlete's gender.
+      " FROM strecke CROSS JOIN wettkampf ON wettkampf.laenge = strecke.laenge"
+      "  AND wettkampf.schwimmart = strecke.schwimmart"
+      "  CROSS JOIN einzelergebnis ON einzelergebnis.wettkampf = wettkampf.id"
       "  INNER JOIN sportler ON einzelergebnis.sportler = sportler.id"
       "  INNER JOIN adresse ON sportler.adresse = adresse.id"
       "  INNER JOIN veranstaltung ON wettkampf.veranstaltung = veranstaltung.id"
-      " WHERE einzelergebnis.zeittyp = -2  AND einzelergebnis.zeit > 0  AND wettkampf.laenge = " +
-      num(distance) + "  AND wettkampf.schwimmart = " + num(stroke);
+      " WHERE einzelergebnis.zeittyp = -2  AND einzelergebnis.zeit > 0";
   if (!f.bEinfach) sql += "  AND wettkampf.bestenliste <> 5";
-  sql += "  AND adresse.geschlecht = " + num(gender) +
-         "  AND EXISTS (SELECT startrecht.id FROM startrecht WHERE startrecht.sportler = sportler.id"
+  sql += gender < 0 ? std::string("  AND adresse.geschlecht IN (0, 1)") : "  AND adresse.geschlecht = " + num(gender);
+  sql += "  AND EXISTS (SELECT startrecht.id FROM startrecht WHERE startrecht.sportler = sportler.id"
          " AND (startrecht.datumbis = 0 OR startrecht.datumbis >= veranstaltung.datumbis)"
          " AND (startrecht.datumvon = 0 OR startrecht.datumvon <= veranstaltung.datumvon)";
   if (f.iVerein >= 0) sql += " AND startrecht.verein = " + num(f.iVerein);
@@ -80,8 +90,14 @@ std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t d
   if (f.iJgVon) sql += " AND ROUND(adresse.geburtstag / 10000) >= " + num(f.iJgVon);
   if (f.iJgBis) sql += " AND ROUND(adresse.geburtstag / 10000) <= " + num(f.iJgBis);
   if (f.iGruppe >= 0) sql += " AND sportler.gruppe = " + num(f.iGruppe);
-  sql += " ORDER BY einzelergebnis.zeit ASC";
+  // Equal times keep the order of their events and results.
+  sql += " ORDER BY strecke.nr, adresse.geschlecht, einzelergebnis.zeit ASC, wettkampf.id, einzelergebnis.id";
   return sql;
+}
+
+std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std::int64_t stroke,
+                                  std::int64_t gender) {
+  return veergexpBestListsSql(f, {{distance, stroke}}, gender);
 }
 
 namespace {
@@ -132,14 +148,23 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
     for (std::int64_t gender : {0, 1})
       if (o.iGens < 0 || o.iGens == gender) lists.push_back({d.stroke, d.distance, gender, d.word, {}});
   const std::int64_t year = rt::dateToday() / 10000;
-  const double n = static_cast<double>(lists.size());
-  for (std::size_t k = 0; k < lists.size(); ++k) {
-    VEERGEXP_BESTEN_LISTE& l = lists[k];
-    sysStatusProgress("Auswertung für " + num(l.iDistanz) + "m " + l.zSchwimmart + " " + genderText(l.iGens) +
-                          " wird erstellt...",
-                      static_cast<std::int64_t>(static_cast<double>(k + 1) / n * 100.0));
-    if (!dbExecute(veergexpBestResultsSql(o, l.iDistanz, l.iSchwimmart, l.iGens))) return 0;
+  // One statement for all lists: list of each distance and gender.
+  const std::vector<Distance> distances = distancesOf(o.Strecken);
+  std::vector<std::pair<std::int64_t, std::int64_t>> wanted;
+  std::vector<std::array<int, 2>> listOf(distances.size(), {-1, -1});
+  for (std::size_t i = 0, k = 0; i < distances.size(); ++i) {
+    wanted.emplace_back(distances[i].distance, distances[i].stroke);
+    for (std::int64_t gender : {0, 1})
+      if (o.iGens < 0 || o.iGens == gender) listOf[i][static_cast<std::size_t>(gender)] = static_cast<int>(k++);
+  }
+  if (!lists.empty()) {
+    sysStatusProgress("Vereinsbestenliste wird erstellt...", 0);
+    if (!dbExecute(veergexpBestListsSql(o, wanted, o.iGens < 0 ? -1 : o.iGens))) return 0;
     while (dbNextRow()) {
+      const std::int64_t nr = dbGetLong(7), gender = dbGetLong(8);
+      if (nr < 0 || nr >= static_cast<std::int64_t>(listOf.size()) || gender < 0 || gender > 1) continue;
+      const int k = listOf[static_cast<std::size_t>(nr)][static_cast<std::size_t>(gender)];
+      if (k < 0) continue;
       VEERGEXP_BESTEN_ERGEBNIS e;
       e.zName = miscFormatName(dbGetString(0), dbGetString(1));
       e.iJG = dbGetLong(2) / 10000;
@@ -147,14 +172,15 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
       e.iDatum = dbGetLong(4);
       e.zOrt = dbGetString(5);
       e.iSportler = dbGetLong(6);
-      l.mErgebnisse.push_back(std::move(e));
+      lists[static_cast<std::size_t>(k)].mErgebnisse.push_back(std::move(e));
     }
     dbFinishQuery();
-    if (o.iZpunkte >= 0)
+  }
+  if (o.iZpunkte >= 0)
+    for (VEERGEXP_BESTEN_LISTE& l : lists)
       for (VEERGEXP_BESTEN_ERGEBNIS& e : l.mErgebnisse)
         e.iPunkte = zpunkteCalcPoints(o.iZpunkte, rt::dateToday(), year - e.iJG, l.iGens, o.iBahn, l.iDistanz,
                                       l.iSchwimmart, e.iZeit);
-  }
   const bool points = o.iZpunkte >= 0;
   auto better = [points](const VEERGEXP_BESTEN_ERGEBNIS& a, const VEERGEXP_BESTEN_ERGEBNIS& b) {
     return points ? a.iPunkte > b.iPunkte : a.iZeit < b.iZeit;

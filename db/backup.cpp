@@ -23,6 +23,7 @@ constexpr long long kBackupTimer = 0;  // window timer of the main window
 
 struct State {
   bool timerRunning = false;
+  bool startPending = false;  // the start backups wait for the main window to be drawn
 };
 
 State& st() {
@@ -531,8 +532,29 @@ int backupOnTimer() {
   return 0;
 }
 
-void backupHookAfterWindowMainOpen() {
+namespace {
+void runPendingStartBackups() {
+  if (!st().startPending) return;
+  st().startPending = false;
   backupAtStart();
+}
+}  // namespace
+
+void backupHookStartFinished() {
+  // Once the main window is shown and drawn: the backups of large files take their time, and the
+  // window would wait for them. A program closed before then makes them before its databases close.
+  st().startPending = true;
+  if (!sysTimerStart(kBackupTimer, 100, [] {
+        sysTimerStop(kBackupTimer);
+        runPendingStartBackups();
+      }))
+    runPendingStartBackups();
+}
+
+void backupHookBeforeDbFree() {
+  if (!st().startPending) return;
+  sysTimerStop(kBackupTimer);
+  runPendingStartBackups();
 }
 
 void backupRemoveLeftovers() {
@@ -586,7 +608,8 @@ void backupRegister() {
 
 namespace {
 const SysModuleHook kHooks[] = {{SysEvent::BeforeDbInit, &backupHookBeforeDbInit},
-                                {SysEvent::AfterWindowMainOpen, &backupHookAfterWindowMainOpen}};
+                                {SysEvent::StartFinished, &backupHookStartFinished},
+                                {SysEvent::BeforeDbFree, &backupHookBeforeDbFree}};
 }  // namespace
 
 extern const SysModule backupModule;

@@ -55,10 +55,13 @@ int backupPrune();
 // archive could be read, else 0 (nothing changed).
 int _backupRestore(int kind, std::int64_t stamp, std::int64_t type);
 
-// Backups after the main window opened and the periodic database backup.
+// Backups at start and the periodic database backup.
 int backupAtStart();
 int backupOnTimer();
-void backupHookAfterWindowMainOpen();
+// Runs the start backups shortly after the main window is shown (at once without a main window);
+// when the program closes before, they are made before the databases close.
+void backupHookStartFinished();
+void backupHookBeforeDbFree();
 // Removes what a killed run of the program left: temporary files of safe writes (another
 // process's only) in the data folder and beside the program's files, archives and database
 // snapshots of an unfinished set in the backup folder, the halves of a set (archive or description

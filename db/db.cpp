@@ -8,6 +8,7 @@
 #include "app/misc.h"
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "db/dbcache.h"
 #include "db/dblay.h"
 #include "rt/date.h"
 #include "rt/fs.h"
@@ -130,11 +131,21 @@ int openDatabase(DB_DATABASE& d, const std::string& path, std::int64_t version, 
   if (rt::DbConnection* db = dbConnection(handle)) {
     rt::dbExec(*db, "PRAGMA journal_mode = WAL");
     rt::dbExec(*db, "PRAGMA synchronous = NORMAL");
+    // The engine's default cache of 2 MB holds a tenth of a club file with some 200,000 results,
+    // so the evaluations read the same pages again and again. Pages are taken only as read, so a
+    // small file costs no more.
+    rt::dbExec(*db, "PRAGMA cache_size = -" + std::to_string(dbCacheKiB(rt::fsSize(path))));
   }
   return 1;
 }
 
 }  // namespace
+
+std::int64_t dbCacheKiB(std::int64_t fileBytes) {
+  // Room for the file and its growth in a session, from 64 MB up to 256 MB.
+  const std::int64_t want = std::max<std::int64_t>(fileBytes, 0) / 1024 * 2;
+  return std::clamp<std::int64_t>(want, 64 * 1024, 256 * 1024);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Records

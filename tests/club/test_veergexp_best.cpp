@@ -82,6 +82,38 @@ TEST_F(VeergexpBest, PerAthleteKeepsEachAthletesBestAndOrdersEqualTimesByName) {
   EXPECT_EQ(column(d, "Ort"), (std::vector<std::string>{"Sommer", "Sommer"}));
 }
 
+// Several distances and both genders come from one pass: each result lands in the list of its
+// distance and of its athlete's gender, in the order of the ticked distances (one ticked twice is
+// listed twice); with one gender chosen the other's results stay out.
+TEST_F(VeergexpBest, EachResultGoesToTheListOfItsDistanceAndGender) {
+  run(athlete(1, "Frau", "Fia", 20100505, 0));
+  run(athlete(2, "Mann", "Max", 20100505, 1));
+  run({right(1, 1, 0), right(2, 2, 0), meet(1, "M", "Kiel", 20240301, 20240301, 25), event(1, 1, 1, 100, 0, 2),
+       event(2, 1, 2, 50, 1, 2), result(1, 1, 1, 6500), result(2, 2, 1, 6000), result(3, 1, 2, 4000),
+       result(4, 2, 2, 3500), result(5, 2, 2, 3400)});
+  VEERGEXP_BESTEN_OPTIONS o = best({"50m Brust", "100m Freistil", "50m Brust"});
+  o.bEinzel = false;
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  ASSERT_EQ(lists.size(), 6u);
+  auto times = [](const VEERGEXP_BESTEN_LISTE& l) {
+    std::vector<std::int64_t> out;
+    for (const VEERGEXP_BESTEN_ERGEBNIS& e : l.mErgebnisse) out.push_back(e.iZeit);
+    return out;
+  };
+  const std::vector<std::vector<std::int64_t>> want = {{4000}, {3400, 3500}, {6500}, {6000}, {4000}, {3400, 3500}};
+  for (std::size_t i = 0; i < lists.size(); ++i) {
+    EXPECT_EQ(lists[i].iGens, static_cast<std::int64_t>(i % 2)) << i;
+    EXPECT_EQ(times(lists[i]), want[i]) << i;
+  }
+  EXPECT_EQ(lists[2].iDistanz, 100);
+  o.iGens = 1;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  ASSERT_EQ(lists.size(), 3u);
+  EXPECT_EQ(times(lists[0]), (std::vector<std::int64_t>{3400, 3500}));
+  EXPECT_EQ(times(lists[1]), (std::vector<std::int64_t>{6000}));
+}
+
 // Namesakes are two athletes; a second valid start right never lists a result twice.
 TEST_F(VeergexpBest, NamesakesBothStayAndTwoStartRightsListAResultOnce) {
   run(athlete(1, "Meier", "Anna", 20100505, 0));
