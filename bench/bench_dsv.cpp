@@ -46,7 +46,7 @@ const std::string& resultFile() {
   }
   for (int v = 0; v < 50; ++v)
     l.push_back("VEREIN:Verein Nr. " + std::to_string(v) + ";" + std::to_string(1000 + v) + ";17;GER;");
-  for (int i = 0; l.size() < kLines - 1; ++i) {
+  for (int i = 0; l.size() + 1 < static_cast<std::size_t>(kLines); ++i) {
     std::string id = std::to_string(10000 + i), wk = std::to_string(1 + i % 40);
     switch (i % 3) {
       case 0:

@@ -58,7 +58,7 @@ void BM_CollectAndFold(benchmark::State& state) {
     TRAUSW_MAP units, folded;
     trauswCollectUnits(true, kGroup, 20240101, 20241231, units);
     trauswFoldPeriods(units, TRAUSW_MONAT, folded);
-    if (units.size() != kUnits) state.SkipWithError("Einheiten fehlen");
+    if (units.size() != static_cast<std::size_t>(kUnits)) state.SkipWithError("Einheiten fehlen");
     periods = folded.size();
     benchmark::DoNotOptimize(folded);
   }

@@ -154,7 +154,7 @@ void BM_ReadAndCheck(benchmark::State& state) {
     for (const WKMELDIMP_VEREIN& c : clubs)
       for (const WKMELDIMP_SPORTLER& a : c.mSportler) entries += a.mStarts.size();
   }
-  if (entries != kFiles * kAthletesPerFile * kEntriesPerAthlete) state.SkipWithError("Meldungen fehlen");
+  if (entries != static_cast<std::size_t>(kFiles * kAthletesPerFile * kEntriesPerAthlete)) state.SkipWithError("Meldungen fehlen");
   state.counters["Meldungen"] = static_cast<double>(entries);
 }
 
@@ -311,8 +311,8 @@ void BM_ImportClub(benchmark::State& state) {
     state.ResumeTiming();
   }
   // 20,000 stored starts, 2,050 new starts and 200 line-up places.
-  if (rows != kStoredClubs * kStoredAthletes * kEntriesPerAthlete + kImportAthletes * kEntriesPerAthlete +
-                  kImportRelays + 4 * kImportRelays)
+  if (rows != static_cast<std::size_t>(kStoredClubs * kStoredAthletes * kEntriesPerAthlete +
+                                       kImportAthletes * kEntriesPerAthlete + kImportRelays + 4 * kImportRelays))
     state.SkipWithError("Zeilen fehlen");
   state.counters["Zeilen"] = static_cast<double>(2 + kImportAthletes + kImportAthletes * kEntriesPerAthlete +
                                                  2 * kImportRelays + 4 * kImportRelays);

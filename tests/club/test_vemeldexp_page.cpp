@@ -386,7 +386,9 @@ TEST_F(VemeldexpDocsPage, TransferSheetAsHtmlEndsAsTheExportSettingSays) {
     EXPECT_TRUE(rt::fsExists(target));
     EXPECT_EQ(opened, c.opened ? std::vector<std::string>{target} : std::vector<std::string>{});
     ASSERT_EQ(boxes.size(), c.boxes);
-    if (c.boxes) EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen.");
+    if (c.boxes) {
+      EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen.");
+    }
   }
 }
 

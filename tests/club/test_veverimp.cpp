@@ -142,7 +142,9 @@ TEST_F(VeverimpTest, BadFilesLeaveTheModelEmptyWithAReason) {
     EXPECT_EQ(veverimpReadDefinitionFile(d, write(c.name, c.text)), 0) << c.name;
     EXPECT_TRUE(d.zName.empty() && d.mWettkampf.empty()) << c.name;
     EXPECT_GT(logCount(kVeverimpProtocol, 2), 0) << c.name;
-    if (*c.title) EXPECT_NE(protocol().find(c.title), std::string::npos) << protocol();
+    if (*c.title) {
+      EXPECT_NE(protocol().find(c.title), std::string::npos) << protocol();
+    }
   }
   // Another extension: nothing read, nothing in the protocol; an empty path does nothing.
   d = read("pokal.dsv7", kVeverimpDsv7);

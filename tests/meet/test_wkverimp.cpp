@@ -232,7 +232,7 @@ TEST_F(WkverimpTest, BoundsThatAreNoYearOrAgeStayOpenWithAWarning) {
   ASSERT_FALSE(d.mPflichtzeiten.empty());
   EXPECT_EQ(bounds(d.mPflichtzeiten[0].iTyp, d.mPflichtzeiten[0].iWertmin, d.mPflichtzeiten[0].iWertmax),
             "0/0/20120000");
-  for (const std::string& line : {"WERTUNG zu Wettkampf 1", "PFLICHTZEIT zu Wettkampf 1"})
+  for (const std::string line : {"WERTUNG zu Wettkampf 1", "PFLICHTZEIT zu Wettkampf 1"})
     EXPECT_NE(protocol().find("4|Ungültige Altersgrenze|" + line + ": Die Grenze \"" + huge +
                               "\" ist kein Jahrgang; sie bleibt offen."),
               std::string::npos)

@@ -333,7 +333,9 @@ TEST_F(GuiControls, DatesTypedAsUsersWriteThem) {
     QTest::keyClick(edit, Qt::Key_Return);
     const std::vector<GuiEvent> events = drain();
     EXPECT_EQ(guiDateGet(d), c.expected) << c.mask << " " << c.typed;
-    if (c.expected != c.before) EXPECT_TRUE(contains(events, kGuiEventGadget, d, kGuiTypeChange)) << c.typed;
+    if (c.expected != c.before) {
+      EXPECT_TRUE(contains(events, kGuiEventGadget, d, kGuiTypeChange)) << c.typed;
+    }
     guiGadgetFree(d);
   }
   // The calendar opens at today when the field has no date, else at its date.
