@@ -43,7 +43,9 @@ void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SE
   w.iSortPos = xmInt(attr(event, "order"));
   w.iNr = xmInt(attr(event, "number"));
   w.eRound = xmCode<CONV_ROUND>(convRound, attr(event, "round"), CONV_LENEX);
-  w.eGender = xmCode<CONV_GENDER>(convGender, attr(event, "gender"), CONV_LENEX);
+  // An event without gender is open to all (the format's default), which the program calls mixed.
+  const std::string& eventGender = attr(event, "gender");
+  w.eGender = eventGender.empty() ? CONV_GENDER_MIXED : xmCode<CONV_GENDER>(convGender, eventGender, CONV_LENEX);
   w.iBestenliste = xmInt(convRankingCategory(attr(event, "type"), CONV_LENEX, CONV_DB));
   w.iAnz = xmInt(attr(style, "relaycount"));
   w.iDistanz = xmInt(attr(style, "distance"));
@@ -63,6 +65,14 @@ void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SE
     g.eGender = gender.empty() ? w.eGender : xmCode<CONV_GENDER>(convGender, gender, CONV_LENEX);
     g.Ages = ages(group, masters, d.iAltersstichtag, protocol);
     g.zName = attr(group, "name");
+  }
+  // An event without AGEGROUP is open to everyone: one open ranking, so it can be entered.
+  if (position == 0) {
+    XM_AGEGROUP& g = d.AgeGroups.emplace_back();
+    g.iWkNr = w.iNr;
+    g.iSortPos = 1;
+    g.eRound = w.eRound;
+    g.eGender = w.eGender;
   }
   for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
     const LENEX_ELEMENT* list = nullptr;

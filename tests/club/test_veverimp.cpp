@@ -117,8 +117,9 @@ TEST_F(VeverimpTest, LenexDefinitionFillsTheModel) {
   std::vector<std::string> rankings;
   for (const VEVERIMP_WERTUNG& g : d.mWertung)
     rankings.push_back(std::to_string(g.iWkNr) + ":" + std::to_string(g.iSortPos) + ":" + bounds(g.iTyp, g.iVon, g.iBis));
-  EXPECT_EQ(rankings, (std::vector<std::string>{"1:1:0/20121231/20141231", "1:2:0/0/0", "2:1:4/100/119",
-                                                "3:1:3/25/25"}));  // Masters 25-29 is class 25
+  // Event 9 has no AGEGROUP: it is open to everyone and gets one open ranking.
+  EXPECT_EQ(rankings, (std::vector<std::string>{"9:1:0/0/0", "1:1:0/20121231/20141231", "1:2:0/0/0",
+                                                "2:1:4/100/119", "3:1:3/25/25"}));  // Masters 25-29 is class 25
   std::vector<std::string> times;
   for (const VEVERIMP_PFLICHTZEIT& p : d.mPflichtzeit)
     times.push_back(std::to_string(p.iWkNr) + ":" + std::to_string(p.iZeit) + ":" +
@@ -258,7 +259,7 @@ TEST_F(VeverimpTest, TheTakenOverMeetLoadsInTheEditor) {
   ASSERT_EQ(verdefLoadQualifyingRows(DB_CLUB, meet, times), 1);
   EXPECT_EQ(sessions.size(), 2u);
   EXPECT_EQ(events.size(), 4u);
-  EXPECT_EQ(rankings.size(), 4u);
+  EXPECT_EQ(rankings.size(), 5u);  // with the open ranking of the event without AGEGROUP
   EXPECT_EQ(times.size(), 2u);
 }
 

@@ -2,6 +2,7 @@
 // contact names of files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "exchange/dsv.h"
@@ -156,3 +157,34 @@ TEST(MeetDefinitionModel, ContactNamesOfFiles) {
 }
 
 }  // namespace
+
+// An EVENT without gender and without AGEGROUP is open to everyone: both the club and the host
+// import read it as mixed with one open ranking, so entries can be made and checked against it.
+TEST(MeetDefinitionModel, LenexEventWithoutGenderAndAgeGroupIsOpenToAll) {
+  const std::string path = rt::sysDataDir() + "offen.lef";
+  FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\"><MEETS><MEET name=\"Offen\" "
+      "city=\"Kiel\" nation=\"GER\" course=\"SCM\"><SESSIONS><SESSION number=\"1\" date=\"2024-06-01\"><EVENTS>"
+      "<EVENT eventid=\"10\" number=\"1\"><SWIMSTYLE distance=\"100\" relaycount=\"4\" stroke=\"FREE\"/></EVENT>"
+      "<EVENT eventid=\"11\" number=\"2\" gender=\"F\"><SWIMSTYLE distance=\"50\" relaycount=\"1\" stroke=\"FREE\"/>"
+      "<AGEGROUPS><AGEGROUP agegroupid=\"1\" agemin=\"-1\" agemax=\"-1\"/></AGEGROUPS></EVENT>"
+      "</EVENTS></SESSION></SESSIONS></MEET></MEETS></LENEX>\n",
+      f);
+  std::fclose(f);
+  LENEX_DOCUMENT* read = lenexReadFile(path);
+  ASSERT_NE(read, nullptr);
+  XM_MEETDEF m;
+  EXPECT_EQ(xmReadMeetLenex(read, m), 1);
+  dataFreeDocument(read);
+  ASSERT_EQ(m.Events.size(), 2u);
+  EXPECT_EQ(m.Events[0].eGender, CONV_GENDER_MIXED);
+  EXPECT_EQ(m.Events[1].eGender, CONV_GENDER_FEMALE);
+  ASSERT_EQ(m.AgeGroups.size(), 2u) << "one open ranking for the event without AGEGROUP, none added to the other";
+  EXPECT_EQ(m.AgeGroups[0].iWkNr, 1);
+  EXPECT_EQ(m.AgeGroups[0].eGender, CONV_GENDER_MIXED);
+  EXPECT_EQ(m.AgeGroups[0].Ages.iMin, 0);
+  EXPECT_EQ(m.AgeGroups[0].Ages.iMax, 0);
+  EXPECT_EQ(m.AgeGroups[1].iWkNr, 2);
+}

@@ -367,10 +367,11 @@ TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
   EXPECT_EQ(competitions(copy), competitions("1"));
   // Rankings and qualifying times: ages come back as birth years, Masters classes only where the
   // event is a Masters event in LENEX; LENEX birth years take month and day of the age date
-  // (session 1), and it finds only the first time of a list whose swim style is the event's.
+  // (session 1), and it finds only the first time of a list whose swim style is the event's; an
+  // event written without AGEGROUP comes back open to everyone.
   const std::vector<std::string> rankings =
       lenex ? std::vector<std::string>{"1|0|20120601|20140601", "1|0|20100601|20120601", "2|4|100|119", "2|3|20|0",
-                                       "3|0|19950601|19990601"}
+                                       "3|0|19950601|19990601", "4|0|0|0"}
             : std::vector<std::string>{"1|0|20120000|20140000", "1|0|20100000|20120000", "2|4|100|119", "2|3|20|0",
                                        "3|3|25|25"};
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.nr, s.typ, s.wertmin, s.wertmax FROM standardwertung s"
@@ -438,7 +439,8 @@ TEST_P(WkverexpRoundTrip, ClubImportReadsTheHostsDefinition) {
   const std::vector<std::string> dsvTimes = {"1|0|0|0|6530", "1|0|0|0|7000", "1|0|20120000|20140000|8000",
                                              "3|3|25|25|4000"};
   EXPECT_EQ(times, lenex ? lenexTimes : dsvTimes);
-  EXPECT_EQ(d.mWertung.size(), 5u);
+  // LENEX: the event written without AGEGROUP comes back with one open ranking.
+  EXPECT_EQ(d.mWertung.size(), lenex ? 6u : 5u);
 }
 
 }  // namespace

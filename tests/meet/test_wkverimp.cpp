@@ -367,7 +367,10 @@ TEST_F(WkverimpTest, LenexWithoutFacilityReadsInAZippedFile) {
   EXPECT_EQ(d.mAbschnitte[0].Anlage.zName, "");
   EXPECT_EQ(d.mAbschnitte[0].Anlage.zOrt, "Kieler Stadt");  // the meet's city stands in
   ASSERT_EQ(d.mWettkaempfe.size(), 1u);
-  EXPECT_TRUE(d.mWertungen.empty());
+  // The event has no AGEGROUP: one open ranking, so entries find it.
+  ASSERT_EQ(d.mWertungen.size(), 1u);
+  EXPECT_EQ(d.mWertungen[0].iWertmin, 0);
+  EXPECT_EQ(d.mWertungen[0].iWertmax, 0);
 }
 
 TEST_F(WkverimpTest, LenexReaderNeedsAMeet) {
