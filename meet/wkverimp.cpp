@@ -223,11 +223,15 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
   if (address < 0) return false;
   const std::int64_t contact = writePerson(d.Veranstaltung.Verantwortlicher);
   if (contact < 0) return false;
-  if (pool < 0 && !d.mAbschnitte.empty() && !d.mAbschnitte.front().Anlage.zName.empty()) {
-    // A file without a venue name gives no pool; its sessions then have none (-1).
-    const WKVERIMP_ANLAGE& a = d.mAbschnitte.front().Anlage;
+  const WKVERIMP_ANLAGE* from = d.mAbschnitte.empty() ? nullptr : &d.mAbschnitte.front().Anlage;
+  // A file with a venue name, or without one but with its lanes (a LENEX MEET/POOL without
+  // FACILITY), gives a pool, named after the town when the file names none; otherwise the
+  // sessions have none (-1).
+  if (pool < 0 && from && (!from->zName.empty() || wkverimpPoolLanesKnown(d))) {
+    const WKVERIMP_ANLAGE& a = *from;
+    const std::string name = a.zName.empty() ? a.zOrt : a.zName;
     pool = newId("anlage");
-    if (pool < 0 || !wkcoreWriteAnlage(kInsert, pool, a.zName, a.zAdresse, a.zPlz, a.zOrt, a.iBahnlaenge, a.zTiefe,
+    if (pool < 0 || !wkcoreWriteAnlage(kInsert, pool, name, a.zAdresse, a.zPlz, a.zOrt, a.iBahnlaenge, a.zTiefe,
                                        a.zTemperatur, a.zLeinen, a.iErstebahn, a.iLetztebahn))
       return false;
   }

@@ -544,10 +544,29 @@ TEST_F(WkverimpTest, ImportWithAnExistingPoolOrNoVenueWritesNoPool) {
   EXPECT_EQ(count(DB_COMPETITION, "anlage"), 1);
   EXPECT_EQ(count(DB_COMPETITION, "abschnitt", "anlage = 5"), 2);
   d.Veranstaltung.zName = "Ohne Bad";
-  for (WKVERIMP_ABSCHNITT& s : d.mAbschnitte) s.Anlage.zName.clear();
+  for (WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {
+    s.Anlage.zName.clear();
+    s.Anlage.iErstebahn = s.Anlage.iLetztebahn = 0;
+  }
   ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
   EXPECT_EQ(count(DB_COMPETITION, "anlage"), 1);
   EXPECT_EQ(count(DB_COMPETITION, "abschnitt", "anlage = -1"), 2);  // never a pool that was not written
+}
+
+// A LENEX MEET/POOL without FACILITY: the lanes make a pool (named after the town), so seeding can
+// use the sessions.
+TEST_F(WkverimpTest, LanesWithoutAVenueGiveAPoolNamedAfterTheTown) {
+  WKVERIMP_DEFINITION d = smallDefinition();
+  d.Veranstaltung.zName = "Ohne Bad mit Bahnen";
+  for (WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {
+    s.Anlage.zName.clear();
+    s.Anlage.zOrt = "Kiel";
+    s.Anlage.iErstebahn = 1;
+    s.Anlage.iLetztebahn = 6;
+  }
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT name, ort, erstebahn, letztebahn FROM anlage"), "Kiel|Kiel|1|6");
+  EXPECT_EQ(count(DB_COMPETITION, "abschnitt", "anlage = -1"), 0);
 }
 
 TEST_F(WkverimpTest, DecliningUnassignedStrokesWritesNothing) {
