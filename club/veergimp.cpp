@@ -1,8 +1,7 @@
 // Result import: the model, the DSV and LENEX result readers and the file dispatch.
 #include "club/veergimp.h"
 
-#include <tuple>
-#include <unordered_map>
+#include <algorithm>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -12,6 +11,8 @@
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/results_dsv.h"
+#include "exchange/model/results_lenex.h"
 #include "swim/conv.h"
 
 namespace {
@@ -46,23 +47,7 @@ void addAthlete(VEERGIMP_DATA& model, std::set<std::int64_t>& added, std::int64_
   if (added.insert(id).second) model.mSportler.push_back({id, dsvid});
 }
 
-// Position key of a result for its splits: event number, round and the file's athlete id.
-struct ResultKey {
-  std::int64_t nr, art, person;
-  bool operator<(const ResultKey& o) const {
-    return std::tie(nr, art, person) < std::tie(o.nr, o.art, o.person);
-  }
-};
-
-std::int64_t statusPlace(std::string_view status, const char* const codes[5]) {
-  for (int i = 0; i < 5; ++i)
-    if (codes[i] && status == codes[i]) return -(i + 1);
-  return 0;
-}
-
 // ---- DSV ------------------------------------------------------------------------------------
-
-const char* const kDsvStatus[5] = {"DS", "NA", "AB", "AU", "ZU"};
 
 // The meet, its sessions and events into the model.
 void takeHead(VEERGIMP_DATA& model, const VEIMPORT_HEAD& head) {
@@ -92,86 +77,77 @@ int readDsvMeet(VEERGIMP_DATA& model, DSV_DATA& data) {
 }
 
 // A club by federation and club number, else by name; one join, the numbers first.
-std::int64_t dsvClub(const DSV_RECORD& r) {
+std::int64_t dsvClub(const XM_RESULT_CLUB& c) {
   return veimportFirstId(
       "SELECT verein.id FROM verein LEFT JOIN adresse ON verein.adresse = adresse.id"
       " WHERE (verein.lsv = ? AND verein.vid = ?) OR adresse.name = ?"
       " ORDER BY (verein.lsv = ? AND verein.vid = ?) DESC, verein.id",
-      {toInt(r.value("lsv")), toInt(r.value("kennzahl")), std::string(r.value("bezeichnung")), toInt(r.value("lsv")),
-       toInt(r.value("kennzahl"))});
+      {c.iLsv, c.iKennzahl, c.zName, c.iLsv, c.iKennzahl});
 }
 
-// The results, their athletes and their splits; `person` gives the record holding name, jg and
-// dsvid of a result (nullptr: skip it), `club` its club (-1: skip it).
-int readDsvResults(VEERGIMP_DATA& model, DSV_DATA& data, const char* element, const std::string& fileWord,
-                   const std::function<const DSV_RECORD*(const DSV_RECORD&)>& person,
-                   const std::function<std::int64_t(const DSV_RECORD&)>& club) {
-  // A registration number alone never names the athlete: every line is matched by its person.
+// The athlete's name as a DSV line writes it.
+std::string fileName(const XM_RESULT_ATHLETE& a) {
+  return a.zVorname.empty() ? a.zName : a.zName + ", " + a.zVorname;
+}
+
+// A result of the file as the model keeps it: the place of a status is its code.
+DBVE_STRUCT_EINZELERGEBNIS takeResult(const XM_RESULT& r, std::int64_t fileId, std::int64_t athlete) {
+  DBVE_STRUCT_EINZELERGEBNIS e;
+  e.iID = fileId;
+  e.iIDSportler = athlete;
+  e.iIDWettkampf = r.iWkNr;
+  e.iArt = r.eRound;
+  e.iPlatz = r.eStatus == CONV_STATUS_OK ? r.iPlatz : static_cast<std::int64_t>(r.eStatus);
+  e.iZeit = r.iZeit;
+  return e;
+}
+
+void takeSplits(VEERGIMP_DATA& model, const XM_RESULT& r, std::int64_t position) {
+  for (const XM_SPLIT& sp : r.Splits) model.mZwischenzeit.push_back({0, position, sp.iDistanz, sp.iZeit});
+}
+
+// The results of the clubs found in the club database (clubIds by position, -1 not found), line by
+// line in file order; every line is matched by its person: a registration number alone never
+// names the athlete.
+int readDsvResults(VEERGIMP_DATA& model, const XM_RESULTS& results, const std::vector<std::int64_t>& clubIds,
+                   const char* element, const std::string& fileWord) {
+  struct Line {
+    std::int64_t club;
+    const XM_RESULT_ATHLETE* athlete;
+    const XM_RESULT* result;
+  };
+  std::vector<Line> lines;
+  for (std::size_t c = 0; c < results.Clubs.size(); ++c)
+    for (const XM_RESULT_ATHLETE& a : results.Clubs[c].Athletes)
+      for (const XM_RESULT& r : a.Results)
+        if (clubIds[c] >= 0) lines.push_back({clubIds[c], &a, &r});
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const Line& x, const Line& y) { return x.result->iZeile < y.result->iZeile; });
   VeimportAthletes finder(kVeergimpProtocol);
   std::set<std::int64_t> added;
-  std::map<ResultKey, std::int64_t> positions;  // first result of event, round and person
   const std::string word = convToUpper(element);
-  std::size_t lineNo = 0;
-  for (const auto& rp : defDsvRecords(data, element)) {
-    const DSV_RECORD& r = *rp;
-    const std::string line = std::to_string(++lineNo) + ". " + word + "-Zeile";
-    const std::int64_t clubId = club(r);
-    if (clubId < 0) continue;
-    const DSV_RECORD* p = person(r);
-    if (!p) continue;
-    const std::string name(p->value("name"));
-    const std::string dsvid(p->value("dsvid"));
-    VEIMPORT_PERSON who;
-    who.licence = dsvid;
-    veimportSplitDsvName(name, who.surname, who.firstName);
-    who.year = toInt(p->value("jg"));
-    who.club = clubId;
-    const std::int64_t athlete = finder.find(who, name, line);
+  for (const Line& l : lines) {
+    const XM_RESULT_ATHLETE& a = *l.athlete;
+    const std::string line = std::to_string(l.result->iZeile) + ". " + word + "-Zeile";
+    const std::string name = fileName(a);
+    const std::int64_t athlete = finder.find({a.zLizenz, a.zName, a.zVorname, a.iGeburt / 10000, l.club}, name, line);
     if (athlete == -2) return 0;
     if (athlete < 0) {
       notFound(fileWord, name, athlete);
       continue;
     }
-    addAthlete(model, added, athlete, toInt(dsvid));
-    DBVE_STRUCT_EINZELERGEBNIS e;
+    addAthlete(model, added, athlete, toInt(a.zLizenz));
+    DBVE_STRUCT_EINZELERGEBNIS e = takeResult(*l.result, a.iId, athlete);
     e.zName = name;
     e.zZeile = line;
-    e.iID = toInt(r.value("persid"));
-    e.iIDSportler = athlete;
-    e.iIDWettkampf = toInt(r.value("wknr"));
-    e.iArt = toInt(convRound(r.value("wkart"), CONV_DSV, CONV_DB));
-    e.iPlatz = toInt(r.value("platz"));
-    e.iZeit = toInt(convTime(0, r.value("zeit"), CONV_DSV, CONV_DB));
-    const std::string status = veimportTrim(r.value("nichtwertung"));
-    if (!status.empty()) {
-      e.iZeit = 0;
-      if (const std::int64_t place = statusPlace(status, kDsvStatus); place < 0) e.iPlatz = place;
-    }
-    positions.emplace(ResultKey{e.iIDWettkampf, e.iArt, e.iID}, static_cast<std::int64_t>(model.mErgebnis.size()));
+    takeSplits(model, *l.result, static_cast<std::int64_t>(model.mErgebnis.size()));
     model.mErgebnis.push_back(e);
-  }
-  for (const auto& r : defDsvRecords(data, "pnzwischenzeit")) {
-    const ResultKey key{toInt(r->value("wknr")), toInt(convRound(r->value("wkart"), CONV_DSV, CONV_DB)),
-                        toInt(r->value("persid"))};
-    auto it = positions.find(key);
-    if (it == positions.end()) continue;
-    VEERGIMP_ZWISCHENZEIT z;
-    z.iErgebnis = it->second;
-    z.iDistanz = toInt(r->value("distanz"));
-    z.iZeit = toInt(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-    model.mZwischenzeit.push_back(z);
   }
   return 1;
 }
 
 // ---- LENEX ----------------------------------------------------------------------------------
 
-const char* const kLenexStatus[5] = {"DSQ", "DNS", "WDR", "DNF", nullptr};
-
-
-const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
-  return defLenexAttr(e, name);
-}
 
 // A file without a single individual result (an invitation, an entry file, relays only) would
 // end in an import of nothing that looks like success.
@@ -223,35 +199,32 @@ void veergimpClear(VEERGIMP_DATA& model) {
 int veergimpReadDsvMeetResults(VEERGIMP_DATA& model, DSV_DATA& data) {
   dbSelect(DB_CLUB);
   if (!readDsvMeet(model, data)) return 0;
-  std::map<std::int64_t, std::int64_t> clubs;  // kennzahl -> verein.id, the first found
-  for (const auto& r : defDsvRecords(data, "verein")) {
-    const std::int64_t id = dsvClub(*r);
+  XM_RESULTS results;
+  xmReadResultsDsv(data, results);
+  std::vector<std::int64_t> clubIds;
+  for (const XM_RESULT_CLUB& c : results.Clubs) {
+    const std::int64_t id = dsvClub(c);
     if (id == -2) return 0;
-    const std::string name(r->value("bezeichnung"));
+    clubIds.push_back(id);
     if (id < 0) {
-      addLog("Der in der DSV-Wettkampfergebnisdatei gefundene Verein namens " + name +
+      addLog("Der in der DSV-Wettkampfergebnisdatei gefundene Verein namens " + c.zName +
                  " wurde nicht in der Vereinsdatenbank gefunden. Ergebnisse von Sportlern dieses Vereins können "
                  "daher nicht importiert werden.",
-             kInfo, "Verein nicht gefunden: " + name);
+             kInfo, "Verein nicht gefunden: " + c.zName);
       continue;
     }
-    model.mVerein.push_back({id, toInt(r->value("kennzahl"))});
-    clubs.emplace(model.mVerein.back().iKennzahl, id);
+    model.mVerein.push_back({id, c.iKennzahl});
   }
-  return readDsvResults(
-      model, data, "pnergebnis", "DSV-Wettkampfergebnisdatei", [](const DSV_RECORD& r) { return &r; },
-      [&clubs](const DSV_RECORD& r) {
-        auto it = clubs.find(toInt(r.value("kennzahl")));
-        return it == clubs.end() ? std::int64_t{-1} : it->second;
-      });
+  return readDsvResults(model, results, clubIds, "pnergebnis", "DSV-Wettkampfergebnisdatei");
 }
 
 int veergimpReadDsvClubResults(VEERGIMP_DATA& model, DSV_DATA& data) {
   dbSelect(DB_CLUB);
   if (!readDsvMeet(model, data)) return 0;
-  const auto& clubRecords = defDsvRecords(data, "verein");
-  const std::string name = defDsvValue(data, "verein", "bezeichnung");
-  const std::int64_t id = clubRecords.empty() ? -1 : dsvClub(*clubRecords.front());
+  XM_RESULTS results;
+  xmReadResultsDsv(data, results);
+  const std::string name = results.Clubs.empty() ? "" : results.Clubs.front().zName;
+  const std::int64_t id = results.Clubs.empty() ? -1 : dsvClub(results.Clubs.front());
   if (id == -2) return 0;
   if (id < 0) {
     addLog("Der in der DSV-Vereinsergebnisdatei gefundene Verein namens " + name +
@@ -260,99 +233,53 @@ int veergimpReadDsvClubResults(VEERGIMP_DATA& model, DSV_DATA& data) {
            kError, "Verein nicht gefunden: " + name);
     return 0;
   }
-  model.mVerein.push_back({id, toInt(clubRecords.front()->value("kennzahl"))});
-  std::unordered_map<std::string, const DSV_RECORD*> persons;  // persid text -> first person record
-  for (const auto& p : defDsvRecords(data, "person")) persons.emplace(std::string(p->value("persid")), p.get());
-  return readDsvResults(
-      model, data, "personenergebnis", "DSV-Vereinsergebnisdatei",
-      [&persons](const DSV_RECORD& r) -> const DSV_RECORD* {
-        auto it = persons.find(std::string(r.value("persid")));
-        return it == persons.end() ? nullptr : it->second;
-      },
-      [id](const DSV_RECORD&) { return id; });
+  model.mVerein.push_back({id, results.Clubs.front().iKennzahl});
+  std::vector<std::int64_t> clubIds(results.Clubs.size(), -1);
+  clubIds.front() = id;
+  return readDsvResults(model, results, clubIds, "personenergebnis", "DSV-Vereinsergebnisdatei");
 }
 
 int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
-  LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
-  if (!meet) {
+  XM_RESULTS results;
+  if (!xmReadResultsLenex(document, results)) {
     addLog("Die LENEX-Datei enthält keine Veranstaltung (MEET).", kError, "Keine Veranstaltung");
     return 0;
   }
   dbSelect(DB_CLUB);
   VEIMPORT_HEAD head;
-  veimportReadLenexHead(meet, head);
+  veimportReadLenexHead(dataFirstMeet(document), head);
   takeHead(model, head);
-  // Read once: the events by eventid and every event's rankings by resultid (the first wins).
-  std::unordered_map<std::int64_t, std::size_t> eventById;
-  std::vector<std::unordered_map<std::string, std::int64_t>> places(head.mEvents.size());
-  for (std::size_t i = 0; i < head.mEvents.size(); ++i) {
-    const LENEX_ELEMENT* e = head.mEvents[i].pEvent;
-    const std::string& eventid = attr(e, "eventid");
-    if (!veimportTrim(eventid).empty()) eventById.emplace(dataTextToNumber(eventid), i);
-    for (LENEX_ELEMENT* g = defLenexNamed(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
-      for (LENEX_ELEMENT* k = defLenexNamed(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
-        places[i].emplace(attr(k, "resultid"), toInt(attr(k, "place")));
-  }
 
   VeimportAthletes finder(kVeergimpProtocol);
   std::set<std::int64_t> added;
-  for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
-    const std::string& name = attr(c, "name");
-    const std::int64_t club = veimportClubByName(name);
+  for (const XM_RESULT_CLUB& c : results.Clubs) {
+    const std::int64_t club = veimportClubByName(c.zName);
     if (club == -2) return 0;
     if (club < 0) {
-      addLog("Der in der LENEX-Datei gefundene Verein namens " + name +
+      addLog("Der in der LENEX-Datei gefundene Verein namens " + c.zName +
                  " wurde nicht in der Vereinsdatenbank gefunden. Ergebnisse von Sportlern dieses Vereins können "
                  "daher nicht importiert werden.",
-             kInfo, "Verein nicht gefunden: " + name);
+             kInfo, "Verein nicht gefunden: " + c.zName);
       continue;
     }
-    model.mVerein.push_back({club, toInt(attr(c, "code"))});
-    for (LENEX_ELEMENT* a = defLenexNamed(dataFirstAthlete(c), "ATHLETE"); a; a = defLenexNextSame(a)) {
-      const std::string& lastname = attr(a, "lastname");
-      const std::string& firstname = attr(a, "firstname");
-      const std::string& licence = attr(a, "license");
-      const std::int64_t year = toInt(convDate(attr(a, "birthdate"), CONV_LENEX, CONV_DB).substr(0, 4));
-      const std::string name = lastname + ", " + firstname;
-      const std::string athleteLine = "ATHLETE athleteid=\"" + attr(a, "athleteid") + "\" (" + attr(c, "name") + ")";
-      const std::int64_t athlete = finder.find({licence, lastname, firstname, year, club}, name, athleteLine);
+    model.mVerein.push_back({club, c.iKennzahl});
+    for (const XM_RESULT_ATHLETE& a : c.Athletes) {
+      const std::string name = a.zName + ", " + a.zVorname;
+      const std::string athleteLine = "ATHLETE athleteid=\"" + std::to_string(a.iId) + "\" (" + c.zName + ")";
+      const std::int64_t athlete =
+          finder.find({a.zLizenz, a.zName, a.zVorname, a.iGeburt / 10000, club}, name, athleteLine);
       if (athlete == -2) return 0;
       if (athlete < 0) {
         notFound("LENEX-Datei", name, athlete);
         continue;
       }
-      addAthlete(model, added, athlete, toInt(licence));
-      const std::int64_t athleteId = toInt(attr(a, "athleteid"));
-      for (LENEX_ELEMENT* r = defLenexNamed(dataFirstResult(a), "RESULT"); r; r = defLenexNextSame(r)) {
-        DBVE_STRUCT_EINZELERGEBNIS e;
+      addAthlete(model, added, athlete, toInt(a.zLizenz));
+      for (const XM_RESULT& r : a.Results) {
+        DBVE_STRUCT_EINZELERGEBNIS e = takeResult(r, a.iId, athlete);
         e.zName = name;
-        e.zZeile = "RESULT resultid=\"" + attr(r, "resultid") + "\"";
-        e.iID = athleteId;
-        e.iIDSportler = athlete;
-        const std::string& eventid = attr(r, "eventid");
-        auto ev = veimportTrim(eventid).empty() ? eventById.end() : eventById.find(dataTextToNumber(eventid));
-        if (ev != eventById.end()) {
-          const VEERGIMP_WETTKAMPF& w = model.mWettkampf[ev->second];
-          e.iIDWettkampf = w.iNr;
-          e.iArt = w.iArt;
-          auto place = places[ev->second].find(attr(r, "resultid"));
-          if (place != places[ev->second].end()) e.iPlatz = place->second;
-        }
-        e.iZeit = toInt(convTime(0, attr(r, "swimtime"), CONV_LENEX, CONV_DB));
-        const std::string status = veimportTrim(attr(r, "status"));
-        if (!status.empty()) {
-          e.iZeit = 0;
-          if (const std::int64_t place = statusPlace(status, kLenexStatus); place < 0) e.iPlatz = place;
-        }
-        const std::int64_t position = static_cast<std::int64_t>(model.mErgebnis.size());
+        e.zZeile = "RESULT resultid=\"" + r.zResultId + "\"";
+        takeSplits(model, r, static_cast<std::int64_t>(model.mErgebnis.size()));
         model.mErgebnis.push_back(e);
-        for (LENEX_ELEMENT* sp = defLenexNamed(dataFirstSplit(r), "SPLIT"); sp; sp = defLenexNextSame(sp)) {
-          VEERGIMP_ZWISCHENZEIT z;
-          z.iErgebnis = position;
-          z.iDistanz = toInt(attr(sp, "distance"));
-          z.iZeit = toInt(convTime(0, attr(sp, "swimtime"), CONV_LENEX, CONV_DB));
-          model.mZwischenzeit.push_back(z);
-        }
       }
     }
   }

@@ -2,7 +2,6 @@
 #include "club/vemeldimp.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -14,6 +13,9 @@
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/entries_dsv.h"
+#include "exchange/model/entries_lenex.h"
+#include "exchange/model/xmread.h"
 #include "swim/conv.h"
 
 namespace {
@@ -21,10 +23,6 @@ namespace {
 constexpr std::int64_t kInfo = 1;
 constexpr std::int64_t kError = 2;
 constexpr std::int64_t kWarning = 4;
-
-std::int64_t toInt(std::string_view text) {
-  return miscTextToInt(std::string(text));
-}
 
 void addLog(const std::string& text, std::int64_t kind, const std::string& title) {
   logAdd(kVemeldimpProtocol, text, kind, title);
@@ -48,15 +46,9 @@ void takeHead(VEMELDIMP_IMPORT& model, const VEIMPORT_HEAD& head, bool category)
 
 // ---- DSV ------------------------------------------------------------------------------------
 
-const std::vector<std::unique_ptr<DSV_RECORD>>& records(const DSV_DATA& data, const char* element) {
-  static const std::vector<std::unique_ptr<DSV_RECORD>> none;
-  auto it = data.mElemente.find(element);
-  return it == data.mElemente.end() ? none : it->second.Datensaetze;
-}
-
-std::string_view field(const DSV_DATA& data, const char* element, const char* attribute) {
-  const auto& r = records(data, element);
-  return r.empty() ? std::string_view() : r.front()->value(attribute);
+// The athlete's name as a DSV line writes it.
+std::string fileName(const XM_ATHLETE& a) {
+  return a.zVorname.empty() ? a.zName : a.zName + ", " + a.zVorname;
 }
 
 // One protocol line naming what an entry file holds that the import does not take over.
@@ -76,13 +68,6 @@ void noteLeftOut(const std::vector<LeftOut>& parts) {
   addLog("Die Datei enthält außerdem " + list +
              ". Der Meldedateiimport übernimmt nur Einzelmeldungen; diese Angaben werden nicht übernommen.",
          kWarning, "Nicht übernommen: " + list);
-}
-
-// ---- LENEX ----------------------------------------------------------------------------------
-
-
-const std::string& attr(const LENEX_ELEMENT* e, std::string_view name) {
-  return dataGetAttribute(e, name);
 }
 
 }  // namespace
@@ -119,37 +104,33 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   VEIMPORT_HEAD head;
   veimportReadDsvHead(data, head);
   takeHead(model, head, false);
+  XM_ENTRIES entries;
+  xmReadEntriesDsv(data, entries, kVemeldimpProtocol);
+  const XM_CLUB& c = entries.Clubs.front();
 
   // The club: by federation and club number, else by name.
-  const std::string name(field(data, "verein", "bezeichnung"));
-  const std::int64_t lsv = toInt(field(data, "verein", "lsv"));
-  const std::int64_t kennzahl = toInt(field(data, "verein", "kennzahl"));
   std::int64_t club = -1;
-  if (!records(data, "verein").empty()) {
-    club = veimportFirstId("SELECT id FROM verein WHERE lsv = ? AND vid = ?", {lsv, kennzahl});
-    if (club == -1) club = veimportClubByName(name);
+  if (c.bKnown) {
+    club = veimportFirstId("SELECT id FROM verein WHERE lsv = ? AND vid = ?", {c.iLsv, c.iKennzahl});
+    if (club == -1) club = veimportClubByName(c.zName);
   }
   if (club == -2) return 0;
   if (club < 0) {
-    addLog("Der in der DSV-Vereinsmeldeliste gefundene Verein namens " + name +
+    addLog("Der in der DSV-Vereinsmeldeliste gefundene Verein namens " + c.zName +
                " wurde nicht in der Vereinsdatenbank gefunden. Es können daher keine Ergebnisse aus dieser Datei "
                "importiert werden.",
-           kError, "Verein nicht gefunden: " + name);
+           kError, "Verein nicht gefunden: " + c.zName);
     return 0;
   }
-  model.mVereine.push_back({club, kennzahl, lsv});
+  model.mVereine.push_back({club, c.iKennzahl, c.iLsv});
 
-  std::unordered_map<std::int64_t, std::int64_t> byPersId;  // persid -> sportler.id, the first wins
   VeimportAthletes finder(kVemeldimpProtocol);
   std::size_t lineNo = 0;
-  for (const auto& r : records(data, "pnmeldung")) {
-    const std::string fullName(r->value("name"));
-    VEIMPORT_PERSON who;
-    who.licence = r->value("dsvid");
-    veimportSplitDsvName(fullName, who.surname, who.firstName);
-    who.year = toInt(r->value("jg"));
-    who.club = club;
-    const std::int64_t id = finder.find(who, fullName, std::to_string(++lineNo) + ". PNMELDUNG-Zeile");
+  std::vector<std::pair<std::int64_t, VEMELDIMP_START>> starts;  // in file order
+  for (const XM_ATHLETE& a : c.Athletes) {
+    const std::string fullName = fileName(a);
+    const std::int64_t id = finder.find({a.zLizenz, a.zName, a.zVorname, a.iGeburt / 10000, club}, fullName,
+                                        std::to_string(++lineNo) + ". PNMELDUNG-Zeile");
     if (id == -2) return 0;
     if (id < 0) {
       addLog("Der in der DSV-Vereinsmeldeliste gefundene Sportler namens " + fullName +
@@ -158,98 +139,72 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
              kWarning, "Person nicht gefunden: " + fullName);
       continue;
     }
-    VEMELDIMP_SPORTLER s;
-    s.iID = id;
-    s.iIDVerein = club;
-    s.iLizenz = toInt(r->value("dsvid"));
-    s.iPersID = toInt(r->value("persid"));
-    model.mSportler.push_back(s);
-    byPersId.emplace(s.iPersID, id);
+    model.mSportler.push_back({id, club, a.iId, xmInt(a.zLizenz)});
+    for (const XM_START& s : a.Starts) starts.push_back({s.iZeile, {-1, id, s.iWkNr, -1, s.iZeit}});
   }
-
-  for (const auto& r : records(data, "startpn")) {
-    auto it = byPersId.find(toInt(r->value("persid")));
-    if (it == byPersId.end()) continue;
-    VEMELDIMP_START s;
-    s.iIDSportler = it->second;
-    s.iNrWettkampf = toInt(r->value("wknr"));
-    s.iZeit = toInt(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-    model.mStarts.push_back(s);
-  }
-  noteLeftOut({{records(data, "stmeldung").size(), "Staffel", "-n"},
-              {records(data, "karimeldung").size(), "Kampfrichter", "-"},
-              {records(data, "trainer").size(), "Trainer", "-"}});
+  std::stable_sort(starts.begin(), starts.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
+  for (const auto& s : starts) model.mStarts.push_back(s.second);
+  noteLeftOut({{c.Relays.size(), "Staffel", "-n"},
+              {c.Officials.size(), "Kampfrichter", "-"},
+              {c.Coaches.size(), "Trainer", "-"}});
   return 1;
 }
 
 int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
-  LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
-  if (!meet) {
+  XM_ENTRIES entries;
+  if (!xmReadEntriesLenex(document, entries)) {
     addLog("Die LENEX-Datei enthält keine Veranstaltung (MEET).", kError, "Keine Veranstaltung");
     return 0;
   }
   dbSelect(DB_CLUB);
   VEIMPORT_HEAD head;
-  veimportReadLenexHead(meet, head);
+  veimportReadLenexHead(dataFirstMeet(document), head);
   takeHead(model, head, true);
-  std::unordered_map<std::int64_t, std::int64_t> eventNumbers;  // eventid -> number, the first wins
-  for (const VEIMPORT_EVENT& e : head.mEvents) {
-    const std::string& eventid = attr(e.pEvent, "eventid");
-    if (!veimportTrim(eventid).empty()) eventNumbers.emplace(dataTextToNumber(eventid), e.iNr);
-  }
 
   VeimportAthletes finder(kVemeldimpProtocol);
   std::size_t relays = 0, officials = 0;
-  for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
-    for (LENEX_ELEMENT* r = defLenexNamed(dataFirstRelay(c), "RELAY"); r; r = defLenexNextSame(r)) ++relays;
-    for (LENEX_ELEMENT* o = defLenexNamed(dataFirstOfficial(c), "OFFICIAL"); o; o = defLenexNextSame(o)) ++officials;
+  for (const XM_CLUB& c : entries.Clubs) {
+    relays += c.Relays.size();
+    officials += c.Officials.size();
   }
   noteLeftOut({{relays, "Staffel", "-n"}, {officials, "Kampfrichter", "-"}});
-  for (LENEX_ELEMENT* c = defLenexNamed(dataFirstClub(meet), "CLUB"); c; c = defLenexNextSame(c)) {
-    const std::string& name = attr(c, "name");
-    const std::int64_t club = veimportClubByName(name);
+  for (const XM_CLUB& c : entries.Clubs) {
+    const std::int64_t club = veimportClubByName(c.zName);
     if (club == -2) return 0;
     if (club < 0) {
-      addLog("Der in der LENEX3-Datei gefundene Verein namens " + name +
+      addLog("Der in der LENEX3-Datei gefundene Verein namens " + c.zName +
                  " wurde nicht in der Vereinsdatenbank gefunden. Ergebnisse von Sportlern dieses Vereins können "
                  "daher nicht importiert werden.",
-             kInfo, "Verein nicht gefunden: " + name);
+             kInfo, "Verein nicht gefunden: " + c.zName);
       continue;
     }
-    model.mVereine.push_back({club, toInt(attr(c, "code")), toInt(attr(c, "region"))});
-    for (LENEX_ELEMENT* a = defLenexNamed(dataFirstAthlete(c), "ATHLETE"); a; a = defLenexNextSame(a)) {
-      const std::string& lastname = attr(a, "lastname");
-      const std::string& firstname = attr(a, "firstname");
-      const std::string& licence = attr(a, "license");
-      const std::int64_t year = toInt(attr(a, "birthdate").substr(0, 4));
+    model.mVereine.push_back({club, c.iKennzahl, c.iLsv});
+    for (const XM_ATHLETE& a : c.Athletes) {
+      const std::string name = a.zName + ", " + a.zVorname;
       const std::int64_t id =
-          finder.find({licence, lastname, firstname, year, club}, lastname + ", " + firstname,
-                      "ATHLETE athleteid=\"" + attr(a, "athleteid") + "\" (" + name + ")");
+          finder.find({a.zLizenz, a.zName, a.zVorname, a.iGeburt / 10000, club}, name,
+                      "ATHLETE athleteid=\"" + std::to_string(a.iId) + "\" (" + c.zName + ")");
       if (id == -2) return 0;
       if (id < 0) {
-        addLog("Der in der LENEX3-Datei gefundene Sportler namens " + lastname + ", " + firstname +
+        addLog("Der in der LENEX3-Datei gefundene Sportler namens " + name +
                    " wurde nicht in der Vereinsdatenbank gefunden. Seine Ergebnisse können daher nicht importiert "
                    "werden.",
-               kInfo, "Person nicht gefunden: " + lastname + ", " + firstname);
+               kInfo, "Person nicht gefunden: " + name);
         continue;
       }
-      model.mSportler.push_back({id, club, 0, toInt(licence)});
-      for (LENEX_ELEMENT* en = defLenexNamed(dataFirstEntry(a), "ENTRY"); en; en = defLenexNextSame(en)) {
-        VEMELDIMP_START s;
-        s.iIDSportler = id;
-        auto it = eventNumbers.find(dataTextToNumber(attr(en, "eventid")));
-        s.iNrWettkampf = it == eventNumbers.end() ? -1 : it->second;
+      model.mSportler.push_back({id, club, 0, xmInt(a.zLizenz)});
+      for (const XM_START& s : a.Starts) {
+        const std::int64_t event = s.iWkNr == 0 ? -1 : s.iWkNr;  // no EVENT of the entry's id
         // A withdrawn entry is no entry.
-        const std::string status = convToUpper(veimportTrim(attr(en, "status")));
-        if (status == "WDR" || status == "DNS") {
-          addLog("Die Meldung von " + lastname + ", " + firstname + " (ENTRY eventid=\"" + attr(en, "eventid") +
-                     "\", Wettkampf " + (s.iNrWettkampf < 0 ? std::string("?") : std::to_string(s.iNrWettkampf)) +
-                     ") hat den Status " + status + " (abgemeldet) und wird nicht übernommen.",
-                 kInfo, "Abgemeldete Meldung: " + lastname + ", " + firstname);
+        if (s.eStatus != CONV_STATUS_OK) {
+          const std::string status = s.eStatus == CONV_STATUS_WITHDRAWN ? "WDR" : "DNS";
+          addLog("Die Meldung von " + name + " (ENTRY eventid=\"" + std::to_string(s.iEventId) + "\", Wettkampf " +
+                     (event < 0 ? std::string("?") : std::to_string(event)) + ") hat den Status " + status +
+                     " (abgemeldet) und wird nicht übernommen.",
+                 kInfo, "Abgemeldete Meldung: " + name);
           continue;
         }
-        s.iZeit = toInt(convTime(0, attr(en, "entrytime"), CONV_LENEX, CONV_DB));
-        model.mStarts.push_back(s);
+        model.mStarts.push_back({-1, id, event, -1, s.iZeit});
       }
     }
   }

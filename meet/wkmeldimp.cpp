@@ -16,6 +16,8 @@
 #include "db/wkcore.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/entries_dsv.h"
+#include "exchange/model/entries_lenex.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
 
@@ -25,60 +27,9 @@ std::int64_t intValue(std::string_view text) {
   return miscTextToInt(std::string(text));
 }
 
-// ---------------------------------------------------------------------------------------------
-// DSV
-
-const std::vector<std::unique_ptr<DSV_RECORD>>& records(DSV_DATA& data, const char* element) {
-  static const std::vector<std::unique_ptr<DSV_RECORD>> none;
-  auto it = data.mElemente.find(element);
-  return it == data.mElemente.end() ? none : it->second.Datensaetze;
-}
-
-const DSV_RECORD* firstRecord(DSV_DATA& data, const char* element) {
-  const auto& r = records(data, element);
-  return r.empty() ? nullptr : r.front().get();
-}
-
-std::string value(const DSV_RECORD* record, std::string_view attribute) {
-  return record ? std::string(record->value(attribute)) : std::string();
-}
-
 // The German title of a position word; an empty word stays empty.
 std::string positionTitle(const std::string& word, int from) {
   return word.empty() ? std::string() : convOfficialPosition(word, from, CONV_GERMAN);
-}
-
-// File number -> index of the first record that carries it.
-template <typename T, typename Key>
-std::unordered_map<std::int64_t, std::size_t> firstByNumber(const std::vector<T>& list, Key key) {
-  std::unordered_map<std::int64_t, std::size_t> out;
-  for (std::size_t i = 0; i < list.size(); ++i) out.emplace(key(list[i]), i);
-  return out;
-}
-
-// ---------------------------------------------------------------------------------------------
-// LENEX
-
-// The next sibling of the same name: collectors of real files may hold other elements too.
-LENEX_ELEMENT* nextSame(const LENEX_ELEMENT* element) {
-  LENEX_ELEMENT* e = dataNext(element);
-  while (e && dataGetName(e) != dataGetName(element)) e = dataNext(e);
-  return e;
-}
-
-const std::string& attr(const LENEX_ELEMENT* element, std::string_view name) {
-  return dataGetAttribute(element, name);
-}
-
-WKMELDIMP_START lenexEntry(const LENEX_ELEMENT* entry, const std::unordered_map<std::int64_t, std::int64_t>& events) {
-  WKMELDIMP_START start;
-  auto it = events.find(intValue(attr(entry, "eventid")));
-  if (it != events.end()) start.iWkNr = it->second;
-  start.iZeit = intValue(convTime(0, attr(entry, "entrytime"), CONV_LENEX, CONV_DB));
-  // Withdrawn, also in the form of a result status that files carry on entries.
-  const std::string& status = attr(entry, "status");
-  start.iAbgemeldet = status == "WDR" || status == "DNS" ? 1 : 0;
-  return start;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -704,188 +655,97 @@ WKMELDIMP_VEREINE& wkmeldimpVereine() {
 
 namespace {
 
-// A birth year of the file as yyyy0000; a number that is no year is a warning naming the line and
-// stays 0 (no year).
-std::int64_t yearOrOpen(const std::string& text, const std::string& where) {
-  if (const std::optional<std::int64_t> date = miscYearDate(text)) return *date;
-  logAdd(kWkmeldimpProtocol,
-         where + ": Der Jahrgang \"" + text + "\" ist kein Jahr und wurde nicht übernommen.", 4,
-         "Ungültiger Jahrgang", "", kWkmeldimpProtocol);
-  return 0;
+WKMELDIMP_START takeStart(const XM_START& s) {
+  WKMELDIMP_START start;
+  start.iWkNr = s.iWkNr;
+  start.iZeit = s.iZeit;
+  // Withdrawn, also in the form of a result status that files carry on entries.
+  start.iAbgemeldet = s.eStatus == CONV_STATUS_OK ? 0 : 1;
+  for (const XM_LEG& leg : s.Legs) start.mPositionen.push_back({leg.iAthlete, leg.iPosition});
+  return start;
+}
+
+// A relay's age statement as the meet database keeps it. LENEX states ages, which the reader turns
+// into birth years of the age date's year (ageYear); they go back to ages, open bounds as -1.
+void takeAges(const XM_AGES& ages, const std::int64_t* ageYear, WKMELDIMP_STAFFEL& t) {
+  if (ageYear) {
+    t.iTyp = 1;
+    t.iWertMin = ages.iMax == 0 ? -1 : *ageYear - ages.iMax / 10000;
+    t.iWertMax = ages.iMin == 0 ? -1 : *ageYear - ages.iMin / 10000;
+    return;
+  }
+  t.iTyp = ages.eKind;
+  t.iWertMin = ages.iMin;
+  t.iWertMax = ages.iMax;
+}
+
+// One club of the file into the model; numbers inside the file only where the format has them.
+void takeClub(WKMELDIMP_VEREINE& clubs, const XM_CLUB& c, const std::int64_t* ageYear) {
+  WKMELDIMP_VEREIN& club = clubs.emplace_back();
+  club.zName = c.zName;
+  club.zNation = c.zNation;
+  club.iLsv = c.iLsv;
+  club.iKennzahl = c.iKennzahl;
+  club.zVawName = c.Address.zName;
+  club.zVawVorname = c.Address.zVorname;
+  club.zVawAdresse = c.Address.zStrasse;
+  club.zVawPlz = c.Address.zPlz;
+  club.zVawOrt = c.Address.zOrt;
+  club.zVawTel = c.Address.zTelefon;
+  club.zVawFax = c.Address.zFax;
+  club.zVawMail = c.Address.zEmail;
+  for (const XM_ATHLETE& x : c.Athletes) {
+    WKMELDIMP_SPORTLER& a = club.mSportler.emplace_back();
+    a.iPersId = x.iId;
+    a.zName = x.zName;
+    a.zVorname = x.zVorname;
+    a.iGens = x.eGender;
+    a.iDsvId = intValue(x.zLizenz);
+    a.iDatum = x.iGeburt;
+    a.zNation1 = x.zNation1;
+    a.zNation2 = x.zNation2;
+    a.zNation3 = x.zNation3;
+    for (const XM_START& s : x.Starts) a.mStarts.push_back(takeStart(s));
+  }
+  for (const XM_RELAY& r : c.Relays) {
+    WKMELDIMP_STAFFEL& t = club.mStaffeln.emplace_back();
+    t.iStafId = r.iId;
+    t.zName = r.zName;
+    t.iNr = r.iNr;
+    t.iGens = r.eGender;  // unknown from DSV, which carries none; the import derives it
+    takeAges(r.Ages, ageYear, t);
+    for (const XM_START& s : r.Starts) t.mStarts.push_back(takeStart(s));
+  }
+  for (const XM_OFFICIAL& o : c.Officials) {
+    WKMELDIMP_KAMPFRICHTER& k = club.mKampfrichter.emplace_back();
+    k.iKariNr = ageYear ? 0 : o.iId;
+    k.zName = o.zName;
+    k.zVorname = o.zVorname;
+    k.iGruppe = o.iGruppe;
+    k.zLizenz = o.zLizenz;
+    for (const XM_OFFICIAL::SESSION& s : o.Sessions) {
+      WKMELDIMP_KARIABSCHNITT& offer = k.mAbschnitte.emplace_back();
+      offer.iAbsNr = s.iAbsNr;
+      // kampfrichterabschnitt.einsatz holds the German title, as the entries editor stores it.
+      offer.zEinsatz = positionTitle(s.zEinsatz, CONV_DSV);
+    }
+  }
 }
 
 }  // namespace
 
 int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data) {
-  WKMELDIMP_VEREIN& club = clubs.emplace_back();
-  const DSV_RECORD* verein = firstRecord(data, "verein");
-  club.zName = value(verein, "bezeichnung");
-  club.zNation = value(verein, "fina");
-  club.iLsv = intValue(value(verein, "lsv"));
-  club.iKennzahl = intValue(value(verein, "kennzahl"));
-
-  const DSV_RECORD* contact = firstRecord(data, "ansprechpartner");
-  const std::string name = value(contact, "name");
-  club.zVawName = miscSplitName(name, 0);
-  club.zVawVorname = miscSplitName(name, 1);
-  club.zVawAdresse = value(contact, "strasse");
-  club.zVawPlz = value(contact, "plz");
-  club.zVawOrt = value(contact, "ort");
-  club.zVawTel = value(contact, "telefon");
-  club.zVawFax = value(contact, "fax");
-  club.zVawMail = value(contact, "email");
-
-  for (const auto& r : records(data, "pnmeldung")) {
-    WKMELDIMP_SPORTLER& a = club.mSportler.emplace_back();
-    a.iPersId = intValue(r->value("persid"));
-    const std::string full(r->value("name"));
-    a.zName = miscSplitName(full, 0);
-    a.zVorname = miscSplitName(full, 1);
-    a.iGens = intValue(convGender(r->value("geschlecht"), CONV_DSV, CONV_DB));
-    a.iDsvId = intValue(r->value("dsvid"));
-    a.iDatum = yearOrOpen(std::string(r->value("jg")), "PNMELDUNG " + full);
-    a.zNation1 = r->value("nat1");
-    a.zNation2 = r->value("nat2");
-    a.zNation3 = r->value("nat3");
-  }
-  auto athleteOf = firstByNumber(club.mSportler, [](const WKMELDIMP_SPORTLER& a) { return a.iPersId; });
-  for (const auto& r : records(data, "startpn")) {
-    auto it = athleteOf.find(intValue(r->value("persid")));
-    if (it == athleteOf.end()) continue;
-    WKMELDIMP_START& s = club.mSportler[it->second].mStarts.emplace_back();
-    s.iWkNr = intValue(r->value("wknr"));
-    s.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-  }
-
-  for (const auto& r : records(data, "stmeldung")) {
-    WKMELDIMP_STAFFEL& t = club.mStaffeln.emplace_back();
-    t.iStafId = intValue(r->value("stafid"));
-    t.zName = r->value("name");
-    t.iNr = intValue(r->value("nr"));
-    t.iGens = CONV_GENDER_UNKNOWN;  // the record carries none; the import derives it
-    const std::string_view kind = r->value("werttyp");
-    const std::string min(r->value("min")), max(r->value("max"));
-    if (kind == "JG") {
-      t.iTyp = 0;
-      const std::string where = "STMELDUNG " + std::string(r->value("nr")) + " " + t.zName;
-      t.iWertMin = yearOrOpen(min, where);
-      t.iWertMax = yearOrOpen(max, where);
-    } else if (kind == "AK" && min.find('+') != std::string::npos) {
-      t.iTyp = 4;
-      t.iWertMin = intValue(min.substr(0, min.find('+')));
-      t.iWertMax = 0;
-    } else if (kind == "AK") {
-      t.iTyp = 2;
-      t.iWertMin = intValue(convYouthClass(min.substr(0, 1), CONV_DSV, CONV_DB));
-      t.iWertMax = intValue(convYouthClass(max.substr(0, 1), CONV_DSV, CONV_DB));
-    }
-  }
-  auto relayOf = firstByNumber(club.mStaffeln, [](const WKMELDIMP_STAFFEL& t) { return t.iStafId; });
-  for (const auto& r : records(data, "startst")) {
-    auto it = relayOf.find(intValue(r->value("stafid")));
-    if (it == relayOf.end()) continue;
-    WKMELDIMP_START& s = club.mStaffeln[it->second].mStarts.emplace_back();
-    s.iWkNr = intValue(r->value("wknr"));
-    s.iZeit = intValue(convTime(0, r->value("zeit"), CONV_DSV, CONV_DB));
-  }
-  for (const auto& r : records(data, "staffelperson")) {
-    auto it = relayOf.find(intValue(r->value("stafid")));
-    if (it == relayOf.end()) continue;
-    auto& starts = club.mStaffeln[it->second].mStarts;
-    const std::int64_t wknr = intValue(r->value("wknr"));
-    auto s = std::find_if(starts.begin(), starts.end(), [&](const WKMELDIMP_START& x) { return x.iWkNr == wknr; });
-    if (s == starts.end()) continue;
-    s->mPositionen.push_back({intValue(r->value("persid")), intValue(r->value("startnr"))});
-  }
-
-  for (const auto& r : records(data, "karimeldung")) {
-    WKMELDIMP_KAMPFRICHTER& k = club.mKampfrichter.emplace_back();
-    k.iKariNr = intValue(r->value("karinr"));
-    const std::string full(r->value("name"));
-    k.zName = miscSplitName(full, 0);
-    k.zVorname = miscSplitName(full, 1);
-    k.iGruppe = intValue(convOfficialGroup(r->value("gruppe"), CONV_DSV, CONV_DB));
-  }
-  auto officialOf = firstByNumber(club.mKampfrichter, [](const WKMELDIMP_KAMPFRICHTER& k) { return k.iKariNr; });
-  for (const auto& r : records(data, "kariabschnitt")) {
-    auto it = officialOf.find(intValue(r->value("karinr")));
-    if (it == officialOf.end()) continue;
-    WKMELDIMP_KARIABSCHNITT& o = club.mKampfrichter[it->second].mAbschnitte.emplace_back();
-    o.iAbsNr = intValue(r->value("absnr"));
-    // kampfrichterabschnitt.einsatz holds the German title, as the entries editor stores it.
-    o.zEinsatz = positionTitle(std::string(r->value("einsatz")), CONV_DSV);
-  }
+  XM_ENTRIES entries;
+  xmReadEntriesDsv(data, entries, kWkmeldimpProtocol);
+  takeClub(clubs, entries.Clubs.front(), nullptr);
   return 1;
 }
 
 int wkmeldimpConvertLenex(WKMELDIMP_VEREINE& clubs, LENEX_DOCUMENT* document) {
-  const LENEX_ELEMENT* meet = dataFirstMeet(document);
-  if (!meet) return 0;
-  // eventid -> number, the first EVENT of an id over all sessions in document order.
-  std::unordered_map<std::int64_t, std::int64_t> events;
-  for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = nextSame(s))
-    for (LENEX_ELEMENT* e = dataFirstEvent(s); e; e = nextSame(e))
-      events.emplace(dataTextToNumber(attr(e, "eventid")), intValue(attr(e, "number")));
-
-  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = nextSame(c)) {
-    WKMELDIMP_VEREIN& club = clubs.emplace_back();
-    club.zName = attr(c, "name");
-    club.zNation = attr(c, "nation");
-    club.iLsv = intValue(attr(c, "region"));
-    club.iKennzahl = intValue(attr(c, "code"));
-    if (const LENEX_ELEMENT* contact = dataGetContact(c)) {
-      club.zVawName = miscSplitName(attr(contact, "name"), 0);
-      club.zVawVorname = miscSplitName(attr(contact, "name"), 1);
-      club.zVawAdresse = attr(contact, "street");
-      club.zVawPlz = attr(contact, "zip");
-      club.zVawOrt = attr(contact, "city");
-      club.zVawTel = attr(contact, "phone");
-      club.zVawFax = attr(contact, "fax");
-      club.zVawMail = attr(contact, "email");
-    }
-    for (LENEX_ELEMENT* a = dataFirstAthlete(c); a; a = nextSame(a)) {
-      WKMELDIMP_SPORTLER& athlete = club.mSportler.emplace_back();
-      athlete.iPersId = intValue(attr(a, "athleteid"));
-      athlete.zName = attr(a, "lastname");
-      athlete.zVorname = attr(a, "firstname");
-      athlete.iGens = intValue(convGender(attr(a, "gender"), CONV_LENEX, CONV_DB));
-      athlete.iDatum = intValue(convDate(attr(a, "birthdate"), CONV_LENEX, CONV_DB));
-      athlete.iDsvId = intValue(attr(a, "license"));
-      athlete.zNation1 = attr(a, "nation");
-      for (LENEX_ELEMENT* e = dataFirstEntry(a); e; e = nextSame(e)) athlete.mStarts.push_back(lenexEntry(e, events));
-    }
-    for (LENEX_ELEMENT* r = dataFirstRelay(c); r; r = nextSame(r)) {
-      WKMELDIMP_STAFFEL& relay = club.mStaffeln.emplace_back();
-      relay.zName = attr(r, "name");
-      relay.iNr = intValue(attr(r, "number"));
-      relay.iGens = intValue(convGender(attr(r, "gender"), CONV_LENEX, CONV_DB));
-      relay.iTyp = 1;
-      relay.iWertMin = intValue(attr(r, "agemin"));
-      relay.iWertMax = intValue(attr(r, "agemax"));
-      for (LENEX_ELEMENT* e = dataFirstEntry(r); e; e = nextSame(e)) {
-        WKMELDIMP_START& start = relay.mStarts.emplace_back(lenexEntry(e, events));
-        for (LENEX_ELEMENT* p = dataFirstRelayPosition(e); p; p = nextSame(p))
-          start.mPositionen.push_back({intValue(attr(p, "athleteid")), intValue(attr(p, "number"))});
-      }
-    }
-    for (LENEX_ELEMENT* o = dataFirstOfficial(c); o; o = nextSame(o)) {
-      WKMELDIMP_KAMPFRICHTER& official = club.mKampfrichter.emplace_back();
-      official.zName = attr(o, "lastname");
-      official.zVorname = attr(o, "firstname");
-      official.zLizenz = attr(o, "license");
-      // The group has no LENEX form; club programs write the DSV word.
-      official.iGruppe = intValue(convOfficialGroup(attr(o, "grade"), CONV_DSV, CONV_DB));
-      const std::string& id = attr(o, "officialid");
-      if (id.empty()) continue;  // an official without id is named by no JUDGE
-      for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = nextSame(s))
-        for (LENEX_ELEMENT* j = dataFirstJudge(s); j; j = nextSame(j)) {
-          if (attr(j, "officialid") != id) continue;
-          WKMELDIMP_KARIABSCHNITT& offer = official.mAbschnitte.emplace_back();
-          offer.iAbsNr = intValue(attr(s, "number"));
-          offer.zEinsatz = positionTitle(attr(j, "role"), CONV_LENEX);
-        }
-    }
-  }
+  XM_ENTRIES entries;
+  if (!xmReadEntriesLenex(document, entries)) return 0;
+  const std::int64_t ageYear = lenexGetAgeDate(dataFirstMeet(document)) / 10000;
+  for (const XM_CLUB& c : entries.Clubs) takeClub(clubs, c, &ageYear);
   return 1;
 }
 

@@ -25,6 +25,7 @@ struct XM_START {
   std::int64_t iZeit = 0;
   CONV_RESULT_STATUS eStatus = CONV_STATUS_OK;  // withdrawn entries stay listed
   std::vector<XM_LEG> Legs;                     // relays only
+  std::int64_t iZeile = 0;  // read: its place among the club's entries in the file (1 = first)
   bool operator==(const XM_START&) const = default;
 };
 

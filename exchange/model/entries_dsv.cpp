@@ -1,8 +1,10 @@
 // Entries <-> DSV "Vereinsmeldeliste".
 #include "exchange/model/entries_dsv.h"
 
+#include <optional>
 #include <set>
 
+#include "app/log.h"
 #include "app/misc.h"
 #include "exchange/model/xmread.h"
 #include "exchange/defread.h"
@@ -173,6 +175,30 @@ std::int64_t timeValue(std::string_view text) {
   return xmInt(convTime(0, text, CONV_DSV, CONV_DB));
 }
 
+// A birth year of the file as yyyy0000; a number that is no year is a warning naming the line and
+// stays 0 (no year).
+std::int64_t yearOrOpen(const std::string& text, const char* protocol, const std::string& where) {
+  if (const std::optional<std::int64_t> date = miscYearDate(text)) return *date;
+  if (protocol)
+    logAdd(protocol, where + ": Der Jahrgang \"" + text + "\" ist kein Jahr und wurde nicht übernommen.", 4,
+           "Ungültiger Jahrgang", "", protocol);
+  return 0;
+}
+
+// A relay's age statement: "JG" birth years, "AK" with "+" a total-age class open upwards, other
+// "AK" youth classes by their letter; anything else stays open.
+XM_AGES relayAges(const DSV_RECORD& r, const char* protocol, const std::string& where) {
+  const std::string_view kind = r.value("werttyp");
+  const std::string min(r.value("min")), max(r.value("max"));
+  if (kind == "JG") return {XM_AGE_BIRTH, yearOrOpen(min, protocol, where), yearOrOpen(max, protocol, where)};
+  if (kind == "AK" && min.find('+') != std::string::npos)
+    return {XM_AGE_TOTAL, xmInt(min.substr(0, min.find('+'))), 0};
+  if (kind == "AK")
+    return {XM_AGE_YOUTH, xmInt(convYouthClass(min.substr(0, 1), CONV_DSV, CONV_DB)),
+            xmInt(convYouthClass(max.substr(0, 1), CONV_DSV, CONV_DB))};
+  return {};
+}
+
 template <typename T>
 T* byId(std::vector<T>& list, std::int64_t id) {
   for (T& item : list)
@@ -182,7 +208,7 @@ T* byId(std::vector<T>& list, std::int64_t id) {
 
 }  // namespace
 
-void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e) {
+void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e, const char* protocol) {
   auto value = [&data](const char* element, std::string_view attribute) {
     return defDsvValue(data, element, attribute);
   };
@@ -236,7 +262,7 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e) {
     a.eGender = xmCode<CONV_GENDER>(convGender, r->value("geschlecht"), CONV_DSV);
     const std::string dsvid(r->value("dsvid"));
     a.zLizenz = xmInt(dsvid) == 0 ? "" : dsvid;
-    a.iGeburt = xmInt(r->value("jg")) * 10000;
+    a.iGeburt = yearOrOpen(std::string(r->value("jg")), protocol, "PNMELDUNG " + name);
     a.zNation1 = std::string(r->value("nat1"));
     a.zNation2 = std::string(r->value("nat2"));
     a.zNation3 = std::string(r->value("nat3"));
@@ -246,19 +272,20 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e) {
       a->Handicap = XM_HANDICAP{std::string(r->value("dbsid")),   std::string(r->value("ipcid")),
                                 std::string(r->value("startkl")), std::string(r->value("startklb")),
                                 std::string(r->value("startkll")), std::string(r->value("exception"))};
+  std::int64_t line = 0;
   for (const auto& r : defDsvRecords(data, "startpn"))
     if (XM_ATHLETE* a = byId(c.Athletes, xmInt(r->value("persid"))))
-      a->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
+      a->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}, ++line});
   for (const auto& r : defDsvRecords(data, "stmeldung")) {
     XM_RELAY& t = c.Relays.emplace_back();
     t.iId = xmInt(r->value("stafid"));
     t.iNr = xmInt(r->value("nr"));
     t.zName = std::string(r->value("name"));
-    t.Ages = {XM_AGE_BIRTH, xmInt(r->value("min")) * 10000, xmInt(r->value("max")) * 10000};
+    t.Ages = relayAges(*r, protocol, "STMELDUNG " + std::string(r->value("nr")) + " " + t.zName);
   }
   for (const auto& r : defDsvRecords(data, "startst"))
     if (XM_RELAY* t = byId(c.Relays, xmInt(r->value("stafid"))))
-      t->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}});
+      t->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}, ++line});
   for (const auto& r : defDsvRecords(data, "staffelperson")) {
     XM_RELAY* t = byId(c.Relays, xmInt(r->value("stafid")));
     if (!t) continue;

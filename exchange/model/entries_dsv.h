@@ -10,5 +10,6 @@ struct DSV_DATA;
 void xmWriteEntriesDsv(const XM_ENTRIES& entries, DSV_DATA& data);
 
 // Fills empty entries from the data of a read file: one club; relays without gender, events
-// without id (the format has neither).
-void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& entries);
+// without id (the format has neither). Years that are no year stay 0, with a warning in the
+// protocol (none when nullptr).
+void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& entries, const char* protocol = nullptr);

@@ -200,19 +200,49 @@ std::int64_t dateValue(const LENEX_ELEMENT* element, std::string_view name) {
   return xmInt(convDate(attr(element, name), CONV_LENEX, CONV_DB));
 }
 
-// An ENTRY; its event number found through the event id.
-XM_START start(const LENEX_ELEMENT* entry, const XM_ENTRIES& e) {
+std::string trimmed(const std::string& text) {
+  const std::size_t from = text.find_first_not_of(" \t");
+  if (from == std::string::npos) return "";
+  return text.substr(from, text.find_last_not_of(" \t") + 1 - from);
+}
+
+// Event id -> number, the first EVENT of an id; an EVENT without id is named by no entry.
+using EventNumbers = std::unordered_map<std::int64_t, std::int64_t>;
+
+// An ENTRY; its event number found through the event id (0 when none, and for an entry without
+// id). Withdrawn (WDR) and not started (DNS), in any letter case, stay listed with their status.
+XM_START start(const LENEX_ELEMENT* entry, const EventNumbers& numbers, std::int64_t line) {
   XM_START s;
-  s.iEventId = xmInt(attr(entry, "eventid"));
-  for (const XM_EVENT& w : e.Events)
-    if (w.iId == s.iEventId) s.iWkNr = w.iNr;
+  s.iZeile = line;
+  const std::string& eventid = attr(entry, "eventid");
+  if (!trimmed(eventid).empty()) {
+    s.iEventId = dataTextToNumber(eventid);
+    auto it = numbers.find(s.iEventId);
+    if (it != numbers.end()) s.iWkNr = it->second;
+  }
   s.iZeit = xmInt(convTime(0, attr(entry, "entrytime"), CONV_LENEX, CONV_DB));
+  const std::string status = convToUpper(trimmed(attr(entry, "status")));
+  if (status == "WDR") s.eStatus = CONV_STATUS_WITHDRAWN;
+  if (status == "DNS") s.eStatus = CONV_STATUS_NOT_STARTED;
   for (const LENEX_ELEMENT* p = dataFirstRelayPosition(entry); p; p = defLenexNextSame(p))
     s.Legs.push_back({xmInt(attr(p, "athleteid")), xmInt(attr(p, "number"))});
   return s;
 }
 
-void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
+// The sessions whose JUDGEs name the official's id, in file order, with the DSV word of the role.
+void readJudges(const LENEX_ELEMENT* meet, const std::string& id, XM_OFFICIAL& o) {
+  if (id.empty()) return;  // an official without id is named by no JUDGE
+  for (const LENEX_ELEMENT* s = dataFirstSession(meet); s; s = defLenexNextSame(s))
+    for (const LENEX_ELEMENT* j = dataFirstJudge(s); j; j = defLenexNextSame(j)) {
+      if (attr(j, "officialid") != id) continue;
+      const std::string& role = attr(j, "role");
+      o.Sessions.push_back({xmInt(attr(s, "number")), role.empty() ? "" : convOfficialPosition(role, CONV_LENEX, CONV_DSV)});
+    }
+}
+
+void readClub(const LENEX_ELEMENT* meet, const LENEX_ELEMENT* club, std::int64_t year, const EventNumbers& numbers,
+              XM_ENTRIES& e) {
+  std::int64_t line = 0;
   XM_CLUB& c = e.Clubs.emplace_back();
   c.iKennzahl = xmInt(attr(club, "code"));
   c.zName = attr(club, "name");
@@ -244,7 +274,7 @@ void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
                                convSportClass(attr(h, "medley"), CONV_LENEX, CONV_DB, 2),
                                attr(h, "exception")};
     for (const LENEX_ELEMENT* entry = dataFirstEntry(x); entry; entry = defLenexNextSame(entry))
-      a.Starts.push_back(start(entry, e));
+      a.Starts.push_back(start(entry, numbers, ++line));
   }
   for (const LENEX_ELEMENT* x = dataFirstRelay(club); x; x = defLenexNextSame(x)) {
     XM_RELAY& r = c.Relays.emplace_back();
@@ -257,7 +287,7 @@ void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
     r.Ages.iMin = agemax == "-1" || agemax.empty() ? 0 : (year - xmInt(agemax)) * 10000;
     r.Ages.iMax = agemin == "-1" || agemin.empty() ? 0 : (year - xmInt(agemin)) * 10000;
     for (const LENEX_ELEMENT* entry = dataFirstEntry(x); entry; entry = defLenexNextSame(entry))
-      r.Starts.push_back(start(entry, e));
+      r.Starts.push_back(start(entry, numbers, ++line));
   }
   // The official's number follows the club code in its id.
   const std::string prefix = attr(club, "code");
@@ -270,6 +300,7 @@ void readClub(const LENEX_ELEMENT* club, std::int64_t year, XM_ENTRIES& e) {
     o.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
     o.iGruppe = xmInt(convOfficialGroup(attr(x, "grade"), CONV_DSV, CONV_DB));
     o.zLizenz = attr(x, "license");
+    readJudges(meet, id, o);
   }
 }
 
@@ -292,7 +323,7 @@ int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& e) {
     for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event)) {
       const LENEX_ELEMENT* style = dataGetSwimStyle(event);
       XM_EVENT& w = e.Events.emplace_back();
-      w.iId = xmInt(attr(event, "eventid"));
+      w.iId = dataTextToNumber(attr(event, "eventid"));
       w.iNr = xmInt(attr(event, "number"));
       w.iAbschnitt = s.iNr;
       w.eRound = xmCode<CONV_ROUND>(convRound, attr(event, "round"), CONV_LENEX);
@@ -304,8 +335,13 @@ int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& e) {
           xmInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
     }
   }
+  EventNumbers numbers;
+  for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session))
+    for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event))
+      if (!trimmed(attr(event, "eventid")).empty())
+        numbers.emplace(dataTextToNumber(attr(event, "eventid")), xmInt(attr(event, "number")));
   const std::int64_t year = lenexGetAgeDate(meet) / 10000;
   for (const LENEX_ELEMENT* club = dataFirstClub(meet); club; club = defLenexNextSame(club))
-    readClub(club, year, e);
+    readClub(meet, club, year, numbers, e);
   return 1;
 }

@@ -11,5 +11,6 @@ struct LENEX_DOCUMENT;
 void xmWriteEntriesLenex(const XM_ENTRIES& entries, LENEX_DOCUMENT* document);
 
 // Fills empty entries from the first MEET of the document; 0 without a MEET, else 1. Starts find
-// their event number through the event id; relays have no number inside the file (0).
+// their event number through the event id; relays have no number inside the file (0), their ages
+// become birth years of the age date's year; officials get the sessions their JUDGEs name.
 int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& entries);

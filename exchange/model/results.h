@@ -1,5 +1,5 @@
 // Results as exchange files carry them (results, splits, statuses), one form for every format's
-// reader and writer.
+// reader.
 #pragma once
 
 #include <cstdint>
@@ -16,44 +16,41 @@ struct XM_SPLIT {
   bool operator==(const XM_SPLIT&) const = default;
 };
 
-// A result of an athlete or a relay in the event of its number and round.
+// A result in the event of its number and round (0 and timed final when the file names no known
+// event). A result with a status does not count: its time is 0.
 struct XM_RESULT {
   std::int64_t iWkNr = 0;
   CONV_ROUND eRound = CONV_ROUND_TIMED_FINAL;
   std::int64_t iPlatz = 0;  // 0 = not placed
   std::int64_t iZeit = 0;
-  CONV_RESULT_STATUS eStatus = CONV_STATUS_OK;
-  std::string zBemerkung;
-  std::int64_t iReaktion = 0;  // reaction time; 0 = none
+  CONV_RESULT_STATUS eStatus = CONV_STATUS_OK;  // OK also for a status no code stands for
   std::vector<XM_SPLIT> Splits;
+  // Where the file holds it: DSV the number of its line among the result lines, LENEX its id.
+  std::int64_t iZeile = 0;
+  std::string zResultId;
   bool operator==(const XM_RESULT&) const = default;
 };
 
 struct XM_RESULT_ATHLETE {
+  std::int64_t iId = 0;  // number inside the file
   std::string zName, zVorname;
-  CONV_GENDER eGender = CONV_GENDER_FEMALE;
+  CONV_GENDER eGender = CONV_GENDER_UNKNOWN;
   std::int64_t iGeburt = 0;  // yyyymmdd; the year times 10000 where only the year is known
-  std::string zLizenz;
-  std::string zVerein;
-  std::int64_t iKennzahl = 0;  // the club's number
+  std::string zLizenz;       // registration number as given
   std::vector<XM_RESULT> Results;
   bool operator==(const XM_RESULT_ATHLETE&) const = default;
 };
 
-struct XM_RESULT_RELAY {
-  std::int64_t iNr = 0;
-  std::string zVerein;
-  std::int64_t iKennzahl = 0;
-  std::vector<XM_RESULT> Results;
-  std::vector<XM_RESULT_ATHLETE> Swimmers;  // by leg
-  bool operator==(const XM_RESULT_RELAY&) const = default;
+// A club as the file lists it, with the athletes whose results it holds.
+struct XM_RESULT_CLUB {
+  std::string zName;
+  std::int64_t iKennzahl = 0, iLsv = 0;
+  std::vector<XM_RESULT_ATHLETE> Athletes;
+  bool operator==(const XM_RESULT_CLUB&) const = default;
 };
 
 struct XM_RESULTS {
   std::string zName, zOrt;
-  XM_COURSE eCourse = XM_COURSE_NONE;
-  std::int64_t iDatumVon = 0, iDatumBis = 0;
-  std::vector<XM_RESULT_ATHLETE> Athletes;
-  std::vector<XM_RESULT_RELAY> Relays;
+  std::vector<XM_RESULT_CLUB> Clubs;
   bool operator==(const XM_RESULTS&) const = default;
 };

@@ -55,6 +55,16 @@ XM_ENTRIES sample() {
   return e;
 }
 
+// Where a start stood in the file is known only to what was read.
+void forgetLines(XM_ENTRIES& e) {
+  for (XM_CLUB& c : e.Clubs) {
+    for (XM_ATHLETE& a : c.Athletes)
+      for (XM_START& s : a.Starts) s.iZeile = 0;
+    for (XM_RELAY& r : c.Relays)
+      for (XM_START& s : r.Starts) s.iZeile = 0;
+  }
+}
+
 TEST(EntriesModel, DsvSevenGivesTheEntriesBack) {
   XM_ENTRIES e = sample();
   DSV_DATA data;
@@ -65,6 +75,7 @@ TEST(EntriesModel, DsvSevenGivesTheEntriesBack) {
   ASSERT_EQ(dsvReadFile(read, path, "Vereinsmeldeliste", 7), 1);
   XM_ENTRIES back;
   xmReadEntriesDsv(read, back);
+  forgetLines(back);
   // DSV has no entry deadline, no event ids, no relay gender, no official's gender or licence, and
   // birth years only.
   e.Meet.iMeldeschlussDatum = e.Meet.iMeldeschlussZeit = 0;
@@ -103,6 +114,7 @@ TEST(EntriesModel, LenexGivesTheEntriesBack) {
   XM_ENTRIES back;
   EXPECT_EQ(xmReadEntriesLenex(read, back), 1);
   dataFreeDocument(read);
+  forgetLines(back);
   // LENEX gives relays no number inside the file; officials have no sessions there, coaches no
   // place.
   XM_CLUB& c = e.Clubs.front();
