@@ -7,6 +7,7 @@
 #include "exchange/lenex/lenex.h"
 #include "exchange/model/entries_dsv.h"
 #include "exchange/model/entries_lenex.h"
+#include "rt/fs.h"
 #include "rt/sys.h"
 
 namespace {
@@ -129,6 +130,58 @@ TEST(EntriesModel, LenexGivesTheEntriesBack) {
   EXPECT_EQ(back.Clubs.front().Relays, c.Relays);
   EXPECT_EQ(back.Clubs.front().Officials, c.Officials);
   EXPECT_TRUE(back.Clubs.front() == c);
+}
+
+// What the reader decides for both entry imports: an entry finds the first EVENT of its id ("0" is
+// an id, a blank one names no event); WDR and DNS in any case and with blanks mark it withdrawn; an
+// official gets the sessions whose JUDGEs name his id, with the role as DSV word.
+TEST(EntriesModel, LenexEntriesFindTheirEventsAndStatusesAndOfficialsTheirSessions) {
+  const std::string path = rt::sysDataDir() + "status.lef";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      path,
+      R"(<?xml version="1.0" encoding="UTF-8"?><LENEX version="3.0"><MEETS><MEET name="Pokal" city="Kiel" nation="GER">)"
+      R"(<SESSIONS><SESSION number="1" date="2024-06-01"><EVENTS>)"
+      R"(<EVENT eventid="0" number="1"><SWIMSTYLE distance="50" relaycount="1" stroke="FREE"/></EVENT>)"
+      R"(<EVENT eventid="" number="2"><SWIMSTYLE distance="50" relaycount="1" stroke="BACK"/></EVENT>)"
+      R"(<EVENT eventid="7" number="3"><SWIMSTYLE distance="50" relaycount="1" stroke="BREAST"/></EVENT>)"
+      R"(<EVENT eventid="7" number="4"><SWIMSTYLE distance="50" relaycount="1" stroke="FLY"/></EVENT>)"
+      R"(</EVENTS><JUDGES><JUDGE officialid="4711005" role="STA"/><JUDGE officialid="9" role="FIN"/></JUDGES>)"
+      R"(</SESSION><SESSION number="2" date="2024-06-02"><JUDGES><JUDGE officialid="4711005"/></JUDGES></SESSION>)"
+      R"(</SESSIONS><CLUBS><CLUB name="SV Nord" code="4711" nation="GER"><ATHLETES>)"
+      R"(<ATHLETE athleteid="1" lastname="Berg" firstname="Anna" gender="F" birthdate="2010-03-15"><ENTRIES>)"
+      R"(<ENTRY eventid="0" entrytime="00:00:30.00"/><ENTRY eventid=""/><ENTRY eventid="7" status=" wdr "/>)"
+      R"(<ENTRY eventid="7" status="DNS"/><ENTRY eventid="8"/></ENTRIES></ATHLETE></ATHLETES>)"
+      R"(<OFFICIALS><OFFICIAL officialid="4711005" lastname="Richter" firstname="Rita"/></OFFICIALS>)"
+      R"(</CLUB></CLUBS></MEET></MEETS></LENEX>)"));
+  LENEX_DOCUMENT* document = lenexReadFile(path);
+  ASSERT_NE(document, nullptr);
+  XM_ENTRIES e;
+  ASSERT_EQ(xmReadEntriesLenex(document, e), 1);
+  dataFreeDocument(document);
+  ASSERT_EQ(e.Clubs.size(), 1u);
+  ASSERT_EQ(e.Clubs[0].Athletes.size(), 1u);
+  struct Want {
+    std::int64_t wknr;
+    CONV_RESULT_STATUS status;
+  };
+  const Want want[] = {{1, CONV_STATUS_OK},
+                       {0, CONV_STATUS_OK},
+                       {3, CONV_STATUS_WITHDRAWN},
+                       {3, CONV_STATUS_NOT_STARTED},
+                       {0, CONV_STATUS_OK}};
+  const std::vector<XM_START>& starts = e.Clubs[0].Athletes[0].Starts;
+  ASSERT_EQ(starts.size(), 5u);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(starts[i].iWkNr, want[i].wknr);
+    EXPECT_EQ(starts[i].eStatus, want[i].status);
+    EXPECT_EQ(starts[i].iZeile, static_cast<std::int64_t>(i + 1));
+  }
+  EXPECT_EQ(starts[0].iZeit, 3000);
+  ASSERT_EQ(e.Clubs[0].Officials.size(), 1u);
+  EXPECT_EQ(e.Clubs[0].Officials[0].iId, 5);
+  EXPECT_EQ(e.Clubs[0].Officials[0].Sessions,
+            (std::vector<XM_OFFICIAL::SESSION>{{1, "STA"}, {2, ""}}));
 }
 
 }  // namespace
