@@ -257,8 +257,7 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e, const char* protocol) {
     XM_ATHLETE& a = c.Athletes.emplace_back();
     a.iId = xmInt(r->value("persid"));
     const std::string name(r->value("name"));
-    a.zName = miscSplitName(name, 0);
-    a.zVorname = miscSplitName(name, 1);
+    xmSplitPersonName(name, a.zName, a.zVorname);
     a.eGender = xmCode<CONV_GENDER>(convGender, r->value("geschlecht"), CONV_DSV);
     const std::string dsvid(r->value("dsvid"));
     a.zLizenz = xmInt(dsvid) == 0 ? "" : dsvid;
@@ -299,15 +298,15 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e, const char* protocol) {
     XM_OFFICIAL& o = c.Officials.emplace_back();
     o.iId = xmInt(r->value("karinr"));
     const std::string name(r->value("name"));
-    o.zName = miscSplitName(name, 0);
-    o.zVorname = miscSplitName(name, 1);
+    xmSplitPersonName(name, o.zName, o.zVorname);
     o.iGruppe = xmInt(convOfficialGroup(r->value("gruppe"), CONV_DSV, CONV_DB));
   }
   for (const auto& r : defDsvRecords(data, "kariabschnitt"))
     if (XM_OFFICIAL* o = byId(c.Officials, xmInt(r->value("karinr"))))
       o->Sessions.push_back({xmInt(r->value("absnr")), std::string(r->value("einsatz"))});
   for (const auto& r : defDsvRecords(data, "trainer")) {
-    const std::string name(r->value("name"));
-    c.Coaches.push_back({xmInt(r->value("trainr")), miscSplitName(name, 0), miscSplitName(name, 1)});
+    XM_COACH& t = c.Coaches.emplace_back();
+    t.iId = xmInt(r->value("trainr"));
+    xmSplitPersonName(std::string(r->value("name")), t.zName, t.zVorname);
   }
 }

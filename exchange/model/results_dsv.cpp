@@ -17,8 +17,7 @@ XM_RESULT_ATHLETE person(const DSV_RECORD& r) {
   XM_RESULT_ATHLETE a;
   a.iId = xmInt(r.value("persid"));
   const std::string name(r.value("name"));
-  a.zName = miscSplitName(name, 0);
-  a.zVorname = miscSplitName(name, 1);
+  xmSplitPersonName(name, a.zName, a.zVorname);
   a.eGender = xmCode<CONV_GENDER>(convGender, r.value("geschlecht"), CONV_DSV);
   a.iGeburt = xmInt(r.value("jg")) * 10000;
   a.zLizenz = std::string(r.value("dsvid"));

@@ -19,6 +19,19 @@ void xmSetContactName(XM_CONTACT& contact, const std::string& name) {
   contact.zName = contact.zName.substr(blank + 1);
 }
 
+void xmSplitPersonName(const std::string& name, std::string& surname, std::string& firstName) {
+  const std::size_t comma = name.find(',');
+  if (comma == std::string::npos || name.find(',', comma + 1) == std::string::npos) {
+    surname = miscSplitName(name, 0);
+    firstName = miscSplitName(name, 1);
+    return;
+  }
+  // A further comma ends the first name ("Berg, Hans, Dr.").
+  const std::size_t next = name.find(',', comma + 1);
+  surname = miscSplitName(name.substr(0, next), 0);
+  firstName = miscSplitName(name.substr(0, next), 1);
+}
+
 std::int64_t xmLeadingInteger(const std::string& text) {
   std::int64_t value = 0;
   for (char c : text) {

@@ -47,5 +47,8 @@ std::string xmContactName(const XM_CONTACT& contact);
 // Sets surname and first name of the contact from a file's name: "Last, First" at the comma,
 // "First von Last" before " von ", else "First Last" at the last blank.
 void xmSetContactName(XM_CONTACT& contact, const std::string& name);
+// Surname and first name of a person's name in a file: "Last, First" at the comma (a further comma
+// ends the first name), "First von Last" before " von ", else all surname.
+void xmSplitPersonName(const std::string& name, std::string& surname, std::string& firstName);
 // The leading digits of a registration number as a number (0 without any).
 std::int64_t xmLeadingInteger(const std::string& text);

@@ -184,4 +184,25 @@ TEST(EntriesModel, LenexEntriesFindTheirEventsAndStatusesAndOfficialsTheirSessio
             (std::vector<XM_OFFICIAL::SESSION>{{1, "STA"}, {2, ""}}));
 }
 
+// The one reading of a person's name in DSV lines, for the entry imports of both sides and the
+// result import.
+TEST(EntriesModel, PersonNamesSplitAtTheCommaOrBeforeVon) {
+  const struct {
+    const char* name;
+    const char* surname;
+    const char* firstName;
+  } cases[] = {
+      {"Berg, Hans", "Berg", "Hans"},          {"Meier , Anna ", "Meier", "Anna"},
+      {"Berg, Hans, Dr.", "Berg", "Hans"},     {"Hans von Berg", "von Berg", "Hans"},
+      {"Berg", "Berg", ""},                    {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string surname, firstName;
+    xmSplitPersonName(c.name, surname, firstName);
+    EXPECT_EQ(surname, c.surname);
+    EXPECT_EQ(firstName, c.firstName);
+  }
+}
+
 }  // namespace
