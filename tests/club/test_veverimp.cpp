@@ -108,7 +108,8 @@ TEST_F(VeverimpTest, LenexDefinitionFillsTheModel) {
   EXPECT_EQ(d.zWeb, "https://example.org");
   EXPECT_EQ(d.iDatumVon, 20240531);  // earliest and latest session
   EXPECT_EQ(d.iDatumBis, 20240601);
-  EXPECT_EQ(d.mAbschnitt[1].iEinlass, 80000);
+  EXPECT_EQ(d.mAbschnitt[1].iEinlass, 0);  // LENEX gives the warm-up start, not when doors open
+  EXPECT_EQ(d.mAbschnitt[1].iEinschwimmen, 80000);
   ASSERT_EQ(d.mWettkampf.size(), 4u);
   EXPECT_LT(d.mWettkampf[0].iSchwimmart, 0);
   EXPECT_EQ(d.mWettkampf[1].iMeldegeld, 350);
