@@ -243,6 +243,7 @@ std::int64_t writeAgeDate(const XM_MEETDEF& d, LENEX_ELEMENT* meet) {
   std::int64_t day = d.iAltersstichtag;
   if (day == 0 && !d.Sessions.empty()) day = d.Sessions.front().iDatum;
   if (day / 10000 == 0) return 0;
+  if (day % 10000 == 0) day += 1231;  // a whole year counts at its end
   LENEX_ELEMENT* ageDate = dataGetOrAddChild(meet, "AGEDATE");
   if (hasBirthYears(d)) {
     setAttr(ageDate, "type", "YEAR");

@@ -346,4 +346,20 @@ TEST_F(VeverimpTest, DecliningUnassignedStrokesWritesNothing) {
   EXPECT_EQ(count(DB_CLUB, "veranstaltung"), 0);
 }
 
+
+// A minimum (slowest-qualifying) time standard limits no entry: the club side stores only MAXIMUM
+// lists and lists without type as qualifying times and names the others in the protocol.
+TEST_F(VeverimpTest, OnlyMaximumTimeStandardsAreQualifyingTimes) {
+  std::string text = kVeverimpLenex;
+  const std::string maximum = "name=\"Normen\" course=\"LCM\" gender=\"F\" type=\"MAXIMUM\"";
+  ASSERT_NE(text.find(maximum), std::string::npos);
+  text.replace(text.find(maximum), maximum.size(), "name=\"Normen\" course=\"LCM\" gender=\"F\" type=\"MINIMUM\"");
+  const VEVERIMP_DEFINITION d = read("minimum.lef", text);
+  ASSERT_EQ(d.mPflichtzeit.size(), 1u);
+  EXPECT_EQ(d.mPflichtzeit[0].iWkNr, 3);
+  EXPECT_NE(protocol().find("1|Zeitstandardliste MINIMUM|Die Zeitstandardliste \"Normen\" (Nr. 7) hat den Typ MINIMUM"),
+            std::string::npos)
+      << protocol();
+}
+
 }  // namespace

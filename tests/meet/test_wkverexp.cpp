@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "../db/writers_test.h"
 #include "../common/dsv7_check.h"
@@ -500,7 +501,37 @@ const char* const kForeignLenex =
     "<SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/></TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST>"
     "</TIMESTANDARDLISTS></LENEX>\n";
 
-// What a stored meet holds, per table, for comparing two meets.
+// A DSV definition as other programs write it: only meet-wide fees besides one event's own, no
+// bank account or remarks, a contact person "First Last", an event open to all, two qualifying
+// times of one event with equal bounds.
+const char* const kForeignDsv =
+    "FORMAT:Wettkampfdefinitionsliste;7;\r\n"
+    "ERZEUGER:Fremdprogramm;2.0;info@example.org;\r\n"
+    "VERANSTALTUNG:Fremdmeeting;Kiel;25;AUTOMATISCH;\r\n"
+    "VERANSTALTUNGSORT:Hallenbad Nord;Hafen 1;24103;Kiel;GER;;;;\r\n"
+    "AUSSCHREIBUNGIMNETZ:;\r\n"
+    "VERANSTALTER:SV Nord;\r\n"
+    "AUSRICHTER:SG Förde;Hans Berg;Weg 2;24104;Kiel;GER;;;hans@example.org;\r\n"
+    "MELDEADRESSE:Meier, Anna;Hafen 1;24103;Kiel;GER;;;anna@example.org;\r\n"
+    "MELDESCHLUSS:20.05.2024;18:00;\r\n"
+    "ABSCHNITT:1;01.06.2024;08:00;08:30;09:00;N;\r\n"
+    "ABSCHNITT:2;02.06.2024;;;10:00;N;\r\n"
+    "WETTKAMPF:1;E;1;1;100;F;GL;W;SW;;;\r\n"
+    "WETTKAMPF:2;E;1;4;50;F;GL;X;SW;;;\r\n"
+    "WETTKAMPF:3;E;2;1;50;R;GL;M;SW;;;\r\n"
+    "WERTUNG:1;E;1;JG;2010;2012;W;Jahrgang 2010-2012;\r\n"
+    "WERTUNG:2;E;2;JG;0;0;X;Offen;\r\n"
+    "WERTUNG:3;E;3;JG;0;2009;M;Jahrgang 2009 und älter;\r\n"
+    "PFLICHTZEIT:1;E;JG;2010;2012;00:01:20,00;W;\r\n"
+    "PFLICHTZEIT:1;E;JG;2010;2012;00:01:25,00;W;\r\n"
+    "MELDEGELD:Einzelmeldegeld;3,50;;\r\n"
+    "MELDEGELD:Staffelmeldegeld;8,00;;\r\n"
+    "MELDEGELD:Wkmeldegeld;3,00;3;\r\n"
+    "DATEIENDE\r\n";
+
+// What a stored meet holds, per table, for comparing two meets. DSV knows no warm-up time (it
+// goes out as the doors-open time), LENEX no doors-open time: the two are compared apart only
+// where both files are LENEX.
 std::vector<std::string> stored(const std::function<std::vector<std::string>(const std::string&)>& rows,
                                 const std::string& meet, bool lenex) {
   const std::string of = " JOIN abschnitt a ON a.id = w.abschnitt WHERE a.veranstaltung = " + meet;
@@ -509,7 +540,6 @@ std::vector<std::string> stored(const std::function<std::vector<std::string>(con
     all.push_back("-- " + title);
     for (const std::string& r : rows(sql)) all.push_back(r);
   };
-  // DSV knows no warm-up time (it goes out as the doors-open time), LENEX no doors-open time.
   add("Abschnitte", "SELECT nr, datum, beginn, karisitzung, " +
                         std::string(lenex ? "einlass, einschwimmen" : "einlass + einschwimmen") +
                         " FROM abschnitt WHERE veranstaltung = " + meet + " ORDER BY nr");
@@ -524,7 +554,9 @@ std::vector<std::string> stored(const std::function<std::vector<std::string>(con
 
 }  // namespace
 
-class WkverexpForeign : public WkverexpTest, public testing::WithParamInterface<const char*> {
+// Source file, target extension.
+class WkverexpForeign : public WkverexpTest,
+                        public testing::WithParamInterface<std::tuple<const char*, const char*>> {
  protected:
   // Imports the text as a new meet; its id.
   std::string import(const std::string& name, const std::string& text, const std::string& meetName) {
@@ -546,37 +578,52 @@ class WkverexpForeign : public WkverexpTest, public testing::WithParamInterface<
   }
 };
 
-// A meet imported from another program's LENEX file goes out in each format and comes back with
-// the same sessions, events, age groups with their names, fees and qualifying times; the DSV7 file
-// passes the strict reader.
-TEST_P(WkverexpForeign, ALenexImportedMeetReadsBackTheSame) {
-  const std::string meet = import("fremd.lef", kForeignLenex, "Fremdpokal");
+// A meet imported from another program's LENEX or DSV file goes out in each format and comes back
+// with the same sessions, events, age groups with their names, fees and qualifying times; the DSV7
+// file passes the strict reader.
+TEST_P(WkverexpForeign, AnImportedMeetReadsBackTheSame) {
+  const std::string source = std::get<0>(GetParam());
+  const std::string target = std::get<1>(GetParam());
+  const bool fromLenex = source == "lef";
+  const std::string meet =
+      import("quelle." + source, fromLenex ? kForeignLenex : kForeignDsv, "Fremdpokal");
   ASSERT_FALSE(meet.empty());
-  const std::string path = dir + "fremd." + GetParam();
+  const std::string path = dir + "fremd." + target;
   messages.clear();
   ASSERT_EQ(wkverexpWriteFile(std::stoll(meet), everything(std::stoll(meet)), path), 1) << ::testing::PrintToString(messages);
   EXPECT_EQ(messages, (std::vector<std::string>{"16|Der Dateiexport ist abgeschlossen."}));
-  const bool lenex = std::string(GetParam()) != "dsv7";
-  if (!lenex) EXPECT_DSV7_STRICT_OK(path);
+  const bool lenex = target == "lef";
+  if (target == "dsv7") EXPECT_DSV7_STRICT_OK(path);
   std::string text;
   ASSERT_TRUE(rt::fsReadFile(path, text));
   EXPECT_EQ(text.find("BANKVERBINDUNG"), std::string::npos);
   EXPECT_EQ(text.find("BESONDERES"), std::string::npos);
 
-  ASSERT_TRUE(rt::fsCopy(path, dir + "zurueck." + GetParam()));
+  ASSERT_TRUE(rt::fsCopy(path, dir + "zurueck." + target));
   WKVERIMP_DEFINITION d;
-  ASSERT_EQ(wkverimpReadFile(d, dir + "zurueck." + GetParam()), 1);
+  ASSERT_EQ(wkverimpReadFile(d, dir + "zurueck." + target), 1);
   EXPECT_EQ(findings(kWkverimpProtocol).find("Pflichtattribut"), std::string::npos) << findings(kWkverimpProtocol);
   d.Veranstaltung.zName = "Kopie";
   ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
   const std::string copy = value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = 'Kopie'");
   auto query = [this](const std::string& sql) { return rows(DB_COMPETITION, sql); };
-  const std::vector<std::string> original = stored(query, meet, lenex);
-  EXPECT_EQ(stored(query, copy, lenex), original);
-  // What the original holds: the minimum list set no qualifying time; the relay without age
-  // group and gender is open and mixed.
+  const bool apart = lenex && fromLenex;
+  const std::vector<std::string> original = stored(query, meet, apart);
+  EXPECT_EQ(stored(query, copy, apart), original);
+  // What the original holds: two qualifying times of event 1 (the minimum list set none).
   EXPECT_NE(std::find(original.begin(), original.end(), "1|0|20100000|20120000|8000"), original.end());
   EXPECT_NE(std::find(original.begin(), original.end(), "1|0|20100000|20120000|8500"), original.end());
+  if (!fromLenex) {
+    // Meet-wide fees where an event has none; the contact person of the record.
+    EXPECT_NE(std::find(original.begin(), original.end(), "1|1|1|100|0|0|0|350"), original.end());
+    EXPECT_NE(std::find(original.begin(), original.end(), "2|1|4|50|0|2|0|800"), original.end());
+    EXPECT_NE(std::find(original.begin(), original.end(), "3|2|1|50|2|1|0|300"), original.end());
+    EXPECT_EQ(value(DB_COMPETITION, "SELECT p.name, p.vorname FROM person p JOIN veranstaltung v"
+                                    " ON v.verantwortlicher = p.id WHERE v.id = " + meet),
+              "Berg|Hans");
+    return;
+  }
+  // The relay without age group and gender is open and mixed.
   EXPECT_EQ(std::count_if(original.begin(), original.end(), [](const std::string& r) { return r.rfind("1|0|", 0) == 0; }),
             4);  // two rankings and two qualifying times of event 1
   EXPECT_NE(std::find(original.begin(), original.end(), "2|1|4|50|0|2|0|800"), original.end());
@@ -586,7 +633,8 @@ TEST_P(WkverexpForeign, ALenexImportedMeetReadsBackTheSame) {
             1);  // the session without events
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, WkverexpForeign, testing::Values("dsv7", "lef"));
+INSTANTIATE_TEST_SUITE_P(Formats, WkverexpForeign,
+                         testing::Combine(testing::Values("lef", "dsv7"), testing::Values("dsv7", "lef", "dsv6")));
 
 // A meet without bank account and remarks writes neither record: both would be empty lines that
 // readers refuse.
