@@ -7,6 +7,7 @@
 #include "club/testedit_page.h"
 #include "club/vemeldedit_page.h"
 #include "meet/wkmeldedit_page.h"
+#include "meet/wkmeldimp.h"
 #include "meet/wkprot.h"
 #include "rt/date.h"
 #include "swim/normtab.h"
@@ -44,14 +45,20 @@ class TimeFieldsTest : public MeetPageTest {
           "INSERT INTO testsatz (id, testtyp, datum) VALUES (0, 0, 20240601)",
           "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 0, 1, 6530)"});
     // Host: Bea Adler's start of 1:00,00 in heat 1 lane 3 of the open 100 m Freistil of the
-    // "Sommerfest", swum in 1:01,00.
+    // "Sommerfest", swum in 1:01,00, and SV Nord's relay "Erste" entered with 2:00,00.
     meets();
     wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art) VALUES (1, 1, "
         "1, 1, '100 m Freistil', 1, 100, 0, 2, 0)",
         "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (1, 1, 1, 0, 0)",
         "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (11, 1, 1, 0, 0, 0, '')",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES (101, 1, "
-        "-1, 1, 11, 3, 6000, 6100, 0)"});
+        "-1, 1, 11, 3, 6000, 6100, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art) VALUES (2, 1, "
+        "2, 2, '4 x 50 m Freistil', 4, 50, 0, 2, 0)",
+        "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (2, 1, 0, 0, 0)",
+        "INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 2, 0, 0, 0, 1)",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (102, -1, 1, 2, "
+        "-1, -1, 12000, 0)"});
     // Tables: a qualifying-time table whose first value is 1:05,32.
     rt::fsMakeDirs(dataDir() + "listen/normtabelle/");
     ASSERT_TRUE(rt::fsCopy(std::string(QUV_TEST_DATA) + "/swim/normtab-years.xml",
@@ -62,12 +69,13 @@ class TimeFieldsTest : public MeetPageTest {
     vemeldeditReset();
     wkmeldeditReset();
     wkprotReset();
+    wkmeldimpVereine().clear();
     MeetPageTest::TearDown();
   }
   void addPageModules() override {
     MeetPageTest::addPageModules();
     for (const char* m : {"veergedit", "vemeldedit", "wkmeergedit", "wkmeldedit", "normtab", "zpunkte", "verdef",
-                          "testedit", "wkprot"})
+                          "testedit", "wkprot", "log", "wkmeldimp"})
       addModule(m);
   }
 
@@ -103,6 +111,39 @@ class TimeFieldsTest : public MeetPageTest {
   static std::string wk1(const std::string& sql) {
     const std::vector<std::string> rows = q(sql);
     return rows.empty() ? "" : rows[0];
+  }
+  // Reads an entry file of SV Nord for the "Sommerfest" on the import page and shows its first
+  // individual entry: Ida Kurz with 1:10,00 in event 1; the relay with 2:20,00 in event 2.
+  static void readEntries() {
+    const std::string dir = dataDir() + "meldungen/";
+    rt::fsMakeDirs(dir);
+    ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "nord.dsv7",
+                                      "FORMAT:Vereinsmeldeliste;7;\r\n"
+                                      "ERZEUGER:Meldeprogramm;4.2.1;info@example.org;\r\n"
+                                      "VERANSTALTUNG:Sommerfest;Kiel;25;AUTOMATISCH;\r\n"
+                                      "ABSCHNITT:1;01.08.2024;09:00;N;\r\n"
+                                      "WETTKAMPF:1;V;1;;100;F;GL;X;;;\r\n"
+                                      "WETTKAMPF:2;V;1;4;50;F;GL;X;;;\r\n"
+                                      "VEREIN:SV Nord;1234;6;GER;\r\n"
+                                      "ANSPRECHPARTNER:Müller, Anna;Hafenstraße 3;24103;Kiel;GER;0431 123;;a@example.org;\r\n"
+                                      "PNMELDUNG:Kurz, Ida;;1;W;2011;;1;GER;;;\r\n"
+                                      "STARTPN:1;1;00:01:10,00;\r\n"
+                                      "STMELDUNG:1;1;JG;2008;2012;SV Nord;\r\n"
+                                      "STARTST:1;2;00:02:20,00;\r\n"
+                                      "DATEIENDE\r\n"));
+    wkmeldimpVereine().clear();
+    // Whatever the reading asks is answered with its first button; it is not under test here.
+    allBoxes([&] {
+      menu(50);
+      rt::guiSetState(id("#OPT_WKMELDIMP_QUELLEDATEI"), 1);
+      click("#OPT_WKMELDIMP_QUELLEDATEI");
+      type("#STR_WKMELDIMP_QUELLE", dir + "nord.dsv7");
+      click("#BUT_WKMELDIMP_QUELLELESEN");
+      if (uiContainerStack(3) == id("#CON_LOG")) click("#BUT_LOG_WEITER");
+    });
+    ASSERT_EQ(uiContainerStack(3), id("#CON_WKMELDIMP"));
+    choose("#LIV_WKMELDIMP_VEREINE", 0);
+    choose("#LII_WKMELDIMP_EINZELMELDUNG", 0);
   }
   // Runs the action and answers every box it shows with its first button; gives the boxes in the
   // order they came. A second box after the refusal is counted, not left waiting.
@@ -208,7 +249,7 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
        },
        "#STR_TESTEDIT_WERT", "1:05,30", [] { click("#BUT_TESTEDIT_WEITER"); },
        [] { return club1("SELECT wert FROM testeintrag WHERE id = 0"); }, "6530", kValueMessage},
-      {"Meldungen bearbeiten (Ausrichter)",
+      {"Meldungen bearbeiten (Ausrichter): Einzel",
        [] {
          menu(49);
          pickRow("#LII_WKMELDEDIT_SPORTLER", rowWith("#LII_WKMELDEDIT_SPORTLER", 1, "Adler"));
@@ -216,6 +257,25 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
        },
        "#STR_WKMELDEDIT_EINZELZEIT", "1:00,00", [] { click("#BUT_WKMELDEDIT_EINZELOK"); },
        [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); }, "6000", kTimeMessage},
+      {"Meldungen bearbeiten (Ausrichter): Staffel",
+       [] {
+         menu(49);
+         choose("#PAN_WKMELDEDIT", 1);
+         pickRow("#LII_WKMELDEDIT_STAFFEL", 0);
+         pickRow("#LII_WKMELDEDIT_STAFFELMELDUNG", 0);
+       },
+       "#STR_WKMELDEDIT_STAFFELZEIT", "2:00,00", [] { click("#BUT_WKMELDEDIT_STAFFELOK"); },
+       [] { return wk1("SELECT meldezeit FROM start WHERE id = 102"); }, "12000", kTimeMessage},
+      {"Meldungen importieren: Einzel", [] { readEntries(); }, "#STR_WKMELDIMP_EINZELZEIT", "1:10,00",
+       [] { click("#BUT_WKMELDIMP_EINZELSPEICHERN"); },
+       [] { return rt::guiGetItemText(id("#LII_WKMELDIMP_EINZELMELDUNG"), 0, 6); }, "1:10,00", kTimeMessage},
+      {"Meldungen importieren: Staffel",
+       [] {
+         readEntries();
+         choose("#LII_WKMELDIMP_STAFFELMELDUNG", 0);
+       },
+       "#STR_WKMELDIMP_STAFFELZEIT", "2:20,00", [] { click("#BUT_WKMELDIMP_STAFFELSPEICHERN"); },
+       [] { return rt::guiGetItemText(id("#LII_WKMELDIMP_STAFFELMELDUNG"), 0, 3); }, "2:20,00", kTimeMessage},
       {"Meldeergebnis bearbeiten",
        [] {
          menu(55);
