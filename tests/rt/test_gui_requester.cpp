@@ -179,7 +179,7 @@ TEST_F(GuiGermanDialogs, FileSizesReadGerman) {
   poll.start();
   EXPECT_EQ(guiOpenFileRequester("Datei öffnen", dir, "DSV-Dateien|*.dsv7"), "");
   EXPECT_EQ(sizes["Meldungen SV Nord.dsv7"], QStringLiteral("40 Bytes"));
-  EXPECT_EQ(sizes["gross.dsv7"], QStringLiteral("1,5 KB"));
+  EXPECT_EQ(sizes["gross.dsv7"], QStringLiteral("1,5 kB"));
   std::filesystem::remove_all(dir);
 }
 

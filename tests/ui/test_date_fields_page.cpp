@@ -48,8 +48,8 @@ class DateFieldsTest : public MeetPageTest {
 };
 
 TEST_F(DateFieldsTest, TextThatFormsNoDateKeepsTheDateInEveryDateField) {
-  // No such day, no such month, letters, and digits that form no date.
-  const char* const typed[] = {"31.09.2012", "12.13.2012", "ab.cd.efgh", "99999999"};
+  // No such day, no such month, letters, and digits that form no date; then a date.
+  const char* const typed[] = {"31.09.2012", "12.13.2012", "ab.cd.efgh", "99999999", "01.02.2013"};
   int fieldsSeen = 0;
   for (const auto& [page, fields] : dateFields()) {
     show(std::string("#CON_") + page);
@@ -76,7 +76,8 @@ TEST_F(DateFieldsTest, TextThatFormsNoDateKeepsTheDateInEveryDateField) {
         QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
         QApplication::sendEvent(edit, &left);
         pump();
-        EXPECT_EQ(rt::guiDateGet(g), 20240915);
+        // The last text is a date: the field does read what is typed.
+        EXPECT_EQ(rt::guiDateGet(g), std::string(bad) == "01.02.2013" ? 20130201 : 20240915);
       }
     }
   }
