@@ -394,7 +394,8 @@ void definePanelTexts() {
   heading("#TXT_PREFS_TEXTS", "Textbausteine");
   dlgHBox("item:2");
   dlgFrame("", "Vorhandene Textbausteine");
-  dlgGadget("listview", "#LIV_PREFS_TEXTSLIST", "", "", 200);
+  // Wide enough for the program's longest template name ("Vereinsmeldung-Versicherung-...").
+  dlgGadget("listview", "#LIV_PREFS_TEXTSLIST", "", "", 320);
   dlgClose();
   dlgFrame("", "Textbaustein bearbeiten");
   dlgGridBox(2, "item:2", "item:3");

@@ -329,7 +329,7 @@ int veergeditSaveStart() {
   const std::int64_t status = rt::guiGetState(g(COM_WKSTATUS));
   std::string timeField = "0:00,00";
   std::int64_t hundredths = 0;
-  if (!(status >= 1 && status <= 5) && !uiClassReadTime(g(STR_WKENDZEIT), timeField, hundredths)) return 0;
+  if (!(status >= 1 && status <= 5) && !uiClassReadTime(g(STR_WKENDZEIT), timeField, hundredths)) return -1;
   rt::guiSetText(g(STR_WKENDZEIT), timeField);
   std::int64_t place = miscTextToInt(rt::guiGetText(g(STR_WKPLATZIERUNG)));
   if (status >= 1 && status <= 5) {
@@ -377,7 +377,7 @@ int veergeditSaveBestTime() {
   const std::string distanceText = rt::guiGetItemText(g(COM_BZSTRECKE), item);
   std::string timeField;
   std::int64_t hundredths = 0;
-  if (!uiClassReadTime(g(STR_BZZEIT), timeField, hundredths)) return 0;
+  if (!uiClassReadTime(g(STR_BZZEIT), timeField, hundredths)) return -1;
   rt::guiSetText(g(STR_BZZEIT), timeField);
   return veergeditSaveBestTimeData(rt::guiGetData(g(STR_BZZEIT)), athlete, miscSplitStrecke(distanceText, 1),
                                    miscSplitStrecke(distanceText, 2), course(), timeValue(timeField));
@@ -510,7 +510,8 @@ void veergeditUiEvents(UI_EVENT* event) {
   } else if (gadget == g(COM_WKWETTKAMPF)) {
     veergeditLoadStart();
   } else if (gadget == g(BUT_WKOK)) {
-    if (!veergeditSaveStart()) showError("Beim Aktualisieren der Zeit ist ein Fehler aufgetreten.");
+    // A refused time has said so itself; a second box would report a failure that did not happen.
+    if (veergeditSaveStart() == 0) showError("Beim Aktualisieren der Zeit ist ein Fehler aufgetreten.");
     veergeditFillCompetitions();
   } else if (gadget == g(BUT_WKDEL)) {
     if (!veergeditDeleteStart()) showError("Beim Löschen der Zeit ist ein Fehler aufgetreten.");
@@ -530,7 +531,7 @@ void veergeditUiEvents(UI_EVENT* event) {
              gadget == g(OPT_BZ50) || gadget == g(OPT_BZFW)) {
     veergeditLoadBestTime();
   } else if (gadget == g(BUT_BZOK)) {
-    if (!veergeditSaveBestTime()) showError("Beim Aktualisieren der Bestzeit ist ein Fehler aufgetreten.");
+    if (veergeditSaveBestTime() == 0) showError("Beim Aktualisieren der Bestzeit ist ein Fehler aufgetreten.");
     veergeditLoadBestTime();
   } else if (gadget == g(BUT_BZNEU)) {
     uiProgressWindow(4, "Bestzeiten werden neu berechnet", 0);

@@ -11,6 +11,7 @@
 #include "meet/wksetzen.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
+#include "rt/utf8.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -189,6 +190,16 @@ void wksetzenHookUiLoaded() {
   uiListAddColumn(list, 1, "Wettkampf", 8, "\\d+", -1);
   uiListAddColumn(list, 2, "Name", 20, ".*", -1);
   uiListAddColumn(list, 3, "Sortierung", 19, ".*", -1);
+  // The seeding modes are long fixed texts: the column shows the longest whole.
+  std::string longest;
+  for (std::int64_t mode = 0; mode <= 3; ++mode) {
+    WKSETZEN_UEBERSICHT r;
+    r.iSortierung = mode;
+    r.iSortierungRf = 1;
+    const std::string t = wksetzenOverviewTexts(r)[3];
+    if (rt::utf8Decode(t).size() > rt::utf8Decode(longest).size()) longest = t;
+  }
+  uiListColumnFits(list, 3, longest);
   uiListAddColumn(list, 4, "Status", 10, ".*", -1);
   uiListAddColumn(list, 5, "gesetzt am", 15, "\\d{1,2}\\.\\d{1,2}\\.\\d{4}", -1);
   uiListAddColumn(list, 6, "Bemerkung", 20, ".*", -1);

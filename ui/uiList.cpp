@@ -59,7 +59,7 @@ const char* widestSample(const std::string& pattern) {
 }
 
 // Each column's share of the usable width, but never narrower than its title and, for dates and
-// times, than such a value. What the narrow columns need beyond their shares is taken from the
+// times, than such a value (or than the text the page gave it). What the narrow columns need beyond their shares is taken from the
 // columns that have room to spare, as far as they have it, so the columns still fit the list.
 // A column of 0 percent stays hidden.
 std::map<std::int64_t, int> columnWidths(long long list, const UI_LIST& l, std::int64_t usable) {
@@ -67,7 +67,8 @@ std::map<std::int64_t, int> columnWidths(long long list, const UI_LIST& l, std::
   std::int64_t total = 0, spare = 0;
   for (const auto& [index, c] : l.columns) {
     std::int64_t share = std::max<std::int64_t>(usable * c.width / 100, 0);
-    int min = c.width > 0 ? rt::guiColumnMinWidth(list, static_cast<int>(index), widestSample(c.pattern)) : 0;
+    const std::string sample = c.widest.empty() ? widestSample(c.pattern) : c.widest;
+    int min = c.width > 0 ? rt::guiColumnMinWidth(list, static_cast<int>(index), sample) : 0;
     width[index] = static_cast<int>(std::max<std::int64_t>(share, min));
     need[index] = min;
     total += width[index];
@@ -177,6 +178,20 @@ void uiListAddColumn(const std::string& list, std::int64_t column, const std::st
   c.pattern = pattern;
   c.alignment = alignment;
   c.width = width;
+  c.widest.clear();
+}
+
+void uiListColumnFits(const std::string& list, std::int64_t column, const std::string& text) {
+  auto cached = st().pageOfList.find(list);
+  if (cached == st().pageOfList.end()) return;  // registered by uiListAddColumn first
+  UI_CONTAINER* rec = uiContainerRecord(cached->second);
+  if (!rec) return;
+  const std::int64_t control = sysLookup(list);
+  for (UI_LIST& l : rec->lists) {
+    if (l.control != control) continue;
+    auto c = l.columns.find(column);
+    if (c != l.columns.end()) c->second.widest = text;
+  }
 }
 
 void uiListBuildColumns() {

@@ -13,6 +13,7 @@ struct UI_LIST_COLUMN {
   std::string pattern;          // validation pattern; selects the sort key
   std::int64_t alignment = -1;  // 1 right, 2 centre, 0 left; negative sets nothing
   std::int64_t width = 0;       // percent of the usable list width
+  std::string widest;           // a text the column shows whole; empty: the pattern's widest value
 };
 
 // One registered list, kept in its page's record in the order of registration.
@@ -26,6 +27,9 @@ struct UI_LIST {
 // column's sort state becomes -1. Alignment: 1 right, 2 centre, -1 left.
 void uiListAddColumn(const std::string& list, std::int64_t column, const std::string& title,
                      std::int64_t width, const std::string& pattern, std::int64_t alignment);
+// Gives a registered column a text it must show whole (its longest fixed text); what it needs
+// beyond its share comes from the columns with room to spare.
+void uiListColumnFits(const std::string& list, std::int64_t column, const std::string& text);
 // Builds the columns of every registered list of every page (once, after the "UiLoaded" hooks).
 void uiListBuildColumns();
 // Re-sizes the registered columns of the lists of the page on top of the page stack.

@@ -12,6 +12,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <algorithm>
 #include <deque>
 
 #include "rt/gui/gui_qt.h"
@@ -72,17 +73,21 @@ void splitStart(const std::string& start, QString& dir, QString& file) {
   file = fi.fileName();
 }
 
-// The file list of the dialog shows the modification time the German way ("14.12.2026 11:05"),
-// whatever language the desktop session has.
+// The file list of the dialog shows the modification time ("14.12.2026 11:05") and the size ("40 Bytes",
+// "1,5 KB") the German way, whatever language the desktop session has.
 class GermanDates : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
   QVariant data(const QModelIndex& index, int role) const override {
-    if (role == Qt::DisplayRole && index.column() == 3) {
-      if (auto* files = qobject_cast<QFileSystemModel*>(sourceModel())) {
-        const QDateTime when = files->lastModified(mapToSource(index));
-        if (when.isValid()) return QLocale().toString(when, QStringLiteral("dd.MM.yyyy HH:mm"));
-      }
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role == Qt::DisplayRole && files && index.column() == 3) {
+      const QDateTime when = files->lastModified(mapToSource(index));
+      if (when.isValid()) return QLocale().toString(when, QStringLiteral("dd.MM.yyyy HH:mm"));
+    }
+    if (role == Qt::DisplayRole && files && index.column() == 1 && !files->isDir(mapToSource(index))) {
+      const qint64 size = files->size(mapToSource(index));
+      if (size < 1024) return QLocale().toString(size) + (size == 1 ? QStringLiteral(" Byte") : QStringLiteral(" Bytes"));
+      return QLocale().formattedDataSize(size, 1, QLocale::DataSizeTraditionalFormat);
     }
     return QIdentityProxyModel::data(index, role);
   }
@@ -115,7 +120,9 @@ std::vector<std::string> runFileDialog(const std::string& title, const std::stri
   dlg.setLabelText(QFileDialog::FileName, QStringLiteral("Dateiname:"));
   dlg.setLabelText(QFileDialog::FileType, QStringLiteral("Dateityp:"));
   dlg.setLabelText(QFileDialog::LookIn, QStringLiteral("Suchen in:"));
-  // Columns wide enough for their texts; the name takes what is left.
+  // Columns wide enough for their texts; the name takes what is left, in a dialog wide enough
+  // for the long names club programs give their files.
+  dlg.resize(std::max(dlg.width(), 820), std::max(dlg.height(), 480));
   if (auto* view = dlg.findChild<QTreeView*>(QStringLiteral("treeView"))) {
     view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     view->header()->setSectionResizeMode(0, QHeaderView::Stretch);

@@ -1,5 +1,6 @@
 // Settings page: binding of every control to its setting, saving, the mail-account editor, the
 // template editor, requesters and the font dialog, offscreen in the real main window.
+#include <QAbstractItemView>
 #include <filesystem>
 
 #include "../ui/ui_test.h"
@@ -8,6 +9,7 @@
 #include "online/mail.h"
 #include "rt/regex.h"
 #include "rt/fs.h"
+#include "rt/gui/gui_qt.h"
 #include "ui/uiList.h"
 
 namespace {
@@ -265,6 +267,20 @@ TEST_F(PrefsPageTest, TemplateListHidesInfoShortensDisqAndSavesIntoTheTemplate) 
   EXPECT_EQ(prefsText("Disq-0102-000003 Frühstart"), "Start vor dem Startsignal");
   EXPECT_EQ(prefsTexts()[2].iCustom, 1);
   EXPECT_EQ(prefsTexts()[0].iCustom, 0);
+}
+
+// The program's own template names show whole in the template list.
+TEST_F(PrefsPageTest, TemplateNamesShowWhole) {
+  loadTemplates();
+  prefsTexts().push_back({"Vereinsmeldung-Versicherung-Staffelteilnehmer", "Versicherung", "Text", 0});
+  prefsTexts().push_back({"Vereinsmeldung-Versicherung-Sportgesundheit", "Versicherung", "Text", 0});
+  open();
+  select("#LIV_PREFS_AUSWAHL", 6);
+  auto* view = qobject_cast<QAbstractItemView*>(rt::guiGadgetWidget(g("#LIV_PREFS_TEXTSLIST")));
+  if (!view) view = rt::guiGadgetWidget(g("#LIV_PREFS_TEXTSLIST"))->findChild<QAbstractItemView*>();
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(rt::guiCountItems(g("#LIV_PREFS_TEXTSLIST")), 5);
+  EXPECT_LE(view->sizeHintForColumn(0), view->viewport()->width());
 }
 
 TEST_F(PrefsPageTest, AMailPortOutsideOneTo65535IsRefusedWhenTheAccountIsSaved) {

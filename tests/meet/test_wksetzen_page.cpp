@@ -169,6 +169,31 @@ TEST_F(WksetzenPageTest, OpensWithTheWholeMeetAndTheOverview) {
   EXPECT_EQ(text("#DAT_WKSETZEN_DATUM"), "Samstag, 14.06.2025, 09:30 Uhr");
 }
 
+// The seeding modes are the system's long fixed texts: at the window's width each shows whole, the
+// longest with its heat order too, and the columns still fit the list.
+TEST_F(WksetzenPageTest, SeedingModesShowWholeAndTheColumnsFit) {
+  generated();
+  wk({"UPDATE wettkampf SET sortierung = 2 WHERE nr = 4", "UPDATE wettkampf SET sortierung = 3 WHERE nr = 5"});
+  choose("#COM_WKSETZEN_VERANSTALTUNG", static_cast<int>(rt::guiGetState(id("#COM_WKSETZEN_VERANSTALTUNG"))));
+  const std::int64_t list = id(kList);
+  const std::vector<std::string> modes = column(kList, 3);
+  ASSERT_EQ(modes.size(), 7u);
+  EXPECT_EQ(modes[3], "nach Jahrgängen (aufgefüllt) absteigend");
+  for (int width : {1000, 1280}) {
+    rt::guiWindowResize(kUiWinMain, -1, -1, width, 760);
+    pump();
+    for (const std::string& m : {modes[0], modes[1], modes[3], modes[4],
+                                 std::string("nach Meldezeiten (§ 122/123 WB-FT-SW) aufsteigend")})
+      EXPECT_GE(rt::guiGetColumnWidth(list, 3), rt::guiColumnMinWidth(list, 3, m)) << width << " " << m;
+    int total = 0;
+    for (int c = 0; c < 7; ++c) total += rt::guiGetColumnWidth(list, c);
+    EXPECT_LE(total, rt::guiGadgetWidth(list)) << width;
+    // "gesetzt am" keeps room for its date and time.
+    EXPECT_GE(rt::guiGetColumnWidth(list, 5), rt::guiColumnMinWidth(list, 5, "00.00.0000")) << width;
+  }
+  grab("wksetzen-sortierung.png");
+}
+
 TEST_F(WksetzenPageTest, ScopeOptionsEnableTheirPickersOnly) {
   generated();
   struct Case {

@@ -5,9 +5,14 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QTimer>
+#include <QTreeView>
+#include <filesystem>
+#include <fstream>
 #include <functional>
+#include <map>
 
 #include "rt/gui/gui_qt.h"
+#include "rt/sys.h"
 #include "test_gui_util.h"
 
 using namespace rt;
@@ -144,6 +149,38 @@ TEST_F(GuiGermanDialogs, FontAndFileDialogsSpeakGerman) {
     EXPECT_TRUE(fileTexts.contains(QString::fromUtf8(german))) << german << ": " << fileTexts.join('|').toStdString();
   for (const char* english : {"Size", "Type", "Date Modified", "Cancel"})
     EXPECT_FALSE(fileTexts.contains(QString::fromUtf8(english))) << english;
+}
+
+// The file list gives sizes the German way too: a short file in "Bytes", not "bytes".
+TEST_F(GuiGermanDialogs, FileSizesReadGerman) {
+  const std::string dir = sysTempDir() + "quv-groessen/";
+  std::filesystem::create_directories(dir);
+  { std::ofstream(dir + "Meldungen SV Nord.dsv7") << std::string(40, 'x'); }
+  { std::ofstream(dir + "gross.dsv7") << std::string(1536, 'x'); }
+  std::map<std::string, QString> sizes;
+  QTimer poll;
+  poll.setInterval(20);
+  int ticks = 0;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"));
+    QAbstractItemModel* model = view ? view->model() : nullptr;
+    if (model && model->rowCount(view->rootIndex()) >= 2) {
+      for (int r = 0; r < model->rowCount(view->rootIndex()); ++r)
+        sizes[model->index(r, 0, view->rootIndex()).data().toString().toStdString()] =
+            model->index(r, 1, view->rootIndex()).data().toString();
+    } else if (++ticks < 250) {
+      return;  // the folder is read in the background
+    }
+    dialog->reject();
+    poll.stop();
+  });
+  poll.start();
+  EXPECT_EQ(guiOpenFileRequester("Datei öffnen", dir, "DSV-Dateien|*.dsv7"), "");
+  EXPECT_EQ(sizes["Meldungen SV Nord.dsv7"], QStringLiteral("40 Bytes"));
+  EXPECT_EQ(sizes["gross.dsv7"], QStringLiteral("1,5 kB"));
+  std::filesystem::remove_all(dir);
 }
 
 // A face this computer does not have becomes the desktop's font, in the size asked for and

@@ -1,0 +1,87 @@
+// Every date field of every page, typed into with text that forms no date: the field keeps the date
+// it had, so nothing a page saves from it changes.
+#include <QApplication>
+#include <QDateTimeEdit>
+#include <QFocusEvent>
+#include <QTest>
+
+#include "../meet/meet_page_test.h"
+#include "rt/date.h"
+#include "rt/gui/gui_qt.h"
+
+namespace {
+
+// The date fields of the pages, by page.
+const std::vector<std::pair<const char*, std::vector<const char*>>>& dateFields() {
+  static const std::vector<std::pair<const char*, std::vector<const char*>>> fields = {
+      {"VEMELDEDIT", {"#DAT_VEMELDEDIT_ZEITRAUMVON", "#DAT_VEMELDEDIT_ZEITRAUMBIS"}},
+      {"TESTDOKU", {"#DAT_TESTDOKU_DATVON", "#DAT_TESTDOKU_DATBIS"}},
+      {"TESTNEU", {"#DAT_TESTNEU_DATUM"}},
+      {"VESPNEU",
+       {"#DAT_VESPNEU_GEBURTSDATUM", "#DAT_VESPNEU_STARTRECHT", "#DAT_VESPNEU_LIZENZ", "#DAT_VESPNEU_ATTEST"}},
+      {"VESTARTR", {"#DAT_VESTARTR_VON", "#DAT_VESTARTR_BIS"}},
+      {"TRWASSER", {"#DAT_TRWASSER_DATUM"}},
+      {"VEPERSON", {"#DAT_VEPERSON_GEBVON", "#DAT_VEPERSON_GEBBIS", "#DAT_VEPERSON_GEBURTSDATUM"}},
+      {"VEGRUPPE", {"#DAT_VEGRUPPE_TRAINERVON", "#DAT_VEGRUPPE_TRAINERBIS"}},
+      {"VELIZENZ", {"#DAT_VELIZENZ_ABLAUF"}},
+      {"VERDEF",
+       {"#DAT_VERDEF_DATUMVON", "#DAT_VERDEF_DATUMBIS", "#DAT_VERDEF_MELDESCHLUSS", "#DAT_VERDEF_ABSDATUM"}},
+      {"TRAUSW", {"#DAT_TRAUSW_VON", "#DAT_TRAUSW_BIS"}},
+      {"WKSETZEN", {"#DAT_WKSETZEN_DATUM"}},
+      {"WKSTAMM", {"#DAT_WKSTAMM_SPOGEBURT"}},
+      {"NORMTAB", {"#DAT_NORMTAB_VON", "#DAT_NORMTAB_BIS"}},
+      {"ZPUNKTE", {"#DAT_ZPUNKTE_DATUMVON", "#DAT_ZPUNKTE_DATUMBIS"}},
+  };
+  return fields;
+}
+
+class DateFieldsTest : public MeetPageTest {
+ protected:
+  void addPageModules() override {
+    MeetPageTest::addPageModules();
+    for (const auto& [page, fields] : dateFields()) {
+      std::string module = page;
+      for (char& c : module) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+      addModule(module);
+    }
+  }
+};
+
+TEST_F(DateFieldsTest, TextThatFormsNoDateKeepsTheDateInEveryDateField) {
+  // No such day, no such month, letters, and digits that form no date; then a date.
+  const char* const typed[] = {"31.09.2012", "12.13.2012", "ab.cd.efgh", "99999999", "01.02.2013"};
+  int fieldsSeen = 0;
+  for (const auto& [page, fields] : dateFields()) {
+    show(std::string("#CON_") + page);
+    for (const char* field : fields) {
+      const std::int64_t g = id(field);
+      ASSERT_GE(g, 0) << field;
+      QWidget* widget = rt::guiGadgetWidget(g);
+      ASSERT_NE(widget, nullptr) << field;
+      auto* edit = widget->findChild<QDateTimeEdit*>();
+      if (!edit) edit = qobject_cast<QDateTimeEdit*>(widget);
+      ASSERT_NE(edit, nullptr) << field;
+      ++fieldsSeen;
+      for (const char* bad : typed) {
+        SCOPED_TRACE(std::string(field) + " <- " + bad);
+        rt::guiDisable(g, false);
+        ASSERT_TRUE(rt::guiDateSet(g, 20240915));
+        edit->setFocus();
+        // The day chosen to be typed over, as a click on it does.
+        const int day = edit->displayFormat().startsWith(QStringLiteral("dddd")) ? 1 : 0;
+        edit->setCurrentSectionIndex(day);
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(edit, QString::fromLatin1(bad));
+        // Left (not Enter, which would press a page's default button): the typed text is read.
+        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &left);
+        pump();
+        // The last text is a date: the field does read what is typed.
+        EXPECT_EQ(rt::guiDateGet(g), std::string(bad) == "01.02.2013" ? 20130201 : 20240915);
+      }
+    }
+  }
+  EXPECT_EQ(fieldsSeen, 30);
+}
+
+}  // namespace
