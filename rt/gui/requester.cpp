@@ -74,7 +74,7 @@ void splitStart(const std::string& start, QString& dir, QString& file) {
 }
 
 // The file list of the dialog shows the modification time ("14.12.2026 11:05") and the size ("40 Bytes",
-// "1,5 KB") the German way, whatever language the desktop session has.
+// "1,5 kB") the German way, whatever language the desktop session has.
 class GermanDates : public QIdentityProxyModel {
  public:
   using QIdentityProxyModel::QIdentityProxyModel;
