@@ -141,6 +141,16 @@ TEST_F(WkstartkTest, CardsCarryTheStarters) {
   EXPECT_EQ(cards[3].iBahn, 0);  // a session without pool row has lane 0 alone
 }
 
+// A team the entry file gave no name is named by its club and team number, as in the start list.
+TEST_F(WkstartkTest, AnUnnamedTeamShowsItsClubAndNumber) {
+  wk({"UPDATE staffel SET name = '', nr = 2 WHERE id = 1"});
+  std::vector<START_CARD> cards;
+  ASSERT_EQ(wkstartkCollect(meet(), cards), 1);
+  ASSERT_EQ(cards.size(), 4u);
+  EXPECT_EQ(cards[3].zStarter, "TSV Süd 2");
+  EXPECT_EQ(cards[0].zStarter, "Adler, Bea");
+}
+
 TEST_F(WkstartkTest, EmptyLanesAndFilters) {
   const Lines all = {"1/1/1:-1", "1/1/2:1", "1/1/3:-1", "1/2/1:-1", "1/2/2:-1", "1/2/3:3",
                      "2/1/1:2",  "2/1/2:-1", "2/1/3:-1", "3/1/0:4"};
