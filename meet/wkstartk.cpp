@@ -411,11 +411,13 @@ int wkstartkQueryStarters(std::int64_t meet, std::int64_t club, std::vector<WKST
     return 0;
   while (dbNextRow()) athletes.push_back({dbGetLong(0), miscFormatName(dbGetString(1), dbGetString(2)), dbGetLong(3)});
   dbFinishQuery();
-  if (!dbExecute("SELECT staffel.id, staffel.name FROM staffel INNER JOIN verein ON staffel.verein = verein.id" +
+  if (!dbExecute("SELECT staffel.id, staffel.name, verein.name, staffel.nr FROM staffel"
+                 " INNER JOIN verein ON staffel.verein = verein.id" +
                      where + " ORDER BY staffel.nr, staffel.name",
                  "", 0, -1, params))
     return 0;
-  while (dbNextRow()) relays.push_back({dbGetLong(0), dbGetString(1), 2});
+  while (dbNextRow())
+    relays.push_back({dbGetLong(0), wkmeergexpTeamName(dbGetString(1), dbGetString(2), dbGetLong(3)), 2});
   dbFinishQuery();
   return 1;
 }

@@ -263,6 +263,7 @@ class MeetRunTest : public WritersTest {
     EXPECT_TRUE(told("Die Läufe wurden erfolgreich gesetzt.")) << testing::PrintToString(boxes());
     // The schedule page's run over the whole meet.
     EXPECT_EQ(wkztplanCalcSchedule(meet, -1, 1, nullptr), 1);
+    if (getenv("KEEPPDF")) { std::cerr << protocol(kWkverimpProtocol) << "----\n" << protocol(kWkmeldimpProtocol) << "----\n"; for (auto& b : boxes()) std::cerr << "BOX " << b << "\n"; }
   }
 
   // The seeding rules over every start of the meet.
@@ -361,6 +362,7 @@ class MeetRunTest : public WritersTest {
     if (!doc) return "";
     const std::string path = dir + name;
     EXPECT_EQ(expWritePdf(doc, path), 1) << name;  // frees the document
+    if (getenv("KEEPPDF")) system(("cp " + path + " /tmp/i76m/").c_str());
     return flat(previewtest::pdfText(path));
   }
   // The start-list booklet of every session and competition.
@@ -459,7 +461,8 @@ TEST_F(MeetRunTest, ALenexEntriesFileWithItsOwnDefinitionRunsAsAMeet) {
   EXPECT_EQ(heats(meet), (Lines{"1|2|6", "2|1|4", "3|1|2", "4|1|2", "5|1|4"}));
   // The withdrawals page shows the withdrawn starts as such.
   const Lines shownRows = withdrawalRows(meet);
-  for (const char* w : {"Cox, Dana|1|abgemeldet", "Horn, Ida|1|abgemeldet", "Jung, Kai|5|abgemeldet"})
+  for (const char* w : {"Cox, Dana|1|abgemeldet", "Horn, Ida|1|abgemeldet", "Jung, Kai|5|abgemeldet",
+                        "TSV Süd 2|4|abgemeldet"})
     EXPECT_NE(std::find(shownRows.begin(), shownRows.end(), w), shownRows.end()) << w << "\n"
                                                                                << testing::PrintToString(shownRows);
 
