@@ -263,7 +263,6 @@ class MeetRunTest : public WritersTest {
     EXPECT_TRUE(told("Die Läufe wurden erfolgreich gesetzt.")) << testing::PrintToString(boxes());
     // The schedule page's run over the whole meet.
     EXPECT_EQ(wkztplanCalcSchedule(meet, -1, 1, nullptr), 1);
-    if (getenv("KEEPPDF")) { std::cerr << protocol(kWkverimpProtocol) << "----\n" << protocol(kWkmeldimpProtocol) << "----\n"; for (auto& b : boxes()) std::cerr << "BOX " << b << "\n"; }
   }
 
   // The seeding rules over every start of the meet.
@@ -362,7 +361,6 @@ class MeetRunTest : public WritersTest {
     if (!doc) return "";
     const std::string path = dir + name;
     EXPECT_EQ(expWritePdf(doc, path), 1) << name;  // frees the document
-    if (getenv("KEEPPDF")) system(("cp " + path + " /tmp/i76m/").c_str());
     return flat(previewtest::pdfText(path));
   }
   // The start-list booklet of every session and competition.
