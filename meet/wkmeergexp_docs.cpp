@@ -804,7 +804,7 @@ int wkmeergexpExportTrainermeldeliste(std::int64_t kind, std::int64_t meet, std:
       "SELECT start.id, wettkampf.id, abschnitt.nr, wettkampf.nr, wettkampf.name, wettkampf.art, wettkampf.anz,"
       " wettkampf.distanz, wettkampf.schwimmart, start.meldezeit, lauf.nr, start.bahn, lauf.zeit,"
       " wettkampf.anz, sportler.id, sportler.name, sportler.vorname, sportler.datum, sportler.gens,"
-      " staffel.id, staffel.name, staffel.gens"
+      " staffel.id, staffel.name, staffel.gens, staffel.nr"
       " FROM (((start INNER JOIN (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
       " ON start.wettkampf = wettkampf.id)"
       " LEFT JOIN sportler ON start.sportler = sportler.id)"
@@ -838,7 +838,7 @@ int wkmeergexpExportTrainermeldeliste(std::int64_t kind, std::int64_t meet, std:
       r.who.iJahrgang = dbGetLong(17) / 10000;
       r.who.iGens = dbGetLong(18);
     } else {
-      r.who.zName = dbGetString(20);
+      r.who.zName = wkmeergexpTeamName(dbGetString(20), clubName, dbGetLong(22));
       r.who.iGens = dbGetLong(21);
     }
     rows.push_back(std::move(r));

@@ -4,7 +4,6 @@
 // allocation as PDF files read back with pdftotext; and the definition the host exports reads back
 // through its own import with the same sessions, events, age groups, fees and qualifying times.
 #include <algorithm>
-#include <map>
 #include <set>
 
 #include "../common/dsv7_check.h"
@@ -382,8 +381,10 @@ class MeetRunTest : public WritersTest {
     c.iMeet = meet;
     std::vector<START_CARD> cards;
     EXPECT_EQ(wkstartkCollect(c, cards), 1);
-    number = static_cast<std::size_t>(
-        std::count_if(cards.begin(), cards.end(), [](const START_CARD& k) { return k.iStart >= 0; }));
+    std::set<std::int64_t> starts;
+    for (const START_CARD& k : cards)
+      if (k.iStart >= 0) EXPECT_TRUE(starts.insert(k.iStart).second) << "zweite Karte für Start " << k.iStart;
+    number = starts.size();
     return pdf(wkstartkDocument(cards), "startkarten.pdf");
   }
   std::string entryList(std::int64_t meet, std::int64_t club) {
@@ -548,7 +549,7 @@ TEST_F(MeetRunTest, ADsvDefinitionAndEntryListRunAsAMeet) {
   EXPECT_NE(lanes.find("Kern,Lea(W,2010)"), std::string::npos) << lanes;
 
   // Fees: the meet-wide fees where the file gives an event none.
-  // Waits on the definition import's meet-wide fees (helper i76d): today events 1 to 3 store 0.
+  // Waits on i76d (meet-wide DSV fees in the definition import): without it events 1 to 3 store 0.
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT nr, meldegeld FROM wettkampf ORDER BY nr"),
             (Lines{"1|400", "2|400", "3|800", "4|300"}));
 }
@@ -608,6 +609,9 @@ class MeetRunExportTest : public MeetRunTest {
   }
 };
 
+// Waits on i76d (definition writers read back, AGEDATE, open rankings, no empty DSV records,
+// meet-wide fees): without it the DSV7 exports fail the strict reader and the age groups and fees
+// come back changed.
 TEST_F(MeetRunExportTest, TheExportedDefinitionReadsBackTheSame) {
   struct Case {
     const char* source;  // file of the other program

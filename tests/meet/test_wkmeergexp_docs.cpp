@@ -236,7 +236,7 @@ TEST_F(WkmeergexpDocsTest, ListsByAthleteKeepATeamApartFromTheAthleteOfItsId) {
 }
 
 // A team the file gave no name shows its club and team number, as in the start list; a withdrawn
-// start stays listed and says that it is withdrawn.
+// start stays listed and says that it is withdrawn. The coach list names the team the same way.
 TEST_F(WkmeergexpDocsTest, ListsNameAnUnnamedTeamAndMarkAWithdrawnStart) {
   wk({"UPDATE staffel SET name = '', nr = 3 WHERE id = 1", "UPDATE start SET status = -3, lauf = -1, bahn = -1 WHERE id = 4"});
   WKMEERGEXP_OPTIONS o;
@@ -249,6 +249,9 @@ TEST_F(WkmeergexpDocsTest, ListsNameAnUnnamedTeamAndMarkAWithdrawnStart) {
   Doc e;
   ASSERT_EQ(wkmeergexpExportBahnverteilung(kExpPdf, 1, 2, -1, 0, e.doc, o), 1);
   EXPECT_EQ(body(e.doc, 0), (Lines{"TSV Süd 3 (X)|2|4x50m Lagen|2:30,00|abgemeldet"}));
+  Doc f;
+  ASSERT_EQ(wkmeergexpExportTrainermeldeliste(kExpPdf, 1, 2, -1, 0, f.doc), 1);
+  EXPECT_NE(cellOf(f.doc, "TSV Süd 3"), nullptr);
 }
 
 TEST_F(WkmeergexpDocsTest, LaneAllocationWithRoundsAndStartTimes) {
