@@ -549,7 +549,6 @@ TEST_F(MeetRunTest, ADsvDefinitionAndEntryListRunAsAMeet) {
   EXPECT_NE(lanes.find("Kern,Lea(W,2010)"), std::string::npos) << lanes;
 
   // Fees: the meet-wide fees where the file gives an event none.
-  // Waits on i76d (meet-wide DSV fees in the definition import): without it events 1 to 3 store 0.
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT nr, meldegeld FROM wettkampf ORDER BY nr"),
             (Lines{"1|400", "2|400", "3|800", "4|300"}));
 }
@@ -609,9 +608,6 @@ class MeetRunExportTest : public MeetRunTest {
   }
 };
 
-// Waits on i76d (definition writers read back, AGEDATE, open rankings, no empty DSV records,
-// meet-wide fees): without it the DSV7 exports fail the strict reader and the age groups and fees
-// come back changed.
 TEST_F(MeetRunExportTest, TheExportedDefinitionReadsBackTheSame) {
   struct Case {
     const char* source;  // file of the other program
