@@ -57,6 +57,11 @@ EXP_HEADER wkmeergexpMeetHeader(std::int64_t meet, const std::string& title) {
   return header;
 }
 
+std::string wkmeergexpTeamName(const std::string& name, const std::string& club, std::int64_t nr) {
+  if (!name.empty()) return name;
+  return (club.empty() ? std::string("Staffel") : club) + " " + dec(nr);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Start list
 
@@ -103,12 +108,11 @@ const char* const kLineColumns =
     "start.sportler, start.staffel, sportler.name, sportler.vorname, sportler.datum, sportler.verein,"
     " staffel.name, staffel.verein, start.meldezeit, start.bahn, staffel.nr";
 
-// A team the file gave no name is named by its club and team number.
 std::string lineName(const StartLine& line, const std::map<std::int64_t, std::string>& clubs) {
-  if (line.iStaffelNr < 0 || !line.zName.empty())
+  if (line.iStaffelNr < 0)
     return line.zVorname.empty() ? line.zName : miscFormatName(line.zName, line.zVorname);
   auto club = clubs.find(line.iVerein);
-  return (club == clubs.end() ? std::string("Staffel") : club->second) + " " + dec(line.iStaffelNr);
+  return wkmeergexpTeamName(line.zName, club == clubs.end() ? std::string() : club->second, line.iStaffelNr);
 }
 
 void startLine(VECVI_DOCUMENT* doc, double u, std::int64_t number, const StartLine& line,

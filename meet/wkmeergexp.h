@@ -105,6 +105,10 @@ bool wkmeergexpRunHasContent(const WKMEERGEXP_RUN& run);
 // and the start lists of its checked competitions. nullptr for a kind other than PDF or printer.
 VECVI_DOCUMENT* wkmeergexpBuildRun(std::int64_t kind, const WKMEERGEXP_RUN& run, const WKMEERGEXP_OPTIONS& options);
 
+// The name a relay team shows in the documents: its own, or, when the file gave it none, its club
+// and team number ("TSV Süd 2"; "Staffel 2" without club).
+std::string wkmeergexpTeamName(const std::string& name, const std::string& club, std::int64_t nr);
+
 // The header record of a meet document: the title, the sub-heading (date range, pool, town) and the
 // meet's name as heading.
 EXP_HEADER wkmeergexpMeetHeader(std::int64_t meet, const std::string& title);

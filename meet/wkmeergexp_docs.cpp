@@ -530,6 +530,7 @@ struct Entry {
   std::string zWkName;
   std::int64_t iKey = -1;  // athlete or relay team id
   bool bStaffel = false;   // iKey is a relay team's: both kinds count their ids from 0
+  bool bAbgemeldet = false;  // a withdrawn start
   std::string zName, zVorname;
   std::int64_t iJahrgang = 0, iGens = 0, iDsvId = 0;
 };
@@ -560,8 +561,11 @@ std::string nameText(const Entry& e, bool round) {
   return text + " (" + gender(e.iGens) + ", " + dec(e.iJahrgang) + ")";
 }
 
-// The starts of a club; the relay columns follow from column `relay` on (id, name, gens).
-void readEntry(Entry& e, std::int64_t anz, int athlete, int relay) {
+// The starts of a club; the relay columns follow from column `relay` on (id, name, gens), then the
+// team number and the start's status from column `more` on. A team without name is named by the
+// club and its number, as in the start list.
+void readEntry(Entry& e, std::int64_t anz, int athlete, int relay, int more, const std::string& club) {
+  e.bAbgemeldet = dbGetLong(more + 1) == CONV_STATUS_WITHDRAWN;
   if (anz == 1) {
     e.iKey = dbGetLong(athlete);
     e.zName = dbGetString(athlete + 1);
@@ -571,7 +575,7 @@ void readEntry(Entry& e, std::int64_t anz, int athlete, int relay) {
   } else {
     e.iKey = dbGetLong(relay);
     e.bStaffel = true;
-    e.zName = dbGetString(relay + 1);
+    e.zName = wkmeergexpTeamName(dbGetString(relay + 1), club, dbGetLong(more));
     e.iGens = dbGetLong(relay + 2);
   }
 }
@@ -598,7 +602,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
   std::string sql =
       "SELECT start.id, wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art, start.meldezeit, wettkampf.anz,"
       " sportler.id, sportler.name, sportler.vorname, sportler.datum, sportler.gens, sportler.dsvid,"
-      " staffel.id, staffel.name, staffel.gens"
+      " staffel.id, staffel.name, staffel.gens, staffel.nr, start.status"
       " FROM ((start LEFT JOIN sportler ON start.sportler = sportler.id)"
       " LEFT JOIN staffel ON start.staffel = staffel.id)"
       " INNER JOIN (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
@@ -621,7 +625,7 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
     e.zWkName = dbGetString(3);
     e.iArt = dbGetLong(4);
     e.iMeldezeit = dbGetLong(5);
-    readEntry(e, dbGetLong(6), 7, 13);
+    readEntry(e, dbGetLong(6), 7, 13, 16, clubName);
     if (dbGetLong(6) == 1) e.iDsvId = dbGetLong(12);
     entries.push_back(std::move(e));
   }
@@ -671,9 +675,12 @@ int wkmeergexpExportMeldeliste(std::int64_t kind, std::int64_t meet, std::int64_
     } else {
       cell(doc, e.zVorname.empty() ? 220 : 200, 5, nameText(e, false), VECVI_LN_RIGHT);
     }
-    // The name cell ends beyond the right margin; the time still ends at the margin.
+    // The name cell ends beyond the right margin; the time still ends at the margin. A withdrawn
+    // start stays listed with its time, marked so.
     vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
-    cell(doc, 0, 5, entryTime(e.iMeldezeit), VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
+    const std::string time = entryTime(e.iMeldezeit);
+    cell(doc, 0, 5, e.bAbgemeldet ? "abgemeldet" + (time.empty() ? "" : "  " + time) : time,
+         VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
     last = key;
   }
@@ -691,7 +698,7 @@ int wkmeergexpExportBahnverteilung(std::int64_t kind, std::int64_t meet, std::in
   std::string sql =
       "SELECT start.id, wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art, start.meldezeit, lauf.nr,"
       " start.bahn, lauf.zeit, wettkampf.anz, sportler.id, sportler.name, sportler.vorname, sportler.datum,"
-      " sportler.gens, staffel.id, staffel.name, staffel.gens, sportler.dsvid"
+      " sportler.gens, staffel.id, staffel.name, staffel.gens, sportler.dsvid, staffel.nr, start.status"
       " FROM (((start INNER JOIN (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
       " ON start.wettkampf = wettkampf.id)"
       " LEFT JOIN sportler ON start.sportler = sportler.id)"
@@ -717,7 +724,7 @@ int wkmeergexpExportBahnverteilung(std::int64_t kind, std::int64_t meet, std::in
     e.iLaufNr = dbGetLong(6);
     e.iBahn = dbGetLong(7);
     e.iLaufZeit = dbGetLong(8);
-    readEntry(e, dbGetLong(9), 10, 15);
+    readEntry(e, dbGetLong(9), 10, 15, 19, clubName);
     entries.push_back(std::move(e));
   }
   dbFinishQuery();
@@ -762,12 +769,17 @@ int wkmeergexpExportBahnverteilung(std::int64_t kind, std::int64_t meet, std::in
     cell(doc, 5 * u, 5, event ? dec(e.iWkNr) : "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     cell(doc, 30 * u, 5, event ? e.zWkName : "", VECVI_LN_RIGHT);
     cell(doc, 10 * u, 5, entryTime(e.iMeldezeit), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
-    cell(doc, 7 * u, 5, dec(e.iLaufNr), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
-    cell(doc, 7 * u, 5, dec(e.iBahn), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
-    // A heat without a start time (0 or less) shows none.
+    // A withdrawn start no longer swims in its heat: it says so over both columns.
+    if (e.bAbgemeldet) {
+      cell(doc, 14 * u, 5, "abgemeldet", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
+    } else {
+      cell(doc, 7 * u, 5, dec(e.iLaufNr), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
+      cell(doc, 7 * u, 5, dec(e.iBahn), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
+    }
+    // A heat without a start time (0 or less) shows none, nor does a withdrawn start.
     if (times)
-      cell(doc, 14 * u, 5, e.iLaufZeit > 0 ? "ca. " + timeOfDay(e.iLaufZeit) + " Uhr" : "", VECVI_LN_RIGHT,
-           VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
+      cell(doc, 14 * u, 5, e.iLaufZeit > 0 && !e.bAbgemeldet ? "ca. " + timeOfDay(e.iLaufZeit) + " Uhr" : "",
+           VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT);
     vecviLn(doc, 5);
     last = key;
   }
@@ -792,7 +804,7 @@ int wkmeergexpExportTrainermeldeliste(std::int64_t kind, std::int64_t meet, std:
       "SELECT start.id, wettkampf.id, abschnitt.nr, wettkampf.nr, wettkampf.name, wettkampf.art, wettkampf.anz,"
       " wettkampf.distanz, wettkampf.schwimmart, start.meldezeit, lauf.nr, start.bahn, lauf.zeit,"
       " wettkampf.anz, sportler.id, sportler.name, sportler.vorname, sportler.datum, sportler.gens,"
-      " staffel.id, staffel.name, staffel.gens"
+      " staffel.id, staffel.name, staffel.gens, staffel.nr"
       " FROM (((start INNER JOIN (wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
       " ON start.wettkampf = wettkampf.id)"
       " LEFT JOIN sportler ON start.sportler = sportler.id)"
@@ -826,7 +838,7 @@ int wkmeergexpExportTrainermeldeliste(std::int64_t kind, std::int64_t meet, std:
       r.who.iJahrgang = dbGetLong(17) / 10000;
       r.who.iGens = dbGetLong(18);
     } else {
-      r.who.zName = dbGetString(20);
+      r.who.zName = wkmeergexpTeamName(dbGetString(20), clubName, dbGetLong(22));
       r.who.iGens = dbGetLong(21);
     }
     rows.push_back(std::move(r));

@@ -3,6 +3,7 @@
 
 #include "app/misc.h"
 #include "db/db.h"
+#include "meet/wkmeergexp.h"
 #include "swim/conv.h"
 
 std::int64_t wkmeldRowKey(std::int64_t id, std::int64_t kind) {
@@ -45,9 +46,11 @@ int queryRows(const WKMELD_FILTER& f, bool relay, bool rejected, std::vector<WKM
   const std::string table = rejected ? "rueckweisung" : "start";
   const std::string owner = relay ? "staffel" : "sportler";
   std::string sql = "SELECT " + table + ".id, " +
-                    (relay ? "staffel.name, ''" : "sportler.name, sportler.vorname") +
-                    ", wettkampf.nr, wettkampf.name, " + table + ".meldezeit, " + (relay ? "0" : "sportler.gens") +
-                    ", " + (rejected ? "0, rueckweisung.bemerkung" : "start.status, ''") + " FROM ((" + table +
+                    (relay ? "staffel.name, (SELECT verein.name FROM verein WHERE verein.id = staffel.verein)"
+                           : "sportler.name, sportler.vorname") +
+                    ", wettkampf.nr, wettkampf.name, " + table + ".meldezeit, " +
+                    (relay ? "staffel.nr" : "sportler.gens") + ", " +
+                    (rejected ? "0, rueckweisung.bemerkung" : "start.status, ''") + " FROM ((" + table +
                     " INNER JOIN wettkampf ON wettkampf.id = " + table + ".wettkampf)" +
                     " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)" + " INNER JOIN " + owner +
                     " ON " + owner + ".id = " + table + "." + owner + " WHERE abschnitt.veranstaltung = ?";
@@ -59,11 +62,13 @@ int queryRows(const WKMELD_FILTER& f, bool relay, bool rejected, std::vector<WKM
   while (dbNextRow()) {
     WKMELD_ROW r;
     r.iKey = wkmeldRowKey(dbGetLong(0), kind);
-    r.zName = relay ? dbGetString(1) : miscFormatName(dbGetString(1), dbGetString(2));
+    // A team without name shows its club and number, as in the documents.
+    r.zName = relay ? wkmeergexpTeamName(dbGetString(1), dbGetString(2), dbGetLong(6))
+                    : miscFormatName(dbGetString(1), dbGetString(2));
     r.iNr = dbGetLong(3);
     r.zStrecke = dbGetString(4);
     r.iMeldezeit = dbGetLong(5);
-    r.iGens = dbGetLong(6);
+    r.iGens = relay ? 0 : dbGetLong(6);
     r.iStatus = dbGetLong(7);
     r.zBemerkung = dbGetString(8);
     rows.push_back(std::move(r));
@@ -101,9 +106,10 @@ int wkmeldQueryParticipants(std::int64_t meet, std::int64_t club, std::int64_t c
     const std::string owner = relay ? "staffel" : "sportler";
     // Without a competition the starts take no part: every athlete and relay of the clubs counts.
     std::string sql = "SELECT DISTINCT " + owner + ".id, " + owner + ".name, " +
-                      (relay ? "'', staffel.gens, 0" : "sportler.vorname, sportler.gens, sportler.datum") +
-                      " FROM " + owner + ", verein" + (competition >= 0 ? ", start" : "") + " WHERE " + owner +
-                      ".verein = verein.id AND verein.veranstaltung = ?";
+                      (relay ? "verein.name, staffel.gens, staffel.nr"
+                             : "sportler.vorname, sportler.gens, sportler.datum") +
+                      " FROM " + owner + ", verein" + (competition >= 0 ? ", start" : "") + " WHERE " +
+                      owner + ".verein = verein.id AND verein.veranstaltung = ?";
     rt::DbParams params{meet};
     if (club >= 0) {
       sql += " AND verein.id = ?";
@@ -113,14 +119,15 @@ int wkmeldQueryParticipants(std::int64_t meet, std::int64_t club, std::int64_t c
       sql += " AND start." + owner + " = " + owner + ".id AND start.wettkampf = ?";
       params.push_back(competition);
     }
-    sql += relay ? " ORDER BY staffel.name" : " ORDER BY sportler.name, sportler.vorname";
+    sql += relay ? " ORDER BY staffel.name, verein.name, staffel.nr"
+                 : " ORDER BY sportler.name, sportler.vorname";
     if (!dbExecute(sql, "", 0, -1, params)) return 0;
     std::vector<WKMELD_PARTICIPANT>& out = relay ? relays : athletes;
     while (dbNextRow()) {
       WKMELD_PARTICIPANT p;
       p.iId = dbGetLong(0);
       p.iGens = dbGetLong(3);
-      p.zText = relay ? dbGetString(1)
+      p.zText = relay ? wkmeergexpTeamName(dbGetString(1), dbGetString(2), dbGetLong(4))
                       : miscFormatName(dbGetString(1), dbGetString(2)) + " (" +
                             std::to_string(dbGetLong(4)).substr(0, 4) + ")";
       out.push_back(std::move(p));

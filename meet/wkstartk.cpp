@@ -9,6 +9,7 @@
 #include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "meet/wkmeergexp.h"
 #include "swim/conv.h"
 
 namespace {
@@ -88,6 +89,7 @@ void fill(START_CARD& card) {
     card.zVerein = dec(dbGetLong(8));
   } else if (dbGetLong(4) >= 0) {
     card.zStarter = dbGetString(9);
+    card.iStaffelNr = dbGetLong(15);
     card.iJahrgang = 0;
     card.zVerein = dec(dbGetLong(10));
   }
@@ -99,7 +101,7 @@ bool placeStarts(const WKSTARTK_CHOICE& c, const std::string& list, std::vector<
   std::string sql =
       "SELECT start.id, lauf.nr, start.bahn, start.sportler, start.staffel, sportler.name, sportler.vorname,"
       " sportler.datum, sportler.verein, staffel.name, staffel.verein, start.meldezeit, wettkampf.nr,"
-      " wettkampf.name, wettkampf.id"
+      " wettkampf.name, wettkampf.id, staffel.nr"
       " FROM ((((start INNER JOIN lauf ON start.lauf = lauf.id)"
       " INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
       " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
@@ -181,6 +183,8 @@ bool clubNames(std::vector<START_CARD>& cards) {
       it = names.emplace(card.zVerein, std::move(name)).first;
     }
     card.zVerein = it->second;
+    if (card.iStaffelNr >= 0)
+      card.zStarter = wkmeergexpTeamName(card.zStarter, card.zVerein, card.iStaffelNr);
   }
   return true;
 }
@@ -407,11 +411,13 @@ int wkstartkQueryStarters(std::int64_t meet, std::int64_t club, std::vector<WKST
     return 0;
   while (dbNextRow()) athletes.push_back({dbGetLong(0), miscFormatName(dbGetString(1), dbGetString(2)), dbGetLong(3)});
   dbFinishQuery();
-  if (!dbExecute("SELECT staffel.id, staffel.name FROM staffel INNER JOIN verein ON staffel.verein = verein.id" +
+  if (!dbExecute("SELECT staffel.id, staffel.name, verein.name, staffel.nr FROM staffel"
+                 " INNER JOIN verein ON staffel.verein = verein.id" +
                      where + " ORDER BY staffel.nr, staffel.name",
                  "", 0, -1, params))
     return 0;
-  while (dbNextRow()) relays.push_back({dbGetLong(0), dbGetString(1), 2});
+  while (dbNextRow())
+    relays.push_back({dbGetLong(0), wkmeergexpTeamName(dbGetString(1), dbGetString(2), dbGetLong(3)), 2});
   dbFinishQuery();
   return 1;
 }

@@ -16,7 +16,8 @@ struct START_CARD {
   std::string zWkName;  // only on a card with a start
   std::int64_t iLaufNr = 0;
   std::int64_t iBahn = 0;
-  std::string zStarter;
+  std::string zStarter;  // a relay team without name: its club and team number, once the club is known
+  std::int64_t iStaffelNr = -1;  // team number of a relay start
   std::string zVerein;  // the club id as text until the names are looked up
   std::int64_t iJahrgang = 0;  // 0 for a relay team
   std::int64_t iMeldezeit = 0;

@@ -205,7 +205,7 @@ TEST_F(WkmeergexpDocsTest, EntryListByAthleteAndByEvent) {
   // Women first, the youngest first; the first start stands on the DSV line.
   EXPECT_EQ(body(d.doc, 0), (Lines{"1|Adler, Bea (W, 2010)", "DSV-ID: 001234|WK 1|50m Freistil|0:31,12",
                                    "WK 3|100m Brust", "2|Berg, Carl (M, 2010)",
-                                   "keine DSV-ID vorhanden|WK 1|50m Freistil|0:30,00"}));
+                                   "keine DSV-ID vorhanden|WK 1|50m Freistil|abgemeldet  0:30,00"}));
   EXPECT_TRUE(has(header(d.doc, 0), "Verein:|SV Nord"));
   WKMEERGEXP_OPTIONS o;
   o.iMlSort = 1;
@@ -235,18 +235,37 @@ TEST_F(WkmeergexpDocsTest, ListsByAthleteKeepATeamApartFromTheAthleteOfItsId) {
       << testing::PrintToString(body(e.doc, 0));
 }
 
+// A team the file gave no name shows its club and team number, as in the start list; a withdrawn
+// start stays listed and says that it is withdrawn. The coach list names the team the same way.
+TEST_F(WkmeergexpDocsTest, ListsNameAnUnnamedTeamAndMarkAWithdrawnStart) {
+  wk({"UPDATE staffel SET name = '', nr = 3 WHERE id = 1", "UPDATE start SET status = -3, lauf = -1, bahn = -1 WHERE id = 4"});
+  WKMEERGEXP_OPTIONS o;
+  Doc d;
+  ASSERT_EQ(wkmeergexpExportMeldeliste(kExpPdf, 1, 2, -1, 0, d.doc, o), 1);
+  EXPECT_TRUE(has(body(d.doc, 0), "1|TSV Süd 3 (X)")) << testing::PrintToString(body(d.doc, 0));
+  EXPECT_TRUE(has(body(d.doc, 0), "keine DSV-ID vorhanden|WK 2|4x50m Lagen|abgemeldet  2:30,00"))
+      << testing::PrintToString(body(d.doc, 0));
+  o.iBahnvSort = 1;
+  Doc e;
+  ASSERT_EQ(wkmeergexpExportBahnverteilung(kExpPdf, 1, 2, -1, 0, e.doc, o), 1);
+  EXPECT_EQ(body(e.doc, 0), (Lines{"TSV Süd 3 (X)|2|4x50m Lagen|2:30,00|abgemeldet"}));
+  Doc f;
+  ASSERT_EQ(wkmeergexpExportTrainermeldeliste(kExpPdf, 1, 2, -1, 0, f.doc), 1);
+  EXPECT_NE(cellOf(f.doc, "TSV Süd 3"), nullptr);
+}
+
 TEST_F(WkmeergexpDocsTest, LaneAllocationWithRoundsAndStartTimes) {
   WKMEERGEXP_OPTIONS o;
   o.bBahnvLaufzeit = true;
   Doc d;
   ASSERT_EQ(wkmeergexpExportBahnverteilung(kExpPdf, 1, 1, -1, 0, d.doc, o), 1);
   EXPECT_TRUE(has(header(d.doc, 0), "Verein:|SV Nord"));
-  // Seven columns; the name stands on the athlete's first row only.
+  // Seven columns; the name stands on the athlete's first row only. Carl's start is withdrawn.
   const double u = unitOf(d.doc);
   EXPECT_NEAR(cellOf(d.doc, "Name")->dW, 27 * u, 0.01);
   EXPECT_NE(cellOf(d.doc, "Zeit"), nullptr);
   EXPECT_EQ(body(d.doc, 0), (Lines{"Adler, Bea (W, 2010)|1|50m Freistil|0:31,12|1|3|ca. 10:00 Uhr",
-                                   "3|100m Brust|0|-1", "Berg, Carl (M, 2010)|1|50m Freistil|0:30,00|1|6|ca. 10:00 Uhr"}));
+                                   "3|100m Brust|0|-1", "Berg, Carl (M, 2010)|1|50m Freistil|0:30,00|abgemeldet"}));
   // A heat round shows its name; without start times six columns.
   wk({"UPDATE wettkampf SET art = 1 WHERE id = 30"});
   Doc e;
@@ -256,7 +275,7 @@ TEST_F(WkmeergexpDocsTest, LaneAllocationWithRoundsAndStartTimes) {
   EXPECT_NEAR(cellOf(e.doc, "Name")->dW, 41 * unitOf(e.doc), 0.01);
   EXPECT_EQ(cellOf(e.doc, "Zeit"), nullptr);
   EXPECT_EQ(body(e.doc, 0)[0], "Adler, Bea Vorlauf (W, 2010)|1|50m Freistil|0:31,12|1|3");
-  EXPECT_EQ(body(e.doc, 0)[1], "Berg, Carl Vorlauf (M, 2010)|0:30,00|1|6");
+  EXPECT_EQ(body(e.doc, 0)[1], "Berg, Carl Vorlauf (M, 2010)|0:30,00|abgemeldet");
 }
 
 TEST_F(WkmeergexpDocsTest, CoachListWithBoxRows) {

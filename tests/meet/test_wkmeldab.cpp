@@ -125,6 +125,23 @@ TEST_F(WkmeldabTest, ParticipantsWithAndWithoutCompetitionAndWithoutAnyStart) {
   EXPECT_EQ(wkmeldQueryParticipants(-1, -1, -1, athletes, relays), 0);
 }
 
+// A team the entry file gave no name shows its club and number, in the lists and the picker.
+TEST_F(WkmeldabTest, AnUnnamedTeamShowsItsClubAndNumber) {
+  wk({"UPDATE staffel SET name = '', nr = 2 WHERE id = 2"});
+  std::vector<WKMELD_ROW> rows;
+  ASSERT_EQ(wkmeldabQueryStarts(meet1(), true, rows), 1);
+  ASSERT_EQ(wkmeldrueckQueryRejections(meet1(), true, rows), 1);
+  std::vector<std::string> names;
+  for (const WKMELD_ROW& r : rows) names.push_back(wkmeldRowCells(r, false)[0]);
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"SV Nord I", "TSV Süd 2", "TSV Süd 2"}));
+  std::vector<WKMELD_PARTICIPANT> athletes, relays;
+  ASSERT_EQ(wkmeldQueryParticipants(1, -1, -1, athletes, relays), 1);
+  ASSERT_EQ(relays.size(), 2u);
+  EXPECT_EQ(relays[0].zText, "TSV Süd 2");
+  EXPECT_EQ(relays[1].zText, "SV Nord I");
+}
+
 TEST_F(WkmeldabTest, WithdrawAndEnterAgain) {
   ASSERT_EQ(wkmeldabWriteStatus(wkmeldRowKey(2, WKMELD_START_ATHLETE), 0, 0, 1), 1);
   EXPECT_EQ(q("SELECT status, lauf, bahn, meldezeit FROM start WHERE id = 2"), (std::vector<std::string>{"-3|-1|-1|3800"}));

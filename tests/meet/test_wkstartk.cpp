@@ -141,6 +141,22 @@ TEST_F(WkstartkTest, CardsCarryTheStarters) {
   EXPECT_EQ(cards[3].iBahn, 0);  // a session without pool row has lane 0 alone
 }
 
+// A team the entry file gave no name is named by its club and team number, as in the start list,
+// on its card and in the starter picker.
+TEST_F(WkstartkTest, AnUnnamedTeamShowsItsClubAndNumber) {
+  wk({"UPDATE staffel SET name = '', nr = 2 WHERE id = 1"});
+  std::vector<START_CARD> cards;
+  ASSERT_EQ(wkstartkCollect(meet(), cards), 1);
+  ASSERT_EQ(cards.size(), 4u);
+  EXPECT_EQ(cards[3].zStarter, "TSV Süd 2");
+  EXPECT_EQ(cards[0].zStarter, "Adler, Bea");
+  // The starter picker names it the same way.
+  std::vector<WKSTARTK_STARTER> athletes, relays;
+  ASSERT_EQ(wkstartkQueryStarters(1, -1, athletes, relays), 1);
+  ASSERT_EQ(relays.size(), 1u);
+  EXPECT_EQ(relays[0].zName, "TSV Süd 2");
+}
+
 TEST_F(WkstartkTest, EmptyLanesAndFilters) {
   const Lines all = {"1/1/1:-1", "1/1/2:1", "1/1/3:-1", "1/2/1:-1", "1/2/2:-1", "1/2/3:3",
                      "2/1/1:2",  "2/1/2:-1", "2/1/3:-1", "3/1/0:4"};

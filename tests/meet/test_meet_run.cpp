@@ -1,0 +1,636 @@
+// A whole meet as a host runs it from the files of other programs: a LENEX entries file that carries
+// its own definition, and a DSV7 definition with a DSV7 entry list. Definition import, entry import
+// and check, seeding with the schedule, then start list, start cards, entry list and lane
+// allocation as PDF files read back with pdftotext; and the definition the host exports reads back
+// through its own import with the same sessions, events, age groups, fees and qualifying times.
+#include <algorithm>
+#include <set>
+
+#include "../common/dsv7_check.h"
+#include "../db/writers_test.h"
+#include "../print/test_preview_fixture.h"
+#include "app/log.h"
+#include "meet/wkanlage.h"
+#include "meet/wkmeergexp.h"
+#include "meet/wkmeldab.h"
+#include "meet/wkmeldimp.h"
+#include "meet/wksetzen.h"
+#include "meet/wkstartk.h"
+#include "meet/wkverexp.h"
+#include "meet/wkverimp.h"
+#include "meet/wkztplan.h"
+#include "print/exp.h"
+#include "rt/fs.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// ---------------------------------------------------------------------------------------------
+// Fixtures
+
+// A LENEX entries file with its own definition, as meet programs send it to clubs and get it back:
+// no FACILITY, the lanes only in MEET/POOL (1 to 4); event 2 without gender; the relay events 3
+// and 4 without AGEGROUP; two clubs whose entries carry WDR and "DNS".
+std::string lenexAthlete(int id, const std::string& last, const std::string& first, const std::string& gender,
+                         const std::string& born, const std::string& entries) {
+  return "<ATHLETE athleteid=\"" + std::to_string(id) + "\" lastname=\"" + last + "\" firstname=\"" + first +
+         "\" gender=\"" + gender + "\" birthdate=\"" + born + "\" license=\"" + std::to_string(100000 + id) +
+         "\" nation=\"GER\"><ENTRIES>" + entries + "</ENTRIES></ATHLETE>";
+}
+std::string lenexEntry(int event, const std::string& time, const std::string& status = "") {
+  return "<ENTRY eventid=\"" + std::to_string(event) + "\"" + (time.empty() ? "" : " entrytime=\"" + time + "\"") +
+         (status.empty() ? "" : " status=\"" + status + "\"") + "/>";
+}
+std::string lenexRelay(int number, const std::string& gender, int event, const std::string& time,
+                       const std::vector<int>& swimmers, const std::string& status = "") {
+  std::string positions;
+  for (std::size_t i = 0; i < swimmers.size(); ++i)
+    positions += "<RELAYPOSITION athleteid=\"" + std::to_string(swimmers[i]) + "\" number=\"" +
+                 std::to_string(i + 1) + "\"/>";
+  return "<RELAY number=\"" + std::to_string(number) + "\" gender=\"" + gender +
+         "\" agemin=\"-1\" agemax=\"-1\" agetotalmin=\"-1\" agetotalmax=\"-1\"><ENTRIES><ENTRY eventid=\"" +
+         std::to_string(event) + "\" entrytime=\"" + time + "\"" + (status.empty() ? "" : " status=\"" + status + "\"") +
+         "><RELAYPOSITIONS>" + positions + "</RELAYPOSITIONS></ENTRY></ENTRIES></RELAY>";
+}
+
+std::string lenexMeet() {
+  const std::string groups1014 =
+      "<AGEGROUPS><AGEGROUP agegroupid=\"1\" agemin=\"10\" agemax=\"14\" name=\"10 bis 14 Jahre\"/></AGEGROUPS>";
+  const std::string events1 =
+      "<EVENT eventid=\"11\" number=\"1\" order=\"1\" gender=\"F\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
+      "relaycount=\"1\" stroke=\"FREE\"/><FEE currency=\"EUR\" value=\"400\"/>" + groups1014 + "</EVENT>"
+      "<EVENT eventid=\"12\" number=\"2\" order=\"2\" round=\"TIM\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" "
+      "stroke=\"BREAST\"/><FEE currency=\"EUR\" value=\"450\"/>"
+      "<AGEGROUPS><AGEGROUP agegroupid=\"2\" agemin=\"-1\" agemax=\"-1\" name=\"offen\"/></AGEGROUPS></EVENT>"
+      "<EVENT eventid=\"13\" number=\"3\" order=\"3\" gender=\"F\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
+      "relaycount=\"4\" stroke=\"FREE\"/><FEE currency=\"EUR\" value=\"800\"/></EVENT>";
+  const std::string events2 =
+      "<EVENT eventid=\"14\" number=\"4\" order=\"1\" gender=\"X\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
+      "relaycount=\"4\" stroke=\"MEDLEY\"/><FEE currency=\"EUR\" value=\"800\"/></EVENT>"
+      "<EVENT eventid=\"15\" number=\"5\" order=\"2\" gender=\"M\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
+      "relaycount=\"1\" stroke=\"BACK\"/><FEE currency=\"EUR\" value=\"400\"/>" +
+      std::string(
+          "<AGEGROUPS><AGEGROUP agegroupid=\"3\" agemin=\"10\" agemax=\"14\" name=\"10 bis 14 Jahre\"/></AGEGROUPS>") +
+      "</EVENT>";
+  const std::string nord =
+      "<CLUB name=\"SV Nord\" code=\"1234\" nation=\"GER\" region=\"17\">"
+      "<CONTACT name=\"Meier, Anna\" email=\"anna@example.org\"/><ATHLETES>" +
+      lenexAthlete(1, "Adler", "Bea", "F", "2011-03-05",
+                   lenexEntry(11, "00:00:35.10") + lenexEntry(12, "00:01:30.00")) +
+      lenexAthlete(2, "Berg", "Cora", "F", "2012-06-01", lenexEntry(11, "00:00:36.20")) +
+      lenexAthlete(3, "Cox", "Dana", "F", "2011-01-01", lenexEntry(11, "00:00:34.00", "WDR")) +
+      lenexAthlete(4, "Dorn", "Emil", "M", "2010-02-02", lenexEntry(12, "00:01:25.00") + lenexEntry(15, "00:00:33.00")) +
+      lenexAthlete(5, "Ernst", "Finn", "M", "2012-05-05", lenexEntry(15, "00:00:38.00")) +
+      lenexAthlete(6, "Frei", "Gina", "F", "2013-07-07", lenexEntry(11, "00:00:40.00") + lenexEntry(12, "")) +
+      "</ATHLETES><RELAYS>" + lenexRelay(1, "F", 13, "00:02:30.00", {1, 2, 3, 6}) +
+      lenexRelay(2, "X", 14, "00:02:50.00", {1, 4, 2, 5}) + "</RELAYS></CLUB>";
+  const std::string sued =
+      "<CLUB name=\"TSV Süd\" code=\"5678\" nation=\"GER\" region=\"17\"><ATHLETES>" +
+      lenexAthlete(11, "Graf", "Hanna", "F", "2011-04-04", lenexEntry(11, "00:00:37.00")) +
+      lenexAthlete(12, "Horn", "Ida", "F", "2012-08-08", lenexEntry(11, "00:00:38.50", "DNS")) +
+      lenexAthlete(13, "Iser", "Jan", "M", "2011-09-09", lenexEntry(15, "00:00:34.50") + lenexEntry(12, "00:01:28.00")) +
+      lenexAthlete(14, "Jung", "Kai", "M", "2012-10-10", lenexEntry(15, "00:00:36.00", "WDR")) +
+      lenexAthlete(15, "Kern", "Lea", "F", "2010-11-11", lenexEntry(11, "00:00:33.50")) +
+      lenexAthlete(16, "Lang", "Mia", "F", "2013-12-12", lenexEntry(11, "00:00:39.90")) +
+      lenexAthlete(17, "Moor", "Nils", "M", "2013-01-15", lenexEntry(15, "00:00:39.00")) +
+      "</ATHLETES><RELAYS>" + lenexRelay(1, "F", 13, "00:02:40.00", {11, 12, 15, 16}) +
+      lenexRelay(2, "X", 14, "00:02:55.00", {13, 14, 15, 16}, "WDR") + lenexRelay(3, "X", 14, "00:03:05.00", {13, 17, 11, 16}) +
+      "</RELAYS></CLUB>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"Fremdprogramm\" version=\"2.1\"><CONTACT "
+         "email=\"info@example.org\"/></CONSTRUCTOR><MEETS>"
+         "<MEET name=\"Frühlingsmeeting\" city=\"Kiel\" nation=\"GER\" course=\"SCM\" timing=\"AUTOMATIC\" "
+         "deadline=\"2024-04-20\" organizer=\"SV Nord\">"
+         "<AGEDATE type=\"YEAR\" value=\"2024-12-31\"/><POOL lanemin=\"1\" lanemax=\"4\"/>"
+         "<CONTACT name=\"Meier, Anna\" city=\"Kiel\" email=\"anna@example.org\"/>"
+         "<SESSIONS>"
+         "<SESSION number=\"1\" date=\"2024-05-04\" daytime=\"09:00\" warmupfrom=\"08:00\"><EVENTS>" + events1 +
+         "</EVENTS></SESSION>"
+         "<SESSION number=\"2\" date=\"2024-05-04\" daytime=\"14:00\"><EVENTS>" + events2 +
+         "</EVENTS></SESSION></SESSIONS><CLUBS>" + nord + sued + "</CLUBS></MEET></MEETS></LENEX>\n";
+}
+
+// A DSV7 definition: events 1 and 2 in session 1, the relay 3 and event 4 in session 2; only the
+// meet-wide fees, but for event 4; a qualifying time for event 1. DSV files name no lanes.
+const char* const kDsvDefinition =
+    "FORMAT:Wettkampfdefinitionsliste;7;\r\n"
+    "ERZEUGER:Fremdprogramm;2.1;info@example.org;\r\n"
+    "VERANSTALTUNG:Herbstpokal;Kiel;25;AUTOMATISCH;\r\n"
+    "VERANSTALTUNGSORT:Hallenbad Nord;Hafen 1;24103;Kiel;GER;;;;\r\n"
+    "AUSSCHREIBUNGIMNETZ:https://example.org/herbst;\r\n"
+    "VERANSTALTER:SV Nord;\r\n"
+    "AUSRICHTER:SV Nord;Berg, Hans;Weg 2;24104;Kiel;GER;0431 3;;hans@example.org;\r\n"
+    "MELDEADRESSE:Meier, Anna;Hafen 1;24103;Kiel;GER;0431 1;;anna@example.org;\r\n"
+    "MELDESCHLUSS:20.09.2024;18:00;\r\n"
+    "ABSCHNITT:1;05.10.2024;08:00;08:30;09:00;N;\r\n"
+    "ABSCHNITT:2;05.10.2024;;;14:00;N;\r\n"
+    "WETTKAMPF:1;E;1;;50;F;GL;W;SW;;;\r\n"
+    "WETTKAMPF:2;E;1;;50;B;GL;M;SW;;;\r\n"
+    "WETTKAMPF:3;E;2;4;50;F;GL;X;SW;;;\r\n"
+    "WETTKAMPF:4;E;2;;100;L;GL;X;SW;;;\r\n"
+    "WERTUNG:1;E;1;JG;2010;2014;;Jahrgang 2010-2014;\r\n"
+    "WERTUNG:2;E;2;JG;2010;2014;;Jahrgang 2010-2014;\r\n"
+    "WERTUNG:3;E;3;JG;2008;2014;;Jugend;\r\n"
+    "WERTUNG:4;E;4;JG;0;0;;offen;\r\n"
+    "PFLICHTZEIT:1;E;JG;2010;2014;00:00:45,00;;\r\n"
+    "MELDEGELD:Einzelmeldegeld;4,00;;\r\n"
+    "MELDEGELD:Staffelmeldegeld;8,00;;\r\n"
+    "MELDEGELD:Wkmeldegeld;3,00;4;\r\n"
+    "DATEIENDE\r\n";
+
+// The entry list of one club for it: five swimmers in event 1, three in event 2, a relay with its
+// four swimmers in event 3, two in event 4 (one without entry time).
+const char* const kDsvEntries =
+    "FORMAT:Vereinsmeldeliste;7;\r\n"
+    "ERZEUGER:Vereinsprogramm;1.0;verein@example.org;\r\n"
+    "VERANSTALTUNG:Herbstpokal;Kiel;25;AUTOMATISCH;\r\n"
+    "ABSCHNITT:1;05.10.2024;09:00;N;\r\n"
+    "ABSCHNITT:2;05.10.2024;14:00;N;\r\n"
+    "WETTKAMPF:1;E;1;;50;F;GL;W;;;\r\n"
+    "WETTKAMPF:2;E;1;;50;B;GL;M;;;\r\n"
+    "WETTKAMPF:3;E;2;4;50;F;GL;X;;;\r\n"
+    "WETTKAMPF:4;E;2;;100;L;GL;X;;;\r\n"
+    "VEREIN:SV Nord;1234;17;GER;\r\n"
+    "ANSPRECHPARTNER:Müller, Anna;Weg 1;24103;Kiel;GER;0431 1;;anna@example.org;\r\n"
+    "PNMELDUNG:Adler, Bea;100001;1;W;2011;;;GER;;;\r\n"
+    "PNMELDUNG:Berg, Cora;100002;2;W;2012;;;GER;;;\r\n"
+    "PNMELDUNG:Cox, Dana;100003;3;W;2011;;;GER;;;\r\n"
+    "PNMELDUNG:Frei, Gina;100006;6;W;2013;;;GER;;;\r\n"
+    "PNMELDUNG:Kern, Lea;100015;15;W;2010;;;GER;;;\r\n"
+    "PNMELDUNG:Dorn, Emil;100004;4;M;2010;;;GER;;;\r\n"
+    "PNMELDUNG:Ernst, Finn;100005;5;M;2012;;;GER;;;\r\n"
+    "PNMELDUNG:Iser, Jan;100013;13;M;2011;;;GER;;;\r\n"
+    "STARTPN:1;1;00:00:35,10;\r\n"
+    "STARTPN:2;1;00:00:36,20;\r\n"
+    "STARTPN:3;1;00:00:34,00;\r\n"
+    "STARTPN:6;1;00:00:40,00;\r\n"
+    "STARTPN:15;1;00:00:33,50;\r\n"
+    "STARTPN:4;2;00:00:41,00;\r\n"
+    "STARTPN:5;2;00:00:44,00;\r\n"
+    "STARTPN:13;2;00:00:42,50;\r\n"
+    "STARTPN:1;4;00:01:30,00;\r\n"
+    "STARTPN:4;4;;\r\n"
+    "STMELDUNG:1;7;JG;2010;2013;SV Nord I;\r\n"
+    "STARTST:7;3;00:02:20,00;\r\n"
+    "STAFFELPERSON:7;3;1;1;\r\n"
+    "STAFFELPERSON:7;3;4;2;\r\n"
+    "STAFFELPERSON:7;3;2;3;\r\n"
+    "STAFFELPERSON:7;3;5;4;\r\n"
+    "DATEIENDE\r\n";
+
+// ---------------------------------------------------------------------------------------------
+
+class MeetRunTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    dir = dataDir() + "lauf/";
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    wksetzenRandom().seed(76);
+  }
+
+  std::string write(const std::string& name, const std::string& text) {
+    EXPECT_TRUE(rt::fsWriteFileAtomic(dir + name, text)) << name;
+    return dir + name;
+  }
+
+  static std::string protocol(const char* name) {
+    std::string out;
+    if (LOG_PROTOCOL* p = logProtocol(name))
+      for (const LOG_ENTRY& e : p->entries) out += std::to_string(e.kind) + "|" + e.title + "|" + e.description + "\n";
+    return out;
+  }
+  // The texts of every box shown so far.
+  std::vector<std::string> boxes() const {
+    std::vector<std::string> out;
+    for (const DbCapturedShow& s : shown)
+      for (const DbCapturedMessage& m : s.messages) out.push_back(m.text);
+    return out;
+  }
+  bool told(const std::string& text) const {
+    const std::vector<std::string> all = boxes();
+    return std::find(all.begin(), all.end(), text) != all.end();
+  }
+
+  // Definition import as the import page runs it: read, then write a new meet with the pool from
+  // the file. The id of the new meet.
+  std::int64_t importDefinition(const std::string& path) {
+    WKVERIMP_DEFINITION d;
+    EXPECT_EQ(wkverimpReadFile(d, path), 1) << protocol(kWkverimpProtocol);
+    EXPECT_EQ(wkverimpImport(d, 0, -1), 1) << testing::PrintToString(boxes());
+    const std::string id =
+        value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = '" + d.Veranstaltung.zName + "'");
+    EXPECT_FALSE(id.empty()) << d.Veranstaltung.zName;
+    return id.empty() ? -1 : std::stoll(id);
+  }
+
+  // Entry import as the page runs it: read the file with the check against the meet, then import
+  // every club as a new club. The check's verdict per entry, "club|name|event|code|remark".
+  Lines importEntries(const std::string& path, std::int64_t meet) {
+    WKMELDIMP_VEREINE& clubs = wkmeldimpVereine();
+    EXPECT_EQ(wkmeldimpReadFiles(clubs, path, 1, meet), 1);
+    Lines checked;
+    for (const WKMELDIMP_VEREIN& c : clubs) {
+      for (const WKMELDIMP_SPORTLER& a : c.mSportler)
+        for (const WKMELDIMP_START& s : a.mStarts)
+          checked.push_back(c.zName + "|" + a.zName + "|" + std::to_string(s.iWkNr) + "|" + std::to_string(s.iStatus) +
+                            "|" + s.zBemerkung);
+      for (const WKMELDIMP_STAFFEL& r : c.mStaffeln)
+        for (const WKMELDIMP_START& s : r.mStarts)
+          checked.push_back(c.zName + "|Staffel " + std::to_string(r.iNr) + "|" + std::to_string(s.iWkNr) + "|" +
+                            std::to_string(s.iStatus) + "|" + s.zBemerkung);
+    }
+    while (!clubs.empty()) {
+      const std::size_t before = clubs.size();
+      EXPECT_EQ(wkmeldimpImportClub(clubs, meet, 0, WKMELDIMP_OPTIONEN{}), 1) << protocol(kWkmeldimpProtocol);
+      if (clubs.size() == before) {
+        ADD_FAILURE() << "Verein nicht importiert: " << clubs.front().zName << "\n" << protocol(kWkmeldimpProtocol);
+        break;
+      }
+    }
+    return checked;
+  }
+
+  // Seeding of the whole meet with the schedule, as the seeding window runs it.
+  void seed(std::int64_t meet) {
+    WKSETZEN_AUFTRAG a;
+    a.iVeranstaltung = meet;
+    a.bZeitplan = true;
+    EXPECT_EQ(wksetzenSeed(a), 1) << testing::PrintToString(boxes());
+    EXPECT_TRUE(told("Die Läufe wurden erfolgreich gesetzt.")) << testing::PrintToString(boxes());
+    // The schedule page's run over the whole meet.
+    EXPECT_EQ(wkztplanCalcSchedule(meet, -1, 1, nullptr), 1);
+  }
+
+  // The seeding rules over every start of the meet.
+  void expectSoundHeats(std::int64_t meet) {
+    const std::string ofMeet = " wettkampf IN (SELECT wettkampf.id FROM wettkampf, abschnitt WHERE"
+                               " wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = " +
+                               std::to_string(meet) + ")";
+    // Every start that is not withdrawn is placed, once, in a heat of its own event, on a lane of
+    // its pool; withdrawn starts are not placed.
+    EXPECT_EQ(count(DB_COMPETITION, "start", "status <> -3 AND lauf < 0 AND" + ofMeet), 0);
+    EXPECT_EQ(count(DB_COMPETITION, "start", "status = -3 AND (lauf >= 0 OR bahn >= 0) AND" + ofMeet), 0);
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT start.id FROM start, lauf WHERE start.lauf = lauf.id"
+                                   " AND lauf.wettkampf <> start.wettkampf"),
+              Lines{});
+    EXPECT_EQ(rows(DB_COMPETITION,
+                   "SELECT start.id, start.bahn, anlage.erstebahn, anlage.letztebahn"
+                   " FROM start, wettkampf, abschnitt, anlage WHERE start.wettkampf = wettkampf.id"
+                   " AND wettkampf.abschnitt = abschnitt.id AND abschnitt.anlage = anlage.id AND start.lauf >= 0"
+                   " AND (start.bahn < anlage.erstebahn OR start.bahn > anlage.letztebahn)"),
+              Lines{});
+    // No lane twice in a heat.
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT lauf, bahn FROM start WHERE lauf >= 0 GROUP BY lauf, bahn"
+                                   " HAVING COUNT(*) > 1"),
+              Lines{});
+    // No heat of one swimmer where its event has more, no heat without a start, and every pool of
+    // the meet has at least two lanes.
+    EXPECT_EQ(rows(DB_COMPETITION,
+                   "SELECT lauf.id, (SELECT COUNT(*) FROM start WHERE start.lauf = lauf.id) AS n,"
+                   " (SELECT COUNT(*) FROM start WHERE start.wettkampf = lauf.wettkampf AND start.status <> -3) AS m"
+                   " FROM lauf WHERE" + ofMeet + " AND (n = 0 OR (n = 1 AND m > 1))"),
+              Lines{});
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT anlage.id FROM abschnitt, anlage WHERE abschnitt.anlage = anlage.id"
+                                   " AND abschnitt.veranstaltung = " + std::to_string(meet) +
+                                   " AND anlage.letztebahn - anlage.erstebahn < 1"),
+              Lines{});
+    // The schedule gave every heat a start time.
+    EXPECT_EQ(count(DB_COMPETITION, "lauf", "zeit <= 0 AND" + ofMeet), 0);
+  }
+
+  // Heats per event: "event number|heats|starts placed".
+  static Lines heats(std::int64_t meet) {
+    return rows(DB_COMPETITION,
+                "SELECT wettkampf.nr, (SELECT COUNT(*) FROM lauf WHERE lauf.wettkampf = wettkampf.id),"
+                " (SELECT COUNT(*) FROM start WHERE start.wettkampf = wettkampf.id AND start.lauf >= 0)"
+                " FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
+                " AND abschnitt.veranstaltung = " + std::to_string(meet) + " ORDER BY wettkampf.nr");
+  }
+  // Relay teams with their event and swimmers in order: "club|team nr|event|swimmer, ...".
+  static Lines relays(std::int64_t meet) {
+    return rows(DB_COMPETITION,
+                "SELECT verein.name, staffel.nr, wettkampf.nr, start.status,"
+                " (SELECT GROUP_CONCAT(name, ', ') FROM (SELECT sportler.name FROM staffelsportler, sportler"
+                "  WHERE staffelsportler.start = start.id AND staffelsportler.sportler = sportler.id"
+                "  ORDER BY staffelsportler.position))"
+                " FROM start, staffel, verein, wettkampf, abschnitt WHERE start.staffel = staffel.id"
+                " AND staffel.verein = verein.id AND start.wettkampf = wettkampf.id"
+                " AND wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = " + std::to_string(meet) +
+                " ORDER BY wettkampf.nr, verein.name, staffel.nr");
+  }
+  static Lines eventNames(std::int64_t meet) {
+    return rows(DB_COMPETITION, "SELECT wettkampf.name FROM wettkampf, abschnitt WHERE wettkampf.abschnitt ="
+                                " abschnitt.id AND abschnitt.veranstaltung = " + std::to_string(meet) +
+                                " ORDER BY wettkampf.nr");
+  }
+  static std::int64_t clubId(std::int64_t meet, const std::string& name) {
+    const std::string id = value(DB_COMPETITION, "SELECT id FROM verein WHERE veranstaltung = " +
+                                                     std::to_string(meet) + " AND name = '" + name + "'");
+    EXPECT_FALSE(id.empty()) << name;
+    return id.empty() ? -1 : std::stoll(id);
+  }
+
+  // The withdrawals page's rows of the meet: "name|event|status".
+  static Lines withdrawalRows(std::int64_t meet) {
+    WKMELD_FILTER f;
+    f.iMeet = meet;
+    std::vector<WKMELD_ROW> rows;
+    EXPECT_EQ(wkmeldabQueryStarts(f, false, rows), 1);
+    EXPECT_EQ(wkmeldabQueryStarts(f, true, rows), 1);
+    Lines out;
+    for (const WKMELD_ROW& r : rows) {
+      const Lines cells = wkmeldRowCells(r, false);
+      out.push_back(cells[0] + "|" + cells[1] + "|" + cells.back());
+    }
+    return out;
+  }
+
+  // ---- documents ----
+
+  // pdftotext spreads spaced letters unevenly; texts are compared without blanks.
+  static std::string flat(std::string text) {
+    std::erase(text, ' ');
+    return text;
+  }
+  std::string pdf(VECVI_DOCUMENT* doc, const std::string& name) {
+    EXPECT_NE(doc, nullptr) << name;
+    if (!doc) return "";
+    const std::string path = dir + name;
+    EXPECT_EQ(expWritePdf(doc, path), 1) << name;  // frees the document
+    return flat(previewtest::pdfText(path));
+  }
+  // The start-list booklet of every session and competition.
+  std::string startList(std::int64_t meet) {
+    std::vector<WKMEERGEXP_TREE_ROW> tree;
+    EXPECT_EQ(wkmeergexpQueryTree(meet, tree), 1);
+    WKMEERGEXP_RUN run;
+    run.iMeet = meet;
+    run.bGesZtplan = true;
+    for (const WKMEERGEXP_TREE_ROW& r : tree) run.Tree.push_back({r.iLevel, r.iId, kWkmeergexpChecked});
+    WKMEERGEXP_OPTIONS o;
+    o.bLaufGesamt = true;
+    o.bLaufZeit = true;
+    return pdf(wkmeergexpBuildRun(kExpPdf, run, o), "startliste.pdf");
+  }
+  // The start cards of the meet; their number too.
+  std::string startCards(std::int64_t meet, std::size_t& number) {
+    WKSTARTK_CHOICE c;
+    c.iMeet = meet;
+    std::vector<START_CARD> cards;
+    EXPECT_EQ(wkstartkCollect(c, cards), 1);
+    std::set<std::int64_t> starts;
+    for (const START_CARD& k : cards)
+      if (k.iStart >= 0) EXPECT_TRUE(starts.insert(k.iStart).second) << "zweite Karte für Start " << k.iStart;
+    number = starts.size();
+    return pdf(wkstartkDocument(cards), "startkarten.pdf");
+  }
+  std::string entryList(std::int64_t meet, std::int64_t club) {
+    VECVI_DOCUMENT* doc = nullptr;
+    WKMEERGEXP_OPTIONS o;
+    o.iMlSort = 0;  // by athlete
+    EXPECT_EQ(wkmeergexpExportMeldeliste(kExpPdf, meet, club, -1, 0, doc, o), 1);
+    return pdf(doc, "meldeliste-" + std::to_string(club) + ".pdf");
+  }
+  std::string laneList(std::int64_t meet, std::int64_t club) {
+    VECVI_DOCUMENT* doc = nullptr;
+    WKMEERGEXP_OPTIONS o;
+    o.iBahnvSort = 0;  // by athlete
+    o.bBahnvLaufzeit = true;
+    EXPECT_EQ(wkmeergexpExportBahnverteilung(kExpPdf, meet, club, -1, 0, doc, o), 1);
+    return pdf(doc, "bahnverteilung-" + std::to_string(club) + ".pdf");
+  }
+
+  // Every event name of the meet stands in the text.
+  static void expectEventNames(const std::string& text, const Lines& names, const std::string& what) {
+    for (const std::string& name : names) EXPECT_NE(text.find(flat(name)), std::string::npos) << what << ": " << name;
+  }
+  static int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+
+  std::string dir;
+};
+
+// ---------------------------------------------------------------------------------------------
+// LENEX: one file with definition and entries
+
+TEST_F(MeetRunTest, ALenexEntriesFileWithItsOwnDefinitionRunsAsAMeet) {
+  if (!previewtest::havePoppler()) GTEST_SKIP() << "pdftotext missing";
+  const std::string file = write("meeting.lef", lenexMeet());
+
+  // Definition: the lanes of MEET/POOL make the pool of both sessions.
+  const std::int64_t meet = importDefinition(file);
+  ASSERT_GE(meet, 0);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT abschnitt.nr, anlage.erstebahn, anlage.letztebahn FROM abschnitt, anlage"
+                                 " WHERE abschnitt.anlage = anlage.id ORDER BY abschnitt.nr"),
+            (Lines{"1|1|4", "2|1|4"}));
+  const Lines names = eventNames(meet);
+  EXPECT_EQ(names, (Lines{"50m Freistil weiblich", "100m Brust mixed", "4 x 50m Freistil weiblich",
+                          "4 x 50m Lagen mixed", "50m Rücken männlich"}));
+
+  // Entries and their check: nothing refused, withdrawn entries named so.
+  const Lines checked = importEntries(file, meet);
+  for (const std::string& line : checked) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(line.find("|0|"), std::string::npos);  // valid
+  }
+  for (const char* withdrawn : {"SV Nord|Cox|1|0|abgemeldet", "TSV Süd|Horn|1|0|abgemeldet",
+                                "TSV Süd|Jung|5|0|abgemeldet", "TSV Süd|Staffel 2|4|0|abgemeldet"})
+    EXPECT_NE(std::find(checked.begin(), checked.end(), withdrawn), checked.end()) << withdrawn << "\n"
+                                                                                    << testing::PrintToString(checked);
+  EXPECT_EQ(checked.size(), 22u);
+  EXPECT_EQ(count(DB_COMPETITION, "verein"), 2);
+  EXPECT_EQ(count(DB_COMPETITION, "sportler"), 13);
+  EXPECT_EQ(count(DB_COMPETITION, "start"), 22);
+  EXPECT_EQ(count(DB_COMPETITION, "start", "status = -3"), 4);
+  EXPECT_EQ(count(DB_COMPETITION, "rueckweisung"), 0);
+  // Relays are stored with their swimmers, the withdrawn one too.
+  EXPECT_EQ(relays(meet), (Lines{"SV Nord|1|3|0|Adler, Berg, Cox, Frei", "TSV Süd|1|3|0|Graf, Horn, Kern, Lang",
+                                 "SV Nord|2|4|0|Adler, Dorn, Berg, Ernst", "TSV Süd|2|4|-3|Iser, Jung, Kern, Lang",
+                                 "TSV Süd|3|4|0|Iser, Moor, Graf, Lang"}));
+
+  seed(meet);
+  expectSoundHeats(meet);
+  // 6 swimmers on 4 lanes give two heats of three; withdrawn entries add none.
+  EXPECT_EQ(heats(meet), (Lines{"1|2|6", "2|1|4", "3|1|2", "4|1|2", "5|1|4"}));
+  // The withdrawals page shows the withdrawn starts as such.
+  const Lines shownRows = withdrawalRows(meet);
+  for (const char* w : {"Cox, Dana|1|abgemeldet", "Horn, Ida|1|abgemeldet", "Jung, Kai|5|abgemeldet",
+                        "TSV Süd 2|4|abgemeldet"})
+    EXPECT_NE(std::find(shownRows.begin(), shownRows.end(), w), shownRows.end()) << w << "\n"
+                                                                               << testing::PrintToString(shownRows);
+
+  // Documents.
+  const std::string list = startList(meet);
+  expectEventNames(list, names, "Startliste");
+  EXPECT_EQ(occurrences(list, "Lauf1von2"), 1);
+  EXPECT_EQ(occurrences(list, "Lauf2von2"), 1);
+  for (const char* absent : {"Cox,Dana", "Horn,Ida", "Jung,Kai"}) EXPECT_EQ(list.find(absent), std::string::npos) << absent;
+  EXPECT_NE(list.find("TSVSüd3"), std::string::npos);  // an unnamed relay: club and team number
+
+  std::size_t cardCount = 0;
+  const std::string cards = startCards(meet, cardCount);
+  EXPECT_EQ(cardCount, 18u);  // every placed start, no withdrawn one
+  expectEventNames(cards, names, "Startkarten");
+  EXPECT_NE(cards.find("Starter:SVNord1"), std::string::npos);
+  EXPECT_EQ(cards.find("Cox,Dana"), std::string::npos);
+
+  const std::int64_t nord = clubId(meet, "SV Nord");
+  const std::string entries = entryList(meet, nord);
+  expectEventNames(entries, names, "Meldeliste");
+  for (const char* line : {"Adler,Bea(W,2011)", "Dorn,Emil(M,2010)", "SVNord1(W)", "SVNord2(X)",
+                           // the withdrawn start is listed and marked
+                           "DSV-ID:100003WK150mFreistilweiblichabgemeldet0:34,00"})
+    EXPECT_NE(entries.find(line), std::string::npos) << line << "\n" << entries;
+  const std::string lanes = laneList(meet, nord);
+  expectEventNames(lanes, names, "Bahnverteilung");
+  for (const char* line : {"Adler,Bea(W,2011)150mFreistilweiblich0:35,1023ca.09:00Uhr", "SVNord1(W)",
+                           "Cox,Dana(W,2011)150mFreistilweiblich0:34,00abgemeldet"})
+    EXPECT_NE(lanes.find(line), std::string::npos) << line << "\n" << lanes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DSV7: a definition and a club's entry list
+
+TEST_F(MeetRunTest, ADsvDefinitionAndEntryListRunAsAMeet) {
+  if (!previewtest::havePoppler()) GTEST_SKIP() << "pdftotext missing";
+  const std::string definition = write("herbst-wk.dsv7", kDsvDefinition);
+  const std::string entryFile = write("sv-nord.dsv7", kDsvEntries);
+  EXPECT_DSV7_STRICT_OK(definition);
+  EXPECT_DSV7_STRICT_OK(entryFile);
+
+  const std::int64_t meet = importDefinition(definition);
+  ASSERT_GE(meet, 0);
+  const Lines names = eventNames(meet);
+  EXPECT_EQ(names, (Lines{"50m Freistil weiblich", "50m Brust männlich", "4 x 50m Freistil mixed", "100m Lagen mixed"}));
+
+  // The file names no lanes: the host gives the pool its lanes on the pool page before seeding.
+  const std::string pool = value(DB_COMPETITION, "SELECT DISTINCT anlage FROM abschnitt WHERE veranstaltung = " +
+                                                     std::to_string(meet));
+  ASSERT_FALSE(pool.empty());
+  WKANLAGE_POOL p;
+  ASSERT_EQ(wkanlageQueryPool(std::stoll(pool), p), 1);
+  p.zErsteBahn = "1";
+  p.zLetzteBahn = "4";
+  ASSERT_EQ(wkanlageSave(p), 1);
+
+  const Lines checked = importEntries(entryFile, meet);
+  EXPECT_EQ(checked.size(), 11u);
+  for (const std::string& line : checked) {
+    SCOPED_TRACE(line);
+    EXPECT_NE(line.find("|0|"), std::string::npos);
+  }
+  EXPECT_EQ(count(DB_COMPETITION, "sportler"), 8);
+  EXPECT_EQ(count(DB_COMPETITION, "start"), 11);
+  EXPECT_EQ(relays(meet), (Lines{"SV Nord|1|3|0|Adler, Dorn, Berg, Ernst"}));
+
+  seed(meet);
+  expectSoundHeats(meet);
+  EXPECT_EQ(heats(meet), (Lines{"1|2|5", "2|1|3", "3|1|1", "4|1|2"}));
+
+  const std::string list = startList(meet);
+  expectEventNames(list, names, "Startliste");
+  std::size_t cardCount = 0;
+  const std::string cards = startCards(meet, cardCount);
+  EXPECT_EQ(cardCount, 11u);
+  expectEventNames(cards, names, "Startkarten");
+  const std::int64_t nord = clubId(meet, "SV Nord");
+  const std::string entries = entryList(meet, nord);
+  expectEventNames(entries, names, "Meldeliste");
+  EXPECT_NE(entries.find("Adler,Bea(W,2011)"), std::string::npos) << entries;
+  EXPECT_NE(entries.find("SVNordI(X)"), std::string::npos) << entries;
+  const std::string lanes = laneList(meet, nord);
+  expectEventNames(lanes, names, "Bahnverteilung");
+  EXPECT_NE(lanes.find("Kern,Lea(W,2010)"), std::string::npos) << lanes;
+
+  // Fees: the meet-wide fees where the file gives an event none.
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT nr, meldegeld FROM wettkampf ORDER BY nr"),
+            (Lines{"1|400", "2|400", "3|800", "4|300"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The host's own export of an imported definition reads back the same
+
+class MeetRunExportTest : public MeetRunTest {
+ protected:
+  // What a definition import stored of a meet: sessions, events with fee, age groups with names,
+  // qualifying times.
+  static Lines definition(std::int64_t meet) {
+    // The rows of the meet's events joined with the table, if any.
+    auto ofEvents = [&](const std::string& table) {
+      return " FROM wettkampf, abschnitt" + (table.empty() ? "" : ", " + table) +
+             " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = " + std::to_string(meet) +
+             (table.empty() ? "" : " AND " + table + ".wettkampf = wettkampf.id");
+    };
+    Lines out;
+    auto add = [&](const std::string& title, const std::string& sql) {
+      out.push_back(title);
+      for (const std::string& r : rows(DB_COMPETITION, sql)) out.push_back(r);
+    };
+    add("Abschnitte", "SELECT nr, datum, beginn FROM abschnitt WHERE veranstaltung = " + std::to_string(meet) +
+                          " ORDER BY nr");
+    add("Wettkämpfe", "SELECT abschnitt.nr, wettkampf.nr, wettkampf.name, wettkampf.anz, wettkampf.distanz,"
+                      " wettkampf.schwimmart, wettkampf.gens, wettkampf.art, wettkampf.meldegeld" +
+                          ofEvents("") + " ORDER BY wettkampf.nr");
+    add("Wertungen", "SELECT wettkampf.nr, standardwertung.typ, standardwertung.wertmin, standardwertung.wertmax,"
+                     " standardwertung.name" +
+                         ofEvents("standardwertung") +
+                         " ORDER BY wettkampf.nr, standardwertung.sortpos, standardwertung.id");
+    add("Pflichtzeiten", "SELECT wettkampf.nr, pflichtzeit.typ, pflichtzeit.wertmin, pflichtzeit.wertmax,"
+                         " pflichtzeit.zeit" +
+                             ofEvents("pflichtzeit") +
+                             " ORDER BY wettkampf.nr, pflichtzeit.typ, pflichtzeit.wertmin, pflichtzeit.zeit");
+    return out;
+  }
+
+  // Exports the whole definition of the meet as the export page does (every item of its tree),
+  // renames the meet so that the file can come in as a new one, and imports the file again.
+  std::int64_t exportAndReimport(std::int64_t meet, const std::string& name) {
+    std::vector<WKVEREXP_ITEM> tree;
+    EXPECT_EQ(wkverexpQueryTree(meet, tree), 1);
+    WKVEREXP_IDS ids;
+    for (const WKVEREXP_ITEM& item : tree) {
+      if (!item.bChecked) continue;
+      (item.iLevel == 0 ? ids.mAbschnitte : item.iLevel == 1 ? ids.mWettkaempfe : ids.mWertungen)
+          .push_back(item.iValue);
+    }
+    const std::string path = dir + name;
+    EXPECT_EQ(wkverexpWriteFile(meet, ids, path), 1);
+    EXPECT_TRUE(rt::fsExists(path)) << name << ": " << testing::PrintToString(boxes());
+    if (rt::fsExtension(path) == "dsv7") EXPECT_DSV7_STRICT_OK(path);
+    wk({"UPDATE veranstaltung SET name = name || ' (Original)' WHERE id = " + std::to_string(meet)});
+    return importDefinition(path);
+  }
+};
+
+TEST_F(MeetRunExportTest, TheExportedDefinitionReadsBackTheSame) {
+  struct Case {
+    const char* source;  // file of the other program
+    const char* exported;
+  };
+  const Case cases[] = {
+      {"meeting.lef", "zurueck.dsv7"},
+      {"meeting.lef", "zurueck.lef"},
+      {"herbst-wk.dsv7", "zurueck.dsv7"},
+      {"herbst-wk.dsv7", "zurueck.lxf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.source) + " -> " + c.exported);
+    wk({"DELETE FROM pflichtzeit", "DELETE FROM standardwertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
+        "DELETE FROM veranstaltung", "DELETE FROM anlage", "DELETE FROM person"});
+    const std::string source = std::string(c.source) == "meeting.lef" ? lenexMeet() : std::string(kDsvDefinition);
+    const std::int64_t original = importDefinition(write(c.source, source));
+    ASSERT_GE(original, 0);
+    const Lines before = definition(original);
+    const std::int64_t again = exportAndReimport(original, c.exported);
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(definition(again), before);
+  }
+}
+
+}  // namespace
