@@ -68,6 +68,12 @@ int webpersLocalRecord(const std::string& table, std::int64_t id) {
   return found ? 1 : 0;
 }
 
+std::string webpersIdList(const std::vector<std::int64_t>& ids) {
+  std::string out;
+  for (std::int64_t id : ids) out += (out.empty() ? "" : ",") + std::to_string(id);
+  return out;
+}
+
 bool webpersQueryUnlisted(const std::vector<std::int64_t>& listed, bool inactive, std::vector<WEBPERS_ATHLETE>& out) {
   out.clear();
   std::string sql =
@@ -75,12 +81,7 @@ bool webpersQueryUnlisted(const std::vector<std::int64_t>& listed, bool inactive
       " FROM sportler"
       "   INNER JOIN adresse ON sportler.adresse = adresse.id"
       " WHERE 1";
-  // The ids are numbers, written here by the program.
-  if (!listed.empty()) {
-    std::string ids;
-    for (std::int64_t id : listed) ids += (ids.empty() ? "" : ",") + std::to_string(id);
-    sql += " AND sportler.id NOT IN (" + ids + ")";
-  }
+  if (!listed.empty()) sql += " AND sportler.id NOT IN (" + webpersIdList(listed) + ")";
   if (!inactive) sql += "   AND sportler.aktiv = 1";
   sql += " ORDER BY adresse.name, adresse.vorname";
   dbSelect(DB_CLUB);

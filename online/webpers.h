@@ -29,6 +29,9 @@ bool webpersQueryLocal(std::int64_t athlete, WEBPERS_LOCAL& out);
 // statement failed (reported).
 int webpersLocalRecord(const std::string& table, std::int64_t id);
 
+// Ids as "1,2,3" for an IN list: numbers only, so nothing from outside reaches the statement.
+std::string webpersIdList(const std::vector<std::int64_t>& ids);
+
 // A local athlete of the chooser of athletes the portal lacks.
 struct WEBPERS_ATHLETE {
   std::int64_t iId = -1;

@@ -119,12 +119,7 @@ bool webverQueryUnlistedMeets(const std::vector<std::int64_t>& listed, std::vect
   std::string sql =
       "SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
       " FROM veranstaltung";
-  // The ids are numbers, written here by the program.
-  if (!listed.empty()) {
-    std::string ids;
-    for (std::int64_t id : listed) ids += (ids.empty() ? "" : ",") + std::to_string(id);
-    sql += " WHERE veranstaltung.id NOT IN (" + ids + ")";
-  }
+  if (!listed.empty()) sql += " WHERE veranstaltung.id NOT IN (" + webpersIdList(listed) + ")";
   sql += " ORDER BY veranstaltung.datumvon DESC";
   dbSelect(DB_CLUB);
   if (!dbExecute(sql)) return false;

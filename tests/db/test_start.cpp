@@ -12,7 +12,7 @@ TEST(StartDefaultMeet, TheNearestMeetOnOrAfterTodayElseNone) {
     std::int64_t want;
   } cases[] = {
       {{}, 0},
-      {{20250701, 20250601, 20250101}, 2},  // 20250601 is the nearest coming one
+      {{20250801, 20250701, 20250601}, 2},  // 20250701 is the nearest coming one
       {{20250615, 20250101}, 1},            // today counts as coming
       {{20250101, 20240101}, 0},            // all past: none
       {{20250701, 20250620}, 0},            // all coming: none, as before
