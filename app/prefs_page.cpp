@@ -22,6 +22,11 @@
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
 
+// Settings, mail accounts and templates into the controls.
+static void prefsToDialog();
+// The bound controls into the settings, values as typed.
+static void prefsFromDialog();
+
 namespace {
 
 constexpr std::int64_t kNoControl = -65535;

@@ -10,9 +10,5 @@ struct UI_EVENT;
 void prefsHookUiDefinition();
 void prefsHookUiLoaded();
 void prefsUiEvents(UI_EVENT* event);
-// Settings, mail accounts and templates into the controls.
-void prefsToDialog();
-// The bound controls into the settings, values as typed.
-void prefsFromDialog();
 // The name a template is listed under: "Disq" names lose the twelve characters after "Disq".
 std::string prefsTextListName(const std::string& name);

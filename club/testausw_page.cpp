@@ -23,6 +23,15 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Lists the selected athlete's tests of the type, the opened set selected where he took part, else
+// his earliest. 0 without a type or after a failed query.
+static int testauswFillTests();
+// Shows the values of the selected test with total, average, spread and the references. 0 without a
+// type, when the type has no row or a query failed.
+static int testauswShowValues();
+// Draws the selected athlete's chart at the size of the image control. 0 without a type or athlete.
+static int testauswRedrawChart();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

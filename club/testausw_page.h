@@ -10,14 +10,6 @@ struct UI_EVENT;
 // Opens the evaluation for the athletes (in that order), the test set and its type; does not show
 // the page. 1, or 0 when a query failed (the athletes listed so far stay).
 int testauswOpenAthlete(const std::vector<std::int64_t>& athletes, std::int64_t set, std::int64_t type);
-// Lists the selected athlete's tests of the type, the opened set selected where he took part, else
-// his earliest. 0 without a type or after a failed query.
-int testauswFillTests();
-// Shows the values of the selected test with total, average, spread and the references. 0 without a
-// type, when the type has no row or a query failed.
-int testauswShowValues();
-// Draws the selected athlete's chart at the size of the image control. 0 without a type or athlete.
-int testauswRedrawChart();
 // The test value chart on the current raster output of width x height pixels: the athlete's
 // points (a comparison athlete's in grey over them, -1 none) in the type; an entry (-1 none) gives
 // athlete and type instead; date bounds yyyymmdd, -1 open. 1, or 0 when a query failed.

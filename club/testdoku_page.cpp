@@ -25,6 +25,22 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// Refills the filter choosers whose data changed; 0 when a query failed.
+static int testdokuFillFilters();
+// Refills the list by athlete and test type; 0 when the query failed.
+static int testdokuFillByAthlete();
+// Refills the list of test sets by date; 0 when the query failed.
+static int testdokuFillByDate();
+// Enables the row buttons of the lists that have a current row.
+static int testdokuUpdateButtons();
+// Prepares the evaluation page: mode 0 for the athlete of the current row by athlete, 1 for every
+// participant of the current test set. 1 when prepared.
+static int testdokuOpenEvaluation(std::int64_t mode);
+// Prepares the value entry for the current test set. 1 when prepared.
+static int testdokuEditTest();
+// Deletes every selected test set with its values after the question. 1 when asked.
+static int testdokuDeleteTests();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -17,6 +17,12 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Loads the selected row into the editor. 1.
+static int testeditSelectRow();
+// Stores the typed value of the row in the editor and selects the next value row; an empty text
+// removes the value. 1 when the database was changed, 0 otherwise (an invalid value is reported).
+static int testeditSaveValue();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -10,11 +10,6 @@ struct UI_EVENT;
 // Fills the page with the set's participants in the given order; does not show it. 1 when every
 // participant was listed; 0 without a test type (nothing changes) or after a failed query.
 int testeditFillValues(std::int64_t set, const std::vector<std::int64_t>& participants);
-// Loads the selected row into the editor. 1.
-int testeditSelectRow();
-// Stores the typed value of the row in the editor and selects the next value row; an empty text
-// removes the value. 1 when the database was changed, 0 otherwise (an invalid value is reported).
-int testeditSaveValue();
 // Removes the values of the selected header row's participant and his rows. 1 when done.
 int testeditDeleteParticipant();
 void testeditUiEvents(UI_EVENT* event);

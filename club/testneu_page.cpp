@@ -25,6 +25,14 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// Refreshes the test type and group choosers whose data changed; 0 when a query failed.
+static int testneuFillCombos();
+// Refills the participants of the chosen group, none ticked; 0 when the query failed.
+static int testneuFillParticipants();
+// Creates the set for the ticked participants and fills the value entry with them; 0 without a
+// test type.
+static int testneuCreate();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -18,6 +18,13 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Creates a test type from the form; 1 when one was written.
+static int testtypCreate();
+// Refills the list; 0 when the query failed.
+static int testtypFillList();
+// Deletes the selected test type with its sets and values after the question; always 1.
+static int testtypDelete();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

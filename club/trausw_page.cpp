@@ -21,6 +21,16 @@
 #include "ui/uiEvent.h"
 #include "ui/uiWindow.h"
 
+// Refills the person/group chooser; 0.
+static int trauswFillSelection();
+// "Trainingsauswertung für " + choice + " im Zeitraum vom " + from + " bis " + to, into the title.
+static void trauswMakeTitle();
+// Empties the maps, collects the units of the page's choice and range and folds them by the
+// page's grouping; returns the grouping.
+static int trauswCollect();
+// Asks for the file (PDF) and gives the document out as PDF (3) or in the print preview (5); 0.
+static int trauswWriteDocument(const TRAUSW_MAP& periods, int grouping, std::int64_t kind);
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -20,6 +20,11 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Refills the group-or-person and year choosers.
+static void trdokuFillSelections();
+// "Neu" or "Bearbeiten": opens the editor on the selected unit, or on a new one.
+static void trdokuEdit();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -9,10 +9,6 @@ struct UI_EVENT;
 // Fills a group-or-person chooser: the groups as "[name]", then the active athletes, the first
 // entry selected; lastGroup gets the index of the last group entry. 0 after a failed query.
 int trdokuFillChoices(std::int64_t combo, std::int64_t& lastGroup);
-// Refills the group-or-person and year choosers.
-void trdokuFillSelections();
 // Refills the units list for the chosen group or person, year and month.
 void trdokuFillUnits();
-// "Neu" or "Bearbeiten": opens the editor on the selected unit, or on a new one.
-void trdokuEdit();
 void trdokuUiEvents(UI_EVENT* event);

@@ -19,6 +19,18 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Reads the input line as a task and puts it into the program; 0 when the line was refused (its
+// message has been shown).
+static int trwasserTakeLine();
+// Redraws the program list and its totals.
+static void trwasserShowProgram();
+// Fills the group chooser and the attendance list of its group.
+static void trwasserFillGroups();
+static void trwasserFillAttendance();
+// Saves attendance and unit after the checks; 1 when saved (the page is then left), 0 when refused
+// or failed.
+static int trwasserSaveEdited();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -25,6 +25,12 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// The page's procedures; they read and write the controls of the page.
+// The active athletes of the chosen group, all ticked; 0 when the query failed.
+static int veanwLoadAthletes();
+// The list's columns preview the days of the chosen month.
+static int veanwMonthColumns();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

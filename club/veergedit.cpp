@@ -56,24 +56,6 @@ constexpr const char* kCompetitionColumns =
 
 }  // namespace
 
-int veergeditQueryClubs(std::vector<VEERGEDIT_ROW>& out) {
-  return query("SELECT verein.id, adresse.name, verein.home FROM adresse, verein WHERE verein.adresse = adresse.id"
-               " ORDER BY adresse.name",
-               {}, out, [](VEERGEDIT_ROW& r) {
-                 r.zName = dbGetString(1);
-                 r.iWert1 = dbGetLong(2);
-               });
-}
-
-int veergeditQueryMeets(std::vector<VEERGEDIT_ROW>& out) {
-  return query("SELECT id, name, datumvon, bahnlaenge FROM veranstaltung ORDER BY datumvon DESC", {}, out,
-               [](VEERGEDIT_ROW& r) {
-                 r.zName = dbGetString(1);
-                 r.iWert1 = dbGetLong(2);
-                 r.iWert2 = dbGetLong(3);
-               });
-}
-
 int veergeditQueryResultAthletes(std::int64_t meet, std::int64_t club, std::vector<VEERGEDIT_ROW>& with,
                                  std::vector<VEERGEDIT_ROW>& others) {
   others.clear();

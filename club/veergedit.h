@@ -13,16 +13,14 @@ struct VEERGEDIT_ROW {
   std::int64_t iId = -1;
   std::string zName;
   std::string zVorname;
-  std::int64_t iWert1 = 0;  // meets: datumvon; athletes: geburtstag; clubs: home; competitions: nr
-  std::int64_t iWert2 = 0;  // meets: bahnlaenge; athletes: geschlecht; competitions: anz
+  std::int64_t iWert1 = 0;  // athletes: geburtstag; competitions: nr
+  std::int64_t iWert2 = 0;  // athletes: geschlecht; competitions: anz
   std::int64_t iWert3 = 0;  // competitions: laenge
   std::int64_t iWert4 = 0;  // competitions: schwimmart
   std::int64_t iWert5 = 0;  // competitions: gens
 };
 
 // Queries of the club database; 1, or 0 after a reported failure (out then holds the rows so far).
-int veergeditQueryClubs(std::vector<VEERGEDIT_ROW>& out);
-int veergeditQueryMeets(std::vector<VEERGEDIT_ROW>& out);  // newest first
 // Athletes with an open start right (of the club when club >= 0): `with` those with a result in
 // the meet, `others` the other active ones.
 int veergeditQueryResultAthletes(std::int64_t meet, std::int64_t club, std::vector<VEERGEDIT_ROW>& with,

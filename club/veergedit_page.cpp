@@ -8,6 +8,7 @@
 #include "app/module.h"
 #include "club/veergedit.h"
 #include "club/veergedit_page.h"
+#include "club/vepick_page.h"
 #include "db/bestzeit.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -19,6 +20,26 @@
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
+
+// Fill procedures: 1, or 0 when a statement failed or the selection does not allow the step.
+static int veergeditFillClubs();
+static int veergeditFillMeets();
+static int veergeditFillResultAthletes();
+static int veergeditFillCompetitions();
+static int veergeditLoadStart();
+static int veergeditFillBestTimeAthletes();
+static int veergeditSelectSplit();
+// Mode 0 adds or changes a split row, mode 1 removes the selected one.
+static int veergeditEditSplit(int mode);
+// 1 saved; 0 nothing chosen or a failure (nothing was saved); -1 the typed time was refused with
+// its own message (nothing was saved).
+static int veergeditSaveStart();
+// 1 deleted; 0 no stored start loaded or a failure.
+static int veergeditDeleteStart();
+static int veergeditLoadBestTime();
+// 1 written; 0 no athlete or distance chosen, or a failure; -1 the typed time was refused with its
+// own message.
+static int veergeditSaveBestTime();
 
 namespace {
 
@@ -160,34 +181,14 @@ void sortSplits() {
 // Selection chain
 
 int veergeditFillClubs() {
-  for (Id box : {COM_WKVEREIN, COM_BZVEREIN}) {
-    rt::guiClearItems(g(box));
-    addItem(box, "< alle Vereine >", -1);
-  }
-  std::vector<VEERGEDIT_ROW> clubs;
-  if (!veergeditQueryClubs(clubs)) return 0;
-  const UiPicture* picture = uiPictureOfMenuItem(20);
-  const std::int64_t icon = picture ? uiImageGet(picture, 16, 16) : 0;
-  for (const VEERGEDIT_ROW& c : clubs)
-    for (Id box : {COM_WKVEREIN, COM_BZVEREIN}) {
-      addItem(box, c.zName, c.iId, icon);
-      if (c.iWert1 == 1) rt::guiSetState(g(box), rt::guiCountItems(g(box)) - 1);
-    }
-  if (rt::guiGetState(g(COM_WKVEREIN)) < 0)
-    for (Id box : {COM_WKVEREIN, COM_BZVEREIN}) rt::guiSetState(g(box), 0);
+  if (!vepickFillClubs({g(COM_WKVEREIN), g(COM_BZVEREIN)}, {kVepickAllClubs, true, 0})) return 0;
   veergeditFillMeets();
   veergeditFillBestTimeAthletes();
   return 1;
 }
 
 int veergeditFillMeets() {
-  rt::guiClearItems(g(COM_WKVERANST));
-  std::vector<VEERGEDIT_ROW> meets;
-  if (!veergeditQueryMeets(meets)) return 0;
-  for (const VEERGEDIT_ROW& m : meets)
-    addItem(COM_WKVERANST, convDate(std::to_string(m.iWert1), CONV_DB, CONV_DSV) + " - " + m.zName, m.iId,
-            uiIconCourse(m.iWert2));
-  rt::guiSetState(g(COM_WKVERANST), meets.empty() ? -1 : 0);
+  if (!vepickFillMeets(g(COM_WKVERANST))) return 0;
   veergeditFillResultAthletes();
   return 1;
 }

@@ -5,6 +5,7 @@
 
 #include "app/misc.h"
 #include "app/sys.h"
+#include "club/vepick.h"
 #include "db/db.h"
 #include "print/VecVi.h"
 #include "print/exp.h"
@@ -110,6 +111,12 @@ std::string veergexpCourseText(std::int64_t course) {
     default:
       return "alle";
   }
+}
+
+int veergexpQueryMeets(std::vector<VEPICK_MEET>& rows) {
+  if (!vepickQueryMeets(rows)) return 0;
+  std::erase_if(rows, [](const VEPICK_MEET& m) { return m.iStatus != 0 && (m.iStatus & 4) == 0; });
+  return 1;
 }
 
 int veergexpClubName(std::int64_t club, std::string& name) {

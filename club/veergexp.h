@@ -13,6 +13,7 @@
 #include "exchange/csvexp.h"
 
 struct VECVI_DOCUMENT;
+struct VEPICK_MEET;
 
 // ---- Shared ---------------------------------------------------------------------------------
 
@@ -58,6 +59,9 @@ struct VEERGEXP_VLISTE_ROW {
   std::int64_t iMeldungen = 0;
 };
 
+// The meets the result lists offer, latest first: those without a status and those with results
+// (status bit 4). 1, or 0 after a failed query (reported).
+int veergexpQueryMeets(std::vector<VEPICK_MEET>& rows);
 // Reads the club's name (empty when there is none); 0 after a failed query (reported).
 int veergexpClubName(std::int64_t club, std::string& name);
 // The meets with their counts; 0 after a failed query (reported).

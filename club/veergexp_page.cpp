@@ -9,7 +9,11 @@
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
+#include "club/veanw.h"
 #include "club/veergexp.h"
+#include "club/veperson.h"
+#include "club/vepick.h"
+#include "club/vepick_page.h"
 #include "db/db.h"
 #include "exchange/csvexp_page.h"
 #include "print/exp.h"
@@ -27,6 +31,9 @@
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
+
+// Fills the four club boxes; 1, or 0 after a failed query.
+static int veergexpFillClubs();
 
 namespace {
 
@@ -190,7 +197,6 @@ QUV_DECLARE_IDS(veergexp, VEERGEXP_IDS)
 
 
 constexpr std::int64_t kMenuPage = 32;
-constexpr std::int64_t kMenuClubs = 20;
 constexpr std::int64_t kMenuGroups = 22;
 constexpr std::int64_t kMenuNormtab = 11;
 constexpr std::int64_t kMenuZpunkte = 12;
@@ -213,48 +219,33 @@ std::int64_t groupIcon() {
 
 bool fillMeets(std::int64_t box) {
   rt::guiClearItems(box);
-  if (!dbExecute("SELECT id, name, datumvon, status, bahnlaenge FROM veranstaltung ORDER BY datumvon DESC"))
-    return false;
-  while (dbNextRow()) {
-    const std::int64_t status = dbGetLong(3);
-    if (status != 0 && (status & 4) == 0) continue;
-    const int item = rt::guiAddItem(box, -1, convDate(num(dbGetLong(2)), CONV_DB, CONV_GERMAN) + " - " + dbGetString(1),
-                                    uiIconCourse(dbGetLong(4)));
-    rt::guiSetItemData(box, item, dbGetLong(0));
-  }
-  dbFinishQuery();
+  std::vector<VEPICK_MEET> meets;
+  if (!veergexpQueryMeets(meets)) return false;
+  for (const VEPICK_MEET& m : meets)
+    rt::guiSetItemData(box, rt::guiAddItem(box, -1, vepickMeetText(m), uiIconCourse(m.iBahnlaenge)), m.iId);
   return true;
 }
 
 bool fillGroups(std::int64_t box, const std::string& first, bool brackets) {
   rt::guiClearItems(box);
   if (!first.empty()) rt::guiSetItemData(box, rt::guiAddItem(box, -1, first), 0);
-  if (!dbExecute("SELECT id, name FROM gruppe ORDER BY name ASC")) return false;
+  std::vector<VEPERSON_ITEM> groups;
+  if (!vepersonReadGroups(groups)) return false;
   const std::int64_t icon = groupIcon();
-  int groups = 0;
-  while (dbNextRow()) {
-    const std::string name = brackets ? "[" + dbGetString(1) + "]" : dbGetString(1);
-    rt::guiSetItemData(box, rt::guiAddItem(box, -1, name, icon), dbGetLong(0));
-    ++groups;
-  }
-  dbFinishQuery();
-  if (brackets) rt::guiSetData(box, groups);
+  for (const VEPERSON_ITEM& group : groups)
+    rt::guiSetItemData(box, rt::guiAddItem(box, -1, brackets ? "[" + group.zName + "]" : group.zName, icon),
+                       group.iId);
+  if (brackets) rt::guiSetData(box, static_cast<std::int64_t>(groups.size()));
   rt::guiSetState(box, first.empty() ? -1 : 0);
   return true;
 }
 
 bool fillGroupsAndAthletes(std::int64_t box) {
   if (!fillGroups(box, "", true)) return false;
-  if (!dbExecute("SELECT sportler.id, adresse.name, adresse.vorname, adresse.geschlecht FROM adresse, sportler"
-                 " WHERE sportler.adresse = adresse.id AND sportler.aktiv = 1"
-                 " ORDER BY adresse.name, adresse.vorname"))
-    return false;
-  while (dbNextRow())
-    rt::guiSetItemData(box,
-                       rt::guiAddItem(box, -1, miscFormatName(dbGetString(1), dbGetString(2)),
-                                      uiIconGender(dbGetLong(3))),
-                       dbGetLong(0));
-  dbFinishQuery();
+  std::vector<VEANW_ATHLETE> athletes;
+  if (!veanwQueryAthletes(-1, athletes)) return false;
+  for (const VEANW_ATHLETE& a : athletes)
+    rt::guiSetItemData(box, rt::guiAddItem(box, -1, a.zName, uiIconGender(a.iGender)), a.iId);
   rt::guiSetState(box, -1);
   return true;
 }
@@ -707,26 +698,8 @@ void veergexpHookAfterListColInit() {
 }
 
 int veergexpFillClubs() {
-  const Id boxes[] = {COM_VSTAT_VEREIN, COM_VLISTE_VEREIN, COM_BESTEN_VEREIN, COM_BESTENTW_VEREIN};
-  for (Id b : boxes) {
-    rt::guiClearItems(g(b));
-    rt::guiSetItemData(g(b), rt::guiAddItem(g(b), -1, "< alle Vereine >"), -1);
-    rt::guiSetState(g(b), -1);
-  }
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT verein.id, adresse.name, verein.home FROM verein, adresse"
-                 " WHERE verein.adresse = adresse.id ORDER BY adresse.name"))
-    return 0;
-  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(kMenuClubs), 0, 0);
-  while (dbNextRow()) {
-    for (Id b : boxes) {
-      const int item = rt::guiAddItem(g(b), -1, dbGetString(1), icon);
-      rt::guiSetItemData(g(b), item, dbGetLong(0));
-      if (dbGetLong(2) == 1) rt::guiSetState(g(b), item);
-    }
-  }
-  dbFinishQuery();
-  return 1;
+  return vepickFillClubs({g(COM_VSTAT_VEREIN), g(COM_VLISTE_VEREIN), g(COM_BESTEN_VEREIN), g(COM_BESTENTW_VEREIN)},
+                         {kVepickAllClubs, true, -1});
 }
 
 void veergexpUiEvents(UI_EVENT* event) {

@@ -11,9 +11,6 @@ void veergexpHookUiLoaded();
 void veergexpHookAfterListColInit();
 void veergexpUiEvents(UI_EVENT* event);
 
-// Fills the four club boxes; 1, or 0 after a failed query.
-int veergexpFillClubs();
-
 // The generators, each reading its panel's controls; output kind 3 PDF, 5 printer, 120 CSV, 130 HTML.
 // 1 when the output was produced (or handed to the CSV page), 0 otherwise.
 int veergexpExportVeranstaltungsliste(std::int64_t kind);

@@ -23,6 +23,22 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// The page's procedures; they read and write the controls of the page.
+static void vegruppeFillGruppen();
+static void vegruppeFillTrainer();
+static void vegruppeLoadGruppe();
+static void vegruppeFillMitglieder();
+static void vegruppeFillHinzu();
+// Mode 0 adds the selected candidates to the group, mode 1 removes the selected members.
+static void vegruppeMoveSportler(int mode);
+static void vegruppeSaveGruppe();
+static void vegruppeCalcJahrgangButton();
+static void vegruppeDeleteGruppe();
+static void vegruppeFillGruppenTrainer();
+static void vegruppeLoadTrainer();
+static void vegruppeSaveTrainer();
+static void vegruppeDeleteTrainer();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

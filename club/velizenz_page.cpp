@@ -26,6 +26,23 @@
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
+// The page's procedures; they read and write the controls of the page.
+static void velizenzFillLizenztypen();
+static void velizenzLoadLizenztyp();
+static void velizenzSaveLizenztyp();
+static void velizenzDeleteLizenztyp();
+static void velizenzFillStufen();
+static void velizenzFillGruppen();
+static void velizenzFillPersonen();
+static void velizenzFillLizenzen();
+static void velizenzLoadLizenz();
+static void velizenzSaveLizenz();
+// Mode 0 the licence of the selected row, mode 1 the checked rows (after a question).
+static void velizenzDeleteLizenzen(int mode);
+static void velizenzExtendLizenzen();
+static void velizenzUpdateButtons();
+static void velizenzFillAblaufend();
+
 namespace {
 
 // Identifiers of the module's block, in declaration order.

@@ -143,18 +143,6 @@ int vemeldeditPreselectMeet(const std::vector<VEMELDEDIT_MEET>& meets, std::int6
   return 0;
 }
 
-int vemeldeditQueryClubs(std::vector<VEMELDEDIT_CLUB>& out) {
-  out.clear();
-  if (!query("SELECT verein.id, adresse.name, verein.home"
-             " FROM verein, adresse"
-             " WHERE verein.adresse = adresse.id"
-             " ORDER BY adresse.name"))
-    return 0;
-  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2)});
-  dbFinishQuery();
-  return 1;
-}
-
 int vemeldeditQueryGroups(std::vector<VEMELDEDIT_GROUP>& out) {
   out.clear();
   if (!query("SELECT id, name FROM gruppe ORDER BY name")) return 0;

@@ -46,13 +46,6 @@ std::string vemeldeditMeetText(const VEMELDEDIT_MEET& meet);
 // The meet to preselect: the one that starts soonest today or later, else the first; -1 for none.
 int vemeldeditPreselectMeet(const std::vector<VEMELDEDIT_MEET>& meets, std::int64_t today);
 
-struct VEMELDEDIT_CLUB {
-  std::int64_t iId = -1;
-  std::string zName;
-  std::int64_t iHome = 0;
-};
-int vemeldeditQueryClubs(std::vector<VEMELDEDIT_CLUB>& out);
-
 struct VEMELDEDIT_GROUP {
   std::int64_t iId = -1;
   std::string zName;

@@ -11,6 +11,8 @@
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "club/vemeldedit.h"
+#include "club/vepick.h"
+#include "club/vepick_page.h"
 #include "club/vestaffel_page.h"
 #include "online/web.h"
 #include "print/exp.h"
@@ -401,27 +403,11 @@ int vemeldeditFillMeets() {
 }
 
 int vemeldeditFillClubs() {
-  const Id withAll[] = {COM_VEREIN, COM_KARIVEREIN, COM_TRAINERVEREIN};
-  for (Id id : withAll) {
-    rt::guiClearItems(g(id));
-    rt::guiSetItemData(g(id), rt::guiAddItem(g(id), -1, "< alle Vereine >"), -1);
-    rt::guiSetState(g(id), -1);
-  }
-  rt::guiClearItems(g(COM_STAFFELVEREIN));
-  rt::guiSetState(g(COM_STAFFELVEREIN), -1);
-  std::vector<VEMELDEDIT_CLUB> clubs;
-  if (!vemeldeditQueryClubs(clubs)) return 0;
-  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(20), 16, 16);
-  for (const VEMELDEDIT_CLUB& c : clubs) {
-    for (Id id : withAll) rt::guiSetItemData(g(id), rt::guiAddItem(g(id), -1, c.zName, icon), c.iId);
-    const int item = rt::guiAddItem(g(COM_STAFFELVEREIN), -1, c.zName, icon);
-    rt::guiSetItemData(g(COM_STAFFELVEREIN), item, c.iId);
-    if (c.iHome == 1) {
-      for (Id id : withAll) rt::guiSetState(g(id), item + 1);
-      rt::guiSetState(g(COM_STAFFELVEREIN), item);
-    }
-  }
-  return 1;
+  std::vector<VEPICK_CLUB> clubs;
+  const int ok = vepickQueryClubs(clubs);
+  vepickPutClubs({g(COM_VEREIN), g(COM_KARIVEREIN), g(COM_TRAINERVEREIN)}, clubs, {kVepickAllClubs, true, -1});
+  vepickPutClubs({g(COM_STAFFELVEREIN)}, clubs);
+  return ok;
 }
 
 int vemeldeditFillGroups() {

@@ -362,18 +362,7 @@ int vepersonReadGroups(std::vector<VEPERSON_ITEM>& items) {
   items.clear();
   dbSelect(DB_CLUB);
   if (!dbExecute("SELECT id, name FROM gruppe ORDER BY name")) return 0;
-  while (dbNextRow()) items.push_back({dbGetLong(0), dbGetString(1), 0});
-  dbFinishQuery();
-  return 1;
-}
-
-int vepersonReadClubs(std::vector<VEPERSON_ITEM>& items) {
-  items.clear();
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT verein.id, adresse.name, verein.home FROM verein, adresse WHERE verein.adresse = adresse.id"
-                 " ORDER BY adresse.name"))
-    return 0;
-  while (dbNextRow()) items.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2)});
+  while (dbNextRow()) items.push_back({dbGetLong(0), dbGetString(1)});
   dbFinishQuery();
   return 1;
 }

@@ -51,15 +51,13 @@ struct VEPERSON_ENTRY {
 // nothing).
 int vepersonListLoad(const VEPERSON_FILTER& filter, std::vector<VEPERSON_ENTRY>& entries);
 
-// One group or club of a chooser.
+// One group of a chooser.
 struct VEPERSON_ITEM {
   std::int64_t iId = -1;
   std::string zName;
-  std::int64_t iHome = 0;  // clubs: 1 for the home club
 };
-// Groups by name; clubs by name with their home flag. 1, or 0 when the query failed.
+// Groups by name. 1, or 0 when the query failed.
 int vepersonReadGroups(std::vector<VEPERSON_ITEM>& items);
-int vepersonReadClubs(std::vector<VEPERSON_ITEM>& items);
 
 // ---------------------------------------------------------------------------------------------
 // Person record

@@ -8,6 +8,8 @@
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "club/veperson.h"
+#include "club/vepick.h"
+#include "club/vepick_page.h"
 #include "exchange/csvexp_page.h"
 #include "print/exp.h"
 #include "print/print.h"
@@ -20,6 +22,14 @@
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
+
+// Refill the group filter, the club filter with the form's three club choosers (home club chosen),
+// and the person list with the person chooser from the filters. 1, or 0 when a query failed.
+static int vepersonFillGroups();
+static int vepersonFillClubs();
+// The person chooser follows the selected list row.
+static void vepersonListSelect();
+static std::string vepersonNationGet(std::int64_t combo);
 
 namespace {
 
@@ -90,7 +100,6 @@ QUV_DECLARE_IDS(veperson, VEPERSON_IDS)
 
 constexpr const char* kModule = "VEPERSON";
 constexpr std::int64_t kMenuPersons = 21;
-constexpr std::int64_t kMenuClubs = 20;
 constexpr std::int64_t kMenuGroups = 22;
 constexpr std::size_t kListColumns = 10;
 constexpr std::size_t kExportColumns = 6;
@@ -337,21 +346,11 @@ int vepersonFillGroups() {
 }
 
 int vepersonFillClubs() {
-  const std::int64_t filter = g(COM_VEREIN);
-  const std::int64_t forms[] = {g(COM_MITGLIEDVEREIN), g(COM_TRAINVEREIN), g(COM_KARIVEREIN)};
-  rt::guiClearItems(filter);
-  for (std::int64_t combo : forms) rt::guiClearItems(combo);
-  rt::guiSetItemData(filter, rt::guiAddItem(filter, -1, "< alle Vereine >"), -1);
-  std::vector<VEPERSON_ITEM> clubs;
-  if (!vepersonReadClubs(clubs)) return 0;
-  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(kMenuClubs), 16, 16);
-  for (const VEPERSON_ITEM& club : clubs) {
-    int item = rt::guiAddItem(filter, -1, club.zName, icon);
-    rt::guiSetItemData(filter, item, club.iId);
-    for (std::int64_t combo : forms) rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, club.zName, icon), club.iId);
-    if (club.iHome == 1) rt::guiSetState(filter, item);
-  }
-  return 1;
+  std::vector<VEPICK_CLUB> clubs;
+  const int ok = vepickQueryClubs(clubs);
+  vepickPutClubs({g(COM_VEREIN)}, clubs, {kVepickAllClubs, true, -1});
+  vepickPutClubs({g(COM_MITGLIEDVEREIN), g(COM_TRAINVEREIN), g(COM_KARIVEREIN)}, clubs, {"", false, -1});
+  return ok;
 }
 
 namespace {

@@ -13,13 +13,7 @@ void vepersonHookUiLoaded();
 void vepersonHookAfterListColInit();
 void vepersonUiEvents(UI_EVENT* event);
 
-// Refill the group filter, the club filter with the form's three club choosers (home club chosen),
-// and the person list with the person chooser from the filters. 1, or 0 when a query failed.
-int vepersonFillGroups();
-int vepersonFillClubs();
 int vepersonListLoad();
-// The person chooser follows the selected list row.
-void vepersonListSelect();
 
 // The form: load the person of the chooser, check it, save it, delete the shown person.
 int vepersonFormLoad();
@@ -28,7 +22,6 @@ int vepersonFormSave();
 int vepersonDelete();
 // Nation choosers: choose by three-letter code; the chosen code ("" for "< keine >").
 void vepersonNationSelect(std::int64_t combo, const std::string& code);
-std::string vepersonNationGet(std::int64_t combo);
 
 // Exports the list: 3 PDF, 5 printer, 120 CSV; 1 when an output was made or handed on.
 std::int64_t vepersonListExport(std::int64_t kind);

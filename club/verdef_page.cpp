@@ -30,6 +30,84 @@
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
+// The meet combo for the database of the option control (-1: the option selected); also sets the
+// editor database.
+static void verdefFillMeetList(std::int64_t option);
+// General data of the current meet into tab 0; true when read.
+static bool verdefLoadMeetVe();
+static bool verdefLoadMeetWk();
+// Saves tab 0 for the editor database: the meet id, -1 after a failure.
+static std::int64_t verdefSaveMeet();
+static std::int64_t verdefSaveMeetVe();
+static std::int64_t verdefSaveMeetWk();
+// Asks, then deletes the selected meet; 0 when none is selected, else 1.
+static int verdefDeleteMeet();
+// Copies the selected meet (club database only); 0 when none is selected, else 1.
+static int verdefDuplicateMeet();
+// Sessions of the current meet into the session list; true when read.
+static bool verdefLoadSessionsVe();
+static bool verdefLoadSessionsWk();
+// Resets the session form; -1 refills the list, a session id shows that session.
+static bool verdefShowSessions(std::int64_t session);
+// Operation 0 changes the selected session, 1 adds the form, 2 deletes the selected session.
+static bool verdefSaveSession(int operation);
+static bool verdefSaveSessionVe(std::int64_t session, int operation);
+static bool verdefSaveSessionWk(std::int64_t session, int operation);
+// The pools of the competition database into the session form.
+static bool verdefFillPoolCombo();
+// The sessions into the session combo of the events tab.
+static bool verdefFillSessionCombo();
+// Events of the current meet into the event list; true when read.
+static bool verdefLoadEventsVe();
+static bool verdefLoadEventsWk();
+// -1 refills the list and resets the form, an event id shows that event; keep 1 prepares the form
+// for the next new event (same session, number + 1, the other gender, same distance and stroke).
+static int verdefShowEvents(std::int64_t event, int keep);
+// Mode 0 changes the selected event, 1 adds the form, 2 deletes the selected event.
+static int verdefSaveEvent(int mode);
+static int verdefSaveEventVe(std::int64_t event, int mode);
+static int verdefSaveEventWk(std::int64_t event, int mode);
+// Moves the selected event one place up (-1) or down (1) within its session.
+static int verdefMoveEvent(int direction);
+static int verdefMoveEventVe(std::int64_t event, int direction);
+static int verdefMoveEventWk(std::int64_t event, int direction);
+// Writes the automatic event name unless it was typed (then 1).
+static int verdefMakeEventName();
+// The event choosers of the rankings tab (with its copy list) and of the qualifying-times tab.
+static int verdefFillRankingEvents();
+static int verdefFillQualifyingEvents();
+static int verdefUpdateRankingCopyButtons();
+// Rankings of the current meet; true when read.
+static bool verdefLoadRankingsVe();
+static bool verdefLoadRankingsWk();
+// Resets the ranking form; ranking -1 lists the event's rankings, a ranking id shows it.
+static int verdefShowRankings(std::int64_t event, std::int64_t ranking);
+// The class lists of the bound fields: kind 2, 3, 4, or -1 by the event.
+static int verdefFillRankingClasses(std::int64_t event, std::int64_t kind);
+// The ranking form into the record: 1, or 0 when no kind can be read.
+static int verdefReadRankingForm(VERDEF_WERTUNG& ranking);
+// Operation 0 changes the selected ranking, 1 adds the form, 2 deletes the selected ranking.
+static int verdefSaveRanking(int operation);
+static int verdefSaveRankingVe(std::int64_t ranking, std::int64_t event, int operation);
+static int verdefSaveRankingWk(std::int64_t ranking, std::int64_t event, int operation);
+// Asks, then copies the rankings: 0 from the one selected event of the copy list into the chosen
+// event, 1 from the chosen event to every selected event.
+static int verdefCopyRankings(int direction);
+static int verdefCopyRankingsVe(std::int64_t source, const std::vector<std::int64_t>& targets);
+static int verdefCopyRankingsWk(std::int64_t source, const std::vector<std::int64_t>& targets);
+// Qualifying times of the current meet; true when read.
+static bool verdefLoadQualifyingTimesVe();
+static bool verdefLoadQualifyingTimesWk();
+static int verdefShowQualifyingTimes(std::int64_t event, std::int64_t time);
+static int verdefFillQualifyingClasses(std::int64_t event, std::int64_t kind);
+static int verdefReadQualifyingTimeForm(VERDEF_PFLICHTZEIT& time);
+static int verdefSaveQualifyingTime(int mode);
+static int verdefSaveQualifyingTimeVe(std::int64_t time, std::int64_t event, int mode);
+static int verdefSaveQualifyingTimeWk(std::int64_t time, std::int64_t event, int mode);
+// Opens the current meet (creating it from "< neue Veranstaltung >"): 1, or 0 when it could not be
+// created (nothing loaded).
+static int verdefOpenMeet();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

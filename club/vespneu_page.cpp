@@ -8,6 +8,8 @@
 #include "app/module.h"
 #include "app/sys.h"
 #include "club/veperson.h"
+#include "club/vepick.h"
+#include "club/vepick_page.h"
 #include "club/vespneu.h"
 #include "online/web.h"
 #include "online/webpers.h"
@@ -19,6 +21,17 @@
 #include "ui/uiEvent.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
+
+// The page's procedures; they read and write the controls of the page.
+static void vespneuFillGruppen();
+static void vespneuFillVereine();
+// The three-letter code chosen in a nation combo box; "" for "< keine >".
+static std::string vespneuGetNation(std::int64_t combo);
+// Creates the athlete from the form (messages under "spneu"); 1 when it was created.
+static int vespneuCreateSportler();
+static void vespneuClearForm();
+// The button: create, show the messages in one box, empty the form.
+static void vespneuSave();
 
 namespace {
 
@@ -52,7 +65,6 @@ namespace {
   X(BUT_SPEICHERN, "#BUT_VESPNEU_SPEICHERN")
 QUV_DECLARE_IDS(vespneu, VESPNEU_IDS)
 
-constexpr std::int64_t kMenuClubs = 20;
 constexpr std::int64_t kMenuGroups = 22;
 constexpr std::int64_t kMenuNewAthlete = 24;
 
@@ -80,20 +92,10 @@ void vespneuFillGruppen() {
 }
 
 void vespneuFillVereine() {
-  const std::int64_t member = g(COM_VEREIN);
-  const std::int64_t right = g(COM_STARTRECHT);
-  rt::guiClearItems(member);
-  rt::guiClearItems(right);
-  addItem(member, "< keinem Verein zuordnen >", -1);
-  addItem(right, "< kein Startrecht anlegen >", -1);
-  std::vector<VEPERSON_ITEM> clubs;
-  if (vepersonReadClubs(clubs)) {
-    const std::int64_t picture = uiImageGet(uiPictureOfMenuItem(kMenuClubs), 0, 0);
-    for (const VEPERSON_ITEM& club : clubs)
-      for (std::int64_t combo : {member, right}) addItem(combo, club.zName, club.iId, picture);
-  }
-  rt::guiSetState(member, 0);
-  rt::guiSetState(right, 0);
+  std::vector<VEPICK_CLUB> clubs;
+  vepickQueryClubs(clubs);
+  vepickPutClubs({g(COM_VEREIN)}, clubs, {"< keinem Verein zuordnen >", false, 0});
+  vepickPutClubs({g(COM_STARTRECHT)}, clubs, {"< kein Startrecht anlegen >", false, 0});
 }
 
 std::string vespneuGetNation(std::int64_t combo) {

@@ -29,6 +29,21 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// Combos of the tab "Vorgaben": 1, or 0 when their query failed or the meet is missing.
+static int vestaffelLoadMeets();
+static int vestaffelLoadGroups();
+static int vestaffelLoadRelayEvents();
+// The selection list by its filter; 0 when the filter's meet or group is missing or the query failed.
+static int vestaffelFillCandidates();
+// Legs: taken over from the chosen relay event (0 when none is chosen or found; the list is empty
+// then), saved from the leg editor, loaded into it from the selected row.
+static int vestaffelApplyRelayEvent();
+static int vestaffelSaveLeg();
+static int vestaffelEditLeg();
+// Shows the first (direction 0, on the tab "Ergebnis"), next (1) or previous (-1) line-up; 0 and
+// nothing changes when there is none.
+static int vestaffelShowLineUp(VESTAFFEL_LINEUPS& lineUps, int direction);
+
 namespace {
 
 #define VESTAFFEL_IDS(X)                                          \

@@ -48,19 +48,6 @@ int vestartrQueryAthletes(int onlyActive, std::vector<VESTARTR_ATHLETE>& athlete
   return 1;
 }
 
-int vestartrQueryClubs(std::vector<VESTARTR_CLUB>& clubs) {
-  clubs.clear();
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT verein.id, adresse.name, verein.home"
-                 " FROM verein, adresse"
-                 " WHERE verein.adresse = adresse.id"
-                 " ORDER BY adresse.name"))
-    return 0;
-  while (dbNextRow()) clubs.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2)});
-  dbFinishQuery();
-  return 1;
-}
-
 int vestartrQueryAthleteRights(std::int64_t athlete, std::vector<VESTARTR_ATHLETE_RIGHT>& rights) {
   rights.clear();
   dbSelect(DB_CLUB);

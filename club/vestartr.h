@@ -13,12 +13,6 @@ struct VESTARTR_ATHLETE {
   std::int64_t iGeschlecht = 0;
 };
 
-struct VESTARTR_CLUB {
-  std::int64_t iId = -1;  // verein.id
-  std::string zName;
-  std::int64_t iHome = 0;
-};
-
 // A start right as the athlete's list shows it.
 struct VESTARTR_ATHLETE_RIGHT {
   std::int64_t iId = -1;  // startrecht.id
@@ -50,8 +44,6 @@ struct VESTARTR_RIGHT {
 // then empty.
 // Athletes by name; onlyActive 1 keeps those with sportler.aktiv = 1.
 int vestartrQueryAthletes(int onlyActive, std::vector<VESTARTR_ATHLETE>& athletes);
-// Clubs by name.
-int vestartrQueryClubs(std::vector<VESTARTR_CLUB>& clubs);
 // The athlete's start rights: open ones first, then the ended ones from the earliest end.
 int vestartrQueryAthleteRights(std::int64_t athlete, std::vector<VESTARTR_ATHLETE_RIGHT>& rights);
 // The start rights for a club, in the same order, then by name.

@@ -9,6 +9,7 @@
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/sys.h"
+#include "club/vepick_page.h"
 #include "club/vestartr.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
@@ -18,6 +19,22 @@
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
+
+// Procedures of the page; status 1 or 0.
+static int vestartrLoadAthletes();
+// Both club choosers; the home club becomes their choice.
+static int vestartrLoadClubs();
+static int vestartrLoadAthleteRights();
+static int vestartrLoadClubRights();
+// From the selected row of the athlete's list, or empty for a new start right.
+static int vestartrLoadForm();
+// The delete and year-end buttons follow the selections of the two lists.
+static void vestartrUpdateButtons();
+// Saves the form: a new start right, or the one selected in the athlete's list.
+static int vestartrSave();
+// The selected rows of the given list: deleted, or ended at the last year end.
+static int vestartrDeleteSelected(std::int64_t list);
+static int vestartrEndAtYearEnd(std::int64_t list);
 
 namespace {
 
@@ -82,21 +99,7 @@ int vestartrLoadAthletes() {
 }
 
 int vestartrLoadClubs() {
-  const std::int64_t form = g(COM_SPORTLERVEREIN);
-  const std::int64_t view = g(COM_VEREIN);
-  rt::guiClearItems(form);
-  rt::guiClearItems(view);
-  std::vector<VESTARTR_CLUB> clubs;
-  if (!vestartrQueryClubs(clubs)) return 0;
-  const std::int64_t picture = clubPicture();
-  for (const VESTARTR_CLUB& c : clubs) {
-    for (std::int64_t combo : {form, view}) {
-      const int item = rt::guiAddItem(combo, -1, c.zName, picture);
-      rt::guiSetItemData(combo, item, c.iId);
-      if (c.iHome == 1) rt::guiSetState(combo, item);
-    }
-  }
-  return 1;
+  return vepickFillClubs({g(COM_SPORTLERVEREIN), g(COM_VEREIN)});
 }
 
 int vestartrLoadAthleteRights() {

@@ -25,6 +25,14 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Procedures of the page; status 1 or 0.
+static int vevereinLoadList();
+// From the selected club, or empty for a new one; then the contacts.
+static int vevereinLoadForm();
+static int vevereinLoadContacts();
+// Asks, then deletes the selected club with its dependent rows.
+static int vevereinDelete();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

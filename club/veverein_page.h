@@ -6,15 +6,8 @@
 
 struct UI_EVENT;
 
-// Procedures of the page; status 1 or 0.
-int vevereinLoadList();
-// From the selected club, or empty for a new one; then the contacts.
-int vevereinLoadForm();
-int vevereinLoadContacts();
 // Checks and saves the form; after success the page returns to a new club.
 int vevereinSave();
-// Asks, then deletes the selected club with its dependent rows.
-int vevereinDelete();
 // The club overview of the list as shown, in the output kind 3 PDF, 5 printer or 120 CSV; 0 when
 // the file choice was cancelled or a query failed.
 int vevereinExportOverview(std::int64_t kind);

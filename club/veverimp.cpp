@@ -219,15 +219,6 @@ std::vector<std::string> veverimpEventDetails(const VEVERIMP_DEFINITION& d, std:
 // ---------------------------------------------------------------------------------------------
 // Take-over
 
-int veverimpQueryMeets(std::vector<VEVERIMP_MEET>& meets) {
-  meets.clear();
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT id, name, datumvon, status, bahnlaenge FROM veranstaltung ORDER BY datumvon DESC")) return 0;
-  while (dbNextRow()) meets.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2), dbGetLong(3), dbGetLong(4)});
-  dbFinishQuery();
-  return 1;
-}
-
 namespace {
 
 constexpr std::int64_t kInsert = 0;

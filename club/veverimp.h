@@ -91,15 +91,6 @@ std::string veverimpBoundsText(std::int64_t typ, std::int64_t von, std::int64_t 
 // ---------------------------------------------------------------------------------------------
 // Take-over
 
-// A meet of the club database as the target chooser lists it.
-struct VEVERIMP_MEET {
-  std::int64_t iId = -1;
-  std::string zName;
-  std::int64_t iDatumVon = 0, iStatus = 0, iBahnlaenge = 0;
-};
-// Every meet, latest first. 1, or 0 after a reported failure.
-int veverimpQueryMeets(std::vector<VEVERIMP_MEET>& meets);
-
 // Writes the definition into the club database in one transaction: target -1 as a new meet, else
 // in place of that meet's definition (its id, status, entries and results stay; entries and
 // results of its events move to the new event of the same number, or to -1). unassigned: events of

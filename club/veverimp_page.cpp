@@ -11,6 +11,7 @@
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
+#include "club/vepick_page.h"
 #include "club/veverimp.h"
 #include "exchange/csvexp_page.h"
 #include "exchange/defread.h"
@@ -191,18 +192,7 @@ int veverimpAssignStroke(VEVERIMP_DEFINITION& d) {
 }
 
 int veverimpFillMeetCombo() {
-  const std::int64_t combo = g(COM_VERANST);
-  rt::guiClearItems(combo);
-  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< neu importieren >"), -1);
-  std::vector<VEVERIMP_MEET> meets;
-  const int ok = veverimpQueryMeets(meets);
-  for (const VEVERIMP_MEET& m : meets)
-    rt::guiSetItemData(combo,
-                       rt::guiAddItem(combo, -1, convDate(num(m.iDatumVon), CONV_DB, CONV_GERMAN) + " - " + m.zName,
-                                      uiIconCourse(m.iBahnlaenge)),
-                       m.iId);
-  rt::guiSetState(combo, 0);
-  return ok;
+  return vepickFillMeets(g(COM_VERANST), "< neu importieren >");
 }
 
 // Links from the file open only as http(s) or as a valid address; a web address without scheme

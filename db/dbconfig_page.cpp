@@ -25,6 +25,21 @@
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
 
+// The panel chosen in the navigation list (also called dbconfigShowSection).
+static int dbconfigShowPanel();
+static int dbconfigFill();
+static int dbconfigApply();
+// The cloud fields enabled as the check box says (also called dbconfigEnableCloudFields).
+static int dbconfigEnableCloud();
+// The restore button after the tree selection (also called dbconfigRestoreSelectionChanged).
+static int dbconfigTreeSelect();
+static void dbconfigShowCloudStatus();
+static void dbconfigShowProtocol();
+static int dbconfigRestore();
+static int dbconfigBackupNow();
+// 0 after taking the lock over, 1 when declined or not possible.
+static int dbconfigOverrideBlock();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -16,6 +16,16 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Fills the pool list; 1, or 0 after a failed query (list then empty).
+static int wkanlageLoadList();
+// Empties the form into the new-pool state, then fills it with the selected pool; 1, or 0 when
+// the selected pool could not be read.
+static int wkanlageShowPool();
+// Checks and writes the form; a refused or failed save keeps the form as typed. 1 or 0.
+static int wkanlageSavePool();
+// Asks, then deletes the shown pool; 1 when deleted.
+static int wkanlageDeletePool();
+
 namespace {
 
 #define WKANLAGE_IDS(X)                                  \

@@ -22,6 +22,20 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// Rebuilds the list and keeps the chosen row by its key; 1, or 0 without meet or competition or
+// after a failed query.
+static int wkmeergeditLoadList();
+static void wkmeergeditFillHeats();
+static void wkmeergeditFillLanes();
+static void wkmeergeditShowRow();
+static void wkmeergeditEnableControls();
+static void wkmeergeditMarkConflicts();
+static int wkmeergeditSaveStart();
+static int wkmeergeditDeleteStart();
+static int wkmeergeditInsertHeat(int after);
+static int wkmeergeditDeleteHeat();
+static int wkmeergeditMove(int down);
+
 namespace {
 
 #define WKMEERGEDIT_IDS(X)                                   \

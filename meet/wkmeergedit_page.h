@@ -6,23 +6,10 @@
 
 struct UI_EVENT;
 
-// Rebuilds the list and keeps the chosen row by its key; 1, or 0 without meet or competition or
-// after a failed query.
-int wkmeergeditLoadList();
 // Kind (0 heat, 1 start), id and heat of a row (-1: the chosen row); -1 where there is none.
 std::int64_t wkmeergeditRowKind(std::int64_t row);
 std::int64_t wkmeergeditRowId(std::int64_t row);
 std::int64_t wkmeergeditRowHeat(std::int64_t row);
-void wkmeergeditFillHeats();
-void wkmeergeditFillLanes();
-void wkmeergeditShowRow();
-void wkmeergeditEnableControls();
-void wkmeergeditMarkConflicts();
-int wkmeergeditSaveStart();
-int wkmeergeditDeleteStart();
-int wkmeergeditInsertHeat(int after);
-int wkmeergeditDeleteHeat();
-int wkmeergeditMove(int down);
 
 void wkmeergeditHookUiDefinition();
 void wkmeergeditHookUiLoaded();

@@ -23,6 +23,17 @@
 #include "ui/uiEvent.h"
 #include "ui/uiWindow.h"
 
+static int wkmeergexpFillMeets();
+static int wkmeergexpFillSessions();
+static int wkmeergexpFillClubs();
+static int wkmeergexpFillTree();
+static int wkmeergexpFillTemplates();
+// Each session combo box is enabled while its page's "einzelner Abschnitt" is chosen.
+static void wkmeergexpEnableSessionCombos();
+// Resolves the tree's check states after a change (sessions carry their competitions along and
+// follow them) and remembers them for the next change.
+static void wkmeergexpSyncTreeChecks();
+
 namespace {
 
 #define WKMEERGEXP_IDS(X)                                            \

@@ -10,17 +10,6 @@ struct UI_EVENT;
 // the print preview (5); the start-list page runs the booklet. Nothing without a chosen meet.
 void wkmeergexpExport(std::int64_t page, std::int64_t kind);
 
-int wkmeergexpFillMeets();
-int wkmeergexpFillSessions();
-int wkmeergexpFillClubs();
-int wkmeergexpFillTree();
-int wkmeergexpFillTemplates();
-// Each session combo box is enabled while its page's "einzelner Abschnitt" is chosen.
-void wkmeergexpEnableSessionCombos();
-// Resolves the tree's check states after a change (sessions carry their competitions along and
-// follow them) and remembers them for the next change.
-void wkmeergexpSyncTreeChecks();
-
 void wkmeergexpHookUiDefinition();
 void wkmeergexpHookUiLoaded();
 void wkmeergexpUiEvents(UI_EVENT* event);

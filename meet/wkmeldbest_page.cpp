@@ -16,6 +16,16 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+static int wkmeldbestFillMeets();
+// Rebuilds the club list; checks "zurückgewiesene Meldungen" exactly when a club has a rejected
+// entry. 1, or 0 without a meet or after a reported failure (the check box then keeps its state).
+static int wkmeldbestFillClubs();
+// Builds the confirmations of the clubs and outputs them (kind 3 into the target file, 5 to the
+// preview). 1 when output, 0 when the build or the output failed (the host has been told).
+static int wkmeldbestBuildDocument(std::int64_t meet, const std::string& title, const std::vector<std::int64_t>& clubs,
+                            bool sparen, bool kontakt, bool meldegeld, bool bank, bool rueckweisung,
+                            std::int64_t kind, const std::string& target);
+
 namespace {
 
 // Identifiers of the module's block, in declaration order; the last number is reserved.

@@ -24,6 +24,45 @@
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
+// Pickers.
+static int wkmeldeditFillMeets();
+static int wkmeldeditFillClubs();
+// Individual entries.
+static int wkmeldeditLoadAthletes();
+static int wkmeldeditLoadAthleteEvents(int mode);
+static int wkmeldeditShowEntryDetails();
+static int wkmeldeditApplyEntryDetails(int mode, std::int64_t row);
+static int wkmeldeditSaveEntries();
+static int wkmeldeditEntriesChanged();
+static void wkmeldeditMarkEntryTimes();
+// Relay teams, relay entries and line-ups.
+static int wkmeldeditLoadRelays();
+static int wkmeldeditShowRelay(int mode);
+static int wkmeldeditSaveRelay(int mode);
+static int wkmeldeditSetRelayRating(std::int64_t kind);
+static int wkmeldeditLoadRelayEntries(int mode);
+static int wkmeldeditSaveRelayEntries();
+static int wkmeldeditRelayEntriesChanged();
+static int wkmeldeditShowRelayEntry();
+static int wkmeldeditApplyRelayEntryDetails(int mode, std::int64_t row);
+static void wkmeldeditMarkRelayTimes();
+static int wkmeldeditLoadRelaySwimmers();
+static int wkmeldeditShowRelaySwimmers();
+static int wkmeldeditSaveRelaySwimmers(std::int64_t row);
+static int wkmeldeditSetSwimmerPosition();
+static int wkmeldeditShowSwimmerPosition();
+// Officials and coaches.
+static int wkmeldeditLoadOfficials();
+static int wkmeldeditLoadOfficialSessions();
+static int wkmeldeditApplyPositionWish();
+static int wkmeldeditOfficialSessionsChanged();
+static int wkmeldeditToggleOfficialEntry();
+static int wkmeldeditLoadCoaches();
+static int wkmeldeditCoachesChanged();
+static int wkmeldeditSaveCoachEntries();
+// Totals line.
+static int wkmeldeditShowFeeSummary();
+
 namespace {
 
 #define WKMELDEDIT_IDS(X)                                      \

@@ -4,7 +4,7 @@
 #include "db/db.h"
 #include "swim/conv.h"
 
-int wkpickQueryMeets(std::vector<WKPICK_MEET>& rows) {
+int wkpickQueryMeets(std::vector<WKPICK_MEET>& rows, const std::string& context) {
   rows.clear();
   dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT veranstaltung.id, veranstaltung.name, abschnitt.datum, anlage.bahnlaenge"
@@ -14,7 +14,8 @@ int wkpickQueryMeets(std::vector<WKPICK_MEET>& rows) {
                  " )"
                  " ON (abschnitt.veranstaltung = veranstaltung.id"
                  " AND abschnitt.nr = 1)"
-                 " ORDER BY abschnitt.datum DESC"))
+                 " ORDER BY abschnitt.datum DESC",
+                 context))
     return 0;
   while (dbNextRow()) {
     WKPICK_MEET m;

@@ -22,9 +22,9 @@ struct WKPICK_CLUB {
   std::int64_t iDsv = 0;
 };
 
-// Every meet once, the latest session 1 first, meets without one last. 1, or 0 after a reported
-// failure (rows then empty).
-int wkpickQueryMeets(std::vector<WKPICK_MEET>& rows);
+// Every meet once, the latest session 1 first, meets without one last. 1, or 0 after a failure,
+// reported under context (rows then empty).
+int wkpickQueryMeets(std::vector<WKPICK_MEET>& rows, const std::string& context = "");
 // Position of the meet preselected when no current meet is chosen: the one whose session 1 is the
 // nearest on or after today; the first when all lie on one side of today. A meet without session 1
 // counts as past.

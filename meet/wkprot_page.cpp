@@ -28,6 +28,44 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Heat view.
+static int wkprotLoadMeets();
+static int wkprotLoadSessions();
+static int wkprotLoadClubs();
+static int wkprotLoadCompetitions();
+static int wkprotLoadHeats();
+// button: one of the six arrows, or -1 to refresh only.
+static int wkprotNavigate(std::int64_t button);
+static void wkprotClearLanes();
+static void wkprotShowLanes(std::int64_t first, std::int64_t last);
+static int wkprotLoadHeat();
+static void wkprotMarkCurrentLane();
+static int wkprotShowArrival();
+static int wkprotShowSplits();
+// Time entry: mode 0 Tab in the lane's field, mode 1 the field was left.
+static int wkprotEnterTime(int mode, std::int64_t lane);
+// Arrival panel.
+static int wkprotLoadArrivalPanel();
+static int wkprotShowArrivalTab();
+// Lane details: lane choice (lane -1 keeps the chosen item index), the start's entry, relay
+// swimmers, status and disqualification, split list.
+static int wkprotFillLaneChoice(std::int64_t lane);
+static int wkprotShowLaneDetails();
+static int wkprotLoadLaneStart();
+static int wkprotFillEntryChoices();
+static int wkprotSaveEntry();
+static int wkprotDeleteStart();
+static int wkprotFillRelaySwimmers();
+static void wkprotRelayRowSelected();
+static int wkprotAssignRelaySwimmer();
+static int wkprotFillDisqReasons();
+static int wkprotApplyDisqReason();
+static int wkprotChangeStatus();
+static int wkprotSaveDisqualification();
+static int wkprotFillSplitList();
+static void wkprotSplitSelected();
+static int wkprotSaveSplit();
+
 namespace {
 
 #define WKPROT_IDS(X) \

@@ -20,6 +20,15 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+static int wksetzenFillSessions();
+static int wksetzenFillCompetitions();
+// The overview of the chosen meet; 1, or 0 without a meet or after a failed query (list empty).
+static int wksetzenFillOverview();
+// Enables the pickers of the scope option that sent an event and disables the others.
+static void wksetzenUpdateControls(std::int64_t gadget);
+// What the controls ask to seed, as the button hands it to the engine.
+static WKSETZEN_AUFTRAG wksetzenOrder();
+
 namespace {
 
 #define WKSETZEN_IDS(X)                                        \

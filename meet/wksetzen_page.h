@@ -10,14 +10,6 @@ struct UI_EVENT;
 
 // The pickers of the page: meets, the sessions and the three competition boxes of the chosen meet.
 int wksetzenFillMeets();
-int wksetzenFillSessions();
-int wksetzenFillCompetitions();
-// The overview of the chosen meet; 1, or 0 without a meet or after a failed query (list empty).
-int wksetzenFillOverview();
-// Enables the pickers of the scope option that sent an event and disables the others.
-void wksetzenUpdateControls(std::int64_t gadget);
-// What the controls ask to seed, as the button hands it to the engine.
-WKSETZEN_AUFTRAG wksetzenOrder();
 
 void wksetzenHookUiDefinition();
 void wksetzenHookUiLoaded();

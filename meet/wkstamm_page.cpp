@@ -26,6 +26,30 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Meet chooser and the club filter and chooser of the athletes and officials tabs (the shared
+// competition pickers); 1, or 0 without a meet or after a failed query.
+static int wkstammLoadMeets();
+static int wkstammLoadAthleteClubs();
+static int wkstammLoadOfficialClubs();
+// Tab "Vereine".
+static int wkstammLoadClubList();
+static int wkstammShowClub();
+// 3 saves the form, 2 deletes the shown club after asking. 1 when done or declined; 0 when
+// nothing was done (no meet, a refused form, a failed write: the form then keeps what was typed).
+static int wkstammWriteClub(int operation);
+// Tab "Sportler".
+static int wkstammLoadAthleteList();
+static int wkstammShowAthlete();
+static int wkstammWriteAthlete(int operation);
+// Selects the first item, then the first whose first three characters are the code in upper case.
+static void wkstammSelectNation(std::int64_t combo, const std::string& code);
+// The first three characters of the chosen item; empty for "< keine >" or an empty combo.
+static std::string wkstammNationCode(std::int64_t combo);
+// Tab "Kampfrichter".
+static int wkstammLoadOfficialList();
+static int wkstammShowOfficial();
+static int wkstammWriteOfficial(int operation);
+
 namespace {
 
 #define WKSTAMM_IDS(X)                                     \

@@ -18,6 +18,12 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 
+static int wkstartkLoadStarters();
+static int wkstartkLoadLanes();
+// Reads the page, asks for the file and runs the cards; 0 when it ended early (a picker without
+// choice, a cancelled dialog).
+static int wkstartkExport();
+
 namespace {
 
 #define WKSTARTK_IDS(X)                                  \

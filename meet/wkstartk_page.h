@@ -15,12 +15,6 @@ int wkcoreCreateStartCards(std::int64_t meet, std::int64_t session, std::int64_t
                            std::int64_t club, std::int64_t athlete, std::int64_t relay, std::int64_t lane,
                            std::int64_t emptyLanes, std::int64_t order, const std::string& file);
 
-int wkstartkLoadStarters();
-int wkstartkLoadLanes();
-// Reads the page, asks for the file and runs the cards; 0 when it ended early (a picker without
-// choice, a cancelled dialog).
-int wkstartkExport();
-
 void wkstartkHookUiDefinition();
 void wkstartkHookUiLoaded();
 void wkstartkUiEvents(UI_EVENT* event);

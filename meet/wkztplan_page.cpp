@@ -19,6 +19,20 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Replaces the working schedule by the one of the chosen meet; nothing without a meet.
+static void wkztplanReload();
+// Fills the complete list from the working schedule.
+static void wkztplanFillComplete();
+// Fills the element list for the chosen row of the complete list.
+static void wkztplanFillElements();
+// Shows the chosen element in the edit fields and enables what may be edited.
+static void wkztplanShowElement();
+// Stores the edit into the working schedule; 0 when no element is chosen or a value is refused
+// (told; the working schedule keeps its value).
+static int wkztplanStoreElement();
+// Recalculates and writes the schedule of the chosen meet; 0 without a meet.
+static int wkztplanRecalculate();
+
 namespace {
 
 #define WKZTPLAN_IDS(X)                                \

@@ -26,6 +26,26 @@
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
 
+// Fills the recipient tree from the club database with the filter; 0 after a failing statement.
+static int mailRecipientSelection();
+// Adds the tree's selected item, or the typed text, to the page's mail.
+static void mailAddSelectedRecipient();
+static void mailAddTyped();
+// Redraws the recipient list.
+static void mailShowRecipients();
+// Attachments: operation 0 add or rename, 1 remove; target 0 general, 1 the selected recipient's.
+static int mailAddAttachments(int operation, int target);
+// Preview: -1 follow the toggle, 0 on, 1 next, 2 previous, 3 off; and showing the current one.
+static void mailPreviewMode(int op);
+static void mailPreview();
+// The sender box from the account list; the chosen sender's signature into the message.
+static void mailFillSenders();
+static void mailInsertSignature(int force);
+// Brings every control up to the page's mail.
+static void mailShowMail();
+// Resolves a copy of the page's mail as the controls show it and sends it.
+static int mailSendPageMail();
+
 namespace {
 
 #define MAIL_IDS(X)                                            \

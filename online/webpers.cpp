@@ -2,6 +2,7 @@
 // move an athlete between the club database and the portal.
 #include "online/webpers.h"
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -22,7 +23,7 @@ bool sendSet(const WEB_API_CHANGESET& set) {
 
 }  // namespace
 
-bool webpersQueryLocal(std::int64_t athlete, WEBPERS_LOCAL& out) {
+int webpersReadLocal(std::int64_t athlete, WEBPERS_LOCAL& out) {
   dbSelect(DB_CLUB);
   const std::string sql =
       "SELECT sportler.id, adresse.name, adresse.vorname, adresse.geschlecht, adresse.geburtstag, "
@@ -33,7 +34,7 @@ bool webpersQueryLocal(std::int64_t athlete, WEBPERS_LOCAL& out) {
       "   LEFT JOIN gruppe ON sportler.gruppe = gruppe.id)"
       "   LEFT JOIN lizenz ON (lizenz.adresse = sportler.adresse AND lizenz.lizenztyp = 1))"
       " WHERE sportler.id = ?";
-  if (!dbExecute(sql, "", 0, -1, {athlete})) return false;
+  if (!dbExecute(sql, "", 0, -1, {athlete})) return -1;
   const bool found = dbNextRow() == 1;
   if (found) {
     out.iId = athlete;
@@ -52,7 +53,42 @@ bool webpersQueryLocal(std::int64_t athlete, WEBPERS_LOCAL& out) {
     out.iAktiv = dbGetLong(13);
   }
   dbFinishQuery();
-  return found;
+  return found ? 1 : 0;
+}
+
+bool webpersQueryLocal(std::int64_t athlete, WEBPERS_LOCAL& out) {
+  return webpersReadLocal(athlete, out) == 1;
+}
+
+int webpersLocalRecord(const std::string& table, std::int64_t id) {
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT id FROM " + table + " WHERE id = ?", "", 0, -1, {id})) return -1;
+  const bool found = dbNextRow() == 1;
+  dbFinishQuery();
+  return found ? 1 : 0;
+}
+
+std::string webpersIdList(const std::vector<std::int64_t>& ids) {
+  std::string out;
+  for (std::int64_t id : ids) out += (out.empty() ? "" : ",") + std::to_string(id);
+  return out;
+}
+
+bool webpersQueryUnlisted(const std::vector<std::int64_t>& listed, bool inactive, std::vector<WEBPERS_ATHLETE>& out) {
+  out.clear();
+  std::string sql =
+      "SELECT sportler.id, adresse.name, adresse.vorname, adresse.geschlecht"
+      " FROM sportler"
+      "   INNER JOIN adresse ON sportler.adresse = adresse.id"
+      " WHERE 1";
+  if (!listed.empty()) sql += " AND sportler.id NOT IN (" + webpersIdList(listed) + ")";
+  if (!inactive) sql += "   AND sportler.aktiv = 1";
+  sql += " ORDER BY adresse.name, adresse.vorname";
+  dbSelect(DB_CLUB);
+  if (!dbExecute(sql)) return false;
+  while (dbNextRow() == 1) out.push_back({dbGetLong(0), miscFormatName(dbGetString(1), dbGetString(2)), dbGetLong(3)});
+  dbFinishQuery();
+  return true;
 }
 
 std::string webpersPortalDate(std::int64_t yyyymmdd) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "online/web.h"
 
@@ -19,9 +20,27 @@ struct WEBPERS_LOCAL {
   std::int64_t iAktiv = 0;
 };
 
-// Reads the athlete (the first row when it has several attests); false when the statement failed
-// (reported) or there is no such athlete.
+// Reads the athlete (the first row when it has several attests): 1, 0 when there is no such
+// athlete, -1 when the statement failed (reported).
+int webpersReadLocal(std::int64_t athlete, WEBPERS_LOCAL& out);
+// The same, false for both a failure and a missing athlete.
 bool webpersQueryLocal(std::int64_t athlete, WEBPERS_LOCAL& out);
+// Whether the club database's table (a name the program gives) holds the id: 1, 0, or -1 when the
+// statement failed (reported).
+int webpersLocalRecord(const std::string& table, std::int64_t id);
+
+// Ids as "1,2,3" for an IN list: numbers only, so nothing from outside reaches the statement.
+std::string webpersIdList(const std::vector<std::int64_t>& ids);
+
+// A local athlete of the chooser of athletes the portal lacks.
+struct WEBPERS_ATHLETE {
+  std::int64_t iId = -1;
+  std::string zName;  // formatted by the setting "Namensformat"
+  std::int64_t iGeschlecht = 0;
+};
+// The local athletes whose ids are not listed (with inactive unset only the active ones), by
+// surname and first name; false after a failed query (reported).
+bool webpersQueryUnlisted(const std::vector<std::int64_t>& listed, bool inactive, std::vector<WEBPERS_ATHLETE>& out);
 // A stored date as the portal writes it, "yyyy-mm-dd"; "0000-00-00" for a date that is none
 // (0, day or month 00, impossible).
 std::string webpersPortalDate(std::int64_t yyyymmdd);

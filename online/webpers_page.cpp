@@ -10,7 +10,6 @@
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
-#include "db/db.h"
 #include "online/web.h"
 #include "online/webpers.h"
 #include "rt/gui/gui.h"
@@ -20,6 +19,14 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+
+// Refills the portal list and the combo box of local athletes without a portal record; 0 when the
+// portal answer or a statement failed.
+static int webpersListSportler();
+// Shows the selected row's data in both editors and makes it the current portal athlete.
+static int webpersShowSportler();
+// Uploads the athlete chosen in the combo box with its contact data; 1 when accepted.
+static int webpersUploadNew();
 
 namespace {
 
@@ -75,14 +82,13 @@ int webpersListSportler() {
   webApiRequest(&response, "api", std::string("action=listsportler") + (inactive ? "" : "&aktiv=1"), 1);
   if (response.state != "success" && response.state != "empty") return 0;
 
-  dbSelect(DB_CLUB);
-  std::string ids;
+  std::vector<std::int64_t> ids;
   for (const WEB_API_RESPONSE_LISTED& r : response.listed) {
     const std::int64_t idl = webNumber(r, "idl", -1);
     if (idl == -1) continue;
-    if (!dbExecute("SELECT sportler.id FROM sportler WHERE sportler.id = ?", "", 0, -1, {idl})) return 0;
-    const bool local = dbNextRow() == 1;
-    dbFinishQuery();
+    const int found = webpersLocalRecord("sportler", idl);
+    if (found < 0) return 0;
+    const bool local = found == 1;
     const std::string address = webText(r, "plz") + " " + webText(r, "ort") + ", " + webText(r, "adresse");
     const std::string localId = local ? std::to_string(idl) : "Ungültig: " + std::to_string(idl);
     const bool updated = webNumber(r, "updated") == 1;
@@ -97,26 +103,14 @@ int webpersListSportler() {
     }
     if (updated) rt::guiSetItemColor(list, row, rt::kGuiColorFront, kRed);
     if (webNumber(r, "aktiv", 1) == 0) rt::guiSetItemColor(list, row, rt::kGuiColorFront, kGrey);
-    ids += (ids.empty() ? "" : ",") + std::to_string(idl);
+    ids.push_back(idl);
   }
   if (selected >= 0 && selected < rt::guiCountItems(list)) rt::guiSetState(list, selected);
 
-  // The ids are numbers the program wrote itself.
-  std::string sql =
-      "SELECT sportler.id, adresse.name, adresse.vorname, adresse.geschlecht"
-      " FROM sportler"
-      "   INNER JOIN adresse ON sportler.adresse = adresse.id"
-      " WHERE 1";
-  if (!ids.empty()) sql += " AND sportler.id NOT IN (" + ids + ")";
-  if (!inactive) sql += "   AND sportler.aktiv = 1";
-  sql += " ORDER BY adresse.name, adresse.vorname";
-  if (!dbExecute(sql)) return 0;
-  while (dbNextRow() == 1) {
-    const int item =
-        rt::guiAddItem(combo, -1, miscFormatName(dbGetString(1), dbGetString(2)), uiIconGender(dbGetLong(3)));
-    rt::guiSetItemData(combo, item, dbGetLong(0));
-  }
-  dbFinishQuery();
+  std::vector<WEBPERS_ATHLETE> others;
+  if (!webpersQueryUnlisted(ids, inactive, others)) return 0;
+  for (const WEBPERS_ATHLETE& a : others)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, a.zName, uiIconGender(a.iGeschlecht)), a.iId);
   rt::guiSetState(combo, -1);
   sysStatusProgress(" ", -2);
   return 1;
@@ -150,31 +144,21 @@ int webpersShowSportler() {
                         "Gruppe: " + webText(online, "gruppe"),
                         attest == "0000-00-00" ? "kein Sportattest" : "Sportattest bis: " + webpersShowDate(attest)}));
 
-  dbSelect(DB_CLUB);
-  const std::string sql =
-      "SELECT adresse.name, adresse.vorname, adresse.geburtstag, adresse.strassenr, adresse.plz, adresse.ort, "
-      "adresse.tel, adresse.fax, adresse.email, gruppe.name, lizenz.ablauf"
-      " FROM ((adresse"
-      "   INNER JOIN (sportler"
-      "     LEFT JOIN gruppe ON sportler.gruppe = gruppe.id)"
-      "   ON sportler.adresse = adresse.id)"
-      "   LEFT JOIN lizenz ON (lizenz.adresse = adresse.id AND lizenz.lizenztyp = 1))"
-      " WHERE sportler.id = ?";
-  if (!dbExecute(sql, "", 0, -1, {id})) return 0;
-  if (dbNextRow() == 1) {
-    const std::int64_t attestLocal = dbGetLong(10);
+  WEBPERS_LOCAL local;
+  const int found = webpersReadLocal(id, local);
+  if (found < 0) return 0;
+  if (found == 1) {
     rt::guiSetText(g(EDT_SPLOKAL),
-                   webLines({miscFormatName(dbGetString(0), dbGetString(1)), "Geburtsdatum: " + localDate(dbGetLong(2)),
-                          dbGetString(3), dbGetString(4) + " " + dbGetString(5), "Telefon: " + dbGetString(6),
-                          "Telefax: " + dbGetString(7), "E-Mail: " + dbGetString(8), "Gruppe: " + dbGetString(9),
-                          attestLocal != 0 ? "Sportattest bis: " + localDate(attestLocal) : "kein Sportattest"}));
+                   webLines({miscFormatName(local.zName, local.zVorname), "Geburtsdatum: " + localDate(local.iGeburtstag),
+                             local.zStrassenr, local.zPlz + " " + local.zOrt, "Telefon: " + local.zTel,
+                             "Telefax: " + local.zFax, "E-Mail: " + local.zEmail, "Gruppe: " + local.zGruppe,
+                             local.iAttest != 0 ? "Sportattest bis: " + localDate(local.iAttest) : "kein Sportattest"}));
     rt::guiDisable(g(BUT_SPLOKAL), false);
     rt::guiDisable(g(BUT_SPONLINE), false);
   } else {
     rt::guiSetText(g(EDT_SPLOKAL), "Fehler: zu der eingetragenen lokalen ID gibt es keinen übereinstimmenden Eintrag.");
     rt::guiSetColor(g(EDT_SPLOKAL), rt::kGuiColorBack, kOrange);
   }
-  dbFinishQuery();
   for (Id ctl : {EDT_SPLOKAL, EDT_SPONLINE, BUT_SPLOESCHEN}) rt::guiDisable(g(ctl), false);
   sysStatusProgress(" ", -2);
   return 1;

@@ -114,6 +114,49 @@ void webverYearBounds(std::int64_t typ, std::int64_t lo, std::int64_t hi, bool o
   }
 }
 
+bool webverQueryUnlistedMeets(const std::vector<std::int64_t>& listed, std::vector<WEBVER_MEET>& out) {
+  out.clear();
+  std::string sql =
+      "SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
+      " FROM veranstaltung";
+  if (!listed.empty()) sql += " WHERE veranstaltung.id NOT IN (" + webpersIdList(listed) + ")";
+  sql += " ORDER BY veranstaltung.datumvon DESC";
+  dbSelect(DB_CLUB);
+  if (!dbExecute(sql)) return false;
+  while (dbNextRow() == 1) out.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2), dbGetLong(3)});
+  dbFinishQuery();
+  return true;
+}
+
+bool webverQueryGroups(std::vector<WEBVER_GROUP>& out) {
+  out.clear();
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT gruppe.id, gruppe.name FROM gruppe ORDER BY name")) return false;
+  while (dbNextRow() == 1) out.push_back({dbGetLong(0), dbGetString(1)});
+  dbFinishQuery();
+  return true;
+}
+
+bool webverQueryAthletes(std::int64_t group, std::vector<WEBVER_ATHLETE>& out) {
+  out.clear();
+  std::string sql =
+      "SELECT sportler.id, adresse.vorname, adresse.name, (adresse.geburtstag / 10000), lizenz.code"
+      " FROM (sportler"
+      "   INNER JOIN adresse ON sportler.adresse = adresse.id)"
+      "   LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id";
+  rt::DbParams params;
+  if (group != -1) {
+    sql += " WHERE sportler.gruppe = ?";
+    params.push_back(group);
+  }
+  sql += " ORDER BY (adresse.geburtstag / 10000), adresse.name, adresse.vorname";
+  dbSelect(DB_CLUB);
+  if (!dbExecute(sql, "", 0, -1, params)) return false;
+  while (dbNextRow() == 1) out.push_back({dbGetLong(0), dbGetString(1), dbGetString(2), dbGetLong(3), dbGetString(4)});
+  dbFinishQuery();
+  return true;
+}
+
 int webverDefaultItem(const std::vector<std::int64_t>& dates, std::int64_t today) {
   for (std::size_t k = 0; k < dates.size(); ++k)
     if (dates[k] < today) return k == 0 ? 0 : static_cast<int>(k) - 1;

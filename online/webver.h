@@ -29,6 +29,32 @@ bool webverRemark(std::int64_t place, std::string& text);
 // jgvon, highest jgbis, open upper bound) in the meet year; a member is set only where bounded.
 void webverYearBounds(std::int64_t typ, std::int64_t lo, std::int64_t hi, bool open, std::int64_t year,
                       WEB_API_RESPONSE_LISTED& record);
+// A local meet of the upload chooser.
+struct WEBVER_MEET {
+  std::int64_t iId = -1;
+  std::string zName;
+  std::int64_t iDatumvon = 0;  // yyyymmdd
+  std::int64_t iBahnlaenge = 0;
+};
+// The local meets whose ids are not listed, latest first; false after a failed query (reported).
+bool webverQueryUnlistedMeets(const std::vector<std::int64_t>& listed, std::vector<WEBVER_MEET>& out);
+// A group of the participants' group filter.
+struct WEBVER_GROUP {
+  std::int64_t iId = -1;
+  std::string zName;
+};
+// Every group by name; false after a failed query (reported).
+bool webverQueryGroups(std::vector<WEBVER_GROUP>& out);
+// A local athlete of the participants' list.
+struct WEBVER_ATHLETE {
+  std::int64_t iId = -1;
+  std::string zVorname, zName;
+  std::int64_t iJahrgang = 0;
+  std::string zCode;  // code of the annual licence, "" without one
+};
+// The athletes of the group (every athlete for group -1) by year of birth, surname and first name;
+// false after a failed query (reported).
+bool webverQueryAthletes(std::int64_t group, std::vector<WEBVER_ATHLETE>& out);
 // The default item of the local meet list (dates yyyymmdd, newest first) for today.
 int webverDefaultItem(const std::vector<std::int64_t>& dates, std::int64_t today);
 

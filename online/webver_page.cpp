@@ -31,6 +31,27 @@
 #include "ui/uiPictureData.h"
 #include "ui/uiRequester.h"
 
+// Applies the control states of the page's mode.
+static void webverUpdateControls();
+// Fills the portal meet list and the combo box of local meets the portal lacks.
+static bool webverListVeranstaltungen();
+// Loads the current meet's base data from the portal and refreshes the other tabs.
+static bool webverLoadVeranstaltung();
+static int webverUploadVeranstaltung();
+static int webverDeleteVeranstaltung();
+// Documents: the upload asks for a file; both act on the field of the pressed picture button.
+static int webverChooseUploadFile(std::int64_t button);
+// Participation assignments.
+static int webverListZuordnungen();
+static void webverShowZuordnung();
+static int webverUploadZuordnung(int operation);
+// Participating athletes.
+static int webverListGruppen();
+// 0 replaces the selection by the list (clears it without one), 1 takes the check marks, 2 copies it out.
+static void webverTeilnehmerAuswahl(int operation, std::vector<std::int64_t>* list = nullptr);
+static int webverListTeilnehmer(int reload);
+static int webverSyncTeilnahmen();
+
 namespace {
 
 #define WEBVER_IDS(X)                                            \
@@ -262,15 +283,13 @@ bool webverListVeranstaltungen() {
   sysStatusProgress(" ", 0);
   const std::int64_t list = g(LII_VERANST);
   uiListClear(list, 0);
-  std::string ids;
+  std::vector<std::int64_t> ids;
   for (const WEB_API_RESPONSE_LISTED& r : response.listed) {
     const std::int64_t idl = webNumber(r, "idl", -1);
     if (idl == -1) continue;
-    dbSelect(DB_CLUB);
-    if (!dbExecute("SELECT veranstaltung.id FROM veranstaltung WHERE veranstaltung.id = ?", "", 0, -1, {idl}))
-      return false;
-    const bool local = dbNextRow() == 1;
-    dbFinishQuery();
+    const int found = webpersLocalRecord("veranstaltung", idl);
+    if (found < 0) return false;
+    const bool local = found == 1;
     std::string date = webpersShowDate(webText(r, "datumvon"));
     if (webText(r, "datumbis") != webText(r, "datumvon")) date += " - " + webpersShowDate(webText(r, "datumbis"));
     std::string feedback = showDateTime(webText(r, "datumrmbis"));
@@ -284,27 +303,20 @@ bool webverListVeranstaltungen() {
       rt::guiSetItemColor(list, row, rt::kGuiColorBack, kOrange);
       rt::guiSetItemColor(list, row, rt::kGuiColorFront, kRed, 5);
     }
-    ids += (ids.empty() ? "" : ",") + std::to_string(idl);
+    ids.push_back(idl);
   }
 
   const std::int64_t combo = g(COM_VERANST);
   rt::guiClearItems(combo);
-  // The ids are numbers the program wrote itself.
-  std::string sql =
-      "SELECT veranstaltung.id, veranstaltung.name, veranstaltung.datumvon, veranstaltung.bahnlaenge"
-      " FROM veranstaltung";
-  if (!ids.empty()) sql += " WHERE veranstaltung.id NOT IN (" + ids + ")";
-  sql += " ORDER BY veranstaltung.datumvon DESC";
-  dbSelect(DB_CLUB);
-  if (!dbExecute(sql)) return false;
+  std::vector<WEBVER_MEET> meets;
+  if (!webverQueryUnlistedMeets(ids, meets)) return false;
   std::vector<std::int64_t> dates;
-  while (dbNextRow() == 1) {
-    const int item = rt::guiAddItem(combo, -1, convDate(std::to_string(dbGetLong(2)), 4, 110) + " - " + dbGetString(1),
-                                    uiIconCourse(dbGetLong(3)));
-    rt::guiSetItemData(combo, item, dbGetLong(0));
-    dates.push_back(dbGetLong(2));
+  for (const WEBVER_MEET& m : meets) {
+    const int item = rt::guiAddItem(combo, -1, convDate(std::to_string(m.iDatumvon), 4, 110) + " - " + m.zName,
+                                    uiIconCourse(m.iBahnlaenge));
+    rt::guiSetItemData(combo, item, m.iId);
+    dates.push_back(m.iDatumvon);
   }
-  dbFinishQuery();
   rt::guiSetState(combo, dates.empty() ? -1 : webverDefaultItem(dates, rt::dateToday()));
   setCurrentMeet(COM_VERANST);
   webverUpdateControls();
@@ -317,10 +329,9 @@ bool webverLoadVeranstaltung() {
   const std::int64_t meet = webverCurrentMeet();
   if (meet < 0) return false;
   const std::string id = std::to_string(meet);
-  if (!dbExecute("SELECT veranstaltung.id FROM veranstaltung WHERE veranstaltung.id = ?", "", 0, -1, {meet}))
-    return false;
-  const bool local = dbNextRow() == 1;
-  dbFinishQuery();
+  const int found = webpersLocalRecord("veranstaltung", meet);
+  if (found < 0) return false;
+  const bool local = found == 1;
   // A portal meet whose local meet is gone cannot be uploaded again.
   rt::guiDisable(g(BUT_UPLOAD), !local);
   uiProgressWindow(4, "Daten zur Veranstaltung werden bezogen", 0);
@@ -514,10 +525,10 @@ int webverListGruppen() {
   const std::int64_t combo = g(COM_TNGRUPPE);
   rt::guiClearItems(combo);
   rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< alle Sportler >"), -1);
-  if (!dbExecute("SELECT gruppe.id, gruppe.name FROM gruppe ORDER BY name")) return 0;
-  while (dbNextRow() == 1)
-    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, dbGetString(1), uiImageGet(&kPicGroup, 16, 16)), dbGetLong(0));
-  dbFinishQuery();
+  std::vector<WEBVER_GROUP> groups;
+  if (!webverQueryGroups(groups)) return 0;
+  for (const WEBVER_GROUP& group : groups)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, group.zName, uiImageGet(&kPicGroup, 16, 16)), group.iId);
   rt::guiSetState(combo, 0);
   return 1;
 }
@@ -562,40 +573,26 @@ int webverListTeilnehmer(int reload) {
   }
   const std::int64_t list = g(LII_TNSPORTLER);
   uiListClear(list, 0);
-  std::string sql =
-      "SELECT sportler.id, adresse.vorname, adresse.name, (adresse.geburtstag / 10000), lizenz.code"
-      " FROM (sportler"
-      "   INNER JOIN adresse ON sportler.adresse = adresse.id)"
-      "   LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id";
-  rt::DbParams params;
-  if (group != -1) {
-    sql += " WHERE sportler.gruppe = ?";
-    params.push_back(group);
-  }
-  sql += " ORDER BY (adresse.geburtstag / 10000), adresse.name, adresse.vorname";
-  dbSelect(DB_CLUB);
-  if (!dbExecute(sql, "", 0, -1, params)) return 0;
+  std::vector<WEBVER_ATHLETE> rows;
+  if (!webverQueryAthletes(group, rows)) return 0;
   const std::vector<std::int64_t>& selection = page().selection;
-  while (dbNextRow() == 1) {
-    const std::int64_t id = dbGetLong(0);
+  for (const WEBVER_ATHLETE& a : rows) {
     const WEB_API_RESPONSE_LISTED* portal = nullptr;
     for (const WEB_API_RESPONSE_LISTED& r : athletes.listed)
-      if (webNumber(r, "idl", -1) == id) {
+      if (webNumber(r, "idl", -1) == a.iId) {
         portal = &r;
         break;
       }
     if (!portal) continue;
-    std::string code = dbGetString(4).substr(0, 6);
+    std::string code = a.zCode.substr(0, 6);
     code.insert(0, 6 - code.size(), '0');
     const int row = rt::guiAddItem(
-        list, -1,
-        webLines({std::to_string(id), miscFormatName(dbGetString(2), dbGetString(1)), std::to_string(dbGetLong(3)), code}),
+        list, -1, webLines({std::to_string(a.iId), miscFormatName(a.zName, a.zVorname), std::to_string(a.iJahrgang), code}),
         uiIconGender(webNumber(*portal, "gens", -1)));
-    rt::guiSetItemData(list, row, id);
-    if (std::find(selection.begin(), selection.end(), id) != selection.end())
+    rt::guiSetItemData(list, row, a.iId);
+    if (std::find(selection.begin(), selection.end(), a.iId) != selection.end())
       rt::guiSetItemState(list, row, rt::kGuiItemChecked);
   }
-  dbFinishQuery();
   sysStatusProgress(" ", 0);
   return 1;
 }

@@ -23,6 +23,17 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// Mode 0 also leaves the chosen table and disables the table fields; both modes empty the value.
+static void normtabResetFields(int mode);
+// Table chooser from the list; withStrokes 1 also fills the stroke chooser with the codes 0 to 8.
+static void normtabFillTables(int withStrokes);
+// 1 disables, 0 enables every editing control.
+static void normtabDisableFields(int flag);
+// Value list from the working copy.
+static void normtabFillValues();
+// Meet chooser: club meets that have required times; 1, or 0 when the query failed.
+static int normtabFillPflichtzeitMeets();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

@@ -25,6 +25,25 @@
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
+// Table chooser: the new-table entry, then one entry per table; the new-table entry chosen.
+static void zpunkteFillTables();
+// Edit fields of the chosen table.
+static void zpunkteShowTable();
+// Enables what the chosen entry allows.
+static void zpunkteUpdateControls();
+// Mode 3 saves the table fields into the chosen (or a new) table; mode 2 deletes the chosen table
+// after asking. 1.
+static int zpunkteStoreTable(int mode);
+// Value list of the chosen table; 0 when the new-table entry is chosen.
+static int zpunkteFillValues();
+// Edit fields of the selected base time.
+static void zpunkteShowValue();
+// Mode 3 saves the edit fields into the selected (or a new) base time; mode 2 deletes the selected
+// base time. 1, or 0 when no table is chosen.
+static int zpunkteStoreValue(int mode);
+// Opens the CSV import page for base times of the chosen table.
+static int zpunkteImportValues();
+
 namespace {
 
 // The module's control identifiers, in the order of its block of control numbers.

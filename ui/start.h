@@ -8,18 +8,9 @@
 
 struct UI_EVENT;
 
-// One line of "Nächste Termine".
-struct START_NOTICE {
-  std::int64_t date = 0;  // yyyymmdd
-  std::string text;
-};
-
 void startHookUiDefinition();
 void startHookUiLoaded();
 void startUiEvents(UI_EVENT* event);
-// Gathers the notices from the club database, sorted by date (stable); false when a query failed or
-// the club database is not open.
-bool startGatherNotices(std::vector<START_NOTICE>& out);
 // Fills "Nächste Termine" with the first 15 notices; 1, or 0 when a query failed (the list keeps
 // its content then).
 int startNotices();

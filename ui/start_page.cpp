@@ -2,13 +2,13 @@
 // and the current competition meet shared by every competition page.
 #include "ui/start.h"
 
-#include <algorithm>
 
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/sys.h"
-#include "db/db.h"
+#include "db/start.h"
+#include "meet/wkpick.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
@@ -130,10 +130,6 @@ void defineHeader(const std::string& ident, const std::string& text) {
   dlgGadget("text", ident, text, "", -1, -1, 2, -1, "class='style-header'");
 }
 
-bool databaseOpen(DB_CONNECTION connection) {
-  DB_DATABASE* d = dbDatabase(connection);
-  return d && dbIsOpenHandle(d->iHandle);
-}
 
 }  // namespace
 
@@ -218,36 +214,6 @@ void startUiEvents(UI_EVENT* event) {
   }
 }
 
-bool startGatherNotices(std::vector<START_NOTICE>& out) {
-  out.clear();
-  if (!databaseOpen(DB_CLUB)) return false;
-  const std::int64_t today = rt::dateToday();
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT name, datumvon, meldeschlussdatum FROM veranstaltung WHERE datumvon >= ?",
-                 "Nächste Termine", 0, -1, {today}))
-    return false;
-  while (dbNextRow()) {
-    std::string name = dbGetString(0);
-    out.push_back({dbGetLong(1), name});
-    std::int64_t deadline = dbGetLong(2);
-    if (deadline > 0) out.push_back({deadline, "Meldeschluss " + name});
-  }
-  dbFinishQuery();
-  if (!dbExecute("SELECT adresse.name, adresse.vorname, lizenztyp.name, lizenz.ablauf"
-                 " FROM adresse, lizenz, lizenztyp"
-                 " WHERE adresse.id = lizenz.adresse"
-                 " AND lizenz.lizenztyp = lizenztyp.id"
-                 " AND lizenz.ablauf >= ?",
-                 "Nächste Termine", 0, -1, {today}))
-    return false;
-  while (dbNextRow())
-    out.push_back({dbGetLong(3), "Ablauf " + dbGetString(2) + " " + miscFormatName(dbGetString(0), dbGetString(1))});
-  dbFinishQuery();
-  std::stable_sort(out.begin(), out.end(),
-                   [](const START_NOTICE& a, const START_NOTICE& b) { return a.date < b.date; });
-  return true;
-}
-
 int startNotices() {
   std::vector<START_NOTICE> notices;
   if (!startGatherNotices(notices)) return 0;
@@ -263,38 +229,15 @@ bool startMeetCombo() {
   rt::guiClearItems(combo);
   int none = rt::guiAddItem(combo, -1, "< keine ausgewählt >");
   rt::guiSetItemData(combo, none, -1);
-  if (!databaseOpen(DB_COMPETITION)) return false;
-  dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT veranstaltung.id, veranstaltung.name, abschnitt.datum, anlage.bahnlaenge"
-                 " FROM veranstaltung"
-                 " LEFT JOIN abschnitt ON (abschnitt.veranstaltung = veranstaltung.id AND abschnitt.nr = 1)"
-                 " LEFT JOIN anlage ON abschnitt.anlage = anlage.id"
-                 " ORDER BY abschnitt.datum DESC",
-                 "Veranstaltungsauswahl", 0))
-    return false;
-  struct Row {
-    std::int64_t id, date, length;
-    std::string name;
-  };
-  std::vector<Row> rows;
-  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(2), dbGetLong(3), dbGetString(1)});
-  dbFinishQuery();
-  const std::int64_t today = rt::dateToday();
-  std::int64_t defaultIndex = 0;
-  bool pastSeen = false;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const Row& r = rows[i];
-    std::int64_t item = static_cast<std::int64_t>(i) + 1;
-    // The first meet before today follows the next meet on or after today.
-    if (r.date < today && !pastSeen) {
-      pastSeen = true;
-      defaultIndex = item - 1;
-    }
-    int added = rt::guiAddItem(combo, -1,
-                               convDate(std::to_string(r.date), CONV_DB, CONV_GERMAN) + " - " + r.name,
-                               uiIconCourse(r.length));
-    rt::guiSetItemData(combo, added, r.id);
+  if (!startDatabaseOpen(DB_COMPETITION)) return false;
+  std::vector<WKPICK_MEET> meets;
+  if (!wkpickQueryMeets(meets, "Veranstaltungsauswahl")) return false;
+  std::vector<std::int64_t> dates;
+  for (const WKPICK_MEET& m : meets) {
+    dates.push_back(m.iDatum);
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, wkpickMeetText(m), uiIconCourse(m.iBahnlaenge)), m.iId);
   }
+  const std::int64_t defaultIndex = startDefaultMeet(dates, rt::dateToday());
   startCurrentMeet(combo, defaultIndex, -1);
   return true;
 }

@@ -217,8 +217,8 @@ TEST_F(DevChannelTest, WithoutTerminalProgramTheUserIsToldToStartQuvShellByHand)
   setenv("PATH", path.c_str(), 1);
   if (!terminal.empty()) setenv("TERMINAL", terminal.c_str(), 1);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_NE(shown[0].text.find("Bitte starten Sie die Entwicklerkonsole von Hand: "), std::string::npos);
-  EXPECT_NE(shown[0].text.find("QuvShell"), std::string::npos);
+  EXPECT_NE(shown[0].heading.find("Bitte starten Sie die Entwicklerkonsole von Hand: "), std::string::npos);
+  EXPECT_NE(shown[0].heading.find("QuvShell"), std::string::npos);
   // No QuvShell beside the test program: the pump ends at once.
   ASSERT_TRUE(pumpUntil([&] { return !running(); }));
 }

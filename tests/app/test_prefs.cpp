@@ -227,7 +227,7 @@ TEST_F(PrefsTest, WrongEnvelopeTypeIsRefusedAndTheProgramRunsOnDefaults) {
   fixture("settings-wrongtype.xml", "quv-settings.xml");
   load();
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Einstellungen");
+  EXPECT_EQ(shown[0].heading, "Einstellungen");
   EXPECT_EQ(shown[0].key, "prefs");
   ASSERT_EQ(shown[0].messages.size(), 1u);
   EXPECT_EQ(

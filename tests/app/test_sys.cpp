@@ -182,7 +182,7 @@ TEST_F(SysTest, SecondInstanceGathersTheMessageAsError) {
   ASSERT_GE(other, 0);
   EXPECT_EQ(sysSingleInstance(6), 0);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Bereits geöffnet");
+  EXPECT_EQ(shown[0].heading, "Bereits geöffnet");
   EXPECT_EQ(shown[0].key, "sys-instance");
   ASSERT_EQ(shown[0].messages.size(), 1u);
   EXPECT_EQ(shown[0].messages[0].text,
@@ -311,7 +311,7 @@ TEST_F(SysTest, ExitQuestionNoKeepsRunningYesEnds) {
   answer = 0;  // "Nein"
   EXPECT_EQ(sysExit(1), 0);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Soll QUV wirklich beendet werden?");
+  EXPECT_EQ(shown[0].heading, "Soll QUV wirklich beendet werden?");
   answer = 1;  // "Ja"
   EXPECT_EQ(sysExit(1), 1);
 }
@@ -395,7 +395,7 @@ TEST_F(SysTest, ExternalFilesRunTheHooksInOrderAndShowProblemsOnce) {
                                               "Datenbankprotokolldatei laden..."}));
   EXPECT_TRUE(protocolStep);
   ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].text, "Laden/Speichern externer Quellen");
+  EXPECT_EQ(shown[0].heading, "Laden/Speichern externer Quellen");
   EXPECT_EQ(shown[0].key, "externalfiles");
   ASSERT_EQ(shown[0].messages.size(), 1u);
   EXPECT_EQ(shown[0].messages[0].text, "Die Normtabellen-Datei a.xml konnte nicht gelesen werden.");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "club/veergexp.h"
+#include "club/vepick.h"
 #include "club_test.h"
 #include "swim/normtab.h"
 #include "veergexp_test.h"
@@ -71,6 +72,17 @@ TEST_F(Veergexp, SharesNeverDivideByZeroAndAlwaysWriteAPoint) {
 
 // Entries count once however many open start rights their athlete holds; relay entries (a team
 // id in meldung.sportler) never count as athletes; closed start rights count nowhere.
+TEST_F(Veergexp, MeetChoosersOfferMeetsWithoutStatusOrWithResults) {
+  run({meet(1, "Ergebnisse", "Kiel", 20240601, 20240601, 25, 4 | 1), meet(2, "Neu", "Kiel", 20240701, 20240701, 50, 0),
+       meet(3, "Nur gemeldet", "Kiel", 20240801, 20240801, 25, 1), meet(4, "Ergebnisse", "Kiel", 20240101, 20240101, 25, 4)});
+  std::vector<VEPICK_MEET> rows;
+  ASSERT_EQ(veergexpQueryMeets(rows), 1);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0].iId, 2);
+  EXPECT_EQ(rows[1].iId, 1);
+  EXPECT_EQ(rows[2].iId, 4);
+}
+
 TEST_F(Veergexp, MeetListCountsIndividualEntriesOnceAndNoRelayTeamAsAthlete) {
   meets();
   run(athlete(1, "Meier", "Anna", 20100505, 0));

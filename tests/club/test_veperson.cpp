@@ -6,6 +6,7 @@
 
 #include "app/prefs.h"
 #include "club/veperson.h"
+#include "club/vepick.h"
 #include "club_test.h"
 #include "exchange/csvexp.h"
 #include "print/exp.h"
@@ -166,12 +167,13 @@ TEST_F(PersonList, GroupsAndClubsByNameWithTheHomeClub) {
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[0].zName, "Anfänger");
   EXPECT_EQ(items[0].iId, 1);
-  ASSERT_EQ(vepersonReadClubs(items), 1);
-  ASSERT_EQ(items.size(), 2u);
-  EXPECT_EQ(items[0].zName, "SC Süd");
-  EXPECT_EQ(items[0].iHome, 0);
-  EXPECT_EQ(items[1].zName, "SV Nord");
-  EXPECT_EQ(items[1].iHome, 1);
+  std::vector<VEPICK_CLUB> clubs;
+  ASSERT_EQ(vepickQueryClubs(clubs), 1);
+  ASSERT_EQ(clubs.size(), 2u);
+  EXPECT_EQ(clubs[0].zName, "SC Süd");
+  EXPECT_EQ(clubs[0].iHome, 0);
+  EXPECT_EQ(clubs[1].zName, "SV Nord");
+  EXPECT_EQ(clubs[1].iHome, 1);
 }
 
 TEST_F(PersonList, AFailingQueryEndsWithZeroAndNothingListed) {

@@ -1,5 +1,6 @@
 // Start rights, without the page: queries, texts, saving, deleting, ending at the year end and the entry
 // points that add and delete a start right.
+#include "club/vepick.h"
 #include "club/vestartr.h"
 #include "verein_test.h"
 
@@ -45,8 +46,8 @@ TEST_F(VestartrTest, AthletesClubsAndTheirRights) {
   ASSERT_EQ(athletes.size(), 1u);
   EXPECT_EQ(athletes[0].zName, "Meier");
 
-  std::vector<VESTARTR_CLUB> clubs;
-  ASSERT_EQ(vestartrQueryClubs(clubs), 1);
+  std::vector<VEPICK_CLUB> clubs;
+  ASSERT_EQ(vepickQueryClubs(clubs), 1);
   ASSERT_EQ(clubs.size(), 2u);
   EXPECT_EQ(clubs[0].zName, "SV Nord");
   EXPECT_EQ(clubs[0].iHome, 1);

@@ -18,19 +18,10 @@
 #include "rt/db.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
+#include "tests/common/message_capture.h"
 
-struct DbCapturedMessage {
-  std::string key;
-  std::string text;
-  std::int64_t kind = 0;
-};
-
-struct DbCapturedShow {
-  std::string heading;
-  std::string key;
-  std::int64_t onlyIfProblems = 0;
-  std::vector<DbCapturedMessage> messages;
-};
+using DbCapturedMessage = capture::Message;
+using DbCapturedShow = capture::Box;
 
 class DbTest : public testing::Test {
  protected:
@@ -39,39 +30,20 @@ class DbTest : public testing::Test {
     prefsReset();
     dbReset();
     dbRegister();
-    sysSetMessageHandlers(
-        [this](const std::string& key, const std::string& text, std::int64_t kind) {
-          if (!key.empty()) added.push_back({key, text, kind});
-        },
-        [this](const std::string& heading, const std::string& key, std::int64_t, std::int64_t onlyIfProblems,
-               std::int64_t value1, const std::string&, std::int64_t, const std::string&, std::int64_t,
-               const std::string&) -> std::int64_t {
-          DbCapturedShow s{heading, key, onlyIfProblems, {}};
-          bool problem = false;
-          for (auto it = added.begin(); it != added.end();) {
-            if (!key.empty() && it->key == key) {
-              problem = problem || it->kind == 2 || it->kind == 4;
-              s.messages.push_back(*it);
-              it = added.erase(it);
-            } else {
-              ++it;
-            }
-          }
-          // Only boxes a user would see are recorded, and only they take an answer.
-          if (!(key.empty() || problem || (!onlyIfProblems && !s.messages.empty()))) return value1;
-          shown.push_back(s);
-          std::deque<std::int64_t>& queue = answers[heading];
-          if (queue.empty()) return value1;
-          std::int64_t answer = queue.front();
-          queue.pop_front();
-          return answer;
-        });
+    // Only boxes a user would see take an answer.
+    capture::messages(added, shown, [this](const DbCapturedShow& box, bool seen, std::int64_t) -> std::int64_t {
+      std::deque<std::int64_t>& queue = answers[box.heading];
+      if (!seen || queue.empty()) return -1;
+      const std::int64_t answer = queue.front();
+      queue.pop_front();
+      return answer;
+    });
     sysSetStatusHandler([this](const std::string& text) { status.push_back(text); });
   }
 
   void TearDown() override {
     dbReset();
-    sysSetMessageHandlers({}, {});
+    capture::release();
     sysSetStatusHandler({});
   }
 

@@ -10,13 +10,12 @@
 #include "rt/fs.h"
 #include "rt/sys.h"
 #include "rt/zip.h"
+#include "tests/common/lenex_builder.h"
 
 namespace {
 
-struct DocFree {
-  void operator()(LENEX_DOCUMENT* d) const { dataFreeDocument(d); }
-};
-using Doc = std::unique_ptr<LENEX_DOCUMENT, DocFree>;
+using lenextest::Doc;
+using lenextest::set;
 
 std::string fixture(const std::string& name) {
   return std::string(QUV_TEST_DATA) + "/exchange/lenex/" + name;
@@ -31,45 +30,21 @@ std::string readAll(const std::string& path) {
 // The golden document, built only through the add operations.
 Doc goldenDocument() {
   Doc d(dataCreateDocument("3.0"));
-  LENEX_ELEMENT* constructor = dataAddConstructor(d.get());
-  dataSetAttribute(constructor, "name", "QUV");
-  dataSetAttribute(constructor, "registration", "");
-  dataSetAttribute(constructor, "version", "0.01.240101");
-  LENEX_ELEMENT* contact = dataAddContact(constructor);
-  dataSetAttribute(contact, "email", "info@quv.invalid");
-  dataSetAttribute(contact, "name", "QUV");
-  LENEX_ELEMENT* meet = dataAddMeet(d.get());
-  dataSetAttribute(meet, "name", "Test-Meeting");
-  dataSetAttribute(meet, "city", "Berlin");
-  dataSetAttribute(meet, "nation", "GER");
-  dataSetAttribute(meet, "course", "SCM");
-  LENEX_ELEMENT* session = dataAddSession(meet);
-  dataSetAttribute(session, "number", "1");
-  dataSetAttribute(session, "date", "2024-07-01");
-  LENEX_ELEMENT* event = dataAddEvent(session);
-  dataSetAttribute(event, "eventid", "1");
-  dataSetAttribute(event, "number", "1");
-  dataSetAttribute(event, "gender", "M");
-  LENEX_ELEMENT* style = dataAddSwimStyle(event);
-  dataSetAttribute(style, "distance", "100");
-  dataSetAttribute(style, "relaycount", "1");
-  dataSetAttribute(style, "stroke", "FREE");
-  LENEX_ELEMENT* club = dataAddClub(meet);
-  dataSetAttribute(club, "name", "A & \"B\"");
-  dataSetAttribute(club, "code", "1234");
-  dataSetAttribute(club, "nation", "GER");
-  LENEX_ELEMENT* clubContact = dataAddContact(club);
-  dataSetAttribute(clubContact, "email", "o'neill@example.org");
-  dataSetAttribute(clubContact, "street", "Weg 1\nHof <2>");
-  LENEX_ELEMENT* athlete = dataAddAthlete(club);
-  dataSetAttribute(athlete, "athleteid", "1");
-  dataSetAttribute(athlete, "lastname", "Müller");
-  dataSetAttribute(athlete, "firstname", "Jörg");
-  dataSetAttribute(athlete, "gender", "M");
-  dataSetAttribute(athlete, "birthdate", "2010-05-06");
-  LENEX_ELEMENT* entry = dataAddEntry(athlete);
-  dataSetAttribute(entry, "eventid", "1");
-  dataSetAttribute(entry, "entrytime", "00:01:02.34");
+  LENEX_ELEMENT* constructor =
+      set(dataAddConstructor(d.get()), {{"name", "QUV"}, {"registration", ""}, {"version", "0.01.240101"}});
+  set(dataAddContact(constructor), {{"email", "info@quv.invalid"}, {"name", "QUV"}});
+  LENEX_ELEMENT* meet =
+      set(dataAddMeet(d.get()), {{"name", "Test-Meeting"}, {"city", "Berlin"}, {"nation", "GER"}, {"course", "SCM"}});
+  LENEX_ELEMENT* session = set(dataAddSession(meet), {{"number", "1"}, {"date", "2024-07-01"}});
+  lenextest::addEvent(session, {{"eventid", "1"}, {"number", "1"}, {"gender", "M"}}, "100", "FREE");
+  LENEX_ELEMENT* club = set(dataAddClub(meet), {{"name", "A & \"B\""}, {"code", "1234"}, {"nation", "GER"}});
+  set(dataAddContact(club), {{"email", "o'neill@example.org"}, {"street", "Weg 1\nHof <2>"}});
+  LENEX_ELEMENT* athlete = set(dataAddAthlete(club), {{"athleteid", "1"},
+                                                      {"lastname", "Müller"},
+                                                      {"firstname", "Jörg"},
+                                                      {"gender", "M"},
+                                                      {"birthdate", "2010-05-06"}});
+  set(dataAddEntry(athlete), {{"eventid", "1"}, {"entrytime", "00:01:02.34"}});
   return d;
 }
 

@@ -6,13 +6,11 @@
 
 #include "exchange/lenex/Composer.h"
 #include "exchange/lenex/Data.h"
+#include "tests/common/lenex_builder.h"
 
 namespace {
 
-struct DocFree {
-  void operator()(LENEX_DOCUMENT* d) const { dataFreeDocument(d); }
-};
-using Doc = std::unique_ptr<LENEX_DOCUMENT, DocFree>;
+using lenextest::Doc;
 
 Doc newDoc() {
   return Doc(dataCreateDocument("3.0"));

@@ -11,13 +11,12 @@
 #include "rt/fs.h"
 #include "rt/sys.h"
 #include "rt/zip.h"
+#include "tests/common/lenex_builder.h"
 
 namespace {
 
-struct DocFree {
-  void operator()(LENEX_DOCUMENT* d) const { dataFreeDocument(d); }
-};
-using Doc = std::unique_ptr<LENEX_DOCUMENT, DocFree>;
+using lenextest::Doc;
+using lenextest::set;
 
 std::string fixture(const std::string& name) {
   return std::string(QUV_TEST_DATA) + "/exchange/lenex/" + name;
@@ -43,36 +42,18 @@ std::string readAll(const std::string& path) {
 Doc validDocument() {
   Doc d(dataCreateDocument("3.0"));
   lenexAddConstructor(d.get());
-  LENEX_ELEMENT* meet = dataAddMeet(d.get());
-  dataSetAttribute(meet, "name", "Pokal");
-  dataSetAttribute(meet, "city", "Köln");
-  dataSetAttribute(meet, "nation", "GER");
-  LENEX_ELEMENT* session = dataAddSession(meet);
-  dataSetAttribute(session, "number", "1");
-  dataSetAttribute(session, "date", "2024-05-04");
-  LENEX_ELEMENT* event = dataAddEvent(session);
-  dataSetAttribute(event, "eventid", "3");
-  dataSetAttribute(event, "number", "1");
-  LENEX_ELEMENT* style = dataAddSwimStyle(event);
-  dataSetAttribute(style, "distance", "200");
-  dataSetAttribute(style, "relaycount", "1");
-  dataSetAttribute(style, "stroke", "MEDLEY");
-  LENEX_ELEMENT* fee = dataAddFee(event);
-  dataSetAttribute(fee, "value", "550");
-  dataSetAttribute(fee, "currency", "EUR");
-  LENEX_ELEMENT* club = dataAddClub(meet);
-  dataSetAttribute(club, "name", "SG \"Nord\" & Süd <1>");
-  LENEX_ELEMENT* athlete = dataAddAthlete(club);
-  for (auto [name, value] : {std::pair{"athleteid", "7"},
-                             {"lastname", "O'Neill"},
-                             {"firstname", "Ann\tKatrin"},
-                             {"gender", "F"},
-                             {"birthdate", "2012-01-31"},
-                             {"license", ""}})
-    dataSetAttribute(athlete, name, value);
-  LENEX_ELEMENT* entry = dataAddEntry(athlete);
-  dataSetAttribute(entry, "eventid", "3");
-  dataSetAttribute(entry, "entrytime", "NT");
+  LENEX_ELEMENT* meet = set(dataAddMeet(d.get()), {{"name", "Pokal"}, {"city", "Köln"}, {"nation", "GER"}});
+  LENEX_ELEMENT* session = set(dataAddSession(meet), {{"number", "1"}, {"date", "2024-05-04"}});
+  LENEX_ELEMENT* event = lenextest::addEvent(session, {{"eventid", "3"}, {"number", "1"}}, "200", "MEDLEY");
+  set(dataAddFee(event), {{"value", "550"}, {"currency", "EUR"}});
+  LENEX_ELEMENT* club = set(dataAddClub(meet), {{"name", "SG \"Nord\" & Süd <1>"}});
+  LENEX_ELEMENT* athlete = set(dataAddAthlete(club), {{"athleteid", "7"},
+                                                      {"lastname", "O'Neill"},
+                                                      {"firstname", "Ann\tKatrin"},
+                                                      {"gender", "F"},
+                                                      {"birthdate", "2012-01-31"},
+                                                      {"license", ""}});
+  set(dataAddEntry(athlete), {{"eventid", "3"}, {"entrytime", "NT"}});
   return d;
 }
 

@@ -12,18 +12,12 @@
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "rt/sys.h"
+#include "tests/common/message_capture.h"
 
 namespace onlinetest {
 
-struct Message {
-  std::string key, text;
-  std::int64_t kind = 0;
-};
-
-struct Box {
-  std::string heading, key;
-  std::vector<Message> messages;
-};
+using Message = capture::Message;
+using Box = capture::Box;
 
 struct Status {
   std::string text;
@@ -35,39 +29,19 @@ class Capture {
  protected:
   // Installs the handlers; every status text also goes to `alsoStatus` when given.
   void captureMessages(std::function<void(const Status&)> alsoStatus = {}) {
-    sysSetMessageHandlers(
-        [this](const std::string& key, const std::string& text, std::int64_t kind) {
-          if (!key.empty()) gathered.push_back({key, text, kind});
-        },
-        [this](const std::string& heading, const std::string& key, std::int64_t, std::int64_t onlyIfProblems,
-               std::int64_t value1, const std::string&, std::int64_t, const std::string&, std::int64_t,
-               const std::string&) -> std::int64_t {
-          Box box{heading, key, {}};
-          bool problem = false;
-          for (auto it = gathered.begin(); it != gathered.end();) {
-            if (!key.empty() && it->key == key) {
-              problem = problem || it->kind == 2 || it->kind == 4;
-              box.messages.push_back(*it);
-              it = gathered.erase(it);
-            } else {
-              ++it;
-            }
-          }
-          if (key.empty() || problem || (!onlyIfProblems && !box.messages.empty())) boxes.push_back(box);
-          if (!answers.empty()) {
-            const std::int64_t answer = answers.front();
-            answers.erase(answers.begin());
-            return answer;
-          }
-          return value1;
-        });
+    capture::messages(gathered, boxes, [this](const Box&, bool, std::int64_t) -> std::int64_t {
+      if (answers.empty()) return -1;
+      const std::int64_t answer = answers.front();
+      answers.erase(answers.begin());
+      return answer;
+    });
     sysSetStatusProgressHandler([this, alsoStatus](const std::string& text, std::int64_t progress, int mode) {
       status.push_back({text, progress, mode});
       if (alsoStatus) alsoStatus(status.back());
     });
   }
   static void releaseMessages() {
-    sysSetMessageHandlers({}, {});
+    capture::release();
     sysSetStatusProgressHandler({});
   }
 

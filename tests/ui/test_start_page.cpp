@@ -2,6 +2,7 @@
 // and the current competition meet.
 #include "app/ids.h"
 #include "db/db.h"
+#include "db/start.h"
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "ui/uiTypeAhead.h"
