@@ -60,7 +60,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
   dbSelect(DB_CLUB);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
   ASSERT_EQ(dbNextRow(0), 1);
-  EXPECT_EQ(dbGetString(0), "9");
+  EXPECT_EQ(dbGetString(0), "10");
   EXPECT_EQ(dbNextRow(0), 0);
   dbSelect(DB_COMPETITION);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
