@@ -298,7 +298,7 @@ TEST_F(VemeldeditPage, OpenAndMixedEventsOfAnImportedInvitationCanBeEntered) {
   pick("#LII_VEMELDEDIT_SCHWIMMER", 1);
   EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"2"}));
   check(kEvents, 0, true);
-  pick("#LII_VEMELDEDIT_SCHWIMMER", 0);
+  pick(kEvents, 0);
   EXPECT_EQ(q("SELECT m.sportler || ':' || w.nr FROM meldung m JOIN wettkampf w ON w.id = m.wettkampf WHERE "
               "w.veranstaltung = " + meet + " ORDER BY m.sportler, w.nr"),
             (std::vector<std::string>{"0:1", "0:2", "1:2"}));
