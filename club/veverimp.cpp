@@ -332,9 +332,9 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
       sysStatusProgress("Wettkampf Nr. " + num(w.iWkNr) + " wird importiert...", -1);
       const std::int64_t event = newId("wettkampf");
       if (event < 0 || vecoreWriteWettkampf(kInsert, event, meet, session, w.iWkNr, w.iSortPos, w.iAnz, w.iArt,
-                                            w.iGens, w.iLaenge, w.iSchwimmart, w.iMeldegeld, w.iBestenliste) != 1)
+                                            w.iGens, w.iLaenge, w.iSchwimmart, w.iMeldegeld, w.iBestenliste,
+                                            w.iLenexId) != 1)
         return false;
-      if (w.iLenexId > 0 && !run("UPDATE wettkampf SET lenexid = ? WHERE id = ?", {w.iLenexId, event})) return false;
       eventOfNumber.emplace(w.iWkNr, event);
       for (const VEVERIMP_WERTUNG& g : d.mWertung) {
         if (g.iWkNr != w.iWkNr) continue;

@@ -273,8 +273,7 @@ TEST_F(VeverimpTest, TheLenexEventIdsAreKeptWithTheEvents) {
   takeBoxes();
   ve({"DELETE FROM wettkampf", "DELETE FROM veranstaltung"});
   ASSERT_EQ(veverimpWriteDefinition(read("pokal.dsv7", kVeverimpDsv7), -1, 0), 1);
-  EXPECT_EQ(rows(DB_CLUB, "SELECT DISTINCT IFNULL(lenexid, 'keine') FROM wettkampf"),
-            std::vector<std::string>{"keine"});
+  EXPECT_EQ(rows(DB_CLUB, "SELECT DISTINCT lenexid FROM wettkampf"), std::vector<std::string>{"0"});
 }
 
 TEST_F(VeverimpTest, ReplacingKeepsTheMeetItsEntriesAndResults) {

@@ -215,7 +215,7 @@ TEST_F(DbcloudTest, ClaimOnRevisionSevenAndTenEntriesStayTen) {
   EXPECT_EQ(dbcloudClaim(0), 0);
   EXPECT_EQ(dbcloudGetRevision(), 8);
   EXPECT_EQ(dbDatabaseVe().iCloudRevision, 8);
-  EXPECT_EQ(dbcloudGetMinVersion(), 9);
+  EXPECT_EQ(dbcloudGetMinVersion(), 10);
   EXPECT_EQ(dbcloudIsBlocked(), 1);
   EXPECT_EQ(dbDatabaseVe().iCloudOwnClaim, 1);
   std::string block = dbcloudGetBlock();

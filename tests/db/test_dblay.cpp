@@ -121,7 +121,7 @@ TEST_F(DbLayTest, NewClubFileGetsEveryTableInDeclaredOrder) {
           << t.zName;
     }
   }
-  EXPECT_EQ(column(clubPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=9"});
+  EXPECT_EQ(column(clubPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=10"});
   // Positional readers rely on this order.
   dbSelect(DB_CLUB);
   ASSERT_EQ(dbExecute("INSERT INTO wasseraufgabe VALUES (0, 1, 2, 3, 4, 5, 6.5, 'Kraul')", "", 1, -1), 1);
