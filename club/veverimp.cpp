@@ -83,7 +83,7 @@ void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d, bool lenex) {
   d.iStaffelmeldegeld = m.iStaffelmeldegeld;
   d.iGeldpauschal = m.iGeldpauschal;
   for (const XM_SESSION& s : m.Sessions)
-    d.mAbschnitt.push_back({s.iDatum, xmDoorsOpen(s), 0, s.iBeginn, s.bRelativ ? 1 : 0, s.iNr});
+    d.mAbschnitt.push_back({s.iDatum, s.iEinlass, s.iEinschwimmen, s.iBeginn, s.bRelativ ? 1 : 0, s.iNr});
   for (const XM_EVENT& w : m.Events)
     d.mWettkampf.push_back({w.iAbschnitt, w.iSortPos, w.iStroke, w.iAnz, w.eRound, w.eGender, w.iDistanz,
                             w.iMeldegeld, w.iNr, w.iBestenliste, lenex && w.iId > 0 ? w.iId : 0});

@@ -3,14 +3,17 @@
 
 #include <algorithm>
 
+#include "app/log.h"
 #include "app/misc.h"
 #include "app/sys.h"
 #include "db/db.h"
+#include "exchange/defread.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "exchange/model/meetdef_dsv.h"
 #include "exchange/model/meetdef_lenex.h"
 #include "print/exp.h"
+#include "rt/fs.h"
 #include "swim/conv.h"
 
 namespace {
@@ -75,23 +78,28 @@ std::string wkverexpRankingLabel(std::int64_t typ, std::int64_t wertmin, std::in
 
 int wkverexpQueryTree(std::int64_t meet, std::vector<WKVEREXP_ITEM>& items) {
   items.clear();
+  // Outer joins: a session without competition and a competition without ranking are part of the
+  // meet and go out too.
   const std::string sql =
-      "SELECT a.id, a.nr, a.datum, w.id, w.nr, w.name, s.id, s.typ, s.wertmin, s.wertmax, s.unterdruecken"
-      " FROM wettkampf w JOIN abschnitt a ON a.id = w.abschnitt JOIN standardwertung s ON s.wettkampf = w.id"
-      " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, s.sortpos";
+      "SELECT a.id, a.nr, a.datum, COALESCE(w.id, -1), w.nr, w.name, COALESCE(s.id, -1), s.typ, s.wertmin,"
+      " s.wertmax, s.unterdruecken"
+      " FROM abschnitt a LEFT JOIN wettkampf w ON w.abschnitt = a.id"
+      " LEFT JOIN standardwertung s ON s.wettkampf = w.id"
+      " WHERE a.veranstaltung = ? ORDER BY a.nr, a.id, w.sortpos, w.id, s.sortpos";
   if (!run(sql, meet)) return 0;
   std::int64_t session = -1, competition = -1;
-  bool first = true;
   while (dbNextRow()) {
-    if (first || dbGetLong(1) != session) {
-      session = dbGetLong(1);
-      items.push_back({0, dbGetLong(0), num(session) + ". Abschnitt - " + dbDate(dbGetLong(2), CONV_GERMAN), true});
+    if (dbGetLong(0) != session) {
+      session = dbGetLong(0);
+      competition = -1;
+      items.push_back({0, session, num(dbGetLong(1)) + ". Abschnitt - " + dbDate(dbGetLong(2), CONV_GERMAN), true});
     }
-    if (first || dbGetLong(3) != competition) {
+    if (dbGetLong(3) < 0) continue;
+    if (dbGetLong(3) != competition) {
       competition = dbGetLong(3);
       items.push_back({1, competition, "WK " + num(dbGetLong(4)) + " - " + dbGetString(5), true});
     }
-    first = false;
+    if (dbGetLong(6) < 0) continue;
     items.push_back({2, dbGetLong(6), wkverexpRankingLabel(dbGetLong(7), dbGetLong(8), dbGetLong(9)),
                      (dbGetLong(10) & 1) == 0});
   }
@@ -144,6 +152,45 @@ int wkverexpProposedName(std::int64_t meet, std::string& name) {
 // Writers
 
 namespace {
+
+const std::string& firstOf(std::initializer_list<const std::string*> texts) {
+  for (const std::string* t : texts)
+    if (!t->empty()) return *t;
+  return **texts.begin();
+}
+
+// Values the formats require that a meet imported from another format may lack, taken from where
+// the meet has them: the town from a pool or the addresses, organiser and host from each other, the
+// host's contact and the e-mail addresses from each other. What is still missing the read-back
+// names.
+void fillRequired(XM_MEETDEF& d) {
+  XM_CONTACT none;
+  XM_CONTACT& contact = d.Contact ? *d.Contact : none;
+  XM_CONTACT& address = d.Address ? *d.Address : none;
+  std::string poolTown;
+  for (const XM_SESSION& s : d.Sessions)
+    if (s.Pool && poolTown.empty()) poolTown = s.Pool->zOrt;
+  d.zOrt = firstOf({&d.zOrt, &poolTown, &address.zOrt, &contact.zOrt});
+  if (d.Venue) {
+    d.Venue->zOrt = firstOf({&d.Venue->zOrt, &d.zOrt});
+    d.Venue->zName = firstOf({&d.Venue->zName, &d.Venue->zOrt});
+  }
+  d.zVeranstalter = firstOf({&d.zVeranstalter, &d.zAusrichter});
+  d.zAusrichter = firstOf({&d.zAusrichter, &d.zVeranstalter});
+  if (!d.Contact && d.Address) d.Contact = d.Address;
+  if (d.Contact && d.Address) {
+    if (d.Contact->zName.empty() && d.Contact->zVorname.empty()) {
+      d.Contact->zName = d.Address->zName;
+      d.Contact->zVorname = d.Address->zVorname;
+    }
+    if (d.Address->zName.empty() && d.Address->zVorname.empty()) {
+      d.Address->zName = d.Contact->zName;
+      d.Address->zVorname = d.Contact->zVorname;
+    }
+    d.Contact->zEmail = firstOf({&d.Contact->zEmail, &d.Address->zEmail});
+    d.Address->zEmail = firstOf({&d.Address->zEmail, &d.Contact->zEmail});
+  }
+}
 
 // The meet's definition restricted to the ids, read once for either format. False at the first
 // query that fails, and for an empty id list (which the queries cannot filter by).
@@ -258,6 +305,8 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
     g.eGender = static_cast<CONV_GENDER>(dbGetLong(6));
     g.zName = dbGetString(7);
     g.iSortPos = dbGetLong(8);
+    // Files need a name for each ranking: an unnamed one goes out under the label the tree shows.
+    if (g.zName.empty()) g.zName = wkverexpRankingLabel(g.Ages.eKind, g.Ages.iMin, g.Ages.iMax);
   }
   dbFinishQuery();
   // Qualifying times of the exported competitions.
@@ -273,6 +322,7 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
                             {static_cast<XM_AGEKIND>(dbGetLong(2)), dbGetLong(3), dbGetLong(4)},
                             dbGetLong(5)});
   dbFinishQuery();
+  fillRequired(d);
   return true;
 }
 
@@ -293,41 +343,128 @@ int wkverexpBuildLenex(std::int64_t meet, LENEX_DOCUMENT* document, const WKVERE
 }
 
 // ---------------------------------------------------------------------------------------------
+// Reading back
+
+namespace {
+
+std::string count(std::size_t n, const char* one, const char* many) {
+  return num(static_cast<std::int64_t>(n)) + " " + (n == 1 ? one : many);
+}
+
+// What of the written definition the file must give back: every session, every event of a written
+// session and every qualifying time of such an event.
+struct Counts {
+  std::size_t sessions = 0, events = 0, times = 0;
+};
+
+Counts expected(const XM_MEETDEF& d) {
+  Counts c;
+  c.sessions = d.Sessions.size();
+  std::vector<std::int64_t> events;
+  for (const XM_EVENT& w : d.Events)
+    if (std::any_of(d.Sessions.begin(), d.Sessions.end(), [&w](const XM_SESSION& s) { return s.iNr == w.iAbschnitt; })) {
+      ++c.events;
+      events.push_back(w.iNr);
+    }
+  for (const XM_QUALIFYING& p : d.Qualifying)
+    if (std::find(events.begin(), events.end(), p.iWkNr) != events.end()) ++c.times;
+  return c;
+}
+
+}  // namespace
+
+std::string wkverexpReadBack(const std::string& path, const XM_MEETDEF& written) {
+  XM_MEETDEF back;
+  logCreate(kWkverexpProtocol);
+  const int read = defReadFile(
+      path, kWkverexpProtocol, [&back](DSV_DATA& data) { xmReadMeetDsv(data, back, kWkverexpProtocol); },
+      [&back](LENEX_DOCUMENT* document) { return xmReadMeetLenex(document, back, kWkverexpProtocol); }, {});
+  const LOG_PROTOCOL* protocol = logProtocol(kWkverexpProtocol);
+  std::vector<const LOG_ENTRY*> findings;
+  if (protocol)
+    for (const LOG_ENTRY& e : protocol->entries)
+      if (e.kind & (2 | 4)) findings.push_back(&e);
+  if (!findings.empty()) {
+    std::string text = "Die geschriebene Datei wird vom Programm nicht fehlerfrei gelesen (" +
+                       count(findings.size(), "Meldung", "Meldungen") + "): " + findings.front()->title;
+    if (!findings.front()->description.empty()) text += " - " + findings.front()->description;
+    return text;
+  }
+  if (read != 1) return "Die geschriebene Datei kann vom Programm nicht gelesen werden.";
+  const Counts want = expected(written);
+  const Counts got{back.Sessions.size(), back.Events.size(), back.Qualifying.size()};
+  if (got.sessions < want.sessions || got.events < want.events || got.times < want.times)
+    return "Die geschriebene Datei gibt nicht die ganze Definition wieder: " +
+           count(got.sessions, "Abschnitt", "Abschnitte") + " statt " + num(static_cast<std::int64_t>(want.sessions)) +
+           ", " + count(got.events, "Wettkampf", "Wettkämpfe") + " statt " + num(static_cast<std::int64_t>(want.events)) +
+           ", " + count(got.times, "Pflichtzeit", "Pflichtzeiten") + " statt " +
+           num(static_cast<std::int64_t>(want.times)) + ".";
+  return "";
+}
+
+// ---------------------------------------------------------------------------------------------
 // Writing the file
+
+namespace {
+
+void fail(const std::string& text) {
+  sysMessageShow(text, "", 2, 0, 1, "OK");
+}
+
+// Writes the definition as the file of the format into the folder; the format's save message when
+// that fails, else "".
+std::string writeAs(const XM_MEETDEF& definition, const std::string& file, bool dsvFormat) {
+  if (dsvFormat) {
+    DSV_DATA data;
+    xmWriteMeetDsv(definition, data);
+    return dsvWriteFile(data, file, kListType, -1) == 1 ? "" : "Beim Speichern der DSV-Datei trat ein Fehler auf.";
+  }
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteMeetLenex(definition, document);
+  const std::int64_t saved = lenexSaveFile(document, file);
+  dataFreeDocument(document);
+  return saved == 1 ? "" : "Beim Speichern der LENEX-Datei trat ein Fehler auf.";
+}
+
+}  // namespace
 
 int wkverexpWriteFile(std::int64_t meet, const WKVEREXP_IDS& ids, const std::string& path) {
   const std::size_t dot = path.find_last_of('.');
   const std::size_t slash = path.find_last_of('/');
   const std::string extension =
       dot == std::string::npos || (slash != std::string::npos && dot < slash) ? "" : convToLower(path.substr(dot + 1));
-  if (extension == "dsv6" || extension == "dsv7") {
-    DSV_DATA data;
-    if (!wkverexpBuildDsv(meet, data, ids)) {
-      sysMessageShow("Beim Zusammenstellen der Daten für den Export der DSV-Wettkampfdefinitionsliste trat ein "
-                     "Fehler auf.",
-                     "", 2, 0, 1, "OK");
-      return 0;
-    }
-    if (dsvWriteFile(data, path, kListType, -1) != 1) {
-      sysMessageShow("Beim Speichern der DSV-Datei trat ein Fehler auf.", "", 2, 0, 1, "OK");
-      return 0;
-    }
-  } else if (extension == "lef" || extension == "lxf") {
-    LENEX_DOCUMENT* document = dataCreateDocument("3.0");
-    const int built = wkverexpBuildLenex(meet, document, ids);
-    const std::int64_t saved = built ? lenexSaveFile(document, path) : 0;
-    dataFreeDocument(document);
-    if (!built) {
-      sysMessageShow("Beim Zusammenstellen der Daten für den Export der LENEX-Datei trat ein Fehler auf.", "", 2, 0,
-                     1, "OK");
-      return 0;
-    }
-    if (saved != 1) {
-      sysMessageShow("Beim Speichern der LENEX-Datei trat ein Fehler auf.", "", 2, 0, 1, "OK");
-      return 0;
-    }
+  const bool dsvFormat = extension == "dsv6" || extension == "dsv7";
+  if (!dsvFormat && extension != "lef" && extension != "lxf") return 1;
+  XM_MEETDEF definition;
+  if (!queryDefinition(meet, ids, definition)) {
+    fail(dsvFormat ? "Beim Zusammenstellen der Daten für den Export der DSV-Wettkampfdefinitionsliste trat ein "
+                     "Fehler auf."
+                   : "Beim Zusammenstellen der Daten für den Export der LENEX-Datei trat ein Fehler auf.");
+    return 0;
+  }
+  // Written into a folder of its own beside the target (the file keeps its name, which a LENEX
+  // archive carries inside) and read back there; only a file the program reads in full takes the
+  // target's name.
+  const std::string folder = rt::fsTempName(path);
+  const std::string file = folder + "/" + rt::fsFileName(path);
+  std::string problem;
+  if (!rt::fsIsDir(rt::fsDirName(path)) || !rt::fsMakeDirs(folder)) {
+    problem = dsvFormat ? "Beim Speichern der DSV-Datei trat ein Fehler auf."
+                        : "Beim Speichern der LENEX-Datei trat ein Fehler auf.";
   } else {
-    return 1;
+    problem = writeAs(definition, file, dsvFormat);
+    if (problem.empty()) {
+      const std::string back = wkverexpReadBack(file, definition);
+      if (!back.empty()) problem = back + " Die Datei wurde nicht gespeichert.";
+    }
+    if (problem.empty() && !rt::fsMove(file, path))
+      problem = dsvFormat ? "Beim Speichern der DSV-Datei trat ein Fehler auf."
+                          : "Beim Speichern der LENEX-Datei trat ein Fehler auf.";
+    rt::fsDeleteTree(folder);
+  }
+  if (!problem.empty()) {
+    fail(problem);
+    return 0;
   }
   sysMessageShow("Der Dateiexport ist abgeschlossen.", "", 16, 0, 1, "OK");
   return 1;

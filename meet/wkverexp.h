@@ -8,6 +8,10 @@
 
 struct DSV_DATA;
 struct LENEX_DOCUMENT;
+struct XM_MEETDEF;
+
+// Protocol of reading a written file back.
+inline constexpr const char* kWkverexpProtocol = "wkVerExport";
 
 // One item of the export tree: level 0 session (`abschnitt.id`), 1 competition (`wettkampf.id`),
 // 2 ranking (`standardwertung.id`).
@@ -47,7 +51,15 @@ int wkverexpProposedName(std::int64_t meet, std::string& name);
 int wkverexpBuildDsv(std::int64_t meet, DSV_DATA& data, const WKVEREXP_IDS& ids);
 int wkverexpBuildLenex(std::int64_t meet, LENEX_DOCUMENT* document, const WKVEREXP_IDS& ids);
 
+// Reads a written definition file back with the program's own reader: "" when it reads without
+// error or warning and gives back every session, every event of a written session and every
+// qualifying time of such an event; else a German sentence naming the first finding (or what is
+// missing). The findings stay in the protocol "wkVerExport".
+std::string wkverexpReadBack(const std::string& path, const XM_MEETDEF& written);
+
 // Writes the file by its extension ("dsv6", "dsv7", "lef", "lxf" in any letter case) and tells the
-// user the outcome. 1 when written or for another extension (nothing written, nothing shown),
-// 0 when collecting or writing failed (no file then).
+// user the outcome. The file is read back first: one the program does not read in full is not
+// saved, and the message names the first finding. 1 when written or for another extension
+// (nothing written, nothing shown), 0 when collecting, writing or reading back failed (no file
+// under the target name then).
 int wkverexpWriteFile(std::int64_t meet, const WKVEREXP_IDS& ids, const std::string& path);

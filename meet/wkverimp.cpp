@@ -66,7 +66,8 @@ void fromModel(const XM_MEETDEF& m, WKVERIMP_DEFINITION& definition) {
     s.iNr = x.iNr;
     s.iDatum = x.iDatum;
     s.iBeginn = x.iBeginn;
-    s.iEinlass = xmDoorsOpen(x);
+    s.iEinlass = x.iEinlass;
+    s.iEinschwimmen = x.iEinschwimmen;
     s.iKarisitzung = x.iKarisitzung;
     s.iMannsitzung = x.iMannsitzung;
     s.iZeitmessung = x.iTiming >= 0 ? x.iTiming : m.iTiming;
@@ -98,7 +99,9 @@ void fromModel(const XM_MEETDEF& m, WKVERIMP_DEFINITION& definition) {
     w.iGens = x.eGender;
     w.iArt = x.eRound;
     w.iBestenliste = x.iBestenliste;
-    w.iMeldegeld = x.iMeldegeld;
+    // The meet keeps no meet-wide fee: where the file gives an event none, the meet's fee for
+    // single or relay entries applies.
+    w.iMeldegeld = x.iMeldegeld != 0 ? x.iMeldegeld : x.iAnz > 1 ? m.iStaffelmeldegeld : m.iEinzelmeldegeld;
   }
   for (const XM_AGEGROUP& x : m.AgeGroups) {
     WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();

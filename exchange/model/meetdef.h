@@ -28,12 +28,6 @@ struct XM_SESSION {
   bool operator==(const XM_SESSION&) const = default;
 };
 
-// What the imports store as Einlass: the file's doors-open time, else its warm-up start (a LENEX
-// file gives no other).
-inline std::int64_t xmDoorsOpen(const XM_SESSION& s) {
-  return s.iEinlass != 0 ? s.iEinlass : s.iEinschwimmen;
-}
-
 struct XM_EVENT {
   std::int64_t iId = 0;  // the file's event id; the row id when written
   std::int64_t iNr = 0, iAbschnitt = 0, iSortPos = 0;

@@ -1,6 +1,8 @@
 // Meet definition <-> DSV "Wettkampfdefinitionsliste".
 #include "exchange/model/meetdef_dsv.h"
 
+#include <algorithm>
+
 #include "app/misc.h"
 #include "exchange/model/xmread.h"
 #include "exchange/defread.h"
@@ -174,7 +176,7 @@ void setAges(DSV_DATA& data, const char* element, const XM_AGES& a, std::int64_t
 }
 
 void setContact(DSV_DATA& data, const char* element, const char* nameAttribute, const XM_CONTACT& c) {
-  dsvSetValue(data, element, 0, nameAttribute, xmContactName(c));
+  dsvSetValue(data, element, 0, nameAttribute, c.zName.empty() && c.zVorname.empty() ? "" : xmContactName(c));
   dsvSetValue(data, element, 0, "strasse", c.zStrasse);
   dsvSetValue(data, element, 0, "plz", c.zPlz);
   dsvSetValue(data, element, 0, "ort", c.zOrt);
@@ -182,6 +184,11 @@ void setContact(DSV_DATA& data, const char* element, const char* nameAttribute, 
   dsvSetValue(data, element, 0, "telefon", c.zTelefon);
   dsvSetValue(data, element, 0, "fax", c.zFax);
   dsvSetValue(data, element, 0, "email", c.zEmail);
+}
+
+// The format has no unknown gender: an event without one is open to all (mixed).
+std::string genderText(CONV_GENDER gender) {
+  return dsv(convGender, gender == CONV_GENDER_UNKNOWN ? CONV_GENDER_MIXED : gender);
 }
 
 std::pair<std::string, std::string> strokeParts(CONV_STROKE_TECHNIQUE code) {
@@ -203,12 +210,13 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
   dsvSetValue(data, "ausrichter", 0, "name", d.zAusrichter);
   dsvSetValue(data, "meldeschluss", 0, "datum", date(d.iMeldeschlussDatum));
   dsvSetValue(data, "meldeschluss", 0, "uhrzeit", timeOfDay(d.iMeldeschlussZeit));
-  if (d.Bank) {
+  // Optional records only where they carry something.
+  if (d.Bank && !(d.Bank->zInstitut.empty() && d.Bank->zIban.empty() && d.Bank->zBic.empty())) {
     dsvSetValue(data, "bankverbindung", 0, "name", d.Bank->zInstitut);
     dsvSetValue(data, "bankverbindung", 0, "iban", d.Bank->zIban);
     dsvSetValue(data, "bankverbindung", 0, "bic", d.Bank->zBic);
   }
-  dsvSetValue(data, "besonderes", 0, "anmerkungen", d.zBesonderes);
+  if (!d.zBesonderes.empty()) dsvSetValue(data, "besonderes", 0, "anmerkungen", d.zBesonderes);
   if (d.Venue) {
     dsvSetValue(data, "veranstaltungsort", 0, "name", d.Venue->zName);
     dsvSetValue(data, "veranstaltungsort", 0, "strasse", d.Venue->zStrasse);
@@ -222,7 +230,9 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvAddRecord(data, "abschnitt");
     dsvSetValue(data, "abschnitt", -1, "nr", num(s.iNr));
     dsvSetValue(data, "abschnitt", -1, "datum", date(s.iDatum));
-    dsvSetValue(data, "abschnitt", -1, "einlass", timeOfDay(s.iEinlass));
+    // The format knows no warm-up time; the pool opens when warm-up starts where no doors-open
+    // time is known.
+    dsvSetValue(data, "abschnitt", -1, "einlass", timeOfDay(s.iEinlass != 0 ? s.iEinlass : s.iEinschwimmen));
     dsvSetValue(data, "abschnitt", -1, "kari", timeOfDay(s.iKarisitzung));
     dsvSetValue(data, "abschnitt", -1, "beginn", timeOfDay(s.iBeginn));
     dsvSetValue(data, "abschnitt", -1, "relativ", s.bRelativ ? "J" : "N");
@@ -240,7 +250,7 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     const auto [technik, ausuebung] = strokeParts(w.iStroke);
     dsvSetValue(data, "wettkampf", -1, "technik", technik);
     dsvSetValue(data, "wettkampf", -1, "ausuebung", ausuebung);
-    dsvSetValue(data, "wettkampf", -1, "geschlecht", dsv(convGender, w.eGender));
+    dsvSetValue(data, "wettkampf", -1, "geschlecht", genderText(w.eGender));
     dsvSetValue(data, "wettkampf", -1, "bestenliste", dsv(convRankingCategory, w.iBestenliste));
     dsvAddRecord(data, "meldegeld");
     dsvSetValue(data, "meldegeld", -1, "typ", "Wkmeldegeld");
@@ -256,13 +266,30 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvSetValue(data, "meldegeld", -1, "typ", typ);
     dsvSetValue(data, "meldegeld", -1, "betrag", dsv(convAmount, cents));
   }
-  for (const XM_AGEGROUP& g : d.AgeGroups) {
+  // An event without age group is open to everyone; the format wants a ranking for it, so it gets
+  // an open one, with an id no other ranking has.
+  std::vector<XM_AGEGROUP> groups = d.AgeGroups;
+  std::int64_t nextId = 0;
+  for (const XM_AGEGROUP& g : groups) nextId = std::max(nextId, g.iId);
+  for (const XM_EVENT& w : d.Events) {
+    const bool has = std::any_of(groups.begin(), groups.end(),
+                                 [&w](const XM_AGEGROUP& g) { return g.iWkNr == w.iNr && g.eRound == w.eRound; });
+    if (has) continue;
+    XM_AGEGROUP& g = groups.emplace_back();
+    g.iId = ++nextId;
+    g.iWkNr = w.iNr;
+    g.iSortPos = 1;
+    g.eRound = w.eRound;
+    g.eGender = w.eGender;
+    g.zName = "offen";
+  }
+  for (const XM_AGEGROUP& g : groups) {
     dsvAddRecord(data, "wertung");
     dsvSetValue(data, "wertung", -1, "wknr", num(g.iWkNr));
     dsvSetValue(data, "wertung", -1, "wkart", dsv(convRound, g.eRound));
     dsvSetValue(data, "wertung", -1, "wertid", num(g.iId));
     setAges(data, "wertung", g.Ages, refYear);
-    dsvSetValue(data, "wertung", -1, "geschlecht", dsv(convGender, g.eGender));
+    dsvSetValue(data, "wertung", -1, "geschlecht", genderText(g.eGender));
     dsvSetValue(data, "wertung", -1, "name", g.zName);
   }
   for (const XM_QUALIFYING& p : d.Qualifying) {

@@ -2,8 +2,8 @@
 #include "exchange/model/meetdef_lenex.h"
 
 #include <algorithm>
-#include <tuple>
 
+#include "app/log.h"
 #include "app/misc.h"
 #include "exchange/model/xmread.h"
 #include "exchange/defread.h"
@@ -35,7 +35,7 @@ XM_AGES ages(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, con
 }
 
 void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SESSION& s, XM_MEETDEF& d,
-               const char* protocol) {
+               const char* protocol, std::vector<const LENEX_ELEMENT*>& skippedLists) {
   const LENEX_ELEMENT* style = dataGetSwimStyle(event);
   XM_EVENT& w = d.Events.emplace_back();
   w.iId = xmInt(attr(event, "eventid"));
@@ -73,12 +73,26 @@ void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SE
     g.iSortPos = 1;
     g.eRound = w.eRound;
     g.eGender = w.eGender;
+    g.zName = "offen";
   }
   for (const LENEX_ELEMENT* ref = dataFirstTimeStandardRef(event); ref; ref = defLenexNextSame(ref)) {
     const LENEX_ELEMENT* list = nullptr;
     const LENEX_ELEMENT* standard =
         defLenexFindTimeStandard(document, attr(ref, "timestandardlistid"), style, &list);
     if (!standard) continue;
+    // Only the slowest allowed entry times are qualifying times; other lists (minimum and
+    // classification standards, ...) do not limit entries.
+    const std::string& type = attr(list, "type");
+    if (!type.empty() && type != "MAXIMUM") {
+      if (protocol && std::find(skippedLists.begin(), skippedLists.end(), list) == skippedLists.end()) {
+        skippedLists.push_back(list);
+        logAdd(protocol,
+               "Die Zeitstandardliste \"" + attr(list, "name") + "\" (Nr. " + attr(list, "timestandardlistid") +
+                   ") hat den Typ " + type + " und gibt keine Pflichtzeiten an; ihre Zeiten werden nicht übernommen.",
+               1, "Zeitstandardliste " + type);
+      }
+      continue;
+    }
     XM_QUALIFYING& p = d.Qualifying.emplace_back();
     p.iWkNr = w.iNr;
     p.eRound = w.eRound;
@@ -113,6 +127,9 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
   d.zVeranstalter = attr(meet, "organizer");
   d.zAusrichter = attr(meet, "hostclub");
   d.iAltersstichtag = lenexGetAgeDate(meet);
+  // Ages counted by year: an age is the year of the age date minus the birth year, so the bounds
+  // are whole birth years.
+  if (attr(dataGetAgeDate(meet), "type") == "YEAR") d.iAltersstichtag = d.iAltersstichtag / 10000 * 10000;
   // The last fee of a type counts.
   for (const LENEX_ELEMENT* fee = dataFirstFee(meet); fee; fee = defLenexNextSame(fee)) {
     if (attr(fee, "type") == "ATHLETE") d.iEinzelmeldegeld = cents(fee);
@@ -129,6 +146,7 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
   }
 
   const LENEX_ELEMENT* meetPool = dataGetPool(meet);
+  std::vector<const LENEX_ELEMENT*> skippedLists;  // each named once in the protocol
   for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
     XM_SESSION& s = d.Sessions.emplace_back();
     s.iNr = xmInt(attr(session, "number"));
@@ -153,7 +171,7 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
     if (d.iDatumVon == 0 || s.iDatum < d.iDatumVon) d.iDatumVon = s.iDatum;
     if (d.iDatumBis == 0 || s.iDatum > d.iDatumBis) d.iDatumBis = s.iDatum;
     for (const LENEX_ELEMENT* event = dataFirstEvent(session); event; event = defLenexNextSame(event))
-      readEvent(document, event, d.Sessions.back(), d, protocol);
+      readEvent(document, event, d.Sessions.back(), d, protocol, skippedLists);
   }
   return 1;
 }
@@ -198,6 +216,43 @@ std::int64_t leadingNumber(const std::string& text) {
 
 std::int64_t sessionYear(const LENEX_ELEMENT* session) {
   return session ? leadingNumber(dataGetAttribute(session, "date").substr(0, 4)) : 0;
+}
+
+// The format has no unknown gender: an event or list without one is open to all (mixed).
+std::string genderText(CONV_GENDER gender) {
+  return lenex(convGender, gender == CONV_GENDER_UNKNOWN ? CONV_GENDER_MIXED : gender);
+}
+
+// A time of day only where there is one.
+void setTime(LENEX_ELEMENT* e, std::string_view name, std::int64_t v) {
+  if (v != 0) setAttr(e, name, timeText(v));
+}
+
+bool hasBirthYears(const XM_MEETDEF& d) {
+  for (const XM_AGEGROUP& g : d.AgeGroups)
+    if (g.Ages.eKind == XM_AGE_BIRTH && (g.Ages.iMin != 0 || g.Ages.iMax != 0)) return true;
+  for (const XM_QUALIFYING& p : d.Qualifying)
+    if (p.Ages.eKind == XM_AGE_BIRTH && (p.Ages.iMin != 0 || p.Ages.iMax != 0)) return true;
+  return false;
+}
+
+// The date ages count at: the first session's date (the meet's age date where it has one), as a
+// whole year where birth years are written as ages. Returns the year ages count from; 0 without a
+// date.
+std::int64_t writeAgeDate(const XM_MEETDEF& d, LENEX_ELEMENT* meet) {
+  std::int64_t day = d.iAltersstichtag;
+  if (day == 0 && !d.Sessions.empty()) day = d.Sessions.front().iDatum;
+  if (day / 10000 == 0) return 0;
+  if (day % 10000 == 0) day += 1231;  // a whole year counts at its end
+  LENEX_ELEMENT* ageDate = dataGetOrAddChild(meet, "AGEDATE");
+  if (hasBirthYears(d)) {
+    setAttr(ageDate, "type", "YEAR");
+    setAttr(ageDate, "value", date(day / 10000 * 10000 + 1231));
+  } else {
+    setAttr(ageDate, "type", "DATE");
+    setAttr(ageDate, "value", date(day));
+  }
+  return day / 10000;
 }
 
 // agemin, agemax, levelmin, levelmax and calculate of an age group.
@@ -270,11 +325,17 @@ void writeSessions(const XM_MEETDEF& d, LENEX_ELEMENT* meet, LENEX_ELEMENT* faci
     setAttr(session, "number", num(s.iNr));
     setAttr(session, "date", date(s.iDatum));
     setAttr(session, "timing", lenex(convTiming, s.iTiming < 0 ? d.iTiming : s.iTiming));
-    setAttr(session, "warmupfrom", timeText(s.iEinschwimmen));
-    setAttr(session, "officialmeeting", timeText(s.iKarisitzung));
-    setAttr(session, "teamleadermeeting", timeText(s.iMannsitzung));
-    setAttr(session, "daytime", timeText(s.iBeginn));
-    setAttr(session, "endtime", timeText(s.iEnde));
+    // The times of a session that follows the one before are hours after it, which the format
+    // cannot say: no time of day is made up for them.
+    if (!s.bRelativ) {
+      // The format knows no doors-open time; where there is no warm-up time the pool opens for
+      // warm-up when its doors open.
+      setTime(session, "warmupfrom", s.iEinschwimmen != 0 ? s.iEinschwimmen : s.iEinlass);
+      setTime(session, "officialmeeting", s.iKarisitzung);
+      setTime(session, "teamleadermeeting", s.iMannsitzung);
+      setTime(session, "daytime", s.iBeginn);
+      setTime(session, "endtime", s.iEnde);
+    }
     const XM_POOL pool = s.Pool.value_or(XM_POOL());
     LENEX_ELEMENT* element = dataAddPool(session);
     setAttr(element, "lanemin", num(pool.iErsteBahn));
@@ -288,14 +349,14 @@ void writeSessions(const XM_MEETDEF& d, LENEX_ELEMENT* meet, LENEX_ELEMENT* faci
   if (!named && d.Venue) setFacility(facility, *d.Venue);
 }
 
-void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet) {
+void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t ageYear) {
   for (const XM_EVENT& w : d.Events) {
     LENEX_ELEMENT* session = dataFindSessionByNumber(meet, w.iAbschnitt);
     if (!session) continue;
     LENEX_ELEMENT* event = dataAddEvent(session);
     setAttr(event, "number", num(w.iNr));
     setAttr(event, "round", lenex(convRound, w.eRound));
-    setAttr(event, "gender", lenex(convGender, w.eGender));
+    setAttr(event, "gender", genderText(w.eGender));
     setAttr(event, "eventid", num(w.iId));
     setAttr(event, "order", num(w.iSortPos));
     setAttr(event, "type", lenex(convRankingCategory, w.iBestenliste));
@@ -308,55 +369,36 @@ void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet) {
     if (!session) continue;
     LENEX_ELEMENT* group = dataAddAgeGroup(event);
     setAttr(group, "agegroupid", num(g.iId));
-    setAttr(group, "gender", lenex(convGender, g.eGender));
+    setAttr(group, "gender", genderText(g.eGender));
     setAttr(group, "name", g.zName);
-    setAges(group, g.Ages, sessionYear(session));
+    setAges(group, g.Ages, ageYear ? ageYear : sessionYear(session));
   }
 }
 
-// Qualifying times: those equal in event, gender and bounds share one list, whose id is the
-// number of the time that started it. A list is made only once its event was found, so no id is
-// given twice and no list goes out without age group and times.
-void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELEMENT* meet) {
-  struct Item {
-    const XM_QUALIFYING* time;
-    const XM_EVENT* event;
-  };
-  std::vector<Item> items;
-  for (const XM_QUALIFYING& p : d.Qualifying)
-    if (const XM_EVENT* w = eventOf(d, p.iWkNr, p.eRound)) items.push_back({&p, w});
-  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    return std::tuple(a.event->eGender, a.time->iWkNr, a.time->Ages.iMin, a.time->Ages.iMax) <
-           std::tuple(b.event->eGender, b.time->iWkNr, b.time->Ages.iMin, b.time->Ages.iMax);
-  });
-  std::int64_t n = 0, lastNr = -1, lastGens = -1, lastMin = -1, lastMax = -1;
-  LENEX_ELEMENT* list = nullptr;
+// Qualifying times: one list each, numbered from 0. A reader finds a time through its event's swim
+// style, so a list holds one time only: two times of one event in a list would hide the second.
+// A list is made only once its event was found, so no list goes out without age group and time.
+void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELEMENT* meet, std::int64_t ageYear) {
+  std::int64_t n = 0;
   const std::string course = dataGetAttribute(meet, "course");
-  for (const Item& item : items) {
-    const XM_QUALIFYING& p = *item.time;
-    const XM_EVENT& w = *item.event;
-    if (p.iWkNr != lastNr || w.eGender != lastGens || p.Ages.iMin != lastMin || p.Ages.iMax != lastMax) {
-      LENEX_ELEMENT* event = dataFindEventByNumber(meet, p.iWkNr);
-      if (!event) continue;
-      list = dataAddTimeStandardList(document);
-      setAttr(list, "timestandardlistid", num(n));
-      setAttr(list, "gender", lenex(convGender, w.eGender));
-      setAttr(list, "type", "MAXIMUM");
-      // Required by the format: a name, and the meet's course where it has one.
-      setAttr(list, "name", "Pflichtzeiten WK " + num(p.iWkNr));
-      if (!course.empty()) setAttr(list, "course", course);
-      LENEX_ELEMENT* ref = dataAddTimeStandardRef(event);
-      setAttr(ref, "timestandardlistid", num(n));
-      setFee(ref, w.iMeldegeldEnm);
-      setAges(dataAddAgeGroup(list), p.Ages, sessionYear(dataGetSession(event)));
-    }
+  for (const XM_QUALIFYING& p : d.Qualifying) {
+    const XM_EVENT* w = eventOf(d, p.iWkNr, p.eRound);
+    LENEX_ELEMENT* event = w ? dataFindEventByNumber(meet, p.iWkNr) : nullptr;
+    if (!event) continue;
+    LENEX_ELEMENT* list = dataAddTimeStandardList(document);
+    setAttr(list, "timestandardlistid", num(n));
+    setAttr(list, "gender", genderText(w->eGender));
+    setAttr(list, "type", "MAXIMUM");
+    // Required by the format: a name, and the meet's course where it has one.
+    setAttr(list, "name", "Pflichtzeiten WK " + num(p.iWkNr));
+    if (!course.empty()) setAttr(list, "course", course);
+    LENEX_ELEMENT* ref = dataAddTimeStandardRef(event);
+    setAttr(ref, "timestandardlistid", num(n));
+    setFee(ref, w->iMeldegeldEnm);
+    setAges(dataAddAgeGroup(list), p.Ages, ageYear ? ageYear : sessionYear(dataGetSession(event)));
     LENEX_ELEMENT* standard = dataAddTimeStandard(list);
     setAttr(standard, "swimtime", convTime(p.iZeit, "", CONV_DB, CONV_LENEX));
-    setSwimStyle(standard, w);
-    lastNr = p.iWkNr;
-    lastGens = w.eGender;
-    lastMin = p.Ages.iMin;
-    lastMax = p.Ages.iMax;
+    setSwimStyle(standard, *w);
     ++n;
   }
 }
@@ -367,6 +409,7 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
   lenexAddConstructor(document);
   const std::string nation = d.Venue ? d.Venue->zLand : std::string();
   LENEX_ELEMENT* meet = dataAddMeet(document);
+  const std::int64_t ageYear = writeAgeDate(d, meet);
   setAttr(meet, "name", d.zName);
   setAttr(meet, "city", d.zOrt);
   setAttr(meet, "nation", nation);
@@ -381,7 +424,7 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
   setAttr(facility, "nation", nation);
   if (d.Address) {
     const XM_CONTACT& a = *d.Address;
-    setAttr(contact, "name", xmContactName(a));
+    if (!a.zName.empty() || !a.zVorname.empty()) setAttr(contact, "name", xmContactName(a));
     setAttr(contact, "street", a.zStrasse);
     setAttr(contact, "zip", a.zPlz);
     setAttr(contact, "city", a.zOrt);
@@ -391,6 +434,6 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
     setAttr(contact, "email", a.zEmail);
   }
   writeSessions(d, meet, facility);
-  writeEvents(d, meet);
-  writeTimeStandards(d, document, meet);
+  writeEvents(d, meet, ageYear);
+  writeTimeStandards(d, document, meet, ageYear);
 }

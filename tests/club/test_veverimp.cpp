@@ -108,7 +108,8 @@ TEST_F(VeverimpTest, LenexDefinitionFillsTheModel) {
   EXPECT_EQ(d.zWeb, "https://example.org");
   EXPECT_EQ(d.iDatumVon, 20240531);  // earliest and latest session
   EXPECT_EQ(d.iDatumBis, 20240601);
-  EXPECT_EQ(d.mAbschnitt[1].iEinlass, 80000);
+  EXPECT_EQ(d.mAbschnitt[1].iEinlass, 0);  // LENEX gives the warm-up start, not when doors open
+  EXPECT_EQ(d.mAbschnitt[1].iEinschwimmen, 80000);
   ASSERT_EQ(d.mWettkampf.size(), 4u);
   EXPECT_LT(d.mWettkampf[0].iSchwimmart, 0);
   EXPECT_EQ(d.mWettkampf[1].iMeldegeld, 350);
@@ -356,6 +357,22 @@ TEST_F(VeverimpTest, DecliningUnassignedStrokesWritesNothing) {
                              "Es wurden nicht alle Wettkämpfe einer bekannten Schwimmart zugeordnet. Trotzdem "
                              "fortfahren?"}));
   EXPECT_EQ(count(DB_CLUB, "veranstaltung"), 0);
+}
+
+
+// A minimum (slowest-qualifying) time standard limits no entry: the club side stores only MAXIMUM
+// lists and lists without type as qualifying times and names the others in the protocol.
+TEST_F(VeverimpTest, OnlyMaximumTimeStandardsAreQualifyingTimes) {
+  std::string text = kVeverimpLenex;
+  const std::string maximum = "name=\"Normen\" course=\"LCM\" gender=\"F\" type=\"MAXIMUM\"";
+  ASSERT_NE(text.find(maximum), std::string::npos);
+  text.replace(text.find(maximum), maximum.size(), "name=\"Normen\" course=\"LCM\" gender=\"F\" type=\"MINIMUM\"");
+  const VEVERIMP_DEFINITION d = read("minimum.lef", text);
+  ASSERT_EQ(d.mPflichtzeit.size(), 1u);
+  EXPECT_EQ(d.mPflichtzeit[0].iWkNr, 3);
+  EXPECT_NE(protocol().find("1|Zeitstandardliste MINIMUM|Die Zeitstandardliste \"Normen\" (Nr. 7) hat den Typ MINIMUM"),
+            std::string::npos)
+      << protocol();
 }
 
 }  // namespace

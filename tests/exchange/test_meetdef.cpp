@@ -188,3 +188,70 @@ TEST(MeetDefinitionModel, LenexEventWithoutGenderAndAgeGroupIsOpenToAll) {
   EXPECT_EQ(m.AgeGroups[0].Ages.iMax, 0);
   EXPECT_EQ(m.AgeGroups[1].iWkNr, 2);
 }
+
+// Birth-year groups go out as ages with an age date of type YEAR and come back as the same birth
+// years; two qualifying times of one event with equal bounds both come back; a session that
+// follows the one before gets no time of day; an event without gender goes out as mixed.
+TEST(MeetDefinitionModel, LenexKeepsBirthYearsEveryTimeAndInventsNoDaytime) {
+  XM_MEETDEF m = sample(false);
+  m.AgeGroups = {
+      XM_AGEGROUP{100, 1, 1, CONV_ROUND_TIMED_FINAL, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20100000, 20120000},
+                  "Jahrgang 2010-2012"},
+      XM_AGEGROUP{101, 3, 1, CONV_ROUND_FINAL, CONV_GENDER_UNKNOWN, {XM_AGE_BIRTH, 0, 20080000}, "2008 und älter"},
+  };
+  m.Events[2].eGender = CONV_GENDER_UNKNOWN;
+  m.Qualifying = {XM_QUALIFYING{1, CONV_ROUND_TIMED_FINAL, {XM_AGE_BIRTH, 20100000, 20120000}, 6530},
+                  XM_QUALIFYING{1, CONV_ROUND_TIMED_FINAL, {XM_AGE_BIRTH, 20100000, 20120000}, 7000}};
+  m.Sessions[1].bRelativ = true;
+  m.Sessions[1].iBeginn = 3000;  // half an hour after session 1
+
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteMeetLenex(m, document);
+  const LENEX_ELEMENT* meet = dataFirstMeet(document);
+  EXPECT_EQ(dataGetAttribute(dataGetAgeDate(meet), "type"), "YEAR");
+  EXPECT_EQ(dataGetAttribute(dataGetAgeDate(meet), "value"), "2024-12-31");
+  const LENEX_ELEMENT* relative = dataFindSessionByNumber(meet, 2);
+  for (const char* name : {"daytime", "warmupfrom", "officialmeeting", "endtime"})
+    EXPECT_EQ(dataGetAttribute(relative, name), "") << name;
+  EXPECT_EQ(dataGetAttribute(dataFindSessionByNumber(meet, 1), "warmupfrom"), "08:00");  // doors open
+  EXPECT_EQ(dataGetAttribute(dataFindEventByNumber(meet, 3), "gender"), "X");
+  const std::string path = rt::sysDataDir() + "jahrgang.lef";
+  ASSERT_EQ(lenexSaveFile(document, path), 1);
+  dataFreeDocument(document);
+  LENEX_DOCUMENT* read = lenexReadFile(path);
+  ASSERT_NE(read, nullptr);
+  XM_MEETDEF back;
+  EXPECT_EQ(xmReadMeetLenex(read, back), 1);
+  dataFreeDocument(read);
+  ASSERT_EQ(back.AgeGroups.size(), 3u);  // event 2 has none: it comes back open
+  EXPECT_EQ(back.AgeGroups[0].Ages, (XM_AGES{XM_AGE_BIRTH, 20100000, 20120000}));
+  EXPECT_EQ(back.AgeGroups[0].zName, "Jahrgang 2010-2012");
+  EXPECT_EQ(back.AgeGroups[1].zName, "offen");
+  EXPECT_EQ(back.AgeGroups[2].Ages, (XM_AGES{XM_AGE_BIRTH, 0, 20080000}));
+  EXPECT_EQ(back.AgeGroups[2].eGender, CONV_GENDER_MIXED);
+  EXPECT_EQ(back.Qualifying, m.Qualifying);
+  ASSERT_EQ(back.Sessions.size(), 2u);
+  EXPECT_EQ(back.Sessions[1].iBeginn, 0);
+  EXPECT_EQ(back.Sessions[0].iEinschwimmen, 80000);
+}
+
+// The DSV writer leaves out the optional records that carry nothing, and writes events without
+// gender as mixed and events without ranking with an open one.
+TEST(MeetDefinitionModel, DsvLeavesOutEmptyOptionalRecords) {
+  XM_MEETDEF m = sample(false);
+  m.Bank = XM_BANK{};
+  m.zBesonderes.clear();
+  m.Events[2].eGender = CONV_GENDER_UNKNOWN;
+  m.AgeGroups.pop_back();  // event 3 without ranking
+  DSV_DATA data;
+  xmWriteMeetDsv(m, data);
+  EXPECT_EQ(dsvCountRecords(data, "bankverbindung"), 0);
+  EXPECT_EQ(dsvCountRecords(data, "besonderes"), 0);
+  EXPECT_EQ(dsvGetValue(data, "wettkampf", "geschlecht", 2), "X");
+  ASSERT_EQ(dsvCountRecords(data, "wertung"), 3);
+  EXPECT_EQ(dsvGetValue(data, "wertung", "wknr", 2), "3");
+  EXPECT_EQ(dsvGetValue(data, "wertung", "werttyp", 2) + dsvGetValue(data, "wertung", "min", 2) +
+                dsvGetValue(data, "wertung", "max", 2) + dsvGetValue(data, "wertung", "name", 2),
+            "JG00offen");
+  EXPECT_EQ(dsvGetValue(data, "wertung", "wertid", 2), "102");
+}

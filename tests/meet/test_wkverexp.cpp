@@ -3,13 +3,17 @@
 #include "meet/wkverexp.h"
 
 #include <algorithm>
+#include <functional>
+#include <tuple>
 
 #include "../db/writers_test.h"
+#include "../common/dsv7_check.h"
 #include "wkverexp_fixture.h"
 #include "app/log.h"
 #include "app/sys.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/meetdef.h"
 #include "club/veverimp.h"
 #include "meet/wkverimp.h"
 #include "rt/fs.h"
@@ -112,7 +116,7 @@ TEST_F(WkverexpTest, RankingLabelsByKind) {
   for (const Case& c : cases) EXPECT_EQ(wkverexpRankingLabel(c.typ, c.min, c.max), c.label) << c.label;
 }
 
-TEST_F(WkverexpTest, TreeNestsRankingsAndLeavesOutCompetitionsWithoutOne) {
+TEST_F(WkverexpTest, TreeNestsRankingsAndKeepsCompetitionsWithoutOneAndEmptySessions) {
   std::vector<WKVEREXP_ITEM> items;
   ASSERT_EQ(wkverexpQueryTree(1, items), 1);
   std::vector<std::string> lines;
@@ -127,12 +131,16 @@ TEST_F(WkverexpTest, TreeNestsRankingsAndLeavesOutCompetitionsWithoutOne) {
                        "1|11|WK 2 - 4 x 50m Lagen mixed|x",
                        "2|102|Altersklasse Masters-Staffel - 100+ - 119+|x",
                        "2|103|Altersklasse Masters - 20(-24) - (und jünger)|-",  // flag 1: suppressed
+                       "0|2|2. Abschnitt - 01.06.2024|x",
+                       "1|13|WK 4 - ohne Wertung|x",  // a competition without ranking goes out too
                        "0|3|3. Abschnitt - 02.06.2024|x",
                        "1|12|WK 3 - 50m Brust-Beine männlich|x",
                        "2|104|Altersklasse Masters - 25(-29) - 25(-29)|x",
-                   }));  // session 2 holds only a competition without ranking
+                   }));
+  // A session without competition is part of the meet as well.
   ASSERT_EQ(wkverexpQueryTree(2, items), 1);
-  EXPECT_TRUE(items.empty());
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].zText, "2. Abschnitt - 01.09.2024");
 }
 
 TEST_F(WkverexpTest, UncheckingAParentUnchecksItsChildrenAndCheckingItChecksNothing) {
@@ -144,9 +152,9 @@ TEST_F(WkverexpTest, UncheckingAParentUnchecksItsChildrenAndCheckingItChecksNoth
   EXPECT_TRUE(wkverexpCascade(items).empty());
   for (std::size_t i = 1; i <= 6; ++i) EXPECT_FALSE(items[i].bChecked) << i;
   EXPECT_TRUE(items[8].bChecked);
-  items[8].bChecked = false;  // competition 12 alone
-  EXPECT_EQ(wkverexpCascade(items), (std::vector<std::size_t>{9}));
-  EXPECT_TRUE(items[7].bChecked);
+  items[10].bChecked = false;  // competition 12 alone
+  EXPECT_EQ(wkverexpCascade(items), (std::vector<std::size_t>{11}));
+  EXPECT_TRUE(items[9].bChecked);
 }
 
 TEST_F(WkverexpTest, ProposedNameFromSessionOne) {
@@ -169,6 +177,7 @@ TEST_F(WkverexpTest, ProposedNameFromSessionOne) {
 
 TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
   DSV_DATA d = dsvRoundTrip("ruhr.dsv7");
+  EXPECT_DSV7_STRICT_OK(dir + "ruhr.dsv7");
   EXPECT_EQ(messages, (std::vector<std::string>{"16|Der Dateiexport ist abgeschlossen."}));
   EXPECT_EQ(records(d, "veranstaltung", {"bezeichnung", "ort", "bahnlaenge", "zeitmessung"}),
             (std::vector<std::string>{"Ruhrpokal|Gelsenkirchen|25|AUTOMATISCH"}));
@@ -196,7 +205,8 @@ TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
   EXPECT_EQ(records(d, "wertung", {"wknr", "wkart", "wertid", "werttyp", "min", "max", "geschlecht", "name"}),
             (std::vector<std::string>{"1|E|100|JG|2012|2014|W|Alter 10-12", "1|E|101|JG|2010|2012|W|Jahrgang 2010-2012",
                                       "2|V|102|AK|100+|119+|X|AK 100-119", "2|V|103|AK|20|0|X|AK 20 und älter",
-                                      "3|F|104|AK|25|25|M|AK 25"}));
+                                      "3|F|104|AK|25|25|M|AK 25",
+                                      "4|E|105|JG|0|0|W|offen"}));  // open to everyone
   EXPECT_EQ(records(d, "pflichtzeit", {"wknr", "wkart", "werttyp", "min", "max", "zeit"}),
             (std::vector<std::string>{"1|E|JG|0|0|00:01:05,30", "1|E|JG|0|0|00:01:10,00", "1|E|JG|2012|2014|00:01:20,00",
                                       "3|F|AK|25|25|00:00:40,00"}));
@@ -205,7 +215,7 @@ TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
 TEST_F(WkverexpTest, DsvSixIsWrittenToo) {
   DSV_DATA d = dsvRoundTrip("ruhr.DSV6");
   EXPECT_EQ(dsvCountRecords(d, "wettkampf"), 4);
-  EXPECT_EQ(dsvCountRecords(d, "wertung"), 5);
+  EXPECT_EQ(dsvCountRecords(d, "wertung"), 6);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -256,7 +266,7 @@ TEST_F(WkverexpTest, LenexDefinitionIsAZipReadBackWithoutFindings) {
   dataFreeDocument(doc);
 }
 
-TEST_F(WkverexpTest, QualifyingTimesShareAListWhenEqualAndSkipIdsByRow) {
+TEST_F(WkverexpTest, EachQualifyingTimeHasAListOfItsOwn) {
   LENEX_DOCUMENT* doc = lenexRoundTrip("ruhr.lef");
   ASSERT_NE(doc, nullptr);
   std::vector<std::string> lists;
@@ -266,13 +276,14 @@ TEST_F(WkverexpTest, QualifyingTimesShareAListWhenEqualAndSkipIdsByRow) {
     for (const LENEX_ELEMENT* t : siblings(dataFirstTimeStandard(l))) line += "|" + dataGetAttribute(t, "swimtime");
     lists.push_back(line);
   }
-  // Gender first: event 1 (F) before event 3 (M); two equal rows share list 0, the next list is 2.
-  EXPECT_EQ(lists, (std::vector<std::string>{"0|F|MAXIMUM|-1|-1|00:01:05.30|00:01:10.00",
+  // A reader finds a time through its event's swim style: two times of one event in one list
+  // would hide the second.
+  EXPECT_EQ(lists, (std::vector<std::string>{"0|F|MAXIMUM|-1|-1|00:01:05.30", "1|F|MAXIMUM|-1|-1|00:01:10.00",
                                              "2|F|MAXIMUM|10|12|00:01:20.00", "3|M|MAXIMUM|25|29|00:00:40.00"}));
   std::vector<std::string> refs;
   for (const LENEX_ELEMENT* r : siblings(dataFirstTimeStandardRef(dataFindEventByNumber(dataFirstMeet(doc), 1))))
     refs.push_back(dataGetAttribute(r, "timestandardlistid") + "|" + dataGetAttribute(dataFirstFee(r), "value"));
-  EXPECT_EQ(refs, (std::vector<std::string>{"0|1000", "2|1000"}));
+  EXPECT_EQ(refs, (std::vector<std::string>{"0|1000", "1|1000", "2|1000"}));
   dataFreeDocument(doc);
 }
 
@@ -284,7 +295,7 @@ TEST_F(WkverexpTest, AQualifyingTimeOfAnUnexportedSessionMakesNoList) {
   std::vector<std::string> ids;
   for (const LENEX_ELEMENT* l : siblings(dataFirstTimeStandardList(doc)))
     ids.push_back(dataGetAttribute(l, "timestandardlistid"));
-  EXPECT_EQ(ids, (std::vector<std::string>{"0", "2"}));
+  EXPECT_EQ(ids, (std::vector<std::string>{"0", "1", "2"}));
   dataFreeDocument(doc);
 }
 
@@ -352,9 +363,11 @@ TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
   ASSERT_FALSE(copy.empty());
   const bool lenex = std::string(GetParam()) != "dsv7";
 
-  // LENEX has no session linked to the one before.
+  // LENEX has no session linked to the one before, and no time of day is made up for it.
   auto sessions = [&](const std::string& meet) {
-    return rows(DB_COMPETITION, "SELECT nr, datum, beginn" + std::string(lenex ? "" : ", relativ <> ''") +
+    return rows(DB_COMPETITION, "SELECT nr, datum, " +
+                                    std::string(lenex ? "CASE WHEN relativ <> '' THEN 0 ELSE beginn END"
+                                                      : "beginn, relativ <> ''") +
                                     " FROM abschnitt WHERE veranstaltung = " + meet + " ORDER BY nr");
   };
   EXPECT_EQ(sessions(copy), sessions("1"));
@@ -366,21 +379,21 @@ TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
   };
   EXPECT_EQ(competitions(copy), competitions("1"));
   // Rankings and qualifying times: ages come back as birth years, Masters classes only where the
-  // event is a Masters event in LENEX; LENEX birth years take month and day of the age date
-  // (session 1), and it finds only the first time of a list whose swim style is the event's; an
-  // event written without AGEGROUP comes back open to everyone.
+  // event is a Masters event in LENEX (whose age date counts whole years); an event without
+  // ranking comes back open to everyone.
   const std::vector<std::string> rankings =
-      lenex ? std::vector<std::string>{"1|0|20120601|20140601", "1|0|20100601|20120601", "2|4|100|119", "2|3|20|0",
-                                       "3|0|19950601|19990601", "4|0|0|0"}
+      lenex ? std::vector<std::string>{"1|0|20120000|20140000", "1|0|20100000|20120000", "2|4|100|119", "2|3|20|0",
+                                       "3|0|19950000|19990000", "4|0|0|0"}
             : std::vector<std::string>{"1|0|20120000|20140000", "1|0|20100000|20120000", "2|4|100|119", "2|3|20|0",
-                                       "3|3|25|25"};
+                                       "3|3|25|25", "4|0|0|0"};
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.nr, s.typ, s.wertmin, s.wertmax FROM standardwertung s"
                                  " JOIN wettkampf w ON w.id = s.wettkampf JOIN abschnitt a ON a.id = w.abschnitt"
                                  " WHERE a.veranstaltung = " +
                                      copy + " ORDER BY w.nr, s.sortpos"),
             rankings);
   const std::vector<std::string> times =
-      lenex ? std::vector<std::string>{"1|0|0|0|6530", "1|0|20120601|20140601|8000", "3|0|19950601|19990601|4000"}
+      lenex ? std::vector<std::string>{"1|0|0|0|6530", "1|0|0|0|7000", "1|0|20120000|20140000|8000",
+                                       "3|0|19950000|19990000|4000"}
             : std::vector<std::string>{"1|0|0|0|6530", "1|0|0|0|7000", "1|0|20120000|20140000|8000", "3|3|25|25|4000"};
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.nr, p.typ, p.wertmin, p.wertmax, p.zeit FROM pflichtzeit p"
                                  " JOIN wettkampf w ON w.id = p.wettkampf JOIN abschnitt a ON a.id = w.abschnitt"
@@ -413,13 +426,13 @@ TEST_P(WkverexpRoundTrip, ClubImportReadsTheHostsDefinition) {
   std::vector<std::string> sessions;
   for (const VEVERIMP_ABSCHNITT& s : d.mAbschnitt)
     sessions.push_back(std::to_string(s.iNr) + "|" + std::to_string(s.iDatum) + "|" +
-                       std::to_string(s.iEinlass) + "|" + std::to_string(s.iBeginn) + "|" +
-                       std::to_string(s.iRelativ));
-  // LENEX carries the warm-up start, which the import shows as Einlass, and no relative session.
-  const std::vector<std::string> lenexSessions = {"1|20240601|81500|90000|0", "2|20240601|0|3000|0",
-                                                  "3|20240602|0|100000|0"};
-  const std::vector<std::string> dsvSessions = {"1|20240601|80000|90000|0", "2|20240601|0|3000|1",
-                                                "3|20240602|0|100000|0"};
+                       std::to_string(s.iEinlass) + "|" + std::to_string(s.iEinschwimmen) + "|" +
+                       std::to_string(s.iBeginn) + "|" + std::to_string(s.iRelativ));
+  // LENEX carries the warm-up start and no doors-open time, and no time of a relative session.
+  const std::vector<std::string> lenexSessions = {"1|20240601|0|81500|90000|0", "2|20240601|0|0|0|0",
+                                                  "3|20240602|0|0|100000|0"};
+  const std::vector<std::string> dsvSessions = {"1|20240601|80000|0|90000|0", "2|20240601|0|0|3000|1",
+                                                "3|20240602|0|0|100000|0"};
   EXPECT_EQ(sessions, lenex ? lenexSessions : dsvSessions);
   std::vector<std::string> events;
   for (const VEVERIMP_WETTKAMPF& w : d.mWettkampf)
@@ -434,16 +447,259 @@ TEST_P(WkverexpRoundTrip, ClubImportReadsTheHostsDefinition) {
     times.push_back(std::to_string(p.iWkNr) + "|" + std::to_string(p.iTyp) + "|" +
                     std::to_string(p.iWertMin) + "|" + std::to_string(p.iWertMax) + "|" +
                     std::to_string(p.iZeit));
-  const std::vector<std::string> lenexTimes = {"1|0|0|0|6530", "1|0|20120000|20140000|8000",
+  const std::vector<std::string> lenexTimes = {"1|0|0|0|6530", "1|0|0|0|7000", "1|0|20120000|20140000|8000",
                                                "3|0|19950000|19990000|4000"};
   const std::vector<std::string> dsvTimes = {"1|0|0|0|6530", "1|0|0|0|7000", "1|0|20120000|20140000|8000",
                                              "3|3|25|25|4000"};
   EXPECT_EQ(times, lenex ? lenexTimes : dsvTimes);
-  // LENEX: the event written without AGEGROUP comes back with one open ranking.
-  EXPECT_EQ(d.mWertung.size(), lenex ? 6u : 5u);
+  // The event without ranking comes back with one open ranking.
+  EXPECT_EQ(d.mWertung.size(), 6u);
 }
 
 }  // namespace
+
+
+// ---------------------------------------------------------------------------------------------
+// Definitions that came from other programs' files
+
+namespace {
+
+// A LENEX definition as other programs write it: no FACILITY (the lanes in MEET/POOL), ages by
+// year, named age groups, a relay without age group or gender, an empty session, two qualifying
+// times of one event with equal bounds and a minimum list that sets no qualifying time.
+const char* const kForeignLenex =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<LENEX version=\"3.0\"><MEETS><MEET name=\"Fremdpokal\" city=\"Kiel\" nation=\"GER\" course=\"SCM\""
+    " deadline=\"2024-05-20\" deadlinetime=\"18:00\" organizer=\"SV Nord\" timing=\"AUTOMATIC\">"
+    "<AGEDATE type=\"YEAR\" value=\"2024-12-31\"/>"
+    "<CONTACT name=\"Anna Meier\" city=\"Kiel\" email=\"anna@example.org\"/>"
+    "<POOL lanemin=\"1\" lanemax=\"6\"/><SESSIONS>"
+    "<SESSION number=\"1\" date=\"2024-06-01\" daytime=\"09:00\" warmupfrom=\"08:00\" officialmeeting=\"08:30\">"
+    "<EVENTS><EVENT eventid=\"1\" number=\"1\" gender=\"F\" order=\"1\"><SWIMSTYLE distance=\"100\" relaycount=\"1\""
+    " stroke=\"FREE\"/><FEE currency=\"EUR\" value=\"350\"/><AGEGROUPS>"
+    "<AGEGROUP agegroupid=\"1\" agemin=\"12\" agemax=\"14\" name=\"Jahrgang 2010-2012\"/>"
+    "<AGEGROUP agegroupid=\"2\" agemin=\"-1\" agemax=\"-1\" name=\"Offene Wertung\"/></AGEGROUPS>"
+    "<TIMESTANDARDREFS><TIMESTANDARDREF timestandardlistid=\"1\"/><TIMESTANDARDREF timestandardlistid=\"2\"/>"
+    "<TIMESTANDARDREF timestandardlistid=\"3\"/></TIMESTANDARDREFS></EVENT>"
+    "<EVENT eventid=\"2\" number=\"2\" order=\"2\"><SWIMSTYLE distance=\"50\" relaycount=\"4\" stroke=\"FREE\"/>"
+    "<FEE currency=\"EUR\" value=\"800\"/></EVENT></EVENTS></SESSION>"
+    "<SESSION number=\"2\" date=\"2024-06-02\" daytime=\"10:00\"><EVENTS>"
+    "<EVENT eventid=\"3\" number=\"3\" gender=\"M\" order=\"3\"><SWIMSTYLE distance=\"50\" relaycount=\"1\""
+    " stroke=\"BACK\"/><FEE currency=\"EUR\" value=\"300\"/><AGEGROUPS>"
+    "<AGEGROUP agegroupid=\"3\" agemin=\"15\" agemax=\"-1\" name=\"Jahrgang 2009 und älter\"/></AGEGROUPS>"
+    "</EVENT></EVENTS></SESSION>"
+    "<SESSION number=\"3\" date=\"2024-06-02\" daytime=\"15:00\"><EVENTS/></SESSION>"
+    "</SESSIONS></MEET></MEETS><TIMESTANDARDLISTS>"
+    "<TIMESTANDARDLIST timestandardlistid=\"1\" name=\"Norm A\" course=\"SCM\" gender=\"F\" type=\"MAXIMUM\">"
+    "<AGEGROUP agegroupid=\"9\" agemin=\"12\" agemax=\"14\"/><TIMESTANDARDS><TIMESTANDARD swimtime=\"00:01:20.00\">"
+    "<SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/></TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST>"
+    "<TIMESTANDARDLIST timestandardlistid=\"2\" name=\"Norm B\" course=\"SCM\" gender=\"F\">"
+    "<AGEGROUP agegroupid=\"9\" agemin=\"12\" agemax=\"14\"/><TIMESTANDARDS><TIMESTANDARD swimtime=\"00:01:25.00\">"
+    "<SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/></TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST>"
+    "<TIMESTANDARDLIST timestandardlistid=\"3\" name=\"Kader\" course=\"SCM\" gender=\"F\" type=\"MINIMUM\">"
+    "<TIMESTANDARDS><TIMESTANDARD swimtime=\"00:01:00.00\">"
+    "<SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/></TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST>"
+    "</TIMESTANDARDLISTS></LENEX>\n";
+
+// A DSV definition as other programs write it: only meet-wide fees besides one event's own, no
+// bank account or remarks, a contact person "First Last", an event open to all, two qualifying
+// times of one event with equal bounds.
+const char* const kForeignDsv =
+    "FORMAT:Wettkampfdefinitionsliste;7;\r\n"
+    "ERZEUGER:Fremdprogramm;2.0;info@example.org;\r\n"
+    "VERANSTALTUNG:Fremdmeeting;Kiel;25;AUTOMATISCH;\r\n"
+    "VERANSTALTUNGSORT:Hallenbad Nord;Hafen 1;24103;Kiel;GER;;;;\r\n"
+    "AUSSCHREIBUNGIMNETZ:;\r\n"
+    "VERANSTALTER:SV Nord;\r\n"
+    "AUSRICHTER:SG Förde;Hans Berg;Weg 2;24104;Kiel;GER;;;hans@example.org;\r\n"
+    "MELDEADRESSE:Meier, Anna;Hafen 1;24103;Kiel;GER;;;anna@example.org;\r\n"
+    "MELDESCHLUSS:20.05.2024;18:00;\r\n"
+    "ABSCHNITT:1;01.06.2024;08:00;08:30;09:00;N;\r\n"
+    "ABSCHNITT:2;02.06.2024;;;10:00;N;\r\n"
+    "WETTKAMPF:1;E;1;1;100;F;GL;W;SW;;;\r\n"
+    "WETTKAMPF:2;E;1;4;50;F;GL;X;SW;;;\r\n"
+    "WETTKAMPF:3;E;2;1;50;R;GL;M;SW;;;\r\n"
+    "WERTUNG:1;E;1;JG;2010;2012;W;Jahrgang 2010-2012;\r\n"
+    "WERTUNG:2;E;2;JG;0;0;X;Offen;\r\n"
+    "WERTUNG:3;E;3;JG;0;2009;M;Jahrgang 2009 und älter;\r\n"
+    "PFLICHTZEIT:1;E;JG;2010;2012;00:01:20,00;W;\r\n"
+    "PFLICHTZEIT:1;E;JG;2010;2012;00:01:25,00;W;\r\n"
+    "MELDEGELD:Einzelmeldegeld;3,50;;\r\n"
+    "MELDEGELD:Staffelmeldegeld;8,00;;\r\n"
+    "MELDEGELD:Wkmeldegeld;3,00;3;\r\n"
+    "DATEIENDE\r\n";
+
+// What a stored meet holds, per table, for comparing two meets. DSV knows no warm-up time (it
+// goes out as the doors-open time), LENEX no doors-open time: the two are compared apart only
+// where both files are LENEX.
+std::vector<std::string> stored(const std::function<std::vector<std::string>(const std::string&)>& rows,
+                                const std::string& meet, bool lenex) {
+  const std::string of = " JOIN abschnitt a ON a.id = w.abschnitt WHERE a.veranstaltung = " + meet;
+  std::vector<std::string> all;
+  auto add = [&](const std::string& title, const std::string& sql) {
+    all.push_back("-- " + title);
+    for (const std::string& r : rows(sql)) all.push_back(r);
+  };
+  add("Abschnitte", "SELECT nr, datum, beginn, karisitzung, " +
+                        std::string(lenex ? "einlass, einschwimmen" : "einlass + einschwimmen") +
+                        " FROM abschnitt WHERE veranstaltung = " + meet + " ORDER BY nr");
+  add("Wettkämpfe", "SELECT w.nr, a.nr, w.anz, w.distanz, w.schwimmart, w.gens, w.art, w.meldegeld FROM wettkampf w" +
+                        of + " ORDER BY w.nr");
+  add("Wertungen", "SELECT w.nr, s.typ, s.wertmin, s.wertmax, s.name FROM standardwertung s"
+                   " JOIN wettkampf w ON w.id = s.wettkampf" + of + " ORDER BY w.nr, s.sortpos");
+  add("Pflichtzeiten", "SELECT w.nr, p.typ, p.wertmin, p.wertmax, p.zeit FROM pflichtzeit p"
+                       " JOIN wettkampf w ON w.id = p.wettkampf" + of + " ORDER BY w.nr, p.zeit");
+  return all;
+}
+
+}  // namespace
+
+// Source file, target extension.
+class WkverexpForeign : public WkverexpTest,
+                        public testing::WithParamInterface<std::tuple<const char*, const char*>> {
+ protected:
+  // Imports the text as a new meet; its id.
+  std::string import(const std::string& name, const std::string& text, const std::string& meetName) {
+    EXPECT_TRUE(rt::fsWriteFileAtomic(dir + name, text));
+    WKVERIMP_DEFINITION d;
+    EXPECT_EQ(wkverimpReadFile(d, dir + name), 1);
+    d.Veranstaltung.zName = meetName;
+    EXPECT_EQ(wkverimpImport(d, 0, -1), 1);
+    return value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = '" + meetName + "'");
+  }
+  // The export ids of everything the meet holds.
+  static WKVEREXP_IDS everything(std::int64_t meet) {
+    std::vector<WKVEREXP_ITEM> items;
+    EXPECT_EQ(wkverexpQueryTree(meet, items), 1);
+    WKVEREXP_IDS ids;
+    for (const WKVEREXP_ITEM& it : items)
+      (it.iLevel == 0 ? ids.mAbschnitte : it.iLevel == 1 ? ids.mWettkaempfe : ids.mWertungen).push_back(it.iValue);
+    return ids;
+  }
+};
+
+// A meet imported from another program's LENEX or DSV file goes out in each format and comes back
+// with the same sessions, events, age groups with their names, fees and qualifying times; the DSV7
+// file passes the strict reader.
+TEST_P(WkverexpForeign, AnImportedMeetReadsBackTheSame) {
+  const std::string source = std::get<0>(GetParam());
+  const std::string target = std::get<1>(GetParam());
+  const bool fromLenex = source == "lef";
+  const std::string meet =
+      import("quelle." + source, fromLenex ? kForeignLenex : kForeignDsv, "Fremdpokal");
+  ASSERT_FALSE(meet.empty());
+  const std::string path = dir + "fremd." + target;
+  messages.clear();
+  ASSERT_EQ(wkverexpWriteFile(std::stoll(meet), everything(std::stoll(meet)), path), 1) << ::testing::PrintToString(messages);
+  EXPECT_EQ(messages, (std::vector<std::string>{"16|Der Dateiexport ist abgeschlossen."}));
+  const bool lenex = target == "lef";
+  if (target == "dsv7") EXPECT_DSV7_STRICT_OK(path);
+  std::string text;
+  ASSERT_TRUE(rt::fsReadFile(path, text));
+  EXPECT_EQ(text.find("BANKVERBINDUNG"), std::string::npos);
+  EXPECT_EQ(text.find("BESONDERES"), std::string::npos);
+
+  ASSERT_TRUE(rt::fsCopy(path, dir + "zurueck." + target));
+  WKVERIMP_DEFINITION d;
+  ASSERT_EQ(wkverimpReadFile(d, dir + "zurueck." + target), 1);
+  EXPECT_EQ(findings(kWkverimpProtocol).find("Pflichtattribut"), std::string::npos) << findings(kWkverimpProtocol);
+  d.Veranstaltung.zName = "Kopie";
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  const std::string copy = value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = 'Kopie'");
+  auto query = [this](const std::string& sql) { return rows(DB_COMPETITION, sql); };
+  const bool apart = lenex && fromLenex;
+  const std::vector<std::string> original = stored(query, meet, apart);
+  EXPECT_EQ(stored(query, copy, apart), original);
+  // What the original holds: two qualifying times of event 1 (the minimum list set none).
+  EXPECT_NE(std::find(original.begin(), original.end(), "1|0|20100000|20120000|8000"), original.end());
+  EXPECT_NE(std::find(original.begin(), original.end(), "1|0|20100000|20120000|8500"), original.end());
+  if (!fromLenex) {
+    // Meet-wide fees where an event has none; the contact person of the record.
+    EXPECT_NE(std::find(original.begin(), original.end(), "1|1|1|100|0|0|0|350"), original.end());
+    EXPECT_NE(std::find(original.begin(), original.end(), "2|1|4|50|0|2|0|800"), original.end());
+    EXPECT_NE(std::find(original.begin(), original.end(), "3|2|1|50|2|1|0|300"), original.end());
+    EXPECT_EQ(value(DB_COMPETITION, "SELECT p.name, p.vorname FROM person p JOIN veranstaltung v"
+                                    " ON v.verantwortlicher = p.id WHERE v.id = " + meet),
+              "Berg|Hans");
+    return;
+  }
+  // The relay without age group and gender is open and mixed.
+  EXPECT_EQ(std::count_if(original.begin(), original.end(), [](const std::string& r) { return r.rfind("1|0|", 0) == 0; }),
+            4);  // two rankings and two qualifying times of event 1
+  EXPECT_NE(std::find(original.begin(), original.end(), "2|1|4|50|0|2|0|800"), original.end());
+  EXPECT_NE(std::find(original.begin(), original.end(), "2|0|0|0|offen"), original.end());
+  EXPECT_EQ(std::count_if(original.begin(), original.end(),
+                          [](const std::string& r) { return r.rfind("3|20240602|150000|0|0", 0) == 0; }),
+            1);  // the session without events
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, WkverexpForeign,
+                         testing::Combine(testing::Values("lef", "dsv7"), testing::Values("dsv7", "lef", "dsv6")));
+
+// A meet without bank account and remarks writes neither record: both would be empty lines that
+// readers refuse.
+TEST_F(WkverexpTest, NoEmptyBankOrRemarksRecord) {
+  wk({"UPDATE veranstaltung SET bankiban = '', bankbic = '', bankinstitut = '', besonderes = '' WHERE id = 1"});
+  for (const char* name : {"leer.dsv7", "leer.dsv6"}) {
+    DSV_DATA d = dsvRoundTrip(name);
+    EXPECT_EQ(dsvCountRecords(d, "bankverbindung"), 0) << name;
+    EXPECT_EQ(dsvCountRecords(d, "besonderes"), 0) << name;
+  }
+  EXPECT_DSV7_STRICT_OK(dir + "leer.dsv7");
+}
+
+// What a file needs and the meet does not have fails the export with a message naming it, and no
+// file is left under the target name (nor beside it).
+TEST_F(WkverexpTest, AFileTheProgramWouldRefuseIsNotSaved) {
+  struct Case {
+    const char* change;
+    const char* named;  // the record the message names
+  };
+  const Case cases[] = {
+      {"UPDATE veranstaltung SET meldeschlussdatum = 0 WHERE id = 1", "Pflichtelement MELDESCHLUSS"},
+      {"UPDATE person SET email = ''", "Pflichtelement AUSRICHTER"},  // no address gives one
+  };
+  for (const Case& c : cases) {
+    wk({"DELETE FROM veranstaltung", "DELETE FROM person", "DELETE FROM abschnitt", "DELETE FROM anlage",
+        "DELETE FROM wettkampf", "DELETE FROM standardwertung", "DELETE FROM pflichtzeit"});
+    for (const std::string& statement : exportFixture()) wk({statement});
+    wk({c.change});
+    for (const char* name : {"fehlt.dsv7", "fehlt.dsv6"}) {
+      messages.clear();
+      EXPECT_EQ(wkverexpWriteFile(1, kAll, dir + name), 0) << name;
+      ASSERT_EQ(messages.size(), 1u) << name;
+      EXPECT_EQ(messages[0].rfind("2|Die geschriebene Datei wird vom Programm nicht fehlerfrei gelesen (", 0), 0u)
+          << messages[0];
+      EXPECT_NE(messages[0].find(c.named), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find("Die Datei wurde nicht gespeichert."), std::string::npos) << messages[0];
+      EXPECT_FALSE(rt::fsExists(dir + name)) << name;
+    }
+  }
+  EXPECT_EQ(rt::fsList(dir).size(), 0u);
+  // An existing file of that name stays as it was.
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "alt.dsv7", "alt"));
+  EXPECT_EQ(wkverexpWriteFile(1, kAll, dir + "alt.dsv7"), 0);
+  std::string text;
+  ASSERT_TRUE(rt::fsReadFile(dir + "alt.dsv7", text));
+  EXPECT_EQ(text, "alt");
+}
+
+// The read-back compares what came back with what went out.
+TEST_F(WkverexpTest, ReadBackNamesWhatIsMissing) {
+  XM_MEETDEF written;
+  written.Sessions.resize(1);
+  written.Sessions[0].iNr = 1;
+  const std::string path = dir + "kurz.dsv7";
+  ASSERT_EQ(wkverexpWriteFile(1, {{1}, {10}, {100}}, path), 1);
+  EXPECT_EQ(wkverexpReadBack(path, written), "");  // more than asked is no loss
+  written.Sessions.resize(3);
+  for (int i = 0; i < 3; ++i) written.Sessions[i].iNr = i + 1;
+  written.Events.resize(2);
+  for (XM_EVENT& w : written.Events) w.iAbschnitt = 1;
+  EXPECT_EQ(wkverexpReadBack(path, written),
+            "Die geschriebene Datei gibt nicht die ganze Definition wieder: 1 Abschnitt statt 3, 1 Wettkampf statt 2, "
+            "3 Pflichtzeiten statt 0.");
+}
 
 namespace {
 

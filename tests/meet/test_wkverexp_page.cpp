@@ -70,31 +70,33 @@ TEST_F(WkverexpPageTest, TreeFillsOnTheChooserAndFollowsTheParentRule) {
   // Filling the chooser leaves the tree alone until the chooser is touched.
   EXPECT_EQ(rt::guiCountItems(tree()), 0);
   meet("Ruhrpokal");
-  ASSERT_EQ(rt::guiCountItems(tree()), 10);
+  // Competitions without ranking and sessions without competition are items too (session 2).
+  ASSERT_EQ(rt::guiCountItems(tree()), 12);
   EXPECT_EQ(rt::guiGetItemText(tree(), 0), "1. Abschnitt - 01.06.2024");
   EXPECT_EQ(rt::guiGetItemText(tree(), 1), "WK 1 - 100m Freistil weiblich");
   EXPECT_EQ(rt::guiGetItemText(tree(), 6), "Altersklasse Masters - 20(-24) - (und jünger)");
   EXPECT_EQ(rt::guiGetItemSublevel(tree(), 6), 2);
-  EXPECT_EQ(checks(), "xxxxxx-xxx");
+  EXPECT_EQ(rt::guiGetItemText(tree(), 8), "WK 4 - ohne Wertung");
+  EXPECT_EQ(checks(), "xxxxxx-xxxxx");
   EXPECT_TRUE(rt::guiGetItemState(tree(), 0) & rt::kGuiTreeItemExpanded);
 
   toggle(0);  // session 1 off: all below it off
-  EXPECT_EQ(checks(), "-------xxx");
+  EXPECT_EQ(checks(), "-------xxxxx");
   toggle(0);  // on again: the children stay off
-  EXPECT_EQ(checks(), "x------xxx");
-  toggle(8);  // competition of session 3 off: its ranking too
-  EXPECT_EQ(checks(), "x------x--");
+  EXPECT_EQ(checks(), "x------xxxxx");
+  toggle(10);  // competition of session 3 off: its ranking too
+  EXPECT_EQ(checks(), "x------xxx--");
 
   // The mark buttons set every item and leave the parent rule alone.
   click("#BUT_WKVEREXP_MARKINV");
-  EXPECT_EQ(checks(), "-xxxxxx-xx");
+  EXPECT_EQ(checks(), "-xxxxxx---xx");
   click("#BUT_WKVEREXP_MARKNO");
-  EXPECT_EQ(checks(), "----------");
+  EXPECT_EQ(checks(), "------------");
   click("#BUT_WKVEREXP_MARKALL");
-  EXPECT_EQ(checks(), "xxxxxxxxxx");
+  EXPECT_EQ(checks(), "xxxxxxxxxxxx");
   // The chooser reloads the tree, marks and all.
   meet("Ruhrpokal");
-  EXPECT_EQ(checks(), "xxxxxx-xxx");
+  EXPECT_EQ(checks(), "xxxxxx-xxxxx");
 }
 
 TEST_F(WkverexpPageTest, ExportAsksForTheFileAndWritesByThePattern) {

@@ -10,6 +10,7 @@
 #include "app/sys.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "meet/wkmeldimp.h"
 #include "meet/wksetzen.h"
 #include "rt/fs.h"
 
@@ -321,7 +322,8 @@ TEST_F(WkverimpTest, LenexDefinitionFillsTheModel) {
   ASSERT_EQ(d.mAbschnitte.size(), 2u);
   const WKVERIMP_ABSCHNITT& s1 = d.mAbschnitte[0];
   EXPECT_EQ(s1.iBeginn, 90000);
-  EXPECT_EQ(s1.iEinlass, 80000);
+  EXPECT_EQ(s1.iEinlass, 0);  // the format has no doors-open time
+  EXPECT_EQ(s1.iEinschwimmen, 80000);
   EXPECT_EQ(s1.Anlage.zName, "Hallenbad Nord");
   EXPECT_EQ(s1.Anlage.zOrt, "Kiel");
   // The session's pool, else the meet's; the session's timing, else the meet's.
@@ -600,6 +602,117 @@ TEST_F(WkverimpTest, AFailedWriteLeavesTheDatabaseAsItWas) {
   EXPECT_EQ(count(DB_COMPETITION, "veranstaltung"), 0);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(), "2|Die Definition konnte nicht importiert werden. Es wurden keine Daten übernommen.");
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// Definitions of other programs, from the file to the stored meet
+
+// A LENEX file without FACILITY whose MEET/POOL gives the lanes: the pool made from the file has
+// them and is named after the town, and the reading warns of no missing lanes.
+TEST_F(WkverimpTest, LenexMeetPoolWithoutFacilityGivesAPoolWithItsLanes) {
+  const std::string file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<LENEX version=\"3.0\"><MEETS><MEET name=\"Ohne Bad\" city=\"Kiel\" nation=\"GER\" course=\"SCM\">"
+      "<POOL lanemin=\"1\" lanemax=\"6\"/><SESSIONS><SESSION number=\"1\" date=\"2024-06-01\"><EVENTS>"
+      "<EVENT eventid=\"1\" number=\"1\" gender=\"F\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/>"
+      "</EVENT></EVENTS></SESSION></SESSIONS></MEET></MEETS></LENEX>\n";
+  const WKVERIMP_DEFINITION d = read("ohnebad.lef", file);
+  EXPECT_EQ(protocol().find("Keine Bahnen"), std::string::npos) << protocol();
+  EXPECT_EQ(wkverimpPoolFromFileText(d), "< aus Datei anlegen >");
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT name, ort, erstebahn, letztebahn FROM anlage"), "Kiel|Kiel|1|6");
+  EXPECT_EQ(count(DB_COMPETITION, "abschnitt", "anlage = -1"), 0);
+}
+
+// A LENEX warm-up time is the warm-up time, not the doors-open time.
+TEST_F(WkverimpTest, LenexWarmUpIsStoredAsWarmUp) {
+  const WKVERIMP_DEFINITION d = read("pokal.lef", lenexFile(event(1, "", "")));
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT einlass, einschwimmen, beginn FROM abschnitt WHERE nr = 1"),
+            "0|80000|90000");
+}
+
+// A DSV file that gives only the meet-wide fees: each event without its own fee gets the one for
+// single or for relay entries.
+TEST_F(WkverimpTest, MeetWideDsvFeesApplyWhereAnEventHasNone) {
+  std::string text = kDsv7;
+  const std::string own = "MELDEGELD:Wkmeldegeld;4,50;5;\r\nMELDEGELD:Meldegeld;9,00;;\r\n"
+                          "MELDEGELD:Wkmeldegeld;3,00;1;\r\n";
+  ASSERT_NE(text.find(own), std::string::npos);
+  text.replace(text.find(own), own.size(),
+               "MELDEGELD:Einzelmeldegeld;2,50;;\r\nMELDEGELD:Staffelmeldegeld;8,00;;\r\n"
+               "MELDEGELD:Wkmeldegeld;3,00;1;\r\n");
+  const WKVERIMP_DEFINITION d = read("gebuehr.dsv7", text);
+  std::vector<std::string> fees;
+  for (const WKVERIMP_WETTKAMPF& w : d.mWettkaempfe)
+    fees.push_back(std::to_string(w.iNr) + "|" + std::to_string(w.iAnz) + "|" + std::to_string(w.iMeldegeld));
+  EXPECT_EQ(fees, (std::vector<std::string>{"1|1|300", "5|1|250", "5|4|800"}));
+}
+
+// Time standards: only MAXIMUM lists and lists without type are qualifying times; any other list
+// gets one protocol line, however many events refer to it.
+TEST_F(WkverimpTest, OnlyMaximumTimeStandardsAreQualifyingTimes) {
+  auto list = [](int id, const std::string& type, const char* time) {
+    return "<TIMESTANDARDLIST timestandardlistid=\"" + std::to_string(id) + "\" name=\"L" + std::to_string(id) +
+           "\" course=\"SCM\" gender=\"F\"" + (type.empty() ? "" : " type=\"" + type + "\"") +
+           "><TIMESTANDARDS><TIMESTANDARD swimtime=\"" + time +
+           "\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/></TIMESTANDARD></TIMESTANDARDS>"
+           "</TIMESTANDARDLIST>";
+  };
+  const std::string lists = "<TIMESTANDARDLISTS>" + list(1, "MAXIMUM", "00:01:30.00") + list(2, "", "00:01:20.00") +
+                            list(3, "MINIMUM", "00:01:50.00") + list(4, "DEFAULT", "00:01:00.00") +
+                            "</TIMESTANDARDLISTS>";
+  std::string refs = "<TIMESTANDARDREFS>";
+  for (int id : {1, 2, 3, 4}) refs += "<TIMESTANDARDREF timestandardlistid=\"" + std::to_string(id) + "\"/>";
+  refs += "</TIMESTANDARDREFS>";
+  const WKVERIMP_DEFINITION d = read("zeiten.lef", lenexFile(event(1, "", "", refs) + event(2, "", "", refs), lists));
+  std::vector<std::string> times;
+  for (const WKVERIMP_PFLICHTZEIT& p : d.mPflichtzeiten)
+    times.push_back(std::to_string(p.iWettkampf) + "|" + std::to_string(p.iZeit));
+  EXPECT_EQ(times, (std::vector<std::string>{"1|9000", "1|8000", "2|9000", "2|8000"}));
+  const std::string lines = protocol();
+  EXPECT_NE(lines.find("1|Zeitstandardliste MINIMUM|Die Zeitstandardliste \"L3\" (Nr. 3) hat den Typ MINIMUM und "
+                       "gibt keine Pflichtzeiten an; ihre Zeiten werden nicht übernommen.\n"),
+            std::string::npos)
+      << lines;
+  EXPECT_NE(lines.find("1|Zeitstandardliste DEFAULT|"), std::string::npos) << lines;
+  EXPECT_EQ(lines.find("Zeitstandardliste MINIMUM"), lines.rfind("Zeitstandardliste MINIMUM")) << lines;
+}
+
+// Events without AGEGROUP (open to everyone) and without gender (all) take the host's entries: an
+// individual entry and a relay of a LENEX entry file that carries its own definition.
+TEST_F(WkverimpTest, OpenEventsOfALenexDefinitionTakeEntries) {
+  const std::string file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<LENEX version=\"3.0\"><MEETS><MEET name=\"Offen\" city=\"Kiel\" nation=\"GER\" course=\"SCM\">"
+      "<POOL lanemin=\"1\" lanemax=\"6\"/><SESSIONS><SESSION number=\"1\" date=\"2024-06-01\"><EVENTS>"
+      "<EVENT eventid=\"11\" number=\"1\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/></EVENT>"
+      "<EVENT eventid=\"12\" number=\"2\" gender=\"F\"><SWIMSTYLE distance=\"50\" relaycount=\"4\" stroke=\"FREE\"/>"
+      "</EVENT></EVENTS></SESSION></SESSIONS><CLUBS><CLUB name=\"SV Nord\" code=\"1234\" nation=\"GER\">"
+      "<ATHLETES><ATHLETE athleteid=\"1\" lastname=\"Meier\" firstname=\"Ute\" gender=\"F\" birthdate=\"2010-03-04\">"
+      "<ENTRIES><ENTRY eventid=\"11\" entrytime=\"00:01:10.00\"/></ENTRIES></ATHLETE>"
+      "<ATHLETE athleteid=\"2\" lastname=\"Berg\" firstname=\"Tom\" gender=\"M\" birthdate=\"2009-03-04\">"
+      "<ENTRIES><ENTRY eventid=\"11\" entrytime=\"00:01:05.00\"/></ENTRIES></ATHLETE></ATHLETES>"
+      "<RELAYS><RELAY number=\"1\" gender=\"F\" agemin=\"-1\" agemax=\"-1\" agetotalmin=\"-1\" agetotalmax=\"-1\">"
+      "<ENTRIES><ENTRY eventid=\"12\" entrytime=\"00:02:10.00\"/></ENTRIES></RELAY></RELAYS>"
+      "</CLUB></CLUBS></MEET></MEETS></LENEX>\n";
+  const WKVERIMP_DEFINITION d = read("offen.lef", file);
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.nr, w.gens, s.typ, s.wertmin, s.wertmax FROM wettkampf w"
+                                 " JOIN standardwertung s ON s.wettkampf = w.id ORDER BY w.nr"),
+            (std::vector<std::string>{"1|2|0|0|0", "2|0|0|0|0"}));
+  const std::int64_t meet = std::stoll(value(DB_COMPETITION, "SELECT id FROM veranstaltung"));
+  WKMELDIMP_VEREINE clubs;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "offen.lef", 1, meet), 1);
+  ASSERT_EQ(clubs.size(), 1u);
+  std::vector<std::string> rated;
+  for (const WKMELDIMP_SPORTLER& a : clubs[0].mSportler)
+    for (const auto& e : a.mStarts) rated.push_back(a.zName + "|" + std::to_string(e.iStatus) + "|" + e.zBemerkung);
+  for (const WKMELDIMP_STAFFEL& r : clubs[0].mStaffeln)
+    for (const auto& e : r.mStarts) rated.push_back("Staffel|" + std::to_string(e.iStatus) + "|" + e.zBemerkung);
+  std::sort(rated.begin(), rated.end());
+  EXPECT_EQ(rated, (std::vector<std::string>{"Berg|0|", "Meier|0|", "Staffel|0|"}));
 }
 
 }  // namespace
