@@ -122,10 +122,15 @@ struct LENEX_DOCUMENT;
 // The club's entries, relay teams, officials and coaches as a DSV "Vereinsmeldeliste"; athletes in
 // id order, relay-only athletes after the others. 1, or 0 when a query fails or an athlete has no
 // person record.
-int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& data, std::int64_t para);
+// The club's nation is the stored one, else "GER" for a club of a German regional federation; the
+// contact person and address are the page's contact fields where given (contact), else the club
+// record's.
+int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& data, std::int64_t para,
+                             const VEMELDEXP_CONTACT* contact = nullptr);
 // The same as a LENEX 3.0 document (created empty by the caller). 1, or 0 when a query fails, the
 // meet or club is missing or a relay-only swimmer has no person record.
-int vemeldexpBuildLenexEntries(std::int64_t meet, std::int64_t club, LENEX_DOCUMENT* document, std::int64_t para);
+int vemeldexpBuildLenexEntries(std::int64_t meet, std::int64_t club, LENEX_DOCUMENT* document, std::int64_t para,
+                               const VEMELDEXP_CONTACT* contact = nullptr);
 
 // File kinds by extension, in any letter case.
 constexpr int kVemeldexpKindDsv = 1;    // .dsv6, .dsv7
@@ -136,6 +141,9 @@ constexpr int kVemeldexpFileWritten = 1;
 constexpr int kVemeldexpFileNotWritten = 0;     // not one of the four kinds
 constexpr int kVemeldexpFileBuildFailed = -1;   // the content could not be gathered
 constexpr int kVemeldexpFileWriteFailed = -2;   // the file could not be written
-// Builds and writes the file of the kind its extension names and remembers it under "MD_DSV" or
-// "MD_LENEX3".
-int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t para, const std::string& path);
+constexpr int kVemeldexpFileRefused = -3;       // read back, a record would be refused (*problem says why)
+// Builds the file of the kind its extension names, reads it back through the program's own
+// reader and only then puts it under the target name and remembers it under "MD_DSV" or
+// "MD_LENEX3". A refused or failed file leaves the target as it was.
+int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t para, const std::string& path,
+                            const VEMELDEXP_CONTACT* contact = nullptr, std::string* problem = nullptr);

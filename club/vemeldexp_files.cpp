@@ -1,4 +1,6 @@
 // The club's entry file for the host: DSV "Vereinsmeldeliste" (6 or 7) and LENEX 3.0 (.lef, .lxf).
+#include <algorithm>
+#include <functional>
 #include <set>
 #include <unordered_map>
 
@@ -8,6 +10,7 @@
 #include "exchange/dsv.h"
 #include "exchange/lenex/Data.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/entries_check.h"
 #include "exchange/model/entries_dsv.h"
 #include "exchange/model/entries_lenex.h"
 #include "rt/fs.h"
@@ -21,6 +24,12 @@ std::string lower(std::string s) {
   for (char& c : s)
     if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
   return s;
+}
+
+std::string trimmed(const std::string& s) {
+  const std::size_t from = s.find_first_not_of(" \t\r\n");
+  if (from == std::string::npos) return {};
+  return s.substr(from, s.find_last_not_of(" \t\r\n") - from + 1);
 }
 
 // The entered athletes of the club: individual entries in the meet, start right in force.
@@ -181,7 +190,31 @@ XM_ATHLETE athleteOf(std::int64_t id, const PersonRow& p) {
   return a;
 }
 
-bool queryMeet(std::int64_t meet, XM_ENTRIES& e) {
+// The event ids of the file: the invitation's id where a LENEX definition gave one (the first
+// event of an id keeps it), else the row id when no invitation id takes it, else a free number.
+// fileIds maps each row id to the event's id in the file.
+void fileEventIds(std::vector<XM_EVENT>& events, const std::vector<std::int64_t>& lenexIds,
+                  std::unordered_map<std::int64_t, std::int64_t>& fileIds) {
+  std::set<std::int64_t> taken;
+  std::vector<bool> own(events.size(), false);
+  for (std::size_t i = 0; i < events.size(); ++i)
+    own[i] = lenexIds[i] > 0 && taken.insert(lenexIds[i]).second;
+  std::int64_t next = 1;
+  for (const XM_EVENT& w : events) next = std::max(next, w.iId + 1);
+  if (!taken.empty()) next = std::max(next, *taken.rbegin() + 1);
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const std::int64_t row = events[i].iId;
+    if (own[i]) {
+      events[i].iId = lenexIds[i];
+    } else if (!taken.insert(row).second) {
+      events[i].iId = next;
+      taken.insert(next++);
+    }
+    fileIds[row] = events[i].iId;
+  }
+}
+
+bool queryMeet(std::int64_t meet, XM_ENTRIES& e, std::unordered_map<std::int64_t, std::int64_t>& fileIds) {
   if (!dbExecute("SELECT name, bahnlaenge, ortname, zeitnahme, meldeschlussdatum, meldeschlusszeit FROM "
                  "veranstaltung WHERE id = " +
                  num(meet)))
@@ -203,11 +236,14 @@ bool queryMeet(std::int64_t meet, XM_ENTRIES& e) {
   }
   dbFinishQuery();
   if (!dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.art, abschnitt.nr, wettkampf.anz, wettkampf.laenge, "
-                 "wettkampf.schwimmart, wettkampf.gens, wettkampf.bestenliste FROM wettkampf INNER JOIN abschnitt ON "
-                 "wettkampf.abschnitt = abschnitt.id WHERE wettkampf.veranstaltung = " +
+                 "wettkampf.schwimmart, wettkampf.gens, wettkampf.bestenliste, IFNULL(wettkampf.lenexid, 0) FROM "
+                 "wettkampf INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id WHERE "
+                 "wettkampf.veranstaltung = " +
                  num(meet) + " ORDER BY wettkampf.nr"))
     return false;
+  std::vector<std::int64_t> lenexIds;
   while (dbNextRow()) {
+    lenexIds.push_back(dbGetLong(9));
     XM_EVENT& w = e.Events.emplace_back();
     w.iId = dbGetLong(0);
     w.iNr = dbGetLong(1);
@@ -220,6 +256,7 @@ bool queryMeet(std::int64_t meet, XM_ENTRIES& e) {
     w.iBestenliste = dbGetLong(8);
   }
   dbFinishQuery();
+  fileEventIds(e.Events, lenexIds, fileIds);
   return true;
 }
 
@@ -312,10 +349,38 @@ bool queryOfficials(std::int64_t meet, std::int64_t club, XM_CLUB& c) {
   return true;
 }
 
+// The club's nation: the stored one, else "GER" for a club of a German regional federation; the
+// files require one and the club page stores none.
+std::string clubNation(const ClubRow& row) {
+  const std::string stored = trimmed(row.land);
+  if (!stored.empty()) return stored;
+  return row.lsv >= 1 && row.lsv <= 18 ? "GER" : "";
+}
+
+// The contact person and address the page shows, field by field; an empty field takes the club
+// record's value.
+void applyContact(const VEMELDEXP_CONTACT* page, XM_CLUB& c) {
+  if (!page) return;
+  auto take = [](const std::string& shown, std::string& value) {
+    if (!trimmed(shown).empty()) value = trimmed(shown);
+  };
+  if (!trimmed(page->zName).empty() || !trimmed(page->zVorname).empty()) {
+    c.Address.zName = trimmed(page->zName);
+    c.Address.zVorname = trimmed(page->zVorname);
+    c.bContactPerson = true;
+  }
+  take(page->zAdresse, c.Address.zStrasse);
+  take(page->zPLZ, c.Address.zPlz);
+  take(page->zOrt, c.Address.zOrt);
+  take(page->zTel, c.Address.zTelefon);
+  take(page->zMail, c.Address.zEmail);
+}
+
 // The meet and the club's entries: athletes with individual entries by id (then the relay
 // swimmers without one), relays by id with their starts by event number. *complete is false when
 // an entered athlete has no person record. False after a failed query.
-bool queryEntries(std::int64_t meet, std::int64_t club, std::int64_t para, XM_ENTRIES& e, bool* complete) {
+bool queryEntries(std::int64_t meet, std::int64_t club, std::int64_t para, const VEMELDEXP_CONTACT* contact,
+                  XM_ENTRIES& e, bool* complete) {
   dbSelect(DB_CLUB);
   ClubRow row;
   if (!queryClub(club, row)) return false;
@@ -324,14 +389,17 @@ bool queryEntries(std::int64_t meet, std::int64_t club, std::int64_t para, XM_EN
   c.zName = row.name;
   c.iKennzahl = row.vid;
   c.iLsv = row.lsv;
-  c.zNation = row.land;
+  c.zNation = clubNation(row);
   c.Address = {"", "", row.strasse, row.plz, row.ort, row.land, row.tel, row.fax, row.email};
-  c.bContactPerson = row.contactFound;
-  if (row.contactFound) {
+  // A contact record without a name names nobody.
+  c.bContactPerson = row.contactFound && !(row.contactSurname.empty() && row.contactFirstName.empty());
+  if (c.bContactPerson) {
     c.Address.zName = row.contactSurname;
     c.Address.zVorname = row.contactFirstName;
   }
-  if (!queryMeet(meet, e)) return false;
+  applyContact(contact, c);
+  std::unordered_map<std::int64_t, std::int64_t> fileIds;
+  if (!queryMeet(meet, e, fileIds)) return false;
 
   std::vector<EnteredAthlete> entered;
   if (!queryEntered(meet, club, entered)) return false;
@@ -373,24 +441,33 @@ bool queryEntries(std::int64_t meet, std::int64_t club, std::int64_t para, XM_EN
         index[leg.iAthlete] = c.Athletes.size();
         c.Athletes.push_back(athleteOf(leg.iAthlete, p));
       }
+  // Entries name their event by its id in the file.
+  auto fileId = [&fileIds](XM_START& s) {
+    auto it = fileIds.find(s.iEventId);
+    if (it != fileIds.end()) s.iEventId = it->second;
+  };
+  for (XM_ATHLETE& a : c.Athletes) std::for_each(a.Starts.begin(), a.Starts.end(), fileId);
+  for (XM_RELAY& r : c.Relays) std::for_each(r.Starts.begin(), r.Starts.end(), fileId);
   return queryOfficials(meet, club, c);
 }
 
 }  // namespace
 
-int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& data, std::int64_t para) {
+int vemeldexpBuildDsvEntries(std::int64_t meet, std::int64_t club, DSV_DATA& data, std::int64_t para,
+                             const VEMELDEXP_CONTACT* contact) {
   XM_ENTRIES entries;
   bool complete = true;
-  if (!queryEntries(meet, club, para, entries, &complete) || !complete) return 0;
+  if (!queryEntries(meet, club, para, contact, entries, &complete) || !complete) return 0;
   xmWriteEntriesDsv(entries, data);
   return 1;
 }
 
-int vemeldexpBuildLenexEntries(std::int64_t meet, std::int64_t club, LENEX_DOCUMENT* document, std::int64_t para) {
+int vemeldexpBuildLenexEntries(std::int64_t meet, std::int64_t club, LENEX_DOCUMENT* document, std::int64_t para,
+                               const VEMELDEXP_CONTACT* contact) {
   if (!document) return 0;
   XM_ENTRIES entries;
   bool complete = true;
-  if (!queryEntries(meet, club, para, entries, &complete)) return 0;
+  if (!queryEntries(meet, club, para, contact, entries, &complete)) return 0;
   if (!entries.Meet.bKnown || !entries.Clubs.front().bKnown) return 0;
   xmWriteEntriesLenex(entries, document);
   return 1;
@@ -407,27 +484,67 @@ int vemeldexpEntryFileKind(const std::string& path) {
   return 0;
 }
 
-int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t para, const std::string& path) {
-  switch (vemeldexpEntryFileKind(path)) {
-    case kVemeldexpKindDsv: {
-      DSV_DATA data;
-      if (!vemeldexpBuildDsvEntries(meet, club, data, para)) return kVemeldexpFileBuildFailed;
-      if (!dsvWriteFile(data, path, "Vereinsmeldeliste", -1)) return kVemeldexpFileWriteFailed;
-      vemeldexpLastFile(3, "MD_DSV", path);
-      return kVemeldexpFileWritten;
-    }
-    case kVemeldexpKindLenex: {
-      LENEX_DOCUMENT* doc = dataCreateDocument("3.0");
-      if (!vemeldexpBuildLenexEntries(meet, club, doc, para)) {
-        dataFreeDocument(doc);
-        return kVemeldexpFileBuildFailed;
-      }
-      const std::int64_t saved = lenexSaveFile(doc, path);
-      dataFreeDocument(doc);
-      if (saved != 1) return kVemeldexpFileWriteFailed;
-      vemeldexpLastFile(3, "MD_LENEX3", path);
-      return kVemeldexpFileWritten;
-    }
-    default: return kVemeldexpFileNotWritten;
+namespace {
+
+// Writes the file under its own name into a temporary folder beside the target (a LENEX archive
+// names its content after the file), reads it back there and only then moves it to the target:
+// a file a reader would refuse never stands under the target name.
+int writeChecked(const std::string& path, const std::function<bool(const std::string&)>& write,
+                 const std::function<std::string(const std::string&)>& check, std::string* problem) {
+  // A folder that does not exist is not made.
+  const std::string target = rt::fsDirName(path);
+  if (!target.empty() && !rt::fsIsDir(target)) return kVemeldexpFileWriteFailed;
+  const std::string folder = rt::fsTempName(path);
+  if (!rt::fsMakeDirPrivate(folder)) return kVemeldexpFileWriteFailed;
+  const std::string temp = rt::fsWithSlash(folder) + rt::fsFileName(path);
+  int result = kVemeldexpFileWritten;
+  if (!write(temp)) {
+    result = kVemeldexpFileWriteFailed;
+  } else if (std::string why = check(temp); !why.empty()) {
+    if (problem) *problem = why;
+    result = kVemeldexpFileRefused;
+  } else if (!rt::fsMove(temp, path)) {
+    result = kVemeldexpFileWriteFailed;
   }
+  rt::fsDeleteTree(folder);
+  return result;
+}
+
+}  // namespace
+
+int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t para, const std::string& path,
+                            const VEMELDEXP_CONTACT* contact, std::string* problem) {
+  const int kind = vemeldexpEntryFileKind(path);
+  if (kind == 0) return kVemeldexpFileNotWritten;
+  XM_ENTRIES entries;
+  bool complete = true;
+  if (!queryEntries(meet, club, para, contact, entries, &complete)) return kVemeldexpFileBuildFailed;
+  if (kind == kVemeldexpKindDsv) {
+    // An entered athlete the list cannot name.
+    if (!complete) return kVemeldexpFileBuildFailed;
+    const int version = lower(rt::fsExtension(path)) == "dsv6" ? 6 : 7;
+    const int result = writeChecked(
+        path,
+        [&](const std::string& file) {
+          DSV_DATA data;
+          xmWriteEntriesDsv(entries, data);
+          return dsvWriteFile(data, file, "Vereinsmeldeliste", version) == 1;
+        },
+        [&](const std::string& file) { return xmCheckEntriesDsvFile(file, version, entries); }, problem);
+    if (result == kVemeldexpFileWritten) vemeldexpLastFile(3, "MD_DSV", path);
+    return result;
+  }
+  if (!entries.Meet.bKnown || !entries.Clubs.front().bKnown) return kVemeldexpFileBuildFailed;
+  const int result = writeChecked(
+      path,
+      [&](const std::string& file) {
+        LENEX_DOCUMENT* doc = dataCreateDocument("3.0");
+        xmWriteEntriesLenex(entries, doc);
+        const std::int64_t saved = lenexSaveFile(doc, file);
+        dataFreeDocument(doc);
+        return saved == 1;
+      },
+      [&](const std::string& file) { return xmCheckEntriesLenexFile(file, entries); }, problem);
+  if (result == kVemeldexpFileWritten) vemeldexpLastFile(3, "MD_LENEX3", path);
+  return result;
 }

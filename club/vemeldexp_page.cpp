@@ -723,7 +723,9 @@ std::int64_t vemeldexpEntryFile(const std::string& folder) {
     path = folder + vemeldexpInfo(info, "_file") + ".dsv7";
   }
   const bool dsv = vemeldexpEntryFileKind(path) == kVemeldexpKindDsv;
-  switch (vemeldexpWriteEntryFile(meet, club, para, path)) {
+  const VEMELDEXP_CONTACT contact = vemeldexpContactFields();
+  std::string problem;
+  switch (vemeldexpWriteEntryFile(meet, club, para, path, &contact, &problem)) {
     case kVemeldexpFileWritten:
       if (folder.empty()) uiMessageShow("Der Dateiexport ist abgeschlossen", "", kUiMsgSuccess, 0, 1, "OK");
       return 1;
@@ -737,6 +739,10 @@ std::int64_t vemeldexpEntryFile(const std::string& folder) {
         showError("Beim Speichern der LENEX-Datei trat ein Fehler auf.");
       else if (folder.empty())
         showError("Beim Speichern der Meldedatei trat ein Fehler auf.");
+      return 0;
+    case kVemeldexpFileRefused:
+      showError("Die Meldedatei wurde nicht gespeichert, weil ein Empfänger sie nicht vollständig lesen könnte. " +
+                problem);
       return 0;
     default:
       return 0;

@@ -54,7 +54,7 @@ std::int64_t kindCode(const XM_AGES& a) {
 }
 
 // The club's form of a definition read from either format.
-void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d) {
+void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d, bool lenex) {
   const XM_CONTACT address = m.Address.value_or(XM_CONTACT());
   d.zMeldeName = address.zName;
   d.zMeldeVorname = address.zVorname;
@@ -86,7 +86,7 @@ void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d) {
     d.mAbschnitt.push_back({s.iDatum, s.iEinlass, s.iEinschwimmen, s.iBeginn, s.bRelativ ? 1 : 0, s.iNr});
   for (const XM_EVENT& w : m.Events)
     d.mWettkampf.push_back({w.iAbschnitt, w.iSortPos, w.iStroke, w.iAnz, w.eRound, w.eGender, w.iDistanz,
-                            w.iMeldegeld, w.iNr, w.iBestenliste});
+                            w.iMeldegeld, w.iNr, w.iBestenliste, lenex && w.iId > 0 ? w.iId : 0});
   for (const XM_AGEGROUP& g : m.AgeGroups)
     d.mWertung.push_back({g.iWkNr, g.iSortPos, kindCode(g.Ages), g.Ages.iMin, g.Ages.iMax});
   for (const XM_QUALIFYING& p : m.Qualifying) {
@@ -110,14 +110,14 @@ void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d) {
 int veverimpReadDsv(VEVERIMP_DEFINITION& d, DSV_DATA& data) {
   XM_MEETDEF m;
   xmReadMeetDsv(data, m, kVeverimpProtocol);
-  fromModel(m, d);
+  fromModel(m, d, false);
   return 1;
 }
 
 int veverimpReadLenex(VEVERIMP_DEFINITION& d, LENEX_DOCUMENT* document) {
   XM_MEETDEF m;
   if (!xmReadMeetLenex(document, m, kVeverimpProtocol)) return 0;
-  fromModel(m, d);
+  fromModel(m, d, true);
   return 1;
 }
 
@@ -323,7 +323,8 @@ bool writeDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target) {
       sysStatusProgress("Wettkampf Nr. " + num(w.iWkNr) + " wird importiert...", -1);
       const std::int64_t event = newId("wettkampf");
       if (event < 0 || vecoreWriteWettkampf(kInsert, event, meet, session, w.iWkNr, w.iSortPos, w.iAnz, w.iArt,
-                                            w.iGens, w.iLaenge, w.iSchwimmart, w.iMeldegeld, w.iBestenliste) != 1)
+                                            w.iGens, w.iLaenge, w.iSchwimmart, w.iMeldegeld, w.iBestenliste,
+                                            w.iLenexId) != 1)
         return false;
       eventOfNumber.emplace(w.iWkNr, event);
       for (const VEVERIMP_WERTUNG& g : d.mWertung) {

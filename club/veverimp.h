@@ -25,6 +25,7 @@ struct VEVERIMP_WETTKAMPF {
   std::int64_t iAbsNr = 0, iSortPos = 0;
   std::int64_t iSchwimmart = 0;  // negative: stroke not determined
   std::int64_t iAnz = 0, iArt = 0, iGens = 0, iLaenge = 0, iMeldegeld = 0, iWkNr = 0, iBestenliste = 0;
+  std::int64_t iLenexId = 0;  // the LENEX file's event id, which the entry file names again; 0 none
 };
 
 // Age-group kinds: 0 birth years (bounds yyyy0000 or yyyymmdd), 1 ages, 2 youth classes, 3 Masters

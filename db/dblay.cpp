@@ -140,7 +140,8 @@ const std::vector<Decl>& clubLayout() {
         {"nr", IN},
         {"schwimmart", IN},
         {"veranstaltung", IN},
-        {"bestenliste", I}}},
+        {"bestenliste", I},
+        {"lenexid", I}}},
       {"trainerfuergruppe", {{"gruppe", IN}, {"trainer", IN}, {"von", I}, {"bis", I}}},
       {"wasseraufgabe",
        {{"einheit", IN}, {"nr", I}, {"bz", I}, {"dauer", I}, {"wiederholung", I}, {"gesamt", F}, {"anm", T}}},
@@ -700,6 +701,12 @@ int migrateDB_VE_v008_v009() {
   return 1;
 }
 
+// The event id a LENEX invitation gave the event, which the club's entry file names again.
+int migrateDB_VE_v009_v010() {
+  sysStatus("Aktualisiere Vereinsdatenbank von Version 9 auf Version 10...");
+  return dblayAddColumn(DB_CLUB, "wettkampf", "lenexid", "INTEGER");
+}
+
 int migrateDB_WK_v006_v007() {
   sysStatus("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7...");
   for (const char* c : {"nation1", "nation2", "nation3"})
@@ -736,5 +743,6 @@ const DB_TABLE* dblayTable(const DB_DATABASE& database, const std::string& name)
 
 void dblayRegister() {
   sysRegisterProc("migrateDB_VE_v008_v009()", &migrateDB_VE_v008_v009);
+  sysRegisterProc("migrateDB_VE_v009_v010()", &migrateDB_VE_v009_v010);
   sysRegisterProc("migrateDB_WK_v006_v007()", &migrateDB_WK_v006_v007);
 }

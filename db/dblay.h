@@ -40,6 +40,7 @@ int dblayDropTable(DB_CONNECTION connection, const std::string& table);
 
 // Migration steps, called by name; 1 when every statement succeeded.
 int migrateDB_VE_v008_v009();
+int migrateDB_VE_v009_v010();
 int migrateDB_WK_v006_v007();
 
 // The version stored in a version row's text: the leading digits before the first "."; 0 without.

@@ -186,7 +186,7 @@ int vecoreWriteAdresse(std::int64_t op, std::int64_t id, const std::string& name
 int vecoreWriteWettkampf(std::int64_t op, std::int64_t id, std::int64_t veranstaltung, std::int64_t abschnitt,
                          std::int64_t nr, std::int64_t sortpos, std::int64_t anz, std::int64_t art,
                          std::int64_t gens, std::int64_t laenge, std::int64_t schwimmart,
-                         std::int64_t meldegeld, std::int64_t bestenliste) {
+                         std::int64_t meldegeld, std::int64_t bestenliste, std::int64_t lenexid) {
   return vecoreWriteRow({DB_CLUB, "wettkampf", "db.ve.wettkampf"}, op, id,
                         {{"veranstaltung", veranstaltung},
                          {"abschnitt", abschnitt},
@@ -198,7 +198,8 @@ int vecoreWriteWettkampf(std::int64_t op, std::int64_t id, std::int64_t veransta
                          {"laenge", laenge},
                          {"schwimmart", schwimmart},
                          {"meldegeld", meldegeld},
-                         {"bestenliste", bestenliste}});
+                         {"bestenliste", bestenliste},
+                         {"lenexid", lenexid}});
 }
 
 int vecoreWriteKampfrichtermeldung(std::int64_t op, std::int64_t id, std::int64_t kampfrichter,

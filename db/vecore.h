@@ -83,10 +83,11 @@ int vecoreWriteAdresse(std::int64_t op, std::int64_t id, const std::string& name
                        const std::string& tel, const std::string& fax, const std::string& email,
                        const std::string& web, const std::string& nation1, const std::string& nation2,
                        const std::string& nation3);
+// lenexid: the event id of the LENEX invitation the event came from, 0 none.
 int vecoreWriteWettkampf(std::int64_t op, std::int64_t id, std::int64_t veranstaltung, std::int64_t abschnitt,
                          std::int64_t nr, std::int64_t sortpos, std::int64_t anz, std::int64_t art,
                          std::int64_t gens, std::int64_t laenge, std::int64_t schwimmart,
-                         std::int64_t meldegeld, std::int64_t bestenliste);
+                         std::int64_t meldegeld, std::int64_t bestenliste, std::int64_t lenexid = 0);
 int vecoreWriteKampfrichtermeldung(std::int64_t op, std::int64_t id, std::int64_t kampfrichter,
                                    std::int64_t veranstaltung);
 int vecoreWriteMitglied(std::int64_t op, std::int64_t id, std::int64_t adresse, std::int64_t verein,

@@ -23,6 +23,11 @@ void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) 
   dataSetAttribute(e, name, value);
 }
 
+// An entry without time is "NT": hosts read "00:00:00.00" as a real, fastest time.
+std::string entryTime(std::int64_t time) {
+  return time > 0 ? convTime(time, "", CONV_DB, CONV_LENEX) : "NT";
+}
+
 void setPerson(LENEX_ELEMENT* athlete, const XM_ATHLETE& a) {
   setAttr(athlete, "birthdate", convDate(num(a.iGeburt), CONV_DB, CONV_LENEX));
   setAttr(athlete, "firstname", a.zVorname);
@@ -65,7 +70,8 @@ void writeProgramme(const XM_ENTRIES& e, LENEX_ELEMENT* m) {
     LENEX_ELEMENT* session = dataAddSession(m);
     setAttr(session, "number", num(s.iNr));
     setAttr(session, "date", convDate(num(s.iDatum), CONV_DB, CONV_LENEX));
-    setAttr(session, "daytime", convTimeOfDay(num(s.iBeginn), CONV_DB, CONV_LENEX, 0));
+    // A relative session's time counts from the session before: its daytime is unknown.
+    if (!s.bRelativ) setAttr(session, "daytime", convTimeOfDay(num(s.iBeginn), CONV_DB, CONV_LENEX, 0));
   }
   std::int64_t order = 1;
   for (const XM_EVENT& w : e.Events) {
@@ -112,7 +118,7 @@ void writeRelays(const XM_CLUB& c, LENEX_ELEMENT* cl, std::int64_t year,
   for (std::size_t i = 0; i < relays.size(); ++i)
     for (const XM_START& s : relays[i]->Starts) {
       LENEX_ELEMENT* entry = dataAddEntry(elements[i]);
-      setAttr(entry, "entrytime", convTime(s.iZeit, "", CONV_DB, CONV_LENEX));
+      setAttr(entry, "entrytime", entryTime(s.iZeit));
       setAttr(entry, "eventid", num(s.iEventId));
       entries[i].push_back(entry);
     }
@@ -171,7 +177,7 @@ void xmWriteEntriesLenex(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
     for (const XM_START& s : a.Starts) {
       LENEX_ELEMENT* entry = dataAddEntry(athletes[a.iId]);
       setAttr(entry, "eventid", num(s.iEventId));
-      setAttr(entry, "entrytime", convTime(s.iZeit, "", CONV_DB, CONV_LENEX));
+      setAttr(entry, "entrytime", entryTime(s.iZeit));
     }
   writeRelays(c, cl, lenexGetAgeDate(m) / 10000, athletes);
 

@@ -2,8 +2,13 @@
 // times, saving by row changes and buttons, the keys of the entry-time field and the summary line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "club/vemeldedit.h"
 #include "club/vemeldedit_page.h"
+#include "club/veverimp.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
 #include "vemeldedit_fixture.h"
 #include "verein_page_test.h"
 
@@ -257,6 +262,46 @@ TEST_F(VemeldeditPage, WithoutMeetEverythingStaysEmpty) {
   EXPECT_EQ(text("#TXT_VEMELDEDIT_EINZEL"), "Einzelmeldungen: keine");
   EXPECT_EQ(text("#TXT_VEMELDEDIT_STAFFEL"), "Staffelmeldungen: keine");
   EXPECT_EQ(text("#TXT_VEMELDEDIT_KARIMG"), "Kampfrichtermeldungen: keine");
+}
+
+// An invitation whose 1500 m has no AGEGROUP (open to every age) and whose 100 m backstroke has
+// no gender (open to all), taken over by the definition import: both are offered and enterable.
+TEST_F(VemeldeditPage, OpenAndMixedEventsOfAnImportedInvitationCanBeEntered) {
+  const std::string path = rt::sysTempDir() + "quv-vemeldedit-open.lef";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      path,
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\"><CONSTRUCTOR name=\"Test\" "
+      "version=\"1\"><CONTACT email=\"t@example.org\"/></CONSTRUCTOR><MEETS><MEET name=\"Offenes Meeting\" "
+      "city=\"Kiel\" nation=\"GER\" course=\"SCM\"><SESSIONS><SESSION number=\"1\" date=\"2024-07-06\" "
+      "daytime=\"09:00\"><EVENTS><EVENT eventid=\"11\" number=\"1\" gender=\"F\"><SWIMSTYLE distance=\"1500\" "
+      "relaycount=\"1\" stroke=\"FREE\"/></EVENT><EVENT eventid=\"12\" number=\"2\"><SWIMSTYLE "
+      "distance=\"100\" relaycount=\"1\" stroke=\"BACK\"/><AGEGROUPS><AGEGROUP agegroupid=\"1\" agemin=\"18\" "
+      "agemax=\"-1\"/></AGEGROUPS></EVENT></EVENTS></SESSION></SESSIONS></MEET></MEETS></LENEX>\n"));
+  VEVERIMP_DEFINITION d;
+  ASSERT_EQ(veverimpReadDefinitionFile(d, path), 1);
+  answering([&d] { ASSERT_EQ(veverimpWriteDefinition(d, -1, 0), 1); }, {1});
+  rt::fsDelete(path);
+  const std::string meet = q("SELECT id FROM veranstaltung WHERE name = 'Offenes Meeting'").at(0);
+
+  open();
+  const std::vector<std::string> meets = items("#COM_VEMELDEDIT_VERANSTALTUNG");
+  const auto at = std::find(meets.begin(), meets.end(), "06.07.2024 - Offenes Meeting");
+  ASSERT_NE(at, meets.end()) << ::testing::PrintToString(meets);
+  choose("#COM_VEMELDEDIT_VERANSTALTUNG", static_cast<int>(at - meets.begin()));
+  // Eva (female, 2004) sees both events and enters both.
+  pick("#LII_VEMELDEDIT_SCHWIMMER", 0);
+  EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"1", "2"}));
+  check(kEvents, 0, true);
+  check(kEvents, 1, true);
+  pick(kEvents, 0);
+  // Max (male, 2005) sees the event open to all only, and enters it.
+  pick("#LII_VEMELDEDIT_SCHWIMMER", 1);
+  EXPECT_EQ(column(kEvents, 0), (std::vector<std::string>{"2"}));
+  check(kEvents, 0, true);
+  pick(kEvents, 0);
+  EXPECT_EQ(q("SELECT m.sportler || ':' || w.nr FROM meldung m JOIN wettkampf w ON w.id = m.wettkampf WHERE "
+              "w.veranstaltung = " + meet + " ORDER BY m.sportler, w.nr"),
+            (std::vector<std::string>{"0:1", "0:2", "1:2"}));
 }
 
 TEST_F(VemeldeditPage, PortalAnswersColourTheirMeetOnly) {

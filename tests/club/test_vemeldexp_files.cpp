@@ -2,11 +2,14 @@
 // golden file, and read back by our DSV reader, our LENEX parser and the host's entry import.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "../db/writers_test.h"
+#include "app/log.h"
 #include "app/prefs.h"
 #include "club/vemeldexp.h"
+#include "club/vemeldimp.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/Data.h"
 #include "exchange/lenex/lenex.h"
@@ -14,12 +17,14 @@
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
+#include "../common/dsv7_check.h"
 #include "vemeldexp_fixture.h"
 
 namespace {
 
 // Relays, officials, a coach, licences and para data on top of the shared fixture: Anna (persid 0)
 // swims both relays of club A, Dora O'Brien (persid 3) swims relays only; club B has a team too.
+// Club A stores no nation (the club page has no field for it); its regional federation is 6.
 const std::vector<std::string>& entryFileExtras() {
   static const std::vector<std::string> s = {
       "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (20, 0, 10, '', '123456X', 0)",
@@ -33,7 +38,7 @@ const std::vector<std::string>& entryFileExtras() {
       "0, 1)",
       "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (3, 3, 0, 20200101, 0)",
       "INSERT INTO para (id, sportler, dbsid, ipcid, startklasses, startklasseb, startklassel, exception) VALUES "
-      "(0, 0, 11, 22, '5', '4', '5', 'X')",
+      "(0, 0, 11, 22, 'S5', 'SB4', 'SM5', 'X')",
       "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
       "anz) VALUES (3, 1, 2, 0, 0, 100, 800, 4, 0, 0, 4)",
       "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (0, 1, 'SVM 1', 0, 0, 0, "
@@ -64,7 +69,6 @@ const std::vector<std::string>& entryFileExtras() {
       "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (2, 1, 0, 'Starter')",
       "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (0, 16, 0, 0, -1, 1)",
       "INSERT INTO trainermeldung (id, trainer, veranstaltung) VALUES (5, 0, 0)",
-      "UPDATE adresse SET land = 'GER' WHERE id = 0",
   };
   return s;
 }
@@ -112,11 +116,24 @@ class VemeldexpFiles : public WritersTest {
     rt::fsMakeDirs(d);
     return d;
   }
-  // Writes the entry file and gives its text.
-  static std::string write(const std::string& name, std::int64_t para = 0, std::int64_t club = 0) {
+  // Writes the entry file and gives its text; a DSV7 file must pass the strict reader.
+  static std::string write(const std::string& name, std::int64_t para = 0, std::int64_t club = 0,
+                           const VEMELDEXP_CONTACT* contact = nullptr) {
     const std::string path = dir() + name;
-    EXPECT_EQ(vemeldexpWriteEntryFile(0, club, para, path), kVemeldexpFileWritten) << name;
+    std::string problem;
+    EXPECT_EQ(vemeldexpWriteEntryFile(0, club, para, path, contact, &problem), kVemeldexpFileWritten)
+        << name << ": " << problem;
+    if (rt::fsExtension(path) == "dsv7") EXPECT_DSV7_STRICT_OK(path);
     return readAll(path);
+  }
+  // A refused file: the reason, and nothing under the target name.
+  static std::string refused(const std::string& name, std::int64_t club = 0,
+                             const VEMELDEXP_CONTACT* contact = nullptr) {
+    const std::string path = dir() + name;
+    std::string problem;
+    EXPECT_EQ(vemeldexpWriteEntryFile(0, club, 0, path, contact, &problem), kVemeldexpFileRefused) << name;
+    EXPECT_FALSE(rt::fsExists(path)) << name;
+    return problem;
   }
 };
 
@@ -139,7 +156,7 @@ TEST_F(VemeldexpFiles, Dsv7LinesAsTheHostReadsThem) {
                                       "PNMELDUNG:Berg, Bea;0;1;W;2012;;;;;;",
                                       "PNMELDUNG:Clausen, Carl;0;2;M;2011;;;;;;",
                                       "PNMELDUNG:O'Brien, Dora;98765;3;W;2011;;;;;;"}));
-  EXPECT_EQ(starting(all, "HANDICAP:"), std::vector<std::string>{"HANDICAP:0;11;22;5;4;5;X;"});
+  EXPECT_EQ(starting(all, "HANDICAP:"), std::vector<std::string>{"HANDICAP:0;11;22;S5;SB4;SM5;X;"});
   EXPECT_EQ(starting(all, "STARTPN:0;"),
             (std::vector<std::string>{"STARTPN:0;1;00:01:05,43;", "STARTPN:0;3;00:00:00,00;"}));
   EXPECT_EQ(starting(all, "STMELDUNG:"),
@@ -321,30 +338,209 @@ TEST_F(VemeldexpFiles, KindsAndFailures) {
   ve({"DELETE FROM adresse WHERE id = 13"});
   EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "y.dsv7"), kVemeldexpFileBuildFailed);
   EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "y.lef"), kVemeldexpFileBuildFailed);
-  // An entered athlete without person record: the DSV list cannot name him, LENEX keeps his id.
+  // An entered athlete without person record: the DSV list cannot name him, and a LENEX ATHLETE
+  // with his id alone lacks what a reader requires.
   ve({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (13, 'O''Brien', 'Dora', 20110101, 0)",
       "DELETE FROM adresse WHERE id = 11"});
   EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "p.dsv7"), kVemeldexpFileBuildFailed);
-  ASSERT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "p.lef"), kVemeldexpFileWritten);
-  LENEX_DOCUMENT* doc = lenexReadFile(dir() + "p.lef");
-  ASSERT_NE(doc, nullptr);
-  LENEX_ELEMENT* bea = dataFindAthleteById(dataFirstMeet(doc), 1);
-  ASSERT_NE(bea, nullptr);
-  EXPECT_EQ(dataGetAttribute(bea, "lastname"), "");
-  EXPECT_NE(dataFirstEntry(bea), nullptr);
-  dataFreeDocument(doc);
+  const std::string why = refused("p.lef");
+  EXPECT_NE(why.find("ATHLETE athleteid=\"1\""), std::string::npos) << why;
   // A meet that is gone.
   EXPECT_EQ(vemeldexpWriteEntryFile(9, 0, 0, dir() + "z.lef"), kVemeldexpFileBuildFailed);
 }
 
-TEST_F(VemeldexpFiles, EmptyMeetStillGivesTheFrame) {
+// A meet without sessions and events: a club entry list requires both, so no list is written.
+TEST_F(VemeldexpFiles, EmptyMeetGivesNoListAReaderTakes) {
   ve({"DELETE FROM meldung", "DELETE FROM staffel", "DELETE FROM kampfrichtermeldung", "DELETE FROM trainermeldung",
       "DELETE FROM wettkampf", "DELETE FROM abschnitt"});
-  const std::vector<std::string> all = lines(write("leer.dsv7"));
-  std::vector<std::string> kinds;
-  for (const std::string& l : all) kinds.push_back(l.substr(0, l.find(':')));
-  EXPECT_EQ(kinds, (std::vector<std::string>{"FORMAT", "ERZEUGER", "VERANSTALTUNG", "VEREIN", "ANSPRECHPARTNER",
-                                             "DATEIENDE"}));
+  const std::string why = refused("leer.dsv7");
+  EXPECT_NE(why.find("ABSCHNITT"), std::string::npos) << why;
 }
+
+// ---------------------------------------------------------------------------------------------
+// What the files must carry for a reader to take them
+
+// The nation is the stored one, else "GER" for a club of a German regional federation; without
+// either a DSV list would be refused and is not written.
+TEST_F(VemeldexpFiles, NationOfTheClub) {
+  struct Case {
+    const char* land;
+    int lsv;
+    const char* nation;  // nullptr: refused
+  };
+  int run = 0;
+  for (const Case& c : {Case{"", 6, "GER"}, Case{"AUT", 6, "AUT"}, Case{"", 0, nullptr}}) {
+    ve({"UPDATE adresse SET land = '" + std::string(c.land) + "' WHERE id = 0",
+        "UPDATE verein SET lsv = " + std::to_string(c.lsv) + " WHERE id = 0"});
+    SCOPED_TRACE(std::string(c.land) + "/" + std::to_string(c.lsv));
+    const std::string name = "n" + std::to_string(++run);
+    if (!c.nation) {
+      // LENEX leaves a club's nation optional.
+      write(name + ".lef");
+      const std::string why = refused(name + ".dsv7");
+      EXPECT_NE(why.find("VEREIN"), std::string::npos) << why;
+      EXPECT_NE(why.find("\"fina\""), std::string::npos) << why;
+      continue;
+    }
+    const std::vector<std::string> verein = starting(lines(write(name + ".dsv7")), "VEREIN:");
+    ASSERT_EQ(verein.size(), 1u);
+    EXPECT_EQ(verein[0].substr(verein[0].size() - 4), std::string(c.nation) + ";");
+    write(name + ".lef");
+    LENEX_DOCUMENT* doc = lenexReadFile(dir() + name + ".lef");
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(dataGetAttribute(dataFirstClub(dataFirstMeet(doc)), "nation"), c.nation);
+    dataFreeDocument(doc);
+  }
+}
+
+// The contact is what the page shows, field by field; an empty field takes the club record's.
+TEST_F(VemeldexpFiles, ContactFromThePageElseTheClubRecord) {
+  VEMELDEXP_CONTACT page;
+  page.zName = "Seite";
+  page.zVorname = "Sina";
+  page.zMail = "sina@svm.de";
+  EXPECT_EQ(starting(lines(write("k.dsv7", 0, 0, &page)), "ANSPRECHPARTNER:"),
+            std::vector<std::string>{
+                "ANSPRECHPARTNER:Seite, Sina;Hauptstr. 1;12345;Musterstadt;;0123-45;;sina@svm.de;"});
+  write("k.lef", 0, 0, &page);
+  LENEX_DOCUMENT* doc = lenexReadFile(dir() + "k.lef");
+  ASSERT_NE(doc, nullptr);
+  const LENEX_ELEMENT* contact = dataGetContact(dataFirstClub(dataFirstMeet(doc)));
+  EXPECT_EQ(dataGetAttribute(contact, "name"), "Seite, Sina");
+  EXPECT_EQ(dataGetAttribute(contact, "email"), "sina@svm.de");
+  EXPECT_EQ(dataGetAttribute(contact, "street"), "Hauptstr. 1");
+  dataFreeDocument(doc);
+
+  // Club B has no contact person and no e-mail: refused without the page's fields, written with them.
+  ve({"UPDATE verein SET lsv = 3 WHERE id = 1"});
+  const std::string why = refused("b.dsv7", 1);
+  EXPECT_NE(why.find("ANSPRECHPARTNER"), std::string::npos) << why;
+  EXPECT_NE(why.find("\"name\""), std::string::npos) << why;
+  EXPECT_EQ(starting(lines(write("b.dsv7", 0, 1, &page)), "ANSPRECHPARTNER:"),
+            std::vector<std::string>{"ANSPRECHPARTNER:Seite, Sina;;;;;;;sina@svm.de;"});
+}
+
+// A refused file leaves the file of the last run as it was, remembers nothing new and leaves no
+// temporary file behind.
+TEST_F(VemeldexpFiles, RefusedFileKeepsTheOldOneAndLeavesNothingBehind) {
+  rt::fsDeleteTree(dir());
+  struct Case {
+    const char* name;
+    const char* breaks;   // what a reader of that kind refuses
+    const char* mends;
+    const char* named;    // in the reason
+  };
+  for (const Case& c : {Case{"alt.dsv7", "UPDATE verein SET lsv = 0 WHERE id = 0",
+                             "UPDATE verein SET lsv = 6 WHERE id = 0", "\"fina\""},
+                        Case{"alt.lxf", "UPDATE adresse SET geburtstag = 0 WHERE id = 11",
+                             "UPDATE adresse SET geburtstag = 20120506 WHERE id = 11", "ATHLETE Berg, Bea"}}) {
+    const std::string before = write(c.name);
+    vemeldexpLastFile(2, "");
+    ve({c.breaks});
+    std::string problem;
+    EXPECT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + c.name, nullptr, &problem), kVemeldexpFileRefused) << c.name;
+    EXPECT_NE(problem.find(c.named), std::string::npos) << problem;
+    EXPECT_EQ(readAll(dir() + c.name), before) << c.name;
+    EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV") + vemeldexpLastFile(0, "MD_LENEX3"), "");
+    ve({c.mends});
+  }
+  std::vector<std::string> left;
+  for (const rt::FsEntry& e : rt::fsList(dir())) left.push_back(e.name);
+  EXPECT_EQ(left, (std::vector<std::string>{"alt.dsv7", "alt.lxf"}));
+}
+
+// LENEX: no time is "NT", a relative session has no daytime, and entries name the invitation's
+// event ids; an event without one keeps its row id unless an invitation id took it.
+TEST_F(VemeldexpFiles, LenexTimesDaytimesAndTheInvitationsEventIds) {
+  ve({"UPDATE abschnitt SET relativ = 1 WHERE id = 1", "UPDATE wettkampf SET lenexid = 101 WHERE id = 0",
+      "UPDATE wettkampf SET lenexid = 2 WHERE id = 1", "UPDATE wettkampf SET lenexid = 103 WHERE id = 3"});
+  write("ids.lef");
+  LENEX_DOCUMENT* doc = lenexReadFile(dir() + "ids.lef");
+  ASSERT_NE(doc, nullptr);
+  LENEX_ELEMENT* meet = dataFirstMeet(doc);
+  std::vector<std::string> sessions, events;
+  for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = dataNext(s)) {
+    sessions.push_back(dataGetAttribute(s, "number") + "@" + dataGetAttribute(s, "daytime"));
+    for (LENEX_ELEMENT* e = dataFirstEvent(s); e; e = dataNext(e))
+      events.push_back(dataGetAttribute(e, "number") + "/" + dataGetAttribute(e, "eventid"));
+  }
+  EXPECT_EQ(sessions, (std::vector<std::string>{"1@09:30", "2@"}));
+  // Event 3 (row 2) has no invitation id and its row id 2 belongs to event 2: it gets a free one.
+  EXPECT_EQ(events, (std::vector<std::string>{"1/101", "2/2", "3/104", "4/103"}));
+  std::vector<std::string> entries;
+  for (LENEX_ELEMENT* a = dataFirstAthlete(dataFirstClub(meet)); a; a = dataNext(a))
+    for (LENEX_ELEMENT* e = dataFirstEntry(a); e; e = dataNext(e))
+      entries.push_back(dataGetAttribute(a, "lastname") + " " + dataGetAttribute(e, "eventid") + " " +
+                        dataGetAttribute(e, "entrytime"));
+  EXPECT_EQ(entries, (std::vector<std::string>{"Anders 101 00:01:05.43", "Anders 104 NT", "Berg 101 00:01:10.00",
+                                               "Clausen 2 00:01:00.00"}));
+  for (LENEX_ELEMENT* r = dataFirstRelay(dataFirstClub(meet)); r; r = dataNext(r))
+    for (LENEX_ELEMENT* e = dataFirstEntry(r); e; e = dataNext(e)) EXPECT_EQ(dataGetAttribute(e, "eventid"), "103");
+  dataFreeDocument(doc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trips: every kind of file the club writes, read back by the club's entry import and the
+// host's, with relays, officials, a coach, an entry without time, a relative session and a club
+// without stored nation.
+
+class VemeldexpRoundTrip : public VemeldexpFiles, public ::testing::WithParamInterface<const char*> {
+ protected:
+  // Errors and warnings of a protocol other than the note on what an import does not take over and
+  // the note on an attribute the schema does not list there (OFFICIAL license, which the host
+  // reads): both imports read such a record whole.
+  static std::vector<std::string> refusals(const std::string& protocol) {
+    std::vector<std::string> out;
+    if (const LOG_PROTOCOL* p = logProtocol(protocol))
+      for (const LOG_ENTRY& e : p->entries)
+        if ((e.kind & 6) && e.title.rfind("Nicht übernommen", 0) != 0 &&
+            e.description.find("attribute not allowed in this context") == std::string::npos)
+          out.push_back(e.title + ": " + e.description);
+    return out;
+  }
+};
+
+TEST_P(VemeldexpRoundTrip, BothImportsReadEveryEntryWithoutARefusedLine) {
+  ve({"UPDATE abschnitt SET relativ = 1 WHERE id = 1"});
+  const std::string name = std::string("runde.") + GetParam();
+  const std::string path = dir() + name;
+  write(name, 1);
+
+  VEMELDIMP_IMPORT model;
+  ASSERT_EQ(vemeldimpReadPath(model, path), 1);
+  EXPECT_EQ(refusals(kVemeldimpProtocol), std::vector<std::string>{});
+  EXPECT_EQ(model.mSportler.size(), 4u);
+  std::vector<std::string> starts;
+  for (const VEMELDIMP_START& st : model.mStarts)
+    starts.push_back(std::to_string(st.iIDSportler) + ":" + std::to_string(st.iNrWettkampf) + "@" +
+                     std::to_string(st.iZeit));
+  std::sort(starts.begin(), starts.end());
+  EXPECT_EQ(starts, (std::vector<std::string>{"0:1@6543", "0:3@0", "1:1@7000", "2:2@6000"}));
+
+  WKMELDIMP_VEREINE clubs;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, path, 1, -1), 1);
+  EXPECT_EQ(refusals(kWkmeldimpProtocol), std::vector<std::string>{});
+  ASSERT_EQ(clubs.size(), 1u);
+  const WKMELDIMP_VEREIN& c = clubs[0];
+  EXPECT_EQ(c.zName + "|" + std::to_string(c.iKennzahl) + "|" + c.zNation, "SV Musterstadt 1920 e.V.|4242|GER");
+  EXPECT_EQ(c.mSportler.size(), 4u);
+  std::size_t individual = 0, relayStarts = 0, legs = 0;
+  for (const WKMELDIMP_SPORTLER& a : c.mSportler) individual += a.mStarts.size();
+  for (const WKMELDIMP_STAFFEL& r : c.mStaffeln)
+    for (const WKMELDIMP_START& st : r.mStarts) {
+      ++relayStarts;
+      legs += st.mPositionen.size();
+    }
+  EXPECT_EQ(individual, 4u);
+  EXPECT_EQ(c.mStaffeln.size(), 2u);
+  EXPECT_EQ(relayStarts, 2u);
+  EXPECT_EQ(legs, 5u);
+  ASSERT_EQ(c.mKampfrichter.size(), 1u);
+  // DSV carries the official's sessions, LENEX does not.
+  const bool dsv = std::string(GetParam()).rfind("dsv", 0) == 0;
+  EXPECT_EQ(c.mKampfrichter[0].mAbschnitte.size(), dsv ? 2u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, VemeldexpRoundTrip, ::testing::Values("dsv6", "dsv7", "lef", "lxf"));
 
 }  // namespace

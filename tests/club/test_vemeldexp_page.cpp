@@ -8,6 +8,7 @@
 #include "club/vemeldexp_page.h"
 #include "online/mail.h"
 #include "online/mail_page.h"
+#include "rt/fs.h"
 #include "rt/sys.h"
 #include "vemeldexp_fixture.h"
 #include "verein_page_test.h"
@@ -183,6 +184,42 @@ TEST_F(VemeldexpPage, EntryFileThatCannotBeWrittenSaysSo) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Beim Speichern der Meldedatei trat ein Fehler auf.");
   EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), "");
+}
+
+// The file names the contact the page shows; a file a recipient could not read is not written, and
+// the box says which line lacks what.
+TEST_F(VemeldexpPage, EntryFileTakesTheContactShownAndRefusesWhatARecipientCouldNotRead) {
+  open();
+  check("#CHE_VEMELDEXP_OVANSPR", true);
+  click("#CHE_VEMELDEXP_OVANSPR");
+  type("#STR_VEMELDEXP_OVANSPRNAME", "Seite");
+  type("#STR_VEMELDEXP_OVANSPRVORNAME", "Sina");
+  const std::string dir = folder() + "/";
+  std::string name = "k.dsv7";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {dir + name};
+    return r;
+  });
+  std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen");
+  std::string text;
+  ASSERT_TRUE(rt::fsReadFile(dir + name, text));
+  EXPECT_NE(text.find("\r\nANSPRECHPARTNER:Seite, Sina;Hauptstr. 1;"), std::string::npos) << text;
+
+  // A club of no known federation and without stored nation: VEREIN would lack its nation.
+  club({"UPDATE verein SET lsv = 0 WHERE id = 0"});
+  name = "r.dsv7";
+  boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
+  rt::guiSetRequesterHook({});
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string said = boxes[0].heading + boxes[0].list;
+  EXPECT_NE(said.find("Die Meldedatei wurde nicht gespeichert"), std::string::npos) << said;
+  EXPECT_NE(said.find("VEREIN-Zeile"), std::string::npos) << said;
+  EXPECT_NE(said.find("\"fina\""), std::string::npos) << said;
+  EXPECT_FALSE(rt::fsExists(dir + name));
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), dir + "k.dsv7");
 }
 
 TEST_F(VemeldexpPage, SaveAllWritesTheEntryFileAsDsv7) {

@@ -264,6 +264,19 @@ TEST_F(VeverimpTest, TheTakenOverMeetLoadsInTheEditor) {
   EXPECT_EQ(times.size(), 2u);
 }
 
+// The club's entry file names events by the invitation's ids, so the LENEX ids are kept; a DSV
+// definition has none.
+TEST_F(VeverimpTest, TheLenexEventIdsAreKeptWithTheEvents) {
+  ASSERT_EQ(veverimpWriteDefinition(read("pokal.lef", kVeverimpLenex), -1, 0), 1);
+  EXPECT_EQ(rows(DB_CLUB, "SELECT nr, lenexid FROM wettkampf ORDER BY nr"),
+            (std::vector<std::string>{"1|1", "2|2", "3|3", "9|9"}));
+  EXPECT_NE(value(DB_CLUB, "SELECT id FROM wettkampf WHERE nr = 9"), "9");
+  takeBoxes();
+  ve({"DELETE FROM wettkampf", "DELETE FROM veranstaltung"});
+  ASSERT_EQ(veverimpWriteDefinition(read("pokal.dsv7", kVeverimpDsv7), -1, 0), 1);
+  EXPECT_EQ(rows(DB_CLUB, "SELECT DISTINCT lenexid FROM wettkampf"), std::vector<std::string>{"0"});
+}
+
 TEST_F(VeverimpTest, ReplacingKeepsTheMeetItsEntriesAndResults) {
   // Meet 7 with events 1 and 2, entries and results on both, status 2 (entries made).
   ve({"INSERT INTO veranstaltung (id, name, ortname, datumvon, datumbis, status) VALUES (7, 'Alt', 'Kiel', 20240601,"

@@ -679,7 +679,7 @@ TEST_F(BackupTest, RestoredOlderDatabaseIsMigrated) {
   ASSERT_TRUE(backupWriteInit({{0, "QUV.MDB", clubPath()}}, folder() + "quv-db-240727153012.xml"));
   ASSERT_EQ(_backupRestore(1, 240727153012, 0), 1);
   EXPECT_TRUE(messages(2).empty());
-  EXPECT_EQ(clubValue("Version"), "9");
+  EXPECT_EQ(clubValue("Version"), "10");
   std::vector<std::string> cols = columnsOf(clubPath(), "adresse");
   EXPECT_NE(std::find(cols.begin(), cols.end(), "nation1"), cols.end());
 }
@@ -704,7 +704,7 @@ TEST_F(BackupTest, RestoredDatabaseOfANewerLayoutPutsTheOldFileBack) {
       said("Die Datenbank konnte nach dem Wiederherstellen der Sicherungskopie nicht neu geladen werden."));
   EXPECT_TRUE(dbIsOpenHandle(dbDatabaseVe().iHandle));
   EXPECT_EQ(clubValue("Marke"), "jetzt");
-  EXPECT_EQ(clubValue("Version"), "9");
+  EXPECT_EQ(clubValue("Version"), "10");
 }
 
 TEST_F(BackupTest, BackupsAtStartFollowTheirSettingsAndCorrectThem) {

@@ -27,7 +27,7 @@ std::vector<std::string> texts(const DbCapturedShow& box) {
 
 struct ControlSpec {
   std::string revision = "7";
-  std::string minversion = "9";
+  std::string minversion = "10";
   std::string blocked = "is=\"0\" by=\"\" timestamp=\"\"";
   int history = 0;
 };
@@ -215,7 +215,7 @@ TEST_F(DbcloudTest, ClaimOnRevisionSevenAndTenEntriesStayTen) {
   EXPECT_EQ(dbcloudClaim(0), 0);
   EXPECT_EQ(dbcloudGetRevision(), 8);
   EXPECT_EQ(dbDatabaseVe().iCloudRevision, 8);
-  EXPECT_EQ(dbcloudGetMinVersion(), 9);
+  EXPECT_EQ(dbcloudGetMinVersion(), 10);
   EXPECT_EQ(dbcloudIsBlocked(), 1);
   EXPECT_EQ(dbDatabaseVe().iCloudOwnClaim, 1);
   std::string block = dbcloudGetBlock();
@@ -247,19 +247,19 @@ TEST_F(DbcloudTest, ClaimOnRevisionSevenAndTenEntriesStayTen) {
   EXPECT_EQ(h[0].iRevision, 9);
 }
 
-// A claim writes minimum version 9 over whatever the control file held, a lower one included.
+// A claim writes the current minimum version (10) over whatever the control file held, a lower one included.
 TEST_F(DbcloudTest, ClaimWritesTheMinimumVersionOverALowerOne) {
   dbcloudSetIdentity("anna@pc1");
-  for (const char* before : {"", "0", "3", "8", "9"}) {
+  for (const char* before : {"", "0", "3", "8", "9", "10"}) {
     SCOPED_TRACE(before);
     ControlSpec spec;
     spec.minversion = before;
     loadControl(controlXml(spec));
     dbcloudClaim(0);
-    EXPECT_EQ(dbcloudGetMinVersion(), 9);
+    EXPECT_EQ(dbcloudGetMinVersion(), 10);
     EXPECT_EQ(rt::xmlAttr(rt::xmlFindByAttr(dbDatabaseVe().xCloudControl.node.get(), "id", "database", true),
                           "minversion"),
-              "9");
+              "10");
   }
 }
 
@@ -288,7 +288,7 @@ TEST_F(DbcloudTest, StartClaimsAndTheEndUploadsAndReleases) {
 
   rt::XmlDocument claimed = serverControl();
   EXPECT_EQ(attr(claimed, "database", "revision"), "8");
-  EXPECT_EQ(attr(claimed, "database", "minversion"), "9");
+  EXPECT_EQ(attr(claimed, "database", "minversion"), "10");
   EXPECT_EQ(attr(claimed, "blocked", "is"), "1");
   EXPECT_EQ(attr(claimed, "blocked", "by"), "anna@pc1");
   EXPECT_TRUE(isStamp(attr(claimed, "blocked", "timestamp")));
@@ -376,7 +376,7 @@ TEST_F(DbcloudTest, ServerWithoutDatabaseGetsTheFirstUploadWhenConfirmed) {
   EXPECT_EQ(slurp(root + "QUV-VE.MDB"), slurp(dataDir() + "pc1/QUV.MDB"));
   rt::XmlDocument doc = serverControl();
   EXPECT_EQ(attr(doc, "database", "revision"), "1");
-  EXPECT_EQ(attr(doc, "database", "minversion"), "9");
+  EXPECT_EQ(attr(doc, "database", "minversion"), "10");
   EXPECT_EQ(attr(doc, "blocked", "is"), "0");
   ASSERT_EQ(history(doc).size(), 1u);
   EXPECT_EQ(rt::xmlAttr(history(doc)[0], "by"), "anna@pc1");
@@ -454,7 +454,7 @@ TEST_F(DbcloudTest, RefusedVersionsDownloadNothingAndUploadNothing) {
     const char* minversion;
     const char* firstText;
   } cases[] = {
-      {"10",
+      {"11",
        "Die Datenbank aus QUVCloudDB wurde mit einer neueren Version von QUV geöffnet und kann mit dieser "
        "Version nicht verwendet werden."},
       {"8",
@@ -516,7 +516,7 @@ TEST_F(DbcloudTest, ClaimLostToAnotherComputerAtTheSameMoment) {
   ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", controlXml({})));
   computer("anna@pc1", dataDir() + "pc1/QUV.MDB", 7);
   // Right after this computer uploaded its claim, the other one's claim lands on the server.
-  std::string rival = controlXml({"8", "9", "is=\"1\" by=\"bert@pc2\" timestamp=\"2024-07-27;15:30:12\"", 0});
+  std::string rival = controlXml({"8", "10", "is=\"1\" by=\"bert@pc2\" timestamp=\"2024-07-27;15:30:12\"", 0});
   int uploads = 0;
   sysSetStatusHandler([&](const std::string& text) {
     status.push_back(text);
@@ -583,7 +583,7 @@ TEST_F(DbcloudTest, ClaimThatNeverReachedTheServerUploadsOnlyOverAnUntouchedCopy
     // Meanwhile another computer claimed revision 8 and put its database up.
     std::string rival;
     if (*c.control) {
-      rival = controlXml({"8", "9", c.control, 0});
+      rival = controlXml({"8", "10", c.control, 0});
       ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", rival));
       rt::fsDelete(root + "QUV-VE.MDB");
       makeDatabase(root + "QUV-VE.MDB", "bert");
@@ -620,7 +620,7 @@ TEST_F(DbcloudTest, ClaimTakenOverMeanwhileUploadsNothingAtTheEnd) {
   ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", controlXml({})));
   std::string local = freshLocal(7);
   ASSERT_EQ(dbcloudSyncAtStart(), 1);
-  std::string rival = controlXml({"9", "9", "is=\"1\" by=\"bert@pc2\" timestamp=\"2024-07-27;15:30:12\"", 0});
+  std::string rival = controlXml({"9", "10", "is=\"1\" by=\"bert@pc2\" timestamp=\"2024-07-27;15:30:12\"", 0});
   ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", rival));
   std::string serverBefore = slurp(root + "QUV-VE.MDB");
   EXPECT_EQ(dbcloudUploadAtEnd(), 1);

@@ -60,7 +60,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
   dbSelect(DB_CLUB);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
   ASSERT_EQ(dbNextRow(0), 1);
-  EXPECT_EQ(dbGetString(0), "9");
+  EXPECT_EQ(dbGetString(0), "10");
   EXPECT_EQ(dbNextRow(0), 0);
   dbSelect(DB_COMPETITION);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
@@ -92,7 +92,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
   EXPECT_FALSE(statusSeen("Wettkampfdatenbank aktualisieren..."));
 
   EXPECT_EQ(dbDatabaseVe().zPath, clubPath());
-  EXPECT_EQ(dbDatabaseVe().iVersion, 9);
+  EXPECT_EQ(dbDatabaseVe().iVersion, 10);
   EXPECT_EQ(dbDatabaseWk().iVersion, 7);
   EXPECT_EQ(dbDatabaseVe().mTables.size(), 36u);
   EXPECT_EQ(dbDatabaseWk().mTables.size(), 22u);
@@ -204,7 +204,7 @@ TEST_F(DbFileTest, NewerClubDatabaseIsRefusedAndNotRewritten) {
     rt::DbHandle db = rt::dbOpen(clubPath());
     ASSERT_TRUE(db);
     ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE info (typ TEXT, wert TEXT)"));
-    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Version', '10')"));
+    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO info (typ, wert) VALUES ('Version', '11')"));
     // An undeclared column would make the old program rewrite the version downward.
     ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE sportler (id INTEGER PRIMARY KEY, adresse INTEGER, neu TEXT)"));
   }
@@ -215,11 +215,11 @@ TEST_F(DbFileTest, NewerClubDatabaseIsRefusedAndNotRewritten) {
   ASSERT_NE(box, nullptr);
   ASSERT_EQ(box->messages.size(), 2u);
   EXPECT_EQ(box->messages[0].kind, 2);
-  EXPECT_TRUE(contains(box->messages[0].text, "Die Vereinsdatenbank " + clubPath() + " hat die Version 10"));
+  EXPECT_TRUE(contains(box->messages[0].text, "Die Vereinsdatenbank " + clubPath() + " hat die Version 11"));
   EXPECT_TRUE(contains(box->messages[0].text, "neueren Version von QUV"));
   EXPECT_EQ(box->messages[1].text, "Bitte aktualisieren Sie QUV, um die Datenbank wieder nutzen zu können.");
   EXPECT_EQ(slurp(clubPath()), before);
-  EXPECT_EQ(column(clubPath(), "SELECT wert FROM info"), std::vector<std::string>{"10"});
+  EXPECT_EQ(column(clubPath(), "SELECT wert FROM info"), std::vector<std::string>{"11"});
   EXPECT_EQ(tableCount(clubPath()), 2u);
   EXPECT_EQ(dbDatabaseVe().iHandle, 0);
   EXPECT_FALSE(rt::fsExists(competitionPath()));

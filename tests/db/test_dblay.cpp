@@ -121,7 +121,7 @@ TEST_F(DbLayTest, NewClubFileGetsEveryTableInDeclaredOrder) {
           << t.zName;
     }
   }
-  EXPECT_EQ(column(clubPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=9"});
+  EXPECT_EQ(column(clubPath(), "SELECT typ || '=' || wert FROM info"), std::vector<std::string>{"Version=10"});
   // Positional readers rely on this order.
   dbSelect(DB_CLUB);
   ASSERT_EQ(dbExecute("INSERT INTO wasseraufgabe VALUES (0, 1, 2, 3, 4, 5, 6.5, 'Kraul')", "", 1, -1), 1);
@@ -210,7 +210,7 @@ TEST_F(DbLayTest, UndeclaredColumnRunsTheChainWithoutStepsAndMissingColumnsGoUnn
   ASSERT_EQ(openClub(), 1);
   EXPECT_TRUE(statusSeen("Vereinsdatenbank aktualisieren..."));
   EXPECT_TRUE(gSteps.empty());
-  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_EQ(version(clubPath()), "10");
   dbFree();
 
   // A declared column the file lacks is not a difference.
@@ -247,20 +247,22 @@ TEST_F(DbLayTest, FileWithoutInfoTableGetsTheCurrentVersionAndNoStep) {
   sysRegisterProc("migrateDB_VE_v008_v009()", &spyStep008);
   gSteps.clear();
   ASSERT_EQ(openClub(), 1);
-  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_EQ(version(clubPath()), "10");
   EXPECT_TRUE(gSteps.empty());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Migrations
 
-TEST_F(DbLayTest, ClubVersion8MigratesTo9Once) {
+TEST_F(DbLayTest, ClubVersion8MigratesTo10Once) {
   buildFromFixture("club-v8.sql", clubPath());
   ASSERT_EQ(startDatabases(), 1);
   EXPECT_EQ(dbBoxes(), 0u);
   EXPECT_TRUE(statusSeen("Vereinsdatenbank aktualisieren..."));
   EXPECT_TRUE(statusSeen("Aktualisiere Vereinsdatenbank von Version 8 auf Version 9..."));
-  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_TRUE(statusSeen("Aktualisiere Vereinsdatenbank von Version 9 auf Version 10..."));
+  EXPECT_EQ(version(clubPath()), "10");
+  EXPECT_TRUE(hasColumn(clubPath(), "wettkampf", "lenexid"));
   for (const char* c : {"nation1", "nation2", "nation3"})
     EXPECT_TRUE(hasColumn(clubPath(), "adresse", c)) << c;
   for (const char* t : {"adresse", "sportler", "veranstaltung", "wettkampf"})
@@ -285,6 +287,30 @@ TEST_F(DbLayTest, ClubVersion8MigratesTo9Once) {
   ASSERT_EQ(startDatabases(), 1);
   EXPECT_FALSE(statusSeen("Vereinsdatenbank aktualisieren..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Vereinsdatenbank von Version 8 auf Version 9..."));
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+// A file of version 9 gains the column that keeps the LENEX event ids, with its rows as they were.
+TEST_F(DbLayTest, ClubVersion9GainsTheLenexEventIds) {
+  ASSERT_EQ(openClub(), 1);
+  dbFree();
+  {
+    rt::DbHandle db = rt::dbOpen(clubPath());
+    ASSERT_TRUE(rt::dbExec(*db, "ALTER TABLE wettkampf DROP lenexid"));
+    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO wettkampf (id, abschnitt, gens, laenge, nr, schwimmart, veranstaltung) "
+                                "VALUES (4, 1, 0, 100, 7, 0, 1)"));
+    ASSERT_TRUE(rt::dbExec(*db, "UPDATE info SET wert = '9' WHERE typ = 'Version'"));
+  }
+  dbReset();
+  dblayRegister();
+  status.clear();
+  ASSERT_EQ(openClub(), 1);
+  EXPECT_TRUE(statusSeen("Aktualisiere Vereinsdatenbank von Version 9 auf Version 10..."));
+  EXPECT_EQ(version(clubPath()), "10");
+  EXPECT_EQ(column(clubPath(), "SELECT nr || '|' || IFNULL(lenexid, '-') FROM wettkampf"),
+            std::vector<std::string>{"7|-"});
+  dbSelect(DB_CLUB);
+  EXPECT_EQ(migrateDB_VE_v009_v010(), 1);  // a second run finds the column there
   EXPECT_EQ(dbBoxes(), 0u);
 }
 
@@ -314,7 +340,7 @@ TEST_F(DbLayTest, ChainLooksUpEveryStepFromTheStoredVersion) {
   gSteps.clear();
   ASSERT_EQ(openClub(), 1);
   EXPECT_EQ(gSteps, (std::vector<std::string>{"7->8", "8->9"}));
-  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_EQ(version(clubPath()), "10");
 }
 
 TEST_F(DbLayTest, ChainWithoutRegisteredStepsStillStoresTheVersion) {
@@ -325,7 +351,7 @@ TEST_F(DbLayTest, ChainWithoutRegisteredStepsStillStoresTheVersion) {
   }
   sysRegistryReset();  // no step registered at all
   ASSERT_EQ(openClub(), 1);
-  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_EQ(version(clubPath()), "10");
   EXPECT_TRUE(hasColumn(clubPath(), "adresse", "help"));
 }
 
@@ -357,10 +383,10 @@ TEST_F(DbLayTest, StepsCanRunTwice) {
   EXPECT_EQ(migrateDB_VE_v008_v009(), 1);
   EXPECT_EQ(dblayMigrateClub(8), 1);
   EXPECT_EQ(dbBoxes(), 0u);
-  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_EQ(version(clubPath()), "10");
 }
 
-TEST_F(DbLayTest, Club8WithoutAdresseGetsTheNewTableAndVersion9) {
+TEST_F(DbLayTest, Club8WithoutAdresseGetsTheNewTableAndVersion10) {
   buildFromFixture("club-v8.sql", clubPath());
   {
     rt::DbHandle db = rt::dbOpen(clubPath());
@@ -368,7 +394,7 @@ TEST_F(DbLayTest, Club8WithoutAdresseGetsTheNewTableAndVersion9) {
   }
   ASSERT_EQ(openClub(), 1);
   EXPECT_EQ(dbBoxes(), 0u);
-  EXPECT_EQ(version(clubPath()), "9");
+  EXPECT_EQ(version(clubPath()), "10");
   EXPECT_TRUE(hasColumn(clubPath(), "adresse", "nation1"));
   EXPECT_FALSE(hasTable(clubPath(), "schwimmart"));
 }
