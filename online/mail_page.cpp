@@ -567,6 +567,9 @@ void mailHookUiDefinition() {
 
   dlgClose();  // splitter
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("MAIL", 7);
+  uiContainerAddMenu("MAIL", 41);
 }
 
 void mailHookUiLoaded() {
@@ -591,8 +594,6 @@ void mailHookUiLoaded() {
   rt::guiEnableDrop(g(LII_EMPFAENGER), kDragType);
   uiContainerAddShortcut("MAIL", rt::kGuiKeyInsert, kMenuInsert);
   uiContainerAddShortcut("MAIL", rt::kGuiKeyDelete, kMenuDelete);
-  uiContainerAddMenu("MAIL", 7);
-  uiContainerAddMenu("MAIL", 41);
 }
 
 void mailHookAfterListColInit() {

@@ -26,8 +26,9 @@ struct UI_LIST {
 // column's sort state becomes -1. Alignment: 1 right, 2 centre, -1 left.
 void uiListAddColumn(const std::string& list, std::int64_t column, const std::string& title,
                      std::int64_t width, const std::string& pattern, std::int64_t alignment);
-// Builds the columns of every registered list of every page (once, after the "UiLoaded" hooks).
-void uiListBuildColumns();
+// Builds the columns of every registered list of every page (once, after the "UiLoaded" hooks),
+// or of one page's lists (the page given by module name in upper case, when it is built).
+void uiListBuildColumns(const std::string& page = {});
 // Re-sizes the registered columns of the lists of the page on top of the page stack.
 void uiListRelayout();
 // Handler of the column-click event of every built list: sorts by the clicked column.
