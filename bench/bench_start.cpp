@@ -127,10 +127,10 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printWallBound("Start bis Hauptfenster / leeres Qt-Fenster (+ Ausblenden)", "BM_Start", "BM_BareWindow",
+  reporter.printWallBound("Start bis Hauptfenster / leeres Qt-Fenster (+ Ausblenden)", "BM_Start/manual_time", "BM_BareWindow/manual_time",
                           2.0, kFadeMs);
-  reporter.printWallBound("Erststart (neuer Datenordner) / leeres Qt-Fenster (+ Ausblenden + 1,5 s)", "BM_FirstStart",
-                          "BM_BareWindow", 2.0, kFadeMs + 1500);
+  reporter.printWallBound("Erststart (neuer Datenordner) / leeres Qt-Fenster (+ Ausblenden + 1,5 s)", "BM_FirstStart/manual_time",
+                          "BM_BareWindow/manual_time", 2.0, kFadeMs + 1500);
   std::error_code ignored;
   fs::remove_all(scratch(), ignored);
   return reporter.exitCode();
