@@ -167,6 +167,9 @@ std::string logPanelProtocol() {
 }
 
 void logHookUiDefinition() {
+  // A new window starts without a panel; the page itself is built when a protocol is first shown,
+  // after its return page was set.
+  st() = PanelState{};
   uiContainerBegin("LOG", "Ereignisprotokoll", 4);
   dlgEmpty();
   dlgGadget("text", "#TXT_LOG_HEAD", "Es wurden folgende Ereignisse protokolliert:");
@@ -207,7 +210,6 @@ void logHookUiDefinition() {
 
 void logHookUiLoaded() {
   rt::guiDisable(g(EDT_BESCHREIBUNG), true);
-  st() = PanelState{};
 }
 
 void logUiEvents(UI_EVENT* event) {

@@ -635,6 +635,9 @@ void prefsHookUiDefinition() {
   dlgGadget("button", "#BUT_PREFS_OK", "Einstellungen speichern", "#KX_Button_Default", -1, 20);
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("PREFS", 3);
+  uiContainerAddMenu("PREFS", 37);
 }
 
 void prefsHookUiLoaded() {
@@ -659,8 +662,6 @@ void prefsHookUiLoaded() {
   rt::guiDisable(g(EDT_TEXTINH), true);
   prefsToDialog();
   uiEventPost(kUiEventGadget, 0, groups, kUiTypeChange);
-  uiContainerAddMenu("PREFS", 3);
-  uiContainerAddMenu("PREFS", 37);
 }
 
 void prefsToDialog() {

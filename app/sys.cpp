@@ -331,11 +331,16 @@ SysHookProc sysHookProcedure(const std::string& module, const std::string& event
 }
 
 void sysCallHooks(const std::string& event) {
+  sysCallHooksOf(event, {});
+}
+
+void sysCallHooksOf(const std::string& event, const std::function<bool(const std::string& module)>& which) {
   // The position lives in this frame, so a hook may raise another event: the inner dispatch
   // runs to its end and this one goes on with its next module.
   ModuleMap& m = modules();
   for (std::size_t i = 0; i < m.order.size(); ++i) {
     Module& mod = *m.order[i];
+    if (which && !which(mod.name)) continue;
     currentEvent() = event;
     if (SysHookProc proc = cachedHook(mod, event)) proc();
     if (SysHookProc all = cachedHook(mod, "All")) all();

@@ -50,6 +50,9 @@ std::vector<std::string> sysModules();
 SysHookProc sysHookProcedure(const std::string& module, const std::string& event);
 // Raises an event: every module's procedure for it, then its "All" procedure, in dispatch order.
 void sysCallHooks(const std::string& event);
+// Raises an event for the modules `which` accepts only, in dispatch order (a page built later
+// gets its module's part of an event then).
+void sysCallHooksOf(const std::string& event, const std::function<bool(const std::string& module)>& which);
 // The event being dispatched.
 std::string sysHookEvent();
 

@@ -37,6 +37,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   std::map<std::string, double> median, minimum;
   std::map<std::string, double> counter;  // benchmark name, " ", counter name -> value
   std::map<std::string, std::vector<double>> times;  // CPU time of each repetition
+  std::map<std::string, std::vector<double>> wall;   // real (or manual) time of each repetition
   bool failed = false;                                // a benchmark reported an error
   bool missedGoal = false;
 
@@ -59,6 +60,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
       else if (run.run_type == Run::RT_Iteration) {
         for (const auto& [key, value] : run.counters) counter[base + " " + key] = value;
         if (!run.error_occurred) times[base].push_back(run.GetAdjustedCPUTime());
+        if (!run.error_occurred) wall[base].push_back(run.GetAdjustedRealTime());
       }
     }
     ConsoleReporter::ReportRuns(runs);
@@ -92,6 +94,36 @@ class RatioReporter : public benchmark::ConsoleReporter {
     if (goal > 0) std::printf(" goal <= %.2f %s", goal, met ? "erreicht" : "VERFEHLT");
     std::printf(" (schnellste Läufe %.2f; Streuung %.0f %% / %.0f %%)%s\n", ratio(a, b, true), spread(a) * 100,
                 spread(b) * 100, bench::tiny() ? " [Kleinstlauf, ohne Aussage]" : "");
+  }
+
+  // Median, fastest and slowest real time of a benchmark's repetitions (-1 when it has none).
+  struct Wall {
+    double median = -1, fastest = -1, slowest = -1;
+  };
+  Wall wallOf(const std::string& a) const {
+    Wall w;
+    auto t = wall.find(a);
+    if (t == wall.end() || t->second.empty()) return w;
+    std::vector<double> v = t->second;
+    std::sort(v.begin(), v.end());
+    w.median = v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    w.fastest = v.front();
+    w.slowest = v.back();
+    return w;
+  }
+
+  // Real time of a (in the benchmark's unit) against the bound factor x b + extra, by medians, for
+  // whole programs whose waits count (a start-up with its fade); also the ratio (a - extra) / b.
+  void printWallBound(const char* what, const std::string& a, const std::string& b, double factor, double extra) {
+    const Wall x = wallOf(a), y = wallOf(b);
+    const double bound = factor * y.median + extra;
+    const bool met = x.median >= 0 && y.median > 0 && x.median <= bound;
+    if (!met) missedGoal = true;
+    std::printf("\n%s (Wandzeit): %.0f gegen Grenze %.2f x %.0f + %.0f = %.0f %s; ratio %.2f goal <= %.2f"
+                " (Spanne %.0f-%.0f / %.0f-%.0f)%s\n",
+                what, x.median, factor, y.median, extra, bound, met ? "erreicht" : "VERFEHLT",
+                y.median > 0 ? (x.median - extra) / y.median : -1.0, factor, x.fastest, x.slowest, y.fastest, y.slowest,
+                bench::tiny() ? " [Kleinstlauf, ohne Aussage]" : "");
   }
 
   // Exit status of a benchmark program: 1 when a benchmark failed (goals do not count).

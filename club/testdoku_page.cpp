@@ -261,6 +261,8 @@ void testdokuHookUiDefinition() {
   dlgGadget("button", "#BUT_TESTDOKU_ADDTEST", "Test hinzufügen", "#KX_Button_Default");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("TESTDOKU", kMenuDocumentation);
 }
 
 void testdokuHookUiLoaded() {
@@ -277,7 +279,6 @@ void testdokuHookUiLoaded() {
   // The period starts open: both check boxes without their tick.
   uiDateSet(g(DAT_DATVON), 0);
   uiDateSet(g(DAT_DATBIS), 0);
-  uiContainerAddMenu("TESTDOKU", kMenuDocumentation);
 }
 
 void testdokuUiEvents(UI_EVENT* event) {

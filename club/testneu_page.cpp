@@ -182,12 +182,13 @@ void testneuHookUiDefinition() {
   dlgGadget("button", "#BUT_TESTNEU_MARKINV", "umkehren");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("TESTNEU", kMenuNewTest);
 }
 
 void testneuHookUiLoaded() {
   uiListAddColumn("#LII_TESTNEU_TEILNEHMER", 0, "Name", 75, ".*", -1);
   uiListAddColumn("#LII_TESTNEU_TEILNEHMER", 1, "Jahrgang", 25, "\\d+", -1);
-  uiContainerAddMenu("TESTNEU", kMenuNewTest);
 }
 
 void testneuUiEvents(UI_EVENT* event) {

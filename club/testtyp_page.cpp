@@ -125,6 +125,8 @@ void testtypHookUiDefinition() {
   dlgClose();  // frame
 
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("TESTTYP", kMenuTestTypes);
 }
 
 void testtypHookUiLoaded() {
@@ -132,7 +134,6 @@ void testtypHookUiLoaded() {
   uiListAddColumn("#LII_TESTTYP", 1, "Typ", 25, ".*", -1);
   rt::guiSetState(g(OPT_ZEIT), 1);
   rt::guiDisable(g(BUT_LOESCHEN), true);
-  uiContainerAddMenu("TESTTYP", kMenuTestTypes);
 }
 
 void testtypUiEvents(UI_EVENT* event) {

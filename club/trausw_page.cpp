@@ -186,6 +186,8 @@ void trauswHookUiDefinition() {
   dlgGadget("button", "#BUT_TRAUSW_SPEICHERN", "Speichern", "#KX_Button_Default");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("TRAUSW", kMenuPage);
 }
 
 void trauswHookUiLoaded() {
@@ -196,7 +198,6 @@ void trauswHookUiLoaded() {
   const int first = today / 100 * 100 + 1;
   uiDateSet(g(DAT_VON), first);
   uiDateSet(g(DAT_BIS), first + rt::dateDaysInMonth(today / 10000, today / 100 % 100) - 1);
-  uiContainerAddMenu("TRAUSW", kMenuPage);
 }
 
 void trauswUiEvents(UI_EVENT* event) {

@@ -139,6 +139,8 @@ void trdokuHookUiDefinition() {
   dlgGadget("button", "#BUT_TRDOKU_AUSWERTUNG", "Auswertung...");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("TRDOKU", kMenuPage);
 }
 
 void trdokuHookUiLoaded() {
@@ -158,7 +160,6 @@ void trdokuHookUiLoaded() {
   const std::int64_t months = g(COM_MONAT);
   for (int m = 1; m <= 12; ++m) rt::guiAddItem(months, -1, veanwMonthName(m));
   rt::guiSetState(months, rt::dateToday() / 100 % 100 - 1);
-  uiContainerAddMenu("TRDOKU", kMenuPage);
 }
 
 void trdokuUiEvents(UI_EVENT* event) {

@@ -365,6 +365,8 @@ void trwasserHookUiDefinition() {
   dlgClose();
   uiContainerEnd();
   if (UI_CONTAINER* rec = uiContainerRecord("TRWASSER")) rec->closesItself = 1;
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("TRWASSER", kMenuPage);
 }
 
 void trwasserHookUiLoaded() {
@@ -382,7 +384,6 @@ void trwasserHookUiLoaded() {
   for (std::int64_t c = 0; c < 7; ++c)
     uiListAddColumn("#LII_TRWASSER_PROGRAMM", c, columns[c].title, columns[c].width, columns[c].pattern, -1);
   uiContainerAddShortcut("TRWASSER", kKeyReturn, kMenuReturn);
-  uiContainerAddMenu("TRWASSER", kMenuPage);
 }
 
 void trwasserUiEvents(UI_EVENT* event) {

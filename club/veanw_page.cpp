@@ -214,6 +214,8 @@ void veanwHookUiDefinition() {
   dlgClose();  // vbox
   dlgClose();  // frame
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VEANW", kMenuAttendance);
 }
 
 void veanwHookUiLoaded() {
@@ -227,7 +229,6 @@ void veanwHookUiLoaded() {
   rt::guiSetText(g(STR_SPALTBREIT), "6");
   rt::guiSetText(g(STR_SPALTANZ), "30");
   rt::guiDisable(g(STR_SPALTANZ), true);
-  uiContainerAddMenu("VEANW", kMenuAttendance);
 }
 
 void veanwUiEvents(UI_EVENT* event) {

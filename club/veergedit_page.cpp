@@ -474,6 +474,8 @@ void veergeditHookUiDefinition() {
 
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 void veergeditHookUiLoaded() {
@@ -486,7 +488,6 @@ void veergeditHookUiLoaded() {
   for (Id id : {COM_WKSPORTLER, COM_WKWETTKAMPF, BUT_WKZWISCHENOK, BUT_WKZWISCHENDEL}) disable(id, true);
   uiListAddColumn("#LII_VEERGEDIT_WKZWISCHEN", 0, "Distanz", 50, "\\d+", -1);
   uiListAddColumn("#LII_VEERGEDIT_WKZWISCHEN", 1, "Zwischenzeit", 50, "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", -1);
-  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 void veergeditUiEvents(UI_EVENT* event) {

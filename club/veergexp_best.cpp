@@ -1,7 +1,7 @@
 // Club best lists, the best-time overview and the best-list development.
 #include <algorithm>
 #include <array>
-#include <set>
+#include <unordered_map>
 
 #include "app/misc.h"
 #include "app/sys.h"
@@ -102,22 +102,29 @@ std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t d
 
 namespace {
 
-// Each athlete (told apart by id, so namesakes both stay) keeps the first of its results after
-// ordering by name and then by `better`; equal names keep the order they came in.
+// Each athlete (told apart by id, so namesakes both stay) keeps its best result by `better`, the
+// first of equal ones; the kept rows are ordered by name, then by `better`, then as they came. Only
+// the kept rows are sorted: comparing names of every result cost more than reading them.
 template <typename T, typename Better>
 void bestPerAthlete(std::vector<T>& rows, Better better) {
-  std::stable_sort(rows.begin(), rows.end(), [](const T& a, const T& b) { return a.zName < b.zName; });
-  std::vector<T> kept;
-  for (std::size_t i = 0; i < rows.size();) {
-    std::size_t j = i;
-    while (j < rows.size() && rows[j].zName == rows[i].zName) ++j;
-    std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(i), rows.begin() + static_cast<std::ptrdiff_t>(j),
-                     better);
-    std::set<std::int64_t> seen;
-    for (std::size_t k = i; k < j; ++k)
-      if (seen.insert(rows[k].iSportler).second) kept.push_back(rows[k]);
-    i = j;
+  std::unordered_map<std::int64_t, std::size_t> best;
+  best.reserve(rows.size() / 8 + 16);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto [at, fresh] = best.try_emplace(rows[i].iSportler, i);
+    if (!fresh && better(rows[i], rows[at->second])) at->second = i;
   }
+  std::vector<std::size_t> order;
+  order.reserve(best.size());
+  for (const auto& [athlete, i] : best) order.push_back(i);
+  std::sort(order.begin(), order.end(), [&rows, &better](std::size_t a, std::size_t b) {
+    if (const int c = rows[a].zName.compare(rows[b].zName)) return c < 0;
+    if (better(rows[a], rows[b])) return true;
+    if (better(rows[b], rows[a])) return false;
+    return a < b;
+  });
+  std::vector<T> kept;
+  kept.reserve(order.size());
+  for (std::size_t i : order) kept.push_back(std::move(rows[i]));
   rows = std::move(kept);
 }
 

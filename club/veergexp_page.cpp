@@ -645,6 +645,8 @@ void veergexpHookUiDefinition() {
   dlgGadget("button", "#BUT_VEERGEXP_OK", "Auswertung erstellen", "#KX_Button_Default");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VEERGEXP", kMenuPage);
 }
 
 void veergexpHookUiLoaded() {
@@ -678,7 +680,6 @@ void veergexpHookUiLoaded() {
   rt::guiAddItem(box, -1, "< alle Strecken >");
   for (const VEERGEXP_DISTANCE& d : veergexpDistances()) rt::guiAddItem(box, -1, d.zCombo);
   rt::guiSetState(box, 0);
-  uiContainerAddMenu("VEERGEXP", kMenuPage);
 }
 
 void veergexpHookAfterListColInit() {

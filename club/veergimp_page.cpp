@@ -232,6 +232,8 @@ int veergimpWriteResults() {
 void veergimpHookUiDefinition() {
   veimportDefinePage(kModule, "Wettkampfergebnisse importieren", "Ergebnisdatei:",
                      "Wettkampfergebnisse übernehmen");
+  // The menu item opens the page before it is built.
+  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 namespace {
@@ -268,7 +270,7 @@ const VeimportActions& actions() {
 }  // namespace
 
 void veergimpHookUiLoaded() {
-  veimportPageLoaded(kModule, kMenuItem, actions());
+  veimportPageLoaded(kModule, actions());
 }
 
 void veergimpUiEvents(UI_EVENT* event) {

@@ -398,6 +398,8 @@ void vegruppeHookUiDefinition() {
   dlgClose();  // frame
 
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VEGRUPPE", kMenuGroups);
 }
 
 void vegruppeHookUiLoaded() {
@@ -411,7 +413,6 @@ void vegruppeHookUiLoaded() {
   rt::guiSetImage(g(BIM_ENTF), uiImageGet(&kCsvPicDown, 16, 16));
   rt::guiSetImage(g(BIM_HINZU), uiImageGet(&kCsvPicUp, 16, 16));
   rt::guiSetData(g(BUT_TRAINERSPEICHERN), -1);
-  uiContainerAddMenu("VEGRUPPE", kMenuGroups);
 }
 
 void vegruppeHookAfterListColInit() {

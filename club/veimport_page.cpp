@@ -187,7 +187,7 @@ VeimportControls veimportControls(const std::string& module) {
           id("LII", "VEREIN"),    id("LII", "TG"),    id("LII", "SCHWIMMER"), id("BUT", "EINFUEGEN")};
 }
 
-void veimportPageLoaded(const std::string& module, std::int64_t menuItem, const VeimportActions& a) {
+void veimportPageLoaded(const std::string& module, const VeimportActions& a) {
   const VeimportControls c = veimportControls(module);
   rt::guiSetImage(c.fileButton, uiImageGet(&kCsvPicFolder, 16, 16));
   uiListAddColumn("#LII_" + module + "_VEREIN", 0, "Verein", 100, ".*", -1);
@@ -195,7 +195,6 @@ void veimportPageLoaded(const std::string& module, std::int64_t menuItem, const 
   uiListAddColumn("#LII_" + module + "_SCHWIMMER", 0, "Sportler", 100, ".*", -1);
   a.lock(1);
   for (std::int64_t id : {c.read, c.assignStroke, c.assignEvent, c.assignOk}) rt::guiDisable(id, true);
-  uiContainerAddMenu(module, menuItem);
 }
 
 namespace {

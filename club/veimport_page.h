@@ -68,8 +68,8 @@ struct VeimportActions {
   std::function<int()> take;  // 1 when written
 };
 // The loaded hook of an import page: the folder picture, the lists' columns, the lists locked, the
-// buttons that wait for a file disabled and the page's menu item.
-void veimportPageLoaded(const std::string& module, std::int64_t menuItem, const VeimportActions& a);
+// buttons that wait for a file disabled.
+void veimportPageLoaded(const std::string& module, const VeimportActions& a);
 // Runs an event of an import page: the protocol's answer, opening, the lists, the file field and
 // the buttons.
 void veimportPageEvent(UI_EVENT* event, const std::string& module, const VeimportActions& a);

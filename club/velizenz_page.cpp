@@ -455,6 +455,8 @@ void velizenzHookUiDefinition() {
 
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VELIZENZ", 23);
 }
 
 void velizenzHookUiLoaded() {
@@ -474,7 +476,6 @@ void velizenzHookUiLoaded() {
   rt::guiSetState(periods, VELIZENZ_PERIOD_DEFAULT);
   rt::guiSetState(g(OPT_ANZALLE), 1);
   disable(BUT_LOESCHEN, true);
-  uiContainerAddMenu("VELIZENZ", 23);
   uiTypeAheadExclude(g(COM_STUFE));
 }
 

@@ -1563,6 +1563,8 @@ void vemeldeditHookUiDefinition() {
   entrykitDefineSummary("VEMELDEDIT", "KARIMG");
 
   uiContainerEnd();
+  // The menu item opens the page before it is built.
+  uiContainerAddMenu("VEMELDEDIT", kMenuPage);
 }
 
 void vemeldeditHookUiLoaded() {
@@ -1627,7 +1629,7 @@ void vemeldeditHookUiLoaded() {
 
   entrykitSetTabIcons(g(PAN));
 
-  entrykitAddShortcuts("VEMELDEDIT", kMenuPage);
+  entrykitAddShortcuts("VEMELDEDIT");
   uiEventWantFocus(g(STR_EINZELMELDEZEIT));
   uiEventWantFocus(g(STR_STAFFELMELDEZEIT));
   uiEventWantFocus(g(STR_STAFFELNAME));

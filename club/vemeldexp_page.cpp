@@ -1018,6 +1018,8 @@ void vemeldexpHookUiDefinition() {
   dlgClose();  // vbox
 
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VEMELDEXP", 28);
 }
 
 void vemeldexpHookUiLoaded() {
@@ -1073,7 +1075,6 @@ void vemeldexpHookUiLoaded() {
   const long long tabIcons[] = {28, 30, 27, 29, 31, 26};
   for (int tab = 1; tab < 7; ++tab)
     rt::guiSetItemImage(g(PAN), tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab - 1]), 16, 16));
-  uiContainerAddMenu("VEMELDEXP", 28);
 }
 
 void vemeldexpUiEvents(UI_EVENT* event) {

@@ -259,6 +259,8 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
 
 void vemeldimpHookUiDefinition() {
   veimportDefinePage(kModule, "Meldedateien importieren", "Meldedatei:", "Meldungen übernehmen");
+  // The menu item opens the page before it is built.
+  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 void vemeldimpHookAfterListColInit() {
@@ -298,7 +300,7 @@ const VeimportActions& actions() {
 }  // namespace
 
 void vemeldimpHookUiLoaded() {
-  veimportPageLoaded(kModule, kMenuItem, actions());
+  veimportPageLoaded(kModule, actions());
 }
 
 void vemeldimpUiEvents(UI_EVENT* event) {

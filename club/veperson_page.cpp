@@ -683,6 +683,8 @@ void vepersonHookUiDefinition() {
 
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu(kModule, kMenuPersons);
 }
 
 void vepersonHookUiLoaded() {
@@ -706,7 +708,6 @@ void vepersonHookUiLoaded() {
     disable(off, true);
   for (Id f : kParaFields) disable(f, true);
   rt::guiSetAttribute(g(STR_PARAJAHR), rt::kGuiAttrMaximum, static_cast<int>(kMaxYearLength));
-  uiContainerAddMenu(kModule, kMenuPersons);
 }
 
 void vepersonHookAfterListColInit() {

@@ -1913,6 +1913,9 @@ void verdefHookUiDefinition() {
 
   dlgClose();  // main panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VERDEF", 9);
+  uiContainerAddMenu("VERDEF", 45);
 }
 
 void verdefHookUiLoaded() {
@@ -1990,8 +1993,6 @@ void verdefHookUiLoaded() {
   rt::guiSetImage(g(BIM_SWSORTAUF), uiImageGet(&kCsvPicUp, 16, 16));
   rt::guiSetImage(g(BIM_WKSORTAB), uiImageGet(&kCsvPicDown, 16, 16));
   rt::guiSetImage(g(BIM_SWSORTAB), uiImageGet(&kCsvPicDown, 16, 16));
-  uiContainerAddMenu("VERDEF", 9);
-  uiContainerAddMenu("VERDEF", 45);
   for (Id id : {COM_SWWERTVON, COM_SWWERTBIS, COM_PZWERTVON, COM_PZWERTBIS}) uiTypeAheadExclude(g(id));
   for (Id id : kPauseFields) uiEventWantLostFocus(g(id));
   uiEventWantLostFocus(g(STR_PZZEIT));

@@ -240,12 +240,13 @@ void vespneuHookUiDefinition() {
   dlgClose();  // column
   dlgClose();  // box
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VESPNEU", kMenuNewAthlete);
 }
 
 void vespneuHookUiLoaded() {
   rt::guiSetState(g(OPT_GENSM), 1);
   rt::guiSetAttribute(g(STR_LIZENZNR), rt::kGuiAttrMaximum, 6);
-  uiContainerAddMenu("VESPNEU", kMenuNewAthlete);
   // A new athlete has no licence or attest until a date is ticked: none expires today by itself.
   for (Id id : {DAT_LIZENZ, DAT_ATTEST}) uiDateSet(g(id), 0);
 }

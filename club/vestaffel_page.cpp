@@ -460,6 +460,8 @@ void vestaffelHookUiDefinition() {
   dlgClose();
 
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VESTAFFEL", kMenuPage);
 }
 
 void vestaffelHookUiLoaded() {
@@ -511,7 +513,6 @@ void vestaffelHookUiLoaded() {
   rt::guiSetImage(g(BIM_ERGEBNISVOR), doubleArrow(true));
   rt::guiSetImage(g(BIM_ERGEBNISZUR), doubleArrow(false));
 
-  uiContainerAddMenu("VESTAFFEL", kMenuPage);
 }
 
 void vestaffelUiEvents(UI_EVENT* event) {

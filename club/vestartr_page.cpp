@@ -238,6 +238,8 @@ void vestartrHookUiDefinition() {
 
   dlgClose();  // splitter
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VESTARTR", 25);
 }
 
 void vestartrHookUiLoaded() {
@@ -249,7 +251,6 @@ void vestartrHookUiLoaded() {
   uiListAddColumn("#LII_VESTARTR_VEREIN", 1, "Jahrgang", 15, "\\d+", -1);
   uiListAddColumn("#LII_VESTARTR_VEREIN", 2, "Zeitraum", 25, date, -1);
   for (Id id : {BUT_SPOLOESCHEN, BUT_VEREINENDE, BUT_VEREINLOESCHEN}) rt::guiDisable(g(id), true);
-  uiContainerAddMenu("VESTARTR", 25);
 }
 
 void vestartrUiEvents(UI_EVENT* event) {

@@ -287,6 +287,8 @@ void vevereinHookUiDefinition() {
   dlgGadget("button", "#BUT_VEVEREIN_LOESCHEN", "Verein löschen");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VEVEREIN", 20);
 }
 
 void vevereinHookUiLoaded() {
@@ -310,7 +312,6 @@ void vevereinHookUiLoaded() {
     page().focusBindings.push_back(rt::guiBind(rt::kGuiEventGadget, kUiWinMain, field, rt::kGuiTypeFocus,
                                                [field] { uiEditSetSelection(field, 0, -1); }));
   }
-  uiContainerAddMenu("VEVEREIN", 20);
 }
 
 void vevereinUiEvents(UI_EVENT* event) {

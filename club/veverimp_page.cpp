@@ -274,13 +274,14 @@ void veverimpHookUiDefinition() {
   dlgClose();
   dlgClose();  // vbox
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("VEVERIMP", 10);
 }
 
 void veverimpHookUiLoaded() {
   rt::guiSetImage(g(BIM_DATEI), uiImageGet(&kCsvPicFolder, 16, 16));
   for (Id id : {BUT_EINFUEGEN, BUT_OK}) disable(id, true);
   disableAssignment(true);
-  uiContainerAddMenu("VEVERIMP", 10);
 }
 
 void veverimpUiEvents(UI_EVENT* event) {

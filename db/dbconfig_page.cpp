@@ -245,11 +245,12 @@ void dbconfigHookUiDefinition() {
   dlgGadget("button", "#BUT_DBCONFIG_OK", "Einstellungen speichern", "#KX_Button_Default", -1, 20);
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("DBCONFIG", 0);
+  uiContainerAddMenu("DBCONFIG", 1);
 }
 
 void dbconfigHookUiLoaded() {
-  uiContainerAddMenu("DBCONFIG", 0);
-  uiContainerAddMenu("DBCONFIG", 1);
   long long nav = g(LIV_AUSWAHL);
   rt::guiClearItems(nav);
   static const std::pair<const char*, Id> kPanels[] = {{"Vereinsdatenbank", CON_VE},

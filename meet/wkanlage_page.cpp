@@ -182,6 +182,8 @@ void wkanlageHookUiDefinition() {
   dlgGadget("button", "#BUT_WKANLAGE_LOESCHEN", "Anlage löschen");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKANLAGE", 43);
 }
 
 void wkanlageHookUiLoaded() {
@@ -199,7 +201,6 @@ void wkanlageHookUiLoaded() {
   rt::guiSetState(combo, 0);
   setShown(-1);
   rt::guiDisable(g(BUT_LOESCHEN), true);
-  uiContainerAddMenu("WKANLAGE", 43);
 }
 
 void wkanlageUiEvents(UI_EVENT* event) {

@@ -294,6 +294,8 @@ void wkmeergeditHookUiDefinition() {
   dlgClose();  // frame
   dlgClose();  // hbox
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKMEERGEDIT", 55);
 }
 
 void wkmeergeditHookUiLoaded() {
@@ -307,7 +309,6 @@ void wkmeergeditHookUiLoaded() {
   rt::guiSetImage(g(BIM_DOWN), uiImageGet(&kCsvPicDown, 16, 16));
   page() = Page{};
   wkmeergeditEnableControls();
-  uiContainerAddMenu("WKMEERGEDIT", 55);
 }
 
 void wkmeergeditUiEvents(UI_EVENT* event) {

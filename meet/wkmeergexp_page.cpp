@@ -599,6 +599,8 @@ void wkmeergexpHookUiDefinition() {
   dlgGadget("button", "#BUT_WKMEERGEXP_OK", "Ausgeben", "#KX_Button_Default", -1, 20);
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKMEERGEXP", kMenuPage);
 }
 
 void wkmeergexpHookUiLoaded() {
@@ -619,7 +621,6 @@ void wkmeergexpHookUiLoaded() {
   for (Id combo : {COM_ML_SORT, COM_BAHNV_SORT})
     for (const char* t : {"nach Sportler", "nach Wettkampf"}) rt::guiAddItem(g(combo), -1, t);
   for (Id combo : {COM_ANZAHL_SORTIERUNG, COM_ML_SORT, COM_BAHNV_SORT}) rt::guiSetState(g(combo), 0);
-  uiContainerAddMenu("WKMEERGEXP", kMenuPage);
 }
 
 void wkmeergexpUiEvents(UI_EVENT* event) {

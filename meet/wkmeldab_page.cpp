@@ -118,6 +118,8 @@ void wkmeldabHookUiDefinition() {
   dlgClose();
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKMELDAB", kMenuPage);
 }
 
 void wkmeldabHookUiLoaded() {
@@ -125,7 +127,6 @@ void wkmeldabHookUiLoaded() {
   rt::guiDisable(g(BUT_EINZELAB), true);
   rt::guiDisable(g(BUT_GESAMTAB), true);
   page() = WkmeldListState{};
-  uiContainerAddMenu("WKMELDAB", kMenuPage);
 }
 
 void wkmeldabUiEvents(UI_EVENT* event) {

@@ -168,6 +168,8 @@ void wkmeldbestHookUiDefinition() {
   dlgGadget("button", "#BUT_WKMELDBEST_EXPORTEINZEL", "Ausgabe als Einzeldateien");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKMELDBEST", kMenuPage);
 }
 
 void wkmeldbestHookUiLoaded() {
@@ -179,7 +181,6 @@ void wkmeldbestHookUiLoaded() {
   uiListAddColumn(list, 3, "Staffelmeldungen", 10, "\\d+", 1);
   uiListAddColumn(list, 4, "zurückgewiesen", 10, "\\d+", 1);
   rt::guiSetText(g(STR_TITEL), "Meldebestätigung");
-  uiContainerAddMenu("WKMELDBEST", kMenuPage);
 }
 
 void wkmeldbestUiEvents(UI_EVENT* event) {

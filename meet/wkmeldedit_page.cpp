@@ -1125,6 +1125,8 @@ void wkmeldeditHookUiDefinition() {
 
   entrykitDefineSummary("WKMELDEDIT", "KARI");
   uiContainerEnd();
+  // The menu item opens the page before it is built.
+  uiContainerAddMenu("WKMELDEDIT", kMenuPage);
 }
 
 void wkmeldeditHookUiLoaded() {
@@ -1173,7 +1175,7 @@ void wkmeldeditHookUiLoaded() {
   entrykitSetTabIcons(g(PAN));
   wkmeldeditSetRelayRating(0);
   disable(BUT_STAFFELDEL, true);
-  entrykitAddShortcuts("WKMELDEDIT", kMenuPage);
+  entrykitAddShortcuts("WKMELDEDIT");
   uiTypeAheadExclude(g(COM_STAFFELWERTMIN));
   uiTypeAheadExclude(g(COM_STAFFELWERTMAX));
   for (Id id : {STR_EINZELZEIT, STR_STAFFELZEIT}) {

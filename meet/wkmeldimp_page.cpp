@@ -621,6 +621,8 @@ void wkmeldimpHookUiDefinition() {
   dlgClose();  // splitter
 
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 void wkmeldimpHookUiLoaded() {
@@ -669,7 +671,6 @@ void wkmeldimpHookUiLoaded() {
   // The controls whose rules the page's own focus events run.
   for (Id id : {LIV_VEREINE, LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_KARIMELDUNG, OPT_VEREINNEU})
     uiEventWantFocus(g(id));
-  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 void wkmeldimpUiEvents(UI_EVENT* event) {

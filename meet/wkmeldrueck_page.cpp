@@ -152,6 +152,8 @@ void wkmeldrueckHookUiDefinition() {
   dlgClose();
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKMELDRUECK", kMenuPage);
 }
 
 void wkmeldrueckHookUiLoaded() {
@@ -160,7 +162,6 @@ void wkmeldrueckHookUiLoaded() {
   rt::guiDisable(g(BUT_BEMERKUNG), true);
   rt::guiDisable(g(STR_BEMERKUNG), true);
   page() = WkmeldListState{};
-  uiContainerAddMenu("WKMELDRUECK", kMenuPage);
 }
 
 void wkmeldrueckUiEvents(UI_EVENT* event) {

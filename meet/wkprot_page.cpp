@@ -1294,6 +1294,8 @@ void wkprotHookUiDefinition() {
   dlgClose();
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKPROT", kMenuPage);
 }
 
 void wkprotHookUiLoaded() {
@@ -1328,7 +1330,6 @@ void wkprotHookUiLoaded() {
   for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT,
                 LII_BNZWISCHEN, BUT_BNZWISCHENOK, STR_BNZWISCHENZEIT, STR_BNZWISCHENDISTANZ})
     rt::guiDisable(g(id), true);
-  uiContainerAddMenu("WKPROT", kMenuPage);
 }
 
 namespace {

@@ -185,6 +185,8 @@ void wksetzenHookUiDefinition() {
   dlgGadget("button", "#BUT_WKSETZEN_OK", "Läufe setzen", "#KX_Button_Default");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKSETZEN", 54);
 }
 
 void wksetzenHookUiLoaded() {
@@ -212,7 +214,6 @@ void wksetzenHookUiLoaded() {
   uiListAddColumn(list, 4, "Status", 10, ".*", -1);
   uiListAddColumn(list, 5, "gesetzt am", 15, "\\d{1,2}\\.\\d{1,2}\\.\\d{4}", -1);
   uiListAddColumn(list, 6, "Bemerkung", 20, ".*", -1);
-  uiContainerAddMenu("WKSETZEN", 54);
 }
 
 void wksetzenUiEvents(UI_EVENT* event) {

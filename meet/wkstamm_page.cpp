@@ -635,6 +635,8 @@ void wkstammHookUiDefinition() {
 
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKSTAMM", 48);
 }
 
 void wkstammHookUiLoaded() {
@@ -674,7 +676,6 @@ void wkstammHookUiLoaded() {
   page() = Page{};
   for (Id id : {BUT_VERLOESCHEN, BUT_SPOLOESCHEN, BUT_KARILOESCHEN}) rt::guiDisable(g(id), true);
   rt::guiSetAttribute(g(STR_SPODSV), rt::kGuiAttrMaximum, 6);
-  uiContainerAddMenu("WKSTAMM", 48);
 }
 
 void wkstammUiEvents(UI_EVENT* event) {

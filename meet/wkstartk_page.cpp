@@ -272,6 +272,8 @@ void wkstartkHookUiDefinition() {
   dlgGadget("button", "#BUT_WKSTARTK_OK", "Startkarten exportieren", "#KX_Button_Default");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKSTARTK", kMenuPage);
 }
 
 void wkstartkHookUiLoaded() {
@@ -284,7 +286,6 @@ void wkstartkHookUiLoaded() {
                         "Verein, Wettkampf, Lauf, Bahn", "Verein, Bahn, Wettkampf, Lauf"})
     rt::guiAddItem(g(COM_SORTIERUNG), -1, t);
   rt::guiSetState(g(COM_SORTIERUNG), 0);
-  uiContainerAddMenu("WKSTARTK", kMenuPage);
 }
 
 void wkstartkUiEvents(UI_EVENT* event) {

@@ -79,10 +79,12 @@ void wkukdexpHookUiDefinition() {
   dlgGadget("button", "#BUT_WKUKDEXP_EXPORT", "Export", "#KX_Button_Default");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKUKDEXP", kMenuPage);
 }
 
 void wkukdexpHookUiLoaded() {
-  uiContainerAddMenu("WKUKDEXP", kMenuPage);
+
 }
 
 // There is no certificate output: the page is recognised when it opens, and nothing else acts.

@@ -118,10 +118,12 @@ void wkverexpHookUiDefinition() {
   dlgGadget("button", "#BUT_WKVEREXP_EXPORT", "Definition exportieren", "#KX_Button_Default");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKVEREXP", 46);
 }
 
 void wkverexpHookUiLoaded() {
-  uiContainerAddMenu("WKVEREXP", 46);
+
 }
 
 void wkverexpUiEvents(UI_EVENT* event) {

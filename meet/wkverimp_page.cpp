@@ -398,13 +398,14 @@ void wkverimpHookUiDefinition() {
   dlgClose();  // vbox
 
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 void wkverimpHookUiLoaded() {
   rt::guiSetImage(g(BIM_DATEI), uiImageGet(&kCsvPicFolder, 16, 16));
   disable(BUT_EINFUEGEN, true);
   disableAssignment(true);
-  uiContainerAddMenu(kModule, kMenuItem);
 }
 
 void wkverimpUiEvents(UI_EVENT* event) {

@@ -316,6 +316,8 @@ void wkztplanHookUiDefinition() {
   dlgClose();  // frame
   dlgClose();  // splitter
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WKZTPLAN", 56);
 }
 
 void wkztplanHookUiLoaded() {
@@ -334,7 +336,6 @@ void wkztplanHookUiLoaded() {
   for (Id id : {STR_WERT1, STR_WERT2}) rt::guiSetAttribute(g(id), rt::kGuiAttrMaximum, 2);
   page() = Page{};
   for (Id id : {STR_WERT1, STR_WERT2, STR_TEXT, BUT_SPEICHERN}) rt::guiDisable(g(id), true);
-  uiContainerAddMenu("WKZTPLAN", 56);
 }
 
 void wkztplanUiEvents(UI_EVENT* event) {

@@ -587,6 +587,9 @@ void mailHookUiDefinition() {
 
   dlgClose();  // splitter
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("MAIL", 7);
+  uiContainerAddMenu("MAIL", 41);
 }
 
 void mailHookUiLoaded() {
@@ -611,8 +614,6 @@ void mailHookUiLoaded() {
   rt::guiEnableDrop(g(LII_EMPFAENGER), kDragType);
   uiContainerAddShortcut("MAIL", rt::kGuiKeyInsert, kMenuInsert);
   uiContainerAddShortcut("MAIL", rt::kGuiKeyDelete, kMenuDelete);
-  uiContainerAddMenu("MAIL", 7);
-  uiContainerAddMenu("MAIL", 41);
 }
 
 void mailHookAfterListColInit() {

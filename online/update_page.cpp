@@ -55,14 +55,15 @@ void updateHookUiDefinition() {
   dlgClose();
   dlgClose();
   uiContainerEnd();
+  // The update check is reachable from the start on; the page is built when first shown.
+  uiEventAddMenuHandler(6, updateMenuCheck);
+  uiEventAddMenuHandler(40, updateMenuCheck);
+  updateRegisterService();
 }
 
 void updateHookUiLoaded() {
   rt::guiHide(id("#PRG_UPDATE"), true);
   rt::guiHide(id("#TXT_UPDATE_PROGRESS"), true);
-  uiEventAddMenuHandler(6, updateMenuCheck);
-  uiEventAddMenuHandler(40, updateMenuCheck);
-  updateRegisterService();
 }
 
 void updateUiEvents(UI_EVENT* event) {

@@ -222,6 +222,8 @@ void webpersHookUiDefinition() {
   dlgClose();  // tab
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WEBPERS", kMenuAthletes);
 }
 
 void webpersHookUiLoaded() {
@@ -235,7 +237,6 @@ void webpersHookUiLoaded() {
   for (Id id : {EDT_SPLOKAL, EDT_SPONLINE, BUT_SPLOKAL, BUT_SPONLINE, BUT_SPLOESCHEN, BUT_SPNEU})
     rt::guiDisable(g(id), true);
   page().current = -1;
-  uiContainerAddMenu("WEBPERS", kMenuAthletes);
 }
 
 void webpersUiEvents(UI_EVENT* event) {

@@ -781,6 +781,8 @@ void webverHookUiDefinition() {
   dlgGadget("button", "#BUT_WEBVER_LOESCHEN", "Veranstaltung löschen");
   dlgClose();
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("WEBVER", kMenuMeets);
 }
 
 void webverHookUiLoaded() {
@@ -813,7 +815,6 @@ void webverHookUiLoaded() {
   for (int type = 1; type <= 6; ++type) rt::guiAddItem(types, -1, convQuestionKind(std::to_string(type), 4, 100));
   rt::guiSetState(types, 0);
   setCurrent(-1);
-  uiContainerAddMenu("WEBVER", kMenuMeets);
 }
 
 void webverUiEvents(UI_EVENT* event) {

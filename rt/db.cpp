@@ -650,6 +650,9 @@ struct DbQueryState {
   bool firstPending = false;               // the first row was fetched when the query ran
   bool hasRow = false;
   bool done = false;
+  // Kind of each column by its declared type, taken once: a statement's declared types do not
+  // change from row to row (reading them for every cell cost a fifth of a long read).
+  std::vector<DbKind> declared;
 
   ~DbQueryState() { release(); }
   void release() {
@@ -944,7 +947,14 @@ std::string dbColumnDeclType(const DbQuery& q, int col) {
 }
 
 DbKind dbColumnKind(const DbQuery& q, int col) {
-  DbKind k = dbDeclaredKind(dbColumnDeclType(q, col));
+  if (col < 0 || col >= dbColumnCount(q)) return DbKind::Null;
+  std::vector<DbKind>& declared = q.state->declared;
+  if (declared.empty()) {
+    const int n = dbColumnCount(q);
+    declared.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) declared.push_back(dbDeclaredKind(dbColumnDeclType(q, i)));
+  }
+  DbKind k = declared[static_cast<std::size_t>(col)];
   if (k != DbKind::Null) return k;
   sqlite3_stmt* st = rowStmt(q, col);
   if (!st) return DbKind::Null;

@@ -525,6 +525,8 @@ void normtabHookUiDefinition() {
 
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("NORMTAB", 11);
 }
 
 void normtabHookUiLoaded() {
@@ -537,7 +539,6 @@ void normtabHookUiLoaded() {
   disable(BUT_WERTLOESCHEN, true);
   // A time typed into the value field is tidied when the field is left.
   uiEventWantLostFocus(g(STR_WERT));
-  uiContainerAddMenu("NORMTAB", 11);
 }
 
 void normtabUiEvents(UI_EVENT* event) {

@@ -412,6 +412,9 @@ void zpunkteHookUiDefinition() {
   dlgClose();  // frame "Aktuelle Tabelle"
 
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("ZPUNKTE", 12);
+  uiContainerAddMenu("ZPUNKTE", 44);
 }
 
 void zpunkteHookUiLoaded() {
@@ -437,8 +440,6 @@ void zpunkteHookUiLoaded() {
   rt::guiSetState(g(COM_TEIL), 0);
   // A time typed into the base-time field is tidied when the field is left.
   uiEventWantLostFocus(g(STR_BASIS));
-  uiContainerAddMenu("ZPUNKTE", 12);
-  uiContainerAddMenu("ZPUNKTE", 44);
 }
 
 void zpunkteUiEvents(UI_EVENT* event) {

@@ -1,6 +1,7 @@
 // UI definition builders: the "dialogs" XML document of the main window and the UI class registry.
 #include "ui/dlg.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -21,7 +22,7 @@ struct ClassHandler {
 };
 
 struct UiClass {
-  std::vector<std::string> ids;  // recorded element ids, repeats kept
+  std::vector<std::pair<std::string, rt::XmlNode*>> ids;  // recorded element ids, repeats kept
   std::vector<ClassHandler> handlers;
 };
 
@@ -29,6 +30,7 @@ struct DlgState {
   std::unique_ptr<rt::XmlDocument> doc;
   std::vector<rt::XmlNode*> stack;
   std::map<std::string, UiClass> classes;
+  std::function<bool(DlgElement)> scope;
 };
 
 DlgState& st() {
@@ -106,7 +108,7 @@ int dlgClassAddGadget(DlgElement element, const std::string& classText) {
   std::string id = rt::xmlAttr(element, "id");
   for (const rt::RegexMatch& m : rt::regexAll(kRegexWord, classText)) {
     auto it = st().classes.find(m.group(0));
-    if (it != st().classes.end()) it->second.ids.push_back(id);
+    if (it != st().classes.end()) it->second.ids.emplace_back(id, element);
   }
   return 1;
 }
@@ -123,7 +125,8 @@ void dlgClassApply(const std::string& event) {
   for (auto& [name, cls] : st().classes) {
     for (const ClassHandler& h : cls.handlers) {
       if (h.event != event) continue;
-      for (const std::string& id : cls.ids) h.proc(sysLookup(id));
+      for (const auto& [id, element] : cls.ids)
+        if (!st().scope || st().scope(element)) h.proc(sysLookup(id));
     }
   }
 }
@@ -143,6 +146,11 @@ void dlgReset() {
   st().doc.reset();
   st().stack.clear();
   st().classes.clear();
+  st().scope = {};
+}
+
+void dlgClassScope(std::function<bool(DlgElement)> accept) {
+  st().scope = std::move(accept);
 }
 
 DlgElement dlgWindow(const std::string& id, const std::string& name, const std::string& text,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "rt/xml.h"
@@ -27,8 +28,11 @@ int dlgClassAddGadget(DlgElement element, const std::string& classText);
 // Registers a handler ("uiClassStyleBold()") for a class and hook event; 0 when the procedure is
 // not in the name registry.
 int dlgClassRegister(const std::string& className, const std::string& event, const std::string& procName);
-// Runs the handlers registered for the event on every recorded element.
+// Runs the handlers registered for the event on every recorded element in scope.
 void dlgClassApply(const std::string& event);
+// Limits dlgClassApply to the elements `accept` takes (a page built later gets its classes when
+// it is built); an empty function lifts the limit.
+void dlgClassScope(std::function<bool(DlgElement)> accept);
 // "HookAll" procedure of module dlg: applies the classes for the event being dispatched.
 void dlgHookAll();
 // Forgets the definition, the open-element stack and the class registry (tests start over).

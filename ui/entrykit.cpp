@@ -79,10 +79,9 @@ namespace {
 constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
 }  // namespace
 
-void entrykitAddShortcuts(const std::string& module, std::int64_t menuPage) {
+void entrykitAddShortcuts(const std::string& module) {
   uiContainerAddShortcut(module, kKeyInsert, kEntrykitMenuInsert);
   uiContainerAddShortcut(module, kKeyDelete, kEntrykitMenuDelete);
-  uiContainerAddMenu(module, menuPage);
 }
 
 void entrykitArrowKeys(bool on) {

@@ -20,8 +20,8 @@ void entrykitFillRelayGenders(std::int64_t combo);
 void entrykitFillOfficialRoles(std::int64_t combo);
 // The pictures of the four tabs: individual, relay, official and coach entries.
 void entrykitSetTabIcons(std::int64_t panel);
-// Insert and Delete give the page's insert and delete menu items; then the page's own menu item.
-void entrykitAddShortcuts(const std::string& module, std::int64_t menuPage);
+// Insert and Delete give the page's insert and delete menu items.
+void entrykitAddShortcuts(const std::string& module);
 // While an entry-time field has the focus (on), Up and Down move through its list's rows.
 void entrykitArrowKeys(bool on);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,

@@ -102,6 +102,9 @@ void infoHookUiDefinition() {
   dlgClose();  // tab
   dlgClose();  // panel
   uiContainerEnd();
+  // The menu items open the page before it is built.
+  uiContainerAddMenu("INFO", 5);
+  uiContainerAddMenu("INFO", 39);
 }
 
 void infoHookUiLoaded() {
@@ -109,8 +112,6 @@ void infoHookUiLoaded() {
   std::int64_t list = g(LIV_LIZENZEN);
   rt::guiClearItems(list);
   for (const std::string& item : infoLicenceItems()) rt::guiAddItem(list, -1, item);
-  uiContainerAddMenu("INFO", 5);
-  uiContainerAddMenu("INFO", 39);
 }
 
 void infoUiEvents(UI_EVENT* event) {

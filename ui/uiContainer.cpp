@@ -135,6 +135,8 @@ void uiContainerEnd() {
 }
 
 void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous) {
+  // A page is built when it is first shown.
+  if (target >= 0) rt::guiDialogBuildDeferred(target);
   if (previous < 0) previous = uiContainerStack(3);
   UI_CONTAINER* prevRec = recordOf(previous);
   UI_CONTAINER* targetRec = recordOf(target);

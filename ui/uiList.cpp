@@ -194,9 +194,10 @@ void uiListColumnFits(const std::string& list, std::int64_t column, const std::s
   }
 }
 
-void uiListBuildColumns() {
+void uiListBuildColumns(const std::string& only) {
   int frame = rt::guiFrameHeight();
   for (const auto& entry : uiContainerTable()) {
+    if (!only.empty() && entry.first != only) continue;
     UI_CONTAINER* page = uiContainerRecord(entry.first);
     if (!page) continue;
     for (const UI_LIST& l : page->lists) {

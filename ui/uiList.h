@@ -30,8 +30,9 @@ void uiListAddColumn(const std::string& list, std::int64_t column, const std::st
 // Gives a registered column a text it must show whole (its longest fixed text); what it needs
 // beyond its share comes from the columns with room to spare.
 void uiListColumnFits(const std::string& list, std::int64_t column, const std::string& text);
-// Builds the columns of every registered list of every page (once, after the "UiLoaded" hooks).
-void uiListBuildColumns();
+// Builds the columns of every registered list of every page (once, after the "UiLoaded" hooks),
+// or of one page's lists (the page given by module name in upper case, when it is built).
+void uiListBuildColumns(const std::string& page = {});
 // Re-sizes the registered columns of the lists of the page on top of the page stack.
 void uiListRelayout();
 // Handler of the column-click event of every built list: sorts by the clicked column.

@@ -2,7 +2,9 @@
 // the message box and the progress window.
 #include "ui/uiWindow.h"
 
+#include <algorithm>
 #include <deque>
+#include <set>
 #include <vector>
 
 #include "app/prefs.h"
@@ -52,6 +54,8 @@ struct Box {
 };
 
 struct WindowState {
+  std::set<std::string> loadedPages;  // pages (module in upper case) whose "UiLoaded" ran
+  const rt::XmlNode* loadingPage = nullptr;  // page element being loaded after the start
   std::int64_t focusCombo = 0;
   bool boxOpen = false;
   std::int64_t boxesShown = 0;
@@ -508,14 +512,81 @@ void uiWindowClubMenuRebuild() {
   rt::guiMenuAttach(attached == kUiMenuMeet ? kUiMenuMeet : kUiMenuClub, kUiWinMain);
 }
 
+namespace {
+
+std::string upperAscii(std::string s) {
+  for (char& c : s)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return s;
+}
+
+// The page element (a container of class "container-base") an element stands on; nullptr for
+// the window's own controls.
+const rt::XmlNode* pageElementOf(const rt::XmlNode* el) {
+  for (const rt::XmlNode* p = el; p && p->kind == rt::XmlKind::Element; p = rt::xmlParent(p))
+    if (p->name == "container" && rt::xmlAttr(p, "class") == "container-base") return p;
+  return nullptr;
+}
+
+bool deferredPage(const std::string& module) {
+  const UI_CONTAINER* rec = uiContainerRecord(upperAscii(module));
+  return rec && rt::guiDialogDeferred(rec->container);
+}
+
+// Classes act on the controls that are built and not yet loaded: at the start everything but
+// the pages that wait, while a page is loaded that page alone.
+void scopeClasses() {
+  dlgClassScope([](DlgElement el) {
+    const rt::XmlNode* page = pageElementOf(el);
+    if (st().loadingPage) return page == st().loadingPage;
+    if (!page) return true;
+    const std::int64_t container = sysLookup(rt::xmlAttr(page, "id"));
+    return !rt::guiDialogDeferred(container) && !st().loadedPages.count(uiContainerNameOf(container));
+  });
+}
+
+}  // namespace
+
+void uiWindowPageBuilt(std::int64_t container) {
+  const std::string page = uiContainerNameOf(container);
+  if (page.empty() || !st().loadedPages.insert(page).second) return;
+  rt::XmlDocument* doc = dlgDocument();
+  const rt::XmlNode* el = doc ? rt::xmlFindByAttr(doc->node.get(), "id", "#CON_" + page) : nullptr;
+  const rt::XmlNode* outer = st().loadingPage;
+  st().loadingPage = el;
+  scopeClasses();
+  // The page's module and the classes, in the order of the dispatch.
+  std::string module = page;
+  for (char& c : module)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  auto ours = [&module](const std::string& m) { return m == module || m == "dlg"; };
+  sysCallHooksOf("UiLoaded", ours);
+  uiListBuildColumns(page);
+  sysCallHooksOf("AfterListColInit", ours);
+  st().loadingPage = outer;
+  rt::guiWindowRelayout(kUiWinMain);
+}
+
 void uiWindowLoaded() {
   status("Oberfläche initialisieren... Vorbelegungen laden");
   rt::guiSetColor(kTitleText, rt::kGuiColorFront, kBlue);
   rt::guiSetFont(kTitleText, 0);
   rt::guiSetImage(kTitleHelp, uiImageGet(&kUiPicHelp, 16, 16));
-  sysCallHooks("UiLoaded");
+  // A page that waits to be built gets its module's part when it is built; so does one built
+  // before this point.
+  scopeClasses();
+  auto atStart = [](const std::string& m) {
+    return !deferredPage(m) && !st().loadedPages.count(upperAscii(m));
+  };
+  std::vector<std::string> now;
+  for (const std::string& m : sysModules())
+    if (atStart(m)) now.push_back(m);
+  auto listed = [&now](const std::string& m) { return std::find(now.begin(), now.end(), m) != now.end(); };
+  sysCallHooksOf("UiLoaded", listed);
+  for (const auto& [name, page] : uiContainerTable())
+    if (!rt::guiDialogDeferred(page.container)) st().loadedPages.insert(name);
   uiListBuildColumns();
-  sysCallHooks("AfterListColInit");
+  sysCallHooksOf("AfterListColInit", listed);
 }
 
 void uiWindowResized() {
@@ -620,7 +691,15 @@ int uiWindowMainOpen() {
   }
   status("Oberfläche aus Definition erstellen... Dialoge laden");
   std::string error;
-  if (rt::guiDialogOpen(*doc, "WIN_MAIN", -1, -1, &error) < 0) {
+  // Every page but the start page is built when it is first shown or one of its controls is
+  // first used; start-up builds the window and the start page only.
+  rt::GuiDeferral deferral;
+  deferral.deferred = [](const rt::XmlNode* el) {
+    return rt::xmlAttr(el, "class") == "container-base" && rt::xmlAttr(el, "id") != "#CON_START";
+  };
+  deferral.built = [](long long container) { uiWindowPageBuilt(container); };
+  st().loadedPages.clear();
+  if (rt::guiDialogOpen(*doc, "WIN_MAIN", -1, -1, &error, deferral) < 0) {
     uiMessageAdd("ui-window-main", "Die Benutzeroberfläche konnte nicht aus der Definition geladen werden.",
                  2);
     uiMessageAdd("ui-window-main", "Fehlercode: " + error, 2);
@@ -708,6 +787,9 @@ void uiWindowReset() {
     if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
   if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);
   st().focusCombo = 0;
+  st().loadedPages.clear();
+  st().loadingPage = nullptr;
+  dlgClassScope({});
   st().waitingBoxes.clear();
   st().boxOpen = false;
 }

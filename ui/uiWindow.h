@@ -40,6 +40,9 @@ int uiWindowMenuElement(const std::string& kind, std::int64_t item, const std::s
                         const UiPicture* picture = nullptr);
 // Prepares the title bar and runs the hooks "UiLoaded" and "AfterListColInit".
 void uiWindowLoaded();
+// A page of the main window was built after the start (first shown or first used): runs its
+// module's "UiLoaded" and "AfterListColInit" parts, with the UI classes, and builds its lists.
+void uiWindowPageBuilt(std::int64_t container);
 // Bound to size, maximise and restore of the main window.
 void uiWindowResized();
 // Sets the main window's title from a page part; 1.

@@ -436,7 +436,12 @@ namespace guiimpl {
 
 GadgetRec* gadget(long long number) {
   auto it = st().gadgets.find(number);
-  if (it == st().gadgets.end() || !it->second.widget) return nullptr;
+  if (it == st().gadgets.end() || !it->second.widget) {
+    // A control of a container built on first use: its first use builds it.
+    if (!buildDeferredOwnerOf(number)) return nullptr;
+    it = st().gadgets.find(number);
+    if (it == st().gadgets.end() || !it->second.widget) return nullptr;
+  }
   return &it->second;
 }
 
@@ -462,7 +467,7 @@ long long gadgetOfWidget(const QWidget* widget) {
 }
 
 long long freeGadgetNumber() {
-  while (st().gadgets.count(st().nextGadget)) ++st().nextGadget;
+  while (st().gadgets.count(st().nextGadget) || deferredNumber(st().nextGadget)) ++st().nextGadget;
   return st().nextGadget++;
 }
 

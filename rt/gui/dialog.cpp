@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QWidgetItem>
 #include <cctype>
+#include <functional>
+#include <unordered_map>
 #include <set>
 
 #include "rt/gui/gui_qt.h"
@@ -272,9 +274,50 @@ class GridLayout : public QGridLayout {
   }
 };
 
+// A container whose content waits to be built: a copy of its element and where the content goes.
+struct DeferredPart {
+  XmlDocument copy;
+  long long window = -1;
+  QPointer<QWidget> holder;
+  QMargins margins;
+  std::function<void(long long)> built;
+};
+
+struct DeferredState {
+  std::map<long long, std::unique_ptr<DeferredPart>> parts;  // by container number
+  std::unordered_map<long long, long long> owner;            // control number -> container number
+};
+
+DeferredState& deferredState() {
+  static DeferredState s;
+  return s;
+}
+
+void forgetPart(long long container) {
+  DeferredState& d = deferredState();
+  auto it = d.parts.find(container);
+  if (it == d.parts.end()) return;
+  std::vector<const XmlNode*> open = {xmlRoot(it->second->copy)};
+  while (!open.empty()) {
+    const XmlNode* node = open.back();
+    open.pop_back();
+    for (const XmlNode* child : xmlChildren(node)) open.push_back(child);
+    auto o = d.owner.find(resolveName(trim(attr(node, "id"))));
+    if (o != d.owner.end() && o->second == container) d.owner.erase(o);
+  }
+  d.parts.erase(it);
+}
+
+bool knownElement(const std::string& name) {
+  static const std::set<std::string> layout = {"vbox",      "hbox",  "gridbox",   "multibox", "singlebox", "splitter",
+                                               "panel",     "container", "frame", "scrollarea", "empty", "buttonbox"};
+  return layout.count(name) > 0 || kindOf(name) != GuiKind::None;
+}
+
 class Builder {
  public:
-  Builder(long long window, std::string* error) : window_(window), error_(error) {}
+  Builder(long long window, std::string* error, const GuiDeferral* deferral = nullptr)
+      : window_(window), error_(error), deferral_(deferral) {}
   bool failed() const { return failed_; }
 
   // Builds the element and returns its widget (nullptr on failure).
@@ -515,8 +558,61 @@ class Builder {
     QWidget* holder = w;
     if (kind == GuiKind::ScrollArea) holder = static_cast<QScrollArea*>(w)->widget();
     int fallback = kind == GuiKind::Frame ? kDefaultSpacing : 0;
-    fill(el, holder, parseMargin(attr(el, "margin"), fallback));
+    QMargins margins = parseMargin(attr(el, "margin"), fallback);
+    if (kind == GuiKind::Container && deferral_ && deferral_->deferred && deferral_->deferred(el)) {
+      defer(el, registered(w), holder, margins);
+      return failed_ ? nullptr : w;
+    }
+    fill(el, holder, margins);
     return failed_ ? nullptr : w;
+  }
+
+  static long long registered(QWidget* w) {
+    QVariant v = w->property("quvGadget");
+    return v.isValid() ? v.toLongLong() : -1;
+  }
+
+  // Keeps the element's children for later; their identifiers are taken now, so a duplicate is
+  // still refused at once and each control number knows its container.
+  void defer(const XmlNode* el, long long container, QWidget* holder, QMargins margins) {
+    if (container < 0) return;
+    auto part = std::make_unique<DeferredPart>();
+    part->copy = xmlCreate("part");
+    for (const XmlNode* child : xmlChildren(el)) xmlAppendCopy(xmlRoot(part->copy), child);
+    part->window = window_;
+    part->holder = holder;
+    part->margins = margins;
+    if (deferral_) part->built = deferral_->built;
+    forgetPart(container);
+    DeferredState& d = deferredState();
+    std::vector<const XmlNode*> open = {xmlRoot(part->copy)};
+    while (!open.empty() && !failed_) {
+      const XmlNode* node = open.back();
+      open.pop_back();
+      for (const XmlNode* child : xmlChildren(node)) open.push_back(child);
+      if (node == xmlRoot(part->copy)) continue;
+      const std::string name = lower(xmlName(node));
+      if (name != "tab" && !knownElement(name)) {
+        fail("Unbekanntes Element \"" + xmlName(node) + "\" in der Fensterdefinition.");
+        return;
+      }
+      std::string id = trim(attr(node, "id"));
+      if (id.empty()) continue;
+      bool digits = id.find_first_not_of("0123456789") == std::string::npos && id.size() < 18;
+      long long n = digits ? std::stoll(id) : resolveName(id);
+      if (n < 0) continue;
+      if (!used_.insert(n).second) {
+        fail("Die Kennung \"" + id + "\" ist in der Fensterdefinition doppelt vergeben.");
+        return;
+      }
+      d.owner[n] = container;
+    }
+    d.parts[container] = std::move(part);
+    // Gone with its window; a part of a newer window under the same number stays.
+    QObject::connect(holder, &QObject::destroyed, [container]() {
+      auto it = deferredState().parts.find(container);
+      if (it != deferredState().parts.end() && !it->second->holder) forgetPart(container);
+    });
   }
 
   // Buttons in the order and place the desktop gives them; "role" says what each one does
@@ -578,14 +674,57 @@ class Builder {
 
   long long window_;
   std::string* error_;
+  const GuiDeferral* deferral_;
   bool failed_ = false;
   std::set<long long> used_;
 };
 
 }  // namespace
 
+namespace guiimpl {
+
+bool buildDeferredOwnerOf(long long number) {
+  DeferredState& d = deferredState();
+  auto o = d.owner.find(number);
+  return o != d.owner.end() && guiDialogBuildDeferred(o->second);
+}
+
+bool deferredNumber(long long number) { return deferredState().owner.count(number) > 0; }
+
+}  // namespace guiimpl
+
+bool guiDialogDeferred(long long container) { return deferredState().parts.count(container) > 0; }
+
+bool guiDialogBuildDeferred(long long container) {
+  DeferredState& d = deferredState();
+  auto it = d.parts.find(container);
+  if (it == d.parts.end()) return false;
+  std::unique_ptr<DeferredPart> part = std::move(it->second);
+  d.parts.erase(it);
+  // Taken out first: a control looked up while the content is built, or by `built`, finds it.
+  std::vector<const XmlNode*> open = {xmlRoot(part->copy)};
+  while (!open.empty()) {
+    const XmlNode* node = open.back();
+    open.pop_back();
+    for (const XmlNode* child : xmlChildren(node)) open.push_back(child);
+    auto o = d.owner.find(resolveName(trim(attr(node, "id"))));
+    if (o != d.owner.end() && o->second == container) d.owner.erase(o);
+  }
+  if (!part->holder) return false;
+  std::string error;
+  Builder b(part->window, &error);
+  b.fill(xmlRoot(part->copy), part->holder, part->margins);
+  if (part->built) part->built(container);
+  return !b.failed();
+}
+
 long long guiDialogOpen(const XmlDocument& doc, const std::string& name, long long window, long long parent,
                         std::string* error) {
+  return guiDialogOpen(doc, name, window, parent, error, GuiDeferral{});
+}
+
+long long guiDialogOpen(const XmlDocument& doc, const std::string& name, long long window, long long parent,
+                        std::string* error, const GuiDeferral& deferral) {
   if (!guiReady()) {
     if (error) *error = "Die Benutzeroberfläche ist nicht initialisiert.";
     return -1;
@@ -617,7 +756,7 @@ long long guiDialogOpen(const XmlDocument& doc, const std::string& name, long lo
   unsigned flags = parseFlags(attr(el, "flags"));
   QMainWindow* win = makeWindow(window, qs(attr(el, "text")), flags, parent);
   QWidget* client = guiWindowClient(window);
-  Builder b(window, error);
+  Builder b(window, error, &deferral);
   b.fill(el, client, parseMargin(attr(el, "margin"), kWindowMargin));
   if (b.failed()) {
     guiWindowClose(window);

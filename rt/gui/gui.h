@@ -10,6 +10,7 @@
 namespace rt {
 
 struct XmlDocument;
+struct XmlNode;
 
 // ---------------------------------------------------------------------------------------------
 // Application
@@ -469,6 +470,21 @@ long long guiDialogOpen(const XmlDocument& doc, const std::string& name, long lo
                         long long parent = -1, std::string* error = nullptr);
 long long guiDialogOpenText(const std::string& xml, const std::string& name, long long window = -1,
                             long long parent = -1, std::string* error = nullptr);
+
+// Containers whose content is built when first needed: `deferred` picks container elements (by
+// their attributes) whose children guiDialogOpen leaves unbuilt; the container itself is made
+// empty. Their content is built by guiDialogBuildDeferred or by the first use of one of its
+// controls, and `built` is then called with the container's number.
+struct GuiDeferral {
+  std::function<bool(const XmlNode* element)> deferred;
+  std::function<void(long long container)> built;
+};
+long long guiDialogOpen(const XmlDocument& doc, const std::string& name, long long window, long long parent,
+                        std::string* error, const GuiDeferral& deferral);
+// Builds a deferred container's content now; false when the container has none waiting.
+bool guiDialogBuildDeferred(long long container);
+// True while the container's content waits to be built.
+bool guiDialogDeferred(long long container);
 
 // ---------------------------------------------------------------------------------------------
 // Requesters (modal; owned by the active window). German button texts.

@@ -83,6 +83,10 @@ long long windowOfWidget(const QWidget* widget);
 // Number of the control a widget is or lies in, -1 when none.
 long long gadgetOfWidget(const QWidget* widget);
 long long freeGadgetNumber();
+// Builds the deferred container that holds control `number`; false when none holds it.
+bool buildDeferredOwnerOf(long long number);
+// True when control `number` waits in a deferred container.
+bool deferredNumber(long long number);
 
 // Records the widget as control `number` (freeing an older control of that number) and wires
 // its signals to the event queue.

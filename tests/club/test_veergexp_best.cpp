@@ -1,6 +1,10 @@
 // Club best lists, best-time overview and best-list development: filters, ranking, periods, CSV.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
+
 #include "club/veergexp.h"
 #include "club_test.h"
 #include "swim/zpunkte.h"
@@ -243,6 +247,55 @@ TEST_F(VeergexpBest, DevelopmentGroupsBySeasonOncePerAthleteFemaleFirst) {
   ASSERT_EQ(veergexpBestentwGather(o, list), 1);
   ASSERT_EQ(list[0].mZeitraeume.size(), 1u);
   EXPECT_EQ(list[0].mZeitraeume[0].zBezeichnung, "Jahr 2024");
+}
+
+// Once per athlete on many equal times, namesakes and results of one athlete with equal times in
+// several meets: the same rows, in the same order, as keeping the first of each athlete after
+// ordering by name and time (ties as they came), then ordering by time.
+TEST_F(VeergexpBest, OncePerAthleteMatchesTheNameOrderedPassOnManyTies) {
+  const char* names[] = {"Meier", "Adam", "Zorn", "Meier", "Bauer", "Adam", "Kurz", "Meier"};
+  for (int a = 1; a <= 8; ++a) {
+    run(athlete(a, names[a - 1], a % 2 ? "Anna" : "Ada", 20100101 + a, 0));
+    run({right(a, a, 0)});
+  }
+  for (int m = 1; m <= 4; ++m)
+    run({meet(m, "M" + n(m), "Kiel", 20240100 + m, 20240100 + m, 25), event(m, m, 1, 100, 0, 0)});
+  std::mt19937 random(7);
+  for (int r = 1; r <= 90; ++r)
+    run({result(r, 1 + static_cast<int>(random() % 8), 1 + static_cast<int>(random() % 4),
+                6000 + 100 * static_cast<int>(random() % 3))});
+  VEERGEXP_BESTEN_OPTIONS o = best();
+  o.iGens = 0;
+  o.bEinzel = false;
+  std::vector<VEERGEXP_BESTEN_LISTE> all, once;
+  ASSERT_EQ(veergexpBestenGather(o, all), 1);
+  o.bEinzel = true;
+  ASSERT_EQ(veergexpBestenGather(o, once), 1);
+  ASSERT_EQ(all.size(), 1u);
+  ASSERT_EQ(once.size(), 1u);
+
+  std::vector<VEERGEXP_BESTEN_ERGEBNIS> rows = all[0].mErgebnisse, want;
+  auto faster = [](const VEERGEXP_BESTEN_ERGEBNIS& a, const VEERGEXP_BESTEN_ERGEBNIS& b) { return a.iZeit < b.iZeit; };
+  std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.zName < b.zName; });
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i;
+    while (j < rows.size() && rows[j].zName == rows[i].zName) ++j;
+    std::stable_sort(rows.begin() + static_cast<std::ptrdiff_t>(i), rows.begin() + static_cast<std::ptrdiff_t>(j),
+                     faster);
+    std::set<std::int64_t> seen;
+    for (std::size_t k = i; k < j; ++k)
+      if (seen.insert(rows[k].iSportler).second) want.push_back(rows[k]);
+    i = j;
+  }
+  std::stable_sort(want.begin(), want.end(), faster);
+  auto key = [](const std::vector<VEERGEXP_BESTEN_ERGEBNIS>& v) {
+    std::vector<std::string> out;
+    for (const VEERGEXP_BESTEN_ERGEBNIS& e : v)
+      out.push_back(e.zName + "|" + n(e.iSportler) + "|" + n(e.iZeit) + "|" + n(e.iDatum) + "|" + e.zOrt);
+    return out;
+  };
+  EXPECT_EQ(want.size(), 8u);
+  EXPECT_EQ(key(once[0].mErgebnisse), key(want));
 }
 
 }  // namespace

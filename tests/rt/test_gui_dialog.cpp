@@ -241,4 +241,56 @@ TEST_F(GuiDialog, OpensFromABuiltDocument) {
   EXPECT_GT(guiGadgetHeight(112), 150);
 }
 
+// A deferred container is made empty; its content is built by the first use of one of its controls
+// or when asked, once, and the caller hears of it; errors inside it still stop the opening.
+TEST_F(GuiDialog, DeferredContainersAreBuiltOnFirstUse) {
+  const std::string xml =
+      "<dialogs><window id='#WIN_TEST' name='A' width='300' height='200'><vbox>"
+      "<container id='#CON_A' later='yes'><vbox><string id='#STR_NAME' text='Anna'/><button id='#BUT_OK'/></vbox>"
+      "</container>"
+      "<container id='#CON_B' later='yes'><listicon id='#LII_LISTE'/></container>"
+      "<text id='#TXT_TITLE' text='Titel'/></vbox></window></dialogs>";
+  XmlDocument doc;
+  ASSERT_TRUE(xmlParse(xml, doc));
+  std::vector<long long> built;
+  GuiDeferral deferral;
+  deferral.deferred = [](const XmlNode* el) { return xmlAttr(el, "later") == "yes"; };
+  deferral.built = [&built](long long container) { built.push_back(container); };
+  std::string error;
+  long long w = guiDialogOpen(doc, "A", -1, -1, &error, deferral);
+  ASSERT_EQ(w, 10) << error;
+  track(w);
+  EXPECT_TRUE(guiDialogDeferred(103));
+  EXPECT_TRUE(guiDialogDeferred(122));
+  EXPECT_FALSE(guiDialogDeferred(101)) << "a control outside stays as it is";
+  EXPECT_EQ(guiGetText(101), "Titel");
+  EXPECT_TRUE(built.empty());
+
+  EXPECT_EQ(guiGetText(104), "Anna") << "the first use builds the content";
+  EXPECT_EQ(built, std::vector<long long>{103});
+  EXPECT_FALSE(guiDialogDeferred(103));
+  EXPECT_EQ(guiGadgetKind(120), GuiKind::Button);
+  EXPECT_FALSE(guiDialogBuildDeferred(103)) << "built once";
+  EXPECT_TRUE(guiDialogDeferred(122));
+
+  EXPECT_TRUE(guiDialogBuildDeferred(122));
+  EXPECT_EQ(built, (std::vector<long long>{103, 122}));
+  EXPECT_EQ(guiGadgetKind(112), GuiKind::ListIcon);
+
+  guiWindowClose(w);
+  EXPECT_FALSE(guiGadgetExists(104));
+
+  const std::string broken[] = {
+      "<dialogs><window id='#WIN_TEST' name='A'><vbox><container id='#CON_A' later='yes'><knopf/></container>"
+      "</vbox></window></dialogs>",
+      "<dialogs><window id='#WIN_TEST' name='A'><vbox><button id='#BUT_OK'/><container id='#CON_A' later='yes'>"
+      "<button id='#but_ok'/></container></vbox></window></dialogs>"};
+  for (const std::string& b : broken) {
+    XmlDocument bad;
+    ASSERT_TRUE(xmlParse(b, bad));
+    EXPECT_EQ(guiDialogOpen(bad, "A", -1, -1, &error, deferral), -1) << b;
+    EXPECT_FALSE(guiWindowExists(10)) << b;
+  }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
 // The main procedure: start-up, the main window, pages from menus, the close box and exit codes.
+#include <algorithm>
 #include <filesystem>
 
 #include "rt/fs.h"
@@ -42,11 +43,11 @@ void uitestHookUiDefinition() {
   dlgClose();
   dlgGadget("listicon", "#LII_UITEST_LIST", "Verein", "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect");
   uiContainerEnd();
+  uiContainerAddMenu("UITEST", 20);
   if (gSeen.failDefinition) dlgGadget("bogus", "");
 }
 void uitestHookUiLoaded() {
   gSeen.hooks.push_back("UiLoaded");
-  uiContainerAddMenu("UITEST", 20);
   uiContainerAddShortcut("UITEST", rt::kGuiKeyInsert, 70);
 }
 void uitestHookAfterWindowMainOpen() {
@@ -143,9 +144,10 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
   EXPECT_TRUE(checked);
   EXPECT_TRUE(gSeen.splashDuringStart);
   EXPECT_EQ(gSeen.splashText, "Externe Quellen laden...");
-  std::vector<std::string> expected = {"StartBegin",    "Font=",    "ExternalFileOpen",
-                                       "UiDefinition",  "UiLoaded", "AfterWindowMainOpen",
-                                       "StartFinished", "dbFree",   "ExternalFileSave"};
+  // The page's loaded hook waits for the page to be shown first, which this run never does.
+  std::vector<std::string> expected = {"StartBegin",          "Font=",         "ExternalFileOpen",
+                                       "UiDefinition",        "AfterWindowMainOpen", "StartFinished",
+                                       "dbFree",              "ExternalFileSave"};
   EXPECT_EQ(gSeen.hooks, expected);
   EXPECT_TRUE(rt::fsExists(settingsFile()));
   EXPECT_FALSE(rt::guiWindowExists(kUiWinMain));
@@ -238,6 +240,8 @@ TEST_F(MainTest, PageFromMenuGetsOpenedEventAndBackButtonReturns) {
     EXPECT_EQ(rt::guiWindowTitle(kUiWinMain), "QUV – Vereine");
     EXPECT_EQ(rt::guiGetText(314), "Vereine");
     EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyInsert));
+    // Built on its first showing: its loaded hook ran then, once.
+    EXPECT_EQ(std::count(gSeen.hooks.begin(), gSeen.hooks.end(), "UiLoaded"), 1);
     std::string png = rt::sysTempDir() + "quv-grabs/";
     rt::fsMakeDirs(png);
     EXPECT_TRUE(rt::guiWindowScreenshot(kUiWinMain, png + "page.png"));

@@ -431,4 +431,28 @@ TEST_F(BrokenModuleTest, AnUndeclaredIdentifierStopsTheStartNamingThePage) {
   EXPECT_EQ(uiWindowMainOpen(), 1);
 }
 
+// The start builds the start page only; a page is built when it is first shown or one of its
+// controls is first used, and then has what its module's loaded hook gives it (list columns,
+// texts, ticks). A menu item opens a page that was never built.
+TEST_F(FocusTest, APageIsBuiltWhenFirstShownOrFirstUsed) {
+  for (const auto& [name, page] : uiContainerTable())
+    EXPECT_EQ(rt::guiDialogDeferred(page.container), name != "START") << name;
+  const UI_CONTAINER* persons = uiContainerRecord("VEPERSON");
+  ASSERT_NE(persons, nullptr);
+  EXPECT_TRUE(persons->lists.empty());
+  ASSERT_EQ(uiContainerMenuOpen(21), 1);  // "Personen- und Kontaktdaten"
+  pumpPages();
+  EXPECT_FALSE(rt::guiDialogDeferred(persons->container));
+  EXPECT_EQ(uiContainerStack(3), persons->container);
+  EXPECT_EQ(rt::guiCountColumns(sysLookup("#LII_VEPERSON")), 10);
+  EXPECT_EQ(rt::guiGetText(sysLookup("#BUT_VEPERSON_SPEICHERN")), "Neue Person anlegen");
+
+  const UI_CONTAINER* athlete = uiContainerRecord("VESPNEU");
+  ASSERT_NE(athlete, nullptr);
+  EXPECT_TRUE(rt::guiDialogDeferred(athlete->container));
+  EXPECT_EQ(rt::guiGetState(sysLookup("#OPT_VESPNEU_GENSM")), 1) << "used first, built with its loaded state";
+  EXPECT_FALSE(rt::guiDialogDeferred(athlete->container));
+  EXPECT_TRUE(rt::guiHidden(athlete->container)) << "built, not shown";
+}
+
 }  // namespace

@@ -1,0 +1,137 @@
+// Start-up: from the program's start to its main window shown and painted, as whole processes,
+// against a bare Qt window of the same size (start_bare). The QUV side is start_probe, QUV's own
+// main procedure ended by a hook at the end of the start. A start on a prepared data folder, and a
+// first start on a new empty one (databases, settings and templates made). Wall time counts: the
+// splash window's fade is part of the start.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The splash window fades out for this long before the main window shows.
+constexpr double kFadeMs = 500;
+
+std::string sibling(const char* name) {
+  return (fs::read_symlink("/proc/self/exe").parent_path() / name).string();
+}
+
+struct Run {
+  double wallMs = -1, cpuMs = 0;
+  int status = -1;
+};
+
+// Starts a program with QUV_DATA_DIR set and waits for it.
+Run runProgram(const std::string& path, const std::string& dataDir) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e)
+    if (std::string(*e).rfind("QUV_DATA_DIR=", 0) != 0) env.emplace_back(*e);
+  env.push_back("QUV_DATA_DIR=" + dataDir);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  std::string arg0 = path;
+  char* argv[] = {arg0.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  Run r;
+  pid_t pid = 0;
+  const auto start = std::chrono::steady_clock::now();
+  if (posix_spawn(&pid, path.c_str(), &actions, nullptr, argv, envp.data()) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+    return r;
+  }
+  int status = 0;
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
+  r.wallMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  posix_spawn_file_actions_destroy(&actions);
+  r.cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
+            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+fs::path scratch() {
+  static const fs::path base = [] {
+    std::string t = (fs::temp_directory_path() / "quv-bench-start-XXXXXX").string();
+    if (!mkdtemp(t.data())) std::abort();
+    return fs::path(t);
+  }();
+  return base;
+}
+
+void measure(benchmark::State& state, const std::string& program, bool fresh) {
+  const fs::path prepared = scratch() / "daten";
+  if (!fresh && !fs::exists(prepared / "QUV.MDB")) {
+    fs::create_directories(prepared);
+    if (runProgram(sibling("start_probe"), prepared.string()).status != 0) {
+      state.SkipWithError("the first start of the prepared folder failed");
+      return;
+    }
+  }
+  int round = 0;
+  double cpu = 0;
+  for (auto _ : state) {
+    fs::path dir = prepared;
+    if (fresh) {
+      dir = scratch() / ("neu" + std::to_string(round++));
+      fs::remove_all(dir);
+      fs::create_directories(dir);
+    }
+    const Run r = runProgram(program, dir.string());
+    if (r.status != 0) {
+      state.SkipWithError(("the program ended with " + std::to_string(r.status)).c_str());
+      break;
+    }
+    state.SetIterationTime(r.wallMs / 1000.0);
+    cpu += r.cpuMs;
+    if (fresh) fs::remove_all(dir);
+  }
+  state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+void BM_BareWindow(benchmark::State& state) { measure(state, sibling("start_bare"), false); }
+void BM_Start(benchmark::State& state) { measure(state, sibling("start_probe"), false); }
+void BM_FirstStart(benchmark::State& state) { measure(state, sibling("start_probe"), true); }
+
+}  // namespace
+
+#define QUV_START_BENCH(fn)                                                                          \
+  BENCHMARK(fn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(bench::tiny() ? 1 : 3) \
+      ->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum)
+QUV_START_BENCH(BM_BareWindow);
+QUV_START_BENCH(BM_Start);
+QUV_START_BENCH(BM_FirstStart);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printWallBound("Start bis Hauptfenster / leeres Qt-Fenster (+ Ausblenden)", "BM_Start/manual_time", "BM_BareWindow/manual_time",
+                          2.0, kFadeMs);
+  reporter.printWallBound("Erststart (neuer Datenordner) / leeres Qt-Fenster (+ Ausblenden + 1,5 s)", "BM_FirstStart/manual_time",
+                          "BM_BareWindow/manual_time", 2.0, kFadeMs + 1500);
+  std::error_code ignored;
+  fs::remove_all(scratch(), ignored);
+  return reporter.exitCode();
+}
