@@ -263,7 +263,9 @@ const std::vector<Decl>& competitionLayout() {
         {"bankinstitut", T},
         {"meldeschlussdatum", I},
         {"meldeschlusszeit", I},
-        {"maxstarts", I}}},
+        {"maxstarts", I},
+        {"waehrung", T3},
+        {"nation", T3}}},
       {"verein", {{"veranstaltung", IN}, {"name", TN}, {"kontakt", I}, {"land", T}, {"lsv", I}, {"dsv", I}}},
       {"wettkampf",
        {{"abschnitt", I},
@@ -714,6 +716,15 @@ int migrateDB_WK_v006_v007() {
   return 1;
 }
 
+// The meet's fee currency and nation, which LENEX files carry; empty in older meets, which export
+// with the euro and the venue's nation as before.
+int migrateDB_WK_v007_v008() {
+  sysStatus("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8...");
+  for (const char* c : {"waehrung", "nation"})
+    if (!dblayAddColumn(DB_COMPETITION, "veranstaltung", c, "TEXT(3)")) return 0;
+  return 1;
+}
+
 std::int64_t dblayStoredVersion(const std::string& wert) {
   std::string head = wert.substr(0, wert.find('.'));
   std::size_t n = 0;
@@ -745,4 +756,5 @@ void dblayRegister() {
   sysRegisterProc("migrateDB_VE_v008_v009()", &migrateDB_VE_v008_v009);
   sysRegisterProc("migrateDB_VE_v009_v010()", &migrateDB_VE_v009_v010);
   sysRegisterProc("migrateDB_WK_v006_v007()", &migrateDB_WK_v006_v007);
+  sysRegisterProc("migrateDB_WK_v007_v008()", &migrateDB_WK_v007_v008);
 }

@@ -42,6 +42,7 @@ int dblayDropTable(DB_CONNECTION connection, const std::string& table);
 int migrateDB_VE_v008_v009();
 int migrateDB_VE_v009_v010();
 int migrateDB_WK_v006_v007();
+int migrateDB_WK_v007_v008();
 
 // The version stored in a version row's text: the leading digits before the first "."; 0 without.
 std::int64_t dblayStoredVersion(const std::string& wert);

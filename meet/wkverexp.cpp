@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kListType = "Wettkampfdefinitionsliste";
-// The venue's nation, as the DSV writer gives it.
+// The venue's nation where the meet has none stored.
 constexpr const char* kNation = "GER";
 
 using misc::num;
@@ -198,7 +198,7 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
   // The meet with session 1 and its pool as the venue.
   if (!run("SELECT v.name, an.ort, an.bahnlaenge, a.zeitmessung, v.website, v.veranstalter, v.ausrichter,"
            " v.meldeschlussdatum, v.meldeschlusszeit, v.bankiban, v.bankbic, v.bankinstitut, v.besonderes,"
-           " an.name, an.adresse, an.plz" +
+           " an.name, an.adresse, an.plz, v.waehrung, v.nation" +
                std::string(kMeetJoin),
            meet))
     return false;
@@ -219,7 +219,10 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
     venue.zStrasse = dbGetString(14);
     venue.zPlz = dbGetString(15);
     venue.zOrt = d.zOrt;
-    venue.zLand = kNation;
+    // Empty in meets of older databases: the euro and the nation they always went out with.
+    d.zWaehrung = dbGetString(16);
+    d.zNation = dbGetString(17);
+    venue.zLand = d.zNation.empty() ? kNation : d.zNation;
     venue.eCourse = d.eCourse;
   }
   dbFinishQuery();

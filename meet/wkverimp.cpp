@@ -60,6 +60,8 @@ void fromModel(const XM_MEETDEF& m, WKVERIMP_DEFINITION& definition) {
   }
   v.zVeranstalter = m.zVeranstalter;
   v.zAusrichter = m.zAusrichter;
+  if (!m.zWaehrung.empty()) v.zWaehrung = m.zWaehrung;
+  v.zNation = !m.zNation.empty() ? m.zNation : m.Venue ? m.Venue->zLand : std::string();
 
   for (const XM_SESSION& x : m.Sessions) {
     WKVERIMP_ABSCHNITT& s = definition.mAbschnitte.emplace_back();
@@ -244,6 +246,10 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
                                             v.zBesonderes, contact, address, v.zBankinhaber, v.zBankiban,
                                             v.zBankbic, v.zBankinstitut, v.iMeldeschlussdatum,
                                             v.iMeldeschlusszeit, v.iMaxstarts))
+    return false;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("UPDATE veranstaltung SET waehrung = ?, nation = ? WHERE id = ?", "", 1, -1,
+                 {v.zWaehrung, v.zNation, meet}))
     return false;
   for (const WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {
     sysStatusProgress("Abschnitt Nr. " + std::to_string(s.iNr) + " wird importiert...", -1);

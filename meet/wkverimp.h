@@ -32,6 +32,8 @@ struct WKVERIMP_VERANSTALTUNG {  // veranstaltung
   std::int64_t iMeldeschlussdatum = 0;  // yyyymmdd
   std::int64_t iMeldeschlusszeit = 0;   // hhmmss
   std::int64_t iMaxstarts = 0;
+  std::string zWaehrung = "EUR";  // the fees' currency; a DSV file gives none
+  std::string zNation;            // the meet's nation, else the venue's as the file gives it
 };
 
 struct WKVERIMP_ANLAGE {  // anlage

@@ -77,6 +77,8 @@ struct XM_MEETDEF {
   std::int64_t iDatumVon = 0, iDatumBis = 0;  // first and last day as the file gives them
   std::int64_t iAltersstichtag = 0;           // the date ages count at; 0 = the default
   std::int64_t iEinzelmeldegeld = 0, iStaffelmeldegeld = 0, iGeldpauschal = 0;
+  std::string zWaehrung;  // the fees' currency code; empty: not given (written as the euro)
+  std::string zNation;    // the meet's nation code; empty: not given (written as the venue's)
   std::optional<XM_BANK> Bank;
   std::optional<XM_POOL> Venue;       // the meet's venue
   std::optional<XM_CONTACT> Contact;  // the organiser's contact person

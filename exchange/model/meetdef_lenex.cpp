@@ -23,6 +23,11 @@ std::int64_t cents(const LENEX_ELEMENT* fee) {
   return xmInt(convAmount(attr(fee, "value"), CONV_LENEX, CONV_DB));
 }
 
+// The currency of the first fee that names one is the meet's.
+void noteCurrency(const LENEX_ELEMENT* fee, XM_MEETDEF& d) {
+  if (d.zWaehrung.empty()) d.zWaehrung = convToUpper(attr(fee, "currency"));
+}
+
 // An AGEGROUP's statement; a Masters group without SINGLE or TOTAL keeps its ages as they stand.
 XM_AGES ages(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, const char* protocol) {
   std::int64_t typ = 0;
@@ -51,7 +56,10 @@ void readEvent(LENEX_DOCUMENT* document, const LENEX_ELEMENT* event, const XM_SE
   w.iDistanz = xmInt(attr(style, "distance"));
   w.iStroke = static_cast<CONV_STROKE_TECHNIQUE>(
       xmInt(convStrokeTechnique(attr(style, "stroke"), attr(style, "technique"), CONV_LENEX, CONV_DB, 0)));
-  if (const LENEX_ELEMENT* fee = dataFirstFee(event)) w.iMeldegeld = cents(fee);
+  if (const LENEX_ELEMENT* fee = dataFirstFee(event)) {
+    w.iMeldegeld = cents(fee);
+    noteCurrency(fee, d);
+  }
 
   const bool masters = attr(event, "type") == "MASTERS";
   std::int64_t position = 0;
@@ -119,6 +127,7 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
   d.zWeb = attr(contact, "internet");
   d.zName = attr(meet, "name");
   d.zOrt = attr(meet, "city");
+  d.zNation = attr(meet, "nation");
   d.eCourse = xmCode<XM_COURSE>(convCourse, attr(meet, "course"), CONV_LENEX);
   d.iMeldeschlussDatum = xmInt(convDate(attr(meet, "deadline"), CONV_LENEX, CONV_DB));
   d.iMeldeschlussZeit = timeOfDay(meet, "deadlinetime");
@@ -132,6 +141,7 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
   if (attr(dataGetAgeDate(meet), "type") == "YEAR") d.iAltersstichtag = d.iAltersstichtag / 10000 * 10000;
   // The last fee of a type counts.
   for (const LENEX_ELEMENT* fee = dataFirstFee(meet); fee; fee = defLenexNextSame(fee)) {
+    noteCurrency(fee, d);
     if (attr(fee, "type") == "ATHLETE") d.iEinzelmeldegeld = cents(fee);
     if (attr(fee, "type") == "RELAY") d.iStaffelmeldegeld = cents(fee);
   }
@@ -294,9 +304,9 @@ void setSwimStyle(LENEX_ELEMENT* parent, const XM_EVENT& w) {
   setAttr(style, "technique", bar == std::string::npos ? "" : both.substr(bar + 1));
 }
 
-void setFee(LENEX_ELEMENT* parent, std::int64_t cents) {
+void setFee(LENEX_ELEMENT* parent, std::int64_t cents, const std::string& currency) {
   LENEX_ELEMENT* fee = dataAddFee(parent);
-  setAttr(fee, "currency", "EUR");
+  setAttr(fee, "currency", currency.empty() ? "EUR" : currency);
   setAttr(fee, "value", lenex(convAmount, cents));
 }
 
@@ -361,7 +371,7 @@ void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t ageYear)
     setAttr(event, "order", num(w.iSortPos));
     setAttr(event, "type", lenex(convRankingCategory, w.iBestenliste));
     setSwimStyle(event, w);
-    setFee(event, w.iMeldegeld);
+    setFee(event, w.iMeldegeld, d.zWaehrung);
   }
   for (const XM_AGEGROUP& g : d.AgeGroups) {
     LENEX_ELEMENT* event = dataFindEventByNumber(meet, g.iWkNr);
@@ -394,7 +404,7 @@ void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELE
     if (!course.empty()) setAttr(list, "course", course);
     LENEX_ELEMENT* ref = dataAddTimeStandardRef(event);
     setAttr(ref, "timestandardlistid", num(n));
-    setFee(ref, w->iMeldegeldEnm);
+    setFee(ref, w->iMeldegeldEnm, d.zWaehrung);
     setAges(dataAddAgeGroup(list), p.Ages, ageYear ? ageYear : sessionYear(dataGetSession(event)));
     LENEX_ELEMENT* standard = dataAddTimeStandard(list);
     setAttr(standard, "swimtime", convTime(p.iZeit, "", CONV_DB, CONV_LENEX));
@@ -407,7 +417,9 @@ void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELE
 
 void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
   lenexAddConstructor(document);
-  const std::string nation = d.Venue ? d.Venue->zLand : std::string();
+  // The meet's nation, else the venue's; the facility's is the venue's, else the meet's.
+  const std::string venueNation = d.Venue ? d.Venue->zLand : std::string();
+  const std::string nation = d.zNation.empty() ? venueNation : d.zNation;
   LENEX_ELEMENT* meet = dataAddMeet(document);
   const std::int64_t ageYear = writeAgeDate(d, meet);
   setAttr(meet, "name", d.zName);
@@ -421,7 +433,7 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
   LENEX_ELEMENT* contact = dataAddContact(meet);
   setAttr(contact, "internet", d.zWeb);
   LENEX_ELEMENT* facility = dataAddFacility(meet);
-  setAttr(facility, "nation", nation);
+  setAttr(facility, "nation", venueNation.empty() ? nation : venueNation);
   if (d.Address) {
     const XM_CONTACT& a = *d.Address;
     if (!a.zName.empty() || !a.zVorname.empty()) setAttr(contact, "name", xmContactName(a));

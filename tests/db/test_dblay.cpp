@@ -77,7 +77,7 @@ TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
   ASSERT_EQ(tables.size(), 22u);
   std::size_t columns = 0;
   for (const DB_TABLE& t : tables) columns += t.mColumns.size();
-  EXPECT_EQ(columns, 160u);
+  EXPECT_EQ(columns, 162u);
   EXPECT_EQ(tables.front().zName, "abschnitt");
   EXPECT_EQ(tables.back().zName, "zwischenzeit");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "person")->column("name")->zType, "TEXT  NOT NULL");
@@ -141,7 +141,7 @@ TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
     EXPECT_EQ(cols.front(), t.zName == "info" ? "typ" : "id") << t.zName;
   }
   EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"),
-            std::vector<std::string>{"Version=7"});
+            std::vector<std::string>{"Version=8"});
   std::vector<std::string> sql =
       column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
   ASSERT_EQ(sql.size(), 1u);
@@ -319,7 +319,8 @@ TEST_F(DbLayTest, CompetitionVersion6GainsTheNations) {
   ASSERT_EQ(startDatabases(), 1);
   EXPECT_EQ(dbBoxes(), 0u);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
-  EXPECT_EQ(version(competitionPath()), "7");
+  EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
+  EXPECT_EQ(version(competitionPath()), "8");
   EXPECT_EQ(columnsOf(competitionPath(), "sportler"),
             (std::vector<std::string>{"id", "name", "vorname", "gens", "datum", "dsvid", "verein", "nation1",
                                       "nation2", "nation3"}));
@@ -327,6 +328,34 @@ TEST_F(DbLayTest, CompetitionVersion6GainsTheNations) {
   ASSERT_EQ(dbExecute("UPDATE sportler SET nation1 = ? WHERE id = 0", "", 1, -1, {"IRL"}), 1);
   EXPECT_EQ(column(competitionPath(), "SELECT name || ' ' || nation1 FROM sportler"),
             std::vector<std::string>{"O'Neill IRL"});
+}
+
+// A file of version 7 gains the meet's currency and nation, empty in the meets it holds (they export
+// with the euro and the venue's nation as before), with its rows as they were.
+TEST_F(DbLayTest, CompetitionVersion7GainsTheMeetsCurrencyAndNation) {
+  ASSERT_EQ(openCompetition(), 1);
+  dbFree();
+  {
+    rt::DbHandle db = rt::dbOpen(competitionPath());
+    for (const char* c : {"waehrung", "nation"})
+      ASSERT_TRUE(rt::dbExec(*db, std::string("ALTER TABLE veranstaltung DROP ") + c));
+    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO veranstaltung (id, name, bankiban, maxstarts) "
+                                "VALUES (3, 'Rheinpokal', 'CH93 0076 2011 6238 5295 7', 4)"));
+    ASSERT_TRUE(rt::dbExec(*db, "UPDATE info SET wert = '7' WHERE typ = 'Version'"));
+  }
+  dbReset();
+  dblayRegister();
+  status.clear();
+  ASSERT_EQ(openCompetition(), 1);
+  EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
+  EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
+  EXPECT_EQ(version(competitionPath()), "8");
+  EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || name || '|' || bankiban || '|' || maxstarts || '|' || "
+                                      "IFNULL(waehrung, '-') || '|' || IFNULL(nation, '-') FROM veranstaltung"),
+            std::vector<std::string>{"3|Rheinpokal|CH93 0076 2011 6238 5295 7|4|-|-"});
+  dbSelect(DB_COMPETITION);
+  EXPECT_EQ(migrateDB_WK_v007_v008(), 1);  // a second run finds the columns there
+  EXPECT_EQ(dbBoxes(), 0u);
 }
 
 TEST_F(DbLayTest, ChainLooksUpEveryStepFromTheStoredVersion) {
@@ -372,7 +401,7 @@ TEST_F(DbLayTest, FailingStepKeepsTheOldVersionAndUndoesItsChanges) {
   dbReset();
   dblayRegister();
   ASSERT_EQ(openCompetition(), 1);
-  EXPECT_EQ(version(competitionPath()), "7");
+  EXPECT_EQ(version(competitionPath()), "8");
   EXPECT_TRUE(hasColumn(competitionPath(), "sportler", "nation3"));
 }
 

@@ -62,6 +62,8 @@ void expectEqualParts(const XM_MEETDEF& back, const XM_MEETDEF& m) {
   EXPECT_EQ(back.Events, m.Events);
   EXPECT_EQ(back.AgeGroups, m.AgeGroups);
   EXPECT_EQ(back.Qualifying, m.Qualifying);
+  EXPECT_EQ(back.zWaehrung, m.zWaehrung);
+  EXPECT_EQ(back.zNation, m.zNation);
   EXPECT_TRUE(back == m);
 }
 
@@ -116,6 +118,9 @@ TEST(MeetDefinitionModel, LenexGivesTheModelBack) {
   for (XM_EVENT& e : m.Events) e.iId = 10 + e.iNr;
   // LENEX nests age groups in their event: positions count per event.
   for (XM_AGEGROUP& g : m.AgeGroups) g.iSortPos = 1;
+  // The fees' currency and the meet's nation, which may differ from the venue's.
+  m.zWaehrung = "CHF";
+  m.zNation = "SUI";
   // Read back: ages count from the first session, the dates are the earliest and latest.
   m.iAltersstichtag = 20240601;
   m.iDatumVon = 20240601;

@@ -92,6 +92,16 @@ class WkverexpTest : public WritersTest {
     return out;
   }
 
+  // The export ids of everything the meet holds.
+  static WKVEREXP_IDS everything(std::int64_t meet) {
+    std::vector<WKVEREXP_ITEM> items;
+    EXPECT_EQ(wkverexpQueryTree(meet, items), 1);
+    WKVEREXP_IDS ids;
+    for (const WKVEREXP_ITEM& it : items)
+      (it.iLevel == 0 ? ids.mAbschnitte : it.iLevel == 1 ? ids.mWettkaempfe : ids.mWertungen).push_back(it.iValue);
+    return ids;
+  }
+
   std::string dir;
   std::vector<std::string> messages;
 };
@@ -567,15 +577,6 @@ class WkverexpForeign : public WkverexpTest,
     EXPECT_EQ(wkverimpImport(d, 0, -1), 1);
     return value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = '" + meetName + "'");
   }
-  // The export ids of everything the meet holds.
-  static WKVEREXP_IDS everything(std::int64_t meet) {
-    std::vector<WKVEREXP_ITEM> items;
-    EXPECT_EQ(wkverexpQueryTree(meet, items), 1);
-    WKVEREXP_IDS ids;
-    for (const WKVEREXP_ITEM& it : items)
-      (it.iLevel == 0 ? ids.mAbschnitte : it.iLevel == 1 ? ids.mWettkaempfe : ids.mWertungen).push_back(it.iValue);
-    return ids;
-  }
 };
 
 // A meet imported from another program's LENEX or DSV file goes out in each format and comes back
@@ -646,6 +647,80 @@ TEST_F(WkverexpTest, NoEmptyBankOrRemarksRecord) {
     EXPECT_EQ(dsvCountRecords(d, "besonderes"), 0) << name;
   }
   EXPECT_DSV7_STRICT_OK(dir + "leer.dsv7");
+}
+
+namespace {
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
+}  // namespace
+
+// A meet in francs in Switzerland keeps both: stored at import, written as stored, read back equal.
+// A DSV file gives no currency (the euro) and its venue's nation. A meet that stores neither (older
+// databases) goes out in euro with the venue's nation as before.
+TEST_F(WkverexpTest, CurrencyAndNationAreStoredAndWritten) {
+  const std::string swiss = replaced(replaced(kForeignLenex, "currency=\"EUR\"", "currency=\"CHF\""),
+                                     "nation=\"GER\"", "nation=\"SUI\"");
+  ASSERT_EQ(swiss.find("EUR"), std::string::npos);
+  auto import = [this](const std::string& path, const std::string& name) {
+    WKVERIMP_DEFINITION d;
+    EXPECT_EQ(wkverimpReadFile(d, path), 1);
+    d.Veranstaltung.zName = name;
+    EXPECT_EQ(wkverimpImport(d, 0, -1), 1);
+    return value(DB_COMPETITION, "SELECT id FROM veranstaltung WHERE name = '" + name + "'");
+  };
+  auto currencyAndNation = [this](const std::string& meet) {
+    return value(DB_COMPETITION, "SELECT IFNULL(waehrung, '-') || '|' || IFNULL(nation, '-') FROM veranstaltung"
+                                 " WHERE id = " + meet);
+  };
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "basel.lef", swiss));
+  const std::string meet = import(dir + "basel.lef", "Rheinpokal");
+  ASSERT_FALSE(meet.empty());
+  EXPECT_EQ(currencyAndNation(meet), "CHF|SUI");
+
+  const std::string path = dir + "rhein.lef";
+  ASSERT_EQ(wkverexpWriteFile(std::stoll(meet), everything(std::stoll(meet)), path), 1);
+  LENEX_DOCUMENT* doc = lenexReadFile(path);
+  ASSERT_NE(doc, nullptr);
+  const LENEX_ELEMENT* m = dataFirstMeet(doc);
+  EXPECT_EQ(dataGetAttribute(m, "nation"), "SUI");
+  EXPECT_EQ(dataGetAttribute(dataGetFacility(m), "nation"), "SUI");
+  std::vector<std::string> fees;
+  for (const LENEX_ELEMENT* e : {dataFindEventByNumber(m, 1), dataFindEventByNumber(m, 2), dataFindEventByNumber(m, 3)})
+    fees.push_back(attributes(dataFirstFee(e), {"currency", "value"}));
+  EXPECT_EQ(fees, (std::vector<std::string>{"CHF|350", "CHF|800", "CHF|300"}));
+  dataFreeDocument(doc);
+  std::string text;
+  ASSERT_TRUE(rt::fsReadFile(path, text));
+  EXPECT_EQ(text.find("EUR"), std::string::npos);
+
+  const std::string copy = import(path, "Rheinpokal Kopie");
+  EXPECT_EQ(currencyAndNation(copy), "CHF|SUI");
+  auto query = [this](const std::string& sql) { return rows(DB_COMPETITION, sql); };
+  EXPECT_EQ(stored(query, copy, true), stored(query, meet, true));
+
+  // DSV: the venue's nation goes out and comes back; no currency, so the euro.
+  ASSERT_EQ(wkverexpWriteFile(std::stoll(meet), everything(std::stoll(meet)), dir + "rhein.dsv7"), 1);
+  EXPECT_DSV7_STRICT_OK(dir + "rhein.dsv7");
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "rhein.dsv7", "Wettkampfdefinitionsliste", -1), 1);
+  EXPECT_EQ(dsvGetValue(data, "veranstaltungsort", "land", 0), "SUI");
+  EXPECT_EQ(currencyAndNation(import(dir + "rhein.dsv7", "Rheinpokal DSV")), "EUR|SUI");
+
+  // The fixture's meet stores neither.
+  EXPECT_EQ(currencyAndNation("1"), "-|-");
+  doc = lenexRoundTrip("alt.lef");
+  ASSERT_NE(doc, nullptr);
+  m = dataFirstMeet(doc);
+  EXPECT_EQ(dataGetAttribute(m, "nation"), "GER");
+  EXPECT_EQ(dataGetAttribute(dataGetFacility(m), "nation"), "GER");
+  EXPECT_EQ(dataGetAttribute(dataFirstFee(dataFindEventByNumber(m, 1)), "currency"), "EUR");
+  dataFreeDocument(doc);
+  EXPECT_EQ(records(dsvRoundTrip("alt.dsv7"), "veranstaltungsort", {"land"}), std::vector<std::string>{"GER"});
 }
 
 // What a file needs and the meet does not have fails the export with a message naming it, and no
