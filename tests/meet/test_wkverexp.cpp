@@ -720,7 +720,8 @@ TEST_F(WkverexpTest, CurrencyAndNationAreStoredAndWritten) {
   EXPECT_EQ(dataGetAttribute(dataGetFacility(m), "nation"), "GER");
   EXPECT_EQ(dataGetAttribute(dataFirstFee(dataFindEventByNumber(m, 1)), "currency"), "EUR");
   dataFreeDocument(doc);
-  EXPECT_EQ(records(dsvRoundTrip("alt.dsv7"), "veranstaltungsort", {"land"}), std::vector<std::string>{"GER"});
+  DSV_DATA old = dsvRoundTrip("alt.dsv7");
+  EXPECT_EQ(records(old, "veranstaltungsort", {"land"}), std::vector<std::string>{"GER"});
 }
 
 // What a file needs and the meet does not have fails the export with a message naming it, and no
