@@ -108,7 +108,7 @@ void deleteMeet(benchmark::State& state) {
       Fixture f;
       fillMeet(starts);
       auto start = bench::Clock::now();
-      if (wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", -1, -1, "", "", "", "", -1, -1, -1) != 1)
+      if (wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", -1, -1, "", "", "", "", -1, -1, -1, "", "") != 1)
         state.SkipWithError("delete failed");
       layer.push_back(bench::microsSince(start) / 1000);
       dbSelect(DB_COMPETITION);

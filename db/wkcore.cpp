@@ -312,7 +312,7 @@ int wkcoreWriteVeranstaltung(std::int64_t op, std::int64_t id, const std::string
                              const std::string& bankinhaber, const std::string& bankiban,
                              const std::string& bankbic, const std::string& bankinstitut,
                              std::int64_t meldeschlussdatum, std::int64_t meldeschlusszeit,
-                             std::int64_t maxstarts) {
+                             std::int64_t maxstarts, const std::string& waehrung, const std::string& nation) {
   return vecoreWriteRow({DB_COMPETITION, "veranstaltung", "db.wk.veranstaltung"}, op, id,
                         {{"name", name},
                          {"veranstalter", veranstalter},
@@ -327,7 +327,9 @@ int wkcoreWriteVeranstaltung(std::int64_t op, std::int64_t id, const std::string
                          {"bankinstitut", bankinstitut},
                          {"meldeschlussdatum", meldeschlussdatum},
                          {"meldeschlusszeit", meldeschlusszeit},
-                         {"maxstarts", maxstarts}});
+                         {"maxstarts", maxstarts},
+                         {"waehrung", waehrung},
+                         {"nation", nation}});
 }
 
 int wkcoreWriteZwischenzeit(std::int64_t op, std::int64_t id, std::int64_t start, std::int64_t distanz,

@@ -77,7 +77,7 @@ int wkcoreWriteVeranstaltung(std::int64_t op, std::int64_t id, const std::string
                              const std::string& bankinhaber, const std::string& bankiban,
                              const std::string& bankbic, const std::string& bankinstitut,
                              std::int64_t meldeschlussdatum, std::int64_t meldeschlusszeit,
-                             std::int64_t maxstarts);
+                             std::int64_t maxstarts, const std::string& waehrung, const std::string& nation);
 int wkcoreWriteZwischenzeit(std::int64_t op, std::int64_t id, std::int64_t start, std::int64_t distanz,
                             std::int64_t zeit);
 int wkcoreWriteKampfrichter(std::int64_t op, std::int64_t id, std::int64_t verein, const std::string& name,

@@ -245,11 +245,7 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
   if (meet < 0 || !wkcoreWriteVeranstaltung(kInsert, meet, v.zName, v.zVeranstalter, v.zAusrichter, v.zWebsite,
                                             v.zBesonderes, contact, address, v.zBankinhaber, v.zBankiban,
                                             v.zBankbic, v.zBankinstitut, v.iMeldeschlussdatum,
-                                            v.iMeldeschlusszeit, v.iMaxstarts))
-    return false;
-  dbSelect(DB_COMPETITION);
-  if (!dbExecute("UPDATE veranstaltung SET waehrung = ?, nation = ? WHERE id = ?", "", 1, -1,
-                 {v.zWaehrung, v.zNation, meet}))
+                                            v.iMeldeschlusszeit, v.iMaxstarts, v.zWaehrung, v.zNation))
     return false;
   for (const WKVERIMP_ABSCHNITT& s : d.mAbschnitte) {
     sysStatusProgress("Abschnitt Nr. " + std::to_string(s.iNr) + " wird importiert...", -1);

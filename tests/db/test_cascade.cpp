@@ -216,7 +216,7 @@ TEST_F(CascadeTest, DeletingACompetitionMeetTakesTheEventsOfItsSessions) {
       "INSERT INTO start (id, sportler, staffel, wettkampf) VALUES (0, 0, -1, 0)",
       "INSERT INTO start (id, sportler, staffel, wettkampf) VALUES (1, 5, -1, 2)",
       "INSERT INTO trainermeldung (id, trainer, veranstaltung) VALUES (0, 0, 0)"});
-  ASSERT_EQ(wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", X, X, "", "", "", "", X, X, X),
+  ASSERT_EQ(wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", X, X, "", "", "", "", X, X, X, "", ""),
             1);
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT id FROM veranstaltung"), std::vector<std::string>{"1"});
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT id FROM abschnitt"), std::vector<std::string>{"2"});
@@ -251,7 +251,7 @@ TEST_F(CascadeTest, MeetDeleteAndStartChecksUseIndexesOnly) {
     EXPECT_EQ(wkcoreWriteStart(DB_WRITE_UPDATE, 1, 1, -1, 0, -1, 2, X, X, X, X, X, std::string(DB_IGNORE_TEXT), X),
               1);
     EXPECT_EQ(wkcoreWriteLauf(DB_WRITE_INSERT, -1, 0, 2, 0, 0, 0, ""), 1);
-    EXPECT_EQ(wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", X, X, "", "", "", "", X, X, X), 1);
+    EXPECT_EQ(wkcoreWriteVeranstaltung(DB_WRITE_DELETE, 0, "", "", "", "", "", X, X, "", "", "", "", X, X, X, "", ""), 1);
   });
   EXPECT_GT(statements.size(), 20u);
   for (const std::string& sql : statements)

@@ -225,7 +225,7 @@ TEST_F(WkcoreTest, EveryCompetitionWriterWritesItsTable) {
       {"veranstaltung",
        [](auto op, auto id) {
          return wkcoreWriteVeranstaltung(op, id, "Pokal", "SV", "TV", "w", "b", 1, 2, "I", "DE", "BIC",
-                                         "Bank", 3, 4, 5);
+                                         "Bank", 3, 4, 5, "CHF", "SUI");
        }},
       {"zwischenzeit", [](auto op, auto id) { return wkcoreWriteZwischenzeit(op, id, 1, 50, 3000); }},
       {"kampfrichter", [](auto op, auto id) { return wkcoreWriteKampfrichter(op, id, 1, "M", "U", 2, "A"); }},
