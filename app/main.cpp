@@ -2,6 +2,7 @@
 #include "app/main.h"
 
 #include <clocale>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -101,7 +102,11 @@ void mainProgram() {
 int mainEntry() {
   // The user's conventions for everything but numbers, which keep the decimal point.
   std::setlocale(LC_ALL, "");
-  rt::guiInit();
+  if (!rt::guiInit()) {
+    // Without a screen every window call would fail; say so instead of crashing on the first.
+    std::fprintf(stderr, "%s\n", rt::guiNoDisplayText("QUV").c_str());
+    return 1;
+  }
   std::setlocale(LC_NUMERIC, "C");
   if (!mainRegister()) return 0;
   resInit();

@@ -1,4 +1,5 @@
 // Program entry of QuvUpdate, the update manager.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -7,7 +8,10 @@
 #include "updater/manager.h"
 
 int main(int argc, char** argv) {
-  if (!rt::guiInit()) return 0;
+  if (!rt::guiInit()) {
+    std::fprintf(stderr, "%s\n", rt::guiNoDisplayText("QuvUpdate").c_str());
+    return 1;
+  }
   updateRegisterNames();
   updateSetFolders(rt::sysDataDir() + "update/", rt::sysProgramDir());
   std::vector<std::string> args;

@@ -598,6 +598,11 @@ void makeWidgetsApplication(int& argc, char** argv) {
 [[maybe_unused]] const bool kWidgetsApplication = (drawSetAppMaker(&makeWidgetsApplication), true);
 }  // namespace
 
+std::string guiNoDisplayText(const std::string& program) {
+  return program + " braucht eine grafische Oberfläche, es ist aber keine Anzeige erreichbar "
+                   "(DISPLAY bzw. WAYLAND_DISPLAY ist nicht gesetzt).";
+}
+
 bool guiInit() {
   if (g_hub) return true;
   if (!QApplication::instance()) {

@@ -18,6 +18,8 @@ struct XmlNode;
 // Creates the one QApplication of the process (first call only) and the event hub. Returns false
 // when no display platform could be started. Every other gui function needs it.
 bool guiInit();
+// What a program says on its error output when guiInit found no display.
+std::string guiNoDisplayText(const std::string& program);
 bool guiReady();
 
 // ---------------------------------------------------------------------------------------------
