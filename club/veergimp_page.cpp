@@ -25,6 +25,21 @@
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
 
+static void veergimpResetPage();
+// 1 disables, 0 enables the import button and the three lists.
+static void veergimpLockSelection(int flag);
+static int veergimpChooseFile();
+static int veergimpFillMeetCombo();
+static int veergimpFillClubList();
+static int veergimpFillGroupList();
+static void veergimpFillStrokeAssignment();
+static void veergimpAssignStroke();
+static void veergimpFillSwimmersByClub();
+static void veergimpFillSwimmersByGroup();
+// Writes the ticked athletes' results; 1 after success (the success box was shown), 0 when the
+// user stopped, the meet was imported before or writing failed (nothing was kept).
+static int veergimpWriteResults();
+
 namespace {
 
 #define VEERGIMP_IDS(X)                        \

@@ -10,17 +10,6 @@ void veergimpHookUiDefinition();
 void veergimpHookUiLoaded();
 void veergimpUiEvents(UI_EVENT* event);
 
-void veergimpResetPage();
-// 1 disables, 0 enables the import button and the three lists.
-void veergimpLockSelection(int flag);
-int veergimpChooseFile();
-int veergimpFillMeetCombo();
-int veergimpFillClubList();
-int veergimpFillGroupList();
-void veergimpFillStrokeAssignment();
-void veergimpAssignStroke();
-void veergimpFillSwimmersByClub();
-void veergimpFillSwimmersByGroup();
 // A click at the point (main-window coordinates) into row 0 of the athlete list gives every other
 // row row 0's tick.
 void veergimpSwimmerListClick(std::int64_t x, std::int64_t y);
@@ -29,6 +18,3 @@ void veergimpSummaryText(int clear);
 // Reads the file of the file field into the model and shows the protocol; 0 when the field is
 // empty (nothing happens), else 1. The button's data word holds -1 after a failed read, else 0.
 int veergimpReadFile();
-// Writes the ticked athletes' results; 1 after success (the success box was shown), 0 when the
-// user stopped, the meet was imported before or writing failed (nothing was kept).
-int veergimpWriteResults();

@@ -17,6 +17,20 @@
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
 
+// The controls of an import page.
+struct VeimportControls {
+  std::int64_t file, fileButton, meet, read, frame;
+  std::int64_t assignEvent, assignStroke, assignOk;
+  std::int64_t clubs, groups, athletes, take;
+};
+
+static void veimportSetTick(std::int64_t list, int row, bool on);
+// The page's lower frame: the stroke assignment, the club, group and athlete check lists, the
+// take-over button with its text and the status line, named "#..._<module>_...".
+static void veimportDefineEventFrame(const std::string& module, const std::string& takeText);
+// The controls of the page of the module word, looked up by their identifiers.
+static VeimportControls veimportControls(const std::string& module);
+
 bool veimportTicked(std::int64_t list, int row) {
   return (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) != 0;
 }

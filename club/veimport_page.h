@@ -13,7 +13,6 @@ struct UI_EVENT;
 
 // Check-list rows: ticked is bit 2 of the item state.
 bool veimportTicked(std::int64_t list, int row);
-void veimportSetTick(std::int64_t list, int row, bool on);
 int veimportCountTicked(std::int64_t list, int from);
 void veimportUntickAll(std::int64_t list);
 int veimportAddRow(std::int64_t list, const std::string& text, std::int64_t data, bool on);
@@ -35,23 +34,10 @@ bool veimportListUnknownStrokes(std::int64_t events, std::int64_t strokes,
 bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr, std::int64_t& code,
                         int& left);
 
-// The page's lower frame: the stroke assignment, the club, group and athlete check lists, the
-// take-over button with its text and the status line, named "#..._<module>_...".
-void veimportDefineEventFrame(const std::string& module, const std::string& takeText);
-
 // The whole page: file field and folder button, the meet combo, "Datei einlesen" and the lower
 // frame, identifiers named "#..._<module>_...".
 void veimportDefinePage(const std::string& module, const std::string& title, const std::string& fileLabel,
                         const std::string& takeText);
-
-// The controls of an import page.
-struct VeimportControls {
-  std::int64_t file, fileButton, meet, read, frame;
-  std::int64_t assignEvent, assignStroke, assignOk;
-  std::int64_t clubs, groups, athletes, take;
-};
-// The controls of the page of the module word, looked up by their identifiers.
-VeimportControls veimportControls(const std::string& module);
 
 // What the page itself does on the events the import pages answer alike.
 struct VeimportActions {

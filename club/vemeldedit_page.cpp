@@ -31,6 +31,60 @@
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
+// Combos of the page.
+static int vemeldeditFillMeets();
+static int vemeldeditFillClubs();
+static int vemeldeditFillGroups();
+// Athletes list and its marks.
+static int vemeldeditLoadAthletes();
+static int vemeldeditMarkEnteredAthletes();
+// Individual entries of the chosen athlete.
+static int vemeldeditLoadEvents(int mode);
+static void vemeldeditColourEntryRows();
+static void vemeldeditShowEntryTime();
+static int vemeldeditApplyEntryTime(int mode, std::int64_t row);
+static int vemeldeditSaveEntries();
+// Summary line.
+static int vemeldeditShowEntrySummary();
+// Relay teams, their relay entries and line-ups.
+static int vemeldeditLoadRelayTeams();
+static int vemeldeditMarkEnteredRelayTeams();
+// 0 empties the team form for a new team, 1 shows the selected team.
+static int vemeldeditShowRelayTeam(int mode);
+// 0 stores the team form, 1 deletes the team in the form.
+static int vemeldeditSaveRelayTeam(int mode);
+// 1 forgets the cached relay events; 0 fills the relay entries of the selected team.
+static int vemeldeditLoadRelayEvents(int mode);
+static void vemeldeditColourRelayEntries();
+static void vemeldeditShowRelayEntryTime();
+// Takes the time field into the row; mode 1 is the call when the row is left.
+static int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row);
+static int vemeldeditSaveRelayEntries();
+static int vemeldeditLoadRelayLineUp();
+static int vemeldeditShowRelayLineUp();
+static int vemeldeditSetRelayPosition();
+static int vemeldeditSaveLineUp(std::int64_t row);
+static void vemeldeditShowSwimmerPosition();
+// "Aufstellung finden": the line-up finder for the selected relay entry.
+static void vemeldeditFindLineUp();
+// Officials and coaches.
+static int vemeldeditLoadOfficials();
+static int vemeldeditMarkEnteredOfficials();
+static int vemeldeditLoadOfficialSessions();
+static int vemeldeditSaveOfficialEntry();
+static int vemeldeditSaveOfficialSessions();
+static int vemeldeditSetSessionRole();
+static int vemeldeditLoadCoaches();
+static int vemeldeditSaveCoachEntries();
+// Portal: participation answers and coach entries of the chosen meet.
+static int vemeldeditFetchParticipation();
+static int vemeldeditImportCoachEntries();
+// Snapshot comparisons of the lists: 1 when the list changed since the last call.
+static int vemeldeditEntriesChanged();
+static int vemeldeditRelayEntriesChanged();
+static int vemeldeditSessionsChanged();
+static int vemeldeditCoachesChanged();
+
 namespace {
 
 // Identifiers of the module's block, in declaration order; the last two numbers are reserved.
@@ -983,10 +1037,6 @@ int vemeldeditSaveRelayEntries() {
   rt::guiSetItemImage(g(LII_STAFFEL), teamRow, vemeldeditEntryIcon(!entries.empty()));
   if (entries.empty()) return 1;
   return vemeldeditMarkMeetEntered(meet);
-}
-
-std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& vemeldeditRelaySwimmers() {
-  return page().relaySwimmers;
 }
 
 int vemeldeditLoadRelayLineUp() {

@@ -97,21 +97,6 @@ int vemeldexpQueryMeets(std::int64_t today, std::vector<VEMELDEXP_MEET>& out, in
   return 1;
 }
 
-int vemeldexpQueryClubs(std::vector<VEMELDEXP_CLUB>& out, int& chosen) {
-  out.clear();
-  chosen = -1;
-  dbSelect(DB_CLUB);
-  if (!dbExecute("SELECT verein.id, adresse.name, verein.home FROM verein INNER JOIN adresse ON verein.adresse = "
-                 "adresse.id ORDER BY adresse.name, verein.id"))
-    return 0;
-  while (dbNextRow()) {
-    out.push_back({dbGetLong(0), dbGetString(1), dbGetLong(2) == 1});
-    if (out.back().bHome) chosen = static_cast<int>(out.size()) - 1;
-  }
-  dbFinishQuery();
-  return 1;
-}
-
 int vemeldexpQueryContact(std::int64_t club, VEMELDEXP_CONTACT& out) {
   out = VEMELDEXP_CONTACT{};
   dbSelect(DB_CLUB);

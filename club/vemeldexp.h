@@ -49,14 +49,6 @@ struct VEMELDEXP_MEET {
 // once a meet lies in the past, else the first. 0 when the query fails.
 int vemeldexpQueryMeets(std::int64_t today, std::vector<VEMELDEXP_MEET>& out, int& preselect);
 
-struct VEMELDEXP_CLUB {
-  std::int64_t iId = 0;
-  std::string zName;
-  bool bHome = false;
-};
-// Clubs by name; chosen is the last home club (-1 when none). 0 when the query fails.
-int vemeldexpQueryClubs(std::vector<VEMELDEXP_CLUB>& out, int& chosen);
-
 // The standard contact: the club's contact person's name with the club's own address. 0 when a
 // query fails.
 int vemeldexpQueryContact(std::int64_t club, VEMELDEXP_CONTACT& out);

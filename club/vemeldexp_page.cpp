@@ -16,6 +16,7 @@
 #include "app/prefs.h"
 #include "app/misc.h"
 #include "app/sys.h"
+#include "club/vepick_page.h"
 #include "online/mail.h"
 #include "print/exp.h"
 #include "print/print.h"
@@ -34,6 +35,43 @@
 #include "ui/uiPictureData.h"
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
+
+// Choosers and contact fields.
+static int vemeldexpFillMeets();
+static int vemeldexpFillClubs();
+static int vemeldexpFillContact();
+static int vemeldexpContactOverride();
+// The contact fields as they stand.
+static VEMELDEXP_CONTACT vemeldexpContactFields();
+// Change of meet or club: the store of files written last emptied, every tab refilled.
+static void vemeldexpRefresh();
+static int vemeldexpFillProblems();
+static int vemeldexpTemplatePanel();
+// Save-all ("Erzeugen und speichern").
+static int vemeldexpSaveAll();
+// Documents: (output kind, target folder); an empty folder asks for the file. 1 or 0.
+static std::int64_t vemeldexpEntryTemplate(std::int64_t kind, const std::string& folder);
+// The entry file: an empty folder asks for file and kind; a folder gets the DSV7 file.
+static std::int64_t vemeldexpEntryFile(const std::string& folder);
+static std::int64_t vemeldexpMail();
+static std::int64_t vemeldexpEntryList(std::int64_t kind, const std::string& folder);
+static std::int64_t vemeldexpEntryForm(std::int64_t kind, const std::string& folder);
+static std::int64_t vemeldexpCoachList(std::int64_t kind, const std::string& folder);
+static int vemeldexpCoachListPanel();
+static std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder);
+// Tab fillers of the entry list, entry form (with the fee list) and transfer sheet.
+static int vemeldexpEntryListPanel();
+static int vemeldexpFillFormTemplates();
+static int vemeldexpTransferPanel();
+// Fee list: 0 shows the stored items when there are any, else (and with any other flag) computes.
+static int vemeldexpCalcFees(int flag);
+static void vemeldexpFeeItemSelect();
+static void vemeldexpFeeItemApply();
+static void vemeldexpFeeItemDelete();
+static int vemeldexpSaveFees();
+// Bank connections of the transfer tab.
+static int vemeldexpBankConnectionList();
+static int vemeldexpBankConnectionSelect();
 
 namespace {
 
@@ -163,15 +201,8 @@ int vemeldexpFillMeets() {
 }
 
 int vemeldexpFillClubs() {
-  const std::int64_t combo = g(COM_VEREIN);
-  rt::guiClearItems(combo);
-  std::vector<VEMELDEXP_CLUB> clubs;
-  int chosen = -1;
-  if (!vemeldexpQueryClubs(clubs, chosen)) return 0;
-  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(11), 16, 16);
-  for (const VEMELDEXP_CLUB& c : clubs) rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, c.zName, icon), c.iId);
-  rt::guiSetState(combo, chosen);
-  return 1;
+  // The clubs carry another picture here than in the other club pickers.
+  return vepickFillClubs({g(COM_VEREIN)}, {"", true, -1, 11});
 }
 
 int vemeldexpFillContact() {

@@ -25,6 +25,17 @@
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
 
+// Reads the file named in the file field into the model and shows the protocol; 0 when the field
+// is empty (nothing happens), else 1.
+static int vemeldimpReadFile(VEMELDIMP_IMPORT& model);
+// Takes the ticked athletes' entries over; 1 after success (the success box was shown), 0 when
+// the user declined or writing failed (nothing was kept).
+static int vemeldimpImportEntries(VEMELDIMP_IMPORT& model);
+// Mode 1 empties the status line, any other mode writes it from the ticks.
+static void vemeldimpUpdateStatus(const VEMELDIMP_IMPORT& model, int mode);
+// 1 disables, 0 enables the take-over button and the three lists.
+static void vemeldimpDisableLists(int state);
+
 namespace {
 
 #define VEMELDIMP_IDS(X)                          \

@@ -11,8 +11,6 @@ namespace {
 
 using pagekit::addItem;
 
-constexpr std::int64_t kMenuClubs = 20;
-
 void begin(const std::vector<std::int64_t>& combos, const std::string& first) {
   for (std::int64_t combo : combos) {
     rt::guiClearItems(combo);
@@ -31,7 +29,7 @@ std::int64_t vepickChosen(std::int64_t combo) {
 void vepickPutClubs(const std::vector<std::int64_t>& combos, const std::vector<VEPICK_CLUB>& clubs,
                     const VepickClubs& variant) {
   begin(combos, variant.zFirst);
-  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(kMenuClubs), 16, 16);
+  const std::int64_t icon = uiImageGet(uiPictureOfMenuItem(variant.iMenuIcon), 16, 16);
   for (const VEPICK_CLUB& c : clubs)
     for (std::int64_t combo : combos) addItem(combo, c.zName, c.iId, icon);
   const int chosen = vepickClubChoice(clubs, variant.zFirst.empty() ? 0 : 1, variant.bHome, variant.iWithoutHome);

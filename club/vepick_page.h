@@ -17,10 +17,11 @@ struct VepickClubs {
   std::string zFirst;     // an item before the clubs carrying -1 ("< alle Vereine >"); none when empty
   bool bHome = true;      // the home club becomes the choice
   int iWithoutHome = -1;  // the item chosen without a home club: -1 nothing, 0 the first
+  int iMenuIcon = 20;     // the menu item whose picture marks the clubs
 };
 inline constexpr const char* kVepickAllClubs = "< alle Vereine >";
 
-// Fills the combo boxes with every club by name (club icon) and chooses as the variant says. 1, or
+// Fills the combo boxes with every club by name (the variant's icon) and chooses as the variant says. 1, or
 // 0 when the query failed (the boxes then hold only the first item, nothing chosen).
 int vepickFillClubs(const std::vector<std::int64_t>& combos, const VepickClubs& variant = {});
 // The same from clubs already read, for a page that fills boxes of several variants at once.

@@ -25,6 +25,21 @@
 #include "ui/uiPicture.h"
 #include "ui/uiRequester.h"
 
+// Open-file requester; 1 when a supported file was put into the file field.
+static int veverimpChooseFile();
+// Reads the file of the file field into the definition and shows the protocol panel. 1 when a
+// file was read (with or without errors), 0 for an empty field or another kind of file.
+static int veverimpReadFile();
+// item -1: meet data and programme tree; -2: details of the selected tree item (or -1 without
+// one); 0 or more: details of that tree item. 0 for an item of another level.
+static int veverimpShowPreview(const VEVERIMP_DEFINITION& definition, std::int64_t item);
+static int veverimpFillStrokeAssignment(const VEVERIMP_DEFINITION& definition);
+static int veverimpAssignStroke(VEVERIMP_DEFINITION& definition);
+// Fills the target meet chooser ("< neu importieren >" and every meet). 1, or 0 when the query failed.
+static int veverimpFillMeetCombo();
+static int veverimpOpenMail();
+static int veverimpOpenWebsite();
+
 namespace {
 
 #define VEVERIMP_IDS(X)                                 \

@@ -29,6 +29,36 @@
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
 
+// Enables and disables the controls that depend on the given control (meet combo, club list,
+// club options, the three entry lists); the meet combo and the club list then post focus events
+// (type 14000) for the controls that depend on them. 0.
+static int wkmeldimpUpdateControls(std::int64_t gadget);
+// The file or folder requester for the source field; 1 when a path was chosen.
+static int wkmeldimpChooseSource();
+// The meet combo with the current meet selected, followed by a change event for it. 1, or 0
+// when the query failed.
+static int wkmeldimpFillMeets();
+// The chooser "Verein:" with the clubs of the chosen meet, item 0 selected. 1, or 0 without a
+// meet or when the query failed.
+static int wkmeldimpFillClubCombo();
+// The list "gefundene Vereine" from the model, no row selected, followed by a change event.
+static void wkmeldimpFillClubList();
+// The data, status and entry lists of the club selected in the club list.
+static void wkmeldimpShowClub();
+// Reads the source into the model and shows the protocol; 0 when nothing was read.
+static int wkmeldimpReadSource();
+// Imports the selected club with the page's options; the result of the import.
+static int wkmeldimpImportSelectedClub();
+// The entry lists of the selected club.
+static void wkmeldimpFillEinzel();
+static void wkmeldimpFillStaffel();
+static void wkmeldimpFillKari();
+// Action 0 save, 1 delete, 2 reject or take back the rejection (officials: 1 and 2). 0 after
+// acting, 1 when nothing was done.
+static int wkmeldimpEditEinzel(int action);
+static int wkmeldimpEditStaffel(int action);
+static int wkmeldimpEditKari(int action);
+
 namespace {
 
 #define WKMELDIMP_IDS(X)                                           \
@@ -460,15 +490,6 @@ void wkmeldimpFillStaffel() {
 }
 void wkmeldimpFillKari() {
   fillEntries(WKMELDIMP_LISTE_KARI);
-}
-void wkmeldimpSelectEinzel() {
-  selectEntry(WKMELDIMP_LISTE_EINZEL);
-}
-void wkmeldimpSelectStaffel() {
-  selectEntry(WKMELDIMP_LISTE_STAFFEL);
-}
-void wkmeldimpSelectKari() {
-  selectEntry(WKMELDIMP_LISTE_KARI);
 }
 int wkmeldimpEditEinzel(int action) {
   return editEntry(WKMELDIMP_LISTE_EINZEL, action);

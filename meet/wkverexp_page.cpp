@@ -18,6 +18,16 @@
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
 
+// Fills the meet chooser (shared meet picker). 1, or 0 when the query failed.
+static int wkverexpLoadMeets();
+// Refills the export tree from the chosen meet; empty without one.
+static int wkverexpLoadTree();
+// Applies the parent rule to the tree after a click on a check box.
+static void wkverexpTreeCascade();
+// Asks for the file and writes the checked part of the meet's definition. 1 when finished,
+// cancelled or not started for another extension; 0 when it failed.
+static int wkverexpExport();
+
 namespace {
 
 #define WKVEREXP_IDS(X)                                   \

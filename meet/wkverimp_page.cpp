@@ -24,6 +24,24 @@
 #include "ui/uiEvent.h"
 #include "ui/uiRequester.h"
 
+// Open-file dialog; a path of a readable kind goes into the file field. 1 when one did.
+static int wkverimpChooseFile();
+// Reads the file named in the file field into the definition and shows the protocol panel; 0 for
+// an empty field or a kind the import does not read (then a box says so), else 1.
+static int wkverimpReadChosenFile();
+// -1: the whole preview (meet texts and tree); -2: the details of the selected tree row; another
+// number: the details of that tree row.
+static void wkverimpShowPreview(int which);
+// Fills the competitions with an unknown stroke into the assignment choosers.
+static void wkverimpListUnknownStrokes();
+// Gives the chosen competition number the chosen stroke.
+static void wkverimpAssignStroke();
+// Fills the pool chooser: "< aus Datei anlegen >" and the pools of the competition database.
+static int wkverimpLoadPools();
+// The take-over button: stores the definition with the chosen pool; the button stays disabled
+// until the next reading. The result of the writer.
+static int wkverimpTakeOver();
+
 namespace {
 
 #define WKVERIMP_IDS(X)                          \

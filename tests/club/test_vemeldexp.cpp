@@ -5,6 +5,7 @@
 #include "../db/writers_test.h"
 #include "app/prefs.h"
 #include "club/vemeldexp.h"
+#include "club/vepick.h"
 #include "online/mail.h"
 #include "rt/date.h"
 #include "rt/fs.h"
@@ -128,10 +129,11 @@ TEST_F(Vemeldexp, MeetPreselection) {
 
 TEST_F(Vemeldexp, ClubsChooseTheLastHomeClubByName) {
   ve({"UPDATE verein SET home = 1"});
-  std::vector<VEMELDEXP_CLUB> clubs;
-  int chosen = -1;
-  ASSERT_EQ(vemeldexpQueryClubs(clubs, chosen), 1);
+  std::vector<VEPICK_CLUB> clubs;
+  ASSERT_EQ(vepickQueryClubs(clubs), 1);
   ASSERT_EQ(clubs.size(), 2u);
+  const int chosen = vepickClubChoice(clubs, 0, true, -1);
+  ASSERT_GE(chosen, 0);
   EXPECT_EQ(clubs[static_cast<std::size_t>(chosen)].zName, "TSV Anders");
   VEMELDEXP_CONTACT c;
   ASSERT_EQ(vemeldexpQueryContact(0, c), 1);
