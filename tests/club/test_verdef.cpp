@@ -492,7 +492,9 @@ TEST_F(VerdefEventTest, EventsAreStoredAndARefusedOneChangesNothing) {
     const std::string distance = db == VERDEF_DB_CLUB ? "laenge" : "distanz";
     EXPECT_EQ(value(conn(db), "SELECT nr || '|' || " + distance + " FROM wettkampf WHERE id = 1"), "9|1000");
     // Competition texts go in as values.
-    if (db == VERDEF_DB_COMPETITION) EXPECT_EQ(value(conn(db), "SELECT name FROM wettkampf WHERE id = 0"), e.zName);
+    if (db == VERDEF_DB_COMPETITION) {
+      EXPECT_EQ(value(conn(db), "SELECT name FROM wettkampf WHERE id = 0"), e.zName);
+    }
   });
   EXPECT_EQ(club("SELECT veranstaltung, abschnitt, sortpos FROM wettkampf ORDER BY id"),
             (std::vector<std::string>{"0|0|0", "0|1|0"}));
@@ -646,7 +648,9 @@ TEST_F(VerdefEventTest, RankingsAreNumberedOnLoadAndListedByPosition) {
     std::vector<std::int64_t> order;
     for (const VERDEF_WERTUNG& w : list) order.push_back(w.iId);
     EXPECT_EQ(order, (std::vector<std::int64_t>{1, 0, 2, 3}));
-    if (db == VERDEF_DB_COMPETITION) EXPECT_EQ(list[0].zName, "A");
+    if (db == VERDEF_DB_COMPETITION) {
+      EXPECT_EQ(list[0].zName, "A");
+    }
 
     // "Kopieren nach..." two events: each gets the rankings, keeping their positions.
     ASSERT_EQ(verdefCopyRankingRows(db, 0, {1, 0}), 1);

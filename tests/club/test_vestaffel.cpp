@@ -398,7 +398,9 @@ TEST_F(VestaffelData, FourIdenticalLegsAndSixAthletes) {
     std::int64_t sum = 0;
     for (std::size_t i = 0; i < 4; ++i) {
       sum += s.Starter[i].iZeit;
-      if (i) EXPECT_LE(s.Starter[i - 1].iZeit, s.Starter[i].iZeit);
+      if (i) {
+        EXPECT_LE(s.Starter[i - 1].iZeit, s.Starter[i].iZeit);
+      }
       EXPECT_EQ(s.Starter[i].iDistanz, 100);
       EXPECT_EQ(s.Starter[i].iZeit, s.Starter[i].sSpo->mBZ.at("0-100"));
     }

@@ -383,7 +383,9 @@ class MeetRunTest : public WritersTest {
     EXPECT_EQ(wkstartkCollect(c, cards), 1);
     std::set<std::int64_t> starts;
     for (const START_CARD& k : cards)
-      if (k.iStart >= 0) EXPECT_TRUE(starts.insert(k.iStart).second) << "zweite Karte für Start " << k.iStart;
+      if (k.iStart >= 0) {
+        EXPECT_TRUE(starts.insert(k.iStart).second) << "zweite Karte für Start " << k.iStart;
+      }
     number = starts.size();
     return pdf(wkstartkDocument(cards), "startkarten.pdf");
   }
