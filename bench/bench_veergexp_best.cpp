@@ -51,7 +51,8 @@ void BM_BestList(benchmark::State& state) {
 }
 
 // The same rows from one statement of the engine alone, on a connection opened once and set up as
-// the program's (write-ahead log, same page cache).
+// the program's (write-ahead log, same page cache): in the lists' order, equal times by event and
+// result as the program orders them, every value of a row read.
 void BM_BareOneStatement(benchmark::State& state) {
   setUp(bench::sized(state.range(0), 2000));
   bench::Bare b(dbDatabaseVe().zPath);
@@ -69,12 +70,13 @@ void BM_BareOneStatement(benchmark::State& state) {
       " WHERE e.zeittyp = -2 AND e.zeit > 0 AND w.bestenliste <> 5 AND a.geschlecht IN (0, 1)"
       " AND EXISTS (SELECT 1 FROM startrecht r WHERE r.sportler = s.id AND (r.datumbis = 0 OR r.datumbis >= v.datumbis)"
       "  AND (r.datumvon = 0 OR r.datumvon <= v.datumvon) AND r.verein = 0)"
-      " ORDER BY d.k, a.geschlecht, e.zeit");
+      " ORDER BY d.k, a.geschlecht, e.zeit, w.id, e.id");
   std::size_t rows = 0;
   for (auto _ : state) {
     rows = 0;
     while (sqlite3_step(st) == SQLITE_ROW) {
-      benchmark::DoNotOptimize(sqlite3_column_text(st, 0));
+      for (int c : {0, 1, 5}) benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+      for (int c : {2, 3, 4, 6}) benchmark::DoNotOptimize(sqlite3_column_int64(st, c));
       ++rows;
     }
     sqlite3_reset(st);

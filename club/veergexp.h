@@ -189,8 +189,8 @@ struct VEERGEXP_BESTEN_OPTIONS : VEERGEXP_BEST_FILTER {
 };
 
 // The results of several distances (distance, stroke) in one statement, gender -1 for both:
-// columns name, first name, birth date, time, meet date, meet name, athlete, index of the
-// distance, gender; by distance, gender, then fastest first.
+// columns name, first name, birth date, time, meet date, meet name, athlete, distance, stroke,
+// gender, event, result; in no order.
 std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& filter,
                                  const std::vector<std::pair<std::int64_t, std::int64_t>>& distances,
                                  std::int64_t gender);

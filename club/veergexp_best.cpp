@@ -1,6 +1,7 @@
 // Club best lists, the best-time overview and the best-list development.
 #include <algorithm>
 #include <array>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/misc.h"
@@ -48,32 +49,11 @@ void filterHeader(EXP_HEADER& header, const VEERGEXP_BEST_FILTER& f) {
   expHeaderAddLine(header, kExpLineLabel, "Jahrgang", rangeText(nonZero(f.iJgVon), nonZero(f.iJgBis)));
 }
 
-// The club's results of one distance and gender, fastest first. The start right is asked for, not
-// joined: an athlete with two rights valid at a meet must not bring each result twice.
-}  // namespace
-
-std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& f,
-                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& distances,
-                                 std::int64_t gender) {
-  std::string values;
-  for (std::size_t i = 0; i < distances.size(); ++i)
-    values += (i ? ", (" : "(") + num(static_cast<std::int64_t>(i)) + ", " + num(distances[i].first) + ", " +
-              num(distances[i].second) + ")";
-  std::string sql =
-      "WITH strecke (nr, laenge, schwimmart) AS (VALUES " + values +
-      ")"
-      " SELECT adresse.name, adresse.vorname, adresse.geburtstag, einzelergebnis.zeit, veranstaltung.datumvon,"
-      " veranstaltung.name, sportler.id, strecke.nr, adresse.geschlecht"
-      // The few events of the distances lead (CROSS JOIN keeps that order in SQLite); led by the
-      // athletes, the statement would read through all results. Each result is read once, for the
-      // list of its athlete's gender.
-      " FROM strecke CROSS JOIN wettkampf ON wettkampf.laenge = strecke.laenge"
-      "  AND wettkampf.schwimmart = strecke.schwimmart"
-      "  CROSS JOIN einzelergebnis ON einzelergebnis.wettkampf = wettkampf.id"
-      "  INNER JOIN sportler ON einzelergebnis.sportler = sportler.id"
-      "  INNER JOIN adresse ON sportler.adresse = adresse.id"
-      "  INNER JOIN veranstaltung ON wettkampf.veranstaltung = veranstaltung.id"
-      " WHERE einzelergebnis.zeittyp = -2  AND einzelergebnis.zeit > 0";
+// The conditions of the club's results after the joins: a start right at the club on the meet's
+// dates (asked for, not joined: an athlete with two rights valid at a meet must not bring each
+// result twice) and the filters in force.
+std::string resultConditions(const VEERGEXP_BEST_FILTER& f, std::int64_t gender) {
+  std::string sql = " einzelergebnis.zeittyp = -2  AND einzelergebnis.zeit > 0";
   if (!f.bEinfach) sql += "  AND wettkampf.bestenliste <> 5";
   sql += gender < 0 ? std::string("  AND adresse.geschlecht IN (0, 1)") : "  AND adresse.geschlecht = " + num(gender);
   sql += "  AND EXISTS (SELECT startrecht.id FROM startrecht WHERE startrecht.sportler = sportler.id"
@@ -90,14 +70,46 @@ std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& f,
   if (f.iJgVon) sql += " AND ROUND(adresse.geburtstag / 10000) >= " + num(f.iJgVon);
   if (f.iJgBis) sql += " AND ROUND(adresse.geburtstag / 10000) <= " + num(f.iJgBis);
   if (f.iGruppe >= 0) sql += " AND sportler.gruppe = " + num(f.iGruppe);
-  // Equal times keep the order of their events and results.
-  sql += " ORDER BY strecke.nr, adresse.geschlecht, einzelergebnis.zeit ASC, wettkampf.id, einzelergebnis.id";
   return sql;
+}
+
+const char* const kResultColumns =
+    "SELECT adresse.name, adresse.vorname, adresse.geburtstag, einzelergebnis.zeit, veranstaltung.datumvon,"
+    " veranstaltung.name, sportler.id";
+const char* const kResultJoins =
+    "  INNER JOIN sportler ON einzelergebnis.sportler = sportler.id"
+    "  INNER JOIN adresse ON sportler.adresse = adresse.id"
+    "  INNER JOIN veranstaltung ON wettkampf.veranstaltung = veranstaltung.id";
+
+}  // namespace
+
+std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& f,
+                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& distances,
+                                 std::int64_t gender) {
+  std::string values;
+  for (const auto& [distance, stroke] : distances)
+    values += (values.empty() ? "(" : ", (") + num(distance) + ", " + num(stroke) + ")";
+  // Led by the results, read once in their stored order: the few events, athletes and meets are
+  // looked up by key. Led by the events, every result would be fetched by the index from anywhere
+  // in the table, which grows faster than the results do; so would ordering them here.
+  return std::string(kResultColumns) +
+         ", wettkampf.laenge, wettkampf.schwimmart, adresse.geschlecht, wettkampf.id, einzelergebnis.id"
+         " FROM einzelergebnis CROSS JOIN wettkampf ON einzelergebnis.wettkampf = wettkampf.id" +
+         kResultJoins + " WHERE " +
+         (values.empty() ? std::string("0") : "(wettkampf.laenge, wettkampf.schwimmart) IN (VALUES " + values + ")") +
+         " AND" + resultConditions(f, gender);
 }
 
 std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std::int64_t stroke,
                                   std::int64_t gender) {
-  return veergexpBestListsSql(f, {{distance, stroke}}, gender);
+  // The few events of the distance lead (CROSS JOIN keeps that order in SQLite); led by the
+  // athletes, the statement would read through all results.
+  return std::string(kResultColumns) +
+         " FROM wettkampf CROSS JOIN einzelergebnis ON einzelergebnis.wettkampf = wettkampf.id" + kResultJoins +
+         " WHERE wettkampf.laenge = " + num(distance) + "  AND wettkampf.schwimmart = " + num(stroke) + " AND" +
+         resultConditions(f, gender) +
+         // Equal times keep the order of their events and results.
+         " ORDER BY einzelergebnis.zeit ASC, wettkampf.id, einzelergebnis.id";
 }
 
 namespace {
@@ -155,7 +167,8 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
     for (std::int64_t gender : {0, 1})
       if (o.iGens < 0 || o.iGens == gender) lists.push_back({d.stroke, d.distance, gender, d.word, {}});
   const std::int64_t year = rt::dateToday() / 10000;
-  // One statement for all lists: list of each distance and gender.
+  // One statement for all lists; each row goes to the lists of its distance (a distance ticked
+  // twice has two) and its athlete's gender.
   const std::vector<Distance> distances = distancesOf(o.Strecken);
   std::vector<std::pair<std::int64_t, std::int64_t>> wanted;
   std::vector<std::array<int, 2>> listOf(distances.size(), {-1, -1});
@@ -164,24 +177,53 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
     for (std::int64_t gender : {0, 1})
       if (o.iGens < 0 || o.iGens == gender) listOf[i][static_cast<std::size_t>(gender)] = static_cast<int>(k++);
   }
+  std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t>> byDistance;
+  for (std::size_t i = 0; i < distances.size(); ++i) byDistance.emplace_back(wanted[i].first, wanted[i].second, i);
+  std::sort(byDistance.begin(), byDistance.end());
+  // The statement's rows come unordered; a list is ordered by time, equal times by event and
+  // result, as the lists have always been.
+  struct Place {
+    std::int64_t time, event, result;
+    std::size_t row;
+    bool operator<(const Place& b) const { return std::tie(time, event, result) < std::tie(b.time, b.event, b.result); }
+  };
+  std::vector<std::vector<Place>> places(lists.size());
   if (!lists.empty()) {
     sysStatusProgress("Vereinsbestenliste wird erstellt...", 0);
     if (!dbExecute(veergexpBestListsSql(o, wanted, o.iGens < 0 ? -1 : o.iGens))) return 0;
+    std::unordered_map<std::int64_t, std::string> nameOf;  // formatted once per athlete
     while (dbNextRow()) {
-      const std::int64_t nr = dbGetLong(7), gender = dbGetLong(8);
-      if (nr < 0 || nr >= static_cast<std::int64_t>(listOf.size()) || gender < 0 || gender > 1) continue;
-      const int k = listOf[static_cast<std::size_t>(nr)][static_cast<std::size_t>(gender)];
-      if (k < 0) continue;
-      VEERGEXP_BESTEN_ERGEBNIS e;
-      e.zName = miscFormatName(dbGetString(0), dbGetString(1));
-      e.iJG = dbGetLong(2) / 10000;
-      e.iZeit = dbGetLong(3);
-      e.iDatum = dbGetLong(4);
-      e.zOrt = dbGetString(5);
-      e.iSportler = dbGetLong(6);
-      lists[static_cast<std::size_t>(k)].mErgebnisse.push_back(std::move(e));
+      const std::int64_t gender = dbGetLong(9);
+      if (gender < 0 || gender > 1) continue;
+      const auto key = std::make_tuple(dbGetLong(7), dbGetLong(8), std::size_t{0});
+      for (auto at = std::lower_bound(byDistance.begin(), byDistance.end(), key);
+           at != byDistance.end() && std::get<0>(*at) == std::get<0>(key) && std::get<1>(*at) == std::get<1>(key);
+           ++at) {
+        const int k = listOf[std::get<2>(*at)][static_cast<std::size_t>(gender)];
+        if (k < 0) continue;
+        VEERGEXP_BESTEN_ERGEBNIS e;
+        e.iSportler = dbGetLong(6);
+        auto [name, fresh] = nameOf.try_emplace(e.iSportler);
+        if (fresh) name->second = miscFormatName(dbGetString(0), dbGetString(1));
+        e.zName = name->second;
+        e.iJG = dbGetLong(2) / 10000;
+        e.iZeit = dbGetLong(3);
+        e.iDatum = dbGetLong(4);
+        e.zOrt = dbGetString(5);
+        std::vector<VEERGEXP_BESTEN_ERGEBNIS>& rows = lists[static_cast<std::size_t>(k)].mErgebnisse;
+        places[static_cast<std::size_t>(k)].push_back({e.iZeit, dbGetLong(10), dbGetLong(11), rows.size()});
+        rows.push_back(std::move(e));
+      }
     }
     dbFinishQuery();
+  }
+  for (std::size_t k = 0; k < lists.size(); ++k) {
+    std::sort(places[k].begin(), places[k].end());
+    std::vector<VEERGEXP_BESTEN_ERGEBNIS>& rows = lists[k].mErgebnisse;
+    std::vector<VEERGEXP_BESTEN_ERGEBNIS> ordered;
+    ordered.reserve(rows.size());
+    for (const Place& p : places[k]) ordered.push_back(std::move(rows[p.row]));
+    rows = std::move(ordered);
   }
   if (o.iZpunkte >= 0)
     for (VEERGEXP_BESTEN_LISTE& l : lists)

@@ -118,6 +118,33 @@ TEST_F(VeergexpBest, EachResultGoesToTheListOfItsDistanceAndGender) {
   EXPECT_EQ(times(lists[1]), (std::vector<std::int64_t>{6000}));
 }
 
+// Equal times keep the order of their events, then of their results, whatever order the results
+// were stored in; a faster time in a later event still comes first.
+TEST_F(VeergexpBest, EqualTimesKeepTheOrderOfTheirEventsAndResults) {
+  const char* who[] = {"Dora", "Emil", "Fine", "Gert", "Hans"};
+  for (int a = 1; a <= 5; ++a) {
+    run(athlete(a, who[a - 1], "X", 20100101, 0));
+    run({right(a, a, 0)});
+  }
+  run({meet(1, "Früh", "Kiel", 20240301, 20240301, 25), meet(2, "Spät", "Kiel", 20240601, 20240601, 25),
+       event(5, 1, 1, 100, 0, 0), event(2, 2, 1, 100, 0, 0), result(1, 5, 5, 6400), result(3, 1, 2, 6300),
+       result(4, 2, 5, 6300), result(7, 3, 2, 6300), result(9, 4, 5, 6300), result(11, 5, 2, 6200)});
+  VEERGEXP_BESTEN_OPTIONS o = best();
+  o.iGens = 0;
+  o.bEinzel = false;
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  ASSERT_EQ(lists.size(), 1u);
+  EXPECT_EQ(names(lists[0]), (std::vector<std::string>{"Hans, X", "Dora, X", "Fine, X", "Emil, X", "Gert, X",
+                                                       "Hans, X"}));
+  EXPECT_EQ(lists[0].mErgebnisse[0].zOrt, "Spät");
+  EXPECT_EQ(lists[0].mErgebnisse[5].iZeit, 6400);
+  // Once per athlete, equal times go by name.
+  o.bEinzel = true;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  EXPECT_EQ(names(lists[0]), (std::vector<std::string>{"Hans, X", "Dora, X", "Emil, X", "Fine, X", "Gert, X"}));
+}
+
 // Namesakes are two athletes; a second valid start right never lists a result twice.
 TEST_F(VeergexpBest, NamesakesBothStayAndTwoStartRightsListAResultOnce) {
   run(athlete(1, "Meier", "Anna", 20100505, 0));
