@@ -188,12 +188,6 @@ struct VEERGEXP_BESTEN_OPTIONS : VEERGEXP_BEST_FILTER {
   std::int64_t iZpunkte = -1;  // points table id, -1 ranks by time
 };
 
-// The results of several distances (distance, stroke) in one statement, gender -1 for both:
-// columns name, first name, birth date, time, meet date, meet name, athlete, distance, stroke,
-// gender, event, result; in no order.
-std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& filter,
-                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& distances,
-                                 std::int64_t gender);
 // The results statement of one distance and gender, fastest first.
 std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& filter, std::int64_t distance, std::int64_t stroke,
                                   std::int64_t gender);

@@ -83,23 +83,6 @@ const char* const kResultJoins =
 
 }  // namespace
 
-std::string veergexpBestListsSql(const VEERGEXP_BEST_FILTER& f,
-                                 const std::vector<std::pair<std::int64_t, std::int64_t>>& distances,
-                                 std::int64_t gender) {
-  std::string values;
-  for (const auto& [distance, stroke] : distances)
-    values += (values.empty() ? "(" : ", (") + num(distance) + ", " + num(stroke) + ")";
-  // Led by the results, read once in their stored order: the few events, athletes and meets are
-  // looked up by key. Led by the events, every result would be fetched by the index from anywhere
-  // in the table, which grows faster than the results do; so would ordering them here.
-  return std::string(kResultColumns) +
-         ", wettkampf.laenge, wettkampf.schwimmart, adresse.geschlecht, wettkampf.id, einzelergebnis.id"
-         " FROM einzelergebnis CROSS JOIN wettkampf ON einzelergebnis.wettkampf = wettkampf.id" +
-         kResultJoins + " WHERE " +
-         (values.empty() ? std::string("0") : "(wettkampf.laenge, wettkampf.schwimmart) IN (VALUES " + values + ")") +
-         " AND" + resultConditions(f, gender);
-}
-
 std::string veergexpBestResultsSql(const VEERGEXP_BEST_FILTER& f, std::int64_t distance, std::int64_t stroke,
                                   std::int64_t gender) {
   // The few events of the distance lead (CROSS JOIN keeps that order in SQLite); led by the
@@ -155,6 +138,101 @@ std::vector<Distance> distancesOf(const std::vector<std::string>& items) {
   return out;
 }
 
+// What the best list's results are checked against, read once: the athletes of the gender and
+// filters in force with their start rights at the club, the meets of the period and course, the
+// events of the ticked distances. The conditions are those of the results statement, written to
+// the same effect where they join two of these (a missing value never matches).
+struct BestSources {
+  struct Dates {
+    std::int64_t from = 0, to = 0;
+    bool fromNull = false, toNull = false;
+  };
+  struct Athlete {
+    std::string name;
+    std::int64_t birth = 0, gender = 0;
+    bool birthNull = false;
+    std::vector<Dates> rights;
+  };
+  struct Meet {
+    Dates dates;
+    std::string name;
+  };
+  struct Event {
+    std::int64_t meet = 0;
+    std::vector<std::size_t> distances;  // positions among the ticked distances
+  };
+  std::unordered_map<std::int64_t, Athlete> athletes;
+  std::unordered_map<std::int64_t, Meet> meets;
+  std::unordered_map<std::int64_t, Event> events;
+  std::int64_t ageFrom = 0, ageTo = 0;
+
+  // A start right on the meet's dates and, when asked for, the competition age.
+  bool counts(const Athlete& a, const Meet& m) const {
+    if (ageFrom || ageTo) {
+      if (a.birthNull || m.dates.fromNull) return false;
+      const std::int64_t age = m.dates.from / 10000 - a.birth / 10000;
+      if ((ageFrom && age < ageFrom) || (ageTo && age > ageTo)) return false;
+    }
+    for (const Dates& r : a.rights)
+      if (!r.toNull && (r.to == 0 || (!m.dates.toNull && r.to >= m.dates.to)) && !r.fromNull &&
+          (r.from == 0 || (!m.dates.fromNull && r.from <= m.dates.from)))
+        return true;
+    return false;
+  }
+};
+
+bool readBestSources(const VEERGEXP_BEST_FILTER& f, const std::vector<Distance>& distances, BestSources& src) {
+  src.ageFrom = f.iAkVon;
+  src.ageTo = f.iAkBis;
+  std::string sql =
+      "SELECT sportler.id, adresse.name, adresse.vorname, adresse.geburtstag, adresse.geburtstag IS NULL,"
+      " adresse.geschlecht FROM sportler INNER JOIN adresse ON sportler.adresse = adresse.id WHERE";
+  sql += f.iGens < 0 ? std::string(" adresse.geschlecht IN (0, 1)") : " adresse.geschlecht = " + num(f.iGens);
+  if (f.iJgVon) sql += " AND ROUND(adresse.geburtstag / 10000) >= " + num(f.iJgVon);
+  if (f.iJgBis) sql += " AND ROUND(adresse.geburtstag / 10000) <= " + num(f.iJgBis);
+  if (f.iGruppe >= 0) sql += " AND sportler.gruppe = " + num(f.iGruppe);
+  if (!dbExecute(sql)) return false;
+  while (dbNextRow()) {
+    BestSources::Athlete& a = src.athletes[dbGetLong(0)];
+    a.name = miscFormatName(dbGetString(1), dbGetString(2));
+    a.birth = dbGetLong(3);
+    a.birthNull = dbGetLong(4) != 0;
+    a.gender = dbGetLong(5);
+  }
+  dbFinishQuery();
+  sql = "SELECT sportler, datumvon, datumbis, datumvon IS NULL, datumbis IS NULL FROM startrecht";
+  if (f.iVerein >= 0) sql += " WHERE verein = " + num(f.iVerein);
+  if (!dbExecute(sql)) return false;
+  while (dbNextRow()) {
+    const auto a = src.athletes.find(dbGetLong(0));
+    if (a != src.athletes.end())
+      a->second.rights.push_back({dbGetLong(1), dbGetLong(2), dbGetLong(3) != 0, dbGetLong(4) != 0});
+  }
+  dbFinishQuery();
+  sql = "SELECT id, datumvon, datumbis, datumvon IS NULL, datumbis IS NULL, name FROM veranstaltung WHERE 1";
+  if (f.iVon) sql += " AND datumvon >= " + num(f.iVon);
+  if (f.iBis) sql += " AND datumvon <= " + num(f.iBis);
+  if (f.iBahn) sql += " AND bahnlaenge = " + num(f.iBahn);
+  if (!dbExecute(sql)) return false;
+  while (dbNextRow())
+    src.meets[dbGetLong(0)] = {{dbGetLong(1), dbGetLong(2), dbGetLong(3) != 0, dbGetLong(4) != 0}, dbGetString(5)};
+  dbFinishQuery();
+  std::string values;
+  for (const Distance& d : distances) values += (values.empty() ? "(" : ", (") + num(d.distance) + ", " + num(d.stroke) + ")";
+  sql = "SELECT id, veranstaltung, laenge, schwimmart FROM wettkampf WHERE (laenge, schwimmart) IN (VALUES " + values +
+        ")";
+  if (!f.bEinfach) sql += " AND bestenliste <> 5";
+  if (!dbExecute(sql)) return false;
+  while (dbNextRow()) {
+    BestSources::Event& e = src.events[dbGetLong(0)];
+    e.meet = dbGetLong(1);
+    for (std::size_t i = 0; i < distances.size(); ++i)
+      if (distances[i].distance == dbGetLong(2) && distances[i].stroke == dbGetLong(3)) e.distances.push_back(i);
+  }
+  dbFinishQuery();
+  return true;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -167,21 +245,13 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
     for (std::int64_t gender : {0, 1})
       if (o.iGens < 0 || o.iGens == gender) lists.push_back({d.stroke, d.distance, gender, d.word, {}});
   const std::int64_t year = rt::dateToday() / 10000;
-  // One statement for all lists; each row goes to the lists of its distance (a distance ticked
-  // twice has two) and its athlete's gender.
+  // The lists of each ticked distance (a distance ticked twice has two) by gender.
   const std::vector<Distance> distances = distancesOf(o.Strecken);
-  std::vector<std::pair<std::int64_t, std::int64_t>> wanted;
   std::vector<std::array<int, 2>> listOf(distances.size(), {-1, -1});
-  for (std::size_t i = 0, k = 0; i < distances.size(); ++i) {
-    wanted.emplace_back(distances[i].distance, distances[i].stroke);
+  for (std::size_t i = 0, k = 0; i < distances.size(); ++i)
     for (std::int64_t gender : {0, 1})
       if (o.iGens < 0 || o.iGens == gender) listOf[i][static_cast<std::size_t>(gender)] = static_cast<int>(k++);
-  }
-  std::vector<std::tuple<std::int64_t, std::int64_t, std::size_t>> byDistance;
-  for (std::size_t i = 0; i < distances.size(); ++i) byDistance.emplace_back(wanted[i].first, wanted[i].second, i);
-  std::sort(byDistance.begin(), byDistance.end());
-  // The statement's rows come unordered; a list is ordered by time, equal times by event and
-  // result, as the lists have always been.
+  // A list is ordered by time, equal times by event and result, as the lists have always been.
   struct Place {
     std::int64_t time, event, result;
     std::size_t row;
@@ -190,28 +260,34 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
   std::vector<std::vector<Place>> places(lists.size());
   if (!lists.empty()) {
     sysStatusProgress("Vereinsbestenliste wird erstellt...", 0);
-    if (!dbExecute(veergexpBestListsSql(o, wanted, o.iGens < 0 ? -1 : o.iGens))) return 0;
-    std::unordered_map<std::int64_t, std::string> nameOf;  // formatted once per athlete
+    BestSources src;
+    if (!readBestSources(o, distances, src)) return 0;
+    // The results once, in their stored order; athletes, start rights, meets and events are
+    // looked up in memory. Led by the events, the engine fetches every result by the index from
+    // anywhere in the table and looks each athlete and meet up again: that grows faster than the
+    // results do.
+    if (!dbExecute("SELECT id, sportler, wettkampf, zeit FROM einzelergebnis WHERE zeittyp = -2 AND zeit > 0"))
+      return 0;
     while (dbNextRow()) {
-      const std::int64_t gender = dbGetLong(9);
-      if (gender < 0 || gender > 1) continue;
-      const auto key = std::make_tuple(dbGetLong(7), dbGetLong(8), std::size_t{0});
-      for (auto at = std::lower_bound(byDistance.begin(), byDistance.end(), key);
-           at != byDistance.end() && std::get<0>(*at) == std::get<0>(key) && std::get<1>(*at) == std::get<1>(key);
-           ++at) {
-        const int k = listOf[std::get<2>(*at)][static_cast<std::size_t>(gender)];
+      const auto event = src.events.find(dbGetLong(2));
+      if (event == src.events.end()) continue;
+      const auto athlete = src.athletes.find(dbGetLong(1));
+      if (athlete == src.athletes.end()) continue;
+      const auto meet = src.meets.find(event->second.meet);
+      const std::int64_t gender = athlete->second.gender;
+      if (meet == src.meets.end() || gender < 0 || gender > 1 || !src.counts(athlete->second, meet->second)) continue;
+      for (std::size_t d : event->second.distances) {
+        const int k = listOf[d][static_cast<std::size_t>(gender)];
         if (k < 0) continue;
         VEERGEXP_BESTEN_ERGEBNIS e;
-        e.iSportler = dbGetLong(6);
-        auto [name, fresh] = nameOf.try_emplace(e.iSportler);
-        if (fresh) name->second = miscFormatName(dbGetString(0), dbGetString(1));
-        e.zName = name->second;
-        e.iJG = dbGetLong(2) / 10000;
+        e.iSportler = athlete->first;
+        e.zName = athlete->second.name;
+        e.iJG = athlete->second.birth / 10000;
         e.iZeit = dbGetLong(3);
-        e.iDatum = dbGetLong(4);
-        e.zOrt = dbGetString(5);
+        e.iDatum = meet->second.dates.from;
+        e.zOrt = meet->second.name;
         std::vector<VEERGEXP_BESTEN_ERGEBNIS>& rows = lists[static_cast<std::size_t>(k)].mErgebnisse;
-        places[static_cast<std::size_t>(k)].push_back({e.iZeit, dbGetLong(10), dbGetLong(11), rows.size()});
+        places[static_cast<std::size_t>(k)].push_back({e.iZeit, event->first, dbGetLong(0), rows.size()});
         rows.push_back(std::move(e));
       }
     }
