@@ -138,19 +138,50 @@ std::vector<Distance> distancesOf(const std::vector<std::string>& items) {
   return out;
 }
 
+// Positions by id: a plain array over the ids' range when they lie close together, as the
+// program's own ids do, else a hash map. A result looks its event and athlete up here.
+class IdIndex {
+ public:
+  void build(const std::vector<std::int64_t>& ids) {
+    if (ids.empty()) return;
+    const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
+    if (*hi - *lo < static_cast<std::int64_t>(4 * ids.size() + 1024)) {
+      base_ = *lo;
+      dense_.assign(static_cast<std::size_t>(*hi - *lo + 1), -1);
+      for (std::size_t i = 0; i < ids.size(); ++i) dense_[static_cast<std::size_t>(ids[i] - base_)] = static_cast<int>(i);
+    } else {
+      sparse_.reserve(ids.size());
+      for (std::size_t i = 0; i < ids.size(); ++i) sparse_.emplace(ids[i], static_cast<int>(i));
+    }
+  }
+  int find(std::int64_t id) const {
+    if (!dense_.empty())
+      return id < base_ || id - base_ >= static_cast<std::int64_t>(dense_.size()) ? -1
+                                                                                : dense_[static_cast<std::size_t>(id - base_)];
+    const auto at = sparse_.find(id);
+    return at == sparse_.end() ? -1 : at->second;
+  }
+
+ private:
+  std::int64_t base_ = 0;
+  std::vector<int> dense_;
+  std::unordered_map<std::int64_t, int> sparse_;
+};
+
 // What the best list's results are checked against, read once: the athletes of the gender and
 // filters in force with their start rights at the club, the meets of the period and course, the
-// events of the ticked distances. The conditions are those of the results statement, written to
-// the same effect where they join two of these (a missing value never matches).
+// events of the ticked distances in those meets. The conditions are those of the results
+// statement, written to the same effect where they join two of these (a missing value never
+// matches).
 struct BestSources {
   struct Dates {
     std::int64_t from = 0, to = 0;
     bool fromNull = false, toNull = false;
   };
   struct Athlete {
-    std::string name;
-    std::int64_t birth = 0, gender = 0;
+    std::int64_t id = 0, birth = 0, gender = 0;
     bool birthNull = false;
+    std::string name;
     std::vector<Dates> rights;
   };
   struct Meet {
@@ -158,12 +189,15 @@ struct BestSources {
     std::string name;
   };
   struct Event {
-    std::int64_t meet = 0;
-    std::vector<std::size_t> distances;  // positions among the ticked distances
+    std::int64_t id = 0;
+    int meet = 0;      // position among the meets
+    int distance = 0;  // position of the first ticked distance it belongs to
   };
-  std::unordered_map<std::int64_t, Athlete> athletes;
-  std::unordered_map<std::int64_t, Meet> meets;
-  std::unordered_map<std::int64_t, Event> events;
+  std::vector<Athlete> athletes;
+  std::vector<Meet> meets;
+  std::vector<Event> events;
+  IdIndex athleteAt, eventAt;
+  std::vector<std::vector<std::size_t>> sameDistance;  // per ticked distance: it and its repetitions
   std::int64_t ageFrom = 0, ageTo = 0;
 
   // A start right on the meet's dates and, when asked for, the competition age.
@@ -192,21 +226,27 @@ bool readBestSources(const VEERGEXP_BEST_FILTER& f, const std::vector<Distance>&
   if (f.iJgBis) sql += " AND ROUND(adresse.geburtstag / 10000) <= " + num(f.iJgBis);
   if (f.iGruppe >= 0) sql += " AND sportler.gruppe = " + num(f.iGruppe);
   if (!dbExecute(sql)) return false;
+  std::vector<std::int64_t> ids;
   while (dbNextRow()) {
-    BestSources::Athlete& a = src.athletes[dbGetLong(0)];
+    BestSources::Athlete a;
+    a.id = dbGetLong(0);
     a.name = miscFormatName(dbGetString(1), dbGetString(2));
     a.birth = dbGetLong(3);
     a.birthNull = dbGetLong(4) != 0;
     a.gender = dbGetLong(5);
+    ids.push_back(a.id);
+    src.athletes.push_back(std::move(a));
   }
   dbFinishQuery();
+  src.athleteAt.build(ids);
   sql = "SELECT sportler, datumvon, datumbis, datumvon IS NULL, datumbis IS NULL FROM startrecht";
   if (f.iVerein >= 0) sql += " WHERE verein = " + num(f.iVerein);
   if (!dbExecute(sql)) return false;
   while (dbNextRow()) {
-    const auto a = src.athletes.find(dbGetLong(0));
-    if (a != src.athletes.end())
-      a->second.rights.push_back({dbGetLong(1), dbGetLong(2), dbGetLong(3) != 0, dbGetLong(4) != 0});
+    const int a = src.athleteAt.find(dbGetLong(0));
+    if (a >= 0)
+      src.athletes[static_cast<std::size_t>(a)].rights.push_back(
+          {dbGetLong(1), dbGetLong(2), dbGetLong(3) != 0, dbGetLong(4) != 0});
   }
   dbFinishQuery();
   sql = "SELECT id, datumvon, datumbis, datumvon IS NULL, datumbis IS NULL, name FROM veranstaltung WHERE 1";
@@ -214,22 +254,39 @@ bool readBestSources(const VEERGEXP_BEST_FILTER& f, const std::vector<Distance>&
   if (f.iBis) sql += " AND datumvon <= " + num(f.iBis);
   if (f.iBahn) sql += " AND bahnlaenge = " + num(f.iBahn);
   if (!dbExecute(sql)) return false;
-  while (dbNextRow())
-    src.meets[dbGetLong(0)] = {{dbGetLong(1), dbGetLong(2), dbGetLong(3) != 0, dbGetLong(4) != 0}, dbGetString(5)};
+  ids.clear();
+  while (dbNextRow()) {
+    ids.push_back(dbGetLong(0));
+    src.meets.push_back({{dbGetLong(1), dbGetLong(2), dbGetLong(3) != 0, dbGetLong(4) != 0}, dbGetString(5)});
+  }
   dbFinishQuery();
+  IdIndex meetAt;
+  meetAt.build(ids);
+  src.sameDistance.assign(distances.size(), {});
   std::string values;
-  for (const Distance& d : distances) values += (values.empty() ? "(" : ", (") + num(d.distance) + ", " + num(d.stroke) + ")";
+  for (std::size_t i = 0; i < distances.size(); ++i) {
+    values += (values.empty() ? "(" : ", (") + num(distances[i].distance) + ", " + num(distances[i].stroke) + ")";
+    for (std::size_t j = 0; j < distances.size(); ++j)
+      if (distances[j].distance == distances[i].distance && distances[j].stroke == distances[i].stroke)
+        src.sameDistance[i].push_back(j);
+  }
   sql = "SELECT id, veranstaltung, laenge, schwimmart FROM wettkampf WHERE (laenge, schwimmart) IN (VALUES " + values +
         ")";
   if (!f.bEinfach) sql += " AND bestenliste <> 5";
   if (!dbExecute(sql)) return false;
+  ids.clear();
   while (dbNextRow()) {
-    BestSources::Event& e = src.events[dbGetLong(0)];
-    e.meet = dbGetLong(1);
+    const int meet = meetAt.find(dbGetLong(1));
+    if (meet < 0) continue;
     for (std::size_t i = 0; i < distances.size(); ++i)
-      if (distances[i].distance == dbGetLong(2) && distances[i].stroke == dbGetLong(3)) e.distances.push_back(i);
+      if (distances[i].distance == dbGetLong(2) && distances[i].stroke == dbGetLong(3)) {
+        ids.push_back(dbGetLong(0));
+        src.events.push_back({ids.back(), meet, static_cast<int>(i)});
+        break;
+      }
   }
   dbFinishQuery();
+  src.eventAt.build(ids);
   return true;
 }
 
@@ -269,25 +326,24 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
     if (!dbExecute("SELECT id, sportler, wettkampf, zeit FROM einzelergebnis WHERE zeittyp = -2 AND zeit > 0"))
       return 0;
     while (dbNextRow()) {
-      const auto event = src.events.find(dbGetLong(2));
-      if (event == src.events.end()) continue;
-      const auto athlete = src.athletes.find(dbGetLong(1));
-      if (athlete == src.athletes.end()) continue;
-      const auto meet = src.meets.find(event->second.meet);
-      const std::int64_t gender = athlete->second.gender;
-      if (meet == src.meets.end() || gender < 0 || gender > 1 || !src.counts(athlete->second, meet->second)) continue;
-      for (std::size_t d : event->second.distances) {
-        const int k = listOf[d][static_cast<std::size_t>(gender)];
+      const int event = src.eventAt.find(dbGetLong(2)), athlete = src.athleteAt.find(dbGetLong(1));
+      if (event < 0 || athlete < 0) continue;
+      const BestSources::Event& ev = src.events[static_cast<std::size_t>(event)];
+      const BestSources::Athlete& a = src.athletes[static_cast<std::size_t>(athlete)];
+      const BestSources::Meet& m = src.meets[static_cast<std::size_t>(ev.meet)];
+      if (a.gender < 0 || a.gender > 1 || !src.counts(a, m)) continue;
+      for (std::size_t d : src.sameDistance[static_cast<std::size_t>(ev.distance)]) {
+        const int k = listOf[d][static_cast<std::size_t>(a.gender)];
         if (k < 0) continue;
         VEERGEXP_BESTEN_ERGEBNIS e;
-        e.iSportler = athlete->first;
-        e.zName = athlete->second.name;
-        e.iJG = athlete->second.birth / 10000;
+        e.iSportler = a.id;
+        e.zName = a.name;
+        e.iJG = a.birth / 10000;
         e.iZeit = dbGetLong(3);
-        e.iDatum = meet->second.dates.from;
-        e.zOrt = meet->second.name;
+        e.iDatum = m.dates.from;
+        e.zOrt = m.name;
         std::vector<VEERGEXP_BESTEN_ERGEBNIS>& rows = lists[static_cast<std::size_t>(k)].mErgebnisse;
-        places[static_cast<std::size_t>(k)].push_back({e.iZeit, event->first, dbGetLong(0), rows.size()});
+        places[static_cast<std::size_t>(k)].push_back({e.iZeit, ev.id, dbGetLong(0), rows.size()});
         rows.push_back(std::move(e));
       }
     }
