@@ -5,8 +5,11 @@
 #include <random>
 #include <set>
 
+#include "app/misc.h"
 #include "club/veergexp.h"
+#include "club_generator.h"
 #include "club_test.h"
+#include "db/db.h"
 #include "swim/zpunkte.h"
 #include "veergexp_test.h"
 
@@ -143,6 +146,81 @@ TEST_F(VeergexpBest, EqualTimesKeepTheOrderOfTheirEventsAndResults) {
   o.bEinzel = true;
   ASSERT_EQ(veergexpBestenGather(o, lists), 1);
   EXPECT_EQ(names(lists[0]), (std::vector<std::string>{"Hans, X", "Dora, X", "Emil, X", "Fine, X", "Gert, X"}));
+}
+
+// On a generated club with start rights that end or begin between meets or miss a date,
+// simplified and unmarked events, results that do not count, an athlete of no gender, a
+// result of an unknown athlete and an event id far from the others, every list holds the rows of
+// the results statement of its distance and gender, in its order, for each set of filters.
+TEST_F(VeergexpBest, GeneratedClubListsMatchTheResultsStatementOfEachList) {
+  ClubGenSizes z;
+  z.athletes = 40;
+  z.meets = 8;
+  z.results = 2500;
+  ASSERT_TRUE(clubGenerate(5, z));
+  run({"UPDATE startrecht SET datumvon = 20150301 WHERE id % 3 = 0",
+       "UPDATE startrecht SET datumbis = 20150215 WHERE id % 5 = 1",
+       "UPDATE startrecht SET datumbis = NULL WHERE id % 7 = 2",
+       "UPDATE startrecht SET datumvon = NULL WHERE id % 11 = 4", "UPDATE wettkampf SET bestenliste = 5 WHERE id % 11 = 0",
+       "UPDATE wettkampf SET bestenliste = NULL WHERE id % 13 = 0",
+       "UPDATE einzelergebnis SET zeittyp = -1 WHERE id % 17 = 0", "UPDATE einzelergebnis SET zeit = 0 WHERE id % 19 = 0",
+       "UPDATE einzelergebnis SET zeit = 7000 WHERE id % 23 = 0", "UPDATE adresse SET geschlecht = 2 WHERE id = 1005",
+       "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) VALUES (900001, 99999, 1000, -2, 5000, 1)",
+       event(5000000, 1002, 99, 100, 0, 0), result(900002, 1002, 5000000, 6100), result(900003, 1004, 5000000, 6100)});
+  struct Case {
+    std::int64_t club, gender, from, to, course, ageFrom, ageTo, yearFrom, yearTo, group;
+    bool simplified;
+  };
+  const Case cases[] = {
+      {0, -1, 0, 0, 0, 0, 0, 0, 0, -1, false},
+      {-1, 1, 0, 0, 0, 0, 0, 0, 0, -1, true},
+      {0, -1, 20150201, 20150331, 50, 0, 0, 0, 0, -1, false},
+      {-1, -1, 0, 0, 0, 7, 8, 0, 0, 1000, false},
+      {-1, 0, 0, 0, 0, 6, 0, 2006, 2010, -1, false},
+      {1, -1, 0, 20150401, 25, 0, 8, 2008, 0, -1, true},
+  };
+  for (const Case& c : cases) {
+    VEERGEXP_BESTEN_OPTIONS o;
+    for (const VEERGEXP_DISTANCE& d : veergexpDistances()) o.Strecken.push_back(d.zText);
+    o.Strecken.push_back("100m Freistil");
+    o.bEinzel = false;
+    o.iVerein = c.club;
+    o.iGens = c.gender;
+    o.iVon = c.from;
+    o.iBis = c.to;
+    o.iBahn = c.course;
+    o.iAkVon = c.ageFrom;
+    o.iAkBis = c.ageTo;
+    o.iJgVon = c.yearFrom;
+    o.iJgBis = c.yearTo;
+    o.iGruppe = c.group;
+    o.bEinfach = c.simplified;
+    std::vector<VEERGEXP_BESTEN_LISTE> lists;
+    ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+    std::size_t k = 0, rows = 0;
+    for (const std::string& item : o.Strecken) {
+      std::int64_t distance = 0, stroke = 0;
+      ASSERT_TRUE(veergexpParseDistance(item, distance, stroke)) << item;
+      for (std::int64_t gender : {0, 1}) {
+        if (c.gender >= 0 && c.gender != gender) continue;
+        std::vector<std::string> want, got;
+        ASSERT_TRUE(dbExecute(veergexpBestResultsSql(o, distance, stroke, gender)));
+        while (dbNextRow())
+          want.push_back(miscFormatName(dbGetString(0), dbGetString(1)) + "|" + n(dbGetLong(2) / 10000) + "|" +
+                         n(dbGetLong(3)) + "|" + n(dbGetLong(4)) + "|" + dbGetString(5) + "|" + n(dbGetLong(6)));
+        dbFinishQuery();
+        ASSERT_LT(k, lists.size());
+        for (const VEERGEXP_BESTEN_ERGEBNIS& e : lists[k].mErgebnisse)
+          got.push_back(e.zName + "|" + n(e.iJG) + "|" + n(e.iZeit) + "|" + n(e.iDatum) + "|" + e.zOrt + "|" +
+                        n(e.iSportler));
+        EXPECT_EQ(got, want) << item << " " << gender << " case club " << c.club;
+        rows += got.size();
+        ++k;
+      }
+    }
+    EXPECT_EQ(k, lists.size());
+    EXPECT_GT(rows, 0u) << "case club " << c.club;
+  }
 }
 
 // Namesakes are two athletes; a second valid start right never lists a result twice.
