@@ -145,24 +145,29 @@ class IdIndex {
   void build(const std::vector<std::int64_t>& ids) {
     if (ids.empty()) return;
     const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
-    if (*hi - *lo < static_cast<std::int64_t>(4 * ids.size() + 1024)) {
+    if (offset(*hi, *lo) < 4 * ids.size() + 1024) {
       base_ = *lo;
-      dense_.assign(static_cast<std::size_t>(*hi - *lo + 1), -1);
-      for (std::size_t i = 0; i < ids.size(); ++i) dense_[static_cast<std::size_t>(ids[i] - base_)] = static_cast<int>(i);
+      dense_.assign(offset(*hi, *lo) + 1, -1);
+      for (std::size_t i = 0; i < ids.size(); ++i) dense_[offset(ids[i], base_)] = static_cast<int>(i);
     } else {
       sparse_.reserve(ids.size());
       for (std::size_t i = 0; i < ids.size(); ++i) sparse_.emplace(ids[i], static_cast<int>(i));
     }
   }
+  // -1 when the id is not there.
   int find(std::int64_t id) const {
-    if (!dense_.empty())
-      return id < base_ || id - base_ >= static_cast<std::int64_t>(dense_.size()) ? -1
-                                                                                : dense_[static_cast<std::size_t>(id - base_)];
+    if (!dense_.empty()) {
+      const std::uint64_t at = offset(id, base_);  // below the base it wraps past the end
+      return at < dense_.size() ? dense_[at] : -1;
+    }
     const auto at = sparse_.find(id);
     return at == sparse_.end() ? -1 : at->second;
   }
 
  private:
+  static std::uint64_t offset(std::int64_t id, std::int64_t base) {
+    return static_cast<std::uint64_t>(id) - static_cast<std::uint64_t>(base);
+  }
   std::int64_t base_ = 0;
   std::vector<int> dense_;
   std::unordered_map<std::int64_t, int> sparse_;

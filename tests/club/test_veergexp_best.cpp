@@ -161,12 +161,17 @@ TEST_F(VeergexpBest, GeneratedClubListsMatchTheResultsStatementOfEachList) {
   run({"UPDATE startrecht SET datumvon = 20150301 WHERE id % 3 = 0",
        "UPDATE startrecht SET datumbis = 20150215 WHERE id % 5 = 1",
        "UPDATE startrecht SET datumbis = NULL WHERE id % 7 = 2",
-       "UPDATE startrecht SET datumvon = NULL WHERE id % 11 = 4", "UPDATE wettkampf SET bestenliste = 5 WHERE id % 11 = 0",
+       "UPDATE startrecht SET datumvon = NULL WHERE id % 11 = 4",
+       "UPDATE wettkampf SET bestenliste = 5 WHERE id % 11 = 0",
        "UPDATE wettkampf SET bestenliste = NULL WHERE id % 13 = 0",
-       "UPDATE einzelergebnis SET zeittyp = -1 WHERE id % 17 = 0", "UPDATE einzelergebnis SET zeit = 0 WHERE id % 19 = 0",
-       "UPDATE einzelergebnis SET zeit = 7000 WHERE id % 23 = 0", "UPDATE adresse SET geschlecht = 2 WHERE id = 1005",
-       "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) VALUES (900001, 99999, 1000, -2, 5000, 1)",
-       event(5000000, 1002, 99, 100, 0, 0), result(900002, 1002, 5000000, 6100), result(900003, 1004, 5000000, 6100)});
+       "UPDATE einzelergebnis SET zeittyp = -1 WHERE id % 17 = 0",
+       "UPDATE einzelergebnis SET zeit = 0 WHERE id % 19 = 0",
+       "UPDATE einzelergebnis SET zeit = 7000 WHERE id % 23 = 0",
+       "UPDATE adresse SET geschlecht = 2 WHERE id = 1005",
+       "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz)"
+       " VALUES (900001, 99999, 1000, -2, 5000, 1)",
+       event(5000000, 1002, 99, 100, 0, 0), result(900002, 1002, 5000000, 6100),
+       result(900003, 1004, 5000000, 6100)});
   struct Case {
     std::int64_t club, gender, from, to, course, ageFrom, ageTo, yearFrom, yearTo, group;
     bool simplified;
