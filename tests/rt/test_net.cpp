@@ -1,6 +1,7 @@
 // Network layer against loopback servers: URL encoding, HTTPS with verified certificates, redirects
 // that must stay encrypted, stalled servers, a network library that cannot be loaded, and the FTP
 // control-connection client.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -157,6 +158,26 @@ TEST_F(NetHttpTest, DownloadToFileAndFailedDownloadLeavesNoFile) {
   std::string error;
   EXPECT_EQ(rt::netHttpStart(request, &error), 0);
   EXPECT_NE(error.find("konnte nicht angelegt werden"), std::string::npos);
+}
+
+// The program starts without libcurl: the first request opens it. A fresh process shows it, as
+// other tests of this program have used the network before.
+TEST(NetCurl, OpenedOnTheFirstRequestOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto loaded = [] {
+          void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+          if (library) dlclose(library);
+          return library != nullptr;
+        };
+        if (loaded()) std::_Exit(1);
+        rt::NetHttpRequest request;
+        request.url = "http://127.0.0.1:9/";
+        const std::int64_t id = rt::netHttpStart(request);
+        std::_Exit(id == 0 ? 2 : loaded() ? 0 : 3);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // libcurl is opened on the first network use. When that fails, a request and a mail fail with
