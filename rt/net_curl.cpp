@@ -99,6 +99,11 @@ const NetCurl* netCurl(std::string* error) {
     l.tried = true;
     l.error.clear();
     l.api = load(l.library, l.error);
+    // Some systems carry only the GnuTLS build of the same library.
+    if (!l.api && l.library == kLibrary) {
+      std::string other;
+      l.api = load("libcurl-gnutls.so.4", other);
+    }
   }
   if (!l.api && error) *error = l.error;
   return l.api;

@@ -150,8 +150,10 @@ std::string dateHeader() {
   std::tm local{};
   localtime_r(&now, &local);
   long offset = local.tm_gmtoff / 60;
+  // Offsets lie within a day; the bound keeps the field four digits wide whatever the system says.
+  const int minutes = static_cast<int>(std::min(std::labs(offset), 24L * 60 - 1));
   char zone[8];
-  std::snprintf(zone, sizeof zone, "%c%02ld%02ld", offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+  std::snprintf(zone, sizeof zone, "%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s, %d %s %d %02d:%02d:%02d %s", days[local.tm_wday], local.tm_mday,
                 months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, zone);
