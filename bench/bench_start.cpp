@@ -3,8 +3,13 @@
 // main procedure ended by a hook at the end of the start. A start on a prepared data folder, and a
 // first start on a new empty one (databases, settings and templates made). Wall time counts: the
 // splash window's fade is part of the start.
+//
+// Both run on an X server of their own (Xvfb, when installed), as on a desktop: each window is
+// made, mapped and exposed by a display server. Without Xvfb they run on the platform the
+// environment names (the test suite's tiny run: offscreen).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -37,12 +42,83 @@ struct Run {
   int status = -1;
 };
 
-// Starts a program with QUV_DATA_DIR set and waits for it.
+// An X server of the benchmark's own on a free display; stopped when the program ends.
+class XServer {
+ public:
+  ~XServer() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  // ":N" once the server accepts connections; empty without Xvfb.
+  const std::string& display() {
+    if (!tried_) start();
+    return display_;
+  }
+
+ private:
+  void start() {
+    tried_ = true;
+    std::string xvfb;
+    for (const char* dir : {"/usr/bin", "/usr/local/bin"})
+      if (access((std::string(dir) + "/Xvfb").c_str(), X_OK) == 0) xvfb = std::string(dir) + "/Xvfb";
+    if (xvfb.empty()) return;
+    for (int n = 91; n < 120; ++n) {
+      const std::string number = std::to_string(n);
+      const fs::path socket = fs::path("/tmp/.X11-unix") / ("X" + number);
+      const fs::path lock = fs::path("/tmp") / (".X" + number + "-lock");
+      if (fs::exists(socket) || fs::exists(lock)) continue;
+      const std::string disp = ":" + number;
+      std::vector<std::string> args = {xvfb, disp, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      posix_spawn_file_actions_t actions;
+      posix_spawn_file_actions_init(&actions);
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+      posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+      const int rc = posix_spawn(&pid_, xvfb.c_str(), &actions, nullptr, argv.data(), environ);
+      posix_spawn_file_actions_destroy(&actions);
+      if (rc != 0) {
+        pid_ = 0;
+        return;
+      }
+      for (int i = 0; i < 100 && !fs::exists(socket); ++i) usleep(50000);
+      if (fs::exists(socket)) {
+        display_ = disp;
+        return;
+      }
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+      pid_ = 0;
+    }
+  }
+  bool tried_ = false;
+  pid_t pid_ = 0;
+  std::string display_;
+};
+
+XServer& xserver() {
+  static XServer x;
+  return x;
+}
+
+// Starts a program with QUV_DATA_DIR set (and the benchmark's X server, when there is one) and
+// waits for it.
 Run runProgram(const std::string& path, const std::string& dataDir) {
+  const std::string& display = xserver().display();
   std::vector<std::string> env;
-  for (char** e = environ; *e; ++e)
-    if (std::string(*e).rfind("QUV_DATA_DIR=", 0) != 0) env.emplace_back(*e);
+  for (char** e = environ; *e; ++e) {
+    const std::string v(*e);
+    if (v.rfind("QUV_DATA_DIR=", 0) == 0) continue;
+    if (!display.empty() && (v.rfind("DISPLAY=", 0) == 0 || v.rfind("QT_QPA_PLATFORM=", 0) == 0 ||
+                             v.rfind("WAYLAND_DISPLAY=", 0) == 0))
+      continue;
+    env.push_back(v);
+  }
   env.push_back("QUV_DATA_DIR=" + dataDir);
+  if (!display.empty()) env.push_back("DISPLAY=" + display);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -123,10 +199,19 @@ QUV_START_BENCH(BM_Start);
 QUV_START_BENCH(BM_FirstStart);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // The repetitions of the bare window and of the start take turns, so a machine that gets
+  // busier or quieter during the run weighs on both alike.
+  std::vector<char*> args(argv, argv + argc);
+  char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int count = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(&count, args.data());
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  const std::string& display = xserver().display();
+  std::printf("\nAnzeige: %s\n", display.empty() ? "wie die Umgebung (kein Xvfb gefunden)" : ("Xvfb " + display).c_str());
   reporter.printWallBound("Start bis Hauptfenster / leeres Qt-Fenster (+ Ausblenden)", "BM_Start/manual_time", "BM_BareWindow/manual_time",
                           2.0, kFadeMs);
   reporter.printWallBound("Erststart (neuer Datenordner) / leeres Qt-Fenster (+ Ausblenden + 1,5 s)", "BM_FirstStart/manual_time",

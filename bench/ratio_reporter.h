@@ -122,7 +122,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\n%s (Wandzeit): %.0f gegen Grenze %.2f x %.0f + %.0f = %.0f %s; ratio %.2f goal <= %.2f"
                 " (Spanne %.0f-%.0f / %.0f-%.0f)%s\n",
                 what, x.median, factor, y.median, extra, bound, met ? "erreicht" : "VERFEHLT",
-                y.median > 0 ? (x.median - extra) / y.median : -1.0, factor, x.fastest, x.slowest, y.fastest, y.slowest,
+                y.median > 0 ? std::max(0.0, x.median - extra) / y.median : -1.0, factor, x.fastest, x.slowest, y.fastest, y.slowest,
                 bench::tiny() ? " [Kleinstlauf, ohne Aussage]" : "");
   }
 

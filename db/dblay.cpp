@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <string_view>
 #include <system_error>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -450,28 +452,69 @@ struct SyncKind {
   const std::vector<IndexDecl>& indexes;
 };
 
+// What the file holds, read in two statements instead of one probe per table and index: each
+// table (and view) with its column names, and the names of its indexes. Names are compared as
+// the engine compares them, without regard to case.
+struct Schema {
+  std::unordered_map<std::string, std::vector<std::string>> columns;  // lower-case table name
+  std::unordered_set<std::string> indexes;                              // lower-case index names
+  const std::vector<std::string>* table(std::string_view name) const {
+    auto it = columns.find(lowerAscii(name));
+    return it == columns.end() ? nullptr : &it->second;
+  }
+  bool hasColumn(std::string_view table, std::string_view column) const {
+    const std::vector<std::string>* cols = this->table(table);
+    if (!cols) return false;
+    const std::string want = lowerAscii(column);
+    for (const std::string& c : *cols)
+      if (lowerAscii(c) == want) return true;
+    return false;
+  }
+  static std::string lowerAscii(std::string_view v) {
+    std::string out(v);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+  }
+};
+
+bool readSchema(rt::DbConnection& db, Schema& schema, std::string& error) {
+  schema = Schema{};
+  rt::DbQuery q = rt::dbQuery(db,
+                              "SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p"
+                              " WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid",
+                              {}, &error);
+  if (!q) return false;
+  while (rt::dbNext(q)) schema.columns[Schema::lowerAscii(rt::dbGetText(q, 0))].push_back(rt::dbGetText(q, 1));
+  rt::DbQuery x = rt::dbQuery(db, "SELECT name FROM sqlite_master WHERE type = 'index'", {}, &error);
+  if (!x) return false;
+  while (rt::dbNext(x)) schema.indexes.insert(Schema::lowerAscii(rt::dbGetText(x, 0)));
+  return true;
+}
+
 // Creates the declared indexes the file lacks, in one transaction. Like a declared column a file
 // lacks, an index whose table or column is missing is passed over; one that cannot be made is
 // reported and the others are made all the same.
-void createIndexes(rt::DbConnection& db, const std::vector<IndexDecl>& indexes) {
+void createIndexes(rt::DbConnection& db, const Schema& schema, const std::vector<IndexDecl>& indexes) {
+  std::vector<const IndexDecl*> missing;
+  for (const IndexDecl& x : indexes) {
+    if (schema.indexes.count(Schema::lowerAscii(indexName(x)))) continue;
+    bool usable = schema.table(x.table) != nullptr;
+    std::string_view cols = x.columns;
+    while (usable && !cols.empty()) {
+      std::size_t cut = cols.find(", ");
+      usable = schema.hasColumn(x.table, cols.substr(0, cut));
+      cols = cut == std::string_view::npos ? std::string_view() : cols.substr(cut + 2);
+    }
+    if (usable) missing.push_back(&x);
+  }
+  if (missing.empty()) return;
   std::string error;
   bool tx = rt::dbBegin(db, &error);
-  for (const IndexDecl& x : indexes) {
-    bool usable = false;
-    {
-      rt::DbQuery q = rt::dbQuery(db, std::string("SELECT * FROM ") + x.table + " LIMIT 0");
-      usable = static_cast<bool>(q);
-      std::string_view cols = x.columns;
-      while (usable && !cols.empty()) {
-        std::size_t cut = cols.find(", ");
-        usable = rt::dbColumnIndex(q, cols.substr(0, cut)) >= 0;
-        cols = cut == std::string_view::npos ? std::string_view() : cols.substr(cut + 2);
-      }
-    }
-    if (usable && !rt::dbExec(db, "CREATE INDEX IF NOT EXISTS " + indexName(x) + " ON " + x.table + " (" + x.columns + ")",
-                              {}, &error))
+  for (const IndexDecl* x : missing)
+    if (!rt::dbExec(db, "CREATE INDEX IF NOT EXISTS " + indexName(*x) + " ON " + x->table + " (" + x->columns + ")",
+                    {}, &error))
       dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
-  }
   if (tx && !rt::dbCommit(db, &error)) {
     dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
     rt::dbRollback(db);
@@ -498,27 +541,37 @@ int sync(const SyncKind& k) {
     return 0;
   }
 
-  bool differs = false;
+  Schema schema;
+  std::string schemaError;
+  if (!readSchema(*db, schema, schemaError)) {
+    dbErrorReport(schemaError.empty() ? "unbekannter Datenbankfehler" : schemaError, 1);
+    return 0;
+  }
+  bool differs = false, changed = false;
   for (const DB_TABLE& t : d.mTables) {
-    rt::DbQuery probe = rt::dbQuery(*db, "SELECT TOP 1 * FROM " + t.zName);
-    if (probe) {
-      int n = rt::dbColumnCount(probe);
-      for (int i = 0; i < n; ++i) {
-        std::string name = rt::dbColumnName(probe, i);
+    if (const std::vector<std::string>* columns = schema.table(t.zName)) {
+      for (const std::string& name : *columns)
         if (name != "id" && !t.column(name)) differs = true;
-      }
       continue;
     }
     std::string error;
+    changed = true;
     if (rt::dbExec(*db, dblayCreateSql(t), {}, &error))
       k.seed(t.zName);
     else
       dbErrorReport(error.empty() ? "unbekannter Datenbankfehler" : error, 1);
   }
 
-  if (readVersion(*db, stored) && (stored < d.iVersion || differs)) k.migrate(stored);
+  if (readVersion(*db, stored) && (stored < d.iVersion || differs)) {
+    k.migrate(stored);
+    changed = true;
+  }
   // After the migration steps, which may add the columns an index needs.
-  createIndexes(*db, k.indexes);
+  if (changed && !readSchema(*db, schema, schemaError)) {
+    dbErrorReport(schemaError.empty() ? "unbekannter Datenbankfehler" : schemaError, 1);
+    return 0;
+  }
+  createIndexes(*db, schema, k.indexes);
   return 1;
 }
 

@@ -3,7 +3,6 @@
 #include "rt/net.h"
 
 #include <arpa/inet.h>
-#include <curl/curl.h>
 #include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
@@ -24,6 +23,7 @@
 #include <thread>
 
 #include "rt/fs.h"
+#include "rt/net_curl.h"
 
 namespace rt {
 
@@ -102,6 +102,7 @@ int netStallSeconds() {
 namespace {
 
 struct HttpTransfer {
+  const NetCurl* curl = nullptr;
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
   curl_slist* headers = nullptr;
@@ -117,10 +118,12 @@ struct HttpTransfer {
   std::string error;
 
   ~HttpTransfer() {
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
-    if (headers) curl_slist_free_all(headers);
+    if (curl) {
+      if (multi && easy) curl->multiRemoveHandle(multi, easy);
+      if (easy) curl->easyCleanup(easy);
+      if (multi) curl->multiCleanup(multi);
+      if (headers) curl->slistFreeAll(headers);
+    }
     if (file) std::fclose(file);
   }
 };
@@ -157,27 +160,27 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
 }
 
 // Host and port of a URL as the transfer used them ("portal.example:443").
-std::string hostAndPort(CURL* easy) {
+std::string hostAndPort(const NetCurl& curl, CURL* easy) {
   char* effective = nullptr;
-  curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+  curl.easyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
   std::string shown = effective ? effective : "";
-  if (CURLU* u = curl_url()) {
+  if (CURLU* u = curl.url()) {
     char* host = nullptr;
     char* port = nullptr;
-    if (effective && curl_url_set(u, CURLUPART_URL, effective, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+    if (effective && curl.urlSet(u, CURLUPART_URL, effective, 0) == CURLUE_OK &&
+        curl.urlGet(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl.urlGet(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
       shown = std::string(host) + ":" + port;
-    curl_free(host);
-    curl_free(port);
-    curl_url_cleanup(u);
+    curl.free(host);
+    curl.free(port);
+    curl.urlCleanup(u);
   }
   return shown;
 }
 
 // Why a transfer failed, in German.
-std::string httpFailure(CURL* easy, CURLcode result) {
-  const std::string where = hostAndPort(easy);
+std::string httpFailure(const NetCurl& curl, CURL* easy, CURLcode result) {
+  const std::string where = hostAndPort(curl, easy);
   switch (result) {
     case CURLE_COULDNT_RESOLVE_HOST:
       return "Keine Verbindung zu " + where + ": Der Servername wurde nicht gefunden.";
@@ -198,12 +201,12 @@ std::string httpFailure(CURL* easy, CURLcode result) {
       return "Die Verbindung zu " + where + " wurde unterbrochen.";
     default:
       return "Die Anfrage an " + where + " ist fehlgeschlagen (Fehler " + std::to_string(static_cast<int>(result)) +
-             ": " + curl_easy_strerror(result) + ").";
+             ": " + curl.easyStrerror(result) + ").";
   }
 }
 
 void httpEnd(HttpTransfer& t, CURLcode result) {
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
+  t.curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
   if (t.file) {
     if (std::fclose(t.file) != 0) t.writeFailed = true;
     t.file = nullptr;
@@ -216,16 +219,21 @@ void httpEnd(HttpTransfer& t, CURLcode result) {
   if (t.writeFailed)
     t.error = "Die Antwort des Servers konnte nicht in die Datei \"" + t.filePath + "\" geschrieben werden.";
   else
-    t.error = httpFailure(t.easy, result);
+    t.error = httpFailure(*t.curl, t.easy, result);
   if (!t.filePath.empty()) ::unlink(t.filePath.c_str());
 }
 
 }  // namespace
 
 std::int64_t netHttpStart(const NetHttpRequest& request, std::string* error) {
-  static std::once_flag init;
-  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::string unavailable;
+  const NetCurl* curl = netCurl(&unavailable);
+  if (!curl) {
+    if (error) *error = unavailable;
+    return 0;
+  }
   auto t = std::make_unique<HttpTransfer>();
+  t->curl = curl;
   if (!request.file.empty()) {
     int fd = ::open(request.file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (fd >= 0) t->file = ::fdopen(fd, "wb");
@@ -236,48 +244,48 @@ std::int64_t netHttpStart(const NetHttpRequest& request, std::string* error) {
     }
     t->filePath = request.file;
   }
-  t->easy = curl_easy_init();
-  t->multi = curl_multi_init();
+  t->easy = curl->easyInit();
+  t->multi = curl->multiInit();
   if (!t->easy || !t->multi) {
     if (error) *error = "Die Anfrage konnte nicht vorbereitet werden.";
     if (!t->filePath.empty()) ::unlink(t->filePath.c_str());
     return 0;
   }
   CURL* e = t->easy;
-  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl->easySetopt(e, CURLOPT_URL, request.url.c_str());
+  curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   // A request that began encrypted stays encrypted on every redirect.
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
+  curl->easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR,
                    startsWithNoCase(request.url, "https:") ? "https" : "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 10L);
-  curl_easy_setopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectSeconds));
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds()));
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (const char* ca = std::getenv("QUV_CA_FILE"); ca && *ca) curl_easy_setopt(e, CURLOPT_CAINFO, ca);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, onHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, t.get());
+  curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl->easySetopt(e, CURLOPT_MAXREDIRS, 10L);
+  curl->easySetopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectSeconds));
+  curl->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl->easySetopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds()));
+  curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (const char* ca = std::getenv("QUV_CA_FILE"); ca && *ca) curl->easySetopt(e, CURLOPT_CAINFO, ca);
+  curl->easySetopt(e, CURLOPT_WRITEFUNCTION, onBody);
+  curl->easySetopt(e, CURLOPT_WRITEDATA, t.get());
+  curl->easySetopt(e, CURLOPT_HEADERFUNCTION, onHeader);
+  curl->easySetopt(e, CURLOPT_HEADERDATA, t.get());
   for (const auto& [name, value] : request.headers)
-    t->headers = curl_slist_append(t->headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
+    t->headers = curl->slistAppend(t->headers, (value.empty() ? name + ";" : name + ": " + value).c_str());
   // Only the caller's headers: no "Accept: */*", no "Expect: 100-continue".
-  t->headers = curl_slist_append(t->headers, "Accept:");
-  t->headers = curl_slist_append(t->headers, "Expect:");
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headers);
+  t->headers = curl->slistAppend(t->headers, "Accept:");
+  t->headers = curl->slistAppend(t->headers, "Expect:");
+  curl->easySetopt(e, CURLOPT_HTTPHEADER, t->headers);
   if (request.post) {
     t->postBody = request.body;
-    curl_easy_setopt(e, CURLOPT_POST, 1L);
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
+    curl->easySetopt(e, CURLOPT_POST, 1L);
+    curl->easySetopt(e, CURLOPT_POSTFIELDS, t->postBody.c_str());
+    curl->easySetopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->postBody.size()));
   } else {
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    curl->easySetopt(e, CURLOPT_HTTPGET, 1L);
   }
-  if (curl_multi_add_handle(t->multi, e) != CURLM_OK) {
+  if (curl->multiAddHandle(t->multi, e) != CURLM_OK) {
     if (error) *error = "Die Anfrage konnte nicht gestartet werden.";
     if (!t->filePath.empty()) ::unlink(t->filePath.c_str());
     return 0;
@@ -294,15 +302,15 @@ NetHttpProgress netHttpPoll(std::int64_t id, int waitMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
   while (t.state == NetState::Running) {
     int running = 0;
-    curl_multi_perform(t.multi, &running);
+    t.curl->multiPerform(t.multi, &running);
     int left = 0;
-    while (CURLMsg* m = curl_multi_info_read(t.multi, &left)) {
+    while (CURLMsg* m = t.curl->multiInfoRead(t.multi, &left)) {
       if (m->msg == CURLMSG_DONE && m->easy_handle == t.easy) httpEnd(t, m->data.result);
     }
     if (t.state != NetState::Running) break;
     int ms = msUntil(deadline);
     if (ms <= 0) break;
-    curl_multi_poll(t.multi, nullptr, 0, std::min(ms, kSliceMs), nullptr);
+    t.curl->multiPoll(t.multi, nullptr, 0, std::min(ms, kSliceMs), nullptr);
     idle();
   }
   return {t.state, t.bytes};

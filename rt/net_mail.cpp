@@ -2,8 +2,6 @@
 // libcurl's multi interface carries it to the server while the caller polls.
 #include "rt/net_mail.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -11,11 +9,11 @@
 #include <ctime>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <random>
 #include <vector>
 
 #include "rt/fs.h"
+#include "rt/net_curl.h"
 #include "rt/utf8.h"
 
 namespace rt {
@@ -35,6 +33,7 @@ struct Mail {
   std::vector<std::pair<std::string, int>> recipients;
   std::string message;  // composed when the transfer starts
   std::size_t sent = 0;
+  const NetCurl* curl = nullptr;
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
   curl_slist* rcpt = nullptr;
@@ -45,10 +44,12 @@ struct Mail {
 
   ~Mail() { stop(); }
   void stop() {
-    if (multi && easy) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
-    if (rcpt) curl_slist_free_all(rcpt);
+    if (curl) {
+      if (multi && easy) curl->multiRemoveHandle(multi, easy);
+      if (easy) curl->easyCleanup(easy);
+      if (multi) curl->multiCleanup(multi);
+      if (rcpt) curl->slistFreeAll(rcpt);
+    }
     easy = nullptr;
     multi = nullptr;
     rcpt = nullptr;
@@ -149,8 +150,10 @@ std::string dateHeader() {
   std::tm local{};
   localtime_r(&now, &local);
   long offset = local.tm_gmtoff / 60;
+  // Offsets lie within a day; the bound keeps the field four digits wide whatever the system says.
+  const int minutes = static_cast<int>(std::min(std::labs(offset), 24L * 60 - 1));
   char zone[8];
-  std::snprintf(zone, sizeof zone, "%c%02ld%02ld", offset < 0 ? '-' : '+', std::labs(offset) / 60, std::labs(offset) % 60);
+  std::snprintf(zone, sizeof zone, "%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s, %d %s %d %02d:%02d:%02d %s", days[local.tm_wday], local.tm_mday,
                 months[local.tm_mon], local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, zone);
@@ -343,41 +346,43 @@ bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port,
   if (host.empty() || host.find_first_of("/?#@ ") != std::string::npos)
     return fail("Der Mailserver \"" + host + "\" ist ungültig.");
   if (port <= 0 || port > 65535) return fail("Der Port " + std::to_string(port) + " des Mailservers ist ungültig.");
-  static std::once_flag init;
-  std::call_once(init, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::string unavailable;
+  const NetCurl* curl = netCurl(&unavailable);
+  if (!curl) return fail(unavailable);
+  m->curl = curl;
   m->message = compose(*m);
-  m->easy = curl_easy_init();
-  m->multi = curl_multi_init();
+  m->easy = curl->easyInit();
+  m->multi = curl->multiInit();
   if (!m->easy || !m->multi) return fail("Der Mailversand konnte nicht vorbereitet werden.");
   for (const auto& r : m->recipients)
-    m->rcpt = curl_slist_append(m->rcpt, ("<" + netMailAddress(r.first) + ">").c_str());
+    m->rcpt = curl->slistAppend(m->rcpt, ("<" + netMailAddress(r.first) + ">").c_str());
   CURL* e = m->easy;
   std::string url = "smtp://" + (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" +
                     std::to_string(port);
-  curl_easy_setopt(e, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "smtp");
-  curl_easy_setopt(e, CURLOPT_MAIL_FROM, ("<" + from + ">").c_str());
-  curl_easy_setopt(e, CURLOPT_MAIL_RCPT, m->rcpt);
-  curl_easy_setopt(e, CURLOPT_UPLOAD, 1L);
-  curl_easy_setopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m->message.size()));
-  curl_easy_setopt(e, CURLOPT_READFUNCTION, onRead);
-  curl_easy_setopt(e, CURLOPT_READDATA, m);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, m->errorBuffer);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(netStallSeconds()));
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl->easySetopt(e, CURLOPT_URL, url.c_str());
+  curl->easySetopt(e, CURLOPT_PROTOCOLS_STR, "smtp");
+  curl->easySetopt(e, CURLOPT_MAIL_FROM, ("<" + from + ">").c_str());
+  curl->easySetopt(e, CURLOPT_MAIL_RCPT, m->rcpt);
+  curl->easySetopt(e, CURLOPT_UPLOAD, 1L);
+  curl->easySetopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m->message.size()));
+  curl->easySetopt(e, CURLOPT_READFUNCTION, onRead);
+  curl->easySetopt(e, CURLOPT_READDATA, m);
+  curl->easySetopt(e, CURLOPT_ERRORBUFFER, m->errorBuffer);
+  curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+  curl->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl->easySetopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(netStallSeconds()));
+  curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
   // Without the TLS option nothing is encrypted; with it the upgrade is required, so a server
   // (or a man in the middle) that leaves STARTTLS out never sees the login.
-  curl_easy_setopt(e, CURLOPT_USE_SSL, static_cast<long>((options & NetMailStartTls) ? CURLUSESSL_ALL : CURLUSESSL_NONE));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (const char* ca = std::getenv("QUV_CA_FILE"); ca && *ca) curl_easy_setopt(e, CURLOPT_CAINFO, ca);
+  curl->easySetopt(e, CURLOPT_USE_SSL, static_cast<long>((options & NetMailStartTls) ? CURLUSESSL_ALL : CURLUSESSL_NONE));
+  curl->easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl->easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (const char* ca = std::getenv("QUV_CA_FILE"); ca && *ca) curl->easySetopt(e, CURLOPT_CAINFO, ca);
   if (!user.empty()) {
-    curl_easy_setopt(e, CURLOPT_USERNAME, user.c_str());
-    curl_easy_setopt(e, CURLOPT_PASSWORD, password.c_str());
+    curl->easySetopt(e, CURLOPT_USERNAME, user.c_str());
+    curl->easySetopt(e, CURLOPT_PASSWORD, password.c_str());
   }
-  if (curl_multi_add_handle(m->multi, e) != CURLM_OK) return fail("Der Mailversand konnte nicht gestartet werden.");
+  if (curl->multiAddHandle(m->multi, e) != CURLM_OK) return fail("Der Mailversand konnte nicht gestartet werden.");
   m->state = NetState::Running;
   return true;
 }
@@ -388,15 +393,15 @@ NetMailProgress netMailPoll(std::int64_t id, int waitMs) {
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
   while (m->state == NetState::Running) {
     int running = 0;
-    curl_multi_perform(m->multi, &running);
+    m->curl->multiPerform(m->multi, &running);
     int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(m->multi, &left)) {
+    while (CURLMsg* msg = m->curl->multiInfoRead(m->multi, &left)) {
       if (msg->msg != CURLMSG_DONE || msg->easy_handle != m->easy) continue;
       if (msg->data.result == CURLE_OK) {
         m->state = NetState::Finished;
       } else {
         m->state = NetState::Failed;
-        std::string detail = m->errorBuffer[0] ? m->errorBuffer : curl_easy_strerror(msg->data.result);
+        std::string detail = m->errorBuffer[0] ? m->errorBuffer : m->curl->easyStrerror(msg->data.result);
         m->error = "Der Mailserver hat die E-Mail nicht angenommen: " + detail;
       }
     }
@@ -406,7 +411,7 @@ NetMailProgress netMailPoll(std::int64_t id, int waitMs) {
     }
     auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left_ms <= 0) break;
-    curl_multi_poll(m->multi, nullptr, 0, static_cast<int>(std::min<long long>(left_ms, 20)), nullptr);
+    m->curl->multiPoll(m->multi, nullptr, 0, static_cast<int>(std::min<long long>(left_ms, 20)), nullptr);
   }
   return {m->state, static_cast<std::int64_t>(m->sent)};
 }

@@ -19,6 +19,7 @@
 # | fonts embedded in PDF              | fonts-liberation2 fonts-dejavu-core                  |
 # | checking PDFs in tests             | poppler-utils                                        |
 # | checking DSV7 files in tests       | nodejs                                               |
+# | start-up benchmark on an X server  | xvfb                                                 |
 # | loopback test servers (HTTP, FTP,  | python3 python3-pyftpdlib python3-aiosmtpd openssl   |
 # |   SMTP)                            |                                                      |
 set -euo pipefail
@@ -32,7 +33,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils nodejs
+  poppler-utils nodejs xvfb
   python3 python3-pyftpdlib python3-aiosmtpd openssl
 )
 

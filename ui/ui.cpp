@@ -37,6 +37,7 @@ struct UiState {
   std::unordered_map<std::int64_t, std::unordered_map<std::string, std::int64_t>> observers;
   std::map<std::tuple<const UiPicture*, int, int>, long long> images;
   std::int64_t decodes = 0;
+  std::int64_t splashDrawn = 0;  // when the splash window last got to draw
 };
 
 UiState& st() {
@@ -127,6 +128,13 @@ void uiStatusSet(const std::string& text, std::int64_t progress, int mode) {
     if (progress != -2) rt::guiStatusBarProgress(kUiStatusBar, 3, static_cast<int>(progress), 0, 100);
   } else if (rt::guiGadgetExists(kSplashText)) {
     if (!text.empty()) rt::guiSetText(kSplashText, text);
+    // While the program starts nothing else lets the window system draw: the splash window
+    // shows its progress line every few hundredths of a second, not only when it fades.
+    const std::int64_t now = nowMs();
+    if (now - s.splashDrawn >= 40) {
+      s.splashDrawn = now;
+      rt::guiPumpWithoutInput();
+    }
   }
   s.statusText = trimBlanks(text);
   s.statusSince = nowMs();

@@ -749,8 +749,10 @@ int uiWindowMainOpen() {
 void uiWindowSplash() {
   if (!rt::guiReady()) return;
   loadFixedFonts();
+  // Made hidden and shown once complete: a window's flags changed while it shows make the
+  // window system build it anew.
   if (!rt::guiWindowOpen(kUiWinSplash, -1, -1, 500, 145, "",
-                         rt::kGuiWindowBorderless | rt::kGuiWindowScreenCentered))
+                         rt::kGuiWindowBorderless | rt::kGuiWindowScreenCentered | rt::kGuiWindowInvisible))
     return;
   rt::guiWindowSetTopmost(kUiWinSplash, true);
   rt::guiGadgetCreate(rt::GuiKind::Image, kSplashImage, kUiWinSplash, 0, 0, 500, 90);
@@ -766,6 +768,7 @@ void uiWindowSplash() {
                       "v." + v + " (" + date + ")");
   rt::guiSetFont(kSplashVersion, 2);
   rt::guiGadgetCreate(rt::GuiKind::Text, kSplashText, kUiWinSplash, 10, 120, 480, 15, "Startvorgang...");
+  rt::guiWindowHide(kUiWinSplash, false);
   rt::guiWindowActivate(kUiWinSplash);
 }
 

@@ -2,6 +2,7 @@
 #include "exchange/model/meetdef_lenex.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -359,11 +360,17 @@ void writeSessions(const XM_MEETDEF& d, LENEX_ELEMENT* meet, LENEX_ELEMENT* faci
   if (!named && d.Venue) setFacility(facility, *d.Venue);
 }
 
-void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t ageYear) {
+// The element written for each event: age groups and qualifying times find theirs by number and
+// round, since heats and final of one number are two events.
+using WrittenEvents = std::unordered_map<const XM_EVENT*, LENEX_ELEMENT*>;
+
+WrittenEvents writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t ageYear) {
+  WrittenEvents written;
   for (const XM_EVENT& w : d.Events) {
     LENEX_ELEMENT* session = dataFindSessionByNumber(meet, w.iAbschnitt);
     if (!session) continue;
     LENEX_ELEMENT* event = dataAddEvent(session);
+    written.emplace(&w, event);
     setAttr(event, "number", num(w.iNr));
     setAttr(event, "round", lenex(convRound, w.eRound));
     setAttr(event, "gender", genderText(w.eGender));
@@ -374,7 +381,8 @@ void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t ageYear)
     setFee(event, w.iMeldegeld, d.zWaehrung);
   }
   for (const XM_AGEGROUP& g : d.AgeGroups) {
-    LENEX_ELEMENT* event = dataFindEventByNumber(meet, g.iWkNr);
+    auto it = written.find(eventOf(d, g.iWkNr, g.eRound));
+    LENEX_ELEMENT* event = it == written.end() ? nullptr : it->second;
     LENEX_ELEMENT* session = event ? dataGetSession(event) : nullptr;
     if (!session) continue;
     LENEX_ELEMENT* group = dataAddAgeGroup(event);
@@ -383,17 +391,20 @@ void writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t ageYear)
     setAttr(group, "name", g.zName);
     setAges(group, g.Ages, ageYear ? ageYear : sessionYear(session));
   }
+  return written;
 }
 
 // Qualifying times: one list each, numbered from 0. A reader finds a time through its event's swim
 // style, so a list holds one time only: two times of one event in a list would hide the second.
 // A list is made only once its event was found, so no list goes out without age group and time.
-void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELEMENT* meet, std::int64_t ageYear) {
+void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELEMENT* meet,
+                        const WrittenEvents& written, std::int64_t ageYear) {
   std::int64_t n = 0;
   const std::string course = dataGetAttribute(meet, "course");
   for (const XM_QUALIFYING& p : d.Qualifying) {
     const XM_EVENT* w = eventOf(d, p.iWkNr, p.eRound);
-    LENEX_ELEMENT* event = w ? dataFindEventByNumber(meet, p.iWkNr) : nullptr;
+    auto it = written.find(w);
+    LENEX_ELEMENT* event = it == written.end() ? nullptr : it->second;
     if (!event) continue;
     LENEX_ELEMENT* list = dataAddTimeStandardList(document);
     setAttr(list, "timestandardlistid", num(n));
@@ -446,6 +457,6 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
     setAttr(contact, "email", a.zEmail);
   }
   writeSessions(d, meet, facility);
-  writeEvents(d, meet, ageYear);
-  writeTimeStandards(d, document, meet, ageYear);
+  const WrittenEvents written = writeEvents(d, meet, ageYear);
+  writeTimeStandards(d, document, meet, written, ageYear);
 }

@@ -2,6 +2,7 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <png.h>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QCursor>
@@ -1050,6 +1051,7 @@ void guiWindowSuspendDraw(long long window, bool suspend) {
 namespace guiimpl {
 
 QSize fittedSize(long long window) {
+  flushFits();
   WindowRec* w = liveWindow(window);
   if (!w || !w->client) return {};
   QLayout* lay = w->client->layout();
@@ -1103,6 +1105,9 @@ void guiWindowFadeOut(long long window, int ms) {
     anim.setEndValue(0.0);
     QEventLoop loop;
     QObject::connect(&anim, &QPropertyAnimation::finished, &loop, &QEventLoop::quit);
+    // The animation ends on its next frame after the time, up to a frame late; the fade takes
+    // the time it was given.
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
     anim.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
   }
@@ -1122,6 +1127,7 @@ int guiWindowMouseY(long long window) {
 long long guiActiveWindow() { return windowOfWidget(QApplication::activeWindow()); }
 
 bool guiWindowScreenshot(long long window, const std::string& pngPath, std::string* error) {
+  guiimpl::flushFits();
   WindowRec* w = liveWindow(window);
   if (!w) {
     if (error) *error = "Das Fenster existiert nicht.";
@@ -1193,8 +1199,22 @@ long long addImage(const QImage& img) {
 
 long long guiImageLoadPng(const unsigned char* data, std::size_t size) {
   if (!data || size == 0) return 0;
-  QImage img;
-  if (!img.loadFromData(data, static_cast<int>(size), "PNG")) return 0;
+  // Decoded by libpng itself: the window's pictures are many small ones read at start, and the
+  // general image reader costs more per picture than decoding it.
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&png, data, size)) return 0;
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+  png.format = PNG_FORMAT_BGRA;  // the byte order of QImage::Format_ARGB32 in memory
+#else
+  png.format = PNG_FORMAT_ARGB;
+#endif
+  QImage img(static_cast<int>(png.width), static_cast<int>(png.height), QImage::Format_ARGB32);
+  if (img.isNull() ||
+      !png_image_finish_read(&png, nullptr, img.bits(), static_cast<png_int_32>(img.bytesPerLine()), nullptr)) {
+    png_image_free(&png);
+    return 0;
+  }
   return addImage(img);
 }
 long long guiImageLoadFile(const std::string& path) {

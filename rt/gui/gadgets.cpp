@@ -1,5 +1,6 @@
 // Controls: creation by kind, signals to events, text, state, items, columns, colours, dates, canvas.
 #include <QApplication>
+#include <algorithm>
 #include <QButtonGroup>
 #include <QCalendarWidget>
 #include <QCheckBox>
@@ -459,6 +460,21 @@ void fitContent(GadgetRec* r) {
   w->resize(w->size().expandedTo(need));
 }
 
+// Measuring a text means shaping it; a text set many times before anything is drawn (the
+// progress line while the program starts) is measured once, in its last form: before the next
+// paint, or when someone asks for a size.
+std::vector<long long>& pendingFits() {
+  static auto* v = new std::vector<long long>;
+  return *v;
+}
+void fitLater(long long g) {
+  std::vector<long long>& pending = pendingFits();
+  if (std::find(pending.begin(), pending.end(), g) != pending.end()) return;
+  pending.push_back(g);
+  // A posted call runs before the low-priority paint request of the same widget.
+  if (pending.size() == 1) QMetaObject::invokeMethod(qApp, [] { guiimpl::flushFits(); }, Qt::QueuedConnection);
+}
+
 std::map<std::pair<long long, std::string>, QPointer<QButtonGroup>>& optionGroups() {
   static auto* m = new std::map<std::pair<long long, std::string>, QPointer<QButtonGroup>>;
   return *m;
@@ -579,6 +595,12 @@ void setRadio(QRadioButton* b, bool on) {
 // Creation
 
 namespace guiimpl {
+
+void flushFits() {
+  std::vector<long long> pending;
+  pending.swap(pendingFits());
+  for (long long g : pending) fitContent(gadget(g));
+}
 
 QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWidget* parent) {
   switch (kind) {
@@ -870,27 +892,33 @@ void guiGadgetResize(long long g, int x, int y, int width, int height) {
   fitContent(r);
 }
 int guiGadgetX(long long g) {
+  guiimpl::flushFits();
   GadgetRec* r = gadget(g);
   return r ? r->widget->x() : 0;
 }
 int guiGadgetY(long long g) {
+  guiimpl::flushFits();
   GadgetRec* r = gadget(g);
   return r ? r->widget->y() : 0;
 }
 int guiGadgetWidth(long long g) {
+  guiimpl::flushFits();
   GadgetRec* r = gadget(g);
   return r ? r->widget->width() : 0;
 }
 int guiGadgetHeight(long long g) {
+  guiimpl::flushFits();
   GadgetRec* r = gadget(g);
   return r ? r->widget->height() : 0;
 }
 int guiGadgetWindowX(long long g) {
+  guiimpl::flushFits();
   GadgetRec* r = gadget(g);
   WindowRec* w = r ? guiimpl::window(r->window) : nullptr;
   return (r && w && w->client) ? r->widget->mapTo(w->client.data(), QPoint(0, 0)).x() : 0;
 }
 int guiGadgetWindowY(long long g) {
+  guiimpl::flushFits();
   GadgetRec* r = gadget(g);
   WindowRec* w = r ? guiimpl::window(r->window) : nullptr;
   return (r && w && w->client) ? r->widget->mapTo(w->client.data(), QPoint(0, 0)).y() : 0;
@@ -943,7 +971,7 @@ void guiSetText(long long g, const std::string& text) {
     }
     default: break;
   }
-  fitContent(r);
+  fitLater(g);
 }
 
 void guiSetHtml(long long g, const std::string& html) {

@@ -115,6 +115,8 @@ void setClientFloor(QWidget* client, QSize floor);
 // The client size a window's content asks for: the layout's minimum (at least the floor); for a
 // dialog the preferred size, with wrapped texts as high as their width needs, within the screen.
 QSize fittedSize(long long window);
+// Sizes text controls whose text changed since; done before the next paint anyway.
+void flushFits();
 
 // Called when a window is made; installs its event handling.
 QMainWindow* makeWindow(long long number, const QString& title, unsigned flags, long long parent);

@@ -10,6 +10,7 @@
 #include "exchange/model/meetdef_dsv.h"
 #include "exchange/model/meetdef_lenex.h"
 #include "rt/sys.h"
+#include "../common/dsv7_check.h"
 
 namespace {
 
@@ -87,6 +88,16 @@ TEST(MeetDefinitionModel, DsvSevenGivesTheModelBack) {
                          "Jahrgang 2010-2012"});
   m.AgeGroups.push_back({104, 3, 5, CONV_ROUND_FINAL, CONV_GENDER_MALE, {XM_AGE_YOUTH, 4, 2}, "Jugend D-B"});
   m.Qualifying.push_back({1, CONV_ROUND_TIMED_FINAL, {XM_AGE_BIRTH, 20100000, 0}, 7000});
+  // Heats and final under one number, each with its own ranking and qualifying time (a DSV fee
+  // names the number only, so both rounds carry it).
+  m.Events.push_back(
+      XM_EVENT{0, 4, 2, 4, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 0, 500, 0});
+  m.Events.push_back(
+      XM_EVENT{0, 4, 2, 5, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 0, 500, 0});
+  m.AgeGroups.push_back({105, 4, 6, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20080000, 20090000}, "Jahrgang 2008-2009"});
+  m.AgeGroups.push_back({106, 4, 7, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20080000, 0}, "Jahrgang 2008 und älter"});
+  m.Qualifying.push_back({4, CONV_ROUND_HEATS, {XM_AGE_BIRTH, 20080000, 0}, 30000});
+  m.Qualifying.push_back({4, CONV_ROUND_FINAL, {XM_AGE_BIRTH, 20080000, 0}, 28000});
   // Read back: the first and last day come from the sessions.
   m.iDatumVon = 20240601;
   m.iDatumBis = 20240602;
@@ -95,6 +106,7 @@ TEST(MeetDefinitionModel, DsvSevenGivesTheModelBack) {
   xmWriteMeetDsv(m, data);
   const std::string path = rt::sysDataDir() + "pokal.dsv7";
   ASSERT_EQ(dsvWriteFile(data, path, "Wettkampfdefinitionsliste", 7), 1);
+  EXPECT_DSV7_STRICT_OK(path);
   DSV_DATA read;
   ASSERT_EQ(dsvReadFile(read, path, "Wettkampfdefinitionsliste", 7), 1);
   XM_MEETDEF back;
@@ -102,7 +114,8 @@ TEST(MeetDefinitionModel, DsvSevenGivesTheModelBack) {
   expectEqualParts(back, m);
 }
 
-TEST(MeetDefinitionModel, LenexGivesTheModelBack) {
+// The sample as LENEX carries it exactly.
+XM_MEETDEF lenexSample() {
   XM_MEETDEF m = sample(true);
   m.iMeldeschlussZeit = 180000;
   m.Sessions[0].iTiming = 2;
@@ -125,18 +138,45 @@ TEST(MeetDefinitionModel, LenexGivesTheModelBack) {
   m.iAltersstichtag = 20240601;
   m.iDatumVon = 20240601;
   m.iDatumBis = 20240602;
+  return m;
+}
 
+// Written as LENEX and read back.
+XM_MEETDEF lenexRoundTrip(const XM_MEETDEF& m) {
   LENEX_DOCUMENT* document = dataCreateDocument("3.0");
   xmWriteMeetLenex(m, document);
   const std::string path = rt::sysDataDir() + "pokal.lxf";
-  ASSERT_EQ(lenexSaveFile(document, path), 1);
+  EXPECT_EQ(lenexSaveFile(document, path), 1);
   dataFreeDocument(document);
   LENEX_DOCUMENT* read = lenexReadFile(path);
-  ASSERT_NE(read, nullptr);
   XM_MEETDEF back;
+  EXPECT_NE(read, nullptr);
+  if (!read) return back;
   EXPECT_EQ(xmReadMeetLenex(read, back), 1);
   dataFreeDocument(read);
-  expectEqualParts(back, m);
+  return back;
+}
+
+TEST(MeetDefinitionModel, LenexGivesTheModelBack) {
+  const XM_MEETDEF m = lenexSample();
+  expectEqualParts(lenexRoundTrip(m), m);
+}
+
+// Heats and final under one number are two events: each keeps its own age group and qualifying
+// time (they used to go to the first event of the number).
+TEST(MeetDefinitionModel, LenexHeatsAndFinalOfOneNumberKeepTheirAgeGroupsAndTimes) {
+  XM_MEETDEF m = lenexSample();
+  m.Events.push_back(
+      XM_EVENT{14, 4, 2, 4, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 500, 0});
+  m.Events.push_back(
+      XM_EVENT{15, 4, 2, 5, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 1, 0, 0});
+  m.AgeGroups.push_back(
+      XM_AGEGROUP{105, 4, 1, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, {XM_AGE_MASTERS, 30, 34}, "AK 30-34"});
+  m.AgeGroups.push_back(
+      XM_AGEGROUP{106, 4, 1, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, {XM_AGE_MASTERS, 35, 39}, "AK 35-39"});
+  m.Qualifying.push_back({4, CONV_ROUND_HEATS, {XM_AGE_MASTERS, 30, 34}, 30000});
+  m.Qualifying.push_back({4, CONV_ROUND_FINAL, {XM_AGE_MASTERS, 35, 39}, 28000});
+  expectEqualParts(lenexRoundTrip(m), m);
 }
 
 TEST(MeetDefinitionModel, ContactNamesOfFiles) {

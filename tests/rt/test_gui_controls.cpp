@@ -1,4 +1,5 @@
 // Controls: set and get of text, state, items, columns, colours, dates and images per kind.
+#include <QBuffer>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
 #include <QTest>
@@ -451,6 +452,36 @@ TEST_F(GuiControls, OpenUrlRefusesAnythingButWebAndMailLinks) {
   EXPECT_FALSE(guiOpenUrl("mailto:kein-at-zeichen"));
   EXPECT_FALSE(guiOpenUrl("/usr/bin/xterm"));
   EXPECT_FALSE(guiOpenFile("/gibt/es/nicht.pdf"));
+}
+
+// The program's pictures are decoded from memory: colours, transparency and size come through,
+// and a broken or cut file gives no picture instead of a wrong one.
+TEST(GuiImages, PngFromMemoryKeepsColoursAndTransparency) {
+  QImage source(3, 2, QImage::Format_ARGB32);
+  source.fill(qRgba(0, 0, 0, 0));
+  source.setPixel(0, 0, qRgba(255, 0, 0, 255));
+  source.setPixel(1, 0, qRgba(0, 0, 255, 128));
+  source.setPixel(2, 1, qRgba(10, 200, 30, 255));
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(source.save(&buffer, "PNG"));
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+
+  long long image = guiImageLoadPng(data, static_cast<std::size_t>(bytes.size()));
+  ASSERT_GT(image, 0);
+  QImage* decoded = guiImageQImage(image);
+  ASSERT_NE(decoded, nullptr);
+  EXPECT_EQ(decoded->size(), QSize(3, 2));
+  EXPECT_EQ(decoded->pixel(0, 0), qRgba(255, 0, 0, 255));
+  EXPECT_EQ(qAlpha(decoded->pixel(1, 0)), 128);
+  EXPECT_EQ(qBlue(decoded->pixel(1, 0)), 255);
+  EXPECT_EQ(qAlpha(decoded->pixel(0, 1)), 0);
+  EXPECT_EQ(guiImagePixel(image, 2, 1), guiRgb(10, 200, 30));
+
+  EXPECT_EQ(guiImageLoadPng(data, static_cast<std::size_t>(bytes.size()) / 2), 0);
+  EXPECT_EQ(guiImageLoadPng(data, 8), 0);
+  EXPECT_EQ(guiImageLoadPng(nullptr, 100), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Network layer against loopback servers: URL encoding, HTTPS with verified certificates, redirects
-// that must stay encrypted, stalled servers, and the FTP control-connection client.
+// that must stay encrypted, stalled servers, a network library that cannot be loaded, and the FTP
+// control-connection client.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -12,6 +14,8 @@
 
 #include "rt/fs.h"
 #include "rt/net.h"
+#include "rt/net_curl.h"
+#include "rt/net_mail.h"
 #include "rt/sys.h"
 #include "tests/common/servers.h"
 
@@ -154,6 +158,101 @@ TEST_F(NetHttpTest, DownloadToFileAndFailedDownloadLeavesNoFile) {
   std::string error;
   EXPECT_EQ(rt::netHttpStart(request, &error), 0);
   EXPECT_NE(error.find("konnte nicht angelegt werden"), std::string::npos);
+}
+
+// The program starts without libcurl: the first request opens it. A fresh process shows it, as
+// other tests of this program have used the network before.
+TEST(NetCurl, OpenedOnTheFirstRequestOnly) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto loaded = [] {
+          void* library = dlopen("libcurl.so.4", RTLD_NOW | RTLD_NOLOAD);
+          if (library) dlclose(library);
+          return library != nullptr;
+        };
+        if (loaded()) std::_Exit(1);
+        rt::NetHttpRequest request;
+        request.url = "http://127.0.0.1:9/";
+        const std::int64_t id = rt::netHttpStart(request);
+        std::_Exit(id == 0 ? 2 : loaded() ? 0 : 3);
+      },
+      testing::ExitedWithCode(0), "");
+}
+
+// libcurl is opened on the first network use. When that fails, a request and a mail fail with
+// the cause; once the library can be opened both go through.
+TEST_F(NetHttpTest, NetworkLibraryThatCannotBeLoadedFailsRequestAndMailWithTheCause) {
+  struct Restore {
+    ~Restore() { rt::netCurlSetLibrary("libcurl.so.4"); }
+  } restore;
+  Server smtp;
+  ASSERT_TRUE(smtp.start("smtpd.py", {"--log", dir + "smtp.log"}));
+  file("update/a.txt", "Inhalt");
+  const std::string target = dir + "ziel.txt";
+  auto request = [&](std::string& error) {
+    rt::NetHttpRequest r;
+    r.url = http("/update/a.txt");
+    r.file = target;
+    return rt::netHttpStart(r, &error);
+  };
+  auto mail = [&](std::string& error) {
+    std::int64_t id = rt::netMailCreate("Verein <verein@example.org>", "Meldung", "Text");
+    rt::netMailAddRecipient(id, "trainer@example.org", rt::NetMailTo);
+    return std::make_pair(id, rt::netMailStart(id, "127.0.0.1", smtp.port(), 0, "", "", &error));
+  };
+
+  struct Case {
+    const char* library;
+    const char* cause;
+  } cases[] = {
+      {"libquv-fehlt.so.4", "libquv-fehlt.so.4"},  // not installed
+      {"libz.so.1", "curl_global_init"},           // a library, but not libcurl
+  };
+  const std::string prefix = "Die Netzwerkbibliothek libcurl konnte nicht geladen werden: ";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.library);
+    rt::netCurlSetLibrary(c.library);
+    std::string error;
+    EXPECT_EQ(request(error), 0);
+    EXPECT_EQ(error.rfind(prefix, 0), 0u) << error;
+    EXPECT_NE(error.find(c.cause), std::string::npos) << error;
+    EXPECT_FALSE(rt::fsExists(target));
+
+    std::string mailError;
+    auto [id, started] = mail(mailError);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(mailError, error);
+    EXPECT_EQ(rt::netMailPoll(id, 0).state, rt::NetState::Failed);
+    EXPECT_EQ(rt::netMailError(id), error);
+    rt::netMailFree(id);
+  }
+  EXPECT_TRUE(testservers::readLog(dir + "plain.log").empty());
+  EXPECT_FALSE(rt::fsExists(dir + "smtp.log"));
+
+  rt::netCurlSetLibrary("libcurl.so.4");
+  std::string error;
+  std::int64_t id = request(error);
+  ASSERT_NE(id, 0) << error;
+  while (rt::netHttpPoll(id, 100).state == rt::NetState::Running) {
+  }
+  rt::NetHttpAnswer a = rt::netHttpFinish(id);
+  ASSERT_EQ(a.state, rt::NetState::Finished) << a.error;
+  std::string got;
+  ASSERT_TRUE(rt::fsReadFile(target, got));
+  EXPECT_EQ(got, "Inhalt");
+
+  auto [mailId, started] = mail(error);
+  ASSERT_TRUE(started) << error;
+  rt::NetMailProgress p;
+  do {
+    p = rt::netMailPoll(mailId, 100);
+  } while (p.state == rt::NetState::Running);
+  EXPECT_EQ(p.state, rt::NetState::Finished) << rt::netMailError(mailId);
+  rt::netMailFree(mailId);
+  std::string log;
+  ASSERT_TRUE(rt::fsReadFile(dir + "smtp.log", log));
+  EXPECT_NE(log.find("\"to\": [\"trainer@example.org\"]"), std::string::npos) << log;
 }
 
 // ---------------------------------------------------------------------------------------------

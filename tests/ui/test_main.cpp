@@ -2,7 +2,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <QMainWindow>
+#include <QWindow>
+
 #include "rt/fs.h"
+#include "rt/gui/gui_qt.h"
 #include "ui_test.h"
 
 namespace {
@@ -14,6 +18,7 @@ struct Seen {
   std::vector<std::string> hooks;
   std::vector<std::pair<std::int64_t, std::int64_t>> pageEvents;  // container, type of control events
   bool splashDuringStart = false;
+  bool splashDrawn = false;  // on the screen while the start goes on, not only when it fades
   std::string splashText;
   bool failDefinition = false;
   std::int64_t exitQuestion = 0;
@@ -31,6 +36,8 @@ void uitestHookExternalFileOpen() {
   gSeen.hooks.push_back("ExternalFileOpen");
   gSeen.splashDuringStart = rt::guiWindowExists(kUiWinSplash);
   gSeen.splashText = rt::guiGetText(318);
+  QMainWindow* splash = rt::guiWindowWidget(kUiWinSplash);
+  gSeen.splashDrawn = splash && splash->windowHandle() && splash->windowHandle()->isExposed();
   prefsInt("Exit-Frage", 1, gSeen.exitQuestion);
 }
 void uitestHookUiDefinition() {
@@ -143,6 +150,7 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
   EXPECT_EQ(runMain(), 1);
   EXPECT_TRUE(checked);
   EXPECT_TRUE(gSeen.splashDuringStart);
+  EXPECT_TRUE(gSeen.splashDrawn);
   EXPECT_EQ(gSeen.splashText, "Externe Quellen laden...");
   // The page's loaded hook waits for the page to be shown first, which this run never does.
   std::vector<std::string> expected = {"StartBegin",          "Font=",         "ExternalFileOpen",
