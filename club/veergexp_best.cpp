@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 
 #include "app/misc.h"
@@ -316,7 +317,7 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
   // A list is ordered by time, equal times by event and result, as the lists have always been.
   struct Place {
     std::int64_t time, event, result;
-    std::size_t row;
+    int athlete, meet;  // positions among the sources
     bool operator<(const Place& b) const { return std::tie(time, event, result) < std::tie(b.time, b.event, b.result); }
   };
   std::vector<std::vector<Place>> places(lists.size());
@@ -340,27 +341,33 @@ int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_
       for (std::size_t d : src.sameDistance[static_cast<std::size_t>(ev.distance)]) {
         const int k = listOf[d][static_cast<std::size_t>(a.gender)];
         if (k < 0) continue;
-        VEERGEXP_BESTEN_ERGEBNIS e;
-        e.iSportler = a.id;
-        e.zName = a.name;
-        e.iJG = a.birth / 10000;
-        e.iZeit = dbGetLong(3);
-        e.iDatum = m.dates.from;
-        e.zOrt = m.name;
-        std::vector<VEERGEXP_BESTEN_ERGEBNIS>& rows = lists[static_cast<std::size_t>(k)].mErgebnisse;
-        places[static_cast<std::size_t>(k)].push_back({e.iZeit, ev.id, dbGetLong(0), rows.size()});
-        rows.push_back(std::move(e));
+        places[static_cast<std::size_t>(k)].push_back({dbGetLong(3), ev.id, dbGetLong(0), athlete, ev.meet});
       }
     }
     dbFinishQuery();
-  }
-  for (std::size_t k = 0; k < lists.size(); ++k) {
-    std::sort(places[k].begin(), places[k].end());
-    std::vector<VEERGEXP_BESTEN_ERGEBNIS>& rows = lists[k].mErgebnisse;
-    std::vector<VEERGEXP_BESTEN_ERGEBNIS> ordered;
-    ordered.reserve(rows.size());
-    for (const Place& p : places[k]) ordered.push_back(std::move(rows[p.row]));
-    rows = std::move(ordered);
+    // Ranked by time alone, once per athlete, only each athlete's first result can stay; the
+    // others are never made into rows.
+    const bool firstOnly = o.bEinzel && o.iZpunkte < 0;
+    std::vector<char> listed;
+    for (std::size_t k = 0; k < lists.size(); ++k) {
+      std::sort(places[k].begin(), places[k].end());
+      if (firstOnly) listed.assign(src.athletes.size(), 0);
+      std::vector<VEERGEXP_BESTEN_ERGEBNIS>& rows = lists[k].mErgebnisse;
+      rows.reserve(places[k].size());
+      for (const Place& p : places[k]) {
+        if (firstOnly && std::exchange(listed[static_cast<std::size_t>(p.athlete)], 1)) continue;
+        const BestSources::Athlete& a = src.athletes[static_cast<std::size_t>(p.athlete)];
+        const BestSources::Meet& m = src.meets[static_cast<std::size_t>(p.meet)];
+        VEERGEXP_BESTEN_ERGEBNIS& e = rows.emplace_back();
+        e.iSportler = a.id;
+        e.zName = a.name;
+        e.iJG = a.birth / 10000;
+        e.iZeit = p.time;
+        e.iDatum = m.dates.from;
+        e.zOrt = m.name;
+      }
+      places[k] = {};
+    }
   }
   if (o.iZpunkte >= 0)
     for (VEERGEXP_BESTEN_LISTE& l : lists)
