@@ -199,14 +199,7 @@ QUV_START_BENCH(BM_Start);
 QUV_START_BENCH(BM_FirstStart);
 
 int main(int argc, char** argv) {
-  // The repetitions of the bare window and of the start take turns, so a machine that gets
-  // busier or quieter during the run weighs on both alike.
-  std::vector<char*> args(argv, argv + argc);
-  char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int count = static_cast<int>(args.size());
-  args.push_back(nullptr);
-  benchmark::Initialize(&count, args.data());
+  bench::initializeInterleaved(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

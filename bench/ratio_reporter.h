@@ -29,6 +29,21 @@ inline long long sized(long long full, long long small) {
   return tiny() ? small : full;
 }
 
+// benchmark::Initialize with the repetitions of all benchmarks taking turns in random order, so
+// a machine that gets busier or quieter during the run weighs on a benchmark and its baseline
+// alike. Only for programs whose benchmarks share one fixture (a fixture rebuilt per size would
+// be rebuilt at every turn) and leave the heap as they found it (the turns change what the
+// allocator holds, and so what a baseline that allocates costs).
+inline void initializeInterleaved(int* argc, char** argv) {
+  static std::vector<char*> args;
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.assign(argv, argv + *argc);
+  args.insert(args.begin() + (args.empty() ? 0 : 1), interleave);
+  *argc = static_cast<int>(args.size());
+  args.push_back(nullptr);
+  benchmark::Initialize(argc, args.data());
+}
+
 }  // namespace bench
 
 class RatioReporter : public benchmark::ConsoleReporter {
