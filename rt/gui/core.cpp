@@ -39,6 +39,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -1176,7 +1177,11 @@ bool guiFontLoad(long long font, const std::string& face, int points, unsigned s
   // A face this computer lacks (a stored Windows font) becomes the desktop's own font, not
   // whatever the font matcher would pick for the name.
   QString family = qs(face);
-  if (!QFontDatabase::hasFamily(family) && guiReady()) family = st().systemFont.family();
+  // Asking the font matcher costs some milliseconds a name; the program asks for few names often.
+  static std::map<QString, bool> known;
+  auto it = known.find(family);
+  if (it == known.end()) it = known.emplace(family, QFontDatabase::hasFamily(family)).first;
+  if (!it->second && guiReady()) family = st().systemFont.family();
   QFont f(family, points);
   f.setBold(style & kGuiFontBold);
   f.setItalic(style & kGuiFontItalic);
