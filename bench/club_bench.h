@@ -25,6 +25,9 @@ inline std::unique_ptr<Fixture> clubWithResults(long long results, std::uint64_t
   z.meets = static_cast<int>(std::max<long long>(results / 1000, 4));
   z.results = static_cast<int>(results);
   if (!clubGenerate(seed, z)) std::abort();
+  // At rest, as the program leaves its file when it closes it: everything written into the file
+  // itself, not read through a write-ahead log of the whole generation.
+  if (!rt::dbExec(db, "PRAGMA wal_checkpoint(TRUNCATE)")) std::abort();
   return f;
 }
 
