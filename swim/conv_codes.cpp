@@ -32,11 +32,13 @@ constexpr Word kCourseGermanRead[] = {
 // Round kind
 
 constexpr Word kRoundDsv[] = {{"E", 0}, {"V", 1}, {"Z", 2}, {"N", 3}, {"A", 4}, {"F", 5}};
-constexpr Word kRoundLenex[] = {{"TIM", 0}, {"QUA", 1}, {"SEM", 2}, {"FIN", 5}};
+// LENEX names the heats of a heats-and-final event "PRE" (preliminaries); "QUA" is a quarterfinal,
+// an intermediate round like the semifinal.
+constexpr Word kRoundLenex[] = {{"TIM", 0}, {"PRE", 1}, {"SEM", 2}, {"FIN", 5}};
 constexpr Word kRoundGerman[] = {{"Entscheidung", 0},  {"Vorlauf", 1},      {"Zwischenlauf", 2},
                                  {"Nachschwimmen", 3}, {"Ausschwimmen", 4}, {"Finale", 5}};
 constexpr Word kRoundDsvRead[] = {{"e", 0}, {"v", 1}, {"z", 2}, {"n", 3}, {"a", 4}, {"f", 5}};
-constexpr Word kRoundLenexRead[] = {{"tim", 0}, {"", 0},    {"fht", 0}, {"pre", 0}, {"qua", 1},
+constexpr Word kRoundLenexRead[] = {{"tim", 0}, {"", 0},    {"fht", 0}, {"pre", 1}, {"qua", 2},
                                     {"sem", 2}, {"sop", 4}, {"sos", 4}, {"soq", 4}, {"fin", 5}};
 constexpr Word kRoundGermanRead[] = {
     {"entscheidung", 0},  {"(e)ntscheidung", 0},  {"vorlauf", 1},       {"(v)orlauf", 1},

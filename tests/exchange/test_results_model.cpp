@@ -149,7 +149,7 @@ TEST(ResultsModel, LenexGivesClubsAthletesResultsPlacesAndSplits) {
        R"(<LENEX version="3.0"><CONSTRUCTOR name="Zeitnehmer" version="2.1"><CONTACT email="i@example.org"/></CONSTRUCTOR>)",
        R"(<MEETS><MEET name="Sommerpokal" city="Lübeck" nation="GER" course="SCM"><SESSIONS>)",
        R"(<SESSION number="1" date="2024-06-01"><EVENTS>)",
-       R"(<EVENT eventid="11" number="1" round="QUA"><SWIMSTYLE distance="100" relaycount="1" stroke="FREE"/>)",
+       R"(<EVENT eventid="11" number="1" round="PRE"><SWIMSTYLE distance="100" relaycount="1" stroke="FREE"/>)",
        R"(<AGEGROUPS><AGEGROUP agegroupid="1" agemin="-1" agemax="-1"><RANKINGS><RANKING place="3" resultid="101"/>)",
        R"(</RANKINGS></AGEGROUP><AGEGROUP agegroupid="2" agemin="12" agemax="14"><RANKINGS>)",
        R"(<RANKING place="1" resultid="101"/></RANKINGS></AGEGROUP></AGEGROUPS></EVENT>)",

@@ -258,7 +258,7 @@ TEST_F(WkverexpTest, LenexDefinitionIsAZipReadBackWithoutFindings) {
   const LENEX_ELEMENT* e3 = dataFindEventByNumber(meet, 3);
   ASSERT_TRUE(e1 && e2 && e3);
   EXPECT_EQ(attributes(e1, {"round", "gender", "eventid", "order", "type"}), "TIM|F|10|1|");
-  EXPECT_EQ(attributes(e2, {"round", "gender", "type"}), "QUA|X|MASTERS");
+  EXPECT_EQ(attributes(e2, {"round", "gender", "type"}), "PRE|X|MASTERS");
   EXPECT_EQ(attributes(dataGetSwimStyle(e3), {"relaycount", "distance", "stroke", "technique"}), "1|50|BREAST|KICK");
   EXPECT_EQ(attributes(dataFirstFee(e1), {"currency", "value"}), "EUR|500");
 
