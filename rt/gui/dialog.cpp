@@ -293,11 +293,9 @@ DeferredState& deferredState() {
   return s;
 }
 
-void forgetPart(long long container) {
-  DeferredState& d = deferredState();
-  auto it = d.parts.find(container);
-  if (it == d.parts.end()) return;
-  std::vector<const XmlNode*> open = {xmlRoot(it->second->copy)};
+// The identifiers of a deferred part's controls no longer lead to the part.
+void releaseOwnedIds(DeferredState& d, const DeferredPart& part, long long container) {
+  std::vector<const XmlNode*> open = {xmlRoot(part.copy)};
   while (!open.empty()) {
     const XmlNode* node = open.back();
     open.pop_back();
@@ -305,6 +303,13 @@ void forgetPart(long long container) {
     auto o = d.owner.find(resolveName(trim(attr(node, "id"))));
     if (o != d.owner.end() && o->second == container) d.owner.erase(o);
   }
+}
+
+void forgetPart(long long container) {
+  DeferredState& d = deferredState();
+  auto it = d.parts.find(container);
+  if (it == d.parts.end()) return;
+  releaseOwnedIds(d, *it->second, container);
   d.parts.erase(it);
 }
 
@@ -702,14 +707,7 @@ bool guiDialogBuildDeferred(long long container) {
   std::unique_ptr<DeferredPart> part = std::move(it->second);
   d.parts.erase(it);
   // Taken out first: a control looked up while the content is built, or by `built`, finds it.
-  std::vector<const XmlNode*> open = {xmlRoot(part->copy)};
-  while (!open.empty()) {
-    const XmlNode* node = open.back();
-    open.pop_back();
-    for (const XmlNode* child : xmlChildren(node)) open.push_back(child);
-    auto o = d.owner.find(resolveName(trim(attr(node, "id"))));
-    if (o != d.owner.end() && o->second == container) d.owner.erase(o);
-  }
+  releaseOwnedIds(d, *part, container);
   if (!part->holder) return false;
   std::string error;
   Builder b(part->window, &error);
