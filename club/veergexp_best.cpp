@@ -304,12 +304,12 @@ bool readBestSources(const VEERGEXP_BEST_FILTER& f, const std::vector<Distance>&
 int veergexpBestenGather(const VEERGEXP_BESTEN_OPTIONS& o, std::vector<VEERGEXP_BESTEN_LISTE>& lists) {
   lists.clear();
   dbSelect(DB_CLUB);
-  for (const Distance& d : distancesOf(o.Strecken))
+  const std::vector<Distance> distances = distancesOf(o.Strecken);
+  for (const Distance& d : distances)
     for (std::int64_t gender : {0, 1})
       if (o.iGens < 0 || o.iGens == gender) lists.push_back({d.stroke, d.distance, gender, d.word, {}});
   const std::int64_t year = rt::dateToday() / 10000;
   // The lists of each ticked distance (a distance ticked twice has two) by gender.
-  const std::vector<Distance> distances = distancesOf(o.Strecken);
   std::vector<std::array<int, 2>> listOf(distances.size(), {-1, -1});
   for (std::size_t i = 0, k = 0; i < distances.size(); ++i)
     for (std::int64_t gender : {0, 1})
