@@ -496,22 +496,11 @@ TEST_F(VemeldexpDocsPage, AFailedDocumentSaysWhyInOneBox) {
     return r;
   });
   click("#BUT_VEMELDEXP_TA");
-  std::vector<uitest::BoxInfo> boxes;
-  std::string answered;
-  uitest::Script script;
-  script.add([&] {
-    if (!answered.empty() && (!uitest::boxOpen() || uitest::boxKey() != answered)) answered.clear();
-    if (answered.empty() && uitest::boxOpen()) {
-      boxes.push_back(uitest::readBox());
-      answered = uitest::boxKey();
-      uitest::clickBox(1);
-    }
-    return false;
+  const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([] {
+    ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, 66));
+    pump();
+    for (int i = 0; i < 30; ++i) rt::guiWaitEvent(10);
   });
-  script.start();
-  ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, 66));
-  pump();
-  for (int i = 0; i < 30; ++i) rt::guiWaitEvent(10);
   rt::guiSetRequesterHook({});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Der Zugriff auf die Transaktionsanweisung-Vorlage ist nicht möglich.");

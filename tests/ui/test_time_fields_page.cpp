@@ -148,22 +148,10 @@ class TimeFieldsTest : public MeetPageTest {
   // Runs the action and answers every box it shows with its first button; gives the boxes in the
   // order they came. A second box after the refusal is counted, not left waiting.
   static std::vector<uitest::BoxInfo> allBoxes(const std::function<void()>& action) {
-    std::vector<uitest::BoxInfo> boxes;
-    std::string answered;
-    uitest::Script script;
-    script.add([&] {
-      if (!answered.empty() && (!uitest::boxOpen() || uitest::boxKey() != answered)) answered.clear();
-      if (answered.empty() && uitest::boxOpen()) {
-        boxes.push_back(uitest::readBox());
-        answered = uitest::boxKey();
-        uitest::clickBox(1);
-      }
-      return false;
+    return uitest::answeringEveryBox([&] {
+      action();
+      pump();
     });
-    script.start();
-    action();
-    pump();
-    return boxes;
   }
 };
 

@@ -142,11 +142,11 @@ class Script {
   std::chrono::steady_clock::time_point began_;
 };
 
-// Clicks an enabled control as the user would and answers every box it shows with its first
-// button; gives the boxes in the order they came.
-inline std::vector<BoxInfo> clickAnswering(std::int64_t gadget) {
+// Runs the action (with the pumping it needs) and answers every box shown meanwhile with its first
+// button; gives the boxes in the order they came. A second box after the first is counted, not
+// left waiting.
+inline std::vector<BoxInfo> answeringEveryBox(const std::function<void()>& action) {
   std::vector<BoxInfo> boxes;
-  EXPECT_FALSE(rt::guiDisabled(gadget)) << gadget;
   std::string answered;  // the box last answered, until it has gone
   Script script;
   script.add([&] {
@@ -159,9 +159,18 @@ inline std::vector<BoxInfo> clickAnswering(std::int64_t gadget) {
     return false;
   });
   script.start();
-  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, gadget, rt::kGuiTypeLeftClick);
-  pumpPages();
+  action();
   return boxes;
+}
+
+// Clicks an enabled control as the user would and answers every box it shows with its first
+// button; gives the boxes in the order they came.
+inline std::vector<BoxInfo> clickAnswering(std::int64_t gadget) {
+  EXPECT_FALSE(rt::guiDisabled(gadget)) << gadget;
+  return answeringEveryBox([gadget] {
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, gadget, rt::kGuiTypeLeftClick);
+    pumpPages();
+  });
 }
 
 // Takes the pending events and routes them as the main loop does.
