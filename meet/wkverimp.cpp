@@ -9,7 +9,6 @@
 #include "app/log.h"
 #include "app/misc.h"
 #include "app/sys.h"
-#include "club/verdef.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/wkcore.h"
@@ -219,7 +218,7 @@ std::int64_t writePerson(const WKVERIMP_PERSON& p) {
 
 // A file gives no event names: the event gets the one the definition editor makes.
 std::string eventName(const WKVERIMP_WETTKAMPF& w) {
-  return w.zName.empty() ? verdefEventName(w.iAnz, w.iDistanz, w.iSchwimmart, w.iGens) : w.zName;
+  return w.zName.empty() ? convEventName(w.iAnz, w.iDistanz, w.iSchwimmart, w.iGens) : w.zName;
 }
 
 // The writing itself; false at the first write that failed or was refused.
