@@ -20,7 +20,7 @@ std::string lenex(std::string (*conv)(std::string_view, int, int), std::int64_t 
 }
 
 void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
-  dataSetAttribute(e, name, value);
+  lenexSetAttribute(e, name, value);
 }
 
 // An entry without time is "NT": hosts read "00:00:00.00" as a real, fastest time.

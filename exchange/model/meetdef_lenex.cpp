@@ -209,7 +209,7 @@ std::string timeText(std::int64_t v) {
 }
 
 void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
-  dataSetAttribute(e, name, value);
+  lenexSetAttribute(e, name, value);
 }
 
 std::string minusOneIfOpen(std::int64_t v, std::int64_t shown) {
