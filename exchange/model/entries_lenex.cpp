@@ -20,7 +20,7 @@ std::string lenex(std::string (*conv)(std::string_view, int, int), std::int64_t 
 }
 
 void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
-  dataSetAttribute(e, name, value);
+  lenexSetAttribute(e, name, value);
 }
 
 // An entry without time is "NT": hosts read "00:00:00.00" as a real, fastest time.
@@ -43,8 +43,11 @@ LENEX_ELEMENT* writeMeet(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
   setAttr(m, "nation", "GER");
   setAttr(m, "course", lenex(convCourse, e.Meet.eCourse));
   setAttr(m, "timing", lenex(convTiming, e.Meet.iTiming));
-  setAttr(m, "deadline", convDate(num(e.Meet.iMeldeschlussDatum), CONV_DB, CONV_LENEX));
-  setAttr(m, "deadlinetime", convTimeOfDay(num(e.Meet.iMeldeschlussZeit), CONV_DB, CONV_LENEX, 0));
+  // A meet without entry deadline has no deadline time either.
+  if (e.Meet.iMeldeschlussDatum != 0) {
+    setAttr(m, "deadline", convDate(num(e.Meet.iMeldeschlussDatum), CONV_DB, CONV_LENEX));
+    setAttr(m, "deadlinetime", convTimeOfDay(num(e.Meet.iMeldeschlussZeit), CONV_DB, CONV_LENEX, 0));
+  }
   return m;
 }
 

@@ -209,7 +209,7 @@ std::string timeText(std::int64_t v) {
 }
 
 void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
-  dataSetAttribute(e, name, value);
+  lenexSetAttribute(e, name, value);
 }
 
 std::string minusOneIfOpen(std::int64_t v, std::int64_t shown) {
@@ -439,8 +439,11 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
   setAttr(meet, "course", lenex(convCourse, d.eCourse));
   setAttr(meet, "organizer", d.zVeranstalter);
   setAttr(meet, "hostclub", d.zAusrichter);
-  setAttr(meet, "deadline", date(d.iMeldeschlussDatum));
-  setAttr(meet, "deadlinetime", timeText(d.iMeldeschlussZeit));
+  // A meet without entry deadline has no deadline time either.
+  if (d.iMeldeschlussDatum != 0) {
+    setAttr(meet, "deadline", date(d.iMeldeschlussDatum));
+    setAttr(meet, "deadlinetime", timeText(d.iMeldeschlussZeit));
+  }
   LENEX_ELEMENT* contact = dataAddContact(meet);
   setAttr(contact, "internet", d.zWeb);
   LENEX_ELEMENT* facility = dataAddFacility(meet);
