@@ -3,6 +3,7 @@
 #include "meet/wkmeldimp.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -718,11 +719,13 @@ void warnReading(const std::string& text, const std::string& title) {
 // A LENEX team without number (the number only tells teams of one club apart) gets the next number
 // above the club's teams, in file order; team 0 would read "Club 0" in every list.
 void numberTeams(WKMELDIMP_VEREIN& club) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();  // a file's number may be any
   std::int64_t next = 1;
-  for (const WKMELDIMP_STAFFEL& t : club.mStaffeln) next = std::max(next, t.iNr + 1);
+  for (const WKMELDIMP_STAFFEL& t : club.mStaffeln) next = std::max(next, t.iNr < kTop ? t.iNr + 1 : kTop);
   for (WKMELDIMP_STAFFEL& t : club.mStaffeln) {
     if (t.iNr > 0) continue;
-    t.iNr = next++;
+    t.iNr = next;
+    if (next < kTop) ++next;
     warnReading("Die Staffel (Name: " + t.zName + ", Verein: " + club.zName +
                     ") hat in der Datei keine Nummer und erhält die Nummer " + std::to_string(t.iNr) + ".",
                 "Staffel ohne Nummer");
