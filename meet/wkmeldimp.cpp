@@ -3,6 +3,7 @@
 #include "meet/wkmeldimp.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -214,6 +215,35 @@ void rateOfficials(WKMELDIMP_VEREIN& club, const Meet& m) {
   }
 }
 
+// A line-up place whose athlete is no athlete of the club in the file: the import can store no
+// swimmer for it.
+struct LineUpGap {
+  const WKMELDIMP_STAFFEL* team;
+  const WKMELDIMP_START* start;
+  const WKMELDIMP_STAFFELPOSITION* place;
+};
+
+std::vector<LineUpGap> lineUpGaps(const WKMELDIMP_VEREIN& club) {
+  std::set<std::int64_t> ids;
+  for (const WKMELDIMP_SPORTLER& a : club.mSportler) ids.insert(a.iPersId);
+  std::vector<LineUpGap> gaps;
+  for (const WKMELDIMP_STAFFEL& t : club.mStaffeln)
+    for (const WKMELDIMP_START& s : t.mStarts)
+      for (const WKMELDIMP_STAFFELPOSITION& p : s.mPositionen)
+        if (!ids.count(p.iPersId)) gaps.push_back({&t, &s, &p});
+  return gaps;
+}
+
+// What the reading warned about and no entry's code shows counts among the club's warnings:
+// athletes without birth date and line-up places that name no athlete of the club (in entries
+// not rejected), so the host sees an incomplete team before seeding.
+void countReadingWarnings(WKMELDIMP_VEREIN& club) {
+  for (const WKMELDIMP_SPORTLER& a : club.mSportler)
+    if (a.iDatum == 0) ++club.mAnzWarnung["G"];
+  for (const LineUpGap& gap : lineUpGaps(club))
+    if (gap.start->iStatus != WKMELDIMP_ZURUECK) ++club.mAnzWarnung["G"];
+}
+
 // Surname, then first name, by character code; equal keys keep their order.
 template <typename T>
 void sortByName(std::vector<T>& list) {
@@ -324,6 +354,12 @@ int askPerson(int mode, const std::string& exists, const std::string& skip, cons
   return askYes({replace}) ? 3 : 2;
 }
 
+// A relay team in texts. With a club the team is told apart also when the file gives it no name.
+std::string teamText(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
+  return "Staffel (Name: " + r.zName + ", Nr: " + std::to_string(r.iNr) + (club.empty() ? "" : ", Verein: " + club) +
+         ")";
+}
+
 class ClubImport {
  public:
   ClubImport(WKMELDIMP_VEREIN& club, std::int64_t meet, const WKMELDIMP_OPTIONEN& options)
@@ -346,11 +382,7 @@ class ClubImport {
 
  private:
   static std::string name(const std::string& n, const std::string& v) { return n + ", " + v; }
-  // With a club the team is told apart also when the file gives it no name.
-  static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
-    return "Staffel (Name: " + r.zName + ", Nr: " + std::to_string(r.iNr) +
-           (club.empty() ? "" : ", Verein: " + club) + ")";
-  }
+  static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") { return teamText(r, club); }
 
   bool fail(const std::string& what) {
     logAdd(kWkmeldimpProtocol,
@@ -666,17 +698,48 @@ WKMELDIMP_START takeStart(const XM_START& s) {
 }
 
 // A relay's age statement as the meet database keeps it. LENEX states ages, which the reader turns
-// into birth years of the age date's year (ageYear); they go back to ages, open bounds as -1.
+// into birth years of the age date's year (ageYear); they go back to ages. An open bound ("-1" in
+// the file) is 0, as the entries editor stores it, not an age of -1.
 void takeAges(const XM_AGES& ages, const std::int64_t* ageYear, WKMELDIMP_STAFFEL& t) {
   if (ageYear) {
     t.iTyp = 1;
-    t.iWertMin = ages.iMax == 0 ? -1 : *ageYear - ages.iMax / 10000;
-    t.iWertMax = ages.iMin == 0 ? -1 : *ageYear - ages.iMin / 10000;
+    t.iWertMin = ages.iMax == 0 ? 0 : *ageYear - ages.iMax / 10000;
+    t.iWertMax = ages.iMin == 0 ? 0 : *ageYear - ages.iMin / 10000;
     return;
   }
   t.iTyp = ages.eKind;
   t.iWertMin = ages.iMin;
   t.iWertMax = ages.iMax;
+}
+
+void warnReading(const std::string& text, const std::string& title) {
+  logAdd(kWkmeldimpProtocol, text, 4, title, "", kWkmeldimpProtocol);
+}
+
+// A LENEX team without number (the number only tells teams of one club apart) gets the next number
+// above the club's teams, in file order; team 0 would read "Club 0" in every list.
+void numberTeams(WKMELDIMP_VEREIN& club) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();  // a file's number may be any
+  std::int64_t next = 1;
+  for (const WKMELDIMP_STAFFEL& t : club.mStaffeln) next = std::max(next, t.iNr < kTop ? t.iNr + 1 : kTop);
+  for (WKMELDIMP_STAFFEL& t : club.mStaffeln) {
+    if (t.iNr > 0) continue;
+    t.iNr = next;
+    if (next < kTop) ++next;
+    warnReading("Die Staffel (Name: " + t.zName + ", Verein: " + club.zName +
+                    ") hat in der Datei keine Nummer und erhält die Nummer " + std::to_string(t.iNr) + ".",
+                "Staffel ohne Nummer");
+  }
+}
+
+// A line-up gap stays in the model (it is kept as read): said here, counted by every check run.
+void warnLineUps(const WKMELDIMP_VEREIN& club) {
+  for (const LineUpGap& gap : lineUpGaps(club))
+    warnReading("Die " + teamText(*gap.team, club.zName) + " im Wettkampf " + std::to_string(gap.start->iWkNr) +
+                    ": Position " + std::to_string(gap.place->iPosition) +
+                    " nennt keinen Sportler des Vereins (Nummer in der Datei: " + std::to_string(gap.place->iPersId) +
+                    "). Die Staffel wird ohne diese Position übernommen.",
+                "Staffelposition ohne Sportler");
 }
 
 // One club of the file into the model; numbers inside the file only where the format has them.
@@ -706,6 +769,12 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_CLUB& c, const std::int64_t* ag
     a.zNation2 = x.zNation2;
     a.zNation3 = x.zNation3;
     for (const XM_START& s : x.Starts) a.mStarts.push_back(takeStart(s));
+    // A DSV year that is no year was named by the reader already.
+    if (ageYear && a.iDatum == 0)
+      warnReading("Der Sportler " + a.zName + ", " + a.zVorname + " (ATHLETE athleteid=\"" + std::to_string(a.iPersId) +
+                      "\", Verein " + c.zName + ") hat in der Datei kein gültiges Geburtsdatum und wird ohne "
+                      "Geburtsdatum übernommen.",
+                  "Geburtsdatum fehlt");
   }
   for (const XM_RELAY& r : c.Relays) {
     WKMELDIMP_STAFFEL& t = club.mStaffeln.emplace_back();
@@ -716,6 +785,8 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_CLUB& c, const std::int64_t* ag
     takeAges(r.Ages, ageYear, t);
     for (const XM_START& s : r.Starts) t.mStarts.push_back(takeStart(s));
   }
+  if (ageYear) numberTeams(club);
+  warnLineUps(club);
   for (const XM_OFFICIAL& o : c.Officials) {
     WKMELDIMP_KAMPFRICHTER& k = club.mKampfrichter.emplace_back();
     k.iKariNr = ageYear ? 0 : o.iId;
@@ -743,7 +814,7 @@ int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data) {
 
 int wkmeldimpConvertLenex(WKMELDIMP_VEREINE& clubs, LENEX_DOCUMENT* document) {
   XM_ENTRIES entries;
-  if (!xmReadEntriesLenex(document, entries)) return 0;
+  if (!xmReadEntriesLenex(document, entries, kWkmeldimpProtocol)) return 0;
   const std::int64_t ageYear = lenexGetAgeDate(dataFirstMeet(document)) / 10000;
   for (const XM_CLUB& c : entries.Clubs) takeClub(clubs, c, &ageYear);
   return 1;
@@ -830,6 +901,7 @@ int wkmeldimpCheckEntries(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int6
     rateAthletes(club, m);
     rateRelays(club, m);
     rateOfficials(club, m);
+    countReadingWarnings(club);
     sortClub(club);
   }
   if (status) {

@@ -65,7 +65,7 @@ struct WKMELDIMP_STAFFEL {
   std::int64_t iTyp = 0;    // age-group kind: 0 birth years, 1 ages, 2 youth classes, 4 total ages
   std::int64_t iGens = 0;   // convGender code; -1 (unknown) from DSV, which carries none
   std::int64_t iWertMin = 0;
-  std::int64_t iWertMax = 0;  // 0 for kind 4 (open upwards); LENEX open bounds stay -1
+  std::int64_t iWertMax = 0;  // 0 for kind 4 (open upwards); 0 is an open bound, also from LENEX "-1"
   std::vector<WKMELDIMP_START> mStarts;
 };
 
@@ -95,7 +95,8 @@ struct WKMELDIMP_VEREIN {
   std::vector<WKMELDIMP_SPORTLER> mSportler;
   std::vector<WKMELDIMP_STAFFEL> mStaffeln;
   std::vector<WKMELDIMP_KAMPFRICHTER> mKampfrichter;
-  // Keys "E" individual, "S" relay, "K" official session entries, "G" all together.
+  // Keys "E" individual, "S" relay, "K" official session entries, "G" all together. The warnings
+  // under "G" also count athletes without birth date and line-up places naming no athlete of the club.
   WKMELDIMP_ANZAHL mAnzGueltig, mAnzFehler, mAnzWarnung, mAnzZurueck;
 };
 
@@ -108,9 +109,12 @@ WKMELDIMP_VEREINE& wkmeldimpVereine();
 // Conversions. Each appends at the end of clubs.
 
 // One club from the data of a DSV "Vereinsmeldeliste"; 1. Records that name an athlete, relay,
-// relay entry or official the file does not define are left out.
+// relay entry or official the file does not define are left out. A line-up place naming no athlete
+// of the file stays, with a warning in "wkMeldImport" (as from LENEX).
 int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data);
-// One club per CLUB of the document's first MEET; 1, or 0 (nothing added) without a MEET.
+// One club per CLUB of the document's first MEET; 1, or 0 (nothing added) without a MEET. Warnings
+// in "wkMeldImport": athletes without birth date, teams without number (numbered after the club's
+// highest), ages out of range (open), line-up places naming no athlete of the club.
 int wkmeldimpConvertLenex(WKMELDIMP_VEREINE& clubs, LENEX_DOCUMENT* document);
 
 // ---------------------------------------------------------------------------------------------

@@ -257,7 +257,7 @@ TEST_F(WkmeldimpTest, LenexClubsAthletesRelaysAndOfficials) {
   EXPECT_EQ(r.iStafId, 0);
   EXPECT_EQ(r.iNr, 2);
   EXPECT_EQ(r.iWertMin, 13);
-  EXPECT_EQ(r.iWertMax, -1);  // an open bound stays -1
+  EXPECT_EQ(r.iWertMax, 0);  // "-1" is open: 0, not an age of -1
   ASSERT_EQ(r.mStarts.size(), 1u);
   EXPECT_EQ(r.mStarts[0].iWkNr, 20);
   ASSERT_EQ(r.mStarts[0].mPositionen.size(), 2u);
@@ -1116,4 +1116,111 @@ TEST_F(WkmeldimpTest, CorrectionsFollowTheRecord) {
   parent = 0, child = -1;
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 3, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a file leaves out or leaves open
+
+// One LENEX file with every gap another program leaves: a line-up place naming an athlete of
+// another club, "-1" age bounds, a relay without number, an athlete without birth date and an age
+// of 15 digits. Each is one warning of the reading; nothing is dropped without a word, and the
+// gaps that leave data missing count among the club's warnings until the host deals with them.
+TEST_F(WkmeldimpImportTest, LenexGapsAreOneWarningEachAndNothingIsDroppedSilently) {
+  write("gaps.lef",
+        lenexFile("<CLUB name=\"SC Beispiel\" nation=\"GER\" code=\"4711\"><ATHLETES>"
+                  "<ATHLETE athleteid=\"1\" lastname=\"Adler\" firstname=\"Anna\" gender=\"F\" "
+                  "birthdate=\"2011-02-03\"/>"
+                  "<ATHLETE athleteid=\"2\" lastname=\"Berg\" firstname=\"Berta\" gender=\"F\"/></ATHLETES>"
+                  "<RELAYS>"
+                  "<RELAY name=\"Offen\" gender=\"F\" agemin=\"-1\" agemax=\"-1\" agetotalmin=\"-1\" "
+                  "agetotalmax=\"-1\"/>"
+                  "<RELAY number=\"2\" name=\"Jugend\" gender=\"F\" agemin=\"13\" agemax=\"15\" agetotalmin=\"-1\" "
+                  "agetotalmax=\"-1\"><ENTRIES><ENTRY eventid=\"32\" entrytime=\"00:02:10.00\"><RELAYPOSITIONS>"
+                  "<RELAYPOSITION number=\"1\" athleteid=\"1\"/><RELAYPOSITION number=\"2\" athleteid=\"2\"/>"
+                  "<RELAYPOSITION number=\"3\" athleteid=\"7\"/></RELAYPOSITIONS></ENTRY></ENTRIES></RELAY>"
+                  "<RELAY number=\"4\" name=\"Riesig\" gender=\"F\" agemin=\"12\" agemax=\"999999999999999\" "
+                  "agetotalmin=\"-1\" agetotalmax=\"-1\"/>"
+                  "</RELAYS></CLUB>"
+                  "<CLUB name=\"SV Zwei\" nation=\"GER\"><ATHLETES><ATHLETE athleteid=\"7\" lastname=\"Zorn\" "
+                  "firstname=\"Clara\" gender=\"F\" birthdate=\"2011-01-01\"/></ATHLETES></CLUB>"));
+  WKMELDIMP_VEREINE clubs;
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "gaps.lef", 1, 0, 0, &status), 1);
+  ASSERT_EQ(clubs.size(), 2u);
+
+  // The schema findings the LENEX reader copies in ("Warnung bei Einlesen von LENEX") name paths;
+  // the reading's own warnings name what is meant.
+  std::vector<std::string> warnings;
+  for (const std::string& line : protocol())
+    if (line.rfind("4|", 0) == 0 && line.rfind("4|Warnung bei Einlesen von LENEX|", 0) != 0) warnings.push_back(line);
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "4|Ungültige Altersgrenze|RELAY Riesig (SC Beispiel) agemax: Die Grenze \"999999999999999\" ist kein "
+                "Alter; sie bleibt offen.",
+                "4|Geburtsdatum fehlt|Der Sportler Berg, Berta (ATHLETE athleteid=\"2\", Verein SC Beispiel) hat in "
+                "der Datei kein gültiges Geburtsdatum und wird ohne Geburtsdatum übernommen.",
+                "4|Staffel ohne Nummer|Die Staffel (Name: Offen, Verein: SC Beispiel) hat in der Datei keine Nummer "
+                "und erhält die Nummer 5.",
+                "4|Staffelposition ohne Sportler|Die Staffel (Name: Jugend, Nr: 2, Verein: SC Beispiel) im "
+                "Wettkampf 20: Position 3 nennt keinen Sportler des Vereins (Nummer in der Datei: 7). Die Staffel "
+                "wird ohne diese Position übernommen."}));
+
+  // The teams by number; open bounds are 0, as the entries editor stores and shows them.
+  const WKMELDIMP_VEREIN& c = clubs[0];
+  ASSERT_EQ(c.mStaffeln.size(), 3u);
+  struct Team {
+    const char* name;
+    std::int64_t nr, min, max;
+  };
+  const Team teams[] = {{"Jugend", 2, 13, 15}, {"Riesig", 4, 12, 0}, {"Offen", 5, 0, 0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(teams[i].name);
+    EXPECT_EQ(c.mStaffeln[i].zName, teams[i].name);
+    EXPECT_EQ(c.mStaffeln[i].iNr, teams[i].nr);
+    EXPECT_EQ(c.mStaffeln[i].iTyp, 1);
+    EXPECT_EQ(c.mStaffeln[i].iWertMin, teams[i].min);
+    EXPECT_EQ(c.mStaffeln[i].iWertMax, teams[i].max);
+  }
+  // The place stays in the model as read; the birth date and the place count as warnings.
+  ASSERT_EQ(c.mStaffeln[0].mStarts.size(), 1u);
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].iStatus, WKMELDIMP_GUELTIG);
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].mPositionen.size(), 3u);
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 2");
+  EXPECT_EQ(wkmeldimpStatusTexts(&clubs[1]).Warnungen.zText, "Warnungen: 0");
+
+  // Imported: the athlete with date 0, the teams with their numbers and open bounds, the line-up
+  // with the two swimmers of the club.
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT name, datum FROM sportler ORDER BY name"),
+            (std::vector<std::string>{"Adler|20110203", "Berg|0"}));
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT name, nr, typ, wertmin, wertmax FROM staffel ORDER BY nr"),
+            (std::vector<std::string>{"Jugend|2|1|13|15", "Riesig|4|1|12|0", "Offen|5|1|0|0"}));
+  EXPECT_EQ(rows(DB_COMPETITION,
+                 "SELECT sportler.name, staffelsportler.position FROM staffelsportler, sportler"
+                 " WHERE staffelsportler.sportler = sportler.id ORDER BY staffelsportler.position"),
+            (std::vector<std::string>{"Adler|1", "Berg|2"}));
+}
+
+// The count follows the model: a rejected entry stores no line-up, so its gaps no longer count; a
+// DSV line-up that names no athlete of the file is warned about as a LENEX one is.
+TEST_F(WkmeldimpTest, LineUpGapsCountWhileTheirEntryIsTakenOver) {
+  write("sv.dsv7", dsvFile("SV Musterstadt",
+                           "PNMELDUNG:Schulz, Eva;;4711;W;2011;;;;;;\r\n"
+                           "STMELDUNG:1;7;JG;2009;2012;Jugend;\r\n"
+                           "STARTST:7;20;00:02:30,00;\r\n"
+                           "STAFFELPERSON:7;20;4711;1;\r\n"
+                           "STAFFELPERSON:7;20;4799;2;\r\n"
+                           "STAFFELPERSON:7;20;4798;3;\r\n"));
+  WKMELDIMP_VEREINE clubs;
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "sv.dsv7", 1, 0, 0, &status), 1);
+  ASSERT_EQ(clubs.size(), 1u);
+  EXPECT_TRUE(hasEntry("4|Staffelposition ohne Sportler|Die Staffel (Name: Jugend, Nr: 1, Verein: SV Musterstadt) im "
+                       "Wettkampf 20: Position 2 nennt keinen Sportler des Vereins (Nummer in der Datei: 4799). Die "
+                       "Staffel wird ohne diese Position übernommen."))
+      << testing::PrintToString(protocol());
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 2");
+  clubs[0].mStaffeln[0].mStarts[0].iStatus = WKMELDIMP_ZURUECK;
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 0");
 }

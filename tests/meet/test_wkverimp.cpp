@@ -510,6 +510,27 @@ TEST_F(WkverimpTest, ImportedEventsGetTheEditorsNameWhenTheFileGivesNone) {
 
 // A DSV definition names no lanes: the reading says so, the pool choice too, and seeding refuses
 // the pool made from the file with a message naming the event and the pool.
+// A lane of 19 digits would overflow the lane count of the pool test and of the seeding (and
+// exhaust its memory): a lane outside 0-99 is not taken, with one warning per pool and attribute.
+TEST_F(WkverimpTest, LanesThatAreNoLaneStayOpenWithAWarning) {
+  std::string text = lenexFile(event(1, "", "<AGEGROUP agegroupid=\"1\" agemin=\"-1\" agemax=\"-1\"/>"));
+  const std::string pool = "<POOL lanemin=\"0\" lanemax=\"7\"/>";
+  text.replace(text.find(pool), pool.size(), "<POOL lanemin=\"-3\" lanemax=\"9223372036854775807\"/>");
+  const WKVERIMP_DEFINITION d = read("bahnen.lef", text);
+  ASSERT_EQ(d.mAbschnitte.size(), 2u);
+  EXPECT_EQ(d.mAbschnitte[0].Anlage.iErstebahn, 0);
+  EXPECT_EQ(d.mAbschnitte[0].Anlage.iLetztebahn, 0);
+  EXPECT_EQ(d.mAbschnitte[1].Anlage.iErstebahn, 1);  // the meet's pool
+  EXPECT_EQ(d.mAbschnitte[1].Anlage.iLetztebahn, 6);
+  EXPECT_EQ(wkverimpPoolFromFileText(d), "< aus Datei anlegen: ohne Bahnen >");
+  const std::string p = protocol();
+  for (const std::string line : {"POOL lanemin: Die Bahn \"-3\"", "POOL lanemax: Die Bahn \"9223372036854775807\""}) {
+    const std::string warning = "4|Ungültige Bahn|" + line + " ist keine Bahnnummer und wurde nicht übernommen.";
+    ASSERT_NE(p.find(warning), std::string::npos) << p;
+    EXPECT_EQ(p.find(warning, p.find(warning) + 1), std::string::npos) << p;
+  }
+}
+
 TEST_F(WkverimpTest, ADsvDefinitionWithoutLanesIsNamedUpToTheSeeding) {
   const WKVERIMP_DEFINITION d = read("def.dsv7", kDsv7);
   EXPECT_NE(protocol().find("4|Keine Bahnen angegeben|Die Datei gibt keine Bahnen der Anlage an."), std::string::npos)
