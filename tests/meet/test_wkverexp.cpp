@@ -19,6 +19,7 @@
 #include "meet/wkverimp.h"
 #include "rt/fs.h"
 #include "rt/zip.h"
+#include "swim/conv.h"
 
 namespace {
 
@@ -363,7 +364,7 @@ TEST_F(WkverexpTest, AMeetWithoutRankingsIsExportedInEveryFormat) {
     event.iAnz = anz;
     event.iDistanz = distance;
     event.iGens = gens;
-    event.zName = verdefEventName(anz, distance, 0, gens);
+    event.zName = convEventName(anz, distance, 0, gens);
     ASSERT_EQ(verdefStoreEvent(VERDEF_DB_COMPETITION, meet, VERDEF_ADD, event, events), 1);
   }
   ASSERT_EQ(value(DB_COMPETITION, "SELECT COUNT(*) FROM standardwertung"), "5");  // meet 1's only
