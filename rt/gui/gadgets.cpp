@@ -567,9 +567,9 @@ void clearColumn(QTreeWidget* t, int c) {
 // so that the letters of "Uhr" or "Tag" are not read as fields; a mask without them already is a
 // Qt display format and is kept as written.
 QString qtDateFormat(const std::string& mask) {
-  static const std::pair<const char*, const char*> fields[] = {{"%yyyy", "yyyy"}, {"%yy", "yy"}, {"%mm", "MM"},
-                                                               {"%dd", "dd"},     {"%hh", "HH"}, {"%ii", "mm"},
-                                                               {"%ss", "ss"}};
+  static const std::pair<const char*, const char*> fields[] = {
+      {"%yyyy", "yyyy"}, {"%yy", "yy"}, {"%mm", "MM"}, {"%dd", "dd"},
+      {"%hh", "HH"},     {"%ii", "mm"}, {"%ss", "ss"}};
   auto fieldAt = [](const std::string& m, std::size_t at) -> const std::pair<const char*, const char*>* {
     for (const auto& f : fields)
       if (m.compare(at, std::strlen(f.first), f.first) == 0) return &f;

@@ -398,8 +398,9 @@ TEST_F(VemeldeditRelayPage, QualifyingOverviewAsPdf) {
 // the page numbers count only the pages written.
 TEST_F(VemeldeditRelayPage, QualifyingOverviewOfOneGenderOnly) {
   if (!testpdf::haveTools()) GTEST_SKIP() << "poppler-utils missing";
-  club({"INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (10, 1, 3, 20, 20, 4000)",
-        "UPDATE adresse SET geschlecht = 0"});
+  club(
+      {"INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (10, 1, 3, 20, 20, 4000)",
+       "UPDATE adresse SET geschlecht = 0"});
   open();
   const std::string pdf = dataDir() + "frauen.pdf";
   rt::guiSetRequesterHook([&pdf](const rt::GuiRequest&) {

@@ -79,7 +79,8 @@ inline testing::AssertionResult pageNumbersRight(const std::string& pdf, bool fo
   auto show = [&] {
     std::string s;
     for (const Footer& f : found)
-      s += " [" + std::to_string(f.page) + ": " + std::to_string(f.number) + "/" + std::to_string(f.total) + "]";
+      s += " [" + std::to_string(f.page) + ": " + std::to_string(f.number) + "/" + std::to_string(f.total) +
+           "]";
     return s + " of " + std::to_string(counted) + " numbered pages";
   };
   const long offset = found.front().number - found.front().page;

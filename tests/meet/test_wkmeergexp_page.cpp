@@ -251,7 +251,8 @@ TEST_F(WkmeergexpPageTest, BookletPagesNumberedWithEveryOption) {
   for (int i = 0; i < 70; ++i)
     wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (" +
         std::to_string(100 + i) + ", 1, -1, 20, 201, 1, 3000, 0)"});
-  wk({"INSERT INTO lauf (id, wettkampf, nr, zeit) SELECT 1000 + id, 20, 1 + id, 90000 FROM start WHERE id >= 100",
+  // Each in a heat of its own.
+  wk({"INSERT INTO lauf (id, wettkampf, nr, zeit) SELECT 1000 + id, 20, id, 90000 FROM start WHERE id >= 100",
       "UPDATE start SET lauf = 1000 + id WHERE id >= 100"});
   open();
   document(0);
@@ -261,17 +262,19 @@ TEST_F(WkmeergexpPageTest, BookletPagesNumberedWithEveryOption) {
     const char* firstPage;
   };
   const Case cases[] = {
-      {0, 0, false, false, ""},  {2, 0, false, false, ""}, {1, 1, true, false, ""},
-      {2, 2, true, true, ""},    {1, 0, false, true, "3"}, {0, 2, true, true, "7"},
+      {0, 0, false, false, ""}, {2, 0, false, false, ""}, {1, 1, true, false, ""},
+      {2, 2, true, true, ""},   {1, 0, false, true, "3"}, {0, 2, true, true, "7"},
   };
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "Fall " << n);
     choose("#COM_WKMEERGEXP_ME_DECKGESAMT1", c.meetCover);
     choose("#COM_WKMEERGEXP_ME_DECKABS1", c.sessionCover);
-    for (const char* box : {"#CHE_WKMEERGEXP_ME_GESANZAHL", "#CHE_WKMEERGEXP_ME_GESZTPLAN", "#CHE_WKMEERGEXP_ME_GESWKFOLGE"})
+    for (const char* box :
+         {"#CHE_WKMEERGEXP_ME_GESANZAHL", "#CHE_WKMEERGEXP_ME_GESZTPLAN", "#CHE_WKMEERGEXP_ME_GESWKFOLGE"})
       rt::guiSetState(id(box), c.meetDocs ? 1 : 0);
-    for (const char* box : {"#CHE_WKMEERGEXP_ME_ABSANZAHL", "#CHE_WKMEERGEXP_ME_ABSZTPLAN", "#CHE_WKMEERGEXP_ME_ABSWKFOLGE"})
+    for (const char* box :
+         {"#CHE_WKMEERGEXP_ME_ABSANZAHL", "#CHE_WKMEERGEXP_ME_ABSZTPLAN", "#CHE_WKMEERGEXP_ME_ABSWKFOLGE"})
       rt::guiSetState(id(box), c.sessionDocs ? 1 : 0);
     rt::guiSetText(id("#STR_WKMEERGEXP_ME_SEITE"), c.firstPage);
     const std::string pdf = exportDir() + "heft" + std::to_string(n++) + ".pdf";

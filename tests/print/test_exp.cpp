@@ -30,8 +30,12 @@ TEST(ExpText, PlaceOfADocumentHead) {
   struct Case {
     const char *pool, *town, *text;
   } cases[] = {
-      {"Hallenbad", "Kiel", ", Hallenbad, Kiel"}, {"Kiel", "Kiel", ", Kiel"}, {"", "Kiel", ", Kiel"},
-      {"Hallenbad", "", ", Hallenbad"},           {"", "", ""},             {"Kiel-Mitte", "Kiel", ", Kiel-Mitte, Kiel"},
+      {"Hallenbad", "Kiel", ", Hallenbad, Kiel"},
+      {"Kiel", "Kiel", ", Kiel"},
+      {"", "Kiel", ", Kiel"},
+      {"Hallenbad", "", ", Hallenbad"},
+      {"", "", ""},
+      {"Kiel-Mitte", "Kiel", ", Kiel-Mitte, Kiel"},
   };
   for (const Case& c : cases) EXPECT_EQ(expPlaceText(c.pool, c.town), c.text) << c.pool << "|" << c.town;
 }

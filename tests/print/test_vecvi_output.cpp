@@ -536,7 +536,8 @@ TEST(VecViOutput, PageNumbersOfAFileWithSectionsLeftEmpty) {
       first = false;
       if (pages == 0) continue;
       vecviBeginBlock(d.get(), 1);
-      for (int i = 0; i < 54 * pages - 20; ++i) vecviTextCell(d.get(), 0, 4.9, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 16, 0);
+      for (int i = 0; i < 54 * pages - 20; ++i)
+        vecviTextCell(d.get(), 0, 4.9, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 16, 0);
     }
     const std::string pdf = tempDir() + "leer.pdf";
     ASSERT_EQ(vecviOutputPdf(d.get(), pdf), 1);
