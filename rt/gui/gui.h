@@ -360,7 +360,9 @@ bool guiDateSet(long long gadget, long long yyyymmdd);
 long long guiDateGet(long long gadget);
 bool guiTimeSet(long long gadget, long long hhmmss);
 long long guiTimeGet(long long gadget);
-// Display format with "%dd", "%mm", "%yyyy", "%yy", "%hh", "%ii", "%ss".
+// Display format: a mask of the fields "%dd", "%mm", "%yyyy", "%yy", "%hh", "%ii", "%ss", where all
+// other text is shown as written ("%hh:%ii Uhr"), or, without such fields, a Qt display format
+// ("dddd',' dd.MM.yyyy").
 void guiDateSetMask(long long gadget, const std::string& mask);
 
 // Canvas: mouse position of its last mouse event, wheel steps, cursor.
