@@ -159,7 +159,9 @@ namespace {
 int messageBox(QWidget* parent, unsigned long long foreignOwner, const std::string& title,
                const std::string& text, int buttons, int icon) {
   std::unique_ptr<QWindow> foreign;
-  if (foreignOwner) foreign.reset(QWindow::fromWinId(static_cast<WId>(foreignOwner)));
+  // Only X11 knows windows of other processes (Wayland and the offscreen platform do not).
+  if (foreignOwner && QGuiApplication::platformName() == QLatin1String("xcb"))
+    foreign.reset(QWindow::fromWinId(static_cast<WId>(foreignOwner)));
   QMessageBox box(parent);
   if (foreign) {
     box.winId();
