@@ -252,6 +252,13 @@ TEST_F(WkmeldeditPage, TotalsCountEveryStartWithItsFee) {
   EXPECT_EQ(text("#TXT_WKMELDEDIT_EINZEL"), "Einzelmeldungen: 0");
 }
 
+TEST_F(WkmeldeditPage, FeeInTheMeetsCurrency) {
+  wk({"INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (1, 5, -1, 1, 0, 0)",
+      "UPDATE veranstaltung SET waehrung = 'CHF' WHERE id = 1"});
+  open();
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_GELD"), "Meldegeld: 3,00 CHF");
+}
+
 TEST_F(WkmeldeditPage, ClubChangeEmptiesWhatBelongedToTheOldClub) {
   openIda();
   ASSERT_GT(rt::guiCountItems(id(kEvents)), 0);
