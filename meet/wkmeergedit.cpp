@@ -85,7 +85,8 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
 
   // A start whose heat is gone counts as without heat; those come first.
   if (!dbExecute("SELECT COALESCE(lauf.id, -1), lauf.nr, start.id, start.bahn, start.meldezeit, start.sportler,"
-                 " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name, COALESCE(staffel.nr, -1)"
+                 " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name,"
+                 " COALESCE(staffel.nr, -1)"
                  " FROM start"
                  " LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0)"
                  " LEFT JOIN sportler ON start.sportler = sportler.id"

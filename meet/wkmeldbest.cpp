@@ -65,8 +65,8 @@ bool collectAthletes(std::int64_t club, bool rejected, std::vector<CONFIRMATION_
       p.iGens = dbGetLong(4);
       p.zDsvId = dbGetLong(5) > 0 ? std::to_string(dbGetLong(5)) : "";
     }
-    p.Entries.push_back(
-        {dbGetLong(6), dbGetString(7), dbGetLong(9), dbGetLong(8), rejected, dbGetString(10), withdrawn(dbGetLong(11))});
+    p.Entries.push_back({dbGetLong(6), dbGetString(7), dbGetLong(9), dbGetLong(8), rejected, dbGetString(10),
+                         withdrawn(dbGetLong(11))});
   }
   dbFinishQuery();
   return true;

@@ -184,7 +184,8 @@ int wkprotQueryHeat(std::int64_t heat, std::vector<WKPROT_LANE>& lanes) {
       l.bRelay = true;
       l.iEntrant = dbGetLong(7);
       // A team without a name of its own reads as its club and number, so two teams of a club differ.
-      l.zName = dbGetLong(14) >= 0 ? wkmeergexpTeamName(dbGetString(8), dbGetString(15), dbGetLong(14)) : dbGetString(8);
+      l.zName = dbGetLong(14) >= 0 ? wkmeergexpTeamName(dbGetString(8), dbGetString(15), dbGetLong(14))
+                                   : dbGetString(8);
       l.iVerein = dbGetLong(9);
     }
     l.iMeldezeit = dbGetLong(10);

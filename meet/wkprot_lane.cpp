@@ -134,7 +134,8 @@ int wkprotQueryEntrants(std::int64_t competition, std::int64_t club, std::vector
                  "", 0, -1, params))
     return 0;
   while (dbNextRow())
-    relays.push_back({dbGetLong(0), relayText(dbGetString(1), dbGetString(4), dbGetLong(3), dbGetLong(2)), dbGetLong(2)});
+    relays.push_back(
+        {dbGetLong(0), relayText(dbGetString(1), dbGetString(4), dbGetLong(3), dbGetLong(2)), dbGetLong(2)});
   dbFinishQuery();
   return 1;
 }

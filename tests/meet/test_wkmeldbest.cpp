@@ -237,6 +237,9 @@ TEST_F(WkmeldbestTest, RelayTeamsReadByClubAndNumberWithTheirGenderWord) {
   // charge them as before: 500 + 700 + 1200 + 1200 + 1500.
   EXPECT_NE(find(d.get(), "abgemeldet  0:45,00"), nullptr);
   EXPECT_NE(find(d.get(), "abgemeldet  2:03,00"), nullptr);
+  // The mark and a time of two-digit minutes fit the 30 mm left of the row, after the cell's margin.
+  vecviSetFont(d.get(), "Arial", VECVI_FONT_ITALIC, 3);
+  EXPECT_LT(d->CellMargin.dLeft + vecviGetTextWidth(d.get(), "abgemeldet  12:03,00"), 30.0);
   EXPECT_NE(find(d.get(), "2:04,00"), nullptr);
   EXPECT_EQ(find(d.get(), "abgemeldet  1:10,00"), nullptr);
   EXPECT_NE(find(d.get(), "1:10,00"), nullptr);
@@ -250,8 +253,8 @@ TEST_F(WkmeldbestTest, FeeInTheMeetsCurrencyAndBankBlockOnlyWithBankData) {
     const char* fee;
   } cases[] = {{"CHF", "12,00 CHF"}, {"", "12,00 EUR"}, {nullptr, "12,00 EUR"}};
   for (const Case& c : cases) {
-    wk({std::string("UPDATE veranstaltung SET waehrung = ") + (c.waehrung ? "'" + std::string(c.waehrung) + "'" : "NULL") +
-        " WHERE id = 1"});
+    const std::string value = c.waehrung ? "'" + std::string(c.waehrung) + "'" : "NULL";
+    wk({"UPDATE veranstaltung SET waehrung = " + value + " WHERE id = 1"});
     Doc d(wkmeldbestCreateDocument(1, "Meldebestätigung", {4}, options(false)));
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(after(d.get(), "Meldegeld:"), c.fee) << (c.waehrung ? c.waehrung : "NULL");

@@ -354,6 +354,27 @@ TEST_F(WkmeldeditPage, RelayEntryAndLineUp) {
   EXPECT_TRUE(q("SELECT sportler FROM staffelsportler").empty());
 }
 
+TEST_F(WkmeldeditPage, RelayEntryTimesReadLikeIndividualOnes) {
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 0, 0, 20090000,"
+      " 20120000, 1)",
+      "INSERT INTO pflichtzeit (wettkampf, typ, wertmin, wertmax, zeit) VALUES (5, 0, 0, 0, 13000)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (1, -1, 1, 5, 12300, 0)"});
+  open();
+  select(kRelays, 0);
+  ASSERT_EQ(rt::guiCountItems(id(kRelayEvents)), 1);
+  EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{"2:03,00"});
+  EXPECT_EQ(column(kRelayEvents, 6), std::vector<std::string>{"2:10,00"});
+  EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), 0, rt::kGuiColorBack, 5), WKMELDEDIT_LIGHTGREY);
+  select(kRelayEvents, 0);
+  EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELZEIT"), "2:03,00");
+  // A time typed and applied comes back in the same form.
+  type("#STR_WKMELDEDIT_STAFFELZEIT", "2:06,50");
+  key(70);
+  EXPECT_EQ(q("SELECT meldezeit FROM start"), std::vector<std::string>{"12650"});
+  EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{"2:06,50"});
+  EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), 0, rt::kGuiColorBack, 5), WKMELDEDIT_LIGHTGREY);
+}
+
 TEST_F(WkmeldeditPage, OfficialsSessionsAndWishes) {
   open();
   EXPECT_EQ(column("#LII_WKMELDEDIT_KARI", 1), std::vector<std::string>{"Meier"});
