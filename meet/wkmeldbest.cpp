@@ -17,9 +17,7 @@ namespace {
 // The first column of a one-row count query; false after a reported failure.
 bool count(const std::string& sql, std::int64_t club, std::int64_t& out) {
   // Every placeholder of the count statements stands for the club.
-  rt::DbParams params;
-  for (char c : sql)
-    if (c == '?') params.push_back(club);
+  const rt::DbParams params(static_cast<std::size_t>(std::count(sql.begin(), sql.end(), '?')), rt::DbValue(club));
   if (!dbExecute(sql, "", 0, -1, params)) return false;
   out = dbNextRow() ? dbGetLong(0) : 0;
   dbFinishQuery();

@@ -116,8 +116,7 @@ int wkprotQueryEntrants(std::int64_t competition, std::int64_t club, std::vector
   const std::int64_t gens = dbNextRow() ? dbGetLong(0) : 0;
   dbFinishQuery();
   const bool filter = gens == 0 || gens == 1;
-  rt::DbParams params = {club};
-  if (filter) params.push_back(gens);
+  const rt::DbParams params = filter ? rt::DbParams{club, gens} : rt::DbParams{club};
   if (!dbExecute(std::string("SELECT DISTINCT sportler.id, sportler.name, sportler.vorname, sportler.datum, sportler.gens"
                              " FROM sportler WHERE sportler.verein = ?") +
                      (filter ? " AND sportler.gens = ?" : "") + " ORDER BY sportler.name, sportler.vorname",
