@@ -9,6 +9,7 @@
 #include "db/db.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
+#include "meet/wkmeergexp.h"
 #include "swim/conv.h"
 
 namespace {
@@ -84,7 +85,8 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
 
   // A start whose heat is gone counts as without heat; those come first.
   if (!dbExecute("SELECT COALESCE(lauf.id, -1), lauf.nr, start.id, start.bahn, start.meldezeit, start.sportler,"
-                 " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name"
+                 " sportler.name, sportler.vorname, sportler.datum, v1.name, staffel.name, v2.name,"
+                 " COALESCE(staffel.nr, -1)"
                  " FROM start"
                  " LEFT JOIN lauf ON (start.lauf = lauf.id AND start.lauf >= 0)"
                  " LEFT JOIN sportler ON start.sportler = sportler.id"
@@ -118,7 +120,8 @@ int wkmeergeditQueryRows(std::int64_t competition, std::vector<WKMEERGEDIT_ROW>&
     r.iBahn = dbGetLong(3) < 0 ? -1 : dbGetLong(3);
     r.zTexts[0] = r.iBahn < 0 ? "keine" : std::to_string(r.iBahn);
     if (dbGetLong(5) < 0) {
-      r.zTexts[1] = dbGetString(10);
+      // Two teams of one club in a heat must read apart, also when the file gave them no name.
+      if (dbGetLong(12) >= 0) r.zTexts[1] = wkmeergexpTeamName(dbGetString(10), dbGetString(11), dbGetLong(12));
       r.zTexts[3] = dbGetString(11);
     } else {
       r.zTexts[1] = miscFormatName(dbGetString(6), dbGetString(7));

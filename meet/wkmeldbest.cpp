@@ -1,11 +1,14 @@
 // Entry confirmations: club counts, the participants of a club and the confirmation document.
 #include "meet/wkmeldbest.h"
 
+#include <algorithm>
 #include <map>
 
 #include "app/misc.h"
 #include "db/db.h"
 #include "db/wkcore.h"
+#include "meet/wkmeergexp.h"
+#include "meet/wkmeldedit.h"
 #include "print/exp.h"
 #include "swim/conv.h"
 
@@ -14,9 +17,7 @@ namespace {
 // The first column of a one-row count query; false after a reported failure.
 bool count(const std::string& sql, std::int64_t club, std::int64_t& out) {
   // Every placeholder of the count statements stands for the club.
-  rt::DbParams params;
-  for (char c : sql)
-    if (c == '?') params.push_back(club);
+  const rt::DbParams params(static_cast<std::size_t>(std::count(sql.begin(), sql.end(), '?')), rt::DbValue(club));
   if (!dbExecute(sql, "", 0, -1, params)) return false;
   out = dbNextRow() ? dbGetLong(0) : 0;
   dbFinishQuery();
@@ -33,6 +34,11 @@ CONFIRMATION_PARTICIPANT& participant(std::vector<CONFIRMATION_PARTICIPANT>& lis
   return list.back();
 }
 
+// Status of a withdrawn start.
+bool withdrawn(std::int64_t status) {
+  return status == -3;
+}
+
 constexpr const char* kAthleteOrder =
     " ORDER BY sportler.gens, ROUND(sportler.datum / 10000) DESC, sportler.name, sportler.vorname,"
     " wettkampf.sortpos, wettkampf.nr";
@@ -42,7 +48,7 @@ bool collectAthletes(std::int64_t club, bool rejected, std::vector<CONFIRMATION_
   const std::string table = rejected ? "rueckweisung" : "start";
   if (!dbExecute("SELECT sportler.id, sportler.name, sportler.vorname, sportler.datum / 10000, sportler.gens,"
                  " sportler.dsvid, wettkampf.nr, wettkampf.name, wettkampf.meldegeld, " +
-                     table + ".meldezeit, " + (rejected ? "rueckweisung.bemerkung" : "''") +
+                     table + ".meldezeit, " + (rejected ? "rueckweisung.bemerkung, 0" : "'', start.status") +
                      " FROM (sportler INNER JOIN " + table + " ON " + table +
                      ".sportler = sportler.id)"
                      " INNER JOIN wettkampf ON " +
@@ -57,7 +63,8 @@ bool collectAthletes(std::int64_t club, bool rejected, std::vector<CONFIRMATION_
       p.iGens = dbGetLong(4);
       p.zDsvId = dbGetLong(5) > 0 ? std::to_string(dbGetLong(5)) : "";
     }
-    p.Entries.push_back({dbGetLong(6), dbGetString(7), dbGetLong(9), dbGetLong(8), rejected, dbGetString(10)});
+    p.Entries.push_back({dbGetLong(6), dbGetString(7), dbGetLong(9), dbGetLong(8), rejected, dbGetString(10),
+                         withdrawn(dbGetLong(11))});
   }
   dbFinishQuery();
   return true;
@@ -66,20 +73,26 @@ bool collectAthletes(std::int64_t club, bool rejected, std::vector<CONFIRMATION_
 bool collectRelays(std::int64_t club, bool rejected, std::vector<CONFIRMATION_PARTICIPANT>& list) {
   const std::string table = rejected ? "rueckweisung" : "start";
   if (!dbExecute("SELECT staffel.id, staffel.name, staffel.gens, wettkampf.nr, wettkampf.name, wettkampf.meldegeld, " +
-                     table + ".meldezeit, " + (rejected ? "rueckweisung.bemerkung" : "''") +
-                     " FROM (staffel INNER JOIN " + table + " ON " + table +
+                     table + ".meldezeit, " + (rejected ? "rueckweisung.bemerkung, 0" : "'', start.status") +
+                     ", staffel.nr, verein.name"
+                     " FROM ((staffel INNER JOIN " +
+                     table + " ON " + table +
                      ".staffel = staffel.id)"
                      " INNER JOIN wettkampf ON " +
-                     table + ".wettkampf = wettkampf.id WHERE staffel.verein = ?" + kRelayOrder,
+                     table +
+                     ".wettkampf = wettkampf.id)"
+                     " LEFT JOIN verein ON staffel.verein = verein.id WHERE staffel.verein = ?" +
+                     kRelayOrder,
                  "", 0, -1, {club}))
     return false;
   while (dbNextRow()) {
     CONFIRMATION_PARTICIPANT& p = participant(list, -1, dbGetLong(0));
     if (p.zName.empty()) {
-      p.zName = dbGetString(1);
+      p.zName = wkmeergexpTeamName(dbGetString(1), dbGetString(10), dbGetLong(9));
       p.iGens = dbGetLong(2);
     }
-    p.Entries.push_back({dbGetLong(3), dbGetString(4), dbGetLong(6), dbGetLong(5), rejected, dbGetString(7)});
+    p.Entries.push_back(
+        {dbGetLong(3), dbGetString(4), dbGetLong(6), dbGetLong(5), rejected, dbGetString(7), withdrawn(dbGetLong(8))});
   }
   dbFinishQuery();
   return true;
@@ -130,7 +143,8 @@ void participantBlock(VECVI_DOCUMENT* doc, double w, const CONFIRMATION_PARTICIP
   cell(doc, 10, std::to_string(number), VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);
   const std::string gender = convGender(std::to_string(p.iGens), CONV_DB, CONV_DSV);
   if (relay) {
-    cell(doc, 0, p.zName + " (" + gender + ")", VECVI_LN_NEXTLINE);
+    // A relay team says its gender as a word: "(X)" alone read like a name.
+    cell(doc, 0, p.zName + " (" + convGender(std::to_string(p.iGens), CONV_DB, CONV_GERMAN) + ")", VECVI_LN_NEXTLINE);
   } else {
     cell(doc, 0, p.zName + " (" + gender + ", " + std::to_string(p.iJahrgang) + ")", VECVI_LN_BELOW);
     vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
@@ -148,7 +162,8 @@ void participantBlock(VECVI_DOCUMENT* doc, double w, const CONFIRMATION_PARTICIP
       cell(doc, 20, "WK " + std::to_string(e.iNr), VECVI_LN_RIGHT);
       cell(doc, w - 110, e.zName, VECVI_LN_RIGHT);
       vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
-      cell(doc, 0, time, VECVI_LN_NEXTLINE);
+      // A withdrawn start stays listed and charged, marked as the entry list marks it.
+      cell(doc, 0, e.bAbgemeldet ? "abgemeldet  " + time : time, VECVI_LN_NEXTLINE);
       ++(relay ? t.staffel : t.einzel);
       t.meldegeld += e.iMeldegeld;
     } else {
@@ -173,7 +188,8 @@ void totalLine(VECVI_DOCUMENT* doc, const std::string& label, const std::string&
   cell(doc, 40, value, VECVI_LN_NEXTLINE);
 }
 
-// The meet's bank block; false after a reported failure. A meet without its row shows none.
+// The meet's bank block; false after a reported failure. A meet without its row or without any bank
+// data shows none: a heading over empty lines tells the club nothing.
 bool bankBlock(VECVI_DOCUMENT* doc, std::int64_t meet) {
   if (!dbExecute("SELECT bankinhaber, bankinstitut, bankbic, bankiban FROM veranstaltung WHERE id = ?", "", 0, -1,
                  {meet}))
@@ -184,6 +200,10 @@ bool bankBlock(VECVI_DOCUMENT* doc, std::int64_t meet) {
   }
   const std::vector<std::string> values = {dbGetString(0), dbGetString(1), dbGetString(2), dbGetString(3)};
   dbFinishQuery();
+  if (std::all_of(values.begin(), values.end(), [](const std::string& v) {
+        return v.find_first_not_of(" \t") == std::string::npos;
+      }))
+    return true;
   vecviBeginBlock(doc, 0);
   vecviLn(doc, 5);
   vecviHorizontalLine(doc, 0, VECVI_ALIGN_LEFT);
@@ -194,7 +214,7 @@ bool bankBlock(VECVI_DOCUMENT* doc, std::int64_t meet) {
 }
 
 bool clubSection(VECVI_DOCUMENT* doc, std::int64_t meet, std::int64_t club, bool first, double w,
-                 const WKMELDBEST_OPTIONS& o) {
+                 const std::string& currency, const WKMELDBEST_OPTIONS& o) {
   std::vector<CONFIRMATION_PARTICIPANT> participants;
   if (!wkmeldbestCollect(club, o.bRueckweisung, participants)) return false;
   if (first || !o.bSparen) vecviBeginSection(doc, "", 0, 0);
@@ -219,7 +239,8 @@ bool clubSection(VECVI_DOCUMENT* doc, std::int64_t meet, std::int64_t club, bool
     totalLine(doc, "zurückgewiesene Einzelmeldungen:", std::to_string(t.einzelRueck));
     totalLine(doc, "zurückgewiesene Staffelmeldungen:", std::to_string(t.staffelRueck));
   }
-  if (o.bMeldegeld) totalLine(doc, "Meldegeld:", convAmount(std::to_string(t.meldegeld), CONV_DB, CONV_GERMAN) + " EUR");
+  if (o.bMeldegeld)
+    totalLine(doc, "Meldegeld:", convAmount(std::to_string(t.meldegeld), CONV_DB, CONV_GERMAN) + " " + currency);
   return !o.bBank || bankBlock(doc, meet);
 }
 
@@ -281,6 +302,8 @@ VECVI_DOCUMENT* wkmeldbestCreateDocument(std::int64_t meet, const std::string& t
   wkcoreReadMeetHeader(meet, facts, -1);
   const std::string sub =
       expDateRange(facts["Von"], facts["Bis"]) + expPlaceText(facts["Anlage"], facts["Ort"]);
+  std::string currency;
+  if (!wkmeldeditMeetCurrency(meet, currency)) return nullptr;
   VECVI_DOCUMENT* doc = vecviCreate("210,297", 1);
   if (!doc) return nullptr;
   EXP_HEADER header;
@@ -292,7 +315,7 @@ VECVI_DOCUMENT* wkmeldbestCreateDocument(std::int64_t meet, const std::string& t
   expPageHeader(doc, header);
   vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
   for (std::size_t i = 0; i < clubs.size(); ++i) {
-    if (!clubSection(doc, meet, clubs[i], i == 0, w, options)) {
+    if (!clubSection(doc, meet, clubs[i], i == 0, w, currency, options)) {
       vecviFree(doc);
       return nullptr;
     }

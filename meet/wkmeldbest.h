@@ -31,12 +31,13 @@ struct CONFIRMATION_ENTRY {
   std::int64_t iMeldegeld = 0;  // cents
   bool bRejected = false;
   std::string zBemerkung;
+  bool bAbgemeldet = false;  // a withdrawn start: listed and charged, but marked
 };
 
 struct CONFIRMATION_PARTICIPANT {
   std::int64_t iSportler = -1;
   std::int64_t iStaffel = -1;
-  std::string zName;
+  std::string zName;  // a relay team without a name of its own: its club and number
   std::int64_t iJahrgang = -1;
   std::int64_t iGens = 0;
   std::string zDsvId;
@@ -53,7 +54,7 @@ struct WKMELDBEST_OPTIONS {
   bool bSparen = false;        // no page break between clubs
   bool bKontakt = true;        // the club's contact block (left out for a club without one)
   bool bMeldegeld = true;      // the fee line
-  bool bBank = true;           // the meet's bank block (left out when the meet has no row)
+  bool bBank = true;           // the meet's bank block (left out when the meet has no bank data)
   bool bRueckweisung = false;  // rejected entries and their counts
 };
 

@@ -320,6 +320,7 @@ int wkmeldeditQuerySummary(std::int64_t meet, std::int64_t club, WKMELDEDIT_SUMM
     return 0;
   if (dbNextRow()) s.iKari = dbGetLong(0);
   dbFinishQuery();
+  if (!wkmeldeditMeetCurrency(meet, s.zWaehrung)) return 0;
   out = s;
   return 1;
 }
@@ -327,7 +328,17 @@ int wkmeldeditQuerySummary(std::int64_t meet, std::int64_t club, WKMELDEDIT_SUMM
 std::vector<std::string> wkmeldeditSummaryTexts(const WKMELDEDIT_SUMMARY& s) {
   const std::string fee = s.iGeld == 0 ? std::string("0,00") : convAmount(num(s.iGeld), CONV_DB, CONV_GERMAN);
   return {"Einzelmeldungen: " + num(s.iEinzel), "Staffelmeldungen: " + num(s.iStaffel),
-          "Kampfrichtermeldungen: " + num(s.iKari), "Meldegeld: " + fee + " EUR"};
+          "Kampfrichtermeldungen: " + num(s.iKari), "Meldegeld: " + fee + " " + s.zWaehrung};
+}
+
+bool wkmeldeditMeetCurrency(std::int64_t meet, std::string& currency) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT waehrung FROM veranstaltung WHERE id = ?", "", 0, -1, {meet})) return false;
+  std::string stored;
+  if (dbNextRow()) stored = dbGetString(0);
+  dbFinishQuery();
+  currency = stored.empty() ? "EUR" : stored;
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------

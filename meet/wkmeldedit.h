@@ -113,13 +113,18 @@ bool wkmeldeditMissesQualifying(const std::string& entry, const std::string& qua
 
 struct WKMELDEDIT_SUMMARY {
   std::int64_t iEinzel = 0, iStaffel = 0, iKari = 0;
-  std::int64_t iGeld = 0;  // cents
+  std::int64_t iGeld = 0;         // cents
+  std::string zWaehrung = "EUR";  // the meet's fee currency
 };
 // Starts of the club's athletes and relay teams in the meet (every status) with their events' fees,
 // and its entered officials. 1, or 0 without meet or club or after a reported failure.
 int wkmeldeditQuerySummary(std::int64_t meet, std::int64_t club, WKMELDEDIT_SUMMARY& out);
-// "Einzelmeldungen: n", "Staffelmeldungen: n", "Kampfrichtermeldungen: n", "Meldegeld: x,yy EUR".
+// "Einzelmeldungen: n", "Staffelmeldungen: n", "Kampfrichtermeldungen: n", "Meldegeld: x,yy EUR"
+// (with the meet's currency).
 std::vector<std::string> wkmeldeditSummaryTexts(const WKMELDEDIT_SUMMARY& s);
+// The currency the meet's fees are in, as stored with the meet; "EUR" for a meet that stores none
+// (older databases, DSV definitions), as the exports write it. False after a reported failure.
+bool wkmeldeditMeetCurrency(std::int64_t meet, std::string& currency);
 
 // ---------------------------------------------------------------------------------------------
 // Relay teams

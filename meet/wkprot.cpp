@@ -8,6 +8,7 @@
 #include "db/db.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
+#include "meet/wkmeergexp.h"
 #include "swim/conv.h"
 
 namespace {
@@ -161,9 +162,10 @@ int wkprotQueryHeat(std::int64_t heat, std::vector<WKPROT_LANE>& lanes) {
   if (!dbExecute("SELECT start.id, start.bahn, start.sportler, sportler.name, sportler.vorname, sportler.datum,"
                  " sportler.verein, start.staffel, staffel.name, staffel.verein, start.meldezeit, start.endzeit,"
                  " start.status, (SELECT MAX(zwischenzeit.distanz) FROM zwischenzeit"
-                 "  WHERE zwischenzeit.start = start.id)"
-                 " FROM ((start LEFT JOIN sportler ON start.sportler = sportler.id)"
+                 "  WHERE zwischenzeit.start = start.id), COALESCE(staffel.nr, -1), verein.name"
+                 " FROM (((start LEFT JOIN sportler ON start.sportler = sportler.id)"
                  " LEFT JOIN staffel ON start.staffel = staffel.id)"
+                 " LEFT JOIN verein ON staffel.verein = verein.id)"
                  " INNER JOIN lauf ON start.lauf = lauf.id"
                  " WHERE lauf.id = ? ORDER BY start.bahn, start.id",
                  "", 0, -1, {heat}))
@@ -181,7 +183,9 @@ int wkprotQueryHeat(std::int64_t heat, std::vector<WKPROT_LANE>& lanes) {
     } else if (dbGetLong(7) >= 0) {
       l.bRelay = true;
       l.iEntrant = dbGetLong(7);
-      l.zName = dbGetString(8);
+      // A team without a name of its own reads as its club and number, so two teams of a club differ.
+      l.zName = dbGetLong(14) >= 0 ? wkmeergexpTeamName(dbGetString(8), dbGetString(15), dbGetLong(14))
+                                   : dbGetString(8);
       l.iVerein = dbGetLong(9);
     }
     l.iMeldezeit = dbGetLong(10);

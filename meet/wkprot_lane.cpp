@@ -8,6 +8,7 @@
 #include "db/db.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
+#include "meet/wkmeergexp.h"
 #include "meet/wkprot.h"
 #include "swim/conv.h"
 
@@ -18,6 +19,11 @@ const std::string kIgnore(DB_IGNORE_TEXT);
 
 std::string genderWord(std::int64_t gens) {
   return convGender(std::to_string(gens), CONV_DB, CONV_GERMAN);
+}
+
+// A relay team as the choices show it: its name (club and number when it has none) and gender word.
+std::string relayText(const std::string& name, const std::string& club, std::int64_t nr, std::int64_t gens) {
+  return wkmeergexpTeamName(name, club, nr) + " " + genderWord(gens);
 }
 
 // A template name holds "Disq-ABCD-EFGHIJ"; the ten digits, false when it does not.
@@ -52,8 +58,11 @@ int wkprotQueryLaneItems(std::int64_t session, std::int64_t heat, std::vector<WK
   if (!found) first = last = 0;
   dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT start.id, start.bahn, start.sportler, sportler.name, sportler.vorname, start.staffel,"
-                 " staffel.name, staffel.gens FROM (start LEFT JOIN sportler ON start.sportler = sportler.id)"
-                 " LEFT JOIN staffel ON start.staffel = staffel.id WHERE start.lauf = ? ORDER BY start.bahn ASC, start.id",
+                 " staffel.name, staffel.gens, COALESCE(staffel.nr, -1), verein.name"
+                 " FROM ((start LEFT JOIN sportler ON start.sportler = sportler.id)"
+                 " LEFT JOIN staffel ON start.staffel = staffel.id)"
+                 " LEFT JOIN verein ON staffel.verein = verein.id"
+                 " WHERE start.lauf = ? ORDER BY start.bahn ASC, start.id",
                  "", 0, -1, {heat}))
     return 0;
   auto empty = [&](std::int64_t lane) { items.push_back({lane, -1, "Bahn " + std::to_string(lane) + ": < keine Meldung >"}); };
@@ -64,8 +73,9 @@ int wkprotQueryLaneItems(std::int64_t session, std::int64_t heat, std::vector<WK
     WKPROT_LANE_ITEM item;
     item.iBahn = lane;
     item.iStart = dbGetLong(0);
-    const std::string name = dbGetLong(2) >= 0 ? miscFormatName(dbGetString(3), dbGetString(4))
-                                               : dbGetString(6) + " " + genderWord(dbGetLong(7));
+    const std::string name = dbGetLong(2) >= 0   ? miscFormatName(dbGetString(3), dbGetString(4))
+                             : dbGetLong(8) >= 0 ? relayText(dbGetString(6), dbGetString(9), dbGetLong(8), dbGetLong(7))
+                                                 : std::string();
     item.zText = "Bahn " + std::to_string(lane) + ": " + name;
     items.push_back(item);
     if (lane + 1 > next) next = lane + 1;
@@ -106,8 +116,7 @@ int wkprotQueryEntrants(std::int64_t competition, std::int64_t club, std::vector
   const std::int64_t gens = dbNextRow() ? dbGetLong(0) : 0;
   dbFinishQuery();
   const bool filter = gens == 0 || gens == 1;
-  rt::DbParams params = {club};
-  if (filter) params.push_back(gens);
+  const rt::DbParams params = filter ? rt::DbParams{club, gens} : rt::DbParams{club};
   if (!dbExecute(std::string("SELECT DISTINCT sportler.id, sportler.name, sportler.vorname, sportler.datum, sportler.gens"
                              " FROM sportler WHERE sportler.verein = ?") +
                      (filter ? " AND sportler.gens = ?" : "") + " ORDER BY sportler.name, sportler.vorname",
@@ -118,11 +127,14 @@ int wkprotQueryEntrants(std::int64_t competition, std::int64_t club, std::vector
                         miscFormatName(dbGetString(1), dbGetString(2)) + " (" + std::to_string(dbGetLong(3) / 10000) + ")",
                         dbGetLong(4)});
   dbFinishQuery();
-  if (!dbExecute(std::string("SELECT staffel.id, staffel.name, staffel.gens FROM staffel WHERE staffel.verein = ?") +
+  if (!dbExecute(std::string("SELECT staffel.id, staffel.name, staffel.gens, staffel.nr, verein.name"
+                             " FROM staffel LEFT JOIN verein ON staffel.verein = verein.id WHERE staffel.verein = ?") +
                      (filter ? " AND staffel.gens = ?" : "") + " ORDER BY staffel.nr",
                  "", 0, -1, params))
     return 0;
-  while (dbNextRow()) relays.push_back({dbGetLong(0), dbGetString(1) + " " + genderWord(dbGetLong(2)), dbGetLong(2)});
+  while (dbNextRow())
+    relays.push_back(
+        {dbGetLong(0), relayText(dbGetString(1), dbGetString(4), dbGetLong(3), dbGetLong(2)), dbGetLong(2)});
   dbFinishQuery();
   return 1;
 }
@@ -191,6 +203,9 @@ int wkprotQueryRelaySwimmers(std::int64_t competition, std::int64_t start, std::
   }
   dbFinishQuery();
   if (anz >= 0 && rows.size() < static_cast<std::size_t>(anz + 1)) rows.resize(static_cast<std::size_t>(anz + 1));
+  for (std::size_t p = 0; p < rows.size(); ++p) rows[p].iPosition = static_cast<std::int64_t>(p);
+  // Legs count from 1: an empty row 0 would read as a fifth place of a four-leg relay.
+  if (!rows.empty() && rows.front().iSportler < 0) rows.erase(rows.begin());
   return 1;
 }
 

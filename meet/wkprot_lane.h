@@ -55,8 +55,10 @@ int wkprotUpdateEntry(std::int64_t start, std::int64_t competition, std::int64_t
 // The start with its splits, relay swimmers and reaction times.
 int wkprotRemoveStart(std::int64_t start);
 
-// The relay swimmer list: one row per position 0 .. anz.
+// The relay swimmer list: one row per position 1 .. anz (further when a swimmer stands beyond), and
+// a row for position 0 only when a swimmer is stored there.
 struct WKPROT_SWIMMER_ROW {
+  std::int64_t iPosition = 0;
   std::int64_t iSportler = -1;
   std::string zName;
   std::int64_t iJahr = 0;

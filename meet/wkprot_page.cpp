@@ -269,6 +269,7 @@ struct Page {
   std::vector<WKPROT_LANE_ITEM> laneItems;  // the items of the lane choice, each with its own lane
   std::int64_t athletes = 0;                // athlete items of the entry choice; relays follow
   std::int64_t treeGender = 0;              // gender of the competition the reasons were worded for
+  std::vector<std::int64_t> relayPositions; // the position of each row of the relay swimmer list
 };
 
 Page& page() {
@@ -929,6 +930,7 @@ int wkprotDeleteStart() {
 int wkprotFillRelaySwimmers() {
   const std::int64_t list = g(LII_BNMELDSTAFFEL);
   uiListClear(list, 0);
+  page().relayPositions.clear();
   rt::guiSetState(g(COM_BNMELDSTAFFEL), 0);
   const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
   if (index < 0) return 0;
@@ -939,12 +941,12 @@ int wkprotFillRelaySwimmers() {
   std::vector<WKPROT_SWIMMER_ROW> rows;
   std::int64_t total = 0;
   if (!wkprotQueryRelaySwimmers(competition, start, rows, total)) return 0;
-  for (std::size_t p = 0; p < rows.size(); ++p) {
-    const WKPROT_SWIMMER_ROW& r = rows[p];
-    const std::string line =
-        std::to_string(p) + "\n" + r.zName + "\n" + (r.iSportler >= 0 ? std::to_string(r.iJahr) : std::string());
+  for (const WKPROT_SWIMMER_ROW& r : rows) {
+    const std::string line = std::to_string(r.iPosition) + "\n" + r.zName + "\n" +
+                             (r.iSportler >= 0 ? std::to_string(r.iJahr) : std::string());
     const int row = rt::guiAddItem(list, -1, line, r.iSportler >= 0 ? uiIconGender(r.iGens) : 0);
     rt::guiSetItemData(list, row, r.iSportler);
+    page().relayPositions.push_back(r.iPosition);
   }
   rt::guiSetText(g(TXT_BNMELDSTAFFELALTER), "Gesamtalter: " + std::to_string(total) + " Jahre");
   return 1;
@@ -961,8 +963,10 @@ void wkprotRelayRowSelected() {
 
 int wkprotAssignRelaySwimmer() {
   const std::int64_t start = chosenStart();
-  const std::int64_t position = rt::guiGetState(g(LII_BNMELDSTAFFEL));
-  if (start < 0 || position < 0) return 0;
+  const std::int64_t row = rt::guiGetState(g(LII_BNMELDSTAFFEL));
+  const std::vector<std::int64_t>& positions = page().relayPositions;
+  if (start < 0 || row < 0 || row >= static_cast<std::int64_t>(positions.size())) return 0;
+  const std::int64_t position = positions[static_cast<std::size_t>(row)];
   const std::int64_t athlete = wkpickChosen(g(COM_BNMELDSTAFFEL));
   if (athlete >= 0) {
     bool found = false;

@@ -148,6 +148,29 @@ TEST_P(WkmeergeditTest, RowsWithEmptyHeatsStartsWithoutHeatAndConflicts) {
   EXPECT_EQ(rows[9].zTexts[3], "TSV Süd");
 }
 
+TEST_P(WkmeergeditTest, RelayTeamsWithoutNameReadAsClubAndNumber) {
+  // Two unnamed teams of one club in one heat, and an unnamed team whose club row is gone.
+  const std::int64_t b = GetParam();
+  wk({"INSERT INTO staffel (id, verein, nr, name, gens) VALUES (" + n(b + 9) + ", 2, 2, '', 2)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (" + n(b + 10) + ", 2, 3, '', 2)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (" + n(b + 11) + ", 99, 4, '', 2)"});
+  start(108, "-1", n(b + 9), b + 13, 5, 30100);
+  start(109, "-1", n(b + 10), b + 13, 6, 30200);
+  start(110, "-1", n(b + 11), b + 13, 7, 30300);
+  std::vector<WKMEERGEDIT_ROW> rows;
+  ASSERT_EQ(wkmeergeditQueryRows(id(1), rows), 1);
+  std::vector<std::string> heat3;
+  for (const WKMEERGEDIT_ROW& r : rows)
+    if (r.iHeat == id(13) && wkmeergeditKeyKind(r.iKey) == WKMEERGEDIT_START)
+      heat3.push_back(r.zTexts[1] + "|" + r.zTexts[2] + "|" + r.zTexts[3]);
+  EXPECT_EQ(heat3, (std::vector<std::string>{"Cox, Dan|0|TSV Süd", "TSV Süd 2||TSV Süd", "TSV Süd 3||TSV Süd",
+                                             "Staffel 4||"}));
+  // A team with a name keeps it.
+  ASSERT_EQ(rows.size(), 15u);
+  EXPECT_EQ(rows[12].iKey, wkmeergeditKey(WKMEERGEDIT_START, id(107)));
+  EXPECT_EQ(rows[12].zTexts[1], "Süd I");
+}
+
 TEST_P(WkmeergeditTest, TrailingAndMissingHeatNumbers) {
   // Heat 4 loses its starts, heat 3 becomes 6: trailing empties up to the largest number, and the
   // missing numbers 4 and 5 get rows without a heat key.

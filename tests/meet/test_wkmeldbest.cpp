@@ -204,6 +204,75 @@ TEST_F(WkmeldbestTest, MissingBankRowDropsTheBlockAndAFailingQueryGivesNoDocumen
   EXPECT_GE(dbBoxes(), 1u);
 }
 
+TEST_F(WkmeldbestTest, RelayTeamsReadByClubAndNumberWithTheirGenderWord) {
+  // Two teams of SC West without names of their own (as a LENEX file leaves them) and a named one;
+  // the first one withdrawn from its event.
+  wk({"INSERT INTO staffel (id, verein, nr, name, gens) VALUES (7, 4, 2, '', 2)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (8, 4, 3, '', 0)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (9, 4, 4, 'West Masters', 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (40, -1, 7, 4, -1, -1, 12300, -3)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (41, -1, 8, 4, -1, -1, 12400, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (42, -1, 9, 6, -1, -1, 0, 0)"});
+  std::vector<CONFIRMATION_PARTICIPANT> p;
+  ASSERT_EQ(wkmeldbestCollect(4, false, p), 1);
+  ASSERT_EQ(p.size(), 4u);
+  EXPECT_EQ(p[1].zName, "SC West 2");
+  EXPECT_EQ(p[2].zName, "SC West 3");
+  EXPECT_EQ(p[3].zName, "West Masters");
+  EXPECT_TRUE(p[1].Entries[0].bAbgemeldet);
+  EXPECT_FALSE(p[2].Entries[0].bAbgemeldet);
+
+  Doc d(wkmeldbestCreateDocument(1, "Meldebestätigung", {4}, options(false)));
+  ASSERT_NE(d, nullptr);
+  for (const char* heading : {"SC West 2 (mixed)", "SC West 3 (weiblich)", "West Masters (männlich)"}) {
+    const VECVI_ELEMENT* e = find(d.get(), heading);
+    ASSERT_NE(e, nullptr) << heading;
+    EXPECT_EQ(style(d.get(), e), VECVI_FONT_UNDERLINE) << heading;
+  }
+  EXPECT_EQ(find(d.get(), " (X)"), nullptr);
+  // Withdrawn starts say so before their time, individual and relay alike; the totals count and
+  // charge them as before: 500 + 700 + 1200 + 1200 + 1500.
+  EXPECT_NE(find(d.get(), "abgemeldet  0:45,00"), nullptr);
+  EXPECT_NE(find(d.get(), "abgemeldet  2:03,00"), nullptr);
+  // The mark and a time of two-digit minutes fit the 30 mm left of the row, after the cell's margin.
+  vecviSetFont(d.get(), "Arial", VECVI_FONT_ITALIC, 3);
+  EXPECT_LT(d->CellMargin.dLeft + vecviGetTextWidth(d.get(), "abgemeldet  12:03,00"), 30.0);
+  EXPECT_NE(find(d.get(), "2:04,00"), nullptr);
+  EXPECT_EQ(find(d.get(), "abgemeldet  1:10,00"), nullptr);
+  EXPECT_NE(find(d.get(), "1:10,00"), nullptr);
+  EXPECT_EQ(after(d.get(), "Staffelmeldungen gesamt:"), "3");
+  EXPECT_EQ(after(d.get(), "Meldegeld:"), "51,00 EUR");
+}
+
+TEST_F(WkmeldbestTest, FeeInTheMeetsCurrencyAndBankBlockOnlyWithBankData) {
+  struct Case {
+    const char* waehrung;
+    const char* fee;
+  } cases[] = {{"CHF", "12,00 CHF"}, {"", "12,00 EUR"}, {nullptr, "12,00 EUR"}};
+  for (const Case& c : cases) {
+    const std::string value = c.waehrung ? "'" + std::string(c.waehrung) + "'" : "NULL";
+    wk({"UPDATE veranstaltung SET waehrung = " + value + " WHERE id = 1"});
+    Doc d(wkmeldbestCreateDocument(1, "Meldebestätigung", {4}, options(false)));
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(after(d.get(), "Meldegeld:"), c.fee) << (c.waehrung ? c.waehrung : "NULL");
+  }
+  // Only part of the bank data: the block shows it.
+  wk({"UPDATE veranstaltung SET bankinhaber = '', bankinstitut = '', bankbic = '' WHERE id = 1"});
+  Doc some(wkmeldbestCreateDocument(1, "Meldebestätigung", {4}, options(false)));
+  ASSERT_NE(some, nullptr);
+  EXPECT_EQ(after(some.get(), "Bankverbindung für die Überweisung des Meldegeldes:"), "");
+  EXPECT_NE(find(some.get(), "DE12 3456"), nullptr);
+  // None at all: no heading over empty lines, and no block that could fill a page of its own.
+  wk({"UPDATE veranstaltung SET bankiban = ' ' WHERE id = 1"});
+  Doc none(wkmeldbestCreateDocument(1, "Meldebestätigung", {4}, options(false)));
+  ASSERT_NE(none, nullptr);
+  EXPECT_EQ(find(none.get(), "Bankverbindung für die Überweisung des Meldegeldes:"), nullptr);
+  EXPECT_EQ(after(none.get(), "Meldegeld:"), "12,00 EUR");
+}
+
 TEST_F(WkmeldbestTest, ClubNameOfAGoneClub) {
   std::string name;
   EXPECT_TRUE(wkmeldbestClubName(4, name));

@@ -213,6 +213,19 @@ TEST_F(WkmeldeditTest, SummaryCountsEveryStartOfTheClubWithItsFee) {
   EXPECT_EQ(wkmeldeditSummaryTexts(s),
             (Rows{"Einzelmeldungen: 0", "Staffelmeldungen: 0", "Kampfrichtermeldungen: 0", "Meldegeld: 0,00 EUR"}));
   EXPECT_EQ(wkmeldeditQuerySummary(1, -1, s), 0);
+
+  // The fee in the currency the meet stores, the euro when it stores none.
+  wk({"UPDATE veranstaltung SET waehrung = 'CHF' WHERE id = 1", "UPDATE veranstaltung SET waehrung = '' WHERE id = 2"});
+  ASSERT_EQ(wkmeldeditQuerySummary(1, 1, s), 1);
+  EXPECT_EQ(wkmeldeditSummaryTexts(s).back(), "Meldegeld: 15,50 CHF");
+  ASSERT_EQ(wkmeldeditQuerySummary(2, 3, s), 1);
+  EXPECT_EQ(wkmeldeditSummaryTexts(s).back(), "Meldegeld: 0,00 EUR");
+  std::string currency;
+  ASSERT_TRUE(wkmeldeditMeetCurrency(99, currency));
+  EXPECT_EQ(currency, "EUR");
+  wk({"ALTER TABLE veranstaltung RENAME COLUMN waehrung TO w"});
+  EXPECT_FALSE(wkmeldeditMeetCurrency(1, currency));
+  EXPECT_EQ(wkmeldeditQuerySummary(1, 1, s), 0);
 }
 
 TEST_F(WkmeldeditTest, RelayBoundsAsShownAndStored) {

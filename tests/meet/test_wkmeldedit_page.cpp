@@ -252,6 +252,13 @@ TEST_F(WkmeldeditPage, TotalsCountEveryStartWithItsFee) {
   EXPECT_EQ(text("#TXT_WKMELDEDIT_EINZEL"), "Einzelmeldungen: 0");
 }
 
+TEST_F(WkmeldeditPage, FeeInTheMeetsCurrency) {
+  wk({"INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (1, 5, -1, 1, 0, 0)",
+      "UPDATE veranstaltung SET waehrung = 'CHF' WHERE id = 1"});
+  open();
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_GELD"), "Meldegeld: 3,00 CHF");
+}
+
 TEST_F(WkmeldeditPage, ClubChangeEmptiesWhatBelongedToTheOldClub) {
   openIda();
   ASSERT_GT(rt::guiCountItems(id(kEvents)), 0);
@@ -345,6 +352,27 @@ TEST_F(WkmeldeditPage, RelayEntryAndLineUp) {
   select(kSwimmers, 0);
   choose("#COM_WKMELDEDIT_STAFFELPOSITION", 0);
   EXPECT_TRUE(q("SELECT sportler FROM staffelsportler").empty());
+}
+
+TEST_F(WkmeldeditPage, RelayEntryTimesReadLikeIndividualOnes) {
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 0, 0, 20090000,"
+      " 20120000, 1)",
+      "INSERT INTO pflichtzeit (wettkampf, typ, wertmin, wertmax, zeit) VALUES (5, 0, 0, 0, 13000)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (1, -1, 1, 5, 12300, 0)"});
+  open();
+  select(kRelays, 0);
+  ASSERT_EQ(rt::guiCountItems(id(kRelayEvents)), 1);
+  EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{"2:03,00"});
+  EXPECT_EQ(column(kRelayEvents, 6), std::vector<std::string>{"2:10,00"});
+  EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), 0, rt::kGuiColorBack, 5), WKMELDEDIT_LIGHTGREY);
+  select(kRelayEvents, 0);
+  EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELZEIT"), "2:03,00");
+  // A time typed and applied comes back in the same form.
+  type("#STR_WKMELDEDIT_STAFFELZEIT", "2:06,50");
+  key(70);
+  EXPECT_EQ(q("SELECT meldezeit FROM start"), std::vector<std::string>{"12650"});
+  EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{"2:06,50"});
+  EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), 0, rt::kGuiColorBack, 5), WKMELDEDIT_LIGHTGREY);
 }
 
 TEST_F(WkmeldeditPage, OfficialsSessionsAndWishes) {

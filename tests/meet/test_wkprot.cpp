@@ -213,6 +213,60 @@ TEST(WkprotArrival, AdjustsSwappedLanesToTheirRoundedUpMean) {
   EXPECT_EQ(lane, 3);
 }
 
+TEST_F(WkprotTest, RelayTeamsWithoutNameByClubAndNumberWithGenderWord) {
+  // Two unnamed teams of TSV Süd (as a LENEX file leaves them) beside its named team.
+  wk({"INSERT INTO staffel (id, verein, nr, name, gens) VALUES (5, 2, 2, '', 2)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (6, 2, 3, '', 1)"});
+  start(1, -1, 5, 3);
+  start(2, -1, 6, 4);
+  start(3, -1, 0, 5);
+  std::vector<WKPROT_LANE> lanes;
+  ASSERT_EQ(wkprotQueryHeat(1, lanes), 1);
+  std::vector<std::string> names;
+  for (const WKPROT_LANE& l : lanes) names.push_back(l.zName + "|" + std::to_string(l.iVerein));
+  EXPECT_EQ(names, (std::vector<std::string>{"TSV Süd 2|2", "TSV Süd 3|2", "Süd I|2"}));
+
+  std::vector<WKPROT_LANE_ITEM> items;
+  ASSERT_EQ(wkprotQueryLaneItems(1, 1, items), 1);
+  ASSERT_EQ(items.size(), 8u);
+  EXPECT_EQ(items[2].zText, "Bahn 3: TSV Süd 2 mixed");
+  EXPECT_EQ(items[3].zText, "Bahn 4: TSV Süd 3 männlich");
+  EXPECT_EQ(items[4].zText, "Bahn 5: Süd I mixed");
+
+  // The entry choice of a mixed relay event offers every team of the club by number.
+  std::vector<WKPROT_ENTRANT> athletes, relays;
+  ASSERT_EQ(wkprotQueryEntrants(2, 2, athletes, relays), 1);
+  std::vector<std::string> offered;
+  for (const WKPROT_ENTRANT& r : relays) offered.push_back(r.zText);
+  EXPECT_EQ(offered, (std::vector<std::string>{"Süd I mixed", "TSV Süd 2 mixed", "TSV Süd 3 männlich"}));
+}
+
+TEST_F(WkprotTest, RelaySwimmerRowsAreThePositionsFromOne) {
+  wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES"
+      " (21, 'Alt', 'A', 1, 19940101, 2), (22, 'Alt', 'B', 1, 19890101, 2), (23, 'Alt', 'C', 1, 19840101, 2)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (30, -1, 0, 2, -1, 1, 0, 0, 0)",
+      "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (1, 21, 30, 1), (2, 22, 30, 3)"});
+  auto listed = [](std::int64_t start) {
+    std::vector<WKPROT_SWIMMER_ROW> rows;
+    std::int64_t total = -1;
+    EXPECT_EQ(wkprotQueryRelaySwimmers(2, start, rows, total), 1);
+    std::vector<std::string> out;
+    for (const WKPROT_SWIMMER_ROW& r : rows) out.push_back(std::to_string(r.iPosition) + ":" + r.zName);
+    out.push_back("age " + std::to_string(total));
+    return out;
+  };
+  // Four legs, four rows: no empty row 0 above them.
+  EXPECT_EQ(listed(30), (std::vector<std::string>{"1:Alt, A", "2:", "3:Alt, B", "4:", "age 65"}));
+  // A swimmer stored on position 0 (by hand or another program) is still shown, on a row of its own;
+  // one beyond the legs as well.
+  wk({"INSERT INTO staffelsportler (id, sportler, start, position) VALUES (3, 23, 30, 0), (4, 23, 30, 6)"});
+  EXPECT_EQ(listed(30),
+            (std::vector<std::string>{"0:Alt, C", "1:Alt, A", "2:", "3:Alt, B", "4:", "5:", "6:Alt, C", "age 145"}));
+  // A start without swimmers lists its empty legs.
+  EXPECT_EQ(listed(31), (std::vector<std::string>{"1:", "2:", "3:", "4:", "age 0"}));
+}
+
 TEST_F(WkprotTest, ApplyWritesChangedLanesWithPositionsOnly) {
   start(1, 1, -1, 4, 5830);
   start(2, 2, -1, 5, 5834);

@@ -126,6 +126,20 @@ TEST_F(WkprotPageTest, HeatViewShowsThePoolsLanesStartsAndColours) {
   for (int n = 0; n < 10; ++n) EXPECT_FALSE(rt::guiHidden(id(lane(n, "CON")))) << n;
 }
 
+TEST_F(WkprotPageTest, TwoUnnamedTeamsOfAClubReadApart) {
+  wk({"INSERT INTO staffel (id, verein, nr, name, gens) VALUES (1, 2, 2, '', 2), (2, 2, 3, '', 2)",
+      "UPDATE start SET sportler = -1, staffel = 1 WHERE id = 3"});
+  start(6, "-1", "2", 1, 6);
+  heat(0);
+  EXPECT_EQ(text(lane(5, "N")), "TSV Süd 2");
+  EXPECT_EQ(text(lane(6, "N")), "TSV Süd 3");
+  EXPECT_EQ(text(lane(7, "N")), "Süd I");
+  for (int n : {5, 6, 7}) {
+    EXPECT_EQ(text(lane(n, "V")), "TSV Süd") << n;
+    EXPECT_EQ(text(lane(n, "J")), "") << n;
+  }
+}
+
 TEST_F(WkprotPageTest, HeatArrowsByPosition) {
   EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFZ"));
   EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFV"));
@@ -434,13 +448,14 @@ TEST_F(WkprotLanePageTest, RelaySwimmersTotalAgeAndDelete) {
   EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 1: Süd I mixed");
   EXPECT_EQ(chosen("#COM_WKPROT_BNMELDUNG"), "Süd I mixed");
   const std::string list = "#LII_WKPROT_BNMELDSTAFFEL";
-  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "Alt, A", "Alt, B", "Alt, C", "Alt, D"}));
-  EXPECT_EQ(column(list, 0)[3], "3");
-  EXPECT_EQ(column(list, 2)[4], "1979");
+  // One row per leg, numbered from 1: no empty row 0 above them.
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"Alt, A", "Alt, B", "Alt, C", "Alt, D"}));
+  EXPECT_EQ(column(list, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(column(list, 2)[3], "1979");
   EXPECT_EQ(text("#TXT_WKPROT_BNMELDSTAFFELALTER"), "Gesamtalter: 150 Jahre");
   EXPECT_TRUE(enabled(list));
   // An athlete on position 2 chosen for position 1.
-  uitest::selectRow(id(list), 1);
+  uitest::selectRow(id(list), 0);
   EXPECT_EQ(chosen("#COM_WKPROT_BNMELDSTAFFEL"), "Alt, A (1994)");
   std::vector<uitest::BoxInfo> boxes = answering(
       [] { choose("#COM_WKPROT_BNMELDSTAFFEL", itemOf("#COM_WKPROT_BNMELDSTAFFEL", "Alt, B (1989)")); }, {1});
@@ -448,13 +463,15 @@ TEST_F(WkprotLanePageTest, RelaySwimmersTotalAgeAndDelete) {
   EXPECT_NE((boxes[0].heading + boxes[0].list).find("Dieser Sportler wird bereits auf Position 2 eingesetzt."),
             std::string::npos);
   // A swimmer on a taken position replaces the one there.
-  uitest::selectRow(id(list), 4);
+  uitest::selectRow(id(list), 3);
   choose("#COM_WKPROT_BNMELDSTAFFEL", itemOf("#COM_WKPROT_BNMELDSTAFFEL", "Alt, E (1979)"));
   EXPECT_EQ(q("SELECT sportler FROM staffelsportler WHERE start = 30 AND position = 4"),
             (std::vector<std::string>{"25"}));
-  uitest::selectRow(id(list), 3);
+  uitest::selectRow(id(list), 2);
   choose("#COM_WKPROT_BNMELDSTAFFEL", 0);  // "< nicht zugeordnet >"
-  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"", "Alt, A", "Alt, B", "", "Alt, E"}));
+  EXPECT_EQ(q("SELECT position FROM staffelsportler WHERE start = 30 ORDER BY position"),
+            (std::vector<std::string>{"1", "2", "4"}));
+  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"Alt, A", "Alt, B", "", "Alt, E"}));
   // Deleting after "Ja" takes splits, swimmers and reaction times with it.
   boxes = answering([] { click("#BUT_WKPROT_BNMELDDEL"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
