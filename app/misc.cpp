@@ -96,7 +96,18 @@ std::string miscNormalizeTime(const std::string& input) {
   return t;
 }
 
+bool miscPartialTime(const std::string& typed) {
+  bool digit = false;
+  for (char c : typed) {
+    if (isDigit(c)) digit = true;
+    if (c == '_' && digit) return true;
+  }
+  return false;
+}
+
 bool miscReadTime(const std::string& typed, std::string& display, std::int64_t& hundredths) {
+  // Read without its empty places, "1:0_,__" would be some other time.
+  if (miscPartialTime(typed)) return false;
   bool content = false;
   for (char c : typed)
     if (c != '_' && c != ':' && c != ',' && c != ' ' && c != '\t') content = true;

@@ -11,8 +11,11 @@
 std::string miscNormalizeTime(const std::string& text);
 // The message for a typed time that forms no time.
 inline constexpr const char* kMiscTimeInvalid = "Die eingegebene Zeit ist ungültig.";
+// A time typed only partly into the mask: an empty place ("_") after a digit, as in "1:0_,__".
+bool miscPartialTime(const std::string& typed);
 // A typed swim time to be stored: true with its display form m:ss,hh and its hundredths (a text of
-// blanks and mask characters only is 0:00,00); false when the text forms no time.
+// blanks and mask characters only is 0:00,00); false when the text forms no time or only part of
+// one.
 bool miscReadTime(const std::string& typed, std::string& display, std::int64_t& hundredths);
 // A time field's text once left: its display form, or the text as typed when it forms no time, so
 // that saving refuses it instead of storing 0.

@@ -96,8 +96,10 @@ int vemeldeditQueryHidden(std::int64_t today, std::int64_t meet, std::vector<std
                           std::int64_t& eventsWithoutRanking) {
   meets.clear();
   eventsWithoutRanking = 0;
-  if (!query("SELECT name FROM veranstaltung WHERE datumbis <= " + num(today) + " AND (datumbis < 1 OR datumbis = " +
-             num(today) + " OR datumvon >= " + num(today) + ") ORDER BY name"))
+  // Exactly the meets the chooser leaves out; the ones most likely meant first: no end date (just
+  // created), then the latest end.
+  if (!query("SELECT name FROM veranstaltung WHERE NOT (COALESCE(datumbis, 0) > " + num(today) +
+             ") ORDER BY CASE WHEN COALESCE(datumbis, 0) < 1 THEN 0 ELSE 1 END, datumbis DESC, name"))
     return 0;
   while (dbNextRow()) meets.push_back(dbGetString(0));
   dbFinishQuery();
@@ -113,8 +115,12 @@ int vemeldeditQueryHidden(std::int64_t today, std::int64_t meet, std::vector<std
 std::string vemeldeditHiddenText(const std::vector<std::string>& meets, std::int64_t eventsWithoutRanking) {
   std::string text;
   if (!meets.empty()) {
+    // A club database keeps every past meet: the first few by name, the others counted.
+    constexpr std::size_t kNamed = 5;
     std::string names;
-    for (const std::string& m : meets) names += (names.empty() ? "\"" : ", \"") + m + "\"";
+    for (std::size_t i = 0; i < meets.size() && i < kNamed; ++i)
+      names += (names.empty() ? "\"" : ", \"") + meets[i] + "\"";
+    if (meets.size() > kNamed) names += " und " + num(static_cast<std::int64_t>(meets.size() - kNamed)) + " weitere";
     text = (meets.size() == 1 ? "Die Veranstaltung " + names + " wird" : "Die Veranstaltungen " + names + " werden") +
            " nicht angeboten: Zum Melden angeboten werden nur Veranstaltungen, deren Enddatum nach dem heutigen Tag"
            " liegt (Veranstaltung definieren, \"Datum bis\").";

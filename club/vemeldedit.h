@@ -34,12 +34,13 @@ struct VEMELDEDIT_MEET {
 };
 // Meets that end after today, the latest start first. 1, or 0 after a reported failure.
 int vemeldeditQueryMeets(std::int64_t today, std::vector<VEMELDEDIT_MEET>& out);
-// Why meets and events are not offered: the names of meets that are not offered but may be meant
-// (no end date, as a meet just created, ending today, or starting today or later), and the number
-// of events of a meet without a ranking. 1, or 0 after a reported failure.
+// Why meets and events are not offered: the names of every meet the chooser leaves out (its end
+// date is not after today), those without end date first, then the latest end first; and the
+// number of events of a meet without a ranking. 1, or 0 after a reported failure.
 int vemeldeditQueryHidden(std::int64_t today, std::int64_t meet, std::vector<std::string>& meets,
                           std::int64_t& eventsWithoutRanking);
-// The hint the page shows for what it does not offer; empty when it offers everything.
+// The hint the page shows for what it does not offer (the first five meets by name, the others
+// counted); empty when it offers everything.
 std::string vemeldeditHiddenText(const std::vector<std::string>& meets, std::int64_t eventsWithoutRanking);
 // "dd.mm.yyyy - name", with " (Meldeschluss: dd.mm.yyyy)" when the meet has a deadline.
 std::string vemeldeditMeetText(const VEMELDEDIT_MEET& meet);

@@ -152,7 +152,7 @@ QUV_DECLARE_IDS(vemeldedit, VEMELDEDIT_IDS)
 
 constexpr std::int64_t kMenuPage = 26;
 constexpr std::int64_t kMenuInsert = kEntrykitMenuInsert, kMenuDelete = kEntrykitMenuDelete;
-constexpr std::int64_t kMenuUp = kEntrykitMenuUp, kMenuDown = kEntrykitMenuDown;
+constexpr std::int64_t kMenuUp = kEntrykitMenuUp, kMenuDown = kEntrykitMenuDown, kMenuReturn = kEntrykitMenuReturn;
 
 // Cells of the individual-entries list.
 constexpr int kCellPflicht = 4, kCellMelde = 5,
@@ -260,7 +260,7 @@ void disableEntryTimeEditor() {
 // While an entry-time field has the focus, Up and Down move through its list's rows.
 void timeFieldFocus(TimeField field) {
   page().timeField = field;
-  entrykitArrowKeys(field != kNoField);
+  entrykitTimeFieldKeys(field != kNoField);
 }
 
 void selectEntryRowAgain(Id id, std::int64_t row) {
@@ -305,17 +305,25 @@ void takeBestTimes() {
   vemeldeditSaveEntries();
 }
 
-void insertKey() {
+// Takes the field's time into the row it shows (mode as for leaving the row or not); the row
+// stays chosen for Up and Down.
+void takeFieldTime(int mode) {
   if (page().timeField == kEntryField) {
-    rt::guiSetText(g(STR_EINZELMELDEZEIT), rt::guiGetText(g(HYL_EINZELMELDEZEIT)));
     const std::int64_t row = page().entryRow;
-    vemeldeditApplyEntryTime(0, row);
+    vemeldeditApplyEntryTime(mode, row);
     selectEntryRowAgain(LII_EINZELMELDUNG, row);
   } else if (page().timeField == kRelayField) {
     const std::int64_t row = page().relayEntryRow;
-    vemeldeditTakeRelayEntryTime(0, row);
+    vemeldeditTakeRelayEntryTime(mode, row);
     selectEntryRowAgain(LII_STAFFELMELDUNG, row);
   }
+}
+
+// Insert takes the best time the link shows (individual entries) or the typed time.
+void insertKey() {
+  if (page().timeField == kEntryField)
+    rt::guiSetText(g(STR_EINZELMELDEZEIT), rt::guiGetText(g(HYL_EINZELMELDEZEIT)));
+  takeFieldTime(0);
 }
 
 void deleteKey() {
@@ -1791,6 +1799,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       switch (uiEventGetMenu(event)) {
         case kMenuInsert: insertKey(); break;
         case kMenuDelete: deleteKey(); break;
+        case kMenuReturn: takeFieldTime(1); break;  // Enter: as leaving the row
         case kMenuUp:
         case kMenuDown:
           if (p.timeField != kNoField)

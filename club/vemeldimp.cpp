@@ -70,6 +70,18 @@ void noteLeftOut(const std::vector<LeftOut>& parts) {
          kWarning, "Nicht übernommen: " + list);
 }
 
+// A file without a single individual entry to take (an invitation, relays only, every entry
+// withdrawn) would end in a take-over of nothing that looks like success.
+bool noEntries(const XM_ENTRIES& entries, const std::string& kind) {
+  for (const XM_CLUB& c : entries.Clubs)
+    for (const XM_ATHLETE& a : c.Athletes)
+      for (const XM_START& s : a.Starts)
+        if (s.eStatus == CONV_STATUS_OK) return false;
+  addLog("Die " + kind + "Datei enthält keine Einzelmeldungen; es kann nichts übernommen werden.", kError,
+         "Keine Meldungen");
+  return true;
+}
+
 }  // namespace
 
 VEMELDIMP_IMPORT& vemeldimpModel() {
@@ -106,6 +118,7 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   takeHead(model, head, false);
   XM_ENTRIES entries;
   xmReadEntriesDsv(data, entries, kVemeldimpProtocol);
+  if (noEntries(entries, "DSV-")) return 0;
   const XM_CLUB& c = entries.Clubs.front();
 
   // The club: by federation and club number, else by name.
@@ -168,6 +181,7 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
     officials += c.Officials.size();
   }
   noteLeftOut({{relays, "Staffel", "-n"}, {officials, "Kampfrichter", "-"}});
+  if (noEntries(entries, "LENEX-")) return 0;
   for (const XM_CLUB& c : entries.Clubs) {
     const std::int64_t club = veimportClubByName(c.zName);
     if (club == -2) return 0;

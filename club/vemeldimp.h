@@ -87,11 +87,11 @@ VemeldimpKind vemeldimpKindOf(const std::string& path);
 // Empties the model and the protocol, reads the file into the model and notes every finding in the
 // protocol. 1 when the model may be taken over, 0 when the reading failed.
 int vemeldimpReadPath(VEMELDIMP_IMPORT& model, const std::string& path);
-// Fills the emptied model from a club entry list; 1, or 0 when the file's club is unknown or a
-// statement failed.
+// Fills the emptied model from a club entry list; 1, or 0 when the file holds no individual entry,
+// the file's club is unknown or a statement failed.
 int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data);
-// Fills the emptied model from the document's first MEET; 1, or 0 when there is no MEET or a
-// statement failed. Unknown clubs and athletes are information only.
+// Fills the emptied model from the document's first MEET; 1, or 0 when there is no MEET, no
+// individual entry to take or a statement failed. Unknown clubs and athletes are information only.
 int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document);
 
 // Outcome of a take-over.

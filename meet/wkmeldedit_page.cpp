@@ -115,7 +115,7 @@ QUV_DECLARE_IDS(wkmeldedit, WKMELDEDIT_IDS)
 
 constexpr std::int64_t kMenuPage = 49;
 constexpr std::int64_t kMenuInsert = kEntrykitMenuInsert, kMenuDelete = kEntrykitMenuDelete;
-constexpr std::int64_t kMenuUp = kEntrykitMenuUp, kMenuDown = kEntrykitMenuDown;
+constexpr std::int64_t kMenuUp = kEntrykitMenuUp, kMenuDown = kEntrykitMenuDown, kMenuReturn = kEntrykitMenuReturn;
 
 constexpr const char* kNotCounted = "< wird gewertet >";
 constexpr const char* kNoSwimmer = "< kein Staffelteilnehmer >";
@@ -285,9 +285,12 @@ int applyDetail(const EntryList& e, int mode, std::int64_t row, int (*save)()) {
   if (row >= 0 && row < rt::guiCountItems(g(e.list))) {
     const int r = static_cast<int>(row);
     std::string time;
-    // A time that is none keeps what is stored (the function has said so).
-    if (wkmeldeditNormalizeEntryTime(rt::guiGetText(g(e.timeField)), time)) {
-      const std::string current = cell(e.list, r, e.timeCell);
+    const std::string current = cell(e.list, r, e.timeCell);
+    // A time that is none keeps what is stored (the function has said so), and the field shows it
+    // again.
+    if (!wkmeldeditNormalizeEntryTime(rt::guiGetText(g(e.timeField)), time)) {
+      rt::guiSetText(g(e.timeField), current.empty() ? "0:00,00" : current);
+    } else {
       // Leaving an untouched row without time does not enter it.
       if (mode == 1 && time == "0:00,00" && current.empty()) return 1;
       const std::int64_t index = rt::guiGetState(g(e.statusCombo));
@@ -327,7 +330,7 @@ void fillRowsFromStarts(const EntryList& e, const std::vector<WKMELDEDIT_START>&
 
 void timeFieldFocus(int field) {
   page().timeFieldFocus = field;
-  entrykitArrowKeys(field != 0);
+  entrykitTimeFieldKeys(field != 0);
 }
 
 void selectRowAgain(const EntryList& e, std::int64_t row) {
@@ -369,15 +372,17 @@ void setAllEntries(bool on) {
   wkmeldeditSaveEntries();
 }
 
-void insertKey() {
+// Insert (mode 0) and Enter (mode 1, as leaving the row) take the typed time into the row the field
+// shows; the row stays chosen for Up and Down.
+void takeFieldTime(int mode) {
   Page& p = page();
   if (p.timeFieldFocus == 1) {
     const std::int64_t row = p.entryRow;
-    wkmeldeditApplyEntryDetails(0, row);
+    wkmeldeditApplyEntryDetails(mode, row);
     selectRowAgain(kIndividual, row);
   } else if (p.timeFieldFocus == 2) {
     const std::int64_t row = p.relayEntryRow;
-    wkmeldeditApplyRelayEntryDetails(0, row);
+    wkmeldeditApplyRelayEntryDetails(mode, row);
     selectRowAgain(kRelay, row);
   }
 }
@@ -1281,8 +1286,9 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Menu:
       switch (uiEventGetMenu(event)) {
-        case kMenuInsert: insertKey(); break;
+        case kMenuInsert: takeFieldTime(0); break;
         case kMenuDelete: deleteKey(); break;
+        case kMenuReturn: takeFieldTime(1); break;
         case kMenuUp:
           if (p.timeFieldFocus) moveRow(p.timeFieldFocus == 2 ? kRelay : kIndividual, -1);
           break;

@@ -1,6 +1,7 @@
 #include "ui/entrykit.h"
 
 #include <map>
+#include <utility>
 
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
@@ -76,7 +77,7 @@ void entrykitSetTabIcons(std::int64_t panel) {
 }
 
 namespace {
-constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40;
+constexpr int kKeyInsert = 45, kKeyDelete = 46, kKeyUp = 38, kKeyDown = 40, kKeyReturn = 13;
 }  // namespace
 
 void entrykitAddShortcuts(const std::string& module) {
@@ -84,13 +85,14 @@ void entrykitAddShortcuts(const std::string& module) {
   uiContainerAddShortcut(module, kKeyDelete, kEntrykitMenuDelete);
 }
 
-void entrykitArrowKeys(bool on) {
-  if (on) {
-    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kEntrykitMenuUp);
-    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kEntrykitMenuDown);
-  } else {
-    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
-    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
+void entrykitTimeFieldKeys(bool on) {
+  const std::pair<int, std::int64_t> keys[] = {
+      {kKeyUp, kEntrykitMenuUp}, {kKeyDown, kEntrykitMenuDown}, {kKeyReturn, kEntrykitMenuReturn}};
+  for (const auto& [key, item] : keys) {
+    if (on)
+      rt::guiShortcutAdd(kUiWinMain, key, item);
+    else
+      rt::guiShortcutRemove(kUiWinMain, key);
   }
 }
 

@@ -22,10 +22,11 @@ void entrykitFillOfficialRoles(std::int64_t combo);
 void entrykitSetTabIcons(std::int64_t panel);
 // Insert and Delete give the page's insert and delete menu items.
 void entrykitAddShortcuts(const std::string& module);
-// While an entry-time field has the focus (on), Up and Down move through its list's rows.
-void entrykitArrowKeys(bool on);
+// While an entry-time field has the focus (on), Up and Down move through its list's rows and
+// Enter applies the typed time as leaving the row does.
+void entrykitTimeFieldKeys(bool on);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,
-                       kEntrykitMenuDown = 77;
+                       kEntrykitMenuDown = 77, kEntrykitMenuReturn = 78;
 
 // The frame "Staffelschwimmer": the search field, the swimmers and the position in the relay.
 void entrykitDefineSwimmerFrame(const std::string& module, const std::string& listFlags);

@@ -100,8 +100,9 @@ void lostFocus(bool time) {
   const std::string text = rt::guiGetText(g);
   std::string digits = withoutMaskChars(text);
   if (time) {
-    // A text that forms no time stays as typed: saving refuses it instead of storing 0.
-    const std::string normal = miscNormalizeTime(digits);
+    // A text that forms no time, or only part of one, stays as typed: saving refuses it instead of
+    // storing 0 or the digits moved to other places.
+    const std::string normal = miscPartialTime(text) ? "" : miscNormalizeTime(digits);
     rt::guiSetText(g, normal.empty() ? text : normal);
   } else {
     rt::guiSetText(g, miscNormalizeDecimal(digits));

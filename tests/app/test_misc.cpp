@@ -38,6 +38,8 @@ TEST_F(MiscTest, ReadTimeRefusesWhatFormsNoTime) {
       {"", true, "0:00,00", 0},           {"__:__,__", true, "0:00,00", 0},     {"  ", true, "0:00,00", 0},
       {"abc", false, "", -1},             {"9:99,9x", false, "", -1},           {"33,5", false, "", -1},
       {"1:75,00", false, "", -1},         {"__:_a,bc", false, "", -1},          {"1:02:03,45", false, "", -1},
+      // Typed only partly into the mask: the digits alone would form another time.
+      {"1:0_,__", false, "", -1},         {"__:12,__", false, "", -1},          {"__:__,5_", false, "", -1},
   };
   for (const Case& c : cases) {
     std::string display = "x";

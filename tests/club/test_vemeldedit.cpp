@@ -128,18 +128,25 @@ TEST(VemeldeditRules, Snapshots) {
   EXPECT_EQ(coaches, (std::vector<std::string>{"1#a", "1#b"}));
 }
 
-// What the entries page does not offer and why: meets that may be meant (no end date, ending today,
-// starting later but ending earlier) and the events of the chosen meet without a ranking.
+// What the entries page does not offer and why: every meet the chooser leaves out (no end date,
+// ending today, ended, ending before it starts), those most likely meant first, and the events of
+// the chosen meet without a ranking.
 TEST_F(VemeldeditData, MeetsAndEventsThatAreNotOfferedAreNamed) {
   ve({"INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (7, 'Neue Veranstaltung', 20240615, 0)",
       "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (8, 'Heute', 20240614, 20240615)",
       "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (9, 'Vorbei', 20240101, 20240102)",
+      "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (10, 'Vertauscht', 20240701, 20240601)",
+      "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (11, 'Morgen', 20240616, 20240616)",
       "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart, "
       "meldegeld) VALUES (70, 0, 0, 9, 9, 1, 0, 0, 50, 1, 0)"});
   std::vector<std::string> meets;
   std::int64_t withoutRanking = -1;
   ASSERT_EQ(vemeldeditQueryHidden(20240615, 0, meets, withoutRanking), 1);
-  EXPECT_EQ(meets, (std::vector<std::string>{"Heute", "Neue Veranstaltung"}));
+  EXPECT_EQ(meets, (std::vector<std::string>{"Neue Veranstaltung", "Heute", "Vertauscht", "Vorbei"}));
+  // Together with the offered ones, every meet of the database.
+  std::vector<VEMELDEDIT_MEET> offered;
+  ASSERT_EQ(vemeldeditQueryMeets(20240615, offered), 1);
+  EXPECT_EQ(offered.size() + meets.size(), 6u);
   EXPECT_EQ(withoutRanking, 1);
   EXPECT_EQ(vemeldeditHiddenText({"Neue Veranstaltung"}, 0),
             "Die Veranstaltung \"Neue Veranstaltung\" wird nicht angeboten: Zum Melden angeboten werden nur "
@@ -150,6 +157,15 @@ TEST_F(VemeldeditData, MeetsAndEventsThatAreNotOfferedAreNamed) {
   EXPECT_EQ(vemeldeditHiddenText({}, 0), "");
   EXPECT_NE(vemeldeditHiddenText({"A", "B"}, 1).find("Die Veranstaltungen \"A\", \"B\" werden nicht angeboten"),
             std::string::npos);
+  // Years of past meets: five by name, the others counted.
+  const auto begins = [](const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; };
+  EXPECT_TRUE(begins(vemeldeditHiddenText({"A", "B", "C", "D", "E"}, 0),
+                     "Die Veranstaltungen \"A\", \"B\", \"C\", \"D\", \"E\" werden nicht angeboten:"));
+  const std::string many = vemeldeditHiddenText({"A", "B", "C", "D", "E", "F", "G"}, 0);
+  EXPECT_TRUE(begins(many, "Die Veranstaltungen \"A\", \"B\", \"C\", \"D\", \"E\" und 2 weitere werden nicht "
+                           "angeboten:"))
+      << many;
+  EXPECT_EQ(many.find("\"F\""), std::string::npos);
 }
 
 TEST_F(VemeldeditData, EventCacheOfTheMeet) {

@@ -2,12 +2,16 @@
 // times, saving by row changes and buttons, the keys of the entry-time field and the summary line.
 #include <gtest/gtest.h>
 
+#include <QWidget>
+
 #include <algorithm>
+#include <functional>
 
 #include "club/vemeldedit.h"
 #include "club/vemeldedit_page.h"
 #include "club/veverimp.h"
 #include "rt/fs.h"
+#include "rt/gui/gui_qt.h"
 #include "rt/sys.h"
 #include "vemeldedit_fixture.h"
 #include "verein_page_test.h"
@@ -95,6 +99,20 @@ TEST_F(VemeldeditPage, WhatIsNotOfferedIsNamedInTheStatusLine) {
   const std::string said = uiStatusText();
   EXPECT_NE(said.find("Die Veranstaltung \"Neue Veranstaltung\" wird nicht angeboten"), std::string::npos) << said;
   EXPECT_NE(said.find("Ein Wettkampf dieser Veranstaltung hat noch keine Wertung"), std::string::npos) << said;
+}
+
+// A meet that has ended is left out too, and the status line and the chooser's tooltip say so.
+TEST_F(VemeldeditPage, EndedMeetsAreNamedWithTheReason) {
+  club({"INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (5, 'Frühjahrsmeeting', 20240301, 20240302)",
+        "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (6, 'Pfingstpokal', 20240518, 20240519)"});
+  open();
+  EXPECT_EQ(items("#COM_VEMELDEDIT_VERANSTALTUNG").size(), 1u);
+  const std::string expected =
+      "Die Veranstaltungen \"Pfingstpokal\", \"Frühjahrsmeeting\" werden nicht angeboten: Zum Melden angeboten "
+      "werden nur Veranstaltungen, deren Enddatum nach dem heutigen Tag liegt (Veranstaltung definieren, "
+      "\"Datum bis\").";
+  EXPECT_EQ(uiStatusText(), expected);
+  EXPECT_EQ(rt::guiGadgetWidget(id("#COM_VEMELDEDIT_VERANSTALTUNG"))->toolTip().toStdString(), expected);
 }
 
 TEST_F(VemeldeditPage, AthletesWithLicenceCodesAndCount) {
@@ -239,6 +257,53 @@ TEST_F(VemeldeditPage, KeysOfTheEntryTimeField) {
   pump();
   key(70);
   EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
+}
+
+// Enter in the entry-time field takes the typed time as leaving the row does; a time typed only
+// partly into the mask is refused, whether confirmed or left, and the stored time stays.
+TEST_F(VemeldeditPage, EnterTakesTheTypedTimeAndAPartialTimeIsRefused) {
+  constexpr const char* kField = "#STR_VEMELDEDIT_EINZELMELDEZEIT";
+  openEva();
+  pick(kEvents, 2);
+  // Enter is the field's key while it has the focus.
+  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
+  type(kField, "__:12,34");
+  key(78);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
+  EXPECT_EQ(state(kEvents), 2);
+  EXPECT_FALSE(enabled(kField));
+  EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 13));
+  // On a row without entry, Enter on the untouched "0:00,00" enters nothing.
+  pick(kEvents, 3);
+  key(78);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
+  EXPECT_FALSE(checked(kEvents, 3));
+
+  struct Finish {
+    const char* how;
+    std::function<void()> act;
+  };
+  const Finish finishes[] = {
+      {"Enter", [] { key(78); }},
+      {"Zeile verlassen",
+       [] {
+         leave("#STR_VEMELDEDIT_EINZELMELDEZEIT");
+         pick(kEvents, 0);
+       }},
+  };
+  for (const Finish& f : finishes) {
+    for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_"}) {
+      SCOPED_TRACE(std::string(f.how) + " <- " + partial);
+      pick(kEvents, 2);
+      ASSERT_EQ(text(kField), "0:12,34");
+      type(kField, partial);
+      const auto boxes = answering(f.act, {1});
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].heading, "Die eingegebene Zeit ist ungültig.");
+      EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
+      EXPECT_EQ(column(kEvents, 5)[2], "0:12,34");
+    }
+  }
 }
 
 TEST_F(VemeldeditPage, SummaryLine) {

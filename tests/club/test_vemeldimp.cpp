@@ -284,6 +284,58 @@ TEST_F(VemeldimpTest, LenexWithoutMeetFailsTheConversion) {
   EXPECT_EQ(vemeldimpReadLenex(model, nullptr), 0);
 }
 
+// A file without a single individual entry to take (an invitation, relays only, every entry
+// withdrawn) fails the reading with the reason, so that no take-over of nothing looks like success.
+// Entries of clubs the club database does not know still read: the protocol names those.
+TEST_F(VemeldimpTest, FilesWithoutIndividualEntriesFailTheReading) {
+  const auto edited = [](std::string text, const std::vector<std::pair<std::string, std::string>>& swaps) {
+    for (const auto& [from, to] : swaps) {
+      std::size_t at = 0;
+      while ((at = text.find(from, at)) != std::string::npos) {
+        text.replace(at, from.size(), to);
+        at += to.size();
+      }
+    }
+    return text;
+  };
+  const std::string clubs = vemeldimpLenex().substr(vemeldimpLenex().find("      <CLUBS>"),
+                                                    vemeldimpLenex().find("    </MEET>") -
+                                                        vemeldimpLenex().find("      <CLUBS>"));
+  std::string dsvStarts;
+  for (const char* line : {"STARTPN:1;1;00:01:12,30;\r\n", "STARTPN:1;2;;\r\n", "STARTPN:2;1;00:01:05,00;\r\n",
+                           "STARTPN:3;3;00:02:30,00;\r\n", "STARTPN:3;4;00:00:40,00;\r\n",
+                           "STARTPN:4;1;00:01:00,00;\r\n", "STARTPN:1;1;00:01:11,00;\r\n"})
+    dsvStarts += line;
+  struct Case {
+    const char* what;
+    const char* name;
+    std::string text;
+    int result;
+  };
+  const Case cases[] = {
+      {"invitation", "ausschreibung.lef", edited(vemeldimpLenex(), {{clubs, ""}}), 0},
+      {"relays only", "staffeln.lef",
+       edited(vemeldimpLenex(), {{R"(<ENTRY eventid="101" entrytime="00:01:05.32"/>)", ""},
+                                 {R"(<ENTRY eventid="102"/>)", ""},
+                                 {R"(<ENTRY eventid="999" entrytime="00:00:40.00"/>)", ""},
+                                 {R"(<ENTRY eventid="101" entrytime="00:01:00.00"/>)", ""},
+                                 {R"(<ENTRY eventid="101" entrytime="00:01:10.00"/>)", ""}}),
+       0},
+      {"every entry withdrawn", "abgemeldet.lef", edited(vemeldimpLenex(), {{"<ENTRY eventid=", "<ENTRY status=\"WDR\" eventid="}}),
+       0},
+      {"club list without starts", "leer.dsv7", edited(vemeldimpDsv(), {{dsvStarts, ""}}), 0},
+      {"entries of unknown clubs only", "fremd.lef", edited(vemeldimpLenex(), {{"name=\"SV Nord\"", "name=\"SV West\""}}),
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(read(c.name, c.text), c.result) << dump();
+    EXPECT_TRUE(model.mStarts.empty());
+    EXPECT_EQ(hasTitle("Keine Meldungen"), c.result == 0) << dump();
+  }
+  EXPECT_TRUE(hasTitle("Verein nicht gefunden: SV West"));
+}
+
 // --- take-over -------------------------------------------------------------------------------
 
 TEST_F(VemeldimpTest, TakeOverCreatesTheMeetOnceAndSkipsWhatIsThere) {

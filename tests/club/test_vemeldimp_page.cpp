@@ -157,6 +157,37 @@ TEST_F(VemeldimpPageTest, UnknownDsvClubFailsTheReadingAndNothingCanBeTakenOver)
   EXPECT_TRUE(enabled("#BUT_VEMELDIMP_OK"));  // the user may read again
 }
 
+// A LENEX file without entries (here an invitation) says so in the protocol, and nothing can be
+// taken over: no success box, no meet created.
+TEST_F(VemeldimpPageTest, LenexFileWithoutEntriesSaysSoAndTakesNothingOver) {
+  database(false);
+  std::string invitation = vemeldimpLenex();
+  const std::size_t from = invitation.find("      <CLUBS>");
+  invitation.erase(from, invitation.find("    </MEET>") - from);
+  open();
+  read(vemeldimpWrite("ausschreibung.lef", invitation));
+  const LOG_PROTOCOL* p = logProtocol(kVemeldimpProtocol);
+  ASSERT_NE(p, nullptr);
+  std::vector<std::string> errors;
+  std::string said;
+  for (const LOG_ENTRY& e : p->entries)
+    if (e.kind == 2) {
+      errors.push_back(e.title);
+      said += e.description;
+    }
+  EXPECT_EQ(errors, (std::vector<std::string>{"Keine Meldungen", "Datenkonvertierung fehlgeschlagen"}));
+  EXPECT_NE(said.find("Die LENEX-Datei enthält keine Einzelmeldungen; es kann nichts übernommen werden."),
+            std::string::npos)
+      << said;
+  decide("#BUT_LOG_WEITER");
+  EXPECT_EQ(text("#FRM_VEMELDIMP_WETTKAMPF"), "");
+  EXPECT_FALSE(enabled("#BUT_VEMELDIMP_EINFUEGEN"));
+  EXPECT_FALSE(enabled("#LII_VEMELDIMP_SCHWIMMER"));
+  EXPECT_TRUE(vemeldimpModel().mStarts.empty());
+  EXPECT_EQ(rowsOf("veranstaltung"), 0);
+  EXPECT_EQ(rowsOf("meldung"), 0);
+}
+
 TEST_F(VemeldimpPageTest, CancelEmptiesTheModelAndLocksTheLists) {
   database(false);
   open();

@@ -1,5 +1,8 @@
 // Every swim-time field of the program that stores what is typed, driven with text that forms no
-// time: the stored value stays and the user reads one German message, in one box.
+// time or only part of one, left or confirmed with Enter: the stored value stays and the user reads
+// one German message, in one box. Enter in an entry-time field takes a good time.
+#include <QTest>
+#include <QWidget>
 #include <functional>
 
 #include "../club/vemeldedit_fixture.h"
@@ -10,6 +13,7 @@
 #include "meet/wkmeldimp.h"
 #include "meet/wkprot.h"
 #include "rt/date.h"
+#include "rt/gui/gui_qt.h"
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
 
@@ -145,6 +149,37 @@ class TimeFieldsTest : public MeetPageTest {
     choose("#LIV_WKMELDIMP_VEREINE", 0);
     choose("#LII_WKMELDIMP_EINZELMELDUNG", 0);
   }
+  // The entries editors with the first row of an entries list shown in the entry-time field: the
+  // club's individual entries of Eva Berg and relay entries, the host's of Bea Adler and of "Erste".
+  static void clubEntry() {
+    menu(26);
+    choose("#PAN_VEMELDEDIT", 0);
+    pickRow("#LII_VEMELDEDIT_SCHWIMMER", rowWith("#LII_VEMELDEDIT_SCHWIMMER", 1, "Berg"));
+    pickRow("#LII_VEMELDEDIT_EINZELMELDUNG", 0);
+  }
+  static void clubRelay() {
+    menu(26);
+    pickRow("#LII_VEMELDEDIT_STAFFEL", 0);
+    pickRow("#LII_VEMELDEDIT_STAFFELMELDUNG", 0);
+  }
+  static void hostEntry() {
+    menu(49);
+    pickRow("#LII_WKMELDEDIT_SPORTLER", rowWith("#LII_WKMELDEDIT_SPORTLER", 1, "Adler"));
+    pickRow("#LII_WKMELDEDIT_EINZELMELDUNG", 0);
+  }
+  static void hostRelay() {
+    menu(49);
+    choose("#PAN_WKMELDEDIT", 1);
+    pickRow("#LII_WKMELDEDIT_STAFFEL", 0);
+    pickRow("#LII_WKMELDEDIT_STAFFELMELDUNG", 0);
+  }
+  // The Enter key pressed in a field, as the keyboard sends it.
+  static void pressEnter(const std::string& field) {
+    QWidget* widget = rt::guiGadgetWidget(id(field));
+    ASSERT_NE(widget, nullptr) << field;
+    QTest::keyClick(widget, Qt::Key_Return);
+    pump();
+  }
   // Runs the action and answers every box it shows with its first button; gives the boxes in the
   // order they came. A second box after the refusal is counted, not left waiting.
   static std::vector<uitest::BoxInfo> allBoxes(const std::function<void()>& action) {
@@ -164,6 +199,7 @@ struct TimeField {
   std::function<std::string()> stored;  // the stored time
   const char* expected;
   const char* message;
+  bool masked = true;  // the field has the swim-time mask
 };
 
 TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
@@ -201,21 +237,12 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
        "#STR_VEERGEDIT_BZZEIT", "0:35,00", [] { click("#BUT_VEERGEDIT_BZOK"); },
        [] { return club1("SELECT zeit FROM bestzeit WHERE id = 90"); }, "3500", kTimeMessage},
       {"Meldungen (Verein): Einzel",
-       [] {
-         menu(26);
-         choose("#PAN_VEMELDEDIT", 0);
-         pickRow("#LII_VEMELDEDIT_SCHWIMMER", rowWith("#LII_VEMELDEDIT_SCHWIMMER", 1, "Berg"));
-         pickRow("#LII_VEMELDEDIT_EINZELMELDUNG", 0);
-       },
+       &clubEntry,
        "#STR_VEMELDEDIT_EINZELMELDEZEIT", "1:15,30", [] { click("#BUT_VEMELDEDIT_EINZELMELDEZEIT"); },
        [] { return club1("SELECT zeit FROM meldung WHERE sportler = 0 AND wettkampf = 0 AND zeittyp = -1"); },
        "7530", kTimeMessage},
       {"Meldungen (Verein): Staffel",
-       [] {
-         menu(26);
-         pickRow("#LII_VEMELDEDIT_STAFFEL", 0);
-         pickRow("#LII_VEMELDEDIT_STAFFELMELDUNG", 0);
-       },
+       &clubRelay,
        "#STR_VEMELDEDIT_STAFFELMELDEZEIT", "2:15,00", [] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); },
        [] { return club1("SELECT zeit FROM meldung WHERE id = 1"); }, "13500", kTimeMessage},
       {"Pflichtzeiten",
@@ -236,22 +263,13 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
          pickRow("#LII_TESTEDIT_DATEN", 1);
        },
        "#STR_TESTEDIT_WERT", "1:05,30", [] { click("#BUT_TESTEDIT_WEITER"); },
-       [] { return club1("SELECT wert FROM testeintrag WHERE id = 0"); }, "6530", kValueMessage},
+       [] { return club1("SELECT wert FROM testeintrag WHERE id = 0"); }, "6530", kValueMessage, false},
       {"Meldungen bearbeiten (Ausrichter): Einzel",
-       [] {
-         menu(49);
-         pickRow("#LII_WKMELDEDIT_SPORTLER", rowWith("#LII_WKMELDEDIT_SPORTLER", 1, "Adler"));
-         pickRow("#LII_WKMELDEDIT_EINZELMELDUNG", 0);
-       },
+       &hostEntry,
        "#STR_WKMELDEDIT_EINZELZEIT", "1:00,00", [] { click("#BUT_WKMELDEDIT_EINZELOK"); },
        [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); }, "6000", kTimeMessage},
       {"Meldungen bearbeiten (Ausrichter): Staffel",
-       [] {
-         menu(49);
-         choose("#PAN_WKMELDEDIT", 1);
-         pickRow("#LII_WKMELDEDIT_STAFFEL", 0);
-         pickRow("#LII_WKMELDEDIT_STAFFELMELDUNG", 0);
-       },
+       &hostRelay,
        "#STR_WKMELDEDIT_STAFFELZEIT", "2:00,00", [] { click("#BUT_WKMELDEDIT_STAFFELOK"); },
        [] { return wk1("SELECT meldezeit FROM start WHERE id = 102"); }, "12000", kTimeMessage},
       {"Meldungen importieren: Einzel", [] { readEntries(); }, "#STR_WKMELDIMP_EINZELZEIT", "1:10,00",
@@ -305,24 +323,73 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
        kTimeMessage},
   };
   // Letters, a digit too many with a letter, seconds above 59, a letter among the digits, a comma
-  // where the mask has none. (What the mask makes of bare digits and commas is a time.)
-  const char* const typed[] = {"abc", "9:99,9x", "1:75,00", "12a34", "33,5x"};
+  // where the mask has none; times typed only partly into the mask, whose digits alone would form
+  // another time (the second one only where a mask shows the empty places). (What the mask makes
+  // of bare digits and commas is a time.)
+  const char* const typed[] = {"abc", "9:99,9x", "1:75,00", "12a34", "33,5x", "1:0_,__", "__:12,__"};
   for (const TimeField& f : fields) {
     for (const char* bad : typed) {
-      SCOPED_TRACE(std::string(f.where) + " <- " + bad);
-      f.open();
-      ASSERT_TRUE(enabled(f.field));
-      EXPECT_EQ(text(f.field), f.shown);
-      type(f.field, bad);
-      // Left, as a click on the button leaves it: the field's mask has its say first.
-      const std::vector<uitest::BoxInfo> boxes = allBoxes([&] {
-        leave(f.field);
-        f.save();
-      });
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].heading, f.message);
-      EXPECT_EQ(f.stored(), f.expected);
+      if (!f.masked && std::string(bad) == "__:12,__") continue;
+      for (const bool enter : {false, true}) {
+        SCOPED_TRACE(std::string(f.where) + " <- " + bad + (enter ? " + Enter" : ""));
+        f.open();
+        ASSERT_TRUE(enabled(f.field));
+        EXPECT_EQ(text(f.field), f.shown);
+        type(f.field, bad);
+        // Left, as a click on the button leaves it: the field's mask has its say first. Enter
+        // before, where it takes the time, refuses it there.
+        const std::vector<uitest::BoxInfo> boxes = allBoxes([&] {
+          if (enter) pressEnter(f.field);
+          leave(f.field);
+          f.save();
+        });
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].heading, f.message);
+        EXPECT_EQ(f.stored(), f.expected);
+      }
     }
+  }
+}
+
+// Enter in the entry-time fields of both entries editors takes the typed time as leaving the row
+// does, and the row stays chosen.
+TEST_F(TimeFieldsTest, EnterTakesTheTypedTimeInTheEntryTimeFields) {
+  struct EntryField {
+    const char* where;
+    std::function<void()> open;
+    const char* field;
+    const char* list;
+    std::function<std::string()> stored;
+  };
+  const EntryField fields[] = {
+      {"Meldungen (Verein): Einzel",
+       &clubEntry,
+       "#STR_VEMELDEDIT_EINZELMELDEZEIT", "#LII_VEMELDEDIT_EINZELMELDUNG",
+       [] { return club1("SELECT zeit FROM meldung WHERE sportler = 0 AND wettkampf = 0 AND zeittyp = -1"); }},
+      {"Meldungen (Verein): Staffel",
+       &clubRelay,
+       "#STR_VEMELDEDIT_STAFFELMELDEZEIT", "#LII_VEMELDEDIT_STAFFELMELDUNG",
+       [] { return club1("SELECT zeit FROM meldung WHERE zeittyp = -4 AND sportler = 0 AND wettkampf = 5"); }},
+      {"Meldungen bearbeiten (Ausrichter): Einzel",
+       &hostEntry,
+       "#STR_WKMELDEDIT_EINZELZEIT", "#LII_WKMELDEDIT_EINZELMELDUNG",
+       [] { return wk1("SELECT meldezeit FROM start WHERE sportler = 1 AND wettkampf = 1"); }},
+      {"Meldungen bearbeiten (Ausrichter): Staffel",
+       &hostRelay,
+       "#STR_WKMELDEDIT_STAFFELZEIT", "#LII_WKMELDEDIT_STAFFELMELDUNG",
+       [] { return wk1("SELECT meldezeit FROM start WHERE staffel = 1 AND wettkampf = 2"); }},
+  };
+  for (const EntryField& f : fields) {
+    SCOPED_TRACE(f.where);
+    f.open();
+    ASSERT_TRUE(enabled(f.field));
+    // As the mask shows a time typed from the right.
+    type(f.field, "_1:11,11");
+    const std::vector<uitest::BoxInfo> boxes = allBoxes([&] { pressEnter(f.field); });
+    EXPECT_TRUE(boxes.empty()) << boxes[0].heading;
+    EXPECT_EQ(f.stored(), "7111");
+    EXPECT_EQ(state(f.list), 0);
+    EXPECT_FALSE(enabled(f.field));
   }
 }
 
