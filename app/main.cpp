@@ -14,6 +14,7 @@
 #include "db/db.h"
 #include "online/http.h"
 #include "rt/gui/gui.h"
+#include "rt/sys_crash.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
 #include "ui/uiEvent.h"
@@ -73,6 +74,7 @@ bool mainRegister() {
 void mainProgram() {
   gExitCode = 0;
   sysInstallErrorHandler();
+  SYS_POS();
   sysRegisterModules();
   sysVersionInit();
   if (sysSingleInstance(6) == 0) return;
@@ -81,9 +83,12 @@ void mainProgram() {
   sysExternalFiles(6);
   if (databasesOpen() == 0) return;
   if (uiWindowMainOpen() == 0) return;
+  // The crash report's box stays above the main window.
+  rt::sysCrashSetOwner(rt::guiWindowNativeId(kUiWinMain));
   uiWindowSplashClose();
   sysCallHooks("StartFinished");
 
+  SYS_POS();
   do {
     UI_EVENT* event = uiEventWait();
     uiEventCloseWindow(event);
@@ -92,9 +97,11 @@ void mainProgram() {
     uiEventFree(event);
   } while (sysExit(-1) <= 0);
 
+  SYS_POS();
   databasesClose();
   sysExternalFiles(7);
   sysSingleInstance(7);
+  rt::sysCrashSetOwner(0);
   rt::guiWindowClose(kUiWinMain);
   gExitCode = static_cast<int>(sysExit(-1));
 }
@@ -108,6 +115,9 @@ int mainEntry() {
     return 1;
   }
   std::setlocale(LC_NUMERIC, "C");
+  // A runtime error ends the program with a box shown by a QUV of its own: a crashed process
+  // cannot draw safely. The running program file is started, even if an update replaced it.
+  sysSetCrashReporterProgram("/proc/self/exe", {rt::kSysCrashReportArg});
   if (!mainRegister()) return 0;
   resInit();
   mainProgram();

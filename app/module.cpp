@@ -140,8 +140,8 @@ bool sysModulesRegisterNames(std::span<const SysModuleEntry> table, std::vector<
     const std::string name = e.name;
     if (!m.ids.empty()) idsRegisterBlock(name, std::vector<std::string>(m.ids.begin(), m.ids.end()));
     for (const SysModuleHook& h : m.hooks)
-      sysRegisterProc(name + "Hook" + sysEventName(h.event) + "()", h.proc);
-    if (m.handler) sysRegisterProc(name + "UiEvents()", m.handler);
+      sysRegisterProc(name + "Hook" + sysEventName(h.event) + "()", h.proc, h.where);
+    if (m.handler) sysRegisterProc(name + "UiEvents()", m.handler, m.where);
     if (m.registerProcs) m.registerProcs();
   }
   if (problems) problems->clear();

@@ -3,6 +3,7 @@
 // mismatch.
 #pragma once
 
+#include <source_location>
 #include <span>
 #include <string>
 #include <vector>
@@ -37,6 +38,8 @@ const char* sysEventName(SysEvent event);
 struct SysModuleHook {
   SysEvent event;
   SysHookProc proc;
+  // Where the module lists it: the crash report names this file while the hook runs.
+  std::source_location where = std::source_location::current();
 };
 
 // Everything a module registers. The module's name comes from its line in the module table
@@ -50,6 +53,8 @@ struct SysModule {
   // Registers the module's further procedures called by name (private entry points such as
   // "_backupSave()", points methods, ...) and hands out what the module installs at start.
   void (*registerProcs)() = nullptr;
+  // Where the descriptor stands: the crash report names this file while the page handler runs.
+  std::source_location where = std::source_location::current();
 };
 
 // One line of a module table.

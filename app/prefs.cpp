@@ -15,11 +15,17 @@ namespace {
 constexpr std::int64_t kNoControl = -65535;
 constexpr const char* kSettingsFile = "%ANWENDUNGSDATEN%quv-settings.xml";
 
-struct State {
+// The three settings maps.
+struct Maps {
   std::map<std::string, std::string> str;
   std::map<std::string, std::int64_t> num;
   std::map<std::string, double> dbl;
-  std::map<std::string, PG_PREFS_ITEM> schema;
+};
+
+using Schema = std::map<std::string, PG_PREFS_ITEM>;
+
+struct State : Maps {
+  Schema schema;
   std::vector<PG_TEXT_ITEM> texts;
   bool standardTextsLoaded = false;
   PrefsGeometryFn geometry;
@@ -229,17 +235,18 @@ double prefsDbl(const std::string& name, int mode, double value) {
   return it == st().dbl.end() ? 0.0 : it->second;
 }
 
-int prefsDelete(const std::string& type, const std::string& name) {
+namespace {
+
+void deleteIn(Maps& m, const std::string& type, const std::string& name) {
   if (type == "str")
-    st().str.erase(name);
+    m.str.erase(name);
   else if (type == "int")
-    st().num.erase(name);
+    m.num.erase(name);
   else if (type == "dbl")
-    st().dbl.erase(name);
-  return 0;
+    m.dbl.erase(name);
 }
 
-int prefsRename(const std::string& type, const std::string& oldName, const std::string& newName) {
+void renameIn(Maps& m, const std::string& type, const std::string& oldName, const std::string& newName) {
   auto move = [&](auto& map, auto empty) {
     auto it = map.find(oldName);
     auto value = it == map.end() ? empty : it->second;
@@ -247,11 +254,22 @@ int prefsRename(const std::string& type, const std::string& oldName, const std::
     map[newName] = value;
   };
   if (type == "str")
-    move(st().str, std::string());
+    move(m.str, std::string());
   else if (type == "int")
-    move(st().num, std::int64_t{0});
+    move(m.num, std::int64_t{0});
   else if (type == "dbl")
-    move(st().dbl, 0.0);
+    move(m.dbl, 0.0);
+}
+
+}  // namespace
+
+int prefsDelete(const std::string& type, const std::string& name) {
+  deleteIn(st(), type, name);
+  return 0;
+}
+
+int prefsRename(const std::string& type, const std::string& oldName, const std::string& newName) {
+  renameIn(st(), type, oldName, newName);
   return 0;
 }
 
@@ -284,9 +302,11 @@ void prefsDefine() {
   }
 }
 
-void prefsValidate() {
-  State& s = st();
-  for (auto it = s.schema.begin(); it != s.schema.end();) {
+namespace {
+
+// Validation of maps against a schema (obsolete entries leave the schema as they are handled).
+void validate(Maps& s, Schema& schema) {
+  for (auto it = schema.begin(); it != schema.end();) {
     const std::string name = it->first;
     PG_PREFS_ITEM& item = it->second;
     int counter = -1;
@@ -297,11 +317,11 @@ void prefsValidate() {
       bool acted = false;
       if (word == "move") {
         std::size_t bar = item.action.find('|');
-        prefsRename(item.type, name, bar == std::string::npos ? "" : item.action.substr(bar + 1));
+        renameIn(s, item.type, name, bar == std::string::npos ? "" : item.action.substr(bar + 1));
         ++counter;
         acted = true;
       } else if (word == "delete") {
-        prefsDelete(item.type, name);
+        deleteIn(s, item.type, name);
         ++counter;
         acted = true;
       }
@@ -316,7 +336,7 @@ void prefsValidate() {
       ++counter;
     }
     if ((counter == 1 || counter == -1) && !item.action.empty()) {
-      it = s.schema.erase(it);
+      it = schema.erase(it);
       continue;
     }
     if (counter == -1) {
@@ -331,8 +351,8 @@ void prefsValidate() {
   }
   auto prune = [&](auto& map, const char* type) {
     for (auto it = map.begin(); it != map.end();) {
-      auto sit = s.schema.find(it->first);
-      if (sit == s.schema.end() || sit->second.type != type)
+      auto sit = schema.find(it->first);
+      if (sit == schema.end() || sit->second.type != type)
         it = map.erase(it);
       else
         ++it;
@@ -341,6 +361,12 @@ void prefsValidate() {
   prune(s.str, "str");
   prune(s.num, "int");
   prune(s.dbl, "dbl");
+}
+
+}  // namespace
+
+void prefsValidate() {
+  validate(st(), st().schema);
 }
 
 const std::map<std::string, PG_PREFS_ITEM>& prefsSchema() {
@@ -449,8 +475,9 @@ int prefsReadFile() {
   return 0;
 }
 
-int prefsWriteFile() {
-  State& s = st();
+namespace {
+
+int writeSettings(const Maps& s) {
   rt::XmlDocument doc = prefsEnvelope("settings");
   rt::XmlNode* root = rt::xmlRoot(doc);
   if (!root) {
@@ -468,7 +495,8 @@ int prefsWriteFile() {
 
   // The file holds passwords: readable by the user only. It is always written to the fixed path
   // too, because the next start reads only that one.
-  std::string target = prefsStr("Einstellungsdatei-Pfad");
+  auto path = s.str.find("Einstellungsdatei-Pfad");
+  std::string target = path == s.str.end() ? "" : prefsExpandPath(path->second);
   std::string fixed = prefsExpandPath(kSettingsFile);
   bool ok = sysWriteFile(fixed, data, true);
   if (!target.empty() && target != fixed) ok = sysWriteFile(target, data, true) && ok;
@@ -477,6 +505,12 @@ int prefsWriteFile() {
     return 0;
   }
   return 1;
+}
+
+}  // namespace
+
+int prefsWriteFile() {
+  return writeSettings(st());
 }
 
 void prefsSetGeometrySource(PrefsGeometryFn source) {
@@ -504,7 +538,12 @@ void prefsLoad() {
 
 int prefsSaveFile() {
   prefsWindowGeometry();
-  int ok = prefsWriteFile();
+  // The file holds the settings of the schema only: a validated copy goes out, while the run-time
+  // values ("Portal-Login", "Update-Pfad-Lokal", ...) stay in the maps until the end of the run.
+  Maps copy = st();
+  Schema schema = st().schema;
+  validate(copy, schema);
+  int ok = writeSettings(copy);
   sysMessageShow("Einstellungen", "prefs", -1, 1, 1, "OK");
   return ok;
 }

@@ -19,6 +19,7 @@
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
+#include "rt/sys_crash.h"
 #include "rt/utf8.h"
 
 namespace {
@@ -40,6 +41,12 @@ std::string lowerAscii(const std::string& s) {
 
 std::unordered_map<std::string, RegEntry>& registry() {
   static std::unordered_map<std::string, RegEntry> map(1024);
+  return map;
+}
+
+// Where each registered procedure was registered (its module's file), for the crash report.
+std::unordered_map<SysProc, SysProcPosition>& procPositions() {
+  static std::unordered_map<SysProc, SysProcPosition> map(1024);
   return map;
 }
 
@@ -166,73 +173,6 @@ Seams& seams() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Crash report. Everything the signal handler touches is prepared beforehand in fixed buffers.
-
-constexpr const char* kCrashTitle = "QUV - Laufzeitfehler";
-constexpr const char* kCrashHead =
-    "QUV hat zur Laufzeit ein Problem festgestellt und muss beendet werden.\r\n\r\n"
-    "Informationen über den Fehler:\r\n - Datei: ";
-constexpr const char* kCrashLine = "\r\n - Zeile: ";
-constexpr const char* kCrashType = "\r\n - Typ: ";
-constexpr const char* kCrashTail =
-    "\r\n\r\nBitte notieren Sie sich diese Angaben und leiten Sie sie an die Entwickler weiter.";
-
-std::atomic<const char*> gPosFile{nullptr};
-std::atomic<int> gPosLine{0};
-std::atomic<SysCrashReporterFn> gCrashReporter{nullptr};
-std::atomic_flag gCrashing = ATOMIC_FLAG_INIT;
-char gCrashPath[4096] = {0};
-char gCrashBuf[8192];
-// argv of the reporter program, prepared beforehand: program, its arguments, the crash file.
-std::vector<std::string> gReporterArgs;
-std::vector<char*> gReporterArgv;
-
-void stderrReporter(const char* title, const char* text) {
-  rt::sysWriteAll(2, title, std::strlen(title));
-  rt::sysWriteAll(2, "\n", 1);
-  rt::sysWriteAll(2, text, std::strlen(text));
-  rt::sysWriteAll(2, "\n", 1);
-}
-
-// Appends to a fixed buffer without allocating (signal context).
-struct SafeText {
-  char* buf;
-  std::size_t cap;
-  std::size_t len = 0;
-  void add(const char* s) {
-    while (s && *s && len + 1 < cap) buf[len++] = *s++;
-    buf[len] = 0;
-  }
-  void addInt(long v) {
-    char tmp[24];
-    int n = 0;
-    bool neg = v < 0;
-    unsigned long u = neg ? 0ul - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-    do {
-      tmp[n++] = static_cast<char>('0' + u % 10);
-      u /= 10;
-    } while (u && n < 22);
-    if (neg) tmp[n++] = '-';
-    char out[24];
-    for (int i = 0; i < n; ++i) out[i] = tmp[n - 1 - i];
-    out[n] = 0;
-    add(out);
-  }
-};
-
-const char* unitName(const char* file) {
-  if (!file) return "";
-  const char* base = file;
-  for (const char* p = file; *p; ++p)
-    if (*p == '/' || *p == '\\') base = p + 1;
-  return base;
-}
-
-void faultEntry(int signo, int code) {
-  sysErrorHandler(signo, code);
-}
-
-// ---------------------------------------------------------------------------------------------
 // Version, exit state, instance guard, country codes.
 
 constexpr int kVersionMajor = 0;
@@ -274,9 +214,16 @@ void sysRegister(const std::string& name, std::int64_t value) {
   registry()[lowerAscii(name)] = RegEntry{value, nullptr};
 }
 
-void sysRegisterProc(const std::string& name, SysProc proc) {
+void sysRegisterProc(const std::string& name, SysProc proc, std::source_location where) {
   registry()[lowerAscii(name)] =
       RegEntry{static_cast<std::int64_t>(reinterpret_cast<std::intptr_t>(proc)), proc};
+  if (proc) procPositions()[proc] = SysProcPosition{where.file_name(), static_cast<int>(where.line())};
+}
+
+SysProcPosition sysProcPosition(SysProc proc) {
+  auto it = proc ? procPositions().find(proc) : procPositions().end();
+  if (it == procPositions().end()) return {};
+  return {it->second.file, it->second.line};
 }
 
 bool sysIsRegistered(const std::string& name) {
@@ -295,6 +242,7 @@ SysProc sysLookupProc(const std::string& name) {
 
 void sysRegistryReset() {
   registry().clear();
+  procPositions().clear();
   ModuleMap& m = modules();
   m.byName.clear();
   for (auto& chain : m.slots) chain.clear();
@@ -342,8 +290,14 @@ void sysCallHooksOf(const std::string& event, const std::function<bool(const std
     Module& mod = *m.order[i];
     if (which && !which(mod.name)) continue;
     currentEvent() = event;
-    if (SysHookProc proc = cachedHook(mod, event)) proc();
-    if (SysHookProc all = cachedHook(mod, "All")) all();
+    if (SysHookProc proc = cachedHook(mod, event)) {
+      SysProcEntry entry(proc);
+      proc();
+    }
+    if (SysHookProc all = cachedHook(mod, "All")) {
+      SysProcEntry entry(all);
+      all();
+    }
   }
 }
 
@@ -480,88 +434,41 @@ int sysSingleInstance(int mode) {
 // Crash report
 
 void sysSetPosition(const char* file, int line) {
-  gPosFile.store(file, std::memory_order_relaxed);
-  gPosLine.store(line, std::memory_order_relaxed);
+  rt::sysCrashSetPosition(file, line);
 }
 
 void sysSetCrashReporter(SysCrashReporterFn reporter) {
-  gCrashReporter.store(reporter);
+  rt::sysCrashSetReporter(reporter);
 }
 
 void sysSetCrashReporterProgram(const std::string& program, const std::vector<std::string>& args) {
-  gReporterArgv.clear();
-  gReporterArgs.clear();
-  if (program.empty()) return;
-  gReporterArgs.push_back(program);
-  gReporterArgs.insert(gReporterArgs.end(), args.begin(), args.end());
-  gReporterArgs.push_back(sysCrashFile());
-  for (std::string& a : gReporterArgs) gReporterArgv.push_back(a.data());
-  gReporterArgv.push_back(nullptr);
+  rt::sysCrashSetReporterProgram(program, args, sysCrashFile());
 }
 
 std::string sysCrashFile() {
-  return rt::sysDataDir() + "quv-crash.txt";
+  return rt::sysCrashFile();
 }
 
 void sysInstallErrorHandler() {
-  std::string path = sysCrashFile();
-  if (path.size() < sizeof(gCrashPath)) std::memcpy(gCrashPath, path.c_str(), path.size() + 1);
-  SYS_POS();
-  rt::sysInstallFaultHandler(&faultEntry);
+  rt::sysCrashInstall(sysCrashFile());
 }
 
 const char* sysErrorKindName(int signo, int code) {
-  switch (rt::sysFaultKind(signo, code)) {
-    case rt::SysFault::InvalidMemory:
-      return "Invalid memory access";
-    case rt::SysFault::DivisionByZero:
-      return "Division by zero";
-    case rt::SysFault::FloatingPoint:
-      return "Floating point error";
-    case rt::SysFault::IllegalInstruction:
-      return "Illegal instruction";
-    case rt::SysFault::Aborted:
-      return "Program aborted";
-    default:
-      return "Unknown error code";
-  }
+  return rt::sysCrashKindName(signo, code);
 }
 
 std::string sysCrashText(const std::string& unit, int line, const std::string& kind) {
-  return std::string(kCrashHead) + unit + kCrashLine + std::to_string(line) + kCrashType + kind + kCrashTail;
+  return rt::sysCrashText(unit, line, kind);
 }
 
 void sysErrorHandler(int signo, int code) {
-  if (gCrashing.test_and_set()) {
-    // Another thread is reporting; it ends the process.
-    rt::sysSleepForever();
-  }
-  SafeText t{gCrashBuf, sizeof(gCrashBuf)};
-  t.add(kCrashHead);
-  t.add(unitName(gPosFile.load(std::memory_order_relaxed)));
-  t.add(kCrashLine);
-  t.addInt(gPosLine.load(std::memory_order_relaxed));
-  t.add(kCrashType);
-  t.add(sysErrorKindName(signo, code));
-  t.add(kCrashTail);
-  if (gCrashPath[0]) rt::sysWriteFileNow(gCrashPath, t.buf, t.len);
-  bool shown = false;
-  if (!gReporterArgv.empty() && gCrashPath[0]) {
-    int rc = rt::sysRunAndWait(gReporterArgv.data());
-    shown = rc >= 0 && rc != 127;
-  }
-  if (!shown) {
-    SysCrashReporterFn reporter = gCrashReporter.load();
-    (reporter ? reporter : stderrReporter)(kCrashTitle, t.buf);
-  }
-  rt::sysExitNow(0);
+  rt::sysCrashReport(signo, code);
 }
 
 bool sysCrashReportShow(const std::string& path) {
   std::string text;
   if (!rt::fsReadFile(path, text)) return false;
-  SysCrashReporterFn reporter = gCrashReporter.load();
-  (reporter ? reporter : stderrReporter)(kCrashTitle, text.c_str());
+  rt::sysCrashReporter()(rt::kSysCrashTitle, text.c_str());
   rt::fsDelete(path);
   return true;
 }

@@ -4,8 +4,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <source_location>
 #include <string>
 #include <vector>
+
+#include "rt/sys_crash.h"
 
 // ---------------------------------------------------------------------------------------------
 // Name registry: names of procedures ("name()") and integer constants ("#BUT_..."), looked up
@@ -17,11 +20,14 @@ using SysProc = void (*)();
 
 // Registers (or replaces) a name with an integer constant.
 void sysRegister(const std::string& name, std::int64_t value);
-// Registers (or replaces) a name with a procedure.
-void sysRegisterProc(const std::string& name, SysProc proc);
+// Registers (or replaces) a name with a procedure. Where it is registered (the module's file and
+// line) is what the crash report names while the procedure runs (SysProcEntry).
+void sysRegisterProc(const std::string& name, SysProc proc,
+                     std::source_location where = std::source_location::current());
 template <class R, class... A>
-void sysRegisterProc(const std::string& name, R (*proc)(A...)) {
-  sysRegisterProc(name, reinterpret_cast<SysProc>(proc));
+void sysRegisterProc(const std::string& name, R (*proc)(A...),
+                     std::source_location where = std::source_location::current()) {
+  sysRegisterProc(name, reinterpret_cast<SysProc>(proc), where);
 }
 bool sysIsRegistered(const std::string& name);
 // The value of a name: the constant, or the procedure's address; 0 when not registered.
@@ -32,6 +38,29 @@ template <class F>
 F* sysLookupProcAs(const std::string& name) {
   return reinterpret_cast<F*>(sysLookupProc(name));
 }
+// Where a procedure was registered; file null for a procedure never registered.
+struct SysProcPosition {
+  const char* file = nullptr;
+  int line = 0;
+};
+SysProcPosition sysProcPosition(SysProc proc);
+template <class R, class... A>
+SysProcPosition sysProcPosition(R (*proc)(A...)) {
+  return sysProcPosition(reinterpret_cast<SysProc>(proc));
+}
+// The entry into a procedure, for the crash report: while it lives the report names where the
+// procedure was registered (or the position given); the position before comes back at its end.
+// The dispatchers of hooks, pages, menus and dialog events hold one around each call.
+class SysProcEntry {
+ public:
+  explicit SysProcEntry(SysProcPosition where) : scope_(where.file, where.line) {}
+  template <class R, class... A>
+  explicit SysProcEntry(R (*proc)(A...)) : SysProcEntry(sysProcPosition(proc)) {}
+
+ private:
+  rt::SysCrashPositionScope scope_;
+};
+
 // Empties the registry, the module map and the hook state (the program entry fills them once;
 // tests start over with it).
 void sysRegistryReset();
@@ -126,21 +155,24 @@ class SysDataChangeHold {
 // Mode 7: releases it, 1. Other modes: 0.
 int sysSingleInstance(int mode);
 
-// Records the source position the crash report names.
+// Records the source position the crash report names (the file name must live for the whole run).
 void sysSetPosition(const char* file, int line);
 #define SYS_POS() sysSetPosition(__FILE__, __LINE__)
-// Shows the crash report. Called from a signal handler: it must only use async-signal-safe calls.
-using SysCrashReporterFn = void (*)(const char* title, const char* text);
+// Shows the crash report in the crashing process when the report program did not. Called from a
+// signal handler: it must only use async-signal-safe calls.
+using SysCrashReporterFn = rt::SysCrashReporterFn;
 void sysSetCrashReporter(SysCrashReporterFn reporter);  // nullptr: standard error
-// A small program that shows the report: started by the runtime-error procedure with the crash
-// file's path as its last argument (it calls sysCrashReportShow), waited for, then the process
-// ends. When it cannot be started the reporter function shows the report. Empty: none.
+// A small program that shows the report: started by the runtime-error procedure with its
+// arguments, the crash file's path and, once the main window is open, that window's native id
+// (rt::sysCrashSetOwner); waited for, then the process ends. When it cannot be started or does not
+// end with 0, the reporter function shows the report. Empty: none.
 void sysSetCrashReporterProgram(const std::string& program, const std::vector<std::string>& args = {});
 // Installs the runtime-error procedure for SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT, whichever
 // thread fails (the installing thread also gets an alternate stack, so a stack overflow is reported).
 void sysInstallErrorHandler();
 // The runtime-error procedure: writes the crash file "quv-crash.txt" into the data folder, shows
-// the report and ends the process with exit code 0. `code` is the signal's si_code.
+// the report and ends the process with rt::kSysCrashExitCode, so that a caller can tell a crash
+// from a normal end. `code` is the signal's si_code.
 [[noreturn]] void sysErrorHandler(int signo, int code = 0);
 // Path of the crash file.
 std::string sysCrashFile();

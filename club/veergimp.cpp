@@ -200,7 +200,7 @@ int veergimpReadDsvMeetResults(VEERGIMP_DATA& model, DSV_DATA& data) {
   dbSelect(DB_CLUB);
   if (!readDsvMeet(model, data)) return 0;
   XM_RESULTS results;
-  xmReadResultsDsv(data, results);
+  xmReadResultsDsv(data, results, kVeergimpProtocol);
   std::vector<std::int64_t> clubIds;
   for (const XM_RESULT_CLUB& c : results.Clubs) {
     const std::int64_t id = dsvClub(c);
@@ -222,7 +222,7 @@ int veergimpReadDsvClubResults(VEERGIMP_DATA& model, DSV_DATA& data) {
   dbSelect(DB_CLUB);
   if (!readDsvMeet(model, data)) return 0;
   XM_RESULTS results;
-  xmReadResultsDsv(data, results);
+  xmReadResultsDsv(data, results, kVeergimpProtocol);
   const std::string name = results.Clubs.empty() ? "" : results.Clubs.front().zName;
   const std::int64_t id = results.Clubs.empty() ? -1 : dsvClub(results.Clubs.front());
   if (id == -2) return 0;

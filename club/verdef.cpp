@@ -658,6 +658,26 @@ const char* eventKey(int database) {
   return database == VERDEF_DB_CLUB ? "db.ve.wettkampf" : "db.wk.wettkampf";
 }
 
+// Rows without a sort position (0) get their place within their group. `select` yields the group,
+// the row's id and its sort position, in the order that counts; the rows are read first and
+// numbered after the query has ended.
+bool numberUnsorted(const std::string& select, std::int64_t meet, const std::string& table) {
+  if (!dbExecute(select, "", 0, -1, {meet})) return false;
+  std::vector<std::pair<std::int64_t, std::int64_t>> numbering;
+  std::int64_t group = 0, counter = 0;
+  bool first = true;
+  while (dbNextRow()) {
+    counter = first || dbGetLong(0) != group ? 1 : counter + 1;
+    first = false;
+    group = dbGetLong(0);
+    if (dbGetLong(2) == 0) numbering.emplace_back(dbGetLong(1), counter);
+  }
+  dbFinishQuery();
+  for (const auto& [id, position] : numbering)
+    if (!run("UPDATE " + table + " SET sortpos = ? WHERE id = ?", {position, id})) return false;
+  return true;
+}
+
 }  // namespace
 
 int verdefLoadEventRows(int database, std::int64_t meet, std::vector<VERDEF_WETTKAMPF>& list) {
@@ -670,23 +690,10 @@ int verdefLoadEventRows(int database, std::int64_t meet, std::vector<VERDEF_WETT
                                   : std::string(" FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
                                                 " AND abschnitt.veranstaltung = ?") +
                                         kAssigned;
-  // Numbering: the counter counts every event of a session in number order. The rows are read
-  // first and numbered after the query has ended.
-  if (!dbExecute("SELECT abschnitt.id, wettkampf.id, wettkampf.sortpos" + joined + " ORDER BY abschnitt.nr, wettkampf.nr",
-                 "", 0, -1, {meet}))
+  // The counter counts every event of a session in number order.
+  if (!numberUnsorted("SELECT abschnitt.id, wettkampf.id, wettkampf.sortpos" + joined + " ORDER BY abschnitt.nr, wettkampf.nr",
+                      meet, "wettkampf"))
     return 0;
-  std::vector<std::pair<std::int64_t, std::int64_t>> numbering;
-  std::int64_t session = 0, counter = 0;
-  bool first = true;
-  while (dbNextRow()) {
-    counter = first || dbGetLong(0) != session ? 1 : counter + 1;
-    first = false;
-    session = dbGetLong(0);
-    if (dbGetLong(2) == 0) numbering.emplace_back(dbGetLong(1), counter);
-  }
-  dbFinishQuery();
-  for (const auto& [event, position] : numbering)
-    if (!run("UPDATE wettkampf SET sortpos = ? WHERE id = ?", {position, event})) return 0;
 
   const char* columns = club ? kClubEventColumns : kCompetitionEventColumns;
   if (!dbExecute(std::string("SELECT wettkampf.id, abschnitt.id, abschnitt.nr, ") + columns + joined +
@@ -813,35 +820,6 @@ std::string verdefEventLabel(const VERDEF_WETTKAMPF& e) {
          (e.iArt > 0 ? " (" + convRound(num(e.iArt), CONV_DB, CONV_GERMAN) + ")" : std::string());
 }
 
-void verdefStrokeItems(std::int64_t schwimmart, int& stroke, int& part) {
-  const std::string pair = convStrokeTechnique(num(schwimmart), "", CONV_DB, CONV_DSV, 0);
-  const std::size_t bar = pair.find('|');
-  const std::string letter = pair.substr(0, bar), word = bar == std::string::npos ? "" : pair.substr(bar + 1);
-  const std::size_t at = letter.size() == 1 ? std::string("FBRSLX").find(letter) : std::string::npos;
-  stroke = at == std::string::npos ? -1 : static_cast<int>(at);
-  const char* words[] = {"GL", "BE", "AR", "ST", "WE", "GB", "X"};
-  part = 0;
-  for (int i = 0; i < 7; ++i)
-    if (word == words[i]) part = i;
-}
-
-std::string verdefEventNameText(const std::string& swimmers, const std::string& distance, const std::string& stroke,
-                                const std::string& part, const std::string& gender) {
-  std::string count = swimmers + " x ";
-  if (count == "1 x ") count.clear();
-  std::string technique = "-" + part;
-  if (technique == "-Gesamt") technique.clear();
-  return count + distance + "m " + stroke + technique + " " + gender;
-}
-
-std::string verdefEventName(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart, std::int64_t gens) {
-  int stroke = -1, part = 0;
-  verdefStrokeItems(schwimmart, stroke, part);
-  const char* genders[] = {"weiblich", "männlich", "mixed"};
-  return verdefEventNameText(anz > 1 ? num(anz) : "1", num(distanz), stroke < 0 ? "" : kVerdefStrokeItems[stroke],
-                             kVerdefPartItems[part], gens >= 0 && gens <= 2 ? genders[gens] : "");
-}
-
 // ---------------------------------------------------------------------------------------------
 // Rankings and qualifying times
 
@@ -950,22 +928,10 @@ int verdefLoadRankingRows(int database, std::int64_t meet, std::vector<VERDEF_WE
   const RankingTable t = rankingTable(database);
   const std::string table = t.table;
   const std::string joined = meetJoin(database, table);
-  if (!dbExecute("SELECT wettkampf.id, " + table + ".id, " + table + ".sortpos" + joined + " ORDER BY wettkampf.id, " +
-                     table + "." + t.from + ", " + table + ".id",
-                 "", 0, -1, {meet}))
+  if (!numberUnsorted("SELECT wettkampf.id, " + table + ".id, " + table + ".sortpos" + joined + " ORDER BY wettkampf.id, " +
+                          table + "." + t.from + ", " + table + ".id",
+                      meet, table))
     return 0;
-  std::vector<std::pair<std::int64_t, std::int64_t>> numbering;
-  std::int64_t event = 0, counter = 0;
-  bool first = true;
-  while (dbNextRow()) {
-    counter = first || dbGetLong(0) != event ? 1 : counter + 1;
-    first = false;
-    event = dbGetLong(0);
-    if (dbGetLong(2) == 0) numbering.emplace_back(dbGetLong(1), counter);
-  }
-  dbFinishQuery();
-  for (const auto& [ranking, position] : numbering)
-    if (!run("UPDATE " + table + " SET sortpos = ? WHERE id = ?", {position, ranking})) return 0;
 
   const bool club = database == VERDEF_DB_CLUB;
   const std::string p = table + ".";

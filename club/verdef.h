@@ -239,20 +239,6 @@ std::string verdefEventDistanceText(const VERDEF_WETTKAMPF& e);
 // "12 - 4 x 50m Lagen mixed (Finale)": the kind only when it is not "Entscheidung".
 std::string verdefEventLabel(const VERDEF_WETTKAMPF& e);
 
-// The items of the form's stroke and stroke-part boxes, in their order.
-inline constexpr std::array<const char*, 6> kVerdefStrokeItems{"Freistil", "Brust",        "Rücken",
-                                                               "Schmetterling", "Lagen", "unbekannt"};
-inline constexpr std::array<const char*, 7> kVerdefPartItems{"Gesamt", "Beine",   "Arme",     "Start",
-                                                             "Wende",  "Gleiten", "unbekannt"};
-// The stroke and part items of a stroke code: stroke -1 when no item shows it, part 0 ("Gesamt")
-// for a part the form does not know.
-void verdefStrokeItems(std::int64_t schwimmart, int& stroke, int& part);
-// The name the editor makes from its fields, as the form shows them: "100m Freistil männlich",
-// "4 x 50m Lagen mixed", "50m Brust-Beine weiblich"; swimmers "1" and the part "Gesamt" add nothing.
-std::string verdefEventNameText(const std::string& swimmers, const std::string& distance, const std::string& stroke,
-                                const std::string& part, const std::string& gender);
-// The same name from an event's codes; a gender without option (all, diverse) adds nothing.
-std::string verdefEventName(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart, std::int64_t gens);
 
 // ---------------------------------------------------------------------------------------------
 // Rankings and qualifying times

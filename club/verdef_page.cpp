@@ -631,13 +631,13 @@ void fillEventForm(const VERDEF_WETTKAMPF& e) {
   rt::guiSetState(g(e.iSortierungRf == 1 ? OPT_WKLAUFSORTAUF : OPT_WKLAUFSORTAB), 1);
   rt::guiSetState(g(e.iSortierungRf == 1 ? OPT_WKLAUFSORTAB : OPT_WKLAUFSORTAUF), 0);
   int stroke = -1, part = 0;
-  verdefStrokeItems(e.iSchwimmart, stroke, part);
+  convStrokeItems(e.iSchwimmart, stroke, part);
   rt::guiSetState(g(COM_WKSCHWIMMARTLAGE), stroke);
   rt::guiSetState(g(COM_WKSCHWIMMARTTEIL), part);
   rt::guiSetText(g(STR_WKNAME), e.zName);
   // A stored name the editor made itself stays automatic, so it follows a changed distance, stroke,
   // gender or swimmers count; any other name was typed and stays as it is.
-  if (!e.zName.empty() && e.zName != verdefEventName(e.iAnz, e.iDistanz, e.iSchwimmart, e.iGens)) {
+  if (!e.zName.empty() && e.zName != convEventName(e.iAnz, e.iDistanz, e.iSchwimmart, e.iGens)) {
     rt::guiSetData(g(STR_WKNAME), 1);
     rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, 0);
   } else {
@@ -1283,7 +1283,7 @@ int verdefMakeEventName() {
                              : selected(OPT_WKGENSW) ? "weiblich"
                              : selected(OPT_WKGENSX) ? "mixed"
                                                      : "";
-  rt::guiSetText(g(STR_WKNAME), verdefEventNameText(text(STR_WKANZ), comboText(COM_WKDISTANZ),
+  rt::guiSetText(g(STR_WKNAME), convEventNameText(text(STR_WKANZ), comboText(COM_WKDISTANZ),
                                                     comboText(COM_WKSCHWIMMARTLAGE),
                                                     comboText(COM_WKSCHWIMMARTTEIL), gender));
   return 0;
@@ -1954,8 +1954,8 @@ void verdefHookUiLoaded() {
        0);
   fill(COM_WKLAUFSORT,
        {"nach Meldezeiten (§ 122/123 WB-FT-SW)", "nach Jahrgängen", "nach Jahrgängen (aufgefüllt)", "zufällig"}, 0);
-  for (auto [id, items] : {std::pair{COM_WKSCHWIMMARTLAGE, std::span<const char* const>(kVerdefStrokeItems)},
-                           std::pair{COM_WKSCHWIMMARTTEIL, std::span<const char* const>(kVerdefPartItems)}}) {
+  for (auto [id, items] : {std::pair{COM_WKSCHWIMMARTLAGE, std::span<const char* const>(kConvStrokeItems)},
+                           std::pair{COM_WKSCHWIMMARTTEIL, std::span<const char* const>(kConvPartItems)}}) {
     rt::guiClearItems(g(id));
     for (const char* item : items) rt::guiAddItem(g(id), -1, item);
     rt::guiSetState(g(id), -1);

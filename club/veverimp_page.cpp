@@ -17,6 +17,7 @@
 #include "exchange/defread.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "ui/defimpkit.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -248,46 +249,7 @@ void veverimpHookUiDefinition() {
 
   dlgEmpty();
 
-  dlgVBox("item:1");
-  dlgHBox("item:1");
-  dlgFrame("", "Wettkampfprogramm");
-  dlgVBox("item:1");
-  dlgHBox();
-  dlgGadget("tree", "#TRE_VEVERIMP_PROGRAMM");
-  dlgGadget("listview", "#LIV_VEVERIMP_WKDETAILS");
-  dlgClose();
-  dlgHBox("no");
-  dlgGadget("text", "", "Unbekannte Schwimmart zuordnen: Wettkampf:");
-  dlgGadget("combobox", "#COM_VEVERIMP_ZUWK", "", "", 150);
-  dlgGadget("text", "", "Schwimmart:");
-  dlgGadget("combobox", "#COM_VEVERIMP_ZUTYP", "", "", 150);
-  dlgGadget("button", "#BUT_VEVERIMP_ZUOK", "Zuordnen");
-  dlgClose();
-  dlgClose();  // vbox
-  dlgClose();  // frame
-  dlgVBox("equal");
-  dlgFrame("", "Veranstaltungsdaten", "", "width='250'");
-  dlgVBox("no");
-  for (const char* id : {"#TXT_VEVERIMP_VNAME", "#TXT_VEVERIMP_VORT", "#TXT_VEVERIMP_VBAHN", "#TXT_VEVERIMP_VZEIT"})
-    dlgGadget("text", id, "-");
-  dlgGadget("hyperlink", "#HYL_VEVERIMP_WEBSITE", "-");
-  dlgClose();
-  dlgClose();  // frame
-  dlgFrame("", "Meldeadresse");
-  dlgVBox("no");
-  for (const char* id : {"#TXT_VEVERIMP_MNAME", "#TXT_VEVERIMP_MSTR", "#TXT_VEVERIMP_MORT", "#TXT_VEVERIMP_MTEL",
-                         "#TXT_VEVERIMP_MSCHLUSS"})
-    dlgGadget("text", id, "-");
-  dlgGadget("hyperlink", "#HYL_VEVERIMP_EMAIL", "-");
-  dlgClose();
-  dlgClose();  // frame
-  dlgClose();  // vbox
-  dlgClose();  // hbox
-  dlgGadget("listview", "#LIV_VEVERIMP_INFO");
-  dlgHBox("no");
-  dlgGadget("button", "#BUT_VEVERIMP_EINFUEGEN", "Wettkampfdefinition übernehmen", "#KX_Button_Default");
-  dlgClose();
-  dlgClose();  // vbox
+  defimpkitDefinePreview("VEVERIMP", "");
   uiContainerEnd();
   // The menu items open the page before it is built.
   uiContainerAddMenu("VEVERIMP", 10);

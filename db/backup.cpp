@@ -522,6 +522,8 @@ int backupAtStart() {
     st().timerRunning = sysTimerStart(kBackupTimer, std::min<std::int64_t>(c.iDbInterval, 35000) * 60000,
                                       [] { backupOnTimer(); });
   }
+  // The backups are done: the status line no longer says they are being made.
+  sysStatus(" ");
   return 0;
 }
 

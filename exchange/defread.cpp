@@ -170,10 +170,15 @@ const std::string& defLenexAttr(const LENEX_ELEMENT* element, std::string_view n
 }
 
 std::optional<std::int64_t> defLenexAge(const LENEX_ELEMENT* group, const char* name, const char* protocol) {
-  const std::string& text = defLenexAttr(group, name);
+  return defLenexAge(group, name, protocol, "AGEGROUP " + std::string(name));
+}
+
+std::optional<std::int64_t> defLenexAge(const LENEX_ELEMENT* element, const char* name, const char* protocol,
+                                        const std::string& where) {
+  const std::string& text = defLenexAttr(element, name);
   if (text == "-1") return std::nullopt;
   std::optional<std::int64_t> age = miscIntInRange(text, 0, kDefMaxAge);
-  if (!age) boundOrOpen(age, protocol, "AGEGROUP " + std::string(name), text, "kein Alter");
+  if (!age) boundOrOpen(age, protocol, where, text, "kein Alter");
   return age;
 }
 

@@ -61,6 +61,9 @@ const std::string& defLenexAttr(const LENEX_ELEMENT* element, std::string_view n
 // An age of an AGEGROUP ("agemin" or "agemax"): nothing for "-1" (open) and for a number outside
 // 0-999, which is also a warning in the protocol (none when nullptr).
 std::optional<std::int64_t> defLenexAge(const LENEX_ELEMENT* group, const char* name, const char* protocol);
+// The same for an age attribute of any element; where names it in the warning.
+std::optional<std::int64_t> defLenexAge(const LENEX_ELEMENT* element, const char* name, const char* protocol,
+                                        const std::string& where);
 void defLenexAgeRule(const LENEX_ELEMENT* group, bool masters, std::int64_t ageDate, const char* protocol,
                      std::int64_t& typ, std::int64_t& wertmin, std::int64_t& wertmax);
 // The first TIMESTANDARD of a list with the id whose swim style equals the event's (distance,

@@ -28,9 +28,7 @@ std::string entryTime(std::int64_t hundredths) {
 std::string subHeading(std::map<std::string, std::string>& h) {
   // A meet without sessions has no dates at all; it gets no date phrase.
   std::string text = h["Von"].empty() && h["Bis"].empty() ? "" : expDateRange(h["Von"], h["Bis"]);
-  if (!h["Anlage"].empty()) text += ", " + h["Anlage"];
-  if (!h["Ort"].empty()) text += ", " + h["Ort"];
-  return text;
+  return text + expPlaceText(h["Anlage"], h["Ort"]);
 }
 
 VECVI_DOCUMENT* aloneDocument(std::int64_t meet, std::int64_t session, EXP_HEADER& header) {
@@ -314,8 +312,7 @@ int wkmeergexpExportDeckblatt(std::int64_t kind, std::int64_t code, std::int64_t
 
   std::string occasion =
       session >= 0 ? h["Abschnitt-Nr"] + ". Abschnitt, " + h["Abschnitt-Datum"] : expDateRange(h["Von"], h["Bis"]);
-  if (!h["Anlage"].empty()) occasion += ", " + h["Anlage"];
-  if (!h["Ort"].empty()) occasion += ", " + h["Ort"];
+  occasion += expPlaceText(h["Anlage"], h["Ort"]);
   const std::string lanes = "Wettkampfanlage: " + h["Bahnen"] + "-x-" + h["Bahn"] + "-m-Bahn";
 
   vecviBeginHeader(doc);

@@ -279,9 +279,8 @@ VECVI_DOCUMENT* wkmeldbestCreateDocument(std::int64_t meet, const std::string& t
                                          const std::vector<std::int64_t>& clubs, const WKMELDBEST_OPTIONS& options) {
   std::map<std::string, std::string> facts;
   wkcoreReadMeetHeader(meet, facts, -1);
-  std::string sub = expDateRange(facts["Von"], facts["Bis"]);
-  if (!facts["Anlage"].empty()) sub += ", " + facts["Anlage"];
-  if (!facts["Ort"].empty()) sub += ", " + facts["Ort"];
+  const std::string sub =
+      expDateRange(facts["Von"], facts["Bis"]) + expPlaceText(facts["Anlage"], facts["Ort"]);
   VECVI_DOCUMENT* doc = vecviCreate("210,297", 1);
   if (!doc) return nullptr;
   EXP_HEADER header;

@@ -3,6 +3,7 @@
 #include "meet/wkmeldimp.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <set>
 #include <string_view>
@@ -40,37 +41,70 @@ struct Wertung {
 };
 
 struct Event {
-  std::int64_t nr = 0, anz = 0, gens = 0, art = 0, year = 0;
+  std::int64_t id = 0, nr = 0, anz = 0, distanz = 0, schwimmart = 0, gens = 0, art = 0, year = 0;
   std::string text;
   std::vector<Wertung> wertungen;
 };
 
+// Of the events of one number, in the meet's order, the one an entry goes into: the event of the
+// round the file names when the meet has it, else the first stage (timed final or heats), else the
+// first. The index, or npos for an empty list.
+template <typename ArtOf>
+std::size_t pickEvent(std::size_t size, ArtOf artOf, std::int64_t round) {
+  if (size == 0) return std::string::npos;
+  if (round >= 0)
+    for (std::size_t i = 0; i < size; ++i)
+      if (artOf(i) == round) return i;
+  for (std::size_t i = 0; i < size; ++i)
+    if (artOf(i) == CONV_ROUND_TIMED_FINAL || artOf(i) == CONV_ROUND_HEATS) return i;
+  return 0;
+}
+
+// The order of a meet's events that the check and the import share.
+constexpr const char* kEventOrder = " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr, wettkampf.id";
+
 struct Meet {
-  std::unordered_map<std::int64_t, Event> events;  // by number; the first event of a number
-  std::vector<std::int64_t> sessions;              // session numbers
+  std::vector<Event> events;                                             // in the meet's order
+  std::unordered_map<std::int64_t, std::vector<std::size_t>> byNumber;  // positions in events
+  std::vector<std::int64_t> sessions;                                    // session numbers
   std::int64_t maxstarts = 0;
+
+  // The event of the number for an entry whose file names the round (-1: none); nullptr when the
+  // meet has no event of the number.
+  const Event* find(std::int64_t nr, std::int64_t round) const {
+    auto it = byNumber.find(nr);
+    if (it == byNumber.end()) return nullptr;
+    const std::vector<std::size_t>& list = it->second;
+    const std::size_t i = pickEvent(list.size(), [&](std::size_t k) { return events[list[k]].art; }, round);
+    return i == std::string::npos ? nullptr : &events[list[i]];
+  }
 };
 
 int loadMeet(std::int64_t meet, Meet& m) {
   dbSelect(DB_COMPETITION);
   const std::string id = std::to_string(meet);
-  if (!dbExecute("SELECT wettkampf.id, wettkampf.nr, abschnitt.nr, wettkampf.anz, wettkampf.distanz,"
-                 " wettkampf.schwimmart, wettkampf.gens, wettkampf.art, abschnitt.datum"
-                 " FROM wettkampf, abschnitt"
-                 " WHERE wettkampf.abschnitt = abschnitt.id"
-                 " AND abschnitt.veranstaltung = " + id +
-                 " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.nr"))
+  if (!dbExecute(std::string("SELECT wettkampf.id, wettkampf.nr, abschnitt.nr, wettkampf.anz, wettkampf.distanz,"
+                             " wettkampf.schwimmart, wettkampf.gens, wettkampf.art, abschnitt.datum"
+                             " FROM wettkampf, abschnitt"
+                             " WHERE wettkampf.abschnitt = abschnitt.id"
+                             " AND abschnitt.veranstaltung = ") +
+                 id + kEventOrder))
     return 0;
-  std::unordered_map<std::int64_t, std::int64_t> numberOfId;
+  std::unordered_map<std::int64_t, std::size_t> positionOfId;
   while (dbNextRow()) {
     Event e;
+    e.id = dbGetLong(0);
     e.nr = dbGetLong(1);
     e.anz = dbGetLong(3);
+    e.distanz = dbGetLong(4);
+    e.schwimmart = dbGetLong(5);
     e.gens = dbGetLong(6);
     e.art = dbGetLong(7);
     e.year = dbGetLong(8) / 10000;
-    e.text = wkmeldimpEventText(e.anz, dbGetLong(4), dbGetLong(5), e.gens);
-    if (m.events.emplace(e.nr, std::move(e)).second) numberOfId[dbGetLong(0)] = dbGetLong(1);
+    e.text = wkmeldimpEventText(e.anz, e.distanz, e.schwimmart, e.gens);
+    positionOfId[e.id] = m.events.size();
+    m.byNumber[e.nr].push_back(m.events.size());
+    m.events.push_back(std::move(e));
   }
   dbFinishQuery();
   if (!dbExecute("SELECT standardwertung.wettkampf, standardwertung.typ, standardwertung.wertmin,"
@@ -82,8 +116,8 @@ int loadMeet(std::int64_t meet, Meet& m) {
                  " ORDER BY standardwertung.id"))
     return 0;
   while (dbNextRow()) {
-    auto it = numberOfId.find(dbGetLong(0));
-    if (it != numberOfId.end()) m.events[it->second].wertungen.push_back({dbGetLong(1), dbGetLong(2), dbGetLong(3)});
+    auto it = positionOfId.find(dbGetLong(0));
+    if (it != positionOfId.end()) m.events[it->second].wertungen.push_back({dbGetLong(1), dbGetLong(2), dbGetLong(3)});
   }
   dbFinishQuery();
   if (!dbExecute("SELECT maxstarts FROM veranstaltung WHERE id = " + id)) return 0;
@@ -93,6 +127,26 @@ int loadMeet(std::int64_t meet, Meet& m) {
   while (dbNextRow()) m.sessions.push_back(dbGetLong(0));
   dbFinishQuery();
   return 1;
+}
+
+// The race of an event without its gender: "400m Freistil", "4 x 50m Lagen".
+std::string raceText(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart) {
+  return (anz > 1 ? std::to_string(anz) + " x " : std::string()) + std::to_string(distanz) + "m " +
+         convStrokeTechnique(std::to_string(schwimmart), "", CONV_DB, CONV_GERMAN, 0);
+}
+
+// "" when the file's description of the entry's event fits the meet's event of the number (or the
+// file gives none), else the error naming both. What the file leaves open (no distance, a stroke
+// no format knows) is not compared.
+std::string otherRace(const Event& e, const WKMELDIMP_DATEIWK& f) {
+  if (!f.bBekannt) return {};
+  const std::int64_t fileAnz = std::max<std::int64_t>(f.iAnz, 1);
+  const bool same = fileAnz == std::max<std::int64_t>(e.anz, 1) && (f.iDistanz <= 0 || f.iDistanz == e.distanz) &&
+                    (f.iSchwimmart < 0 || e.schwimmart < 0 || f.iSchwimmart == e.schwimmart);
+  if (same) return {};
+  const std::int64_t distanz = f.iDistanz > 0 ? f.iDistanz : e.distanz;
+  return "Wettkampf " + std::to_string(e.nr) + " ist " + raceText(e.anz, e.distanz, e.schwimmart) +
+         ", die Meldedatei meldet " + raceText(fileAnz, distanz, f.iSchwimmart);
 }
 
 void count(WKMELDIMP_VEREIN& club, std::int64_t status, const char* kind, bool official) {
@@ -115,7 +169,7 @@ void count(WKMELDIMP_VEREIN& club, std::int64_t status, const char* kind, bool o
   }
 }
 
-void setResult(WKMELDIMP_START& start, std::int64_t status, const char* message) {
+void setResult(WKMELDIMP_START& start, std::int64_t status, const std::string& message) {
   start.iStatus = status;
   start.zBemerkung = message;
 }
@@ -137,9 +191,9 @@ void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
       if (start.iStatus == WKMELDIMP_ZURUECK) {
         start.zBemerkung = "zurückgewiesen";
       } else {
-        auto it = m.events.find(start.iWkNr);
-        const Event* e = it == m.events.end() ? nullptr : &it->second;
+        const Event* e = m.find(start.iWkNr, start.DateiWk.bBekannt ? start.DateiWk.iArt : -1);
         if (e) start.zStrecke = e->text;
+        const std::string race = e ? otherRace(*e, start.DateiWk) : std::string();
         if (!e) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
         } else if (e->gens != athlete.iGens && e->gens != CONV_GENDER_MIXED) {
@@ -152,6 +206,8 @@ void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wertung gefunden");
         } else if (enteredBefore(athlete.mStarts, i)) {
           setResult(start, WKMELDIMP_FEHLER, "Doppelte Meldung für diesen Sportler in diesem Wettkampf");
+        } else if (!race.empty()) {
+          setResult(start, WKMELDIMP_FEHLER, race);
         } else if (e->art != CONV_ROUND_TIMED_FINAL && e->art != CONV_ROUND_HEATS) {
           setResult(start, WKMELDIMP_WARNUNG, "Meldung für Zwischen- oder Finallauf");
         } else if (tooMany) {
@@ -172,9 +228,9 @@ void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
       if (start.iStatus == WKMELDIMP_ZURUECK) {
         start.zBemerkung = "zurückgewiesen";
       } else {
-        auto it = m.events.find(start.iWkNr);
-        const Event* e = it == m.events.end() ? nullptr : &it->second;
+        const Event* e = m.find(start.iWkNr, start.DateiWk.bBekannt ? start.DateiWk.iArt : -1);
         if (e) start.zStrecke = e->text;
+        const std::string race = e ? otherRace(*e, start.DateiWk) : std::string();
         if (!e) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
         } else if (e->anz <= 1) {
@@ -186,6 +242,8 @@ void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wertung gefunden");
         } else if (enteredBefore(relay.mStarts, i)) {
           setResult(start, WKMELDIMP_FEHLER, "Doppelte Meldung für diese Staffel in diesem Wettkampf");
+        } else if (!race.empty()) {
+          setResult(start, WKMELDIMP_FEHLER, race);
         } else if (e->art != CONV_ROUND_TIMED_FINAL && e->art != CONV_ROUND_HEATS) {
           setResult(start, WKMELDIMP_WARNUNG, "Meldung für Zwischen- oder Finallauf");
         } else {
@@ -212,6 +270,35 @@ void rateOfficials(WKMELDIMP_VEREIN& club, const Meet& m) {
       count(club, offer.iStatus, "K", true);
     }
   }
+}
+
+// A line-up place whose athlete is no athlete of the club in the file: the import can store no
+// swimmer for it.
+struct LineUpGap {
+  const WKMELDIMP_STAFFEL* team;
+  const WKMELDIMP_START* start;
+  const WKMELDIMP_STAFFELPOSITION* place;
+};
+
+std::vector<LineUpGap> lineUpGaps(const WKMELDIMP_VEREIN& club) {
+  std::set<std::int64_t> ids;
+  for (const WKMELDIMP_SPORTLER& a : club.mSportler) ids.insert(a.iPersId);
+  std::vector<LineUpGap> gaps;
+  for (const WKMELDIMP_STAFFEL& t : club.mStaffeln)
+    for (const WKMELDIMP_START& s : t.mStarts)
+      for (const WKMELDIMP_STAFFELPOSITION& p : s.mPositionen)
+        if (!ids.count(p.iPersId)) gaps.push_back({&t, &s, &p});
+  return gaps;
+}
+
+// What the reading warned about and no entry's code shows counts among the club's warnings:
+// athletes without birth date and line-up places that name no athlete of the club (in entries
+// not rejected), so the host sees an incomplete team before seeding.
+void countReadingWarnings(WKMELDIMP_VEREIN& club) {
+  for (const WKMELDIMP_SPORTLER& a : club.mSportler)
+    if (a.iDatum == 0) ++club.mAnzWarnung["G"];
+  for (const LineUpGap& gap : lineUpGaps(club))
+    if (gap.start->iStatus != WKMELDIMP_ZURUECK) ++club.mAnzWarnung["G"];
 }
 
 // Surname, then first name, by character code; equal keys keep their order.
@@ -324,6 +411,12 @@ int askPerson(int mode, const std::string& exists, const std::string& skip, cons
   return askYes({replace}) ? 3 : 2;
 }
 
+// A relay team in texts. With a club the team is told apart also when the file gives it no name.
+std::string teamText(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
+  return "Staffel (Name: " + r.zName + ", Nr: " + std::to_string(r.iNr) + (club.empty() ? "" : ", Verein: " + club) +
+         ")";
+}
+
 class ClubImport {
  public:
   ClubImport(WKMELDIMP_VEREIN& club, std::int64_t meet, const WKMELDIMP_OPTIONEN& options)
@@ -344,13 +437,19 @@ class ClubImport {
 
   const std::vector<std::int64_t>& athleteIds() const { return ids_; }
 
+  // What the import took over and what it left out.
+  struct Tally {
+    std::int64_t athletesNew = 0, athletesPresent = 0, relaysNew = 0, relaysPresent = 0;
+    std::int64_t entries = 0;         // individual and relay entries of the club
+    std::int64_t written = 0;         // starts and rejections written
+    std::int64_t rejections = 0;      // of them rejections
+    std::int64_t present = 0;         // left out as already present (also those of a skipped person)
+  };
+  const Tally& tally() const { return tally_; }
+
  private:
   static std::string name(const std::string& n, const std::string& v) { return n + ", " + v; }
-  // With a club the team is told apart also when the file gives it no name.
-  static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
-    return "Staffel (Name: " + r.zName + ", Nr: " + std::to_string(r.iNr) +
-           (club.empty() ? "" : ", Verein: " + club) + ")";
-  }
+  static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") { return teamText(r, club); }
 
   bool fail(const std::string& what) {
     logAdd(kWkmeldimpProtocol,
@@ -404,7 +503,7 @@ class ClubImport {
 
   // The event id of an entry: 1 found, 0 the meet has none (skipped), -1 a failed query.
   int eventOf(const WKMELDIMP_START& s, std::int64_t& id) {
-    return wkmeldimpEventIdByNumber(meet_, cache_, s.iWkNr, id);
+    return wkmeldimpEventIdByNumber(meet_, cache_, s.iWkNr, id, s.DateiWk.bBekannt ? s.DateiWk.iArt : -1);
   }
 
   bool athlete(std::size_t index) {
@@ -418,7 +517,9 @@ class ClubImport {
                   {verein_, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId, a.iDsvId}, found, id, &dsvid))
       return fail("Der Sportler " + who);
     std::set<std::int64_t> stored;
+    tally_.entries += static_cast<std::int64_t>(a.mStarts.size());
     if (found) {
+      ++tally_.athletesPresent;
       const int mode = askPerson(options_.iPersonen,
                                  "Der aktuell zu importierende Sportler namens " + who +
                                      " existiert bereits in der Datenbank.",
@@ -426,7 +527,10 @@ class ClubImport {
                                  "Sollen die vorhandenen Meldungen von " + who +
                                      " gelöscht und durch die neu zu importierenden ersetzt werden?");
       ids_[index] = id;
-      if (mode == 1) return true;
+      if (mode == 1) {
+        tally_.present += static_cast<std::int64_t>(a.mStarts.size());
+        return true;
+      }
       if (mode == 3 && !dbDeleteCascadeWk("start", "sportler", id, ""))
         return fail("Das Löschen der Meldungen von " + who);
       if (dsvid == 0 && a.iDsvId != 0 &&
@@ -444,6 +548,7 @@ class ClubImport {
                                          a.zNation1, a.zNation2, a.zNation3))
         return fail("Der Sportler " + who);
       ids_[index] = id;
+      ++tally_.athletesNew;
     }
     int entryMode = options_.iMeldungen;
     for (const WKMELDIMP_START& s : a.mStarts) {
@@ -459,18 +564,23 @@ class ClubImport {
       if (e == 0) continue;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
         if (!writeRejection(event, id, -1, s.iZeit)) return fail("Die Rückweisung von " + who + " " + where);
+        ++tally_.written;
+        ++tally_.rejections;
         continue;
       }
       if (stored.count(s.iWkNr)) {
         if (!replaceEntry(entryMode, "Die aktuell zu importierende Meldung des Sportlers namens " + who + " " + where +
                                          " existiert bereits in der Datenbank. Soll die Meldung übersprungen"
-                                         " werden? Anderenfalls wird die vorhandene Meldung ersetzt."))
+                                         " werden? Anderenfalls wird die vorhandene Meldung ersetzt.")) {
+          ++tally_.present;
           continue;
+        }
         if (!dbDeleteCascadeWk("start", "sportler", id, eventsOfNumber(s.iWkNr)))
           return fail("Das Ersetzen der Meldung von " + who + " " + where);
       }
       std::int64_t start = -1;
       if (!writeStart(event, id, -1, s.iZeit, s.iAbgemeldet != 0, start)) return fail("Die Meldung von " + who + " " + where);
+      ++tally_.written;
     }
     return true;
   }
@@ -509,13 +619,18 @@ class ClubImport {
                   {verein_, r.zName, gens, r.iTyp, r.iWertMin, r.iWertMax, r.iNr}, found, id))
       return fail("Die " + who);
     std::set<std::int64_t> stored;
+    tally_.entries += static_cast<std::int64_t>(r.mStarts.size());
     if (found) {
+      ++tally_.relaysPresent;
       const int mode = askPerson(options_.iPersonen,
                                  "Die aktuell zu importierende " + who + " existiert bereits in der Datenbank.",
                                  "Soll die Staffel übersprungen werden?",
                                  "Sollen die vorhandenen Meldungen der " + who +
                                      " gelöscht und durch die neu zu importierenden ersetzt werden?");
-      if (mode == 1) return true;
+      if (mode == 1) {
+        tally_.present += static_cast<std::int64_t>(r.mStarts.size());
+        return true;
+      }
       if (mode == 3 && !dbDeleteCascadeWk("start", "staffel", id, ""))
         return fail("Das Löschen der Meldungen der " + who);
       if (!numbers("SELECT wettkampf.nr FROM start, wettkampf WHERE start.wettkampf = wettkampf.id"
@@ -526,6 +641,7 @@ class ClubImport {
       id = newId("staffel");
       if (id < 0 || !wkcoreWriteStaffel(0, id, verein_, r.iNr, r.zName, gens, r.iTyp, r.iWertMin, r.iWertMax))
         return fail("Die " + who);
+      ++tally_.relaysNew;
     }
     int entryMode = options_.iMeldungen;
     for (const WKMELDIMP_START& s : r.mStarts) {
@@ -541,13 +657,17 @@ class ClubImport {
       if (e == 0) continue;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
         if (!writeRejection(event, -1, id, s.iZeit)) return fail("Die Rückweisung der " + who + " " + where);
+        ++tally_.written;
+        ++tally_.rejections;
         continue;
       }
       if (stored.count(s.iWkNr)) {
         if (!replaceEntry(entryMode, "Die aktuell zu importierende Meldung der " + who + " " + where +
                                          " existiert bereits in der Datenbank. Soll die Meldung übersprungen"
-                                         " werden? Anderenfalls wird die vorhandene Meldung ersetzt."))
+                                         " werden? Anderenfalls wird die vorhandene Meldung ersetzt.")) {
+          ++tally_.present;
           continue;
+        }
         bool has = false;
         std::int64_t old = -1;
         if (!firstRow("SELECT start.id FROM start WHERE start.staffel = ? AND start." + eventsOfNumber(s.iWkNr) +
@@ -560,6 +680,7 @@ class ClubImport {
       }
       std::int64_t start = -1;
       if (!writeStart(event, -1, id, s.iZeit, s.iAbgemeldet != 0, start)) return fail("Die Meldung der " + who + " " + where);
+      ++tally_.written;
       for (const WKMELDIMP_STAFFELPOSITION& p : s.mPositionen)
         for (std::size_t i = 0; i < club_.mSportler.size(); ++i) {
           if (club_.mSportler[i].iPersId != p.iPersId || ids_[i] < 0) continue;
@@ -642,7 +763,44 @@ class ClubImport {
   std::int64_t verein_ = -1;
   std::vector<std::int64_t> ids_;
   WKMELDIMP_WKCACHE cache_;
+  Tally tally_;
 };
+
+// "1 Staffel", "2 Staffeln".
+std::string counted(std::int64_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+// The end of an import: the success box when every entry of the club was written; else a warning
+// that says how many were taken over, how many were already present and how many the check held
+// back, so that a host never reads success over entries left out.
+void showClosingBox(const ClubImport::Tally& t) {
+  if (t.written == t.entries) {
+    sysMessageShow("Die Daten wurden erfolgreich importiert.", "", 16, 0, 1, "OK");
+    return;
+  }
+  constexpr const char* kKey = "wkmeldimp-bilanz";
+  sysMessageAdd(kKey,
+                std::to_string(t.written) + " von " + counted(t.entries, "Meldung", "Meldungen") + " übernommen.", 4);
+  sysMessageAdd(kKey,
+                "Übernommen: " + counted(t.athletesNew, "Sportler", "Sportler") + ", " +
+                    counted(t.relaysNew, "Staffel", "Staffeln") + ", " + counted(t.written, "Meldung", "Meldungen") +
+                    (t.rejections > 0 ? " (davon " + std::to_string(t.rejections) + " zurückgewiesen)" : "") + ".",
+                1);
+  if (t.athletesPresent > 0 || t.relaysPresent > 0 || t.present > 0)
+    sysMessageAdd(kKey,
+                  "Bereits vorhanden: " + counted(t.athletesPresent, "Sportler", "Sportler") + ", " +
+                      counted(t.relaysPresent, "Staffel", "Staffeln") + "; als bereits vorhanden übersprungen: " +
+                      counted(t.present, "Meldung", "Meldungen") + ".",
+                  1);
+  const std::int64_t heldBack = t.entries - t.written - t.present;
+  if (heldBack > 0)
+    sysMessageAdd(kKey,
+                  "Nicht übernommen wegen Fehlern oder Warnungen der Prüfung: " +
+                      counted(heldBack, "Meldung", "Meldungen") + ".",
+                  4);
+  sysMessageShow("Die Daten wurden importiert, aber nicht alle Meldungen übernommen.", kKey, 4, 0, 1, "OK");
+}
 
 }  // namespace
 
@@ -655,8 +813,26 @@ WKMELDIMP_VEREINE& wkmeldimpVereine() {
 
 namespace {
 
-WKMELDIMP_START takeStart(const XM_START& s) {
+// The file's own event of an entry: LENEX names it by its id, DSV by its number (of several events
+// of one number, the first stage).
+const XM_EVENT* fileEvent(const XM_ENTRIES& file, const XM_START& s, bool byId) {
+  if (s.iWkNr == 0) return nullptr;
+  const XM_EVENT* first = nullptr;
+  for (const XM_EVENT& w : file.Events) {
+    if (w.iNr != s.iWkNr) continue;
+    if (byId) {
+      if (w.iId == s.iEventId) return &w;
+      continue;
+    }
+    if (w.eRound == CONV_ROUND_TIMED_FINAL || w.eRound == CONV_ROUND_HEATS) return &w;
+    if (!first) first = &w;
+  }
+  return first;
+}
+
+WKMELDIMP_START takeStart(const XM_START& s, const XM_EVENT* w) {
   WKMELDIMP_START start;
+  if (w) start.DateiWk = {true, w->eRound, w->iAnz, w->iDistanz, w->iStroke};
   start.iWkNr = s.iWkNr;
   start.iZeit = s.iZeit;
   // Withdrawn, also in the form of a result status that files carry on entries.
@@ -666,12 +842,13 @@ WKMELDIMP_START takeStart(const XM_START& s) {
 }
 
 // A relay's age statement as the meet database keeps it. LENEX states ages, which the reader turns
-// into birth years of the age date's year (ageYear); they go back to ages, open bounds as -1.
+// into birth years of the age date's year (ageYear); they go back to ages. An open bound ("-1" in
+// the file) is 0, as the entries editor stores it, not an age of -1.
 void takeAges(const XM_AGES& ages, const std::int64_t* ageYear, WKMELDIMP_STAFFEL& t) {
   if (ageYear) {
     t.iTyp = 1;
-    t.iWertMin = ages.iMax == 0 ? -1 : *ageYear - ages.iMax / 10000;
-    t.iWertMax = ages.iMin == 0 ? -1 : *ageYear - ages.iMin / 10000;
+    t.iWertMin = ages.iMax == 0 ? 0 : *ageYear - ages.iMax / 10000;
+    t.iWertMax = ages.iMin == 0 ? 0 : *ageYear - ages.iMin / 10000;
     return;
   }
   t.iTyp = ages.eKind;
@@ -679,9 +856,43 @@ void takeAges(const XM_AGES& ages, const std::int64_t* ageYear, WKMELDIMP_STAFFE
   t.iWertMax = ages.iMax;
 }
 
+void warnReading(const std::string& text, const std::string& title) {
+  logAdd(kWkmeldimpProtocol, text, 4, title, "", kWkmeldimpProtocol);
+}
+
+// A LENEX team without number (the number only tells teams of one club apart) gets the next number
+// above the club's teams, in file order; team 0 would read "Club 0" in every list.
+void numberTeams(WKMELDIMP_VEREIN& club) {
+  constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();  // a file's number may be any
+  std::int64_t next = 1;
+  for (const WKMELDIMP_STAFFEL& t : club.mStaffeln) next = std::max(next, t.iNr < kTop ? t.iNr + 1 : kTop);
+  for (WKMELDIMP_STAFFEL& t : club.mStaffeln) {
+    if (t.iNr > 0) continue;
+    t.iNr = next;
+    if (next < kTop) ++next;
+    warnReading("Die Staffel (Name: " + t.zName + ", Verein: " + club.zName +
+                    ") hat in der Datei keine Nummer und erhält die Nummer " + std::to_string(t.iNr) + ".",
+                "Staffel ohne Nummer");
+  }
+}
+
+// A line-up gap stays in the model (it is kept as read): said here, counted by every check run.
+void warnLineUps(const WKMELDIMP_VEREIN& club) {
+  for (const LineUpGap& gap : lineUpGaps(club))
+    warnReading("Die " + teamText(*gap.team, club.zName) + " im Wettkampf " + std::to_string(gap.start->iWkNr) +
+                    ": Position " + std::to_string(gap.place->iPosition) +
+                    " nennt keinen Sportler des Vereins (Nummer in der Datei: " + std::to_string(gap.place->iPersId) +
+                    "). Die Staffel wird ohne diese Position übernommen.",
+                "Staffelposition ohne Sportler");
+}
+
 // One club of the file into the model; numbers inside the file only where the format has them.
-void takeClub(WKMELDIMP_VEREINE& clubs, const XM_CLUB& c, const std::int64_t* ageYear) {
+// LENEX (ageYear given) names events by id.
+void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c, const std::int64_t* ageYear) {
   WKMELDIMP_VEREIN& club = clubs.emplace_back();
+  club.zDateiVeranstaltung = file.Meet.zName;
+  for (const XM_SESSION& s : file.Sessions)
+    if (s.iDatum > 0 && (club.iDateiDatum == 0 || s.iDatum < club.iDateiDatum)) club.iDateiDatum = s.iDatum;
   club.zName = c.zName;
   club.zNation = c.zNation;
   club.iLsv = c.iLsv;
@@ -705,7 +916,13 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_CLUB& c, const std::int64_t* ag
     a.zNation1 = x.zNation1;
     a.zNation2 = x.zNation2;
     a.zNation3 = x.zNation3;
-    for (const XM_START& s : x.Starts) a.mStarts.push_back(takeStart(s));
+    for (const XM_START& s : x.Starts) a.mStarts.push_back(takeStart(s, fileEvent(file, s, ageYear != nullptr)));
+    // A DSV year that is no year was named by the reader already.
+    if (ageYear && a.iDatum == 0)
+      warnReading("Der Sportler " + a.zName + ", " + a.zVorname + " (ATHLETE athleteid=\"" + std::to_string(a.iPersId) +
+                      "\", Verein " + c.zName + ") hat in der Datei kein gültiges Geburtsdatum und wird ohne "
+                      "Geburtsdatum übernommen.",
+                  "Geburtsdatum fehlt");
   }
   for (const XM_RELAY& r : c.Relays) {
     WKMELDIMP_STAFFEL& t = club.mStaffeln.emplace_back();
@@ -714,8 +931,10 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_CLUB& c, const std::int64_t* ag
     t.iNr = r.iNr;
     t.iGens = r.eGender;  // unknown from DSV, which carries none; the import derives it
     takeAges(r.Ages, ageYear, t);
-    for (const XM_START& s : r.Starts) t.mStarts.push_back(takeStart(s));
+    for (const XM_START& s : r.Starts) t.mStarts.push_back(takeStart(s, fileEvent(file, s, ageYear != nullptr)));
   }
+  if (ageYear) numberTeams(club);
+  warnLineUps(club);
   for (const XM_OFFICIAL& o : c.Officials) {
     WKMELDIMP_KAMPFRICHTER& k = club.mKampfrichter.emplace_back();
     k.iKariNr = ageYear ? 0 : o.iId;
@@ -737,15 +956,15 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_CLUB& c, const std::int64_t* ag
 int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data) {
   XM_ENTRIES entries;
   xmReadEntriesDsv(data, entries, kWkmeldimpProtocol);
-  takeClub(clubs, entries.Clubs.front(), nullptr);
+  takeClub(clubs, entries, entries.Clubs.front(), nullptr);
   return 1;
 }
 
 int wkmeldimpConvertLenex(WKMELDIMP_VEREINE& clubs, LENEX_DOCUMENT* document) {
   XM_ENTRIES entries;
-  if (!xmReadEntriesLenex(document, entries)) return 0;
+  if (!xmReadEntriesLenex(document, entries, kWkmeldimpProtocol)) return 0;
   const std::int64_t ageYear = lenexGetAgeDate(dataFirstMeet(document)) / 10000;
-  for (const XM_CLUB& c : entries.Clubs) takeClub(clubs, c, &ageYear);
+  for (const XM_CLUB& c : entries.Clubs) takeClub(clubs, entries, c, &ageYear);
   return 1;
 }
 
@@ -794,7 +1013,9 @@ int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int si
         error("Die Datei " + file + " ist keine gültige DSV-Vereinsmeldeliste und/oder konnte nicht gelesen werden.",
               "Dateiinterpretation fehlgeschlagen");
       logCopy("quvDsv", kWkmeldimpProtocol, 2 | 4, "", "", "");
+      const std::size_t before = clubs.size();
       if (read) converted(wkmeldimpConvertDsv(clubs, data), file);
+      for (std::size_t i = before; i < clubs.size(); ++i) clubs[i].zDatei = file;
     } else if (extension == "lxf" || extension == "lef") {
       show(4, "LENEX-3-Datei wird eingelesen");
       LENEX_DOCUMENT* document = lenexReadFile(file);
@@ -803,7 +1024,9 @@ int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int si
         error("Die Datei " + file + " ist keine gültige LENEX-Datei und/oder konnte nicht gelesen werden.",
               "Dateiinterpretation fehlgeschlagen");
       logCopy(kLenexProtocol, kWkmeldimpProtocol, 2 | 4, "", "", "");
+      const std::size_t before = clubs.size();
       if (read) converted(wkmeldimpConvertLenex(clubs, document), file);
+      for (std::size_t i = before; i < clubs.size(); ++i) clubs[i].zDatei = file;
       dataFreeDocument(document);
     } else {
       logAdd(kWkmeldimpProtocol,
@@ -815,6 +1038,84 @@ int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int si
   wkmeldimpCheckEntries(clubs, meet, selectedClub, status);
   show(5, "");
   return 1;
+}
+
+namespace {
+
+// Meet names compared as a host reads them: letter case and runs of blanks do not count.
+std::string meetKey(const std::string& name) {
+  std::string key;
+  for (char c : convToLower(name)) {
+    const bool blank = c == ' ' || c == '\t';
+    if (blank && (key.empty() || key.back() == ' ')) continue;
+    key += blank ? ' ' : c;
+  }
+  if (!key.empty() && key.back() == ' ') key.pop_back();
+  return key;
+}
+
+// "\"Pokal\" am 15.06.2024", without the day when there is none.
+std::string meetText(const std::string& name, std::int64_t day) {
+  return "\"" + name + "\"" + (day > 0 ? " am " + convDate(std::to_string(day), CONV_DB, CONV_GERMAN) : "");
+}
+
+}  // namespace
+
+int wkmeldimpConfirmMeet(WKMELDIMP_VEREINE& clubs, std::int64_t meet) {
+  if (meet < 0 || clubs.empty()) return 0;
+  dbSelect(DB_COMPETITION);
+  std::string name;
+  if (!dbExecute("SELECT name FROM veranstaltung WHERE id = ?", "", 0, -1, {meet})) return -1;
+  if (dbNextRow()) name = dbGetString(0);
+  dbFinishQuery();
+  std::int64_t day = 0;
+  if (!dbExecute("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", "", 0, -1, {meet}))
+    return -1;
+  if (dbNextRow()) day = dbGetLong(0);
+  dbFinishQuery();
+
+  // The files of each other meet, in model order; a file that names no meet is taken as it is.
+  auto other = [&](const WKMELDIMP_VEREIN& c) {
+    if (c.zDateiVeranstaltung.empty() && c.iDateiDatum == 0) return false;
+    return meetKey(c.zDateiVeranstaltung) != meetKey(name) || (day > 0 && c.iDateiDatum > 0 && c.iDateiDatum != day);
+  };
+  std::vector<std::pair<std::string, std::int64_t>> meets;  // name, first day
+  std::vector<std::vector<std::string>> files;
+  for (const WKMELDIMP_VEREIN& c : clubs) {
+    if (!other(c)) continue;
+    std::size_t m = 0;
+    while (m < meets.size() && (meetKey(meets[m].first) != meetKey(c.zDateiVeranstaltung) ||
+                                meets[m].second != c.iDateiDatum))
+      ++m;
+    if (m == meets.size()) {
+      meets.emplace_back(c.zDateiVeranstaltung, c.iDateiDatum);
+      files.emplace_back();
+    }
+    if (std::find(files[m].begin(), files[m].end(), c.zDatei) == files[m].end()) files[m].push_back(c.zDatei);
+  }
+  int removed = 0;
+  for (std::size_t m = 0; m < meets.size(); ++m) {
+    std::string names;
+    for (const std::string& f : files[m]) names += (names.empty() ? "" : ", ") + rt::fsFileName(f);
+    const bool one = files[m].size() == 1;
+    if (askYes({std::string(one ? "Die Meldedatei " : "Die Meldedateien ") + names + (one ? " ist" : " sind") +
+                    " für die Veranstaltung " + meetText(meets[m].first, meets[m].second) +
+                    " bestimmt, gewählt ist die Veranstaltung " + meetText(name, day) + ".",
+                "Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung geprüft werden?"}))
+      continue;
+    for (const std::string& f : files[m])
+      logAdd(kWkmeldimpProtocol,
+             "Die Meldungen aus " + f + " wurden nicht übernommen: Die Datei ist für die Veranstaltung " +
+                 meetText(meets[m].first, meets[m].second) + " bestimmt.",
+             4, "Andere Veranstaltung", "", kWkmeldimpProtocol);
+    const std::size_t before = clubs.size();
+    std::erase_if(clubs, [&](const WKMELDIMP_VEREIN& c) {
+      return other(c) && meetKey(c.zDateiVeranstaltung) == meetKey(meets[m].first) &&
+             c.iDateiDatum == meets[m].second;
+    });
+    removed += static_cast<int>(before - clubs.size());
+  }
+  return removed;
 }
 
 int wkmeldimpCheckEntries(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int64_t selectedClub,
@@ -830,6 +1131,7 @@ int wkmeldimpCheckEntries(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int6
     rateAthletes(club, m);
     rateRelays(club, m);
     rateOfficials(club, m);
+    countReadingWarnings(club);
     sortClub(club);
   }
   if (status) {
@@ -890,20 +1192,28 @@ bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64
   return inside(team, group);
 }
 
-int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id) {
-  auto it = cache.find(number);
+int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id,
+                             std::int64_t round) {
+  const std::pair<std::int64_t, std::int64_t> key{number, round};
+  auto it = cache.find(key);
   if (it != cache.end()) {
     id = it->second;
     return 1;
   }
   dbSelect(DB_COMPETITION);
-  bool found = false;
-  if (!firstRow("SELECT wettkampf.id FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
-                " AND abschnitt.veranstaltung = ? AND wettkampf.nr = ? ORDER BY wettkampf.id LIMIT 1",
-                {meet, number}, found, id))
+  if (!dbExecute(std::string("SELECT wettkampf.id, wettkampf.art FROM wettkampf, abschnitt"
+                             " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?"
+                             " AND wettkampf.nr = ?") +
+                     kEventOrder,
+                 "", 0, -1, {meet, number}))
     return -1;
-  if (!found) return 0;
-  cache[number] = id;
+  std::vector<std::pair<std::int64_t, std::int64_t>> events;  // id, round
+  while (dbNextRow()) events.emplace_back(dbGetLong(0), dbGetLong(1));
+  dbFinishQuery();
+  const std::size_t i = pickEvent(events.size(), [&](std::size_t k) { return events[k].second; }, round);
+  if (i == std::string::npos) return 0;
+  id = events[i].first;
+  cache[key] = id;
   return 1;
 }
 
@@ -944,7 +1254,7 @@ int wkmeldimpImportClub(WKMELDIMP_VEREINE& clubs, std::int64_t meet, std::int64_
   sysStatus("");
   if (!done) return 0;
   for (std::size_t i = 0; i < club.mSportler.size(); ++i) club.mSportler[i].iDbId = work.athleteIds()[i];
-  sysMessageShow("Die Daten wurden erfolgreich importiert.", "", 16, 0, 1, "OK");
+  showClosingBox(work.tally());
   clubs.erase(clubs.begin() + selectedClub);
   for (const char* key : {"db.wk.verein", "db.wk.person", "db.wk.sportler", "db.wk.kampfrichter", "db.wk.trainer"})
     sysDataChanged(key);

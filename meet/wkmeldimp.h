@@ -6,6 +6,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct DSV_DATA;
@@ -34,6 +35,13 @@ struct WKMELDIMP_STAFFELPOSITION {
   std::int64_t iPosition = 0;  // leg, 1 = first swimmer
 };
 
+// The event an entry file names for an entry, as the file describes it; bBekannt false when the
+// file says nothing of it. Codes as in the competition database; iArt -1 when not given.
+struct WKMELDIMP_DATEIWK {
+  bool bBekannt = false;
+  std::int64_t iArt = -1, iAnz = 0, iDistanz = 0, iSchwimmart = 0;
+};
+
 // One entry for one event; the same record serves individual and relay entries.
 struct WKMELDIMP_START {
   std::int64_t iWkNr = 0;   // event number of the meet; 0 when the file names no known event
@@ -44,6 +52,7 @@ struct WKMELDIMP_START {
   std::vector<WKMELDIMP_STAFFELPOSITION> mPositionen;  // line-up; empty for an individual entry
   std::int64_t iMarke = 0;  // transient: finds an edited entry again after the check re-sorted it
   std::int64_t iAbgemeldet = 0;  // 1: the file marks it withdrawn (LENEX WDR, DNS); stored as a withdrawn start
+  WKMELDIMP_DATEIWK DateiWk = {};  // the file's own description of the event; its round finds the event
 };
 
 struct WKMELDIMP_SPORTLER {
@@ -65,7 +74,7 @@ struct WKMELDIMP_STAFFEL {
   std::int64_t iTyp = 0;    // age-group kind: 0 birth years, 1 ages, 2 youth classes, 4 total ages
   std::int64_t iGens = 0;   // convGender code; -1 (unknown) from DSV, which carries none
   std::int64_t iWertMin = 0;
-  std::int64_t iWertMax = 0;  // 0 for kind 4 (open upwards); LENEX open bounds stay -1
+  std::int64_t iWertMax = 0;  // 0 for kind 4 (open upwards); 0 is an open bound, also from LENEX "-1"
   std::vector<WKMELDIMP_START> mStarts;
 };
 
@@ -95,8 +104,12 @@ struct WKMELDIMP_VEREIN {
   std::vector<WKMELDIMP_SPORTLER> mSportler;
   std::vector<WKMELDIMP_STAFFEL> mStaffeln;
   std::vector<WKMELDIMP_KAMPFRICHTER> mKampfrichter;
-  // Keys "E" individual, "S" relay, "K" official session entries, "G" all together.
+  // Keys "E" individual, "S" relay, "K" official session entries, "G" all together. The warnings
+  // under "G" also count athletes without birth date and line-up places naming no athlete of the club.
   WKMELDIMP_ANZAHL mAnzGueltig, mAnzFehler, mAnzWarnung, mAnzZurueck;
+  std::string zDatei;               // the file the club was read from
+  std::string zDateiVeranstaltung;  // the meet the file names, and its first day (0 = none)
+  std::int64_t iDateiDatum = 0;
 };
 
 using WKMELDIMP_VEREINE = std::vector<WKMELDIMP_VEREIN>;
@@ -108,9 +121,12 @@ WKMELDIMP_VEREINE& wkmeldimpVereine();
 // Conversions. Each appends at the end of clubs.
 
 // One club from the data of a DSV "Vereinsmeldeliste"; 1. Records that name an athlete, relay,
-// relay entry or official the file does not define are left out.
+// relay entry or official the file does not define are left out. A line-up place naming no athlete
+// of the file stays, with a warning in "wkMeldImport" (as from LENEX).
 int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data);
-// One club per CLUB of the document's first MEET; 1, or 0 (nothing added) without a MEET.
+// One club per CLUB of the document's first MEET; 1, or 0 (nothing added) without a MEET. Warnings
+// in "wkMeldImport": athletes without birth date, teams without number (numbered after the club's
+// highest), ages out of range (open), line-up places naming no athlete of the club.
 int wkmeldimpConvertLenex(WKMELDIMP_VEREINE& clubs, LENEX_DOCUMENT* document);
 
 // ---------------------------------------------------------------------------------------------
@@ -137,6 +153,12 @@ struct WKMELDIMP_STATUS {
 int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int singleFile, std::int64_t meet,
                        std::int64_t selectedClub = -1, WKMELDIMP_STATUS* status = nullptr,
                        const WKMELDIMP_PROGRESS& progress = {});
+
+// Before the check: clubs read from files of another meet than the chosen one (its name, in any
+// letter case, or its first day differs). For each such meet one "Daten importieren" question
+// names the files and both meets; "Nein" removes the clubs of those files and notes each file in
+// "wkMeldImport". The number of clubs removed; -1 after a failed query.
+int wkmeldimpConfirmMeet(WKMELDIMP_VEREINE& clubs, std::int64_t meet);
 
 // ---------------------------------------------------------------------------------------------
 // Check run.
@@ -178,12 +200,15 @@ struct WKMELDIMP_OPTIONEN {
   int iMeldungen = 1;  // existing entries: 0 ask, 1 skip, 2 replace
 };
 
-// Event number -> wettkampf.id of the meet.
-using WKMELDIMP_WKCACHE = std::map<std::int64_t, std::int64_t>;
+// (event number, round the file names or -1) -> wettkampf.id of the meet.
+using WKMELDIMP_WKCACHE = std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t>;
 
 // The id of the meet's event with the number, from the cache or the database (then cached):
-// 1 found (id set), 0 the meet has no such event, -1 the query failed (reported).
-int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id);
+// 1 found (id set), 0 the meet has no such event, -1 the query failed (reported). Of several events
+// of the number it is the one the check rates against: of the round when given and present, else
+// the first stage (timed final or heats), else the first in the meet's order.
+int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id,
+                             std::int64_t round = -1);
 
 // Writes the club at position selectedClub into the meet: a new club (asking "Daten importieren"
 // when the meet has one of that name or DSV number) or merged into options.iZielVerein, then its

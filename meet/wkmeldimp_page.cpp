@@ -20,6 +20,7 @@
 #include "meet/wkpick_page.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
+#include "swim/conv.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -142,6 +143,7 @@ constexpr Id kDuplicateOptions[] = {OPT_SPOSKIP,  OPT_SPOINT,     OPT_SPODEL,   
 // item data is its index here, so rows keep their record when the user sorts the list.
 struct Page {
   std::vector<std::pair<std::int64_t, std::int64_t>> rows[3];
+  int nations = 0;  // items of the nation list; one more item is a code of a file the list lacks
 };
 
 Page& page() {
@@ -423,6 +425,8 @@ void wkmeldimpShowClub() {
     if (id != COM_LSV && id != COM_NATION) rt::guiSetText(g(id), "");
   rt::guiSetState(g(COM_LSV), 0);
   rt::guiSetState(g(COM_NATION), -1);
+  while (rt::guiCountItems(g(COM_NATION)) > page().nations)
+    rt::guiRemoveItem(g(COM_NATION), rt::guiCountItems(g(COM_NATION)) - 1);
   wkmeldimpFillEinzel();
   wkmeldimpFillStaffel();
   wkmeldimpFillKari();
@@ -432,12 +436,17 @@ void wkmeldimpShowClub() {
   rt::guiSetText(g(STR_VEREINNAME), c->zName);
   rt::guiSetText(g(STR_VEREINDSV), std::to_string(c->iKennzahl));
   rt::guiSetState(g(COM_LSV), c->iLsv >= 0 && c->iLsv < rt::guiCountItems(g(COM_LSV)) ? c->iLsv : -1);
+  // The file's nation in any letter case; a code the list lacks (or an empty list without a
+  // country file) is shown as it stands, so the field never looks empty for a club that has one.
   const std::int64_t nation = g(COM_NATION);
-  for (int i = 0; i < rt::guiCountItems(nation); ++i)
-    if (!c->zNation.empty() && rt::guiGetItemText(nation, i).substr(0, 3) == c->zNation) {
+  const std::string code = convToUpper(c->zNation);
+  for (int i = 0; i < page().nations && !code.empty(); ++i)
+    if (rt::guiGetItemText(nation, i).substr(0, 3) == code) {
       rt::guiSetState(nation, i);
       break;
     }
+  if (!code.empty() && rt::guiGetState(nation) < 0)
+    rt::guiSetState(nation, rt::guiAddItem(nation, -1, c->zNation));
   const std::pair<Id, const std::string*> contact[] = {
       {STR_VAWNAME, &c->zVawName}, {STR_VAWVORNAME, &c->zVawVorname}, {STR_VAWADRESSE, &c->zVawAdresse},
       {STR_VAWPLZ, &c->zVawPlz},   {STR_VAWORT, &c->zVawOrt},         {STR_VAWTEL, &c->zVawTel},
@@ -459,9 +468,12 @@ int wkmeldimpReadSource() {
     uiMessageShow(missing, "", kUiMsgError, 0, 1, "OK");
     return 0;
   }
-  const int read = wkmeldimpReadFiles(model(), path, on(OPT_QUELLEDATEI) ? 1 : 0, chosenMeet(), -1, nullptr,
+  // Read without the check: files of another meet are asked about first.
+  const int read = wkmeldimpReadFiles(model(), path, on(OPT_QUELLEDATEI) ? 1 : 0, -1, -1, nullptr,
                                       [](int operation, const std::string& title) { uiProgressWindow(operation, title); });
   if (!read) return 0;
+  wkmeldimpConfirmMeet(model(), chosenMeet());
+  wkmeldimpCheckEntries(model(), chosenMeet());
   uiStatusSet(" ", 0);
   showStatus();
   logPanel(4, kWkmeldimpProtocol, 0);
@@ -686,6 +698,7 @@ void wkmeldimpHookUiLoaded() {
   uiListAddColumn(kari, 5, "Bemerkung", 20, ".*", -1);
 
   page() = Page{};
+  page().nations = rt::guiCountItems(nation);
   // The rules of every control once, so that the page starts with nothing to act on.
   for (Id id : {COM_VERANSTALTUNG, LIV_VEREINE, OPT_VEREINNEU, LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_KARIMELDUNG})
     applyRules(id, false);

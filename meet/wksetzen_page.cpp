@@ -50,7 +50,7 @@ namespace {
 QUV_DECLARE_IDS(wksetzen, WKSETZEN_IDS)
 
 // Weekday, date and time of day; the weekday comes in the program's German.
-constexpr const char* kDateMask = "dddd',' %dd.%mm.%yyyy',' %hh:%ii' Uhr'";
+constexpr const char* kDateMask = "dddd',' dd.MM.yyyy',' HH:mm' Uhr'";
 constexpr int kSeededColour = rt::guiRgb(85, 144, 66);
 
 // The pickers each scope option enables.

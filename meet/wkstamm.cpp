@@ -449,9 +449,8 @@ VECVI_DOCUMENT* wkstammOverviewDocument(WkstammOverview kind, std::int64_t meet,
   if (!doc) return nullptr;
   std::map<std::string, std::string> facts;
   wkcoreReadMeetHeader(meet, facts, -1);
-  std::string sub = expDateRange(facts["Von"], facts["Bis"]);
-  if (!facts["Anlage"].empty()) sub += ", " + facts["Anlage"];
-  if (!facts["Ort"].empty()) sub += ", " + facts["Ort"];
+  const std::string sub =
+      expDateRange(facts["Von"], facts["Bis"]) + expPlaceText(facts["Anlage"], facts["Ort"]);
   EXP_HEADER header;
   header.zTitle = wkstammOverviewTitle(kind);
   expHeaderAddLine(header, kExpLineSubHeading, sub, "");

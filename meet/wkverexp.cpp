@@ -193,7 +193,8 @@ void fillRequired(XM_MEETDEF& d) {
 }
 
 // The meet's definition restricted to the ids, read once for either format. False at the first
-// query that fails, and for an empty id list (which the queries cannot filter by).
+// query that fails, and for an empty list of sessions or competitions (which the queries cannot
+// filter by); without rankings every event goes out open.
 bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) {
   // The meet with session 1 and its pool as the venue.
   if (!run("SELECT v.name, an.ort, an.bahnlaenge, a.zeitmessung, v.website, v.veranstalter, v.ausrichter,"
@@ -291,27 +292,30 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
     w.iMeldegeldEnm = dbGetLong(11);
   }
   dbFinishQuery();
-  // Rankings by their own ids (a checked ranking goes out even without its competition).
-  if (ids.mWertungen.empty() ||
-      !run("SELECT w.nr, w.art, s.id, s.typ, s.wertmin, s.wertmax, w.gens, s.name, s.sortpos"
-           " FROM standardwertung s, wettkampf w, abschnitt a WHERE s.wettkampf = w.id AND w.abschnitt = a.id"
-           " AND a.veranstaltung = ? AND s.id" +
-               in(ids.mWertungen) + " ORDER BY a.nr, w.sortpos, s.sortpos",
-           meet))
-    return false;
-  while (dbNextRow()) {
-    XM_AGEGROUP& g = d.AgeGroups.emplace_back();
-    g.iWkNr = dbGetLong(0);
-    g.eRound = static_cast<CONV_ROUND>(dbGetLong(1));
-    g.iId = dbGetLong(2);
-    g.Ages = {static_cast<XM_AGEKIND>(dbGetLong(3)), dbGetLong(4), dbGetLong(5)};
-    g.eGender = static_cast<CONV_GENDER>(dbGetLong(6));
-    g.zName = dbGetString(7);
-    g.iSortPos = dbGetLong(8);
-    // Files need a name for each ranking: an unnamed one goes out under the label the tree shows.
-    if (g.zName.empty()) g.zName = wkverexpRankingLabel(g.Ages.eKind, g.Ages.iMin, g.Ages.iMax);
+  // Rankings by their own ids (a checked ranking goes out even without its competition). None
+  // checked, or a meet without any (the definition editor adds none by itself): every event goes
+  // out open.
+  if (!ids.mWertungen.empty()) {
+    if (!run("SELECT w.nr, w.art, s.id, s.typ, s.wertmin, s.wertmax, w.gens, s.name, s.sortpos"
+             " FROM standardwertung s, wettkampf w, abschnitt a WHERE s.wettkampf = w.id AND w.abschnitt = a.id"
+             " AND a.veranstaltung = ? AND s.id" +
+                 in(ids.mWertungen) + " ORDER BY a.nr, w.sortpos, s.sortpos",
+             meet))
+      return false;
+    while (dbNextRow()) {
+      XM_AGEGROUP& g = d.AgeGroups.emplace_back();
+      g.iWkNr = dbGetLong(0);
+      g.eRound = static_cast<CONV_ROUND>(dbGetLong(1));
+      g.iId = dbGetLong(2);
+      g.Ages = {static_cast<XM_AGEKIND>(dbGetLong(3)), dbGetLong(4), dbGetLong(5)};
+      g.eGender = static_cast<CONV_GENDER>(dbGetLong(6));
+      g.zName = dbGetString(7);
+      g.iSortPos = dbGetLong(8);
+      // Files need a name for each ranking: an unnamed one goes out under the label the tree shows.
+      if (g.zName.empty()) g.zName = wkverexpRankingLabel(g.Ages.eKind, g.Ages.iMin, g.Ages.iMax);
+    }
+    dbFinishQuery();
   }
-  dbFinishQuery();
   // Qualifying times of the exported competitions.
   if (!run("SELECT w.nr, w.art, p.typ, p.wertmin, p.wertmax, p.zeit"
            " FROM pflichtzeit p, wettkampf w, abschnitt a WHERE p.wettkampf = w.id AND w.abschnitt = a.id"

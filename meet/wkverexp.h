@@ -32,7 +32,8 @@ struct WKVEREXP_IDS {
 std::string wkverexpRankingLabel(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax);
 
 // The tree of the meet: every ranking under its competition under its session (competitions
-// without a ranking are absent); suppressed rankings (bit 0 of `unterdruecken`) unchecked.
+// without a ranking and sessions without a competition included); suppressed rankings (bit 0 of
+// `unterdruecken`) unchecked.
 // 1, or 0 after a reported failure (items then hold what was read).
 int wkverexpQueryTree(std::int64_t meet, std::vector<WKVEREXP_ITEM>& items);
 
@@ -47,7 +48,8 @@ int wkverexpProposedName(std::int64_t meet, std::string& name);
 
 // Fill empty DSV data / an empty LENEX document (root version "3.0") with the meet's definition
 // restricted to the ids. 1 when every query succeeded; 0 at the first one that fails, and for an
-// empty id list (which the writers cannot filter by).
+// empty list of sessions or competitions (which the writers cannot filter by). No ranking ids: every
+// event goes out open to all.
 int wkverexpBuildDsv(std::int64_t meet, DSV_DATA& data, const WKVEREXP_IDS& ids);
 int wkverexpBuildLenex(std::int64_t meet, LENEX_DOCUMENT* document, const WKVEREXP_IDS& ids);
 

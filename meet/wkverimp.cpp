@@ -9,7 +9,6 @@
 #include "app/log.h"
 #include "app/misc.h"
 #include "app/sys.h"
-#include "club/verdef.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/wkcore.h"
@@ -108,6 +107,7 @@ void fromModel(const XM_MEETDEF& m, WKVERIMP_DEFINITION& definition) {
   for (const XM_AGEGROUP& x : m.AgeGroups) {
     WKVERIMP_STANDARDWERTUNG& g = definition.mWertungen.emplace_back();
     g.iWettkampf = x.iWkNr;
+    g.iArt = x.eRound;
     g.iSortpos = x.iSortPos;
     g.zName = x.zName;
     g.iTyp = kindCode(x.Ages);
@@ -117,6 +117,7 @@ void fromModel(const XM_MEETDEF& m, WKVERIMP_DEFINITION& definition) {
   for (const XM_QUALIFYING& x : m.Qualifying) {
     WKVERIMP_PFLICHTZEIT& p = definition.mPflichtzeiten.emplace_back();
     p.iWettkampf = x.iWkNr;
+    p.iArt = x.eRound;
     p.iZeit = x.iZeit;
     p.iTyp = kindCode(x.Ages);
     p.iWertmin = x.Ages.iMin;
@@ -219,7 +220,13 @@ std::int64_t writePerson(const WKVERIMP_PERSON& p) {
 
 // A file gives no event names: the event gets the one the definition editor makes.
 std::string eventName(const WKVERIMP_WETTKAMPF& w) {
-  return w.zName.empty() ? verdefEventName(w.iAnz, w.iDistanz, w.iSchwimmart, w.iGens) : w.zName;
+  return w.zName.empty() ? convEventName(w.iAnz, w.iDistanz, w.iSchwimmart, w.iGens) : w.zName;
+}
+
+// Whether the definition has a competition of the number and round.
+bool hasRound(const WKVERIMP_DEFINITION& d, std::int64_t nr, std::int64_t art) {
+  return std::any_of(d.mWettkaempfe.begin(), d.mWettkaempfe.end(),
+                     [&](const WKVERIMP_WETTKAMPF& w) { return w.iNr == nr && w.iArt == art; });
 }
 
 // The writing itself; false at the first write that failed or was refused.
@@ -265,8 +272,13 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
                                 w.iSchwimmart, w.iGens, w.iArt, w.iBestenliste, 0, 0, 0, 0, 0, w.iMeldegeld, 0, 0,
                                 0, 0, 0, 0, "", 0, 0, "", 0))
         return false;
+      // Heats and final of one number keep their own rankings; a competition the file gives none
+      // of its round takes those of its number.
+      const bool ownRankings = std::any_of(d.mWertungen.begin(), d.mWertungen.end(), [&](const auto& g) {
+        return g.iWettkampf == w.iNr && g.iArt == w.iArt;
+      });
       for (const WKVERIMP_STANDARDWERTUNG& g : d.mWertungen) {
-        if (g.iWettkampf != w.iNr) continue;
+        if (g.iWettkampf != w.iNr || (ownRankings && g.iArt >= 0 && g.iArt != w.iArt)) continue;
         sysStatusProgress("Wertung für Wettkampf Nr. " + std::to_string(w.iNr) + " wird importiert...", -1);
         const std::int64_t id = newId("standardwertung");
         if (id < 0 || !wkcoreWriteStandardwertung(kInsert, id, event, g.iSortpos, g.iTyp, g.iWertmin, g.iWertmax,
@@ -275,7 +287,9 @@ bool writeDefinition(const WKVERIMP_DEFINITION& d, std::int64_t pool) {
       }
       for (std::size_t i = 0; i < d.mPflichtzeiten.size(); ++i) {
         const WKVERIMP_PFLICHTZEIT& p = d.mPflichtzeiten[i];
-        if (p.iWettkampf != w.iNr) continue;
+        // A qualifying time belongs to the competition of its round; one whose round no
+        // competition of the number has, to every competition of the number.
+        if (p.iWettkampf != w.iNr || (p.iArt >= 0 && p.iArt != w.iArt && hasRound(d, w.iNr, p.iArt))) continue;
         sysStatusProgress("Pflichtzeit " + std::to_string(i) + " für Wettkampf Nr. " + std::to_string(w.iNr) +
                               " wird importiert...",
                           -1);

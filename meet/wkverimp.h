@@ -71,12 +71,16 @@ struct WKVERIMP_WETTKAMPF {  // wettkampf up to pausenach
 
 // Age-group kinds (typ) of rankings and qualifying times: 0 birth years (bounds yyyymmdd), 1 ages,
 // 2 youth classes, 3 Masters classes (class n = ages n..n+4), 4 relay total ages. A bound of 0 is open.
+// iArt, not a column, is the round of the competition the file gave it under: with heats and final
+// under one number each keeps its own; -1 (or a round no competition of the number has) links to
+// every competition of the number.
 struct WKVERIMP_STANDARDWERTUNG {  // standardwertung
   std::int64_t iId = 0;
   std::int64_t iWettkampf = 0;  // number of its competition
   std::int64_t iSortpos = 0, iTyp = 0, iWertmin = 0, iWertmax = 0;
   std::string zName, zSieger;
   std::int64_t iUnterdruecken = 0, iKeinplatz = 0, iTabelle = 0;
+  std::int64_t iArt = -1;
 };
 
 struct WKVERIMP_PFLICHTZEIT {  // pflichtzeit
@@ -84,6 +88,7 @@ struct WKVERIMP_PFLICHTZEIT {  // pflichtzeit
   std::int64_t iWettkampf = 0;  // number of its competition
   std::int64_t iTyp = 0, iWertmin = 0, iWertmax = 0;
   std::int64_t iZeit = 0;  // hundredths
+  std::int64_t iArt = -1;
 };
 
 struct WKVERIMP_DEFINITION {

@@ -17,6 +17,7 @@
 #include "meet/wkverimp.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "ui/defimpkit.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -374,46 +375,7 @@ void wkverimpHookUiDefinition() {
 
   dlgEmpty();
 
-  dlgVBox("item:1");
-  dlgHBox("item:1");
-  dlgFrame("", "Wettkampfprogramm");
-  dlgVBox("item:1");
-  dlgHBox("equal");
-  dlgGadget("tree", "#TRE_WKVERIMP_PROGRAMM");
-  dlgGadget("listview", "#LIV_WKVERIMP_WKDETAILS");
-  dlgClose();
-  dlgHBox("no");
-  dlgGadget("text", "", "Unbekannte Schwimmart zuordnen: Wettkampf:");
-  dlgGadget("combobox", "#COM_WKVERIMP_ZUWK", "", "", 150);
-  dlgGadget("text", "", "Schwimmart:");
-  dlgGadget("combobox", "#COM_WKVERIMP_ZUTYP", "", "", 150);
-  dlgGadget("button", "#BUT_WKVERIMP_ZUOK", "Zuordnen");
-  dlgClose();
-  dlgClose();  // vbox
-  dlgClose();  // frame
-  dlgVBox("equal");
-  dlgFrame("", "Veranstaltungsdaten", "", "width='250'");
-  dlgVBox("no");
-  for (const char* id : {"#TXT_WKVERIMP_VNAME", "#TXT_WKVERIMP_VORT", "#TXT_WKVERIMP_VBAHN", "#TXT_WKVERIMP_VZEIT"})
-    dlgGadget("text", id, "-");
-  dlgGadget("hyperlink", "#HYL_WKVERIMP_WEBSITE", "-");
-  dlgClose();
-  dlgClose();  // frame
-  dlgFrame("", "Meldeadresse");
-  dlgVBox("no");
-  for (const char* id : {"#TXT_WKVERIMP_MNAME", "#TXT_WKVERIMP_MSTR", "#TXT_WKVERIMP_MORT", "#TXT_WKVERIMP_MTEL",
-                         "#TXT_WKVERIMP_MSCHLUSS"})
-    dlgGadget("text", id, "-");
-  dlgGadget("hyperlink", "#HYL_WKVERIMP_EMAIL", "-");
-  dlgClose();
-  dlgClose();  // frame
-  dlgClose();  // column
-  dlgClose();  // row
-  dlgGadget("listview", "#LIV_WKVERIMP_INFO");
-  dlgHBox("no");
-  dlgGadget("button", "#BUT_WKVERIMP_EINFUEGEN", "Wettkampfdefinition übernehmen", "#KX_Button_Default");
-  dlgClose();
-  dlgClose();  // vbox
+  defimpkitDefinePreview("WKVERIMP", "equal");
 
   uiContainerEnd();
   // The menu items open the page before it is built.

@@ -344,7 +344,11 @@ void openPage(VECVI_DOCUMENT* d, double a) {
   ++d->iPages;
   ++s->iPages;
   p.iNumber = d->iPages;
-  if (s->iNbStart > 0) {
+  if (s->Blocks.empty()) {
+    // No output draws the page of a section without blocks, so it takes no number; a start it
+    // asked for passes to the pages that follow.
+    if (s->iNbStart > 0) d->iNbCurrent = s->iNbFirst - 1;
+  } else if (s->iNbStart > 0) {
     d->iNbCurrent = s->iNbFirst + s->iPages - 1;
     ++d->iNbTotal;
     p.iNb = d->iNbCurrent;
@@ -353,7 +357,7 @@ void openPage(VECVI_DOCUMENT* d, double a) {
     ++d->iNbTotal;
     p.iNb = d->iNbCurrent;
   }
-  if (s->iNbStart >= 0 && d->iNbTotal == 1) d->iNbBefore = p.iNb > 1 ? p.iNb - 1 : 0;
+  if (p.iNb > 0 && d->iNbTotal == 1) d->iNbBefore = p.iNb - 1;
   p.Position = d->DrawCursor;
   p.Header = s->Header;
   p.Footer = s->Footer;

@@ -139,7 +139,7 @@ struct VECVI_REGION {
 
 struct VECVI_PAGE {
   std::int64_t iNumber = 0;
-  std::int64_t iNb = 0;  // 0 on pages of an unnumbered section
+  std::int64_t iNb = 0;  // 0 on pages of an unnumbered section and of a section without blocks
   VECVI_POS Position;
   VECVI_REGION Header;
   VECVI_REGION Footer;

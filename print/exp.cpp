@@ -101,6 +101,13 @@ std::string expDateRange(const std::string& from, const std::string& to) {
   return "am " + from;
 }
 
+std::string expPlaceText(const std::string& pool, const std::string& town) {
+  std::string text;
+  if (!pool.empty()) text += ", " + pool;
+  if (!town.empty() && town != pool) text += ", " + town;
+  return text;
+}
+
 std::string expShortenText(VECVI_DOCUMENT* doc, double width, const std::string& text) {
   if (!doc || vecviGetTextWidth(doc, text) <= width) return text;
   std::string base = text;

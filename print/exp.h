@@ -83,6 +83,9 @@ void expSetFileOpener(std::function<bool(const std::string& path)> opener);
 // ---- Text helpers -------------------------------------------------------------------------
 // German date-range phrase of two display dates.
 std::string expDateRange(const std::string& from, const std::string& to);
+// What a document head adds after the dates: ", " + pool and ", " + town, each only when given; a
+// town the pool is named after is named once.
+std::string expPlaceText(const std::string& pool, const std::string& town);
 // The text shortened with "..." until it fits the width (mm) in the document's current font.
 std::string expShortenText(VECVI_DOCUMENT* document, double width, const std::string& text);
 // A file name from a user's text: characters not allowed in file names become "-".

@@ -11,6 +11,12 @@
 
 namespace rt {
 
+DbValue::DbValue(const DbValue&) = default;
+DbValue::DbValue(DbValue&&) noexcept = default;
+DbValue& DbValue::operator=(const DbValue&) = default;
+DbValue& DbValue::operator=(DbValue&&) noexcept = default;
+DbValue::~DbValue() = default;
+
 namespace {
 
 // Text columns get this collation: case-insensitive (umlauts too), German dictionary order.

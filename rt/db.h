@@ -35,6 +35,13 @@ struct DbValue {
   DbValue(const char* s) : v(std::string(s)) {}
   DbValue(std::string s) : v(std::move(s)) {}
   DbValue(std::string_view s) : v(std::string(s)) {}
+  // Copy and move live in db.cpp: inlined, GCC 12 takes the text alternative of a moved number for
+  // "maybe uninitialized" (a false alarm at every push_back of a number into DbParams).
+  DbValue(const DbValue&);
+  DbValue(DbValue&&) noexcept;
+  DbValue& operator=(const DbValue&);
+  DbValue& operator=(DbValue&&) noexcept;
+  ~DbValue();
 };
 using DbParams = std::vector<DbValue>;
 
@@ -48,7 +55,8 @@ std::string dbRewrite(std::string_view accessSql);
 // Runs one statement that yields no rows. false on failure (driver text in *error and dbLastError).
 // A statement text containing a NUL byte is refused with a German message; texts with NUL go in
 // as bound values.
-bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params = {}, std::string* error = nullptr);
+bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params = {},
+            std::string* error = nullptr);
 // Rows changed by the last INSERT, UPDATE or DELETE.
 std::int64_t dbChanges(const DbConnection& db);
 

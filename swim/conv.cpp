@@ -57,6 +57,57 @@ std::string decimal(std::int64_t value) {
   return std::to_string(value);
 }
 
+int codeOf(std::span<const Word> table, std::string_view word, int fallback) {
+  for (const Word& w : table)
+    if (w.word == word) return w.code;
+  return fallback;
+}
+
+std::string wordOf(std::span<const Word> table, std::int64_t code) {
+  for (const Word& w : table)
+    if (w.code == code) return std::string(w.word);
+  return {};
+}
+
+namespace {
+
+const CodeFormat* formatOf(const CodeTable& table, int format) {
+  switch (format) {
+    case CONV_DSV:
+      return &table.dsv;
+    case CONV_LENEX:
+      return &table.lenex;
+    case CONV_GERMAN:
+      return &table.german;
+    default:
+      return nullptr;
+  }
+}
+
+}  // namespace
+
+std::int64_t tableCode(const CodeTable& table, std::string_view value, int from) {
+  if (from == CONV_DB) return readInt(value);
+  const CodeFormat* f = formatOf(table, from);
+  if (!f) return table.fallback;
+  if (f->number) return readInt(value);
+  switch (f->fold) {
+    case Fold::kLower:
+      return codeOf(f->read, convToLower(value), static_cast<int>(table.fallback));
+    case Fold::kUpper:
+      return codeOf(f->read, convToUpper(value), static_cast<int>(table.fallback));
+    default:
+      return codeOf(f->read, value, static_cast<int>(table.fallback));
+  }
+}
+
+std::string tableWord(const CodeTable& table, std::int64_t code, int to) {
+  if (to == CONV_DB) return decimal(code);
+  const CodeFormat* f = formatOf(table, to);
+  if (!f) return {};
+  return f->number ? decimal(code) : wordOf(f->write, code);
+}
+
 }  // namespace conv_detail
 
 using namespace conv_detail;

@@ -1,6 +1,7 @@
 // Swimming vocabulary: converts every code family and value between database, German, DSV and LENEX forms.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -92,6 +93,22 @@ std::string convStrokeTechnique(std::string_view value, std::string_view part, i
 // Officials: group (judge, evaluator, referee, announcer) and position at a session.
 std::string convOfficialGroup(std::string_view value, int from, int to);
 std::string convOfficialPosition(std::string_view value, int from, int to);
+
+// Event names as the meet definition editor makes them; both wings name events so.
+// The items of the editor's stroke and stroke-part boxes, in their order.
+inline constexpr std::array<const char*, 6> kConvStrokeItems{"Freistil",      "Brust", "Rücken",
+                                                             "Schmetterling", "Lagen", "unbekannt"};
+inline constexpr std::array<const char*, 7> kConvPartItems{"Gesamt", "Beine",   "Arme",     "Start",
+                                                           "Wende",  "Gleiten", "unbekannt"};
+// The stroke and part items of a stroke code: stroke -1 when no item shows it, part 0 ("Gesamt")
+// for a part the editor does not know.
+void convStrokeItems(std::int64_t schwimmart, int& stroke, int& part);
+// The name made from the editor's fields, as the form shows them: "100m Freistil männlich",
+// "4 x 50m Lagen mixed", "50m Brust-Beine weiblich"; swimmers "1" and the part "Gesamt" add nothing.
+std::string convEventNameText(const std::string& swimmers, const std::string& distance,
+                              const std::string& stroke, const std::string& part, const std::string& gender);
+// The same name from an event's codes; a gender without option (all, diverse) adds nothing.
+std::string convEventName(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart, std::int64_t gens);
 
 // Letter case for German UTF-8 text: ASCII and the Latin-1 letters (Ä Ö Ü and the rest);
 // ß upper-cases to "SS", capital ẞ lower-cases to ß. Other characters pass unchanged.

@@ -149,109 +149,63 @@ constexpr Word kFederation[] = {
 constexpr Word kQuestionKind[] = {{"Anmeldung", 1}, {"Ja-/Nein-Antwort", 2}, {"Freitext", 3},
                                   {"Busfahrt", 4},  {"Mitfahren", 5},        {"Anzahl", 6}};
 
+// ---------------------------------------------------------------------------------------------
+// The families that are plain word tables
+
+// The DSV and database forms of a course are numbers with two words of their own: see convCourse.
+constexpr CodeTable kCourse{
+    {}, {kCourseLenex, Fold::kUpper, kCourseLenex}, {kCourseGermanRead, Fold::kLower, kCourseGerman}};
+constexpr CodeTable kRound{{kRoundDsvRead, Fold::kLower, kRoundDsv},
+                           {kRoundLenexRead, Fold::kLower, kRoundLenex},
+                           {kRoundGermanRead, Fold::kLower, kRoundGerman}};
+constexpr CodeTable kGender{{kGenderDsvRead, Fold::kLower, kGenderDsv},
+                            {kGenderLenexRead, Fold::kLower, kGenderLenex},
+                            {kGenderGermanRead, Fold::kLower, kGenderGerman},
+                            CONV_GENDER_UNKNOWN};
+constexpr Word kRankingLenex[] = {{"MASTERS", 1}};
+constexpr CodeTable kRanking{{kRankingDsv, Fold::kUpper, kRankingDsv},
+                             {kRankingLenex, Fold::kUpper, kRankingLenex},
+                             {{}, Fold::kAsIs, kRankingGerman}};  // German text is never read back
+constexpr CodeTable kTiming{{kTimingDsv, Fold::kUpper, kTimingDsv},
+                            {kTimingLenexRead, Fold::kUpper, kTimingLenex},
+                            {{}, Fold::kAsIs, kTimingGerman}};
+constexpr CodeTable kSeeding{{}, {}, {kSeedingGerman, Fold::kAsIs, kSeedingGerman}};
+constexpr CodeTable kStatus{{kStatusDsv, Fold::kUpper, kStatusDsv},
+                            {kStatusLenexRead, Fold::kUpper, kStatusLenex},
+                            {{}, Fold::kAsIs, kStatusGerman}};
+constexpr CodeTable kFederationTable{
+    {{}, Fold::kAsIs, {}, true}, {{}, Fold::kAsIs, {}, true}, {{}, Fold::kAsIs, kFederation}};
+constexpr CodeTable kQuestion{{}, {}, {{}, Fold::kAsIs, kQuestionKind}};
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 
 std::string convCourse(std::string_view value, int from, int to) {
   std::int64_t code = 0;
-  switch (from) {
-    case CONV_DB:
-    case CONV_DSV: {
-      const std::string v = convToUpper(value);
-      code = v == "FW" ? 100 : v == "X" ? 0 : readInt(v);
-      break;
-    }
-    case CONV_LENEX:
-      code = codeOf(kCourseLenex, convToUpper(value), 0);
-      break;
-    case CONV_GERMAN:
-      code = codeOf(kCourseGermanRead, convToLower(value), 0);
-      break;
-    default:
-      break;
+  if (from == CONV_DB || from == CONV_DSV) {
+    const std::string v = convToUpper(value);
+    code = v == "FW" ? 100 : v == "X" ? 0 : readInt(v);
+  } else {
+    code = tableCode(kCourse, value, from);
   }
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_DSV:
-      return code == 0 ? "X" : code == 100 ? "FW" : decimal(code);
-    case CONV_LENEX:
-      return wordOf(kCourseLenex, code);
-    case CONV_GERMAN:
-      return wordOf(kCourseGerman, code);
-    default:
-      return {};
-  }
+  if (to == CONV_DSV) return code == 0 ? "X" : code == 100 ? "FW" : decimal(code);
+  return tableWord(kCourse, code, to);
 }
 
 std::string convRound(std::string_view value, int from, int to) {
-  const std::string v = convToLower(value);
-  std::int64_t code = 0;
-  switch (from) {
-    case CONV_DB:
-      code = readInt(v);
-      break;
-    case CONV_DSV:
-      code = codeOf(kRoundDsvRead, v, 0);
-      break;
-    case CONV_LENEX:
-      code = codeOf(kRoundLenexRead, v, 0);
-      break;
-    case CONV_GERMAN:
-      code = codeOf(kRoundGermanRead, v, 0);
-      break;
-    default:
-      break;
-  }
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_DSV:
-      return wordOf(kRoundDsv, code);
-    case CONV_LENEX:
-      return wordOf(kRoundLenex, code);
-    case CONV_GERMAN:
-      return wordOf(kRoundGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kRound, tableCode(kRound, value, from), to);
 }
 
 std::string convGender(std::string_view value, int from, int to) {
-  const std::string v = convToLower(value);
-  std::int64_t code = CONV_GENDER_UNKNOWN;
-  switch (from) {
-    case CONV_DB:
-      code = readInt(v);
-      break;
-    case CONV_DSV:
-      code = codeOf(kGenderDsvRead, v, CONV_GENDER_UNKNOWN);
-      break;
-    case CONV_LENEX:
-      code = codeOf(kGenderLenexRead, v, CONV_GENDER_UNKNOWN);
-      break;
-    case CONV_GERMAN:
-      code = codeOf(kGenderGermanRead, v, CONV_GENDER_UNKNOWN);
-      break;
-    default:
-      break;
+  const std::int64_t code = tableCode(kGender, value, from);
+  if (to == CONV_DB) {
+    // "all" is a reading of the files; the databases keep it as mixed.
+    if (code == CONV_GENDER_ALL) return decimal(CONV_GENDER_MIXED);
+    if (code >= CONV_GENDER_UNKNOWN && code <= CONV_GENDER_DIVERSE) return decimal(code);
+    return {};
   }
-  switch (to) {
-    case CONV_DB:
-      // "all" is a reading of the files; the databases keep it as mixed.
-      if (code == CONV_GENDER_ALL) return decimal(CONV_GENDER_MIXED);
-      if (code >= CONV_GENDER_UNKNOWN && code <= CONV_GENDER_DIVERSE) return decimal(code);
-      return {};
-    case CONV_DSV:
-      return wordOf(kGenderDsv, code);
-    case CONV_LENEX:
-      return wordOf(kGenderLenex, code);
-    case CONV_GERMAN:
-      return wordOf(kGenderGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kGender, code, to);
 }
 
 std::string convYouthClass(std::string_view value, int from, int to) {
@@ -289,159 +243,57 @@ std::string convYouthClass(std::string_view value, int from, int to) {
 }
 
 std::string convRankingCategory(std::string_view value, int from, int to) {
-  const std::string v = convToUpper(value);
-  std::int64_t code = 0;
-  switch (from) {
-    case CONV_DB:
-      code = readInt(v);
-      break;
-    case CONV_DSV:
-      code = codeOf(kRankingDsv, v, 0);
-      break;
-    case CONV_LENEX:
-      code = v == "MASTERS" ? 1 : 0;
-      break;
-    default:
-      break;  // German text is never read back
-  }
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_DSV:
-      return wordOf(kRankingDsv, code);
-    case CONV_LENEX:
-      return code == 1 ? "MASTERS" : "";
-    case CONV_GERMAN:
-      return wordOf(kRankingGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kRanking, tableCode(kRanking, value, from), to);
 }
 
 std::string convTiming(std::string_view value, int from, int to) {
-  const std::string v = convToUpper(value);
   std::int64_t code = 0;
-  switch (from) {
-    case CONV_DB:
-      code = readInt(v);
-      break;
-    case CONV_DSV:
-      code = codeOf(kTimingDsv, v, 0);
-      break;
-    case CONV_LENEX:
-      code = codeOf(kTimingLenexRead, v, 0);
-      break;
-    case CONV_GERMAN:
-      // "Halbautomatische" holds "AUTO" as well, so the half words are looked for first.
-      if (contains(v, "HAND") || contains(v, "MANUAL"))
-        code = 0;
-      else if (contains(v, "HALB") || contains(v, "HALF") || contains(v, "SEMI"))
-        code = 1;
-      else if (contains(v, "AUTO"))
-        code = 2;
-      break;
-    default:
-      break;
+  if (from == CONV_GERMAN) {
+    // "Halbautomatische" holds "AUTO" as well, so the half words are looked for first.
+    const std::string v = convToUpper(value);
+    if (contains(v, "HAND") || contains(v, "MANUAL"))
+      code = 0;
+    else if (contains(v, "HALB") || contains(v, "HALF") || contains(v, "SEMI"))
+      code = 1;
+    else if (contains(v, "AUTO"))
+      code = 2;
+  } else {
+    code = tableCode(kTiming, value, from);
   }
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_DSV:
-      return wordOf(kTimingDsv, code);
-    case CONV_LENEX:
-      return wordOf(kTimingLenex, code);
-    case CONV_GERMAN:
-      return wordOf(kTimingGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kTiming, code, to);
 }
 
 std::string convSeedingMode(std::string_view value, int from, int to) {
-  std::int64_t code = 0;
-  if (from == CONV_DB)
-    code = readInt(value);
-  else if (from == CONV_GERMAN)
-    code = codeOf(kSeedingGerman, value, 0);
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_GERMAN:
-      return wordOf(kSeedingGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kSeeding, tableCode(kSeeding, value, from), to);
 }
 
 std::string convResultStatus(std::string_view value, int from, int to) {
   std::int64_t code = 0;
-  switch (from) {
-    case CONV_DB:
-      code = readInt(value);
-      break;
-    case CONV_DSV:
-      code = codeOf(kStatusDsv, convToUpper(value), 0);
-      break;
-    case CONV_LENEX:
-      code = codeOf(kStatusLenexRead, convToUpper(value), 0);
-      break;
-    case CONV_GERMAN: {
-      // Free text from list rows and hand entry: the first matching stem decides.
-      const std::string v = convToLower(value);
-      if (contains(v, "disq") || contains(v, "ds"))
-        code = -1;
-      else if (contains(v, "nicht"))
-        code = -2;
-      else if (contains(v, "abg") || contains(v, "abm"))
-        code = -3;
-      else if (contains(v, "auf"))
-        code = -4;
-      else if (contains(v, "zeit"))
-        code = -5;
-      break;
-    }
-    default:
-      break;
+  if (from == CONV_GERMAN) {
+    // Free text from list rows and hand entry: the first matching stem decides.
+    const std::string v = convToLower(value);
+    if (contains(v, "disq") || contains(v, "ds"))
+      code = -1;
+    else if (contains(v, "nicht"))
+      code = -2;
+    else if (contains(v, "abg") || contains(v, "abm"))
+      code = -3;
+    else if (contains(v, "auf"))
+      code = -4;
+    else if (contains(v, "zeit"))
+      code = -5;
+  } else {
+    code = tableCode(kStatus, value, from);
   }
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_DSV:
-      return wordOf(kStatusDsv, code);
-    case CONV_LENEX:
-      return wordOf(kStatusLenex, code);
-    case CONV_GERMAN:
-      return wordOf(kStatusGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kStatus, code, to);
 }
 
 std::string convFederation(std::string_view value, int from, int to) {
-  std::int64_t code = 0;
-  if (from == CONV_DB || from == CONV_DSV || from == CONV_LENEX) code = readInt(value);
-  switch (to) {
-    case CONV_DB:
-    case CONV_DSV:
-    case CONV_LENEX:
-      return decimal(code);
-    case CONV_GERMAN:
-      return wordOf(kFederation, code);
-    default:
-      return {};
-  }
+  return tableWord(kFederationTable, tableCode(kFederationTable, value, from), to);
 }
 
 std::string convQuestionKind(std::string_view value, int from, int to) {
-  const std::int64_t code = from == CONV_DB ? readInt(value) : 0;
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_GERMAN:
-      return wordOf(kQuestionKind, code);
-    default:
-      return {};
-  }
+  return tableWord(kQuestion, tableCode(kQuestion, value, from), to);
 }
 
 std::string convSportClass(std::string_view value, int from, int to, int strokeGroup) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,19 +25,33 @@ struct Word {
 };
 
 // Code of the first entry equal to `word`, or `fallback`.
-template <std::size_t N>
-int codeOf(const Word (&table)[N], std::string_view word, int fallback) {
-  for (const Word& w : table)
-    if (w.word == word) return w.code;
-  return fallback;
-}
+int codeOf(std::span<const Word> table, std::string_view word, int fallback);
 
 // First word of the entries with `code`, or "".
-template <std::size_t N>
-std::string wordOf(const Word (&table)[N], std::int64_t code) {
-  for (const Word& w : table)
-    if (w.code == code) return std::string(w.word);
-  return {};
-}
+std::string wordOf(std::span<const Word> table, std::int64_t code);
+
+// How a word is folded before it is looked up.
+enum class Fold { kAsIs, kLower, kUpper };
+
+// One format of a code family: the words read (folded first) and the words written. A format that
+// carries the code as a plain number reads and writes it as such; one without words reads as the
+// family's fallback and writes "".
+struct CodeFormat {
+  std::span<const Word> read;
+  Fold fold = Fold::kAsIs;
+  std::span<const Word> write;
+  bool number = false;
+};
+
+// A code family in the three file and display formats; the database form is always the number.
+struct CodeTable {
+  CodeFormat dsv, lenex, german;
+  std::int64_t fallback = 0;
+};
+
+// The code `value` of format `from` stands for; the fallback for an unknown word or format.
+std::int64_t tableCode(const CodeTable& table, std::string_view value, int from);
+// The word of format `to` for `code`; "" where the format has none.
+std::string tableWord(const CodeTable& table, std::int64_t code, int to);
 
 }  // namespace conv_detail

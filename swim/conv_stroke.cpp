@@ -130,6 +130,40 @@ std::string convStrokeTechnique(std::string_view value, std::string_view part, i
 }
 
 // ---------------------------------------------------------------------------------------------
+// Event names
+
+void convStrokeItems(std::int64_t schwimmart, int& stroke, int& part) {
+  const std::string pair = convStrokeTechnique(std::to_string(schwimmart), "", CONV_DB, CONV_DSV, 0);
+  const std::size_t bar = pair.find('|');
+  const std::string letter = pair.substr(0, bar), word = bar == std::string::npos ? "" : pair.substr(bar + 1);
+  const std::size_t at = letter.size() == 1 ? std::string("FBRSLX").find(letter) : std::string::npos;
+  stroke = at == std::string::npos ? -1 : static_cast<int>(at);
+  const char* words[] = {"GL", "BE", "AR", "ST", "WE", "GB", "X"};
+  part = 0;
+  for (int i = 0; i < 7; ++i)
+    if (word == words[i]) part = i;
+}
+
+std::string convEventNameText(const std::string& swimmers, const std::string& distance,
+                              const std::string& stroke, const std::string& part, const std::string& gender) {
+  std::string count = swimmers + " x ";
+  if (count == "1 x ") count.clear();
+  std::string technique = "-" + part;
+  if (technique == "-Gesamt") technique.clear();
+  return count + distance + "m " + stroke + technique + " " + gender;
+}
+
+std::string convEventName(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart,
+                          std::int64_t gens) {
+  int stroke = -1, part = 0;
+  convStrokeItems(schwimmart, stroke, part);
+  const char* genders[] = {"weiblich", "männlich", "mixed"};
+  return convEventNameText(anz > 1 ? std::to_string(anz) : "1", std::to_string(distanz),
+                           stroke < 0 ? "" : kConvStrokeItems[stroke], kConvPartItems[part],
+                           gens >= 0 && gens <= 2 ? genders[gens] : "");
+}
+
+// ---------------------------------------------------------------------------------------------
 // Officials
 
 namespace {
@@ -219,65 +253,18 @@ constexpr Word kPositionGermanRead[] = {
     {"ORDNERIN VERSORGUNGSSTELLE", 18},
 };
 
+constexpr CodeTable kGroup{
+    {kGroupDsv, Fold::kUpper, kGroupDsv}, {}, {kGroupGermanRead, Fold::kUpper, kGroupGerman}};
+constexpr CodeTable kPosition{{kPositionDsv, Fold::kUpper, kPositionDsv},
+                              {kPositionLenexRead, Fold::kUpper, kPositionLenex},
+                              {kPositionGermanRead, Fold::kUpper, kPositionGerman}};
+
 }  // namespace
 
 std::string convOfficialGroup(std::string_view value, int from, int to) {
-  const std::string v = convToUpper(value);
-  std::int64_t code = 0;
-  switch (from) {
-    case CONV_DB:
-      code = readInt(v);
-      break;
-    case CONV_DSV:
-      code = codeOf(kGroupDsv, v, 0);
-      break;
-    case CONV_GERMAN:
-      code = codeOf(kGroupGermanRead, v, 0);
-      break;
-    default:
-      break;  // no LENEX form
-  }
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_DSV:
-      return wordOf(kGroupDsv, code);
-    case CONV_GERMAN:
-      return wordOf(kGroupGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kGroup, tableCode(kGroup, value, from), to);
 }
 
 std::string convOfficialPosition(std::string_view value, int from, int to) {
-  const std::string v = convToUpper(value);
-  std::int64_t code = 0;
-  switch (from) {
-    case CONV_DB:
-      code = readInt(v);
-      break;
-    case CONV_DSV:
-      code = codeOf(kPositionDsv, v, 0);
-      break;
-    case CONV_GERMAN:
-      code = codeOf(kPositionGermanRead, v, 0);
-      break;
-    case CONV_LENEX:
-      code = codeOf(kPositionLenexRead, v, 0);
-      break;
-    default:
-      break;
-  }
-  switch (to) {
-    case CONV_DB:
-      return decimal(code);
-    case CONV_DSV:
-      return wordOf(kPositionDsv, code);
-    case CONV_LENEX:
-      return wordOf(kPositionLenex, code);
-    case CONV_GERMAN:
-      return wordOf(kPositionGerman, code);
-    default:
-      return {};
-  }
+  return tableWord(kPosition, tableCode(kPosition, value, from), to);
 }

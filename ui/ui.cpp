@@ -351,7 +351,10 @@ void uiRegister() {
   rt::guiSetProcResolver([](const std::string& name) -> rt::GuiProc {
     SysProc proc = sysLookupProc(name);
     if (!proc) return {};
-    return [proc] { proc(); };
+    return [proc] {
+      SysProcEntry entry(proc);
+      proc();
+    };
   });
   sysSetMessageHandlers(&uiMessageAdd, &uiMessageShow);
   sysSetStatusHandler([](const std::string& text) { uiStatusSet(text, -2, 0); });

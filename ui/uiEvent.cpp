@@ -18,7 +18,12 @@ namespace {
 const std::int64_t* gTraceFlags = nullptr;
 
 struct EventState {
-  std::vector<std::pair<std::int64_t, UiMenuProc>> menuHandlers;
+  struct MenuHandler {
+    std::int64_t item;
+    UiMenuProc proc;
+    SysProcPosition where;
+  };
+  std::vector<MenuHandler> menuHandlers;
   std::deque<UiDeferredEvent> deferred;
   std::set<std::int64_t> wantLostFocus;  // controls whose lost focus reaches the page
   std::set<std::int64_t> wantFocus;      // controls whose focus reaches the page
@@ -171,6 +176,7 @@ int uiEventDispatch(UI_EVENT* event) {
   std::int64_t top = uiContainerStack(3);
   for (const auto& [name, page] : uiContainerTable()) {
     if (page.container == top && page.handler) {
+      SysProcEntry entry(page.handler);
       page.handler(event);
       break;
     }
@@ -181,9 +187,12 @@ int uiEventDispatch(UI_EVENT* event) {
 int uiEventMenu(UI_EVENT* event) {
   if (!event || event->ev != kUiEventMenu) return 0;
   if (uiContainerMenuOpen(event->me)) return 1;
-  for (const auto& [item, proc] : st().menuHandlers) {
-    if (item == event->me) {
-      if (proc) proc();
+  for (const auto& handler : st().menuHandlers) {
+    if (handler.item == event->me) {
+      if (handler.proc) {
+        SysProcEntry entry(handler.where);
+        handler.proc();
+      }
       break;
     }
   }
@@ -224,8 +233,8 @@ std::int64_t uiEventGetWindow(const UI_EVENT* event) {
   return event ? event->wi : -1;
 }
 
-void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc) {
-  st().menuHandlers.emplace_back(item, proc);
+void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc, std::source_location where) {
+  st().menuHandlers.push_back({item, proc, {where.file_name(), static_cast<int>(where.line())}});
 }
 
 void uiEventPost(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type,

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <source_location>
 
 // One event, made by uiEventWait and freed by uiEventFree at the end of the loop's pass.
 struct UI_EVENT {
@@ -92,8 +93,10 @@ void uiEventWantFocus(std::int64_t gadget);
 // (UiAction::Redraw) delivered to the page.
 void uiEventWantInput(std::int64_t gadget);
 
-// Appends an entry to the global menu handler list (modules do it in their "UiLoaded" hooks).
-void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc);
+// Appends an entry to the global menu handler list (modules do it in their "UiLoaded" hooks). The
+// crash report names where it was added while the handler runs.
+void uiEventAddMenuHandler(std::int64_t item, UiMenuProc proc,
+                           std::source_location where = std::source_location::current());
 // Posts an event to the program's queue (window 0 for the main window).
 void uiEventPost(std::int64_t kind, std::int64_t window, std::int64_t object, std::int64_t type = 0,
                  std::int64_t data = 0);

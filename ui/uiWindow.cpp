@@ -466,7 +466,10 @@ void menuElements(long long menu) {
 // that registers later is still found.
 void bindByName(long long item, const std::string& procName) {
   st().bindings.push_back(rt::guiBind(rt::kGuiEventMenu, kUiWinMain, item, -1, [procName] {
-    if (SysProc p = sysLookupProc(procName)) p();
+    if (SysProc p = sysLookupProc(procName)) {
+      SysProcEntry entry(p);
+      p();
+    }
   }));
 }
 

@@ -10,6 +10,7 @@
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "rt/sys.h"
+#include "rt/sys_crash.h"
 #include "updater/apply.h"
 
 namespace {
@@ -135,6 +136,8 @@ int openUpdateWindow() {
   rt::guiWindowSetTitle(kUpdWinMain, "Aktualisierung von QUV");
   rt::guiSetColumnWidth(kUpdListMain, 0, std::max(0, rt::guiGadgetWidth(kUpdListMain) - 25));
   rt::guiDisable(kUpdButtonMain, true);
+  // The crash report's box stays above this window.
+  rt::sysCrashSetOwner(rt::guiWindowNativeId(kUpdWinMain));
   return 1;
 }
 

@@ -484,6 +484,16 @@ LENEX_ELEMENT* dataFindEventByNumber(const LENEX_ELEMENT* meet, std::int64_t num
   return nullptr;
 }
 
+LENEX_ELEMENT* dataFindEventByNumber(const LENEX_ELEMENT* meet, std::int64_t number, std::string_view round) {
+  for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = s->pNext)
+    for (LENEX_ELEMENT* e = dataLookup(s, "EVENTS/EVENT[1]"); e; e = e->pNext) {
+      if (dataTextToNumber(dataGetAttribute(e, "number")) != number) continue;
+      const std::string& own = dataGetAttribute(e, "round");
+      if ((own.empty() ? std::string_view("TIM") : std::string_view(own)) == round) return e;
+    }
+  return nullptr;
+}
+
 LENEX_ELEMENT* dataFindEventById(const LENEX_ELEMENT* meet, std::int64_t id) {
   for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = s->pNext)
     if (LENEX_ELEMENT* e = dataFindByNumericAttribute(s, "EVENTS/EVENT[1]", "eventid", id)) return e;

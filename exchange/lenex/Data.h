@@ -116,7 +116,11 @@ LENEX_ELEMENT* dataAddFacility(LENEX_ELEMENT* element);
 
 // Finding.
 LENEX_ELEMENT* dataFindSessionByNumber(const LENEX_ELEMENT* meet, std::int64_t number);
+// The first EVENT of the number in any round.
 LENEX_ELEMENT* dataFindEventByNumber(const LENEX_ELEMENT* meet, std::int64_t number);
+// The EVENT of the number in the round ("PRE", "FIN", ...; an EVENT without round is "TIM"): heats
+// and final may share a number.
+LENEX_ELEMENT* dataFindEventByNumber(const LENEX_ELEMENT* meet, std::int64_t number, std::string_view round);
 LENEX_ELEMENT* dataFindEventById(const LENEX_ELEMENT* meet, std::int64_t id);
 LENEX_ELEMENT* dataFindAthleteById(const LENEX_ELEMENT* meet, std::int64_t id);
 LENEX_ELEMENT* dataFindByNumericAttribute(const LENEX_ELEMENT* start, std::string_view path,

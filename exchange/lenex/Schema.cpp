@@ -122,6 +122,16 @@ void handicap0to15(A* a, std::initializer_list<const char*> more) {
   addValues(a, more);
 }
 
+// The sport class of one entry or result.
+void sportClasses(A* a) {
+  handicap0to15(a, {});
+}
+
+// How far a swimmer's sport class is confirmed.
+void classStates(A* a) {
+  addValues(a, {"NATIONAL", "NEW", "REVIEW", "OBSERVATION", "CONFIRMED"});
+}
+
 void genders(A* a) {
   addValues(a, {"M", "F"});
 }
@@ -133,7 +143,7 @@ void gendersX(A* a) {
 
 LENEX_SCHEMA* schemaCreate() {
   auto* s = new LENEX_SCHEMA;
-  s->mElements.reserve(53);
+  s->mElements.reserve(54);
   LENEX_SCHEMA_ELEMENT* e;
   A* a;
   auto attr = [&](const char* name, std::int64_t type, std::int64_t required, const char* def = "",
@@ -152,7 +162,7 @@ LENEX_SCHEMA* schemaCreate() {
   attr("agegroupid", T_NUM, 1, "", "EVENT");
   attr("agemax", T_NUM, 1);
   attr("agemin", T_NUM, 1);
-  gendersX(attr("gender", T_ENUM, 0, "", "EVENT"));
+  addValues(attr("gender", T_ENUM, 0, "", "EVENT"), {"M", "F", "X", "A"});
   addValues(attr("calculate", T_ENUM, 0), {"SINGLE", "TOTAL"});
   handicap0to15(attr("handicap", T_ENUM, 0), {"20", "34", "49"});
   attr("levelmax", T_TEXT, 0);
@@ -172,7 +182,12 @@ LENEX_SCHEMA* schemaCreate() {
   attr("lastname", T_TEXT, 1);
   attr("lastname.en", T_ASCII, 0);
   attr("level", T_TEXT, 0);
-  attr("license", T_TEXT, 0, "", "MEET");
+  // A registration number is no meet's own: record holders carry theirs too.
+  attr("license", T_TEXT, 0);
+  // The German federations' registration numbers.
+  attr("license_dbs", T_TEXT, 0);
+  attr("license_dsv", T_TEXT, 0);
+  attr("license_ipc", T_NUM, 0);
   attr("nameprefix", T_TEXT, 0);
   schemaAddNations(attr("nation", T_ENUM, 0));
   attr("passport", T_TEXT, 0);
@@ -184,6 +199,13 @@ LENEX_SCHEMA* schemaCreate() {
   schemaAddChild(e, "RESULTS", 0, "MEET");
 
   collector("ATHLETES", "ATHLETE");
+
+  element("BANK");
+  attr("accountholder", T_TEXT, 0);
+  attr("bic", T_TEXT, 0);
+  attr("iban", T_TEXT, 1);
+  attr("name", T_TEXT, 0);
+  attr("note", T_TEXT, 0);
 
   element("CLUB");
   attr("code", T_TEXT, 0);
@@ -229,11 +251,13 @@ LENEX_SCHEMA* schemaCreate() {
   element("ENTRY");
   attr("agegroupid", T_NUM, 0);
   schemaAddCourses(attr("entrycourse", T_ENUM, 0));
+  attr("entrydistance", T_NUM, 0);
   attr("entrytime", T_SWIM, 0);
   attr("eventid", T_NUM, 1);
+  sportClasses(attr("handicap", T_ENUM, 0));
   attr("heatid", T_NUM, 0);
   attr("lane", T_NUM, 0);
-  addValues(attr("status", T_ENUM, 0), {"EXH", "RJC", "WDR"});
+  addValues(attr("status", T_ENUM, 0), {"EXH", "RJC", "SICK", "WDR"});
   schemaAddChild(e, "MEETINFO", 0, "");
   schemaAddChild(e, "RELAYPOSITIONS", 0, "");
 
@@ -278,9 +302,12 @@ LENEX_SCHEMA* schemaCreate() {
 
   element("HANDICAP");
   handicap0to15(attr("breast", T_ENUM, 1), {"GER.AB", "GER.GB"});
+  classStates(attr("breaststatus", T_ENUM, 0));
   attr("exception", T_TEXT, 0);
   handicap0to15(attr("free", T_ENUM, 1), {"GER.AB", "GER.GB"});
+  classStates(attr("freestatus", T_ENUM, 0));
   handicap0to15(attr("medley", T_ENUM, 1), {"GER.AB", "GER.GB"});
+  classStates(attr("medleystatus", T_ENUM, 0));
 
   element("HEAT");
   attr("agegroupid", T_NUM, 0);
@@ -289,7 +316,7 @@ LENEX_SCHEMA* schemaCreate() {
   attr("heatid", T_NUM, 1);
   attr("number", T_NUM, 1);
   attr("order", T_NUM, 0);
-  addValues(attr("status", T_ENUM, 0), {"SEEDED", "INOFFICIAL", "OFFICIAL"});
+  addValues(attr("status", T_ENUM, 0), {"SCHEDULED", "SEEDED", "INOFFICIAL", "OFFICIAL"});
 
   collector("HEATS", "HEAT");
 
@@ -298,7 +325,7 @@ LENEX_SCHEMA* schemaCreate() {
   attr("officialid", T_NUM, 1);
   attr("remarks", T_TEXT, 0);
   addValues(attr("role", T_ENUM, 0), {"OTH", "MDR", "TDG", "REF", "STA", "ANN", "JOS", "CTIK", "TIK", "CFIN",
-                                      "FIN", "CIOT", "IOT", "FSR", "COC", "CREC", "REC"});
+                                      "FIN", "CIOT", "IOT", "FSR", "COC", "CREC", "REC", "CRS", "CR", "MED"});
 
   collector("JUDGES", "JUDGE");
 
@@ -338,7 +365,7 @@ LENEX_SCHEMA* schemaCreate() {
   attr("type", T_TEXT, 0);
   attr("withdrawuntil", T_DATE, 0);
   for (const char* child :
-       {"AGEDATE", "CLUBS", "CONTACT", "FACILITY", "FEES", "POINTTABLE", "POOL", "QUALIFY"})
+       {"AGEDATE", "BANK", "CLUBS", "CONTACT", "FACILITY", "FEES", "POINTTABLE", "POOL", "QUALIFY"})
     schemaAddChild(e, child, 0, "");
   schemaAddChild(e, "SESSIONS", 1, "");
 
@@ -349,20 +376,23 @@ LENEX_SCHEMA* schemaCreate() {
   schemaAddCourses(attr("course", T_ENUM, 0, "", "ENTRY|RELAYPOSITION"));
   attr("date", T_DATE, 1, "", "RECORD");
   attr("date", T_DATE, 0, "", "!RECORD");
+  attr("daytime", T_TIME, 0);
   attr("name", T_TEXT, 0);
   schemaAddNations(attr("nation", T_ENUM, 1, "", "RECORD"));
   schemaAddNations(attr("nation", T_ENUM, 0, "", "!RECORD"));
   attr("qualificationtime", T_SWIM, 0, "", "ENTRY|RELAYPOSITION");
   attr("state", T_TEXT, 0);
+  schemaAddTimings(attr("timing", T_ENUM, 0));
   schemaAddChild(e, "POOL", 0, "");
 
   collector("MEETS", "MEET");
 
   element("OFFICIAL");
   attr("firstname", T_TEXT, 1);
-  genders(attr("gender", T_ENUM, 1));
+  genders(attr("gender", T_ENUM, 0));
   attr("grade", T_TEXT, 0);
   attr("lastname", T_TEXT, 1);
+  attr("license", T_TEXT, 0);
   attr("nameprefix", T_TEXT, 0);
   schemaAddNations(attr("nation", T_ENUM, 0));
   attr("officialid", T_NUM, 1);
@@ -400,8 +430,8 @@ LENEX_SCHEMA* schemaCreate() {
   attr("comment", T_TEXT, 0);
   attr("swimtime", T_SWIM, 1);
   attr("status", T_TEXT, 0);
-  for (const char* child : {"ATHLETE", "MEETINFO", "RELAY", "SPLITS", "SWIMSTYLE"})
-    schemaAddChild(e, child, 0, "");
+  for (const char* child : {"ATHLETE", "MEETINFO", "RELAY", "SPLITS"}) schemaAddChild(e, child, 0, "");
+  schemaAddChild(e, "SWIMSTYLE", 1, "");
 
   element("RECORDLIST");
   schemaAddCourses(attr("course", T_ENUM, 1));
@@ -413,6 +443,8 @@ LENEX_SCHEMA* schemaCreate() {
   attr("region", T_TEXT, 0);
   attr("updated", T_DATE, 0);
   attr("type", T_TEXT, 0);
+  // The list's one age group; files that wrap it in a collector are read as well.
+  schemaAddChild(e, "AGEGROUP", 0, "");
   schemaAddChild(e, "AGEGROUPS", 0, "");
   schemaAddChild(e, "RECORDS", 1, "");
 
@@ -448,13 +480,15 @@ LENEX_SCHEMA* schemaCreate() {
 
   element("RESULT");
   attr("comment", T_TEXT, 0);
-  attr("eventid", T_NUM, 1);
+  attr("eventid", T_NUM, 0);
+  sportClasses(attr("handicap", T_ENUM, 0));
   attr("heatid", T_NUM, 0);
   attr("lane", T_NUM, 0);
   attr("points", T_NUM, 0);
   attr("reactiontime", T_REACT, 0);
   attr("resultid", T_NUM, 1);
-  addValues(attr("status", T_ENUM, 0), {"EXH", "DSQ", "DNS", "DNF", "WDR"});
+  addValues(attr("status", T_ENUM, 0), {"EXH", "DSQ", "DNS", "DNF", "SICK", "WDR"});
+  attr("swimdistance", T_NUM, 0);
   attr("swimtime", T_SWIM, 1);
   schemaAddChild(e, "RELAYPOSITIONS", 0, "");
   schemaAddChild(e, "SPLITS", 0, "");
@@ -491,11 +525,15 @@ LENEX_SCHEMA* schemaCreate() {
   collector("SPLITS", "SPLIT");
 
   element("SWIMSTYLE");
+  attr("code", T_TEXT, 0);
   attr("distance", T_NUM, 1);
   attr("name", T_TEXT, 0);
   attr("relaycount", T_NUM, 1);
-  addValues(attr("stroke", T_ENUM, 0), {"APNEA", "BACK", "BIFINS", "BREAST", "FLY", "FREE", "IMMERSION",
-                                        "IMRELAY", "MEDLEY", "SURFACE", "UNKNOWN"});
+  // Fin swimming strokes, and the German federation's "GER.APH".
+  addValues(attr("stroke", T_ENUM, 1),
+            {"APNEA", "BACK", "BIFINS", "MIXEDFINS", "BREAST", "DYNAMIC", "DYNAMIC_BIFINS", "DYNAMIC_NOFINS", "FLY",
+             "FREE", "IMMERSION", "IMRELAY", "MEDLEY", "SPEED_APNEA", "SPEED_ENDURANCE", "STATIC", "SURFACE",
+             "UNKNOWN", "GER.APH"});
   attr("swimstyleid", T_NUM, 0);
   addValues(attr("technique", T_ENUM, 0), {"DIVE", "GLIDE", "KICK", "PULL", "START", "TURN"});
 

@@ -163,6 +163,17 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Whether the attribute is the element's own id: the element's name in lower case followed by "id".
+bool isOwnId(std::string_view element, std::string_view attribute) {
+  if (attribute.size() != element.size() + 2 || attribute.substr(element.size()) != "id") return false;
+  for (std::size_t i = 0; i < element.size(); ++i) {
+    char c = element[i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (attribute[i] != c) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool validatorMatchPattern(std::int64_t type, std::string_view value) {
@@ -247,6 +258,9 @@ std::int64_t validatorCheckAttribute(LENEX_VALIDATOR* v, std::string_view elemen
     return 0;
   }
   const LENEX_SCHEMA_ATTRIBUTE* a = validatorFindAttribute(e, name, path);
+  // Every element may carry an id named after it ("clubid" on CLUB); a number, which any value
+  // passes.
+  if (!a && isOwnId(e->zName, name)) return 1;
   if (!a) {
     validatorSetMessage(v, 0, LENEX_VAL_ATTRIBUTE_UNKNOWN, std::string(name));
     return 0;

@@ -1,5 +1,8 @@
 #include "exchange/lenex/lenex.h"
 
+#include <unordered_map>
+#include <vector>
+
 #include "app/log.h"
 #include "app/sys.h"
 #include "exchange/lenex/Composer.h"
@@ -47,6 +50,20 @@ std::string lowerCase(std::string s) {
   return s;
 }
 
+// A node path without the positions of its steps: /LENEX/MEETS/MEET/CLUBS/CLUB[2] gives
+// /LENEX/MEETS/MEET/CLUBS/CLUB.
+std::string withoutPositions(const std::string& path) {
+  std::string out;
+  out.reserve(path.size());
+  bool inPosition = false;
+  for (char c : path) {
+    if (c == '[') inPosition = true;
+    if (!inPosition) out += c;
+    if (c == ']') inPosition = false;
+  }
+  return out;
+}
+
 }  // namespace
 
 LENEX_DOCUMENT* lenexReadFile(const std::string& path) {
@@ -60,12 +77,33 @@ LENEX_DOCUMENT* lenexReadFile(const std::string& path) {
     parserFree(parser);
     return nullptr;
   }
+  // A finding that repeats (the same text at the same kind of place, such as one unknown attribute
+  // on every athlete) is one entry with its count, naming the first place.
+  struct Finding {
+    std::string description;
+    std::int64_t count = 0;
+  };
+  std::vector<Finding> findings;
+  std::unordered_map<std::string, std::size_t> seen;
   parserResetMessages(parser);
-  while (parserNextMessage(parser))
+  while (parserNextMessage(parser)) {
+    const std::string& text = parserGetMessageText(parser);
+    const std::string& element = parserGetMessageElement(parser);
+    const std::string& detail = parserGetMessageDetail(parser);
+    auto [at, added] = seen.emplace(text + '\n' + withoutPositions(element) + '\n' + detail, findings.size());
+    if (added) findings.push_back({text + ": " + element + " (" + detail + ")"});
+    ++findings[at->second].count;
+  }
+  for (const Finding& f : findings) {
+    if (f.count == 1) {
+      logAdd(kLenexProtocol, f.description, kWarning, "Warnung bei Einlesen von LENEX");
+      continue;
+    }
+    const std::string times = std::to_string(f.count) + "-mal";
     logAdd(kLenexProtocol,
-           parserGetMessageText(parser) + ": " + parserGetMessageElement(parser) + " (" +
-               parserGetMessageDetail(parser) + ")",
-           kWarning, "Warnung bei Einlesen von LENEX");
+           f.description + " - Dieselbe Meldung kommt in der Datei " + times + " vor; genannt ist die erste Stelle.",
+           kWarning, "Warnung bei Einlesen von LENEX (" + times + ")");
+  }
   if (std::int64_t dropped = parserGetDroppedMessages(parser))
     logAdd(kLenexProtocol,
            "Weitere " + std::to_string(dropped) + " Warnungen wurden nicht einzeln aufgeführt.", kWarning,
@@ -128,20 +166,27 @@ std::int64_t lenexGetAgeDate(const LENEX_ELEMENT* meet) {
 void lenexAddConstructor(LENEX_DOCUMENT* document) {
   LENEX_ELEMENT* constructor = dataAddConstructor(document);
   if (!constructor) return;
-  dataSetAttribute(constructor, "name", "QUV");
-  dataSetAttribute(constructor, "registration", "");
-  dataSetAttribute(constructor, "version", sysVersion());
+  lenexSetAttribute(constructor, "name", "QUV");
+  lenexSetAttribute(constructor, "registration", "");
+  lenexSetAttribute(constructor, "version", sysVersion());
   LENEX_ELEMENT* contact = dataAddContact(constructor);
-  dataSetAttribute(contact, "city", QUV_MAKER_CITY);
-  dataSetAttribute(contact, "country", QUV_MAKER_COUNTRY);
-  dataSetAttribute(contact, "email", QUV_MAKER_EMAIL);
-  dataSetAttribute(contact, "fax", "");
-  dataSetAttribute(contact, "internet", QUV_MAKER_INTERNET);
-  dataSetAttribute(contact, "mobile", QUV_MAKER_PHONE);
-  dataSetAttribute(contact, "name", QUV_MAKER_NAME);
-  dataSetAttribute(contact, "phone", QUV_MAKER_PHONE);
-  dataSetAttribute(contact, "state", QUV_MAKER_STATE);
-  dataSetAttribute(contact, "street", QUV_MAKER_STREET);
-  dataSetAttribute(contact, "street2", "");
-  dataSetAttribute(contact, "zip", QUV_MAKER_ZIP);
+  lenexSetAttribute(contact, "city", QUV_MAKER_CITY);
+  lenexSetAttribute(contact, "country", QUV_MAKER_COUNTRY);
+  lenexSetAttribute(contact, "email", QUV_MAKER_EMAIL);
+  lenexSetAttribute(contact, "fax", "");
+  lenexSetAttribute(contact, "internet", QUV_MAKER_INTERNET);
+  lenexSetAttribute(contact, "mobile", QUV_MAKER_PHONE);
+  lenexSetAttribute(contact, "name", QUV_MAKER_NAME);
+  lenexSetAttribute(contact, "phone", QUV_MAKER_PHONE);
+  lenexSetAttribute(contact, "state", QUV_MAKER_STATE);
+  lenexSetAttribute(contact, "street", QUV_MAKER_STREET);
+  lenexSetAttribute(contact, "street2", "");
+  lenexSetAttribute(contact, "zip", QUV_MAKER_ZIP);
+}
+
+void lenexSetAttribute(LENEX_ELEMENT* element, std::string_view name, const std::string& value) {
+  if (value.empty())
+    dataRemoveAttribute(element, name);
+  else
+    dataSetAttribute(element, name, value);
 }

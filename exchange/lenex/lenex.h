@@ -20,3 +20,6 @@ std::int64_t lenexSaveFile(LENEX_DOCUMENT* document, const std::string& path);
 std::int64_t lenexGetAgeDate(const LENEX_ELEMENT* meet);
 // Adds the CONSTRUCTOR naming the program, with the maker's CONTACT, below the root.
 void lenexAddConstructor(LENEX_DOCUMENT* document);
+// Sets an attribute that has a value; an empty value leaves the attribute out (and removes one set
+// before): the format knows no empty values, and "" is no valid date, time or number.
+void lenexSetAttribute(LENEX_ELEMENT* element, std::string_view name, const std::string& value);

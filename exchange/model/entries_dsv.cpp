@@ -175,22 +175,12 @@ std::int64_t timeValue(std::string_view text) {
   return xmInt(convTime(0, text, CONV_DSV, CONV_DB));
 }
 
-// A birth year of the file as yyyy0000; a number that is no year is a warning naming the line and
-// stays 0 (no year).
-std::int64_t yearOrOpen(const std::string& text, const char* protocol, const std::string& where) {
-  if (const std::optional<std::int64_t> date = miscYearDate(text)) return *date;
-  if (protocol)
-    logAdd(protocol, where + ": Der Jahrgang \"" + text + "\" ist kein Jahr und wurde nicht übernommen.", 4,
-           "Ungültiger Jahrgang", "", protocol);
-  return 0;
-}
-
 // A relay's age statement: "JG" birth years, "AK" with "+" a total-age class open upwards, other
 // "AK" youth classes by their letter; anything else stays open.
 XM_AGES relayAges(const DSV_RECORD& r, const char* protocol, const std::string& where) {
   const std::string_view kind = r.value("werttyp");
   const std::string min(r.value("min")), max(r.value("max"));
-  if (kind == "JG") return {XM_AGE_BIRTH, yearOrOpen(min, protocol, where), yearOrOpen(max, protocol, where)};
+  if (kind == "JG") return {XM_AGE_BIRTH, xmYearOrOpen(min, protocol, where), xmYearOrOpen(max, protocol, where)};
   if (kind == "AK" && min.find('+') != std::string::npos)
     return {XM_AGE_TOTAL, xmInt(min.substr(0, min.find('+'))), 0};
   if (kind == "AK")
@@ -261,7 +251,7 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e, const char* protocol) {
     a.eGender = xmCode<CONV_GENDER>(convGender, r->value("geschlecht"), CONV_DSV);
     const std::string dsvid(r->value("dsvid"));
     a.zLizenz = xmInt(dsvid) == 0 ? "" : dsvid;
-    a.iGeburt = yearOrOpen(std::string(r->value("jg")), protocol, "PNMELDUNG " + name);
+    a.iGeburt = xmYearOrOpen(std::string(r->value("jg")), protocol, "PNMELDUNG " + name);
     a.zNation1 = std::string(r->value("nat1"));
     a.zNation2 = std::string(r->value("nat2"));
     a.zNation3 = std::string(r->value("nat3"));

@@ -20,7 +20,7 @@ std::string lenex(std::string (*conv)(std::string_view, int, int), std::int64_t 
 }
 
 void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
-  dataSetAttribute(e, name, value);
+  lenexSetAttribute(e, name, value);
 }
 
 // An entry without time is "NT": hosts read "00:00:00.00" as a real, fastest time.
@@ -43,8 +43,11 @@ LENEX_ELEMENT* writeMeet(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
   setAttr(m, "nation", "GER");
   setAttr(m, "course", lenex(convCourse, e.Meet.eCourse));
   setAttr(m, "timing", lenex(convTiming, e.Meet.iTiming));
-  setAttr(m, "deadline", convDate(num(e.Meet.iMeldeschlussDatum), CONV_DB, CONV_LENEX));
-  setAttr(m, "deadlinetime", convTimeOfDay(num(e.Meet.iMeldeschlussZeit), CONV_DB, CONV_LENEX, 0));
+  // A meet without entry deadline has no deadline time either.
+  if (e.Meet.iMeldeschlussDatum != 0) {
+    setAttr(m, "deadline", convDate(num(e.Meet.iMeldeschlussDatum), CONV_DB, CONV_LENEX));
+    setAttr(m, "deadlinetime", convTimeOfDay(num(e.Meet.iMeldeschlussZeit), CONV_DB, CONV_LENEX, 0));
+  }
   return m;
 }
 
@@ -246,8 +249,17 @@ void readJudges(const LENEX_ELEMENT* meet, const std::string& id, XM_OFFICIAL& o
     }
 }
 
+// A relay's age bound as a birth year of the age date's year; "-1", an empty text and an age out of
+// range (a warning) are open (0).
+std::int64_t relayBound(const LENEX_ELEMENT* relay, const char* name, std::int64_t year, const char* protocol,
+                        const std::string& where) {
+  if (attr(relay, name).empty()) return 0;
+  const std::optional<std::int64_t> age = defLenexAge(relay, name, protocol, where + " " + name);
+  return age ? (year - *age) * 10000 : 0;
+}
+
 void readClub(const LENEX_ELEMENT* meet, const LENEX_ELEMENT* club, std::int64_t year, const EventNumbers& numbers,
-              XM_ENTRIES& e) {
+              const char* protocol, XM_ENTRIES& e) {
   std::int64_t line = 0;
   XM_CLUB& c = e.Clubs.emplace_back();
   c.iKennzahl = xmInt(attr(club, "code"));
@@ -287,11 +299,10 @@ void readClub(const LENEX_ELEMENT* meet, const LENEX_ELEMENT* club, std::int64_t
     r.iNr = xmInt(attr(x, "number"));
     r.zName = attr(x, "name");
     r.eGender = xmCode<CONV_GENDER>(convGender, attr(x, "gender"), CONV_LENEX);
-    // Ages back to birth years of the age date's year.
-    const std::string& agemin = attr(x, "agemin");
-    const std::string& agemax = attr(x, "agemax");
-    r.Ages.iMin = agemax == "-1" || agemax.empty() ? 0 : (year - xmInt(agemax)) * 10000;
-    r.Ages.iMax = agemin == "-1" || agemin.empty() ? 0 : (year - xmInt(agemin)) * 10000;
+    // Ages back to birth years of the age date's year: the oldest swimmer gives the earliest.
+    const std::string where = "RELAY " + r.zName + " (" + c.zName + ")";
+    r.Ages.iMin = relayBound(x, "agemax", year, protocol, where);
+    r.Ages.iMax = relayBound(x, "agemin", year, protocol, where);
     for (const LENEX_ELEMENT* entry = dataFirstEntry(x); entry; entry = defLenexNextSame(entry))
       r.Starts.push_back(start(entry, numbers, ++line));
   }
@@ -312,7 +323,7 @@ void readClub(const LENEX_ELEMENT* meet, const LENEX_ELEMENT* club, std::int64_t
 
 }  // namespace
 
-int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& e) {
+int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& e, const char* protocol) {
   const LENEX_ELEMENT* meet = document ? dataFirstMeet(document) : nullptr;
   if (!meet) return 0;
   e.Meet.zName = attr(meet, "name");
@@ -348,6 +359,6 @@ int xmReadEntriesLenex(LENEX_DOCUMENT* document, XM_ENTRIES& e) {
         numbers.emplace(dataTextToNumber(attr(event, "eventid")), xmInt(attr(event, "number")));
   const std::int64_t year = lenexGetAgeDate(meet) / 10000;
   for (const LENEX_ELEMENT* club = dataFirstClub(meet); club; club = defLenexNextSame(club))
-    readClub(meet, club, year, numbers, e);
+    readClub(meet, club, year, numbers, protocol, e);
   return 1;
 }

@@ -2,6 +2,8 @@
 #include "exchange/model/meetdef_lenex.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <unordered_map>
 
 #include "app/log.h"
@@ -22,6 +24,19 @@ std::int64_t timeOfDay(const LENEX_ELEMENT* element, std::string_view name) {
 
 std::int64_t cents(const LENEX_ELEMENT* fee) {
   return xmInt(convAmount(attr(fee, "value"), CONV_LENEX, CONV_DB));
+}
+
+// A lane of a POOL. A number that is no lane (outside 0-99) stays 0 (not given), with a warning
+// when protocol is given: seeding makes a place for every lane, and a file's 19 digits would
+// overflow the count or exhaust the memory.
+std::int64_t lane(const LENEX_ELEMENT* pool, const char* name, const char* protocol) {
+  const std::string& text = attr(pool, name);
+  if (const std::optional<std::int64_t> v = miscIntInRange(text, 0, 99)) return *v;
+  if (protocol)
+    logAdd(protocol,
+           "POOL " + std::string(name) + ": Die Bahn \"" + text + "\" ist keine Bahnnummer und wurde nicht übernommen.",
+           4, "Ungültige Bahn", "", protocol);
+  return 0;
 }
 
 // The currency of the first fee that names one is the meet's.
@@ -158,6 +173,7 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
 
   const LENEX_ELEMENT* meetPool = dataGetPool(meet);
   std::vector<const LENEX_ELEMENT*> skippedLists;  // each named once in the protocol
+  std::set<const LENEX_ELEMENT*> poolsRead;  // a pool's lanes are warned about once
   for (const LENEX_ELEMENT* session = dataFirstSession(meet); session; session = defLenexNextSame(session)) {
     XM_SESSION& s = d.Sessions.emplace_back();
     s.iNr = xmInt(attr(session, "number"));
@@ -173,8 +189,9 @@ int xmReadMeetLenex(LENEX_DOCUMENT* document, XM_MEETDEF& d, const char* protoco
     if (!pool) pool = meetPool;
     if (pool) {
       XM_POOL& p = s.Pool.emplace();
-      p.iErsteBahn = xmInt(attr(pool, "lanemin"));
-      p.iLetzteBahn = xmInt(attr(pool, "lanemax"));
+      const char* warnTo = poolsRead.insert(pool).second ? protocol : nullptr;
+      p.iErsteBahn = lane(pool, "lanemin", warnTo);
+      p.iLetzteBahn = lane(pool, "lanemax", warnTo);
       p.zTemperatur = attr(pool, "temperature");
       p.eCourse = d.eCourse;
     }
@@ -209,7 +226,7 @@ std::string timeText(std::int64_t v) {
 }
 
 void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
-  dataSetAttribute(e, name, value);
+  lenexSetAttribute(e, name, value);
 }
 
 std::string minusOneIfOpen(std::int64_t v, std::int64_t shown) {
@@ -439,8 +456,11 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
   setAttr(meet, "course", lenex(convCourse, d.eCourse));
   setAttr(meet, "organizer", d.zVeranstalter);
   setAttr(meet, "hostclub", d.zAusrichter);
-  setAttr(meet, "deadline", date(d.iMeldeschlussDatum));
-  setAttr(meet, "deadlinetime", timeText(d.iMeldeschlussZeit));
+  // A meet without entry deadline has no deadline time either.
+  if (d.iMeldeschlussDatum != 0) {
+    setAttr(meet, "deadline", date(d.iMeldeschlussDatum));
+    setAttr(meet, "deadlinetime", timeText(d.iMeldeschlussZeit));
+  }
   LENEX_ELEMENT* contact = dataAddContact(meet);
   setAttr(contact, "internet", d.zWeb);
   LENEX_ELEMENT* facility = dataAddFacility(meet);

@@ -13,13 +13,14 @@ namespace {
 
 constexpr const char* kStatus[] = {"DS", "NA", "AB", "AU", "ZU"};  // codes -1 .. -5
 
-XM_RESULT_ATHLETE person(const DSV_RECORD& r) {
+// where names the line in the protocol's warning about a birth year that is no year.
+XM_RESULT_ATHLETE person(const DSV_RECORD& r, const char* protocol, const std::string& where) {
   XM_RESULT_ATHLETE a;
   a.iId = xmInt(r.value("persid"));
   const std::string name(r.value("name"));
   xmSplitPersonName(name, a.zName, a.zVorname);
   a.eGender = xmCode<CONV_GENDER>(convGender, r.value("geschlecht"), CONV_DSV);
-  a.iGeburt = xmInt(r.value("jg")) * 10000;
+  a.iGeburt = xmYearOrOpen(std::string(r.value("jg")), protocol, where + " " + name);
   a.zLizenz = std::string(r.value("dsvid"));
   return a;
 }
@@ -65,7 +66,7 @@ void readSplits(DSV_DATA& data, XM_RESULTS& results, const std::multimap<std::in
 
 }  // namespace
 
-void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results) {
+void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol) {
   results.zName = defDsvValue(data, "veranstaltung", "bezeichnung");
   results.zOrt = defDsvValue(data, "veranstaltung", "ort");
   std::map<std::int64_t, std::size_t> clubOf;  // club number -> first club of it
@@ -78,18 +79,23 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results) {
   std::map<std::tuple<std::int64_t, std::size_t, std::string, std::string, std::string>, Place> athletes;
   std::multimap<std::int64_t, Place> byNumber;
   const bool clubList = !defDsvRecords(data, "personenergebnis").empty();
-  std::map<std::int64_t, const DSV_RECORD*> persons;  // persid -> first person record
-  for (const auto& p : defDsvRecords(data, "person")) persons.emplace(xmInt(p->value("persid")), p.get());
+  // persid -> first person record and its place among the person lines
+  std::map<std::int64_t, std::pair<const DSV_RECORD*, std::size_t>> persons;
+  std::size_t personLine = 0;
+  for (const auto& p : defDsvRecords(data, "person"))
+    persons.emplace(xmInt(p->value("persid")), std::make_pair(p.get(), ++personLine));
   std::int64_t line = 0;
   for (const auto& r : defDsvRecords(data, clubList ? "personenergebnis" : "pnergebnis")) {
     ++line;
     const std::int64_t persid = xmInt(r->value("persid"));
     const DSV_RECORD* p = r.get();
+    std::string where = std::to_string(line) + ". PNERGEBNIS-Zeile";
     std::size_t club = 0;
     if (clubList) {
       auto it = persons.find(persid);
       if (it == persons.end() || results.Clubs.empty()) continue;
-      p = it->second;
+      p = it->second.first;
+      where = std::to_string(it->second.second) + ". PERSON-Zeile";
     } else {
       auto it = clubOf.find(xmInt(r->value("kennzahl")));
       if (it == clubOf.end()) continue;
@@ -100,7 +106,7 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results) {
     auto at = athletes.find(key);
     if (at == athletes.end()) {
       std::vector<XM_RESULT_ATHLETE>& list = results.Clubs[club].Athletes;
-      list.push_back(person(*p));
+      list.push_back(person(*p, protocol, where));
       at = athletes.emplace(key, Place(club, list.size() - 1)).first;
       byNumber.emplace(persid, at->second);
     }

@@ -25,6 +25,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
+#include <cstring>
 #include <QSignalBlocker>
 #include <QSplitter>
 #include <QStyledItemDelegate>
@@ -35,6 +36,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
+#include <utility>
 
 #include "rt/date.h"
 #include "rt/gui/internal.h"
@@ -576,16 +578,41 @@ void clearColumn(QTreeWidget* t, int c) {
   }
 }
 
+// A mask of "%" fields ("%hh:%ii Uhr") becomes Qt's display format with every other part quoted,
+// so that the letters of "Uhr" or "Tag" are not read as fields; a mask without them already is a
+// Qt display format and is kept as written.
 QString qtDateFormat(const std::string& mask) {
-  QString m = qs(mask);
-  m.replace(QStringLiteral("%yyyy"), QStringLiteral("yyyy"));
-  m.replace(QStringLiteral("%yy"), QStringLiteral("yy"));
-  m.replace(QStringLiteral("%mm"), QStringLiteral("MM"));
-  m.replace(QStringLiteral("%dd"), QStringLiteral("dd"));
-  m.replace(QStringLiteral("%hh"), QStringLiteral("HH"));
-  m.replace(QStringLiteral("%ii"), QStringLiteral("mm"));
-  m.replace(QStringLiteral("%ss"), QStringLiteral("ss"));
-  return m;
+  static const std::pair<const char*, const char*> fields[] = {
+      {"%yyyy", "yyyy"}, {"%yy", "yy"}, {"%mm", "MM"}, {"%dd", "dd"},
+      {"%hh", "HH"},     {"%ii", "mm"}, {"%ss", "ss"}};
+  auto fieldAt = [](const std::string& m, std::size_t at) -> const std::pair<const char*, const char*>* {
+    for (const auto& f : fields)
+      if (m.compare(at, std::strlen(f.first), f.first) == 0) return &f;
+    return nullptr;
+  };
+  bool anyField = false;
+  for (std::size_t at = mask.find('%'); at != std::string::npos && !anyField; at = mask.find('%', at + 1))
+    anyField = fieldAt(mask, at) != nullptr;
+  if (!anyField) return qs(mask);
+  std::string out, literal;
+  auto flush = [&] {
+    if (literal.empty()) return;
+    out += '\'';
+    for (char c : literal) out += c == '\'' ? std::string("''") : std::string(1, c);
+    out += '\'';
+    literal.clear();
+  };
+  for (std::size_t at = 0; at < mask.size();) {
+    if (const auto* f = mask[at] == '%' ? fieldAt(mask, at) : nullptr) {
+      flush();
+      out += f->second;
+      at += std::strlen(f->first);
+    } else {
+      literal += mask[at++];
+    }
+  }
+  flush();
+  return qs(out);
 }
 
 void setRadio(QRadioButton* b, bool on) {

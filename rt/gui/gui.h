@@ -360,7 +360,9 @@ bool guiDateSet(long long gadget, long long yyyymmdd);
 long long guiDateGet(long long gadget);
 bool guiTimeSet(long long gadget, long long hhmmss);
 long long guiTimeGet(long long gadget);
-// Display format with "%dd", "%mm", "%yyyy", "%yy", "%hh", "%ii", "%ss".
+// Display format: a mask of the fields "%dd", "%mm", "%yyyy", "%yy", "%hh", "%ii", "%ss", where all
+// other text is shown as written ("%hh:%ii Uhr"), or, without such fields, a Qt display format
+// ("dddd',' dd.MM.yyyy").
 void guiDateSetMask(long long gadget, const std::string& mask);
 
 // Canvas: mouse position of its last mouse event, wheel steps, cursor.
@@ -539,5 +541,19 @@ struct GuiReply {
 };
 using GuiRequesterHook = std::function<GuiReply(const GuiRequest& request)>;
 void guiSetRequesterHook(GuiRequesterHook hook);
+
+// ---------------------------------------------------------------------------------------------
+// Crash report, shown by a process of its own (a crashed process cannot draw safely).
+
+// The window's native id (0 when it does not exist), for a box another process keeps above it.
+unsigned long long guiWindowNativeId(long long window);
+// Shows the report of a crash file in the error box "QUV - Laufzeitfehler", kept above the window
+// of that native id (0: none), then deletes the file; false when the file cannot be read or no
+// box can be shown.
+bool guiShowCrashReport(const std::string& crashFile, unsigned long long nativeOwner);
+// The program entry of a report process: for arguments kSysCrashReportArg, crash file and the
+// owner's id (optional) it shows the report and gives the exit code (0 when shown, else 1); for
+// any other arguments -1, and the program runs as usual.
+int guiCrashReportProgram(int argc, char** argv);
 
 }  // namespace rt

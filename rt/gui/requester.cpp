@@ -12,11 +12,17 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <deque>
+#include <memory>
 
 #include "rt/gui/gui_qt.h"
 #include "rt/gui/internal.h"
+#include "rt/fs.h"
+#include "rt/sys_crash.h"
 
 namespace rt {
 using namespace guiimpl;
@@ -146,18 +152,21 @@ std::string fileResult(std::vector<std::string> files) {
 
 void guiSetRequesterHook(GuiRequesterHook h) { hook() = std::move(h); }
 
-int guiMessageRequester(const std::string& title, const std::string& text, int buttons, int icon) {
-  if (hook()) {
-    GuiRequest r;
-    r.kind = GuiRequestKind::Message;
-    r.title = title;
-    r.text = text;
-    r.buttons = buttons;
-    r.icon = icon;
-    return hook()(r).answer;
+namespace {
+
+// The message box; a foreign owner (a window of another process, by its native id) keeps it above
+// that window.
+int messageBox(QWidget* parent, unsigned long long foreignOwner, const std::string& title,
+               const std::string& text, int buttons, int icon) {
+  std::unique_ptr<QWindow> foreign;
+  // Only X11 knows windows of other processes (Wayland and the offscreen platform do not).
+  if (foreignOwner && QGuiApplication::platformName() == QLatin1String("xcb"))
+    foreign.reset(QWindow::fromWinId(static_cast<WId>(foreignOwner)));
+  QMessageBox box(parent);
+  if (foreign) {
+    box.winId();
+    if (QWindow* handle = box.windowHandle()) handle->setTransientParent(foreign.get());
   }
-  if (!guiReady()) return buttons == kGuiRequesterOk ? kGuiAnswerOk : kGuiAnswerCancel;
-  QMessageBox box(owner());
   box.setWindowTitle(qs(title));
   box.setText(qs(text));
   box.setIcon(icon == kGuiIconInfo ? QMessageBox::Information
@@ -198,6 +207,22 @@ int guiMessageRequester(const std::string& title, const std::string& text, int b
   for (auto& [button, answer] : answers)
     if (button == escape) return answer;
   return kGuiAnswerCancel;
+}
+
+}  // namespace
+
+int guiMessageRequester(const std::string& title, const std::string& text, int buttons, int icon) {
+  if (hook()) {
+    GuiRequest r;
+    r.kind = GuiRequestKind::Message;
+    r.title = title;
+    r.text = text;
+    r.buttons = buttons;
+    r.icon = icon;
+    return hook()(r).answer;
+  }
+  if (!guiReady()) return buttons == kGuiRequesterOk ? kGuiAnswerOk : kGuiAnswerCancel;
+  return messageBox(owner(), 0, title, text, buttons, icon);
 }
 
 std::string guiOpenFileRequester(const std::string& title, const std::string& startPath, const std::string& patterns,
@@ -308,6 +333,41 @@ std::string guiInputRequester(const std::string& title, const std::string& messa
   dlg.setCancelButtonText(QStringLiteral("Abbrechen"));
   if (dlg.exec() != QDialog::Accepted) return preset;
   return ss(dlg.textValue());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Crash report
+
+unsigned long long guiWindowNativeId(long long window) {
+  QMainWindow* w = guiWindowWidget(window);
+  return w ? static_cast<unsigned long long>(w->winId()) : 0;
+}
+
+bool guiShowCrashReport(const std::string& crashFile, unsigned long long nativeOwner) {
+  std::string text;
+  if (!fsReadFile(crashFile, text)) return false;
+  if (hook()) {
+    GuiRequest r;
+    r.kind = GuiRequestKind::Message;
+    r.title = kSysCrashTitle;
+    r.text = text;
+    r.buttons = kGuiRequesterOk;
+    r.icon = kGuiIconError;
+    hook()(r);
+  } else {
+    if (!guiReady()) return false;
+    messageBox(nullptr, nativeOwner, kSysCrashTitle, text, kGuiRequesterOk, kGuiIconError);
+  }
+  // Shown once: the next start does not find it again.
+  fsDelete(crashFile);
+  return true;
+}
+
+int guiCrashReportProgram(int argc, char** argv) {
+  if (argc < 3 || std::strcmp(argv[1], kSysCrashReportArg) != 0) return -1;
+  if (!guiInit()) return 1;
+  unsigned long long owner = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 0;
+  return guiShowCrashReport(argv[2], owner) ? 0 : 1;
 }
 
 }  // namespace rt

@@ -88,6 +88,41 @@ TEST_F(PrefsTest, ValidationFillsDefaultsAndKeepsZeroWhereTheDefaultIsZero) {
   EXPECT_EQ(prefsStr("Listen-Pfad", 0, "", 1), "%ANWENDUNGSDATEN%listen/");
 }
 
+// A stored 0 is no value where the default is not 0: "Font-Hoehe" 0 becomes 9, read from the
+// file as well as set while the program runs; where the default is 0, 0 and other values stay.
+TEST_F(PrefsTest, ZeroIntegerTakesTheDefaultUnlessTheDefaultIsZero) {
+  struct Case {
+    const char* name;
+    std::int64_t stored;
+    std::int64_t expected;
+  };
+  const Case cases[] = {
+      {"Font-Hoehe", 0, 9}, {"Font-Hoehe", 14, 14}, {"Exit-Frage", 0, 0}, {"Export-Verhalten", 2, 2}};
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      settingsFile(),
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><quvfile type=\"settings\"><string><map/></string>"
+      "<integer><map><element key=\"Font-Hoehe\">0</element><element key=\"Exit-Frage\">0</element>"
+      "<element key=\"Export-Verhalten\">2</element></map></integer><double><map/></double></quvfile>"));
+  load();
+  EXPECT_TRUE(shown.empty());
+  EXPECT_EQ(prefsInt("Font-Hoehe"), 9);
+  EXPECT_EQ(prefsInt("Exit-Frage"), 0);
+  EXPECT_EQ(prefsInt("Export-Verhalten"), 2);
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " = " + std::to_string(c.stored));
+    prefsInt(c.name, 1, c.stored);
+    prefsValidate();
+    EXPECT_EQ(prefsInt(c.name), c.expected);
+    // Saved while the program runs (the settings page's "OK"), the file holds the default too.
+    prefsInt(c.name, 1, c.stored);
+    ASSERT_EQ(prefsSaveFile(), 1);
+    rt::XmlDocument doc;
+    ASSERT_TRUE(rt::xmlParse(slurp(settingsFile()), doc));
+    EXPECT_EQ(rt::xmlText(rt::xmlFindByAttr(rt::xmlRoot(doc), "key", c.name)), std::to_string(c.expected));
+  }
+}
+
 TEST_F(PrefsTest, ValidationDropsObsoleteUnknownAndWronglyTypedKeys) {
   prefsDefine();
   prefsStr("Backup-Pfad", 1, "x");
@@ -112,6 +147,25 @@ TEST_F(PrefsTest, RunTimeValuesLiveUntilTheNextValidation) {
   EXPECT_EQ(prefsInt("Portal-Login"), 1);
   prefsSave();
   EXPECT_EQ(slurp(settingsFile()).find("Portal-Login"), std::string::npos);
+}
+
+// Saving while the program runs writes only the settings of the schema; the run-time values stay
+// in memory for the rest of the run.
+TEST_F(PrefsTest, SavingDuringTheRunKeepsRunTimeValuesOutOfTheFile) {
+  load();
+  prefsInt("Portal-Login", 1, 1);
+  prefsStr("Update-Pfad-Lokal", 1, dataDir() + "update/quv-update.zip");
+  prefsStr("Backup-Pfad", 1, "C:\\Sicherung\\");  // obsolete, set again by an old caller
+  prefsStr("Listen-Pfad", 1, "");
+  ASSERT_EQ(prefsSaveFile(), 1);
+  std::string data = slurp(settingsFile());
+  for (const char* name : {"Portal-Login", "Update-Pfad-Lokal", "Backup-Pfad"})
+    EXPECT_EQ(data.find(name), std::string::npos) << name;
+  EXPECT_NE(data.find("<element key=\"Listen-Pfad\">%ANWENDUNGSDATEN%listen/</element>"), std::string::npos);
+  EXPECT_EQ(prefsInt("Portal-Login"), 1);
+  EXPECT_EQ(prefsStr("Update-Pfad-Lokal"), dataDir() + "update/quv-update.zip");
+  EXPECT_EQ(prefsStr("Listen-Pfad", 0, "", 1), "");  // memory as set until the end of the run
+  EXPECT_EQ(prefsSchema().size(), 43u);
 }
 
 TEST_F(PrefsTest, DeleteAndRename) {

@@ -174,6 +174,30 @@ TEST_F(PrefsPageTest, SavingStoresTheControlsAsTypedAndGoesBack) {
   EXPECT_EQ(prefsStr("Listen-Pfad", 0, "", 1), "%ANWENDUNGSDATEN%listen/");
 }
 
+// "OK" writes the settings file at once, but only the settings of the schema, validated: the
+// run-time values stay in memory and out of the file, and a font size of 0 goes out as 9.
+TEST_F(PrefsPageTest, OkWritesOnlyValidatedSettingsAndKeepsRunTimeValues) {
+  const std::string archive = dataDir() + "update/quv-update.zip";
+  prefsInt("Portal-Login", 1, 1);
+  prefsStr("Update-Pfad-Lokal", 1, archive);
+  prefsStr("Update-Pfad", 1, "https://updates.example.org/quv.zip");
+  open();
+  type("#STR_PREFS_GENERALFONTSIZE", "0");
+  type("#STR_PREFS_DRUCKKOPFM", "Schwimmverein Süd");
+  click("#BUT_PREFS_OK");
+  EXPECT_EQ(uiContainerStack(3), kUiStartPage);
+
+  std::string data;
+  ASSERT_TRUE(rt::fsReadFile(dataDir() + "quv-settings.xml", data));
+  for (const char* name : {"Portal-Login", "Update-Pfad-Lokal", "Update-Pfad\""})
+    EXPECT_EQ(data.find(name), std::string::npos) << name;
+  EXPECT_NE(data.find("<element key=\"Font-Hoehe\">9</element>"), std::string::npos);
+  EXPECT_NE(data.find("<element key=\"Druck-Header-Mitte\">Schwimmverein Süd</element>"), std::string::npos);
+  EXPECT_EQ(prefsInt("Portal-Login"), 1);
+  EXPECT_EQ(prefsStr("Update-Pfad-Lokal"), archive);
+  EXPECT_EQ(prefsStr("Update-Pfad"), "https://updates.example.org/quv.zip");
+}
+
 TEST_F(PrefsPageTest, PasswordsAreMaskedOnThePage) {
   open();
   for (const char* field : {"#STR_PREFS_WEBPASSWORT", "#STR_PREFS_WEBFTPPASSWORT", "#STR_PREFS_EMAILACCOUNTPASS"})

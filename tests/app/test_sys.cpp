@@ -207,7 +207,7 @@ TEST_F(SysTest, CrashTextHasTheFixedForm) {
   EXPECT_STREQ(sysErrorKindName(SIGTERM, 0), "Unknown error code");
 }
 
-TEST_F(SysTest, InvalidMemoryAccessIsReportedAndEndsWithExitCodeZero) {
+TEST_F(SysTest, InvalidMemoryAccessIsReportedAndEndsWithTheCrashExitCode) {
   std::string crashFile = sysCrashFile();
   EXPECT_EXIT(
       {
@@ -216,7 +216,7 @@ TEST_F(SysTest, InvalidMemoryAccessIsReportedAndEndsWithExitCodeZero) {
         int* volatile p = nullptr;
         *p = 1;
       },
-      testing::ExitedWithCode(0),
+      testing::ExitedWithCode(rt::kSysCrashExitCode),
       "QUV - Laufzeitfehler\n.* - Datei: demo.cpp\r\n - Zeile: 42\r\n - Typ: Invalid memory access");
   EXPECT_EQ(slurp(crashFile), sysCrashText("demo.cpp", 42, "Invalid memory access"));
   struct stat st {};
@@ -233,7 +233,7 @@ TEST_F(SysTest, DivisionByZeroIsReported) {
         volatile int x = 7 / zero;
         (void)x;
       },
-      testing::ExitedWithCode(0), "Datei: test_sys.cpp\r\n - Zeile: [0-9]+\r\n - Typ: Division by zero");
+      testing::ExitedWithCode(rt::kSysCrashExitCode), "Datei: test_sys.cpp\r\n - Zeile: [0-9]+\r\n - Typ: Division by zero");
 }
 
 TEST_F(SysTest, StackOverflowIsReported) {
@@ -242,7 +242,7 @@ TEST_F(SysTest, StackOverflowIsReported) {
         sysInstallErrorHandler();
         R::deep(0);
       },
-      testing::ExitedWithCode(0), "Typ: Invalid memory access");
+      testing::ExitedWithCode(rt::kSysCrashExitCode), "Typ: Invalid memory access");
 }
 
 TEST_F(SysTest, ReporterProgramGetsTheCrashFile) {
@@ -254,7 +254,7 @@ TEST_F(SysTest, ReporterProgramGetsTheCrashFile) {
         sysSetPosition("wkprot.cpp", 7);
         std::raise(SIGILL);
       },
-      testing::ExitedWithCode(0), "");
+      testing::ExitedWithCode(rt::kSysCrashExitCode), "");
   EXPECT_EQ(slurp(copy), sysCrashText("wkprot.cpp", 7, "Illegal instruction"));
 }
 
@@ -265,7 +265,91 @@ TEST_F(SysTest, MissingReporterProgramFallsBackToTheReporterFunction) {
         sysInstallErrorHandler();
         std::raise(SIGBUS);
       },
-      testing::ExitedWithCode(0), "QUV - Laufzeitfehler");
+      testing::ExitedWithCode(rt::kSysCrashExitCode), "QUV - Laufzeitfehler");
+}
+
+TEST_F(SysTest, ReporterProgramGetsTheOwnerWindowAfterTheCrashFile) {
+  std::string args = dataDir() + "argumente.txt";
+  const std::string script = "echo \"$0|$1|$2|$#\" > '" + args + "'";
+  EXPECT_EXIT(
+      {
+        sysSetCrashReporterProgram("/bin/sh", {"-c", script, "--laufzeitfehler"});
+        rt::sysCrashSetOwner(4194311);
+        sysInstallErrorHandler();
+        std::raise(SIGSEGV);
+      },
+      testing::ExitedWithCode(rt::kSysCrashExitCode), "");
+  EXPECT_EQ(slurp(args), "--laufzeitfehler|" + sysCrashFile() + "|4194311|2\n");
+  // Without an owner the crash file is the last argument.
+  EXPECT_EXIT(
+      {
+        sysSetCrashReporterProgram("/bin/sh", {"-c", script, "--laufzeitfehler"});
+        rt::sysCrashSetOwner(4194311);
+        rt::sysCrashSetOwner(0);
+        sysInstallErrorHandler();
+        std::raise(SIGSEGV);
+      },
+      testing::ExitedWithCode(rt::kSysCrashExitCode), "");
+  EXPECT_EQ(slurp(args), "--laufzeitfehler|" + sysCrashFile() + "||1\n");
+}
+
+// A report program that could not show the box (no display, an unreadable file) ends with a code
+// other than 0: the report then goes to the error output.
+TEST_F(SysTest, ReporterProgramThatFailsLeavesTheReportToTheErrorOutput) {
+  EXPECT_EXIT(
+      {
+        sysSetCrashReporterProgram("/bin/sh", {"-c", "exit 1"});
+        sysInstallErrorHandler();
+        sysSetPosition("vestaffel.cpp", 12);
+        std::raise(SIGFPE);
+      },
+      testing::ExitedWithCode(rt::kSysCrashExitCode), "QUV - Laufzeitfehler\n.* - Datei: vestaffel.cpp");
+}
+
+// The position names the code being run: a hook names where its module lists it while it runs,
+// a registered procedure where it was registered; the position before comes back afterwards.
+TEST_F(SysTest, DispatchRecordsWhereTheRunningProcedureWasRegistered) {
+  static std::string unitInHook;
+  static int lineInHook = 0;
+  moduletest::add("info", {{SysEvent::UiLoaded, +[] {
+                              unitInHook = rt::sysCrashUnitName(rt::sysCrashPositionFile());
+                              lineInHook = rt::sysCrashPositionLine();
+                            }}});
+  sysSetPosition("main.cpp", 91);
+  sysCallHooks("UiLoaded");
+  EXPECT_EQ(unitInHook, "test_sys.cpp");
+  EXPECT_GT(lineInHook, 0);
+  EXPECT_STREQ(rt::sysCrashPositionFile(), "main.cpp");
+  EXPECT_EQ(rt::sysCrashPositionLine(), 91);
+
+  // clang-format off
+  sysRegisterProc("demoProzedur()", +[] {}); const int registeredAt = __LINE__;
+  // clang-format on
+  {
+    SysProcEntry entry(sysLookupProc("DEMOPROZEDUR()"));
+    EXPECT_EQ(std::string(rt::sysCrashUnitName(rt::sysCrashPositionFile())), "test_sys.cpp");
+    EXPECT_EQ(rt::sysCrashPositionLine(), registeredAt);
+  }
+  EXPECT_EQ(rt::sysCrashPositionLine(), 91);
+  // A procedure nobody registered leaves the position as it is.
+  {
+    SysProcEntry entry(+[] {});
+    EXPECT_STREQ(rt::sysCrashPositionFile(), "main.cpp");
+  }
+}
+
+TEST_F(SysTest, CrashInsideAHookNamesTheHooksFile) {
+  EXPECT_EXIT(
+      {
+        sysInstallErrorHandler();
+        moduletest::add("info", {{SysEvent::StartFinished, +[] {
+                                    volatile int* volatile p = nullptr;
+                                    *p = 1;
+                                  }}});
+        sysSetPosition("main.cpp", 88);
+        sysCallHooks("StartFinished");
+      },
+      testing::ExitedWithCode(rt::kSysCrashExitCode), " - Datei: test_sys.cpp\r\n - Zeile: [1-9][0-9]*\r\n");
 }
 
 TEST_F(SysTest, CrashReportFileIsShownLaterAndRemoved) {

@@ -11,6 +11,7 @@
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/fs.h"
+#include "tests/common/pdf_pages.h"
 #include "tests/print/test_preview_fixture.h"
 #include "vemeldedit_fixture.h"
 #include "verein_page_test.h"
@@ -391,6 +392,29 @@ TEST_F(VemeldeditRelayPage, QualifyingOverviewAsPdf) {
   EXPECT_NE((boxes[0].title + boxes[0].heading + boxes[0].list).find("Für diese Veranstaltung sind keine Pflichtzeiten definiert."),
             std::string::npos);
   EXPECT_FALSE(rt::fsExists(pdf));
+}
+
+// Swimmers of one gender only: the other gender's part has nothing to show and gets no page, and
+// the page numbers count only the pages written.
+TEST_F(VemeldeditRelayPage, QualifyingOverviewOfOneGenderOnly) {
+  if (!testpdf::haveTools()) GTEST_SKIP() << "poppler-utils missing";
+  club(
+      {"INSERT INTO pflichtzeit (id, wettkampf, typ, wertmin, wertmax, zeit) VALUES (10, 1, 3, 20, 20, 4000)",
+       "UPDATE adresse SET geschlecht = 0"});
+  open();
+  const std::string pdf = dataDir() + "frauen.pdf";
+  rt::guiSetRequesterHook([&pdf](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {pdf};
+    return reply;
+  });
+  expSetFileOpener([](const std::string&) { return true; });
+  ASSERT_EQ(vemeldeditQualifyingOverview(kExpPdf), 1);
+  const std::vector<std::string> pages = testpdf::pageTexts(pdf);
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_NE(pages[0].find("Frauen"), std::string::npos);
+  EXPECT_NE(pages[0].find("Seite 1/1"), std::string::npos) << pages[0];
+  EXPECT_TRUE(testpdf::pageNumbersRight(pdf));
 }
 
 }  // namespace

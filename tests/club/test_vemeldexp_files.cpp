@@ -257,6 +257,25 @@ TEST_F(VemeldexpFiles, LenexDocumentAsTheHostReadsIt) {
   EXPECT_NE(plain.find("version=\"3.0\""), std::string::npos);
 }
 
+// The program reads its own entry file without a single finding: the official's licence is known,
+// and what has no value (the meet has no entry deadline, the club no fax) is left out, not written
+// empty.
+TEST_F(VemeldexpFiles, LenexFileReadsWithoutAFindingAndWithoutEmptyAttributes) {
+  for (std::int64_t para : {0, 1}) {
+    const std::string text = write("ohne.lef", para);
+    EXPECT_EQ(text.find("=\"\""), std::string::npos) << text;
+    EXPECT_EQ(text.find("deadline"), std::string::npos);
+    EXPECT_NE(text.find("license=\"K-77\""), std::string::npos);
+    LENEX_DOCUMENT* doc = lenexReadFile(dir() + "ohne.lef");
+    ASSERT_NE(doc, nullptr);
+    std::vector<std::string> found;
+    if (LOG_PROTOCOL* p = logProtocol(kLenexProtocol))
+      for (const LOG_ENTRY& e : p->entries) found.push_back(e.description);
+    EXPECT_EQ(found, std::vector<std::string>{}) << para;
+    dataFreeDocument(doc);
+  }
+}
+
 TEST_F(VemeldexpFiles, ClubBFileHoldsOnlyItsOwnTeam) {
   const std::string path = dir() + "b.lef";
   ASSERT_EQ(vemeldexpWriteEntryFile(0, 1, 0, path), kVemeldexpFileWritten);

@@ -234,7 +234,7 @@ TEST_F(VemeldimpTest, WithdrawnEntriesAndWhatIsNotTakenOverGetProtocolLines) {
   // The fixture has no CONSTRUCTOR: the parser's warnings aside, the one line of what is left out.
   std::vector<std::string> own;
   for (const std::string& t : titles(4))
-    if (t != "Warnung bei Einlesen von LENEX") own.push_back(t);
+    if (t.rfind("Warnung bei Einlesen von LENEX", 0) != 0) own.push_back(t);  // repeated ones with their count
   EXPECT_EQ(own, std::vector<std::string>{"Nicht übernommen: 2 Staffeln, 2 Kampfrichter"}) << dump();
 
   std::string dsv = vemeldimpDsv();

@@ -1,10 +1,12 @@
-// Test entry: every test runs with a fresh, empty data folder so no test touches real data.
+// Test entry: every test runs with a fresh, empty data folder so no test touches real data; every
+// PDF a test leaves there must show right page numbers.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
+#include "pdf_pages.h"
 #include "rt/date.h"
 
 namespace {
@@ -21,6 +23,7 @@ class FreshDataDir : public testing::EmptyTestEventListener {
   }
   void OnTestEnd(const testing::TestInfo&) override {
     if (!dir_.empty()) {
+      checkPdfs();
       std::error_code ec;
       std::filesystem::remove_all(dir_, ec);
       dir_.clear();
@@ -29,6 +32,19 @@ class FreshDataDir : public testing::EmptyTestEventListener {
   }
 
  private:
+  // Reported as a failure of the test that wrote the file.
+  void checkPdfs() const {
+    std::error_code ec;
+    bool tools = false, asked = false;
+    for (auto it = std::filesystem::recursive_directory_iterator(dir_, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+      if (!it->is_regular_file(ec) || it->path().extension() != ".pdf") continue;
+      if (!asked) tools = testpdf::haveTools(), asked = true;
+      if (!tools) return;
+      EXPECT_TRUE(testpdf::pageNumbersRight(it->path().string(), false));
+    }
+  }
+
   std::string dir_;
 };
 

@@ -737,6 +737,8 @@ TEST_F(BackupTest, BackupsAtStartFollowTheirSettingsAndCorrectThem) {
     EXPECT_EQ(b.iDbInterval, c.intervalAfter);
     EXPECT_EQ(b.iMax, c.maxAfter);
     EXPECT_TRUE(shown.empty());  // boxes only on problems
+    // Once they are made, the status line no longer says so.
+    EXPECT_EQ(lastStatus(), "");
   }
   EXPECT_TRUE(statusSeen("Sicherungskopien erzeugen..."));
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "app/log.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "exchange/model/entries_dsv.h"
@@ -182,6 +183,51 @@ TEST(EntriesModel, LenexEntriesFindTheirEventsAndStatusesAndOfficialsTheirSessio
   EXPECT_EQ(e.Clubs[0].Officials[0].iId, 5);
   EXPECT_EQ(e.Clubs[0].Officials[0].Sessions,
             (std::vector<XM_OFFICIAL::SESSION>{{1, "STA"}, {2, ""}}));
+}
+
+// A relay's ages become birth years of the age date's year (2024). "-1" and an empty text are open
+// (0); an age out of 0-999 (15 digits overflowed the year) stays open with a warning naming the
+// relay, its club and the attribute.
+TEST(EntriesModel, LenexRelayAgesOutOfRangeStayOpenWithAWarning) {
+  const struct {
+    const char* agemin;
+    const char* agemax;
+    std::int64_t iMin, iMax;
+    const char* warning;
+  } cases[] = {
+      {"13", "15", 20090000, 20110000, ""},
+      {"-1", "-1", 0, 0, ""},
+      {"", "", 0, 0, ""},
+      {"12", "-1", 0, 20120000, ""},
+      {"999999999999999", "15", 20090000, 0,
+       "Ungültige Altersgrenze: RELAY Team (SV Nord) agemin: Die Grenze \"999999999999999\" ist kein Alter; sie "
+       "bleibt offen.\n"},
+      {"10", "-2", 0, 20140000,
+       "Ungültige Altersgrenze: RELAY Team (SV Nord) agemax: Die Grenze \"-2\" ist kein Alter; sie bleibt offen.\n"},
+  };
+  const std::string path = rt::sysDataDir() + "ages.lef";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.agemin) + "/" + c.agemax);
+    ASSERT_TRUE(rt::fsWriteFileAtomic(
+        path, std::string(R"(<?xml version="1.0" encoding="UTF-8"?><LENEX version="3.0"><MEETS>)") +
+                  R"(<MEET name="Pokal" city="Kiel" nation="GER"><SESSIONS><SESSION number="1" date="2024-06-01"/>)"
+                  R"(</SESSIONS><CLUBS><CLUB name="SV Nord" nation="GER"><RELAYS><RELAY name="Team" gender="F" )" +
+                  "agemin=\"" + c.agemin + "\" agemax=\"" + c.agemax +
+                  R"(" agetotalmin="-1" agetotalmax="-1"/></RELAYS></CLUB></CLUBS></MEET></MEETS></LENEX>)"));
+    LENEX_DOCUMENT* document = lenexReadFile(path);
+    ASSERT_NE(document, nullptr);
+    logCreate("agesTest");
+    XM_ENTRIES e;
+    ASSERT_EQ(xmReadEntriesLenex(document, e, "agesTest"), 1);
+    dataFreeDocument(document);
+    ASSERT_EQ(e.Clubs.size(), 1u);
+    ASSERT_EQ(e.Clubs[0].Relays.size(), 1u);
+    EXPECT_EQ(e.Clubs[0].Relays[0].Ages.iMin, c.iMin);
+    EXPECT_EQ(e.Clubs[0].Relays[0].Ages.iMax, c.iMax);
+    std::string warnings;
+    for (const LOG_ENTRY& entry : logProtocol("agesTest")->entries) warnings += entry.title + ": " + entry.description + "\n";
+    EXPECT_EQ(warnings, c.warning);
+  }
 }
 
 // The one reading of a person's name in DSV lines, for the entry imports of both sides and the

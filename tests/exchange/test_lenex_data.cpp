@@ -191,6 +191,16 @@ TEST(LenexData, FindsWalkEverySessionAndClubInDocumentOrder) {
   EXPECT_EQ(dataFindSessionByNumber(meet, 1), s2);
   EXPECT_EQ(dataFindSessionByNumber(meet, 3), nullptr);
   EXPECT_EQ(dataFindEventByNumber(meet, 5), e1);
+  // Heats and final of one number: the round tells them apart; no round is a timed final.
+  dataSetAttribute(e1, "round", "PRE");
+  dataSetAttribute(e2, "round", "FIN");
+  EXPECT_EQ(dataFindEventByNumber(meet, 5, "FIN"), e2);
+  EXPECT_EQ(dataFindEventByNumber(meet, 5, "PRE"), e1);
+  EXPECT_EQ(dataFindEventByNumber(meet, 5, "TIM"), nullptr);
+  dataRemoveAttribute(e2, "round");
+  EXPECT_EQ(dataFindEventByNumber(meet, 5, "TIM"), e2);
+  EXPECT_EQ(dataFindEventByNumber(meet, 6, "TIM"), nullptr);
+  dataRemoveAttribute(e1, "round");
   EXPECT_EQ(dataFindEventById(meet, 7), e2);
   EXPECT_EQ(dataFindEventById(meet, 8), e3);
   EXPECT_EQ(dataFindEventById(meet, 0), e1);  // no eventid reads as 0

@@ -196,16 +196,34 @@ TEST(LenexFile, ConstructorNamesTheProgramFirst) {
   EXPECT_EQ(constructor->zName, "CONSTRUCTOR");
   std::string names;
   for (const LENEX_ATTRIBUTE& a : constructor->mAttributes) names += std::string(a.zName) + " ";
-  EXPECT_EQ(names, "name registration version ");
+  // No registration: the program is registered to no one, and an empty value is not written.
+  EXPECT_EQ(names, "name version ");
   EXPECT_EQ(dataGetAttribute(constructor, "name"), "QUV");
   EXPECT_EQ(dataGetAttribute(constructor, "version"), sysVersion());
   LENEX_ELEMENT* contact = dataGetContact(constructor);
   ASSERT_NE(contact, nullptr);
+  // The maker's values in their order; those without a value are left out, not written empty.
   names.clear();
-  for (const LENEX_ATTRIBUTE& a : contact->mAttributes) names += std::string(a.zName) + " ";
-  EXPECT_EQ(names, "city country email fax internet mobile name phone state street street2 zip ");
+  for (const LENEX_ATTRIBUTE& a : contact->mAttributes) {
+    names += std::string(a.zName) + " ";
+    EXPECT_NE(a.zValue, "") << a.zName;
+  }
+  EXPECT_EQ(names, "country email name ");
   EXPECT_NE(dataGetAttribute(contact, "email"), "");
   EXPECT_EQ(dataGetAttribute(contact, "mobile"), dataGetAttribute(contact, "phone"));
+}
+
+// The program's writers leave out what has no value, and take back an attribute set before.
+TEST(LenexFile, AttributesWithoutValueAreLeftOut) {
+  Doc d(dataCreateDocument("3.0"));
+  LENEX_ELEMENT* meet = dataAddMeet(d.get());
+  lenexSetAttribute(meet, "name", "Pokal");
+  lenexSetAttribute(meet, "deadline", "");
+  lenexSetAttribute(meet, "city", "Köln");
+  lenexSetAttribute(meet, "city", "");
+  std::string names;
+  for (const LENEX_ATTRIBUTE& a : meet->mAttributes) names += std::string(a.zName) + "=" + a.zValue + " ";
+  EXPECT_EQ(names, "name=Pokal ");
 }
 
 // Entries files give each relay swimmer its entry time in a MEETINFO of its own.
@@ -287,7 +305,41 @@ TEST(LenexFile, ManyFindingsEndInASum) {
   Doc d(lenexReadFile(path));
   ASSERT_NE(d, nullptr);
   std::vector<std::string> p = protocol();
-  ASSERT_EQ(p.size(), 10001u);
+  // The kept findings are two findings repeated 5000 times each (the unknown child of LENEX, and the
+  // unknown owner of its attribute; see the test below), then the sum of the rest.
+  ASSERT_EQ(p.size(), 3u);
+  EXPECT_NE(p[0].find("(5000-mal)|error: element not found in schema: /LENEX (X)"), std::string::npos) << p[0];
+  EXPECT_NE(p[1].find("(5000-mal)|error: element not found in schema: /LENEX/X (X)"), std::string::npos) << p[1];
   EXPECT_EQ(p.back(),
             "4|Warnung bei Einlesen von LENEX|Weitere 10 Warnungen wurden nicht einzeln aufgeführt.");
+}
+
+// A finding that repeats at the same kind of place is one entry with its count and its first
+// place; the same attribute elsewhere and other findings stay entries of their own, in the order
+// they were first found.
+TEST(LenexFile, RepeatedFindingsAreListedOnceWithTheirCount) {
+  std::string athletes;
+  for (int i = 1; i <= 3; ++i)
+    athletes += "<ATHLETE athleteid=\"" + std::to_string(i) +
+                "\" lastname=\"A\" firstname=\"B\" gender=\"F\" birthdate=\"2010-01-01\" x-start=\"" +
+                std::to_string(i) + "\"/>";
+  std::string path = rt::sysDataDir() + "wiederholt.lef";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(
+      path, "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"X\" version=\"1\"><CONTACT email=\"a@b.de\"/>"
+            "</CONSTRUCTOR><MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\"><SESSIONS><SESSION number=\"1\" "
+            "date=\"2024-01-01\"><EVENTS/></SESSION></SESSIONS><CLUBS><CLUB name=\"K\" x-start=\"9\"><ATHLETES>" +
+                athletes + "</ATHLETES></CLUB><CLUB name=\"L\"><ATHLETES>" + athletes +
+                "</ATHLETES></CLUB></CLUBS></MEET></MEETS></LENEX>"));
+  Doc d(lenexReadFile(path));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(protocol(),
+            (std::vector<std::string>{
+                "4|Warnung bei Einlesen von LENEX|warning: attribute not allowed in this context: "
+                "/LENEX/MEETS/MEET/CLUBS/CLUB (x-start)",
+                "4|Warnung bei Einlesen von LENEX (6-mal)|warning: attribute not allowed in this context: "
+                "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE (x-start) - Dieselbe Meldung kommt in der Datei "
+                "6-mal vor; genannt ist die erste Stelle.",
+            }));
+  // The attributes themselves are read all the same.
+  EXPECT_EQ(dataGetAttribute(dataFindAthleteById(dataFirstMeet(d.get()), 3), "x-start"), "3");
 }

@@ -27,7 +27,7 @@ std::string meet(const std::string& inside,
   return wrap(
       "<MEETS><MEET" + meetAttributes +
       "><SESSIONS><SESSION number=\"1\" date=\"2024-01-02\"><EVENTS><EVENT eventid=\"1\" number=\"1\">"
-      "<SWIMSTYLE distance=\"50\" relaycount=\"1\"/></EVENT></EVENTS></SESSION></SESSIONS>" +
+      "<SWIMSTYLE distance=\"50\" relaycount=\"1\" stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS>" +
       inside + "</MEET></MEETS>");
 }
 
@@ -219,7 +219,7 @@ TEST(LenexParser, DefaultsAndEmptyValues) {
   Read r =
       parseText(wrap("<MEETS><MEET name=\"M\" city=\"C\" nation=\"GER\" state=\"\"><SESSIONS>"
                      "<SESSION number=\"1\" date=\"\"><EVENTS><EVENT eventid=\"1\" number=\"1\" gender=\"\">"
-                     "<SWIMSTYLE distance=\"50\" relaycount=\"1\"/></EVENT></EVENTS></SESSION></SESSIONS>"
+                     "<SWIMSTYLE distance=\"50\" relaycount=\"1\" stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS>"
                      "</MEET></MEETS>"));
   EXPECT_EQ(r.result, 1);
   EXPECT_NE(r.document.find("state=\"\""), std::string::npos);

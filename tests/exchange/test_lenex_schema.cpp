@@ -30,6 +30,7 @@ TEST(LenexSchema, CatalogueHoldsTheElementsInDefinitionOrder) {
                                           "AGEGROUPS",
                                           "ATHLETE",
                                           "ATHLETES",
+                                          "BANK",
                                           "CLUB",
                                           "CLUBS",
                                           "CONSTRUCTOR",

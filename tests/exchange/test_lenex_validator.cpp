@@ -213,6 +213,97 @@ TEST_F(LenexValidator, ChildChecks) {
   EXPECT_EQ(messages(), "9:CONSTRUCTOR;");
 }
 
+// What the format's documentation defines is known where it stands, with its values; what it does
+// not define (a writer's own extensions) stays a finding.
+TEST_F(LenexValidator, AttributesTheFormatDefinesAreKnown) {
+  const char* meet = "/LENEX/MEETS/MEET";
+  const char* club = "/LENEX/MEETS/MEET/CLUBS/CLUB";
+  const char* athlete = "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE";
+  const char* official = "/LENEX/MEETS/MEET/CLUBS/CLUB/OFFICIALS/OFFICIAL";
+  const char* entry = "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE/ENTRIES/ENTRY";
+  const char* result = "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE/RESULTS/RESULT";
+  const char* event = "/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS/EVENT";
+  const char* recordAthlete = "/LENEX/RECORDLISTS/RECORDLIST/RECORDS/RECORD/ATHLETE";
+  struct Case {
+    const char *element, *name, *value, *path;
+    std::int64_t result;
+    const char* messages;
+  };
+  const Case cases[] = {
+      {"OFFICIAL", "license", "K-77", official, 1, ""},  // our own entry files write it
+      {"ATHLETE", "license", "123456", recordAthlete, 1, ""},
+      {"ATHLETE", "license_ipc", "4711", athlete, 1, ""},
+      {"ATHLETE", "license_dsv", "123456", athlete, 1, ""},
+      {"ATHLETE", "license_dbs", "11", athlete, 1, ""},
+      {"AGEGROUP", "gender", "A", "/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS/EVENT/AGEGROUPS/AGEGROUP", 1, ""},
+      {"ENTRY", "entrydistance", "2500", entry, 1, ""},
+      {"ENTRY", "handicap", "9", entry, 1, ""},
+      {"ENTRY", "handicap", "20", entry, 0, "1:handicap = '20';"},
+      {"ENTRY", "status", "SICK", entry, 1, ""},
+      {"RESULT", "status", "SICK", result, 1, ""},
+      {"RESULT", "swimdistance", "5000", result, 1, ""},
+      {"RESULT", "handicap", "14", result, 1, ""},
+      {"HANDICAP", "breaststatus", "CONFIRMED", "/LENEX/X/HANDICAP", 1, ""},
+      {"HANDICAP", "freestatus", "REVIEW", "/LENEX/X/HANDICAP", 1, ""},
+      {"HANDICAP", "medleystatus", "LATER", "/LENEX/X/HANDICAP", 0, "1:medleystatus = 'LATER';"},
+      {"HEAT", "status", "SCHEDULED", event, 1, ""},
+      {"JUDGE", "role", "MED", "/LENEX/MEETS/MEET/SESSIONS/SESSION/JUDGES/JUDGE", 1, ""},
+      {"MEETINFO", "daytime", "10:15", entry, 1, ""},
+      {"MEETINFO", "timing", "MANUAL2", entry, 1, ""},
+      {"SWIMSTYLE", "code", "FLOSS", event, 1, ""},
+      {"SWIMSTYLE", "stroke", "DYNAMIC_BIFINS", event, 1, ""},
+      {"SWIMSTYLE", "stroke", "GER.APH", event, 1, ""},
+      {"SWIMSTYLE", "stroke", "", event, 0, "3:stroke;"},
+      {"BANK", "iban", "DE02100100100006820101", "/LENEX/MEETS/MEET/BANK", 1, ""},
+      {"BANK", "accountholder", "SV Nord", "/LENEX/MEETS/MEET/BANK", 1, ""},
+      // Every element may carry an id named after it.
+      {"CLUB", "clubid", "17", club, 1, ""},
+      {"MEET", "meetid", "3", meet, 1, ""},
+      {"ATHLETE", "athleteid", "5", recordAthlete, 1, ""},
+      // Not defined: a finding as before.
+      {"ATHLETE", "clubid", "17", athlete, 0, "0:clubid;"},
+      {"CLUB", "clubidx", "17", club, 0, "0:clubidx;"},
+      {"ATHLETE", "license_xyz", "1", athlete, 0, "0:license_xyz;"},
+      {"MEET", "bank", "x", meet, 0, "0:bank;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(attribute(c.element, c.name, c.value, c.path), c.result) << c.element << " " << c.name;
+    EXPECT_EQ(messages(), c.messages) << c.element << " " << c.name;
+  }
+}
+
+TEST_F(LenexValidator, RequiredAsTheFormatDefinesThem) {
+  struct Case {
+    const char* element;
+    std::vector<std::string_view> present;
+    const char* path;
+    const char* messages;
+  };
+  const Case cases[] = {
+      // The writing program is named; a registration files of other programs leave out.
+      {"CONSTRUCTOR", {"name", "version"}, "/LENEX/CONSTRUCTOR", ""},
+      {"CONSTRUCTOR", {"registration", "version"}, "/LENEX/CONSTRUCTOR", "3:name;"},
+      // An official's gender and a result's event are optional.
+      {"OFFICIAL", {"firstname", "lastname", "officialid"}, "/LENEX/MEETS/MEET/CLUBS/CLUB/OFFICIALS/OFFICIAL", ""},
+      {"RESULT", {"resultid", "swimtime"}, "/LENEX/MEETS/MEET/CLUBS/CLUB/ATHLETES/ATHLETE/RESULTS/RESULT", ""},
+      {"SWIMSTYLE", {"distance", "relaycount"}, "/LENEX/MEETS/MEET/SESSIONS/SESSION/EVENTS/EVENT/SWIMSTYLE",
+       "3:stroke;"},
+      {"BANK", {"name", "bic"}, "/LENEX/MEETS/MEET/BANK", "3:iban;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(validatorCheckRequiredAttributes(v.get(), c.element, c.present, c.path), *c.messages ? 0 : 1)
+        << c.element;
+    EXPECT_EQ(messages(), c.messages) << c.element;
+  }
+  EXPECT_EQ(validatorCheckRequiredChildren(v.get(), "RECORD", {"ATHLETE"}, "/LENEX/RECORDLISTS/RECORDLIST/RECORDS"),
+            0);
+  EXPECT_EQ(messages(), "9:SWIMSTYLE;");
+  EXPECT_EQ(validatorCheckChild(v.get(), "MEET", "BANK", "/LENEX/MEETS/MEET"), 1);
+  EXPECT_EQ(validatorCheckChild(v.get(), "RECORDLIST", "AGEGROUP", "/LENEX/RECORDLISTS/RECORDLIST"), 1);
+  EXPECT_EQ(validatorCheckChild(v.get(), "SESSION", "BANK", "/LENEX/MEETS/MEET/SESSIONS/SESSION"), 0);
+  EXPECT_EQ(messages(), "8:BANK;");
+}
+
 TEST_F(LenexValidator, TwoValidatorsLiveSideBySide) {
   std::unique_ptr<LENEX_VALIDATOR, ValidatorFree> second{validatorCreate()};
   second.reset();

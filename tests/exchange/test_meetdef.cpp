@@ -300,3 +300,30 @@ TEST(MeetDefinitionModel, DsvLeavesOutEmptyOptionalRecords) {
             "JG00offen");
   EXPECT_EQ(dsvGetValue(data, "wertung", "wertid", 2), "102");
 }
+
+// A qualifying time of "00:00:00,00" stands for none: the shared reader leaves it out, so neither
+// the club's nor the host's import sets a time that no swimmer could beat. Any other time is kept.
+TEST(MeetDefinitionModel, DsvQualifyingTimeOfZeroIsNone) {
+  struct Case {
+    const char* zeit;
+    std::vector<std::int64_t> times;  // of events 1 and 3, as read
+  };
+  const Case cases[] = {
+      {"00:00:00,00", {4000}},
+      {"00:00:00,01", {1, 4000}},
+      {"00:01:05,30", {6530, 4000}},
+  };
+  for (const Case& c : cases) {
+    DSV_DATA data;
+    xmWriteMeetDsv(sample(false), data);
+    ASSERT_EQ(dsvGetValue(data, "pflichtzeit", "wknr", 0), "1");
+    dsvSetValue(data, "pflichtzeit", 0, "zeit", c.zeit);
+    XM_MEETDEF back;
+    xmReadMeetDsv(data, back);
+    std::vector<std::int64_t> times;
+    for (const XM_QUALIFYING& p : back.Qualifying) times.push_back(p.iZeit);
+    EXPECT_EQ(times, c.times) << c.zeit;
+    // The rest of the definition is read all the same.
+    EXPECT_EQ(back.Events.size(), 3u) << c.zeit;
+  }
+}

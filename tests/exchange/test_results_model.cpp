@@ -2,6 +2,7 @@
 // (the program writes no result files, so there is no writer to read back).
 #include <gtest/gtest.h>
 
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -52,14 +53,14 @@ std::vector<std::string> head(const std::string& list) {
           "WERTUNG:2;V;3;JG;2009;2012;W;Jahrgang 2009-2012;"};
 }
 
-XM_RESULTS readDsv(const std::string& list, std::vector<std::string> lines) {
+XM_RESULTS readDsv(const std::string& list, std::vector<std::string> lines, const char* protocol = nullptr) {
   std::vector<std::string> all = head(list);
   all.insert(all.end(), lines.begin(), lines.end());
   all.push_back("DATEIENDE");
   DSV_DATA data;
   EXPECT_EQ(dsvReadFile(data, written("ergebnis.dsv7", all), list, 7), 1);
   XM_RESULTS results;
-  xmReadResultsDsv(data, results);
+  xmReadResultsDsv(data, results, protocol);
   return results;
 }
 
@@ -137,6 +138,37 @@ TEST(ResultsModel, DsvClubResultListGivesItsClubWithThePersonsResults) {
             (std::vector<XM_RESULT>{result(2, CONV_ROUND_HEATS, 0, 0, CONV_STATUS_NOT_STARTED, {}, 2),
                                     result(1, CONV_ROUND_HEATS, 0, 0, CONV_STATUS_WITHDRAWN, {}, 3),
                                     result(1, CONV_ROUND_FINAL, 0, 0, CONV_STATUS_GAVE_UP, {}, 4)}));
+}
+
+// A birth year that is no year (16 digits overflowed the date) stays 0 with a warning naming the
+// line; both lists read their persons so.
+TEST(ResultsModel, DsvBirthYearsThatAreNoYearStayOpenWithAWarning) {
+  const std::string huge = "9999999999999999";
+  const struct {
+    const char* list;
+    std::vector<std::string> lines;
+    const char* where;
+  } cases[] = {
+      {"Wettkampfergebnisliste",
+       {"VEREIN:SV Nord;100;3;GER;", "PNERGEBNIS:1;V;1;3;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:01:12,30;;;;;;",
+        "PNERGEBNIS:1;V;1;4;;Schulz, Eva;0;2;W;" + huge + ";;SV Nord;100;00:01:13,30;;;;;;"},
+       "2. PNERGEBNIS-Zeile"},
+      {"Vereinsergebnisliste",
+       {"VEREIN:SV Nord;100;3;GER;", "PERSON:Meier, Anna;0;1;W;2010;;;;;", "PERSON:Schulz, Eva;0;2;W;" + huge + ";;;;;",
+        "PERSONENERGEBNIS:2;1;V;3;0;00:01:13,30;;;;", "PERSONENERGEBNIS:1;1;V;1;0;00:01:12,30;;;;"},
+       "2. PERSON-Zeile"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.list);
+    logCreate("jgTest");
+    const XM_RESULTS r = readDsv(c.list, c.lines, "jgTest");
+    ASSERT_EQ(r.Clubs.size(), 1u);
+    std::map<std::string, std::int64_t> born;
+    for (const XM_RESULT_ATHLETE& a : r.Clubs[0].Athletes) born[a.zName] = a.iGeburt;
+    EXPECT_EQ(born, (std::map<std::string, std::int64_t>{{"Meier", 20100000}, {"Schulz", 0}}));
+    EXPECT_EQ(protocol("jgTest"), "Ungültiger Jahrgang: " + std::string(c.where) + " Schulz, Eva: Der Jahrgang \"" +
+                                      huge + "\" ist kein Jahr und wurde nicht übernommen.\n");
+  }
 }
 
 // Events by id (the first EVENT of an id), places from the rankings of the event's age groups (the

@@ -4,6 +4,7 @@
 // allocation as PDF files read back with pdftotext; and the definition the host exports reads back
 // through its own import with the same sessions, events, age groups, fees and qualifying times.
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "../common/dsv7_check.h"
@@ -553,6 +554,55 @@ TEST_F(MeetRunTest, ADsvDefinitionAndEntryListRunAsAMeet) {
   // Fees: the meet-wide fees where the file gives an event none.
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT nr, meldegeld FROM wettkampf ORDER BY nr"),
             (Lines{"1|400", "2|400", "3|800", "4|300"}));
+}
+
+// ---------------------------------------------------------------------------------------------
+// A club's entry file of another meet
+
+// The club sends the entry file of the spring meet, whose event numbers mean other races here
+// (100 m for 50 m Freistil, 200 m for 50 m Brust, 4 x 100 m for the 4 x 50 m relay, 200 m for
+// 100 m Lagen): every entry is refused naming both races, none is written, seeding places nobody.
+TEST_F(MeetRunTest, AnEntryFileOfAnotherMeetIsRefusedAndSeedsNothing) {
+  std::string other = kDsvEntries;
+  auto replace = [&other](const std::string& from, const std::string& to) {
+    const std::size_t at = other.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    other.replace(at, from.size(), to);
+  };
+  replace("VERANSTALTUNG:Herbstpokal", "VERANSTALTUNG:Frühjahrspokal");
+  replace("WETTKAMPF:1;E;1;;50;F", "WETTKAMPF:1;E;1;;100;F");
+  replace("WETTKAMPF:2;E;1;;50;B", "WETTKAMPF:2;E;1;;200;B");
+  replace("WETTKAMPF:3;E;2;4;50;F", "WETTKAMPF:3;E;2;4;100;F");
+  replace("WETTKAMPF:4;E;2;;100;L", "WETTKAMPF:4;E;2;;200;L");
+  const std::string entryFile = write("sv-nord-fruehjahr.dsv7", other);
+  EXPECT_DSV7_STRICT_OK(entryFile);
+
+  const std::int64_t meet = importDefinition(write("herbst-wk.dsv7", kDsvDefinition));
+  ASSERT_GE(meet, 0);
+  wk({"UPDATE anlage SET erstebahn = 1, letztebahn = 4"});
+
+  const Lines checked = importEntries(entryFile, meet);
+  const std::map<std::string, std::string> refused = {
+      {"1", "Wettkampf 1 ist 50m Freistil, die Meldedatei meldet 100m Freistil"},
+      {"2", "Wettkampf 2 ist 50m Brust, die Meldedatei meldet 200m Brust"},
+      {"3", "Wettkampf 3 ist 4 x 50m Freistil, die Meldedatei meldet 4 x 100m Freistil"},
+      {"4", "Wettkampf 4 ist 100m Lagen, die Meldedatei meldet 200m Lagen"}};
+  ASSERT_EQ(checked.size(), 11u);
+  for (const std::string& line : checked) {
+    SCOPED_TRACE(line);
+    const std::string event = line.substr(line.find('|', line.find('|') + 1) + 1, 1);
+    EXPECT_NE(line.find("|1|" + refused.at(event)), std::string::npos);
+  }
+  EXPECT_EQ(count(DB_COMPETITION, "start"), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "rueckweisung"), 0);
+  EXPECT_TRUE(told("0 von 11 Meldungen übernommen.")) << testing::PrintToString(boxes());
+  for (const DbCapturedShow& b : shown) EXPECT_NE(b.heading, "Die Daten wurden erfolgreich importiert.");
+
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = meet;
+  wksetzenSeed(a);
+  EXPECT_EQ(count(DB_COMPETITION, "lauf"), 0);
+  EXPECT_EQ(heats(meet), (Lines{"1|0|0", "2|0|0", "3|0|0", "4|0|0"}));
 }
 
 // ---------------------------------------------------------------------------------------------

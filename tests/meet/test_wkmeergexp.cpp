@@ -218,6 +218,19 @@ TEST_F(WkmeergexpTest, CoverTemplates) {
   EXPECT_EQ(doc, nullptr);
 }
 
+// A pool that bears its town's name (made from a file without venue) is named once in the heads.
+TEST_F(WkmeergexpTest, APoolNamedAfterItsTownIsNamedOnce) {
+  wk({"UPDATE anlage SET name = 'Kiel' WHERE id = 1"});
+  const EXP_HEADER h = wkmeergexpMeetHeader(1, "Meldeergebnis");
+  ASSERT_FALSE(h.mLines.empty());
+  EXPECT_EQ(h.mLines[0].zText, "vom 01.08.2024 bis zum 02.08.2024, Kiel");
+  VECVI_DOCUMENT* doc = nullptr;
+  ASSERT_EQ(wkmeergexpExportDeckblatt(kExpPdf, kWkmeergexpCoverShort, 1, 1, 0, doc), 1);
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(body(doc, 0)[2], "1. Abschnitt, 01.08.2024, Kiel");
+  vecviFree(doc);
+}
+
 TEST_F(WkmeergexpTest, TreeRowsAndTheRun) {
   std::vector<WKMEERGEXP_TREE_ROW> rows;
   ASSERT_EQ(wkmeergexpQueryTree(1, rows), 1);

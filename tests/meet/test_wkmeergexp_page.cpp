@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 
+#include "../common/pdf_pages.h"
 #include "../print/test_preview_fixture.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkmeergexp_page.h"
@@ -232,6 +233,60 @@ TEST_F(WkmeergexpPageTest, BookletWithShortCoverAndMarkedClub) {
     }
   rt::guiImageFree(image);
   EXPECT_TRUE(green);
+}
+
+// Every booklet the run can make numbers its pages from its first page on without a gap, the
+// total being the last page's number; a seeded competition whose starts are all gone (here one
+// before the others of each session) gets no page and takes no number.
+TEST_F(WkmeergexpPageTest, BookletPagesNumberedWithEveryOption) {
+  if (!testpdf::haveTools()) GTEST_SKIP() << "poppler-utils fehlen";
+  meetWithLists();
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, status)"
+      " VALUES (23, 1, 4, 0, '50m Rücken', 1, 50, 2, 0, 2)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, status)"
+      " VALUES (24, 2, 5, 2, '100m Freistil', 1, 100, 0, 1, 2)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (231, 23, 1, 85000)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (241, 24, 1, 103000)"});
+  // Enough starts that the first list runs over two pages.
+  for (int i = 0; i < 70; ++i)
+    wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (" +
+        std::to_string(100 + i) + ", 1, -1, 20, 201, 1, 3000, 0)"});
+  // Each in a heat of its own.
+  wk({"INSERT INTO lauf (id, wettkampf, nr, zeit) SELECT 1000 + id, 20, id, 90000 FROM start WHERE id >= 100",
+      "UPDATE start SET lauf = 1000 + id WHERE id >= 100"});
+  open();
+  document(0);
+  struct Case {
+    int meetCover, sessionCover;  // 0 none, 1 short, 2 a page
+    bool meetDocs, sessionDocs;   // entry counts, schedule and order of events
+    const char* firstPage;
+  };
+  const Case cases[] = {
+      {0, 0, false, false, ""}, {2, 0, false, false, ""}, {1, 1, true, false, ""},
+      {2, 2, true, true, ""},   {1, 0, false, true, "3"}, {0, 2, true, true, "7"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "Fall " << n);
+    choose("#COM_WKMEERGEXP_ME_DECKGESAMT1", c.meetCover);
+    choose("#COM_WKMEERGEXP_ME_DECKABS1", c.sessionCover);
+    for (const char* box :
+         {"#CHE_WKMEERGEXP_ME_GESANZAHL", "#CHE_WKMEERGEXP_ME_GESZTPLAN", "#CHE_WKMEERGEXP_ME_GESWKFOLGE"})
+      rt::guiSetState(id(box), c.meetDocs ? 1 : 0);
+    for (const char* box :
+         {"#CHE_WKMEERGEXP_ME_ABSANZAHL", "#CHE_WKMEERGEXP_ME_ABSZTPLAN", "#CHE_WKMEERGEXP_ME_ABSWKFOLGE"})
+      rt::guiSetState(id(box), c.sessionDocs ? 1 : 0);
+    rt::guiSetText(id("#STR_WKMEERGEXP_ME_SEITE"), c.firstPage);
+    const std::string pdf = exportDir() + "heft" + std::to_string(n++) + ".pdf";
+    answerFiles({pdf});
+    wkmeergexpExport(id("#CON_WKMEERGEXP_ME"), kExpPdf);
+    ASSERT_GT(rt::fsSize(pdf), 0);
+    EXPECT_TRUE(testpdf::pageNumbersRight(pdf));
+    const std::vector<testpdf::Footer> footers = testpdf::footers(testpdf::pageTexts(pdf));
+    ASSERT_FALSE(footers.empty());
+    const long first = *c.firstPage ? std::stol(c.firstPage) : 1;
+    EXPECT_EQ(footers.front().number - footers.front().page + 1, first);
+  }
 }
 
 TEST_F(WkmeergexpPageTest, NothingChosenAndSingleDocuments) {

@@ -257,7 +257,7 @@ TEST_F(WkmeldimpTest, LenexClubsAthletesRelaysAndOfficials) {
   EXPECT_EQ(r.iStafId, 0);
   EXPECT_EQ(r.iNr, 2);
   EXPECT_EQ(r.iWertMin, 13);
-  EXPECT_EQ(r.iWertMax, -1);  // an open bound stays -1
+  EXPECT_EQ(r.iWertMax, 0);  // "-1" is open: 0, not an age of -1
   ASSERT_EQ(r.mStarts.size(), 1u);
   EXPECT_EQ(r.mStarts[0].iWkNr, 20);
   ASSERT_EQ(r.mStarts[0].mPositionen.size(), 2u);
@@ -652,7 +652,7 @@ class WkmeldimpImportTest : public WkmeldimpTest {
           for (const std::string& t : pending) box += "|" + t;
           pending.clear();
           boxes.push_back(box);
-          if (kind != 4) return v1;  // only questions are answered from the script
+          if (kind != 4 || v1 != 9) return v1;  // only questions ("Ja", "Nein") are answered from the script
           if (answers.empty()) {
             ADD_FAILURE() << "unexpected question: " << box;
             return 8;
@@ -1018,8 +1018,8 @@ TEST_F(WkmeldimpImportTest, EventIdByNumber) {
   EXPECT_EQ(wkmeldimpEventIdByNumber(0, cache, 5, id), 1);
   EXPECT_EQ(id, 0);  // a real id
   EXPECT_EQ(wkmeldimpEventIdByNumber(0, cache, 12, id), 0);  // another meet's event
-  EXPECT_EQ(cache, (WKMELDIMP_WKCACHE{{5, 0}}));
-  cache[6] = 42;
+  EXPECT_EQ(cache, (WKMELDIMP_WKCACHE{{{5, -1}, 0}}));
+  cache[{6, -1}] = 42;
   EXPECT_EQ(wkmeldimpEventIdByNumber(0, cache, 6, id), 1);
   EXPECT_EQ(id, 42);
   WKMELDIMP_VEREINE none;
@@ -1116,4 +1116,379 @@ TEST_F(WkmeldimpTest, CorrectionsFollowTheRecord) {
   parent = 0, child = -1;
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 3, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// What a file leaves out or leaves open
+
+// One LENEX file with every gap another program leaves: a line-up place naming an athlete of
+// another club, "-1" age bounds, a relay without number, an athlete without birth date and an age
+// of 15 digits. Each is one warning of the reading; nothing is dropped without a word, and the
+// gaps that leave data missing count among the club's warnings until the host deals with them.
+TEST_F(WkmeldimpImportTest, LenexGapsAreOneWarningEachAndNothingIsDroppedSilently) {
+  write("gaps.lef",
+        lenexFile("<CLUB name=\"SC Beispiel\" nation=\"GER\" code=\"4711\"><ATHLETES>"
+                  "<ATHLETE athleteid=\"1\" lastname=\"Adler\" firstname=\"Anna\" gender=\"F\" "
+                  "birthdate=\"2011-02-03\"/>"
+                  "<ATHLETE athleteid=\"2\" lastname=\"Berg\" firstname=\"Berta\" gender=\"F\"/></ATHLETES>"
+                  "<RELAYS>"
+                  "<RELAY name=\"Offen\" gender=\"F\" agemin=\"-1\" agemax=\"-1\" agetotalmin=\"-1\" "
+                  "agetotalmax=\"-1\"/>"
+                  "<RELAY number=\"2\" name=\"Jugend\" gender=\"F\" agemin=\"13\" agemax=\"15\" agetotalmin=\"-1\" "
+                  "agetotalmax=\"-1\"><ENTRIES><ENTRY eventid=\"32\" entrytime=\"00:02:10.00\"><RELAYPOSITIONS>"
+                  "<RELAYPOSITION number=\"1\" athleteid=\"1\"/><RELAYPOSITION number=\"2\" athleteid=\"2\"/>"
+                  "<RELAYPOSITION number=\"3\" athleteid=\"7\"/></RELAYPOSITIONS></ENTRY></ENTRIES></RELAY>"
+                  "<RELAY number=\"4\" name=\"Riesig\" gender=\"F\" agemin=\"12\" agemax=\"999999999999999\" "
+                  "agetotalmin=\"-1\" agetotalmax=\"-1\"/>"
+                  "</RELAYS></CLUB>"
+                  "<CLUB name=\"SV Zwei\" nation=\"GER\"><ATHLETES><ATHLETE athleteid=\"7\" lastname=\"Zorn\" "
+                  "firstname=\"Clara\" gender=\"F\" birthdate=\"2011-01-01\"/></ATHLETES></CLUB>"));
+  WKMELDIMP_VEREINE clubs;
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "gaps.lef", 1, 0, 0, &status), 1);
+  ASSERT_EQ(clubs.size(), 2u);
+
+  // The schema findings the LENEX reader copies in ("Warnung bei Einlesen von LENEX") name paths;
+  // the reading's own warnings name what is meant.
+  std::vector<std::string> warnings;
+  for (const std::string& line : protocol())
+    if (line.rfind("4|", 0) == 0 && line.rfind("4|Warnung bei Einlesen von LENEX|", 0) != 0) warnings.push_back(line);
+  EXPECT_EQ(warnings,
+            (std::vector<std::string>{
+                "4|Ungültige Altersgrenze|RELAY Riesig (SC Beispiel) agemax: Die Grenze \"999999999999999\" ist kein "
+                "Alter; sie bleibt offen.",
+                "4|Geburtsdatum fehlt|Der Sportler Berg, Berta (ATHLETE athleteid=\"2\", Verein SC Beispiel) hat in "
+                "der Datei kein gültiges Geburtsdatum und wird ohne Geburtsdatum übernommen.",
+                "4|Staffel ohne Nummer|Die Staffel (Name: Offen, Verein: SC Beispiel) hat in der Datei keine Nummer "
+                "und erhält die Nummer 5.",
+                "4|Staffelposition ohne Sportler|Die Staffel (Name: Jugend, Nr: 2, Verein: SC Beispiel) im "
+                "Wettkampf 20: Position 3 nennt keinen Sportler des Vereins (Nummer in der Datei: 7). Die Staffel "
+                "wird ohne diese Position übernommen."}));
+
+  // The teams by number; open bounds are 0, as the entries editor stores and shows them.
+  const WKMELDIMP_VEREIN& c = clubs[0];
+  ASSERT_EQ(c.mStaffeln.size(), 3u);
+  struct Team {
+    const char* name;
+    std::int64_t nr, min, max;
+  };
+  const Team teams[] = {{"Jugend", 2, 13, 15}, {"Riesig", 4, 12, 0}, {"Offen", 5, 0, 0}};
+  for (std::size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(teams[i].name);
+    EXPECT_EQ(c.mStaffeln[i].zName, teams[i].name);
+    EXPECT_EQ(c.mStaffeln[i].iNr, teams[i].nr);
+    EXPECT_EQ(c.mStaffeln[i].iTyp, 1);
+    EXPECT_EQ(c.mStaffeln[i].iWertMin, teams[i].min);
+    EXPECT_EQ(c.mStaffeln[i].iWertMax, teams[i].max);
+  }
+  // The place stays in the model as read; the birth date and the place count as warnings.
+  ASSERT_EQ(c.mStaffeln[0].mStarts.size(), 1u);
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].iStatus, WKMELDIMP_GUELTIG);
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].mPositionen.size(), 3u);
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 2");
+  EXPECT_EQ(wkmeldimpStatusTexts(&clubs[1]).Warnungen.zText, "Warnungen: 0");
+
+  // Imported: the athlete with date 0, the teams with their numbers and open bounds, the line-up
+  // with the two swimmers of the club.
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT name, datum FROM sportler ORDER BY name"),
+            (std::vector<std::string>{"Adler|20110203", "Berg|0"}));
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT name, nr, typ, wertmin, wertmax FROM staffel ORDER BY nr"),
+            (std::vector<std::string>{"Jugend|2|1|13|15", "Riesig|4|1|12|0", "Offen|5|1|0|0"}));
+  EXPECT_EQ(rows(DB_COMPETITION,
+                 "SELECT sportler.name, staffelsportler.position FROM staffelsportler, sportler"
+                 " WHERE staffelsportler.sportler = sportler.id ORDER BY staffelsportler.position"),
+            (std::vector<std::string>{"Adler|1", "Berg|2"}));
+}
+
+// The count follows the model: a rejected entry stores no line-up, so its gaps no longer count; a
+// DSV line-up that names no athlete of the file is warned about as a LENEX one is.
+TEST_F(WkmeldimpTest, LineUpGapsCountWhileTheirEntryIsTakenOver) {
+  write("sv.dsv7", dsvFile("SV Musterstadt",
+                           "PNMELDUNG:Schulz, Eva;;4711;W;2011;;;;;;\r\n"
+                           "STMELDUNG:1;7;JG;2009;2012;Jugend;\r\n"
+                           "STARTST:7;20;00:02:30,00;\r\n"
+                           "STAFFELPERSON:7;20;4711;1;\r\n"
+                           "STAFFELPERSON:7;20;4799;2;\r\n"
+                           "STAFFELPERSON:7;20;4798;3;\r\n"));
+  WKMELDIMP_VEREINE clubs;
+  WKMELDIMP_STATUS status;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "sv.dsv7", 1, 0, 0, &status), 1);
+  ASSERT_EQ(clubs.size(), 1u);
+  EXPECT_TRUE(hasEntry("4|Staffelposition ohne Sportler|Die Staffel (Name: Jugend, Nr: 1, Verein: SV Musterstadt) im "
+                       "Wettkampf 20: Position 2 nennt keinen Sportler des Vereins (Nummer in der Datei: 4799). Die "
+                       "Staffel wird ohne diese Position übernommen."))
+      << testing::PrintToString(protocol());
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 2");
+  clubs[0].mStaffeln[0].mStarts[0].iStatus = WKMELDIMP_ZURUECK;
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 0");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Entry files of another meet: other races under the same numbers, the meet question, the closing
+// box
+
+namespace {
+
+// The check's verdict on every entry of the clubs: "name|event|code|remark", relay teams as
+// "Staffel <nr>".
+std::vector<std::string> verdicts(const WKMELDIMP_VEREINE& clubs) {
+  std::vector<std::string> out;
+  for (const WKMELDIMP_VEREIN& c : clubs) {
+    for (const WKMELDIMP_SPORTLER& a : c.mSportler)
+      for (const WKMELDIMP_START& s : a.mStarts)
+        out.push_back(a.zName + "|" + std::to_string(s.iWkNr) + "|" + std::to_string(s.iStatus) + "|" + s.zBemerkung);
+    for (const WKMELDIMP_STAFFEL& r : c.mStaffeln)
+      for (const WKMELDIMP_START& s : r.mStarts)
+        out.push_back("Staffel " + std::to_string(r.iNr) + "|" + std::to_string(s.iWkNr) + "|" +
+                      std::to_string(s.iStatus) + "|" + s.zBemerkung);
+  }
+  return out;
+}
+
+// One club's entries for events 5, 6, 7 (Berg, female 2010; Adler, male, in 5) and the relay 20,
+// in a DSV file whose events are the given WETTKAMPF lines.
+std::string dsvEntries(const std::string& meet, const std::string& day, const std::string& events) {
+  return "FORMAT:Vereinsmeldeliste;7;\r\n"
+         "ERZEUGER:Fremdprogramm;2.0;info@example.org;\r\n"
+         "VERANSTALTUNG:" + meet + ";Musterstadt;25;AUTOMATISCH;\r\n"
+         "ABSCHNITT:1;" + day + ";09:00;N;\r\n" + events +
+         "VEREIN:SV Fremd;4321;17;GER;\r\n"
+         "ANSPRECHPARTNER:Müller, Anna;Weg 1;12345;Musterstadt;GER;030 1;;anna@example.org;\r\n"
+         "PNMELDUNG:Berg, Eva;;1;W;2010;;;GER;;;\r\n"
+         "PNMELDUNG:Adler, Tom;;2;M;2010;;;GER;;;\r\n"
+         "STARTPN:1;5;00:03:00,00;\r\n"
+         "STARTPN:1;6;00:00:40,00;\r\n"
+         "STARTPN:1;7;00:00:41,00;\r\n"
+         "STARTPN:2;5;00:03:05,00;\r\n"
+         "STMELDUNG:1;7;JG;2010;2011;SV Fremd;\r\n"
+         "STARTST:7;20;00:05:00,00;\r\n"
+         "DATEIENDE\r\n";
+}
+
+// The same in LENEX, the events given as EVENT elements (eventids 51, 61, 71, 201), Berg's and
+// Adler's entries by eventid.
+std::string lenexEntries(const std::string& events, const std::vector<int>& berg = {51, 61, 71},
+                         const std::vector<int>& adler = {51}) {
+  auto entries = [](const std::vector<int>& ids) {
+    std::string out;
+    for (int id : ids) out += "<ENTRY eventid=\"" + std::to_string(id) + "\" entrytime=\"00:01:00.00\"/>";
+    return out;
+  };
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<LENEX version=\"3.0\"><MEETS><MEET name=\"Herbstmeeting\" city=\"Kiel\" nation=\"GER\" course=\"SCM\">"
+         "<SESSIONS><SESSION number=\"1\" date=\"2024-06-15\"><EVENTS>" + events + "</EVENTS></SESSION></SESSIONS>"
+         "<CLUBS><CLUB name=\"SV Fremd\" nation=\"GER\" code=\"4321\"><ATHLETES>"
+         "<ATHLETE athleteid=\"1\" lastname=\"Berg\" firstname=\"Eva\" gender=\"F\" birthdate=\"2010-01-01\"><ENTRIES>" +
+         entries(berg) +
+         "</ENTRIES></ATHLETE>"
+         "<ATHLETE athleteid=\"2\" lastname=\"Adler\" firstname=\"Tom\" gender=\"M\" birthdate=\"2010-01-01\"><ENTRIES>" +
+         entries(adler) + "</ENTRIES></ATHLETE></ATHLETES>"
+         "<RELAYS><RELAY number=\"1\" gender=\"F\" agemin=\"13\" agemax=\"14\"><ENTRIES>"
+         "<ENTRY eventid=\"201\" entrytime=\"00:05:00.00\"/></ENTRIES></RELAY></RELAYS>"
+         "</CLUB></CLUBS></MEET></MEETS></LENEX>\n";
+}
+
+std::string lenexEvent(int id, int number, const std::string& gender, int distance, int relaycount,
+                       const std::string& stroke, const std::string& round = "") {
+  return "<EVENT eventid=\"" + std::to_string(id) + "\" number=\"" + std::to_string(number) + "\" gender=\"" + gender +
+         "\"" + (round.empty() ? "" : " round=\"" + round + "\"") + "><SWIMSTYLE distance=\"" +
+         std::to_string(distance) + "\" relaycount=\"" + std::to_string(relaycount) + "\" stroke=\"" + stroke +
+         "\"/></EVENT>";
+}
+
+}  // namespace
+
+// The meet's events are 5 (100 m Brust, female), 6 (50 m Freistil), 7 (50 m Rücken) and the relay
+// 20 (4 x 50 m Freistil). A file of another meet uses the same numbers for other races: such
+// entries are errors naming both races, after the tests of number, gender, kind and age group; a
+// file whose races are the meet's goes through unchanged.
+TEST_F(WkmeldimpTest, EntriesForOtherRacesUnderTheSameNumbersAreRefused) {
+  const std::vector<std::string> otherRaces = {
+      "Adler|5|1|unpassendes Geschlecht in diesem Wettkampf",
+      "Berg|5|1|Wettkampf 5 ist 100m Brust, die Meldedatei meldet 200m Brust",
+      "Berg|6|1|Wettkampf 6 ist 50m Freistil, die Meldedatei meldet 50m Rücken",
+      "Berg|7|0|",
+      "Staffel 1|20|1|Wettkampf 20 ist 4 x 50m Freistil, die Meldedatei meldet 4 x 100m Freistil"};
+  const std::vector<std::string> sameRaces = {"Adler|5|1|unpassendes Geschlecht in diesem Wettkampf", "Berg|5|0|",
+                                              "Berg|6|0|", "Berg|7|0|", "Staffel 1|20|0|"};
+  struct Case {
+    std::string file, text;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"fremd.dsv7",
+       dsvEntries("Herbstmeeting", "15.06.2024",
+                  "WETTKAMPF:5;E;1;;200;B;GL;W;;;\r\nWETTKAMPF:6;E;1;;50;R;GL;X;;;\r\n"
+                  "WETTKAMPF:7;E;1;;50;R;GL;X;;;\r\nWETTKAMPF:20;E;1;4;100;F;GL;W;;;\r\n"),
+       otherRaces},
+      {"fremd.lef",
+       lenexEntries(lenexEvent(51, 5, "F", 200, 1, "BREAST") + lenexEvent(61, 6, "X", 50, 1, "BACK") +
+                    lenexEvent(71, 7, "X", 50, 1, "BACK") + lenexEvent(201, 20, "F", 100, 4, "FREE")),
+       otherRaces},
+      {"gleich.dsv7",
+       dsvEntries("Pokal", "15.06.2024",
+                  "WETTKAMPF:5;E;1;;100;B;GL;W;;;\r\nWETTKAMPF:6;E;1;;50;F;GL;X;;;\r\n"
+                  "WETTKAMPF:7;E;1;;50;R;GL;X;;;\r\nWETTKAMPF:20;E;1;4;50;F;GL;W;;;\r\n"),
+       sameRaces},
+      {"gleich.lef",
+       lenexEntries(lenexEvent(51, 5, "F", 100, 1, "BREAST") + lenexEvent(61, 6, "X", 50, 1, "FREE") +
+                    lenexEvent(71, 7, "X", 50, 1, "BACK") + lenexEvent(201, 20, "F", 50, 4, "FREE")),
+       sameRaces},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    write(c.file, c.text);
+    WKMELDIMP_VEREINE clubs;
+    ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + c.file, 1, 0), 1);
+    ASSERT_EQ(clubs.size(), 1u) << testing::PrintToString(protocol());
+    EXPECT_EQ(verdicts(clubs), c.expected);
+    // The list shows the meet's event; the remark says what the file meant.
+    EXPECT_EQ(clubs[0].mSportler[1].mStarts[0].zStrecke, "100m Brust weiblich");
+  }
+}
+
+// Heats (id 12, session 2) and final (id 11, session 1: a lower id and an earlier session) share
+// number 40: an entry goes into the round its file names, else into the heats; the import writes
+// it into the event the check rated it against.
+TEST_F(WkmeldimpTest, HeatsAndFinalUnderOneNumberAreToldApartByRound) {
+  event(11, 0, 40, 1, 100, 0, 2, 5, 1, 0, 0);
+  event(12, 1, 40, 1, 100, 0, 2, 1, 1, 0, 0);
+  struct Case {
+    std::string round;  // of the file's event 40; "" none (a timed final)
+    std::vector<std::string> verdicts;
+    std::vector<std::string> written;  // "name|wettkampf"
+  };
+  const std::vector<Case> cases = {
+      {"FIN", {"Adler|40|2|Meldung für Zwischen- oder Finallauf", "Berg|40|2|Meldung für Zwischen- oder Finallauf"}, {}},
+      {"PRE", {"Adler|40|0|", "Berg|40|0|"}, {"Adler|12", "Berg|12"}},
+      {"", {"Adler|40|0|", "Berg|40|0|"}, {"Adler|12", "Berg|12"}},
+  };
+  const std::string relay = "Staffel 1|0|1|keine passende Wettkampf-Nummer gefunden";  // its event is not in the file
+  sysSetMessageHandlers([](const std::string&, const std::string&, std::int64_t) {},
+                        [](const std::string&, const std::string&, std::int64_t, std::int64_t, std::int64_t v1,
+                           const std::string&, std::int64_t, const std::string&, std::int64_t,
+                           const std::string&) -> std::int64_t { return v1; });
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.round);
+    wk({"DELETE FROM start", "DELETE FROM sportler", "DELETE FROM staffel", "DELETE FROM verein",
+        "DELETE FROM person"});
+    write("runden.lef", lenexEntries(lenexEvent(51, 40, "X", 100, 1, "FREE", c.round), {51}, {51}));
+    WKMELDIMP_VEREINE clubs;
+    ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "runden.lef", 1, 0), 1);
+    ASSERT_EQ(clubs.size(), 1u);
+    std::vector<std::string> expected = c.verdicts;
+    expected.push_back(relay);
+    EXPECT_EQ(verdicts(clubs), expected);
+    ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT sportler.name, start.wettkampf FROM start, sportler"
+                                   " WHERE start.sportler = sportler.id ORDER BY sportler.name"),
+              c.written);
+  }
+  sysSetMessageHandlers({}, {});
+
+  WKMELDIMP_WKCACHE cache;
+  std::int64_t id = -1;
+  for (const auto& [round, expected] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+           {CONV_ROUND_FINAL, 11}, {CONV_ROUND_HEATS, 12}, {CONV_ROUND_TIMED_FINAL, 12}, {-1, 12}}) {
+    ASSERT_EQ(wkmeldimpEventIdByNumber(0, cache, 40, id, round), 1) << round;
+    EXPECT_EQ(id, expected) << round;
+  }
+  // A number of finals only: the first of them.
+  wk({"UPDATE wettkampf SET art = 5 WHERE id = 12"});
+  cache.clear();
+  ASSERT_EQ(wkmeldimpEventIdByNumber(0, cache, 40, id, -1), 1);
+  EXPECT_EQ(id, 11);
+}
+
+TEST_F(WkmeldimpImportTest, FilesOfAnotherMeetAreAskedAbout) {
+  // Meet 0 is "Pokal" from 15.06.2024.
+  write("a.dsv7", dsvEntries("Herbstmeeting", "15.06.2024", ""));
+  write("b.dsv7", dsvEntries("Herbstmeeting", "15.06.2024", ""));
+  write("c.dsv7", dsvEntries("  POKAL ", "15.06.2024", ""));  // the same meet, written otherwise
+  write("d.dsv7", dsvEntries("Pokal", "17.06.2023", ""));     // last year's
+  struct Case {
+    std::vector<std::int64_t> answers;
+    std::vector<std::string> files;  // of the clubs left
+  };
+  const std::vector<Case> cases = {
+      {{9, 9}, {"a.dsv7", "b.dsv7", "c.dsv7", "d.dsv7"}},
+      {{8, 9}, {"c.dsv7", "d.dsv7"}},
+      {{8, 8}, {"c.dsv7"}},
+  };
+  for (const Case& c : cases) {
+    WKMELDIMP_VEREINE clubs;
+    ASSERT_EQ(wkmeldimpReadFiles(clubs, dir, 0, -1), 1);
+    ASSERT_EQ(clubs.size(), 4u);
+    boxes.clear();
+    answers = c.answers;
+    EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), static_cast<int>(4 - c.files.size()));
+    EXPECT_EQ(boxes,
+              (std::vector<std::string>{
+                  "Daten importieren|Die Meldedateien a.dsv7, b.dsv7 sind für die Veranstaltung \"Herbstmeeting\" am "
+                  "15.06.2024 bestimmt, gewählt ist die Veranstaltung \"Pokal\" am 15.06.2024.|Sollen die Meldungen "
+                  "trotzdem gegen die gewählte Veranstaltung geprüft werden?",
+                  "Daten importieren|Die Meldedatei d.dsv7 ist für die Veranstaltung \"Pokal\" am 17.06.2023 "
+                  "bestimmt, gewählt ist die Veranstaltung \"Pokal\" am 15.06.2024.|Sollen die Meldungen trotzdem "
+                  "gegen die gewählte Veranstaltung geprüft werden?"}));
+    std::vector<std::string> left;
+    for (const WKMELDIMP_VEREIN& club : clubs) left.push_back(rt::fsFileName(club.zDatei));
+    EXPECT_EQ(left, c.files);
+    EXPECT_EQ(hasEntry("4|Andere Veranstaltung|Die Meldungen aus " + dir +
+                       "a.dsv7 wurden nicht übernommen: Die Datei ist für die Veranstaltung \"Herbstmeeting\" am "
+                       "15.06.2024 bestimmt."),
+              c.answers[0] == 8);
+  }
+  // Nothing to ask without a meet or when every file is of the meet.
+  WKMELDIMP_VEREINE clubs;
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "c.dsv7", 1, -1), 1);
+  boxes.clear();
+  EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
+  EXPECT_EQ(wkmeldimpConfirmMeet(clubs, -1), 0);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// The closing box says what was taken over; success alone only when every entry was written.
+TEST_F(WkmeldimpImportTest, ClosingBoxCountsWhatWasLeftOut) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (11, 'Berg', 'Cleo', 0, 20110101, 0, 5)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (1, 0, 10, -1, 1)",
+      "INSERT INTO start (id, wettkampf, sportler, staffel, meldezeit) VALUES (2, 1, 11, -1, 3)"});
+  const std::string leftOut = "Die Daten wurden importiert, aber nicht alle Meldungen übernommen.|";
+  struct Case {
+    const char* what;
+    int personen;
+    std::vector<WKMELDIMP_START> adler, berg;
+    std::string box;
+  };
+  const std::vector<Case> cases = {
+      {"all present", 2, {entry(5, 0)}, {entry(6, 0)},
+       leftOut + "0 von 2 Meldungen übernommen.|Übernommen: 0 Sportler, 0 Staffeln, 0 Meldungen.|Bereits vorhanden: "
+                 "2 Sportler, 0 Staffeln; als bereits vorhanden übersprungen: 2 Meldungen."},
+      {"persons skipped", 1, {entry(5, 0), entry(7, 0)}, {entry(6, 0)},
+       leftOut + "0 von 3 Meldungen übernommen.|Übernommen: 0 Sportler, 0 Staffeln, 0 Meldungen.|Bereits vorhanden: "
+                 "2 Sportler, 0 Staffeln; als bereits vorhanden übersprungen: 3 Meldungen."},
+      {"held back", 2, {entry(5, 0), entry(7, 0), entry(9, WKMELDIMP_WARNUNG)}, {entry(20, WKMELDIMP_FEHLER)},
+       leftOut + "1 von 4 Meldungen übernommen.|Übernommen: 0 Sportler, 0 Staffeln, 1 Meldung.|Bereits vorhanden: "
+                 "2 Sportler, 0 Staffeln; als bereits vorhanden übersprungen: 1 Meldung.|Nicht übernommen wegen "
+                 "Fehlern oder Warnungen der Prüfung: 2 Meldungen."},
+      {"all written", 2, {entry(7, 0), entry(20, WKMELDIMP_ZURUECK)}, {}, "Die Daten wurden erfolgreich importiert."},
+  };
+  for (const Case& c : cases) {
+    wk({"DELETE FROM start WHERE id NOT IN (1, 2)", "DELETE FROM rueckweisung"});
+    WKMELDIMP_VEREINE clubs = {freshClub()};
+    clubs[0].mSportler[0].mStarts = c.adler;
+    clubs[0].mSportler[1].mStarts = c.berg;
+    clubs[0].mStaffeln.clear();
+    clubs[0].mKampfrichter.clear();
+    WKMELDIMP_OPTIONEN options;
+    options.iNeuerVerein = 0;
+    options.iZielVerein = 5;
+    options.iPersonen = c.personen;
+    boxes.clear();
+    ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1) << c.what;
+    EXPECT_EQ(boxes, std::vector<std::string>{c.box}) << c.what;
+  }
 }

@@ -392,12 +392,18 @@ TEST_F(WkmeldimpPageTest, ClubDataAndEntryListsOfTheSelectedClub) {
   EXPECT_EQ(text("#STR_WKMELDIMP_EINZELZEIT"), "1:24,00");
   EXPECT_EQ(state("#BUT_WKMELDIMP_EINZELZURUECK"), 0);
 
-  // A federation outside 0-18 and an unknown nation select nothing.
+  // A federation outside 0-18 selects nothing; a nation the list lacks is shown as the file gives
+  // it, once, however often the club is shown.
+  const int nations = rt::guiCountItems(id("#COM_WKMELDIMP_NATION"));
   wkmeldimpVereine()[0].iLsv = 19;
   wkmeldimpVereine()[0].zNation = "XYZ";
   choose(kClubs, 0);
+  choose(kClubs, 0);
   EXPECT_EQ(state("#COM_WKMELDIMP_LSV"), -1);
-  EXPECT_EQ(state("#COM_WKMELDIMP_NATION"), -1);
+  EXPECT_EQ(state("#COM_WKMELDIMP_NATION"), nations);
+  EXPECT_EQ(rt::guiCountItems(id("#COM_WKMELDIMP_NATION")), nations + 1);
+  EXPECT_EQ(rt::guiGetItemText(id("#COM_WKMELDIMP_NATION"), nations), "XYZ");
+  EXPECT_EQ(wkmeldimpVereine()[0].zNation, "XYZ");
   wkmeldimpVereine()[0].iLsv = 0;
   choose(kClubs, 0);
   EXPECT_EQ(state("#COM_WKMELDIMP_LSV"), 0);
@@ -480,6 +486,75 @@ TEST_F(WkmeldimpPageTest, CorrectionsRejectDeleteAndReselectTheRecord) {
   EXPECT_EQ(rowTexts(kKari, 0)[1], "Schiedsrichter");
 }
 
+// A LENEX club's nation is shown, as every other club field, also when the country list lacks it
+// (as every list does without a country file), and it is what the import stores.
+TEST_F(WkmeldimpPageTest, LenexClubShowsItsNation) {
+  meet();
+  open();
+  read(write("wien.lef",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<LENEX version=\"3.0\"><MEETS><MEET name=\"Sommerfest\" city=\"Kiel\" nation=\"GER\" course=\"SCM\">"
+             "<SESSIONS><SESSION number=\"1\" date=\"2024-08-01\"><EVENTS><EVENT eventid=\"55\" number=\"5\""
+             " gender=\"M\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"BREAST\"/></EVENT></EVENTS>"
+             "</SESSION></SESSIONS><CLUBS><CLUB name=\"SV Wien\" code=\"77\" nation=\"NED\" region=\"3\"><ATHLETES>"
+             "<ATHLETE athleteid=\"1\" lastname=\"Huber\" firstname=\"Max\" gender=\"M\" birthdate=\"2010-01-01\""
+             " nation=\"AUT\"><ENTRIES><ENTRY eventid=\"55\" entrytime=\"00:01:20.00\"/></ENTRIES></ATHLETE>"
+             "</ATHLETES></CLUB></CLUBS></MEET></MEETS></LENEX>\n"));
+  ASSERT_EQ(items(kClubs), std::vector<std::string>{"SV Wien"});
+  choose(kClubs, 0);
+  const long long nation = state("#COM_WKMELDIMP_NATION");
+  ASSERT_GE(nation, 0);
+  EXPECT_EQ(rt::guiGetItemText(id("#COM_WKMELDIMP_NATION"), static_cast<int>(nation)), "NED");
+  EXPECT_EQ(state("#COM_WKMELDIMP_LSV"), 3);
+  // The user picks a nation of the list and back the file's: the club keeps what is shown.
+  choose("#COM_WKMELDIMP_NATION", 1);
+  EXPECT_EQ(wkmeldimpVereine()[0].zNation, "AUT");
+  choose("#COM_WKMELDIMP_NATION", static_cast<int>(nation));
+  EXPECT_EQ(wkmeldimpVereine()[0].zNation, "NED");
+  press("#BUT_WKMELDIMP_IMPORT", {1});
+  EXPECT_EQ(q("SELECT land FROM verein"), std::vector<std::string>{"NED"});
+}
+
+// A file of another meet is asked about before its entries are checked: "Nein" leaves it out with
+// a protocol line; "Ja" checks it, and an entry for another race under the same number is refused
+// naming both races.
+TEST_F(WkmeldimpPageTest, AFileOfAnotherMeetIsAskedAboutFirst) {
+  meet();
+  open();
+  std::string other = entryFile();
+  for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+           {"VERANSTALTUNG:Sommerfest", "VERANSTALTUNG:Frühjahrsfest"},
+           {"ABSCHNITT:1;01.08.2024", "ABSCHNITT:1;13.04.2024"},
+           {"WETTKAMPF:5;V;1;;100;B", "WETTKAMPF:5;V;1;;200;B"}})
+    other.replace(other.find(from), from.size(), to);
+  const std::string path = write("fremd.dsv7", other);
+  choose("#OPT_WKMELDIMP_QUELLEDATEI", 1);
+  type("#STR_WKMELDIMP_QUELLE", path);
+
+  auto boxes = answering([] { click("#BUT_WKMELDIMP_QUELLELESEN"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(saw(boxes, "Die Meldedatei fremd.dsv7 ist für die Veranstaltung \"Frühjahrsfest\" am 13.04.2024 "
+                         "bestimmt, gewählt ist die Veranstaltung \"Sommerfest\" am 01.08.2024."));
+  EXPECT_TRUE(saw(boxes, "Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung geprüft werden?"));
+  ASSERT_TRUE(panelShown());
+  const LOG_PROTOCOL* p = logProtocol(kWkmeldimpProtocol);
+  ASSERT_NE(p, nullptr);
+  ASSERT_EQ(p->entries.size(), 1u);
+  EXPECT_EQ(p->entries[0].title, "Andere Veranstaltung");
+  click("#BUT_LOG_WEITER");
+  EXPECT_TRUE(items(kClubs).empty());
+
+  boxes = answering([] { click("#BUT_WKMELDIMP_QUELLELESEN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  if (panelShown()) click("#BUT_LOG_WEITER");
+  ASSERT_EQ(items(kClubs), std::vector<std::string>{"SV Beispiel"});
+  choose(kClubs, 0);
+  EXPECT_EQ(rowTexts(kEinzel, 0)[7], "Wettkampf 5 ist 100m Brust, die Meldedatei meldet 200m Brust");
+  EXPECT_EQ(colour(kEinzel, 0), WKMELDIMP_RED);
+  EXPECT_EQ(rowTexts(kEinzel, 3), (std::vector<std::string>{"Berg, Carl", "M", "2011", "0", "6",
+                                                            "50m Freistil mixed", "0:35,10"}));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Importing a club
 
@@ -499,7 +574,11 @@ TEST_F(WkmeldimpPageTest, EntryFileIsImportedEndToEnd) {
 
   const auto boxes = answering([] { click("#BUT_WKMELDIMP_IMPORT"); }, {1, 1});
   ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(texts(boxes));
-  EXPECT_TRUE(saw({boxes[0]}, "Die Daten wurden erfolgreich importiert."));
+  // The entry the check held back makes the closing box a warning with the counts.
+  EXPECT_FALSE(saw(boxes, "erfolgreich"));
+  EXPECT_TRUE(saw({boxes[0]}, "4 von 5 Meldungen übernommen."));
+  EXPECT_TRUE(saw({boxes[0]}, "Übernommen: 2 Sportler, 1 Staffel, 4 Meldungen (davon 1 zurückgewiesen)."));
+  EXPECT_TRUE(saw({boxes[0]}, "Nicht übernommen wegen Fehlern oder Warnungen der Prüfung: 1 Meldung."));
   // The second entry for event 5 was marked by the check: the protocol names it.
   EXPECT_TRUE(saw({boxes[1]}, "Die Meldung von Adler, Ben im Wettkampf 5 wurde nicht importiert: Doppelte Meldung"));
 
@@ -554,8 +633,12 @@ TEST_F(WkmeldimpPageTest, ExistingClubIsAskedForAndNoWritesNothing) {
   pickOption("#OPT_WKMELDIMP_VEREINVORH");
   pickOption("#OPT_WKMELDIMP_VEREINVORHSPOSKIP");
   boxes = answering([] { click("#BUT_WKMELDIMP_IMPORT"); }, {1});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(saw(boxes, "Die Daten wurden erfolgreich importiert."));
+  ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(texts(boxes));
+  EXPECT_FALSE(saw(boxes, "erfolgreich"));
+  EXPECT_TRUE(saw(boxes, "2 von 5 Meldungen übernommen."));
+  EXPECT_TRUE(saw(boxes, "Übernommen: 1 Sportler, 1 Staffel, 2 Meldungen."));
+  EXPECT_TRUE(saw(boxes, "Bereits vorhanden: 1 Sportler, 0 Staffeln; als bereits vorhanden übersprungen: 3 "
+                         "Meldungen."));
   EXPECT_EQ(count("verein"), 1);
   EXPECT_EQ(q("SELECT name, verein FROM sportler ORDER BY name"), (std::vector<std::string>{"Adler|1", "Berg|1"}));
   EXPECT_EQ(q(kStartsByName), (std::vector<std::string>{"Adler|5|9000", "Berg|6|3510"}));
@@ -577,7 +660,7 @@ TEST_F(WkmeldimpPageTest, AskingEachTimeAndReplacingEntries) {
   ASSERT_GE(boxes.size(), 3u) << ::testing::PrintToString(texts(boxes));
   EXPECT_TRUE(saw({boxes[0]}, "Der aktuell zu importierende Sportler namens Adler, Ben existiert bereits"));
   EXPECT_TRUE(saw({boxes[1]}, "Sollen die vorhandenen Meldungen von Adler, Ben gelöscht"));
-  EXPECT_TRUE(saw({boxes[2]}, "Die Daten wurden erfolgreich importiert."));
+  EXPECT_TRUE(saw({boxes[2]}, "3 von 5 Meldungen übernommen."));
   EXPECT_EQ(q(kStartsByName), (std::vector<std::string>{"Adler|5|8540", "Berg|6|3510"}));
 }
 

@@ -504,6 +504,9 @@ TEST_F(WkprotLanePageTest, DisqualificationReasonsStatusAndText) {
   EXPECT_NE(asked[0].find("Verstoß nach wie vielen Metern Schwimmstrecke?"), std::string::npos);
   EXPECT_EQ(text("#EDT_WKPROT_BNDISQ"), "Die Schwimmerin hat nach 25 m den Start verpasst.");
   EXPECT_EQ(chosen("#COM_WKPROT_BNSTATUS"), "disqualifiziert");
+  // The time of announcement reads as a clock, "Uhr" as written.
+  rt::guiTimeSet(id("#DAT_WKPROT_BNUHRZEIT"), 100600);
+  EXPECT_EQ(text("#DAT_WKPROT_BNUHRZEIT"), "10:06 Uhr");
   EXPECT_EQ(q("SELECT status, disqbem, disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"-1||-1"}));
   // Leaving the editor writes the text, an apostrophe included.
   type("#EDT_WKPROT_BNDISQ", "Wende nicht korrekt ('R')");

@@ -14,10 +14,12 @@
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "exchange/model/meetdef.h"
+#include "club/verdef.h"
 #include "club/veverimp.h"
 #include "meet/wkverimp.h"
 #include "rt/fs.h"
 #include "rt/zip.h"
+#include "swim/conv.h"
 
 namespace {
 
@@ -328,10 +330,78 @@ TEST_F(WkverexpTest, NothingCheckedWritesNoFileAndSaysSo) {
     EXPECT_EQ(messages, (std::vector<std::string>{c.message}));
     EXPECT_FALSE(rt::fsExists(dir + c.file)) << c.file;
   }
-  // One level empty is enough: its statement has nothing to filter by.
+  // No competition is enough: there is no event to write. (No ranking is no failure: every event
+  // then goes out open, see below.)
   messages.clear();
-  EXPECT_EQ(wkverexpWriteFile(1, {{1}, {10}, {}}, dir + "ohne.dsv7"), 0);
+  EXPECT_EQ(wkverexpWriteFile(1, {{1}, {}, {100}}, dir + "ohne.dsv7"), 0);
   EXPECT_FALSE(rt::fsExists(dir + "ohne.dsv7"));
+}
+
+// A meet as the definition editor leaves it has no ranking at all (rankings are not added by
+// themselves): it goes out in every format, each event open to all, and reads back as it went out.
+// Without an entry deadline LENEX gets no deadline attribute, and no attribute goes out empty.
+TEST_F(WkverexpTest, AMeetWithoutRankingsIsExportedInEveryFormat) {
+  const std::int64_t meet = verdefCreateMeet(VERDEF_DB_COMPETITION, 20240615);
+  ASSERT_GE(meet, 0);
+  VERDEF_MEET general;
+  general.zName = "Vereinsmeisterschaften";
+  general.zVeranstalter = "SV Nord";
+  general.aMeldeadresse = {"Meier", "Anna", "Hafen 1", "24103", "Kiel", "0431 1", "", "anna@example.org"};
+  general.iMeldeschlussDatum = 20240630;  // a DSV list requires it
+  ASSERT_EQ(verdefWriteMeetWk(meet, general), meet);
+  std::vector<VERDEF_ABSCHNITT> sessions;
+  VERDEF_ABSCHNITT session;
+  session.iNr = 1;
+  session.iDatum = 20240706;
+  session.iBeginn = 100000;
+  session.iAnlage = 1;
+  ASSERT_EQ(verdefStoreSession(VERDEF_DB_COMPETITION, meet, VERDEF_ADD, -1, session, sessions), 1);
+  std::vector<VERDEF_WETTKAMPF> events;
+  for (auto [nr, anz, distance, gens] : {std::tuple{1, 1, 100, 0}, std::tuple{2, 4, 50, 2}}) {
+    VERDEF_WETTKAMPF event;
+    event.iAbschnitt = sessions.at(0).iId;
+    event.iNr = nr;
+    event.iAnz = anz;
+    event.iDistanz = distance;
+    event.iGens = gens;
+    event.zName = convEventName(anz, distance, 0, gens);
+    ASSERT_EQ(verdefStoreEvent(VERDEF_DB_COMPETITION, meet, VERDEF_ADD, event, events), 1);
+  }
+  ASSERT_EQ(value(DB_COMPETITION, "SELECT COUNT(*) FROM standardwertung"), "5");  // meet 1's only
+  const WKVEREXP_IDS ids = everything(meet);
+  ASSERT_EQ(ids.mWettkaempfe.size(), 2u);
+  ASSERT_TRUE(ids.mWertungen.empty());
+
+  for (const char* name : {"offen.dsv7", "offen.dsv6", "offen.lef", "offen.lxf"}) {
+    messages.clear();
+    const std::string path = dir + name;
+    ASSERT_EQ(wkverexpWriteFile(meet, ids, path), 1) << name << ::testing::PrintToString(messages);
+    EXPECT_EQ(messages, (std::vector<std::string>{"16|Der Dateiexport ist abgeschlossen."})) << name;
+    WKVERIMP_DEFINITION back;
+    ASSERT_EQ(wkverimpReadFile(back, path), 1) << name;
+    // (A DSV list names no lanes, which the import points out.)
+    EXPECT_EQ(logCount(kWkverimpProtocol, 2), 0) << name << findings(kWkverimpProtocol);
+    ASSERT_EQ(back.mWettkaempfe.size(), 2u) << name;
+    // Each event open to all: the DSV file's open ranking, LENEX's event without age group.
+    std::vector<std::string> rankings;
+    for (const WKVERIMP_STANDARDWERTUNG& g : back.mWertungen)
+      rankings.push_back(std::to_string(g.iWettkampf) + "|" + g.zName + "|" + std::to_string(g.iWertmin) + "|" +
+                         std::to_string(g.iWertmax));
+    EXPECT_EQ(rankings, (std::vector<std::string>{"1|offen|0|0", "2|offen|0|0"})) << name;
+  }
+  EXPECT_DSV7_STRICT_OK(dir + "offen.dsv7");
+  // Without entry deadline (LENEX does not require one) nothing goes out empty.
+  wk({"UPDATE veranstaltung SET meldeschlussdatum = 0, meldeschlusszeit = 0 WHERE id = " + std::to_string(meet)});
+  ASSERT_EQ(wkverexpWriteFile(meet, ids, dir + "ohne.lef"), 1);
+  std::string text;
+  ASSERT_TRUE(rt::fsReadFile(dir + "ohne.lef", text));
+  EXPECT_EQ(text.find("=\"\""), std::string::npos) << text;
+  EXPECT_EQ(text.find("deadline"), std::string::npos);
+  LENEX_DOCUMENT* doc = lenexReadFile(dir + "offen.lxf");
+  ASSERT_NE(doc, nullptr);
+  EXPECT_EQ(findings(kLenexProtocol), "");
+  EXPECT_EQ(dataFirstAgeGroup(dataFindEventByNumber(dataFirstMeet(doc), 1)), nullptr);
+  dataFreeDocument(doc);
 }
 
 TEST_F(WkverexpTest, AnotherExtensionWritesNothingAndShowsNothing) {

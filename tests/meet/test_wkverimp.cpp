@@ -510,6 +510,27 @@ TEST_F(WkverimpTest, ImportedEventsGetTheEditorsNameWhenTheFileGivesNone) {
 
 // A DSV definition names no lanes: the reading says so, the pool choice too, and seeding refuses
 // the pool made from the file with a message naming the event and the pool.
+// A lane of 19 digits would overflow the lane count of the pool test and of the seeding (and
+// exhaust its memory): a lane outside 0-99 is not taken, with one warning per pool and attribute.
+TEST_F(WkverimpTest, LanesThatAreNoLaneStayOpenWithAWarning) {
+  std::string text = lenexFile(event(1, "", "<AGEGROUP agegroupid=\"1\" agemin=\"-1\" agemax=\"-1\"/>"));
+  const std::string pool = "<POOL lanemin=\"0\" lanemax=\"7\"/>";
+  text.replace(text.find(pool), pool.size(), "<POOL lanemin=\"-3\" lanemax=\"9223372036854775807\"/>");
+  const WKVERIMP_DEFINITION d = read("bahnen.lef", text);
+  ASSERT_EQ(d.mAbschnitte.size(), 2u);
+  EXPECT_EQ(d.mAbschnitte[0].Anlage.iErstebahn, 0);
+  EXPECT_EQ(d.mAbschnitte[0].Anlage.iLetztebahn, 0);
+  EXPECT_EQ(d.mAbschnitte[1].Anlage.iErstebahn, 1);  // the meet's pool
+  EXPECT_EQ(d.mAbschnitte[1].Anlage.iLetztebahn, 6);
+  EXPECT_EQ(wkverimpPoolFromFileText(d), "< aus Datei anlegen: ohne Bahnen >");
+  const std::string p = protocol();
+  for (const std::string line : {"POOL lanemin: Die Bahn \"-3\"", "POOL lanemax: Die Bahn \"9223372036854775807\""}) {
+    const std::string warning = "4|Ungültige Bahn|" + line + " ist keine Bahnnummer und wurde nicht übernommen.";
+    ASSERT_NE(p.find(warning), std::string::npos) << p;
+    EXPECT_EQ(p.find(warning, p.find(warning) + 1), std::string::npos) << p;
+  }
+}
+
 TEST_F(WkverimpTest, ADsvDefinitionWithoutLanesIsNamedUpToTheSeeding) {
   const WKVERIMP_DEFINITION d = read("def.dsv7", kDsv7);
   EXPECT_NE(protocol().find("4|Keine Bahnen angegeben|Die Datei gibt keine Bahnen der Anlage an."), std::string::npos)
@@ -713,6 +734,74 @@ TEST_F(WkverimpTest, OpenEventsOfALenexDefinitionTakeEntries) {
     for (const auto& e : r.mStarts) rated.push_back("Staffel|" + std::to_string(e.iStatus) + "|" + e.zBemerkung);
   std::sort(rated.begin(), rated.end());
   EXPECT_EQ(rated, (std::vector<std::string>{"Berg|0|", "Meier|0|", "Staffel|0|"}));
+}
+
+
+// Heats and final under one number keep their own age groups and qualifying times, from DSV and
+// LENEX alike; entries then find the round their file names.
+TEST_F(WkverimpTest, HeatsAndFinalOfOneNumberKeepTheirOwnRankings) {
+  const std::string dsvHead = std::string(kDsv7).substr(0, std::string(kDsv7).find("WETTKAMPF:"));
+  const std::string dsv = dsvHead +
+                          "WETTKAMPF:1;V;1;;100;F;GL;W;SW;;;\r\n"
+                          "WETTKAMPF:1;F;1;;100;F;GL;W;SW;;;\r\n"
+                          "WERTUNG:1;V;1;JG;2012;2014;;Jahrgang 2012-2014;\r\n"
+                          "WERTUNG:1;F;2;JG;0;0;;offen;\r\n"
+                          "PFLICHTZEIT:1;V;JG;2012;2014;00:01:30,00;;\r\n"
+                          "DATEIENDE\r\n";
+  const std::string style = "<SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"FREE\"/>";
+  const std::string lenex = lenexFile(
+      "<EVENT eventid=\"101\" number=\"1\" order=\"1\" gender=\"F\" round=\"PRE\">" + style +
+          "<AGEGROUPS><AGEGROUP agegroupid=\"1\" agemin=\"10\" agemax=\"12\"/></AGEGROUPS><TIMESTANDARDREFS>"
+          "<TIMESTANDARDREF timestandardlistid=\"1\"/></TIMESTANDARDREFS></EVENT>"
+          "<EVENT eventid=\"102\" number=\"1\" order=\"2\" gender=\"F\" round=\"FIN\">" + style +
+          "<AGEGROUPS><AGEGROUP agegroupid=\"2\" agemin=\"-1\" agemax=\"-1\"/></AGEGROUPS></EVENT>",
+      "<TIMESTANDARDLISTS><TIMESTANDARDLIST timestandardlistid=\"1\" name=\"Pflicht\" course=\"SCM\" gender=\"F\""
+      " type=\"MAXIMUM\"><TIMESTANDARDS><TIMESTANDARD swimtime=\"00:01:30.00\">" + style +
+          "</TIMESTANDARD></TIMESTANDARDS></TIMESTANDARDLIST></TIMESTANDARDLISTS>");
+  struct Case {
+    std::string file, text, heatsRanking;
+  };
+  const std::vector<Case> cases = {{"runden.dsv7", dsv, "1|0|20120000|20140000"},
+                                    {"runden.lef", lenex, "1|0|20121231|20141231"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    wk({"DELETE FROM start", "DELETE FROM sportler", "DELETE FROM verein", "DELETE FROM person",
+        "DELETE FROM pflichtzeit", "DELETE FROM standardwertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
+        "DELETE FROM anlage", "DELETE FROM veranstaltung"});
+    const WKVERIMP_DEFINITION d = read(c.file, c.text);
+    ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.art, s.typ, s.wertmin, s.wertmax FROM wettkampf w"
+                                   " JOIN standardwertung s ON s.wettkampf = w.id ORDER BY w.art, s.sortpos"),
+              (std::vector<std::string>{c.heatsRanking, "5|0|0|0"}));
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT w.art, p.zeit FROM wettkampf w JOIN pflichtzeit p ON p.wettkampf = w.id"),
+              std::vector<std::string>{"1|9000"});
+
+    // A club's LENEX entries for the heats and for the final of number 1.
+    const std::string entries =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<LENEX version=\"3.0\"><MEETS><MEET name=\"Pokal\" city=\"Kiel\" nation=\"GER\" course=\"SCM\"><SESSIONS>"
+        "<SESSION number=\"1\" date=\"2024-06-01\"><EVENTS>"
+        "<EVENT eventid=\"7\" number=\"1\" gender=\"F\" round=\"PRE\">" + style + "</EVENT>"
+        "<EVENT eventid=\"8\" number=\"1\" gender=\"F\" round=\"FIN\">" + style + "</EVENT>"
+        "</EVENTS></SESSION></SESSIONS><CLUBS><CLUB name=\"SV Nord\" code=\"1234\" nation=\"GER\"><ATHLETES>"
+        "<ATHLETE athleteid=\"1\" lastname=\"Vor\" firstname=\"Ute\" gender=\"F\" birthdate=\"2013-03-04\">"
+        "<ENTRIES><ENTRY eventid=\"7\" entrytime=\"00:01:10.00\"/></ENTRIES></ATHLETE>"
+        "<ATHLETE athleteid=\"2\" lastname=\"Fin\" firstname=\"Eva\" gender=\"F\" birthdate=\"2013-03-04\">"
+        "<ENTRIES><ENTRY eventid=\"8\" entrytime=\"00:01:05.00\"/></ENTRIES></ATHLETE></ATHLETES>"
+        "</CLUB></CLUBS></MEET></MEETS></LENEX>\n";
+    const std::int64_t meet = std::stoll(value(DB_COMPETITION, "SELECT id FROM veranstaltung"));
+    WKMELDIMP_VEREINE clubs;
+    ASSERT_EQ(wkmeldimpReadFiles(clubs, write("meldung.lef", entries), 1, meet), 1);
+    ASSERT_EQ(clubs.size(), 1u);
+    std::vector<std::string> rated;
+    for (const WKMELDIMP_SPORTLER& a : clubs[0].mSportler)
+      for (const auto& e : a.mStarts) rated.push_back(a.zName + "|" + std::to_string(e.iStatus) + "|" + e.zBemerkung);
+    EXPECT_EQ(rated, (std::vector<std::string>{"Fin|2|Meldung für Zwischen- oder Finallauf", "Vor|0|"}));
+    ASSERT_EQ(wkmeldimpImportClub(clubs, meet, 0, {}), 1);
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT sportler.name, wettkampf.art FROM start, sportler, wettkampf"
+                                   " WHERE start.sportler = sportler.id AND start.wettkampf = wettkampf.id"),
+              std::vector<std::string>{"Vor|1"});
+  }
 }
 
 }  // namespace

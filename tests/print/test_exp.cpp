@@ -25,6 +25,21 @@ TEST(ExpText, DateRangePhrases) {
   for (const Case& c : cases) EXPECT_EQ(expDateRange(c.from, c.to), c.phrase) << c.from << "|" << c.to;
 }
 
+// A pool named after its town (a file without venue names it so) gives the town once.
+TEST(ExpText, PlaceOfADocumentHead) {
+  struct Case {
+    const char *pool, *town, *text;
+  } cases[] = {
+      {"Hallenbad", "Kiel", ", Hallenbad, Kiel"},
+      {"Kiel", "Kiel", ", Kiel"},
+      {"", "Kiel", ", Kiel"},
+      {"Hallenbad", "", ", Hallenbad"},
+      {"", "", ""},
+      {"Kiel-Mitte", "Kiel", ", Kiel-Mitte, Kiel"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(expPlaceText(c.pool, c.town), c.text) << c.pool << "|" << c.town;
+}
+
 TEST(ExpText, SafeFileNameReplacesForbiddenCharacters) {
   struct Case {
     std::string in, out;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "print/VecVi.h"
 #include "rt/draw/draw.h"
@@ -384,6 +385,8 @@ TEST(VecViPagination, UnnumberedSectionIsSkippedByTheNumbers) {
   EXPECT_EQ(d->iNbTotal, 4);
 }
 
+// No output draws the page of a section without blocks: it takes no number, so the numbers of the
+// drawn pages run on without a gap and the total is theirs.
 TEST(VecViPagination, SectionWithoutBlockStillGetsAPage) {
   Doc d = a4();
   vecviBeginSection(d.get(), "", 0, 0);
@@ -391,7 +394,42 @@ TEST(VecViPagination, SectionWithoutBlockStillGetsAPage) {
   rows(d.get(), 1, 5);
   vecviProcess(d.get());
   EXPECT_EQ(vecviGetPageCount(d.get(), 0), 2);
-  EXPECT_EQ(d->Sections[1]->Pages[0].iNb, 2);
+  EXPECT_EQ(d->Sections[0]->Pages[0].iNb, 0);
+  EXPECT_EQ(d->Sections[1]->Pages[0].iNb, 1);
+  EXPECT_EQ(d->iNbTotal, 1);
+}
+
+TEST(VecViPagination, SectionsWithoutBlocksTakeNoNumber) {
+  struct Section {
+    std::int64_t start;
+    int pages;  // 0: no block at all
+  };
+  struct Case {
+    std::vector<Section> sections;
+    std::vector<std::int64_t> numbers;  // iNb of every page, in order
+    std::int64_t total;
+  };
+  const Case cases[] = {
+      {{{0, 1}, {0, 0}, {0, 2}, {0, 0}}, {1, 0, 2, 3, 0}, 3},
+      {{{0, 0}, {0, 0}, {0, 1}}, {0, 0, 1}, 1},
+      // A start asked for by a section without blocks passes to the next drawn page.
+      {{{5, 0}, {0, 2}}, {0, 5, 6}, 2},
+      {{{0, 2}, {3, 0}, {0, 1}}, {1, 2, 0, 3}, 3},
+      {{{0, 1}, {-1, 0}, {0, 1}}, {1, 0, 2}, 2},
+  };
+  for (const Case& c : cases) {
+    Doc d = a4();
+    for (const Section& s : c.sections) {
+      vecviBeginSection(d.get(), "", 0, s.start);
+      if (s.pages > 0) rows(d.get(), 54 * s.pages - 1, 5);
+    }
+    vecviProcess(d.get());
+    std::vector<std::int64_t> nb;
+    for (auto& s : d->Sections)
+      for (auto& p : s->Pages) nb.push_back(p.iNb);
+    EXPECT_EQ(nb, c.numbers) << testing::PrintToString(nb);
+    EXPECT_EQ(d->iNbTotal, c.total);
+  }
 }
 
 TEST(VecViPagination, StackedPagePositions) {

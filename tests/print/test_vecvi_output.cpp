@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/pdf_pages.h"
 #include "print/VecVi.h"
 #include "rt/draw/draw.h"
 #include "rt/draw/drawqt.h"
@@ -509,6 +510,44 @@ TEST(VecViOutput, TotalOfANumberingThatStartsLater) {
     std::vector<std::string> footers;
     for (const VECVI_PAGE& p : d->Sections[0]->Pages) footers.push_back(p.Footer.Area.Elements[0].zText);
     EXPECT_EQ(footers, c.footers) << c.start << "/" << c.pages;
+  }
+}
+
+// Sections without blocks (a list with nothing to show) are not drawn and leave no gap in the
+// numbers of the written pages.
+TEST(VecViOutput, PageNumbersOfAFileWithSectionsLeftEmpty) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  struct Case {
+    std::int64_t firstStart;
+    std::vector<int> sections;  // pages of each section, 0 for one without blocks
+    std::vector<std::string> footers;
+  };
+  const Case cases[] = {
+      {0, {0, 1, 0, 0, 2, 0, 1}, {"Seite 1/4", "Seite 2/4", "Seite 3/4", "Seite 4/4"}},
+      {3, {0, 2, 0}, {"Seite 3/4", "Seite 4/4"}},
+  };
+  for (const Case& c : cases) {
+    Doc d(vecviCreate("210,297", 1));
+    vecviBeginFooter(d.get());
+    vecviTextCell(d.get(), 0, 6, "Seite {Nb}/{NbTotal}", VECVI_LN_NEXTLINE, 0, 2, 16, 0);
+    bool first = true;
+    for (int pages : c.sections) {
+      vecviBeginSection(d.get(), "", 0, first ? c.firstStart : 0);
+      first = false;
+      if (pages == 0) continue;
+      vecviBeginBlock(d.get(), 1);
+      for (int i = 0; i < 54 * pages - 20; ++i)
+        vecviTextCell(d.get(), 0, 4.9, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 16, 0);
+    }
+    const std::string pdf = tempDir() + "leer.pdf";
+    ASSERT_EQ(vecviOutputPdf(d.get(), pdf), 1);
+    std::vector<std::string> footers;
+    for (const std::string& page : testpdf::pageTexts(pdf)) {
+      const std::size_t at = page.find("Seite ");
+      footers.push_back(at == std::string::npos ? "" : page.substr(at, page.find('\n', at) - at));
+    }
+    EXPECT_EQ(footers, c.footers) << c.firstStart;
+    EXPECT_TRUE(testpdf::pageNumbersRight(pdf));
   }
 }
 

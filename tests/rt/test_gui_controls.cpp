@@ -294,6 +294,36 @@ TEST_F(GuiControls, DatesAsDateNumbers) {
   EXPECT_EQ(guiGetText(t), "14:30");
 }
 
+// The text around the fields of a mask is shown as written, also letters that a display format
+// would read as fields (d M y h H m s z a A t); a mask without fields is a display format as it is.
+TEST_F(GuiControls, MaskTextAroundTheFieldsIsShownAsWritten) {
+  struct Case {
+    const char* mask;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"%hh:%ii Uhr", "10:06 Uhr"},
+      {"%hh h %ii min %ss s", "10 h 06 min 07 s"},
+      {"am %dd.%mm.%yyyy", "am 04.05.2024"},
+      {"Tag %dd, Monat %mm, Jahr %yy", "Tag 04, Monat 05, Jahr 24"},
+      {"MdyhHmszaAtAP: %dd", "MdyhHmszaAtAP: 04"},
+      {"%hh:%ii Uhr zzz ap", "10:06 Uhr zzz ap"},
+      {"%hh o'clock", "10 o'clock"},
+      {"(%dd.%mm.%yyyy-%hh:%ii:%ss)", "(04.05.2024-10:06:07)"},
+      {"%yyyy-%mm-%dd;%hh:%ii:%ss", "2024-05-04;10:06:07"},
+      {"HH:mm' Uhr'", "10:06 Uhr"},
+      {"dd.MM.yyyy HH:mm", "04.05.2024 10:06"},
+  };
+  for (const Case& c : cases) {
+    long long d = make(GuiKind::Date, 804);
+    guiDateSetMask(d, c.mask);
+    ASSERT_TRUE(guiDateSet(d, 20240504));
+    ASSERT_TRUE(guiTimeSet(d, 100607));
+    EXPECT_EQ(guiGetText(d), c.shown) << c.mask;
+    guiGadgetFree(d);
+  }
+}
+
 // A date typed into a date field as users write it, with or without the dots; the day is not cut to
 // the month shown while typing; what forms no date leaves the field as it was.
 TEST_F(GuiControls, DatesTypedAsUsersWriteThem) {
@@ -314,7 +344,7 @@ TEST_F(GuiControls, DatesTypedAsUsersWriteThem) {
       {"%dd.%mm.%yyyy", 20240915, "31.09.2012", 20240915},  // no such day: unchanged
       {"%dd.%mm.%yyyy", 0, "1x2", 0},
       {"%dd.%mm.%yyyy", 0, "123", 0},
-      {"dddd',' %dd.%mm.%yyyy',' %hh:%ii' Uhr'", 0, "05.08.2024", 20240805},
+      {"dddd',' dd.MM.yyyy',' HH:mm' Uhr'", 0, "05.08.2024", 20240805},
   };
   for (const Case& c : cases) {
     long long d = make(GuiKind::Date, 810);

@@ -4,8 +4,10 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -13,6 +15,7 @@
 
 #include "rt/gui/gui_qt.h"
 #include "rt/sys.h"
+#include "rt/sys_crash.h"
 #include "test_gui_util.h"
 
 using namespace rt;
@@ -204,3 +207,83 @@ TEST_F(GuiGermanDialogs, MissingFontFaceFallsBackToTheDesktopFont) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string writeCrashFile(const std::string& name, const std::string& text) {
+  const std::string path = sysTempDir() + name;
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+const std::string kReport =
+    "QUV hat zur Laufzeit ein Problem festgestellt und muss beendet werden.\r\n\r\n"
+    "Informationen über den Fehler:\r\n - Datei: wkprot_page.cpp\r\n - Zeile: 812\r\n"
+    " - Typ: Invalid memory access\r\n\r\n"
+    "Bitte notieren Sie sich diese Angaben und leiten Sie sie an die Entwickler weiter.";
+
+// The report process: started with its argument and the crash file, it shows the file in the error
+// box and removes it; other arguments are no report call.
+TEST_F(GuiRequester, CrashReportProgramShowsTheFileAsErrorBoxOnce) {
+  const std::string path = writeCrashFile("quv-crash-bericht.txt", kReport);
+  std::string program = "QUV", arg = kSysCrashReportArg, owner = "0";
+  std::vector<char*> report = {program.data(), arg.data(), const_cast<char*>(path.c_str()), owner.data(), nullptr};
+  EXPECT_EQ(guiCrashReportProgram(4, report.data()), 0);
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].kind, GuiRequestKind::Message);
+  EXPECT_EQ(asked[0].title, "QUV - Laufzeitfehler");
+  EXPECT_EQ(asked[0].text, kReport);
+  EXPECT_EQ(asked[0].icon, kGuiIconError);
+  EXPECT_EQ(asked[0].buttons, kGuiRequesterOk);
+  EXPECT_FALSE(std::filesystem::exists(path));
+  // Shown once: the file is gone, the program says so with its exit code.
+  EXPECT_EQ(guiCrashReportProgram(3, report.data()), 1);
+  EXPECT_EQ(asked.size(), 1u);
+
+  std::string update = "--update";
+  std::vector<char*> plain = {program.data(), nullptr};
+  std::vector<char*> other = {program.data(), update.data(), const_cast<char*>(path.c_str()), nullptr};
+  std::vector<char*> lone = {program.data(), arg.data(), nullptr};
+  EXPECT_EQ(guiCrashReportProgram(1, plain.data()), -1);
+  EXPECT_EQ(guiCrashReportProgram(3, other.data()), -1);
+  EXPECT_EQ(guiCrashReportProgram(2, lone.data()), -1);
+  EXPECT_EQ(asked.size(), 1u);
+}
+
+}  // namespace
+
+// The real box: the error icon, the report's title and text, kept above the owner window given
+// by its native id (under X11).
+TEST_F(GuiGermanDialogs, CrashReportBoxIsAnErrorBoxAboveItsOwner) {
+  openWindow(10);
+  const unsigned long long owner = guiWindowNativeId(10);
+  ASSERT_NE(owner, 0u);
+  EXPECT_EQ(guiWindowNativeId(77), 0u);
+  const std::string path = writeCrashFile("quv-crash-echt.txt", kReport);
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  WId transientOwner = 0;
+  QTimer poll;
+  poll.setInterval(20);
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    title = box->windowTitle();
+    text = box->text();
+    icon = box->icon();
+    if (QWindow* parent = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr)
+      transientOwner = parent->winId();
+    box->accept();
+    poll.stop();
+  });
+  poll.start();
+  EXPECT_TRUE(guiShowCrashReport(path, owner));
+  EXPECT_EQ(title.toStdString(), "QUV - Laufzeitfehler");
+  EXPECT_EQ(text.toStdString(), kReport);
+  EXPECT_EQ(icon, QMessageBox::Critical);
+  // Windows of other processes exist for X11 only; elsewhere the box stands on its own.
+  if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+    EXPECT_EQ(transientOwner, static_cast<WId>(owner));
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}

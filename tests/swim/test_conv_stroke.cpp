@@ -295,3 +295,23 @@ TEST(ConvOfficials, RoundTrips) {
     EXPECT_EQ(convOfficialPosition(convOfficialPosition(code(p), 4, 210), 210, 4), code(other ? 0 : p)) << p;
   }
 }
+
+// The name both wings give an event from its codes.
+TEST(ConvEventName, FromCodes) {
+  struct Case {
+    std::int64_t anz, distanz, schwimmart, gens;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {1, 100, 0, 1, "100m Freistil männlich"},
+      {4, 50, 4, 2, "4 x 50m Lagen mixed"},
+      {1, 50, 6, 0, "50m Brust-Beine weiblich"},
+      {0, 200, 2, 0, "200m Rücken weiblich"},    // no swimmer count is one swimmer
+      {1, 400, 3, 3, "400m Schmetterling "},     // "all" has no gender word
+      {1, 25, -1, 1, "25m unbekannt männlich"},  // unknown stroke, whole
+      {1, 50, 25, 0, "50m Freistil-Gleiten weiblich"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(convEventName(c.anz, c.distanz, c.schwimmart, c.gens), c.expected)
+        << c.anz << " " << c.distanz << " " << c.schwimmart << " " << c.gens;
+}
