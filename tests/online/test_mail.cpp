@@ -158,8 +158,11 @@ TEST_F(MailDataTest, CategoryPersonsMatchTheirOwnLookup) {
   std::sort(ids.begin(), ids.end());
   const std::vector<std::int64_t> expected = {10, 13, 14, 15};
   EXPECT_EQ(ids, expected);
-  for (const MAIL_RECIPIENT& r : members.mEmpfaenger)
-    if (r.iId == 15) EXPECT_TRUE(r.zAdressat.empty() && r.mPlatzhalter.empty());
+  for (const MAIL_RECIPIENT& r : members.mEmpfaenger) {
+    if (r.iId != 15) continue;
+    EXPECT_TRUE(r.zAdressat.empty());
+    EXPECT_TRUE(r.mPlatzhalter.empty());
+  }
 }
 
 TEST_F(MailDataTest, FailedResolutionSaysSo) {
