@@ -1,6 +1,7 @@
 // Inserts as the record writers make them: a new id from dbNewId, then one INSERT with bound values,
 // in one transaction; against the bare engine inserting the same rows with one prepared statement
-// in one transaction. Into an empty table, and into one where every tenth id is taken already.
+// in one transaction. Into an empty table, and into one where every tenth id is taken already; with
+// 10,000 and with 40,000 rows, to see the cost of a new id stay the same as the table grows.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +27,7 @@ void takeEveryTenth(int rows) {
 }
 
 void insertAthletes(benchmark::State& state, bool withGaps) {
-  const int rows = static_cast<int>(bench::sized(state.range(0), 200));
+  const int rows = static_cast<int>(bench::sized(state.range(0), state.range(0) / 50));
   const int inserts = rows - (withGaps ? rows / 10 : 0);
   for (auto _ : state) {
     state.PauseTiming();
@@ -54,7 +55,7 @@ void insertAthletes(benchmark::State& state, bool withGaps) {
 
 // The same rows with ids known beforehand: the free ones in order.
 void bareInserts(benchmark::State& state, bool withGaps) {
-  const int rows = static_cast<int>(bench::sized(state.range(0), 200));
+  const int rows = static_cast<int>(bench::sized(state.range(0), state.range(0) / 50));
   for (auto _ : state) {
     state.PauseTiming();
     auto f = std::make_unique<Fixture>();
@@ -103,10 +104,10 @@ void BM_BareInsertIntoGaps(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InsertWithNewId)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
-BENCHMARK(BM_InsertWithNewIdIntoGaps)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
-BENCHMARK(BM_BareInsert)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
-BENCHMARK(BM_BareInsertIntoGaps)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
+BENCHMARK(BM_InsertWithNewId)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
+BENCHMARK(BM_InsertWithNewIdIntoGaps)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
+BENCHMARK(BM_BareInsert)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
+BENCHMARK(BM_BareInsertIntoGaps)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -116,5 +117,9 @@ int main(int argc, char** argv) {
   reporter.printGoal("Einfügen mit neuer Id / vorbereitetes INSERT", "BM_InsertWithNewId/10000", "BM_BareInsert/10000", 3);
   reporter.printGoal("Einfügen mit neuer Id in Lücken / vorbereitetes INSERT", "BM_InsertWithNewIdIntoGaps/10000",
                      "BM_BareInsertIntoGaps/10000", 3);
+  reporter.printGoal("Einfügen mit neuer Id, 40.000 / 10.000 Zeilen (4x Daten)", "BM_InsertWithNewId/40000",
+                     "BM_InsertWithNewId/10000", 4.5);
+  reporter.printGoal("Einfügen mit neuer Id in Lücken, 40.000 / 10.000 Zeilen (4x Daten)",
+                     "BM_InsertWithNewIdIntoGaps/40000", "BM_InsertWithNewIdIntoGaps/10000", 4.5);
   return reporter.exitCode();
 }

@@ -94,7 +94,8 @@ void BM_SortColumn(benchmark::State& state) {
 BENCHMARK(BM_SortColumn)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 // The toolkit alone: a tree list of the same rows sorted by the column's text, in both directions
-// (the program's sort turns on every second call).
+// (the program's sort turns on every second call). It is shown at the program list's size, as
+// that one is, so both sides draw their visible rows after each change.
 std::unique_ptr<QTreeWidget> gTree;
 QTreeWidget& bareTree() {
   if (gTree) return *gTree;
@@ -105,6 +106,8 @@ QTreeWidget& bareTree() {
     items.append(new QTreeWidgetItem(QString::fromStdString(row).split('\n')));
   gTree->addTopLevelItems(items);
   gTree->resize(800, 500);
+  gTree->show();
+  drainEvents();
   return *gTree;
 }
 

@@ -1,5 +1,6 @@
-// Resolving a mail to "Vereinsmitglieder" with 5,000 members (five look-ups per person), against
-// one plain SELECT of the same address rows.
+// Resolving a mail to "Vereinsmitglieder" with 5,000 members (the five look-ups of the person
+// placeholders, each once for all members), against one plain SELECT of the same address rows;
+// and at 20,000 members, to see it grow with the members only.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -14,10 +15,9 @@
 
 namespace {
 
-const int kMembers = static_cast<int>(bench::sized(5000, 100));
-
 struct Fixture : bench::Fixture {
-  Fixture() {
+  const int kMembers;
+  explicit Fixture(int members) : kMembers(members) {
     resInit();
     rt::DbConnection& db = *dbConnection(dbDatabaseVe().iHandle);
     rt::DbTransaction tx(db);
@@ -45,14 +45,20 @@ struct Fixture : bench::Fixture {
   }
 };
 
+// The members of the benchmark's argument; a different count builds the database anew.
 Fixture* gFixture = nullptr;
-Fixture& fixture() {
-  if (!gFixture) gFixture = new Fixture;
+Fixture& fixture(const benchmark::State& state) {
+  const int members = static_cast<int>(bench::sized(state.range(0), state.range(0) / 50));
+  if (gFixture && gFixture->kMembers != members) {
+    delete gFixture;
+    gFixture = nullptr;
+  }
+  if (!gFixture) gFixture = new Fixture(members);
   return *gFixture;
 }
 
 void BM_ResolveMembers(benchmark::State& state) {
-  fixture();
+  fixture(state);
   MAIL_MESSAGE mail;
   MAIL_RECIPIENT members;
   members.iArt = MAIL_MEMBERS;
@@ -67,11 +73,11 @@ void BM_ResolveMembers(benchmark::State& state) {
   }
   state.counters["recipients"] = static_cast<double>(resolved);
 }
-BENCHMARK(BM_ResolveMembers)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
+BENCHMARK(BM_ResolveMembers)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 // The engine alone: one prepared statement of the same address rows, each row's texts copied out.
 void BM_BareSelectOfTheSameRows(benchmark::State& state) {
-  fixture();
+  fixture(state);
   bench::Bare b(dbDatabaseVe().zPath);
   sqlite3_stmt* st = b.prepare(
       "SELECT adresse.name, adresse.vorname, adresse.geburtstag, adresse.geschlecht, adresse.plz, adresse.ort,"
@@ -92,7 +98,7 @@ void BM_BareSelectOfTheSameRows(benchmark::State& state) {
   sqlite3_finalize(st);
   state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_BareSelectOfTheSameRows)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
+BENCHMARK(BM_BareSelectOfTheSameRows)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
 
 }  // namespace
 
@@ -102,7 +108,12 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen / eine Abfrage derselben Adresszeilen",
-                     "BM_ResolveMembers", "BM_BareSelectOfTheSameRows", 5);
+                     "BM_ResolveMembers/5000", "BM_BareSelectOfTheSameRows/5000", 5);
+  reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen / dieselbe Abfrage, 20.000 Mitglieder",
+                     "BM_ResolveMembers/20000", "BM_BareSelectOfTheSameRows/20000", 5);
+  // Four times the members, four times the work: nothing per member grows with the club.
+  reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen, 20.000 / 5.000 Mitglieder (4x Daten)",
+                     "BM_ResolveMembers/20000", "BM_ResolveMembers/5000", 4.5);
   delete gFixture;
   return reporter.exitCode();
 }

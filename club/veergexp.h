@@ -335,9 +335,9 @@ struct VEERGEXP_STRECKEN_OPTIONS : VEERGEXP_PERSON_CHOICE {
   bool bEinfach = false;
   std::int64_t iZpunkte = -1;
 };
-// The result statement of one athlete and distance.
-std::string veergexpStreckenSql(const VEERGEXP_STRECKEN_OPTIONS& options, std::int64_t athlete, std::int64_t distance,
-                                std::int64_t stroke);
+// The result statement of one athlete and distance, with athlete, distance and stroke bound (?1, ?2,
+// ?3): one text for the whole run, so the statement stays prepared from section to section.
+std::string veergexpStreckenSql(const VEERGEXP_STRECKEN_OPTIONS& options);
 int veergexpStreckenGather(const VEERGEXP_STRECKEN_OPTIONS& options, std::vector<VEERGEXP_STRECKEN_SPORTLER>& athletes);
 VECVI_DOCUMENT* veergexpStreckenDocument(const VEERGEXP_STRECKEN_OPTIONS& options,
                                          const std::vector<VEERGEXP_STRECKEN_SPORTLER>& athletes);

@@ -325,8 +325,7 @@ VECVI_DOCUMENT* veergexpLentwDocument(const VEERGEXP_LENTW_OPTIONS& o,
 // ---------------------------------------------------------------------------------------------
 // Distance statistics
 
-std::string veergexpStreckenSql(const VEERGEXP_STRECKEN_OPTIONS& o, std::int64_t athlete, std::int64_t distance,
-                                std::int64_t stroke) {
+std::string veergexpStreckenSql(const VEERGEXP_STRECKEN_OPTIONS& o) {
   std::string sql =
       "SELECT veranstaltung.datumvon, veranstaltung.name, veranstaltung.ortname, veranstaltung.bahnlaenge,"
       " einzelergebnis.zeit FROM (veranstaltung INNER JOIN wettkampf ON wettkampf.veranstaltung = veranstaltung.id)"
@@ -335,9 +334,9 @@ std::string veergexpStreckenSql(const VEERGEXP_STRECKEN_OPTIONS& o, std::int64_t
   if (o.iVon) sql += " AND veranstaltung.datumvon >= " + num(o.iVon);
   if (o.iBis) sql += " AND veranstaltung.datumbis <= " + num(o.iBis);
   if (o.iBahn > 0) sql += " AND veranstaltung.bahnlaenge = " + num(o.iBahn);
-  sql += " AND wettkampf.laenge = " + num(distance) + " AND wettkampf.schwimmart = " + num(stroke);
+  sql += " AND wettkampf.laenge = ?2 AND wettkampf.schwimmart = ?3";
   if (!o.bEinfach) sql += " AND wettkampf.bestenliste <> 5";
-  sql += " AND einzelergebnis.sportler = " + num(athlete);
+  sql += " AND einzelergebnis.sportler = ?1";
   sql += o.bDatum ? " ORDER BY veranstaltung.datumvon ASC" : " ORDER BY einzelergebnis.zeit ASC";
   return sql;
 }
@@ -362,12 +361,13 @@ int veergexpStreckenGather(const VEERGEXP_STRECKEN_OPTIONS& o, std::vector<VEERG
   dbFinishQuery();
   for (const Distance& d : distancesOf(o.Strecken))
     for (VEERGEXP_STRECKEN_SPORTLER& a : athletes) a.mDistanzen.push_back({d.distance, d.stroke, d.text, {}});
+  const std::string results = veergexpStreckenSql(o);
   for (VEERGEXP_STRECKEN_SPORTLER& a : athletes)
     for (VEERGEXP_STRECKEN_DISTANZ& d : a.mDistanzen) {
       sysStatusProgress("Ergebnisse von " + miscFormatName(a.zName, a.zVorname) + " über " + d.zText +
                             " werden ermittelt...",
                         -1);
-      if (!dbExecute(veergexpStreckenSql(o, a.iID, d.iLaenge, d.iSchwimmart))) return 0;
+      if (!dbExecute(results, "", 0, -1, {a.iID, d.iLaenge, d.iSchwimmart})) return 0;
       std::int64_t fastest = -1;
       while (dbNextRow()) {
         VEERGEXP_STRECKEN_START s;

@@ -243,7 +243,7 @@ int dbNextRow(int) {
         break;
       case rt::DbKind::Text:
         x.kind = CellKind::Text;
-        x.s = rt::dbGetText(q, i);
+        x.s.assign(rt::dbGetTextView(q, i));  // keeps the cell's buffer from row to row
         break;
       default:
         x.kind = CellKind::None;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <set>
+#include <unordered_map>
 
 #include "app/misc.h"
 #include "app/prefs.h"
@@ -105,13 +106,6 @@ std::string dateText(std::int64_t value) {
   return convDate(num(value), CONV_DB, CONV_GERMAN);
 }
 
-// The first row of a statement on the club database: -1 when it failed (reported), 0 without a
-// row, 1 with the row in the cache.
-int firstRow(const std::string& statement, const rt::DbParams& params = {}) {
-  if (!dbExecute(statement, "", 0, -1, params)) return -1;
-  return dbNextRow() ? 1 : 0;
-}
-
 }  // namespace
 
 const std::vector<MAIL_PLACEHOLDER>& mailPlaceholders() {
@@ -149,87 +143,153 @@ const std::vector<MAIL_PLACEHOLDER>& mailPlaceholders() {
   return list;
 }
 
-int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
-  // One statement shape per step with the id bound: the five stay prepared across a whole category.
-  const rt::DbParams id = {addressId};
-  auto& values = recipient.mPlatzhalter;
-  dbSelect(DB_CLUB);
-  if (firstRow("SELECT name, vorname, geburtstag, geschlecht, land, plz, ort, strassenr, tel, fax, email"
-               " FROM adresse WHERE id = ?", id) != 1) {
-    dbFinishQuery();
-    return 0;
-  }
-  if (recipient.zAdressat.empty())
-    recipient.zAdressat = dbGetString(1) + " " + dbGetString(0) + " <" + dbGetString(10) + ">";
-  values["PERS:NAME"] = dbGetString(0);
-  values["PERS:VORNAME"] = dbGetString(1);
-  values["PERS:GEBURTSTAG"] = dateText(dbGetLong(2));
-  values["PERS:GESCHLECHT"] = convGender(num(dbGetLong(3)), CONV_DB, CONV_GERMAN);
-  values["PERS:LAND"] = dbGetString(4);
-  values["PERS:PLZ"] = dbGetString(5);
-  values["PERS:ORT"] = dbGetString(6);
-  values["PERS:STRASSENR"] = dbGetString(7);
-  values["PERS:TELEFON"] = dbGetString(8);
-  values["PERS:FAX"] = dbGetString(9);
-  values["PERS:EMAIL"] = dbGetString(10);
+namespace {
 
-  int row = firstRow(
-      "SELECT gruppe.name, sportler.aktiv, lizenz.code, adresse.name"
-      " FROM ((((sportler INNER JOIN gruppe ON sportler.gruppe = gruppe.id)"
-      " INNER JOIN startrecht ON (startrecht.sportler = sportler.id AND startrecht.datumbis = 0))"
-      " INNER JOIN verein ON startrecht.verein = verein.id)"
-      " INNER JOIN adresse ON verein.adresse = adresse.id)"
-      " LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id"
-      " WHERE sportler.adresse = ?",
-      id);
-  if (row < 0) return 0;
-  if (row == 1) {
-    values["SPORTLER:GRUPPE"] = dbGetString(0);
-    values["SPORTLER:AKTIV"] = num(dbGetLong(1));
-    values["SPORTLER:DSVID"] = dbGetString(2);
-    values["SPORTLER:VEREIN"] = dbGetString(3);
-  }
-  row = firstRow(
-      "SELECT trainer.gehalt, trainer.aktiv, adresse.name, lizenz.ablauf, lizenz.stufe, lizenz.code"
-      " FROM trainer, lizenz, verein, adresse"
-      " WHERE trainer.lizenz = lizenz.id AND trainer.verein = verein.id AND verein.adresse = adresse.id"
-      " AND trainer.adresse = ?",
-      id);
-  if (row < 0) return 0;
-  if (row == 1) {
-    values["TRAINER:GEHALT"] = num(dbGetLong(0));
-    values["TRAINER:AKTIV"] = num(dbGetLong(1));
-    values["TRAINER:VEREIN"] = dbGetString(2);
-    values["TRAINER:LIZENZABLAUF"] = dateText(dbGetLong(3));
-    values["TRAINER:LIZENZSTUFE"] = dbGetString(4);
-    values["TRAINER:LIZENZCODE"] = dbGetString(5);
-  }
-  row = firstRow(
-      "SELECT adresse.name, kampfrichter.aktiv, lizenz.ablauf, lizenz.stufe, lizenz.code"
-      " FROM kampfrichter, lizenz, verein, adresse"
-      " WHERE kampfrichter.lizenz = lizenz.id AND kampfrichter.verein = verein.id"
-      " AND verein.adresse = adresse.id AND kampfrichter.adresse = ?",
-      id);
-  if (row < 0) return 0;
-  if (row == 1) {
-    values["KARI:VEREIN"] = dbGetString(0);
-    values["KARI:AKTIV"] = num(dbGetLong(1));
-    values["KARI:LIZENZABLAUF"] = dateText(dbGetLong(2));
-    values["KARI:LIZENZSTUFE"] = dbGetString(3);
-    values["KARI:LIZENZCODE"] = dbGetString(4);
-  }
-  row = firstRow(
-      "SELECT mitglied.nummer, mitglied.beitrag, adresse.name FROM mitglied, verein, adresse"
-      " WHERE mitglied.verein = verein.id AND verein.adresse = adresse.id AND mitglied.adresse = ?",
-      id);
-  if (row < 0) return 0;
-  if (row == 1) {
-    values["MITGLIED:NUMMER"] = num(dbGetLong(0));
-    values["MITGLIED:BEITRAG"] = num(dbGetLong(1));
-    values["MITGLIED:VEREIN"] = dbGetString(2);
-  }
-  dbFinishQuery();
+// The values of one person as the five look-ups find them.
+struct PersonValues {
+  bool found = false;    // the address row exists
+  int step = 0;          // the last look-up that gave a row for the person
+  std::string adressat;  // "first name surname <e-mail column>"
+  std::map<std::string, std::string> values;
+};
+
+// The five look-ups of the person placeholders for the persons already in `out`: for one person
+// (`one`, its address id bound) each look-up asks for that id; for the persons of a category each
+// look-up reads its whole table once, and rows of other persons are passed over, so the work
+// grows with the tables, not with five statements per person. Per person only the first row of
+// each look-up counts, in the order of the role's own rows. 1 when every look-up ran; after a
+// failing one (reported) 0, with the values of the earlier look-ups kept.
+int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::int64_t, PersonValues>& out) {
+  dbSelect(DB_CLUB);
+  int step = 0;
+  // Dates and genders repeat from person to person: each text is made once.
+  std::unordered_map<std::int64_t, std::string> dates, genders;
+  auto date = [&dates](std::int64_t v) -> const std::string& {
+    auto it = dates.find(v);
+    return it != dates.end() ? it->second : dates.emplace(v, dateText(v)).first->second;
+  };
+  auto gender = [&genders](std::int64_t v) -> const std::string& {
+    auto it = genders.find(v);
+    return it != genders.end() ? it->second
+                               : genders.emplace(v, convGender(num(v), CONV_DB, CONV_GERMAN)).first->second;
+  };
+  // Runs one look-up and hands the first row of every wanted person found to `take`, with the
+  // place of the look-up's first name in the person's map: the names of one look-up are set in
+  // key order, each behind the one before.
+  using Values = std::map<std::string, std::string>;
+  auto lookUp = [&](const std::string& statement, const char* firstName, auto take) {
+    if (!dbExecute(statement, "", 0, -1, params)) return false;
+    ++step;
+    while (dbNextRow()) {
+      auto person = out.find(dbGetLong(0));
+      if (person == out.end() || (step > 1 && !person->second.found) || person->second.step == step) continue;
+      PersonValues& p = person->second;
+      p.step = step;
+      Values::iterator at = p.values.lower_bound(firstName);
+      auto put = [&p, &at](const char* name, std::string value) {
+        at = std::next(p.values.insert_or_assign(at, name, std::move(value)));
+      };
+      take(p, put);
+    }
+    dbFinishQuery();
+    return true;
+  };
+  const char* where = one ? " WHERE id = ?" : "";
+  if (!lookUp(std::string("SELECT id, name, vorname, geburtstag, geschlecht, land, plz, ort, strassenr, tel, fax,"
+                          " email FROM adresse") + where,
+              "PERS:EMAIL", [&](PersonValues& p, auto& put) {
+                p.found = true;
+                p.adressat = dbGetString(2) + " " + dbGetString(1) + " <" + dbGetString(11) + ">";
+                put("PERS:EMAIL", dbGetString(11));
+                put("PERS:FAX", dbGetString(10));
+                put("PERS:GEBURTSTAG", date(dbGetLong(3)));
+                put("PERS:GESCHLECHT", gender(dbGetLong(4)));
+                put("PERS:LAND", dbGetString(5));
+                put("PERS:NAME", dbGetString(1));
+                put("PERS:ORT", dbGetString(7));
+                put("PERS:PLZ", dbGetString(6));
+                put("PERS:STRASSENR", dbGetString(8));
+                put("PERS:TELEFON", dbGetString(9));
+                put("PERS:VORNAME", dbGetString(2));
+              }))
+    return 0;
+  const char* and_ = one ? " AND " : "";
+  if (!lookUp(std::string("SELECT sportler.adresse, gruppe.name, sportler.aktiv, lizenz.code, adresse.name"
+                          " FROM ((((sportler INNER JOIN gruppe ON sportler.gruppe = gruppe.id)"
+                          " INNER JOIN startrecht ON (startrecht.sportler = sportler.id AND startrecht.datumbis = 0))"
+                          " INNER JOIN verein ON startrecht.verein = verein.id)"
+                          " INNER JOIN adresse ON verein.adresse = adresse.id)"
+                          " LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id") +
+                  (one ? " WHERE sportler.adresse = ?" : "") + " ORDER BY startrecht.sportler, startrecht.verein",
+              "SPORTLER:AKTIV", [](PersonValues&, auto& put) {
+                put("SPORTLER:AKTIV", num(dbGetLong(2)));
+                put("SPORTLER:DSVID", dbGetString(3));
+                put("SPORTLER:GRUPPE", dbGetString(1));
+                put("SPORTLER:VEREIN", dbGetString(4));
+              }))
+    return 0;
+  if (!lookUp(std::string("SELECT trainer.adresse, trainer.gehalt, trainer.aktiv, adresse.name, lizenz.ablauf,"
+                          " lizenz.stufe, lizenz.code FROM trainer, lizenz, verein, adresse"
+                          " WHERE trainer.lizenz = lizenz.id AND trainer.verein = verein.id"
+                          " AND verein.adresse = adresse.id") +
+                  and_ + (one ? "trainer.adresse = ?" : "") + " ORDER BY trainer.id",
+              "TRAINER:AKTIV", [&](PersonValues&, auto& put) {
+                put("TRAINER:AKTIV", num(dbGetLong(2)));
+                put("TRAINER:GEHALT", num(dbGetLong(1)));
+                put("TRAINER:LIZENZABLAUF", date(dbGetLong(4)));
+                put("TRAINER:LIZENZCODE", dbGetString(6));
+                put("TRAINER:LIZENZSTUFE", dbGetString(5));
+                put("TRAINER:VEREIN", dbGetString(3));
+              }))
+    return 0;
+  if (!lookUp(std::string("SELECT kampfrichter.adresse, adresse.name, kampfrichter.aktiv, lizenz.ablauf, lizenz.stufe,"
+                          " lizenz.code FROM kampfrichter, lizenz, verein, adresse"
+                          " WHERE kampfrichter.lizenz = lizenz.id AND kampfrichter.verein = verein.id"
+                          " AND verein.adresse = adresse.id") +
+                  and_ + (one ? "kampfrichter.adresse = ?" : "") + " ORDER BY kampfrichter.id",
+              "KARI:AKTIV", [&](PersonValues&, auto& put) {
+                put("KARI:AKTIV", num(dbGetLong(2)));
+                put("KARI:LIZENZABLAUF", date(dbGetLong(3)));
+                put("KARI:LIZENZCODE", dbGetString(5));
+                put("KARI:LIZENZSTUFE", dbGetString(4));
+                put("KARI:VEREIN", dbGetString(1));
+              }))
+    return 0;
+  if (!lookUp(std::string("SELECT mitglied.adresse, mitglied.nummer, mitglied.beitrag, adresse.name"
+                          " FROM mitglied, verein, adresse"
+                          " WHERE mitglied.verein = verein.id AND verein.adresse = adresse.id") +
+                  and_ + (one ? "mitglied.adresse = ?" : "") + " ORDER BY mitglied.id",
+              "MITGLIED:BEITRAG", [](PersonValues&, auto& put) {
+                put("MITGLIED:BEITRAG", num(dbGetLong(2)));
+                put("MITGLIED:NUMMER", num(dbGetLong(1)));
+                put("MITGLIED:VEREIN", dbGetString(3));
+              }))
+    return 0;
   return 1;
+}
+
+// Hands a person's values to a recipient: an empty zAdressat gets the person's text, a value
+// already in the recipient's map is overwritten. Moved out when the person is not needed again.
+void applyPerson(PersonValues& p, MAIL_RECIPIENT& recipient, bool last) {
+  if (!p.found) return;
+  if (recipient.zAdressat.empty()) recipient.zAdressat = last ? std::move(p.adressat) : p.adressat;
+  if (recipient.mPlatzhalter.empty()) {
+    recipient.mPlatzhalter = last ? std::move(p.values) : p.values;
+    return;
+  }
+  for (auto& [name, value] : p.values) recipient.mPlatzhalter[name] = value;
+}
+
+}  // namespace
+
+int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
+  std::unordered_map<std::int64_t, PersonValues> persons;
+  persons[addressId];
+  const int ran = gatherPersons(true, {addressId}, persons);
+  auto p = persons.find(addressId);
+  if (p == persons.end() || !p->second.found) return 0;
+  applyPerson(p->second, recipient, true);
+  return ran;
 }
 
 std::string mailFindAddress(const std::string& text) {
@@ -245,28 +305,42 @@ int mailResolve(MAIL_MESSAGE& mail) {
     const std::int64_t flag = r.iFeld == 1 ? 2 : r.iFeld == 2 ? 4 : 1;
     r.iFeld = flag;
     std::string statement;
+    rt::DbParams params;
     switch (r.iArt) {
       case MAIL_PERSON:
         mailPersonPlaceholders(r.iId, r);
         ++i;
         continue;
-      case MAIL_GROUP: statement = "SELECT adresse FROM sportler WHERE gruppe = " + num(r.iId); break;
+      case MAIL_GROUP:
+        statement = "SELECT adresse FROM sportler WHERE gruppe = ?";
+        params = {r.iId};
+        break;
       case MAIL_ATHLETES: statement = "SELECT adresse FROM sportler WHERE aktiv = 1"; break;
       case MAIL_COACHES: statement = "SELECT adresse FROM trainer WHERE aktiv = 1"; break;
       case MAIL_OFFICIALS: statement = "SELECT adresse FROM kampfrichter WHERE aktiv = 1"; break;
       case MAIL_MEMBERS: statement = "SELECT adresse FROM mitglied"; break;
       default: ++i; continue;
     }
-    if (!dbExecute(statement)) return 0;
+    if (!dbExecute(statement, "", 0, -1, params)) return 0;
     std::vector<std::int64_t> ids;
     while (dbNextRow()) ids.push_back(dbGetLong(0));
     dbFinishQuery();
+    // The placeholders of all the category's persons in five statements, not five per person.
+    std::unordered_map<std::int64_t, PersonValues> values;
+    std::unordered_map<std::int64_t, std::size_t> uses;
+    values.reserve(ids.size());
+    for (std::int64_t id : ids) {
+      ++uses[id];
+      values[id];
+    }
+    gatherPersons(false, {}, values);
     std::vector<MAIL_RECIPIENT> persons(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
       persons[k].iArt = MAIL_PERSON;
       persons[k].iId = ids[k];
       persons[k].iFeld = flag;
-      mailPersonPlaceholders(ids[k], persons[k]);
+      auto p = values.find(ids[k]);
+      if (p != values.end()) applyPerson(p->second, persons[k], --uses[ids[k]] == 0);
     }
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(persons.begin()),

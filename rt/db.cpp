@@ -994,10 +994,15 @@ double dbGetDouble(const DbQuery& q, int col) {
 }
 
 std::string dbGetText(const DbQuery& q, int col) {
+  return std::string(dbGetTextView(q, col));
+}
+
+std::string_view dbGetTextView(const DbQuery& q, int col) {
   sqlite3_stmt* st = rowStmt(q, col);
-  if (!st) return "";
+  if (!st) return {};
   const unsigned char* t = sqlite3_column_text(st, col);
-  return t ? std::string(reinterpret_cast<const char*>(t), sqlite3_column_bytes(st, col)) : std::string();
+  return t ? std::string_view(reinterpret_cast<const char*>(t), static_cast<std::size_t>(sqlite3_column_bytes(st, col)))
+           : std::string_view();
 }
 
 int dbGetInt(const DbQuery& q, std::string_view column) { return dbGetInt(q, dbColumnIndex(q, column)); }

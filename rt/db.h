@@ -100,6 +100,8 @@ int dbGetInt(const DbQuery& q, int col);
 std::int64_t dbGetInt64(const DbQuery& q, int col);
 double dbGetDouble(const DbQuery& q, int col);
 std::string dbGetText(const DbQuery& q, int col);
+// The text of a column without a copy; valid until the query steps on or ends.
+std::string_view dbGetTextView(const DbQuery& q, int col);
 int dbGetInt(const DbQuery& q, std::string_view column);
 std::int64_t dbGetInt64(const DbQuery& q, std::string_view column);
 double dbGetDouble(const DbQuery& q, std::string_view column);

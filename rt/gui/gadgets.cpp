@@ -322,6 +322,21 @@ class ListIconWidget : public QTreeWidget {
   QColor gridColor = QColor(220, 220, 220);
 };
 
+// A row of a list icon. It carries its place in an order the program worked out itself
+// (guiListReorder), so the toolkit's own sort moves all rows in one step, keeping selection and
+// current row, instead of taking every row out and putting it back.
+class ListItem : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  int rank = 0;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    if (const auto* o = dynamic_cast<const ListItem*>(&other)) return rank < o->rank;
+    return QTreeWidgetItem::operator<(other);
+  }
+  // A copy stays a row of this kind (rows of a list icon have no children).
+  QTreeWidgetItem* clone() const override { return childCount() ? QTreeWidgetItem::clone() : new ListItem(*this); }
+};
+
 class ListDelegate : public QStyledItemDelegate {
  public:
   explicit ListDelegate(ListIconWidget* list) : QStyledItemDelegate(list), list_(list) {}
@@ -1332,7 +1347,7 @@ int guiAddItem(long long g, int position, const std::string& text, long long ima
     case GuiKind::ListIcon: {
       auto* l = static_cast<QTreeWidget*>(w);
       int pos = (position < 0 || position > l->topLevelItemCount()) ? l->topLevelItemCount() : position;
-      auto* it = new QTreeWidgetItem;
+      auto* it = new ListItem;
       QStringList cols = t.split(QLatin1Char('\n'));
       for (int c = 0; c < cols.size() && c < std::max(1, l->columnCount()); ++c) it->setText(c, cols[c]);
       it->setIcon(0, icon);
@@ -1831,6 +1846,24 @@ bool guiListReorder(long long g, const std::vector<int>& order) {
     seen[static_cast<size_t>(i)] = 1;
   }
   QSignalBlocker block(t);
+  // Rows that all know their rank are sorted by it in the model.
+  std::vector<ListItem*> rows(static_cast<size_t>(n));
+  bool ranked = true;
+  for (int i = 0; i < n && ranked; ++i) {
+    rows[static_cast<size_t>(i)] = dynamic_cast<ListItem*>(t->topLevelItem(i));
+    ranked = rows[static_cast<size_t>(i)] != nullptr;
+  }
+  if (ranked) {
+    for (int k = 0; k < n; ++k) rows[static_cast<size_t>(order[static_cast<size_t>(k)])]->rank = k;
+    // The toolkit's sort also sets the header's sort mark; the header is left as it was.
+    QHeaderView* header = t->header();
+    QSignalBlocker quiet(header);
+    const int indicator = header->sortIndicatorSection();
+    const Qt::SortOrder direction = header->sortIndicatorOrder();
+    t->sortItems(0, Qt::AscendingOrder);
+    header->setSortIndicator(indicator, direction);
+    return true;
+  }
   QTreeWidgetItem* current = t->currentItem();
   std::vector<char> wasSelected(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) wasSelected[static_cast<size_t>(i)] = t->topLevelItem(i)->isSelected();

@@ -2,6 +2,8 @@
 // decision, the preset between windows, the sender's account, recipient choice rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "mail_data_test.h"
 
 namespace {
@@ -107,6 +109,60 @@ TEST_F(MailDataTest, ResolutionExpandsCategoriesInPlaceAndDropsRepeats) {
   }
   EXPECT_EQ(mail.mEmpfaenger[1].mPlatzhalter.at("PERS:NAME"), "Weiß");
   EXPECT_TRUE(mail.mEmpfaenger[0].mPlatzhalter.empty());
+}
+
+// A category looks its persons up all at once; every person must come out as the lookup of that
+// person alone gives it, also where a role has several rows (the first one counts), where the
+// person is in several roles, where the address row is gone, and for persons outside the category.
+TEST_F(MailDataTest, CategoryPersonsMatchTheirOwnLookup) {
+  club({// Person 13: athlete with open start rights at two clubs (the lower club id counts), two
+        // memberships (the lower id counts), and an official; person 14: member only; person 15:
+        // member without an address row; person 16: athlete only, not a member.
+        "INSERT INTO adresse (id, name, geburtstag, geschlecht) VALUES (60, 'SC Nachbarort', 0, 0)",
+        "INSERT INTO verein (id, adresse) VALUES (6, 60)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht, email) VALUES"
+        " (13, 'Zwei', 'Rechte', 19991231, 2, 'zwei@verein.de'), (14, 'Nur', 'Mitglied', 0, 1, 'nur@verein.de'),"
+        " (16, 'Nicht', 'Mitglied', 0, 1, 'nicht@verein.de')",
+        "INSERT INTO sportler (id, adresse, gruppe, jahreslizenz, aktiv) VALUES (23, 13, 2, -1, 1), (24, 16, 1, -1, 1)",
+        "INSERT INTO startrecht (sportler, verein, datumvon, datumbis) VALUES (23, 6, 0, 0), (23, 5, 0, 0), (24, 5, 0, 0)",
+        "INSERT INTO kampfrichter (adresse, verein, lizenz, aktiv) VALUES (13, 6, 72, 0)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (40, 13, 2, 100, 6), (31, 13, 1, 200, 5),"
+        " (32, 14, 3, 300, 5), (33, 15, 4, 400, 5)"});
+  for (std::int64_t kind : {MAIL_MEMBERS, MAIL_ATHLETES, MAIL_OFFICIALS}) {
+    MAIL_MESSAGE mail;
+    mail.mEmpfaenger = {recipient(kind, 0, "Kategorie", 1)};
+    ASSERT_EQ(mailResolve(mail), 1) << kind;
+    ASSERT_FALSE(mail.mEmpfaenger.empty()) << kind;
+    for (const MAIL_RECIPIENT& r : mail.mEmpfaenger) {
+      MAIL_RECIPIENT alone = recipient(MAIL_PERSON, r.iId, "", 0);
+      mailPersonPlaceholders(r.iId, alone);
+      EXPECT_EQ(r.zAdressat, alone.zAdressat) << kind << " " << r.iId;
+      EXPECT_EQ(r.mPlatzhalter, alone.mPlatzhalter) << kind << " " << r.iId;
+      EXPECT_EQ(r.iFeld, 2) << kind << " " << r.iId;
+    }
+  }
+  MAIL_RECIPIENT twoRights = recipient(MAIL_PERSON, 13, "", 0);
+  ASSERT_EQ(mailPersonPlaceholders(13, twoRights), 1);
+  EXPECT_EQ(twoRights.mPlatzhalter.at("SPORTLER:VEREIN"), "SV Musterstadt");
+  EXPECT_EQ(twoRights.mPlatzhalter.at("MITGLIED:NUMMER"), "1");
+  EXPECT_EQ(twoRights.mPlatzhalter.at("KARI:VEREIN"), "SC Nachbarort");
+  EXPECT_EQ(twoRights.mPlatzhalter.at("PERS:GEBURTSTAG"), "31.12.1999");
+
+  // Every member once (13's second membership is the same address); the one without an address
+  // row keeps an empty text.
+  MAIL_MESSAGE members;
+  members.mEmpfaenger = {recipient(MAIL_MEMBERS, 0, "Vereinsmitglieder", 0)};
+  ASSERT_EQ(mailResolve(members), 1);
+  std::vector<std::int64_t> ids;
+  for (const MAIL_RECIPIENT& r : members.mEmpfaenger) ids.push_back(r.iId);
+  std::sort(ids.begin(), ids.end());
+  const std::vector<std::int64_t> expected = {10, 13, 14, 15};
+  EXPECT_EQ(ids, expected);
+  for (const MAIL_RECIPIENT& r : members.mEmpfaenger) {
+    if (r.iId != 15) continue;
+    EXPECT_TRUE(r.zAdressat.empty());
+    EXPECT_TRUE(r.mPlatzhalter.empty());
+  }
 }
 
 TEST_F(MailDataTest, FailedResolutionSaysSo) {

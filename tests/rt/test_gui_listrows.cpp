@@ -1,6 +1,10 @@
 // Bulk rows of a list icon: column texts, reordering, snapshots and restoring chosen rows.
 #include "test_gui_util.h"
 
+#include <QTreeWidget>
+
+#include "rt/gui/gui_qt.h"
+
 using namespace rt;
 using namespace guitest;
 
@@ -57,6 +61,32 @@ TEST_F(GuiListRows, ReorderKeepsEverythingOfARow) {
   ASSERT_EQ(after.size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(after[static_cast<size_t>(i)], before[static_cast<size_t>(3 - i)]);
   EXPECT_EQ(guiGetState(list), 2);  // the selected row moved with its selection
+}
+
+// Rows put back from a snapshot are copies; reordering them, and reordering twice in a row, must
+// give exactly the order asked for, with the current row and the selection still on their rows.
+TEST_F(GuiListRows, ReorderOfRestoredRowsKeepsCurrentAndSelection) {
+  auto* tree = dynamic_cast<QTreeWidget*>(guiGadgetWidget(list));
+  ASSERT_NE(tree, nullptr);
+  tree->setCurrentItem(tree->topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
+  std::vector<std::string> before = rows();
+  long long snap = guiListSnapshot(list);
+  ASSERT_TRUE(guiListRestore(list, snap));
+  guiListSnapshotFree(snap);
+  tree->setCurrentItem(tree->topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
+  const std::vector<std::vector<int>> orders = {{2, 0, 3, 1}, {1, 3, 0, 2}, {0, 1, 2, 3}};
+  std::vector<std::string> expected = before;
+  for (const std::vector<int>& order : orders) {
+    ASSERT_TRUE(guiListReorder(list, order));
+    std::vector<std::string> now;
+    for (int i : order) now.push_back(expected[static_cast<size_t>(i)]);
+    expected = now;
+    EXPECT_EQ(rows(), expected);
+    ASSERT_NE(tree->currentItem(), nullptr);
+    EXPECT_EQ(tree->currentItem()->text(0), "Dora");
+    ASSERT_EQ(tree->selectedItems().size(), 1);
+    EXPECT_EQ(tree->selectedItems().front()->text(0), "Bernd");
+  }
 }
 
 TEST_F(GuiListRows, ReorderRefusesWhatIsNoPermutation) {
