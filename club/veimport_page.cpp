@@ -1,8 +1,11 @@
 // Shared pieces of the club import pages.
 #include "club/veimport_page.h"
 
+#include <set>
+
 #include "app/log.h"
 #include "app/log_page.h"
+#include "app/misc.h"
 #include "app/prefs.h"
 #include "app/sys.h"
 #include "club/vemeldimp.h"
@@ -21,10 +24,30 @@
 struct VeimportControls {
   std::int64_t file, fileButton, meet, read, frame;
   std::int64_t assignEvent, assignStroke, assignOk;
-  std::int64_t clubs, groups, athletes, take;
+  std::int64_t clubs, groups, athletes, take, status;
 };
 
 static void veimportSetTick(std::int64_t list, int row, bool on);
+static int veimportCountTicked(std::int64_t list, int from);
+static void veimportUntickAll(std::int64_t list);
+// "< erkennen oder neu anlegen >" (-1), then the meets newest first without those of status 4; the
+// first item chosen. 1, or 0 after a failed query.
+static int veimportFillMeetCombo(std::int64_t combo);
+// The clubs (a lone club ticked) or the groups of the club database; the list is left disabled.
+static int veimportFillClubList(std::int64_t list);
+static int veimportFillGroupList(std::int64_t list);
+// Events of unknown stroke (number, session number) as "Wettkampf n (s)" in `events`, the
+// legs-only strokes 5 to 8 in `strokes` (none chosen). True when there is any.
+static bool veimportListUnknownStrokes(std::int64_t events, std::int64_t strokes,
+                                       const std::vector<std::pair<std::int64_t, std::int64_t>>& unknown);
+// "Zuordnen": with an event and a stroke chosen, their data in nr and code and the event's item
+// removed (true). Afterwards the first event is chosen again, or none when it was the last one.
+// `left` tells how many events wait still.
+static bool veimportTakeStroke(std::int64_t events, std::int64_t strokes, std::int64_t& nr,
+                               std::int64_t& code, int& left);
+// The requester "Wettkampfergebnisdatei öffnen..." for DSV and LENEX files; "" when nothing or a
+// file of another kind was chosen.
+static std::string veimportChooseFile();
 // The page's lower frame: the stroke assignment, the club, group and athlete check lists, the
 // take-over button with its text and the status line, named "#..._<module>_...".
 static void veimportDefineEventFrame(const std::string& module, const std::string& takeText);
@@ -198,16 +221,91 @@ VeimportControls veimportControls(const std::string& module) {
   };
   return {id("STR", "DATEI"),     id("BIM", "DATEI"), id("COM", "VERANST"),   id("BUT", "OK"),
           id("FRM", "WETTKAMPF"), id("COM", "ZUWK"),  id("COM", "ZUTYP"),     id("BUT", "ZUOK"),
-          id("LII", "VEREIN"),    id("LII", "TG"),    id("LII", "SCHWIMMER"), id("BUT", "EINFUEGEN")};
+          id("LII", "VEREIN"),    id("LII", "TG"),    id("LII", "SCHWIMMER"), id("BUT", "EINFUEGEN"),
+          id("TXT", "STATUS")};
 }
 
-void veimportPageLoaded(const std::string& module, const VeimportActions& a) {
+namespace {
+
+void lock(const VeimportControls& c, int flag) {
+  for (std::int64_t id : {c.take, c.groups, c.clubs, c.athletes}) rt::guiDisable(id, flag == 1);
+}
+
+void disableAssignment(const VeimportControls& c, bool off) {
+  for (std::int64_t id : {c.assignStroke, c.assignEvent, c.assignOk}) rt::guiDisable(id, off);
+}
+
+// The page opened: the last file and what came of it are forgotten.
+void reset(const VeimportControls& c, const VeimportActions& a) {
+  lock(c, 1);
+  a.readFailed();
+  rt::guiSetText(c.file, "");
+  rt::guiSetText(c.frame, "");
+  disableAssignment(c, true);
+  uiListClear(c.athletes, 0);
+  rt::guiDisable(c.athletes, true);
+  a.status(1);
+}
+
+void chooseFile(const VeimportControls& c) {
+  const std::string path = veimportChooseFile();
+  if (path.empty()) return;
+  rt::guiSetText(c.file, path);
+  rt::guiDisable(c.read, false);
+}
+
+void listStrokes(const VeimportControls& c, const VeimportActions& a) {
+  disableAssignment(c, !veimportListUnknownStrokes(c.assignEvent, c.assignStroke, a.unknownStrokes()));
+}
+
+void assignStroke(const VeimportControls& c, const VeimportActions& a) {
+  std::int64_t nr = 0, code = 0;
+  int left = 0;
+  if (veimportTakeStroke(c.assignEvent, c.assignStroke, nr, code, left)) a.setStroke(nr, code);
+  if (left == 0) disableAssignment(c, true);
+}
+
+// Refills the athlete list from the ticked rows of the club or the group list: the rows of each
+// listed athlete, each key once; choosing by clubs ticks every row, by groups none. A ticked row
+// unticks the other list. A failed query ends it.
+void fillAthletes(const VeimportControls& c, const VeimportActions& a, bool byClub) {
+  const std::multimap<std::int64_t, std::int64_t> keysOf = a.athleteKeys();
+  const std::int64_t source = byClub ? c.clubs : c.groups;
+  uiListClear(c.athletes, 0);
+  veimportAddRow(c.athletes, "< alle Sportler >", -1, byClub);
+  std::set<std::int64_t> listed;
+  bool any = false;
+  for (int row = 0; row < rt::guiCountItems(source); ++row) {
+    if (!veimportTicked(source, row)) continue;
+    any = true;
+    std::vector<VEMELDIMP_ROW> athletes;
+    const std::int64_t from = rt::guiGetItemData(source, row);
+    if (!(byClub ? vemeldimpQueryClubAthletes(from, athletes) : vemeldimpQueryGroupAthletes(from, athletes)))
+      return;
+    for (const VEMELDIMP_ROW& athlete : athletes) {
+      auto [first, last] = keysOf.equal_range(athlete.iId);
+      for (auto it = first; it != last; ++it) {
+        if (!listed.insert(it->second).second) continue;
+        veimportAddRow(c.athletes,
+                       byClub ? miscFormatName(athlete.zName, athlete.zVorname)
+                              : athlete.zName + ", " + athlete.zVorname,
+                       it->second, byClub);
+      }
+    }
+  }
+  if (any) veimportUntickAll(byClub ? c.groups : c.clubs);
+  a.status(0);
+}
+
+}  // namespace
+
+void veimportPageLoaded(const std::string& module) {
   const VeimportControls c = veimportControls(module);
   rt::guiSetImage(c.fileButton, uiImageGet(&kCsvPicFolder, 16, 16));
   uiListAddColumn("#LII_" + module + "_VEREIN", 0, "Verein", 100, ".*", -1);
   uiListAddColumn("#LII_" + module + "_TG", 0, "Gruppe", 100, ".*", -1);
   uiListAddColumn("#LII_" + module + "_SCHWIMMER", 0, "Sportler", 100, ".*", -1);
-  a.lock(1);
+  lock(c, 1);
   for (std::int64_t id : {c.read, c.assignStroke, c.assignEvent, c.assignOk}) rt::guiDisable(id, true);
 }
 
@@ -218,18 +316,18 @@ void protocolAnswered(std::int64_t answer, const VeimportControls& c, const Veim
   if (answer == kLogContinue) {
     if (a.readFailed()) {
       rt::guiSetText(c.frame, "");
-      a.lock(1);
+      lock(c, 1);
     } else {
-      a.fillClubs();
-      a.fillGroups();
-      a.listStrokes();
-      a.byClubs();
+      veimportFillClubList(c.clubs);
+      veimportFillGroupList(c.groups);
+      listStrokes(c, a);
+      fillAthletes(c, a, true);
       rt::guiSetText(c.frame, a.meetTitle());
-      a.lock(0);
+      lock(c, 0);
     }
   } else if (answer == kLogCancel) {
     a.clear();
-    a.lock(1);
+    lock(c, 1);
   }
 }
 
@@ -244,32 +342,80 @@ void veimportPageEvent(UI_EVENT* event, const std::string& module, const Veimpor
     return;
   }
   if (action == UiAction::Opened) {
-    a.reset();
-    if (uiDataChangeCheck(c.meet, "db.ve.veranstaltung") == 1) a.fillMeets();
-    a.fillClubs();
-    a.fillGroups();
+    reset(c, a);
+    if (uiDataChangeCheck(c.meet, "db.ve.veranstaltung") == 1) veimportFillMeetCombo(c.meet);
+    veimportFillClubList(c.clubs);
+    veimportFillGroupList(c.groups);
     return;
   }
   // The lists act on every event of theirs: a click, a new selection or a changed tick.
-  if (gadget == c.clubs) {
-    a.byClubs();
-  } else if (gadget == c.groups) {
-    a.byGroups();
+  if (gadget == c.clubs || gadget == c.groups) {
+    fillAthletes(c, a, gadget == c.clubs);
   } else if (gadget == c.athletes) {
-    a.athleteClick(uiEventGetMouseX(event), uiEventGetMouseY(event));
+    veimportToggleAll(c.athletes, uiEventGetMouseX(event), uiEventGetMouseY(event));
     a.status(0);
   } else if (action == UiAction::Change && gadget == c.file) {
     rt::guiDisable(c.read, rt::guiGetText(c.file).empty());
   } else if (action != UiAction::Click) {
     return;
   } else if (gadget == c.fileButton) {
-    a.chooseFile();
+    chooseFile(c);
   } else if (gadget == c.read) {
     a.readFile();
   } else if (gadget == c.assignOk) {
-    a.assignStroke();
+    assignStroke(c, a);
   } else if (gadget == c.take && a.take() == 1) {
     rt::guiDisable(c.take, true);
     a.status(1);
   }
+}
+
+void veimportShowStatus(const std::string& module, int clear,
+                        const std::function<std::int64_t(std::int64_t)>& itemsOf,
+                        std::string (*text)(std::int64_t, std::int64_t, std::int64_t, std::int64_t)) {
+  const VeimportControls c = veimportControls(module);
+  if (clear == 1) {
+    rt::guiSetText(c.status, "");
+    return;
+  }
+  std::int64_t items = 0, athletes = 0;
+  for (int row = 1; row < rt::guiCountItems(c.athletes); ++row) {
+    if (!veimportTicked(c.athletes, row)) continue;
+    ++athletes;
+    items += itemsOf(rt::guiGetItemData(c.athletes, row));
+  }
+  rt::guiSetText(c.status,
+                 text(items, athletes, veimportCountTicked(c.clubs, 0), veimportCountTicked(c.groups, 0)));
+}
+
+bool veimportReadyToTake(const std::string& module, std::int64_t& meet) {
+  const VeimportControls c = veimportControls(module);
+  if (rt::guiCountItems(c.assignEvent) > 0 &&
+      uiMessageShow(
+          "Es wurden nicht alle Wettkämpfe einer bekannten Schwimmart zugeordnet. Trotzdem fortfahren?", "",
+          kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9) {
+    lock(c, 0);
+    return false;
+  }
+  const int item = static_cast<int>(rt::guiGetState(c.meet));
+  meet = item >= 0 ? rt::guiGetItemData(c.meet, item) : -1;
+  return true;
+}
+
+bool veimportGoOnWithoutAthletes(const std::string& module, const std::string& key, const std::string& title,
+                                 const std::string& what) {
+  if (veimportCountTicked(veimportControls(module).athletes, 1) > 0) return true;
+  uiMessageAdd(key,
+               "Es sind keine Sportler ausgewählt, deren " + what +
+                   " importiert werden können. Soll trotzdem fortgefahren werden?",
+               kUiMsgWarning);
+  return uiMessageShow(title, key, kUiMsgWarning, 0, 1, "Fortfahren", 2, "Abbrechen") == 1;
+}
+
+int veimportWriting(const std::function<int()>& write) {
+  uiProgressWindow(4, "Daten werden übernommen");
+  const int ok = write();
+  uiProgressWindow(5);
+  uiStatusSet(" ", 0);
+  return ok;
 }

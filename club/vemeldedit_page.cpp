@@ -234,6 +234,61 @@ std::vector<std::string> rowTexts(Id list, int cells) {
   return rows;
 }
 
+// Ticks the row of each stored entry's event and shows its time; the number of entries shown.
+std::int64_t showEntryRows(Id listId, int timeCell, const std::vector<VEMELDEDIT_ENTRY>& entries) {
+  const std::int64_t list = g(listId);
+  const int rows = rt::guiCountItems(list);
+  std::int64_t shown = 0;
+  for (const VEMELDEDIT_ENTRY& e : entries) {
+    for (int row = 0; row < rows; ++row) {
+      if (rt::guiGetItemData(list, row) != e.iWettkampf) continue;
+      rt::guiSetItemText(list, row, swimTime(e.iZeit), timeCell);
+      rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+      ++shown;
+      break;
+    }
+  }
+  return shown;
+}
+
+// The entries a list of events stands for: every row's event in `listed`, the ticked ones with
+// their times in `entries`. A ticked row without a time shows "0:00,00"; an unticked row loses its
+// time, and the time field with it.
+void readEntryRows(Id list, int timeCell, Id timeField, std::vector<std::int64_t>& listed,
+                   std::vector<VEMELDEDIT_ENTRY>& entries) {
+  const std::int64_t gadget = g(list);
+  for (int row = 0; row < rt::guiCountItems(gadget); ++row) {
+    listed.push_back(rt::guiGetItemData(gadget, row));
+    const std::string time = cell(list, row, timeCell);
+    if (ticked(list, row)) {
+      if (time.empty()) rt::guiSetItemText(gadget, row, "0:00,00", timeCell);
+      entries.push_back({listed.back(), hundredths(time)});
+    } else if (!time.empty()) {
+      rt::guiSetItemText(gadget, row, "", timeCell);
+      rt::guiSetText(g(timeField), "");
+    }
+  }
+}
+
+// Gives every row of a list of athletes or teams the icon of whether the query finds entries of its
+// key in the selected meet. 1, or 0 for an empty list or a failed query.
+int markEntered(Id listId,
+                int (*query)(std::int64_t, const std::vector<std::int64_t>&, std::set<std::int64_t>&)) {
+  const std::int64_t list = g(listId);
+  std::vector<std::int64_t> ids;
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    rt::guiSetItemImage(list, row, vemeldeditEntryIcon(false));
+    ids.push_back(rt::guiGetItemData(list, row));
+  }
+  if (ids.empty()) return 0;
+  std::set<std::int64_t> entered;
+  if (!query(vemeldeditSelectedMeet(), ids, entered)) return 0;
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (entered.count(rt::guiGetItemData(list, row)))
+      rt::guiSetItemImage(list, row, vemeldeditEntryIcon(true));
+  return 1;
+}
+
 void setTextColours(Id id, int back, int front) {
   rt::guiSetColor(g(id), rt::kGuiColorBack, back);
   rt::guiSetColor(g(id), rt::kGuiColorFront, front);
@@ -543,18 +598,7 @@ int vemeldeditShowPortalAnswers(const std::map<std::string, std::int64_t>& answe
 }
 
 int vemeldeditMarkEnteredAthletes() {
-  const std::int64_t list = g(LII_SCHWIMMER);
-  std::vector<std::int64_t> ids;
-  for (int row = 0; row < rt::guiCountItems(list); ++row) {
-    rt::guiSetItemImage(list, row, vemeldeditEntryIcon(false));
-    ids.push_back(rt::guiGetItemData(list, row));
-  }
-  if (ids.empty()) return 0;
-  std::set<std::int64_t> entered;
-  if (!vemeldeditQueryEnteredAthletes(vemeldeditSelectedMeet(), ids, entered)) return 0;
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (entered.count(rt::guiGetItemData(list, row))) rt::guiSetItemImage(list, row, vemeldeditEntryIcon(true));
-  return 1;
+  return markEntered(LII_SCHWIMMER, &vemeldeditQueryEnteredAthletes);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -604,16 +648,7 @@ int vemeldeditLoadEvents(int mode) {
 
   std::vector<VEMELDEDIT_ENTRY> entries;
   if (!vemeldeditQueryEntries(athlete, meet, entries)) return 0;
-  std::int64_t n = 0;
-  for (const VEMELDEDIT_ENTRY& e : entries) {
-    for (int row = 0; row < rows; ++row) {
-      if (rt::guiGetItemData(list, row) != e.iWettkampf) continue;
-      rt::guiSetItemText(list, row, swimTime(e.iZeit), kCellMelde);
-      rt::guiSetItemState(list, row, rt::kGuiItemChecked);
-      ++n;
-      break;
-    }
-  }
+  const std::int64_t n = showEntryRows(LII_EINZELMELDUNG, kCellMelde, entries);
 
   const std::int64_t athletes = g(LII_SCHWIMMER);
   rt::guiSetText(g(TXT_SCHWIMMER), rt::guiGetItemText(athletes, athleteRow, 1) + ", " +
@@ -755,20 +790,9 @@ int vemeldeditSaveEntries() {
   const std::int64_t meet = vemeldeditSelectedMeet();
   if (athleteRow < 0 || meet < 0) return 0;
   const std::int64_t athlete = rt::guiGetItemData(g(LII_SCHWIMMER), athleteRow);
-  const std::int64_t list = g(LII_EINZELMELDUNG);
   std::vector<std::int64_t> listed;
   std::vector<VEMELDEDIT_ENTRY> entries;
-  for (int row = 0; row < rt::guiCountItems(list); ++row) {
-    listed.push_back(rt::guiGetItemData(list, row));
-    const std::string time = cell(LII_EINZELMELDUNG, row, kCellMelde);
-    if (ticked(LII_EINZELMELDUNG, row)) {
-      if (time.empty()) rt::guiSetItemText(list, row, "0:00,00", kCellMelde);
-      entries.push_back({listed.back(), hundredths(time)});
-    } else if (!time.empty()) {
-      rt::guiSetItemText(list, row, "", kCellMelde);
-      rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
-    }
-  }
+  readEntryRows(LII_EINZELMELDUNG, kCellMelde, STR_EINZELMELDEZEIT, listed, entries);
   if (!vemeldeditWriteEntries(athlete, meet, listed, entries)) {
     // Nothing was written: the list shows again what is stored.
     vemeldeditLoadEvents(0);
@@ -842,18 +866,7 @@ int vemeldeditLoadRelayTeams() {
 }
 
 int vemeldeditMarkEnteredRelayTeams() {
-  const std::int64_t list = g(LII_STAFFEL);
-  std::vector<std::int64_t> ids;
-  for (int row = 0; row < rt::guiCountItems(list); ++row) {
-    rt::guiSetItemImage(list, row, vemeldeditEntryIcon(false));
-    ids.push_back(rt::guiGetItemData(list, row));
-  }
-  if (ids.empty()) return 0;
-  std::set<std::int64_t> entered;
-  if (!vemeldeditQueryEnteredRelayTeams(vemeldeditSelectedMeet(), ids, entered)) return 0;
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (entered.count(rt::guiGetItemData(list, row))) rt::guiSetItemImage(list, row, vemeldeditEntryIcon(true));
-  return 1;
+  return markEntered(LII_STAFFEL, &vemeldeditQueryEnteredRelayTeams);
 }
 
 int vemeldeditShowRelayTeam(int mode) {
@@ -940,14 +953,7 @@ int vemeldeditLoadRelayEvents(int mode) {
   const int rows = rt::guiCountItems(list);
   std::vector<VEMELDEDIT_ENTRY> entries;
   if (!vemeldeditQueryRelayEntries(team, meet, entries)) return 0;
-  for (const VEMELDEDIT_ENTRY& e : entries) {
-    for (int row = 0; row < rows; ++row) {
-      if (rt::guiGetItemData(list, row) != e.iWettkampf) continue;
-      rt::guiSetItemText(list, row, swimTime(e.iZeit), kRelayMelde);
-      rt::guiSetItemState(list, row, rt::kGuiItemChecked);
-      break;
-    }
-  }
+  showEntryRows(LII_STAFFELMELDUNG, kRelayMelde, entries);
   vemeldeditColourRelayEntries();
   // What the list shows now is what is stored.
   vemeldeditRelayEntriesChanged();
@@ -1019,20 +1025,9 @@ int vemeldeditSaveRelayEntries() {
   const std::int64_t meet = vemeldeditSelectedMeet();
   if (teamRow < 0 || meet < 0) return 0;
   const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
-  const std::int64_t list = g(LII_STAFFELMELDUNG);
   std::vector<std::int64_t> listed;
   std::vector<VEMELDEDIT_ENTRY> entries;
-  for (int row = 0; row < rt::guiCountItems(list); ++row) {
-    listed.push_back(rt::guiGetItemData(list, row));
-    const std::string time = cell(LII_STAFFELMELDUNG, row, kRelayMelde);
-    if (ticked(LII_STAFFELMELDUNG, row)) {
-      if (time.empty()) rt::guiSetItemText(list, row, "0:00,00", kRelayMelde);
-      entries.push_back({listed.back(), hundredths(time)});
-    } else if (!time.empty()) {
-      rt::guiSetItemText(list, row, "", kRelayMelde);
-      rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
-    }
-  }
+  readEntryRows(LII_STAFFELMELDUNG, kRelayMelde, STR_STAFFELMELDEZEIT, listed, entries);
   if (!vemeldeditWriteRelayEntries(team, meet, listed, entries)) {
     // Nothing was written: the list shows again what is stored.
     vemeldeditLoadRelayEvents(0);

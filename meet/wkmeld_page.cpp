@@ -30,44 +30,8 @@ void addRows(std::int64_t list, const std::vector<WKMELD_ROW>& rows, bool withRe
   }
 }
 
-}  // namespace
-
-int wkmeldFillMeets(const WkmeldControls& c) {
-  return wkpickFillMeets(c.meet, true);
-}
-
-int wkmeldFillClubs(const WkmeldControls& c) {
-  return wkpickFillClubs(c.club, c.meet, WkpickAll::WithMeet);
-}
-
-int wkmeldFillCompetitions(const WkmeldControls& c) {
-  WkpickCompetitions all;
-  all.bAll = true;
-  return wkpickFillCompetitions({c.competition}, c.meet, all);
-}
-
-int wkmeldFillStarters(const WkmeldControls& c) {
-  const std::int64_t meet = wkpickChosen(c.meet);
-  if (meet < 0) return 0;
-  WkmeldControls withoutStarter = c;
-  withoutStarter.starter = -1;
-  const WKMELD_FILTER f = wkmeldReadFilter(withoutStarter);
-  const std::int64_t combo = c.starter;
-  rt::guiClearItems(combo);
-  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< alle Teilnehmer >"), -1);
-  std::vector<WKMELD_PARTICIPANT> athletes, relays;
-  const int ok = wkmeldQueryParticipants(meet, f.iClub, f.iCompetition, athletes, relays);
-  for (const WKMELD_PARTICIPANT& a : athletes)
-    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, a.zText, uiIconGender(a.iGens)), a.iId);
-  rt::guiSetData(combo, 1 + static_cast<long long>(athletes.size()));
-  const std::int64_t icon = relayIcon();
-  for (const WKMELD_PARTICIPANT& r : relays)
-    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, r.zText, icon), r.iId);
-  rt::guiSetState(combo, 0);
-  return ok;
-}
-
-WKMELD_FILTER wkmeldReadFilter(const WkmeldControls& c) {
+// The filters the four pickers stand for.
+WKMELD_FILTER readFilter(const WkmeldControls& c) {
   WKMELD_FILTER f;
   f.iMeet = wkpickChosen(c.meet);
   // Item 0 of the narrowing pickers stands for "all".
@@ -85,8 +49,48 @@ WKMELD_FILTER wkmeldReadFilter(const WkmeldControls& c) {
   return f;
 }
 
-int wkmeldShowRows(const WkmeldControls& c, const WKMELD_FILTER& f, const std::vector<WKMELD_ROW>& rows,
-                   bool ok, bool withRemark, WkmeldListState& state) {
+int fillMeets(const WkmeldControls& c) {
+  return wkpickFillMeets(c.meet, true);
+}
+
+int fillClubs(const WkmeldControls& c) {
+  return wkpickFillClubs(c.club, c.meet, WkpickAll::WithMeet);
+}
+
+int fillCompetitions(const WkmeldControls& c) {
+  WkpickCompetitions all;
+  all.bAll = true;
+  return wkpickFillCompetitions({c.competition}, c.meet, all);
+}
+
+// Fills the participant picker: "< alle Teilnehmer >", the athletes, then the relays of the meet's
+// clubs narrowed by the club and competition pickers; the combo box's own data is the position of
+// the first relay. 1, or 0 without a meet or after a reported failure.
+int fillStarters(const WkmeldControls& c) {
+  const std::int64_t meet = wkpickChosen(c.meet);
+  if (meet < 0) return 0;
+  WkmeldControls withoutStarter = c;
+  withoutStarter.starter = -1;
+  const WKMELD_FILTER f = readFilter(withoutStarter);
+  const std::int64_t combo = c.starter;
+  rt::guiClearItems(combo);
+  rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, "< alle Teilnehmer >"), -1);
+  std::vector<WKMELD_PARTICIPANT> athletes, relays;
+  const int ok = wkmeldQueryParticipants(meet, f.iClub, f.iCompetition, athletes, relays);
+  for (const WKMELD_PARTICIPANT& a : athletes)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, a.zText, uiIconGender(a.iGens)), a.iId);
+  rt::guiSetData(combo, 1 + static_cast<long long>(athletes.size()));
+  const std::int64_t icon = relayIcon();
+  for (const WKMELD_PARTICIPANT& r : relays)
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, r.zText, icon), r.iId);
+  rt::guiSetState(combo, 0);
+  return ok;
+}
+
+// Shows the rows read for the filter in the list, keeping its selected row when the filter is the one
+// of the last complete filling. 1, or 0 when reading failed (ok false; the rows read are shown).
+int showRows(const WkmeldControls& c, const WKMELD_FILTER& f, const std::vector<WKMELD_ROW>& rows, bool ok,
+             bool withRemark, WkmeldListState& state) {
   const long long selected = rt::guiGetState(c.list);
   uiListClear(c.list, 0);
   addRows(c.list, rows, withRemark);
@@ -96,6 +100,16 @@ int wkmeldShowRows(const WkmeldControls& c, const WKMELD_FILTER& f, const std::v
   state.filled = true;
   state.last = f;
   return 1;
+}
+
+}  // namespace
+
+int wkmeldFillList(const WkmeldControls& c, WkmeldListState& state, bool withRemark, WkmeldQuery query) {
+  const WKMELD_FILTER f = readFilter(c);
+  if (f.iMeet < 0) return 0;
+  std::vector<WKMELD_ROW> rows;
+  const bool ok = query(f, rows);
+  return showRows(c, f, rows, ok, withRemark, state);
 }
 
 std::int64_t wkmeldSelectedKey(std::int64_t list) {
@@ -109,7 +123,7 @@ bool wkmeldPickerEvent(UI_EVENT* event, std::int64_t container, const WkmeldCont
   const std::int64_t gadget = uiEventGetGadget(event);
   const UiAction action = uiEventAction(event);
   if (action == UiAction::Opened) {
-    if (gadget == container && uiDataChangeCheck(c.meet, "db.wk.veranstaltung") == 1) procs.fillMeets();
+    if (gadget == container && uiDataChangeCheck(c.meet, "db.wk.veranstaltung") == 1) fillMeets(c);
     return true;
   }
   if (gadget == c.list && (action == UiAction::Change || action == UiAction::Click)) {
@@ -124,10 +138,10 @@ bool wkmeldPickerEvent(UI_EVENT* event, std::int64_t container, const WkmeldCont
                     : gadget == c.starter                         ? 1
                                                                   : 0;
   if (depth == 3) {
-    procs.fillClubs();
-    procs.fillCompetitions();
+    fillClubs(c);
+    fillCompetitions(c);
   }
-  if (depth >= 2) procs.fillStarters();
+  if (depth >= 2) fillStarters(c);
   if (depth >= 1) procs.fillList();
   return depth > 0;
 }

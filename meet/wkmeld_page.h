@@ -23,28 +23,17 @@ struct WkmeldListState {
   std::int64_t firstAction = 0;
 };
 
-int wkmeldFillMeets(const WkmeldControls& c);
-int wkmeldFillClubs(const WkmeldControls& c);
-int wkmeldFillCompetitions(const WkmeldControls& c);
-// Fills the participant picker: "< alle Teilnehmer >", the athletes, then the relays of the meet's
-// clubs narrowed by the club and competition pickers; the combo box's own data is the position of
-// the first relay. 1, or 0 without a meet or after a reported failure.
-int wkmeldFillStarters(const WkmeldControls& c);
-// The filters the four pickers stand for.
-WKMELD_FILTER wkmeldReadFilter(const WkmeldControls& c);
-// Shows the rows read for the filter in the list, keeping its selected row when the filter is the one
-// of the last complete filling. 1, or 0 when reading failed (ok false; the rows read are shown).
-int wkmeldShowRows(const WkmeldControls& c, const WKMELD_FILTER& f, const std::vector<WKMELD_ROW>& rows,
-                   bool ok, bool withRemark, WkmeldListState& state);
+// Appends the rows of the filter to `rows`; false when reading failed.
+using WkmeldQuery = bool (*)(const WKMELD_FILTER& f, std::vector<WKMELD_ROW>& rows);
+// Fills the list with the rows the query reads for the filters of the four pickers, keeping its
+// selected row when the filters are those of the last complete filling. 1, 0 without a meet or
+// when reading failed (the rows read are shown).
+int wkmeldFillList(const WkmeldControls& c, WkmeldListState& state, bool withRemark, WkmeldQuery query);
 // The row key of the list's selected row; -1 when none is selected.
 std::int64_t wkmeldSelectedKey(std::int64_t list);
 
 // The page procedures the shared events run.
 struct WkmeldProcs {
-  int (*fillMeets)();
-  int (*fillClubs)();
-  int (*fillCompetitions)();
-  int (*fillStarters)();
   int (*fillList)();
   int (*updateButtons)();
 };

@@ -36,37 +36,17 @@ WkmeldListState& page() {
   return p;
 }
 
-const WkmeldControls& controls() {
-  static const WkmeldControls c{g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER),
-                                g(LII_STARTS)};
-  return c;
-}
-
-int wkmeldabFillMeets() {
-  return wkmeldFillMeets(controls());
-}
-
-int wkmeldabFillClubs() {
-  return wkmeldFillClubs(controls());
-}
-
-int wkmeldabFillCompetitions() {
-  return wkmeldFillCompetitions(controls());
-}
-
-int wkmeldabFillStarters() {
-  return wkmeldFillStarters(controls());
-}
+constexpr WkmeldControls kControls{g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER),
+                                   g(LII_STARTS)};
 
 int wkmeldabFillStarts() {
-  const WKMELD_FILTER f = wkmeldReadFilter(controls());
-  if (f.iMeet < 0) return 0;
-  const bool athletes = f.iRelay < 0;
-  const bool relays = f.iAthlete < 0;
-  std::vector<WKMELD_ROW> rows;
-  bool ok = !athletes || wkmeldabQueryStarts(f, false, rows);
-  if (ok && relays) ok = wkmeldabQueryStarts(f, true, rows);
-  return wkmeldShowRows(controls(), f, rows, ok, false, page());
+  return wkmeldFillList(kControls, page(), false, [](const WKMELD_FILTER& f, std::vector<WKMELD_ROW>& rows) {
+    const bool athletes = f.iRelay < 0;
+    const bool relays = f.iAthlete < 0;
+    bool ok = !athletes || wkmeldabQueryStarts(f, false, rows);
+    if (ok && relays) ok = wkmeldabQueryStarts(f, true, rows);
+    return ok;
+  });
 }
 
 int wkmeldabUpdateButtons() {
@@ -130,9 +110,8 @@ void wkmeldabHookUiLoaded() {
 }
 
 void wkmeldabUiEvents(UI_EVENT* event) {
-  static const WkmeldProcs procs{&wkmeldabFillMeets,    &wkmeldabFillClubs,  &wkmeldabFillCompetitions,
-                                 &wkmeldabFillStarters, &wkmeldabFillStarts, &wkmeldabUpdateButtons};
-  if (wkmeldPickerEvent(event, g(CON), controls(), procs) || uiEventAction(event) != UiAction::Click) return;
+  static const WkmeldProcs procs{&wkmeldabFillStarts, &wkmeldabUpdateButtons};
+  if (wkmeldPickerEvent(event, g(CON), kControls, procs) || uiEventAction(event) != UiAction::Click) return;
   const std::int64_t gadget = uiEventGetGadget(event);
   if (gadget == g(BUT_EINZELAB) || gadget == g(BUT_GESAMTAB)) {
     const bool single = gadget == g(BUT_EINZELAB);

@@ -39,39 +39,19 @@ WkmeldListState& page() {
   return p;
 }
 
-const WkmeldControls& controls() {
-  static const WkmeldControls c{g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER),
-                                g(LII_STARTS)};
-  return c;
-}
-
-int wkmeldrueckFillMeets() {
-  return wkmeldFillMeets(controls());
-}
-
-int wkmeldrueckFillClubs() {
-  return wkmeldFillClubs(controls());
-}
-
-int wkmeldrueckFillCompetitions() {
-  return wkmeldFillCompetitions(controls());
-}
-
-int wkmeldrueckFillStarters() {
-  return wkmeldFillStarters(controls());
-}
+constexpr WkmeldControls kControls{g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER),
+                                   g(LII_STARTS)};
 
 int wkmeldrueckFillEntries() {
-  const WKMELD_FILTER f = wkmeldReadFilter(controls());
-  if (f.iMeet < 0) return 0;
-  std::vector<WKMELD_ROW> rows;
-  bool ok = true;
-  // Rejected entries before the starts, athletes before relays.
-  for (const bool relay : {false, true}) {
-    if (!ok || (relay ? f.iAthlete >= 0 : f.iRelay >= 0)) continue;
-    ok = wkmeldrueckQueryRejections(f, relay, rows) && wkmeldabQueryStarts(f, relay, rows);
-  }
-  return wkmeldShowRows(controls(), f, rows, ok, true, page());
+  return wkmeldFillList(kControls, page(), true, [](const WKMELD_FILTER& f, std::vector<WKMELD_ROW>& rows) {
+    bool ok = true;
+    // Rejected entries before the starts, athletes before relays.
+    for (const bool relay : {false, true}) {
+      if (!ok || (relay ? f.iAthlete >= 0 : f.iRelay >= 0)) continue;
+      ok = wkmeldrueckQueryRejections(f, relay, rows) && wkmeldabQueryStarts(f, relay, rows);
+    }
+    return ok;
+  });
 }
 
 int wkmeldrueckUpdateButtons() {
@@ -165,10 +145,8 @@ void wkmeldrueckHookUiLoaded() {
 }
 
 void wkmeldrueckUiEvents(UI_EVENT* event) {
-  static const WkmeldProcs procs{&wkmeldrueckFillMeets,        &wkmeldrueckFillClubs,
-                                 &wkmeldrueckFillCompetitions, &wkmeldrueckFillStarters,
-                                 &wkmeldrueckFillEntries,      &wkmeldrueckUpdateButtons};
-  if (wkmeldPickerEvent(event, g(CON), controls(), procs) || uiEventAction(event) != UiAction::Click) return;
+  static const WkmeldProcs procs{&wkmeldrueckFillEntries, &wkmeldrueckUpdateButtons};
+  if (wkmeldPickerEvent(event, g(CON), kControls, procs) || uiEventAction(event) != UiAction::Click) return;
   const std::int64_t gadget = uiEventGetGadget(event);
   if (gadget == g(BUT_EINZELRUECK)) {
     wkmeldrueckToggleEntry(page().firstAction);
