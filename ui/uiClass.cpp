@@ -98,14 +98,13 @@ void focus(bool time) {
 void lostFocus(bool time) {
   std::int64_t g = rt::guiCurrentEvent().object;
   const std::string text = rt::guiGetText(g);
-  std::string digits = withoutMaskChars(text);
   if (time) {
-    // A text that forms no time, or only part of one, stays as typed: saving refuses it instead of
-    // storing 0 or the digits moved to other places.
-    const std::string normal = miscPartialTime(text) ? "" : miscNormalizeTime(digits);
-    rt::guiSetText(g, normal.empty() ? text : normal);
+    // Read by the rule saving reads it, separators included: a text that forms no time, or only
+    // part of one, stays as typed and saving refuses it. Its digits alone would form another time
+    // ("2:06,5" edited inside the mask is no 0:20,65).
+    rt::guiSetText(g, miscTidyTime(text));
   } else {
-    rt::guiSetText(g, miscNormalizeDecimal(digits));
+    rt::guiSetText(g, miscNormalizeDecimal(withoutMaskChars(text)));
   }
   rt::guiSetColor(g, rt::kGuiColorBack, -1);
 }

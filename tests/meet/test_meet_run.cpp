@@ -12,9 +12,11 @@
 #include "../print/test_preview_fixture.h"
 #include "app/log.h"
 #include "meet/wkanlage.h"
+#include "meet/wkmeergedit.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkmeldab.h"
 #include "meet/wkmeldimp.h"
+#include "meet/wkprot.h"
 #include "meet/wksetzen.h"
 #include "meet/wkstartk.h"
 #include "meet/wkverexp.h"
@@ -110,6 +112,50 @@ std::string lenexMeet() {
          "</EVENTS></SESSION>"
          "<SESSION number=\"2\" date=\"2024-05-04\" daytime=\"14:00\"><EVENTS>" + events2 +
          "</EVENTS></SESSION></SESSIONS><CLUBS>" + nord + sued + "</CLUBS></MEET></MEETS></LENEX>\n";
+}
+
+// A LENEX entries file with the gaps other programs leave in relays: SC Beispiel's first team names
+// an athlete of SV Zwei on leg 3, its second team has no number, Berg has no birth date, and every
+// team states its ages as "-1". The relay event has no AGEGROUP; the NT team has no entry time.
+std::string lenexGapsMeet() {
+  const std::string relayAges = "\" gender=\"F\" agemin=\"-1\" agemax=\"-1\" agetotalmin=\"-1\" agetotalmax=\"-1\">";
+  auto legs = [](const std::vector<int>& swimmers) {
+    std::string positions;
+    for (std::size_t i = 0; i < swimmers.size(); ++i)
+      positions += "<RELAYPOSITION athleteid=\"" + std::to_string(swimmers[i]) + "\" number=\"" +
+                   std::to_string(i + 1) + "\"/>";
+    return "<RELAYPOSITIONS>" + positions + "</RELAYPOSITIONS>";
+  };
+  const std::string beispiel =
+      "<CLUB name=\"SC Beispiel\" code=\"4711\" nation=\"GER\"><ATHLETES>" +
+      lenexAthlete(1, "Adler", "Anna", "F", "2011-02-03", lenexEntry(21, "00:00:35.00")) +
+      "<ATHLETE athleteid=\"2\" lastname=\"Berg\" firstname=\"Berta\" gender=\"F\" license=\"100002\"><ENTRIES>" +
+      lenexEntry(21, "00:00:36.00") + "</ENTRIES></ATHLETE>" +
+      lenexAthlete(3, "Cramer", "Clara", "F", "2010-05-05", "") + lenexAthlete(4, "Dietz", "Dora", "F", "2012-01-01", "") +
+      lenexAthlete(5, "Ernst", "Emma", "F", "2011-07-07", "") + lenexAthlete(6, "Fink", "Frida", "F", "2010-08-08", "") +
+      lenexAthlete(8, "Gerber", "Gabi", "F", "2012-09-09", "") +
+      "</ATHLETES><RELAYS>"
+      "<RELAY number=\"1" + relayAges + "<ENTRIES><ENTRY eventid=\"22\" entrytime=\"00:02:30.00\">" + legs({1, 2, 7, 3}) +
+      "</ENTRY></ENTRIES></RELAY>"
+      "<RELAY" + relayAges.substr(1) + "<ENTRIES><ENTRY eventid=\"22\" entrytime=\"NT\">" + legs({4, 5, 6, 8}) +
+      "</ENTRY></ENTRIES></RELAY></RELAYS></CLUB>";
+  const std::string zwei =
+      "<CLUB name=\"SV Zwei\" code=\"815\" nation=\"GER\"><ATHLETES>" +
+      lenexAthlete(7, "Zorn", "Zoe", "F", "2011-01-01", lenexEntry(21, "00:00:34.00")) +
+      "</ATHLETES><RELAYS><RELAY number=\"1" + relayAges + "<ENTRIES><ENTRY eventid=\"22\" entrytime=\"00:02:35.00\">" +
+      legs({7}) + "</ENTRY></ENTRIES></RELAY></RELAYS></CLUB>";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"Fremdprogramm\" version=\"2.1\"><CONTACT "
+         "email=\"info@example.org\"/></CONSTRUCTOR><MEETS>"
+         "<MEET name=\"Sommerpokal\" city=\"Kiel\" nation=\"GER\" course=\"SCM\" timing=\"AUTOMATIC\">"
+         "<AGEDATE type=\"YEAR\" value=\"2024-12-31\"/><POOL lanemin=\"1\" lanemax=\"4\"/>"
+         "<SESSIONS><SESSION number=\"1\" date=\"2024-06-15\" daytime=\"09:00\"><EVENTS>"
+         "<EVENT eventid=\"21\" number=\"1\" order=\"1\" gender=\"F\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
+         "relaycount=\"1\" stroke=\"FREE\"/><AGEGROUPS><AGEGROUP agegroupid=\"1\" agemin=\"-1\" agemax=\"-1\" "
+         "name=\"offen\"/></AGEGROUPS></EVENT>"
+         "<EVENT eventid=\"22\" number=\"2\" order=\"2\" gender=\"F\" round=\"TIM\"><SWIMSTYLE distance=\"50\" "
+         "relaycount=\"4\" stroke=\"FREE\"/></EVENT>"
+         "</EVENTS></SESSION></SESSIONS><CLUBS>" + beispiel + zwei + "</CLUBS></MEET></MEETS></LENEX>\n";
 }
 
 // A DSV7 definition: events 1 and 2 in session 1, the relay 3 and event 4 in session 2; only the
@@ -495,6 +541,85 @@ TEST_F(MeetRunTest, ALenexEntriesFileWithItsOwnDefinitionRunsAsAMeet) {
   for (const char* line : {"Adler,Bea(W,2011)150mFreistilweiblich0:35,1023ca.09:00Uhr", "SVNord1(W)",
                            "Cox,Dana(W,2011)150mFreistilweiblich0:34,00abgemeldet"})
     EXPECT_NE(lanes.find(line), std::string::npos) << line << "\n" << lanes;
+}
+
+// ---------------------------------------------------------------------------------------------
+// LENEX relays with gaps: a place naming another club's athlete, "-1" ages, a team without number,
+// an athlete without birth date
+
+TEST_F(MeetRunTest, LenexRelayGapsAreWarnedOnceEachAndEveryTeamReadsByClubAndNumber) {
+  if (!previewtest::havePoppler()) GTEST_SKIP() << "pdftotext missing";
+  const std::string file = write("sommerpokal.lef", lenexGapsMeet());
+  const std::int64_t meet = importDefinition(file);
+  ASSERT_GE(meet, 0);
+
+  // One warning of the reading per gap, each naming what is meant; the "-1" ages are open bounds,
+  // no gap.
+  const Lines checked = importEntries(file, meet);
+  Lines warnings;
+  if (LOG_PROTOCOL* p = logProtocol(kWkmeldimpProtocol))
+    for (const LOG_ENTRY& e : p->entries)
+      if (e.kind == 4 && e.title != "Warnung bei Einlesen von LENEX") warnings.push_back(e.title + "|" + e.description);
+  EXPECT_EQ(warnings,
+            (Lines{"Geburtsdatum fehlt|Der Sportler Berg, Berta (ATHLETE athleteid=\"2\", Verein SC Beispiel) hat in "
+                   "der Datei kein gültiges Geburtsdatum und wird ohne Geburtsdatum übernommen.",
+                   "Staffel ohne Nummer|Die Staffel (Name: , Verein: SC Beispiel) hat in der Datei keine Nummer und "
+                   "erhält die Nummer 2.",
+                   "Staffelposition ohne Sportler|Die Staffel (Name: , Nr: 1, Verein: SC Beispiel) im Wettkampf 2: "
+                   "Position 3 nennt keinen Sportler des Vereins (Nummer in der Datei: 7). Die Staffel wird ohne diese "
+                   "Position übernommen."}))
+      << protocol(kWkmeldimpProtocol);
+
+  // Nothing dropped: every entry of the file passed the check and is stored, the teams with their
+  // numbers and open ages, the line-ups with every swimmer of the team's own club.
+  EXPECT_EQ(checked, (Lines{"SC Beispiel|Adler|1|0|", "SC Beispiel|Berg|1|0|", "SC Beispiel|Staffel 1|2|0|",
+                            "SC Beispiel|Staffel 2|2|0|", "SV Zwei|Zorn|1|0|", "SV Zwei|Staffel 1|2|0|"}));
+  EXPECT_EQ(count(DB_COMPETITION, "start"), 6);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT name, datum FROM sportler WHERE name IN ('Adler', 'Berg') ORDER BY name"),
+            (Lines{"Adler|20110203", "Berg|0"}));
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT verein.name, staffel.nr, staffel.name, staffel.typ, staffel.wertmin,"
+                                 " staffel.wertmax FROM staffel, verein WHERE staffel.verein = verein.id"
+                                 " ORDER BY verein.name, staffel.nr"),
+            (Lines{"SC Beispiel|1||1|0|0", "SC Beispiel|2||1|0|0", "SV Zwei|1||1|0|0"}));
+  EXPECT_EQ(relays(meet), (Lines{"SC Beispiel|1|2|0|Adler, Berg, Cramer", "SC Beispiel|2|2|0|Dietz, Ernst, Fink, Gerber",
+                                 "SV Zwei|1|2|0|Zorn"}));
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT staffelsportler.position FROM staffelsportler, start, staffel"
+                                 " WHERE staffelsportler.start = start.id AND start.staffel = staffel.id"
+                                 " AND staffel.nr = 1 AND staffel.name = '' AND staffelsportler.sportler IN"
+                                 " (SELECT id FROM sportler WHERE name = 'Cramer')"),
+            (Lines{"4"}));
+
+  seed(meet);
+  expectSoundHeats(meet);
+  EXPECT_EQ(heats(meet), (Lines{"1|1|3", "2|1|3"}));
+
+  // The start-list editor and the protocol name every team by its club and number.
+  const std::string relayEvent = value(DB_COMPETITION, "SELECT wettkampf.id FROM wettkampf, abschnitt WHERE"
+                                                       " wettkampf.abschnitt = abschnitt.id AND wettkampf.nr = 2"
+                                                       " AND abschnitt.veranstaltung = " + std::to_string(meet));
+  ASSERT_FALSE(relayEvent.empty());
+  std::vector<WKMEERGEDIT_ROW> editorRows;
+  ASSERT_EQ(wkmeergeditQueryRows(std::stoll(relayEvent), editorRows), 1);
+  std::multiset<std::string> editorTeams;
+  for (const WKMEERGEDIT_ROW& r : editorRows)
+    if (r.iBahn >= 0) editorTeams.insert(r.zTexts[1]);
+  const std::multiset<std::string> teams = {"SC Beispiel 1", "SC Beispiel 2", "SV Zwei 1"};
+  EXPECT_EQ(editorTeams, teams);
+  std::vector<WKPROT_HEAT> relayHeats;
+  ASSERT_EQ(wkprotQueryHeats(std::stoll(relayEvent), relayHeats), 1);
+  ASSERT_EQ(relayHeats.size(), 1u);
+  std::vector<WKPROT_LANE> lanes;
+  ASSERT_EQ(wkprotQueryHeat(relayHeats[0].iId, lanes), 1);
+  std::multiset<std::string> protocolTeams;
+  for (const WKPROT_LANE& l : lanes) protocolTeams.insert(l.zName);
+  EXPECT_EQ(protocolTeams, teams);
+
+  // The printed start list too, each team with its club and entry time (none for NT), and the
+  // athlete without birth date swims.
+  const std::string list = startList(meet);
+  for (const char* team : {"SCBeispiel1SCBeispiel2:30,00", "SCBeispiel2SCBeispiel\n", "SVZwei1SVZwei2:35,00"})
+    EXPECT_EQ(occurrences(list, team), 1) << team << "\n" << list;
+  EXPECT_NE(list.find("Berg,Berta"), std::string::npos) << list;
 }
 
 // ---------------------------------------------------------------------------------------------

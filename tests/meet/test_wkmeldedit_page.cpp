@@ -1,11 +1,16 @@
 // The host entries editor in the real main window: pickers, athletes, an athlete's events with
 // entries written on ticks, the detail with Insert and the arrow keys, marks and refusals, the totals,
 // the relay form and line-up, officials with their sessions, coaches, and a club change.
+#include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 #include "meet/wkmeldedit.h"
 #include "meet/wkmeldedit_page.h"
+#include "meet/wkmeldimp.h"
 #include "meet_page_test.h"
+#include "rt/fs.h"
+#include "rt/gui/gui_qt.h"
 
 namespace {
 
@@ -15,6 +20,7 @@ constexpr const char* kTime = "#STR_WKMELDEDIT_EINZELZEIT";
 constexpr const char* kRelays = "#LII_WKMELDEDIT_STAFFEL";
 constexpr const char* kRelayEvents = "#LII_WKMELDEDIT_STAFFELMELDUNG";
 constexpr const char* kSwimmers = "#LII_WKMELDEDIT_STAFFELSCHWIMMER";
+constexpr const char* kRelayTime = "#STR_WKMELDEDIT_STAFFELZEIT";
 
 class WkmeldeditPage : public MeetPageTest {
  protected:
@@ -373,6 +379,148 @@ TEST_F(WkmeldeditPage, RelayEntryTimesReadLikeIndividualOnes) {
   EXPECT_EQ(q("SELECT meldezeit FROM start"), std::vector<std::string>{"12650"});
   EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{"2:06,50"});
   EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), 0, rt::kGuiColorBack, 5), WKMELDEDIT_LIGHTGREY);
+}
+
+// A club's LENEX entry file through the host's entry import, then its relay teams in the editor:
+// entry times in the comma form the individual entries use, marked only against a qualifying
+// time; NT and a missing time as no time; the line-up on its legs; a Masters team (its total ages
+// the file gives) in its open mixed event.
+TEST_F(WkmeldeditPage, ImportedLenexRelayEntriesShowAsTheEditorWritesThem) {
+  event(9, 2, 9, 4, 0, 800);
+  event(10, 2, 10, 4, 2, 800);
+  group(9, 1, 0, 0);
+  group(10, 1, 0, 0);
+  wk({"INSERT INTO pflichtzeit (wettkampf, typ, wertmin, wertmax, zeit) VALUES (9, 1, 0, 0, 13000)"});
+  auto athlete = [](int id, const char* name, const char* gender) {
+    return "<ATHLETE athleteid=\"" + std::to_string(id) + "\" lastname=\"" + name + "\" firstname=\"Eva\" gender=\"" +
+           gender + "\" birthdate=\"2010-0" + std::to_string(id) + "-01\"/>";
+  };
+  auto relay = [](int nr, const char* gender, const std::string& ages, const std::string& entry) {
+    return "<RELAY number=\"" + std::to_string(nr) + "\" gender=\"" + gender + "\" agemin=\"-1\" agemax=\"-1\" " + ages +
+           "><ENTRIES>" + entry + "</ENTRIES></RELAY>";
+  };
+  const std::string openAges = "agetotalmin=\"-1\" agetotalmax=\"-1\"";
+  const std::string file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\"><MEETS><MEET name=\"Sommerfest\" "
+      "city=\"Kiel\" nation=\"GER\" course=\"SCM\"><AGEDATE type=\"YEAR\" value=\"2024-12-31\"/><SESSIONS>"
+      "<SESSION number=\"1\" date=\"2024-08-01\"/><SESSION number=\"2\" date=\"2024-08-02\"><EVENTS>"
+      "<EVENT eventid=\"91\" number=\"9\" gender=\"F\"><SWIMSTYLE distance=\"100\" relaycount=\"4\" stroke=\"FREE\"/>"
+      "</EVENT><EVENT eventid=\"92\" number=\"10\" gender=\"X\"><SWIMSTYLE distance=\"100\" relaycount=\"4\" "
+      "stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS><CLUBS><CLUB name=\"SC Gast\" nation=\"GER\" "
+      "code=\"4711\"><ATHLETES>" +
+      athlete(1, "Adam", "F") + athlete(2, "Bach", "F") + athlete(3, "Cron", "F") + athlete(4, "Dahl", "F") +
+      "</ATHLETES><RELAYS>" +
+      relay(1, "F", openAges,
+            "<ENTRY eventid=\"91\" entrytime=\"00:02:03.00\"><RELAYPOSITIONS>"
+            "<RELAYPOSITION number=\"1\" athleteid=\"3\"/><RELAYPOSITION number=\"2\" athleteid=\"1\"/>"
+            "<RELAYPOSITION number=\"3\" athleteid=\"4\"/><RELAYPOSITION number=\"4\" athleteid=\"2\"/>"
+            "</RELAYPOSITIONS></ENTRY>") +
+      relay(2, "F", openAges, "<ENTRY eventid=\"91\" entrytime=\"NT\"/>") +
+      relay(3, "F", openAges, "<ENTRY eventid=\"91\"/>") +
+      relay(4, "X", "agetotalmin=\"100\" agetotalmax=\"119\"", "<ENTRY eventid=\"92\" entrytime=\"00:02:20.00\"/>") +
+      "</RELAYS></CLUB></CLUBS></MEET></MEETS></LENEX>\n";
+  const std::string path = dataDir() + "sc-gast.lef";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(path, file));
+  WKMELDIMP_VEREINE& clubs = wkmeldimpVereine();
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, path, 1, 1), 1);
+  ASSERT_EQ(clubs.size(), 1u);
+  answering([&] { EXPECT_EQ(wkmeldimpImportClub(clubs, 1, 0, WKMELDIMP_OPTIONEN{}), 1); }, {1});
+  ASSERT_EQ(q("SELECT COUNT(*) FROM start WHERE staffel >= 0"), std::vector<std::string>{"4"});
+
+  open();
+  const std::vector<std::string> clubNames = items("#COM_WKMELDEDIT_VEREIN");
+  const auto gast = std::find(clubNames.begin(), clubNames.end(), "SC Gast (4711)");
+  ASSERT_NE(gast, clubNames.end()) << testing::PrintToString(clubNames);
+  choose("#COM_WKMELDEDIT_VEREIN", static_cast<int>(gast - clubNames.begin()));
+  ASSERT_EQ(column(kRelays, 0), (std::vector<std::string>{"1", "2", "3", "4"}));
+  struct Team {
+    int row;
+    const char* event;
+    const char* time;
+    const char* qualifying;
+    int back;  // of the entry-time cell
+  } teams[] = {
+      {0, "9", "2:03,00", "2:10,00", WKMELDEDIT_LIGHTGREY},
+      {1, "9", "0:00,00", "2:10,00", WKMELDEDIT_RED},  // NT
+      {2, "9", "0:00,00", "2:10,00", WKMELDEDIT_RED},  // no time given
+      {3, "10", "2:20,00", "", WKMELDEDIT_LIGHTGREY},  // Masters, mixed, no qualifying time
+  };
+  for (const Team& t : teams) {
+    SCOPED_TRACE(t.row);
+    select(kRelays, t.row);
+    ASSERT_EQ(column(kRelayEvents, 0), std::vector<std::string>{t.event});
+    EXPECT_TRUE(checked(kRelayEvents, 0));
+    EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{t.time});
+    EXPECT_EQ(column(kRelayEvents, 6), std::vector<std::string>{t.qualifying});
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelayEvents), 0, rt::kGuiColorBack, 5), t.back);
+    select(kRelayEvents, 0);
+    EXPECT_EQ(text(kRelayTime), t.time);
+    if (t.row == 0) {
+      // The line-up on its legs, nobody on a leg 0.
+      std::vector<std::string> legs = column(kSwimmers, 0);
+      std::sort(legs.begin(), legs.end());
+      EXPECT_EQ(legs, (std::vector<std::string>{"1", "2", "3", "4"}));
+    }
+  }
+}
+
+// What the relay entry-time field holds when the user typed inside the mask, or typed a LENEX
+// form: text that forms no time is refused once, with the stored time kept and shown again, by
+// Insert and by leaving the row alike (leaving read the digits alone: "2:06,5" became 0:20,65).
+// Typed through the mask, the separators the user types are the mask's own.
+TEST_F(WkmeldeditPage, RelayTimeFieldRefusesTextThatFormsNoTimeOnce) {
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 0, 0, 20090000,"
+      " 20120000, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (1, -1, 1, 5, 12300, 0)"});
+  open();
+  select(kRelays, 0);
+  auto stored = [] { return q("SELECT meldezeit FROM start WHERE id = 1"); };
+  for (const char* typed : {"_2:06,5", "2:06,5", "00:02:05.00", "20:3.,00"}) {
+    for (const bool insert : {true, false}) {
+      SCOPED_TRACE(std::string(typed) + (insert ? " + Einfg" : " + Zeile verlassen"));
+      select(kRelayEvents, 0);
+      type(kRelayTime, typed);
+      const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&] {
+        if (insert) {
+          key(70);
+        } else {
+          leave(kRelayTime);
+          select(kRelayEvents, -1);
+        }
+        pump();
+      });
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].heading, "Die eingegebene Zeit ist ungültig.");
+      EXPECT_EQ(stored(), std::vector<std::string>{"12300"});
+      EXPECT_EQ(column(kRelayEvents, 5), std::vector<std::string>{"2:03,00"});
+      EXPECT_EQ(text(kRelayTime), insert ? "2:03,00" : "");
+    }
+  }
+  // Keys typed into the field: the mask places the digits from the right and drops the typed
+  // colon and comma; a typed full stop is no separator of the mask and stays, so Insert refuses.
+  const struct {
+    const char* keys;
+    const char* shown;
+    const char* stored;
+  } typedCases[] = {{"2:06,50", "_2:06,50", "12650"}, {"2:03.00", "20:3.,00", "12650"}};
+  for (const auto& c : typedCases) {
+    SCOPED_TRACE(c.keys);
+    select(kRelayEvents, 0);
+    QWidget* field = rt::guiGadgetWidget(id(kRelayTime));
+    ASSERT_NE(field, nullptr);
+    rt::guiSetText(id(kRelayTime), "");
+    for (const char* k = c.keys; *k; ++k) {
+      QTest::keyClicks(field, QString(QChar(*k)));
+      pump();
+    }
+    EXPECT_EQ(text(kRelayTime), c.shown);
+    const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&] {
+      QTest::keyClick(field, Qt::Key_Insert);
+      pump();
+    });
+    EXPECT_EQ(boxes.size(), std::string(c.keys).find('.') == std::string::npos ? 0u : 1u);
+    EXPECT_EQ(stored(), std::vector<std::string>{c.stored});
+  }
 }
 
 TEST_F(WkmeldeditPage, OfficialsSessionsAndWishes) {

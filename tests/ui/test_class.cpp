@@ -66,12 +66,15 @@ TEST_F(ClassTest, SwimTimeFieldTurnsTyped10532Into1_05_32) {
 
 // A text that forms no time stays as typed when the field is left, so that saving can refuse it;
 // the mask would otherwise empty it and a save would store 0. So does a time typed only partly
-// into the mask, whose digits alone would move to other places ("1:0_,__" is no 0:00,10).
+// into the mask, or edited inside it, whose digits alone would move to other places ("1:0_,__" is
+// no 0:00,10).
 TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
   const std::pair<const char*, const char*> cases[] = {
       {"abc", "abc"},           {"_9:99,9x", "_9:99,9x"}, {"_1:75,00", "_1:75,00"}, {"10532", "1:05,32"},
       {"", "0:00,00"},          {"1:0_,__", "1:0_,__"},   {"__:12,__", "__:12,__"}, {"__:__,5_", "__:__,5_"},
-      {"__:_5,32", "0:05,32"}};
+      {"__:_5,32", "0:05,32"},
+      // Edited inside the mask: read with its separators, not as the digits 2065 (0:20,65).
+      {"_2:06,5", "_2:06,5"},   {"1:2,34", "1:2,34"}};
   for (const auto& [typed, left] : cases) {
     post(kTime, kUiTypeFocus);
     rt::guiSetText(kTime, typed);
