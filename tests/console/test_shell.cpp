@@ -221,6 +221,12 @@ TEST(ShellTest, MainProgramEndingWhileACommandWaitsEndsTheConsoleWithAWord) {
     ASSERT_TRUE(shell.waitFor(kPrompt));
     shell.type("log start event\r");
     ASSERT_TRUE(shell.waitFor("log start event"));
+    // The end comes while the command waits, not while it is written: a block shrunk between the
+    // console's look at its size and its write would be grown again by that write.
+    const auto handedOver = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (rt::consoleBlockState(quv.block()) != 0 && std::chrono::steady_clock::now() < handedOver)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_EQ(rt::consoleBlockState(quv.block()), 0);
     c.end(quv);
     EXPECT_TRUE(shell.waitFor(c.says));
     EXPECT_EQ(shell.waitExit(), 0);  // an exit code, not a signal
