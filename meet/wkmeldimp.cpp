@@ -542,9 +542,9 @@ class ClubImport {
   // The club row first; false after the first refused or failed write (named in the protocol).
   bool run(std::int64_t verein) {
     verein_ = verein;
-    if (!events_.load(meet_)) return fail("Die Wettkämpfe der Veranstaltung");
+    if (!events_.load(meet_)) return failed("Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden.");
     if (verein_ < 0 && !writeClub()) return false;
-    if (!athletes_.load(verein_)) return fail("Die Sportler des Vereins");
+    if (!athletes_.load(verein_)) return failed("Die Sportler des Vereins konnten nicht gelesen werden.");
     for (std::size_t i = 0; i < club_.mSportler.size(); ++i)
       if (!athlete(i)) return false;
     for (WKMELDIMP_STAFFEL& r : club_.mStaffeln)
@@ -571,9 +571,11 @@ class ClubImport {
   static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") { return teamText(r, club); }
 
   bool fail(const std::string& what) {
-    logAdd(kWkmeldimpProtocol,
-           what + " konnte nicht in die Datenbank geschrieben werden. Es wurde nichts importiert.", 2,
-           "Import fehlgeschlagen", "", kWkmeldimpProtocol);
+    return failed(what + " konnte nicht in die Datenbank geschrieben werden.");
+  }
+  bool failed(const std::string& sentence) {
+    logAdd(kWkmeldimpProtocol, sentence + " Es wurde nichts importiert.", 2, "Import fehlgeschlagen", "",
+           kWkmeldimpProtocol);
     return false;
   }
   // A row id for the table; -1 after a reported failure.

@@ -1111,6 +1111,37 @@ TEST_F(WkmeldimpImportTest, AFailedWriteUndoesTheClub) {
   }
 }
 
+// The athletes and events the import reads at its start: a failing read ends it before anything
+// is written, named as a read in the protocol.
+TEST_F(WkmeldimpImportTest, AFailedReadWritesNothing) {
+  struct Case {
+    const char* table;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {"sportler", "Die Sportler des Vereins konnten nicht gelesen werden."},
+      {"wettkampf", "Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden."},
+  };
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)"});
+  for (const Case& c : cases) {
+    wk({std::string("ALTER TABLE ") + c.table + " RENAME TO weg"});
+    WKMELDIMP_VEREINE clubs = {freshClub()};
+    clubs[0].mStaffeln.clear();
+    WKMELDIMP_OPTIONEN options;
+    options.iNeuerVerein = 0;
+    options.iZielVerein = 5;
+    logCreate(kWkmeldimpProtocol);
+    boxes.clear();
+    EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 0) << c.table;
+    wk({std::string("ALTER TABLE weg RENAME TO ") + c.table});
+    EXPECT_EQ(clubs.size(), 1u);
+    EXPECT_EQ(count(DB_COMPETITION, "sportler"), 0) << c.table;
+    EXPECT_EQ(count(DB_COMPETITION, "kampfrichter"), 0) << c.table;
+    EXPECT_TRUE(hasEntry(std::string("2|Import fehlgeschlagen|") + c.named + " Es wurde nichts importiert.")) << c.table;
+    for (const std::string& b : boxes) EXPECT_EQ(b.find("erfolgreich"), std::string::npos);
+  }
+}
+
 TEST_F(WkmeldimpImportTest, EventIdByNumber) {
   WKMELDIMP_WKCACHE cache;
   std::int64_t id = -5;
