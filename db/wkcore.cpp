@@ -34,16 +34,27 @@ bool heatAcceptable(std::int64_t wettkampf, std::int64_t nr) {
   return !found;
 }
 
-// The duplicate test of a start or a rejection: a row of the event with the same relay team and no
-// athlete, or with the same athlete and no relay team, other than the row itself. Two branches, so
-// that each is one look-up in the index on (wettkampf, sportler, staffel).
-std::string duplicateQuery(const std::string& table, bool notSelf) {
+std::string buildDuplicateQuery(const std::string& table, bool notSelf) {
   const std::string t = table + ".";
   const std::string self = notSelf ? " AND " + t + "id <> ?4" : std::string();
   return "SELECT " + t + "id FROM " + table + " WHERE " + t + "wettkampf = ?1 AND " + t + "sportler = -1 AND " + t +
          "staffel = ?2" + self + " UNION ALL SELECT " + t + "id FROM " + table + " WHERE " + t + "wettkampf = ?1 AND " +
          t + "staffel = -1 AND " + t + "sportler = ?3" + self;
 }
+
+// The duplicate test of a start or a rejection: a row of the event with the same relay team and no
+// athlete, or with the same athlete and no relay team, other than the row itself. Two branches, so
+// that each is one look-up in the index on (wettkampf, sportler, staffel). Built once per table and
+// form: an import runs it for every row it writes.
+std::string duplicateQuery(const std::string& table, bool notSelf) {
+  static const std::string start[2] = {buildDuplicateQuery("start", false), buildDuplicateQuery("start", true)};
+  static const std::string rejection[2] = {buildDuplicateQuery("rueckweisung", false),
+                                           buildDuplicateQuery("rueckweisung", true)};
+  if (table == "start") return start[notSelf];
+  if (table == "rueckweisung") return rejection[notSelf];
+  return buildDuplicateQuery(table, notSelf);
+}
+
 
 // Gender, kind of event and duplicates of a start or a rejection; `table` is the writer's own.
 bool entryAcceptable(const std::string& table, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 
 #include "app/log.h"
@@ -417,6 +418,122 @@ std::string teamText(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
          ")";
 }
 
+// The club's stored athletes as the import matches them: read in one query when the import
+// begins and kept up to date by the import's own writes, so that matching an athlete costs a map
+// look-up instead of a query that compares the names of every athlete of the club. The match is
+// the one the database would find: the row of the lowest id whose name, first name (both compared
+// as the text collation compares), gender and birth date equal the athlete's, or whose DSV id
+// equals the athlete's when that is not 0.
+class ClubAthletes {
+ public:
+  // false after a reported failure.
+  bool load(std::int64_t verein) {
+    byPerson_.clear();
+    byDsvId_.clear();
+    dsvIds_.clear();
+    if (verein < 0) return true;
+    // A row matches by person only when its four values can equal the bound ones: no NULL, text
+    // names and integer numbers (what "=" compares). Likewise for the DSV id.
+    if (!dbExecute("SELECT id, name, vorname, gens, datum, dsvid,"
+                   " typeof(name) = 'text' AND typeof(vorname) = 'text' AND typeof(gens) = 'integer'"
+                   " AND typeof(datum) = 'integer', typeof(dsvid) = 'integer' FROM sportler WHERE verein = ?",
+                   "", 0, -1, {verein}))
+      return false;
+    while (dbNextRow()) {
+      const std::int64_t id = dbGetLong(0);
+      if (dbGetLong(6)) addPerson(id, dbGetString(1), dbGetString(2), dbGetLong(3), dbGetLong(4));
+      const std::int64_t dsvid = dbGetLong(7) ? dbGetLong(5) : 0;
+      dsvIds_[id] = dsvid;
+      if (dbGetLong(7)) addDsvId(id, dsvid);
+    }
+    dbFinishQuery();
+    return true;
+  }
+
+  // The matching row's id and stored DSV id (0 for none); false when no row matches.
+  bool find(const std::string& name, const std::string& vorname, std::int64_t gens, std::int64_t datum,
+            std::int64_t dsvid, std::int64_t& id, std::int64_t& storedDsvId) const {
+    std::int64_t best = std::numeric_limits<std::int64_t>::max();
+    auto p = byPerson_.find(Person{rt::dbCollationKey(name), rt::dbCollationKey(vorname), gens, datum});
+    if (p != byPerson_.end()) best = p->second;
+    if (dsvid != 0) {
+      auto d = byDsvId_.find(dsvid);
+      if (d != byDsvId_.end()) best = std::min(best, d->second);
+    }
+    if (best == std::numeric_limits<std::int64_t>::max()) return false;
+    id = best;
+    auto s = dsvIds_.find(best);
+    storedDsvId = s == dsvIds_.end() ? 0 : s->second;
+    return true;
+  }
+
+  // A row the import wrote.
+  void added(std::int64_t id, const std::string& name, const std::string& vorname, std::int64_t gens,
+             std::int64_t datum, std::int64_t dsvid) {
+    addPerson(id, name, vorname, gens, datum);
+    dsvIds_[id] = dsvid;
+    addDsvId(id, dsvid);
+  }
+  // The import changed a row's DSV id.
+  void dsvIdChanged(std::int64_t id, std::int64_t dsvid) {
+    dsvIds_[id] = dsvid;
+    addDsvId(id, dsvid);
+  }
+
+ private:
+  using Person = std::tuple<std::u32string, std::u32string, std::int64_t, std::int64_t>;
+
+  void addPerson(std::int64_t id, const std::string& name, const std::string& vorname, std::int64_t gens,
+                 std::int64_t datum) {
+    auto [it, fresh] = byPerson_.try_emplace(Person{rt::dbCollationKey(name), rt::dbCollationKey(vorname), gens, datum}, id);
+    if (!fresh) it->second = std::min(it->second, id);
+  }
+  // Only a DSV id that is not 0 can match; a row's old DSV id stays in the map, for the import
+  // changes it only from 0.
+  void addDsvId(std::int64_t id, std::int64_t dsvid) {
+    if (dsvid == 0) return;
+    auto [it, fresh] = byDsvId_.try_emplace(dsvid, id);
+    if (!fresh) it->second = std::min(it->second, id);
+  }
+
+  std::map<Person, std::int64_t> byPerson_;               // lowest id
+  std::unordered_map<std::int64_t, std::int64_t> byDsvId_;  // lowest id
+  std::unordered_map<std::int64_t, std::int64_t> dsvIds_;   // id -> stored DSV id
+};
+
+// The meet's events by number, read in one query when the import begins, in the meet's order:
+// the same event wkmeldimpEventIdByNumber finds, without a query per number.
+class MeetEvents {
+ public:
+  // false after a reported failure.
+  bool load(std::int64_t meet) {
+    byNumber_.clear();
+    if (!dbExecute(std::string("SELECT wettkampf.id, wettkampf.nr, wettkampf.art, wettkampf.gens FROM wettkampf,"
+                               " abschnitt WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?") +
+                       kEventOrder,
+                   "", 0, -1, {meet}))
+      return false;
+    while (dbNextRow()) byNumber_[dbGetLong(1)].push_back({dbGetLong(0), dbGetLong(2), dbGetLong(3)});
+    dbFinishQuery();
+    return true;
+  }
+  // The event of the number for an entry whose file names the round (-1: none); nullptr when the
+  // meet has none.
+  struct Row {
+    std::int64_t id, art, gens;
+  };
+  const Row* find(std::int64_t nr, std::int64_t round) const {
+    auto it = byNumber_.find(nr);
+    if (it == byNumber_.end()) return nullptr;
+    const std::vector<Row>& list = it->second;
+    const std::size_t i = pickEvent(list.size(), [&](std::size_t k) { return list[k].art; }, round);
+    return i == std::string::npos ? nullptr : &list[i];
+  }
+
+ private:
+  std::unordered_map<std::int64_t, std::vector<Row>> byNumber_;
+};
+
 class ClubImport {
  public:
   ClubImport(WKMELDIMP_VEREIN& club, std::int64_t meet, const WKMELDIMP_OPTIONEN& options)
@@ -425,7 +542,9 @@ class ClubImport {
   // The club row first; false after the first refused or failed write (named in the protocol).
   bool run(std::int64_t verein) {
     verein_ = verein;
+    if (!events_.load(meet_)) return failed("Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden.");
     if (verein_ < 0 && !writeClub()) return false;
+    if (!athletes_.load(verein_)) return failed("Die Sportler des Vereins konnten nicht gelesen werden.");
     for (std::size_t i = 0; i < club_.mSportler.size(); ++i)
       if (!athlete(i)) return false;
     for (WKMELDIMP_STAFFEL& r : club_.mStaffeln)
@@ -452,9 +571,11 @@ class ClubImport {
   static std::string team(const WKMELDIMP_STAFFEL& r, const std::string& club = "") { return teamText(r, club); }
 
   bool fail(const std::string& what) {
-    logAdd(kWkmeldimpProtocol,
-           what + " konnte nicht in die Datenbank geschrieben werden. Es wurde nichts importiert.", 2,
-           "Import fehlgeschlagen", "", kWkmeldimpProtocol);
+    return failed(what + " konnte nicht in die Datenbank geschrieben werden.");
+  }
+  bool failed(const std::string& sentence) {
+    logAdd(kWkmeldimpProtocol, sentence + " Es wurde nichts importiert.", 2, "Import fehlgeschlagen", "",
+           kWkmeldimpProtocol);
     return false;
   }
   // A row id for the table; -1 after a reported failure.
@@ -501,9 +622,9 @@ class ClubImport {
     return id >= 0 && wkcoreWriteRueckweisung(0, event, id, sportler, staffel, zeit, "", true);
   }
 
-  // The event id of an entry: 1 found, 0 the meet has none (skipped), -1 a failed query.
-  int eventOf(const WKMELDIMP_START& s, std::int64_t& id) {
-    return wkmeldimpEventIdByNumber(meet_, cache_, s.iWkNr, id, s.DateiWk.bBekannt ? s.DateiWk.iArt : -1);
+  // The event of an entry; nullptr when the meet has none (the entry is skipped).
+  const MeetEvents::Row* eventRow(const WKMELDIMP_START& s) const {
+    return events_.find(s.iWkNr, s.DateiWk.bBekannt ? s.DateiWk.iArt : -1);
   }
 
   bool athlete(std::size_t index) {
@@ -512,10 +633,7 @@ class ClubImport {
     sysStatus("Sportlerdaten für " + who + " werden importiert...");
     bool found = false;
     std::int64_t id = -1, dsvid = 0;
-    if (!firstRow("SELECT id, dsvid FROM sportler WHERE verein = ? AND ((name = ? AND vorname = ? AND gens = ?"
-                  " AND datum = ?) OR (? <> 0 AND dsvid = ?)) ORDER BY id LIMIT 1",
-                  {verein_, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId, a.iDsvId}, found, id, &dsvid))
-      return fail("Der Sportler " + who);
+    found = athletes_.find(a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId, id, dsvid);
     std::set<std::int64_t> stored;
     tally_.entries += static_cast<std::int64_t>(a.mStarts.size());
     if (found) {
@@ -538,6 +656,7 @@ class ClubImport {
                                DB_IGNORE_INT, DB_IGNORE_INT, a.iDsvId, std::string(DB_IGNORE_TEXT),
                                std::string(DB_IGNORE_TEXT), std::string(DB_IGNORE_TEXT)))
         return fail("Die DSV-ID von " + who);
+      if (dsvid == 0 && a.iDsvId != 0) athletes_.dsvIdChanged(id, a.iDsvId);
       if (!numbers("SELECT wettkampf.nr FROM start, wettkampf WHERE start.wettkampf = wettkampf.id"
                    " AND start.sportler = ?",
                    {id}, stored))
@@ -547,6 +666,7 @@ class ClubImport {
       if (id < 0 || !wkcoreWriteSportler(0, id, verein_, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId,
                                          a.zNation1, a.zNation2, a.zNation3))
         return fail("Der Sportler " + who);
+      athletes_.added(id, a.zName, a.zVorname, a.iGens, a.iDatum, a.iDsvId);
       ids_[index] = id;
       ++tally_.athletesNew;
     }
@@ -558,10 +678,9 @@ class ClubImport {
         notWritten("von " + who, where, s.zBemerkung);
         continue;
       }
-      std::int64_t event = -1;
-      const int e = eventOf(s, event);
-      if (e < 0) return fail("Die Meldung von " + who + " " + where);
-      if (e == 0) continue;
+      const MeetEvents::Row* row = eventRow(s);
+      if (!row) continue;
+      const std::int64_t event = row->id;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
         if (!writeRejection(event, id, -1, s.iZeit)) return fail("Die Rückweisung von " + who + " " + where);
         ++tally_.written;
@@ -587,31 +706,20 @@ class ClubImport {
 
   // A team without gender (DSV) takes that of the event of its first valid entry that is not
   // mixed, else mixed.
-  bool relayGender(const WKMELDIMP_STAFFEL& r, std::int64_t& gens) {
-    gens = r.iGens;
-    if (gens != CONV_GENDER_UNKNOWN) return true;
+  std::int64_t relayGender(const WKMELDIMP_STAFFEL& r) const {
+    if (r.iGens != CONV_GENDER_UNKNOWN) return r.iGens;
     for (const WKMELDIMP_START& s : r.mStarts) {
       if (s.iStatus != WKMELDIMP_GUELTIG) continue;
-      std::int64_t event = -1, eventGens = 0;
-      const int e = eventOf(s, event);
-      if (e < 0) return false;
-      if (e == 0) continue;
-      bool found = false;
-      if (!firstRow("SELECT gens FROM wettkampf WHERE id = ?", {event}, found, eventGens)) return false;
-      if (found && eventGens != CONV_GENDER_MIXED) {
-        gens = eventGens;
-        return true;
-      }
+      const MeetEvents::Row* e = eventRow(s);
+      if (e && e->gens != CONV_GENDER_MIXED) return e->gens;
     }
-    gens = CONV_GENDER_MIXED;
-    return true;
+    return CONV_GENDER_MIXED;
   }
 
   bool relay(const WKMELDIMP_STAFFEL& r) {
     const std::string who = team(r);
     sysStatus("Daten für " + who + " werden importiert...");
-    std::int64_t gens = 0;
-    if (!relayGender(r, gens)) return fail("Die " + who);
+    const std::int64_t gens = relayGender(r);
     bool found = false;
     std::int64_t id = -1;
     if (!firstRow("SELECT id FROM staffel WHERE verein = ? AND name = ? AND gens = ? AND typ = ? AND wertmin = ?"
@@ -651,10 +759,9 @@ class ClubImport {
         notWritten("der " + team(r, club_.zName), where, s.zBemerkung);
         continue;
       }
-      std::int64_t event = -1;
-      const int e = eventOf(s, event);
-      if (e < 0) return fail("Die Meldung der " + who + " " + where);
-      if (e == 0) continue;
+      const MeetEvents::Row* row = eventRow(s);
+      if (!row) continue;
+      const std::int64_t event = row->id;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
         if (!writeRejection(event, -1, id, s.iZeit)) return fail("Die Rückweisung der " + who + " " + where);
         ++tally_.written;
@@ -762,7 +869,8 @@ class ClubImport {
   const WKMELDIMP_OPTIONEN& options_;
   std::int64_t verein_ = -1;
   std::vector<std::int64_t> ids_;
-  WKMELDIMP_WKCACHE cache_;
+  MeetEvents events_;
+  ClubAthletes athletes_;
   Tally tally_;
 };
 

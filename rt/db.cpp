@@ -156,6 +156,16 @@ std::u32string foldedCodePoints(const unsigned char* s, int n) {
   return out;
 }
 
+}  // namespace
+
+// Equal under compareText exactly when the case-folded code points are equal: the primary units
+// are a function of them, and the ASCII prefix is folded the same way.
+std::u32string dbCollationKey(std::string_view text) {
+  return foldedCodePoints(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+}
+
+namespace {
+
 // LIKE with % and _ (and an optional escape character), compared case-folded like "=".
 bool likeMatch(const std::u32string& pat, const std::u32string& str, char32_t esc, bool hasEsc) {
   std::size_t p = 0, s = 0, starP = std::u32string::npos, starS = 0;

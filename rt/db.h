@@ -48,6 +48,10 @@ using DbParams = std::vector<DbValue>;
 // The one quoting function for text values pasted into a statement: O'Neill -> 'O''Neill'.
 std::string dbQuote(std::string_view text);
 
+// A key of a text under the text collation of text columns: two texts are equal there ("name = ?")
+// exactly when their keys are equal, so a caller can match many rows in memory by hashing.
+std::u32string dbCollationKey(std::string_view text);
+
 // The statement as SQLite runs it: the Access-only forms rewritten outside literals (TOP n,
 // "&" concatenation, text columns of CREATE TABLE / ALTER TABLE ADD given the text collation).
 std::string dbRewrite(std::string_view accessSql);

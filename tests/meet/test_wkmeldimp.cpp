@@ -910,6 +910,105 @@ TEST_F(WkmeldimpImportTest, PersonModesForAnExistingAthlete) {
   EXPECT_EQ(count(DB_COMPETITION, "sportler"), 1);
 }
 
+// Which stored athlete an athlete of the file is: the lowest id of the club's rows whose name and
+// first name (case and umlaut case ignored, nothing else), gender and birth date are equal, or
+// whose DSV id is the file's when that is not 0. Each case is checked against the literal id and
+// against the same condition asked of the database itself.
+TEST_F(WkmeldimpImportTest, ExistingAthleteIsMatchedAsTheDatabaseCompares) {
+  struct Case {
+    const char *name, *vorname;
+    std::int64_t gens, datum, dsvid;
+    std::int64_t expected;  // -1: a new athlete
+  };
+  const std::vector<Case> cases = {
+      {"Müller", "Jörg", 1, 20100000, 0, 12},      // the lowest id of two equal rows
+      {"MÜLLER", "jÖRG", 1, 20100000, 0, 12},      // case, umlauts too
+      {"Muller", "Jörg", 1, 20100000, 0, -1},      // an accent is not case
+      {"Müller ", "Jörg", 1, 20100000, 0, -1},     // nor is a trailing blank
+      {"Müller", "Jörg", 0, 20100000, 0, -1},      // other gender
+      {"Müller", "Jörg", 1, 20100101, 0, -1},      // other birth date
+      {"WEIß", "anna", 0, 20110000, 0, 20},
+      {"Weiss", "Anna", 0, 20110000, 0, -1},       // ß is not ss
+      {"Anders", "Xaver", 1, 19990000, 555, 20},   // by the DSV id alone
+      {"Lang", "Eva", 0, 20080000, 777, 8},        // by name 15, by DSV id 8: the lower
+      {"Lang", "Eva", 0, 20080000, 0, 15},
+      {"Niemand", "Yves", 1, 20000000, 0, -1},     // a DSV id 0 matches nothing
+      {"Schmidt", "", 0, 20090000, 0, -1},         // the stored first name is NULL
+      {"Kurz", "Ina", 0, 20120000, 999, -1},       // an athlete of another club
+  };
+  auto seed = [this] {
+    wk({"DELETE FROM verein", "DELETE FROM sportler",
+      "INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (6, 0, 'SV Anders', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (30, 'Müller', 'Jörg', 1, 20100000, 0, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (12, 'müller', 'jörg', 1, 20100000, 0, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (20, 'Weiß', 'Anna', 0, 20110000, 555, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (15, 'Lang', 'Eva', 0, 20080000, 0, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (8, 'Lange', 'Eva', 0, 20080000, 777, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (40, 'Schmidt', NULL, 0, 20090000, NULL, 5)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (3, 'Kurz', 'Ina', 0, 20120000, 999, 6)"});
+  };
+  for (const Case& c : cases) {
+    seed();
+    const std::string label = std::string(c.name) + "/" + c.vorname + "/" + std::to_string(c.dsvid);
+    dbSelect(DB_COMPETITION);
+    ASSERT_TRUE(dbExecute("SELECT id FROM sportler WHERE verein = 5 AND ((name = ? AND vorname = ? AND gens = ?"
+                          " AND datum = ?) OR (? <> 0 AND dsvid = ?)) ORDER BY id LIMIT 1",
+                          "", 0, -1, {c.name, c.vorname, c.gens, c.datum, c.dsvid, c.dsvid}));
+    const std::int64_t asked = dbNextRow() == 1 ? dbGetLong(0) : -1;
+    dbFinishQuery();
+    EXPECT_EQ(asked, c.expected) << label;
+    WKMELDIMP_VEREINE clubs(1);
+    WKMELDIMP_SPORTLER a = athlete(c.name, c.gens, 0, {6});  // mixed: the start names the athlete
+    a.zVorname = c.vorname;
+    a.iDatum = c.datum;
+    a.iDsvId = c.dsvid;
+    clubs[0].mSportler = {a};
+    WKMELDIMP_OPTIONEN options;
+    options.iNeuerVerein = 0;
+    options.iZielVerein = 5;
+    options.iPersonen = 2;
+    ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1) << label;
+    EXPECT_TRUE(clubs.empty()) << label;
+    EXPECT_EQ(count(DB_COMPETITION, "sportler"), c.expected >= 0 ? 7 : 8) << label;
+    const std::string id = value(DB_COMPETITION, "SELECT sportler FROM start");
+    if (c.expected >= 0) EXPECT_EQ(id, std::to_string(c.expected)) << label;
+    else EXPECT_EQ(value(DB_COMPETITION, "SELECT verein FROM sportler WHERE id = " + id), "5") << label;
+    wk({"DELETE FROM start"});
+  }
+}
+
+// Rows the import itself writes or changes are matched by the athletes after them, as the database
+// would: a new athlete by name, an athlete whose DSV id the import took over by that DSV id.
+TEST_F(WkmeldimpImportTest, LaterAthletesMatchWhatTheImportWrote) {
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (10, 'Adler', 'Bea', 0, 20100101, 0, 5)"});
+  WKMELDIMP_VEREINE clubs(1);
+  // Each athlete enters an event of its own, so that the start names the row it was matched to.
+  WKMELDIMP_SPORTLER stored = athlete("Adler", 0, 2010, {6});
+  stored.zVorname = "Bea";
+  stored.iDsvId = 321;  // taken over by the stored athlete
+  WKMELDIMP_SPORTLER fresh = athlete("Zander", 1, 2009, {7});
+  fresh.zVorname = "Ole";
+  WKMELDIMP_SPORTLER again = athlete("ZANDER", 1, 2009, {30});  // the new row, in other case
+  again.zVorname = "ole";
+  WKMELDIMP_SPORTLER byDsv = athlete("Adler-Neu", 0, 2010, {5});  // the stored one, by the DSV id taken over
+  byDsv.iDsvId = 321;
+  clubs[0].mSportler = {stored, fresh, again, byDsv};
+  WKMELDIMP_OPTIONEN options;
+  options.iNeuerVerein = 0;
+  options.iZielVerein = 5;
+  options.iPersonen = 2;
+  ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+  EXPECT_EQ(count(DB_COMPETITION, "sportler"), 2);
+  const std::string zander = value(DB_COMPETITION, "SELECT id FROM sportler WHERE name = 'Zander'");
+  EXPECT_EQ(rows(DB_COMPETITION,
+                 "SELECT wettkampf.nr, start.sportler FROM start, wettkampf WHERE start.wettkampf = wettkampf.id"
+                 " ORDER BY wettkampf.nr"),
+            (std::vector<std::string>{"5|10", "6|10", "7|" + zander, "30|" + zander}));
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT dsvid FROM sportler WHERE id = 10"), "321");
+}
+
 // Entries the file marks withdrawn (WDR, and DNS as real files carry it) become withdrawn starts,
 // which seeding leaves out; the others stay ordinary starts.
 TEST_F(WkmeldimpImportTest, WithdrawnLenexEntriesAreStoredAsWithdrawnStarts) {
@@ -1009,6 +1108,37 @@ TEST_F(WkmeldimpImportTest, AFailedWriteUndoesTheClub) {
         << c.named;
     for (const std::string& b : boxes) EXPECT_EQ(b.find("erfolgreich"), std::string::npos);
     if (!c.trigger.empty()) wk({"DROP TRIGGER " + c.trigger.substr(15, c.trigger.find(' ', 15) - 15)});
+  }
+}
+
+// The athletes and events the import reads at its start: a failing read ends it before anything
+// is written, named as a read in the protocol.
+TEST_F(WkmeldimpImportTest, AFailedReadWritesNothing) {
+  struct Case {
+    const char* table;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {"sportler", "Die Sportler des Vereins konnten nicht gelesen werden."},
+      {"wettkampf", "Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden."},
+  };
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (5, 0, 'SV Beispiel', -1, '', 0, 0)"});
+  for (const Case& c : cases) {
+    wk({std::string("ALTER TABLE ") + c.table + " RENAME TO weg"});
+    WKMELDIMP_VEREINE clubs = {freshClub()};
+    clubs[0].mStaffeln.clear();
+    WKMELDIMP_OPTIONEN options;
+    options.iNeuerVerein = 0;
+    options.iZielVerein = 5;
+    logCreate(kWkmeldimpProtocol);
+    boxes.clear();
+    EXPECT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 0) << c.table;
+    wk({std::string("ALTER TABLE weg RENAME TO ") + c.table});
+    EXPECT_EQ(clubs.size(), 1u);
+    EXPECT_EQ(count(DB_COMPETITION, "sportler"), 0) << c.table;
+    EXPECT_EQ(count(DB_COMPETITION, "kampfrichter"), 0) << c.table;
+    EXPECT_TRUE(hasEntry(std::string("2|Import fehlgeschlagen|") + c.named + " Es wurde nichts importiert.")) << c.table;
+    for (const std::string& b : boxes) EXPECT_EQ(b.find("erfolgreich"), std::string::npos);
   }
 }
 

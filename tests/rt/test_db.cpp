@@ -582,6 +582,28 @@ TEST(Db, InvalidUtf8ComparesByItsBytes) {
   EXPECT_EQ(scalar(*db, "SELECT COUNT(*) FROM (SELECT DISTINCT name FROM adresse)"), 9);
 }
 
+// The collation key is equal for two texts exactly when the database takes them as equal: every
+// pair of a list of near-misses is asked of both.
+TEST(Db, CollationKeyIsEqualExactlyWhenTheTextsAre) {
+  DbHandle db = openNew();
+  const std::vector<std::string> texts = {
+      "", "a", "A", "ab", "abc", "Müller", "MÜLLER", "muller", "Mueller", "Straße", "STRASSE", "strasse",
+      "\xE1\xBA\x9E",                // capital sharp s
+      "\xC3\x9F",                    // ß
+      "i", "I", "\xC4\xB0",          // dotted capital I
+      "e\xCC\x81", "\xC3\xA9", "\xC3\x89", "e",  // e with a combining acute, é, É, e
+      "\xCE\xA3", "\xCF\x83", "\xCF\x82",       // Σ, σ, ς
+      "\xD0\x96", "\xD0\xB6",                   // Ж, ж
+      "\xC3\x86", "ae", "AE",                   // Æ
+      "x\xF8", "X\xF8", "x\xC3",                // invalid bytes
+      "Anna ", "Anna", std::string("a\0b", 3), std::string("A\0B", 3)};
+  for (const std::string& a : texts)
+    for (const std::string& b : texts) {
+      const bool same = scalar(*db, "SELECT CAST(? AS TEXT) = CAST(? AS TEXT) COLLATE DE_NOCASE", {a, b}) == 1;
+      EXPECT_EQ(dbCollationKey(a) == dbCollationKey(b), same) << '"' << a << "\" / \"" << b << '"';
+    }
+}
+
 TEST(Db, NewIdIsTheSmallestFreeNonNegativeId) {
   DbHandle db = openNew();
   exec(*db, "CREATE TABLE t (id INTEGER PRIMARY KEY UNIQUE NOT NULL,x INTEGER)");
