@@ -179,6 +179,13 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
   // place of the look-up's first name in the person's map: the names of one look-up are set in
   // key order, each behind the one before.
   using Values = std::map<std::string, std::string>;
+  // The names of a look-up mostly go behind or before all names there: then only the last or the
+  // first entry is compared, not a path from the root.
+  auto placeOf = [](Values& values, const char* name) {
+    if (values.empty() || values.rbegin()->first < name) return values.end();
+    if (values.begin()->first > name) return values.begin();
+    return values.lower_bound(name);
+  };
   auto lookUp = [&](const std::string& statement, const char* firstName, auto take) {
     if (!dbExecute(statement, "", 0, -1, params)) return false;
     ++step;
@@ -188,7 +195,7 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
       Wanted& w = person->second;
       w.step = step;
       Values& values = w.recipient->mPlatzhalter;
-      Values::iterator at = values.lower_bound(firstName);
+      Values::iterator at = placeOf(values, firstName);
       auto put = [&values, &at](const char* name, std::string value) {
         at = std::next(values.insert_or_assign(at, name, std::move(value)));
       };
