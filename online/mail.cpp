@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <set>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "app/misc.h"
 #include "app/prefs.h"
@@ -145,21 +145,23 @@ const std::vector<MAIL_PLACEHOLDER>& mailPlaceholders() {
 
 namespace {
 
-// The values of one person as the five look-ups find them.
-struct PersonValues {
-  bool found = false;    // the address row exists
-  int step = 0;          // the last look-up that gave a row for the person
-  std::string adressat;  // "first name surname <e-mail column>"
-  std::map<std::string, std::string> values;
+// A person the five look-ups fill: its recipient (values and text go straight into it), whether
+// its address row was found and the last look-up that gave it a row.
+struct Wanted {
+  MAIL_RECIPIENT* recipient = nullptr;
+  bool found = false;
+  int step = 0;
 };
 
-// The five look-ups of the person placeholders for the persons already in `out`: for one person
-// (`one`, its address id bound) each look-up asks for that id; for the persons of a category each
+// The five look-ups of the person placeholders for the persons in `out`: for one person (`one`,
+// its address id bound) each look-up asks for that id; for the persons of a category each
 // look-up reads its whole table once, and rows of other persons are passed over, so the work
 // grows with the tables, not with five statements per person. Per person only the first row of
-// each look-up counts, in the order of the role's own rows. 1 when every look-up ran; after a
-// failing one (reported) 0, with the values of the earlier look-ups kept.
-int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::int64_t, PersonValues>& out) {
+// each look-up counts, in the order of the role's own rows; a person whose address row is missing
+// gets nothing. An empty zAdressat gets the person's text, a value already in the map is
+// overwritten. 1 when every look-up ran; after a failing one (reported) 0, with the values of the
+// earlier look-ups kept.
+int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::int64_t, Wanted>& out) {
   dbSelect(DB_CLUB);
   int step = 0;
   // Dates and genders repeat from person to person: each text is made once.
@@ -177,19 +179,27 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
   // place of the look-up's first name in the person's map: the names of one look-up are set in
   // key order, each behind the one before.
   using Values = std::map<std::string, std::string>;
+  // The names of a look-up mostly go behind or before all names there: then only the last or the
+  // first entry is compared, not a path from the root.
+  auto placeOf = [](Values& values, const char* name) {
+    if (values.empty() || values.rbegin()->first < name) return values.end();
+    if (values.begin()->first > name) return values.begin();
+    return values.lower_bound(name);
+  };
   auto lookUp = [&](const std::string& statement, const char* firstName, auto take) {
     if (!dbExecute(statement, "", 0, -1, params)) return false;
     ++step;
     while (dbNextRow()) {
       auto person = out.find(dbGetLong(0));
       if (person == out.end() || (step > 1 && !person->second.found) || person->second.step == step) continue;
-      PersonValues& p = person->second;
-      p.step = step;
-      Values::iterator at = p.values.lower_bound(firstName);
-      auto put = [&p, &at](const char* name, std::string value) {
-        at = std::next(p.values.insert_or_assign(at, name, std::move(value)));
+      Wanted& w = person->second;
+      w.step = step;
+      Values& values = w.recipient->mPlatzhalter;
+      Values::iterator at = placeOf(values, firstName);
+      auto put = [&values, &at](const char* name, std::string value) {
+        at = std::next(values.insert_or_assign(at, name, std::move(value)));
       };
-      take(p, put);
+      take(w, put);
     }
     dbFinishQuery();
     return true;
@@ -197,9 +207,10 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
   const char* where = one ? " WHERE id = ?" : "";
   if (!lookUp(std::string("SELECT id, name, vorname, geburtstag, geschlecht, land, plz, ort, strassenr, tel, fax,"
                           " email FROM adresse") + where,
-              "PERS:EMAIL", [&](PersonValues& p, auto& put) {
-                p.found = true;
-                p.adressat = dbGetString(2) + " " + dbGetString(1) + " <" + dbGetString(11) + ">";
+              "PERS:EMAIL", [&](Wanted& w, auto& put) {
+                w.found = true;
+                if (w.recipient->zAdressat.empty())
+                  w.recipient->zAdressat = dbGetString(2) + " " + dbGetString(1) + " <" + dbGetString(11) + ">";
                 put("PERS:EMAIL", dbGetString(11));
                 put("PERS:FAX", dbGetString(10));
                 put("PERS:GEBURTSTAG", date(dbGetLong(3)));
@@ -221,7 +232,7 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
                           " INNER JOIN adresse ON verein.adresse = adresse.id)"
                           " LEFT JOIN lizenz ON sportler.jahreslizenz = lizenz.id") +
                   (one ? " WHERE sportler.adresse = ?" : "") + " ORDER BY startrecht.sportler, startrecht.verein",
-              "SPORTLER:AKTIV", [](PersonValues&, auto& put) {
+              "SPORTLER:AKTIV", [](Wanted&, auto& put) {
                 put("SPORTLER:AKTIV", num(dbGetLong(2)));
                 put("SPORTLER:DSVID", dbGetString(3));
                 put("SPORTLER:GRUPPE", dbGetString(1));
@@ -233,7 +244,7 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
                           " WHERE trainer.lizenz = lizenz.id AND trainer.verein = verein.id"
                           " AND verein.adresse = adresse.id") +
                   and_ + (one ? "trainer.adresse = ?" : "") + " ORDER BY trainer.id",
-              "TRAINER:AKTIV", [&](PersonValues&, auto& put) {
+              "TRAINER:AKTIV", [&](Wanted&, auto& put) {
                 put("TRAINER:AKTIV", num(dbGetLong(2)));
                 put("TRAINER:GEHALT", num(dbGetLong(1)));
                 put("TRAINER:LIZENZABLAUF", date(dbGetLong(4)));
@@ -247,7 +258,7 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
                           " WHERE kampfrichter.lizenz = lizenz.id AND kampfrichter.verein = verein.id"
                           " AND verein.adresse = adresse.id") +
                   and_ + (one ? "kampfrichter.adresse = ?" : "") + " ORDER BY kampfrichter.id",
-              "KARI:AKTIV", [&](PersonValues&, auto& put) {
+              "KARI:AKTIV", [&](Wanted&, auto& put) {
                 put("KARI:AKTIV", num(dbGetLong(2)));
                 put("KARI:LIZENZABLAUF", date(dbGetLong(3)));
                 put("KARI:LIZENZCODE", dbGetString(5));
@@ -259,7 +270,7 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
                           " FROM mitglied, verein, adresse"
                           " WHERE mitglied.verein = verein.id AND verein.adresse = adresse.id") +
                   and_ + (one ? "mitglied.adresse = ?" : "") + " ORDER BY mitglied.id",
-              "MITGLIED:BEITRAG", [](PersonValues&, auto& put) {
+              "MITGLIED:BEITRAG", [](Wanted&, auto& put) {
                 put("MITGLIED:BEITRAG", num(dbGetLong(2)));
                 put("MITGLIED:NUMMER", num(dbGetLong(1)));
                 put("MITGLIED:VEREIN", dbGetString(3));
@@ -268,28 +279,13 @@ int gatherPersons(bool one, const rt::DbParams& params, std::unordered_map<std::
   return 1;
 }
 
-// Hands a person's values to a recipient: an empty zAdressat gets the person's text, a value
-// already in the recipient's map is overwritten. Moved out when the person is not needed again.
-void applyPerson(PersonValues& p, MAIL_RECIPIENT& recipient, bool last) {
-  if (!p.found) return;
-  if (recipient.zAdressat.empty()) recipient.zAdressat = last ? std::move(p.adressat) : p.adressat;
-  if (recipient.mPlatzhalter.empty()) {
-    recipient.mPlatzhalter = last ? std::move(p.values) : p.values;
-    return;
-  }
-  for (auto& [name, value] : p.values) recipient.mPlatzhalter[name] = value;
-}
-
 }  // namespace
 
 int mailPersonPlaceholders(std::int64_t addressId, MAIL_RECIPIENT& recipient) {
-  std::unordered_map<std::int64_t, PersonValues> persons;
-  persons[addressId];
+  std::unordered_map<std::int64_t, Wanted> persons;
+  persons[addressId].recipient = &recipient;
   const int ran = gatherPersons(true, {addressId}, persons);
-  auto p = persons.find(addressId);
-  if (p == persons.end() || !p->second.found) return 0;
-  applyPerson(p->second, recipient, true);
-  return ran;
+  return persons[addressId].found ? ran : 0;
 }
 
 std::string mailFindAddress(const std::string& text) {
@@ -325,37 +321,48 @@ int mailResolve(MAIL_MESSAGE& mail) {
     std::vector<std::int64_t> ids;
     while (dbNextRow()) ids.push_back(dbGetLong(0));
     dbFinishQuery();
-    // The placeholders of all the category's persons in five statements, not five per person.
-    std::unordered_map<std::int64_t, PersonValues> values;
-    std::unordered_map<std::int64_t, std::size_t> uses;
-    values.reserve(ids.size());
-    for (std::int64_t id : ids) {
-      ++uses[id];
-      values[id];
+    // The persons take the category's place, in the order of its rows.
+    if (ids.empty()) {
+      list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
     }
-    gatherPersons(false, {}, values);
-    std::vector<MAIL_RECIPIENT> persons(ids.size());
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, ids.size() - 1, MAIL_RECIPIENT{});
+    // The placeholders of all the category's persons in five statements, not five per person;
+    // a person the category holds twice is filled once and copied.
+    std::unordered_map<std::int64_t, Wanted> wanted;
+    wanted.reserve(ids.size());
+    std::vector<std::size_t> firstOf(ids.size());
     for (std::size_t k = 0; k < ids.size(); ++k) {
-      persons[k].iArt = MAIL_PERSON;
-      persons[k].iId = ids[k];
-      persons[k].iFeld = flag;
-      auto p = values.find(ids[k]);
-      if (p != values.end()) applyPerson(p->second, persons[k], --uses[ids[k]] == 0);
+      MAIL_RECIPIENT& person = list[i + k];
+      person = MAIL_RECIPIENT{};
+      person.iArt = MAIL_PERSON;
+      person.iId = ids[k];
+      person.iFeld = flag;
+      Wanted& w = wanted[ids[k]];
+      if (!w.recipient) w.recipient = &person;
+      firstOf[k] = static_cast<std::size_t>(w.recipient - &list[i]);
     }
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(i), std::make_move_iterator(persons.begin()),
-                std::make_move_iterator(persons.end()));
-    i += persons.size();  // the walk goes on behind the inserted persons
+    gatherPersons(false, {}, wanted);
+    for (std::size_t k = 0; k < ids.size(); ++k) {
+      if (firstOf[k] == k) continue;
+      const MAIL_RECIPIENT& first = list[i + firstOf[k]];
+      list[i + k].zAdressat = first.zAdressat;
+      list[i + k].mPlatzhalter = first.mPlatzhalter;
+    }
+    i += ids.size();  // the walk goes on behind the inserted persons
   }
-  std::set<std::string> seen;
-  std::vector<MAIL_RECIPIENT> kept;
-  kept.reserve(list.size());
-  for (MAIL_RECIPIENT& r : list) {
-    std::string address = mailFindAddress(r.zAdressat);
-    if (!address.empty() && !seen.insert(address + "##" + num(r.iArt)).second) continue;
-    kept.push_back(std::move(r));
+  // The first of each address and kind stays; the list closes up behind it.
+  std::unordered_set<std::string> seen;
+  seen.reserve(list.size());
+  std::size_t kept = 0;
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    MAIL_RECIPIENT& r = list[k];
+    std::string key = mailFindAddress(r.zAdressat);
+    if (!key.empty() && !seen.insert(key.append("##").append(num(r.iArt))).second) continue;
+    if (kept != k) list[kept] = std::move(r);
+    ++kept;
   }
-  list = std::move(kept);
+  list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.end());
   return 1;
 }
 

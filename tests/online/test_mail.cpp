@@ -165,6 +165,32 @@ TEST_F(MailDataTest, CategoryPersonsMatchTheirOwnLookup) {
   }
 }
 
+// A person a category holds twice comes out twice with the same values (without an address both
+// stay); a category without persons leaves nothing, and the walk goes on behind it.
+TEST_F(MailDataTest, CategoryWithAPersonTwiceAndAnEmptyCategory) {
+  club({"INSERT INTO sportler (id, adresse, gruppe, jahreslizenz, aktiv) VALUES (25, 11, 1, -1, 0)"});
+  MAIL_MESSAGE mail;
+  mail.mEmpfaenger = {recipient(MAIL_GROUP, 3, "Leer", 1), recipient(MAIL_GROUP, 1, "Leistung", 2),
+                      recipient(MAIL_TYPED, 0, "x@verein.de", 1)};
+  ASSERT_EQ(mailResolve(mail), 1);
+  ASSERT_EQ(mail.mEmpfaenger.size(), 4u);
+  std::vector<std::int64_t> ids;
+  for (std::size_t i = 0; i < 3; ++i) {
+    const MAIL_RECIPIENT& r = mail.mEmpfaenger[i];
+    ids.push_back(r.iId);
+    EXPECT_EQ(r.iArt, MAIL_PERSON) << i;
+    EXPECT_EQ(r.iFeld, 4) << i;
+    MAIL_RECIPIENT alone = recipient(MAIL_PERSON, r.iId, "", 0);
+    ASSERT_EQ(mailPersonPlaceholders(r.iId, alone), 1) << i;
+    EXPECT_EQ(r.zAdressat, alone.zAdressat) << i;
+    EXPECT_EQ(r.mPlatzhalter, alone.mPlatzhalter) << i;
+  }
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 11, 11}));
+  EXPECT_EQ(mail.mEmpfaenger[3].iArt, MAIL_TYPED);
+  EXPECT_EQ(mail.mEmpfaenger[3].iFeld, 2);
+}
+
 TEST_F(MailDataTest, FailedResolutionSaysSo) {
   club({"DROP TABLE mitglied"});
   MAIL_MESSAGE mail;
