@@ -2,7 +2,8 @@
 #include "club/veperson.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
+#include <vector>
 
 #include "app/misc.h"
 #include "app/sys.h"
@@ -74,7 +75,7 @@ bool lessUtf16(const std::string& a, const std::string& b) {
 }
 
 // The ids a query returns, each with the role bit added.
-bool collect(const std::string& sql, std::int64_t bit, std::map<std::int64_t, std::int64_t>& roles) {
+bool collect(const std::string& sql, std::int64_t bit, std::unordered_map<std::int64_t, std::int64_t>& roles) {
   if (!dbExecute(sql)) return false;
   while (dbNextRow()) roles[dbGetLong(0)] |= bit;
   dbFinishQuery();
@@ -294,7 +295,7 @@ int vepersonListLoad(const VEPERSON_FILTER& f, std::vector<VEPERSON_ENTRY>& entr
       part(club, "kampfrichter.verein", f.iVerein) + part(status, "kampfrichter.aktiv", f.iStatus);
   const std::string members = part(club, "mitglied.verein", f.iVerein);
 
-  std::map<std::int64_t, std::int64_t> roles;  // address id -> role bits, in id order
+  std::unordered_map<std::int64_t, std::int64_t> roles;  // address id -> role bits
   struct Role {
     std::int64_t bit;
     const char* table;
@@ -352,9 +353,16 @@ int vepersonListLoad(const VEPERSON_FILTER& f, std::vector<VEPERSON_ENTRY>& entr
     }
     dbFinishQuery();
   }
-  std::stable_sort(entries.begin(), entries.end(), [](const VEPERSON_ENTRY& a, const VEPERSON_ENTRY& b) {
-    return lessUtf16(a.zSortKey, b.zSortKey);
+  // Sorted through their places: moving the entries themselves costs seven texts per move.
+  std::vector<std::uint32_t> order(entries.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = static_cast<std::uint32_t>(i);
+  std::stable_sort(order.begin(), order.end(), [&entries](std::uint32_t a, std::uint32_t b) {
+    return lessUtf16(entries[a].zSortKey, entries[b].zSortKey);
   });
+  std::vector<VEPERSON_ENTRY> sorted;
+  sorted.reserve(entries.size());
+  for (std::uint32_t i : order) sorted.push_back(std::move(entries[i]));
+  entries = std::move(sorted);
   return 1;
 }
 
