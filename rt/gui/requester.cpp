@@ -209,9 +209,10 @@ int messageBox(QWidget* parent, unsigned long long foreignOwner, const std::stri
   return kGuiAnswerCancel;
 }
 
-}  // namespace
-
-int guiMessageRequester(const std::string& title, const std::string& text, int buttons, int icon) {
+// The message through the test hook when one is set, else the box above the program's own window
+// or the foreign owner; without a toolkit the answer a box of these buttons gives when it is closed.
+int message(unsigned long long foreignOwner, const std::string& title, const std::string& text, int buttons,
+            int icon) {
   if (hook()) {
     GuiRequest r;
     r.kind = GuiRequestKind::Message;
@@ -222,7 +223,13 @@ int guiMessageRequester(const std::string& title, const std::string& text, int b
     return hook()(r).answer;
   }
   if (!guiReady()) return buttons == kGuiRequesterOk ? kGuiAnswerOk : kGuiAnswerCancel;
-  return messageBox(owner(), 0, title, text, buttons, icon);
+  return messageBox(foreignOwner ? nullptr : owner(), foreignOwner, title, text, buttons, icon);
+}
+
+}  // namespace
+
+int guiMessageRequester(const std::string& title, const std::string& text, int buttons, int icon) {
+  return message(0, title, text, buttons, icon);
 }
 
 std::string guiOpenFileRequester(const std::string& title, const std::string& startPath, const std::string& patterns,
@@ -346,18 +353,8 @@ unsigned long long guiWindowNativeId(long long window) {
 bool guiShowCrashReport(const std::string& crashFile, unsigned long long nativeOwner) {
   std::string text;
   if (!fsReadFile(crashFile, text)) return false;
-  if (hook()) {
-    GuiRequest r;
-    r.kind = GuiRequestKind::Message;
-    r.title = kSysCrashTitle;
-    r.text = text;
-    r.buttons = kGuiRequesterOk;
-    r.icon = kGuiIconError;
-    hook()(r);
-  } else {
-    if (!guiReady()) return false;
-    messageBox(nullptr, nativeOwner, kSysCrashTitle, text, kGuiRequesterOk, kGuiIconError);
-  }
+  if (!hook() && !guiReady()) return false;
+  message(nativeOwner, kSysCrashTitle, text, kGuiRequesterOk, kGuiIconError);
   // Shown once: the next start does not find it again.
   fsDelete(crashFile);
   return true;
