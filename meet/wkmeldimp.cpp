@@ -501,39 +501,6 @@ class ClubAthletes {
   std::unordered_map<std::int64_t, std::int64_t> dsvIds_;   // id -> stored DSV id
 };
 
-// The meet's events by number, read in one query when the import begins, in the meet's order:
-// the same event wkmeldimpEventIdByNumber finds, without a query per number.
-class MeetEvents {
- public:
-  // false after a reported failure.
-  bool load(std::int64_t meet) {
-    byNumber_.clear();
-    if (!dbExecute(std::string("SELECT wettkampf.id, wettkampf.nr, wettkampf.art, wettkampf.gens FROM wettkampf,"
-                               " abschnitt WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?") +
-                       kEventOrder,
-                   "", 0, -1, {meet}))
-      return false;
-    while (dbNextRow()) byNumber_[dbGetLong(1)].push_back({dbGetLong(0), dbGetLong(2), dbGetLong(3)});
-    dbFinishQuery();
-    return true;
-  }
-  // The event of the number for an entry whose file names the round (-1: none); nullptr when the
-  // meet has none.
-  struct Row {
-    std::int64_t id, art, gens;
-  };
-  const Row* find(std::int64_t nr, std::int64_t round) const {
-    auto it = byNumber_.find(nr);
-    if (it == byNumber_.end()) return nullptr;
-    const std::vector<Row>& list = it->second;
-    const std::size_t i = pickEvent(list.size(), [&](std::size_t k) { return list[k].art; }, round);
-    return i == std::string::npos ? nullptr : &list[i];
-  }
-
- private:
-  std::unordered_map<std::int64_t, std::vector<Row>> byNumber_;
-};
-
 class ClubImport {
  public:
   ClubImport(WKMELDIMP_VEREIN& club, std::int64_t meet, const WKMELDIMP_OPTIONEN& options)
@@ -542,7 +509,7 @@ class ClubImport {
   // The club row first; false after the first refused or failed write (named in the protocol).
   bool run(std::int64_t verein) {
     verein_ = verein;
-    if (!events_.load(meet_)) return failed("Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden.");
+    if (!loadMeet(meet_, events_)) return failed("Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden.");
     if (verein_ < 0 && !writeClub()) return false;
     if (!athletes_.load(verein_)) return failed("Die Sportler des Vereins konnten nicht gelesen werden.");
     for (std::size_t i = 0; i < club_.mSportler.size(); ++i)
@@ -623,7 +590,7 @@ class ClubImport {
   }
 
   // The event of an entry; nullptr when the meet has none (the entry is skipped).
-  const MeetEvents::Row* eventRow(const WKMELDIMP_START& s) const {
+  const Event* eventRow(const WKMELDIMP_START& s) const {
     return events_.find(s.iWkNr, s.DateiWk.bBekannt ? s.DateiWk.iArt : -1);
   }
 
@@ -678,7 +645,7 @@ class ClubImport {
         notWritten("von " + who, where, s.zBemerkung);
         continue;
       }
-      const MeetEvents::Row* row = eventRow(s);
+      const Event* row = eventRow(s);
       if (!row) continue;
       const std::int64_t event = row->id;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
@@ -710,7 +677,7 @@ class ClubImport {
     if (r.iGens != CONV_GENDER_UNKNOWN) return r.iGens;
     for (const WKMELDIMP_START& s : r.mStarts) {
       if (s.iStatus != WKMELDIMP_GUELTIG) continue;
-      const MeetEvents::Row* e = eventRow(s);
+      const Event* e = eventRow(s);
       if (e && e->gens != CONV_GENDER_MIXED) return e->gens;
     }
     return CONV_GENDER_MIXED;
@@ -759,7 +726,7 @@ class ClubImport {
         notWritten("der " + team(r, club_.zName), where, s.zBemerkung);
         continue;
       }
-      const MeetEvents::Row* row = eventRow(s);
+      const Event* row = eventRow(s);
       if (!row) continue;
       const std::int64_t event = row->id;
       if (s.iStatus == WKMELDIMP_ZURUECK) {
@@ -869,7 +836,7 @@ class ClubImport {
   const WKMELDIMP_OPTIONEN& options_;
   std::int64_t verein_ = -1;
   std::vector<std::int64_t> ids_;
-  MeetEvents events_;
+  Meet events_;  // read once when the import begins, as the check reads them
   ClubAthletes athletes_;
   Tally tally_;
 };
