@@ -99,8 +99,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   reporter.printGoal("Bestzeiten neu berechnen / mengenweise auf der Engine, 200.000 Ergebnisse",
                      "BM_RebuildBestTimes/200000", "BM_BareSetBased/200000", 1.5);
-  reporter.printGoal("Bestzeiten neu berechnen, 200.000 / 50.000 Ergebnisse (4x Daten)", "BM_RebuildBestTimes/200000",
-                     "BM_RebuildBestTimes/50000", 4.5);
+  reporter.printGrowth("Bestzeiten neu berechnen, 200.000 / 50.000 Ergebnisse (4x Daten)", "BM_RebuildBestTimes/200000",
+                       "BM_RebuildBestTimes/50000", "BM_BareSetBased/200000", "BM_BareSetBased/50000", 4, 4.5);
   gBare.reset();
   gFixture.reset();
   return reporter.exitCode();

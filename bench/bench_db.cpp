@@ -104,10 +104,10 @@ void BM_BareInsertIntoGaps(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_InsertWithNewId)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
-BENCHMARK(BM_InsertWithNewIdIntoGaps)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
-BENCHMARK(BM_BareInsert)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
-BENCHMARK(BM_BareInsertIntoGaps)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(5));
+BENCHMARK(BM_InsertWithNewId)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(9));
+BENCHMARK(BM_InsertWithNewIdIntoGaps)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(9));
+BENCHMARK(BM_BareInsert)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(9));
+BENCHMARK(BM_BareInsertIntoGaps)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(9));
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -117,9 +117,10 @@ int main(int argc, char** argv) {
   reporter.printGoal("Einfügen mit neuer Id / vorbereitetes INSERT", "BM_InsertWithNewId/10000", "BM_BareInsert/10000", 3);
   reporter.printGoal("Einfügen mit neuer Id in Lücken / vorbereitetes INSERT", "BM_InsertWithNewIdIntoGaps/10000",
                      "BM_BareInsertIntoGaps/10000", 3);
-  reporter.printGoal("Einfügen mit neuer Id, 40.000 / 10.000 Zeilen (4x Daten)", "BM_InsertWithNewId/40000",
-                     "BM_InsertWithNewId/10000", 4.5);
-  reporter.printGoal("Einfügen mit neuer Id in Lücken, 40.000 / 10.000 Zeilen (4x Daten)",
-                     "BM_InsertWithNewIdIntoGaps/40000", "BM_InsertWithNewIdIntoGaps/10000", 4.5);
+  reporter.printGrowth("Einfügen mit neuer Id, 40.000 / 10.000 Zeilen (4x Daten)", "BM_InsertWithNewId/40000",
+                       "BM_InsertWithNewId/10000", "BM_BareInsert/40000", "BM_BareInsert/10000", 4, 4.5);
+  reporter.printGrowth("Einfügen mit neuer Id in Lücken, 40.000 / 10.000 Zeilen (4x Daten)",
+                       "BM_InsertWithNewIdIntoGaps/40000", "BM_InsertWithNewIdIntoGaps/10000",
+                       "BM_BareInsertIntoGaps/40000", "BM_BareInsertIntoGaps/10000", 4, 4.5);
   return reporter.exitCode();
 }

@@ -94,7 +94,7 @@ void BM_ResolveMembers(benchmark::State& state) {
   }
   state.counters["recipients"] = static_cast<double>(resolved);
 }
-BENCHMARK(BM_ResolveMembers)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
+BENCHMARK(BM_ResolveMembers)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9));
 
 // The engine alone: one prepared statement of the same address rows, each row's texts copied out.
 void BM_BareSelectOfTheSameRows(benchmark::State& state) {
@@ -119,7 +119,7 @@ void BM_BareSelectOfTheSameRows(benchmark::State& state) {
   sqlite3_finalize(st);
   state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_BareSelectOfTheSameRows)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
+BENCHMARK(BM_BareSelectOfTheSameRows)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9));
 
 
 // The resolution's own statements on the bare engine: the category's address ids, then the five
@@ -150,7 +150,7 @@ void BM_SameStatementsOnEngine(benchmark::State& state) {
   for (sqlite3_stmt* st : statements) sqlite3_finalize(st);
   state.counters["rows"] = static_cast<double>(rows.size());
 }
-BENCHMARK(BM_SameStatementsOnEngine)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5));
+BENCHMARK(BM_SameStatementsOnEngine)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9));
 
 }  // namespace
 
@@ -161,15 +161,17 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   // Every person is looked up in five statements (address, athlete, coach, official, member), and
   // every recipient keeps a map of its own with up to 29 named values: the statements alone cost
-  // the engine about twice the one SELECT of the address rows, and turning each person's rows into
-  // some 16 named values and a recipient, and checking its address for repeats, about three times
-  // the statements. So against the statements the goal is 3.5, against the one SELECT 8, not 5.
+  // the engine two to three times the one SELECT of the address rows (2.3 to 2.7 in runs on one
+  // machine), and turning each person's rows into some 16 named values and a recipient, and checking
+  // its address for repeats, about three times the statements. So the goal is 3.5 against the
+  // statements; against the one SELECT the line informs, since its fair goal is 3.5 times what the
+  // statements cost there, which is the first line again.
   reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen / dieselben Anweisungen auf der Engine",
                      "BM_ResolveMembers/5000", "BM_SameStatementsOnEngine/5000", 3.5);
   reporter.printGoal("Dieselben Anweisungen auf der Engine / eine Abfrage (nur zur Auskunft)",
                      "BM_SameStatementsOnEngine/5000", "BM_BareSelectOfTheSameRows/5000", 0);
-  reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen / eine Abfrage derselben Adresszeilen (fünf Anweisungen je Person)",
-                     "BM_ResolveMembers/5000", "BM_BareSelectOfTheSameRows/5000", 8);
+  reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen / eine Abfrage derselben Adresszeilen (fünf Anweisungen je Person, nur zur Auskunft)",
+                     "BM_ResolveMembers/5000", "BM_BareSelectOfTheSameRows/5000", 0);
   // At 20,000 members the recipients' maps (some 35 MB, 320,000 entries) no longer fit the cache:
   // every new entry is written to memory, while the statements' row copies stay in the cache.
   reporter.printGoal("Empfänger \"Vereinsmitglieder\" auflösen / dieselben Anweisungen, 20.000 Mitglieder",

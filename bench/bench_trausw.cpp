@@ -155,9 +155,9 @@ void BM_SameStatementsOnEngine(benchmark::State& state) {
 }  // namespace
 
 // Both sizes of one benchmark after each other: the database is built once per size and program.
-BENCHMARK(BM_CollectAndFold)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_SameStatementsOnEngine)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
-BENCHMARK(BM_OneJoinedSelect)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_CollectAndFold)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(15))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_SameStatementsOnEngine)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(15))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_OneJoinedSelect)->Arg(300)->Arg(1200)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(15))->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
                      "BM_CollectAndFold/300", "BM_OneJoinedSelect/300", 6.5);
   reporter.printGoal("Dieselben Anweisungen auf der Engine / eine verbundene Abfrage (nur zur Auskunft)",
                      "BM_SameStatementsOnEngine/300", "BM_OneJoinedSelect/300", 0);
-  reporter.printGoal("Sammeln und Falten, 1.200 / 300 Einheiten (4x Daten)", "BM_CollectAndFold/1200",
-                     "BM_CollectAndFold/300", 4.5);
+  reporter.printGrowth("Sammeln und Falten, 1.200 / 300 Einheiten (4x Daten)", "BM_CollectAndFold/1200",
+                       "BM_CollectAndFold/300", "BM_SameStatementsOnEngine/1200", "BM_SameStatementsOnEngine/300", 4, 4.5);
   benchmark::Shutdown();
   delete gFixture;
   return reporter.exitCode();

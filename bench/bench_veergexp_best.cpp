@@ -89,7 +89,7 @@ void BM_BareOneStatement(benchmark::State& state) {
 
 // Each size once for both, so the database is generated twice only.
 #define QUV_BEST_BENCH(fn, n) \
-  BENCHMARK(fn)->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum)
+  BENCHMARK(fn)->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9))->ComputeStatistics("min", benchMinimum)
 QUV_BEST_BENCH(BM_BestList, 50000);
 QUV_BEST_BENCH(BM_BareOneStatement, 50000);
 QUV_BEST_BENCH(BM_BestList, 200000);
@@ -102,8 +102,8 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   reporter.printGoal("Vereinsbestenliste / eine Abfrage derselben Zeilen, 200.000 Ergebnisse", "BM_BestList/200000",
                      "BM_BareOneStatement/200000", 1.5);
-  reporter.printGoal("Vereinsbestenliste, 200.000 / 50.000 Ergebnisse (4x Daten)", "BM_BestList/200000",
-                     "BM_BestList/50000", 4.5);
+  reporter.printGrowth("Vereinsbestenliste, 200.000 / 50.000 Ergebnisse (4x Daten)", "BM_BestList/200000",
+                       "BM_BestList/50000", "BM_BareOneStatement/200000", "BM_BareOneStatement/50000", 4, 4.5);
   gFixture.reset();
   return reporter.exitCode();
 }

@@ -101,9 +101,9 @@ void BM_BareStatements(benchmark::State& state) {
 // Both benchmarks on one size, then both on the other: the database is built once per size.
 void registerBoth(int groupSize) {
   benchmark::RegisterBenchmark("BM_DistanceStatistics", BM_DistanceStatistics)
-      ->Arg(groupSize)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+      ->Arg(groupSize)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9))->ComputeStatistics("min", benchMinimum);
   benchmark::RegisterBenchmark("BM_BareStatements", BM_BareStatements)
-      ->Arg(groupSize)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum);
+      ->Arg(groupSize)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9))->ComputeStatistics("min", benchMinimum);
 }
 
 int main(int argc, char** argv) {
@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
                      "BM_BareStatements" + small, 1.5);
   reporter.printGoal("Streckenstatistik je Abschnitt / eine vorbereitete Ergebnisabfrage, 200 Sportler",
                      "BM_DistanceStatistics" + large, "BM_BareStatements" + large, 1.5);
-  reporter.printGoal("Streckenstatistik, 200 / 50 Sportler (4x Abschnitte)", "BM_DistanceStatistics" + large,
-                     "BM_DistanceStatistics" + small, 4.5);
+  reporter.printGrowth("Streckenstatistik, 200 / 50 Sportler (4x Abschnitte)", "BM_DistanceStatistics" + large,
+                       "BM_DistanceStatistics" + small, "BM_BareStatements" + large, "BM_BareStatements" + small, 4, 4.5);
   delete gFixture;
   return reporter.exitCode();
 }

@@ -158,7 +158,8 @@ int main(int argc, char** argv) {
   // Linear: the distance to the engine stays the same from 8,000 to 32,000 starts.
   std::printf("\nLäufe setzen, Abstand zur Engine bei 32.000 / bei 8.000 Starts: ratio %.2f goal <= 1.25 %s\n",
               at32 / at8, at8 > 0 && at32 / at8 <= 1.25 ? "erreicht" : "VERFEHLT");
-  reporter.printGoal("Läufe setzen, 32.000 / 8.000 Starts (4x Daten)", "BM_SeedMeet/32000", "BM_SeedMeet/8000", 4.5);
+  reporter.printGrowth("Läufe setzen, 32.000 / 8.000 Starts (4x Daten)", "BM_SeedMeet/32000", "BM_SeedMeet/8000",
+                       "BM_BareSameWork/32000", "BM_BareSameWork/8000", 4, 4.5);
   gFixture.reset();
   return reporter.exitCode();
 }
