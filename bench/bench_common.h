@@ -85,6 +85,12 @@ struct Bare {
   }
 };
 
+// A text column of the current row, copied out (empty for NULL).
+inline std::string columnText(sqlite3_stmt* st, int c) {
+  const unsigned char* t = sqlite3_column_text(st, c);
+  return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
+}
+
 using Clock = std::chrono::steady_clock;
 inline double microsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();

@@ -103,10 +103,7 @@ void BM_BareSelectOfTheSameRows(benchmark::State& state) {
   sqlite3_stmt* st = b.prepare(
       "SELECT adresse.name, adresse.vorname, adresse.geburtstag, adresse.geschlecht, adresse.plz, adresse.ort,"
       " adresse.strassenr, adresse.tel, adresse.email FROM adresse, mitglied WHERE mitglied.adresse = adresse.id");
-  auto text = [st](int c) {
-    const unsigned char* t = sqlite3_column_text(st, c);
-    return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-  };
+  auto text = [st](int c) { return bench::columnText(st, c); };
   std::vector<std::string> rows;
   for (auto _ : state) {
     rows.clear();

@@ -135,6 +135,14 @@ void BM_PersonPageListAllRoles(benchmark::State& state) {
 }
 BENCHMARK(BM_PersonPageListAllRoles)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(9));
 
+// The texts of an address row (id, name, vorname, geburtstag, plz, ort, strassenr, tel, email, ...)
+// copied out, as the list copies them.
+std::string addressRowText(sqlite3_stmt* st) {
+  auto text = [st](int c) { return bench::columnText(st, c); };
+  return text(1) + text(2) + std::to_string(sqlite3_column_int64(st, 3)) + text(4) + text(5) + text(6) + text(7) +
+         text(8);
+}
+
 // The engine alone: one prepared statement of the same address rows, each row's texts copied out.
 void BM_BareSelectOfTheSameRows(benchmark::State& state) {
   fixture();
@@ -142,15 +150,9 @@ void BM_BareSelectOfTheSameRows(benchmark::State& state) {
   sqlite3_stmt* st = b.prepare(
       "SELECT id, name, vorname, geburtstag, plz, ort, strassenr, tel, email, geschlecht FROM adresse WHERE geburtstag > 0");
   std::vector<std::string> rows;
-  auto text = [st](int c) {
-    const unsigned char* t = sqlite3_column_text(st, c);
-    return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-  };
   for (auto _ : state) {
     rows.clear();
-    while (sqlite3_step(st) == SQLITE_ROW)
-      rows.push_back(text(1) + text(2) + std::to_string(sqlite3_column_int64(st, 3)) + text(4) + text(5) + text(6) +
-                     text(7) + text(8));
+    while (sqlite3_step(st) == SQLITE_ROW) rows.push_back(addressRowText(st));
     sqlite3_reset(st);
     benchmark::DoNotOptimize(rows.data());
   }
@@ -174,10 +176,6 @@ void BM_SameStatementsOnEngine(benchmark::State& state) {
       " ORDER BY id");
   std::unordered_map<std::int64_t, std::int64_t> persons;
   std::vector<std::string> rows;
-  auto text = [st](int c) {
-    const unsigned char* t = sqlite3_column_text(st, c);
-    return std::string(t ? reinterpret_cast<const char*>(t) : "", static_cast<std::size_t>(sqlite3_column_bytes(st, c)));
-  };
   for (auto _ : state) {
     persons.clear();
     rows.clear();
@@ -189,8 +187,7 @@ void BM_SameStatementsOnEngine(benchmark::State& state) {
     }
     while (sqlite3_step(st) == SQLITE_ROW) {
       if (!persons.count(sqlite3_column_int64(st, 0))) continue;
-      rows.push_back(text(1) + text(2) + std::to_string(sqlite3_column_int64(st, 3)) + text(4) + text(5) + text(6) +
-                     text(7) + text(8));
+      rows.push_back(addressRowText(st));
     }
     sqlite3_reset(st);
     benchmark::DoNotOptimize(rows.data());

@@ -153,8 +153,9 @@ int main(int argc, char** argv) {
                      "BM_BareSameWork/8000", 0);
   reporter.printGoal("Läufe setzen / dieselbe Arbeit auf der Engine, 32.000 Starts", "BM_SeedMeet/32000",
                      "BM_BareSameWork/32000", 0);
-  const double at8 = reporter.ratio("BM_SeedMeet/8000", "BM_BareSameWork/8000");
-  const double at32 = reporter.ratio("BM_SeedMeet/32000", "BM_BareSameWork/32000");
+  // By the fastest runs, as every goal.
+  const double at8 = reporter.ratio("BM_SeedMeet/8000", "BM_BareSameWork/8000", true);
+  const double at32 = reporter.ratio("BM_SeedMeet/32000", "BM_BareSameWork/32000", true);
   // Linear: the distance to the engine stays the same from 8,000 to 32,000 starts.
   std::printf("\nLäufe setzen, Abstand zur Engine bei 32.000 / bei 8.000 Starts: ratio %.2f goal <= 1.25 %s\n",
               at32 / at8, at8 > 0 && at32 / at8 <= 1.25 ? "erreicht" : "VERFEHLT");

@@ -121,12 +121,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void printGrowth(const char* what, const std::string& large, const std::string& small, const std::string& baseLarge,
                    const std::string& baseSmall, double dataFactor, double goal) {
     const double r = ratio(large, small, true), engine = ratio(baseLarge, baseSmall, true);
-    const double bound = goal * std::max(1.0, engine / dataFactor);
+    const double widen = std::max(1.0, engine / dataFactor), bound = goal * widen;
     const bool met = r >= 0 && engine > 0 && r <= bound;
     if (!met) missedGoal = true;
     std::printf("\n%s (CPU): ratio %.2f goal <= %.2f %s (schnellste Läufe; Engine auf denselben Daten %.2f, Ziel"
                 " %.2f x %.2f; Mediane %.2f / %.2f; Streuung %.0f %% / %.0f %%)%s\n",
-                what, r, bound, met ? "erreicht" : "VERFEHLT", engine, goal, std::max(1.0, engine / dataFactor),
+                what, r, bound, met ? "erreicht" : "VERFEHLT", engine, goal, widen,
                 ratio(large, small), ratio(baseLarge, baseSmall), spread(large) * 100, spread(small) * 100,
                 bench::tiny() ? " [Kleinstlauf, ohne Aussage]" : "");
   }
