@@ -28,6 +28,12 @@ class GuiControls : public GuiTest {
   long long make(GuiKind kind, long long number, unsigned flags = 0, const std::string& text = "") {
     return guiGadgetCreate(kind, number, 20, 10, 10, 300, 200, text, flags);
   }
+  // Status bar 4 of window 20 with the main window's fields: text, type-ahead, picture, progress.
+  static bool makeStatusBar() {
+    if (!guiStatusBarCreate(4, 20)) return false;
+    for (int width : {-1, 100, 23, 120}) guiStatusBarAddField(4, width);
+    return true;
+  }
 };
 
 TEST_F(GuiControls, TextRoundTripsPerKind) {
@@ -458,11 +464,7 @@ TEST_F(GuiControls, ColoursFontsImagesDataAndVisibility) {
 }
 
 TEST_F(GuiControls, StatusBarFieldsAndProgress) {
-  ASSERT_TRUE(guiStatusBarCreate(4, 20));
-  guiStatusBarAddField(4, -1);
-  guiStatusBarAddField(4, 100);
-  guiStatusBarAddField(4, 23);
-  guiStatusBarAddField(4, 120);
+  ASSERT_TRUE(makeStatusBar());
   guiStatusBarText(4, 0, "Willkommen an Bord.");
   guiStatusBarText(4, 1, "MÜ");
   guiStatusBarImage(4, 2, guiImageCreate(16, 16));
@@ -482,11 +484,7 @@ TEST_F(GuiControls, StatusBarFieldsAndProgress) {
 // A status text never sets the window's size: a text far wider than the window is cut with an
 // ellipsis and shown whole in the field's tooltip; a text that fits shows whole without one.
 TEST_F(GuiControls, StatusTextIsElidedAndLeavesTheWindowsSize) {
-  ASSERT_TRUE(guiStatusBarCreate(4, 20));
-  guiStatusBarAddField(4, -1);
-  guiStatusBarAddField(4, 100);
-  guiStatusBarAddField(4, 23);
-  guiStatusBarAddField(4, 120);
+  ASSERT_TRUE(makeStatusBar());
   guiStatusBarImage(4, 2, guiImageCreate(16, 16));
   QMainWindow* win = qobject_cast<QMainWindow*>(guiWindowClient(20)->window());
   ASSERT_NE(win, nullptr);
