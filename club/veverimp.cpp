@@ -76,8 +76,8 @@ void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d, bool lenex) {
   d.zWeb = m.zWeb;
   d.iZeitnahme = m.iTiming;
   d.iMaxStarts = m.iMaxStarts;
-  // The host stands as account holder. A part holding the stored text's separator would shift every
-  // later part: such a connection is not taken over, and the protocol says why.
+  // The host stands as account holder. A field holding the stored text's separator would shift every
+  // later field: such a connection is not taken over, and the protocol says why.
   if (m.Bank) {
     const std::string fault = verdefBankSeparatorFault({{"Kontoinhaber (Ausrichter)", m.zAusrichter},
                                                         {"Kreditinstitut", m.Bank->zInstitut},

@@ -186,7 +186,7 @@ TEST_F(VerdefPageTest, ASeparatorTypedIntoABankFieldIsTakenBackAndNothingShifts)
   }
   click("#BUT_VERDEF_VERAENDERN");
   EXPECT_EQ(q(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"), (std::vector<std::string>{stored}));
-  // Reopened, every field shows its own part.
+  // Reopened, every field shows its own text.
   click("#BUT_VERDEF_BEARBEITEN");
   for (const auto& f : fields) EXPECT_EQ(text(f.field), f.shown) << f.field;
 

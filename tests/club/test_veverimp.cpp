@@ -98,7 +98,7 @@ TEST_F(VeverimpTest, DsvDefinitionFillsTheModel) {
             "0/20100000/20120000");
 }
 
-// The bank connection is stored as one text of fields joined by "|": a part holding it is not taken
+// The bank connection is stored as one text of fields joined by "|": a field holding it is not taken
 // over, and the protocol says why.
 TEST_F(VeverimpTest, ABankPartHoldingTheSeparatorIsNotTakenOver) {
   const std::string base = kVeverimpDsv7;
