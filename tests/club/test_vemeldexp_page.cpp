@@ -50,6 +50,14 @@ class VemeldexpPage : public VereinPageTest {
 
   static void open() { menu(28); }
   static void check(const std::string& box, bool on) { rt::guiSetState(id(box), on ? 1 : 0); }
+  // The save requester answers with the path.
+  static void savingAs(const std::string& path) {
+    rt::guiSetRequesterHook([path](const rt::GuiRequest&) {
+      rt::GuiReply r;
+      r.files = {path};
+      return r;
+    });
+  }
   static std::string folder() {
     const std::string dir = rt::sysDataDir() + "ablage";
     rt::fsMakeDirs(dir);
@@ -178,12 +186,7 @@ TEST_F(VemeldexpPage, EntryFileButtonGivesAnOtherExtensionTheChosenKind) {
 
 TEST_F(VemeldexpPage, EntryFileThatCannotBeWrittenSaysSo) {
   open();
-  const std::string target = folder() + "/fehlt/meldung.dsv7";
-  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
-    rt::GuiReply r;
-    r.files = {target};
-    return r;
-  });
+  savingAs(folder() + "/fehlt/meldung.dsv7");
   std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
   rt::guiSetRequesterHook({});
   ASSERT_EQ(boxes.size(), 1u);
@@ -236,11 +239,7 @@ TEST_F(VemeldexpPage, EntryFileWithoutContactSaysWhereToGiveIt) {
   open();
   EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "");
   const std::string path = folder() + "/ohne.dsv7";
-  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
-    rt::GuiReply r;
-    r.files = {path};
-    return r;
-  });
+  savingAs(path);
   std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
   ASSERT_EQ(boxes.size(), 1u);
   const std::string said = boxes[0].heading + boxes[0].list;
