@@ -514,10 +514,6 @@ int writeChecked(const std::string& path, const std::function<bool(const std::st
   return result;
 }
 
-}  // namespace
-
-namespace {
-
 // What a DSV club entry list lacks of its contact, in the words of the pages where it is given; ""
 // when name and e-mail are there. A reader refuses the list without them.
 std::string missingContact(const XM_CLUB& c) {
