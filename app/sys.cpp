@@ -468,7 +468,7 @@ void sysErrorHandler(int signo, int code) {
 bool sysCrashReportShow(const std::string& path) {
   std::string text;
   if (!rt::fsReadFile(path, text)) return false;
-  rt::sysCrashReporter()(rt::kSysCrashTitle, text.c_str());
+  rt::sysCrashReporter()(rt::sysCrashTitleOf(text).c_str(), text.c_str());
   rt::fsDelete(path);
   return true;
 }

@@ -185,6 +185,16 @@ void noteDroppedResults(const VEERGIMP_DATA& model) {
   }
 }
 
+// The relay results of the found clubs: the import takes individual results only.
+void noteRelays(const VEERGIMP_DATA& model) {
+  if (model.iStaffelergebnisse <= 0) return;
+  const std::string count = miscCountText(model.iStaffelergebnisse, "Staffelergebnis", "-se", 1, 0, " ");
+  addLog("Die Datei enthält außerdem " + count +
+             " von Vereinen der Vereinsdatenbank. Der Ergebnisimport übernimmt nur Einzelergebnisse; "
+             "Staffelergebnisse werden nicht übernommen.",
+         kWarning, "Nicht übernommen: " + count);
+}
+
 }  // namespace
 
 VEERGIMP_DATA& veergimpModel() {
@@ -214,6 +224,7 @@ int veergimpReadDsvMeetResults(VEERGIMP_DATA& model, DSV_DATA& data) {
       continue;
     }
     model.mVerein.push_back({id, c.iKennzahl});
+    model.iStaffelergebnisse += c.iStaffelergebnisse;
   }
   return readDsvResults(model, results, clubIds, "pnergebnis", "DSV-Wettkampfergebnisdatei");
 }
@@ -234,6 +245,7 @@ int veergimpReadDsvClubResults(VEERGIMP_DATA& model, DSV_DATA& data) {
     return 0;
   }
   model.mVerein.push_back({id, results.Clubs.front().iKennzahl});
+  model.iStaffelergebnisse = results.Clubs.front().iStaffelergebnisse;
   std::vector<std::int64_t> clubIds(results.Clubs.size(), -1);
   clubIds.front() = id;
   return readDsvResults(model, results, clubIds, "personenergebnis", "DSV-Vereinsergebnisdatei");
@@ -263,6 +275,7 @@ int veergimpReadLenexResults(VEERGIMP_DATA& model, LENEX_DOCUMENT* document) {
       continue;
     }
     model.mVerein.push_back({club, c.iKennzahl});
+    model.iStaffelergebnisse += c.iStaffelergebnisse;
     for (const XM_RESULT_ATHLETE& a : c.Athletes) {
       const std::string name = a.zName + ", " + a.zVorname;
       const std::string athleteLine = "ATHLETE athleteid=\"" + std::to_string(a.iId) + "\" (" + c.zName + ")";
@@ -309,7 +322,10 @@ int veergimpReadPath(VEERGIMP_DATA& model, const std::string& path, const VEERGI
         return veergimpReadLenexResults(model, document);
       },
       progress);
-  if (ok) noteDroppedResults(model);
+  if (ok) {
+    noteDroppedResults(model);
+    noteRelays(model);
+  }
   return ok;
 }
 
@@ -324,13 +340,20 @@ int veergimpEventOf(const VEERGIMP_DATA& model, std::int64_t nr, std::int64_t ar
   return count == 1 ? byNumber : -1;
 }
 
-std::map<std::int64_t, std::int64_t> veergimpResultsPerId(const VEERGIMP_DATA& model) {
+std::map<std::int64_t, std::int64_t> veergimpResultsToWrite(const VEERGIMP_DATA& model,
+                                                            const std::set<std::int64_t>& ticked) {
   std::map<std::int64_t, std::int64_t> out;
-  for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) ++out[e.iID];
+  std::set<std::pair<std::int64_t, int>> taken;  // athlete, event position
+  for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) {
+    if (e.iID == -1 || !ticked.count(e.iID)) continue;
+    const int event = veergimpEventOf(model, e.iIDWettkampf, e.iArt);
+    if (taken.emplace(e.iIDSportler, event).second && event >= 0) ++out[e.iID];
+  }
   return out;
 }
 
-std::string veergimpSummary(std::int64_t results, std::int64_t athletes, std::int64_t clubs, std::int64_t groups) {
+std::string veergimpSummary(std::int64_t results, std::int64_t athletes, std::int64_t clubs, std::int64_t groups,
+                            std::int64_t relays) {
   std::string text = std::string("Übernommen ") + (results == 1 ? "wird" : "werden") + " " +
                      miscCountText(results, "Ergebnis", "-se", 1, 0, " ") + " von " +
                      miscCountText(athletes, "Sportler", "-n", 1, 0, " ") + " aus ";
@@ -338,5 +361,10 @@ std::string veergimpSummary(std::int64_t results, std::int64_t athletes, std::in
     text += miscCountText(clubs, "Verein", "-en", 1, 0, " ");
   else if (groups > 0)
     text += miscCountText(groups, "Gruppe", "-n", 1, 0, " ");
+  if (relays > 0) {
+    if (text.back() == ' ') text.pop_back();
+    text += "; " + miscCountText(relays, "Staffelergebnis", "-se", 1, 0, " ") + (relays == 1 ? " wird" : " werden") +
+            " nicht übernommen";
+  }
   return text;
 }

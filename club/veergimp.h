@@ -88,6 +88,9 @@ struct VEERGIMP_DATA {
   std::vector<VEERGIMP_SPORTLER> mSportler;
   std::vector<DBVE_STRUCT_EINZELERGEBNIS> mErgebnis;
   std::vector<VEERGIMP_ZWISCHENZEIT> mZwischenzeit;
+  // Relay results of the clubs found in the club database; the import takes individual results
+  // only, so these are counted and named, never written.
+  std::int64_t iStaffelergebnisse = 0;
 };
 
 // The program's one import model.
@@ -113,10 +116,15 @@ int veergimpReadPath(VEERGIMP_DATA& model, const std::string& path, const VEERGI
 // number; -1 when none.
 int veergimpEventOf(const VEERGIMP_DATA& model, std::int64_t nr, std::int64_t art);
 
-// Results of the model per file identifier of their athlete.
-std::map<std::int64_t, std::int64_t> veergimpResultsPerId(const VEERGIMP_DATA& model);
-// "Übernommen werden 3 Ergebnisse von 2 Sportlern aus 1 Verein".
-std::string veergimpSummary(std::int64_t results, std::int64_t athletes, std::int64_t clubs, std::int64_t groups);
+// The results the writer takes of the ticked file identifiers, per identifier: of several results
+// of one athlete in one event only the first in model order, none of an event the file does not
+// define. (A result the chosen meet already holds is found only while writing.)
+std::map<std::int64_t, std::int64_t> veergimpResultsToWrite(const VEERGIMP_DATA& model,
+                                                            const std::set<std::int64_t>& ticked);
+// "Übernommen werden 3 Ergebnisse von 2 Sportlern aus 1 Verein"; with relay results in the file
+// "...; 2 Staffelergebnisse werden nicht übernommen".
+std::string veergimpSummary(std::int64_t results, std::int64_t athletes, std::int64_t clubs, std::int64_t groups,
+                            std::int64_t relays = 0);
 
 // ---- Writing --------------------------------------------------------------------------------
 // The meet the results go to: picked >= 0 is that meet, with its status read from its row; -1

@@ -3,6 +3,7 @@
 #include "club/veergimp_page.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,15 +57,26 @@ void veergimpSwimmerListClick(std::int64_t x, std::int64_t y) {
 }
 
 void veergimpSummaryText(int clear) {
+  // Counted as the writer takes them: the ticked rows together decide which result of an athlete
+  // in an event is the first.
   std::map<std::int64_t, std::int64_t> perId;
-  if (clear != 1) perId = veergimpResultsPerId(veergimpModel());
+  if (clear != 1) {
+    std::set<std::int64_t> ticked;
+    const std::int64_t list = g(LII_SCHWIMMER);
+    for (int row = 1; row < rt::guiCountItems(list); ++row)
+      if (veimportTicked(list, row)) ticked.insert(rt::guiGetItemData(list, row));
+    perId = veergimpResultsToWrite(veergimpModel(), ticked);
+  }
+  const std::int64_t relays = veergimpModel().iStaffelergebnisse;
   veimportShowStatus(
       kModule, clear,
       [&perId](std::int64_t key) {
         auto it = perId.find(key);
         return it != perId.end() ? it->second : 0;
       },
-      &veergimpSummary);
+      [relays](std::int64_t results, std::int64_t athletes, std::int64_t clubs, std::int64_t groups) {
+        return veergimpSummary(results, athletes, clubs, groups, relays);
+      });
 }
 
 int veergimpReadFile() {

@@ -372,7 +372,7 @@ void veimportPageEvent(UI_EVENT* event, const std::string& module, const Veimpor
 
 void veimportShowStatus(const std::string& module, int clear,
                         const std::function<std::int64_t(std::int64_t)>& itemsOf,
-                        std::string (*text)(std::int64_t, std::int64_t, std::int64_t, std::int64_t)) {
+                        const std::function<std::string(std::int64_t, std::int64_t, std::int64_t, std::int64_t)>& text) {
   const VeimportControls c = veimportControls(module);
   if (clear == 1) {
     rt::guiSetText(c.status, "");

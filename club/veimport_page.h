@@ -49,8 +49,8 @@ void veimportToggleAll(std::int64_t list, std::int64_t x, std::int64_t y);
 // of the ticked athlete rows below row 0, their number and the number of ticked clubs and groups.
 void veimportShowStatus(const std::string& module, int clear,
                         const std::function<std::int64_t(std::int64_t)>& itemsOf,
-                        std::string (*text)(std::int64_t items, std::int64_t athletes, std::int64_t clubs,
-                                            std::int64_t groups));
+                        const std::function<std::string(std::int64_t items, std::int64_t athletes,
+                                                        std::int64_t clubs, std::int64_t groups)>& text);
 
 // Before a take-over: with events still without a stroke, asks whether to go on ("Nein" unlocks
 // the lists and gives false). `meet` is the datum of the chosen meet, -1 without a choice.

@@ -42,22 +42,41 @@ void cell(VECVI_DOCUMENT* doc, double width, const std::string& text, std::int64
   vecviTextCell(doc, width, 5, text, ln, border, align, VECVI_VALIGN_CENTER, 0);
 }
 
-// The club block of the entry list and the entry form.
+// Two values with the separator between them; an empty one is left out with the separator.
+std::string joined(const std::string& a, const char* separator, const std::string& b) {
+  return a.empty() || b.empty() ? a + b : a + separator + b;
+}
+
+// The contact person as "Name, Vorname".
+std::string contactName(const VEMELDEXP_INFO& info) {
+  return joined(vemeldexpInfo(info, "aName"), ", ", vemeldexpInfo(info, "aVorname"));
+}
+
+// The club block of the entry list and the entry form. A line whose value is not stored is left
+// out, so that no label stands over a lone comma or colon.
 void clubBlock(VECVI_DOCUMENT* doc, const VEMELDEXP_INFO& info) {
   auto v = [&](const char* key) { return vemeldexpInfo(info, key); };
   const std::pair<const char*, std::string> lines[] = {{"Vereinsname:", v("vName")},
                                                        {"Vereins-ID:", v("vKennz")},
                                                        {"Landesschwimmverband:", lsvText(info)},
-                                                       {"Ansprechpartner:", v("aName") + ", " + v("aVorname")}};
+                                                       {"Ansprechpartner:", contactName(info)}};
   for (const auto& [label, value] : lines) {
+    if (value.empty()) continue;
     cell(doc, 40, label, VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);
     cell(doc, 0, value, VECVI_LN_NEXTLINE, VECVI_ALIGN_LEFT);
   }
+  std::vector<std::string> address;
+  auto add = [&address](const std::string& text, const std::string& value) {
+    if (!value.empty()) address.push_back(text + value);
+  };
+  add("", v("vStraße"));
+  add("", joined(v("vPLZ"), " ", v("vOrt")));
+  add("Telefon: ", v("vTel"));
+  add("E-Mail: ", v("vMail"));
+  if (address.empty()) return;
   cell(doc, 40, "Anschrift:", VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);
-  cell(doc, 0, v("vStraße"), VECVI_LN_BELOW, VECVI_ALIGN_LEFT);
-  cell(doc, 0, v("vPLZ") + " " + v("vOrt"), VECVI_LN_BELOW, VECVI_ALIGN_LEFT);
-  cell(doc, 0, "Telefon: " + v("vTel"), VECVI_LN_BELOW, VECVI_ALIGN_LEFT);
-  cell(doc, 0, "E-Mail: " + v("vMail"), VECVI_LN_NEXTLINE, VECVI_ALIGN_LEFT);
+  for (std::size_t i = 0; i < address.size(); ++i)
+    cell(doc, 0, address[i], i + 1 < address.size() ? VECVI_LN_BELOW : VECVI_LN_NEXTLINE, VECVI_ALIGN_LEFT);
 }
 
 VECVI_DOCUMENT* newDocument(const std::string& title, const std::vector<std::pair<std::string, std::string>>& labels) {
@@ -97,9 +116,9 @@ HtmlValues vemeldexpHtmlHead(const VEMELDEXP_INFO& info) {
                     {"VEREIN", v("vName")},
                     {"VEREINSID", v("vKennz")},
                     {"LSVID", lsvText(info)},
-                    {"ANSPRECHPARTNER", v("aName") + ", " + v("aVorname")},
+                    {"ANSPRECHPARTNER", contactName(info)},
                     {"STRASSENR", v("vStraße")},
-                    {"PLZORT", v("vPLZ") + " " + v("vOrt")},
+                    {"PLZORT", joined(v("vPLZ"), " ", v("vOrt"))},
                     {"TELEFON", v("vTel")},
                     {"EMAIL", v("vMail")}};
   return out;

@@ -6,6 +6,7 @@
 
 #include "club/vemeldexp.h"
 #include "app/misc.h"
+#include "app/sys.h"
 #include "db/db.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/Data.h"
@@ -507,7 +508,28 @@ int writeChecked(const std::string& path, const std::function<bool(const std::st
     result = kVemeldexpFileWriteFailed;
   }
   rt::fsDeleteTree(folder);
+  // The reading back is no work the user waits for: its reader's progress text ("Aktuell:
+  // DATEIENDE (1)") does not stay in the status line.
+  sysStatus(" ");
   return result;
+}
+
+// What a DSV club entry list lacks of its contact, in the words of the pages where it is given; ""
+// when name and e-mail are there. A reader refuses the list without them.
+std::string missingContact(const XM_CLUB& c) {
+  const bool name = c.bContactPerson, mail = !trimmed(c.Address.zEmail).empty();
+  if (name && mail) return {};
+  std::string text = "Eine DSV-Meldedatei nennt Name und E-Mail-Adresse eines Ansprechpartners.";
+  if (!name)
+    text += " Für den Verein ist kein Ansprechpartner angegeben. Tragen Sie einen auf dem Reiter \"Übersicht\" ein "
+            "(\"vom Standard abweichenden Ansprechpartner verwenden\", \"Name, Vorname\"), oder wählen Sie auf der "
+            "Seite \"Vereinsverwaltung\" unter \"Ansprechpartner / Kontakt\" ein Mitglied des Vereins (Mitglied wird "
+            "eine Person auf der Seite \"Personen- und Kontaktdaten\", Reiter \"Vereinsmitglied\").";
+  if (!mail)
+    text += " Für den Ansprechpartner ist keine E-Mail-Adresse angegeben. Tragen Sie sie auf dem Reiter "
+            "\"Übersicht\" ein (\"vom Standard abweichenden Ansprechpartner verwenden\", \"Mail\"), oder geben Sie "
+            "auf der Seite \"Vereinsverwaltung\" die E-Mail-Adresse des Vereins an.";
+  return text;
 }
 
 }  // namespace
@@ -522,6 +544,10 @@ int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t p
   if (kind == kVemeldexpKindDsv) {
     // An entered athlete the list cannot name.
     if (!complete) return kVemeldexpFileBuildFailed;
+    if (const std::string missing = missingContact(entries.Clubs.front()); !missing.empty()) {
+      if (problem) *problem = missing;
+      return kVemeldexpFileNoContact;
+    }
     const int version = lower(rt::fsExtension(path)) == "dsv6" ? 6 : 7;
     const int result = writeChecked(
         path,

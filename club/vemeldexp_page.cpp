@@ -805,6 +805,9 @@ std::int64_t vemeldexpEntryFile(const std::string& folder) {
       else if (folder.empty())
         showError("Beim Speichern der Meldedatei trat ein Fehler auf.");
       return 0;
+    case kVemeldexpFileNoContact:
+      showError("Die Meldedatei wurde nicht gespeichert. " + problem);
+      return 0;
     case kVemeldexpFileRefused:
       showError("Die Meldedatei wurde nicht gespeichert, weil ein Empfänger sie nicht vollständig lesen könnte. " +
                 problem);
@@ -893,7 +896,9 @@ void vemeldexpHookUiDefinition() {
   dlgPanel("#PAN_VEMELDEXP");
 
   dlgTab("Übersicht");
-  dlgHBox("item:2");
+  // The problems share the width with the contact: an entry names an athlete and what is missing,
+  // and a tree cuts what does not fit.
+  dlgHBox("equal");
   dlgFrame("", "Probleme");
   dlgGadget("tree", "#TRE_VEMELDEXP_OVPROBLEME", "", "", 250);
   dlgClose();

@@ -411,7 +411,9 @@ int veverimpWriteDefinition(const VEVERIMP_DEFINITION& d, std::int64_t target, s
                    "OK");
     return 0;
   }
-  sysMessageShow("Die Definition wurde erfolgreich importiert.", "", -1, 0, 1, "OK");
+  // A plain box without kind would be titled "QUV – " with nothing after the dash; as on the host
+  // side it is a success box.
+  sysMessageShow("Die Definition wurde erfolgreich importiert.", "", 16, 0, 1, "OK");
   for (const char* key : {"db.ve.veranstaltung", "db.ve.abschnitt", "db.ve.wettkampf", "db.ve.wertung",
                           "db.ve.pflichtzeit"})
     sysDataChanged(key);

@@ -6,6 +6,8 @@
 int main() {
   // A terminal program draws no box: the QUV beside it shows the report of a crash; without it the
   // report goes to the terminal.
+  // The report names QuvShell: the QUV that shows it goes on running.
+  rt::sysCrashSetProgram("QuvShell");
   rt::sysCrashInstallWithReporter(rt::sysProgramDir() + "QUV");
   rt::sysCrashSetPosition(__FILE__, __LINE__);
   return runShellConsole();

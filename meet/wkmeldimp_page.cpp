@@ -685,6 +685,10 @@ void wkmeldimpHookUiLoaded() {
   uiListAddColumn(einzel, 5, "Strecke", 20, ".*", -1);
   uiListAddColumn(einzel, 6, "Meldezeit", 10, time, -1);
   uiListAddColumn(einzel, 7, "Bemerkung", 20, ".*", -1);
+  // A LENEX file gives a whole birth date, a DSV file six-digit registration numbers: both shown
+  // whole, the room taken from the wider columns.
+  uiListColumnFits(einzel, 2, "00.00.0000");
+  uiListColumnFits(einzel, 3, "000000");
   uiListAddColumn(staffel, 0, "Staffel", 35, ".*", -1);
   uiListAddColumn(staffel, 1, "WK", 5, "\\d+", -1);
   uiListAddColumn(staffel, 2, "Strecke", 25, ".*", -1);

@@ -10,14 +10,18 @@ namespace rt {
 
 namespace {
 
+// The text begins with the program's name.
 constexpr const char* kCrashHead =
-    "QUV hat zur Laufzeit ein Problem festgestellt und muss beendet werden.\r\n\r\n"
+    " hat zur Laufzeit ein Problem festgestellt und muss beendet werden.\r\n\r\n"
     "Informationen über den Fehler:\r\n - Datei: ";
+constexpr const char* kCrashTitleTail = " - Laufzeitfehler";
 constexpr const char* kCrashLine = "\r\n - Zeile: ";
 constexpr const char* kCrashType = "\r\n - Typ: ";
 constexpr const char* kCrashTail =
     "\r\n\r\nBitte notieren Sie sich diese Angaben und leiten Sie sie an die Entwickler weiter.";
 
+std::atomic<const char*> gProgram{"QUV"};
+char gTitle[128] = "QUV - Laufzeitfehler";
 std::atomic<const char*> gPosFile{nullptr};
 std::atomic<int> gPosLine{0};
 std::atomic<SysCrashReporterFn> gReporter{nullptr};
@@ -87,6 +91,26 @@ SysCrashPositionScope::SysCrashPositionScope(const char* file, int line)
 
 SysCrashPositionScope::~SysCrashPositionScope() {
   if (set_) sysCrashSetPosition(file_, line_);
+}
+
+void sysCrashSetProgram(const char* name) {
+  if (!name || !*name) name = "QUV";
+  gProgram.store(name);
+  // The title too is made beforehand: the handler may not allocate.
+  SafeText t{gTitle, sizeof(gTitle)};
+  t.add(name);
+  t.add(kCrashTitleTail);
+}
+
+const char* sysCrashProgram() {
+  return gProgram.load();
+}
+
+std::string sysCrashTitleOf(const std::string& text) {
+  const std::size_t end = text.find(kCrashHead);
+  const std::string name = end == std::string::npos ? std::string() : text.substr(0, end);
+  if (name.empty() || name.size() > 40 || name.find_first_of(" \r\n") != std::string::npos) return kSysCrashTitle;
+  return name + kCrashTitleTail;
 }
 
 const char* sysCrashUnitName(const char* file) {
@@ -162,7 +186,8 @@ const char* sysCrashKindName(int signo, int code) {
 }
 
 std::string sysCrashText(const std::string& unit, int line, const std::string& kind) {
-  return std::string(kCrashHead) + unit + kCrashLine + std::to_string(line) + kCrashType + kind + kCrashTail;
+  return std::string(sysCrashProgram()) + kCrashHead + unit + kCrashLine + std::to_string(line) + kCrashType + kind +
+         kCrashTail;
 }
 
 void sysCrashReport(int signo, int code) {
@@ -171,6 +196,7 @@ void sysCrashReport(int signo, int code) {
     sysSleepForever();
   }
   SafeText t{gCrashBuf, sizeof(gCrashBuf)};
+  t.add(gProgram.load());
   t.add(kCrashHead);
   t.add(sysCrashUnitName(sysCrashPositionFile()));
   t.add(kCrashLine);
@@ -182,7 +208,7 @@ void sysCrashReport(int signo, int code) {
   // The report program reads the file; it says with 0 that it showed the report.
   bool shown = false;
   if (written && !gReporterArgv.empty()) shown = sysRunAndWait(gReporterArgv.data()) == 0;
-  if (!shown) sysCrashReporter()(kSysCrashTitle, t.buf);
+  if (!shown) sysCrashReporter()(gTitle, t.buf);
   sysExitNow(kSysCrashExitCode);
 }
 

@@ -7,7 +7,7 @@
 
 namespace rt {
 
-// Title of the report box.
+// Title of the report box of QUV.
 constexpr const char* kSysCrashTitle = "QUV - Laufzeitfehler";
 // First argument of a program started to show a report: the crash file and the owner window's
 // native id follow.
@@ -37,6 +37,15 @@ class SysCrashPositionScope {
   bool set_;
 };
 
+// The program that ends after a runtime error, named in the report and its title ("QUV" until
+// set): a report of QuvShell is shown by the QUV beside it, which goes on running. Set before
+// installing; the name must live for the whole run (a literal).
+void sysCrashSetProgram(const char* name);
+const char* sysCrashProgram();
+// The box title of a report text: the program the text names first, " - Laufzeitfehler";
+// kSysCrashTitle when the text names none.
+std::string sysCrashTitleOf(const std::string& text);
+
 // The last part of a source path ("wkprot_page.cpp").
 const char* sysCrashUnitName(const char* file);
 
@@ -65,7 +74,7 @@ void sysCrashInstall(const std::string& crashFile);
 // process with kSysCrashExitCode. `code` is the signal's si_code.
 [[noreturn]] void sysCrashReport(int signo, int code);
 
-// The report's text for a position and an error kind name.
+// The report's text for a position and an error kind name, naming the program set.
 std::string sysCrashText(const std::string& unit, int line, const std::string& kind);
 // The runtime's name of a signal as an error kind ("Invalid memory access" ...).
 const char* sysCrashKindName(int signo, int code);

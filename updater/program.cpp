@@ -16,6 +16,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The running program file shows the report, even when the update replaced it meanwhile.
+  rt::sysCrashSetProgram("QuvUpdate");
   rt::sysCrashInstallWithReporter("/proc/self/exe");
   rt::sysCrashSetPosition(__FILE__, __LINE__);
   updateRegisterNames();

@@ -41,11 +41,13 @@ struct XM_RESULT_ATHLETE {
   bool operator==(const XM_RESULT_ATHLETE&) const = default;
 };
 
-// A club as the file lists it, with the athletes whose results it holds.
+// A club as the file lists it, with the athletes whose results it holds and the number of its
+// relay results (counted only: nothing reads relays).
 struct XM_RESULT_CLUB {
   std::string zName;
   std::int64_t iKennzahl = 0, iLsv = 0;
   std::vector<XM_RESULT_ATHLETE> Athletes;
+  std::int64_t iStaffelergebnisse = 0;
   bool operator==(const XM_RESULT_CLUB&) const = default;
 };
 

@@ -113,4 +113,12 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol)
     athleteAt(results, at->second).Results.push_back(result(*r, line));
   }
   readSplits(data, results, byNumber);
+  // Relay results: those of a club list all belong to its club, those of a meet list to the club
+  // of their number.
+  if (!results.Clubs.empty())
+    results.Clubs.front().iStaffelergebnisse += static_cast<std::int64_t>(defDsvRecords(data, "staffelergebnis").size());
+  for (const auto& r : defDsvRecords(data, "stergebnis")) {
+    auto it = clubOf.find(xmInt(r->value("kennzahl")));
+    if (it != clubOf.end()) ++results.Clubs[it->second].iStaffelergebnisse;
+  }
 }

@@ -92,6 +92,9 @@ int xmReadResultsLenex(LENEX_DOCUMENT* document, XM_RESULTS& results) {
       for (LENEX_ELEMENT* r = defLenexNamed(dataFirstResult(a), "RESULT"); r; r = defLenexNextSame(r))
         athlete.Results.push_back(result(r, byId));
     }
+    for (LENEX_ELEMENT* t = defLenexNamed(dataFirstRelay(c), "RELAY"); t; t = defLenexNextSame(t))
+      for (LENEX_ELEMENT* r = defLenexNamed(dataFirstResult(t), "RESULT"); r; r = defLenexNextSame(r))
+        ++club.iStaffelergebnisse;
   }
   return 1;
 }

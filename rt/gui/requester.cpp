@@ -354,7 +354,8 @@ bool guiShowCrashReport(const std::string& crashFile, unsigned long long nativeO
   std::string text;
   if (!fsReadFile(crashFile, text)) return false;
   if (!hook() && !guiReady()) return false;
-  message(nativeOwner, kSysCrashTitle, text, kGuiRequesterOk, kGuiIconError);
+  // The text names the program that ended: QUV shows a report of QuvShell too.
+  message(nativeOwner, sysCrashTitleOf(text), text, kGuiRequesterOk, kGuiIconError);
   // Shown once: the next start does not find it again.
   fsDelete(crashFile);
   return true;

@@ -368,6 +368,55 @@ TEST_F(SysTest, CrashReportFileIsShownLaterAndRemoved) {
   EXPECT_FALSE(sysCrashReportShow(path));
 }
 
+// A report of QuvShell is shown by the QUV beside it, which goes on running: the report and its
+// title name the program that ends. QUV keeps its own fixed text.
+TEST_F(SysTest, CrashReportNamesTheProgramThatEnds) {
+  EXPECT_EXIT(
+      {
+        rt::sysCrashSetProgram("QuvShell");
+        sysSetCrashReporterProgram("/gibt/es/nicht");
+        sysInstallErrorHandler();
+        sysSetPosition("shell.cpp", 9);
+        std::raise(SIGSEGV);
+      },
+      testing::ExitedWithCode(rt::kSysCrashExitCode),
+      "QuvShell - Laufzeitfehler\nQuvShell hat zur Laufzeit ein Problem festgestellt und muss beendet werden\\.");
+
+  struct Case {
+    const char* program;
+    const char* title;
+  };
+  for (const Case& c : {Case{"QuvShell", "QuvShell - Laufzeitfehler"}, Case{"QuvUpdate", "QuvUpdate - Laufzeitfehler"},
+                        Case{"QUV", "QUV - Laufzeitfehler"}}) {
+    rt::sysCrashSetProgram(c.program);
+    const std::string text = sysCrashText("a.cpp", 1, "Illegal instruction");
+    EXPECT_EQ(text.rfind(std::string(c.program) + " hat zur Laufzeit ein Problem festgestellt und muss beendet "
+                                                  "werden.\r\n\r\nInformationen über den Fehler:\r\n - Datei: a.cpp",
+                         0),
+              0u)
+        << text;
+    // The program that shows the report takes the title from the text.
+    rt::sysCrashSetProgram("QUV");
+    EXPECT_EQ(rt::sysCrashTitleOf(text), c.title);
+  }
+  EXPECT_STREQ(rt::sysCrashProgram(), "QUV");
+  // A text that names no program gets QUV's title.
+  for (const char* text : {"", "Speicherzugriffsfehler", " hat zur Laufzeit ein Problem festgestellt und muss beendet "
+                                                         "werden.\r\n\r\nInformationen über den Fehler:\r\n - Datei: "})
+    EXPECT_EQ(rt::sysCrashTitleOf(text), rt::kSysCrashTitle) << text;
+
+  // A report of QuvShell shown later by QUV.
+  const std::string path = dataDir() + "quv-crash.txt";
+  rt::sysCrashSetProgram("QuvShell");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(path, sysCrashText("shell.cpp", 9, "Invalid memory access")));
+  rt::sysCrashSetProgram("QUV");
+  static std::string title;
+  sysSetCrashReporter(+[](const char* t, const char*) { title = t; });
+  EXPECT_TRUE(sysCrashReportShow(path));
+  sysSetCrashReporter(nullptr);
+  EXPECT_EQ(title, "QuvShell - Laufzeitfehler");
+}
+
 // ---------------------------------------------------------------------------------------------
 // Version and exit
 

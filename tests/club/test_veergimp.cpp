@@ -1,6 +1,8 @@
 // Result import, reading: the DSV and LENEX result readers, their matching against the club
 // database, the file dispatch and broken files.
 #include <algorithm>
+#include <map>
+#include <set>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -338,6 +340,91 @@ TEST_F(VeergimpReadTest, SummaryCountsResultsAthletesAndClubsOrGroups) {
   EXPECT_EQ(veergimpSummary(1, 1, 2, 0), "Übernommen wird 1 Ergebnis von 1 Sportler aus 2 Vereinen");
   EXPECT_EQ(veergimpSummary(2, 1, 0, 1), "Übernommen werden 2 Ergebnisse von 1 Sportler aus 1 Gruppe");
   EXPECT_EQ(veergimpSummary(0, 0, 0, 0), "Übernommen werden 0 Ergebnisse von 0 Sportlern aus ");
+  // Relay results of the file are named with their count.
+  EXPECT_EQ(veergimpSummary(3, 2, 1, 0, 1),
+            "Übernommen werden 3 Ergebnisse von 2 Sportlern aus 1 Verein; 1 Staffelergebnis wird nicht übernommen");
+  EXPECT_EQ(veergimpSummary(0, 0, 0, 0, 2),
+            "Übernommen werden 0 Ergebnisse von 0 Sportlern aus; 2 Staffelergebnisse werden nicht übernommen");
+}
+
+// The summary counts what the writer takes: of an athlete's results in one event the first of the
+// ticked ones, none of an event the file does not define.
+TEST_F(VeergimpReadTest, ResultsToWriteAreCountedAsTheWriterTakesThem) {
+  std::vector<std::string> lines = veergimpDsvHead("Wettkampfergebnisliste", 7);
+  for (const char* l : {
+           "VEREIN:SV Nord;100;3;GER;",
+           "PNERGEBNIS:2;V;3;4;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:00:45,00;;;;;;",
+           "PNERGEBNIS:2;V;3;5;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:00:46,00;;;;;;",
+           "PNERGEBNIS:5;V;1;1;;Meier, Anna;0;1;W;2010;;SV Nord;100;00:00:30,00;;;;;;",
+           "PNERGEBNIS:1;V;1;2;;Meier, Anna;0;3;W;2010;;SV Nord;100;00:01:11,00;;;;;;",
+           "PNERGEBNIS:2;V;3;1;;Schulz, Eva;123456;2;W;2012;;SV Nord;100;00:00:40,00;;;;;;",
+           "DATEIENDE",
+       })
+    lines.push_back(l);
+  ASSERT_EQ(read("zweimal.dsv7", veergimpLines(lines)), 1) << protocol();
+  // Anna under two file numbers: the second result in event 2 and the one of event 5 are dropped.
+  struct Case {
+    std::set<std::int64_t> ticked;
+    std::map<std::int64_t, std::int64_t> counted;
+  };
+  for (const Case& c : {Case{{1, 2, 3}, {{1, 1}, {2, 1}, {3, 1}}}, Case{{1}, {{1, 1}}}, Case{{3}, {{3, 1}}},
+                        Case{{2}, {{2, 1}}}, Case{{}, {}}}) {
+    EXPECT_EQ(veergimpResultsToWrite(model, c.ticked), c.counted) << c.ticked.size();
+  }
+}
+
+// Relay results are never taken over: the readers count those of the clubs found, and the protocol
+// names them with their count.
+TEST_F(VeergimpReadTest, RelayResultsOfTheFoundClubsAreCountedAndNamed) {
+  const std::string named = "Nicht übernommen: 2 Staffelergebnisse";
+  // A meet list: two relay results of SV Nord, one of the unknown club.
+  std::string meet = veergimpDsvMeet();
+  const std::string relays = "STERGEBNIS:2;V;3;1;;1;1;SV Nord;100;00:02:30,00;;;;\r\n"
+                             "STERGEBNIS:2;F;3;1;;1;1;SV Nord;100;00:02:28,00;;;;\r\n"
+                             "STERGEBNIS:2;V;3;2;;1;2;SV Unbekannt;200;00:02:40,00;;;;\r\n";
+  meet.insert(meet.find("DATEIENDE"), relays);
+  ASSERT_EQ(read("staffeln.dsv7", meet), 1) << protocol();
+  EXPECT_EQ(model.iStaffelergebnisse, 2);
+  EXPECT_EQ(titles(4), std::vector<std::string>{named});
+  EXPECT_NE(protocol().find("Die Datei enthält außerdem 2 Staffelergebnisse von Vereinen der Vereinsdatenbank. Der "
+                            "Ergebnisimport übernimmt nur Einzelergebnisse; Staffelergebnisse werden nicht "
+                            "übernommen."),
+            std::string::npos)
+      << protocol();
+  EXPECT_EQ(model.mErgebnis.size(), 3u);
+
+  // A club list: its relay results are the club's.
+  std::string club = veergimpDsvClub();
+  club.insert(club.find("DATEIENDE"),
+              "STAFFEL:1;1;JG;2008;2012;\r\nSTAFFELERGEBNIS:1;2;V;3;1;00:02:30,00;;;;;\r\n"
+              "STAFFELERGEBNIS:1;2;F;3;2;00:02:31,00;;;;;\r\n");
+  ASSERT_EQ(read("staffeln_verein.dsv7", club), 1) << protocol();
+  EXPECT_EQ(model.iStaffelergebnisse, 2);
+  EXPECT_EQ(titles(4), std::vector<std::string>{named});
+
+  // LENEX: the results of SV Nord's relay teams; those of the unknown club do not count.
+  std::string lenex = veergimpLenex();
+  const std::string team = R"(<RELAYS><RELAY number="1" gender="F" agemax="-1" agemin="-1" agetotalmax="-1" agetotalmin="-1">)"
+                           R"(<RESULTS>)"
+                           R"(<RESULT resultid="701" eventid="21" swimtime="00:02:30.00"/>)"
+                           R"(<RESULT resultid="702" eventid="31" swimtime="00:02:20.00"/>)"
+                           R"(</RESULTS></RELAY></RELAYS>)";
+  std::size_t at = lenex.find("</ATHLETES>");
+  lenex.insert(at + 11, team);
+  at = lenex.rfind("</ATHLETES>");
+  lenex.insert(at + 11, team);
+  ASSERT_EQ(read("staffeln.lef", lenex), 1) << protocol();
+  EXPECT_EQ(model.iStaffelergebnisse, 2);
+  // The file's own warnings (dates, a result of no event) come before.
+  const std::vector<std::string> warned = titles(4);
+  ASSERT_FALSE(warned.empty());
+  EXPECT_EQ(warned.back(), named) << protocol();
+  EXPECT_EQ(std::count(warned.begin(), warned.end(), named), 1);
+
+  // Without relay results nothing is said.
+  ASSERT_EQ(read("ohne.dsv7", veergimpDsvMeet()), 1);
+  EXPECT_EQ(model.iStaffelergebnisse, 0);
+  EXPECT_TRUE(titles(4).empty()) << protocol();
 }
 
 }  // namespace

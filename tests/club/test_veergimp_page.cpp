@@ -246,6 +246,32 @@ TEST_F(VeergimpPageTest, ImportWritesTheMeetOnceAndRefusesTheSameFileAgain) {
   EXPECT_TRUE(enabled("#BUT_VEERGIMP_EINFUEGEN"));
 }
 
+// A second result of an athlete in one event is left out: the protocol says so, the summary counts
+// only what is stored, and one result is stored. The relay result is named in both.
+TEST_F(VeergimpPageTest, TheSummaryCountsWhatIsStoredAndNamesTheRelayResults) {
+  database(false);
+  open();
+  std::vector<std::string> lines = veergimpDsvHead("Vereinsergebnisliste", 7);
+  for (const char* l : {"VEREIN:SV Nord;100;3;GER;", "PERSON:Meier, Anna;0;1;W;2010;;;;;",
+                        "PERSONENERGEBNIS:1;2;V;3;2;00:00:45,00;;;;", "PERSONENERGEBNIS:1;2;V;3;5;00:00:47,00;;;;",
+                        "STAFFEL:1;1;JG;2008;2012;", "STAFFELERGEBNIS:1;2;V;3;1;00:02:30,00;;;;;", "DATEIENDE"})
+    lines.push_back(l);
+  read(veergimpWrite("zweimal.dsv7", veergimpLines(lines)));
+  std::vector<std::string> titles;
+  for (const std::string& e : entries(4)) titles.push_back(e.substr(0, e.find('|')));
+  EXPECT_EQ(titles, (std::vector<std::string>{"Ergebnis wird nicht übernommen: Meier, Anna",
+                                              "Nicht übernommen: 1 Staffelergebnis"}));
+  decide("#BUT_LOG_WEITER");
+  EXPECT_EQ(items("#LII_VEERGIMP_SCHWIMMER"), (std::vector<std::string>{"< alle Sportler >", "Meier, Anna"}));
+  EXPECT_EQ(text("#TXT_VEERGIMP_STATUS"),
+            "Übernommen wird 1 Ergebnis von 1 Sportler aus 1 Verein; 1 Staffelergebnis wird nicht übernommen");
+  // Strokes left open are asked about first.
+  const auto boxes = answering([] { click("#BUT_VEERGIMP_EINFUEGEN"); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].heading, "Die Daten wurden erfolgreich importiert.");
+  EXPECT_EQ(rowsOf("einzelergebnis"), 1);
+}
+
 TEST_F(VeergimpPageTest, AFailedWriteShowsTheErrorAndKeepsNothing) {
   database(false);
   club({vereinFailTrigger("INSERT", "zwischenergebnis", "")});

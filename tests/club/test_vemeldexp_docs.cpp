@@ -239,6 +239,47 @@ TEST_F(VemeldexpDocs, EntryListRowsPrintCsvAndHtml) {
   EXPECT_EQ(html.find("{{"), std::string::npos);
 }
 
+// The club block leaves out what is not stored: no "Ansprechpartner:" over a lone comma, no bare
+// "Telefon: " or "E-Mail: ".
+TEST_F(VemeldexpDocs, ClubBlockLeavesOutWhatIsNotStored) {
+  struct Case {
+    VEMELDEXP_CONTACT contact;
+    const char* name;  // the contact line; nullptr: none
+    std::vector<std::string> address;
+  };
+  const Case cases[] = {
+      {{"Kontakt", "Karla", "Hauptstr. 1", "12345", "Musterstadt", "0123", "k@x.de"},
+       "Kontakt, Karla",
+       {"Hauptstr. 1", "12345 Musterstadt", "Telefon: 0123", "E-Mail: k@x.de"}},
+      {{"", "", "Hauptstr. 1", "12345", "", "", ""}, nullptr, {"Hauptstr. 1", "12345"}},
+      {{"Kontakt", "", "", "", "Musterstadt", "", "k@x.de"}, "Kontakt", {"Musterstadt", "E-Mail: k@x.de"}},
+      {{"", "Karla", "", "", "", "0123", ""}, "Karla", {"Telefon: 0123"}},
+      {{}, nullptr, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name ? c.name : "-");
+    VEMELDEXP_INFO shown;
+    vemeldexpMeetInfo(kVemeldexpEntryList, 0, 0, c.contact, shown);
+    std::vector<VEMELDEXP_MELDEZEILE> rows;
+    VECVI_DOCUMENT* doc = vemeldexpBuildEntryListDoc(shown, "", rows, 0, 0);
+    const std::vector<std::string> t = texts(doc);
+    vecviFree(doc);
+    const auto at = std::find(t.begin(), t.end(), "Ansprechpartner:");
+    ASSERT_EQ(at != t.end(), c.name != nullptr);
+    if (c.name) {
+      EXPECT_EQ(*(at + 1), c.name);
+    }
+    const auto from = std::find(t.begin(), t.end(), "Anschrift:");
+    ASSERT_EQ(from != t.end(), !c.address.empty());
+    if (from != t.end()) {
+      EXPECT_EQ(std::vector<std::string>(from + 1, from + 1 + static_cast<long>(c.address.size())), c.address);
+    }
+    for (const char* bare : {", ", "Telefon: ", "E-Mail: "})
+      EXPECT_EQ(std::find(t.begin(), t.end(), bare), t.end()) << "\"" << bare << "\"";
+    EXPECT_EQ(vemeldexpHtmlHead(shown)["ANSPRECHPARTNER"], c.name ? c.name : "");
+  }
+}
+
 TEST_F(VemeldexpDocs, MissingTemplateLeavesAnExistingFileAlone) {
   const std::string out = file("bleibt.html", "alt");
   std::vector<VEMELDEXP_MELDEZEILE> rows;

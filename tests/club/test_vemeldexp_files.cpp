@@ -430,13 +430,40 @@ TEST_F(VemeldexpFiles, ContactFromThePageElseTheClubRecord) {
   EXPECT_EQ(dataGetAttribute(contact, "street"), "Hauptstr. 1");
   dataFreeDocument(doc);
 
-  // Club B has no contact person and no e-mail: refused without the page's fields, written with them.
+  // Club B has no contact person and no e-mail: written with the page's fields.
   ve({"UPDATE verein SET lsv = 3 WHERE id = 1"});
-  const std::string why = refused("b.dsv7", 1);
-  EXPECT_NE(why.find("ANSPRECHPARTNER"), std::string::npos) << why;
-  EXPECT_NE(why.find("\"name\""), std::string::npos) << why;
   EXPECT_EQ(starting(lines(write("b.dsv7", 0, 1, &page)), "ANSPRECHPARTNER:"),
             std::vector<std::string>{"ANSPRECHPARTNER:Seite, Sina;;;;;;;sina@svm.de;"});
+}
+
+// A DSV list names a contact with name and e-mail address. Without them nothing is written, and the
+// reason says in the pages' words what is missing and where to give it. LENEX does without.
+TEST_F(VemeldexpFiles, DsvListWithoutContactSaysWhatIsMissingAndWhereToGiveIt) {
+  ve({"UPDATE verein SET lsv = 3 WHERE id = 1"});  // club B: no contact person, no e-mail
+  struct Case {
+    const char* name;
+    const char* mail;
+    bool noName, noMail;
+  };
+  for (const Case& c : {Case{"", "", true, true}, Case{" ", "b@svm.de", true, false}, Case{"Seite", "", false, true}}) {
+    SCOPED_TRACE(std::string(c.name) + "/" + c.mail);
+    VEMELDEXP_CONTACT page;
+    page.zName = c.name;
+    page.zMail = c.mail;
+    const std::string path = dir() + "b.dsv7";
+    std::string problem;
+    EXPECT_EQ(vemeldexpWriteEntryFile(0, 1, 0, path, &page, &problem), kVemeldexpFileNoContact);
+    EXPECT_FALSE(rt::fsExists(path));
+    EXPECT_EQ(problem.find("Für den Verein ist kein Ansprechpartner angegeben.") != std::string::npos, c.noName)
+        << problem;
+    EXPECT_EQ(problem.find("Für den Ansprechpartner ist keine E-Mail-Adresse angegeben.") != std::string::npos, c.noMail)
+        << problem;
+    for (const char* where : {"Reiter \"Übersicht\"", "Seite \"Vereinsverwaltung\""})
+      EXPECT_NE(problem.find(where), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("Pflichtangabe"), std::string::npos) << problem;
+  }
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), "");
+  write("b.lef", 0, 1);
 }
 
 // A refused file leaves the file of the last run as it was, remembers nothing new and leaves no

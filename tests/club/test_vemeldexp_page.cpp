@@ -2,6 +2,9 @@
 // into a folder, the entry template as PDF and the mail hand-over.
 #include <gtest/gtest.h>
 
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
 #include <cstdio>
 
 #include "club/vemeldexp.h"
@@ -9,9 +12,11 @@
 #include "online/mail.h"
 #include "online/mail_page.h"
 #include "rt/fs.h"
+#include "rt/gui/gui_qt.h"
 #include "rt/sys.h"
 #include "vemeldexp_fixture.h"
 #include "verein_page_test.h"
+#include "ui/ui.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -45,6 +50,14 @@ class VemeldexpPage : public VereinPageTest {
 
   static void open() { menu(28); }
   static void check(const std::string& box, bool on) { rt::guiSetState(id(box), on ? 1 : 0); }
+  // The save requester answers with the path.
+  static void savingAs(const std::string& path) {
+    rt::guiSetRequesterHook([path](const rt::GuiRequest&) {
+      rt::GuiReply r;
+      r.files = {path};
+      return r;
+    });
+  }
   static std::string folder() {
     const std::string dir = rt::sysDataDir() + "ablage";
     rt::fsMakeDirs(dir);
@@ -173,12 +186,7 @@ TEST_F(VemeldexpPage, EntryFileButtonGivesAnOtherExtensionTheChosenKind) {
 
 TEST_F(VemeldexpPage, EntryFileThatCannotBeWrittenSaysSo) {
   open();
-  const std::string target = folder() + "/fehlt/meldung.dsv7";
-  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
-    rt::GuiReply r;
-    r.files = {target};
-    return r;
-  });
+  savingAs(folder() + "/fehlt/meldung.dsv7");
   std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
   rt::guiSetRequesterHook({});
   ASSERT_EQ(boxes.size(), 1u);
@@ -204,6 +212,8 @@ TEST_F(VemeldexpPage, EntryFileTakesTheContactShownAndRefusesWhatARecipientCould
   std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen");
+  // Reading the file back leaves no progress text of its reader in the status line.
+  EXPECT_EQ(uiStatusText(), "");
   std::string text;
   ASSERT_TRUE(rt::fsReadFile(dir + name, text));
   EXPECT_NE(text.find("\r\nANSPRECHPARTNER:Seite, Sina;Hauptstr. 1;"), std::string::npos) << text;
@@ -220,6 +230,63 @@ TEST_F(VemeldexpPage, EntryFileTakesTheContactShownAndRefusesWhatARecipientCould
   EXPECT_NE(said.find("\"fina\""), std::string::npos) << said;
   EXPECT_FALSE(rt::fsExists(dir + name));
   EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), dir + "k.dsv7");
+}
+
+// A club made on "Vereinsverwaltung" has no contact: the box says what is missing and where to give
+// it, in the words of the pages, and the file is written once the page names a contact.
+TEST_F(VemeldexpPage, EntryFileWithoutContactSaysWhereToGiveIt) {
+  club({"UPDATE verein SET kontakt = -1", "UPDATE adresse SET email = '' WHERE id = 0"});
+  open();
+  EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "");
+  const std::string path = folder() + "/ohne.dsv7";
+  savingAs(path);
+  std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
+  ASSERT_EQ(boxes.size(), 1u);
+  const std::string said = boxes[0].heading + boxes[0].list;
+  EXPECT_EQ(said.rfind("Die Meldedatei wurde nicht gespeichert. Eine DSV-Meldedatei nennt Name und E-Mail-Adresse "
+                       "eines Ansprechpartners.",
+                       0),
+            0u)
+      << said;
+  for (const char* part : {"kein Ansprechpartner", "keine E-Mail-Adresse", "\"vom Standard abweichenden "
+                           "Ansprechpartner verwenden\"", "\"Vereinsverwaltung\"", "\"Ansprechpartner / Kontakt\""})
+    EXPECT_NE(said.find(part), std::string::npos) << part << ": " << said;
+  EXPECT_FALSE(rt::fsExists(path));
+
+  // The page's own contact is enough.
+  check("#CHE_VEMELDEXP_OVANSPR", true);
+  click("#CHE_VEMELDEXP_OVANSPR");
+  type("#STR_VEMELDEXP_OVANSPRNAME", "Seite");
+  type("#STR_VEMELDEXP_OVANSPRVORNAME", "Sina");
+  type("#STR_VEMELDEXP_OVANSPRMAIL", "sina@svm.de");
+  boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_MD"));
+  rt::guiSetRequesterHook({});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen");
+  EXPECT_TRUE(rt::fsExists(path));
+}
+
+// A problem entry names the athlete and what is missing; the tree shows it whole (it was cut to
+// "...: kein Ablaufd...").
+TEST_F(VemeldexpPage, ProblemEntriesShowWhole) {
+  club({"UPDATE adresse SET name = 'Schmidt-Rottluff', vorname = 'Anna-Katharina' WHERE id = 10",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (30, 0, 10, '', '1', 0)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (31, 1, 10, '', '', 0)"});
+  open();
+  auto* tree = qobject_cast<QTreeWidget*>(rt::guiGadgetWidget(id("#TRE_VEMELDEXP_OVPROBLEME")));
+  ASSERT_NE(tree, nullptr);
+  const std::string longest = "Schmidt-Rottluff, Anna-Katharina: kein Ablaufdatum";
+  int seen = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    QTreeWidgetItem* item = *it;
+    const QRect cell = tree->visualItemRect(item);
+    const int icon = item->icon(0).isNull() ? 0 : tree->iconSize().width() + 4;
+    const int need = tree->fontMetrics().horizontalAdvance(item->text(0)) + icon + 8;  // the cell's margins
+    EXPECT_LE(cell.left() + need, tree->viewport()->width()) << item->text(0).toStdString();
+    if (item->text(0).toStdString() == longest) ++seen;
+  }
+  EXPECT_EQ(seen, 2);  // annual licence and attest
+  grab("vemeldexp-uebersicht.png");
 }
 
 TEST_F(VemeldexpPage, SaveAllWritesTheEntryFileAsDsv7) {

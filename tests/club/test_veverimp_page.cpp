@@ -84,6 +84,8 @@ TEST_F(VeverimpPageTest, ReadPreviewAndTakeOverOnce) {
   auto boxes = answering([] { click("#BUT_VEVERIMP_EINFUEGEN"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Die Definition wurde erfolgreich importiert.");
+  // A whole title, as every other box has.
+  EXPECT_EQ(boxes[0].title, "QUV – Information");
   EXPECT_EQ(q1("SELECT COUNT(*) FROM wettkampf"), "3");
   EXPECT_FALSE(enabled("#BUT_VEVERIMP_EINFUEGEN"));
 

@@ -1,6 +1,11 @@
 // Page "Meldungen importieren" in the real main window: the enabling rules, the source requesters,
 // reading with the protocol's answers, the club data and entry lists with their corrections, and the
 // import of a club read from a DSV7 entry file as club programs write them.
+#include <QCoreApplication>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
 #include <algorithm>
 
 #include "app/log.h"
@@ -8,6 +13,7 @@
 #include "meet/wkmeldimp_page.h"
 #include "meet_page_test.h"
 #include "rt/fs.h"
+#include "rt/gui/gui_qt.h"
 
 namespace {
 
@@ -513,6 +519,40 @@ TEST_F(WkmeldimpPageTest, LenexClubShowsItsNation) {
   EXPECT_EQ(wkmeldimpVereine()[0].zNation, "NED");
   press("#BUT_WKMELDIMP_IMPORT", {1});
   EXPECT_EQ(q("SELECT land FROM verein"), std::vector<std::string>{"NED"});
+}
+
+// A LENEX file gives the whole birth date, a registration number has six digits: the columns
+// "Jahrgang" and "Lizenz" show them whole, the room taken from the wider columns.
+TEST_F(WkmeldimpPageTest, BirthDateAndLicenceShowWhole) {
+  meet();
+  open();
+  read(write("datum.lef",
+             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+             "<LENEX version=\"3.0\"><MEETS><MEET name=\"Sommerfest\" city=\"Kiel\" nation=\"GER\" course=\"SCM\">"
+             "<SESSIONS><SESSION number=\"1\" date=\"2024-08-01\"><EVENTS><EVENT eventid=\"55\" number=\"5\""
+             " gender=\"M\"><SWIMSTYLE distance=\"100\" relaycount=\"1\" stroke=\"BREAST\"/></EVENT></EVENTS>"
+             "</SESSION></SESSIONS><CLUBS><CLUB name=\"SV Nord\" code=\"77\" nation=\"GER\" region=\"3\"><ATHLETES>"
+             "<ATHLETE athleteid=\"1\" lastname=\"Huber\" firstname=\"Max\" gender=\"M\" birthdate=\"2008-06-04\""
+             " license=\"408123\"><ENTRIES><ENTRY eventid=\"55\" entrytime=\"00:01:20.00\"/></ENTRIES></ATHLETE>"
+             "</ATHLETES></CLUB></CLUBS></MEET></MEETS></LENEX>\n"));
+  choose(kClubs, 0);
+  const std::int64_t list = id(kEinzel);
+  // The user opens the tab "Einzelmeldungen".
+  QWidget* w = rt::guiGadgetWidget(list);
+  while (w && !qobject_cast<QTabWidget*>(w)) w = w->parentWidget();
+  ASSERT_NE(w, nullptr);
+  QTabBar* bar = qobject_cast<QTabWidget*>(w)->tabBar();
+  QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(1).center());
+  pump();
+  // The list shown for the first time lays out its columns once the toolkit has sized it.
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(rt::guiCountItems(list), 1);
+  EXPECT_EQ(rt::guiGetItemText(list, 0, 2), "04.06.2008");
+  EXPECT_EQ(rt::guiGetItemText(list, 0, 3), "408123");
+  for (int c = 0; c < 8; ++c) {
+    const std::string cell = rt::guiGetItemText(list, 0, c);
+    EXPECT_GE(rt::guiGetColumnWidth(list, c), rt::guiColumnMinWidth(list, c, cell)) << c << ": " << cell;
+  }
 }
 
 // A file of another meet is asked about before its entries are checked: "Nein" leaves it out with

@@ -248,6 +248,15 @@ TEST_F(GuiRequester, CrashReportProgramShowsTheFileAsErrorBoxOnce) {
   EXPECT_EQ(guiCrashReportProgram(3, other.data()), -1);
   EXPECT_EQ(guiCrashReportProgram(2, lone.data()), -1);
   EXPECT_EQ(asked.size(), 1u);
+
+  // QUV shows a report of QuvShell: the title names the program that ended.
+  const std::string shell = "QuvShell" + kReport.substr(3);
+  const std::string shellPath = writeCrashFile("quv-crash-shell.txt", shell);
+  std::vector<char*> shellReport = {program.data(), arg.data(), const_cast<char*>(shellPath.c_str()), nullptr};
+  EXPECT_EQ(guiCrashReportProgram(3, shellReport.data()), 0);
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].title, "QuvShell - Laufzeitfehler");
+  EXPECT_EQ(asked[1].text, shell);
 }
 
 }  // namespace
