@@ -3,8 +3,10 @@
 // every step the entries the club database holds.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -44,7 +46,11 @@ enum class Do {
   Tab,        // click the tab with that number
   Team,       // click the relay team of that number
   Swimmer,    // click the swimmer of that surname in the line-up
-  NextKeys,   // press the Tab key, then type the characters (a position into the position combo)
+  Position,   // press Tab (from the line-up to the position combo), then type the characters
+  Up,         // press the arrow key up
+  Down,       // press the arrow key down
+  Button,     // click the button of that caption
+  Menu,       // choose the main menu's item of that text
 };
 
 struct Step {
@@ -151,15 +157,57 @@ const KeyScript kScripts[] = {
       {Do::Enter, "", with(kStart, {"S0 29 6000"}), ">29+"},
       // The line-up of the entry just made is open at once; its rows stay where they are.
       {Do::Swimmer, "Kurz", with(kStart, {"S0 29 6000"})},
-      {Do::NextKeys, " 1", with(kStart, {"S0 29 6000", "L29 1@1"})},
+      {Do::Position, " 1", with(kStart, {"S0 29 6000", "L29 1@1"})},
       {Do::Swimmer, "Berg", with(kStart, {"S0 29 6000", "L29 1@1"})},
-      {Do::NextKeys, " 2", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"})},
+      {Do::Position, " 2", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"})},
       {Do::Below, "", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"})},
       {Do::Space, "", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"}), "27 29+"},
       // A time typed for 27 and not confirmed belongs to the team it was typed for.
       {Do::Row, "27", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"}), ">27 29+ [0:00,00]"},
       {Do::Keys, "20000", with(kStart, {"S0 29 6000", "L29 0@2", "L29 1@1"})},
       {Do::Team, "2", with(kStart, {"S0 27 12000", "S0 29 6000", "L29 0@2", "L29 1@1"}), "27 29"}}},
+    // Up and Down in the time field pass over the rows the filter hides; the time typed then
+    // belongs to the event shown.
+    {"UpAndDownPassOverHiddenRows",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Row, "19", kStart},
+      {Do::Enter, "", kStart, "1+ 3 17+ >19 21 23 25"},
+      {Do::Keys, "5", kStart, "3 17+ >19 23 25 [0:00,00]"},
+      {Do::Down, "", kStart, "3 17+ 19 >23 25 [0:00,00]"},
+      {Do::Keys, "3300", kStart},
+      {Do::Enter, "", with(kStart, {"E0 23 3300"}), "3 17+ 19 >23+ 25"},
+      {Do::Row, "17", with(kStart, {"E0 23 3300"}), "3 >17+ 19 23+ 25 [1:15,00]"},
+      {Do::Up, "", with(kStart, {"E0 23 3300"}), ">3 17+ 19 23+ 25 [0:00,00]"}}},
+    // A button or a menu item clicked while a time is typed takes the time first; after a button
+    // the time field is done with its row, and leaving the row changes nothing.
+    {"ButtonsAndMenuTakeTheTypedTimeFirst",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Row, "17", kStart, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
+      {Do::Keys, "1210", kStart},
+      {Do::Button, "alle melden",
+       {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
+      {Do::Row, "3", {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"},
+       "1+ >3+ 17+ 19+ 21+ 23+ 25+ [0:00,00]"},
+      {Do::Keys, "5100", {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
+      {Do::Menu, "Meldungen bearbeiten",
+       {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 5100"}}}},
+    // In the relay entries too a tick chooses its row and a click on the chosen row takes the time
+    // field up again; a time that is none is refused when another team is clicked, and the page
+    // follows to that team.
+    {"RelayTicksClicksAndRefusals",
+     true,
+     {{Do::Tab, "1", kStart},
+      {Do::Team, "1", kStart},
+      {Do::Row, "27", kStart, ">27 29 [0:00,00]"},
+      {Do::Tick, "29", with(kStart, {"S0 29 0"}), "27 >29+ [0:00,00]"},
+      {Do::Keys, "13000", with(kStart, {"S0 29 0"})},
+      {Do::Enter, "", with(kStart, {"S0 29 9000"}), "27 >29+"},
+      {Do::Row, "29", with(kStart, {"S0 29 9000"}), "27 >29+ [1:30,00]"},
+      {Do::Keys, "1.5", with(kStart, {"S0 29 9000"})},
+      {Do::Team, "2", with(kStart, {"S0 29 9000"}), "27 29", "Die eingegebene Zeit ist ungültig."},
+      {Do::Team, "1", with(kStart, {"S0 29 9000"}), "27 29+"}}},
 };
 
 class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterface<KeyScript> {
@@ -305,10 +353,32 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
         clickRow(kSwimmers, static_cast<int>(at - names.begin()));
         break;
       }
-      case Do::NextKeys:
+      case Do::Position:
         press(Qt::Key_Tab);
+        ASSERT_EQ(rt::guiGetFocus(), id(kPosition));
         keys(step.arg);
         break;
+      case Do::Up: press(Qt::Key_Up); break;
+      case Do::Down: press(Qt::Key_Down); break;
+      case Do::Button: {
+        QWidget* button = nullptr;
+        for (auto* b : rt::guiGadgetWidget(id("#CON_VEMELDEDIT"))->findChildren<QPushButton*>())
+          if (b->text().toStdString() == step.arg && b->isVisible()) button = b;
+        ASSERT_NE(button, nullptr) << step.arg;
+        QTest::mouseClick(button, Qt::LeftButton);
+        pump();
+        break;
+      }
+      case Do::Menu: {
+        QAction* item = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+          for (QAction* a : w->findChildren<QAction*>())
+            if (a->text().remove('&').toStdString() == step.arg) item = a;
+        ASSERT_NE(item, nullptr) << step.arg;
+        item->trigger();
+        pump();
+        break;
+      }
     }
   }
 };
