@@ -390,31 +390,38 @@ void entryRowChanged() {
   vemeldeditShowEntryTime();
 }
 
-// A time typed and not yet taken goes into its row as leaving the row does, whatever the user
-// turns to next (another athlete, team, meet, tab, button or page). False when a time was refused.
-bool takePendingTimes() {
-  bool taken = vemeldeditApplyEntryTime(1, page().entryRow) == 1;
-  if (page().relayEntryRow >= 0) taken = vemeldeditTakeRelayEntryTime(1, page().relayEntryRow) == 1 && taken;
-  return taken;
-}
-
-// The box of a refused time swallows the choice the user made meanwhile (another athlete, meet,
-// relay team or row): the lists follow what the user sees chosen.
-void followTheChoice() {
+// The box of a refused time swallows the choice the user made meanwhile (another meet, athlete,
+// relay team or row): the page follows what the user sees chosen.
+void followTheChoice(bool relay) {
   const Page& p = page();
   const auto post = [](Id id) { uiEventPost(kUiEventGadget, kUiWinMain, g(id), kUiTypeChange); };
-  const int athlete = shownSelectedRow(LII_SCHWIMMER);
-  const int team = shownSelectedRow(LII_STAFFEL);
+  const auto moved = [](Id list, std::int64_t shown) {
+    const int row = shownSelectedRow(list);
+    return shown >= 0 && row >= 0 && rt::guiGetItemData(g(list), row) != shown;
+  };
   if (p.listMeet >= 0 && vemeldeditSelectedMeet() != p.listMeet)
     post(COM_VERANSTALTUNG);
-  else if (p.listAthlete >= 0 && athlete >= 0 && rt::guiGetItemData(g(LII_SCHWIMMER), athlete) != p.listAthlete)
+  else if (!relay && moved(LII_SCHWIMMER, p.listAthlete))
     post(LII_SCHWIMMER);
-  else if (shownSelectedRow(LII_EINZELMELDUNG) != p.entryRow)
+  else if (!relay && shownSelectedRow(LII_EINZELMELDUNG) != p.entryRow)
     post(LII_EINZELMELDUNG);
-  if (p.listTeam >= 0 && team >= 0 && rt::guiGetItemData(g(LII_STAFFEL), team) != p.listTeam)
+  else if (relay && moved(LII_STAFFEL, p.listTeam))
     post(LII_STAFFEL);
-  else if (shownSelectedRow(LII_STAFFELMELDUNG) != p.relayEntryRow)
+  else if (relay && shownSelectedRow(LII_STAFFELMELDUNG) != p.relayEntryRow)
     post(LII_STAFFELMELDUNG);
+}
+
+// A time typed and not yet taken goes into its row as leaving the row does, whatever the user
+// turns to next (another athlete, team, meet, tab, button or page). Tells which field refused its
+// time.
+struct Refused {
+  bool entry = false, relay = false;
+};
+Refused takePendingTimes() {
+  Refused refused;
+  refused.entry = vemeldeditApplyEntryTime(1, page().entryRow) == 0;
+  refused.relay = page().relayEntryRow >= 0 && vemeldeditTakeRelayEntryTime(1, page().relayEntryRow) == 0;
+  return refused;
 }
 
 void moveEntryRow(Id id, int step) {
@@ -503,16 +510,24 @@ void relayEntryRowChanged() {
   vemeldeditShowRelayEntryTime();
 }
 
-// A click on the row a time field belongs to takes the field up again, as the click on another
-// row does (a click that changes nothing sends no row change).
+// A click on the chosen row takes its time field up again, as the click on another row does (a
+// click that changes no selection sends no row change).
 void entryListClicked(UI_EVENT* event) {
   const int row = clickedSelectedRow(LII_EINZELMELDUNG, event);
-  if (row >= 0 && row == page().entryRow) vemeldeditShowEntryTime();
+  if (row < 0) return;
+  if (row != page().entryRow)
+    entryRowChanged();
+  else
+    vemeldeditShowEntryTime();
 }
 
 void relayListClicked(UI_EVENT* event) {
   const int row = clickedSelectedRow(LII_STAFFELMELDUNG, event);
-  if (row < 0 || row != page().relayEntryRow) return;
+  if (row < 0) return;
+  if (row != page().relayEntryRow) {
+    relayEntryRowChanged();
+    return;
+  }
   if (page().lineUpRow != row) vemeldeditLoadRelayLineUp();
   vemeldeditShowRelayEntryTime();
 }
@@ -547,6 +562,7 @@ void relayPositionChosen() {
   vemeldeditSaveLineUp();
 }
 
+// A typed number proposes the team's name while none is given.
 void relayNumberChanged() {
   const std::string number = rt::guiGetText(g(STR_STAFFELNUMMER));
   if (!number.empty() && rt::guiGetText(g(STR_STAFFELNAME)).empty())
@@ -1854,7 +1870,9 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       if ((is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) && rt::guiGetFocus() != gadget &&
           rt::guiActiveWindow() == kUiWinMain) {
         timeFieldFocus(kNoField);
-        if (!takePendingTimes()) followTheChoice();
+        const Refused refused = takePendingTimes();
+        if (refused.entry) followTheChoice(false);
+        if (refused.relay) followTheChoice(true);
       }
       break;
     case UiAction::Click:
