@@ -916,7 +916,8 @@ int vemeldeditApplyEntryTime(int mode, std::int64_t row) {
     if (current != t) {
       rt::guiSetText(g(STR_EINZELMELDEZEIT), t);
       rt::guiSetItemText(list, r, t, kCellMelde);
-      rt::guiSetItemState(list, r, (rt::guiGetItemState(list, r) & rt::kGuiItemSelected) | rt::kGuiItemChecked);
+      rt::guiSetItemState(list, r,
+                          (rt::guiGetItemState(list, r) & rt::kGuiItemSelected) | rt::kGuiItemChecked);
       noteTick(page().entryTicks, r, true);
       vemeldeditSaveEntries();
     }
@@ -1973,7 +1974,9 @@ void vemeldeditUiEvents(UI_EVENT* event) {
                          uiEventGetMenu(event) == kMenuUp ? -1 : 1);
           break;
         // Any other menu item may open another page, whose handler would get the field's leaving.
-        default: takePendingTimes(); break;
+        default:
+          takePendingTimes();
+          break;
       }
       break;
     default:

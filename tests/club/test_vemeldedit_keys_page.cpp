@@ -13,7 +13,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <algorithm>
 #include <ostream>
 
@@ -73,7 +72,9 @@ struct KeyScript {
   std::vector<Step> steps;
 };
 
-std::ostream& operator<<(std::ostream& out, const KeyScript& s) { return out << s.name; }
+std::ostream& operator<<(std::ostream& out, const KeyScript& s) {
+  return out << s.name;
+}
 
 const std::vector<std::string> kStart = {"E0 1 9300", "E0 17 7500"};
 
@@ -186,12 +187,16 @@ const KeyScript kScripts[] = {
      {{Do::Athlete, "Berg", kStart},
       {Do::Row, "17", kStart, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
       {Do::Keys, "1210", kStart},
-      {Do::Button, "alle melden",
+      {Do::Button,
+       "alle melden",
        {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
-      {Do::Row, "3", {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"},
+      {Do::Row,
+       "3",
+       {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"},
        "1+ >3+ 17+ 19+ 21+ 23+ 25+ [0:00,00]"},
       {Do::Keys, "5100", {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
-      {Do::Menu, "Meldungen bearbeiten",
+      {Do::Menu,
+       "Meldungen bearbeiten",
        {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 5100"}}}},
     // In the relay entries too a tick chooses its row and a click on the chosen row takes the time
     // field up again; a time that is none is refused when another team is clicked, and the page
@@ -335,16 +340,36 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
   void run(const Step& step, bool relay) {
     const std::string list = relay ? kRelay : kEvents;
     switch (step.what) {
-      case Do::Athlete: clickRow(kAthletes, rowOf(kAthletes, 1, step.arg)); break;
-      case Do::Row: clickRow(list, rowOf(list, 0, step.arg)); break;
-      case Do::Tick: clickTick(list, rowOf(list, 0, step.arg)); break;
-      case Do::Below: clickBelowRows(list); break;
-      case Do::Keys: keys(step.arg); break;
-      case Do::Enter: press(Qt::Key_Return); break;
-      case Do::Backspace: press(Qt::Key_Backspace); break;
-      case Do::Space: press(Qt::Key_Space); break;
-      case Do::Tab: clickTab(std::stoi(step.arg)); break;
-      case Do::Team: clickRow(kTeams, rowOf(kTeams, 0, step.arg)); break;
+      case Do::Athlete:
+        clickRow(kAthletes, rowOf(kAthletes, 1, step.arg));
+        break;
+      case Do::Row:
+        clickRow(list, rowOf(list, 0, step.arg));
+        break;
+      case Do::Tick:
+        clickTick(list, rowOf(list, 0, step.arg));
+        break;
+      case Do::Below:
+        clickBelowRows(list);
+        break;
+      case Do::Keys:
+        keys(step.arg);
+        break;
+      case Do::Enter:
+        press(Qt::Key_Return);
+        break;
+      case Do::Backspace:
+        press(Qt::Key_Backspace);
+        break;
+      case Do::Space:
+        press(Qt::Key_Space);
+        break;
+      case Do::Tab:
+        clickTab(std::stoi(step.arg));
+        break;
+      case Do::Team:
+        clickRow(kTeams, rowOf(kTeams, 0, step.arg));
+        break;
       case Do::Swimmer: {
         const std::vector<std::string> names = PageTest::column(kSwimmers, 1);
         const auto at = std::find_if(names.begin(), names.end(),
@@ -358,8 +383,12 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
         ASSERT_EQ(rt::guiGetFocus(), id(kPosition));
         keys(step.arg);
         break;
-      case Do::Up: press(Qt::Key_Up); break;
-      case Do::Down: press(Qt::Key_Down); break;
+      case Do::Up:
+        press(Qt::Key_Up);
+        break;
+      case Do::Down:
+        press(Qt::Key_Down);
+        break;
       case Do::Button: {
         QWidget* button = nullptr;
         for (auto* b : rt::guiGadgetWidget(id("#CON_VEMELDEDIT"))->findChildren<QPushButton*>())
@@ -407,6 +436,8 @@ TEST_P(VemeldeditKeys, LeavesExactlyTheEntriesTheUserChose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, VemeldeditKeys, ::testing::ValuesIn(kScripts),
-                         [](const ::testing::TestParamInfo<KeyScript>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<KeyScript>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -165,31 +165,36 @@ inline const std::vector<std::string>& meldeditKeysFixture() {
     };
     const struct {
       int nr, session, anz, laenge, stroke;
-    } events[] = {{1, 0, 1, 100, 0},  {3, 0, 1, 50, 1},  {17, 0, 1, 100, 2}, {19, 1, 1, 50, 3}, {21, 1, 1, 100, 4},
-                  {23, 1, 1, 50, 0},  {25, 1, 1, 100, 1}, {27, 1, 4, 50, 0},  {29, 1, 4, 100, 4}};
+    } events[] = {{1, 0, 1, 100, 0},  {3, 0, 1, 50, 1},   {17, 0, 1, 100, 2},
+                  {19, 1, 1, 50, 3},  {21, 1, 1, 100, 4}, {23, 1, 1, 50, 0},
+                  {25, 1, 1, 100, 1}, {27, 1, 4, 50, 0},  {29, 1, 4, 100, 4}};
     for (const auto& e : events) {
       const std::string nr = std::to_string(e.nr);
-      s.push_back("INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, "
-                  "schwimmart, meldegeld) VALUES (" + nr + ", 0, " + std::to_string(e.session) + ", " + nr + ", " +
-                  nr + ", " + std::to_string(e.anz) + ", 0, 0, " + std::to_string(e.laenge) + ", " +
-                  std::to_string(e.stroke) + ", 0)");
-      s.push_back("INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (" + nr + ", " + nr +
-                  ", 1, 0, 0, 0)");
+      s.push_back(
+          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, "
+          "schwimmart, meldegeld) VALUES (" +
+          nr + ", 0, " + std::to_string(e.session) + ", " + nr + ", " + nr + ", " + std::to_string(e.anz) +
+          ", 0, 0, " + std::to_string(e.laenge) + ", " + std::to_string(e.stroke) + ", 0)");
+      s.push_back("INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (" + nr + ", " +
+                  nr + ", 1, 0, 0, 0)");
     }
     const struct {
       int id;
       const char *name, *vorname;
       int born;
-    } athletes[] = {{0, "Berg", "Eva", 20040301}, {1, "Kurz", "Anna", 20080101}, {2, "Moos", "Lena", 20100505},
-                    {3, "Roth", "Pia", 20120202}, {4, "Alt", "Uta", 20070707}};
+    } athletes[] = {{0, "Berg", "Eva", 20040301},
+                    {1, "Kurz", "Anna", 20080101},
+                    {2, "Moos", "Lena", 20100505},
+                    {3, "Roth", "Pia", 20120202},
+                    {4, "Alt", "Uta", 20070707}};
     for (const auto& a : athletes) {
       const std::string i = std::to_string(a.id), adresse = std::to_string(a.id + 10);
-      s.push_back("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (" + adresse + ", '" +
-                  a.name + "', '" + a.vorname + "', " + std::to_string(a.born) + ", 0)");
-      s.push_back("INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (" + i +
-                  ", " + adresse + ", -1, -1, -1, 0, 0, 1)");
-      s.push_back("INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (" + i + ", " + i +
-                  ", 0, 20200101, 0)");
+      s.push_back("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (" + adresse +
+                  ", '" + a.name + "', '" + a.vorname + "', " + std::to_string(a.born) + ", 0)");
+      s.push_back("INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (" +
+                  i + ", " + adresse + ", -1, -1, -1, 0, 0, 1)");
+      s.push_back("INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (" + i + ", " +
+                  i + ", 0, 20200101, 0)");
     }
     return s;
   }();
