@@ -63,7 +63,8 @@ static int vemeldeditSaveRelayEntries();
 static int vemeldeditLoadRelayLineUp();
 static int vemeldeditShowRelayLineUp();
 static int vemeldeditSetRelayPosition();
-static int vemeldeditSaveLineUp(std::int64_t row);
+// Stores the line-up of the relay entry it was loaded for.
+static int vemeldeditSaveLineUp();
 static void vemeldeditShowSwimmerPosition();
 // "Aufstellung finden": the line-up finder for the selected relay entry.
 static void vemeldeditFindLineUp();
@@ -185,6 +186,15 @@ struct Page {
   std::int64_t relayMeet = -1, relayTeam = -1, relayYear = 0;
   // The line-up of the selected relay entry being edited.
   std::vector<VEMELDEDIT_STAFFELSCHWIMMER> relaySwimmers;
+  // Whose entries the two entry lists show (-1: none): their saves go there, whatever is selected
+  // in the athletes or relay teams list by the time a change is taken.
+  std::int64_t listAthlete = -1, listMeet = -1, listTeam = -1, listRelayMeet = -1;
+  // The relay entry the line-up belongs to: its row, team and event (-1: none loaded).
+  int lineUpRow = -1;
+  std::int64_t lineUpTeam = -1, lineUpEvent = -1;
+  // The check marks of the two entry lists as the page last knew them, to tell the row the user
+  // ticked or cleared.
+  std::vector<bool> entryTicks, relayTicks;
   VEMELDEDIT_PORTAL portal;
 };
 
@@ -232,6 +242,50 @@ std::vector<std::string> rowTexts(Id list, int cells) {
     rows.push_back(vemeldeditRowText(ticked(list, row), texts));
   }
   return rows;
+}
+
+// The selected row of a list while the type-ahead filter shows it; -1 otherwise. A row the filter
+// hides is no row the user can see to edit.
+int shownSelectedRow(Id list) {
+  const int row = selectedRow(list);
+  return row >= 0 && rt::guiListRowShown(g(list), row) ? row : -1;
+}
+
+// The row of a list under the mouse at the event, when it is the selected row shown; else -1.
+int clickedSelectedRow(Id list, UI_EVENT* event) {
+  std::int64_t column = -1, row = -1;
+  uiListHitTest(g(list), uiEventGetMouseX(event), uiEventGetMouseY(event), column, row);
+  return row >= 0 && row == shownSelectedRow(list) ? static_cast<int>(row) : -1;
+}
+
+void noteTicks(Id list, std::vector<bool>& ticks) {
+  ticks.assign(static_cast<std::size_t>(rt::guiCountItems(g(list))), false);
+  for (std::size_t row = 0; row < ticks.size(); ++row) ticks[row] = ticked(list, static_cast<int>(row));
+}
+
+void noteTick(std::vector<bool>& ticks, std::int64_t row, bool on) {
+  if (row >= 0 && row < static_cast<std::int64_t>(ticks.size())) ticks[static_cast<std::size_t>(row)] = on;
+}
+
+// A check box ticked or cleared by the user makes its row the chosen one (a click on the box alone
+// leaves the selection where it was), so the time field edits the row just ticked. Notes the ticks.
+void selectTickedRow(Id list, std::vector<bool>& ticks) {
+  const int rows = rt::guiCountItems(g(list));
+  if (static_cast<int>(ticks.size()) == rows) {
+    for (int row = 0; row < rows; ++row) {
+      if (ticks[static_cast<std::size_t>(row)] == ticked(list, row)) continue;
+      if (row != selectedRow(list) && rt::guiListRowShown(g(list), row)) rt::guiSetState(g(list), row);
+      break;
+    }
+  }
+  noteTicks(list, ticks);
+}
+
+// The row of a list whose data is the id; -1 when none is.
+int rowOfData(Id list, std::int64_t data) {
+  for (int row = 0; row < rt::guiCountItems(g(list)); ++row)
+    if (rt::guiGetItemData(g(list), row) == data) return row;
+  return -1;
 }
 
 // Ticks the row of each stored entry's event and shows its time; the number of entries shown.
@@ -325,39 +379,81 @@ void selectEntryRowAgain(Id id, std::int64_t row) {
   rt::guiSetFocus(list);
 }
 
-// The row change of the individual entries: save a changed list, take the typed time into the row
-// that was left, show the new row.
+// The row change of the individual entries: a row whose box the user ticked becomes the chosen
+// one; save a changed list, take the typed time into the row that was left, show the new row.
 void entryRowChanged() {
   Page& p = page();
+  selectTickedRow(LII_EINZELMELDUNG, p.entryTicks);
   if (vemeldeditEntriesChanged()) vemeldeditSaveEntries();
   vemeldeditApplyEntryTime(1, p.entryRow);
-  p.entryRow = selectedRow(LII_EINZELMELDUNG);
+  p.entryRow = shownSelectedRow(LII_EINZELMELDUNG);
   vemeldeditShowEntryTime();
+}
+
+// The box of a refused time swallows the choice the user made meanwhile (another meet, athlete,
+// relay team or row): the page follows what the user sees chosen.
+void followTheChoice(bool relay) {
+  const Page& p = page();
+  const auto post = [](Id id) { uiEventPost(kUiEventGadget, kUiWinMain, g(id), kUiTypeChange); };
+  const auto moved = [](Id list, std::int64_t shown) {
+    const int row = shownSelectedRow(list);
+    return shown >= 0 && row >= 0 && rt::guiGetItemData(g(list), row) != shown;
+  };
+  if (p.listMeet >= 0 && vemeldeditSelectedMeet() != p.listMeet)
+    post(COM_VERANSTALTUNG);
+  else if (!relay && moved(LII_SCHWIMMER, p.listAthlete))
+    post(LII_SCHWIMMER);
+  else if (!relay && shownSelectedRow(LII_EINZELMELDUNG) != p.entryRow)
+    post(LII_EINZELMELDUNG);
+  else if (relay && moved(LII_STAFFEL, p.listTeam))
+    post(LII_STAFFEL);
+  else if (relay && shownSelectedRow(LII_STAFFELMELDUNG) != p.relayEntryRow)
+    post(LII_STAFFELMELDUNG);
+}
+
+// A time typed and not yet taken goes into its row as leaving the row does, whatever the user
+// turns to next (another athlete, team, meet, tab, button or page). Tells which field refused its
+// time.
+struct Refused {
+  bool entry = false, relay = false;
+};
+Refused takePendingTimes() {
+  Refused refused;
+  refused.entry = vemeldeditApplyEntryTime(1, page().entryRow) == 0;
+  refused.relay = page().relayEntryRow >= 0 && vemeldeditTakeRelayEntryTime(1, page().relayEntryRow) == 0;
+  return refused;
 }
 
 void moveEntryRow(Id id, int step) {
   const std::int64_t list = g(id);
   const int count = rt::guiCountItems(list);
   const int row = selectedRow(id);
-  const int target = row + step;
+  int target = row + step;
+  // Rows the type-ahead filter hides are passed over.
+  while (target >= 0 && target < count && !rt::guiListRowShown(list, target)) target += step;
   // The first and the last row stay selected when the move would leave the list.
   if (row >= 0 && target >= 0 && target < count) rt::guiSetState(list, target);
   uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
 }
 
 void setAllEntries(bool on) {
+  takePendingTimes();
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const std::int64_t list = g(LII_EINZELMELDUNG);
   for (int row = 0; row < rt::guiCountItems(list); ++row) rt::guiSetItemState(list, row, on ? rt::kGuiItemChecked : 0);
+  noteTicks(LII_EINZELMELDUNG, page().entryTicks);
   vemeldeditSaveEntries();
+  disableEntryTimeEditor();
 }
 
 void takeBestTimes() {
+  takePendingTimes();
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const std::int64_t list = g(LII_EINZELMELDUNG);
   for (int row = 0; row < rt::guiCountItems(list); ++row)
     if (ticked(LII_EINZELMELDUNG, row)) rt::guiSetItemText(list, row, cell(LII_EINZELMELDUNG, row, kCellBest), kCellMelde);
   vemeldeditSaveEntries();
+  disableEntryTimeEditor();
 }
 
 // Takes the field's time into the row it shows (mode as for leaving the row or not); the row
@@ -390,6 +486,7 @@ void deleteKey() {
   if (row < 0 || row >= rt::guiCountItems(list)) return;
   rt::guiSetItemText(list, static_cast<int>(row), "", relay ? kRelayMelde : kCellMelde);
   rt::guiSetItemState(list, static_cast<int>(row), rt::kGuiItemSelected);
+  noteTick(relay ? page().relayTicks : page().entryTicks, row, false);
   if (relay) {
     rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
     vemeldeditSaveRelayEntries();
@@ -400,18 +497,43 @@ void deleteKey() {
   selectEntryRowAgain(id, row);
 }
 
-// The row change of the relay entries: save a changed list, load the new row's line-up, take the
-// typed time into the row that was left, show the new row.
+// The row change of the relay entries: a row whose box the user ticked becomes the chosen one;
+// save a changed list, load the new row's line-up, take the typed time into the row that was
+// left, show the new row.
 void relayEntryRowChanged() {
   Page& p = page();
+  selectTickedRow(LII_STAFFELMELDUNG, p.relayTicks);
   if (vemeldeditRelayEntriesChanged()) vemeldeditSaveRelayEntries();
   vemeldeditLoadRelayLineUp();
   vemeldeditTakeRelayEntryTime(1, p.relayEntryRow);
-  p.relayEntryRow = selectedRow(LII_STAFFELMELDUNG);
+  p.relayEntryRow = shownSelectedRow(LII_STAFFELMELDUNG);
+  vemeldeditShowRelayEntryTime();
+}
+
+// A click on the chosen row takes its time field up again, as the click on another row does (a
+// click that changes no selection sends no row change).
+void entryListClicked(UI_EVENT* event) {
+  const int row = clickedSelectedRow(LII_EINZELMELDUNG, event);
+  if (row < 0) return;
+  if (row != page().entryRow)
+    entryRowChanged();
+  else
+    vemeldeditShowEntryTime();
+}
+
+void relayListClicked(UI_EVENT* event) {
+  const int row = clickedSelectedRow(LII_STAFFELMELDUNG, event);
+  if (row < 0) return;
+  if (row != page().relayEntryRow) {
+    relayEntryRowChanged();
+    return;
+  }
+  if (page().lineUpRow != row) vemeldeditLoadRelayLineUp();
   vemeldeditShowRelayEntryTime();
 }
 
 void relayTeamChanged() {
+  takePendingTimes();
   vemeldeditShowRelayTeam(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
   vemeldeditLoadRelayEvents(0);
   vemeldeditLoadRelayLineUp();
@@ -420,16 +542,24 @@ void relayTeamChanged() {
 }
 
 void relayTeamSaved(int mode) {
+  takePendingTimes();
   vemeldeditSaveRelayTeam(mode);
   vemeldeditLoadRelayTeams();
   vemeldeditLoadRelayEvents(0);
   page().relayEntryRow = -1;
 }
 
+// The position goes to the swimmer the user chose, and the line-up keeps its order while it is
+// edited: the next click hits the swimmer the user sees there.
 void relayPositionChosen() {
-  vemeldeditSetRelayPosition();
+  const int row = shownSelectedRow(LII_STAFFELSCHWIMMER);
+  const std::int64_t athlete = row < 0 ? -1 : rt::guiGetItemData(g(LII_STAFFELSCHWIMMER), row);
+  if (!vemeldeditSetRelayPosition()) return;
   vemeldeditShowRelayLineUp();
-  vemeldeditSaveLineUp(page().relayEntryRow);
+  const int again = rowOfData(LII_STAFFELSCHWIMMER, athlete);
+  if (again >= 0) rt::guiSetState(g(LII_STAFFELSCHWIMMER), again);
+  vemeldeditShowSwimmerPosition();
+  vemeldeditSaveLineUp();
 }
 
 // A typed number proposes the team's name while none is given.
@@ -480,6 +610,7 @@ void showHidden() {
 }
 
 void meetChanged() {
+  takePendingTimes();
   showHidden();
   if (rt::guiCountItems(g(LII_SCHWIMMER)) == 0) vemeldeditLoadAthletes();
   vemeldeditMarkEnteredAthletes();
@@ -614,6 +745,8 @@ int vemeldeditLoadEvents(int mode) {
   const std::int64_t list = g(LII_EINZELMELDUNG);
   disable(LII_EINZELMELDUNG, true);
   uiListClear(list, 0);
+  p.listAthlete = p.listMeet = -1;
+  p.entryTicks.clear();
   p.listedStroke.clear();
   vemeldeditShowEntryTime();
 
@@ -649,6 +782,10 @@ int vemeldeditLoadEvents(int mode) {
   std::vector<VEMELDEDIT_ENTRY> entries;
   if (!vemeldeditQueryEntries(athlete, meet, entries)) return 0;
   const std::int64_t n = showEntryRows(LII_EINZELMELDUNG, kCellMelde, entries);
+  // From here the list shows this athlete's stored entries of the meet.
+  p.listAthlete = athlete;
+  p.listMeet = meet;
+  noteTicks(LII_EINZELMELDUNG, p.entryTicks);
 
   const std::int64_t athletes = g(LII_SCHWIMMER);
   rt::guiSetText(g(TXT_SCHWIMMER), rt::guiGetItemText(athletes, athleteRow, 1) + ", " +
@@ -745,7 +882,7 @@ void vemeldeditColourEntryRows() {
 void vemeldeditShowEntryTime() {
   disableEntryTimeEditor();
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
-  const int row = selectedRow(LII_EINZELMELDUNG);
+  const int row = shownSelectedRow(LII_EINZELMELDUNG);
   if (row < 0) return;
   const std::string best = cell(LII_EINZELMELDUNG, row, kCellBest);
   const std::int64_t b = hundredths(best);
@@ -762,7 +899,9 @@ void vemeldeditShowEntryTime() {
 
 int vemeldeditApplyEntryTime(int mode, std::int64_t row) {
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  if (row >= 0 && row < rt::guiCountItems(list)) {
+  // Only a field that shows its row holds a time to take: once taken, refused or emptied it is
+  // disabled, and what it still reads is no input for the row.
+  if (row >= 0 && row < rt::guiCountItems(list) && !rt::guiDisabled(g(STR_EINZELMELDEZEIT))) {
     const int r = static_cast<int>(row);
     std::string t;
     std::int64_t value = 0;
@@ -777,7 +916,9 @@ int vemeldeditApplyEntryTime(int mode, std::int64_t row) {
     if (current != t) {
       rt::guiSetText(g(STR_EINZELMELDEZEIT), t);
       rt::guiSetItemText(list, r, t, kCellMelde);
-      rt::guiSetItemState(list, r, rt::kGuiItemChecked);
+      rt::guiSetItemState(list, r,
+                          (rt::guiGetItemState(list, r) & rt::kGuiItemSelected) | rt::kGuiItemChecked);
+      noteTick(page().entryTicks, r, true);
       vemeldeditSaveEntries();
     }
   }
@@ -786,10 +927,10 @@ int vemeldeditApplyEntryTime(int mode, std::int64_t row) {
 }
 
 int vemeldeditSaveEntries() {
-  const int athleteRow = selectedRow(LII_SCHWIMMER);
-  const std::int64_t meet = vemeldeditSelectedMeet();
-  if (athleteRow < 0 || meet < 0) return 0;
-  const std::int64_t athlete = rt::guiGetItemData(g(LII_SCHWIMMER), athleteRow);
+  // The entries belong to the athlete and meet the list shows, even when the user has chosen
+  // another athlete in the meantime and the list is about to follow.
+  const std::int64_t athlete = page().listAthlete, meet = page().listMeet;
+  if (athlete < 0 || meet < 0) return 0;
   std::vector<std::int64_t> listed;
   std::vector<VEMELDEDIT_ENTRY> entries;
   readEntryRows(LII_EINZELMELDUNG, kCellMelde, STR_EINZELMELDEZEIT, listed, entries);
@@ -808,7 +949,8 @@ int vemeldeditSaveEntries() {
   vemeldeditShowEntrySummary();
   vemeldeditColourEntryRows();
   vemeldeditEntriesChanged();
-  rt::guiSetItemImage(g(LII_SCHWIMMER), athleteRow, vemeldeditEntryIcon(n > 0));
+  const int athleteRow = rowOfData(LII_SCHWIMMER, athlete);
+  if (athleteRow >= 0) rt::guiSetItemImage(g(LII_SCHWIMMER), athleteRow, vemeldeditEntryIcon(n > 0));
   if (n == 0) return 1;
   return vemeldeditMarkMeetEntered(meet);
 }
@@ -927,6 +1069,8 @@ int vemeldeditLoadRelayEvents(int mode) {
   const std::int64_t list = g(LII_STAFFELMELDUNG);
   const int noted = selectedRow(LII_STAFFELMELDUNG);
   uiListClear(list, 0);
+  p.listTeam = p.listRelayMeet = -1;
+  p.relayTicks.clear();
   disable(LII_STAFFELMELDUNG, true);
   vemeldeditShowRelayEntryTime();
   const int teamRow = selectedRow(LII_STAFFEL);
@@ -954,6 +1098,9 @@ int vemeldeditLoadRelayEvents(int mode) {
   std::vector<VEMELDEDIT_ENTRY> entries;
   if (!vemeldeditQueryRelayEntries(team, meet, entries)) return 0;
   showEntryRows(LII_STAFFELMELDUNG, kRelayMelde, entries);
+  // From here the list shows this team's stored relay entries of the meet.
+  p.listTeam = team;
+  p.listRelayMeet = meet;
   vemeldeditColourRelayEntries();
   // What the list shows now is what is stored.
   vemeldeditRelayEntriesChanged();
@@ -963,6 +1110,7 @@ int vemeldeditLoadRelayEvents(int mode) {
       rt::guiSetItemState(list, restore, rt::guiGetItemState(list, restore) | rt::kGuiItemSelected);
     for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT}) disable(id, true);
   }
+  noteTicks(LII_STAFFELMELDUNG, p.relayTicks);
   return 1;
 }
 
@@ -982,7 +1130,7 @@ void vemeldeditColourRelayEntries() {
 void vemeldeditShowRelayEntryTime() {
   for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, true);
   rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
-  const int row = selectedRow(LII_STAFFELMELDUNG);
+  const int row = shownSelectedRow(LII_STAFFELMELDUNG);
   if (row < 0) return;
   const std::string entry = cell(LII_STAFFELMELDUNG, row, kRelayMelde);
   rt::guiSetText(g(STR_STAFFELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
@@ -995,7 +1143,8 @@ void vemeldeditShowRelayEntryTime() {
 
 int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row) {
   const std::int64_t list = g(LII_STAFFELMELDUNG);
-  if (row >= 0 && row < rt::guiCountItems(list)) {
+  // As for the individual entries: only a field that shows its row holds a time to take.
+  if (row >= 0 && row < rt::guiCountItems(list) && !rt::guiDisabled(g(STR_STAFFELMELDEZEIT))) {
     const int r = static_cast<int>(row);
     std::string t;
     std::int64_t value = 0;
@@ -1012,6 +1161,7 @@ int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row) {
       rt::guiSetText(g(STR_STAFFELMELDEZEIT), t);
       rt::guiSetItemText(list, r, t, kRelayMelde);
       rt::guiSetItemState(list, r, (rt::guiGetItemState(list, r) & rt::kGuiItemSelected) | rt::kGuiItemChecked);
+      noteTick(page().relayTicks, r, true);
       vemeldeditSaveRelayEntries();
     }
   }
@@ -1021,10 +1171,9 @@ int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row) {
 }
 
 int vemeldeditSaveRelayEntries() {
-  const int teamRow = selectedRow(LII_STAFFEL);
-  const std::int64_t meet = vemeldeditSelectedMeet();
-  if (teamRow < 0 || meet < 0) return 0;
-  const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
+  // The entries belong to the team and meet the list shows.
+  const std::int64_t team = page().listTeam, meet = page().listRelayMeet;
+  if (team < 0 || meet < 0) return 0;
   std::vector<std::int64_t> listed;
   std::vector<VEMELDEDIT_ENTRY> entries;
   readEntryRows(LII_STAFFELMELDUNG, kRelayMelde, STR_STAFFELMELDEZEIT, listed, entries);
@@ -1037,7 +1186,10 @@ int vemeldeditSaveRelayEntries() {
   vemeldeditShowEntrySummary();
   vemeldeditColourRelayEntries();
   vemeldeditRelayEntriesChanged();
-  rt::guiSetItemImage(g(LII_STAFFEL), teamRow, vemeldeditEntryIcon(!entries.empty()));
+  const int teamRow = rowOfData(LII_STAFFEL, team);
+  if (teamRow >= 0) rt::guiSetItemImage(g(LII_STAFFEL), teamRow, vemeldeditEntryIcon(!entries.empty()));
+  // An entry just made or withdrawn opens or closes the line-up of the chosen row at once.
+  vemeldeditLoadRelayLineUp();
   if (entries.empty()) return 1;
   return vemeldeditMarkMeetEntered(meet);
 }
@@ -1050,9 +1202,12 @@ int vemeldeditLoadRelayLineUp() {
   rt::guiClearItems(g(COM_STAFFELPOSITION));
   for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, true);
   p.relaySwimmers.clear();
-  const int teamRow = selectedRow(LII_STAFFEL), entryRow = selectedRow(LII_STAFFELMELDUNG);
-  if (teamRow < 0 || entryRow < 0 || !ticked(LII_STAFFELMELDUNG, entryRow)) return 0;
-  const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
+  p.lineUpRow = -1;
+  p.lineUpTeam = p.lineUpEvent = -1;
+  // The line-up of the entry the user sees chosen, of the team whose entries the list shows.
+  const std::int64_t team = p.listTeam;
+  const int entryRow = shownSelectedRow(LII_STAFFELMELDUNG);
+  if (team < 0 || entryRow < 0 || !ticked(LII_STAFFELMELDUNG, entryRow)) return 0;
   const std::int64_t event = rt::guiGetItemData(g(LII_STAFFELMELDUNG), entryRow);
   if (!vemeldeditQueryPlacedSwimmers(team, event, club, p.relaySwimmers)) return 0;
   // The form's values, not the stored ones, choose the candidates.
@@ -1060,6 +1215,11 @@ int vemeldeditLoadRelayLineUp() {
                                       miscTextToInt(rt::guiGetText(g(STR_STAFFELMAXJG))),
                                       rt::guiGetState(g(COM_STAFFELGENS)), p.relaySwimmers))
     return 0;
+  p.lineUpRow = entryRow;
+  p.lineUpTeam = team;
+  p.lineUpEvent = event;
+  // Ordered once here: while the user places swimmers the rows stay where they are.
+  vemeldeditOrderLineUp(p.relaySwimmers);
   vemeldeditShowRelayLineUp();
   for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, false);
   return 1;
@@ -1070,11 +1230,10 @@ int vemeldeditShowRelayLineUp() {
   uiListClear(list, 0);
   rt::guiClearItems(combo);
   rt::guiAddItem(combo, -1, "< kein Staffelteilnehmer >");
-  const int row = selectedRow(LII_STAFFELMELDUNG);
+  const int row = page().lineUpRow;
   if (row < 0) return 0;
   const std::int64_t legs = miscTextToInt(cell(LII_STAFFELMELDUNG, row, kRelayAnzahl));
-  std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers = page().relaySwimmers;
-  vemeldeditOrderLineUp(swimmers);
+  const std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers = page().relaySwimmers;
   const std::string search = rt::guiGetText(g(STR_STAFFELSUCHE));
   for (const VEMELDEDIT_STAFFELSCHWIMMER& s : swimmers) {
     const std::string name = miscFormatName(s.zName, s.zVorname);
@@ -1089,7 +1248,7 @@ int vemeldeditShowRelayLineUp() {
 }
 
 int vemeldeditSetRelayPosition() {
-  const int row = selectedRow(LII_STAFFELSCHWIMMER);
+  const int row = shownSelectedRow(LII_STAFFELSCHWIMMER);
   const int item = selectedRow(COM_STAFFELPOSITION);
   if (row < 0 || item < 0) return 0;
   const std::string chosen = rt::guiGetItemText(g(COM_STAFFELPOSITION), item);
@@ -1104,17 +1263,15 @@ int vemeldeditSetRelayPosition() {
   return 0;
 }
 
-int vemeldeditSaveLineUp(std::int64_t row) {
-  const int teamRow = selectedRow(LII_STAFFEL);
-  if (row < 0 || row >= rt::guiCountItems(g(LII_STAFFELMELDUNG)) || teamRow < 0) return 0;
-  return vemeldeditWriteLineUp(rt::guiGetItemData(g(LII_STAFFEL), teamRow),
-                               rt::guiGetItemData(g(LII_STAFFELMELDUNG), static_cast<int>(row)),
-                               page().relaySwimmers);
+int vemeldeditSaveLineUp() {
+  const Page& p = page();
+  if (p.lineUpTeam < 0 || p.lineUpEvent < 0) return 0;
+  return vemeldeditWriteLineUp(p.lineUpTeam, p.lineUpEvent, p.relaySwimmers);
 }
 
 void vemeldeditShowSwimmerPosition() {
   const std::int64_t combo = g(COM_STAFFELPOSITION);
-  const int row = selectedRow(LII_STAFFELSCHWIMMER);
+  const int row = shownSelectedRow(LII_STAFFELSCHWIMMER);
   const std::string position = row < 0 ? "" : cell(LII_STAFFELSCHWIMMER, row, 0);
   if (position.empty()) {
     rt::guiSetState(combo, 0);
@@ -1709,7 +1866,15 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::LostFocus:
-      if (is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) timeFieldFocus(kNoField);
+      // Leaving the field by any way takes its time as leaving the row does. The focus that only
+      // passed by (the page moving it) or went to another program leaves the time where it is.
+      if ((is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) && rt::guiGetFocus() != gadget &&
+          rt::guiActiveWindow() == kUiWinMain) {
+        timeFieldFocus(kNoField);
+        const Refused refused = takePendingTimes();
+        if (refused.entry) followTheChoice(false);
+        if (refused.relay) followTheChoice(true);
+      }
       break;
     case UiAction::Click:
       if (is(CHE_EINZELNOSORT)) {
@@ -1747,6 +1912,10 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         vemeldeditSaveOfficialEntry();
       } else if (is(LII_TRAINER)) {
         if (vemeldeditCoachesChanged()) vemeldeditSaveCoachEntries();
+      } else if (is(LII_EINZELMELDUNG)) {
+        entryListClicked(event);
+      } else if (is(LII_STAFFELMELDUNG)) {
+        relayListClicked(event);
       }
       break;
     case UiAction::Change:
@@ -1756,10 +1925,13 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         vemeldeditLoadAthletes();
       } else if (is(LII_SCHWIMMER) || is(COM_BAHN) || is(DAT_ZEITRAUMVON) || is(DAT_ZEITRAUMBIS) ||
                  is(STR_PROZENT)) {
+        takePendingTimes();
         vemeldeditLoadEvents(0);
         p.entryRow = -1;
       } else if (is(LII_EINZELMELDUNG)) {
         entryRowChanged();
+      } else if (is(PAN)) {
+        takePendingTimes();
       } else if (is(COM_STAFFELVEREIN)) {
         vemeldeditLoadRelayTeams();
       } else if (is(LII_STAFFEL)) {
@@ -1801,7 +1973,10 @@ void vemeldeditUiEvents(UI_EVENT* event) {
             moveEntryRow(p.timeField == kRelayField ? LII_STAFFELMELDUNG : LII_EINZELMELDUNG,
                          uiEventGetMenu(event) == kMenuUp ? -1 : 1);
           break;
-        default: break;
+        // Any other menu item may open another page, whose handler would get the field's leaving.
+        default:
+          takePendingTimes();
+          break;
       }
       break;
     default:

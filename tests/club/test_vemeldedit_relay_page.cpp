@@ -163,15 +163,17 @@ TEST_F(VemeldeditRelayPage, FreePositionsAndLineUpsThatStayWithTheirEntry) {
   EXPECT_EQ(items(kPosition), (std::vector<std::string>{"< kein Staffelteilnehmer >", "2", "4"}));
   setText("#STR_VEMELDEDIT_STAFFELSUCHE", "");
 
-  // Uta (2007) goes to 2.
+  // Uta (2007) goes to 2; she stays in her row, chosen, while the line-up is edited.
   pick(kSwimmers, 2);
   EXPECT_EQ(state(kPosition), 0);
   choose(kPosition, 1);
   EXPECT_EQ(q("SELECT sportler || '@' || position FROM staffelschwimmer WHERE meldung = 1 ORDER BY position"),
             (std::vector<std::string>{"0@1", "13@2", "10@3"}));
   EXPECT_EQ(items(kPosition), (std::vector<std::string>{"< kein Staffelteilnehmer >", "4"}));
+  EXPECT_EQ(column(kSwimmers, 0), (std::vector<std::string>{"1", "3", "2", "", ""}));
+  EXPECT_EQ(state(kSwimmers), 2);
   // Back among the candidates.
-  pick(kSwimmers, 1);
+  pick(kSwimmers, 2);
   choose(kPosition, 0);
   EXPECT_EQ(q("SELECT sportler || '@' || position FROM staffelschwimmer WHERE meldung = 1 ORDER BY position"),
             (std::vector<std::string>{"0@1", "10@3"}));

@@ -136,3 +136,67 @@ inline const std::vector<std::string>& meldeditRelayFixture() {
   };
   return statements;
 }
+
+// The meet of the keystroke tests, as a club meets it in a real invitation: "Bezirkspokal" (meet 0,
+// 20 to 21 June 2024, 25 m, status 0), open to every age, with the event numbers of a two-day meet:
+//   session 1: nr 1 100 Freistil, nr 3 50 Brust, nr 17 100 Rücken (event ids = numbers)
+//   session 2: nr 19 50 Schmetterling, nr 21 100 Lagen, nr 23 50 Freistil, nr 25 100 Brust,
+//              relays nr 27 4 x 50 Freistil and nr 29 4 x 100 Lagen
+// Only the rows of session 2 hold a "2" (typing 2 into the events list leaves 19, 21, 23, 25); of
+// the relays only 29 holds a "9". Club "SV Nord" (0, home). Athletes with an open start right, all
+// female: Uta Alt (4, 2007), Eva Berg (0, 2004), Anna Kurz (1, 2008), Lena Moos (2, 2010), Pia Roth
+// (3, 2012). Eva is entered in 1 with 1:33,00 and in 17 with 1:15,00. Relay teams "1. Mannschaft"
+// (0, nr 1) and "2. Mannschaft" (1, nr 2), female, without entries.
+inline const std::vector<std::string>& meldeditKeysFixture() {
+  static const std::vector<std::string> statements = [] {
+    std::vector<std::string> s = {
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (0, 'SV Nord', 'SVN', 0, 0)",
+        "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (0, 0, 6, 1234, 1, -1)",
+        "INSERT INTO veranstaltung (id, name, datumvon, datumbis, meldeschlussdatum, bahnlaenge, maxstarts, "
+        "status) VALUES (0, 'Bezirkspokal', 20240620, 20240621, 0, 25, 0, 0)",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 0, 1, 20240620)",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (1, 0, 2, 20240621)",
+        "INSERT INTO staffel (id, nr, name, veranstaltung, verein, gens, jgvon, jgbis) "
+        "VALUES (0, 1, '1. Mannschaft', 0, 0, 0, 0, 0)",
+        "INSERT INTO staffel (id, nr, name, veranstaltung, verein, gens, jgvon, jgbis) "
+        "VALUES (1, 2, '2. Mannschaft', 0, 0, 0, 0, 0)",
+        "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (0, 0, 1, -1, 9300)",
+        "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (1, 0, 17, -1, 7500)",
+    };
+    const struct {
+      int nr, session, anz, laenge, stroke;
+    } events[] = {{1, 0, 1, 100, 0},  {3, 0, 1, 50, 1},   {17, 0, 1, 100, 2},
+                  {19, 1, 1, 50, 3},  {21, 1, 1, 100, 4}, {23, 1, 1, 50, 0},
+                  {25, 1, 1, 100, 1}, {27, 1, 4, 50, 0},  {29, 1, 4, 100, 4}};
+    for (const auto& e : events) {
+      const std::string nr = std::to_string(e.nr);
+      s.push_back(
+          "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, "
+          "schwimmart, meldegeld) VALUES (" +
+          nr + ", 0, " + std::to_string(e.session) + ", " + nr + ", " + nr + ", " + std::to_string(e.anz) +
+          ", 0, 0, " + std::to_string(e.laenge) + ", " + std::to_string(e.stroke) + ", 0)");
+      s.push_back("INSERT INTO wertung (id, wettkampf, sortpos, typ, jgvon, jgbis) VALUES (" + nr + ", " +
+                  nr + ", 1, 0, 0, 0)");
+    }
+    const struct {
+      int id;
+      const char *name, *vorname;
+      int born;
+    } athletes[] = {{0, "Berg", "Eva", 20040301},
+                    {1, "Kurz", "Anna", 20080101},
+                    {2, "Moos", "Lena", 20100505},
+                    {3, "Roth", "Pia", 20120202},
+                    {4, "Alt", "Uta", 20070707}};
+    for (const auto& a : athletes) {
+      const std::string i = std::to_string(a.id), adresse = std::to_string(a.id + 10);
+      s.push_back("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (" + adresse +
+                  ", '" + a.name + "', '" + a.vorname + "', " + std::to_string(a.born) + ", 0)");
+      s.push_back("INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (" +
+                  i + ", " + adresse + ", -1, -1, -1, 0, 0, 1)");
+      s.push_back("INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (" + i + ", " +
+                  i + ", 0, 20200101, 0)");
+    }
+    return s;
+  }();
+  return statements;
+}
