@@ -246,6 +246,9 @@ void testeditUiEvents(UI_EVENT* event) {
       if (gadget == g(STR_WERT)) valueFieldFocus(false);
       break;
     case UiAction::Click:
+      // A click on the row already chosen puts the focus back into the value field too, so the
+      // next keys go there and not into the list's type-ahead filter.
+      if (gadget == g(LII_DATEN)) testeditSelectRow();
       if (gadget == g(BUT_WEITER)) {
         testeditSaveValue();
         testeditSelectRow();
