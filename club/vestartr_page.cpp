@@ -169,14 +169,8 @@ int vestartrSave() {
 }
 
 int vestartrDeleteSelected(std::int64_t list) {
-  // The athlete's list deletes the right its form shows, even when a filter hides its row.
-  std::vector<std::int64_t> rights = selectedRights(list);
-  if (list == g(LII_SPORTLER)) {
-    rights.clear();
-    if (chosen(LII_SPORTLER) >= 0) rights.push_back(chosen(LII_SPORTLER));
-  }
   uiProgressWindow(4, "Startrecht wird gelöscht", 0);
-  vestartrDeleteRights(rights);
+  vestartrDeleteRights(selectedRights(list));
   uiProgressWindow(5);
   reloadAfterChange();
   return 1;
