@@ -4,9 +4,14 @@
 #pragma once
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QHeaderView>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -71,11 +76,20 @@ inline bool clickTick(std::int64_t list, int row) {
   return true;
 }
 
-// A left click on a button, check box or option.
+// A left click on a button, or on the box of a check box or option.
 inline bool clickControl(std::int64_t gadget) {
   QWidget* w = rt::guiGadgetWidget(gadget);
   if (!w || !w->isEnabled()) return false;
-  QTest::mouseClick(w, Qt::LeftButton);
+  QPoint at = w->rect().center();
+  const bool check = qobject_cast<QCheckBox*>(w) != nullptr;
+  if (check || qobject_cast<QRadioButton*>(w)) {
+    QStyleOptionButton option;
+    option.initFrom(w);
+    at = w->style()
+             ->subElementRect(check ? QStyle::SE_CheckBoxIndicator : QStyle::SE_RadioButtonIndicator, &option, w)
+             .center();
+  }
+  QTest::mouseClick(w, Qt::LeftButton, {}, at);
   settle();
   return true;
 }
@@ -83,6 +97,15 @@ inline bool clickControl(std::int64_t gadget) {
 // The main window active again after a box or a progress window took the keyboard.
 inline void reactivate() {
   if (!QApplication::activeWindow() || !QApplication::focusWidget()) activate();
+}
+
+// A left click on a tab of a panel.
+inline bool clickTab(std::int64_t panel, int tab) {
+  auto* tabs = dynamic_cast<QTabWidget*>(rt::guiGadgetWidget(panel));
+  if (!tabs || tab < 0 || tab >= tabs->count()) return false;
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+  settle();
+  return true;
 }
 
 // The keyboard focus into a control, as a click into it gives it.
