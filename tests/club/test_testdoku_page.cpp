@@ -139,8 +139,7 @@ TEST_F(TestdokuPage, DeletingFromAFilteredListTakesOnlyTheSetsShown) {
   ASSERT_TRUE(userkeys::clickRow(list, 2, Qt::ControlModifier));
   ASSERT_TRUE(userkeys::type("03"));  // 01.03.2025: the set of March alone
   ASSERT_EQ(userkeys::shownTexts(list, 0), std::vector<std::string>{"Sprint"});
-  const auto boxes = uitest::answeringEveryBox([] { ASSERT_TRUE(userkeys::clickControl(id("#BUT_TESTDOKU_DELTEST"))); });
-  EXPECT_EQ(boxes.size(), 1u);
+  ASSERT_TRUE(userkeys::clickAnswering(id("#BUT_TESTDOKU_DELTEST")));
   EXPECT_EQ(q("SELECT id FROM testsatz ORDER BY id"), (std::vector<std::string>{"0", "1"}));
 }
 

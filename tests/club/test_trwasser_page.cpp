@@ -254,11 +254,7 @@ TEST_F(TrwasserPage, SaveListReopenAndEditAgain) {
 // each script.
 TEST_F(TrwasserPage, UnderTheKeysTheUnitStoresWhatItShows) {
   auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
-  auto field = [&keys](const char* name, const std::string& text) {
-    userkeys::focus(id(name));
-    ASSERT_TRUE(userkeys::key(Qt::Key_A, Qt::ControlModifier));
-    keys(text);
-  };
+  auto field = [](const char* name, const std::string& text) { ASSERT_TRUE(userkeys::retype(id(name), text)); };
   auto programLine = [&field](const std::string& text) {
     field("#STR_TRWASSER_EINGABE", text);
     ASSERT_TRUE(userkeys::key(Qt::Key_Return));
@@ -297,7 +293,7 @@ TEST_F(TrwasserPage, UnderTheKeysTheUnitStoresWhatItShows) {
     choose("#COM_TRWASSER_TG", 1);  // Leistung: Berg, Cramer, Dietz, Ernst and the coach
     field("#STR_TRWASSER_EINHEITDAUER", "60");
     s.keys();
-    uitest::answeringEveryBox([] { ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_SPEICHERN"))); });
+    ASSERT_TRUE(userkeys::clickAnswering(id("#BUT_TRWASSER_SPEICHERN")));
     EXPECT_EQ(q("SELECT adresse FROM anwesenheit ORDER BY adresse"), s.present);
     EXPECT_EQ(q("SELECT nr || '|' || bz FROM wasseraufgabe ORDER BY nr"), s.tasks);
     uiTypeAheadList(0, 0, 1);

@@ -155,14 +155,8 @@ TEST_F(VeergeditPageTest, UnderTheKeysTheStoredSplitsAreTheOnesShown) {
   const std::int64_t list = id("#LII_VEERGEDIT_WKZWISCHEN");
   auto row = [list](int r) { ASSERT_TRUE(userkeys::clickRow(list, r)); };
   auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
-  auto field = [](const char* name, const std::string& text) {
-    userkeys::focus(id(name));
-    ASSERT_TRUE(userkeys::key(Qt::Key_A, Qt::ControlModifier));
-    ASSERT_TRUE(userkeys::type(text));
-  };
-  auto button = [](const char* name) {
-    uitest::answeringEveryBox([name] { ASSERT_TRUE(userkeys::clickControl(id(name))); });
-  };
+  auto field = [](const char* name, const std::string& text) { ASSERT_TRUE(userkeys::retype(id(name), text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
   const struct {
     const char* what;
     std::function<void()> keys;

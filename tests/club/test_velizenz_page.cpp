@@ -325,9 +325,7 @@ TEST_F(VelizenzPage, ALongListRepeatsTheHeadingsOnEveryPage) {
 TEST_F(VelizenzPage, UnderTheKeysTheButtonsActOnWhatTheUserChose) {
   const std::int64_t list = id("#LII_VELIZENZ_PERSONEN");
   auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
-  auto button = [](const char* name) {
-    uitest::answeringEveryBox([name] { ASSERT_TRUE(userkeys::clickControl(id(name))); });
-  };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
   const struct {
     const char* what;
     std::function<void()> keys;
@@ -356,9 +354,7 @@ TEST_F(VelizenzPage, UnderTheKeysTheButtonsActOnWhatTheUserChose) {
          ASSERT_TRUE(userkeys::clickRow(list, 1));
          keys("ZAN");
          EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "neu anlegen");
-         userkeys::focus(id("#STR_VELIZENZ_CODE"));
-         ASSERT_TRUE(userkeys::key(Qt::Key_A, Qt::ControlModifier));
-         keys("B-7");
+         ASSERT_TRUE(userkeys::retype(id("#STR_VELIZENZ_CODE"), "B-7"));
          button("#BUT_VELIZENZ_SPEICHERN");
        },
        {"0:A-1:20240815", "1:B-1:20240815", "2:C-1:20240815"}},

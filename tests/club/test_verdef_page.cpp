@@ -880,14 +880,8 @@ TEST_F(VerdefEventsPageTest, OpeningAMeetRefillsTheEventChoosersEveryTime) {
 // field, clicks on "ändern" and "neu": the events stored after each script.
 TEST_F(VerdefEventsPageTest, UnderTheKeysTheEventsStoredAreTheOnesShown) {
   const std::int64_t list = id("#LII_VERDEF_WETTKAEMPFE");
-  auto number = [](const std::string& text) {
-    userkeys::focus(id("#STR_VERDEF_WKNUMMER"));
-    ASSERT_TRUE(userkeys::key(Qt::Key_A, Qt::ControlModifier));
-    ASSERT_TRUE(userkeys::type(text));
-  };
-  auto button = [](const char* name) {
-    uitest::answeringEveryBox([name] { ASSERT_TRUE(userkeys::clickControl(id(name))); });
-  };
+  auto number = [](const std::string& text) { ASSERT_TRUE(userkeys::retype(id("#STR_VERDEF_WKNUMMER"), text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
   const struct {
     const char* what;
     std::function<void()> keys;

@@ -373,11 +373,7 @@ TEST_F(VestaffelPage, OpenedForARelayEntryPresetsMeetEventAndLegs) {
 // changes or deletes the leg it shows; a filter that hides that leg's row empties it.
 TEST_F(VestaffelPage, UnderTheKeysTheEditorChangesTheLegItShows) {
   const std::int64_t legs = id(kLegs);
-  auto distance = [](const std::string& text) {
-    userkeys::focus(id("#STR_VESTAFFEL_VORDISTANZ"));
-    ASSERT_TRUE(userkeys::key(Qt::Key_A, Qt::ControlModifier));
-    ASSERT_TRUE(userkeys::type(text));
-  };
+  auto distance = [](const std::string& text) { ASSERT_TRUE(userkeys::retype(id("#STR_VESTAFFEL_VORDISTANZ"), text)); };
   auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickControl(id(name))); };
   const struct {
     const char* what;

@@ -93,12 +93,8 @@ TEST_F(WkanlagePageTest, NewPoolThenDeleteAfterTheQuestion) {
 TEST_F(WkanlagePageTest, UnderTheKeysTheFormSavesThePoolItShows) {
   const std::int64_t list = id("#LII_WKANLAGEN");
   auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
-  auto name = [&keys](const std::string& text) {
-    userkeys::focus(id("#STR_WKANLAGE_NAME"));
-    ASSERT_TRUE(userkeys::key(Qt::Key_A, Qt::ControlModifier));
-    keys(text);
-  };
-  auto save = [] { uitest::answeringEveryBox([] { ASSERT_TRUE(userkeys::clickControl(id("#BUT_WKANLAGE_SPEICHERN"))); }); };
+  auto name = [](const std::string& text) { ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_NAME"), text)); };
+  auto save = [] { ASSERT_TRUE(userkeys::clickAnswering(id("#BUT_WKANLAGE_SPEICHERN"))); };
   const struct {
     const char* what;
     std::function<void()> keys;

@@ -137,6 +137,19 @@ inline bool key(Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
   return true;
 }
 
+// A field's whole text typed over: a click into it, Ctrl+A, the keys.
+inline bool retype(std::int64_t field, const std::string& text) {
+  focus(field);
+  return key(Qt::Key_A, Qt::ControlModifier) && type(text);
+}
+
+// A left click on a button while every box it shows is answered with its first button.
+inline bool clickAnswering(std::int64_t gadget) {
+  bool clicked = false;
+  uitest::answeringEveryBox([&] { clicked = clickControl(gadget); });
+  return clicked;
+}
+
 // The rows a user sees of a list, by the text of one column.
 inline std::vector<std::string> shownTexts(std::int64_t list, int column) {
   std::vector<std::string> out;
