@@ -198,8 +198,8 @@ int testdokuDeleteTests() {
   if (uiMessageShow("Test löschen", "testdoku-delete", kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9) return 0;
   const std::int64_t list = g(LII_DAT);
   std::vector<std::int64_t> sets;
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (rt::guiGetItemState(list, row) & rt::kGuiItemSelected) sets.push_back(rt::guiGetItemData(list, row));
+  // Only the sets the user sees: a filter leaves hidden rows selected.
+  for (int row : pagekit::shownSelectedRows(list)) sets.push_back(rt::guiGetItemData(list, row));
   uiProgressWindow(4, "Testsatz wird gelöscht", 0);
   for (std::int64_t set : sets) testdokuDeleteSet(set);
   uiProgressWindow(5);

@@ -11,6 +11,7 @@
 #include "club/testedit.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -83,22 +84,22 @@ void valueFieldFocus(bool on) {
   }
 }
 
+// Moves to the row above or below among those the user sees (a filter hides the others).
 void moveRow(int step) {
   const int row = selectedRow();
-  const int target = row + step;
+  const int target = row >= 0 ? pagekit::nextShownRow(list(), row, step) : -1;
   // Without a selection, and past the first or the last row, the selection stays.
-  if (row >= 0 && target >= 0 && target < rt::guiCountItems(list())) rt::guiSetState(list(), target);
+  if (target >= 0) rt::guiSetState(list(), target);
   uiEventPost(kUiEventGadget, kUiWinMain, list(), kUiTypeChange);
 }
 
-// After a save: the next value row of the same participant, else row 1 of the next one.
+// After a save: the next value row of the same participant, else row 1 of the next one; only
+// rows the user sees count, so the next value never goes to a row out of sight.
 void selectNext(int row) {
-  const int count = rt::guiCountItems(list());
-  if (row + 1 >= count) return;
-  if (rt::guiGetItemText(list(), row + 1, kCellSportler).empty())
-    rt::guiSetState(list(), row + 1);
-  else if (row + 2 < count)
-    rt::guiSetState(list(), row + 2);
+  int next = pagekit::nextShownRow(list(), row, 1);
+  if (next >= 0 && !rt::guiGetItemText(list(), next, kCellSportler).empty())
+    next = pagekit::nextShownRow(list(), next, 1);
+  if (next >= 0) rt::guiSetState(list(), next);
 }
 
 }  // namespace
@@ -245,6 +246,9 @@ void testeditUiEvents(UI_EVENT* event) {
       if (gadget == g(STR_WERT)) valueFieldFocus(false);
       break;
     case UiAction::Click:
+      // A click on the row already chosen puts the focus back into the value field too, so the
+      // next keys go there and not into the list's type-ahead filter.
+      if (gadget == g(LII_DATEN)) testeditSelectRow();
       if (gadget == g(BUT_WEITER)) {
         testeditSaveValue();
         testeditSelectRow();

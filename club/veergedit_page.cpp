@@ -1,5 +1,6 @@
 // Page "Ergebnisse und Bestzeiten bearbeiten": the cascade meet, athlete, competition with the
 // start form and its split list, and the best-times tab.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -159,20 +160,20 @@ void splitButtonsIdle() {
   rt::guiSetText(g(BUT_WKZWISCHENOK), "neue Zwischenzeit anlegen");
 }
 
-// Rows by distance, ascending; equal distances keep their order; only the texts move.
+// Rows by distance, ascending; equal distances keep their order. Whole rows move, so the
+// selection stays on the split the fields show (a next change must not land on another split).
 void sortSplits() {
   const std::int64_t list = g(LII_WKZWISCHEN);
-  const int n = rt::guiCountItems(list);
-  for (int i = n - 1; i >= 0; --i)
-    for (int j = 0; j < i; ++j) {
-      const std::string a0 = rt::guiGetItemText(list, j, 0), b0 = rt::guiGetItemText(list, j + 1, 0);
-      if (miscTextToInt(b0) >= miscTextToInt(a0)) continue;
-      const std::string a1 = rt::guiGetItemText(list, j, 1), b1 = rt::guiGetItemText(list, j + 1, 1);
-      rt::guiSetItemText(list, j, b0, 0);
-      rt::guiSetItemText(list, j, b1, 1);
-      rt::guiSetItemText(list, j + 1, a0, 0);
-      rt::guiSetItemText(list, j + 1, a1, 1);
-    }
+  std::vector<int> order(static_cast<std::size_t>(rt::guiCountItems(list)));
+  std::vector<std::int64_t> distance;
+  for (std::size_t row = 0; row < order.size(); ++row) {
+    order[row] = static_cast<int>(row);
+    distance.push_back(miscTextToInt(rt::guiGetItemText(list, static_cast<int>(row), 0)));
+  }
+  std::stable_sort(order.begin(), order.end(), [&distance](int a, int b) {
+    return distance[static_cast<std::size_t>(a)] < distance[static_cast<std::size_t>(b)];
+  });
+  rt::guiListReorder(list, order);
 }
 
 }  // namespace

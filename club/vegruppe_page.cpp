@@ -98,10 +98,10 @@ void addAthletes(Id list, const std::vector<VEGRUPPE_ATHLETE>& athletes) {
   }
 }
 
+// The item data of the selected rows the user sees (a filter leaves hidden rows selected).
 std::vector<std::int64_t> selectedData(Id list, bool skipMarked) {
   std::vector<std::int64_t> out;
-  for (int row = 0; row < rt::guiCountItems(g(list)); ++row) {
-    if (!(rt::guiGetItemState(g(list), row) & rt::kGuiItemSelected)) continue;
+  for (int row : pagekit::shownSelectedRows(g(list))) {
     const std::int64_t data = rt::guiGetItemData(g(list), row);
     if (skipMarked && data < 0) continue;
     out.push_back(data);

@@ -66,11 +66,10 @@ std::int64_t clubPicture() {
   return uiImageGet(uiPictureOfMenuItem(20), 0, 0);
 }
 
-// The start rights of the selected rows of a list.
+// The start rights of the selected rows of a list that the user sees.
 std::vector<std::int64_t> selectedRights(std::int64_t list) {
   std::vector<std::int64_t> ids;
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (rt::guiGetItemState(list, row) & rt::kGuiItemSelected) ids.push_back(rt::guiGetItemData(list, row));
+  for (int row : pagekit::shownSelectedRows(list)) ids.push_back(rt::guiGetItemData(list, row));
   return ids;
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/misc.h"
 #include "rt/gui/gui.h"
@@ -59,5 +60,11 @@ void tick(Id list, int row, bool on) {
   const unsigned state = rt::guiGetItemState(g(list), row);
   rt::guiSetItemState(g(list), row, on ? (state | rt::kGuiItemChecked) : (state & ~rt::kGuiItemChecked));
 }
+
+// The selected rows of a list that the user sees, in list order. A type-ahead filter hides rows
+// and leaves them selected; an action on "the selected rows" must not reach rows out of sight.
+std::vector<int> shownSelectedRows(std::int64_t list);
+// The first row the user sees after `row` (step 1) or before it (step -1); -1 when there is none.
+int nextShownRow(std::int64_t list, int row, int step);
 
 }  // namespace pagekit

@@ -335,6 +335,8 @@ void uiListCheckAll(std::int64_t gadget, std::int64_t mode) {
                                                 : 0u;
   int n = rt::guiCountItems(gadget);
   for (int i = 0; i < n; ++i) {
+    // Rows a type-ahead filter hides keep their marks: "all" is what the user sees.
+    if (kind == rt::GuiKind::ListIcon && !rt::guiListRowShown(gadget, i)) continue;
     unsigned state = 0;
     if (mode == 1)
       state = flag;

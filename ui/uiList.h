@@ -45,7 +45,8 @@ void uiListSortMarksClear(std::int64_t list);
 // Ends the list's type-ahead filter, then mode 0 removes all rows, any other mode keeps the rows
 // and clears their states; the sort marks go. Nothing for a number that is no control.
 void uiListClear(std::int64_t list, std::int64_t mode);
-// Check marks of every item of a list icon or tree: 1 check all, 0 uncheck all, 2 invert.
+// Check marks of every item of a list icon or tree: 1 check all, 0 uncheck all, 2 invert. Rows a
+// type-ahead filter hides are left as they are.
 void uiListCheckAll(std::int64_t gadget, std::int64_t mode);
 // The image shown in the row (owned by the list's images; not to be freed), 0 when none.
 std::int64_t uiListItemIcon(std::int64_t list, std::int64_t row);

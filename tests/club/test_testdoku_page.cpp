@@ -1,5 +1,6 @@
 // Test documentation page offscreen: filters and their data-change keys, the two lists, the way into
-// the evaluation and the value entry, and deleting several test sets.
+// the evaluation and the value entry, and deleting several test sets, also from a filtered list.
+#include "../ui/user_keys.h"
 #include "club/testdoku_page.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
@@ -123,6 +124,23 @@ TEST_F(TestdokuPage, EvaluationEditAndDelete) {
   boxes = answering([] { click("#BUT_TESTDOKU_DELTEST"); }, {1});
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_EQ(q("SELECT COUNT(*) FROM testsatz"), (std::vector<std::string>{"1"}));
+}
+
+// Two sets selected by click and Ctrl+click, the list filtered by typing so that one of them is out of
+// sight, "Test löschen" answered "Ja": only the set the user sees is deleted.
+TEST_F(TestdokuPage, DeletingFromAFilteredListTakesOnlyTheSetsShown) {
+  menu(17);
+  userkeys::activate();
+  const std::int64_t list = id("#LII_TESTDOKU_DAT");
+  const std::vector<std::string> sprint = column("#LII_TESTDOKU_DAT", 0);
+  ASSERT_EQ(sprint.size(), 3u);
+  ASSERT_EQ(sprint[1], "Ausdauer");
+  ASSERT_TRUE(userkeys::clickRow(list, 0));
+  ASSERT_TRUE(userkeys::clickRow(list, 2, Qt::ControlModifier));
+  ASSERT_TRUE(userkeys::type("03"));  // 01.03.2025: the set of March alone
+  ASSERT_EQ(userkeys::shownTexts(list, 0), std::vector<std::string>{"Sprint"});
+  ASSERT_TRUE(userkeys::clickAnswering(id("#BUT_TESTDOKU_DELTEST")));
+  EXPECT_EQ(q("SELECT id FROM testsatz ORDER BY id"), (std::vector<std::string>{"0", "1"}));
 }
 
 }  // namespace

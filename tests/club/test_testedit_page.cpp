@@ -1,6 +1,11 @@
 // Value entry page offscreen: the rows of a set, saving and moving on, invalid and empty entries,
-// numbers above the count, Up and Down in the value field, and deleting a participant.
+// numbers above the count, Up and Down in the value field, and deleting a participant; and the
+// same under a user's hands with a type-ahead filter in the list.
+#include <functional>
+
+#include "../ui/user_keys.h"
 #include "club/testedit_page.h"
+#include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 
 namespace {
@@ -165,6 +170,82 @@ TEST_F(TesteditPage, DeleteParticipant) {
   EXPECT_EQ(column(kList, 0), (std::vector<std::string>{"Albers, Ben", "", "", "", "", ""}));
   EXPECT_EQ(q("SELECT testsatz || ':' || sportler FROM testeintrag ORDER BY id"),
             (std::vector<std::string>{"0:1", "1:0"}));
+}
+
+// Clicks on the rows, keys typed into the list (its type-ahead filter) and into the value field, a
+// click on "übernehmen": the values stored after each script, and the row in the editor.
+TEST_F(TesteditPage, UnderTheKeysEveryValueLandsOnTheRowTheUserSees) {
+  auto row = [](int r) { ASSERT_TRUE(userkeys::clickRow(id(kList), r)); };
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto take = [] { ASSERT_TRUE(userkeys::clickControl(id("#BUT_TESTEDIT_WEITER"))); };
+  auto key = [](Qt::Key k) { ASSERT_TRUE(userkeys::key(k)); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> stored;  // athlete:number:value
+    int selected;
+  } scripts[] = {
+      {"a value typed and taken without a filter, then the next row",
+       [&] {
+         row(1);
+         keys("10530");
+         take();
+         keys("10600");
+         take();
+       },
+       {"0:1:6530", "0:2:6600"}, 3},
+      {"with the list filtered to the rows holding a 1, the next value goes to the next row in sight",
+       [&] {
+         row(0);
+         keys("1");  // rows 0 (2010), 1 and 7
+         row(1);
+         keys("10530");
+         take();
+         keys("11000");
+         take();
+       },
+       {"0:1:6530", "1:1:7000"}, 7},
+      {"Up in the value field goes to the row above in sight, not to the hidden header",
+       [&] {
+         row(0);
+         keys("1");
+         row(7);
+         key(Qt::Key_Up);
+         keys("10000");
+         take();
+       },
+       {"0:1:6000"}, 7},
+      {"Down in the value field goes to the row below in sight",
+       [&] {
+         row(0);
+         keys("1");
+         row(1);
+         key(Qt::Key_Down);
+         keys("5000");
+         take();
+       },
+       {"1:1:5000"}, 7},
+      {"the row already chosen clicked again: the digits go into the value field, not into the list",
+       [&] {
+         row(1);
+         keys("10530");
+         take();
+         row(2);
+         keys("5000");
+         take();
+       },
+       {"0:1:6530", "0:2:5000"}, 3},
+  };
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"DELETE FROM testeintrag"});
+    open(0, {0, 1});  // rows: 0 Anna, 1 to 5 her values; 6 Ben, 7 to 11 his values
+    s.keys();
+    EXPECT_EQ(q("SELECT sportler || ':' || nr || ':' || wert FROM testeintrag ORDER BY sportler, nr"), s.stored);
+    EXPECT_EQ(state(kList), s.selected);
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace

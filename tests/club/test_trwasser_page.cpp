@@ -1,9 +1,14 @@
 // Unit editor and training documentation offscreen: program lines with Return, the totals and zone
-// colours, attendance ticks per group, saving, listing a unit in its month and opening it again.
+// colours, attendance ticks per group, saving, listing a unit in its month and opening it again;
+// both lists under a user's hands.
+#include <functional>
+
+#include "../ui/user_keys.h"
 #include "club/trdoku_page.h"
 #include "club/trwasser_page.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
+#include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 
 namespace {
@@ -242,6 +247,57 @@ TEST_F(TrwasserPage, SaveListReopenAndEditAgain) {
   EXPECT_EQ(q("SELECT einheit, nr, bz, dauer FROM wasseraufgabe ORDER BY einheit, nr"),
             (std::vector<std::string>{"0|0|3|0", "0|1|1|3", "1|0|5|0"}));
   EXPECT_EQ(q("SELECT COUNT(*) FROM wasserteilarbeit"), (std::vector<std::string>{"3"}));
+}
+
+// Clicks on the ticks and rows, keys typed into the lists (their type-ahead filter) and into the
+// input line, Space and Return, a click on "Speichern": the attendance and the program stored after
+// each script.
+TEST_F(TrwasserPage, UnderTheKeysTheUnitStoresWhatItShows) {
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto field = [](const char* name, const std::string& text) { ASSERT_TRUE(userkeys::retype(id(name), text)); };
+  auto programLine = [&field](const std::string& text) {
+    field("#STR_TRWASSER_EINGABE", text);
+    ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+  };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> present;  // addresses
+    std::vector<std::string> tasks;    // number|zone
+  } scripts[] = {
+      {"Berg ticked, the attendance filtered to Dietz, Dietz ticked, Space, a line, saved",
+       [&] {
+         ASSERT_TRUE(userkeys::clickTick(id(kAttendance), 1));
+         keys("DIE");
+         ASSERT_TRUE(userkeys::clickTick(id(kAttendance), 3));
+         ASSERT_TRUE(userkeys::key(Qt::Key_Space));
+         programLine("BZ1 400m Lg");
+       },
+       {"10", "12"}, {"0|1"}},
+      {"the first task chosen, the program filtered to the second (the first out of sight): the input line "
+       "is a new task again, taken in after the first",
+       [&] {
+         programLine("BZ2 4x100m Fr");
+         programLine("BZ7 2x50m 3min");
+         ASSERT_TRUE(userkeys::clickRow(id(kProgram), 0));
+         keys("7");  // only the second task shown
+         programLine("BZ4 4x100m Fr");
+       },
+       {}, {"0|2", "1|4", "2|7"}},
+  };
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"DELETE FROM einheit", "DELETE FROM wasseraufgabe", "DELETE FROM wasserteilarbeit", "DELETE FROM anwesenheit"});
+    menu(14);
+    choose("#COM_TRWASSER_TG", 1);  // Leistung: Berg, Cramer, Dietz, Ernst and the coach
+    field("#STR_TRWASSER_EINHEITDAUER", "60");
+    s.keys();
+    ASSERT_TRUE(userkeys::clickAnswering(id("#BUT_TRWASSER_SPEICHERN")));
+    EXPECT_EQ(q("SELECT adresse FROM anwesenheit ORDER BY adresse"), s.present);
+    EXPECT_EQ(q("SELECT nr || '|' || bz FROM wasseraufgabe ORDER BY nr"), s.tasks);
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,12 @@
 // Page "Ergebnisse und Bestzeiten bearbeiten" in the real main window: the cascade meet, athlete,
 // competition, the start form with its status and split list, saving with the best-time question,
-// deleting, and the best-times tab.
+// deleting, and the best-times tab; the split list under a user's hands.
+#include <functional>
+
 #include "../swim/page_test.h"
+#include "../ui/user_keys.h"
 #include "club/veergedit_page.h"
+#include "ui/uiTypeAhead.h"
 #include "veergimp_test.h"
 
 namespace {
@@ -136,6 +140,71 @@ TEST_F(VeergeditPageTest, TheBestTimeTabLoadsSavesAndFiltersByItsClub) {
   choose("#PAN_VEERGEDIT", 1);
   choose("#COM_VEERGEDIT_BZVEREIN", 1);  // SC Süd: nobody
   EXPECT_TRUE(items("#COM_VEERGEDIT_BZSPORTLER").empty());
+}
+
+// The split list driven by clicks on its rows, keys typed into it (the type-ahead filter) and into
+// the split fields, clicks on the split button and on "Änderungen speichern": the split times
+// stored after each script.
+TEST_F(VeergeditPageTest, UnderTheKeysTheStoredSplitsAreTheOnesShown) {
+  database();
+  // Anna's start in the 100 m counts now: 1:10,00, splits 25, 50 and 75 m.
+  club({"UPDATE einzelergebnis SET zeit = 7000, platz = 1 WHERE id = 0",
+        "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) VALUES (1, 0, 25, 1600), (2, 0, 75, 5200)"});
+  open();
+  userkeys::activate();
+  const std::int64_t list = id("#LII_VEERGEDIT_WKZWISCHEN");
+  auto row = [list](int r) { ASSERT_TRUE(userkeys::clickRow(list, r)); };
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto field = [](const char* name, const std::string& text) { ASSERT_TRUE(userkeys::retype(id(name), text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> stored;  // distance|time
+  } scripts[] = {
+      {"a split row clicked, 7 typed into the list (only 75 m shown), the start saved: all three stay",
+       [&] {
+         row(1);
+         keys("7");
+         button("#BUT_VEERGEDIT_WKOK");
+       },
+       {"25|1600", "50|3400", "75|5200"}},
+      {"75 m changed to 40 m moves up; the next change of the time goes to that split, not to 50 m",
+       [&] {
+         row(2);
+         field("#STR_VEERGEDIT_WKZWISCHENDIST", "40");
+         button("#BUT_VEERGEDIT_WKZWISCHENOK");
+         field("#STR_VEERGEDIT_WKZWISCHENZEIT", "3000");
+         button("#BUT_VEERGEDIT_WKZWISCHENOK");
+         button("#BUT_VEERGEDIT_WKOK");
+       },
+       {"25|1600", "40|3000", "50|3400"}},
+      {"a filter that hides the split in the fields empties them; a new 100 m split added and saved",
+       [&] {
+         row(0);
+         keys("3");  // only 50 m shown
+         EXPECT_EQ(text("#STR_VEERGEDIT_WKZWISCHENDIST"), "");
+         field("#STR_VEERGEDIT_WKZWISCHENDIST", "100");
+         field("#STR_VEERGEDIT_WKZWISCHENZEIT", "10500");
+         button("#BUT_VEERGEDIT_WKZWISCHENOK");
+         button("#BUT_VEERGEDIT_WKOK");
+       },
+       {"25|1600", "50|3400", "75|5200", "100|6500"}},
+  };
+  for (const auto& sc : scripts) {
+    SCOPED_TRACE(sc.what);
+    club({"DELETE FROM zwischenergebnis",
+          "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) VALUES (0, 0, 50, 3400), (1, 0, 25, 1600), "
+          "(2, 0, 75, 5200)"});
+    choose("#COM_VEERGEDIT_WKSPORTLER", 0);
+    choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);
+    ASSERT_EQ(column("#LII_VEERGEDIT_WKZWISCHEN", 0), (std::vector<std::string>{"25", "50", "75"}));
+    sc.keys();
+    EXPECT_EQ(testdb::rows(*dbConnection(dbDatabaseVe().iHandle),
+                           "SELECT distanz || '|' || zeit FROM zwischenergebnis ORDER BY distanz, zeit"),
+              sc.stored);
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace

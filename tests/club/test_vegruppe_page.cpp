@@ -1,6 +1,11 @@
 // Training groups page offscreen with a fixed today: a new group, members and candidates with the
-// two arrows, the birth-year range, weekdays, coach assignments and deleting the group.
+// two arrows, the birth-year range, weekdays, coach assignments and deleting the group; the lists
+// under a user's hands.
+#include <functional>
+
+#include "../ui/user_keys.h"
 #include "club/vegruppe_page.h"
+#include "ui/uiTypeAhead.h"
 #include "ui/ui.h"
 #include "verein_page_test.h"
 
@@ -173,6 +178,68 @@ TEST_F(VegruppePage, CoachAssignmentsAndDeletingTheGroup) {
   // With "< neue Gruppe anlegen >" the delete button asks nothing.
   boxes = answering([] { click("#BUT_VEGRUPPE_LOESCHEN"); }, {});
   EXPECT_TRUE(boxes.empty());
+}
+
+// Clicks on rows and ticks, Ctrl+clicks, keys typed into the lists (their type-ahead filter), Space,
+// clicks on the arrows and on "Änderungen speichern": who is in the group, and its weekdays, after
+// each script. An arrow moves only the selected athletes the user sees.
+TEST_F(VegruppePage, UnderTheKeysOnlyWhatIsShownMoves) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (10, 'Ernst', 'Emil', 20110101, 1), "
+        "(11, 'Fuchs', 'Frida', 20110202, 0)",
+        "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES "
+        "(3, 10, 0, -1, -1, 0, 0, 1), (4, 11, -1, -1, -1, 0, 0, 1)",
+        "INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES (0, 'Gruppe A', 2010, 2012)",
+        "INSERT INTO gruppentage (id, gruppe, mo, di, mi, do, fr, sa, so) VALUES (0, 0, 0, 0, 0, 0, 0, 0, 0)"});
+  menu(22);
+  userkeys::activate();
+  auto row = [](const char* list, const char* name, Qt::KeyboardModifiers modifiers = {}) {
+    ASSERT_TRUE(userkeys::clickRow(id(list), rowOf(list, name), modifiers)) << name;
+  };
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickControl(id(name))); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> members;  // athlete:group
+    const char* days;
+  } scripts[] = {
+      {"Monday ticked, the days filtered by D, Thursday ticked, Space, saved",
+       [&] {
+         ASSERT_TRUE(userkeys::clickTick(id("#LII_VEGRUPPE_TAGE"), 0));
+         keys("D");  // Dienstag, Donnerstag, Sonnabend
+         ASSERT_TRUE(userkeys::clickTick(id("#LII_VEGRUPPE_TAGE"), 3));
+         ASSERT_TRUE(userkeys::key(Qt::Key_Space));  // ends the filter, ticks nothing
+         button("#BUT_VEGRUPPE_SPEICHERN");
+       },
+       {"0:-1", "1:-1", "2:0", "3:0", "4:-1"}, "1|0|0|1|0|0|0"},
+      {"both members selected, the list filtered to Emil: the arrow takes only Emil out",
+       [&] {
+         row("#LII_VEGRUPPE_MITGLIEDER", "Berg, Dora");
+         row("#LII_VEGRUPPE_MITGLIEDER", "Ernst, Emil", Qt::ControlModifier);
+         keys("ERN");
+         button("#BIM_VEGRUPPE_ENTF");
+       },
+       {"0:-1", "1:-1", "2:0", "3:-1", "4:-1"}, "0|0|0|0|0|0|0"},
+      {"two candidates selected, the list filtered to Frida: the arrow adds only Frida",
+       [&] {
+         row("#LII_VEGRUPPE_HINZU", "Fuchs, Frida");
+         row("#LII_VEGRUPPE_HINZU", "Meier, Anna", Qt::ControlModifier);
+         keys("FU");
+         button("#BIM_VEGRUPPE_HINZU");
+       },
+       {"0:-1", "1:-1", "2:0", "3:0", "4:0"}, "0|0|0|0|0|0|0"},
+  };
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"UPDATE sportler SET gruppe = CASE WHEN id IN (2, 3) THEN 0 ELSE -1 END",
+          "UPDATE gruppentage SET mo = 0, di = 0, mi = 0, do = 0, fr = 0, sa = 0, so = 0"});
+    choose("#COM_VEGRUPPE_AUSWAHL", 0);
+    choose("#COM_VEGRUPPE_AUSWAHL", 1);
+    s.keys();
+    EXPECT_EQ(q("SELECT id || ':' || gruppe FROM sportler ORDER BY id"), s.members);
+    EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 0"), std::vector<std::string>{s.days});
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // Licences page offscreen with a fixed today: types, the form with its role links, refusal of a
-// second licence, levels of officials, colours and filters, marking, extension, deletes and export.
+// second licence, levels of officials, colours and filters, marking, extension, deletes and export;
+// the licence list under a user's hands.
 #include <cstdio>
+#include <functional>
 
 #include "../swim/page_test.h"
+#include "../ui/user_keys.h"
 #include "club/velizenz.h"
 #include "club/velizenz_page.h"
 #include "exchange/csvexp.h"
@@ -10,6 +13,7 @@
 #include "print/exp.h"
 #include "rt/date.h"
 #include "ui/ui.h"
+#include "ui/uiTypeAhead.h"
 #include "../common/db_rows.h"
 
 namespace {
@@ -313,6 +317,64 @@ TEST_F(VelizenzPage, ALongListRepeatsTheHeadingsOnEveryPage) {
   EXPECT_GE(pages, 2u);
   EXPECT_EQ(headings, pages);
   EXPECT_NE(pdf.find("Person89"), std::string::npos);
+}
+
+// Clicks on the rows and their ticks, keys typed into the list (its type-ahead filter) and into the
+// code field, Space, clicks on the buttons with their question answered "Ja": the licences stored
+// after each script. "alle markieren" marks the rows the user sees.
+TEST_F(VelizenzPage, UnderTheKeysTheButtonsActOnWhatTheUserChose) {
+  const std::int64_t list = id("#LII_VELIZENZ_PERSONEN");
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> stored;  // person:code:expiry
+  } scripts[] = {
+      {"Adler ticked, the list filtered to Zander, Zander ticked, Space, the marked ones deleted",
+       [&] {
+         ASSERT_TRUE(userkeys::clickTick(list, 0));
+         keys("ZAN");
+         ASSERT_TRUE(userkeys::clickTick(list, 2));
+         ASSERT_TRUE(userkeys::key(Qt::Key_Space));
+         button("#BUT_VELIZENZ_MARKLOESCHEN");
+       },
+       {"1:B-1:20240815"}},
+      {"the list filtered to Zander, all marked, the marked ones extended: only Zander's licence",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(list, 0));
+         keys("ZAN");
+         button("#BUT_VELIZENZ_MARKALL");
+         button("#BUT_VELIZENZ_MARKVERL");
+       },
+       {"0:A-1:20250815", "1:B-1:20240815", "2:C-1:20240815"}},
+      {"Berg chosen, the list filtered so his row is hidden: the form is a new licence again, and a code "
+       "saved without a person changes nothing",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(list, 1));
+         keys("ZAN");
+         EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "neu anlegen");
+         ASSERT_TRUE(userkeys::retype(id("#STR_VELIZENZ_CODE"), "B-7"));
+         button("#BUT_VELIZENZ_SPEICHERN");
+       },
+       {"0:A-1:20240815", "1:B-1:20240815", "2:C-1:20240815"}},
+  };
+  show("#CON_VELIZENZ");
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"DELETE FROM lizenz",
+          "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (0, 0, 2, '', 'C-1', 20240815), "
+          "(1, 0, 1, '', 'B-1', 20240815), (2, 0, 0, '', 'A-1', 20240815)"});
+    show("#CON_VELIZENZ");
+    ASSERT_EQ(column("#LII_VELIZENZ_PERSONEN", 0),
+              (std::vector<std::string>{"Adler, Carl", "Berg, Bert", "Zander, Anna"}));
+    s.keys();
+    EXPECT_EQ(testdb::rows(*dbConnection(dbDatabaseVe().iHandle),
+                           "SELECT adresse || ':' || code || ':' || ablauf FROM lizenz ORDER BY adresse"),
+              s.stored);
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace

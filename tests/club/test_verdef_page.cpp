@@ -1,8 +1,10 @@
 // Meet definition page: opening from either menu, the meet list, creating and editing a meet with its
 // general data and timing, sessions with their checks in both databases, duplicating and deleting, the
 // form rules, a failed creation, leaving an edit through the menu, and the events, rankings and
-// qualifying times of both databases.
+// qualifying times of both databases; the events list under a user's hands.
 #include <functional>
+
+#include "../ui/user_keys.h"
 
 #include "club/verdef.h"
 #include "club/verdef_page.h"
@@ -915,6 +917,64 @@ TEST_F(VerdefEventsPageTest, OpeningAMeetRefillsTheEventChoosersEveryTime) {
   EXPECT_EQ(items("#COM_VERDEF_SWWETTKAMPF"), (std::vector<std::string>{"9 - 50m Rücken weiblich"}));
   tab(5);
   EXPECT_EQ(items("#COM_VERDEF_PZWETTKAMPF"), (std::vector<std::string>{"9 - 50m Rücken weiblich"}));
+}
+
+// Clicks on the rows, keys typed into the events list (its type-ahead filter) and into the number
+// field, clicks on "ändern" and "neu": the events stored after each script.
+TEST_F(VerdefEventsPageTest, UnderTheKeysTheEventsStoredAreTheOnesShown) {
+  const std::int64_t list = id("#LII_VERDEF_WETTKAEMPFE");
+  auto number = [](const std::string& text) { ASSERT_TRUE(userkeys::retype(id("#STR_VERDEF_WKNUMMER"), text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> stored;  // id|number|position
+  } scripts[] = {
+      {"no. 3 chosen, the list filtered to it (200 m), number 5, changed: no. 3 becomes 5",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(list, 2));
+         ASSERT_TRUE(userkeys::type("200"));
+         number("5");
+         button("#BUT_VERDEF_WKAENDERN");
+       },
+       {"0|1|1", "1|2|2", "2|5|3"}},
+      {"the list filtered to one event, a new no. 4: it comes after all three, not after the one shown",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(list, 2));
+         ASSERT_TRUE(userkeys::type("200"));
+         number("4");
+         button("#BUT_VERDEF_WKNEU");
+       },
+       {"0|1|1", "1|2|2", "2|3|3", "3|4|4"}},
+      {"no. 1 chosen, the list filtered so that no. 1 is out of sight: the form lets go of it",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(list, 0));
+         ASSERT_TRUE(userkeys::type("200"));
+         number("5");
+         if (enabled("#BUT_VERDEF_WKAENDERN")) button("#BUT_VERDEF_WKAENDERN");
+       },
+       {"0|1|1", "1|2|2", "2|3|3"}},
+  };
+  exec(DB_CLUB, {"INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt) VALUES (0, 'Juni', 20250610,"
+                 " 20250610, -1)",
+                 "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 0, 1, 20250610)"});
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    exec(DB_CLUB, {"DELETE FROM wettkampf"});
+    events(VERDEF_DB_CLUB, {"0, 1, 0, 1, 100, 0, 1, 0, 0, 1", "1, 2, 0, 1, 50, 0, 1, 0, 0, 2",
+                            "2, 3, 0, 1, 200, 0, 1, 0, 0, 3"});
+    open();
+    choose("#COM_VERDEF_VERANSTALTUNG", 1);
+    click("#BUT_VERDEF_BEARBEITEN");
+    tab(2);
+    ASSERT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 0), (std::vector<std::string>{"1", "2", "3"}));
+    s.keys();
+    EXPECT_EQ(q(DB_CLUB, "SELECT id || '|' || nr || '|' || sortpos FROM wettkampf ORDER BY sortpos"), s.stored);
+    uiTypeAheadList(0, 0, 1);
+    uiContainerShow(-1, 0, -1);
+    pump();
+  }
 }
 
 }  // namespace

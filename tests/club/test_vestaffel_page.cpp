@@ -1,7 +1,11 @@
 // The relay line-up finder in the real main window: combos, legs from relay events, the leg
 // editor, candidates, the search with its result pages and refusals, and the opening from the club
-// entries page.
+// entries page; the leg list under a user's hands.
 #include <gtest/gtest.h>
+
+#include <functional>
+
+#include "../ui/user_keys.h"
 
 #include "club/vemeldedit_page.h"
 #include "club/vestaffel.h"
@@ -10,6 +14,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiList.h"
+#include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 
 namespace {
@@ -361,6 +366,57 @@ TEST_F(VestaffelPage, OpenedForARelayEntryPresetsMeetEventAndLegs) {
   EXPECT_EQ(state("#COM_VESTAFFEL_SPOMELDVERANST"), 1);
   EXPECT_EQ(items("#COM_VESTAFFEL_VORWETTKAMPF"), std::vector<std::string>{"1 - 4 x 50m Freistil mixed"});
   EXPECT_EQ(column(kLegs, 2), (std::vector<std::string>{"Rücken", "Brust", "Schmetterling", "Freistil"}));
+}
+
+// Clicks on the legs, keys typed into the leg list (its type-ahead filter) and into the distance
+// field, clicks on the leg buttons, Space: the legs the search reads after each script. The editor
+// changes or deletes the leg it shows; a filter that hides that leg's row empties it.
+TEST_F(VestaffelPage, UnderTheKeysTheEditorChangesTheLegItShows) {
+  const std::int64_t legs = id(kLegs);
+  auto distance = [](const std::string& text) { ASSERT_TRUE(userkeys::retype(id("#STR_VESTAFFEL_VORDISTANZ"), text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickControl(id(name))); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> distances;
+  } scripts[] = {
+      {"leg 1 chosen, the list filtered to the 200 m leg (leg 1 out of sight): the editor holds a new leg, "
+       "150 saved is a fourth leg; Space",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(legs, 0));
+         ASSERT_TRUE(userkeys::type("200"));
+         distance("150");
+         button("#BUT_VESTAFFEL_VORSCHW");
+         ASSERT_TRUE(userkeys::clickRow(legs, 2));
+         ASSERT_TRUE(userkeys::key(Qt::Key_Space));
+       },
+       {"100", "50", "200", "150"}},
+      {"leg 2 chosen, the list filtered to the 200 m leg: no leg to delete; the 200 m leg deleted, Space",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(legs, 1));
+         ASSERT_TRUE(userkeys::type("200"));
+         EXPECT_FALSE(enabled("#BUT_VESTAFFEL_VORSCHWDEL"));
+         ASSERT_TRUE(userkeys::clickRow(legs, 2));
+         button("#BUT_VESTAFFEL_VORSCHWDEL");
+         userkeys::focus(legs);
+         ASSERT_TRUE(userkeys::key(Qt::Key_Space));
+       },
+       {"100", "50"}},
+  };
+  open();
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    uiListClear(legs, 0);
+    rt::guiSetState(legs, -1);
+    addLeg(2, 0, "100");
+    addLeg(5, 1, "50");
+    addLeg(0, 2, "200");
+    s.keys();
+    EXPECT_EQ(column(kLegs, 1), s.distances);
+    EXPECT_EQ(userkeys::shownTexts(legs, 1), s.distances);
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace

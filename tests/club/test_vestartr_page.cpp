@@ -1,8 +1,12 @@
 // Start-rights page: both views after opening from the menu, the form in its two states, saving decided by
 // the list selection, deleting and ending at the year end from the club's list, the buttons, the filter of
-// active athletes, and the entry points registered by name.
+// active athletes, and the entry points registered by name; both lists under a user's hands.
+#include <functional>
+
+#include "../ui/user_keys.h"
 #include "club/vestartr.h"
 #include "club/vestartr_page.h"
+#include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 
 namespace {
@@ -177,6 +181,61 @@ TEST_F(VestartrPageTest, EntryPointsAreRegisteredByName) {
   EXPECT_EQ(add(0, 0, 20240101, 0), 0);
   EXPECT_EQ(del(0), 0);
   EXPECT_EQ(q("SELECT COUNT(*) FROM startrecht"), (std::vector<std::string>{"0"}));
+}
+
+// Clicks and Ctrl+clicks on the rows, keys typed into the lists (their type-ahead filter), clicks on
+// the buttons: the start rights stored after each script. The club's list acts on the selected rows
+// the user sees; the athlete's form empties when the filter hides its right.
+TEST_F(VestartrPageTest, UnderTheKeysTheButtonsActOnWhatIsShown) {
+  clubs();
+  open();
+  userkeys::activate();
+  auto row = [](const char* list, int r, Qt::KeyboardModifiers modifiers = {}) {
+    ASSERT_TRUE(userkeys::clickRow(id(list), r, modifiers));
+  };
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickControl(id(name))); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> stored;  // id|from|to
+  } scripts[] = {
+      {"Anna and Ben selected in the club's list, filtered to Ben, deleted: only Ben's right goes",
+       [&] {
+         row("#LII_VESTARTR_VEREIN", 0);
+         row("#LII_VESTARTR_VEREIN", 1, Qt::ControlModifier);
+         keys("ALB");
+         button("#BUT_VESTARTR_VEREINLOESCHEN");
+       },
+       {"0|20200101|0", "2|20190101|20191231"}},
+      {"the same, ended at the year end: only Ben's right ends",
+       [&] {
+         row("#LII_VESTARTR_VEREIN", 0);
+         row("#LII_VESTARTR_VEREIN", 1, Qt::ControlModifier);
+         keys("ALB");
+         button("#BUT_VESTARTR_VEREINENDE");
+       },
+       {"0|20200101|0", "1|20210101|20241231", "2|20190101|20191231"}},
+      {"Ben's TSV right chosen, the athlete's list filtered to SV Nord: the form is empty, nothing to delete",
+       [&] {
+         row("#LII_VESTARTR_SPORTLER", 1);
+         keys("NORD");
+         EXPECT_FALSE(enabled("#BUT_VESTARTR_SPOLOESCHEN"));
+         EXPECT_EQ(text("#BUT_VESTARTR_SPOSPEICHERN"), "Neues Startrecht anlegen");
+       },
+       {"0|20200101|0", "1|20210101|0", "2|20190101|20191231"}},
+  };
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"DELETE FROM startrecht", vereinRight(0, 0, 0, 20200101, 0), vereinRight(1, 1, 0, 20210101, 0),
+          vereinRight(2, 1, 1, 20190101, 20191231)});
+    menu(25);  // Ben first in the athletes' box; SV Nord's list: Anna, Ben
+    ASSERT_EQ(column("#LII_VESTARTR_VEREIN", 0), (std::vector<std::string>{"Meier, Anna", "Albers, Ben"}));
+    ASSERT_EQ(column("#LII_VESTARTR_SPORTLER", 0), (std::vector<std::string>{"SV Nord", "TSV Süd"}));
+    s.keys();
+    EXPECT_EQ(q("SELECT id || '|' || datumvon || '|' || datumbis FROM startrecht ORDER BY id"), s.stored);
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace

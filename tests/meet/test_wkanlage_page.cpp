@@ -1,7 +1,11 @@
 // Pools page: the checks of a save with nothing stored, the course chooser, the list's lane column,
-// saving and deleting with the question.
+// saving and deleting with the question; the list under a user's hands.
+#include <functional>
+
+#include "../ui/user_keys.h"
 #include "meet/wkanlage.h"
 #include "meet_page_test.h"
+#include "ui/uiTypeAhead.h"
 
 namespace {
 
@@ -81,6 +85,54 @@ TEST_F(WkanlagePageTest, NewPoolThenDeleteAfterTheQuestion) {
   EXPECT_EQ(q("SELECT COUNT(*) FROM anlage"), (std::vector<std::string>{"0"}));
   EXPECT_EQ(q("SELECT anlage FROM abschnitt"), (std::vector<std::string>{"-1"}));
   EXPECT_EQ(rt::guiCountItems(id("#LII_WKANLAGEN")), 0);
+}
+
+// Clicks on the rows, keys typed into the list (its type-ahead filter) and into the form, a click on
+// the save button: the pools stored after each script. The form saves the pool it shows, and lets
+// go of a pool whose row the filter hides.
+TEST_F(WkanlagePageTest, UnderTheKeysTheFormSavesThePoolItShows) {
+  const std::int64_t list = id("#LII_WKANLAGEN");
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto name = [](const std::string& text) { ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_NAME"), text)); };
+  auto save = [] { ASSERT_TRUE(userkeys::clickAnswering(id("#BUT_WKANLAGE_SPEICHERN"))); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> stored;  // id|name
+  } scripts[] = {
+      {"the lake chosen, the list filtered to the hall (the lake out of sight): the form is a new pool "
+       "again, and a name alone is refused",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(list, 1));
+         keys("HALLE");
+         EXPECT_EQ(text("#BUT_WKANLAGE_SPEICHERN"), "neue Anlage speichern");
+         name("Ostsee");
+         save();
+       },
+       {"3|Halle", "4|See"}},
+      {"the hall chosen, filtered, the hall chosen again in the filtered list, renamed and saved",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(list, 1));
+         keys("HALLE");
+         ASSERT_TRUE(userkeys::clickRow(list, 0));
+         name("Halle Nord");
+         save();
+       },
+       {"3|Halle Nord", "4|See"}},
+  };
+  open();
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    wk({"DELETE FROM anlage", "INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES "
+                              "(3, 'Halle', 25, 1, 6), (4, 'See', 100, 1, 8)"});
+    uiDataChangeAnnounce("db.wk.anlage");
+    open();
+    ASSERT_EQ(column("#LII_WKANLAGEN", 0), (std::vector<std::string>{"Halle", "See"}));
+    s.keys();
+    EXPECT_EQ(q("SELECT id || '|' || name FROM anlage ORDER BY id"), s.stored);
+    uiTypeAheadList(0, 0, 1);
+  }
 }
 
 }  // namespace
