@@ -192,6 +192,10 @@ TEST_F(WkmeergexpDocsTest, ScheduleOfOneSession) {
   EXPECT_EQ(cellOf(d.doc, "technische Sitzung:"), nullptr);
   EXPECT_EQ(cellOf(d.doc, "Mannschaftsleitersitzung:"), nullptr);
   EXPECT_EQ(styleOf(d.doc, "Siegerehrung"), VECVI_FONT_ITALIC);
+  // A heat's time stands under the start times, a pause under the durations.
+  const std::pair<const char*, const char*> columns[] = {{"10:03", "Beginn"}, {"00:05", "Dauer"}, {"00:10", "Dauer"}};
+  for (const auto& [text, head] : columns)
+    EXPECT_NEAR(cellOf(d.doc, text)->BlockPos.dX, cellOf(d.doc, head)->BlockPos.dX, 0.01) << text;
   // Without the options only the events.
   Doc e;
   ASSERT_EQ(wkmeergexpExportZeitplan(kExpPdf, 4, 9, 0, e.doc, nullptr, 1, {}), 1);
