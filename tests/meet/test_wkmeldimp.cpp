@@ -1577,6 +1577,12 @@ TEST_F(WkmeldimpImportTest, FilesOfAnotherMeetAreAskedAbout) {
   EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
   EXPECT_EQ(wkmeldimpConfirmMeet(clubs, -1), 0);
   EXPECT_TRUE(boxes.empty());
+  // Nor do runs of blanks inside the name.
+  wk({"UPDATE veranstaltung SET name = 'Pokal der  Stadt' WHERE id = 0"});
+  write("e.dsv7", dsvEntries("Pokal  der Stadt", "15.06.2024", ""));
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "e.dsv7", 1, -1), 1);
+  EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
+  EXPECT_TRUE(boxes.empty());
 }
 
 // The closing box says what was taken over; success alone only when every entry was written.
