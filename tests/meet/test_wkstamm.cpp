@@ -255,6 +255,14 @@ TEST_F(WkstammTest, OverviewRecordsInTheGivenOrder) {
   ASSERT_EQ(wkstammGatherRecords(WkstammOverview::Officials, {1, 2}, officials), 1);
   EXPECT_EQ(officials, (std::vector<WKSTAMM_RECORD>{{"Meier", "Tom", "unbekannt", "L-7", "SV Nord"},
                                                     {"Zorn", "Uli", "Schiedsrichter", "", ""}}));
+  // A failing query gives no overview.
+  const std::pair<WkstammOverview, const char*> failing[] = {{WkstammOverview::Officials, "kampfrichter"},
+                                                             {WkstammOverview::Athletes, "sportler"},
+                                                             {WkstammOverview::Clubs, "verein"}};
+  for (const auto& [kind, table] : failing) {
+    wk({std::string("DROP TABLE ") + table});
+    EXPECT_EQ(wkstammGatherRecords(kind, {1}, officials), 0) << table;
+  }
 }
 
 }  // namespace
