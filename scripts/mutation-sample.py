@@ -9,6 +9,8 @@
                                                  them in four shards and restores the file; writes
                                                  mutants-SEED.tsv and prints the counts
   ONLY=mutants-SEED.tsv OUT=after.tsv ... run    again only the survivors of an earlier run
+  scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
+                                                 "path:line<TAB>the line as mutated", one a line
 
 Run it in a copy of the tree (it edits the sources while it runs). Slow, one to two minutes a
 mutant, so it stays out of CI. Code reached only from page tests needs test_meet_ui besides.
@@ -137,12 +139,21 @@ def build_ok(build):
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return r.returncode == 0
 
-def run(n, seed, build):
-    chosen = sample(n, seed)
+def hand(path):
+    out = []
+    for l in open(path, encoding="utf-8"):
+        if l.strip() and not l.startswith("#"):
+            where, line = l.rstrip("\n").split("\t", 1)
+            f, i = where.rsplit(":", 1)
+            out.append((f, int(i) - 1, "hand", line))
+    return out
+
+def run(n, seed, build, chosen=None):
+    chosen = chosen or sample(n, seed)
     if os.environ.get("ONLY"):  # again only the survivors of an earlier run
         keep = {l.split("\t")[2].rstrip("\n") for l in open(os.environ["ONLY"]) if l.startswith("survived")}
         chosen = [c for c in chosen if describe(c) in keep]
-    out = open(os.environ.get("OUT", "mutants-%d.tsv" % seed), "w")
+    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "w")
     counts = {"killed": 0, "survived": 0, "stillborn": 0}
     for k, c in enumerate(chosen, 1):
         original = apply(c)
@@ -168,5 +179,7 @@ if __name__ == "__main__":
     elif sys.argv[1] == "sample":
         for c in sample(int(sys.argv[2]), int(sys.argv[3])):
             print(describe(c))
+    elif sys.argv[1] == "hand":
+        run(0, "hand", sys.argv[3] if len(sys.argv) > 3 else "build", hand(sys.argv[2]))
     else:
         run(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] if len(sys.argv) > 4 else "build")

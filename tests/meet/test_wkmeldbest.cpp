@@ -134,6 +134,14 @@ TEST_F(WkmeldbestTest, ParticipantsAndEntriesInConfirmationOrder) {
   EXPECT_EQ(p[1].zDsvId, "");
   // Adler's entries by running order, her start in the other meet included (it belongs to her club).
   ASSERT_EQ(p[0].Entries.size(), 4u);
+  // Within a gender the younger come first, whatever their names.
+  wk({"INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (12, 'Alt', 'Max', 1, 20080101, 0, 4)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (32, 12, -1, 1, -1, -1, 0, 0)"});
+  ASSERT_EQ(wkmeldbestCollect(4, false, p), 1);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].zName, "Ernst, Finn");
+  EXPECT_EQ(p[1].zName, "Alt, Max");
 }
 
 TEST_F(WkmeldbestTest, TotalsFeeAndStruckThroughRejectionOfAClubWithoutContact) {
@@ -256,6 +264,8 @@ TEST_F(WkmeldbestTest, RelayTeamsReadByClubAndNumberWithTheirGenderWord) {
     EXPECT_EQ(style(d.get(), e), VECVI_FONT_UNDERLINE) << heading;
   }
   EXPECT_EQ(find(d.get(), " (X)"), nullptr);
+  // A relay's entries stand in the athletes' columns from the first one on.
+  EXPECT_EQ(column(d.get(), "WK 4"), "60+20");
   // Withdrawn starts say so before their time, individual and relay alike; the totals count and
   // charge them as before: 500 + 700 + 1200 + 1200 + 1500.
   EXPECT_NE(find(d.get(), "abgemeldet  0:45,00"), nullptr);
