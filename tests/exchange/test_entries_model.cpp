@@ -6,6 +6,7 @@
 #include "app/log.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/entries_check.h"
 #include "exchange/model/entries_dsv.h"
 #include "exchange/model/entries_lenex.h"
 #include "rt/fs.h"
@@ -73,6 +74,11 @@ TEST(EntriesModel, DsvSevenGivesTheEntriesBack) {
   xmWriteEntriesDsv(e, data);
   const std::string path = rt::sysDataDir() + "meldung.dsv7";
   ASSERT_EQ(dsvWriteFile(data, path, "Vereinsmeldeliste", 7), 1);
+  // The writer's own check takes the file whole and counts what the reader gives back.
+  EXPECT_EQ(xmCheckEntriesDsvFile(path, 7, e), "");
+  XM_ENTRIES more = e;
+  more.Clubs.front().Athletes.push_back(more.Clubs.front().Athletes.front());
+  EXPECT_EQ(xmCheckEntriesDsvFile(path, 7, more), "Beim Lesen der Datei ergeben sich 3 von 4 Sportlern.");
   DSV_DATA read;
   ASSERT_EQ(dsvReadFile(read, path, "Vereinsmeldeliste", 7), 1);
   XM_ENTRIES back;
@@ -111,6 +117,7 @@ TEST(EntriesModel, LenexGivesTheEntriesBack) {
   const std::string path = rt::sysDataDir() + "meldung.lxf";
   ASSERT_EQ(lenexSaveFile(document, path), 1);
   dataFreeDocument(document);
+  EXPECT_EQ(xmCheckEntriesLenexFile(path, e), "");
   LENEX_DOCUMENT* read = lenexReadFile(path);
   ASSERT_NE(read, nullptr);
   XM_ENTRIES back;

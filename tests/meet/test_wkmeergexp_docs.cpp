@@ -192,6 +192,10 @@ TEST_F(WkmeergexpDocsTest, ScheduleOfOneSession) {
   EXPECT_EQ(cellOf(d.doc, "technische Sitzung:"), nullptr);
   EXPECT_EQ(cellOf(d.doc, "Mannschaftsleitersitzung:"), nullptr);
   EXPECT_EQ(styleOf(d.doc, "Siegerehrung"), VECVI_FONT_ITALIC);
+  // A heat's time stands under the start times, a pause under the durations.
+  const std::pair<const char*, const char*> columns[] = {{"10:03", "Beginn"}, {"00:05", "Dauer"}, {"00:10", "Dauer"}};
+  for (const auto& [text, head] : columns)
+    EXPECT_NEAR(cellOf(d.doc, text)->BlockPos.dX, cellOf(d.doc, head)->BlockPos.dX, 0.01) << text;
   // Without the options only the events.
   Doc e;
   ASSERT_EQ(wkmeergexpExportZeitplan(kExpPdf, 4, 9, 0, e.doc, nullptr, 1, {}), 1);
@@ -306,6 +310,25 @@ TEST_F(WkmeergexpDocsTest, CoachListWithBoxRows) {
   Doc e;
   ASSERT_EQ(wkmeergexpExportTrainermeldeliste(kExpPdf, 1, 1, 2, 0, e.doc), 1);
   EXPECT_EQ(body(e.doc, 0), (Lines{"Abschnitt 2", "3|800 B w|Adler, Bea|2010|0:00,00|0 / -1|" + boxes, boxes, boxes}));
+
+  // On both sides of each bound: box rows of Dan's start and of the relay's (each with a blank row).
+  struct Size {
+    int danDistance, relaySwimmers, danRows, relayRows;
+  } sizes[] = {{399, 7, 1, 1}, {799, 8, 2, 2}, {800, 10, 3, 2}, {100, 11, 1, 3}};
+  for (const Size& c : sizes) {
+    wk({"UPDATE wettkampf SET distanz = " + std::to_string(c.danDistance) + " WHERE id = 30",
+        "UPDATE wettkampf SET anz = " + std::to_string(c.relaySwimmers) + " WHERE id = 31"});
+    Doc f;
+    ASSERT_EQ(wkmeergexpExportTrainermeldeliste(kExpPdf, 1, 2, -1, 0, f.doc), 1);
+    int boxCells = 0, blankCells = 0;
+    for (const VECVI_AREA& b : f.doc->Sections[0]->Blocks)
+      for (const VECVI_ELEMENT& x : b.Elements) {
+        boxCells += x.iType == VECVI_TEXT_CELL && x.zTextRaw == "___:___,___";
+        blankCells += x.iType == VECVI_TEXT_CELL && x.zTextRaw.empty() && x.iBorder == VECVI_BORDER_LEFT;
+      }
+    EXPECT_EQ(boxCells, 5 * (c.danRows + c.relayRows)) << c.danDistance << " m, " << c.relaySwimmers << " swimmers";
+    EXPECT_EQ(blankCells, 5 * c.relayRows) << c.relaySwimmers << " swimmers";
+  }
 }
 
 TEST_F(WkmeergexpDocsTest, OtherKindsBuildNothing) {

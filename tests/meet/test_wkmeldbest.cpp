@@ -2,6 +2,7 @@
 // the document's cells, styles, totals and sections; a club without contact person and a meet
 // without its row still get their confirmation, a failing query gives no document.
 #include <memory>
+#include <sstream>
 
 #include "../db/writers_test.h"
 #include "meet/wkmeldbest.h"
@@ -67,6 +68,14 @@ class WkmeldbestTest : public WritersTest {
       if (t[i] == label) return t[i + 1];
     return "<none>";
   }
+  // Where the first cell of the text stands in its row and how wide it is, "x+width".
+  static std::string column(VECVI_DOCUMENT* d, const std::string& text) {
+    const VECVI_ELEMENT* e = find(d, text);
+    if (!e) return "<none>";
+    std::ostringstream out;
+    out << e->BlockPos.dX << "+" << e->dW;
+    return out.str();
+  }
   static std::int64_t style(VECVI_DOCUMENT* d, const VECVI_ELEMENT* e) {
     for (const VECVI_FONT& f : d->Fonts)
       if (f.iFont == e->iFont) return f.iStyle;
@@ -125,6 +134,14 @@ TEST_F(WkmeldbestTest, ParticipantsAndEntriesInConfirmationOrder) {
   EXPECT_EQ(p[1].zDsvId, "");
   // Adler's entries by running order, her start in the other meet included (it belongs to her club).
   ASSERT_EQ(p[0].Entries.size(), 4u);
+  // Within a gender the younger come first, whatever their names.
+  wk({"INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (12, 'Alt', 'Max', 1, 20080101, 0, 4)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (32, 12, -1, 1, -1, -1, 0, 0)"});
+  ASSERT_EQ(wkmeldbestCollect(4, false, p), 1);
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_EQ(p[0].zName, "Ernst, Finn");
+  EXPECT_EQ(p[1].zName, "Alt, Max");
 }
 
 TEST_F(WkmeldbestTest, TotalsFeeAndStruckThroughRejectionOfAClubWithoutContact) {
@@ -147,6 +164,20 @@ TEST_F(WkmeldbestTest, TotalsFeeAndStruckThroughRejectionOfAClubWithoutContact) 
   EXPECT_EQ(style(d.get(), find(d.get(), "WK 1")), VECVI_FONT_REGULAR);
   EXPECT_EQ(style(d.get(), find(d.get(), "1:10,00")), VECVI_FONT_ITALIC);
   EXPECT_EQ(style(d.get(), find(d.get(), "Ernst, Finn (M, 2012)")), VECVI_FONT_UNDERLINE);
+  // Accepted and struck-through rows share their columns: the number, the blank ID space, "WK" at
+  // 60, the competition at 80 up to the last 30 mm for the time; the remark under the competition.
+  const double w = vecviGetPageWidth(d.get(), 0, 1);
+  auto at = [](double x, double width) {
+    std::ostringstream out;
+    out << x << "+" << width;
+    return out.str();
+  };
+  const std::pair<const char*, std::string> columns[] = {
+      {"1", at(0, 10)},          {"WK 1", at(60, 20)},          {"100m Freistil", at(80, w - 110)},
+      {"1:10,00", at(w - 30, 30)}, {"WK 2", at(60, 20)},        {"WK 3", at(60, 20)},
+      {"100m Rücken", at(80, w - 110)}, {"1:30,00", at(w - 30, 30)}, {"zu langsam", at(80, w - 80)},
+  };
+  for (const auto& [text, expected] : columns) EXPECT_EQ(column(d.get(), text), expected) << text;
   // The withdrawn start is listed and charged like the others.
   EXPECT_NE(find(d.get(), "50m Brust"), nullptr);
   // The bank block follows the totals.
@@ -233,6 +264,8 @@ TEST_F(WkmeldbestTest, RelayTeamsReadByClubAndNumberWithTheirGenderWord) {
     EXPECT_EQ(style(d.get(), e), VECVI_FONT_UNDERLINE) << heading;
   }
   EXPECT_EQ(find(d.get(), " (X)"), nullptr);
+  // A relay's entries stand in the athletes' columns from the first one on.
+  EXPECT_EQ(column(d.get(), "WK 4"), "60+20");
   // Withdrawn starts say so before their time, individual and relay alike; the totals count and
   // charge them as before: 500 + 700 + 1200 + 1200 + 1500.
   EXPECT_NE(find(d.get(), "abgemeldet  0:45,00"), nullptr);

@@ -335,6 +335,12 @@ TEST_F(WkmeldeditTest, OfficialEntrySessionsAndRemovalAsOneUnit) {
   EXPECT_EQ(q("SELECT COUNT(*) FROM kampfrichtermeldung"), Rows{"0"});
   EXPECT_EQ(q("SELECT COUNT(*) FROM kampfrichterabschnitt"), Rows{"0"});
   EXPECT_EQ(wkmeldeditSaveOfficialSessions(-1, sessions), 0);
+  // A failing query is no official without sessions.
+  ASSERT_EQ(wkmeldeditSetOfficialEntry(1, 1, true, entry), 1);
+  for (const char* table : {"kampfrichterabschnitt", "kampfrichtermeldung"}) {
+    wk({std::string("DROP TABLE ") + table});
+    EXPECT_EQ(wkmeldeditQueryOfficialSessions(1, 1, sessions, again), 0) << table;
+  }
 }
 
 TEST_F(WkmeldeditTest, CoachesOfOtherClubsStay) {

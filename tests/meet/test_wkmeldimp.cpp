@@ -550,9 +550,11 @@ TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
   old.iWertMax = 20080000;
   old.mStarts = {{20, 0, 0, "", "", {}}, {21, 0, 0, "", "", {}}};
   clubs[1].mStaffeln = {lenex, old};
-  WKMELDIMP_KAMPFRICHTER k;
+  WKMELDIMP_KAMPFRICHTER k, adam;
+  k.zName = "Zorn";
   k.mAbschnitte = {{3, "", 0, ""}, {1, "Starter", 0, ""}, {2, "", WKMELDIMP_ZURUECK, ""}};
-  clubs[1].mKampfrichter = {k};
+  adam.zName = "Adam";
+  clubs[1].mKampfrichter = {k, adam};
   WKMELDIMP_STATUS status;
   ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 1, &status), 1);
   const WKMELDIMP_VEREIN& c = clubs[1];
@@ -567,7 +569,8 @@ TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
   EXPECT_EQ(r[2].iStatus, 1);
   EXPECT_EQ(r[2].zBemerkung, "Doppelte Meldung für diese Staffel in diesem Wettkampf");
 
-  const auto& o = c.mKampfrichter[0].mAbschnitte;
+  ASSERT_EQ(c.mKampfrichter[0].zName, "Adam");  // officials by name like the athletes
+  const auto& o = c.mKampfrichter[1].mAbschnitte;
   ASSERT_EQ(o.size(), 3u);
   EXPECT_EQ(o[0].iAbsNr, 1);
   EXPECT_EQ(o[0].iStatus, 0);
@@ -1607,6 +1610,12 @@ TEST_F(WkmeldimpImportTest, FilesOfAnotherMeetAreAskedAbout) {
   boxes.clear();
   EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
   EXPECT_EQ(wkmeldimpConfirmMeet(clubs, -1), 0);
+  EXPECT_TRUE(boxes.empty());
+  // Nor do runs of blanks inside the name.
+  wk({"UPDATE veranstaltung SET name = 'Pokal der  Stadt' WHERE id = 0"});
+  write("e.dsv7", dsvEntries("Pokal  der Stadt", "15.06.2024", ""));
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "e.dsv7", 1, -1), 1);
+  EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -67,6 +67,15 @@ TEST_F(WkstammTest, MeetsLatestFirstAndClubsByName) {
   ASSERT_EQ(clubs.size(), 2u);
   EXPECT_EQ(wkpickClubText(clubs[0]), "SV Nord (1234)");
   EXPECT_EQ(wkpickClubText(clubs[1]), "TSV Süd (0)");
+  // A session's id is not its number.
+  wk({"INSERT INTO abschnitt (id, veranstaltung, nr, datum, beginn, anlage) VALUES (9, 1, 3, 20240803, 93000, 1)",
+      "UPDATE abschnitt SET nr = 4 WHERE id = 1"});
+  std::vector<WKPICK_SESSION> sessions;
+  ASSERT_EQ(wkpickQuerySessions(1, sessions), 1);
+  std::vector<std::string> picked;
+  for (const WKPICK_SESSION& s : sessions) picked.push_back(std::to_string(s.iId) + ": " + wkpickSessionText(s));
+  EXPECT_EQ(picked, (std::vector<std::string>{"2: 2 - 02.08.2024, 00:00", "9: 3 - 03.08.2024, 09:30",
+                                              "1: 4 - 01.08.2024, 00:00"}));
 }
 
 TEST_F(WkstammTest, NewClubWithOnlyANameGetsAnEmptyContact) {
@@ -246,6 +255,14 @@ TEST_F(WkstammTest, OverviewRecordsInTheGivenOrder) {
   ASSERT_EQ(wkstammGatherRecords(WkstammOverview::Officials, {1, 2}, officials), 1);
   EXPECT_EQ(officials, (std::vector<WKSTAMM_RECORD>{{"Meier", "Tom", "unbekannt", "L-7", "SV Nord"},
                                                     {"Zorn", "Uli", "Schiedsrichter", "", ""}}));
+  // A failing query gives no overview.
+  const std::pair<WkstammOverview, const char*> failing[] = {{WkstammOverview::Officials, "kampfrichter"},
+                                                             {WkstammOverview::Athletes, "sportler"},
+                                                             {WkstammOverview::Clubs, "verein"}};
+  for (const auto& [kind, table] : failing) {
+    wk({std::string("DROP TABLE ") + table});
+    EXPECT_EQ(wkstammGatherRecords(kind, {1}, officials), 0) << table;
+  }
 }
 
 }  // namespace

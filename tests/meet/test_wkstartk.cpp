@@ -180,6 +180,8 @@ TEST_F(WkstartkTest, EmptyLanesAndFilters) {
   WKSTARTK_CHOICE session = meet(2, true);
   session.iSession = 2;
   EXPECT_EQ(layout(session), (Lines{"3/1/0:4"}));
+  session.iSession = 0;  // an id like any other, and no session of the meet has it
+  EXPECT_EQ(layout(session), Lines{});
   WKSTARTK_CHOICE one = meet(2, true);
   one.iFirst = 11;
   EXPECT_EQ(layout(one), (Lines{"2/1/1:2", "2/1/2:-1", "2/1/3:-1"}));

@@ -22,6 +22,7 @@ TEST(WkztplanTimes, AdditionAndDurationForms) {
     EXPECT_EQ(wkztplanSeconds(c.stored), c.seconds) << c.stored;
   }
   EXPECT_EQ(wkztplanTimeOfDay(24 * 3600 + 61), 101);
+  EXPECT_EQ(wkztplanTimeOfDay(-60), 235900);  // a minute before midnight
   EXPECT_EQ(wkztplanTimeText(90222), "09:02");
   EXPECT_EQ(wkztplanDurationText(105), "01:05");
   EXPECT_EQ(wkztplanDurationText(15901), "119:01");

@@ -1,0 +1,185 @@
+#!/usr/bin/env python3
+"""Mutation sample over the host-side data code (meet/ and exchange/model/, not the pages).
+
+  scripts/mutation-sample.py list                every candidate mutant, one a line
+  scripts/mutation-sample.py sample N SEED       the sample: N mutants, at least one per file, each
+                                                 kind of slip equally likely, fixed by SEED
+  scripts/mutation-sample.py run N SEED [BUILD]  applies each sampled mutant alone, builds test_meet
+                                                 and test_exchange in BUILD (default build), runs
+                                                 them in four shards and restores the file; writes
+                                                 mutants-SEED.tsv and prints the counts
+  ONLY=mutants-SEED.tsv OUT=after.tsv ... run    again only the survivors of an earlier run
+  scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
+                                                 "path:line<TAB>the line as mutated", one a line
+
+Run it in a copy of the tree (it edits the sources while it runs). Slow, one to two minutes a
+mutant, so it stays out of CI. Code reached only from page tests needs test_meet_ui besides.
+"""
+import glob, os, random, re, signal, subprocess, sys, time
+
+signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # restores the mutated file on the way out
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__))) if os.path.isdir(
+    os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "meet")) else os.getcwd()
+
+def files():
+    out = [f for f in sorted(glob.glob("meet/*.cpp")) if not f.endswith("_page.cpp")]
+    return out + sorted(glob.glob("exchange/model/*.cpp"))
+
+STR = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)\'')
+
+def masked(line):
+    """The line with the insides of literals and a trailing comment blanked, same length."""
+    m = STR.sub(lambda x: x.group(0)[0] + "_" * (len(x.group(0)) - 2) + x.group(0)[-1], line)
+    i = m.find("//")
+    return m if i < 0 else m[:i] + " " * (len(m) - i)
+
+SIMPLE = [
+    ("rel", r" < ", " <= "), ("rel", r" <= ", " < "), ("rel", r" > ", " >= "), ("rel", r" >= ", " > "),
+    ("rel", r" == ", " != "), ("rel", r" != ", " == "),
+    ("log", r" && ", " || "), ("log", r" \|\| ", " && "),
+    ("arith", r" \+ ", " - "), ("arith", r" - ", " + "), ("arith", r" \+= ", " -= "),
+]
+WORD = re.compile(r'^"[A-Za-z_][\w ]{0,30}"$')  # field and element names, not statements
+NOT = re.compile(r"!(?=[A-Za-z_(])")
+INT = re.compile(r"(?<![\w.])(\d+)(?![\w.])")
+CALL = re.compile(r"^\s*[A-Za-z_][\w:]*(\.|->)?[\w.>-]*\(.*\);\s*$")
+ASSIGN = re.compile(r"^\s*[A-Za-z_][\w]*(\.|->|\[)[\w.\->\[\]]*\s*(=|\+=|-=)\s.*;\s*$|^\s*\+\+\w+;|^\s*\w+(\+\+|\s\+=\s.*);\s*$")
+
+def candidates():
+    out = []
+    for f in files():
+        lines = open(f, encoding="utf-8").read().split("\n")
+        for i, line in enumerate(lines):
+            s = line.strip()
+            if not s or s.startswith(("#", "//", "*", "/*")) or "static_assert" in s:
+                continue
+            m = masked(line)
+            for op, pat, rep in SIMPLE:
+                for x in re.finditer(pat, m):
+                    if op == "arith" and '"' in (m[x.start() - 1] + m[x.end()]):
+                        continue  # text joined, not a number
+                    out.append((f, i, op, line[:x.start()] + rep + line[x.end():]))
+            for x in NOT.finditer(m):
+                out.append((f, i, "not", line[:x.start()] + line[x.end():]))
+            for x in INT.finditer(m):
+                if s.startswith(("case ", "enum")) or "[" in m[max(0, x.start() - 1):x.start()]:
+                    continue
+                out.append((f, i, "const", line[:x.start()] + str(int(x.group(1)) + 1) + line[x.end():]))
+            if (CALL.match(m) or ASSIGN.match(m)) and not s.startswith(("return", "if", "for", "while", "}")) \
+                    and s.endswith(";") and not lines[i - 1].rstrip().endswith((",", "(", "&&", "||", "+", "=")):
+                out.append((f, i, "del", ""))
+            # swapped fields: the last literal of this line and of the next, when both have one
+            if i + 1 < len(lines):
+                a = list(STR.finditer(line)); b = list(STR.finditer(lines[i + 1]))
+                if a and b and len(a) == len(b) and a[-1].group(0) != b[-1].group(0) \
+                        and WORD.match(a[-1].group(0)) and WORD.match(b[-1].group(0)) \
+                        and "//" not in m[:a[-1].start()]:
+                    out.append((f, i, "swap", line[:a[-1].start()] + b[-1].group(0) + line[a[-1].end():],
+                                lines[i + 1][:b[-1].start()] + a[-1].group(0) + lines[i + 1][b[-1].end():]))
+    return out
+
+def sample(n, seed):
+    cands = candidates()
+    rng = random.Random(seed)
+    byfile = {}
+    for c in cands:
+        byfile.setdefault(c[0], []).append(c)
+    chosen = [rng.choice(v) for v in byfile.values()]
+    byop = {}
+    for c in cands:
+        if c not in chosen:
+            byop.setdefault(c[2], []).append(c)
+    while len(chosen) < n:  # each kind of slip equally likely, whatever its number of places
+        pool = byop[rng.choice(sorted(byop))]
+        chosen.append(pool.pop(rng.randrange(len(pool))))
+    return sorted(chosen, key=lambda c: (c[0], c[1]))
+
+def describe(c):
+    return "%s:%d %s %s" % (c[0], c[1] + 1, c[2], c[3].strip() if c[2] != "del" else "(line dropped)")
+
+def apply(c):
+    text = open(c[0], encoding="utf-8").read()
+    lines = text.split("\n")
+    lines[c[1]] = c[3]
+    if c[2] == "swap":
+        lines[c[1] + 1] = c[4]
+    open(c[0], "w", encoding="utf-8").write("\n".join(lines))
+    return text
+
+def tests_fail(build, first):
+    progs = ["test_exchange", "test_meet"] if first.startswith("exchange") else ["test_meet", "test_exchange"]
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    for p in progs:
+        procs = []
+        for k in range(4):  # four shards side by side
+            e = dict(env, GTEST_TOTAL_SHARDS="4", GTEST_SHARD_INDEX=str(k))
+            procs.append(subprocess.Popen([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1"],
+                                          env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        deadline = time.time() + 600
+        bad = None
+        while bad is None and any(pr.poll() is None for pr in procs):
+            if time.time() > deadline:
+                bad = "%s:timeout" % p
+            time.sleep(0.5)
+            for pr in procs:
+                if pr.poll() not in (None, 0) and bad is None:
+                    bad = "%s:%s" % (p, pr.returncode)
+        for pr in procs:  # the first failing shard decides
+            if pr.poll() is None:
+                pr.kill(); pr.wait()
+        if bad is None and any(pr.returncode != 0 for pr in procs):
+            bad = "%s:failed" % p
+        if bad:
+            return bad
+    return None
+
+def build_ok(build):
+    r = subprocess.run(["cmake", "--build", build, "-j", "4", "--target", "test_meet", "test_exchange"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return r.returncode == 0
+
+def hand(path):
+    out = []
+    for l in open(path, encoding="utf-8"):
+        if l.strip() and not l.startswith("#"):
+            where, line = l.rstrip("\n").split("\t", 1)
+            f, i = where.rsplit(":", 1)
+            out.append((f, int(i) - 1, "hand", line))
+    return out
+
+def run(n, seed, build, chosen=None):
+    chosen = chosen or sample(n, seed)
+    if os.environ.get("ONLY"):  # again only the survivors of an earlier run
+        keep = {l.split("\t")[2].rstrip("\n") for l in open(os.environ["ONLY"]) if l.startswith("survived")}
+        chosen = [c for c in chosen if describe(c) in keep]
+    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "w")
+    counts = {"killed": 0, "survived": 0, "stillborn": 0}
+    for k, c in enumerate(chosen, 1):
+        original = apply(c)
+        try:
+            if not build_ok(build):
+                verdict, why = "stillborn", ""
+            else:
+                why = tests_fail(build, c[0])
+                verdict = "killed" if why else "survived"
+        finally:
+            open(c[0], "w", encoding="utf-8").write(original)
+        counts[verdict] += 1
+        out.write("%s\t%s\t%s\n" % (verdict, why or "", describe(c))); out.flush()
+        print("[%d/%d] %-9s %s" % (k, len(chosen), verdict, describe(c)), flush=True)
+    build_ok(build)
+    print("killed %(killed)d, survived %(survived)d, stillborn %(stillborn)d" % counts)
+
+if __name__ == "__main__":
+    os.chdir(ROOT)
+    if sys.argv[1] == "list":
+        for c in candidates():
+            print(describe(c))
+    elif sys.argv[1] == "sample":
+        for c in sample(int(sys.argv[2]), int(sys.argv[3])):
+            print(describe(c))
+    elif sys.argv[1] == "hand":
+        run(0, "hand", sys.argv[3] if len(sys.argv) > 3 else "build", hand(sys.argv[2]))
+    else:
+        run(int(sys.argv[2]), int(sys.argv[3]), sys.argv[4] if len(sys.argv) > 4 else "build")
