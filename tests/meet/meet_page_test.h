@@ -3,6 +3,8 @@
 // set, the country list of the tests, and helpers for the competition database.
 #pragma once
 
+#include <cctype>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -68,3 +70,10 @@ class MeetPageTest : public TablePageTest {
     return testdb::rows(*dbConnection(dbDatabaseWk().iHandle), sql);
   }
 };
+
+// The name of a parameterised test from its row of a script table: "Script3_the_heat_chooser".
+inline std::string scriptTestName(std::size_t index, const std::string& name) {
+  std::string out = "Script" + std::to_string(index) + "_";
+  for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out;
+}
