@@ -2,6 +2,7 @@
 // panel and the lane details of one start.
 #include "meet/wkprot_page.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -278,6 +279,7 @@ struct Page {
   std::int64_t athletes = 0;                // athlete items of the entry choice; relays follow
   std::int64_t treeGender = 0;              // gender of the competition the reasons were worded for
   std::vector<std::int64_t> relayPositions; // the position of each row of the relay swimmer list
+  std::string reasonShown;                   // the reason text the editor showed for its start
 };
 
 Page& page() {
@@ -306,6 +308,18 @@ std::int64_t laneOfField(std::int64_t gadget) {
 
 std::int64_t focusedLane() {
   return laneOfField(rt::guiGetFocus());
+}
+
+// The lane's field holds another value than it shows for its start (the end time, or nothing while
+// a split is expected): text put there without typing counts as typed when the field is left.
+bool fieldDiffers(std::int64_t lane) {
+  const Page& p = page();
+  const Lane& l = p.lanes[static_cast<std::size_t>(lane)];
+  if (l.start < 0 || p.competition < 0) return false;
+  std::int64_t value = 0, endzeit = 0;
+  if (!readTime(rt::guiGetText(lanePart(lane, kField)), value)) return true;
+  if (l.step <= wkprotSplitCount(p.competition)) return value != 0;
+  return wkprotReadEndTime(l.start, endzeit) && value != std::max<std::int64_t>(endzeit, 0);
 }
 
 // The chosen heat when every picker above it has a choice too; -1 otherwise (a session without
@@ -854,6 +868,7 @@ int wkprotLoadLaneStart() {
   // A reason typed for the start shown so far is written for it before the fields show another.
   uiHoldCommit(g(EDT_BNDISQ));
   uiHoldRelease(g(EDT_BNDISQ));
+  page().reasonShown.clear();
   for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT})
     rt::guiDisable(g(id), true);
   rt::guiSetText(g(BUT_BNMELDOK), "neue Meldung anlegen");
@@ -890,6 +905,7 @@ int wkprotLoadLaneStart() {
   rt::guiSetState(g(COM_BNSTATUS), status <= 5 ? status : 0);
   if (info.iStatus == -1) {
     rt::guiSetText(g(EDT_BNDISQ), info.zDisqbem);
+    page().reasonShown = info.zDisqbem;
     if (info.iDisqzeit >= 0) rt::guiTimeSet(g(DAT_BNUHRZEIT), info.iDisqzeit);
     for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), false);
   }
@@ -1093,6 +1109,7 @@ int wkprotChangeStatus() {
     // The reason goes with the status: nothing typed is left to write.
     uiHoldDone(g(EDT_BNDISQ));
     rt::guiSetText(g(EDT_BNDISQ), "");
+    page().reasonShown.clear();
     setNow(g(DAT_BNUHRZEIT));
   }
   if (!wkprotWriteStatus(start, -c)) {
@@ -1125,6 +1142,7 @@ int wkprotSaveDisqualification(std::int64_t start) {
     message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
     return 0;
   }
+  if (shown) page().reasonShown = text;
   return 1;
 }
 
@@ -1542,11 +1560,13 @@ void wkprotUiEvents(UI_EVENT* event) {
         rt::guiShortcutRemove(kUiWinMain, kKeyReturn);
         // The lane that was left, not the one the focus went to; only what was typed since the
         // lane showed its start (a field emptied by a heat change is no input).
+        if (fieldDiffers(lane)) uiHoldTyped(gadget);
         if (!uiHoldCommit(gadget)) {
           std::int64_t value = 0;
           rt::guiSetText(gadget, readTime(rt::guiGetText(gadget), value) && value > 0 ? display(value) : "");
         }
       } else if (gadget == g(EDT_BNDISQ)) {
+        if (rt::guiGetText(gadget) != page().reasonShown) uiHoldTyped(gadget);
         uiHoldCommit(gadget);
       }
       break;

@@ -5,6 +5,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -616,7 +617,7 @@ class WkprotKeysTest : public WkprotPageTest {
         "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (11, 17, 1, 0), (12, 18, 1, 0), (13, 18, 2, 0)"});
     stored(21, 2, 18, 12, 7, 4930);
     stored(22, 1, 18, 12, 2, 0);
-    stored(23, 3, 18, 12, 3, 0);
+    stored(23, 3, 18, 12, 3, 5100);
     stored(24, 12, 18, 13, 2, 0);
     stored(25, 12, 17, 11, 7, 0);
     stored(26, 13, 17, 11, 4, 0);
@@ -730,6 +731,18 @@ class WkprotKeysTest : public WkprotPageTest {
     } else if (verb == "page") {
       menu(std::stoll(arg));
       settle();
+    } else if (verb == "arrival") {
+      const std::size_t space = arg.find(' ');
+      widget("#STR_WKPROT_LFEINL" + arg.substr(0, space))->setFocus(Qt::MouseFocusReason);
+      settle();
+      keys(arg.substr(space + 1));
+    } else if (verb == "split-row") {
+      auto* list = qobject_cast<QTreeWidget*>(widget("#LII_WKPROT_BNZWISCHEN"));
+      ASSERT_NE(list, nullptr);
+      QTreeWidgetItem* item = list->topLevelItem(std::stoi(arg));
+      ASSERT_NE(item, nullptr);
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+      settle();
     } else {
       ADD_FAILURE() << "unknown step " << line;
     }
@@ -813,6 +826,32 @@ const Script kScripts[] = {
      {"event 18", "heat 0", "tab-page 2", "wheel-nofocus #COM_WKPROT_BNAUSWAHL", "status 1", "remark Fruehstart",
       "page 43"},
      {"start 22: 0 -1 [Fruehstart] Uhrzeit"},
+     {}},
+    // The arrival panel and the split times write only with their buttons, for what they show.
+    {"an adjusted arrival order, then the heat arrow: nothing written",
+     {"event 18", "heat 0", "tab-page 1", "arrival 0 3", "arrival 1 7", "click #BUT_WKPROT_LFEINLANP",
+      "click #BIM_WKPROT_NAVLAUFV", "click #BUT_WKPROT_LFEINLOK"},
+     {},
+     {{"#TXT_WKPROT_LFEINLP0", ""}},
+     {"#BUT_WKPROT_LFEINLOK"}},
+    {"an adjusted arrival order, then an event without heats: nothing written, the panel empty",
+     {"event 18", "heat 0", "tab-page 1", "arrival 0 3", "arrival 1 7", "click #BUT_WKPROT_LFEINLANP", "event 19",
+      "click #BUT_WKPROT_LFEINLOK"},
+     {},
+     {{"#TXT_WKPROT_LFEINLP0", ""}, {"#TXT_WKPROT_LFEINLP1", ""}},
+     {"#BUT_WKPROT_LFEINLOK"}},
+    {"a split saved with its button, for the start shown",
+     {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "click #BUT_WKPROT_BNZWISCHENOK"},
+     {"split 2: 50 3120"},
+     {}},
+    {"a split typed, then the wheel over the lane choice: written for no other start",
+     {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "wheel #COM_WKPROT_BNAUSWAHL",
+      "click #BUT_WKPROT_BNZWISCHENOK"},
+     {},
+     {{"#STR_WKPROT_BNZWISCHENZEIT", ""}}},
+    {"a split typed, then another split row: not written to that row",
+     {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "split-row 1", "click #BUT_WKPROT_BNZWISCHENOK"},
+     {},
      {}},
 };
 
