@@ -110,6 +110,12 @@ class PageTest : public uitest::UiTest {
   static std::vector<uitest::BoxInfo> press(const std::string& button, std::vector<int> buttons = {}) {
     if (!buttons.empty()) return answering([&] { click(button); }, std::move(buttons));
     uitest::Script stray;
+    refuseBoxes(stray);
+    click(button);
+    return {};
+  }
+  // Starts the script so that a box opening while it lives fails the test and is closed.
+  static void refuseBoxes(uitest::Script& stray) {
     stray.add([] {
       if (!uitest::boxOpen()) return false;
       ADD_FAILURE() << "unexpected box: " << uitest::readBox().heading;
@@ -117,7 +123,5 @@ class PageTest : public uitest::UiTest {
       return true;
     });
     stray.start();
-    click(button);
-    return {};
   }
 };

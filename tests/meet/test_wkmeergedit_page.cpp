@@ -1,16 +1,11 @@
 // Start-list editor page: the chain meet -> competition -> list, empty heats, starts without heat,
 // conflicts in red, the combos and enabling of a chosen row, lane and heat moves, inserting and
 // deleting heats, saving and deleting a start; with small ids and with ids above 70,000.
-#include <QApplication>
-#include <QTest>
-#include <QTreeWidget>
-
 #include <algorithm>
 
 #include "meet/wkmeergedit.h"
 #include "meet/wkmeergedit_page.h"
 #include "meet_page_test.h"
-#include "rt/gui/gui_qt.h"
 
 namespace {
 
@@ -241,15 +236,6 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
       " start.meldezeit FROM start INNER JOIN sportler ON sportler.id = start.sportler"
       " LEFT JOIN lauf ON lauf.id = start.lauf ORDER BY start.id";
   const std::vector<std::string> before = q(starts);
-  auto widget = [](const std::string& gadget) {
-    QWidget* w = rt::guiGadgetWidget(id(gadget));
-    EXPECT_NE(w, nullptr) << gadget;
-    return w;
-  };
-  auto settle = [] {
-    QTest::qWait(5);
-    pump();
-  };
   for (const EditScript& script : scripts) {
     SCOPED_TRACE(script.name);
     for (const std::string& line : script.steps) {
@@ -257,13 +243,10 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
       const std::size_t blank = line.find(' ');
       const std::string verb = line.substr(0, blank), arg = line.substr(blank + 1);
       if (verb == "row") {
-        auto* tree = qobject_cast<QTreeWidget*>(widget(kList));
         const std::vector<std::string> names = column(kList, 1);
         const auto found = std::find(names.begin(), names.end(), arg);
         ASSERT_NE(found, names.end());
-        QTreeWidgetItem* item = tree->topLevelItem(static_cast<int>(found - names.begin()));
-        tree->scrollToItem(item);
-        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        clickRow(kList, static_cast<int>(found - names.begin()));
       } else if (verb == "time") {
         QWidget* field = widget("#STR_WKMEERGEDIT_STARTMELDEZEIT");
         QTest::mouseClick(field, Qt::LeftButton);
@@ -274,10 +257,7 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
           settle();
         }
       } else if (verb == "lane" || verb == "competition") {
-        const std::string combo = verb == "lane" ? "#COM_WKMEERGEDIT_STARTBAHN" : "#COM_WKMEERGEDIT_WETTKAMPF";
-        widget(combo)->setFocus(Qt::MouseFocusReason);
-        settle();
-        choose(combo, std::stoi(arg));
+        pickIndex(verb == "lane" ? "#COM_WKMEERGEDIT_STARTBAHN" : "#COM_WKMEERGEDIT_WETTKAMPF", std::stoi(arg));
       } else if (verb == "click") {
         QTest::mouseClick(widget(arg), Qt::LeftButton);
       }

@@ -2,10 +2,7 @@
 // entries written on ticks, the detail with Insert and the arrow keys, marks and refusals, the totals,
 // the relay form and line-up, officials with their sessions, coaches, and a club change.
 #include <QApplication>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -581,26 +578,6 @@ class WkmeldeditKeys : public WkmeldeditPage {
         " 20090000, 20120000, 1), (2, 2, 'Zweite', 0, 0, 20090000, 20120000, 1)"});
     open();
   }
-  static QWidget* widget(const std::string& gadget) {
-    QWidget* w = rt::guiGadgetWidget(id(gadget));
-    EXPECT_NE(w, nullptr) << gadget;
-    return w;
-  }
-  static void settle() {
-    QTest::qWait(5);
-    pump();
-  }
-  // A click on a list row: the list takes the focus and the row is chosen.
-  static void clickRow(const std::string& list, int row) {
-    auto* tree = qobject_cast<QTreeWidget*>(widget(list));
-    ASSERT_NE(tree, nullptr);
-    ASSERT_GE(row, 0);
-    QTreeWidgetItem* item = tree->topLevelItem(row);
-    ASSERT_NE(item, nullptr);
-    tree->scrollToItem(item);
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-    settle();
-  }
   // Keys into the widget with the focus, one at a time as a user types them into the mask.
   static void typeKeys(const std::string& text) {
     for (char c : text) {
@@ -609,11 +586,6 @@ class WkmeldeditKeys : public WkmeldeditPage {
       QTest::keyClicks(w, QString(QChar(c)));
       settle();
     }
-  }
-  static void pickIndex(const std::string& combo, int index) {
-    widget(combo)->setFocus(Qt::MouseFocusReason);
-    settle();
-    choose(combo, index);
   }
   // "athlete <name>", "row <n>" (an entry row), "keys <digits>", "enter", "status <n>",
   // "tab-page <n>", "club <n>", "page <menu item>", "team <n>", "relay-row <n>",
@@ -640,10 +612,7 @@ class WkmeldeditKeys : public WkmeldeditPage {
     } else if (verb == "status") {
       pickIndex("#COM_WKMELDEDIT_EINZELSTATUS", std::stoi(arg));
     } else if (verb == "tab-page") {
-      auto* panel = qobject_cast<QTabWidget*>(widget("#PAN_WKMELDEDIT"));
-      ASSERT_NE(panel, nullptr);
-      QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(std::stoi(arg)).center());
-      settle();
+      clickTab("#PAN_WKMELDEDIT", std::stoi(arg));
     } else if (verb == "club") {
       pickIndex("#COM_WKMELDEDIT_VEREIN", std::stoi(arg));
     } else if (verb == "page") {

@@ -2,10 +2,7 @@
 // lane panels by pool, colours, time entry by Tab and by leaving a field, invalid times, skipped
 // splits, and the arrival panel.
 #include <QApplication>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -14,7 +11,6 @@
 #include "meet/wkprot_page.h"
 #include "meet_page_test.h"
 #include "app/prefs.h"
-#include "rt/gui/gui_qt.h"
 #include "ui/uiTypeAhead.h"
 
 namespace {
@@ -648,22 +644,12 @@ class WkprotKeysTest : public WkprotPageTest {
     return out;
   }
 
-  static QWidget* widget(const std::string& gadget) {
-    QWidget* w = rt::guiGadgetWidget(id(gadget));
-    EXPECT_NE(w, nullptr) << gadget;
-    return w;
-  }
-  static void settle() {
-    QTest::qWait(5);
-    pump();
-  }
-  // A chooser picked with the mouse: it takes the focus, then its choice changes.
+  // The chooser's item with the datum, picked with the mouse.
   static void pickItem(const std::string& combo, std::int64_t data) {
-    widget(combo)->setFocus(Qt::MouseFocusReason);
-    settle();
     const std::int64_t g = id(combo);
     for (int i = 0; i < rt::guiCountItems(g); ++i)
-      if (rt::guiGetItemData(g, i) == data) choose(combo, i);
+      if (rt::guiGetItemData(g, i) == data) return pickIndex(combo, i);
+    ADD_FAILURE() << combo << " " << data;
   }
   // One notch of the wheel down over a chooser; `focus` as a real wheel gives a chooser the focus.
   static void wheel(const std::string& combo, bool focus) {
@@ -673,13 +659,6 @@ class WkprotKeysTest : public WkprotPageTest {
     QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
                   false);
     QApplication::sendEvent(w, &e);
-    settle();
-  }
-  static void clickTab(int tab) {
-    auto* panel = qobject_cast<QTabWidget*>(widget("#PAN_WKPROT"));
-    ASSERT_NE(panel, nullptr);
-    QTabBar* bar = panel->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(tab).center());
     settle();
   }
   static void key(Qt::Key k) {
@@ -699,9 +678,7 @@ class WkprotKeysTest : public WkprotPageTest {
     if (verb == "event") {
       pickItem("#COM_WKPROT_NAVWETTKAMPF", std::stoll(arg));
     } else if (verb == "heat") {
-      widget("#COM_WKPROT_NAVLAUF")->setFocus(Qt::MouseFocusReason);
-      settle();
-      choose("#COM_WKPROT_NAVLAUF", std::stoi(arg));
+      pickIndex("#COM_WKPROT_NAVLAUF", std::stoi(arg));
     } else if (verb == "lane") {
       rt::guiSetFocus(id("#STR_WKPROT_BAHN" + arg));
       settle();
@@ -717,11 +694,9 @@ class WkprotKeysTest : public WkprotPageTest {
       QTest::mouseClick(widget(arg), Qt::LeftButton);
       settle();
     } else if (verb == "tab-page") {
-      clickTab(std::stoi(arg));
+      clickTab("#PAN_WKPROT", std::stoi(arg));
     } else if (verb == "status") {
-      widget("#COM_WKPROT_BNSTATUS")->setFocus(Qt::MouseFocusReason);
-      settle();
-      choose("#COM_WKPROT_BNSTATUS", std::stoi(arg));
+      pickIndex("#COM_WKPROT_BNSTATUS", std::stoi(arg));
     } else if (verb == "remark") {
       widget("#EDT_WKPROT_BNDISQ")->setFocus(Qt::MouseFocusReason);
       settle();
@@ -737,12 +712,7 @@ class WkprotKeysTest : public WkprotPageTest {
       settle();
       keys(arg.substr(space + 1));
     } else if (verb == "split-row") {
-      auto* list = qobject_cast<QTreeWidget*>(widget("#LII_WKPROT_BNZWISCHEN"));
-      ASSERT_NE(list, nullptr);
-      QTreeWidgetItem* item = list->topLevelItem(std::stoi(arg));
-      ASSERT_NE(item, nullptr);
-      QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-      settle();
+      clickRow("#LII_WKPROT_BNZWISCHEN", std::stoi(arg));
     } else {
       ADD_FAILURE() << "unknown step " << line;
     }
@@ -860,13 +830,7 @@ class WkprotKeystrokes : public WkprotKeysTest, public testing::WithParamInterfa
 TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
   const Script& script = GetParam();
   uitest::Script stray;
-  stray.add([] {
-    if (!uitest::boxOpen()) return false;
-    ADD_FAILURE() << "unexpected box: " << uitest::readBox().heading;
-    uitest::clickBox(1);
-    return true;
-  });
-  stray.start();
+  refuseBoxes(stray);
   for (const std::string& line : script.steps) {
     SCOPED_TRACE(line);
     step(line);
@@ -874,6 +838,17 @@ TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
   EXPECT_EQ(changes(), script.stored);
   for (const auto& [control, shows] : script.shown) EXPECT_EQ(text(control), shows) << control;
   for (const std::string& control : script.disabled) EXPECT_FALSE(enabled(control)) << control;
+}
+
+// Leaving the page from a lane's time field ends what the field switched on: Tab and Enter work as
+// usual on the next page.
+TEST_F(WkprotKeysTest, LeavingThePageFromALaneEndsItsKeys) {
+  step("lane 4");
+  EXPECT_EQ(uiTabKeyMode(-1), 1);
+  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
+  step("page 43");
+  EXPECT_EQ(uiTabKeyMode(-1), 0);
+  EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 13));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),
