@@ -6,6 +6,7 @@
 
 #include "app/misc.h"
 #include "app/prefs.h"
+#include "club/verdef.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -638,11 +639,11 @@ int vemeldexpEntryFormHtml(const std::string& templatePath, const std::string& p
 
 namespace {
 
-// A field as stored: the separator and line breaks cannot be told from the format, so they become
-// blanks.
+// A field as stored: line breaks become blanks, since the choice texts are split at them (a
+// separator is refused before).
 std::string storedField(std::string text) {
   for (char& c : text)
-    if (c == '|' || c == '\n' || c == '\r') c = ' ';
+    if (c == '\n' || c == '\r') c = ' ';
   return text;
 }
 
@@ -650,7 +651,7 @@ std::vector<std::string> fields(const std::string& text) {
   std::vector<std::string> out;
   std::size_t from = 0;
   for (;;) {
-    const std::size_t bar = text.find('|', from);
+    const std::size_t bar = text.find(kVerdefBankSeparator, from);
     out.push_back(text.substr(from, bar == std::string::npos ? std::string::npos : bar - from));
     if (bar == std::string::npos) break;
     from = bar + 1;
@@ -674,8 +675,17 @@ VEMELDEXP_BANK vemeldexpBankParse(const std::string& stored) {
 }
 
 std::string vemeldexpBankJoin(const VEMELDEXP_BANK& b) {
-  return storedField(b.zInhaber) + "|" + storedField(b.zInstitut) + "|" + storedField(b.zIban) + "|" +
-         storedField(b.zBic) + "|" + storedField(b.zZweck);
+  const char bar = kVerdefBankSeparator;
+  return storedField(b.zInhaber) + bar + storedField(b.zInstitut) + bar + storedField(b.zIban) + bar +
+         storedField(b.zBic) + bar + storedField(b.zZweck);
+}
+
+std::string vemeldexpBankFault(const VEMELDEXP_BANK& b) {
+  return verdefBankSeparatorFault({{"Kontoinhaber", b.zInhaber},
+                                   {"Kreditinstitut", b.zInstitut},
+                                   {"Konto-Nr / IBAN", b.zIban},
+                                   {"Bankleitzahl / BIC", b.zBic},
+                                   {"Verwendungszweck", b.zZweck}});
 }
 
 int vemeldexpQueryBank(std::int64_t meet, std::string& stored) {
@@ -689,6 +699,7 @@ int vemeldexpQueryBank(std::int64_t meet, std::string& stored) {
 }
 
 int vemeldexpStoreBank(std::int64_t meet, const VEMELDEXP_BANK& bank) {
+  if (!vemeldexpBankFault(bank).empty()) return 0;
   dbSelect(DB_CLUB);
   return dbExecute("UPDATE veranstaltung SET bankverbindung = ? WHERE id = ?", "", 1, -1,
                    {vemeldexpBankJoin(bank), meet});

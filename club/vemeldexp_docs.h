@@ -92,13 +92,17 @@ int vemeldexpEntryFormHtml(const std::string& templatePath, const std::string& p
 struct VEMELDEXP_BANK {
   std::string zInhaber, zInstitut, zIban, zBic, zZweck;
 };
-// The five fields of a stored text; the stored text of five fields ("|" and line breaks typed into
-// a field become blanks).
+// The five fields of a stored text; the stored text of five fields (line breaks in a field become
+// blanks: the choice texts are split at them).
 VEMELDEXP_BANK vemeldexpBankParse(const std::string& stored);
 std::string vemeldexpBankJoin(const VEMELDEXP_BANK& bank);
+// Empty when the connection can be stored; else the message naming the first field that holds the
+// stored text's separator, which would shift every later field.
+std::string vemeldexpBankFault(const VEMELDEXP_BANK& bank);
 // The stored connection of a meet; -1 when the query fails, 0 no row, 1 found.
 int vemeldexpQueryBank(std::int64_t meet, std::string& stored);
-// Stores the connection of one meet (bound value, this column of this row only). 1 or 0.
+// Stores the connection of one meet (bound value, this column of this row only). 1, or 0 when the
+// statement fails or a field holds the separator (nothing stored).
 int vemeldexpStoreBank(std::int64_t meet, const VEMELDEXP_BANK& bank);
 // The comparison key of a connection (without its purpose).
 std::string vemeldexpBankKey(const VEMELDEXP_BANK& bank);

@@ -7,6 +7,8 @@
 #include "exchange/csvexp_page.h"
 #include "rt/draw/draw.h"
 
+#include <array>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -609,14 +611,42 @@ namespace {
 
 constexpr Id kBankFields[] = {STR_KONTOINHABER, STR_KREDITINSTITUT, STR_IBAN, STR_BIC, STR_ZWECK};
 
+// The last texts of the bank fields without separator, which a typed separator falls back to.
+std::array<std::string, 5>& bankTexts() {
+  static std::array<std::string, 5> texts;
+  return texts;
+}
+
 void showBank(const VEMELDEXP_BANK& b, bool withPurpose) {
   const std::string values[] = {b.zInhaber, b.zInstitut, b.zIban, b.zBic, b.zZweck};
-  for (std::size_t i = 0; i < (withPurpose ? 5u : 4u); ++i) rt::guiSetText(g(kBankFields[i]), values[i]);
+  for (std::size_t i = 0; i < (withPurpose ? 5u : 4u); ++i) {
+    rt::guiSetText(g(kBankFields[i]), values[i]);
+    bankTexts()[i] = values[i];
+  }
 }
 
 VEMELDEXP_BANK bankFields() {
   return {rt::guiGetText(g(STR_KONTOINHABER)), rt::guiGetText(g(STR_KREDITINSTITUT)), rt::guiGetText(g(STR_IBAN)),
           rt::guiGetText(g(STR_BIC)), rt::guiGetText(g(STR_ZWECK))};
+}
+
+// A change of a bank field: a separator typed or pasted into it is taken back at once, with the
+// message, so the field keeps its text from before. True for a bank field.
+bool bankFieldChanged(std::int64_t gadget) {
+  for (std::size_t i = 0; i < std::size(kBankFields); ++i) {
+    if (gadget != g(kBankFields[i])) continue;
+    // The other fields hold no separator: the message names this one.
+    const std::string fault = vemeldexpBankFault(bankFields());
+    if (fault.empty()) {
+      bankTexts()[i] = rt::guiGetText(gadget);
+      return true;
+    }
+    // Back first: the box lets further events of the field through.
+    rt::guiSetText(gadget, bankTexts()[i]);
+    showError(fault + " Die Eingabe wurde zurückgenommen.");
+    return true;
+  }
+  return false;
 }
 
 // The stored connection of the chosen meet into the fields; an empty one leaves them.
@@ -671,12 +701,16 @@ std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder
   VEMELDEXP_INFO info;
   const std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpTransfer, info);
   if (meet == -1) return 0;
+  const VEMELDEXP_BANK bank = bankFields();
+  if (const std::string fault = vemeldexpBankFault(bank); !fault.empty()) {
+    showError(fault + " Die Transaktionsanweisung wurde nicht erstellt.");
+    return 0;
+  }
   std::string path;
   if (kind == kExpPdf || kind == kExpPrinter || kind == kExpHtml) {
     path = targetFile("Transaktionsanweisung speichern", info, kind, folder);
     if (path == "#") return 1;
   }
-  const VEMELDEXP_BANK bank = bankFields();
   if (!vemeldexpStoreBank(meet, bank)) return 0;
   vemeldexpCalcFees(0);
   const std::string total = rt::guiGetText(g(TXT_MBGELDGESAMT));
@@ -1127,6 +1161,7 @@ void vemeldexpUiEvents(UI_EVENT* event) {
       vemeldexpBankConnectionSelect();
       return;
     }
+    if (bankFieldChanged(gadget)) return;
     if (is(PAN)) {
       uiListRelayout();  // the lists of a tab are laid out once it is shown
       return;

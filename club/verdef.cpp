@@ -55,7 +55,7 @@ void splitBank(const std::string& text, VERDEF_MEET& m) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < f.size(); ++i) {
     if (start > text.size()) break;
-    const std::size_t bar = text.find('|', start);
+    const std::size_t bar = text.find(kVerdefBankSeparator, start);
     f[i] = text.substr(start, bar == std::string::npos ? std::string::npos : bar - start);
     if (bar == std::string::npos) break;
     start = bar + 1;
@@ -64,6 +64,17 @@ void splitBank(const std::string& text, VERDEF_MEET& m) {
   m.zBankName = f[1];
   m.zIban = f[2];
   m.zBic = f[3];
+}
+
+// What the stored bank connection holds after its four fields, from the separator on: the transfer
+// sheet's purpose, which the form does not show.
+std::string storedBeyondBank(const std::string& text) {
+  std::size_t at = 0;
+  for (int field = 0; field < 4; ++field) {
+    at = text.find(kVerdefBankSeparator, field == 0 ? 0 : at + 1);
+    if (at == std::string::npos) return "";
+  }
+  return text.substr(at);
 }
 
 // The club contact row to store for the form, written or shared; -1 for none. False after a
@@ -312,20 +323,38 @@ int verdefReadMeetWk(std::int64_t meet, VERDEF_MEET& m) {
              : 0;
 }
 
+std::string verdefBankSeparatorFault(std::initializer_list<std::pair<std::string_view, std::string_view>> fields) {
+  for (const auto& [caption, text] : fields)
+    if (text.find(kVerdefBankSeparator) != std::string_view::npos)
+      return "Das Zeichen \"" + std::string(1, kVerdefBankSeparator) + "\" ist im Feld \"" + std::string(caption) +
+             "\" nicht möglich: es trennt die Teile der gespeicherten Bankverbindung.";
+  return "";
+}
+
 std::int64_t verdefWriteMeetVe(std::int64_t meet, const VERDEF_MEET& m) {
+  const std::string fault = verdefBankSeparatorFault(
+      {{"Kontoinhaber", m.zBankKonto}, {"Kreditinstitut", m.zBankName}, {"IBAN", m.zIban}, {"BIC", m.zBic}});
+  if (!fault.empty()) {
+    sysMessageShow(fault + " Die Veranstaltung wurde nicht gespeichert.", "", 2, 0, 1, "OK");
+    return -1;
+  }
   dbSelect(DB_CLUB);
   // Contact and meet stand or fall together.
   DbWriteUnit unit;
   if (!unit.ok()) return -1;
   std::int64_t stored = -1, contact = -1;
+  std::string bank = m.zBankKonto + kVerdefBankSeparator + m.zBankName + kVerdefBankSeparator + m.zIban +
+                     kVerdefBankSeparator + m.zBic;
   if (meet >= 0) {
     if (!meetStored(meet)) return -1;
-    std::vector<std::int64_t> found;
-    if (!ids("SELECT kontakt FROM veranstaltung WHERE id = ?", {meet}, found)) return -1;
-    stored = found.empty() ? -1 : found[0];
+    if (!dbExecute("SELECT kontakt, bankverbindung FROM veranstaltung WHERE id = ?", "", 0, -1, {meet})) return -1;
+    if (dbNextRow()) {
+      stored = dbGetLong(0);
+      bank += storedBeyondBank(dbGetString(1));
+    }
+    dbFinishQuery();
   }
   if (!clubContact(stored, m.aMeldeadresse, contact)) return -1;
-  const std::string bank = m.zBankKonto + "|" + m.zBankName + "|" + m.zIban + "|" + m.zBic;
   const rt::DbParams values = {m.zName,     contact,   m.iDatumVon,   m.iDatumBis,     m.iMaxStarts,
                                m.iMeldeschlussDatum,   m.iMeldeschlussZeit,           m.zWebsite,
                                bank,        m.zOrt,    m.iBahnlaenge, m.iZeitnahme,    m.iAnzAbschnitt};

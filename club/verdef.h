@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // The editor database: the connection numbers of db/db.h.
@@ -172,11 +175,20 @@ std::int64_t verdefCreateMeet(int database, std::int64_t today);
 int verdefReadMeetVe(std::int64_t meet, VERDEF_MEET& form);
 int verdefReadMeetWk(std::int64_t meet, VERDEF_MEET& form);
 
+// The club database keeps a meet's bank connection in one column: account holder, bank, IBAN and
+// BIC, and the transfer sheet's purpose after them, joined by this separator. A field holding it
+// would shift every later field when the column is read back.
+inline constexpr char kVerdefBankSeparator = '|';
+// Empty when no field holds the separator; else the message naming the first field that does (by
+// its caption without colon). The caller adds what was not done.
+std::string verdefBankSeparatorFault(std::initializer_list<std::pair<std::string_view, std::string_view>> fields);
+
 // Saves the form over the meet (a new meet for an id below 0) with its contact rows, all or nothing.
 // The meet id, or -1 after a failure (reported; nothing written).
 // Club: the contact row is updated in place only while no person or club uses it; otherwise, and
 // without a row, a row of a meet with the same eight values is shared, else a new one is written
-// (none for an empty name).
+// (none for an empty name). A bank field holding the separator is refused with its message; what
+// the column holds after the four fields (the transfer sheet's purpose) is kept.
 std::int64_t verdefWriteMeetVe(std::int64_t meet, const VERDEF_MEET& form);
 // Competition: the entry address and the responsible person are the meet's own person rows,
 // created on the first save.

@@ -266,14 +266,16 @@ namespace {
   X(STR_PZZEIT, "#STR_VERDEF_PZZEIT")
 QUV_DECLARE_IDS(verdef, VERDEF_IDS)
 
-// The page record: the lists of the opened meet and the club meet's timing, which the session form
-// shows in its timing combo.
+// The page record: the lists of the opened meet, the club meet's timing, which the session form
+// shows in its timing combo, and the last texts of the bank fields without separator, which a typed
+// separator falls back to.
 struct Page {
   std::vector<VERDEF_ABSCHNITT> sessions;
   std::vector<VERDEF_WETTKAMPF> events;
   std::vector<VERDEF_WERTUNG> rankings;
   std::vector<VERDEF_PFLICHTZEIT> qualifyingTimes;
   std::int64_t clubTiming = 0;
+  std::array<std::string, 4> bankTexts;
 };
 
 Page& page() {
@@ -397,6 +399,36 @@ void listButtons(std::int64_t row, Id change, Id remove, Id up, Id down, Id list
   }
 }
 
+// The bank fields with their captions, in the order of the stored connection.
+struct BankField {
+  Id id;
+  const char* caption;
+};
+constexpr std::array<BankField, 4> kBankFields = {{{STR_BANKKONTO, "Kontoinhaber"},
+                                                   {STR_BANKNAME, "Kreditinstitut"},
+                                                   {STR_IBAN, "IBAN"},
+                                                   {STR_KONTOBIC, "BIC"}}};
+
+// A change of a bank field of a club meet: a separator typed or pasted into it is taken back at
+// once, with the message, so the field keeps its text from before. True for a bank field.
+bool bankFieldChanged(std::int64_t gadget) {
+  for (std::size_t i = 0; i < kBankFields.size(); ++i) {
+    if (gadget != g(kBankFields[i].id)) continue;
+    const std::string typed = rt::guiGetText(gadget);
+    const std::string fault =
+        editorDatabase() == VERDEF_DB_CLUB ? verdefBankSeparatorFault({{kBankFields[i].caption, typed}}) : "";
+    if (fault.empty()) {
+      page().bankTexts[i] = typed;
+      return true;
+    }
+    // Back first: the box lets further events of the field through.
+    rt::guiSetText(gadget, page().bankTexts[i]);
+    uiMessageShow(fault + " Die Eingabe wurde zurückgenommen.", "", kUiMsgError, 0, 1, "OK");
+    return true;
+  }
+  return false;
+}
+
 VERDEF_MEET readMeetForm() {
   VERDEF_MEET m;
   m.zName = text(STR_VERNAME);
@@ -443,10 +475,11 @@ void writeMeetForm(const VERDEF_MEET& m, int database) {
   uiDateSet(g(DAT_MELDESCHLUSS), m.iMeldeschlussDatum);
   if (m.iMeldeschlussDatum > 0) rt::guiTimeSet(g(DAT_MELDESCHLUSS), m.iMeldeschlussZeit);
   rt::guiSetText(g(STR_MAXSTARTS), std::to_string(m.iMaxStarts));
-  rt::guiSetText(g(STR_BANKKONTO), m.zBankKonto);
-  rt::guiSetText(g(STR_BANKNAME), m.zBankName);
-  rt::guiSetText(g(STR_IBAN), m.zIban);
-  rt::guiSetText(g(STR_KONTOBIC), m.zBic);
+  const std::string bank[] = {m.zBankKonto, m.zBankName, m.zIban, m.zBic};
+  for (std::size_t i = 0; i < kBankFields.size(); ++i) {
+    rt::guiSetText(g(kBankFields[i].id), bank[i]);
+    page().bankTexts[i] = bank[i];
+  }
   if (club) {
     rt::guiSetText(g(STR_ORT), m.zOrt);
     rt::guiSetText(g(STR_BAHNLAENGE), std::to_string(m.iBahnlaenge));
@@ -2022,6 +2055,7 @@ void verdefUiEvents(UI_EVENT* event) {
     if (is(STR_PZZEIT)) rt::guiSetText(gadget, miscTidyTime(text(STR_PZZEIT)));
     return;
   }
+  if (change && bankFieldChanged(gadget)) return;
   if (is(OPT_DBVEREIN) || is(OPT_DBWK)) {
     verdefFillMeetList(gadget);
     postEvent(COM_VERANSTALTUNG);

@@ -76,9 +76,20 @@ void fromModel(const XM_MEETDEF& m, VEVERIMP_DEFINITION& d, bool lenex) {
   d.zWeb = m.zWeb;
   d.iZeitnahme = m.iTiming;
   d.iMaxStarts = m.iMaxStarts;
-  // The host stands as account holder.
-  if (m.Bank)
-    d.zBankverbindung = m.zAusrichter + "|" + m.Bank->zInstitut + "|" + m.Bank->zIban + "|" + m.Bank->zBic;
+  // The host stands as account holder. A field holding the stored text's separator would shift every
+  // later field: such a connection is not taken over, and the protocol says why.
+  if (m.Bank) {
+    const std::string fault = verdefBankSeparatorFault({{"Kontoinhaber (Ausrichter)", m.zAusrichter},
+                                                        {"Kreditinstitut", m.Bank->zInstitut},
+                                                        {"IBAN", m.Bank->zIban},
+                                                        {"BIC", m.Bank->zBic}});
+    const char bar = kVerdefBankSeparator;
+    if (fault.empty())
+      d.zBankverbindung = m.zAusrichter + bar + m.Bank->zInstitut + bar + m.Bank->zIban + bar + m.Bank->zBic;
+    else
+      logAdd(kVeverimpProtocol, fault + " Die Bankverbindung der Datei wurde nicht übernommen.", 4,
+             "Bankverbindung nicht übernommen");
+  }
   d.iEinzelmeldegeld = m.iEinzelmeldegeld;
   d.iStaffelmeldegeld = m.iStaffelmeldegeld;
   d.iGeldpauschal = m.iGeldpauschal;

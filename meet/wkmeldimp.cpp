@@ -22,6 +22,7 @@
 #include "exchange/model/entries_lenex.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -202,7 +203,7 @@ void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
         } else if (e->anz != 1) {
           setResult(start, WKMELDIMP_FEHLER, "Einzelmeldung in Staffelwettkampf");
         } else if (std::none_of(e->wertungen.begin(), e->wertungen.end(), [&](const Wertung& w) {
-                     return wkmeldimpAthleteFits(w.typ, w.wertmin, w.wertmax, birthYear, e->year);
+                     return wkmeldimpAthleteRated(w.typ, w.wertmin, w.wertmax, birthYear, e->year);
                    })) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wertung gefunden");
         } else if (enteredBefore(athlete.mStarts, i)) {
@@ -1246,6 +1247,11 @@ bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t w
   if (!ageRange(typ, wertmin, wertmax, year, group)) return true;  // total ages and others take everyone
   const std::int64_t age = year - birthYear;
   return (group.loOpen || age >= group.lo) && (group.hiOpen || age <= group.hi);
+}
+
+bool wkmeldimpAthleteRated(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
+                           std::int64_t year) {
+  return typ >= WERTUNG_JAHRGANG && typ <= WERTUNG_MASTERS && wkmeldimpAthleteFits(typ, wertmin, wertmax, birthYear, year);
 }
 
 bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64_t groupMax, std::int64_t teamTyp,

@@ -180,9 +180,14 @@ std::string wkmeldimpEventText(std::int64_t anz, std::int64_t distanz, std::int6
 
 // An athlete of the birth year fits the group: typ 0 birth years (dates yyyymmdd of which the year
 // counts), 1 ages, 2 youth classes, 3 Masters classes (class n covers the ages n to n + 4); typ 4
-// and others take everyone. The age is year minus birth year.
+// and others take everyone (the entries editor offers events and relay swimmers so). The age is
+// year minus birth year.
 bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
                           std::int64_t year);
+// The entry check's rule: as wkmeldimpAthleteFits for typ 0 to 3, while a group of another kind
+// (total ages belong to relays) rates no athlete.
+bool wkmeldimpAthleteRated(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
+                           std::int64_t year);
 // A relay team's age statement lies inside the group's, both taken as ages in the year; a bound of
 // the team that is open fits only where the group is open too. Total ages (typ 4) compare only
 // with typ 4, the team's class named by its lower bound.

@@ -28,8 +28,6 @@ struct ComboRecord {
 struct ListRecord {
   bool filtered = false;
   std::string text;
-  long long snapshot = 0;                // rows as they were when filtering began
-  std::vector<std::string> searchTexts;  // per snapshot row: all column texts without blanks, lower case
 };
 
 struct TypeAheadState {
@@ -73,48 +71,41 @@ void statusText(const std::string& text) {
   if (rt::guiStatusBarExists(kUiStatusBar)) rt::guiStatusBarText(kUiStatusBar, 1, text);
 }
 
-void endFilter(std::int64_t /*list*/, ListRecord& rec) {
-  if (rec.snapshot) {
-    rt::guiListSnapshotFree(rec.snapshot);
-    rec.snapshot = 0;
+// Per row: all column texts in column order without blanks, lower case, read from the rows as
+// they are now (a page may have changed them since the last key).
+std::vector<std::string> searchTexts(std::int64_t list) {
+  std::vector<std::string> out(static_cast<std::size_t>(std::max(0, rt::guiCountItems(list))));
+  const int columns = std::max(1, rt::guiCountColumns(list));
+  for (int c = 0; c < columns; ++c) {
+    std::vector<std::string> texts = rt::guiListColumnTexts(list, c);
+    for (std::size_t r = 0; r < texts.size() && r < out.size(); ++r) out[r] += texts[r];
   }
-  rec.searchTexts.clear();
-  rec.filtered = false;
+  for (std::string& s : out) s = searchForm(s);
+  return out;
 }
 
-// Steps after the text edit: snapshot, filter or restore.
+// Steps after the text edit. The filter only hides rows: every read of the list still sees every
+// row with what the page last put into it, and ending the filter shows them as they are now.
 int filterList(std::int64_t list, ListRecord& rec) {
-  if (!rec.filtered && !rec.text.empty()) {
-    rec.snapshot = rt::guiListSnapshot(list);
-    if (!rec.snapshot) return 0;
-    int rows = rt::guiCountItems(list);
-    rec.searchTexts.assign(static_cast<std::size_t>(rows), std::string());
-    int columns = std::max(1, rt::guiCountColumns(list));
-    for (int c = 0; c < columns; ++c) {
-      std::vector<std::string> texts = rt::guiListColumnTexts(list, c);
-      for (std::size_t r = 0; r < texts.size() && r < rec.searchTexts.size(); ++r)
-        rec.searchTexts[r] += texts[r];
-    }
-    for (std::string& s : rec.searchTexts) s = searchForm(s);
+  if (!rec.text.empty()) {
     rec.filtered = true;
-  }
-  if (rec.filtered && !rec.text.empty()) {
     statusText(rec.text);
     rt::guiSetColor(list, rt::kGuiColorLine, kFilterLine);
-    std::string needle = convToLower(rec.text);
+    const std::string needle = convToLower(rec.text);
+    const std::vector<std::string> texts = searchTexts(list);
     std::vector<int> rows;
-    for (std::size_t r = 0; r < rec.searchTexts.size(); ++r)
-      if (rec.searchTexts[r].find(needle) != std::string::npos) rows.push_back(static_cast<int>(r));
-    rt::guiListRestore(list, rec.snapshot, &rows);
+    for (std::size_t r = 0; r < texts.size(); ++r)
+      if (texts[r].find(needle) != std::string::npos) rows.push_back(static_cast<int>(r));
+    rt::guiListShowRows(list, &rows);
     uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
     return rows.empty() ? 0 : 1;
   }
-  if (rec.filtered && rec.text.empty()) {
+  if (rec.filtered) {
     statusText("");
     rt::guiSetColor(list, rt::kGuiColorLine, -1);
-    rt::guiListRestore(list, rec.snapshot);
+    rt::guiListShowRows(list);
     uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
-    endFilter(list, rec);
+    rec.filtered = false;
   }
   return 0;
 }
@@ -175,8 +166,7 @@ int uiTypeAheadList(std::int64_t list, std::int64_t character, std::int64_t rese
     if (list == 0) {
       for (auto& [number, rec] : st().lists) {
         editText(rec.text, ' ');
-        filterList(number, rec);
-        endFilter(number, rec);
+        if (rt::guiGadgetExists(number)) filterList(number, rec);
       }
       st().lists.clear();
     } else {
@@ -230,6 +220,5 @@ void uiModeMenu() {
 }
 
 void uiTypeAheadReset() {
-  for (auto& [number, rec] : st().lists) endFilter(number, rec);
   st() = TypeAheadState{};
 }

@@ -15,8 +15,9 @@ void uiKeyboardHookRemove();
 // Selects the first entry whose text without blanks contains the typed text (case ignored);
 // 1 when an entry was selected, else 0.
 int uiTypeAheadCombo(std::int64_t combo, std::int64_t character);
-// Filters the list's rows by the typed text; list 0 with reset 1 ends every filter. 1 when rows
-// matched (or after a reset), else 0.
+// Shows only the list rows that contain the typed text (the others are hidden, not removed: pages
+// still read every row); list 0 with reset 1 ends every filter. 1 when rows matched (or after a
+// reset), else 0.
 int uiTypeAheadList(std::int64_t list, std::int64_t character, std::int64_t reset);
 // Excludes the control from type-ahead for the rest of the run.
 void uiTypeAheadExclude(std::int64_t gadget);

@@ -421,6 +421,38 @@ QMenu* buildTarget() {
   return m.popup ? m.root.data() : nullptr;
 }
 
+// A field of a status bar. Its text never sets the window's size: the text is cut to the field's
+// width with an ellipsis and shown whole in the tooltip, and the field asks for no width of its own
+// (a fixed field keeps its fixed width, the stretching one takes what the bar leaves).
+class StatusLabel : public QLabel {
+ public:
+  using QLabel::QLabel;
+  void setWhole(const QString& text) {
+    whole_ = text;
+    fit();
+  }
+  const QString& whole() const { return whole_; }
+  QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+  QSize sizeHint() const override { return QSize(0, QLabel::sizeHint().height()); }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QLabel::resizeEvent(e);
+    fit();
+  }
+
+ private:
+  void fit() {
+    if (whole_.isEmpty() && !pixmap().isNull()) return;  // a picture field
+    QString line = whole_;
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString shown = fontMetrics().elidedText(line, Qt::ElideRight, std::max(0, contentsRect().width()));
+    if (text() != shown) QLabel::setText(shown);
+    setToolTip(shown == whole_ ? QString() : whole_);
+  }
+  QString whole_;
+};
+
 QLabel* statusLabel(long long sb, int field, bool create) {
   auto it = st().statusBars.find(sb);
   if (it == st().statusBars.end() || field < 0 || field >= static_cast<int>(it->second.fields.size())) return nullptr;
@@ -1490,7 +1522,7 @@ void guiStatusBarAddField(long long statusBar, int width) {
   if (it == st().statusBars.end() || !it->second.bar) return;
   StatusField f;
   f.width = width;
-  f.label = new QLabel(it->second.bar);
+  f.label = new StatusLabel(it->second.bar);
   if (width >= 0) f.label->setFixedWidth(width);
   it->second.bar->addWidget(f.label, width < 0 ? 1 : 0);
   it->second.fields.push_back(f);
@@ -1500,20 +1532,20 @@ void guiStatusBarText(long long statusBar, int field, const std::string& text, b
   QLabel* l = statusLabel(statusBar, field, false);
   if (!l) return;
   l->setPixmap(QPixmap());
-  l->setText(qs(text));
   l->setAlignment(centered ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
+  static_cast<StatusLabel*>(l)->setWhole(qs(text));
 }
 
 std::string guiStatusBarGetText(long long statusBar, int field) {
   QLabel* l = statusLabel(statusBar, field, false);
-  return l ? ss(l->text()) : std::string();
+  return l ? ss(static_cast<StatusLabel*>(l)->whole()) : std::string();
 }
 
 void guiStatusBarImage(long long statusBar, int field, long long image) {
   QLabel* l = statusLabel(statusBar, field, false);
   if (!l) return;
   QImage* img = imageOf(image);
-  l->setText(QString());
+  static_cast<StatusLabel*>(l)->setWhole(QString());
   l->setPixmap(img ? QPixmap::fromImage(*img) : QPixmap());
   l->setAlignment(Qt::AlignCenter);
 }

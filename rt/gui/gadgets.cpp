@@ -1926,6 +1926,29 @@ bool guiListRestore(long long g, long long snapshot, const std::vector<int>* row
 
 void guiListSnapshotFree(long long snapshot) { snapshots().erase(snapshot); }
 
+bool guiListShowRows(long long g, const std::vector<int>* rows) {
+  auto* t = as<ListIconWidget>(g);
+  if (!t) return false;
+  const int n = t->topLevelItemCount();
+  std::vector<char> shown(static_cast<size_t>(n), rows ? 0 : 1);
+  if (rows)
+    for (int i : *rows)
+      if (i >= 0 && i < n) shown[static_cast<size_t>(i)] = 1;
+  // Hiding changes no row: data, texts, ticks and selection stay for every reader.
+  for (int i = 0; i < n; ++i) {
+    QTreeWidgetItem* item = t->topLevelItem(i);
+    const bool hide = !shown[static_cast<size_t>(i)];
+    if (item->isHidden() != hide) item->setHidden(hide);
+  }
+  return true;
+}
+
+bool guiListRowShown(long long g, int row) {
+  auto* t = as<ListIconWidget>(g);
+  if (!t || row < 0 || row >= t->topLevelItemCount()) return false;
+  return !t->topLevelItem(row)->isHidden();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Text selection
 

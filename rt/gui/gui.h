@@ -350,6 +350,11 @@ int guiListSnapshotCount(long long snapshot);
 // that order; rows outside the snapshot are skipped. False for an unknown list or snapshot.
 bool guiListRestore(long long gadget, long long snapshot, const std::vector<int>* rows = nullptr);
 void guiListSnapshotFree(long long snapshot);
+// Shows only the given rows of a list icon and hides the others (all shown when rows is nullptr).
+// Hidden rows stay in the list: counts, data, texts, ticks and selection still cover them.
+bool guiListShowRows(long long gadget, const std::vector<int>* rows = nullptr);
+// False for a hidden row or a row outside the list.
+bool guiListRowShown(long long gadget, int row);
 
 // Text fields: selection in characters; positions beyond the end put the caret there.
 void guiEditSetSelection(long long gadget, int start, int end);

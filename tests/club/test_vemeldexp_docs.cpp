@@ -332,10 +332,19 @@ TEST_F(VemeldexpDocs, BankConnectionStoredBoundAndOffered) {
   EXPECT_EQ(back.zBic, "BYLADEM1");
   EXPECT_EQ(back.zZweck, "");
 
-  // A quote is stored intact; only this column of this row changes; "|" and line breaks typed
-  // into a field become blanks.
-  ASSERT_EQ(vemeldexpStoreBank(1, {"O'Neill", "B|ank", "DE9\n9", "X", "Z"}), 1);
-  EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"), "O'Neill|B ank|DE9 9|X|Z");
+  // A quote is stored intact; only this column of this row changes; line breaks in a field become
+  // blanks.
+  ASSERT_EQ(vemeldexpStoreBank(1, {"O'Neill", "Bank", "DE9\n9", "X", "Z"}), 1);
+  EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"), "O'Neill|Bank|DE9 9|X|Z");
+  // A field holding the separator would shift every later one: nothing is stored, and the message
+  // names the first such field.
+  EXPECT_EQ(vemeldexpStoreBank(1, {"O'Neill", "B|ank", "DE", "X", "Z"}), 0);
+  EXPECT_EQ(vemeldexpStoreBank(1, {"", "", "", "", "Meldegeld | TSV"}), 0);
+  EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"), "O'Neill|Bank|DE9 9|X|Z");
+  EXPECT_EQ(vemeldexpBankFault({"", "", "", "DE|X", "a|b"}),
+            "Das Zeichen \"|\" ist im Feld \"Bankleitzahl / BIC\" nicht möglich: es trennt die Teile der gespeicherten "
+            "Bankverbindung.");
+  EXPECT_EQ(vemeldexpBankFault({"O'Neill", "Bank", "DE", "X", "Z"}), "");
   EXPECT_EQ(value(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 2"), "unverändert");
   EXPECT_EQ(value(DB_CLUB, "SELECT name FROM veranstaltung WHERE id = 1"), "Zweites");
   std::string stored;

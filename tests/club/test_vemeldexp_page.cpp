@@ -363,6 +363,48 @@ TEST_F(VemeldexpDocsPage, TransferSheetShowsTheTotalOfTheListOnScreen) {
   EXPECT_EQ(text("#STR_VEMELDEXP_IBAN"), "DE12");
 }
 
+TEST_F(VemeldexpDocsPage, ASeparatorTypedIntoTheTransferFieldsIsTakenBackAndNeverStored) {
+  const std::string stored = "SV Nord|Förde Sparkasse|DE02|NOLADE21|Meldegeld";
+  club({"UPDATE veranstaltung SET bankverbindung = '" + stored + "' WHERE id = 0"});
+  open();
+  showTabOf("#STR_VEMELDEXP_KONTOINHABER");
+  const struct {
+    const char* field;
+    const char* caption;
+    const char* shown;
+  } fields[] = {{"#STR_VEMELDEXP_KONTOINHABER", "Kontoinhaber", "SV Nord"},
+                {"#STR_VEMELDEXP_KREDITINSTITUT", "Kreditinstitut", "Förde Sparkasse"},
+                {"#STR_VEMELDEXP_IBAN", "Konto-Nr / IBAN", "DE02"},
+                {"#STR_VEMELDEXP_BIC", "Bankleitzahl / BIC", "NOLADE21"},
+                {"#STR_VEMELDEXP_ZWECK", "Verwendungszweck", "Meldegeld"}};
+  const std::string message = "\" nicht möglich: es trennt die Teile der gespeicherten Bankverbindung.";
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.field);
+    EXPECT_EQ(text(f.field), f.shown);
+    const std::vector<uitest::BoxInfo> boxes = keys(f.field, " | Filiale", {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, "Das Zeichen \"|\" ist im Feld \"" + std::string(f.caption) + message +
+                                    " Die Eingabe wurde zurückgenommen.");
+    EXPECT_EQ(text(f.field), f.shown);
+  }
+  // Text without separator is taken as typed.
+  keys("#STR_VEMELDEXP_ZWECK", " 2024");
+  EXPECT_EQ(text("#STR_VEMELDEXP_ZWECK"), "Meldegeld 2024");
+
+  // A separator that reached a field without typing stops the sheet: nothing stored, no file.
+  rt::guiSetText(id("#STR_VEMELDEXP_BIC"), "NOLA|DE21");
+  const std::string dir = folder() + "/";
+  onlyBox("#CHE_VEMELDEXP_OVTA");
+  type("#STR_VEMELDEXP_OVPFAD", dir);
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].heading, "Das Zeichen \"|\" ist im Feld \"Bankleitzahl / BIC" + message +
+                                  " Die Transaktionsanweisung wurde nicht erstellt.");
+  EXPECT_EQ(boxes[1].list, "Beim Speichern der Transaktionsanweisung trat ein Fehler auf.");
+  EXPECT_FALSE(rt::fsExists(dir + "2024-05-12-BadToelz-Ta-SVMusterstadt192.pdf"));
+  EXPECT_EQ(q("SELECT bankverbindung FROM veranstaltung WHERE id = 0").front(), stored);
+}
+
 TEST_F(VemeldexpDocsPage, TransferButtonStoresTheListBeforeTheAmountIsRead) {
   open();
   rt::guiSetState(id("#LII_VEMELDEXP_MBGELD"), -1);

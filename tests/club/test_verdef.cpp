@@ -212,6 +212,54 @@ TEST_F(VerdefTest, BankFieldsAreSplitAtTheBar) {
   EXPECT_EQ(m.zBic, "");
 }
 
+TEST_F(VerdefTest, ASeparatorInABankFieldIsRefusedAndThePurposeAfterTheFieldsIsKept) {
+  const std::string stored = "Inhaber|Bank|DE02|BIC|Meldegeld TSV";
+  ve({"INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt, bankverbindung) VALUES"
+      " (0, 'A', 20240601, 20240601, -1, '" + stored + "')"});
+  VERDEF_MEET m;
+  ASSERT_EQ(verdefReadMeetVe(0, m), 1);
+  const struct {
+    std::string VERDEF_MEET::*field;
+    const char* caption;
+  } cases[] = {{&VERDEF_MEET::zBankKonto, "Kontoinhaber"},
+               {&VERDEF_MEET::zBankName, "Kreditinstitut"},
+               {&VERDEF_MEET::zIban, "IBAN"},
+               {&VERDEF_MEET::zBic, "BIC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.caption);
+    VERDEF_MEET bad = m;
+    bad.zName = "geändert";
+    bad.*c.field = "Sparkasse | Filiale";
+    EXPECT_EQ(verdefWriteMeetVe(0, bad), -1);
+    EXPECT_EQ(takeBoxes(), (std::vector<std::string>{"Das Zeichen \"|\" ist im Feld \"" + std::string(c.caption) +
+                                                     "\" nicht möglich: es trennt die Teile der gespeicherten "
+                                                     "Bankverbindung. Die Veranstaltung wurde nicht gespeichert."}));
+    EXPECT_EQ(club("SELECT name, bankverbindung FROM veranstaltung"), (std::vector<std::string>{"A|" + stored}));
+    // Nor is a new meet written.
+    EXPECT_EQ(verdefWriteMeetVe(-1, bad), -1);
+    takeBoxes();
+    EXPECT_EQ(count(DB_CLUB, "veranstaltung"), 1);
+  }
+
+  // A save changes the four fields and keeps the purpose after them; a text of fewer fields has none.
+  m.zIban = "DE99";
+  ASSERT_EQ(verdefWriteMeetVe(0, m), 0);
+  EXPECT_EQ(club("SELECT bankverbindung FROM veranstaltung"),
+            (std::vector<std::string>{"Inhaber|Bank|DE99|BIC|Meldegeld TSV"}));
+  ve({"UPDATE veranstaltung SET bankverbindung = 'nur|drei|Felder'"});
+  ASSERT_EQ(verdefWriteMeetVe(0, m), 0);
+  EXPECT_EQ(club("SELECT bankverbindung FROM veranstaltung"), (std::vector<std::string>{"Inhaber|Bank|DE99|BIC"}));
+  EXPECT_TRUE(takeBoxes().empty());
+
+  // The competition database keeps each field in a column of its own: there the bar is a character.
+  ASSERT_EQ(verdefCreateMeet(VERDEF_DB_COMPETITION, 20240615), 0);
+  VERDEF_MEET wk;
+  wk.zName = "Host";
+  wk.zBankName = "Sparkasse | Filiale";
+  ASSERT_EQ(verdefWriteMeetWk(0, wk), 0);
+  EXPECT_EQ(comp("SELECT bankinstitut FROM veranstaltung"), (std::vector<std::string>{"Sparkasse | Filiale"}));
+}
+
 TEST_F(VerdefTest, SavingAMeetThatIsNoLongerStoredWritesNothing) {
   VERDEF_MEET m;
   m.zName = "weg";

@@ -158,6 +158,49 @@ TEST_F(VerdefPageTest, ANewMeetIsCreatedAndItsGeneralDataSavedAndReloaded) {
   EXPECT_EQ(q(DB_CLUB, "SELECT datumbis FROM veranstaltung"), (std::vector<std::string>{"20250706"}));
 }
 
+TEST_F(VerdefPageTest, ASeparatorTypedIntoABankFieldIsTakenBackAndNothingShifts) {
+  clubMeets();
+  const std::string stored = "SV Nord|Förde Sparkasse|DE02 1234|NOLADE21|Meldegeld TSV";
+  exec(DB_CLUB, {"UPDATE veranstaltung SET bankverbindung = '" + stored + "' WHERE id = 1"});
+  open();  // "Juni"
+  click("#BUT_VERDEF_BEARBEITEN");
+  showTabOf("#STR_VERDEF_BANKKONTO");
+  const struct {
+    const char* field;
+    const char* caption;
+    const char* shown;
+  } fields[] = {{"#STR_VERDEF_BANKKONTO", "Kontoinhaber", "SV Nord"},
+                {"#STR_VERDEF_BANKNAME", "Kreditinstitut", "Förde Sparkasse"},
+                {"#STR_VERDEF_IBAN", "IBAN", "DE02 1234"},
+                {"#STR_VERDEF_KONTOBIC", "BIC", "NOLADE21"}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.field);
+    EXPECT_EQ(text(f.field), f.shown);
+    // Typed faster than the page answers: the whole typing goes back with the separator.
+    const std::vector<uitest::BoxInfo> boxes = keys(f.field, " | Filiale", {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, "Das Zeichen \"|\" ist im Feld \"" + std::string(f.caption) +
+                            "\" nicht möglich: es trennt die Teile der gespeicherten Bankverbindung. Die Eingabe "
+                            "wurde zurückgenommen.");
+    EXPECT_EQ(text(f.field), f.shown);
+  }
+  click("#BUT_VERDEF_VERAENDERN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"), (std::vector<std::string>{stored}));
+  // Reopened, every field shows its own text.
+  click("#BUT_VERDEF_BEARBEITEN");
+  for (const auto& f : fields) EXPECT_EQ(text(f.field), f.shown) << f.field;
+
+  // Key by key, as a user types: what came before the separator stays, and so is saved.
+  showTabOf("#STR_VERDEF_BANKNAME");
+  keys("#STR_VERDEF_BANKNAME", " Kiel ");
+  EXPECT_EQ(keys("#STR_VERDEF_BANKNAME", "|", {1}).size(), 1u);
+  keys("#STR_VERDEF_BANKNAME", " Filiale");
+  EXPECT_EQ(text("#STR_VERDEF_BANKNAME"), "Förde Sparkasse Kiel  Filiale");
+  click("#BUT_VERDEF_VERAENDERN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT bankverbindung FROM veranstaltung WHERE id = 1"),
+            (std::vector<std::string>{"SV Nord|Förde Sparkasse Kiel  Filiale|DE02 1234|NOLADE21|Meldegeld TSV"}));
+}
+
 TEST_F(VerdefPageTest, ClubTimingSurvivesOpeningAndSaving) {
   clubMeets();
   exec(DB_CLUB, {"UPDATE veranstaltung SET zeitnahme = 2 WHERE id = 1"});

@@ -98,6 +98,36 @@ TEST_F(VeverimpTest, DsvDefinitionFillsTheModel) {
             "0/20100000/20120000");
 }
 
+// The bank connection is stored as one text of fields joined by "|": a field holding it is not taken
+// over, and the protocol says why.
+TEST_F(VeverimpTest, ABankPartHoldingTheSeparatorIsNotTakenOver) {
+  const std::string base = kVeverimpDsv7;
+  const std::string after = "MELDESCHLUSS:20.05.2024;18:00;\r\n";
+  const std::size_t at = base.find(after) + after.size();
+  const struct {
+    const char* line;
+    const char* stored;
+    const char* field;
+  } cases[] = {{"BANKVERBINDUNG:Förde Sparkasse;DE02;NOLADE21;\r\n", "SG Kiel|Förde Sparkasse|DE02|NOLADE21", ""},
+               {"BANKVERBINDUNG:Sparkasse | Filiale;DE02;NOLADE21;\r\n", "", "Kreditinstitut"},
+               {"BANKVERBINDUNG:Förde Sparkasse;DE02;NOLA|DE21;\r\n", "", "BIC"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    std::string text = base;
+    text.insert(at, c.line);
+    const VEVERIMP_DEFINITION d = read("bank.dsv7", text);
+    EXPECT_EQ(d.zBankverbindung, c.stored);
+    const std::string warning = std::string("4|Bankverbindung nicht übernommen|Das Zeichen \"|\" ist im Feld \"") +
+                                c.field +
+                                "\" nicht möglich: es trennt die Teile der gespeicherten Bankverbindung. Die "
+                                "Bankverbindung der Datei wurde nicht übernommen.";
+    EXPECT_EQ(protocol().find(warning) != std::string::npos, *c.field != 0) << protocol();
+    // The rest of the definition is read as ever.
+    EXPECT_EQ(d.zName, "Sommerpokal");
+    EXPECT_EQ(d.mWettkampf.size(), 3u);
+  }
+}
+
 TEST_F(VeverimpTest, LenexDefinitionFillsTheModel) {
   const VEVERIMP_DEFINITION d = read("pokal.lef", kVeverimpLenex);
   EXPECT_EQ(d.iBahnlaenge, 50);

@@ -3,17 +3,23 @@
 // fixture derives from it, opens its databases and adds the modules of its pages.
 #pragma once
 
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../ui/ui_test.h"
 #include "app/ids.h"
 #include "db_rows.h"
 #include "rt/fs.h"
+#include "rt/gui/gui_qt.h"
 #include "ui/uiContainer.h"
 
 class PageTest : public uitest::UiTest {
@@ -108,10 +114,15 @@ class PageTest : public uitest::UiTest {
   // Clicks a button while a script answers the boxes with the given buttons; without buttons no
   // box may open (one that does fails the test and is closed).
   static std::vector<uitest::BoxInfo> press(const std::string& button, std::vector<int> buttons = {}) {
-    if (!buttons.empty()) return answering([&] { click(button); }, std::move(buttons));
+    return acting([&] { click(button); }, std::move(buttons));
+  }
+  // An action while a script answers the boxes with the given buttons; without buttons no box may
+  // open (one that does fails the test and is closed).
+  static std::vector<uitest::BoxInfo> acting(const std::function<void()>& action, std::vector<int> buttons = {}) {
+    if (!buttons.empty()) return answering(action, std::move(buttons));
     uitest::Script stray;
     refuseBoxes(stray);
-    click(button);
+    action();
     return {};
   }
   // Starts the script so that a box opening while it lives fails the test and is closed.
@@ -123,5 +134,37 @@ class PageTest : public uitest::UiTest {
       return true;
     });
     stray.start();
+  }
+  // A user's click on the tab that holds the control, in every panel around it from the outside in.
+  static void showTabOf(const std::string& gadget) {
+    QWidget* w = rt::guiGadgetWidget(id(gadget));
+    ASSERT_NE(w, nullptr) << gadget;
+    std::vector<std::pair<QTabWidget*, int>> tabs;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget())
+      if (auto* panel = qobject_cast<QTabWidget*>(p))
+        for (int i = 0; i < panel->count(); ++i)
+          if (panel->widget(i)->isAncestorOf(w)) tabs.insert(tabs.begin(), {panel, i});
+    ASSERT_FALSE(tabs.empty()) << gadget << " lies in no tab";
+    for (const auto& [panel, i] : tabs) {
+      QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(i).center());
+      pump();
+    }
+    ASSERT_TRUE(w->isVisible()) << gadget;
+  }
+  // Keys typed at the end of a text field after a click into it, then the routing, while a script
+  // answers the boxes with the given buttons (without buttons no box may open).
+  static std::vector<uitest::BoxInfo> keys(const std::string& gadget, const std::string& typed,
+                                           std::vector<int> buttons = {}) {
+    auto* edit = qobject_cast<QLineEdit*>(rt::guiGadgetWidget(id(gadget)));
+    EXPECT_NE(edit, nullptr) << gadget << " is no text field";
+    if (!edit) return {};
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QTest::keyClick(edit, Qt::Key_End);
+    return acting(
+        [&] {
+          QTest::keyClicks(edit, QString::fromStdString(typed));
+          pump();
+        },
+        std::move(buttons));
   }
 };

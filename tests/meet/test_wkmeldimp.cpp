@@ -504,6 +504,37 @@ TEST_F(WkmeldimpTest, MastersRanking) {
   EXPECT_EQ(codes, "1001");
 }
 
+// Open bounds (0) take everyone on their side; a ranking of a kind other than birth year, age,
+// youth or Masters class takes no athlete in the check (the entries editor lets such kinds through).
+TEST_F(WkmeldimpTest, OpenBoundsTakeEveryoneRankingsOfOtherKindsNobody) {
+  const struct {
+    int typ;
+    std::int64_t min, max;
+    const char* remark;
+  } cases[] = {
+      {0, 0, 0, ""},                                          // open class
+      {0, 20080000, 0, ""},                                   // 2008 and younger: born 2010
+      {0, 0, 20090000, "keine passende Wertung gefunden"},    // 2009 and older
+      {1, 12, 0, ""},                                         // aged 14 in 2024
+      {1, 0, 13, "keine passende Wertung gefunden"},
+      {3, 0, 0, ""},
+      {4, 100, 119, "keine passende Wertung gefunden"},       // total ages belong to relays
+      {4, 0, 0, "keine passende Wertung gefunden"},
+      {7, 0, 0, "keine passende Wertung gefunden"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.typ) + " " + std::to_string(c.min) + "-" + std::to_string(c.max));
+    wk({"UPDATE standardwertung SET typ = " + std::to_string(c.typ) + ", wertmin = " + std::to_string(c.min) +
+        ", wertmax = " + std::to_string(c.max) + " WHERE wettkampf = 1"});
+    WKMELDIMP_VEREINE clubs(1);
+    clubs[0].mSportler = {athlete("Frau", 0, 2010, {6})};
+    ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);
+    const WKMELDIMP_START& e = clubs[0].mSportler[0].mStarts[0];
+    EXPECT_EQ(e.zBemerkung, c.remark);
+    EXPECT_EQ(e.iStatus, *c.remark ? WKMELDIMP_FEHLER : WKMELDIMP_GUELTIG);
+  }
+}
+
 TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
   WKMELDIMP_VEREINE clubs(2);
   WKMELDIMP_STAFFEL lenex;  // LENEX ages 13-14 in the 2024 session: born 2010 or 2011

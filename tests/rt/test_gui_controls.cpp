@@ -2,6 +2,9 @@
 #include <QBuffer>
 #include <QCalendarWidget>
 #include <QDateTimeEdit>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
@@ -24,6 +27,12 @@ class GuiControls : public GuiTest {
   }
   long long make(GuiKind kind, long long number, unsigned flags = 0, const std::string& text = "") {
     return guiGadgetCreate(kind, number, 20, 10, 10, 300, 200, text, flags);
+  }
+  // Status bar 4 of window 20 with the main window's fields: text, type-ahead, picture, progress.
+  static bool makeStatusBar() {
+    if (!guiStatusBarCreate(4, 20)) return false;
+    for (int width : {-1, 100, 23, 120}) guiStatusBarAddField(4, width);
+    return true;
   }
 };
 
@@ -455,11 +464,7 @@ TEST_F(GuiControls, ColoursFontsImagesDataAndVisibility) {
 }
 
 TEST_F(GuiControls, StatusBarFieldsAndProgress) {
-  ASSERT_TRUE(guiStatusBarCreate(4, 20));
-  guiStatusBarAddField(4, -1);
-  guiStatusBarAddField(4, 100);
-  guiStatusBarAddField(4, 23);
-  guiStatusBarAddField(4, 120);
+  ASSERT_TRUE(makeStatusBar());
   guiStatusBarText(4, 0, "Willkommen an Bord.");
   guiStatusBarText(4, 1, "MÜ");
   guiStatusBarImage(4, 2, guiImageCreate(16, 16));
@@ -474,6 +479,54 @@ TEST_F(GuiControls, StatusBarFieldsAndProgress) {
   EXPECT_TRUE(guiStatusBarExists(4));
   guiWindowClose(20);
   EXPECT_FALSE(guiStatusBarExists(4));
+}
+
+// A status text never sets the window's size: a text far wider than the window is cut with an
+// ellipsis and shown whole in the field's tooltip; a text that fits shows whole without one.
+TEST_F(GuiControls, StatusTextIsElidedAndLeavesTheWindowsSize) {
+  ASSERT_TRUE(makeStatusBar());
+  guiStatusBarImage(4, 2, guiImageCreate(16, 16));
+  QMainWindow* win = qobject_cast<QMainWindow*>(guiWindowClient(20)->window());
+  ASSERT_NE(win, nullptr);
+  drain(50);
+  const QSize size = win->size(), minimum = win->minimumSizeHint();
+  const QList<QLabel*> labels = win->statusBar()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_EQ(labels.size(), 4);
+  QLabel* field = labels[0];
+
+  std::string whole;
+  while (whole.size() < 5000) whole += "Die Veranstaltung \"Frühjahrsmeeting\" wird nicht angeboten. ";
+  whole.resize(5000);
+  guiStatusBarText(4, 0, whole);
+  guiWindowRelayout(20);
+  drain(50);
+  EXPECT_EQ(win->size(), size);
+  EXPECT_EQ(win->minimumSizeHint(), minimum);
+  EXPECT_EQ(guiStatusBarGetText(4, 0), whole);
+  EXPECT_TRUE(field->toolTip().toStdString() == whole) << "the tooltip holds the whole text";
+  EXPECT_TRUE(field->text().endsWith(QChar(0x2026))) << field->text().toStdString();
+  EXPECT_LE(field->fontMetrics().horizontalAdvance(field->text()), field->contentsRect().width());
+  EXPECT_LE(field->geometry().right(), win->width());
+
+  // The same text in the fixed field keeps its width too.
+  guiStatusBarText(4, 1, whole);
+  guiWindowRelayout(20);
+  drain(50);
+  EXPECT_EQ(win->size(), size);
+  EXPECT_EQ(labels[1]->width(), 100);
+  EXPECT_EQ(guiStatusBarGetText(4, 1), whole);
+
+  // A wider window shows more of it; a short text shows whole and needs no tooltip.
+  const int shown = field->text().size();
+  guiWindowResize(20, -1, -1, 900, -1);
+  drain(50);
+  EXPECT_GT(field->text().size(), shown);
+  guiStatusBarText(4, 0, "Willkommen an Bord.");
+  drain(10);
+  EXPECT_EQ(field->text().toStdString(), "Willkommen an Bord.");
+  EXPECT_TRUE(field->toolTip().isEmpty());
+  // A picture field keeps its picture.
+  EXPECT_FALSE(labels[2]->pixmap().isNull());
 }
 
 TEST_F(GuiControls, OpenUrlRefusesAnythingButWebAndMailLinks) {

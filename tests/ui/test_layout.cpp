@@ -5,6 +5,8 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QWidget>
+#include <functional>
+#include <map>
 
 #include "app/modules.h"
 #include "db/db.h"
@@ -13,6 +15,7 @@
 #include "rt/gui/gui_qt.h"
 #include "rt/sys.h"
 #include "ui/uiList.h"
+#include "ui/uiTypeAhead.h"
 #include "ui_test.h"
 
 namespace {
@@ -61,6 +64,10 @@ std::vector<Shown> visibleControls(long long page) {
   }
   return out;
 }
+
+// The most common laptop screen, 1,366 x 768, less a window title bar of 30 pixels: the most the
+// main window (menu bar, page and status bar) may ask for.
+const QSize kLaptop(1366, 768 - 30);
 
 class LayoutTest : public UiTest {
  protected:
@@ -142,39 +149,131 @@ class LayoutTest : public UiTest {
     return out;
   }
 
+  // Shows every page, each of its tabs and each panel its group list chooses, and calls the visitor
+  // with where it is, the page and the group list (-1 for a page or tab).
+  void everyView(const std::function<void(const std::string&, long long, long long)>& visit) {
+    for (const auto& [name, page] : uiContainerTable()) {
+      showPage(page.container);
+      ASSERT_FALSE(rt::guiHidden(page.container)) << name;
+      visit(name, page.container, -1);
+      for (long long tabs : tabPanels(page.container)) {
+        for (int t = 0; t < rt::guiCountItems(tabs); ++t) {
+          rt::guiSetState(tabs, t);
+          settle();
+          visit(name + " tab " + rt::guiGetItemText(tabs, t), page.container, -1);
+        }
+        rt::guiSetState(tabs, 0);
+      }
+      for (long long list : panelLists(page.container)) {
+        for (int i = 0; i < rt::guiCountItems(list); ++i) {
+          rt::guiSetState(list, i);
+          rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, list, rt::kGuiTypeChange);
+          rt::guiWindowResize(kUiWinMain, -1, -1, opened.width(), opened.height());
+          settle();
+          const std::string where = name + " panel " + rt::guiGetItemText(list, i);
+          ASSERT_FALSE(rt::guiHidden(rt::guiGetItemData(list, i))) << where;
+          visit(where, page.container, list);
+        }
+      }
+    }
+  }
+
   QSize opened;
 };
 
 TEST_F(LayoutTest, EveryPageAndPanelFitsItsControlsAtTheOpeningSize) {
   ASSERT_GE(uiContainerTable().size(), 10u);
-  for (const auto& [name, page] : uiContainerTable()) {
-    showPage(page.container);
-    ASSERT_FALSE(rt::guiHidden(page.container)) << name;
-    check(name, page.container);
-    for (long long tabs : tabPanels(page.container)) {
-      for (int t = 0; t < rt::guiCountItems(tabs); ++t) {
-        rt::guiSetState(tabs, t);
-        settle();
-        check(name + " tab " + rt::guiGetItemText(tabs, t), page.container);
-      }
-      rt::guiSetState(tabs, 0);
+  std::map<long long, int> listWidth;
+  everyView([&](const std::string& where, long long page, long long list) {
+    check(where, page);
+    if (list < 0) return;
+    // The group list keeps one width whatever panel is shown.
+    auto [it, first] = listWidth.emplace(list, rt::guiGadgetWidth(list));
+    if (!first) {
+      EXPECT_EQ(rt::guiGadgetWidth(list), it->second) << where;
     }
-    for (long long list : panelLists(page.container)) {
-      int width = -1;
-      for (int i = 0; i < rt::guiCountItems(list); ++i) {
-        rt::guiSetState(list, i);
-        rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, list, rt::kGuiTypeChange);
-        rt::guiWindowResize(kUiWinMain, -1, -1, opened.width(), opened.height());
-        settle();
-        std::string where = name + " panel " + rt::guiGetItemText(list, i);
-        ASSERT_FALSE(rt::guiHidden(rt::guiGetItemData(list, i))) << where;
-        check(where, page.container);
-        // The group list keeps one width whatever panel is shown.
-        if (width < 0) width = rt::guiGadgetWidth(list);
-        EXPECT_EQ(rt::guiGadgetWidth(list), width) << where;
-      }
-    }
+  });
+}
+
+// The window grows to the minimum size of the page shown, so every page, tab and panel of both
+// modes must fit the most common laptop screen, less the window's title bar.
+TEST_F(LayoutTest, EveryPageFitsALaptopScreenInBothModes) {
+  QWidget* win = rt::guiWindowClient(kUiWinMain)->window();
+  for (int mode : {0, 1}) {
+    uiModeSet(mode);
+    settle();
+    everyView([&](const std::string& where, long long, long long) {
+      const QSize need = win->minimumSizeHint();
+      EXPECT_LE(need.width(), kLaptop.width()) << (mode ? "host " : "club ") << where << " is too wide";
+      EXPECT_LE(need.height(), kLaptop.height()) << (mode ? "host " : "club ") << where << " is too high";
+    });
   }
+}
+
+// Four meets that ended leave a long hint in the status line; the entries page still fits the
+// laptop screen with every button inside the window, and a still longer status text changes nothing.
+TEST_F(LayoutTest, EntriesPageWithFourEndedMeetsFitsALaptopScreen) {
+  dbSelect(DB_CLUB);
+  for (const char* row : {
+           "INSERT INTO veranstaltung (id, name, datumvon, datumbis, meldeschlussdatum) VALUES (1, 'Internationale "
+           "Deutsche Meisterschaften der Masters im Schwimmen auf der Langbahn', 20990115, 20990116, 20981220)",
+           "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (2, 'Bezirksmeisterschaften der "
+           "Jahrgänge auf der Kurzbahn im Hallenbad', 20240301, 20240302)",
+           "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (3, 'Landesmeisterschaften der "
+           "Jahrgänge auf der Langbahn im Freibad', 20240401, 20240402)",
+           "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (4, 'Internationales "
+           "Pfingstschwimmfest der Schwimmgemeinschaft', 20240501, 20240502)",
+           "INSERT INTO veranstaltung (id, name, datumvon, datumbis) VALUES (5, 'Herbstpokal des Schwimmvereins "
+           "Musterstadt von 1896 e.V.', 20240601, 20240602)",
+       })
+    ASSERT_EQ(dbExecute(row, "test", 1), 1) << row;
+  QWidget* win = rt::guiWindowClient(kUiWinMain)->window();
+  uiContainerMenuOpen(26);  // "Meldungen bearbeiten"
+  pumpPages();
+  settle();
+  ASSERT_NE(uiStatusText().find("\"Herbstpokal des Schwimmvereins Musterstadt von 1896 e.V.\""), std::string::npos)
+      << uiStatusText();
+  ASSERT_NE(uiStatusText().find("werden nicht angeboten"), std::string::npos);
+  EXPECT_LE(win->minimumSizeHint().width(), kLaptop.width());
+  EXPECT_LE(win->minimumSizeHint().height(), kLaptop.height());
+  EXPECT_LE(win->width(), kLaptop.width());
+  // A status text of 5,000 characters leaves the window as wide as it is.
+  const QSize size = win->size();
+  const std::string hint = uiStatusText();
+  uiStatusSet(std::string(5000, 'x'));
+  rt::guiWindowRelayout(kUiWinMain);
+  settle();
+  EXPECT_EQ(win->size(), size);
+  uiStatusSet(hint);
+
+  // On the laptop screen: every button of every tab, and the title bar's, inside the window.
+  win->resize(kLaptop);
+  settle();
+  const QRect inside = win->rect();
+  int seen = 0;
+  auto reachable = [&](const std::string& where) {
+    for (QAbstractButton* b : win->findChildren<QAbstractButton*>()) {
+      if (!b->isVisible()) continue;
+      ++seen;
+      const QRect r(b->mapTo(win, QPoint(0, 0)), b->size());
+      EXPECT_TRUE(inside.contains(r)) << where << ": button \"" << b->text().toStdString() << "\" at "
+                                      << r.x() << "," << r.y() << " lies outside the window";
+    }
+  };
+  const long long tabs = sysLookup("#PAN_VEMELDEDIT");
+  for (int t = 0; t < rt::guiCountItems(tabs); ++t) {
+    rt::guiSetState(tabs, t);
+    settle();
+    reachable(rt::guiGetItemText(tabs, t));
+  }
+  EXPECT_GE(seen, 15) << "the tabs' buttons were looked at";
+  rt::guiSetState(tabs, 0);
+  settle();
+  const std::string folder = rt::sysProgramDir() + "output/layout/";
+  ASSERT_TRUE(rt::fsMakeDirs(folder));
+  EXPECT_TRUE(rt::guiWindowScreenshot(kUiWinMain, folder + "entries-four-ended-meets.png"));
+  EXPECT_TRUE(inside.contains(QRect(rt::guiGadgetWidget(sysLookup("#CNV_MAIN_TITLE"))->mapTo(win, QPoint(0, 0)),
+                                    rt::guiGadgetWidget(sysLookup("#CNV_MAIN_TITLE"))->size())));
 }
 
 // "Meldeergebnis ausgeben" opened for the first time, before a document is chosen: the meet row at

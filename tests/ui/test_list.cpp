@@ -169,11 +169,11 @@ TEST_F(ListTest, ClearRemovesRowsOrStatesAndMarks) {
 TEST_F(ListTest, ClearEndsATypeAheadFilter) {
   fill({"Anna", "Bernd", "Carla"});
   ASSERT_EQ(uiTypeAheadList(kList, 'B', 0), 1);
-  ASSERT_EQ(rt::guiCountItems(kList), 1);
+  ASSERT_EQ(shown(), (std::vector<long long>{1}));
   uiListClear(kList, 0);
   EXPECT_EQ(rt::guiCountItems(kList), 0);
   EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
-  // the next key takes a new snapshot of the (empty) list
+  // the next key filters the (empty) list
   EXPECT_EQ(uiTypeAheadList(kList, 'A', 0), 0);
   EXPECT_EQ(rt::guiCountItems(kList), 0);
 }

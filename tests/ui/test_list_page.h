@@ -113,6 +113,13 @@ class ListPageTest : public uitest::UiTest {
     for (int i = 0; i < rt::guiCountItems(kList); ++i) out.push_back(rt::guiGetItemData(kList, i));
     return out;
   }
+  // Item data of the rows a user sees (a type-ahead filter hides the others).
+  std::vector<long long> shown() {
+    std::vector<long long> out;
+    for (int i = 0; i < rt::guiCountItems(kList); ++i)
+      if (rt::guiListRowShown(kList, i)) out.push_back(rt::guiGetItemData(kList, i));
+    return out;
+  }
   static rt::GuiKey key(int ch, long long gadget) {
     rt::GuiKey k;
     k.ch = ch;

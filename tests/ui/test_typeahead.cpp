@@ -59,28 +59,70 @@ TEST_F(TypeAheadTest, ListFiltersAndBackspaceRestoresEverything) {
   drain();
   // M then ü (as the key gives it): rows whose joined columns contain "mü" in any case
   EXPECT_TRUE(uiKeyboardHook(key('M', kList)));
-  EXPECT_EQ(rt::guiCountItems(kList), 4);  // m: every row has one
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 1, 2, 3}));  // m: every row has one
   EXPECT_TRUE(uiKeyboardHook(key(252, kList)));
-  EXPECT_EQ(data(), (std::vector<long long>{0, 2}));
-  EXPECT_EQ(rt::guiGetItemState(kList, 1), static_cast<unsigned>(rt::kGuiItemChecked));
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 2}));
+  EXPECT_EQ(rt::guiGetItemState(kList, 2), static_cast<unsigned>(rt::kGuiItemChecked));
   EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "Mü");
   EXPECT_EQ(rt::guiGetColor(kList, rt::kGuiColorLine), rt::guiRgb(0, 127, 255));
   EXPECT_TRUE(changePosted(drain(), kList));
   EXPECT_EQ(uiTypeAheadFiltered(kList), 1);
-  // nothing matches: empty list, filter stays
+  // nothing matches: no row shown, filter stays
   EXPECT_EQ(uiTypeAheadList(kList, 'X', 0), 0);
-  EXPECT_EQ(rt::guiCountItems(kList), 0);
+  EXPECT_TRUE(shown().empty());
   EXPECT_EQ(uiTypeAheadList(kList, 8, 0), 1);
-  EXPECT_EQ(rt::guiCountItems(kList), 2);
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 2}));
   uiTypeAheadList(kList, 8, 0);
   uiTypeAheadList(kList, 8, 0);
   EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
-  EXPECT_EQ(data(), (std::vector<long long>{0, 1, 2, 3}));
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 1, 2, 3}));
   EXPECT_EQ(rt::guiGetItemState(kList, 2), static_cast<unsigned>(rt::kGuiItemChecked));
   EXPECT_EQ(uiListItemIcon(kList, 3), icon);
   EXPECT_EQ(rt::guiGetItemColor(kList, 1, rt::kGuiColorFront, 0), 0xFF0000);
   EXPECT_EQ(rt::guiGetColor(kList, rt::kGuiColorLine), -1);
   EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 1), "");
+}
+
+// A page reads its data from the list's rows: while a filter is on it must still see every row,
+// and what it changes then must not be undone when the filter ends.
+TEST_F(TypeAheadTest, AFilteredListStillHoldsEveryRowAsThePageLastSetIt) {
+  fill({"1 Freistil\n1:33,00", "17 Brust\n", "19 Rücken\n", "21 Lagen\n"});
+  rt::guiSetItemState(kList, 0, rt::kGuiItemChecked);
+  rt::guiSetState(kList, 0);
+  type("2", kList);  // 21 only
+  ASSERT_EQ(shown(), (std::vector<long long>{3}));
+  // every read still covers every row, in its own place
+  EXPECT_EQ(rt::guiCountItems(kList), 4);
+  EXPECT_EQ(data(), (std::vector<long long>{0, 1, 2, 3}));
+  EXPECT_EQ(column(1), (std::vector<std::string>{"1:33,00", "", "", ""}));
+  EXPECT_EQ(rt::guiGetItemState(kList, 0) & rt::kGuiItemChecked, static_cast<unsigned>(rt::kGuiItemChecked));
+  EXPECT_EQ(rt::guiGetItemState(kList, 3) & rt::kGuiItemChecked, 0u);
+  // the page changes rows while the filter is on, hidden or shown
+  rt::guiSetItemText(kList, 0, "0:52,34", 1);
+  rt::guiSetItemState(kList, 3, rt::kGuiItemChecked);
+  rt::guiSetItemText(kList, 3, "0:48,00", 1);
+  type("1", kList);  // "21": still row 3, its new text did not change that
+  EXPECT_EQ(shown(), (std::vector<long long>{3}));
+  uiKeyboardHook(key(' ', kList));
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 1, 2, 3}));
+  EXPECT_EQ(column(1), (std::vector<std::string>{"0:52,34", "", "", "0:48,00"}));
+  EXPECT_EQ(rt::guiGetItemState(kList, 0) & rt::kGuiItemChecked, static_cast<unsigned>(rt::kGuiItemChecked));
+  EXPECT_EQ(rt::guiGetItemState(kList, 3) & rt::kGuiItemChecked, static_cast<unsigned>(rt::kGuiItemChecked));
+  // a row added while filtered is neither lost nor duplicated when the filter ends
+  type("BRUST", kList);
+  int added = rt::guiAddItem(kList, -1, "25 Schmetterling\n");
+  rt::guiSetItemData(kList, added, 4);
+  type(" ", kList);
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 1, 2, 3, 4}));
+}
+
+TEST_F(TypeAheadTest, TheFilterMatchesTheTextsTheRowsHoldNow) {
+  fill({"Anna", "Bernd", "Carla"});
+  type("R", kList);
+  ASSERT_EQ(shown(), (std::vector<long long>{1, 2}));
+  rt::guiSetItemText(kList, 0, "Arne", 0);
+  type("N", kList);  // "RN": Bernd and now Arne
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 1}));
 }
 
 TEST_F(TypeAheadTest, SpaceEndsTheFilterAndDoesNothingOtherwise) {
@@ -89,29 +131,31 @@ TEST_F(TypeAheadTest, SpaceEndsTheFilterAndDoesNothingOtherwise) {
   EXPECT_EQ(rt::guiGetItemState(kList, 0), 0u);
   EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
   type("BE", kList);
-  ASSERT_EQ(rt::guiCountItems(kList), 1);
+  ASSERT_EQ(shown(), (std::vector<long long>{1}));
   uiKeyboardHook(key(' ', kList));
-  EXPECT_EQ(rt::guiCountItems(kList), 2);
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 1}));
   EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
 }
 
-TEST_F(TypeAheadTest, SortWhileFilteredKeepsTheOrderOfTheSnapshot) {
+TEST_F(TypeAheadTest, SortWhileFilteredKeepsTheSortedOrder) {
   fill({"b\n\n\n3", "a\n\n\n2", "c\n\n\n1", "x\n\n\n4"});
   type("3", kList);  // only row 0 holds a 3
-  ASSERT_EQ(data(), (std::vector<long long>{0}));
+  ASSERT_EQ(shown(), (std::vector<long long>{0}));
   uiTypeAheadList(kList, 8, 0);
   type("B", kList);
   uiListSort("LISTTEST", kList, 3);
   uiTypeAheadList(kList, 8, 0);
-  EXPECT_EQ(data(), (std::vector<long long>{0, 1, 2, 3}));
+  // the rows as the page last ordered them, not as they stood when the filter began
+  EXPECT_EQ(data(), (std::vector<long long>{2, 1, 0, 3}));
+  EXPECT_EQ(shown(), data());
 }
 
 TEST_F(TypeAheadTest, PageSwitchEndsEveryFilter) {
   fill({"Anna", "Bernd"});
   type("AN", kList);
-  ASSERT_EQ(rt::guiCountItems(kList), 1);
+  ASSERT_EQ(shown(), (std::vector<long long>{0}));
   uiContainerShow(kPage, 0, -1);
-  EXPECT_EQ(rt::guiCountItems(kList), 2);
+  EXPECT_EQ(shown(), (std::vector<long long>{0, 1}));
   EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
 }
 
