@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiTypeAhead.h"
@@ -136,6 +137,9 @@ struct Page {
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
   std::int64_t eventsMeet = -1, relayEventsMeet = -1, lastAthlete = -1;
+  // Whose rows the entries lists hold: saving writes them for these, whatever the choosers show
+  // by then. -1 while a list holds no rows.
+  std::int64_t entriesMeet = -1, entriesAthlete = -1, relayEntriesMeet = -1, relayEntriesTeam = -1;
   std::vector<std::int64_t> relayRowYears;  // session year of each relay-entry row
   std::vector<WKMELDEDIT_STAFFELSCHWIMMER> swimmers;
   std::vector<std::string> entriesSnapshot, relayEntriesSnapshot, sessionsSnapshot, coachesSnapshot;
@@ -262,9 +266,9 @@ std::vector<WKMELDEDIT_ENTRY> entryRows(const EntryList& e) {
 }
 
 // Writes the list as starts of the athlete or relay team and shows what was written.
-int saveList(const EntryList& e, std::int64_t athlete, std::int64_t relay) {
+int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::int64_t relay) {
   std::vector<WKMELDEDIT_ENTRY> rows = entryRows(e);
-  const int result = wkmeldeditSaveStarts(chosenMeet(), athlete, relay, rows);
+  const int result = wkmeldeditSaveStarts(meet, athlete, relay, rows);
   const std::int64_t list = g(e.list);
   for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
     const WKMELDEDIT_ENTRY& r = rows[row];
@@ -282,6 +286,7 @@ int saveList(const EntryList& e, std::int64_t athlete, std::int64_t relay) {
 
 // Takes the detail into the row and writes the list when it differs.
 int applyDetail(const EntryList& e, int mode, std::int64_t row, int (*save)()) {
+  uiHoldDone(g(e.timeField));
   if (row >= 0 && row < rt::guiCountItems(g(e.list))) {
     const int r = static_cast<int>(row);
     std::string time;
@@ -306,6 +311,16 @@ int applyDetail(const EntryList& e, int mode, std::int64_t row, int (*save)()) {
   }
   disableDetail(e);
   return 1;
+}
+
+// The detail shows the row: a time typed or a status chosen there is taken into that row when the
+// athlete, the relay team, the club, the meet, the tab or the page changes, as leaving the row does.
+void holdDetail(const EntryList& e, int row, int (*apply)(int, std::int64_t)) {
+  if (row < 0) {
+    uiHoldRelease(g(e.timeField));
+    return;
+  }
+  uiHoldBind(g(e.timeField), [apply, row] { apply(1, row); });
 }
 
 void fillRowsFromStarts(const EntryList& e, const std::vector<WKMELDEDIT_START>& starts, std::int64_t& count) {
@@ -413,6 +428,9 @@ void emptyClubDetails() {
     uiListClear(g(list), 0);
     disable(list, true);
   }
+  p.entriesMeet = p.entriesAthlete = p.relayEntriesMeet = p.relayEntriesTeam = -1;
+  uiHoldRelease(g(STR_EINZELZEIT));
+  uiHoldRelease(g(STR_STAFFELZEIT));
   disableDetail(kIndividual);
   disableDetail(kRelay);
   rt::guiSetText(g(STR_EINZELZEIT), "");
@@ -444,6 +462,8 @@ void pageOpened() {
   for (Id id : {LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_STAFFELSCHWIMMER, LII_KARIMELDUNG}) disable(id, true);
   disableDetail(kIndividual);
   disableDetail(kRelay);
+  uiHoldRelease(g(STR_EINZELZEIT));
+  uiHoldRelease(g(STR_STAFFELZEIT));
   p.entryRow = -1;
   p.relayEntryRow = -1;
 }
@@ -542,6 +562,7 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   const std::int64_t list = g(LII_EINZELMELDUNG);
   disable(LII_EINZELMELDUNG, true);
   uiListClear(list, 0);
+  p.entriesMeet = p.entriesAthlete = -1;
   wkmeldeditShowEntryDetails();
   const std::int64_t athlete = selectedData(LII_SPORTLER);
   const std::int64_t meet = chosenMeet();
@@ -573,6 +594,8 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   if (!wkmeldeditQueryStarts(meet, athlete, -1, starts)) return 0;
   std::int64_t count = 0;
   fillRowsFromStarts(kIndividual, starts, count);
+  p.entriesMeet = meet;
+  p.entriesAthlete = athlete;
   const int athleteRow = selectedRow(LII_SPORTLER);
   rt::guiSetText(g(TXT_SPORTLER), cell(LII_SPORTLER, athleteRow, 1) + ", " + cell(LII_SPORTLER, athleteRow, 2) + " (" +
                                       cell(LII_SPORTLER, athleteRow, 3) + ")");
@@ -590,7 +613,9 @@ int wkmeldeditLoadAthleteEvents(int mode) {
 
 int wkmeldeditShowEntryDetails() {
   showDetail(kIndividual);
-  if (selectedRow(LII_EINZELMELDUNG) >= 0) timeFieldFocus(1);
+  const int row = selectedRow(LII_EINZELMELDUNG);
+  if (row >= 0) timeFieldFocus(1);
+  holdDetail(kIndividual, row, &wkmeldeditApplyEntryDetails);
   return 1;
 }
 
@@ -599,10 +624,10 @@ int wkmeldeditApplyEntryDetails(int mode, std::int64_t row) {
 }
 
 int wkmeldeditSaveEntries() {
-  const std::int64_t athlete = selectedData(LII_SPORTLER);
-  const std::int64_t meet = chosenMeet();
+  const std::int64_t athlete = page().entriesAthlete;
+  const std::int64_t meet = page().entriesMeet;
   if (athlete < 0 || meet < 0) return 0;
-  const int result = saveList(kIndividual, athlete, -1);
+  const int result = saveList(kIndividual, meet, athlete, -1);
   std::int64_t count = 0;
   for (int row = 0; row < rt::guiCountItems(g(LII_EINZELMELDUNG)); ++row) count += ticked(LII_EINZELMELDUNG, row);
   std::int64_t maxStarts = 0;
@@ -728,6 +753,7 @@ int wkmeldeditLoadRelayEntries(int mode) {
   const std::int64_t list = g(LII_STAFFELMELDUNG);
   disable(LII_STAFFELMELDUNG, true);
   uiListClear(list, 0);
+  p.relayEntriesMeet = p.relayEntriesTeam = -1;
   p.relayRowYears.clear();
   wkmeldeditShowRelayEntry();
   const std::int64_t relay = selectedData(LII_STAFFEL);
@@ -752,6 +778,8 @@ int wkmeldeditLoadRelayEntries(int mode) {
   if (!wkmeldeditQueryStarts(meet, -1, relay, starts)) return 0;
   std::int64_t count = 0;
   fillRowsFromStarts(kRelay, starts, count);
+  p.relayEntriesMeet = meet;
+  p.relayEntriesTeam = relay;
   if (rt::guiCountItems(list) > 0) {
     disable(LII_STAFFELMELDUNG, false);
     rt::guiSetState(list, -1);
@@ -762,9 +790,10 @@ int wkmeldeditLoadRelayEntries(int mode) {
 }
 
 int wkmeldeditSaveRelayEntries() {
-  const std::int64_t relay = selectedData(LII_STAFFEL);
-  if (relay < 0 || chosenMeet() < 0) return 0;
-  const int result = saveList(kRelay, -1, relay);
+  const std::int64_t relay = page().relayEntriesTeam;
+  const std::int64_t meet = page().relayEntriesMeet;
+  if (relay < 0 || meet < 0) return 0;
+  const int result = saveList(kRelay, meet, -1, relay);
   wkmeldeditShowFeeSummary();
   wkmeldeditMarkRelayTimes();
   wkmeldeditRelayEntriesChanged();
@@ -777,7 +806,9 @@ int wkmeldeditRelayEntriesChanged() {
 
 int wkmeldeditShowRelayEntry() {
   showDetail(kRelay);
-  if (selectedRow(LII_STAFFELMELDUNG) >= 0) timeFieldFocus(2);
+  const int row = selectedRow(LII_STAFFELMELDUNG);
+  if (row >= 0) timeFieldFocus(2);
+  holdDetail(kRelay, row, &wkmeldeditApplyRelayEntryDetails);
   return 0;
 }
 
@@ -870,7 +901,7 @@ int wkmeldeditShowSwimmerPosition() {
 }
 
 int wkmeldeditSaveRelaySwimmers(std::int64_t row) {
-  if (row < 0 || row >= rt::guiCountItems(g(LII_STAFFELMELDUNG)) || selectedData(LII_STAFFEL) < 0) return 0;
+  if (row < 0 || row >= rt::guiCountItems(g(LII_STAFFELMELDUNG)) || page().relayEntriesTeam < 0) return 0;
   return wkmeldeditSaveLineUp(rt::guiGetItemData(g(LII_STAFFELMELDUNG), static_cast<int>(row)), page().swimmers);
 }
 
@@ -1188,6 +1219,10 @@ void wkmeldeditHookUiLoaded() {
     uiEventWantLostFocus(g(id));
   }
   uiEventWantFocus(g(STR_STAFFELNAME));
+  // What makes the page show other entries: a typed entry time is taken into its row first.
+  for (Id id : {COM_VERANSTALTUNG, COM_VEREIN, PAN, LII_SPORTLER, LII_STAFFEL, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN,
+                BUT_STAFFELNEU, BUT_STAFFELDEL})
+    uiHoldContext(g(id));
 }
 
 void wkmeldeditUiEvents(UI_EVENT* event) {
@@ -1242,7 +1277,10 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::Change:
-      if (gadget == g(COM_VERANSTALTUNG)) {
+      if (gadget == g(COM_EINZELSTATUS) || gadget == g(COM_STAFFELSTATUS)) {
+        // The chosen status waits with the typed time for "übernehmen", Insert or leaving the row.
+        uiHoldTyped(g(gadget == g(COM_EINZELSTATUS) ? STR_EINZELZEIT : STR_STAFFELZEIT));
+      } else if (gadget == g(COM_VERANSTALTUNG)) {
         meetChanged();
       } else if (gadget == g(COM_VEREIN)) {
         clubChanged();

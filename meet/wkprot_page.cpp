@@ -2,6 +2,7 @@
 // panel and the lane details of one start.
 #include "meet/wkprot_page.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <string>
@@ -25,6 +26,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -61,7 +63,8 @@ static int wkprotAssignRelaySwimmer();
 static int wkprotFillDisqReasons();
 static int wkprotApplyDisqReason();
 static int wkprotChangeStatus();
-static int wkprotSaveDisqualification();
+// The reason text and the time of announcement of the start they were typed for.
+static int wkprotSaveDisqualification(std::int64_t start);
 static int wkprotFillSplitList();
 static void wkprotSplitSelected();
 static int wkprotSaveSplit();
@@ -231,6 +234,7 @@ QUV_DECLARE_IDS(wkprot, WKPROT_IDS)
 
 constexpr std::int64_t kMenuPage = 62;
 constexpr std::int64_t kMenuTab = 79;
+constexpr int kKeyReturn = 13;
 constexpr int kLanes = 10;
 constexpr int kRed = rt::guiRgb(201, 36, 36);
 constexpr int kGrey = rt::guiRgb(120, 120, 120);
@@ -263,6 +267,11 @@ struct Lane {
 
 struct Page {
   std::array<Lane, kLanes> lanes;
+  std::int64_t heat = -1;         // the heat whose starts the lane panels show; -1 none
+  std::int64_t competition = -1;  // its competition, which the typed times are taken for
+  std::int64_t arrivalHeat = -1;  // the heat the arrival panel lists
+  std::int64_t laneHeat = -1;     // the heat and competition the lane choice lists
+  std::int64_t laneCompetition = -1;
   std::int64_t current = -1;
   std::int64_t rangeSession = -1;  // the session whose pool last gave the lane range; -1 none
   bool rangeRead = false;
@@ -270,6 +279,7 @@ struct Page {
   std::int64_t athletes = 0;                // athlete items of the entry choice; relays follow
   std::int64_t treeGender = 0;              // gender of the competition the reasons were worded for
   std::vector<std::int64_t> relayPositions; // the position of each row of the relay swimmer list
+  std::string reasonShown;                   // the reason text the editor showed for its start
 };
 
 Page& page() {
@@ -298,6 +308,26 @@ std::int64_t laneOfField(std::int64_t gadget) {
 
 std::int64_t focusedLane() {
   return laneOfField(rt::guiGetFocus());
+}
+
+// The lane's field holds another value than it shows for its start (the end time, or nothing while
+// a split is expected): text put there without typing counts as typed when the field is left.
+bool fieldDiffers(std::int64_t lane) {
+  const Page& p = page();
+  const Lane& l = p.lanes[static_cast<std::size_t>(lane)];
+  if (l.start < 0 || p.competition < 0) return false;
+  std::int64_t value = 0, endzeit = 0;
+  if (!readTime(rt::guiGetText(lanePart(lane, kField)), value)) return true;
+  if (l.step <= wkprotSplitCount(p.competition)) return value != 0;
+  return wkprotReadEndTime(l.start, endzeit) && value != std::max<std::int64_t>(endzeit, 0);
+}
+
+// The chosen heat when every picker above it has a choice too; -1 otherwise (a session without
+// competitions leaves the heat picker with the heats of the competition before).
+std::int64_t chosenHeat() {
+  for (Id id : {COM_NAVVERANSTALTUNG, COM_NAVABSCHNITT, COM_NAVWETTKAMPF})
+    if (wkpickChosen(g(id)) < 0) return -1;
+  return wkpickChosen(g(COM_NAVLAUF));
 }
 
 void message(const std::string& text, std::int64_t kind) {
@@ -487,6 +517,11 @@ int wkprotNavigate(std::int64_t button) {
 }
 
 void wkprotClearLanes() {
+  Page& p = page();
+  // A time typed into a lane is taken for the start it was typed for before the lanes are emptied.
+  for (int n = 0; n < kLanes; ++n) uiHoldCommit(lanePart(n, kField));
+  p.heat = -1;
+  p.competition = -1;
   for (int n = 0; n < kLanes; ++n) {
     for (LanePart part : {kName, kYear, kClub, kEntry, kStep, kImage, kField}) rt::guiSetText(lanePart(n, part), "");
     page().lanes[static_cast<std::size_t>(n)] = Lane{};
@@ -503,7 +538,13 @@ int wkprotLoadHeat() {
   const std::int64_t session = wkpickChosen(g(COM_NAVABSCHNITT));
   const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
   const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
-  if (meet < 0 || session < 0 || competition < 0 || heat < 0) return 0;
+  if (meet < 0 || session < 0 || competition < 0 || heat < 0) {
+    // A competition without heats shows empty lanes that take no input, not the last heat.
+    wkprotClearLanes();
+    rt::guiSetText(g(TXT_EINLAUF), "");
+    rt::guiSetText(g(TXT_ZEITEN), "");
+    return 0;
+  }
   Page& p = page();
   // Sessions of one meet may use different pools.
   if (!p.rangeRead || p.rangeSession != session) {
@@ -518,6 +559,8 @@ int wkprotLoadHeat() {
   const std::int64_t count = wkprotSplitCount(competition);
   std::vector<WKPROT_LANE> lanes;
   if (!wkprotQueryHeat(heat, lanes)) return 0;
+  p.heat = heat;
+  p.competition = competition;
   std::string outside;
   for (const WKPROT_LANE& l : lanes) {
     if (l.iBahn < 0 || l.iBahn >= kLanes) {
@@ -576,7 +619,7 @@ void wkprotMarkCurrentLane() {
 }
 
 int wkprotShowArrival() {
-  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  const std::int64_t heat = page().heat;
   if (heat < 0) return 0;
   std::vector<std::string> order;
   const int ok = wkprotArrivalOrder(heat, order);
@@ -601,12 +644,14 @@ int wkprotShowSplits() {
 
 int wkprotEnterTime(int mode, std::int64_t lane) {
   if (lane < 0 || lane >= kLanes) return 0;
-  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
+  const std::int64_t field = lanePart(lane, kField);
+  uiHoldDone(field);
+  // The competition of the heat shown, which the pickers may have left already.
+  const std::int64_t competition = page().competition;
   if (competition < 0) return 0;
   Lane& l = page().lanes[static_cast<std::size_t>(lane)];
   if (l.start < 0) return 0;
   const std::int64_t count = wkprotSplitCount(competition);
-  const std::int64_t field = lanePart(lane, kField);
   std::string text = rt::guiGetText(field);
   // Leaving the field lets the input mask empty a text that forms no time; what was typed decides.
   if (text.empty() && !l.typed.empty()) text = l.typed;
@@ -683,8 +728,9 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
 // Arrival panel
 
 int wkprotLoadArrivalPanel() {
-  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
-  if (heat < 0) return 0;
+  const std::int64_t heat = chosenHeat();
+  page().arrivalHeat = heat;
+  // Without a heat the panel is emptied: what it listed belongs to the heat shown before.
   for (int r = 0; r < kLanes; ++r)
     for (ArrivalPart part : {kListed, kTyped, kTime}) {
       rt::guiSetText(arrivalPart(r, part), "");
@@ -693,6 +739,7 @@ int wkprotLoadArrivalPanel() {
   for (int r = 0; r < kLanes; ++r) rt::guiSetColor(arrivalPart(r, kTime), rt::kGuiColorFront, -1);
   for (Id id : {BUT_LFEINLANP, BUT_LFEINLOK, BUT_LFEINLREL}) rt::guiDisable(g(id), true);
   rt::guiSetText(g(TXT_LFEINLHINWEIS), "");
+  if (heat < 0) return 0;
   std::vector<WKPROT_ARRIVAL_ROW> rows;
   const int ok = wkprotArrivalRows(heat, rows);
   const std::size_t shown = std::min<std::size_t>(rows.size(), kLanes);
@@ -738,7 +785,8 @@ int wkprotAdjustArrival() {
 }
 
 int wkprotApplyArrival() {
-  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  // The panel's rows are lanes of the heat it was filled for.
+  const std::int64_t heat = page().arrivalHeat;
   if (heat < 0) return 0;
   std::vector<std::pair<std::int64_t, std::int64_t>> laneTimes;
   for (int r = 0; r < kLanes; ++r) {
@@ -751,10 +799,8 @@ int wkprotApplyArrival() {
 }
 
 int wkprotShowArrivalTab() {
-  for (Id id : {COM_NAVVERANSTALTUNG, COM_NAVABSCHNITT, COM_NAVWETTKAMPF, COM_NAVLAUF})
-    if (rt::guiGetState(g(id)) < 0) return 0;
-  wkprotLoadArrivalPanel();
-  return 1;
+  wkprotLoadArrivalPanel();  // without a heat it empties the panel
+  return chosenHeat() < 0 ? 0 : 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -797,12 +843,17 @@ int wkprotFillLaneChoice(std::int64_t lane) {
   const std::int64_t combo = g(COM_BNAUSWAHL);
   const std::int64_t remembered = lane == -1 ? rt::guiGetState(combo) : -1;
   rt::guiClearItems(combo);
-  page().laneItems.clear();
+  Page& p = page();
+  p.laneItems.clear();
+  p.laneHeat = -1;
+  p.laneCompetition = -1;
   const std::int64_t session = wkpickChosen(g(COM_NAVABSCHNITT));
-  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  const std::int64_t heat = chosenHeat();
   if (session < 0 || heat < 0) return 0;
   std::vector<WKPROT_LANE_ITEM> items;
   if (!wkprotQueryLaneItems(session, heat, items)) return 0;
+  p.laneHeat = heat;
+  p.laneCompetition = wkpickChosen(g(COM_NAVWETTKAMPF));
   for (const WKPROT_LANE_ITEM& item : items) addItem(combo, item.zText, item.iStart);
   page().laneItems = std::move(items);
   std::int64_t select = -1;
@@ -814,6 +865,10 @@ int wkprotFillLaneChoice(std::int64_t lane) {
 }
 
 int wkprotLoadLaneStart() {
+  // A reason typed for the start shown so far is written for it before the fields show another.
+  uiHoldCommit(g(EDT_BNDISQ));
+  uiHoldRelease(g(EDT_BNDISQ));
+  page().reasonShown.clear();
   for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT})
     rt::guiDisable(g(id), true);
   rt::guiSetText(g(BUT_BNMELDOK), "neue Meldung anlegen");
@@ -850,10 +905,12 @@ int wkprotLoadLaneStart() {
   rt::guiSetState(g(COM_BNSTATUS), status <= 5 ? status : 0);
   if (info.iStatus == -1) {
     rt::guiSetText(g(EDT_BNDISQ), info.zDisqbem);
+    page().reasonShown = info.zDisqbem;
     if (info.iDisqzeit >= 0) rt::guiTimeSet(g(DAT_BNUHRZEIT), info.iDisqzeit);
     for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), false);
   }
   rt::guiDisable(g(TRE_BNDISQ), false);
+  if (start >= 0) uiHoldBind(g(EDT_BNDISQ), [start] { wkprotSaveDisqualification(start); });
   return 1;
 }
 
@@ -880,8 +937,9 @@ int wkprotFillEntryChoices() {
 
 int wkprotSaveEntry() {
   const WKPROT_LANE_ITEM* item = chosenLaneItem();
-  const std::int64_t competition = wkpickChosen(g(COM_NAVWETTKAMPF));
-  const std::int64_t heat = wkpickChosen(g(COM_NAVLAUF));
+  // The heat whose lanes the lane choice lists.
+  const std::int64_t competition = page().laneCompetition;
+  const std::int64_t heat = page().laneHeat;
   if (!item || competition < 0 || heat < 0) return 0;
   const std::int64_t start = item->iStart;
   const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
@@ -1020,6 +1078,8 @@ int wkprotApplyDisqReason() {
   rt::guiSetText(g(EDT_BNDISQ), text);
   rt::guiSetState(g(COM_BNSTATUS), 1);
   wkprotChangeStatus();
+  // Written when the editor is left, as typed text is.
+  uiHoldTyped(g(EDT_BNDISQ));
   rt::guiSetFocus(g(EDT_BNDISQ));
   return 1;
 }
@@ -1046,7 +1106,10 @@ int wkprotChangeStatus() {
   const bool disqualified = c == 1;
   for (Id id : {EDT_BNDISQ, DAT_BNUHRZEIT}) rt::guiDisable(g(id), !disqualified);
   if (!disqualified) {
+    // The reason goes with the status: nothing typed is left to write.
+    uiHoldDone(g(EDT_BNDISQ));
     rt::guiSetText(g(EDT_BNDISQ), "");
+    page().reasonShown.clear();
     setNow(g(DAT_BNUHRZEIT));
   }
   if (!wkprotWriteStatus(start, -c)) {
@@ -1057,24 +1120,29 @@ int wkprotChangeStatus() {
   return 1;
 }
 
-int wkprotSaveDisqualification() {
-  const std::int64_t start = chosenStart();
+int wkprotSaveDisqualification(std::int64_t start) {
   if (start < 0) return 0;
+  // The lane choice may show another start already (the wheel turns it before the editor is
+  // left): the fields still hold what was typed for this one.
+  const bool shown = start == chosenStart();
   const std::string text = rt::guiGetText(g(EDT_BNDISQ));
   const std::int64_t time = rt::guiTimeGet(g(DAT_BNUHRZEIT));
+  bool counting = false;
   if (text.empty()) {
     std::int64_t stored = 0;
     std::string storedText;
     if (!wkprotReadStatus(start, stored, storedText)) return 0;
-    if (!storedText.empty()) {
+    counting = !storedText.empty();
+    if (counting && shown) {
       rt::guiSetState(g(COM_BNSTATUS), 0);
       uiEventPost(kUiEventGadget, kUiWinMain, g(COM_BNSTATUS), kUiTypeChange);
     }
   }
-  if (!wkprotWriteDisqualification(start, text, time)) {
+  if (!wkprotWriteDisqualification(start, text, time) || (counting && !shown && !wkprotWriteStatus(start, 0))) {
     message("Der Disqualifikationsgrund konnte nicht gespeichert werden.", kUiMsgError);
     return 0;
   }
+  if (shown) page().reasonShown = text;
   return 1;
 }
 
@@ -1313,7 +1381,19 @@ void wkprotHookUiLoaded() {
     uiEventWantFocus(lanePart(n, kField));
     uiEventWantLostFocus(lanePart(n, kField));
     uiEventWantFocus(arrivalPart(n, kTyped));
+    // A typed time belongs to the start the lane shows while it is typed.
+    uiHoldBind(lanePart(n, kField), [n] {
+      wkprotEnterTime(1, n);
+      wkprotShowArrival();
+      wkprotShowSplits();
+    });
+    uiHoldContext(lanePart(n, kDetails));
   }
+  // What makes the page show another heat, lane or start: a typed value is settled first.
+  for (Id id : {COM_NAVVERANSTALTUNG, COM_NAVABSCHNITT, COM_NAVWETTKAMPF, COM_NAVLAUF, BIM_NAVABSCHNITTZ,
+                BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFZ, BIM_NAVWETTKAMPFV, BIM_NAVLAUFZ, BIM_NAVLAUFV, PAN, COM_BNAUSWAHL,
+                COM_BNSTATUS, BUT_BNMELDOK, BUT_BNMELDDEL})
+    uiHoldContext(g(id));
   const std::int64_t status = g(COM_BNSTATUS);
   rt::guiAddItem(status, -1, "< wird gewertet >");
   for (int code = -1; code >= -5; --code) {
@@ -1394,6 +1474,12 @@ bool anyEvent(std::int64_t gadget) {
   return true;
 }
 
+// The pickers lead to no heat (a competition without heats, a session without competitions): the
+// tab shown empties what belonged to the heat before, since navigation posts nothing then.
+void noHeatShown() {
+  if (chosenHeat() < 0) panelChanged();
+}
+
 void changed(std::int64_t gadget) {
   if (gadget == g(COM_NAVVERANSTALTUNG)) {
     wkprotLoadClubs();
@@ -1406,9 +1492,11 @@ void changed(std::int64_t gadget) {
     wkprotLoadCompetitions();
     wkprotLoadHeats();
     wkprotNavigate(-1);
+    noHeatShown();
   } else if (gadget == g(COM_NAVWETTKAMPF)) {
     wkprotLoadHeats();
     wkprotNavigate(-1);
+    noHeatShown();
   } else if (gadget == g(COM_NAVLAUF)) {
     wkprotNavigate(-1);
   } else if (gadget == g(PAN)) {
@@ -1420,7 +1508,9 @@ void changed(std::int64_t gadget) {
   } else if (gadget == g(COM_BNSTATUS)) {
     wkprotChangeStatus();
   } else if (gadget == g(DAT_BNUHRZEIT)) {
-    wkprotSaveDisqualification();
+    // The time belongs to the reason of the start the editor was filled for.
+    uiHoldTyped(g(EDT_BNDISQ));
+    uiHoldCommit(g(EDT_BNDISQ));
   } else if (gadget == g(LII_BNMELDSTAFFEL)) {
     wkprotRelayRowSelected();
   } else if (gadget == g(COM_BNMELDSTAFFEL)) {
@@ -1453,6 +1543,8 @@ void wkprotUiEvents(UI_EVENT* event) {
     case UiAction::Focus:
       if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
         uiTabKeyMode(1);
+        // Enter takes the time as Tab does.
+        rt::guiShortcutAdd(kUiWinMain, kKeyReturn, kMenuTab);
         page().lanes[static_cast<std::size_t>(lane)].typed.clear();
         wkprotMarkCurrentLane();
         wkprotShowSplits();
@@ -1465,11 +1557,17 @@ void wkprotUiEvents(UI_EVENT* event) {
     case UiAction::LostFocus:
       if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
         uiTabKeyMode(0);
-        // The lane that was left, not the one the focus went to.
-        wkprotEnterTime(1, lane);
-        afterEntry();
+        rt::guiShortcutRemove(kUiWinMain, kKeyReturn);
+        // The lane that was left, not the one the focus went to; only what was typed since the
+        // lane showed its start (a field emptied by a heat change is no input).
+        if (fieldDiffers(lane)) uiHoldTyped(gadget);
+        if (!uiHoldCommit(gadget)) {
+          std::int64_t value = 0;
+          rt::guiSetText(gadget, readTime(rt::guiGetText(gadget), value) && value > 0 ? display(value) : "");
+        }
       } else if (gadget == g(EDT_BNDISQ)) {
-        wkprotSaveDisqualification();
+        if (rt::guiGetText(gadget) != page().reasonShown) uiHoldTyped(gadget);
+        uiHoldCommit(gadget);
       }
       break;
     case UiAction::Change:

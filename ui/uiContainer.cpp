@@ -141,6 +141,7 @@ void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
   UI_CONTAINER* prevRec = recordOf(previous);
   UI_CONTAINER* targetRec = recordOf(target);
 
+  if (prevRec && prevRec != targetRec) uiEventPageLeft(prevRec->container);
   if (prevRec && target >= 0) {
     rt::guiHide(prevRec->container, true);
   } else {

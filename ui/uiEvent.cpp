@@ -11,6 +11,7 @@
 #include "app/sys.h"
 #include "rt/gui/gui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiHold.h"
 
 namespace {
 
@@ -173,6 +174,8 @@ void uiEventWantInput(std::int64_t gadget) {
 int uiEventDispatch(UI_EVENT* event) {
   if (!event || event->wi != 0) return 0;
   if (uiEventAction(event) == UiAction::None) return 0;
+  // What was typed is settled for its record before the page acts on the event.
+  if (event->ev == kUiEventGadget) uiHoldRoute(event->ga, event->ty);
   std::int64_t top = uiContainerStack(3);
   for (const auto& [name, page] : uiContainerTable()) {
     if (page.container == top && page.handler) {
@@ -182,6 +185,23 @@ int uiEventDispatch(UI_EVENT* event) {
     }
   }
   return 0;
+}
+
+void uiEventPageLeft(std::int64_t container) {
+  const std::int64_t focused = rt::guiGetFocus();
+  if (focused >= 0 && st().wantLostFocus.count(focused)) {
+    for (const auto& [name, page] : uiContainerTable()) {
+      if (page.container != container || !page.handler) continue;
+      UI_EVENT e{};
+      e.ev = kUiEventGadget;
+      e.ga = focused;
+      e.ty = kUiTypeLostFocus;
+      SysProcEntry entry(page.handler);
+      page.handler(&e);
+      break;
+    }
+  }
+  uiHoldCommit(-1);
 }
 
 int uiEventMenu(UI_EVENT* event) {
@@ -264,6 +284,7 @@ void uiEventDefer(const UiDeferredEvent& event) {
 }
 
 void uiEventReset() {
+  uiHoldReset();
   st().menuHandlers.clear();
   st().deferred.clear();
   st().wantLostFocus.clear();

@@ -67,6 +67,10 @@ UI_EVENT* uiEventWait();
 int uiEventCloseWindow(UI_EVENT* event);
 // Events of the main window go to the handler of the page on top; 0.
 int uiEventDispatch(UI_EVENT* event);
+// The page is left: the control with the focus is left with it, and the page hears so now, while
+// its controls are still its own (the focus event that follows reaches the page shown next); then
+// every held value is written for its record (uiHold.h).
+void uiEventPageLeft(std::int64_t container);
 // Menu events: page switch, global menu handler, "Beenden"; 1 when a page was shown or the exit
 // was requested, else 0.
 int uiEventMenu(UI_EVENT* event);

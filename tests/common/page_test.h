@@ -121,6 +121,12 @@ class PageTest : public uitest::UiTest {
   static std::vector<uitest::BoxInfo> acting(const std::function<void()>& action, std::vector<int> buttons = {}) {
     if (!buttons.empty()) return answering(action, std::move(buttons));
     uitest::Script stray;
+    refuseBoxes(stray);
+    action();
+    return {};
+  }
+  // Starts the script so that a box opening while it lives fails the test and is closed.
+  static void refuseBoxes(uitest::Script& stray) {
     stray.add([] {
       if (!uitest::boxOpen()) return false;
       ADD_FAILURE() << "unexpected box: " << uitest::readBox().heading;
@@ -128,8 +134,6 @@ class PageTest : public uitest::UiTest {
       return true;
     });
     stray.start();
-    action();
-    return {};
   }
   // A user's click on the tab that holds the control, in every panel around it from the outside in.
   static void showTabOf(const std::string& gadget) {

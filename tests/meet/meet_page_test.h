@@ -3,6 +3,14 @@
 // set, the country list of the tests, and helpers for the competition database.
 #pragma once
 
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+#include <QWidget>
+
+#include <cctype>
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -13,6 +21,7 @@
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/date.h"
+#include "rt/gui/gui_qt.h"
 #include "ui/start.h"
 
 class MeetPageTest : public TablePageTest {
@@ -63,8 +72,48 @@ class MeetPageTest : public TablePageTest {
   static void meets() {
     for (const std::string& s : meetFixture()) wk({s});
   }
+  // The user's hand on the page's own widgets, each followed by the program's routing.
+  static QWidget* widget(const std::string& gadget) {
+    QWidget* w = rt::guiGadgetWidget(id(gadget));
+    EXPECT_NE(w, nullptr) << gadget;
+    return w;
+  }
+  static void settle() {
+    QTest::qWait(5);
+    pump();
+  }
+  // A click on a row of a list: the list takes the focus and the row is chosen.
+  static void clickRow(const std::string& list, int row) {
+    auto* tree = qobject_cast<QTreeWidget*>(widget(list));
+    ASSERT_NE(tree, nullptr) << list;
+    QTreeWidgetItem* item = row >= 0 ? tree->topLevelItem(row) : nullptr;
+    ASSERT_NE(item, nullptr) << list << " " << row;
+    tree->scrollToItem(item);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    settle();
+  }
+  static void clickTab(const std::string& panel, int tab) {
+    auto* tabs = qobject_cast<QTabWidget*>(widget(panel));
+    ASSERT_NE(tabs, nullptr) << panel;
+    QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(tab).center());
+    settle();
+  }
+  // A choice made with the mouse: the chooser takes the focus, then its choice changes.
+  static void pickIndex(const std::string& combo, int index) {
+    widget(combo)->setFocus(Qt::MouseFocusReason);
+    settle();
+    choose(combo, index);
+  }
+
   // Rows of a query on the competition database, columns joined by "|".
   static std::vector<std::string> q(const std::string& sql) {
     return testdb::rows(*dbConnection(dbDatabaseWk().iHandle), sql);
   }
 };
+
+// The name of a parameterised test from its row of a script table: "Script3_the_heat_chooser".
+inline std::string scriptTestName(std::size_t index, const std::string& name) {
+  std::string out = "Script" + std::to_string(index) + "_";
+  for (char c : name) out += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return out;
+}

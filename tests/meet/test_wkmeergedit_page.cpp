@@ -1,6 +1,8 @@
 // Start-list editor page: the chain meet -> competition -> list, empty heats, starts without heat,
 // conflicts in red, the combos and enabling of a chosen row, lane and heat moves, inserting and
 // deleting heats, saving and deleting a start; with small ids and with ids above 70,000.
+#include <algorithm>
+
 #include "meet/wkmeergedit.h"
 #include "meet/wkmeergedit_page.h"
 #include "meet_page_test.h"
@@ -206,6 +208,71 @@ TEST_P(WkmeergeditPageTest, SavingAndDeletingAStart) {
             std::string::npos);
   EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE id = " + n(at(104))), (std::vector<std::string>{"0"}));
   EXPECT_EQ(rows().size(), 8u);
+}
+
+// Keystroke scripts: the start is written only by "Änderungen speichern", with what the fields show
+// for the chosen row; what was typed for another row and left unsaved is written for nobody.
+struct EditScript {
+  const char* name;
+  std::vector<std::string> steps;  // "row <name>", "time <digits>", "lane <item>", "click <control>",
+                                   // "competition <item>"
+  std::vector<std::string> stored;  // starts changed, as they stand: name, heat number, lane, entry time
+};
+
+TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
+  const EditScript scripts[] = {
+      {"saved for the row typed for", {"row Adler, Bea", "time 10533", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
+       {"Adler, Bea: 1 3 6533"}},
+      {"typed, then another row saved as it shows",
+       {"row Adler, Bea", "time 10533", "row Cox, Dan", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
+       {}},
+      {"a lane chosen, then the arrow moves the stored lane",
+       {"row Adler, Bea", "lane 6", "click #BIM_WKMEERGEDIT_DOWN"},
+       {"Adler, Bea: 1 4 6000", "Berg, Carl: 1 3 6100"}},
+      {"typed, then another competition", {"row Adler, Bea", "time 10533", "competition 1"}, {}},
+  };
+  const std::string starts =
+      "SELECT sportler.name || ', ' || sportler.vorname || ': ' || COALESCE(lauf.nr, -1) || ' ' || start.bahn || ' ' ||"
+      " start.meldezeit FROM start INNER JOIN sportler ON sportler.id = start.sportler"
+      " LEFT JOIN lauf ON lauf.id = start.lauf ORDER BY start.id";
+  const std::vector<std::string> before = q(starts);
+  for (const EditScript& script : scripts) {
+    SCOPED_TRACE(script.name);
+    for (const std::string& line : script.steps) {
+      SCOPED_TRACE(line);
+      const std::size_t blank = line.find(' ');
+      const std::string verb = line.substr(0, blank), arg = line.substr(blank + 1);
+      if (verb == "row") {
+        const std::vector<std::string> names = column(kList, 1);
+        const auto found = std::find(names.begin(), names.end(), arg);
+        ASSERT_NE(found, names.end());
+        clickRow(kList, static_cast<int>(found - names.begin()));
+      } else if (verb == "time") {
+        QWidget* field = widget("#STR_WKMEERGEDIT_STARTMELDEZEIT");
+        QTest::mouseClick(field, Qt::LeftButton);
+        settle();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        for (char c : arg) {
+          QTest::keyClicks(field, QString(QChar(c)));
+          settle();
+        }
+      } else if (verb == "lane" || verb == "competition") {
+        pickIndex(verb == "lane" ? "#COM_WKMEERGEDIT_STARTBAHN" : "#COM_WKMEERGEDIT_WETTKAMPF", std::stoi(arg));
+      } else if (verb == "click") {
+        QTest::mouseClick(widget(arg), Qt::LeftButton);
+      }
+      settle();
+    }
+    std::vector<std::string> changed;
+    for (const std::string& row : q(starts))
+      if (std::find(before.begin(), before.end(), row) == before.end()) changed.push_back(row);
+    EXPECT_EQ(changed, script.stored);
+    // The next script starts from the same list.
+    wk({"UPDATE start SET bahn = 3, meldezeit = 6000 WHERE id = " + n(at(101)),
+        "UPDATE start SET bahn = 4, meldezeit = 6100 WHERE id = " + n(at(102))});
+    ASSERT_EQ(q(starts), before);
+    choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ids, WkmeergeditPageTest, testing::Values(0, 70000),

@@ -1,6 +1,7 @@
 // The host entries editor in the real main window: pickers, athletes, an athlete's events with
 // entries written on ticks, the detail with Insert and the arrow keys, marks and refusals, the totals,
 // the relay form and line-up, officials with their sessions, coaches, and a club change.
+#include <QApplication>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -564,5 +565,116 @@ TEST_F(WkmeldeditPage, CoachesOfTheClub) {
   choose("#COM_WKMELDEDIT_VEREIN", 1);
   EXPECT_TRUE(checked("#LII_WKMELDEDIT_TRAINER", 0));
 }
+
+// ---------------------------------------------------------------------------------------------
+// Keystroke scripts: an entry time typed into the detail (and a status chosen there) reaches the
+// row it was typed for whichever way the field is left, and never another athlete's or team's.
+
+class WkmeldeditKeys : public WkmeldeditPage {
+ protected:
+  void SetUp() override {
+    WkmeldeditPage::SetUp();
+    wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 0, 0,"
+        " 20090000, 20120000, 1), (2, 2, 'Zweite', 0, 0, 20090000, 20120000, 1)"});
+    open();
+  }
+  // Keys into the widget with the focus, one at a time as a user types them into the mask.
+  static void typeKeys(const std::string& text) {
+    for (char c : text) {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(w, nullptr);
+      QTest::keyClicks(w, QString(QChar(c)));
+      settle();
+    }
+  }
+  // "athlete <name>", "row <n>" (an entry row), "keys <digits>", "enter", "status <n>",
+  // "tab-page <n>", "club <n>", "page <menu item>", "team <n>", "relay-row <n>",
+  // "relay-keys <digits>".
+  static void step(const std::string& line) {
+    const std::size_t blank = line.find(' ');
+    const std::string verb = line.substr(0, blank);
+    const std::string arg = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (verb == "athlete") {
+      clickRow(kAthletes, rowOf1(kAthletes, arg));
+    } else if (verb == "row") {
+      clickRow(kEvents, std::stoi(arg));
+    } else if (verb == "team") {
+      clickRow(kRelays, std::stoi(arg));
+    } else if (verb == "relay-row") {
+      clickRow(kRelayEvents, std::stoi(arg));
+    } else if (verb == "keys") {
+      typeKeys(arg);
+    } else if (verb == "enter") {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(w, nullptr);
+      QTest::keyClick(w, Qt::Key_Return);
+      settle();
+    } else if (verb == "status") {
+      pickIndex("#COM_WKMELDEDIT_EINZELSTATUS", std::stoi(arg));
+    } else if (verb == "tab-page") {
+      clickTab("#PAN_WKMELDEDIT", std::stoi(arg));
+    } else if (verb == "club") {
+      pickIndex("#COM_WKMELDEDIT_VEREIN", std::stoi(arg));
+    } else if (verb == "page") {
+      menu(std::stoll(arg));
+      settle();
+    } else {
+      ADD_FAILURE() << "unknown step " << line;
+    }
+  }
+  // Every start: athlete or relay team, event, entry time, status.
+  static std::vector<std::string> entries() {
+    return q("SELECT (CASE WHEN sportler >= 0 THEN 'Sportler ' || sportler ELSE 'Staffel ' || staffel END) || ': ' ||"
+             " wettkampf || ' ' || meldezeit || ' ' || status FROM start ORDER BY id");
+  }
+};
+
+struct KeyScript {
+  const char* name;
+  std::vector<std::string> steps;
+  std::vector<std::string> stored;
+  std::size_t boxes = 0;
+};
+
+const KeyScript kKeyScripts[] = {
+    {"a time typed, then another athlete", {"athlete Ernst", "row 1", "keys 10234", "athlete Fink"},
+     {"Sportler 5: 3 6234 0"}},
+    {"a time typed, then the tab of the relay entries", {"athlete Ernst", "row 1", "keys 10234", "tab-page 1"},
+     {"Sportler 5: 3 6234 0"}},
+    {"a time and a status, then another athlete", {"athlete Ernst", "row 1", "keys 10234", "status 3", "athlete Fink"},
+     {"Sportler 5: 3 6234 -3"}},
+    {"a time typed, then another entry row: for the row shown", {"athlete Ernst", "row 1", "keys 10234", "row 2"},
+     {"Sportler 5: 3 6234 0"}},
+    {"a time typed, then another club", {"athlete Ernst", "row 1", "keys 10234", "club 1"}, {"Sportler 5: 3 6234 0"}},
+    {"a time typed, then another page", {"athlete Ernst", "row 1", "keys 10234", "page 43"}, {"Sportler 5: 3 6234 0"}},
+    {"Enter takes the time", {"athlete Ernst", "row 1", "keys 10234", "enter"}, {"Sportler 5: 3 6234 0"}},
+    {"an untouched row, then another athlete", {"athlete Ernst", "row 1", "athlete Fink"}, {}},
+    {"a time that is none, then another athlete: refused once", {"athlete Ernst", "row 1", "keys 17500", "athlete Fink"},
+     {}, 1},
+    {"a relay time typed, then another team", {"tab-page 1", "team 0", "relay-row 0", "keys 20650", "team 1"},
+     {"Staffel 1: 5 12650 0"}},
+    {"a relay time typed, then the tab of the individual entries",
+     {"tab-page 1", "team 0", "relay-row 0", "keys 20650", "tab-page 0"},
+     {"Staffel 1: 5 12650 0"}},
+};
+
+class WkmeldeditKeystrokes : public WkmeldeditKeys, public testing::WithParamInterface<KeyScript> {};
+
+TEST_P(WkmeldeditKeystrokes, StoreWhatWasTypedForItsRow) {
+  const KeyScript& script = GetParam();
+  const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&] {
+    for (const std::string& line : script.steps) {
+      SCOPED_TRACE(line);
+      step(line);
+    }
+  });
+  EXPECT_EQ(boxes.size(), script.boxes);
+  EXPECT_EQ(entries(), script.stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WkmeldeditKeystrokes, testing::ValuesIn(kKeyScripts),
+                         [](const testing::TestParamInfo<KeyScript>& info) {
+                           return scriptTestName(info.index, info.param.name);
+                         });
 
 }  // namespace

@@ -3,6 +3,9 @@
 // splits, and the arrival panel.
 #include <QApplication>
 #include <QTest>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "meet/wkprot.h"
 #include "meet/wkprot_page.h"
@@ -586,3 +589,269 @@ TEST_F(WkprotLanePageTest, DetailsButtonOpensTheLane) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Keystroke scripts: what is typed is stored for the start it was typed for, whatever the user does
+// next (Enter, an arrow, a chooser, a tab, the wheel over the lane choice, another page), and never
+// for a start shown afterwards.
+
+namespace keys {
+
+// Event 17 (one heat) and event 18 (two heats) without splits, event 19 without heats.
+class WkprotKeysTest : public WkprotPageTest {
+ protected:
+  void addPageModules() override {
+    for (const char* m : {"dlg", "wkprot", "wkanlage"}) addModule(m);
+  }
+  void SetUp() override {
+    WkprotPageTest::SetUp();
+    wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (12, 'Kahn', 'Ole', 1, 20100101, 2),"
+        " (13, 'Lind', 'Pia', 0, 20110101, 2)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+        " VALUES (17, 1, 17, 3, '50 m Rücken', 1, 50, 2, 2, 4), (18, 1, 18, 4, '50 m Freistil', 1, 50, 0, 2, 4),"
+        " (19, 1, 19, 5, '100 m Lagen', 1, 100, 4, 2, 4)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (11, 17, 1, 0), (12, 18, 1, 0), (13, 18, 2, 0)"});
+    stored(21, 2, 18, 12, 7, 4930);
+    stored(22, 1, 18, 12, 2, 0);
+    stored(23, 3, 18, 12, 3, 5100);
+    stored(24, 12, 18, 13, 2, 0);
+    stored(25, 12, 17, 11, 7, 0);
+    stored(26, 13, 17, 11, 4, 0);
+    choose("#COM_WKPROT_NAVABSCHNITT", 0);  // the session's competitions read anew
+    before_ = rowsNow();
+  }
+  static void stored(int id, int sportler, int wettkampf, int lauf, int bahn, int endzeit) {
+    wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem,"
+        " disqzeit) VALUES (" +
+        std::to_string(id) + ", " + std::to_string(sportler) + ", -1, " + std::to_string(wettkampf) + ", " +
+        std::to_string(lauf) + ", " + std::to_string(bahn) + ", 3000, " + std::to_string(endzeit) + ", 0, '', -1)"});
+  }
+  // Every start with what the protocol stores for it, and every split.
+  static std::vector<std::string> rowsNow() {
+    std::vector<std::string> rows =
+        q("SELECT 'start ' || id || ': ' || endzeit || ' ' || status || ' [' || disqbem || '] ' ||"
+          " (CASE WHEN disqzeit >= 0 THEN 'Uhrzeit' ELSE '-' END) FROM start ORDER BY id");
+    for (const std::string& s : q("SELECT 'split ' || start || ': ' || distanz || ' ' || zeit FROM zwischenzeit"
+                                  " ORDER BY start, distanz"))
+      rows.push_back(s);
+    return rows;
+  }
+  // The rows the script changed or added, as they stand now.
+  std::vector<std::string> changes() const {
+    std::vector<std::string> out;
+    for (const std::string& row : rowsNow())
+      if (std::find(before_.begin(), before_.end(), row) == before_.end()) out.push_back(row);
+    return out;
+  }
+
+  // The chooser's item with the datum, picked with the mouse.
+  static void pickItem(const std::string& combo, std::int64_t data) {
+    const std::int64_t g = id(combo);
+    for (int i = 0; i < rt::guiCountItems(g); ++i)
+      if (rt::guiGetItemData(g, i) == data) return pickIndex(combo, i);
+    ADD_FAILURE() << combo << " " << data;
+  }
+  // One notch of the wheel down over a chooser; `focus` as a real wheel gives a chooser the focus.
+  static void wheel(const std::string& combo, bool focus) {
+    QWidget* w = widget(combo);
+    if (focus) w->setFocus(Qt::MouseFocusReason);
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QWheelEvent e(at, w->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                  false);
+    QApplication::sendEvent(w, &e);
+    settle();
+  }
+  static void key(Qt::Key k) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    QTest::keyClick(w, k);
+    settle();
+  }
+
+  // Runs one step of a script: "event 18", "heat 1" (the heat's index), "lane 7" (into its time
+  // field), "keys 4950", "enter", "tab", "backspace", "click <control>", "tab-page 2",
+  // "status 1", "remark <text>", "wheel <control>", "wheel-nofocus <control>", "page <menu item>".
+  static void step(const std::string& line) {
+    const std::size_t blank = line.find(' ');
+    const std::string verb = line.substr(0, blank);
+    const std::string arg = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (verb == "event") {
+      pickItem("#COM_WKPROT_NAVWETTKAMPF", std::stoll(arg));
+    } else if (verb == "heat") {
+      pickIndex("#COM_WKPROT_NAVLAUF", std::stoi(arg));
+    } else if (verb == "lane") {
+      rt::guiSetFocus(id("#STR_WKPROT_BAHN" + arg));
+      settle();
+    } else if (verb == "keys") {
+      keys(arg);
+    } else if (verb == "enter") {
+      key(Qt::Key_Return);
+    } else if (verb == "tab") {
+      key(Qt::Key_Tab);
+    } else if (verb == "backspace") {
+      key(Qt::Key_Backspace);
+    } else if (verb == "click") {
+      QTest::mouseClick(widget(arg), Qt::LeftButton);
+      settle();
+    } else if (verb == "tab-page") {
+      clickTab("#PAN_WKPROT", std::stoi(arg));
+    } else if (verb == "status") {
+      pickIndex("#COM_WKPROT_BNSTATUS", std::stoi(arg));
+    } else if (verb == "remark") {
+      widget("#EDT_WKPROT_BNDISQ")->setFocus(Qt::MouseFocusReason);
+      settle();
+      keys(arg);
+    } else if (verb == "wheel" || verb == "wheel-nofocus") {
+      wheel(arg, verb == "wheel");
+    } else if (verb == "page") {
+      menu(std::stoll(arg));
+      settle();
+    } else if (verb == "arrival") {
+      const std::size_t space = arg.find(' ');
+      widget("#STR_WKPROT_LFEINL" + arg.substr(0, space))->setFocus(Qt::MouseFocusReason);
+      settle();
+      keys(arg.substr(space + 1));
+    } else if (verb == "split-row") {
+      clickRow("#LII_WKPROT_BNZWISCHEN", std::stoi(arg));
+    } else {
+      ADD_FAILURE() << "unknown step " << line;
+    }
+  }
+
+  std::vector<std::string> before_;
+};
+
+struct Script {
+  const char* name;
+  std::vector<std::string> steps;
+  std::vector<std::string> stored;                          // rows changed or added, as they stand
+  std::vector<std::pair<std::string, std::string>> shown;  // control and the text it shows after
+  std::vector<std::string> disabled = {};                   // controls that take no input after
+};
+
+const Script kScripts[] = {
+    // A typed time and the event, heat, tab and page changes.
+    {"Enter takes the time; the event arrow then shows event 17 untouched",
+     {"event 18", "heat 0", "lane 7", "keys 4950", "enter", "click #BIM_WKPROT_NAVWETTKAMPFZ"},
+     {"start 21: 4950 0 [] -"},
+     {{"#STR_WKPROT_BAHN7", ""}, {"#TXT_WKPROT_BAHN7N", "Kahn, Ole"}}},
+    {"without Enter the event arrow takes the time for the heat it was typed in",
+     {"event 18", "heat 0", "lane 7", "keys 4950", "click #BIM_WKPROT_NAVWETTKAMPFZ"},
+     {"start 21: 4950 0 [] -"},
+     {{"#STR_WKPROT_BAHN7", ""}, {"#TXT_WKPROT_BAHN7N", "Kahn, Ole"}}},
+    {"the heat arrow takes the time typed in lane 2",
+     {"event 18", "heat 0", "lane 2", "keys 3321", "click #BIM_WKPROT_NAVLAUFV"},
+     {"start 22: 3321 0 [] -"},
+     {{"#STR_WKPROT_BAHN2", "__:__,__"}, {"#TXT_WKPROT_BAHN2N", "Kahn, Ole"}}},
+    {"the heat chooser takes it", {"event 18", "heat 0", "lane 2", "keys 3321", "heat 1"}, {"start 22: 3321 0 [] -"}, {}},
+    {"the event chooser takes it", {"event 18", "heat 0", "lane 2", "keys 3321", "event 17"}, {"start 22: 3321 0 [] -"}, {}},
+    {"a tab takes it", {"event 18", "heat 0", "lane 2", "keys 3321", "tab-page 1"}, {"start 22: 3321 0 [] -"}, {}},
+    {"the details button of another lane takes it",
+     {"event 18", "heat 0", "lane 2", "keys 3321", "click #BIM_WKPROT_BAHN3"},
+     {"start 22: 3321 0 [] -"},
+     {}},
+    {"another page takes it", {"event 18", "heat 0", "lane 2", "keys 3321", "page 43"}, {"start 22: 3321 0 [] -"}, {}},
+    {"a split typed, then the heat arrow: the split of that start",
+     {"lane 4", "keys 3120", "click #BIM_WKPROT_NAVLAUFV"},
+     {"split 2: 50 3120"},
+     {}},
+    {"Enter after a split expects the next one", {"lane 4", "keys 3120", "enter", "keys 10533", "enter"},
+     {"split 2: 50 3120", "split 2: 100 6533"}, {{"#TXT_WKPROT_BAHN4S", "(150m)"}}},
+    {"a cleared end time goes with the arrow", {"event 18", "heat 0", "lane 7", "backspace", "click #BIM_WKPROT_NAVLAUFV"},
+     {"start 21: 0 0 [] -"}, {}},
+    {"an untouched field stores nothing", {"event 18", "heat 0", "lane 7", "click #BIM_WKPROT_NAVWETTKAMPFZ"}, {},
+     {{"#STR_WKPROT_BAHN7", ""}}},
+    // An event without heats.
+    {"an event without heats shows empty lanes that take no input",
+     {"event 18", "heat 0", "event 19"},
+     {},
+     {{"#TXT_WKPROT_BAHN2N", ""}, {"#TXT_WKPROT_BAHN7N", ""}, {"#STR_WKPROT_BAHN7", ""}, {"#TXT_WKPROT_EINLAUF", ""}},
+     {"#STR_WKPROT_BAHN2", "#STR_WKPROT_BAHN3", "#STR_WKPROT_BAHN7"}},
+    {"a time typed before choosing the event without heats is taken",
+     {"event 18", "heat 0", "lane 2", "keys 3321", "event 19"},
+     {"start 22: 3321 0 [] -"},
+     {{"#TXT_WKPROT_BAHN2N", ""}}},
+    // The lane details: a remark belongs to the start it was typed for.
+    {"the wheel over the lane choice takes the remark for lane 2",
+     {"event 18", "heat 0", "tab-page 2", "wheel-nofocus #COM_WKPROT_BNAUSWAHL", "status 1", "remark Fruehstart",
+      "wheel #COM_WKPROT_BNAUSWAHL"},
+     {"start 22: 0 -1 [Fruehstart] Uhrzeit"},
+     {{"#EDT_WKPROT_BNDISQ", ""}}},
+    {"the wheel without the focus too",
+     {"event 18", "heat 0", "tab-page 2", "wheel-nofocus #COM_WKPROT_BNAUSWAHL", "status 1", "remark Fruehstart",
+      "wheel-nofocus #COM_WKPROT_BNAUSWAHL"},
+     {"start 22: 0 -1 [Fruehstart] Uhrzeit"},
+     {}},
+    {"the heat arrow takes the remark",
+     {"event 18", "heat 0", "tab-page 2", "wheel-nofocus #COM_WKPROT_BNAUSWAHL", "status 1", "remark Fruehstart",
+      "click #BIM_WKPROT_NAVLAUFV"},
+     {"start 22: 0 -1 [Fruehstart] Uhrzeit"},
+     {}},
+    {"another tab takes the remark",
+     {"event 18", "heat 0", "tab-page 2", "wheel-nofocus #COM_WKPROT_BNAUSWAHL", "status 1", "remark Fruehstart",
+      "tab-page 0"},
+     {"start 22: 0 -1 [Fruehstart] Uhrzeit"},
+     {}},
+    {"another page takes the remark",
+     {"event 18", "heat 0", "tab-page 2", "wheel-nofocus #COM_WKPROT_BNAUSWAHL", "status 1", "remark Fruehstart",
+      "page 43"},
+     {"start 22: 0 -1 [Fruehstart] Uhrzeit"},
+     {}},
+    // The arrival panel and the split times write only with their buttons, for what they show.
+    {"an adjusted arrival order, then the heat arrow: nothing written",
+     {"event 18", "heat 0", "tab-page 1", "arrival 0 3", "arrival 1 7", "click #BUT_WKPROT_LFEINLANP",
+      "click #BIM_WKPROT_NAVLAUFV", "click #BUT_WKPROT_LFEINLOK"},
+     {},
+     {{"#TXT_WKPROT_LFEINLP0", ""}},
+     {"#BUT_WKPROT_LFEINLOK"}},
+    {"an adjusted arrival order, then an event without heats: nothing written, the panel empty",
+     {"event 18", "heat 0", "tab-page 1", "arrival 0 3", "arrival 1 7", "click #BUT_WKPROT_LFEINLANP", "event 19",
+      "click #BUT_WKPROT_LFEINLOK"},
+     {},
+     {{"#TXT_WKPROT_LFEINLP0", ""}, {"#TXT_WKPROT_LFEINLP1", ""}},
+     {"#BUT_WKPROT_LFEINLOK"}},
+    {"a split saved with its button, for the start shown",
+     {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "click #BUT_WKPROT_BNZWISCHENOK"},
+     {"split 2: 50 3120"},
+     {}},
+    {"a split typed, then the wheel over the lane choice: written for no other start",
+     {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "wheel #COM_WKPROT_BNAUSWAHL",
+      "click #BUT_WKPROT_BNZWISCHENOK"},
+     {},
+     {{"#STR_WKPROT_BNZWISCHENZEIT", ""}}},
+    {"a split typed, then another split row: not written to that row",
+     {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "split-row 1", "click #BUT_WKPROT_BNZWISCHENOK"},
+     {},
+     {}},
+};
+
+class WkprotKeystrokes : public WkprotKeysTest, public testing::WithParamInterface<Script> {};
+
+TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
+  const Script& script = GetParam();
+  uitest::Script stray;
+  refuseBoxes(stray);
+  for (const std::string& line : script.steps) {
+    SCOPED_TRACE(line);
+    step(line);
+  }
+  EXPECT_EQ(changes(), script.stored);
+  for (const auto& [control, shows] : script.shown) EXPECT_EQ(text(control), shows) << control;
+  for (const std::string& control : script.disabled) EXPECT_FALSE(enabled(control)) << control;
+}
+
+// Leaving the page from a lane's time field ends what the field switched on: Tab and Enter work as
+// usual on the next page.
+TEST_F(WkprotKeysTest, LeavingThePageFromALaneEndsItsKeys) {
+  step("lane 4");
+  EXPECT_EQ(uiTabKeyMode(-1), 1);
+  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
+  step("page 43");
+  EXPECT_EQ(uiTabKeyMode(-1), 0);
+  EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 13));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),
+                         [](const testing::TestParamInfo<Script>& info) { return scriptTestName(info.index, info.param.name); });
+
+}  // namespace keys
