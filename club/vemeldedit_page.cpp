@@ -426,13 +426,11 @@ Refused takePendingTimes() {
 
 void moveEntryRow(Id id, int step) {
   const std::int64_t list = g(id);
-  const int count = rt::guiCountItems(list);
   const int row = selectedRow(id);
-  int target = row + step;
-  // Rows the type-ahead filter hides are passed over.
-  while (target >= 0 && target < count && !rt::guiListRowShown(list, target)) target += step;
-  // The first and the last row stay selected when the move would leave the list.
-  if (row >= 0 && target >= 0 && target < count) rt::guiSetState(list, target);
+  // Rows the type-ahead filter hides are passed over; the first and the last row stay selected
+  // when the move would leave the list.
+  const int target = pagekit::nextShownRow(list, row, step);
+  if (row >= 0 && target >= 0) rt::guiSetState(list, target);
   uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
 }
 
