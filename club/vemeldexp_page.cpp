@@ -635,15 +635,8 @@ VEMELDEXP_BANK bankFields() {
 bool bankFieldChanged(std::int64_t gadget) {
   for (std::size_t i = 0; i < std::size(kBankFields); ++i) {
     if (gadget != g(kBankFields[i])) continue;
-    // The other fields hold no separator: the message names this one.
-    const std::string fault = vemeldexpBankFault(bankFields());
-    if (fault.empty()) {
-      bankTexts()[i] = rt::guiGetText(gadget);
-      return true;
-    }
-    // Back first: the box lets further events of the field through.
-    rt::guiSetText(gadget, bankTexts()[i]);
-    showError(fault + " Die Eingabe wurde zurückgenommen.");
+    // The other fields hold no separator: the fault names this one.
+    pagekit::keepOrTakeBack(gadget, bankTexts()[i], vemeldexpBankFault(bankFields()));
     return true;
   }
   return false;

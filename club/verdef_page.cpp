@@ -414,16 +414,10 @@ constexpr std::array<BankField, 4> kBankFields = {{{STR_BANKKONTO, "Kontoinhaber
 bool bankFieldChanged(std::int64_t gadget) {
   for (std::size_t i = 0; i < kBankFields.size(); ++i) {
     if (gadget != g(kBankFields[i].id)) continue;
-    const std::string typed = rt::guiGetText(gadget);
-    const std::string fault =
-        editorDatabase() == VERDEF_DB_CLUB ? verdefBankSeparatorFault({{kBankFields[i].caption, typed}}) : "";
-    if (fault.empty()) {
-      page().bankTexts[i] = typed;
-      return true;
-    }
-    // Back first: the box lets further events of the field through.
-    rt::guiSetText(gadget, page().bankTexts[i]);
-    uiMessageShow(fault + " Die Eingabe wurde zurückgenommen.", "", kUiMsgError, 0, 1, "OK");
+    const std::string fault = editorDatabase() == VERDEF_DB_CLUB
+                                  ? verdefBankSeparatorFault({{kBankFields[i].caption, rt::guiGetText(gadget)}})
+                                  : "";
+    pagekit::keepOrTakeBack(gadget, page().bankTexts[i], fault);
     return true;
   }
   return false;

@@ -1,6 +1,7 @@
 #include "ui/pagekit.h"
 
 #include "ui/dlg.h"
+#include "ui/ui.h"
 
 namespace pagekit {
 
@@ -26,6 +27,16 @@ int nextShownRow(std::int64_t list, int row, int step) {
   for (int next = row + step; step != 0 && next >= 0 && next < count; next += step)
     if (rt::guiListRowShown(list, next)) return next;
   return -1;
+}
+
+void keepOrTakeBack(std::int64_t field, std::string& lastGood, const std::string& fault) {
+  if (fault.empty()) {
+    lastGood = rt::guiGetText(field);
+    return;
+  }
+  // Back first: the box lets further events of the field through.
+  rt::guiSetText(field, lastGood);
+  uiMessageShow(fault + " Die Eingabe wurde zurückgenommen.", "", kUiMsgError, 0, 1, "OK");
 }
 
 }  // namespace pagekit

@@ -67,4 +67,9 @@ std::vector<int> shownSelectedRows(std::int64_t list);
 // The first row the user sees after `row` (step 1) or before it (step -1); -1 when there is none.
 int nextShownRow(std::int64_t list, int row, int step);
 
+// A field changed by the user: with a fault (why its text cannot be stored) the field goes back to
+// its last good text and the fault shows in an error box; without one its text becomes the last
+// good text.
+void keepOrTakeBack(std::int64_t field, std::string& lastGood, const std::string& fault);
+
 }  // namespace pagekit
