@@ -29,6 +29,42 @@ int nextShownRow(std::int64_t list, int row, int step) {
   return -1;
 }
 
+std::int64_t chosenRecord(std::int64_t list, std::int64_t none) {
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return none;
+  return rt::guiGetItemData(list, static_cast<int>(row));
+}
+
+std::vector<std::int64_t> tickedRecords(std::int64_t list, bool inSightOnly) {
+  std::vector<std::int64_t> records;
+  const int count = rt::guiCountItems(list);
+  for (int row = 0; row < count; ++row)
+    if ((rt::guiGetItemState(list, row) & rt::kGuiItemChecked) && (!inSightOnly || rt::guiListRowShown(list, row)))
+      records.push_back(rt::guiGetItemData(list, row));
+  return records;
+}
+
+std::vector<std::int64_t> recordsInSight(std::int64_t list) {
+  std::vector<std::int64_t> records;
+  const int count = rt::guiCountItems(list);
+  for (int row = 0; row < count; ++row)
+    if (rt::guiListRowShown(list, row)) records.push_back(rt::guiGetItemData(list, row));
+  return records;
+}
+
+int rowOfRecord(std::int64_t list, std::int64_t record) {
+  const int count = rt::guiCountItems(list);
+  for (int row = 0; row < count; ++row)
+    if (rt::guiGetItemData(list, row) == record) return row;
+  return -1;
+}
+
+bool chooseRecord(std::int64_t list, std::int64_t record) {
+  const int row = rowOfRecord(list, record);
+  rt::guiSetState(list, row);
+  return row >= 0;
+}
+
 void keepOrTakeBack(std::int64_t field, std::string& lastGood, const std::string& fault) {
   if (fault.empty()) {
     lastGood = rt::guiGetText(field);

@@ -67,6 +67,19 @@ std::vector<int> shownSelectedRows(std::int64_t list);
 // The first row the user sees after `row` (step 1) or before it (step -1); -1 when there is none.
 int nextShownRow(std::int64_t list, int row, int step);
 
+// Records of a list, read from what its rows hold (the item data), never from a row's place: a
+// click on a column header reorders the rows and a filter hides some, the records stay the same.
+// The record of the chosen row; `none` when no row is chosen.
+std::int64_t chosenRecord(std::int64_t list, std::int64_t none = -1);
+// The records of the ticked rows, in list order; inSightOnly leaves out rows a filter hides.
+std::vector<std::int64_t> tickedRecords(std::int64_t list, bool inSightOnly = false);
+// The records of the rows the user sees, in list order.
+std::vector<std::int64_t> recordsInSight(std::int64_t list);
+// The row that holds the record, -1 when none does.
+int rowOfRecord(std::int64_t list, std::int64_t record);
+// Chooses the row that holds the record; false (and nothing chosen) when none does.
+bool chooseRecord(std::int64_t list, std::int64_t record);
+
 // A field changed by the user: with a fault (why its text cannot be stored) the field goes back to
 // its last good text and the fault shows in an error box; without one its text becomes the last
 // good text.
