@@ -13,6 +13,7 @@
 #include "meet/wkztplan.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -65,15 +66,20 @@ struct Element {
   std::string* text = nullptr;
 };
 
-// The record shown in the element list: 1 session, 2 competition, 3 heat (0 none), by position.
+// The record shown in the element list: 1 session, 2 competition, 3 heat (0 none), by its
+// positions in the working schedule as the complete list's key names them.
 struct Shown {
   int kind = 0;
   int s = -1, w = -1, h = -1;
+  bool operator==(const Shown&) const = default;
 };
 
 struct Page {
   WKZTPLAN_ZEITPLAN plan;
   Shown shown;
+  // The element the edit fields show (its index in elements(), -1 none): a change event of the
+  // element list that names the same element (a header click) leaves a typed value alone.
+  std::int64_t shownElement = -1;
 };
 
 Page& page() {
@@ -131,13 +137,26 @@ std::vector<Element> elements() {
           {"Pausentext", Form::Text, true, nullptr, &l.zPausetext}};
 }
 
-// The element of the chosen row of the element list; false when none is chosen.
+// The element of the chosen row of the element list, found by the index its row holds (a header
+// click reorders the rows); false when none is chosen.
 bool chosenElement(Element& out) {
-  const int row = static_cast<int>(rt::guiGetState(g(LII_EINZEL)));
+  const std::int64_t index = pagekit::chosenRecord(g(LII_EINZEL));
   const std::vector<Element> all = elements();
-  if (row < 0 || static_cast<std::size_t>(row) >= all.size()) return false;
-  out = all[static_cast<std::size_t>(row)];
+  if (index < 0 || static_cast<std::size_t>(index) >= all.size()) return false;
+  out = all[static_cast<std::size_t>(index)];
   return true;
+}
+
+// The record the chosen row of the complete list names by its key; kind 0 when none is chosen.
+Shown chosenEntry() {
+  const std::int64_t complete = g(LII_KOMPLETT);
+  const int row = static_cast<int>(rt::guiGetState(complete));
+  Shown r;
+  if (row < 0 || row >= rt::guiCountItems(complete)) return r;
+  const std::string key = rt::guiGetItemText(complete, row, 5);
+  if (std::sscanf(key.c_str(), "%d/%d/%d", &r.s, &r.w, &r.h) != 3 || r.s < 0) return Shown{};
+  r.kind = r.w < 0 ? 1 : r.h < 0 ? 2 : 3;
+  return r;
 }
 
 int addRow(Id list, const std::string& line) {
@@ -170,6 +189,7 @@ void wkztplanReload() {
   if (meet < 0) return;
   page().plan = WKZTPLAN_ZEITPLAN{};
   page().shown = Shown{};
+  page().shownElement = -1;
   wkztplanLoad(meet, page().plan);
 }
 
@@ -203,20 +223,17 @@ void wkztplanFillComplete() {
 void wkztplanFillElements() {
   const std::int64_t list = g(LII_EINZEL);
   uiListClear(list, 0);
-  page().shown = Shown{};
-  const std::int64_t complete = g(LII_KOMPLETT);
-  const int row = static_cast<int>(rt::guiGetState(complete));
-  if (row < 0 || row >= rt::guiCountItems(complete)) return;
-  const std::string key = rt::guiGetItemText(complete, row, 5);
-  Shown r;
-  if (std::sscanf(key.c_str(), "%d/%d/%d", &r.s, &r.w, &r.h) != 3 || r.s < 0) return;
-  r.kind = r.w < 0 ? 1 : r.h < 0 ? 2 : 3;
-  page().shown = r;
-  for (const Element& e : elements()) {
+  page().shown = chosenEntry();
+  page().shownElement = -1;
+  if (page().shown.kind == 0) return;
+  const std::vector<Element> all = elements();
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const Element& e = all[i];
     const int column = e.form == Form::Text ? 3 : e.form == Form::TimePoint ? 1 : 2;
     std::string line = e.label;
     for (int c = 1; c <= 3; ++c) line += "\n" + (c == column ? valueText(e) : std::string());
     const int item = addRow(LII_EINZEL, line);
+    rt::guiSetItemData(list, item, static_cast<std::int64_t>(i));
     if (!e.editable) rt::guiSetItemColor(list, item, rt::kGuiColorFront, kGrey);
   }
 }
@@ -227,6 +244,7 @@ void wkztplanShowElement() {
     rt::guiDisable(g(id), true);
   }
   rt::guiDisable(g(BUT_SPEICHERN), true);
+  page().shownElement = pagekit::chosenRecord(g(LII_EINZEL));
   Element e{};
   if (!chosenElement(e) || !e.editable) return;
   if (e.form == Form::Text) {
@@ -355,10 +373,15 @@ void wkztplanUiEvents(UI_EVENT* event) {
         wkztplanFillComplete();
         wkztplanFillElements();
         wkztplanShowElement();
+        // The lists are filled: the loading text and its busy bar go.
+        uiStatusSet(" ", 0);
       } else if (gadget == g(LII_KOMPLETT)) {
+        // A header click keeps the chosen entry: its elements and a typed value stay.
+        if (chosenEntry() == page().shown && page().shown.kind != 0) break;
         wkztplanFillElements();
         wkztplanShowElement();
       } else if (gadget == g(LII_EINZEL)) {
+        if (pagekit::chosenRecord(g(LII_EINZEL)) == page().shownElement && page().shownElement >= 0) break;
         wkztplanShowElement();
       }
       break;

@@ -1,8 +1,12 @@
 // Schedule page: the complete list after a recalculation, which elements may be edited, values
 // stored into the working schedule and refused when they are no time, the relative start stored
-// intact, and clearing.
+// intact, and clearing. Then the user's clicks: an element chosen in a sorted element list edits
+// that element, a header click keeps the chosen element and what was typed, and the loading text
+// goes when the lists are filled.
+#include "list_header_click.h"
 #include "meet/wkztplan.h"
 #include "meet_page_test.h"
+#include "ui/ui.h"
 
 namespace {
 
@@ -156,6 +160,128 @@ TEST_F(WkztplanPageTest, ClearingKeepsPausesPerHeatAndSessionTimes) {
             (std::vector<std::string>{"0|0|0|30|"}));
   EXPECT_EQ(q("SELECT zeit FROM lauf ORDER BY id"), (std::vector<std::string>{"0", "0"}));
   EXPECT_EQ(column(kComplete, 1)[2], "00:00 Uhr");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clicks on the page's own lists, fields and buttons
+
+class WkztplanClicksTest : public WkztplanPageTest {
+ protected:
+  static void clickEntry(const std::string& entry) {
+    const int row = rowOf(kComplete, entry);
+    ASSERT_GE(row, 0) << entry;
+    ASSERT_TRUE(userkeys::clickRow(id(kComplete), row)) << entry;
+  }
+  static void clickElement(const std::string& element) {
+    const int row = rowOf(kSingle, element);
+    ASSERT_GE(row, 0) << element;
+    ASSERT_TRUE(userkeys::clickRow(id(kSingle), row)) << element;
+  }
+  // "Element" clicked once (ascending) or twice (descending).
+  static void sortElements(int clicks) {
+    for (int i = 0; i < clicks; ++i) ASSERT_TRUE(userkeys::clickHeader(id(kSingle), 0));
+  }
+  static void typeValues(const std::string& a, const std::string& b) {
+    ASSERT_TRUE(userkeys::retype(id("#STR_WKZTPLAN_WERT1"), a));
+    ASSERT_TRUE(userkeys::retype(id("#STR_WKZTPLAN_WERT2"), b));
+  }
+  static void clickButton(const std::string& button) {
+    acting([&] { ASSERT_TRUE(userkeys::clickControl(id(button))) << button; });
+  }
+};
+
+// Every element reached through a sorted element list, or chosen and typed before a header click,
+// is the one stored; its neighbours keep their values.
+TEST_F(WkztplanClicksTest, ElementsOfASortedListStoreIntoTheElementClicked) {
+  const struct {
+    const char* entry;
+    int clicksBefore;  // header clicks before the element is chosen
+    const char* element;
+    const char* shown1;
+    const char* shown2;
+    const char* a;
+    const char* b;
+    int clicksAfter;  // header clicks between typing and saving
+    const char* sql;
+    const char* stored;
+  } scripts[] = {
+      {"Abschnitt 1", 1, "Beginn", "09", "00", "10", "00", 0,
+       "SELECT beginn, einlass FROM abschnitt WHERE id = 1", "100000|83000"},
+      {"Abschnitt 1", 2, "Einlass", "08", "30", "07", "15", 0,
+       "SELECT beginn, einlass FROM abschnitt WHERE id = 1", "90000|71500"},
+      {"Abschnitt 1", 0, "Beginn", "09", "00", "10", "00", 1,
+       "SELECT beginn, einlass FROM abschnitt WHERE id = 1", "100000|83000"},
+      {"   Wettkampf 1", 1, "Pause je Lauf", "00", "30", "01", "05", 0,
+       "SELECT pauselauf, pausenach FROM wettkampf WHERE id = 1", "105|0"},
+      {"   Wettkampf 1", 2, "Pause nach Wettkampf", "00", "00", "02", "00", 0,
+       "SELECT pauselauf, pausenach FROM wettkampf WHERE id = 1", "30|200"},
+      {"   Wettkampf 1", 0, "Pause je Lauf", "00", "30", "01", "05", 2,
+       "SELECT pauselauf, pausenach FROM wettkampf WHERE id = 1", "105|0"},
+      {"      Lauf 1", 1, "Pause nach Lauf", "00", "00", "00", "45", 0,
+       "SELECT id, pausenach FROM lauf ORDER BY id", "11|45"},
+  };
+  for (const auto& c : scripts) {
+    SCOPED_TRACE(std::string(c.entry) + " / " + c.element);
+    clickEntry(c.entry);
+    sortElements(c.clicksBefore);
+    clickElement(c.element);
+    EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), c.shown1);
+    EXPECT_EQ(text("#STR_WKZTPLAN_WERT2"), c.shown2);
+    typeValues(c.a, c.b);
+    sortElements(c.clicksAfter);
+    // The header click changed neither the chosen element nor what was typed.
+    EXPECT_EQ(rt::guiGetItemText(id(kSingle), static_cast<int>(state(kSingle)), 0), c.element);
+    EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), c.a);
+    clickButton("#BUT_WKZTPLAN_SPEICHERN");
+    clickButton("#BUT_WKZTPLAN_NEU");
+    EXPECT_EQ(q(c.sql).front(), c.stored);
+    // The next script starts from the database as it was.
+    wk({"UPDATE abschnitt SET beginn = 90000, einlass = 83000 WHERE id = 1",
+        "UPDATE wettkampf SET pauselauf = 30, pausenach = 0", "UPDATE lauf SET pausenach = 0"});
+    choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+  }
+}
+
+// A computed element stays closed to editing in a sorted list, and an editable one open.
+TEST_F(WkztplanClicksTest, SortedElementListOpensOnlyWhatMayBeEdited) {
+  const struct {
+    const char* entry;
+    const char* element;
+    bool editable;
+  } cases[] = {
+      {"Abschnitt 1", "Ende", false},
+      {"Abschnitt 1", "relativ zu", true},
+      {"   Wettkampf 1", "Ende", false},
+      {"   Wettkampf 1", "Beginn", false},
+      {"   Wettkampf 1", "Pausentext", true},
+      {"      Lauf 1", "Pause nach Lauf (WK)", false},
+      {"      Lauf 1", "Pause nach Lauf", true},
+  };
+  for (const auto& c : cases) {
+    clickEntry(c.entry);
+    sortElements(1);
+    clickElement(c.element);
+    EXPECT_EQ(editable(), c.editable) << c.entry << " / " << c.element;
+    if (!c.editable) {
+      EXPECT_FALSE(enabled("#STR_WKZTPLAN_TEXT")) << c.entry << " / " << c.element;
+      EXPECT_FALSE(enabled("#STR_WKZTPLAN_WERT1")) << c.entry << " / " << c.element;
+    }
+  }
+}
+
+// When the meet's schedule is read and both lists are filled, the loading text and its busy bar go.
+TEST_F(WkztplanClicksTest, LoadingTextGoesWhenTheListsAreFilled) {
+  for (const char* step : {"meet chosen", "recalculated", "cleared"}) {
+    SCOPED_TRACE(step);
+    if (std::string(step) == "meet chosen")
+      pickIndex("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+    else
+      clickButton(std::string(step) == "recalculated" ? "#BUT_WKZTPLAN_NEU" : "#BUT_WKZTPLAN_LOESCHEN");
+    ASSERT_EQ(rowOf(kComplete, "Abschnitt 1"), 0);
+    EXPECT_EQ(uiStatusText(), "");
+    EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0).find("Zeitplan"), std::string::npos);
+    EXPECT_NE(rt::guiStatusBarGetProgress(kUiStatusBar, 3), -1);
+  }
 }
 
 }  // namespace
