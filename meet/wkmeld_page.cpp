@@ -87,16 +87,17 @@ int fillStarters(const WkmeldControls& c) {
   return ok;
 }
 
-// Shows the rows read for the filter in the list, keeping its selected row when the filter is the one
-// of the last complete filling. 1, or 0 when reading failed (ok false; the rows read are shown).
+// Shows the rows read for the filter in the list, keeping its selected record when the filter is the
+// one of the last complete filling (by its key: a header click may have moved it, and the refilled
+// list has the order read). 1, or 0 when reading failed (ok false; the rows read are shown).
 int showRows(const WkmeldControls& c, const WKMELD_FILTER& f, const std::vector<WKMELD_ROW>& rows, bool ok,
              bool withRemark, WkmeldListState& state) {
-  const long long selected = rt::guiGetState(c.list);
+  const std::int64_t selected = pagekit::chosenRecord(c.list);
   uiListClear(c.list, 0);
   addRows(c.list, rows, withRemark);
   if (!ok) return 0;
   const bool same = state.filled && state.last == f;
-  rt::guiSetState(c.list, same && selected < rt::guiCountItems(c.list) ? selected : -1);
+  pagekit::chooseRecord(c.list, same ? selected : -1);
   state.filled = true;
   state.last = f;
   return 1;
@@ -114,7 +115,9 @@ int wkmeldFillList(const WkmeldControls& c, WkmeldListState& state, bool withRem
 
 std::int64_t wkmeldSelectedKey(std::int64_t list) {
   const long long row = rt::guiGetState(list);
-  if (row < 0 || row >= rt::guiCountItems(list)) return -1;
+  // A row the type-ahead filter hides is out of the user's sight: the buttons do not act on it.
+  if (row < 0 || row >= rt::guiCountItems(list) || !rt::guiListRowShown(list, static_cast<int>(row)))
+    return -1;
   return rt::guiGetItemData(list, static_cast<int>(row));
 }
 
@@ -142,7 +145,11 @@ bool wkmeldPickerEvent(UI_EVENT* event, std::int64_t container, const WkmeldCont
     fillCompetitions(c);
   }
   if (depth >= 2) fillStarters(c);
-  if (depth >= 1) procs.fillList();
+  if (depth >= 1) {
+    procs.fillList();
+    // The refilled list may have no row chosen: the buttons follow what it shows now.
+    procs.updateButtons();
+  }
   return depth > 0;
 }
 

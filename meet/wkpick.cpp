@@ -50,6 +50,8 @@ int wkpickQueryClubs(std::int64_t meet, std::vector<WKPICK_CLUB>& rows) {
 }
 
 std::string wkpickClubText(const WKPICK_CLUB& club) {
+  // A club without number (0, as a file without one leaves it) shows its name alone.
+  if (club.iDsv <= 0) return club.zName;
   return club.zName + " (" + std::to_string(club.iDsv) + ")";
 }
 

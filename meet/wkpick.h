@@ -34,7 +34,7 @@ std::string wkpickMeetText(const WKPICK_MEET& meet);
 
 // The clubs of a meet by name. 1, or 0 after a reported failure.
 int wkpickQueryClubs(std::int64_t meet, std::vector<WKPICK_CLUB>& rows);
-// "name (dsv)".
+// "name (dsv)"; the name alone for a club without number.
 std::string wkpickClubText(const WKPICK_CLUB& club);
 
 // A session as the session pickers list it.

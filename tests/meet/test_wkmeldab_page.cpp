@@ -1,6 +1,13 @@
 // Withdrawals page: the pickers and the list, withdrawing and entering a start again, withdrawing
-// every start of an athlete also where the filter hides it, relay rows, and ids above 65535.
+// every start of an athlete also where the filter hides it, relay rows, and ids above 65535. Then
+// the user's clicks: the buttons are enabled only while a row in sight is chosen, after a picker, a
+// header click and the list's filter, and act on the start the user chose.
 #include "test_wkmeldab_page.h"
+
+#include <functional>
+
+#include "list_header_click.h"
+#include "ui/uiTypeAhead.h"
 
 namespace {
 
@@ -18,7 +25,8 @@ TEST_F(WkmeldabPageTest, PickersAndListOfTheNextMeet) {
   open();
   EXPECT_NE(rt::guiWindowTitle(kUiWinMain).find("Abmeldungen bearbeiten"), std::string::npos);
   EXPECT_EQ(state("#COM_WKMELDAB_VERANSTALTUNG"), 1);
-  EXPECT_EQ(items("#COM_WKMELDAB_VEREIN"), (std::vector<std::string>{"< alle Vereine >", "SV Nord (1234)", "TSV Süd (0)"}));
+  EXPECT_EQ(items("#COM_WKMELDAB_VEREIN"),
+            (std::vector<std::string>{"< alle Vereine >", "SV Nord (1234)", "TSV Süd"}));
   EXPECT_EQ(items("#COM_WKMELDAB_WETTKAMPF"),
             (std::vector<std::string>{"< alle Wettkämpfe >", "1 - 100m Freistil", "2 - 50m Brust", "3 - 100m Rücken",
                                       "4 - 4x50m Freistil", "6 - 4x50m Lagen"}));
@@ -112,6 +120,130 @@ TEST_F(WkmeldabPageTest, WithoutMeetsNothingIsFilled) {
   EXPECT_EQ(rt::guiCountItems(id(kList)), 0);
   press("#BUT_WKMELDAB_EINZELAB");
   EXPECT_FALSE(enabled("#BUT_WKMELDAB_EINZELAB"));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clicks on the page's own list, pickers and buttons
+
+class WkmeldabClicksTest : public WkmeldabPageTest {
+ protected:
+  static void clickStart(std::int64_t start, std::int64_t kind = WKMELD_START_ATHLETE) {
+    const int row = rowOfKey(kList, start, kind);
+    ASSERT_GE(row, 0) << start;
+    ASSERT_TRUE(userkeys::clickRow(id(kList), row)) << start;
+  }
+  // A click on a button; false when it is disabled and cannot be clicked.
+  static bool clickButton(const std::string& button) {
+    bool clicked = false;
+    acting([&] { clicked = userkeys::clickControl(id(button)); });
+    return clicked;
+  }
+  // The start of the chosen row; -1 when none is chosen.
+  static std::int64_t chosenStart() {
+    const long long row = state(kList);
+    return row < 0 ? -1 : wkmeldRowId(rt::guiGetItemData(id(kList), static_cast<int>(row)));
+  }
+};
+
+TEST_F(WkmeldabClicksTest, ButtonsAreEnabledOnlyForAChosenRowInSightAndActOnIt) {
+  const std::int64_t list = id(kList);
+  const struct {
+    const char* what;
+    std::function<void()> script;
+    std::int64_t chosen;   // the start chosen afterwards, -1 none
+    bool single, athlete;  // "Start abmelden" and "Sportler abmelden" enabled
+    const char* singleText;
+  } scripts[] = {
+      {"a row clicked, then a competition chosen",
+       [] {
+         clickStart(4);
+         pickIndex("#COM_WKMELDAB_WETTKAMPF", 2);
+       },
+       -1, false, false, "Start abmelden"},
+      {"a withdrawn row clicked, then a club chosen",
+       [] {
+         wk({"UPDATE start SET status = -3 WHERE id = 5"});
+         choose("#COM_WKMELDAB_STARTER", 0);
+         clickStart(5);
+         pickIndex("#COM_WKMELDAB_VEREIN", 1);
+       },
+       -1, false, false, "Start abmelden"},
+      {"a row clicked, then a participant chosen",
+       [] {
+         clickStart(3);
+         pickIndex("#COM_WKMELDAB_STARTER", 1);
+       },
+       -1, false, false, "Start abmelden"},
+      {"a relay row clicked, the list sorted by name",
+       [&] {
+         clickStart(7, WKMELD_START_RELAY);
+         ASSERT_TRUE(userkeys::clickHeader(list, 0));
+       },
+       7, true, false, "Start abmelden"},
+      {"a row clicked, the list filtered so that it is hidden",
+       [&] {
+         clickStart(5);
+         userkeys::focus(list);
+         ASSERT_TRUE(userkeys::type("adler"));
+         ASSERT_FALSE(rt::guiListRowShown(list, rowOfKey(kList, 5, WKMELD_START_ATHLETE)));
+       },
+       -1, false, false, "Start abmelden"},
+      {"the filter that hid the chosen row ended",
+       [&] {
+         clickStart(5);
+         userkeys::focus(list);
+         ASSERT_TRUE(userkeys::type("adler"));
+         for (int i = 0; i < 5; ++i) ASSERT_TRUE(userkeys::key(Qt::Key_Backspace));
+       },
+       5, true, true, "Start abmelden"},
+  };
+  entries();
+  open();
+  userkeys::activate();
+  for (const auto& c : scripts) {
+    SCOPED_TRACE(c.what);
+    // Every script starts from the stored statuses of the fixture and the whole meet in the list.
+    uiTypeAheadList(0, 0, 1);
+    wk({"UPDATE start SET status = 0 WHERE status = -3"});
+    choose("#COM_WKMELDAB_VERANSTALTUNG", static_cast<int>(state("#COM_WKMELDAB_VERANSTALTUNG")));
+    c.script();
+    EXPECT_EQ(chosenStart(), c.chosen);
+    EXPECT_EQ(enabled("#BUT_WKMELDAB_EINZELAB"), c.single);
+    EXPECT_EQ(enabled("#BUT_WKMELDAB_GESAMTAB"), c.athlete);
+    EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), c.singleText);
+    // A click on an enabled button acts on the chosen start; a disabled one does nothing.
+    const std::vector<std::string> before = q("SELECT id, status FROM start ORDER BY id");
+    EXPECT_EQ(clickButton("#BUT_WKMELDAB_EINZELAB"), c.single);
+    if (c.single)
+      EXPECT_EQ(q("SELECT id FROM start WHERE status = -3"),
+                (std::vector<std::string>{std::to_string(c.chosen)}));
+    else
+      EXPECT_EQ(q("SELECT id, status FROM start ORDER BY id"), before);
+  }
+}
+
+// A start withdrawn from a sorted list stays the chosen row after the list is read again in its
+// own order, so the next click takes back that withdrawal and touches no other start.
+TEST_F(WkmeldabClicksTest, WithdrawalFromASortedListStaysWithItsStart) {
+  entries();
+  open();
+  userkeys::activate();
+  for (int clicks : {1, 2}) {
+    SCOPED_TRACE(clicks);
+    clickStart(3);
+    for (int i = 0; i < clicks; ++i) ASSERT_TRUE(userkeys::clickHeader(id(kList), 0));  // "Name"
+    ASSERT_NE(rowOfKey(kList, 3, WKMELD_START_ATHLETE), 4) << "the sort moved the row";
+    ASSERT_EQ(chosenStart(), 3);
+    ASSERT_TRUE(clickButton("#BUT_WKMELDAB_EINZELAB"));
+    EXPECT_EQ(q("SELECT id FROM start WHERE status = -3"), (std::vector<std::string>{"3"}));
+    EXPECT_EQ(chosenStart(), 3);
+    EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), "Start anmelden");
+    ASSERT_TRUE(clickButton("#BUT_WKMELDAB_EINZELAB"));
+    EXPECT_EQ(q("SELECT id, status FROM start WHERE id IN (2, 3) ORDER BY id"),
+              (std::vector<std::string>{"2|-1", "3|0"}));
+    EXPECT_EQ(chosenStart(), 3);
+    EXPECT_EQ(text("#BUT_WKMELDAB_EINZELAB"), "Start abmelden");
+  }
 }
 
 }  // namespace

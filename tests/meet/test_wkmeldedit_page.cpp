@@ -121,7 +121,7 @@ class WkmeldeditPage : public MeetPageTest {
 TEST_F(WkmeldeditPage, PickersAthletesAndFixedCombos) {
   open();
   EXPECT_EQ(text("#COM_WKMELDEDIT_VERANSTALTUNG"), "01.08.2024 - Sommerfest");
-  EXPECT_EQ(items("#COM_WKMELDEDIT_VEREIN"), (std::vector<std::string>{"SV Nord (1234)", "TSV Süd (0)"}));
+  EXPECT_EQ(items("#COM_WKMELDEDIT_VEREIN"), (std::vector<std::string>{"SV Nord (1234)", "TSV Süd"}));
   EXPECT_EQ(state("#COM_WKMELDEDIT_VEREIN"), 0);
   EXPECT_EQ(column(kAthletes, 1), (std::vector<std::string>{"Adler", "Ernst", "Fink", "Berg"}));
   EXPECT_EQ(column(kAthletes, 4), (std::vector<std::string>{"000111", "000007", "000000", "000000"}));

@@ -420,7 +420,7 @@ TEST_F(WkprotLanePageTest, RefusedEntriesWriteNothing) {
   entry("SV Nord (1234)", "Zahn, Ute (2011)", "1:75,00");
   EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
   // A relay in an individual event: the writer refuses, and the page says so.
-  entry("TSV Süd (0)", "Süd I mixed");
+  entry("TSV Süd", "Süd I mixed");
   EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNMELDOK"); }, {1}).size(), 1u);
   EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE lauf = 2"), (std::vector<std::string>{"0"}));
   // Changing an existing start's entry time to an invalid one keeps the stored one.

@@ -66,7 +66,7 @@ TEST_F(WkstammTest, MeetsLatestFirstAndClubsByName) {
   ASSERT_EQ(wkpickQueryClubs(1, clubs), 1);
   ASSERT_EQ(clubs.size(), 2u);
   EXPECT_EQ(wkpickClubText(clubs[0]), "SV Nord (1234)");
-  EXPECT_EQ(wkpickClubText(clubs[1]), "TSV Süd (0)");
+  EXPECT_EQ(wkpickClubText(clubs[1]), "TSV Süd");
   // A session's id is not its number.
   wk({"INSERT INTO abschnitt (id, veranstaltung, nr, datum, beginn, anlage) VALUES (9, 1, 3, 20240803, 93000, 1)",
       "UPDATE abschnitt SET nr = 4 WHERE id = 1"});

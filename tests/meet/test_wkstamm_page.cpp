@@ -162,8 +162,8 @@ TEST_F(WkstammPageTest, AthletesYearDuplicatesAndOrder) {
   open();
   tab(1);
   EXPECT_EQ(items("#COM_WKSTAMM_VEREIN"),
-            (std::vector<std::string>{"< alle Vereine >", "SV Nord (1234)", "TSV Süd (0)"}));
-  EXPECT_EQ(items("#COM_WKSTAMM_SPOVEREIN"), (std::vector<std::string>{"SV Nord (1234)", "TSV Süd (0)"}));
+            (std::vector<std::string>{"< alle Vereine >", "SV Nord (1234)", "TSV Süd"}));
+  EXPECT_EQ(items("#COM_WKSTAMM_SPOVEREIN"), (std::vector<std::string>{"SV Nord (1234)", "TSV Süd"}));
   EXPECT_EQ(column("#LII_WKSTAMM_SPORTLER", 0), (std::vector<std::string>{"Adler, Bea", "Berg, Carl", "Cox, Dan"}));
   EXPECT_EQ(text("#TXT_WKSTAMM_SPOANZEINTR"), "Anzahl Einträge: 3");
   EXPECT_EQ(rt::guiGetAttribute(id("#STR_WKSTAMM_SPODSV"), rt::kGuiAttrMaximum), 6);
@@ -362,10 +362,10 @@ TEST_F(WkstammPageTest, ClubPickerVariantsAndTheMeetPickersChangeEvent) {
   const std::int64_t meet = id("#COM_WKSTAMM_VERANSTALTUNG");
   const std::int64_t combo = id("#COM_WKSTAMM_VEREIN");
   EXPECT_EQ(wkpickFillClubs(combo, meet, WkpickAll::None), 1);
-  EXPECT_EQ(items("#COM_WKSTAMM_VEREIN"), (std::vector<std::string>{"SV Nord (1234)", "TSV Süd (0)"}));
+  EXPECT_EQ(items("#COM_WKSTAMM_VEREIN"), (std::vector<std::string>{"SV Nord (1234)", "TSV Süd"}));
   EXPECT_EQ(wkpickFillClubs(combo, meet, WkpickAll::WithMeet), 1);
   EXPECT_EQ(items("#COM_WKSTAMM_VEREIN"),
-            (std::vector<std::string>{"< alle Vereine >", "SV Nord (1234)", "TSV Süd (0)"}));
+            (std::vector<std::string>{"< alle Vereine >", "SV Nord (1234)", "TSV Süd"}));
   EXPECT_EQ(wkpickChosen(combo), -1);
   // Without a chosen meet: "with a meet" keeps its items, "always" holds only its first item.
   rt::guiSetState(meet, -1);
