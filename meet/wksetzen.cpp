@@ -284,8 +284,10 @@ std::string refusal(const WKSETZEN_WETTKAMPF& wk) {
   if (wk.iAnlage < 0)
     return what + ": Dem Abschnitt ist keine Anlage zugeordnet; der Wettkampf wurde nicht gesetzt.";
   if (wk.iBahnen < 2)
-    return what + ": Die Anlage \"" + wk.zAnlage + "\" hat mit den Bahnen " + dec(wk.iErstebahn) + " bis " +
-           dec(wk.iLetztebahn) + " weniger als zwei Bahnen; der Wettkampf wurde nicht gesetzt.";
+    return what + ": Die Anlage " + (wk.zAnlage.empty() ? "" : wk.zAnlage + " ") + "hat die Bahnen " +
+           dec(wk.iErstebahn) + " bis " + dec(wk.iLetztebahn) +
+           ", mit denen keine Läufe gesetzt werden können; der Wettkampf wurde nicht gesetzt. "
+           "Bitte die Bahnen der Anlage unter Grunddaten > Wettkampfanlagen eintragen.";
   if (wk.iSortierung < 0 || wk.iSortierung > 3)
     return what + ": Unbekannte Setzart " + dec(wk.iSortierung) + "; der Wettkampf wurde nicht gesetzt.";
   return "";

@@ -91,13 +91,25 @@ int wksetzenFillOverview() {
   if (meet < 0) return 0;
   std::vector<WKSETZEN_UEBERSICHT> rows;
   if (!wksetzenQueryOverview(meet, rows)) return 0;
+  std::string widestName;
+  int widest = 0;
   for (const WKSETZEN_UEBERSICHT& r : rows) {
+    const std::vector<std::string> texts = wksetzenOverviewTexts(r);
     std::string line;
-    for (const std::string& t : wksetzenOverviewTexts(r)) line += (line.empty() ? "" : "\n") + t;
+    for (const std::string& t : texts) line += (line.empty() ? "" : "\n") + t;
     const int item = rt::guiAddItem(list, -1, line);
     rt::guiSetItemData(list, item, r.iId);
     if (wksetzenIsSeeded(r.iStatus)) rt::guiSetItemColor(list, item, rt::kGuiColorFront, kSeededColour, 4);
+    const int need = rt::guiColumnMinWidth(list, 2, texts[2]);
+    if (need > widest) {
+      widest = need;
+      widestName = texts[2];
+    }
   }
+  // The event names show whole: the name column takes what the widest needs from the columns with
+  // room to spare.
+  uiListColumnFits("#LII_WKSETZEN_LISTE", 2, widestName);
+  uiListRelayout();
   return 1;
 }
 
@@ -213,6 +225,8 @@ void wksetzenHookUiLoaded() {
   uiListColumnFits(list, 3, longest);
   uiListAddColumn(list, 4, "Status", 10, ".*", -1);
   uiListAddColumn(list, 5, "gesetzt am", 15, "\\d{1,2}\\.\\d{1,2}\\.\\d{4}", -1);
+  // Date and time of day of a seeding, whole.
+  uiListColumnFits(list, 5, "00.00.0000 00:00 Uhr");
   uiListAddColumn(list, 6, "Bemerkung", 20, ".*", -1);
 }
 

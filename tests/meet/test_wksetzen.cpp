@@ -309,11 +309,19 @@ TEST_F(WksetzenTest, PoolsSeedingCannotUseAreNamedAndLeftAsTheyWere) {
       {"UPDATE abschnitt SET anlage = 77 WHERE id = 2",  // a pool that is gone
        event + "Dem Abschnitt ist keine Anlage zugeordnet; der Wettkampf wurde nicht gesetzt."},
       {"UPDATE anlage SET erstebahn = 0, letztebahn = 0 WHERE id = 2",
-       event + "Die Anlage \"Zehner\" hat mit den Bahnen 0 bis 0 weniger als zwei Bahnen; der Wettkampf wurde nicht "
-               "gesetzt."},
+       event +
+           "Die Anlage Zehner hat die Bahnen 0 bis 0, mit denen keine Läufe gesetzt werden können; der "
+           "Wettkampf wurde nicht gesetzt. Bitte die Bahnen der Anlage unter Grunddaten > Wettkampfanlagen "
+           "eintragen."},
       {"UPDATE anlage SET erstebahn = 5, letztebahn = 3 WHERE id = 2",
-       event + "Die Anlage \"Zehner\" hat mit den Bahnen 5 bis 3 weniger als zwei Bahnen; der Wettkampf wurde nicht "
-               "gesetzt."},
+       event +
+           "Die Anlage Zehner hat die Bahnen 5 bis 3, mit denen keine Läufe gesetzt werden können; der "
+           "Wettkampf wurde nicht gesetzt. Bitte die Bahnen der Anlage unter Grunddaten > Wettkampfanlagen "
+           "eintragen."},
+      {"UPDATE anlage SET name = '', erstebahn = 4, letztebahn = 4 WHERE id = 2",
+       event + "Die Anlage hat die Bahnen 4 bis 4, mit denen keine Läufe gesetzt werden können; der "
+               "Wettkampf wurde "
+               "nicht gesetzt. Bitte die Bahnen der Anlage unter Grunddaten > Wettkampfanlagen eintragen."},
       {"UPDATE anlage SET erstebahn = 1, letztebahn = 2 WHERE id = 2", ""},
   };
   wk({"UPDATE wettkampf SET name = '50m Brust weiblich' WHERE id = 2"});

@@ -194,6 +194,47 @@ TEST_F(WksetzenPageTest, SeedingModesShowWholeAndTheColumnsFit) {
   grab("wksetzen-sortierung.png");
 }
 
+// Long event names and the date and time of a seeding show whole in the overview on a laptop
+// screen, and the columns still fit the list.
+TEST_F(WksetzenPageTest, EventNamesAndSeedingDatesShowWhole) {
+  generated();
+  wk({"UPDATE wettkampf SET name = '4x50m Lagen Staffel mixed Masters AK 160-199' WHERE nr = 1",
+      "UPDATE wettkampf SET name = '100m Schmetterling weiblich Masters' WHERE nr = 2",
+      "UPDATE wettkampf SET name = '400m Lagen männlich offene Wertung' WHERE nr = 3"});
+  setDate(20250614, 93000);
+  press("#BUT_WKSETZEN_OK", {1});
+  const std::int64_t list = id(kList);
+  ASSERT_EQ(column(kList, 5)[0], "14.06.2025 09:30 Uhr");
+  for (int width : {1366}) {
+    rt::guiWindowResize(kUiWinMain, -1, -1, width, 738);
+    pump();
+    for (int c : {2, 5})
+      for (const std::string& cell : column(kList, c))
+        EXPECT_GE(rt::guiGetColumnWidth(list, c), rt::guiColumnMinWidth(list, c, cell))
+            << width << " " << cell;
+    int total = 0;
+    for (int c = 0; c < 7; ++c) total += rt::guiGetColumnWidth(list, c);
+    EXPECT_LE(total, rt::guiGadgetWidth(list)) << width;
+  }
+  grab("wksetzen-namen.png");
+}
+
+// A pool without usable lanes: the box says plainly which pool and where its lanes are entered.
+TEST_F(WksetzenPageTest, PoolWithoutLanesSaysWhereToEnterThem) {
+  generated();
+  wk({"UPDATE anlage SET erstebahn = 0, letztebahn = 0"});
+  const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSETZEN_OK", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(saw(boxes, "(50 m Freistil): Die Anlage "));
+  EXPECT_TRUE(
+      saw(boxes,
+          " hat die Bahnen 0 bis 0, mit denen keine Läufe gesetzt werden können; der Wettkampf wurde "
+          "nicht gesetzt. Bitte die Bahnen der Anlage unter Grunddaten > Wettkampfanlagen eintragen."));
+  EXPECT_EQ(boxes[0].list.find('"'), std::string::npos) << boxes[0].list;
+  EXPECT_EQ(boxes[0].heading.find('"'), std::string::npos) << boxes[0].heading;
+  EXPECT_EQ(column(kList, 4), std::vector<std::string>(7, "nicht gesetzt"));
+}
+
 TEST_F(WksetzenPageTest, ScopeOptionsEnableTheirPickersOnly) {
   generated();
   struct Case {

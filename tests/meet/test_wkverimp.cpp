@@ -555,8 +555,10 @@ TEST_F(WkverimpTest, ADsvDefinitionWithoutLanesIsNamedUpToTheSeeding) {
   EXPECT_EQ(wksetzenSeed(a), 0);
   EXPECT_EQ(count(DB_COMPETITION, "lauf"), 0);
   ASSERT_FALSE(told.empty());
-  EXPECT_EQ(told[0], "Wettkampf Nr. 1 (100m Freistil weiblich): Die Anlage \"Hallenbad Nord\" hat mit den Bahnen 0 "
-                     "bis 0 weniger als zwei Bahnen; der Wettkampf wurde nicht gesetzt.");
+  EXPECT_EQ(told[0],
+            "Wettkampf Nr. 1 (100m Freistil weiblich): Die Anlage Hallenbad Nord hat die Bahnen 0 bis 0, mit "
+            "denen keine Läufe gesetzt werden können; der Wettkampf wurde nicht gesetzt. Bitte die Bahnen "
+            "der Anlage unter Grunddaten > Wettkampfanlagen eintragen.");
   EXPECT_EQ(told.back(), "Es wurden keine Läufe gesetzt.");
 }
 
