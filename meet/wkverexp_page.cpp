@@ -140,7 +140,11 @@ void wkverexpUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
   switch (uiEventAction(event)) {
     case UiAction::Opened:
-      if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1) wkverexpLoadMeets();
+      // The tree follows the meet the refilled chooser shows, also on the first opening.
+      if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1) {
+        wkverexpLoadMeets();
+        wkverexpLoadTree();
+      }
       break;
     case UiAction::Change:
       if (gadget == g(COM_VERANSTALTUNG)) wkverexpLoadTree();

@@ -66,9 +66,18 @@ class WkverexpPageTest : public MeetPageTest {
 };
 
 TEST_F(WkverexpPageTest, TreeFillsOnTheChooserAndFollowsTheParentRule) {
+  startCurrentMeet(-1, -1, 1);
   open();
-  // Filling the chooser leaves the tree alone until the chooser is touched.
-  EXPECT_EQ(rt::guiCountItems(tree()), 0);
+  // The first opening shows the tree of the meet the chooser preselects, as choosing it would.
+  ASSERT_NE(text("#COM_WKVEREXP_VERANSTALTUNG").find("Ruhrpokal"), std::string::npos);
+  ASSERT_EQ(rt::guiCountItems(tree()), 12);
+  EXPECT_EQ(checks(), "xxxxxx-xxxxx");
+  EXPECT_TRUE(rt::guiGetItemState(tree(), 0) & rt::kGuiTreeItemExpanded);
+  // Opened again without a change of the meets, the tree keeps the user's marks.
+  toggle(0);
+  menu(48);
+  open();
+  EXPECT_EQ(checks(), "-------xxxxx");
   meet("Ruhrpokal");
   // Competitions without ranking and sessions without competition are items too (session 2).
   ASSERT_EQ(rt::guiCountItems(tree()), 12);
