@@ -885,7 +885,8 @@ void showClosingBox(const ClubImport::Tally& t) {
   if (t.droppedLines > 0)
     sysMessageAdd(kKey,
                   "Beim Lesen übergangen (siehe Protokoll): " + counted(t.droppedLines, "Zeile", "Zeilen") +
-                      " ohne zugehörigen Datensatz, davon " + counted(t.dropped, "Meldung", "Meldungen") + ".",
+                      " ohne zugehörigen Datensatz" +
+                      (t.dropped > 0 ? ", davon " + counted(t.dropped, "Meldung", "Meldungen") : "") + ".",
                   4);
   sysMessageShow(t.written == t.entries ? "Die Daten wurden importiert, aber nicht alle Zeilen der Datei übernommen."
                                         : "Die Daten wurden importiert, aber nicht alle Meldungen übernommen.",

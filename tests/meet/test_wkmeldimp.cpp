@@ -1462,8 +1462,8 @@ TEST_F(WkmeldimpImportTest, DsvLinesWhoseRecordIsMissingAreOneWarningEachAndCoun
       EXPECT_EQ(boxes[0], "Die Daten wurden erfolgreich importiert.");
       continue;
     }
-    const std::string left = "Beim Lesen übergangen (siehe Protokoll): 1 Zeile ohne zugehörigen Datensatz, davon " +
-                             std::to_string(c.dropped) + (c.dropped == 1 ? " Meldung." : " Meldungen.");
+    const std::string left = std::string("Beim Lesen übergangen (siehe Protokoll): 1 Zeile ohne zugehörigen Datensatz") +
+                             (c.dropped == 1 ? ", davon 1 Meldung." : ".");
     if (c.dropped == 0)
       EXPECT_EQ(boxes[0], "Die Daten wurden importiert, aber nicht alle Zeilen der Datei übernommen.|2 von 2 "
                           "Meldungen übernommen.|Übernommen: 1 Sportler, 1 Staffel, 2 Meldungen.|" + left);
