@@ -1,5 +1,7 @@
 // Master data page: the meet chooser with its default and the current meet, the three tabs with their
 // forms, checks, failed writes and delete questions, and the overview documents.
+#include <QHeaderView>
+
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -395,6 +397,30 @@ TEST_F(WkstammPageTest, OverviewsHoldOnlyTheRowsTheFilterLeavesInSight) {
     uiContainerBack(0);
     pump();
   }
+
+  // Sorted by two clicks on the name column's header (descending), then filtered: the rows in
+  // sight, in the order the list shows them.
+  clickTab("#PAN_WKSTAMM", 1);
+  auto* tree = qobject_cast<QTreeWidget*>(widget("#LII_WKSTAMM_SPORTLER"));
+  ASSERT_NE(tree, nullptr);
+  QHeaderView* header = tree->header();
+  for (int i = 0; i < 2; ++i) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    settle();
+  }
+  clickRow("#LII_WKSTAMM_SPORTLER", 0);
+  ASSERT_TRUE(userkeys::type("r"));  // Berg and Adler, not Cox
+  const std::vector<std::string> shown = userkeys::shownTexts(id("#LII_WKSTAMM_SPORTLER"), 0);
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown[0].rfind("Berg", 0), 0u) << shown[0];
+  answerFiles(dir + "uebersicht.csv");
+  click("#BUT_WKSTAMM_SPOEXPORT");
+  ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, 65));
+  pump();
+  const CSVEXP_DEFINITION* d = csvexpWorkingCopy();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Columns[0].Values, (std::vector<std::string>{"Berg", "Adler"}));
 }
 
 // The club picker's variants as other host pages call them, on this page's combo boxes.
