@@ -118,8 +118,9 @@ int vemeldimpReadDsv(VEMELDIMP_IMPORT& model, DSV_DATA& data) {
   takeHead(model, head, false);
   XM_ENTRIES entries;
   xmReadEntriesDsv(data, entries, kVemeldimpProtocol);
-  if (noEntries(entries, "DSV-")) return 0;
   const XM_CLUB& c = entries.Clubs.front();
+  model.iVerworfen = c.iDroppedStarts;
+  if (noEntries(entries, "DSV-")) return 0;
 
   // The club: by federation and club number, else by name.
   std::int64_t club = -1;

@@ -74,6 +74,9 @@ struct VEMELDIMP_IMPORT {
   std::vector<VEMELDIMP_VEREIN> mVereine;
   std::vector<VEMELDIMP_SPORTLER> mSportler;
   std::vector<VEMELDIMP_START> mStarts;
+  // Individual entries the reading left out: their line names a person the file does not define
+  // (each one warned about in the protocol).
+  std::int64_t iVerworfen = 0;
 };
 
 // The program's one import model.

@@ -117,11 +117,22 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
                   kUiMsgError, 0, 1, "OK");
     return 0;
   }
-  uiMessageAdd(kMessageKey, "Die Daten wurden erfolgreich importiert.", kUiMsgSuccess);
+  // Entries the reading left out (warned about in the protocol) keep the box from reading as
+  // complete success.
+  const bool whole = model.iVerworfen == 0;
+  uiMessageAdd(kMessageKey,
+               whole ? "Die Daten wurden erfolgreich importiert."
+                     : "Die Daten wurden importiert, aber nicht alle Meldungen der Datei übernommen.",
+               whole ? kUiMsgSuccess : kUiMsgWarning);
   if (result.iOhneWettkampf > 0)
     uiMessageAdd(kMessageKey, "Übersprungene Meldungen ohne Wettkampf: " + std::to_string(result.iOhneWettkampf),
                  kUiMsgInfo);
-  uiMessageShow(kTitle, kMessageKey, kUiMsgSuccess, 0, 1, "OK");
+  if (model.iVerworfen > 0)
+    uiMessageAdd(kMessageKey,
+                 "Beim Lesen übergangene Meldungen ohne Sportler der Datei (siehe Protokoll): " +
+                     std::to_string(model.iVerworfen),
+                 kUiMsgWarning);
+  uiMessageShow(kTitle, kMessageKey, whole ? kUiMsgSuccess : kUiMsgWarning, 0, 1, "OK");
   for (const char* key : {"db.ve.veranstaltung", "db.ve.abschnitt", "db.ve.wettkampf", "db.ve.wertung"})
     uiDataChangeAnnounce(key);
   return 1;

@@ -236,10 +236,13 @@ int verdefQueryMeets(int database, std::vector<VERDEF_MEET_ROW>& rows) {
   return 1;
 }
 
-int verdefMeetChoice(const std::vector<VERDEF_MEET_ROW>& rows, std::int64_t today) {
+int verdefMeetChoice(const std::vector<VERDEF_MEET_ROW>& rows, std::int64_t today, bool keepAMeet) {
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].iDatum < today) return static_cast<int>(i);  // item i is the row above row i + 1
-  return 0;
+    if (rows[i].iDatum < today) {
+      if (i == 0 && keepAMeet) return 1;  // all have begun: the latest
+      return static_cast<int>(i);         // item i is the row above row i + 1
+    }
+  return keepAMeet ? static_cast<int>(rows.size()) : 0;  // none has begun: the nearest (the last row)
 }
 
 std::string verdefMeetText(const VERDEF_MEET_ROW& row) {

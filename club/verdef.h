@@ -161,8 +161,10 @@ constexpr int VERDEF_DELETE = 2;
 // The meets of the database, latest first. 1, or 0 after a failed query (rows then empty).
 int verdefQueryMeets(int database, std::vector<VERDEF_MEET_ROW>& rows);
 // The list item to select for rows listed after item 0: the row just above the first meet that
-// began before today (item 0 when that is the first row or when none did).
-int verdefMeetChoice(const std::vector<VERDEF_MEET_ROW>& rows, std::int64_t today);
+// began before today (item 0 when that is the first row or when none did). With keepAMeet (the
+// host's meets) a stored meet is chosen whenever there is one: when none has begun the nearest,
+// when all have begun the latest.
+int verdefMeetChoice(const std::vector<VERDEF_MEET_ROW>& rows, std::int64_t today, bool keepAMeet = false);
 // The list text: day.month.year (empty without date), " - ", the name.
 std::string verdefMeetText(const VERDEF_MEET_ROW& row);
 

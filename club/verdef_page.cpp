@@ -893,6 +893,19 @@ void refreshTab(std::int64_t tab) {
 }
 
 // Resets the forms of the tabs after a meet was opened.
+// A host meet keeps no days of its own: the greyed dates of tab 0 show the first and the last day
+// of its sessions (none without sessions), not another meet's days or today.
+void showHostMeetDays() {
+  std::int64_t first = 0, last = 0;
+  for (const VERDEF_ABSCHNITT& s : page().sessions) {
+    if (s.iDatum <= 0) continue;
+    if (first == 0 || s.iDatum < first) first = s.iDatum;
+    last = std::max(last, s.iDatum);
+  }
+  uiDateSet(g(DAT_DATUMVON), first);
+  uiDateSet(g(DAT_DATUMBIS), last);
+}
+
 void resetTabs() {
   verdefShowSessions(-1);
   verdefShowEvents(-1, 0);
@@ -973,12 +986,13 @@ void verdefUpdateFormState(std::int64_t gadget) {
       leaveEditing();
     else
       enterEditing();
-  } else if (is({BUT_VERAENDERN})) {
-    leaveEditing();
   } else if (is({OPT_DBVEREIN, OPT_DBWK})) {
     const bool club = selected(OPT_DBVEREIN);
     for (Id id : kCompetitionOnly) enable(id, !club);
     for (Id id : kClubOnly) enable(id, club);
+    // Change and delete act on a chosen combined ranking only.
+    if (!club)
+      listButtons(rt::guiGetState(g(LII_KOMBIWERTUNGEN)), BUT_KWAENDERN, BUT_KWLOESCHEN, CON, CON, LII_KOMBIWERTUNGEN);
   } else if (is({LII_ABSCHNITTE})) {
     listButtons(state, BUT_ABSAENDERN, BUT_ABSLOESCHEN, CON, CON, LII_ABSCHNITTE);
   } else if (is({LII_WETTKAEMPFE})) {
@@ -987,6 +1001,8 @@ void verdefUpdateFormState(std::int64_t gadget) {
     listButtons(state, BUT_SWAENDERN, BUT_SWLOESCHEN, BIM_SWSORTAUF, BIM_SWSORTAB, LII_STANDARDWERTUNGEN);
   } else if (is({LII_PFLICHTZEITEN})) {
     listButtons(state, BUT_PZAENDERN, BUT_PZLOESCHEN, CON, CON, LII_PFLICHTZEITEN);
+  } else if (is({LII_KOMBIWERTUNGEN})) {
+    listButtons(state, BUT_KWAENDERN, BUT_KWLOESCHEN, CON, CON, LII_KOMBIWERTUNGEN);
   }
 }
 
@@ -1005,7 +1021,8 @@ void verdefFillMeetList(std::int64_t option) {
   for (const VERDEF_MEET_ROW& row : rows)
     rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, verdefMeetText(row), uiIconCourse(row.iBahnlaenge)),
                        row.iId);
-  rt::guiSetState(combo, verdefMeetChoice(rows, rt::dateToday()));
+  // A host keeps one meet (often one that has begun): the editor opens on it, not on a new one.
+  rt::guiSetState(combo, verdefMeetChoice(rows, rt::dateToday(), database == VERDEF_DB_COMPETITION));
   rt::guiSetData(combo, database);
 }
 
@@ -1042,7 +1059,7 @@ std::int64_t verdefSaveMeetVe() {
                       ") liegt vor ihrem Beginn (" + convDate(std::to_string(m.iDatumVon), CONV_DB, CONV_DSV) +
                       "). Die Veranstaltung wurde nicht gespeichert.",
                   "", kUiMsgError, 0, 1, "OK");
-    return 0;
+    return -1;
   }
   m.iAnzAbschnitt = rt::guiCountItems(g(LII_ABSCHNITTE));
   const std::int64_t meet = verdefWriteMeetVe(currentMeet(), m);
@@ -1088,10 +1105,12 @@ bool verdefLoadSessionsWk() {
 }
 
 bool verdefShowSessions(std::int64_t session) {
+  if (session == -1 && editorDatabase() == VERDEF_DB_COMPETITION) showHostMeetDays();
   rt::guiSetText(g(STR_ABSNUMMER), "");
   rt::guiSetText(g(STR_ABSNAME), "");
   rt::guiSetText(g(STR_ABSRELATIV), "");
-  uiDateSet(g(DAT_ABSDATUM), uiDateGet(g(DAT_DATUMVON)));
+  const std::int64_t firstDay = uiDateGet(g(DAT_DATUMVON));
+  uiDateSet(g(DAT_ABSDATUM), firstDay > 0 ? firstDay : rt::dateToday());
   for (Id id : {DAT_ABSEINLASS, DAT_ABSEINSCHWIMMEN, DAT_ABSKARISITZUNG, DAT_ABSMANNSCHAFTSSITZUNG,
                 DAT_ABSTECHSITZUNG, DAT_ABSENDE})
     setTime(id, 0);
@@ -2087,7 +2106,10 @@ void verdefUiEvents(UI_EVENT* event) {
     rt::guiHide(g(PAN_MAIN), true);
     postEvent(COM_VERANSTALTUNG);
   } else if (is(BUT_VERAENDERN)) {
-    verdefSaveMeet();
+    // A refused or failed save keeps the editor open with everything typed, so the one field can be
+    // corrected and saved again; only a stored meet leaves the editor.
+    if (verdefSaveMeet() < 0) return;
+    leaveEditing();
     verdefFillMeetList(-1);
     postEvent(COM_VERANSTALTUNG);
   } else if (is(PAN_MAIN)) {

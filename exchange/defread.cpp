@@ -89,9 +89,20 @@ std::string defDsvValue(DSV_DATA& data, const char* element, std::string_view at
 
 namespace {
 
+// A text of digits only, such as a number a file writes with leading zeros ("05").
+bool digitsOnly(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Event numbers are numbers: "05" names event 5. Texts that are no numbers compare as texts.
+bool sameEventNumber(std::string_view a, std::string_view b) {
+  if (digitsOnly(a) && digitsOnly(b)) return intValue(a) == intValue(b);
+  return a == b;
+}
+
 std::int64_t firstFee(DSV_DATA& data, std::string_view typ, const std::string_view* wknr) {
   for (const auto& f : defDsvRecords(data, "meldegeld"))
-    if (f->value("typ") == typ && (!wknr || f->value("wknr") == *wknr))
+    if (f->value("typ") == typ && (!wknr || sameEventNumber(f->value("wknr"), *wknr)))
       return intValue(convAmount(f->value("betrag"), CONV_DSV, CONV_DB));
   return 0;
 }
@@ -147,7 +158,9 @@ void defDsvAgeRule(const DSV_RECORD& r, const char* protocol, std::string_view e
     typ = 2;
     wertmin = intValue(convYouthClass(min, CONV_DSV, CONV_DB));
     wertmax = intValue(convYouthClass(max, CONV_DSV, CONV_DB));
-  } else if (werttyp == "AK" && min.size() >= 2 && std::to_string(intValue(min)) == min) {
+  } else if (werttyp == "AK" && min.size() >= 2 && digitsOnly(min) &&
+             std::to_string(intValue(min)) == min.substr(std::min(min.find_first_not_of('0'), min.size() - 1))) {
+    // A class written with a leading zero ("05") is the class of its number, not an open class.
     typ = 3;
     wertmin = intValue(min);
     wertmax = intValue(max);

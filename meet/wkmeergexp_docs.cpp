@@ -1,5 +1,6 @@
 // Meet documents built alone or in the run: entry counts, order of events, schedule, entry list,
 // lane allocation, coach entry list and free lanes.
+#include <algorithm>
 #include <map>
 #include <utility>
 
@@ -959,9 +960,11 @@ int wkmeergexpExportFreieBahnen(std::int64_t kind, std::int64_t meet, std::int64
   if (!dbExecute(sql, "", 0, -1, params)) return 0;
   while (dbNextRow()) {
     const std::int64_t low = dbGetLong(3), high = dbGetLong(4), first = dbGetLong(5), last = dbGetLong(6);
-    for (std::int64_t lane = first; lane < low; ++lane)
+    // Free lanes are lanes of the pool: a start beyond it (the pool changed after seeding) frees no
+    // lane the pool does not have.
+    for (std::int64_t lane = first; lane < low && lane <= last; ++lane)
       lanes.push_back({dbGetLong(0), dbGetLong(2), lane, dbGetString(1)});
-    for (std::int64_t lane = high + 1; lane <= last; ++lane)
+    for (std::int64_t lane = std::max(high + 1, first); lane <= last; ++lane)
       lanes.push_back({dbGetLong(0), dbGetLong(2), lane, dbGetString(1)});
   }
   dbFinishQuery();

@@ -294,9 +294,10 @@ std::vector<LineUpGap> lineUpGaps(const WKMELDIMP_VEREIN& club) {
 }
 
 // What the reading warned about and no entry's code shows counts among the club's warnings:
-// athletes without birth date and line-up places that name no athlete of the club (in entries
-// not rejected), so the host sees an incomplete team before seeding.
+// lines left out, athletes without birth date and line-up places that name no athlete of the club
+// (in entries not rejected), so the host sees an incomplete team before seeding.
 void countReadingWarnings(WKMELDIMP_VEREIN& club) {
+  club.mAnzWarnung["G"] += club.iVerworfen;
   for (const WKMELDIMP_SPORTLER& a : club.mSportler)
     if (a.iDatum == 0) ++club.mAnzWarnung["G"];
   for (const LineUpGap& gap : lineUpGaps(club))
@@ -510,6 +511,9 @@ class ClubImport {
   // The club row first; false after the first refused or failed write (named in the protocol).
   bool run(std::int64_t verein) {
     verein_ = verein;
+    tally_.dropped = club_.iVerworfenMeldungen;
+    tally_.droppedLines = club_.iVerworfen;
+    tally_.entries += club_.iVerworfenMeldungen;
     if (!loadMeet(meet_, events_)) return failed("Die Wettkämpfe der Veranstaltung konnten nicht gelesen werden.");
     if (verein_ < 0 && !writeClub()) return false;
     if (!athletes_.load(verein_)) return failed("Die Sportler des Vereins konnten nicht gelesen werden.");
@@ -531,6 +535,8 @@ class ClubImport {
     std::int64_t written = 0;         // starts and rejections written
     std::int64_t rejections = 0;      // of them rejections
     std::int64_t present = 0;         // left out as already present (also those of a skipped person)
+    std::int64_t dropped = 0;         // entries left out while reading (among entries)
+    std::int64_t droppedLines = 0;    // every line left out while reading
   };
   const Tally& tally() const { return tally_; }
 
@@ -848,10 +854,11 @@ std::string counted(std::int64_t n, const char* one, const char* many) {
 }
 
 // The end of an import: the success box when every entry of the club was written; else a warning
-// that says how many were taken over, how many were already present and how many the check held
-// back, so that a host never reads success over entries left out.
+// that says how many were taken over, how many were already present, how many the check held
+// back and how many lines the reading left out, so that a host never reads success over entries
+// left out.
 void showClosingBox(const ClubImport::Tally& t) {
-  if (t.written == t.entries) {
+  if (t.written == t.entries && t.droppedLines == 0) {
     sysMessageShow("Die Daten wurden erfolgreich importiert.", "", 16, 0, 1, "OK");
     return;
   }
@@ -869,13 +876,21 @@ void showClosingBox(const ClubImport::Tally& t) {
                       counted(t.relaysPresent, "Staffel", "Staffeln") + "; als bereits vorhanden übersprungen: " +
                       counted(t.present, "Meldung", "Meldungen") + ".",
                   1);
-  const std::int64_t heldBack = t.entries - t.written - t.present;
+  const std::int64_t heldBack = t.entries - t.written - t.present - t.dropped;
   if (heldBack > 0)
     sysMessageAdd(kKey,
                   "Nicht übernommen wegen Fehlern oder Warnungen der Prüfung: " +
                       counted(heldBack, "Meldung", "Meldungen") + ".",
                   4);
-  sysMessageShow("Die Daten wurden importiert, aber nicht alle Meldungen übernommen.", kKey, 4, 0, 1, "OK");
+  if (t.droppedLines > 0)
+    sysMessageAdd(kKey,
+                  "Beim Lesen übergangen (siehe Protokoll): " + counted(t.droppedLines, "Zeile", "Zeilen") +
+                      " ohne zugehörigen Datensatz" +
+                      (t.dropped > 0 ? ", davon " + counted(t.dropped, "Meldung", "Meldungen") : "") + ".",
+                  4);
+  sysMessageShow(t.written == t.entries ? "Die Daten wurden importiert, aber nicht alle Zeilen der Datei übernommen."
+                                        : "Die Daten wurden importiert, aber nicht alle Meldungen übernommen.",
+                 kKey, 4, 0, 1, "OK");
 }
 
 }  // namespace
@@ -981,6 +996,8 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c
   club.zVawTel = c.Address.zTelefon;
   club.zVawFax = c.Address.zFax;
   club.zVawMail = c.Address.zEmail;
+  club.iVerworfen = c.iDroppedLines;
+  club.iVerworfenMeldungen = c.iDroppedStarts + c.iDroppedRelayStarts;
   for (const XM_ATHLETE& x : c.Athletes) {
     WKMELDIMP_SPORTLER& a = club.mSportler.emplace_back();
     a.iPersId = x.iId;

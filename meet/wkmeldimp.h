@@ -105,8 +105,13 @@ struct WKMELDIMP_VEREIN {
   std::vector<WKMELDIMP_STAFFEL> mStaffeln;
   std::vector<WKMELDIMP_KAMPFRICHTER> mKampfrichter;
   // Keys "E" individual, "S" relay, "K" official session entries, "G" all together. The warnings
-  // under "G" also count athletes without birth date and line-up places naming no athlete of the club.
+  // under "G" also count athletes without birth date, line-up places naming no athlete of the club
+  // and the lines left out while reading.
   WKMELDIMP_ANZAHL mAnzGueltig, mAnzFehler, mAnzWarnung, mAnzZurueck;
+  // Lines of the file left out while reading because the record they name is missing (each one
+  // warned about in the protocol), and of them the entries: counted among the warnings and in the
+  // closing box.
+  std::int64_t iVerworfen = 0, iVerworfenMeldungen = 0;
   std::string zDatei;               // the file the club was read from
   std::string zDateiVeranstaltung;  // the meet the file names, and its first day (0 = none)
   std::int64_t iDateiDatum = 0;
@@ -121,8 +126,9 @@ WKMELDIMP_VEREINE& wkmeldimpVereine();
 // Conversions. Each appends at the end of clubs.
 
 // One club from the data of a DSV "Vereinsmeldeliste"; 1. Records that name an athlete, relay,
-// relay entry or official the file does not define are left out. A line-up place naming no athlete
-// of the file stays, with a warning in "wkMeldImport" (as from LENEX).
+// relay entry or official the file does not define are left out, each with a warning in
+// "wkMeldImport". A line-up place naming no athlete of the file stays, with a warning (as from
+// LENEX).
 int wkmeldimpConvertDsv(WKMELDIMP_VEREINE& clubs, DSV_DATA& data);
 // One club per CLUB of the document's first MEET; 1, or 0 (nothing added) without a MEET. Warnings
 // in "wkMeldImport": athletes without birth date, teams without number (numbered after the club's

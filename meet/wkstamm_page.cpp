@@ -180,12 +180,6 @@ int deleteWith(const std::string& progress, int (*remove)(std::int64_t), std::in
 }
 
 // The ids of a list's rows in the order shown.
-std::vector<std::int64_t> listIds(Id list) {
-  std::vector<std::int64_t> ids;
-  for (int row = 0; row < rt::guiCountItems(g(list)); ++row) ids.push_back(rt::guiGetItemData(g(list), row));
-  return ids;
-}
-
 int exportOverview(WkstammOverview kind, Id list, std::int64_t output) {
   const std::int64_t meet = chosenMeet();
   if (meet < 0) return 0;
@@ -193,7 +187,8 @@ int exportOverview(WkstammOverview kind, Id list, std::int64_t output) {
   const std::string path = expChooseFile(title + " speichern", prefsStr("Letzter Pfad"), output);
   if (path == "#") return 0;
   std::vector<WKSTAMM_RECORD> records;
-  if (!wkstammGatherRecords(kind, listIds(list), records)) return 0;
+  // Exactly the rows the list shows: a type-ahead filter hides rows, and hidden rows are not printed.
+  if (!wkstammGatherRecords(kind, pagekit::recordsInSight(g(list)), records)) return 0;
   if (output == kExpPdf || output == kExpPrinter) {
     VECVI_DOCUMENT* doc = wkstammOverviewDocument(kind, meet, records);
     if (!doc) return 0;

@@ -91,6 +91,9 @@ struct XM_CLUB {
   std::vector<XM_RELAY> Relays;
   std::vector<XM_OFFICIAL> Officials;
   std::vector<XM_COACH> Coaches;
+  // Read: lines left out because the record they name is missing from the file (each one warned
+  // about), and of them the individual and the relay entries.
+  std::int64_t iDroppedLines = 0, iDroppedStarts = 0, iDroppedRelayStarts = 0;
   bool operator==(const XM_CLUB&) const = default;
 };
 

@@ -256,15 +256,40 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e, const char* protocol) {
     a.zNation2 = std::string(r->value("nat2"));
     a.zNation3 = std::string(r->value("nat3"));
   }
-  for (const auto& r : defDsvRecords(data, "handicap"))
+  // A line naming a person, team, team entry or official the file does not define adds nothing;
+  // it is one warning naming the line, and it is counted, so that no total reads as complete.
+  auto drop = [&](const char* keyword, std::size_t ordinal, const std::string& names, const char* missing,
+                  const char* lost, std::int64_t* entries) {
+    ++c.iDroppedLines;
+    if (entries) ++*entries;
+    if (protocol)
+      logAdd(protocol,
+             "Die " + std::to_string(ordinal) + ". " + keyword + "-Zeile nennt " + names +
+                 "; die Datei enthält dazu keine " + missing + "-Zeile. " + lost + " wird nicht übernommen.",
+             4, "Zeile ohne Bezug", "", protocol);
+  };
+  std::size_t ordinal = 0;
+  for (const auto& r : defDsvRecords(data, "handicap")) {
+    ++ordinal;
     if (XM_ATHLETE* a = byId(c.Athletes, xmInt(r->value("persid"))))
       a->Handicap = XM_HANDICAP{std::string(r->value("dbsid")),   std::string(r->value("ipcid")),
                                 std::string(r->value("startkl")), std::string(r->value("startklb")),
                                 std::string(r->value("startkll")), std::string(r->value("exception"))};
+    else
+      drop("HANDICAP", ordinal, "die Person " + std::string(r->value("persid")), "PNMELDUNG", "Die Startklasse",
+           nullptr);
+  }
   std::int64_t line = 0;
-  for (const auto& r : defDsvRecords(data, "startpn"))
+  ordinal = 0;
+  for (const auto& r : defDsvRecords(data, "startpn")) {
+    ++ordinal;
     if (XM_ATHLETE* a = byId(c.Athletes, xmInt(r->value("persid"))))
       a->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}, ++line});
+    else
+      drop("STARTPN", ordinal,
+           "im Wettkampf " + std::string(r->value("wknr")) + " die Person " + std::string(r->value("persid")),
+           "PNMELDUNG", "Die Meldung", &c.iDroppedStarts);
+  }
   for (const auto& r : defDsvRecords(data, "stmeldung")) {
     XM_RELAY& t = c.Relays.emplace_back();
     t.iId = xmInt(r->value("stafid"));
@@ -272,17 +297,36 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e, const char* protocol) {
     t.zName = std::string(r->value("name"));
     t.Ages = relayAges(*r, protocol, "STMELDUNG " + std::string(r->value("nr")) + " " + t.zName);
   }
-  for (const auto& r : defDsvRecords(data, "startst"))
+  ordinal = 0;
+  for (const auto& r : defDsvRecords(data, "startst")) {
+    ++ordinal;
     if (XM_RELAY* t = byId(c.Relays, xmInt(r->value("stafid"))))
       t->Starts.push_back({xmInt(r->value("wknr")), 0, timeValue(r->value("zeit")), CONV_STATUS_OK, {}, ++line});
+    else
+      drop("STARTST", ordinal,
+           "im Wettkampf " + std::string(r->value("wknr")) + " die Staffel " + std::string(r->value("stafid")),
+           "STMELDUNG", "Die Meldung", &c.iDroppedRelayStarts);
+  }
+  ordinal = 0;
   for (const auto& r : defDsvRecords(data, "staffelperson")) {
-    XM_RELAY* t = byId(c.Relays, xmInt(r->value("stafid")));
-    if (!t) continue;
+    ++ordinal;
+    const std::string team(r->value("stafid")), event(r->value("wknr"));
+    XM_RELAY* t = byId(c.Relays, xmInt(team));
+    if (!t) {
+      drop("STAFFELPERSON", ordinal, "die Staffel " + team, "STMELDUNG", "Die Staffelposition", nullptr);
+      continue;
+    }
+    XM_START* entry = nullptr;
     for (XM_START& s : t->Starts)
-      if (s.iWkNr == xmInt(r->value("wknr"))) {
-        s.Legs.push_back({xmInt(r->value("persid")), xmInt(r->value("startnr"))});
+      if (s.iWkNr == xmInt(event)) {
+        entry = &s;
         break;
       }
+    if (entry)
+      entry->Legs.push_back({xmInt(r->value("persid")), xmInt(r->value("startnr"))});
+    else
+      drop("STAFFELPERSON", ordinal, "die Meldung der Staffel " + team + " im Wettkampf " + event, "STARTST",
+           "Die Staffelposition", nullptr);
   }
   for (const auto& r : defDsvRecords(data, "karimeldung")) {
     XM_OFFICIAL& o = c.Officials.emplace_back();
@@ -291,9 +335,17 @@ void xmReadEntriesDsv(DSV_DATA& data, XM_ENTRIES& e, const char* protocol) {
     xmSplitPersonName(name, o.zName, o.zVorname);
     o.iGruppe = xmInt(convOfficialGroup(r->value("gruppe"), CONV_DSV, CONV_DB));
   }
-  for (const auto& r : defDsvRecords(data, "kariabschnitt"))
+  ordinal = 0;
+  for (const auto& r : defDsvRecords(data, "kariabschnitt")) {
+    ++ordinal;
     if (XM_OFFICIAL* o = byId(c.Officials, xmInt(r->value("karinr"))))
       o->Sessions.push_back({xmInt(r->value("absnr")), std::string(r->value("einsatz"))});
+    else
+      drop("KARIABSCHNITT", ordinal,
+           "für den Abschnitt " + std::string(r->value("absnr")) + " den Kampfrichter " +
+               std::string(r->value("karinr")),
+           "KARIMELDUNG", "Der Einsatz", nullptr);
+  }
   for (const auto& r : defDsvRecords(data, "trainer")) {
     XM_COACH& t = c.Coaches.emplace_back();
     t.iId = xmInt(r->value("trainr"));

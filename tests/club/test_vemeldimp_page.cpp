@@ -139,6 +139,37 @@ TEST_F(VemeldimpPageTest, OneClubIsTickedAndItsAthletesAreTakenOver) {
   EXPECT_EQ(rowsOf("meldung"), 3);
 }
 
+// An entry line naming a person the file does not define is one warning of the protocol panel,
+// and the closing box says that not all entries of the file were taken over.
+TEST_F(VemeldimpPageTest, AnEntryOfAPersonTheFileLacksIsWarnedAboutAndCountedInTheClosingBox) {
+  database(false);
+  open();
+  std::string file = vemeldimpDsv();
+  file.replace(file.find("DATEIENDE"), 0, "STARTPN:9;1;00:01:00,00;\r\n");
+  read(vemeldimpWrite("meldung.dsv7", file));
+  ASSERT_TRUE(panelShown());
+  EXPECT_EQ(logCount(kVemeldimpProtocol, 4), 2);  // Udo is unknown, person 9 is no person of the file
+  bool named = false;
+  for (const LOG_ENTRY& e : logProtocol(kVemeldimpProtocol)->entries)
+    named = named || (e.title == "Zeile ohne Bezug" &&
+                      e.description == "Die 8. STARTPN-Zeile nennt im Wettkampf 1 die Person 9; die Datei enthält "
+                                       "dazu keine PNMELDUNG-Zeile. Die Meldung wird nicht übernommen.");
+  EXPECT_TRUE(named);
+  decide("#BUT_LOG_WEITER");
+  EXPECT_EQ(text("#TXT_VEMELDIMP_STATUS"), "Übernommen werden 6 Meldungen von 3 Sportlern aus 1 Verein");
+
+  const auto boxes = answering([] { click("#BUT_VEMELDIMP_EINFUEGEN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].list.find("erfolgreich"), std::string::npos) << boxes[0].list;
+  EXPECT_NE(boxes[0].list.find("Die Daten wurden importiert, aber nicht alle Meldungen der Datei übernommen."),
+            std::string::npos)
+      << boxes[0].list;
+  EXPECT_NE(boxes[0].list.find("Beim Lesen übergangene Meldungen ohne Sportler der Datei (siehe Protokoll): 1"),
+            std::string::npos)
+      << boxes[0].list;
+  EXPECT_EQ(rowsOf("meldung"), 4);  // what the file holds whole is taken over
+}
+
 TEST_F(VemeldimpPageTest, UnknownDsvClubFailsTheReadingAndNothingCanBeTakenOver) {
   database(true);
   club({"UPDATE adresse SET name = 'SV Nord-Ost' WHERE id = 0", "UPDATE verein SET lsv = 1 WHERE id = 0"});

@@ -47,6 +47,12 @@ TEST_F(VerdefTest, MeetListPreselectsTheNextMeetByToday) {
       {20240525, 2},
   };
   for (const auto& [today, item] : cases) EXPECT_EQ(verdefMeetChoice(meets, today), item) << today;
+  // A host's editor keeps to a stored meet: the nearest when none has begun, the latest when all
+  // have; otherwise as above.
+  const std::pair<std::int64_t, int> host[] = {
+      {20240605, 1}, {20240615, 1}, {20240101, 3}, {20240610, 1}, {20240525, 2}};
+  for (const auto& [today, item] : host) EXPECT_EQ(verdefMeetChoice(meets, today, true), item) << today;
+  EXPECT_EQ(verdefMeetChoice({}, 20240605, true), 0);
 }
 
 TEST_F(VerdefTest, CompetitionMeetListTakesTheDayAndPoolOfSessionOne) {

@@ -287,8 +287,11 @@ TEST_F(VerdefPageTest, AMeetEndingBeforeItBeginsAndSessionsOutsideItsDaysAreRefu
       << boxes[0];
   EXPECT_EQ(q(DB_CLUB, "SELECT datumvon, datumbis FROM veranstaltung WHERE id = 1"),
             (std::vector<std::string>{"20250610|20250612"}));
+  // The refused save leaves the editor open with the typed date, for the user to correct.
+  EXPECT_TRUE(panelShown());
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20250609);
+  uiDateSet(id("#DAT_VERDEF_DATUMBIS"), 20250612);
 
-  click("#BUT_VERDEF_BEARBEITEN");
   tab(1);
   struct Case {
     std::int64_t day;
@@ -311,6 +314,46 @@ TEST_F(VerdefPageTest, AMeetEndingBeforeItBeginsAndSessionsOutsideItsDaysAreRefu
     EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM abschnitt WHERE datum = " + std::to_string(c.day)),
               std::vector<std::string>{c.stored ? "1" : "0"});
   }
+}
+
+// A save the editor refuses keeps the editor open with everything typed on the general tab; the
+// corrected save stores it all and only then leaves the editor.
+TEST_F(VerdefPageTest, ARefusedSaveKeepsTheEditorOpenWithWhatWasTyped) {
+  clubMeets();
+  open();  // "Juni", 10 to 12 June 2025
+  click("#BUT_VERDEF_BEARBEITEN");
+  keys("#STR_VERDEF_VERNAME", " der Stadt");
+  keys("#STR_VERDEF_ORT", "Kiel");
+  uiDateSet(id("#DAT_VERDEF_DATUMBIS"), 20250609);
+  showTabOf("#STR_VERDEF_MELDENAME");
+  keys("#STR_VERDEF_MELDENAME", "Meier");
+  showTabOf("#STR_VERDEF_BANKKONTO");
+  keys("#STR_VERDEF_BANKKONTO", "SV Nord");
+  const std::vector<std::string> boxes = press("#BUT_VERDEF_VERAENDERN", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("Die Veranstaltung wurde nicht gespeichert."), std::string::npos) << boxes[0];
+  EXPECT_EQ(q(DB_CLUB, "SELECT name, ortname, datumbis, kontakt, bankverbindung FROM veranstaltung WHERE id = 1"),
+            (std::vector<std::string>{"Juni||20250612|-1|"}));
+  // Still editing, every typed value in place.
+  EXPECT_TRUE(panelShown());
+  EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "beenden");
+  EXPECT_FALSE(enabled("#COM_VERDEF_VERANSTALTUNG"));
+  EXPECT_EQ(uiContainerControlLock(0, 0), 1);
+  EXPECT_EQ(text("#STR_VERDEF_VERNAME"), "Juni der Stadt");
+  EXPECT_EQ(text("#STR_VERDEF_ORT"), "Kiel");
+  EXPECT_EQ(text("#STR_VERDEF_MELDENAME"), "Meier");
+  EXPECT_EQ(text("#STR_VERDEF_BANKKONTO"), "SV Nord");
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20250609);
+
+  // The one field corrected, the save stores everything and leaves the editor.
+  uiDateSet(id("#DAT_VERDEF_DATUMBIS"), 20250611);
+  EXPECT_TRUE(press("#BUT_VERDEF_VERAENDERN", {}).empty());
+  EXPECT_FALSE(panelShown());
+  EXPECT_TRUE(enabled("#COM_VERDEF_VERANSTALTUNG"));
+  EXPECT_EQ(uiContainerControlLock(0, 0), 0);
+  EXPECT_EQ(q(DB_CLUB, "SELECT veranstaltung.name, ortname, datumbis, adresse.name, bankverbindung FROM veranstaltung,"
+                       " adresse WHERE veranstaltung.kontakt = adresse.id AND veranstaltung.id = 1"),
+            (std::vector<std::string>{"Juni der Stadt|Kiel|20250611|Meier|SV Nord|||"}));
 }
 
 TEST_F(VerdefPageTest, ANewSessionBeginsWhenTheLastOneDid) {
@@ -341,6 +384,53 @@ TEST_F(VerdefPageTest, TheHostModeOpensTheCompetitionDatabase) {
   open(9);
   EXPECT_EQ(state("#OPT_VERDEF_DBVEREIN"), 1);
   EXPECT_EQ(state("#OPT_VERDEF_DBWK"), 0);
+}
+
+// The host's editor opens on the meet the host keeps, whether its days lie ahead, today or behind;
+// its greyed dates show the days of the meet's sessions, not today's or the last club meet's; on
+// "Kombinationswertungen" change and delete wait for a chosen row.
+TEST_F(VerdefPageTest, TheHostEditorOpensOnItsMeetWithTheDaysOfItsSessions) {
+  clubMeets();
+  open();  // the club meet "Juni" fills the form first
+  click("#BUT_VERDEF_BEARBEITEN");
+  ASSERT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMVON")), 20250610);
+  click("#BUT_VERDEF_BEARBEITEN");
+  exec(DB_COMPETITION, {"INSERT INTO veranstaltung (id, name, verantwortlicher, meldeadresse) VALUES (0, 'Potsdam', -1,"
+                        " -1)",
+                        "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (0, 0, 1, 20111105, -1),"
+                        " (1, 0, 2, 20111106, -1)"});
+  uiModeSet(1);
+  for (std::int64_t today : {20250605, 20111105, 20110101}) {
+    SCOPED_TRACE(today);
+    rt::dateSetToday(today);
+    uiContainerShow(-1, 0, -1);
+    pump();
+    open(45);
+    EXPECT_EQ(state("#COM_VERDEF_VERANSTALTUNG"), 1);
+    EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "bearbeiten");
+    click("#BUT_VERDEF_BEARBEITEN");
+    ASSERT_TRUE(panelShown());
+    EXPECT_EQ(text("#STR_VERDEF_VERNAME"), "Potsdam");
+    EXPECT_FALSE(enabled("#DAT_VERDEF_DATUMVON"));
+    EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMVON")), 20111105);
+    EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20111106);
+    tab(4);
+    EXPECT_EQ(rt::guiCountItems(id("#LII_VERDEF_KOMBIWERTUNGEN")), 0);
+    EXPECT_FALSE(enabled("#BUT_VERDEF_KWAENDERN"));
+    EXPECT_FALSE(enabled("#BUT_VERDEF_KWLOESCHEN"));
+    EXPECT_TRUE(enabled("#STR_VERDEF_KWNAME"));
+    click("#BUT_VERDEF_BEARBEITEN");
+  }
+  // A further session moves the last day; a new session starts on the meet's first day.
+  open(45);
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(1);
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_ABSDATUM")), 20111105);
+  exec(DB_COMPETITION, {"INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (2, 0, 3, 20111107, -1)"});
+  click("#BUT_VERDEF_BEARBEITEN");
+  click("#BUT_VERDEF_BEARBEITEN");
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20111107);
+  uiModeSet(0);
 }
 
 TEST_F(VerdefPageTest, CompetitionSessionsNeedAPoolAndAnEndAfterTheBeginning) {

@@ -79,7 +79,7 @@ TEST_F(VeverimpTest, DsvDefinitionFillsTheModel) {
   EXPECT_EQ(d.mWettkampf[0].iAnz, 1);  // no "anzahl": 1
   EXPECT_EQ(d.mWettkampf[0].iMeldegeld, 300);
   EXPECT_EQ(d.mWettkampf[1].iWkNr, 5);
-  EXPECT_EQ(d.mWettkampf[1].iMeldegeld, 0);  // "05" is not the fee's "5"
+  EXPECT_EQ(d.mWettkampf[1].iMeldegeld, 450);  // "05" is the fee's "5"
   EXPECT_EQ(d.mWettkampf[1].iSchwimmart, 1);
   EXPECT_EQ(d.mWettkampf[1].iBestenliste, 1);
   EXPECT_EQ(d.mWettkampf[2].iMeldegeld, 450);
@@ -87,7 +87,7 @@ TEST_F(VeverimpTest, DsvDefinitionFillsTheModel) {
 
   ASSERT_EQ(d.mWertung.size(), 5u);
   const std::pair<std::int64_t, std::string> rankings[] = {
-      {1, "4/80/99"}, {2, "0/20100000/0"}, {3, "2/3/1"}, {4, "3/25/29"}, {5, "0/0/0"}};  // "025" matches no form
+      {1, "4/80/99"}, {2, "0/20100000/0"}, {3, "2/3/1"}, {4, "3/25/29"}, {5, "3/25/29"}};  // "025" is 25
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(d.mWertung[i].iSortPos, rankings[i].first);  // counted over the whole file
     EXPECT_EQ(bounds(d.mWertung[i].iTyp, d.mWertung[i].iVon, d.mWertung[i].iBis), rankings[i].second) << i;
@@ -265,7 +265,7 @@ TEST_F(VeverimpTest, TakeOverWritesANewMeetOnce) {
   // Each event under its session; rankings and times under every event of their number.
   EXPECT_EQ(rows(DB_CLUB, "SELECT w.nr, a.nr, w.meldegeld FROM wettkampf w JOIN abschnitt a ON a.id = w.abschnitt"
                           " ORDER BY w.sortpos"),
-            (std::vector<std::string>{"1|1|300", "5|1|0", "5|2|450"}));
+            (std::vector<std::string>{"1|1|300", "5|1|450", "5|2|450"}));  // "05" finds the fee of "5"
   EXPECT_EQ(count(DB_CLUB, "wertung", "wettkampf IN (SELECT id FROM wettkampf WHERE nr = 5)"), 8);
 
   // The same file again as a new meet: refused before anything is written.

@@ -1,6 +1,7 @@
 // Entries model: the DSV and LENEX writers read back by their readers give the entries again.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "app/log.h"
@@ -138,6 +139,44 @@ TEST(EntriesModel, LenexGivesTheEntriesBack) {
   EXPECT_EQ(back.Clubs.front().Relays, c.Relays);
   EXPECT_EQ(back.Clubs.front().Officials, c.Officials);
   EXPECT_TRUE(back.Clubs.front() == c);
+}
+
+// A line-up lost on the way into the file is found, and the message counts the relay swimmers as
+// they are: every leg of every relay entry, those read against those written, in both formats.
+TEST(EntriesModel, TheWrittenFileCheckCountsEveryRelaySwimmer) {
+  struct Case {
+    const char* what;
+    std::function<void(XM_CLUB&)> change;  // of the entries the file is written from
+    const char* message;                   // against the three swimmers of sample()
+  };
+  const Case cases[] = {
+      {"first line-up lost", [](XM_CLUB& c) { c.Relays[0].Starts[0].Legs.clear(); },
+       "Beim Lesen der Datei ergeben sich 1 von 3 Staffelschwimmern."},
+      {"second line-up lost", [](XM_CLUB& c) { c.Relays[1].Starts[0].Legs.clear(); },
+       "Beim Lesen der Datei ergeben sich 2 von 3 Staffelschwimmern."},
+      {"one swimmer lost", [](XM_CLUB& c) { c.Relays[0].Starts[0].Legs.pop_back(); },
+       "Beim Lesen der Datei ergeben sich 2 von 3 Staffelschwimmern."},
+      {"one swimmer more", [](XM_CLUB& c) { c.Relays[1].Starts[0].Legs.push_back({1, 2}); },
+       "Beim Lesen der Datei ergeben sich 4 von 3 Staffelschwimmern."},
+      {"nothing changed", [](XM_CLUB&) {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    XM_ENTRIES file = sample();
+    c.change(file.Clubs.front());
+    DSV_DATA data;
+    xmWriteEntriesDsv(file, data);
+    const std::string dsvPath = rt::sysDataDir() + "staffeln.dsv7";
+    ASSERT_EQ(dsvWriteFile(data, dsvPath, "Vereinsmeldeliste", 7), 1);
+    EXPECT_EQ(xmCheckEntriesDsvFile(dsvPath, 7, sample()), c.message);
+
+    LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+    xmWriteEntriesLenex(file, document);
+    const std::string lenexPath = rt::sysDataDir() + "staffeln.lxf";
+    ASSERT_EQ(lenexSaveFile(document, lenexPath), 1);
+    dataFreeDocument(document);
+    EXPECT_EQ(xmCheckEntriesLenexFile(lenexPath, sample()), c.message);
+  }
 }
 
 // What the reader decides for both entry imports: an entry finds the first EVENT of its id ("0" is

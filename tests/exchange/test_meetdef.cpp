@@ -301,6 +301,67 @@ TEST(MeetDefinitionModel, DsvLeavesOutEmptyOptionalRecords) {
   EXPECT_EQ(dsvGetValue(data, "wertung", "wertid", 2), "102");
 }
 
+// Numbers a file writes with leading zeros are the numbers they are, for the club's and the host's
+// import alike: a class "05" is class 5 (not an open class), and an event "05" finds the fee written
+// for event "5" and the other way round. Texts that are no numbers keep their own readings.
+TEST(MeetDefinitionModel, DsvNumbersWithLeadingZerosAreTheirNumbers) {
+  struct Ages {
+    const char* werttyp;
+    const char* min;
+    const char* max;
+    XM_AGES read;
+  };
+  const Ages ages[] = {
+      {"AK", "05", "05", {XM_AGE_MASTERS, 5, 5}},     {"AK", "025", "029", {XM_AGE_MASTERS, 25, 29}},
+      {"AK", "25", "29", {XM_AGE_MASTERS, 25, 29}},   {"AK", "00", "04", {XM_AGE_MASTERS, 0, 4}},
+      {"AK", "2x", "29", {XM_AGE_BIRTH, 0, 0}},       {"AK", "B", "A", {XM_AGE_YOUTH, 2, 1}},
+      {"AK", "080+", "099+", {XM_AGE_TOTAL, 80, 99}}, {"JG", "02010", "2012", {XM_AGE_BIRTH, 20100000, 20120000}},
+  };
+  for (const Ages& a : ages) {
+    SCOPED_TRACE(std::string(a.werttyp) + " " + a.min + " " + a.max);
+    DSV_DATA data;
+    xmWriteMeetDsv(sample(false), data);
+    for (const char* element : {"wertung", "pflichtzeit"}) {
+      dsvSetValue(data, element, 0, "werttyp", a.werttyp);
+      dsvSetValue(data, element, 0, "min", a.min);
+      dsvSetValue(data, element, 0, "max", a.max);
+    }
+    XM_MEETDEF back;
+    xmReadMeetDsv(data, back);
+    ASSERT_FALSE(back.AgeGroups.empty());
+    ASSERT_FALSE(back.Qualifying.empty());
+    EXPECT_EQ(back.AgeGroups[0].Ages, a.read);
+    EXPECT_EQ(back.Qualifying[0].Ages, a.read);
+  }
+
+  struct Fee {
+    const char* eventNumber;  // of event 1
+    const char* feeNumber;    // of the fee written for event 1
+    std::int64_t fee;         // of event 1, as read
+  };
+  const Fee fees[] = {{"1", "1", 500},   {"01", "1", 500}, {"1", "01", 500},
+                      {"001", "0001", 500}, {"10", "1", 0}, {"1", "1a", 0}};
+  for (const Fee& f : fees) {
+    SCOPED_TRACE(std::string(f.eventNumber) + " " + f.feeNumber);
+    DSV_DATA data;
+    xmWriteMeetDsv(sample(false), data);
+    ASSERT_EQ(dsvGetValue(data, "wettkampf", "wknr", 0), "1");
+    dsvSetValue(data, "wettkampf", 0, "wknr", f.eventNumber);
+    bool found = false;
+    for (int i = 0; i < dsvCountRecords(data, "meldegeld"); ++i)
+      if (dsvGetValue(data, "meldegeld", "typ", i) == "Wkmeldegeld" && dsvGetValue(data, "meldegeld", "wknr", i) == "1") {
+        dsvSetValue(data, "meldegeld", i, "wknr", f.feeNumber);
+        found = true;
+      }
+    ASSERT_TRUE(found);
+    XM_MEETDEF back;
+    xmReadMeetDsv(data, back);
+    ASSERT_FALSE(back.Events.empty());
+    EXPECT_EQ(back.Events[0].iMeldegeld, f.fee);
+    EXPECT_EQ(back.Events[2].iMeldegeld, 350);  // event 3 keeps its own
+  }
+}
+
 // A qualifying time of "00:00:00,00" stands for none: the shared reader leaves it out, so neither
 // the club's nor the host's import sets a time that no swimmer could beat. Any other time is kept.
 TEST(MeetDefinitionModel, DsvQualifyingTimeOfZeroIsNone) {

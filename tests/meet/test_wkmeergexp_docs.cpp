@@ -162,14 +162,41 @@ TEST_F(WkmeergexpDocsTest, FreeLanesAtTheEdgesOfEachHeatsOwnPool) {
       "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status) VALUES (10, -1, 1, 31, 311, 4, 0, 0)"});
   Doc e;
   ASSERT_EQ(wkmeergexpExportFreieBahnen(kExpPdf, 1, -1, 0, e.doc), 1);
-  // Heat 1 of event 1 fills 3-6 of 1-4 (lanes 1, 2 free), heat 2 holds lane 8 (1-7 free), the relay
-  // heat uses 1, 2 and 4 (lane 3 inside: not listed), event 3 uses 1 and 8 of 0-9.
-  EXPECT_EQ(body(e.doc, 0), (Lines{"1|50m Freistil|1|1", "1|2", "2|1", "2|2", "2|3", "2|4", "2|5", "2|6", "2|7",
+  // Heat 1 of event 1 fills 3-6 of 1-4 (lanes 1, 2 free), heat 2 holds lane 8 beyond the pool (the
+  // pool's lanes 1-4 are free, none beyond it), the relay heat uses 1, 2 and 4 (lane 3 inside: not
+  // listed), event 3 uses 1 and 8 of 0-9.
+  EXPECT_EQ(body(e.doc, 0), (Lines{"1|50m Freistil|1|1", "1|2", "2|1", "2|2", "2|3", "2|4",
                                    "3|100m Brust|1|0", "1|9"}));
   // A meet without any pool: no statement fails, no lines.
   Doc f;
   ASSERT_EQ(wkmeergexpExportFreieBahnen(kExpPdf, 2, -1, 0, f.doc), 1);
   EXPECT_TRUE(body(f.doc, 0).empty());
+}
+
+// Free lanes are lanes of the pool: starts left on lanes beyond a pool that shrank after seeding
+// free no lane the pool does not have.
+TEST_F(WkmeergexpDocsTest, FreeLanesAreLanesOfThePool) {
+  wk({"UPDATE anlage SET erstebahn = 2, letztebahn = 5 WHERE id = 1", "DELETE FROM start WHERE id = 4"});
+  struct Case {
+    int low, high;  // the lanes of the heat's two starts
+    Lines lines;    // of the pool's lanes 2 to 5
+  };
+  const Case cases[] = {
+      {3, 4, {"1|50m Freistil|1|2", "1|5"}},
+      {4, 9, {"1|50m Freistil|1|2", "1|3"}},
+      {0, 3, {"1|50m Freistil|1|4", "1|5"}},
+      {7, 8, {"1|50m Freistil|1|2", "1|3", "1|4", "1|5"}},
+      {0, 0, {"1|50m Freistil|1|2", "1|3", "1|4", "1|5"}},
+      {0, 9, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.low) + "-" + std::to_string(c.high));
+    wk({"UPDATE start SET bahn = " + std::to_string(c.low) + " WHERE id = 1",
+        "UPDATE start SET bahn = " + std::to_string(c.high) + " WHERE id = 2"});
+    Doc d;
+    ASSERT_EQ(wkmeergexpExportFreieBahnen(kExpPdf, 1, -1, 0, d.doc), 1);
+    EXPECT_EQ(body(d.doc, 0), c.lines);
+  }
 }
 
 TEST_F(WkmeergexpDocsTest, ScheduleOfOneSession) {

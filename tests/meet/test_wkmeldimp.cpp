@@ -1389,6 +1389,90 @@ TEST_F(WkmeldimpTest, LineUpGapsCountWhileTheirEntryIsTakenOver) {
   EXPECT_EQ(status.Warnungen.zText, "Warnungen: 0");
 }
 
+// A DSV line naming a person, team, team entry or official the file does not define adds nothing:
+// it is one warning naming the line, it counts among the club's warnings, and the closing box says
+// how many lines (and entries among them) were left out instead of reading as complete success.
+TEST_F(WkmeldimpImportTest, DsvLinesWhoseRecordIsMissingAreOneWarningEachAndCounted) {
+  // Eva (person 1) in event 5, team 7 in event 20 with its line-up, official 3 in session 1.
+  const std::string whole =
+      "PNMELDUNG:Schulz, Eva;;1;W;2011;;;;;;\r\n"
+      "STARTPN:1;5;00:01:10,00;\r\n"
+      "STMELDUNG:1;7;JG;2009;2012;Jugend;\r\n"
+      "STARTST:7;20;00:02:30,00;\r\n"
+      "STAFFELPERSON:7;20;1;1;\r\n"
+      "KARIMELDUNG:3;Zorn, Uli;WKR;\r\n"
+      "KARIABSCHNITT:3;1;ZR;\r\n";
+  struct Case {
+    std::string lines;     // added after the whole file's lines
+    std::string warning;   // "" when nothing is left out
+    std::int64_t entries;  // starts the club keeps
+    std::int64_t dropped;  // entries left out
+  };
+  const std::vector<Case> cases = {
+      {"", "", 2, 0},
+      {"STARTPN:9;5;00:01:20,00;\r\n",
+       "Die 2. STARTPN-Zeile nennt im Wettkampf 5 die Person 9; die Datei enthält dazu keine PNMELDUNG-Zeile. Die "
+       "Meldung wird nicht übernommen.",
+       2, 1},
+      {"STARTST:8;20;00:02:40,00;\r\n",
+       "Die 2. STARTST-Zeile nennt im Wettkampf 20 die Staffel 8; die Datei enthält dazu keine STMELDUNG-Zeile. Die "
+       "Meldung wird nicht übernommen.",
+       2, 1},
+      {"STAFFELPERSON:8;20;1;2;\r\n",
+       "Die 2. STAFFELPERSON-Zeile nennt die Staffel 8; die Datei enthält dazu keine STMELDUNG-Zeile. Die "
+       "Staffelposition wird nicht übernommen.",
+       2, 0},
+      {"STAFFELPERSON:7;21;1;2;\r\n",
+       "Die 2. STAFFELPERSON-Zeile nennt die Meldung der Staffel 7 im Wettkampf 21; die Datei enthält dazu keine "
+       "STARTST-Zeile. Die Staffelposition wird nicht übernommen.",
+       2, 0},
+      {"KARIABSCHNITT:4;2;ZR;\r\n",
+       "Die 2. KARIABSCHNITT-Zeile nennt für den Abschnitt 2 den Kampfrichter 4; die Datei enthält dazu keine "
+       "KARIMELDUNG-Zeile. Der Einsatz wird nicht übernommen.",
+       2, 0},
+      {"HANDICAP:9;;;S5;SB4;SM5;;\r\n",
+       "Die 1. HANDICAP-Zeile nennt die Person 9; die Datei enthält dazu keine PNMELDUNG-Zeile. Die Startklasse "
+       "wird nicht übernommen.",
+       2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    wk({"DELETE FROM staffelsportler", "DELETE FROM start", "DELETE FROM rueckweisung", "DELETE FROM staffel",
+        "DELETE FROM sportler", "DELETE FROM kampfrichterabschnitt", "DELETE FROM kampfrichtermeldung",
+        "DELETE FROM kampfrichter", "DELETE FROM verein", "DELETE FROM person"});
+    write("sv.dsv7", dsvFile("SV Musterstadt", whole + c.lines));
+    WKMELDIMP_VEREINE clubs;
+    WKMELDIMP_STATUS status;
+    ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "sv.dsv7", 1, 0, 0, &status), 1);
+    ASSERT_EQ(clubs.size(), 1u);
+    std::vector<std::string> warnings;
+    for (const std::string& line : protocol())
+      if (line.rfind("4|Zeile ohne Bezug|", 0) == 0) warnings.push_back(line.substr(19));
+    EXPECT_EQ(warnings, c.warning.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.warning});
+    EXPECT_EQ(status.Warnungen.zText, "Warnungen: " + std::to_string(c.warning.empty() ? 0 : 1));
+
+    boxes.clear();
+    ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+    // What the file holds whole is taken over as it is.
+    EXPECT_EQ(count(DB_COMPETITION, "start"), c.entries);
+    EXPECT_EQ(count(DB_COMPETITION, "staffelsportler"), 1);
+    EXPECT_EQ(count(DB_COMPETITION, "kampfrichterabschnitt"), 1);
+    ASSERT_EQ(boxes.size(), 1u);
+    if (c.warning.empty()) {
+      EXPECT_EQ(boxes[0], "Die Daten wurden erfolgreich importiert.");
+      continue;
+    }
+    const std::string left = std::string("Beim Lesen übergangen (siehe Protokoll): 1 Zeile ohne zugehörigen Datensatz") +
+                             (c.dropped == 1 ? ", davon 1 Meldung." : ".");
+    if (c.dropped == 0)
+      EXPECT_EQ(boxes[0], "Die Daten wurden importiert, aber nicht alle Zeilen der Datei übernommen.|2 von 2 "
+                          "Meldungen übernommen.|Übernommen: 1 Sportler, 1 Staffel, 2 Meldungen.|" + left);
+    else
+      EXPECT_EQ(boxes[0], "Die Daten wurden importiert, aber nicht alle Meldungen übernommen.|2 von 3 Meldungen "
+                          "übernommen.|Übernommen: 1 Sportler, 1 Staffel, 2 Meldungen.|" + left);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Entry files of another meet: other races under the same numbers, the meet question, the closing
 // box

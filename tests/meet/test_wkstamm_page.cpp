@@ -1,5 +1,7 @@
 // Master data page: the meet chooser with its default and the current meet, the three tabs with their
 // forms, checks, failed writes and delete questions, and the overview documents.
+#include <QHeaderView>
+
 #include <cstdio>
 #include <cstdlib>
 #include <regex>
@@ -8,6 +10,8 @@
 #include "meet/wkstamm_page.h"
 #include "meet_page_test.h"
 #include "rt/fs.h"
+#include "ui/uiTypeAhead.h"
+#include "../ui/user_keys.h"
 
 namespace {
 
@@ -353,6 +357,70 @@ TEST_F(WkstammPageTest, AthleteAndOfficialOverviewsFollowTheList) {
   pump();
   EXPECT_EQ(fileDialogs, 0);
   EXPECT_EQ(uiContainerStack(3), id("#CON_PRINT"));
+}
+
+// An overview holds exactly the rows its tab's list shows: rows the type-ahead filter hides are
+// not in it, on each of the three tabs.
+TEST_F(WkstammPageTest, OverviewsHoldOnlyTheRowsTheFilterLeavesInSight) {
+  meets();
+  open();
+  const std::string dir = dataDir() + "export/";
+  rt::fsMakeDirs(dir);
+  struct Case {
+    int tab;
+    const char* list;
+    const char* button;
+    const char* typed;
+    std::vector<std::string> names;  // the overview's first column
+  };
+  const Case cases[] = {
+      {0, "#LII_WKSTAMM_VEREINE", "#BUT_WKSTAMM_VEREXPORT", "tsv", {"TSV Süd"}},
+      {1, "#LII_WKSTAMM_SPORTLER", "#BUT_WKSTAMM_SPOEXPORT", "berg", {"Berg"}},
+      {2, "#LII_WKSTAMM_KAMPFRICHTER", "#BUT_WKSTAMM_KARIEXPORT", "zorn", {"Zorn"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.list);
+    clickTab("#PAN_WKSTAMM", c.tab);
+    ASSERT_GT(rt::guiCountItems(id(c.list)), 1);
+    clickRow(c.list, 0);
+    ASSERT_TRUE(userkeys::type(c.typed));
+    ASSERT_EQ(uiTypeAheadFiltered(id(c.list)), 1);
+    answerFiles(dir + "uebersicht.csv");
+    click(c.button);
+    ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, 65));
+    pump();
+    ASSERT_EQ(uiContainerStack(3), id("#CON_CSVEXP"));
+    const CSVEXP_DEFINITION* d = csvexpWorkingCopy();
+    ASSERT_NE(d, nullptr);
+    ASSERT_FALSE(d->Columns.empty());
+    EXPECT_EQ(d->Columns[0].Values, c.names);
+    uiContainerBack(0);
+    pump();
+  }
+
+  // Sorted by two clicks on the name column's header (descending), then filtered: the rows in
+  // sight, in the order the list shows them.
+  clickTab("#PAN_WKSTAMM", 1);
+  auto* tree = qobject_cast<QTreeWidget*>(widget("#LII_WKSTAMM_SPORTLER"));
+  ASSERT_NE(tree, nullptr);
+  QHeaderView* header = tree->header();
+  for (int i = 0; i < 2; ++i) {
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
+    settle();
+  }
+  clickRow("#LII_WKSTAMM_SPORTLER", 0);
+  ASSERT_TRUE(userkeys::type("r"));  // Berg and Adler, not Cox
+  const std::vector<std::string> shown = userkeys::shownTexts(id("#LII_WKSTAMM_SPORTLER"), 0);
+  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown[0].rfind("Berg", 0), 0u) << shown[0];
+  answerFiles(dir + "uebersicht.csv");
+  click("#BUT_WKSTAMM_SPOEXPORT");
+  ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, 65));
+  pump();
+  const CSVEXP_DEFINITION* d = csvexpWorkingCopy();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->Columns[0].Values, (std::vector<std::string>{"Berg", "Adler"}));
 }
 
 // The club picker's variants as other host pages call them, on this page's combo boxes.

@@ -175,14 +175,14 @@ TEST_F(WkverimpTest, DsvDefinitionFillsTheModel) {
   EXPECT_EQ(wkverimpEventText(d.mWettkaempfe[2]), "4 x 50m Freistil mixed");
   EXPECT_EQ(d.mWettkaempfe[2].iAbschnitt, 2);
   EXPECT_EQ(d.mWettkaempfe[2].iSortpos, 3);
-  // The fee goes by the competition number as written: "05" does not find the fee of "5".
+  // The fee goes by the competition number: "05" finds the fee of "5".
   EXPECT_EQ(d.mWettkaempfe[1].iNr, 5);
-  EXPECT_EQ(d.mWettkaempfe[1].iMeldegeld, 0);
+  EXPECT_EQ(d.mWettkaempfe[1].iMeldegeld, 450);
   EXPECT_EQ(d.mWettkaempfe[2].iMeldegeld, 450);
 
   // The age rule, in file order.
   ASSERT_EQ(d.mWertungen.size(), 5u);
-  const std::vector<std::string> expected = {"0/20100000/20120000", "4/80/99", "2/2/1", "0/0/0", "3/25/29"};
+  const std::vector<std::string> expected = {"0/20100000/20120000", "4/80/99", "2/2/1", "3/5/5", "3/25/29"};
   for (std::size_t i = 0; i < expected.size(); ++i) {
     const WKVERIMP_STANDARDWERTUNG& g = d.mWertungen[i];
     EXPECT_EQ(bounds(g.iTyp, g.iWertmin, g.iWertmax), expected[i]) << i;
