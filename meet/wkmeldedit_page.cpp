@@ -138,6 +138,9 @@ struct Page {
   std::int64_t relayEntryEvent = -1;  // the same for the relay entries
   std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
   int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
+  // The user's last edit left the entry-time field without a digit (read when it is left; the mask
+  // tidies an emptied field to 0:00,00 before).
+  bool entryTimeEmptied = false, relayTimeEmptied = false;
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
   std::int64_t eventsMeet = -1, relayEventsMeet = -1, lastAthlete = -1;
@@ -244,7 +247,12 @@ void disableDetail(const EntryList& e) {
   for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, true);
 }
 
+bool& timeEmptied(const EntryList& e) {
+  return e.list == kRelay.list ? page().relayTimeEmptied : page().entryTimeEmptied;
+}
+
 void showDetail(const EntryList& e) {
+  timeEmptied(e) = false;
   disableDetail(e);
   rt::guiSetText(g(e.timeField), "");
   const int row = selectedRow(e.list);
@@ -316,6 +324,11 @@ bool emptiedField(const std::string& text) {
   return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The user changed the text of an entry-time field.
+void timeFieldEdited(const EntryList& e) {
+  timeEmptied(e) = emptiedField(rt::guiGetText(g(e.timeField)));
+}
+
 // How the detail is taken into its row: by "übernehmen" or Insert, by Enter, or by leaving the row
 // (another row, Up, Down, another athlete, team, club, tab or page).
 enum ApplyMode { kApplyTake = 0, kApplyLeave = 1, kApplyEnter = 2 };
@@ -328,10 +341,13 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
     std::string time;
     const std::string current = cell(e.list, r, e.timeCell);
     const std::string typed = rt::guiGetText(g(e.timeField));
+    const bool emptied = timeEmptied(e);
+    timeEmptied(e) = false;
     // A field merely emptied and left keeps the stored time: only Enter, Insert or "übernehmen"
     // remove it (a BackSpace meant for the list must not cost a stored time).
-    if (mode == kApplyLeave && !current.empty() && emptiedField(typed)) {
+    if (mode == kApplyLeave && !current.empty() && emptied) {
       time = current;
+      rt::guiSetText(g(e.timeField), current);
     } else if (!wkmeldeditNormalizeEntryTime(typed, time)) {
       // A time that is none keeps what is stored (the function has said so), and the field shows it
       // again.
@@ -448,6 +464,24 @@ void relayEntryRowChanged() {
   wkmeldeditApplyRelayEntryDetails(kApplyLeave, p.relayEntryEvent);
   p.relayEntryEvent = chosen;
   wkmeldeditShowRelayEntry();
+}
+
+// A click on the row the detail belongs to chooses it again: the time field takes the keys (shown
+// anew once its time was taken); a click that changes no selection sends no row change.
+void entryListClicked(const EntryList& e, UI_EVENT* event) {
+  std::int64_t column = -1, row = -1;
+  uiListHitTest(g(e.list), uiEventGetMouseX(event), uiEventGetMouseY(event), column, row);
+  const std::int64_t shown = &e == &kRelay ? page().relayEntryEvent : page().entryEvent;
+  if (row < 0 || shown < 0 || pagekit::rowOfRecord(g(e.list), shown) != row ||
+      pagekit::chosenRecord(g(e.list)) != shown)
+    return;
+  if (!rt::guiDisabled(g(e.timeField))) {
+    rt::guiSetFocus(g(e.timeField));
+  } else if (&e == &kRelay) {
+    wkmeldeditShowRelayEntry();
+  } else {
+    wkmeldeditShowEntryDetails();
+  }
 }
 
 // "alle melden" and "alle löschen": the rows in sight; a filter on means these rows.
@@ -1351,10 +1385,16 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
         wkmeldeditToggleOfficialEntry();
       } else if (gadget == g(LII_TRAINER)) {
         if (wkmeldeditCoachesChanged()) wkmeldeditSaveCoachEntries();
+      } else if (gadget == g(LII_EINZELMELDUNG)) {
+        entryListClicked(kIndividual, event);
+      } else if (gadget == g(LII_STAFFELMELDUNG)) {
+        entryListClicked(kRelay, event);
       }
       break;
     case UiAction::Change:
-      if (gadget == g(COM_EINZELSTATUS) || gadget == g(COM_STAFFELSTATUS)) {
+      if (gadget == g(STR_EINZELZEIT) || gadget == g(STR_STAFFELZEIT)) {
+        timeFieldEdited(gadget == g(STR_EINZELZEIT) ? kIndividual : kRelay);
+      } else if (gadget == g(COM_EINZELSTATUS) || gadget == g(COM_STAFFELSTATUS)) {
         // The chosen status waits with the typed time for "übernehmen", Insert or leaving the row.
         uiHoldTyped(g(gadget == g(COM_EINZELSTATUS) ? STR_EINZELZEIT : STR_STAFFELZEIT));
       } else if (gadget == g(COM_VERANSTALTUNG)) {

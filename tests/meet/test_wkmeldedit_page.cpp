@@ -2,6 +2,7 @@
 // entries written on ticks, the detail with Insert and the arrow keys, marks and refusals, the totals,
 // the relay form and line-up, officials with their sessions, coaches, and a club change.
 #include <QApplication>
+#include <QCursor>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
@@ -99,6 +100,18 @@ class WkmeldeditPage : public MeetPageTest {
     rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, g, rt::kGuiTypeChange);
     pump();
   }
+  // A click on a row, the mouse pointer moved there first (the page reads the row under it).
+  static void clickRow(const std::string& list, int row) {
+    auto* tree = qobject_cast<QTreeWidget*>(widget(list));
+    ASSERT_NE(tree, nullptr) << list;
+    QTreeWidgetItem* item = row >= 0 ? tree->topLevelItem(row) : nullptr;
+    ASSERT_NE(item, nullptr) << list << " " << row;
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QCursor::setPos(tree->viewport()->mapToGlobal(at));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    settle();
+  }
   static bool checked(const std::string& list, int row) {
     return (rt::guiGetItemState(id(list), row) & rt::kGuiItemChecked) != 0;
   }
@@ -191,8 +204,9 @@ TEST_F(WkmeldeditPage, InsertTakesTheTypedTimeAndABadTimeKeepsTheStoredOne) {
   EXPECT_EQ(column(kEvents, 4)[1], "1:02,34");
   EXPECT_EQ(column(kEvents, 6)[1], "abgemeldet");
   EXPECT_EQ(state(kEvents), 1);
-  // A time that is none: a message, the stored time stays.
-  select(kEvents, 1);
+  // A time that is none: a message, the stored time stays. A click on the row already chosen takes
+  // the time field up again.
+  clickRow(kEvents, 1);
   type(kTime, "1:75,00");
   const std::vector<uitest::BoxInfo> boxes = answering([] { key(70); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
@@ -483,12 +497,13 @@ TEST_F(WkmeldeditPage, RelayTimeFieldRefusesTextThatFormsNoTimeOnce) {
       " 20120000, 1)",
       "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (1, -1, 1, 5, 12300, 0)"});
   open();
+  clickTab("#PAN_WKMELDEDIT", 1);
   select(kRelays, 0);
   auto stored = [] { return q("SELECT meldezeit FROM start WHERE id = 1"); };
   for (const char* typed : {"_2:06,5", "2:06,5", "00:02:05.00", "20:3.,00"}) {
     for (const bool insert : {true, false}) {
       SCOPED_TRACE(std::string(typed) + (insert ? " + Einfg" : " + Zeile verlassen"));
-      select(kRelayEvents, 0);
+      clickRow(kRelayEvents, 0);
       type(kRelayTime, typed);
       const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([&] {
         if (insert) {
@@ -515,7 +530,7 @@ TEST_F(WkmeldeditPage, RelayTimeFieldRefusesTextThatFormsNoTimeOnce) {
   } typedCases[] = {{"2:06,50", "_2:06,50", "12650"}, {"2:03.00", "20:3.,00", "12650"}};
   for (const auto& c : typedCases) {
     SCOPED_TRACE(c.keys);
-    select(kRelayEvents, 0);
+    clickRow(kRelayEvents, 0);
     QWidget* field = rt::guiGadgetWidget(id(kRelayTime));
     ASSERT_NE(field, nullptr);
     rt::guiSetText(id(kRelayTime), "");
@@ -632,6 +647,7 @@ class WkmeldeditKeys : public WkmeldeditPage {
     Delegate().initStyleOption(&option, index);
     const QRect box = t->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, t);
     ASSERT_TRUE(box.isValid());
+    QCursor::setPos(t->viewport()->mapToGlobal(box.center()));
     QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, box.center());
     settle();
   }
@@ -790,9 +806,10 @@ const KeyScript kKeyScripts[] = {
      {"tab-page 1", "team 0", "relay-row 0", "keys 20650", "tab-page 0"},
      {"Staffel 1: 5 12650 0"}},
     // A header click only reorders the rows: the chosen event stays chosen, nothing is stored (it
-    // wrote the shown time onto the event that moved into the chosen row's place).
+    // wrote the shown time onto the event that moved into the chosen row's place). The list has the
+    // keys then; a click on the chosen row gives them to the time field again.
     {.name = "a header click stores nothing and the time goes to the event chosen",
-     .steps = {"athlete Ernst", "event 8", "sort Distanz", "keys 11500", "enter"},
+     .steps = {"athlete Ernst", "event 8", "sort Distanz", "event 8", "keys 11500", "enter"},
      .stored = {"Sportler 5: 8 7500 0"},
      .seed = {"100 5 -1 8 7300 -1"},
      .view = "10 1 3 7 >8+ 9@2 9@3"},
@@ -800,10 +817,10 @@ const KeyScript kKeyScripts[] = {
      .steps = {"athlete Ernst", "event 8", "sort Distanz", "sort Distanz", "sort Nr."},
      .stored = {"Sportler 5: 8 7300 0"},
      .seed = {"100 5 -1 8 7300 -1"},
-     .view = "1 3 7 >8+ 9@2 9@3 10 [1:13,00]"},
+     .view = "1 3 7 >8+ 9@2 9@3 10"},
     {.name = "a header click on the relay entries stores nothing",
-     .steps = {"tab-page 1", "team 0", "relay-event 6", "relay-sort Distanz", "relay-sort Distanz", "keys 15000",
-               "enter"},
+     .steps = {"tab-page 1", "team 0", "relay-event 6", "relay-sort Distanz", "relay-sort Distanz", "relay-event 6",
+               "keys 15000", "enter"},
      .stored = {"Staffel 1: 14 11000 0"},
      .seed = {"101 -1 1 14 11200 -1"},
      .view = ">6+ 5",
@@ -816,7 +833,7 @@ const KeyScript kKeyScripts[] = {
     {.name = "a tick on the final enters the final", .steps = {"athlete Ernst", "tick 9@3"}, .stored = {"Sportler 5: 12 0 0"}},
     {.name = "a start in the final shows there and stays there when the athlete's entries are saved",
      .steps = {"athlete Ernst", "tick 1", "athlete Fink", "athlete Ernst"},
-     .stored = {"Sportler 5: 12 9000 0", "Sportler 5: 1 0 0"},
+     .stored = {"Sportler 5: 1 0 0", "Sportler 5: 12 9000 0"},
      .seed = {"102 5 -1 12 9000 -1"},
      .view = "1+ 3 7 8 10 9@2 9@3+"},
     // A stored entry time is removed only on purpose: an emptied field that is left keeps it.
@@ -828,7 +845,7 @@ const KeyScript kKeyScripts[] = {
      .steps = {"athlete Ernst", "event 8", "backspace", "down"},
      .stored = {"Sportler 5: 8 14000 0"},
      .seed = {"103 5 -1 8 14000 50"},
-     .view = "1 3 7 8+ >10 9@2 9@3 [0:00,00]"},
+     .view = "1 3 7 8+ >10 9@2 9@3 [__:__,__]"},
     {.name = "an emptied time, then Tab and another row: the seeded time stays",
      .steps = {"athlete Ernst", "event 8", "backspace", "tab", "event 10"},
      .stored = {"Sportler 5: 8 14000 0"},
@@ -871,8 +888,8 @@ const KeyScript kKeyScripts[] = {
      .view = "9@2 9@3"},
     {.name = "alle melden under a filter enters the events in sight",
      .steps = {"athlete Ernst", "event 1", "enter", "keys 9", "button alle melden"},
-     .stored = {"Sportler 5: 1 7000 0", "Sportler 5: 3 8000 0", "Sportler 5: 7 9000 0", "Sportler 5: 8 10000 0",
-                "Sportler 5: 11 17000 0", "Sportler 5: 12 0 0"},
+     .stored = {"Sportler 5: 12 0 0", "Sportler 5: 1 7000 0", "Sportler 5: 3 8000 0", "Sportler 5: 7 9000 0",
+                "Sportler 5: 8 10000 0", "Sportler 5: 11 17000 0"},
      .seed = {"110 5 -1 1 7000 60", "111 5 -1 3 8000 61", "112 5 -1 7 9000 62", "113 5 -1 8 10000 63",
               "114 5 -1 11 17000 64"},
      .view = "9@2+ 9@3+"},
