@@ -147,6 +147,10 @@ struct Page {
   // Whose rows the entries lists hold: saving writes them for these, whatever the choosers show
   // by then. -1 while a list holds no rows.
   std::int64_t entriesMeet = -1, entriesAthlete = -1, relayEntriesMeet = -1, relayEntriesTeam = -1;
+  // The athlete and relay team whose entries were loaded from the rows of the lists as they stand:
+  // a change of those lists that keeps the row chosen (a header click, the filter) loads nothing.
+  // -1 once a list is built anew.
+  std::int64_t athleteLoaded = -1, teamLoaded = -1;
   std::map<std::int64_t, std::int64_t> relayEventYears;  // session year of each relay event listed
   std::vector<WKMELDEDIT_STAFFELSCHWIMMER> swimmers;
   std::vector<std::string> entriesSnapshot, relayEntriesSnapshot, sessionsSnapshot, coachesSnapshot;
@@ -630,6 +634,7 @@ int wkmeldeditFillClubs() {
 // Individual entries
 
 int wkmeldeditLoadAthletes() {
+  page().athleteLoaded = -1;
   const std::int64_t list = g(LII_SPORTLER);
   uiListClear(list, 0);
   rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: 0");
@@ -774,6 +779,7 @@ int wkmeldeditShowFeeSummary() {
 // Relay teams
 
 int wkmeldeditLoadRelays() {
+  page().teamLoaded = -1;
   const std::int64_t list = g(LII_STAFFEL);
   uiListClear(list, 0);
   std::vector<WKMELDEDIT_RELAY> relays;
@@ -1404,14 +1410,16 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(LII_SPORTLER)) {
         // A header click or the filter keeps the athlete whose entries are shown.
         const std::int64_t athlete = pagekit::chosenRecord(gadget);
-        if (athlete >= 0 && athlete == p.entriesAthlete) break;
+        if (athlete >= 0 && athlete == p.athleteLoaded) break;
+        p.athleteLoaded = athlete;
         wkmeldeditLoadAthleteEvents(0);
         p.entryEvent = -1;
       } else if (gadget == g(LII_EINZELMELDUNG)) {
         entryRowChanged();
       } else if (gadget == g(LII_STAFFEL)) {
         const std::int64_t team = pagekit::chosenRecord(gadget);
-        if (team >= 0 && team == p.relayEntriesTeam) break;
+        if (team >= 0 && team == p.teamLoaded) break;
+        p.teamLoaded = team;
         wkmeldeditShowRelay(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
         wkmeldeditLoadRelayEntries(0);
         wkmeldeditLoadRelaySwimmers();

@@ -915,7 +915,9 @@ TEST_P(WkmeldeditKeystrokes, StoreWhatWasTypedForItsRow) {
   });
   EXPECT_EQ(boxes.size(), script.boxes);
   EXPECT_EQ(entries(), script.stored);
-  if (!script.view.empty()) EXPECT_EQ(view(script.relayView), script.view);
+  if (!script.view.empty()) {
+    EXPECT_EQ(view(script.relayView), script.view);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WkmeldeditKeystrokes, testing::ValuesIn(kKeyScripts),
