@@ -825,6 +825,10 @@ const KeyScript kKeyScripts[] = {
      .seed = {"101 -1 1 14 11200 -1"},
      .view = ">6+ 5",
      .relayView = true},
+    {.name = "the page opened again: the same athlete's entries load again",
+     .steps = {"athlete Ernst", "event 8", "page 43", "page 49", "athlete Ernst", "event 8", "keys 11500", "enter"},
+     .stored = {"Sportler 5: 8 7500 0"},
+     .view = "1 3 7 >8+ 10 9@2 9@3"},
     // Heats and final under one number: each row is its own event.
     {.name = "a time for the final goes into the final",
      .steps = {"athlete Ernst", "event 9@3", "keys 20000", "enter", "athlete Fink", "athlete Ernst"},
