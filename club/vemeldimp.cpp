@@ -70,6 +70,13 @@ void noteLeftOut(const std::vector<LeftOut>& parts) {
          kWarning, "Nicht übernommen: " + list);
 }
 
+// The round of the EVENT an ENTRY names by its id; -1 when the file names none.
+std::int64_t roundOf(const XM_ENTRIES& entries, const XM_START& s) {
+  for (const XM_EVENT& w : entries.Events)
+    if (w.iId == s.iEventId && w.iNr == s.iWkNr) return w.eRound;
+  return -1;
+}
+
 // A file without a single individual entry to take (an invitation, relays only, every entry
 // withdrawn) would end in a take-over of nothing that looks like success.
 bool noEntries(const XM_ENTRIES& entries, const std::string& kind) {
@@ -219,7 +226,7 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
                  kInfo, "Abgemeldete Meldung: " + name);
           continue;
         }
-        model.mStarts.push_back({-1, id, event, -1, s.iZeit});
+        model.mStarts.push_back({-1, id, event, -1, s.iZeit, roundOf(entries, s)});
       }
     }
   }
@@ -250,6 +257,38 @@ int writeEvent(std::int64_t meet, std::int64_t session, VEMELDIMP_WETTKAMPF& w) 
   const std::int64_t wertung = dbNewId("wertung");
   if (wertung < 0) return 0;
   return vecoreWriteWertung(DB_WRITE_INSERT, wertung, id, 1, 0, 0, 0);
+}
+
+// Of the events of one number the one an entry goes into: of the round the file names when there
+// is one, else the first stage (timed final or heats), else the first. nullptr without any.
+template <typename Event, typename ArtOf>
+Event* pickByRound(const std::vector<Event*>& events, ArtOf artOf, std::int64_t round) {
+  if (events.empty()) return nullptr;
+  if (round >= 0)
+    for (Event* e : events)
+      if (artOf(*e) == round) return e;
+  for (Event* e : events)
+    if (artOf(*e) == CONV_ROUND_TIMED_FINAL || artOf(*e) == CONV_ROUND_HEATS) return e;
+  return events.front();
+}
+
+// The meet's event of the file's event: the same number and round. By number alone only when the
+// file holds a single event of that number, so heats and final of one number stay apart. -1 none,
+// -2 the query failed (reported).
+std::int64_t storedEvent(const VEMELDIMP_IMPORT& model, std::int64_t meet, const VEMELDIMP_WETTKAMPF& w) {
+  if (!dbExecute("SELECT id, art FROM wettkampf WHERE veranstaltung = ? AND nr = ? ORDER BY sortpos, id", "", 0, -1,
+                 {meet, w.iNr}))
+    return -2;
+  std::int64_t first = -1, sameRound = -1;
+  while (dbNextRow()) {
+    if (first < 0) first = dbGetLong(0);
+    if (sameRound < 0 && dbGetLong(1) == w.iArt) sameRound = dbGetLong(0);
+  }
+  dbFinishQuery();
+  if (sameRound >= 0) return sameRound;
+  const auto ofNumber = std::count_if(model.mWettkaempfe.begin(), model.mWettkaempfe.end(),
+                                      [&](const VEMELDIMP_WETTKAMPF& x) { return x.iNr == w.iNr; });
+  return ofNumber == 1 ? first : -1;
 }
 
 const VEMELDIMP_ABSCHNITT* sessionOf(const VEMELDIMP_IMPORT& model, std::int64_t nr) {
@@ -309,9 +348,7 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     }
     sysStatus("Wettkämpfe werden aktualisiert...");
     for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
-      const std::int64_t id =
-          veimportFirstId("SELECT wettkampf.id FROM wettkampf WHERE wettkampf.veranstaltung = ? AND wettkampf.nr = ?",
-                  {meet, w.iNr});
+      const std::int64_t id = storedEvent(model, meet, w);
       if (id == -2) return 0;
       if (id >= 0) {
         w.iID = id;
@@ -340,13 +377,12 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     if (!athletes.count(s.iIDSportler)) continue;
     sysStatus("Meldung von Sportler #" + std::to_string(s.iIDSportler) + " im Wettkampf " + n +
               std::to_string(s.iNrWettkampf) + " wird importiert...");
-    const VEMELDIMP_WETTKAMPF* event = nullptr;
+    std::vector<const VEMELDIMP_WETTKAMPF*> ofNumber;
     if (s.iNrWettkampf >= 0)
       for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
-        if (w.iNr == s.iNrWettkampf) {
-          event = &w;
-          break;
-        }
+        if (w.iNr == s.iNrWettkampf) ofNumber.push_back(&w);
+    const VEMELDIMP_WETTKAMPF* event =
+        pickByRound(ofNumber, [](const VEMELDIMP_WETTKAMPF& w) { return w.iArt; }, s.iRunde);
     if (!event || event->iID < 0) {
       ++result.iOhneWettkampf;
       continue;

@@ -59,6 +59,7 @@ struct VEMELDIMP_START {
   std::int64_t iNrWettkampf = -1;  // -1: the file names no event of its own for it
   std::int64_t iZeittyp = -1;
   std::int64_t iZeit = 0;  // hundredths
+  std::int64_t iRunde = -1;  // round of the event the file names (heats and final share a number); -1 none
 };
 
 struct VEMELDIMP_IMPORT {

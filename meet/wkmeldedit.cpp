@@ -192,14 +192,15 @@ int wkmeldeditQueryStarts(std::int64_t meet, std::int64_t athlete, std::int64_t 
   out.clear();
   const std::string who = athlete >= 0 ? "start.sportler = " + num(athlete) + " AND wettkampf.anz = 1"
                                        : "start.staffel = " + num(relay) + " AND wettkampf.anz > 1";
-  if (!query("SELECT start.id, wettkampf.nr, start.meldezeit, start.status, start.bahn, lauf.nr"
+  if (!query("SELECT start.id, wettkampf.nr, start.meldezeit, start.status, start.bahn, lauf.nr, wettkampf.id"
              " FROM ((start INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
              " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"
              " LEFT JOIN lauf ON start.lauf = lauf.id"
              " WHERE " +
              who + " AND abschnitt.veranstaltung = " + num(meet) + " ORDER BY wettkampf.sortpos, wettkampf.nr"))
     return 0;
-  while (dbNextRow()) out.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5)});
+  while (dbNextRow())
+    out.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), dbGetLong(6)});
   dbFinishQuery();
   return 1;
 }
@@ -222,9 +223,13 @@ int wkmeldeditSaveStarts(std::int64_t meet, std::int64_t athlete, std::int64_t r
       }
       continue;
     }
+    // By id when the row knows its event: of heats and final under one number the number alone
+    // finds the first.
+    const std::string which =
+        r.iWettkampf >= 0 ? " AND wettkampf.id = " + num(r.iWettkampf) : " AND wettkampf.nr = " + num(r.iNr);
     if (!query("SELECT wettkampf.id FROM wettkampf, abschnitt WHERE wettkampf.abschnitt = abschnitt.id"
                " AND abschnitt.veranstaltung = " +
-               num(meet) + " AND wettkampf.nr = " + num(r.iNr))) {
+               num(meet) + which)) {
       problems.push_back("Wettkampf " + num(r.iNr) + ": Die Meldung konnte nicht gespeichert werden.");
       if (r.iStart < 0) r.bChecked = false;
       continue;

@@ -77,6 +77,7 @@ std::vector<WKMELDEDIT_EVENTROW> wkmeldeditRelayEvents(const std::vector<WKMELDE
 
 struct WKMELDEDIT_START {
   std::int64_t iId = -1, iNr = 0, iMeldezeit = 0, iStatus = 0, iBahn = -1, iLauf = 0;  // iLauf: heat number
+  std::int64_t iWettkampf = -1;  // the event itself: heats and final may share a number
 };
 // The starts of the athlete (relay -1) in the meet's individual events, or of the relay team
 // (athlete -1) in its relay events. 1, or 0 after a reported failure.
@@ -90,12 +91,14 @@ struct WKMELDEDIT_ENTRY {
   std::int64_t iNr = 0;      // event number
   std::int64_t iZeit = 0;    // entry time in hundredths
   std::int64_t iStatus = 0;
+  std::int64_t iWettkampf = -1;  // the event's id; -1: found by its number alone
 };
 // Writes the rows as starts of the athlete (relay -1) or the relay team (athlete -1): a checked row
 // without start is inserted (iStart becomes its id), one with a start updated (event, time, status),
-// an unchecked row with a start deleted (iStart -1). A row whose event number the meet no longer has,
-// or whose insert the writer refuses, is named in one message box and comes back unchecked; the other
-// rows are written. 1 when every row was written, 0 otherwise (also without meet or person).
+// an unchecked row with a start deleted (iStart -1). A row names its event by id (heats and final
+// may share a number); a row whose event the meet no longer has, or whose insert the writer refuses,
+// is named in one message box and comes back unchecked; the other rows are written. 1 when every
+// row was written, 0 otherwise (also without meet or person).
 int wkmeldeditSaveStarts(std::int64_t meet, std::int64_t athlete, std::int64_t relay,
                          std::vector<WKMELDEDIT_ENTRY>& rows);
 

@@ -2,6 +2,7 @@
 // is written at once; the check-box lists are written when their row snapshot changed.
 #include "meet/wkmeldedit_page.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ static int wkmeldeditFillClubs();
 static int wkmeldeditLoadAthletes();
 static int wkmeldeditLoadAthleteEvents(int mode);
 static int wkmeldeditShowEntryDetails();
-static int wkmeldeditApplyEntryDetails(int mode, std::int64_t row);
+static int wkmeldeditApplyEntryDetails(int mode, std::int64_t event);
 static int wkmeldeditSaveEntries();
 static int wkmeldeditEntriesChanged();
 static void wkmeldeditMarkEntryTimes();
@@ -45,11 +46,11 @@ static int wkmeldeditLoadRelayEntries(int mode);
 static int wkmeldeditSaveRelayEntries();
 static int wkmeldeditRelayEntriesChanged();
 static int wkmeldeditShowRelayEntry();
-static int wkmeldeditApplyRelayEntryDetails(int mode, std::int64_t row);
+static int wkmeldeditApplyRelayEntryDetails(int mode, std::int64_t event);
 static void wkmeldeditMarkRelayTimes();
 static int wkmeldeditLoadRelaySwimmers();
 static int wkmeldeditShowRelaySwimmers();
-static int wkmeldeditSaveRelaySwimmers(std::int64_t row);
+static int wkmeldeditSaveRelaySwimmers(std::int64_t event);
 static int wkmeldeditSetSwimmerPosition();
 static int wkmeldeditShowSwimmerPosition();
 // Officials and coaches.
@@ -130,17 +131,27 @@ const EntryList kIndividual{LII_EINZELMELDUNG, STR_EINZELZEIT, COM_EINZELSTATUS,
 const EntryList kRelay{LII_STAFFELMELDUNG, STR_STAFFELZEIT, COM_STAFFELSTATUS, BUT_STAFFELOK, 0, 5, 6, 7, 8, 9, 10};
 constexpr int kRelaySizeCell = 1;
 
+// Rows of the entries lists hold the id of their event: heats and final may share a number, and a
+// header click or the filter moves rows. The starts the rows show are kept by event id.
 struct Page {
-  std::int64_t entryRow = -1;       // row of the individual entries the detail last showed
-  std::int64_t relayEntryRow = -1;  // the same for the relay entries
-  int timeFieldFocus = 0;           // 1 the individual, 2 the relay entry-time field has the focus
+  std::int64_t entryEvent = -1;       // event of the individual entry row the detail last showed
+  std::int64_t relayEntryEvent = -1;  // the same for the relay entries
+  std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
+  int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
+  // The user's last edit left the entry-time field without a digit (read when it is left; the mask
+  // tidies an emptied field to 0:00,00 before).
+  bool entryTimeEmptied = false, relayTimeEmptied = false;
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
   std::int64_t eventsMeet = -1, relayEventsMeet = -1, lastAthlete = -1;
   // Whose rows the entries lists hold: saving writes them for these, whatever the choosers show
   // by then. -1 while a list holds no rows.
   std::int64_t entriesMeet = -1, entriesAthlete = -1, relayEntriesMeet = -1, relayEntriesTeam = -1;
-  std::vector<std::int64_t> relayRowYears;  // session year of each relay-entry row
+  // The athlete and relay team whose entries were loaded from the rows of the lists as they stand:
+  // a change of those lists that keeps the row chosen (a header click, the filter) loads nothing.
+  // -1 once a list is built anew.
+  std::int64_t athleteLoaded = -1, teamLoaded = -1;
+  std::map<std::int64_t, std::int64_t> relayEventYears;  // session year of each relay event listed
   std::vector<WKMELDEDIT_STAFFELSCHWIMMER> swimmers;
   std::vector<std::string> entriesSnapshot, relayEntriesSnapshot, sessionsSnapshot, coachesSnapshot;
 };
@@ -181,14 +192,18 @@ std::string join(const std::vector<std::string>& cells) {
   return text;
 }
 
-// "1#" or "0#", then every cell followed by "#".
+// Per row its record, "1#" or "0#", then every cell followed by "#"; in the order of the records,
+// so that a header click, which only reorders the rows, changes nothing.
 std::vector<std::string> snapshot(Id list, int cells) {
-  std::vector<std::string> rows;
+  std::vector<std::pair<std::int64_t, std::string>> keyed;
   for (int row = 0; row < rt::guiCountItems(g(list)); ++row) {
     std::string text = ticked(list, row) ? "1#" : "0#";
     for (int c = 0; c < cells; ++c) text += cell(list, row, c) + "#";
-    rows.push_back(text);
+    keyed.emplace_back(rt::guiGetItemData(g(list), row), std::move(text));
   }
+  std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> rows;
+  for (auto& [record, text] : keyed) rows.push_back(num(record) + "#" + text);
   return rows;
 }
 
@@ -236,7 +251,12 @@ void disableDetail(const EntryList& e) {
   for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, true);
 }
 
+bool& timeEmptied(const EntryList& e) {
+  return e.list == kRelay.list ? page().relayTimeEmptied : page().entryTimeEmptied;
+}
+
 void showDetail(const EntryList& e) {
+  timeEmptied(e) = false;
   disableDetail(e);
   rt::guiSetText(g(e.timeField), "");
   const int row = selectedRow(e.list);
@@ -256,12 +276,26 @@ void showDetail(const EntryList& e) {
   uiEditSetSelection(g(e.timeField), 0, -1);
 }
 
+// The starts the rows of the list show, by event id.
+std::map<std::int64_t, std::int64_t>& startsOf(const EntryList& e) {
+  return e.list == kRelay.list ? page().relayStarts : page().entryStarts;
+}
+
+std::int64_t startOf(const EntryList& e, std::int64_t event) {
+  const auto& starts = startsOf(e);
+  const auto it = starts.find(event);
+  return it == starts.end() ? -1 : it->second;
+}
+
 // The list's rows as the save sees them.
 std::vector<WKMELDEDIT_ENTRY> entryRows(const EntryList& e) {
   std::vector<WKMELDEDIT_ENTRY> rows;
-  for (int row = 0; row < rt::guiCountItems(g(e.list)); ++row)
-    rows.push_back({ticked(e.list, row), rt::guiGetItemData(g(e.list), row), miscTextToInt(cell(e.list, row, e.nrCell)),
-                    wkmeldeditTimeValue(cell(e.list, row, e.timeCell)), statusValue(cell(e.list, row, e.statusCell))});
+  for (int row = 0; row < rt::guiCountItems(g(e.list)); ++row) {
+    const std::int64_t event = rt::guiGetItemData(g(e.list), row);
+    rows.push_back({ticked(e.list, row), startOf(e, event), miscTextToInt(cell(e.list, row, e.nrCell)),
+                    wkmeldeditTimeValue(cell(e.list, row, e.timeCell)), statusValue(cell(e.list, row, e.statusCell)),
+                    event});
+  }
   return rows;
 }
 
@@ -270,10 +304,15 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
   std::vector<WKMELDEDIT_ENTRY> rows = entryRows(e);
   const int result = wkmeldeditSaveStarts(meet, athlete, relay, rows);
   const std::int64_t list = g(e.list);
-  for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-    const WKMELDEDIT_ENTRY& r = rows[row];
+  std::map<std::int64_t, std::int64_t>& starts = startsOf(e);
+  for (const WKMELDEDIT_ENTRY& r : rows) {
+    const int row = pagekit::rowOfRecord(list, r.iWettkampf);
+    if (row < 0) continue;
     tick(e.list, row, r.bChecked);
-    rt::guiSetItemData(list, row, r.iStart);
+    if (r.iStart >= 0)
+      starts[r.iWettkampf] = r.iStart;
+    else
+      starts.erase(r.iWettkampf);
     if (r.bChecked) {
       if (cell(e.list, row, e.timeCell).empty()) rt::guiSetItemText(list, row, "0:00,00", e.timeCell);
     } else if (!cell(e.list, row, e.timeCell).empty()) {
@@ -284,18 +323,43 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
   return result;
 }
 
-// Takes the detail into the row and writes the list when it differs.
-int applyDetail(const EntryList& e, int mode, std::int64_t row, int (*save)()) {
+// A field without a single digit: emptied, not a time typed.
+bool emptiedField(const std::string& text) {
+  return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The user changed the text of an entry-time field.
+void timeFieldEdited(const EntryList& e) {
+  timeEmptied(e) = emptiedField(rt::guiGetText(g(e.timeField)));
+}
+
+// How the detail is taken into its row: by "übernehmen" or Insert, by Enter, or by leaving the row
+// (another row, Up, Down, another athlete, team, club, tab or page).
+enum ApplyMode { kApplyTake = 0, kApplyLeave = 1, kApplyEnter = 2 };
+
+// Takes the detail into the row of the event and writes the list when it differs.
+int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)()) {
   uiHoldDone(g(e.timeField));
-  if (row >= 0 && row < rt::guiCountItems(g(e.list))) {
-    const int r = static_cast<int>(row);
+  const int r = event < 0 ? -1 : pagekit::rowOfRecord(g(e.list), event);
+  if (r >= 0) {
     std::string time;
     const std::string current = cell(e.list, r, e.timeCell);
-    // A time that is none keeps what is stored (the function has said so), and the field shows it
-    // again.
-    if (!wkmeldeditNormalizeEntryTime(rt::guiGetText(g(e.timeField)), time)) {
+    const std::string typed = rt::guiGetText(g(e.timeField));
+    const bool emptied = timeEmptied(e);
+    timeEmptied(e) = false;
+    // A field merely emptied and left keeps the stored time: only Enter, Insert or "übernehmen"
+    // remove it (a BackSpace meant for the list must not cost a stored time).
+    if (mode == kApplyLeave && !current.empty() && emptied) {
+      time = current;
+      rt::guiSetText(g(e.timeField), current);
+    } else if (!wkmeldeditNormalizeEntryTime(typed, time)) {
+      // A time that is none keeps what is stored (the function has said so), and the field shows it
+      // again.
       rt::guiSetText(g(e.timeField), current.empty() ? "0:00,00" : current);
-    } else {
+      time.clear();
+    }
+    if (!time.empty()) {
+      if (mode == kApplyEnter) mode = kApplyLeave;
       // Leaving an untouched row without time does not enter it.
       if (mode == 1 && time == "0:00,00" && current.empty()) return 1;
       const std::int64_t index = rt::guiGetState(g(e.statusCombo));
@@ -315,28 +379,27 @@ int applyDetail(const EntryList& e, int mode, std::int64_t row, int (*save)()) {
 
 // The detail shows the row: a time typed or a status chosen there is taken into that row when the
 // athlete, the relay team, the club, the meet, the tab or the page changes, as leaving the row does.
-void holdDetail(const EntryList& e, int row, int (*apply)(int, std::int64_t)) {
-  if (row < 0) {
+void holdDetail(const EntryList& e, std::int64_t event, int (*apply)(int, std::int64_t)) {
+  if (event < 0) {
     uiHoldRelease(g(e.timeField));
     return;
   }
-  uiHoldBind(g(e.timeField), [apply, row] { apply(1, row); });
+  uiHoldBind(g(e.timeField), [apply, event] { apply(kApplyLeave, event); });
 }
 
+// Each start on the row of its own event; a start whose event has no row is not shown.
 void fillRowsFromStarts(const EntryList& e, const std::vector<WKMELDEDIT_START>& starts, std::int64_t& count) {
   const std::int64_t list = g(e.list);
   for (const WKMELDEDIT_START& s : starts) {
-    for (int row = 0; row < rt::guiCountItems(list); ++row) {
-      if (miscTextToInt(cell(e.list, row, e.nrCell)) != s.iNr) continue;
-      rt::guiSetItemText(list, row, wkmeldeditTimeText(s.iMeldezeit), e.timeCell);
-      if (s.iStatus < 0) rt::guiSetItemText(list, row, statusText(s.iStatus), e.statusCell);
-      if (s.iLauf > 0) rt::guiSetItemText(list, row, num(s.iLauf), e.heatCell);
-      if (s.iBahn > 0) rt::guiSetItemText(list, row, num(s.iBahn), e.laneCell);
-      tick(e.list, row, true);
-      rt::guiSetItemData(list, row, s.iId);
-      ++count;
-      break;
-    }
+    const int row = pagekit::rowOfRecord(list, s.iWettkampf);
+    if (row < 0 || startOf(e, s.iWettkampf) >= 0) continue;
+    rt::guiSetItemText(list, row, wkmeldeditTimeText(s.iMeldezeit), e.timeCell);
+    if (s.iStatus < 0) rt::guiSetItemText(list, row, statusText(s.iStatus), e.statusCell);
+    if (s.iLauf > 0) rt::guiSetItemText(list, row, num(s.iLauf), e.heatCell);
+    if (s.iBahn > 0) rt::guiSetItemText(list, row, num(s.iBahn), e.laneCell);
+    tick(e.list, row, true);
+    startsOf(e)[s.iWettkampf] = s.iId;
+    ++count;
   }
 }
 
@@ -348,9 +411,11 @@ void timeFieldFocus(int field) {
   entrykitTimeFieldKeys(field != 0);
 }
 
-void selectRowAgain(const EntryList& e, std::int64_t row) {
+// The row of the event chosen again; the keys go to the list (and its filter) until the user
+// chooses a row.
+void selectRowAgain(const EntryList& e, std::int64_t event) {
   const std::int64_t list = g(e.list);
-  if (row >= 0 && row < rt::guiCountItems(list)) rt::guiSetState(list, row);
+  if (event >= 0) pagekit::chooseRecord(list, event);
   timeFieldFocus(0);
   rt::guiSetFocus(list);
 }
@@ -358,47 +423,92 @@ void selectRowAgain(const EntryList& e, std::int64_t row) {
 void moveRow(const EntryList& e, int step) {
   const std::int64_t list = g(e.list);
   const int row = selectedRow(e.list);
-  const int target = row + step;
-  // The first and the last row stay selected when the move would leave the list.
-  if (row >= 0 && target >= 0 && target < rt::guiCountItems(list)) rt::guiSetState(list, target);
-  uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+  const int target = row < 0 ? -1 : pagekit::nextShownRow(list, row, step);
+  if (target >= 0) {
+    rt::guiSetState(list, target);
+    uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+    return;
+  }
+  // The first and the last row stay chosen when the move would leave the rows in sight; the detail
+  // is taken into the row and shown again, as leaving it does.
+  Page& p = page();
+  if (&e == &kRelay) {
+    wkmeldeditApplyRelayEntryDetails(kApplyLeave, p.relayEntryEvent);
+    wkmeldeditShowRelayEntry();
+  } else {
+    wkmeldeditApplyEntryDetails(kApplyLeave, p.entryEvent);
+    wkmeldeditShowEntryDetails();
+  }
 }
 
+// A change of an entries list: ticks changed are written; another chosen row takes the detail of
+// the row left and shows its own. A header click or the filter leaves the chosen row chosen: that
+// stores nothing and leaves the keys where they are.
 void entryRowChanged() {
   Page& p = page();
   if (wkmeldeditEntriesChanged()) wkmeldeditSaveEntries();
-  wkmeldeditApplyEntryDetails(1, p.entryRow);
-  p.entryRow = selectedRow(LII_EINZELMELDUNG);
+  const std::int64_t chosen = pagekit::chosenRecord(g(LII_EINZELMELDUNG));
+  if (chosen == p.entryEvent) return;
+  wkmeldeditApplyEntryDetails(kApplyLeave, p.entryEvent);
+  p.entryEvent = chosen;
   wkmeldeditShowEntryDetails();
 }
 
 void relayEntryRowChanged() {
   Page& p = page();
-  if (wkmeldeditRelayEntriesChanged()) wkmeldeditSaveRelayEntries();
+  const bool saved = wkmeldeditRelayEntriesChanged() == 1;
+  if (saved) wkmeldeditSaveRelayEntries();
+  const std::int64_t chosen = pagekit::chosenRecord(g(LII_STAFFELMELDUNG));
+  if (chosen == p.relayEntryEvent) {
+    // The line-up follows a tick of the chosen row.
+    if (saved) wkmeldeditLoadRelaySwimmers();
+    return;
+  }
   wkmeldeditLoadRelaySwimmers();
-  wkmeldeditApplyRelayEntryDetails(1, p.relayEntryRow);
-  p.relayEntryRow = selectedRow(LII_STAFFELMELDUNG);
+  wkmeldeditApplyRelayEntryDetails(kApplyLeave, p.relayEntryEvent);
+  p.relayEntryEvent = chosen;
   wkmeldeditShowRelayEntry();
 }
 
+// A click on the row the detail belongs to chooses it again: the time field takes the keys (shown
+// anew once its time was taken); a click that changes no selection sends no row change.
+void entryListClicked(const EntryList& e, UI_EVENT* event) {
+  std::int64_t column = -1, row = -1;
+  uiListHitTest(g(e.list), uiEventGetMouseX(event), uiEventGetMouseY(event), column, row);
+  const std::int64_t shown = &e == &kRelay ? page().relayEntryEvent : page().entryEvent;
+  if (row < 0 || shown < 0 || pagekit::rowOfRecord(g(e.list), shown) != row ||
+      pagekit::chosenRecord(g(e.list)) != shown)
+    return;
+  if (!rt::guiDisabled(g(e.timeField))) {
+    rt::guiSetFocus(g(e.timeField));
+  } else if (&e == &kRelay) {
+    wkmeldeditShowRelayEntry();
+  } else {
+    wkmeldeditShowEntryDetails();
+  }
+}
+
+// "alle melden" and "alle löschen": the rows in sight; a filter on means these rows.
 void setAllEntries(bool on) {
   rt::guiSetText(g(STR_EINZELZEIT), "");
-  for (int row = 0; row < rt::guiCountItems(g(LII_EINZELMELDUNG)); ++row) tick(LII_EINZELMELDUNG, row, on);
+  const std::int64_t list = g(LII_EINZELMELDUNG);
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (rt::guiListRowShown(list, row)) tick(LII_EINZELMELDUNG, row, on);
   wkmeldeditSaveEntries();
 }
 
-// Insert (mode 0) and Enter (mode 1, as leaving the row) take the typed time into the row the field
-// shows; the row stays chosen for Up and Down.
+// Insert and Enter take the typed time into the row the field shows; the row stays chosen for Up
+// and Down.
 void takeFieldTime(int mode) {
   Page& p = page();
   if (p.timeFieldFocus == 1) {
-    const std::int64_t row = p.entryRow;
-    wkmeldeditApplyEntryDetails(mode, row);
-    selectRowAgain(kIndividual, row);
+    const std::int64_t event = p.entryEvent;
+    wkmeldeditApplyEntryDetails(mode, event);
+    selectRowAgain(kIndividual, event);
   } else if (p.timeFieldFocus == 2) {
-    const std::int64_t row = p.relayEntryRow;
-    wkmeldeditApplyRelayEntryDetails(mode, row);
-    selectRowAgain(kRelay, row);
+    const std::int64_t event = p.relayEntryEvent;
+    wkmeldeditApplyRelayEntryDetails(mode, event);
+    selectRowAgain(kRelay, event);
   }
 }
 
@@ -407,9 +517,9 @@ void deleteKey() {
   const bool relay = p.timeFieldFocus == 2;
   if (p.timeFieldFocus == 0) return;
   const EntryList& e = relay ? kRelay : kIndividual;
-  const std::int64_t row = relay ? p.relayEntryRow : p.entryRow;
-  if (row < 0 || row >= rt::guiCountItems(g(e.list))) return;
-  const int r = static_cast<int>(row);
+  const std::int64_t event = relay ? p.relayEntryEvent : p.entryEvent;
+  const int r = event < 0 ? -1 : pagekit::rowOfRecord(g(e.list), event);
+  if (r < 0) return;
   rt::guiSetItemText(g(e.list), r, "", e.timeCell);
   rt::guiSetItemState(g(e.list), r, rt::kGuiItemSelected);
   rt::guiSetText(g(e.timeField), "");
@@ -417,7 +527,7 @@ void deleteKey() {
     wkmeldeditSaveRelayEntries();
   else
     wkmeldeditSaveEntries();
-  selectRowAgain(e, row);
+  selectRowAgain(e, event);
 }
 
 // Lists whose edits belong to the club shown before: emptied, so that nothing typed there is lost
@@ -443,7 +553,9 @@ void emptyClubDetails() {
   rt::guiSetState(g(CHE_KARIMELDUNG), 0);
   rt::guiSetData(g(CHE_KARIMELDUNG), -1);
   p.swimmers.clear();
-  p.relayRowYears.clear();
+  p.relayEventYears.clear();
+  p.entryStarts.clear();
+  p.relayStarts.clear();
   p.lastAthlete = -1;
   wkmeldeditShowRelay(0);
 }
@@ -464,8 +576,8 @@ void pageOpened() {
   disableDetail(kRelay);
   uiHoldRelease(g(STR_EINZELZEIT));
   uiHoldRelease(g(STR_STAFFELZEIT));
-  p.entryRow = -1;
-  p.relayEntryRow = -1;
+  p.entryEvent = -1;
+  p.relayEntryEvent = -1;
 }
 
 void meetChanged() {
@@ -480,8 +592,8 @@ void meetChanged() {
   wkmeldeditLoadCoaches();
   wkmeldeditShowFeeSummary();
   emptyClubDetails();
-  p.entryRow = -1;
-  p.relayEntryRow = -1;
+  p.entryEvent = -1;
+  p.relayEntryEvent = -1;
 }
 
 void clubChanged() {
@@ -492,8 +604,8 @@ void clubChanged() {
   wkmeldeditLoadCoaches();
   wkmeldeditShowFeeSummary();
   emptyClubDetails();
-  p.entryRow = -1;
-  p.relayEntryRow = -1;
+  p.entryEvent = -1;
+  p.relayEntryEvent = -1;
 }
 
 // The relay form's kind: the value both bound combos carry.
@@ -522,6 +634,7 @@ int wkmeldeditFillClubs() {
 // Individual entries
 
 int wkmeldeditLoadAthletes() {
+  page().athleteLoaded = -1;
   const std::int64_t list = g(LII_SPORTLER);
   uiListClear(list, 0);
   rt::guiSetText(g(TXT_SPORTLERANZ), "Anzahl Einträge: 0");
@@ -562,6 +675,7 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   const std::int64_t list = g(LII_EINZELMELDUNG);
   disable(LII_EINZELMELDUNG, true);
   uiListClear(list, 0);
+  p.entryStarts.clear();
   p.entriesMeet = p.entriesAthlete = -1;
   wkmeldeditShowEntryDetails();
   const std::int64_t athlete = selectedData(LII_SPORTLER);
@@ -588,7 +702,7 @@ int wkmeldeditLoadAthleteEvents(int mode) {
     const int row = rt::guiAddItem(list, -1,
                                    join({num(r.iNr), num(r.iDistanz), strokeText(r.iSchwimmart), num(r.iAbschnittNr), "", q,
                                          "", "", ""}));
-    rt::guiSetItemData(list, row, -1);
+    rt::guiSetItemData(list, row, r.iWettkampf);
   }
   std::vector<WKMELDEDIT_START> starts;
   if (!wkmeldeditQueryStarts(meet, athlete, -1, starts)) return 0;
@@ -608,19 +722,21 @@ int wkmeldeditLoadAthleteEvents(int mode) {
     wkmeldeditMarkEntryTimes();
     disableDetail(kIndividual);
   }
+  // The rows as built are what is stored: a header click or the filter finds nothing to write.
+  wkmeldeditEntriesChanged();
   return 1;
 }
 
 int wkmeldeditShowEntryDetails() {
   showDetail(kIndividual);
-  const int row = selectedRow(LII_EINZELMELDUNG);
-  if (row >= 0) timeFieldFocus(1);
-  holdDetail(kIndividual, row, &wkmeldeditApplyEntryDetails);
+  const std::int64_t event = pagekit::chosenRecord(g(LII_EINZELMELDUNG));
+  if (event >= 0) timeFieldFocus(1);
+  holdDetail(kIndividual, event, &wkmeldeditApplyEntryDetails);
   return 1;
 }
 
-int wkmeldeditApplyEntryDetails(int mode, std::int64_t row) {
-  return applyDetail(kIndividual, mode, row, &wkmeldeditSaveEntries);
+int wkmeldeditApplyEntryDetails(int mode, std::int64_t event) {
+  return applyDetail(kIndividual, mode, event, &wkmeldeditSaveEntries);
 }
 
 int wkmeldeditSaveEntries() {
@@ -663,6 +779,7 @@ int wkmeldeditShowFeeSummary() {
 // Relay teams
 
 int wkmeldeditLoadRelays() {
+  page().teamLoaded = -1;
   const std::int64_t list = g(LII_STAFFEL);
   uiListClear(list, 0);
   std::vector<WKMELDEDIT_RELAY> relays;
@@ -754,7 +871,8 @@ int wkmeldeditLoadRelayEntries(int mode) {
   disable(LII_STAFFELMELDUNG, true);
   uiListClear(list, 0);
   p.relayEntriesMeet = p.relayEntriesTeam = -1;
-  p.relayRowYears.clear();
+  p.relayEventYears.clear();
+  p.relayStarts.clear();
   wkmeldeditShowRelayEntry();
   const std::int64_t relay = selectedData(LII_STAFFEL);
   const std::int64_t meet = chosenMeet();
@@ -771,8 +889,8 @@ int wkmeldeditLoadRelayEntries(int mode) {
     const int row = rt::guiAddItem(list, -1,
                                    join({num(e.iNr), num(e.iAnz), num(e.iDistanz), strokeText(e.iSchwimmart),
                                          num(e.iAbschnittNr), "", q, "", "", ""}));
-    rt::guiSetItemData(list, row, -1);
-    p.relayRowYears.push_back(e.iJahr);
+    rt::guiSetItemData(list, row, e.iWettkampf);
+    p.relayEventYears[e.iWettkampf] = e.iJahr;
   }
   std::vector<WKMELDEDIT_START> starts;
   if (!wkmeldeditQueryStarts(meet, -1, relay, starts)) return 0;
@@ -786,6 +904,7 @@ int wkmeldeditLoadRelayEntries(int mode) {
     wkmeldeditMarkRelayTimes();
     disableDetail(kRelay);
   }
+  wkmeldeditRelayEntriesChanged();
   return 1;
 }
 
@@ -806,14 +925,14 @@ int wkmeldeditRelayEntriesChanged() {
 
 int wkmeldeditShowRelayEntry() {
   showDetail(kRelay);
-  const int row = selectedRow(LII_STAFFELMELDUNG);
-  if (row >= 0) timeFieldFocus(2);
-  holdDetail(kRelay, row, &wkmeldeditApplyRelayEntryDetails);
+  const std::int64_t event = pagekit::chosenRecord(g(LII_STAFFELMELDUNG));
+  if (event >= 0) timeFieldFocus(2);
+  holdDetail(kRelay, event, &wkmeldeditApplyRelayEntryDetails);
   return 0;
 }
 
-int wkmeldeditApplyRelayEntryDetails(int mode, std::int64_t row) {
-  return applyDetail(kRelay, mode, row, &wkmeldeditSaveRelayEntries);
+int wkmeldeditApplyRelayEntryDetails(int mode, std::int64_t event) {
+  return applyDetail(kRelay, mode, event, &wkmeldeditSaveRelayEntries);
 }
 
 void wkmeldeditMarkRelayTimes() {
@@ -831,9 +950,10 @@ int wkmeldeditLoadRelaySwimmers() {
   const std::int64_t relay = selectedData(LII_STAFFEL);
   const int row = selectedRow(LII_STAFFELMELDUNG);
   if (relay < 0 || row < 0 || !ticked(LII_STAFFELMELDUNG, row)) return 0;
-  const std::int64_t start = rt::guiGetItemData(g(LII_STAFFELMELDUNG), row);
+  const std::int64_t event = rt::guiGetItemData(g(LII_STAFFELMELDUNG), row);
+  const std::int64_t start = startOf(kRelay, event);
   const std::int64_t kind = formKind();
-  const std::int64_t year = row < static_cast<int>(p.relayRowYears.size()) ? p.relayRowYears[row] : 0;
+  const auto year = p.relayEventYears.count(event) ? p.relayEventYears.at(event) : 0;
   if (!wkmeldeditQuerySwimmers(start, relay, club, rt::guiGetState(g(COM_STAFFELGENS)), kind,
                                wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMIN), false),
                                wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMAX), true), year, p.swimmers))
@@ -900,9 +1020,9 @@ int wkmeldeditShowSwimmerPosition() {
   return 0;
 }
 
-int wkmeldeditSaveRelaySwimmers(std::int64_t row) {
-  if (row < 0 || row >= rt::guiCountItems(g(LII_STAFFELMELDUNG)) || page().relayEntriesTeam < 0) return 0;
-  return wkmeldeditSaveLineUp(rt::guiGetItemData(g(LII_STAFFELMELDUNG), static_cast<int>(row)), page().swimmers);
+int wkmeldeditSaveRelaySwimmers(std::int64_t event) {
+  if (event < 0 || pagekit::rowOfRecord(g(LII_STAFFELMELDUNG), event) < 0 || page().relayEntriesTeam < 0) return 0;
+  return wkmeldeditSaveLineUp(startOf(kRelay, event), page().swimmers);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -950,6 +1070,7 @@ int wkmeldeditLoadOfficialSessions() {
   rt::guiSetData(g(CHE_KARIMELDUNG), entry);
   const int row = selectedRow(LII_KARI);
   rt::guiSetText(g(TXT_KARISTATUS), cell(LII_KARI, row, 1) + ", " + cell(LII_KARI, row, 2));
+  wkmeldeditOfficialSessionsChanged();
   return 1;
 }
 
@@ -1005,17 +1126,13 @@ int wkmeldeditLoadCoaches() {
     tick(LII_TRAINER, row, c.bEntered);
   }
   if (!coaches.empty()) disable(LII_TRAINER, false);
+  // The list as shown is what is stored: a header click finds nothing to write.
+  wkmeldeditCoachesChanged();
   return 1;
 }
 
 int wkmeldeditCoachesChanged() {
-  std::vector<std::string> rows = snapshot(LII_TRAINER, 3);
-  std::vector<std::string>& store = page().coachesSnapshot;
-  bool changed = false;
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (i >= store.size() || store[i] != rows[i]) changed = true;
-  store = std::move(rows);
-  return changed ? 1 : 0;
+  return compareSnapshot(page().coachesSnapshot, snapshot(LII_TRAINER, 3));
 }
 
 int wkmeldeditSaveCoachEntries() {
@@ -1248,7 +1365,7 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Click:
       if (gadget == g(BUT_EINZELOK)) {
-        wkmeldeditApplyEntryDetails(0, p.entryRow);
+        wkmeldeditApplyEntryDetails(kApplyTake, p.entryEvent);
         disable(BUT_EINZELOK, true);
       } else if (gadget == g(BUT_EINZELMELDEN)) {
         setAllEntries(true);
@@ -1263,21 +1380,27 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(OPT_STAFFELWAM)) {
         wkmeldeditSetRelayRating(4);
       } else if (gadget == g(BUT_STAFFELOK)) {
-        wkmeldeditApplyRelayEntryDetails(0, p.relayEntryRow);
+        wkmeldeditApplyRelayEntryDetails(kApplyTake, p.relayEntryEvent);
         disable(BUT_STAFFELOK, true);
       } else if (gadget == g(BUT_STAFFELNEU) || gadget == g(BUT_STAFFELDEL)) {
         wkmeldeditSaveRelay(gadget == g(BUT_STAFFELDEL) ? 1 : 0);
         wkmeldeditLoadRelays();
         wkmeldeditLoadRelayEntries(0);
-        p.relayEntryRow = -1;
+        p.relayEntryEvent = -1;
       } else if (gadget == g(CHE_KARIMELDUNG)) {
         wkmeldeditToggleOfficialEntry();
       } else if (gadget == g(LII_TRAINER)) {
         if (wkmeldeditCoachesChanged()) wkmeldeditSaveCoachEntries();
+      } else if (gadget == g(LII_EINZELMELDUNG)) {
+        entryListClicked(kIndividual, event);
+      } else if (gadget == g(LII_STAFFELMELDUNG)) {
+        entryListClicked(kRelay, event);
       }
       break;
     case UiAction::Change:
-      if (gadget == g(COM_EINZELSTATUS) || gadget == g(COM_STAFFELSTATUS)) {
+      if (gadget == g(STR_EINZELZEIT) || gadget == g(STR_STAFFELZEIT)) {
+        timeFieldEdited(gadget == g(STR_EINZELZEIT) ? kIndividual : kRelay);
+      } else if (gadget == g(COM_EINZELSTATUS) || gadget == g(COM_STAFFELSTATUS)) {
         // The chosen status waits with the typed time for "übernehmen", Insert or leaving the row.
         uiHoldTyped(g(gadget == g(COM_EINZELSTATUS) ? STR_EINZELZEIT : STR_STAFFELZEIT));
       } else if (gadget == g(COM_VERANSTALTUNG)) {
@@ -1285,16 +1408,23 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(COM_VEREIN)) {
         clubChanged();
       } else if (gadget == g(LII_SPORTLER)) {
+        // A header click or the filter keeps the athlete whose entries are shown.
+        const std::int64_t athlete = pagekit::chosenRecord(gadget);
+        if (athlete >= 0 && athlete == p.athleteLoaded) break;
+        p.athleteLoaded = athlete;
         wkmeldeditLoadAthleteEvents(0);
-        p.entryRow = -1;
+        p.entryEvent = -1;
       } else if (gadget == g(LII_EINZELMELDUNG)) {
         entryRowChanged();
       } else if (gadget == g(LII_STAFFEL)) {
+        const std::int64_t team = pagekit::chosenRecord(gadget);
+        if (team >= 0 && team == p.teamLoaded) break;
+        p.teamLoaded = team;
         wkmeldeditShowRelay(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
         wkmeldeditLoadRelayEntries(0);
         wkmeldeditLoadRelaySwimmers();
         wkmeldeditShowRelaySwimmers();
-        p.relayEntryRow = -1;
+        p.relayEntryEvent = -1;
       } else if (gadget == g(LII_STAFFELMELDUNG)) {
         relayEntryRowChanged();
       } else if (gadget == g(STR_STAFFELSUCHE)) {
@@ -1304,7 +1434,7 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(COM_STAFFELPOSITION)) {
         wkmeldeditSetSwimmerPosition();
         wkmeldeditShowRelaySwimmers();
-        wkmeldeditSaveRelaySwimmers(p.relayEntryRow);
+        wkmeldeditSaveRelaySwimmers(p.relayEntryEvent);
       } else if (gadget == g(STR_STAFFELNUMMER)) {
         if (rt::guiGetText(g(STR_STAFFELNAME)).empty())
           rt::guiSetText(g(STR_STAFFELNAME), wkmeldeditRelayDefaultName(rt::guiGetText(gadget)));
@@ -1324,9 +1454,9 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Menu:
       switch (uiEventGetMenu(event)) {
-        case kMenuInsert: takeFieldTime(0); break;
+        case kMenuInsert: takeFieldTime(kApplyTake); break;
         case kMenuDelete: deleteKey(); break;
-        case kMenuReturn: takeFieldTime(1); break;
+        case kMenuReturn: takeFieldTime(kApplyEnter); break;
         case kMenuUp:
           if (p.timeFieldFocus) moveRow(p.timeFieldFocus == 2 ? kRelay : kIndividual, -1);
           break;

@@ -422,6 +422,72 @@ TEST_F(VemeldimpTest, AFailedWriteLeavesNothingOfTheTakeOver) {
   EXPECT_EQ(r.iOhneWettkampf, 1);  // the entry of an eventid the file does not have
 }
 
+// Heats and final under one number are two events: an entry goes into the round its file names
+// (LENEX by the EVENT of its eventid), a DSV entry, which names the number only, into the heats;
+// a chosen meet's events are found by number and round, whatever their order there.
+TEST_F(VemeldimpTest, HeatsAndFinalUnderOneNumberKeepTheirEntriesApart) {
+  const std::string lenex = R"(<?xml version="1.0" encoding="UTF-8"?>
+<LENEX version="3.0"><MEETS><MEET name="Finalmeeting" city="Kiel" nation="GER" course="SCM"><SESSIONS>
+<SESSION number="1" date="2024-09-01"><EVENTS>
+<EVENT eventid="201" number="5" order="1" gender="F" round="PRE"><SWIMSTYLE distance="100" relaycount="1" stroke="FREE"/></EVENT>
+</EVENTS></SESSION>
+<SESSION number="2" date="2024-09-01"><EVENTS>
+<EVENT eventid="202" number="5" order="2" gender="F" round="FIN"><SWIMSTYLE distance="100" relaycount="1" stroke="FREE"/></EVENT>
+</EVENTS></SESSION></SESSIONS>
+<CLUBS><CLUB name="SV Nord" code="100" nation="GER"><ATHLETES>
+<ATHLETE athleteid="1" lastname="Meier" firstname="Anna" gender="F" birthdate="2010-05-05"><ENTRIES>
+<ENTRY eventid="201" entrytime="00:01:05.00"/></ENTRIES></ATHLETE>
+<ATHLETE athleteid="2" lastname="Schulz" firstname="Eva" gender="F" birthdate="2012-01-01" license="123456"><ENTRIES>
+<ENTRY eventid="202" entrytime="00:01:10.00"/></ENTRIES></ATHLETE>
+</ATHLETES></CLUB></CLUBS></MEET></MEETS></LENEX>
+)";
+  // The final comes first in the file; the entry names the number alone.
+  std::string dsv;
+  for (const char* line : {"FORMAT:Vereinsmeldeliste;7;", "ERZEUGER:Test;1;t@example.org;",
+                           "VERANSTALTUNG:Finalmeeting;Kiel;25;AUTOMATISCH;", "ABSCHNITT:1;01.09.2024;09:00;N;",
+                           "ABSCHNITT:2;01.09.2024;16:00;N;", "WETTKAMPF:5;F;2;;100;F;GL;W;;;",
+                           "WETTKAMPF:5;V;1;;100;F;GL;W;;;", "VEREIN:SV Nord;100;3;GER;",
+                           "PNMELDUNG:Meier, Anna;;1;W;2010;;;;;;", "STARTPN:1;5;00:01:05,00;", "DATEIENDE"})
+    dsv += std::string(line) + "\r\n";
+  const struct Case {
+    const char* name;
+    const char* file;
+    const std::string* text;
+    bool chosenMeet;  // into a meet holding the final (first in its order) and the heats of 5
+    std::vector<std::string> entries;  // athlete|number|round of the stored event
+    std::int64_t events;
+  } cases[] = {
+      {"LENEX, new meet", "runden.lef", &lenex, false, {"10|5|1", "11|5|5"}, 2},
+      {"LENEX, chosen meet", "runden.lef", &lenex, true, {"10|5|1", "11|5|5"}, 2},
+      {"DSV, new meet", "runden.dsv7", &dsv, false, {"10|5|1"}, 2},
+      {"DSV, chosen meet", "runden.dsv7", &dsv, true, {"10|5|1"}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ve({"DELETE FROM meldung", "DELETE FROM wertung", "DELETE FROM wettkampf", "DELETE FROM abschnitt",
+        "DELETE FROM veranstaltung"});
+    std::int64_t meet = -1;
+    if (c.chosenMeet) {
+      meet = 5;
+      ASSERT_EQ(vecoreWriteVeranstaltung(DB_WRITE_INSERT, 5, 1, 20240901, 20240901, 0, 0, 0, -1, 0, -1, -1,
+                                         "Finalmeeting", 1, "", 0, "", "Kiel", 25),
+                1);
+      ASSERT_EQ(vecoreWriteAbschnitt(DB_WRITE_INSERT, 7, 5, 1, 20240901, -1, -1, 90000, 0, 0), 1);
+      ASSERT_EQ(vecoreWriteWettkampf(DB_WRITE_INSERT, 20, 5, 7, 5, 1, 1, 5, 0, 100, 0, 0, 0), 1);
+      ASSERT_EQ(vecoreWriteWettkampf(DB_WRITE_INSERT, 21, 5, 7, 5, 2, 1, 1, 0, 100, 0, 0, 0), 1);
+    }
+    ASSERT_EQ(read(c.file, *c.text), 1) << dump();
+    VEMELDIMP_RESULT r;
+    ASSERT_EQ(vemeldimpWriteEntries(model, meet, {10, 11}, r), 1);
+    EXPECT_EQ(rows(DB_CLUB,
+                   "SELECT m.sportler, w.nr, w.art FROM meldung m, wettkampf w WHERE m.wettkampf = w.id "
+                   "ORDER BY m.sportler"),
+              c.entries);
+    EXPECT_EQ(count(DB_CLUB, "wettkampf"), c.events);
+    EXPECT_EQ(r.iGeschrieben, static_cast<std::int64_t>(c.entries.size()));
+  }
+}
+
 TEST_F(VemeldimpTest, StatusTextCountsEntriesAthletesAndClubsOrGroups) {
   struct Case {
     std::int64_t entries, athletes, clubs, groups;
