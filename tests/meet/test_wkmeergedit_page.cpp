@@ -210,8 +210,8 @@ TEST_P(WkmeergeditPageTest, SavingAndDeletingAStart) {
   EXPECT_EQ(rows().size(), 8u);
 }
 
-// Keystroke scripts: the start is written only by "Änderungen speichern", with what the fields show
-// for the chosen row; what was typed for another row and left unsaved is written for nobody.
+// Keystroke scripts: the start is written with what the fields show for the row they were filled
+// for, by "Änderungen speichern", Enter, or before another row, competition or move is shown.
 struct EditScript {
   const char* name;
   std::vector<std::string> steps;  // "row <name>", "time <digits>", "lane <item>", "click <control>",
@@ -223,13 +223,15 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
   const EditScript scripts[] = {
       {"saved for the row typed for", {"row Adler, Bea", "time 10533", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
        {"Adler, Bea: 1 3 6533"}},
-      {"typed, then another row saved as it shows",
+      {"typed, then another row: saved for the row typed for, the other one as it shows",
        {"row Adler, Bea", "time 10533", "row Cox, Dan", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
-       {}},
-      {"a lane chosen, then the arrow moves the stored lane",
+       {"Adler, Bea: 1 3 6533"}},
+      {"a lane chosen, then the arrow: the lane is saved and the arrow moves the stored lane",
        {"row Adler, Bea", "lane 6", "click #BIM_WKMEERGEDIT_DOWN"},
-       {"Adler, Bea: 1 4 6000", "Berg, Carl: 1 3 6100"}},
-      {"typed, then another competition", {"row Adler, Bea", "time 10533", "competition 1"}, {}},
+       {"Adler, Bea: 1 7 6000"}},
+      {"typed, then another competition: saved for the row typed for",
+       {"row Adler, Bea", "time 10533", "competition 1"},
+       {"Adler, Bea: 1 3 6533"}},
   };
   const std::string starts =
       "SELECT sportler.name || ', ' || sportler.vorname || ': ' || COALESCE(lauf.nr, -1) || ' ' || start.bahn || ' ' ||"

@@ -110,7 +110,7 @@ TEST_F(WkprotPageTest, HeatViewShowsThePoolsLanesStartsAndColours) {
   EXPECT_TRUE(enabled(lane(4)));
   EXPECT_EQ(focus(), id(lane(2)));
   EXPECT_EQ(wkprotCurrentLane(), 2);
-  EXPECT_EQ(uiTabKeyMode(-1), 1);
+  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 9));  // Tab takes the time
   wk({"UPDATE start SET status = -1 WHERE id = 1", "UPDATE start SET status = -3 WHERE id = 2",
       "UPDATE start SET status = -2 WHERE id = 3"});
   heat(0);
@@ -245,7 +245,7 @@ TEST_F(WkprotPageTest, LeavingTheFieldStoresForTheLaneThatWasLeft) {
   rt::guiSetFocus(id("#COM_WKPROT_NAVLAUF"));
   QTest::qWait(5);
   pump();
-  EXPECT_EQ(uiTabKeyMode(-1), 0);
+  EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 9));
   EXPECT_EQ(wkprotCurrentLane(), 5);
 }
 
@@ -814,14 +814,14 @@ const Script kScripts[] = {
      {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "click #BUT_WKPROT_BNZWISCHENOK"},
      {"split 2: 50 3120"},
      {}},
-    {"a split typed, then the wheel over the lane choice: written for no other start",
+    {"a split typed, then the wheel over the lane choice: written for its start, for no other",
      {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "wheel #COM_WKPROT_BNAUSWAHL",
       "click #BUT_WKPROT_BNZWISCHENOK"},
-     {},
+     {"split 2: 50 3120"},
      {{"#STR_WKPROT_BNZWISCHENZEIT", ""}}},
-    {"a split typed, then another split row: not written to that row",
+    {"a split typed, then another split row: written for its row, not for that one",
      {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "split-row 1", "click #BUT_WKPROT_BNZWISCHENOK"},
-     {},
+     {"split 2: 50 3120"},
      {}},
 };
 
@@ -843,12 +843,11 @@ TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
 // Leaving the page from a lane's time field ends what the field switched on: Tab and Enter work as
 // usual on the next page.
 TEST_F(WkprotKeysTest, LeavingThePageFromALaneEndsItsKeys) {
+  const int keys[] = {9, 9 | rt::kGuiKeyShift, 13};  // Tab, Shift+Tab, Enter
   step("lane 4");
-  EXPECT_EQ(uiTabKeyMode(-1), 1);
-  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
+  for (int key : keys) EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, key)) << key;
   step("page 43");
-  EXPECT_EQ(uiTabKeyMode(-1), 0);
-  EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 13));
+  for (int key : keys) EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, key)) << key;
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),
