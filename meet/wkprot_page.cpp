@@ -682,8 +682,11 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   if (!wkprotReadEndTime(l.start, endzeit)) return 0;
   std::int64_t value = 0;
   if (!readTime(text, value)) {
-    rt::guiSetText(field, l.step > count && endzeit > 0 ? display(endzeit) : "");
+    const std::string stored = l.step > count && endzeit > 0 ? display(endzeit) : "";
+    rt::guiSetText(field, stored);
     message(kMiscTimeInvalid, kUiMsgError);
+    // The box took the focus, and the time mask filled the empty field as it was left.
+    rt::guiSetText(field, stored);
     // Typing goes on in the lane of the refused time.
     if (mode == 0) rt::guiSetFocus(field);
     return 1;
@@ -697,14 +700,16 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
                                                     " wurde gelöscht. Sollen die zugehörigen Zwischenzeiten ebenfalls"
                                                     " gelöscht werden?",
                                                 "", kUiMsgInfo, 0, kYes, "Ja", kNo, "Nein");
+      // The box took the focus, and the time mask showed the emptied field as 0:00,00.
+      rt::guiSetText(field, "");
       if (answer == kYes) {
         if (!wkprotDeleteSplits(l.start)) return 0;
         setStep(lane, 1, competition, count);
       }
     }
     if (value != endzeit && !wkprotWriteEndTime(l.start, value)) {
-      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
       message("Die Endzeit konnte nicht gespeichert werden.", kUiMsgError);
+      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
       return 0;
     }
     if (mode == 1) return 1;
@@ -733,8 +738,8 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       }
     }
     if (!wkprotWriteSplit(l.start, wkprotSplitDistance(competition, split), value)) {
-      rt::guiSetText(field, "");
       message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
+      rt::guiSetText(field, "");
       return 0;
     }
   }
@@ -1694,7 +1699,11 @@ void wkprotUiEvents(UI_EVENT* event) {
         backTab();
       } else if (uiEventGetMenu(event) == kMenuReturn) {
         if (rt::guiGetFocus() == g(STR_BNMELDEZEIT)) entryButton();
-        if (rt::guiGetFocus() == g(STR_BNZWISCHENZEIT)) splitButton();
+        if (rt::guiGetFocus() == g(STR_BNZWISCHENZEIT)) {
+          splitButton();
+          // The next split is chosen in the list.
+          rt::guiSetFocus(g(LII_BNZWISCHEN));
+        }
       }
       break;
     case UiAction::Opened:
@@ -1737,6 +1746,9 @@ void wkprotUiEvents(UI_EVENT* event) {
       } else if (gadget == g(EDT_BNDISQ)) {
         if (rt::guiGetText(gadget) != page().reasonShown) uiHoldTyped(gadget);
         uiHoldCommit(gadget);
+      } else if (gadget == g(STR_BNZWISCHENZEIT) && page().splitShown < 0) {
+        // Emptied with its list (Enter took the time): the time mask put 0:00,00 into it as it was left.
+        rt::guiSetText(gadget, "");
       }
       break;
     case UiAction::Change:
