@@ -760,6 +760,8 @@ class WkprotKeysTest : public WkprotPageTest {
     } else if (verb == "row") {  // "row <list> <text of its first column>": clicked where it stands now
       const std::size_t space = arg.find(' ');
       clickRow(arg.substr(0, space), rowReading(arg.substr(0, space), arg.substr(space + 1)));
+    } else if (verb == "entry-choice") {  // the athlete picked as the lane's entry
+      pickItem("#COM_WKPROT_BNMELDUNG", std::stoll(arg));
     } else if (verb == "swimmer") {  // the athlete picked for the chosen position
       pickItem("#COM_WKPROT_BNMELDSTAFFEL", std::stoll(arg));
     } else if (verb == "entry-time") {  // clicked into the entry time, its text replaced
@@ -923,6 +925,16 @@ const Script kScripts[] = {
      {}},
     {"an entry time typed on an empty lane, then another lane: no start, and the user is told",
      {"click #BIM_WKPROT_BAHN3", "entry-time 10533", "wheel #COM_WKPROT_BNAUSWAHL"},
+     {},
+     {},
+     {},
+     {1}},
+    {"another athlete chosen for a start, then another lane: the entry is written for that start",
+     {"click #BIM_WKPROT_BAHN5", "entry-choice 12", "wheel #COM_WKPROT_BNAUSWAHL"},
+     {"entry 3: 14000 12 -1"},
+     {}},
+    {"an athlete chosen who swims in the event already, then another lane: refused with a word",
+     {"click #BIM_WKPROT_BAHN4", "entry-choice 1", "wheel #COM_WKPROT_BNAUSWAHL"},
      {},
      {},
      {},
