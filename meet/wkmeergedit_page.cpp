@@ -1,6 +1,7 @@
 // Page "Meldeergebnis bearbeiten": the start list of one competition by heat and lane.
 #include "meet/wkmeergedit_page.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,11 +14,13 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/entrykit.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -59,9 +62,16 @@ constexpr int kBlue = rt::guiRgb(150, 210, 255);
 constexpr int kRed = rt::guiRgb(201, 36, 36);
 const char* const kDeleteKey = "wkmeergedit-delete";
 
+constexpr std::int64_t kNoRowShown = INT64_MIN;
+// Enter in the entry-time field: the entries editors' item for it.
+constexpr std::int64_t kMenuReturn = kEntrykitMenuReturn;
+
 // The page record: the rows of the last build, found by the key of a list row.
 struct Page {
   std::vector<WKMEERGEDIT_ROW> rows;
+  // The key of the row whose start the fields show; kNoRowShown after a build, whose change event
+  // shows the chosen row anew.
+  std::int64_t shownKey = kNoRowShown;
 };
 
 Page& page() {
@@ -116,6 +126,28 @@ void meetChosen() {
   if (!wkpickFillCompetitions({g(COM_WETTKAMPF)}, g(COM_VERANSTALTUNG), variant)) competitionChosen();
 }
 
+// Writes heat, lane and entry time as the fields show them for the start they were filled for.
+int saveStartFor(std::int64_t start) {
+  uiHoldDone(g(STR_STARTMELDEZEIT));
+  std::int64_t meldezeit = 0;
+  if (!uiClassReadTime(g(STR_STARTMELDEZEIT), meldezeit)) return 0;
+  return wkmeergeditWriteStart(start, wkpickChosen(g(COM_STARTLAUF)), wkpickChosen(g(COM_STARTBAHN)), meldezeit);
+}
+
+// A click on a row: a start edited and not saved is saved for the start it was edited for first.
+// The row shown already (a click on a column header moved it) keeps what the fields hold.
+void rowChosen() {
+  std::int64_t key = kNoRowShown;
+  rowKey(-1, key);
+  if (key != kNoRowShown && key == page().shownKey) {
+    wkmeergeditEnableControls();
+    return;
+  }
+  uiHoldCommit(g(STR_STARTMELDEZEIT));
+  wkmeergeditEnableControls();
+  wkmeergeditShowRow();
+}
+
 }  // namespace
 
 std::int64_t wkmeergeditRowKind(std::int64_t row) {
@@ -157,10 +189,13 @@ void wkmeergeditFillLanes() {
 
 int wkmeergeditLoadList() {
   const std::int64_t list = g(LII);
+  // What was edited for the start shown is written before the list is built anew.
+  uiHoldCommit(g(STR_STARTMELDEZEIT));
   std::int64_t remembered = 0;
   const bool hadRow = rowKey(-1, remembered);
   uiListClear(list, 0);
   page().rows.clear();
+  page().shownKey = kNoRowShown;
   const std::int64_t wk = competition();
   if (wkpickChosen(g(COM_VERANSTALTUNG)) < 0 || wk < 0) {
     // Nothing chosen any more: the controls follow.
@@ -200,20 +235,29 @@ void wkmeergeditEnableControls() {
 }
 
 void wkmeergeditShowRow() {
+  const std::int64_t field = g(STR_STARTMELDEZEIT);
+  std::int64_t key = kNoRowShown;
+  rowKey(-1, key);
+  page().shownKey = key;
+  uiHoldRelease(field);
   if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return;
+  const std::int64_t start = wkmeergeditRowId(-1);
   std::int64_t lauf = -1, bahn = -1, meldezeit = 0;
-  if (!wkmeergeditQueryStart(wkmeergeditRowId(-1), lauf, bahn, meldezeit)) return;
+  if (!wkmeergeditQueryStart(start, lauf, bahn, meldezeit)) return;
   uiSelectByData(g(COM_STARTLAUF), lauf, 0);
   uiSelectByData(g(COM_STARTBAHN), bahn, 0);
-  rt::guiSetText(g(STR_STARTMELDEZEIT), convTime(meldezeit, "", CONV_DB, CONV_GERMAN));
+  rt::guiSetText(field, convTime(meldezeit, "", CONV_DB, CONV_GERMAN));
+  // A time typed, or a heat or lane chosen, and not saved is saved for this start before another row,
+  // competition or meet is shown, a heat or start is moved, inserted or deleted, or the page is left.
+  uiHoldBind(field, [start] {
+    saveStartFor(start);
+    wkmeergeditLoadList();
+  });
 }
 
 int wkmeergeditSaveStart() {
   if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return 0;
-  std::int64_t meldezeit = 0;
-  if (!uiClassReadTime(g(STR_STARTMELDEZEIT), meldezeit)) return 0;
-  return wkmeergeditWriteStart(wkmeergeditRowId(-1), wkpickChosen(g(COM_STARTLAUF)), wkpickChosen(g(COM_STARTBAHN)),
-                               meldezeit);
+  return saveStartFor(wkmeergeditRowId(-1));
 }
 
 int wkmeergeditDeleteStart() {
@@ -309,12 +353,35 @@ void wkmeergeditHookUiLoaded() {
   rt::guiSetImage(g(BIM_DOWN), uiImageGet(&kCsvPicDown, 16, 16));
   page() = Page{};
   wkmeergeditEnableControls();
+  uiEventWantFocus(g(STR_STARTMELDEZEIT));
+  uiEventWantLostFocus(g(STR_STARTMELDEZEIT));
+  // What makes the page show another start or change the list: an edited start is saved first. The
+  // list itself is left to the page, so that a click on a column header saves nothing.
+  for (Id id : {COM_VERANSTALTUNG, COM_WETTKAMPF, BIM_UP, BIM_DOWN, BUT_LAUFADDV, BUT_LAUFADDN, BUT_LAUFDELETE,
+                BUT_STARTLOESCHEN})
+    uiHoldContext(g(id));
 }
 
 void wkmeergeditUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
   auto is = [&](Id id) { return gadget == g(id); };
   switch (uiEventAction(event)) {
+    case UiAction::Focus:
+    case UiAction::LostFocus:
+      if (is(STR_STARTMELDEZEIT)) {
+        // Enter in the entry-time field saves as "Änderungen speichern" does.
+        if (uiEventAction(event) == UiAction::Focus && rt::guiGetFocus() == gadget)
+          rt::guiShortcutAdd(kUiWinMain, rt::kGuiKeyReturn, kMenuReturn);
+        else
+          rt::guiShortcutRemove(kUiWinMain, rt::kGuiKeyReturn);
+      }
+      break;
+    case UiAction::Menu:
+      if (uiEventGetMenu(event) == kMenuReturn && rt::guiGetFocus() == g(STR_STARTMELDEZEIT)) {
+        wkmeergeditSaveStart();
+        wkmeergeditLoadList();
+      }
+      break;
     case UiAction::Opened: {
       const bool meets = uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1;
       const bool competitions = uiDataChangeCheck(g(COM_WETTKAMPF), "db.wk.wettkampf") == 1;
@@ -323,8 +390,10 @@ void wkmeergeditUiEvents(UI_EVENT* event) {
     }
     case UiAction::Change:
       if (is(LII)) {
-        wkmeergeditEnableControls();
-        wkmeergeditShowRow();
+        rowChosen();
+      } else if (is(COM_STARTLAUF) || is(COM_STARTBAHN)) {
+        // The heat or lane chosen waits with the entry time for "Änderungen speichern".
+        uiHoldTyped(g(STR_STARTMELDEZEIT));
       } else if (is(COM_VERANSTALTUNG)) {
         meetChosen();
       } else if (is(COM_WETTKAMPF)) {

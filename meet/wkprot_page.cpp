@@ -20,6 +20,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/entrykit.h"
 #include "ui/pagekit.h"
 #include "ui/start.h"
 #include "ui/uiTypeAhead.h"
@@ -234,7 +235,11 @@ QUV_DECLARE_IDS(wkprot, WKPROT_IDS)
 
 constexpr std::int64_t kMenuPage = 62;
 constexpr std::int64_t kMenuTab = 79;
-constexpr int kKeyReturn = 13;
+constexpr std::int64_t kMenuBackTab = 80;
+// Enter in a field of the lane details: the entries editors' item for it.
+constexpr std::int64_t kMenuReturn = kEntrykitMenuReturn;
+constexpr int kKeyReturn = rt::kGuiKeyReturn;
+constexpr int kKeyTab = rt::kGuiKeyTab;
 constexpr int kLanes = 10;
 constexpr int kRed = rt::guiRgb(201, 36, 36);
 constexpr int kGrey = rt::guiRgb(120, 120, 120);
@@ -278,7 +283,9 @@ struct Page {
   std::vector<WKPROT_LANE_ITEM> laneItems;  // the items of the lane choice, each with its own lane
   std::int64_t athletes = 0;                // athlete items of the entry choice; relays follow
   std::int64_t treeGender = 0;              // gender of the competition the reasons were worded for
-  std::vector<std::int64_t> relayPositions; // the position of each row of the relay swimmer list
+  // The rows of the relay swimmer list; each list row holds its index here, whatever its place.
+  std::vector<WKPROT_SWIMMER_ROW> relaySwimmers;
+  std::int64_t splitShown = -1;             // distance of the split row the split fields show; -1 none
   std::string reasonShown;                   // the reason text the editor showed for its start
 };
 
@@ -453,8 +460,23 @@ std::int64_t wkprotEntryStep(std::int64_t lane) {
   return lane >= 0 && lane < kLanes ? page().lanes[static_cast<std::size_t>(lane)].step : -1;
 }
 
+namespace {
+
+// The chosen meet's whole name, for when the chooser is too narrow to show it.
+void meetTooltip() {
+  const std::int64_t combo = g(COM_NAVVERANSTALTUNG);
+  const std::int64_t index = rt::guiGetState(combo);
+  rt::guiSetTooltip(combo, index >= 0 && index < rt::guiCountItems(combo)
+                               ? rt::guiGetItemText(combo, static_cast<int>(index), 0)
+                               : std::string());
+}
+
+}  // namespace
+
 int wkprotLoadMeets() {
-  return wkpickFillMeets(g(COM_NAVVERANSTALTUNG), true);
+  const int ok = wkpickFillMeets(g(COM_NAVVERANSTALTUNG), true);
+  meetTooltip();
+  return ok;
 }
 
 int wkprotLoadSessions() {
@@ -660,8 +682,11 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
   if (!wkprotReadEndTime(l.start, endzeit)) return 0;
   std::int64_t value = 0;
   if (!readTime(text, value)) {
-    rt::guiSetText(field, l.step > count && endzeit > 0 ? display(endzeit) : "");
+    const std::string stored = l.step > count && endzeit > 0 ? display(endzeit) : "";
+    rt::guiSetText(field, stored);
     message(kMiscTimeInvalid, kUiMsgError);
+    // The box took the focus, and the time mask filled the empty field as it was left.
+    rt::guiSetText(field, stored);
     // Typing goes on in the lane of the refused time.
     if (mode == 0) rt::guiSetFocus(field);
     return 1;
@@ -675,20 +700,19 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
                                                     " wurde gelöscht. Sollen die zugehörigen Zwischenzeiten ebenfalls"
                                                     " gelöscht werden?",
                                                 "", kUiMsgInfo, 0, kYes, "Ja", kNo, "Nein");
+      // The box took the focus, and the time mask showed the emptied field as 0:00,00.
+      rt::guiSetText(field, "");
       if (answer == kYes) {
         if (!wkprotDeleteSplits(l.start)) return 0;
         setStep(lane, 1, competition, count);
       }
     }
     if (value != endzeit && !wkprotWriteEndTime(l.start, value)) {
-      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
       message("Die Endzeit konnte nicht gespeichert werden.", kUiMsgError);
+      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
       return 0;
     }
-    if (mode == 1) {
-      uiTabKeyMode(0);
-      return 1;
-    }
+    if (mode == 1) return 1;
     std::int64_t next = -1;
     if (lane + 1 < kLanes && page().lanes[static_cast<std::size_t>(lane + 1)].start >= 0) next = lane + 1;
     for (int n = 0; n < kLanes && next < 0; ++n)
@@ -714,8 +738,8 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
       }
     }
     if (!wkprotWriteSplit(l.start, wkprotSplitDistance(competition, split), value)) {
-      rt::guiSetText(field, "");
       message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
+      rt::guiSetText(field, "");
       return 0;
     }
   }
@@ -829,6 +853,9 @@ void setNow(std::int64_t dateField) {
   rt::guiTimeSet(dateField, now.hour * 10000 + now.minute * 100 + now.second);
 }
 
+int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat);
+void holdEntry(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat);
+
 // The text of a time field normalised; false when it forms no time.
 bool timeField(std::int64_t field, std::int64_t& value) {
   if (!readTime(rt::guiGetText(field), value)) return false;
@@ -865,9 +892,12 @@ int wkprotFillLaneChoice(std::int64_t lane) {
 }
 
 int wkprotLoadLaneStart() {
-  // A reason typed for the start shown so far is written for it before the fields show another.
-  uiHoldCommit(g(EDT_BNDISQ));
-  uiHoldRelease(g(EDT_BNDISQ));
+  // A reason or an entry typed for the start shown so far is written for it before the fields show
+  // another.
+  for (Id id : {EDT_BNDISQ, STR_BNMELDEZEIT}) {
+    uiHoldCommit(g(id));
+    uiHoldRelease(g(id));
+  }
   page().reasonShown.clear();
   for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT})
     rt::guiDisable(g(id), true);
@@ -911,6 +941,7 @@ int wkprotLoadLaneStart() {
   }
   rt::guiDisable(g(TRE_BNDISQ), false);
   if (start >= 0) uiHoldBind(g(EDT_BNDISQ), [start] { wkprotSaveDisqualification(start); });
+  holdEntry(*item, page().laneCompetition, page().laneHeat);
   return 1;
 }
 
@@ -938,9 +969,17 @@ int wkprotFillEntryChoices() {
 int wkprotSaveEntry() {
   const WKPROT_LANE_ITEM* item = chosenLaneItem();
   // The heat whose lanes the lane choice lists.
-  const std::int64_t competition = page().laneCompetition;
-  const std::int64_t heat = page().laneHeat;
-  if (!item || competition < 0 || heat < 0) return 0;
+  if (!item) return 0;
+  return saveEntryFor(*item, page().laneCompetition, page().laneHeat);
+}
+
+namespace {
+
+// Writes the entry the fields show for the lane item they were filled for.
+int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat) {
+  uiHoldDone(g(STR_BNMELDEZEIT));
+  const WKPROT_LANE_ITEM* item = &lane;
+  if (competition < 0 || heat < 0) return 0;
   const std::int64_t start = item->iStart;
   const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
   if (index < 0 || index >= rt::guiCountItems(g(COM_BNMELDUNG))) {
@@ -975,6 +1014,22 @@ int wkprotSaveEntry() {
   return 1;
 }
 
+// What was typed or chosen for a lane and not taken with its button: the entry of a start is written
+// for that start; an empty lane gets no start without the button, and the user is told.
+void holdEntry(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::int64_t heat) {
+  uiHoldBind(g(STR_BNMELDEZEIT), [lane, competition, heat] {
+    if (lane.iStart >= 0) {
+      saveEntryFor(lane, competition, heat);
+      return;
+    }
+    message("Für Bahn " + std::to_string(lane.iBahn) +
+                " wurde keine Meldung angelegt: eine neue Meldung legt \"neue Meldung anlegen\" an.",
+            kUiMsgWarning);
+  });
+}
+
+}  // namespace
+
 int wkprotDeleteStart() {
   const std::int64_t start = chosenStart();
   if (start < 0) return 0;
@@ -988,7 +1043,7 @@ int wkprotDeleteStart() {
 int wkprotFillRelaySwimmers() {
   const std::int64_t list = g(LII_BNMELDSTAFFEL);
   uiListClear(list, 0);
-  page().relayPositions.clear();
+  page().relaySwimmers.clear();
   rt::guiSetState(g(COM_BNMELDSTAFFEL), 0);
   const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
   if (index < 0) return 0;
@@ -1002,29 +1057,39 @@ int wkprotFillRelaySwimmers() {
   for (const WKPROT_SWIMMER_ROW& r : rows) {
     const std::string line = std::to_string(r.iPosition) + "\n" + r.zName + "\n" +
                              (r.iSportler >= 0 ? std::to_string(r.iJahr) : std::string());
+    // The row holds its place in the page's rows: a sort by a column moves it, not its position.
     const int row = rt::guiAddItem(list, -1, line, r.iSportler >= 0 ? uiIconGender(r.iGens) : 0);
-    rt::guiSetItemData(list, row, r.iSportler);
-    page().relayPositions.push_back(r.iPosition);
+    rt::guiSetItemData(list, row, static_cast<std::int64_t>(page().relaySwimmers.size()));
+    page().relaySwimmers.push_back(r);
   }
   rt::guiSetText(g(TXT_BNMELDSTAFFELALTER), "Gesamtalter: " + std::to_string(total) + " Jahre");
   return 1;
 }
 
+namespace {
+
+// The relay swimmer row chosen in the list, read from what the row holds; nullptr when none.
+const WKPROT_SWIMMER_ROW* chosenSwimmerRow() {
+  const std::int64_t index = pagekit::chosenRecord(g(LII_BNMELDSTAFFEL));
+  const auto& rows = page().relaySwimmers;
+  return index >= 0 && index < static_cast<std::int64_t>(rows.size()) ? &rows[static_cast<std::size_t>(index)]
+                                                                      : nullptr;
+}
+
+}  // namespace
+
 void wkprotRelayRowSelected() {
-  const std::int64_t choice = g(COM_BNMELDSTAFFEL), list = g(LII_BNMELDSTAFFEL);
+  const std::int64_t choice = g(COM_BNMELDSTAFFEL);
   rt::guiSetState(choice, -1);
-  const std::int64_t row = rt::guiGetState(list);
-  if (row < 0 || row >= rt::guiCountItems(list)) return;
-  const std::int64_t athlete = rt::guiGetItemData(list, static_cast<int>(row));
-  if (athlete >= 0) uiSelectByData(choice, athlete, -1);
+  const WKPROT_SWIMMER_ROW* row = chosenSwimmerRow();
+  if (row && row->iSportler >= 0) uiSelectByData(choice, row->iSportler, -1);
 }
 
 int wkprotAssignRelaySwimmer() {
   const std::int64_t start = chosenStart();
-  const std::int64_t row = rt::guiGetState(g(LII_BNMELDSTAFFEL));
-  const std::vector<std::int64_t>& positions = page().relayPositions;
-  if (start < 0 || row < 0 || row >= static_cast<std::int64_t>(positions.size())) return 0;
-  const std::int64_t position = positions[static_cast<std::size_t>(row)];
+  const WKPROT_SWIMMER_ROW* row = chosenSwimmerRow();
+  if (start < 0 || !row) return 0;
+  const std::int64_t position = row->iPosition;
   const std::int64_t athlete = wkpickChosen(g(COM_BNMELDSTAFFEL));
   if (athlete >= 0) {
     bool found = false;
@@ -1148,6 +1213,10 @@ int wkprotSaveDisqualification(std::int64_t start) {
 
 int wkprotFillSplitList() {
   const std::int64_t list = g(LII_BNZWISCHEN);
+  // A split time typed for the row shown so far is written for it before the list is built anew.
+  uiHoldCommit(g(STR_BNZWISCHENZEIT));
+  uiHoldRelease(g(STR_BNZWISCHENZEIT));
+  page().splitShown = -1;
   for (Id id : {LII_BNZWISCHEN, STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
   uiListClear(list, 0);
   rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
@@ -1159,42 +1228,30 @@ int wkprotFillSplitList() {
   std::vector<WKPROT_SPLIT_ROW> rows;
   if (!wkprotSplitRows(competition, start, rows)) return 0;
   if (rows.empty()) return 1;
-  for (const WKPROT_SPLIT_ROW& r : rows)
-    rt::guiAddItem(list, -1,
-                   std::to_string(r.iNr) + "\n" + std::to_string(r.iDistanz) + "\n" +
-                       (r.iZeit >= 0 ? display(r.iZeit) : std::string()) + "\n" +
-                       (r.iLap >= 0 ? display(r.iLap) : std::string()));
+  for (const WKPROT_SPLIT_ROW& r : rows) {
+    // A row holds its distance, which names its split whatever the row's place after a sort.
+    const int row = rt::guiAddItem(list, -1,
+                                   std::to_string(r.iNr) + "\n" + std::to_string(r.iDistanz) + "\n" +
+                                       (r.iZeit >= 0 ? display(r.iZeit) : std::string()) + "\n" +
+                                       (r.iLap >= 0 ? display(r.iLap) : std::string()));
+    rt::guiSetItemData(list, row, r.iDistanz);
+  }
   rt::guiDisable(list, false);
   return 1;
 }
 
-void wkprotSplitSelected() {
-  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
-  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
-  rt::guiSetText(g(STR_BNZWISCHENZEIT), "");
-  const std::int64_t list = g(LII_BNZWISCHEN);
-  const std::int64_t row = rt::guiGetState(list);
-  if (row < 0 || row >= rt::guiCountItems(list)) return;
-  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), rt::guiGetItemText(list, static_cast<int>(row), 1));
-  rt::guiSetText(g(STR_BNZWISCHENZEIT), rt::guiGetItemText(list, static_cast<int>(row), 2));
-  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), false);
-  rt::guiSetFocus(g(STR_BNZWISCHENZEIT));
-  uiEditSetSelection(g(STR_BNZWISCHENZEIT), 0, -1);
-}
+namespace {
 
-int wkprotSaveSplit() {
-  const std::int64_t start = chosenStart();
+// Writes the split time the field shows for the start and distance it was filled for; `recorded`
+// tells whether the row showed a time then. 0 without a start, after a refusal or a failure.
+int saveSplitFor(std::int64_t start, std::int64_t distance, bool recorded) {
+  uiHoldDone(g(STR_BNZWISCHENZEIT));
   if (start < 0) return 0;
-  const std::int64_t list = g(LII_BNZWISCHEN);
-  const std::int64_t row = rt::guiGetState(list);
-  if (row < 0 || row >= rt::guiCountItems(list)) return 1;
   std::int64_t value = 0;
   if (!timeField(g(STR_BNZWISCHENZEIT), value)) {
     message("Die eingegebene Zwischenzeit ist ungültig.", kUiMsgError);
     return 0;
   }
-  const std::int64_t distance = miscTextToInt(rt::guiGetText(g(STR_BNZWISCHENDISTANZ)));
-  const bool recorded = !rt::guiGetItemText(list, static_cast<int>(row), 2).empty();
   int ok = 1;
   if (value > 0)
     ok = wkprotWriteSplit(start, distance, value);
@@ -1203,6 +1260,52 @@ int wkprotSaveSplit() {
   // An empty field on a row without a time stores nothing.
   if (!ok) message("Die Zwischenzeit konnte nicht gespeichert werden.", kUiMsgError);
   return ok;
+}
+
+}  // namespace
+
+void wkprotSplitSelected() {
+  const std::int64_t chosen = pagekit::chosenRecord(g(LII_BNZWISCHEN));
+  // The split shown already (a click on a column header moved its row): the fields keep what was
+  // typed.
+  if (chosen >= 0 && chosen == page().splitShown) return;
+  // A time typed for the split shown so far is written for it first; the list then shows it.
+  if (uiHoldDue(g(STR_BNZWISCHENZEIT))) {
+    uiHoldCommit(g(STR_BNZWISCHENZEIT));
+    pagekit::chooseRecord(g(LII_BNZWISCHEN), chosen);
+  }
+  uiHoldRelease(g(STR_BNZWISCHENZEIT));
+  page().splitShown = -1;
+  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), true);
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), "");
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), "");
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  const int row = pagekit::rowOfRecord(list, pagekit::chosenRecord(list));
+  if (row < 0) return;
+  const std::int64_t distance = rt::guiGetItemData(list, row);
+  const bool recorded = !rt::guiGetItemText(list, row, 2).empty();
+  rt::guiSetText(g(STR_BNZWISCHENDISTANZ), rt::guiGetItemText(list, row, 1));
+  rt::guiSetText(g(STR_BNZWISCHENZEIT), rt::guiGetItemText(list, row, 2));
+  for (Id id : {STR_BNZWISCHENDISTANZ, STR_BNZWISCHENZEIT, BUT_BNZWISCHENOK}) rt::guiDisable(g(id), false);
+  page().splitShown = distance;
+  const std::int64_t start = chosenStart();
+  uiHoldBind(g(STR_BNZWISCHENZEIT), [start, distance, recorded] {
+    saveSplitFor(start, distance, recorded);
+    wkprotFillSplitList();
+  });
+  // The text is selected again once the field has the focus (the time mask's own focus handling
+  // puts the caret at the end): typed digits replace the time.
+  rt::guiSetFocus(g(STR_BNZWISCHENZEIT));
+  uiEditSetSelection(g(STR_BNZWISCHENZEIT), 0, -1);
+}
+
+int wkprotSaveSplit() {
+  const std::int64_t start = chosenStart();
+  if (start < 0) return 0;
+  const std::int64_t list = g(LII_BNZWISCHEN);
+  const int row = pagekit::rowOfRecord(list, pagekit::chosenRecord(list));
+  if (row < 0) return 1;
+  return saveSplitFor(start, rt::guiGetItemData(list, row), !rt::guiGetItemText(list, row, 2).empty());
 }
 
 int wkprotShowLaneDetails() {
@@ -1221,8 +1324,10 @@ int wkprotShowLaneDetails() {
 void wkprotHookUiDefinition() {
   const auto& right = pagekit::label;
   uiContainerBegin("WKPROT", "Zentrale Protokollsteuerung", 2);
-  dlgGridBox(4, "equal");
-  dlgEmpty();
+  // The meet chooser takes two of five equal columns: a meet's name is longer than a session's, a
+  // competition's or a heat's.
+  dlgGridBox(5, "equal");
+  dlgEmpty(2);
   for (const char* part : {"ABSCHNITT", "WETTKAMPF", "LAUF"}) {
     const std::string p = part;
     const std::string title = p == "ABSCHNITT" ? "Abschnitt" : p == "WETTKAMPF" ? "Wettkampf" : "Lauf";
@@ -1234,7 +1339,7 @@ void wkprotHookUiDefinition() {
     dlgClose();
     dlgClose();
   }
-  dlgGadget("combobox", "#COM_WKPROT_NAVVERANSTALTUNG", "", "#KX_ComboBox_Image");
+  dlgGadget("combobox", "#COM_WKPROT_NAVVERANSTALTUNG", "", "#KX_ComboBox_Image", -1, -1, 2);
   dlgGadget("combobox", "#COM_WKPROT_NAVABSCHNITT");
   dlgGadget("combobox", "#COM_WKPROT_NAVWETTKAMPF");
   dlgGadget("combobox", "#COM_WKPROT_NAVLAUF");
@@ -1390,10 +1495,15 @@ void wkprotHookUiLoaded() {
     uiHoldContext(lanePart(n, kDetails));
   }
   // What makes the page show another heat, lane or start: a typed value is settled first.
+  // "neue Meldung anlegen" takes the entry itself.
   for (Id id : {COM_NAVVERANSTALTUNG, COM_NAVABSCHNITT, COM_NAVWETTKAMPF, COM_NAVLAUF, BIM_NAVABSCHNITTZ,
                 BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFZ, BIM_NAVWETTKAMPFV, BIM_NAVLAUFZ, BIM_NAVLAUFV, PAN, COM_BNAUSWAHL,
-                COM_BNSTATUS, BUT_BNMELDOK, BUT_BNMELDDEL})
+                COM_BNSTATUS, BUT_BNMELDDEL})
     uiHoldContext(g(id));
+  for (Id id : {STR_BNMELDEZEIT, STR_BNZWISCHENZEIT}) {
+    uiEventWantFocus(g(id));
+    uiEventWantLostFocus(g(id));
+  }
   const std::int64_t status = g(COM_BNSTATUS);
   rt::guiAddItem(status, -1, "< wird gewertet >");
   for (int code = -1; code >= -5; --code) {
@@ -1421,6 +1531,59 @@ namespace {
 void afterEntry() {
   wkprotShowArrival();
   wkprotShowSplits();
+}
+
+// The keys of the field with the focus (-1 none): in a lane's time field Tab and Enter take the time
+// and Shift+Tab goes back a lane; in a time field of the lane details Enter takes the value as its
+// button does. Anywhere else they work as usual.
+void fieldKeys(std::int64_t field) {
+  const std::int64_t main = kUiWinMain;
+  const bool lane = laneOfField(field) >= 0;
+  const bool form = field >= 0 && (field == g(STR_BNMELDEZEIT) || field == g(STR_BNZWISCHENZEIT));
+  if (lane) {
+    rt::guiShortcutAdd(main, kKeyTab, kMenuTab);
+    rt::guiShortcutAdd(main, kKeyTab | rt::kGuiKeyShift, kMenuBackTab);
+  } else {
+    rt::guiShortcutRemove(main, kKeyTab);
+    rt::guiShortcutRemove(main, kKeyTab | rt::kGuiKeyShift);
+  }
+  if (lane || form)
+    rt::guiShortcutAdd(main, kKeyReturn, lane ? kMenuTab : kMenuReturn);
+  else
+    rt::guiShortcutRemove(main, kKeyReturn);
+}
+
+// Shift+Tab in a lane's time field: the time is taken as leaving the field takes it, and the focus
+// goes to the nearest lane below with a start (from the lowest to the highest one).
+void backTab() {
+  const std::int64_t lane = focusedLane();
+  if (lane < 0) return;
+  const std::int64_t field = lanePart(lane, kField);
+  std::int64_t value = 0;
+  const bool readable = readTime(rt::guiGetText(field), value);
+  if (fieldDiffers(lane)) uiHoldTyped(field);
+  uiHoldCommit(field);
+  // A refused time is typed again in its own lane.
+  if (!readable) return;
+  const auto hasStart = [](std::int64_t n) { return page().lanes[static_cast<std::size_t>(n)].start >= 0; };
+  std::int64_t previous = -1;
+  for (std::int64_t n = lane - 1; n >= 0 && previous < 0; --n)
+    if (hasStart(n)) previous = n;
+  for (std::int64_t n = kLanes - 1; n > lane && previous < 0; --n)
+    if (hasStart(n)) previous = n;
+  if (previous >= 0) rt::guiSetFocus(lanePart(previous, kField));
+}
+
+// "neue Meldung anlegen" or "Änderungen speichern" of the lane details.
+void entryButton() {
+  wkprotSaveEntry();
+  wkprotFillLaneChoice(-1);
+  wkprotShowLaneDetails();
+}
+
+void splitButton() {
+  wkprotSaveSplit();
+  wkprotFillSplitList();
 }
 
 void panelChanged() {
@@ -1459,13 +1622,11 @@ bool anyEvent(std::int64_t gadget) {
   } else if (gadget == g(COM_BNAUSWAHL)) {
     wkprotShowLaneDetails();
   } else if (gadget == g(BUT_BNZWISCHENOK)) {
-    wkprotSaveSplit();
-    wkprotFillSplitList();
-  } else if (gadget == g(BUT_BNMELDOK) || gadget == g(BUT_BNMELDDEL)) {
-    if (gadget == g(BUT_BNMELDOK))
-      wkprotSaveEntry();
-    else
-      wkprotDeleteStart();
+    splitButton();
+  } else if (gadget == g(BUT_BNMELDOK)) {
+    entryButton();
+  } else if (gadget == g(BUT_BNMELDDEL)) {
+    wkprotDeleteStart();
     wkprotFillLaneChoice(-1);
     wkprotShowLaneDetails();
   } else {
@@ -1482,6 +1643,7 @@ void noHeatShown() {
 
 void changed(std::int64_t gadget) {
   if (gadget == g(COM_NAVVERANSTALTUNG)) {
+    meetTooltip();
     wkprotLoadClubs();
     wkprotLoadSessions();
     wkprotLoadCompetitions();
@@ -1503,6 +1665,9 @@ void changed(std::int64_t gadget) {
     panelChanged();
   } else if (gadget == g(COM_BNVEREIN)) {
     wkprotFillEntryChoices();
+  } else if (gadget == g(COM_BNMELDUNG)) {
+    // The entry chosen waits with the entry time for the button or another lane.
+    uiHoldTyped(g(STR_BNMELDEZEIT));
   } else if (gadget == g(LII_BNZWISCHEN)) {
     wkprotSplitSelected();
   } else if (gadget == g(COM_BNSTATUS)) {
@@ -1530,6 +1695,15 @@ void wkprotUiEvents(UI_EVENT* event) {
       if (uiEventGetMenu(event) == kMenuTab) {
         wkprotEnterTime(0, page().current);
         afterEntry();
+      } else if (uiEventGetMenu(event) == kMenuBackTab) {
+        backTab();
+      } else if (uiEventGetMenu(event) == kMenuReturn) {
+        if (rt::guiGetFocus() == g(STR_BNMELDEZEIT)) entryButton();
+        if (rt::guiGetFocus() == g(STR_BNZWISCHENZEIT)) {
+          splitButton();
+          // The next split is chosen in the list.
+          rt::guiSetFocus(g(LII_BNZWISCHEN));
+        }
       }
       break;
     case UiAction::Opened:
@@ -1541,13 +1715,14 @@ void wkprotUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::Focus:
+      fieldKeys(gadget);
       if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
-        uiTabKeyMode(1);
-        // Enter takes the time as Tab does.
-        rt::guiShortcutAdd(kUiWinMain, kKeyReturn, kMenuTab);
         page().lanes[static_cast<std::size_t>(lane)].typed.clear();
         wkprotMarkCurrentLane();
         wkprotShowSplits();
+        uiEditSetSelection(gadget, 0, -1);
+      } else if (gadget == g(STR_BNZWISCHENZEIT)) {
+        // Digits typed replace the time the field shows.
         uiEditSetSelection(gadget, 0, -1);
       } else {
         for (int r = 0; r < kLanes; ++r)
@@ -1555,9 +1730,12 @@ void wkprotUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::LostFocus:
+      if (gadget == g(STR_BNMELDEZEIT) || gadget == g(STR_BNZWISCHENZEIT) || laneOfField(gadget) >= 0) {
+        // The keys follow the field that has the focus now, if any (not the page that is left).
+        const std::int64_t now = rt::guiGetFocus();
+        fieldKeys(now == gadget ? -1 : now);
+      }
       if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
-        uiTabKeyMode(0);
-        rt::guiShortcutRemove(kUiWinMain, kKeyReturn);
         // The lane that was left, not the one the focus went to; only what was typed since the
         // lane showed its start (a field emptied by a heat change is no input).
         if (fieldDiffers(lane)) uiHoldTyped(gadget);
@@ -1568,6 +1746,9 @@ void wkprotUiEvents(UI_EVENT* event) {
       } else if (gadget == g(EDT_BNDISQ)) {
         if (rt::guiGetText(gadget) != page().reasonShown) uiHoldTyped(gadget);
         uiHoldCommit(gadget);
+      } else if (gadget == g(STR_BNZWISCHENZEIT) && page().splitShown < 0) {
+        // Emptied with its list (Enter took the time): the time mask put 0:00,00 into it as it was left.
+        rt::guiSetText(gadget, "");
       }
       break;
     case UiAction::Change:

@@ -1,6 +1,9 @@
 // Start-list editor page: the chain meet -> competition -> list, empty heats, starts without heat,
 // conflicts in red, the combos and enabling of a chosen row, lane and heat moves, inserting and
 // deleting heats, saving and deleting a start; with small ids and with ids above 70,000.
+#include <QApplication>
+#include <QHeaderView>
+
 #include <algorithm>
 
 #include "meet/wkmeergedit.h"
@@ -210,26 +213,47 @@ TEST_P(WkmeergeditPageTest, SavingAndDeletingAStart) {
   EXPECT_EQ(rows().size(), 8u);
 }
 
-// Keystroke scripts: the start is written only by "Änderungen speichern", with what the fields show
-// for the chosen row; what was typed for another row and left unsaved is written for nobody.
+// Keystroke scripts: the start is written with what the fields show for the row they were filled
+// for, by "Änderungen speichern", Enter, or before another row, competition or move is shown.
 struct EditScript {
   const char* name;
-  std::vector<std::string> steps;  // "row <name>", "time <digits>", "lane <item>", "click <control>",
-                                   // "competition <item>"
+  std::vector<std::string> steps;  // "row <name>", "time <digits>", "lane <item>", "heat <item>",
+                                   // "click <control>", "competition <item>", "enter", "sort <column>"
   std::vector<std::string> stored;  // starts changed, as they stand: name, heat number, lane, entry time
+  std::size_t boxes = 0;             // boxes the script shows, answered "OK"
 };
 
 TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
   const EditScript scripts[] = {
       {"saved for the row typed for", {"row Adler, Bea", "time 10533", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
        {"Adler, Bea: 1 3 6533"}},
-      {"typed, then another row saved as it shows",
+      {"typed, then another row: saved for the row typed for, the other one as it shows",
        {"row Adler, Bea", "time 10533", "row Cox, Dan", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
-       {}},
-      {"a lane chosen, then the arrow moves the stored lane",
+       {"Adler, Bea: 1 3 6533"}},
+      {"a lane chosen, then the arrow: the lane is saved and the arrow moves the stored lane",
        {"row Adler, Bea", "lane 6", "click #BIM_WKMEERGEDIT_DOWN"},
-       {"Adler, Bea: 1 4 6000", "Berg, Carl: 1 3 6100"}},
-      {"typed, then another competition", {"row Adler, Bea", "time 10533", "competition 1"}, {}},
+       {"Adler, Bea: 1 7 6000"}},
+      {"typed, then another competition: saved for the row typed for",
+       {"row Adler, Bea", "time 10533", "competition 1"},
+       {"Adler, Bea: 1 3 6533"}},
+      {"Enter saves as the button does", {"row Cox, Dan", "time 10533", "enter"}, {"Cox, Dan: 3 4 6533"}},
+      {"a heat chosen, then another row: the start moves to that heat",
+       {"row Adler, Bea", "heat 2", "row Dorn, Eva"},
+       {"Adler, Bea: 2 3 6000"}},
+      {"typed, then the arrow: saved, then moved", {"row Adler, Bea", "time 10533", "click #BIM_WKMEERGEDIT_DOWN"},
+       {"Adler, Bea: 1 4 6533", "Berg, Carl: 1 3 6100"}},
+      {"typed, the list sorted by name, then another row: saved for the row typed for",
+       {"row Cox, Dan", "time 10533", "sort 1", "sort 1", "row Adler, Bea"},
+       {"Cox, Dan: 3 4 6533"}},
+      {"typed, the list sorted by name, then saved: the typed time for the row typed for",
+       {"row Cox, Dan", "time 10533", "sort 1", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
+       {"Cox, Dan: 3 4 6533"}},
+      {"an invalid time typed, then another row: refused with a word, nothing stored",
+       {"row Adler, Bea", "time 17500", "row Cox, Dan"},
+       {},
+       1},
+      // Last: the time typed stays held when the script ends.
+      {"typed, the list sorted by a header: the sort stores nothing", {"row Cox, Dan", "time 10533", "sort 4"}, {}},
   };
   const std::string starts =
       "SELECT sportler.name || ', ' || sportler.vorname || ': ' || COALESCE(lauf.nr, -1) || ' ' || start.bahn || ' ' ||"
@@ -238,6 +262,8 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
   const std::vector<std::string> before = q(starts);
   for (const EditScript& script : scripts) {
     SCOPED_TRACE(script.name);
+    std::vector<int> answers(script.boxes, 1);
+    const std::vector<uitest::BoxInfo> shown = acting([&] {
     for (const std::string& line : script.steps) {
       SCOPED_TRACE(line);
       const std::size_t blank = line.find(' ');
@@ -256,20 +282,35 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
           QTest::keyClicks(field, QString(QChar(c)));
           settle();
         }
-      } else if (verb == "lane" || verb == "competition") {
-        pickIndex(verb == "lane" ? "#COM_WKMEERGEDIT_STARTBAHN" : "#COM_WKMEERGEDIT_WETTKAMPF", std::stoi(arg));
+      } else if (verb == "lane" || verb == "competition" || verb == "heat") {
+        pickIndex(verb == "lane"    ? "#COM_WKMEERGEDIT_STARTBAHN"
+                  : verb == "heat" ? "#COM_WKMEERGEDIT_STARTLAUF"
+                                   : "#COM_WKMEERGEDIT_WETTKAMPF",
+                  std::stoi(arg));
       } else if (verb == "click") {
         QTest::mouseClick(widget(arg), Qt::LeftButton);
+      } else if (verb == "enter") {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      } else if (verb == "sort") {  // a click on the column's header
+        QHeaderView* header = qobject_cast<QTreeWidget*>(widget(kList))->header();
+        const int c = std::stoi(arg);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2));
       }
       settle();
     }
+    }, answers);
+    EXPECT_EQ(shown.size(), script.boxes);
+    rt::guiWindowActivate(kUiWinMain);
+    settle();
     std::vector<std::string> changed;
     for (const std::string& row : q(starts))
       if (std::find(before.begin(), before.end(), row) == before.end()) changed.push_back(row);
     EXPECT_EQ(changed, script.stored);
     // The next script starts from the same list.
-    wk({"UPDATE start SET bahn = 3, meldezeit = 6000 WHERE id = " + n(at(101)),
-        "UPDATE start SET bahn = 4, meldezeit = 6100 WHERE id = " + n(at(102))});
+    wk({"UPDATE start SET lauf = " + n(at(11)) + ", bahn = 3, meldezeit = 6000 WHERE id = " + n(at(101)),
+        "UPDATE start SET lauf = " + n(at(11)) + ", bahn = 4, meldezeit = 6100 WHERE id = " + n(at(102)),
+        "UPDATE start SET lauf = " + n(at(13)) + ", bahn = 4, meldezeit = 6200 WHERE id = " + n(at(103))});
     ASSERT_EQ(q(starts), before);
     choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
   }

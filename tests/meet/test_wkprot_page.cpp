@@ -2,7 +2,12 @@
 // lane panels by pool, colours, time entry by Tab and by leaving a field, invalid times, skipped
 // splits, and the arrival panel.
 #include <QApplication>
+#include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QHeaderView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -110,7 +115,7 @@ TEST_F(WkprotPageTest, HeatViewShowsThePoolsLanesStartsAndColours) {
   EXPECT_TRUE(enabled(lane(4)));
   EXPECT_EQ(focus(), id(lane(2)));
   EXPECT_EQ(wkprotCurrentLane(), 2);
-  EXPECT_EQ(uiTabKeyMode(-1), 1);
+  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 9));  // Tab takes the time
   wk({"UPDATE start SET status = -1 WHERE id = 1", "UPDATE start SET status = -3 WHERE id = 2",
       "UPDATE start SET status = -2 WHERE id = 3"});
   heat(0);
@@ -245,7 +250,7 @@ TEST_F(WkprotPageTest, LeavingTheFieldStoresForTheLaneThatWasLeft) {
   rt::guiSetFocus(id("#COM_WKPROT_NAVLAUF"));
   QTest::qWait(5);
   pump();
-  EXPECT_EQ(uiTabKeyMode(-1), 0);
+  EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 9));
   EXPECT_EQ(wkprotCurrentLane(), 5);
 }
 
@@ -617,6 +622,16 @@ class WkprotKeysTest : public WkprotPageTest {
     stored(24, 12, 18, 13, 2, 0);
     stored(25, 12, 17, 11, 7, 0);
     stored(26, 13, 17, 11, 4, 0);
+    // Event 20, a relay: its swimmers' names run against their positions (Zorn 1 .. Wald 4).
+    wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+        " VALUES (20, 1, 20, 6, '4 x 50 m Freistil', 4, 50, 0, 2, 4)",
+        "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (14, 20, 1, 0)",
+        "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
+        " VALUES (40, -1, 0, 20, 14, 1, 12000, 0, 0, '', -1)",
+        "INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (31, 'Zorn', 'Al', 1, 19900101, 2),"
+        " (32, 'Ypsi', 'Bo', 1, 19910101, 2), (33, 'Xaver', 'Cy', 1, 19920101, 2), (34, 'Wald', 'Di', 1, 19930101, 2)",
+        "INSERT INTO staffelsportler (id, sportler, start, position) VALUES (1, 31, 40, 1), (2, 32, 40, 2),"
+        " (3, 33, 40, 3), (4, 34, 40, 4)"});
     choose("#COM_WKPROT_NAVABSCHNITT", 0);  // the session's competitions read anew
     before_ = rowsNow();
   }
@@ -633,6 +648,12 @@ class WkprotKeysTest : public WkprotPageTest {
           " (CASE WHEN disqzeit >= 0 THEN 'Uhrzeit' ELSE '-' END) FROM start ORDER BY id");
     for (const std::string& s : q("SELECT 'split ' || start || ': ' || distanz || ' ' || zeit FROM zwischenzeit"
                                   " ORDER BY start, distanz"))
+      rows.push_back(s);
+    for (const std::string& s : q("SELECT 'entry ' || id || ': ' || meldezeit || ' ' || sportler || ' ' || staffel"
+                                  " FROM start ORDER BY id"))
+      rows.push_back(s);
+    for (const std::string& s : q("SELECT 'swimmer ' || start || ': ' || position || ' ' || sportler"
+                                  " FROM staffelsportler ORDER BY start, position"))
       rows.push_back(s);
     return rows;
   }
@@ -661,11 +682,27 @@ class WkprotKeysTest : public WkprotPageTest {
     QApplication::sendEvent(w, &e);
     settle();
   }
-  static void key(Qt::Key k) {
+  static void key(Qt::Key k, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QWidget* w = QApplication::focusWidget();
     ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, k);
+    QTest::keyClick(w, k, modifiers);
     settle();
+  }
+  // A click on a column header of a list.
+  static void sortBy(const std::string& list, int column) {
+    auto* tree = qobject_cast<QTreeWidget*>(widget(list));
+    ASSERT_NE(tree, nullptr) << list;
+    QHeaderView* header = tree->header();
+    const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    settle();
+  }
+  // The row of a list whose first column reads the text, where it stands now.
+  static int rowReading(const std::string& list, const std::string& text) {
+    const std::vector<std::string> first = column(list, 0);
+    const auto found = std::find(first.begin(), first.end(), text);
+    EXPECT_NE(found, first.end()) << list << " " << text;
+    return found == first.end() ? -1 : static_cast<int>(found - first.begin());
   }
 
   // Runs one step of a script: "event 18", "heat 1" (the heat's index), "lane 7" (into its time
@@ -690,6 +727,8 @@ class WkprotKeysTest : public WkprotPageTest {
       key(Qt::Key_Tab);
     } else if (verb == "backspace") {
       key(Qt::Key_Backspace);
+    } else if (verb == "delete") {
+      key(Qt::Key_Delete);
     } else if (verb == "click") {
       QTest::mouseClick(widget(arg), Qt::LeftButton);
       settle();
@@ -713,6 +752,35 @@ class WkprotKeysTest : public WkprotPageTest {
       keys(arg.substr(space + 1));
     } else if (verb == "split-row") {
       clickRow("#LII_WKPROT_BNZWISCHEN", std::stoi(arg));
+    } else if (verb == "backtab") {
+      key(Qt::Key_Backtab, Qt::ShiftModifier);
+    } else if (verb == "sort") {  // "sort <list> <column>"
+      const std::size_t space = arg.find(' ');
+      sortBy(arg.substr(0, space), std::stoi(arg.substr(space + 1)));
+    } else if (verb == "row") {  // "row <list> <text of its first column>": clicked where it stands now
+      const std::size_t space = arg.find(' ');
+      clickRow(arg.substr(0, space), rowReading(arg.substr(0, space), arg.substr(space + 1)));
+    } else if (verb == "entry-choice") {  // the athlete picked as the lane's entry
+      pickItem("#COM_WKPROT_BNMELDUNG", std::stoll(arg));
+    } else if (verb == "swimmer") {  // the athlete picked for the chosen position
+      pickItem("#COM_WKPROT_BNMELDSTAFFEL", std::stoll(arg));
+    } else if (verb == "entry-time") {  // clicked into the entry time, its text replaced
+      QWidget* field = widget("#STR_WKPROT_BNMELDEZEIT");
+      QTest::mouseClick(field, Qt::LeftButton);
+      settle();
+      QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+      keys(arg);
+    } else if (verb == "stored-split") {  // "stored-split <start> <distance> <time>", before the user acts
+      const std::vector<std::string> v = [&] {
+        std::vector<std::string> parts;
+        std::size_t from = 0;
+        for (std::size_t at; (at = arg.find(' ', from)) != std::string::npos; from = at + 1)
+          parts.push_back(arg.substr(from, at - from));
+        parts.push_back(arg.substr(from));
+        return parts;
+      }();
+      wk({"INSERT INTO zwischenzeit (id, start, distanz, zeit) SELECT COALESCE(MAX(id), 0) + 1, " + v[0] + ", " +
+          v[1] + ", " + v[2] + " FROM zwischenzeit"});
     } else {
       ADD_FAILURE() << "unknown step " << line;
     }
@@ -727,6 +795,8 @@ struct Script {
   std::vector<std::string> stored;                          // rows changed or added, as they stand
   std::vector<std::pair<std::string, std::string>> shown;  // control and the text it shows after
   std::vector<std::string> disabled = {};                   // controls that take no input after
+  std::vector<int> answers = {};                            // buttons that answer the boxes, in order
+  const char* focused = nullptr;                            // the control with the focus after
 };
 
 const Script kScripts[] = {
@@ -814,28 +884,129 @@ const Script kScripts[] = {
      {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "click #BUT_WKPROT_BNZWISCHENOK"},
      {"split 2: 50 3120"},
      {}},
-    {"a split typed, then the wheel over the lane choice: written for no other start",
+    {"a split typed, then the wheel over the lane choice: written for its start, for no other",
      {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "wheel #COM_WKPROT_BNAUSWAHL",
       "click #BUT_WKPROT_BNZWISCHENOK"},
-     {},
+     {"split 2: 50 3120"},
      {{"#STR_WKPROT_BNZWISCHENZEIT", ""}}},
-    {"a split typed, then another split row: not written to that row",
+    {"a split typed, then another split row: written for its row, not for that one",
      {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "split-row 1", "click #BUT_WKPROT_BNZWISCHENOK"},
-     {},
+     {"split 2: 50 3120"},
      {}},
+    {"a split row fills the field with its time selected: the digits typed replace it",
+     {"stored-split 2 50 3022", "click #BIM_WKPROT_BAHN4", "split-row 0", "keys 2999", "click #BUT_WKPROT_BNZWISCHENOK"},
+     {"split 2: 50 2999"},
+     {}},
+    {"Enter takes a split time as its button does",
+     {"click #BIM_WKPROT_BAHN4", "split-row 1", "keys 10533", "enter"},
+     {"split 2: 100 6533"},
+     {{"#STR_WKPROT_BNZWISCHENZEIT", ""}}},
+    {"a split typed, the list sorted by a header: the time stays with its split",
+     {"stored-split 2 50 3022", "stored-split 2 100 6533", "click #BIM_WKPROT_BAHN4", "split-row 1", "keys 10600",
+      "sort #LII_WKPROT_BNZWISCHEN 1", "sort #LII_WKPROT_BNZWISCHEN 1", "click #BUT_WKPROT_BNZWISCHENOK"},
+     {"split 2: 50 3022", "split 2: 100 6600"},
+     {}},
+    // The entry time of the lane details belongs to the start it was typed for.
+    {"an entry time typed, then the wheel over the lane choice: written for its start",
+     {"click #BIM_WKPROT_BAHN4", "entry-time 10533", "wheel #COM_WKPROT_BNAUSWAHL"},
+     {"entry 2: 6533 2 -1"},
+     {{"#COM_WKPROT_BNAUSWAHL", "Bahn 5: Cox, Dan"}, {"#STR_WKPROT_BNMELDEZEIT", "2:20,00"}}},
+    {"Enter takes the entry time as its button does",
+     {"click #BIM_WKPROT_BAHN4", "entry-time 10533", "enter"},
+     {"entry 2: 6533 2 -1"},
+     {{"#STR_WKPROT_BNMELDEZEIT", "1:05,33"}}},
+    {"an entry time typed, then the heat arrow: written for its start",
+     {"click #BIM_WKPROT_BAHN4", "entry-time 10533", "click #BIM_WKPROT_NAVLAUFV"},
+     {"entry 2: 6533 2 -1"},
+     {}},
+    {"an entry time typed, then another tab: written for its start",
+     {"click #BIM_WKPROT_BAHN4", "entry-time 10533", "tab-page 0"},
+     {"entry 2: 6533 2 -1"},
+     {}},
+    {"an entry time typed on an empty lane, then another lane: no start, and the user is told",
+     {"click #BIM_WKPROT_BAHN3", "entry-time 10533", "wheel #COM_WKPROT_BNAUSWAHL"},
+     {},
+     {},
+     {},
+     {1}},
+    {"another athlete chosen for a start, then another lane: the entry is written for that start",
+     {"click #BIM_WKPROT_BAHN5", "entry-choice 12", "wheel #COM_WKPROT_BNAUSWAHL"},
+     {"entry 3: 14000 12 -1"},
+     {}},
+    {"an athlete chosen who swims in the event already, then another lane: refused with a word",
+     {"click #BIM_WKPROT_BAHN4", "entry-choice 1", "wheel #COM_WKPROT_BNAUSWAHL"},
+     {},
+     {},
+     {},
+     {1}},
+    // The relay swimmers: a position is the one its row stands for, wherever a sort put the row.
+    {"relay list sorted by name, the row of position 4 chosen, a swimmer picked: he swims on position 4",
+     {"event 20", "heat 0", "tab-page 2", "sort #LII_WKPROT_BNMELDSTAFFEL 1", "row #LII_WKPROT_BNMELDSTAFFEL 4",
+      "swimmer 12"},
+     {"swimmer 40: 4 12"},
+     {}},
+    {"relay list sorted by birth year downwards, the row of position 2 chosen, a swimmer picked",
+     {"event 20", "heat 0", "tab-page 2", "sort #LII_WKPROT_BNMELDSTAFFEL 2", "sort #LII_WKPROT_BNMELDSTAFFEL 2",
+      "row #LII_WKPROT_BNMELDSTAFFEL 2", "swimmer 13"},
+     {"swimmer 40: 2 13"},
+     {}},
+    // Shift+Tab takes the time and goes back a lane; Tab goes on.
+    {"Shift+Tab after an end time goes to the next lane below with a start",
+     {"event 18", "heat 0", "lane 7", "keys 4950", "backtab"},
+     {"start 21: 4950 0 [] -"},
+     {{"#STR_WKPROT_BAHN7", "0:49,50"}},
+     {},
+     {},
+     "#STR_WKPROT_BAHN3"},
+    {"Shift+Tab after a split keeps it for its lane and goes back a lane",
+     {"lane 4", "keys 3120", "backtab"},
+     {"split 2: 50 3120"},
+     {{"#TXT_WKPROT_BAHN4S", "(100m)"}},
+     {},
+     {},
+     "#STR_WKPROT_BAHN2"},
+    {"Shift+Tab from the lowest lane with a start goes to the highest one",
+     {"event 18", "heat 0", "lane 2", "keys 3321", "backtab"},
+     {"start 22: 3321 0 [] -"},
+     {},
+     {},
+     {},
+     "#STR_WKPROT_BAHN7"},
+    // A deleted end time leaves the field empty, whatever the splits question is answered.
+    {"an end time deleted, splits deleted with it: the field is empty",
+     {"lane 4", "keys 3120", "tab", "tab", "tab", "keys 21544", "tab", "lane 4", "backspace", "tab"},
+     {},
+     {{"#STR_WKPROT_BAHN4", ""}, {"#TXT_WKPROT_BAHN4S", "(50m)"}},
+     {},
+     {1}},
+    {"an end time deleted, splits kept: the field is empty",
+     {"lane 4", "keys 3120", "tab", "tab", "tab", "keys 21544", "tab", "lane 4", "backspace", "tab"},
+     {"split 2: 50 3120"},
+     {{"#STR_WKPROT_BAHN4", ""}},
+     {},
+     {2}},
 };
 
 class WkprotKeystrokes : public WkprotKeysTest, public testing::WithParamInterface<Script> {};
 
 TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
   const Script& script = GetParam();
-  uitest::Script stray;
-  refuseBoxes(stray);
-  for (const std::string& line : script.steps) {
-    SCOPED_TRACE(line);
-    step(line);
+  const auto run = [&script] {
+    for (const std::string& line : script.steps) {
+      SCOPED_TRACE(line);
+      step(line);
+    }
+  };
+  if (script.answers.empty()) {
+    uitest::Script stray;
+    refuseBoxes(stray);
+    run();
+  } else {
+    EXPECT_EQ(answering(run, script.answers).size(), script.answers.size());
+    activate();
   }
   EXPECT_EQ(changes(), script.stored);
+  if (script.focused) EXPECT_EQ(rt::guiGetFocus(), id(script.focused));
   for (const auto& [control, shows] : script.shown) EXPECT_EQ(text(control), shows) << control;
   for (const std::string& control : script.disabled) EXPECT_FALSE(enabled(control)) << control;
 }
@@ -843,12 +1014,36 @@ TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
 // Leaving the page from a lane's time field ends what the field switched on: Tab and Enter work as
 // usual on the next page.
 TEST_F(WkprotKeysTest, LeavingThePageFromALaneEndsItsKeys) {
+  const int keys[] = {9, 9 | rt::kGuiKeyShift, 13};  // Tab, Shift+Tab, Enter
   step("lane 4");
-  EXPECT_EQ(uiTabKeyMode(-1), 1);
-  EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
+  for (int key : keys) EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, key)) << key;
   step("page 43");
-  EXPECT_EQ(uiTabKeyMode(-1), 0);
-  EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 13));
+  for (int key : keys) EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, key)) << key;
+}
+
+// At 1,366 x 768, maximised, the meet chooser shows a long meet name whole, and its tooltip names it.
+TEST_F(WkprotKeysTest, MeetChooserShowsALongNameAtLaptopSize) {
+  const std::string name = "Schweizer Masters-Meisterschaften Kurzbahn in Zürich-Oerlikon";
+  wk({"UPDATE veranstaltung SET name = '" + name + "' WHERE id = 1"});
+  uiDataChangeAnnounce("db.wk.veranstaltung");
+  step("page 43");
+  step("page 62");
+  rt::guiWindowResize(kUiWinMain, -1, -1, 1366, 768 - 30);
+  settle();
+  auto* combo = qobject_cast<QComboBox*>(widget("#COM_WKPROT_NAVVERANSTALTUNG"));
+  ASSERT_NE(combo, nullptr);
+  const QString shown = combo->currentText();
+  ASSERT_TRUE(shown.contains(QString::fromStdString(name))) << shown.toStdString();
+  EXPECT_EQ(combo->toolTip(), shown);
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.currentText = shown;
+  option.currentIcon = combo->itemIcon(combo->currentIndex());
+  option.iconSize = combo->iconSize();
+  const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+  const int needed = combo->fontMetrics().horizontalAdvance(shown) +
+                     (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
+  EXPECT_GE(room.width(), needed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),
