@@ -239,6 +239,26 @@ const KeyScript kScripts[] = {
       {Do::Header, "Distanz", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), ">19+ 23 21+ 25"},
       {Do::Keys, "3", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "23"},
       {Do::Space, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "3+ >19+ 23 1+ 17+ 21+ 25"}}},
+    // The relay entries alike: a sort keeps the chosen entry and takes its typed time for it when the
+    // header takes the focus; an emptied field left for another row keeps the stored time.
+    {"RelayEntriesUnderASortAndAnEmptiedField",
+     true,
+     {{Do::Tab, "1", kStart},
+      {Do::Team, "1", kStart, "27 29"},
+      {Do::Row, "29", kStart, "27 >29 [0:00,00]"},
+      {Do::Keys, "10000", kStart},
+      {Do::Enter, "", with(kStart, {"S0 29 6000"}), "27 >29+"},
+      {Do::Header, "Nr.", with(kStart, {"S0 29 6000"}), "27 >29+"},
+      {Do::Header, "Nr.", with(kStart, {"S0 29 6000"}), ">29+ 27"},
+      {Do::Row, "27", with(kStart, {"S0 29 6000"}), "29+ >27 [0:00,00]"},
+      {Do::Keys, "12000", with(kStart, {"S0 29 6000"})},
+      {Do::Header, "Nr.", with(kStart, {"S0 27 8000", "S0 29 6000"}), ">27+ 29+"},
+      {Do::Row, "29", with(kStart, {"S0 27 8000", "S0 29 6000"}), "27+ >29+ [1:00,00]"},
+      {Do::Backspace, "", with(kStart, {"S0 27 8000", "S0 29 6000"})},
+      {Do::Row, "27", with(kStart, {"S0 27 8000", "S0 29 6000"}), ">27+ 29+ [1:20,00]"},
+      {Do::Row, "29", with(kStart, {"S0 27 8000", "S0 29 6000"}), "27+ >29+ [1:00,00]"},
+      {Do::Backspace, "", with(kStart, {"S0 27 8000", "S0 29 6000"})},
+      {Do::Team, "2", with(kStart, {"S0 27 8000", "S0 29 6000"}), "27 29"}}},
     // Keys typed while the list has the focus go to its filter, also when the filter leaves the
     // chosen row in sight and when Space or Backspace ends it; the time field opens when the user
     // chooses a row.
