@@ -615,6 +615,14 @@ void relayListClicked(UI_EVENT* event) {
     vemeldeditShowEntryTimeAgain(true);
 }
 
+// The athlete chosen is the one whose entries the list shows, for the meet chosen.
+bool sameAthleteShown() {
+  const Page& p = page();
+  const int row = selectedRow(LII_SCHWIMMER);
+  return row >= 0 && p.listAthlete >= 0 && rt::guiGetItemData(g(LII_SCHWIMMER), row) == p.listAthlete &&
+         vemeldeditSelectedMeet() == p.listMeet;
+}
+
 void relayTeamChanged() {
   vemeldeditShowRelayTeam(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
   vemeldeditLoadRelayEvents(0);
@@ -1158,7 +1166,6 @@ int vemeldeditLoadRelayEvents(int mode) {
     return 1;
   }
   const std::int64_t list = g(LII_STAFFELMELDUNG);
-  const std::int64_t noted = chosenEvent(LII_STAFFELMELDUNG);
   uiListClear(list, 0);
   p.listTeam = p.listRelayMeet = -1;
   p.relayTicks.clear();
@@ -1169,7 +1176,6 @@ int vemeldeditLoadRelayEvents(int mode) {
   const std::int64_t meet = vemeldeditSelectedMeet();
   if (teamRow < 0 || meet < 0) return 0;
   const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
-  const std::int64_t restore = team == p.relayTeam && meet == p.relayMeet ? noted : -1;
   if (meet != p.relayMeet || p.relayCache.empty()) {
     if (!vemeldeditQueryRelayEventCache(meet, p.relayCache, p.relayQualifying, p.relayYear)) return 0;
   }
@@ -1198,12 +1204,6 @@ int vemeldeditLoadRelayEvents(int mode) {
   vemeldeditRelayEntriesChanged();
   if (rows > 0) {
     disable(LII_STAFFELMELDUNG, false);
-    // The same team's entry stays chosen, as the user chose it; its row is no new choice.
-    const int again = restore < 0 ? -1 : rowOfRecord(list, restore);
-    if (again >= 0) {
-      rt::guiSetItemState(list, again, rt::guiGetItemState(list, again) | rt::kGuiItemSelected);
-      p.relayEntryRecord = restore;
-    }
     for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT}) disable(id, true);
   }
   noteTicks(LII_STAFFELMELDUNG, p.relayTicks);
@@ -2034,6 +2034,8 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         meetChanged();
       } else if (is(COM_VEREIN) || is(COM_TG) || is(CHE_EINZELNOSORT)) {
         vemeldeditLoadAthletes();
+      } else if (is(LII_SCHWIMMER) && sameAthleteShown()) {
+        // A sort or the filter of the athletes left the athlete chosen whose entries the list shows.
       } else if (is(LII_SCHWIMMER) || is(COM_BAHN) || is(DAT_ZEITRAUMVON) || is(DAT_ZEITRAUMBIS) ||
                  is(STR_PROZENT)) {
         vemeldeditLoadEvents(0);
@@ -2042,7 +2044,11 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       } else if (is(COM_STAFFELVEREIN)) {
         vemeldeditLoadRelayTeams();
       } else if (is(LII_STAFFEL)) {
-        relayTeamChanged();
+        // A sort or the filter of the teams that leaves the team chosen whose entries the list
+        // shows changes nothing.
+        if (selectedRow(LII_STAFFEL) < 0 || rt::guiGetItemData(g(LII_STAFFEL), selectedRow(LII_STAFFEL)) != p.listTeam ||
+            vemeldeditSelectedMeet() != p.listRelayMeet)
+          relayTeamChanged();
       } else if (is(LII_STAFFELMELDUNG)) {
         relayEntryRowChanged();
       } else if (is(STR_STAFFELSUCHE)) {

@@ -52,6 +52,7 @@ enum class Do {
   Button,     // click the button of that caption
   Menu,       // choose the main menu's item of that text
   Header,     // click the column header of that title in the entries list of the script's tab
+              // ("athletes:<title>", "teams:<title>": in the athletes or relay teams list)
   TabKey,     // press Tab
 };
 
@@ -235,6 +236,10 @@ const KeyScript kScripts[] = {
       {Do::Tick, "19", with(kStart, {"E0 19 0", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25 [0:00,00]"},
       {Do::Keys, "3900", with(kStart, {"E0 19 0", "E0 21 4400", "E0 3 5100"})},
       {Do::Enter, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
+      // A sort of the athletes keeps the athlete chosen, and the list of her entries as it is.
+      {Do::Header, "athletes:Vorname", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
+      {Do::Row, "19", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25 [0:39,00]"},
+      {Do::Enter, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
       {Do::Keys, "2", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), ">19+ 21+ 23 25"},
       {Do::Header, "Distanz", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), ">19+ 23 21+ 25"},
       {Do::Keys, "3", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "23"},
@@ -250,6 +255,7 @@ const KeyScript kScripts[] = {
       {Do::Enter, "", with(kStart, {"S0 29 6000"}), "27 >29+"},
       {Do::Header, "Nr.", with(kStart, {"S0 29 6000"}), "27 >29+"},
       {Do::Header, "Nr.", with(kStart, {"S0 29 6000"}), ">29+ 27"},
+      {Do::Header, "teams:Name", with(kStart, {"S0 29 6000"}), ">29+ 27"},
       {Do::Row, "27", with(kStart, {"S0 29 6000"}), "29+ >27 [0:00,00]"},
       {Do::Keys, "12000", with(kStart, {"S0 29 6000"})},
       {Do::Header, "Nr.", with(kStart, {"S0 27 8000", "S0 29 6000"}), ">27+ 29+"},
@@ -494,12 +500,15 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
         break;
       }
       case Do::Header: {
-        QTreeWidget* t = tree(list);
+        const std::size_t colon = step.arg.find(':');
+        const std::string where = colon == std::string::npos ? "" : step.arg.substr(0, colon);
+        const std::string title = colon == std::string::npos ? step.arg : step.arg.substr(colon + 1);
+        QTreeWidget* t = tree(where == "athletes" ? kAthletes : where == "teams" ? kTeams : list);
         ASSERT_TRUE(t);
         QHeaderView* header = t->header();
         int column = -1;
         for (int c = 0; c < t->columnCount(); ++c)
-          if (t->headerItem()->text(c).endsWith(QString::fromStdString(step.arg))) column = c;
+          if (!title.empty() && t->headerItem()->text(c).endsWith(QString::fromStdString(title))) column = c;
         ASSERT_GE(column, 0) << step.arg;
         const QPoint p(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
         QCursor::setPos(header->viewport()->mapToGlobal(p));
