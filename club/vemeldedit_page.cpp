@@ -289,7 +289,8 @@ std::int64_t chosenEvent(Id list) {
 
 void noteTicks(Id list, Ticks& ticks) {
   ticks.clear();
-  for (int row = 0; row < rt::guiCountItems(g(list)); ++row) ticks[rt::guiGetItemData(g(list), row)] = ticked(list, row);
+  for (int row = 0; row < rt::guiCountItems(g(list)); ++row)
+    ticks[rt::guiGetItemData(g(list), row)] = ticked(list, row);
 }
 
 void noteTick(Ticks& ticks, std::int64_t event, bool on) {
@@ -621,6 +622,14 @@ bool sameAthleteShown() {
   const int row = selectedRow(LII_SCHWIMMER);
   return row >= 0 && p.listAthlete >= 0 && rt::guiGetItemData(g(LII_SCHWIMMER), row) == p.listAthlete &&
          vemeldeditSelectedMeet() == p.listMeet;
+}
+
+// The relay team chosen is the one whose entries the relay list shows, for the meet chosen.
+bool sameTeamShown() {
+  const Page& p = page();
+  const int row = selectedRow(LII_STAFFEL);
+  return row >= 0 && p.listTeam >= 0 && rt::guiGetItemData(g(LII_STAFFEL), row) == p.listTeam &&
+         vemeldeditSelectedMeet() == p.listRelayMeet;
 }
 
 void relayTeamChanged() {
@@ -1978,8 +1987,8 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         const bool relay = is(STR_STAFFELMELDEZEIT);
         // An emptied field waits for its own take-over button, which stores it on purpose; left
         // any other way it keeps the stored time.
-        if (entrykitTimeFieldEmptied(gadget) && rt::guiGetFocus() == g(relay ? BUT_STAFFELMELDEZEIT : BUT_EINZELMELDEZEIT))
-          break;
+        const std::int64_t takeOver = g(relay ? BUT_STAFFELMELDEZEIT : BUT_EINZELMELDEZEIT);
+        if (entrykitTimeFieldEmptied(gadget) && rt::guiGetFocus() == takeOver) break;
         if (commitTime(relay)) followTheChoice(relay);
       }
       break;
@@ -2046,9 +2055,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       } else if (is(LII_STAFFEL)) {
         // A sort or the filter of the teams that leaves the team chosen whose entries the list
         // shows changes nothing.
-        if (selectedRow(LII_STAFFEL) < 0 || rt::guiGetItemData(g(LII_STAFFEL), selectedRow(LII_STAFFEL)) != p.listTeam ||
-            vemeldeditSelectedMeet() != p.listRelayMeet)
-          relayTeamChanged();
+        if (!sameTeamShown()) relayTeamChanged();
       } else if (is(LII_STAFFELMELDUNG)) {
         relayEntryRowChanged();
       } else if (is(STR_STAFFELSUCHE)) {

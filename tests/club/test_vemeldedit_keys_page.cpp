@@ -237,7 +237,8 @@ const KeyScript kScripts[] = {
       {Do::Keys, "3900", with(kStart, {"E0 19 0", "E0 21 4400", "E0 3 5100"})},
       {Do::Enter, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
       // A sort of the athletes keeps the athlete chosen, and the list of her entries as it is.
-      {Do::Header, "athletes:Vorname", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
+      {Do::Header, "athletes:Vorname", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}),
+       "1+ 3+ 17+ >19+ 21+ 23 25"},
       {Do::Row, "19", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25 [0:39,00]"},
       {Do::Enter, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
       {Do::Keys, "2", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), ">19+ 21+ 23 25"},
