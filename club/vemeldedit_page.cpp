@@ -3,6 +3,7 @@
 // change of a list is written as soon as the page notices it (row snapshots).
 #include "club/vemeldedit_page.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "app/ids.h"
@@ -27,6 +28,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -42,7 +44,8 @@ static int vemeldeditMarkEnteredAthletes();
 static int vemeldeditLoadEvents(int mode);
 static void vemeldeditColourEntryRows();
 static void vemeldeditShowEntryTime();
-static int vemeldeditApplyEntryTime(int mode, std::int64_t row);
+// Takes the time field into the row of the event; mode as `Take` below.
+static int vemeldeditApplyEntryTime(int mode, std::int64_t event);
 static int vemeldeditSaveEntries();
 // Summary line.
 static int vemeldeditShowEntrySummary();
@@ -57,8 +60,8 @@ static int vemeldeditSaveRelayTeam(int mode);
 static int vemeldeditLoadRelayEvents(int mode);
 static void vemeldeditColourRelayEntries();
 static void vemeldeditShowRelayEntryTime();
-// Takes the time field into the row; mode 1 is the call when the row is left.
-static int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row);
+// Takes the relay time field into the row of the event; mode as `Take` below.
+static int vemeldeditTakeRelayEntryTime(int mode, std::int64_t event);
 static int vemeldeditSaveRelayEntries();
 static int vemeldeditLoadRelayLineUp();
 static int vemeldeditShowRelayLineUp();
@@ -164,9 +167,22 @@ constexpr int kRelayAnzahl = 1, kRelayPflicht = 5, kRelayMelde = 6, kRelayCells 
 // Which entry-time field has the focus: Up, Down, Insert and Delete act on its list.
 enum TimeField { kNoField, kEntryField, kRelayField };
 
+// How a time field is taken into its row: asked for (the take-over button, Insert), the row left
+// (another row, Tab, another athlete, team, meet, tab or page), or Enter, which takes it as leaving
+// the row does and an emptied field as well.
+enum Take { kAsked = 0, kLeft = 1, kEnter = 2 };
+
+// The check marks of an entries list by event (the rows' item data).
+using Ticks = std::map<std::int64_t, bool>;
+
 struct Page {
-  std::int64_t entryRow = -1;       // row of the individual entries the entry-time field shows
-  std::int64_t relayEntryRow = -1;  // the same for the relay entries
+  // The event (item data of its row) the user last chose in each entries list; the time field
+  // shows it while its row is in sight. A sort or a filter leaves it chosen. -1: none.
+  std::int64_t entryRecord = -1, relayEntryRecord = -1;
+  // What each time field showed when its row was shown; a field left with another text holds input.
+  std::string entryShown, relayShown;
+  // A held time was refused when it was written.
+  bool entryRefused = false, relayRefused = false;
   std::map<std::string, std::int64_t> portalReturns;
   // Row texts of the four check-box lists at their last comparison.
   std::vector<std::string> vemeldeditEntriesSnapshot, vemeldeditRelayEntriesSnapshot;
@@ -189,12 +205,11 @@ struct Page {
   // Whose entries the two entry lists show (-1: none): their saves go there, whatever is selected
   // in the athletes or relay teams list by the time a change is taken.
   std::int64_t listAthlete = -1, listMeet = -1, listTeam = -1, listRelayMeet = -1;
-  // The relay entry the line-up belongs to: its row, team and event (-1: none loaded).
-  int lineUpRow = -1;
+  // The relay entry the line-up belongs to: its team and event (-1: none loaded).
   std::int64_t lineUpTeam = -1, lineUpEvent = -1;
   // The check marks of the two entry lists as the page last knew them, to tell the row the user
   // ticked or cleared.
-  std::vector<bool> entryTicks, relayTicks;
+  Ticks entryTicks, relayTicks;
   VEMELDEDIT_PORTAL portal;
 };
 
@@ -233,7 +248,8 @@ std::string dsvDate(std::int64_t date) {
   return convDate(num(date), CONV_DB, CONV_DSV);
 }
 
-// Row texts of a list over its first cells, for the snapshots.
+// Row texts of a list over its first cells, for the snapshots. In their own order: a click on a
+// column header only reorders the rows, which changes nothing to store.
 std::vector<std::string> rowTexts(Id list, int cells) {
   std::vector<std::string> rows;
   for (int row = 0; row < rt::guiCountItems(g(list)); ++row) {
@@ -241,6 +257,7 @@ std::vector<std::string> rowTexts(Id list, int cells) {
     for (int c = 0; c < cells; ++c) texts.push_back(cell(list, row, c));
     rows.push_back(vemeldeditRowText(ticked(list, row), texts));
   }
+  std::sort(rows.begin(), rows.end());
   return rows;
 }
 
@@ -258,35 +275,44 @@ int clickedSelectedRow(Id list, UI_EVENT* event) {
   return row >= 0 && row == shownSelectedRow(list) ? static_cast<int>(row) : -1;
 }
 
-void noteTicks(Id list, std::vector<bool>& ticks) {
-  ticks.assign(static_cast<std::size_t>(rt::guiCountItems(g(list))), false);
-  for (std::size_t row = 0; row < ticks.size(); ++row) ticks[row] = ticked(list, static_cast<int>(row));
+// The event of the chosen row of an entries list, also while the type-ahead filter hides that row
+// (the list's chosen row leaves hidden rows out); -1 when none is chosen. A filter that hides the
+// chosen row and shows it again so leaves the same event chosen.
+std::int64_t chosenEvent(Id list) {
+  const std::int64_t gadget = g(list);
+  const std::int64_t shown = pagekit::chosenRecord(gadget);
+  if (shown >= 0) return shown;
+  for (int row = 0; row < rt::guiCountItems(gadget); ++row)
+    if (rt::guiGetItemState(gadget, row) & rt::kGuiItemSelected) return rt::guiGetItemData(gadget, row);
+  return -1;
 }
 
-void noteTick(std::vector<bool>& ticks, std::int64_t row, bool on) {
-  if (row >= 0 && row < static_cast<std::int64_t>(ticks.size())) ticks[static_cast<std::size_t>(row)] = on;
+void noteTicks(Id list, Ticks& ticks) {
+  ticks.clear();
+  for (int row = 0; row < rt::guiCountItems(g(list)); ++row)
+    ticks[rt::guiGetItemData(g(list), row)] = ticked(list, row);
+}
+
+void noteTick(Ticks& ticks, std::int64_t event, bool on) {
+  const auto it = ticks.find(event);
+  if (it != ticks.end()) it->second = on;
 }
 
 // A check box ticked or cleared by the user makes its row the chosen one (a click on the box alone
-// leaves the selection where it was), so the time field edits the row just ticked. Notes the ticks.
-void selectTickedRow(Id list, std::vector<bool>& ticks) {
-  const int rows = rt::guiCountItems(g(list));
-  if (static_cast<int>(ticks.size()) == rows) {
-    for (int row = 0; row < rows; ++row) {
-      if (ticks[static_cast<std::size_t>(row)] == ticked(list, row)) continue;
-      if (row != selectedRow(list) && rt::guiListRowShown(g(list), row)) rt::guiSetState(g(list), row);
-      break;
-    }
+// leaves the selection where it was), so the time field edits the row just ticked. The ticks are
+// told apart by event, so rows that a sort moved count as unchanged. Notes the ticks.
+void selectTickedRow(Id list, Ticks& ticks) {
+  const std::int64_t gadget = g(list);
+  for (int row = 0; row < rt::guiCountItems(gadget); ++row) {
+    const auto it = ticks.find(rt::guiGetItemData(gadget, row));
+    if (it == ticks.end() || it->second == ticked(list, row)) continue;
+    if (row != selectedRow(list) && rt::guiListRowShown(gadget, row)) rt::guiSetState(gadget, row);
+    break;
   }
   noteTicks(list, ticks);
 }
 
-// The row of a list whose data is the id; -1 when none is.
-int rowOfData(Id list, std::int64_t data) {
-  for (int row = 0; row < rt::guiCountItems(g(list)); ++row)
-    if (rt::guiGetItemData(g(list), row) == data) return row;
-  return -1;
-}
+using pagekit::rowOfRecord;
 
 // Ticks the row of each stored entry's event and shows its time; the number of entries shown.
 std::int64_t showEntryRows(Id listId, int timeCell, const std::vector<VEMELDEDIT_ENTRY>& entries) {
@@ -372,22 +398,64 @@ void timeFieldFocus(TimeField field) {
   entrykitTimeFieldKeys(field != kNoField);
 }
 
-void selectEntryRowAgain(Id id, std::int64_t row) {
+void selectEntryRowAgain(Id id, std::int64_t event) {
   const std::int64_t list = g(id);
-  if (row >= 0 && row < rt::guiCountItems(list)) rt::guiSetState(list, row);
+  if (rowOfRecord(list, event) >= 0) pagekit::chooseRecord(list, event);
   timeFieldFocus(kNoField);
   rt::guiSetFocus(list);
 }
 
-// The row change of the individual entries: a row whose box the user ticked becomes the chosen
-// one; save a changed list, take the typed time into the row that was left, show the new row.
+// The field shows the event's entry time: what is typed there is held for that event and written
+// as leaving its row does, before the page shows another athlete, team, meet or tab, or is left.
+void holdTime(bool relay, std::int64_t event) {
+  Page& p = page();
+  const std::int64_t field = g(relay ? STR_STAFFELMELDEZEIT : STR_EINZELMELDEZEIT);
+  if (event < 0) {
+    uiHoldRelease(field);
+    return;
+  }
+  (relay ? p.relayShown : p.entryShown) = rt::guiGetText(field);
+  uiHoldBind(field, [relay, event] {
+    const int taken = relay ? vemeldeditTakeRelayEntryTime(kLeft, event) : vemeldeditApplyEntryTime(kLeft, event);
+    if (!taken) (relay ? page().relayRefused : page().entryRefused) = true;
+  });
+}
+
+// Writes what the time field holds for its event: what was typed, or a text other than the one it
+// showed (the best time the link put there). True when the time was refused.
+bool commitTime(bool relay) {
+  Page& p = page();
+  const std::int64_t field = g(relay ? STR_STAFFELMELDEZEIT : STR_EINZELMELDEZEIT);
+  bool& refused = relay ? p.relayRefused : p.entryRefused;
+  refused = false;
+  if (!rt::guiDisabled(field) && rt::guiGetText(field) != (relay ? p.relayShown : p.entryShown)) uiHoldTyped(field);
+  uiHoldCommit(field);
+  return refused;
+}
+
+// Every time typed and not yet taken is written for its event.
+void commitTimes() {
+  commitTime(false);
+  commitTime(true);
+}
+
+// The user chose another row of the individual entries: the time typed for the event left is
+// taken for it, and the field shows the event chosen.
+void enterEntryRow() {
+  Page& p = page();
+  commitTime(false);
+  p.entryRecord = chosenEvent(LII_EINZELMELDUNG);
+  vemeldeditShowEntryTime();
+}
+
+// A change of the individual entries: a row whose box the user ticked becomes the chosen one; a
+// changed list is saved. Only another chosen event is a row change: a sort or the type-ahead
+// filter (its keys, Space, Backspace) leaves the chosen event, and the keys stay with the list.
 void entryRowChanged() {
   Page& p = page();
   selectTickedRow(LII_EINZELMELDUNG, p.entryTicks);
   if (vemeldeditEntriesChanged()) vemeldeditSaveEntries();
-  vemeldeditApplyEntryTime(1, p.entryRow);
-  p.entryRow = shownSelectedRow(LII_EINZELMELDUNG);
-  vemeldeditShowEntryTime();
+  if (chosenEvent(LII_EINZELMELDUNG) != p.entryRecord) enterEntryRow();
 }
 
 // The box of a refused time swallows the choice the user made meanwhile (another meet, athlete,
@@ -403,68 +471,69 @@ void followTheChoice(bool relay) {
     post(COM_VERANSTALTUNG);
   else if (!relay && moved(LII_SCHWIMMER, p.listAthlete))
     post(LII_SCHWIMMER);
-  else if (!relay && shownSelectedRow(LII_EINZELMELDUNG) != p.entryRow)
+  else if (!relay && chosenEvent(LII_EINZELMELDUNG) != p.entryRecord)
     post(LII_EINZELMELDUNG);
   else if (relay && moved(LII_STAFFEL, p.listTeam))
     post(LII_STAFFEL);
-  else if (relay && shownSelectedRow(LII_STAFFELMELDUNG) != p.relayEntryRow)
+  else if (relay && chosenEvent(LII_STAFFELMELDUNG) != p.relayEntryRecord)
     post(LII_STAFFELMELDUNG);
 }
 
-// A time typed and not yet taken goes into its row as leaving the row does, whatever the user
-// turns to next (another athlete, team, meet, tab, button or page). Tells which field refused its
-// time.
-struct Refused {
-  bool entry = false, relay = false;
-};
-Refused takePendingTimes() {
-  Refused refused;
-  refused.entry = vemeldeditApplyEntryTime(1, page().entryRow) == 0;
-  refused.relay = page().relayEntryRow >= 0 && vemeldeditTakeRelayEntryTime(1, page().relayEntryRow) == 0;
-  return refused;
-}
+void relayEntryRowChanged();
+void vemeldeditShowEntryTimeAgain(bool relay);
 
 void moveEntryRow(Id id, int step) {
   const std::int64_t list = g(id);
   const int row = selectedRow(id);
-  // Rows the type-ahead filter hides are passed over; the first and the last row stay selected
-  // when the move would leave the list.
+  // Rows the type-ahead filter hides are passed over.
   const int target = pagekit::nextShownRow(list, row, step);
-  if (row >= 0 && target >= 0) rt::guiSetState(list, target);
-  uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+  if (row >= 0 && target >= 0) {
+    rt::guiSetState(list, target);
+    uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+    return;
+  }
+  // The first and the last row stay chosen when the move would leave the list; the typed time
+  // is taken as leaving the row does, and the field shows the row again.
+  vemeldeditShowEntryTimeAgain(id == LII_STAFFELMELDUNG);
 }
 
+// "alle melden", "alle löschen": the rows in sight; a filter on means these rows, and the rows it
+// hides keep their ticks.
 void setAllEntries(bool on) {
-  takePendingTimes();
+  Page& p = page();
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  for (int row = 0; row < rt::guiCountItems(list); ++row) rt::guiSetItemState(list, row, on ? rt::kGuiItemChecked : 0);
-  noteTicks(LII_EINZELMELDUNG, page().entryTicks);
+  for (std::int64_t event : pagekit::recordsInSight(list))
+    rt::guiSetItemState(list, rowOfRecord(list, event), on ? rt::kGuiItemChecked : 0);
+  noteTicks(LII_EINZELMELDUNG, p.entryTicks);
   vemeldeditSaveEntries();
   disableEntryTimeEditor();
+  p.entryRecord = chosenEvent(LII_EINZELMELDUNG);
 }
 
+// "Bestzeiten übernehmen": the ticked rows in sight.
 void takeBestTimes() {
-  takePendingTimes();
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
+  for (std::int64_t event : pagekit::recordsInSight(list)) {
+    const int row = rowOfRecord(list, event);
     if (ticked(LII_EINZELMELDUNG, row)) rt::guiSetItemText(list, row, cell(LII_EINZELMELDUNG, row, kCellBest), kCellMelde);
+  }
   vemeldeditSaveEntries();
   disableEntryTimeEditor();
 }
 
-// Takes the field's time into the row it shows (mode as for leaving the row or not); the row
-// stays chosen for Up and Down.
+// Takes the field's time into the row of the event it shows (Insert: asked for; Enter: as leaving
+// the row); the row stays chosen for Up and Down, and the list gets the keys.
 void takeFieldTime(int mode) {
   if (page().timeField == kEntryField) {
-    const std::int64_t row = page().entryRow;
-    vemeldeditApplyEntryTime(mode, row);
-    selectEntryRowAgain(LII_EINZELMELDUNG, row);
+    const std::int64_t event = page().entryRecord;
+    vemeldeditApplyEntryTime(mode, event);
+    selectEntryRowAgain(LII_EINZELMELDUNG, event);
   } else if (page().timeField == kRelayField) {
-    const std::int64_t row = page().relayEntryRow;
-    vemeldeditTakeRelayEntryTime(mode, row);
-    selectEntryRowAgain(LII_STAFFELMELDUNG, row);
+    const std::int64_t event = page().relayEntryRecord;
+    vemeldeditTakeRelayEntryTime(mode, event);
+    selectEntryRowAgain(LII_STAFFELMELDUNG, event);
   }
 }
 
@@ -472,40 +541,59 @@ void takeFieldTime(int mode) {
 void insertKey() {
   if (page().timeField == kEntryField)
     rt::guiSetText(g(STR_EINZELMELDEZEIT), rt::guiGetText(g(HYL_EINZELMELDEZEIT)));
-  takeFieldTime(0);
+  takeFieldTime(kAsked);
 }
 
 void deleteKey() {
   const bool relay = page().timeField == kRelayField;
   if (page().timeField == kNoField) return;
   const Id id = relay ? LII_STAFFELMELDUNG : LII_EINZELMELDUNG;
-  const std::int64_t row = relay ? page().relayEntryRow : page().entryRow;
+  const std::int64_t event = relay ? page().relayEntryRecord : page().entryRecord;
   const std::int64_t list = g(id);
-  if (row < 0 || row >= rt::guiCountItems(list)) return;
-  rt::guiSetItemText(list, static_cast<int>(row), "", relay ? kRelayMelde : kCellMelde);
-  rt::guiSetItemState(list, static_cast<int>(row), rt::kGuiItemSelected);
-  noteTick(relay ? page().relayTicks : page().entryTicks, row, false);
+  const int row = rowOfRecord(list, event);
+  if (event < 0 || row < 0) return;
+  rt::guiSetItemText(list, row, "", relay ? kRelayMelde : kCellMelde);
+  rt::guiSetItemState(list, row, rt::kGuiItemSelected);
+  noteTick(relay ? page().relayTicks : page().entryTicks, event, false);
   if (relay) {
     rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
+    uiHoldDone(g(STR_STAFFELMELDEZEIT));
     vemeldeditSaveRelayEntries();
   } else {
     rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
+    uiHoldDone(g(STR_EINZELMELDEZEIT));
     vemeldeditSaveEntries();
   }
-  selectEntryRowAgain(id, row);
+  selectEntryRowAgain(id, event);
 }
 
-// The row change of the relay entries: a row whose box the user ticked becomes the chosen one;
-// save a changed list, load the new row's line-up, take the typed time into the row that was
-// left, show the new row.
+// The user chose another relay entry: the time typed for the entry left is taken for it, the
+// line-up of the entry chosen opens and the field shows it.
+void enterRelayEntryRow() {
+  Page& p = page();
+  commitTime(true);
+  vemeldeditLoadRelayLineUp();
+  p.relayEntryRecord = chosenEvent(LII_STAFFELMELDUNG);
+  vemeldeditShowRelayEntryTime();
+}
+
+// A change of the relay entries: as for the individual entries.
 void relayEntryRowChanged() {
   Page& p = page();
   selectTickedRow(LII_STAFFELMELDUNG, p.relayTicks);
   if (vemeldeditRelayEntriesChanged()) vemeldeditSaveRelayEntries();
-  vemeldeditLoadRelayLineUp();
-  vemeldeditTakeRelayEntryTime(1, p.relayEntryRow);
-  p.relayEntryRow = shownSelectedRow(LII_STAFFELMELDUNG);
-  vemeldeditShowRelayEntryTime();
+  if (chosenEvent(LII_STAFFELMELDUNG) != p.relayEntryRecord) enterRelayEntryRow();
+}
+
+// The chosen row stays: its typed time is taken as leaving it does, and the field shows it again.
+void vemeldeditShowEntryTimeAgain(bool relay) {
+  commitTime(relay);
+  if (relay) {
+    if (page().lineUpEvent != page().relayEntryRecord) vemeldeditLoadRelayLineUp();
+    vemeldeditShowRelayEntryTime();
+  } else {
+    vemeldeditShowEntryTime();
+  }
 }
 
 // A click on the chosen row takes its time field up again, as the click on another row does (a
@@ -513,38 +601,48 @@ void relayEntryRowChanged() {
 void entryListClicked(UI_EVENT* event) {
   const int row = clickedSelectedRow(LII_EINZELMELDUNG, event);
   if (row < 0) return;
-  if (row != page().entryRow)
+  if (rt::guiGetItemData(g(LII_EINZELMELDUNG), row) != page().entryRecord)
     entryRowChanged();
   else
-    vemeldeditShowEntryTime();
+    vemeldeditShowEntryTimeAgain(false);
 }
 
 void relayListClicked(UI_EVENT* event) {
   const int row = clickedSelectedRow(LII_STAFFELMELDUNG, event);
   if (row < 0) return;
-  if (row != page().relayEntryRow) {
+  if (rt::guiGetItemData(g(LII_STAFFELMELDUNG), row) != page().relayEntryRecord)
     relayEntryRowChanged();
-    return;
-  }
-  if (page().lineUpRow != row) vemeldeditLoadRelayLineUp();
-  vemeldeditShowRelayEntryTime();
+  else
+    vemeldeditShowEntryTimeAgain(true);
+}
+
+// The athlete chosen is the one whose entries the list shows, for the meet chosen.
+bool sameAthleteShown() {
+  const Page& p = page();
+  const int row = selectedRow(LII_SCHWIMMER);
+  return row >= 0 && p.listAthlete >= 0 && rt::guiGetItemData(g(LII_SCHWIMMER), row) == p.listAthlete &&
+         vemeldeditSelectedMeet() == p.listMeet;
+}
+
+// The relay team chosen is the one whose entries the relay list shows, for the meet chosen.
+bool sameTeamShown() {
+  const Page& p = page();
+  const int row = selectedRow(LII_STAFFEL);
+  return row >= 0 && p.listTeam >= 0 && rt::guiGetItemData(g(LII_STAFFEL), row) == p.listTeam &&
+         vemeldeditSelectedMeet() == p.listRelayMeet;
 }
 
 void relayTeamChanged() {
-  takePendingTimes();
   vemeldeditShowRelayTeam(selectedRow(LII_STAFFEL) < 0 ? 0 : 1);
   vemeldeditLoadRelayEvents(0);
   vemeldeditLoadRelayLineUp();
   vemeldeditShowRelayLineUp();
-  page().relayEntryRow = -1;
 }
 
 void relayTeamSaved(int mode) {
-  takePendingTimes();
   vemeldeditSaveRelayTeam(mode);
   vemeldeditLoadRelayTeams();
   vemeldeditLoadRelayEvents(0);
-  page().relayEntryRow = -1;
 }
 
 // The position goes to the swimmer the user chose, and the line-up keeps its order while it is
@@ -554,7 +652,7 @@ void relayPositionChosen() {
   const std::int64_t athlete = row < 0 ? -1 : rt::guiGetItemData(g(LII_STAFFELSCHWIMMER), row);
   if (!vemeldeditSetRelayPosition()) return;
   vemeldeditShowRelayLineUp();
-  const int again = rowOfData(LII_STAFFELSCHWIMMER, athlete);
+  const int again = rowOfRecord(g(LII_STAFFELSCHWIMMER), athlete);
   if (again >= 0) rt::guiSetState(g(LII_STAFFELSCHWIMMER), again);
   vemeldeditShowSwimmerPosition();
   vemeldeditSaveLineUp();
@@ -577,6 +675,10 @@ void sessionRowChanged() {
 
 // The steps of the page's opening that belong to this tab and the summary.
 void pageOpened() {
+  // A time typed before the page was opened again belongs to the event it was typed for.
+  commitTimes();
+  uiHoldRelease(g(STR_EINZELMELDEZEIT));
+  uiHoldRelease(g(STR_STAFFELMELDEZEIT));
   if (uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.ve.veranstaltung") == 1) vemeldeditFillMeets();
   if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vemeldeditFillClubs();
   if (uiDataChangeCheck(g(COM_TG), "db.ve.gruppe") == 1) vemeldeditFillGroups();
@@ -592,8 +694,8 @@ void pageOpened() {
                 BUT_STAFFELSCHWIMMERFINDEN})
     disable(id, true);
   rt::guiSetText(g(HYL_EINZELMELDEZEIT), "");
-  page().entryRow = -1;
-  page().relayEntryRow = -1;
+  page().entryRecord = -1;
+  page().relayEntryRecord = -1;
 }
 
 // What the page does not offer and why, shown where the user looks for it: beside the meet chooser
@@ -608,7 +710,6 @@ void showHidden() {
 }
 
 void meetChanged() {
-  takePendingTimes();
   showHidden();
   if (rt::guiCountItems(g(LII_SCHWIMMER)) == 0) vemeldeditLoadAthletes();
   vemeldeditMarkEnteredAthletes();
@@ -620,8 +721,6 @@ void meetChanged() {
   vemeldeditLoadOfficialSessions();
   vemeldeditLoadCoaches();
   vemeldeditShowEntrySummary();
-  page().entryRow = -1;
-  page().relayEntryRow = -1;
 }
 
 }  // namespace
@@ -745,6 +844,7 @@ int vemeldeditLoadEvents(int mode) {
   uiListClear(list, 0);
   p.listAthlete = p.listMeet = -1;
   p.entryTicks.clear();
+  p.entryRecord = -1;
   p.listedStroke.clear();
   vemeldeditShowEntryTime();
 
@@ -881,7 +981,10 @@ void vemeldeditShowEntryTime() {
   disableEntryTimeEditor();
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const int row = shownSelectedRow(LII_EINZELMELDUNG);
-  if (row < 0) return;
+  if (row < 0) {
+    holdTime(false, -1);
+    return;
+  }
   const std::string best = cell(LII_EINZELMELDUNG, row, kCellBest);
   const std::int64_t b = hundredths(best);
   const std::int64_t q = hundredths(cell(LII_EINZELMELDUNG, row, kCellPflicht));
@@ -893,30 +996,38 @@ void vemeldeditShowEntryTime() {
   rt::guiSetFocus(g(STR_EINZELMELDEZEIT));
   timeFieldFocus(kEntryField);
   uiEditSetSelection(g(STR_EINZELMELDEZEIT), 0, -1);
+  holdTime(false, rt::guiGetItemData(g(LII_EINZELMELDUNG), row));
 }
 
-int vemeldeditApplyEntryTime(int mode, std::int64_t row) {
-  const std::int64_t list = g(LII_EINZELMELDUNG);
+int vemeldeditApplyEntryTime(int mode, std::int64_t event) {
+  const std::int64_t list = g(LII_EINZELMELDUNG), field = g(STR_EINZELMELDEZEIT);
+  uiHoldDone(field);
+  const int r = event < 0 ? -1 : rowOfRecord(list, event);
   // Only a field that shows its row holds a time to take: once taken, refused or emptied it is
   // disabled, and what it still reads is no input for the row.
-  if (row >= 0 && row < rt::guiCountItems(list) && !rt::guiDisabled(g(STR_EINZELMELDEZEIT))) {
-    const int r = static_cast<int>(row);
+  if (r >= 0 && !rt::guiDisabled(field)) {
     std::string t;
     std::int64_t value = 0;
     const std::string current = cell(LII_EINZELMELDUNG, r, kCellMelde);
-    if (!uiClassReadTime(g(STR_EINZELMELDEZEIT), t, value)) {
-      rt::guiSetText(g(STR_EINZELMELDEZEIT), current.empty() ? "0:00,00" : current);
+    // A field only emptied and left keeps the stored time; the field shows it again.
+    if (mode == kLeft && entrykitTimeFieldEmptied(field)) {
+      rt::guiSetText(field, current.empty() ? "0:00,00" : current);
+      disableEntryTimeEditor();
+      return 1;
+    }
+    if (!uiClassReadTime(field, t, value)) {
+      rt::guiSetText(field, current.empty() ? "0:00,00" : current);
       disableEntryTimeEditor();
       return 0;
     }
     // Leaving a row without typing does not enter the athlete.
-    if (mode == 1 && t == "0:00,00" && current.empty()) return 1;
+    if (mode != kAsked && t == "0:00,00" && current.empty()) return 1;
     if (current != t) {
-      rt::guiSetText(g(STR_EINZELMELDEZEIT), t);
+      rt::guiSetText(field, t);
       rt::guiSetItemText(list, r, t, kCellMelde);
       rt::guiSetItemState(list, r,
                           (rt::guiGetItemState(list, r) & rt::kGuiItemSelected) | rt::kGuiItemChecked);
-      noteTick(page().entryTicks, r, true);
+      noteTick(page().entryTicks, event, true);
       vemeldeditSaveEntries();
     }
   }
@@ -935,7 +1046,6 @@ int vemeldeditSaveEntries() {
   if (!vemeldeditWriteEntries(athlete, meet, listed, entries)) {
     // Nothing was written: the list shows again what is stored.
     vemeldeditLoadEvents(0);
-    page().entryRow = -1;
     vemeldeditEntriesChanged();
     return 0;
   }
@@ -947,7 +1057,7 @@ int vemeldeditSaveEntries() {
   vemeldeditShowEntrySummary();
   vemeldeditColourEntryRows();
   vemeldeditEntriesChanged();
-  const int athleteRow = rowOfData(LII_SCHWIMMER, athlete);
+  const int athleteRow = rowOfRecord(g(LII_SCHWIMMER), athlete);
   if (athleteRow >= 0) rt::guiSetItemImage(g(LII_SCHWIMMER), athleteRow, vemeldeditEntryIcon(n > 0));
   if (n == 0) return 1;
   return vemeldeditMarkMeetEntered(meet);
@@ -1065,17 +1175,16 @@ int vemeldeditLoadRelayEvents(int mode) {
     return 1;
   }
   const std::int64_t list = g(LII_STAFFELMELDUNG);
-  const int noted = selectedRow(LII_STAFFELMELDUNG);
   uiListClear(list, 0);
   p.listTeam = p.listRelayMeet = -1;
   p.relayTicks.clear();
+  p.relayEntryRecord = -1;
   disable(LII_STAFFELMELDUNG, true);
   vemeldeditShowRelayEntryTime();
   const int teamRow = selectedRow(LII_STAFFEL);
   const std::int64_t meet = vemeldeditSelectedMeet();
   if (teamRow < 0 || meet < 0) return 0;
   const std::int64_t team = rt::guiGetItemData(g(LII_STAFFEL), teamRow);
-  const int restore = team == p.relayTeam && meet == p.relayMeet ? noted : -1;
   if (meet != p.relayMeet || p.relayCache.empty()) {
     if (!vemeldeditQueryRelayEventCache(meet, p.relayCache, p.relayQualifying, p.relayYear)) return 0;
   }
@@ -1104,8 +1213,6 @@ int vemeldeditLoadRelayEvents(int mode) {
   vemeldeditRelayEntriesChanged();
   if (rows > 0) {
     disable(LII_STAFFELMELDUNG, false);
-    if (restore >= 0 && restore < rows)
-      rt::guiSetItemState(list, restore, rt::guiGetItemState(list, restore) | rt::kGuiItemSelected);
     for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT}) disable(id, true);
   }
   noteTicks(LII_STAFFELMELDUNG, p.relayTicks);
@@ -1129,7 +1236,10 @@ void vemeldeditShowRelayEntryTime() {
   for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, true);
   rt::guiSetText(g(STR_STAFFELMELDEZEIT), "");
   const int row = shownSelectedRow(LII_STAFFELMELDUNG);
-  if (row < 0) return;
+  if (row < 0) {
+    holdTime(true, -1);
+    return;
+  }
   const std::string entry = cell(LII_STAFFELMELDUNG, row, kRelayMelde);
   rt::guiSetText(g(STR_STAFFELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
   // The line-up finder starts from the event of the selected row.
@@ -1137,29 +1247,32 @@ void vemeldeditShowRelayEntryTime() {
   rt::guiSetFocus(g(STR_STAFFELMELDEZEIT));
   timeFieldFocus(kRelayField);
   uiEditSetSelection(g(STR_STAFFELMELDEZEIT), 0, -1);
+  holdTime(true, rt::guiGetItemData(g(LII_STAFFELMELDUNG), row));
 }
 
-int vemeldeditTakeRelayEntryTime(int mode, std::int64_t row) {
-  const std::int64_t list = g(LII_STAFFELMELDUNG);
+int vemeldeditTakeRelayEntryTime(int mode, std::int64_t event) {
+  const std::int64_t list = g(LII_STAFFELMELDUNG), field = g(STR_STAFFELMELDEZEIT);
+  uiHoldDone(field);
+  const int r = event < 0 ? -1 : rowOfRecord(list, event);
   // As for the individual entries: only a field that shows its row holds a time to take.
-  if (row >= 0 && row < rt::guiCountItems(list) && !rt::guiDisabled(g(STR_STAFFELMELDEZEIT))) {
-    const int r = static_cast<int>(row);
+  if (r >= 0 && !rt::guiDisabled(field)) {
     std::string t;
     std::int64_t value = 0;
     const std::string current = cell(LII_STAFFELMELDUNG, r, kRelayMelde);
-    if (!uiClassReadTime(g(STR_STAFFELMELDEZEIT), t, value)) {
-      rt::guiSetText(g(STR_STAFFELMELDEZEIT), current.empty() ? "0:00,00" : current);
+    const bool emptied = mode == kLeft && entrykitTimeFieldEmptied(field);
+    if (emptied || !uiClassReadTime(field, t, value)) {
+      rt::guiSetText(field, current.empty() ? "0:00,00" : current);
       disable(STR_STAFFELMELDEZEIT, true);
       disable(BUT_STAFFELMELDEZEIT, true);
-      return 0;
+      return emptied ? 1 : 0;
     }
     // Leaving a row without typing does not enter the team.
-    if (mode == 1 && t == "0:00,00" && current.empty()) return 1;
+    if (mode != kAsked && t == "0:00,00" && current.empty()) return 1;
     if (current != t) {
-      rt::guiSetText(g(STR_STAFFELMELDEZEIT), t);
+      rt::guiSetText(field, t);
       rt::guiSetItemText(list, r, t, kRelayMelde);
       rt::guiSetItemState(list, r, (rt::guiGetItemState(list, r) & rt::kGuiItemSelected) | rt::kGuiItemChecked);
-      noteTick(page().relayTicks, r, true);
+      noteTick(page().relayTicks, event, true);
       vemeldeditSaveRelayEntries();
     }
   }
@@ -1178,13 +1291,12 @@ int vemeldeditSaveRelayEntries() {
   if (!vemeldeditWriteRelayEntries(team, meet, listed, entries)) {
     // Nothing was written: the list shows again what is stored.
     vemeldeditLoadRelayEvents(0);
-    page().relayEntryRow = -1;
     return 0;
   }
   vemeldeditShowEntrySummary();
   vemeldeditColourRelayEntries();
   vemeldeditRelayEntriesChanged();
-  const int teamRow = rowOfData(LII_STAFFEL, team);
+  const int teamRow = rowOfRecord(g(LII_STAFFEL), team);
   if (teamRow >= 0) rt::guiSetItemImage(g(LII_STAFFEL), teamRow, vemeldeditEntryIcon(!entries.empty()));
   // An entry just made or withdrawn opens or closes the line-up of the chosen row at once.
   vemeldeditLoadRelayLineUp();
@@ -1200,7 +1312,6 @@ int vemeldeditLoadRelayLineUp() {
   rt::guiClearItems(g(COM_STAFFELPOSITION));
   for (Id id : {LII_STAFFELSCHWIMMER, STR_STAFFELSUCHE, COM_STAFFELPOSITION}) disable(id, true);
   p.relaySwimmers.clear();
-  p.lineUpRow = -1;
   p.lineUpTeam = p.lineUpEvent = -1;
   // The line-up of the entry the user sees chosen, of the team whose entries the list shows.
   const std::int64_t team = p.listTeam;
@@ -1213,7 +1324,6 @@ int vemeldeditLoadRelayLineUp() {
                                       miscTextToInt(rt::guiGetText(g(STR_STAFFELMAXJG))),
                                       rt::guiGetState(g(COM_STAFFELGENS)), p.relaySwimmers))
     return 0;
-  p.lineUpRow = entryRow;
   p.lineUpTeam = team;
   p.lineUpEvent = event;
   // Ordered once here: while the user places swimmers the rows stay where they are.
@@ -1228,7 +1338,7 @@ int vemeldeditShowRelayLineUp() {
   uiListClear(list, 0);
   rt::guiClearItems(combo);
   rt::guiAddItem(combo, -1, "< kein Staffelteilnehmer >");
-  const int row = page().lineUpRow;
+  const int row = page().lineUpEvent < 0 ? -1 : rowOfRecord(g(LII_STAFFELMELDUNG), page().lineUpEvent);
   if (row < 0) return 0;
   const std::int64_t legs = miscTextToInt(cell(LII_STAFFELMELDUNG, row, kRelayAnzahl));
   const std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers = page().relaySwimmers;
@@ -1843,6 +1953,11 @@ void vemeldeditHookUiLoaded() {
   uiEventWantFocus(g(STR_STAFFELNAME));
   uiEventWantLostFocus(g(STR_EINZELMELDEZEIT));
   uiEventWantLostFocus(g(STR_STAFFELMELDEZEIT));
+  // What makes the page show other entries: a typed entry time is taken for its event first.
+  for (Id id : {COM_VERANSTALTUNG, COM_VEREIN, COM_TG, CHE_EINZELNOSORT, LII_SCHWIMMER, COM_BAHN, DAT_ZEITRAUMVON,
+                DAT_ZEITRAUMBIS, STR_PROZENT, PAN, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT,
+                COM_STAFFELVEREIN, LII_STAFFEL, BUT_STAFFELNEU, BUT_STAFFELDEL})
+    uiHoldContext(g(id));
 }
 
 void vemeldeditUiEvents(UI_EVENT* event) {
@@ -1869,9 +1984,12 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       if ((is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) && rt::guiGetFocus() != gadget &&
           rt::guiActiveWindow() == kUiWinMain) {
         timeFieldFocus(kNoField);
-        const Refused refused = takePendingTimes();
-        if (refused.entry) followTheChoice(false);
-        if (refused.relay) followTheChoice(true);
+        const bool relay = is(STR_STAFFELMELDEZEIT);
+        // An emptied field waits for its own take-over button, which stores it on purpose; left
+        // any other way it keeps the stored time.
+        const std::int64_t takeOver = g(relay ? BUT_STAFFELMELDEZEIT : BUT_EINZELMELDEZEIT);
+        if (entrykitTimeFieldEmptied(gadget) && rt::guiGetFocus() == takeOver) break;
+        if (commitTime(relay)) followTheChoice(relay);
       }
       break;
     case UiAction::Click:
@@ -1879,9 +1997,13 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         vemeldeditLoadAthletes();
       } else if (is(HYL_EINZELMELDEZEIT)) {
         const std::string best = rt::guiGetText(gadget);
-        if (!best.empty()) rt::guiSetText(g(STR_EINZELMELDEZEIT), best);
+        if (!best.empty()) {
+          // Not yet taken: it waits in the field as a typed time does.
+          rt::guiSetText(g(STR_EINZELMELDEZEIT), best);
+          uiHoldTyped(g(STR_EINZELMELDEZEIT));
+        }
       } else if (is(BUT_EINZELMELDEZEIT)) {
-        vemeldeditApplyEntryTime(0, p.entryRow);
+        vemeldeditApplyEntryTime(kAsked, p.entryRecord);
         disable(BUT_EINZELMELDEZEIT, true);
       } else if (is(BUT_EINZELMELDEN)) {
         setAllEntries(true);
@@ -1898,7 +2020,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       } else if (is(BUT_PFLICHTZEIT)) {
         if (expOutputMenu(gadget, 1, 1, 0, 0) == 1) vemeldeditQualifyingOverview(expOutputMenuChoice());
       } else if (is(BUT_STAFFELMELDEZEIT)) {
-        vemeldeditTakeRelayEntryTime(0, p.relayEntryRow);
+        vemeldeditTakeRelayEntryTime(kAsked, p.relayEntryRecord);
         disable(BUT_STAFFELMELDEZEIT, true);
       } else if (is(BUT_STAFFELNEU)) {
         relayTeamSaved(0);
@@ -1921,19 +2043,19 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         meetChanged();
       } else if (is(COM_VEREIN) || is(COM_TG) || is(CHE_EINZELNOSORT)) {
         vemeldeditLoadAthletes();
+      } else if (is(LII_SCHWIMMER) && sameAthleteShown()) {
+        // A sort or the filter of the athletes left the athlete chosen whose entries the list shows.
       } else if (is(LII_SCHWIMMER) || is(COM_BAHN) || is(DAT_ZEITRAUMVON) || is(DAT_ZEITRAUMBIS) ||
                  is(STR_PROZENT)) {
-        takePendingTimes();
         vemeldeditLoadEvents(0);
-        p.entryRow = -1;
       } else if (is(LII_EINZELMELDUNG)) {
         entryRowChanged();
-      } else if (is(PAN)) {
-        takePendingTimes();
       } else if (is(COM_STAFFELVEREIN)) {
         vemeldeditLoadRelayTeams();
       } else if (is(LII_STAFFEL)) {
-        relayTeamChanged();
+        // A sort or the filter of the teams that leaves the team chosen whose entries the list
+        // shows changes nothing.
+        if (!sameTeamShown()) relayTeamChanged();
       } else if (is(LII_STAFFELMELDUNG)) {
         relayEntryRowChanged();
       } else if (is(STR_STAFFELSUCHE)) {
@@ -1964,7 +2086,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       switch (uiEventGetMenu(event)) {
         case kMenuInsert: insertKey(); break;
         case kMenuDelete: deleteKey(); break;
-        case kMenuReturn: takeFieldTime(1); break;  // Enter: as leaving the row
+        case kMenuReturn: takeFieldTime(kEnter); break;
         case kMenuUp:
         case kMenuDown:
           if (p.timeField != kNoField)
@@ -1973,7 +2095,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
           break;
         // Any other menu item may open another page, whose handler would get the field's leaving.
         default:
-          takePendingTimes();
+          commitTimes();
           break;
       }
       break;

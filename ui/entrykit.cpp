@@ -96,6 +96,12 @@ void entrykitTimeFieldKeys(bool on) {
   }
 }
 
+bool entrykitTimeFieldEmptied(std::int64_t field) {
+  for (char c : rt::guiGetText(field))
+    if (c != '_' && c != ':' && c != ',' && c != ' ' && c != '\t') return false;
+  return true;
+}
+
 void entrykitDefineSwimmerFrame(const std::string& module, const std::string& listFlags) {
   dlgFrame("", "Staffelschwimmer");
   dlgGridBox(2, "item:2");

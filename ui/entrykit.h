@@ -25,6 +25,11 @@ void entrykitAddShortcuts(const std::string& module);
 // While an entry-time field has the focus (on), Up and Down move through its list's rows and
 // Enter applies the typed time as leaving the row does.
 void entrykitTimeFieldKeys(bool on);
+// A time field the user emptied (no digit left: an empty text or the bare mask) says nothing about
+// the entry time stored for its row. Leaving such a field (another row, Tab, another athlete, team,
+// tab or page) keeps the stored time; only an explicit act, Enter or the take-over button, stores
+// the emptied field as no time (0:00,00).
+bool entrykitTimeFieldEmptied(std::int64_t field);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,
                        kEntrykitMenuDown = 77, kEntrykitMenuReturn = 78;
 

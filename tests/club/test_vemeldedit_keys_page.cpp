@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -50,6 +51,9 @@ enum class Do {
   Down,       // press the arrow key down
   Button,     // click the button of that caption
   Menu,       // choose the main menu's item of that text
+  Header,     // click the column header of that title in the entries list of the script's tab
+              // ("athletes:<title>", "teams:<title>": in the athletes or relay teams list)
+  TabKey,     // press Tab
 };
 
 struct Step {
@@ -111,7 +115,8 @@ const KeyScript kScripts[] = {
       {Do::Row, "21", with(kStart, {"E0 19 5234"})},
       {Do::Keys, "4800", with(kStart, {"E0 19 5234"})},
       {Do::Enter, "", with(kStart, {"E0 19 5234", "E0 21 4800"}), "19+ >21+ 23 25"},
-      {Do::Backspace, "", with(kStart, {"E0 19 5234", "E0 21 4800"}), "1+ 3 17+ 19+ >21+ 23 25 [0:48,00]"},
+      // Ending the filter leaves the keys with the list: the time field stays closed.
+      {Do::Backspace, "", with(kStart, {"E0 19 5234", "E0 21 4800"}), "1+ 3 17+ 19+ >21+ 23 25"},
       {Do::Athlete, "Kurz", with(kStart, {"E0 19 5234", "E0 21 4800"})},
       {Do::Athlete, "Berg", with(kStart, {"E0 19 5234", "E0 21 4800"}), "1+ 3 17+ 19+ 21+ 23 25"}}},
     // Ticking a box chooses its row: the time typed next belongs to the ticked event. A click on
@@ -152,8 +157,9 @@ const KeyScript kScripts[] = {
       {Do::Team, "1", kStart, "27 29"},
       {Do::Row, "29", kStart, "27 >29 [0:00,00]"},
       {Do::Enter, "", kStart, "27 >29"},
-      // The filter leaves 29 chosen, so the page hands the keys on to its time field.
-      {Do::Keys, "9", kStart, ">29 [0:00,00]"},
+      // The filter leaves 29 chosen and the keys with the list; a click on the row opens its field.
+      {Do::Keys, "9", kStart, ">29"},
+      {Do::Row, "29", kStart, ">29 [0:00,00]"},
       {Do::Keys, "10000", kStart},
       {Do::Enter, "", with(kStart, {"S0 29 6000"}), ">29+"},
       // The line-up of the entry just made is open at once; its rows stay where they are.
@@ -174,7 +180,8 @@ const KeyScript kScripts[] = {
      {{Do::Athlete, "Berg", kStart},
       {Do::Row, "19", kStart},
       {Do::Enter, "", kStart, "1+ 3 17+ >19 21 23 25"},
-      {Do::Keys, "5", kStart, "3 17+ >19 23 25 [0:00,00]"},
+      // The filter keeps the keys; Down in the list chooses the next row in sight.
+      {Do::Keys, "5", kStart, "3 17+ >19 23 25"},
       {Do::Down, "", kStart, "3 17+ 19 >23 25 [0:00,00]"},
       {Do::Keys, "3300", kStart},
       {Do::Enter, "", with(kStart, {"E0 23 3300"}), "3 17+ 19 >23+ 25"},
@@ -213,6 +220,101 @@ const KeyScript kScripts[] = {
       {Do::Keys, "1.5", with(kStart, {"S0 29 9000"})},
       {Do::Team, "2", with(kStart, {"S0 29 9000"}), "27 29", "Die eingegebene Zeit ist ungültig."},
       {Do::Team, "1", with(kStart, {"S0 29 9000"}), "27 29+"}}},
+    // A click on a column header only reorders the rows: the chosen event stays chosen, a time typed
+    // for it is taken for it when the header takes the focus, a tick after the sort ticks the event
+    // clicked, the keys typed next go to the list's filter, and the sort itself stores nothing.
+    {"AHeaderSortKeepsTheChosenEventAndItsTime",
+     false,
+     {{Do::Athlete, "Berg", kStart, "1+ 3 17+ 19 21 23 25"},
+      {Do::Row, "3", kStart, "1+ >3 17+ 19 21 23 25 [0:00,00]"},
+      {Do::Keys, "5100", kStart},
+      {Do::Header, "Distanz", with(kStart, {"E0 3 5100"}), ">3+ 19 23 1+ 17+ 21 25"},
+      {Do::Row, "21", with(kStart, {"E0 3 5100"}), "3+ 19 23 1+ 17+ >21 25 [0:00,00]"},
+      {Do::Keys, "4400", with(kStart, {"E0 3 5100"})},
+      {Do::Header, "Distanz", with(kStart, {"E0 21 4400", "E0 3 5100"}), "1+ 17+ >21+ 25 3+ 19 23"},
+      {Do::Header, "Nr.", with(kStart, {"E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ 19 >21+ 23 25"},
+      {Do::Tick, "19", with(kStart, {"E0 19 0", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25 [0:00,00]"},
+      {Do::Keys, "3900", with(kStart, {"E0 19 0", "E0 21 4400", "E0 3 5100"})},
+      {Do::Enter, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
+      // A sort of the athletes keeps the athlete chosen, and the list of her entries as it is.
+      {Do::Header, "athletes:Vorname", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}),
+       "1+ 3+ 17+ >19+ 21+ 23 25"},
+      {Do::Row, "19", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25 [0:39,00]"},
+      {Do::Enter, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "1+ 3+ 17+ >19+ 21+ 23 25"},
+      {Do::Keys, "2", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), ">19+ 21+ 23 25"},
+      {Do::Header, "Distanz", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), ">19+ 23 21+ 25"},
+      {Do::Keys, "3", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "23"},
+      {Do::Space, "", with(kStart, {"E0 19 3900", "E0 21 4400", "E0 3 5100"}), "3+ >19+ 23 1+ 17+ 21+ 25"}}},
+    // The relay entries alike: a sort keeps the chosen entry and takes its typed time for it when the
+    // header takes the focus; an emptied field left for another row keeps the stored time.
+    {"RelayEntriesUnderASortAndAnEmptiedField",
+     true,
+     {{Do::Tab, "1", kStart},
+      {Do::Team, "1", kStart, "27 29"},
+      {Do::Row, "29", kStart, "27 >29 [0:00,00]"},
+      {Do::Keys, "10000", kStart},
+      {Do::Enter, "", with(kStart, {"S0 29 6000"}), "27 >29+"},
+      {Do::Header, "Nr.", with(kStart, {"S0 29 6000"}), "27 >29+"},
+      {Do::Header, "Nr.", with(kStart, {"S0 29 6000"}), ">29+ 27"},
+      {Do::Header, "teams:Name", with(kStart, {"S0 29 6000"}), ">29+ 27"},
+      {Do::Row, "27", with(kStart, {"S0 29 6000"}), "29+ >27 [0:00,00]"},
+      {Do::Keys, "12000", with(kStart, {"S0 29 6000"})},
+      {Do::Header, "Nr.", with(kStart, {"S0 27 8000", "S0 29 6000"}), ">27+ 29+"},
+      {Do::Row, "29", with(kStart, {"S0 27 8000", "S0 29 6000"}), "27+ >29+ [1:00,00]"},
+      {Do::Backspace, "", with(kStart, {"S0 27 8000", "S0 29 6000"})},
+      {Do::Row, "27", with(kStart, {"S0 27 8000", "S0 29 6000"}), ">27+ 29+ [1:20,00]"},
+      {Do::Row, "29", with(kStart, {"S0 27 8000", "S0 29 6000"}), "27+ >29+ [1:00,00]"},
+      {Do::Backspace, "", with(kStart, {"S0 27 8000", "S0 29 6000"})},
+      {Do::Team, "2", with(kStart, {"S0 27 8000", "S0 29 6000"}), "27 29"}}},
+    // Keys typed while the list has the focus go to its filter, also when the filter leaves the
+    // chosen row in sight and when Space or Backspace ends it; the time field opens when the user
+    // chooses a row.
+    {"KeysInTheListStayWithItsFilter",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Row, "23", kStart, "1+ 3 17+ 19 21 >23 25 [0:00,00]"},
+      {Do::Keys, "3300", kStart},
+      {Do::Enter, "", with(kStart, {"E0 23 3300"}), "1+ 3 17+ 19 21 >23+ 25"},
+      {Do::Keys, "50frei", with(kStart, {"E0 23 3300"}), ">23+"},
+      {Do::Space, "", with(kStart, {"E0 23 3300"}), "1+ 3 17+ 19 21 >23+ 25"},
+      {Do::Keys, "33", with(kStart, {"E0 23 3300"}), "1+ >23+"},
+      {Do::Backspace, "", with(kStart, {"E0 23 3300"}), "1+ 3 >23+"},
+      {Do::Backspace, "", with(kStart, {"E0 23 3300"}), "1+ 3 17+ 19 21 >23+ 25"},
+      {Do::Row, "1", with(kStart, {"E0 23 3300"}), ">1+ 3 17+ 19 21 23+ 25 [1:33,00]"}}},
+    // A stored entry time goes only on purpose: a field emptied by a key meant for the list and then
+    // left (another row, Tab and on, another athlete) keeps the stored time and shows it again;
+    // Enter or "übernehmen" on the emptied field stores it as no time.
+    {"AnEmptiedTimeFieldKeepsTheStoredTime",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Row, "1", kStart, ">1+ 3 17+ 19 21 23 25 [1:33,00]"},
+      {Do::Backspace, "", kStart},
+      {Do::Row, "3", kStart, "1+ >3 17+ 19 21 23 25 [0:00,00]"},
+      {Do::Row, "1", kStart, ">1+ 3 17+ 19 21 23 25 [1:33,00]"},
+      {Do::Backspace, "", kStart},
+      {Do::TabKey, "", kStart},
+      {Do::Athlete, "Kurz", kStart},
+      {Do::Athlete, "Berg", kStart, "1+ 3 17+ 19 21 23 25"},
+      {Do::Row, "17", kStart, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
+      {Do::Backspace, "", kStart},
+      {Do::Enter, "", {"E0 1 9300", "E0 17 0"}, "1+ 3 >17+ 19 21 23 25"},
+      {Do::Row, "1", {"E0 1 9300", "E0 17 0"}, ">1+ 3 17+ 19 21 23 25 [1:33,00]"},
+      {Do::Backspace, "", {"E0 1 9300", "E0 17 0"}},
+      {Do::Button, "übernehmen", {"E0 1 0", "E0 17 0"}}}},
+    // With a filter on, "Bestzeiten übernehmen", "alle melden" and "alle löschen" act on the rows in
+    // sight; the rows the filter hides keep their entries and times.
+    {"BulkButtonsActOnTheRowsInSight",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Below, "", kStart},
+      {Do::Keys, "50frei", kStart, "23"},
+      {Do::Button, "Bestzeiten übernehmen", kStart},
+      {Do::Button, "alle melden", with(kStart, {"E0 23 0"})},
+      {Do::Below, "", with(kStart, {"E0 23 0"})},
+      {Do::Space, "", with(kStart, {"E0 23 0"}), "1+ 3 17+ 19 21 23+ 25"},
+      {Do::Keys, "100", with(kStart, {"E0 23 0"}), "1+ 17+ 21 25"},
+      {Do::Button, "alle löschen", {"E0 23 0"}},
+      {Do::Button, "alle melden", {"E0 1 0", "E0 17 0", "E0 21 0", "E0 23 0", "E0 25 0"}}}},
 };
 
 class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterface<KeyScript> {
@@ -398,6 +500,26 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
         pump();
         break;
       }
+      case Do::Header: {
+        const std::size_t colon = step.arg.find(':');
+        const std::string where = colon == std::string::npos ? "" : step.arg.substr(0, colon);
+        const std::string title = colon == std::string::npos ? step.arg : step.arg.substr(colon + 1);
+        QTreeWidget* t = tree(where == "athletes" ? kAthletes : where == "teams" ? kTeams : list);
+        ASSERT_TRUE(t);
+        QHeaderView* header = t->header();
+        int column = -1;
+        for (int c = 0; c < t->columnCount(); ++c)
+          if (!title.empty() && t->headerItem()->text(c).endsWith(QString::fromStdString(title))) column = c;
+        ASSERT_GE(column, 0) << step.arg;
+        const QPoint p(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QCursor::setPos(header->viewport()->mapToGlobal(p));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+        pump();
+        break;
+      }
+      case Do::TabKey:
+        press(Qt::Key_Tab);
+        break;
       case Do::Menu: {
         QAction* item = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())

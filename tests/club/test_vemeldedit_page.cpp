@@ -246,7 +246,9 @@ TEST_F(VemeldeditPage, KeysOfTheEntryTimeField) {
   key(70);
   EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:6543"}));
   EXPECT_EQ(state(kEvents), 2);
-  // Delete removes the row's entry at once.
+  // Delete removes the row's entry at once. (Choosing the row already chosen is no row change: a
+  // filter or a sort sends that too; another row and back is.)
+  pick(kEvents, 3);
   pick(kEvents, 2);
   key(72);
   EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
@@ -294,6 +296,7 @@ TEST_F(VemeldeditPage, EnterTakesTheTypedTimeAndAPartialTimeIsRefused) {
   for (const Finish& f : finishes) {
     for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_"}) {
       SCOPED_TRACE(std::string(f.how) + " <- " + partial);
+      pick(kEvents, 3);
       pick(kEvents, 2);
       ASSERT_EQ(text(kField), "0:12,34");
       type(kField, partial);

@@ -211,6 +211,7 @@ TEST_F(VemeldeditRelayPage, KeysOfTheRelayTimeField) {
   EXPECT_EQ(q("SELECT zeit FROM meldung WHERE zeittyp = -4 AND sportler = 0 AND wettkampf = 8"),
             (std::vector<std::string>{"15000"}));
   EXPECT_TRUE(checked(kRelay, 1));
+  pick(kRelay, 0);
   pick(kRelay, 1);
   key(76);
   EXPECT_EQ(state(kRelay), 0);
