@@ -323,14 +323,9 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
   return result;
 }
 
-// A field without a single digit: emptied, not a time typed.
-bool emptiedField(const std::string& text) {
-  return std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // The user changed the text of an entry-time field.
 void timeFieldEdited(const EntryList& e) {
-  timeEmptied(e) = emptiedField(rt::guiGetText(g(e.timeField)));
+  timeEmptied(e) = entrykitTimeFieldEmptied(g(e.timeField));
 }
 
 // How the detail is taken into its row: by "übernehmen" or Insert, by Enter, or by leaving the row

@@ -98,7 +98,7 @@ void entrykitTimeFieldKeys(bool on) {
 
 bool entrykitTimeFieldEmptied(std::int64_t field) {
   for (char c : rt::guiGetText(field))
-    if (c != '_' && c != ':' && c != ',' && c != ' ' && c != '\t') return false;
+    if (c >= '0' && c <= '9') return false;
   return true;
 }
 
