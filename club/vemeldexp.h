@@ -139,5 +139,7 @@ constexpr int kVemeldexpFileNoContact = -4;     // a DSV list without contact na
 // Builds the file of the kind its extension names, reads it back through the program's own
 // reader and only then puts it under the target name and remembers it under "MD_DSV" or
 // "MD_LENEX3". A refused or failed file leaves the target as it was.
+// A written DSV file whose values held ";" or a line break says in *problem (written, not an
+// error) which values it wrote otherwise.
 int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t para, const std::string& path,
                             const VEMELDEXP_CONTACT* contact = nullptr, std::string* problem = nullptr);

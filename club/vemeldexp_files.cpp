@@ -549,15 +549,21 @@ int vemeldexpWriteEntryFile(std::int64_t meet, std::int64_t club, std::int64_t p
       return kVemeldexpFileNoContact;
     }
     const int version = lower(rt::fsExtension(path)) == "dsv6" ? 6 : 7;
+    std::vector<std::string> replaced;
     const int result = writeChecked(
         path,
         [&](const std::string& file) {
           DSV_DATA data;
           xmWriteEntriesDsv(entries, data);
-          return dsvWriteFile(data, file, "Vereinsmeldeliste", version) == 1;
+          replaced.clear();
+          return dsvWriteFile(data, file, "Vereinsmeldeliste", version, &replaced) == 1;
         },
         [&](const std::string& file) { return xmCheckEntriesDsvFile(file, version, entries); }, problem);
-    if (result == kVemeldexpFileWritten) vemeldexpLastFile(3, "MD_DSV", path);
+    if (result == kVemeldexpFileWritten) {
+      vemeldexpLastFile(3, "MD_DSV", path);
+      // The file holds the values as DSV can write them; the user learns which ones differ.
+      if (problem && !replaced.empty()) *problem = dsvReplacedNote(replaced);
+    }
     return result;
   }
   if (!entries.Meet.bKnown || !entries.Clubs.front().bKnown) return kVemeldexpFileBuildFailed;

@@ -785,7 +785,10 @@ std::int64_t vemeldexpEntryFile(const std::string& folder) {
   std::string problem;
   switch (vemeldexpWriteEntryFile(meet, club, para, path, &contact, &problem)) {
     case kVemeldexpFileWritten:
-      if (folder.empty()) uiMessageShow("Der Dateiexport ist abgeschlossen", "", kUiMsgSuccess, 0, 1, "OK");
+      if (!problem.empty())
+        uiMessageShow("Der Dateiexport ist abgeschlossen. " + problem, "", kUiMsgWarning, 0, 1, "OK");
+      else if (folder.empty())
+        uiMessageShow("Der Dateiexport ist abgeschlossen", "", kUiMsgSuccess, 0, 1, "OK");
       return 1;
     case kVemeldexpFileBuildFailed:
       showError(dsv ? "Beim Zusammenstellen der Daten für den Export der DSV-Vereinsmeldeliste trat ein Fehler auf."

@@ -1152,6 +1152,15 @@ std::string dsvComposeText(DSV_DATA& data, const std::string& listart, int versi
   return text;
 }
 
+std::string dsvReplacedNote(const std::vector<std::string>& replaced) {
+  if (replaced.empty()) return {};
+  std::string text = "Eine DSV-Datei kann in einem Wert weder \";\" noch einen Zeilenumbruch enthalten; " +
+                     std::string(replaced.size() == 1 ? "ein Wert wurde" : std::to_string(replaced.size()) + " Werte wurden") +
+                     " daher verändert geschrieben:";
+  for (const std::string& line : replaced) text += "\n" + line;
+  return text;
+}
+
 int dsvWriteFile(DSV_DATA& data, const std::string& path, const std::string& listart, int version,
                  std::vector<std::string>* replaced) {
   if (version == -1) {

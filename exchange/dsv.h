@@ -176,5 +176,9 @@ std::string dsvComposeText(DSV_DATA& data, const std::string& listart, int versi
 int dsvWriteFile(DSV_DATA& data, const std::string& path, const std::string& listart, int version,
                  std::vector<std::string>* replaced = nullptr);
 
+// The note for the user on a written file whose values were changed (the descriptions of
+// dsvComposeText); "" when none was.
+std::string dsvReplacedNote(const std::vector<std::string>& replaced);
+
 // The contact text written into ERZEUGER.
 extern const char* const DSV_KONTAKT;

@@ -420,11 +420,13 @@ void fail(const std::string& text) {
 
 // Writes the definition as the file of the format into the folder; the format's save message when
 // that fails, else "".
-std::string writeAs(const XM_MEETDEF& definition, const std::string& file, bool dsvFormat) {
+std::string writeAs(const XM_MEETDEF& definition, const std::string& file, bool dsvFormat,
+                    std::vector<std::string>& replaced) {
   if (dsvFormat) {
     DSV_DATA data;
     xmWriteMeetDsv(definition, data);
-    return dsvWriteFile(data, file, kListType, -1) == 1 ? "" : "Beim Speichern der DSV-Datei trat ein Fehler auf.";
+    return dsvWriteFile(data, file, kListType, -1, &replaced) == 1 ? ""
+                                                                   : "Beim Speichern der DSV-Datei trat ein Fehler auf.";
   }
   LENEX_DOCUMENT* document = dataCreateDocument("3.0");
   xmWriteMeetLenex(definition, document);
@@ -455,11 +457,12 @@ int wkverexpWriteFile(std::int64_t meet, const WKVEREXP_IDS& ids, const std::str
   const std::string folder = rt::fsTempName(path);
   const std::string file = folder + "/" + rt::fsFileName(path);
   std::string problem;
+  std::vector<std::string> replaced;
   if (!rt::fsIsDir(rt::fsDirName(path)) || !rt::fsMakeDirs(folder)) {
     problem = dsvFormat ? "Beim Speichern der DSV-Datei trat ein Fehler auf."
                         : "Beim Speichern der LENEX-Datei trat ein Fehler auf.";
   } else {
-    problem = writeAs(definition, file, dsvFormat);
+    problem = writeAs(definition, file, dsvFormat, replaced);
     if (problem.empty()) {
       const std::string back = wkverexpReadBack(file, definition);
       if (!back.empty()) problem = back + " Die Datei wurde nicht gespeichert.";
@@ -473,6 +476,9 @@ int wkverexpWriteFile(std::int64_t meet, const WKVEREXP_IDS& ids, const std::str
     fail(problem);
     return 0;
   }
-  sysMessageShow("Der Dateiexport ist abgeschlossen.", "", 16, 0, 1, "OK");
+  if (!replaced.empty())
+    sysMessageShow("Der Dateiexport ist abgeschlossen. " + dsvReplacedNote(replaced), "", 4, 0, 1, "OK");
+  else
+    sysMessageShow("Der Dateiexport ist abgeschlossen.", "", 16, 0, 1, "OK");
   return 1;
 }

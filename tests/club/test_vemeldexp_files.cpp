@@ -436,6 +436,31 @@ TEST_F(VemeldexpFiles, ContactFromThePageElseTheClubRecord) {
             std::vector<std::string>{"ANSPRECHPARTNER:Seite, Sina;;;;;;;sina@svm.de;"});
 }
 
+// A ";" in a value cannot stand in a DSV line: the value is written with "," and the caller learns
+// which one (the page shows it in its closing box); a LENEX file keeps it and says nothing.
+TEST_F(VemeldexpFiles, AValueDsvCannotHoldIsWrittenOtherwiseAndNamed) {
+  VEMELDEXP_CONTACT page;
+  page.zName = "Seite; Nord";
+  page.zVorname = "Sina";
+  page.zMail = "sina@svm.de";
+  const std::string path = dir() + "semikolon.dsv7";
+  std::string problem;
+  ASSERT_EQ(vemeldexpWriteEntryFile(0, 0, 0, path, &page, &problem), kVemeldexpFileWritten) << problem;
+  EXPECT_DSV7_STRICT_OK(path);
+  EXPECT_EQ(starting(lines(readAll(path)), "ANSPRECHPARTNER:"),
+            std::vector<std::string>{
+                "ANSPRECHPARTNER:Seite, Nord, Sina;Hauptstr. 1;12345;Musterstadt;;0123-45;;sina@svm.de;"});
+  EXPECT_EQ(problem.rfind("Eine DSV-Datei kann in einem Wert weder \";\" noch einen Zeilenumbruch enthalten; ein "
+                          "Wert wurde daher verändert geschrieben:\nDer Wert des Attributs",
+                          0),
+            0u)
+      << problem;
+  EXPECT_NE(problem.find("\"Seite, Nord, Sina\""), std::string::npos) << problem;
+  problem.clear();
+  ASSERT_EQ(vemeldexpWriteEntryFile(0, 0, 0, dir() + "semikolon.lef", &page, &problem), kVemeldexpFileWritten);
+  EXPECT_EQ(problem, "");
+}
+
 // A DSV list names a contact with name and e-mail address. Without them nothing is written, and the
 // reason says in the pages' words what is missing and where to give it. LENEX does without.
 TEST_F(VemeldexpFiles, DsvListWithoutContactSaysWhatIsMissingAndWhereToGiveIt) {

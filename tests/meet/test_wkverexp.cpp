@@ -719,6 +719,25 @@ TEST_F(WkverexpTest, NoEmptyBankOrRemarksRecord) {
   EXPECT_DSV7_STRICT_OK(dir + "leer.dsv7");
 }
 
+// DSV has no escape for ";" or a line break: the export writes such a value otherwise and says so
+// in its closing box (a warning), value by value; LENEX keeps the value and says nothing.
+TEST_F(WkverexpTest, AValueDsvCannotHoldIsWrittenOtherwiseAndNamed) {
+  wk({"UPDATE veranstaltung SET besonderes = 'Einlass 8 Uhr; Beginn 9 Uhr' WHERE id = 1"});
+  DSV_DATA d = dsvRoundTrip("semikolon.dsv7");
+  EXPECT_DSV7_STRICT_OK(dir + "semikolon.dsv7");
+  EXPECT_EQ(records(d, "besonderes", {"anmerkungen"}), (std::vector<std::string>{"Einlass 8 Uhr, Beginn 9 Uhr"}));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("4|Der Dateiexport ist abgeschlossen. Eine DSV-Datei kann in einem Wert weder", 0), 0u)
+      << messages[0];
+  EXPECT_NE(messages[0].find("ein Wert wurde daher verändert geschrieben:\nDer Wert des Attributs"), std::string::npos)
+      << messages[0];
+  EXPECT_NE(messages[0].find("\"Einlass 8 Uhr, Beginn 9 Uhr\""), std::string::npos) << messages[0];
+  messages.clear();
+  LENEX_DOCUMENT* document = lenexRoundTrip("semikolon.lef");
+  dataFreeDocument(document);
+  EXPECT_EQ(messages, (std::vector<std::string>{"16|Der Dateiexport ist abgeschlossen."}));
+}
+
 namespace {
 
 std::string replaced(std::string text, const std::string& from, const std::string& to) {
