@@ -418,6 +418,7 @@ TEST_F(VerdefPageTest, TheHostEditorOpensOnItsMeetWithTheDaysOfItsSessions) {
     EXPECT_EQ(rt::guiCountItems(id("#LII_VERDEF_KOMBIWERTUNGEN")), 0);
     EXPECT_FALSE(enabled("#BUT_VERDEF_KWAENDERN"));
     EXPECT_FALSE(enabled("#BUT_VERDEF_KWLOESCHEN"));
+    EXPECT_FALSE(enabled("#BUT_VERDEF_KWNEU"));  // stores nothing, so it offers nothing
     EXPECT_TRUE(enabled("#STR_VERDEF_KWNAME"));
     click("#BUT_VERDEF_BEARBEITEN");
   }
@@ -629,6 +630,16 @@ TEST_F(VerdefPageTest, MoveButtonsFollowTheSelectedRow) {
     EXPECT_EQ(enabled("#BIM_VERDEF_WKSORTAUF"), upDown.first) << row;
     EXPECT_EQ(enabled("#BIM_VERDEF_WKSORTAB"), upDown.second) << row;
     EXPECT_EQ(enabled("#BUT_VERDEF_WKLOESCHEN"), row >= 0) << row;
+  }
+  // The rankings' arrows have no action: a chosen ranking enables change and delete, not them.
+  const std::int64_t rankings = id("#LII_VERDEF_STANDARDWERTUNGEN");
+  for (int i = 0; i < 3; ++i) rt::guiAddItem(rankings, -1, "x");
+  for (int row : {0, 1, 2}) {
+    rt::guiSetState(rankings, row);
+    verdefUpdateFormState(rankings);
+    EXPECT_TRUE(enabled("#BUT_VERDEF_SWLOESCHEN")) << row;
+    EXPECT_FALSE(enabled("#BIM_VERDEF_SWSORTAUF")) << row;
+    EXPECT_FALSE(enabled("#BIM_VERDEF_SWSORTAB")) << row;
   }
 }
 
