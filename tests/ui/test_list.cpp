@@ -71,18 +71,18 @@ TEST_F(ListTest, SortsByThePatternOfTheColumnAndReversesOnTheSecondClick) {
     ASSERT_EQ(uiListSort("LISTTEST", kList, c.column), 1);
     EXPECT_EQ(column(c.column), c.ascending) << "column " << c.column;
     std::string title = rt::guiGetColumnTitle(kList, c.column);
-    EXPECT_EQ(title.rfind("⮝ ", 0), 0u) << title;
+    EXPECT_EQ(title.rfind("▲ ", 0), 0u) << title;
     EXPECT_TRUE(changePosted(drain(), kList));
 
     ASSERT_EQ(uiListSort("LISTTEST", kList, c.column), 1);
     std::vector<std::string> descending(c.ascending.rbegin(), c.ascending.rend());
     EXPECT_EQ(column(c.column), descending) << "column " << c.column;
-    EXPECT_EQ(rt::guiGetColumnTitle(kList, c.column).rfind("⮟ ", 0), 0u);
+    EXPECT_EQ(rt::guiGetColumnTitle(kList, c.column).rfind("▼ ", 0), 0u);
     // one mark at a time
     int marks = 0;
     for (int i = 0; i < 4; ++i)
-      marks += rt::guiGetColumnTitle(kList, i).find("⮝") != std::string::npos ||
-               rt::guiGetColumnTitle(kList, i).find("⮟") != std::string::npos;
+      marks += rt::guiGetColumnTitle(kList, i).find("▲") != std::string::npos ||
+               rt::guiGetColumnTitle(kList, i).find("▼") != std::string::npos;
     EXPECT_EQ(marks, 1);
   }
 }
@@ -100,12 +100,12 @@ TEST_F(ListTest, ColumnClickSortsAndMovesTheMark) {
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, kList, rt::kGuiTypeColumnClick, 3);
   drain();
   EXPECT_EQ(column(3), (std::vector<std::string>{"2", "9", "10"}));
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 3), "⮝ Nr.");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 3), "▲ Nr.");
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, kList, rt::kGuiTypeColumnClick, 0);
   drain();
   EXPECT_EQ(column(0), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(rt::guiGetColumnTitle(kList, 3), "Nr.");
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "⮝ Name");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "▲ Name");
   // A list that is not registered does not sort.
   rt::guiAddItem(kPlain, -1, "z");
   rt::guiAddItem(kPlain, -1, "a");
@@ -135,9 +135,9 @@ TEST_F(ListTest, RowsKeepDataCheckSelectionIconAndColoursAndEqualKeysStayInOrder
 
 TEST_F(ListTest, EmptyListStillMarksAndToggles) {
   EXPECT_EQ(uiListSort("LISTTEST", kList, 1), 1);
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "⮝ Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "▲ Datum");
   EXPECT_EQ(uiListSort("LISTTEST", kList, 1), 1);
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "⮟ Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "▼ Datum");
   EXPECT_EQ(uiListSort("LISTTEST", kList + 99, 1), 0);
   EXPECT_EQ(uiListSort("NOPAGE", kList, 1), 0);
 }
@@ -148,7 +148,7 @@ TEST_F(ListTest, MarksClearedOnPageShowButDirectionContinues) {
   uiContainerShow(kPage, 0, -1);
   EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "Name");
   uiListSort("LISTTEST", kList, 0);
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "⮟ Name");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "▼ Name");
   uiListSortMarksClear(kList);
   EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "Name");
 }

@@ -1,12 +1,15 @@
 // Every swim-time field of the program that stores what is typed, driven with text that forms no
 // time or only part of one, left or confirmed with Enter: the stored value stays and the user reads
 // one German message, in one box. Enter in an entry-time field takes a good time.
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <functional>
 
 #include "../club/vemeldedit_fixture.h"
 #include "../meet/meet_page_test.h"
+#include "user_keys.h"
 #include "club/testedit_page.h"
 #include "club/vemeldedit_page.h"
 #include "meet/wkmeldedit_page.h"
@@ -347,6 +350,90 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
         EXPECT_EQ(boxes[0].heading, f.message);
         EXPECT_EQ(f.stored(), f.expected);
       }
+    }
+  }
+}
+
+// A click into the middle of a stored time gives the field the focus; a whole time typed then
+// replaces the time shown, and saving stores it.
+TEST_F(TimeFieldsTest, AWholeTimeTypedAfterAClickIntoTheTimeReplacesIt) {
+  struct Field {
+    const char* where;
+    std::function<void()> open;
+    const char* field;
+    std::function<void()> save;
+    std::function<std::string()> stored;
+  };
+  const Field fields[] = {
+      {"Ergebnisse: Endzeit",
+       [] {
+         menu(31);
+         choose("#PAN_VEERGEDIT", 0);
+         chooseText("#COM_VEERGEDIT_WKVERANST", "Pokal");
+         chooseText("#COM_VEERGEDIT_WKSPORTLER", "Berg, Eva");
+         choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);
+       },
+       "#STR_VEERGEDIT_WKENDZEIT", [] { click("#BUT_VEERGEDIT_WKOK"); },
+       [] { return club1("SELECT zeit FROM einzelergebnis WHERE id = 90"); }},
+      {"Meldungen (Verein): Einzel", &clubEntry, "#STR_VEMELDEDIT_EINZELMELDEZEIT",
+       [] { click("#BUT_VEMELDEDIT_EINZELMELDEZEIT"); },
+       [] { return club1("SELECT zeit FROM meldung WHERE sportler = 0 AND wettkampf = 0 AND zeittyp = -1"); }},
+      {"Meldungen bearbeiten (Ausrichter): Einzel", &hostEntry, "#STR_WKMELDEDIT_EINZELZEIT",
+       [] { click("#BUT_WKMELDEDIT_EINZELOK"); },
+       [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); }},
+      {"Protokoll: Endzeit",
+       [] {
+         menu(62);
+         choose("#COM_WKPROT_NAVLAUF", 0);
+       },
+       "#STR_WKPROT_BAHN3", [] { leave("#STR_WKPROT_BAHN3"); },
+       [] { return wk1("SELECT endzeit FROM start WHERE id = 101"); }},
+      {"Normtabellen",
+       [] {
+         show("#CON_NORMTAB");
+         choose("#COM_NORMTAB_AUSWAHL", 0);
+         choose("#LII_NORMTAB_WERTE", 0);
+       },
+       "#STR_NORMTAB_WERT", [] { click("#BUT_NORMTAB_WERTSPEICHERN"); },
+       [] { return std::to_string(normtabList()[0].Werte[0].iWert); }},
+  };
+  // Clicked after the first digit, on the colon, in the hundredths; typed with or without the marks.
+  struct Typed {
+    const char* clickBefore;
+    const char* keys;
+  } const typed[] = {{"1", "10234"}, {"1:", "1:02,34"}, {"1:00,3", "10234"}};
+  for (const Field& f : fields) {
+    for (const Typed& t : typed) {
+      SCOPED_TRACE(std::string(f.where) + ": click after \"" + t.clickBefore + "\", " + t.keys);
+      f.open();
+      ASSERT_TRUE(enabled(f.field));
+      auto* edit = qobject_cast<QLineEdit*>(rt::guiGadgetWidget(id(f.field)));
+      ASSERT_NE(edit, nullptr);
+      userkeys::activate();
+      if (edit->hasFocus()) {
+        edit->clearFocus();
+        pump();
+      }
+      const QString shown = edit->text();
+      ASSERT_FALSE(shown.isEmpty());
+      // The place in the stored time shown that matches the click's text, digit for digit.
+      QString before;
+      for (int i = 0, j = 0; i < shown.size() && j < static_cast<int>(std::strlen(t.clickBefore)); ++i) {
+        before += shown[i];
+        if (shown[i].isDigit() == QChar(t.clickBefore[j]).isDigit()) ++j;
+      }
+      const int x = edit->fontMetrics().horizontalAdvance(before) + edit->textMargins().left() + 3;
+      QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+      userkeys::settle();
+      ASSERT_TRUE(edit->hasFocus());
+      ASSERT_TRUE(userkeys::type(t.keys));
+      EXPECT_EQ(text(f.field), "_1:02,34");
+      const std::vector<uitest::BoxInfo> boxes = allBoxes([&] {
+        leave(f.field);
+        f.save();
+      });
+      EXPECT_TRUE(boxes.empty()) << boxes[0].heading;
+      EXPECT_EQ(f.stored(), "6234");
     }
   }
 }
