@@ -2028,7 +2028,9 @@ void guiEditSetSelection(long long g, int start, int end) {
 void guiEditTypeOver(long long g) {
   GadgetRec* r = gadget(g);
   auto* line = r ? qobject_cast<QLineEdit*>(r->widget.data()) : nullptr;
-  if (line && !line->findChild<TypeOver*>(QString(), Qt::FindDirectChildrenOnly)) new TypeOver(line);
+  if (!line || line->property("quvTypeOver").toBool()) return;
+  line->setProperty("quvTypeOver", true);
+  new TypeOver(line);
 }
 
 void guiEditGetSelection(long long g, int& start, int& end) {

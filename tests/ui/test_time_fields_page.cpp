@@ -354,8 +354,8 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
   }
 }
 
-// A click into the middle of a stored time gives the field the focus; a whole time typed then
-// replaces the time shown, and saving stores it.
+// A click into the middle of a stored time gives a swim-time field the focus; a whole time typed
+// then replaces the time shown, and saving stores it.
 TEST_F(TimeFieldsTest, AWholeTimeTypedAfterAClickIntoTheTimeReplacesIt) {
   struct Field {
     const char* where;
@@ -375,11 +375,32 @@ TEST_F(TimeFieldsTest, AWholeTimeTypedAfterAClickIntoTheTimeReplacesIt) {
        },
        "#STR_VEERGEDIT_WKENDZEIT", [] { click("#BUT_VEERGEDIT_WKOK"); },
        [] { return club1("SELECT zeit FROM einzelergebnis WHERE id = 90"); }},
-      {"Meldungen (Verein): Einzel", &clubEntry, "#STR_VEMELDEDIT_EINZELMELDEZEIT",
-       [] { click("#BUT_VEMELDEDIT_EINZELMELDEZEIT"); },
-       [] { return club1("SELECT zeit FROM meldung WHERE sportler = 0 AND wettkampf = 0 AND zeittyp = -1"); }},
-      {"Meldungen bearbeiten (Ausrichter): Einzel", &hostEntry, "#STR_WKMELDEDIT_EINZELZEIT",
-       [] { click("#BUT_WKMELDEDIT_EINZELOK"); },
+      {"Ergebnisse: Bestzeit",
+       [] {
+         menu(31);
+         choose("#PAN_VEERGEDIT", 1);
+         chooseText("#COM_VEERGEDIT_BZSPORTLER", "Berg, Eva");
+         chooseText("#COM_VEERGEDIT_BZSTRECKE", "50m Freistil");
+       },
+       "#STR_VEERGEDIT_BZZEIT", [] { click("#BUT_VEERGEDIT_BZOK"); },
+       [] { return club1("SELECT zeit FROM bestzeit WHERE id = 90"); }},
+      {"Pflichtzeiten",
+       [] {
+         menu(9);
+         chooseText("#COM_VERDEF_VERANSTALTUNG", "Sommerpokal");
+         click("#BUT_VERDEF_BEARBEITEN");
+         choose("#PAN_VERDEF_MAIN", 5);
+         chooseText("#COM_VERDEF_PZWETTKAMPF", "100m Lagen");
+         choose("#LII_VERDEF_PFLICHTZEITEN", rowOf("#LII_VERDEF_PFLICHTZEITEN", "offene Klasse"));
+       },
+       "#STR_VERDEF_PZZEIT", [] { click("#BUT_VERDEF_PZAENDERN"); },
+       [] { return club1("SELECT zeit FROM pflichtzeit WHERE id = 0"); }},
+      {"Meldeergebnis bearbeiten",
+       [] {
+         menu(55);
+         pickRow("#LII_WKMEERGEDIT_WETTKAMPF", rowOf("#LII_WKMEERGEDIT_WETTKAMPF", "3"));
+       },
+       "#STR_WKMEERGEDIT_STARTMELDEZEIT", [] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); },
        [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); }},
       {"Protokoll: Endzeit",
        [] {
@@ -388,16 +409,9 @@ TEST_F(TimeFieldsTest, AWholeTimeTypedAfterAClickIntoTheTimeReplacesIt) {
        },
        "#STR_WKPROT_BAHN3", [] { leave("#STR_WKPROT_BAHN3"); },
        [] { return wk1("SELECT endzeit FROM start WHERE id = 101"); }},
-      {"Normtabellen",
-       [] {
-         show("#CON_NORMTAB");
-         choose("#COM_NORMTAB_AUSWAHL", 0);
-         choose("#LII_NORMTAB_WERTE", 0);
-       },
-       "#STR_NORMTAB_WERT", [] { click("#BUT_NORMTAB_WERTSPEICHERN"); },
-       [] { return std::to_string(normtabList()[0].Werte[0].iWert); }},
   };
-  // Clicked after the first digit, on the colon, in the hundredths; typed with or without the marks.
+  // Clicked after the first digit, after the colon, in the hundredths; typed with or without the
+  // marks.
   struct Typed {
     const char* clickBefore;
     const char* keys;
@@ -432,7 +446,8 @@ TEST_F(TimeFieldsTest, AWholeTimeTypedAfterAClickIntoTheTimeReplacesIt) {
         leave(f.field);
         f.save();
       });
-      EXPECT_TRUE(boxes.empty()) << boxes[0].heading;
+      // A question may follow ("Bestzeit aktualisieren"), never the refusal.
+      for (const uitest::BoxInfo& b : boxes) EXPECT_NE(b.heading, kTimeMessage);
       EXPECT_EQ(f.stored(), "6234");
     }
   }
