@@ -289,15 +289,6 @@ TEST_F(LayoutTest, ListsTakeThePagesSpareHeightOnALaptopScreen) {
     const bool added = rt::guiCountItems(list) == 0;
     if (added) rt::guiAddItem(list, -1, "Öztürk, Ümit");
     settle();
-    for (QWidget* w = tree; w && w != win; w = w->parentWidget()) {
-      std::string kids;
-      for (QObject* o : w->parentWidget()->children())
-        if (auto* c = qobject_cast<QWidget*>(o); c && c->isVisible())
-          kids += " [" + std::string(c->metaObject()->className()) + " y" + std::to_string(c->y()) + " h" +
-                  std::to_string(c->height()) + " min" + std::to_string(c->minimumSizeHint().height()) + " hint" +
-                  std::to_string(c->sizeHint().height()) + "]";
-      std::printf("%s h%d:%s\n", w->parentWidget()->metaObject()->className(), w->parentWidget()->height(), kids.c_str());
-    }
     const int rowHeight = tree->visualItemRect(tree->topLevelItem(0)).height();
     ASSERT_GT(rowHeight, 0);
     EXPECT_GE(tree->viewport()->height() / rowHeight, 10)
