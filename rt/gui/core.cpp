@@ -352,13 +352,14 @@ class GuiWindow : public QMainWindow {
     QRect frame = frameGeometry();
     if (framePending_) frame.moveTopLeft(wantFrame_);
     const QSize chrome = frame.size() - size();
-    if (shrink) {
-      const QSize most = (area.size() - chrome).expandedTo(minimumSize());
-      if (width() > most.width() || height() > most.height()) {
-        resize(size().boundedTo(most));
-        frame.setSize(size() + chrome);
-      }
+    const QSize room = area.size() - chrome;
+    // A window whose content needs more than the screen has stays where it is: no place shows it.
+    if (minimumSize().width() > room.width() || minimumSize().height() > room.height()) return;
+    if (shrink && (width() > room.width() || height() > room.height())) {
+      resize(size().boundedTo(room));
+      frame.setSize(size() + chrome);
     }
+    if (frame.width() > area.width() || frame.height() > area.height()) return;
     QPoint p = frame.topLeft();
     p.setX(std::max(area.left(), std::min(p.x(), area.right() + 1 - frame.width())));
     p.setY(std::max(area.top(), std::min(p.y(), area.bottom() + 1 - frame.height())));

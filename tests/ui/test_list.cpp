@@ -1,5 +1,11 @@
 // Lists: column registry and building, widths, sorting by pattern with marks, clear, check all,
 // hit test.
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "rt/gui/gui_qt.h"
 #include "test_list_page.h"
 
 namespace {
@@ -93,6 +99,31 @@ TEST_F(ListTest, DecimalColumnReadsThePointAndStopsAtAComma) {
   uiListSort("LISTTEST", kList, 3);
   // 12,9 reads as 12
   EXPECT_EQ(column(3), (std::vector<std::string>{"3", "12,9", "12.05", "12.5"}));
+}
+
+// The sort marks are glyphs of the header's font and of the fonts the program installs (DejaVu
+// Sans, Liberation Sans), not a box; titles still carrying the old arrowheads lose them.
+TEST_F(ListTest, SortMarksAreGlyphsOfTheFontsAndOldMarksAreRemoved) {
+  fill({"b\n\n\n2", "a\n\n\n10"});
+  auto* tree = dynamic_cast<QTreeWidget*>(rt::guiGadgetWidget(kList));
+  ASSERT_NE(tree, nullptr);
+  for (const char* direction : {"ascending", "descending"}) {
+    SCOPED_TRACE(direction);
+    ASSERT_EQ(uiListSort("LISTTEST", kList, 0), 1);
+    const QList<uint> title = QString::fromStdString(rt::guiGetColumnTitle(kList, 0)).toUcs4();
+    ASSERT_GE(title.size(), 3);
+    EXPECT_EQ(title[1], uint(' '));
+    EXPECT_TRUE(QFontMetrics(tree->header()->font()).inFontUcs4(title[0])) << std::hex << title[0];
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"})
+      if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
+        EXPECT_TRUE(QFontMetrics(QFont(QString::fromLatin1(family), 9)).inFontUcs4(title[0])) << family;
+  }
+  rt::guiSetColumnTitle(kList, 1, "⮝ Datum");
+  rt::guiSetColumnTitle(kList, 2, "⮟ Zeit");
+  uiListSortMarksClear(kList);
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "Name");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 2), "Zeit");
 }
 
 TEST_F(ListTest, ColumnClickSortsAndMovesTheMark) {
