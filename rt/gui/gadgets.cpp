@@ -388,13 +388,19 @@ class ListDelegate : public QStyledItemDelegate {
       option->displayAlignment = Qt::AlignVCenter | (a == kGuiAlignRight ? Qt::AlignRight : a == kGuiAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft);
     }
   }
-  // Room above the dots of capital umlauts and below descenders: a row's text never touches the
-  // grid lines, so "Ö" and "Ü" do not read as "O" and "U".
+  // Room above the dots of capital umlauts (which reach above the font's ascent) and below the
+  // descenders: a row's text never touches the grid lines, so "Ö" and "Ü" do not read as "O" and "U".
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QSize s = QStyledItemDelegate::sizeHint(option, index);
     QStyleOptionViewItem o = option;
     initStyleOption(&o, index);
-    s.setHeight(std::max(s.height(), QFontMetrics(o.font).height() + 2 * kRowPadding));
+    if (height_ == 0 || o.font != font_) {
+      const QFontMetrics fm(o.font);
+      const int over = std::max(0, -(fm.ascent() + fm.tightBoundingRect(QStringLiteral("ÄÖÜ")).top()));
+      font_ = o.font;
+      height_ = fm.height() + 2 * (kRowPadding + over);
+    }
+    s.setHeight(std::max(s.height(), height_));
     return s;
   }
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -409,6 +415,8 @@ class ListDelegate : public QStyledItemDelegate {
 
  private:
   ListIconWidget* list_;
+  mutable QFont font_;     // the font the row height was worked out for
+  mutable int height_ = 0;
 };
 
 class ClickLabel : public QLabel {

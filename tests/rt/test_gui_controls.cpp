@@ -245,7 +245,7 @@ TEST_F(GuiControls, ListRowsLeaveRoomAboveCapitalUmlautsAndBelowDescenders) {
       const QRect row = tree->visualItemRect(tree->topLevelItem(1));
       // The text line stands in the middle of the row; the dots of "Ö" reach up to the ascent.
       const int line = row.top() + (row.height() - fm.height()) / 2;
-      const QRect glyphs = fm.boundingRect(QStringLiteral("ÖÜÄ"));
+      const QRect glyphs = fm.tightBoundingRect(QStringLiteral("ÖÜÄ"));
       const int dotsTop = line + fm.ascent() + glyphs.top();
       EXPECT_GE(dotsTop - row.top(), 2) << "row " << row.height() << " font " << fm.height();
       EXPECT_GE(row.bottom() - (line + fm.height()), 2) << "row " << row.height() << " font " << fm.height();
