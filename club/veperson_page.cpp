@@ -557,13 +557,14 @@ void vepersonHookUiDefinition() {
   dlgGadget("string", "#STR_VEPERSON_EXPTITEL");
   label("Zeilenhöhe (mm):");
   dlgGadget("string", "#STR_VEPERSON_EXPHOEHE", "", "#KX_String_Numeric");
-  dlgGadget("checkbox", "#CHE_VEPERSON_EXPVORDRUCK", "nur Vordruck der Spalten (außer Name) ausgeben", "", -1, -1, 2);
+  dlgGadget("checkbox", "#CHE_VEPERSON_EXPVORDRUCK", "nur Vordruck der Spalten (außer Name) ausgeben", "", -1,
+            -1, 2);
   dlgGadget("button", "#BUT_VEPERSON_EXPORT", "Exportieren", "", -1, -1, 2);
   dlgClose();
   dlgGridBox(2, "item:2", "item:1");
   label("Spalten:");
-  dlgGadget("listicon", "#LII_VEPERSON_EXPSPALTEN", "", "#KX_ListIcon_FullRowSelect | #KX_ListIcon_CheckBoxes", -1,
-            100);
+  dlgGadget("listicon", "#LII_VEPERSON_EXPSPALTEN", "",
+            "#KX_ListIcon_FullRowSelect | #KX_ListIcon_CheckBoxes", -1, 100);
   dlgClose();
   dlgClose();
   dlgClose();  // frame

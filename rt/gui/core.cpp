@@ -385,7 +385,8 @@ class GuiWindow : public QMainWindow {
     if (grown && isVisible()) {
       // Once the layout has settled; a size set meanwhile on purpose is kept.
       const QSize grownTo = size();
-      QMetaObject::invokeMethod(this, [this, grownTo] { keepInside(size() == grownTo); }, Qt::QueuedConnection);
+      QMetaObject::invokeMethod(
+          this, [this, grownTo] { keepInside(size() == grownTo); }, Qt::QueuedConnection);
     }
     if (isVisible())
       queue(kGuiEventSizeWindow, number_, 0, 0, 0, true);
@@ -980,7 +981,9 @@ void centerOn(QWidget* w, const QRect& area) {
   w->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
 }
 
-QRect screenArea() { return areaOf(nullptr); }
+QRect screenArea() {
+  return areaOf(nullptr);
+}
 
 }  // namespace
 
@@ -1252,7 +1255,8 @@ bool guiDesktopShows(int x, int y, int width, int height) {
   QRect strip(x, y, std::max(width, 1), std::clamp(height, 1, 30));
   int needW = std::min(strip.width(), 100), needH = std::min(strip.height(), 20);
   std::vector<QRect> areas;
-  if (!g_simulatedArea.isEmpty()) areas.push_back(g_simulatedArea);
+  if (!g_simulatedArea.isEmpty())
+    areas.push_back(g_simulatedArea);
   else
     for (QScreen* s : QGuiApplication::screens()) areas.push_back(s->availableGeometry());
   for (const QRect& area : areas) {

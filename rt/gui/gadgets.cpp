@@ -300,17 +300,23 @@ class TypeOver : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o != edit_) return false;
     switch (e->type()) {
-      case QEvent::FocusIn: armed_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason; break;
-      case QEvent::FocusOut: armed_ = false; break;
+      case QEvent::FocusIn:
+        armed_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+        break;
+      case QEvent::FocusOut:
+        armed_ = false;
+        break;
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
-        const bool typed = !t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        const bool typed =
+            !t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
         if (armed_ && typed && !edit_->isReadOnly()) edit_->selectAll();
         armed_ = false;
         break;
       }
-      default: break;
+      default:
+        break;
     }
     return false;
   }
@@ -415,7 +421,7 @@ class ListDelegate : public QStyledItemDelegate {
 
  private:
   ListIconWidget* list_;
-  mutable QFont font_;     // the font the row height was worked out for
+  mutable QFont font_;  // the font the row height was worked out for
   mutable int height_ = 0;
 };
 

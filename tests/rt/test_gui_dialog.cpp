@@ -179,13 +179,15 @@ TEST_F(GuiDialog, EscapePressesTheCancellingButtonOfTheButtonRow) {
        "<button id='303' text='Abbrechen' role='reject'/>",
        303},
       {"<button id='301' text='Fortfahren'/><button id='302' text='Abbrechen'/>", 302},
-      {"<button id='301' text='Speichern' role='accept'/><button id='302' text='Übernehmen' role='accept'/>", -1},
+      {"<button id='301' text='Speichern' role='accept'/><button id='302' text='Übernehmen' role='accept'/>",
+       -1},
       {"<button id='301' text='Fortfahren'/><button id='302' text='Abbrechen'/>", -1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.buttons);
-    const std::string xml = std::string("<dialogs><window name='box' text='Box' flags='#KX_Window_TitleBar'><vbox>"
-                                        "<text text='Weiter?'/><buttonbox>") +
+    const std::string xml = std::string(
+                                "<dialogs><window name='box' text='Box' flags='#KX_Window_TitleBar'><vbox>"
+                                "<text text='Weiter?'/><buttonbox>") +
                             c.buttons + "</buttonbox></vbox></window></dialogs>";
     std::string error;
     ASSERT_EQ(guiDialogOpenText(xml, "box", 30, -1, &error), 30) << error;

@@ -9,9 +9,9 @@
 #include <QTest>
 
 #include "../meet/meet_page_test.h"
-#include "user_keys.h"
 #include "rt/date.h"
 #include "rt/gui/gui_qt.h"
+#include "user_keys.h"
 
 namespace {
 
@@ -127,7 +127,8 @@ TEST_F(DateFieldsTest, AWholeDateTypedAfterAClickIntoTheDateReplacesIt) {
             for (int i = 0; i < panel->count(); ++i)
               if (panel->widget(i)->isAncestorOf(widget)) tabs.insert(tabs.begin(), {panel, i});
         for (const auto& [panel, i] : tabs)
-          if (!edit->isVisible()) QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(i).center());
+          if (!edit->isVisible())
+            QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(i).center());
         pump();
         if (!edit->isVisible()) continue;
         ++clicked;

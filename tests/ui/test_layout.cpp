@@ -231,8 +231,9 @@ TEST_F(LayoutTest, TheWindowStaysOnALaptopScreenAsItGrowsAndWhenRestored) {
   const QSize first = win->size();
   auto onScreen = [&](const std::string& where) {
     const QRect frame = win->frameGeometry();
-    EXPECT_TRUE(screen.area.contains(frame)) << where << ": the window at " << frame.x() << "," << frame.y() << " "
-                                             << frame.width() << " x " << frame.height() << " leaves the screen";
+    EXPECT_TRUE(screen.area.contains(frame))
+        << where << ": the window at " << frame.x() << "," << frame.y() << " " << frame.width() << " x "
+        << frame.height() << " leaves the screen";
   };
   for (int mode : {0, 1}) {
     uiModeSet(mode);
@@ -292,7 +293,8 @@ TEST_F(LayoutTest, ListsTakeThePagesSpareHeightOnALaptopScreen) {
     const int rowHeight = tree->visualItemRect(tree->topLevelItem(0)).height();
     ASSERT_GT(rowHeight, 0);
     EXPECT_GE(tree->viewport()->height() / rowHeight, 10)
-        << "the list is " << tree->height() << " high in a window of " << win->width() << " x " << win->height();
+        << "the list is " << tree->height() << " high in a window of " << win->width() << " x "
+        << win->height();
     if (added) rt::guiRemoveItem(list, 0);
   }
 }

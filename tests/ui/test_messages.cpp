@@ -161,9 +161,10 @@ TEST_F(MessageTest, EscapeGivesEveryBoxItsCancellingAnswer) {
       {"OK", [] { return uiMessageShow("Die Datei wurde gespeichert.", "", 1, 0, 5, "OK"); }, 5},
       {"Ja, Nein", [] { return uiMessageShow("Verein löschen?", "", 4, 0, 9, "Ja", 8, "Nein"); }, 8},
       {"Ja, Nein, Abbrechen",
-       [] { return uiMessageShow("Änderungen speichern?", "", 8, 0, 9, "Ja", 8, "Nein", 7, "Abbrechen"); }, 7},
-      {"Löschen, Abbrechen", [] { return uiMessageShow("Start löschen?", "", 4, 0, 1, "Löschen", 0, "Abbrechen"); },
-       0},
+       [] { return uiMessageShow("Änderungen speichern?", "", 8, 0, 9, "Ja", 8, "Nein", 7, "Abbrechen"); },
+       7},
+      {"Löschen, Abbrechen",
+       [] { return uiMessageShow("Start löschen?", "", 4, 0, 1, "Löschen", 0, "Abbrechen"); }, 0},
       {"Meldung versenden – Warnung",
        [] {
          uiMessageAdd("vemeldexp-mail", "Für 2 Sportler fehlt die Registriernummer.", 4);

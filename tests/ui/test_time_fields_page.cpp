@@ -9,7 +9,6 @@
 
 #include "../club/vemeldedit_fixture.h"
 #include "../meet/meet_page_test.h"
-#include "user_keys.h"
 #include "club/testedit_page.h"
 #include "club/vemeldedit_page.h"
 #include "meet/wkmeldedit_page.h"
@@ -19,6 +18,7 @@
 #include "rt/gui/gui_qt.h"
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
+#include "user_keys.h"
 
 namespace {
 
