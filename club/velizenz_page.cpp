@@ -375,6 +375,9 @@ void velizenzHookUiDefinition() {
   dlgTab("Lizenzen anzeigen und bearbeiten");
   dlgVBox("item:2");
 
+  // The two forms side by side above the list: the list takes the height they leave (ten rows and
+  // more on a laptop screen; stacked, the forms left it three).
+  dlgHBox("equal");
   dlgFrame("", "Lizenztypen verwalten");
   dlgGridBox(2, "item:2");
   label("Lizenztyp auswählen:");
@@ -391,6 +394,23 @@ void velizenzHookUiDefinition() {
   dlgClose();
   dlgClose();
   dlgClose();
+  dlgFrame("", "Einzelne Lizenz verwalten");
+  dlgGridBox(2, "item:2");
+  label("Person:");
+  dlgGadget("combobox", "#COM_VELIZENZ_PERSONEN", "", "#KX_ComboBox_Image");
+  label("Lizenzstufe:");
+  dlgGadget("combobox", "#COM_VELIZENZ_STUFE", "", "#KX_ComboBox_Editable");
+  label("Lizenzcode:");
+  dlgGadget("string", "#STR_VELIZENZ_CODE");
+  label("Ablaufdatum:");
+  dlgGadget("date", "#DAT_VELIZENZ_ABLAUF", "", "#KX_Date_CheckBox");
+  dlgHBox("no", 2);
+  dlgGadget("button", "#BUT_VELIZENZ_SPEICHERN", "Änderungen speichern");
+  dlgGadget("button", "#BUT_VELIZENZ_LOESCHEN", "Lizenz löschen");
+  dlgClose();
+  dlgClose();
+  dlgClose();
+  dlgClose();  // forms
 
   dlgFrame("", "Lizenzen dieses Lizenztyps");
   dlgVBox("item:2");
@@ -418,23 +438,6 @@ void velizenzHookUiDefinition() {
   dlgGadget("button", "#BUT_VELIZENZ_MARKALL", "alle");
   dlgGadget("button", "#BUT_VELIZENZ_MARKNO", "keine");
   dlgGadget("button", "#BUT_VELIZENZ_MARKINV", "umkehren");
-  dlgClose();
-  dlgClose();
-  dlgClose();
-
-  dlgFrame("", "Einzelne Lizenz verwalten");
-  dlgGridBox(2, "item:2");
-  label("Person:");
-  dlgGadget("combobox", "#COM_VELIZENZ_PERSONEN", "", "#KX_ComboBox_Image");
-  label("Lizenzstufe:");
-  dlgGadget("combobox", "#COM_VELIZENZ_STUFE", "", "#KX_ComboBox_Editable");
-  label("Lizenzcode:");
-  dlgGadget("string", "#STR_VELIZENZ_CODE");
-  label("Ablaufdatum:");
-  dlgGadget("date", "#DAT_VELIZENZ_ABLAUF", "", "#KX_Date_CheckBox");
-  dlgHBox("no", 2);
-  dlgGadget("button", "#BUT_VELIZENZ_SPEICHERN", "Änderungen speichern");
-  dlgGadget("button", "#BUT_VELIZENZ_LOESCHEN", "Lizenz löschen");
   dlgClose();
   dlgClose();
   dlgClose();

@@ -548,18 +548,24 @@ void vepersonHookUiDefinition() {
             "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_HeaderDragDrop | "
             "#KX_ListIcon_AlwaysShowSelection | #KX_ListIcon_CheckBoxes");
   dlgGadget("text", "#TXT_VEPERSON_ANZAHL", "Anzahl angezeigter Einträge:", right);
+  // The export's settings beside its column list: the persons list above takes the height left
+  // (ten rows and more on a laptop screen; stacked, the settings left it five).
   dlgFrame("", "Ansicht exportieren");
-  dlgGridBox(2, "item:2", "item:2");
+  dlgHBox("equal");
+  dlgGridBox(2, "item:2");
   label("Titel:");
   dlgGadget("string", "#STR_VEPERSON_EXPTITEL");
-  label("Spalten:");
-  dlgGadget("listicon", "#LII_VEPERSON_EXPSPALTEN", "", "#KX_ListIcon_FullRowSelect | #KX_ListIcon_CheckBoxes", -1,
-            100);
-  dlgEmpty();
-  dlgGadget("checkbox", "#CHE_VEPERSON_EXPVORDRUCK", "nur Vordruck der Spalten (außer Name) ausgeben");
   label("Zeilenhöhe (mm):");
   dlgGadget("string", "#STR_VEPERSON_EXPHOEHE", "", "#KX_String_Numeric");
+  dlgGadget("checkbox", "#CHE_VEPERSON_EXPVORDRUCK", "nur Vordruck der Spalten (außer Name) ausgeben", "", -1,
+            -1, 2);
   dlgGadget("button", "#BUT_VEPERSON_EXPORT", "Exportieren", "", -1, -1, 2);
+  dlgClose();
+  dlgGridBox(2, "item:2", "item:1");
+  label("Spalten:");
+  dlgGadget("listicon", "#LII_VEPERSON_EXPSPALTEN", "",
+            "#KX_ListIcon_FullRowSelect | #KX_ListIcon_CheckBoxes", -1, 100);
+  dlgClose();
   dlgClose();
   dlgClose();  // frame
   dlgClose();  // vbox

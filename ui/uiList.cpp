@@ -21,8 +21,11 @@
 
 namespace {
 
-constexpr const char* kMarkUp = "⮝ ";
-constexpr const char* kMarkDown = "⮟ ";
+// Triangles every font the program draws with has (the arrowheads U+2B9D and U+2B9F showed as a
+// box); titles that still carry those lose them too.
+constexpr const char* kMarkUp = "▲ ";
+constexpr const char* kMarkDown = "▼ ";
+constexpr const char* kOldMarks[] = {"⮝ ", "⮟ "};
 
 struct ListState {
   std::unordered_map<std::string, std::string> pageOfList;    // list identifier -> page key
@@ -141,6 +144,7 @@ void clearMarks(std::int64_t list) {
   for (int c = 0; c < columns; ++c) {
     std::string title = rt::guiGetColumnTitle(list, c);
     std::string clean = removeAll(removeAll(title, kMarkUp), kMarkDown);
+    for (const char* old : kOldMarks) clean = removeAll(clean, old);
     if (clean != title) rt::guiSetColumnTitle(list, c, clean);
   }
 }

@@ -28,6 +28,7 @@ struct ComboRecord {
 struct ListRecord {
   bool filtered = false;
   std::string text;
+  std::int64_t typed = 0;  // when its text was last typed (a running count)
 };
 
 struct TypeAheadState {
@@ -36,6 +37,7 @@ struct TypeAheadState {
   std::set<std::int64_t> excluded;
   std::int64_t tabMode = 0;
   std::int64_t mode = 0;
+  std::int64_t keys = 0;  // list keys typed so far
 };
 
 TypeAheadState& st() {
@@ -71,6 +73,14 @@ void statusText(const std::string& text) {
   if (rt::guiStatusBarExists(kUiStatusBar)) rt::guiStatusBarText(kUiStatusBar, 1, text);
 }
 
+// The status line after a list's filter ended: the text of the list filtered last that still is.
+void statusOfFilteredLists() {
+  const ListRecord* shown = nullptr;
+  for (const auto& [number, rec] : st().lists)
+    if (rec.filtered && rt::guiGadgetExists(number) && (!shown || rec.typed > shown->typed)) shown = &rec;
+  statusText(shown ? shown->text : "");
+}
+
 // Per row: all column texts in column order without blanks, lower case, read from the rows as
 // they are now (a page may have changed them since the last key).
 std::vector<std::string> searchTexts(std::int64_t list) {
@@ -101,11 +111,11 @@ int filterList(std::int64_t list, ListRecord& rec) {
     return rows.empty() ? 0 : 1;
   }
   if (rec.filtered) {
-    statusText("");
+    rec.filtered = false;
+    statusOfFilteredLists();
     rt::guiSetColor(list, rt::kGuiColorLine, -1);
     rt::guiListShowRows(list);
     uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
-    rec.filtered = false;
   }
   return 0;
 }
@@ -169,6 +179,9 @@ int uiTypeAheadList(std::int64_t list, std::int64_t character, std::int64_t rese
         if (rt::guiGadgetExists(number)) filterList(number, rec);
       }
       st().lists.clear();
+      // The next page starts without a typed text, a combo box's included.
+      st().combos.clear();
+      statusText("");
     } else {
       auto it = st().lists.find(list);
       if (it != st().lists.end()) {
@@ -180,6 +193,7 @@ int uiTypeAheadList(std::int64_t list, std::int64_t character, std::int64_t rese
   }
   ListRecord& rec = st().lists[list];
   editText(rec.text, character);
+  rec.typed = ++st().keys;
   return filterList(list, rec);
 }
 

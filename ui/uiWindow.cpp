@@ -281,10 +281,15 @@ int uiWindowFont() {
   return 1;
 }
 
+void uiWindowTypeOver(std::int64_t gadget) {
+  rt::guiEditTypeOver(gadget);
+}
+
 int uiWindowDefinition() {
   static const char* const kClasses[][2] = {
       {"pattern-decimal", "uiClassPatternDecimal()"},
       {"pattern-time", "uiClassPatternTimeSet()"},
+      {"pattern-time", "uiWindowTypeOver()"},
       {"style-header", "uiClassStyleHeader()"},
       {"style-big", "uiClassStyleBig()"},
       {"style-bold", "uiClassStyleBold()"},
@@ -622,6 +627,8 @@ void uiWindowPosition() {
     rt::guiWindowResize(kUiWinMain, -1, -1, width, height);
     rt::guiWindowCenter(kUiWinMain);
   }
+  // A part off the screen (a smaller screen now, a position near its edge) comes back.
+  rt::guiWindowKeepOnScreen(kUiWinMain);
 }
 
 void uiWindowCallback() {

@@ -1,4 +1,5 @@
 // Application, event queue, bindings, windows, menus, shortcuts, status bars, timers, fonts, images.
+#include <QAbstractButton>
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QApplication>
@@ -230,8 +231,18 @@ class Hub : public QObject {
     if (!wr) return false;
     int code = keyCodeOf(e->key()) | static_cast<int>(modifiersOf(e->modifiers()));
     auto it = wr->shortcuts.find(code);
-    if (it == wr->shortcuts.end()) return false;
+    if (it == wr->shortcuts.end()) return escape(wr, code, e);
     if (down && !e->isAutoRepeat()) queue(kGuiEventMenu, win, it->second);
+    return true;
+  }
+
+  // Escape in a dialog presses its cancelling button, as a click would.
+  static bool escape(WindowRec* wr, int code, QKeyEvent* e) {
+    if (code != kGuiKeyEscape || wr->escapeButton < 0) return false;
+    GadgetRec* g = gadget(wr->escapeButton);
+    auto* b = g ? qobject_cast<QAbstractButton*>(g->widget.data()) : nullptr;
+    if (!b || !b->isVisible() || !b->isEnabled()) return false;
+    if (e->type() == QEvent::KeyPress && !e->isAutoRepeat()) b->click();
     return true;
   }
 
@@ -296,6 +307,17 @@ class Hub : public QObject {
   }
 };
 
+QRect g_simulatedArea;  // tests: the available area of the one screen there is
+
+// The available area (without panels) of the screen a window shows on, the primary screen's for
+// none.
+QRect areaOf(const QWidget* w) {
+  if (!g_simulatedArea.isEmpty()) return g_simulatedArea;
+  QScreen* screen = w ? w->screen() : nullptr;
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
 // Main window class of every numbered window: turns window events into queued events.
 class GuiWindow : public QMainWindow {
  public:
@@ -321,6 +343,30 @@ class GuiWindow : public QMainWindow {
     if (isVisible()) frameTimer_.start();
   }
 
+  // Moves the window's frame back inside the available area of its screen, as far as its size
+  // lets it; a window that grew (`shrink`) also becomes no larger than that area, its content's
+  // minimum allowing.
+  void keepInside(bool shrink) {
+    if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return;
+    const QRect area = areaOf(this);
+    QRect frame = frameGeometry();
+    if (framePending_) frame.moveTopLeft(wantFrame_);
+    const QSize chrome = frame.size() - size();
+    const QSize room = area.size() - chrome;
+    // A window whose content needs more than the screen has stays where it is: no place shows it.
+    if (minimumSize().width() > room.width() || minimumSize().height() > room.height()) return;
+    if (shrink && (width() > room.width() || height() > room.height())) {
+      resize(size().boundedTo(room));
+      frame.setSize(size() + chrome);
+    }
+    if (frame.width() > area.width() || frame.height() > area.height()) return;
+    QPoint p = frame.topLeft();
+    p.setX(std::max(area.left(), std::min(p.x(), area.right() + 1 - frame.width())));
+    p.setY(std::max(area.top(), std::min(p.y(), area.bottom() + 1 - frame.height())));
+    if (p != frame.topLeft()) placeFrame(p);
+    insideAfterFrame_ = frame.size() == size();  // not framed yet: again once the frame is known
+  }
+
  protected:
   void closeEvent(QCloseEvent* e) override {
     if (allowClose) {
@@ -332,6 +378,16 @@ class GuiWindow : public QMainWindow {
   }
   void resizeEvent(QResizeEvent* e) override {
     QMainWindow::resizeEvent(e);
+    // Grown to what its content needs (a page asking more room): it stays on the screen.
+    const QSize old = e->oldSize(), least = minimumSize().expandedTo(minimumSizeHint());
+    const bool grown = old.isValid() && ((width() > old.width() && width() <= least.width()) ||
+                                         (height() > old.height() && height() <= least.height()));
+    if (grown && isVisible()) {
+      // Once the layout has settled; a size set meanwhile on purpose is kept.
+      const QSize grownTo = size();
+      QMetaObject::invokeMethod(
+          this, [this, grownTo] { keepInside(size() == grownTo); }, Qt::QueuedConnection);
+    }
     if (isVisible())
       queue(kGuiEventSizeWindow, number_, 0, 0, 0, true);
     else
@@ -341,6 +397,8 @@ class GuiWindow : public QMainWindow {
   // size it is shown with, so the program can fit its contents once the geometry is real.
   void showEvent(QShowEvent* e) override {
     QMainWindow::showEvent(e);
+    // Grown or placed while hidden: shown on the screen.
+    if (!(windowFlags() & Qt::FramelessWindowHint)) keepInside(false);
     if (framePending_) frameTimer_.start();
     if (!resizedHidden_) return;
     resizedHidden_ = false;
@@ -380,6 +438,10 @@ class GuiWindow : public QMainWindow {
     }
     frameTimer_.stop();
     framePending_ = false;
+    if (insideAfterFrame_) {
+      insideAfterFrame_ = false;
+      keepInside(false);  // the title bar may have pushed the bottom off the screen
+    }
   }
 
   long long number_;
@@ -388,6 +450,7 @@ class GuiWindow : public QMainWindow {
   QPoint wantFrame_;
   bool framePending_ = false;
   int frameChecks_ = 0;
+  bool insideAfterFrame_ = false;
 };
 
 // Client area of a window: as small as its layout allows, but not below the floor the program
@@ -919,8 +982,7 @@ void centerOn(QWidget* w, const QRect& area) {
 }
 
 QRect screenArea() {
-  QScreen* screen = QGuiApplication::primaryScreen();
-  return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  return areaOf(nullptr);
 }
 
 }  // namespace
@@ -1070,6 +1132,9 @@ void guiWindowCenter(long long window, long long onWindow) {
   WindowRec* on = liveWindow(onWindow);
   centerOn(w->window, on ? on->window->frameGeometry() : screenArea());
 }
+void guiWindowKeepOnScreen(long long window) {
+  if (WindowRec* w = liveWindow(window)) static_cast<GuiWindow*>(w->window.data())->keepInside(true);
+}
 void guiWindowSetColor(long long window, int rgb) {
   WindowRec* w = liveWindow(window);
   if (!w || !w->client) return;
@@ -1176,10 +1241,12 @@ bool guiWindowScreenshot(long long window, const std::string& pngPath, std::stri
 }
 
 int guiDesktopWidth() {
+  if (!g_simulatedArea.isEmpty()) return g_simulatedArea.right() + 1;
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().width() : 0;
 }
 int guiDesktopHeight() {
+  if (!g_simulatedArea.isEmpty()) return g_simulatedArea.bottom() + 1;
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 0;
 }
@@ -1187,16 +1254,25 @@ bool guiDesktopShows(int x, int y, int width, int height) {
   // The top strip, where the title bar is grabbed, must be visible enough to be reached.
   QRect strip(x, y, std::max(width, 1), std::clamp(height, 1, 30));
   int needW = std::min(strip.width(), 100), needH = std::min(strip.height(), 20);
-  for (QScreen* s : QGuiApplication::screens()) {
-    QRect seen = s->availableGeometry().intersected(strip);
+  std::vector<QRect> areas;
+  if (!g_simulatedArea.isEmpty())
+    areas.push_back(g_simulatedArea);
+  else
+    for (QScreen* s : QGuiApplication::screens()) areas.push_back(s->availableGeometry());
+  for (const QRect& area : areas) {
+    QRect seen = area.intersected(strip);
     if (seen.width() >= needW && seen.height() >= needH) return true;
   }
   return false;
 }
 
 int guiDesktopWorkHeight() {
+  if (!g_simulatedArea.isEmpty()) return g_simulatedArea.height();
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->availableGeometry().height() : 0;
+}
+void guiDesktopSimulate(int x, int y, int width, int height) {
+  g_simulatedArea = width > 0 && height > 0 ? QRect(x, y, width, height) : QRect();
 }
 int guiScrollbarWidth() { return guiReady() ? QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0; }
 int guiFrameHeight() { return guiReady() ? QApplication::style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0; }

@@ -641,6 +641,17 @@ class Builder {
       box->addButton(b, r);
       first = false;
     }
+    // Escape gives the cancelling answer: the last rejecting button, else the last "no", else the
+    // only button there is.
+    QAbstractButton* escape = nullptr;
+    const QList<QAbstractButton*> buttons = box->buttons();
+    for (QDialogButtonBox::ButtonRole wanted : {QDialogButtonBox::RejectRole, QDialogButtonBox::NoRole}) {
+      for (QAbstractButton* b : buttons)
+        if (box->buttonRole(b) == wanted) escape = b;
+      if (escape) break;
+    }
+    if (!escape && buttons.size() == 1) escape = buttons.front();
+    if (WindowRec* w = guiimpl::window(window_); w && escape) w->escapeButton = gadgetOfWidget(escape);
     return box;
   }
 

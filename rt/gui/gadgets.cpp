@@ -194,7 +194,9 @@ class DateEdit : public QDateTimeEdit {
     const QString s = e->text();
     const bool plain = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool digit = plain && s.size() == 1 && s[0].isDigit();
-    if (!typing_ && digit && startsDate()) {
+    const bool afterClick = clickFocus_ && daySection() >= 0;
+    clickFocus_ = false;
+    if (!typing_ && digit && (afterClick || startsDate())) {
       typing_ = true;
       before_ = dateTime();
       typed_.clear();
@@ -219,7 +221,13 @@ class DateEdit : public QDateTimeEdit {
     }
     QDateTimeEdit::keyPressEvent(e);
   }
+  void focusInEvent(QFocusEvent* e) override {
+    // A click gives the focus wherever it lands: the date typed next is a whole new one.
+    clickFocus_ = e->reason() == Qt::MouseFocusReason;
+    QDateTimeEdit::focusInEvent(e);
+  }
   void focusOutEvent(QFocusEvent* e) override {
+    clickFocus_ = false;
     commit();
     QDateTimeEdit::focusOutEvent(e);
   }
@@ -277,8 +285,45 @@ class DateEdit : public QDateTimeEdit {
     }
   }
   bool typing_ = false;
+  bool clickFocus_ = false;  // the focus came by a click and no key was typed since
   QString typed_;
   QDateTime before_;
+};
+
+// A text field that holds one value (a time): after a click gave it the focus, the first character
+// typed replaces the whole text, wherever the click put the caret.
+class TypeOver : public QObject {
+ public:
+  explicit TypeOver(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o != edit_) return false;
+    switch (e->type()) {
+      case QEvent::FocusIn:
+        armed_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+        break;
+      case QEvent::FocusOut:
+        armed_ = false;
+        break;
+      case QEvent::KeyPress: {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        const bool typed =
+            !t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (armed_ && typed && !edit_->isReadOnly()) edit_->selectAll();
+        armed_ = false;
+        break;
+      }
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  QLineEdit* edit_;
+  bool armed_ = false;
 };
 
 // Date field: an optional tick box and a date/time edit that can show "no date".
@@ -339,6 +384,7 @@ class ListItem : public QTreeWidgetItem {
 
 class ListDelegate : public QStyledItemDelegate {
  public:
+  static constexpr int kRowPadding = 3;
   explicit ListDelegate(ListIconWidget* list) : QStyledItemDelegate(list), list_(list) {}
   void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -347,6 +393,21 @@ class ListDelegate : public QStyledItemDelegate {
       int a = list_->align[c];
       option->displayAlignment = Qt::AlignVCenter | (a == kGuiAlignRight ? Qt::AlignRight : a == kGuiAlignCenter ? Qt::AlignHCenter : Qt::AlignLeft);
     }
+  }
+  // Room above the dots of capital umlauts (which reach above the font's ascent) and below the
+  // descenders: a row's text never touches the grid lines, so "Ö" and "Ü" do not read as "O" and "U".
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    QStyleOptionViewItem o = option;
+    initStyleOption(&o, index);
+    if (height_ == 0 || o.font != font_) {
+      const QFontMetrics fm(o.font);
+      const int over = std::max(0, -(fm.ascent() + fm.tightBoundingRect(QStringLiteral("ÄÖÜ")).top()));
+      font_ = o.font;
+      height_ = fm.height() + 2 * (kRowPadding + over);
+    }
+    s.setHeight(std::max(s.height(), height_));
+    return s;
   }
   void paint(QPainter* p, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyledItemDelegate::paint(p, option, index);
@@ -360,6 +421,8 @@ class ListDelegate : public QStyledItemDelegate {
 
  private:
   ListIconWidget* list_;
+  mutable QFont font_;  // the font the row height was worked out for
+  mutable int height_ = 0;
 };
 
 class ClickLabel : public QLabel {
@@ -1974,6 +2037,14 @@ void guiEditSetSelection(long long g, int start, int end) {
     cur.setPosition(end < 0 ? len : std::clamp(end, 0, len), QTextCursor::KeepAnchor);
     ed->setTextCursor(cur);
   }
+}
+
+void guiEditTypeOver(long long g) {
+  GadgetRec* r = gadget(g);
+  auto* line = r ? qobject_cast<QLineEdit*>(r->widget.data()) : nullptr;
+  if (!line || line->property("quvTypeOver").toBool()) return;
+  line->setProperty("quvTypeOver", true);
+  new TypeOver(line);
 }
 
 void guiEditGetSelection(long long g, int& start, int& end) {

@@ -160,6 +160,10 @@ void guiWindowActivate(long long window);
 void guiWindowSetTopmost(long long window, bool topmost);
 // Centres the window on another window, or on the screen when that does not exist.
 void guiWindowCenter(long long window, long long onWindow = -1);
+// Moves the window back inside the available area of its screen, no larger than that area as far
+// as its content allows. A window does so by itself when it grows to fit its content; when it is
+// shown it moves back inside.
+void guiWindowKeepOnScreen(long long window);
 void guiWindowSetColor(long long window, int rgb);  // -1: default background
 // Stops and resumes drawing (while many controls change at once).
 void guiWindowSuspendDraw(long long window, bool suspend);
@@ -184,6 +188,8 @@ int guiDesktopHeight();
 int guiDesktopWorkHeight();  // height of the available area without panels
 // Whether a window frame there would show enough of its top edge on some screen to be grabbed.
 bool guiDesktopShows(int x, int y, int width, int height);
+// Tests: one screen whose available area is the rectangle given (width 0: the real screens).
+void guiDesktopSimulate(int x, int y, int width, int height);
 int guiScrollbarWidth();     // the style's vertical scroll bar width
 int guiFrameHeight();        // thickness of a sizable frame (metric used for list widths)
 
@@ -359,6 +365,9 @@ bool guiListRowShown(long long gadget, int row);
 // Text fields: selection in characters; positions beyond the end put the caret there.
 void guiEditSetSelection(long long gadget, int start, int end);
 void guiEditGetSelection(long long gadget, int& start, int& end);
+// A text field holding one value (a time): after a click gives it the focus, the first character
+// typed replaces the whole text wherever the caret landed.
+void guiEditTypeOver(long long gadget);
 
 // Date controls: date number yyyymmdd (0 = no date) and time of day hhmmss.
 bool guiDateSet(long long gadget, long long yyyymmdd);

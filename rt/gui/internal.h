@@ -53,6 +53,7 @@ struct WindowRec {
   long long statusBar = -1;
   unsigned flags = 0;  // kGuiWindow... it was opened with
   bool closing = false;
+  long long escapeButton = -1;  // the button Escape presses (a dialog's cancelling answer), -1 none
 };
 
 struct MenuRec {

@@ -219,8 +219,39 @@ TEST_F(GuiControls, ListIconColumnsInsertRemoveAndAlign) {
   guiRemoveColumn(l, 0);
   EXPECT_EQ(guiCountColumns(l), 0);
   guiAddColumn(l, 0, "Nr.", 40);
-  guiSetColumnTitle(l, 0, "⮝ Nr.");
-  EXPECT_EQ(guiGetColumnTitle(l, 0), "⮝ Nr.");
+  guiSetColumnTitle(l, 0, "▲ Nr.");
+  EXPECT_EQ(guiGetColumnTitle(l, 0), "▲ Nr.");
+}
+
+// Capital umlauts at the top of a row keep a gap to the grid line above and the descenders one to
+// the line below, in the default font and in bigger and smaller ones, with and without a picture.
+TEST_F(GuiControls, ListRowsLeaveRoomAboveCapitalUmlautsAndBelowDescenders) {
+  const long long icon = guiImageCreate(16, 16, 0x00FF00);
+  const int sizes[] = {0, 8, 9, 11, 14};
+  for (int points : sizes) {
+    for (long long image : {0LL, icon}) {
+      SCOPED_TRACE("font " + std::to_string(points) + (image ? " with picture" : ""));
+      long long l = make(GuiKind::ListIcon, 640, kGuiListIconGridLines | kGuiListIconFullRowSelect, "Name");
+      if (points > 0) {
+        ASSERT_TRUE(guiFontLoad(30, "DejaVu Sans", points));
+        guiSetFont(l, 30);
+      }
+      guiAddItem(l, -1, "ÖZTÜRK, ÄNNE gjpqy", image);
+      guiAddItem(l, -1, "Übel, Öl", image);
+      auto* tree = dynamic_cast<QTreeWidget*>(guiGadgetWidget(l));
+      ASSERT_NE(tree, nullptr);
+      QTest::qWait(5);
+      const QFontMetrics fm(tree->font());
+      const QRect row = tree->visualItemRect(tree->topLevelItem(1));
+      // The text line stands in the middle of the row; the dots of "Ö" reach up to the ascent.
+      const int line = row.top() + (row.height() - fm.height()) / 2;
+      const QRect glyphs = fm.tightBoundingRect(QStringLiteral("ÖÜÄ"));
+      const int dotsTop = line + fm.ascent() + glyphs.top();
+      EXPECT_GE(dotsTop - row.top(), 2) << "row " << row.height() << " font " << fm.height();
+      EXPECT_GE(row.bottom() - (line + fm.height()), 2) << "row " << row.height() << " font " << fm.height();
+      guiGadgetFree(l);
+    }
+  }
 }
 
 TEST_F(GuiControls, ListHitTestAndScrollbar) {

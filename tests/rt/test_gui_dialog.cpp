@@ -164,6 +164,47 @@ TEST_F(GuiDialog, OneventBindsTheProcedureToTheControl) {
   EXPECT_EQ(seenType, 6);
 }
 
+// Escape in a dialog presses the cancelling button of its button row: the last rejecting one, else
+// the "no", else the only button; a window without one, or with its own Escape shortcut, is left
+// to that.
+TEST_F(GuiDialog, EscapePressesTheCancellingButtonOfTheButtonRow) {
+  struct Case {
+    const char* buttons;  // the button elements, numbered 301, 302, 303
+    long long pressed;    // -1: none
+    bool shortcut = false;
+  } cases[] = {
+      {"<button id='301' text='OK'/>", 301},
+      {"<button id='301' text='Ja' role='yes'/><button id='302' text='Nein' role='no'/>", 302},
+      {"<button id='301' text='Ja' role='yes'/><button id='302' text='Nein' role='no'/>"
+       "<button id='303' text='Abbrechen' role='reject'/>",
+       303},
+      {"<button id='301' text='Fortfahren'/><button id='302' text='Abbrechen'/>", 302},
+      {"<button id='301' text='Speichern' role='accept'/><button id='302' text='Übernehmen' role='accept'/>",
+       -1},
+      {"<button id='301' text='Fortfahren'/><button id='302' text='Abbrechen'/>", -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buttons);
+    const std::string xml = std::string(
+                                "<dialogs><window name='box' text='Box' flags='#KX_Window_TitleBar'><vbox>"
+                                "<text text='Weiter?'/><buttonbox>") +
+                            c.buttons + "</buttonbox></vbox></window></dialogs>";
+    std::string error;
+    ASSERT_EQ(guiDialogOpenText(xml, "box", 30, -1, &error), 30) << error;
+    track(30);
+    if (c.shortcut) guiShortcutAdd(30, kGuiKeyEscape, 77);
+    guiWindowActivate(30);
+    guiSetFocus(301);
+    drain(10);
+    QTest::keyClick(guiGadgetWidget(301), Qt::Key_Escape);
+    const std::vector<GuiEvent> events = drain(10);
+    for (long long b : {301, 302, 303})
+      EXPECT_EQ(contains(events, kGuiEventGadget, b, kGuiTypeLeftClick), b == c.pressed) << b;
+    EXPECT_EQ(contains(events, kGuiEventMenu, 77), c.shortcut);
+    guiWindowClose(30);
+  }
+}
+
 TEST_F(GuiDialog, WindowIsFoundByNameIgnoringCaseAndNumberedByItsId) {
   std::string error;
   long long w = guiDialogOpenText(fixture("sample.xml"), "Win_Other", -1, -1, &error);

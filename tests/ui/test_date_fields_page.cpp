@@ -3,11 +3,15 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QLineEdit>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 
 #include "../meet/meet_page_test.h"
 #include "rt/date.h"
 #include "rt/gui/gui_qt.h"
+#include "user_keys.h"
 
 namespace {
 
@@ -82,6 +86,76 @@ TEST_F(DateFieldsTest, TextThatFormsNoDateKeepsTheDateInEveryDateField) {
     }
   }
   EXPECT_EQ(fieldsSeen, 30);
+}
+
+// A click into the middle of a date (on the month, on the year, before the day's second digit)
+// gives the field the focus; a whole date typed then is that date, in every date field.
+TEST_F(DateFieldsTest, AWholeDateTypedAfterAClickIntoTheDateReplacesIt) {
+  struct Typed {
+    const char* clickBefore;  // the text left of the click
+    const char* keys;
+    long long date;
+  } const typed[] = {
+      {"12.0", "05.11.2011", 20111105},
+      {"12.03.20", "05112011", 20111105},
+      {"1", "5.11.11", 20111105},
+      {"12.03.2012", "01.02.2013", 20130201},
+  };
+  int fieldsSeen = 0;
+  userkeys::activate();
+  for (const auto& [page, fields] : dateFields()) {
+    show(std::string("#CON_") + page);
+    for (const char* field : fields) {
+      const std::int64_t g = id(field);
+      QWidget* widget = rt::guiGadgetWidget(g);
+      ASSERT_NE(widget, nullptr) << field;
+      auto* edit = widget->findChild<QDateTimeEdit*>();
+      if (!edit) edit = qobject_cast<QDateTimeEdit*>(widget);
+      ASSERT_NE(edit, nullptr) << field;
+      auto* line = edit->findChild<QLineEdit*>();
+      ASSERT_NE(line, nullptr) << field;
+      int clicked = 0;
+      for (const Typed& t : typed) {
+        SCOPED_TRACE(std::string(field) + ": click after \"" + t.clickBefore + "\", " + t.keys);
+        // A page that hid the field after a date (a meet's form) shows it again when opened anew.
+        if (!edit->isVisible()) show(std::string("#CON_") + page);
+        // The tabs around it clicked, from the outside in; a form that shows only with a record
+        // chosen (a meet's dates) is left out.
+        std::vector<std::pair<QTabWidget*, int>> tabs;
+        for (QWidget* p = widget->parentWidget(); p; p = p->parentWidget())
+          if (auto* panel = qobject_cast<QTabWidget*>(p))
+            for (int i = 0; i < panel->count(); ++i)
+              if (panel->widget(i)->isAncestorOf(widget)) tabs.insert(tabs.begin(), {panel, i});
+        for (const auto& [panel, i] : tabs)
+          if (!edit->isVisible())
+            QTest::mouseClick(panel->tabBar(), Qt::LeftButton, {}, panel->tabBar()->tabRect(i).center());
+        pump();
+        if (!edit->isVisible()) continue;
+        ++clicked;
+        rt::guiDisable(g, false);
+        ASSERT_TRUE(rt::guiDateSet(g, 20120312));
+        // The focus elsewhere, so that the click gives it to the field.
+        widget->window()->setFocus();
+        edit->clearFocus();
+        QApplication::processEvents();
+        ASSERT_FALSE(edit->hasFocus());
+        const QString shown = line->text();
+        const int offset = static_cast<int>(shown.indexOf(QStringLiteral("12.03.2012")));
+        ASSERT_GE(offset, 0) << shown.toStdString();
+        const QString left = shown.left(offset) + QString::fromLatin1(t.clickBefore);
+        const int x = line->fontMetrics().horizontalAdvance(left) + line->textMargins().left() + 3;
+        QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(t.keys));
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leaving);
+        pump();
+        EXPECT_EQ(rt::guiDateGet(g), t.date);
+      }
+      if (clicked > 0) ++fieldsSeen;
+    }
+  }
+  EXPECT_GE(fieldsSeen, 25);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMainWindow>
+#include <QTreeWidget>
 #include <QWidget>
 #include <functional>
 #include <map>
@@ -207,6 +208,94 @@ TEST_F(LayoutTest, EveryPageFitsALaptopScreenInBothModes) {
       EXPECT_LE(need.width(), kLaptop.width()) << (mode ? "host " : "club ") << where << " is too wide";
       EXPECT_LE(need.height(), kLaptop.height()) << (mode ? "host " : "club ") << where << " is too high";
     });
+  }
+}
+
+// A laptop screen of 1,366 x 768 simulated for the test's length.
+struct LaptopScreen {
+  LaptopScreen() { rt::guiDesktopSimulate(0, 0, 1366, 768); }
+  ~LaptopScreen() { rt::guiDesktopSimulate(0, 0, 0, 0); }
+  const QRect area{0, 0, 1366, 768};
+};
+
+// The window opened where the screen's middle put it grows page by page, tab by tab, to what each
+// needs: its frame stays inside the screen's available area. A position stored partly or wholly
+// off the screen is brought back at the start.
+TEST_F(LayoutTest, TheWindowStaysOnALaptopScreenAsItGrowsAndWhenRestored) {
+  const LaptopScreen screen;
+  QWidget* win = rt::guiWindowClient(kUiWinMain)->window();
+  rt::guiWindowResize(kUiWinMain, -1, -1, opened.width(), opened.height());
+  rt::guiWindowCenter(kUiWinMain);
+  settle();
+  ASSERT_TRUE(screen.area.contains(win->frameGeometry()));
+  const QSize first = win->size();
+  auto onScreen = [&](const std::string& where) {
+    const QRect frame = win->frameGeometry();
+    EXPECT_TRUE(screen.area.contains(frame))
+        << where << ": the window at " << frame.x() << "," << frame.y() << " " << frame.width() << " x "
+        << frame.height() << " leaves the screen";
+  };
+  for (int mode : {0, 1}) {
+    uiModeSet(mode);
+    for (const auto& [name, page] : uiContainerTable()) {
+      uiContainerShow(page.container, 0, -1);
+      settle();
+      onScreen((mode ? "host " : "club ") + name);
+      for (long long tabs : tabPanels(page.container)) {
+        for (int t = 0; t < rt::guiCountItems(tabs); ++t) {
+          rt::guiSetState(tabs, t);
+          settle();
+          onScreen((mode ? "host " : "club ") + name + " tab " + rt::guiGetItemText(tabs, t));
+        }
+        rt::guiSetState(tabs, 0);
+      }
+    }
+  }
+  EXPECT_GT(win->width(), first.width()) << "the window grew on the way";
+
+  // Stored positions: near the right edge, below the screen, left of it, far away.
+  prefsInt("Fenster-Merken", 1, 1);
+  const QPoint stored[] = {{1200, 100}, {200, 700}, {-900, 50}, {5000, 3000}};
+  for (const QPoint& p : stored) {
+    prefsInt("Fenster-X", 1, p.x());
+    prefsInt("Fenster-Y", 1, p.y());
+    prefsInt("Fenster-W", 1, 1000);
+    prefsInt("Fenster-H", 1, 700);
+    prefsInt("Fenster-Wi", 1, 1000);
+    prefsInt("Fenster-Hi", 1, 650);
+    uiWindowPosition();
+    settle();
+    onScreen("stored at " + std::to_string(p.x()) + "," + std::to_string(p.y()));
+  }
+}
+
+// On a laptop screen the window's client area is 1,366 x 738 at most; there the licence list and
+// the persons list take the page's spare height and show at least ten rows each.
+TEST_F(LayoutTest, ListsTakeThePagesSpareHeightOnALaptopScreen) {
+  QWidget* win = rt::guiWindowClient(kUiWinMain)->window();
+  uiModeSet(0);
+  const struct {
+    const char* page;
+    const char* list;
+  } lists[] = {{"#CON_VELIZENZ", "#LII_VELIZENZ_PERSONEN"}, {"#CON_VEPERSON", "#LII_VEPERSON"}};
+  for (const auto& l : lists) {
+    SCOPED_TRACE(l.list);
+    uiContainerShow(sysLookup(l.page), 0, -1);
+    win->resize(kLaptop);
+    settle();
+    const long long list = sysLookup(l.list);
+    auto* tree = dynamic_cast<QTreeWidget*>(rt::guiGadgetWidget(list));
+    ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(tree->isVisible());
+    const bool added = rt::guiCountItems(list) == 0;
+    if (added) rt::guiAddItem(list, -1, "Öztürk, Ümit");
+    settle();
+    const int rowHeight = tree->visualItemRect(tree->topLevelItem(0)).height();
+    ASSERT_GT(rowHeight, 0);
+    EXPECT_GE(tree->viewport()->height() / rowHeight, 10)
+        << "the list is " << tree->height() << " high in a window of " << win->width() << " x "
+        << win->height();
+    if (added) rt::guiRemoveItem(list, 0);
   }
 }
 

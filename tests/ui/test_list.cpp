@@ -1,5 +1,11 @@
 // Lists: column registry and building, widths, sorting by pattern with marks, clear, check all,
 // hit test.
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QTreeWidget>
+
+#include "rt/gui/gui_qt.h"
 #include "test_list_page.h"
 
 namespace {
@@ -71,18 +77,18 @@ TEST_F(ListTest, SortsByThePatternOfTheColumnAndReversesOnTheSecondClick) {
     ASSERT_EQ(uiListSort("LISTTEST", kList, c.column), 1);
     EXPECT_EQ(column(c.column), c.ascending) << "column " << c.column;
     std::string title = rt::guiGetColumnTitle(kList, c.column);
-    EXPECT_EQ(title.rfind("⮝ ", 0), 0u) << title;
+    EXPECT_EQ(title.rfind("▲ ", 0), 0u) << title;
     EXPECT_TRUE(changePosted(drain(), kList));
 
     ASSERT_EQ(uiListSort("LISTTEST", kList, c.column), 1);
     std::vector<std::string> descending(c.ascending.rbegin(), c.ascending.rend());
     EXPECT_EQ(column(c.column), descending) << "column " << c.column;
-    EXPECT_EQ(rt::guiGetColumnTitle(kList, c.column).rfind("⮟ ", 0), 0u);
+    EXPECT_EQ(rt::guiGetColumnTitle(kList, c.column).rfind("▼ ", 0), 0u);
     // one mark at a time
     int marks = 0;
     for (int i = 0; i < 4; ++i)
-      marks += rt::guiGetColumnTitle(kList, i).find("⮝") != std::string::npos ||
-               rt::guiGetColumnTitle(kList, i).find("⮟") != std::string::npos;
+      marks += rt::guiGetColumnTitle(kList, i).find("▲") != std::string::npos ||
+               rt::guiGetColumnTitle(kList, i).find("▼") != std::string::npos;
     EXPECT_EQ(marks, 1);
   }
 }
@@ -95,17 +101,42 @@ TEST_F(ListTest, DecimalColumnReadsThePointAndStopsAtAComma) {
   EXPECT_EQ(column(3), (std::vector<std::string>{"3", "12,9", "12.05", "12.5"}));
 }
 
+// The sort marks are glyphs of the header's font and of the fonts the program installs (DejaVu
+// Sans, Liberation Sans), not a box; titles still carrying the old arrowheads lose them.
+TEST_F(ListTest, SortMarksAreGlyphsOfTheFontsAndOldMarksAreRemoved) {
+  fill({"b\n\n\n2", "a\n\n\n10"});
+  auto* tree = dynamic_cast<QTreeWidget*>(rt::guiGadgetWidget(kList));
+  ASSERT_NE(tree, nullptr);
+  for (const char* direction : {"ascending", "descending"}) {
+    SCOPED_TRACE(direction);
+    ASSERT_EQ(uiListSort("LISTTEST", kList, 0), 1);
+    const QList<uint> title = QString::fromStdString(rt::guiGetColumnTitle(kList, 0)).toUcs4();
+    ASSERT_GE(title.size(), 3);
+    EXPECT_EQ(title[1], uint(' '));
+    EXPECT_TRUE(QFontMetrics(tree->header()->font()).inFontUcs4(title[0])) << std::hex << title[0];
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"})
+      if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
+        EXPECT_TRUE(QFontMetrics(QFont(QString::fromLatin1(family), 9)).inFontUcs4(title[0])) << family;
+  }
+  rt::guiSetColumnTitle(kList, 1, "⮝ Datum");
+  rt::guiSetColumnTitle(kList, 2, "⮟ Zeit");
+  uiListSortMarksClear(kList);
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "Name");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 2), "Zeit");
+}
+
 TEST_F(ListTest, ColumnClickSortsAndMovesTheMark) {
   fill({"b\n\n\n2", "a\n\n\n10", "c\n\n\n9"});
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, kList, rt::kGuiTypeColumnClick, 3);
   drain();
   EXPECT_EQ(column(3), (std::vector<std::string>{"2", "9", "10"}));
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 3), "⮝ Nr.");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 3), "▲ Nr.");
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, kList, rt::kGuiTypeColumnClick, 0);
   drain();
   EXPECT_EQ(column(0), (std::vector<std::string>{"a", "b", "c"}));
   EXPECT_EQ(rt::guiGetColumnTitle(kList, 3), "Nr.");
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "⮝ Name");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "▲ Name");
   // A list that is not registered does not sort.
   rt::guiAddItem(kPlain, -1, "z");
   rt::guiAddItem(kPlain, -1, "a");
@@ -135,9 +166,9 @@ TEST_F(ListTest, RowsKeepDataCheckSelectionIconAndColoursAndEqualKeysStayInOrder
 
 TEST_F(ListTest, EmptyListStillMarksAndToggles) {
   EXPECT_EQ(uiListSort("LISTTEST", kList, 1), 1);
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "⮝ Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "▲ Datum");
   EXPECT_EQ(uiListSort("LISTTEST", kList, 1), 1);
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "⮟ Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "▼ Datum");
   EXPECT_EQ(uiListSort("LISTTEST", kList + 99, 1), 0);
   EXPECT_EQ(uiListSort("NOPAGE", kList, 1), 0);
 }
@@ -148,7 +179,7 @@ TEST_F(ListTest, MarksClearedOnPageShowButDirectionContinues) {
   uiContainerShow(kPage, 0, -1);
   EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "Name");
   uiListSort("LISTTEST", kList, 0);
-  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "⮟ Name");
+  EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "▼ Name");
   uiListSortMarksClear(kList);
   EXPECT_EQ(rt::guiGetColumnTitle(kList, 0), "Name");
 }

@@ -1,7 +1,9 @@
 // Gathered messages and the message box, status text, progress window and the kept events.
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
 #include <QMainWindow>
+#include <QTest>
 
 #include "rt/gui/gui_qt.h"
 #include "ui_test.h"
@@ -133,7 +135,7 @@ TEST_F(MessageTest, BoxIsADesktopDialogThatFitsItsTextAndKeepsPathsWhole) {
   EXPECT_LE(seen.width, seen.screen);
 }
 
-TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndEscapeDoesNothing) {
+TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndACloseRequestDoesNothing) {
   std::int64_t result = -99;
   Script script;
   script.add([] {
@@ -146,6 +148,60 @@ TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndEscapeDoesNothing) {
   script.start();
   result = uiMessageShow("Weiter?", "", 4, 0, 9, "Fortfahren", 8, "Abbrechen");
   EXPECT_EQ(result, 8);
+}
+
+// The Escape key, pressed on the button that has the focus, gives every kind of box its cancelling
+// answer: "Abbrechen", else "Nein", else the one button there is.
+TEST_F(MessageTest, EscapeGivesEveryBoxItsCancellingAnswer) {
+  struct Case {
+    const char* box;
+    std::function<std::int64_t()> show;
+    std::int64_t answer;
+  } cases[] = {
+      {"OK", [] { return uiMessageShow("Die Datei wurde gespeichert.", "", 1, 0, 5, "OK"); }, 5},
+      {"Ja, Nein", [] { return uiMessageShow("Verein löschen?", "", 4, 0, 9, "Ja", 8, "Nein"); }, 8},
+      {"Ja, Nein, Abbrechen",
+       [] { return uiMessageShow("Änderungen speichern?", "", 8, 0, 9, "Ja", 8, "Nein", 7, "Abbrechen"); },
+       7},
+      {"Löschen, Abbrechen",
+       [] { return uiMessageShow("Start löschen?", "", 4, 0, 1, "Löschen", 0, "Abbrechen"); }, 0},
+      {"Meldung versenden – Warnung",
+       [] {
+         uiMessageAdd("vemeldexp-mail", "Für 2 Sportler fehlt die Registriernummer.", 4);
+         return uiMessageShow("Meldung versenden", "vemeldexp-mail", 4, 1, 9, "Fortfahren", 8, "Abbrechen");
+       },
+       8},
+      {"Fehler mit Liste",
+       [] {
+         uiMessageAdd("backup", "Der Ordner fehlt.", 2);
+         return uiMessageShow("Sicherungskopie", "backup", 2, 0, 1, "OK");
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    std::string heading;
+    bool stillOpen = false;
+    Script script;
+    script.add([&] {
+      if (!boxOpen()) return false;
+      heading = rt::guiGetText(325);
+      QTest::keyClick(rt::guiGadgetWidget(327), Qt::Key_Escape);
+      return true;
+    });
+    // A box that stays open is answered with its first button, so the failure shows.
+    script.add([&, waited = 0]() mutable {
+      if (!boxOpen()) return true;
+      if (++waited < 100) return false;
+      stillOpen = true;
+      clickBox(1);
+      return true;
+    });
+    script.start();
+    EXPECT_EQ(c.show(), c.answer);
+    EXPECT_FALSE(stillOpen) << heading;
+    EXPECT_FALSE(boxOpen());
+  }
 }
 
 TEST_F(MessageTest, BoxAskedForWhileABoxIsOpenIsShownAfterIt) {

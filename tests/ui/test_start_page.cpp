@@ -96,11 +96,11 @@ TEST_F(StartPageTest, NoticesInDateOrderAndSortingByDate) {
   std::int64_t list = g("#LII_START_TERMINE");
   rt::guiPostEvent(rt::kGuiEventGadget, 0, list, rt::kGuiTypeColumnClick, 0);
   pump();
-  EXPECT_EQ(rt::guiGetColumnTitle(list, 0), "⮝ Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(list, 0), "▲ Datum");
   EXPECT_EQ(rows().front(), "04.08.2024 Meldeschluss Sommerfest");
   rt::guiPostEvent(rt::kGuiEventGadget, 0, list, rt::kGuiTypeColumnClick, 0);
   pump();
-  EXPECT_EQ(rt::guiGetColumnTitle(list, 0), "⮟ Datum");
+  EXPECT_EQ(rt::guiGetColumnTitle(list, 0), "▼ Datum");
   EXPECT_EQ(rows(), (std::vector<std::string>{"11.08.2024 Sommerfest", "06.08.2024 Ablauf Sportattest Müller, Anna",
                                               "04.08.2024 Meldeschluss Sommerfest"}));
 }

@@ -1,6 +1,8 @@
 // Every swim-time field of the program that stores what is typed, driven with text that forms no
 // time or only part of one, left or confirmed with Enter: the stored value stays and the user reads
 // one German message, in one box. Enter in an entry-time field takes a good time.
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "rt/gui/gui_qt.h"
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
+#include "user_keys.h"
 
 namespace {
 
@@ -347,6 +350,105 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
         EXPECT_EQ(boxes[0].heading, f.message);
         EXPECT_EQ(f.stored(), f.expected);
       }
+    }
+  }
+}
+
+// A click into the middle of a stored time gives a swim-time field the focus; a whole time typed
+// then replaces the time shown, and saving stores it.
+TEST_F(TimeFieldsTest, AWholeTimeTypedAfterAClickIntoTheTimeReplacesIt) {
+  struct Field {
+    const char* where;
+    std::function<void()> open;
+    const char* field;
+    std::function<void()> save;
+    std::function<std::string()> stored;
+  };
+  const Field fields[] = {
+      {"Ergebnisse: Endzeit",
+       [] {
+         menu(31);
+         choose("#PAN_VEERGEDIT", 0);
+         chooseText("#COM_VEERGEDIT_WKVERANST", "Pokal");
+         chooseText("#COM_VEERGEDIT_WKSPORTLER", "Berg, Eva");
+         choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);
+       },
+       "#STR_VEERGEDIT_WKENDZEIT", [] { click("#BUT_VEERGEDIT_WKOK"); },
+       [] { return club1("SELECT zeit FROM einzelergebnis WHERE id = 90"); }},
+      {"Ergebnisse: Bestzeit",
+       [] {
+         menu(31);
+         choose("#PAN_VEERGEDIT", 1);
+         chooseText("#COM_VEERGEDIT_BZSPORTLER", "Berg, Eva");
+         chooseText("#COM_VEERGEDIT_BZSTRECKE", "50m Freistil");
+       },
+       "#STR_VEERGEDIT_BZZEIT", [] { click("#BUT_VEERGEDIT_BZOK"); },
+       [] { return club1("SELECT zeit FROM bestzeit WHERE id = 90"); }},
+      {"Pflichtzeiten",
+       [] {
+         menu(9);
+         chooseText("#COM_VERDEF_VERANSTALTUNG", "Sommerpokal");
+         click("#BUT_VERDEF_BEARBEITEN");
+         choose("#PAN_VERDEF_MAIN", 5);
+         chooseText("#COM_VERDEF_PZWETTKAMPF", "100m Lagen");
+         choose("#LII_VERDEF_PFLICHTZEITEN", rowOf("#LII_VERDEF_PFLICHTZEITEN", "offene Klasse"));
+       },
+       "#STR_VERDEF_PZZEIT", [] { click("#BUT_VERDEF_PZAENDERN"); },
+       [] { return club1("SELECT zeit FROM pflichtzeit WHERE id = 0"); }},
+      {"Meldeergebnis bearbeiten",
+       [] {
+         menu(55);
+         pickRow("#LII_WKMEERGEDIT_WETTKAMPF", rowOf("#LII_WKMEERGEDIT_WETTKAMPF", "3"));
+       },
+       "#STR_WKMEERGEDIT_STARTMELDEZEIT", [] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); },
+       [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); }},
+      {"Protokoll: Endzeit",
+       [] {
+         menu(62);
+         choose("#COM_WKPROT_NAVLAUF", 0);
+       },
+       "#STR_WKPROT_BAHN3", [] { leave("#STR_WKPROT_BAHN3"); },
+       [] { return wk1("SELECT endzeit FROM start WHERE id = 101"); }},
+  };
+  // Clicked after the first digit, after the colon, in the hundredths; typed with or without the
+  // marks.
+  struct Typed {
+    const char* clickBefore;
+    const char* keys;
+  } const typed[] = {{"1", "10234"}, {"1:", "1:02,34"}, {"1:00,3", "10234"}};
+  for (const Field& f : fields) {
+    for (const Typed& t : typed) {
+      SCOPED_TRACE(std::string(f.where) + ": click after \"" + t.clickBefore + "\", " + t.keys);
+      f.open();
+      ASSERT_TRUE(enabled(f.field));
+      auto* edit = qobject_cast<QLineEdit*>(rt::guiGadgetWidget(id(f.field)));
+      ASSERT_NE(edit, nullptr);
+      userkeys::activate();
+      if (edit->hasFocus()) {
+        edit->clearFocus();
+        pump();
+      }
+      const QString shown = edit->text();
+      ASSERT_FALSE(shown.isEmpty());
+      // The place in the stored time shown that matches the click's text, digit for digit.
+      QString before;
+      for (int i = 0, j = 0; i < shown.size() && j < static_cast<int>(std::strlen(t.clickBefore)); ++i) {
+        before += shown[i];
+        if (shown[i].isDigit() == QChar(t.clickBefore[j]).isDigit()) ++j;
+      }
+      const int x = edit->fontMetrics().horizontalAdvance(before) + edit->textMargins().left() + 3;
+      QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(x, edit->height() / 2));
+      userkeys::settle();
+      ASSERT_TRUE(edit->hasFocus());
+      ASSERT_TRUE(userkeys::type(t.keys));
+      EXPECT_EQ(text(f.field), "_1:02,34");
+      const std::vector<uitest::BoxInfo> boxes = allBoxes([&] {
+        leave(f.field);
+        f.save();
+      });
+      // A question may follow ("Bestzeit aktualisieren"), never the refusal.
+      for (const uitest::BoxInfo& b : boxes) EXPECT_NE(b.heading, kTimeMessage);
+      EXPECT_EQ(f.stored(), "6234");
     }
   }
 }

@@ -1,5 +1,6 @@
 // Type-ahead in combo boxes and lists, the Tab-key mode, exclusions and the program mode.
 #include "test_list_page.h"
+#include "user_keys.h"
 
 namespace {
 
@@ -157,6 +158,47 @@ TEST_F(TypeAheadTest, PageSwitchEndsEveryFilter) {
   uiContainerShow(kPage, 0, -1);
   EXPECT_EQ(shown(), (std::vector<long long>{0, 1}));
   EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
+}
+
+// Keys into the page's own widgets: the status line shows the text of a filter that is on, and
+// nothing a page before had typed.
+TEST_F(TypeAheadTest, TheStatusLineShowsTheTextOfAFilterStillOnAndNoneOfAnotherPage) {
+  fill({"Müller\nBerlin", "Maier\nKöln", "Schmidt\nMünchen"});
+  for (const char* town : {"Kiel", "Essen", "Ulm"}) rt::guiAddItem(kPlain, -1, town);
+  for (const char* name : {"Anna Maxwell", "Max Mustermann"}) rt::guiAddItem(kCombo, -1, name);
+  auto status = [] { return rt::guiStatusBarGetText(kUiStatusBar, 1); };
+  struct Step {
+    const char* what;
+    std::int64_t control;  // -1: the start page is shown, -2: this page again
+    const char* typed;     // "" with a control: Space
+    const char* status;
+  } steps[] = {
+      {"the first list filtered", kList, "SCH", "SCH"},
+      {"the second list filtered", kPlain, "KI", "KI"},
+      {"the second list's filter ends", kPlain, "", "SCH"},
+      {"the first list's filter ends", kList, "", ""},
+      {"the combo box chooses", kCombo, "MU", "MU"},
+      {"the start page", -1, "", ""},
+      {"back on the page", -2, "", ""},
+      {"the first list filtered again", kList, "M", "M"},
+      {"the start page again", -1, "", ""},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.control < 0) {
+      uiContainerShow(step.control == -1 ? -1 : kPage, 0, -1);
+      userkeys::settle();
+    } else {
+      userkeys::focus(step.control);
+      if (*step.typed)
+        ASSERT_TRUE(userkeys::type(step.typed));
+      else
+        ASSERT_TRUE(userkeys::key(Qt::Key_Space));
+    }
+    EXPECT_EQ(status(), step.status);
+  }
+  EXPECT_EQ(uiTypeAheadFiltered(kList), 0);
+  EXPECT_EQ(uiTypeAheadFiltered(kPlain), 0);
 }
 
 TEST_F(TypeAheadTest, KeysThatPassOn) {
