@@ -333,15 +333,11 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
     open(0, {0, 1});  // rows: 0 Anna, 1 to 5 her values; 6 Ben, 7 to 11 his values
     const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox(s.keys);
     EXPECT_EQ(q("SELECT sportler || ':' || nr || ':' || wert FROM testeintrag ORDER BY sportler, nr"), s.stored);
-    if (*s.box) {
-      ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes.size(), *s.box ? 1u : 0u);
+    if (*s.box && !boxes.empty())
       EXPECT_NE((boxes[0].heading + boxes[0].list).find(s.box), std::string::npos) << boxes[0].heading;
-    } else {
-      EXPECT_TRUE(boxes.empty());
-    }
-    if (*s.chosen) {
-      const int r = state(kList);
-      ASSERT_GE(r, 0);
+    if (const int r = state(kList); *s.chosen) {
+      EXPECT_GE(r, 0);
       EXPECT_EQ(std::to_string(rt::guiGetItemData(id(kList), r)) + ":" + rt::guiGetItemText(id(kList), r, 2), s.chosen);
       EXPECT_EQ(text("#STR_TESTEDIT_WERT"), s.field);
       // The field's text is selected: the next keys replace it.

@@ -356,15 +356,14 @@ TEST_F(TrwasserPage, SortedListsStoreWhatTheRowsName) {
          ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AUF")));
        },
        {}, {"0|1", "1|3", "2|2"}, "Anzahl Schwimmer: 0"},
-      {"the program sorted by length, the 400 m task (first in the program) chosen, \"ab\": it goes after "
-       "the 100 m task; \"auf\" on the first task of the program moves nothing",
+      {"the program sorted by length, the 200 m task (last in the program) chosen, \"ab\": nothing moves; the "
+       "400 m task (first) chosen, \"ab\": it goes after the 100 m task",
        [&] {
          sortBy(kProgram, 1);
+         chooseTask("200 m");
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AB")));
          chooseTask("400 m");
          ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AB")));
-         sortBy(kProgram, 1);
-         chooseTask("100 m");
-         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AUF")));
        },
        {}, {"0|2", "1|1", "2|3"}, "Anzahl Schwimmer: 0"},
   };
