@@ -11,10 +11,12 @@
 #include "club/testedit.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/entrykit.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -23,6 +25,8 @@ static int testeditSelectRow();
 // Stores the typed value of the row in the editor and selects the next value row; an empty text
 // removes the value. 1 when the database was changed, 0 otherwise (an invalid value is reported).
 static int testeditSaveValue();
+// A value typed and not taken, written for the row it was typed for before another row is shown.
+static void testeditHoldValue(std::int64_t set, std::int64_t kind, std::int64_t athlete, std::int64_t nr);
 
 namespace {
 
@@ -36,9 +40,10 @@ namespace {
   X(BUT_BEENDEN, "#BUT_TESTEDIT_BEENDEN")
 QUV_DECLARE_IDS(testedit, TESTEDIT_IDS)
 
-constexpr std::int64_t kMenuUp = 76;
-constexpr std::int64_t kMenuDown = 77;
-constexpr int kKeyUp = 38, kKeyDown = 40;
+// The keys of the value field are those of the entry-time fields: Up, Down and Enter.
+constexpr std::int64_t kMenuUp = kEntrykitMenuUp;
+constexpr std::int64_t kMenuDown = kEntrykitMenuDown;
+constexpr std::int64_t kMenuReturn = kEntrykitMenuReturn;
 constexpr int kCellSportler = 0, kCellNr = 2, kCellWert = 3;
 
 struct Page {
@@ -66,7 +71,16 @@ std::int64_t rowNumber(int row) {
   return miscTextToInt(rt::guiGetItemText(list(), row, kCellNr));
 }
 
+// The row that holds the value number of the athlete, wherever a sort or a deletion has put it; -1
+// when there is none.
+int rowOfValue(std::int64_t athlete, std::int64_t nr) {
+  for (int row = 0; row < rt::guiCountItems(list()); ++row)
+    if (rt::guiGetItemData(list(), row) == athlete && rowNumber(row) == nr) return row;
+  return -1;
+}
+
 void idle() {
+  uiHoldRelease(g(STR_WERT));
   for (Id id : {BUT_WEITER, STR_WERT, BUT_DELTEILNEHMER}) rt::guiDisable(g(id), true);
   rt::guiSetText(g(STR_WERT), "");
   page().athlete = -1;
@@ -75,13 +89,7 @@ void idle() {
 
 void valueFieldFocus(bool on) {
   page().valueFocus = on;
-  if (on) {
-    rt::guiShortcutAdd(kUiWinMain, kKeyUp, kMenuUp);
-    rt::guiShortcutAdd(kUiWinMain, kKeyDown, kMenuDown);
-  } else {
-    rt::guiShortcutRemove(kUiWinMain, kKeyUp);
-    rt::guiShortcutRemove(kUiWinMain, kKeyDown);
-  }
+  entrykitTimeFieldKeys(on);
 }
 
 // Moves to the row above or below among those the user sees (a filter hides the others).
@@ -147,6 +155,10 @@ int testeditSelectRow() {
     rt::guiSetText(g(STR_WERT), rt::guiGetItemText(list(), row, kCellWert));
     page().nr = nr;
     page().athlete = rt::guiGetItemData(list(), row);
+    const Page& p = page();
+    uiHoldBind(g(STR_WERT), [set = p.set, kind = p.kind, athlete = p.athlete, nr] {
+      testeditHoldValue(set, kind, athlete, nr);
+    });
     rt::guiSetFocus(g(STR_WERT));
     uiEditSetSelection(g(STR_WERT), 0, -1);
     return 1;
@@ -159,6 +171,8 @@ int testeditSelectRow() {
 int testeditSaveValue() {
   Page& p = page();
   if (p.athlete == -1 || p.nr == -1) return 0;
+  // Taken here, or refused with a word: nothing left to write when the row changes.
+  uiHoldDone(g(STR_WERT));
   const std::string typed = rt::guiGetText(g(STR_WERT));
   std::string shown;
   int ok = 0;
@@ -176,13 +190,37 @@ int testeditSaveValue() {
     ok = testeditStoreValue(p.set, p.athlete, p.nr, value);
   }
   if (!ok) return 0;
-  const int row = selectedRow();
+  const int row = rowOfValue(p.athlete, p.nr);
   if (row >= 0) {
     rt::guiSetItemText(list(), row, shown, kCellWert);
     selectNext(row);
   }
   sysDataChanged("db.ve.testsatz");
   return 1;
+}
+
+void testeditHoldValue(std::int64_t set, std::int64_t kind, std::int64_t athlete, std::int64_t nr) {
+  const std::string typed = rt::guiGetText(g(STR_WERT));
+  // A field merely emptied and left keeps the stored value: a value goes only with "übernehmen".
+  if (typed.find_first_not_of(" \t") == std::string::npos) return;
+  const int row = rowOfValue(athlete, nr);
+  std::int64_t value = 0;
+  std::string shown;
+  if (!testeditParseValue(typed, kind, value, shown)) {
+    std::string whose = "Nr. " + std::to_string(nr);
+    for (int header = row; header >= 0; --header)
+      if (rowNumber(header) == 0) {
+        whose = rt::guiGetItemText(list(), header, kCellSportler) + ", " + whose;
+        break;
+      }
+    uiMessageShow("Der eingegebene Wert \xE2\x80\x9E" + typed + "\xE2\x80\x9C (" + whose +
+                      ") ist ung\xC3\xBCltig und wurde nicht gespeichert.",
+                  "", kUiMsgError, 0, 1, "OK");
+    return;
+  }
+  if (!testeditStoreValue(set, athlete, nr, value)) return;
+  if (row >= 0) rt::guiSetItemText(list(), row, shown, kCellWert);
+  sysDataChanged("db.ve.testsatz");
 }
 
 int testeditDeleteParticipant() {
@@ -230,6 +268,8 @@ void testeditHookUiLoaded() {
   uiListAddColumn("#LII_TESTEDIT_DATEN", 3, "Wert", 30, ".*", -1);
   uiEventWantFocus(g(STR_WERT));
   uiEventWantLostFocus(g(STR_WERT));
+  // A click on or a move in the list settles what was typed for the row shown before.
+  uiHoldContext(g(LII_DATEN));
   idle();
 }
 
@@ -266,6 +306,11 @@ void testeditUiEvents(UI_EVENT* event) {
       if (!page().valueFocus) break;
       if (uiEventGetMenu(event) == kMenuUp) moveRow(-1);
       if (uiEventGetMenu(event) == kMenuDown) moveRow(1);
+      // Enter takes the value as "übernehmen" does and moves on.
+      if (uiEventGetMenu(event) == kMenuReturn && page().athlete != -1) {
+        testeditSaveValue();
+        testeditSelectRow();
+      }
       break;
     default:
       break;

@@ -67,12 +67,19 @@ struct Entry {
   std::int64_t key = -1;
 };
 
+// A row of the attendance list. The rows hold an index into the page's people, not an id: a group
+// id, an athlete's and a coach's address id may be equal, and a header click moves the rows.
+struct Person {
+  enum Kind { Group, Athlete, Coach } kind;
+  std::int64_t id;  // gruppe.id for the group row, else adresse.id
+};
+
 struct Page {
   std::vector<Entry> tasks;
   std::int64_t current = -1;  // key of the current element
   std::int64_t edited = -1;   // key of the task the input line stands for
   std::int64_t nextKey = 0;
-  std::int64_t athletes = 0;  // athlete rows of the attendance list (rows 1 to this)
+  std::vector<Person> people;  // the attendance list's rows by the index they hold
 };
 
 Page& page() {
@@ -97,16 +104,29 @@ std::int64_t selectedGroup() {
   return entry < 0 ? -1 : rt::guiGetItemData(g(COM_TG), static_cast<int>(entry));
 }
 
-// The ticks of the attendance list as it shows them: row 0 the group, rows 1 to n its athletes.
+// The person a row of the attendance list stands for; nullptr for a row without one.
+const Person* personOfRow(int row) {
+  const std::vector<Person>& people = page().people;
+  const std::int64_t i = rt::guiGetItemData(g(LII_SCHWIMMER), row);
+  return i >= 0 && i < static_cast<std::int64_t>(people.size()) ? &people[static_cast<std::size_t>(i)] : nullptr;
+}
+
+// The ticks of the attendance list as it shows them, wherever a sort has put the rows: the group,
+// its athletes; coach rows are never stored.
 TRWASSER_ANWESENHEIT shownAttendance() {
   const std::int64_t list = g(LII_SCHWIMMER);
   TRWASSER_ANWESENHEIT a;
-  auto ticked = [list](int row) { return (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) != 0; };
-  if (rt::guiCountItems(list) == 0) return a;
-  a.iGruppe = rt::guiGetItemData(list, 0);
-  a.bGruppe = ticked(0);
-  const int rows = std::min<int>(rt::guiCountItems(list), static_cast<int>(page().athletes) + 1);
-  for (int row = 1; row < rows; ++row) a.mSportler.emplace_back(rt::guiGetItemData(list, row), ticked(row));
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    const Person* p = personOfRow(row);
+    if (!p) continue;
+    const bool ticked = pagekit::ticked(LII_SCHWIMMER, row);
+    if (p->kind == Person::Group) {
+      a.iGruppe = p->id;
+      a.bGruppe = ticked;
+    } else if (p->kind == Person::Athlete) {
+      a.mSportler.emplace_back(p->id, ticked);
+    }
+  }
   return a;
 }
 
@@ -114,8 +134,15 @@ void showAthleteRows(std::int64_t rows) {
   if (rows >= 0) rt::guiSetText(g(TXT_GESAMTSCHWIMMER), "Anzahl Schwimmer: " + std::to_string(rows));
 }
 
+// The count follows the ticks as the user sets them, not only as they were read.
+void showTickedAthletes() {
+  std::int64_t count = 0;
+  for (const auto& [adresse, ticked] : shownAttendance().mSportler) count += ticked ? 1 : 0;
+  showAthleteRows(count);
+}
+
 void saveShownAttendance() {
-  if (rt::guiCountItems(g(LII_SCHWIMMER)) == 0) return;
+  if (page().people.empty()) return;
   std::int64_t rows = -1;
   trwasserSaveAttendance(trwasserUnitReference(), shownAttendance(), miscTextToInt(rt::guiGetText(g(STR_EINHEITDAUER))),
                          &rows);
@@ -164,23 +191,26 @@ void closeRequested() {
   setUnitReference(-1);
 }
 
-// Moves the selected task one row up (-1) or down (+1).
+// Moves the chosen task one place earlier (-1) or later (+1) in the program, whatever order a
+// header click shows the rows in; the redrawn list shows the program order again.
 void move(int step) {
   Page& p = page();
-  const int row = static_cast<int>(rt::guiGetState(g(LII_PROGRAMM)));
-  if (row < 0 || row >= static_cast<int>(p.tasks.size())) return;
-  const int other = row + step;
-  if (other < 0 || other >= static_cast<int>(p.tasks.size())) return;
-  p.current = p.tasks[row].key;
-  std::swap(p.tasks[row], p.tasks[other]);
+  const std::ptrdiff_t i = indexOf(pagekit::chosenRecord(g(LII_PROGRAMM)));
+  if (i < 0) return;
+  const std::ptrdiff_t other = i + step;
+  if (other < 0 || other >= static_cast<std::ptrdiff_t>(p.tasks.size())) return;
+  p.current = p.tasks[static_cast<std::size_t>(i)].key;
+  std::swap(p.tasks[static_cast<std::size_t>(i)], p.tasks[static_cast<std::size_t>(other)]);
   trwasserShowProgram();
   rt::guiSetText(g(STR_EINGABE), "");
 }
 
-void programEvent() {
+void programEvent(UiAction action) {
   Page& p = page();
-  const long long row = rt::guiGetState(g(LII_PROGRAMM));
-  p.edited = row >= 0 ? rt::guiGetItemData(g(LII_PROGRAMM), static_cast<int>(row)) : -1;
+  const std::int64_t chosen = pagekit::chosenRecord(g(LII_PROGRAMM));
+  // A change that leaves the same task chosen (a header click) keeps the line as typed.
+  if (action == UiAction::Change && chosen >= 0 && chosen == p.edited) return;
+  p.edited = chosen;
   const std::ptrdiff_t i = indexOf(p.edited);
   if (i < 0) {
     p.edited = -1;
@@ -263,26 +293,25 @@ void trwasserFillAttendance() {
   const std::int64_t list = g(LII_SCHWIMMER);
   const std::int64_t group = selectedGroup();
   uiListClear(list, 0);
-  page().athletes = 0;
-  rt::guiSetItemData(list, rt::guiAddItem(list, -1, "[Training f\xC3\xBCr Gruppe " + rt::guiGetText(g(COM_TG)) + "]"),
-                     group);
+  std::vector<Person>& rows = page().people;
+  rows.clear();
+  // Each row holds the index of its person; ticks are set by that index.
+  auto add = [&](const std::string& text, Person::Kind kind, std::int64_t id, bool on) {
+    const int row = rt::guiAddItem(list, -1, text);
+    rt::guiSetItemData(list, row, static_cast<std::int64_t>(rows.size()));
+    rows.push_back({kind, id});
+    if (on) rt::guiSetItemState(list, row, rt::kGuiItemChecked);
+  };
   TRWASSER_LISTE people;
   const int complete = trwasserQueryAttendance(group, trwasserUnitReference(), people);
+  add("[Training f\xC3\xBCr Gruppe " + rt::guiGetText(g(COM_TG)) + "]", Person::Group, group,
+      complete && people.bGruppe);
   for (const TRWASSER_PERSON& a : people.mSportler)
-    rt::guiSetItemData(list, rt::guiAddItem(list, -1, miscFormatName(a.zName, a.zVorname)), a.iAdresse);
-  page().athletes = static_cast<std::int64_t>(people.mSportler.size());
+    add(miscFormatName(a.zName, a.zVorname), Person::Athlete, a.iAdresse, complete && a.bAnwesend);
   for (const TRWASSER_PERSON& c : people.mTrainer)
-    rt::guiSetItemData(list, rt::guiAddItem(list, -1, "[Trainer " + miscFormatName(c.zName, c.zVorname) + "]"),
-                       c.iAdresse);
+    add("[Trainer " + miscFormatName(c.zName, c.zVorname) + "]", Person::Coach, c.iAdresse, false);
   if (!complete) return;
-  if (people.bGruppe) rt::guiSetItemState(list, 0, rt::kGuiItemChecked);
-  std::int64_t count = 0;
-  for (std::size_t i = 0; i < people.mSportler.size(); ++i)
-    if (people.mSportler[i].bAnwesend) {
-      rt::guiSetItemState(list, static_cast<int>(i) + 1, rt::kGuiItemChecked);
-      ++count;
-    }
-  showAthleteRows(count);
+  showTickedAthletes();
 }
 
 int trwasserSaveEdited() {
@@ -403,7 +432,9 @@ void trwasserUiEvents(UI_EVENT* event) {
     case UiAction::RightClick:
     case UiAction::Change:
       if (gadget == g(LII_PROGRAMM)) {
-        programEvent();
+        programEvent(uiEventAction(event));
+      } else if (gadget == g(LII_SCHWIMMER)) {
+        showTickedAthletes();
       } else if (gadget == g(COM_TG)) {
         saveShownAttendance();
         trwasserFillAttendance();

@@ -178,8 +178,10 @@ void vegruppeLoadGruppe() {
   VEGRUPPE_DAYS days{};
   int found = 0;
   if (!vegruppeQueryDays(group, days, found)) return;
-  for (int row = 0; row < 7 && row < rt::guiCountItems(g(LII_TAGE)); ++row)
-    if (days[static_cast<std::size_t>(row)] == 1) rt::guiSetItemState(g(LII_TAGE), row, rt::kGuiItemChecked);
+  for (std::size_t day = 0; day < days.size(); ++day) {
+    const int row = pagekit::rowOfRecord(g(LII_TAGE), static_cast<std::int64_t>(day));
+    if (row >= 0 && days[day] == 1) rt::guiSetItemState(g(LII_TAGE), row, rt::kGuiItemChecked);
+  }
   rt::guiDisable(g(LII_TAGE), false);
   vegruppeFillGruppenTrainer();
   rt::guiDisable(g(LII_TRAINER), false);
@@ -238,8 +240,9 @@ void vegruppeSaveGruppe() {
   if (entry < 0) return;
   const std::int64_t id = rt::guiGetItemData(g(COM_AUSWAHL), static_cast<int>(entry));
   VEGRUPPE_DAYS days{};
-  for (int row = 0; row < 7 && row < rt::guiCountItems(g(LII_TAGE)); ++row)
-    days[static_cast<std::size_t>(row)] = (rt::guiGetItemState(g(LII_TAGE), row) & rt::kGuiItemChecked) ? 1 : 0;
+  // Each row holds its weekday (0 Monday .. 6 Sunday), wherever a sort has put it.
+  for (const std::int64_t day : pagekit::tickedRecords(g(LII_TAGE)))
+    if (day >= 0 && day < static_cast<std::int64_t>(days.size())) days[static_cast<std::size_t>(day)] = 1;
   vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGVON))),
                miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGBIS))), days);
 }
@@ -416,8 +419,9 @@ void vegruppeHookUiLoaded() {
 }
 
 void vegruppeHookAfterListColInit() {
-  for (const char* day : {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Sonnabend", "Sonntag"})
-    rt::guiAddItem(g(LII_TAGE), -1, day);
+  std::int64_t day = 0;
+  for (const char* name : {"Montag", "Dienstag", "Mittwoch", "Donnerstag", "Freitag", "Sonnabend", "Sonntag"})
+    pagekit::addItem(g(LII_TAGE), name, day++);
 }
 
 void vegruppeUiEvents(UI_EVENT* event) {

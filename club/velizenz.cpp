@@ -247,7 +247,8 @@ int velizenzDeleteIds(const std::vector<std::int64_t>& ids) {
   return unit.commit() ? 1 : 0;
 }
 
-int velizenzExtendIds(const std::vector<std::int64_t>& ids) {
+int velizenzExtendIds(const std::vector<std::int64_t>& ids, std::vector<std::int64_t>* kept) {
+  if (kept) kept->clear();
   dbSelect(DB_CLUB);
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
@@ -258,7 +259,10 @@ int velizenzExtendIds(const std::vector<std::int64_t>& ids) {
     dbFinishQuery();
     if (!found) continue;
     std::int64_t later = velizenzExtendDate(ablauf);
-    if (later == ablauf) continue;
+    if (later == ablauf) {
+      if (kept) kept->push_back(id);
+      continue;
+    }
     if (!dbExecute("UPDATE lizenz SET ablauf = " + num(later) + " WHERE id = " + num(id), "", 1)) return 0;
   }
   return unit.commit() ? 1 : 0;

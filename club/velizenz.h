@@ -124,8 +124,9 @@ int velizenzUpdateLizenz(std::int64_t id, const std::string& stufe, const std::s
                          std::int64_t ablauf);
 // Deletes the licences; their link columns become -1. All or none.
 int velizenzDeleteIds(const std::vector<std::int64_t>& ids);
-// Extends the licences by one year (velizenzExtendDate). All or none.
-int velizenzExtendIds(const std::vector<std::int64_t>& ids);
+// Extends the licences by one year (velizenzExtendDate). All or none; kept gets the licences that
+// have no expiry date to extend (they stay as they are).
+int velizenzExtendIds(const std::vector<std::int64_t>& ids, std::vector<std::int64_t>* kept = nullptr);
 // Inserts (id -1) or updates a licence type.
 int velizenzSaveTyp(std::int64_t id, const std::string& name, const std::string& kurz,
                     const std::string& aussteller);

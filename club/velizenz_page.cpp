@@ -278,7 +278,20 @@ void velizenzDeleteLizenzen(int mode) {
 
 void velizenzExtendLizenzen() {
   if (!ask("Sollen die ausgewählten Lizenzen wirklich um ein Jahr verlängert werden?")) return;
-  if (velizenzExtendIds(checkedIds())) uiDataChangeAnnounce("db.ve.lizenz");
+  std::vector<std::int64_t> kept;
+  if (!velizenzExtendIds(checkedIds(), &kept)) return;
+  // A licence without expiry date has no date to move on: the user learns which stayed and why.
+  if (!kept.empty()) {
+    std::string names;
+    for (std::int64_t id : kept) {
+      const int row = pagekit::rowOfRecord(g(LII_PERSONEN), id);
+      if (row >= 0) names += "\n" + rt::guiGetItemText(g(LII_PERSONEN), row, 0);
+    }
+    uiMessageShow("Lizenzen ohne Ablaufdatum k\xC3\xB6nnen nicht um ein Jahr verl\xC3\xA4ngert werden. "
+                  "Nicht verl\xC3\xA4ngert:" + names,
+                  "", kUiMsgWarning, 0, 1, "OK");
+  }
+  uiDataChangeAnnounce("db.ve.lizenz");
 }
 
 void velizenzUpdateButtons() {

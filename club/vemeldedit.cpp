@@ -11,6 +11,7 @@
 #include "app/sys.h"
 #include "print/VecVi.h"
 #include "print/exp.h"
+#include "rt/collate.h"
 #include "swim/conv.h"
 
 namespace {
@@ -781,7 +782,7 @@ void vemeldeditOrderLineUp(std::vector<VEMELDEDIT_STAFFELSCHWIMMER>& swimmers) {
                      const bool pa = a.iPosition != -1, pb = b.iPosition != -1;
                      if (pa != pb) return pa;
                      if (pa) return a.iPosition < b.iPosition;
-                     return a.zName < b.zName;
+                     return rt::nameBefore(a.zName, a.zVorname, b.zName, b.zVorname);
                    });
 }
 

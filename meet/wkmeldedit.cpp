@@ -11,6 +11,7 @@
 #include "db/vecore.h"
 #include "db/wkcore.h"
 #include "meet/wkmeldimp.h"
+#include "rt/collate.h"
 #include "swim/conv.h"
 
 namespace {
@@ -485,7 +486,7 @@ void wkmeldeditSortSwimmers(std::vector<WKMELDEDIT_STAFFELSCHWIMMER>& swimmers) 
                      const bool am = a.iPosition != -1, bm = b.iPosition != -1;
                      if (am != bm) return am;
                      if (am) return a.iPosition < b.iPosition;
-                     return a.zName < b.zName;
+                     return rt::nameBefore(a.zName, a.zVorname, b.zName, b.zVorname);
                    });
 }
 

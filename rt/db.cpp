@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "rt/collate.h"
 #include "rt/utf8.h"
 
 namespace rt {
@@ -157,6 +158,11 @@ std::u32string foldedCodePoints(const unsigned char* s, int n) {
 }
 
 }  // namespace
+
+int textCompare(std::string_view a, std::string_view b) {
+  return compareText(reinterpret_cast<const unsigned char*>(a.data()), static_cast<int>(a.size()),
+                     reinterpret_cast<const unsigned char*>(b.data()), static_cast<int>(b.size()));
+}
 
 // Equal under compareText exactly when the case-folded code points are equal: the primary units
 // are a function of them, and the ASCII prefix is folded the same way.

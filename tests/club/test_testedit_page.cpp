@@ -5,6 +5,7 @@
 
 #include "../ui/user_keys.h"
 #include "club/testedit_page.h"
+#include "list_header.h"
 #include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 
@@ -244,6 +245,106 @@ TEST_F(TesteditPage, UnderTheKeysEveryValueLandsOnTheRowTheUserSees) {
     s.keys();
     EXPECT_EQ(q("SELECT sportler || ':' || nr || ':' || wert FROM testeintrag ORDER BY sportler, nr"), s.stored);
     EXPECT_EQ(state(kList), s.selected);
+    uiTypeAheadList(0, 0, 1);
+  }
+}
+
+// A value typed and not taken with "übernehmen", then another row chosen by a click, by Up or Down,
+// by Enter, or the page left: the value is stored for the row it was typed for, or refused with a
+// word; Enter takes it and moves on, and the next keys replace the next row's value.
+TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
+  // The row of an athlete's value number, wherever a sort has put it.
+  auto rowOfValue = [](std::int64_t athlete, int nr) {
+    for (int r = 0; r < rt::guiCountItems(id(kList)); ++r)
+      if (rt::guiGetItemData(id(kList), r) == athlete && rt::guiGetItemText(id(kList), r, 2) == std::to_string(nr))
+        return r;
+    return -1;
+  };
+  auto value = [&](std::int64_t athlete, int nr) { ASSERT_TRUE(userkeys::clickRow(id(kList), rowOfValue(athlete, nr))); };
+  auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
+  auto key = [](Qt::Key k) { ASSERT_TRUE(userkeys::key(k)); };
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> stored;  // athlete:number:value
+    const char* chosen;               // athlete:number of the row in the editor
+    const char* field;                // its text
+    const char* box;                  // a word the box says; "" no box
+  } scripts[] = {
+      {"typed, another athlete's row clicked: stored for the row typed for",
+       [&] {
+         value(0, 1);
+         keys("10530");
+         value(1, 3);
+       },
+       {"0:1:6530", "0:2:6000", "1:1:7000"}, "1:3", "", ""},
+      {"typed, Down: stored for the row above, the next row shows its own value",
+       [&] {
+         value(0, 1);
+         keys("10530");
+         key(Qt::Key_Down);
+       },
+       {"0:1:6530", "0:2:6000", "1:1:7000"}, "0:2", "1:00,00", ""},
+      {"typed, Enter, typed over the next row's value, Enter: both stored, on to the third row",
+       [&] {
+         value(0, 1);
+         keys("10530");
+         key(Qt::Key_Return);
+         keys("10600");
+         key(Qt::Key_Return);
+       },
+       {"0:1:6530", "0:2:6600", "1:1:7000"}, "0:3", "", ""},
+      {"no time typed, another row clicked: refused with a word, the stored value stays",
+       [&] {
+         value(0, 2);
+         keys("abc");
+         value(1, 2);
+       },
+       {"0:2:6000", "1:1:7000"}, "1:2", "", "\xE2\x80\x9E" "abc\xE2\x80\x9C (Meier, Anna, Nr. 2) ist ung\xC3\xBCltig"},
+      {"the field emptied, another row clicked: the stored value stays",
+       [&] {
+         value(1, 1);
+         key(Qt::Key_Backspace);
+         value(0, 4);
+       },
+       {"0:2:6000", "1:1:7000"}, "0:4", "", ""},
+      {"the list sorted by its header \"Wert\", typed, another row clicked: stored for its own row",
+       [&] {
+         ASSERT_TRUE(userkeys::clickHeader(id(kList), 3));
+         value(0, 3);
+         keys("5000");
+         value(1, 1);
+         EXPECT_EQ(rt::guiGetItemText(id(kList), rowOfValue(0, 3), 3), "0:50,00");
+       },
+       {"0:2:6000", "0:3:5000", "1:1:7000"}, "1:1", "1:10,00", ""},
+      {"typed, \"Eingabe beenden\": stored",
+       [&] {
+         value(1, 5);
+         keys("5000");
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TESTEDIT_BEENDEN")));
+       },
+       {"0:2:6000", "1:1:7000", "1:5:5000"}, "", "", ""},
+  };
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"DELETE FROM testeintrag",
+          "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 0, 2, 6000), (1, 0, 1, 1, 7000)"});
+    open(0, {0, 1});  // rows: 0 Anna, 1 to 5 her values; 6 Ben, 7 to 11 his values
+    const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox(s.keys);
+    EXPECT_EQ(q("SELECT sportler || ':' || nr || ':' || wert FROM testeintrag ORDER BY sportler, nr"), s.stored);
+    EXPECT_EQ(boxes.size(), *s.box ? 1u : 0u);
+    if (*s.box && !boxes.empty())
+      EXPECT_NE((boxes[0].heading + boxes[0].list).find(s.box), std::string::npos) << boxes[0].heading;
+    if (const int r = state(kList); *s.chosen) {
+      EXPECT_GE(r, 0);
+      EXPECT_EQ(std::to_string(rt::guiGetItemData(id(kList), r)) + ":" + rt::guiGetItemText(id(kList), r, 2), s.chosen);
+      EXPECT_EQ(text("#STR_TESTEDIT_WERT"), s.field);
+      // The field's text is selected: the next keys replace it.
+      int from = -1, to = -1;
+      rt::guiEditGetSelection(id("#STR_TESTEDIT_WERT"), from, to);
+      if (*s.field) EXPECT_EQ(to - from, static_cast<int>(std::string(s.field).size()));
+    }
     uiTypeAheadList(0, 0, 1);
   }
 }

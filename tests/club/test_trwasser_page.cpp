@@ -1,10 +1,12 @@
 // Unit editor and training documentation offscreen: program lines with Return, the totals and zone
 // colours, attendance ticks per group, saving, listing a unit in its month and opening it again;
 // both lists under a user's hands.
+#include <algorithm>
 #include <functional>
 
 #include "../ui/user_keys.h"
 #include "club/trdoku_page.h"
+#include "list_header.h"
 #include "club/trwasser_page.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
@@ -297,6 +299,107 @@ TEST_F(TrwasserPage, UnderTheKeysTheUnitStoresWhatItShows) {
     EXPECT_EQ(q("SELECT adresse FROM anwesenheit ORDER BY adresse"), s.present);
     EXPECT_EQ(q("SELECT nr || '|' || bz FROM wasseraufgabe ORDER BY nr"), s.tasks);
     uiTypeAheadList(0, 0, 1);
+  }
+}
+
+// Header clicks on both lists, ticks and rows clicked on the sorted screen, "auf" and "ab", a click
+// on "Speichern": the group tick stays the group's, a coach is never stored, each athlete's tick is
+// her own, the count follows the ticks, and a move moves the chosen task in the program.
+TEST_F(TrwasserPage, SortedListsStoreWhatTheRowsName) {
+  auto sortBy = [](const char* list, int column) { ASSERT_TRUE(userkeys::clickHeader(id(list), column)); };
+  auto tickNamed = [](const std::string& name) {
+    const int row = rowOf(kAttendance, name);
+    ASSERT_GE(row, 0) << name;
+    ASSERT_TRUE(userkeys::clickTick(id(kAttendance), row));
+  };
+  auto chooseTask = [](const std::string& metres) {
+    const std::vector<std::string> lengths = column(kProgram, 1);
+    const int row = static_cast<int>(std::find(lengths.begin(), lengths.end(), metres) - lengths.begin());
+    ASSERT_LT(row, static_cast<int>(lengths.size())) << metres;
+    ASSERT_TRUE(userkeys::clickRow(id(kProgram), row));
+  };
+  auto programLine = [](const std::string& text) {
+    ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), text));
+    ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+  };
+  const char* group = "[Training f\xC3\xBCr Gruppe Leistung]";
+  const struct {
+    const char* what;
+    std::function<void()> keys;
+    std::vector<std::string> present;  // gruppe|adresse
+    std::vector<std::string> tasks;    // number|zone
+    const char* count;
+  } scripts[] = {
+      {"group and Dietz ticked, the attendance sorted by its header: the group row is stored as the group, "
+       "Dietz as herself, nobody else",
+       [&] {
+         tickNamed(group);
+         tickNamed("Dietz, X");
+         sortBy(kAttendance, 0);
+       },
+       {"5|", "|12"}, {"0|1", "1|2", "2|3"}, "Anzahl Schwimmer: 1"},
+      {"two more header clicks, then the coach, Berg and Ernst ticked where the sort shows them: the coach is not "
+       "stored",
+       [&] {
+         sortBy(kAttendance, 0);
+         sortBy(kAttendance, 0);
+         tickNamed("[Trainer Coach, Carla]");
+         tickNamed("Berg, X");
+         tickNamed("Ernst, X");
+       },
+       {"|10", "|13"}, {"0|1", "1|2", "2|3"}, "Anzahl Schwimmer: 2"},
+      {"the program sorted by length, the 200 m task chosen, \"auf\": it goes before the 100 m task in the "
+       "program",
+       [&] {
+         sortBy(kProgram, 1);
+         chooseTask("200 m");
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AUF")));
+       },
+       {}, {"0|1", "1|3", "2|2"}, "Anzahl Schwimmer: 0"},
+      {"the program sorted by length, the 200 m task (last in the program) chosen, \"ab\": nothing moves; the "
+       "400 m task (first) chosen, \"ab\": it goes after the 100 m task",
+       [&] {
+         sortBy(kProgram, 1);
+         chooseTask("200 m");
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AB")));
+         chooseTask("400 m");
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AB")));
+       },
+       {}, {"0|2", "1|1", "2|3"}, "Anzahl Schwimmer: 0"},
+  };
+  userkeys::activate();
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"DELETE FROM einheit", "DELETE FROM wasseraufgabe", "DELETE FROM wasserteilarbeit", "DELETE FROM anwesenheit"});
+    menu(14);
+    choose("#COM_TRWASSER_TG", 1);  // Leistung: Berg, Cramer, Dietz, Ernst and the coach
+    ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "60"));
+    programLine("BZ1 400m");
+    programLine("BZ2 100m");
+    programLine("BZ3 200m");
+    s.keys();
+    EXPECT_EQ(text("#TXT_TRWASSER_GESAMTSCHWIMMER"), s.count);
+    ASSERT_TRUE(userkeys::clickAnswering(id("#BUT_TRWASSER_SPEICHERN")));
+    EXPECT_EQ(q("SELECT IFNULL(gruppe, '') || '|' || IFNULL(adresse, '') FROM anwesenheit ORDER BY gruppe DESC, adresse"),
+              s.present);
+    EXPECT_EQ(q("SELECT nr || '|' || bz FROM wasseraufgabe ORDER BY nr"), s.tasks);
+  }
+}
+
+// A new unit: the count under the attendance is the number of athletes ticked, as they are ticked.
+TEST_F(TrwasserPage, TheCountFollowsTheTicks) {
+  userkeys::activate();
+  menu(14);
+  choose("#COM_TRWASSER_TG", 1);
+  EXPECT_EQ(text("#TXT_TRWASSER_GESAMTSCHWIMMER"), "Anzahl Schwimmer: 0");
+  const struct {
+    int row;
+    const char* count;
+  } clicks[] = {{1, "Anzahl Schwimmer: 1"}, {3, "Anzahl Schwimmer: 2"}, {0, "Anzahl Schwimmer: 2"},
+                {5, "Anzahl Schwimmer: 2"}, {1, "Anzahl Schwimmer: 1"}};
+  for (const auto& c : clicks) {
+    ASSERT_TRUE(userkeys::clickTick(id(kAttendance), c.row));
+    EXPECT_EQ(text("#TXT_TRWASSER_GESAMTSCHWIMMER"), c.count) << "row " << c.row;
   }
 }
 

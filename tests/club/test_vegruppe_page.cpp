@@ -1,10 +1,12 @@
 // Training groups page offscreen with a fixed today: a new group, members and candidates with the
 // two arrows, the birth-year range, weekdays, coach assignments and deleting the group; the lists
 // under a user's hands.
+#include <algorithm>
 #include <functional>
 
 #include "../ui/user_keys.h"
 #include "club/vegruppe_page.h"
+#include "list_header.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/ui.h"
 #include "verein_page_test.h"
@@ -239,6 +241,66 @@ TEST_F(VegruppePage, UnderTheKeysOnlyWhatIsShownMoves) {
     EXPECT_EQ(q("SELECT id || ':' || gruppe FROM sportler ORDER BY id"), s.members);
     EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 0"), std::vector<std::string>{s.days});
     uiTypeAheadList(0, 0, 1);
+  }
+}
+
+// Header clicks on the weekday list, ticks clicked where the sort shows the days, "Änderungen
+// speichern": each tick is stored under its own weekday, and the group shown again ticks the same days.
+TEST_F(VegruppePage, SortedWeekdaysStoreTheDaysTicked) {
+  club({"INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES (0, 'Gruppe A', 2010, 2012)",
+        "INSERT INTO gruppentage (id, gruppe, mo, di, mi, do, fr, sa, so) VALUES (0, 0, 0, 0, 0, 0, 0, 0, 0)"});
+  menu(22);
+  userkeys::activate();
+  constexpr const char* kDays = "#LII_VEGRUPPE_TAGE";
+  auto sortByName = [] { ASSERT_TRUE(userkeys::clickHeader(id(kDays), 0)); };
+  auto tickDayNamed = [](const char* day) { ASSERT_TRUE(userkeys::clickTick(id(kDays), rowOf(kDays, day))) << day; };
+  const struct {
+    const char* what;
+    const char* stored;  // the days set before
+    std::function<void()> keys;
+    const char* days;  // after
+    std::vector<std::string> shown;
+  } scripts[] = {
+      {"Wednesday stored, the list sorted by name, Monday ticked", "mi = 1",
+       [&] {
+         sortByName();
+         tickDayNamed("Montag");
+       },
+       "1|0|1|0|0|0|0", {"Montag", "Mittwoch"}},
+      {"Tuesday and Sunday stored, two header clicks, Sunday unticked and Saturday ticked", "di = 1, so = 1",
+       [&] {
+         sortByName();
+         sortByName();
+         tickDayNamed("Sonntag");
+         tickDayNamed("Sonnabend");
+       },
+       "0|1|0|0|0|1|0", {"Dienstag", "Sonnabend"}},
+      {"nothing stored, the list sorted, Friday ticked", "mo = 0",
+       [&] {
+         sortByName();
+         tickDayNamed("Freitag");
+       },
+       "0|0|0|0|1|0|0", {"Freitag"}},
+  };
+  for (const auto& s : scripts) {
+    SCOPED_TRACE(s.what);
+    club({"UPDATE gruppentage SET mo = 0, di = 0, mi = 0, do = 0, fr = 0, sa = 0, so = 0",
+          std::string("UPDATE gruppentage SET ") + s.stored});
+    choose("#COM_VEGRUPPE_AUSWAHL", 0);
+    choose("#COM_VEGRUPPE_AUSWAHL", 1);
+    s.keys();
+    ASSERT_TRUE(userkeys::clickControl(id("#BUT_VEGRUPPE_SPEICHERN")));
+    EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 0"), std::vector<std::string>{s.days});
+    choose("#COM_VEGRUPPE_AUSWAHL", 0);
+    choose("#COM_VEGRUPPE_AUSWAHL", 1);
+    std::vector<std::string> shown;
+    for (int row = 0; row < rt::guiCountItems(id(kDays)); ++row)
+      if (rt::guiGetItemState(id(kDays), row) & rt::kGuiItemChecked)
+        shown.push_back(rt::guiGetItemText(id(kDays), row, 0));
+    std::vector<std::string> expected = s.shown;
+    std::sort(shown.begin(), shown.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(shown, expected);
   }
 }
 

@@ -130,10 +130,13 @@ TEST_F(VelizenzPage, FirstLicenceIsLinkedAndExtendedByOneYear) {
   EXPECT_FALSE(enabled("#BUT_VELIZENZ_MARKVERL"));
   click("#BUT_VELIZENZ_MARKALL");
   EXPECT_TRUE(enabled("#BUT_VELIZENZ_MARKVERL"));
-  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_VELIZENZ_MARKVERL"); }, {1});
-  ASSERT_EQ(boxes.size(), 1u);
+  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_VELIZENZ_MARKVERL"); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].heading, "Sollen die ausgewählten Lizenzen wirklich um ein Jahr verlängert werden?");
   EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  // The licence without expiry date stays so, and the user is told.
+  EXPECT_NE(boxes[1].heading.find("Lizenzen ohne Ablaufdatum"), std::string::npos) << boxes[1].heading;
+  EXPECT_NE((boxes[1].heading + boxes[1].list).find("Adler, Carl"), std::string::npos);
   EXPECT_EQ(expiry(), (std::vector<std::string>{"nicht vorhanden", "28.02.2025", "15.08.2025"}));
   // "Nein" changes nothing.
   click("#BUT_VELIZENZ_MARKALL");
@@ -374,6 +377,39 @@ TEST_F(VelizenzPage, UnderTheKeysTheButtonsActOnWhatTheUserChose) {
                            "SELECT adresse || ':' || code || ':' || ablauf FROM lizenz ORDER BY adresse"),
               s.stored);
     uiTypeAheadList(0, 0, 1);
+  }
+}
+
+// Rows ticked by clicks, "um 1 Jahr verlängern" clicked and answered "Ja": licences with an expiry
+// date are a year longer; one without stays so and a box says which and why.
+TEST_F(VelizenzPage, UnderTheKeysExtendingSaysWhyALicenceWithoutDateStays) {
+  show("#CON_VELIZENZ");
+  add("Zander, Anna", 20240815);
+  add("Berg, Bert", 20240229);
+  add("Adler, Carl", 0);
+  userkeys::activate();
+  const std::int64_t list = id("#LII_VELIZENZ_PERSONEN");
+  const struct {
+    std::vector<const char*> ticked;
+    std::vector<std::string> after;  // Adler, Berg, Zander
+    const char* told;                // the names the second box gives; "" no second box
+  } cases[] = {
+      {{"Adler, Carl"}, {"0", "20240229", "20240815"}, "Adler, Carl"},
+      {{"Berg, Bert", "Zander, Anna"}, {"0", "20250228", "20250815"}, ""},
+      {{"Zander, Anna", "Adler, Carl"}, {"0", "20240229", "20250815"}, "Adler, Carl"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ticked.front());
+    club({"UPDATE lizenz SET ablauf = CASE adresse WHEN 0 THEN 20240815 WHEN 1 THEN 20240229 ELSE 0 END"});
+    show("#CON_VELIZENZ");
+    for (const char* name : c.ticked) ASSERT_TRUE(userkeys::clickTick(list, rowOf("#LII_VELIZENZ_PERSONEN", name)));
+    std::vector<uitest::BoxInfo> boxes =
+        uitest::answeringEveryBox([] { ASSERT_TRUE(userkeys::clickControl(id("#BUT_VELIZENZ_MARKVERL"))); });
+    EXPECT_EQ(testdb::rows(*dbConnection(dbDatabaseVe().iHandle), "SELECT ablauf FROM lizenz ORDER BY adresse DESC"),
+              c.after);
+    ASSERT_EQ(boxes.size(), *c.told ? 2u : 1u);
+    if (*c.told)
+      EXPECT_NE((boxes[1].heading + boxes[1].list).find(c.told), std::string::npos) << boxes[1].heading;
   }
 }
 

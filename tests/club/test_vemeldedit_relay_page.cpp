@@ -13,6 +13,7 @@
 #include "rt/fs.h"
 #include "tests/common/pdf_pages.h"
 #include "tests/print/test_preview_fixture.h"
+#include "tests/ui/user_keys.h"
 #include "vemeldedit_fixture.h"
 #include "verein_page_test.h"
 
@@ -197,6 +198,19 @@ TEST_F(VemeldeditRelayPage, FreePositionsAndLineUpsThatStayWithTheirEntry) {
   EXPECT_EQ(q("SELECT wettkampf FROM meldung WHERE zeittyp = -4 AND sportler = 0"), (std::vector<std::string>{"8"}));
   EXPECT_TRUE(q("SELECT id FROM staffelschwimmer").empty());
   EXPECT_EQ(column(kRelay, 6)[0], "");
+}
+
+// The team and its relay entry clicked: the swimmers not yet placed follow the placed ones in the
+// German order of every other list, umlauts beside their base letters.
+TEST_F(VemeldeditRelayPage, UnderTheKeysTheLineUpListsNamesInGermanOrder) {
+  club({"UPDATE adresse SET name = '\xC3\x96zt\xC3\xBCrk' WHERE id = 12", "UPDATE adresse SET name = 'Wei\xC3\x9F' WHERE id = 11"});
+  open();
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::clickTab(id("#PAN_VEMELDEDIT"), 1));
+  ASSERT_TRUE(userkeys::clickRow(id(kTeams), 0));
+  ASSERT_TRUE(userkeys::clickRow(id(kRelay), 0));
+  EXPECT_EQ(column(kSwimmers, 1), (std::vector<std::string>{"Berg, Eva", "Kurz, Anna", "Alt, Uta",
+                                                            "\xC3\x96zt\xC3\xBCrk, Pia", "Wei\xC3\x9F, Lena"}));
 }
 
 TEST_F(VemeldeditRelayPage, KeysOfTheRelayTimeField) {

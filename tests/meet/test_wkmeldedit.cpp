@@ -305,6 +305,34 @@ TEST_F(WkmeldeditTest, SwimmersLineUpAndFreePositions) {
   EXPECT_EQ(q("SELECT sportler, position FROM staffelsportler ORDER BY position"), before);
 }
 
+// The line-up list sorts itself on every showing: placed swimmers by position, the others in the
+// German order of every other list (umlauts beside their base letters, ß as ss), then by first name.
+TEST(WkmeldeditLineUp, SwimmersNotPlacedInGermanOrder) {
+  const struct {
+    std::vector<std::pair<const char*, const char*>> names;  // surname, first name; not placed
+    std::vector<std::string> order;
+  } cases[] = {
+      {{{"Wei\xC3\x9F", "Lena"}, {"\xC3\x96zt\xC3\xBCrk", "Pia"}, {"Adler", "Uta"}},
+       {"Adler, Uta", "\xC3\x96zt\xC3\xBCrk, Pia", "Wei\xC3\x9F, Lena"}},
+      {{{"\xC3\x84hrens", "Jan"}, {"Zorn", "Ina"}, {"Bauer", "Max"}}, {"\xC3\x84hrens, Jan", "Bauer, Max", "Zorn, Ina"}},
+      {{{"Wei\xC3\x9F", "Zoe"}, {"Wei\xC3\x9F", "\xC3\x9Clla"}, {"Wei\xC3\x9F", "Anna"}},
+       {"Wei\xC3\x9F, Anna", "Wei\xC3\x9F, \xC3\x9Clla", "Wei\xC3\x9F, Zoe"}},
+      {{{"Stra\xC3\x9F" "e", "Eva"}, {"Strauch", "Tim"}, {"Stras", "Kai"}}, {"Stras, Kai", "Stra\xC3\x9F" "e, Eva", "Strauch, Tim"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<WKMELDEDIT_STAFFELSCHWIMMER> swimmers;
+    // One placed swimmer, whose name sorts last, stays at the top.
+    swimmers.push_back({1, 1, "Zylla", "Ole", 99, 2, 2010});
+    std::int64_t id = 0;
+    for (const auto& [name, first] : c.names) swimmers.push_back({1, 1, name, first, id++, -1, 2010});
+    wkmeldeditSortSwimmers(swimmers);
+    std::vector<std::string> order;
+    for (std::size_t i = 1; i < swimmers.size(); ++i) order.push_back(swimmers[i].zName + ", " + swimmers[i].zVorname);
+    EXPECT_EQ(swimmers[0].zName, "Zylla");
+    EXPECT_EQ(order, c.order) << c.names.front().first;
+  }
+}
+
 TEST_F(WkmeldeditTest, OfficialEntrySessionsAndRemovalAsOneUnit) {
   std::vector<WKMELDEDIT_SESSION> sessions;
   std::int64_t entry = 0;
