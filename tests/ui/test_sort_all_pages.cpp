@@ -37,7 +37,7 @@ using namespace uitest;
 // Pages whose lists are being mended on their own: their findings are listed, not failed.
 // Remove a page here once it passes.
 const std::set<std::string> kBeingMended = {
-    "VEMELDEDIT", "WKMELDEDIT", "WKPROT", "WKPROT_LANE", "TRWASSER", "VEGRUPPE", "WKZTPLAN",
+    "VEMELDEDIT", "WKMELDEDIT", "WKPROT", "TRWASSER", "VEGRUPPE", "WKZTPLAN",
 };
 
 // Every stored row of a database, table by table, in a fixed order.
@@ -227,6 +227,11 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
              "UPDATE start SET lauf = s.r / 8 + 1, bahn = s.r % 8 + 1, endzeit = CASE WHEN s.r % 2 = 0 THEN "
              "meldezeit + 37 ELSE 0 END FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY wettkampf ORDER BY "
              "meldezeit, id) - 1 AS r FROM start) AS s WHERE start.id = s.id",
+             "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) SELECT (SELECT COALESCE(MAX(id), "
+             "0) FROM lauf) + ROW_NUMBER() OVER (), wettkampf, lauf, 0, 0, 0, '' FROM (SELECT DISTINCT wettkampf, lauf "
+             "FROM start)",
+             "UPDATE start SET lauf = (SELECT lauf.id FROM lauf WHERE lauf.wettkampf = start.wettkampf AND lauf.nr = "
+             "start.lauf)",
          })
       run(db, sql);
   }
