@@ -40,6 +40,12 @@ const std::set<std::string> kBeingMended = {
     "VEMELDEDIT", "WKMELDEDIT", "WKPROT", "TRWASSER", "VEGRUPPE", "WKZTPLAN",
 };
 
+// Pages that show their lists only while a record is open: the button that opens the chosen
+// record, clicked again when the page is done.
+const std::map<std::string, std::string> kOpenButton = {
+    {"VERDEF", "#BUT_VERDEF_BEARBEITEN"},
+};
+
 // Every stored row of a database, table by table, in a fixed order.
 std::map<std::string, std::vector<std::string>> dump(const DB_DATABASE& database) {
   std::map<std::string, std::vector<std::string>> out;
@@ -258,6 +264,12 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
       uiContainerShow(page.container, 0, -1);
       userkeys::settle();
       if (rt::guiHidden(page.container)) continue;
+      auto open = kOpenButton.find(name);
+      if (open != kOpenButton.end()) {
+        pickFirst(name, page.container);
+        rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, sysLookup(open->second), rt::kGuiTypeLeftClick);
+        userkeys::settle();
+      }
       visit(name, page.container);
       for (QTabWidget* tabs : rt::guiGadgetWidget(page.container)->findChildren<QTabWidget*>()) {
         if (!tabs->isVisible()) continue;
@@ -283,6 +295,10 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
           userkeys::settle();
           visit(name, page.container);
         }
+      }
+      if (open != kOpenButton.end()) {
+        rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, sysLookup(open->second), rt::kGuiTypeLeftClick);
+        userkeys::settle();
       }
     }
   }
@@ -383,9 +399,12 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
 
 TEST_P(SortAllPages, AHeaderClickOnlyReordersTheRows) {
   everyView([&](const std::string& name, long long container) { sortLists(name, container); });
-  EXPECT_GE(listsSorted, 30) << "lists with rows were sorted";
-  EXPECT_GE(clicks, 150);
+  EXPECT_GE(listsSorted, 35) << "lists with rows were sorted";
+  EXPECT_GE(clicks, 250);
   const std::string mode = GetParam() ? "host mode" : "club mode";
+  std::string pages;
+  for (const auto& [page, lists] : sortedOn) pages += " " + page + ":" + std::to_string(lists);
+  std::cout << "[ sorted ] " << mode << ", " << listsSorted << " lists, " << clicks << " header clicks;" << pages << "\n";
   for (const auto& [page, found] : findings) {
     std::string text;
     for (const std::string& f : found) text += "\n  " + f;
