@@ -324,6 +324,26 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
         userkeys::settle();
       }
     }
+    // Still no registered list with rows in sight: the other entries of each chooser in turn (not
+    // on a page that opens a record by its button: its chooser names the record to open).
+    const UI_CONTAINER* rec = uiContainerRecord(name);
+    if (kOpenButton.count(name)) return;
+    auto rowsInSight = [&] {
+      for (const UI_LIST& l : rec->lists)
+        if (rt::guiGadgetWidget(l.control)->isVisible() && rt::guiCountItems(l.control) > 0) return true;
+      return false;
+    };
+    for (long long g : gadgets) {
+      if (rowsInSight()) return;
+      if (rt::guiGadgetKind(g) != rt::GuiKind::ComboBox || !rt::guiGadgetWidget(g)->isVisible() || rt::guiDisabled(g))
+        continue;
+      const std::int64_t was = rt::guiGetState(g);
+      for (int i = 0; i < rt::guiCountItems(g) && i < 8 && !rowsInSight(); ++i) {
+        if (i == was) continue;
+        selectRow(g, i);
+        userkeys::settle();
+      }
+    }
   }
 
   // Ticks and chooses rows of every list of the page in sight that has rows, then sorts each by
