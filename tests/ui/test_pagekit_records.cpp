@@ -32,8 +32,8 @@ TEST_F(PagekitRecordsTest, RecordsFollowTheirRowsThroughSortAndFilter) {
     const char* name;
     std::vector<int> headerClicks;  // column per click, before the filter
     const char* filter;
-    Records inSight;       // in list order
-    Records tickedAll;     // ticks on 10, 30 and 40, in list order
+    Records inSight;    // in list order
+    Records tickedAll;  // ticks on 10, 30 and 40, in list order
     Records tickedShown;
   } cases[] = {
       {"as filled", {}, "", {10, 20, 30, 40, 50}, {10, 30, 40}, {10, 30, 40}},

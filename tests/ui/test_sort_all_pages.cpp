@@ -5,7 +5,6 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTreeWidget>
-
 #include <algorithm>
 #include <iostream>
 #include <map>
@@ -51,8 +50,8 @@ std::map<std::string, std::vector<std::string>> dump(const DB_DATABASE& database
   std::map<std::string, std::vector<std::string>> out;
   rt::DbConnection* db = dbConnection(database.iHandle);
   if (!db) return out;
-  for (const std::string& table :
-       testdb::rows(*db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+  for (const std::string& table : testdb::rows(
+           *db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
     std::vector<std::string> rows = testdb::rows(*db, "SELECT * FROM \"" + table + "\"", true);
     std::sort(rows.begin(), rows.end());
     out[table] = std::move(rows);
@@ -110,10 +109,10 @@ std::string describe(const ListState& before, const ListState& after) {
   if (before.chosen != after.chosen || before.chosenRow != after.chosenRow)
     return "chosen row [" + before.chosenRow + "] became [" + after.chosenRow + "]";
   if (before.ticked != after.ticked)
-    return "ticked " + std::to_string(before.ticked.size()) + " rows, now " + std::to_string(after.ticked.size()) +
-           " other ones";
-  return "rows changed (" + std::to_string(before.rows.size()) + " before, " + std::to_string(after.rows.size()) +
-         " after)";
+    return "ticked " + std::to_string(before.ticked.size()) + " rows, now " +
+           std::to_string(after.ticked.size()) + " other ones";
+  return "rows changed (" + std::to_string(before.rows.size()) + " before, " +
+         std::to_string(after.rows.size()) + " after)";
 }
 
 // A left click on the header of a column, scrolled into view; false when the column shows no header.
@@ -122,7 +121,8 @@ bool clickHeader(std::int64_t list, int column) {
   if (!tree || tree->header()->isHidden() || column >= tree->header()->count()) return false;
   QHeaderView* header = tree->header();
   if (header->sectionSize(column) < 4 || header->isSectionHidden(column)) return false;
-  tree->horizontalScrollBar()->setValue(std::min(header->sectionPosition(column), tree->horizontalScrollBar()->maximum()));
+  tree->horizontalScrollBar()->setValue(
+      std::min(header->sectionPosition(column), tree->horizontalScrollBar()->maximum()));
   const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
   if (x < 0 || x >= header->viewport()->width()) return false;
   QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
@@ -132,7 +132,8 @@ bool clickHeader(std::int64_t list, int column) {
 
 bool checkable(std::int64_t list) {
   auto* tree = userkeys::tree(list);
-  return tree && tree->topLevelItemCount() > 0 && tree->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid();
+  return tree && tree->topLevelItemCount() > 0 &&
+         tree->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid();
 }
 
 // Answers every box the whole run long: the last button (the one that leaves things as they are),
@@ -180,6 +181,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     ASSERT_EQ(dbInit(), 1);
     fillHost();
     fillClub();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(uiWindowMainOpen(), 1);
     rt::guiWindowHide(kUiWinMain, false);
     uiModeSet(GetParam());
@@ -227,19 +229,29 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
              "wettkampf)",
              "INSERT INTO start SELECT * FROM endlauf",
              "DROP TABLE endlauf",
-             "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) SELECT id, id, 1, 0, "
+             "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) SELECT id, "
+             "id, 1, 0, "
              "0, 0, 'offen' FROM wettkampf",
              // Heats and lanes in entry order, and a final time for every other start.
              "UPDATE start SET lauf = s.r / 8 + 1, bahn = s.r % 8 + 1, endzeit = CASE WHEN s.r % 2 = 0 THEN "
              "meldezeit + 37 ELSE 0 END FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY wettkampf ORDER BY "
              "meldezeit, id) - 1 AS r FROM start) AS s WHERE start.id = s.id",
-             "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) SELECT (SELECT COALESCE(MAX(id), "
-             "0) FROM lauf) + ROW_NUMBER() OVER (), wettkampf, lauf, 0, 0, 0, '' FROM (SELECT DISTINCT wettkampf, lauf "
+             "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) SELECT (SELECT "
+             "COALESCE(MAX(id), "
+             "0) FROM lauf) + ROW_NUMBER() OVER (), wettkampf, lauf, 0, 0, 0, '' FROM (SELECT DISTINCT "
+             "wettkampf, lauf "
              "FROM start)",
-             "UPDATE start SET lauf = (SELECT lauf.id FROM lauf WHERE lauf.wettkampf = start.wettkampf AND lauf.nr = "
+             "UPDATE start SET lauf = (SELECT lauf.id FROM lauf WHERE lauf.wettkampf = start.wettkampf AND "
+             "lauf.nr = "
              "start.lauf)",
          })
       run(db, sql);
+    EXPECT_EQ(testdb::rows(*db,
+                           "SELECT COUNT(*), COUNT(DISTINCT art) FROM wettkampf WHERE nr = (SELECT nr FROM "
+                           "wettkampf WHERE id = " +
+                               first + ")"),
+              std::vector<std::string>{"2|2"})
+        << "heats and final under one number";
   }
 
   // The entries meet with relays, officials and coaches, generated athletes with results and best
@@ -315,7 +327,8 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     for (long long g : gadgets) {
       if (!rt::guiGadgetWidget(g) || !rt::guiGadgetWidget(g)->isVisible() || rt::guiDisabled(g)) continue;
       const rt::GuiKind kind = rt::guiGadgetKind(g);
-      const bool list = (kind == rt::GuiKind::ListIcon && !uiListRecord(name, g)) || kind == rt::GuiKind::Tree;
+      const bool list =
+          (kind == rt::GuiKind::ListIcon && !uiListRecord(name, g)) || kind == rt::GuiKind::Tree;
       if (kind == rt::GuiKind::ComboBox && rt::guiGetState(g) <= 0 && rt::guiCountItems(g) > 1) {
         selectRow(g, 1);
         userkeys::settle();
@@ -335,7 +348,8 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     };
     for (long long g : gadgets) {
       if (rowsInSight()) return;
-      if (rt::guiGadgetKind(g) != rt::GuiKind::ComboBox || !rt::guiGadgetWidget(g)->isVisible() || rt::guiDisabled(g))
+      if (rt::guiGadgetKind(g) != rt::GuiKind::ComboBox || !rt::guiGadgetWidget(g)->isVisible() ||
+          rt::guiDisabled(g))
         continue;
       const std::int64_t was = rt::guiGetState(g);
       for (int i = 0; i < rt::guiCountItems(g) && i < 8 && !rowsInSight(); ++i) {
@@ -356,57 +370,59 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     for (const UI_LIST& l : rec->lists) lists.push_back(l.control);
     // A list may fill only once a row of another is chosen: round again while a list was new.
     for (bool more = true; more;) {
-     more = false;
-     for (std::int64_t list : lists) {
-      QWidget* w = rt::guiGadgetWidget(list);
-      if (!w || !w->isVisible() || rt::guiCountItems(list) == 0 || rt::guiDisabled(list)) continue;
-      if (!visited.insert({name, list}).second) continue;
-      more = true;
-      const int count = rt::guiCountItems(list);
-      // A ticked row is chosen where there is one: that is where a page holds typed values.
-      if (checkable(list))
-        for (int row = 0; row < count && row < 3; row += 2)
-          if (!(rt::guiGetItemState(list, row) & rt::kGuiItemChecked)) userkeys::clickTick(list, row);
-      if (!w->isVisible() || rt::guiCountItems(list) == 0) continue;
-      int chosen = rt::guiCountItems(list) / 2;
-      for (int row = rt::guiCountItems(list) - 1; row >= 0; --row)
-        if (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) {
-          chosen = row;
-          break;
+      more = false;
+      for (std::int64_t list : lists) {
+        QWidget* w = rt::guiGadgetWidget(list);
+        if (!w || !w->isVisible() || rt::guiCountItems(list) == 0 || rt::guiDisabled(list)) continue;
+        if (!visited.insert({name, list}).second) continue;
+        more = true;
+        const int count = rt::guiCountItems(list);
+        // A ticked row is chosen where there is one: that is where a page holds typed values.
+        if (checkable(list))
+          for (int row = 0; row < count && row < 3; row += 2)
+            if (!(rt::guiGetItemState(list, row) & rt::kGuiItemChecked)) userkeys::clickTick(list, row);
+        if (!w->isVisible() || rt::guiCountItems(list) == 0) continue;
+        int chosen = rt::guiCountItems(list) / 2;
+        for (int row = rt::guiCountItems(list) - 1; row >= 0; --row)
+          if (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) {
+            chosen = row;
+            break;
+          }
+        userkeys::clickRow(list, chosen);
+        if (!w->isVisible() || rt::guiCountItems(list) == 0 || uiContainerStack(3) != container) {
+          uiContainerShow(container, 0, -1);
+          userkeys::settle();
+          continue;
         }
-      userkeys::clickRow(list, chosen);
-      if (!w->isVisible() || rt::guiCountItems(list) == 0 || uiContainerStack(3) != container) {
-        uiContainerShow(container, 0, -1);
-        userkeys::settle();
-        continue;
-      }
-      boxes->take();
-      ++listsSorted;
-      ++sortedOn[name];
-      const auto ve = dump(dbDatabaseVe()), wk = dump(dbDatabaseWk());
-      const ListState before = stateOf(list);
-      const UI_LIST* registered = uiListRecord(name, list);
-      std::vector<std::pair<std::int64_t, std::string>> columns;
-      for (const auto& [index, column] : registered->columns) columns.emplace_back(index, column.title);
-      bool reported = false;
-      const std::string where = "list " + std::to_string(list) + " (" + std::to_string(count) + " rows)";
-      for (const auto& [index, title] : columns) {
-        for (const char* direction : {"auf", "ab"}) {
-          if (!clickHeader(list, static_cast<int>(index))) break;
-          ++clicks;
-          const ListState after = stateOf(list);
-          if (!reported && !(after == before)) {
-            findings[name].push_back(where + ", \"" + title + "\" " + direction + ": " + describe(before, after));
-            reported = true;
+        boxes->take();
+        ++listsSorted;
+        ++sortedOn[name];
+        const auto ve = dump(dbDatabaseVe()), wk = dump(dbDatabaseWk());
+        const ListState before = stateOf(list);
+        const UI_LIST* registered = uiListRecord(name, list);
+        std::vector<std::pair<std::int64_t, std::string>> columns;
+        for (const auto& [index, column] : registered->columns) columns.emplace_back(index, column.title);
+        bool reported = false;
+        const std::string where = "list " + std::to_string(list) + " (" + std::to_string(count) + " rows)";
+        for (const auto& [index, title] : columns) {
+          for (const char* direction : {"auf", "ab"}) {
+            if (!clickHeader(list, static_cast<int>(index))) break;
+            ++clicks;
+            const ListState after = stateOf(list);
+            if (!reported && !(after == before)) {
+              findings[name].push_back(where + ", \"" + title + "\" " + direction + ": " +
+                                       describe(before, after));
+              reported = true;
+            }
           }
         }
+        const std::vector<std::string> shown = boxes->take();
+        for (const std::string& box : std::set<std::string>(shown.begin(), shown.end()))
+          findings[name].push_back(where + ": a sort showed the box \"" + box + "\"");
+        const std::string stored =
+            difference(ve, dump(dbDatabaseVe())) + difference(wk, dump(dbDatabaseWk()));
+        if (!stored.empty()) findings[name].push_back(where + ": sorting stored" + stored);
       }
-      const std::vector<std::string> shown = boxes->take();
-      for (const std::string& box : std::set<std::string>(shown.begin(), shown.end()))
-        findings[name].push_back(where + ": a sort showed the box \"" + box + "\"");
-      const std::string stored = difference(ve, dump(dbDatabaseVe())) + difference(wk, dump(dbDatabaseWk()));
-      if (!stored.empty()) findings[name].push_back(where + ": sorting stored" + stored);
-     }
     }
   }
 
@@ -424,7 +440,8 @@ TEST_P(SortAllPages, AHeaderClickOnlyReordersTheRows) {
   const std::string mode = GetParam() ? "host mode" : "club mode";
   std::string pages;
   for (const auto& [page, lists] : sortedOn) pages += " " + page + ":" + std::to_string(lists);
-  std::cout << "[ sorted ] " << mode << ", " << listsSorted << " lists, " << clicks << " header clicks;" << pages << "\n";
+  std::cout << "[ sorted ] " << mode << ", " << listsSorted << " lists, " << clicks << " header clicks;"
+            << pages << "\n";
   for (const auto& [page, found] : findings) {
     std::string text;
     for (const std::string& f : found) text += "\n  " + f;
@@ -440,6 +457,8 @@ TEST_P(SortAllPages, AHeaderClickOnlyReordersTheRows) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BothModes, SortAllPages, testing::Values(0, 1),
-                         [](const testing::TestParamInfo<int>& info) { return info.param ? "Host" : "Club"; });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param ? "Host" : "Club";
+                         });
 
 }  // namespace
