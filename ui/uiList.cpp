@@ -15,7 +15,6 @@
 #include "rt/utf8.h"
 #include "swim/conv.h"
 #include "ui/uiContainer.h"
-#include "ui/uiEvent.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
@@ -306,7 +305,8 @@ int uiListSort(const std::string& page, std::int64_t list, std::int64_t column) 
       list, static_cast<int>(column),
       (ascending ? kMarkUp : kMarkDown) + rt::guiGetColumnTitle(list, static_cast<int>(column)));
   col.sortState = ascending ? 0 : 1;
-  uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
+  // No change event: a sort only reorders the rows, the chosen row stays the chosen record, and a
+  // page must not read it as the user leaving a row.
   return 1;
 }
 

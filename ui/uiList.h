@@ -37,8 +37,9 @@ void uiListBuildColumns(const std::string& page = {});
 void uiListRelayout();
 // Handler of the column-click event of every built list: sorts by the clicked column.
 void uiListColumnClick();
-// Sorts the list by the column, toggles the direction, marks the header and posts a change
-// event; 1, or 0 when the page has no registered list with that number.
+// Sorts the list by the column, toggles the direction and marks the header; the page hears
+// nothing of it (the chosen row stays the chosen record). 1, or 0 when the page has no
+// registered list with that number.
 int uiListSort(const std::string& page, std::int64_t list, std::int64_t column);
 // Removes the sort marks from the header titles of the list (-1: the page on top).
 void uiListSortMarksClear(std::int64_t list);

@@ -1868,16 +1868,6 @@ void guiListHitTest(long long g, int x, int y, int& column, int& row) {
 // Bulk rows of a list icon
 
 namespace {
-struct ListSnapshot {
-  std::vector<std::unique_ptr<QTreeWidgetItem>> rows;
-  std::vector<char> selected;  // selection lives in the view, not in the item
-};
-std::map<long long, ListSnapshot>& snapshots() {
-  static auto* m = new std::map<long long, ListSnapshot>;
-  return *m;
-}
-long long nextSnapshotId = 0;
-
 // Removes all rows and adds the items at once; selection and current row restored by flag.
 void replaceRows(QTreeWidget* t, const QList<QTreeWidgetItem*>& items, const std::vector<char>& selected) {
   QSignalBlocker block(t);
@@ -1943,51 +1933,6 @@ bool guiListReorder(long long g, const std::vector<int>& order) {
   if (current) t->setCurrentItem(current, 0, QItemSelectionModel::NoUpdate);
   return true;
 }
-
-long long guiListSnapshot(long long g) {
-  auto* t = as<ListIconWidget>(g);
-  if (!t) return 0;
-  ListSnapshot snap;
-  int n = t->topLevelItemCount();
-  snap.rows.reserve(static_cast<size_t>(n));
-  snap.selected.reserve(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    QTreeWidgetItem* it = t->topLevelItem(i);
-    snap.rows.emplace_back(it->clone());
-    snap.selected.push_back(it->isSelected());
-  }
-  long long id = ++nextSnapshotId;
-  snapshots().emplace(id, std::move(snap));
-  return id;
-}
-
-int guiListSnapshotCount(long long snapshot) {
-  auto it = snapshots().find(snapshot);
-  return it == snapshots().end() ? 0 : static_cast<int>(it->second.rows.size());
-}
-
-bool guiListRestore(long long g, long long snapshot, const std::vector<int>* rows) {
-  auto* t = as<ListIconWidget>(g);
-  auto found = snapshots().find(snapshot);
-  if (!t || found == snapshots().end()) return false;
-  const ListSnapshot& snap = found->second;
-  int n = static_cast<int>(snap.rows.size());
-  QList<QTreeWidgetItem*> items;
-  std::vector<char> selected;
-  auto add = [&](int i) {
-    if (i < 0 || i >= n) return;
-    items.push_back(snap.rows[static_cast<size_t>(i)]->clone());
-    selected.push_back(snap.selected[static_cast<size_t>(i)]);
-  };
-  if (rows)
-    for (int i : *rows) add(i);
-  else
-    for (int i = 0; i < n; ++i) add(i);
-  replaceRows(t, items, selected);
-  return true;
-}
-
-void guiListSnapshotFree(long long snapshot) { snapshots().erase(snapshot); }
 
 bool guiListShowRows(long long g, const std::vector<int>* rows) {
   auto* t = as<ListIconWidget>(g);

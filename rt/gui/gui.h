@@ -349,13 +349,6 @@ std::vector<std::string> guiListColumnTexts(long long gadget, int column);
 // Puts the rows in a new order: new row i is the row that was at order[i]. False (and nothing
 // changes) unless order holds every row exactly once.
 bool guiListReorder(long long gadget, const std::vector<int>& order);
-// A copy of all rows kept by the layer until freed; 0 when the control is no list icon.
-long long guiListSnapshot(long long gadget);
-int guiListSnapshotCount(long long snapshot);
-// Replaces the list's rows by copies of the snapshot's rows given (all when rows is nullptr), in
-// that order; rows outside the snapshot are skipped. False for an unknown list or snapshot.
-bool guiListRestore(long long gadget, long long snapshot, const std::vector<int>* rows = nullptr);
-void guiListSnapshotFree(long long snapshot);
 // Shows only the given rows of a list icon and hides the others (all shown when rows is nullptr).
 // Hidden rows stay in the list: counts, data, texts, ticks and selection still cover them.
 bool guiListShowRows(long long gadget, const std::vector<int>* rows = nullptr);

@@ -1,4 +1,4 @@
-// Bulk rows of a list icon: column texts, reordering, snapshots and restoring chosen rows.
+// Bulk rows of a list icon: column texts and reordering.
 #include "test_gui_util.h"
 
 #include <QTreeWidget>
@@ -63,17 +63,13 @@ TEST_F(GuiListRows, ReorderKeepsEverythingOfARow) {
   EXPECT_EQ(guiGetState(list), 2);  // the selected row moved with its selection
 }
 
-// Rows put back from a snapshot are copies; reordering them, and reordering twice in a row, must
-// give exactly the order asked for, with the current row and the selection still on their rows.
-TEST_F(GuiListRows, ReorderOfRestoredRowsKeepsCurrentAndSelection) {
+// Reordering again and again must give exactly the order asked for each time, with the current
+// row and the selection still on their rows.
+TEST_F(GuiListRows, ReorderAgainKeepsCurrentAndSelection) {
   auto* tree = dynamic_cast<QTreeWidget*>(guiGadgetWidget(list));
   ASSERT_NE(tree, nullptr);
   tree->setCurrentItem(tree->topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
   std::vector<std::string> before = rows();
-  long long snap = guiListSnapshot(list);
-  ASSERT_TRUE(guiListRestore(list, snap));
-  guiListSnapshotFree(snap);
-  tree->setCurrentItem(tree->topLevelItem(3), 0, QItemSelectionModel::NoUpdate);
   const std::vector<std::vector<int>> orders = {{2, 0, 3, 1}, {1, 3, 0, 2}, {0, 1, 2, 3}};
   std::vector<std::string> expected = before;
   for (const std::vector<int>& order : orders) {
@@ -98,31 +94,12 @@ TEST_F(GuiListRows, ReorderRefusesWhatIsNoPermutation) {
   }
 }
 
-TEST_F(GuiListRows, SnapshotRestoresChosenRowsAndThenAll) {
-  std::vector<std::string> before = rows();
-  long long snap = guiListSnapshot(list);
-  ASSERT_GT(snap, 0);
-  EXPECT_EQ(guiListSnapshotCount(snap), 4);
-  std::vector<int> chosen = {3, 1, 7};
-  ASSERT_TRUE(guiListRestore(list, snap, &chosen));
-  EXPECT_EQ(rows(), (std::vector<std::string>{before[3], before[1]}));
-  std::vector<int> none;
-  ASSERT_TRUE(guiListRestore(list, snap, &none));
-  EXPECT_EQ(guiCountItems(list), 0);
-  ASSERT_TRUE(guiListRestore(list, snap));
-  EXPECT_EQ(rows(), before);
-  guiListSnapshotFree(snap);
-  EXPECT_FALSE(guiListRestore(list, snap));
-  EXPECT_EQ(guiListSnapshotCount(snap), 0);
-  EXPECT_EQ(guiListSnapshot(9999), 0);
-}
-
 TEST_F(GuiListRows, BulkChangesSendNoEventPerRow) {
   drain();
   guiListReorder(list, {1, 0, 2, 3});
-  long long snap = guiListSnapshot(list);
-  guiListRestore(list, snap);
-  guiListSnapshotFree(snap);
+  std::vector<int> shown = {0, 2};
+  guiListShowRows(list, &shown);
+  guiListShowRows(list);
   EXPECT_FALSE(contains(drain(20), kGuiEventGadget, list));
 }
 

@@ -78,7 +78,7 @@ TEST_F(ListTest, SortsByThePatternOfTheColumnAndReversesOnTheSecondClick) {
     EXPECT_EQ(column(c.column), c.ascending) << "column " << c.column;
     std::string title = rt::guiGetColumnTitle(kList, c.column);
     EXPECT_EQ(title.rfind("▲ ", 0), 0u) << title;
-    EXPECT_TRUE(changePosted(drain(), kList));
+    EXPECT_FALSE(changePosted(drain(), kList));  // a sort is no user change of the row
 
     ASSERT_EQ(uiListSort("LISTTEST", kList, c.column), 1);
     std::vector<std::string> descending(c.ascending.rbegin(), c.ascending.rend());

@@ -1,0 +1,451 @@
+// Every page of both modes with data in its lists: rows chosen and ticked, then every registered
+// list sorted by every column in both directions by a click on its header. A sort only reorders
+// the rows: the chosen row stays the chosen record, the ticks stay on their records, no row comes
+// or goes, and not one stored row of either database changes.
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTreeWidget>
+#include <algorithm>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "../club/test_trwasser_units.h"
+#include "../club/vemeldedit_fixture.h"
+#include "../common/db_rows.h"
+#include "app/modules.h"
+#include "db/db.h"
+#include "rt/date.h"
+#include "rt/db.h"
+#include "ui/pagekit.h"
+#include "ui/uiList.h"
+#include "ui/uiTypeAhead.h"
+#include "user_keys.h"
+
+// The generators of the host and club tests, built into this program as the benchmarks build them.
+#include "../meet/meet_generator.cpp"
+#define kSurnames kClubSurnames  // both generators name their surname lists alike
+#include "../club/club_generator.cpp"
+#undef kSurnames
+
+namespace {
+
+using namespace uitest;
+
+// Pages that show their lists only while a record is open: the button that opens the chosen
+// record, clicked again when the page is done.
+const std::map<std::string, std::string> kOpenButton = {
+    {"VERDEF", "#BUT_VERDEF_BEARBEITEN"},
+};
+
+// Every stored row of a database, table by table, in a fixed order.
+std::map<std::string, std::vector<std::string>> dump(const DB_DATABASE& database) {
+  std::map<std::string, std::vector<std::string>> out;
+  rt::DbConnection* db = dbConnection(database.iHandle);
+  if (!db) return out;
+  for (const std::string& table : testdb::rows(
+           *db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'")) {
+    std::vector<std::string> rows = testdb::rows(*db, "SELECT * FROM \"" + table + "\"", true);
+    std::sort(rows.begin(), rows.end());
+    out[table] = std::move(rows);
+  }
+  return out;
+}
+
+// What differs between two dumps, table by table, a few rows each.
+std::string difference(const std::map<std::string, std::vector<std::string>>& before,
+                       const std::map<std::string, std::vector<std::string>>& after) {
+  std::string out;
+  for (const auto& [table, rows] : after) {
+    auto it = before.find(table);
+    const std::vector<std::string> old = it == before.end() ? std::vector<std::string>{} : it->second;
+    if (old == rows) continue;
+    std::vector<std::string> gone, added;
+    std::set_difference(old.begin(), old.end(), rows.begin(), rows.end(), std::back_inserter(gone));
+    std::set_difference(rows.begin(), rows.end(), old.begin(), old.end(), std::back_inserter(added));
+    out += " table " + table + ":";
+    for (std::size_t i = 0; i < gone.size() && i < 2; ++i) out += " -[" + gone[i] + "]";
+    for (std::size_t i = 0; i < added.size() && i < 2; ++i) out += " +[" + added[i] + "]";
+  }
+  return out;
+}
+
+// A row as a user and the page know it: its record (item data) and its texts.
+std::string rowKey(std::int64_t list, int row) {
+  if (row < 0 || row >= rt::guiCountItems(list)) return "(none)";
+  std::string key = std::to_string(rt::guiGetItemData(list, row));
+  const int columns = std::max(1, rt::guiCountColumns(list));
+  for (int c = 0; c < columns; ++c) key += "|" + rt::guiGetItemText(list, row, c);
+  return key;
+}
+
+// What a sort must leave as it is: the chosen row, the ticked rows and the set of rows.
+struct ListState {
+  std::int64_t chosen = -1;
+  std::string chosenRow;
+  std::vector<std::string> ticked, rows;
+  bool operator==(const ListState&) const = default;
+};
+ListState stateOf(std::int64_t list) {
+  ListState s;
+  s.chosen = pagekit::chosenRecord(list);
+  s.chosenRow = rowKey(list, static_cast<int>(rt::guiGetState(list)));
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
+    s.rows.push_back(rowKey(list, row));
+    if (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) s.ticked.push_back(rowKey(list, row));
+  }
+  std::sort(s.rows.begin(), s.rows.end());
+  std::sort(s.ticked.begin(), s.ticked.end());
+  return s;
+}
+std::string describe(const ListState& before, const ListState& after) {
+  if (before.chosen != after.chosen || before.chosenRow != after.chosenRow)
+    return "chosen row [" + before.chosenRow + "] became [" + after.chosenRow + "]";
+  if (before.ticked != after.ticked)
+    return "ticked " + std::to_string(before.ticked.size()) + " rows, now " +
+           std::to_string(after.ticked.size()) + " other ones";
+  return "rows changed (" + std::to_string(before.rows.size()) + " before, " +
+         std::to_string(after.rows.size()) + " after)";
+}
+
+// A left click on the header of a column, scrolled into view; false when the column shows no header.
+bool clickHeader(std::int64_t list, int column) {
+  auto* tree = userkeys::tree(list);
+  if (!tree || tree->header()->isHidden() || column >= tree->header()->count()) return false;
+  QHeaderView* header = tree->header();
+  if (header->sectionSize(column) < 4 || header->isSectionHidden(column)) return false;
+  tree->horizontalScrollBar()->setValue(
+      std::min(header->sectionPosition(column), tree->horizontalScrollBar()->maximum()));
+  const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+  if (x < 0 || x >= header->viewport()->width()) return false;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
+  userkeys::settle();
+  return true;
+}
+
+bool checkable(std::int64_t list) {
+  auto* tree = userkeys::tree(list);
+  return tree && tree->topLevelItemCount() > 0 &&
+         tree->topLevelItem(0)->data(0, Qt::CheckStateRole).isValid();
+}
+
+// Answers every box the whole run long: the last button (the one that leaves things as they are),
+// and notes what was asked.
+class BoxAnswerer {
+ public:
+  BoxAnswerer() {
+    rt::guiWindowOpen(kScriptWindow, 0, 0, 10, 10, "", rt::kGuiWindowInvisible);
+    rt::guiTimerAdd(kScriptWindow, 1, 5);
+    binding_ = rt::guiBind(rt::kGuiEventTimer, kScriptWindow, 1, -1, [this] { tick(); });
+  }
+  ~BoxAnswerer() {
+    rt::guiUnbind(binding_);
+    rt::guiWindowClose(kScriptWindow);
+  }
+  std::vector<std::string> take() { return std::exchange(seen_, {}); }
+
+ private:
+  void tick() {
+    if (!answered_.empty() && (!boxOpen() || boxKey() != answered_)) answered_.clear();
+    if (!answered_.empty() || !boxOpen()) return;
+    seen_.push_back(readBox().heading);
+    answered_ = boxKey();
+    int last = 1;
+    for (int b = 1; b <= 3; ++b)
+      if (!rt::guiHidden(326 + b)) last = b;
+    clickBox(last);
+  }
+  long long binding_ = 0;
+  std::string answered_;
+  std::vector<std::string> seen_;
+};
+
+class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    rt::dateSetToday(20240605);
+    sysRegisterModules();
+    prefsDefine();
+    prefsValidate();
+    prefsInt("Portal-Login", 1, 1);
+    dbReset();
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbInit(), 1);
+    fillHost();
+    fillClub();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(uiWindowMainOpen(), 1);
+    rt::guiWindowHide(kUiWinMain, false);
+    uiModeSet(GetParam());
+    userkeys::activate();
+    boxes = std::make_unique<BoxAnswerer>();
+    // Every file, font or input request is cancelled.
+    rt::guiSetRequesterHook([](const rt::GuiRequest&) {
+      rt::GuiReply reply;
+      reply.answer = rt::kGuiAnswerCancel;
+      reply.ok = false;
+      return reply;
+    });
+  }
+  void TearDown() override {
+    boxes.reset();
+    dbReset();
+    rt::dateSetToday(0);
+    UiTest::TearDown();
+  }
+
+  static void run(rt::DbConnection* db, const std::string& sql) {
+    ASSERT_NE(db, nullptr);
+    std::string error;
+    ASSERT_TRUE(rt::dbExec(*db, sql, {}, &error)) << sql << ": " << error;
+  }
+
+  // A seeded meet with relays and results, and heats and a final under one event number.
+  static void fillHost() {
+    MeetGenSizes z;
+    z.competitions = 6;
+    z.starts = 60;
+    z.relayEvery = 3;
+    MeetGen gen = meetGenerate(7, z);
+    ASSERT_GE(gen.meet, 0);
+    rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+    const std::string first = std::to_string(gen.competitions.front());
+    for (const std::string& sql : std::vector<std::string>{
+             "UPDATE wettkampf SET art = 1 WHERE id = " + first,
+             "CREATE TEMP TABLE finale AS SELECT * FROM wettkampf WHERE id = " + first,
+             "UPDATE finale SET id = (SELECT MAX(id) + 1 FROM wettkampf), art = 5, sortpos = 99",
+             "INSERT INTO wettkampf SELECT * FROM finale",
+             "DROP TABLE finale",
+             "CREATE TEMP TABLE endlauf AS SELECT * FROM start WHERE wettkampf = " + first + " LIMIT 4",
+             "UPDATE endlauf SET id = id + (SELECT MAX(id) + 1 FROM start), wettkampf = (SELECT MAX(id) FROM "
+             "wettkampf)",
+             "INSERT INTO start SELECT * FROM endlauf",
+             "DROP TABLE endlauf",
+             "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name) SELECT id, "
+             "id, 1, 0, "
+             "0, 0, 'offen' FROM wettkampf",
+             // Heats and lanes in entry order, and a final time for every other start.
+             "UPDATE start SET lauf = s.r / 8 + 1, bahn = s.r % 8 + 1, endzeit = CASE WHEN s.r % 2 = 0 THEN "
+             "meldezeit + 37 ELSE 0 END FROM (SELECT id, ROW_NUMBER() OVER (PARTITION BY wettkampf ORDER BY "
+             "meldezeit, id) - 1 AS r FROM start) AS s WHERE start.id = s.id",
+             "INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) SELECT (SELECT "
+             "COALESCE(MAX(id), "
+             "0) FROM lauf) + ROW_NUMBER() OVER (), wettkampf, lauf, 0, 0, 0, '' FROM (SELECT DISTINCT "
+             "wettkampf, lauf "
+             "FROM start)",
+             "UPDATE start SET lauf = (SELECT lauf.id FROM lauf WHERE lauf.wettkampf = start.wettkampf AND "
+             "lauf.nr = "
+             "start.lauf)",
+         })
+      run(db, sql);
+    EXPECT_EQ(testdb::rows(*db,
+                           "SELECT COUNT(*), COUNT(DISTINCT art) FROM wettkampf WHERE nr = (SELECT nr FROM "
+                           "wettkampf WHERE id = " +
+                               first + ")"),
+              std::vector<std::string>{"2|2"})
+        << "heats and final under one number";
+  }
+
+  // The entries meet with relays, officials and coaches, generated athletes with results and best
+  // times, and a water training unit.
+  static void fillClub() {
+    rt::DbConnection* db = dbConnection(dbDatabaseVe().iHandle);
+    for (const std::string& sql : meldeditFixture()) run(db, sql);
+    for (const std::string& sql : meldeditRelayFixture()) run(db, sql);
+    ClubGenSizes z;
+    z.athletes = 16;
+    z.meets = 3;
+    z.results = 120;
+    z.groupSize = 8;
+    ASSERT_TRUE(clubGenerate(5, z));
+    ASSERT_GE(trwasserTestUnit(20240603, {"BZ1 400m", "BZ2 4x100m Br", "BZ1 200m"}, 0, {0, 1}), 0);
+  }
+
+  // Shows every page, each of its tabs and each panel its group list chooses (as the layout test
+  // walks them), and calls the visitor with the page's name and container.
+  void everyView(const std::function<void(const std::string&, long long)>& visit) {
+    for (const auto& [name, page] : uiContainerTable()) {
+      uiContainerShow(page.container, 0, -1);
+      userkeys::settle();
+      if (rt::guiHidden(page.container)) continue;
+      auto open = kOpenButton.find(name);
+      if (open != kOpenButton.end()) {
+        pickFirst(name, page.container);
+        rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, sysLookup(open->second), rt::kGuiTypeLeftClick);
+        userkeys::settle();
+      }
+      visit(name, page.container);
+      for (QTabWidget* tabs : rt::guiGadgetWidget(page.container)->findChildren<QTabWidget*>()) {
+        if (!tabs->isVisible()) continue;
+        for (int t = 1; t < tabs->count(); ++t) {
+          tabs->setCurrentIndex(t);
+          userkeys::settle();
+          visit(name, page.container);
+        }
+        tabs->setCurrentIndex(0);
+        userkeys::settle();
+      }
+      for (QTreeWidget* groups : rt::guiGadgetWidget(page.container)->findChildren<QTreeWidget*>()) {
+        QVariant v = groups->property("quvGadget");
+        if (!v.isValid() || !groups->isVisible()) continue;
+        const long long list = v.toLongLong();
+        if (rt::guiGadgetKind(list) != rt::GuiKind::ListView || rt::guiCountItems(list) == 0) continue;
+        bool panels = true;
+        for (int i = 0; i < rt::guiCountItems(list) && panels; ++i)
+          panels = rt::guiGadgetKind(rt::guiGetItemData(list, i)) == rt::GuiKind::Container;
+        if (!panels) continue;
+        for (int i = 1; i < rt::guiCountItems(list); ++i) {
+          selectRow(list, i);
+          userkeys::settle();
+          visit(name, page.container);
+        }
+      }
+      if (open != kOpenButton.end()) {
+        rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, sysLookup(open->second), rt::kGuiTypeLeftClick);
+        userkeys::settle();
+      }
+    }
+  }
+
+  // What a user picks first on a page that shows little before: the second entry of every chooser
+  // on its first (often "new" or "all") or on none, the first row of every other list without a
+  // chosen row.
+  static void pickFirst(const std::string& name, long long container) {
+    std::vector<long long> gadgets;
+    for (QWidget* w : rt::guiGadgetWidget(container)->findChildren<QWidget*>()) {
+      QVariant v = w->property("quvGadget");
+      if (v.isValid() && w->isVisible() && w->isEnabled()) gadgets.push_back(v.toLongLong());
+    }
+    for (long long g : gadgets) {
+      if (!rt::guiGadgetWidget(g) || !rt::guiGadgetWidget(g)->isVisible() || rt::guiDisabled(g)) continue;
+      const rt::GuiKind kind = rt::guiGadgetKind(g);
+      const bool list =
+          (kind == rt::GuiKind::ListIcon && !uiListRecord(name, g)) || kind == rt::GuiKind::Tree;
+      if (kind == rt::GuiKind::ComboBox && rt::guiGetState(g) <= 0 && rt::guiCountItems(g) > 1) {
+        selectRow(g, 1);
+        userkeys::settle();
+      } else if (list && rt::guiGetState(g) < 0 && rt::guiCountItems(g) > 0) {
+        selectRow(g, 0);
+        userkeys::settle();
+      }
+    }
+    // Still no registered list with rows in sight: the other entries of each chooser in turn (not
+    // on a page that opens a record by its button: its chooser names the record to open).
+    const UI_CONTAINER* rec = uiContainerRecord(name);
+    if (kOpenButton.count(name)) return;
+    auto rowsInSight = [&] {
+      for (const UI_LIST& l : rec->lists)
+        if (rt::guiGadgetWidget(l.control)->isVisible() && rt::guiCountItems(l.control) > 0) return true;
+      return false;
+    };
+    for (long long g : gadgets) {
+      if (rowsInSight()) return;
+      if (rt::guiGadgetKind(g) != rt::GuiKind::ComboBox || !rt::guiGadgetWidget(g)->isVisible() ||
+          rt::guiDisabled(g))
+        continue;
+      const std::int64_t was = rt::guiGetState(g);
+      for (int i = 0; i < rt::guiCountItems(g) && i < 8 && !rowsInSight(); ++i) {
+        if (i == was) continue;
+        selectRow(g, i);
+        userkeys::settle();
+      }
+    }
+  }
+
+  // Ticks and chooses rows of every list of the page in sight that has rows, then sorts each by
+  // every column both ways; what went wrong goes into the page's findings.
+  void sortLists(const std::string& name, long long container) {
+    const UI_CONTAINER* rec = uiContainerRecord(name);
+    if (!rec || rec->lists.empty()) return;
+    pickFirst(name, container);
+    std::vector<std::int64_t> lists;
+    for (const UI_LIST& l : rec->lists) lists.push_back(l.control);
+    // A list may fill only once a row of another is chosen: round again while a list was new.
+    for (bool more = true; more;) {
+      more = false;
+      for (std::int64_t list : lists) {
+        QWidget* w = rt::guiGadgetWidget(list);
+        if (!w || !w->isVisible() || rt::guiCountItems(list) == 0 || rt::guiDisabled(list)) continue;
+        if (!visited.insert({name, list}).second) continue;
+        more = true;
+        const int count = rt::guiCountItems(list);
+        // A ticked row is chosen where there is one: that is where a page holds typed values.
+        if (checkable(list))
+          for (int row = 0; row < count && row < 3; row += 2)
+            if (!(rt::guiGetItemState(list, row) & rt::kGuiItemChecked)) userkeys::clickTick(list, row);
+        if (!w->isVisible() || rt::guiCountItems(list) == 0) continue;
+        int chosen = rt::guiCountItems(list) / 2;
+        for (int row = rt::guiCountItems(list) - 1; row >= 0; --row)
+          if (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) {
+            chosen = row;
+            break;
+          }
+        userkeys::clickRow(list, chosen);
+        if (!w->isVisible() || rt::guiCountItems(list) == 0 || uiContainerStack(3) != container) {
+          uiContainerShow(container, 0, -1);
+          userkeys::settle();
+          continue;
+        }
+        boxes->take();
+        ++listsSorted;
+        ++sortedOn[name];
+        const auto ve = dump(dbDatabaseVe()), wk = dump(dbDatabaseWk());
+        const ListState before = stateOf(list);
+        const UI_LIST* registered = uiListRecord(name, list);
+        std::vector<std::pair<std::int64_t, std::string>> columns;
+        for (const auto& [index, column] : registered->columns) columns.emplace_back(index, column.title);
+        bool reported = false;
+        const std::string where = "list " + std::to_string(list) + " (" + std::to_string(count) + " rows)";
+        for (const auto& [index, title] : columns) {
+          for (const char* direction : {"auf", "ab"}) {
+            if (!clickHeader(list, static_cast<int>(index))) break;
+            ++clicks;
+            const ListState after = stateOf(list);
+            if (!reported && !(after == before)) {
+              findings[name].push_back(where + ", \"" + title + "\" " + direction + ": " +
+                                       describe(before, after));
+              reported = true;
+            }
+          }
+        }
+        const std::vector<std::string> shown = boxes->take();
+        for (const std::string& box : std::set<std::string>(shown.begin(), shown.end()))
+          findings[name].push_back(where + ": a sort showed the box \"" + box + "\"");
+        const std::string stored =
+            difference(ve, dump(dbDatabaseVe())) + difference(wk, dump(dbDatabaseWk()));
+        if (!stored.empty()) findings[name].push_back(where + ": sorting stored" + stored);
+      }
+    }
+  }
+
+  std::unique_ptr<BoxAnswerer> boxes;  // made once the toolkit is up
+  std::set<std::pair<std::string, std::int64_t>> visited;
+  std::map<std::string, std::vector<std::string>> findings;
+  std::map<std::string, int> sortedOn;  // lists sorted per page
+  int listsSorted = 0, clicks = 0;
+};
+
+TEST_P(SortAllPages, AHeaderClickOnlyReordersTheRows) {
+  everyView([&](const std::string& name, long long container) { sortLists(name, container); });
+  EXPECT_GE(listsSorted, 35) << "lists with rows were sorted";
+  EXPECT_GE(clicks, 250);
+  const std::string mode = GetParam() ? "host mode" : "club mode";
+  std::string pages;
+  for (const auto& [page, lists] : sortedOn) pages += " " + page + ":" + std::to_string(lists);
+  std::cout << "[ sorted ] " << mode << ", " << listsSorted << " lists, " << clicks << " header clicks;"
+            << pages << "\n";
+  for (const auto& [page, found] : findings) {
+    std::string text;
+    for (const std::string& f : found) text += "\n  " + f;
+    ADD_FAILURE() << mode << ", page " << page << ":" << text;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothModes, SortAllPages, testing::Values(0, 1),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return info.param ? "Host" : "Club";
+                         });
+
+}  // namespace
