@@ -94,13 +94,8 @@ VELIZENZ_FILTER filter() {
 }
 
 // Licence ids of the checked rows, in list order.
-std::vector<std::int64_t> checkedIds() {
-  std::vector<std::int64_t> ids;
-  const std::int64_t list = g(LII_PERSONEN);
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) ids.push_back(rt::guiGetItemData(list, row));
-  return ids;
-}
+// The licences ticked in the rows in sight: under a filter the buttons act on the rows it shows.
+std::vector<std::int64_t> checkedIds() { return pagekit::tickedRecords(g(LII_PERSONEN), true); }
 
 bool ask(const std::string& question) {
   return uiMessageShow(question, "", kUiMsgWarning, 0, 9, "Ja", 8, "Nein") == 9;
@@ -328,7 +323,7 @@ std::int64_t velizenzExport(std::int64_t kind) {
   const std::int64_t list = g(LII_PERSONEN);
   std::vector<VELIZENZ_EXPORT_ROW> rows;
   for (int row = 0; row < rt::guiCountItems(list); ++row) {
-    if (!(rt::guiGetItemState(list, row) & rt::kGuiItemChecked)) continue;
+    if (!(rt::guiGetItemState(list, row) & rt::kGuiItemChecked) || !rt::guiListRowShown(list, row)) continue;
     VELIZENZ_EXPORT_ROW r;
     for (int c = 0; c < 5; ++c) r.zTexts[static_cast<std::size_t>(c)] = rt::guiGetItemText(list, row, c);
     r.iColour = rt::guiGetItemColor(list, row, rt::kGuiColorFront, 4);

@@ -165,7 +165,7 @@ int wkverimpReadFile(WKVERIMP_DEFINITION& definition, const std::string& path, c
     logAdd(kWkverimpProtocol,
            "Die Datei gibt keine Bahnen der Anlage an. Eine aus der Datei angelegte Anlage erhält die Bahnen 0 bis 0, "
            "mit denen keine Läufe gesetzt werden können: Bitte eine vorhandene Anlage wählen oder die Bahnen der "
-           "Anlage nach dem Import eintragen.",
+           "Anlage nach dem Import unter Grunddaten > Wettkampfanlagen eintragen.",
            4, "Keine Bahnen angegeben", "", kWkverimpProtocol);
   return read;
 }

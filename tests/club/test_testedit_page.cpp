@@ -5,7 +5,6 @@
 
 #include "../ui/user_keys.h"
 #include "club/testedit_page.h"
-#include "list_header.h"
 #include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 

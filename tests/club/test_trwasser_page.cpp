@@ -6,7 +6,6 @@
 
 #include "../ui/user_keys.h"
 #include "club/trdoku_page.h"
-#include "list_header.h"
 #include "club/trwasser_page.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"

@@ -6,7 +6,6 @@
 
 #include "../ui/user_keys.h"
 #include "club/vegruppe_page.h"
-#include "list_header.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/ui.h"
 #include "verein_page_test.h"

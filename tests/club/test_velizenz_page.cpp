@@ -343,6 +343,25 @@ TEST_F(VelizenzPage, UnderTheKeysTheButtonsActOnWhatTheUserChose) {
          button("#BUT_VELIZENZ_MARKLOESCHEN");
        },
        {"1:B-1:20240815"}},
+      {"Adler ticked, the list filtered to Zander, Zander ticked, the marked ones deleted under the filter: "
+       "only Zander's licence, Adler's ticked row is out of sight",
+       [&] {
+         ASSERT_TRUE(userkeys::clickTick(list, 0));
+         keys("ZAN");
+         ASSERT_TRUE(userkeys::clickTick(list, 2));
+         button("#BUT_VELIZENZ_MARKLOESCHEN");
+       },
+       {"1:B-1:20240815", "2:C-1:20240815"}},
+      {"Adler and Berg ticked, the list filtered to Zander, Zander ticked, the marked ones extended under the "
+       "filter: only Zander's licence",
+       [&] {
+         ASSERT_TRUE(userkeys::clickTick(list, 0));
+         ASSERT_TRUE(userkeys::clickTick(list, 1));
+         keys("ZAN");
+         ASSERT_TRUE(userkeys::clickTick(list, 2));
+         button("#BUT_VELIZENZ_MARKVERL");
+       },
+       {"0:A-1:20250815", "1:B-1:20240815", "2:C-1:20240815"}},
       {"the list filtered to Zander, all marked, the marked ones extended: only Zander's licence",
        [&] {
          ASSERT_TRUE(userkeys::clickRow(list, 0));

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "list_header_click.h"
+#include "../ui/user_keys.h"
 #include "ui/uiTypeAhead.h"
 
 namespace {

@@ -535,6 +535,8 @@ TEST_F(WkverimpTest, ADsvDefinitionWithoutLanesIsNamedUpToTheSeeding) {
   const WKVERIMP_DEFINITION d = read("def.dsv7", kDsv7);
   EXPECT_NE(protocol().find("4|Keine Bahnen angegeben|Die Datei gibt keine Bahnen der Anlage an."), std::string::npos)
       << protocol();
+  // It says where the lanes are entered, as the seeding's refusal does.
+  EXPECT_NE(protocol().find("unter Grunddaten > Wettkampfanlagen eintragen."), std::string::npos) << protocol();
   EXPECT_EQ(wkverimpPoolFromFileText(d), "< aus Datei anlegen: ohne Bahnen >");
   WKVERIMP_DEFINITION six = d;
   for (WKVERIMP_ABSCHNITT& s : six.mAbschnitte) s.Anlage.iLetztebahn = 5;

@@ -3,7 +3,7 @@
 // intact, and clearing. Then the user's clicks: an element chosen in a sorted element list edits
 // that element, a header click keeps the chosen element and what was typed, and the loading text
 // goes when the lists are filled.
-#include "list_header_click.h"
+#include "../ui/user_keys.h"
 #include "meet/wkztplan.h"
 #include "meet_page_test.h"
 #include "ui/ui.h"

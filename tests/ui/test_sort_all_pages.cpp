@@ -109,21 +109,6 @@ std::string describe(const ListState& before, const ListState& after) {
          std::to_string(after.rows.size()) + " after)";
 }
 
-// A left click on the header of a column, scrolled into view; false when the column shows no header.
-bool clickHeader(std::int64_t list, int column) {
-  auto* tree = userkeys::tree(list);
-  if (!tree || tree->header()->isHidden() || column >= tree->header()->count()) return false;
-  QHeaderView* header = tree->header();
-  if (header->sectionSize(column) < 4 || header->isSectionHidden(column)) return false;
-  tree->horizontalScrollBar()->setValue(
-      std::min(header->sectionPosition(column), tree->horizontalScrollBar()->maximum()));
-  const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
-  if (x < 0 || x >= header->viewport()->width()) return false;
-  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
-  userkeys::settle();
-  return true;
-}
-
 bool checkable(std::int64_t list) {
   auto* tree = userkeys::tree(list);
   return tree && tree->topLevelItemCount() > 0 &&
@@ -400,7 +385,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
         const std::string where = "list " + std::to_string(list) + " (" + std::to_string(count) + " rows)";
         for (const auto& [index, title] : columns) {
           for (const char* direction : {"auf", "ab"}) {
-            if (!clickHeader(list, static_cast<int>(index))) break;
+            if (!userkeys::clickHeader(list, static_cast<int>(index))) break;
             ++clicks;
             const ListState after = stateOf(list);
             if (!reported && !(after == before)) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QHeaderView>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionViewItem>
@@ -15,6 +16,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,6 +74,22 @@ inline bool clickTick(std::int64_t list, int row) {
   option.widget = t;
   const QRect box = t->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, t);
   QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, box.center());
+  settle();
+  return true;
+}
+
+// A left click on a column's header, scrolled into view, as the user sorts a list: the toolkit's
+// header sends its column click, the program's routing sorts (a second click turns the
+// direction). False when the column shows no header to click.
+inline bool clickHeader(std::int64_t list, int column) {
+  QTreeWidget* t = tree(list);
+  if (!t || t->header()->isHidden() || column < 0 || column >= t->header()->count()) return false;
+  QHeaderView* header = t->header();
+  if (header->sectionSize(column) < 4 || header->isSectionHidden(column)) return false;
+  t->horizontalScrollBar()->setValue(std::min(header->sectionPosition(column), t->horizontalScrollBar()->maximum()));
+  const int x = header->sectionViewportPosition(column) + header->sectionSize(column) / 2;
+  if (x < 0 || x >= header->viewport()->width()) return false;
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(x, header->height() / 2));
   settle();
   return true;
 }
