@@ -18,6 +18,8 @@
 #include "db/db.h"
 #include "rt/date.h"
 #include "rt/db.h"
+#include "swim/normtab.h"
+#include "swim/zpunkte.h"
 #include "ui/pagekit.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
@@ -39,6 +41,54 @@ const std::map<std::string, std::string> kOpenButton = {
     {"VERDEF", "#BUT_VERDEF_BEARBEITEN"},
 };
 
+// What a user chooses before a page's lists show rows: the first entry of a chooser, or row of a
+// list, whose text holds the fragment, or a click on a button or option (no text); each wherever
+// its control is in sight, in this order.
+struct Choice {
+  const char* page;
+  const char* control;
+  const char* text;
+  const char* tab = nullptr;  // only while the page's panel shows this tab
+};
+const std::vector<Choice> kChoose = {
+    {"WKPROT", "#COM_WKPROT_NAVWETTKAMPF", "4x"},  // a relay event: its lanes hold relay swimmers
+    {"WKPROT", "#COM_WKPROT_BNAUSWAHL", "Staffel"},
+    {"VEERGEDIT", "#COM_VEERGEDIT_WKVERANST", "Meeting 1"},  // the result with splits
+    {"VEERGEDIT", "#COM_VEERGEDIT_WKSPORTLER", "Zwischner"},
+    {"VEERGEDIT", "#COM_VEERGEDIT_WKWETTKAMPF", "1 - "},
+    {"TESTDOKU", "#LII_TESTDOKU_DAT", "Sprinttest"},
+    {"VESTAFFEL", "#COM_VESTAFFEL_VORVERANSTALTUNG", "Sommerpokal"},
+    {"VESTAFFEL", "#COM_VESTAFFEL_VORWETTKAMPF", "4 x 50m Lagen"},
+    {"VESTAFFEL", "#BUT_VESTAFFEL_VORUEBERNEHMEN", ""},
+    {"VESTAFFEL", "#OPT_VESTAFFEL_SPOALLE", ""},
+    {"VESTAFFEL", "#BUT_VESTAFFEL_BERECHNEN", "", "Ergebnis"},  // outside the panel: it turns to that tab
+};
+
+// Pages whose list another page fills: that page (its choices made) and its button.
+const std::map<std::string, std::pair<std::string, std::string>> kFilledBy = {
+    {"TESTEDIT", {"TESTDOKU", "#BUT_TESTDOKU_EDITTEST"}},
+    {"TESTAUSW", {"TESTDOKU", "#BUT_TESTDOKU_AUSWTEST"}},
+};
+
+// The lists the steps above reach, per page: fewer means a step no longer leads to rows.
+const std::map<std::string, int> kLeastSorted = {
+    {"WKPROT", 2},  {"VEERGEDIT", 1}, {"TESTDOKU", 2}, {"TESTEDIT", 1}, {"TESTAUSW", 1},
+    {"TESTTYP", 1}, {"VESTAFFEL", 2}, {"NORMTAB", 1},  {"ZPUNKTE", 1},
+};
+
+// Pages whose lists show rows only from a file, a mail server or the portal: visited, not sorted.
+const std::map<std::string, std::string> kNoRows = {
+    {"CSVIMP", "the columns of a chosen text file"},
+    {"CSVEXP", "the fields of a chosen export definition file"},
+    {"VEERGIMP", "the records of a chosen result file"},
+    {"VEERGEXP", "the records of an export to a chosen file"},
+    {"VEMELDIMP", "the records of a chosen entries file"},
+    {"WKMELDIMP", "the records of a chosen entries file"},
+    {"WEBVER", "the meets the portal sends"},
+    {"WEBPERS", "the persons the portal sends"},
+    {"MAIL", "recipients and attachments of a mail being written"},
+};
+
 // Every stored row of a database, table by table, in a fixed order.
 std::map<std::string, std::vector<std::string>> dump(const DB_DATABASE& database) {
   std::map<std::string, std::vector<std::string>> out;
@@ -50,6 +100,21 @@ std::map<std::string, std::vector<std::string>> dump(const DB_DATABASE& database
     std::sort(rows.begin(), rows.end());
     out[table] = std::move(rows);
   }
+  return out;
+}
+
+// The qualifying-time and points tables, kept in memory until the program ends.
+std::map<std::string, std::vector<std::string>> dumpTables() {
+  std::map<std::string, std::vector<std::string>> out;
+  auto n = [](std::int64_t v) { return std::to_string(v) + "|"; };
+  for (const PG_NORMTAB_TAB& t : normtabList())
+    for (const PG_NORMTAB_WERT& w : t.Werte)
+      out["normtab"].push_back(t.zName + "|" + n(w.iJGvon) + n(w.iJGbis) + n(w.iWert) + n(w.iGens) + n(w.iDistanz) +
+                               n(w.iSchwimmart) + n(w.iWahr));
+  for (const PG_ZPUNKTE_TAB& t : zpunkteList())
+    for (const PG_ZPUNKTE_WERT& w : t.Werte)
+      out["zpunkte"].push_back(t.zName + "|" + n(w.iDatumVon) + n(w.iDatumBis) + n(w.iAlterMin) + n(w.iAlterMax) +
+                               n(w.iGens) + n(w.iBL) + n(w.iDistanz) + n(w.iNrSa) + n(w.iBasis));
   return out;
 }
 
@@ -176,6 +241,8 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
   }
   void TearDown() override {
     boxes.reset();
+    normtabResetList();
+    zpunkteResetList();
     dbReset();
     rt::dateSetToday(0);
     UiTest::TearDown();
@@ -246,6 +313,48 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     z.groupSize = 8;
     ASSERT_TRUE(clubGenerate(5, z));
     ASSERT_GE(trwasserTestUnit(20240603, {"BZ1 400m", "BZ2 4x100m Br", "BZ1 200m"}, 0, {0, 1}), 0);
+    const std::string athlete = "(SELECT MIN(id) FROM sportler)";
+    const std::string event =
+        "(SELECT wettkampf.id FROM wettkampf, veranstaltung WHERE wettkampf.veranstaltung = veranstaltung.id AND "
+        "veranstaltung.name = 'Meeting 1' AND wettkampf.nr = 1)";
+    for (const std::string& sql : std::vector<std::string>{
+             // A result with three splits, for an athlete the results editor finds by name.
+             "UPDATE adresse SET name = 'Zwischner' WHERE id = (SELECT adresse FROM sportler WHERE id = " + athlete +
+                 ")",
+             "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) SELECT MAX(id) + 1, " +
+                 athlete + ", " + event + ", -2, 16250, 3 FROM einzelergebnis",
+             "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) SELECT (SELECT COALESCE(MAX(id), 0) FROM "
+             "zwischenergebnis) + d / 50, (SELECT MAX(id) FROM einzelergebnis), d, d * 95 FROM (SELECT 50 AS d "
+             "UNION SELECT 100 UNION SELECT 150)",
+             // 50 m best times of every stroke on the short course for every athlete: a relay line-up
+             // can be found.
+             "INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) SELECT "
+             "(SELECT COALESCE(MAX(id), 0) FROM bestzeit) + ROW_NUMBER() OVER (), s.id, 50, k.a, 25, 3000 + s.id * 13 + "
+             "k.a * 170, -1 FROM sportler s, (SELECT 0 AS a UNION SELECT 1 UNION SELECT 2 UNION SELECT 3) k WHERE NOT "
+             "EXISTS (SELECT 1 FROM bestzeit b WHERE b.sportler = s.id AND b.distanz = 50 AND b.schwimmart = k.a AND "
+             "b.bahnlaenge = 25)",
+             // Two training tests with values of four athletes.
+             "INSERT INTO testtyp (id, name, anz, typ) VALUES (1, 'Sprinttest', 3, 0), (2, 'Bahnentest', 2, 1)",
+             "INSERT INTO testsatz (id, testtyp, datum) VALUES (1, 1, 20240520), (2, 2, 20240601), (3, 1, 20240603)",
+             "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) SELECT ROW_NUMBER() OVER (), s.id, a.id, "
+             "n.nr, 2000 + a.id * 7 + n.nr * 31 FROM testsatz s, (SELECT id FROM sportler ORDER BY id LIMIT 4) a, "
+             "(SELECT 1 AS nr UNION SELECT 2) n",
+         })
+      run(db, sql);
+    // A qualifying-time table and a points table.
+    PG_NORMTAB_TAB norm;
+    norm.zName = "Kadernorm";
+    norm.zKurz = "K";
+    for (int i = 0; i < 4; ++i)
+      norm.Werte.push_back({20080101 + i * 10000, 20081231 + i * 10000, 3000 + i * 150, i % 2, i < 2 ? 50 : 100,
+                            i % 3, 0});
+    normtabList().push_back(norm);
+    PG_ZPUNKTE_TAB& points = zpunkteAddTable();
+    points.zName = "Punkte 2024";
+    points.iMaximal = 1000;
+    for (int i = 0; i < 4; ++i)
+      points.Werte.push_back({20240101, 20241231, 10 + i * 5, 14 + i * 5, i % 2, i % 2 ? 50 : 25, 50 * (1 + i % 2),
+                              i % 3, 2600 + i * 120});
   }
 
   // Shows every page, each of its tabs and each panel its group list chooses (as the layout test
@@ -254,6 +363,18 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     for (const auto& [name, page] : uiContainerTable()) {
       uiContainerShow(page.container, 0, -1);
       userkeys::settle();
+      if (auto by = kFilledBy.find(name); by != kFilledBy.end()) {
+        const long long from = sysLookup("#CON_" + by->second.first);
+        uiContainerShow(from, 0, -1);
+        userkeys::settle();
+        pickFirst(by->second.first, from);
+        userkeys::clickControl(sysLookup(by->second.second));
+        userkeys::settle();
+        if (uiContainerStack(3) != page.container) {
+          uiContainerShow(page.container, 0, -1);
+          userkeys::settle();
+        }
+      }
       if (rt::guiHidden(page.container)) continue;
       auto open = kOpenButton.find(name);
       if (open != kOpenButton.end()) {
@@ -298,6 +419,8 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
   // on its first (often "new" or "all") or on none, the first row of every other list without a
   // chosen row.
   static void pickFirst(const std::string& name, long long container) {
+    // A page with choices of its own gets those in place of the second entry of every chooser.
+    const bool own = choose(name, container);
     std::vector<long long> gadgets;
     for (QWidget* w : rt::guiGadgetWidget(container)->findChildren<QWidget*>()) {
       QVariant v = w->property("quvGadget");
@@ -308,7 +431,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
       const rt::GuiKind kind = rt::guiGadgetKind(g);
       const bool list =
           (kind == rt::GuiKind::ListIcon && !uiListRecord(name, g)) || kind == rt::GuiKind::Tree;
-      if (kind == rt::GuiKind::ComboBox && rt::guiGetState(g) <= 0 && rt::guiCountItems(g) > 1) {
+      if (kind == rt::GuiKind::ComboBox && !own && rt::guiGetState(g) <= 0 && rt::guiCountItems(g) > 1) {
         selectRow(g, 1);
         userkeys::settle();
       } else if (list && rt::guiGetState(g) < 0 && rt::guiCountItems(g) > 0) {
@@ -319,7 +442,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     // Still no registered list with rows in sight: the other entries of each chooser in turn (not
     // on a page that opens a record by its button: its chooser names the record to open).
     const UI_CONTAINER* rec = uiContainerRecord(name);
-    if (kOpenButton.count(name)) return;
+    if (kOpenButton.count(name) || own) return;
     auto rowsInSight = [&] {
       for (const UI_LIST& l : rec->lists)
         if (rt::guiGadgetWidget(l.control)->isVisible() && rt::guiCountItems(l.control) > 0) return true;
@@ -337,6 +460,50 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
         userkeys::settle();
       }
     }
+  }
+
+  // The page's choices of kChoose whose control is in sight and shows another entry; true when the
+  // page has choices of its own.
+  static bool choose(const std::string& name, long long container) {
+    bool any = false;
+    for (const Choice& c : kChoose) {
+      if (name != c.page) continue;
+      any = true;
+      if (c.tab) {
+        bool shown = false;
+        for (QTabWidget* tabs : rt::guiGadgetWidget(container)->findChildren<QTabWidget*>())
+          shown = shown || (tabs->isVisible() && tabs->tabText(tabs->currentIndex()) == c.tab);
+        if (!shown) continue;
+      }
+      const long long g = sysLookup(c.control);
+      QWidget* w = rt::guiGadgetWidget(g);
+      if (!w || !w->isVisible() || rt::guiDisabled(g)) continue;
+      // A button or an option is clicked.
+      if (!*c.text) {
+        userkeys::clickControl(g);
+        userkeys::settle();
+        continue;
+      }
+      const bool list = rt::guiGadgetKind(g) != rt::GuiKind::ComboBox;
+      const int columns = list ? std::max(1, rt::guiCountColumns(g)) : 1;
+      auto holds = [&](int row) {
+        for (int col = 0; col < columns; ++col)
+          if (rt::guiGetItemText(g, row, col).find(c.text) != std::string::npos) return true;
+        return false;
+      };
+      const int now = static_cast<int>(rt::guiGetState(g));
+      if (now >= 0 && now < rt::guiCountItems(g) && holds(now)) continue;
+      for (int row = 0; row < rt::guiCountItems(g); ++row)
+        if (holds(row)) {
+          if (list)
+            userkeys::clickRow(g, row);
+          else
+            selectRow(g, row);
+          userkeys::settle();
+          break;
+        }
+    }
+    return any;
   }
 
   // Ticks and chooses rows of every list of the page in sight that has rows, then sorts each by
@@ -376,7 +543,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
         boxes->take();
         ++listsSorted;
         ++sortedOn[name];
-        const auto ve = dump(dbDatabaseVe()), wk = dump(dbDatabaseWk());
+        const auto ve = dump(dbDatabaseVe()), wk = dump(dbDatabaseWk()), tables = dumpTables();
         const ListState before = stateOf(list);
         const UI_LIST* registered = uiListRecord(name, list);
         std::vector<std::pair<std::int64_t, std::string>> columns;
@@ -399,7 +566,8 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
         for (const std::string& box : std::set<std::string>(shown.begin(), shown.end()))
           findings[name].push_back(where + ": a sort showed the box \"" + box + "\"");
         const std::string stored =
-            difference(ve, dump(dbDatabaseVe())) + difference(wk, dump(dbDatabaseWk()));
+            difference(ve, dump(dbDatabaseVe())) + difference(wk, dump(dbDatabaseWk())) +
+            difference(tables, dumpTables());
         if (!stored.empty()) findings[name].push_back(where + ": sorting stored" + stored);
       }
     }
@@ -414,13 +582,22 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
 
 TEST_P(SortAllPages, AHeaderClickOnlyReordersTheRows) {
   everyView([&](const std::string& name, long long container) { sortLists(name, container); });
-  EXPECT_GE(listsSorted, 35) << "lists with rows were sorted";
-  EXPECT_GE(clicks, 250);
+  EXPECT_GE(listsSorted, 50) << "lists with rows were sorted";
+  EXPECT_GE(clicks, 400);
+  for (const auto& [page, lists] : kLeastSorted) EXPECT_GE(sortedOn[page], lists) << page << ": lists its steps reach";
   const std::string mode = GetParam() ? "host mode" : "club mode";
   std::string pages;
   for (const auto& [page, lists] : sortedOn) pages += " " + page + ":" + std::to_string(lists);
   std::cout << "[ sorted ] " << mode << ", " << listsSorted << " lists, " << clicks << " header clicks;"
             << pages << "\n";
+  // The registered lists no step reached, but on the pages that may show none.
+  std::map<std::string, int> unsorted;
+  for (const auto& [name, page] : uiContainerTable())
+    for (const UI_LIST& l : uiContainerRecord(name)->lists)
+      if (!visited.count({name, l.control}) && !kNoRows.count(name)) ++unsorted[name];
+  std::string left;
+  for (const auto& [page, lists] : unsorted) left += " " + page + ":" + std::to_string(lists);
+  std::cout << "[ unsorted ] " << mode << ":" << left << "\n";
   for (const auto& [page, found] : findings) {
     std::string text;
     for (const std::string& f : found) text += "\n  " + f;
