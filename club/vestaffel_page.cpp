@@ -136,8 +136,13 @@ VESTAFFEL_INPUT searchInput() {
   const std::int64_t athletes = g(LII_SPOAUSW);
   for (int row = 0; row < rt::guiCountItems(athletes); ++row)
     if (rt::guiGetItemState(athletes, row) & rt::kGuiItemChecked) in.athletes.push_back(rt::guiGetItemData(athletes, row));
+  // The legs in the order they were made, whatever column the list is sorted by: that is the order
+  // they are swum in.
   const std::int64_t legs = g(LII_VORSCHW);
-  for (int row = 0; row < rt::guiCountItems(legs); ++row)
+  std::vector<std::pair<std::int64_t, int>> order;
+  for (int row = 0; row < rt::guiCountItems(legs); ++row) order.emplace_back(rt::guiGetItemData(legs, row), row);
+  std::sort(order.begin(), order.end());
+  for (const auto& [leg, row] : order)
     in.legs.push_back(vestaffelLegFromTexts(rt::guiGetItemText(legs, row, 1), rt::guiGetItemText(legs, row, 2),
                                             rt::guiGetItemText(legs, row, 3), rt::guiGetItemText(legs, row, 4)));
   in.iCourse = selectedData(g(COM_VORBAHNLAENGE), 0);
@@ -257,21 +262,28 @@ int vestaffelApplyRelayEvent() {
   VESTAFFEL_EVENT e;
   if (!vestaffelQueryRelayEvent(event, e)) return 0;
   const std::vector<std::int64_t> strokes = vestaffelLegStrokes(e.iSchwimmart, e.iAnz);
-  for (std::size_t i = 0; i < strokes.size(); ++i)
-    rt::guiAddItem(list, -1,
-                   num(static_cast<std::int64_t>(i) + 1) + "\n" + num(e.iLaenge) + "\n" + strokeName(strokes[i]) + "\n" +
-                       genderName(e.iGens) + "\n");
+  for (std::size_t i = 0; i < strokes.size(); ++i) {
+    const int row = rt::guiAddItem(list, -1,
+                                   num(static_cast<std::int64_t>(i) + 1) + "\n" + num(e.iLaenge) + "\n" +
+                                       strokeName(strokes[i]) + "\n" + genderName(e.iGens) + "\n");
+    rt::guiSetItemData(list, row, static_cast<std::int64_t>(i) + 1);
+  }
   return 1;
 }
 
 int vestaffelSaveLeg() {
   const std::int64_t list = g(LII_VORSCHW);
   const std::int64_t button = g(BUT_VORSCHW);
-  long long row = rt::guiGetData(button);
-  if (row < 0 || row >= rt::guiCountItems(list)) {
-    row = rt::guiAddItem(list, -1, num(rt::guiCountItems(list) + 1));
+  // The leg the editor shows, wherever a sort has moved its row; else a new leg, numbered after the
+  // others.
+  const std::int64_t leg = rt::guiGetData(button);
+  int r = leg > 0 ? pagekit::rowOfRecord(list, leg) : -1;
+  if (r < 0) {
+    std::int64_t last = 0;
+    for (int row = 0; row < rt::guiCountItems(list); ++row) last = std::max<std::int64_t>(last, rt::guiGetItemData(list, row));
+    r = rt::guiAddItem(list, -1, num(rt::guiCountItems(list) + 1));
+    rt::guiSetItemData(list, r, last + 1);
   }
-  const int r = static_cast<int>(row);
   rt::guiSetItemText(list, r, num(miscTextToInt(rt::guiGetText(g(STR_VORDISTANZ)))), 1);
   rt::guiSetItemText(list, r, strokeName(rt::guiGetState(g(COM_VORSCHWIMMART))), 2);
   rt::guiSetItemText(list, r, genderName(rt::guiGetState(g(COM_VORGENS))), 3);
@@ -300,7 +312,7 @@ int vestaffelEditLeg() {
   const std::size_t dash = years.find(" - ");
   rt::guiSetText(g(STR_VORSCHWJGVON), num(miscTextToInt(years.substr(0, dash))));
   rt::guiSetText(g(STR_VORSCHWJGBIS), num(dash == std::string::npos ? 0 : miscTextToInt(years.substr(dash + 3))));
-  rt::guiSetData(button, row);
+  rt::guiSetData(button, rt::guiGetItemData(list, row));
   rt::guiSetText(button, "Änderungen speichern");
   disable(BUT_VORSCHWDEL, false);
   return 1;

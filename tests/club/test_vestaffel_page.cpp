@@ -369,8 +369,9 @@ TEST_F(VestaffelPage, OpenedForARelayEntryPresetsMeetEventAndLegs) {
 }
 
 // Clicks on the legs, keys typed into the leg list (its type-ahead filter) and into the distance
-// field, clicks on the leg buttons, Space: the legs the search reads after each script. The editor
-// changes or deletes the leg it shows; a filter that hides that leg's row empties it.
+// field, clicks on the leg buttons and column headers, Space: the legs the search reads after each
+// script. The editor changes or deletes the leg it shows; a filter that hides that leg's row empties
+// it, a sort moves the row and the editor with it.
 TEST_F(VestaffelPage, UnderTheKeysTheEditorChangesTheLegItShows) {
   const std::int64_t legs = id(kLegs);
   auto distance = [](const std::string& text) { ASSERT_TRUE(userkeys::retype(id("#STR_VESTAFFEL_VORDISTANZ"), text)); };
@@ -402,6 +403,15 @@ TEST_F(VestaffelPage, UnderTheKeysTheEditorChangesTheLegItShows) {
          ASSERT_TRUE(userkeys::key(Qt::Key_Space));
        },
        {"100", "50"}},
+      {"the 50 m leg chosen, the list sorted by \"Distanz\" twice (its row moves to the end), 75 saved: the "
+       "50 m leg becomes 75, the 100 m leg in its old row stays",
+       [&] {
+         ASSERT_TRUE(userkeys::clickRow(legs, 1));
+         for (int i = 0; i < 2; ++i) ASSERT_TRUE(userkeys::clickHeader(legs, 1));
+         distance("75");
+         button("#BUT_VESTAFFEL_VORSCHW");
+       },
+       {"200", "100", "75"}},
   };
   open();
   userkeys::activate();
@@ -417,6 +427,25 @@ TEST_F(VestaffelPage, UnderTheKeysTheEditorChangesTheLegItShows) {
     EXPECT_EQ(userkeys::shownTexts(legs, 1), s.distances);
     uiTypeAheadList(0, 0, 1);
   }
+}
+
+// The legs are swum in the order they were made: a list sorted by a column changes what the user
+// sees, not the line-up the search builds.
+TEST_F(VestaffelPage, ASortedLegListIsSwumInTheOrderTheLegsWereMade) {
+  for (int i = 0; i < 4; ++i) {
+    athlete(i, "S" + std::to_string(i), 20080101, 0, 6000 + i * 50);
+    club({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES (" +
+          std::to_string(10 + i) + ", " + std::to_string(i) + ", 50, 0, 25, " + std::to_string(2900 + i * 20) + ", -1)"});
+  }
+  open();
+  userkeys::activate();
+  for (const char* distance : {"100", "50", "100", "50"}) addLeg(0, 2, distance);
+  ASSERT_TRUE(userkeys::clickHeader(id(kLegs), 1));
+  ASSERT_EQ(column(kLegs, 1), (std::vector<std::string>{"50", "50", "100", "100"}));
+  EXPECT_TRUE(uitest::clickAnswering(id("#BUT_VESTAFFEL_BERECHNEN")).empty());
+  ASSERT_EQ(rt::guiCountItems(id(kResult)), 6);
+  EXPECT_EQ(column(kResult, 1), (std::vector<std::string>{"", "100m Freistil", "50m Freistil", "100m Freistil",
+                                                          "50m Freistil", ""}));
 }
 
 }  // namespace
