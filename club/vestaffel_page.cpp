@@ -140,7 +140,8 @@ VESTAFFEL_INPUT searchInput() {
   // they are swum in.
   const std::int64_t legs = g(LII_VORSCHW);
   std::vector<std::pair<std::int64_t, int>> order;
-  for (int row = 0; row < rt::guiCountItems(legs); ++row) order.emplace_back(rt::guiGetItemData(legs, row), row);
+  for (int row = 0; row < rt::guiCountItems(legs); ++row)
+    order.emplace_back(rt::guiGetItemData(legs, row), row);
   std::sort(order.begin(), order.end());
   for (const auto& [leg, row] : order)
     in.legs.push_back(vestaffelLegFromTexts(rt::guiGetItemText(legs, row, 1), rt::guiGetItemText(legs, row, 2),
@@ -280,7 +281,8 @@ int vestaffelSaveLeg() {
   int r = leg > 0 ? pagekit::rowOfRecord(list, leg) : -1;
   if (r < 0) {
     std::int64_t last = 0;
-    for (int row = 0; row < rt::guiCountItems(list); ++row) last = std::max<std::int64_t>(last, rt::guiGetItemData(list, row));
+    for (int row = 0; row < rt::guiCountItems(list); ++row)
+      last = std::max<std::int64_t>(last, rt::guiGetItemData(list, row));
     r = rt::guiAddItem(list, -1, num(rt::guiCountItems(list) + 1));
     rt::guiSetItemData(list, r, last + 1);
   }

@@ -434,8 +434,9 @@ TEST_F(VestaffelPage, UnderTheKeysTheEditorChangesTheLegItShows) {
 TEST_F(VestaffelPage, ASortedLegListIsSwumInTheOrderTheLegsWereMade) {
   for (int i = 0; i < 4; ++i) {
     athlete(i, "S" + std::to_string(i), 20080101, 0, 6000 + i * 50);
-    club({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES (" +
-          std::to_string(10 + i) + ", " + std::to_string(i) + ", 50, 0, 25, " + std::to_string(2900 + i * 20) + ", -1)"});
+    const std::string s = std::to_string(i);
+    club({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES (1" +
+          s + ", " + s + ", 50, 0, 25, " + std::to_string(2900 + i * 20) + ", -1)"});
   }
   open();
   userkeys::activate();
@@ -444,8 +445,8 @@ TEST_F(VestaffelPage, ASortedLegListIsSwumInTheOrderTheLegsWereMade) {
   ASSERT_EQ(column(kLegs, 1), (std::vector<std::string>{"50", "50", "100", "100"}));
   EXPECT_TRUE(uitest::clickAnswering(id("#BUT_VESTAFFEL_BERECHNEN")).empty());
   ASSERT_EQ(rt::guiCountItems(id(kResult)), 6);
-  EXPECT_EQ(column(kResult, 1), (std::vector<std::string>{"", "100m Freistil", "50m Freistil", "100m Freistil",
-                                                          "50m Freistil", ""}));
+  EXPECT_EQ(column(kResult, 1), (std::vector<std::string>{"", "100m Freistil", "50m Freistil",
+                                                          "100m Freistil", "50m Freistil", ""}));
 }
 
 }  // namespace

@@ -57,6 +57,10 @@ const std::vector<Choice> kChoose = {
     {"VEERGEDIT", "#COM_VEERGEDIT_WKSPORTLER", "Zwischner"},
     {"VEERGEDIT", "#COM_VEERGEDIT_WKWETTKAMPF", "1 - "},
     {"TESTDOKU", "#LII_TESTDOKU_DAT", "Sprinttest"},
+    {"VEMELDEDIT", "#LII_VEMELDEDIT_STAFFEL", "1. Mannschaft"},  // its relay entry with a line-up
+    {"VEMELDEDIT", "#LII_VEMELDEDIT_STAFFELMELDUNG", "Freistil"},
+    {"WKMELDEDIT", "#COM_WKMELDEDIT_VEREIN", "Staffelstadt"},  // a club whose relay has swimmers
+    {"WKMELDEDIT", "#LII_WKMELDEDIT_STAFFEL", "Lagenstaffel"},
     {"VESTAFFEL", "#COM_VESTAFFEL_VORVERANSTALTUNG", "Sommerpokal"},
     {"VESTAFFEL", "#COM_VESTAFFEL_VORWETTKAMPF", "4 x 50m Lagen"},
     {"VESTAFFEL", "#BUT_VESTAFFEL_VORUEBERNEHMEN", ""},
@@ -72,8 +76,8 @@ const std::map<std::string, std::pair<std::string, std::string>> kFilledBy = {
 
 // The lists the steps above reach, per page: fewer means a step no longer leads to rows.
 const std::map<std::string, int> kLeastSorted = {
-    {"WKPROT", 2},  {"VEERGEDIT", 1}, {"TESTDOKU", 2}, {"TESTEDIT", 1}, {"TESTAUSW", 1},
-    {"TESTTYP", 1}, {"VESTAFFEL", 2}, {"NORMTAB", 1},  {"ZPUNKTE", 1},
+    {"WKPROT", 2},    {"VEERGEDIT", 1}, {"TESTDOKU", 2}, {"TESTEDIT", 1},   {"TESTAUSW", 1},   {"TESTTYP", 1},
+    {"VESTAFFEL", 2}, {"NORMTAB", 1},   {"ZPUNKTE", 1},  {"VEMELDEDIT", 8}, {"WKMELDEDIT", 8}, {"WKSTAMM", 3},
 };
 
 // Pages whose lists show rows only from a file, a mail server or the portal: visited, not sorted.
@@ -109,12 +113,13 @@ std::map<std::string, std::vector<std::string>> dumpTables() {
   auto n = [](std::int64_t v) { return std::to_string(v) + "|"; };
   for (const PG_NORMTAB_TAB& t : normtabList())
     for (const PG_NORMTAB_WERT& w : t.Werte)
-      out["normtab"].push_back(t.zName + "|" + n(w.iJGvon) + n(w.iJGbis) + n(w.iWert) + n(w.iGens) + n(w.iDistanz) +
-                               n(w.iSchwimmart) + n(w.iWahr));
+      out["normtab"].push_back(t.zName + "|" + n(w.iJGvon) + n(w.iJGbis) + n(w.iWert) + n(w.iGens) +
+                               n(w.iDistanz) + n(w.iSchwimmart) + n(w.iWahr));
   for (const PG_ZPUNKTE_TAB& t : zpunkteList())
     for (const PG_ZPUNKTE_WERT& w : t.Werte)
-      out["zpunkte"].push_back(t.zName + "|" + n(w.iDatumVon) + n(w.iDatumBis) + n(w.iAlterMin) + n(w.iAlterMax) +
-                               n(w.iGens) + n(w.iBL) + n(w.iDistanz) + n(w.iNrSa) + n(w.iBasis));
+      out["zpunkte"].push_back(t.zName + "|" + n(w.iDatumVon) + n(w.iDatumBis) + n(w.iAlterMin) +
+                               n(w.iAlterMax) + n(w.iGens) + n(w.iBL) + n(w.iDistanz) + n(w.iNrSa) +
+                               n(w.iBasis));
   return out;
 }
 
@@ -264,6 +269,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     ASSERT_GE(gen.meet, 0);
     rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
     const std::string first = std::to_string(gen.competitions.front());
+    const std::string meet = std::to_string(gen.meet);
     for (const std::string& sql : std::vector<std::string>{
              "UPDATE wettkampf SET art = 1 WHERE id = " + first,
              "CREATE TEMP TABLE finale AS SELECT * FROM wettkampf WHERE id = " + first,
@@ -290,6 +296,26 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
              "UPDATE start SET lauf = (SELECT lauf.id FROM lauf WHERE lauf.wettkampf = start.wettkampf AND "
              "lauf.nr = "
              "start.lauf)",
+             // The club and team of a relay start with swimmers, by names the entries editor finds.
+             "UPDATE verein SET name = 'SV Staffelstadt' WHERE id = (SELECT staffel.verein FROM staffel, "
+             "start, staffelsportler WHERE staffel.id = start.staffel AND start.id = staffelsportler.start "
+             "ORDER BY staffelsportler.id LIMIT 1)",
+             "UPDATE staffel SET name = 'Lagenstaffel' WHERE id = (SELECT start.staffel FROM start, "
+             "staffelsportler WHERE start.id = staffelsportler.start ORDER BY staffelsportler.id LIMIT 1)",
+             // Officials entered for every session, and coaches, of that club.
+             "INSERT INTO kampfrichter (id, name, vorname, gruppe, lizenz, verein) SELECT k.id, k.name, "
+             "k.vorname, k.id, 'A', verein.id FROM verein, (SELECT 1 AS id, 'Richter' AS name, 'Rita' AS "
+             "vorname UNION SELECT 2, 'Schulz', 'Sven' UNION SELECT 3, 'Albers', 'Anke') k "
+             "WHERE verein.name = 'SV Staffelstadt'",
+             "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) SELECT id, id, " + meet +
+                 " FROM kampfrichter WHERE id < 3",
+             "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) SELECT "
+             "ROW_NUMBER() OVER (), m.id, a.id, CASE WHEN m.id = 1 THEN 'Zeitnehmer' ELSE 'Wende' END "
+             "FROM kampfrichtermeldung m, abschnitt a",
+             "INSERT INTO trainer (id, name, vorname, verein) SELECT t.id, t.name, 'Tom', verein.id FROM "
+             "verein, (SELECT 1 AS id, 'Trainer' AS name UNION SELECT 2, 'Berger' UNION SELECT 3, 'Kunz') t "
+             "WHERE verein.name = 'SV Staffelstadt'",
+             "INSERT INTO trainermeldung (id, trainer, veranstaltung) VALUES (1, 1, " + meet + ")",
          })
       run(db, sql);
     EXPECT_EQ(testdb::rows(*db,
@@ -315,30 +341,40 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     ASSERT_GE(trwasserTestUnit(20240603, {"BZ1 400m", "BZ2 4x100m Br", "BZ1 200m"}, 0, {0, 1}), 0);
     const std::string athlete = "(SELECT MIN(id) FROM sportler)";
     const std::string event =
-        "(SELECT wettkampf.id FROM wettkampf, veranstaltung WHERE wettkampf.veranstaltung = veranstaltung.id AND "
-        "veranstaltung.name = 'Meeting 1' AND wettkampf.nr = 1)";
+        "(SELECT wettkampf.id FROM wettkampf, veranstaltung WHERE wettkampf.veranstaltung = veranstaltung.id "
+        "AND veranstaltung.name = 'Meeting 1' AND wettkampf.nr = 1)";
     for (const std::string& sql : std::vector<std::string>{
              // A result with three splits, for an athlete the results editor finds by name.
-             "UPDATE adresse SET name = 'Zwischner' WHERE id = (SELECT adresse FROM sportler WHERE id = " + athlete +
-                 ")",
-             "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) SELECT MAX(id) + 1, " +
+             "UPDATE adresse SET name = 'Zwischner' WHERE id = (SELECT adresse FROM sportler WHERE id = " +
+                 athlete + ")",
+             "INSERT INTO einzelergebnis (id, sportler, wettkampf, zeittyp, zeit, platz) SELECT "
+             "MAX(id) + 1, " +
                  athlete + ", " + event + ", -2, 16250, 3 FROM einzelergebnis",
-             "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) SELECT (SELECT COALESCE(MAX(id), 0) FROM "
-             "zwischenergebnis) + d / 50, (SELECT MAX(id) FROM einzelergebnis), d, d * 95 FROM (SELECT 50 AS d "
-             "UNION SELECT 100 UNION SELECT 150)",
+             "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) SELECT (SELECT COALESCE(MAX(id), 0) "
+             "FROM zwischenergebnis) + d / 50, (SELECT MAX(id) FROM einzelergebnis), d, d * 95 "
+             "FROM (SELECT 50 AS d UNION SELECT 100 UNION SELECT 150)",
              // 50 m best times of every stroke on the short course for every athlete: a relay line-up
              // can be found.
-             "INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) SELECT "
-             "(SELECT COALESCE(MAX(id), 0) FROM bestzeit) + ROW_NUMBER() OVER (), s.id, 50, k.a, 25, 3000 + s.id * 13 + "
-             "k.a * 170, -1 FROM sportler s, (SELECT 0 AS a UNION SELECT 1 UNION SELECT 2 UNION SELECT 3) k WHERE NOT "
-             "EXISTS (SELECT 1 FROM bestzeit b WHERE b.sportler = s.id AND b.distanz = 50 AND b.schwimmart = k.a AND "
-             "b.bahnlaenge = 25)",
+             "INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) "
+             "SELECT (SELECT COALESCE(MAX(id), 0) FROM bestzeit) + ROW_NUMBER() OVER (), s.id, 50, k.a, 25, "
+             "3000 + s.id * 13 + k.a * 170, -1 FROM sportler s, (SELECT 0 AS a UNION SELECT 1 UNION SELECT 2 "
+             "UNION SELECT 3) k WHERE NOT EXISTS (SELECT 1 FROM bestzeit b WHERE b.sportler = s.id "
+             "AND b.distanz = 50 AND b.schwimmart = k.a AND b.bahnlaenge = 25)",
+             // The first official entered for every meet, for each of its sessions.
+             "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) SELECT 100 + id, 0, id FROM "
+             "veranstaltung WHERE id NOT IN (SELECT veranstaltung FROM kampfrichtermeldung "
+             "WHERE kampfrichter = 0)",
+             "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) "
+             "SELECT 100 + a.id, m.id, a.id, 'Wende' FROM abschnitt a, kampfrichtermeldung m "
+             "WHERE m.id >= 100 AND m.veranstaltung = a.veranstaltung",
              // Two training tests with values of four athletes.
-             "INSERT INTO testtyp (id, name, anz, typ) VALUES (1, 'Sprinttest', 3, 0), (2, 'Bahnentest', 2, 1)",
-             "INSERT INTO testsatz (id, testtyp, datum) VALUES (1, 1, 20240520), (2, 2, 20240601), (3, 1, 20240603)",
-             "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) SELECT ROW_NUMBER() OVER (), s.id, a.id, "
-             "n.nr, 2000 + a.id * 7 + n.nr * 31 FROM testsatz s, (SELECT id FROM sportler ORDER BY id LIMIT 4) a, "
-             "(SELECT 1 AS nr UNION SELECT 2) n",
+             "INSERT INTO testtyp (id, name, anz, typ) VALUES (1, 'Sprinttest', 3, 0), "
+             "(2, 'Bahnentest', 2, 1)",
+             "INSERT INTO testsatz (id, testtyp, datum) VALUES (1, 1, 20240520), (2, 2, 20240601), "
+             "(3, 1, 20240603)",
+             "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) SELECT ROW_NUMBER() OVER (), s.id, "
+             "a.id, n.nr, 2000 + a.id * 7 + n.nr * 31 FROM testsatz s, (SELECT id FROM sportler ORDER BY id "
+             "LIMIT 4) a, (SELECT 1 AS nr UNION SELECT 2) n",
          })
       run(db, sql);
     // A qualifying-time table and a points table.
@@ -346,15 +382,15 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
     norm.zName = "Kadernorm";
     norm.zKurz = "K";
     for (int i = 0; i < 4; ++i)
-      norm.Werte.push_back({20080101 + i * 10000, 20081231 + i * 10000, 3000 + i * 150, i % 2, i < 2 ? 50 : 100,
-                            i % 3, 0});
+      norm.Werte.push_back(
+          {20080101 + i * 10000, 20081231 + i * 10000, 3000 + i * 150, i % 2, i < 2 ? 50 : 100, i % 3, 0});
     normtabList().push_back(norm);
     PG_ZPUNKTE_TAB& points = zpunkteAddTable();
     points.zName = "Punkte 2024";
     points.iMaximal = 1000;
     for (int i = 0; i < 4; ++i)
-      points.Werte.push_back({20240101, 20241231, 10 + i * 5, 14 + i * 5, i % 2, i % 2 ? 50 : 25, 50 * (1 + i % 2),
-                              i % 3, 2600 + i * 120});
+      points.Werte.push_back({20240101, 20241231, 10 + i * 5, 14 + i * 5, i % 2, i % 2 ? 50 : 25,
+                              50 * (1 + i % 2), i % 3, 2600 + i * 120});
   }
 
   // Shows every page, each of its tabs and each panel its group list chooses (as the layout test
@@ -485,25 +521,35 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
         continue;
       }
       const bool list = rt::guiGadgetKind(g) != rt::GuiKind::ComboBox;
-      const int columns = list ? std::max(1, rt::guiCountColumns(g)) : 1;
-      auto holds = [&](int row) {
-        for (int col = 0; col < columns; ++col)
-          if (rt::guiGetItemText(g, row, col).find(c.text) != std::string::npos) return true;
-        return false;
-      };
       const int now = static_cast<int>(rt::guiGetState(g));
-      if (now >= 0 && now < rt::guiCountItems(g) && holds(now)) continue;
-      for (int row = 0; row < rt::guiCountItems(g); ++row)
-        if (holds(row)) {
-          if (list)
-            userkeys::clickRow(g, row);
-          else
-            selectRow(g, row);
-          userkeys::settle();
-          break;
-        }
+      const int row = rowHolding(g, c.text);
+      if (row < 0 || (now >= 0 && now < rt::guiCountItems(g) && holds(g, now, c.text))) continue;
+      if (list)
+        userkeys::clickRow(g, row);
+      else
+        selectRow(g, row);
+      userkeys::settle();
     }
     return any;
+  }
+  static bool holds(long long g, int row, const std::string& text) {
+    const int columns =
+        rt::guiGadgetKind(g) == rt::GuiKind::ComboBox ? 1 : std::max(1, rt::guiCountColumns(g));
+    for (int col = 0; col < columns; ++col)
+      if (rt::guiGetItemText(g, row, col).find(text) != std::string::npos) return true;
+    return false;
+  }
+  // The first row of the chooser or list whose text holds the fragment, -1 when none does.
+  static int rowHolding(long long g, const std::string& text) {
+    for (int row = 0; row < rt::guiCountItems(g); ++row)
+      if (holds(g, row, text)) return row;
+    return -1;
+  }
+  // The row a choice of the page names in the list, -1 when there is none.
+  static int chosenByTable(const std::string& name, long long list) {
+    for (const Choice& c : kChoose)
+      if (name == c.page && *c.text && sysLookup(c.control) == list) return rowHolding(list, c.text);
+    return -1;
   }
 
   // Ticks and chooses rows of every list of the page in sight that has rows, then sorts each by
@@ -534,6 +580,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
             chosen = row;
             break;
           }
+        if (chosenByTable(name, list) >= 0) chosen = chosenByTable(name, list);
         userkeys::clickRow(list, chosen);
         if (!w->isVisible() || rt::guiCountItems(list) == 0 || uiContainerStack(3) != container) {
           uiContainerShow(container, 0, -1);
@@ -565,9 +612,8 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
         const std::vector<std::string> shown = boxes->take();
         for (const std::string& box : std::set<std::string>(shown.begin(), shown.end()))
           findings[name].push_back(where + ": a sort showed the box \"" + box + "\"");
-        const std::string stored =
-            difference(ve, dump(dbDatabaseVe())) + difference(wk, dump(dbDatabaseWk())) +
-            difference(tables, dumpTables());
+        const std::string stored = difference(ve, dump(dbDatabaseVe())) +
+                                   difference(wk, dump(dbDatabaseWk())) + difference(tables, dumpTables());
         if (!stored.empty()) findings[name].push_back(where + ": sorting stored" + stored);
       }
     }
@@ -582,9 +628,10 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
 
 TEST_P(SortAllPages, AHeaderClickOnlyReordersTheRows) {
   everyView([&](const std::string& name, long long container) { sortLists(name, container); });
-  EXPECT_GE(listsSorted, 50) << "lists with rows were sorted";
-  EXPECT_GE(clicks, 400);
-  for (const auto& [page, lists] : kLeastSorted) EXPECT_GE(sortedOn[page], lists) << page << ": lists its steps reach";
+  EXPECT_GE(listsSorted, 57) << "lists with rows were sorted";
+  EXPECT_GE(clicks, 450);
+  for (const auto& [page, lists] : kLeastSorted)
+    EXPECT_GE(sortedOn[page], lists) << page << ": lists its steps reach";
   const std::string mode = GetParam() ? "host mode" : "club mode";
   std::string pages;
   for (const auto& [page, lists] : sortedOn) pages += " " + page + ":" + std::to_string(lists);
