@@ -72,12 +72,14 @@ const std::vector<Choice> kChoose = {
 const std::map<std::string, std::pair<std::string, std::string>> kFilledBy = {
     {"TESTEDIT", {"TESTDOKU", "#BUT_TESTDOKU_EDITTEST"}},
     {"TESTAUSW", {"TESTDOKU", "#BUT_TESTDOKU_AUSWTEST"}},
+    {"TRWASSER", {"TRDOKU", "#BUT_TRDOKU_BEARBEITEN"}},
 };
 
 // The lists the steps above reach, per page: fewer means a step no longer leads to rows.
 const std::map<std::string, int> kLeastSorted = {
-    {"WKPROT", 2},    {"VEERGEDIT", 1}, {"TESTDOKU", 2}, {"TESTEDIT", 1},   {"TESTAUSW", 1},   {"TESTTYP", 1},
-    {"VESTAFFEL", 2}, {"NORMTAB", 1},   {"ZPUNKTE", 1},  {"VEMELDEDIT", 8}, {"WKMELDEDIT", 8}, {"WKSTAMM", 3},
+    {"WKPROT", 2},     {"VEERGEDIT", 1},  {"TESTDOKU", 2}, {"TESTEDIT", 1}, {"TESTAUSW", 1},
+    {"TESTTYP", 1},    {"VESTAFFEL", 2},  {"NORMTAB", 1},  {"ZPUNKTE", 1},  {"VEMELDEDIT", 8},
+    {"WKMELDEDIT", 8}, {"WKSTAMM", 3},    {"TRWASSER", 2}, {"VEVEREIN", 2},
 };
 
 // Pages whose lists show rows only from a file, a mail server or the portal: visited, not sorted.
@@ -367,6 +369,12 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
              "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) "
              "SELECT 100 + a.id, m.id, a.id, 'Wende' FROM abschnitt a, kampfrichtermeldung m "
              "WHERE m.id >= 100 AND m.veranstaltung = a.veranstaltung",
+             // Three members of every club, the contact of each among them.
+             "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) SELECT ROW_NUMBER() OVER (), "
+             "a.adresse, a.id, 0, v.id FROM verein v, (SELECT id, adresse FROM sportler ORDER BY id "
+             "LIMIT 3) a",
+             "UPDATE verein SET kontakt = (SELECT MIN(adresse) FROM mitglied "
+             "WHERE mitglied.verein = verein.id)",
              // Two training tests with values of four athletes.
              "INSERT INTO testtyp (id, name, anz, typ) VALUES (1, 'Sprinttest', 3, 0), "
              "(2, 'Bahnentest', 2, 1)",
@@ -628,7 +636,7 @@ class SortAllPages : public UiTest, public testing::WithParamInterface<int> {
 
 TEST_P(SortAllPages, AHeaderClickOnlyReordersTheRows) {
   everyView([&](const std::string& name, long long container) { sortLists(name, container); });
-  EXPECT_GE(listsSorted, 57) << "lists with rows were sorted";
+  EXPECT_GE(listsSorted, 60) << "lists with rows were sorted";
   EXPECT_GE(clicks, 450);
   for (const auto& [page, lists] : kLeastSorted)
     EXPECT_GE(sortedOn[page], lists) << page << ": lists its steps reach";
