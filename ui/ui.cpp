@@ -345,7 +345,6 @@ void uiRegister() {
   sysRegisterProc("uiContainerClose()", &uiContainerClose);
   sysRegisterProc("uiContainerControlCall()", &uiContainerControlCall);
   sysRegisterProc("uiContainerHelpCall()", &uiContainerHelpCall);
-  sysRegisterProc("uiWindowTypeOver()", &uiWindowTypeOver);
   // The dialog engine finds identifiers and "onevent" procedures in the name registry.
   rt::guiSetNameResolver(
       [](const std::string& name) -> long long { return sysIsRegistered(name) ? sysLookup(name) : -1; });

@@ -167,6 +167,8 @@ void uiClassPatternDecimal(std::int64_t gadget) {
 void uiClassPatternTimeSet(std::int64_t gadget) {
   bindMask(
       gadget, [] { uiClassTimeChange(); }, [] { uiClassTimeFocus(); }, [] { uiClassTimeLostFocus(); });
+  // A value typed after a click replaces the field's text.
+  rt::guiEditTypeOver(gadget);
 }
 
 void uiClassStyleHeader(std::int64_t gadget) {

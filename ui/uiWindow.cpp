@@ -281,15 +281,10 @@ int uiWindowFont() {
   return 1;
 }
 
-void uiWindowTypeOver(std::int64_t gadget) {
-  rt::guiEditTypeOver(gadget);
-}
-
 int uiWindowDefinition() {
   static const char* const kClasses[][2] = {
       {"pattern-decimal", "uiClassPatternDecimal()"},
       {"pattern-time", "uiClassPatternTimeSet()"},
-      {"pattern-time", "uiWindowTypeOver()"},
       {"style-header", "uiClassStyleHeader()"},
       {"style-big", "uiClassStyleBig()"},
       {"style-bold", "uiClassStyleBold()"},

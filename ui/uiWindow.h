@@ -25,8 +25,6 @@ constexpr std::int64_t kUiStatusTimer = 1;
 int uiWindowMainOpen();
 // Registers the UI classes and writes the main window definition; 1.
 int uiWindowDefinition();
-// Class procedure of the time fields: a value typed after a click replaces the field's text.
-void uiWindowTypeOver(std::int64_t gadget);
 // What is wrong with the definition written, one German line per problem naming its page: a page
 // whose container is not declared or that has no page handler, an identifier nobody declared.
 std::vector<std::string> uiWindowDefinitionProblems();
