@@ -503,8 +503,8 @@ void setAllEntries(bool on) {
   Page& p = page();
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  for (std::int64_t event : pagekit::recordsInSight(list))
-    rt::guiSetItemState(list, rowOfRecord(list, event), on ? rt::kGuiItemChecked : 0);
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (rt::guiListRowShown(list, row)) rt::guiSetItemState(list, row, on ? rt::kGuiItemChecked : 0);
   noteTicks(LII_EINZELMELDUNG, p.entryTicks);
   vemeldeditSaveEntries();
   disableEntryTimeEditor();
@@ -515,10 +515,9 @@ void setAllEntries(bool on) {
 void takeBestTimes() {
   rt::guiSetText(g(STR_EINZELMELDEZEIT), "");
   const std::int64_t list = g(LII_EINZELMELDUNG);
-  for (std::int64_t event : pagekit::recordsInSight(list)) {
-    const int row = rowOfRecord(list, event);
-    if (ticked(LII_EINZELMELDUNG, row)) rt::guiSetItemText(list, row, cell(LII_EINZELMELDUNG, row, kCellBest), kCellMelde);
-  }
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (rt::guiListRowShown(list, row) && ticked(LII_EINZELMELDUNG, row))
+      rt::guiSetItemText(list, row, cell(LII_EINZELMELDUNG, row, kCellBest), kCellMelde);
   vemeldeditSaveEntries();
   disableEntryTimeEditor();
 }

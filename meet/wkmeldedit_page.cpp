@@ -356,7 +356,7 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
     if (!time.empty()) {
       if (mode == kApplyEnter) mode = kApplyLeave;
       // Leaving an untouched row without time does not enter it.
-      if (mode == 1 && time == "0:00,00" && current.empty()) return 1;
+      if (mode == kApplyLeave && time == "0:00,00" && current.empty()) return 1;
       const std::int64_t index = rt::guiGetState(g(e.statusCombo));
       const std::string status = index > 0 ? rt::guiGetItemText(g(e.statusCombo), static_cast<int>(index), 0) : "";
       if (time != current || status != cell(e.list, r, e.statusCell)) {
