@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -194,6 +196,18 @@ void clickTab(QTabWidget* panel, int index) {
   click(bar, bar->tabRect(index).center());
 }
 
+void choose(QComboBox* combo, int index) {
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(index >= 0 && index < combo->count()) << "no item " << index;
+  click(combo);
+  QAbstractItemView* view = combo->view();
+  ASSERT_TRUE(waitUntil([view] { return view->isVisible(); })) << "the list of the combo box did not open";
+  const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+  view->scrollTo(item);
+  click(view->viewport(), view->visualRect(item).center());
+  ASSERT_TRUE(waitUntil([view] { return !view->isVisible(); })) << "the list of the combo box stayed open";
+}
+
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   if (!real()) {
     QWidget* w = QApplication::focusWidget();
@@ -212,14 +226,14 @@ void type(const QString& text) {
   for (QChar c : text) {
     if (!real()) {
       QWidget* w = QApplication::focusWidget();
-      ASSERT_NE(w, nullptr) << "no control has the keyboard focus before " << c.unicode();
+      ASSERT_NE(w, nullptr) << "no control has the keyboard focus before " << QString(c).toStdString();
       QTest::keyClicks(w, QString(c));
       QCoreApplication::processEvents(QEventLoop::AllEvents);
       continue;
     }
     const Driver::Sent before = mark();
     const Driver::Sent sent = g_driver->character(c);
-    ASSERT_GT(sent.keys, 0) << "the X server " << display() << " has no key for " << c.unicode();
+    ASSERT_GT(sent.keys, 0) << "the X server " << display() << " has no key for " << QString(c).toStdString();
     ASSERT_TRUE(arrived(before, sent)) << "the character " << QString(c).toStdString() << " did not arrive";
   }
 }

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+class QComboBox;
 class QTabWidget;
 class QTreeWidget;
 class QWidget;
@@ -43,6 +44,8 @@ void clickCheckBox(QTreeWidget* list, int row);
 void clickBelowRows(QTreeWidget* list);
 bool clickHeader(QTreeWidget* list, const QString& titleEnd);
 void clickTab(QTabWidget* panel, int index);
+// An item of a combo box chosen with the mouse: a click opens its list, a click on the item chooses it.
+void choose(QComboBox* combo, int index);
 
 // A key pressed and released with the modifiers held (Qt::Key_Backspace, Qt::Key_Delete,
 // Qt::Key_Return, Qt::Key_Tab, Qt::Key_Up, Qt::Key_A with Qt::ControlModifier ...), into the widget
