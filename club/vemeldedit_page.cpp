@@ -991,6 +991,7 @@ void vemeldeditShowEntryTime() {
   rt::guiSetColor(g(HYL_EINZELMELDEZEIT), rt::kGuiColorFront, q > 0 && (b == 0 || b > q) ? VEMELDEDIT_RED : -1);
   const std::string entry = cell(LII_EINZELMELDUNG, row, kCellMelde);
   rt::guiSetText(g(STR_EINZELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
+  entrykitTimeFieldShown(g(STR_EINZELMELDEZEIT));
   for (Id id : {STR_EINZELMELDEZEIT, BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT}) disable(id, false);
   rt::guiSetFocus(g(STR_EINZELMELDEZEIT));
   timeFieldFocus(kEntryField);
@@ -1008,7 +1009,8 @@ int vemeldeditApplyEntryTime(int mode, std::int64_t event) {
     std::string t;
     std::int64_t value = 0;
     const std::string current = cell(LII_EINZELMELDUNG, r, kCellMelde);
-    // A field only emptied and left keeps the stored time; the field shows it again.
+    // A field the user emptied and left keeps the stored time (whatever the mask made of its text as
+    // the focus left); the field shows it again.
     if (mode == kLeft && entrykitTimeFieldEmptied(field)) {
       rt::guiSetText(field, current.empty() ? "0:00,00" : current);
       disableEntryTimeEditor();
@@ -1241,6 +1243,7 @@ void vemeldeditShowRelayEntryTime() {
   }
   const std::string entry = cell(LII_STAFFELMELDUNG, row, kRelayMelde);
   rt::guiSetText(g(STR_STAFFELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
+  entrykitTimeFieldShown(g(STR_STAFFELMELDEZEIT));
   // The line-up finder starts from the event of the selected row.
   for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, false);
   rt::guiSetFocus(g(STR_STAFFELMELDEZEIT));
@@ -1999,6 +2002,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         if (!best.empty()) {
           // Not yet taken: it waits in the field as a typed time does.
           rt::guiSetText(g(STR_EINZELMELDEZEIT), best);
+          entrykitTimeFieldShown(g(STR_EINZELMELDEZEIT));
           uiHoldTyped(g(STR_EINZELMELDEZEIT));
         }
       } else if (is(BUT_EINZELMELDEZEIT)) {
@@ -2038,7 +2042,9 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::Change:
-      if (is(COM_VERANSTALTUNG)) {
+      if (is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) {
+        entrykitTimeFieldEdited(gadget);
+      } else if (is(COM_VERANSTALTUNG)) {
         meetChanged();
       } else if (is(COM_VEREIN) || is(COM_TG) || is(CHE_EINZELNOSORT)) {
         vemeldeditLoadAthletes();
@@ -2105,6 +2111,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
 
 void vemeldeditReset() {
   page() = Page();
+  entrykitTimeFieldsReset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -138,9 +138,6 @@ struct Page {
   std::int64_t relayEntryEvent = -1;  // the same for the relay entries
   std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
   int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
-  // The user's last edit left the entry-time field without a digit (read when it is left; the mask
-  // tidies an emptied field to 0:00,00 before).
-  bool entryTimeEmptied = false, relayTimeEmptied = false;
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
   std::int64_t eventsMeet = -1, relayEventsMeet = -1, lastAthlete = -1;
@@ -251,12 +248,8 @@ void disableDetail(const EntryList& e) {
   for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, true);
 }
 
-bool& timeEmptied(const EntryList& e) {
-  return e.list == kRelay.list ? page().relayTimeEmptied : page().entryTimeEmptied;
-}
-
 void showDetail(const EntryList& e) {
-  timeEmptied(e) = false;
+  entrykitTimeFieldShown(g(e.timeField));
   disableDetail(e);
   rt::guiSetText(g(e.timeField), "");
   const int row = selectedRow(e.list);
@@ -325,7 +318,7 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
 
 // The user changed the text of an entry-time field.
 void timeFieldEdited(const EntryList& e) {
-  timeEmptied(e) = entrykitTimeFieldEmptied(g(e.timeField));
+  entrykitTimeFieldEdited(g(e.timeField));
 }
 
 // How the detail is taken into its row: by "übernehmen" or Insert, by Enter, or by leaving the row
@@ -340,8 +333,8 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
     std::string time;
     const std::string current = cell(e.list, r, e.timeCell);
     const std::string typed = rt::guiGetText(g(e.timeField));
-    const bool emptied = timeEmptied(e);
-    timeEmptied(e) = false;
+    const bool emptied = entrykitTimeFieldEmptied(g(e.timeField));
+    entrykitTimeFieldShown(g(e.timeField));
     // A field merely emptied and left keeps the stored time: only Enter, Insert or "übernehmen"
     // remove it (a BackSpace meant for the list must not cost a stored time).
     if (mode == kApplyLeave && !current.empty() && emptied) {
@@ -1468,6 +1461,7 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
 
 void wkmeldeditReset() {
   page() = Page();
+  entrykitTimeFieldsReset();
 }
 
 // ---------------------------------------------------------------------------------------------
