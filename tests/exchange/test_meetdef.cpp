@@ -201,6 +201,36 @@ TEST(MeetDefinitionModel, ContactNamesOfFiles) {
   }
 }
 
+// A Masters bound stored as large as a number gets (read from a file before the readers checked
+// their range) goes out without overflowing into a negative age: the oldest age of its class is
+// written as the largest number, and reading it back keeps the group open there with a warning.
+TEST(MeetDefinitionModel, LenexMastersBoundBeyondAnyAgeDoesNotOverflow) {
+  XM_MEETDEF m = lenexSample();
+  for (XM_AGEGROUP& g : m.AgeGroups)
+    if (g.Ages.eKind == XM_AGE_MASTERS) g.Ages.iMax = INT64_MAX;
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteMeetLenex(m, document);
+  const std::string path = rt::sysDataDir() + "gross.lxf";
+  ASSERT_EQ(lenexSaveFile(document, path), 1);
+  dataFreeDocument(document);
+  std::string text;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+  }
+  EXPECT_EQ(text.find("agemax=\"-9"), std::string::npos) << text;
+  EXPECT_NE(text.find("agemax=\"9223372036854775807\""), std::string::npos) << text;
+  LENEX_DOCUMENT* read = lenexReadFile(path);
+  ASSERT_NE(read, nullptr);
+  XM_MEETDEF back;
+  EXPECT_EQ(xmReadMeetLenex(read, back), 1);
+  dataFreeDocument(read);
+  ASSERT_EQ(back.AgeGroups.size(), m.AgeGroups.size());
+  for (const XM_AGEGROUP& g : back.AgeGroups)
+    if (g.Ages.eKind == XM_AGE_MASTERS) EXPECT_EQ(g.Ages.iMax, 0);
+}
+
 }  // namespace
 
 // An EVENT without gender and without AGEGROUP is open to everyone: both the club and the host
