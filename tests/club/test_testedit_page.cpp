@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "../ui/user_keys.h"
+#include "club/testedit.h"
 #include "club/testedit_page.h"
 #include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
