@@ -59,6 +59,31 @@ std::optional<std::int64_t> miscIntInRange(const std::string& text, std::int64_t
 // nothing when the text is no year 0-9999.
 std::optional<std::int64_t> miscYearDate(const std::string& text);
 
+// The rule of a kind of typed whole-number field: its range, whether an empty field (or 0) stands
+// for "none" (0), and what the message calls an allowed value.
+struct MiscNumberRule {
+  std::int64_t lo = 0;
+  std::int64_t hi = 0;
+  bool emptyIsNone = false;
+  const char* what = "eine ganze Zahl";
+};
+// Birth years and other years typed as yyyy.
+inline constexpr std::int64_t kMiscYearMin = 1900;
+inline constexpr std::int64_t kMiscYearMax = 2100;
+inline constexpr MiscNumberRule kMiscNumberYear{kMiscYearMin, kMiscYearMax, true, "ein Jahr"};
+// Club numbers, membership numbers and federation ids: at most nine digits.
+inline constexpr MiscNumberRule kMiscNumberCode{0, 999999999, true, "eine ganze Zahl"};
+// Reads a typed whole number by its rule: blanks around it, a "+" (a "-" only where the range has
+// negative values) and digits, nothing else. True with the value; false with the German message
+// naming the field (its caption as the page shows it) when the text is no whole number or lies
+// outside the range. Never overflows, however many digits are typed.
+bool miscReadNumber(const std::string& text, const MiscNumberRule& rule, const std::string& label,
+                    std::int64_t& value, std::string& message);
+// The message of miscReadNumber for a refused text.
+std::string miscNumberMessage(const std::string& text, const MiscNumberRule& rule, const std::string& label);
+// A swim time or test time is under 24 hours: the largest time in hundredths.
+inline constexpr std::int64_t kMiscTimeMaxHundredths = 24LL * 360000 - 1;
+
 // One rating of a club meet event, as the age-group test reads it.
 struct MiscWertungRow {
   std::int64_t datumvon = 0;  // first day of the meet, yyyymmdd

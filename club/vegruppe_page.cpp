@@ -20,6 +20,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -243,8 +244,12 @@ void vegruppeSaveGruppe() {
   // Each row holds its weekday (0 Monday .. 6 Sunday), wherever a sort has put it.
   for (const std::int64_t day : pagekit::tickedRecords(g(LII_TAGE)))
     if (day >= 0 && day < static_cast<std::int64_t>(days.size())) days[static_cast<std::size_t>(day)] = 1;
-  vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGVON))),
-               miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGBIS))), days);
+  // A year out of range is refused with a word before anything is written.
+  std::int64_t jgvon = 0, jgbis = 0;
+  if (!uiNumberRead(g(STR_GRUPPEJGVON), kMiscNumberYear, "ältester Jahrgang", jgvon) ||
+      !uiNumberRead(g(STR_GRUPPEJGBIS), kMiscNumberYear, "jüngster Jahrgang", jgbis))
+    return;
+  vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), jgvon, jgbis, days);
 }
 
 void vegruppeCalcJahrgangButton() {

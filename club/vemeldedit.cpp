@@ -13,6 +13,7 @@
 #include "print/exp.h"
 #include "rt/collate.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -270,7 +271,7 @@ bool vemeldeditAgeFits(std::int64_t typ, std::int64_t von, std::int64_t bis, std
       return age >= youthAge(von, CONV_AGE_MIN) && (bis == 0 || age <= youthAge(bis, CONV_AGE_MAX));
     case 3:
       // Masters class n covers the ages n to n + 4.
-      return age >= von && (bis == 0 || age <= bis + 4);
+      return age >= von && (bis == 0 || age <= wertungMastersTop(bis));
     default:
       return true;
   }

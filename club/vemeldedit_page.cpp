@@ -25,6 +25,7 @@
 #include "ui/entrykit.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiNumber.h"
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -1161,8 +1162,13 @@ int vemeldeditSaveRelayTeam(int mode) {
   t.iNr = miscTextToInt(rt::guiGetText(g(STR_STAFFELNUMMER)));
   t.zName = rt::guiGetText(g(STR_STAFFELNAME));
   t.iGens = rt::guiGetState(g(COM_STAFFELGENS));
-  t.iJgVon = 10000 * miscTextToInt(rt::guiGetText(g(STR_STAFFELMINJG)));
-  t.iJgBis = 10000 * miscTextToInt(rt::guiGetText(g(STR_STAFFELMAXJG)));
+  // Years by the rule of every year field, so that "year x 10000" cannot overflow.
+  std::int64_t minJg = 0, maxJg = 0;
+  if (!uiNumberRead(g(STR_STAFFELMINJG), kMiscNumberYear, "Mindestjahrgang", minJg) ||
+      !uiNumberRead(g(STR_STAFFELMAXJG), kMiscNumberYear, "Maximaljahrgang", maxJg))
+    return 0;
+  t.iJgVon = 10000 * minJg;
+  t.iJgBis = 10000 * maxJg;
   vemeldeditWriteRelayTeam(t, meet, club);
   vemeldeditShowRelayTeam(0);
   return 1;

@@ -20,6 +20,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiNumber.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
@@ -181,6 +182,8 @@ int vevereinSave() {
                   "OK");
     return 0;
   }
+  std::int64_t vid = 0;
+  if (!uiNumberRead(g(STR_KENN), kMiscNumberCode, "Vereinskennzahl", vid)) return 0;
   // A failed write keeps the form as typed, so nothing the user entered is lost.
   if (!vevereinWrite(selectedClub(), form, tickedContact())) return 0;
   vevereinLoadList();

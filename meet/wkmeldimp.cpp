@@ -362,7 +362,7 @@ bool ageRange(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std:
       return true;
     case 3:
       if (wertmin > 0) r.setLo(wertmin);
-      if (wertmax > 0) r.setHi(wertmax + 4);
+      if (wertmax > 0) r.setHi(wertungMastersTop(wertmax));
       return true;
     default:
       return false;

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "../ui/user_keys.h"
+#include "club/testedit.h"
 #include "club/testedit_page.h"
 #include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
@@ -346,6 +347,57 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
     }
     uiTypeAheadList(0, 0, 1);
   }
+}
+
+// A value typed into the field is a time under 24 hours or a count of lengths from 0 to 9999; the
+// rest is refused with a word and stores nothing. A value of 16 digits was once stored as a time
+// of 234 years, and evaluating it hung the program.
+TEST_F(TesteditPage, ValuesInRangeOnly) {
+  struct Case {
+    std::int64_t set;
+    const char* typed;
+    bool taken;
+    const char* stored;
+  } cases[] = {
+      {0, "1:05,30", true, "6530"},          {0, "1439:59,99", true, "8639999"}, {0, "1440:00,00", false, ""},
+      {0, "1234567890123456", false, ""},     {0, "12x4", false, ""},             {0, "31.02.2026", false, ""},
+      {1, "12", true, "12"},                  {1, "9999", true, "9999"},          {1, "10000", false, ""},
+      {1, "1234567890123456", false, ""},     {1, "-3", false, ""},               {1, "12x4", false, ""},
+  };
+  for (const Case& c : cases) {
+    club({"DELETE FROM testeintrag"});
+    open(c.set, {0});
+    selectRows(kList, {1});
+    type("#STR_TESTEDIT_WERT", "");
+    EXPECT_TRUE(keys("#STR_TESTEDIT_WERT", c.typed).empty());
+    const std::vector<uitest::BoxInfo> boxes =
+        press("#BUT_TESTEDIT_WEITER", c.taken ? std::vector<int>{} : std::vector<int>{1});
+    const std::vector<std::string> stored = q("SELECT wert FROM testeintrag");
+    if (c.taken) {
+      EXPECT_EQ(stored, (std::vector<std::string>{c.stored})) << c.typed;
+      continue;
+    }
+    EXPECT_TRUE(stored.empty()) << c.typed;
+    ASSERT_EQ(boxes.size(), 1u) << c.typed;
+    const std::string said = boxes[0].heading + boxes[0].list;
+    EXPECT_NE(said.find(c.set == 0 ? "unter 24 Stunden" : "von 0 bis 9999"), std::string::npos) << said;
+  }
+}
+
+// A count or a value number of 16 digits already stored (written before the fields were checked)
+// gives each participant the rows up to the largest count a test type may have, not rows without
+// end.
+TEST_F(TesteditPage, AHugeStoredCountGivesBoundedRows) {
+  club({"UPDATE testtyp SET anz = 1234567890123456 WHERE id = 0",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 1, 1234567890123456, 6530)",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (1, 0, 1, 2, 740740734075456)"});
+  open(0, {0, 1});
+  const std::vector<std::string> numbers = column(kList, 2);
+  ASSERT_EQ(numbers.size(), 2u * (1 + 100));
+  EXPECT_EQ(numbers[100], "100");
+  EXPECT_EQ(numbers[101], "");
+  EXPECT_EQ(numbers.back(), "100");
+  EXPECT_EQ(column(kList, 3)[103], testeditValueText(740740734075456, 0));
 }
 
 }  // namespace

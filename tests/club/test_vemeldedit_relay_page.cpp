@@ -11,6 +11,7 @@
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/fs.h"
+#include "tests/common/number_fields.h"
 #include "tests/common/pdf_pages.h"
 #include "tests/print/test_preview_fixture.h"
 #include "tests/ui/user_keys.h"
@@ -130,6 +131,44 @@ TEST_F(VemeldeditRelayPage, NewTeamTakesItsNameFromTheNumberAndOffersItsBirthYea
   EXPECT_TRUE(q("SELECT id FROM staffel WHERE id = 3").empty());
   EXPECT_TRUE(q("SELECT id FROM meldung WHERE zeittyp = -4 AND sportler = 3").empty());
   EXPECT_EQ(rt::guiCountItems(id(kTeams)), 3);
+}
+
+// The birth-year fields of a relay team take a year from 1900 to 2100, or nothing, and store it as
+// year x 10000; the rest is refused with a word naming the field and the team keeps its years. A
+// year of 16 digits once overflowed into a negative bound.
+TEST_F(VemeldeditRelayPage, RelayBirthYearsInRangeOnly) {
+  open();
+  const std::int64_t team = rt::guiGetItemData(id(kTeams), 0);
+  club({"UPDATE staffel SET jgvon = 20080000, jgbis = 20110000 WHERE id = " + std::to_string(team)});
+  struct Field {
+    const char* gadget;
+    const char* label;
+    const char* column;
+  } fields[] = {{"#STR_VEMELDEDIT_STAFFELMINJG", "Mindestjahrgang", "jgvon"},
+                {"#STR_VEMELDEDIT_STAFFELMAXJG", "Maximaljahrgang", "jgbis"}};
+  for (const Field& f : fields)
+    for (const numfields::Case& c : numfields::yearCases()) {
+      const std::string sql = std::string("SELECT ") + f.column + " FROM staffel WHERE id = " + std::to_string(team);
+      const std::vector<std::string> before = q(sql);
+      choose(kTeams, 0);
+      ASSERT_EQ(text("#BUT_VEMELDEDIT_STAFFELNEU"), "ändern");
+      type(f.gadget, c.set ? c.typed : "");
+      if (!c.set) EXPECT_TRUE(keys(f.gadget, c.typed).empty());
+      EXPECT_EQ(text(f.gadget), c.typed);
+      const std::vector<uitest::BoxInfo> boxes =
+          press("#BUT_VEMELDEDIT_STAFFELNEU", c.taken ? std::vector<int>{} : std::vector<int>{1});
+      const std::vector<std::string> after = q(sql);
+      if (c.taken) {
+        EXPECT_EQ(after, (std::vector<std::string>{c.stored == "0" ? "0" : c.stored + "0000"}))
+            << f.label << " " << c.typed;
+        continue;
+      }
+      EXPECT_EQ(after, before) << f.label << " " << c.typed;
+      ASSERT_EQ(boxes.size(), 1u) << f.label << " " << c.typed;
+      EXPECT_NE(boxes[0].heading.find(std::string("„") + f.label + "“"), std::string::npos) << boxes[0].heading;
+    }
+  EXPECT_EQ(q("SELECT COUNT(*) FROM staffel WHERE jgvon < 0 OR jgbis < 0 OR jgvon > 21001231 OR jgbis > 21001231"),
+            (std::vector<std::string>{"0"}));
 }
 
 TEST_F(VemeldeditRelayPage, MastersRelayByTotalAgeWithTheLargestQualifyingTime) {

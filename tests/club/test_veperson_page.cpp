@@ -1,5 +1,6 @@
 // The persons page in the real main window: start state, the list with its filters, the form with its
 // roles and questions, and the list export as PDF and CSV.
+#include "../common/number_fields.h"
 #include "../swim/page_test.h"
 #include "club/veperson.h"
 #include "club/veperson_page.h"
@@ -385,6 +386,39 @@ TEST_F(PersonPage, UnsavedInputOfTheFormSurvivesAVisitToAnotherPage) {
   open();
   EXPECT_EQ(text("#STR_VEPERSON_ORT"), "Plön");
   EXPECT_NE(items("#COM_VEPERSON_PERSON")[state("#COM_VEPERSON_PERSON")].find("Olaf"), std::string::npos);
+}
+
+// The membership number takes at most nine digits, or nothing; the rest is refused with a word
+// naming the field, and the stored membership keeps its number.
+TEST_F(PersonPage, MembershipNumberInRangeOnly) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)"});
+  open();
+  for (const numfields::Case& c : numfields::cases(4711, 999999999, true)) {
+    const std::vector<std::string> before = q("SELECT nummer FROM mitglied WHERE id = 0");
+    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
+    int olaf = -1;
+    for (std::size_t i = 0; i < persons.size(); ++i)
+      if (persons[i].find("Olaf") != std::string::npos) olaf = static_cast<int>(i);
+    ASSERT_GE(olaf, 0);
+    choose("#COM_VEPERSON_PERSON", olaf);
+    ASSERT_EQ(state("#CHE_VEPERSON_EDITMITGLIED"), 1);
+    showTabOf("#STR_VEPERSON_MITGLIEDSNUMMER");
+    type("#STR_VEPERSON_MITGLIEDSNUMMER", c.set ? c.typed : "");
+    if (!c.set) EXPECT_TRUE(keys("#STR_VEPERSON_MITGLIEDSNUMMER", c.typed).empty());
+    EXPECT_EQ(text("#STR_VEPERSON_MITGLIEDSNUMMER"), c.typed);
+    const std::vector<uitest::BoxInfo> boxes =
+        press("#BUT_VEPERSON_SPEICHERN", c.taken ? std::vector<int>{} : std::vector<int>{1});
+    const std::vector<std::string> after = q("SELECT nummer FROM mitglied WHERE id = 0");
+    if (c.taken) {
+      EXPECT_EQ(after, (std::vector<std::string>{c.stored})) << c.typed;
+      continue;
+    }
+    EXPECT_EQ(after, before) << c.typed;
+    ASSERT_EQ(boxes.size(), 1u) << c.typed;
+    EXPECT_NE(boxes[0].heading.find("„Mitgliedsnummer“"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(text("#STR_VEPERSON_MITGLIEDSNUMMER"), c.typed);  // the form keeps the input
+  }
 }
 
 }  // namespace

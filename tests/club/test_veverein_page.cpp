@@ -3,6 +3,7 @@
 // and the club overview export through the output menu.
 #include <cstdlib>
 
+#include "../common/number_fields.h"
 #include "club/veverein.h"
 #include "club/veverein_page.h"
 #include "print/VecVi.h"
@@ -321,6 +322,31 @@ TEST_F(VevereinPageTest, OverviewPdfHeadingOnFirstPageHeaderOnEvery) {
   EXPECT_EQ(second.find("DSV-Kennzahl"), std::string::npos);
   EXPECT_NE(second.find("Vereinsübersicht"), std::string::npos);  // the page header repeats
   EXPECT_NE(second.find("Telefon:"), std::string::npos);
+}
+
+// "Vereinskennzahl" takes at most nine digits, or nothing; the rest is refused with a word naming
+// the field, and the stored club keeps its number.
+TEST_F(VevereinPageTest, ClubNumberInRangeOnly) {
+  open();
+  for (const numfields::Case& c : numfields::cases(1234, 999999999, true)) {
+    const std::vector<std::string> before = q("SELECT vid FROM verein WHERE id = 0");
+    chooseClub("SV Nord");
+    type("#STR_VEVEREIN_KENN", c.set ? c.typed : "");
+    if (!c.set) EXPECT_TRUE(keys("#STR_VEVEREIN_KENN", c.typed).empty());
+    EXPECT_EQ(text("#STR_VEVEREIN_KENN"), c.typed);
+    const std::vector<uitest::BoxInfo> boxes = apply(c.taken ? std::vector<int>{} : std::vector<int>{1});
+    const std::vector<std::string> after = q("SELECT vid FROM verein WHERE id = 0");
+    if (c.taken) {
+      EXPECT_EQ(after, (std::vector<std::string>{c.stored})) << c.typed;
+      continue;
+    }
+    EXPECT_EQ(after, before) << c.typed;
+    ASSERT_EQ(boxes.size(), 1u) << c.typed;
+    EXPECT_NE(boxes[0].heading.find("„Vereinskennzahl“"), std::string::npos) << boxes[0].heading;
+    EXPECT_NE(boxes[0].heading.find("von 0 bis 999999999"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(text("#STR_VEVEREIN_KENN"), c.typed);  // the form keeps the input
+  }
+  EXPECT_EQ(q("SELECT COUNT(*) FROM verein"), (std::vector<std::string>{"2"}));
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 // contact names of files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "exchange/dsv.h"
@@ -198,6 +200,40 @@ TEST(MeetDefinitionModel, ContactNamesOfFiles) {
     xmSetContactName(contact, c.text);
     EXPECT_EQ(contact.zName, c.name) << c.text;
     EXPECT_EQ(contact.zVorname, c.first) << c.text;
+  }
+}
+
+// A Masters bound stored as large as a number gets (read from a file before the readers checked
+// their range) goes out without overflowing into a negative age: the oldest age of its class is
+// written as the largest number, and reading it back keeps the group open there with a warning.
+TEST(MeetDefinitionModel, LenexMastersBoundBeyondAnyAgeDoesNotOverflow) {
+  XM_MEETDEF m = lenexSample();
+  for (XM_AGEGROUP& g : m.AgeGroups)
+    if (g.Ages.eKind == XM_AGE_MASTERS) g.Ages.iMax = INT64_MAX;
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteMeetLenex(m, document);
+  std::vector<std::string> agemax;
+  std::function<void(const LENEX_ELEMENT*)> walk = [&](const LENEX_ELEMENT* e) {
+    for (; e; e = e->pNext) {
+      if (dataGetName(e) == "AGEGROUP") agemax.push_back(dataGetAttribute(e, "agemax"));
+      walk(e->pFirstChild);
+    }
+  };
+  walk(dataGetRoot(document));
+  const std::string path = rt::sysDataDir() + "gross.lxf";
+  ASSERT_EQ(lenexSaveFile(document, path), 1);
+  dataFreeDocument(document);
+  ASSERT_FALSE(agemax.empty());
+  EXPECT_NE(std::find(agemax.begin(), agemax.end(), "9223372036854775807"), agemax.end());
+  for (const std::string& a : agemax) EXPECT_NE(a.substr(0, 2), "-9") << a;
+  LENEX_DOCUMENT* read = lenexReadFile(path);
+  ASSERT_NE(read, nullptr);
+  XM_MEETDEF back;
+  EXPECT_EQ(xmReadMeetLenex(read, back), 1);
+  dataFreeDocument(read);
+  ASSERT_EQ(back.AgeGroups.size(), m.AgeGroups.size());
+  for (const XM_AGEGROUP& g : back.AgeGroups) {
+    if (g.Ages.eKind == XM_AGE_MASTERS) EXPECT_EQ(g.Ages.iMax, 0);
   }
 }
 
