@@ -63,11 +63,13 @@ TEST_F(Veergexp, DistanceItemsGiveTheirStrokeCodesAlsoForBothButterflyKickNames)
   EXPECT_EQ(shortOnes, 8);
 }
 
-TEST_F(Veergexp, SharesNeverDivideByZeroAndAlwaysWriteAPoint) {
-  EXPECT_EQ(veergexpShare(0, 0, 2), "0 (0.00 %)");
-  EXPECT_EQ(veergexpShare(1, 2, 2), "1 (50.00 %)");
+TEST_F(Veergexp, SharesNeverDivideByZeroAndWriteTheSeparatorAsked) {
+  EXPECT_EQ(veergexpShare(0, 0, 2), "0 (0,00 %)");
+  EXPECT_EQ(veergexpShare(1, 2, 2), "1 (50,00 %)");
+  EXPECT_EQ(veergexpShare(2, 3, 2), "2 (66,67 %)");
   EXPECT_EQ(veergexpShare(1, 3, 0), "1 (33 %)");
   EXPECT_EQ(veergexpPercent(2.3076, 1), "2.3");
+  EXPECT_EQ(veergexpPercent(2.3076, 1, ','), "2,3");
 }
 
 // Entries count once however many open start rights their athlete holds; relay entries (a team
