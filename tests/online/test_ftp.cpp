@@ -197,11 +197,13 @@ TEST_F(FtpTest, DroppedConnectionIsRenewedInPlace) {
   EXPECT_EQ(ftpDeleteFile(*c, "_files", "eins.pdf"), 1);
   EXPECT_TRUE(ftpMessages().empty());
 
-  // A server that is gone: the operation fails with the connect message.
+  // A server that is gone: the operation fails with the connect message and says why.
   ftpd.stop();
   EXPECT_EQ(ftpFileExists(*c, "_files", "zwei.pdf"), 0);
   EXPECT_EQ(ftpMessages(),
-            (std::vector<std::string>{"Beim Herstellen der Verbindung über FTP trat ein Fehler auf."}));
+            (std::vector<std::string>{"Beim Herstellen der Verbindung über FTP trat ein Fehler auf.",
+                                      "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht "
+                                      "erreichbar oder lehnt die Verbindung ab."}));
   EXPECT_EQ(ftpClose(c), 0);  // harmless on the closed handle
 }
 

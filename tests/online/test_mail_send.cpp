@@ -196,7 +196,7 @@ TEST_F(MailSendTest, FailingServersAndMissingAccountsSendNothing) {
       {"kein STARTTLS", false, 1, "geheim", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", false,
        "Der Mailserver 127.0.0.1:PORT bietet keine verschlüsselte Verbindung (STARTTLS) an; es wurde nichts "
        "gesendet."},
-      {"falsches Passwort", true, 1, "falsch", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", true,
+      {"falsches Passwort", true, 1, "xq7-Geheimnis", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", true,
        "Der Mailserver 127.0.0.1:PORT hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch."},
       {"kein Konto", true, 1, "geheim", {}, "Für den Absender ist kein E-Mail-Konto eingerichtet.", false, ""},
       {"fremdes Konto", true, 1, "geheim", {"anderer@verein.de", "xinfo@verein.de"},
