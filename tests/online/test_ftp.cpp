@@ -73,7 +73,7 @@ TEST_F(FtpTest, ConnectNeedsServerUserAndPassword) {
 
 TEST_F(FtpTest, WrongPasswordAndMissingServerFailWithoutNamingThePassword) {
   serve();
-  EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "falsch", "", ftpd.port()), nullptr);
+  EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "xq7-Geheimnis", "", ftpd.port()), nullptr);
   ftpd.stop();
   EXPECT_EQ(connect(), nullptr);
   // Each failure says what happened: a refused login is not a server that is gone.
@@ -84,8 +84,8 @@ TEST_F(FtpTest, WrongPasswordAndMissingServerFailWithoutNamingThePassword) {
                 failed,
                 "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht erreichbar oder lehnt die "
                 "Verbindung ab."}));
-  for (const Status& s : status) EXPECT_EQ(s.text.find("falsch"), std::string::npos);
-  for (const Message& m : gathered) EXPECT_EQ(m.text.find("falsch\""), std::string::npos);
+  for (const Status& s : status) EXPECT_EQ(s.text.find("Geheimnis"), std::string::npos);
+  for (const Message& m : gathered) EXPECT_EQ(m.text.find("Geheimnis"), std::string::npos);
 }
 
 // A server that takes the connection and never greets fails within the connect time and says so.
