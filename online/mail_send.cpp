@@ -45,7 +45,8 @@ enum class Outcome { Sent, Failed, Cancelled };
 
 // Starts the transfer and follows it to its end. The network layer lets the windows draw and
 // asks the progress window whether the user cancelled.
-Outcome transfer(std::int64_t mail, const PG_MAIL_ACCOUNT& account, const std::string& initText, std::string& error) {
+Outcome transfer(std::int64_t mail, const PG_MAIL_ACCOUNT& account, const std::string& initText,
+                 std::string& error) {
   int options = rt::NetMailBackground | (account.iSSL == 1 ? rt::NetMailStartTls : 0);
   if (!rt::netMailStart(mail, account.zServer, account.iPort, options, account.zBenutzer, account.zPasswort, &error))
     return Outcome::Failed;
@@ -145,7 +146,8 @@ int sendEach(const MAIL_MESSAGE& mail, const PG_MAIL_ACCOUNT& account, int copyT
     rt::netMailAddRecipient(id, r.zAdressat, static_cast<int>(r.iFeld));
     if (copyToSender) rt::netMailAddRecipient(id, mail.zAbsender, rt::NetMailBcc);
     std::string error;
-    const Outcome outcome = transfer(id, account, "Sendevorgang an " + r.zAdressat + " wird initialisiert...", error);
+    const Outcome outcome =
+        transfer(id, account, "Sendevorgang an " + r.zAdressat + " wird initialisiert...", error);
     if (outcome == Outcome::Sent) {
       sysStatusProgress("E-Mail an " + r.zAdressat + " erfolgreich versendet.", -2);
     } else if (outcome == Outcome::Cancelled) {

@@ -901,14 +901,16 @@ std::int64_t netFtpOpen(const std::string& host, int port, const std::string& us
   while (code == 120) code = readReply(*c, &reply, stallDeadline());
   if (code < 0) return broken("Der " + server + " hat die Verbindung nicht angenommen.");
   if (code != 220)
-    return broken("Der " + server + " hat die Verbindung nicht angenommen: " + netShortText(std::to_string(code) + " " + reply));
+    return broken("Der " + server + " hat die Verbindung nicht angenommen: " +
+                  netShortText(std::to_string(code) + " " + reply));
   code = command(*c, "USER " + user, &reply);
   if (code == 331 || code == 332) code = command(*c, "PASS " + password, &reply);
   if (code < 0) return broken("Der " + server + " antwortet nicht mehr.");
   if (code == 530)
     return broken("Der " + server + " hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.");
   if (code != 230 && code != 202)
-    return broken("Der " + server + " hat die Anmeldung abgelehnt: " + netShortText(std::to_string(code) + " " + reply));
+    return broken("Der " + server +
+                  " hat die Anmeldung abgelehnt: " + netShortText(std::to_string(code) + " " + reply));
   code = command(*c, "TYPE I");
   if (code < 0) return broken("Der " + server + " antwortet nicht mehr.");
   if (code != 200) return broken("Der " + server + " erlaubt keine binäre Übertragung.");

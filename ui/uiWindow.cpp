@@ -141,11 +141,14 @@ std::int64_t runBox(const Box& box) {
   rt::XmlNode* texts = add(row, "vbox", {{"expand", list ? "item:2" : "no"}, {"spacing", "8"}});
   // Box texts carry what servers and files said: always plain text, never markup.
   add(texts, "text",
-      {{"id", std::to_string(kBoxHeading)}, {"flags", "#KX_Text_Wrap | #KX_Text_Plain"}, {"text", shortLine(box.heading)}});
+      {{"id", std::to_string(kBoxHeading)},
+       {"flags", "#KX_Text_Wrap | #KX_Text_Plain"},
+       {"text", shortLine(box.heading)}});
   if (list) {
     // A long list scrolls; a short one shows at once.
     rt::XmlNode* holder = box.lines.size() > 15 ? add(texts, "scrollarea", {{"width", "460"}, {"height", "300"}}) : texts;
-    add(holder, "text", {{"id", std::to_string(kBoxList)}, {"flags", "#KX_Text_Wrap | #KX_Text_Plain"}, {"text", text}});
+    add(holder, "text",
+        {{"id", std::to_string(kBoxList)}, {"flags", "#KX_Text_Wrap | #KX_Text_Plain"}, {"text", text}});
   }
   rt::XmlNode* buttons = add(outer, "buttonbox", {});
   bool first = true;

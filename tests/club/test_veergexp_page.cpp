@@ -185,9 +185,10 @@ TEST_F(VeergexpPage, MeetStatisticsPdfProposesTheFileAndCountsBests) {
   ASSERT_TRUE(rt::fsExists(pdf));
   if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   const std::string t = previewtest::pdfText(pdf);
-  for (const char* s : {"3. Platz", "PB", "Pers. Bestleistung: - 0:01,50 (- 2,3 %)",
-                        "Anzahl persönlicher Bestleistungen: 1 (50,00 %)", "Anzahl gemeldeter Einzelstarts: 2",
-                        "insgesamt 1 persönliche Bestleistung(en) bei 2 Start(s)", "Bad Münster-Süd"})
+  for (const char* s :
+       {"3. Platz", "PB", "Pers. Bestleistung: - 0:01,50 (- 2,3 %)",
+        "Anzahl persönlicher Bestleistungen: 1 (50,00 %)", "Anzahl gemeldeter Einzelstarts: 2",
+        "insgesamt 1 persönliche Bestleistung(en) bei 2 Start(s)", "Bad Münster-Süd"})
     EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
   EXPECT_EQ(t.find("NaN"), std::string::npos);
 }

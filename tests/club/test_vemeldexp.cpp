@@ -286,7 +286,7 @@ TEST_F(Vemeldexp, MailRecipientPlaceholdersAndAttachments) {
   // meet's values stand in the texts already.
   ve({"UPDATE veranstaltung SET kontakt = -1"});
   prefsTexts() = {{"Vereinsmeldung-Mail-Betreff", "", "Meldung zu {{VERANSTALTUNG}}", 0},
-                 {"Vereinsmeldung-Mail-Text", "", "Kennzahl {{KENNZAHL}}, {{UNBEKANNT}}", 0}};
+                  {"Vereinsmeldung-Mail-Text", "", "Kennzahl {{KENNZAHL}}, {{UNBEKANNT}}", 0}};
   VEMELDEXP_INFO bare;
   vemeldexpMeetInfo(kVemeldexpEntryList, 0, 0, contact(), bare);
   vemeldexpBuildMail(bare, mail);

@@ -78,12 +78,14 @@ TEST_F(FtpTest, WrongPasswordAndMissingServerFailWithoutNamingThePassword) {
   EXPECT_EQ(connect(), nullptr);
   // Each failure says what happened: a refused login is not a server that is gone.
   const std::string failed = "Beim Herstellen der Verbindung über FTP trat ein Fehler auf.";
-  EXPECT_EQ(ftpMessages(),
-            (std::vector<std::string>{
-                failed, "Der FTP-Server \"127.0.0.1\" hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.",
-                failed,
-                "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht erreichbar oder lehnt die "
-                "Verbindung ab."}));
+  EXPECT_EQ(
+      ftpMessages(),
+      (std::vector<std::string>{
+          failed,
+          "Der FTP-Server \"127.0.0.1\" hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.",
+          failed,
+          "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht erreichbar oder lehnt die "
+          "Verbindung ab."}));
   for (const Status& s : status) EXPECT_EQ(s.text.find("Geheimnis"), std::string::npos);
   for (const Message& m : gathered) EXPECT_EQ(m.text.find("Geheimnis"), std::string::npos);
 }

@@ -4,7 +4,6 @@
 
 #include <QTest>
 #include <QWidget>
-
 #include <algorithm>
 #include <chrono>
 
@@ -193,14 +192,39 @@ TEST_F(MailSendTest, FailingServersAndMissingAccountsSendNothing) {
     std::string reason;  // the German reason after the box's first line, "" for none
   } cases[] = {
       // The server offers no STARTTLS: the login must not go out in the clear.
-      {"kein STARTTLS", false, 1, "geheim", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", false,
+      {"kein STARTTLS",
+       false,
+       1,
+       "geheim",
+       {"info@verein.de"},
+       "Beim Senden der Mail trat ein Fehler auf.",
+       false,
        "Der Mailserver 127.0.0.1:PORT bietet keine verschlüsselte Verbindung (STARTTLS) an; es wurde nichts "
        "gesendet."},
-      {"falsches Passwort", true, 1, "xq7-Geheimnis", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", true,
+      {"falsches Passwort",
+       true,
+       1,
+       "xq7-Geheimnis",
+       {"info@verein.de"},
+       "Beim Senden der Mail trat ein Fehler auf.",
+       true,
        "Der Mailserver 127.0.0.1:PORT hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch."},
-      {"kein Konto", true, 1, "geheim", {}, "Für den Absender ist kein E-Mail-Konto eingerichtet.", false, ""},
-      {"fremdes Konto", true, 1, "geheim", {"anderer@verein.de", "xinfo@verein.de"},
-       "Für den Absender ist kein E-Mail-Konto eingerichtet.", false, ""},
+      {"kein Konto",
+       true,
+       1,
+       "geheim",
+       {},
+       "Für den Absender ist kein E-Mail-Konto eingerichtet.",
+       false,
+       ""},
+      {"fremdes Konto",
+       true,
+       1,
+       "geheim",
+       {"anderer@verein.de", "xinfo@verein.de"},
+       "Für den Absender ist kein E-Mail-Konto eingerichtet.",
+       false,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -237,9 +261,9 @@ TEST_F(MailSendTest, FailingServersAndMissingAccountsSendNothing) {
   m.mEmpfaenger = {to("anna@verein.de", 1)};
   EXPECT_EQ(mailSend(m, 0), 0);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading, "Beim Senden der Mail trat ein Fehler auf.\n\nKeine Verbindung zum Mailserver 127.0.0.1:" +
-                                  std::to_string(port) +
-                                  ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.");
+  EXPECT_EQ(boxes[0].heading,
+            "Beim Senden der Mail trat ein Fehler auf.\n\nKeine Verbindung zum Mailserver 127.0.0.1:" +
+                std::to_string(port) + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.");
 }
 
 // A server that takes the connection and says nothing: each recipient's wait ends after the
@@ -262,7 +286,8 @@ TEST_F(MailSendTest, SilentServerEndsEachWaitAndNamesWhy) {
   uitest::Script script;
   script.add([&] {
     // The second recipient's wait, after the first one failed.
-    if (!rt::guiWindowExists(kUiWinProgress) || !uiStatusText().starts_with("Sendevorgang an ben@")) return false;
+    if (!rt::guiWindowExists(kUiWinProgress) || !uiStatusText().starts_with("Sendevorgang an ben@"))
+      return false;
     waitSeen = true;
     mainDisabled = rt::guiWindowDisabled(kUiWinMain);
     field->setFocus();
@@ -312,7 +337,8 @@ TEST_F(MailSendTest, CancelEndsTheWaitAndNothingCountsAsSent) {
   const auto began = std::chrono::steady_clock::now();
   EXPECT_EQ(mailSend(m, 0), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
-  ASSERT_EQ(boxTexts(), (std::vector<std::string>{"Die E-Mail wurde nicht versandt.\n\nDer Vorgang wurde abgebrochen."}));
+  ASSERT_EQ(boxTexts(),
+            (std::vector<std::string>{"Die E-Mail wurde nicht versandt.\n\nDer Vorgang wurde abgebrochen."}));
 
   // Per recipient: the run stops, the cancelled recipient and the rest are listed.
   boxes.clear();
@@ -326,9 +352,10 @@ TEST_F(MailSendTest, CancelEndsTheWaitAndNothingCountsAsSent) {
   m.zBetreff = "Hallo {{PERS:VORNAME}}";
   m.mEmpfaenger = {to("anna@verein.de", 1), to("ben@verein.de", 1)};
   EXPECT_EQ(mailSend(m, 0), 0);
-  ASSERT_EQ(boxTexts(), (std::vector<std::string>{"Der Mailversand wurde abgebrochen.\n\n"
-                                                  "Nicht versandt: anna@verein.de – Der Vorgang wurde abgebrochen.\n"
-                                                  "Nicht versandt: ben@verein.de – Der Vorgang wurde abgebrochen."}));
+  ASSERT_EQ(boxTexts(),
+            (std::vector<std::string>{"Der Mailversand wurde abgebrochen.\n\n"
+                                      "Nicht versandt: anna@verein.de – Der Vorgang wurde abgebrochen.\n"
+                                      "Nicht versandt: ben@verein.de – Der Vorgang wurde abgebrochen."}));
   EXPECT_TRUE(events("message").empty());
 }
 
@@ -368,12 +395,12 @@ TEST_F(MailSendTest, OneMailPerRecipientWithPlaceholdersAndAttachments) {
   ASSERT_FALSE(texts.empty());
   const std::string refused = "Der Mailserver 127.0.0.1:" + std::to_string(smtp.port()) +
                               " hat den Empfänger abgelehnt@verein.de abgelehnt: 550 Recipient rejected";
-  EXPECT_EQ(texts.back(),
-            "Der Mailversand ist abgeschlossen.\n\nNicht versandt: X <abgelehnt@verein.de> – " + refused +
-                "\nNicht versandt: Ohne Adresse <> – keine E-Mail-Adresse");
+  EXPECT_EQ(texts.back(), "Der Mailversand ist abgeschlossen.\n\nNicht versandt: X <abgelehnt@verein.de> – " +
+                              refused + "\nNicht versandt: Ohne Adresse <> – keine E-Mail-Adresse");
   bool failureShown = false;
   for (const std::string& t : texts)
-    failureShown = failureShown || t == "Beim Senden der Mail an X <abgelehnt@verein.de> trat ein Fehler auf.\n\n" + refused;
+    failureShown = failureShown ||
+                   t == "Beim Senden der Mail an X <abgelehnt@verein.de> trat ein Fehler auf.\n\n" + refused;
   EXPECT_TRUE(failureShown);
   // The missing file is reported once per mail, with its path.
   int attachmentBoxes = 0;

@@ -3,15 +3,14 @@
 // start of QuvUpdate before the program ends with exit code 2.
 #include <sys/stat.h>
 
+#include <QTest>
 #include <chrono>
 #include <thread>
 
-#include <QTest>
-
 #include "online/http.h"
 #include "online/update.h"
-#include "rt/gui/gui_qt.h"
 #include "online_test.h"
+#include "rt/gui/gui_qt.h"
 
 namespace {
 

@@ -129,7 +129,8 @@ TEST_F(WebTest, FailedLoginsGatherWhatTheServerSaid) {
 // status line does not go on saying that the connection is being made.
 TEST_F(WebTest, ErrorPageIsShownShortAndPlainAndTheStatusIsCleared) {
   openWindow();
-  std::string page = "<html><body><h1>Interner Fehler</h1><a href=\"http://x\">Link</a><img src=\"/etc/x.png\">";
+  std::string page =
+      "<html><body><h1>Interner Fehler</h1><a href=\"http://x\">Link</a><img src=\"/etc/x.png\">";
   for (int i = 0; i < 200; ++i) page += "<p>Zeile " + std::to_string(i) + "</p>\n";
   fixture("auth-login", page + "</body></html>");
   fixture("auth-login.status", "500");

@@ -148,7 +148,10 @@ TEST(NetShortText, OneLineCutAtAWholeCharacter) {
   EXPECT_EQ(rt::netShortText("  <h1>Fehler</h1>\r\n\n  Seite\tweg  "), "<h1>Fehler</h1> Seite weg");
   EXPECT_EQ(rt::netShortText("äöüäöü", 3), "äöü…");
   EXPECT_EQ(rt::netShortText("abc", 3), "abc");
-  EXPECT_EQ(rt::netShortText(std::string("a\x01" "b\xff", 4)), "ab\xEF\xBF\xBD");
+  EXPECT_EQ(rt::netShortText(std::string("a\x01"
+                                         "b\xff",
+                                         4)),
+            "ab\xEF\xBF\xBD");
   EXPECT_EQ(rt::netShortText(""), "");
 }
 
@@ -397,10 +400,13 @@ TEST_F(NetFtpTest, RefusedLoginNamesNoPassword) {
   EXPECT_EQ(rt::netFtpOpen("127.0.0.1", server.port(), "verein", "falsch&geheim", &error), 0);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(error.find("falsch&geheim"), std::string::npos);
-  EXPECT_EQ(error, "Der FTP-Server \"127.0.0.1\" hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.");
+  EXPECT_EQ(
+      error,
+      "Der FTP-Server \"127.0.0.1\" hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.");
   EXPECT_EQ(rt::netFtpOpen("127.0.0.1", 1, "verein", "geheim&1", &error), 0);
-  EXPECT_EQ(error, "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht erreichbar oder lehnt die "
-                   "Verbindung ab.");
+  EXPECT_EQ(error,
+            "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht erreichbar oder lehnt die "
+            "Verbindung ab.");
 }
 
 // The idle hook's cancel ends a wait at once: a silent server's greeting, an HTTP request to a
