@@ -233,6 +233,7 @@ int miscIsDigits(const std::string& text) {
 }
 
 std::string miscFormatName(const std::string& surname, const std::string& firstName) {
+  if (surname.empty() && firstName.empty()) return "";
   switch (prefsInt("Namensformat")) {
     case 0:
       return surname + ", " + firstName;
@@ -247,6 +248,12 @@ std::string miscFormatName(const std::string& surname, const std::string& firstN
     default:
       return "";
   }
+}
+
+std::string miscDeadlineText(std::int64_t date, std::int64_t time) {
+  if (date < 1) return "";
+  return "Meldeschluss: " + convDate(std::to_string(date), CONV_DB, CONV_GERMAN) + ", " +
+         convTimeOfDay(std::to_string(time), CONV_DB, CONV_GERMAN, 0) + " Uhr";
 }
 
 std::string miscSplitName(const std::string& fullName, int part) {

@@ -32,8 +32,12 @@ std::int64_t miscTextToInt(const std::string& text);
 double miscTextToDouble(const std::string& text);
 // 1 when every character is a digit (also for the empty text), else 0.
 int miscIsDigits(const std::string& text);
-// Surname and first name joined by the setting "Namensformat" (0 to 4; other values: empty).
+// Surname and first name joined by the setting "Namensformat" (0 to 4; other values: empty). A person
+// without either name gives the empty text, not a lone separator.
 std::string miscFormatName(const std::string& surname, const std::string& firstName);
+// "Meldeschluss: dd.mm.yyyy, hh:mm Uhr" of a deadline (date yyyymmdd, time hhmmss); the empty text
+// when there is no deadline date.
+std::string miscDeadlineText(std::int64_t date, std::int64_t time);
 // Part 0 surname, other parts first name of "Berg, Hans" or "Hans von Berg", trimmed.
 std::string miscSplitName(const std::string& fullName, int part);
 // "100m Brust": part 1 the distance, part 2 the stroke code, other parts 0.

@@ -494,7 +494,14 @@ void vemeldexpBuildMail(const VEMELDEXP_INFO& info, MAIL_MESSAGE& mail) {
                     {"TEL", v("vTel")},
                     {"MELDE_VORNAME", v("mVorname")},
                     {"MELDE_NAME", v("mName")}};
-  mail.mEmpfaenger.push_back(std::move(r));
+  if (!v("mMail").empty()) {
+    mail.mEmpfaenger.push_back(std::move(r));
+  } else {
+    // No entry address: no recipient "<>" the server would refuse; the meet's values go into the
+    // texts at once, and the user types the address.
+    mail.zBetreff = mailReplacePlaceholders(mail.zBetreff, r.mPlatzhalter);
+    mail.zNachricht = mailReplacePlaceholders(mail.zNachricht, r.mPlatzhalter);
+  }
   for (const char* key : {"ML", "MB", "MD_DSV", "MD_LENEX3"}) {
     const std::string file = vemeldexpLastFile(0, key);
     if (file.empty()) continue;

@@ -186,8 +186,7 @@ void fillMeetTexts() {
   rt::guiSetText(g(TXT_MSTR), a.zAdresse);
   rt::guiSetText(g(TXT_MORT), a.zPlz + " " + a.zOrt);
   rt::guiSetText(g(TXT_MTEL), a.zTelefon);
-  rt::guiSetText(g(TXT_MSCHLUSS),
-                 "Meldeschluss: " + date(v.iMeldeschlussdatum) + ", " + timeOfDay(v.iMeldeschlusszeit) + " Uhr");
+  rt::guiSetText(g(TXT_MSCHLUSS), miscDeadlineText(v.iMeldeschlussdatum, v.iMeldeschlusszeit));
   rt::guiSetText(g(HYL_EMAIL), a.zEmail);
 }
 

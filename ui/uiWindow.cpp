@@ -79,6 +79,16 @@ void status(const std::string& text) {
   uiStatusSet(text, -2, 0);
 }
 
+// A box line of at most 2000 characters: a page that came instead of an answer would fill the
+// screen. Cut between whole characters.
+std::string shortLine(const std::string& line) {
+  constexpr std::size_t kMax = 2000;
+  if (line.size() <= kMax) return line;
+  std::size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return line.substr(0, cut) + "…";
+}
+
 // Shows one box and waits for one of its buttons; -1 when the window could not be made.
 // The box is a dialog of the desktop: its buttons stand where the desktop puts them, its texts
 // wrap at blanks (a path stays whole) and its size follows the texts.
@@ -108,7 +118,7 @@ std::int64_t runBox(const Box& box) {
   bool list = !box.lines.empty();
   bool main = rt::guiWindowExists(kUiWinMain);
   std::string text;
-  for (const std::string& line : box.lines) text += (text.empty() ? "" : "\n") + line;
+  for (const std::string& line : box.lines) text += (text.empty() ? "" : "\n") + shortLine(line);
 
   rt::XmlDocument doc = rt::xmlCreate("dialogs");
   auto add = [](rt::XmlNode* parent, const char* name,
@@ -129,11 +139,16 @@ std::int64_t runBox(const Box& box) {
   rt::XmlNode* row = add(outer, "hbox", {{"expand", icon ? "item:2" : "item:1"}, {"spacing", "12"}, {"align", "top"}});
   if (icon) add(row, "image", {{"id", std::to_string(kBoxImage)}, {"width", "32"}, {"height", "32"}});
   rt::XmlNode* texts = add(row, "vbox", {{"expand", list ? "item:2" : "no"}, {"spacing", "8"}});
-  add(texts, "text", {{"id", std::to_string(kBoxHeading)}, {"flags", "#KX_Text_Wrap"}, {"text", box.heading}});
+  // Box texts carry what servers and files said: always plain text, never markup.
+  add(texts, "text",
+      {{"id", std::to_string(kBoxHeading)},
+       {"flags", "#KX_Text_Wrap | #KX_Text_Plain"},
+       {"text", shortLine(box.heading)}});
   if (list) {
     // A long list scrolls; a short one shows at once.
     rt::XmlNode* holder = box.lines.size() > 15 ? add(texts, "scrollarea", {{"width", "460"}, {"height", "300"}}) : texts;
-    add(holder, "text", {{"id", std::to_string(kBoxList)}, {"flags", "#KX_Text_Wrap"}, {"text", text}});
+    add(holder, "text",
+        {{"id", std::to_string(kBoxList)}, {"flags", "#KX_Text_Wrap | #KX_Text_Plain"}, {"text", text}});
   }
   rt::XmlNode* buttons = add(outer, "buttonbox", {});
   bool first = true;

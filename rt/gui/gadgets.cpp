@@ -442,12 +442,13 @@ bool isPathWord(const QString& word) {
 // screen) and prefers a moderate line length.
 class WrapLabel : public QLabel {
  public:
-  WrapLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+  WrapLabel(const QString& text, QWidget* parent, bool plain) : QLabel(parent) {
+    if (plain) setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setContent(text);
   }
   void setContent(const QString& text) {
-    if (Qt::mightBeRichText(text)) {
+    if (textFormat() != Qt::PlainText && Qt::mightBeRichText(text)) {
       setText(text);
       return;
     }
@@ -511,7 +512,7 @@ class WrapLabel : public QLabel {
     QTextDocument doc;
     doc.setDefaultFont(font());
     doc.setDocumentMargin(0);
-    if (Qt::mightBeRichText(text()))
+    if (textFormat() != Qt::PlainText && Qt::mightBeRichText(text()))
       doc.setHtml(text());
     else
       doc.setPlainText(text());
@@ -710,7 +711,15 @@ void flushFits() {
 QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWidget* parent) {
   switch (kind) {
     case GuiKind::Text: {
-      QLabel* l = (flags & kGuiTextWrap) ? new WrapLabel(text, parent) : new QLabel(text, parent);
+      const bool plain = flags & kGuiTextPlain;
+      QLabel* l = nullptr;
+      if (flags & kGuiTextWrap) {
+        l = new WrapLabel(text, parent, plain);
+      } else {
+        l = new QLabel(parent);
+        if (plain) l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+      }
       Qt::Alignment a = Qt::AlignVCenter | Qt::AlignLeft;
       if (flags & kGuiTextRight) a = Qt::AlignVCenter | Qt::AlignRight;
       if (flags & kGuiTextCenter) a = Qt::AlignCenter;

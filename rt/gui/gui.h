@@ -226,8 +226,10 @@ enum class GuiKind {
 
 // Flags per kind (combine with |)
 // kGuiTextWrap: lines break at blanks only (a path or other word stays whole); the control is
-// as wide as its longest word and as high as its lines need.
-constexpr unsigned kGuiTextRight = 1, kGuiTextCenter = 2, kGuiTextBorder = 4, kGuiTextWrap = 8;
+// as wide as its longest word and as high as its lines need. kGuiTextPlain: the text is shown as
+// it stands, never read as markup (texts that may come from outside: a server, a file).
+constexpr unsigned kGuiTextRight = 1, kGuiTextCenter = 2, kGuiTextBorder = 4, kGuiTextWrap = 8,
+                   kGuiTextPlain = 16;
 constexpr unsigned kGuiStringNumeric = 1, kGuiStringReadOnly = 2, kGuiStringUpperCase = 4,
                    kGuiStringPassword = 8;
 constexpr unsigned kGuiButtonDefault = 1, kGuiButtonToggle = 2;

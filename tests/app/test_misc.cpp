@@ -163,6 +163,20 @@ TEST_F(MiscTest, FormatNameFollowsTheSetting) {
   }
 }
 
+// A person without either name is no lone separator; a deadline without a date is no text.
+TEST_F(MiscTest, EmptyNameAndMissingDeadlineGiveEmptyTexts) {
+  for (std::int64_t format = 0; format <= 4; ++format) {
+    prefsInt("Namensformat", 1, format);
+    EXPECT_EQ(miscFormatName("", ""), "") << format;
+  }
+  prefsInt("Namensformat", 1, 0);
+  EXPECT_EQ(miscFormatName("Müller", ""), "Müller, ");
+  EXPECT_EQ(miscDeadlineText(20240520, 180000), "Meldeschluss: 20.05.2024, 18:00 Uhr");
+  EXPECT_EQ(miscDeadlineText(20240520, 0), "Meldeschluss: 20.05.2024, 00:00 Uhr");
+  EXPECT_EQ(miscDeadlineText(0, 0), "");
+  EXPECT_EQ(miscDeadlineText(0, 180000), "");
+}
+
 TEST_F(MiscTest, SplitName) {
   EXPECT_EQ(miscSplitName("Berg, Hans", 0), "Berg");
   EXPECT_EQ(miscSplitName("Berg, Hans", 1), "Hans");

@@ -282,12 +282,18 @@ TEST_F(Vemeldexp, MailRecipientPlaceholdersAndAttachments) {
   EXPECT_EQ(mail.mAnhaenge[2].zName, "x.dsv7");
   EXPECT_EQ(mail.mAnhaenge[3].zName, "x.lxf");
 
-  // Without a meet contact the address is the blanks and brackets alone.
+  // Without a meet contact there is no address: no recipient "<>" goes into the list, and the
+  // meet's values stand in the texts already.
   ve({"UPDATE veranstaltung SET kontakt = -1"});
+  prefsTexts() = {{"Vereinsmeldung-Mail-Betreff", "", "Meldung zu {{VERANSTALTUNG}}", 0},
+                  {"Vereinsmeldung-Mail-Text", "", "Kennzahl {{KENNZAHL}}, {{UNBEKANNT}}", 0}};
   VEMELDEXP_INFO bare;
   vemeldexpMeetInfo(kVemeldexpEntryList, 0, 0, contact(), bare);
   vemeldexpBuildMail(bare, mail);
-  EXPECT_EQ(mail.mEmpfaenger[0].zAdressat, "  <>");
+  EXPECT_TRUE(mail.mEmpfaenger.empty());
+  EXPECT_EQ(mail.zBetreff, "Meldung zu Frühjahrsmeeting");
+  EXPECT_EQ(mail.zNachricht, "Kennzahl 4242, {{UNBEKANNT}}");
+  EXPECT_EQ(mail.mAnhaenge.size(), 4u);
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include "rt/gui/gui_qt.h"
 #include "ui_test.h"
@@ -133,6 +136,56 @@ TEST_F(MessageTest, BoxIsADesktopDialogThatFitsItsTextAndKeepsPathsWhole) {
   EXPECT_GE(seen.headingWidth, seen.pathWidth);
   EXPECT_GE(seen.listWidth, seen.pathWidth);
   EXPECT_LE(seen.width, seen.screen);
+}
+
+// What a server or a file said goes into a box as it stands: a heading, a link and a picture naming
+// a file on the disk are shown as their text, never rendered (nor the picture read); an endless
+// line is cut.
+TEST_F(MessageTest, BoxShowsOutsideTextPlainAndCutsEndlessLines) {
+  const std::string page = "<h1>Fehler</h1><a href=\"http://x\">Link</a><img src=\"/etc/passwd.png\">";
+  uiMessageAdd("k", page, 2);
+  uiMessageAdd("k", std::string(5000, 'x'), 1);
+  std::vector<Qt::TextFormat> formats;
+  std::vector<std::string> shown;
+  Script script;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    for (long long g : {325LL, 326LL}) {
+      auto* label = qobject_cast<QLabel*>(rt::guiGadgetWidget(g));
+      if (!label) continue;
+      formats.push_back(label->textFormat());
+      shown.push_back(label->text().remove(QChar(0x2060)).toStdString());
+    }
+    clickBox(1);
+    return true;
+  });
+  script.start();
+  uiMessageShow("<b>Antwort</b>", "k", -1, 0, 1, "OK");
+  ASSERT_EQ(formats.size(), 2u);
+  EXPECT_EQ(formats[0], Qt::PlainText);
+  EXPECT_EQ(formats[1], Qt::PlainText);
+  EXPECT_EQ(shown[0], "<b>Antwort</b> – Fehler");
+  ASSERT_EQ(shown[1].rfind(page + "\n", 0), 0u) << shown[1];
+  EXPECT_LT(shown[1].size(), page.size() + 2100);
+  EXPECT_EQ(shown[1].substr(shown[1].size() - 3), "…");
+
+  // The desktop's own question box shows its text plain too.
+  rt::guiSetRequesterHook(nullptr);
+  bool plain = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      plain = box->textFormat() == Qt::PlainText;
+      box->reject();
+      poll.stop();
+      return;
+    }
+  });
+  poll.start(20);
+  rt::guiMessageRequester("QUV", "<h1>Frage</h1>", rt::kGuiRequesterYesNo, rt::kGuiIconQuestion);
+  EXPECT_TRUE(plain);
 }
 
 TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndACloseRequestDoesNothing) {
