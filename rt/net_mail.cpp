@@ -152,7 +152,7 @@ std::string dateHeader() {
   long offset = local.tm_gmtoff / 60;
   // Offsets lie within a day; the bound keeps the field four digits wide whatever the system says.
   const int minutes = static_cast<int>(std::min(std::labs(offset), 24L * 60 - 1));
-  char zone[8];
+  char zone[16];  // room for any two ints: without value ranges (-Og) the compiler cannot see the bound
   std::snprintf(zone, sizeof zone, "%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s, %d %s %d %02d:%02d:%02d %s", days[local.tm_wday], local.tm_mday,

@@ -334,8 +334,9 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
     const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox(s.keys);
     EXPECT_EQ(q("SELECT sportler || ':' || nr || ':' || wert FROM testeintrag ORDER BY sportler, nr"), s.stored);
     EXPECT_EQ(boxes.size(), *s.box ? 1u : 0u);
-    if (*s.box && !boxes.empty())
+    if (*s.box && !boxes.empty()) {
       EXPECT_NE((boxes[0].heading + boxes[0].list).find(s.box), std::string::npos) << boxes[0].heading;
+    }
     if (const int r = state(kList); *s.chosen) {
       EXPECT_GE(r, 0);
       EXPECT_EQ(std::to_string(rt::guiGetItemData(id(kList), r)) + ":" + rt::guiGetItemText(id(kList), r, 2), s.chosen);
@@ -343,7 +344,9 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
       // The field's text is selected: the next keys replace it.
       int from = -1, to = -1;
       rt::guiEditGetSelection(id("#STR_TESTEDIT_WERT"), from, to);
-      if (*s.field) EXPECT_EQ(to - from, static_cast<int>(std::string(s.field).size()));
+      if (*s.field) {
+        EXPECT_EQ(to - from, static_cast<int>(std::string(s.field).size()));
+      }
     }
     uiTypeAheadList(0, 0, 1);
   }

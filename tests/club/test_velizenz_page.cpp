@@ -427,8 +427,9 @@ TEST_F(VelizenzPage, UnderTheKeysExtendingSaysWhyALicenceWithoutDateStays) {
     EXPECT_EQ(testdb::rows(*dbConnection(dbDatabaseVe().iHandle), "SELECT ablauf FROM lizenz ORDER BY adresse DESC"),
               c.after);
     ASSERT_EQ(boxes.size(), *c.told ? 2u : 1u);
-    if (*c.told)
+    if (*c.told) {
       EXPECT_NE((boxes[1].heading + boxes[1].list).find(c.told), std::string::npos) << boxes[1].heading;
+    }
   }
 }
 

@@ -1006,7 +1006,9 @@ TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
     activate();
   }
   EXPECT_EQ(changes(), script.stored);
-  if (script.focused) EXPECT_EQ(rt::guiGetFocus(), id(script.focused));
+  if (script.focused) {
+    EXPECT_EQ(rt::guiGetFocus(), id(script.focused));
+  }
   for (const auto& [control, shows] : script.shown) EXPECT_EQ(text(control), shows) << control;
   for (const std::string& control : script.disabled) EXPECT_FALSE(enabled(control)) << control;
 }

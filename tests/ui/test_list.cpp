@@ -114,9 +114,11 @@ TEST_F(ListTest, SortMarksAreGlyphsOfTheFontsAndOldMarksAreRemoved) {
     ASSERT_GE(title.size(), 3);
     EXPECT_EQ(title[1], uint(' '));
     EXPECT_TRUE(QFontMetrics(tree->header()->font()).inFontUcs4(title[0])) << std::hex << title[0];
-    for (const char* family : {"DejaVu Sans", "Liberation Sans"})
-      if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
         EXPECT_TRUE(QFontMetrics(QFont(QString::fromLatin1(family), 9)).inFontUcs4(title[0])) << family;
+      }
+    }
   }
   rt::guiSetColumnTitle(kList, 1, "⮝ Datum");
   rt::guiSetColumnTitle(kList, 2, "⮟ Zeit");
