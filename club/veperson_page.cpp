@@ -317,10 +317,11 @@ VEPERSON_EXPORT exportRecord() {
   e.zZeilenhoehe = text(STR_EXPHOEHE);
   std::vector<std::vector<std::string>> columns;
   for (std::size_t c = 0; c < kExportColumns; ++c) columns.push_back(rt::guiListColumnTexts(list, static_cast<int>(c)));
+  // The rows the user sees: a filter's hidden rows stay out, ticked or not.
   const int rows = rt::guiCountItems(list);
-  e.Rows.resize(static_cast<std::size_t>(rows));
   for (int r = 0; r < rows; ++r) {
-    VEPERSON_EXPORT_ROW& row = e.Rows[static_cast<std::size_t>(r)];
+    if (!rt::guiListRowShown(list, r)) continue;
+    VEPERSON_EXPORT_ROW& row = e.Rows.emplace_back();
     row.bTicked = (rt::guiGetItemState(list, r) & rt::kGuiItemChecked) != 0;
     for (const std::vector<std::string>& column : columns)
       row.Texts.push_back(static_cast<std::size_t>(r) < column.size() ? column[static_cast<std::size_t>(r)] : "");

@@ -209,13 +209,15 @@ int vevereinExportOverview(std::int64_t kind) {
   dbSelect(DB_CLUB);
   const std::string path = expChooseFile("Vereinsübersicht speichern", prefsStr("Letzter Pfad"), kind);
   if (path == "#") return 0;
-  // The clubs in the list's order on the screen, a sort by the user included.
+  // The clubs the user sees, in the list's order on the screen (a sort by the user included); a
+  // filter's hidden rows stay out.
   const std::int64_t list = g(LII_VEREINE);
-  std::vector<VEVEREIN_OVERVIEW> clubs(static_cast<std::size_t>(std::max(0, rt::guiCountItems(list))));
-  for (std::size_t row = 0; row < clubs.size(); ++row) {
-    const int r = static_cast<int>(row);
-    clubs[row].iId = rt::guiGetItemData(list, r);
-    for (int c = 0; c < 4; ++c) clubs[row].zFields[static_cast<std::size_t>(c)] = rt::guiGetItemText(list, r, c);
+  std::vector<VEVEREIN_OVERVIEW> clubs;
+  for (int r = 0; r < rt::guiCountItems(list); ++r) {
+    if (!rt::guiListRowShown(list, r)) continue;
+    VEVEREIN_OVERVIEW& club = clubs.emplace_back();
+    club.iId = rt::guiGetItemData(list, r);
+    for (int c = 0; c < 4; ++c) club.zFields[static_cast<std::size_t>(c)] = rt::guiGetItemText(list, r, c);
   }
   if (!vevereinOverviewContacts(clubs)) return 0;
   if (kind == kExpPrinter || kind == kExpPdf) {

@@ -527,11 +527,16 @@ int wkprotNavigate(std::int64_t button) {
       ++p.index;
       moved = g(p.combo);
     }
-    rt::guiDisable(g(p.forward), p.index == p.last && p.index > 0);
-    rt::guiDisable(g(p.back), p.index == 0 && p.index < p.last);
+    // An arrow is enabled only where it can step: a picker with one entry or none leaves both off.
+    rt::guiDisable(g(p.forward), p.index >= p.last);
+    rt::guiDisable(g(p.back), p.index <= 0);
   }
-  for (int i = 2; i >= 0; --i)
-    if (pickers[i].index < 0 || pickers[i].index > pickers[i].last) return 0;
+  // A step is taken when the moved picker has the entry, whatever the pickers below it hold (a
+  // competition without heats is stepped over like any other); a refresh needs all three.
+  for (int i = 2; i >= 0; --i) {
+    const Picker& p = pickers[i];
+    if ((moved < 0 || moved == g(p.combo)) && (p.index < 0 || p.index > p.last)) return 0;
+  }
   for (const Picker& p : pickers) rt::guiSetState(g(p.combo), p.index);
   if (moved >= 0) uiEventPost(kUiEventGadget, kUiWinMain, moved, kUiTypeChange);
   uiEventPost(kUiEventGadget, kUiWinMain, g(PAN), kUiTypeChange);

@@ -255,7 +255,8 @@ long long guiGadgetCreate(GuiKind kind, long long gadget, long long window, int 
                           int height, const std::string& text = "", unsigned flags = 0,
                           long long parent = -1);
 void guiGadgetFree(long long gadget);
-// A procedure run (from the event loop) after the control changed size; an empty one removes it.
+// A procedure run (from the event loop) after the control changed size, and for a list icon also
+// after its rows changed; an empty one removes it.
 void guiSetResizeProc(long long gadget, GuiProc proc);
 bool guiGadgetExists(long long gadget);
 GuiKind guiGadgetKind(long long gadget);
@@ -339,6 +340,8 @@ void guiSetColumnWidth(long long gadget, int column, int width);
 int guiGetColumnWidth(long long gadget, int column);
 // Width the column needs to show its whole title and a cell text like the sample ("" none).
 int guiColumnMinWidth(long long gadget, int column, const std::string& sample);
+// Width the column needs to show the widest text (with check box and picture) of the rows in sight.
+int guiColumnContentWidth(long long gadget, int column);
 constexpr int kGuiAlignLeft = 0, kGuiAlignRight = 1, kGuiAlignCenter = 2;
 void guiSetColumnAlign(long long gadget, int column, int align);
 // Width of the list's vertical scroll bar, 0 when none is shown.

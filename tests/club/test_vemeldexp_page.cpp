@@ -399,6 +399,61 @@ TEST_F(VemeldexpDocsPage, SaveAllWritesEntryListAndFormAsPdf) {
   EXPECT_EQ(q("SELECT COUNT(*) FROM meldebogen").front(), "3");
 }
 
+// Without a folder each document asks for its file; a dialog left with Escape saves nothing and the
+// closing box says so for that document, never that it was saved.
+TEST_F(VemeldexpDocsPage, SaveAllNamesTheDocumentsWhoseFileDialogWasCancelled) {
+  open();
+  onlyBox("#CHE_VEMELDEXP_OVMB");
+  check("#CHE_VEMELDEXP_OVMD", true);
+  check("#CHE_VEMELDEXP_OVME", true);
+  type("#STR_VEMELDEXP_OVPFAD", "");
+  std::vector<std::string> asked;
+  rt::guiSetRequesterHook([&](const rt::GuiRequest& r) {
+    asked.push_back(r.title);
+    return rt::GuiReply{};  // no file: cancelled
+  });
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  rt::guiSetRequesterHook({});
+  EXPECT_EQ(asked.size(), 3u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Meldedokumente ausgeben – Warnung");
+  EXPECT_EQ(boxes[0].list,
+            "Der Meldebogen wurde nicht gespeichert, weil das Speichern abgebrochen wurde.\n"
+            "Die Meldedatei wurde nicht gespeichert, weil das Speichern abgebrochen wurde.\n"
+            "Die Meldeliste wurde nicht gespeichert, weil das Speichern abgebrochen wurde.");
+  EXPECT_EQ(vemeldexpLastFile(0, "MB"), "");
+  EXPECT_EQ(vemeldexpLastFile(0, "ML"), "");
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), "");
+}
+
+// One document saved, one cancelled, one that cannot be written: each is named as it went.
+TEST_F(VemeldexpDocsPage, SaveAllTellsSavedCancelledAndFailedApart) {
+  open();
+  onlyBox("#CHE_VEMELDEXP_OVMB");
+  check("#CHE_VEMELDEXP_OVME", true);
+  check("#CHE_VEMELDEXP_OVMV", true);
+  type("#STR_VEMELDEXP_OVPFAD", "");
+  const std::string dir = folder() + "/";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest& r) {
+    rt::GuiReply reply;
+    if (r.title.find("Meldebogen speichern") != std::string::npos) reply.files = {dir + "bogen.pdf"};
+    if (r.title.find("Meldeliste speichern") != std::string::npos) reply.files = {dir + "fehlt/liste.pdf"};
+    return reply;
+  });
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  rt::guiSetRequesterHook({});
+  ASSERT_FALSE(boxes.empty());
+  const uitest::BoxInfo& last = boxes.back();
+  EXPECT_EQ(last.heading, "Meldedokumente ausgeben – Fehler");
+  EXPECT_EQ(last.list,
+            "Der Meldebogen wurde gespeichert.\n"
+            "Die Meldevorlage wurde nicht gespeichert, weil das Speichern abgebrochen wurde.\n"
+            "Beim Speichern der Meldeliste trat ein Fehler auf.");
+  EXPECT_TRUE(rt::fsExists(dir + "bogen.pdf"));
+  EXPECT_FALSE(rt::fsExists(dir + "fehlt/liste.pdf"));
+  EXPECT_EQ(vemeldexpLastFile(0, "ML"), "");
+}
+
 TEST_F(VemeldexpDocsPage, TransferSheetShowsTheTotalOfTheListOnScreen) {
   open();
   type("#STR_VEMELDEXP_KONTOINHABER", "O'Neill");

@@ -9,6 +9,8 @@
 #include "rt/date.h"
 #include "tests/print/test_preview_fixture.h"
 #include "../common/db_rows.h"
+#include "../ui/user_keys.h"
+#include "ui/uiTypeAhead.h"
 
 namespace {
 
@@ -335,6 +337,61 @@ TEST_F(PersonPage, CsvHandsEveryRowToTheCsvPage) {
   ASSERT_EQ(job->Columns.size(), 6u);
   EXPECT_EQ(job->Columns[0].Values, (std::vector<std::string>{"Person00", "Person01", "Person02"}));
   EXPECT_EQ(job->Columns[5].Values[1], "p11@verein.berlin");
+}
+
+// The export takes the rows the list shows: under a type-ahead filter neither the CSV job nor the
+// PDF (which prints the ticked rows) reaches a hidden row, ticked or not.
+TEST_F(PersonPage, ExportTakesOnlyTheRowsInSight) {
+  athletes(3);
+  prefsInt("Export-Verhalten", 1, 2);
+  const std::string dir = dataDir();
+  open();
+  const std::int64_t list = id("#LII_VEPERSON");
+  const struct {
+    const char* typed;  // "" no filter
+    std::int64_t kind;
+    std::vector<std::string> names;  // in the CSV job, or printed in the PDF
+  } cases[] = {
+      {"person01", kExpCsv, {"Person01"}},
+      {"person02", kExpPdf, {"Person02"}},
+      {"", kExpCsv, {"Person00", "Person01", "Person02"}},
+      {"", kExpPdf, {"Person00", "Person01", "Person02"}},
+  };
+  userkeys::activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.kind == kExpCsv ? " csv" : " pdf"));
+    uiTypeAheadList(0, 0, 1);
+    for (int r = 0; r < rt::guiCountItems(list); ++r)  // every row ticked, hidden ones too
+      rt::guiSetItemState(list, r, rt::guiGetItemState(list, r) | rt::kGuiItemChecked);
+    ASSERT_TRUE(userkeys::clickRow(list, 0));
+    if (*c.typed) {
+      ASSERT_TRUE(userkeys::type(c.typed));
+      ASSERT_EQ(uiTypeAheadFiltered(list), 1);
+    }
+    const std::string file = dir + "liste" + std::to_string(&c - cases) + (c.kind == kExpCsv ? ".csv" : ".pdf");
+    rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+      rt::GuiReply reply;
+      reply.files = {file};
+      return reply;
+    });
+    ASSERT_EQ(vepersonListExport(c.kind), 1);
+    pump();
+    if (c.kind == kExpCsv) {
+      const CSVEXP_DEFINITION* job = csvexpWorkingCopy();
+      ASSERT_NE(job, nullptr);
+      EXPECT_EQ(job->Columns[0].Values, c.names);
+      uiContainerBack(0);
+      pump();
+    } else {
+      if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+      const std::string text = previewtest::pdfText(file);
+      for (const char* name : {"Person00", "Person01", "Person02"}) {
+        const bool wanted = std::find(c.names.begin(), c.names.end(), name) != c.names.end();
+        EXPECT_EQ(text.find(name) != std::string::npos, wanted) << name << "\n" << text;
+      }
+    }
+  }
+  uiTypeAheadList(0, 0, 1);
 }
 
 TEST_F(PersonPage, FocusOnTheButtonsDoesNothing) {

@@ -8,6 +8,9 @@
 #include "club/veverein_page.h"
 #include "print/VecVi.h"
 #include "rt/fs.h"
+#include "../print/test_preview_fixture.h"
+#include "../ui/user_keys.h"
+#include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 
 namespace {
@@ -291,6 +294,58 @@ TEST_F(VevereinPageTest, OverviewAsPdfAndForThePreview) {
   // A cancelled file choice does nothing.
   rt::guiSetRequesterHook([](const rt::GuiRequest&) { return rt::GuiReply{}; });
   EXPECT_EQ(vevereinExportOverview(kExpCsv), 0);
+}
+
+// The overview holds the clubs the list shows: a type-ahead filter's hidden rows stay out, as CSV
+// and as PDF, and without a filter every club is in it.
+TEST_F(VevereinPageTest, OverviewHoldsOnlyTheClubsInSight) {
+  open();
+  const std::string dir = dataDir() + "export/";
+  rt::fsMakeDirs(dir);
+  prefsInt("Export-Verhalten", 1, 2);
+  const std::int64_t list = id("#LII_VEVEREIN_VEREINE");
+  const struct {
+    const char* typed;  // "" no filter
+    std::int64_t kind;
+    std::vector<std::string> clubs;
+  } cases[] = {
+      {"tsv", kExpCsv, {"TSV Süd"}},
+      {"nord", kExpPdf, {"SV Nord"}},
+      {"", kExpCsv, {"SV Nord", "TSV Süd"}},
+  };
+  userkeys::activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    uiTypeAheadList(0, 0, 1);
+    ASSERT_TRUE(userkeys::clickRow(list, 0));
+    if (*c.typed) {
+      ASSERT_TRUE(userkeys::type(c.typed));
+      ASSERT_EQ(uiTypeAheadFiltered(list), 1);
+    }
+    const std::string file = dir + "vereine" + std::to_string(&c - cases) + (c.kind == kExpCsv ? ".csv" : ".pdf");
+    rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+      rt::GuiReply reply;
+      reply.files = {file};
+      return reply;
+    });
+    ASSERT_EQ(vevereinExportOverview(c.kind), 1);
+    pump();
+    if (c.kind == kExpCsv) {
+      const CSVEXP_DEFINITION* d = csvexpWorkingCopy();
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->Columns[0].Values, c.clubs);
+      uiContainerBack(0);
+      pump();
+    } else {
+      if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+      const std::string text = previewtest::pdfText(file);
+      for (const char* name : {"SV Nord", "TSV Süd"}) {
+        const bool wanted = std::find(c.clubs.begin(), c.clubs.end(), name) != c.clubs.end();
+        EXPECT_EQ(text.find(name) != std::string::npos, wanted) << name << "\n" << text;
+      }
+    }
+  }
+  uiTypeAheadList(0, 0, 1);
 }
 
 // Seventy clubs span two pages: the heading row stands on the first only, the page header on both.

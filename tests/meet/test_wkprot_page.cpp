@@ -156,18 +156,59 @@ TEST_F(WkprotPageTest, HeatArrowsByPosition) {
   EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFZ"));
   EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
   EXPECT_EQ(text(lane(2, "N")), "");
-  // The second competition has one heat: both arrows stay enabled and do nothing.
+  // The second competition has one heat: neither heat arrow can step, both are off.
   click("#BIM_WKPROT_NAVWETTKAMPFV");
   EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), 1);
   EXPECT_EQ(items("#COM_WKPROT_NAVLAUF"), (std::vector<std::string>{"1"}));
-  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFZ"));
-  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFV"));
+  EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFZ"));
+  EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
   EXPECT_EQ(text(lane(3, "N")), "Adler, Bea");
   click("#BIM_WKPROT_NAVLAUFV");
   click("#BIM_WKPROT_NAVLAUFZ");
   EXPECT_EQ(state("#COM_WKPROT_NAVLAUF"), 0);
   EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), 1);
   EXPECT_EQ(text(lane(3, "N")), "Adler, Bea");
+}
+
+// The competition arrows step over a competition without heats as over any other, both ways, and
+// are off where there is no next or previous competition.
+TEST_F(WkprotPageTest, CompetitionArrowsStepOverACompetitionWithoutHeats) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+      " VALUES (3, 1, 3, 3, '50 m Rücken', 1, 50, 2, 2, 0), (4, 1, 4, 4, '50 m Schmetterling', 1, 50, 3, 2, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (4, 4, 1, 0)"});
+  choose("#COM_WKPROT_NAVABSCHNITT", 0);
+  ASSERT_EQ(rt::guiCountItems(id("#COM_WKPROT_NAVWETTKAMPF")), 4);
+  const struct {
+    const char* arrow;
+    long long competition;  // the picker's index after the click
+    int heats;
+    bool back, forward;  // the competition arrows enabled after it
+  } steps[] = {
+      {"", 0, 2, false, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFV", 1, 1, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFV", 2, 0, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFV", 3, 1, true, false},
+      {"#BIM_WKPROT_NAVWETTKAMPFZ", 2, 0, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFZ", 1, 1, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFZ", 0, 2, false, true},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(std::string(st.arrow) + " -> " + std::to_string(st.competition));
+    if (*st.arrow) {
+      ASSERT_TRUE(enabled(st.arrow));
+      click(st.arrow);
+    }
+    EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), st.competition);
+    EXPECT_EQ(rt::guiCountItems(id("#COM_WKPROT_NAVLAUF")), st.heats);
+    EXPECT_EQ(enabled("#BIM_WKPROT_NAVWETTKAMPFZ"), st.back);
+    EXPECT_EQ(enabled("#BIM_WKPROT_NAVWETTKAMPFV"), st.forward);
+    // No heat to step to without heats, nor past the only one.
+    if (st.heats <= 1) {
+      EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFZ"));
+      EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
+    }
+    if (st.heats == 0) EXPECT_EQ(text(lane(2, "N")), "");
+  }
 }
 
 TEST_F(WkprotPageTest, SplitsAndEndTimeByTab) {
