@@ -218,10 +218,56 @@ int vemeldexpFillContact() {
   return ok;
 }
 
+namespace {
+
+constexpr const char* kContactSetting = "Meldeexport-Ansprechpartner";
+
+// The contact typed for the chosen club is kept in the settings: the DSV entry file refuses to be
+// written without one, so it must not be lost with the end of the run.
+void keepContact() {
+  const std::int64_t club = vemeldexpChosenClub();
+  if (club < 0 || !isChecked(CHE_OVANSPR)) return;
+  prefsStr(kContactSetting, 1, vemeldexpContactText(club, vemeldexpContactFields()));
+}
+
+// Switched off for the chosen club: its kept contact goes; another club's stays.
+void forgetContact() {
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT c;
+  if (vemeldexpContactFromText(prefsStr(kContactSetting, 0, "", 1), club, c) && club == vemeldexpChosenClub())
+    prefsStr(kContactSetting, 1, "");
+}
+
+// The chosen club's kept contact into the fields, the option on; without one the option is off.
+void showKeptContact() {
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT c;
+  const bool kept = vemeldexpContactFromText(prefsStr(kContactSetting, 0, "", 1), club, c) && club >= 0 &&
+                    club == vemeldexpChosenClub();
+  rt::guiSetState(g(CHE_OVANSPR), kept ? 1 : 0);
+  for (Id id : kContactFields) rt::guiDisable(g(id), !kept);
+  if (!kept) return;
+  const std::string values[] = {c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail};
+  for (std::size_t i = 0; i < 7; ++i) rt::guiSetText(g(kContactFields[i]), values[i]);
+}
+
+bool isContactField(std::int64_t gadget) {
+  for (Id id : kContactFields)
+    if (gadget == g(id)) return true;
+  return false;
+}
+
+}  // namespace
+
 int vemeldexpContactOverride() {
   const bool on = isChecked(CHE_OVANSPR);
   for (Id id : kContactFields) rt::guiDisable(g(id), !on);
-  if (!on) vemeldexpFillContact();
+  if (on)
+    keepContact();
+  else {
+    forgetContact();
+    vemeldexpFillContact();
+  }
   return 0;
 }
 
@@ -280,7 +326,10 @@ int vemeldexpTemplatePanel() {
 void vemeldexpRefresh() {
   vemeldexpLastFile(2, "");
   vemeldexpFillProblems();
+  // Off while the club's standard contact is filled in: that is no typed contact to keep.
+  rt::guiSetState(g(CHE_OVANSPR), 0);
   vemeldexpFillContact();
+  showKeptContact();
   vemeldexpEntryListPanel();
   vemeldexpCoachListPanel();
   vemeldexpFillFormTemplates();
@@ -1163,6 +1212,10 @@ void vemeldexpUiEvents(UI_EVENT* event) {
       return;
     }
     if (bankFieldChanged(gadget)) return;
+    if (isContactField(gadget)) {
+      keepContact();
+      return;
+    }
     if (is(PAN)) {
       uiListRelayout();  // the lists of a tab are laid out once it is shown
       return;

@@ -30,6 +30,8 @@ void entrykitTimeFieldKeys(bool on);
 // tab or page) keeps the stored time; only an explicit act, Enter or the take-over button, stores
 // the emptied field as no time (0:00,00).
 bool entrykitTimeFieldEmptied(std::int64_t field);
+// A relay team is saved only with a name: false (and a box says so) when the field holds none.
+bool entrykitRelayNameGiven(std::int64_t nameField);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,
                        kEntrykitMenuDown = 77, kEntrykitMenuReturn = 78;
 

@@ -292,7 +292,10 @@ TEST_F(WkmeergexpPageTest, BookletPagesNumberedWithEveryOption) {
 TEST_F(WkmeergexpPageTest, NothingChosenAndSingleDocuments) {
   meetWithLists();
   open();
+  // No document chosen: nothing to put out.
+  EXPECT_FALSE(enabled("#BUT_WKMEERGEXP_OK"));
   document(0);
+  EXPECT_TRUE(enabled("#BUT_WKMEERGEXP_OK"));
   tick(0, false);
   tick(3, false);
   answerFiles({exportDir() + "nie.pdf"});
