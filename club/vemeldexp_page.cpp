@@ -1165,6 +1165,7 @@ void vemeldexpHookUiLoaded() {
   for (Id id : {CHE_OVME, CHE_OVMB, CHE_OVMD, CHE_ERKLERM, CHE_ERKLREG, CHE_ERKLSPG, CHE_ERKLDTS})
     rt::guiSetState(g(id), 1);
   for (Id id : kContactFields) rt::guiDisable(g(id), true);
+  rt::guiDisable(g(BUT_MBGELDDEL), true);  // no item chosen yet
 
   const std::int64_t pay = g(COM_ZAHLUNG);
   rt::guiClearItems(pay);
@@ -1264,7 +1265,11 @@ void vemeldexpUiEvents(UI_EVENT* event) {
   } else if (is(BUT_MBGELDREL)) {
     vemeldexpCalcFees(1);
   } else if (is(BUT_MBGELDSAV)) {
-    vemeldexpSaveFees();
+    // Saved as shown, which may be what was stored: the status line says it was done.
+    if (vemeldexpChosenMeet() < 0 || vemeldexpChosenClub() < 0)
+      uiMessageShow("Bitte wählen Sie eine Veranstaltung und einen Verein aus.", "", kUiMsgInfo, 0, 1, "OK");
+    else if (vemeldexpSaveFees())
+      uiStatusSet("Das Meldegeld wurde gespeichert.");
   } else if (is(BUT_MD)) {
     vemeldexpEntryFile("");
   } else if (is(BUT_MAIL)) {

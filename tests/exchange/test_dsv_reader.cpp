@@ -274,13 +274,13 @@ TEST(DsvReader, FinalLineBreakStartsNoLine) {
   EXPECT_EQ(dsvCountRecords(other, "verein"), 2);
 }
 
-TEST(DsvReader, PositionsCountUtf16Units) {
+TEST(DsvReader, LinesAreNamedByTheirNumberWhateverCharactersTheyHold) {
   DSV_DATA data;
-  // "ä" is one UTF-16 unit, the emoji two.
+  // Characters of several bytes and of two UTF-16 units change no line number.
   ASSERT_EQ(parse("FORMAT:Vereinsmeldeliste;7;\r\nä\xF0\x9F\x98\x80\r\nX\r\n", data), 1);
   std::vector<std::string> w = titles(4);
-  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Pos. 30)"), w.end());
-  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Pos. 35)"), w.end());
+  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Zeile 2)"), w.end());
+  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Zeile 3)"), w.end());
 }
 
 // --- line grammar ---------------------------------------------------------------------------
@@ -295,7 +295,8 @@ TEST(DsvReader, LineMissingItsLastSemicolonDoesNotSwallowTheNext) {
   std::vector<LOG_ENTRY> p = protocol();
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].kind, 4);
-  EXPECT_EQ(p[0].title.rfind("Zeile ohne abschließendes Semikolon (Pos. ", 0), 0u);
+  // The list's eighth line.
+  EXPECT_EQ(p[0].title, "Zeile ohne abschließendes Semikolon (Zeile 8)");
   const std::string tail = "\r\nTRAINER:1;Hans Meier";
   ASSERT_GE(p[0].description.size(), tail.size());
   EXPECT_EQ(p[0].description.substr(p[0].description.size() - tail.size()), tail);
@@ -333,20 +334,20 @@ TEST(DsvReader, RelaySplitWithoutFinalSemicolon) {
     ASSERT_EQ(dsvCountRecords(data, "stzwischenzeit"), c.read ? 1 : 0);
     std::vector<std::string> lineWarnings;
     for (const auto& e : protocol())
-      if (e.title.find("(Pos. ") != std::string::npos) lineWarnings.push_back(e.title);
+      if (e.title.find("(Zeile ") != std::string::npos) lineWarnings.push_back(e.title);
     ASSERT_EQ(lineWarnings.size(), c.line.back() == ';' && c.read ? 0u : 1u);
     if (c.read) {
       EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "zeit", 0), "00:01:15,17");
       EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "distanz", 0), "100");
       if (c.line.back() != ';') {
-        EXPECT_EQ(lineWarnings[0], "Zeile ohne abschließendes Semikolon (Pos. 35)");
+        EXPECT_EQ(lineWarnings[0], "Zeile ohne abschließendes Semikolon (Zeile 2)");
         EXPECT_EQ(entry(lineWarnings[0])->description,
-                  "Der folgenden Dateizeile (Startposition: 35) fehlt das abschließende \";\"; sie wurde "
+                  "Der folgenden Dateizeile (Zeile 2) fehlt das abschließende \";\"; sie wurde "
                   "dennoch gelesen: \r\n" +
                       c.line);
       }
     } else {
-      EXPECT_EQ(lineWarnings[0], "Nicht interpretierbare Zeile (Pos. 35)");
+      EXPECT_EQ(lineWarnings[0], "Nicht interpretierbare Zeile (Zeile 2)");
     }
   }
 }
@@ -465,7 +466,7 @@ TEST(DsvReader, MissingRequiredElementsInDefinitionOrder) {
   std::vector<std::string> expected = {
       "Fehlendes Pflichtelement ERZEUGER",        "Fehlendes Pflichtelement VERANSTALTUNG",
       "Fehlendes Pflichtelement ABSCHNITT",       "Fehlendes Pflichtelement WETTKAMPF",
-      "Fehlendes Pflichtelement ANSPRECHPARTNER", "Nicht interpretierbare Zeile (Pos. 30)",
+      "Fehlendes Pflichtelement ANSPRECHPARTNER", "Nicht interpretierbare Zeile (Zeile 2)",
   };
   EXPECT_EQ(titles(4), expected);
   EXPECT_EQ(

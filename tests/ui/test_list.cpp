@@ -171,32 +171,8 @@ TEST_F(ListTest, HeadingRowsKeepTheirRowsAndEachGroupSortsOnItsOwn) {
   uiListHeadingRows("#LII_LISTTEST_DATEN", [](std::int64_t list, int row) {
     return rt::guiGetItemText(list, row, 1) == "Kopf";
   });
-  fill({"z
-
-
-3", "y
-
-
-1", "Lauf 1
-Kopf
-
-0", "b
-
-
-20", "a
-
-
-9", "c
-
-
-100", "Lauf 2
-Kopf
-
-0",
-        "x
-
-
-5"});
+  fill({"z\n\n\n3", "y\n\n\n1", "Lauf 1\nKopf\n\n0", "b\n\n\n20", "a\n\n\n9", "c\n\n\n100", "Lauf 2\nKopf\n\n0",
+        "x\n\n\n5"});
   ASSERT_EQ(uiListSort("LISTTEST", kList, 3), 1);
   EXPECT_EQ(column(0), (std::vector<std::string>{"y", "z", "Lauf 1", "a", "b", "c", "Lauf 2", "x"}));
   ASSERT_EQ(uiListSort("LISTTEST", kList, 3), 1);
