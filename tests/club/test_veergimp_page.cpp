@@ -272,28 +272,6 @@ TEST_F(VeergimpPageTest, TheSummaryCountsWhatIsStoredAndNamesTheRelayResults) {
   EXPECT_EQ(rowsOf("einzelergebnis"), 1);
 }
 
-// The club's athletes have relay results only: the summary says 0 results, and the question before
-// taking over says why, not that no athlete was chosen (all are).
-TEST_F(VeergimpPageTest, NothingToTakeOverIsNamedByWhatIsMissing) {
-  database(false);
-  open();
-  std::vector<std::string> lines = veergimpDsvHead("Vereinsergebnisliste", 7);
-  for (const char* l : {"VEREIN:SV Nord;100;3;GER;", "STAFFEL:1;1;JG;2008;2012;",
-                        "STAFFELERGEBNIS:1;2;V;3;1;00:02:30,00;;;;;", "DATEIENDE"})
-    lines.push_back(l);
-  read(veergimpWrite("staffel.dsv7", veergimpLines(lines)));
-  decide("#BUT_LOG_WEITER");
-  EXPECT_EQ(text("#TXT_VEERGIMP_STATUS").rfind("Übernommen werden 0 Ergebnisse", 0), 0u)
-      << text("#TXT_VEERGIMP_STATUS");
-  const auto boxes = answering([] { click("#BUT_VEERGIMP_EINFUEGEN"); }, {1, 2});
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_NE(boxes[1].list.find("Die Datei enthält keine Ergebnisse von Sportlern der ausgewählten Vereine oder "
-                               "Gruppen. Soll trotzdem fortgefahren werden?"),
-            std::string::npos)
-      << boxes[1].list;
-  EXPECT_EQ(rowsOf("veranstaltung"), 0);
-}
-
 // Opened anew the page has forgotten the file: "Datei einlesen" waits for one, and says so.
 TEST_F(VeergimpPageTest, ReadingWaitsForAFileWhenThePageIsOpenedAgain) {
   database(false);

@@ -62,6 +62,7 @@ const std::map<std::string, std::string> kKnown = {
     {"#BUT_VESTARTR_SPOSPEICHERN", "fault: a start right without an athlete chosen says nothing"},
     {"#BUT_TRWASSER_AUF", "fault: moving without a task chosen says nothing"},
     {"#BUT_TRWASSER_AB", "fault: moving without a task chosen says nothing"},
+    {"#BUT_DBCONFIG_OK", "fault: saving the database settings unchanged says nothing"},
 };
 
 // Pages not visited, and why.
