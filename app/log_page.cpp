@@ -66,6 +66,7 @@ void clearDetails() {
   rt::guiSetText(g(TXT_DETAIL), "");
   rt::guiSetText(g(STR_CODE), "");
   rt::guiSetText(g(STR_VON), "");
+  rt::guiDisable(g(BUT_LOESCHEN), true);  // a group heading or nothing chosen: no entry to delete
 }
 
 void logFillTree() {
@@ -114,6 +115,7 @@ void logShowEntry() {
   std::int64_t description = g(EDT_BESCHREIBUNG);
   rt::guiSetText(description, e->description);
   rt::guiDisable(description, false);
+  rt::guiDisable(g(BUT_LOESCHEN), false);
 }
 
 void logDeleteEntry() {
@@ -210,6 +212,7 @@ void logHookUiDefinition() {
 
 void logHookUiLoaded() {
   rt::guiDisable(g(EDT_BESCHREIBUNG), true);
+  rt::guiDisable(g(BUT_LOESCHEN), true);
 }
 
 void logUiEvents(UI_EVENT* event) {

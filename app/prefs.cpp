@@ -108,6 +108,8 @@ const std::vector<SchemaRow>& liveRows() {
       {"Letzter Pfad", "str", "", 0, {}, 0},
       {"Listen-Pfad", "str", "%ANWENDUNGSDATEN%listen/", 0, {"#STR_PREFS_PATHLISTEN"}, 0},
       {"Mailaccount-Pfad", "str", "%ANWENDUNGSDATEN%quv-mailaccounts.xml", 0, {"#STR_PREFS_PATHMAIL"}, 0},
+      // The contact typed for a club's entry documents, kept until it is switched off again.
+      {"Meldeexport-Ansprechpartner", "str", "", 0, {}, 0},
       {"Namensformat", "int", "", 0, {"#COM_PREFS_GENERALNAME"}, 1},
       {"Portal-Aktiv", "int", "", 0, {"#CHE_PREFS_WEBAKTIV"}, 1},
       {"Portal-Benutzer", "str", "", 0, {"#STR_PREFS_WEBBENUTZER"}, 0},

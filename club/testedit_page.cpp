@@ -211,9 +211,10 @@ void testeditHoldValue(std::int64_t set, std::int64_t kind, std::int64_t athlete
   std::int64_t value = 0;
   std::string shown;
   if (!testeditParseValue(typed, kind, value, shown)) {
+    // The athlete's heading is found by the record it names, wherever a sort put it.
     std::string whose = "Nr. " + std::to_string(nr);
-    for (int header = row; header >= 0; --header)
-      if (rowNumber(header) == 0) {
+    for (int header = 0; header < rt::guiCountItems(list()); ++header)
+      if (rowNumber(header) == 0 && rt::guiGetItemData(list(), header) == athlete) {
         whose = rt::guiGetItemText(list(), header, kCellSportler) + ", " + whose;
         break;
       }
@@ -270,6 +271,10 @@ void testeditHookUiLoaded() {
   uiListAddColumn("#LII_TESTEDIT_DATEN", 1, "Jahrgang", 15, ".*", -1);
   uiListAddColumn("#LII_TESTEDIT_DATEN", 2, "Nr.", 10, ".*", -1);
   uiListAddColumn("#LII_TESTEDIT_DATEN", 3, "Wert", 30, ".*", -1);
+  // An athlete's heading keeps the athlete's values below it: a header click sorts within each.
+  uiListHeadingRows("#LII_TESTEDIT_DATEN", [](std::int64_t l, int row) {
+    return rt::guiGetItemText(l, row, kCellNr).empty();
+  });
   uiEventWantFocus(g(STR_WERT));
   uiEventWantLostFocus(g(STR_WERT));
   // A click on or a move in the list settles what was typed for the row shown before.

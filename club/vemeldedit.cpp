@@ -137,6 +137,18 @@ std::string vemeldeditHiddenText(const std::vector<std::string>& meets, std::int
   return text;
 }
 
+std::string vemeldeditHiddenStatus(std::size_t meets, std::int64_t eventsWithoutRanking) {
+  std::string text;
+  if (meets > 0)
+    text = (meets == 1 ? std::string("1 Veranstaltung, deren")
+                       : num(static_cast<std::int64_t>(meets)) + " Veranstaltungen, deren") +
+           " Enddatum nicht nach dem heutigen Tag liegt";
+  if (eventsWithoutRanking > 0)
+    text += (text.empty() ? "" : "; ") + num(eventsWithoutRanking) +
+            (eventsWithoutRanking == 1 ? " Wettkampf ohne Wertung" : " Wettkämpfe ohne Wertung");
+  return text.empty() ? text : "Nicht angeboten: " + text + " (Hinweis an der Veranstaltungsauswahl).";
+}
+
 std::string vemeldeditMeetText(const VEMELDEDIT_MEET& meet) {
   std::string text = dsvDate(meet.iDatumVon) + " - " + meet.zName;
   const std::string deadline = num(meet.iMeldeschluss);

@@ -640,6 +640,7 @@ void relayTeamChanged() {
 }
 
 void relayTeamSaved(int mode) {
+  if (mode == 0 && !entrykitRelayNameGiven(g(STR_STAFFELNAME))) return;
   vemeldeditSaveRelayTeam(mode);
   vemeldeditLoadRelayTeams();
   vemeldeditLoadRelayEvents(0);
@@ -706,7 +707,8 @@ void showHidden() {
   if (!vemeldeditQueryHidden(rt::dateToday(), vemeldeditSelectedMeet(), meets, withoutRanking)) return;
   const std::string hint = vemeldeditHiddenText(meets, withoutRanking);
   rt::guiSetTooltip(g(COM_VERANSTALTUNG), hint);
-  if (!hint.empty()) uiStatusSet(hint);
+  // The status bar cuts what it cannot show: it gets the counts, the chooser's hint the names.
+  if (!hint.empty()) uiStatusSet(vemeldeditHiddenStatus(meets.size(), withoutRanking));
 }
 
 void meetChanged() {
@@ -847,6 +849,8 @@ int vemeldeditLoadEvents(int mode) {
   p.entryRecord = -1;
   p.listedStroke.clear();
   vemeldeditShowEntryTime();
+  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
+  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT}) disable(id, true);
 
   const int athleteRow = selectedRow(LII_SCHWIMMER);
   const std::int64_t meet = vemeldeditSelectedMeet();
@@ -884,6 +888,7 @@ int vemeldeditLoadEvents(int mode) {
   p.listAthlete = athlete;
   p.listMeet = meet;
   noteTicks(LII_EINZELMELDUNG, p.entryTicks);
+  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT}) disable(id, rows == 0);
 
   const std::int64_t athletes = g(LII_SCHWIMMER);
   rt::guiSetText(g(TXT_SCHWIMMER), rt::guiGetItemText(athletes, athleteRow, 1) + ", " +
@@ -1156,7 +1161,8 @@ int vemeldeditSaveRelayTeam(int mode) {
     return 1;
   }
   const std::int64_t meet = vemeldeditSelectedMeet(), club = selectedData(COM_STAFFELVEREIN, -1);
-  if (meet < 0 || club < 0) return 0;
+  if (meet < 0 || club < 0 || rt::guiGetText(g(STR_STAFFELNAME)).find_first_not_of(" \t") == std::string::npos)
+    return 0;
   VEMELDEDIT_RELAY_TEAM t;
   t.iId = rt::guiGetData(g(STR_STAFFELNAME));
   t.iNr = miscTextToInt(rt::guiGetText(g(STR_STAFFELNUMMER)));
@@ -1943,7 +1949,10 @@ void vemeldeditHookUiLoaded() {
   rt::guiSetData(g(STR_STAFFELNAME), -1);
 
   entrykitFillOfficialRoles(g(COM_KARIEINSATZ));
-  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, true);
+  // No team loaded, no athlete's events listed: nothing to delete, enter or take yet.
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG, BUT_STAFFELSCHWIMMERFINDEN, BUT_STAFFELDEL,
+                BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT})
+    disable(id, true);
   rt::guiSetData(g(CHE_KARIMELDUNG), -1);
 
   uiDateSet(g(DAT_ZEITRAUMVON), 0);

@@ -221,10 +221,56 @@ int vemeldexpFillContact() {
   return ok;
 }
 
+namespace {
+
+constexpr const char* kContactSetting = "Meldeexport-Ansprechpartner";
+
+// The contact typed for the chosen club is kept in the settings: the DSV entry file refuses to be
+// written without one, so it must not be lost with the end of the run.
+void keepContact() {
+  const std::int64_t club = vemeldexpChosenClub();
+  if (club < 0 || !isChecked(CHE_OVANSPR)) return;
+  prefsStr(kContactSetting, 1, vemeldexpContactText(club, vemeldexpContactFields()));
+}
+
+// Switched off for the chosen club: its kept contact goes; another club's stays.
+void forgetContact() {
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT c;
+  if (vemeldexpContactFromText(prefsStr(kContactSetting, 0, "", 1), club, c) && club == vemeldexpChosenClub())
+    prefsStr(kContactSetting, 1, "");
+}
+
+// The chosen club's kept contact into the fields, the option on; without one the option is off.
+void showKeptContact() {
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT c;
+  const bool kept = vemeldexpContactFromText(prefsStr(kContactSetting, 0, "", 1), club, c) && club >= 0 &&
+                    club == vemeldexpChosenClub();
+  rt::guiSetState(g(CHE_OVANSPR), kept ? 1 : 0);
+  for (Id id : kContactFields) rt::guiDisable(g(id), !kept);
+  if (!kept) return;
+  const std::string values[] = {c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail};
+  for (std::size_t i = 0; i < 7; ++i) rt::guiSetText(g(kContactFields[i]), values[i]);
+}
+
+bool isContactField(std::int64_t gadget) {
+  for (Id id : kContactFields)
+    if (gadget == g(id)) return true;
+  return false;
+}
+
+}  // namespace
+
 int vemeldexpContactOverride() {
   const bool on = isChecked(CHE_OVANSPR);
   for (Id id : kContactFields) rt::guiDisable(g(id), !on);
-  if (!on) vemeldexpFillContact();
+  if (on)
+    keepContact();
+  else {
+    forgetContact();
+    vemeldexpFillContact();
+  }
   return 0;
 }
 
@@ -283,7 +329,10 @@ int vemeldexpTemplatePanel() {
 void vemeldexpRefresh() {
   vemeldexpLastFile(2, "");
   vemeldexpFillProblems();
+  // Off while the club's standard contact is filled in: that is no typed contact to keep.
+  rt::guiSetState(g(CHE_OVANSPR), 0);
   vemeldexpFillContact();
+  showKeptContact();
   vemeldexpEntryListPanel();
   vemeldexpCoachListPanel();
   vemeldexpFillFormTemplates();
@@ -1128,6 +1177,7 @@ void vemeldexpHookUiLoaded() {
   for (Id id : {CHE_OVME, CHE_OVMB, CHE_OVMD, CHE_ERKLERM, CHE_ERKLREG, CHE_ERKLSPG, CHE_ERKLDTS})
     rt::guiSetState(g(id), 1);
   for (Id id : kContactFields) rt::guiDisable(g(id), true);
+  rt::guiDisable(g(BUT_MBGELDDEL), true);  // no item chosen yet
 
   const std::int64_t pay = g(COM_ZAHLUNG);
   rt::guiClearItems(pay);
@@ -1175,6 +1225,10 @@ void vemeldexpUiEvents(UI_EVENT* event) {
       return;
     }
     if (bankFieldChanged(gadget)) return;
+    if (isContactField(gadget)) {
+      keepContact();
+      return;
+    }
     if (is(PAN)) {
       uiListRelayout();  // the lists of a tab are laid out once it is shown
       return;
@@ -1223,7 +1277,11 @@ void vemeldexpUiEvents(UI_EVENT* event) {
   } else if (is(BUT_MBGELDREL)) {
     vemeldexpCalcFees(1);
   } else if (is(BUT_MBGELDSAV)) {
-    vemeldexpSaveFees();
+    // Saved as shown, which may be what was stored: the status line says it was done.
+    if (vemeldexpChosenMeet() < 0 || vemeldexpChosenClub() < 0)
+      uiMessageShow("Bitte wählen Sie eine Veranstaltung und einen Verein aus.", "", kUiMsgInfo, 0, 1, "OK");
+    else if (vemeldexpSaveFees())
+      uiStatusSet("Das Meldegeld wurde gespeichert.");
   } else if (is(BUT_MD)) {
     vemeldexpEntryFile("");
   } else if (is(BUT_MAIL)) {

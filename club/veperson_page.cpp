@@ -356,6 +356,15 @@ int vepersonFillClubs() {
 
 namespace {
 
+// The rows in sight: a type-ahead filter on the list hides rows without removing them.
+void showCount() {
+  const std::int64_t list = g(LII);
+  int shown = 0;
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (rt::guiListRowShown(list, row)) ++shown;
+  setText(TXT_ANZAHL, "Anzahl angezeigter Einträge: " + std::to_string(shown));
+}
+
 // The list and the person chooser from the filters, the chooser on "< neue Person anlegen >".
 int fillList() {
   const std::int64_t list = g(LII);
@@ -388,7 +397,7 @@ int fillList() {
     rt::guiSetItemData(persons, rt::guiAddItem(persons, -1, miscFormatName(e.zName, e.zVorname), icon), e.iId);
   }
   rt::guiSetState(persons, 0);
-  setText(TXT_ANZAHL, "Anzahl angezeigter Einträge: " + std::to_string(entries.size()));
+  showCount();
   return 1;
 }
 
@@ -767,6 +776,7 @@ void vepersonUiEvents(UI_EVENT* event) {
       if (is(COM_VEREIN) || is(COM_GRUPPE) || is(DAT_GEBVON) || is(DAT_GEBBIS)) {
         vepersonListLoad();
       } else if (is(LII)) {
+        showCount();  // a type-ahead filter reports itself as a change of the list
         vepersonListSelect();
       } else if (is(COM_PERSON)) {
         vepersonFormLoad();

@@ -349,6 +349,10 @@ void wkmeergeditHookUiLoaded() {
   uiListAddColumn(list, 2, "Jahrgang", 15, "\\d+", -1);
   uiListAddColumn(list, 3, "Verein", 30, ".*", -1);
   uiListAddColumn(list, 4, "Meldezeit", 10, "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", -1);
+  // A heat's heading keeps its starts below it: a header click sorts the starts within each heat.
+  uiListHeadingRows(list, [](std::int64_t l, int row) {
+    return wkmeergeditKeyKind(rt::guiGetItemData(l, row)) != WKMEERGEDIT_START;
+  });
   rt::guiSetImage(g(BIM_UP), uiImageGet(&kCsvPicUp, 16, 16));
   rt::guiSetImage(g(BIM_DOWN), uiImageGet(&kCsvPicDown, 16, 16));
   page() = Page{};

@@ -662,6 +662,8 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   }
   const std::int64_t list = g(LII_EINZELMELDUNG);
   disable(LII_EINZELMELDUNG, true);
+  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
+  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
   uiListClear(list, 0);
   p.entryStarts.clear();
   p.entriesMeet = p.entriesAthlete = -1;
@@ -706,6 +708,7 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   showStartCount(count, maxStarts);
   if (rt::guiCountItems(list) > 0) {
     disable(LII_EINZELMELDUNG, false);
+    for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, false);
     rt::guiSetState(list, -1);
     wkmeldeditMarkEntryTimes();
     disableDetail(kIndividual);
@@ -834,6 +837,7 @@ int wkmeldeditSaveRelay(int mode) {
   if (mode == 1) {
     if (!wkmeldeditDeleteRelay(rt::guiGetData(g(STR_STAFFELNAME)))) return 0;
   } else {
+    if (rt::guiGetText(g(STR_STAFFELNAME)).find_first_not_of(" \t") == std::string::npos) return 0;
     WKMELDEDIT_RELAY r;
     r.iId = rt::guiGetData(g(STR_STAFFELNAME));
     r.iTyp = formKind();
@@ -1315,7 +1319,7 @@ void wkmeldeditHookUiLoaded() {
   for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
   entrykitSetTabIcons(g(PAN));
   wkmeldeditSetRelayRating(0);
-  disable(BUT_STAFFELDEL, true);
+  for (Id id : {BUT_STAFFELDEL, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
   entrykitAddShortcuts("WKMELDEDIT");
   uiTypeAheadExclude(g(COM_STAFFELWERTMIN));
   uiTypeAheadExclude(g(COM_STAFFELWERTMAX));
@@ -1370,7 +1374,8 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_STAFFELOK)) {
         wkmeldeditApplyRelayEntryDetails(kApplyTake, p.relayEntryEvent);
         disable(BUT_STAFFELOK, true);
-      } else if (gadget == g(BUT_STAFFELNEU) || gadget == g(BUT_STAFFELDEL)) {
+      } else if ((gadget == g(BUT_STAFFELNEU) && entrykitRelayNameGiven(g(STR_STAFFELNAME))) ||
+                 gadget == g(BUT_STAFFELDEL)) {
         wkmeldeditSaveRelay(gadget == g(BUT_STAFFELDEL) ? 1 : 0);
         wkmeldeditLoadRelays();
         wkmeldeditLoadRelayEntries(0);

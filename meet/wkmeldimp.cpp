@@ -1422,7 +1422,8 @@ std::vector<WKMELDIMP_ZEILE> wkmeldimpListEntries(const WKMELDIMP_VEREIN& club, 
       const WKMELDIMP_SPORTLER& a = club.mSportler[p];
       const std::vector<std::string> head = {miscFormatName(a.zName, a.zVorname),
                                              convGender(std::to_string(a.iGens), CONV_DB, CONV_DSV),
-                                             convDate(std::to_string(a.iDatum), CONV_DB, CONV_GERMAN),
+                                             // the column is "Jahrgang": a LENEX file gives the whole date
+                                             a.iDatum > 0 ? std::to_string(a.iDatum / 10000) : std::string(),
                                              std::to_string(a.iDsvId)};
       if (a.mStarts.empty()) {
         WKMELDIMP_ZEILE& r = rows.emplace_back();

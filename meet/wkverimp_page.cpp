@@ -237,7 +237,11 @@ int wkverimpChooseFile() {
 
 int wkverimpReadChosenFile() {
   const std::string path = rt::guiGetText(g(STR_DATEI));
-  if (path.empty()) return 0;
+  if (path.empty()) {
+    uiMessageShow("Bitte wählen Sie zuerst die Wettkampfdefinitionsdatei aus, die eingelesen werden soll.", "",
+                  kUiMsgInfo, 0, 1, "OK");
+    return 0;
+  }
   WKVERIMP_DEFINITION& d = model();
   if (!wkverimpKnownExtension(path)) {
     wkverimpClear(d);

@@ -147,3 +147,10 @@ void entrykitDefineSummary(const std::string& module, const std::string& officia
   dlgGadget("text", "#TXT_" + module + "_GELD", "Meldegeld:");
   dlgClose();
 }
+
+bool entrykitRelayNameGiven(std::int64_t nameField) {
+  // A team without a name cannot be told apart in any list: the form keeps what was typed.
+  if (rt::guiGetText(nameField).find_first_not_of(" \t") != std::string::npos) return true;
+  uiMessageShow("Bitte geben Sie einen Namen für die Staffel ein.", "", kUiMsgError, 0, 1, "OK");
+  return false;
+}

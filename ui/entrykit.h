@@ -37,6 +37,9 @@ void entrykitTimeFieldEdited(std::int64_t field);
 bool entrykitTimeFieldEmptied(std::int64_t field);
 // Forgets every field's note (a page's state reset).
 void entrykitTimeFieldsReset();
+
+// A relay team is saved only with a name: false (and a box says so) when the field holds none.
+bool entrykitRelayNameGiven(std::int64_t nameField);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,
                        kEntrykitMenuDown = 77, kEntrykitMenuReturn = 78;
 

@@ -213,6 +213,16 @@ void uiListColumnFits(const std::string& list, std::int64_t column, const std::s
   }
 }
 
+void uiListHeadingRows(const std::string& list, std::function<bool(std::int64_t, int)> heading) {
+  auto cached = st().pageOfList.find(list);
+  if (cached == st().pageOfList.end()) return;  // registered by uiListAddColumn first
+  UI_CONTAINER* rec = uiContainerRecord(cached->second);
+  if (!rec) return;
+  const std::int64_t control = sysLookup(list);
+  for (UI_LIST& l : rec->lists)
+    if (l.control == control) l.heading = heading;
+}
+
 void uiListBuildColumns(const std::string& only) {
   int frame = rt::guiFrameHeight();
   for (const auto& entry : uiContainerTable()) {
@@ -275,12 +285,29 @@ int uiListSort(const std::string& page, std::int64_t list, std::int64_t column) 
   std::vector<std::string> texts = rt::guiListColumnTexts(list, static_cast<int>(column));
   std::vector<int> order(texts.size());
   std::iota(order.begin(), order.end(), 0);
+  // The stretches sorted each on its own: the whole list, or the rows under each heading.
+  std::vector<std::pair<int, int>> stretches;
+  if (rec->heading) {
+    int from = 0;
+    for (int row = 0; row < static_cast<int>(order.size()); ++row) {
+      if (!rec->heading(list, row)) continue;
+      stretches.emplace_back(from, row);
+      from = row + 1;
+    }
+    stretches.emplace_back(from, static_cast<int>(order.size()));
+  } else {
+    stretches.emplace_back(0, static_cast<int>(order.size()));
+  }
   // Rows with equal keys keep their order (in either direction), so a sort never misplaces them.
   auto sortBy = [&](const auto& keys) {
-    if (ascending)
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-    else
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[b] < keys[a]; });
+    for (const auto& [from, to] : stretches) {
+      if (to - from < 2) continue;
+      auto first = order.begin() + from, last = order.begin() + to;
+      if (ascending)
+        std::stable_sort(first, last, [&](int a, int b) { return keys[a] < keys[b]; });
+      else
+        std::stable_sort(first, last, [&](int a, int b) { return keys[b] < keys[a]; });
+    }
   };
   Pattern pattern = patternOf(col.pattern);
   if (pattern == Pattern::Text) {

@@ -113,9 +113,12 @@ TEST_F(LogPanelTest, DetailsOfTheSelectedEntryAndDeletingIt) {
   logPanel(4, "wkMeldImport", 0);
   pump();
   std::int64_t t = g("#TRE_LOG_LISTE");
+  // Nothing chosen: nothing to delete.
+  EXPECT_TRUE(rt::guiDisabled(g("#BUT_LOG_LOESCHEN")));
   rt::guiSetState(t, 1);  // "Zeile 7 fehlerhaft"
   rt::guiPostEvent(rt::kGuiEventGadget, 0, t, rt::kGuiTypeChange);
   pump();
+  EXPECT_FALSE(rt::guiDisabled(g("#BUT_LOG_LOESCHEN")));
   EXPECT_EQ(rt::guiGetText(g("#TXT_LOG_DETAIL")), "Zeile 7 fehlerhaft");
   EXPECT_EQ(rt::guiGetText(g("#STR_LOG_CODE")), "E7");
   EXPECT_EQ(rt::guiGetText(g("#STR_LOG_VON")), "dsv");
@@ -138,6 +141,7 @@ TEST_F(LogPanelTest, DetailsOfTheSelectedEntryAndDeletingIt) {
   rt::guiPostEvent(rt::kGuiEventGadget, 0, t, rt::kGuiTypeChange);
   pump();
   EXPECT_EQ(rt::guiGetText(g("#TXT_LOG_DETAIL")), "");
+  EXPECT_TRUE(rt::guiDisabled(g("#BUT_LOG_LOESCHEN")));
   click("#BUT_LOG_LOESCHEN");
   EXPECT_EQ(logProtocol("wkMeldImport")->entries.size(), 4u);
 }

@@ -317,6 +317,22 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
          EXPECT_EQ(rt::guiGetItemText(id(kList), rowOfValue(0, 3), 3), "0:50,00");
        },
        {"0:2:6000", "0:3:5000", "1:1:7000"}, "1:1", "1:10,00", ""},
+      {"sorted by \"Nr.\" downwards: each athlete's values stay below the athlete; no time typed, another "
+       "row clicked: refused naming the athlete",
+       [&] {
+         ASSERT_TRUE(userkeys::clickHeader(id(kList), 2));
+         ASSERT_TRUE(userkeys::clickHeader(id(kList), 2));
+         std::vector<std::string> rows;
+         for (int r = 0; r < rt::guiCountItems(id(kList)); ++r)
+           rows.push_back(std::to_string(rt::guiGetItemData(id(kList), r)) + ":" +
+                          rt::guiGetItemText(id(kList), r, 2));
+         EXPECT_EQ(rows, (std::vector<std::string>{"0:", "0:5", "0:4", "0:3", "0:2", "0:1", "1:", "1:5", "1:4",
+                                                   "1:3", "1:2", "1:1"}));
+         value(1, 2);
+         keys("abc");
+         value(0, 1);
+       },
+       {"0:2:6000", "1:1:7000"}, "0:1", "", "(Albers, Ben, Nr. 2) ist ung\xC3\xBCltig"},
       {"typed, \"Eingabe beenden\": stored",
        [&] {
          value(1, 5);

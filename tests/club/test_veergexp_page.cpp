@@ -83,6 +83,8 @@ TEST_F(VeergexpPage, KindsPanelsBoxesAndTheOutputMenu) {
                                       "Veranstaltungsliste", "Veranstaltungsstatistik", "Vereinsbestenliste"}));
   for (const char* c : {"#CON_VEERGEXP_VSTAT", "#CON_VEERGEXP_LENTW", "#CON_VEERGEXP_BESTEN"})
     EXPECT_TRUE(rt::guiHidden(id(c))) << c;
+  // No evaluation chosen: nothing to make.
+  EXPECT_FALSE(enabled("#BUT_VEERGEXP_OK"));
   // The home club is chosen in every club box.
   EXPECT_EQ(items("#COM_VEERGEXP_VLISTE_VEREIN"), (std::vector<std::string>{"< alle Vereine >", "SV Nord", "TSV Süd"}));
   for (const char* b : {"#COM_VEERGEXP_VSTAT_VEREIN", "#COM_VEERGEXP_VLISTE_VEREIN", "#COM_VEERGEXP_BESTEN_VEREIN",
@@ -90,6 +92,7 @@ TEST_F(VeergexpPage, KindsPanelsBoxesAndTheOutputMenu) {
     EXPECT_EQ(state(b), 1) << b;
 
   kind("Leistungsentwicklung");
+  EXPECT_TRUE(enabled("#BUT_VEERGEXP_OK"));
   EXPECT_FALSE(rt::guiHidden(id("#CON_VEERGEXP_LENTW")));
   EXPECT_TRUE(rt::guiHidden(id("#CON_VEERGEXP_VSTAT")));
   // Groups in brackets first, their number kept by the box; inactive Ben is not offered.

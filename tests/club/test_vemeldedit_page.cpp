@@ -2,6 +2,10 @@
 // times, saving by row changes and buttons, the keys of the entry-time field and the summary line.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -96,7 +100,10 @@ TEST_F(VemeldeditPage, WhatIsNotOfferedIsNamedInTheStatusLine) {
         "meldegeld) VALUES (70, 0, 0, 9, 9, 1, 0, 0, 50, 1, 0)"});
   open();
   EXPECT_EQ(items("#COM_VEMELDEDIT_VERANSTALTUNG").size(), 1u);
-  const std::string said = uiStatusText();
+  EXPECT_EQ(uiStatusText(),
+            "Nicht angeboten: 1 Veranstaltung, deren Enddatum nicht nach dem heutigen Tag liegt; 1 Wettkampf "
+            "ohne Wertung (Hinweis an der Veranstaltungsauswahl).");
+  const std::string said = rt::guiGadgetWidget(id("#COM_VEMELDEDIT_VERANSTALTUNG"))->toolTip().toStdString();
   EXPECT_NE(said.find("Die Veranstaltung \"Neue Veranstaltung\" wird nicht angeboten"), std::string::npos) << said;
   EXPECT_NE(said.find("Ein Wettkampf dieser Veranstaltung hat noch keine Wertung"), std::string::npos) << said;
 }
@@ -111,8 +118,22 @@ TEST_F(VemeldeditPage, EndedMeetsAreNamedWithTheReason) {
       "Die Veranstaltungen \"Pfingstpokal\", \"Frühjahrsmeeting\" werden nicht angeboten: Zum Melden angeboten "
       "werden nur Veranstaltungen, deren Enddatum nach dem heutigen Tag liegt (Veranstaltung definieren, "
       "\"Datum bis\").";
-  EXPECT_EQ(uiStatusText(), expected);
   EXPECT_EQ(rt::guiGadgetWidget(id("#COM_VEMELDEDIT_VERANSTALTUNG"))->toolTip().toStdString(), expected);
+  // The status bar cuts a long line: it gets the counts, in a line short enough to be shown whole.
+  EXPECT_EQ(uiStatusText(),
+            "Nicht angeboten: 2 Veranstaltungen, deren Enddatum nicht nach dem heutigen Tag liegt (Hinweis an "
+            "der Veranstaltungsauswahl).");
+  QMainWindow* main = rt::guiWindowWidget(kUiWinMain);
+  ASSERT_NE(main, nullptr);
+  main->resize(1366, 768);
+  main->show();
+  for (const std::string& longest : {vemeldeditHiddenStatus(1234, 1234), vemeldeditHiddenStatus(1, 1)}) {
+    uiStatusSet(longest);
+    QCoreApplication::processEvents();
+    const QList<QLabel*> fields = main->statusBar()->findChildren<QLabel*>();
+    ASSERT_FALSE(fields.isEmpty());
+    EXPECT_EQ(fields.front()->text().toStdString(), longest) << "cut in the status bar";
+  }
 }
 
 TEST_F(VemeldeditPage, AthletesWithLicenceCodesAndCount) {
@@ -204,6 +225,19 @@ TEST_F(VemeldeditPage, TypedTimeEntersTheRowWhenLeft) {
   EXPECT_TRUE(checked(kEvents, 2));
   // Slower than the qualifying time: the entry cell turns red.
   EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorBack, 5), VEMELDEDIT_RED);
+}
+
+// Before an athlete's events are listed the bulk buttons have nothing to act on.
+TEST_F(VemeldeditPage, BulkButtonsWaitForAnAthlete) {
+  const char* bulk[] = {"#BUT_VEMELDEDIT_EINZELMELDEN", "#BUT_VEMELDEDIT_EINZELLOESCHEN",
+                        "#BUT_VEMELDEDIT_EINZELBESTZEIT"};
+  open();
+  for (const char* b : bulk) EXPECT_FALSE(enabled(b)) << b;
+  pick("#LII_VEMELDEDIT_SCHWIMMER", 0);
+  for (const char* b : bulk) EXPECT_TRUE(enabled(b)) << b;
+  // No meet offered any more: no events, the buttons wait again.
+  choose("#COM_VEMELDEDIT_VERANSTALTUNG", -1);
+  for (const char* b : bulk) EXPECT_FALSE(enabled(b)) << b;
 }
 
 TEST_F(VemeldeditPage, ButtonsEnterAllClearAllAndTakeBestTimes) {

@@ -77,6 +77,29 @@ class VemeldeditRelayPage : public VereinPageTest {
   static constexpr const char* kPosition = "#COM_VEMELDEDIT_STAFFELPOSITION";
 };
 
+// No team loaded: nothing to delete. A team is stored only with a name; the form keeps what was typed.
+TEST_F(VemeldeditRelayPage, DeleteWaitsForATeamAndATeamNeedsAName) {
+  open();
+  EXPECT_FALSE(enabled("#BUT_VEMELDEDIT_STAFFELDEL"));
+  const std::vector<std::string> stored = q("SELECT id || '|' || name FROM staffel ORDER BY id");
+  for (const char* name : {"", " "}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    type("#STR_VEMELDEDIT_STAFFELMINJG", "2008");
+    rt::guiSetText(id("#STR_VEMELDEDIT_STAFFELNAME"), name);
+    const auto boxes = press("#BUT_VEMELDEDIT_STAFFELNEU", {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, "Bitte geben Sie einen Namen für die Staffel ein.");
+    EXPECT_EQ(q("SELECT id || '|' || name FROM staffel ORDER BY id"), stored);
+    EXPECT_EQ(text("#STR_VEMELDEDIT_STAFFELMINJG"), "2008");
+  }
+  // A loaded team whose name was emptied: "ändern" is refused, the stored name stays.
+  pick(kTeams, 0);
+  EXPECT_TRUE(enabled("#BUT_VEMELDEDIT_STAFFELDEL"));
+  rt::guiSetText(id("#STR_VEMELDEDIT_STAFFELNAME"), "");
+  press("#BUT_VEMELDEDIT_STAFFELNEU", {1});
+  EXPECT_EQ(q("SELECT id || '|' || name FROM staffel ORDER BY id"), stored);
+}
+
 TEST_F(VemeldeditRelayPage, NewTeamTakesItsNameFromTheNumberAndOffersItsBirthYears) {
   open();
   EXPECT_EQ(column(kTeams, 1), (std::vector<std::string>{"1. Mannschaft", "Masters", "Masters alt"}));

@@ -297,3 +297,26 @@ TEST_F(Vemeldexp, MailRecipientPlaceholdersAndAttachments) {
 }
 
 }  // namespace
+
+// The typed contact as one settings text and back: separators and escapes inside the fields
+// survive, a text that holds no contact changes nothing.
+TEST(VemeldexpContactText, RoundTripAndTextsThatHoldNone) {
+  VEMELDEXP_CONTACT c{"Müller; Sohn", "100%", "Weg 1;2", "", "Kiel", "%3B", "a@b.de"};
+  const std::string text = vemeldexpContactText(42, c);
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT back;
+  ASSERT_TRUE(vemeldexpContactFromText(text, club, back)) << text;
+  EXPECT_EQ(club, 42);
+  EXPECT_EQ(std::vector<std::string>({back.zName, back.zVorname, back.zAdresse, back.zPLZ, back.zOrt, back.zTel,
+                                      back.zMail}),
+            std::vector<std::string>({c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail}));
+  for (const std::string& none : {std::string(), std::string("42"), std::string("x;a;b;c;d;e;f;g"),
+                                  std::string("-1;a;b;c;d;e;f;g"), std::string("1;a;b;c;d;e;f"),
+                                  std::string("1;a;b;c;d;e;f;g;h"), std::string("99999999999999999999;a;b;c;d;e;f;g")}) {
+    club = 7;
+    back.zName = "bleibt";
+    EXPECT_FALSE(vemeldexpContactFromText(none, club, back)) << none;
+    EXPECT_EQ(club, 7);
+    EXPECT_EQ(back.zName, "bleibt");
+  }
+}

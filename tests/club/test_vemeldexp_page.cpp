@@ -9,6 +9,7 @@
 
 #include "club/vemeldexp.h"
 #include "club/vemeldexp_page.h"
+#include "app/prefs.h"
 #include "online/mail.h"
 #include "online/mail_page.h"
 #include "rt/fs.h"
@@ -155,6 +156,52 @@ TEST_F(VemeldexpPage, MailCancelledStaysOnThePage) {
   ASSERT_EQ(boxes.size(), 1u);
   pump();
   EXPECT_EQ(uiContainerStack(3), id("#CON_VEMELDEXP"));
+}
+
+// The typed contact is kept in the settings for its club: shown again when the page shows that club
+// anew (as after a restart), not for another club, and forgotten when the option is switched off.
+TEST_F(VemeldexpPage, ATypedContactIsKeptForItsClub) {
+  prefsDefine();
+  prefsValidate();
+  open();
+  check("#CHE_VEMELDEXP_OVANSPR", true);
+  click("#CHE_VEMELDEXP_OVANSPR");
+  for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+           {"#STR_VEMELDEXP_OVANSPRNAME", "Seite; Müller"}, {"#STR_VEMELDEXP_OVANSPRMAIL", "s%s@svm.de"}}) {
+    type(field, value);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(field), rt::kGuiTypeChange);
+    pump();
+  }
+  // A check of the settings as they are read at the next start.
+  prefsValidate();
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT kept;
+  ASSERT_TRUE(vemeldexpContactFromText(prefsStr("Meldeexport-Ansprechpartner", 0, "", 1), club, kept));
+  EXPECT_EQ(club, 0);
+  EXPECT_EQ(kept.zName, "Seite; Müller");
+  EXPECT_EQ(kept.zVorname, "Karla");
+  EXPECT_EQ(kept.zMail, "s%s@svm.de");
+
+  // Another club: its own contact, the option off.
+  choose("#COM_VEMELDEXP_VEREIN", 1);
+  EXPECT_EQ(state("#CHE_VEMELDEXP_OVANSPR"), 0);
+  EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "");
+  // Back at the club: the typed contact again, ready to be used.
+  choose("#COM_VEMELDEXP_VEREIN", 0);
+  EXPECT_EQ(state("#CHE_VEMELDEXP_OVANSPR"), 1);
+  EXPECT_TRUE(enabled("#STR_VEMELDEXP_OVANSPRNAME"));
+  EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "Seite; Müller");
+  VEMELDEXP_INFO info;
+  vemeldexpGetMeetInfo(kVemeldexpEntryList, info);
+  EXPECT_EQ(info["vMail"], "s%s@svm.de");
+
+  // Switched off: the club's stored contact again, and nothing kept.
+  check("#CHE_VEMELDEXP_OVANSPR", false);
+  click("#CHE_VEMELDEXP_OVANSPR");
+  EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "Kontakt");
+  EXPECT_EQ(prefsStr("Meldeexport-Ansprechpartner", 0, "", 1), "");
+  choose("#COM_VEMELDEXP_VEREIN", 0);
+  EXPECT_EQ(state("#CHE_VEMELDEXP_OVANSPR"), 0);
 }
 
 TEST_F(VemeldexpPage, ChangingTheMeetEmptiesTheStoreOfFilesWrittenLast) {

@@ -152,6 +152,23 @@ TEST_F(PersonPage, NewAthleteIsListedOnceWithItsRoleAndNameReadBack) {
   EXPECT_EQ(rt::guiDateGet(id("#DAT_VEPERSON_GEBURTSDATUM")), 20100201);
 }
 
+// The counter counts the rows in sight: the list's type-ahead filter hides rows, and ending it
+// shows them all again.
+TEST_F(PersonPage, TheCounterFollowsTheFilterOfTheList) {
+  athletes(5);
+  open();
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 5");
+  userkeys::activate();
+  const std::int64_t list = id("#LII_VEPERSON");
+  ASSERT_TRUE(userkeys::clickRow(list, 0));
+  ASSERT_TRUE(userkeys::type("N03"));
+  ASSERT_EQ(userkeys::shownTexts(list, 0), std::vector<std::string>{"Person03"});
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 1");
+  ASSERT_TRUE(userkeys::key(Qt::Key_Space));  // ends the filter
+  EXPECT_EQ(userkeys::shownTexts(list, 0).size(), 5u);
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 5");
+}
+
 TEST_F(PersonPage, RefusedSavesAskAndKeepWhatWasTyped) {
   club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (2, 'Berg', 'Anna', 20100201, 0)"});
   open();

@@ -1219,6 +1219,17 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
   EXPECT_EQ(single[0].mSpalten[5], "< ohne Einzelstart >");
   EXPECT_EQ(single[0].iFarbe, -1);
   EXPECT_EQ(single[1].mSpalten[4], "5");
+  // The column "Jahrgang" shows the year, of a whole birth date (LENEX) as of a year (DSV).
+  WKMELDIMP_VEREINE dated(1);
+  WKMELDIMP_SPORTLER born = athlete("Cramer", 0, 2010, {});
+  born.iDatum = 20120317;
+  WKMELDIMP_SPORTLER year = athlete("Dorn", 0, 2010, {});
+  year.iDatum = 20110000;
+  dated[0].mSportler = {born, year};
+  const auto years = wkmeldimpListEntries(dated[0], WKMELDIMP_LISTE_EINZEL);
+  ASSERT_EQ(years.size(), 2u);
+  EXPECT_EQ(years[0].mSpalten[2], "2012");
+  EXPECT_EQ(years[1].mSpalten[2], "2011");
   std::vector<int> colours;
   for (const auto& r : single) colours.push_back(r.iFarbe);
   EXPECT_EQ(colours, (std::vector<int>{-1, -1, WKMELDIMP_ORANGE, WKMELDIMP_GREY}));

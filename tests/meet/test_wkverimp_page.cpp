@@ -308,6 +308,12 @@ TEST_F(WkverimpPageTest, BadFilesGiveAGermanReasonAndWriteNothing) {
   open();
   const std::string before = counts();
 
+  // No file named: the button says what is missing, nothing is read.
+  auto none = answering([&] { read(""); }, {1});
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].heading, "Bitte wählen Sie zuerst die Wettkampfdefinitionsdatei aus, die eingelesen werden soll.");
+  EXPECT_FALSE(panelShown());
+
   // Another extension: a box, the import button stays off.
   auto boxes = answering([&] { read(write("pokal.txt", definition())); }, {1});
   ASSERT_EQ(boxes.size(), 1u);

@@ -166,6 +166,26 @@ TEST_F(ListTest, RowsKeepDataCheckSelectionIconAndColoursAndEqualKeysStayInOrder
   EXPECT_EQ(data(), (std::vector<long long>{0, 1, 3, 2}));
 }
 
+// A list with heading rows sorts the rows under each heading among themselves: the headings and
+// their groups stay where they stand, in both directions and by every column; rows above the first
+// heading form a group of their own.
+TEST_F(ListTest, HeadingRowsKeepTheirRowsAndEachGroupSortsOnItsOwn) {
+  uiListHeadingRows("#LII_LISTTEST_DATEN", [](std::int64_t list, int row) {
+    return rt::guiGetItemText(list, row, 1) == "Kopf";
+  });
+  fill({"z\n\n\n3", "y\n\n\n1", "Lauf 1\nKopf\n\n0", "b\n\n\n20", "a\n\n\n9", "c\n\n\n100", "Lauf 2\nKopf\n\n0",
+        "x\n\n\n5"});
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 3), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"y", "z", "Lauf 1", "a", "b", "c", "Lauf 2", "x"}));
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 3), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"z", "y", "Lauf 1", "c", "b", "a", "Lauf 2", "x"}));
+  // By the heading's own column: the headings stay all the same.
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 0), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"y", "z", "Lauf 1", "a", "b", "c", "Lauf 2", "x"}));
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 0), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"z", "y", "Lauf 1", "c", "b", "a", "Lauf 2", "x"}));
+}
+
 TEST_F(ListTest, EmptyListStillMarksAndToggles) {
   EXPECT_EQ(uiListSort("LISTTEST", kList, 1), 1);
   EXPECT_EQ(rt::guiGetColumnTitle(kList, 1), "▲ Datum");
