@@ -188,14 +188,34 @@ def programs(path):
     progs += [ui(d) for d in includers(header, True) if d in FOLDERS]
     return list(dict.fromkeys(progs))
 
-def tests_fail(build, progs):
+def own_suites(path):
+    """The test suites of the file's own tests (tests/<folder>/test_<stem>*.cpp), run first."""
+    folder, name = path.split("/")[0], os.path.basename(path)[:-4]
+    stem = name[:-5] if name.endswith("_page") else name
+    stems = {stem, stem.split("_")[0], re.sub(r"^ui(?=[A-Z])", "", stem).lower()}
+    suites = set()
+    for f in {f for st in stems for f in glob.glob("tests/%s/test_%s*.cpp" % (folder, st))}:
+        suites |= set(re.findall(r"^TEST(?:_F|_P)?\((\w+),", open(f, encoding="utf-8").read(), re.M))
+    return sorted(suites)
+
+def tests_fail(build, progs, first=()):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    own = ":".join(s + ".*" for s in first)
+    if own:  # the file's own tests first: most mutants die there, in a fraction of the time
+        for p in progs:
+            r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
+                                "--gtest_filter=" + own], env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=900)
+            if r.returncode != 0:
+                return "%s:own:%s" % (p, r.returncode)
     for p in progs:
         procs = []
         for k in range(4):  # four shards side by side
             e = dict(env, GTEST_TOTAL_SHARDS="4", GTEST_SHARD_INDEX=str(k))
-            procs.append(subprocess.Popen([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1"],
-                                          env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+            args = [os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1"]
+            if own:
+                args.append("--gtest_filter=-" + own)
+            procs.append(subprocess.Popen(args, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         deadline = time.time() + 900
         bad = None
         while bad is None and any(pr.poll() is None for pr in procs):
@@ -245,7 +265,7 @@ def run(n, seed, build, chosen=None):
             if not build_ok(build, progs):
                 verdict, why = "stillborn", ""
             else:
-                why = tests_fail(build, progs)
+                why = tests_fail(build, progs, own_suites(c[0]))
                 verdict = "killed" if why else "survived"
         finally:
             open(c[0], "w", encoding="utf-8").write(original)
