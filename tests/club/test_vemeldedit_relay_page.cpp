@@ -435,3 +435,29 @@ TEST_F(VemeldeditRelayPage, QualifyingOverviewOfOneGenderOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The relay's twin of the athletes' rule: team 0's Masters relay has the qualifying time 2:10,00; an
+// entry time on it makes it, one hundredth slower misses it, and so does an entry without time.
+TEST_F(VemeldeditRelayPage, RelayEntryTimeAgainstTheQualifyingTimeOnBothSidesOfIt) {
+  struct Case {
+    const char* time;
+    bool red;
+  };
+  const Case cases[] = {{"2:09,99", false}, {"2:10,00", false}, {"2:10,01", true}, {"0:00,00", true}};
+  open();
+  pick(kTeams, 0);
+  EXPECT_EQ(column(kRelay, 5)[0], "2:10,00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    pick(kRelay, 0);
+    type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", c.time);
+    click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT");
+    EXPECT_EQ(column(kRelay, 6)[0], c.time);
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorFront, 0) == VEMELDEDIT_RED, c.red);
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorBack, 6) == VEMELDEDIT_RED, c.red);
+  }
+}
+
+}  // namespace
