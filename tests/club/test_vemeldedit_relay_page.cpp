@@ -451,6 +451,7 @@ TEST_F(VemeldeditRelayPage, RelayEntryTimeAgainstTheQualifyingTimeOnBothSidesOfI
   EXPECT_EQ(column(kRelay, 5)[0], "2:10,00");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.time);
+    pick(kRelay, 1);
     pick(kRelay, 0);
     type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", c.time);
     click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT");
