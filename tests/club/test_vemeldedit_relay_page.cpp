@@ -461,4 +461,17 @@ TEST_F(VemeldeditRelayPage, RelayEntryTimeAgainstTheQualifyingTimeOnBothSidesOfI
   }
 }
 
+// A swimmer given a position stays chosen in the line-up list, the first row as any other.
+TEST_F(VemeldeditRelayPage, TheFirstSwimmerStaysChosenWhenGivenAPosition) {
+  open();
+  pick(kTeams, 0);
+  pick(kRelay, 0);
+  ASSERT_EQ(column(kSwimmers, 0)[0], "1");
+  pick(kSwimmers, 0);
+  choose(kPosition, 0);  // out of the line-up
+  EXPECT_EQ(state(kSwimmers), 0);
+  choose(kPosition, 1);
+  EXPECT_EQ(state(kSwimmers), 0);
+}
+
 }  // namespace
