@@ -474,4 +474,17 @@ TEST_F(VemeldeditRelayPage, TheFirstSwimmerStaysChosenWhenGivenAPosition) {
   EXPECT_EQ(state(kSwimmers), 0);
 }
 
+// With no official chosen there is nobody to enter: the entry box stays off and no name is shown.
+TEST_F(VemeldeditRelayPage, NoOfficialChosenOffersNoEntry) {
+  open();
+  const char* officials = "#LII_VEMELDEDIT_KARI";
+  pick(officials, 0);
+  EXPECT_TRUE(enabled("#CHE_VEMELDEDIT_KARIMELDUNG"));
+  pick(officials, -1);
+  EXPECT_FALSE(enabled("#CHE_VEMELDEDIT_KARIMELDUNG"));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_KARI"), "");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_KARILIZENZ"), "");
+  EXPECT_TRUE(q("SELECT id FROM kampfrichtermeldung WHERE veranstaltung = 0").empty());
+}
+
 }  // namespace
