@@ -12,6 +12,10 @@
   ONLY=mutants-SEED.tsv OUT=after.tsv ... run    again only the survivors of an earlier run
   KINDS=bound,cond,eq1 ...                       only these kinds of slip (default: all)
   FOLDERS=meet,exchange ...                      only the files of these folders
+  QUICK=1 ...                                    only the file's own tests (tests/<folder>/
+                                                 test_<stem>*.cpp): a fast first verdict; its
+                                                 survivors are written "survived-own", and an ONLY
+                                                 run without QUICK takes them through the programs
   SLICE=1/2 ...                                  every second mutant from the first on, so that
                                                  two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
@@ -208,6 +212,8 @@ def tests_fail(build, progs, first=()):
                                stderr=subprocess.DEVNULL, timeout=900)
             if r.returncode != 0:
                 return "%s:own:%s" % (p, r.returncode)
+    if own and os.environ.get("QUICK"):
+        return None
     for p in progs:
         procs = []
         for k in range(4):  # four shards side by side
@@ -257,7 +263,7 @@ def run(n, seed, build, chosen=None):
         k, of = map(int, os.environ["SLICE"].split("/"))
         chosen = chosen[k - 1::of]
     out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "w")
-    counts = {"killed": 0, "survived": 0, "stillborn": 0}
+    counts = {"killed": 0, "survived": 0, "survived-own": 0, "stillborn": 0}
     for k, c in enumerate(chosen, 1):
         progs = programs(c[0])
         original = apply(c)
@@ -267,12 +273,15 @@ def run(n, seed, build, chosen=None):
             else:
                 why = tests_fail(build, progs, own_suites(c[0]))
                 verdict = "killed" if why else "survived"
+                if not why and os.environ.get("QUICK") and own_suites(c[0]):
+                    verdict = "survived-own"
         finally:
             open(c[0], "w", encoding="utf-8").write(original)
         counts[verdict] += 1
         out.write("%s\t%s\t%s\n" % (verdict, why or "", describe(c))); out.flush()
         print("[%d/%d] %-9s %s" % (k, len(chosen), verdict, describe(c)), flush=True)
-    print("killed %(killed)d, survived %(survived)d, stillborn %(stillborn)d" % counts)
+    print("killed %(killed)d, survived %(survived)d, survived the own tests %(survived-own)d, "
+          "stillborn %(stillborn)d" % counts)
 
 if __name__ == "__main__":
     os.chdir(ROOT)
