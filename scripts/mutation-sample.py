@@ -16,6 +16,7 @@
                                                  test_<stem>*.cpp): a fast first verdict; its
                                                  survivors are written "survived-own", and an ONLY
                                                  run without QUICK takes them through the programs
+  SKIP=20 ...                                    go on after the first 20 mutants, adding to OUT
   SLICE=1/2 ...                                  every second mutant from the first on, so that
                                                  two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
@@ -207,9 +208,12 @@ def tests_fail(build, progs, first=()):
     own = ":".join(s + ".*" for s in first)
     if own:  # the file's own tests first: most mutants die there, in a fraction of the time
         for p in progs:
-            r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
-                                "--gtest_filter=" + own], env=env, stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL, timeout=900)
+            try:  # a run that hangs (a box waiting for an answer, say) has caught the slip too
+                r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
+                                    "--gtest_filter=" + own], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, timeout=300)
+            except subprocess.TimeoutExpired:
+                return "%s:own:timeout" % p
             if r.returncode != 0:
                 return "%s:own:%s" % (p, r.returncode)
     if own and os.environ.get("QUICK"):
@@ -262,9 +266,12 @@ def run(n, seed, build, chosen=None):
     if os.environ.get("SLICE"):
         k, of = map(int, os.environ["SLICE"].split("/"))
         chosen = chosen[k - 1::of]
-    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "w")
+    skip = int(os.environ.get("SKIP", "0"))
+    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "a" if skip else "w")
     counts = {"killed": 0, "survived": 0, "survived-own": 0, "stillborn": 0}
     for k, c in enumerate(chosen, 1):
+        if k <= skip:
+            continue
         progs = programs(c[0])
         original = apply(c)
         try:
