@@ -419,3 +419,52 @@ TEST_F(VemeldeditPage, PortalAnswersColourTheirMeetOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// Eva's 100m Lagen (row 2) has the qualifying time 1:10,00 and the best time 1:05,43: an entry time
+// on the qualifying time makes it, one hundredth slower misses it, and so does an entry without time.
+TEST_F(VemeldeditPage, EntryTimeAgainstTheQualifyingTimeOnBothSidesOfIt) {
+  struct Case {
+    const char* time;
+    bool red;
+  };
+  const Case cases[] = {{"1:09,99", false}, {"1:10,00", false}, {"1:10,01", true}, {"0:00,00", true}};
+  openEva();
+  EXPECT_EQ(column(kEvents, 4)[2], "1:10,00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    pick(kEvents, 2);
+    type("#STR_VEMELDEDIT_EINZELMELDEZEIT", c.time);
+    click("#BUT_VEMELDEDIT_EINZELMELDEZEIT");
+    pick(kEvents, 0);
+    EXPECT_TRUE(checked(kEvents, 2));
+    EXPECT_EQ(column(kEvents, 5)[2], c.time);
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorBack, 5) == VEMELDEDIT_RED, c.red);
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorFront, 0) == VEMELDEDIT_RED, c.red);
+  }
+}
+
+// Without an entry the best time decides: on the qualifying time it makes it, slower or missing it
+// greys the row and reds the two times.
+TEST_F(VemeldeditPage, BestTimeAgainstTheQualifyingTimeOnBothSidesOfIt) {
+  struct Case {
+    const char* update;
+    bool grey;
+  };
+  const Case cases[] = {{"UPDATE bestzeit SET zeit = 6999", false},
+                        {"UPDATE bestzeit SET zeit = 7000", false},
+                        {"UPDATE bestzeit SET zeit = 7001", true},
+                        {"DELETE FROM bestzeit", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.update);
+    club({c.update});
+    openEva();
+    EXPECT_FALSE(checked(kEvents, 2));
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorFront, 0) == VEMELDEDIT_GREY, c.grey);
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorFront, 4) == VEMELDEDIT_RED, c.grey);
+    pick("#LII_VEMELDEDIT_SCHWIMMER", 1);
+  }
+}
+
+}  // namespace

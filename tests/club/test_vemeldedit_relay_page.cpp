@@ -497,3 +497,56 @@ TEST_F(VemeldeditRelayPage, QualifyingOverviewOfOneGenderOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// The relay's twin of the athletes' rule: team 0's Masters relay has the qualifying time 2:10,00; an
+// entry time on it makes it, one hundredth slower misses it, and so does an entry without time.
+TEST_F(VemeldeditRelayPage, RelayEntryTimeAgainstTheQualifyingTimeOnBothSidesOfIt) {
+  struct Case {
+    const char* time;
+    bool red;
+  };
+  const Case cases[] = {{"2:09,99", false}, {"2:10,00", false}, {"2:10,01", true}, {"0:00,00", true}};
+  open();
+  pick(kTeams, 0);
+  EXPECT_EQ(column(kRelay, 5)[0], "2:10,00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    pick(kRelay, 1);
+    pick(kRelay, 0);
+    type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", c.time);
+    click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT");
+    EXPECT_EQ(column(kRelay, 6)[0], c.time);
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorFront, 0) == VEMELDEDIT_RED, c.red);
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorBack, 6) == VEMELDEDIT_RED, c.red);
+  }
+}
+
+// A swimmer given a position stays chosen in the line-up list, the first row as any other.
+TEST_F(VemeldeditRelayPage, TheFirstSwimmerStaysChosenWhenGivenAPosition) {
+  open();
+  pick(kTeams, 0);
+  pick(kRelay, 0);
+  ASSERT_EQ(column(kSwimmers, 0)[0], "1");
+  pick(kSwimmers, 0);
+  choose(kPosition, 0);  // out of the line-up
+  EXPECT_EQ(state(kSwimmers), 0);
+  choose(kPosition, 1);
+  EXPECT_EQ(state(kSwimmers), 0);
+}
+
+// With no official chosen there is nobody to enter: the entry box stays off and no name is shown.
+TEST_F(VemeldeditRelayPage, NoOfficialChosenOffersNoEntry) {
+  open();
+  const char* officials = "#LII_VEMELDEDIT_KARI";
+  pick(officials, 0);
+  EXPECT_TRUE(enabled("#CHE_VEMELDEDIT_KARIMELDUNG"));
+  pick(officials, -1);
+  EXPECT_FALSE(enabled("#CHE_VEMELDEDIT_KARIMELDUNG"));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_KARI"), "");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_KARILIZENZ"), "");
+  EXPECT_TRUE(q("SELECT id FROM kampfrichtermeldung WHERE veranstaltung = 0").empty());
+}
+
+}  // namespace

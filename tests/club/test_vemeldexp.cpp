@@ -52,6 +52,9 @@ TEST_F(Vemeldexp, MeetInfoFillsEveryKeyAndTheDefaultFileName) {
   VEMELDEXP_INFO none;
   EXPECT_EQ(vemeldexpMeetInfo(1, -1, 0, contact(), none), -1);
   EXPECT_TRUE(none.empty());
+  // No club chosen is the same quiet "nothing to do", not a club looked for and missed.
+  EXPECT_EQ(vemeldexpMeetInfo(1, 0, -1, contact(), none), -1);
+  EXPECT_TRUE(none.empty());
   EXPECT_EQ(vemeldexpMeetInfo(9, 0, 0, contact(), none), 0);
   EXPECT_EQ(none.count("_file"), 0u);
   EXPECT_EQ(none["wName"], "Frühjahrsmeeting");

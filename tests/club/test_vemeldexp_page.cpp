@@ -718,4 +718,41 @@ TEST_F(VemeldexpDocsPage, AFailedDocumentSaysWhyInOneBox) {
   EXPECT_FALSE(rt::fsExists(target));
 }
 
+// Each declaration box alone gives the entry form its declaration block; none leaves it out.
+TEST_F(VemeldexpDocsPage, EveryDeclarationBoxAloneGivesTheFormItsDeclaration) {
+  const char* const boxes[] = {"#CHE_VEMELDEXP_ERKLERM", "#CHE_VEMELDEXP_ERKLSPG", "#CHE_VEMELDEXP_ERKLREG",
+                               "#CHE_VEMELDEXP_ERKLSTM", "#CHE_VEMELDEXP_ERKLDTS"};
+  for (const char* name : {"Ermächtigung", "Sportgesundheit", "Startrecht", "Staffelteilnehmer", "Datenschutz"})
+    prefsTexts().push_back({std::string("Vereinsmeldung-Versicherung-") + name, "", name, 0});
+  rt::fsWriteFileAtomic(rt::sysDataDir() + "vorlagen/meldebogen/standard.html",
+                        "<p>{{VEREIN}}</p>\n<!-- Wiederholung Meldegeld -->\n<!-- Wiederholung Meldegeld -->\n"
+                        "<!-- Wiederholung Kampfrichtermeldung -->\n<!-- Wiederholung Kampfrichtermeldung -->\n"
+                        "<!-- Falls Erklaerung -->\n<p>ERKLAERT</p>\n<!-- Falls Erklaerung -->\n<p>ENDE</p>\n");
+  open();
+  std::string target;
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {target};
+    return r;
+  });
+  for (int k = -1; k < 5; ++k) {
+    SCOPED_TRACE(k < 0 ? "keine" : boxes[k]);
+    target = folder() + "/mb" + std::to_string(k + 1) + ".html";
+    for (int b = 0; b < 5; ++b) check(boxes[b], b == k);
+    click("#BUT_VEMELDEXP_MB");
+    const std::vector<uitest::BoxInfo> shown = answering(
+        [] {
+          rt::guiMenuTrigger(kUiMenuOutput, 66);
+          pump();
+        },
+        {1});
+    ASSERT_EQ(shown.size(), 1u);
+    std::string html;
+    rt::fsReadFile(target, html);
+    EXPECT_NE(html.find("ENDE"), std::string::npos) << html;
+    EXPECT_EQ(html.find("ERKLAERT") != std::string::npos, k >= 0) << html;
+  }
+  rt::guiSetRequesterHook({});
+}
+
 }  // namespace

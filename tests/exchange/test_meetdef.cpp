@@ -424,3 +424,40 @@ TEST(MeetDefinitionModel, DsvQualifyingTimeOfZeroIsNone) {
     EXPECT_EQ(back.Events.size(), 3u) << c.zeit;
   }
 }
+
+// A LENEX meet lasts from its earliest to its latest session, in whatever order the sessions come.
+TEST(MeetDefinitionModel, LenexMeetDatesAreTheEarliestAndTheLatestSession) {
+  struct Case {
+    std::vector<const char*> dates;
+    std::int64_t von, bis;
+  };
+  const Case cases[] = {
+      {{"2024-06-01"}, 20240601, 20240601},
+      {{"2024-06-01", "2024-06-01"}, 20240601, 20240601},
+      {{"2024-06-01", "2024-06-02"}, 20240601, 20240602},
+      {{"2024-06-02", "2024-06-01"}, 20240601, 20240602},
+      {{"2024-06-02", "2024-06-01", "2024-06-03"}, 20240601, 20240603},
+  };
+  for (const Case& c : cases) {
+    std::string sessions;
+    int number = 1;
+    for (const char* date : c.dates)
+      sessions += "<SESSION number=\"" + std::to_string(number++) + "\" date=\"" + date + "\"><EVENTS/></SESSION>";
+    const std::string path = rt::sysDataDir() + "tage.lef";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\"><MEETS><MEET name=\"Tage\" "
+                "city=\"Kiel\" nation=\"GER\" course=\"SCM\"><SESSIONS>" +
+                sessions + "</SESSIONS></MEET></MEETS></LENEX>\n")
+                   .c_str(),
+               f);
+    std::fclose(f);
+    LENEX_DOCUMENT* read = lenexReadFile(path);
+    ASSERT_NE(read, nullptr);
+    XM_MEETDEF m;
+    EXPECT_EQ(xmReadMeetLenex(read, m), 1);
+    dataFreeDocument(read);
+    EXPECT_EQ(m.iDatumVon, c.von) << testing::PrintToString(c.dates);
+    EXPECT_EQ(m.iDatumBis, c.bis) << testing::PrintToString(c.dates);
+  }
+}
