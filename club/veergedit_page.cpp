@@ -517,6 +517,9 @@ void veergeditUiEvents(UI_EVENT* event) {
     if (veergeditSaveStart() == 0) showError("Beim Aktualisieren der Zeit ist ein Fehler aufgetreten.");
     veergeditFillCompetitions();
   } else if (gadget == g(BUT_WKDEL)) {
+    if (rt::guiGetData(g(STR_WKENDZEIT)) < 0 ||
+        !uiMessageAskDelete("Soll der gewählte Start wirklich gelöscht werden?"))
+      return;
     if (!veergeditDeleteStart()) showError("Beim Löschen der Zeit ist ein Fehler aufgetreten.");
     veergeditFillCompetitions();
   } else if (gadget == g(COM_WKSTATUS)) {

@@ -393,6 +393,8 @@ void wkztplanUiEvents(UI_EVENT* event) {
         wkztplanRecalculate();
         postMeetChange();
       } else if (gadget == g(BUT_LOESCHEN)) {
+        if (!uiMessageAskDelete("Soll der Zeitplan der gewählten Veranstaltung wirklich gelöscht werden?"))
+          break;
         wkztplanClear(chosenMeet());
         postMeetChange();
       }

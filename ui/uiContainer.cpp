@@ -259,6 +259,30 @@ void uiContainerAddShortcut(const std::string& module, std::int64_t keyCode, std
   if (UI_CONTAINER* rec = uiContainerRecord(upperAscii(module))) rec->shortcuts.emplace_back(keyCode, item);
 }
 
+int uiContainerReturnKey(std::int64_t window, std::int64_t focused) {
+  // A page's own meaning of Return (an entries editor's time field, the protocol's lanes) comes first.
+  if (window != kUiWinMain || rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyReturn)) return 0;
+  std::int64_t button = -1;
+  switch (focused >= 0 ? rt::guiGadgetKind(focused) : rt::GuiKind::None) {
+    case rt::GuiKind::Editor:  // a new line
+    case rt::GuiKind::ListIcon:
+    case rt::GuiKind::ListView:
+    case rt::GuiKind::Tree:  // the keys of a list are its own
+      return 0;
+    case rt::GuiKind::Button:
+      if (!rt::guiDisabled(focused)) button = focused;
+      break;
+    default:
+      button = rt::guiDefaultButtonIn(uiContainerStack(3));
+      break;
+  }
+  if (button < 0) return 0;
+  // As a click: the field is left first (its check and hold), then the button is pressed.
+  rt::guiSetFocus(button);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, button, rt::kGuiTypeLeftClick);
+  return 1;
+}
+
 int uiContainerMenuOpen(std::int64_t item) {
   for (auto& [name, page] : st().table) {
     if (std::find(page.menus.begin(), page.menus.end(), item) != page.menus.end()) {

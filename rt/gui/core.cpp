@@ -1574,6 +1574,19 @@ bool guiShortcutExists(long long window, int keyCode) {
 }
 void guiSetKeyFilter(GuiKeyFilter filter) { st().keyFilter = std::move(filter); }
 
+long long guiDefaultButtonIn(long long container) {
+  GadgetRec* area = gadget(container);
+  if (!area || !area->widget) return -1;
+  long long found = -1;
+  for (const auto& [number, rec] : st().gadgets) {
+    if (rec.kind != GuiKind::Button || !(rec.flags & kGuiButtonDefault) || !rec.widget) continue;
+    if (!rec.widget->isVisible() || !rec.widget->isEnabled() || !area->widget->isAncestorOf(rec.widget))
+      continue;
+    if (found < 0 || number < found) found = number;
+  }
+  return found;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Status bars
 

@@ -440,6 +440,9 @@ constexpr int kGuiKeyBack = 8, kGuiKeyTab = 9, kGuiKeyReturn = 13, kGuiKeyEscape
 void guiShortcutAdd(long long window, int keyCode, long long item);
 void guiShortcutRemove(long long window, int keyCode);
 bool guiShortcutExists(long long window, int keyCode);
+// The default button (kGuiButtonDefault) inside the control that is shown and enabled; of several
+// the one of the lowest number; -1 when none.
+long long guiDefaultButtonIn(long long container);
 
 struct GuiKey {
   bool down = true;            // key pressed (false: released)

@@ -153,7 +153,7 @@ TEST_F(WkztplanPageTest, ClearingKeepsPausesPerHeatAndSessionTimes) {
   choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
   press("#BUT_WKZTPLAN_NEU");
   ASSERT_EQ(q("SELECT ende FROM abschnitt WHERE id = 2"), (std::vector<std::string>{"93644"}));
-  press("#BUT_WKZTPLAN_LOESCHEN");
+  press("#BUT_WKZTPLAN_LOESCHEN", {1});
   EXPECT_EQ(q("SELECT beginn, ende, einlass, relativ FROM abschnitt WHERE veranstaltung = 1 ORDER BY nr"),
             (std::vector<std::string>{"90000|0|83000|", "3000|0|0|nach Abschnitt 1 ('Vormittag')"}));
   EXPECT_EQ(q("SELECT beginn, ende, pausenach, pauselauf, pausetext FROM wettkampf"),
@@ -275,8 +275,10 @@ TEST_F(WkztplanClicksTest, LoadingTextGoesWhenTheListsAreFilled) {
     SCOPED_TRACE(step);
     if (std::string(step) == "meet chosen")
       pickIndex("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+    else if (std::string(step) == "recalculated")
+      clickButton("#BUT_WKZTPLAN_NEU");
     else
-      clickButton(std::string(step) == "recalculated" ? "#BUT_WKZTPLAN_NEU" : "#BUT_WKZTPLAN_LOESCHEN");
+      uitest::answeringEveryBox([] { ASSERT_TRUE(userkeys::clickControl(id("#BUT_WKZTPLAN_LOESCHEN"))); });
     ASSERT_EQ(rowOf(kComplete, "Abschnitt 1"), 0);
     EXPECT_EQ(uiStatusText(), "");
     EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0).find("Zeitplan"), std::string::npos);
