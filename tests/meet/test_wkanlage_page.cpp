@@ -1,5 +1,8 @@
 // Pools page: the checks of a save with nothing stored, the course chooser, the list's lane column,
 // saving and deleting with the question; the list under a user's hands.
+#include <QApplication>
+#include <QTest>
+
 #include <functional>
 
 #include "../ui/user_keys.h"
@@ -178,6 +181,14 @@ TEST_F(WkanlagePageTest, ReturnInTheDeleteQuestionKeepsThePool) {
     if (!uitest::boxOpen()) return false;
     defaults.push_back(rt::guiGetText(rt::guiGetFocus()));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  });
+  // A box that stays open is closed with its first button, so the failure shows.
+  script.add([&, waited = 0]() mutable {
+    if (!uitest::boxOpen()) return true;
+    if (++waited < 100) return false;
+    defaults.push_back("offen geblieben");
+    uitest::clickBox(1);
     return true;
   });
   script.start();

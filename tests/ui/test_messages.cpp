@@ -191,8 +191,18 @@ TEST_F(MessageTest, ReturnKeepsTheDataInADeletingQuestion) {
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
       return true;
     });
+    // A box that stays open is answered with its first button, so the failure shows.
+    bool stillOpen = false;
+    script.add([&, waited = 0]() mutable {
+      if (!boxOpen()) return true;
+      if (++waited < 100) return false;
+      stillOpen = true;
+      clickBox(1);
+      return true;
+    });
     script.start();
     EXPECT_EQ(c.show(), c.answer);
+    EXPECT_FALSE(stillOpen);
     EXPECT_EQ(focused, c.focused);
     EXPECT_TRUE(drawnDefault);
     EXPECT_FALSE(boxOpen());
