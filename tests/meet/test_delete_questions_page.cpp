@@ -57,8 +57,8 @@ TEST_F(DeleteQuestionsTest, ReturnKeepsTheData) {
        "0)",
        "INSERT INTO testtyp (id, name, anz, typ) VALUES (0, 'Sprint', 3, 0)",
        "INSERT INTO testsatz (id, testtyp, datum) VALUES (0, 0, 20240701)",
-       "INSERT INTO veranstaltung (id, name, ort, datumvon, datumbis) VALUES (0, 'Juni', 'Kiel', 20240610, "
-       "20240610)",
+       "INSERT INTO veranstaltung (id, name, datumvon, datumbis, kontakt, bahnlaenge, zeitnahme) VALUES (0, 'Juni', "
+       "20240610, 20240610, -1, 25, 0)",
        "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (0, 5, -1, "
        "-1, -1, 0, 0, 1)",
        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (0, 0, 5, '', 'Z-9', "
