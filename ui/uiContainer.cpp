@@ -273,7 +273,7 @@ int uiContainerReturnKey(std::int64_t window, std::int64_t focused) {
       if (!rt::guiDisabled(focused)) button = focused;
       break;
     default:
-      button = rt::guiDefaultButtonIn(uiContainerStack(3));
+      button = rt::guiDefaultButtonFor(focused, uiContainerStack(3));
       break;
   }
   if (button < 0) return 0;

@@ -204,8 +204,8 @@ TEST_F(LogPanelTest, ProtocolRemovedWhileShownLeavesThePanelUsable) {
 
 namespace {
 
-// Return presses "Fortsetzen", the page's default button, wherever the panel put the focus and from
-// a field of the details; the button with the focus ("Abbrechen" after Tab) is pressed by Return.
+// Return presses "Fortsetzen", the page's default button, where the panel put the focus; the button
+// with the focus ("Abbrechen" after Tab) is pressed by Return; in the details nothing is.
 TEST_F(LogPanelTest, ReturnPressesTheDefaultOrTheFocusedButton) {
   auto pressReturn = [] {
     QWidget* focused = QApplication::focusWidget();
@@ -223,9 +223,13 @@ TEST_F(LogPanelTest, ReturnPressesTheDefaultOrTheFocusedButton) {
   ASSERT_EQ(gDecisions.size(), 1u);
   EXPECT_EQ(gDecisions[0], std::make_pair(kImporterPage, kLogContinue));
 
+  // In the details, whose frame has a button of its own, Return presses nothing.
   logPanel(4, "wkMeldImport", 0);
   pump();
   rt::guiSetFocus(g("#STR_LOG_CODE"));
+  pressReturn();
+  EXPECT_EQ(gDecisions.size(), 1u);
+  rt::guiSetFocus(g("#BUT_LOG_WEITER"));
   pressReturn();
   ASSERT_EQ(gDecisions.size(), 2u);
   EXPECT_EQ(gDecisions[1].second, kLogContinue);

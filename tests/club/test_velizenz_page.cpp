@@ -218,6 +218,7 @@ TEST_F(VelizenzPage, DeletesClearTheLinkAndUserTypesTakeTheirLicences) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_EQ(asked[0].heading, "Soll die gewählte Lizenz wirklich gelöscht werden?");
   EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "2");
+  choose("#LII_VELIZENZ_PERSONEN", 1);
   answering([] { click("#BUT_VELIZENZ_LOESCHEN"); }, {1});
   EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "-1");
   EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), (std::vector<std::string>{"Berg, Bert"}));
@@ -244,6 +245,7 @@ TEST_F(VelizenzPage, DeletesClearTheLinkAndUserTypesTakeTheirLicences) {
             "Soll der gewählte Lizenztyp wirklich gelöscht werden? Es werden auch alle Lizenzen dieses Typs "
             "gelöscht.");
   EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "1");
+  chooseType("DLRG");
   answering([] { click("#BUT_VELIZENZ_TYPLOESCHEN"); }, {1});
   EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "0");
   EXPECT_EQ(one("SELECT COUNT(*) FROM lizenztyp"), "4");

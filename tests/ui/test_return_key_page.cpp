@@ -70,15 +70,17 @@ TEST_F(ReturnKeyPages, ReturnInAFieldPressesThePagesDefaultButton) {
     uiContainerShow(page.container, 0, -1);
     userkeys::settle();
     drain();
-    const long long button = rt::guiDefaultButtonIn(page.container);
-    if (button < 0) continue;
     QWidget* field = firstField(page.container);
     if (!field) continue;
-    SCOPED_TRACE(name + ": " + rt::guiGetText(button));
     field->setFocus(Qt::OtherFocusReason);
     QTest::qWait(5);
     pump();  // the page hears of the focus and may bring keys of its own
     drain();
+    // The default button of the field's form; none where the form has buttons of its own only.
+    const long long button = rt::guiDefaultButtonFor(rt::guiGetFocus(), page.container);
+    if (button < 0) continue;
+    SCOPED_TRACE(name + ": " + rt::guiGetText(button));
+    ASSERT_TRUE(rt::guiGadgetFlags(button) & rt::kGuiButtonDefault);
     const bool own = rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyReturn);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
     const std::vector<rt::GuiEvent> events = drain();
@@ -96,10 +98,11 @@ TEST_F(ReturnKeyPages, ReturnInAFieldPressesThePagesDefaultButton) {
 TEST_F(ReturnKeyPages, ReturnInAListPressesNothing) {
   int lists = 0;
   for (const auto& [name, page] : uiContainerTable()) {
-    if (page.container == kUiStartPage || page.lists.empty()) continue;
+    if (page.container == kUiStartPage) continue;
     uiContainerShow(page.container, 0, -1);
     userkeys::settle();
-    const long long button = rt::guiDefaultButtonIn(page.container);
+    if (page.lists.empty()) continue;
+    const long long button = rt::guiDefaultButtonFor(-1, page.container);
     QWidget* list = rt::guiGadgetWidget(page.lists.front().control);
     if (button < 0 || !list || !list->isVisible()) continue;
     SCOPED_TRACE(name);

@@ -340,13 +340,15 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
         EXPECT_EQ(text(f.field), f.shown);
         type(f.field, bad);
         // Left, as a click on the button leaves it: the field's mask has its say first. Enter
-        // before, where it takes the time, refuses it there.
+        // before, where it takes the time or presses the default button of the field's form,
+        // refuses it first; what the save after it says may follow.
         const std::vector<uitest::BoxInfo> boxes = allBoxes([&] {
           if (enter) pressEnter(f.field);
           leave(f.field);
           f.save();
         });
-        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_GE(boxes.size(), 1u);
+        if (!enter) EXPECT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].heading, f.message);
         EXPECT_EQ(f.stored(), f.expected);
       }
