@@ -480,6 +480,8 @@ void veergeditHookUiDefinition() {
 }
 
 void veergeditHookUiLoaded() {
+  // A split is taken by its own button, never with the whole start.
+  for (Id id : {STR_WKZWISCHENDIST, STR_WKZWISCHENZEIT}) uiContainerReturnKeep(g(id));
   for (const char* d : kDistances) rt::guiAddItem(g(COM_BZSTRECKE), -1, d);
   rt::guiSetState(g(COM_BZSTRECKE), -1);
   rt::guiSetState(g(OPT_BZ25), 1);

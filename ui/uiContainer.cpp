@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -11,6 +12,7 @@
 #include "rt/xml.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
@@ -259,9 +261,22 @@ void uiContainerAddShortcut(const std::string& module, std::int64_t keyCode, std
   if (UI_CONTAINER* rec = uiContainerRecord(upperAscii(module))) rec->shortcuts.emplace_back(keyCode, item);
 }
 
+namespace {
+std::set<std::int64_t>& returnKept() {
+  static std::set<std::int64_t> fields;
+  return fields;
+}
+}  // namespace
+
+void uiContainerReturnKeep(std::int64_t field) {
+  returnKept().insert(field);
+}
+
 int uiContainerReturnKey(std::int64_t window, std::int64_t focused) {
   // A page's own meaning of Return (an entries editor's time field, the protocol's lanes) comes first.
   if (window != kUiWinMain || rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyReturn)) return 0;
+  // A swim time belongs to its own form (its "übernehmen"): Return saves no whole page with it.
+  if (focused >= 0 && (uiClassIsTimeField(focused) || returnKept().count(focused))) return 0;
   std::int64_t button = -1;
   switch (focused >= 0 ? rt::guiGadgetKind(focused) : rt::GuiKind::None) {
     case rt::GuiKind::Editor:  // a new line

@@ -52,6 +52,8 @@ void uiContainerAddShortcut(const std::string& module, std::int64_t keyCode, std
 // own and no default keeps Return). Not in a multi-line field or a list, and not while the page
 // has a Return shortcut of its own. 1 when a button was pressed (the key is taken).
 int uiContainerReturnKey(std::int64_t window, std::int64_t focused);
+// A field of a sub-form whose button takes its value: Return there presses no default button.
+void uiContainerReturnKeep(std::int64_t field);
 // Shows the page that lists the menu item; 1 when one was shown.
 int uiContainerMenuOpen(std::int64_t item);
 // Lock of the title bar's control button: with set 1 stores the value and redraws; returns the lock.

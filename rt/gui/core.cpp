@@ -224,6 +224,7 @@ class Hub : public QObject {
       k.modifiers = modifiersOf(e->modifiers());
       k.window = win;
       k.gadget = guiGetFocus();
+      if (k.gadget < 0) k.gadget = gadgetOfWidget(w);  // a window without the focus: the receiver
       GuiKeyFilter filter = s.keyFilter;
       if (filter(k)) return true;
     }

@@ -180,6 +180,8 @@ class TimeFieldsTest : public MeetPageTest {
   static void pressEnter(const std::string& field) {
     QWidget* widget = rt::guiGadgetWidget(id(field));
     ASSERT_NE(widget, nullptr) << field;
+    // Return reaches the field that has the focus, as a user's does.
+    widget->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(widget, Qt::Key_Return);
     pump();
   }
