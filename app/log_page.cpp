@@ -149,6 +149,8 @@ std::int64_t logPanel(int mode, const std::string& name, int closeOnly) {
     rt::guiSetText(g(BUT_WEITER), closeOnly == 1 ? "Schließen" : "Fortsetzen");
     s.returnPage = uiContainerStack(3);
     uiContainerShow(container, 0, -1);
+    // Return goes on at once, as the default button says.
+    rt::guiSetFocus(g(BUT_WEITER));
     return 1;
   }
   if (mode == 5) {

@@ -564,9 +564,10 @@ std::vector<PG_TEXT_ITEM>& prefsTexts() {
   return st().texts;
 }
 
-int prefsInstallStandardTexts(const std::string& shippedFolder) {
-  const std::string target = prefsStr("Textbaustein-Pfad");
-  const std::string shipped = rt::fsWithSlash(shippedFolder) + "quv-texts.xml";
+int prefsInstallStandardFile(const std::string& shippedFolder, const std::string& fileName,
+                             const std::string& setting) {
+  const std::string target = prefsStr(setting);
+  const std::string shipped = rt::fsWithSlash(shippedFolder) + fileName;
   if (target.empty() || rt::fsExists(target) || !rt::fsExists(shipped)) return 0;
   if (!rt::fsMakeDirs(rt::fsDirName(target))) return 0;
   std::string data;
@@ -574,10 +575,19 @@ int prefsInstallStandardTexts(const std::string& shippedFolder) {
   return rt::fsWriteFileAtomic(target, data) ? 1 : 0;
 }
 
+int prefsInstallStandardTexts(const std::string& shippedFolder) {
+  return prefsInstallStandardFile(shippedFolder, "quv-texts.xml", "Textbaustein-Pfad");
+}
+
+int prefsInstallCountryCodes(const std::string& shippedFolder) {
+  return prefsInstallStandardFile(shippedFolder, "quv-finacodes.csv", "Ländercodes-Pfad");
+}
+
 void prefsReadTexts() {
   State& s = st();
-  // The standard file comes with the program; a first start puts it where the setting points.
+  // The standard files come with the program; a first start puts them where the settings point.
   prefsInstallStandardTexts(rt::sysProgramDir());
+  prefsInstallCountryCodes(rt::sysProgramDir());
   rt::XmlDocument doc;
   if (!readDocument(prefsStr("Textbaustein-Pfad"), doc, nullptr)) return;
   rt::XmlNode* root = rt::xmlRoot(doc);

@@ -87,6 +87,12 @@ std::vector<PG_TEXT_ITEM>& prefsTexts();
 // Copies the standard file shipped in that folder ("quv-texts.xml") to "Textbaustein-Pfad" when no
 // file is there yet; 1 when it was copied.
 int prefsInstallStandardTexts(const std::string& shippedFolder);
+// The same for the country codes shipped there ("quv-finacodes.csv", to "Ländercodes-Pfad").
+int prefsInstallCountryCodes(const std::string& shippedFolder);
+// Copies the file of that name shipped in the folder to where the text setting points, when no
+// file is there yet; 1 when it was copied.
+int prefsInstallStandardFile(const std::string& shippedFolder, const std::string& fileName,
+                             const std::string& setting);
 // Standard file ("Textbaustein-Pfad"), then the custom file ("Textbaustein-Pfad-Eigen") laid over it.
 void prefsReadTexts();
 // Writes the changed templates to the custom file; 1 when saved. Nothing is written (0) when the

@@ -231,6 +231,9 @@ void testeditHoldValue(std::int64_t set, std::int64_t kind, std::int64_t athlete
 int testeditDeleteParticipant() {
   const int row = selectedRow();
   if (row < 0 || rowNumber(row) != 0) return 0;
+  if (!uiMessageAskDelete(
+          "Soll der gewählte Teilnehmer mit seinen Werten wirklich aus dem Test gelöscht werden?"))
+    return 0;
   const std::int64_t athlete = rt::guiGetItemData(list(), row);
   if (!testeditRemoveParticipant(page().set, athlete)) return 0;
   rt::guiRemoveItem(list(), row);

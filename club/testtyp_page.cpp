@@ -83,7 +83,7 @@ int testtypDelete() {
   uiMessageAdd("testtyp-delete",
                "Soll der gewählte Testtyp wirklich gelöscht werden? Es werden auch alle Tests dieses Typs gelöscht.",
                4);
-  if (uiMessageShow("Testtyp löschen", "testtyp-delete", 4, 0, 9, "Ja", 8, "Nein") != 9) return 1;
+  if (sysMessageAskDelete("Testtyp löschen", "testtyp-delete", 4, 9, "Ja", 8, "Nein") != 9) return 1;
   const long long row = rt::guiGetState(g(LII_LISTE));
   const std::int64_t id = row < 0 ? -1 : rt::guiGetItemData(g(LII_LISTE), static_cast<int>(row));
   uiProgressWindow(4, "Testtyp wird gelöscht", 0);

@@ -263,7 +263,7 @@ void vegruppeDeleteGruppe() {
   if (group < 0) return;
   uiMessageAdd("vegruppe-delete",
                "Soll die gewählte Gruppe wirklich gelöscht werden? Es werden auch alle verknüpften Daten gelöscht.", 4);
-  if (uiMessageShow("Gruppe löschen", "vegruppe-delete", 4, 0, 9, "Ja", 8, "Nein") != 9) return;
+  if (sysMessageAskDelete("Gruppe löschen", "vegruppe-delete", 4, 9, "Ja", 8, "Nein") != 9) return;
   uiProgressWindow(4, "Gruppe wird gelöscht", 0);
   vegruppeDelete(group);
   uiProgressWindow(5);
@@ -319,6 +319,9 @@ void vegruppeSaveTrainer() {
 }
 
 void vegruppeDeleteTrainer() {
+  if (!selectedData(LII_TRAINER, false).empty() &&
+      !uiMessageAskDelete("Sollen die gewählten Trainer wirklich aus der Gruppe gelöscht werden?"))
+    return;
   vegruppeDeleteAssignments(selectedData(LII_TRAINER, false));
   vegruppeFillGruppenTrainer();
 }

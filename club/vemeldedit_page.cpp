@@ -1156,7 +1156,8 @@ int vemeldeditShowRelayTeam(int mode) {
 int vemeldeditSaveRelayTeam(int mode) {
   if (mode == 1) {
     const std::int64_t team = rt::guiGetData(g(STR_STAFFELNAME));
-    if (team < 0 || !vemeldeditDeleteRelayTeam(team)) return 0;
+    if (team < 0 || !uiMessageAskDelete(kEntrykitDeleteRelayQuestion) || !vemeldeditDeleteRelayTeam(team))
+      return 0;
     vemeldeditShowRelayTeam(0);
     return 1;
   }

@@ -41,7 +41,7 @@ void errorBox(const std::string& text) {
 
 // A question with the buttons "Löschen" and "Abbrechen"; true for "Löschen".
 bool removalConfirmed(const std::string& text) {
-  return sysMessageShow(text, "", kBoxWarning, 0, 1, "Löschen", 2, "Abbrechen") == 1;
+  return sysMessageAskDelete(text, "", kBoxWarning, 1, "Löschen", 2, "Abbrechen") == 1;
 }
 
 // The progress window stays open exactly as long as this lives.

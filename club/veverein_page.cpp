@@ -198,7 +198,7 @@ int vevereinDelete() {
   uiMessageAdd("veverein-delete",
                "Soll der gewählte Verein wirklich gelöscht werden? Es werden auch alle verknüpften Daten gelöscht.",
                kUiMsgWarning);
-  if (uiMessageShow("Verein löschen", "veverein-delete", kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9) return 1;
+  if (sysMessageAskDelete("Verein löschen", "veverein-delete", kUiMsgWarning, 9, "Ja", 8, "Nein") != 9) return 1;
   uiProgressWindow(4, "Verein wird gelöscht", 0);
   vevereinDeleteClub(club);
   uiProgressWindow(5);

@@ -835,7 +835,9 @@ int wkmeldeditShowRelay(int mode) {
 int wkmeldeditSaveRelay(int mode) {
   if (chosenMeet() < 0 || chosenClub() < 0) return 0;
   if (mode == 1) {
-    if (!wkmeldeditDeleteRelay(rt::guiGetData(g(STR_STAFFELNAME)))) return 0;
+    const std::int64_t team = rt::guiGetData(g(STR_STAFFELNAME));
+    if (team < 0 || !uiMessageAskDelete(kEntrykitDeleteRelayQuestion) || !wkmeldeditDeleteRelay(team))
+      return 0;
   } else {
     if (rt::guiGetText(g(STR_STAFFELNAME)).find_first_not_of(" \t") == std::string::npos) return 0;
     WKMELDEDIT_RELAY r;

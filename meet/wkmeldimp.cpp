@@ -386,6 +386,12 @@ bool askYes(std::initializer_list<std::string> texts) {
   return sysMessageShow("Daten importieren", kAskKey, 4, 0, 9, "Ja", 8, "Nein") == 9;
 }
 
+// The same for a question whose "Ja" deletes stored data: "Nein" answers Return.
+bool askDelete(std::initializer_list<std::string> texts) {
+  for (const std::string& t : texts) sysMessageAdd(kAskKey, t, 4);
+  return sysMessageAskDelete("Daten importieren", kAskKey, 4, 9, "Ja", 8, "Nein") == 9;
+}
+
 // The first row's first two integer columns; false after a reported failure.
 bool firstRow(const std::string& sql, const rt::DbParams& params, bool& found, std::int64_t& a,
               std::int64_t* b = nullptr) {
@@ -411,7 +417,7 @@ bool numbers(const std::string& sql, const rt::DbParams& params, std::set<std::i
 int askPerson(int mode, const std::string& exists, const std::string& skip, const std::string& replace) {
   if (mode != 0) return mode;
   if (askYes({exists, skip})) return 1;
-  return askYes({replace}) ? 3 : 2;
+  return askDelete({replace}) ? 3 : 2;
 }
 
 // A relay team in texts. With a club the team is told apart also when the file gives it no name.

@@ -417,9 +417,8 @@ void wkztplanUiEvents(UI_EVENT* event) {
         postMeetChange();
       } else if (gadget == g(BUT_LOESCHEN)) {
         // The pauses and their texts were typed by hand: one click does not wipe them.
-        if (uiMessageShow("Soll der Zeitplan der Veranstaltung wirklich gelöscht werden? Dabei gehen auch die "
-                          "eingegebenen Pausen und Pausentexte verloren.",
-                          "", kUiMsgWarning, 0, 1, "Ja", 2, "Nein") != 1)
+        if (!uiMessageAskDelete("Soll der Zeitplan der Veranstaltung wirklich gelöscht werden? Dabei gehen auch die "
+                                "eingegebenen Pausen und Pausentexte verloren."))
           break;
         uiHoldDone(g(BUT_NEU));  // the schedule goes, and what was changed in it
         wkztplanClear(chosenMeet());

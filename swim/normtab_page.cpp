@@ -253,8 +253,8 @@ void deleteTable() {
   int entry = static_cast<int>(rt::guiGetState(g(COM_AUSWAHL)));
   std::int64_t pos = entry >= 0 ? rt::guiGetItemData(g(COM_AUSWAHL), entry) : -1;
   if (pos >= 0 && pos < static_cast<std::int64_t>(list.size())) {
-    if (uiMessageShow("Soll die gewählte Normtabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1,
-                      "Ja", 0, "Nein") != 1)
+    if (sysMessageAskDelete("Soll die gewählte Normtabelle wirklich gelöscht werden?", "", kUiMsgWarning, 1,
+                            "Ja", 0, "Nein") != 1)
       return;
     const std::string& file = list[static_cast<std::size_t>(pos)].zFile;
     if (normtabIsPlainFileName(file)) rt::fsDelete(normtabFolder() + file);

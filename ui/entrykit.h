@@ -42,6 +42,9 @@ void entrykitTimeFieldsReset();
 bool entrykitRelayNameGiven(std::int64_t nameField);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,
                        kEntrykitMenuDown = 77, kEntrykitMenuReturn = 78;
+// The question before a relay team is deleted with its entries, on both entries editors.
+constexpr const char* kEntrykitDeleteRelayQuestion =
+    "Soll die gewählte Staffel mit ihren Meldungen wirklich gelöscht werden?";
 
 // The frame "Staffelschwimmer": the search field, the swimmers and the position in the relay.
 void entrykitDefineSwimmerFrame(const std::string& module, const std::string& listFlags);

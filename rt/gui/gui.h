@@ -445,6 +445,10 @@ constexpr int kGuiKeyBack = 8, kGuiKeyTab = 9, kGuiKeyReturn = 13, kGuiKeyEscape
 void guiShortcutAdd(long long window, int keyCode, long long item);
 void guiShortcutRemove(long long window, int keyCode);
 bool guiShortcutExists(long long window, int keyCode);
+// The default button (kGuiButtonDefault) that Return in the field (-1: none) presses inside the
+// control: the nearest group around the field that holds shown, enabled buttons decides; its
+// default button (of several the lowest number), or -1 when it has buttons but no default.
+long long guiDefaultButtonFor(long long field, long long container);
 
 struct GuiKey {
   bool down = true;            // key pressed (false: released)

@@ -166,8 +166,15 @@ TEST_F(TesteditPage, DeleteParticipant) {
   std::vector<uitest::BoxInfo> boxes;
   selectRows(kList, {0});
   EXPECT_TRUE(enabled("#BUT_TESTEDIT_DELTEILNEHMER"));
-  boxes = answering([] { click("#BUT_TESTEDIT_DELTEILNEHMER"); }, {});
-  EXPECT_TRUE(boxes.empty());
+  // Asked first: "Nein" keeps the participant, "Ja" takes him with his values.
+  boxes = answering([] { click("#BUT_TESTEDIT_DELTEILNEHMER"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Soll der gewählte Teilnehmer mit seinen Werten wirklich aus dem Test gelöscht werden?");
+  EXPECT_EQ(rt::guiCountItems(id(kList)), 12);
+  selectRows(kList, {0});
+  boxes = answering([] { click("#BUT_TESTEDIT_DELTEILNEHMER"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(column(kList, 0), (std::vector<std::string>{"Albers, Ben", "", "", "", "", ""}));
   EXPECT_EQ(q("SELECT testsatz || ':' || sportler FROM testeintrag ORDER BY id"),
             (std::vector<std::string>{"0:1", "1:0"}));

@@ -153,7 +153,7 @@ TEST_F(VegruppePage, CoachAssignmentsAndDeletingTheGroup) {
   EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERVON")), 20250101);
 
   selectRows("#LII_VEGRUPPE_TRAINER", {0, 1});
-  click("#BUT_VEGRUPPE_TRAINERLOESCHEN");
+  answering([] { click("#BUT_VEGRUPPE_TRAINERLOESCHEN"); }, {1});
   EXPECT_EQ(q("SELECT von FROM trainerfuergruppe"), (std::vector<std::string>{"20240101"}));
 
   // Deleting asks; "Nein" keeps everything.

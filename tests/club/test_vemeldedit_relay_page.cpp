@@ -150,7 +150,9 @@ TEST_F(VemeldeditRelayPage, NewTeamTakesItsNameFromTheNumberAndOffersItsBirthYea
   EXPECT_EQ(column(kSwimmers, 2), (std::vector<std::string>{"2008", "2010"}));
 
   // Deleting the team takes its entries along.
-  click("#BUT_VEMELDEDIT_STAFFELDEL");
+  std::vector<uitest::BoxInfo> asked = answering([] { click("#BUT_VEMELDEDIT_STAFFELDEL"); }, {1});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].heading, "Soll die gewählte Staffel mit ihren Meldungen wirklich gelöscht werden?");
   EXPECT_TRUE(q("SELECT id FROM staffel WHERE id = 3").empty());
   EXPECT_TRUE(q("SELECT id FROM meldung WHERE zeittyp = -4 AND sportler = 3").empty());
   EXPECT_EQ(rt::guiCountItems(id(kTeams)), 3);

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -201,6 +202,86 @@ TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndACloseRequestDoesNothing) {
   script.start();
   result = uiMessageShow("Weiter?", "", 4, 0, 9, "Fortfahren", 8, "Abbrechen");
   EXPECT_EQ(result, 8);
+}
+
+// A question whose first answer deletes stored data has its keeping answer as the default button:
+// drawn so, with the focus, and a Return pressed at once answers with it. Any other question keeps
+// its first button as the default, and a box a timer shows meanwhile is an ordinary one.
+TEST_F(MessageTest, ReturnKeepsTheDataInADeletingQuestion) {
+  struct Case {
+    const char* box;
+    std::function<std::int64_t()> show;
+    std::int64_t answer;
+    const char* focused;
+  } cases[] = {
+      {"Ja, Nein",
+       [] {
+         return sysMessageAskDelete("Soll der Verein wirklich gelöscht werden?", "", 4, 9, "Ja", 8, "Nein");
+       },
+       8, "Nein"},
+      {"Löschen, Abbrechen",
+       [] {
+         uiMessageAdd("wkstamm-delete", "Soll der ausgewählte Kampfrichter wirklich gelöscht werden?", 4);
+         return sysMessageAskDelete("Kampfrichter löschen", "wkstamm-delete", 4, 1, "Löschen", 0,
+                                    "Abbrechen");
+       },
+       0, "Abbrechen"},
+      {"Ja 1, Nein 0", [] { return sysMessageAskDelete("Datei ersetzen?", "", 4, 1, "Ja", 0, "Nein"); }, 0,
+       "Nein"},
+      {"an ordinary question",
+       [] { return uiMessageShow("Trotzdem fortfahren?", "", 4, 0, 9, "Ja", 8, "Nein"); }, 9, "Ja"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    std::string focused;
+    bool drawnDefault = false;
+    Script script;
+    script.add([&] {
+      if (!boxOpen()) return false;
+      focused = rt::guiGetText(rt::guiGetFocus());
+      auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      drawnDefault = button && button->isDefault();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      return true;
+    });
+    // A box that stays open is answered with its first button, so the failure shows.
+    bool stillOpen = false;
+    script.add([&, waited = 0]() mutable {
+      if (!boxOpen()) return true;
+      if (++waited < 100) return false;
+      stillOpen = true;
+      clickBox(1);
+      return true;
+    });
+    script.start();
+    EXPECT_EQ(c.show(), c.answer);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(focused, c.focused);
+    EXPECT_TRUE(drawnDefault);
+    EXPECT_FALSE(boxOpen());
+  }
+  // A report a timer shows while the question waits is answered with its only button by Return.
+  std::vector<std::string> seen;
+  std::int64_t inner = -99;
+  Script script;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    uiMessageAdd("backup", "Die Sicherung wurde gespeichert.", 16);
+    inner = uiMessageShow("Sicherungskopie", "backup", -1, 0, 1, "OK");
+    seen.push_back(rt::guiGetText(rt::guiGetFocus()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen() || rt::guiGetText(325) == "Gruppe löschen?") return false;
+    seen.push_back(rt::guiGetText(rt::guiGetFocus()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(sysMessageAskDelete("Gruppe löschen?", "", 4, 9, "Ja", 8, "Nein"), 8);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Nein", "OK"}));
+  EXPECT_FALSE(sysMessageTakeAskDelete());
 }
 
 // The Escape key, pressed on the button that has the focus, gives every kind of box its cancelling
