@@ -1588,8 +1588,10 @@ long long guiDefaultButtonFor(long long field, long long container) {
     bool others = false;
     for (const auto& [number, rec] : st().gadgets) {
       if (rec.kind != GuiKind::Button || !rec.widget || number == field) continue;
-      if (!rec.widget->isVisible() || !rec.widget->isEnabled() || !group->isAncestorOf(rec.widget)) continue;
-      if (!(rec.flags & kGuiButtonDefault))
+      if (!rec.widget->isVisible() || !group->isAncestorOf(rec.widget)) continue;
+      // A button of the group decides for it even while disabled (nothing to act on yet): Return
+      // then presses nothing rather than a button of an outer form.
+      if (!(rec.flags & kGuiButtonDefault) || !rec.widget->isEnabled())
         others = true;
       else if (found < 0 || number < found)
         found = number;

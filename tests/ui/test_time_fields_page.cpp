@@ -23,7 +23,8 @@
 namespace {
 
 constexpr const char* kTimeMessage = "Die eingegebene Zeit ist ungültig.";
-constexpr const char* kValueMessage = "Der eingegebene Wert ist ungültig.";
+constexpr const char* kValueMessage =
+    "Der eingegebene Wert ist ungültig. Erlaubt ist eine Zeit unter 24 Stunden (m:ss,hh).";
 
 class TimeFieldsTest : public MeetPageTest {
  protected:
