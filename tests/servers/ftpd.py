@@ -17,27 +17,13 @@ import argparse
 import io
 import os
 import re
-import socket
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FileProducer, FTPHandler
 from pyftpdlib.servers import FTPServer
 
-
-def silent():
-    """Takes every connection and never says a word (a server that hangs)."""
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(16)
-    print(listener.getsockname()[1], flush=True)
-    held = []
-    try:
-        while True:
-            connection, _ = listener.accept()
-            held.append(connection)
-    except KeyboardInterrupt:
-        pass
+from silent import silent
 
 
 def main():

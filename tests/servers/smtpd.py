@@ -15,25 +15,11 @@ import email
 import email.policy
 import json
 import ssl
-import socket
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
-
-def silent():
-    """Takes every connection and never says a word (a server that hangs)."""
-    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
-    listener.bind(("127.0.0.1", 0))
-    listener.listen(16)
-    print(listener.getsockname()[1], flush=True)
-    held = []
-    try:
-        while True:
-            connection, _ = listener.accept()
-            held.append(connection)
-    except KeyboardInterrupt:
-        pass
+from silent import silent
 
 
 def main():
