@@ -17,6 +17,7 @@
                                                  survivors are written "survived-own", and an ONLY
                                                  run without QUICK takes them through the programs
   SKIP=20 ...                                    go on after the first 20 mutants, adding to OUT
+  JOBS=2 ...                                     build jobs (default 3: the machine is shared)
   SLICE=1/2 ...                                  every second mutant from the first on, so that
                                                  two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
@@ -245,7 +246,7 @@ def tests_fail(build, progs, first=()):
     return None
 
 def build_ok(build, progs):
-    r = subprocess.run(["cmake", "--build", build, "-j", "4", "--target"] + progs,
+    r = subprocess.run(["cmake", "--build", build, "-j", os.environ.get("JOBS", "3"), "--target"] + progs,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return r.returncode == 0
 

@@ -480,6 +480,39 @@ TEST_F(VerdefPageTest, CompetitionSessionsNeedAPoolAndAnEndAfterTheBeginning) {
   EXPECT_EQ(text("#STR_VERDEF_ABSNAME"), "Vormittag");
 }
 
+// A meet just created stays in the chooser's first row; its first session is stored at once, in
+// either database.
+TEST_F(VerdefPageTest, TheFirstSessionOfANewMeetIsStoredInEitherDatabase) {
+  exec(DB_COMPETITION, {"INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES (4, 'Halle', 25, 1, 8)"});
+  struct Case {
+    DB_CONNECTION db;
+    const char* option;
+  };
+  for (const Case& c : {Case{DB_CLUB, "#OPT_VERDEF_DBVEREIN"}, Case{DB_COMPETITION, "#OPT_VERDEF_DBWK"}}) {
+    SCOPED_TRACE(c.option);
+    open();
+    pick(c.option);
+    choose("#COM_VERDEF_VERANSTALTUNG", 0);
+    ASSERT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "neu anlegen");
+    click("#BUT_VERDEF_BEARBEITEN");
+    ASSERT_EQ(state("#COM_VERDEF_VERANSTALTUNG"), 0);
+    tab(1);
+    type("#STR_VERDEF_ABSNUMMER", "1");
+    setTime("#DAT_VERDEF_ABSBEGINN", 90000);
+    if (c.db == DB_COMPETITION) {
+      choose("#COM_VERDEF_ABSANLAGE", 1);
+      setTime("#DAT_VERDEF_ABSENDE", 120000);
+    }
+    click("#BUT_VERDEF_ABSNEU");
+    EXPECT_EQ(q(c.db, "SELECT v.name, a.nr FROM abschnitt a JOIN veranstaltung v ON v.id = a.veranstaltung"),
+              (std::vector<std::string>{"Neue Veranstaltung|1"}));
+    EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 0), (std::vector<std::string>{"1"}));
+    click("#BUT_VERDEF_BEARBEITEN");
+    uiContainerShow(-1, 0, -1);
+    pump();
+  }
+}
+
 TEST_F(VerdefPageTest, DuplicatingAndDeletingActWhileBrowsing) {
   clubMeets();
   exec(DB_CLUB, {"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (0, 1, 1, 20250610)",

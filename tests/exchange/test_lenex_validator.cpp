@@ -51,6 +51,7 @@ TEST(LenexValidatorPatterns, MatchAnywhereInTheValue) {
       {LENEX_TYPE_DAYTIME, "09:30", true},
       {LENEX_TYPE_DAYTIME, "09:30:00", true},
       {LENEX_TYPE_DAYTIME, "9:30", false},
+      {LENEX_TYPE_DAYTIME, "09:3a", false},
       {LENEX_TYPE_SWIMTIME, "NT", true},
       {LENEX_TYPE_SWIMTIME, "00:01:02.34", true},
       {LENEX_TYPE_SWIMTIME, "00:01:02,34", true},

@@ -352,6 +352,7 @@ TEST(MeetDefinitionModel, DsvNumbersWithLeadingZerosAreTheirNumbers) {
       {"AK", "25", "29", {XM_AGE_MASTERS, 25, 29}},   {"AK", "00", "04", {XM_AGE_MASTERS, 0, 4}},
       {"AK", "2x", "29", {XM_AGE_BIRTH, 0, 0}},       {"AK", "B", "A", {XM_AGE_YOUTH, 2, 1}},
       {"AK", "080+", "099+", {XM_AGE_TOTAL, 80, 99}}, {"JG", "02010", "2012", {XM_AGE_BIRTH, 20100000, 20120000}},
+      {"AK", "090", "094", {XM_AGE_MASTERS, 90, 94}},
   };
   for (const Ages& a : ages) {
     SCOPED_TRACE(std::string(a.werttyp) + " " + a.min + " " + a.max);
@@ -376,7 +377,7 @@ TEST(MeetDefinitionModel, DsvNumbersWithLeadingZerosAreTheirNumbers) {
     std::int64_t fee;         // of event 1, as read
   };
   const Fee fees[] = {{"1", "1", 500},   {"01", "1", 500}, {"1", "01", 500},
-                      {"001", "0001", 500}, {"10", "1", 0}, {"1", "1a", 0}};
+                      {"001", "0001", 500}, {"10", "1", 0}, {"1", "1a", 0}, {"9", "09", 500}};
   for (const Fee& f : fees) {
     SCOPED_TRACE(std::string(f.eventNumber) + " " + f.feeNumber);
     DSV_DATA data;

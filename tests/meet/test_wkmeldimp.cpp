@@ -963,6 +963,29 @@ TEST_F(WkmeldimpImportTest, PersonModesForAnExistingAthlete) {
   options.iZielVerein = 5;
   ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
   EXPECT_EQ(count(DB_COMPETITION, "sportler"), 1);
+
+  // The same modes for an official already entered for session 1 whom the file offers for session 2.
+  struct Official {
+    int mode;
+    std::vector<std::string> sessions;
+  };
+  for (const Official& o : {Official{1, {"0"}}, Official{2, {"0", "1"}}, Official{3, {"1"}}}) {
+    SCOPED_TRACE(o.mode);
+    wk({"DELETE FROM kampfrichterabschnitt", "DELETE FROM kampfrichtermeldung", "DELETE FROM kampfrichter",
+        "INSERT INTO kampfrichter (id, name, vorname, gruppe, lizenz, verein) VALUES (3, 'Zorn', 'Uli', 0, '', 5)",
+        "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (4, 3, 0)",
+        "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES (6, 4, 0, '')"});
+    WKMELDIMP_VEREINE officials(1);
+    WKMELDIMP_KAMPFRICHTER k;
+    k.zName = "Zorn";
+    k.zVorname = "Uli";
+    k.mAbschnitte = {{2, "", 0, ""}};
+    officials[0].mKampfrichter = {k};
+    options.iPersonen = o.mode;
+    ASSERT_EQ(wkmeldimpImportClub(officials, 0, 0, options), 1);
+    EXPECT_EQ(rows(DB_COMPETITION, "SELECT abschnitt FROM kampfrichterabschnitt ORDER BY abschnitt"), o.sessions);
+    EXPECT_EQ(count(DB_COMPETITION, "kampfrichter"), 1);
+  }
 }
 
 // Which stored athlete an athlete of the file is: the lowest id of the club's rows whose name and
@@ -1745,6 +1768,16 @@ TEST_F(WkmeldimpImportTest, FilesOfAnotherMeetAreAskedAbout) {
   ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "e.dsv7", 1, -1), 1);
   EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
   EXPECT_TRUE(boxes.empty());
+  // A meet whose sessions have no day yet is named without one.
+  wk({"UPDATE abschnitt SET datum = 0 WHERE veranstaltung = 0"});
+  write("f.dsv7", dsvEntries("Herbstmeeting", "15.06.2024", ""));
+  ASSERT_EQ(wkmeldimpReadFiles(clubs, dir + "f.dsv7", 1, -1), 1);
+  answers = {9};
+  EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "Daten importieren|Die Meldedatei f.dsv7 ist für die Veranstaltung \"Herbstmeeting\" am "
+                       "15.06.2024 bestimmt, gewählt ist die Veranstaltung \"Pokal der  Stadt\".|Sollen die "
+                       "Meldungen trotzdem gegen die gewählte Veranstaltung geprüft werden?"}));
 }
 
 // The closing box says what was taken over; success alone only when every entry was written.

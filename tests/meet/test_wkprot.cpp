@@ -294,7 +294,8 @@ PG_TEXT_ITEM reason(const std::string& name, const std::string& content) {
 TEST(WkprotReasons, TemplatesByStrokeRelayAndPoolLength) {
   const std::vector<PG_TEXT_ITEM> templates = {
       reason("Disq-1000-000100 Frei", "a"), reason("Disq-1000-000101", "b"), reason("Disq-0110-010000", "c"),
-      reason("Disq-0010-010000", "d"),      reason("Anderes", "e"),         reason("Disq-1000-000010", "f")};
+      reason("Disq-0010-010000", "d"),      reason("Anderes", "e"),         reason("Disq-1000-000010", "f"),
+      reason("Disq-1000x000100", "g")};  // another separator: no reason
   WKPROT_REASON_WK freestyle{1, 5, 0, 100, 50};  // technique part 1: still freestyle
   auto names = [&](const WKPROT_REASON_WK& wk) {
     std::vector<std::string> out;

@@ -448,6 +448,13 @@ TEST_F(WkprotLanePageTest, EmptyLanesListedAndANewStartGoesOnTheItemsLane) {
   entry("SV Nord (1234)", "Zorn, Ida (2012)");
   press("#BUT_WKPROT_BNMELDOK");
   EXPECT_EQ(q("SELECT bahn FROM start WHERE sportler = 11"), (std::vector<std::string>{"3"}));
+  // A start on a lane past the pool's last one is listed, with no empty lanes in between.
+  wk({"UPDATE start SET bahn = 9 WHERE sportler = 11"});
+  heat(1);
+  const std::vector<std::string> after = items("#COM_WKPROT_BNAUSWAHL");
+  ASSERT_EQ(after.size(), 8u);
+  EXPECT_EQ(after[6], "Bahn 6: < keine Meldung >");
+  EXPECT_EQ(after[7], "Bahn 9: Zorn, Ida");
 }
 
 TEST_F(WkprotLanePageTest, RefusedEntriesWriteNothing) {

@@ -189,6 +189,12 @@ TEST_F(WkstartkTest, EmptyLanesAndFilters) {
   range.iFirst = 12;
   range.iSecond = 11;
   EXPECT_EQ(layout(range), (Lines{"2/1/1:2", "3/1/0:4"}));
+  // The first event a meet stores has id 0; chosen alone, it gives its own cards.
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, distanz, schwimmart, gens) VALUES (0, 1, 4, 3, 'Rücken', 50, 0, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (104, 0, 1)"});
+  addStart(9, 3, -1, 0, 104, 1, 2000);
+  one.iFirst = 0;
+  EXPECT_EQ(layout(one), (Lines{"4/1/1:9", "4/1/2:-1", "4/1/3:-1"}));
 }
 
 TEST_F(WkstartkTest, StartsWithoutACardOfTheirOwnKeepTheirs) {
