@@ -321,7 +321,9 @@ TEST_F(VegruppePage, BirthYearsInRangeOnly) {
       const std::vector<std::string> before = q(std::string("SELECT ") + f.column + " FROM gruppe");
       choose("#COM_VEGRUPPE_AUSWAHL", 1);
       type(f.gadget, c.set ? c.typed : "");
-      if (!c.set) EXPECT_TRUE(keys(f.gadget, c.typed).empty());
+      if (!c.set) {
+        EXPECT_TRUE(keys(f.gadget, c.typed).empty());
+      }
       EXPECT_EQ(text(f.gadget), c.typed);
       const std::vector<uitest::BoxInfo> boxes =
           press("#BUT_VEGRUPPE_SPEICHERN", c.taken ? std::vector<int>{} : std::vector<int>{1});

@@ -178,7 +178,9 @@ TEST_F(VemeldeditRelayPage, RelayBirthYearsInRangeOnly) {
       choose(kTeams, 0);
       ASSERT_EQ(text("#BUT_VEMELDEDIT_STAFFELNEU"), "ändern");
       type(f.gadget, c.set ? c.typed : "");
-      if (!c.set) EXPECT_TRUE(keys(f.gadget, c.typed).empty());
+      if (!c.set) {
+        EXPECT_TRUE(keys(f.gadget, c.typed).empty());
+      }
       EXPECT_EQ(text(f.gadget), c.typed);
       const std::vector<uitest::BoxInfo> boxes =
           press("#BUT_VEMELDEDIT_STAFFELNEU", c.taken ? std::vector<int>{} : std::vector<int>{1});

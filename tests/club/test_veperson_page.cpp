@@ -479,7 +479,9 @@ TEST_F(PersonPage, MembershipNumberInRangeOnly) {
     ASSERT_EQ(state("#CHE_VEPERSON_EDITMITGLIED"), 1);
     showTabOf("#STR_VEPERSON_MITGLIEDSNUMMER");
     type("#STR_VEPERSON_MITGLIEDSNUMMER", c.set ? c.typed : "");
-    if (!c.set) EXPECT_TRUE(keys("#STR_VEPERSON_MITGLIEDSNUMMER", c.typed).empty());
+    if (!c.set) {
+      EXPECT_TRUE(keys("#STR_VEPERSON_MITGLIEDSNUMMER", c.typed).empty());
+    }
     EXPECT_EQ(text("#STR_VEPERSON_MITGLIEDSNUMMER"), c.typed);
     const std::vector<uitest::BoxInfo> boxes =
         press("#BUT_VEPERSON_SPEICHERN", c.taken ? std::vector<int>{} : std::vector<int>{1});

@@ -387,7 +387,9 @@ TEST_F(VevereinPageTest, ClubNumberInRangeOnly) {
     const std::vector<std::string> before = q("SELECT vid FROM verein WHERE id = 0");
     chooseClub("SV Nord");
     type("#STR_VEVEREIN_KENN", c.set ? c.typed : "");
-    if (!c.set) EXPECT_TRUE(keys("#STR_VEVEREIN_KENN", c.typed).empty());
+    if (!c.set) {
+      EXPECT_TRUE(keys("#STR_VEVEREIN_KENN", c.typed).empty());
+    }
     EXPECT_EQ(text("#STR_VEVEREIN_KENN"), c.typed);
     const std::vector<uitest::BoxInfo> boxes = apply(c.taken ? std::vector<int>{} : std::vector<int>{1});
     const std::vector<std::string> after = q("SELECT vid FROM verein WHERE id = 0");

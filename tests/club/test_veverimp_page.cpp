@@ -105,7 +105,7 @@ TEST_F(VeverimpPageTest, ReadPreviewAndTakeOverOnce) {
 // "Meldeschluss: , 00:00 Uhr".
 TEST_F(VeverimpPageTest, MeetWithoutEntryAddressAndDeadlineShowsNeither) {
   std::string lenex = kVeverimpLenex;
-  for (const std::string cut :
+  for (const std::string& cut :
        {std::string(" deadline=\"2024-05-20\" deadlinetime=\"18:00\""),
         std::string("<CONTACT name=\"Meier, Anna\" city=\"Kiel\" zip=\"24103\" street=\"Hafen 1\""
                     " country=\"GER\" email=\"anna@example.org\" internet=\"https://example.org\"/>")}) {

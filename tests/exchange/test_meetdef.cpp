@@ -233,7 +233,9 @@ TEST(MeetDefinitionModel, LenexMastersBoundBeyondAnyAgeDoesNotOverflow) {
   dataFreeDocument(read);
   ASSERT_EQ(back.AgeGroups.size(), m.AgeGroups.size());
   for (const XM_AGEGROUP& g : back.AgeGroups) {
-    if (g.Ages.eKind == XM_AGE_MASTERS) EXPECT_EQ(g.Ages.iMax, 0);
+    if (g.Ages.eKind == XM_AGE_MASTERS) {
+      EXPECT_EQ(g.Ages.iMax, 0);
+    }
   }
 }
 

@@ -210,7 +210,9 @@ TEST_F(WkprotPageTest, CompetitionArrowsStepOverACompetitionWithoutHeats) {
       EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFZ"));
       EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
     }
-    if (st.heats == 0) EXPECT_EQ(text(lane(2, "N")), "");
+    if (st.heats == 0) {
+      EXPECT_EQ(text(lane(2, "N")), "");
+    }
   }
 }
 

@@ -351,7 +351,9 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
           f.save();
         });
         ASSERT_GE(boxes.size(), 1u);
-        if (!enter) EXPECT_EQ(boxes.size(), 1u);
+        if (!enter) {
+          EXPECT_EQ(boxes.size(), 1u);
+        }
         EXPECT_EQ(boxes[0].heading, f.message);
         EXPECT_EQ(f.stored(), f.expected);
       }
