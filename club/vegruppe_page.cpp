@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -31,12 +32,12 @@ static void vegruppeFillMitglieder();
 static void vegruppeFillHinzu();
 // Mode 0 adds the selected candidates to the group, mode 1 removes the selected members.
 static void vegruppeMoveSportler(int mode);
-static void vegruppeSaveGruppe();
+static bool vegruppeSaveGruppe();
 static void vegruppeCalcJahrgangButton();
 static void vegruppeDeleteGruppe();
 static void vegruppeFillGruppenTrainer();
 static void vegruppeLoadTrainer();
-static void vegruppeSaveTrainer();
+static bool vegruppeSaveTrainer();
 static void vegruppeDeleteTrainer();
 
 namespace {
@@ -151,6 +152,13 @@ void vegruppeFillTrainer() {
 }
 
 void vegruppeLoadGruppe() {
+  // However far the load gets, the forms show what is stored from here on.
+  struct Shown {
+    ~Shown() {
+      uiFormShown(g(BUT_SPEICHERN));
+      uiFormShown(g(BUT_TRAINERSPEICHERN));
+    }
+  } shown;
   for (Id id : {STR_GRUPPENAME, STR_GRUPPEJGVON, STR_GRUPPEJGBIS}) rt::guiSetText(g(id), "");
   clearCoachFields();
   for (Id id : {LII_HINZU, LII_TAGE, LII_TRAINER, LII_MITGLIEDER, BIM_HINZU, BIM_ENTF, BUT_LOESCHEN,
@@ -235,16 +243,19 @@ void vegruppeMoveSportler(int mode) {
   vegruppeFillHinzu();
 }
 
-void vegruppeSaveGruppe() {
+bool vegruppeSaveGruppe() {
   const long long entry = rt::guiGetState(g(COM_AUSWAHL));
-  if (entry < 0) return;
+  if (entry < 0) return false;
   const std::int64_t id = rt::guiGetItemData(g(COM_AUSWAHL), static_cast<int>(entry));
   VEGRUPPE_DAYS days{};
   // Each row holds its weekday (0 Monday .. 6 Sunday), wherever a sort has put it.
   for (const std::int64_t day : pagekit::tickedRecords(g(LII_TAGE)))
     if (day >= 0 && day < static_cast<std::int64_t>(days.size())) days[static_cast<std::size_t>(day)] = 1;
-  vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGVON))),
-               miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGBIS))), days);
+  if (vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGVON))),
+                   miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGBIS))), days) < 0)
+    return false;
+  uiFormShown(g(BUT_SPEICHERN));
+  return true;
 }
 
 void vegruppeCalcJahrgangButton() {
@@ -299,18 +310,22 @@ void vegruppeLoadTrainer() {
   rt::guiSetText(button, "Änderungen speichern");
   rt::guiSetData(button, id);
   rt::guiDisable(g(BUT_TRAINERLOESCHEN), false);
+  uiFormShown(button);
 }
 
-void vegruppeSaveTrainer() {
+bool vegruppeSaveTrainer() {
   const long long entry = rt::guiGetState(g(COM_TRAINER));
-  if (entry < 0) return;
+  if (entry < 0) return false;
   const std::int64_t group = chosenGroup();
-  if (group < 0) return;
+  if (group < 0) return false;
   const std::int64_t trainer = rt::guiGetItemData(g(COM_TRAINER), static_cast<int>(entry));
   // An unticked end field reads 0: the assignment is open-ended.
-  vegruppeSaveAssignment(rt::guiGetData(g(BUT_TRAINERSPEICHERN)), group, trainer, uiDateGet(g(DAT_TRAINERVON)),
-                         uiDateGet(g(DAT_TRAINERBIS)));
+  if (!vegruppeSaveAssignment(rt::guiGetData(g(BUT_TRAINERSPEICHERN)), group, trainer, uiDateGet(g(DAT_TRAINERVON)),
+                              uiDateGet(g(DAT_TRAINERBIS))))
+    return false;
+  uiFormShown(g(BUT_TRAINERSPEICHERN));
   vegruppeFillGruppenTrainer();
+  return true;
 }
 
 void vegruppeDeleteTrainer() {
@@ -416,6 +431,12 @@ void vegruppeHookUiLoaded() {
   rt::guiSetImage(g(BIM_ENTF), uiImageGet(&kCsvPicDown, 16, 16));
   rt::guiSetImage(g(BIM_HINZU), uiImageGet(&kCsvPicUp, 16, 16));
   rt::guiSetData(g(BUT_TRAINERSPEICHERN), -1);
+  // Name, birth years and training days of a group, and a coach's assignment, are saved by their
+  // buttons: leaving them changed asks.
+  uiFormBind({g(CON), g(BUT_SPEICHERN), {g(STR_GRUPPENAME), g(STR_GRUPPEJGVON), g(STR_GRUPPEJGBIS), g(LII_TAGE)},
+              {g(COM_AUSWAHL)}, [] { return vegruppeSaveGruppe(); }});
+  uiFormBind({g(CON), g(BUT_TRAINERSPEICHERN), {g(COM_TRAINER), g(DAT_TRAINERVON), g(DAT_TRAINERBIS)},
+              {g(LII_TRAINER), g(COM_AUSWAHL)}, [] { return vegruppeSaveTrainer(); }});
 }
 
 void vegruppeHookAfterListColInit() {

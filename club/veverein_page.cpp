@@ -22,6 +22,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -135,6 +136,7 @@ int vevereinLoadForm() {
     rt::guiSetState(g(CHE_HOME), 0);
     rt::guiDisable(g(BUT_LOESCHEN), true);
     vevereinLoadContacts();
+    uiFormShown(g(BUT_UEBERNEHMEN));
     return 1;
   }
   rt::guiSetText(g(BUT_UEBERNEHMEN), "Änderungen speichern");
@@ -156,6 +158,7 @@ int vevereinLoadForm() {
     rt::guiSetState(g(CHE_HOME), f.iHome);
   }
   vevereinLoadContacts();
+  uiFormShown(g(BUT_UEBERNEHMEN));
   return loaded;
 }
 
@@ -303,6 +306,11 @@ void vevereinHookUiLoaded() {
   for (const std::string& item : vevereinFederationItems()) rt::guiAddItem(combo, -1, item);
   rt::guiSetState(combo, 0);
   rt::guiDisable(g(BUT_LOESCHEN), true);
+  // Changes to the club's form are saved or let go, never dropped without a word.
+  UI_FORM form{g(CON), g(BUT_UEBERNEHMEN), {g(COM_LSV), g(CHE_HOME), g(LII_KONTAKT)}, {g(LII_VEREINE)},
+               [] { return vevereinSave() == 1; }};
+  for (Id id : kTextFields) form.fields.push_back(g(id));
+  uiFormBind(std::move(form));
   // A text field that gets the focus has its whole text selected, ready to be typed over. Focus
   // changes are no page actions, so the fields are bound here.
   for (long long binding : page().focusBindings) rt::guiUnbind(binding);
@@ -331,6 +339,7 @@ void vevereinUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_LOESCHEN)) {
         vevereinDelete();
         vevereinLoadList();
+        uiFormShown(g(BUT_UEBERNEHMEN));  // a deleted club has no changes left to save
         postListEvent();
       }
       break;

@@ -84,9 +84,16 @@ void reformat(std::int64_t g, bool time) {
   if (reformatted || k == 0) uiEditSetSelection(g, 1 << 30, 1 << 30);
 }
 
+// The text a time field had when it got the focus: a field emptied and left shows it again.
+std::map<std::int64_t, std::string>& shownAtFocus() {
+  static std::map<std::int64_t, std::string> m;
+  return m;
+}
+
 void focus(bool time) {
   std::int64_t g = rt::guiCurrentEvent().object;
   std::string text = rt::guiGetText(g);
+  if (time) shownAtFocus()[g] = text;
   if (text.empty() || rt::regexMatchWhole(time ? kRegexZeroTime : kRegexZeroDecimal, text))
     rt::guiSetText(g, time ? kEmptyTime : kEmptyDecimal);
   else
@@ -102,7 +109,11 @@ void lostFocus(bool time) {
     // Read by the rule saving reads it, separators included: a text that forms no time, or only
     // part of one, stays as typed and saving refuses it. Its digits alone would form another time
     // ("2:06,5" edited inside the mask is no 0:20,65).
-    rt::guiSetText(g, miscTidyTime(text));
+    // An emptied field keeps its value: a time is taken away by its own buttons, never by a slip.
+    auto was = shownAtFocus().find(g);
+    const bool emptied = contentOf(text, true).empty();
+    rt::guiSetText(g, emptied && was != shownAtFocus().end() ? was->second : miscTidyTime(text));
+    if (was != shownAtFocus().end()) shownAtFocus().erase(was);
   } else {
     rt::guiSetText(g, miscNormalizeDecimal(withoutMaskChars(text)));
   }

@@ -63,6 +63,8 @@ constexpr long long kGuiTypeFocus = 14000;
 constexpr long long kGuiTypeLostFocus = 14001;
 constexpr long long kGuiTypeDragStart = 14002;
 constexpr long long kGuiTypeColumnClick = 14003;  // list header clicked; data = column index
+// A field refused what was typed and kept its value; data = 1 a date, 2 a time of day.
+constexpr long long kGuiTypeRefused = 14004;
 constexpr long long kGuiTypeMouseEnter = 65537;
 constexpr long long kGuiTypeMouseLeave = 65538;
 constexpr long long kGuiTypeMouseMove = 65539;

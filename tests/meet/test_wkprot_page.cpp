@@ -2,6 +2,8 @@
 // lane panels by pool, colours, time entry by Tab and by leaving a field, invalid times, skipped
 // splits, and the arrival panel.
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -17,6 +19,7 @@
 #include "meet_page_test.h"
 #include "app/prefs.h"
 #include "ui/uiTypeAhead.h"
+#include "../ui/user_keys.h"
 
 namespace {
 
@@ -538,6 +541,27 @@ TEST_F(WkprotLanePageTest, DisqualificationReasonsStatusAndText) {
   leave("#EDT_WKPROT_BNDISQ");
   EXPECT_EQ(q("SELECT status, disqbem FROM start WHERE id = 1"),
             (std::vector<std::string>{"-1|Wende nicht korrekt ('R')"}));
+  // The time of announcement typed after a click into it: the digits are the time, stored for the
+  // start at once; what is no time of day is refused with a message and the stored time stays.
+  userkeys::activate();
+  auto* clock = rt::guiGadgetWidget(id("#DAT_WKPROT_BNUHRZEIT"))->findChild<QDateTimeEdit*>();
+  ASSERT_NE(clock, nullptr);
+  auto typeTime = [clock](const char* keys) {
+    QLineEdit* line = clock->findChild<QLineEdit*>();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() / 2, line->height() / 2));
+    EXPECT_TRUE(clock->hasFocus());
+    userkeys::type(keys);
+    userkeys::key(Qt::Key_Tab);
+  };
+  EXPECT_TRUE(uitest::answeringEveryBox([&] { typeTime("1830"); }).empty());
+  EXPECT_EQ(text("#DAT_WKPROT_BNUHRZEIT"), "18:30 Uhr");
+  EXPECT_EQ(q("SELECT disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"183000"}));
+  const auto refused = uitest::answeringEveryBox([&] { typeTime("2500"); });
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].heading + refused[0].list,
+            "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten.");
+  EXPECT_EQ(text("#DAT_WKPROT_BNUHRZEIT"), "18:30 Uhr");
+  EXPECT_EQ(q("SELECT disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"183000"}));
   // To "nicht angetreten": asked first; "Nein" keeps everything.
   std::vector<uitest::BoxInfo> boxes = answering([] { choose("#COM_WKPROT_BNSTATUS", 2); }, {2});
   ASSERT_EQ(boxes.size(), 1u);

@@ -76,12 +76,20 @@ TEST_F(DateFieldsTest, TextThatFormsNoDateKeepsTheDateInEveryDateField) {
         edit->setCurrentSectionIndex(day);
         edit->setSelectedSection(QDateTimeEdit::DaySection);
         QTest::keyClicks(edit, QString::fromLatin1(bad));
-        // Left (not Enter, which would press a page's default button): the typed text is read.
-        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &left);
-        pump();
+        // Left (not Enter, which would press a page's default button): the typed text is read, and
+        // what forms no date is refused with a message.
+        const bool good = std::string(bad) == "01.02.2013";
+        const auto boxes = uitest::answeringEveryBox([&] {
+          QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+          QApplication::sendEvent(edit, &left);
+          pump();
+        });
         // The last text is a date: the field does read what is typed.
-        EXPECT_EQ(rt::guiDateGet(g), std::string(bad) == "01.02.2013" ? 20130201 : 20240915);
+        EXPECT_EQ(rt::guiDateGet(g), good ? 20130201 : 20240915);
+        ASSERT_EQ(boxes.size(), good ? 0u : 1u);
+        if (!good)
+          EXPECT_EQ(boxes[0].heading + boxes[0].list,
+                    "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
       }
     }
   }
@@ -156,6 +164,108 @@ TEST_F(DateFieldsTest, AWholeDateTypedAfterAClickIntoTheDateReplacesIt) {
     }
   }
   EXPECT_GE(fieldsSeen, 25);
+}
+
+// A date typed after a click that no calendar has ("31.02.2026", "29.02.2027"), or with a month 13,
+// is refused with a message, and the field keeps the date it had (not "no date"): a licence keeps
+// its expiry, a person their birth date. A whole date typed over the whole text (Ctrl+A), from the
+// start (Home) or after Tab into the field is that date.
+TEST_F(DateFieldsTest, ImpossibleDatesAreRefusedAndWholeDatesTakenFromEveryStart) {
+  struct Case {
+    const char* how;  // "click", "ctrl-a", "home", "tab"
+    const char* keys;
+    long long date;  // 0: refused, the field keeps 20240915
+  } const cases[] = {
+      {"click", "31.02.2026", 0}, {"click", "29022027", 0},          {"click", "12.13.2026", 0},
+      {"click", "29.02.2028", 20280229}, {"ctrl-a", "17.01.2027", 20270117}, {"home", "01012005", 20050101},
+      {"tab", "17.01.2027", 20270117},
+  };
+  int fieldsSeen = 0;
+  userkeys::activate();
+  for (const auto& [page, fields] : dateFields()) {
+    show(std::string("#CON_") + page);
+    for (const char* field : fields) {
+      const std::int64_t g = id(field);
+      QWidget* widget = rt::guiGadgetWidget(g);
+      auto* edit = widget->findChild<QDateTimeEdit*>();
+      ASSERT_NE(edit, nullptr) << field;
+      auto* line = edit->findChild<QLineEdit*>();
+      if (!edit->isVisible()) continue;
+      ++fieldsSeen;
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(field) + ": " + c.how + ", " + c.keys);
+        rt::guiDisable(g, false);
+        ASSERT_TRUE(rt::guiDateSet(g, 20240915));
+        widget->window()->setFocus();
+        edit->clearFocus();
+        QApplication::processEvents();
+        const std::string how = c.how;
+        if (how == "tab") {
+          edit->setFocus(Qt::TabFocusReason);
+        } else {
+          QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+          if (how == "ctrl-a") QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+          if (how == "home") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        }
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.keys));
+        const auto boxes = uitest::answeringEveryBox([&] {
+          QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+          QApplication::sendEvent(edit, &leaving);
+          pump();
+        });
+        EXPECT_EQ(rt::guiDateGet(g), c.date ? c.date : 20240915);
+        ASSERT_EQ(boxes.size(), c.date ? 0u : 1u);
+        if (!c.date)
+          EXPECT_EQ(boxes[0].heading + boxes[0].list,
+                    "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+      }
+    }
+  }
+  EXPECT_GE(fieldsSeen, 25);
+}
+
+// A time of day typed after a click ("1830", "7:05") is that time; one from 24 o'clock on, or with
+// 60 minutes, is refused with a message and the field keeps its time; emptied, it keeps it too.
+TEST_F(DateFieldsTest, ATimeOfDayTypedAfterAClickIsTakenOrRefused) {
+  show("#CON_TRWASSER");
+  userkeys::activate();
+  const std::int64_t g = id("#DAT_TRWASSER_BEGINN");
+  QWidget* widget = rt::guiGadgetWidget(g);
+  auto* edit = widget->findChild<QDateTimeEdit*>();
+  ASSERT_NE(edit, nullptr);
+  auto* line = edit->findChild<QLineEdit*>();
+  struct Case {
+    const char* keys;
+    long long time;  // -1: refused
+  } const cases[] = {{"1830", 183000}, {"7:05", 70500}, {"0745", 74500}, {"2400", -1}, {"18:60", -1},
+                     {"830", 83000},    {"", -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    rt::guiDisable(g, false);
+    ASSERT_TRUE(rt::guiTimeSet(g, 101500));
+    widget->window()->setFocus();
+    edit->clearFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(6, line->height() / 2));
+    ASSERT_TRUE(edit->hasFocus());
+    if (*c.keys) {
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.keys));
+    } else {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    }
+    const auto boxes = uitest::answeringEveryBox([&] {
+      QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(edit, &leaving);
+      pump();
+    });
+    EXPECT_EQ(rt::guiTimeGet(g), c.time >= 0 ? c.time : 101500);
+    ASSERT_EQ(boxes.size(), c.time == -1 ? 1u : 0u);
+    if (c.time == -1)
+      EXPECT_EQ(boxes[0].heading + boxes[0].list,
+                "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten.");
+  }
 }
 
 }  // namespace
