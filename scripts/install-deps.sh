@@ -20,6 +20,8 @@
 # | checking PDFs in tests             | poppler-utils                                        |
 # | checking DSV7 files in tests       | nodejs                                               |
 # | start-up benchmark on an X server  | xvfb                                                 |
+# | page tests with real input (an X   | xvfb openbox libxtst-dev libx11-dev                  |
+# |   server, a window manager, XTest) |                                                      |
 # | loopback test servers (HTTP, FTP,  | python3 python3-pyftpdlib python3-aiosmtpd openssl   |
 # |   SMTP)                            |                                                      |
 set -euo pipefail
@@ -33,7 +35,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev qt6-translations-l10n
   libsqlite3-dev nlohmann-json3-dev
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils nodejs xvfb
+  poppler-utils nodejs xvfb openbox libxtst-dev libx11-dev
   python3 python3-pyftpdlib python3-aiosmtpd openssl
 )
 

@@ -50,7 +50,9 @@ class FreshDataDir : public testing::EmptyTestEventListener {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// Runs the tests of the program, each with a fresh data folder (main is in test_main_entry.cpp).
+int quvTestMain(int argc, char** argv);
+int quvTestMain(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   testing::UnitTest::GetInstance()->listeners().Append(new FreshDataDir);
   return RUN_ALL_TESTS();

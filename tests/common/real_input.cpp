@@ -1,0 +1,241 @@
+#include "real_input.h"
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWindow>
+
+namespace realinput {
+
+namespace {
+
+Driver* g_driver = nullptr;
+
+// Counts the button and key releases the toolkit gets from the window system: the sign that an
+// input sent through the server has arrived.
+class Arrivals : public QObject {
+ public:
+  int buttons = 0, keys = 0;
+  bool eventFilter(QObject* target, QEvent* e) override {
+    if (e->spontaneous() && target->isWindowType()) {
+      if (e->type() == QEvent::MouseButtonRelease) ++buttons;
+      if (e->type() == QEvent::KeyRelease) ++keys;
+    }
+    return false;
+  }
+};
+
+Arrivals& arrivals() {
+  static Arrivals* a = [] {
+    auto* made = new Arrivals;
+    // Installed last, so it sees the events before the program's own filters can take them.
+    qApp->installEventFilter(made);
+    return made;
+  }();
+  return *a;
+}
+
+// The last click: a second click on the same spot within the double-click time would be a double
+// click to the toolkit; script steps are single clicks.
+QPoint g_lastClick(-1000, -1000);
+QElapsedTimer g_sinceClick;
+
+void pollOnce() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  QEventLoop loop;
+  QTimer::singleShot(5, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+// Waits until every release an input sent has reached the toolkit, counted from the mark taken
+// before it was sent, then handles what they posted.
+bool arrived(const Driver::Sent& before, const Driver::Sent& sent) {
+  Arrivals& a = arrivals();
+  const bool all = waitUntil([&] { return a.buttons >= before.buttons + sent.buttons && a.keys >= before.keys + sent.keys; });
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  return all;
+}
+
+Driver::Sent mark() {
+  return {arrivals().buttons, arrivals().keys};
+}
+}  // namespace
+
+void install(Driver* driver) { g_driver = driver; }
+
+bool real() { return g_driver != nullptr; }
+
+std::string display() { return g_driver ? g_driver->display() : std::string(); }
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+  QElapsedTimer t;
+  t.start();
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  while (!condition()) {
+    if (t.elapsed() > timeoutMs) return false;
+    pollOnce();
+  }
+  return true;
+}
+
+void activate(QWidget* window) {
+  ASSERT_NE(window, nullptr);
+  window = window->window();
+  if (!real()) {
+    window->activateWindow();
+    waitUntil([window] { return window->isActiveWindow(); }, 2000);
+    return;
+  }
+  window->show();
+  EXPECT_TRUE(waitUntil([window] { return window->windowHandle() && window->windowHandle()->isExposed(); }))
+      << "the window was not shown on " << display();
+  window->raise();
+  window->activateWindow();
+  if (!waitUntil([window] { return window->isActiveWindow(); }, 5000)) {
+    // A window manager that keeps the focus where it was gives it on a click into the window, as
+    // a user gets it: on the window's own frame, where no control reacts.
+    click(window, QPoint(window->width() / 2, 1));
+  }
+  EXPECT_TRUE(waitUntil([window] { return window->isActiveWindow(); }))
+      << "the window did not become active on " << display();
+}
+
+void click(QWidget* widget, QPoint at, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+  ASSERT_NE(widget, nullptr);
+  const QPoint global = widget->mapToGlobal(at);
+  if (!real()) {
+    QCursor::setPos(global);
+    QTest::mouseClick(widget, button, modifiers, at);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  ASSERT_TRUE(widget->isVisible()) << "a click on a hidden control";
+  if (g_sinceClick.isValid() && (global - g_lastClick).manhattanLength() <= QApplication::startDragDistance()) {
+    const int interval = QApplication::doubleClickInterval() + 50;
+    waitUntil([interval] { return g_sinceClick.elapsed() > interval; }, interval + 1000);
+  }
+  const Driver::Sent before = mark();
+  const Driver::Sent sent = g_driver->click(global, button, modifiers);
+  ASSERT_GT(sent.buttons, 0) << "the X server " << display() << " took no click";
+  g_lastClick = global;
+  g_sinceClick.start();
+  ASSERT_TRUE(arrived(before, sent)) << "the click at " << global.x() << "," << global.y() << " did not arrive";
+}
+
+void click(QWidget* widget) {
+  ASSERT_NE(widget, nullptr);
+  click(widget, widget->rect().center());
+}
+
+void clickRow(QTreeWidget* list, int row, int column, Qt::KeyboardModifiers modifiers) {
+  ASSERT_NE(list, nullptr);
+  QTreeWidgetItem* item = row >= 0 && row < list->topLevelItemCount() ? list->topLevelItem(row) : nullptr;
+  ASSERT_NE(item, nullptr) << "no row " << row;
+  ASSERT_FALSE(item->isHidden()) << "row " << row << " is hidden";
+  list->scrollToItem(item);
+  const QRect r = column < 0 ? list->visualItemRect(item) : list->visualRect(list->model()->index(row, column));
+  click(list->viewport(), r.center(), Qt::LeftButton, modifiers);
+}
+
+void clickCheckBox(QTreeWidget* list, int row) {
+  // The delegate's own option of the cell gives the place of the check box.
+  struct Delegate : QStyledItemDelegate {
+    using QStyledItemDelegate::initStyleOption;
+  };
+  ASSERT_NE(list, nullptr);
+  ASSERT_TRUE(row >= 0 && row < list->topLevelItemCount()) << "no row " << row;
+  list->scrollToItem(list->topLevelItem(row));
+  const QModelIndex index = list->model()->index(row, 0);
+  QStyleOptionViewItem option;
+  option.initFrom(list->viewport());
+  option.rect = list->visualRect(index);
+  Delegate().initStyleOption(&option, index);
+  const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+  ASSERT_TRUE(box.isValid());
+  click(list->viewport(), box.center());
+}
+
+void clickBelowRows(QTreeWidget* list) {
+  ASSERT_NE(list, nullptr);
+  const QPoint p(list->viewport()->width() / 2, list->viewport()->height() - 4);
+  ASSERT_EQ(list->itemAt(p), nullptr) << "the rows fill the list";
+  click(list->viewport(), p);
+}
+
+bool clickHeader(QTreeWidget* list, const QString& titleEnd) {
+  if (!list) return false;
+  QHeaderView* header = list->header();
+  for (int c = 0; c < list->columnCount(); ++c) {
+    if (titleEnd.isEmpty() || !list->headerItem()->text(c).endsWith(titleEnd)) continue;
+    const QPoint p(header->sectionViewportPosition(c) + header->sectionSize(c) / 2, header->height() / 2);
+    click(header->viewport(), p);
+    return true;
+  }
+  return false;
+}
+
+void clickTab(QTabWidget* panel, int index) {
+  ASSERT_NE(panel, nullptr);
+  QTabBar* bar = panel->tabBar();
+  ASSERT_TRUE(index >= 0 && index < bar->count()) << "no tab " << index;
+  click(bar, bar->tabRect(index).center());
+}
+
+void choose(QComboBox* combo, int index) {
+  ASSERT_NE(combo, nullptr);
+  ASSERT_TRUE(index >= 0 && index < combo->count()) << "no item " << index;
+  click(combo);
+  QAbstractItemView* view = combo->view();
+  ASSERT_TRUE(waitUntil([view] { return view->isVisible(); })) << "the list of the combo box did not open";
+  const QModelIndex item = view->model()->index(index, combo->modelColumn(), view->rootIndex());
+  view->scrollTo(item);
+  click(view->viewport(), view->visualRect(item).center());
+  ASSERT_TRUE(waitUntil([view] { return !view->isVisible(); })) << "the list of the combo box stayed open";
+}
+
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
+  if (!real()) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr) << "no control has the keyboard focus";
+    QTest::keyClick(w, key, modifiers);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  const Driver::Sent before = mark();
+  const Driver::Sent sent = g_driver->key(key, modifiers);
+  ASSERT_GT(sent.keys, 0) << "the X server " << display() << " knows no key " << key;
+  ASSERT_TRUE(arrived(before, sent)) << "the key " << key << " did not arrive";
+}
+
+void type(const QString& text) {
+  for (QChar c : text) {
+    if (!real()) {
+      QWidget* w = QApplication::focusWidget();
+      ASSERT_NE(w, nullptr) << "no control has the keyboard focus before " << QString(c).toStdString();
+      QTest::keyClicks(w, QString(c));
+      QCoreApplication::processEvents(QEventLoop::AllEvents);
+      continue;
+    }
+    const Driver::Sent before = mark();
+    const Driver::Sent sent = g_driver->character(c);
+    ASSERT_GT(sent.keys, 0) << "the X server " << display() << " has no key for " << QString(c).toStdString();
+    ASSERT_TRUE(arrived(before, sent)) << "the character " << QString(c).toStdString() << " did not arrive";
+  }
+}
+
+}  // namespace realinput
