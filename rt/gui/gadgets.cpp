@@ -263,8 +263,10 @@ class DateEdit : public QDateTimeEdit {
     QDateTimeEdit::keyPressEvent(e);
   }
   void focusInEvent(QFocusEvent* e) override {
-    // A click gives the focus wherever it lands: the value typed next is a whole new one.
-    clickFocus_ = e->reason() == Qt::MouseFocusReason;
+    // A click gives the focus wherever it lands, Tab on the first section the format shows (the
+    // weekday of some): the value typed next is a whole new one.
+    clickFocus_ = e->reason() == Qt::MouseFocusReason || e->reason() == Qt::TabFocusReason ||
+                  e->reason() == Qt::BacktabFocusReason;
     QDateTimeEdit::focusInEvent(e);
   }
   void focusOutEvent(QFocusEvent* e) override {
@@ -365,7 +367,7 @@ class DateEdit : public QDateTimeEdit {
   }
   bool typing_ = false;
   bool timeOnly_ = false;
-  bool clickFocus_ = false;  // the focus came by a click and no key was typed since
+  bool clickFocus_ = false;  // the focus came by a click or Tab and no key was typed since
   QString typed_;
   QDateTime before_;
 };

@@ -1,6 +1,7 @@
 // The persons page in the real main window: start state, the list with its filters, the form with its
 // roles and questions, and the list export as PDF and CSV.
 #include "../swim/page_test.h"
+#include "../ui/user_keys.h"
 #include "club/veperson.h"
 #include "club/veperson_page.h"
 #include "exchange/csvexp_page.h"
@@ -385,6 +386,41 @@ TEST_F(PersonPage, UnsavedInputOfTheFormSurvivesAVisitToAnotherPage) {
   open();
   EXPECT_EQ(text("#STR_VEPERSON_ORT"), "Plön");
   EXPECT_NE(items("#COM_VEPERSON_PERSON")[state("#COM_VEPERSON_PERSON")].find("Olaf"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// A person's phone typed and left for another person: asked; "Ja" stores it for the person it was
+// typed for, and the person chosen is shown.
+TEST_F(PersonPage, AChangedPhoneLeftForAnotherPersonAsksBeforeItGoes) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (6, 'Pohl', 'Paula', 20090101, 0)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (1, 6, 2, -1, 0)"});
+  open();
+  auto personOf = [](const std::string& part) {
+    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
+    for (std::size_t i = 0; i < persons.size(); ++i)
+      if (persons[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(personOf("Olaf"), 0);
+  choose("#COM_VEPERSON_PERSON", personOf("Olaf"));
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEPERSON_TELEFON"), "0431-1"));
+  auto boxes = answering([&] { choose("#COM_VEPERSON_PERSON", personOf("Paula")); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id IN (5, 6) ORDER BY id"), (std::vector<std::string>{"0431-1", ""}));
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Pohl");
+  // "Nein": the typed phone goes, nothing is stored.
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEPERSON_TELEFON"), "0431-2"));
+  boxes = answering([&] { choose("#COM_VEPERSON_PERSON", personOf("Olaf")); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id IN (5, 6) ORDER BY id"), (std::vector<std::string>{"0431-1", ""}));
+  EXPECT_EQ(text("#STR_VEPERSON_TELEFON"), "0431-1");
 }
 
 }  // namespace

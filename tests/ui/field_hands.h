@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "../common/real_input.h"
 #include "user_keys.h"
 
 namespace fieldhands {
@@ -22,6 +23,8 @@ class Hands {
  public:
   virtual ~Hands() = default;
   virtual const char* name() const = 0;
+  // The main window active with the keyboard focus, before the first action.
+  virtual void begin(QWidget* window) = 0;
   // A left click at a point of the widget (its own coordinates).
   virtual void click(QWidget* widget, QPoint at) = 0;
   // A left click on the middle of a list row's first cell.
@@ -36,6 +39,7 @@ class Hands {
 class QtHands : public Hands {
  public:
   const char* name() const override { return "Qt events"; }
+  void begin(QWidget*) override { userkeys::activate(); }
   void click(QWidget* widget, QPoint at) override {
     userkeys::reactivate();
     QTest::mouseClick(widget, Qt::LeftButton, {}, at);
@@ -46,8 +50,38 @@ class QtHands : public Hands {
   void type(const std::string& text) override { userkeys::type(text); }
 };
 
+// The real-input API: in test_realinput the X server moves the pointer and presses the buttons and
+// keys, elsewhere the same calls send Qt events.
+class RealHands : public Hands {
+ public:
+  const char* name() const override { return realinput::real() ? "real input" : "real-input API, Qt events"; }
+  void begin(QWidget* window) override {
+    realinput::activate(window);
+    uitest::pumpPages();
+  }
+  void click(QWidget* widget, QPoint at) override {
+    realinput::click(widget, at);
+    uitest::pumpPages();
+  }
+  void clickRow(std::int64_t list, int row) override {
+    if (auto* t = userkeys::tree(list)) realinput::clickRow(t, row, 0);
+    uitest::pumpPages();
+  }
+  void key(Qt::Key k, Qt::KeyboardModifiers modifiers) override {
+    realinput::press(k, modifiers);
+    uitest::pumpPages();
+  }
+  void type(const std::string& text) override {
+    realinput::type(text);
+    uitest::pumpPages();
+  }
+};
+
 inline std::unique_ptr<Hands> qtHands() {
   return std::make_unique<QtHands>();
+}
+inline std::unique_ptr<Hands> realHands() {
+  return std::make_unique<RealHands>();
 }
 
 }  // namespace fieldhands

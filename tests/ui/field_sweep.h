@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <set>
@@ -99,6 +100,7 @@ class FieldSweep : public AllPages {
       return isSaveQuestion(box.heading + box.list) ? 1 : last;
     });
     if (rt::XmlDocument* doc = dlgDocument()) collect(rt::xmlRoot(*doc), elements_);
+    hands_->begin(rt::guiGadgetWidget(uiContainerStack(3) >= 0 ? uiContainerStack(3) : kUiStartPage)->window());
   }
 
   // The pages of the shard: every n-th page of the program's page table, from the first.
@@ -108,6 +110,13 @@ class FieldSweep : public AllPages {
       if (index++ % shards != shard) continue;
       sweepPage(name, page.container);
     }
+    report();
+  }
+
+  // The named pages only.
+  void sweepPages(const std::set<std::string>& names) {
+    for (const auto& [name, page] : uiContainerTable())
+      if (names.count(name)) sweepPage(name, page.container);
     report();
   }
 
