@@ -161,6 +161,7 @@ TEST_F(VeergeditPageTest, UnderTheKeysTheStoredSplitsAreTheOnesShown) {
   auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
   // A click into a field, as a user gives it the focus.
   auto clickInto = [](const char* name) {
+    userkeys::activate();  // after a box
     QWidget* w = rt::guiGadgetWidget(id(name));
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 6, w->height() / 2));
     userkeys::settle();

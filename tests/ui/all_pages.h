@@ -142,7 +142,11 @@ class BoxAnswerer {
  private:
   void tick() {
     if (!answered_.empty() && (!boxOpen() || boxKey() != answered_)) answered_.clear();
+    // The same question asked again at once (one form after another) is answered again once the
+    // last answer had time to close its box.
+    if (!answered_.empty() && ++waited_ > 20) answered_.clear();
     if (!answered_.empty() || !boxOpen()) return;
+    waited_ = 0;
     const BoxInfo box = readBox();
     seen_.push_back(box.listShown && !box.list.empty() ? box.heading + " / " + box.list : box.heading);
     answered_ = boxKey();
@@ -152,6 +156,7 @@ class BoxAnswerer {
     clickBox(chooser_ ? chooser_(box, last) : last);
   }
   Chooser chooser_;
+  int waited_ = 0;
   long long binding_ = 0;
   std::string answered_;
   std::vector<std::string> seen_;
