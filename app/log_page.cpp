@@ -66,6 +66,7 @@ void clearDetails() {
   rt::guiSetText(g(TXT_DETAIL), "");
   rt::guiSetText(g(STR_CODE), "");
   rt::guiSetText(g(STR_VON), "");
+  rt::guiDisable(g(BUT_LOESCHEN), true);  // a group heading or nothing chosen: no entry to delete
 }
 
 void logFillTree() {
@@ -114,6 +115,7 @@ void logShowEntry() {
   std::int64_t description = g(EDT_BESCHREIBUNG);
   rt::guiSetText(description, e->description);
   rt::guiDisable(description, false);
+  rt::guiDisable(g(BUT_LOESCHEN), false);
 }
 
 void logDeleteEntry() {
@@ -147,6 +149,8 @@ std::int64_t logPanel(int mode, const std::string& name, int closeOnly) {
     rt::guiSetText(g(BUT_WEITER), closeOnly == 1 ? "Schließen" : "Fortsetzen");
     s.returnPage = uiContainerStack(3);
     uiContainerShow(container, 0, -1);
+    // Return goes on at once, as the default button says.
+    rt::guiSetFocus(g(BUT_WEITER));
     return 1;
   }
   if (mode == 5) {
@@ -210,6 +214,7 @@ void logHookUiDefinition() {
 
 void logHookUiLoaded() {
   rt::guiDisable(g(EDT_BESCHREIBUNG), true);
+  rt::guiDisable(g(BUT_LOESCHEN), true);
 }
 
 void logUiEvents(UI_EVENT* event) {

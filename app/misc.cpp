@@ -7,6 +7,7 @@
 #include "app/prefs.h"
 #include "rt/date.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -93,6 +94,8 @@ std::string miscNormalizeTime(const std::string& input) {
       !isDigit(rest[4]))
     return "";
   if (miscSeconds(t) > 59) return "";
+  // Under 24 hours: a longer text of digits is no swim time (intValue saturates, never wraps).
+  if (intValue(minutes) >= 24 * 60) return "";
   return t;
 }
 
@@ -174,6 +177,40 @@ std::optional<std::int64_t> miscIntInRange(const std::string& text, std::int64_t
   return v;
 }
 
+std::string miscNumberMessage(const std::string& text, const MiscNumberRule& rule, const std::string& label) {
+  std::string m = "Der Wert „" + text + "“ für „" + label + "“ wird nicht übernommen: erlaubt ist " +
+                  rule.what + " von " + std::to_string(rule.lo) + " bis " + std::to_string(rule.hi);
+  if (rule.emptyIsNone) m += " oder ein leeres Feld";
+  return m + ".";
+}
+
+bool miscReadNumber(const std::string& text, const MiscNumberRule& rule, const std::string& label,
+                    std::int64_t& value, std::string& message) {
+  message.clear();
+  const std::string t = trimBlanks(text);
+  if (t.empty() && rule.emptyIsNone) {
+    value = 0;
+    return true;
+  }
+  std::size_t i = 0;
+  bool neg = false;
+  if (!t.empty() && (t[0] == '+' || (t[0] == '-' && rule.lo < 0))) neg = t[i++] == '-';
+  bool ok = i < t.size();
+  for (std::size_t k = i; k < t.size(); ++k)
+    if (!isDigit(t[k])) ok = false;
+  if (ok) {
+    // intValue saturates; 18 digits and more lie outside every range a field has.
+    const std::int64_t v = t.size() - i > 18 ? INT64_MAX : intValue(t.substr(i));
+    const std::int64_t signedValue = neg ? -v : v;
+    if ((signedValue == 0 && rule.emptyIsNone) || (signedValue >= rule.lo && signedValue <= rule.hi)) {
+      value = signedValue;
+      return true;
+    }
+  }
+  message = miscNumberMessage(text, rule, label);
+  return false;
+}
+
 std::optional<std::int64_t> miscYearDate(const std::string& text) {
   const std::optional<std::int64_t> year = miscIntInRange(text, 0, 9999);
   if (!year) return std::nullopt;
@@ -196,6 +233,7 @@ int miscIsDigits(const std::string& text) {
 }
 
 std::string miscFormatName(const std::string& surname, const std::string& firstName) {
+  if (surname.empty() && firstName.empty()) return "";
   switch (prefsInt("Namensformat")) {
     case 0:
       return surname + ", " + firstName;
@@ -210,6 +248,12 @@ std::string miscFormatName(const std::string& surname, const std::string& firstN
     default:
       return "";
   }
+}
+
+std::string miscDeadlineText(std::int64_t date, std::int64_t time) {
+  if (date < 1) return "";
+  return "Meldeschluss: " + convDate(std::to_string(date), CONV_DB, CONV_GERMAN) + ", " +
+         convTimeOfDay(std::to_string(time), CONV_DB, CONV_GERMAN, 0) + " Uhr";
 }
 
 std::string miscSplitName(const std::string& fullName, int part) {
@@ -317,7 +361,7 @@ bool miscWertungFits(const MiscWertungRow& r, std::int64_t birthYear) {
               age <= intValue(convYouthClass(std::to_string(r.jgbis), CONV_DB, CONV_AGE_MAX)));
     // Masters class n covers the ages n to n+4, both inclusive.
     case 3:
-      return r.jgvon <= age && (r.jgbis == 0 || age <= r.jgbis + 4);
+      return r.jgvon <= age && (r.jgbis == 0 || age <= wertungMastersTop(r.jgbis));
     default:
       return true;
   }

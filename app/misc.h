@@ -32,8 +32,12 @@ std::int64_t miscTextToInt(const std::string& text);
 double miscTextToDouble(const std::string& text);
 // 1 when every character is a digit (also for the empty text), else 0.
 int miscIsDigits(const std::string& text);
-// Surname and first name joined by the setting "Namensformat" (0 to 4; other values: empty).
+// Surname and first name joined by the setting "Namensformat" (0 to 4; other values: empty). A person
+// without either name gives the empty text, not a lone separator.
 std::string miscFormatName(const std::string& surname, const std::string& firstName);
+// "Meldeschluss: dd.mm.yyyy, hh:mm Uhr" of a deadline (date yyyymmdd, time hhmmss); the empty text
+// when there is no deadline date.
+std::string miscDeadlineText(std::int64_t date, std::int64_t time);
 // Part 0 surname, other parts first name of "Berg, Hans" or "Hans von Berg", trimmed.
 std::string miscSplitName(const std::string& fullName, int part);
 // "100m Brust": part 1 the distance, part 2 the stroke code, other parts 0.
@@ -58,6 +62,31 @@ std::optional<std::int64_t> miscIntInRange(const std::string& text, std::int64_t
 // A birth-year bound "yyyy" as the date yyyy0000 (an empty text or 0 stays 0, the open bound);
 // nothing when the text is no year 0-9999.
 std::optional<std::int64_t> miscYearDate(const std::string& text);
+
+// The rule of a kind of typed whole-number field: its range, whether an empty field (or 0) stands
+// for "none" (0), and what the message calls an allowed value.
+struct MiscNumberRule {
+  std::int64_t lo = 0;
+  std::int64_t hi = 0;
+  bool emptyIsNone = false;
+  const char* what = "eine ganze Zahl";
+};
+// Birth years and other years typed as yyyy.
+inline constexpr std::int64_t kMiscYearMin = 1900;
+inline constexpr std::int64_t kMiscYearMax = 2100;
+inline constexpr MiscNumberRule kMiscNumberYear{kMiscYearMin, kMiscYearMax, true, "ein Jahr"};
+// Club numbers, membership numbers and federation ids: at most nine digits.
+inline constexpr MiscNumberRule kMiscNumberCode{0, 999999999, true, "eine ganze Zahl"};
+// Reads a typed whole number by its rule: blanks around it, a "+" (a "-" only where the range has
+// negative values) and digits, nothing else. True with the value; false with the German message
+// naming the field (its caption as the page shows it) when the text is no whole number or lies
+// outside the range. Never overflows, however many digits are typed.
+bool miscReadNumber(const std::string& text, const MiscNumberRule& rule, const std::string& label,
+                    std::int64_t& value, std::string& message);
+// The message of miscReadNumber for a refused text.
+std::string miscNumberMessage(const std::string& text, const MiscNumberRule& rule, const std::string& label);
+// A swim time or test time is under 24 hours: the largest time in hundredths.
+inline constexpr std::int64_t kMiscTimeMaxHundredths = 24LL * 360000 - 1;
 
 // One rating of a club meet event, as the age-group test reads it.
 struct MiscWertungRow {

@@ -108,6 +108,8 @@ const std::vector<SchemaRow>& liveRows() {
       {"Letzter Pfad", "str", "", 0, {}, 0},
       {"Listen-Pfad", "str", "%ANWENDUNGSDATEN%listen/", 0, {"#STR_PREFS_PATHLISTEN"}, 0},
       {"Mailaccount-Pfad", "str", "%ANWENDUNGSDATEN%quv-mailaccounts.xml", 0, {"#STR_PREFS_PATHMAIL"}, 0},
+      // The contact typed for a club's entry documents, kept until it is switched off again.
+      {"Meldeexport-Ansprechpartner", "str", "", 0, {}, 0},
       {"Namensformat", "int", "", 0, {"#COM_PREFS_GENERALNAME"}, 1},
       {"Portal-Aktiv", "int", "", 0, {"#CHE_PREFS_WEBAKTIV"}, 1},
       {"Portal-Benutzer", "str", "", 0, {"#STR_PREFS_WEBBENUTZER"}, 0},
@@ -562,9 +564,10 @@ std::vector<PG_TEXT_ITEM>& prefsTexts() {
   return st().texts;
 }
 
-int prefsInstallStandardTexts(const std::string& shippedFolder) {
-  const std::string target = prefsStr("Textbaustein-Pfad");
-  const std::string shipped = rt::fsWithSlash(shippedFolder) + "quv-texts.xml";
+int prefsInstallStandardFile(const std::string& shippedFolder, const std::string& fileName,
+                             const std::string& setting) {
+  const std::string target = prefsStr(setting);
+  const std::string shipped = rt::fsWithSlash(shippedFolder) + fileName;
   if (target.empty() || rt::fsExists(target) || !rt::fsExists(shipped)) return 0;
   if (!rt::fsMakeDirs(rt::fsDirName(target))) return 0;
   std::string data;
@@ -572,10 +575,19 @@ int prefsInstallStandardTexts(const std::string& shippedFolder) {
   return rt::fsWriteFileAtomic(target, data) ? 1 : 0;
 }
 
+int prefsInstallStandardTexts(const std::string& shippedFolder) {
+  return prefsInstallStandardFile(shippedFolder, "quv-texts.xml", "Textbaustein-Pfad");
+}
+
+int prefsInstallCountryCodes(const std::string& shippedFolder) {
+  return prefsInstallStandardFile(shippedFolder, "quv-finacodes.csv", "Ländercodes-Pfad");
+}
+
 void prefsReadTexts() {
   State& s = st();
-  // The standard file comes with the program; a first start puts it where the setting points.
+  // The standard files come with the program; a first start puts them where the settings point.
   prefsInstallStandardTexts(rt::sysProgramDir());
+  prefsInstallCountryCodes(rt::sysProgramDir());
   rt::XmlDocument doc;
   if (!readDocument(prefsStr("Textbaustein-Pfad"), doc, nullptr)) return;
   rt::XmlNode* root = rt::xmlRoot(doc);

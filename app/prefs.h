@@ -34,7 +34,7 @@ bool prefsIsSecret(const std::string& name);
 int prefsDelete(const std::string& type, const std::string& name);
 // Gives the new name the old name's value (the empty value when absent) and removes the old; 0.
 int prefsRename(const std::string& type, const std::string& oldName, const std::string& newName);
-// Fills the schema: 43 live and 20 obsolete settings.
+// Fills the schema: 44 live and 20 obsolete settings.
 void prefsDefine();
 // Brings the maps into line with the schema: obsolete settings removed, missing and empty ones
 // set to their defaults, unknown and wrongly typed keys dropped.
@@ -87,6 +87,12 @@ std::vector<PG_TEXT_ITEM>& prefsTexts();
 // Copies the standard file shipped in that folder ("quv-texts.xml") to "Textbaustein-Pfad" when no
 // file is there yet; 1 when it was copied.
 int prefsInstallStandardTexts(const std::string& shippedFolder);
+// The same for the country codes shipped there ("quv-finacodes.csv", to "Ländercodes-Pfad").
+int prefsInstallCountryCodes(const std::string& shippedFolder);
+// Copies the file of that name shipped in the folder to where the text setting points, when no
+// file is there yet; 1 when it was copied.
+int prefsInstallStandardFile(const std::string& shippedFolder, const std::string& fileName,
+                             const std::string& setting);
 // Standard file ("Textbaustein-Pfad"), then the custom file ("Textbaustein-Pfad-Eigen") laid over it.
 void prefsReadTexts();
 // Writes the changed templates to the custom file; 1 when saved. Nothing is written (0) when the

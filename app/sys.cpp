@@ -172,6 +172,9 @@ Seams& seams() {
   return s;
 }
 
+// Set while sysMessageAskDelete shows its box, until the box takes it.
+bool gAskingDelete = false;
+
 // ---------------------------------------------------------------------------------------------
 // Version, exit state, instance guard, country codes.
 
@@ -387,6 +390,22 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
   if (seams().show)
     return seams().show(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
   return defaultShow(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
+}
+
+std::int64_t sysMessageAskDelete(const std::string& text, const std::string& key, std::int64_t kind,
+                                 std::int64_t deleteValue, const std::string& deleteLabel,
+                                 std::int64_t keepValue, const std::string& keepLabel) {
+  gAskingDelete = true;
+  const std::int64_t answer =
+      sysMessageShow(text, key, kind, 0, deleteValue, deleteLabel, keepValue, keepLabel);
+  gAskingDelete = false;
+  return answer;
+}
+
+bool sysMessageTakeAskDelete() {
+  const bool asking = gAskingDelete;
+  gAskingDelete = false;
+  return asking;
 }
 
 void sysStatus(const std::string& text, std::int64_t progress) {

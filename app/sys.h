@@ -118,6 +118,14 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                             std::int64_t value2 = -1, const std::string& label2 = "",
                             std::int64_t value3 = -1, const std::string& label3 = "");
+// Asks before stored data is deleted or overwritten. The first button deletes (deleteValue), the
+// second keeps the data (keepValue) and is the default, so that a Return keeps the data.
+std::int64_t sysMessageAskDelete(const std::string& text, const std::string& key, std::int64_t kind,
+                                 std::int64_t deleteValue, const std::string& deleteLabel,
+                                 std::int64_t keepValue, const std::string& keepLabel);
+// For the box being shown: true when sysMessageAskDelete asks with it (its keeping button is the
+// default). Taking it clears it, so a box shown meanwhile by a timer is an ordinary one.
+bool sysMessageTakeAskDelete();
 // A timer of the main window that runs `tick` every `ms` milliseconds; the window layer installs it.
 // Start is false when there is no main window to run it.
 using SysTimerStartFn = std::function<bool(std::int64_t timer, std::int64_t ms, std::function<void()> tick)>;

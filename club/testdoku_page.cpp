@@ -7,6 +7,7 @@
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/module.h"
+#include "app/sys.h"
 #include "club/testausw.h"
 #include "club/testausw_page.h"
 #include "club/testdoku.h"
@@ -195,7 +196,7 @@ int testdokuDeleteTests() {
   uiMessageAdd("testdoku-delete",
                "Sollen die gewählten Tests wirklich gelöscht werden? Es werden auch alle verknüpften Daten gelöscht.",
                kUiMsgWarning);
-  if (uiMessageShow("Test löschen", "testdoku-delete", kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9) return 0;
+  if (sysMessageAskDelete("Test löschen", "testdoku-delete", kUiMsgWarning, 9, "Ja", 8, "Nein") != 9) return 0;
   const std::int64_t list = g(LII_DAT);
   std::vector<std::int64_t> sets;
   // Only the sets the user sees: a filter leaves hidden rows selected.

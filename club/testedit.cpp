@@ -2,6 +2,7 @@
 #include "club/testedit.h"
 
 #include "app/misc.h"
+#include "club/testtyp.h"
 #include "db/db.h"
 #include "db/vecore.h"
 #include "swim/conv.h"
@@ -68,6 +69,11 @@ std::string testeditValueText(std::int64_t wert, std::int64_t typ) {
   return typ == 0 ? convTime(wert, "", CONV_DB, CONV_GERMAN) : num(wert);
 }
 
+std::string testeditValueRange(std::int64_t typ) {
+  return typ == 0 ? "Erlaubt ist eine Zeit unter 24 Stunden (m:ss,hh)."
+                  : "Erlaubt ist eine ganze Zahl von 0 bis " + num(TESTTYP_MAX_BAHNEN) + ".";
+}
+
 int testeditParseValue(const std::string& text, std::int64_t typ, std::int64_t& value, std::string& shown) {
   const std::string t = trimmed(text);
   if (typ == 0) {
@@ -76,12 +82,11 @@ int testeditParseValue(const std::string& text, std::int64_t typ, std::int64_t& 
     value = miscTextToInt(convTime(0, shown, CONV_GERMAN, CONV_DB));
     return 1;
   }
-  // A whole number and nothing else: "12abc" is as wrong as "abc".
-  std::size_t i = (!t.empty() && (t[0] == '+' || t[0] == '-')) ? 1 : 0;
-  if (i >= t.size() || t.size() - i > 18) return 0;
-  for (std::size_t k = i; k < t.size(); ++k)
-    if (t[k] < '0' || t[k] > '9') return 0;
-  value = miscTextToInt(t);
+  // A whole number of lengths and nothing else: "12abc" is as wrong as "abc", a count below 0 or
+  // of many digits as wrong as both.
+  std::string message;
+  if (!miscReadNumber(t, MiscNumberRule{0, TESTTYP_MAX_BAHNEN, false, "eine ganze Zahl"}, "Wert", value, message))
+    return 0;
   shown = num(value);
   return 1;
 }

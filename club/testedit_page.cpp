@@ -1,6 +1,7 @@
 // Page "Testwerte eingeben": the values of one test set, typed row by row.
 #include "club/testedit_page.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "app/module.h"
 #include "app/sys.h"
 #include "club/testedit.h"
+#include "club/testtyp.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/entrykit.h"
@@ -134,8 +136,10 @@ int testeditFillValues(std::int64_t set, const std::vector<std::int64_t>& partic
                                        "\n\n");
     rt::guiSetItemData(list(), row, athlete);
     rt::guiSetItemColor(list(), row, rt::kGuiColorBack, header);
-    std::int64_t last = anz;
-    if (!p.Values.empty() && p.Values.rbegin()->first > last) last = p.Values.rbegin()->first;
+    // Both the count and the numbers come from the database: neither may make rows without end.
+    std::int64_t last = testtypBoundedAnz(anz);
+    if (!p.Values.empty() && p.Values.rbegin()->first > last)
+      last = std::min(p.Values.rbegin()->first, TESTTYP_MAX_ANZ);
     for (std::int64_t n = 1; n <= last; ++n) {
       const auto it = p.Values.find(n);
       const std::string value = it == p.Values.end() ? "" : testeditValueText(it->second, kind);
@@ -183,7 +187,7 @@ int testeditSaveValue() {
     std::int64_t value = 0;
     if (!testeditParseValue(typed, p.kind, value, shown)) {
       // The stored value stays; the row shows it again when it is reloaded into the editor.
-      uiMessageShow("Der eingegebene Wert ist ungültig.", "", kUiMsgError, 0, 1, "OK");
+      uiMessageShow("Der eingegebene Wert ist ungültig. " + testeditValueRange(p.kind), "", kUiMsgError, 0, 1, "OK");
       return 0;
     }
     rt::guiSetText(g(STR_WERT), shown);
@@ -207,14 +211,15 @@ void testeditHoldValue(std::int64_t set, std::int64_t kind, std::int64_t athlete
   std::int64_t value = 0;
   std::string shown;
   if (!testeditParseValue(typed, kind, value, shown)) {
+    // The athlete's heading is found by the record it names, wherever a sort put it.
     std::string whose = "Nr. " + std::to_string(nr);
-    for (int header = row; header >= 0; --header)
-      if (rowNumber(header) == 0) {
+    for (int header = 0; header < rt::guiCountItems(list()); ++header)
+      if (rowNumber(header) == 0 && rt::guiGetItemData(list(), header) == athlete) {
         whose = rt::guiGetItemText(list(), header, kCellSportler) + ", " + whose;
         break;
       }
     uiMessageShow("Der eingegebene Wert \xE2\x80\x9E" + typed + "\xE2\x80\x9C (" + whose +
-                      ") ist ung\xC3\xBCltig und wurde nicht gespeichert.",
+                      ") ist ung\xC3\xBCltig und wurde nicht gespeichert. " + testeditValueRange(kind),
                   "", kUiMsgError, 0, 1, "OK");
     return;
   }
@@ -226,6 +231,9 @@ void testeditHoldValue(std::int64_t set, std::int64_t kind, std::int64_t athlete
 int testeditDeleteParticipant() {
   const int row = selectedRow();
   if (row < 0 || rowNumber(row) != 0) return 0;
+  if (!uiMessageAskDelete(
+          "Soll der gewählte Teilnehmer mit seinen Werten wirklich aus dem Test gelöscht werden?"))
+    return 0;
   const std::int64_t athlete = rt::guiGetItemData(list(), row);
   if (!testeditRemoveParticipant(page().set, athlete)) return 0;
   rt::guiRemoveItem(list(), row);
@@ -266,6 +274,10 @@ void testeditHookUiLoaded() {
   uiListAddColumn("#LII_TESTEDIT_DATEN", 1, "Jahrgang", 15, ".*", -1);
   uiListAddColumn("#LII_TESTEDIT_DATEN", 2, "Nr.", 10, ".*", -1);
   uiListAddColumn("#LII_TESTEDIT_DATEN", 3, "Wert", 30, ".*", -1);
+  // An athlete's heading keeps the athlete's values below it: a header click sorts within each.
+  uiListHeadingRows("#LII_TESTEDIT_DATEN", [](std::int64_t l, int row) {
+    return rt::guiGetItemText(l, row, kCellNr).empty();
+  });
   uiEventWantFocus(g(STR_WERT));
   uiEventWantLostFocus(g(STR_WERT));
   // A click on or a move in the list settles what was typed for the row shown before.

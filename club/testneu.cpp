@@ -6,6 +6,7 @@
 
 #include "app/misc.h"
 #include "app/sys.h"
+#include "club/testtyp.h"
 #include "db/db.h"
 #include "db/vecore.h"
 #include "print/VecVi.h"
@@ -127,7 +128,7 @@ VECVI_DOCUMENT* testneuFormDocument(const std::string& typeName, std::int64_t an
   expPageFooter(doc, header);
   vecviBeginSection(doc, "", 0, 0);
 
-  const std::int64_t count = anz > 0 ? anz : 1;
+  const std::int64_t count = std::max<std::int64_t>(testtypBoundedAnz(anz), 1);
   const double valueWidth = 109.0 / static_cast<double>(count);
   vecviBeginBlock(doc, 0);
   vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 2.5);

@@ -113,9 +113,8 @@ int testneuCreate() {
     return 0;
   }
   const std::int64_t list = g(LII_TEILNEHMER);
-  std::vector<std::int64_t> athletes;
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) athletes.push_back(rt::guiGetItemData(list, row));
+  // The ticked athletes the user sees: a filter's hidden rows stay out.
+  const std::vector<std::int64_t> athletes = pagekit::tickedRecords(list, true);
   const std::int64_t set = testneuCreateSet(type, uiDateGet(g(DAT_DATUM)));
   if (set < 0) return 0;
   testeditFillValues(set, athletes);
@@ -130,13 +129,13 @@ int testneuBlankForm(std::int64_t kind) {
   TESTTYP_ROW info;
   if (!testtypQueryOne(type, info)) return 0;
   const std::int64_t date = uiDateGet(g(DAT_DATUM));
-  // The ticked athletes; all of the list when none is ticked.
+  // The ticked athletes in sight; all in sight when none of them is ticked.
   const std::int64_t list = g(LII_TEILNEHMER);
   const int rows = rt::guiCountItems(list);
   std::vector<TESTNEU_VORDRUCK_SPORTLER> records;
   for (int pass = 0; pass < 2 && records.empty(); ++pass)
     for (int row = 0; row < rows; ++row)
-      if (pass == 1 || (rt::guiGetItemState(list, row) & rt::kGuiItemChecked)) {
+      if (rt::guiListRowShown(list, row) && (pass == 1 || (rt::guiGetItemState(list, row) & rt::kGuiItemChecked))) {
         TESTNEU_VORDRUCK_SPORTLER r;
         r.iSportler = rt::guiGetItemData(list, row);
         r.zName = rt::guiGetItemText(list, row, 0);

@@ -11,7 +11,7 @@ std::string testtypKindText(std::int64_t typ) {
 }
 
 int testtypInsert(const std::string& name, std::int64_t anz, std::int64_t typ) {
-  if (name.empty() || anz == 0) return 0;
+  if (name.empty() || anz < 1 || anz > TESTTYP_MAX_ANZ) return 0;
   dbSelect(DB_CLUB);
   // The writer binds the name, so quotes in it are plain text.
   if (!vecoreWriteTesttyp(DB_WRITE_INSERT, -1, name, anz, typ)) return 0;

@@ -16,6 +16,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 // Creates a test type from the form; 1 when one was written.
@@ -47,15 +48,20 @@ constexpr std::int64_t kMenuTestTypes = 19;
 
 int testtypCreate() {
   const std::string name = rt::guiGetText(g(STR_NAME));
-  const std::int64_t anz = miscTextToInt(rt::guiGetText(g(STR_WERTE)));
+  const std::string count = rt::guiGetText(g(STR_WERTE));
+  std::int64_t anz = miscTextToInt(count);
   // Say what is missing instead of doing nothing.
   const char* missing = name.empty()   ? "Bitte geben Sie einen Namen für den neuen Testtyp ein."
-                        : anz <= 0 ? "Bitte geben Sie die Anzahl der Werte des neuen Testtyps ein (mindestens 1)."
-                                   : nullptr;
+                        : anz <= 0 && count.find_first_not_of("0123456789 \t") == std::string::npos
+                            ? "Bitte geben Sie die Anzahl der Werte des neuen Testtyps ein (mindestens 1)."
+                            : nullptr;
   if (missing) {
     uiMessageShow(missing, "", kUiMsgError, 0, 1, "OK");
     return 0;
   }
+  if (!uiNumberRead(g(STR_WERTE), MiscNumberRule{1, TESTTYP_MAX_ANZ, false, "eine ganze Zahl"}, "Anzahl Werte",
+                    anz))
+    return 0;
   const std::int64_t typ = rt::guiGetState(g(OPT_ZEIT)) == 1 ? TESTTYP_ZEITEN : TESTTYP_BAHNEN;
   if (!testtypInsert(name, anz, typ)) return 0;
   rt::guiSetText(g(STR_NAME), "");
@@ -77,7 +83,7 @@ int testtypDelete() {
   uiMessageAdd("testtyp-delete",
                "Soll der gewählte Testtyp wirklich gelöscht werden? Es werden auch alle Tests dieses Typs gelöscht.",
                4);
-  if (uiMessageShow("Testtyp löschen", "testtyp-delete", 4, 0, 9, "Ja", 8, "Nein") != 9) return 1;
+  if (sysMessageAskDelete("Testtyp löschen", "testtyp-delete", 4, 9, "Ja", 8, "Nein") != 9) return 1;
   const long long row = rt::guiGetState(g(LII_LISTE));
   const std::int64_t id = row < 0 ? -1 : rt::guiGetItemData(g(LII_LISTE), static_cast<int>(row));
   uiProgressWindow(4, "Testtyp wird gelöscht", 0);

@@ -160,6 +160,8 @@ void trdokuHookUiLoaded() {
   const std::int64_t months = g(COM_MONAT);
   for (int m = 1; m <= 12; ++m) rt::guiAddItem(months, -1, veanwMonthName(m));
   rt::guiSetState(months, rt::dateToday() / 100 % 100 - 1);
+  // No evaluation is bound to it: shown disabled, not left silent.
+  rt::guiDisable(g(BUT_AUSWERTUNG), true);
 }
 
 void trdokuUiEvents(UI_EVENT* event) {

@@ -399,6 +399,7 @@ void trwasserHookUiDefinition() {
 }
 
 void trwasserHookUiLoaded() {
+  rt::guiDisable(g(BUT_AUSWERTUNG), true);  // no evaluation is bound to it: disabled, not silent
   rt::guiDateSetMask(g(DAT_DATUM), "dddd',' dd.MM.yyyy");
   rt::guiDateSetMask(g(DAT_BEGINN), "HH:mm");
   setUnitReference(-1);

@@ -146,8 +146,7 @@ int veanwExport(int mode, std::int64_t kind) {
   sheet.dColumnWidth = static_cast<double>(miscTextToInt(rt::guiGetText(g(STR_SPALTBREIT))));
   sheet.iFreeColumns = static_cast<int>(miscTextToInt(rt::guiGetText(g(STR_SPALTANZ))));
   const std::int64_t list = g(LII_LISTE);
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
-    if (rt::guiGetItemState(list, row) & rt::kGuiItemChecked) sheet.Athletes.push_back(rt::guiGetItemData(list, row));
+  sheet.Athletes = pagekit::tickedRecords(list, true);  // a filter's hidden rows stay out
   VECVI_DOCUMENT* doc = veanwSheetDocument(sheet, rt::dateToday());
   if (!doc) return 0;
   if (kind == kExpPrinter) {

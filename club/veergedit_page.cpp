@@ -497,6 +497,8 @@ void veergeditHookUiDefinition() {
 }
 
 void veergeditHookUiLoaded() {
+  // A split is taken by its own button, never with the whole start.
+  for (Id id : {STR_WKZWISCHENDIST, STR_WKZWISCHENZEIT}) uiContainerReturnKeep(g(id));
   for (const char* d : kDistances) rt::guiAddItem(g(COM_BZSTRECKE), -1, d);
   rt::guiSetState(g(COM_BZSTRECKE), -1);
   rt::guiSetState(g(OPT_BZ25), 1);
@@ -549,6 +551,9 @@ void veergeditUiEvents(UI_EVENT* event) {
     if (saved == 0) showError("Beim Aktualisieren der Zeit ist ein Fehler aufgetreten.");
     if (saved != -1) veergeditFillCompetitions();
   } else if (gadget == g(BUT_WKDEL)) {
+    if (rt::guiGetData(g(STR_WKENDZEIT)) < 0 ||
+        !uiMessageAskDelete("Soll der gewählte Start wirklich gelöscht werden?"))
+      return;
     if (!veergeditDeleteStart()) showError("Beim Löschen der Zeit ist ein Fehler aufgetreten.");
     veergeditFillCompetitions();
   } else if (gadget == g(COM_WKSTATUS)) {

@@ -84,20 +84,20 @@ bool veergexpParseDistance(const std::string& text, std::int64_t& distance, std:
   return true;
 }
 
-std::string veergexpPercent(double value, int decimals) {
+std::string veergexpPercent(double value, int decimals, char separator) {
   if (!std::isfinite(value)) value = 0;
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
   std::string out = buf;
-  // The C library may write the locale's separator; documents always show a point.
+  // The C library may write the locale's separator; the document decides which one it shows.
   for (char& c : out)
-    if (c == ',') c = '.';
+    if (c == ',' || c == '.') c = separator;
   return out;
 }
 
 std::string veergexpShare(std::int64_t count, std::int64_t total, int decimals) {
   const double share = total == 0 ? 0.0 : static_cast<double>(count) / static_cast<double>(total) * 100.0;
-  return num(count) + " (" + veergexpPercent(share, decimals) + " %)";
+  return num(count) + " (" + veergexpPercent(share, decimals, ',') + " %)";
 }
 
 std::string veergexpCourseText(std::int64_t course) {

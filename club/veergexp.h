@@ -30,9 +30,9 @@ const std::vector<VEERGEXP_DISTANCE>& veergexpDistances();
 // A distance item's text split at "m " into metres and stroke code; false when it is no distance.
 bool veergexpParseDistance(const std::string& text, std::int64_t& distance, std::int64_t& stroke);
 
-// Percent with the given decimals and a point as separator, whatever the locale.
-std::string veergexpPercent(double value, int decimals);
-// "n (p %)" of a count and its share of a total; a total of 0 gives a share of 0.
+// Percent with the given decimals and the given separator (a point unless said), whatever the locale.
+std::string veergexpPercent(double value, int decimals, char separator = '.');
+// "n (p %)" of a count and its share of a total, with a decimal comma; a total of 0 gives a share of 0.
 std::string veergexpShare(std::int64_t count, std::int64_t total, int decimals);
 
 // Course filter of the pool-length options: 0 any, 25, 50, 100 open water.

@@ -356,6 +356,7 @@ void showKind() {
   const std::int64_t list = g(LIV_ART);
   const long long selected = rt::guiGetState(list);
   const std::int64_t container = selected >= 0 ? rt::guiGetItemData(list, static_cast<int>(selected)) : 0;
+  rt::guiDisable(g(BUT_OK), container <= 0);  // no evaluation chosen: nothing to make
   if (container == page().shown) return;
   for (Id c : kContainers) rt::guiHide(g(c), true);
   if (container > 0) {
@@ -655,6 +656,7 @@ void veergexpHookUiLoaded() {
   for (const Kind& k : kKinds) rt::guiSetItemData(list, rt::guiAddItem(list, -1, k.text), g(k.container));
   rt::guiSetState(list, -1);
   for (Id c : kContainers) rt::guiHide(g(c), true);
+  rt::guiDisable(g(BUT_OK), true);
   page().shown = 0;
 
   for (Id c : {CHE_VSTAT_VERGLMZ, CHE_VSTAT_ANZBZ, CHE_VSTAT_ANZLT, CHE_VSTAT_ANZSB, CHE_VSTAT_ANZVB,

@@ -79,12 +79,14 @@ bool compareWith(std::int64_t time, std::int64_t best, const std::string& slot, 
   } else if (time < best) {
     s = slot;
     l = label + ": - " + timeText(best - time) + " (- " +
-        veergexpPercent(100.0 - static_cast<double>(time) / static_cast<double>(best) * 100.0, 1) + " %)";
+        veergexpPercent(100.0 - static_cast<double>(time) / static_cast<double>(best) * 100.0, 1, ',') +
+        " %)";
     better = true;
   } else {
     s = "   ";
     l = label + ": + " + timeText(time - best) + " (+ " +
-        veergexpPercent(static_cast<double>(time) / static_cast<double>(best) * 100.0 - 100.0, 1) + " %)";
+        veergexpPercent(static_cast<double>(time) / static_cast<double>(best) * 100.0 - 100.0, 1, ',') +
+        " %)";
   }
   if (showSlot) marks += s;
   if (showLine) lines += l + "\n";
@@ -358,8 +360,8 @@ void veergexpCompareStart(VEERGEXP_VSTAT_START& s, const VEERGEXP_VSTAT_OPTIONS&
         continue;
       const std::int64_t T = s.iZeit, W = w.iWert;
       const bool met = w.iWahr == 0 ? T < W : T >= W;
-      const std::string pct =
-          veergexpPercent(W == 0 ? 0.0 : 200.0 - static_cast<double>(T) / static_cast<double>(W) * 100.0, 1);
+      const std::string pct = veergexpPercent(
+          W == 0 ? 0.0 : 200.0 - static_cast<double>(T) / static_cast<double>(W) * 100.0, 1, ',');
       if (o.bAnzLT) marks += met ? kurz : "   ";
       const std::int64_t diff = std::llabs(W - T);
       if (o.bDiffLT) lines += t.zName + (met ? ": - " : ": + ") + timeText(diff) + " (" + pct + " %)\n";
@@ -466,9 +468,16 @@ VECVI_DOCUMENT* veergexpVstatDocument(const VEERGEXP_VSTAT_OPTIONS& o, const VEE
           column = 0;
         }
       }
-      cell(10.3, 3.5, num(s.iDistanz) + "m", VECVI_LN_BELOW, VECVI_ALIGN_LEFT);
-      cell(10.3, 3.5, timeText(s.iZeit), VECVI_LN_BELOW, VECVI_ALIGN_LEFT);
-      cell(10.3, 3.5, timeText(s.iZeit - s.Zwischenzeiten.back().iZeit), VECVI_LN_NEXTLINE, VECVI_ALIGN_LEFT);
+      if (s.iZeit > 0) {
+        cell(10.3, 3.5, num(s.iDistanz) + "m", VECVI_LN_BELOW, VECVI_ALIGN_LEFT);
+        cell(10.3, 3.5, timeText(s.iZeit), VECVI_LN_BELOW, VECVI_ALIGN_LEFT);
+        cell(10.3, 3.5, timeText(s.iZeit - s.Zwischenzeiten.back().iZeit), VECVI_LN_NEXTLINE,
+             VECVI_ALIGN_LEFT);
+      } else {
+        // A start without a time (disqualified after a split) has no final and no last lap; the
+        // grid ends below its last row of splits.
+        vecviLn(doc, column == 0 ? 0 : 10.5);
+      }
       vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
     }
     if (!s.zVergleich.empty()) {

@@ -105,7 +105,12 @@ int veergimpWriteResults() {
   const std::int64_t list = g(LII_SCHWIMMER);
   for (int row = 0; row < rt::guiCountItems(list); ++row)
     if (veimportTicked(list, row)) chosen.emplace(rt::guiGetItemData(list, row), rt::guiGetItemText(list, row, 0));
-  if (!veimportGoOnWithoutAthletes(kModule, kMessageKey, kTitle, "Ergebnisse")) return 0;
+  std::set<std::int64_t> athletes;
+  for (int row = 1; row < rt::guiCountItems(list); ++row)
+    if (veimportTicked(list, row)) athletes.insert(rt::guiGetItemData(list, row));
+  std::int64_t results = 0;
+  for (const auto& [athlete, count] : veergimpResultsToWrite(model, athletes)) results += count;
+  if (!veimportGoOnWithoutAthletes(kModule, kMessageKey, kTitle, "Ergebnisse", results)) return 0;
 
   if (!veimportWriting([&] { return veergimpWrite(model, meet, status, chosen); })) return 0;
   uiMessageShow("Die Daten wurden erfolgreich importiert.", "", kUiMsgSuccess, 0, 1, "OK");

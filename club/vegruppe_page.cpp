@@ -21,6 +21,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -251,9 +252,12 @@ bool vegruppeSaveGruppe() {
   // Each row holds its weekday (0 Monday .. 6 Sunday), wherever a sort has put it.
   for (const std::int64_t day : pagekit::tickedRecords(g(LII_TAGE)))
     if (day >= 0 && day < static_cast<std::int64_t>(days.size())) days[static_cast<std::size_t>(day)] = 1;
-  if (vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGVON))),
-                   miscTextToInt(rt::guiGetText(g(STR_GRUPPEJGBIS))), days) < 0)
+  // A year out of range is refused with a word before anything is written.
+  std::int64_t jgvon = 0, jgbis = 0;
+  if (!uiNumberRead(g(STR_GRUPPEJGVON), kMiscNumberYear, "ältester Jahrgang", jgvon) ||
+      !uiNumberRead(g(STR_GRUPPEJGBIS), kMiscNumberYear, "jüngster Jahrgang", jgbis))
     return false;
+  if (vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), jgvon, jgbis, days) < 0) return false;
   uiFormShown(g(BUT_SPEICHERN));
   return true;
 }
@@ -269,7 +273,7 @@ void vegruppeDeleteGruppe() {
   if (group < 0) return;
   uiMessageAdd("vegruppe-delete",
                "Soll die gewählte Gruppe wirklich gelöscht werden? Es werden auch alle verknüpften Daten gelöscht.", 4);
-  if (uiMessageShow("Gruppe löschen", "vegruppe-delete", 4, 0, 9, "Ja", 8, "Nein") != 9) return;
+  if (sysMessageAskDelete("Gruppe löschen", "vegruppe-delete", 4, 9, "Ja", 8, "Nein") != 9) return;
   uiProgressWindow(4, "Gruppe wird gelöscht", 0);
   vegruppeDelete(group);
   uiProgressWindow(5);
@@ -329,6 +333,9 @@ bool vegruppeSaveTrainer() {
 }
 
 void vegruppeDeleteTrainer() {
+  if (!selectedData(LII_TRAINER, false).empty() &&
+      !uiMessageAskDelete("Sollen die gewählten Trainer wirklich aus der Gruppe gelöscht werden?"))
+    return;
   vegruppeDeleteAssignments(selectedData(LII_TRAINER, false));
   vegruppeFillGruppenTrainer();
 }

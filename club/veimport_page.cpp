@@ -240,6 +240,7 @@ void reset(const VeimportControls& c, const VeimportActions& a) {
   lock(c, 1);
   a.readFailed();
   rt::guiSetText(c.file, "");
+  rt::guiDisable(c.read, true);  // no file named yet
   rt::guiSetText(c.frame, "");
   disableAssignment(c, true);
   uiListClear(c.athletes, 0);
@@ -361,7 +362,10 @@ void veimportPageEvent(UI_EVENT* event, const std::string& module, const Veimpor
   } else if (gadget == c.fileButton) {
     chooseFile(c);
   } else if (gadget == c.read) {
-    a.readFile();
+    if (rt::guiGetText(c.file).empty())
+      uiMessageShow("Bitte wählen Sie zuerst die Datei aus, die eingelesen werden soll.", "", kUiMsgInfo, 0, 1, "OK");
+    else
+      a.readFile();
   } else if (gadget == c.assignOk) {
     assignStroke(c, a);
   } else if (gadget == c.take && a.take() == 1) {
@@ -403,12 +407,21 @@ bool veimportReadyToTake(const std::string& module, std::int64_t& meet) {
 }
 
 bool veimportGoOnWithoutAthletes(const std::string& module, const std::string& key, const std::string& title,
-                                 const std::string& what) {
-  if (veimportCountTicked(veimportControls(module).athletes, 1) > 0) return true;
-  uiMessageAdd(key,
-               "Es sind keine Sportler ausgewählt, deren " + what +
-                   " importiert werden können. Soll trotzdem fortgefahren werden?",
-               kUiMsgWarning);
+                                 const std::string& what, std::int64_t items) {
+  const VeimportControls c = veimportControls(module);
+  const int ticked = veimportCountTicked(c.athletes, 1);
+  if (ticked > 0 && items > 0) return true;
+  // The question names what is missing: "none chosen" is wrong when all are and have nothing.
+  const bool listed = rt::guiCountItems(c.athletes) > 1;
+  const bool sources = veimportCountTicked(c.clubs, 0) + veimportCountTicked(c.groups, 0) > 0;
+  std::string why;
+  if (ticked > 0)
+    why = "Die Datei enthält für die ausgewählten Sportler keine " + what + ", die importiert werden können.";
+  else if (!listed && sources)
+    why = "Die Datei enthält keine " + what + " von Sportlern der ausgewählten Vereine oder Gruppen.";
+  else
+    why = "Es sind keine Sportler ausgewählt, deren " + what + " importiert werden können.";
+  uiMessageAdd(key, why + " Soll trotzdem fortgefahren werden?", kUiMsgWarning);
   return uiMessageShow(title, key, kUiMsgWarning, 0, 1, "Fortfahren", 2, "Abbrechen") == 1;
 }
 

@@ -55,9 +55,10 @@ void veimportShowStatus(const std::string& module, int clear,
 // Before a take-over: with events still without a stroke, asks whether to go on ("Nein" unlocks
 // the lists and gives false). `meet` is the datum of the chosen meet, -1 without a choice.
 bool veimportReadyToTake(const std::string& module, std::int64_t& meet);
-// With no athlete ticked below row 0, asks under the key whether to take over nothing of `what`
-// ("Ergebnisse", "Meldungen"); true when ticked or "Fortfahren".
+// With nothing of `what` ("Ergebnisse", "Meldungen") to take over (`items` of the ticked athletes),
+// asks under the key whether to go on: no athlete ticked below row 0, none listed from the chosen
+// clubs or groups, or none of the ticked with any; true when there are items or "Fortfahren".
 bool veimportGoOnWithoutAthletes(const std::string& module, const std::string& key, const std::string& title,
-                                 const std::string& what);
+                                 const std::string& what, std::int64_t items);
 // Runs the writing under the progress window "Daten werden übernommen"; its result.
 int veimportWriting(const std::function<int()>& write);

@@ -99,7 +99,7 @@ VELIZENZ_FILTER filter() {
 std::vector<std::int64_t> checkedIds() { return pagekit::tickedRecords(g(LII_PERSONEN), true); }
 
 bool ask(const std::string& question) {
-  return uiMessageShow(question, "", kUiMsgWarning, 0, 9, "Ja", 8, "Nein") == 9;
+  return sysMessageAskDelete(question, "", kUiMsgWarning, 9, "Ja", 8, "Nein") == 9;
 }
 
 
@@ -152,7 +152,12 @@ bool velizenzSaveLizenztyp() {
 }
 
 void velizenzDeleteLizenztyp() {
-  velizenzDeleteTyp(selectedData(COM_TYP));
+  const std::int64_t type = selectedData(COM_TYP);
+  if (type <= VELIZENZ_TYP_LAST_STANDARD) return;
+  if (!ask("Soll der gewählte Lizenztyp wirklich gelöscht werden? Es werden auch alle Lizenzen dieses Typs "
+           "gelöscht."))
+    return;
+  velizenzDeleteTyp(type);
 }
 
 void velizenzFillStufen() {
@@ -275,7 +280,7 @@ void velizenzDeleteLizenzen(int mode) {
     ids = checkedIds();
   } else {
     const int row = static_cast<int>(rt::guiGetState(g(LII_PERSONEN)));
-    if (row < 0) return;
+    if (row < 0 || !ask("Soll die gewählte Lizenz wirklich gelöscht werden?")) return;
     ids.push_back(rt::guiGetItemData(g(LII_PERSONEN), row));
   }
   velizenzDeleteIds(ids);

@@ -13,6 +13,7 @@
 #include "print/exp.h"
 #include "rt/collate.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -134,6 +135,18 @@ std::string vemeldeditHiddenText(const std::vector<std::string>& meets, std::int
     text += " erst angeboten, wenn eine angelegt ist (Veranstaltung definieren, Wertungen).";
   }
   return text;
+}
+
+std::string vemeldeditHiddenStatus(std::size_t meets, std::int64_t eventsWithoutRanking) {
+  std::string text;
+  if (meets > 0)
+    text = (meets == 1 ? std::string("1 Veranstaltung, deren")
+                       : num(static_cast<std::int64_t>(meets)) + " Veranstaltungen, deren") +
+           " Enddatum nicht nach dem heutigen Tag liegt";
+  if (eventsWithoutRanking > 0)
+    text += (text.empty() ? "" : "; ") + num(eventsWithoutRanking) +
+            (eventsWithoutRanking == 1 ? " Wettkampf ohne Wertung" : " Wettkämpfe ohne Wertung");
+  return text.empty() ? text : "Nicht angeboten: " + text + " (Hinweis an der Veranstaltungsauswahl).";
 }
 
 std::string vemeldeditMeetText(const VEMELDEDIT_MEET& meet) {
@@ -270,7 +283,7 @@ bool vemeldeditAgeFits(std::int64_t typ, std::int64_t von, std::int64_t bis, std
       return age >= youthAge(von, CONV_AGE_MIN) && (bis == 0 || age <= youthAge(bis, CONV_AGE_MAX));
     case 3:
       // Masters class n covers the ages n to n + 4.
-      return age >= von && (bis == 0 || age <= bis + 4);
+      return age >= von && (bis == 0 || age <= wertungMastersTop(bis));
     default:
       return true;
   }

@@ -42,6 +42,8 @@ int vemeldeditQueryHidden(std::int64_t today, std::int64_t meet, std::vector<std
 // The hint the page shows for what it does not offer (the first five meets by name, the others
 // counted); empty when it offers everything.
 std::string vemeldeditHiddenText(const std::vector<std::string>& meets, std::int64_t eventsWithoutRanking);
+// The same in a line the status bar shows whole: the counts and where the names are.
+std::string vemeldeditHiddenStatus(std::size_t meets, std::int64_t eventsWithoutRanking);
 // "dd.mm.yyyy - name", with " (Meldeschluss: dd.mm.yyyy)" when the meet has a deadline.
 std::string vemeldeditMeetText(const VEMELDEDIT_MEET& meet);
 // The meet to preselect: the one that starts soonest today or later, else the first; -1 for none.

@@ -25,6 +25,7 @@
 #include "ui/entrykit.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiNumber.h"
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -639,6 +640,7 @@ void relayTeamChanged() {
 }
 
 void relayTeamSaved(int mode) {
+  if (mode == 0 && !entrykitRelayNameGiven(g(STR_STAFFELNAME))) return;
   vemeldeditSaveRelayTeam(mode);
   vemeldeditLoadRelayTeams();
   vemeldeditLoadRelayEvents(0);
@@ -705,7 +707,8 @@ void showHidden() {
   if (!vemeldeditQueryHidden(rt::dateToday(), vemeldeditSelectedMeet(), meets, withoutRanking)) return;
   const std::string hint = vemeldeditHiddenText(meets, withoutRanking);
   rt::guiSetTooltip(g(COM_VERANSTALTUNG), hint);
-  if (!hint.empty()) uiStatusSet(hint);
+  // The status bar cuts what it cannot show: it gets the counts, the chooser's hint the names.
+  if (!hint.empty()) uiStatusSet(vemeldeditHiddenStatus(meets.size(), withoutRanking));
 }
 
 void meetChanged() {
@@ -846,6 +849,8 @@ int vemeldeditLoadEvents(int mode) {
   p.entryRecord = -1;
   p.listedStroke.clear();
   vemeldeditShowEntryTime();
+  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
+  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT}) disable(id, true);
 
   const int athleteRow = selectedRow(LII_SCHWIMMER);
   const std::int64_t meet = vemeldeditSelectedMeet();
@@ -883,6 +888,7 @@ int vemeldeditLoadEvents(int mode) {
   p.listAthlete = athlete;
   p.listMeet = meet;
   noteTicks(LII_EINZELMELDUNG, p.entryTicks);
+  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT}) disable(id, rows == 0);
 
   const std::int64_t athletes = g(LII_SCHWIMMER);
   rt::guiSetText(g(TXT_SCHWIMMER), rt::guiGetItemText(athletes, athleteRow, 1) + ", " +
@@ -991,6 +997,7 @@ void vemeldeditShowEntryTime() {
   rt::guiSetColor(g(HYL_EINZELMELDEZEIT), rt::kGuiColorFront, q > 0 && (b == 0 || b > q) ? VEMELDEDIT_RED : -1);
   const std::string entry = cell(LII_EINZELMELDUNG, row, kCellMelde);
   rt::guiSetText(g(STR_EINZELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
+  entrykitTimeFieldShown(g(STR_EINZELMELDEZEIT));
   for (Id id : {STR_EINZELMELDEZEIT, BUT_EINZELMELDEZEIT, HYL_EINZELMELDEZEIT}) disable(id, false);
   rt::guiSetFocus(g(STR_EINZELMELDEZEIT));
   timeFieldFocus(kEntryField);
@@ -1008,7 +1015,8 @@ int vemeldeditApplyEntryTime(int mode, std::int64_t event) {
     std::string t;
     std::int64_t value = 0;
     const std::string current = cell(LII_EINZELMELDUNG, r, kCellMelde);
-    // A field only emptied and left keeps the stored time; the field shows it again.
+    // A field the user emptied and left keeps the stored time (whatever the mask made of its text as
+    // the focus left); the field shows it again.
     if (mode == kLeft && entrykitTimeFieldEmptied(field)) {
       rt::guiSetText(field, current.empty() ? "0:00,00" : current);
       disableEntryTimeEditor();
@@ -1148,19 +1156,26 @@ int vemeldeditShowRelayTeam(int mode) {
 int vemeldeditSaveRelayTeam(int mode) {
   if (mode == 1) {
     const std::int64_t team = rt::guiGetData(g(STR_STAFFELNAME));
-    if (team < 0 || !vemeldeditDeleteRelayTeam(team)) return 0;
+    if (team < 0 || !uiMessageAskDelete(kEntrykitDeleteRelayQuestion) || !vemeldeditDeleteRelayTeam(team))
+      return 0;
     vemeldeditShowRelayTeam(0);
     return 1;
   }
   const std::int64_t meet = vemeldeditSelectedMeet(), club = selectedData(COM_STAFFELVEREIN, -1);
-  if (meet < 0 || club < 0) return 0;
+  if (meet < 0 || club < 0 || rt::guiGetText(g(STR_STAFFELNAME)).find_first_not_of(" \t") == std::string::npos)
+    return 0;
   VEMELDEDIT_RELAY_TEAM t;
   t.iId = rt::guiGetData(g(STR_STAFFELNAME));
   t.iNr = miscTextToInt(rt::guiGetText(g(STR_STAFFELNUMMER)));
   t.zName = rt::guiGetText(g(STR_STAFFELNAME));
   t.iGens = rt::guiGetState(g(COM_STAFFELGENS));
-  t.iJgVon = 10000 * miscTextToInt(rt::guiGetText(g(STR_STAFFELMINJG)));
-  t.iJgBis = 10000 * miscTextToInt(rt::guiGetText(g(STR_STAFFELMAXJG)));
+  // Years by the rule of every year field, so that "year x 10000" cannot overflow.
+  std::int64_t minJg = 0, maxJg = 0;
+  if (!uiNumberRead(g(STR_STAFFELMINJG), kMiscNumberYear, "Mindestjahrgang", minJg) ||
+      !uiNumberRead(g(STR_STAFFELMAXJG), kMiscNumberYear, "Maximaljahrgang", maxJg))
+    return 0;
+  t.iJgVon = 10000 * minJg;
+  t.iJgBis = 10000 * maxJg;
   vemeldeditWriteRelayTeam(t, meet, club);
   vemeldeditShowRelayTeam(0);
   return 1;
@@ -1241,6 +1256,7 @@ void vemeldeditShowRelayEntryTime() {
   }
   const std::string entry = cell(LII_STAFFELMELDUNG, row, kRelayMelde);
   rt::guiSetText(g(STR_STAFFELMELDEZEIT), entry.empty() ? "0:00,00" : entry);
+  entrykitTimeFieldShown(g(STR_STAFFELMELDEZEIT));
   // The line-up finder starts from the event of the selected row.
   for (Id id : {STR_STAFFELMELDEZEIT, BUT_STAFFELMELDEZEIT, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, false);
   rt::guiSetFocus(g(STR_STAFFELMELDEZEIT));
@@ -1934,7 +1950,10 @@ void vemeldeditHookUiLoaded() {
   rt::guiSetData(g(STR_STAFFELNAME), -1);
 
   entrykitFillOfficialRoles(g(COM_KARIEINSATZ));
-  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG, BUT_STAFFELSCHWIMMERFINDEN}) disable(id, true);
+  // No team loaded, no athlete's events listed: nothing to delete, enter or take yet.
+  for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG, BUT_STAFFELSCHWIMMERFINDEN, BUT_STAFFELDEL,
+                BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT})
+    disable(id, true);
   rt::guiSetData(g(CHE_KARIMELDUNG), -1);
 
   uiDateSet(g(DAT_ZEITRAUMVON), 0);
@@ -1999,6 +2018,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         if (!best.empty()) {
           // Not yet taken: it waits in the field as a typed time does.
           rt::guiSetText(g(STR_EINZELMELDEZEIT), best);
+          entrykitTimeFieldShown(g(STR_EINZELMELDEZEIT));
           uiHoldTyped(g(STR_EINZELMELDEZEIT));
         }
       } else if (is(BUT_EINZELMELDEZEIT)) {
@@ -2038,7 +2058,9 @@ void vemeldeditUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::Change:
-      if (is(COM_VERANSTALTUNG)) {
+      if (is(STR_EINZELMELDEZEIT) || is(STR_STAFFELMELDEZEIT)) {
+        entrykitTimeFieldEdited(gadget);
+      } else if (is(COM_VERANSTALTUNG)) {
         meetChanged();
       } else if (is(COM_VEREIN) || is(COM_TG) || is(CHE_EINZELNOSORT)) {
         vemeldeditLoadAthletes();
@@ -2105,6 +2127,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
 
 void vemeldeditReset() {
   page() = Page();
+  entrykitTimeFieldsReset();
 }
 
 // ---------------------------------------------------------------------------------------------

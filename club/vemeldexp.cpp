@@ -124,6 +124,57 @@ int vemeldexpQueryContact(std::int64_t club, VEMELDEXP_CONTACT& out) {
   return 1;
 }
 
+namespace {
+
+// Fields apart by ";", a "%" or ";" within a field written as "%25" or "%3B".
+std::string escapeField(const std::string& text) {
+  std::string out;
+  for (char c : text) out += c == '%' ? "%25" : c == ';' ? "%3B" : std::string(1, c);
+  return out;
+}
+
+std::string unescapeField(const std::string& text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 3, "%25") == 0) {
+      out += '%';
+      i += 2;
+    } else if (text.compare(i, 3, "%3B") == 0) {
+      out += ';';
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string vemeldexpContactText(std::int64_t club, const VEMELDEXP_CONTACT& c) {
+  std::string text = num(club);
+  for (const std::string* f : {&c.zName, &c.zVorname, &c.zAdresse, &c.zPLZ, &c.zOrt, &c.zTel, &c.zMail})
+    text += ";" + escapeField(*f);
+  return text;
+}
+
+bool vemeldexpContactFromText(const std::string& text, std::int64_t& club, VEMELDEXP_CONTACT& contact) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(';', start)) != std::string::npos; start = end + 1)
+    parts.push_back(text.substr(start, end - start));
+  parts.push_back(text.substr(start));
+  if (parts.size() != 8 || parts[0].empty() || parts[0].size() > 18 ||
+      parts[0].find_first_not_of("0123456789") != std::string::npos)
+    return false;
+  VEMELDEXP_CONTACT c;
+  std::string* fields[] = {&c.zName, &c.zVorname, &c.zAdresse, &c.zPLZ, &c.zOrt, &c.zTel, &c.zMail};
+  for (std::size_t i = 0; i < 7; ++i) *fields[i] = unescapeField(parts[i + 1]);
+  club = std::stoll(parts[0]);
+  contact = c;
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Meet and club facts
 
@@ -494,7 +545,14 @@ void vemeldexpBuildMail(const VEMELDEXP_INFO& info, MAIL_MESSAGE& mail) {
                     {"TEL", v("vTel")},
                     {"MELDE_VORNAME", v("mVorname")},
                     {"MELDE_NAME", v("mName")}};
-  mail.mEmpfaenger.push_back(std::move(r));
+  if (!v("mMail").empty()) {
+    mail.mEmpfaenger.push_back(std::move(r));
+  } else {
+    // No entry address: no recipient "<>" the server would refuse; the meet's values go into the
+    // texts at once, and the user types the address.
+    mail.zBetreff = mailReplacePlaceholders(mail.zBetreff, r.mPlatzhalter);
+    mail.zNachricht = mailReplacePlaceholders(mail.zNachricht, r.mPlatzhalter);
+  }
   for (const char* key : {"ML", "MB", "MD_DSV", "MD_LENEX3"}) {
     const std::string file = vemeldexpLastFile(0, key);
     if (file.empty()) continue;

@@ -52,6 +52,10 @@ int vemeldexpQueryMeets(std::int64_t today, std::vector<VEMELDEXP_MEET>& out, in
 // The standard contact: the club's contact person's name with the club's own address. 0 when a
 // query fails.
 int vemeldexpQueryContact(std::int64_t club, VEMELDEXP_CONTACT& out);
+// The contact typed for a club as one settings text, and back: false (nothing changed) for a text
+// that holds none.
+std::string vemeldexpContactText(std::int64_t club, const VEMELDEXP_CONTACT& contact);
+bool vemeldexpContactFromText(const std::string& text, std::int64_t& club, VEMELDEXP_CONTACT& contact);
 
 // ---- Meet and club facts -----------------------------------------------------------------------
 // Fills the map for the meet and the club; the meet id, -1 for no meet or club (a negative id),

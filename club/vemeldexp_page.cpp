@@ -38,6 +38,9 @@
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
 
+// What a document function returns when the user cancelled its file dialog (1 saved, 0 failed).
+constexpr std::int64_t kCancelled = 2;
+
 // Choosers and contact fields.
 static int vemeldexpFillMeets();
 static int vemeldexpFillClubs();
@@ -51,7 +54,7 @@ static int vemeldexpFillProblems();
 static int vemeldexpTemplatePanel();
 // Save-all ("Erzeugen und speichern").
 static int vemeldexpSaveAll();
-// Documents: (output kind, target folder); an empty folder asks for the file. 1 or 0.
+// Documents: (output kind, target folder); an empty folder asks for the file. 1, 0 or kCancelled.
 static std::int64_t vemeldexpEntryTemplate(std::int64_t kind, const std::string& folder);
 // The entry file: an empty folder asks for file and kind; a folder gets the DSV7 file.
 static std::int64_t vemeldexpEntryFile(const std::string& folder);
@@ -218,10 +221,56 @@ int vemeldexpFillContact() {
   return ok;
 }
 
+namespace {
+
+constexpr const char* kContactSetting = "Meldeexport-Ansprechpartner";
+
+// The contact typed for the chosen club is kept in the settings: the DSV entry file refuses to be
+// written without one, so it must not be lost with the end of the run.
+void keepContact() {
+  const std::int64_t club = vemeldexpChosenClub();
+  if (club < 0 || !isChecked(CHE_OVANSPR)) return;
+  prefsStr(kContactSetting, 1, vemeldexpContactText(club, vemeldexpContactFields()));
+}
+
+// Switched off for the chosen club: its kept contact goes; another club's stays.
+void forgetContact() {
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT c;
+  if (vemeldexpContactFromText(prefsStr(kContactSetting, 0, "", 1), club, c) && club == vemeldexpChosenClub())
+    prefsStr(kContactSetting, 1, "");
+}
+
+// The chosen club's kept contact into the fields, the option on; without one the option is off.
+void showKeptContact() {
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT c;
+  const bool kept = vemeldexpContactFromText(prefsStr(kContactSetting, 0, "", 1), club, c) && club >= 0 &&
+                    club == vemeldexpChosenClub();
+  rt::guiSetState(g(CHE_OVANSPR), kept ? 1 : 0);
+  for (Id id : kContactFields) rt::guiDisable(g(id), !kept);
+  if (!kept) return;
+  const std::string values[] = {c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail};
+  for (std::size_t i = 0; i < 7; ++i) rt::guiSetText(g(kContactFields[i]), values[i]);
+}
+
+bool isContactField(std::int64_t gadget) {
+  for (Id id : kContactFields)
+    if (gadget == g(id)) return true;
+  return false;
+}
+
+}  // namespace
+
 int vemeldexpContactOverride() {
   const bool on = isChecked(CHE_OVANSPR);
   for (Id id : kContactFields) rt::guiDisable(g(id), !on);
-  if (!on) vemeldexpFillContact();
+  if (on)
+    keepContact();
+  else {
+    forgetContact();
+    vemeldexpFillContact();
+  }
   return 0;
 }
 
@@ -280,7 +329,10 @@ int vemeldexpTemplatePanel() {
 void vemeldexpRefresh() {
   vemeldexpLastFile(2, "");
   vemeldexpFillProblems();
+  // Off while the club's standard contact is filled in: that is no typed contact to keep.
+  rt::guiSetState(g(CHE_OVANSPR), 0);
   vemeldexpFillContact();
+  showKeptContact();
   vemeldexpEntryListPanel();
   vemeldexpCoachListPanel();
   vemeldexpFillFormTemplates();
@@ -349,11 +401,16 @@ std::string targetFile(const std::string& title, const VEMELDEXP_INFO& info, std
   return expChooseFile(title, prefsStr("Letzter Pfad") + vemeldexpInfo(info, "_file"), kind);
 }
 
-void finishPrint(VECVI_DOCUMENT* doc, std::int64_t kind, const std::string& path, const std::string& folder) {
-  if (kind == kExpPrinter)
+// 1 when the document went to the preview or a new file is at the path, else 0; saving into a
+// folder stays quiet, saving one file tells the outcome.
+std::int64_t finishPrint(VECVI_DOCUMENT* doc, std::int64_t kind, const std::string& path, const std::string& folder) {
+  if (kind == kExpPrinter) {
     printShowPreview(doc);
-  else
-    expFinishPdf(doc, path, folder.empty() ? 0 : 1);
+    return 1;
+  }
+  const std::int64_t written = expWritePdf(doc, path);
+  if (folder.empty()) expReportPdf(written, path);
+  return written == 1 ? 1 : 0;
 }
 
 bool reportHtml(int result, const char* noTemplate) {
@@ -468,7 +525,7 @@ std::int64_t vemeldexpEntryList(std::int64_t kind, const std::string& folder) {
   if (meet == -1) return 0;
   if (kind != kExpPdf && kind != kExpPrinter && kind != kExpCsv && kind != kExpHtml) return 1;
   const std::string path = targetFile("Meldeliste speichern", info, kind, folder);
-  if (path == "#") return 1;
+  if (path == "#") return kCancelled;
   const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
   std::vector<VEMELDEXP_MELDEZEILE> rows;
   int individual = 0, relay = 0;
@@ -486,8 +543,9 @@ std::int64_t vemeldexpEntryList(std::int64_t kind, const std::string& folder) {
     csvexpOpen(std::move(def));
     return 1;
   }
-  finishPrint(vemeldexpBuildEntryListDoc(info, checkedTexts(LII_MLGRUPPE), rows, individual, relay), kind, path,
-              folder);
+  if (finishPrint(vemeldexpBuildEntryListDoc(info, checkedTexts(LII_MLGRUPPE), rows, individual, relay), kind, path,
+                  folder) != 1)
+    return 0;
   vemeldexpLastFile(3, "ML", kind == kExpPrinter ? "" : path);
   return 1;
 }
@@ -531,7 +589,7 @@ std::int64_t vemeldexpCoachList(std::int64_t kind, const std::string& folder) {
   std::string path;
   if (kind == kExpPdf || kind == kExpPrinter) {
     path = targetFile("Trainermeldeliste speichern", info, kind, folder);
-    if (path == "#") return 1;
+    if (path == "#") return kCancelled;
   }
   const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
   const std::int64_t course = chosenData(COM_TMANZEIGEZEIT);
@@ -541,7 +599,7 @@ std::int64_t vemeldexpCoachList(std::int64_t kind, const std::string& folder) {
     return 0;
   if (rows.empty()) {
     showError("Es sind keine Meldungen zu dieser Veranstaltung vorhanden.");
-    return 1;
+    return 0;
   }
   const PG_NORMTAB_TAB* table = nullptr;
   const std::int64_t tables = g(COM_TMNORMTAB);
@@ -553,7 +611,7 @@ std::int64_t vemeldexpCoachList(std::int64_t kind, const std::string& folder) {
   }
   vemeldexpSortCoachRows(rows, static_cast<int>(rt::guiGetState(g(COM_TMSORTIERUNG))));
   if (kind == kExpPdf || kind == kExpPrinter)
-    finishPrint(vemeldexpBuildCoachListDoc(info, checkedTexts(LII_TMGRUPPE), rows, table), kind, path, folder);
+    return finishPrint(vemeldexpBuildCoachListDoc(info, checkedTexts(LII_TMGRUPPE), rows, table), kind, path, folder);
   return 1;
 }
 
@@ -571,7 +629,7 @@ std::int64_t vemeldexpEntryForm(std::int64_t kind, const std::string& folder) {
   const std::int64_t meet = vemeldexpGetMeetInfo(kVemeldexpEntryForm, info);
   if (meet == -1) return 0;
   const std::string path = targetFile("Meldebogen speichern", info, kind, folder);
-  if (path == "#") return 1;
+  if (path == "#") return kCancelled;
   const std::int64_t club = miscTextToInt(vemeldexpInfo(info, "vID"));
   if (vemeldexpCountOfficials(meet, club) < 0) return 0;
   VEMELDEXP_FORM form;
@@ -597,7 +655,7 @@ std::int64_t vemeldexpEntryForm(std::int64_t kind, const std::string& folder) {
   } else {
     VECVI_DOCUMENT* doc = vemeldexpBuildEntryFormDoc(meet, club, info, form);
     if (!doc) result = 0;
-    else finishPrint(doc, kind, path, folder);
+    else result = finishPrint(doc, kind, path, folder);
   }
   if (form.iSignatureImage > 0) rt::drawImageFree(form.iSignatureImage);
   if (result == 1) vemeldexpLastFile(3, "MB", kind == kExpPrinter ? "" : path);
@@ -702,7 +760,7 @@ std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder
   std::string path;
   if (kind == kExpPdf || kind == kExpPrinter || kind == kExpHtml) {
     path = targetFile("Transaktionsanweisung speichern", info, kind, folder);
-    if (path == "#") return 1;
+    if (path == "#") return kCancelled;
   }
   if (!vemeldexpStoreBank(meet, bank)) return 0;
   vemeldexpCalcFees(0);
@@ -720,7 +778,8 @@ std::int64_t vemeldexpTransferSheet(std::int64_t kind, const std::string& folder
     expAfterExport(path);
     return 1;
   }
-  if (kind == kExpPdf || kind == kExpPrinter) finishPrint(vemeldexpBuildTransferDoc(info, bank, total), kind, path, folder);
+  if (kind == kExpPdf || kind == kExpPrinter)
+    return finishPrint(vemeldexpBuildTransferDoc(info, bank, total), kind, path, folder);
   return 1;
 }
 
@@ -734,7 +793,7 @@ std::int64_t vemeldexpEntryTemplate(std::int64_t kind, const std::string& folder
   std::string path;
   if (folder.empty()) {
     path = expChooseFile("Meldevorlage speichern", prefsStr("Letzter Pfad") + vemeldexpInfo(info, "_file"), kind);
-    if (path == "#") return 1;
+    if (path == "#") return kCancelled;
   } else {
     path = folder + vemeldexpInfo(info, "_file") + ".pdf";
   }
@@ -751,11 +810,7 @@ std::int64_t vemeldexpEntryTemplate(std::int64_t kind, const std::string& folder
   }
   VECVI_DOCUMENT* doc = vemeldexpBuildEntryTemplate(meet, club, passes, info);
   if (!doc) return 0;
-  if (kind == kExpPrinter)
-    printShowPreview(doc);
-  else
-    expFinishPdf(doc, path, folder.empty() ? 0 : 1);
-  return 1;
+  return finishPrint(doc, kind, path, folder);
 }
 
 std::int64_t vemeldexpEntryFile(const std::string& folder) {
@@ -771,7 +826,7 @@ std::int64_t vemeldexpEntryFile(const std::string& folder) {
   if (folder.empty()) {
     path = uiRequesterSaveFile("Vereinsmeldedatei speichern", prefsStr("Letzter Pfad") + vemeldexpInfo(info, "_file"),
                                kFilter, "");
-    if (path.empty()) return 1;
+    if (path.empty()) return kCancelled;
     // A name with another extension gets the chosen kind's, as a name without one does.
     if (vemeldexpEntryFileKind(path) == 0) {
       const int chosen = rt::guiSelectedPattern();
@@ -836,22 +891,22 @@ int vemeldexpSaveAll() {
     Id box;
     bool fees;
     std::int64_t (*make)(const std::string& folder);
-    const char* ok;
+    const char* name;  // "Der Meldebogen", ...
     const char* fail;
   };
   const Doc docs[] = {
-      {CHE_OVMB, true, [](const std::string& f) { return vemeldexpEntryForm(kExpPdf, f); },
-       "Der Meldebogen wurde gespeichert.", "Beim Speichern des Meldebogens trat ein Fehler auf."},
-      {CHE_OVMD, false, [](const std::string& f) { return vemeldexpEntryFile(f); }, "Die Meldedatei wurde gespeichert.",
+      {CHE_OVMB, true, [](const std::string& f) { return vemeldexpEntryForm(kExpPdf, f); }, "Der Meldebogen",
+       "Beim Speichern des Meldebogens trat ein Fehler auf."},
+      {CHE_OVMD, false, [](const std::string& f) { return vemeldexpEntryFile(f); }, "Die Meldedatei",
        "Beim Speichern der Meldedatei trat ein Fehler auf."},
-      {CHE_OVMV, false, [](const std::string& f) { return vemeldexpEntryTemplate(kExpPdf, f); },
-       "Die Meldevorlage wurde gespeichert.", "Beim Speichern der Meldevorlage trat ein Fehler auf."},
-      {CHE_OVME, false, [](const std::string& f) { return vemeldexpEntryList(kExpPdf, f); },
-       "Die Meldeliste wurde gespeichert.", "Beim Speichern der Meldeliste trat ein Fehler auf."},
+      {CHE_OVMV, false, [](const std::string& f) { return vemeldexpEntryTemplate(kExpPdf, f); }, "Die Meldevorlage",
+       "Beim Speichern der Meldevorlage trat ein Fehler auf."},
+      {CHE_OVME, false, [](const std::string& f) { return vemeldexpEntryList(kExpPdf, f); }, "Die Meldeliste",
+       "Beim Speichern der Meldeliste trat ein Fehler auf."},
       {CHE_OVTA, true, [](const std::string& f) { return vemeldexpTransferSheet(kExpPdf, f); },
-       "Die Transaktionsanweisung wurde gespeichert.", "Beim Speichern der Transaktionsanweisung trat ein Fehler auf."},
-      {CHE_OVTM, false, [](const std::string& f) { return vemeldexpCoachList(kExpPdf, f); },
-       "Die Trainermeldeliste wurde gespeichert.", "Beim Speichern der Trainermeldeliste trat ein Fehler auf."},
+       "Die Transaktionsanweisung", "Beim Speichern der Transaktionsanweisung trat ein Fehler auf."},
+      {CHE_OVTM, false, [](const std::string& f) { return vemeldexpCoachList(kExpPdf, f); }, "Die Trainermeldeliste",
+       "Beim Speichern der Trainermeldeliste trat ein Fehler auf."},
   };
   bool any = false;
   for (const Doc& d : docs) {
@@ -859,7 +914,13 @@ int vemeldexpSaveAll() {
     any = true;
     if (d.fees) vemeldexpSaveFees();
     const std::int64_t result = d.make(folder);
-    uiMessageAdd("MeldExpSave", result == 1 ? d.ok : d.fail, result == 1 ? kUiMsgSuccess : kUiMsgError);
+    if (result == 1)
+      uiMessageAdd("MeldExpSave", std::string(d.name) + " wurde gespeichert.", kUiMsgSuccess);
+    else if (result == kCancelled)
+      uiMessageAdd("MeldExpSave", std::string(d.name) + " wurde nicht gespeichert, weil das Speichern abgebrochen wurde.",
+                   kUiMsgWarning);
+    else
+      uiMessageAdd("MeldExpSave", d.fail, kUiMsgError);
   }
   if (any) uiMessageShow("Meldedokumente ausgeben", "MeldExpSave", kUiMsgInfo, 0, 1, "OK");
   return 0;
@@ -1116,6 +1177,7 @@ void vemeldexpHookUiLoaded() {
   for (Id id : {CHE_OVME, CHE_OVMB, CHE_OVMD, CHE_ERKLERM, CHE_ERKLREG, CHE_ERKLSPG, CHE_ERKLDTS})
     rt::guiSetState(g(id), 1);
   for (Id id : kContactFields) rt::guiDisable(g(id), true);
+  rt::guiDisable(g(BUT_MBGELDDEL), true);  // no item chosen yet
 
   const std::int64_t pay = g(COM_ZAHLUNG);
   rt::guiClearItems(pay);
@@ -1163,6 +1225,10 @@ void vemeldexpUiEvents(UI_EVENT* event) {
       return;
     }
     if (bankFieldChanged(gadget)) return;
+    if (isContactField(gadget)) {
+      keepContact();
+      return;
+    }
     if (is(PAN)) {
       uiListRelayout();  // the lists of a tab are laid out once it is shown
       return;
@@ -1211,7 +1277,11 @@ void vemeldexpUiEvents(UI_EVENT* event) {
   } else if (is(BUT_MBGELDREL)) {
     vemeldexpCalcFees(1);
   } else if (is(BUT_MBGELDSAV)) {
-    vemeldexpSaveFees();
+    // Saved as shown, which may be what was stored: the status line says it was done.
+    if (vemeldexpChosenMeet() < 0 || vemeldexpChosenClub() < 0)
+      uiMessageShow("Bitte wählen Sie eine Veranstaltung und einen Verein aus.", "", kUiMsgInfo, 0, 1, "OK");
+    else if (vemeldexpSaveFees())
+      uiStatusSet("Das Meldegeld wurde gespeichert.");
   } else if (is(BUT_MD)) {
     vemeldexpEntryFile("");
   } else if (is(BUT_MAIL)) {

@@ -109,7 +109,9 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
   const std::int64_t list = g(LII_SCHWIMMER);
   for (int row = 1; row < rt::guiCountItems(list); ++row)
     if (veimportTicked(list, row)) athletes.insert(rt::guiGetItemData(list, row));
-  if (!veimportGoOnWithoutAthletes(kModule, kMessageKey, kTitle, "Meldungen")) return 0;
+  std::int64_t entries = 0;
+  for (std::int64_t athlete : athletes) entries += vemeldimpCountStarts(model, athlete);
+  if (!veimportGoOnWithoutAthletes(kModule, kMessageKey, kTitle, "Meldungen", entries)) return 0;
 
   VEMELDIMP_RESULT result;
   if (!veimportWriting([&] { return vemeldimpWriteEntries(model, meet, athletes, result); })) {

@@ -41,7 +41,7 @@ void errorBox(const std::string& text) {
 
 // A question with the buttons "Löschen" and "Abbrechen"; true for "Löschen".
 bool removalConfirmed(const std::string& text) {
-  return sysMessageShow(text, "", kBoxWarning, 0, 1, "Löschen", 2, "Abbrechen") == 1;
+  return sysMessageAskDelete(text, "", kBoxWarning, 1, "Löschen", 2, "Abbrechen") == 1;
 }
 
 // The progress window stays open exactly as long as this lives.
@@ -454,6 +454,16 @@ int vepersonFormCheck(VEPERSON_FORM& f) {
   if (!f.zEmail.empty() && !rt::regexMatch(kRegexEmail, f.zEmail))
     message = "Die eingegebene E-Mail-Adresse kann nicht als solche interpretiert werden.";
   if (f.iGeburtstag > rt::dateToday()) message = "Das angegebene Geburtsdatum liegt in der Zukunft.";
+  // Numbers of the roles that are saved: by the rule of their kind, never stored out of range.
+  std::int64_t number = 0;
+  std::string refused;
+  if (f.Mitglied.bOn && !miscReadNumber(f.zMitgliedsnummer, kMiscNumberCode, "Mitgliedsnummer", number, refused))
+    message = refused;
+  if (f.Para.bOn && message.empty() &&
+      !(miscReadNumber(f.zDbsId, kMiscNumberCode, "DBS-ID", number, refused) &&
+        miscReadNumber(f.zIpcId, kMiscNumberCode, "IPC-ID", number, refused) &&
+        miscReadNumber(f.zLizenzjahr, kMiscNumberYear, "Lizenzjahr", number, refused)))
+    message = refused;
   if (message.empty()) return 1;
   errorBox(message);
   return 0;

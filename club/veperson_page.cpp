@@ -319,10 +319,11 @@ VEPERSON_EXPORT exportRecord() {
   e.zZeilenhoehe = text(STR_EXPHOEHE);
   std::vector<std::vector<std::string>> columns;
   for (std::size_t c = 0; c < kExportColumns; ++c) columns.push_back(rt::guiListColumnTexts(list, static_cast<int>(c)));
+  // The rows the user sees: a filter's hidden rows stay out, ticked or not.
   const int rows = rt::guiCountItems(list);
-  e.Rows.resize(static_cast<std::size_t>(rows));
   for (int r = 0; r < rows; ++r) {
-    VEPERSON_EXPORT_ROW& row = e.Rows[static_cast<std::size_t>(r)];
+    if (!rt::guiListRowShown(list, r)) continue;
+    VEPERSON_EXPORT_ROW& row = e.Rows.emplace_back();
     row.bTicked = (rt::guiGetItemState(list, r) & rt::kGuiItemChecked) != 0;
     for (const std::vector<std::string>& column : columns)
       row.Texts.push_back(static_cast<std::size_t>(r) < column.size() ? column[static_cast<std::size_t>(r)] : "");
@@ -357,6 +358,15 @@ int vepersonFillClubs() {
 
 namespace {
 
+// The rows in sight: a type-ahead filter on the list hides rows without removing them.
+void showCount() {
+  const std::int64_t list = g(LII);
+  int shown = 0;
+  for (int row = 0; row < rt::guiCountItems(list); ++row)
+    if (rt::guiListRowShown(list, row)) ++shown;
+  setText(TXT_ANZAHL, "Anzahl angezeigter Einträge: " + std::to_string(shown));
+}
+
 // The list and the person chooser from the filters, the chooser on "< neue Person anlegen >".
 int fillList() {
   const std::int64_t list = g(LII);
@@ -389,7 +399,7 @@ int fillList() {
     rt::guiSetItemData(persons, rt::guiAddItem(persons, -1, miscFormatName(e.zName, e.zVorname), icon), e.iId);
   }
   rt::guiSetState(persons, 0);
-  setText(TXT_ANZAHL, "Anzahl angezeigter Einträge: " + std::to_string(entries.size()));
+  showCount();
   return 1;
 }
 
@@ -781,6 +791,7 @@ void vepersonUiEvents(UI_EVENT* event) {
       if (is(COM_VEREIN) || is(COM_GRUPPE) || is(DAT_GEBVON) || is(DAT_GEBBIS)) {
         vepersonListLoad();
       } else if (is(LII)) {
+        showCount();  // a type-ahead filter reports itself as a change of the list
         vepersonListSelect();
       } else if (is(COM_PERSON)) {
         vepersonFormLoad();

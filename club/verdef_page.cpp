@@ -1076,8 +1076,8 @@ std::int64_t verdefSaveMeetWk() {
 int verdefDeleteMeet() {
   if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return 0;
   const std::int64_t meet = currentMeet();
-  if (uiMessageShow("Soll die ausgewählte Veranstaltung wirklich samt der gespeicherten Daten gelöscht werden?", "",
-                    kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9)
+  if (sysMessageAskDelete("Soll die ausgewählte Veranstaltung wirklich samt der gespeicherten Daten gelöscht werden?",
+                          "", kUiMsgWarning, 9, "Ja", 8, "Nein") != 9)
     return 1;
   uiProgressWindow(4, "Veranstaltung wird gelöscht", 0);
   verdefDeleteMeetRows(editorDatabase(), meet);
@@ -1168,6 +1168,9 @@ bool verdefShowSessions(std::int64_t session) {
 bool verdefSaveSession(int operation) {
   const std::int64_t session = selectedData(LII_ABSCHNITTE);
   if (session == -1 && operation != VERDEF_ADD) return false;
+  if (operation == VERDEF_DELETE &&
+      !uiMessageAskDelete("Soll der gewählte Abschnitt wirklich gelöscht werden?"))
+    return false;
   switch (editorDatabase()) {
     case VERDEF_DB_CLUB: return verdefSaveSessionVe(session, operation);
     case VERDEF_DB_COMPETITION: return verdefSaveSessionWk(session, operation);
@@ -1296,6 +1299,8 @@ int verdefCheckEvents() {
 int verdefSaveEvent(int mode) {
   const std::int64_t event = selectedData(LII_WETTKAEMPFE);
   if (event == -1 && (mode == VERDEF_CHANGE || mode == VERDEF_DELETE)) return 0;
+  if (mode == VERDEF_DELETE && !uiMessageAskDelete("Soll der gewählte Wettkampf wirklich gelöscht werden?"))
+    return 0;
   switch (editorDatabase()) {
     case VERDEF_DB_CLUB: return verdefSaveEventVe(event, mode);
     case VERDEF_DB_COMPETITION: return verdefSaveEventWk(event, mode);
@@ -1426,6 +1431,9 @@ int verdefSaveRanking(int operation) {
   if (event == -1) return 0;
   const std::int64_t ranking = selectedData(LII_STANDARDWERTUNGEN);
   if (ranking == -1 && operation != VERDEF_ADD) return 0;
+  if (operation == VERDEF_DELETE &&
+      !uiMessageAskDelete("Soll die gewählte Wertung wirklich gelöscht werden?"))
+    return 0;
   switch (editorDatabase()) {
     case VERDEF_DB_CLUB: return verdefSaveRankingVe(ranking, event, operation);
     case VERDEF_DB_COMPETITION: return verdefSaveRankingWk(ranking, event, operation);
@@ -1458,7 +1466,7 @@ int verdefCopyRankings(int direction) {
   } else {
     return 0;
   }
-  if (uiMessageShow(question, "", kUiMsgInfo, 0, 1, "Ja", 2, "Nein") != 1) return 1;
+  if (sysMessageAskDelete(question, "", kUiMsgInfo, 1, "Ja", 2, "Nein") != 1) return 1;
   if (database == VERDEF_DB_CLUB) {
     verdefCopyRankingsVe(source, targets);
     verdefLoadRankingsVe();
@@ -1525,6 +1533,8 @@ int verdefSaveQualifyingTime(int mode) {
   if (event == -1) return 0;
   const std::int64_t time = selectedData(LII_PFLICHTZEITEN);
   if (time == -1 && mode != VERDEF_ADD) return 0;
+  if (mode == VERDEF_DELETE && !uiMessageAskDelete("Soll die gewählte Pflichtzeit wirklich gelöscht werden?"))
+    return 0;
   switch (editorDatabase()) {
     case VERDEF_DB_CLUB: return verdefSaveQualifyingTimeVe(time, event, mode);
     case VERDEF_DB_COMPETITION: return verdefSaveQualifyingTimeWk(time, event, mode);

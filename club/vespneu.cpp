@@ -28,6 +28,10 @@ std::int64_t failed(const std::string& text) {
 
 std::int64_t vespneuCreate(const VESPNEU_FORM& f) {
   if (blank(f.zName) || blank(f.zVorname)) return failed("Name und Vorname müssen mindestens angegeben sein.");
+  std::int64_t nummer = 0;
+  std::string refused;
+  if (f.iVerein >= 0 && !miscReadNumber(f.zMitgliedsnummer, kMiscNumberCode, "Mitgliedsnummer", nummer, refused))
+    return failed(refused);
   dbSelect(DB_CLUB);
   // Everything or nothing: a failed step undoes the steps before it.
   DbWriteUnit unit;
@@ -36,7 +40,7 @@ std::int64_t vespneuCreate(const VESPNEU_FORM& f) {
       _vepersonAddAdresse(f.zName, f.zVorname, f.iGeburtstag, f.iGeschlecht, "", f.zPlz, f.zOrt, f.zStrassenr,
                           f.zTel, f.zFax, f.zEmail, "", f.zNation1, f.zNation2, f.zNation3);
   if (person < 0) return failed("Beim Anlegen der Adressinformationen trat ein Fehler auf.");
-  if (f.iVerein >= 0 && _vepersonAddMitglied(person, f.iVerein, miscTextToInt(f.zMitgliedsnummer), -1) < 0)
+  if (f.iVerein >= 0 && _vepersonAddMitglied(person, f.iVerein, nummer, -1) < 0)
     return failed("Beim Anlegen der Mitgliedschaft trat ein Fehler auf.");
   std::int64_t licence = -1;
   if (!f.zLizenznummer.empty()) {

@@ -169,6 +169,7 @@ void search() {
   if (vestaffelShowLineUp(lineUps, 0)) return;
   uiListClear(g(LII_ERGEBNIS), 0);
   rt::guiSetText(g(TXT_ERGEBNISNAVI), "Navigation:  ");
+  for (Id id : {BIM_ERGEBNISZUR, BIM_ERGEBNISVOR}) rt::guiDisable(g(id), true);
 }
 
 // A blue double arrow, 16 x 16, pointing right or left.
@@ -329,6 +330,9 @@ int vestaffelShowLineUp(VESTAFFEL_LINEUPS& lineUps, int direction) {
   const int target = direction == 0 ? 0 : lineUps.current + direction;
   if (count == 0 || target < 0 || target >= count || (direction != 0 && lineUps.current < 0)) return 0;
   lineUps.current = target;
+  // The arrows lead only where there is a line-up to show.
+  rt::guiDisable(g(BIM_ERGEBNISZUR), target <= 0);
+  rt::guiDisable(g(BIM_ERGEBNISVOR), target >= count - 1);
   if (direction == 0) {
     rt::guiSetState(g(PAN), 1);
     // The result list was laid out while its tab was hidden.
@@ -527,6 +531,7 @@ void vestaffelHookUiLoaded() {
 
   rt::guiSetImage(g(BIM_ERGEBNISVOR), doubleArrow(true));
   rt::guiSetImage(g(BIM_ERGEBNISZUR), doubleArrow(false));
+  for (Id id : {BIM_ERGEBNISZUR, BIM_ERGEBNISVOR}) rt::guiDisable(g(id), true);  // no line-up found yet
 
 }
 

@@ -173,6 +173,9 @@ int vestartrSave() {
 }
 
 int vestartrDeleteSelected(std::int64_t list) {
+  if (!selectedRights(list).empty() &&
+      !uiMessageAskDelete("Sollen die gewählten Startrechte wirklich gelöscht werden?"))
+    return 0;
   uiProgressWindow(4, "Startrecht wird gelöscht", 0);
   vestartrDeleteRights(selectedRights(list));
   uiProgressWindow(5);

@@ -153,7 +153,9 @@ int vevereinWrite(std::int64_t club, const VEVEREIN_FORM& form, std::int64_t kon
   // address, no orphan address and no half-moved home mark.
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
-  const std::int64_t vid = miscTextToInt(form.zKenn);  // 0 when empty
+  std::int64_t vid = 0;  // 0 when empty
+  std::string refused;
+  if (!miscReadNumber(form.zKenn, kMiscNumberCode, "Vereinskennzahl", vid, refused)) return 0;
   if (club < 0) {
     const std::int64_t adresse = dbNewId("adresse");
     if (adresse < 0 || !writeAddress(DB_WRITE_INSERT, adresse, form)) return 0;

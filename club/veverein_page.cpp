@@ -20,6 +20,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiNumber.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
@@ -184,6 +185,8 @@ int vevereinSave() {
                   "OK");
     return 0;
   }
+  std::int64_t vid = 0;
+  if (!uiNumberRead(g(STR_KENN), kMiscNumberCode, "Vereinskennzahl", vid)) return 0;
   // A failed write keeps the form as typed, so nothing the user entered is lost.
   if (!vevereinWrite(selectedClub(), form, tickedContact())) return 0;
   vevereinLoadList();
@@ -198,7 +201,7 @@ int vevereinDelete() {
   uiMessageAdd("veverein-delete",
                "Soll der gewählte Verein wirklich gelöscht werden? Es werden auch alle verknüpften Daten gelöscht.",
                kUiMsgWarning);
-  if (uiMessageShow("Verein löschen", "veverein-delete", kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9) return 1;
+  if (sysMessageAskDelete("Verein löschen", "veverein-delete", kUiMsgWarning, 9, "Ja", 8, "Nein") != 9) return 1;
   uiProgressWindow(4, "Verein wird gelöscht", 0);
   vevereinDeleteClub(club);
   uiProgressWindow(5);
@@ -209,13 +212,15 @@ int vevereinExportOverview(std::int64_t kind) {
   dbSelect(DB_CLUB);
   const std::string path = expChooseFile("Vereinsübersicht speichern", prefsStr("Letzter Pfad"), kind);
   if (path == "#") return 0;
-  // The clubs in the list's order on the screen, a sort by the user included.
+  // The clubs the user sees, in the list's order on the screen (a sort by the user included); a
+  // filter's hidden rows stay out.
   const std::int64_t list = g(LII_VEREINE);
-  std::vector<VEVEREIN_OVERVIEW> clubs(static_cast<std::size_t>(std::max(0, rt::guiCountItems(list))));
-  for (std::size_t row = 0; row < clubs.size(); ++row) {
-    const int r = static_cast<int>(row);
-    clubs[row].iId = rt::guiGetItemData(list, r);
-    for (int c = 0; c < 4; ++c) clubs[row].zFields[static_cast<std::size_t>(c)] = rt::guiGetItemText(list, r, c);
+  std::vector<VEVEREIN_OVERVIEW> clubs;
+  for (int r = 0; r < rt::guiCountItems(list); ++r) {
+    if (!rt::guiListRowShown(list, r)) continue;
+    VEVEREIN_OVERVIEW& club = clubs.emplace_back();
+    club.iId = rt::guiGetItemData(list, r);
+    for (int c = 0; c < 4; ++c) club.zFields[static_cast<std::size_t>(c)] = rt::guiGetItemText(list, r, c);
   }
   if (!vevereinOverviewContacts(clubs)) return 0;
   if (kind == kExpPrinter || kind == kExpPdf) {

@@ -136,9 +136,7 @@ int veverimpShowPreview(const VEVERIMP_DEFINITION& d, std::int64_t item) {
     rt::guiSetText(g(TXT_MSTR), d.zMeldeStrasse);
     rt::guiSetText(g(TXT_MORT), d.zMeldePlz + " " + d.zMeldeOrt);
     rt::guiSetText(g(TXT_MTEL), d.zMeldeTelefon);
-    rt::guiSetText(g(TXT_MSCHLUSS), "Meldeschluss: " + convDate(num(d.iMeldeschlussDatum), CONV_DB, CONV_GERMAN) +
-                                        ", " + convTimeOfDay(num(d.iMeldeschlussZeit), CONV_DB, CONV_GERMAN, 0) +
-                                        " Uhr");
+    rt::guiSetText(g(TXT_MSCHLUSS), miscDeadlineText(d.iMeldeschlussDatum, d.iMeldeschlussZeit));
     rt::guiSetText(g(HYL_EMAIL), d.zMeldeEmail);
     rt::guiClearItems(tree);
     for (std::size_t i = 0; i < d.mAbschnitt.size(); ++i) {

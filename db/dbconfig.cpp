@@ -244,7 +244,7 @@ int dbconfigRestoreSafely(int kind, std::int64_t stamp, std::int64_t type, const
   for (const std::string& file : replaced) sysMessageAdd(key, "– " + file, 4);
   sysMessageAdd(key, "Der jetzige Stand wird vorher als neue Sicherung gespeichert.", 4);
   sysMessageAdd(key, "Möchten Sie fortfahren?", 4);
-  if (sysMessageShow("Wiederherstellung", key, 4, 0, 1, "Ja", 0, "Nein") != 1) return -1;
+  if (sysMessageAskDelete("Wiederherstellung", key, 4, 1, "Ja", 0, "Nein") != 1) return -1;
 
   // Edits still in memory belong to the current state.
   sysCallHooks("ExternalFileSave");

@@ -565,7 +565,7 @@ int dbconfigOverrideBlock() {
           "verloren.",
       4);
   sysMessageAdd(key, "Möchten Sie fortfahren?", 4);
-  if (sysMessageShow(heading, key, 4, 0, 1, "Ja", 0, "Nein") != 1) return 1;
+  if (sysMessageAskDelete(heading, key, 4, 1, "Ja", 0, "Nein") != 1) return 1;
   cloud.claim(1);
   bool uploaded = false;
   for (;;) {

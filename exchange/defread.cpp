@@ -14,6 +14,8 @@ namespace {
 
 // Ages of a file beyond this are no ages; the bound would overflow the dates counted back from them.
 constexpr std::int64_t kDefMaxAge = 999;
+// A relay's total age (its class n+ with up to eight swimmers of 999 years, far above any real one).
+constexpr std::int64_t kDefMaxTotalAge = 9999;
 
 std::int64_t intValue(std::string_view text) {
   return miscTextToInt(std::string(text));
@@ -152,18 +154,22 @@ void defDsvAgeRule(const DSV_RECORD& r, const char* protocol, std::string_view e
     wertmax = boundOrOpen(miscYearDate(max), protocol, where, max, "kein Jahrgang");
   } else if (werttyp == "AK" && min.find('+') != std::string::npos) {
     typ = 4;
-    wertmin = intValue(min.substr(0, min.find('+')));
-    wertmax = intValue(max.substr(0, max.find('+')));
+    const std::string where =
+        convToUpper(std::string(element)) + " zu Wettkampf " + std::string(r.value("wknr"));
+    const std::string lo = min.substr(0, min.find('+')), hi = max.substr(0, max.find('+'));
+    wertmin = boundOrOpen(miscIntInRange(lo, 0, kDefMaxTotalAge), protocol, where, min, "kein Gesamtalter");
+    wertmax = boundOrOpen(miscIntInRange(hi, 0, kDefMaxTotalAge), protocol, where, max, "kein Gesamtalter");
   } else if (werttyp == "AK" && min.size() == 1) {
     typ = 2;
     wertmin = intValue(convYouthClass(min, CONV_DSV, CONV_DB));
     wertmax = intValue(convYouthClass(max, CONV_DSV, CONV_DB));
-  } else if (werttyp == "AK" && min.size() >= 2 && digitsOnly(min) &&
-             std::to_string(intValue(min)) == min.substr(std::min(min.find_first_not_of('0'), min.size() - 1))) {
+  } else if (werttyp == "AK" && min.size() >= 2 && digitsOnly(min)) {
     // A class written with a leading zero ("05") is the class of its number, not an open class.
     typ = 3;
-    wertmin = intValue(min);
-    wertmax = intValue(max);
+    const std::string where =
+        convToUpper(std::string(element)) + " zu Wettkampf " + std::string(r.value("wknr"));
+    wertmin = boundOrOpen(miscIntInRange(min, 0, kDefMaxAge), protocol, where, min, "keine Altersklasse");
+    wertmax = boundOrOpen(miscIntInRange(max, 0, kDefMaxAge), protocol, where, max, "keine Altersklasse");
   }
 }
 

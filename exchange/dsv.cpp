@@ -85,17 +85,6 @@ std::size_t charLength(std::string_view s, std::size_t i) {
   return i + len <= s.size() ? len : s.size() - i;
 }
 
-// UTF-16 code units of a valid UTF-8 text.
-std::size_t utf16Units(std::string_view s) {
-  std::size_t units = 0;
-  for (char ch : s) {
-    auto c = static_cast<unsigned char>(ch);
-    if ((c & 0xC0) != 0x80) ++units;
-    if (c >= 0xF0) ++units;  // outside the BMP: a surrogate pair
-  }
-  return units;
-}
-
 void appendUtf8(std::string& out, unsigned cp) {
   rt::utf8Append(out, cp);
 }
@@ -723,7 +712,7 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
   }
 
   struct LineNote {
-    std::size_t position;
+    std::size_t lineNumber;  // in the file, counted from 1: what an editor shows
     bool unterminated;  // read without its final ";"; else not interpretable
     std::string text;
   };
@@ -745,8 +734,9 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
 
   const char* p = text.data();
   const std::size_t n = text.size();
-  std::size_t units = 0;  // UTF-16 units of the comment-free text before the line
+  std::size_t lineNumber = 0;
   for (std::size_t pos = 0; pos < n;) {
+    ++lineNumber;
     std::size_t end = pos;
     unsigned flags = 0;
     for (;;) {
@@ -765,8 +755,8 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
       if (!stripComments(line, cleaned)) continue;
       line = cleaned;
     }
-    const std::size_t position = units + 1;
-    units += ((flags & kHigh) ? utf16Units(line) : line.size()) + lineBreak;
+    // A blank line holds nothing to read and nothing to report.
+    if (line.find_first_not_of(" \t\f\v") == std::string_view::npos) continue;
 
     std::size_t w = 0;
     while (w < line.size() && isWordChar(line[w])) ++w;
@@ -799,7 +789,7 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
       }
       records.push_back(DSV_RECORD::packed(def, values));
     }
-    if (!interpreted || unterminated) notes.push_back({position, unterminated, std::string(line)});
+    if (!interpreted || unterminated) notes.push_back({lineNumber, unterminated, std::string(line)});
   }
 
   // The records go in behind each element's current record, as adding them one by one would.
@@ -840,15 +830,14 @@ Parsed parse(std::string_view text, DSV_DATA& data, int version, const std::stri
   }
 
   for (const LineNote& note : notes) {
-    const std::string position = std::to_string(note.position);
+    const std::string number = std::to_string(note.lineNumber);
     if (note.unterminated)
-      warn("Zeile ohne abschließendes Semikolon (Pos. " + position + ")",
-           "Der folgenden Dateizeile (Startposition: " + position +
+      warn("Zeile ohne abschließendes Semikolon (Zeile " + number + ")",
+           "Der folgenden Dateizeile (Zeile " + number +
                ") fehlt das abschließende \";\"; sie wurde dennoch gelesen: \r\n" + note.text);
     else
-      warn("Nicht interpretierbare Zeile (Pos. " + position + ")",
-           "Die folgende Dateizeile (Startposition: " + position +
-               ") konnte nicht interpretiert werden: \r\n" + note.text);
+      warn("Nicht interpretierbare Zeile (Zeile " + number + ")",
+           "Die folgende Dateizeile (Zeile " + number + ") konnte nicht interpretiert werden: \r\n" + note.text);
   }
   return Parsed::Read;
 }

@@ -6,6 +6,7 @@
 
 #include "app/ids.h"
 #include "app/module.h"
+#include "app/sys.h"
 #include "meet/wkanlage.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
@@ -135,8 +136,8 @@ int wkanlageSavePool() {
 int wkanlageDeletePool() {
   const std::int64_t id = shownPool();
   if (id < 0) return 0;
-  if (uiMessageShow("Soll die gewählte Wettkampfanlage wirklich gelöscht werden?", "", kUiMsgWarning, 0, 9, "Ja", 8,
-                    "Nein") != 9)
+  if (sysMessageAskDelete("Soll die gewählte Wettkampfanlage wirklich gelöscht werden?", "", kUiMsgWarning, 9,
+                          "Ja", 8, "Nein") != 9)
     return 0;
   return wkanlageDelete(id);
 }

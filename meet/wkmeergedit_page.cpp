@@ -8,6 +8,7 @@
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/module.h"
+#include "app/sys.h"
 #include "exchange/csvexp_page.h"
 #include "meet/wkmeergedit.h"
 #include "meet/wkpick_page.h"
@@ -263,7 +264,7 @@ int wkmeergeditSaveStart() {
 int wkmeergeditDeleteStart() {
   if (wkmeergeditRowKind(-1) != WKMEERGEDIT_START) return 0;
   uiMessageAdd(kDeleteKey, "Soll der aktuelle Start wirklich gelöscht werden?", kUiMsgWarning);
-  if (uiMessageShow("Start löschen", kDeleteKey, kUiMsgWarning, 0, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
+  if (sysMessageAskDelete("Start löschen", kDeleteKey, kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
   return wkmeergeditRemoveStart(wkmeergeditRowId(-1));
 }
 
@@ -279,7 +280,7 @@ int wkmeergeditDeleteHeat() {
   uiMessageAdd(kDeleteKey,
                "Soll der aktuelle Lauf wirklich gelöscht werden? Die ihm zugeordneten Starts bleiben erhalten.",
                kUiMsgWarning);
-  if (uiMessageShow("Lauf löschen", kDeleteKey, kUiMsgWarning, 0, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
+  if (sysMessageAskDelete("Lauf löschen", kDeleteKey, kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") != 1) return 0;
   return wkmeergeditRemoveHeat(competition(), heat);
 }
 
@@ -349,6 +350,10 @@ void wkmeergeditHookUiLoaded() {
   uiListAddColumn(list, 2, "Jahrgang", 15, "\\d+", -1);
   uiListAddColumn(list, 3, "Verein", 30, ".*", -1);
   uiListAddColumn(list, 4, "Meldezeit", 10, "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", -1);
+  // A heat's heading keeps its starts below it: a header click sorts the starts within each heat.
+  uiListHeadingRows(list, [](std::int64_t l, int row) {
+    return wkmeergeditKeyKind(rt::guiGetItemData(l, row)) != WKMEERGEDIT_START;
+  });
   rt::guiSetImage(g(BIM_UP), uiImageGet(&kCsvPicUp, 16, 16));
   rt::guiSetImage(g(BIM_DOWN), uiImageGet(&kCsvPicDown, 16, 16));
   page() = Page{};

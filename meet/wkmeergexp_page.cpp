@@ -189,6 +189,7 @@ void showPage() {
   const std::int64_t list = g(LIV_AUSWAHL);
   const int selected = static_cast<int>(rt::guiGetState(list));
   const std::int64_t container = selected >= 0 ? rt::guiGetItemData(list, selected) : 0;
+  rt::guiDisable(g(BUT_OK), container <= 0);  // no document chosen: nothing to put out
   if (container == page().shown) return;
   for (const Entry& e : kEntries) rt::guiHide(g(e.page), true);
   if (container > 0) {
@@ -268,7 +269,10 @@ void runBooklet(std::int64_t meet, std::int64_t kind) {
 
 void wkmeergexpExport(std::int64_t container, std::int64_t kind) {
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
-  if (meet < 0) return;
+  if (meet < 0) {
+    uiMessageShow("Bitte wählen Sie eine Veranstaltung aus.", "", kUiMsgInfo, 0, 1, "OK");
+    return;
+  }
   if (container == g(CON_ME)) {
     runBooklet(meet, kind);
     return;
@@ -609,6 +613,7 @@ void wkmeergexpHookUiLoaded() {
   for (const Entry& e : kEntries) addItem(list, e.text, g(e.page));
   // No document chosen yet: none of their pages takes room, so the page is laid out as it stays.
   for (const Entry& e : kEntries) rt::guiHide(g(e.page), true);
+  rt::guiDisable(g(BUT_OK), true);
   page() = Page{};
   uiEventPost(kUiEventGadget, kUiWinMain, list, kUiTypeChange);
   for (const DocPage& d : docPages()) {

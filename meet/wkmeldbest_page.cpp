@@ -10,6 +10,7 @@
 #include "print/print.h"
 #include "rt/gui/gui.h"
 #include "ui/dlg.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
@@ -102,12 +103,18 @@ int wkmeldbestBuildDocument(std::int64_t meet, const std::string& title, const s
 
 int wkmeldbestExport(std::int64_t mode, std::int64_t kind) {
   const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
-  if (meet < 0) return 0;
+  if (meet < 0) {
+    uiMessageShow("Bitte wählen Sie eine Veranstaltung aus.", "", kUiMsgInfo, 0, 1, "OK");
+    return 0;
+  }
   const std::int64_t list = g(LII_VEREINE);
-  std::vector<std::int64_t> clubs;
-  for (int i = 0; i < rt::guiCountItems(list); ++i)
-    if (rt::guiGetItemState(list, i) & rt::kGuiItemChecked) clubs.push_back(rt::guiGetItemData(list, i));
-  if (clubs.empty()) return 0;
+  const std::vector<std::int64_t> clubs = pagekit::tickedRecords(list, true);  // a filter's hidden rows stay out
+  if (clubs.empty()) {
+    // Nothing ticked: no document, and the user learns why.
+    uiMessageShow("Bitte wählen Sie mindestens einen Verein aus, für den eine Meldebestätigung erzeugt werden soll.",
+                  "", kUiMsgInfo, 0, 1, "OK");
+    return 0;
+  }
   const std::string title = rt::guiGetText(g(STR_TITEL));
   auto build = [&](const std::vector<std::int64_t>& which, const std::string& target) {
     return wkmeldbestBuildDocument(meet, title, which, checked(CHE_SPAREN), checked(CHE_KONTAKT),

@@ -138,9 +138,6 @@ struct Page {
   std::int64_t relayEntryEvent = -1;  // the same for the relay entries
   std::map<std::int64_t, std::int64_t> entryStarts, relayStarts;  // event id -> start id
   int timeFieldFocus = 0;             // 1 the individual, 2 the relay entry-time field has the focus
-  // The user's last edit left the entry-time field without a digit (read when it is left; the mask
-  // tidies an emptied field to 0:00,00 before).
-  bool entryTimeEmptied = false, relayTimeEmptied = false;
   std::vector<WKMELDEDIT_WERTUNG> events, relayEvents;
   std::vector<WKMELDEDIT_PFLICHTZEIT> qualifying, relayQualifying;
   std::int64_t eventsMeet = -1, relayEventsMeet = -1, lastAthlete = -1;
@@ -251,12 +248,8 @@ void disableDetail(const EntryList& e) {
   for (Id id : {e.timeField, e.statusCombo, e.okButton}) disable(id, true);
 }
 
-bool& timeEmptied(const EntryList& e) {
-  return e.list == kRelay.list ? page().relayTimeEmptied : page().entryTimeEmptied;
-}
-
 void showDetail(const EntryList& e) {
-  timeEmptied(e) = false;
+  entrykitTimeFieldShown(g(e.timeField));
   disableDetail(e);
   rt::guiSetText(g(e.timeField), "");
   const int row = selectedRow(e.list);
@@ -325,7 +318,7 @@ int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::i
 
 // The user changed the text of an entry-time field.
 void timeFieldEdited(const EntryList& e) {
-  timeEmptied(e) = entrykitTimeFieldEmptied(g(e.timeField));
+  entrykitTimeFieldEdited(g(e.timeField));
 }
 
 // How the detail is taken into its row: by "übernehmen" or Insert, by Enter, or by leaving the row
@@ -340,8 +333,8 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
     std::string time;
     const std::string current = cell(e.list, r, e.timeCell);
     const std::string typed = rt::guiGetText(g(e.timeField));
-    const bool emptied = timeEmptied(e);
-    timeEmptied(e) = false;
+    const bool emptied = entrykitTimeFieldEmptied(g(e.timeField));
+    entrykitTimeFieldShown(g(e.timeField));
     // A field merely emptied and left keeps the stored time: only Enter, Insert or "übernehmen"
     // remove it (a BackSpace meant for the list must not cost a stored time).
     if (mode == kApplyLeave && !current.empty() && emptied) {
@@ -669,6 +662,8 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   }
   const std::int64_t list = g(LII_EINZELMELDUNG);
   disable(LII_EINZELMELDUNG, true);
+  // The bulk buttons act on the events of an athlete: none listed, nothing to act on.
+  for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
   uiListClear(list, 0);
   p.entryStarts.clear();
   p.entriesMeet = p.entriesAthlete = -1;
@@ -713,6 +708,7 @@ int wkmeldeditLoadAthleteEvents(int mode) {
   showStartCount(count, maxStarts);
   if (rt::guiCountItems(list) > 0) {
     disable(LII_EINZELMELDUNG, false);
+    for (Id id : {BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, false);
     rt::guiSetState(list, -1);
     wkmeldeditMarkEntryTimes();
     disableDetail(kIndividual);
@@ -839,8 +835,11 @@ int wkmeldeditShowRelay(int mode) {
 int wkmeldeditSaveRelay(int mode) {
   if (chosenMeet() < 0 || chosenClub() < 0) return 0;
   if (mode == 1) {
-    if (!wkmeldeditDeleteRelay(rt::guiGetData(g(STR_STAFFELNAME)))) return 0;
+    const std::int64_t team = rt::guiGetData(g(STR_STAFFELNAME));
+    if (team < 0 || !uiMessageAskDelete(kEntrykitDeleteRelayQuestion) || !wkmeldeditDeleteRelay(team))
+      return 0;
   } else {
+    if (rt::guiGetText(g(STR_STAFFELNAME)).find_first_not_of(" \t") == std::string::npos) return 0;
     WKMELDEDIT_RELAY r;
     r.iId = rt::guiGetData(g(STR_STAFFELNAME));
     r.iTyp = formKind();
@@ -1322,7 +1321,7 @@ void wkmeldeditHookUiLoaded() {
   for (Id id : {COM_KARIEINSATZ, BUT_KARIEINSATZ, CHE_KARIMELDUNG}) disable(id, true);
   entrykitSetTabIcons(g(PAN));
   wkmeldeditSetRelayRating(0);
-  disable(BUT_STAFFELDEL, true);
+  for (Id id : {BUT_STAFFELDEL, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN}) disable(id, true);
   entrykitAddShortcuts("WKMELDEDIT");
   uiTypeAheadExclude(g(COM_STAFFELWERTMIN));
   uiTypeAheadExclude(g(COM_STAFFELWERTMAX));
@@ -1377,7 +1376,8 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_STAFFELOK)) {
         wkmeldeditApplyRelayEntryDetails(kApplyTake, p.relayEntryEvent);
         disable(BUT_STAFFELOK, true);
-      } else if (gadget == g(BUT_STAFFELNEU) || gadget == g(BUT_STAFFELDEL)) {
+      } else if ((gadget == g(BUT_STAFFELNEU) && entrykitRelayNameGiven(g(STR_STAFFELNAME))) ||
+                 gadget == g(BUT_STAFFELDEL)) {
         wkmeldeditSaveRelay(gadget == g(BUT_STAFFELDEL) ? 1 : 0);
         wkmeldeditLoadRelays();
         wkmeldeditLoadRelayEntries(0);
@@ -1468,6 +1468,7 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
 
 void wkmeldeditReset() {
   page() = Page();
+  entrykitTimeFieldsReset();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -362,7 +362,7 @@ bool ageRange(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std:
       return true;
     case 3:
       if (wertmin > 0) r.setLo(wertmin);
-      if (wertmax > 0) r.setHi(wertmax + 4);
+      if (wertmax > 0) r.setHi(wertungMastersTop(wertmax));
       return true;
     default:
       return false;
@@ -384,6 +384,12 @@ constexpr const char* kAskKey = "wkmeldimp-import";
 bool askYes(std::initializer_list<std::string> texts) {
   for (const std::string& t : texts) sysMessageAdd(kAskKey, t, 4);
   return sysMessageShow("Daten importieren", kAskKey, 4, 0, 9, "Ja", 8, "Nein") == 9;
+}
+
+// The same for a question whose "Ja" deletes stored data: "Nein" answers Return.
+bool askDelete(std::initializer_list<std::string> texts) {
+  for (const std::string& t : texts) sysMessageAdd(kAskKey, t, 4);
+  return sysMessageAskDelete("Daten importieren", kAskKey, 4, 9, "Ja", 8, "Nein") == 9;
 }
 
 // The first row's first two integer columns; false after a reported failure.
@@ -411,7 +417,7 @@ bool numbers(const std::string& sql, const rt::DbParams& params, std::set<std::i
 int askPerson(int mode, const std::string& exists, const std::string& skip, const std::string& replace) {
   if (mode != 0) return mode;
   if (askYes({exists, skip})) return 1;
-  return askYes({replace}) ? 3 : 2;
+  return askDelete({replace}) ? 3 : 2;
 }
 
 // A relay team in texts. With a club the team is told apart also when the file gives it no name.
@@ -1422,7 +1428,8 @@ std::vector<WKMELDIMP_ZEILE> wkmeldimpListEntries(const WKMELDIMP_VEREIN& club, 
       const WKMELDIMP_SPORTLER& a = club.mSportler[p];
       const std::vector<std::string> head = {miscFormatName(a.zName, a.zVorname),
                                              convGender(std::to_string(a.iGens), CONV_DB, CONV_DSV),
-                                             convDate(std::to_string(a.iDatum), CONV_DB, CONV_GERMAN),
+                                             // the column is "Jahrgang": a LENEX file gives the whole date
+                                             a.iDatum > 0 ? std::to_string(a.iDatum / 10000) : std::string(),
                                              std::to_string(a.iDsvId)};
       if (a.mStarts.empty()) {
         WKMELDIMP_ZEILE& r = rows.emplace_back();

@@ -11,6 +11,7 @@
 #include "app/ids.h"
 #include "app/misc.h"
 #include "app/module.h"
+#include "app/sys.h"
 #include "meet/wkpick_page.h"
 #include "meet/wkprot.h"
 #include "meet/wkprot_lane.h"
@@ -527,11 +528,16 @@ int wkprotNavigate(std::int64_t button) {
       ++p.index;
       moved = g(p.combo);
     }
-    rt::guiDisable(g(p.forward), p.index == p.last && p.index > 0);
-    rt::guiDisable(g(p.back), p.index == 0 && p.index < p.last);
+    // An arrow is enabled only where it can step: a picker with one entry or none leaves both off.
+    rt::guiDisable(g(p.forward), p.index >= p.last);
+    rt::guiDisable(g(p.back), p.index <= 0);
   }
-  for (int i = 2; i >= 0; --i)
-    if (pickers[i].index < 0 || pickers[i].index > pickers[i].last) return 0;
+  // A step is taken when the moved picker has the entry, whatever the pickers below it hold (a
+  // competition without heats is stepped over like any other); a refresh needs all three.
+  for (int i = 2; i >= 0; --i) {
+    const Picker& p = pickers[i];
+    if ((moved < 0 || moved == g(p.combo)) && (p.index < 0 || p.index > p.last)) return 0;
+  }
   for (const Picker& p : pickers) rt::guiSetState(g(p.combo), p.index);
   if (moved >= 0) uiEventPost(kUiEventGadget, kUiWinMain, moved, kUiTypeChange);
   uiEventPost(kUiEventGadget, kUiWinMain, g(PAN), kUiTypeChange);
@@ -696,10 +702,10 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
 
   if (l.step > count) {
     if (endzeit > 0 && value == 0 && count > 0) {
-      const std::int64_t answer = uiMessageShow("Die Endzeit für den Start auf Bahn " + std::to_string(lane) +
+      const std::int64_t answer = sysMessageAskDelete("Die Endzeit für den Start auf Bahn " + std::to_string(lane) +
                                                     " wurde gelöscht. Sollen die zugehörigen Zwischenzeiten ebenfalls"
                                                     " gelöscht werden?",
-                                                "", kUiMsgInfo, 0, kYes, "Ja", kNo, "Nein");
+                                                "", kUiMsgInfo, kYes, "Ja", kNo, "Nein");
       // The box took the focus, and the time mask showed the emptied field as 0:00,00.
       rt::guiSetText(field, "");
       if (answer == kYes) {
@@ -1035,7 +1041,7 @@ int wkprotDeleteStart() {
   if (start < 0) return 0;
   uiMessageAdd(kKey, "Soll der aktuelle Start samt zugehöriger Informationen (Zwischenzeiten etc.) wirklich gelöscht werden?",
                kUiMsgWarning);
-  if (uiMessageShow("Start löschen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") == kYes)
+  if (sysMessageAskDelete("Start löschen", kKey, kUiMsgWarning, kYes, "Ja", kNo, "Nein") == kYes)
     wkprotRemoveStart(start);
   return 1;
 }
@@ -1163,7 +1169,7 @@ int wkprotChangeStatus() {
                  "der Disqualifikationsgrund und die Uhrzeit der Bekanntgabe gelöscht.",
                  kUiMsgWarning);
     uiMessageAdd(kKey, "Soll fortgefahren werden?", kUiMsgWarning);
-    if (uiMessageShow("Start bearbeiten", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
+    if (sysMessageAskDelete("Start bearbeiten", kKey, kUiMsgWarning, kYes, "Ja", kNo, "Nein") != kYes) {
       rt::guiSetState(g(COM_BNSTATUS), -stored);
       return 1;
     }

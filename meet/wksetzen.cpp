@@ -310,7 +310,7 @@ int wksetzenSeed(const WKSETZEN_AUFTRAG& a, const WKSETZEN_PROGRESS& progress) {
                   "werden Bahnen unter Umständen anders verteilt.",
                   4);
     sysMessageAdd(kKey, "Sollen die Läufe dennoch neu gesetzt werden?", 4);
-    if (sysMessageShow(kTitle, kKey, 4, 0, 1, "Läufe setzen", 0, "Abbrechen") != 1) return 1;
+    if (sysMessageAskDelete(kTitle, kKey, 4, 1, "Läufe setzen", 0, "Abbrechen") != 1) return 1;
   }
 
   // Competitions that cannot be seeded stay untouched and are named.

@@ -9,6 +9,7 @@
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
+#include "app/sys.h"
 #include "club/veperson_page.h"
 #include "club/veverein.h"
 #include "exchange/csvexp.h"
@@ -168,7 +169,7 @@ void error(const std::string& message) {
 // Asks the delete question; true for "Löschen".
 bool confirmDelete(const std::string& title, const std::string& question) {
   uiMessageAdd("wkstamm-delete", question, kUiMsgWarning);
-  return uiMessageShow(title, "wkstamm-delete", kUiMsgWarning, 0, 1, "Löschen", 0, "Abbrechen") == 1;
+  return sysMessageAskDelete(title, "wkstamm-delete", kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") == 1;
 }
 
 // Deletes with the progress window open. A failure has been shown by the access layer; it leaves the

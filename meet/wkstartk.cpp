@@ -275,7 +275,10 @@ void card(VECVI_DOCUMENT* doc, double u, const START_CARD& c) {
   vecviSetFontStyle(doc, VECVI_FONT_BOLD);
   cell(doc, 0, 5, "Zeiten:", VECVI_LN_NEXTLINE);
   vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
-  cell(doc, 30 * u, 5, start ? "(Meldezeit: " + convTime(c.iMeldezeit, "", CONV_DB, CONV_GERMAN) + ")" : "",
+  // An entry without a time leaves the cell empty, as the start list does.
+  cell(doc, 30 * u, 5,
+       start && c.iMeldezeit >= 1 ? "(Meldezeit: " + convTime(c.iMeldezeit, "", CONV_DB, CONV_GERMAN) + ")"
+                                  : "",
        VECVI_LN_RIGHT);
   vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
   for (int i = 0; i < 3; ++i) cell(doc, 70 * u, 6, kTimes, VECVI_LN_BELOW, VECVI_ALIGN_RIGHT);

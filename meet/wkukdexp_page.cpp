@@ -4,6 +4,7 @@
 
 #include "app/ids.h"
 #include "app/module.h"
+#include "rt/gui/gui.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/uiContainer.h"
@@ -84,7 +85,9 @@ void wkukdexpHookUiDefinition() {
 }
 
 void wkukdexpHookUiLoaded() {
-
+  // Nothing is put out here: buttons that can do nothing are shown disabled, not left silent.
+  rt::guiDisable(g(BUT_ORT), true);
+  rt::guiDisable(g(BUT_EXPORT), true);
 }
 
 // There is no certificate output: the page is recognised when it opens, and nothing else acts.

@@ -15,6 +15,7 @@
 #include "print/exp.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ std::string wkverexpRankingLabel(std::int64_t typ, std::int64_t wertmin, std::in
     switch (typ) {
       case 0: return num(v / 10000);
       case 2: return dbConv(convYouthClass, v, CONV_GERMAN);
-      case 3: return num(v) + "(-" + num(v + 4) + ")";
+      case 3: return num(v) + "(-" + num(wertungMastersTop(v)) + ")";
       case 4: return num(v) + "+";
       default: return num(v);
     }

@@ -186,8 +186,7 @@ void fillMeetTexts() {
   rt::guiSetText(g(TXT_MSTR), a.zAdresse);
   rt::guiSetText(g(TXT_MORT), a.zPlz + " " + a.zOrt);
   rt::guiSetText(g(TXT_MTEL), a.zTelefon);
-  rt::guiSetText(g(TXT_MSCHLUSS),
-                 "Meldeschluss: " + date(v.iMeldeschlussdatum) + ", " + timeOfDay(v.iMeldeschlusszeit) + " Uhr");
+  rt::guiSetText(g(TXT_MSCHLUSS), miscDeadlineText(v.iMeldeschlussdatum, v.iMeldeschlusszeit));
   rt::guiSetText(g(HYL_EMAIL), a.zEmail);
 }
 
@@ -238,7 +237,11 @@ int wkverimpChooseFile() {
 
 int wkverimpReadChosenFile() {
   const std::string path = rt::guiGetText(g(STR_DATEI));
-  if (path.empty()) return 0;
+  if (path.empty()) {
+    uiMessageShow("Bitte wählen Sie zuerst die Wettkampfdefinitionsdatei aus, die eingelesen werden soll.", "",
+                  kUiMsgInfo, 0, 1, "OK");
+    return 0;
+  }
   WKVERIMP_DEFINITION& d = model();
   if (!wkverimpKnownExtension(path)) {
     wkverimpClear(d);

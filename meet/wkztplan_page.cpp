@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -180,6 +181,21 @@ std::int64_t fieldValue(Id field) {
 
 void refuse(const std::string& text) {
   uiMessageShow(text, "", kUiMsgError, 0, 1, "OK");
+}
+
+// A change stored with "Änderungen speichern" lives in the working schedule only: leaving the
+// page or choosing another meet asks whether to write it (by the recalculation) before it is gone.
+void holdPlanChange() {
+  const std::int64_t meet = chosenMeet();
+  uiHoldBind(g(BUT_NEU), [meet] {
+    if (uiMessageShow("Die gespeicherten Änderungen am Zeitplan wurden noch nicht übernommen. Soll der Zeitplan "
+                      "jetzt neu berechnet und gespeichert werden?",
+                      "", kUiMsgWarning, 0, 1, "Ja", 2, "Nein") != 1)
+      return;
+    wkztplanCalcSchedule(meet, -1, 1, &page().plan);
+    uiEventPost(kUiEventGadget, kUiWinMain, g(COM_VERANSTALTUNG), kUiTypeChange);
+  });
+  uiHoldTyped(g(BUT_NEU));
 }
 
 }  // namespace
@@ -354,6 +370,7 @@ void wkztplanHookUiLoaded() {
   for (Id id : {STR_WERT1, STR_WERT2}) rt::guiSetAttribute(g(id), rt::kGuiAttrMaximum, 2);
   page() = Page{};
   for (Id id : {STR_WERT1, STR_WERT2, STR_TEXT, BUT_SPEICHERN}) rt::guiDisable(g(id), true);
+  uiHoldContext(g(COM_VERANSTALTUNG));
 }
 
 void wkztplanUiEvents(UI_EVENT* event) {
@@ -386,13 +403,24 @@ void wkztplanUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::Click:
-      if (gadget == g(BUT_SPEICHERN)) {
+      if ((gadget == g(BUT_NEU) || gadget == g(BUT_LOESCHEN)) && chosenMeet() < 0) {
+        uiMessageShow("Bitte wählen Sie eine Veranstaltung aus.", "", kUiMsgInfo, 0, 1, "OK");
+      } else if (gadget == g(BUT_SPEICHERN)) {
         // A refused value keeps the element chosen, so that it can be corrected.
-        if (wkztplanStoreElement()) wkztplanFillElements();
+        if (wkztplanStoreElement()) {
+          holdPlanChange();
+          wkztplanFillElements();
+        }
       } else if (gadget == g(BUT_NEU)) {
+        uiHoldDone(g(BUT_NEU));
         wkztplanRecalculate();
         postMeetChange();
       } else if (gadget == g(BUT_LOESCHEN)) {
+        // The pauses and their texts were typed by hand: one click does not wipe them.
+        if (!uiMessageAskDelete("Soll der Zeitplan der Veranstaltung wirklich gelöscht werden? Dabei gehen auch die "
+                                "eingegebenen Pausen und Pausentexte verloren."))
+          break;
+        uiHoldDone(g(BUT_NEU));  // the schedule goes, and what was changed in it
         wkztplanClear(chosenMeet());
         postMeetChange();
       }

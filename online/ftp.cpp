@@ -82,9 +82,12 @@ FtpConnection ftpConnect(std::int64_t tag, const std::string& server, const std:
     return nullptr;
   }
   sysStatusProgress("Verbindung zum FTP-Server wird hergestellt...", -1, 1);
-  std::int64_t id = rt::netFtpOpen(server, static_cast<int>(port), user, password);
+  std::string why;
+  std::int64_t id = rt::netFtpOpen(server, static_cast<int>(port), user, password, &why);
   if (id == 0) {
     gather("Beim Herstellen der Verbindung über FTP trat ein Fehler auf.");
+    // What happened: no server reached, no answer, or the login refused.
+    if (!why.empty()) gather(why);
     sysStatusProgress(" ", -2);
     return nullptr;
   }

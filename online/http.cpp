@@ -1,6 +1,7 @@
 // HTTP client: the registry of web services, their cookies and the one road every request takes.
 #include "online/http.h"
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -9,6 +10,8 @@
 #include "rt/gui/gui.h"
 #include "rt/net.h"
 #include "rt/regex.h"
+#include "ui/ui.h"
+#include "ui/uiWindow.h"
 
 namespace {
 
@@ -41,7 +44,68 @@ std::string stripBom(std::string text) {
   return text;
 }
 
+struct WaitState {
+  int depth = 0;
+  std::string title;
+  std::chrono::steady_clock::time_point since;
+  bool opened = false;  // the progress window is the wait's own
+  int delayMs = 300;
+};
+
+WaitState& waitState() {
+  static WaitState w;
+  return w;
+}
+
+// The title of a request's wait, after the service it asks.
+std::string waitTitle(const std::string& service) {
+  if (service == "doroze") return "Verbindung mit DORoze";
+  if (service == "update") return "Suche nach Aktualisierungen";
+  return "Verbindung zum Server";
+}
+
 }  // namespace
+
+HttpWait::HttpWait(const std::string& title) {
+  WaitState& w = waitState();
+  if (w.depth++ > 0) return;
+  w.title = title;
+  w.since = std::chrono::steady_clock::now();
+  w.opened = false;
+}
+
+HttpWait::~HttpWait() {
+  WaitState& w = waitState();
+  if (--w.depth > 0) return;
+  w.depth = 0;
+  if (w.opened) uiProgressWindow(5);
+  w.opened = false;
+}
+
+void httpSetWaitDelay(int ms) {
+  waitState().delayMs = ms < 0 ? 300 : ms;
+}
+
+bool httpIdle() {
+  WaitState& w = waitState();
+  if (uiProgressWindow(0) == 1) return uiProgressCancelled(0) == 1;
+  const bool due = std::chrono::steady_clock::now() - w.since >= std::chrono::milliseconds(w.delayMs);
+  if (w.depth > 0 && !w.opened && due && rt::guiWindowExists(kUiWinMain)) {
+    const std::string shown = uiStatusText();
+    uiProgressWindow(4, w.title, 1);
+    w.opened = uiProgressWindow(0) == 1;
+    if (w.opened) {
+      if (!shown.empty()) uiStatusSet(shown, -1, 0);
+      return uiProgressCancelled(0) == 1;
+    }
+  }
+  rt::guiPumpWithoutInput();
+  return false;
+}
+
+bool httpCancelled(const std::string& error) {
+  return error == rt::kNetCancelled;
+}
 
 std::map<std::string, HTTP_SERVICE>& httpServices() {
   static std::map<std::string, HTTP_SERVICE> services;
@@ -105,6 +169,7 @@ std::string httpRequest(const std::string& service, const std::string& endpoint,
     if (error) *error = "Für diesen Dienst ist kein Server eingetragen.";
     return "";
   }
+  HttpWait wait(waitTitle(service));
   std::int64_t id = rt::netHttpStart(request, error);
   if (id == 0) return "";
   while (rt::netHttpPoll(id, kPollMs).state == rt::NetState::Running) {
@@ -123,7 +188,7 @@ std::string httpRequest(const std::string& service, const std::string& endpoint,
 }
 
 void httpRegister() {
-  rt::netSetIdleHook(&rt::guiPumpWithoutInput);
+  rt::netSetIdleHook(&httpIdle);
 }
 
 void httpReset() {

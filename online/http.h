@@ -28,6 +28,25 @@ std::string httpCookies(int mode, const std::string& service, const std::string&
 // URL encoding of a value's UTF-8 bytes: everything but A-Z a-z 0-9 - . _ ~ as %XX.
 std::string httpEncode(const std::string& value);
 
+// A network wait the user sees. While one runs the windows repaint but take no input; once it has
+// lasted a moment (httpSetWaitDelay), the progress window shows the title and the status text with
+// "Abbrechen", and the main window is disabled until the wait ends. A progress window that is open
+// already (a mail being sent) serves instead. Nested waits share the outermost.
+class HttpWait {
+ public:
+  explicit HttpWait(const std::string& title);
+  ~HttpWait();
+  HttpWait(const HttpWait&) = delete;
+  HttpWait& operator=(const HttpWait&) = delete;
+};
+// Milliseconds before a wait shows the progress window (300; tests use 0).
+void httpSetWaitDelay(int ms);
+// The network layer's idle hook: repaints, opens the wait's window when due; true when the user
+// cancelled.
+bool httpIdle();
+// True when the text is the reason of a wait the user cancelled.
+bool httpCancelled(const std::string& error);
+
 // Lets the network layer repaint the windows while it waits.
 void httpRegister();
 // Empties the registry and the cookie store (tests start over).

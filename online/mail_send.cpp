@@ -40,35 +40,46 @@ void addAttachments(std::int64_t mail, const std::vector<MAIL_ATTACHMENT>& list)
   if (failed) sysMessageShow("Mailversand", kKey, -1, 1, 1, "OK");
 }
 
-// Starts the transfer and follows it to its end; true when the server took the mail. The error
-// text is the transfer's own.
-bool transfer(std::int64_t mail, const PG_MAIL_ACCOUNT& account, const std::string& initText, std::string& error) {
+// How a transfer ended; the reason is in German.
+enum class Outcome { Sent, Failed, Cancelled };
+
+// Starts the transfer and follows it to its end. The network layer lets the windows draw and
+// asks the progress window whether the user cancelled.
+Outcome transfer(std::int64_t mail, const PG_MAIL_ACCOUNT& account, const std::string& initText,
+                 std::string& error) {
   int options = rt::NetMailBackground | (account.iSSL == 1 ? rt::NetMailStartTls : 0);
   if (!rt::netMailStart(mail, account.zServer, account.iPort, options, account.zBenutzer, account.zPasswort, &error))
-    return false;
+    return Outcome::Failed;
   sysStatusProgress(initText, -1);
   std::int64_t shown = 0;
   rt::NetMailProgress p;
   do {
-    uiProgressCancelled(1);  // takes the pending events; a transfer cannot be cancelled
     p = rt::netMailPoll(mail, kPollMs);
     if (p.state == rt::NetState::Running && p.bytes > shown) {
       shown = p.bytes;
       sysStatusProgress(std::to_string(p.bytes) + " Bytes wurden übertragen...", -1);
     }
   } while (p.state == rt::NetState::Running);
-  if (p.state == rt::NetState::Finished) return true;
+  if (p.state == rt::NetState::Finished) return Outcome::Sent;
   error = rt::netMailError(mail);
-  return false;
+  return p.state == rt::NetState::Cancelled ? Outcome::Cancelled : Outcome::Failed;
 }
 
 std::string withReason(const std::string& text, const std::string& reason) {
   return reason.empty() ? text : text + "\n\n" + reason;
 }
 
-std::string notSent(const std::vector<std::string>& recipients) {
-  std::string text = "Der Mailversand ist abgeschlossen.\n";
-  for (const std::string& r : recipients) text += "\nNicht versandt: " + r;
+// A recipient that got no mail, and why.
+struct NotSent {
+  std::string recipient;
+  std::string reason;
+};
+
+constexpr const char* kNoAddress = "keine E-Mail-Adresse";
+
+std::string notSent(const std::string& heading, const std::vector<NotSent>& list) {
+  std::string text = heading + "\n";
+  for (const NotSent& n : list) text += "\nNicht versandt: " + n.recipient + " – " + n.reason;
   return text;
 }
 
@@ -81,37 +92,46 @@ int sendSingle(const MAIL_MESSAGE& mail, const PG_MAIL_ACCOUNT& account, int cop
   if (id <= 0) return 0;
   addAttachments(id, mail.mAnhaenge);
   // A recipient without an address would make the server refuse the mail for everybody.
-  std::vector<std::string> skipped;
+  std::vector<NotSent> skipped;
   for (const MAIL_RECIPIENT& r : mail.mEmpfaenger) {
     if (!hasAddress(r)) {
-      skipped.push_back(r.zAdressat);
+      skipped.push_back({r.zAdressat, kNoAddress});
       continue;
     }
     rt::netMailAddRecipient(id, r.zAdressat, static_cast<int>(r.iFeld));
   }
   if (copyToSender) rt::netMailAddRecipient(id, mail.zAbsender, rt::NetMailBcc);
-  uiProgressWindow(4, "E-Mail wird versandt", 0);
+  uiProgressWindow(4, "E-Mail wird versandt", 1);
   std::string error;
-  bool ok = transfer(id, account, "Sendevorgang wird initialisiert...", error);
+  const Outcome outcome = transfer(id, account, "Sendevorgang wird initialisiert...", error);
   uiProgressWindow(5);
-  if (!ok)
+  if (outcome == Outcome::Cancelled)
+    box(withReason("Die E-Mail wurde nicht versandt.", error), kBoxWarning);
+  else if (outcome == Outcome::Failed)
     box(withReason("Beim Senden der Mail trat ein Fehler auf.", error), kBoxError);
   else if (!skipped.empty())
-    box(notSent(skipped), kBoxWarning);
+    box(notSent("Der Mailversand ist abgeschlossen.", skipped), kBoxWarning);
   else
     box("Die E-Mail wurde erfolgreich versendet.", kBoxSuccess);
   sysStatusProgress(" ", -2);
   rt::netMailFree(id);
-  return ok ? 1 : 0;
+  return outcome == Outcome::Sent ? 1 : 0;
 }
 
 int sendEach(const MAIL_MESSAGE& mail, const PG_MAIL_ACCOUNT& account, int copyToSender) {
-  uiProgressWindow(4, "E-Mails werden versandt", 0);
-  std::vector<std::string> failed;
+  // The progress window stays open over failures: while it is, the main window takes no input and
+  // the wait can be cancelled.
+  uiProgressWindow(4, "E-Mails werden versandt", 1);
+  std::vector<NotSent> failed;
+  bool cancelled = false;
   for (const MAIL_RECIPIENT& r : mail.mEmpfaenger) {
+    if (cancelled) {
+      failed.push_back({r.zAdressat, rt::kNetCancelled});
+      continue;
+    }
     sysStatusProgress("E-Mail an " + r.zAdressat + " wird vorbereitet...", -2);
     if (!hasAddress(r)) {
-      failed.push_back(r.zAdressat);
+      failed.push_back({r.zAdressat, kNoAddress});
       continue;
     }
     std::string subject = mailReplacePlaceholders(mail.zBetreff, r.mPlatzhalter);
@@ -126,21 +146,27 @@ int sendEach(const MAIL_MESSAGE& mail, const PG_MAIL_ACCOUNT& account, int copyT
     rt::netMailAddRecipient(id, r.zAdressat, static_cast<int>(r.iFeld));
     if (copyToSender) rt::netMailAddRecipient(id, mail.zAbsender, rt::NetMailBcc);
     std::string error;
-    if (transfer(id, account, "Sendevorgang an " + r.zAdressat + " wird initialisiert...", error)) {
+    const Outcome outcome =
+        transfer(id, account, "Sendevorgang an " + r.zAdressat + " wird initialisiert...", error);
+    if (outcome == Outcome::Sent) {
       sysStatusProgress("E-Mail an " + r.zAdressat + " erfolgreich versendet.", -2);
+    } else if (outcome == Outcome::Cancelled) {
+      cancelled = true;
+      failed.push_back({r.zAdressat, error});
     } else {
-      uiProgressWindow(5);
       box(withReason("Beim Senden der Mail an " + r.zAdressat + " trat ein Fehler auf.", error), kBoxError);
-      failed.push_back(r.zAdressat);
+      failed.push_back({r.zAdressat, error.empty() ? "Fehler beim Senden" : error});
     }
     rt::netMailFree(id);
   }
-  if (failed.empty())
+  uiProgressWindow(5);
+  if (cancelled)
+    box(notSent("Der Mailversand wurde abgebrochen.", failed), kBoxWarning);
+  else if (failed.empty())
     box("Der Mailversand ist abgeschlossen.", kBoxSuccess);
   else
-    box(notSent(failed), kBoxWarning);
+    box(notSent("Der Mailversand ist abgeschlossen.", failed), kBoxWarning);
   sysStatusProgress(" ", -2);
-  uiProgressWindow(5);
   return 0;
 }
 

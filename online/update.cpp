@@ -103,6 +103,11 @@ rt::XmlNode* readServerFile(const std::string& endpoint, const std::string& type
   std::string error;
   std::string answer = httpRequest("update", endpoint, 0, "", 0, &error);
   if (answer.empty() && !error.empty()) {
+    // The user cancelled the wait: nothing to report beyond the status line.
+    if (httpCancelled(error)) {
+      sysStatusProgress(error, -2);
+      return nullptr;
+    }
     // No server reachable: say that, not that its answer was unreadable.
     if (silent) {
       sysStatusProgress(error, -2);
@@ -118,8 +123,9 @@ rt::XmlNode* readServerFile(const std::string& endpoint, const std::string& type
       return nullptr;
     }
     sysMessageAdd(kKey, "Rückgabe des Updateservers nicht lesbar.", 2);
-    sysMessageAdd(kKey, answer, 1);
-    sysMessageAdd(kKey, error, 1);
+    // What came is shown shortened and as plain text: an error page is never rendered.
+    sysMessageAdd(kKey, rt::netShortText(answer), 1);
+    sysMessageAdd(kKey, rt::netShortText(error), 1);
     showBox();
     return nullptr;
   }
@@ -234,7 +240,8 @@ int updateDownload() {
       std::int64_t shown = 0;
       rt::NetHttpProgress p;
       do {
-        uiProgressCancelled(1);  // takes the pending events; the download cannot be cancelled
+        // The network layer lets the windows draw and takes no input; the download cannot be
+        // cancelled.
         p = rt::netHttpPoll(id, kPollMs);
         std::int64_t percent =
             size > 0 ? static_cast<std::int64_t>(static_cast<double>(p.bytes) / size * 100) : 0;

@@ -12,6 +12,7 @@
 #include "online/ftp.h"
 #include "online/http.h"
 #include "rt/gui/gui.h"
+#include "rt/net.h"
 #include "ui/ui.h"
 #include "ui/uiEvent.h"
 #include "ui/uiWindow.h"
@@ -79,10 +80,11 @@ void readMeta(const Json& meta, WEB_API_RESPONSE& response, const std::string& d
     sysMessageAdd(kKeyApi, "Abfrage ergab Warnung: " + data, 4);
   else if (response.state == "empty")
     sysMessageAdd(kKeyApi, "Abfrage ohne Ergebnis: " + data, 1);
+  // The server's texts are shown as they are, shortened: never read as markup.
   auto messages = meta.find("message");
   if (messages != meta.end() && messages->is_array())
     for (const Json& text : *messages)
-      if (text.is_string()) sysMessageAdd(kKeyApi, text.get<std::string>(), 1);
+      if (text.is_string()) sysMessageAdd(kKeyApi, rt::netShortText(text.get<std::string>()), 1);
 }
 
 void readListed(const Json& listed, WEB_API_RESPONSE& response) {
@@ -110,7 +112,7 @@ void readChanged(const Json& changed, WEB_API_RESPONSE& response) {
   }
   for (std::size_t k = first; k < response.changed.size(); ++k)
     sysMessageAdd(kKeyApi,
-                  "Änderungsprotokoll: " + response.changed[k].text +
+                  "Änderungsprotokoll: " + rt::netShortText(response.changed[k].text) +
                       " (Anzahl: " + std::to_string(response.changed[k].count) + ")",
                   1);
 }
@@ -135,15 +137,17 @@ int webLogin() {
                        "&lgpasswort=" + httpEncode(prefsStr("Portal-Passwort", 0, "", 1));
     std::string failure;
     std::string answer = httpRequest("doroze", "auth", 1, data, 1, &failure);
-    // No answer at all is a connection failure, named as such; an answer that is no JSON is unreadable.
+    // No answer at all is a connection failure, named as such (a cancel by the user needs no
+    // message); an answer that is no JSON is unreadable and is shown shortened, as plain text.
     if (answer.empty() && !failure.empty()) {
-      sysMessageAdd(kKeyInit, failure, 2);
+      if (!httpCancelled(failure)) sysMessageAdd(kKeyInit, failure, 2);
       sysStatusProgress(" ", 0);
       return 0;
     }
     Json doc = Json::parse(answer, nullptr, false);
     if (doc.is_discarded()) {
-      sysMessageAdd(kKeyInit, "Server-Rückgabe nicht lesbar: " + answer, 2);
+      sysMessageAdd(kKeyInit, "Server-Rückgabe nicht lesbar: " + rt::netShortText(answer), 2);
+      sysStatusProgress(" ", 0);
       return 0;
     }
     std::string status = doc.is_object() ? stringMember(doc, "loginstatus") : "";
@@ -153,7 +157,7 @@ int webLogin() {
       prefsInt("Portal-Login", 1, 1);
       return 1;
     }
-    sysMessageAdd(kKeyInit, "Anmeldung fehlgeschlagen, Rückgabe: " + status, 2);
+    sysMessageAdd(kKeyInit, "Anmeldung fehlgeschlagen, Rückgabe: " + rt::netShortText(status), 2);
   }
   sysStatusProgress(" ", 0);
   return 0;

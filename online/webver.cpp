@@ -224,7 +224,7 @@ int webverDeleteMeet(std::int64_t meet) {
   sysMessageAdd("webver-delete",
                 "Soll die Veranstaltung #" + id + " wirklich samt aller dazugehöriger Angaben aus DORoze gelöscht werden?",
                 4);
-  if (sysMessageShow("Veranstaltung löschen", "webver-delete", 4, 0, 9, "Ja", 8, "Nein") != 9) return 1;
+  if (sysMessageAskDelete("Veranstaltung löschen", "webver-delete", 4, 9, "Ja", 8, "Nein") != 9) return 1;
   WEB_API_CHANGESET set;
   set.remove.resize(1);
   set.remove[0].i["idl"] = meet;

@@ -391,7 +391,7 @@ int webverDeleteVeranstaltung() {
 std::string _webverUploadRemoteFile(std::int64_t meet, const std::string& localFile, std::int64_t kind) {
   const std::string name = webverRemoteName(meet, localFile, static_cast<int>(kind));
   if (name.empty()) return "";
-  uiProgressWindow(4, "Datei wird hochgeladen", 0);
+  uiProgressWindow(4, "Datei wird hochgeladen", 1);
   FtpConnection connection = portalFtp();
   if (!connection) {
     showFtpMessages();
@@ -412,7 +412,7 @@ bool _webverDeleteRemoteFile(const std::string& reference) {
   // Only a file this program put there: a reference from the portal must not name another path.
   const std::string name = reference.substr(6);
   if (!webverIsDocumentName(name)) return false;
-  uiProgressWindow(4, "Datei wird gelöscht", 0);
+  uiProgressWindow(4, "Datei wird gelöscht", 1);
   bool deleted = false;
   FtpConnection connection = portalFtp();
   if (connection) {

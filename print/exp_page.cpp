@@ -151,8 +151,8 @@ std::string expChooseFile(const std::string& title, const std::string& defaultPa
     if (pattern.size() > 1) path += pattern.substr(1);
   }
   if (prefsInt("Export-Auto-Ersetzen") == 0 && rt::fsSize(path) >= 0) {
-    if (uiMessageShow("Die angegebene Datei ist bereits vorhanden. Soll sie ersetzt werden?", "",
-                      kUiMsgWarning, 0, 1, "Ja", 0, "Nein") == 0)
+    if (sysMessageAskDelete("Die angegebene Datei ist bereits vorhanden. Soll sie ersetzt werden?", "",
+                            kUiMsgWarning, 1, "Ja", 0, "Nein") == 0)
       return "#";
   }
   return path;

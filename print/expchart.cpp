@@ -17,6 +17,8 @@ std::string fixed(double v, int decimals) {
   return std::string(buf, r.ptr);
 }
 
+constexpr double kMaxTicks = 1000;
+
 long px(double v) {
   return std::lround(v);
 }
@@ -37,7 +39,10 @@ EXP_CHART_AXIS_LAYOUT expChartAxisLayout(std::int64_t orientation, double start,
                                          double majorLength) {
   EXP_CHART_AXIS_LAYOUT out;
   const bool horizontal = (orientation & ~std::int64_t{128}) == 0;
-  if (vMax == vMin || step <= 0) return out;
+  if (vMax == vMin || step <= 0 || !std::isfinite(vMin) || !std::isfinite(vMax)) return out;
+  // A huge stored value must not ask for billions of ticks: the step grows tenfold until the axis
+  // has a drawable number of them.
+  while (std::abs(vMax - vMin) / step > kMaxTicks) step *= 10;
   const double scale = (end - start) / (vMax - vMin);
   out.dScale = scale;
   const double s = start, e = end, p = position;

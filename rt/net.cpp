@@ -24,6 +24,7 @@
 
 #include "rt/fs.h"
 #include "rt/net_curl.h"
+#include "rt/utf8.h"
 
 namespace rt {
 
@@ -32,7 +33,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kSliceMs = 20;
-constexpr int kConnectSeconds = 30;
 
 NetIdleHook& idleHook() {
   static NetIdleHook hook;
@@ -44,8 +44,24 @@ int& stallSeconds() {
   return seconds;
 }
 
-void idle() {
-  if (idleHook()) idleHook();
+int& connectSeconds() {
+  static int seconds = 30;
+  return seconds;
+}
+
+// Set when the idle hook answered that the user cancelled; the FTP calls read it to name the reason.
+bool g_cancelSeen = false;
+
+// Lets the program draw; true when the user cancelled the wait.
+bool idle() {
+  if (!idleHook()) return false;
+  if (!idleHook()()) return false;
+  g_cancelSeen = true;
+  return true;
+}
+
+Clock::time_point connectDeadline() {
+  return Clock::now() + std::chrono::seconds(connectSeconds());
 }
 
 Clock::time_point stallDeadline() {
@@ -88,12 +104,57 @@ void netSetIdleHook(NetIdleHook hook) {
   idleHook() = std::move(hook);
 }
 
+bool netIdle() {
+  return idle();
+}
+
 void netSetStallSeconds(int seconds) {
   stallSeconds() = seconds > 0 ? seconds : 60;
 }
 
 int netStallSeconds() {
   return stallSeconds();
+}
+
+void netSetConnectSeconds(int seconds) {
+  connectSeconds() = seconds > 0 ? seconds : 30;
+}
+
+int netConnectSeconds() {
+  return connectSeconds();
+}
+
+std::string netShortText(std::string_view text, std::size_t maxChars) {
+  std::string out;
+  std::size_t chars = 0;
+  bool blank = false;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t n = std::max<std::size_t>(1, utf8SequenceLength(text, i));
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
+      blank = !out.empty();
+      i += 1;
+      continue;
+    }
+    // Control characters show as nothing sensible; they are left out.
+    if (c < 0x20 || c == 0x7F) {
+      i += 1;
+      continue;
+    }
+    if (chars + (blank ? 1 : 0) >= maxChars) {
+      out += "…";
+      return out;
+    }
+    if (blank) {
+      out += ' ';
+      ++chars;
+      blank = false;
+    }
+    out.append(text.substr(i, n));
+    ++chars;
+    i += n;
+  }
+  return utf8IsValid(out) ? out : utf8Encode(utf8Decode(out));
 }
 
 // =============================================================================================
@@ -159,52 +220,6 @@ std::size_t onHeader(char* data, std::size_t size, std::size_t count, void* user
   return size * count;
 }
 
-// Host and port of a URL as the transfer used them ("portal.example:443").
-std::string hostAndPort(const NetCurl& curl, CURL* easy) {
-  char* effective = nullptr;
-  curl.easyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
-  std::string shown = effective ? effective : "";
-  if (CURLU* u = curl.url()) {
-    char* host = nullptr;
-    char* port = nullptr;
-    if (effective && curl.urlSet(u, CURLUPART_URL, effective, 0) == CURLUE_OK &&
-        curl.urlGet(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
-        curl.urlGet(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
-      shown = std::string(host) + ":" + port;
-    curl.free(host);
-    curl.free(port);
-    curl.urlCleanup(u);
-  }
-  return shown;
-}
-
-// Why a transfer failed, in German.
-std::string httpFailure(const NetCurl& curl, CURL* easy, CURLcode result) {
-  const std::string where = hostAndPort(curl, easy);
-  switch (result) {
-    case CURLE_COULDNT_RESOLVE_HOST:
-      return "Keine Verbindung zu " + where + ": Der Servername wurde nicht gefunden.";
-    case CURLE_COULDNT_RESOLVE_PROXY:
-      return "Keine Verbindung zu " + where + ": Der Proxy-Server wurde nicht gefunden.";
-    case CURLE_COULDNT_CONNECT:
-      return "Keine Verbindung zu " + where + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.";
-    case CURLE_OPERATION_TIMEDOUT:
-      return "Keine Antwort von " + where + ": Die Wartezeit ist abgelaufen.";
-    case CURLE_SSL_CONNECT_ERROR:
-      return "Keine sichere Verbindung zu " + where + ": Der TLS-Verbindungsaufbau ist fehlgeschlagen.";
-    case CURLE_PEER_FAILED_VERIFICATION:
-      return "Keine sichere Verbindung zu " + where + ": Das Zertifikat des Servers ist nicht gültig.";
-    case CURLE_GOT_NOTHING:
-      return "Keine Antwort von " + where + ": Der Server hat die Verbindung ohne Antwort geschlossen.";
-    case CURLE_SEND_ERROR:
-    case CURLE_RECV_ERROR:
-      return "Die Verbindung zu " + where + " wurde unterbrochen.";
-    default:
-      return "Die Anfrage an " + where + " ist fehlgeschlagen (Fehler " + std::to_string(static_cast<int>(result)) +
-             ": " + curl.easyStrerror(result) + ").";
-  }
-}
-
 void httpEnd(HttpTransfer& t, CURLcode result) {
   t.curl->easyGetinfo(t.easy, CURLINFO_RESPONSE_CODE, &t.status);
   if (t.file) {
@@ -219,7 +234,7 @@ void httpEnd(HttpTransfer& t, CURLcode result) {
   if (t.writeFailed)
     t.error = "Die Antwort des Servers konnte nicht in die Datei \"" + t.filePath + "\" geschrieben werden.";
   else
-    t.error = httpFailure(*t.curl, t.easy, result);
+    t.error = netCurlFailure(*t.curl, t.easy, result, NetCurlService::Http);
   if (!t.filePath.empty()) ::unlink(t.filePath.c_str());
 }
 
@@ -260,7 +275,7 @@ std::int64_t netHttpStart(const NetHttpRequest& request, std::string* error) {
   curl->easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl->easySetopt(e, CURLOPT_MAXREDIRS, 10L);
   curl->easySetopt(e, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(kConnectSeconds));
+  curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(connectSeconds()));
   curl->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl->easySetopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(stallSeconds()));
   curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -311,7 +326,16 @@ NetHttpProgress netHttpPoll(std::int64_t id, int waitMs) {
     int ms = msUntil(deadline);
     if (ms <= 0) break;
     t.curl->multiPoll(t.multi, nullptr, 0, std::min(ms, kSliceMs), nullptr);
-    idle();
+    if (idle()) {
+      t.state = NetState::Cancelled;
+      t.error = kNetCancelled;
+      if (t.file) {
+        std::fclose(t.file);
+        t.file = nullptr;
+      }
+      if (!t.filePath.empty()) ::unlink(t.filePath.c_str());
+      break;
+    }
   }
   return {t.state, t.bytes};
 }
@@ -397,7 +421,8 @@ void closeFd(int& fd) {
   fd = -1;
 }
 
-// Waits until the socket is ready or the deadline passes; the idle hook runs between slices.
+// Waits until the socket is ready or the deadline passes; the idle hook runs between slices, and a
+// cancel ends the wait as failed.
 bool waitFd(int fd, short events, Clock::time_point deadline) {
   for (;;) {
     pollfd p{fd, events, 0};
@@ -406,7 +431,7 @@ bool waitFd(int fd, short events, Clock::time_point deadline) {
     if (r > 0) return true;
     if (r < 0 && errno != EINTR) return false;
     if (msUntil(deadline) <= 0) return false;
-    idle();
+    if (idle()) return false;
   }
 }
 
@@ -478,7 +503,7 @@ int readReply(FtpConn& c, std::string* text, Clock::time_point deadline) {
     if (code > 0) return code;
     if (c.fd < 0) return -1;
     if (!waitFd(c.fd, POLLIN, deadline)) {
-      c.error = "Der FTP-Server hat nicht rechtzeitig geantwortet.";
+      c.error = g_cancelSeen ? kNetCancelled : "Der FTP-Server hat nicht rechtzeitig geantwortet.";
       return -1;
     }
     char buf[4096];
@@ -496,6 +521,7 @@ int readReply(FtpConn& c, std::string* text, Clock::time_point deadline) {
 int command(FtpConn& c, const std::string& line, std::string* text = nullptr) {
   if (c.fd < 0 || line.find_first_of("\r\n") != std::string::npos) return -1;
   c.error.clear();
+  g_cancelSeen = false;
   if (!sendAll(c.fd, line + "\r\n")) {
     closeFd(c.fd);
     return -1;
@@ -505,7 +531,7 @@ int command(FtpConn& c, const std::string& line, std::string* text = nullptr) {
   return code;
 }
 
-// A non-blocking TCP connection to the address, within 30 seconds; -1 on failure.
+// A non-blocking TCP connection to the address, within the connect time; -1 on failure.
 int connectTo(const sockaddr* addr, socklen_t len) {
   int fd = ::socket(addr->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
   if (fd < 0) return -1;
@@ -514,7 +540,7 @@ int connectTo(const sockaddr* addr, socklen_t len) {
     ::close(fd);
     return -1;
   }
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectSeconds);
+  Clock::time_point deadline = connectDeadline();
   int err = 0;
   socklen_t errLen = sizeof err;
   if (!waitFd(fd, POLLOUT, deadline) || ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &errLen) != 0 ||
@@ -547,7 +573,7 @@ std::shared_ptr<Lookup> resolve(const std::string& host, int port) {
     l->result = res;
     l->done = true;
   }).detach();
-  Clock::time_point deadline = Clock::now() + std::chrono::seconds(kConnectSeconds);
+  Clock::time_point deadline = connectDeadline();
   for (;;) {
     {
       std::lock_guard<std::mutex> lock(l->m);
@@ -555,7 +581,7 @@ std::shared_ptr<Lookup> resolve(const std::string& host, int port) {
     }
     if (msUntil(deadline) <= 0) return nullptr;
     std::this_thread::sleep_for(std::chrono::milliseconds(kSliceMs / 2));
-    idle();
+    if (idle()) return nullptr;
   }
 }
 
@@ -841,32 +867,53 @@ std::int64_t netFtpOpen(const std::string& host, int port, const std::string& us
   if (host.find_first_of("\r\n") != std::string::npos || user.find_first_of("\r\n") != std::string::npos ||
       password.find_first_of("\r\n") != std::string::npos)
     return refuse("Server, Benutzername und Passwort dürfen keinen Zeilenumbruch enthalten.");
+  g_cancelSeen = false;
+  const std::string server = "FTP-Server \"" + host + "\"";
   std::shared_ptr<Lookup> found = resolve(host, port);
-  if (!found || !found->result) return refuse("Der FTP-Server \"" + host + "\" wurde nicht gefunden.");
+  if (g_cancelSeen) return refuse(kNetCancelled);
+  if (!found || !found->result)
+    return refuse("Keine Verbindung zum " + server + ": Der Servername wurde nicht gefunden.");
   auto c = std::make_unique<FtpConn>();
-  for (addrinfo* a = found->result; a && c->fd < 0; a = a->ai_next) {
+  for (addrinfo* a = found->result; a && c->fd < 0 && !g_cancelSeen; a = a->ai_next) {
     c->fd = connectTo(a->ai_addr, a->ai_addrlen);
     if (c->fd >= 0) {
       std::memcpy(&c->peer, a->ai_addr, a->ai_addrlen);
       c->peerLen = a->ai_addrlen;
     }
   }
+  if (g_cancelSeen) {
+    closeFd(c->fd);
+    return refuse(kNetCancelled);
+  }
   if (c->fd < 0)
-    return refuse("Die Verbindung zum FTP-Server \"" + host + "\" konnte nicht hergestellt werden.");
-  // A reply that could not be read says why after the step it broke.
+    return refuse("Keine Verbindung zum " + server +
+                  ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.");
+  // A step that got no readable reply says why: the server went away, fell silent, or the user
+  // cancelled. A refused login is told apart from all of these.
   auto broken = [&](const std::string& text) {
     closeFd(c->fd);
-    return refuse(c->error.empty() ? text : text + " " + c->error);
+    return refuse(c->error.empty() ? text : c->error == kNetCancelled ? c->error : text + " " + c->error);
   };
-  int code = readReply(*c, nullptr, stallDeadline());
-  while (code == 120) code = readReply(*c, nullptr, stallDeadline());
-  if (code != 220) return broken("Der FTP-Server \"" + host + "\" hat die Verbindung nicht angenommen.");
-  code = command(*c, "USER " + user);
-  if (code == 331 || code == 332) code = command(*c, "PASS " + password);
+  std::string reply;
+  // The greeting comes within the connect time, and never later than a stall allows.
+  const Clock::time_point greeting = std::min(connectDeadline(), stallDeadline());
+  int code = readReply(*c, &reply, greeting);
+  while (code == 120) code = readReply(*c, &reply, stallDeadline());
+  if (code < 0) return broken("Der " + server + " hat die Verbindung nicht angenommen.");
+  if (code != 220)
+    return broken("Der " + server + " hat die Verbindung nicht angenommen: " +
+                  netShortText(std::to_string(code) + " " + reply));
+  code = command(*c, "USER " + user, &reply);
+  if (code == 331 || code == 332) code = command(*c, "PASS " + password, &reply);
+  if (code < 0) return broken("Der " + server + " antwortet nicht mehr.");
+  if (code == 530)
+    return broken("Der " + server + " hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.");
   if (code != 230 && code != 202)
-    return broken("Der FTP-Server \"" + host + "\" hat die Anmeldung abgelehnt.");
-  if (command(*c, "TYPE I") != 200)
-    return broken("Der FTP-Server \"" + host + "\" erlaubt keine binäre Übertragung.");
+    return broken("Der " + server +
+                  " hat die Anmeldung abgelehnt: " + netShortText(std::to_string(code) + " " + reply));
+  code = command(*c, "TYPE I");
+  if (code < 0) return broken("Der " + server + " antwortet nicht mehr.");
+  if (code != 200) return broken("Der " + server + " erlaubt keine binäre Übertragung.");
   std::int64_t id = nextId()++;
   ftpConns()[id] = std::move(c);
   return id;
@@ -1015,7 +1062,11 @@ NetFtpProgress netFtpPoll(std::int64_t id, int waitMs) {
       break;
     }
     if (msUntil(deadline) <= 0) break;
-    idle();
+    if (idle()) {
+      transferFail(*c);
+      t.state = NetState::Cancelled;
+      break;
+    }
   }
   return {t.state, t.bytes};
 }

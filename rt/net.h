@@ -15,21 +15,37 @@ std::string netUrlEncode(std::string_view text);
 
 // ---------------------------------------------------------------------------------------------
 // Waiting. Every call below that waits for the network calls the idle hook about every 20 ms
-// (the program repaints its windows there). Nothing in this layer starts a thread except the
-// host-name look-up of FTP, which may take long.
+// (the program repaints its windows there and asks whether the user cancelled). When the hook
+// answers true, the wait ends at once: the call fails with kNetCancelled as its reason, and a
+// transfer's state is Cancelled. Nothing in this layer starts a thread except the host-name
+// look-up of FTP, which may take long.
 
-using NetIdleHook = std::function<void()>;
+using NetIdleHook = std::function<bool()>;
 void netSetIdleHook(NetIdleHook hook);
 // Seconds without any progress after which a request or transfer fails (60; tests shorten it).
 void netSetStallSeconds(int seconds);
 int netStallSeconds();
+// Seconds to reach a server: the connection, and for mail and FTP the server's greeting (30;
+// tests shorten it).
+void netSetConnectSeconds(int seconds);
+int netConnectSeconds();
 
-enum class NetState { Running, Finished, Failed };
+// Calls the idle hook once (the mail transfer's wait uses it); true when the user cancelled.
+bool netIdle();
+
+// The reason of a wait the user cancelled.
+inline constexpr const char* kNetCancelled = "Der Vorgang wurde abgebrochen.";
+
+// A server's text for a message: line breaks and runs of blanks as one blank, at most maxChars
+// characters (then cut at a whole character and ended by "…"). Shown as plain text only.
+std::string netShortText(std::string_view text, std::size_t maxChars = 300);
+
+enum class NetState { Running, Finished, Failed, Cancelled };
 
 // ---------------------------------------------------------------------------------------------
 // HTTP. HTTP/1.1; redirects are followed, but a request that began on https never leaves it;
 // certificates are verified against the system's authorities, or only against the file named by
-// the environment variable QUV_CA_FILE when it is set; 30 seconds to connect.
+// the environment variable QUV_CA_FILE when it is set; netConnectSeconds to connect.
 
 struct NetHttpRequest {
   bool post = false;
@@ -73,8 +89,9 @@ struct NetFtpEntry {
   bool isFile = false;  // false for folders and for links or other kinds
 };
 
-// Connects (30 seconds at most) and logs in with USER and PASS; the id (> 0), or 0 with a
-// German message. The password is never part of a message.
+// Connects (netConnectSeconds at most) and logs in with USER and PASS; the id (> 0), or 0 with a
+// German message that tells a server not reached or not answering from a refused login. The
+// password is never part of a message.
 std::int64_t netFtpOpen(const std::string& host, int port, const std::string& user,
                         const std::string& password, std::string* error = nullptr);
 // Ends a running transfer, sends QUIT while the connection stands and closes it.

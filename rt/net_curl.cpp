@@ -6,6 +6,8 @@
 #include <memory>
 #include <mutex>
 
+#include "rt/net.h"
+
 namespace rt {
 
 namespace {
@@ -114,6 +116,125 @@ void netCurlSetLibrary(const std::string& name) {
   std::lock_guard<std::mutex> lock(l.mutex);
   l.library = name;
   l.tried = false;
+}
+
+namespace {
+
+// Host and port of the URL the transfer used ("portal.example:443").
+std::string hostAndPort(const NetCurl& curl, CURL* easy) {
+  char* effective = nullptr;
+  curl.easyGetinfo(easy, CURLINFO_EFFECTIVE_URL, &effective);
+  std::string shown = effective ? effective : "";
+  if (CURLU* u = curl.url()) {
+    char* host = nullptr;
+    char* port = nullptr;
+    if (effective && curl.urlSet(u, CURLUPART_URL, effective, 0) == CURLUE_OK &&
+        curl.urlGet(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+        curl.urlGet(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+      shown = std::string(host) + ":" + port;
+    curl.free(host);
+    curl.free(port);
+    curl.urlCleanup(u);
+  }
+  return shown;
+}
+
+bool startsWith(const std::string& text, const char* prefix) {
+  return text.rfind(prefix, 0) == 0;
+}
+
+// The address of an envelope command ("RCPT TO:<a@b>" gives a@b).
+std::string envelopeAddress(const std::string& command) {
+  const std::size_t lt = command.find('<');
+  const std::size_t gt = command.find('>', lt == std::string::npos ? 0 : lt);
+  if (lt == std::string::npos || gt == std::string::npos) return "";
+  return command.substr(lt + 1, gt - lt - 1);
+}
+
+int onDebug(CURL*, curl_infotype type, char* data, std::size_t size, void* user) {
+  auto* d = static_cast<NetCurlDialog*>(user);
+  if (d->quit || (type != CURLINFO_HEADER_IN && type != CURLINFO_HEADER_OUT)) return 0;
+  std::string line(data, size);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  if (type == CURLINFO_HEADER_IN) {
+    // Only the replies to the envelope count; the greeting and the login's are not kept.
+    if (!line.empty() && !d->command.empty()) d->reply = line;
+    return 0;
+  }
+  // Only the envelope: a login's lines carry the password.
+  std::string upper = line.substr(0, 10);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  if (startsWith(upper, "MAIL FROM:") || startsWith(upper, "RCPT TO:") || upper == "DATA") {
+    d->command = line;
+    d->reply.clear();
+  } else if (upper == "QUIT") {
+    d->quit = true;
+  }
+  return 0;
+}
+
+}  // namespace
+
+void netCurlTraceDialog(const NetCurl& curl, CURL* easy, NetCurlDialog* dialog) {
+  curl.easySetopt(easy, CURLOPT_DEBUGFUNCTION, onDebug);
+  curl.easySetopt(easy, CURLOPT_DEBUGDATA, dialog);
+  curl.easySetopt(easy, CURLOPT_VERBOSE, 1L);
+}
+
+std::string netCurlFailure(const NetCurl& curl, CURL* easy, CURLcode result, NetCurlService service,
+                           const NetCurlDialog* dialog) {
+  const std::string where = hostAndPort(curl, easy);
+  const bool mail = service == NetCurlService::Mail;
+  const std::string to = (mail ? "zum Mailserver " : "zu ") + where;
+  const std::string from = (mail ? "vom Mailserver " : "von ") + where;
+  const std::string server = (mail ? "Der Mailserver " : "Der Server ") + where;
+  const std::string reply = dialog && !dialog->reply.empty() ? netShortText(dialog->reply, 200) : "";
+  const std::string command = dialog ? dialog->command : "";
+  auto withReply = [&](const std::string& text) { return reply.empty() ? text + "." : text + ": " + reply; };
+  switch (result) {
+    case CURLE_ABORTED_BY_CALLBACK:
+      return kNetCancelled;
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Keine Verbindung " + to + ": Der Servername wurde nicht gefunden.";
+    case CURLE_COULDNT_RESOLVE_PROXY:
+      return "Keine Verbindung " + to + ": Der Proxy-Server wurde nicht gefunden.";
+    case CURLE_COULDNT_CONNECT:
+      return "Keine Verbindung " + to + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.";
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Keine Antwort " + from + ": Die Wartezeit ist abgelaufen.";
+    case CURLE_GOT_NOTHING:
+      return "Keine Antwort " + from + ": Der Server hat die Verbindung ohne Antwort geschlossen.";
+    case CURLE_SSL_CONNECT_ERROR:
+      return "Keine sichere Verbindung " + to + ": Der TLS-Verbindungsaufbau ist fehlgeschlagen.";
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return "Keine sichere Verbindung " + to + ": Das Zertifikat des Servers ist nicht gültig.";
+    case CURLE_USE_SSL_FAILED:
+      return server + " bietet keine verschlüsselte Verbindung (STARTTLS) an; es wurde nichts gesendet.";
+    case CURLE_LOGIN_DENIED:
+      return server + " hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch." +
+             (reply.empty() ? "" : " (" + reply + ")");
+    case CURLE_REMOTE_ACCESS_DENIED:
+      return withReply(server + " hat den Zugriff verweigert");
+    default:
+      break;
+  }
+  if (mail && !command.empty() && !reply.empty() && (reply[0] == '4' || reply[0] == '5')) {
+    if (startsWith(command, "RCPT"))
+      return server + " hat den Empfänger " + envelopeAddress(command) + " abgelehnt: " + reply;
+    if (startsWith(command, "MAIL"))
+      return server + " hat den Absender " + envelopeAddress(command) + " abgelehnt: " + reply;
+    return server + " hat die E-Mail nicht angenommen: " + reply;
+  }
+  switch (result) {
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+      return "Die Verbindung " + to + " wurde unterbrochen.";
+    case CURLE_WEIRD_SERVER_REPLY:
+      return withReply(server + " hat unerwartet geantwortet");
+    default:
+      return withReply("Die Verbindung " + to + " ist fehlgeschlagen (Fehler " +
+                       std::to_string(static_cast<int>(result)) + ")");
+  }
 }
 
 }  // namespace rt

@@ -39,6 +39,25 @@ struct NetCurl {
 // naming the cause in error; later calls give the same answer.
 const NetCurl* netCurl(std::string* error = nullptr);
 
+// What a failed transfer was for: the texts name the server accordingly.
+enum class NetCurlService { Http, Mail };
+
+// The last steps of a mail dialogue, kept for the failure text: the last envelope command sent
+// ("MAIL FROM:<...>", "RCPT TO:<...>", "DATA"; never a login) and the server's last reply line.
+struct NetCurlDialog {
+  std::string command;
+  std::string reply;
+  bool quit = false;  // the closing QUIT went out: later replies say nothing of the failure
+};
+// Keeps the dialogue of the transfer in `dialog` (which must outlive it).
+void netCurlTraceDialog(const NetCurl& curl, CURL* easy, NetCurlDialog* dialog);
+
+// Why a transfer failed, in German, for every libcurl error in one place: the server (host:port)
+// and what happened: not reached, no answer, login refused, recipient or sender refused, broken
+// connection, cancelled. A server's own reply is added shortened; libcurl's English texts never.
+std::string netCurlFailure(const NetCurl& curl, CURL* easy, CURLcode result, NetCurlService service,
+                           const NetCurlDialog* dialog = nullptr);
+
 // For tests: the library to open instead of "libcurl.so.4". The next netCurl() loads anew; a
 // library loaded before stays loaded, so transfers still running keep working.
 void netCurlSetLibrary(const std::string& name);

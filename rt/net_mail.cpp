@@ -40,7 +40,7 @@ struct Mail {
   bool started = false;
   NetState state = NetState::Failed;
   std::string error;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
+  NetCurlDialog dialog;
 
   ~Mail() { stop(); }
   void stop() {
@@ -152,7 +152,7 @@ std::string dateHeader() {
   long offset = local.tm_gmtoff / 60;
   // Offsets lie within a day; the bound keeps the field four digits wide whatever the system says.
   const int minutes = static_cast<int>(std::min(std::labs(offset), 24L * 60 - 1));
-  char zone[8];
+  char zone[16];  // room for any two ints: without value ranges (-Og) the compiler cannot see the bound
   std::snprintf(zone, sizeof zone, "%c%02d%02d", offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
   char buf[64];
   std::snprintf(buf, sizeof buf, "%s, %d %s %d %02d:%02d:%02d %s", days[local.tm_wday], local.tm_mday,
@@ -367,8 +367,11 @@ bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port,
   curl->easySetopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m->message.size()));
   curl->easySetopt(e, CURLOPT_READFUNCTION, onRead);
   curl->easySetopt(e, CURLOPT_READDATA, m);
-  curl->easySetopt(e, CURLOPT_ERRORBUFFER, m->errorBuffer);
-  curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT, 30L);
+  netCurlTraceDialog(*curl, e, &m->dialog);
+  // A server that takes the connection and says nothing fails within the connect time; one that
+  // falls silent later within the stall time.
+  curl->easySetopt(e, CURLOPT_CONNECTTIMEOUT, static_cast<long>(netConnectSeconds()));
+  curl->easySetopt(e, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(netStallSeconds()));
   curl->easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl->easySetopt(e, CURLOPT_LOW_SPEED_TIME, static_cast<long>(netStallSeconds()));
   curl->easySetopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -401,8 +404,7 @@ NetMailProgress netMailPoll(std::int64_t id, int waitMs) {
         m->state = NetState::Finished;
       } else {
         m->state = NetState::Failed;
-        std::string detail = m->errorBuffer[0] ? m->errorBuffer : m->curl->easyStrerror(msg->data.result);
-        m->error = "Der Mailserver hat die E-Mail nicht angenommen: " + detail;
+        m->error = netCurlFailure(*m->curl, m->easy, msg->data.result, NetCurlService::Mail, &m->dialog);
       }
     }
     if (m->state != NetState::Running) {
@@ -412,6 +414,12 @@ NetMailProgress netMailPoll(std::int64_t id, int waitMs) {
     auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left_ms <= 0) break;
     m->curl->multiPoll(m->multi, nullptr, 0, static_cast<int>(std::min<long long>(left_ms, 20)), nullptr);
+    if (netIdle()) {
+      m->state = NetState::Cancelled;
+      m->error = kNetCancelled;
+      m->stop();
+      break;
+    }
   }
   return {m->state, static_cast<std::int64_t>(m->sent)};
 }

@@ -5,6 +5,7 @@
 # | need                               | package(s)                                           |
 # |------------------------------------|------------------------------------------------------|
 # | compiler, build                    | g++ cmake ninja-build make pkg-config ccache          |
+# | fast linker                        | lld                                                  |
 # | tests, benchmarks                  | libgtest-dev libgmock-dev libbenchmark-dev           |
 # | HTTP, HTTPS, FTP, SMTP             | libcurl4-openssl-dev                                 |
 # | zip archives                       | libarchive-dev zlib1g-dev liblzma-dev libbz2-dev     |
@@ -27,7 +28,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  g++ cmake ninja-build make pkg-config ccache
+  g++ cmake ninja-build make pkg-config ccache lld
   libgtest-dev libgmock-dev libbenchmark-dev
   libcurl4-openssl-dev
   libarchive-dev zlib1g-dev liblzma-dev libbz2-dev

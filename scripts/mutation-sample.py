@@ -1,19 +1,34 @@
 #!/usr/bin/env python3
-"""Mutation sample over the host-side data code (meet/ and exchange/model/, not the pages).
+"""Mutation sample over the page and data code of both sides (club/, meet/, ui/, exchange/, swim/).
 
   scripts/mutation-sample.py list                every candidate mutant, one a line
-  scripts/mutation-sample.py sample N SEED       the sample: N mutants, at least one per file, each
-                                                 kind of slip equally likely, fixed by SEED
-  scripts/mutation-sample.py run N SEED [BUILD]  applies each sampled mutant alone, builds test_meet
-                                                 and test_exchange in BUILD (default build), runs
-                                                 them in four shards and restores the file; writes
-                                                 mutants-SEED.tsv and prints the counts
+  scripts/mutation-sample.py sample N SEED       the sample: N mutants, each kind of slip equally
+                                                 likely, fixed by SEED (at least one per file when
+                                                 N reaches the number of files)
+  scripts/mutation-sample.py run N SEED [BUILD]  applies each sampled mutant alone, builds the test
+                                                 programs that reach its file in BUILD (default
+                                                 build), runs them in four shards and restores the
+                                                 file; writes mutants-SEED.tsv, prints the counts
   ONLY=mutants-SEED.tsv OUT=after.tsv ... run    again only the survivors of an earlier run
+  KINDS=bound,cond,eq1 ...                       only these kinds of slip (default: all)
+  FOLDERS=meet,exchange ...                      only the files of these folders
+  QUICK=1 ...                                    only the file's own tests (tests/<folder>/
+                                                 test_<stem>*.cpp): a fast first verdict; its
+                                                 survivors are written "survived-own", and an ONLY
+                                                 run without QUICK takes them through the programs
+  SKIP=20 ...                                    go on after the first 20 mutants, adding to OUT
+  SLICE=1/2 ...                                  every second mutant from the first on, so that
+                                                 two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
                                                  "path:line<TAB>the line as mutated", one a line
 
+Kinds: bound (< <=, > >=), rel (== !=), eq1 (== 1 >= 1), cond (one condition of an && or || dropped),
+log (&& ||), arith, not, const, del (a statement dropped), swap (two field names swapped).
+Programs: a page runs test_<folder>_ui; data code runs test_<folder>, the data programs of the
+folders whose data code includes its header, and test_<folder>_ui where pages include it.
+
 Run it in a copy of the tree (it edits the sources while it runs). Slow, one to two minutes a
-mutant, so it stays out of CI. Code reached only from page tests needs test_meet_ui besides.
+mutant, so it stays out of CI.
 """
 import glob, os, random, re, signal, subprocess, sys, time
 
@@ -22,9 +37,11 @@ signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # restores the mutated fi
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__))) if os.path.isdir(
     os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "meet")) else os.getcwd()
 
+FOLDERS = ["club", "meet", "ui", "exchange", "swim"]
+
 def files():
-    out = [f for f in sorted(glob.glob("meet/*.cpp")) if not f.endswith("_page.cpp")]
-    return out + sorted(glob.glob("exchange/model/*.cpp"))
+    want = os.environ.get("FOLDERS", ",".join(FOLDERS)).split(",")
+    return sorted(f for d in want for f in glob.glob(d + "/**/*.cpp", recursive=True))
 
 STR = re.compile(r'"(?:[^"\\]|\\.)*"|\'(?:[^\'\\]|\\.)\'')
 
@@ -35,8 +52,9 @@ def masked(line):
     return m if i < 0 else m[:i] + " " * (len(m) - i)
 
 SIMPLE = [
-    ("rel", r" < ", " <= "), ("rel", r" <= ", " < "), ("rel", r" > ", " >= "), ("rel", r" >= ", " > "),
+    ("bound", r" < ", " <= "), ("bound", r" <= ", " < "), ("bound", r" > ", " >= "), ("bound", r" >= ", " > "),
     ("rel", r" == ", " != "), ("rel", r" != ", " == "),
+    ("eq1", r" == 1(?![\w.])", " >= 1"), ("eq1", r" >= 1(?![\w.])", " == 1"),
     ("log", r" && ", " || "), ("log", r" \|\| ", " && "),
     ("arith", r" \+ ", " - "), ("arith", r" - ", " + "), ("arith", r" \+= ", " -= "),
 ]
@@ -45,6 +63,48 @@ NOT = re.compile(r"!(?=[A-Za-z_(])")
 INT = re.compile(r"(?<![\w.])(\d+)(?![\w.])")
 CALL = re.compile(r"^\s*[A-Za-z_][\w:]*(\.|->)?[\w.>-]*\(.*\);\s*$")
 ASSIGN = re.compile(r"^\s*[A-Za-z_][\w]*(\.|->|\[)[\w.\->\[\]]*\s*(=|\+=|-=)\s.*;\s*$|^\s*\+\+\w+;|^\s*\w+(\+\+|\s\+=\s.*);\s*$")
+
+OPEN, CLOSE = "([{", ")]}"
+
+def operand(m, start, step, op):
+    """Where the operand of the && or || at start ends, going left (step -1) or right (step 1):
+    at a bracket left open, a comma or semicolon, a ?: or an assignment, or at an operator that binds
+    less (|| for &&). None when the operand runs past the line."""
+    depth, i, stops = 0, start, ("||",) if op == "&&" else ()
+    while 0 <= i < len(m):
+        ch = m[i]
+        if ch in (OPEN if step > 0 else CLOSE):
+            depth += 1
+        elif ch in (CLOSE if step > 0 else OPEN):
+            if depth == 0:
+                return i
+            depth -= 1
+        elif depth == 0:
+            two = m[i:i + 2] if step > 0 else m[i - 1:i + 1]
+            if ch in ",;?" or (ch == ":" and m[i - 1:i + 2].count(":") == 1) or two in stops:
+                return i if step > 0 or two not in stops else i - 1
+            if ch == "=" and m[i - 1] not in "=!<>" and m[i + 1:i + 2] != "=":
+                return i
+            if step < 0 and re.match(r"\b(return|if|while)\b", m[i:]) and (i == 0 or not m[i - 1].isalnum()):
+                return i + len(re.match(r"\w+", m[i:]).group(0)) - 1
+        i += step
+    return None if step > 0 else -1
+
+def dropped(line, m):
+    """Each condition of an && or || on the line dropped, one at a time."""
+    out = []
+    for x in re.finditer(r" (&&|\|\|) ", m):
+        op = x.group(1)
+        left = operand(m, x.start() - 1, -1, op)
+        right = operand(m, x.end(), 1, op)
+        if right is None or right <= x.end() or not m[left + 1:x.start()].strip():
+            continue
+        a = left + 1
+        while m[a] == " ":
+            a += 1
+        out.append(line[:a] + line[x.end():])           # the left one dropped
+        out.append(line[:x.start()] + line[right:])       # the right one dropped
+    return out
 
 def candidates():
     out = []
@@ -60,6 +120,8 @@ def candidates():
                     if op == "arith" and '"' in (m[x.start() - 1] + m[x.end()]):
                         continue  # text joined, not a number
                     out.append((f, i, op, line[:x.start()] + rep + line[x.end():]))
+            for mutated in dropped(line, m):
+                out.append((f, i, "cond", mutated))
             for x in NOT.finditer(m):
                 out.append((f, i, "not", line[:x.start()] + line[x.end():]))
             for x in INT.finditer(m):
@@ -81,11 +143,14 @@ def candidates():
 
 def sample(n, seed):
     cands = candidates()
+    if os.environ.get("KINDS"):
+        kinds = os.environ["KINDS"].split(",")
+        cands = [c for c in cands if c[2] in kinds]
     rng = random.Random(seed)
     byfile = {}
     for c in cands:
         byfile.setdefault(c[0], []).append(c)
-    chosen = [rng.choice(v) for v in byfile.values()]
+    chosen = [rng.choice(v) for v in byfile.values()] if n >= len(byfile) else []
     byop = {}
     for c in cands:
         if c not in chosen:
@@ -107,16 +172,61 @@ def apply(c):
     open(c[0], "w", encoding="utf-8").write("\n".join(lines))
     return text
 
-def tests_fail(build, first):
-    progs = ["test_exchange", "test_meet"] if first.startswith("exchange") else ["test_meet", "test_exchange"]
+def includers(header, pages):
+    """The folders whose pages (or whose data code) include header."""
+    out = []
+    for d in FOLDERS + ["app", "print", "online", "db"]:
+        for f in glob.glob(d + "/**/*.cpp", recursive=True):
+            if f.endswith("_page.cpp") == pages and '#include "%s"' % header in open(f, encoding="utf-8").read():
+                out.append(d); break
+    return out
+
+def programs(path):
+    """The test programs that can reach path, its own folder's first."""
+    folder = path.split("/")[0]
+    ui = lambda d: "test_ui" if d == "ui" else "test_%s_ui" % d
+    if path.endswith("_page.cpp") or folder == "ui":
+        return [ui(folder)]
+    header = path[:-4] + ".h"
+    data = [folder] + [d for d in includers(header, False) if d != folder]
+    progs = ["test_%s" % d for d in data if d in FOLDERS]
+    progs += [ui(d) for d in includers(header, True) if d in FOLDERS]
+    return list(dict.fromkeys(progs))
+
+def own_suites(path):
+    """The test suites of the file's own tests (tests/<folder>/test_<stem>*.cpp), run first."""
+    folder, name = path.split("/")[0], os.path.basename(path)[:-4]
+    stem = name[:-5] if name.endswith("_page") else name
+    stems = {stem, stem.split("_")[0], re.sub(r"^ui(?=[A-Z])", "", stem).lower()}
+    suites = set()
+    for f in {f for st in stems for f in glob.glob("tests/%s/test_%s*.cpp" % (folder, st))}:
+        suites |= set(re.findall(r"^TEST(?:_F|_P)?\((\w+),", open(f, encoding="utf-8").read(), re.M))
+    return sorted(suites)
+
+def tests_fail(build, progs, first=()):
     env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    own = ":".join(s + ".*" for s in first)
+    if own:  # the file's own tests first: most mutants die there, in a fraction of the time
+        for p in progs:
+            try:  # a run that hangs (a box waiting for an answer, say) has caught the slip too
+                r = subprocess.run([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1",
+                                    "--gtest_filter=" + own], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, timeout=300)
+            except subprocess.TimeoutExpired:
+                return "%s:own:timeout" % p
+            if r.returncode != 0:
+                return "%s:own:%s" % (p, r.returncode)
+    if own and os.environ.get("QUICK"):
+        return None
     for p in progs:
         procs = []
         for k in range(4):  # four shards side by side
             e = dict(env, GTEST_TOTAL_SHARDS="4", GTEST_SHARD_INDEX=str(k))
-            procs.append(subprocess.Popen([os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1"],
-                                          env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        deadline = time.time() + 600
+            args = [os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1"]
+            if own:
+                args.append("--gtest_filter=-" + own)
+            procs.append(subprocess.Popen(args, env=e, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        deadline = time.time() + 900
         bad = None
         while bad is None and any(pr.poll() is None for pr in procs):
             if time.time() > deadline:
@@ -134,8 +244,8 @@ def tests_fail(build, first):
             return bad
     return None
 
-def build_ok(build):
-    r = subprocess.run(["cmake", "--build", build, "-j", "4", "--target", "test_meet", "test_exchange"],
+def build_ok(build, progs):
+    r = subprocess.run(["cmake", "--build", build, "-j", "4", "--target"] + progs,
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     return r.returncode == 0
 
@@ -153,23 +263,34 @@ def run(n, seed, build, chosen=None):
     if os.environ.get("ONLY"):  # again only the survivors of an earlier run
         keep = {l.split("\t")[2].rstrip("\n") for l in open(os.environ["ONLY"]) if l.startswith("survived")}
         chosen = [c for c in chosen if describe(c) in keep]
-    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "w")
-    counts = {"killed": 0, "survived": 0, "stillborn": 0}
+    if os.environ.get("SLICE"):
+        k, of = map(int, os.environ["SLICE"].split("/"))
+        chosen = chosen[k - 1::of]
+    skip = int(os.environ.get("SKIP", "0"))
+    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "a" if skip else "w")
+    counts = {"killed": 0, "survived": 0, "survived-own": 0, "stillborn": 0}
     for k, c in enumerate(chosen, 1):
+        if k <= skip:
+            continue
+        progs = programs(c[0])
         original = apply(c)
         try:
-            if not build_ok(build):
+            if not build_ok(build, progs):
                 verdict, why = "stillborn", ""
             else:
-                why = tests_fail(build, c[0])
+                why = tests_fail(build, progs, own_suites(c[0]))
                 verdict = "killed" if why else "survived"
+                if not why and os.environ.get("QUICK") and own_suites(c[0]):
+                    verdict = "survived-own"
         finally:
             open(c[0], "w", encoding="utf-8").write(original)
         counts[verdict] += 1
         out.write("%s\t%s\t%s\n" % (verdict, why or "", describe(c))); out.flush()
         print("[%d/%d] %-9s %s" % (k, len(chosen), verdict, describe(c)), flush=True)
-    build_ok(build)
-    print("killed %(killed)d, survived %(survived)d, stillborn %(stillborn)d" % counts)
+    # The programs were last built with the last mutant in them: built again from the sources.
+    build_ok(build, sorted({p for c in chosen for p in programs(c[0])}))
+    print("killed %(killed)d, survived %(survived)d, survived the own tests %(survived-own)d, "
+          "stillborn %(stillborn)d" % counts)
 
 if __name__ == "__main__":
     os.chdir(ROOT)
@@ -178,7 +299,7 @@ if __name__ == "__main__":
             print(describe(c))
     elif sys.argv[1] == "sample":
         for c in sample(int(sys.argv[2]), int(sys.argv[3])):
-            print(describe(c))
+            print(describe(c), "->", " ".join(programs(c[0])))
     elif sys.argv[1] == "hand":
         run(0, "hand", sys.argv[3] if len(sys.argv) > 3 else "build", hand(sys.argv[2]))
     else:

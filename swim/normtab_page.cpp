@@ -2,6 +2,7 @@
 // times.
 #include "swim/normtab_page.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "app/ids.h"
@@ -22,6 +23,7 @@
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
+#include "swim/wertung.h"
 
 // Mode 0 also leaves the chosen table and disables the table fields; both modes empty the value.
 static void normtabResetFields(int mode);
@@ -251,8 +253,8 @@ void deleteTable() {
   int entry = static_cast<int>(rt::guiGetState(g(COM_AUSWAHL)));
   std::int64_t pos = entry >= 0 ? rt::guiGetItemData(g(COM_AUSWAHL), entry) : -1;
   if (pos >= 0 && pos < static_cast<std::int64_t>(list.size())) {
-    if (uiMessageShow("Soll die gewählte Normtabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1,
-                      "Ja", 0, "Nein") != 1)
+    if (sysMessageAskDelete("Soll die gewählte Normtabelle wirklich gelöscht werden?", "", kUiMsgWarning, 1,
+                            "Ja", 0, "Nein") != 1)
       return;
     const std::string& file = list[static_cast<std::size_t>(pos)].zFile;
     if (normtabIsPlainFileName(file)) rt::fsDelete(normtabFolder() + file);
@@ -270,6 +272,10 @@ void deleteTable() {
 void boundsOf(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t year,
               PG_NORMTAB_WERT& w) {
   auto byAges = [&](std::int64_t youngest, std::int64_t oldest) {  // oldest < 0: open
+    // A stored age far beyond any (from a file read before its ages were checked) must not
+    // overflow the birth dates counted back from it.
+    youngest = std::clamp<std::int64_t>(youngest, 0, 999);
+    oldest = std::min<std::int64_t>(oldest, 999);
     w.iJGvon = oldest < 0 ? 19000101 : (year - oldest) * 10000 + 101;
     w.iJGbis = (year - youngest) * 10000 + 1231;
   };
@@ -293,7 +299,7 @@ void boundsOf(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std:
       break;
     }
     case 3:  // Masters classes: class n covers the ages n to n + 4
-      byAges(wertmin, wertmax == 0 ? -1 : wertmax + 4);
+      byAges(wertmin, wertmax == 0 ? -1 : wertungMastersTop(wertmax));
       break;
     default:
       break;

@@ -32,7 +32,7 @@ std::string wertungKindText(std::int64_t typ) {
 
 std::string wertungBoundListText(std::int64_t typ, std::int64_t bound, bool second) {
   if (bound == 0) return second ? "und jünger" : "und älter";
-  if (typ == WERTUNG_MASTERS) return num(bound) + "(-" + num(bound + 4) + ")";
+  if (typ == WERTUNG_MASTERS) return num(bound) + "(-" + num(wertungMastersTop(bound)) + ")";
   return wertungBoundFormText(typ, bound);
 }
 
@@ -41,7 +41,7 @@ std::string wertungBoundFormText(std::int64_t typ, std::int64_t bound) {
   switch (typ) {
     case WERTUNG_JAHRGANG: return num(bound / 10000);  // imported rows may hold a full date
     case WERTUNG_JUGEND: return youthClass(bound);
-    case WERTUNG_MASTERS: return num(bound) + " (-" + num(bound + 4) + ")";
+    case WERTUNG_MASTERS: return num(bound) + " (-" + num(wertungMastersTop(bound)) + ")";
     case WERTUNG_MASTERS_STAFFEL: return num(bound) + "+";
     default: return num(bound);
   }

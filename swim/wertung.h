@@ -17,6 +17,12 @@ enum WERTUNG_TYP : int {
   WERTUNG_MASTERS_STAFFEL = 4,  // Masters relay class by the swimmers' total age
 };
 
+// The oldest age of the Masters class n, n + 4. A bound stored before the readers checked their
+// range may be as large as a number gets; it stays there instead of overflowing.
+inline std::int64_t wertungMastersTop(std::int64_t n) {
+  return n > INT64_MAX - 4 ? INT64_MAX : n + 4;
+}
+
 // Column "Wertung nach": "Jahrgang", "Alter", "Altersklasse normal", "Altersklasse Masters",
 // "Altersklasse Masters-Staffel"; empty for another code.
 std::string wertungKindText(std::int64_t typ);

@@ -180,8 +180,8 @@ int zpunkteStoreTable(int mode) {
   } else if (mode == 2) {
     PG_ZPUNKTE_TAB* t = chosenTable();
     if (t) {
-      if (uiMessageShow("Soll die gewählte Punktetabelle wirklich gelöscht werden?", "", kUiMsgWarning, 0, 1,
-                        "Ja", 0, "Nein") != 1)
+      if (sysMessageAskDelete("Soll die gewählte Punktetabelle wirklich gelöscht werden?", "", kUiMsgWarning,
+                              1, "Ja", 0, "Nein") != 1)
         return 1;
       if (normtabIsPlainFileName(t->zFile)) rt::fsDelete(zpunkteFolder() + t->zFile);
       list.erase(list.begin() + (t - list.data()));
@@ -265,6 +265,7 @@ int zpunkteStoreValue(int mode) {
                                          CONV_GERMAN, CONV_DB, 0));
   } else if (mode == 2) {
     PG_ZPUNKTE_WERT* w = selectedValue(t);
+    if (w && !uiMessageAskDelete("Soll der gewählte Wert wirklich gelöscht werden?")) return 0;
     if (w) t->Werte.erase(t->Werte.begin() + (w - t->Werte.data()));
   }
   uiDataChangeAnnounce("zpunkte");

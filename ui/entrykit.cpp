@@ -1,6 +1,8 @@
 #include "ui/entrykit.h"
 
+#include <algorithm>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "rt/gui/gui.h"
@@ -96,10 +98,32 @@ void entrykitTimeFieldKeys(bool on) {
   }
 }
 
+namespace {
+// The fields whose user emptied them since they showed their rows.
+std::set<std::int64_t>& emptiedFields() {
+  static std::set<std::int64_t> fields;
+  return fields;
+}
+}  // namespace
+
+void entrykitTimeFieldShown(std::int64_t field) {
+  emptiedFields().erase(field);
+}
+
+void entrykitTimeFieldEdited(std::int64_t field) {
+  const std::string text = rt::guiGetText(field);
+  if (std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    emptiedFields().erase(field);
+  else
+    emptiedFields().insert(field);
+}
+
 bool entrykitTimeFieldEmptied(std::int64_t field) {
-  for (char c : rt::guiGetText(field))
-    if (c >= '0' && c <= '9') return false;
-  return true;
+  return emptiedFields().count(field) > 0;
+}
+
+void entrykitTimeFieldsReset() {
+  emptiedFields().clear();
 }
 
 void entrykitDefineSwimmerFrame(const std::string& module, const std::string& listFlags) {
@@ -122,4 +146,11 @@ void entrykitDefineSummary(const std::string& module, const std::string& officia
   dlgGadget("text", "#TXT_" + module + "_" + officials, "Kampfrichtermeldungen:");
   dlgGadget("text", "#TXT_" + module + "_GELD", "Meldegeld:");
   dlgClose();
+}
+
+bool entrykitRelayNameGiven(std::int64_t nameField) {
+  // A team without a name cannot be told apart in any list: the form keeps what was typed.
+  if (rt::guiGetText(nameField).find_first_not_of(" \t") != std::string::npos) return true;
+  uiMessageShow("Bitte geben Sie einen Namen für die Staffel ein.", "", kUiMsgError, 0, 1, "OK");
+  return false;
 }

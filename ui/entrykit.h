@@ -25,13 +25,26 @@ void entrykitAddShortcuts(const std::string& module);
 // While an entry-time field has the focus (on), Up and Down move through its list's rows and
 // Enter applies the typed time as leaving the row does.
 void entrykitTimeFieldKeys(bool on);
-// A time field the user emptied (no digit left: an empty text or the bare mask) says nothing about
-// the entry time stored for its row. Leaving such a field (another row, Tab, another athlete, team,
-// tab or page) keeps the stored time; only an explicit act, Enter or the take-over button, stores
-// the emptied field as no time (0:00,00).
+// A time field the user emptied (his last edit left no digit: an empty text or the bare mask) says
+// nothing about the entry time stored for its row. Leaving such a field (another row, Tab, another
+// athlete, team, tab or page) keeps the stored time; only an explicit act, Enter or the take-over
+// button, stores the emptied field as no time (0:00,00). What the user did is noted from the field's
+// change events (only his own edits send them), not read from its text, which the time mask tidies
+// to 0:00,00 as the focus leaves, before the page learns that the row was left.
+// Shown: the field shows its row (nothing done yet); Edited: the field's change event.
+void entrykitTimeFieldShown(std::int64_t field);
+void entrykitTimeFieldEdited(std::int64_t field);
 bool entrykitTimeFieldEmptied(std::int64_t field);
+// Forgets every field's note (a page's state reset).
+void entrykitTimeFieldsReset();
+
+// A relay team is saved only with a name: false (and a box says so) when the field holds none.
+bool entrykitRelayNameGiven(std::int64_t nameField);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,
                        kEntrykitMenuDown = 77, kEntrykitMenuReturn = 78;
+// The question before a relay team is deleted with its entries, on both entries editors.
+constexpr const char* kEntrykitDeleteRelayQuestion =
+    "Soll die gewählte Staffel mit ihren Meldungen wirklich gelöscht werden?";
 
 // The frame "Staffelschwimmer": the search field, the swimmers and the position in the relay.
 void entrykitDefineSwimmerFrame(const std::string& module, const std::string& listFlags);

@@ -69,6 +69,10 @@ void uiMessageAdd(const std::string& key, const std::string& text, std::int64_t 
   st().messages[key].push_back(UI_MESSAGE{text, kind});
 }
 
+bool uiMessageAskDelete(const std::string& question) {
+  return sysMessageAskDelete(question, "", kUiMsgWarning, 9, "Ja", 8, "Nein") == 9;
+}
+
 const std::vector<UI_MESSAGE>* uiMessageList(const std::string& key) {
   auto it = st().messages.find(key);
   return it == st().messages.end() ? nullptr : &it->second;
@@ -78,7 +82,10 @@ std::int64_t uiMessageShow(const std::string& text, const std::string& key, std:
                            std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                            std::int64_t value2, const std::string& label2, std::int64_t value3,
                            const std::string& label3) {
-  if (key.empty()) return uiWindowMessageBox(kind, "", text, value1, label1, value2, label2, value3, label3);
+  // A question before deleting stored data: its keeping (second) button answers Return.
+  const int defaultButton = sysMessageTakeAskDelete() ? 1 : 0;
+  if (key.empty())
+    return uiWindowMessageBox(kind, "", text, value1, label1, value2, label2, value3, label3, defaultButton);
   std::int64_t worst = kUiMsgSuccess;
   std::string suffix = " – erfolgreich";
   bool problem = false;
@@ -107,8 +114,8 @@ std::int64_t uiMessageShow(const std::string& text, const std::string& key, std:
     if (it != st().messages.end()) st().messages.erase(it);
     return 0;
   }
-  std::int64_t result =
-      uiWindowMessageBox(worst, key, text + suffix, value1, label1, value2, label2, value3, label3);
+  std::int64_t result = uiWindowMessageBox(worst, key, text + suffix, value1, label1, value2, label2, value3,
+                                           label3, defaultButton);
   st().messages.erase(key);
   return result;
 }

@@ -33,6 +33,9 @@ std::int64_t uiMessageShow(const std::string& text, const std::string& key, std:
                            std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                            std::int64_t value2 = -1, const std::string& label2 = "", std::int64_t value3 = -1,
                            const std::string& label3 = "");
+// Asks before a stored record is deleted: a warning with "Ja" and "Nein", "Nein" the default (so a
+// Return keeps the record); true for "Ja".
+bool uiMessageAskDelete(const std::string& question);
 // The messages gathered under a key (empty when none).
 const std::vector<UI_MESSAGE>* uiMessageList(const std::string& key);
 

@@ -3,6 +3,7 @@
 #include "ui/uiClass.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "app/misc.h"
@@ -175,7 +176,19 @@ void uiClassPatternDecimal(std::int64_t gadget) {
       [] { uiClassDecimalLostFocus(); });
 }
 
+namespace {
+std::set<std::int64_t>& timeFields() {
+  static std::set<std::int64_t> fields;
+  return fields;
+}
+}  // namespace
+
+bool uiClassIsTimeField(std::int64_t gadget) {
+  return timeFields().count(gadget) > 0;
+}
+
 void uiClassPatternTimeSet(std::int64_t gadget) {
+  timeFields().insert(gadget);
   bindMask(
       gadget, [] { uiClassTimeChange(); }, [] { uiClassTimeFocus(); }, [] { uiClassTimeLostFocus(); });
   // A value typed after a click replaces the field's text.

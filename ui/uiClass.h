@@ -36,5 +36,7 @@ std::string uiClassMaskFormat(const std::string& text, std::int64_t start, std::
 bool uiClassReadTime(std::int64_t gadget, std::string& display, std::int64_t& hundredths);
 bool uiClassReadTime(std::int64_t gadget, std::int64_t& hundredths);
 
+// True for a field of the swim-time class: Return there is its page's (it takes the time, or nothing).
+bool uiClassIsTimeField(std::int64_t gadget);
 // Registers the class procedures and handlers by name.
 void uiClassRegister();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 
 #include "app/prefs.h"
 #include "app/sys.h"
@@ -11,6 +12,7 @@
 #include "rt/xml.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
@@ -257,6 +259,43 @@ void uiContainerAddMenu(const std::string& module, std::int64_t item) {
 
 void uiContainerAddShortcut(const std::string& module, std::int64_t keyCode, std::int64_t item) {
   if (UI_CONTAINER* rec = uiContainerRecord(upperAscii(module))) rec->shortcuts.emplace_back(keyCode, item);
+}
+
+namespace {
+std::set<std::int64_t>& returnKept() {
+  static std::set<std::int64_t> fields;
+  return fields;
+}
+}  // namespace
+
+void uiContainerReturnKeep(std::int64_t field) {
+  returnKept().insert(field);
+}
+
+int uiContainerReturnKey(std::int64_t window, std::int64_t focused) {
+  // A page's own meaning of Return (an entries editor's time field, the protocol's lanes) comes first.
+  if (window != kUiWinMain || rt::guiShortcutExists(kUiWinMain, rt::kGuiKeyReturn)) return 0;
+  // A swim time belongs to its own form (its "übernehmen"): Return saves no whole page with it.
+  if (focused >= 0 && (uiClassIsTimeField(focused) || returnKept().count(focused))) return 0;
+  std::int64_t button = -1;
+  switch (focused >= 0 ? rt::guiGadgetKind(focused) : rt::GuiKind::None) {
+    case rt::GuiKind::Editor:  // a new line
+    case rt::GuiKind::ListIcon:
+    case rt::GuiKind::ListView:
+    case rt::GuiKind::Tree:  // the keys of a list are its own
+      return 0;
+    case rt::GuiKind::Button:
+      if (!rt::guiDisabled(focused)) button = focused;
+      break;
+    default:
+      button = rt::guiDefaultButtonFor(focused, uiContainerStack(3));
+      break;
+  }
+  if (button < 0) return 0;
+  // As a click: the field is left first (its check and hold), then the button is pressed.
+  rt::guiSetFocus(button);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, button, rt::kGuiTypeLeftClick);
+  return 1;
 }
 
 int uiContainerMenuOpen(std::int64_t item) {

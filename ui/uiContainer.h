@@ -47,6 +47,13 @@ std::string uiContainerOfGadget(const std::string& id, int mode);
 void uiContainerAddMenu(const std::string& module, std::int64_t item);
 // Adds a shortcut active while the module's page is shown; ignored for a module without page.
 void uiContainerAddShortcut(const std::string& module, std::int64_t keyCode, std::int64_t item);
+// Return pressed in the window on the control with the focus (-1 none): presses the focused button,
+// else the default button of the field's group on the page on top (a sub-form with buttons of its
+// own and no default keeps Return). Not in a multi-line field or a list, and not while the page
+// has a Return shortcut of its own. 1 when a button was pressed (the key is taken).
+int uiContainerReturnKey(std::int64_t window, std::int64_t focused);
+// A field of a sub-form whose button takes its value: Return there presses no default button.
+void uiContainerReturnKeep(std::int64_t field);
 // Shows the page that lists the menu item; 1 when one was shown.
 int uiContainerMenuOpen(std::int64_t item);
 // Lock of the title bar's control button: with set 1 stores the value and redraws; returns the lock.

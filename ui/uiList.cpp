@@ -60,38 +60,54 @@ const char* widestSample(const std::string& pattern) {
   }
 }
 
+// Takes `over` pixels from the columns' widths above their floors, in proportion to what each has
+// above its floor, as far as they have it; what rounding leaves comes from the first with room.
+// Returns what could not be taken.
+std::int64_t squeeze(std::map<std::int64_t, int>& width, const std::map<std::int64_t, int>& floor,
+                     std::int64_t over) {
+  std::int64_t spare = 0;
+  for (const auto& [index, w] : width) spare += std::max(0, w - floor.at(index));
+  const std::int64_t take = std::min(over, spare);
+  if (take <= 0) return over;
+  std::int64_t taken = 0;
+  for (auto& [index, w] : width) {
+    const std::int64_t give = std::max(0, w - floor.at(index)) * take / spare;
+    w -= static_cast<int>(give);
+    taken += give;
+  }
+  for (auto& [index, w] : width) {
+    if (taken >= take) break;
+    const int give = static_cast<int>(std::min<std::int64_t>(std::max(0, w - floor.at(index)), take - taken));
+    w -= give;
+    taken += give;
+  }
+  return over - take;
+}
+
 // Each column's share of the usable width, but never narrower than its title and, for dates and
-// times, than such a value (or than the text the page gave it). What the narrow columns need beyond their shares is taken from the
-// columns that have room to spare, as far as they have it, so the columns still fit the list.
-// A column of 0 percent stays hidden.
+// times, than such a value (or than the text the page gave it); where the list has room, also not
+// narrower than the widest text its rows show, and a number column shows its numbers whole in any
+// case. What the narrow columns need beyond their shares is taken from the columns that have room
+// to spare, first down to what their rows show, then down to their titles, so the columns still fit
+// the list where they can. A column of 0 percent stays hidden.
 std::map<std::int64_t, int> columnWidths(long long list, const UI_LIST& l, std::int64_t usable) {
-  std::map<std::int64_t, int> width, need;
-  std::int64_t total = 0, spare = 0;
+  std::map<std::int64_t, int> width, hard, soft;
+  std::int64_t total = 0;
   for (const auto& [index, c] : l.columns) {
-    std::int64_t share = std::max<std::int64_t>(usable * c.width / 100, 0);
+    const int column = static_cast<int>(index);
+    const std::int64_t share = std::max<std::int64_t>(usable * c.width / 100, 0);
     const std::string sample = c.widest.empty() ? widestSample(c.pattern) : c.widest;
-    int min = c.width > 0 ? rt::guiColumnMinWidth(list, static_cast<int>(index), sample) : 0;
-    width[index] = static_cast<int>(std::max<std::int64_t>(share, min));
-    need[index] = min;
+    int min = c.width > 0 ? rt::guiColumnMinWidth(list, column, sample) : 0;
+    const int content = c.width > 0 ? std::max(min, rt::guiColumnContentWidth(list, column)) : 0;
+    const Pattern kind = patternOf(c.pattern);
+    if (kind == Pattern::Integer || kind == Pattern::Decimal) min = content;
+    hard[index] = min;
+    soft[index] = content;
+    width[index] = static_cast<int>(std::max<std::int64_t>(share, content));
     total += width[index];
-    spare += width[index] - min;
   }
-  std::int64_t over = std::min(total - std::max<std::int64_t>(usable, 0), spare);
-  if (over > 0) {
-    std::int64_t taken = 0;
-    for (auto& [index, w] : width) {
-      std::int64_t give = (w - need[index]) * over / spare;
-      w -= static_cast<int>(give);
-      taken += give;
-    }
-    // What rounding left over comes from the first columns with room.
-    for (auto& [index, w] : width) {
-      if (taken >= over) break;
-      int give = static_cast<int>(std::min<std::int64_t>(w - need[index], over - taken));
-      w -= give;
-      taken += give;
-    }
-  }
+  const std::int64_t over = total - std::max<std::int64_t>(usable, 0);
+  if (over > 0) squeeze(width, hard, squeeze(width, soft, over));
   return width;
 }
 
@@ -197,6 +213,16 @@ void uiListColumnFits(const std::string& list, std::int64_t column, const std::s
   }
 }
 
+void uiListHeadingRows(const std::string& list, std::function<bool(std::int64_t, int)> heading) {
+  auto cached = st().pageOfList.find(list);
+  if (cached == st().pageOfList.end()) return;  // registered by uiListAddColumn first
+  UI_CONTAINER* rec = uiContainerRecord(cached->second);
+  if (!rec) return;
+  const std::int64_t control = sysLookup(list);
+  for (UI_LIST& l : rec->lists)
+    if (l.control == control) l.heading = heading;
+}
+
 void uiListBuildColumns(const std::string& only) {
   int frame = rt::guiFrameHeight();
   for (const auto& entry : uiContainerTable()) {
@@ -259,12 +285,29 @@ int uiListSort(const std::string& page, std::int64_t list, std::int64_t column) 
   std::vector<std::string> texts = rt::guiListColumnTexts(list, static_cast<int>(column));
   std::vector<int> order(texts.size());
   std::iota(order.begin(), order.end(), 0);
+  // The stretches sorted each on its own: the whole list, or the rows under each heading.
+  std::vector<std::pair<int, int>> stretches;
+  if (rec->heading) {
+    int from = 0;
+    for (int row = 0; row < static_cast<int>(order.size()); ++row) {
+      if (!rec->heading(list, row)) continue;
+      stretches.emplace_back(from, row);
+      from = row + 1;
+    }
+    stretches.emplace_back(from, static_cast<int>(order.size()));
+  } else {
+    stretches.emplace_back(0, static_cast<int>(order.size()));
+  }
   // Rows with equal keys keep their order (in either direction), so a sort never misplaces them.
   auto sortBy = [&](const auto& keys) {
-    if (ascending)
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[a] < keys[b]; });
-    else
-      std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return keys[b] < keys[a]; });
+    for (const auto& [from, to] : stretches) {
+      if (to - from < 2) continue;
+      auto first = order.begin() + from, last = order.begin() + to;
+      if (ascending)
+        std::stable_sort(first, last, [&](int a, int b) { return keys[a] < keys[b]; });
+      else
+        std::stable_sort(first, last, [&](int a, int b) { return keys[b] < keys[a]; });
+    }
   };
   Pattern pattern = patternOf(col.pattern);
   if (pattern == Pattern::Text) {

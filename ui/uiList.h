@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -21,6 +22,8 @@ struct UI_LIST {
   std::int64_t control = -1;
   std::int64_t handle = 0;
   std::map<std::int64_t, UI_LIST_COLUMN> columns;  // by column index, 0 upwards without gaps
+  // Whether a row heads the rows below it (up to the next heading); none: the list has no groups.
+  std::function<bool(std::int64_t list, int row)> heading;
 };
 
 // Registers or replaces a column of the list named by its UI identifier ("#LII_..."); the
@@ -30,6 +33,9 @@ void uiListAddColumn(const std::string& list, std::int64_t column, const std::st
 // Gives a registered column a text it must show whole (its longest fixed text); what it needs
 // beyond its share comes from the columns with room to spare.
 void uiListColumnFits(const std::string& list, std::int64_t column, const std::string& text);
+// Gives a registered list heading rows: each heads the rows below it up to the next one, and a
+// sort orders the rows within each group, the headings and the groups staying where they stand.
+void uiListHeadingRows(const std::string& list, std::function<bool(std::int64_t list, int row)> heading);
 // Builds the columns of every registered list of every page (once, after the "UiLoaded" hooks),
 // or of one page's lists (the page given by module name in upper case, when it is built).
 void uiListBuildColumns(const std::string& page = {});
@@ -37,7 +43,8 @@ void uiListBuildColumns(const std::string& page = {});
 void uiListRelayout();
 // Handler of the column-click event of every built list: sorts by the clicked column.
 void uiListColumnClick();
-// Sorts the list by the column, toggles the direction and marks the header; the page hears
+// Sorts the list by the column (within its groups, when it has heading rows), toggles the
+// direction and marks the header; the page hears
 // nothing of it (the chosen row stays the chosen record). 1, or 0 when the page has no
 // registered list with that number.
 int uiListSort(const std::string& page, std::int64_t list, std::int64_t column);

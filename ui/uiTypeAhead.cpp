@@ -125,6 +125,8 @@ int filterList(std::int64_t list, ListRecord& rec) {
 bool uiKeyboardHook(const rt::GuiKey& key) {
   // Alt combinations are system keys (menu shortcuts such as Shift+Alt+E): they pass on.
   if (!key.down || (key.modifiers & rt::kGuiKeyAlt)) return false;
+  if (key.vk == rt::kGuiKeyReturn && key.modifiers == 0)
+    return uiContainerReturnKey(key.window, key.gadget) == 1;
   if (key.ch == 9) {
     if (st().tabMode == 0) return false;
     uiEventPost(kUiEventMenu, kUiWinMain, kTabMenuItem);

@@ -51,6 +51,7 @@ struct Box {
   std::vector<std::string> lines;
   std::int64_t values[3] = {-1, -1, -1};
   std::string labels[3];
+  int preferred = 0;  // the button that is the default when shown (a deleting question's keeping one)
 };
 
 struct WindowState {
@@ -77,6 +78,16 @@ void loadFixedFonts() {
 
 void status(const std::string& text) {
   uiStatusSet(text, -2, 0);
+}
+
+// A box line of at most 2000 characters: a page that came instead of an answer would fill the
+// screen. Cut between whole characters.
+std::string shortLine(const std::string& line) {
+  constexpr std::size_t kMax = 2000;
+  if (line.size() <= kMax) return line;
+  std::size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80) --cut;
+  return line.substr(0, cut) + "…";
 }
 
 // Shows one box and waits for one of its buttons; -1 when the window could not be made.
@@ -108,7 +119,7 @@ std::int64_t runBox(const Box& box) {
   bool list = !box.lines.empty();
   bool main = rt::guiWindowExists(kUiWinMain);
   std::string text;
-  for (const std::string& line : box.lines) text += (text.empty() ? "" : "\n") + line;
+  for (const std::string& line : box.lines) text += (text.empty() ? "" : "\n") + shortLine(line);
 
   rt::XmlDocument doc = rt::xmlCreate("dialogs");
   auto add = [](rt::XmlNode* parent, const char* name,
@@ -129,13 +140,21 @@ std::int64_t runBox(const Box& box) {
   rt::XmlNode* row = add(outer, "hbox", {{"expand", icon ? "item:2" : "item:1"}, {"spacing", "12"}, {"align", "top"}});
   if (icon) add(row, "image", {{"id", std::to_string(kBoxImage)}, {"width", "32"}, {"height", "32"}});
   rt::XmlNode* texts = add(row, "vbox", {{"expand", list ? "item:2" : "no"}, {"spacing", "8"}});
-  add(texts, "text", {{"id", std::to_string(kBoxHeading)}, {"flags", "#KX_Text_Wrap"}, {"text", box.heading}});
+  // Box texts carry what servers and files said: always plain text, never markup.
+  add(texts, "text",
+      {{"id", std::to_string(kBoxHeading)},
+       {"flags", "#KX_Text_Wrap | #KX_Text_Plain"},
+       {"text", shortLine(box.heading)}});
   if (list) {
     // A long list scrolls; a short one shows at once.
     rt::XmlNode* holder = box.lines.size() > 15 ? add(texts, "scrollarea", {{"width", "460"}, {"height", "300"}}) : texts;
-    add(holder, "text", {{"id", std::to_string(kBoxList)}, {"flags", "#KX_Text_Wrap"}, {"text", text}});
+    add(holder, "text",
+        {{"id", std::to_string(kBoxList)}, {"flags", "#KX_Text_Wrap | #KX_Text_Plain"}, {"text", text}});
   }
   rt::XmlNode* buttons = add(outer, "buttonbox", {});
+  int chosen = -1;  // the default button: the preferred one, else the first shown
+  for (int i = 0; i < 3; ++i)
+    if (box.values[i] >= 0 && (chosen < 0 || i == box.preferred)) chosen = i;
   bool first = true;
   for (int i = 0; i < 3; ++i) {
     if (box.values[i] < 0) continue;
@@ -145,7 +164,7 @@ std::int64_t runBox(const Box& box) {
         {{"id", std::to_string(kBoxButton1 + i)},
          {"text", label},
          {"role", role},
-         {"flags", first ? "#KX_Button_Default" : ""}});
+         {"flags", i == chosen ? "#KX_Button_Default" : ""}});
     first = false;
   }
   if (rt::guiDialogOpen(doc, "box", kUiWinMessage) < 0) return -1;
@@ -157,11 +176,7 @@ std::int64_t runBox(const Box& box) {
   rt::guiWindowHide(kUiWinMessage, false);
   if (icon) rt::guiBeep();
   rt::guiShortcutAdd(kUiWinMessage, rt::kGuiKeyReturn, kBoxReturnItem);
-  for (int i = 0; i < 3; ++i) {
-    if (box.values[i] < 0) continue;
-    rt::guiSetFocus(kBoxButton1 + i);
-    break;
-  }
+  if (chosen >= 0) rt::guiSetFocus(kBoxButton1 + chosen);
   rt::guiWindowSetTopmost(kUiWinMessage, true);
   rt::guiWindowActivate(kUiWinMessage);
   if (main) rt::guiWindowDisable(kUiWinMain, true);
@@ -203,7 +218,8 @@ std::int64_t runBox(const Box& box) {
 
 std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const std::string& heading,
                                 std::int64_t value1, const std::string& label1, std::int64_t value2,
-                                const std::string& label2, std::int64_t value3, const std::string& label3) {
+                                const std::string& label2, std::int64_t value3, const std::string& label3,
+                                int defaultButton) {
   ++st().boxesShown;
   Box box;
   box.kind = kind;
@@ -213,6 +229,7 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
       for (const UI_MESSAGE& m : *list) box.lines.push_back(m.text);
   box.values[0] = value1, box.values[1] = value2, box.values[2] = value3;
   box.labels[0] = label1, box.labels[1] = label2, box.labels[2] = label3;
+  box.preferred = defaultButton;
 
   // A box asked for while another one is open (a timer's report) waits until that one is closed.
   if (st().boxOpen) {

@@ -11,6 +11,7 @@
 #include "exchange/model/xmread.h"
 #include "exchange/defread.h"
 #include "exchange/lenex/lenex.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -304,7 +305,7 @@ void setAges(LENEX_ELEMENT* group, const XM_AGES& a, std::int64_t refYear) {
     case XM_AGE_MASTERS:
       // Class n covers the ages n to n + 4; other programs read the upper bound as an age.
       setAttr(group, "agemin", minusOneIfOpen(a.iMin, a.iMin));
-      setAttr(group, "agemax", minusOneIfOpen(a.iMax, a.iMax + 4));
+      setAttr(group, "agemax", minusOneIfOpen(a.iMax, wertungMastersTop(a.iMax)));
       break;
     default:
       return;

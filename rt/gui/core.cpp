@@ -224,6 +224,7 @@ class Hub : public QObject {
       k.modifiers = modifiersOf(e->modifiers());
       k.window = win;
       k.gadget = guiGetFocus();
+      if (k.gadget < 0) k.gadget = gadgetOfWidget(w);  // a window without the focus: the receiver
       GuiKeyFilter filter = s.keyFilter;
       if (filter(k)) return true;
     }
@@ -1573,6 +1574,33 @@ bool guiShortcutExists(long long window, int keyCode) {
   return w && w->shortcuts.count(keyCode);
 }
 void guiSetKeyFilter(GuiKeyFilter filter) { st().keyFilter = std::move(filter); }
+
+long long guiDefaultButtonFor(long long field, long long container) {
+  GadgetRec* area = gadget(container);
+  if (!area || !area->widget) return -1;
+  GadgetRec* from = field >= 0 ? gadget(field) : nullptr;
+  QWidget* start = from && from->widget && area->widget->isAncestorOf(from->widget) ? from->widget.data()
+                                                                                    : area->widget.data();
+  // From the field outwards: the first group holding shown buttons decides. Its default button is
+  // pressed; a group with buttons of its own but no default (a sub-form) keeps Return.
+  for (QWidget* group = start; group; group = group == area->widget ? nullptr : group->parentWidget()) {
+    long long found = -1;
+    bool others = false;
+    for (const auto& [number, rec] : st().gadgets) {
+      if (rec.kind != GuiKind::Button || !rec.widget || number == field) continue;
+      if (!rec.widget->isVisible() || !group->isAncestorOf(rec.widget)) continue;
+      // A button of the group decides for it even while disabled (nothing to act on yet): Return
+      // then presses nothing rather than a button of an outer form.
+      if (!(rec.flags & kGuiButtonDefault) || !rec.widget->isEnabled())
+        others = true;
+      else if (found < 0 || number < found)
+        found = number;
+    }
+    if (found >= 0) return found;
+    if (others) return -1;
+  }
+  return -1;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Status bars

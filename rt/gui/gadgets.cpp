@@ -444,6 +444,7 @@ class DateBox : public QWidget {
 class ListIconWidget : public QTreeWidget {
  public:
   using QTreeWidget::QTreeWidget;
+  int contentWidth(int column) const { return sizeHintForColumn(column); }
   std::vector<int> align;
   bool grid = false;
   QColor gridColor = QColor(220, 220, 220);
@@ -524,12 +525,13 @@ bool isPathWord(const QString& word) {
 // screen) and prefers a moderate line length.
 class WrapLabel : public QLabel {
  public:
-  WrapLabel(const QString& text, QWidget* parent) : QLabel(parent) {
+  WrapLabel(const QString& text, QWidget* parent, bool plain) : QLabel(parent) {
+    if (plain) setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setContent(text);
   }
   void setContent(const QString& text) {
-    if (Qt::mightBeRichText(text)) {
+    if (textFormat() != Qt::PlainText && Qt::mightBeRichText(text)) {
       setText(text);
       return;
     }
@@ -593,7 +595,7 @@ class WrapLabel : public QLabel {
     QTextDocument doc;
     doc.setDefaultFont(font());
     doc.setDocumentMargin(0);
-    if (Qt::mightBeRichText(text()))
+    if (textFormat() != Qt::PlainText && Qt::mightBeRichText(text()))
       doc.setHtml(text());
     else
       doc.setPlainText(text());
@@ -792,7 +794,15 @@ void flushFits() {
 QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWidget* parent) {
   switch (kind) {
     case GuiKind::Text: {
-      QLabel* l = (flags & kGuiTextWrap) ? new WrapLabel(text, parent) : new QLabel(text, parent);
+      const bool plain = flags & kGuiTextPlain;
+      QLabel* l = nullptr;
+      if (flags & kGuiTextWrap) {
+        l = new WrapLabel(text, parent, plain);
+      } else {
+        l = new QLabel(parent);
+        if (plain) l->setTextFormat(Qt::PlainText);
+        l->setText(text);
+      }
       Qt::Alignment a = Qt::AlignVCenter | Qt::AlignLeft;
       if (flags & kGuiTextRight) a = Qt::AlignVCenter | Qt::AlignRight;
       if (flags & kGuiTextCenter) a = Qt::AlignCenter;
@@ -981,22 +991,35 @@ void wireGadget(long long g, GuiKind kind, QWidget* w) {
 // so that a list's scroll bars are current).
 class ResizeWatcher : public QObject {
  public:
-  ResizeWatcher(QWidget* w, GuiProc proc) : QObject(w), proc_(std::move(proc)) { w->installEventFilter(this); }
-  bool eventFilter(QObject* obj, QEvent* e) override {
-    if (obj == parent() && e->type() == QEvent::Resize && !queued_) {
-      queued_ = true;
-      QMetaObject::invokeMethod(
-          this,
-          [this] {
-            queued_ = false;
-            if (proc_) proc_();
-          },
-          Qt::QueuedConnection);
+  ResizeWatcher(QWidget* w, GuiProc proc) : QObject(w), proc_(std::move(proc)) {
+    w->installEventFilter(this);
+    // A list's columns fit what its rows show: new or changed rows size them anew, once per turn
+    // of the event loop however many rows came.
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      QAbstractItemModel* model = tree->model();
+      connect(model, &QAbstractItemModel::rowsInserted, this, [this] { queue(); });
+      connect(model, &QAbstractItemModel::rowsRemoved, this, [this] { queue(); });
+      connect(model, &QAbstractItemModel::modelReset, this, [this] { queue(); });
+      connect(model, &QAbstractItemModel::dataChanged, this, [this] { queue(); });
     }
+  }
+  bool eventFilter(QObject* obj, QEvent* e) override {
+    if (obj == parent() && e->type() == QEvent::Resize) queue();
     return false;
   }
 
  private:
+  void queue() {
+    if (queued_) return;
+    queued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          queued_ = false;
+          if (proc_) proc_();
+        },
+        Qt::QueuedConnection);
+  }
   GuiProc proc_;
   bool queued_ = false;
 };
@@ -1907,6 +1930,11 @@ int guiColumnMinWidth(long long g, int column, const std::string& sample) {
     need = std::max(need, cell.width() + 1);  // + the grid line
   }
   return need;
+}
+int guiColumnContentWidth(long long g, int column) {
+  auto* t = as<ListIconWidget>(g);
+  if (!t || column < 0 || column >= t->columnCount() || t->topLevelItemCount() == 0) return 0;
+  return t->contentWidth(column) + 1;  // + the grid line
 }
 void guiSetColumnAlign(long long g, int column, int align) {
   auto* t = as<ListIconWidget>(g);

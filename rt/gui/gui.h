@@ -228,8 +228,10 @@ enum class GuiKind {
 
 // Flags per kind (combine with |)
 // kGuiTextWrap: lines break at blanks only (a path or other word stays whole); the control is
-// as wide as its longest word and as high as its lines need.
-constexpr unsigned kGuiTextRight = 1, kGuiTextCenter = 2, kGuiTextBorder = 4, kGuiTextWrap = 8;
+// as wide as its longest word and as high as its lines need. kGuiTextPlain: the text is shown as
+// it stands, never read as markup (texts that may come from outside: a server, a file).
+constexpr unsigned kGuiTextRight = 1, kGuiTextCenter = 2, kGuiTextBorder = 4, kGuiTextWrap = 8,
+                   kGuiTextPlain = 16;
 constexpr unsigned kGuiStringNumeric = 1, kGuiStringReadOnly = 2, kGuiStringUpperCase = 4,
                    kGuiStringPassword = 8;
 constexpr unsigned kGuiButtonDefault = 1, kGuiButtonToggle = 2;
@@ -255,7 +257,8 @@ long long guiGadgetCreate(GuiKind kind, long long gadget, long long window, int 
                           int height, const std::string& text = "", unsigned flags = 0,
                           long long parent = -1);
 void guiGadgetFree(long long gadget);
-// A procedure run (from the event loop) after the control changed size; an empty one removes it.
+// A procedure run (from the event loop) after the control changed size, and for a list icon also
+// after its rows changed; an empty one removes it.
 void guiSetResizeProc(long long gadget, GuiProc proc);
 bool guiGadgetExists(long long gadget);
 GuiKind guiGadgetKind(long long gadget);
@@ -339,6 +342,8 @@ void guiSetColumnWidth(long long gadget, int column, int width);
 int guiGetColumnWidth(long long gadget, int column);
 // Width the column needs to show its whole title and a cell text like the sample ("" none).
 int guiColumnMinWidth(long long gadget, int column, const std::string& sample);
+// Width the column needs to show the widest text (with check box and picture) of the rows in sight.
+int guiColumnContentWidth(long long gadget, int column);
 constexpr int kGuiAlignLeft = 0, kGuiAlignRight = 1, kGuiAlignCenter = 2;
 void guiSetColumnAlign(long long gadget, int column, int align);
 // Width of the list's vertical scroll bar, 0 when none is shown.
@@ -442,6 +447,10 @@ constexpr int kGuiKeyBack = 8, kGuiKeyTab = 9, kGuiKeyReturn = 13, kGuiKeyEscape
 void guiShortcutAdd(long long window, int keyCode, long long item);
 void guiShortcutRemove(long long window, int keyCode);
 bool guiShortcutExists(long long window, int keyCode);
+// The default button (kGuiButtonDefault) that Return in the field (-1: none) presses inside the
+// control: the nearest group around the field that holds shown, enabled buttons decides; its
+// default button (of several the lowest number), or -1 when it has buttons but no default.
+long long guiDefaultButtonFor(long long field, long long container);
 
 struct GuiKey {
   bool down = true;            // key pressed (false: released)

@@ -168,6 +168,8 @@ int messageBox(QWidget* parent, unsigned long long foreignOwner, const std::stri
     if (QWindow* handle = box.windowHandle()) handle->setTransientParent(foreign.get());
   }
   box.setWindowTitle(qs(title));
+  // Texts may carry names and server replies: shown as they stand, never as markup.
+  box.setTextFormat(Qt::PlainText);
   box.setText(qs(text));
   box.setIcon(icon == kGuiIconInfo ? QMessageBox::Information
               : icon == kGuiIconWarning ? QMessageBox::Warning

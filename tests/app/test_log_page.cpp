@@ -1,5 +1,8 @@
 // Protocol panel: grouped tree with counts, entry details, deleting, and the decision event that
 // reaches the page that opened the panel.
+#include <QApplication>
+#include <QTest>
+
 #include "../ui/ui_test.h"
 #include "app/ids.h"
 #include "app/log.h"
@@ -113,9 +116,12 @@ TEST_F(LogPanelTest, DetailsOfTheSelectedEntryAndDeletingIt) {
   logPanel(4, "wkMeldImport", 0);
   pump();
   std::int64_t t = g("#TRE_LOG_LISTE");
+  // Nothing chosen: nothing to delete.
+  EXPECT_TRUE(rt::guiDisabled(g("#BUT_LOG_LOESCHEN")));
   rt::guiSetState(t, 1);  // "Zeile 7 fehlerhaft"
   rt::guiPostEvent(rt::kGuiEventGadget, 0, t, rt::kGuiTypeChange);
   pump();
+  EXPECT_FALSE(rt::guiDisabled(g("#BUT_LOG_LOESCHEN")));
   EXPECT_EQ(rt::guiGetText(g("#TXT_LOG_DETAIL")), "Zeile 7 fehlerhaft");
   EXPECT_EQ(rt::guiGetText(g("#STR_LOG_CODE")), "E7");
   EXPECT_EQ(rt::guiGetText(g("#STR_LOG_VON")), "dsv");
@@ -138,6 +144,7 @@ TEST_F(LogPanelTest, DetailsOfTheSelectedEntryAndDeletingIt) {
   rt::guiPostEvent(rt::kGuiEventGadget, 0, t, rt::kGuiTypeChange);
   pump();
   EXPECT_EQ(rt::guiGetText(g("#TXT_LOG_DETAIL")), "");
+  EXPECT_TRUE(rt::guiDisabled(g("#BUT_LOG_LOESCHEN")));
   click("#BUT_LOG_LOESCHEN");
   EXPECT_EQ(logProtocol("wkMeldImport")->entries.size(), 4u);
 }
@@ -195,6 +202,48 @@ TEST_F(LogPanelTest, ProtocolRemovedWhileShownLeavesThePanelUsable) {
   click("#BUT_LOG_LOESCHEN");
   click("#BUT_LOG_ABBRECHEN");
   EXPECT_EQ(gDecisions, (std::vector<std::pair<std::int64_t, std::int64_t>>{{kImporterPage, kLogCancel}}));
+}
+
+}  // namespace
+
+namespace {
+
+// Return presses "Fortsetzen", the page's default button, where the panel put the focus; the button
+// with the focus ("Abbrechen" after Tab) is pressed by Return; in the details nothing is.
+TEST_F(LogPanelTest, ReturnPressesTheDefaultOrTheFocusedButton) {
+  auto pressReturn = [] {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClick(focused, Qt::Key_Return);
+    QTest::qWait(5);
+    pump();
+  };
+  rt::guiWindowActivate(kUiWinMain);
+  QTest::qWait(20);
+  fill();
+  logPanel(4, "wkMeldImport", 0);
+  pump();
+  pressReturn();
+  ASSERT_EQ(gDecisions.size(), 1u);
+  EXPECT_EQ(gDecisions[0], std::make_pair(kImporterPage, kLogContinue));
+
+  // In the details, whose frame has a button of its own, Return presses nothing.
+  logPanel(4, "wkMeldImport", 0);
+  pump();
+  rt::guiSetFocus(g("#STR_LOG_CODE"));
+  pressReturn();
+  EXPECT_EQ(gDecisions.size(), 1u);
+  rt::guiSetFocus(g("#BUT_LOG_WEITER"));
+  pressReturn();
+  ASSERT_EQ(gDecisions.size(), 2u);
+  EXPECT_EQ(gDecisions[1].second, kLogContinue);
+
+  logPanel(4, "wkMeldImport", 0);
+  pump();
+  rt::guiSetFocus(g("#BUT_LOG_ABBRECHEN"));
+  pressReturn();
+  ASSERT_EQ(gDecisions.size(), 3u);
+  EXPECT_EQ(gDecisions[2].second, kLogCancel);
 }
 
 }  // namespace

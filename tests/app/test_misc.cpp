@@ -55,6 +55,74 @@ TEST_F(MiscTest, ReadTimeRefusesWhatFormsNoTime) {
   EXPECT_EQ(miscTidyTime("1:75,00"), "1:75,00");
 }
 
+// Times stop short of 24 hours: a longer text of digits is refused instead of being read as years.
+TEST_F(MiscTest, TimesUnderADay) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"1439:59,99", "1439:59,99"}, {"1440:00,00", ""}, {"143959", "14:39,59"},
+      {"1234567890123456", ""},     {"99999:00,00", ""},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(miscNormalizeTime(in), out) << in;
+  std::string display;
+  std::int64_t hundredths = 0;
+  EXPECT_TRUE(miscReadTime("1439:59,99", display, hundredths));
+  EXPECT_EQ(hundredths, kMiscTimeMaxHundredths);
+  EXPECT_FALSE(miscReadTime("1234567890123456", display, hundredths));
+}
+
+// Every typed whole number reads by its field's rule: in range, the bounds, one beyond, 16 and 30
+// digits, signs and garbage; a refusal names the field and what it allows.
+TEST_F(MiscTest, ReadNumberByRule) {
+  const MiscNumberRule count{1, 100, false, "eine ganze Zahl"};
+  struct Case {
+    const MiscNumberRule* rule;
+    const char* text;
+    bool ok;
+    std::int64_t value;
+  } cases[] = {
+      {&count, "5", true, 5},
+      {&count, " 100 ", true, 100},
+      {&count, "+7", true, 7},
+      {&count, "1", true, 1},
+      {&count, "0", false, 0},
+      {&count, "101", false, 0},
+      {&count, "-5", false, 0},
+      {&count, "", false, 0},
+      {&count, "1234567890123456", false, 0},
+      {&count, "999999999999999999999999999999", false, 0},
+      {&count, "12x4", false, 0},
+      {&count, "1 2", false, 0},
+      {&kMiscNumberYear, "", true, 0},
+      {&kMiscNumberYear, "0", true, 0},
+      {&kMiscNumberYear, "2010", true, 2010},
+      {&kMiscNumberYear, "2100", true, 2100},
+      {&kMiscNumberYear, "1900", true, 1900},
+      {&kMiscNumberYear, "2101", false, 0},
+      {&kMiscNumberYear, "1899", false, 0},
+      {&kMiscNumberYear, "99999", false, 0},
+      {&kMiscNumberYear, "31.02.2026", false, 0},
+      {&kMiscNumberCode, "999999999", true, 999999999},
+      {&kMiscNumberCode, "1000000000", false, 0},
+      {&kMiscNumberCode, "", true, 0},
+  };
+  for (const Case& c : cases) {
+    std::int64_t value = -1;
+    std::string message;
+    EXPECT_EQ(miscReadNumber(c.text, *c.rule, "Feld", value, message), c.ok) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value) << c.text;
+      EXPECT_EQ(message, "") << c.text;
+    } else {
+      EXPECT_EQ(value, -1) << c.text;
+      EXPECT_EQ(message, miscNumberMessage(c.text, *c.rule, "Feld")) << c.text;
+    }
+  }
+  EXPECT_EQ(miscNumberMessage("99999", kMiscNumberYear, "jüngster Jahrgang"),
+            "Der Wert „99999“ für „jüngster Jahrgang“ wird nicht übernommen: erlaubt ist ein Jahr von 1900 bis "
+            "2100 oder ein leeres Feld.");
+  EXPECT_EQ(miscNumberMessage("0", count, "Anzahl Werte"),
+            "Der Wert „0“ für „Anzahl Werte“ wird nicht übernommen: erlaubt ist eine ganze Zahl von 1 bis 100.");
+}
+
 TEST_F(MiscTest, NormalizeDecimal) {
   const std::pair<const char*, const char*> cases[] = {
       {"1234", "12,34"},
@@ -93,6 +161,20 @@ TEST_F(MiscTest, FormatNameFollowsTheSetting) {
     prefsInt("Namensformat", 1, format);
     EXPECT_EQ(miscFormatName("Müller", "Hans"), out) << format;
   }
+}
+
+// A person without either name is no lone separator; a deadline without a date is no text.
+TEST_F(MiscTest, EmptyNameAndMissingDeadlineGiveEmptyTexts) {
+  for (std::int64_t format = 0; format <= 4; ++format) {
+    prefsInt("Namensformat", 1, format);
+    EXPECT_EQ(miscFormatName("", ""), "") << format;
+  }
+  prefsInt("Namensformat", 1, 0);
+  EXPECT_EQ(miscFormatName("Müller", ""), "Müller, ");
+  EXPECT_EQ(miscDeadlineText(20240520, 180000), "Meldeschluss: 20.05.2024, 18:00 Uhr");
+  EXPECT_EQ(miscDeadlineText(20240520, 0), "Meldeschluss: 20.05.2024, 00:00 Uhr");
+  EXPECT_EQ(miscDeadlineText(0, 0), "");
+  EXPECT_EQ(miscDeadlineText(0, 180000), "");
 }
 
 TEST_F(MiscTest, SplitName) {

@@ -1,6 +1,7 @@
 // Name registry, module order, hook dispatch, instance guard, crash report, version, exit, country codes.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <csignal>
 #include <string>
 #include <vector>
@@ -474,6 +475,36 @@ TEST_F(SysTest, CountryCodesInTheThreeModes) {
   rt::fsDelete(dataDir() + "quv-finacodes.csv");
   EXPECT_EQ(sysListCountries(3, out), 1);
   EXPECT_EQ(out.size(), 3u);
+}
+
+// The country codes installed beside the program reach the data folder at the first start and fill
+// every nation list: the member federations by their German names and three-letter codes.
+TEST_F(SysTest, ShippedCountryCodesFillTheNationLists) {
+  prefsStr("Ländercodes-Pfad", 1, "%ANWENDUNGSDATEN%quv-finacodes.csv");
+  ASSERT_EQ(prefsInstallCountryCodes(QUV_BIN_DIR), 1);
+  std::vector<std::string> out;
+  ASSERT_EQ(sysListCountries(0, out), 1);
+  for (const char* entry : {"GER - Deutschland", "AUT - Österreich", "SUI - Schweiz", "NED - Niederlande",
+                            "FRA - Frankreich", "GBR - Großbritannien", "USA - Vereinigte Staaten"})
+    EXPECT_NE(std::find(out.begin(), out.end(), entry), out.end()) << entry;
+  std::vector<std::string> codes, names;
+  sysListCountries(3, codes);
+  sysListCountries(1, names);
+  EXPECT_GT(codes.size(), 190u);
+  for (const std::string& c : codes) {
+    EXPECT_EQ(c.size(), 3u) << c;
+    for (char ch : c) EXPECT_TRUE(ch >= 'A' && ch <= 'Z') << c;
+  }
+  for (const std::string& n : names) EXPECT_FALSE(n.empty());
+  std::sort(codes.begin(), codes.end());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());
+  EXPECT_EQ(std::adjacent_find(names.begin(), names.end()), names.end());
+  EXPECT_EQ(slurp(dataDir() + "quv-finacodes.csv"), slurp(std::string(QUV_BIN_DIR) + "/quv-finacodes.csv"));
+  // A file of the user's own is never replaced.
+  rt::fsWriteFileAtomic(dataDir() + "quv-finacodes.csv", "Eigenland;EIG\n");
+  EXPECT_EQ(prefsInstallCountryCodes(QUV_BIN_DIR), 0);
+  EXPECT_EQ(slurp(dataDir() + "quv-finacodes.csv"), "Eigenland;EIG\n");
 }
 
 TEST_F(SysTest, MissingCountryFileGivesEmptyListAndZero) {

@@ -115,6 +115,18 @@ TEST_F(TestauswPage, ChartImageFollowsTheControl) {
   EXPECT_GE(rt::drawImageWidth(larger), rt::drawImageWidth(image));
 }
 
+// A value of 16 digits already stored (a time of 234 years, written before the value field was
+// checked): choosing the athlete shows it and draws the chart, with an axis of a drawable number
+// of ticks instead of one per second of those years.
+TEST_F(TestauswPage, AHugeStoredValueStillEvaluates) {
+  club({"UPDATE testeintrag SET wert = 740740734075456 WHERE testsatz = 1 AND sportler = 0 AND nr = 2"});
+  open({1, 0}, 1, 0);
+  choose("#LIV_TESTAUSW_SPORTLER", 1);
+  ASSERT_EQ(column("#LII_TESTAUSW_WERTE", 1).size(), 3u);
+  EXPECT_NE(testauswChartImage(), 0);
+  EXPECT_EQ(rt::guiGetImage(id("#IMG_TESTAUSW_DIAGRAM")), testauswChartImage());
+}
+
 TEST_F(TestauswPage, OneTestDrawsOnePointWithItsBar) {
   club({"INSERT INTO testsatz (id, testtyp, datum) VALUES (9, 0, 20240205)"});
   values(9, 1, {6500, 6600});  // Ben's second Sprint test: one more point

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "../ui/user_keys.h"
+#include "club/testedit.h"
 #include "club/testedit_page.h"
 #include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
@@ -165,8 +166,15 @@ TEST_F(TesteditPage, DeleteParticipant) {
   std::vector<uitest::BoxInfo> boxes;
   selectRows(kList, {0});
   EXPECT_TRUE(enabled("#BUT_TESTEDIT_DELTEILNEHMER"));
-  boxes = answering([] { click("#BUT_TESTEDIT_DELTEILNEHMER"); }, {});
-  EXPECT_TRUE(boxes.empty());
+  // Asked first: "Nein" keeps the participant, "Ja" takes him with his values.
+  boxes = answering([] { click("#BUT_TESTEDIT_DELTEILNEHMER"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Soll der gewählte Teilnehmer mit seinen Werten wirklich aus dem Test gelöscht werden?");
+  EXPECT_EQ(rt::guiCountItems(id(kList)), 12);
+  selectRows(kList, {0});
+  boxes = answering([] { click("#BUT_TESTEDIT_DELTEILNEHMER"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(column(kList, 0), (std::vector<std::string>{"Albers, Ben", "", "", "", "", ""}));
   EXPECT_EQ(q("SELECT testsatz || ':' || sportler FROM testeintrag ORDER BY id"),
             (std::vector<std::string>{"0:1", "1:0"}));
@@ -316,6 +324,22 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
          EXPECT_EQ(rt::guiGetItemText(id(kList), rowOfValue(0, 3), 3), "0:50,00");
        },
        {"0:2:6000", "0:3:5000", "1:1:7000"}, "1:1", "1:10,00", ""},
+      {"sorted by \"Nr.\" downwards: each athlete's values stay below the athlete; no time typed, another "
+       "row clicked: refused naming the athlete",
+       [&] {
+         ASSERT_TRUE(userkeys::clickHeader(id(kList), 2));
+         ASSERT_TRUE(userkeys::clickHeader(id(kList), 2));
+         std::vector<std::string> rows;
+         for (int r = 0; r < rt::guiCountItems(id(kList)); ++r)
+           rows.push_back(std::to_string(rt::guiGetItemData(id(kList), r)) + ":" +
+                          rt::guiGetItemText(id(kList), r, 2));
+         EXPECT_EQ(rows, (std::vector<std::string>{"0:", "0:5", "0:4", "0:3", "0:2", "0:1", "1:", "1:5", "1:4",
+                                                   "1:3", "1:2", "1:1"}));
+         value(1, 2);
+         keys("abc");
+         value(0, 1);
+       },
+       {"0:2:6000", "1:1:7000"}, "0:1", "", "(Albers, Ben, Nr. 2) ist ung\xC3\xBCltig"},
       {"typed, \"Eingabe beenden\": stored",
        [&] {
          value(1, 5);
@@ -333,8 +357,9 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
     const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox(s.keys);
     EXPECT_EQ(q("SELECT sportler || ':' || nr || ':' || wert FROM testeintrag ORDER BY sportler, nr"), s.stored);
     EXPECT_EQ(boxes.size(), *s.box ? 1u : 0u);
-    if (*s.box && !boxes.empty())
+    if (*s.box && !boxes.empty()) {
       EXPECT_NE((boxes[0].heading + boxes[0].list).find(s.box), std::string::npos) << boxes[0].heading;
+    }
     if (const int r = state(kList); *s.chosen) {
       EXPECT_GE(r, 0);
       EXPECT_EQ(std::to_string(rt::guiGetItemData(id(kList), r)) + ":" + rt::guiGetItemText(id(kList), r, 2), s.chosen);
@@ -342,10 +367,63 @@ TEST_F(TesteditPage, UnderTheKeysATypedValueStaysWithItsRow) {
       // The field's text is selected: the next keys replace it.
       int from = -1, to = -1;
       rt::guiEditGetSelection(id("#STR_TESTEDIT_WERT"), from, to);
-      if (*s.field) EXPECT_EQ(to - from, static_cast<int>(std::string(s.field).size()));
+      if (*s.field) {
+        EXPECT_EQ(to - from, static_cast<int>(std::string(s.field).size()));
+      }
     }
     uiTypeAheadList(0, 0, 1);
   }
+}
+
+// A value typed into the field is a time under 24 hours or a count of lengths from 0 to 9999; the
+// rest is refused with a word and stores nothing. A value of 16 digits was once stored as a time
+// of 234 years, and evaluating it hung the program.
+TEST_F(TesteditPage, ValuesInRangeOnly) {
+  struct Case {
+    std::int64_t set;
+    const char* typed;
+    bool taken;
+    const char* stored;
+  } cases[] = {
+      {0, "1:05,30", true, "6530"},          {0, "1439:59,99", true, "8639999"}, {0, "1440:00,00", false, ""},
+      {0, "1234567890123456", false, ""},     {0, "12x4", false, ""},             {0, "31.02.2026", false, ""},
+      {1, "12", true, "12"},                  {1, "9999", true, "9999"},          {1, "10000", false, ""},
+      {1, "1234567890123456", false, ""},     {1, "-3", false, ""},               {1, "12x4", false, ""},
+  };
+  for (const Case& c : cases) {
+    club({"DELETE FROM testeintrag"});
+    open(c.set, {0});
+    selectRows(kList, {1});
+    type("#STR_TESTEDIT_WERT", "");
+    EXPECT_TRUE(keys("#STR_TESTEDIT_WERT", c.typed).empty());
+    const std::vector<uitest::BoxInfo> boxes =
+        press("#BUT_TESTEDIT_WEITER", c.taken ? std::vector<int>{} : std::vector<int>{1});
+    const std::vector<std::string> stored = q("SELECT wert FROM testeintrag");
+    if (c.taken) {
+      EXPECT_EQ(stored, (std::vector<std::string>{c.stored})) << c.typed;
+      continue;
+    }
+    EXPECT_TRUE(stored.empty()) << c.typed;
+    ASSERT_EQ(boxes.size(), 1u) << c.typed;
+    const std::string said = boxes[0].heading + boxes[0].list;
+    EXPECT_NE(said.find(c.set == 0 ? "unter 24 Stunden" : "von 0 bis 9999"), std::string::npos) << said;
+  }
+}
+
+// A count or a value number of 16 digits already stored (written before the fields were checked)
+// gives each participant the rows up to the largest count a test type may have, not rows without
+// end.
+TEST_F(TesteditPage, AHugeStoredCountGivesBoundedRows) {
+  club({"UPDATE testtyp SET anz = 1234567890123456 WHERE id = 0",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (0, 0, 1, 1234567890123456, 6530)",
+        "INSERT INTO testeintrag (id, testsatz, sportler, nr, wert) VALUES (1, 0, 1, 2, 740740734075456)"});
+  open(0, {0, 1});
+  const std::vector<std::string> numbers = column(kList, 2);
+  ASSERT_EQ(numbers.size(), 2u * (1 + 100));
+  EXPECT_EQ(numbers[100], "100");
+  EXPECT_EQ(numbers[101], "");
+  EXPECT_EQ(numbers.back(), "100");
+  EXPECT_EQ(column(kList, 3)[103], testeditValueText(740740734075456, 0));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Test types page offscreen: creating from the form, the list with its kinds, the delete button's
 // state and the cascade delete after the question.
+#include "../common/number_fields.h"
 #include "club/testtyp_page.h"
 #include "verein_page_test.h"
 
@@ -78,6 +79,34 @@ TEST_F(TesttypPage, CreateListAndDelete) {
   // After the refill nothing is selected: confirming deletes nothing.
   boxes = answering([] { click("#BUT_TESTTYP_LOESCHEN"); }, {1});
   EXPECT_EQ(q("SELECT COUNT(*) FROM testtyp"), (std::vector<std::string>{"1"}));
+}
+
+// "Anzahl Werte" takes 1 to 100 as typed; anything else is refused with a word naming the field,
+// and nothing is stored: a count of 16 digits once made "Test hinzufügen" fill rows without end.
+TEST_F(TesttypPage, CountOfValuesInRangeOnly) {
+  menu(19);
+  int made = 0;
+  for (const numfields::Case& c : numfields::cases(5, 100, false)) {
+    type("#STR_TESTTYP_NAME", "Sprint");
+    type("#STR_TESTTYP_WERTE", c.set ? c.typed : "");
+    const std::vector<uitest::BoxInfo> typed = c.set ? std::vector<uitest::BoxInfo>{} : keys("#STR_TESTTYP_WERTE", c.typed);
+    EXPECT_TRUE(typed.empty());
+    EXPECT_EQ(text("#STR_TESTTYP_WERTE"), c.typed);
+    const std::vector<uitest::BoxInfo> boxes = press("#BUT_TESTTYP_NEU", c.taken ? std::vector<int>{} : std::vector<int>{1});
+    if (c.taken) {
+      ++made;
+      EXPECT_EQ(q("SELECT anz FROM testtyp WHERE id = " + std::to_string(made - 1)), (std::vector<std::string>{c.stored}))
+          << c.typed;
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u) << c.typed;
+    const std::string said = boxes[0].heading + boxes[0].list;
+    EXPECT_NE(said.find("„Anzahl Werte“"), std::string::npos) << said;
+    EXPECT_NE(said.find("von 1 bis 100"), std::string::npos) << said;
+    EXPECT_EQ(text("#STR_TESTTYP_WERTE"), c.typed);
+    EXPECT_EQ(q("SELECT COUNT(*) FROM testtyp"), (std::vector<std::string>{std::to_string(made)})) << c.typed;
+  }
+  EXPECT_EQ(made, 2);
 }
 
 }  // namespace

@@ -113,7 +113,7 @@ TEST_F(VeergeditPageTest, AWithdrawnStartLoadsLockedAndAFasterTimeAsksAboutTheBe
 
   // Deleting the first start takes its splits.
   choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);
-  click("#BUT_VEERGEDIT_WKDEL");
+  answering([] { click("#BUT_VEERGEDIT_WKDEL"); }, {1});
   EXPECT_EQ(q1("SELECT COUNT(*) FROM einzelergebnis WHERE id = 0"), "0");
   EXPECT_EQ(q1("SELECT COUNT(*) FROM zwischenergebnis"), "0");
 }

@@ -63,11 +63,13 @@ TEST_F(Veergexp, DistanceItemsGiveTheirStrokeCodesAlsoForBothButterflyKickNames)
   EXPECT_EQ(shortOnes, 8);
 }
 
-TEST_F(Veergexp, SharesNeverDivideByZeroAndAlwaysWriteAPoint) {
-  EXPECT_EQ(veergexpShare(0, 0, 2), "0 (0.00 %)");
-  EXPECT_EQ(veergexpShare(1, 2, 2), "1 (50.00 %)");
+TEST_F(Veergexp, SharesNeverDivideByZeroAndWriteTheSeparatorAsked) {
+  EXPECT_EQ(veergexpShare(0, 0, 2), "0 (0,00 %)");
+  EXPECT_EQ(veergexpShare(1, 2, 2), "1 (50,00 %)");
+  EXPECT_EQ(veergexpShare(2, 3, 2), "2 (66,67 %)");
   EXPECT_EQ(veergexpShare(1, 3, 0), "1 (33 %)");
   EXPECT_EQ(veergexpPercent(2.3076, 1), "2.3");
+  EXPECT_EQ(veergexpPercent(2.3076, 1, ','), "2,3");
 }
 
 // Entries count once however many open start rights their athlete holds; relay entries (a team
@@ -155,7 +157,7 @@ TEST_F(Veergexp, SeasonStartsOnTheFirstOfAugust) {
   EXPECT_EQ(veergexpSeasonStart(20241231), 20240801);
 }
 
-// Earlier best 1:05,00, swum 1:03,50 at place 3: a personal best by 1,50 (2.3 %).
+// Earlier best 1:05,00, swum 1:03,50 at place 3: a personal best by 1,50 (2,3 %).
 TEST_F(Veergexp, StartAgainstAnEarlierBestIsAPersonalBest) {
   meets();
   run(athlete(1, "Meier", "Anna", 20100505, 0));
@@ -168,7 +170,7 @@ TEST_F(Veergexp, StartAgainstAnEarlierBestIsAPersonalBest) {
   EXPECT_EQ(starts[0].iVergleichszeit, 6500);
   veergexpCompareStart(starts[0], o);
   EXPECT_EQ(starts[0].zMarkierung, "3. Platz| PB");
-  EXPECT_EQ(starts[0].zVergleich, "Pers. Bestleistung: - 0:01,50 (- 2.3 %)");
+  EXPECT_EQ(starts[0].zVergleich, "Pers. Bestleistung: - 0:01,50 (- 2,3 %)");
   EXPECT_EQ(starts[0].iBestleistung, 1);
 
   CSVEXP_DEFINITION d;
@@ -194,7 +196,7 @@ TEST_F(Veergexp, LaterRaceComparesWithTheFastestEarlierTimeAboveZero) {
   EXPECT_EQ(starts[1].iVergleichszeit, 6500);
   veergexpCompareStart(starts[1], o);
   EXPECT_EQ(starts[1].zVergleich.substr(0, starts[1].zVergleich.find('\n')),
-            "Pers. Bestleistung: + 0:01,00 (+ 1.5 %)");
+            "Pers. Bestleistung: + 0:01,00 (+ 1,5 %)");
   EXPECT_EQ(starts[1].iBestleistung, 0);
 
   // An earlier best of 6400 stays the comparison of both; a disqualified heat without time adds nothing.
@@ -283,7 +285,7 @@ TEST_F(Veergexp, CompareStatusesEqualTimesAndQualifyingValues) {
   s.iVergleichszeit = 6000;
   veergexpCompareStart(s, o);
   EXPECT_EQ(s.zMarkierung, "2. Platz|   ");
-  EXPECT_EQ(s.zVergleich, "Pers. Bestleistung: + 0:00,00 (+ 0.0 %)");
+  EXPECT_EQ(s.zVergleich, "Pers. Bestleistung: + 0:00,00 (+ 0,0 %)");
 
   normtabResetList();
   PG_NORMTAB_TAB t;
@@ -303,8 +305,8 @@ TEST_F(Veergexp, CompareStatusesEqualTimesAndQualifyingValues) {
   veergexpCompareStart(s, o);
   EXPECT_EQ(s.zMarkierung, "1. Platz| PB    LK");
   EXPECT_EQ(s.zVergleich,
-            "(Pers. Bestleistung: keine Vergleichszeit)\nLandeskader: + 0:00,00 (100.0 %)\nLandeskader: - 0:00,00 "
-            "(100.0 %)");
+            "(Pers. Bestleistung: keine Vergleichszeit)\nLandeskader: + 0:00,00 (100,0 %)\nLandeskader: - 0:00,00 "
+            "(100,0 %)");
   normtabResetList();
 }
 

@@ -83,6 +83,8 @@ TEST_F(VeergexpPage, KindsPanelsBoxesAndTheOutputMenu) {
                                       "Veranstaltungsliste", "Veranstaltungsstatistik", "Vereinsbestenliste"}));
   for (const char* c : {"#CON_VEERGEXP_VSTAT", "#CON_VEERGEXP_LENTW", "#CON_VEERGEXP_BESTEN"})
     EXPECT_TRUE(rt::guiHidden(id(c))) << c;
+  // No evaluation chosen: nothing to make.
+  EXPECT_FALSE(enabled("#BUT_VEERGEXP_OK"));
   // The home club is chosen in every club box.
   EXPECT_EQ(items("#COM_VEERGEXP_VLISTE_VEREIN"), (std::vector<std::string>{"< alle Vereine >", "SV Nord", "TSV Süd"}));
   for (const char* b : {"#COM_VEERGEXP_VSTAT_VEREIN", "#COM_VEERGEXP_VLISTE_VEREIN", "#COM_VEERGEXP_BESTEN_VEREIN",
@@ -90,6 +92,7 @@ TEST_F(VeergexpPage, KindsPanelsBoxesAndTheOutputMenu) {
     EXPECT_EQ(state(b), 1) << b;
 
   kind("Leistungsentwicklung");
+  EXPECT_TRUE(enabled("#BUT_VEERGEXP_OK"));
   EXPECT_FALSE(rt::guiHidden(id("#CON_VEERGEXP_LENTW")));
   EXPECT_TRUE(rt::guiHidden(id("#CON_VEERGEXP_VSTAT")));
   // Groups in brackets first, their number kept by the box; inactive Ben is not offered.
@@ -185,11 +188,38 @@ TEST_F(VeergexpPage, MeetStatisticsPdfProposesTheFileAndCountsBests) {
   ASSERT_TRUE(rt::fsExists(pdf));
   if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   const std::string t = previewtest::pdfText(pdf);
-  for (const char* s : {"3. Platz", "PB", "Pers. Bestleistung: - 0:01,50 (- 2.3 %)",
-                        "Anzahl persönlicher Bestleistungen: 1 (50.00 %)", "Anzahl gemeldeter Einzelstarts: 2",
-                        "insgesamt 1 persönliche Bestleistung(en) bei 2 Start(s)", "Bad Münster-Süd"})
+  for (const char* s :
+       {"3. Platz", "PB", "Pers. Bestleistung: - 0:01,50 (- 2,3 %)",
+        "Anzahl persönlicher Bestleistungen: 1 (50,00 %)", "Anzahl gemeldeter Einzelstarts: 2",
+        "insgesamt 1 persönliche Bestleistung(en) bei 2 Start(s)", "Bad Münster-Süd"})
     EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
   EXPECT_EQ(t.find("NaN"), std::string::npos);
+}
+
+// A disqualified start that has splits shows its splits and laps, but no final and no lap after
+// the last split (its time is none); a timed start keeps its final column. Shares use a comma.
+TEST_F(VeergexpPage, MeetStatisticsPrintNoFinalForAStartWithoutTime) {
+  open();
+  annaSwims();
+  run({event(5, 1, 3, 200, 0, 0), result(5, 0, 5, 0, -1), split(1, 1, 50, 3050), split(2, 5, 50, 3000),
+       split(3, 5, 100, 6300), split(4, 5, 150, 10009)});
+  statPanel(0);
+  rt::guiSetState(id("#CHE_VEERGEXP_VSTAT_ZWISCHEN"), 1);
+  const std::string pdf = answerFiles("dq.pdf");
+  EXPECT_EQ(veergexpExportVeranstaltungsstatistik(kExpPdf), 1);
+  if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  const std::string t = previewtest::pdfText(pdf);
+  // The timed start: split 0:30,50, final 1:03,50 with the lap 0:33,00.
+  EXPECT_NE(t.find("0:33,00"), std::string::npos) << t;
+  // The disqualified one: laps 0:30,00, 0:33,00, 0:37,09 and nothing after them.
+  EXPECT_NE(t.find("0:37,09"), std::string::npos) << t;
+  EXPECT_EQ(t.find("-1:40,09"), std::string::npos) << t;
+  for (const char* negative : {"-0:", "-1:", "-2:"}) EXPECT_EQ(t.find(negative), std::string::npos) << t;
+  std::size_t finals = 0;
+  for (std::size_t at = t.find("200m"); at != std::string::npos; at = t.find("200m", at + 1)) ++finals;
+  EXPECT_EQ(finals, 1u) << t;  // the event's name only, no final column
+  EXPECT_NE(t.find("Anzahl persönlicher Bestleistungen: 1 (33,33 %)"), std::string::npos) << t;
+  EXPECT_NE(t.find("Anzahl nicht gewerteter Starts: 1 (33,33 %)"), std::string::npos) << t;
 }
 
 TEST_F(VeergexpPage, MeetStatisticsWithoutStartsShowZeroShares) {
@@ -202,8 +232,8 @@ TEST_F(VeergexpPage, MeetStatisticsWithoutStartsShowZeroShares) {
   EXPECT_EQ(veergexpExportVeranstaltungsstatistik(kExpPdf), 1);
   if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
   const std::string t = previewtest::pdfText(pdf);
-  EXPECT_NE(t.find("Anzahl persönlicher Bestleistungen: 0 (0.00 %)"), std::string::npos) << t;
-  EXPECT_NE(t.find("Anzahl nicht gewerteter Starts: 0 (0.00 %)"), std::string::npos) << t;
+  EXPECT_NE(t.find("Anzahl persönlicher Bestleistungen: 0 (0,00 %)"), std::string::npos) << t;
+  EXPECT_NE(t.find("Anzahl nicht gewerteter Starts: 0 (0,00 %)"), std::string::npos) << t;
   EXPECT_EQ(t.find("NaN"), std::string::npos);
 }
 

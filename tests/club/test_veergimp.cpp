@@ -427,4 +427,18 @@ TEST_F(VeergimpReadTest, RelayResultsOfTheFoundClubsAreCountedAndNamed) {
   EXPECT_TRUE(titles(4).empty()) << protocol();
 }
 
+// The first athlete of a database has the id 0 and is found like any other, in either file kind.
+TEST_F(VeergimpReadTest, AnAthleteOfIdZeroIsFoundInEitherFileKind) {
+  ve({"UPDATE sportler SET id = 0 WHERE id = 10", "UPDATE startrecht SET sportler = 0 WHERE sportler = 10"});
+  for (const auto& [name, text] : std::vector<std::pair<std::string, std::string>>{
+           {"null.dsv7", veergimpDsvMeet(7)}, {"null.lef", veergimpLenex()}}) {
+    SCOPED_TRACE(name);
+    ASSERT_EQ(read(name, text), 1) << protocol();
+    ASSERT_FALSE(results().empty());
+    EXPECT_EQ(results().front().substr(0, 4), "0:1/");
+    const std::vector<std::string> notFound = titles(1);
+    EXPECT_EQ(std::count(notFound.begin(), notFound.end(), "Person nicht gefunden: Meier, Anna"), 0);
+  }
+}
+
 }  // namespace

@@ -272,6 +272,21 @@ TEST_F(VeergimpPageTest, TheSummaryCountsWhatIsStoredAndNamesTheRelayResults) {
   EXPECT_EQ(rowsOf("einzelergebnis"), 1);
 }
 
+// Opened anew the page has forgotten the file: "Datei einlesen" waits for one, and says so.
+TEST_F(VeergimpPageTest, ReadingWaitsForAFileWhenThePageIsOpenedAgain) {
+  database(false);
+  open();
+  read(veergimpWrite("ergebnis.lef", veergimpLenex()));
+  decide("#BUT_LOG_WEITER");
+  open();
+  EXPECT_EQ(text("#STR_VEERGIMP_DATEI"), "");
+  EXPECT_FALSE(enabled("#BUT_VEERGIMP_OK"));
+  const auto boxes = answering([] { click("#BUT_VEERGIMP_OK"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Bitte wählen Sie zuerst die Datei aus, die eingelesen werden soll.");
+  EXPECT_FALSE(panelShown());
+}
+
 TEST_F(VeergimpPageTest, AFailedWriteShowsTheErrorAndKeepsNothing) {
   database(false);
   club({vereinFailTrigger("INSERT", "zwischenergebnis", "")});

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "../common/number_fields.h"
 #include "../ui/user_keys.h"
 #include "club/vegruppe_page.h"
 #include "ui/uiTypeAhead.h"
@@ -152,7 +153,7 @@ TEST_F(VegruppePage, CoachAssignmentsAndDeletingTheGroup) {
   EXPECT_EQ(uiDateGet(id("#DAT_VEGRUPPE_TRAINERVON")), 20250101);
 
   selectRows("#LII_VEGRUPPE_TRAINER", {0, 1});
-  click("#BUT_VEGRUPPE_TRAINERLOESCHEN");
+  answering([] { click("#BUT_VEGRUPPE_TRAINERLOESCHEN"); }, {1});
   EXPECT_EQ(q("SELECT von FROM trainerfuergruppe"), (std::vector<std::string>{"20240101"}));
 
   // Deleting asks; "Nein" keeps everything.
@@ -301,6 +302,41 @@ TEST_F(VegruppePage, SortedWeekdaysStoreTheDaysTicked) {
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(shown, expected);
   }
+}
+
+// Both birth-year fields take a year from 1900 to 2100, or nothing; the rest is refused with a word
+// naming the field, and the stored group keeps its years.
+TEST_F(VegruppePage, BirthYearsInRangeOnly) {
+  menu(22);
+  newGroup("Gruppe A");
+  club({"UPDATE gruppe SET jgvon = 2008, jgbis = 2012"});
+  struct Field {
+    const char* gadget;
+    const char* label;
+    const char* column;
+  } fields[] = {{"#STR_VEGRUPPE_GRUPPEJGVON", "ältester Jahrgang", "jgvon"},
+                {"#STR_VEGRUPPE_GRUPPEJGBIS", "jüngster Jahrgang", "jgbis"}};
+  for (const Field& f : fields)
+    for (const numfields::Case& c : numfields::yearCases()) {
+      const std::vector<std::string> before = q(std::string("SELECT ") + f.column + " FROM gruppe");
+      choose("#COM_VEGRUPPE_AUSWAHL", 1);
+      type(f.gadget, c.set ? c.typed : "");
+      if (!c.set) EXPECT_TRUE(keys(f.gadget, c.typed).empty());
+      EXPECT_EQ(text(f.gadget), c.typed);
+      const std::vector<uitest::BoxInfo> boxes =
+          press("#BUT_VEGRUPPE_SPEICHERN", c.taken ? std::vector<int>{} : std::vector<int>{1});
+      const std::vector<std::string> after = q(std::string("SELECT ") + f.column + " FROM gruppe");
+      if (c.taken) {
+        EXPECT_EQ(after, (std::vector<std::string>{c.stored})) << f.label << " " << c.typed;
+        continue;
+      }
+      EXPECT_EQ(after, before) << f.label << " " << c.typed;
+      ASSERT_EQ(boxes.size(), 1u) << f.label << " " << c.typed;
+      const std::string said = boxes[0].heading + boxes[0].list;
+      EXPECT_NE(said.find(std::string("„") + f.label + "“"), std::string::npos) << said;
+      EXPECT_NE(said.find("von 1900 bis 2100"), std::string::npos) << said;
+    }
+  EXPECT_EQ(q("SELECT COUNT(*) FROM gruppe"), (std::vector<std::string>{"1"}));
 }
 
 }  // namespace

@@ -213,7 +213,13 @@ TEST_F(VelizenzPage, DeletesClearTheLinkAndUserTypesTakeTheirLicences) {
   add("Zander, Anna", 20240815);
   add("Berg, Bert", 20240815);
   choose("#LII_VELIZENZ_PERSONEN", 1);  // Anna
-  click("#BUT_VELIZENZ_LOESCHEN");      // no question
+  // Asked first; "Nein" keeps the licence.
+  std::vector<uitest::BoxInfo> asked = answering([] { click("#BUT_VELIZENZ_LOESCHEN"); }, {2});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].heading, "Soll die gewählte Lizenz wirklich gelöscht werden?");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "2");
+  choose("#LII_VELIZENZ_PERSONEN", 1);
+  answering([] { click("#BUT_VELIZENZ_LOESCHEN"); }, {1});
   EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "-1");
   EXPECT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), (std::vector<std::string>{"Berg, Bert"}));
   check(0);
@@ -233,7 +239,14 @@ TEST_F(VelizenzPage, DeletesClearTheLinkAndUserTypesTakeTheirLicences) {
   EXPECT_TRUE(enabled("#BUT_VELIZENZ_TYPLOESCHEN"));
   add("Zander, Anna", 0, "Silber");
   EXPECT_EQ(one("SELECT lizenztyp, stufe FROM lizenz"), "4|Silber");
-  click("#BUT_VELIZENZ_TYPLOESCHEN");
+  asked = answering([] { click("#BUT_VELIZENZ_TYPLOESCHEN"); }, {2});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].heading,
+            "Soll der gewählte Lizenztyp wirklich gelöscht werden? Es werden auch alle Lizenzen dieses Typs "
+            "gelöscht.");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "1");
+  chooseType("DLRG");
+  answering([] { click("#BUT_VELIZENZ_TYPLOESCHEN"); }, {1});
   EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "0");
   EXPECT_EQ(one("SELECT COUNT(*) FROM lizenztyp"), "4");
   EXPECT_EQ(items("#COM_VELIZENZ_TYP").size(), 5u);
@@ -427,8 +440,9 @@ TEST_F(VelizenzPage, UnderTheKeysExtendingSaysWhyALicenceWithoutDateStays) {
     EXPECT_EQ(testdb::rows(*dbConnection(dbDatabaseVe().iHandle), "SELECT ablauf FROM lizenz ORDER BY adresse DESC"),
               c.after);
     ASSERT_EQ(boxes.size(), *c.told ? 2u : 1u);
-    if (*c.told)
+    if (*c.told) {
       EXPECT_NE((boxes[1].heading + boxes[1].list).find(c.told), std::string::npos) << boxes[1].heading;
+    }
   }
 }
 

@@ -489,3 +489,66 @@ TEST_F(VemeldeditRelayData, OverviewOfASingleAthlete) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each age bound on its equal case and one year to each side, for athletes and, the twin rule, for
+// relay teams (born 2008 to 2012 in 2024: oldest 16, youngest 12).
+TEST(VemeldeditRules, AgeBoundsOnTheirEqualCaseAndBesideIt) {
+  struct Case {
+    std::int64_t typ, von, bis, year, age;
+    bool fits;
+  };
+  const Case cases[] = {
+      {1, 20, 0, 2005, 19, false},                // age from 20
+      {1, 20, 0, 2004, 20, true},
+      {1, 20, 0, 2003, 21, true},
+      {1, 0, 20, 2005, 19, true},                 // age up to 20
+      {0, 20080101, 20091231, 2009, 15, true},    // born 2008 to 2009
+      {0, 20080101, 20091231, 2008, 16, true},
+      {0, 20080101, 20091231, 2007, 17, false},
+      {3, 25, 0, 2000, 24, false},                // Masters from 25
+      {3, 25, 0, 1999, 25, true},
+      {3, 25, 25, 1995, 29, true},                // class 25 up to 29
+      {3, 25, 25, 1994, 30, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(vemeldeditAgeFits(c.typ, c.von, c.bis, c.year, c.age), c.fits)
+        << c.typ << " " << c.von << "-" << c.bis << " age " << c.age;
+
+  struct RelayCase {
+    std::int64_t typ, lo, hi, first, last;
+    bool fits;
+  };
+  const RelayCase relays[] = {
+      {1, 16, 0, 2008, 2012, true},               // the oldest reaches 16
+      {1, 17, 0, 2008, 2012, false},
+      {1, 15, 0, 2008, 2012, true},
+      {1, 0, 12, 2008, 2012, true},               // the youngest reaches 12
+      {1, 0, 11, 2008, 2012, false},
+      {1, 0, 13, 2008, 2012, true},
+      {4, 100, 116, 1995, 1995, true},            // total 4 x 29 = 116 on the upper bound
+      {4, 100, 115, 1995, 1995, false},
+      {4, 116, 0, 1995, 1995, true},              // and on the lower one
+      {4, 117, 0, 1995, 1995, false},
+      {2, 5, 4, 2016, 2016, true},                // youth classes E to D: ages 8 to 11
+      {2, 5, 4, 2013, 2013, true},
+      {2, 5, 4, 2017, 2017, false},               // the oldest 7
+      {2, 5, 4, 2012, 2012, false},               // the youngest 12
+      {2, 5, 0, 2000, 2016, true},                // open upward
+  };
+  for (const RelayCase& c : relays)
+    EXPECT_EQ(vemeldeditRelayFits(c.typ, c.lo, c.hi, 4, 2024, c.first, c.last), c.fits)
+        << c.typ << " " << c.lo << "-" << c.hi << " born " << c.first << "-" << c.last;
+}
+
+// The other side of both expiry dates: the licence holds through the meet's year, the attest
+// through its last day.
+TEST(VemeldeditRules, ExpiryDatesBesideTheirEqualCase) {
+  EXPECT_FALSE(vemeldeditAttestRed(20240616, 20240615));
+  EXPECT_FALSE(vemeldeditLicenceRed(20241231, 2024));
+  EXPECT_FALSE(vemeldeditLicenceRed(20250101, 2024));
+  EXPECT_TRUE(vemeldeditLicenceRed(20230101, 2024));
+}
+
+}  // namespace

@@ -1,15 +1,12 @@
-// The club entries page under a typist's hands: real key and mouse events on the page's own
-// widgets (rows, ticks, the time fields, the type-ahead filter of the lists, tabs), and after
-// every step the entries the club database holds.
+// The club entries page under a typist's hands: key and mouse input on the page's own widgets
+// (rows, ticks, the time fields, the type-ahead filter of the lists, tabs), and after every step the
+// entries the club database holds. The scripts run offscreen here and through an X server in
+// test_realinput.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
-#include <QHeaderView>
 #include <QPushButton>
-#include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -17,6 +14,7 @@
 #include <algorithm>
 #include <ostream>
 
+#include "../common/real_input.h"
 #include "club/vemeldedit_page.h"
 #include "rt/gui/gui_qt.h"
 #include "vemeldedit_fixture.h"
@@ -42,6 +40,7 @@ enum class Do {
   Keys,       // type the characters into the control that has the keyboard focus
   Enter,      // press Enter there
   Backspace,  // press Backspace there
+  Delete,     // press Delete there
   Space,      // press Space there
   Tab,        // click the tab with that number
   Team,       // click the relay team of that number
@@ -301,6 +300,43 @@ const KeyScript kScripts[] = {
       {Do::Row, "1", {"E0 1 9300", "E0 17 0"}, ">1+ 3 17+ 19 21 23 25 [1:33,00]"},
       {Do::Backspace, "", {"E0 1 9300", "E0 17 0"}},
       {Do::Button, "übernehmen", {"E0 1 0", "E0 17 0"}}}},
+    // Whatever the user turns to after emptying the field (another athlete, another tab, another
+    // page), the stored time stays; Delete withdraws the entry on purpose.
+    {"AnEmptiedTimeFieldKeepsTheStoredTimeWhereverTheUserTurns",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Row, "1", kStart, ">1+ 3 17+ 19 21 23 25 [1:33,00]"},
+      {Do::Backspace, "", kStart},
+      {Do::Athlete, "Kurz", kStart, "1 3 17 19 21 23 25"},
+      {Do::Athlete, "Berg", kStart, "1+ 3 17+ 19 21 23 25"},
+      {Do::Row, "17", kStart, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
+      {Do::Backspace, "", kStart},
+      {Do::Tab, "1", kStart},
+      {Do::Tab, "0", kStart},
+      {Do::Row, "1", kStart, ">1+ 3 17+ 19 21 23 25 [1:33,00]"},
+      {Do::Backspace, "", kStart},
+      {Do::Menu, "Meldungen bearbeiten", kStart},
+      {Do::Athlete, "Berg", kStart},
+      {Do::Row, "17", kStart, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
+      {Do::Delete, "", {"E0 1 9300"}, "1+ 3 >17 19 21 23 25"}}},
+    // The relay entries alike: another row, another team, another tab.
+    {"AnEmptiedRelayTimeFieldKeepsTheStoredTime",
+     true,
+     {{Do::Tab, "1", kStart},
+      {Do::Team, "1", kStart},
+      {Do::Row, "29", kStart, "27 >29 [0:00,00]"},
+      {Do::Keys, "20000", kStart},
+      {Do::Enter, "", with(kStart, {"S0 29 12000"}), "27 >29+"},
+      {Do::Row, "29", with(kStart, {"S0 29 12000"}), "27 >29+ [2:00,00]"},
+      {Do::Backspace, "", with(kStart, {"S0 29 12000"})},
+      {Do::Row, "27", with(kStart, {"S0 29 12000"}), ">27 29+ [0:00,00]"},
+      {Do::Row, "29", with(kStart, {"S0 29 12000"}), "27 >29+ [2:00,00]"},
+      {Do::Backspace, "", with(kStart, {"S0 29 12000"})},
+      {Do::Team, "2", with(kStart, {"S0 29 12000"}), "27 29"},
+      {Do::Team, "1", with(kStart, {"S0 29 12000"}), "27 29+"},
+      {Do::Row, "29", with(kStart, {"S0 29 12000"}), "27 >29+ [2:00,00]"},
+      {Do::Backspace, "", with(kStart, {"S0 29 12000"})},
+      {Do::Tab, "0", with(kStart, {"S0 29 12000"})}}},
     // With a filter on, "Bestzeiten übernehmen", "alle melden" and "alle löschen" act on the rows in
     // sight; the rows the filter hides keep their entries and times.
     {"BulkButtonsActOnTheRowsInSight",
@@ -336,6 +372,11 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
 
   // The main window active, so the keyboard focus is in it.
   static void activate() {
+    if (realinput::real()) {
+      realinput::activate(rt::guiGadgetWidget(id("#CON_VEMELDEDIT")));
+      pump();
+      return;
+    }
     rt::guiWindowActivate(kUiWinMain);
     QTest::qWait(20);
     pump();
@@ -353,64 +394,40 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
     ADD_FAILURE() << list << " has no row " << text;
     return -1;
   }
-  // A left click of the mouse at a point of a list's viewport, the pointer moved there first.
-  static void clickAt(QTreeWidget* t, QPoint p) {
-    QCursor::setPos(t->viewport()->mapToGlobal(p));
-    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, p);
+  // What the input caused, routed to the pages.
+  static void routed() {
+    if (!realinput::real()) QTest::qWait(5);
     pump();
   }
   // A click on the middle of a row (its texts), or on its check box.
   static void clickRow(const std::string& list, int row) {
-    QTreeWidget* t = tree(list);
-    ASSERT_TRUE(t && row >= 0);
-    ASSERT_FALSE(t->topLevelItem(row)->isHidden()) << "row " << row << " is hidden";
-    clickAt(t, t->visualItemRect(t->topLevelItem(row)).center());
+    ASSERT_GE(row, 0);
+    realinput::clickRow(tree(list), row);
+    routed();
   }
   static void clickTick(const std::string& list, int row) {
-    // The delegate's own option of the cell gives the place of the check box.
-    struct Delegate : QStyledItemDelegate {
-      using QStyledItemDelegate::initStyleOption;
-    };
-    QTreeWidget* t = tree(list);
-    ASSERT_TRUE(t && row >= 0);
-    const QModelIndex index = t->model()->index(row, 0);
-    QStyleOptionViewItem option;
-    option.initFrom(t->viewport());
-    option.rect = t->visualRect(index);
-    Delegate().initStyleOption(&option, index);
-    const QRect box = t->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, t);
-    ASSERT_TRUE(box.isValid());
-    clickAt(t, box.center());
+    ASSERT_GE(row, 0);
+    realinput::clickCheckBox(tree(list), row);
+    routed();
   }
   static void clickBelowRows(const std::string& list) {
-    QTreeWidget* t = tree(list);
-    ASSERT_TRUE(t);
-    const QPoint p(t->viewport()->width() / 2, t->viewport()->height() - 4);
-    ASSERT_EQ(t->itemAt(p), nullptr);
-    clickAt(t, p);
+    realinput::clickBelowRows(tree(list));
+    routed();
   }
   static void clickTab(int tab) {
-    auto* panel = qobject_cast<QTabWidget*>(rt::guiGadgetWidget(id("#PAN_VEMELDEDIT")));
-    ASSERT_NE(panel, nullptr);
-    QTabBar* bar = panel->tabBar();
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(tab).center());
-    QTest::qWait(5);
-    pump();
+    realinput::clickTab(qobject_cast<QTabWidget*>(rt::guiGadgetWidget(id("#PAN_VEMELDEDIT"))), tab);
+    routed();
   }
   // Keys into the widget that has the keyboard focus, one at a time as a typist sends them.
   static void keys(const std::string& text) {
     for (char c : text) {
-      QWidget* w = QApplication::focusWidget();
-      ASSERT_NE(w, nullptr) << "no focus before " << c;
-      QTest::keyClicks(w, QString(QChar(c)));
-      pump();
+      realinput::type(std::string(1, c));
+      routed();
     }
   }
   static void press(Qt::Key key) {
-    QWidget* w = QApplication::focusWidget();
-    ASSERT_NE(w, nullptr);
-    QTest::keyClick(w, key);
-    pump();
+    realinput::press(key);
+    routed();
   }
 
   static std::vector<std::string> stored() {
@@ -463,6 +480,9 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
       case Do::Backspace:
         press(Qt::Key_Backspace);
         break;
+      case Do::Delete:
+        press(Qt::Key_Delete);
+        break;
       case Do::Space:
         press(Qt::Key_Space);
         break;
@@ -496,25 +516,18 @@ class VemeldeditKeys : public VereinPageTest, public ::testing::WithParamInterfa
         for (auto* b : rt::guiGadgetWidget(id("#CON_VEMELDEDIT"))->findChildren<QPushButton*>())
           if (b->text().toStdString() == step.arg && b->isVisible()) button = b;
         ASSERT_NE(button, nullptr) << step.arg;
-        QTest::mouseClick(button, Qt::LeftButton);
-        pump();
+        realinput::click(button);
+        routed();
         break;
       }
       case Do::Header: {
         const std::size_t colon = step.arg.find(':');
         const std::string where = colon == std::string::npos ? "" : step.arg.substr(0, colon);
         const std::string title = colon == std::string::npos ? step.arg : step.arg.substr(colon + 1);
-        QTreeWidget* t = tree(where == "athletes" ? kAthletes : where == "teams" ? kTeams : list);
-        ASSERT_TRUE(t);
-        QHeaderView* header = t->header();
-        int column = -1;
-        for (int c = 0; c < t->columnCount(); ++c)
-          if (!title.empty() && t->headerItem()->text(c).endsWith(QString::fromStdString(title))) column = c;
-        ASSERT_GE(column, 0) << step.arg;
-        const QPoint p(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
-        QCursor::setPos(header->viewport()->mapToGlobal(p));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, p);
-        pump();
+        ASSERT_TRUE(realinput::clickHeader(tree(where == "athletes" ? kAthletes : where == "teams" ? kTeams : list),
+                                           QString::fromStdString(title)))
+            << step.arg;
+        routed();
         break;
       }
       case Do::TabKey:

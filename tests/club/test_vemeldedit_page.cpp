@@ -2,6 +2,10 @@
 // times, saving by row changes and buttons, the keys of the entry-time field and the summary line.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMainWindow>
+#include <QStatusBar>
 #include <QWidget>
 
 #include <algorithm>
@@ -96,7 +100,10 @@ TEST_F(VemeldeditPage, WhatIsNotOfferedIsNamedInTheStatusLine) {
         "meldegeld) VALUES (70, 0, 0, 9, 9, 1, 0, 0, 50, 1, 0)"});
   open();
   EXPECT_EQ(items("#COM_VEMELDEDIT_VERANSTALTUNG").size(), 1u);
-  const std::string said = uiStatusText();
+  EXPECT_EQ(uiStatusText(),
+            "Nicht angeboten: 1 Veranstaltung, deren Enddatum nicht nach dem heutigen Tag liegt; 1 Wettkampf "
+            "ohne Wertung (Hinweis an der Veranstaltungsauswahl).");
+  const std::string said = rt::guiGadgetWidget(id("#COM_VEMELDEDIT_VERANSTALTUNG"))->toolTip().toStdString();
   EXPECT_NE(said.find("Die Veranstaltung \"Neue Veranstaltung\" wird nicht angeboten"), std::string::npos) << said;
   EXPECT_NE(said.find("Ein Wettkampf dieser Veranstaltung hat noch keine Wertung"), std::string::npos) << said;
 }
@@ -111,8 +118,22 @@ TEST_F(VemeldeditPage, EndedMeetsAreNamedWithTheReason) {
       "Die Veranstaltungen \"Pfingstpokal\", \"Frühjahrsmeeting\" werden nicht angeboten: Zum Melden angeboten "
       "werden nur Veranstaltungen, deren Enddatum nach dem heutigen Tag liegt (Veranstaltung definieren, "
       "\"Datum bis\").";
-  EXPECT_EQ(uiStatusText(), expected);
   EXPECT_EQ(rt::guiGadgetWidget(id("#COM_VEMELDEDIT_VERANSTALTUNG"))->toolTip().toStdString(), expected);
+  // The status bar cuts a long line: it gets the counts, in a line short enough to be shown whole.
+  EXPECT_EQ(uiStatusText(),
+            "Nicht angeboten: 2 Veranstaltungen, deren Enddatum nicht nach dem heutigen Tag liegt (Hinweis an "
+            "der Veranstaltungsauswahl).");
+  QMainWindow* main = rt::guiWindowWidget(kUiWinMain);
+  ASSERT_NE(main, nullptr);
+  main->resize(1366, 768);
+  main->show();
+  for (const std::string& longest : {vemeldeditHiddenStatus(1234, 1234), vemeldeditHiddenStatus(1, 1)}) {
+    uiStatusSet(longest);
+    QCoreApplication::processEvents();
+    const QList<QLabel*> fields = main->statusBar()->findChildren<QLabel*>();
+    ASSERT_FALSE(fields.isEmpty());
+    EXPECT_EQ(fields.front()->text().toStdString(), longest) << "cut in the status bar";
+  }
 }
 
 TEST_F(VemeldeditPage, AthletesWithLicenceCodesAndCount) {
@@ -204,6 +225,19 @@ TEST_F(VemeldeditPage, TypedTimeEntersTheRowWhenLeft) {
   EXPECT_TRUE(checked(kEvents, 2));
   // Slower than the qualifying time: the entry cell turns red.
   EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorBack, 5), VEMELDEDIT_RED);
+}
+
+// Before an athlete's events are listed the bulk buttons have nothing to act on.
+TEST_F(VemeldeditPage, BulkButtonsWaitForAnAthlete) {
+  const char* bulk[] = {"#BUT_VEMELDEDIT_EINZELMELDEN", "#BUT_VEMELDEDIT_EINZELLOESCHEN",
+                        "#BUT_VEMELDEDIT_EINZELBESTZEIT"};
+  open();
+  for (const char* b : bulk) EXPECT_FALSE(enabled(b)) << b;
+  pick("#LII_VEMELDEDIT_SCHWIMMER", 0);
+  for (const char* b : bulk) EXPECT_TRUE(enabled(b)) << b;
+  // No meet offered any more: no events, the buttons wait again.
+  choose("#COM_VEMELDEDIT_VERANSTALTUNG", -1);
+  for (const char* b : bulk) EXPECT_FALSE(enabled(b)) << b;
 }
 
 TEST_F(VemeldeditPage, ButtonsEnterAllClearAllAndTakeBestTimes) {
@@ -382,6 +416,55 @@ TEST_F(VemeldeditPage, PortalAnswersColourTheirMeetOnly) {
   vemeldeditPortalReturns()["_veranst"] = 7;
   ASSERT_EQ(vemeldeditShowPortalAnswers(vemeldeditPortalReturns()), 1);
   EXPECT_EQ(rt::guiGetItemColor(list, 0, rt::kGuiColorBack, 1), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// Eva's 100m Lagen (row 2) has the qualifying time 1:10,00 and the best time 1:05,43: an entry time
+// on the qualifying time makes it, one hundredth slower misses it, and so does an entry without time.
+TEST_F(VemeldeditPage, EntryTimeAgainstTheQualifyingTimeOnBothSidesOfIt) {
+  struct Case {
+    const char* time;
+    bool red;
+  };
+  const Case cases[] = {{"1:09,99", false}, {"1:10,00", false}, {"1:10,01", true}, {"0:00,00", true}};
+  openEva();
+  EXPECT_EQ(column(kEvents, 4)[2], "1:10,00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    pick(kEvents, 2);
+    type("#STR_VEMELDEDIT_EINZELMELDEZEIT", c.time);
+    click("#BUT_VEMELDEDIT_EINZELMELDEZEIT");
+    pick(kEvents, 0);
+    EXPECT_TRUE(checked(kEvents, 2));
+    EXPECT_EQ(column(kEvents, 5)[2], c.time);
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorBack, 5) == VEMELDEDIT_RED, c.red);
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorFront, 0) == VEMELDEDIT_RED, c.red);
+  }
+}
+
+// Without an entry the best time decides: on the qualifying time it makes it, slower or missing it
+// greys the row and reds the two times.
+TEST_F(VemeldeditPage, BestTimeAgainstTheQualifyingTimeOnBothSidesOfIt) {
+  struct Case {
+    const char* update;
+    bool grey;
+  };
+  const Case cases[] = {{"UPDATE bestzeit SET zeit = 6999", false},
+                        {"UPDATE bestzeit SET zeit = 7000", false},
+                        {"UPDATE bestzeit SET zeit = 7001", true},
+                        {"DELETE FROM bestzeit", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.update);
+    club({c.update});
+    openEva();
+    EXPECT_FALSE(checked(kEvents, 2));
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorFront, 0) == VEMELDEDIT_GREY, c.grey);
+    EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorFront, 4) == VEMELDEDIT_RED, c.grey);
+    pick("#LII_VEMELDEDIT_SCHWIMMER", 1);
+  }
 }
 
 }  // namespace

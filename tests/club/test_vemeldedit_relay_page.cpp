@@ -11,6 +11,7 @@
 #include "print/exp.h"
 #include "print/print.h"
 #include "rt/fs.h"
+#include "tests/common/number_fields.h"
 #include "tests/common/pdf_pages.h"
 #include "tests/print/test_preview_fixture.h"
 #include "tests/ui/user_keys.h"
@@ -76,6 +77,29 @@ class VemeldeditRelayPage : public VereinPageTest {
   static constexpr const char* kPosition = "#COM_VEMELDEDIT_STAFFELPOSITION";
 };
 
+// No team loaded: nothing to delete. A team is stored only with a name; the form keeps what was typed.
+TEST_F(VemeldeditRelayPage, DeleteWaitsForATeamAndATeamNeedsAName) {
+  open();
+  EXPECT_FALSE(enabled("#BUT_VEMELDEDIT_STAFFELDEL"));
+  const std::vector<std::string> stored = q("SELECT id || '|' || name FROM staffel ORDER BY id");
+  for (const char* name : {"", " "}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    type("#STR_VEMELDEDIT_STAFFELMINJG", "2008");
+    rt::guiSetText(id("#STR_VEMELDEDIT_STAFFELNAME"), name);
+    const auto boxes = press("#BUT_VEMELDEDIT_STAFFELNEU", {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, "Bitte geben Sie einen Namen für die Staffel ein.");
+    EXPECT_EQ(q("SELECT id || '|' || name FROM staffel ORDER BY id"), stored);
+    EXPECT_EQ(text("#STR_VEMELDEDIT_STAFFELMINJG"), "2008");
+  }
+  // A loaded team whose name was emptied: "ändern" is refused, the stored name stays.
+  pick(kTeams, 0);
+  EXPECT_TRUE(enabled("#BUT_VEMELDEDIT_STAFFELDEL"));
+  rt::guiSetText(id("#STR_VEMELDEDIT_STAFFELNAME"), "");
+  press("#BUT_VEMELDEDIT_STAFFELNEU", {1});
+  EXPECT_EQ(q("SELECT id || '|' || name FROM staffel ORDER BY id"), stored);
+}
+
 TEST_F(VemeldeditRelayPage, NewTeamTakesItsNameFromTheNumberAndOffersItsBirthYears) {
   open();
   EXPECT_EQ(column(kTeams, 1), (std::vector<std::string>{"1. Mannschaft", "Masters", "Masters alt"}));
@@ -126,10 +150,50 @@ TEST_F(VemeldeditRelayPage, NewTeamTakesItsNameFromTheNumberAndOffersItsBirthYea
   EXPECT_EQ(column(kSwimmers, 2), (std::vector<std::string>{"2008", "2010"}));
 
   // Deleting the team takes its entries along.
-  click("#BUT_VEMELDEDIT_STAFFELDEL");
+  std::vector<uitest::BoxInfo> asked = answering([] { click("#BUT_VEMELDEDIT_STAFFELDEL"); }, {1});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].heading, "Soll die gewählte Staffel mit ihren Meldungen wirklich gelöscht werden?");
   EXPECT_TRUE(q("SELECT id FROM staffel WHERE id = 3").empty());
   EXPECT_TRUE(q("SELECT id FROM meldung WHERE zeittyp = -4 AND sportler = 3").empty());
   EXPECT_EQ(rt::guiCountItems(id(kTeams)), 3);
+}
+
+// The birth-year fields of a relay team take a year from 1900 to 2100, or nothing, and store it as
+// year x 10000; the rest is refused with a word naming the field and the team keeps its years. A
+// year of 16 digits once overflowed into a negative bound.
+TEST_F(VemeldeditRelayPage, RelayBirthYearsInRangeOnly) {
+  open();
+  const std::int64_t team = rt::guiGetItemData(id(kTeams), 0);
+  club({"UPDATE staffel SET jgvon = 20080000, jgbis = 20110000 WHERE id = " + std::to_string(team)});
+  struct Field {
+    const char* gadget;
+    const char* label;
+    const char* column;
+  } fields[] = {{"#STR_VEMELDEDIT_STAFFELMINJG", "Mindestjahrgang", "jgvon"},
+                {"#STR_VEMELDEDIT_STAFFELMAXJG", "Maximaljahrgang", "jgbis"}};
+  for (const Field& f : fields)
+    for (const numfields::Case& c : numfields::yearCases()) {
+      const std::string sql = std::string("SELECT ") + f.column + " FROM staffel WHERE id = " + std::to_string(team);
+      const std::vector<std::string> before = q(sql);
+      choose(kTeams, 0);
+      ASSERT_EQ(text("#BUT_VEMELDEDIT_STAFFELNEU"), "ändern");
+      type(f.gadget, c.set ? c.typed : "");
+      if (!c.set) EXPECT_TRUE(keys(f.gadget, c.typed).empty());
+      EXPECT_EQ(text(f.gadget), c.typed);
+      const std::vector<uitest::BoxInfo> boxes =
+          press("#BUT_VEMELDEDIT_STAFFELNEU", c.taken ? std::vector<int>{} : std::vector<int>{1});
+      const std::vector<std::string> after = q(sql);
+      if (c.taken) {
+        EXPECT_EQ(after, (std::vector<std::string>{c.stored == "0" ? "0" : c.stored + "0000"}))
+            << f.label << " " << c.typed;
+        continue;
+      }
+      EXPECT_EQ(after, before) << f.label << " " << c.typed;
+      ASSERT_EQ(boxes.size(), 1u) << f.label << " " << c.typed;
+      EXPECT_NE(boxes[0].heading.find(std::string("„") + f.label + "“"), std::string::npos) << boxes[0].heading;
+    }
+  EXPECT_EQ(q("SELECT COUNT(*) FROM staffel WHERE jgvon < 0 OR jgbis < 0 OR jgvon > 21001231 OR jgbis > 21001231"),
+            (std::vector<std::string>{"0"}));
 }
 
 TEST_F(VemeldeditRelayPage, MastersRelayByTotalAgeWithTheLargestQualifyingTime) {
@@ -432,6 +496,59 @@ TEST_F(VemeldeditRelayPage, QualifyingOverviewOfOneGenderOnly) {
   EXPECT_NE(pages[0].find("Frauen"), std::string::npos);
   EXPECT_NE(pages[0].find("Seite 1/1"), std::string::npos) << pages[0];
   EXPECT_TRUE(testpdf::pageNumbersRight(pdf));
+}
+
+}  // namespace
+
+namespace {
+
+// The relay's twin of the athletes' rule: team 0's Masters relay has the qualifying time 2:10,00; an
+// entry time on it makes it, one hundredth slower misses it, and so does an entry without time.
+TEST_F(VemeldeditRelayPage, RelayEntryTimeAgainstTheQualifyingTimeOnBothSidesOfIt) {
+  struct Case {
+    const char* time;
+    bool red;
+  };
+  const Case cases[] = {{"2:09,99", false}, {"2:10,00", false}, {"2:10,01", true}, {"0:00,00", true}};
+  open();
+  pick(kTeams, 0);
+  EXPECT_EQ(column(kRelay, 5)[0], "2:10,00");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.time);
+    pick(kRelay, 1);
+    pick(kRelay, 0);
+    type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", c.time);
+    click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT");
+    EXPECT_EQ(column(kRelay, 6)[0], c.time);
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorFront, 0) == VEMELDEDIT_RED, c.red);
+    EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorBack, 6) == VEMELDEDIT_RED, c.red);
+  }
+}
+
+// A swimmer given a position stays chosen in the line-up list, the first row as any other.
+TEST_F(VemeldeditRelayPage, TheFirstSwimmerStaysChosenWhenGivenAPosition) {
+  open();
+  pick(kTeams, 0);
+  pick(kRelay, 0);
+  ASSERT_EQ(column(kSwimmers, 0)[0], "1");
+  pick(kSwimmers, 0);
+  choose(kPosition, 0);  // out of the line-up
+  EXPECT_EQ(state(kSwimmers), 0);
+  choose(kPosition, 1);
+  EXPECT_EQ(state(kSwimmers), 0);
+}
+
+// With no official chosen there is nobody to enter: the entry box stays off and no name is shown.
+TEST_F(VemeldeditRelayPage, NoOfficialChosenOffersNoEntry) {
+  open();
+  const char* officials = "#LII_VEMELDEDIT_KARI";
+  pick(officials, 0);
+  EXPECT_TRUE(enabled("#CHE_VEMELDEDIT_KARIMELDUNG"));
+  pick(officials, -1);
+  EXPECT_FALSE(enabled("#CHE_VEMELDEDIT_KARIMELDUNG"));
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_KARI"), "");
+  EXPECT_EQ(text("#TXT_VEMELDEDIT_KARILIZENZ"), "");
+  EXPECT_TRUE(q("SELECT id FROM kampfrichtermeldung WHERE veranstaltung = 0").empty());
 }
 
 }  // namespace

@@ -52,6 +52,9 @@ TEST_F(Vemeldexp, MeetInfoFillsEveryKeyAndTheDefaultFileName) {
   VEMELDEXP_INFO none;
   EXPECT_EQ(vemeldexpMeetInfo(1, -1, 0, contact(), none), -1);
   EXPECT_TRUE(none.empty());
+  // No club chosen is the same quiet "nothing to do", not a club looked for and missed.
+  EXPECT_EQ(vemeldexpMeetInfo(1, 0, -1, contact(), none), -1);
+  EXPECT_TRUE(none.empty());
   EXPECT_EQ(vemeldexpMeetInfo(9, 0, 0, contact(), none), 0);
   EXPECT_EQ(none.count("_file"), 0u);
   EXPECT_EQ(none["wName"], "Frühjahrsmeeting");
@@ -282,12 +285,41 @@ TEST_F(Vemeldexp, MailRecipientPlaceholdersAndAttachments) {
   EXPECT_EQ(mail.mAnhaenge[2].zName, "x.dsv7");
   EXPECT_EQ(mail.mAnhaenge[3].zName, "x.lxf");
 
-  // Without a meet contact the address is the blanks and brackets alone.
+  // Without a meet contact there is no address: no recipient "<>" goes into the list, and the
+  // meet's values stand in the texts already.
   ve({"UPDATE veranstaltung SET kontakt = -1"});
+  prefsTexts() = {{"Vereinsmeldung-Mail-Betreff", "", "Meldung zu {{VERANSTALTUNG}}", 0},
+                  {"Vereinsmeldung-Mail-Text", "", "Kennzahl {{KENNZAHL}}, {{UNBEKANNT}}", 0}};
   VEMELDEXP_INFO bare;
   vemeldexpMeetInfo(kVemeldexpEntryList, 0, 0, contact(), bare);
   vemeldexpBuildMail(bare, mail);
-  EXPECT_EQ(mail.mEmpfaenger[0].zAdressat, "  <>");
+  EXPECT_TRUE(mail.mEmpfaenger.empty());
+  EXPECT_EQ(mail.zBetreff, "Meldung zu Frühjahrsmeeting");
+  EXPECT_EQ(mail.zNachricht, "Kennzahl 4242, {{UNBEKANNT}}");
+  EXPECT_EQ(mail.mAnhaenge.size(), 4u);
 }
 
 }  // namespace
+
+// The typed contact as one settings text and back: separators and escapes inside the fields
+// survive, a text that holds no contact changes nothing.
+TEST(VemeldexpContactText, RoundTripAndTextsThatHoldNone) {
+  VEMELDEXP_CONTACT c{"Müller; Sohn", "100%", "Weg 1;2", "", "Kiel", "%3B", "a@b.de"};
+  const std::string text = vemeldexpContactText(42, c);
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT back;
+  ASSERT_TRUE(vemeldexpContactFromText(text, club, back)) << text;
+  EXPECT_EQ(club, 42);
+  EXPECT_EQ(std::vector<std::string>({back.zName, back.zVorname, back.zAdresse, back.zPLZ, back.zOrt, back.zTel,
+                                      back.zMail}),
+            std::vector<std::string>({c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail}));
+  for (const std::string& none : {std::string(), std::string("42"), std::string("x;a;b;c;d;e;f;g"),
+                                  std::string("-1;a;b;c;d;e;f;g"), std::string("1;a;b;c;d;e;f"),
+                                  std::string("1;a;b;c;d;e;f;g;h"), std::string("99999999999999999999;a;b;c;d;e;f;g")}) {
+    club = 7;
+    back.zName = "bleibt";
+    EXPECT_FALSE(vemeldexpContactFromText(none, club, back)) << none;
+    EXPECT_EQ(club, 7);
+    EXPECT_EQ(back.zName, "bleibt");
+  }
+}

@@ -9,6 +9,7 @@
 
 #include "club/vemeldexp.h"
 #include "club/vemeldexp_page.h"
+#include "app/prefs.h"
 #include "online/mail.h"
 #include "online/mail_page.h"
 #include "rt/fs.h"
@@ -155,6 +156,52 @@ TEST_F(VemeldexpPage, MailCancelledStaysOnThePage) {
   ASSERT_EQ(boxes.size(), 1u);
   pump();
   EXPECT_EQ(uiContainerStack(3), id("#CON_VEMELDEXP"));
+}
+
+// The typed contact is kept in the settings for its club: shown again when the page shows that club
+// anew (as after a restart), not for another club, and forgotten when the option is switched off.
+TEST_F(VemeldexpPage, ATypedContactIsKeptForItsClub) {
+  prefsDefine();
+  prefsValidate();
+  open();
+  check("#CHE_VEMELDEXP_OVANSPR", true);
+  click("#CHE_VEMELDEXP_OVANSPR");
+  for (const auto& [field, value] : std::vector<std::pair<std::string, std::string>>{
+           {"#STR_VEMELDEXP_OVANSPRNAME", "Seite; Müller"}, {"#STR_VEMELDEXP_OVANSPRMAIL", "s%s@svm.de"}}) {
+    type(field, value);
+    rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(field), rt::kGuiTypeChange);
+    pump();
+  }
+  // A check of the settings as they are read at the next start.
+  prefsValidate();
+  std::int64_t club = -1;
+  VEMELDEXP_CONTACT kept;
+  ASSERT_TRUE(vemeldexpContactFromText(prefsStr("Meldeexport-Ansprechpartner", 0, "", 1), club, kept));
+  EXPECT_EQ(club, 0);
+  EXPECT_EQ(kept.zName, "Seite; Müller");
+  EXPECT_EQ(kept.zVorname, "Karla");
+  EXPECT_EQ(kept.zMail, "s%s@svm.de");
+
+  // Another club: its own contact, the option off.
+  choose("#COM_VEMELDEXP_VEREIN", 1);
+  EXPECT_EQ(state("#CHE_VEMELDEXP_OVANSPR"), 0);
+  EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "");
+  // Back at the club: the typed contact again, ready to be used.
+  choose("#COM_VEMELDEXP_VEREIN", 0);
+  EXPECT_EQ(state("#CHE_VEMELDEXP_OVANSPR"), 1);
+  EXPECT_TRUE(enabled("#STR_VEMELDEXP_OVANSPRNAME"));
+  EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "Seite; Müller");
+  VEMELDEXP_INFO info;
+  vemeldexpGetMeetInfo(kVemeldexpEntryList, info);
+  EXPECT_EQ(info["vMail"], "s%s@svm.de");
+
+  // Switched off: the club's stored contact again, and nothing kept.
+  check("#CHE_VEMELDEXP_OVANSPR", false);
+  click("#CHE_VEMELDEXP_OVANSPR");
+  EXPECT_EQ(text("#STR_VEMELDEXP_OVANSPRNAME"), "Kontakt");
+  EXPECT_EQ(prefsStr("Meldeexport-Ansprechpartner", 0, "", 1), "");
+  choose("#COM_VEMELDEXP_VEREIN", 0);
+  EXPECT_EQ(state("#CHE_VEMELDEXP_OVANSPR"), 0);
 }
 
 TEST_F(VemeldexpPage, ChangingTheMeetEmptiesTheStoreOfFilesWrittenLast) {
@@ -399,6 +446,61 @@ TEST_F(VemeldexpDocsPage, SaveAllWritesEntryListAndFormAsPdf) {
   EXPECT_EQ(q("SELECT COUNT(*) FROM meldebogen").front(), "3");
 }
 
+// Without a folder each document asks for its file; a dialog left with Escape saves nothing and the
+// closing box says so for that document, never that it was saved.
+TEST_F(VemeldexpDocsPage, SaveAllNamesTheDocumentsWhoseFileDialogWasCancelled) {
+  open();
+  onlyBox("#CHE_VEMELDEXP_OVMB");
+  check("#CHE_VEMELDEXP_OVMD", true);
+  check("#CHE_VEMELDEXP_OVME", true);
+  type("#STR_VEMELDEXP_OVPFAD", "");
+  std::vector<std::string> asked;
+  rt::guiSetRequesterHook([&](const rt::GuiRequest& r) {
+    asked.push_back(r.title);
+    return rt::GuiReply{};  // no file: cancelled
+  });
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  rt::guiSetRequesterHook({});
+  EXPECT_EQ(asked.size(), 3u);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Meldedokumente ausgeben – Warnung");
+  EXPECT_EQ(boxes[0].list,
+            "Der Meldebogen wurde nicht gespeichert, weil das Speichern abgebrochen wurde.\n"
+            "Die Meldedatei wurde nicht gespeichert, weil das Speichern abgebrochen wurde.\n"
+            "Die Meldeliste wurde nicht gespeichert, weil das Speichern abgebrochen wurde.");
+  EXPECT_EQ(vemeldexpLastFile(0, "MB"), "");
+  EXPECT_EQ(vemeldexpLastFile(0, "ML"), "");
+  EXPECT_EQ(vemeldexpLastFile(0, "MD_DSV"), "");
+}
+
+// One document saved, one cancelled, one that cannot be written: each is named as it went.
+TEST_F(VemeldexpDocsPage, SaveAllTellsSavedCancelledAndFailedApart) {
+  open();
+  onlyBox("#CHE_VEMELDEXP_OVMB");
+  check("#CHE_VEMELDEXP_OVME", true);
+  check("#CHE_VEMELDEXP_OVMV", true);
+  type("#STR_VEMELDEXP_OVPFAD", "");
+  const std::string dir = folder() + "/";
+  rt::guiSetRequesterHook([&](const rt::GuiRequest& r) {
+    rt::GuiReply reply;
+    if (r.title.find("Meldebogen speichern") != std::string::npos) reply.files = {dir + "bogen.pdf"};
+    if (r.title.find("Meldeliste speichern") != std::string::npos) reply.files = {dir + "fehlt/liste.pdf"};
+    return reply;
+  });
+  const std::vector<uitest::BoxInfo> boxes = uitest::clickAnswering(id("#BUT_VEMELDEXP_OVSPEICHERN"));
+  rt::guiSetRequesterHook({});
+  ASSERT_FALSE(boxes.empty());
+  const uitest::BoxInfo& last = boxes.back();
+  EXPECT_EQ(last.heading, "Meldedokumente ausgeben – Fehler");
+  EXPECT_EQ(last.list,
+            "Der Meldebogen wurde gespeichert.\n"
+            "Die Meldevorlage wurde nicht gespeichert, weil das Speichern abgebrochen wurde.\n"
+            "Beim Speichern der Meldeliste trat ein Fehler auf.");
+  EXPECT_TRUE(rt::fsExists(dir + "bogen.pdf"));
+  EXPECT_FALSE(rt::fsExists(dir + "fehlt/liste.pdf"));
+  EXPECT_EQ(vemeldexpLastFile(0, "ML"), "");
+}
+
 TEST_F(VemeldexpDocsPage, TransferSheetShowsTheTotalOfTheListOnScreen) {
   open();
   type("#STR_VEMELDEXP_KONTOINHABER", "O'Neill");
@@ -614,6 +716,43 @@ TEST_F(VemeldexpDocsPage, AFailedDocumentSaysWhyInOneBox) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Der Zugriff auf die Transaktionsanweisung-Vorlage ist nicht möglich.");
   EXPECT_FALSE(rt::fsExists(target));
+}
+
+// Each declaration box alone gives the entry form its declaration block; none leaves it out.
+TEST_F(VemeldexpDocsPage, EveryDeclarationBoxAloneGivesTheFormItsDeclaration) {
+  const char* const boxes[] = {"#CHE_VEMELDEXP_ERKLERM", "#CHE_VEMELDEXP_ERKLSPG", "#CHE_VEMELDEXP_ERKLREG",
+                               "#CHE_VEMELDEXP_ERKLSTM", "#CHE_VEMELDEXP_ERKLDTS"};
+  for (const char* name : {"Ermächtigung", "Sportgesundheit", "Startrecht", "Staffelteilnehmer", "Datenschutz"})
+    prefsTexts().push_back({std::string("Vereinsmeldung-Versicherung-") + name, "", name, 0});
+  rt::fsWriteFileAtomic(rt::sysDataDir() + "vorlagen/meldebogen/standard.html",
+                        "<p>{{VEREIN}}</p>\n<!-- Wiederholung Meldegeld -->\n<!-- Wiederholung Meldegeld -->\n"
+                        "<!-- Wiederholung Kampfrichtermeldung -->\n<!-- Wiederholung Kampfrichtermeldung -->\n"
+                        "<!-- Falls Erklaerung -->\n<p>ERKLAERT</p>\n<!-- Falls Erklaerung -->\n<p>ENDE</p>\n");
+  open();
+  std::string target;
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply r;
+    r.files = {target};
+    return r;
+  });
+  for (int k = -1; k < 5; ++k) {
+    SCOPED_TRACE(k < 0 ? "keine" : boxes[k]);
+    target = folder() + "/mb" + std::to_string(k + 1) + ".html";
+    for (int b = 0; b < 5; ++b) check(boxes[b], b == k);
+    click("#BUT_VEMELDEXP_MB");
+    const std::vector<uitest::BoxInfo> shown = answering(
+        [] {
+          rt::guiMenuTrigger(kUiMenuOutput, 66);
+          pump();
+        },
+        {1});
+    ASSERT_EQ(shown.size(), 1u);
+    std::string html;
+    rt::fsReadFile(target, html);
+    EXPECT_NE(html.find("ENDE"), std::string::npos) << html;
+    EXPECT_EQ(html.find("ERKLAERT") != std::string::npos, k >= 0) << html;
+  }
+  rt::guiSetRequesterHook({});
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The persons page in the real main window: start state, the list with its filters, the form with its
 // roles and questions, and the list export as PDF and CSV.
+#include "../common/number_fields.h"
 #include "../swim/page_test.h"
 #include "../ui/user_keys.h"
 #include "club/veperson.h"
@@ -9,6 +10,8 @@
 #include "rt/date.h"
 #include "tests/print/test_preview_fixture.h"
 #include "../common/db_rows.h"
+#include "../ui/user_keys.h"
+#include "ui/uiTypeAhead.h"
 
 namespace {
 
@@ -148,6 +151,23 @@ TEST_F(PersonPage, NewAthleteIsListedOnceWithItsRoleAndNameReadBack) {
   EXPECT_EQ(state("#CHE_VEPERSON_EDITSPORTLERAKTIV"), 1);
   EXPECT_EQ(state("#OPT_VEPERSON_EDITGENSW"), 1);
   EXPECT_EQ(rt::guiDateGet(id("#DAT_VEPERSON_GEBURTSDATUM")), 20100201);
+}
+
+// The counter counts the rows in sight: the list's type-ahead filter hides rows, and ending it
+// shows them all again.
+TEST_F(PersonPage, TheCounterFollowsTheFilterOfTheList) {
+  athletes(5);
+  open();
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 5");
+  userkeys::activate();
+  const std::int64_t list = id("#LII_VEPERSON");
+  ASSERT_TRUE(userkeys::clickRow(list, 0));
+  ASSERT_TRUE(userkeys::type("N03"));
+  ASSERT_EQ(userkeys::shownTexts(list, 0), std::vector<std::string>{"Person03"});
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 1");
+  ASSERT_TRUE(userkeys::key(Qt::Key_Space));  // ends the filter
+  EXPECT_EQ(userkeys::shownTexts(list, 0).size(), 5u);
+  EXPECT_EQ(text("#TXT_VEPERSON_ANZAHL"), "Anzahl angezeigter Einträge: 5");
 }
 
 TEST_F(PersonPage, RefusedSavesAskAndKeepWhatWasTyped) {
@@ -337,6 +357,61 @@ TEST_F(PersonPage, CsvHandsEveryRowToTheCsvPage) {
   EXPECT_EQ(job->Columns[5].Values[1], "p11@verein.berlin");
 }
 
+// The export takes the rows the list shows: under a type-ahead filter neither the CSV job nor the
+// PDF (which prints the ticked rows) reaches a hidden row, ticked or not.
+TEST_F(PersonPage, ExportTakesOnlyTheRowsInSight) {
+  athletes(3);
+  prefsInt("Export-Verhalten", 1, 2);
+  const std::string dir = dataDir();
+  open();
+  const std::int64_t list = id("#LII_VEPERSON");
+  const struct {
+    const char* typed;  // "" no filter
+    std::int64_t kind;
+    std::vector<std::string> names;  // in the CSV job, or printed in the PDF
+  } cases[] = {
+      {"person01", kExpCsv, {"Person01"}},
+      {"person02", kExpPdf, {"Person02"}},
+      {"", kExpCsv, {"Person00", "Person01", "Person02"}},
+      {"", kExpPdf, {"Person00", "Person01", "Person02"}},
+  };
+  userkeys::activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + (c.kind == kExpCsv ? " csv" : " pdf"));
+    uiTypeAheadList(0, 0, 1);
+    for (int r = 0; r < rt::guiCountItems(list); ++r)  // every row ticked, hidden ones too
+      rt::guiSetItemState(list, r, rt::guiGetItemState(list, r) | rt::kGuiItemChecked);
+    ASSERT_TRUE(userkeys::clickRow(list, 0));
+    if (*c.typed) {
+      ASSERT_TRUE(userkeys::type(c.typed));
+      ASSERT_EQ(uiTypeAheadFiltered(list), 1);
+    }
+    const std::string file = dir + "liste" + std::to_string(&c - cases) + (c.kind == kExpCsv ? ".csv" : ".pdf");
+    rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+      rt::GuiReply reply;
+      reply.files = {file};
+      return reply;
+    });
+    ASSERT_EQ(vepersonListExport(c.kind), 1);
+    pump();
+    if (c.kind == kExpCsv) {
+      const CSVEXP_DEFINITION* job = csvexpWorkingCopy();
+      ASSERT_NE(job, nullptr);
+      EXPECT_EQ(job->Columns[0].Values, c.names);
+      uiContainerBack(0);
+      pump();
+    } else {
+      if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+      const std::string text = previewtest::pdfText(file);
+      for (const char* name : {"Person00", "Person01", "Person02"}) {
+        const bool wanted = std::find(c.names.begin(), c.names.end(), name) != c.names.end();
+        EXPECT_EQ(text.find(name) != std::string::npos, wanted) << name << "\n" << text;
+      }
+    }
+  }
+  uiTypeAheadList(0, 0, 1);
+}
+
 TEST_F(PersonPage, FocusOnTheButtonsDoesNothing) {
   athletes(1);
   open();
@@ -386,6 +461,39 @@ TEST_F(PersonPage, UnsavedInputOfTheFormSurvivesAVisitToAnotherPage) {
   open();
   EXPECT_EQ(text("#STR_VEPERSON_ORT"), "Plön");
   EXPECT_NE(items("#COM_VEPERSON_PERSON")[state("#COM_VEPERSON_PERSON")].find("Olaf"), std::string::npos);
+}
+
+// The membership number takes at most nine digits, or nothing; the rest is refused with a word
+// naming the field, and the stored membership keeps its number.
+TEST_F(PersonPage, MembershipNumberInRangeOnly) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)"});
+  open();
+  for (const numfields::Case& c : numfields::cases(4711, 999999999, true)) {
+    const std::vector<std::string> before = q("SELECT nummer FROM mitglied WHERE id = 0");
+    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
+    int olaf = -1;
+    for (std::size_t i = 0; i < persons.size(); ++i)
+      if (persons[i].find("Olaf") != std::string::npos) olaf = static_cast<int>(i);
+    ASSERT_GE(olaf, 0);
+    choose("#COM_VEPERSON_PERSON", olaf);
+    ASSERT_EQ(state("#CHE_VEPERSON_EDITMITGLIED"), 1);
+    showTabOf("#STR_VEPERSON_MITGLIEDSNUMMER");
+    type("#STR_VEPERSON_MITGLIEDSNUMMER", c.set ? c.typed : "");
+    if (!c.set) EXPECT_TRUE(keys("#STR_VEPERSON_MITGLIEDSNUMMER", c.typed).empty());
+    EXPECT_EQ(text("#STR_VEPERSON_MITGLIEDSNUMMER"), c.typed);
+    const std::vector<uitest::BoxInfo> boxes =
+        press("#BUT_VEPERSON_SPEICHERN", c.taken ? std::vector<int>{} : std::vector<int>{1});
+    const std::vector<std::string> after = q("SELECT nummer FROM mitglied WHERE id = 0");
+    if (c.taken) {
+      EXPECT_EQ(after, (std::vector<std::string>{c.stored})) << c.typed;
+      continue;
+    }
+    EXPECT_EQ(after, before) << c.typed;
+    ASSERT_EQ(boxes.size(), 1u) << c.typed;
+    EXPECT_NE(boxes[0].heading.find("„Mitgliedsnummer“"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(text("#STR_VEPERSON_MITGLIEDSNUMMER"), c.typed);  // the form keeps the input
+  }
 }
 
 }  // namespace

@@ -795,4 +795,43 @@ TEST_F(VerdefEventTest, CompetitionLoadsPassEventsWithoutSessionOver) {
   EXPECT_EQ(times[0].iZeit, 1);
 }
 
+// The bounds the session and event checks state, on their equal case and beside it.
+TEST_F(VerdefEventTest, ChecksOnTheirBoundsAndBesideThem) {
+  struct SessionCase {
+    std::int64_t begin, end;
+    bool fault;
+  };
+  for (const SessionCase& c : {SessionCase{140000, 140000, false}, SessionCase{140000, 135959, true},
+                               SessionCase{140000, 140001, false}, SessionCase{0, 1, false},
+                               SessionCase{2, 1, true}}) {
+    std::vector<VERDEF_ABSCHNITT> list = {session(1, c.begin, c.end, 2)};
+    EXPECT_EQ(verdefSessionFault(list, true).empty(), !c.fault) << c.begin << "-" << c.end;
+  }
+  VERDEF_WETTKAMPF one = event(1);
+  VERDEF_WETTKAMPF single = event(2);
+  single.iAnz = 1;
+  VERDEF_WETTKAMPF lower = event(3);
+  lower.iMeldegeld = 500;
+  lower.iMeldegeldRueck = 499;
+  VERDEF_WETTKAMPF higher = lower;
+  higher.iMeldegeldRueck = 501;
+  struct EventCase {
+    std::vector<VERDEF_WETTKAMPF> events;
+    std::string fault;
+  };
+  const EventCase cases[] = {
+      {{one}, ""},  // the smallest number allowed
+      {{single}, ""},
+      {{lower}, ""},
+      {{higher}, "Es darf nicht mehr Meldegeld zurückerstattet werden, als gezahlt wurde."},
+      // A number holding only its final, and two finals under one number.
+      {{event(4, -1, 5)}, ""},
+      {{event(4, -1, 5), event(4, -1, 5)}, "Die Wettkampf-Nr. 4 kann nur einmal vergeben werden."},
+  };
+  for (const EventCase& c : cases) {
+    std::vector<VERDEF_WETTKAMPF> list = c.events;
+    EXPECT_EQ(verdefEventFault(list), c.fault);
+  }
+}
+
 }  // namespace

@@ -304,7 +304,11 @@ TEST_F(VerdefPageTest, ClubSessionsAreAddedChangedCheckedAndDeleted) {
   EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"1 - 10.06.2025", "3 - 10.06.2025"}));
   tab(1);
   choose("#LII_VERDEF_ABSCHNITTE", 0);
-  click("#BUT_VERDEF_ABSLOESCHEN");
+  EXPECT_EQ(press("#BUT_VERDEF_ABSLOESCHEN", {2}),
+            (std::vector<std::string>{"Soll der gewählte Abschnitt wirklich gelöscht werden?"}));
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM abschnitt"), (std::vector<std::string>{"2"}));
+  choose("#LII_VERDEF_ABSCHNITTE", 0);
+  press("#BUT_VERDEF_ABSLOESCHEN", {1});
   EXPECT_EQ(q(DB_CLUB, "SELECT nr FROM abschnitt"), (std::vector<std::string>{"3"}));
   EXPECT_EQ(column("#LII_VERDEF_ABSCHNITTE", 0), (std::vector<std::string>{"3"}));
   EXPECT_FALSE(enabled("#BUT_VERDEF_ABSLOESCHEN"));

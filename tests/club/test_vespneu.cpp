@@ -97,16 +97,20 @@ TEST_F(VespneuTest, OptionalStepsFollowTheForm) {
   EXPECT_EQ(q("SELECT verein, datumvon, datumbis FROM startrecht WHERE sportler = " + std::to_string(athlete)),
             (std::vector<std::string>{"1|0|0"}));
 
-  // A licence number without date gives ablauf 0; a member number that is no number gives 0.
+  // A member number that is no number is refused before anything is stored; a licence number
+  // without date gives ablauf 0.
   f.zVorname = "Kai";
   f.iVerein = 1;
   f.zMitgliedsnummer = "abc";
   f.zLizenznummer = "42";
   f.iLizenzBis = 0;
   f.iStartrecht = -1;
+  EXPECT_EQ(vespneuCreate(f), -1);
+  EXPECT_EQ(count(DB_CLUB, "adresse", "vorname = 'Kai'"), 0);
+  f.zMitgliedsnummer = "7";
   ASSERT_GE(vespneuCreate(f), 0);
   const std::string kai = value(DB_CLUB, "SELECT id FROM adresse WHERE vorname = 'Kai'");
-  EXPECT_EQ(q("SELECT nummer FROM mitglied WHERE adresse = " + kai), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT nummer FROM mitglied WHERE adresse = " + kai), (std::vector<std::string>{"7"}));
   EXPECT_EQ(q("SELECT code, ablauf FROM lizenz WHERE adresse = " + kai), (std::vector<std::string>{"42|0"}));
 }
 

@@ -258,12 +258,16 @@ TEST_F(VestaffelPage, SearchShowsTheFastestLineUpFirst) {
   EXPECT_EQ(rt::guiGetItemColor(list, 5, rt::kGuiColorBack, 5), 0x559042);
   EXPECT_EQ(rt::guiGetItemColor(list, 5, rt::kGuiColorFront, 5), 0xFFFFFF);
 
+  // The arrows lead only where there is a line-up: none before the first, none after the last.
+  EXPECT_FALSE(enabled("#BIM_VESTAFFEL_ERGEBNISZUR"));
   click("#BIM_VESTAFFEL_ERGEBNISZUR");
   EXPECT_EQ(text("#TXT_VESTAFFEL_ERGEBNISNAVI"), "(1/15) Navigation:  ");
   click("#BIM_VESTAFFEL_ERGEBNISVOR");
   EXPECT_EQ(text("#TXT_VESTAFFEL_ERGEBNISNAVI"), "(2/15) Navigation:  ");
+  EXPECT_TRUE(enabled("#BIM_VESTAFFEL_ERGEBNISZUR"));
   for (int i = 0; i < 20; ++i) click("#BIM_VESTAFFEL_ERGEBNISVOR");
   EXPECT_EQ(text("#TXT_VESTAFFEL_ERGEBNISNAVI"), "(15/15) Navigation:  ");
+  EXPECT_FALSE(enabled("#BIM_VESTAFFEL_ERGEBNISVOR"));
   EXPECT_EQ(row(kResult, 5)[5], "4:06,15");
 }
 

@@ -130,12 +130,18 @@ TEST_F(VestartrPageTest, YearEndAndDeleteFromTheClubsList) {
 
   // Deleting without a selection deletes nothing and reloads the page.
   club({"UPDATE startrecht SET datumvon = 20210101 WHERE id = 0"});
-  click("#BUT_VESTARTR_VEREINLOESCHEN");
+  answering([] { click("#BUT_VESTARTR_VEREINLOESCHEN"); }, {});
   EXPECT_EQ(q("SELECT COUNT(*) FROM startrecht"), (std::vector<std::string>{"3"}));
   EXPECT_EQ(column("#LII_VESTARTR_VEREIN", 2),
             (std::vector<std::string>{"01.03.2025 -", "01.01.2022 - 30.06.2023", "01.01.2021 - 31.12.2024"}));
   selectRows("#LII_VESTARTR_VEREIN", {0, 1});
-  click("#BUT_VESTARTR_VEREINLOESCHEN");
+  // Asked first: "Nein" keeps them.
+  std::vector<uitest::BoxInfo> asked = answering([] { click("#BUT_VESTARTR_VEREINLOESCHEN"); }, {2});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].heading, "Sollen die gewählten Startrechte wirklich gelöscht werden?");
+  EXPECT_EQ(q("SELECT COUNT(*) FROM startrecht"), (std::vector<std::string>{"3"}));
+  selectRows("#LII_VESTARTR_VEREIN", {0, 1});
+  answering([] { click("#BUT_VESTARTR_VEREINLOESCHEN"); }, {1});
   EXPECT_EQ(q("SELECT id FROM startrecht ORDER BY id"), (std::vector<std::string>{"0"}));
   EXPECT_EQ(rt::guiCountItems(id("#LII_VESTARTR_VEREIN")), 1);
 }
@@ -145,7 +151,7 @@ TEST_F(VestartrPageTest, DeleteFromTheAthletesList) {
   club({vereinRight(0, 1, 0, 20200101, 0), vereinRight(1, 1, 1, 20190101, 20191231)});
   open();
   choose("#LII_VESTARTR_SPORTLER", 1);
-  click("#BUT_VESTARTR_SPOLOESCHEN");
+  answering([] { click("#BUT_VESTARTR_SPOLOESCHEN"); }, {1});
   EXPECT_EQ(rightsOf(1), (std::vector<std::string>{"0|20200101|0"}));
   EXPECT_EQ(column("#LII_VESTARTR_SPORTLER", 0), (std::vector<std::string>{"SV Nord"}));
 }
@@ -205,7 +211,7 @@ TEST_F(VestartrPageTest, UnderTheKeysTheButtonsActOnWhatIsShown) {
          row("#LII_VESTARTR_VEREIN", 0);
          row("#LII_VESTARTR_VEREIN", 1, Qt::ControlModifier);
          keys("ALB");
-         button("#BUT_VESTARTR_VEREINLOESCHEN");
+         uitest::answeringEveryBox([&] { button("#BUT_VESTARTR_VEREINLOESCHEN"); });
        },
        {"0|20200101|0", "2|20190101|20191231"}},
       {"the same, ended at the year end: only Ben's right ends",

@@ -3,11 +3,14 @@
 // and the club overview export through the output menu.
 #include <cstdlib>
 
+#include "../common/number_fields.h"
 #include "club/veverein.h"
 #include "club/veverein_page.h"
 #include "print/VecVi.h"
 #include "rt/fs.h"
+#include "../print/test_preview_fixture.h"
 #include "../ui/user_keys.h"
+#include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
 
 namespace {
@@ -293,6 +296,58 @@ TEST_F(VevereinPageTest, OverviewAsPdfAndForThePreview) {
   EXPECT_EQ(vevereinExportOverview(kExpCsv), 0);
 }
 
+// The overview holds the clubs the list shows: a type-ahead filter's hidden rows stay out, as CSV
+// and as PDF, and without a filter every club is in it.
+TEST_F(VevereinPageTest, OverviewHoldsOnlyTheClubsInSight) {
+  open();
+  const std::string dir = dataDir() + "export/";
+  rt::fsMakeDirs(dir);
+  prefsInt("Export-Verhalten", 1, 2);
+  const std::int64_t list = id("#LII_VEVEREIN_VEREINE");
+  const struct {
+    const char* typed;  // "" no filter
+    std::int64_t kind;
+    std::vector<std::string> clubs;
+  } cases[] = {
+      {"tsv", kExpCsv, {"TSV Süd"}},
+      {"nord", kExpPdf, {"SV Nord"}},
+      {"", kExpCsv, {"SV Nord", "TSV Süd"}},
+  };
+  userkeys::activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    uiTypeAheadList(0, 0, 1);
+    ASSERT_TRUE(userkeys::clickRow(list, 0));
+    if (*c.typed) {
+      ASSERT_TRUE(userkeys::type(c.typed));
+      ASSERT_EQ(uiTypeAheadFiltered(list), 1);
+    }
+    const std::string file = dir + "vereine" + std::to_string(&c - cases) + (c.kind == kExpCsv ? ".csv" : ".pdf");
+    rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+      rt::GuiReply reply;
+      reply.files = {file};
+      return reply;
+    });
+    ASSERT_EQ(vevereinExportOverview(c.kind), 1);
+    pump();
+    if (c.kind == kExpCsv) {
+      const CSVEXP_DEFINITION* d = csvexpWorkingCopy();
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(d->Columns[0].Values, c.clubs);
+      uiContainerBack(0);
+      pump();
+    } else {
+      if (!previewtest::havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+      const std::string text = previewtest::pdfText(file);
+      for (const char* name : {"SV Nord", "TSV Süd"}) {
+        const bool wanted = std::find(c.clubs.begin(), c.clubs.end(), name) != c.clubs.end();
+        EXPECT_EQ(text.find(name) != std::string::npos, wanted) << name << "\n" << text;
+      }
+    }
+  }
+  uiTypeAheadList(0, 0, 1);
+}
+
 // Seventy clubs span two pages: the heading row stands on the first only, the page header on both.
 TEST_F(VevereinPageTest, OverviewPdfHeadingOnFirstPageHeaderOnEvery) {
   if (std::system("command -v pdftotext >/dev/null 2>&1") != 0) GTEST_SKIP() << "poppler-utils missing";
@@ -322,6 +377,31 @@ TEST_F(VevereinPageTest, OverviewPdfHeadingOnFirstPageHeaderOnEvery) {
   EXPECT_EQ(second.find("DSV-Kennzahl"), std::string::npos);
   EXPECT_NE(second.find("Vereinsübersicht"), std::string::npos);  // the page header repeats
   EXPECT_NE(second.find("Telefon:"), std::string::npos);
+}
+
+// "Vereinskennzahl" takes at most nine digits, or nothing; the rest is refused with a word naming
+// the field, and the stored club keeps its number.
+TEST_F(VevereinPageTest, ClubNumberInRangeOnly) {
+  open();
+  for (const numfields::Case& c : numfields::cases(1234, 999999999, true)) {
+    const std::vector<std::string> before = q("SELECT vid FROM verein WHERE id = 0");
+    chooseClub("SV Nord");
+    type("#STR_VEVEREIN_KENN", c.set ? c.typed : "");
+    if (!c.set) EXPECT_TRUE(keys("#STR_VEVEREIN_KENN", c.typed).empty());
+    EXPECT_EQ(text("#STR_VEVEREIN_KENN"), c.typed);
+    const std::vector<uitest::BoxInfo> boxes = apply(c.taken ? std::vector<int>{} : std::vector<int>{1});
+    const std::vector<std::string> after = q("SELECT vid FROM verein WHERE id = 0");
+    if (c.taken) {
+      EXPECT_EQ(after, (std::vector<std::string>{c.stored})) << c.typed;
+      continue;
+    }
+    EXPECT_EQ(after, before) << c.typed;
+    ASSERT_EQ(boxes.size(), 1u) << c.typed;
+    EXPECT_NE(boxes[0].heading.find("„Vereinskennzahl“"), std::string::npos) << boxes[0].heading;
+    EXPECT_NE(boxes[0].heading.find("von 0 bis 999999999"), std::string::npos) << boxes[0].heading;
+    EXPECT_EQ(text("#STR_VEVEREIN_KENN"), c.typed);  // the form keeps the input
+  }
+  EXPECT_EQ(q("SELECT COUNT(*) FROM verein"), (std::vector<std::string>{"2"}));
 }
 
 }  // namespace

@@ -101,6 +101,26 @@ TEST_F(VeverimpPageTest, ReadPreviewAndTakeOverOnce) {
   EXPECT_EQ(q1("SELECT COUNT(*) FROM veranstaltung"), "1");
 }
 
+// A LENEX meet without entry address and deadline shows neither: no lone "," for the name, no
+// "Meldeschluss: , 00:00 Uhr".
+TEST_F(VeverimpPageTest, MeetWithoutEntryAddressAndDeadlineShowsNeither) {
+  std::string lenex = kVeverimpLenex;
+  for (const std::string cut :
+       {std::string(" deadline=\"2024-05-20\" deadlinetime=\"18:00\""),
+        std::string("<CONTACT name=\"Meier, Anna\" city=\"Kiel\" zip=\"24103\" street=\"Hafen 1\""
+                    " country=\"GER\" email=\"anna@example.org\" internet=\"https://example.org\"/>")}) {
+    const std::size_t at = lenex.find(cut);
+    ASSERT_NE(at, std::string::npos) << cut;
+    lenex.erase(at, cut.size());
+  }
+  open();
+  read(write("ohne.lef", lenex));
+  decide("#BUT_LOG_WEITER");
+  EXPECT_EQ(text("#TXT_VEVERIMP_VNAME"), "Pokal");
+  EXPECT_EQ(text("#TXT_VEVERIMP_MNAME"), "");
+  EXPECT_EQ(text("#TXT_VEVERIMP_MSCHLUSS"), "");
+}
+
 TEST_F(VeverimpPageTest, UnknownStrokesAreAssignedLegKicks) {
   open();
   read(write("pokal.lef", kVeverimpLenex));

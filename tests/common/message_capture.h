@@ -24,6 +24,7 @@ struct Box {
   std::string key;
   std::int64_t onlyIfProblems = 0;
   std::vector<Message> messages;  // the key's messages at the time of showing
+  bool asksDelete = false;        // asked before deleting: Return gives its second (keeping) button
 };
 
 // The value a box returns: given the box, whether it was recorded (seen) and the first button's
@@ -39,7 +40,7 @@ inline void messages(std::vector<Message>& gathered, std::vector<Box>& boxes, An
       [&gathered, &boxes, answer](const std::string& heading, const std::string& key, std::int64_t,
                                   std::int64_t onlyIfProblems, std::int64_t value1, const std::string&, std::int64_t,
                                   const std::string&, std::int64_t, const std::string&) -> std::int64_t {
-        Box box{heading, key, onlyIfProblems, {}};
+        Box box{heading, key, onlyIfProblems, {}, sysMessageTakeAskDelete()};
         bool problem = false;
         for (auto it = gathered.begin(); it != gathered.end();) {
           if (!key.empty() && it->key == key) {

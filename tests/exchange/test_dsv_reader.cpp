@@ -86,9 +86,9 @@ TEST(DsvReader, RepeatedVereinEmptyLineAndForeignLine) {
 
   EXPECT_TRUE(titles(2).empty());
   std::vector<std::string> warnings = titles(4);
+  // The empty line 9 holds nothing to report; a foreign line is named by its line in the file.
   std::vector<std::string> expected = {"Mehrfach gefundenes Element VEREIN",
-                                       "Nicht interpretierbare Zeile (Pos. 304)",
-                                       "Nicht interpretierbare Zeile (Pos. 360)"};
+                                       "Nicht interpretierbare Zeile (Zeile 11)"};
   EXPECT_EQ(warnings, expected);
   const LOG_ENTRY* repeated = entry("Mehrfach gefundenes Element VEREIN");
   ASSERT_NE(repeated, nullptr);
@@ -96,12 +96,10 @@ TEST(DsvReader, RepeatedVereinEmptyLineAndForeignLine) {
       repeated->description,
       "Das Element VEREIN darf nach Definition des DSV-Standards 7 nur einmal vorkommen, wurde aber mehrfach "
       "gefunden. Es werden daher möglicherweise nur die Angaben des ersten Elements berücksichtigt.");
-  const LOG_ENTRY* foo = entry("Nicht interpretierbare Zeile (Pos. 360)");
+  const LOG_ENTRY* foo = entry("Nicht interpretierbare Zeile (Zeile 11)");
   ASSERT_NE(foo, nullptr);
   EXPECT_EQ(foo->description,
-            "Die folgende Dateizeile (Startposition: 360) konnte nicht interpretiert werden: \r\nFOO:1;");
-  EXPECT_EQ(entry("Nicht interpretierbare Zeile (Pos. 304)")->description,
-            "Die folgende Dateizeile (Startposition: 304) konnte nicht interpretiert werden: \r\n");
+            "Die folgende Dateizeile (Zeile 11) konnte nicht interpretiert werden: \r\nFOO:1;");
 
   ASSERT_EQ(dsvCountRecords(data, "verein"), 2);
   EXPECT_EQ(dsvGetValue(data, "verein", "bezeichnung", 0), "SV Musterstadt");
@@ -223,9 +221,10 @@ TEST(DsvReader, CommentsAreRemoved) {
   // The version 6 BANKVERBINDUNG needs its bic: the line matches nothing, and no warning for a
   // missing element follows because the element is optional.
   EXPECT_EQ(dsvCountRecords(data, "bankverbindung"), 0);
-  EXPECT_EQ(warnings[0].rfind("Nicht interpretierbare Zeile (Pos. ", 0), 0u);
-  EXPECT_EQ(warnings[1].rfind("Nicht interpretierbare Zeile (Pos. ", 0), 0u);
-  EXPECT_EQ(warnings[2].rfind("Nicht interpretierbare Zeile (Pos. ", 0), 0u);
+  // Lines are counted in the file, the comment line at its top included.
+  EXPECT_EQ(warnings[0], "Nicht interpretierbare Zeile (Zeile 11)");
+  EXPECT_EQ(warnings[1], "Nicht interpretierbare Zeile (Zeile 16)");
+  EXPECT_EQ(warnings[2], "Nicht interpretierbare Zeile (Zeile 17)");
   EXPECT_NE(protocol()[1].description.find("(* zwei"), std::string::npos);
   EXPECT_NE(protocol()[2].description.find("Zeilen *)"), std::string::npos);
 }
@@ -235,15 +234,17 @@ TEST(DsvReader, CommentForms) {
     std::string text;
     std::vector<std::string> unread;  // lines reported as not interpretable
   } cases[] = {
-      // A comment line takes its line break along; positions count the text without it.
-      {"(* a *)\r\nFOO;\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
+      // A comment line is skipped, but counted: a line is named as an editor shows it.
+      {"(* a *)\r\nFOO;\r\n", {"Nicht interpretierbare Zeile (Zeile 2)"}},
       // An empty comment is no comment.
-      {"(**)\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
-      {"(***)\r\nBAR\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
-      // Two comments on a line: the second is removed in the second pass, leaving an empty line.
-      {"(*a*)(*b*)\r\nBAR\r\n",
-       {"Nicht interpretierbare Zeile (Pos. 1)", "Nicht interpretierbare Zeile (Pos. 3)"}},
-      {"BAR(*a*)(*b\r\n", {"Nicht interpretierbare Zeile (Pos. 1)"}},
+      {"(**)\r\n", {"Nicht interpretierbare Zeile (Zeile 1)"}},
+      {"(***)\r\nBAR\r\n", {"Nicht interpretierbare Zeile (Zeile 2)"}},
+      // Two comments on a line: the line left empty is not reported.
+      {"(*a*)(*b*)\r\nBAR\r\n", {"Nicht interpretierbare Zeile (Zeile 2)"}},
+      {"BAR(*a*)(*b\r\n", {"Nicht interpretierbare Zeile (Zeile 1)"}},
+      // Empty and blank lines, with any line break, are not reported; the lines after keep their
+      // numbers.
+      {"\r\n  \t\n\rFOO;\n", {"Nicht interpretierbare Zeile (Zeile 4)"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -252,12 +253,12 @@ TEST(DsvReader, CommentForms) {
     std::vector<std::string> unread;
     for (const auto& t : titles(4))
       if (t.rfind("Nicht interpretierbare", 0) == 0) unread.push_back(t);
-    // Positions are shifted by the FORMAT line (29 characters with its break).
+    // Numbers are shifted by the FORMAT line.
     std::vector<std::string> expected;
     for (const auto& u : c.unread) {
-      std::size_t open = u.find("(Pos. ") + 6;
-      int pos = std::stoi(u.substr(open)) + 29;
-      expected.push_back("Nicht interpretierbare Zeile (Pos. " + std::to_string(pos) + ")");
+      std::size_t open = u.find("(Zeile ") + 7;
+      int number = std::stoi(u.substr(open)) + 1;
+      expected.push_back("Nicht interpretierbare Zeile (Zeile " + std::to_string(number) + ")");
     }
     EXPECT_EQ(unread, expected);
   }
@@ -273,13 +274,13 @@ TEST(DsvReader, FinalLineBreakStartsNoLine) {
   EXPECT_EQ(dsvCountRecords(other, "verein"), 2);
 }
 
-TEST(DsvReader, PositionsCountUtf16Units) {
+TEST(DsvReader, LinesAreNamedByTheirNumberWhateverCharactersTheyHold) {
   DSV_DATA data;
-  // "ä" is one UTF-16 unit, the emoji two.
+  // Characters of several bytes and of two UTF-16 units change no line number.
   ASSERT_EQ(parse("FORMAT:Vereinsmeldeliste;7;\r\nä\xF0\x9F\x98\x80\r\nX\r\n", data), 1);
   std::vector<std::string> w = titles(4);
-  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Pos. 30)"), w.end());
-  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Pos. 35)"), w.end());
+  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Zeile 2)"), w.end());
+  EXPECT_NE(std::find(w.begin(), w.end(), "Nicht interpretierbare Zeile (Zeile 3)"), w.end());
 }
 
 // --- line grammar ---------------------------------------------------------------------------
@@ -294,7 +295,8 @@ TEST(DsvReader, LineMissingItsLastSemicolonDoesNotSwallowTheNext) {
   std::vector<LOG_ENTRY> p = protocol();
   ASSERT_EQ(p.size(), 1u);
   EXPECT_EQ(p[0].kind, 4);
-  EXPECT_EQ(p[0].title.rfind("Zeile ohne abschließendes Semikolon (Pos. ", 0), 0u);
+  // The list's eighth line.
+  EXPECT_EQ(p[0].title, "Zeile ohne abschließendes Semikolon (Zeile 8)");
   const std::string tail = "\r\nTRAINER:1;Hans Meier";
   ASSERT_GE(p[0].description.size(), tail.size());
   EXPECT_EQ(p[0].description.substr(p[0].description.size() - tail.size()), tail);
@@ -332,20 +334,20 @@ TEST(DsvReader, RelaySplitWithoutFinalSemicolon) {
     ASSERT_EQ(dsvCountRecords(data, "stzwischenzeit"), c.read ? 1 : 0);
     std::vector<std::string> lineWarnings;
     for (const auto& e : protocol())
-      if (e.title.find("(Pos. ") != std::string::npos) lineWarnings.push_back(e.title);
+      if (e.title.find("(Zeile ") != std::string::npos) lineWarnings.push_back(e.title);
     ASSERT_EQ(lineWarnings.size(), c.line.back() == ';' && c.read ? 0u : 1u);
     if (c.read) {
       EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "zeit", 0), "00:01:15,17");
       EXPECT_EQ(dsvGetValue(data, "stzwischenzeit", "distanz", 0), "100");
       if (c.line.back() != ';') {
-        EXPECT_EQ(lineWarnings[0], "Zeile ohne abschließendes Semikolon (Pos. 35)");
+        EXPECT_EQ(lineWarnings[0], "Zeile ohne abschließendes Semikolon (Zeile 2)");
         EXPECT_EQ(entry(lineWarnings[0])->description,
-                  "Der folgenden Dateizeile (Startposition: 35) fehlt das abschließende \";\"; sie wurde "
+                  "Der folgenden Dateizeile (Zeile 2) fehlt das abschließende \";\"; sie wurde "
                   "dennoch gelesen: \r\n" +
                       c.line);
       }
     } else {
-      EXPECT_EQ(lineWarnings[0], "Nicht interpretierbare Zeile (Pos. 35)");
+      EXPECT_EQ(lineWarnings[0], "Nicht interpretierbare Zeile (Zeile 2)");
     }
   }
 }
@@ -464,7 +466,7 @@ TEST(DsvReader, MissingRequiredElementsInDefinitionOrder) {
   std::vector<std::string> expected = {
       "Fehlendes Pflichtelement ERZEUGER",        "Fehlendes Pflichtelement VERANSTALTUNG",
       "Fehlendes Pflichtelement ABSCHNITT",       "Fehlendes Pflichtelement WETTKAMPF",
-      "Fehlendes Pflichtelement ANSPRECHPARTNER", "Nicht interpretierbare Zeile (Pos. 30)",
+      "Fehlendes Pflichtelement ANSPRECHPARTNER", "Nicht interpretierbare Zeile (Zeile 2)",
   };
   EXPECT_EQ(titles(4), expected);
   EXPECT_EQ(

@@ -2,7 +2,9 @@
 // contact names of files.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "exchange/dsv.h"
@@ -201,6 +203,40 @@ TEST(MeetDefinitionModel, ContactNamesOfFiles) {
   }
 }
 
+// A Masters bound stored as large as a number gets (read from a file before the readers checked
+// their range) goes out without overflowing into a negative age: the oldest age of its class is
+// written as the largest number, and reading it back keeps the group open there with a warning.
+TEST(MeetDefinitionModel, LenexMastersBoundBeyondAnyAgeDoesNotOverflow) {
+  XM_MEETDEF m = lenexSample();
+  for (XM_AGEGROUP& g : m.AgeGroups)
+    if (g.Ages.eKind == XM_AGE_MASTERS) g.Ages.iMax = INT64_MAX;
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteMeetLenex(m, document);
+  std::vector<std::string> agemax;
+  std::function<void(const LENEX_ELEMENT*)> walk = [&](const LENEX_ELEMENT* e) {
+    for (; e; e = e->pNext) {
+      if (dataGetName(e) == "AGEGROUP") agemax.push_back(dataGetAttribute(e, "agemax"));
+      walk(e->pFirstChild);
+    }
+  };
+  walk(dataGetRoot(document));
+  const std::string path = rt::sysDataDir() + "gross.lxf";
+  ASSERT_EQ(lenexSaveFile(document, path), 1);
+  dataFreeDocument(document);
+  ASSERT_FALSE(agemax.empty());
+  EXPECT_NE(std::find(agemax.begin(), agemax.end(), "9223372036854775807"), agemax.end());
+  for (const std::string& a : agemax) EXPECT_NE(a.substr(0, 2), "-9") << a;
+  LENEX_DOCUMENT* read = lenexReadFile(path);
+  ASSERT_NE(read, nullptr);
+  XM_MEETDEF back;
+  EXPECT_EQ(xmReadMeetLenex(read, back), 1);
+  dataFreeDocument(read);
+  ASSERT_EQ(back.AgeGroups.size(), m.AgeGroups.size());
+  for (const XM_AGEGROUP& g : back.AgeGroups) {
+    if (g.Ages.eKind == XM_AGE_MASTERS) EXPECT_EQ(g.Ages.iMax, 0);
+  }
+}
+
 }  // namespace
 
 // An EVENT without gender and without AGEGROUP is open to everyone: both the club and the host
@@ -386,5 +422,42 @@ TEST(MeetDefinitionModel, DsvQualifyingTimeOfZeroIsNone) {
     EXPECT_EQ(times, c.times) << c.zeit;
     // The rest of the definition is read all the same.
     EXPECT_EQ(back.Events.size(), 3u) << c.zeit;
+  }
+}
+
+// A LENEX meet lasts from its earliest to its latest session, in whatever order the sessions come.
+TEST(MeetDefinitionModel, LenexMeetDatesAreTheEarliestAndTheLatestSession) {
+  struct Case {
+    std::vector<const char*> dates;
+    std::int64_t von, bis;
+  };
+  const Case cases[] = {
+      {{"2024-06-01"}, 20240601, 20240601},
+      {{"2024-06-01", "2024-06-01"}, 20240601, 20240601},
+      {{"2024-06-01", "2024-06-02"}, 20240601, 20240602},
+      {{"2024-06-02", "2024-06-01"}, 20240601, 20240602},
+      {{"2024-06-02", "2024-06-01", "2024-06-03"}, 20240601, 20240603},
+  };
+  for (const Case& c : cases) {
+    std::string sessions;
+    int number = 1;
+    for (const char* date : c.dates)
+      sessions += "<SESSION number=\"" + std::to_string(number++) + "\" date=\"" + date + "\"><EVENTS/></SESSION>";
+    const std::string path = rt::sysDataDir() + "tage.lef";
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs(("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\"><MEETS><MEET name=\"Tage\" "
+                "city=\"Kiel\" nation=\"GER\" course=\"SCM\"><SESSIONS>" +
+                sessions + "</SESSIONS></MEET></MEETS></LENEX>\n")
+                   .c_str(),
+               f);
+    std::fclose(f);
+    LENEX_DOCUMENT* read = lenexReadFile(path);
+    ASSERT_NE(read, nullptr);
+    XM_MEETDEF m;
+    EXPECT_EQ(xmReadMeetLenex(read, m), 1);
+    dataFreeDocument(read);
+    EXPECT_EQ(m.iDatumVon, c.von) << testing::PrintToString(c.dates);
+    EXPECT_EQ(m.iDatumBis, c.bis) << testing::PrintToString(c.dates);
   }
 }

@@ -1,5 +1,8 @@
 // Pools page: the checks of a save with nothing stored, the course chooser, the list's lane column,
 // saving and deleting with the question; the list under a user's hands.
+#include <QApplication>
+#include <QTest>
+
 #include <functional>
 
 #include "../ui/user_keys.h"
@@ -133,6 +136,66 @@ TEST_F(WkanlagePageTest, UnderTheKeysTheFormSavesThePoolItShows) {
     EXPECT_EQ(q("SELECT id || '|' || name FROM anlage ORDER BY id"), s.stored);
     uiTypeAheadList(0, 0, 1);
   }
+}
+
+// Return in a field of the form presses the page's default button, as its click does: a new pool
+// typed up to "bis:" is stored, a changed one saved; Return in the list stores nothing.
+TEST_F(WkanlagePageTest, ReturnInTheFormStoresThePool) {
+  open();
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_NAME"), "Hallenbad"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_ERSTEBAHN"), "1"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_LETZTEBAHN"), "6"));
+  acting([] { ASSERT_TRUE(userkeys::key(Qt::Key_Return)); });
+  EXPECT_EQ(q("SELECT id, name, erstebahn, letztebahn FROM anlage"),
+            (std::vector<std::string>{"0|Hallenbad|1|6"}));
+  EXPECT_EQ(column("#LII_WKANLAGEN", 0), (std::vector<std::string>{"Hallenbad"}));
+  // The stored pool chosen and changed: Return in "Ort:" saves it; Enter on the keypad as well.
+  ASSERT_TRUE(userkeys::clickRow(id("#LII_WKANLAGEN"), 0));
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_ORT"), "Kiel"));
+  acting([] { ASSERT_TRUE(userkeys::key(Qt::Key_Enter, Qt::KeypadModifier)); });
+  EXPECT_EQ(q("SELECT id, ort FROM anlage"), (std::vector<std::string>{"0|Kiel"}));
+  // A refused pool: the box of the check, as after a click.
+  ASSERT_TRUE(userkeys::clickRow(id("#LII_WKANLAGEN"), 0));
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_LETZTEBAHN"), "1"));
+  auto boxes = answering([] { ASSERT_TRUE(userkeys::key(Qt::Key_Return)); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Die erste Startbahn muss eine kleinere Nummer tragen als die letzte Startbahn.");
+  EXPECT_EQ(q("SELECT letztebahn FROM anlage"), (std::vector<std::string>{"6"}));
+  // In the list Return is the list's key: nothing is pressed.
+  ASSERT_TRUE(userkeys::clickRow(id("#LII_WKANLAGEN"), 0));
+  rt::guiSetText(id("#STR_WKANLAGE_ORT"), "Kiel-Nord");
+  acting([] { ASSERT_TRUE(userkeys::key(Qt::Key_Return)); });
+  EXPECT_EQ(q("SELECT ort FROM anlage"), (std::vector<std::string>{"Kiel"}));
+}
+
+// The delete question keeps the pool when answered with Return: "Nein" is its default button.
+TEST_F(WkanlagePageTest, ReturnInTheDeleteQuestionKeepsThePool) {
+  wk({"INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES (3, 'Halle', 25, 1, 6)"});
+  open();
+  choose("#LII_WKANLAGEN", 0);
+  std::vector<std::string> defaults;
+  uitest::Script script;
+  script.add([&] {
+    if (!uitest::boxOpen()) return false;
+    defaults.push_back(rt::guiGetText(rt::guiGetFocus()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  });
+  // A box that stays open is closed with its first button, so the failure shows.
+  script.add([&, waited = 0]() mutable {
+    if (!uitest::boxOpen()) return true;
+    if (++waited < 100) return false;
+    defaults.push_back("offen geblieben");
+    uitest::clickBox(1);
+    return true;
+  });
+  script.start();
+  click("#BUT_WKANLAGE_LOESCHEN");
+  for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+  EXPECT_EQ(defaults, (std::vector<std::string>{"Nein"}));
+  EXPECT_EQ(q("SELECT name FROM anlage"), (std::vector<std::string>{"Halle"}));
 }
 
 }  // namespace

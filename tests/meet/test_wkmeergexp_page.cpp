@@ -292,7 +292,10 @@ TEST_F(WkmeergexpPageTest, BookletPagesNumberedWithEveryOption) {
 TEST_F(WkmeergexpPageTest, NothingChosenAndSingleDocuments) {
   meetWithLists();
   open();
+  // No document chosen: nothing to put out.
+  EXPECT_FALSE(enabled("#BUT_WKMEERGEXP_OK"));
   document(0);
+  EXPECT_TRUE(enabled("#BUT_WKMEERGEXP_OK"));
   tick(0, false);
   tick(3, false);
   answerFiles({exportDir() + "nie.pdf"});
@@ -412,6 +415,9 @@ TEST_F(WkmeergexpPageTest, CertificatesPageDoesNothing) {
   EXPECT_NE(rt::guiWindowTitle(kUiWinMain).find("Urkundendruck"), std::string::npos);
   EXPECT_EQ(rt::guiCountItems(id("#COM_WKUKDEXP_VERANSTALTUNG")), 0);
   answerFiles({exportDir() + "urkunde.pdf"});
+  // Buttons that can do nothing are disabled.
+  EXPECT_FALSE(enabled("#BUT_WKUKDEXP_EXPORT"));
+  EXPECT_FALSE(enabled("#BUT_WKUKDEXP_ORT"));
   press("#BUT_WKUKDEXP_EXPORT");
   press("#BUT_WKUKDEXP_ORT");
   EXPECT_EQ(*asked, 0);

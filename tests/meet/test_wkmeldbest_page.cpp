@@ -75,9 +75,13 @@ TEST_F(WkmeldbestPageTest, ClubCountsAndTheRejectedOption) {
   wk({"DELETE FROM rueckweisung"});
   open();
   EXPECT_EQ(state("#CHE_WKMELDBEST_RUECKWEISUNG"), 0);
-  // Nothing checked: nothing asked, nothing written.
+  // Nothing checked: no file asked, nothing written, and a box says why.
   answerFiles({exportDir() + "nie.pdf"});
-  EXPECT_EQ(wkmeldbestExport(0, kExpPdf), 0);
+  const std::vector<uitest::BoxInfo> boxes =
+      uitest::answeringEveryBox([] { EXPECT_EQ(wkmeldbestExport(0, kExpPdf), 0); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Bitte wählen Sie mindestens einen Verein aus, für den eine Meldebestätigung erzeugt werden soll.");
   EXPECT_TRUE(proposed.empty());
 }
 

@@ -225,6 +225,37 @@ TEST_F(WkmeldeditPage, RelayFormKindsBoundsAndName) {
   EXPECT_EQ(rt::guiCountItems(id(kRelayEvents)), 0);
 }
 
+// With nothing to act on the buttons are disabled, and a team is stored only with a name.
+TEST_F(WkmeldeditPage, ButtonsWaitForWhatTheyActOnAndATeamNeedsAName) {
+  open();
+  for (const char* b : {"#BUT_WKMELDEDIT_EINZELMELDEN", "#BUT_WKMELDEDIT_EINZELLOESCHEN", "#BUT_WKMELDEDIT_STAFFELDEL"})
+    EXPECT_FALSE(enabled(b)) << b;
+  select(kAthletes, rowOf1(kAthletes, "Ernst"));
+  EXPECT_TRUE(enabled("#BUT_WKMELDEDIT_EINZELMELDEN"));
+  EXPECT_TRUE(enabled("#BUT_WKMELDEDIT_EINZELLOESCHEN"));
+  // No team name (an empty form, or blanks): refused with a word, the form keeps what was typed.
+  for (const char* name : {"", "   "}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    setText("#STR_WKMELDEDIT_STAFFELNUMMER", "");
+    setText("#STR_WKMELDEDIT_STAFFELNAME", name);
+    const auto boxes = press("#BUT_WKMELDEDIT_STAFFELNEU", {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, "Bitte geben Sie einen Namen für die Staffel ein.");
+    EXPECT_TRUE(q("SELECT id FROM staffel").empty());
+    EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), name);
+  }
+  setText("#STR_WKMELDEDIT_STAFFELNAME", "Jugend");
+  press("#BUT_WKMELDEDIT_STAFFELNEU");
+  EXPECT_EQ(q("SELECT name FROM staffel"), std::vector<std::string>{"Jugend"});
+  EXPECT_FALSE(enabled("#BUT_WKMELDEDIT_STAFFELDEL"));
+  select(kRelays, 0);
+  EXPECT_TRUE(enabled("#BUT_WKMELDEDIT_STAFFELDEL"));
+  // Emptied and saved by "ändern": refused, the stored name stays.
+  setText("#STR_WKMELDEDIT_STAFFELNAME", "");
+  press("#BUT_WKMELDEDIT_STAFFELNEU", {1});
+  EXPECT_EQ(q("SELECT name FROM staffel"), std::vector<std::string>{"Jugend"});
+}
+
 TEST_F(WkmeldeditPage, KindThreeIsRefusedAndKept) {
   wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Alt', 0, 3, 40, 44, 1)"});
   open();

@@ -482,6 +482,11 @@ TEST_F(WkmeldimpTest, RejectedDoubleAndTooManyEntries) {
     EXPECT_EQ(e.zBemerkung, "Maximale Startanzahl bei diesem Sportler überschritten");
   }
   EXPECT_EQ(status.Warnungen.zText, "Warnungen: 3");
+  // As many entries as maxstarts allows are not over it.
+  clubs[0].mSportler = {athlete("Frau", 0, 2010, {5, 6})};
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
+  for (const WKMELDIMP_START& e : clubs[0].mSportler[0].mStarts) EXPECT_EQ(e.iStatus, 0) << e.iWkNr;
+  EXPECT_EQ(status.Warnungen.zText, "Warnungen: 0");
   clubs[0].mSportler = {athlete("Frau", 0, 2010, {5, 6})};
   clubs[0].mSportler[0].mStarts.push_back({9, 0, WKMELDIMP_ZURUECK, "", "", {}});
   ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 0, &status), 1);
@@ -616,6 +621,11 @@ TEST(WkmeldimpFit, Athletes) {
       {1, 10, -1, 1950, true},  {2, 5, 4, 2016, true},         {2, 5, 4, 2013, true},
       {2, 5, 4, 2012, false},   {2, 5, 4, 2017, false},        {2, 0, 4, 2020, true},
       {4, 100, 119, 2010, true}, {7, 1, 1, 2010, true},
+      // Each bound on its equal case and one year to each side.
+      {1, 10, 12, 2012, true},  {1, 10, 12, 2014, true},        {1, 10, 12, 2015, false},
+      {0, 20100101, 20111231, 2010, true}, {0, 20100101, 20111231, 2009, false},
+      {3, 25, 0, 1999, true},   {3, 25, 0, 2000, false},        {3, 25, 25, 1995, true},
+      {3, 25, 25, 1994, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.typ) + " " + std::to_string(c.min) + " " + std::to_string(c.max) + " " +
@@ -648,6 +658,17 @@ TEST(WkmeldimpFit, RelayTeams) {
       {3, 30, 30, 1, 30, 34, true},
       {3, 30, 30, 1, 30, 35, false},
       {9, 0, 0, 1, 10, 12, false},
+      // A team statement on the group's bounds, and one year over each.
+      {1, 12, 15, 1, 12, 15, true},
+      {1, 12, 15, 1, 11, 15, false},
+      {1, 12, 15, 1, 12, 16, false},
+      {0, 20090000, 20120000, 0, 20090000, 20120000, true},
+      {0, 20090000, 20120000, 0, 20090000, 20130000, false},  // born 2013 is too young
+      {4, 100, 119, 4, 100, 119, true},
+      {4, 100, 119, 4, 100, 120, false},
+      {4, 100, 119, 4, 99, 119, false},
+      {4, 100, 119, 4, 119, 0, true},                         // "119+" reads as 119 alone
+      {4, 100, 119, 4, 120, 0, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gTyp) + " " + std::to_string(c.gMin) + "-" + std::to_string(c.gMax) + " / " +
@@ -1219,6 +1240,17 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
   EXPECT_EQ(single[0].mSpalten[5], "< ohne Einzelstart >");
   EXPECT_EQ(single[0].iFarbe, -1);
   EXPECT_EQ(single[1].mSpalten[4], "5");
+  // The column "Jahrgang" shows the year, of a whole birth date (LENEX) as of a year (DSV).
+  WKMELDIMP_VEREINE dated(1);
+  WKMELDIMP_SPORTLER born = athlete("Cramer", 0, 2010, {});
+  born.iDatum = 20120317;
+  WKMELDIMP_SPORTLER year = athlete("Dorn", 0, 2010, {});
+  year.iDatum = 20110000;
+  dated[0].mSportler = {born, year};
+  const auto years = wkmeldimpListEntries(dated[0], WKMELDIMP_LISTE_EINZEL);
+  ASSERT_EQ(years.size(), 2u);
+  EXPECT_EQ(years[0].mSpalten[2], "2012");
+  EXPECT_EQ(years[1].mSpalten[2], "2011");
   std::vector<int> colours;
   for (const auto& r : single) colours.push_back(r.iFarbe);
   EXPECT_EQ(colours, (std::vector<int>{-1, -1, WKMELDIMP_ORANGE, WKMELDIMP_GREY}));
@@ -1648,6 +1680,18 @@ TEST_F(WkmeldimpTest, HeatsAndFinalUnderOneNumberAreToldApartByRound) {
   cache.clear();
   ASSERT_EQ(wkmeldimpEventIdByNumber(0, cache, 40, id, -1), 1);
   EXPECT_EQ(id, 11);
+  // A number that holds only one round takes every entry, whatever round the file names.
+  wk({"UPDATE wettkampf SET nr = 41 WHERE id = 11"});
+  for (std::int64_t art : std::initializer_list<std::int64_t>{CONV_ROUND_HEATS, CONV_ROUND_FINAL, CONV_ROUND_TIMED_FINAL}) {
+    wk({"UPDATE wettkampf SET art = " + std::to_string(art) + " WHERE id = 12"});
+    for (std::int64_t round :
+         std::initializer_list<std::int64_t>{CONV_ROUND_FINAL, CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL, -1}) {
+      cache.clear();
+      id = -1;
+      ASSERT_EQ(wkmeldimpEventIdByNumber(0, cache, 40, id, round), 1) << art << " " << round;
+      EXPECT_EQ(id, 12) << art << " " << round;
+    }
+  }
 }
 
 TEST_F(WkmeldimpImportTest, FilesOfAnotherMeetAreAskedAbout) {

@@ -547,7 +547,7 @@ TEST_F(WkmeldimpPageTest, BirthDateAndLicenceShowWhole) {
   // The list shown for the first time lays out its columns once the toolkit has sized it.
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
   ASSERT_EQ(rt::guiCountItems(list), 1);
-  EXPECT_EQ(rt::guiGetItemText(list, 0, 2), "04.06.2008");
+  EXPECT_EQ(rt::guiGetItemText(list, 0, 2), "2008");  // the column "Jahrgang": the year of the birth date
   EXPECT_EQ(rt::guiGetItemText(list, 0, 3), "408123");
   for (int c = 0; c < 8; ++c) {
     const std::string cell = rt::guiGetItemText(list, 0, c);

@@ -13,11 +13,14 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <map>
 
 #include "meet/wkprot.h"
 #include "meet/wkprot_page.h"
 #include "meet_page_test.h"
 #include "app/prefs.h"
+#include "rt/fs.h"
+#include "rt/sys.h"
 #include "ui/uiTypeAhead.h"
 #include "../ui/user_keys.h"
 
@@ -159,18 +162,59 @@ TEST_F(WkprotPageTest, HeatArrowsByPosition) {
   EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFZ"));
   EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
   EXPECT_EQ(text(lane(2, "N")), "");
-  // The second competition has one heat: both arrows stay enabled and do nothing.
+  // The second competition has one heat: neither heat arrow can step, both are off.
   click("#BIM_WKPROT_NAVWETTKAMPFV");
   EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), 1);
   EXPECT_EQ(items("#COM_WKPROT_NAVLAUF"), (std::vector<std::string>{"1"}));
-  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFZ"));
-  EXPECT_TRUE(enabled("#BIM_WKPROT_NAVLAUFV"));
+  EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFZ"));
+  EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
   EXPECT_EQ(text(lane(3, "N")), "Adler, Bea");
   click("#BIM_WKPROT_NAVLAUFV");
   click("#BIM_WKPROT_NAVLAUFZ");
   EXPECT_EQ(state("#COM_WKPROT_NAVLAUF"), 0);
   EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), 1);
   EXPECT_EQ(text(lane(3, "N")), "Adler, Bea");
+}
+
+// The competition arrows step over a competition without heats as over any other, both ways, and
+// are off where there is no next or previous competition.
+TEST_F(WkprotPageTest, CompetitionArrowsStepOverACompetitionWithoutHeats) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+      " VALUES (3, 1, 3, 3, '50 m Rücken', 1, 50, 2, 2, 0), (4, 1, 4, 4, '50 m Schmetterling', 1, 50, 3, 2, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (4, 4, 1, 0)"});
+  choose("#COM_WKPROT_NAVABSCHNITT", 0);
+  ASSERT_EQ(rt::guiCountItems(id("#COM_WKPROT_NAVWETTKAMPF")), 4);
+  const struct {
+    const char* arrow;
+    long long competition;  // the picker's index after the click
+    int heats;
+    bool back, forward;  // the competition arrows enabled after it
+  } steps[] = {
+      {"", 0, 2, false, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFV", 1, 1, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFV", 2, 0, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFV", 3, 1, true, false},
+      {"#BIM_WKPROT_NAVWETTKAMPFZ", 2, 0, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFZ", 1, 1, true, true},
+      {"#BIM_WKPROT_NAVWETTKAMPFZ", 0, 2, false, true},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(std::string(st.arrow) + " -> " + std::to_string(st.competition));
+    if (*st.arrow) {
+      ASSERT_TRUE(enabled(st.arrow));
+      click(st.arrow);
+    }
+    EXPECT_EQ(state("#COM_WKPROT_NAVWETTKAMPF"), st.competition);
+    EXPECT_EQ(rt::guiCountItems(id("#COM_WKPROT_NAVLAUF")), st.heats);
+    EXPECT_EQ(enabled("#BIM_WKPROT_NAVWETTKAMPFZ"), st.back);
+    EXPECT_EQ(enabled("#BIM_WKPROT_NAVWETTKAMPFV"), st.forward);
+    // No heat to step to without heats, nor past the only one.
+    if (st.heats <= 1) {
+      EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFZ"));
+      EXPECT_FALSE(enabled("#BIM_WKPROT_NAVLAUFV"));
+    }
+    if (st.heats == 0) EXPECT_EQ(text(lane(2, "N")), "");
+  }
 }
 
 TEST_F(WkprotPageTest, SplitsAndEndTimeByTab) {
@@ -572,6 +616,73 @@ TEST_F(WkprotLanePageTest, DisqualificationReasonsStatusAndText) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(q("SELECT status, disqbem, disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"-2||-1"}));
   EXPECT_FALSE(enabled("#EDT_WKPROT_BNDISQ"));
+}
+
+// The reasons shipped with the program, as the first start puts them into the data folder: a
+// breaststroke event offers the breaststroke turn reasons and no backstroke one, a relay event the
+// take-over, an individual event none of the relay reasons.
+TEST_F(WkprotLanePageTest, ShippedReasonsFollowTheStrokeAndTheRelay) {
+  prefsStr("Textbaustein-Pfad", 1, "%ANWENDUNGSDATEN%quv-texts.xml");
+  rt::fsDelete(rt::sysDataDir() + "quv-texts.xml");
+  ASSERT_EQ(prefsInstallStandardTexts(QUV_BIN_DIR), 1);
+  prefsReadTexts();
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, "
+      "zwischenzeiten)"
+      " VALUES (4, 1, 4, 4, '4 x 50 m Freistil', 4, 50, 0, 2, 3)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (5, 4, 1, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (30, -1, 0, 4, 5, 1, 0, 0, 0)"});
+  // Heading -> the reasons below it.
+  auto reasons = [] {
+    std::map<std::string, std::vector<std::string>> out;
+    const std::int64_t tree = id("#TRE_WKPROT_BNDISQ");
+    std::string heading;
+    for (int i = 0; i < rt::guiCountItems(tree); ++i) {
+      const std::string t = rt::guiGetItemText(tree, i);
+      if (rt::guiGetItemSublevel(tree, i) == 0)
+        out[heading = t];
+      else
+        out[heading].push_back(t);
+    }
+    return out;
+  };
+  auto has = [](const std::vector<std::string>& texts, const std::string& part) {
+    return std::any_of(texts.begin(), texts.end(),
+                       [&](const std::string& t) { return t.find(part) != std::string::npos; });
+  };
+  const std::string takeOver = "vom Startblock gelöst, bevor der Schwimmer davor die Wand berührt hatte";
+  choose("#COM_WKPROT_NAVABSCHNITT", 0);
+  choose("#COM_WKPROT_NAVWETTKAMPF", 1);  // 100 m Brust
+  details();
+  std::map<std::string, std::vector<std::string>> tree = reasons();
+  ASSERT_EQ(tree.size(), 4u);
+  EXPECT_TRUE(has(tree["Wende"],
+                  "bei der [Nr.] Wende nicht mit beiden Händen gleichzeitig und getrennt angeschlagen"));
+  EXPECT_TRUE(has(tree["Wende"], "nach der [Nr.] Wende unter Wasser mehr als einen Armzug"));
+  EXPECT_TRUE(has(tree["Start"], "Frühstart"));
+  EXPECT_TRUE(has(tree["Zielanschlag"], "Zielanschlag nicht mit beiden Händen"));
+  EXPECT_TRUE(has(tree["Strecke/Sonstiges"], "Der Schwimmer hat [nach X m] die Hände über die Hüftlinie"));
+  for (const auto& [heading, texts] : tree) {
+    EXPECT_FALSE(has(texts, "Rücken")) << heading;
+    EXPECT_FALSE(has(texts, "Staffel")) << heading;
+    EXPECT_FALSE(has(texts, takeOver)) << heading;
+    for (const std::string& t : texts) EXPECT_EQ(t.find("{{"), std::string::npos) << t;
+  }
+  choose("#COM_WKPROT_NAVWETTKAMPF", 2);  // 4 x 50 m Freistil
+  details();
+  tree = reasons();
+  EXPECT_TRUE(has(tree["Start"], takeOver));
+  EXPECT_TRUE(
+      has(tree["Strecke/Sonstiges"], "Die Staffel ist nicht in der gemeldeten Reihenfolge geschwommen."));
+  EXPECT_TRUE(has(tree["Wende"], "Wende die Wand nicht berührt"));
+  EXPECT_FALSE(has(tree["Zielanschlag"], "Rückenlage"));
+  choose("#COM_WKPROT_NAVWETTKAMPF", 0);  // 200 m Freistil, one swimmer
+  details();
+  tree = reasons();
+  EXPECT_FALSE(has(tree["Start"], takeOver));
+  EXPECT_FALSE(has(tree["Strecke/Sonstiges"], "Staffel"));
+  EXPECT_TRUE(has(tree["Wende"], "Wende die Wand nicht berührt"));
+  EXPECT_FALSE(has(tree["Wende"], "beiden Händen"));
 }
 
 TEST_F(WkprotLanePageTest, SplitListLapTimesAndSaving) {
@@ -1030,7 +1141,9 @@ TEST_P(WkprotKeystrokes, StoreWhatWasTypedForItsStart) {
     activate();
   }
   EXPECT_EQ(changes(), script.stored);
-  if (script.focused) EXPECT_EQ(rt::guiGetFocus(), id(script.focused));
+  if (script.focused) {
+    EXPECT_EQ(rt::guiGetFocus(), id(script.focused));
+  }
   for (const auto& [control, shows] : script.shown) EXPECT_EQ(text(control), shows) << control;
   for (const std::string& control : script.disabled) EXPECT_FALSE(enabled(control)) << control;
 }

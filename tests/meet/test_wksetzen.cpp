@@ -61,6 +61,8 @@ TEST(WksetzenLanes, CentreOutAndHeatSizes) {
       {8, 8, {8}},       {9, 8, {6, 3}},   {10, 8, {7, 3}},       {16, 8, {8, 8}},   {17, 8, {8, 6, 3}},
       {18, 8, {8, 7, 3}}, {19, 8, {8, 8, 3}}, {0, 8, {}},          {4, 3, {1, 3}},     {5, 3, {2, 3}},
       {4, 2, {2, 2}},    {5, 2, {2, 2, 1}}, {3, 1, {1, 1, 1}},     {3, 0, {}},
+      // One past the two short remainders, and a full narrow pool.
+      {11, 8, {8, 3}},   {3, 3, {3}},
   };
   for (const Case& c : cases) EXPECT_EQ(wksetzenHeatSizes(c.n, c.lanes), c.sizes) << c.n << " on " << c.lanes;
 }

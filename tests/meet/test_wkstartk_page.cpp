@@ -184,7 +184,9 @@ TEST_F(WkstartkPageTest, WholeMeetWithEmptyLanes) {
                         "Adler,Bea", "(2010)", "SVNord", "50mBrust", "(Meldezeit:0:31,12)"})
     EXPECT_NE(first.find(t), std::string::npos) << t;
   EXPECT_EQ(count(first, "Starter:"), 3);
-  EXPECT_NE(p[2].find("(Meldezeit:0:00,00)"), std::string::npos);
+  // A start entered without a time shows no entry time, as the start list leaves it empty.
+  EXPECT_EQ(p[2].find("Meldezeit:0:00,00"), std::string::npos) << p[2];
+  EXPECT_EQ(first.find("Meldezeit:0:00,00"), std::string::npos) << first;
   // The relay card: team and club, no year.
   EXPECT_NE(p[3].find("TSVSüdI"), std::string::npos);
   EXPECT_EQ(p[3].find("("), p[3].find("(Meldezeit:2:30,00)"));

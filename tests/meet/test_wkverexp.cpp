@@ -124,6 +124,9 @@ TEST_F(WkverexpTest, RankingLabelsByKind) {
       {1, 10, 12, "Alterswertung - 10 - 12"},
       {2, 1, 0, "Altersklasse normal - A-Jugend - (und jünger)"},
       {4, 100, 119, "Altersklasse Masters-Staffel - 100+ - 119+"},
+      // A bound stored before the readers checked it: its class's oldest age does not overflow.
+      {3, 25, INT64_MAX,
+       "Altersklasse Masters - 25(-29) - 9223372036854775807(-9223372036854775807)"},
   };
   for (const Case& c : cases) EXPECT_EQ(wkverexpRankingLabel(c.typ, c.min, c.max), c.label) << c.label;
 }

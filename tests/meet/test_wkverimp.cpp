@@ -250,6 +250,40 @@ TEST_F(WkverimpTest, BoundsThatAreNoYearOrAgeStayOpenWithAWarning) {
       << protocol();
 }
 
+// A Masters class or a relay's total age of 19 digits is no bound: it stays open with a warning
+// naming its line, and every other ranking of the file is read as before. Such a bound was once
+// kept as the largest number, and its class's oldest age (n + 4) overflowed.
+TEST_F(WkverimpTest, MastersBoundsBeyondAnyAgeStayOpenWithAWarning) {
+  const std::string huge = "9999999999999999999";
+  auto replaced = [](std::string text, const std::string& from, const std::string& to) {
+    return text.replace(text.find(from), from.size(), to);
+  };
+  const WKVERIMP_DEFINITION plain = read("pokal.dsv7", kDsv7);
+  std::string dsv = replaced(kDsv7, "WERTUNG:5;E;5;AK;25;29;", "WERTUNG:5;E;5;AK;25;" + huge + ";");
+  dsv = replaced(dsv, "WERTUNG:05;E;2;AK;80+;99+;", "WERTUNG:05;E;2;AK;" + huge + "+;99+;");
+  const WKVERIMP_DEFINITION d = read("gross.dsv7", dsv);
+  ASSERT_EQ(d.mWertungen.size(), plain.mWertungen.size());
+  for (std::size_t i = 0; i < d.mWertungen.size(); ++i) {
+    const auto& w = d.mWertungen[i];
+    const auto& p = plain.mWertungen[i];
+    const std::string got = bounds(w.iTyp, w.iWertmin, w.iWertmax);
+    if (p.iTyp == 3 && p.iWertmin == 25)
+      EXPECT_EQ(got, "3/25/0");
+    else if (p.iTyp == 4)
+      EXPECT_EQ(got, "4/0/99");
+    else
+      EXPECT_EQ(got, bounds(p.iTyp, p.iWertmin, p.iWertmax));
+  }
+  EXPECT_NE(protocol().find("4|Ungültige Altersgrenze|WERTUNG zu Wettkampf 5: Die Grenze \"" + huge +
+                            "\" ist keine Altersklasse; sie bleibt offen."),
+            std::string::npos)
+      << protocol();
+  EXPECT_NE(protocol().find("4|Ungültige Altersgrenze|WERTUNG zu Wettkampf 05: Die Grenze \"" + huge +
+                            "+\" ist kein Gesamtalter; sie bleibt offen."),
+            std::string::npos)
+      << protocol();
+}
+
 TEST_F(WkverimpTest, UnreadableFilesLeaveAnEmptyModelAndAReason) {
   struct Case {
     const char* name;

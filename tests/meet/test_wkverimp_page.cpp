@@ -283,10 +283,36 @@ TEST_F(WkverimpPageTest, CancelOnTheProtocolEmptiesThePreview) {
   EXPECT_TRUE(enabled("#BUT_WKVERIMP_EINFUEGEN"));
 }
 
+// A LENEX meet without entry address and deadline shows neither: no lone "," for the name, no
+// "Meldeschluss: , 00:00 Uhr".
+TEST_F(WkverimpPageTest, MeetWithoutEntryAddressAndDeadlineShowsNeither) {
+  open();
+  read(write(
+      "ohne.lef",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<LENEX version=\"3.0\"><CONSTRUCTOR name=\"Test\"><CONTACT email=\"t@example.org\"/></CONSTRUCTOR>"
+      "<MEETS><MEET name=\"Pokal\" city=\"Kiel\" nation=\"GER\" course=\"SCM\"><SESSIONS>"
+      "<SESSION number=\"1\" date=\"2024-06-01\" daytime=\"09:00\"><EVENTS>"
+      "<EVENT eventid=\"1\" number=\"1\" order=\"1\" gender=\"F\"><SWIMSTYLE distance=\"100\""
+      " relaycount=\"1\" stroke=\"FREE\"/></EVENT>"
+      "</EVENTS></SESSION></SESSIONS></MEET></MEETS></LENEX>"));
+  if (panelShown()) decide("#BUT_LOG_WEITER");
+  const std::vector<std::string> texts = meetTexts();
+  EXPECT_EQ(texts[0], "Pokal");
+  EXPECT_EQ(texts[5], "");
+  EXPECT_EQ(texts[9], "");
+}
+
 TEST_F(WkverimpPageTest, BadFilesGiveAGermanReasonAndWriteNothing) {
   meets();
   open();
   const std::string before = counts();
+
+  // No file named: the button says what is missing, nothing is read.
+  auto none = answering([&] { read(""); }, {1});
+  ASSERT_EQ(none.size(), 1u);
+  EXPECT_EQ(none[0].heading, "Bitte wählen Sie zuerst die Wettkampfdefinitionsdatei aus, die eingelesen werden soll.");
+  EXPECT_FALSE(panelShown());
 
   // Another extension: a box, the import button stays off.
   auto boxes = answering([&] { read(write("pokal.txt", definition())); }, {1});

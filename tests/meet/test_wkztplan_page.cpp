@@ -13,7 +13,7 @@ namespace {
 class WkztplanPageTest : public MeetPageTest {
  protected:
   void addPageModules() override {
-    for (const char* m : {"dlg", "wkztplan"}) addModule(m);
+    for (const char* m : {"dlg", "wkztplan", "wkanlage"}) addModule(m);
   }
   void SetUp() override {
     MeetPageTest::SetUp();
@@ -153,13 +153,59 @@ TEST_F(WkztplanPageTest, ClearingKeepsPausesPerHeatAndSessionTimes) {
   choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
   press("#BUT_WKZTPLAN_NEU");
   ASSERT_EQ(q("SELECT ende FROM abschnitt WHERE id = 2"), (std::vector<std::string>{"93644"}));
-  press("#BUT_WKZTPLAN_LOESCHEN");
+  // Asked first: "Nein" keeps every value.
+  const std::vector<std::string> kept = q("SELECT beginn, ende, pausenach, pausetext FROM wettkampf");
+  auto boxes = press("#BUT_WKZTPLAN_LOESCHEN", {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading.rfind("Soll der Zeitplan der Veranstaltung wirklich gelöscht werden?", 0), 0u);
+  EXPECT_EQ(q("SELECT beginn, ende, pausenach, pausetext FROM wettkampf"), kept);
+  press("#BUT_WKZTPLAN_LOESCHEN", {1});
   EXPECT_EQ(q("SELECT beginn, ende, einlass, relativ FROM abschnitt WHERE veranstaltung = 1 ORDER BY nr"),
             (std::vector<std::string>{"90000|0|83000|", "3000|0|0|nach Abschnitt 1 ('Vormittag')"}));
   EXPECT_EQ(q("SELECT beginn, ende, pausenach, pauselauf, pausetext FROM wettkampf"),
             (std::vector<std::string>{"0|0|0|30|"}));
   EXPECT_EQ(q("SELECT zeit FROM lauf ORDER BY id"), (std::vector<std::string>{"0", "0"}));
   EXPECT_EQ(column(kComplete, 1)[2], "00:00 Uhr");
+}
+
+// A value taken with "Änderungen speichern" is written by the recalculation only: leaving the page
+// or choosing the meet again first asks; "Ja" writes it, "Nein" drops it.
+TEST_F(WkztplanPageTest, AStoredChangeIsNotDroppedWithoutAQuestion) {
+  struct Case {
+    const char* how;
+    int answer;
+    const char* pause;  // of competition 1 afterwards
+  } cases[] = {{"meet chosen again", 2, "0"}, {"meet chosen again", 1, "200"}, {"page left", 1, "200"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.how) + ", answer " + std::to_string(c.answer));
+    wk({"UPDATE wettkampf SET pausenach = 0"});
+    menu(56);
+    choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+    element("   Wettkampf 1", 2);  // "Pause nach Wettkampf"
+    values("02", "00");
+    press("#BUT_WKZTPLAN_SPEICHERN");
+    EXPECT_EQ(q("SELECT pausenach FROM wettkampf"), std::vector<std::string>{"0"});
+    const auto boxes = answering(
+        [&] {
+          if (std::string(c.how) == "page left")
+            menu(43);  // "Wettkampfanlagen"
+          else
+            choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+        },
+        {c.answer});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading.rfind("Die gespeicherten Änderungen am Zeitplan wurden noch nicht übernommen.", 0),
+              0u);
+    EXPECT_EQ(q("SELECT pausenach FROM wettkampf"), std::vector<std::string>{c.pause});
+  }
+  // Written by the recalculation: nothing is asked any more.
+  menu(56);
+  element("   Wettkampf 1", 2);
+  values("03", "00");
+  press("#BUT_WKZTPLAN_SPEICHERN");
+  press("#BUT_WKZTPLAN_NEU");
+  EXPECT_EQ(q("SELECT pausenach FROM wettkampf"), std::vector<std::string>{"300"});
+  acting([] { choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG"))); });
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -275,8 +321,10 @@ TEST_F(WkztplanClicksTest, LoadingTextGoesWhenTheListsAreFilled) {
     SCOPED_TRACE(step);
     if (std::string(step) == "meet chosen")
       pickIndex("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+    else if (std::string(step) == "recalculated")
+      clickButton("#BUT_WKZTPLAN_NEU");
     else
-      clickButton(std::string(step) == "recalculated" ? "#BUT_WKZTPLAN_NEU" : "#BUT_WKZTPLAN_LOESCHEN");
+      answering([] { ASSERT_TRUE(userkeys::clickControl(id("#BUT_WKZTPLAN_LOESCHEN"))); }, {1});
     ASSERT_EQ(rowOf(kComplete, "Abschnitt 1"), 0);
     EXPECT_EQ(uiStatusText(), "");
     EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0).find("Zeitplan"), std::string::npos);

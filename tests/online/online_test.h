@@ -35,6 +35,8 @@ class OnlineTest : public uitest::UiTest, protected Capture {
     unsetenv("QUV_CA_FILE");
     unsetenv("QUV_UPDATE_HOST");
     rt::netSetStallSeconds(60);
+    rt::netSetConnectSeconds(30);
+    httpSetWaitDelay(-1);
     devTraceFlags = 0;
     releaseMessages();
     UiTest::TearDown();

@@ -73,12 +73,35 @@ TEST_F(FtpTest, ConnectNeedsServerUserAndPassword) {
 
 TEST_F(FtpTest, WrongPasswordAndMissingServerFailWithoutNamingThePassword) {
   serve();
-  EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "falsch", "", ftpd.port()), nullptr);
+  EXPECT_EQ(ftpConnect(1, "127.0.0.1", "verein", "xq7-Geheimnis", "", ftpd.port()), nullptr);
   ftpd.stop();
   EXPECT_EQ(connect(), nullptr);
-  EXPECT_EQ(ftpMessages(),
-            std::vector<std::string>(2, "Beim Herstellen der Verbindung über FTP trat ein Fehler auf."));
-  for (const Status& s : status) EXPECT_EQ(s.text.find("falsch"), std::string::npos);
+  // Each failure says what happened: a refused login is not a server that is gone.
+  const std::string failed = "Beim Herstellen der Verbindung über FTP trat ein Fehler auf.";
+  EXPECT_EQ(
+      ftpMessages(),
+      (std::vector<std::string>{
+          failed,
+          "Der FTP-Server \"127.0.0.1\" hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.",
+          failed,
+          "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht erreichbar oder lehnt die "
+          "Verbindung ab."}));
+  for (const Status& s : status) EXPECT_EQ(s.text.find("Geheimnis"), std::string::npos);
+  for (const Message& m : gathered) EXPECT_EQ(m.text.find("Geheimnis"), std::string::npos);
+}
+
+// A server that takes the connection and never greets fails within the connect time and says so.
+TEST_F(FtpTest, SilentServerIsNamedAsNotAnswering) {
+  rt::netSetConnectSeconds(1);
+  serve({"--silent"});
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(connect(), nullptr);
+  rt::netSetConnectSeconds(30);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  ASSERT_EQ(ftpMessages().size(), 2u);
+  EXPECT_EQ(ftpMessages()[1],
+            "Der FTP-Server \"127.0.0.1\" hat die Verbindung nicht angenommen. Der FTP-Server hat nicht "
+            "rechtzeitig geantwortet.");
 }
 
 TEST_F(FtpTest, HomeIsEnteredPartByPart) {
@@ -176,11 +199,13 @@ TEST_F(FtpTest, DroppedConnectionIsRenewedInPlace) {
   EXPECT_EQ(ftpDeleteFile(*c, "_files", "eins.pdf"), 1);
   EXPECT_TRUE(ftpMessages().empty());
 
-  // A server that is gone: the operation fails with the connect message.
+  // A server that is gone: the operation fails with the connect message and says why.
   ftpd.stop();
   EXPECT_EQ(ftpFileExists(*c, "_files", "zwei.pdf"), 0);
   EXPECT_EQ(ftpMessages(),
-            (std::vector<std::string>{"Beim Herstellen der Verbindung über FTP trat ein Fehler auf."}));
+            (std::vector<std::string>{"Beim Herstellen der Verbindung über FTP trat ein Fehler auf.",
+                                      "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht "
+                                      "erreichbar oder lehnt die Verbindung ab."}));
   EXPECT_EQ(ftpClose(c), 0);  // harmless on the closed handle
 }
 

@@ -2,10 +2,14 @@
 // account of the sender, per-recipient mails, attachments and failing servers.
 #include <gtest/gtest.h>
 
+#include <QTest>
+#include <QWidget>
 #include <algorithm>
+#include <chrono>
 
 #include "mail_test.h"
 #include "online/mail_send.h"
+#include "rt/gui/gui_qt.h"
 #include "rt/net_mail.h"
 
 namespace {
@@ -51,7 +55,8 @@ TEST_F(MailSendTest, OneMailToAnCcBccWithCopyOverTls) {
   EXPECT_EQ(msg["header_cc"], "Ben <ben@verein.de>");
   EXPECT_EQ(msg["text"], "Hallo zusammen,\r\nbitte denkt an die Schwimmbrille.\r\n.\r\nGrüße");
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading, "Der Mailversand ist abgeschlossen.\n\nNicht versandt: Niemand <>");
+  EXPECT_EQ(boxes[0].heading,
+            "Der Mailversand ist abgeschlossen.\n\nNicht versandt: Niemand <> – keine E-Mail-Adresse");
 
   boxes.clear();
   m.mEmpfaenger.pop_back();
@@ -184,13 +189,42 @@ TEST_F(MailSendTest, FailingServersAndMissingAccountsSendNothing) {
     std::vector<std::string> accounts;  // addresses of the configured accounts
     std::string box;
     bool loginSeen;
+    std::string reason;  // the German reason after the box's first line, "" for none
   } cases[] = {
       // The server offers no STARTTLS: the login must not go out in the clear.
-      {"kein STARTTLS", false, 1, "geheim", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", false},
-      {"falsches Passwort", true, 1, "falsch", {"info@verein.de"}, "Beim Senden der Mail trat ein Fehler auf.", true},
-      {"kein Konto", true, 1, "geheim", {}, "Für den Absender ist kein E-Mail-Konto eingerichtet.", false},
-      {"fremdes Konto", true, 1, "geheim", {"anderer@verein.de", "xinfo@verein.de"},
-       "Für den Absender ist kein E-Mail-Konto eingerichtet.", false},
+      {"kein STARTTLS",
+       false,
+       1,
+       "geheim",
+       {"info@verein.de"},
+       "Beim Senden der Mail trat ein Fehler auf.",
+       false,
+       "Der Mailserver 127.0.0.1:PORT bietet keine verschlüsselte Verbindung (STARTTLS) an; es wurde nichts "
+       "gesendet."},
+      {"falsches Passwort",
+       true,
+       1,
+       "xq7-Geheimnis",
+       {"info@verein.de"},
+       "Beim Senden der Mail trat ein Fehler auf.",
+       true,
+       "Der Mailserver 127.0.0.1:PORT hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch."},
+      {"kein Konto",
+       true,
+       1,
+       "geheim",
+       {},
+       "Für den Absender ist kein E-Mail-Konto eingerichtet.",
+       false,
+       ""},
+      {"fremdes Konto",
+       true,
+       1,
+       "geheim",
+       {"anderer@verein.de", "xinfo@verein.de"},
+       "Für den Absender ist kein E-Mail-Konto eingerichtet.",
+       false,
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -211,16 +245,118 @@ TEST_F(MailSendTest, FailingServersAndMissingAccountsSendNothing) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].heading.substr(0, c.box.size()), c.box);
     EXPECT_EQ(boxes[0].heading.find(c.password), std::string::npos);
+    std::string reason = c.reason;
+    if (const std::size_t at = reason.find("PORT"); at != std::string::npos)
+      reason.replace(at, 4, std::to_string(smtp.port()));
+    // The reason in German, never the network library's English text.
+    EXPECT_EQ(boxes[0].heading, reason.empty() ? c.box : c.box + "\n\n" + reason);
   }
-  // Nothing listens on the port any more.
+  // Nothing listens on the port any more: no server was reached, and the box says so.
+  const int port = smtp.port();
   smtp.stop();
   mailAccounts() = {account("Verein", "info@verein.de")};
+  mailAccounts().back().iPort = port;
   boxes.clear();
   MAIL_MESSAGE m = mail();
   m.mEmpfaenger = {to("anna@verein.de", 1)};
   EXPECT_EQ(mailSend(m, 0), 0);
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading.rfind("Beim Senden der Mail trat ein Fehler auf.", 0), 0u);
+  EXPECT_EQ(boxes[0].heading,
+            "Beim Senden der Mail trat ein Fehler auf.\n\nKeine Verbindung zum Mailserver 127.0.0.1:" +
+                std::to_string(port) + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.");
+}
+
+// A server that takes the connection and says nothing: each recipient's wait ends after the
+// connect time with "no answer"; the progress window stays open all the while, so keys typed meanwhile
+// reach no field of the page; every recipient not sent is listed with its reason.
+TEST_F(MailSendTest, SilentServerEndsEachWaitAndNamesWhy) {
+  rt::netSetConnectSeconds(1);
+  testservers::Server silent;
+  ASSERT_TRUE(silent.start("smtpd.py", {"--log", smtpLog, "--silent"}));
+  openPage();
+  mailAccounts() = {account("Verein", "info@verein.de", 0)};
+  mailAccounts().back().iPort = silent.port();
+  MAIL_MESSAGE m = mail();
+  m.zBetreff = "Hallo {{PERS:VORNAME}}";
+  m.mEmpfaenger = {to("anna@verein.de", 1), to("ben@verein.de", 1)};
+  rt::guiSetText(g("#STR_MAIL_EMPFAENGER"), "");
+  QWidget* field = rt::guiGadgetWidget(g("#STR_MAIL_EMPFAENGER"));
+  ASSERT_NE(field, nullptr);
+  bool waitSeen = false, mainDisabled = false;
+  uitest::Script script;
+  script.add([&] {
+    // The second recipient's wait, after the first one failed.
+    if (!rt::guiWindowExists(kUiWinProgress) || !uiStatusText().starts_with("Sendevorgang an ben@"))
+      return false;
+    waitSeen = true;
+    mainDisabled = rt::guiWindowDisabled(kUiWinMain);
+    field->setFocus();
+    QTest::keyClicks(field, "xyz");
+    return true;
+  });
+  script.start();
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(mailSend(m, 0), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  rt::netSetConnectSeconds(30);
+  EXPECT_TRUE(waitSeen);
+  EXPECT_TRUE(mainDisabled);
+  EXPECT_EQ(text("#STR_MAIL_EMPFAENGER"), "");
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  const std::string why = "Keine Antwort vom Mailserver 127.0.0.1:" + std::to_string(silent.port()) +
+                          ": Die Wartezeit ist abgelaufen.";
+  std::vector<std::string> texts = boxTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0], "Beim Senden der Mail an anna@verein.de trat ein Fehler auf.\n\n" + why);
+  EXPECT_EQ(texts[2], "Der Mailversand ist abgeschlossen.\n\nNicht versandt: anna@verein.de – " + why +
+                          "\nNicht versandt: ben@verein.de – " + why);
+}
+
+// "Abbrechen" in the progress window ends the wait for a silent server at once; the mail counts as
+// not sent, and so do the recipients after it.
+TEST_F(MailSendTest, CancelEndsTheWaitAndNothingCountsAsSent) {
+  testservers::Server silent;
+  ASSERT_TRUE(silent.start("smtpd.py", {"--log", smtpLog, "--silent"}));
+  openPage();
+  mailAccounts() = {account("Verein", "info@verein.de", 0)};
+  mailAccounts().back().iPort = silent.port();
+  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.answer = rt::kGuiAnswerYes;
+    return reply;
+  });
+  uitest::Script script;
+  script.add([&] {
+    if (!rt::guiWindowExists(kUiWinProgress) || rt::guiDisabled(323)) return false;
+    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
+    return true;
+  });
+  script.start();
+  MAIL_MESSAGE m = mail();
+  m.mEmpfaenger = {to("anna@verein.de", 1)};
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(mailSend(m, 0), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  ASSERT_EQ(boxTexts(),
+            (std::vector<std::string>{"Die E-Mail wurde nicht versandt.\n\nDer Vorgang wurde abgebrochen."}));
+
+  // Per recipient: the run stops, the cancelled recipient and the rest are listed.
+  boxes.clear();
+  uitest::Script again;
+  again.add([&] {
+    if (!rt::guiWindowExists(kUiWinProgress) || !uiStatusText().starts_with("Sendevorgang an")) return false;
+    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
+    return true;
+  });
+  again.start();
+  m.zBetreff = "Hallo {{PERS:VORNAME}}";
+  m.mEmpfaenger = {to("anna@verein.de", 1), to("ben@verein.de", 1)};
+  EXPECT_EQ(mailSend(m, 0), 0);
+  ASSERT_EQ(boxTexts(),
+            (std::vector<std::string>{"Der Mailversand wurde abgebrochen.\n\n"
+                                      "Nicht versandt: anna@verein.de – Der Vorgang wurde abgebrochen.\n"
+                                      "Nicht versandt: ben@verein.de – Der Vorgang wurde abgebrochen."}));
+  EXPECT_TRUE(events("message").empty());
 }
 
 TEST_F(MailSendTest, OneMailPerRecipientWithPlaceholdersAndAttachments) {
@@ -257,12 +393,14 @@ TEST_F(MailSendTest, OneMailPerRecipientWithPlaceholdersAndAttachments) {
 
   std::vector<std::string> texts = boxTexts();
   ASSERT_FALSE(texts.empty());
-  EXPECT_EQ(texts.back(),
-            "Der Mailversand ist abgeschlossen.\n\nNicht versandt: X <abgelehnt@verein.de>\n"
-            "Nicht versandt: Ohne Adresse <>");
+  const std::string refused = "Der Mailserver 127.0.0.1:" + std::to_string(smtp.port()) +
+                              " hat den Empfänger abgelehnt@verein.de abgelehnt: 550 Recipient rejected";
+  EXPECT_EQ(texts.back(), "Der Mailversand ist abgeschlossen.\n\nNicht versandt: X <abgelehnt@verein.de> – " +
+                              refused + "\nNicht versandt: Ohne Adresse <> – keine E-Mail-Adresse");
   bool failureShown = false;
   for (const std::string& t : texts)
-    failureShown = failureShown || t.rfind("Beim Senden der Mail an X <abgelehnt@verein.de> trat ein Fehler auf.", 0) == 0;
+    failureShown = failureShown ||
+                   t == "Beim Senden der Mail an X <abgelehnt@verein.de> trat ein Fehler auf.\n\n" + refused;
   EXPECT_TRUE(failureShown);
   // The missing file is reported once per mail, with its path.
   int attachmentBoxes = 0;

@@ -3,11 +3,14 @@
 // start of QuvUpdate before the program ends with exit code 2.
 #include <sys/stat.h>
 
+#include <QTest>
 #include <chrono>
 #include <thread>
 
+#include "online/http.h"
 #include "online/update.h"
 #include "online_test.h"
+#include "rt/gui/gui_qt.h"
 
 namespace {
 
@@ -198,6 +201,54 @@ TEST_F(UpdateTest, NewUpdateManagerReplacesTheOldOneEvenWithTheServerDown) {
   EXPECT_EQ(boxes[0].messages[0].text.rfind("Keine Verbindung zu 127.0.0.1:", 0), 0u) << boxes[0].messages[0].text;
   EXPECT_NE(boxes[0].messages[0].text.find("nicht erreichbar"), std::string::npos);
   EXPECT_EQ(boxes[0].messages[0].kind, 2);
+}
+
+// A check whose server does not answer shows that it waits, in the progress window over a
+// disabled main window, and "Abbrechen" ends it at once without a box; the answer's page is not shown.
+TEST_F(UpdateTest, WaitShowsItselfAndCanBeCancelled) {
+  openWindow();
+  fixture("update/current.xml.delay", "15");
+  httpSetWaitDelay(0);
+  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.answer = rt::kGuiAnswerYes;
+    return reply;
+  });
+  std::string title;
+  bool mainDisabled = false;
+  Script script;
+  script.add([&] {
+    if (!rt::guiWindowExists(kUiWinProgress) || rt::guiDisabled(323)) return false;
+    title = rt::guiGetText(320);
+    mainDisabled = rt::guiWindowDisabled(kUiWinMain);
+    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
+    return true;
+  });
+  script.start();
+  const auto began = std::chrono::steady_clock::now();
+  updateMenuCheck();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_EQ(title, "Suche nach Aktualisierungen");
+  EXPECT_TRUE(mainDisabled);
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  EXPECT_FALSE(rt::guiWindowDisabled(kUiWinMain));
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(statusShown("Der Vorgang wurde abgebrochen."));
+  EXPECT_NE(uiContainerStack(3), g("#CON_UPDATE"));
+}
+
+// An error page instead of the version file: shown shortened, as plain text, never rendered.
+TEST_F(UpdateTest, ErrorPageIsReportedShortened) {
+  std::string page = "<html><h1>Fehler 500</h1><img src=\"/tmp/bild.png\"><br>";
+  page += std::string(5000, 'x');
+  fixture("update/current.xml", page);
+  fixture("update/current.xml.status", "500");
+  updateCheck(0);
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes[0].messages.size(), 3u);
+  EXPECT_EQ(boxes[0].messages[0].text, "Rückgabe des Updateservers nicht lesbar.");
+  EXPECT_EQ(boxes[0].messages[1].text.rfind("<html><h1>Fehler 500</h1>", 0), 0u);
+  EXPECT_LE(boxes[0].messages[1].text.size(), 310u);
 }
 
 TEST_F(UpdateTest, WrongFilesAreReported) {

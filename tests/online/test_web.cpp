@@ -125,6 +125,27 @@ TEST_F(WebTest, FailedLoginsGatherWhatTheServerSaid) {
   EXPECT_EQ(boxes[0].messages[0].text, noConnection);
 }
 
+// An error page instead of an answer: its text is shown shortened and as plain text, and the
+// status line does not go on saying that the connection is being made.
+TEST_F(WebTest, ErrorPageIsShownShortAndPlainAndTheStatusIsCleared) {
+  openWindow();
+  std::string page =
+      "<html><body><h1>Interner Fehler</h1><a href=\"http://x\">Link</a><img src=\"/etc/x.png\">";
+  for (int i = 0; i < 200; ++i) page += "<p>Zeile " + std::to_string(i) + "</p>\n";
+  fixture("auth-login", page + "</body></html>");
+  fixture("auth-login.status", "500");
+  EXPECT_EQ(webLogin(), 0);
+  ASSERT_EQ(texts("doroze-init").size(), 1u);
+  const std::string shown = texts("doroze-init")[0];
+  const std::string head = "Server-Rückgabe nicht lesbar: <html><body><h1>Interner Fehler</h1>";
+  EXPECT_EQ(shown.substr(0, head.size()), head);
+  EXPECT_LT(shown.size(), 400u);
+  EXPECT_EQ(shown.find('\n'), std::string::npos);
+  EXPECT_EQ(shown.substr(shown.size() - 3), "…");
+  EXPECT_EQ(uiStatusText(), "");
+  EXPECT_EQ(status.back().text, " ");
+}
+
 TEST_F(WebTest, EnsureLoginLogsInOnlyOnce) {
   loginFixture();
   EXPECT_EQ(webEnsureLogin(), 1);

@@ -62,6 +62,19 @@ TEST(ExpChart, MajorTicksAtWholeSteps) {
   EXPECT_DOUBLE_EQ(neg.mMajor.front(), 10);  // -2
 }
 
+// A range of trillions (a stored value far beyond any real one) gets a step that leaves at most a
+// thousand ticks, not one per unit: the chart is drawn instead of filling the memory.
+TEST(ExpChart, HugeRangeKeepsTheTicksBounded) {
+  Raster r(10, 10);
+  auto lay = expChartAxisLayout(1, 420, 20, 50, -0.5, 7.4e12, 0, 3, 1, 10, 2, 4);
+  EXPECT_GT(lay.mMajor.size(), 0u);
+  EXPECT_LE(lay.mMajor.size(), 1000u);
+  EXPECT_LE(lay.mMinor.size(), 10000u);
+  EXPECT_LE(lay.mLabels.size(), lay.mMajor.size());
+  auto endless = expChartAxisLayout(1, 420, 20, 50, 0, INFINITY, 0, 3, 1, 10, 2, 4);
+  EXPECT_TRUE(endless.mMajor.empty());
+}
+
 // Ticks closer than the text height: labels skip the ticks they would collide with, but the
 // ones with room are drawn (not only the first).
 TEST(ExpChart, DenseTicksStillGetLabels) {

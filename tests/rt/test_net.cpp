@@ -131,6 +131,30 @@ TEST_F(NetHttpTest, StalledServerFailsTheRequest) {
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(4));
 }
 
+TEST_F(NetHttpTest, CancelledRequestEndsAtOnceAsCancelled) {
+  file("update/langsam.txt", "spät");
+  file("update/langsam.txt.delay", "10");
+  int calls = 0;
+  rt::netSetIdleHook([&calls] { return ++calls > 5; });
+  auto began = std::chrono::steady_clock::now();
+  rt::NetHttpAnswer a = fetch(https("/update/langsam.txt"));
+  rt::netSetIdleHook({});
+  EXPECT_EQ(a.state, rt::NetState::Cancelled);
+  EXPECT_EQ(a.error, rt::kNetCancelled);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+}
+
+TEST(NetShortText, OneLineCutAtAWholeCharacter) {
+  EXPECT_EQ(rt::netShortText("  <h1>Fehler</h1>\r\n\n  Seite\tweg  "), "<h1>Fehler</h1> Seite weg");
+  EXPECT_EQ(rt::netShortText("äöüäöü", 3), "äöü…");
+  EXPECT_EQ(rt::netShortText("abc", 3), "abc");
+  EXPECT_EQ(rt::netShortText(std::string("a\x01"
+                                         "b\xff",
+                                         4)),
+            "ab\xEF\xBF\xBD");
+  EXPECT_EQ(rt::netShortText(""), "");
+}
+
 TEST_F(NetHttpTest, DownloadToFileAndFailedDownloadLeavesNoFile) {
   std::string content(100000, 'x');
   file("update/gross.bin", content);
@@ -375,8 +399,28 @@ TEST_F(NetFtpTest, RefusedLoginNamesNoPassword) {
   std::string error;
   EXPECT_EQ(rt::netFtpOpen("127.0.0.1", server.port(), "verein", "falsch&geheim", &error), 0);
   EXPECT_FALSE(error.empty());
-  EXPECT_EQ(error.find("falsch"), std::string::npos);
+  EXPECT_EQ(error.find("falsch&geheim"), std::string::npos);
+  EXPECT_EQ(
+      error,
+      "Der FTP-Server \"127.0.0.1\" hat die Anmeldung abgelehnt: Benutzername oder Passwort ist falsch.");
   EXPECT_EQ(rt::netFtpOpen("127.0.0.1", 1, "verein", "geheim&1", &error), 0);
+  EXPECT_EQ(error,
+            "Keine Verbindung zum FTP-Server \"127.0.0.1\": Der Server ist nicht erreichbar oder lehnt die "
+            "Verbindung ab.");
+}
+
+// The idle hook's cancel ends a wait at once: a silent server's greeting, an HTTP request to a
+// stalled server; the reason says it was cancelled.
+TEST_F(NetFtpTest, CancelEndsTheWaitAtOnce) {
+  serve({"--silent"});
+  int calls = 0;
+  rt::netSetIdleHook([&calls] { return ++calls > 5; });
+  std::string error;
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(rt::netFtpOpen("127.0.0.1", server.port(), "verein", "geheim&1", &error), 0);
+  rt::netSetIdleHook({});
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+  EXPECT_EQ(error, rt::kNetCancelled);
 }
 
 TEST_F(NetFtpTest, LineBreakInAnArgumentIsRefused) {

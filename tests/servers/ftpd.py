@@ -10,8 +10,8 @@ first N bytes of a larger file and still reports the transfer complete (a connec
 way that the server did not notice). --banner-lines N greets with a reply of N lines (an oversized
 reply); --drip greets with a reply that comes one byte at a time and never ends; --pasv-reply TEXT
 refuses EPSV and answers PASV with "227 Entering Passive Mode (TEXT)"; "--pasv-reply shift" opens the
-passive port but writes it as (p1 - 1, p2 + 256), the same number with a byte out of range. Prints its port on the first
-line.
+passive port but writes it as (p1 - 1, p2 + 256), the same number with a byte out of range; --silent
+takes connections and never answers (a server that hangs). Prints its port on the first line.
 """
 import argparse
 import io
@@ -22,6 +22,8 @@ import sys
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FileProducer, FTPHandler
 from pyftpdlib.servers import FTPServer
+
+from silent import silent
 
 
 def main():
@@ -37,7 +39,10 @@ def main():
     parser.add_argument("--banner-lines", type=int, default=0)
     parser.add_argument("--drip", action="store_true")
     parser.add_argument("--pasv-reply", default="")
+    parser.add_argument("--silent", action="store_true")
     args = parser.parse_args()
+    if args.silent:
+        return silent()
 
     authorizer = DummyAuthorizer()
     authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")

@@ -6,7 +6,8 @@ attempt and {"event": "message", ...} for every accepted message with its envelo
 STARTTLS and AUTH happened in its session, and the decoded headers, text and attachments.
 --cert/--key offer STARTTLS with that certificate (a login then needs TLS); without them the
 server offers no STARTTLS and takes logins in the clear. --user/--password is the one valid login.
---reject ADDRESS refuses that recipient with 550. Prints its port on the first line.
+--reject ADDRESS refuses that recipient with 550. --silent takes connections and never answers (a
+server that hangs). Prints its port on the first line.
 """
 import argparse
 import asyncio
@@ -18,6 +19,8 @@ import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
+from silent import silent
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -27,7 +30,10 @@ def main():
     parser.add_argument("--user", default="verein")
     parser.add_argument("--password", default="geheim")
     parser.add_argument("--reject", action="append", default=[])
+    parser.add_argument("--silent", action="store_true")
     args = parser.parse_args()
+    if args.silent:
+        return silent()
 
     def log(entry):
         with open(args.log, "a", encoding="utf-8") as f:

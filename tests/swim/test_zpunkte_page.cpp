@@ -93,7 +93,13 @@ TEST_F(ZpunktePageTest, BaseTimesTakeEffectAtOnce) {
 
   choose("#LII_ZPUNKTE_WERTE", 0);
   EXPECT_EQ(state("#OPT_ZPUNKTE_BLBEIDE"), 1);
-  click("#BUT_ZPUNKTE_WERTLOESCHEN");
+  // Asked first: "Nein" keeps the value.
+  std::vector<uitest::BoxInfo> asked = answering([] { click("#BUT_ZPUNKTE_WERTLOESCHEN"); }, {2});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].heading, "Soll der gewählte Wert wirklich gelöscht werden?");
+  EXPECT_EQ(zpunkteTable(table)->Werte.size(), 1u);
+  choose("#LII_ZPUNKTE_WERTE", 0);
+  answering([] { click("#BUT_ZPUNKTE_WERTLOESCHEN"); }, {1});
   EXPECT_TRUE(zpunkteTable(table)->Werte.empty());
   EXPECT_EQ(zpunkteCalcPoints(table, 20240101, 11, 0, 50, 100, 6, 6000), -1);
   EXPECT_FALSE(enabled("#BUT_ZPUNKTE_WERTLOESCHEN"));

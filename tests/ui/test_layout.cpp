@@ -320,9 +320,11 @@ TEST_F(LayoutTest, EntriesPageWithFourEndedMeetsFitsALaptopScreen) {
   uiContainerMenuOpen(26);  // "Meldungen bearbeiten"
   pumpPages();
   settle();
-  ASSERT_NE(uiStatusText().find("\"Herbstpokal des Schwimmvereins Musterstadt von 1896 e.V.\""), std::string::npos)
-      << uiStatusText();
-  ASSERT_NE(uiStatusText().find("werden nicht angeboten"), std::string::npos);
+  // The status line counts them; the meet chooser's hint names them.
+  ASSERT_EQ(uiStatusText().rfind("Nicht angeboten: 4 Veranstaltungen", 0), 0u) << uiStatusText();
+  const std::string named = rt::guiGadgetWidget(sysLookup("#COM_VEMELDEDIT_VERANSTALTUNG"))->toolTip().toStdString();
+  ASSERT_NE(named.find("\"Herbstpokal des Schwimmvereins Musterstadt von 1896 e.V.\""), std::string::npos) << named;
+  ASSERT_NE(named.find("werden nicht angeboten"), std::string::npos);
   EXPECT_LE(win->minimumSizeHint().width(), kLaptop.width());
   EXPECT_LE(win->minimumSizeHint().height(), kLaptop.height());
   EXPECT_LE(win->width(), kLaptop.width());

@@ -114,9 +114,11 @@ TEST_F(ListTest, SortMarksAreGlyphsOfTheFontsAndOldMarksAreRemoved) {
     ASSERT_GE(title.size(), 3);
     EXPECT_EQ(title[1], uint(' '));
     EXPECT_TRUE(QFontMetrics(tree->header()->font()).inFontUcs4(title[0])) << std::hex << title[0];
-    for (const char* family : {"DejaVu Sans", "Liberation Sans"})
-      if (QFontDatabase::hasFamily(QString::fromLatin1(family)))
+    for (const char* family : {"DejaVu Sans", "Liberation Sans"}) {
+      if (QFontDatabase::hasFamily(QString::fromLatin1(family))) {
         EXPECT_TRUE(QFontMetrics(QFont(QString::fromLatin1(family), 9)).inFontUcs4(title[0])) << family;
+      }
+    }
   }
   rt::guiSetColumnTitle(kList, 1, "⮝ Datum");
   rt::guiSetColumnTitle(kList, 2, "⮟ Zeit");
@@ -162,6 +164,26 @@ TEST_F(ListTest, RowsKeepDataCheckSelectionIconAndColoursAndEqualKeysStayInOrder
   EXPECT_EQ(rt::guiGetItemColor(kList, 0, rt::kGuiColorBack, 1), 0x00FF00);
   uiListSort("LISTTEST", kList, 3);
   EXPECT_EQ(data(), (std::vector<long long>{0, 1, 3, 2}));
+}
+
+// A list with heading rows sorts the rows under each heading among themselves: the headings and
+// their groups stay where they stand, in both directions and by every column; rows above the first
+// heading form a group of their own.
+TEST_F(ListTest, HeadingRowsKeepTheirRowsAndEachGroupSortsOnItsOwn) {
+  uiListHeadingRows("#LII_LISTTEST_DATEN", [](std::int64_t list, int row) {
+    return rt::guiGetItemText(list, row, 1) == "Kopf";
+  });
+  fill({"z\n\n\n3", "y\n\n\n1", "Lauf 1\nKopf\n\n0", "b\n\n\n20", "a\n\n\n9", "c\n\n\n100", "Lauf 2\nKopf\n\n0",
+        "x\n\n\n5"});
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 3), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"y", "z", "Lauf 1", "a", "b", "c", "Lauf 2", "x"}));
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 3), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"z", "y", "Lauf 1", "c", "b", "a", "Lauf 2", "x"}));
+  // By the heading's own column: the headings stay all the same.
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 0), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"y", "z", "Lauf 1", "a", "b", "c", "Lauf 2", "x"}));
+  ASSERT_EQ(uiListSort("LISTTEST", kList, 0), 1);
+  EXPECT_EQ(column(0), (std::vector<std::string>{"z", "y", "Lauf 1", "c", "b", "a", "Lauf 2", "x"}));
 }
 
 TEST_F(ListTest, EmptyListStillMarksAndToggles) {

@@ -2,8 +2,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "rt/gui/gui_qt.h"
 #include "ui_test.h"
@@ -135,6 +139,56 @@ TEST_F(MessageTest, BoxIsADesktopDialogThatFitsItsTextAndKeepsPathsWhole) {
   EXPECT_LE(seen.width, seen.screen);
 }
 
+// What a server or a file said goes into a box as it stands: a heading, a link and a picture naming
+// a file on the disk are shown as their text, never rendered (nor the picture read); an endless
+// line is cut.
+TEST_F(MessageTest, BoxShowsOutsideTextPlainAndCutsEndlessLines) {
+  const std::string page = "<h1>Fehler</h1><a href=\"http://x\">Link</a><img src=\"/etc/passwd.png\">";
+  uiMessageAdd("k", page, 2);
+  uiMessageAdd("k", std::string(5000, 'x'), 1);
+  std::vector<Qt::TextFormat> formats;
+  std::vector<std::string> shown;
+  Script script;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    for (long long g : {325LL, 326LL}) {
+      auto* label = qobject_cast<QLabel*>(rt::guiGadgetWidget(g));
+      if (!label) continue;
+      formats.push_back(label->textFormat());
+      shown.push_back(label->text().remove(QChar(0x2060)).toStdString());
+    }
+    clickBox(1);
+    return true;
+  });
+  script.start();
+  uiMessageShow("<b>Antwort</b>", "k", -1, 0, 1, "OK");
+  ASSERT_EQ(formats.size(), 2u);
+  EXPECT_EQ(formats[0], Qt::PlainText);
+  EXPECT_EQ(formats[1], Qt::PlainText);
+  EXPECT_EQ(shown[0], "<b>Antwort</b> – Fehler");
+  ASSERT_EQ(shown[1].rfind(page + "\n", 0), 0u) << shown[1];
+  EXPECT_LT(shown[1].size(), page.size() + 2100);
+  EXPECT_EQ(shown[1].substr(shown[1].size() - 3), "…");
+
+  // The desktop's own question box shows its text plain too.
+  rt::guiSetRequesterHook(nullptr);
+  bool plain = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (!box || !box->isVisible()) continue;
+      plain = box->textFormat() == Qt::PlainText;
+      box->reject();
+      poll.stop();
+      return;
+    }
+  });
+  poll.start(20);
+  rt::guiMessageRequester("QUV", "<h1>Frage</h1>", rt::kGuiRequesterYesNo, rt::kGuiIconQuestion);
+  EXPECT_TRUE(plain);
+}
+
 TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndACloseRequestDoesNothing) {
   std::int64_t result = -99;
   Script script;
@@ -148,6 +202,86 @@ TEST_F(MessageTest, ReturnPressesTheFocusedButtonAndACloseRequestDoesNothing) {
   script.start();
   result = uiMessageShow("Weiter?", "", 4, 0, 9, "Fortfahren", 8, "Abbrechen");
   EXPECT_EQ(result, 8);
+}
+
+// A question whose first answer deletes stored data has its keeping answer as the default button:
+// drawn so, with the focus, and a Return pressed at once answers with it. Any other question keeps
+// its first button as the default, and a box a timer shows meanwhile is an ordinary one.
+TEST_F(MessageTest, ReturnKeepsTheDataInADeletingQuestion) {
+  struct Case {
+    const char* box;
+    std::function<std::int64_t()> show;
+    std::int64_t answer;
+    const char* focused;
+  } cases[] = {
+      {"Ja, Nein",
+       [] {
+         return sysMessageAskDelete("Soll der Verein wirklich gelöscht werden?", "", 4, 9, "Ja", 8, "Nein");
+       },
+       8, "Nein"},
+      {"Löschen, Abbrechen",
+       [] {
+         uiMessageAdd("wkstamm-delete", "Soll der ausgewählte Kampfrichter wirklich gelöscht werden?", 4);
+         return sysMessageAskDelete("Kampfrichter löschen", "wkstamm-delete", 4, 1, "Löschen", 0,
+                                    "Abbrechen");
+       },
+       0, "Abbrechen"},
+      {"Ja 1, Nein 0", [] { return sysMessageAskDelete("Datei ersetzen?", "", 4, 1, "Ja", 0, "Nein"); }, 0,
+       "Nein"},
+      {"an ordinary question",
+       [] { return uiMessageShow("Trotzdem fortfahren?", "", 4, 0, 9, "Ja", 8, "Nein"); }, 9, "Ja"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.box);
+    std::string focused;
+    bool drawnDefault = false;
+    Script script;
+    script.add([&] {
+      if (!boxOpen()) return false;
+      focused = rt::guiGetText(rt::guiGetFocus());
+      auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+      drawnDefault = button && button->isDefault();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      return true;
+    });
+    // A box that stays open is answered with its first button, so the failure shows.
+    bool stillOpen = false;
+    script.add([&, waited = 0]() mutable {
+      if (!boxOpen()) return true;
+      if (++waited < 100) return false;
+      stillOpen = true;
+      clickBox(1);
+      return true;
+    });
+    script.start();
+    EXPECT_EQ(c.show(), c.answer);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(focused, c.focused);
+    EXPECT_TRUE(drawnDefault);
+    EXPECT_FALSE(boxOpen());
+  }
+  // A report a timer shows while the question waits is answered with its only button by Return.
+  std::vector<std::string> seen;
+  std::int64_t inner = -99;
+  Script script;
+  script.add([&] {
+    if (!boxOpen()) return false;
+    uiMessageAdd("backup", "Die Sicherung wurde gespeichert.", 16);
+    inner = uiMessageShow("Sicherungskopie", "backup", -1, 0, 1, "OK");
+    seen.push_back(rt::guiGetText(rt::guiGetFocus()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  });
+  script.add([&] {
+    if (!boxOpen() || rt::guiGetText(325) == "Gruppe löschen?") return false;
+    seen.push_back(rt::guiGetText(rt::guiGetFocus()));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(sysMessageAskDelete("Gruppe löschen?", "", 4, 9, "Ja", 8, "Nein"), 8);
+  EXPECT_EQ(seen, (std::vector<std::string>{"Nein", "OK"}));
+  EXPECT_FALSE(sysMessageTakeAskDelete());
 }
 
 // The Escape key, pressed on the button that has the focus, gives every kind of box its cancelling

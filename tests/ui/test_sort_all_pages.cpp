@@ -124,6 +124,7 @@ class SortAllPages : public allpages::AllPages, public testing::WithParamInterfa
         boxes->take();
         ++listsSorted;
         ++sortedOn[name];
+        checkColumnsShowTheirRows(name, list);
         const auto ve = dump(dbDatabaseVe()), wk = dump(dbDatabaseWk()), tables = dumpTables();
         const ListState before = stateOf(list);
         const UI_LIST* registered = uiListRecord(name, list);
@@ -150,6 +151,33 @@ class SortAllPages : public allpages::AllPages, public testing::WithParamInterfa
                                    difference(wk, dump(dbDatabaseWk())) + difference(tables, dumpTables());
         if (!stored.empty()) findings[name].push_back(where + ": sorting stored" + stored);
       }
+    }
+  }
+
+  // What a list shows is readable at the window's opening size: a column is cut only where the
+  // others have no room to give (none is wider than its rows need), and a number column never is.
+  void checkColumnsShowTheirRows(const std::string& name, std::int64_t list) {
+    userkeys::settle();
+    const UI_LIST* registered = uiListRecord(name, list);
+    if (!registered) return;
+    std::vector<std::string> cut;
+    bool room = false;
+    for (const auto& [index, column] : registered->columns) {
+      if (column.width <= 0) continue;
+      const int c = static_cast<int>(index);
+      const int width = rt::guiGetColumnWidth(list, c), need = rt::guiColumnContentWidth(list, c);
+      const bool number = column.pattern == R"(\d+)" || column.pattern == R"(\d+\.?\d*)";
+      if (width > std::max(need, rt::guiColumnMinWidth(list, c, ""))) room = true;
+      if (width < need && number)
+        findings[name].push_back("list " + std::to_string(list) + ": the numbers of \"" + column.title +
+                                 "\" are cut (" + std::to_string(width) + " of " + std::to_string(need) + " px)");
+      else if (width < need)
+        cut.push_back("\"" + column.title + "\" (" + std::to_string(width) + " of " + std::to_string(need) + " px)");
+    }
+    if (room && !cut.empty()) {
+      std::string text;
+      for (const std::string& c : cut) text += " " + c;
+      findings[name].push_back("list " + std::to_string(list) + ": cut while another column has room:" + text);
     }
   }
 

@@ -23,7 +23,8 @@
 namespace {
 
 constexpr const char* kTimeMessage = "Die eingegebene Zeit ist ungültig.";
-constexpr const char* kValueMessage = "Der eingegebene Wert ist ungültig.";
+constexpr const char* kValueMessage =
+    "Der eingegebene Wert ist ungültig. Erlaubt ist eine Zeit unter 24 Stunden (m:ss,hh).";
 
 class TimeFieldsTest : public MeetPageTest {
  protected:
@@ -180,6 +181,8 @@ class TimeFieldsTest : public MeetPageTest {
   static void pressEnter(const std::string& field) {
     QWidget* widget = rt::guiGadgetWidget(id(field));
     ASSERT_NE(widget, nullptr) << field;
+    // Return reaches the field that has the focus, as a user's does.
+    widget->setFocus(Qt::OtherFocusReason);
     QTest::keyClick(widget, Qt::Key_Return);
     pump();
   }
@@ -340,13 +343,15 @@ TEST_F(TimeFieldsTest, TextThatFormsNoTimeKeepsTheStoredTimeInEveryTimeField) {
         EXPECT_EQ(text(f.field), f.shown);
         type(f.field, bad);
         // Left, as a click on the button leaves it: the field's mask has its say first. Enter
-        // before, where it takes the time, refuses it there.
+        // before, where it takes the time or presses the default button of the field's form,
+        // refuses it first; what the save after it says may follow.
         const std::vector<uitest::BoxInfo> boxes = allBoxes([&] {
           if (enter) pressEnter(f.field);
           leave(f.field);
           f.save();
         });
-        ASSERT_EQ(boxes.size(), 1u);
+        ASSERT_GE(boxes.size(), 1u);
+        if (!enter) EXPECT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].heading, f.message);
         EXPECT_EQ(f.stored(), f.expected);
       }

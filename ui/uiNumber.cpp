@@ -1,0 +1,11 @@
+#include "ui/uiNumber.h"
+
+#include "rt/gui/gui.h"
+#include "ui/ui.h"
+
+bool uiNumberRead(std::int64_t gadget, const MiscNumberRule& rule, const std::string& label, std::int64_t& value) {
+  std::string message;
+  if (miscReadNumber(rt::guiGetText(gadget), rule, label, value, message)) return true;
+  uiMessageShow(message, "", kUiMsgError, 0, 1, "OK");
+  return false;
+}

@@ -1,0 +1,12 @@
+// Whole-number fields: every field of a kind (years, counts, club and membership numbers) reads its
+// text by the kind's rule and refuses a value outside it with a German message.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/misc.h"
+
+// Reads the field's text by the rule: true with the value; false after an error box naming the
+// field by its caption (label) and the allowed range. The field keeps the text as typed.
+bool uiNumberRead(std::int64_t gadget, const MiscNumberRule& rule, const std::string& label, std::int64_t& value);
