@@ -21,6 +21,7 @@ struct Form {
   std::vector<std::string> values;
   std::vector<Pick> picks;
   bool asking = false;
+  bool touched = false;  // the user worked a field since the form showed its record
 };
 
 // In the order they were bound: a form inside another (a split time of a start) is bound first and
@@ -92,14 +93,30 @@ bool holds(std::int64_t g, long long data) {
   return false;
 }
 
+// Text fields, choosers and ticks report the user's own edits only; a date, a multi-line text and a
+// list report a page's filling as well, so theirs count while they hold the keyboard focus.
+bool byUser(std::int64_t g) {
+  switch (rt::guiGadgetKind(g)) {
+    case rt::GuiKind::Editor:
+    case rt::GuiKind::Date:
+    case rt::GuiKind::ListIcon:
+    case rt::GuiKind::Tree:
+    case rt::GuiKind::ListView: return rt::guiGetFocus() == g;
+    default: return true;
+  }
+}
+
 void take(Form& f) {
+  f.touched = false;
   f.values.clear();
   for (std::int64_t g : f.def.fields) f.values.push_back(valueOf(g));
   f.picks.clear();
   for (std::int64_t g : f.def.contexts) f.picks.push_back(pickOf(g));
 }
 
+// Only what the user did counts: a page that fills its fields anew asks nothing.
 bool changed(const Form& f) {
+  if (!f.touched) return false;
   for (std::size_t i = 0; i < f.def.fields.size() && i < f.values.size(); ++i)
     if (valueOf(f.def.fields[i]) != f.values[i]) return true;
   return false;
@@ -136,6 +153,9 @@ bool uiFormChanged(std::int64_t button) {
 
 int uiFormRoute(std::int64_t gadget, std::int64_t type) {
   if (type != rt::kGuiTypeChange && type != rt::kGuiTypeLeftClick && type != rt::kGuiTypeLeftDoubleClick) return 0;
+  for (Form& f : forms())
+    if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end() && byUser(gadget))
+      f.touched = true;
   for (Form& f : forms()) {
     if (f.asking) continue;
     std::size_t at = 0;

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -1140,6 +1141,7 @@ int guiGadgetWindowY(long long g) {
 void guiSetText(long long g, const std::string& text) {
   GadgetRec* r = gadget(g);
   if (!r) return;
+  ++r->textSets;
   QWidget* w = r->widget;
   QSignalBlocker block(w);
   QString t = qs(text);
@@ -1387,6 +1389,32 @@ void guiSetFocus(long long g) {
 long long guiGetFocus() { return gadgetOfWidget(QApplication::focusWidget()); }
 void guiSetTooltip(long long g, const std::string& text) {
   if (GadgetRec* r = gadget(g)) r->widget->setToolTip(qs(text));
+}
+unsigned long long guiTextSetCount(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->textSets : 0;
+}
+void guiGridColumnsByContent(long long g) {
+  GadgetRec* r = gadget(g);
+  QWidget* holder = r && r->widget ? r->widget->parentWidget() : nullptr;
+  auto* grid = holder ? qobject_cast<QGridLayout*>(holder->layout()) : nullptr;
+  if (!grid) return;
+  std::vector<int> need(static_cast<std::size_t>(grid->columnCount()), 0);
+  for (int i = 0; i < grid->count(); ++i) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(i, &row, &column, &rows, &columns);
+    QWidget* w = grid->itemAt(i)->widget();
+    if (!w || columns < 1 || w->isHidden()) continue;
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      c->setMinimumContentsLength(6);
+    }
+    const int each = w->sizeHint().width() / columns;
+    for (int k = column; k < column + columns && k < static_cast<int>(need.size()); ++k)
+      need[static_cast<std::size_t>(k)] = std::max(need[static_cast<std::size_t>(k)], each);
+  }
+  // Stretch factors share the width in proportion; a column asking for nothing keeps a little.
+  for (std::size_t c = 0; c < need.size(); ++c) grid->setColumnStretch(static_cast<int>(c), std::max(1, need[c]));
 }
 
 void guiSetColor(long long g, int which, int rgb) {

@@ -292,6 +292,12 @@ bool guiHidden(long long gadget);
 void guiSetFocus(long long gadget);
 long long guiGetFocus();  // control with the keyboard focus in the active window, -1 none
 void guiSetTooltip(long long gadget, const std::string& text);
+// How often the program has set the control's text (what the user types does not count).
+unsigned long long guiTextSetCount(long long gadget);
+// The grid holding the control shares its width among its columns in proportion to what their
+// controls ask for (a combo box: its widest entry, down to a few characters where there is no room).
+// Called again when their contents change.
+void guiGridColumnsByContent(long long gadget);
 
 constexpr int kGuiColorFront = 1, kGuiColorBack = 2, kGuiColorLine = 3;
 constexpr int guiRgb(int r, int g, int b) { return ((r & 255) << 16) | ((g & 255) << 8) | (b & 255); }

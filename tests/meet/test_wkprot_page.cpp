@@ -1158,29 +1158,40 @@ TEST_F(WkprotKeysTest, LeavingThePageFromALaneEndsItsKeys) {
   for (int key : keys) EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, key)) << key;
 }
 
-// At 1,366 x 768, maximised, the meet chooser shows a long meet name whole, and its tooltip names it.
-TEST_F(WkprotKeysTest, MeetChooserShowsALongNameAtLaptopSize) {
+// At 1,366 x 768, maximised, every chooser shows its choice whole: a long meet name and a long event
+// name take the room a session and a heat leave; the meet chooser's tooltip names the meet.
+TEST_F(WkprotKeysTest, ChoosersShowLongNamesAtLaptopSize) {
   const std::string name = "Schweizer Masters-Meisterschaften Kurzbahn in Zürich-Oerlikon";
-  wk({"UPDATE veranstaltung SET name = '" + name + "' WHERE id = 1"});
+  wk({"UPDATE veranstaltung SET name = '" + name + "' WHERE id = 1",
+      "UPDATE wettkampf SET name = '200 m Freistil offene Wertung Masters' WHERE id = 1"});
   uiDataChangeAnnounce("db.wk.veranstaltung");
   step("page 43");
   step("page 62");
   rt::guiWindowResize(kUiWinMain, -1, -1, 1366, 768 - 30);
   settle();
-  auto* combo = qobject_cast<QComboBox*>(widget("#COM_WKPROT_NAVVERANSTALTUNG"));
-  ASSERT_NE(combo, nullptr);
-  const QString shown = combo->currentText();
-  ASSERT_TRUE(shown.contains(QString::fromStdString(name))) << shown.toStdString();
-  EXPECT_EQ(combo->toolTip(), shown);
-  QStyleOptionComboBox option;
-  option.initFrom(combo);
-  option.currentText = shown;
-  option.currentIcon = combo->itemIcon(combo->currentIndex());
-  option.iconSize = combo->iconSize();
-  const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-  const int needed = combo->fontMetrics().horizontalAdvance(shown) +
-                     (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
-  EXPECT_GE(room.width(), needed);
+  for (const char* chooser : {"#COM_WKPROT_NAVVERANSTALTUNG", "#COM_WKPROT_NAVABSCHNITT", "#COM_WKPROT_NAVWETTKAMPF",
+                              "#COM_WKPROT_NAVLAUF"}) {
+    auto* combo = qobject_cast<QComboBox*>(widget(chooser));
+    ASSERT_NE(combo, nullptr) << chooser;
+    const QString shown = combo->currentText();
+    ASSERT_FALSE(shown.isEmpty()) << chooser;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.currentText = shown;
+    option.currentIcon = combo->itemIcon(combo->currentIndex());
+    option.iconSize = combo->iconSize();
+    const QRect room =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int needed = combo->fontMetrics().horizontalAdvance(shown) +
+                       (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
+    EXPECT_GE(room.width(), needed) << chooser << ": " << shown.toStdString();
+  }
+  auto* meet = qobject_cast<QComboBox*>(widget("#COM_WKPROT_NAVVERANSTALTUNG"));
+  ASSERT_TRUE(meet->currentText().contains(QString::fromStdString(name))) << meet->currentText().toStdString();
+  EXPECT_EQ(meet->toolTip(), meet->currentText());
+  EXPECT_TRUE(qobject_cast<QComboBox*>(widget("#COM_WKPROT_NAVWETTKAMPF"))->currentText().contains("offene Wertung"));
+  // The page still fits the window.
+  EXPECT_LE(rt::guiGadgetWidget(id("#CON_WKPROT"))->minimumSizeHint().width(), 1366);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),

@@ -71,7 +71,7 @@ TEST_F(ClassTest, SwimTimeFieldTurnsTyped10532Into1_05_32) {
 TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
   const std::pair<const char*, const char*> cases[] = {
       {"abc", "abc"},           {"_9:99,9x", "_9:99,9x"}, {"_1:75,00", "_1:75,00"}, {"10532", "1:05,32"},
-      {"", "0:00,00"},          {"1:0_,__", "1:0_,__"},   {"__:12,__", "__:12,__"}, {"__:__,5_", "__:__,5_"},
+      {"1:0_,__", "1:0_,__"},   {"__:12,__", "__:12,__"}, {"__:__,5_", "__:__,5_"},
       {"__:_5,32", "0:05,32"},
       // Edited inside the mask: read with its separators, not as the digits 2065 (0:20,65).
       {"_2:06,5", "_2:06,5"},   {"1:2,34", "1:2,34"}};
@@ -80,6 +80,14 @@ TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
     rt::guiSetText(kTime, typed);
     post(kTime, kUiTypeLostFocus);
     EXPECT_EQ(rt::guiGetText(kTime), left) << typed;
+  }
+  // Emptied, the field shows again what it showed when it got the focus (a time, or none).
+  for (const char* had : {"2:00,00", "0:00,00", ""}) {
+    rt::guiSetText(kTime, had);
+    post(kTime, kUiTypeFocus);
+    rt::guiSetText(kTime, "");
+    post(kTime, kUiTypeLostFocus);
+    EXPECT_EQ(rt::guiGetText(kTime), std::string(*had ? had : "0:00,00")) << had;
   }
 }
 
