@@ -26,6 +26,7 @@
 #include "ui/start.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiHold.h"
@@ -1498,6 +1499,8 @@ void wkprotHookUiLoaded() {
     uiEventWantFocus(lanePart(n, kField));
     uiEventWantLostFocus(lanePart(n, kField));
     uiEventWantFocus(arrivalPart(n, kTyped));
+    // An emptied lane clears its end time on purpose (asking about the splits).
+    uiClassTimeEmptiedByPage(lanePart(n, kField));
     // A typed time belongs to the start the lane shows while it is typed.
     uiHoldBind(lanePart(n, kField), [n] {
       wkprotEnterTime(1, n);

@@ -93,19 +93,6 @@ bool holds(std::int64_t g, long long data) {
   return false;
 }
 
-// Text fields, choosers and ticks report the user's own edits only; a date, a multi-line text and a
-// list report a page's filling as well, so theirs count while they hold the keyboard focus.
-bool byUser(std::int64_t g) {
-  switch (rt::guiGadgetKind(g)) {
-    case rt::GuiKind::Editor:
-    case rt::GuiKind::Date:
-    case rt::GuiKind::ListIcon:
-    case rt::GuiKind::Tree:
-    case rt::GuiKind::ListView: return rt::guiGetFocus() == g;
-    default: return true;
-  }
-}
-
 void take(Form& f) {
   f.touched = false;
   f.values.clear();
@@ -122,11 +109,14 @@ bool changed(const Form& f) {
   return false;
 }
 
-// Asks, and saves when told to; true when the values are saved or let go.
-bool settle(Form& f) {
+// Asks, and saves when told to; true when the values are saved or let go. One answer holds for
+// every form the same step leaves (a split and its start): `answer` carries it, 0 not yet asked.
+bool settle(Form& f, int& answer) {
   f.asking = true;
-  const bool save = uiMessageShow("Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?",
-                                  "", kUiMsgQuestion, 0, 9, "Ja", 8, "Nein") == 9;
+  if (answer == 0)
+    answer = uiMessageShow("Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?", "",
+                           kUiMsgQuestion, 0, 9, "Ja", 8, "Nein");
+  const bool save = answer == 9;
   bool done = true;
   if (save && f.def.save) done = f.def.save();
   f.asking = false;
@@ -154,8 +144,9 @@ bool uiFormChanged(std::int64_t button) {
 int uiFormRoute(std::int64_t gadget, std::int64_t type) {
   if (type != rt::kGuiTypeChange && type != rt::kGuiTypeLeftClick && type != rt::kGuiTypeLeftDoubleClick) return 0;
   for (Form& f : forms())
-    if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end() && byUser(gadget))
-      f.touched = true;
+    // The runtime reports no change the program makes itself: an event of a field is the user's work.
+    if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end()) f.touched = true;
+  int answer = 0;
   for (Form& f : forms()) {
     if (f.asking) continue;
     std::size_t at = 0;
@@ -179,7 +170,7 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
     for (std::size_t i = 0; i < now.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
     // A click on the record shown would load it again over the changes.
     if (!moved) return 1;
-    if (!settle(f)) return 1;
+    if (!settle(f, answer)) return 1;
     for (std::size_t i = 0; i < now.size(); ++i) choose(f.def.contexts[i], now[i]);
     take(f);
   }
@@ -187,10 +178,11 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
 }
 
 void uiFormLeave(std::int64_t container) {
+  int answer = 0;
   for (Form& f : forms()) {
     if (f.asking || f.def.page != container || f.def.pageKeeps || !changed(f)) continue;
     for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
-    if (settle(f)) take(f);
+    if (settle(f, answer)) take(f);
   }
 }
 

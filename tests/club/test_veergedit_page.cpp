@@ -8,6 +8,7 @@
 #include "../swim/page_test.h"
 #include "../ui/user_keys.h"
 #include "club/veergedit_page.h"
+#include "ui/uiForm.h"
 #include "ui/uiTypeAhead.h"
 #include "veergimp_test.h"
 
@@ -236,6 +237,9 @@ TEST_F(VeergeditPageTest, UnderTheKeysTheStoredSplitsAreTheOnesShown) {
   };
   for (const auto& sc : scripts) {
     SCOPED_TRACE(sc.what);
+    // Each script starts on a form showing its record: what a script before left refused in the
+    // fields is let go, as "Nein" to the save question would.
+    for (const char* button : {"#BUT_VEERGEDIT_WKZWISCHENOK", "#BUT_VEERGEDIT_WKOK"}) uiFormShown(id(button));
     club({"DELETE FROM zwischenergebnis",
           "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) VALUES (0, 0, 50, 3400), (1, 0, 25, 1600), "
           "(2, 0, 75, 5200)"});

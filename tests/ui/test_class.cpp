@@ -1,5 +1,8 @@
 // UI classes: the decimal and swim-time masks, text styles, nation and para fills.
+#include <QTest>
+
 #include "app/misc.h"
+#include "rt/gui/gui_qt.h"
 #include "test_list_page.h"
 
 namespace {
@@ -81,14 +84,23 @@ TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
     post(kTime, kUiTypeLostFocus);
     EXPECT_EQ(rt::guiGetText(kTime), left) << typed;
   }
-  // Emptied, the field shows again what it showed when it got the focus (a time, or none).
-  for (const char* had : {"2:00,00", "0:00,00", ""}) {
-    rt::guiSetText(kTime, had);
-    post(kTime, kUiTypeFocus);
-    rt::guiSetText(kTime, "");
-    post(kTime, kUiTypeLostFocus);
-    EXPECT_EQ(rt::guiGetText(kTime), std::string(*had ? had : "0:00,00")) << had;
-  }
+  // Emptied by the user's keys, the field shows again what it showed when it got the focus (a time,
+  // or none); emptied by its page, which shows another record in it, it shows that record's none.
+  for (const bool byPage : {false, true})
+    for (const char* had : {"2:00,00", "0:00,00", ""}) {
+      rt::guiSetText(kTime, had);
+      post(kTime, kUiTypeFocus);
+      if (byPage) {
+        rt::guiSetText(kTime, "");
+      } else {
+        QWidget* w = rt::guiGadgetWidget(kTime);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        drain();
+      }
+      post(kTime, kUiTypeLostFocus);
+      EXPECT_EQ(rt::guiGetText(kTime), std::string(*had && !byPage ? had : "0:00,00")) << had << byPage;
+    }
 }
 
 TEST_F(ClassTest, FocusKeepsAValueAndMasksZeroOrEmpty) {
