@@ -117,7 +117,8 @@ TEST_F(PersonPage, OpenedPageShowsItsStartStateWithTheHomeClubChosen) {
   EXPECT_EQ(state("#OPT_NORMTAB_M"), 1);
   EXPECT_EQ(state("#OPT_VEPERSON_GENSX"), 0);
   EXPECT_EQ(state("#OPT_VEPERSON_EDITGENSM"), 0);
-  set("#OPT_VEPERSON_GENSX", 1);
+  // The new person's gender was changed: the filter that would show other rows asks first ("Nein").
+  EXPECT_EQ(answering([] { set("#OPT_VEPERSON_GENSX", 1); }, {2}).size(), 1u);
   grab("personen-liste.png");
   choose("#PAN_VEPERSON", 1);
   grab("personen-daten.png");

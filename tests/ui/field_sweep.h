@@ -96,7 +96,6 @@ inline const Known kKnown[] = {
     {"ZPUNKTE", "#STR_ZPUNKTE_BASISZEIT", "to mend: the form is not bound to the save question yet"},
     {"TRWASSER", "#STR_TRWASSER_ANMERKUNGEN", "to mend: the form is not bound to the save question yet"},
     {"WEBVER", "#STR_WEBVER_AUSWERTUNG", "to mend: the form is not bound to the save question yet"},
-    {"WKANLAGE", "#STR_WKANLAGE_", "to mend: the form is not bound to the save question yet"},
 };
 inline const char* knownWhy(const std::string& page, const std::string& finding) {
   for (const Known& k : kKnown)
