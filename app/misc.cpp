@@ -100,12 +100,17 @@ std::string miscNormalizeTime(const std::string& input) {
 }
 
 bool miscPartialTime(const std::string& typed) {
-  bool digit = false;
+  bool digit = false, open = false;
   for (char c : typed) {
-    if (isDigit(c)) digit = true;
+    if (isDigit(c)) {
+      digit = true;
+      open = false;
+    }
     if (c == '_' && digit) return true;
+    if ((c == ':' || c == ',') && digit) open = true;
   }
-  return false;
+  // "1:" or "1:33," is a time cut off from its end (BackSpace over a stored time), not 0:00,01.
+  return open;
 }
 
 bool miscReadTime(const std::string& typed, std::string& display, std::int64_t& hundredths) {

@@ -11,7 +11,8 @@
 std::string miscNormalizeTime(const std::string& text);
 // The message for a typed time that forms no time.
 inline constexpr const char* kMiscTimeInvalid = "Die eingegebene Zeit ist ungültig.";
-// A time typed only partly into the mask: an empty place ("_") after a digit, as in "1:0_,__".
+// A time typed only partly: an empty place ("_") after a digit, as in "1:0_,__", or a separator
+// with no digit after it, as in "1:".
 bool miscPartialTime(const std::string& typed);
 // A typed swim time to be stored: true with its display form m:ss,hh and its hundredths (a text of
 // blanks and mask characters only is 0:00,00); false when the text forms no time or only part of

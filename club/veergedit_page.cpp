@@ -19,6 +19,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 
@@ -239,6 +240,12 @@ int veergeditFillCompetitions() {
 }
 
 int veergeditLoadStart() {
+  struct Shown {
+    ~Shown() {
+      uiFormShown(g(BUT_WKZWISCHENOK));
+      uiFormShown(g(BUT_WKOK));
+    }
+  } shown;
   for (Id id : {STR_WKENDZEIT, STR_WKPLATZIERUNG, STR_WKZWISCHENDIST, STR_WKZWISCHENZEIT}) rt::guiSetText(g(id), "");
   rt::guiSetState(g(COM_WKSTATUS), 0);
   disableStartForm();
@@ -272,6 +279,9 @@ int veergeditLoadStart() {
 }
 
 int veergeditFillBestTimeAthletes() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_BZOK)); }
+  } shown;
   disable(STR_BZZEIT, true);
   disable(BUT_BZOK, true);
   rt::guiClearItems(g(COM_BZSPORTLER));
@@ -288,6 +298,9 @@ int veergeditFillBestTimeAthletes() {
 // Split list
 
 int veergeditSelectSplit() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_WKZWISCHENOK)); }
+  } shown;
   splitButtonsIdle();
   const std::int64_t list = g(LII_WKZWISCHEN);
   const int row = static_cast<int>(rt::guiGetState(list));
@@ -318,6 +331,7 @@ int veergeditEditSplit(int mode) {
     return 0;
   }
   sortSplits();
+  uiFormShown(g(BUT_WKZWISCHENOK));
   return 1;
 }
 
@@ -332,6 +346,8 @@ int veergeditSaveStart() {
   std::string timeField = "0:00,00";
   std::int64_t hundredths = 0;
   if (!(status >= 1 && status <= 5) && !uiClassReadTime(g(STR_WKENDZEIT), timeField, hundredths)) return -1;
+  // A split typed into its fields but not yet put into the list belongs to what is saved.
+  if (uiFormChanged(g(BUT_WKZWISCHENOK)) && !veergeditEditSplit(0)) return -1;
   rt::guiSetText(g(STR_WKENDZEIT), timeField);
   std::int64_t place = miscTextToInt(rt::guiGetText(g(STR_WKPLATZIERUNG)));
   if (status >= 1 && status <= 5) {
@@ -369,6 +385,7 @@ int veergeditLoadBestTime() {
   rt::guiSetText(g(STR_BZZEIT), id >= 0 ? timeText(time) : "");
   disable(STR_BZZEIT, false);
   disable(BUT_BZOK, false);
+  uiFormShown(g(BUT_BZOK));
   return 0;
 }
 
@@ -422,7 +439,7 @@ void veergeditHookUiDefinition() {
   label("Distanz:");
   dlgGadget("string", "#STR_VEERGEDIT_WKZWISCHENDIST", "", "#KX_String_Numeric");
   label("Zwischenzeit:");
-  dlgGadget("string", "#STR_VEERGEDIT_WKZWISCHENZEIT");
+  dlgGadget("string", "#STR_VEERGEDIT_WKZWISCHENZEIT", "", "", -1, -1, -1, -1, "class='pattern-time'");
   dlgEmpty();
   dlgHBox("no");
   dlgGadget("button", "#BUT_VEERGEDIT_WKZWISCHENOK", "neue Zwischenzeit anlegen");
@@ -491,6 +508,19 @@ void veergeditHookUiLoaded() {
   for (Id id : {COM_WKSPORTLER, COM_WKWETTKAMPF, BUT_WKZWISCHENOK, BUT_WKZWISCHENDEL}) disable(id, true);
   uiListAddColumn("#LII_VEERGEDIT_WKZWISCHEN", 0, "Distanz", 50, "\\d+", -1);
   uiListAddColumn("#LII_VEERGEDIT_WKZWISCHEN", 1, "Zwischenzeit", 50, "\\d{0,2}:?\\d{1,2}:\\d{2},\\d{2}", -1);
+  // A split typed into its fields, a start's form and a best time are saved by their buttons:
+  // leaving them changed asks. The split comes first: it belongs to the start.
+  const std::vector<std::int64_t> start = {g(COM_WKVERANST), g(COM_WKVEREIN), g(COM_WKSPORTLER), g(COM_WKWETTKAMPF),
+                                           g(PAN)};
+  std::vector<std::int64_t> splitContexts = start;
+  splitContexts.push_back(g(LII_WKZWISCHEN));
+  uiFormBind({g(CON), g(BUT_WKZWISCHENOK), {g(STR_WKZWISCHENDIST), g(STR_WKZWISCHENZEIT)}, splitContexts,
+              [] { return veergeditEditSplit(0) == 1; }});
+  uiFormBind({g(CON), g(BUT_WKOK), {g(STR_WKENDZEIT), g(COM_WKSTATUS), g(STR_WKPLATZIERUNG), g(LII_WKZWISCHEN)}, start,
+              [] { return veergeditSaveStart() == 1; }});
+  uiFormBind({g(CON), g(BUT_BZOK), {g(STR_BZZEIT)},
+              {g(COM_BZVEREIN), g(COM_BZSPORTLER), g(COM_BZSTRECKE), g(OPT_BZ25), g(OPT_BZ50), g(OPT_BZFW), g(PAN)},
+              [] { return veergeditSaveBestTime() == 1; }});
 }
 
 void veergeditUiEvents(UI_EVENT* event) {
@@ -515,9 +545,11 @@ void veergeditUiEvents(UI_EVENT* event) {
   } else if (gadget == g(COM_WKWETTKAMPF)) {
     veergeditLoadStart();
   } else if (gadget == g(BUT_WKOK)) {
-    // A refused time has said so itself; a second box would report a failure that did not happen.
-    if (veergeditSaveStart() == 0) showError("Beim Aktualisieren der Zeit ist ein Fehler aufgetreten.");
-    veergeditFillCompetitions();
+    // A refused time has said so itself; a second box would report a failure that did not happen,
+    // and the form keeps what was typed, so that the one field can be corrected.
+    const int saved = veergeditSaveStart();
+    if (saved == 0) showError("Beim Aktualisieren der Zeit ist ein Fehler aufgetreten.");
+    if (saved != -1) veergeditFillCompetitions();
   } else if (gadget == g(BUT_WKDEL)) {
     if (rt::guiGetData(g(STR_WKENDZEIT)) < 0 ||
         !uiMessageAskDelete("Soll der gewählte Start wirklich gelöscht werden?"))

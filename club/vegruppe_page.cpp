@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
@@ -32,12 +33,12 @@ static void vegruppeFillMitglieder();
 static void vegruppeFillHinzu();
 // Mode 0 adds the selected candidates to the group, mode 1 removes the selected members.
 static void vegruppeMoveSportler(int mode);
-static void vegruppeSaveGruppe();
+static bool vegruppeSaveGruppe();
 static void vegruppeCalcJahrgangButton();
 static void vegruppeDeleteGruppe();
 static void vegruppeFillGruppenTrainer();
 static void vegruppeLoadTrainer();
-static void vegruppeSaveTrainer();
+static bool vegruppeSaveTrainer();
 static void vegruppeDeleteTrainer();
 
 namespace {
@@ -152,6 +153,13 @@ void vegruppeFillTrainer() {
 }
 
 void vegruppeLoadGruppe() {
+  // However far the load gets, the forms show what is stored from here on.
+  struct Shown {
+    ~Shown() {
+      uiFormShown(g(BUT_SPEICHERN));
+      uiFormShown(g(BUT_TRAINERSPEICHERN));
+    }
+  } shown;
   for (Id id : {STR_GRUPPENAME, STR_GRUPPEJGVON, STR_GRUPPEJGBIS}) rt::guiSetText(g(id), "");
   clearCoachFields();
   for (Id id : {LII_HINZU, LII_TAGE, LII_TRAINER, LII_MITGLIEDER, BIM_HINZU, BIM_ENTF, BUT_LOESCHEN,
@@ -236,9 +244,9 @@ void vegruppeMoveSportler(int mode) {
   vegruppeFillHinzu();
 }
 
-void vegruppeSaveGruppe() {
+bool vegruppeSaveGruppe() {
   const long long entry = rt::guiGetState(g(COM_AUSWAHL));
-  if (entry < 0) return;
+  if (entry < 0) return false;
   const std::int64_t id = rt::guiGetItemData(g(COM_AUSWAHL), static_cast<int>(entry));
   VEGRUPPE_DAYS days{};
   // Each row holds its weekday (0 Monday .. 6 Sunday), wherever a sort has put it.
@@ -248,8 +256,10 @@ void vegruppeSaveGruppe() {
   std::int64_t jgvon = 0, jgbis = 0;
   if (!uiNumberRead(g(STR_GRUPPEJGVON), kMiscNumberYear, "ältester Jahrgang", jgvon) ||
       !uiNumberRead(g(STR_GRUPPEJGBIS), kMiscNumberYear, "jüngster Jahrgang", jgbis))
-    return;
-  vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), jgvon, jgbis, days);
+    return false;
+  if (vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), jgvon, jgbis, days) < 0) return false;
+  uiFormShown(g(BUT_SPEICHERN));
+  return true;
 }
 
 void vegruppeCalcJahrgangButton() {
@@ -304,18 +314,22 @@ void vegruppeLoadTrainer() {
   rt::guiSetText(button, "Änderungen speichern");
   rt::guiSetData(button, id);
   rt::guiDisable(g(BUT_TRAINERLOESCHEN), false);
+  uiFormShown(button);
 }
 
-void vegruppeSaveTrainer() {
+bool vegruppeSaveTrainer() {
   const long long entry = rt::guiGetState(g(COM_TRAINER));
-  if (entry < 0) return;
+  if (entry < 0) return false;
   const std::int64_t group = chosenGroup();
-  if (group < 0) return;
+  if (group < 0) return false;
   const std::int64_t trainer = rt::guiGetItemData(g(COM_TRAINER), static_cast<int>(entry));
   // An unticked end field reads 0: the assignment is open-ended.
-  vegruppeSaveAssignment(rt::guiGetData(g(BUT_TRAINERSPEICHERN)), group, trainer, uiDateGet(g(DAT_TRAINERVON)),
-                         uiDateGet(g(DAT_TRAINERBIS)));
+  if (!vegruppeSaveAssignment(rt::guiGetData(g(BUT_TRAINERSPEICHERN)), group, trainer, uiDateGet(g(DAT_TRAINERVON)),
+                              uiDateGet(g(DAT_TRAINERBIS))))
+    return false;
+  uiFormShown(g(BUT_TRAINERSPEICHERN));
   vegruppeFillGruppenTrainer();
+  return true;
 }
 
 void vegruppeDeleteTrainer() {
@@ -424,6 +438,12 @@ void vegruppeHookUiLoaded() {
   rt::guiSetImage(g(BIM_ENTF), uiImageGet(&kCsvPicDown, 16, 16));
   rt::guiSetImage(g(BIM_HINZU), uiImageGet(&kCsvPicUp, 16, 16));
   rt::guiSetData(g(BUT_TRAINERSPEICHERN), -1);
+  // Name, birth years and training days of a group, and a coach's assignment, are saved by their
+  // buttons: leaving them changed asks.
+  uiFormBind({g(CON), g(BUT_SPEICHERN), {g(STR_GRUPPENAME), g(STR_GRUPPEJGVON), g(STR_GRUPPEJGBIS), g(LII_TAGE)},
+              {g(COM_AUSWAHL)}, [] { return vegruppeSaveGruppe(); }});
+  uiFormBind({g(CON), g(BUT_TRAINERSPEICHERN), {g(COM_TRAINER), g(DAT_TRAINERVON), g(DAT_TRAINERBIS)},
+              {g(LII_TRAINER), g(COM_AUSWAHL)}, [] { return vegruppeSaveTrainer(); }});
 }
 
 void vegruppeHookAfterListColInit() {

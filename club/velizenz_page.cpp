@@ -21,6 +21,7 @@
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiTypeAhead.h"
@@ -29,14 +30,14 @@
 // The page's procedures; they read and write the controls of the page.
 static void velizenzFillLizenztypen();
 static void velizenzLoadLizenztyp();
-static void velizenzSaveLizenztyp();
+static bool velizenzSaveLizenztyp();
 static void velizenzDeleteLizenztyp();
 static void velizenzFillStufen();
 static void velizenzFillGruppen();
 static void velizenzFillPersonen();
 static void velizenzFillLizenzen();
 static void velizenzLoadLizenz();
-static void velizenzSaveLizenz();
+static bool velizenzSaveLizenz();
 // Mode 0 the licence of the selected row, mode 1 the checked rows (after a question).
 static void velizenzDeleteLizenzen(int mode);
 static void velizenzExtendLizenzen();
@@ -122,6 +123,9 @@ void velizenzFillLizenztypen() {
 }
 
 void velizenzLoadLizenztyp() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_TYPSPEICHERN)); }
+  } shown;
   rt::guiSetText(g(STR_TYPNAME), "");
   rt::guiSetText(g(STR_TYPKURZ), "");
   rt::guiSetText(g(STR_TYPAUSSTELLER), "");
@@ -137,12 +141,14 @@ void velizenzLoadLizenztyp() {
   disable(BUT_TYPLOESCHEN, id <= VELIZENZ_TYP_LAST_STANDARD);
 }
 
-void velizenzSaveLizenztyp() {
+bool velizenzSaveLizenztyp() {
   const std::int64_t id = selectedData(COM_TYP);
-  if (id == -2) return;
-  velizenzSaveTyp(id, rt::guiGetText(g(STR_TYPNAME)), rt::guiGetText(g(STR_TYPKURZ)),
-                  rt::guiGetText(g(STR_TYPAUSSTELLER)));
+  if (id == -2) return false;
+  const bool saved = velizenzSaveTyp(id, rt::guiGetText(g(STR_TYPNAME)), rt::guiGetText(g(STR_TYPKURZ)),
+                                     rt::guiGetText(g(STR_TYPAUSSTELLER))) != 0;
   uiDataChangeAnnounce("db.ve.lizenztyp");
+  if (saved) uiFormShown(g(BUT_TYPSPEICHERN));
+  return saved;
 }
 
 void velizenzDeleteLizenztyp() {
@@ -219,6 +225,9 @@ void velizenzFillLizenzen() {
 }
 
 void velizenzLoadLizenz() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_SPEICHERN)); }
+  } shown;
   rt::guiSetState(g(COM_STUFE), -1);
   rt::guiSetText(g(COM_STUFE), "");
   rt::guiSetState(g(COM_PERSONEN), -1);
@@ -244,21 +253,23 @@ void velizenzLoadLizenz() {
   if (!velizenzNoExpiry(form.iAblauf)) uiDateSet(g(DAT_ABLAUF), form.iAblauf);
 }
 
-void velizenzSaveLizenz() {
+bool velizenzSaveLizenz() {
   const std::int64_t typ = selectedData(COM_TYP);
   const std::int64_t person = selectedData(COM_PERSONEN);
-  if (typ < 0 || person < 0) return;
+  if (typ < 0 || person < 0) return false;
   const std::string stufe = velizenzStufeToStore(typ, rt::guiGetText(g(COM_STUFE)));
   const std::int64_t ablauf = uiDateGet(g(DAT_ABLAUF));
   const std::string code = rt::guiGetText(g(STR_CODE));
   const int row = static_cast<int>(rt::guiGetState(g(LII_PERSONEN)));
   if (row < 0) {
     std::int64_t id = velizenzAddLinked(person, typ, stufe, code, ablauf);
-    if (id < 0) return;  // refused, or a failure that has been reported and left nothing behind
-  } else {
-    velizenzUpdateLizenz(rt::guiGetItemData(g(LII_PERSONEN), row), stufe, code, ablauf);
+    if (id < 0) return false;  // refused, or a failure that has been reported and left nothing behind
+  } else if (!velizenzUpdateLizenz(rt::guiGetItemData(g(LII_PERSONEN), row), stufe, code, ablauf)) {
+    return false;
   }
   uiDataChangeAnnounce("db.ve.lizenz");
+  uiFormShown(g(BUT_SPEICHERN));
+  return true;
 }
 
 void velizenzDeleteLizenzen(int mode) {
@@ -493,6 +504,12 @@ void velizenzHookUiLoaded() {
   rt::guiSetState(g(OPT_ANZALLE), 1);
   disable(BUT_LOESCHEN, true);
   uiTypeAheadExclude(g(COM_STUFE));
+  // A licence type's texts and a licence's form are saved by their buttons: leaving them changed asks.
+  uiFormBind({g(CON), g(BUT_TYPSPEICHERN), {g(STR_TYPNAME), g(STR_TYPKURZ), g(STR_TYPAUSSTELLER)}, {g(COM_TYP)},
+              [] { return velizenzSaveLizenztyp(); }});
+  uiFormBind({g(CON), g(BUT_SPEICHERN), {g(COM_PERSONEN), g(COM_STUFE), g(STR_CODE), g(DAT_ABLAUF)},
+              {g(LII_PERSONEN), g(COM_TYP), g(COM_GRUPPE), g(OPT_ANZALLE), g(OPT_ANZGUELT), g(OPT_ANZABGEL)},
+              [] { return velizenzSaveLizenz(); }});
 }
 
 void velizenzUiEvents(UI_EVENT* event) {

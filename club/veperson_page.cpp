@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -239,6 +240,7 @@ void showForm(VEPERSON_FORM f) {
   setText(BUT_SPEICHERN, stored ? "Person speichern" : "Neue Person anlegen");
   disable(BUT_LOESCHEN, !stored);
   page().form = std::move(f);
+  uiFormShown(g(BUT_SPEICHERN));
 }
 
 // The form as the controls show it, with the row ids of the person shown.
@@ -724,6 +726,19 @@ void vepersonHookUiLoaded() {
     disable(off, true);
   for (Id f : kParaFields) disable(f, true);
   rt::guiSetAttribute(g(STR_PARAJAHR), rt::kGuiAttrMaximum, static_cast<int>(kMaxYearLength));
+  // The person's form is saved or let go before another person, another list or a filter is shown.
+  // Another page keeps them: the page shows them again when it is shown again.
+  UI_FORM form{g(CON), g(BUT_SPEICHERN), {}, {}, [] { return vepersonFormSave() == 1; }, true};
+  for (Id id : {STR_NAME, STR_VORNAME, STR_ADRESSE, STR_PLZ, STR_ORT, DAT_GEBURTSDATUM, COM_NATION1, COM_NATION2,
+                COM_NATION3, STR_TELEFON, STR_TELEFAX, STR_MAIL, OPT_EDITGENSM, OPT_EDITGENSW, CHE_SPORT, CHE_SPORTAKTIV,
+                CHE_PARA, STR_PARADBS, STR_PARAIPC, STR_PARAJAHR, COM_SKLS, COM_SKLB, COM_SKLL, LII_EXC, CHE_TRAIN,
+                COM_TRAINVEREIN, CHE_TRAINAKTIV, CHE_KARI, COM_KARIVEREIN, CHE_KARIAKTIV, CHE_MITGLIED,
+                COM_MITGLIEDVEREIN, STR_NUMMER})
+    form.fields.push_back(g(id));
+  for (Id id : {COM_PERSON, LII, PAN, COM_VEREIN, COM_GRUPPE, DAT_GEBVON, DAT_GEBBIS, OPT_GENSX, OPT_GENSW, OPT_GENSM,
+                CHE_SPORTLER, CHE_TRAINER, CHE_REFEREE, CHE_MEMBER, OPT_PERSONALL, OPT_PERSONAKTIV, OPT_PERSONINAKT})
+    form.contexts.push_back(g(id));
+  uiFormBind(std::move(form));
 }
 
 void vepersonHookAfterListColInit() {

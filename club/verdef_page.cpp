@@ -26,6 +26,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
@@ -1977,6 +1978,15 @@ void verdefHookUiDefinition() {
 
 void verdefHookUiLoaded() {
   rt::guiHide(g(PAN_MAIN), true);
+  // The meet's own data is saved by "Ändern": closing the meet ("beenden") with changes asks.
+  UI_FORM meetForm{g(CON), g(BUT_VERAENDERN), {}, {g(BUT_BEARBEITEN)}, [] { return verdefSaveMeet() >= 0; }};
+  for (Id id : {STR_VERNAME, DAT_DATUMVON, DAT_DATUMBIS, STR_ORT, STR_BAHNLAENGE, STR_VERANSTALTER, STR_AUSRICHTER,
+                STR_WEBSITE, STR_BESONDERES, STR_VERANTWNAME, STR_MELDENAME, STR_VERANTWVORNAME, STR_MELDEVORNAME,
+                STR_VERANTWADRESSE, STR_MELDEADRESSE, STR_VERANTWPLZ, STR_MELDEPLZ, STR_VERANTWORT, STR_MELDEORT,
+                STR_VERANTWTEL, STR_MELDETEL, STR_VERANTWFAX, STR_MELDEFAX, STR_VERANTWMAIL, STR_MELDEMAIL,
+                DAT_MELDESCHLUSS, STR_MAXSTARTS, STR_BANKKONTO, STR_BANKNAME, STR_IBAN, STR_KONTOBIC})
+    meetForm.fields.push_back(g(id));
+  uiFormBind(std::move(meetForm));
   for (Id id : {DAT_DATUMVON, DAT_DATUMBIS, DAT_ABSDATUM}) rt::guiDateSetMask(g(id), "dddd',' dd.MM.yyyy");
   rt::guiDateSetMask(g(DAT_MELDESCHLUSS), "dddd',' dd.MM.yyyy',' HH:mm' Uhr'");
   for (Id id : {DAT_ABSBEGINN, DAT_ABSEINLASS, DAT_ABSEINSCHWIMMEN, DAT_ABSKARISITZUNG, DAT_ABSMANNSCHAFTSSITZUNG,
@@ -2102,6 +2112,7 @@ void verdefUiEvents(UI_EVENT* event) {
     }
     rt::guiSetState(g(PAN_MAIN), 0);
     rt::guiSetText(gadget, "beenden");
+    uiFormShown(g(BUT_VERAENDERN));
   } else if (is(BUT_LOESCHEN)) {
     verdefDeleteMeet();
     verdefFillMeetList(-1);
@@ -2120,6 +2131,7 @@ void verdefUiEvents(UI_EVENT* event) {
     // A refused or failed save keeps the editor open with everything typed, so the one field can be
     // corrected and saved again; only a stored meet leaves the editor.
     if (verdefSaveMeet() < 0) return;
+    uiFormShown(g(BUT_VERAENDERN));
     leaveEditing();
     verdefFillMeetList(-1);
     postEvent(COM_VERANSTALTUNG);

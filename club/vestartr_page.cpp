@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -136,6 +137,9 @@ int vestartrLoadClubRights() {
 }
 
 int vestartrLoadForm() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_SPOSPEICHERN)); }
+  } shown;
   rt::guiSetState(g(COM_SPORTLERVEREIN), -1);
   uiDateSet(g(DAT_VON), 0);
   uiDateSet(g(DAT_BIS), 0);
@@ -253,6 +257,9 @@ void vestartrHookUiLoaded() {
   uiListAddColumn("#LII_VESTARTR_VEREIN", 1, "Jahrgang", 15, "\\d+", -1);
   uiListAddColumn("#LII_VESTARTR_VEREIN", 2, "Zeitraum", 25, date, -1);
   for (Id id : {BUT_SPOLOESCHEN, BUT_VEREINENDE, BUT_VEREINLOESCHEN}) rt::guiDisable(g(id), true);
+  // A start right's club and period are saved by the button: leaving them changed asks.
+  uiFormBind({g(CON), g(BUT_SPOSPEICHERN), {g(COM_SPORTLERVEREIN), g(DAT_VON), g(DAT_BIS)},
+              {g(LII_SPORTLER), g(CHE_SPORTLERAKTIV)}, [] { return vestartrSave() == 1; }});
 }
 
 void vestartrUiEvents(UI_EVENT* event) {

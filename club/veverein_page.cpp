@@ -23,6 +23,7 @@
 #include "ui/uiNumber.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -136,6 +137,7 @@ int vevereinLoadForm() {
     rt::guiSetState(g(CHE_HOME), 0);
     rt::guiDisable(g(BUT_LOESCHEN), true);
     vevereinLoadContacts();
+    uiFormShown(g(BUT_UEBERNEHMEN));
     return 1;
   }
   rt::guiSetText(g(BUT_UEBERNEHMEN), "Änderungen speichern");
@@ -157,6 +159,7 @@ int vevereinLoadForm() {
     rt::guiSetState(g(CHE_HOME), f.iHome);
   }
   vevereinLoadContacts();
+  uiFormShown(g(BUT_UEBERNEHMEN));
   return loaded;
 }
 
@@ -308,6 +311,11 @@ void vevereinHookUiLoaded() {
   for (const std::string& item : vevereinFederationItems()) rt::guiAddItem(combo, -1, item);
   rt::guiSetState(combo, 0);
   rt::guiDisable(g(BUT_LOESCHEN), true);
+  // Changes to the club's form are saved or let go, never dropped without a word.
+  UI_FORM form{g(CON), g(BUT_UEBERNEHMEN), {g(COM_LSV), g(CHE_HOME), g(LII_KONTAKT)}, {g(LII_VEREINE)},
+               [] { return vevereinSave() == 1; }};
+  for (Id id : kTextFields) form.fields.push_back(g(id));
+  uiFormBind(std::move(form));
   // A text field that gets the focus has its whole text selected, ready to be typed over. Focus
   // changes are no page actions, so the fields are bound here.
   for (long long binding : page().focusBindings) rt::guiUnbind(binding);
@@ -336,6 +344,7 @@ void vevereinUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_LOESCHEN)) {
         vevereinDelete();
         vevereinLoadList();
+        uiFormShown(g(BUT_UEBERNEHMEN));  // a deleted club has no changes left to save
         postListEvent();
       }
       break;

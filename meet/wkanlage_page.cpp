@@ -14,6 +14,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -86,6 +87,9 @@ int wkanlageLoadList() {
 }
 
 int wkanlageShowPool() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_SPEICHERN)); }
+  } shown;
   for (Id id : kTextFields) rt::guiSetText(g(id), "");
   rt::guiSetState(g(COM_BAHNLAENGE), 0);
   rt::guiSetText(g(BUT_SPEICHERN), "neue Anlage speichern");
@@ -202,6 +206,14 @@ void wkanlageHookUiLoaded() {
   rt::guiSetState(combo, 0);
   setShown(-1);
   rt::guiDisable(g(BUT_LOESCHEN), true);
+  // A pool typed and left for another pool or page asks before its changes go.
+  UI_FORM form{g(CON), g(BUT_SPEICHERN), {g(COM_BAHNLAENGE)}, {g(LII)}, [] {
+                 if (!wkanlageSavePool()) return false;
+                 wkanlageLoadList();
+                 return true;
+               }};
+  for (Id id : kTextFields) form.fields.push_back(g(id));
+  uiFormBind(std::move(form));
 }
 
 void wkanlageUiEvents(UI_EVENT* event) {

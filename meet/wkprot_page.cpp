@@ -26,6 +26,7 @@
 #include "ui/start.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiHold.h"
@@ -472,16 +473,23 @@ void meetTooltip() {
                                : std::string());
 }
 
+// The choosers share the row by what they show: a long meet or event name takes the room a short
+// session or heat leaves; where the window has none, all give way alike.
+int fitChoosers(int ok) {
+  rt::guiGridColumnsByContent(g(COM_NAVVERANSTALTUNG));
+  return ok;
+}
+
 }  // namespace
 
 int wkprotLoadMeets() {
   const int ok = wkpickFillMeets(g(COM_NAVVERANSTALTUNG), true);
   meetTooltip();
-  return ok;
+  return fitChoosers(ok);
 }
 
 int wkprotLoadSessions() {
-  return wkpickFillSessions(g(COM_NAVABSCHNITT), g(COM_NAVVERANSTALTUNG));
+  return fitChoosers(wkpickFillSessions(g(COM_NAVABSCHNITT), g(COM_NAVVERANSTALTUNG)));
 }
 
 int wkprotLoadClubs() {
@@ -491,7 +499,7 @@ int wkprotLoadClubs() {
 int wkprotLoadCompetitions() {
   WkpickCompetitions variant;
   variant.iSessionCombo = g(COM_NAVABSCHNITT);
-  return wkpickFillCompetitions({g(COM_NAVWETTKAMPF)}, g(COM_NAVVERANSTALTUNG), variant);
+  return fitChoosers(wkpickFillCompetitions({g(COM_NAVWETTKAMPF)}, g(COM_NAVVERANSTALTUNG), variant));
 }
 
 int wkprotLoadHeats() {
@@ -506,7 +514,7 @@ int wkprotLoadHeats() {
     rt::guiSetItemData(combo, item, h.iId);
   }
   rt::guiSetState(combo, 0);
-  return 1;
+  return fitChoosers(1);
 }
 
 int wkprotNavigate(std::int64_t button) {
@@ -1330,8 +1338,7 @@ int wkprotShowLaneDetails() {
 void wkprotHookUiDefinition() {
   const auto& right = pagekit::label;
   uiContainerBegin("WKPROT", "Zentrale Protokollsteuerung", 2);
-  // The meet chooser takes two of five equal columns: a meet's name is longer than a session's, a
-  // competition's or a heat's.
+  // The meet chooser spans two columns; the columns share the width by what the choosers show.
   dlgGridBox(5, "equal");
   dlgEmpty(2);
   for (const char* part : {"ABSCHNITT", "WETTKAMPF", "LAUF"}) {
@@ -1492,6 +1499,8 @@ void wkprotHookUiLoaded() {
     uiEventWantFocus(lanePart(n, kField));
     uiEventWantLostFocus(lanePart(n, kField));
     uiEventWantFocus(arrivalPart(n, kTyped));
+    // An emptied lane clears its end time on purpose (asking about the splits).
+    uiClassTimeEmptiedByPage(lanePart(n, kField));
     // A typed time belongs to the start the lane shows while it is typed.
     uiHoldBind(lanePart(n, kField), [n] {
       wkprotEnterTime(1, n);

@@ -24,6 +24,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -251,6 +252,9 @@ int wkstammLoadClubList() {
 }
 
 int wkstammShowClub() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_VERSPEICHERN)); }
+  } shown;
   rt::guiSetText(g(STR_VEREINNAME), "");
   rt::guiSetText(g(STR_VEREINDSV), "");
   for (Id id : kContactFields) rt::guiSetText(g(id), "");
@@ -322,6 +326,9 @@ int wkstammLoadAthleteList() {
 }
 
 int wkstammShowAthlete() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_SPOSPEICHERN)); }
+  } shown;
   for (Id id : {STR_SPONAME, STR_SPOVORNAME, STR_SPOGEBURT, STR_SPODSV}) rt::guiSetText(g(id), "");
   uiDateSet(g(DAT_SPOGEBURT), 0);
   rt::guiDisable(g(STR_SPOGEBURT), false);
@@ -416,6 +423,9 @@ int wkstammLoadOfficialList() {
 }
 
 int wkstammShowOfficial() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_KARISPEICHERN)); }
+  } shown;
   rt::guiSetText(g(STR_KARINAME), "");
   rt::guiSetText(g(STR_KARIVORNAME), "");
   rt::guiSetState(g(COM_KARIGRUPPE), 0);
@@ -672,6 +682,20 @@ void wkstammHookUiLoaded() {
   page() = Page{};
   for (Id id : {BUT_VERLOESCHEN, BUT_SPOLOESCHEN, BUT_KARILOESCHEN}) rt::guiDisable(g(id), true);
   rt::guiSetAttribute(g(STR_SPODSV), rt::kGuiAttrMaximum, 6);
+  // The club, athlete and official forms are saved by their buttons: leaving them changed asks.
+  UI_FORM clubForm{g(CON), g(BUT_VERSPEICHERN), {g(STR_VEREINNAME), g(COM_NATION), g(COM_LSV), g(STR_VEREINDSV)},
+                   {g(LII_VEREINE), g(COM_VERANSTALTUNG), g(PAN)}, [] { return wkstammWriteClub(3) == 1; }};
+  for (Id id : kContactFields) clubForm.fields.push_back(g(id));
+  uiFormBind(std::move(clubForm));
+  uiFormBind({g(CON), g(BUT_SPOSPEICHERN),
+              {g(STR_SPONAME), g(STR_SPOVORNAME), g(DAT_SPOGEBURT), g(STR_SPOGEBURT), g(OPT_SPOGENSM), g(OPT_SPOGENSW),
+               g(COM_SPONAT1), g(COM_SPONAT2), g(COM_SPONAT3), g(STR_SPODSV), g(COM_SPOVEREIN)},
+              {g(LII_SPORTLER), g(COM_VEREIN), g(COM_SPOSORTIERUNG), g(COM_VERANSTALTUNG), g(PAN)},
+              [] { return wkstammWriteAthlete(3) == 1; }});
+  uiFormBind({g(CON), g(BUT_KARISPEICHERN),
+              {g(STR_KARINAME), g(STR_KARIVORNAME), g(COM_KARIGRUPPE), g(COM_KARIDETVEREIN)},
+              {g(LII_KAMPFRICHTER), g(COM_KARIVEREIN), g(COM_VERANSTALTUNG), g(PAN)},
+              [] { return wkstammWriteOfficial(3) == 1; }});
 }
 
 void wkstammUiEvents(UI_EVENT* event) {
@@ -726,7 +750,10 @@ void wkstammUiEvents(UI_EVENT* event) {
     if (is(BUT_VERSPEICHERN) || is(BUT_VERLOESCHEN)) done = wkstammWriteClub(is(BUT_VERSPEICHERN) ? 3 : 2);
     if (is(BUT_SPOSPEICHERN) || is(BUT_SPOLOESCHEN)) done = wkstammWriteAthlete(is(BUT_SPOSPEICHERN) ? 3 : 2);
     if (is(BUT_KARISPEICHERN) || is(BUT_KARILOESCHEN)) done = wkstammWriteOfficial(is(BUT_KARISPEICHERN) ? 3 : 2);
-    if (done == 1) postPanelChange();
+    if (done == 1) {
+      for (Id id : {BUT_VERSPEICHERN, BUT_SPOSPEICHERN, BUT_KARISPEICHERN}) uiFormShown(g(id));
+      postPanelChange();
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
@@ -107,6 +108,7 @@ std::set<std::int64_t>& emptiedFields() {
 }  // namespace
 
 void entrykitTimeFieldShown(std::int64_t field) {
+  uiClassTimeEmptiedByPage(field);
   emptiedFields().erase(field);
 }
 

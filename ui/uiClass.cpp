@@ -85,13 +85,35 @@ void reformat(std::int64_t g, bool time) {
   if (reformatted || k == 0) uiEditSetSelection(g, 1 << 30, 1 << 30);
 }
 
+// The text a time field had when it got the focus, and how often its text had been set once the
+// mask was on: a field the user emptied and left shows that text again, unless the page has shown
+// another record in it meanwhile.
+struct AtFocus {
+  std::string text;
+  unsigned long long sets = 0;
+};
+std::map<std::int64_t, AtFocus>& shownAtFocus() {
+  static std::map<std::int64_t, AtFocus> m;
+  return m;
+}
+// Fields whose page decides itself what an emptied field means.
+std::set<std::int64_t>& emptiedByPage() {
+  static std::set<std::int64_t> s;
+  return s;
+}
+void ownSet(std::int64_t g) {
+  if (auto it = shownAtFocus().find(g); it != shownAtFocus().end()) it->second.sets = rt::guiTextSetCount(g);
+}
+
 void focus(bool time) {
   std::int64_t g = rt::guiCurrentEvent().object;
   std::string text = rt::guiGetText(g);
+  if (time) shownAtFocus()[g] = {text, 0};
   if (text.empty() || rt::regexMatchWhole(time ? kRegexZeroTime : kRegexZeroDecimal, text))
     rt::guiSetText(g, time ? kEmptyTime : kEmptyDecimal);
   else
     reformat(g, time);
+  ownSet(g);
   rt::guiSetColor(g, rt::kGuiColorBack, kEditing);
   uiEditSetSelection(g, 1 << 30, 1 << 30);
 }
@@ -103,7 +125,12 @@ void lostFocus(bool time) {
     // Read by the rule saving reads it, separators included: a text that forms no time, or only
     // part of one, stays as typed and saving refuses it. Its digits alone would form another time
     // ("2:06,5" edited inside the mask is no 0:20,65).
-    rt::guiSetText(g, miscTidyTime(text));
+    // An emptied field keeps its value: a time is taken away by its own buttons, never by a slip.
+    auto was = shownAtFocus().find(g);
+    const bool keep = was != shownAtFocus().end() && contentOf(text, true).empty() && !emptiedByPage().count(g) &&
+                      was->second.sets == rt::guiTextSetCount(g);
+    rt::guiSetText(g, miscTidyTime(keep ? was->second.text : text));
+    if (was != shownAtFocus().end()) shownAtFocus().erase(was);
   } else {
     rt::guiSetText(g, miscNormalizeDecimal(withoutMaskChars(text)));
   }
@@ -237,8 +264,17 @@ int uiClassDecimalLostFocus() {
 }
 
 int uiClassTimeChange() {
-  reformat(rt::guiCurrentEvent().object, true);
+  const std::int64_t g = rt::guiCurrentEvent().object;
+  // The mask's own setting of the text is no other record; a page's setting before it still is.
+  auto it = shownAtFocus().find(g);
+  const bool current = it != shownAtFocus().end() && it->second.sets == rt::guiTextSetCount(g);
+  reformat(g, true);
+  if (current) ownSet(g);
   return 0;
+}
+
+void uiClassTimeEmptiedByPage(std::int64_t gadget) {
+  emptiedByPage().insert(gadget);
 }
 
 int uiClassTimeFocus() {

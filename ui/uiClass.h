@@ -8,6 +8,9 @@
 // Class procedures, called with the control number of every control carrying the class.
 void uiClassPatternDecimal(std::int64_t gadget);
 void uiClassPatternTimeSet(std::int64_t gadget);
+// An emptied time field shows again the time it had when it got the focus, unless its page decides
+// itself what an emptied field means (the entries editors): this names such a field.
+void uiClassTimeEmptiedByPage(std::int64_t gadget);
 void uiClassStyleHeader(std::int64_t gadget);
 void uiClassStyleBig(std::int64_t gadget);
 void uiClassStyleBold(std::int64_t gadget);

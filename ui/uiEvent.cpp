@@ -11,6 +11,8 @@
 #include "app/sys.h"
 #include "rt/gui/gui.h"
 #include "ui/uiContainer.h"
+#include "ui/ui.h"
+#include "ui/uiForm.h"
 #include "ui/uiHold.h"
 
 namespace {
@@ -173,9 +175,18 @@ void uiEventWantInput(std::int64_t gadget) {
 
 int uiEventDispatch(UI_EVENT* event) {
   if (!event || event->wi != 0) return 0;
+  // A date or time-of-day field refused what was typed and kept its value: the user hears why.
+  if (event->ev == kUiEventGadget && event->ty == rt::kGuiTypeRefused) {
+    uiMessageShow(event->da == 2 ? "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten."
+                                 : "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.",
+                  "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
   if (uiEventAction(event) == UiAction::None) return 0;
   // What was typed is settled for its record before the page acts on the event.
   if (event->ev == kUiEventGadget) uiHoldRoute(event->ga, event->ty);
+  // Changes of a form saved by its button are settled before the page shows another record.
+  if (event->ev == kUiEventGadget && uiFormRoute(event->ga, event->ty)) return 0;
   std::int64_t top = uiContainerStack(3);
   for (const auto& [name, page] : uiContainerTable()) {
     if (page.container == top && page.handler) {
@@ -202,6 +213,7 @@ void uiEventPageLeft(std::int64_t container) {
     }
   }
   uiHoldCommit(-1);
+  uiFormLeave(container);
 }
 
 int uiEventMenu(UI_EVENT* event) {
@@ -285,6 +297,7 @@ void uiEventDefer(const UiDeferredEvent& event) {
 
 void uiEventReset() {
   uiHoldReset();
+  uiFormReset();
   st().menuHandlers.clear();
   st().deferred.clear();
   st().wantLostFocus.clear();

@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -140,7 +141,8 @@ QDate today() {
 }
 
 // A date as users type it: "12.03.2012", "12.3.12", "12032012", "120312", "1203" and "12.03." (the
-// year of `base`); a two-digit year lies at most ten years ahead of today. Invalid for anything else.
+// year of `base`); a two-digit year lies at most ten years ahead of today. Invalid for anything else,
+// and for a day the month does not have ("31.02.2026").
 QDate readTypedDate(const QString& typed, const QDate& base) {
   const QString t = typed.trimmed();
   int d = 0, m = 0, y = base.year(), yearDigits = 4;
@@ -169,10 +171,47 @@ QDate readTypedDate(const QString& typed, const QDate& base) {
   return QDate(y, m, d);
 }
 
-// The date/time edit of a date field. A date typed from its start (into an empty field, or over
-// the selected day) is collected as typed and read when the field is left or Enter is pressed, so
-// that the day is not cut to the month shown while typing and "12032012" works as well as
-// "12.03.2012". The calendar opens at the field's date, or at today when it has none.
+// A time of day as users type it: "18:30", "18.30", "8:05", "1830", "830", "18" (full hours) and,
+// with seconds, "18:30:15" or "183015". Invalid for anything else and from 24:00 on.
+QTime readTypedTime(const QString& typed) {
+  const QString t = typed.trimmed();
+  auto number = [](const QString& s, int& v) {
+    bool ok = !s.isEmpty() && s.size() <= 2;
+    for (QChar c : s) ok = ok && c.isDigit();
+    if (ok) v = s.toInt();
+    return ok;
+  };
+  int h = 0, m = 0, s = 0;
+  const QStringList parts = t.split(QRegularExpression(QStringLiteral("[:.]")));
+  if (parts.size() == 1) {
+    for (QChar c : t)
+      if (!c.isDigit()) return {};
+    switch (t.size()) {
+      case 1:
+      case 2: number(t, h); break;
+      case 3: number(t.left(1), h), number(t.mid(1), m); break;
+      case 4: number(t.left(2), h), number(t.mid(2), m); break;
+      case 6: number(t.left(2), h), number(t.mid(2, 2), m), number(t.mid(4), s); break;
+      default: return {};
+    }
+  } else if (parts.size() <= 3) {
+    if (!number(parts[0], h) || !number(parts[1], m) || parts[1].size() != 2) return {};
+    if (parts.size() == 3 && (!number(parts[2], s) || parts[2].size() != 2)) return {};
+  } else {
+    return {};
+  }
+  if (h > 23 || m > 59 || s > 59) return {};
+  return QTime(h, m, s);
+}
+
+// The date/time edit of a date or time-of-day field. A whole value typed from its start (after a
+// click into the field, over the whole selected text, from Home, into an empty field, or over the
+// selected first section) is collected as typed and read when the field is left or Enter is
+// pressed, so that the day is not cut to the month shown while typing and "12032012" works as well
+// as "12.03.2012", "1830" as well as "18:30". What forms no date or time, or an impossible one
+// ("31.02.2026", "25:00"), leaves the field as it was and tells the program (a refused event: 1
+// date, 2 time of day), which says so. A field emptied while typing keeps its value. The calendar
+// opens at the field's date, or at today when it has none.
 class DateEdit : public QDateTimeEdit {
  public:
   explicit DateEdit(QWidget* parent) : QDateTimeEdit(parent) {}
@@ -194,20 +233,23 @@ class DateEdit : public QDateTimeEdit {
     const QString s = e->text();
     const bool plain = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool digit = plain && s.size() == 1 && s[0].isDigit();
-    const bool afterClick = clickFocus_ && daySection() >= 0;
+    const bool erase = plain && (e->key() == Qt::Key_Backspace || e->key() == Qt::Key_Delete);
+    const bool afterClick = clickFocus_ && firstSection() >= 0;
     clickFocus_ = false;
-    if (!typing_ && digit && (afterClick || startsDate())) {
+    if (!typing_ && ((digit && (afterClick || startsValue())) || (erase && wholeSelected()))) {
       typing_ = true;
       before_ = dateTime();
       typed_.clear();
+      // A click onto the time of a date-and-time field, or a field without a date, takes a time.
+      timeOnly_ = !hasDate() || (afterClick && (currentSection() & QDateTimeEdit::TimeSections_Mask));
     }
     if (typing_) {
-      if (digit || (plain && s == QStringLiteral("."))) {
+      if (digit || (plain && s.size() == 1 && QStringLiteral(".: ").contains(s[0]))) {
         typed_ += s;
         showTyped();
         return;
       }
-      if (e->key() == Qt::Key_Backspace) {
+      if (erase) {
         typed_.chop(1);
         showTyped();
         return;
@@ -222,8 +264,10 @@ class DateEdit : public QDateTimeEdit {
     QDateTimeEdit::keyPressEvent(e);
   }
   void focusInEvent(QFocusEvent* e) override {
-    // A click gives the focus wherever it lands: the date typed next is a whole new one.
-    clickFocus_ = e->reason() == Qt::MouseFocusReason;
+    // A click gives the focus wherever it lands, Tab on the first section the format shows (the
+    // weekday of some): the value typed next is a whole new one.
+    clickFocus_ = e->reason() == Qt::MouseFocusReason || e->reason() == Qt::TabFocusReason ||
+                  e->reason() == Qt::BacktabFocusReason;
     QDateTimeEdit::focusInEvent(e);
   }
   void focusOutEvent(QFocusEvent* e) override {
@@ -241,8 +285,9 @@ class DateEdit : public QDateTimeEdit {
   }
 
  private:
-  // The position of the day among the sections of the display format; -1 without one.
-  int daySection() const {
+  // The positions of the day and of the hour among the sections of the display format; -1 without.
+  void sections(int& day, int& hour) const {
+    day = hour = -1;
     const QString f = displayFormat();
     int index = 0;
     for (int i = 0; i < f.size();) {
@@ -255,37 +300,75 @@ class DateEdit : public QDateTimeEdit {
       int j = i;
       while (j < f.size() && f[j] == c) ++j;
       if (QStringLiteral("dMyHhmszaAt").contains(c)) {
-        if (c == QLatin1Char('d') && j - i <= 2) return index;
+        if (c == QLatin1Char('d') && j - i <= 2 && day < 0) day = index;
+        if ((c == QLatin1Char('H') || c == QLatin1Char('h')) && hour < 0) hour = index;
         ++index;
       }
       i = j;
     }
-    return -1;
   }
-  bool startsDate() const {
-    const int day = daySection();
-    if (day < 0) return false;
-    if (date() == kNoDate) return true;
-    return currentSectionIndex() == day && lineEdit()->hasSelectedText();
+  bool hasDate() const {
+    int day = -1, hour = -1;
+    sections(day, hour);
+    return day >= 0;
+  }
+  // Where a whole value starts: the day of a date, else the hour of a time of day; -1 without.
+  int firstSection() const {
+    int day = -1, hour = -1;
+    sections(day, hour);
+    return day >= 0 ? day : hour;
+  }
+  bool wholeSelected() const {
+    const QLineEdit* l = lineEdit();
+    return l->hasSelectedText() && l->selectedText().trimmed() == l->text().trimmed();
+  }
+  bool startsValue() const {
+    const int first = firstSection();
+    if (first < 0) return false;
+    if (date() == kNoDate || wholeSelected()) return true;
+    // Home: the caret before the first character.
+    if (!lineEdit()->hasSelectedText() && lineEdit()->cursorPosition() == 0) return true;
+    return currentSectionIndex() == first && lineEdit()->hasSelectedText();
   }
   void showTyped() {
     lineEdit()->setText(typed_);
     lineEdit()->setCursorPosition(static_cast<int>(typed_.size()));
   }
+  void refuse(long long what) {
+    setDateTime(before_);
+    if (const long long g = gadgetOfWidget(parentWidget()); g >= 0) queueGadget(g, kGuiTypeRefused, what);
+  }
   void commit() {
     if (!typing_) return;
     typing_ = false;
-    const QDate d = readTypedDate(typed_, before_.date() == kNoDate ? today() : before_.date());
-    if (d.isValid() && d > kNoDate) {
-      setDateTime(QDateTime(d, before_.time()));
-    } else {
-      // What forms no date leaves the field as it was.
-      setDateTime(before_);
-      QApplication::beep();
+    const QString typed = typed_.trimmed();
+    if (typed.isEmpty()) {
+      setDateTime(before_);  // an emptied field keeps its value
+      return;
     }
+    const QDate base = before_.date() == kNoDate ? today() : before_.date();
+    if (timeOnly_) {
+      const QTime t = readTypedTime(typed);
+      if (!t.isValid()) return refuse(2);
+      setDateTime(QDateTime(base, t));
+      return;
+    }
+    // A date, and a time of day after a blank where the field shows one.
+    const qsizetype blank = typed.indexOf(QLatin1Char(' '));
+    const QDate d = readTypedDate(blank < 0 ? typed : typed.left(blank), base);
+    if (!d.isValid() || d <= kNoDate) return refuse(1);
+    QTime t = before_.time();
+    if (blank >= 0) {
+      int day = -1, hour = -1;
+      sections(day, hour);
+      t = readTypedTime(typed.mid(blank + 1));
+      if (hour < 0 || !t.isValid()) return refuse(2);
+    }
+    setDateTime(QDateTime(d, t));
   }
   bool typing_ = false;
-  bool clickFocus_ = false;  // the focus came by a click and no key was typed since
+  bool timeOnly_ = false;
+  bool clickFocus_ = false;  // the focus came by a click or Tab and no key was typed since
   QString typed_;
   QDateTime before_;
 };
@@ -1058,6 +1141,7 @@ int guiGadgetWindowY(long long g) {
 void guiSetText(long long g, const std::string& text) {
   GadgetRec* r = gadget(g);
   if (!r) return;
+  ++r->textSets;
   QWidget* w = r->widget;
   QSignalBlocker block(w);
   QString t = qs(text);
@@ -1305,6 +1389,32 @@ void guiSetFocus(long long g) {
 long long guiGetFocus() { return gadgetOfWidget(QApplication::focusWidget()); }
 void guiSetTooltip(long long g, const std::string& text) {
   if (GadgetRec* r = gadget(g)) r->widget->setToolTip(qs(text));
+}
+unsigned long long guiTextSetCount(long long g) {
+  GadgetRec* r = gadget(g);
+  return r ? r->textSets : 0;
+}
+void guiGridColumnsByContent(long long g) {
+  GadgetRec* r = gadget(g);
+  QWidget* holder = r && r->widget ? r->widget->parentWidget() : nullptr;
+  auto* grid = holder ? qobject_cast<QGridLayout*>(holder->layout()) : nullptr;
+  if (!grid) return;
+  std::vector<int> need(static_cast<std::size_t>(grid->columnCount()), 0);
+  for (int i = 0; i < grid->count(); ++i) {
+    int row = 0, column = 0, rows = 0, columns = 0;
+    grid->getItemPosition(i, &row, &column, &rows, &columns);
+    QWidget* w = grid->itemAt(i)->widget();
+    if (!w || columns < 1 || w->isHidden()) continue;
+    if (auto* c = qobject_cast<QComboBox*>(w)) {
+      c->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+      c->setMinimumContentsLength(6);
+    }
+    const int each = w->sizeHint().width() / columns;
+    for (int k = column; k < column + columns && k < static_cast<int>(need.size()); ++k)
+      need[static_cast<std::size_t>(k)] = std::max(need[static_cast<std::size_t>(k)], each);
+  }
+  // Stretch factors share the width in proportion; a column asking for nothing keeps a little.
+  for (std::size_t c = 0; c < need.size(); ++c) grid->setColumnStretch(static_cast<int>(c), std::max(1, need[c]));
 }
 
 void guiSetColor(long long g, int which, int rgb) {

@@ -63,6 +63,8 @@ constexpr long long kGuiTypeFocus = 14000;
 constexpr long long kGuiTypeLostFocus = 14001;
 constexpr long long kGuiTypeDragStart = 14002;
 constexpr long long kGuiTypeColumnClick = 14003;  // list header clicked; data = column index
+// A field refused what was typed and kept its value; data = 1 a date, 2 a time of day.
+constexpr long long kGuiTypeRefused = 14004;
 constexpr long long kGuiTypeMouseEnter = 65537;
 constexpr long long kGuiTypeMouseLeave = 65538;
 constexpr long long kGuiTypeMouseMove = 65539;
@@ -290,6 +292,12 @@ bool guiHidden(long long gadget);
 void guiSetFocus(long long gadget);
 long long guiGetFocus();  // control with the keyboard focus in the active window, -1 none
 void guiSetTooltip(long long gadget, const std::string& text);
+// How often the program has set the control's text (what the user types does not count).
+unsigned long long guiTextSetCount(long long gadget);
+// The grid holding the control shares its width among its columns in proportion to what their
+// controls ask for (a combo box: its widest entry, down to a few characters where there is no room).
+// Called again when their contents change.
+void guiGridColumnsByContent(long long gadget);
 
 constexpr int kGuiColorFront = 1, kGuiColorBack = 2, kGuiColorLine = 3;
 constexpr int guiRgb(int r, int g, int b) { return ((r & 255) << 16) | ((g & 255) << 8) | (b & 255); }

@@ -41,6 +41,7 @@ struct GadgetRec {
   int dropType = -1;
   int minimum = 0, maximum = 100;   // progress bar range
   bool indeterminate = false;
+  unsigned long long textSets = 0;  // times the program set the text
 };
 
 struct WindowRec {

@@ -40,6 +40,9 @@ TEST_F(MiscTest, ReadTimeRefusesWhatFormsNoTime) {
       {"1:75,00", false, "", -1},         {"__:_a,bc", false, "", -1},          {"1:02:03,45", false, "", -1},
       // Typed only partly into the mask: the digits alone would form another time.
       {"1:0_,__", false, "", -1},         {"__:12,__", false, "", -1},          {"__:__,5_", false, "", -1},
+      // Cut off from its end by BackSpace: no digit after the last separator.
+      {"1:", false, "", -1},              {"1:33,", false, "", -1},             {"1:33, ", false, "", -1},
+      {":33,00", true, "0:33,00", 3300},  {"1:33,00", true, "1:33,00", 9300},
   };
   for (const Case& c : cases) {
     std::string display = "x";

@@ -3,9 +3,12 @@
 // deleting, and the best-times tab; the split list under a user's hands.
 #include <functional>
 
+#include <QTest>
+
 #include "../swim/page_test.h"
 #include "../ui/user_keys.h"
 #include "club/veergedit_page.h"
+#include "ui/uiForm.h"
 #include "ui/uiTypeAhead.h"
 #include "veergimp_test.h"
 
@@ -157,11 +160,52 @@ TEST_F(VeergeditPageTest, UnderTheKeysTheStoredSplitsAreTheOnesShown) {
   auto keys = [](const std::string& text) { ASSERT_TRUE(userkeys::type(text)); };
   auto field = [](const char* name, const std::string& text) { ASSERT_TRUE(userkeys::retype(id(name), text)); };
   auto button = [](const char* name) { ASSERT_TRUE(userkeys::clickAnswering(id(name))); };
+  // A click into a field, as a user gives it the focus.
+  auto clickInto = [](const char* name) {
+    userkeys::activate();  // after a box
+    QWidget* w = rt::guiGadgetWidget(id(name));
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 6, w->height() / 2));
+    userkeys::settle();
+    EXPECT_TRUE(w->hasFocus()) << name;
+  };
   const struct {
     const char* what;
     std::function<void()> keys;
     std::vector<std::string> stored;  // distance|time
   } scripts[] = {
+      {"a split row clicked, a click into its time and 15200 typed: the time is typed over; the start saved "
+       "at once takes the split as typed",
+       [&] {
+         row(2);
+         clickInto("#STR_VEERGEDIT_WKZWISCHENZEIT");
+         keys("15200");
+         EXPECT_EQ(text("#STR_VEERGEDIT_WKZWISCHENZEIT"), "_1:52,00");
+         button("#BUT_VEERGEDIT_WKOK");
+       },
+       {"25|1600", "50|3400", "75|11200"}},
+      {"a split time that is no time, the start saved: refused with the message, the form keeps it",
+       [&] {
+         row(2);
+         clickInto("#STR_VEERGEDIT_WKZWISCHENZEIT");
+         keys("996000");
+         const auto boxes = uitest::answeringEveryBox([] { userkeys::clickControl(id("#BUT_VEERGEDIT_WKOK")); });
+         ASSERT_EQ(boxes.size(), 1u);
+         EXPECT_EQ(boxes[0].heading + boxes[0].list, "Die eingegebene Zeit ist ungültig.");
+         EXPECT_EQ(text("#STR_VEERGEDIT_WKZWISCHENZEIT"), "99:60,00");
+         EXPECT_EQ(text("#STR_VEERGEDIT_WKZWISCHENDIST"), "75");
+         EXPECT_EQ(state("#COM_VEERGEDIT_WKWETTKAMPF"), 0);
+       },
+       {"25|1600", "50|3400", "75|5200"}},
+      {"a split time typed and the start left for another competition: asked, \"Ja\" saves split and start",
+       [&] {
+         row(0);
+         clickInto("#STR_VEERGEDIT_WKZWISCHENZEIT");
+         keys("1700");
+         const auto boxes = uitest::answeringEveryBox([] { choose("#COM_VEERGEDIT_WKWETTKAMPF", 2); });
+         ASSERT_GE(boxes.size(), 1u);
+         EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+       },
+       {"25|1700", "50|3400", "75|5200"}},
       {"a split row clicked, 7 typed into the list (only 75 m shown), the start saved: all three stay",
        [&] {
          row(1);
@@ -193,6 +237,9 @@ TEST_F(VeergeditPageTest, UnderTheKeysTheStoredSplitsAreTheOnesShown) {
   };
   for (const auto& sc : scripts) {
     SCOPED_TRACE(sc.what);
+    // Each script starts on a form showing its record: what a script before left refused in the
+    // fields is let go, as "Nein" to the save question would.
+    for (const char* button : {"#BUT_VEERGEDIT_WKZWISCHENOK", "#BUT_VEERGEDIT_WKOK"}) uiFormShown(id(button));
     club({"DELETE FROM zwischenergebnis",
           "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) VALUES (0, 0, 50, 3400), (1, 0, 25, 1600), "
           "(2, 0, 75, 5200)"});

@@ -342,3 +342,36 @@ TEST_F(VegruppePage, BirthYearsInRangeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group's training days ticked and left for another group or another page: asked; "Ja" stores
+// them for the group they were ticked for.
+TEST_F(VegruppePage, ChangedTrainingDaysLeftForAnotherGroupAskBeforeTheyGo) {
+  menu(22);
+  newGroup("Gruppe A");
+  newGroup("Gruppe B");
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  ASSERT_EQ(text("#STR_VEGRUPPE_GRUPPENAME"), "Gruppe A");
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::clickTick(id("#LII_VEGRUPPE_TAGE"), 2));  // Mittwoch
+  auto boxes = answering([] { choose("#COM_VEGRUPPE_AUSWAHL", 2); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 0"),
+            (std::vector<std::string>{"0|0|1|0|0|0|0"}));
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPENAME"), "Gruppe B");
+  // Another page: asked as well.
+  ASSERT_TRUE(userkeys::clickTick(id("#LII_VEGRUPPE_TAGE"), 4));  // Freitag
+  boxes = answering(
+      [] {
+        uiContainerShow(-1, 0, -1);  // the start page
+        pump();
+      },
+      {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 1"),
+            (std::vector<std::string>{"0|0|0|0|1|0|0"}));
+}
+
+}  // namespace

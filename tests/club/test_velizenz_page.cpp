@@ -447,3 +447,44 @@ TEST_F(VelizenzPage, UnderTheKeysExtendingSaysWhyALicenceWithoutDateStays) {
 }
 
 }  // namespace
+
+namespace {
+
+// "31.02.2026" typed as a licence's expiry is refused with a message and the licence keeps its
+// expiry when saved (not "no expiry"); a code typed and left for another licence asks before it goes.
+TEST_F(VelizenzPage, AnImpossibleExpiryIsRefusedAndAChangedLicenceAsksBeforeItGoes) {
+  show("#CON_VELIZENZ");
+  add("Zander, Anna", 20240815, "", "A-1");
+  add("Berg, Bert", 20250101, "", "B-1");
+  userkeys::activate();
+  const std::int64_t list = id("#LII_VELIZENZ_PERSONEN");
+  auto rowOf = [list](const std::string& name) {
+    for (int r = 0; r < rt::guiCountItems(list); ++r)
+      if (rt::guiGetItemText(list, r, 0) == name) return r;
+    return -1;
+  };
+  ASSERT_TRUE(userkeys::clickRow(list, rowOf("Zander, Anna")));
+  ASSERT_EQ(uiDateGet(id("#DAT_VELIZENZ_ABLAUF")), 20240815);
+  const auto refused = answering(
+      [] {
+        ASSERT_TRUE(userkeys::retype(id("#DAT_VELIZENZ_ABLAUF"), "31.02.2026"));
+        userkeys::key(Qt::Key_Tab);
+      },
+      {1});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].heading + refused[0].list,
+            "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+  EXPECT_EQ(uiDateGet(id("#DAT_VELIZENZ_ABLAUF")), 20240815);
+  userkeys::clickControl(id("#BUT_VELIZENZ_SPEICHERN"));
+  EXPECT_EQ(one("SELECT ablauf FROM lizenz WHERE code = 'A-1'"), "20240815");
+
+  ASSERT_TRUE(userkeys::clickRow(list, rowOf("Zander, Anna")));
+  ASSERT_TRUE(userkeys::retype(id("#STR_VELIZENZ_CODE"), "A-2"));
+  const auto asked = answering([&] { userkeys::clickRow(list, rowOf("Berg, Bert")); }, {1});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE((asked[0].heading + asked[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz WHERE code = 'A-2' AND ablauf = 20240815"), "1");
+  EXPECT_EQ(text("#STR_VELIZENZ_CODE"), "B-1");
+}
+
+}  // namespace

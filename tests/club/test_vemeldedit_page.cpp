@@ -328,7 +328,8 @@ TEST_F(VemeldeditPage, EnterTakesTheTypedTimeAndAPartialTimeIsRefused) {
        }},
   };
   for (const Finish& f : finishes) {
-    for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_"}) {
+    // BackSpace from the end of a stored time leaves "0:12," or "0:" as well.
+    for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_", "0:12,", "0:"}) {
       SCOPED_TRACE(std::string(f.how) + " <- " + partial);
       pick(kEvents, 3);
       pick(kEvents, 2);

@@ -2,6 +2,7 @@
 // roles and questions, and the list export as PDF and CSV.
 #include "../common/number_fields.h"
 #include "../swim/page_test.h"
+#include "../ui/user_keys.h"
 #include "club/veperson.h"
 #include "club/veperson_page.h"
 #include "exchange/csvexp_page.h"
@@ -116,7 +117,8 @@ TEST_F(PersonPage, OpenedPageShowsItsStartStateWithTheHomeClubChosen) {
   EXPECT_EQ(state("#OPT_NORMTAB_M"), 1);
   EXPECT_EQ(state("#OPT_VEPERSON_GENSX"), 0);
   EXPECT_EQ(state("#OPT_VEPERSON_EDITGENSM"), 0);
-  set("#OPT_VEPERSON_GENSX", 1);
+  // The new person's gender was changed: the filter that would show other rows asks first ("Nein").
+  EXPECT_EQ(answering([] { set("#OPT_VEPERSON_GENSX", 1); }, {2}).size(), 1u);
   grab("personen-liste.png");
   choose("#PAN_VEPERSON", 1);
   grab("personen-daten.png");
@@ -495,6 +497,41 @@ TEST_F(PersonPage, MembershipNumberInRangeOnly) {
     EXPECT_NE(boxes[0].heading.find("„Mitgliedsnummer“"), std::string::npos) << boxes[0].heading;
     EXPECT_EQ(text("#STR_VEPERSON_MITGLIEDSNUMMER"), c.typed);  // the form keeps the input
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A person's phone typed and left for another person: asked; "Ja" stores it for the person it was
+// typed for, and the person chosen is shown.
+TEST_F(PersonPage, AChangedPhoneLeftForAnotherPersonAsksBeforeItGoes) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (6, 'Pohl', 'Paula', 20090101, 0)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (1, 6, 2, -1, 0)"});
+  open();
+  auto personOf = [](const std::string& part) {
+    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
+    for (std::size_t i = 0; i < persons.size(); ++i)
+      if (persons[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  ASSERT_GE(personOf("Olaf"), 0);
+  choose("#COM_VEPERSON_PERSON", personOf("Olaf"));
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEPERSON_TELEFON"), "0431-1"));
+  auto boxes = answering([&] { choose("#COM_VEPERSON_PERSON", personOf("Paula")); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id IN (5, 6) ORDER BY id"), (std::vector<std::string>{"0431-1", ""}));
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Pohl");
+  // "Nein": the typed phone goes, nothing is stored.
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEPERSON_TELEFON"), "0431-2"));
+  boxes = answering([&] { choose("#COM_VEPERSON_PERSON", personOf("Olaf")); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id IN (5, 6) ORDER BY id"), (std::vector<std::string>{"0431-1", ""}));
+  EXPECT_EQ(text("#STR_VEPERSON_TELEFON"), "0431-1");
 }
 
 }  // namespace

@@ -154,10 +154,45 @@ TEST_F(VerdefPageTest, ANewMeetIsCreatedAndItsGeneralDataSavedAndReloaded) {
   pump();
   EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20250801);
   EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_MELDESCHLUSS")), 20250801);
-  // "beenden" leaves without saving.
-  click("#BUT_VERDEF_BEARBEITEN");
+  // "beenden" with changes asks whether to save them; "Nein" leaves without saving.
+  const auto boxes = answering([] { click("#BUT_VERDEF_BEARBEITEN"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
   EXPECT_FALSE(panelShown());
   EXPECT_EQ(q(DB_CLUB, "SELECT datumbis FROM veranstaltung"), (std::vector<std::string>{"20250706"}));
+}
+
+// "Datum bis" typed over after Ctrl+A is the date "Ändern" stores; an impossible date is refused with
+// a message and "Ändern" stores the date the field kept. Changes left by "beenden" are saved on "Ja".
+TEST_F(VerdefPageTest, ADateTypedOverWholeIsStoredAndAnImpossibleOneRefused) {
+  clubMeets();
+  open();  // "Juni", 10.06. to 12.06.2025
+  userkeys::activate();
+  click("#BUT_VERDEF_BEARBEITEN");
+  auto typeDate = [](const char* field, const char* keys) {
+    ASSERT_TRUE(userkeys::retype(id(field), keys));
+    userkeys::key(Qt::Key_Tab);
+  };
+  EXPECT_TRUE(answering([&] { typeDate("#DAT_VERDEF_DATUMBIS", "17.01.2027"); }, {}).empty());
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMBIS")), 20270117);
+  const auto refused = answering([&] { typeDate("#DAT_VERDEF_DATUMVON", "31.02.2026"); }, {1});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].heading + refused[0].list,
+            "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_DATUMVON")), 20250610);
+  click("#BUT_VERDEF_VERAENDERN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT datumvon, datumbis FROM veranstaltung WHERE id = 1"),
+            (std::vector<std::string>{"20250610|20270117"}));
+  // Changed and closed with "beenden": "Ja" saves.
+  const std::int64_t meets = id("#COM_VERDEF_VERANSTALTUNG");
+  for (int i = 0; i < rt::guiCountItems(meets); ++i)
+    if (rt::guiGetItemData(meets, i) == 1) choose("#COM_VERDEF_VERANSTALTUNG", i);  // "Juni" again
+  click("#BUT_VERDEF_BEARBEITEN");
+  ASSERT_TRUE(userkeys::retype(id("#STR_VERDEF_ORT"), "Kiel"));
+  const auto asked = answering([] { click("#BUT_VERDEF_BEARBEITEN"); }, {1});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_FALSE(panelShown());
+  EXPECT_EQ(q(DB_CLUB, "SELECT ortname FROM veranstaltung WHERE id = 1"), (std::vector<std::string>{"Kiel"}));
 }
 
 TEST_F(VerdefPageTest, ASeparatorTypedIntoABankFieldIsTakenBackAndNothingShifts) {

@@ -407,3 +407,54 @@ TEST_F(VevereinPageTest, ClubNumberInRangeOnly) {
 }
 
 }  // namespace
+
+// A club's fax typed and left for another club or another page: the form asks whether to save, "Ja"
+// stores it for the club it was typed for, "Nein" lets it go; it never goes without a word.
+TEST_F(VevereinPageTest, AChangedFormLeftForAnotherClubOrPageAsksBeforeItsChangesGo) {
+  open();
+  userkeys::activate();
+  chooseClub("SV Nord");
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-99"));
+  auto boxes = answering([&] { userkeys::clickRow(id("#LII_VEVEREIN_VEREINE"), rowOf("TSV Süd")); }, {1});  // "Ja"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos)
+      << boxes[0].heading;
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id IN (0, 1) ORDER BY id"), (std::vector<std::string>{"040-99", ""}));
+  // The club clicked is shown.
+  EXPECT_EQ(text("#STR_VEVEREIN_NAME"), "TSV Süd");
+  EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "");
+
+  // "Nein": the typed fax goes, the stored one stays.
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "0431-5"));
+  boxes = answering([&] { userkeys::clickRow(id("#LII_VEVEREIN_VEREINE"), rowOf("SV Nord")); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id IN (0, 1) ORDER BY id"), (std::vector<std::string>{"040-99", ""}));
+  EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "040-99");
+
+  // Another page: asked as well; a form left unchanged asks nothing.
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_TEL"), "040-77"));
+  boxes = answering([] { show("#CON_VESTARTR"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id = 0"), (std::vector<std::string>{"040-77"}));
+  show("#CON_VEVEREIN");
+  chooseClub("SV Nord");
+  EXPECT_TRUE(answering([&] { userkeys::clickRow(id("#LII_VEVEREIN_VEREINE"), rowOf("TSV Süd")); }, {}).empty());
+}
+
+// A save refused (no name) keeps what was typed with the club it was typed for.
+TEST_F(VevereinPageTest, ASaveRefusedOnLeavingKeepsTheFormOnItsClub) {
+  open();
+  userkeys::activate();
+  chooseClub("SV Nord");
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_NAME"), " "));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Backspace));
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-55"));
+  auto boxes = answering([&] { userkeys::clickRow(id("#LII_VEVEREIN_VEREINE"), rowOf("TSV Süd")); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE((boxes[1].heading + boxes[1].list).find("Name und LSV-Nummer"), std::string::npos) << boxes[1].heading;
+  EXPECT_EQ(rt::guiGetItemText(id("#LII_VEVEREIN_VEREINE"), static_cast<int>(state("#LII_VEVEREIN_VEREINE")), 0),
+            "SV Nord");
+  EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "040-55");
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), (std::vector<std::string>{"040-2"}));
+}

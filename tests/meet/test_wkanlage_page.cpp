@@ -8,6 +8,7 @@
 #include "../ui/user_keys.h"
 #include "meet/wkanlage.h"
 #include "meet_page_test.h"
+#include "ui/uiForm.h"
 #include "ui/uiTypeAhead.h"
 
 namespace {
@@ -127,6 +128,8 @@ TEST_F(WkanlagePageTest, UnderTheKeysTheFormSavesThePoolItShows) {
   userkeys::activate();
   for (const auto& s : scripts) {
     SCOPED_TRACE(s.what);
+    // What a script before left refused in the form is let go, as "Nein" to the save question would.
+    uiFormShown(id("#BUT_WKANLAGE_SPEICHERN"));
     wk({"DELETE FROM anlage", "INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES "
                               "(3, 'Halle', 25, 1, 6), (4, 'See', 100, 1, 8)"});
     uiDataChangeAnnounce("db.wk.anlage");
@@ -196,6 +199,41 @@ TEST_F(WkanlagePageTest, ReturnInTheDeleteQuestionKeepsThePool) {
   for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
   EXPECT_EQ(defaults, (std::vector<std::string>{"Nein"}));
   EXPECT_EQ(q("SELECT name FROM anlage"), (std::vector<std::string>{"Halle"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A pool's place typed and left for another pool or page: the form asks, "Ja" stores it for the pool
+// it was typed for, "Nein" lets it go; an unchanged form asks nothing.
+TEST_F(WkanlagePageTest, AChangedPoolLeftForAnotherPoolOrPageAsksBeforeItsChangesGo) {
+  wk({"INSERT INTO anlage (id, name, ort, bahnlaenge, erstebahn, letztebahn) VALUES (3, 'See', 'Kiel', 50, 1, 8),"
+      " (4, 'Halle', 'Bonn', 25, 1, 6)"});
+  open();
+  ASSERT_EQ(column("#LII_WKANLAGEN", 0), (std::vector<std::string>{"Halle", "See"}));
+  choose("#LII_WKANLAGEN", 0);
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_ORT"), "Essen"));
+  auto boxes = answering([] { userkeys::clickRow(id("#LII_WKANLAGEN"), 1); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(q("SELECT ort FROM anlage ORDER BY id"), (std::vector<std::string>{"Kiel", "Essen"}));
+  EXPECT_EQ(text("#STR_WKANLAGE_NAME"), "See");
+
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKANLAGE_ORT"), "Bremen"));
+  boxes = answering(
+      [] {
+        uiContainerShow(-1, 0, -1);  // the start page
+        pump();
+      },
+      {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT ort FROM anlage ORDER BY id"), (std::vector<std::string>{"Kiel", "Essen"}));
+
+  open();
+  choose("#LII_WKANLAGEN", 0);
+  EXPECT_TRUE(answering([] { userkeys::clickRow(id("#LII_WKANLAGEN"), 1); }, {}).empty());
 }
 
 }  // namespace

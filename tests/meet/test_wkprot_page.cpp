@@ -2,6 +2,8 @@
 // lane panels by pool, colours, time entry by Tab and by leaving a field, invalid times, skipped
 // splits, and the arrival panel.
 #include <QApplication>
+#include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QComboBox>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -20,6 +22,7 @@
 #include "rt/fs.h"
 #include "rt/sys.h"
 #include "ui/uiTypeAhead.h"
+#include "../ui/user_keys.h"
 
 namespace {
 
@@ -591,6 +594,27 @@ TEST_F(WkprotLanePageTest, DisqualificationReasonsStatusAndText) {
   leave("#EDT_WKPROT_BNDISQ");
   EXPECT_EQ(q("SELECT status, disqbem FROM start WHERE id = 1"),
             (std::vector<std::string>{"-1|Wende nicht korrekt ('R')"}));
+  // The time of announcement typed after a click into it: the digits are the time, stored for the
+  // start at once; what is no time of day is refused with a message and the stored time stays.
+  userkeys::activate();
+  auto* clock = rt::guiGadgetWidget(id("#DAT_WKPROT_BNUHRZEIT"))->findChild<QDateTimeEdit*>();
+  ASSERT_NE(clock, nullptr);
+  auto typeTime = [clock](const char* keys) {
+    QLineEdit* line = clock->findChild<QLineEdit*>();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() / 2, line->height() / 2));
+    EXPECT_TRUE(clock->hasFocus());
+    userkeys::type(keys);
+    userkeys::key(Qt::Key_Tab);
+  };
+  EXPECT_TRUE(uitest::answeringEveryBox([&] { typeTime("1830"); }).empty());
+  EXPECT_EQ(text("#DAT_WKPROT_BNUHRZEIT"), "18:30 Uhr");
+  EXPECT_EQ(q("SELECT disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"183000"}));
+  const auto refused = uitest::answeringEveryBox([&] { typeTime("2500"); });
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].heading + refused[0].list,
+            "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten.");
+  EXPECT_EQ(text("#DAT_WKPROT_BNUHRZEIT"), "18:30 Uhr");
+  EXPECT_EQ(q("SELECT disqzeit FROM start WHERE id = 1"), (std::vector<std::string>{"183000"}));
   // To "nicht angetreten": asked first; "Nein" keeps everything.
   std::vector<uitest::BoxInfo> boxes = answering([] { choose("#COM_WKPROT_BNSTATUS", 2); }, {2});
   ASSERT_EQ(boxes.size(), 1u);
@@ -1143,29 +1167,40 @@ TEST_F(WkprotKeysTest, LeavingThePageFromALaneEndsItsKeys) {
   for (int key : keys) EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, key)) << key;
 }
 
-// At 1,366 x 768, maximised, the meet chooser shows a long meet name whole, and its tooltip names it.
-TEST_F(WkprotKeysTest, MeetChooserShowsALongNameAtLaptopSize) {
+// At 1,366 x 768, maximised, every chooser shows its choice whole: a long meet name and a long event
+// name take the room a session and a heat leave; the meet chooser's tooltip names the meet.
+TEST_F(WkprotKeysTest, ChoosersShowLongNamesAtLaptopSize) {
   const std::string name = "Schweizer Masters-Meisterschaften Kurzbahn in Zürich-Oerlikon";
-  wk({"UPDATE veranstaltung SET name = '" + name + "' WHERE id = 1"});
+  wk({"UPDATE veranstaltung SET name = '" + name + "' WHERE id = 1",
+      "UPDATE wettkampf SET name = '200 m Freistil offene Wertung Masters' WHERE id = 1"});
   uiDataChangeAnnounce("db.wk.veranstaltung");
   step("page 43");
   step("page 62");
   rt::guiWindowResize(kUiWinMain, -1, -1, 1366, 768 - 30);
   settle();
-  auto* combo = qobject_cast<QComboBox*>(widget("#COM_WKPROT_NAVVERANSTALTUNG"));
-  ASSERT_NE(combo, nullptr);
-  const QString shown = combo->currentText();
-  ASSERT_TRUE(shown.contains(QString::fromStdString(name))) << shown.toStdString();
-  EXPECT_EQ(combo->toolTip(), shown);
-  QStyleOptionComboBox option;
-  option.initFrom(combo);
-  option.currentText = shown;
-  option.currentIcon = combo->itemIcon(combo->currentIndex());
-  option.iconSize = combo->iconSize();
-  const QRect room = combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
-  const int needed = combo->fontMetrics().horizontalAdvance(shown) +
-                     (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
-  EXPECT_GE(room.width(), needed);
+  for (const char* chooser : {"#COM_WKPROT_NAVVERANSTALTUNG", "#COM_WKPROT_NAVABSCHNITT", "#COM_WKPROT_NAVWETTKAMPF",
+                              "#COM_WKPROT_NAVLAUF"}) {
+    auto* combo = qobject_cast<QComboBox*>(widget(chooser));
+    ASSERT_NE(combo, nullptr) << chooser;
+    const QString shown = combo->currentText();
+    ASSERT_FALSE(shown.isEmpty()) << chooser;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.currentText = shown;
+    option.currentIcon = combo->itemIcon(combo->currentIndex());
+    option.iconSize = combo->iconSize();
+    const QRect room =
+        combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+    const int needed = combo->fontMetrics().horizontalAdvance(shown) +
+                       (option.currentIcon.isNull() ? 0 : option.iconSize.width() + 4);
+    EXPECT_GE(room.width(), needed) << chooser << ": " << shown.toStdString();
+  }
+  auto* meet = qobject_cast<QComboBox*>(widget("#COM_WKPROT_NAVVERANSTALTUNG"));
+  ASSERT_TRUE(meet->currentText().contains(QString::fromStdString(name))) << meet->currentText().toStdString();
+  EXPECT_EQ(meet->toolTip(), meet->currentText());
+  EXPECT_TRUE(qobject_cast<QComboBox*>(widget("#COM_WKPROT_NAVWETTKAMPF"))->currentText().contains("offene Wertung"));
+  // The page still fits the window.
+  EXPECT_LE(rt::guiGadgetWidget(id("#CON_WKPROT"))->minimumSizeHint().width(), 1366);
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),

@@ -1,5 +1,8 @@
 // UI classes: the decimal and swim-time masks, text styles, nation and para fills.
+#include <QTest>
+
 #include "app/misc.h"
+#include "rt/gui/gui_qt.h"
 #include "test_list_page.h"
 
 namespace {
@@ -71,7 +74,7 @@ TEST_F(ClassTest, SwimTimeFieldTurnsTyped10532Into1_05_32) {
 TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
   const std::pair<const char*, const char*> cases[] = {
       {"abc", "abc"},           {"_9:99,9x", "_9:99,9x"}, {"_1:75,00", "_1:75,00"}, {"10532", "1:05,32"},
-      {"", "0:00,00"},          {"1:0_,__", "1:0_,__"},   {"__:12,__", "__:12,__"}, {"__:__,5_", "__:__,5_"},
+      {"1:0_,__", "1:0_,__"},   {"__:12,__", "__:12,__"}, {"__:__,5_", "__:__,5_"},
       {"__:_5,32", "0:05,32"},
       // Edited inside the mask: read with its separators, not as the digits 2065 (0:20,65).
       {"_2:06,5", "_2:06,5"},   {"1:2,34", "1:2,34"}};
@@ -81,6 +84,23 @@ TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
     post(kTime, kUiTypeLostFocus);
     EXPECT_EQ(rt::guiGetText(kTime), left) << typed;
   }
+  // Emptied by the user's keys, the field shows again what it showed when it got the focus (a time,
+  // or none); emptied by its page, which shows another record in it, it shows that record's none.
+  for (const bool byPage : {false, true})
+    for (const char* had : {"2:00,00", "0:00,00", ""}) {
+      rt::guiSetText(kTime, had);
+      post(kTime, kUiTypeFocus);
+      if (byPage) {
+        rt::guiSetText(kTime, "");
+      } else {
+        QWidget* w = rt::guiGadgetWidget(kTime);
+        QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(w, Qt::Key_Backspace);
+        drain();
+      }
+      post(kTime, kUiTypeLostFocus);
+      EXPECT_EQ(rt::guiGetText(kTime), std::string(*had && !byPage ? had : "0:00,00")) << had << byPage;
+    }
 }
 
 TEST_F(ClassTest, FocusKeepsAValueAndMasksZeroOrEmpty) {

@@ -7,10 +7,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <memory>
 
 #include "../meet/meet_page_test.h"
 #include "rt/date.h"
 #include "rt/gui/gui_qt.h"
+#include "save_question.h"
 #include "user_keys.h"
 
 namespace {
@@ -41,6 +43,16 @@ const std::vector<std::pair<const char*, std::vector<const char*>>>& dateFields(
 
 class DateFieldsTest : public MeetPageTest {
  protected:
+  void SetUp() override {
+    MeetPageTest::SetUp();
+    // The fields are set by the test between its steps: a form so changed is let go when left.
+    letGo = std::make_unique<uitest::SaveQuestionAnswerer>(2);
+  }
+  void TearDown() override {
+    letGo.reset();
+    MeetPageTest::TearDown();
+  }
+  std::unique_ptr<uitest::SaveQuestionAnswerer> letGo;
   void addPageModules() override {
     MeetPageTest::addPageModules();
     for (const auto& [page, fields] : dateFields()) {
@@ -76,12 +88,23 @@ TEST_F(DateFieldsTest, TextThatFormsNoDateKeepsTheDateInEveryDateField) {
         edit->setCurrentSectionIndex(day);
         edit->setSelectedSection(QDateTimeEdit::DaySection);
         QTest::keyClicks(edit, QString::fromLatin1(bad));
-        // Left (not Enter, which would press a page's default button): the typed text is read.
-        QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
-        QApplication::sendEvent(edit, &left);
-        pump();
+        // Left (not Enter, which would press a page's default button): the typed text is read, and
+        // what forms no date is refused with a message.
+        const bool good = std::string(bad) == "01.02.2013";
+        // Letters are no part of a date: the field takes none, so nothing was typed to refuse.
+        const bool letters = std::string(bad) == "ab.cd.efgh";
+        const auto boxes = uitest::answeringEveryBox([&] {
+          QFocusEvent left(QEvent::FocusOut, Qt::TabFocusReason);
+          QApplication::sendEvent(edit, &left);
+          pump();
+        });
         // The last text is a date: the field does read what is typed.
-        EXPECT_EQ(rt::guiDateGet(g), std::string(bad) == "01.02.2013" ? 20130201 : 20240915);
+        EXPECT_EQ(rt::guiDateGet(g), good ? 20130201 : 20240915);
+        ASSERT_EQ(boxes.size(), good || letters ? 0u : 1u);
+        if (!good && !letters) {
+          EXPECT_EQ(boxes[0].heading + boxes[0].list,
+                    "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+        }
       }
     }
   }
@@ -134,7 +157,9 @@ TEST_F(DateFieldsTest, AWholeDateTypedAfterAClickIntoTheDateReplacesIt) {
         ++clicked;
         rt::guiDisable(g, false);
         ASSERT_TRUE(rt::guiDateSet(g, 20120312));
-        // The focus elsewhere, so that the click gives it to the field.
+        // The main window active again after a box, the focus elsewhere, so that the click gives it
+        // to the field.
+        userkeys::activate();
         widget->window()->setFocus();
         edit->clearFocus();
         QApplication::processEvents();
@@ -156,6 +181,112 @@ TEST_F(DateFieldsTest, AWholeDateTypedAfterAClickIntoTheDateReplacesIt) {
     }
   }
   EXPECT_GE(fieldsSeen, 25);
+}
+
+// A date typed after a click that no calendar has ("31.02.2026", "29.02.2027"), or with a month 13,
+// is refused with a message, and the field keeps the date it had (not "no date"): a licence keeps
+// its expiry, a person their birth date. A whole date typed over the whole text (Ctrl+A), from the
+// start (Home) or after Tab into the field is that date.
+TEST_F(DateFieldsTest, ImpossibleDatesAreRefusedAndWholeDatesTakenFromEveryStart) {
+  struct Case {
+    const char* how;  // "click", "ctrl-a", "home", "tab"
+    const char* keys;
+    long long date;  // 0: refused, the field keeps 20240915
+  } const cases[] = {
+      {"click", "31.02.2026", 0}, {"click", "29022027", 0},          {"click", "12.13.2026", 0},
+      {"click", "29.02.2028", 20280229}, {"ctrl-a", "17.01.2027", 20270117}, {"home", "01012005", 20050101},
+      {"tab", "17.01.2027", 20270117},
+  };
+  int fieldsSeen = 0;
+  userkeys::activate();
+  for (const auto& [page, fields] : dateFields()) {
+    show(std::string("#CON_") + page);
+    for (const char* field : fields) {
+      const std::int64_t g = id(field);
+      QWidget* widget = rt::guiGadgetWidget(g);
+      auto* edit = widget->findChild<QDateTimeEdit*>();
+      ASSERT_NE(edit, nullptr) << field;
+      auto* line = edit->findChild<QLineEdit*>();
+      if (!edit->isVisible()) continue;
+      ++fieldsSeen;
+      for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(field) + ": " + c.how + ", " + c.keys);
+        rt::guiDisable(g, false);
+        ASSERT_TRUE(rt::guiDateSet(g, 20240915));
+        userkeys::activate();
+        widget->window()->setFocus();
+        edit->clearFocus();
+        QApplication::processEvents();
+        const std::string how = c.how;
+        if (how == "tab") {
+          edit->setFocus(Qt::TabFocusReason);
+        } else {
+          QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 4, line->height() / 2));
+          if (how == "ctrl-a") QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+          if (how == "home") QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        }
+        ASSERT_TRUE(edit->hasFocus());
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.keys));
+        const auto boxes = uitest::answeringEveryBox([&] {
+          QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+          QApplication::sendEvent(edit, &leaving);
+          pump();
+        });
+        EXPECT_EQ(rt::guiDateGet(g), c.date ? c.date : 20240915);
+        ASSERT_EQ(boxes.size(), c.date ? 0u : 1u);
+        if (!c.date) {
+          EXPECT_EQ(boxes[0].heading + boxes[0].list,
+                    "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+        }
+      }
+    }
+  }
+  EXPECT_GE(fieldsSeen, 20);
+}
+
+// A time of day typed after a click ("1830", "7:05") is that time; one from 24 o'clock on, or with
+// 60 minutes, is refused with a message and the field keeps its time; emptied, it keeps it too.
+TEST_F(DateFieldsTest, ATimeOfDayTypedAfterAClickIsTakenOrRefused) {
+  show("#CON_TRWASSER");
+  userkeys::activate();
+  const std::int64_t g = id("#DAT_TRWASSER_BEGINN");
+  QWidget* widget = rt::guiGadgetWidget(g);
+  auto* edit = widget->findChild<QDateTimeEdit*>();
+  ASSERT_NE(edit, nullptr);
+  auto* line = edit->findChild<QLineEdit*>();
+  struct Case {
+    const char* keys;
+    long long time;  // -1: refused
+  } const cases[] = {{"1830", 183000}, {"7:05", 70500}, {"0745", 74500}, {"2400", -1}, {"18:60", -1},
+                     {"830", 83000},    {"", -2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    rt::guiDisable(g, false);
+    ASSERT_TRUE(rt::guiTimeSet(g, 101500));
+    userkeys::activate();
+    widget->window()->setFocus();
+    edit->clearFocus();
+    QApplication::processEvents();
+    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(6, line->height() / 2));
+    ASSERT_TRUE(edit->hasFocus());
+    if (*c.keys) {
+      QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.keys));
+    } else {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backspace);
+    }
+    const auto boxes = uitest::answeringEveryBox([&] {
+      QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+      QApplication::sendEvent(edit, &leaving);
+      pump();
+    });
+    EXPECT_EQ(rt::guiTimeGet(g), c.time >= 0 ? c.time : 101500);
+    ASSERT_EQ(boxes.size(), c.time == -1 ? 1u : 0u);
+    if (c.time == -1) {
+      EXPECT_EQ(boxes[0].heading + boxes[0].list,
+                "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten.");
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,191 @@
+// Forms saved by their button: leaving changed values asks whether to save them.
+#include "ui/uiForm.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "rt/gui/gui.h"
+#include "ui/ui.h"
+
+namespace {
+
+struct Pick {
+  long long row = -1;
+  long long data = -1;
+};
+
+struct Form {
+  UI_FORM def;
+  std::vector<std::string> values;
+  std::vector<Pick> picks;
+  bool asking = false;
+  bool touched = false;  // the user worked a field since the form showed its record
+};
+
+// In the order they were bound: a form inside another (a split time of a start) is bound first and
+// settled first.
+std::vector<Form>& forms() {
+  static std::vector<Form> f;
+  return f;
+}
+
+Form* formOf(std::int64_t button) {
+  for (Form& f : forms())
+    if (f.def.button == button) return &f;
+  return nullptr;
+}
+
+// What a field shows, as one text: what the user can change of it.
+std::string valueOf(std::int64_t g) {
+  using rt::GuiKind;
+  switch (rt::guiGadgetKind(g)) {
+    case GuiKind::String:
+    case GuiKind::Editor: return rt::guiGetText(g);
+    case GuiKind::ComboBox: return std::to_string(rt::guiGetState(g)) + "|" + rt::guiGetText(g);
+    case GuiKind::CheckBox:
+    case GuiKind::Option: return std::to_string(rt::guiGetState(g));
+    case GuiKind::Date: return std::to_string(rt::guiDateGet(g)) + "|" + std::to_string(rt::guiTimeGet(g));
+    case GuiKind::ListIcon:
+    case GuiKind::Tree:
+    case GuiKind::ListView: {
+      // The rows with their ticks, in any order: a sort changes nothing the user typed.
+      std::vector<std::string> rows;
+      const int columns = std::max(1, rt::guiCountColumns(g));
+      for (int row = 0; row < rt::guiCountItems(g); ++row) {
+        std::string line = std::to_string(rt::guiGetItemData(g, row)) + ":" +
+                           ((rt::guiGetItemState(g, row) & rt::kGuiItemChecked) ? "x" : "-");
+        for (int c = 0; c < columns; ++c) line += "|" + rt::guiGetItemText(g, row, c);
+        rows.push_back(std::move(line));
+      }
+      std::sort(rows.begin(), rows.end());
+      std::string out;
+      for (const std::string& r : rows) out += r + "\n";
+      return out;
+    }
+    default: return std::to_string(rt::guiGetState(g));
+  }
+}
+
+Pick pickOf(std::int64_t g) {
+  Pick p;
+  p.row = rt::guiGetState(g);
+  if (p.row >= 0 && p.row < rt::guiCountItems(g)) p.data = rt::guiGetItemData(g, static_cast<int>(p.row));
+  return p;
+}
+
+// Shows the record of the pick again: the row with its data, else the row it had.
+void choose(std::int64_t g, const Pick& p) {
+  long long row = p.row;
+  if (!(row >= 0 && row < rt::guiCountItems(g) && rt::guiGetItemData(g, static_cast<int>(row)) == p.data))
+    for (int r = 0; r < rt::guiCountItems(g); ++r)
+      if (rt::guiGetItemData(g, r) == p.data) {
+        row = r;
+        break;
+      }
+  rt::guiSetState(g, row);
+}
+
+bool holds(std::int64_t g, long long data) {
+  for (int r = 0; r < rt::guiCountItems(g); ++r)
+    if (rt::guiGetItemData(g, r) == data) return true;
+  return false;
+}
+
+void take(Form& f) {
+  f.touched = false;
+  f.values.clear();
+  for (std::int64_t g : f.def.fields) f.values.push_back(valueOf(g));
+  f.picks.clear();
+  for (std::int64_t g : f.def.contexts) f.picks.push_back(pickOf(g));
+}
+
+// Only what the user did counts: a page that fills its fields anew asks nothing.
+bool changed(const Form& f) {
+  if (!f.touched) return false;
+  for (std::size_t i = 0; i < f.def.fields.size() && i < f.values.size(); ++i)
+    if (valueOf(f.def.fields[i]) != f.values[i]) return true;
+  return false;
+}
+
+// Asks, and saves when told to; true when the values are saved or let go. One answer holds for
+// every form the same step leaves (a split and its start): `answer` carries it, 0 not yet asked.
+bool settle(Form& f, int& answer) {
+  f.asking = true;
+  if (answer == 0)
+    answer = uiMessageShow("Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?", "",
+                           kUiMsgQuestion, 0, 9, "Ja", 8, "Nein");
+  const bool save = answer == 9;
+  bool done = true;
+  if (save && f.def.save) done = f.def.save();
+  f.asking = false;
+  return done;
+}
+
+}  // namespace
+
+void uiFormBind(UI_FORM form) {
+  Form* f = formOf(form.button);
+  if (!f) f = &forms().emplace_back();
+  f->def = std::move(form);
+  take(*f);
+}
+
+void uiFormShown(std::int64_t button) {
+  if (Form* f = formOf(button)) take(*f);
+}
+
+bool uiFormChanged(std::int64_t button) {
+  const Form* f = formOf(button);
+  return f && changed(*f);
+}
+
+int uiFormRoute(std::int64_t gadget, std::int64_t type) {
+  if (type != rt::kGuiTypeChange && type != rt::kGuiTypeLeftClick && type != rt::kGuiTypeLeftDoubleClick) return 0;
+  for (Form& f : forms())
+    // The runtime reports no change the program makes itself: an event of a field is the user's work.
+    if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end()) f.touched = true;
+  int answer = 0;
+  for (Form& f : forms()) {
+    if (f.asking) continue;
+    std::size_t at = 0;
+    while (at < f.def.contexts.size() && f.def.contexts[at] != gadget) ++at;
+    if (at == f.def.contexts.size() || at >= f.picks.size() || !changed(f)) continue;
+    // The context shows the record the values belong to while they are settled.
+    // A record that is gone (deleted) has nothing to save the values to.
+    bool gone = false;
+    for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i)
+      gone = gone || (f.picks[i].data >= 0 && !holds(f.def.contexts[i], f.picks[i].data));
+    if (gone) {
+      take(f);
+      continue;
+    }
+    std::vector<Pick> now;
+    for (std::int64_t g : f.def.contexts) now.push_back(pickOf(g));
+    // A button among the contexts (one that closes the record) always leaves it.
+    const rt::GuiKind kind = rt::guiGadgetKind(gadget);
+    bool moved = kind == rt::GuiKind::Button || kind == rt::GuiKind::ButtonImage;
+    for (std::size_t i = 0; i < now.size(); ++i) moved = moved || now[i].data != f.picks[i].data || now[i].row != f.picks[i].row;
+    for (std::size_t i = 0; i < now.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
+    // A click on the record shown would load it again over the changes.
+    if (!moved) return 1;
+    if (!settle(f, answer)) return 1;
+    for (std::size_t i = 0; i < now.size(); ++i) choose(f.def.contexts[i], now[i]);
+    take(f);
+  }
+  return 0;
+}
+
+void uiFormLeave(std::int64_t container) {
+  int answer = 0;
+  for (Form& f : forms()) {
+    if (f.asking || f.def.page != container || f.def.pageKeeps || !changed(f)) continue;
+    for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
+    if (settle(f, answer)) take(f);
+  }
+}
+
+void uiFormReset() {
+  forms().clear();
+}

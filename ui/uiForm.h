@@ -1,0 +1,37 @@
+// Forms saved by their button: what the user changed in such a form is never dropped without a word.
+//
+// A page binds each form once: its save button, the fields the user edits, the lists and choosers
+// that make the page show another record (its contexts), and the procedure behind the button. The
+// page says when the form shows its record as stored (after every load and every save); the values
+// of the fields are taken then. Leaving the record with other values in the fields (an event of a
+// context that names another record, another page) asks whether to save them. "Ja" saves them for
+// the record they were typed for; a save that fails keeps them where they are, with the record they
+// belong to; "Nein" lets them go.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+struct UI_FORM {
+  std::int64_t page = -1;              // the page container
+  std::int64_t button = -1;            // the save button; it names the form
+  std::vector<std::int64_t> fields;    // what the user edits (text, choice, tick, date, ticked rows)
+  std::vector<std::int64_t> contexts;  // lists and choosers that pick the record the form shows
+  std::function<bool()> save;          // what the button does; true when saved
+  bool pageKeeps = false;              // the page shows the changes again when it is shown again
+};
+
+// Binds the form (again: replaces it); it counts as showing its stored record.
+void uiFormBind(UI_FORM form);
+// The form shows its record as stored: its fields' values and the contexts' records are taken now.
+void uiFormShown(std::int64_t button);
+// True when a field shows another value than the form was shown with.
+bool uiFormChanged(std::int64_t button);
+// The routing's part, before the page sees a control event of the main window: 1 when the page
+// must not see it (the user kept the changes on the record they belong to).
+int uiFormRoute(std::int64_t gadget, std::int64_t type);
+// The page is left: every changed form of it asks, unless the page keeps the changes.
+void uiFormLeave(std::int64_t container);
+// Forgets every form (tests start over).
+void uiFormReset();
