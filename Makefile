@@ -1,6 +1,9 @@
 # The two commands: `make run` and `make test`. Both install what is missing first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# The tests spend much of their time waiting on windows, timers and loopback servers: twice as many
+# at once as there are cores keeps the cores busy.
+TEST_JOBS ?= $(shell echo $$(( $$(nproc) * 2 )))
 CMAKE_FLAGS ?=
 
 .PHONY: all deps configure build run test bench format clean
@@ -22,7 +25,7 @@ run: build
 	./$(BUILD)/QUV
 
 test: build
-	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 
 # Every benchmark on its full sizes in a Release tree, each to the end; the programs that failed are
 # named last. The test suite runs the same programs once on tiny sizes.
