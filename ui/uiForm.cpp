@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "rt/gui/gui.h"
+#include "ui/pagekit.h"
 #include "ui/ui.h"
 
 namespace {
@@ -78,19 +79,11 @@ Pick pickOf(std::int64_t g) {
 // Shows the record of the pick again: the row with its data, else the row it had.
 void choose(std::int64_t g, const Pick& p) {
   long long row = p.row;
-  if (!(row >= 0 && row < rt::guiCountItems(g) && rt::guiGetItemData(g, static_cast<int>(row)) == p.data))
-    for (int r = 0; r < rt::guiCountItems(g); ++r)
-      if (rt::guiGetItemData(g, r) == p.data) {
-        row = r;
-        break;
-      }
+  if (!(row >= 0 && row < rt::guiCountItems(g) && rt::guiGetItemData(g, static_cast<int>(row)) == p.data)) {
+    const int found = pagekit::rowOfRecord(g, p.data);
+    if (found >= 0) row = found;
+  }
   rt::guiSetState(g, row);
-}
-
-bool holds(std::int64_t g, long long data) {
-  for (int r = 0; r < rt::guiCountItems(g); ++r)
-    if (rt::guiGetItemData(g, r) == data) return true;
-  return false;
 }
 
 void take(Form& f) {
@@ -156,7 +149,7 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
     // A record that is gone (deleted) has nothing to save the values to.
     bool gone = false;
     for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i)
-      gone = gone || (f.picks[i].data >= 0 && !holds(f.def.contexts[i], f.picks[i].data));
+      gone = gone || (f.picks[i].data >= 0 && pagekit::rowOfRecord(f.def.contexts[i], f.picks[i].data) < 0);
     if (gone) {
       take(f);
       continue;
