@@ -29,6 +29,7 @@
 #include "rt/xml.h"
 #include "ui/dlg.h"
 #include "ui/uiTypeAhead.h"
+#include "all_pages.h"
 #include "user_keys.h"
 
 // The generators are built into this program once, by the sort test of every page.
@@ -77,19 +78,9 @@ const std::map<std::string, std::string> kSkippedPages = {
     {"MAIL", "writes and sends mail through a server"},
 };
 
-// Every stored row of a database, table by table.
-std::map<std::string, std::vector<std::string>> dump(const DB_DATABASE& database) {
-  std::map<std::string, std::vector<std::string>> out;
-  rt::DbConnection* db = dbConnection(database.iHandle);
-  if (!db) return out;
-  for (const std::string& table : testdb::rows(
-           *db, "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"))
-    out[table] = testdb::rows(*db, "SELECT * FROM \"" + table + "\"", true);
-  return out;
-}
 using Dump = std::map<std::string, std::map<std::string, std::vector<std::string>>>;
 Dump dumpBoth() {
-  return {{"ve", dump(dbDatabaseVe())}, {"wk", dump(dbDatabaseWk())}};
+  return {{"ve", allpages::dump(dbDatabaseVe())}, {"wk", allpages::dump(dbDatabaseWk())}};
 }
 // The tables whose rows became fewer, "" when none did; whether anything changed at all.
 std::string rowsTaken(const Dump& before, const Dump& after, bool& changed) {
@@ -154,36 +145,6 @@ std::set<QWidget*> shownWindows() {
   return out;
 }
 
-// Answers every box with its last button and counts what it was asked.
-class BoxAnswerer {
- public:
-  BoxAnswerer() {
-    rt::guiWindowOpen(kScriptWindow, 0, 0, 10, 10, "", rt::kGuiWindowInvisible);
-    rt::guiTimerAdd(kScriptWindow, 1, 5);
-    binding_ = rt::guiBind(rt::kGuiEventTimer, kScriptWindow, 1, -1, [this] { tick(); });
-  }
-  ~BoxAnswerer() {
-    rt::guiUnbind(binding_);
-    rt::guiWindowClose(kScriptWindow);
-  }
-  std::vector<std::string> take() { return std::exchange(seen_, {}); }
-
- private:
-  void tick() {
-    if (!answered_.empty() && (!boxOpen() || boxKey() != answered_)) answered_.clear();
-    if (!answered_.empty() || !boxOpen()) return;
-    seen_.push_back(readBox().heading);
-    answered_ = boxKey();
-    int last = 1;
-    for (int b = 1; b <= 3; ++b)
-      if (!rt::guiHidden(326 + b)) last = b;
-    clickBox(last);
-  }
-  long long binding_ = 0;
-  std::string answered_;
-  std::vector<std::string> seen_;
-};
-
 class ButtonsAllPages : public UiTest, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
@@ -201,7 +162,7 @@ class ButtonsAllPages : public UiTest, public testing::WithParamInterface<int> {
     rt::guiWindowHide(kUiWinMain, false);
     uiModeSet(GetParam());
     userkeys::activate();
-    boxes = std::make_unique<BoxAnswerer>();
+    boxes = std::make_unique<allpages::BoxAnswerer>();
     // Every file, font or input request and every message requester is cancelled, and counted.
     rt::guiSetRequesterHook([this](const rt::GuiRequest&) {
       ++requests;
@@ -379,7 +340,7 @@ class ButtonsAllPages : public UiTest, public testing::WithParamInterface<int> {
     }
   }
 
-  std::unique_ptr<BoxAnswerer> boxes;
+  std::unique_ptr<allpages::BoxAnswerer> boxes;
   int requests = 0, clicks = 0;
   std::set<std::pair<std::string, long long>> disabled;  // seen disabled with nothing chosen
   std::string lastTaken;
