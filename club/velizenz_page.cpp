@@ -144,8 +144,19 @@ void velizenzLoadLizenztyp() {
 bool velizenzSaveLizenztyp() {
   const std::int64_t id = selectedData(COM_TYP);
   if (id == -2) return false;
-  const bool saved = velizenzSaveTyp(id, rt::guiGetText(g(STR_TYPNAME)), rt::guiGetText(g(STR_TYPKURZ)),
-                                     rt::guiGetText(g(STR_TYPAUSSTELLER))) != 0;
+  const std::string name = rt::guiGetText(g(STR_TYPNAME));
+  const std::string kurz = rt::guiGetText(g(STR_TYPKURZ));
+  // The name and the short form are how the type is chosen and printed: an emptied one is refused,
+  // the form keeps what was typed.
+  auto blank = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
+  const char* missing = blank(name)   ? "Bitte geben Sie einen Namen f\xC3\xBCr den Lizenztyp ein."
+                        : blank(kurz) ? "Bitte geben Sie ein K\xC3\xBCrzel f\xC3\xBCr den Lizenztyp ein."
+                                      : nullptr;
+  if (missing) {
+    uiMessageShow(missing, "", kUiMsgError, 0, 1, "OK");
+    return false;
+  }
+  const bool saved = velizenzSaveTyp(id, name, kurz, rt::guiGetText(g(STR_TYPAUSSTELLER))) != 0;
   uiDataChangeAnnounce("db.ve.lizenztyp");
   if (saved) uiFormShown(g(BUT_TYPSPEICHERN));
   return saved;
@@ -532,7 +543,7 @@ void velizenzUiEvents(UI_EVENT* event) {
     velizenzFillLizenzen();
   } else if (gadget == g(BUT_TYPSPEICHERN)) {
     if (!click) return;
-    velizenzSaveLizenztyp();
+    if (!velizenzSaveLizenztyp()) return;  // a refused or failed save keeps the form as typed
     velizenzFillLizenztypen();
     velizenzFillLizenzen();
   } else if (gadget == g(BUT_TYPLOESCHEN)) {

@@ -1489,6 +1489,7 @@ void wkprotHookUiDefinition() {
 }
 
 void wkprotHookUiLoaded() {
+  page() = Page{};  // new controls show no heat and no pool's lanes yet
   wkprotMarkCurrentLane();
   for (Id id : {BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFV, BIM_NAVLAUFV}) rt::guiSetImage(g(id), picture(16, &triangle, 1));
   for (Id id : {BIM_NAVABSCHNITTZ, BIM_NAVWETTKAMPFZ, BIM_NAVLAUFZ}) rt::guiSetImage(g(id), picture(16, &triangle, 0));
@@ -1722,7 +1723,13 @@ void wkprotUiEvents(UI_EVENT* event) {
       }
       break;
     case UiAction::Opened:
+      // A pool edited meanwhile may have other lanes: the next heat reads them again.
+      if (gadget == g(CON) && uiDataChangeCheck(g(CON), "db.wk.anlage") == 1 && page().rangeRead) {
+        page().rangeRead = false;
+        wkprotLoadHeat();
+      }
       if (gadget == g(CON) && uiDataChangeCheck(g(COM_NAVVERANSTALTUNG), "db.wk.veranstaltung") == 1) {
+        page().rangeRead = false;
         wkprotLoadMeets();
         wkprotLoadSessions();
         wkprotLoadClubs();

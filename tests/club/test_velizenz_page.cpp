@@ -487,4 +487,46 @@ TEST_F(VelizenzPage, AnImpossibleExpiryIsRefusedAndAChangedLicenceAsksBeforeItGo
   EXPECT_EQ(text("#STR_VELIZENZ_CODE"), "B-1");
 }
 
+// A type's name and short form are how it is chosen: emptied under the keys, they are refused at the
+// button and when the question before leaving is answered "Ja"; the stored type and the typed form stay.
+TEST_F(VelizenzPage, AnEmptiedTypeNameOrShortFormIsRefusedAndTheFormKeepsIt) {
+  const struct {
+    const char* field;
+    const char* message;
+  } cases[] = {{"#STR_VELIZENZ_TYPNAME", "Bitte geben Sie einen Namen für den Lizenztyp ein."},
+               {"#STR_VELIZENZ_TYPKURZ", "Bitte geben Sie ein Kürzel für den Lizenztyp ein."}};
+  const std::string stored = "DSV-Jahreslizenz|JL";
+  show("#CON_VELIZENZ");
+  userkeys::activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    chooseType("JL");
+    ASSERT_TRUE(userkeys::retype(id(c.field), " "));
+    ASSERT_TRUE(userkeys::key(Qt::Key_Backspace));
+    auto boxes = answering([] { userkeys::clickControl(id("#BUT_VELIZENZ_TYPSPEICHERN")); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading + boxes[0].list, c.message);
+    EXPECT_EQ(one("SELECT name, kurz FROM lizenztyp WHERE kurz = 'JL'"), stored);
+    EXPECT_EQ(text(c.field), "");
+    EXPECT_EQ(items("#COM_VELIZENZ_TYP")[static_cast<std::size_t>(state("#COM_VELIZENZ_TYP"))].rfind("JL - ", 0), 0u);
+    // Another type chosen: asked; "Ja" is refused the same way and the form stays on its type.
+    boxes = answering([] { chooseType("Kari"); }, {1, 1});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+    EXPECT_EQ(boxes[1].heading + boxes[1].list, c.message);
+    EXPECT_EQ(one("SELECT name, kurz FROM lizenztyp WHERE kurz = 'JL'"), stored);
+    EXPECT_EQ(text(c.field), "");
+    // "Nein" lets the change go.
+    boxes = answering([] { chooseType("Kari"); }, {2});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(text("#STR_VELIZENZ_TYPKURZ"), "Kari");
+  }
+  // The issuer may be empty.
+  chooseType("JL");
+  ASSERT_TRUE(userkeys::retype(id("#STR_VELIZENZ_TYPAUSSTELLER"), " "));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Backspace));
+  EXPECT_TRUE(answering([] { userkeys::clickControl(id("#BUT_VELIZENZ_TYPSPEICHERN")); }, {}).empty());
+  EXPECT_EQ(one("SELECT name, kurz, aussteller FROM lizenztyp WHERE kurz = 'JL'"), stored + "|");
+}
+
 }  // namespace

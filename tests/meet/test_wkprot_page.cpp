@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <map>
 
+#include "db/wkcore.h"
 #include "meet/wkprot.h"
 #include "meet/wkprot_page.h"
 #include "meet_page_test.h"
@@ -138,6 +139,24 @@ TEST_F(WkprotPageTest, HeatViewShowsThePoolsLanesStartsAndColours) {
       "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (4, 3, 1, 0)"});
   choose("#COM_WKPROT_NAVABSCHNITT", 1);
   for (int n = 0; n < 10; ++n) EXPECT_FALSE(rt::guiHidden(id(lane(n, "CON")))) << n;
+}
+
+// The pool of the shown session edited on another page: back on the protocol, the heat shows the
+// pool's lanes as they are now, not as they were read before.
+TEST_F(WkprotPageTest, APoolEditedMeanwhileGivesTheHeatItsNewLanes) {
+  heat(0);
+  ASSERT_TRUE(rt::guiHidden(id(lane(9, "CON"))));
+  ASSERT_EQ(wkcoreWriteAnlage(DB_WRITE_UPDATE, 1, "Hallenbad", "", "", "Kiel", 25, "", "", "", 0, 9), 1);
+  uiContainerShow(kUiStartPage, 0, -1);
+  pump();
+  menu(62);
+  for (int n = 0; n < 10; ++n) EXPECT_FALSE(rt::guiHidden(id(lane(n, "CON")))) << n;
+  ASSERT_EQ(wkcoreWriteAnlage(DB_WRITE_UPDATE, 1, "Hallenbad", "", "", "Kiel", 25, "", "", "", 1, 6), 1);
+  uiContainerShow(kUiStartPage, 0, -1);
+  pump();
+  menu(62);
+  for (int n = 0; n < 10; ++n) EXPECT_EQ(rt::guiHidden(id(lane(n, "CON"))), n == 0 || n > 6) << n;
+  EXPECT_EQ(text(lane(2, "N")), "Adler, Bea");
 }
 
 TEST_F(WkprotPageTest, TwoUnnamedTeamsOfAClubReadApart) {
