@@ -6,9 +6,9 @@
 #include <QTest>
 
 #include "../swim/page_test.h"
+#include "../ui/save_question.h"
 #include "../ui/user_keys.h"
 #include "club/veergedit_page.h"
-#include "ui/uiForm.h"
 #include "ui/uiTypeAhead.h"
 #include "veergimp_test.h"
 
@@ -238,8 +238,11 @@ TEST_F(VeergeditPageTest, UnderTheKeysTheStoredSplitsAreTheOnesShown) {
   for (const auto& sc : scripts) {
     SCOPED_TRACE(sc.what);
     // Each script starts on a form showing its record: what a script before left refused in the
-    // fields is let go, as "Nein" to the save question would.
-    for (const char* button : {"#BUT_VEERGEDIT_WKZWISCHENOK", "#BUT_VEERGEDIT_WKOK"}) uiFormShown(id(button));
+    // fields is let go by the user, "Nein" to the question when another start is chosen.
+    {
+      uitest::SaveQuestionAnswerer no(2);
+      choose("#COM_VEERGEDIT_WKWETTKAMPF", state("#COM_VEERGEDIT_WKWETTKAMPF") == 1 ? 2 : 1);
+    }
     club({"DELETE FROM zwischenergebnis",
           "INSERT INTO zwischenergebnis (id, ergebnis, distanz, zeit) VALUES (0, 0, 50, 3400), (1, 0, 25, 1600), "
           "(2, 0, 75, 5200)"});

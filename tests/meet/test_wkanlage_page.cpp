@@ -5,10 +5,10 @@
 
 #include <functional>
 
+#include "../ui/save_question.h"
 #include "../ui/user_keys.h"
 #include "meet/wkanlage.h"
 #include "meet_page_test.h"
-#include "ui/uiForm.h"
 #include "ui/uiTypeAhead.h"
 
 namespace {
@@ -128,8 +128,12 @@ TEST_F(WkanlagePageTest, UnderTheKeysTheFormSavesThePoolItShows) {
   userkeys::activate();
   for (const auto& s : scripts) {
     SCOPED_TRACE(s.what);
-    // What a script before left refused in the form is let go, as "Nein" to the save question would.
-    uiFormShown(id("#BUT_WKANLAGE_SPEICHERN"));
+    // What a script before left refused in the form is let go by the user: another page, "Nein".
+    {
+      uitest::SaveQuestionAnswerer no(2);
+      uiContainerShow(kUiStartPage, 0, -1);
+      pump();
+    }
     wk({"DELETE FROM anlage", "INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) VALUES "
                               "(3, 'Halle', 25, 1, 6), (4, 'See', 100, 1, 8)"});
     uiDataChangeAnnounce("db.wk.anlage");
