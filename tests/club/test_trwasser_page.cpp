@@ -62,10 +62,10 @@ class TrwasserPage : public VereinPageTest {
           "100, '')",
           "INSERT INTO wasseraufgabe (id, einheit, nr, bz, dauer, wiederholung, gesamt, anm) VALUES (1, 0, 1, 7, 3, 2, "
           "50, '')",
-          "INSERT INTO wasserteilarbeit (id, wasseraufgabe, be, ar, str, ges, de, ru, br, fr, sko, hs, ns) VALUES (0, 0, "
-          "0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0)",
-          "INSERT INTO wasserteilarbeit (id, wasseraufgabe, be, ar, str, ges, de, ru, br, fr, sko, hs, ns) VALUES (1, 1, "
-          "0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0)",
+          "INSERT INTO wasserteilarbeit (id, wasseraufgabe, be, ar, str, ges, de, ru, br, fr, sko, hs, ns) "
+          "VALUES (0, 0, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0)",
+          "INSERT INTO wasserteilarbeit (id, wasseraufgabe, be, ar, str, ges, de, ru, br, fr, sko, hs, ns) "
+          "VALUES (1, 1, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0)",
           "INSERT INTO anwesenheit (id, einheit, gruppe, stunden) VALUES (0, 0, 5, 90)"});
   }
   // The documentation shows the units of the group Leistung in May 2024.
@@ -641,7 +641,8 @@ TEST_F(TrwasserPage, ChangesWhoseSaveFailedOnLeavingAreShownAgain) {
   // Stored at last with a duration.
   ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "30"));
   EXPECT_TRUE(acting([] { click("#BUT_TRWASSER_SPEICHERN"); }).empty());
-  EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit ORDER BY id"), (std::vector<std::string>{"0|90|alt", "1|30|behalten"}));
+  EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit ORDER BY id"),
+            (std::vector<std::string>{"0|90|alt", "1|30|behalten"}));
   // Changes of a new unit whose save failed, another unit opened, "Nein": that unit is shown.
   menu(14);
   ASSERT_EQ(trwasserUnitReference(), -1);
