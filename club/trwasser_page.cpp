@@ -16,6 +16,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -27,8 +28,10 @@ static void trwasserShowProgram();
 // Fills the group chooser and the attendance list of its group.
 static void trwasserFillGroups();
 static void trwasserFillAttendance();
-// Saves attendance and unit after the checks; 1 when saved (the page is then left), 0 when refused
-// or failed.
+// Saves attendance and unit after the checks and stays on the page; 1 when saved, 0 when refused or
+// failed (its message has been shown).
+static int trwasserStoreEdited();
+// "Speichern": stores, then leaves the page; 1 when saved.
 static int trwasserSaveEdited();
 
 namespace {
@@ -61,7 +64,9 @@ constexpr std::int64_t kMenuPage = 14;
 constexpr std::int64_t kMenuReturn = 69;
 constexpr std::int64_t kKeyReturn = 13;
 
-// A task of the program with a key that stays with it while the list is reordered and redrawn.
+// A task of the program. Its key is its place in the program as last drawn (the program list's rows
+// hold it), so a move shows the form guard, which reads the rows in any order, another list; the
+// page's references to tasks follow them when they are drawn at new places.
 struct Entry {
   TRWASSER_AUFGABE task;
   std::int64_t key = -1;
@@ -80,6 +85,7 @@ struct Page {
   std::int64_t edited = -1;   // key of the task the input line stands for
   std::int64_t nextKey = 0;
   std::vector<Person> people;  // the attendance list's rows by the index they hold
+  std::int64_t shownUnit = -1;  // the unit the fields were loaded for (or stored as)
 };
 
 Page& page() {
@@ -166,6 +172,13 @@ void loadUnit(std::int64_t unit) {
 
 void opened() {
   Page& p = page();
+  const std::int64_t unit = trwasserUnitReference();
+  // Changes whose save failed as the page was left are shown again, not read over.
+  if (unit == p.shownUnit && uiFormChanged(g(BUT_SPEICHERN))) return;
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_SPEICHERN)); }
+  } shown;
+  p.shownUnit = unit;
   p.edited = -1;
   p.tasks.clear();
   p.current = -1;
@@ -173,7 +186,6 @@ void opened() {
   trwasserFillGroups();
   trwasserFillAttendance();
   trwasserShowProgram();
-  const std::int64_t unit = trwasserUnitReference();
   if (unit >= 0) {
     loadUnit(unit);
     trwasserShowProgram();
@@ -185,6 +197,8 @@ void opened() {
 }
 
 void closeRequested() {
+  // "Ja" with a save that fails keeps the user on the page with everything typed.
+  if (!uiFormSettle(g(BUT_SPEICHERN))) return;
   uiContainerBack(0);
   trwasserDropPendingAttendance();
   trdokuFillUnits();
@@ -226,6 +240,9 @@ void programEvent(UiAction action) {
 // ---------------------------------------------------------------------------------------------
 
 void trwasserOpenUnit(std::int64_t unit) {
+  // Changes kept for another unit (their save failed as the page was left) ask again; failing
+  // again, the editor shows them instead of the unit asked for.
+  if (unit != page().shownUnit && !uiFormSettle(g(BUT_SPEICHERN))) unit = page().shownUnit;
   setUnitReference(unit);
   uiContainerShow(g(CON), 0, -1);
 }
@@ -261,6 +278,11 @@ int trwasserTakeLine() {
 
 void trwasserShowProgram() {
   Page& p = page();
+  auto place = [](std::int64_t key) { return static_cast<std::int64_t>(indexOf(key)); };
+  p.current = place(p.current);
+  p.edited = place(p.edited);
+  for (std::size_t i = 0; i < p.tasks.size(); ++i) p.tasks[i].key = static_cast<std::int64_t>(i);
+  p.nextKey = static_cast<std::int64_t>(p.tasks.size());
   const std::int64_t list = g(LII_PROGRAMM);
   uiListClear(list, 0);
   for (const Entry& e : p.tasks) {
@@ -314,7 +336,7 @@ void trwasserFillAttendance() {
   showTickedAthletes();
 }
 
-int trwasserSaveEdited() {
+int trwasserStoreEdited() {
   const std::string minutes = rt::guiGetText(g(STR_EINHEITDAUER));
   if (minutes.empty()) {
     uiMessageShow("Es ist keine Dauer f\xC3\xBCr die Einheit angegeben.", "", kUiMsgError, 0, 1, "OK");
@@ -335,8 +357,17 @@ int trwasserSaveEdited() {
   // A failed save has been reported and changed nothing; the page stays with the edit.
   if (!trwasserSave(unit, shownAttendance(), tasks, &rows)) return 0;
   showAthleteRows(rows);
-  uiContainerBack(0);
+  // The page shows the stored unit now: a second save updates it.
+  setUnitReference(unit.iId);
+  page().shownUnit = unit.iId;
   trdokuFillUnits();
+  uiFormShown(g(BUT_SPEICHERN));
+  return 1;
+}
+
+int trwasserSaveEdited() {
+  if (!trwasserStoreEdited()) return 0;
+  uiContainerBack(0);
   // Menu item 14 must not reopen the unit just saved.
   setUnitReference(-1);
   return 1;
@@ -403,6 +434,7 @@ void trwasserHookUiLoaded() {
   rt::guiDateSetMask(g(DAT_DATUM), "dddd',' dd.MM.yyyy");
   rt::guiDateSetMask(g(DAT_BEGINN), "HH:mm");
   setUnitReference(-1);
+  page().shownUnit = -1;
   uiListAddColumn("#LII_TRWASSER_SCHWIMMER", 0, "Anwesenheit", 100, ".*", -1);
   const struct {
     const char* title;
@@ -414,6 +446,14 @@ void trwasserHookUiLoaded() {
   for (std::int64_t c = 0; c < 7; ++c)
     uiListAddColumn("#LII_TRWASSER_PROGRAMM", c, columns[c].title, columns[c].width, columns[c].pattern, -1);
   uiContainerAddShortcut("TRWASSER", kKeyReturn, kMenuReturn);
+  // The program changes by the buttons beside the input line: their values never change, their
+  // clicks are the user's work on the program.
+  uiFormBind({g(CON),
+              g(BUT_SPEICHERN),
+              {g(DAT_DATUM), g(DAT_BEGINN), g(STR_EINHEITDAUER), g(STR_ANMERKUNGEN), g(LII_PROGRAMM), g(LII_SCHWIMMER),
+               g(BUT_UEBERNEHMEN), g(BUT_AUF), g(BUT_AB)},
+              {},
+              [] { return trwasserStoreEdited() == 1; }});
 }
 
 void trwasserUiEvents(UI_EVENT* event) {
@@ -437,8 +477,11 @@ void trwasserUiEvents(UI_EVENT* event) {
       } else if (gadget == g(LII_SCHWIMMER)) {
         showTickedAthletes();
       } else if (gadget == g(COM_TG)) {
+        // Another group is only another view of the unit: a form without changes stays so.
+        const bool changed = uiFormChanged(g(BUT_SPEICHERN));
         saveShownAttendance();
         trwasserFillAttendance();
+        if (!changed) uiFormShown(g(BUT_SPEICHERN));
       } else if (gadget == g(BUT_UEBERNEHMEN)) {
         trwasserTakeLine();
       } else if (gadget == g(BUT_AUF)) {

@@ -179,6 +179,15 @@ void uiFormLeave(std::int64_t container) {
   }
 }
 
+bool uiFormSettle(std::int64_t button) {
+  Form* f = formOf(button);
+  if (!f || f->asking || !changed(*f)) return true;
+  int answer = 0;
+  if (!settle(*f, answer)) return false;
+  take(*f);
+  return true;
+}
+
 void uiFormReset() {
   forms().clear();
 }

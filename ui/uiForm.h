@@ -33,5 +33,9 @@ bool uiFormChanged(std::int64_t button);
 int uiFormRoute(std::int64_t gadget, std::int64_t type);
 // The page is left: every changed form of it asks, unless the page keeps the changes.
 void uiFormLeave(std::int64_t container);
+// The page is about to let the form's record go by its own means (its close button): a changed
+// form asks. True when there is nothing to keep: unchanged, saved ("Ja") or let go ("Nein"); the
+// form then shows its record as stored. False when the save failed: the page keeps the changes.
+bool uiFormSettle(std::int64_t button);
 // Forgets every form (tests start over).
 void uiFormReset();

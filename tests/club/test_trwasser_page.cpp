@@ -50,6 +50,42 @@ class TrwasserPage : public VereinPageTest {
     rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(list), rt::kGuiTypeLeftDoubleClick);
     pump();
   }
+  // The close button of the title bar: the page closes itself.
+  static void closePage() {
+    uiContainerClose();
+    pump();
+  }
+  // Unit 0 of 12.05.2024 with two tasks (BZ2 4x100m, BZ7 2x50m), held by the group Leistung.
+  static void storedUnit() {
+    club({"INSERT INTO einheit (id, datum, zeit, dauer, anm, typ) VALUES (0, 20240512, 0, 90, 'alt', 0)",
+          "INSERT INTO wasseraufgabe (id, einheit, nr, bz, dauer, wiederholung, gesamt, anm) VALUES (0, 0, 0, 2, 0, 4, "
+          "100, '')",
+          "INSERT INTO wasseraufgabe (id, einheit, nr, bz, dauer, wiederholung, gesamt, anm) VALUES (1, 0, 1, 7, 3, 2, "
+          "50, '')",
+          "INSERT INTO wasserteilarbeit (id, wasseraufgabe, be, ar, str, ges, de, ru, br, fr, sko, hs, ns) "
+          "VALUES (0, 0, 0, 0, 0, 100, 0, 0, 0, 100, 0, 0, 0)",
+          "INSERT INTO wasserteilarbeit (id, wasseraufgabe, be, ar, str, ges, de, ru, br, fr, sko, hs, ns) "
+          "VALUES (1, 1, 0, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0)",
+          "INSERT INTO anwesenheit (id, einheit, gruppe, stunden) VALUES (0, 0, 5, 90)"});
+  }
+  // The documentation shows the units of the group Leistung in May 2024.
+  static void showMay2024() {
+    choose("#COM_TRDOKU_AUSWAHL", 0);
+    choose("#COM_TRDOKU_JAHR", 0);
+    choose("#COM_TRDOKU_MONAT", 4);
+  }
+  // The stored unit opened by a double click in the documentation.
+  static void openStoredUnit() {
+    menu(13);
+    showMay2024();
+    ASSERT_EQ(rt::guiCountItems(id(kUnits)), 1);
+    doubleClick(kUnits, 0);
+    ASSERT_EQ(top(), id("#CON_TRWASSER"));
+    ASSERT_EQ(trwasserUnitReference(), 0);
+  }
+  static bool isQuestion(const uitest::BoxInfo& box) {
+    return (box.heading + box.list).find("Sollen sie jetzt gespeichert werden?") != std::string::npos;
+  }
   static bool ticked(int r) { return (rt::guiGetItemState(id(kAttendance), r) & rt::kGuiItemChecked) != 0; }
   static std::int64_t top() { return uiContainerStack(3); }
   static std::vector<std::string> boxTexts(const std::vector<uitest::BoxInfo>& boxes) {
@@ -106,10 +142,10 @@ TEST_F(TrwasserPage, ProgramLinesTotalsAndMoves) {
   line("BZ1 200m");
   EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"4", "7", "1"}));
 
-  // Closing drops the program; the reference stays -1.
-  uiContainerClose();
-  pump();
+  // Closing asks about the program typed; "Nein" drops it; the reference stays -1.
+  EXPECT_EQ(answering([] { closePage(); }, {2}).size(), 1u);
   EXPECT_NE(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM wasseraufgabe"), (std::vector<std::string>{"0"}));
   EXPECT_EQ(trwasserUnitReference(), -1);
 }
 
@@ -400,6 +436,245 @@ TEST_F(TrwasserPage, TheCountFollowsTheTicks) {
     ASSERT_TRUE(userkeys::clickTick(id(kAttendance), c.row));
     EXPECT_EQ(text("#TXT_TRWASSER_GESAMTSCHWIMMER"), c.count) << "row " << c.row;
   }
+}
+
+// Each kind of work on a stored unit asks when the page is left for another page; "Ja" stores it
+// for that unit, which is neither duplicated nor loses what was not touched.
+TEST_F(TrwasserPage, WorkLeftForAnotherPageAsksAndJaStoresIt) {
+  const char* tasks = "SELECT nr || '|' || bz || '|' || wiederholung FROM wasseraufgabe ORDER BY nr";
+  const struct {
+    const char* what;
+    std::function<void()> work;
+    const char* query;
+    std::vector<std::string> stored;
+  } cases[] = {
+      {"a remark typed", [] { ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "Bahn 4")); },
+       "SELECT anm, dauer FROM einheit", {"Bahn 4|90"}},
+      {"the duration typed", [] { ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "75")); },
+       "SELECT anm, dauer FROM einheit", {"alt|75"}},
+      {"a task taken by Return",
+       [] {
+         ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ1 200m"));
+         ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+       },
+       tasks, {"0|2|4", "1|7|2", "2|1|1"}},
+      {"a task replaced by \"Uebernehmen\"",
+       [] {
+         ASSERT_TRUE(userkeys::clickRow(id(kProgram), 0));
+         ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ3 3x100m"));
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_UEBERNEHMEN")));
+       },
+       tasks, {"0|3|3", "1|7|2"}},
+      {"the second task moved up by \"auf\"",
+       [] {
+         ASSERT_TRUE(userkeys::clickRow(id(kProgram), 1));
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AUF")));
+       },
+       tasks, {"0|7|2", "1|2|4"}},
+      {"the first task moved down by \"ab\"",
+       [] {
+         ASSERT_TRUE(userkeys::clickRow(id(kProgram), 0));
+         ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AB")));
+       },
+       tasks, {"0|7|2", "1|2|4"}},
+      {"an athlete ticked", [] { ASSERT_TRUE(userkeys::clickTick(id(kAttendance), 1)); },
+       "SELECT IFNULL(gruppe, '') || '|' || IFNULL(adresse, '') FROM anwesenheit WHERE einheit = 0 ORDER BY id",
+       {"5|", "|14"}},
+  };
+  userkeys::activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    club({"DELETE FROM einheit", "DELETE FROM wasseraufgabe", "DELETE FROM wasserteilarbeit", "DELETE FROM anwesenheit"});
+    storedUnit();
+    openStoredUnit();
+    c.work();
+    const auto boxes = answering([] { menu(13); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(isQuestion(boxes[0])) << boxes[0].heading;
+    EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+    EXPECT_EQ(top(), id("#CON_TRDOKU"));
+    EXPECT_EQ(q(c.query), c.stored);
+    EXPECT_EQ(q("SELECT id FROM einheit"), (std::vector<std::string>{"0"}));
+    // One share row per task, none of a task gone.
+    EXPECT_EQ(q("SELECT COUNT(*) FROM wasserteilarbeit t JOIN wasseraufgabe w ON t.wasseraufgabe = w.id"),
+              q("SELECT COUNT(*) FROM wasseraufgabe"));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM wasserteilarbeit"), q("SELECT COUNT(*) FROM wasseraufgabe"));
+  }
+}
+
+// "Nein" lets the typed remark go: nothing is stored and the page, opened again, shows the stored
+// unit. A new unit stored by "Ja" on leaving is shown again by the menu and updated by "Speichern".
+TEST_F(TrwasserPage, NeinLetsTheChangesGoAndJaStoresANewUnitOnce) {
+  storedUnit();
+  userkeys::activate();
+  openStoredUnit();
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "verworfen"));
+  ASSERT_TRUE(userkeys::clickRow(id(kProgram), 1));
+  ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_AUF")));
+  auto boxes = answering([] { menu(13); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isQuestion(boxes[0]));
+  EXPECT_EQ(q("SELECT anm FROM einheit"), (std::vector<std::string>{"alt"}));
+  EXPECT_EQ(q("SELECT nr || '|' || bz FROM wasseraufgabe ORDER BY nr"), (std::vector<std::string>{"0|2", "1|7"}));
+  menu(14);
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "alt");
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"2", "7"}));
+  // Unchanged now: leaving asks nothing.
+  EXPECT_TRUE(acting([] { menu(13); }).empty());
+
+  // A new unit left for another page: "Ja" stores it once, with its tasks.
+  selectRows(kUnits, {});
+  ASSERT_EQ(text("#BUT_TRDOKU_BEARBEITEN"), "Neu");
+  click("#BUT_TRDOKU_BEARBEITEN");
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+  ASSERT_EQ(trwasserUnitReference(), -1);
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "45"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ5 100m"));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "neu"));
+  boxes = answering([] { menu(13); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit ORDER BY id"), (std::vector<std::string>{"0|90|alt", "1|45|neu"}));
+  EXPECT_EQ(q("SELECT einheit, nr, bz FROM wasseraufgabe ORDER BY einheit, nr"),
+            (std::vector<std::string>{"0|0|2", "0|1|7", "1|0|5"}));
+  // The menu shows the unit stored; its next save updates it.
+  menu(14);
+  EXPECT_EQ(trwasserUnitReference(), 1);
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "neu");
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "neu 2"));
+  EXPECT_TRUE(acting([] { click("#BUT_TRWASSER_SPEICHERN"); }).empty());
+  EXPECT_NE(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit ORDER BY id"), (std::vector<std::string>{"0|90|alt", "1|45|neu 2"}));
+  EXPECT_EQ(q("SELECT einheit, nr, bz FROM wasseraufgabe ORDER BY einheit, nr"),
+            (std::vector<std::string>{"0|0|2", "0|1|7", "1|0|5"}));
+}
+
+// The close button with changes asks: "Ja" stores once and closes, asking nothing more; "Ja" with a
+// save refused keeps the page with everything typed; "Nein" closes and drops the provisional ticks.
+TEST_F(TrwasserPage, ClosedWithChangesAsksBeforeTheyGo) {
+  userkeys::activate();
+  menu(14);
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "60"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ2 4x100m"));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "zu"));
+  ASSERT_TRUE(userkeys::clickTick(id(kAttendance), 1));
+  auto boxes = answering([] { closePage(); }, {1, 1});  // a second box would be answered too
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isQuestion(boxes[0]));
+  EXPECT_NE(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(trwasserUnitReference(), -1);
+  EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit"), (std::vector<std::string>{"0|60|zu"}));
+  EXPECT_EQ(q("SELECT einheit, nr, bz FROM wasseraufgabe"), (std::vector<std::string>{"0|0|2"}));
+  EXPECT_EQ(q("SELECT einheit, adresse FROM anwesenheit"), (std::vector<std::string>{"0|14"}));
+
+  // No duration: "Ja" shows why and the page stays with what was typed.
+  menu(14);
+  ASSERT_EQ(text("#STR_TRWASSER_EINHEITDAUER"), "");
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ7 2x50m"));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "ohne Dauer"));
+  ASSERT_TRUE(userkeys::clickTick(id(kAttendance), 1));
+  choose("#COM_TRWASSER_TG", 1);  // the tick of Fink is stored provisionally
+  ASSERT_EQ(q("SELECT einheit, adresse FROM anwesenheit ORDER BY id"), (std::vector<std::string>{"0|14", "-1|14"}));
+  boxes = answering([] { closePage(); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(isQuestion(boxes[0]));
+  EXPECT_EQ(boxes[1].heading, "Es ist keine Dauer f\xC3\xBCr die Einheit angegeben.");
+  EXPECT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "ohne Dauer");
+  EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"7"}));
+  EXPECT_EQ(text("#COM_TRWASSER_TG"), "Leistung");
+  EXPECT_EQ(q("SELECT id FROM einheit"), (std::vector<std::string>{"0"}));
+
+  // "Nein": closed, nothing stored, the provisional tick gone.
+  boxes = answering([] { closePage(); }, {2, 1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isQuestion(boxes[0]));
+  EXPECT_NE(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(q("SELECT id FROM einheit"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT einheit, adresse FROM anwesenheit"), (std::vector<std::string>{"0|14"}));
+  menu(14);
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "");
+  EXPECT_EQ(rt::guiCountItems(id(kProgram)), 0);
+}
+
+// A save refused as the page is left for another page cannot keep the user there: the page shows
+// what was typed when it is shown again, and another unit opened from the documentation asks first.
+TEST_F(TrwasserPage, ChangesWhoseSaveFailedOnLeavingAreShownAgain) {
+  storedUnit();
+  userkeys::activate();
+  menu(14);
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ4 300m"));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "behalten"));
+  auto boxes = answering([] { menu(13); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(isQuestion(boxes[0]));
+  EXPECT_EQ(boxes[1].heading, "Es ist keine Dauer f\xC3\xBCr die Einheit angegeben.");
+  EXPECT_EQ(top(), id("#CON_TRDOKU"));
+  // Back by the menu and by "Neu": the same new unit, as typed.
+  for (const char* way : {"menu", "Neu"}) {
+    SCOPED_TRACE(way);
+    if (std::string(way) == "menu") {
+      menu(14);
+    } else {
+      selectRows(kUnits, {});
+      ASSERT_EQ(text("#BUT_TRDOKU_BEARBEITEN"), "Neu");
+      click("#BUT_TRDOKU_BEARBEITEN");
+    }
+    ASSERT_EQ(top(), id("#CON_TRWASSER"));
+    EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "behalten");
+    EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"4"}));
+    boxes = answering([] { menu(13); }, {1, 1});
+    ASSERT_EQ(boxes.size(), 2u);
+  }
+  // Another unit opened: asked again; refused again, the editor shows the changes, not that unit.
+  showMay2024();
+  boxes = answering([] { doubleClick(kUnits, 0); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(isQuestion(boxes[0]));
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(trwasserUnitReference(), -1);
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "behalten");
+  // Stored at last with a duration.
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "30"));
+  EXPECT_TRUE(acting([] { click("#BUT_TRWASSER_SPEICHERN"); }).empty());
+  EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit ORDER BY id"),
+            (std::vector<std::string>{"0|90|alt", "1|30|behalten"}));
+  // Changes of a new unit whose save failed, another unit opened, "Nein": that unit is shown.
+  menu(14);
+  ASSERT_EQ(trwasserUnitReference(), -1);
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "weg"));
+  boxes = answering([] { menu(13); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  showMay2024();
+  boxes = answering([] { doubleClick(kUnits, 0); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(trwasserUnitReference(), 0);
+  EXPECT_EQ(text("#STR_TRWASSER_EINHEITDAUER"), "90");
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "alt");
+}
+
+// Opening a unit, looking at it (a task chosen, another group, a header click) and leaving it asks
+// nothing, by another page or by the close button.
+TEST_F(TrwasserPage, AUnitOpenedAndLeftUnchangedAsksNothing) {
+  storedUnit();
+  userkeys::activate();
+  openStoredUnit();
+  ASSERT_TRUE(userkeys::clickRow(id(kProgram), 1));
+  ASSERT_TRUE(userkeys::clickHeader(id(kProgram), 1));
+  choose("#COM_TRWASSER_TG", 1);
+  ASSERT_TRUE(userkeys::clickHeader(id(kAttendance), 0));
+  EXPECT_TRUE(acting([] { menu(13); }).empty());
+  EXPECT_EQ(top(), id("#CON_TRDOKU"));
+  openStoredUnit();
+  EXPECT_TRUE(acting([] { closePage(); }).empty());
+  EXPECT_NE(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(q("SELECT id, datum, dauer, anm FROM einheit"), (std::vector<std::string>{"0|20240512|90|alt"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM wasseraufgabe"), (std::vector<std::string>{"2"}));
 }
 
 }  // namespace
