@@ -18,6 +18,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 // Reads the input line as a task and puts it into the program; 0 when the line was refused (its
@@ -150,7 +151,9 @@ void showTickedAthletes() {
 void saveShownAttendance() {
   if (page().people.empty()) return;
   std::int64_t rows = -1;
-  trwasserSaveAttendance(trwasserUnitReference(), shownAttendance(), miscTextToInt(rt::guiGetText(g(STR_EINHEITDAUER))),
+  // A duration out of range is refused when the unit is saved; the ticks meanwhile count none.
+  trwasserSaveAttendance(trwasserUnitReference(), shownAttendance(),
+                         miscIntInRange(rt::guiGetText(g(STR_EINHEITDAUER)), 0, 1439).value_or(0),
                          &rows);
   showAthleteRows(rows);
 }
@@ -346,11 +349,15 @@ int trwasserStoreEdited() {
     uiMessageShow("Es sind keine Aufgaben f\xC3\xBCr diese Einheit definiert.", "", kUiMsgError, 0, 1, "OK");
     return 0;
   }
+  // A unit lasts less than a day.
+  std::int64_t dauer = 0;
+  if (!uiNumberRead(g(STR_EINHEITDAUER), MiscNumberRule{0, 1439, false, "eine ganze Zahl"}, "Dauer (min)", dauer))
+    return 0;
   TRWASSER_EINHEIT unit;
   unit.iId = trwasserUnitReference();
   unit.iDatum = uiDateGet(g(DAT_DATUM));
   unit.iZeit = rt::guiTimeGet(g(DAT_BEGINN)) / 100;
-  unit.iDauer = miscTextToInt(minutes);
+  unit.iDauer = dauer;
   unit.zAnm = rt::guiGetText(g(STR_ANMERKUNGEN));
   std::vector<TRWASSER_AUFGABE> tasks = program();
   std::int64_t rows = -1;

@@ -677,4 +677,36 @@ TEST_F(TrwasserPage, AUnitOpenedAndLeftUnchangedAsksNothing) {
   EXPECT_EQ(q("SELECT COUNT(*) FROM wasseraufgabe"), (std::vector<std::string>{"2"}));
 }
 
+// The unit's duration in minutes: under a day; more is refused at "Speichern" and nothing is stored.
+TEST_F(TrwasserPage, ADurationOfADayOrMoreIsRefused) {
+  const struct {
+    const char* typed;
+    const char* stored;  // the unit's dauer; nullptr: refused
+  } cases[] = {{"1439", "1439"}, {"0", "0"}, {"1440", nullptr}, {"1234567890123456", nullptr}};
+  userkeys::activate();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    club({"DELETE FROM einheit", "DELETE FROM wasseraufgabe", "DELETE FROM wasserteilarbeit", "DELETE FROM anwesenheit"});
+    menu(14);
+    ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), c.typed));
+    ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ1 400m Lg"));
+    ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+    const auto boxes = answering([] { userkeys::clickControl(id("#BUT_TRWASSER_SPEICHERN")); }, {1});
+    if (c.stored) {
+      EXPECT_TRUE(boxes.empty());
+      EXPECT_EQ(q("SELECT dauer FROM einheit"), (std::vector<std::string>{c.stored}));
+      continue;
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading + boxes[0].list, std::string("Der Wert „") + c.typed +
+                                                    "“ für „Dauer (min)“ wird nicht übernommen: erlaubt ist eine "
+                                                    "ganze Zahl von 0 bis 1439.");
+    EXPECT_TRUE(q("SELECT dauer FROM einheit").empty());
+    EXPECT_EQ(top(), id("#CON_TRWASSER"));
+    EXPECT_EQ(text("#STR_TRWASSER_EINHEITDAUER"), c.typed);
+    // Let go, for the next case.
+    answering([] { closePage(); }, {2});
+  }
+}
+
 }  // namespace
