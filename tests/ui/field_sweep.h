@@ -92,8 +92,6 @@ struct Known {
 inline const Known kKnown[] = {
     {"WKPROT", "#STR_WKPROT_BAHN", "an emptied lane clears the end time on purpose (the page asks about the splits)"},
     {"VELIZENZ", "#STR_VELIZENZ_CODE", "\"Ja\" saves the licence type form as its fields show it, emptied texts included"},
-    {"ZPUNKTE", "#DAT_ZPUNKTE_DATUMBIS", "to mend: the form is not bound to the save question yet"},
-    {"ZPUNKTE", "#STR_ZPUNKTE_BASISZEIT", "to mend: the form is not bound to the save question yet"},
     {"TRWASSER", "#STR_TRWASSER_ANMERKUNGEN", "to mend: the form is not bound to the save question yet"},
     {"WEBVER", "#STR_WEBVER_AUSWERTUNG", "to mend: the form is not bound to the save question yet"},
 };
