@@ -3,6 +3,7 @@
 #include "swim/zpunkte_page.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/ids.h"
@@ -22,6 +23,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -43,6 +45,10 @@ static void zpunkteShowValue();
 static int zpunkteStoreValue(int mode);
 // Opens the CSV import page for base times of the chosen table.
 static int zpunkteImportValues();
+// The save of a form left with changes: stored where the page stands, without showing another
+// record. True when stored.
+static bool zpunkteSaveTableForm();
+static bool zpunkteSaveValueForm();
 
 namespace {
 
@@ -141,6 +147,9 @@ void zpunkteFillTables() {
   }
   rt::guiSetState(combo, 0);
   zpunkteUpdateControls();
+  // The chooser stands on another entry: both forms show what it stands for.
+  uiFormShown(g(BUT_TABSPEICHERN));
+  uiFormShown(g(BUT_WERTSPEICHERN));
 }
 
 void zpunkteShowTable() {
@@ -157,6 +166,9 @@ void zpunkteShowTable() {
     rt::guiSetText(g(BUT_TABSPEICHERN), "neue Tabelle anlegen");
   }
   zpunkteUpdateControls();
+  // The value fields were emptied with the table's.
+  uiFormShown(g(BUT_TABSPEICHERN));
+  uiFormShown(g(BUT_WERTSPEICHERN));
 }
 
 void zpunkteUpdateControls() {
@@ -192,6 +204,10 @@ int zpunkteStoreTable(int mode) {
 }
 
 int zpunkteFillValues() {
+  // No row is chosen any more: the value fields stand for a new base time.
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_WERTSPEICHERN)); }
+  } shown;
   std::int64_t list = g(LII_WERTE);
   uiListClear(list, 0);
   PG_ZPUNKTE_TAB* t = chosenTable();
@@ -212,6 +228,9 @@ int zpunkteFillValues() {
 }
 
 void zpunkteShowValue() {
+  struct Shown {
+    ~Shown() { uiFormShown(g(BUT_WERTSPEICHERN)); }
+  } shown;
   rt::guiSetText(g(STR_ALTERMIN), "");
   rt::guiSetText(g(STR_ALTERMAX), "");
   rt::guiSetText(g(STR_BASIS), "");
@@ -270,6 +289,29 @@ int zpunkteStoreValue(int mode) {
   }
   uiDataChangeAnnounce("zpunkte");
   return 1;
+}
+
+bool zpunkteSaveTableForm() {
+  const bool created = newTableChosen();
+  zpunkteStoreTable(3);
+  const std::int64_t combo = g(COM_TABELLE);
+  if (created) {
+    // The new table gets its entry; the chooser stays on the new-table entry, emptied as after
+    // the button.
+    const PG_ZPUNKTE_TAB& t = zpunkteList().back();
+    rt::guiSetItemData(combo, rt::guiAddItem(combo, -1, t.zName), t.iId);
+    zpunkteShowTable();
+  } else {
+    rt::guiSetItemText(combo, static_cast<int>(rt::guiGetState(combo)), rt::guiGetText(g(STR_NAME)));
+  }
+  uiFormShown(g(BUT_TABSPEICHERN));
+  return true;
+}
+
+bool zpunkteSaveValueForm() {
+  if (!zpunkteStoreValue(3)) return false;
+  zpunkteFillValues();
+  return true;
 }
 
 int zpunkteImportValues() {
@@ -441,6 +483,24 @@ void zpunkteHookUiLoaded() {
   rt::guiSetState(g(COM_TEIL), 0);
   // A time typed into the base-time field is tidied when the field is left.
   uiEventWantLostFocus(g(STR_BASIS));
+  // A base time and a table's own fields are saved by their buttons: leaving them changed asks.
+  // The base time comes first: it goes into the table shown. The table button shows another
+  // table and empties the value fields. The rows of the value list are no part of the table
+  // form: its buttons put them into the table at once.
+  UI_FORM value{g(CON),
+                g(BUT_WERTSPEICHERN),
+                {},
+                {g(LII_WERTE), g(COM_TABELLE), g(BUT_TABSPEICHERN)},
+                &zpunkteSaveValueForm};
+  for (Id id : {DAT_VON, DAT_BIS, STR_ALTERMIN, STR_ALTERMAX, OPT_M, OPT_W, OPT_BL25, OPT_BL50, OPT_BLBEIDE,
+                STR_DISTANZ, COM_LAGE, COM_TEIL, STR_BASIS})
+    value.fields.push_back(g(id));
+  uiFormBind(std::move(value));
+  uiFormBind({g(CON),
+              g(BUT_TABSPEICHERN),
+              {g(STR_NAME), g(COM_BERECHNUNG), g(STR_MAX)},
+              {g(COM_TABELLE)},
+              &zpunkteSaveTableForm});
 }
 
 void zpunkteUiEvents(UI_EVENT* event) {
@@ -459,25 +519,29 @@ void zpunkteUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Click:
       if (gadget == g(BUT_TABSPEICHERN) || gadget == g(BUT_TABLOESCHEN)) {
-        zpunkteStoreTable(gadget == g(BUT_TABSPEICHERN) ? 3 : 2);
+        const bool deleting = gadget == g(BUT_TABLOESCHEN);
+        const std::size_t tables = zpunkteList().size();
+        zpunkteStoreTable(deleting ? 2 : 3);
+        // A declined delete leaves the page as it stands, with what was typed.
+        if (deleting && zpunkteList().size() == tables) break;
         zpunkteFillTables();
         zpunkteShowTable();
         zpunkteFillValues();
         zpunkteShowValue();
       } else if (gadget == g(BUT_WERTSPEICHERN)) {
-        zpunkteStoreValue(3);
-        zpunkteFillValues();
+        // A refused base time keeps its row chosen: the next click changes that row, not a new one.
+        if (zpunkteStoreValue(3)) zpunkteFillValues();
       } else if (gadget == g(BUT_WERTLOESCHEN)) {
-        zpunkteStoreValue(2);
-        zpunkteFillValues();
-        zpunkteShowValue();
+        if (zpunkteStoreValue(2)) {
+          zpunkteFillValues();
+          zpunkteShowValue();
+        }
       } else if (gadget == g(BUT_WERTIMPORT)) {
         zpunkteImportValues();
       }
       break;
     case UiAction::LostFocus:
-      if (gadget == g(STR_BASIS))
-        rt::guiSetText(g(STR_BASIS), miscTidyTime(rt::guiGetText(g(STR_BASIS))));
+      if (gadget == g(STR_BASIS)) rt::guiSetText(g(STR_BASIS), miscTidyTime(rt::guiGetText(g(STR_BASIS))));
       break;
     default:
       break;

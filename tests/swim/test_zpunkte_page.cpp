@@ -1,5 +1,6 @@
 // Points table editor page: tables and base times edited in place, the delete question, the base-time
 // import through the CSV import page, and tables that survive a restart of the program.
+#include "../ui/user_keys.h"
 #include "exchange/csvimp.h"
 #include "exchange/csvimp_page.h"
 #include "page_test.h"
@@ -20,6 +21,51 @@ class ZpunktePageTest : public TablePageTest {
   std::int64_t chosenId() {
     return rt::guiGetItemData(id("#COM_ZPUNKTE_TABELLE"), static_cast<int>(state("#COM_ZPUNKTE_TABELLE")));
   }
+  // "Erste" with two base times and "Zweite" with one, on the page; "Erste" and its first base time
+  // chosen as the user chooses them.
+  void showTwoTables() {
+    PG_ZPUNKTE_TAB& first = zpunkteAddTable();
+    first.zName = "Erste";
+    first.iMaximal = 1000;
+    first.Werte.push_back({20240101, 20241231, 10, 12, 1, 25, 100, 0, 6000});
+    first.Werte.push_back({0, 0, 0, 0, 0, 50, 200, 2, 14000});
+    PG_ZPUNKTE_TAB& second = zpunkteAddTable();
+    second.zName = "Zweite";
+    second.iMaximal = 500;
+    second.Werte.push_back({0, 0, 0, 0, 1, 25, 50, 1, 3000});
+    uiDataChangeAnnounce("zpunkte");
+    show("#CON_ZPUNKTE");
+    userkeys::activate();
+    choose("#COM_ZPUNKTE_TABELLE", 1);
+    ASSERT_TRUE(userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 0));
+    ASSERT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), "1:00,00");
+  }
+  // Another table chosen as a user chooses it: the chooser takes the keyboard focus first.
+  static void chooseTable(int entry) {
+    userkeys::focus(id("#COM_ZPUNKTE_TABELLE"));
+    choose("#COM_ZPUNKTE_TABELLE", entry);
+  }
+  static void away() {
+    uiContainerShow(kUiStartPage, 0, -1);
+    pump();
+  }
+  // The tables as stored: name and maximum, then each base time's dates, ages and base time.
+  static std::vector<std::string> stored() {
+    std::vector<std::string> out;
+    auto n = [](std::int64_t v) { return " " + std::to_string(v); };
+    for (const PG_ZPUNKTE_TAB& t : zpunkteList()) {
+      out.push_back(t.zName + n(t.iMaximal));
+      for (const PG_ZPUNKTE_WERT& w : t.Werte)
+        out.push_back(t.zName + ":" + n(w.iDatumVon) + n(w.iDatumBis) + n(w.iAlterMin) + n(w.iAlterMax) +
+                      n(w.iBasis));
+    }
+    return out;
+  }
+  static bool isSaveQuestion(const uitest::BoxInfo& box) {
+    return (box.heading + box.list).find("Sollen sie jetzt gespeichert werden?") != std::string::npos;
+  }
+  const std::vector<std::string> kStored = {"Erste 1000", "Erste: 20240101 20241231 10 12 6000",
+                                            "Erste: 0 0 0 0 14000", "Zweite 500", "Zweite: 0 0 0 0 3000"};
 };
 
 TEST_F(ZpunktePageTest, NewTableEntryAllowsOnlyTheTableFields) {
@@ -255,6 +301,200 @@ TEST_F(ZpunktePageTest, ChooserIsRefilledOnlyAfterAChange) {
   show("#CON_ZPUNKTE");
   EXPECT_EQ(items("#COM_ZPUNKTE_TABELLE"),
             (std::vector<std::string>{"< neue Punktetabelle erstellen >", "Eins", "Von anderswo"}));
+}
+
+// A base time or an end date typed for a base time and left for another row, another table, the
+// table button or another page asks: "Ja" puts it into the base time it was typed for, "Nein" lets
+// it go.
+TEST_F(ZpunktePageTest, ABaseTimeOrDateLeftUnsavedAsksBeforeItGoes) {
+  struct Typed {
+    const char* field;
+    const char* keys;
+    const char* row;  // the first base time of "Erste" after "Ja"
+    bool tab;         // the field left by Tab first: a typed date is taken when its field is left
+  };
+  const Typed typed[] = {
+      {"#STR_ZPUNKTE_BASISZEIT", "10250", "Erste: 20240101 20241231 10 12 6250", false},
+      {"#DAT_ZPUNKTE_DATUMBIS", "30.06.2025", "Erste: 20240101 20250630 10 12 6000", true}};
+  struct Way {
+    const char* name;
+    std::function<void()> leave;
+    const char* nameShown;   // what the name field shows afterwards ("" the page is left)
+    const char* basisShown;  // what the base-time field shows afterwards ("" not looked at)
+  };
+  const Way ways[] = {
+      {"another row", [] { userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 1); }, "Erste", "2:20,00"},
+      {"another table", [] { chooseTable(2); }, "Zweite", ""},
+      {"the table button", [] { userkeys::clickControl(id("#BUT_ZPUNKTE_TABELLESPEICHERN")); }, "", ""},
+      {"another page", [] { away(); }, "", ""},
+  };
+  for (const Typed& t : typed) {
+    for (const Way& way : ways) {
+      for (int answer : {1, 2}) {
+        SCOPED_TRACE(std::string(t.field) + " left for " + way.name + (answer == 1 ? ", Ja" : ", Nein"));
+        away();
+        zpunkteReset();
+        showTwoTables();
+        ASSERT_TRUE(userkeys::retype(id(t.field), t.keys));
+        if (t.tab) {
+          ASSERT_TRUE(userkeys::key(Qt::Key_Tab));
+        }
+        const auto boxes = answering(way.leave, {answer});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
+        EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+        std::vector<std::string> want = kStored;
+        if (answer == 1) want[1] = t.row;
+        EXPECT_EQ(stored(), want);
+        if (*way.nameShown) {
+          EXPECT_EQ(text("#STR_ZPUNKTE_TABELLENAME"), way.nameShown);
+        }
+        if (*way.basisShown) {
+          EXPECT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), way.basisShown);
+        }
+      }
+    }
+  }
+}
+
+// Name and maximum of a table left for another table or page ask as well; a changed base time and a
+// changed table left in one step ask once; a new table's name typed and left creates it on "Ja".
+TEST_F(ZpunktePageTest, ATableFormLeftUnsavedAsksBeforeItGoes) {
+  showTwoTables();
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLENAME"), "Erste neu"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLEMAX"), "900"));
+  auto boxes = answering([] { choose("#COM_ZPUNKTE_TABELLE", 2); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isSaveQuestion(boxes[0]));
+  std::vector<std::string> want = kStored;
+  want[0] = "Erste neu 900";
+  for (int i : {1, 2}) want[static_cast<std::size_t>(i)].replace(0, 5, "Erste neu");
+  EXPECT_EQ(stored(), want);
+  EXPECT_EQ(items("#COM_ZPUNKTE_TABELLE"),
+            (std::vector<std::string>{"< neue Punktetabelle erstellen >", "Erste neu", "Zweite"}));
+  EXPECT_EQ(state("#COM_ZPUNKTE_TABELLE"), 2);
+  EXPECT_EQ(text("#STR_ZPUNKTE_TABELLENAME"), "Zweite");
+
+  // "Nein": the typed name goes.
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLENAME"), "Zweite neu"));
+  boxes = answering([] { choose("#COM_ZPUNKTE_TABELLE", 1); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(stored(), want);
+  EXPECT_EQ(text("#STR_ZPUNKTE_TABELLENAME"), "Erste neu");
+
+  // Another page.
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLEMAX"), "800"));
+  boxes = answering([] { away(); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  want[0] = "Erste neu 800";
+  EXPECT_EQ(stored(), want);
+
+  // Both forms changed, left for another table: one question, both saved.
+  show("#CON_ZPUNKTE");
+  choose("#COM_ZPUNKTE_TABELLE", 1);
+  ASSERT_TRUE(userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 1));
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLENAME"), "Erste 2"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_BASISZEIT"), "21500"));
+  boxes = answering([] { choose("#COM_ZPUNKTE_TABELLE", 2); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 1u);
+  want = {"Erste 2 800", "Erste 2: 20240101 20241231 10 12 6000", "Erste 2: 0 0 0 0 13500", "Zweite 500",
+          "Zweite: 0 0 0 0 3000"};
+  EXPECT_EQ(stored(), want);
+
+  // A new table's name and maximum, left for a table: "Ja" creates it, the chosen table is shown.
+  choose("#COM_ZPUNKTE_TABELLE", 0);
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLENAME"), "Dritte"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLEMAX"), "700"));
+  boxes = answering([] { choose("#COM_ZPUNKTE_TABELLE", 2); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  want.push_back("Dritte 700");
+  EXPECT_EQ(stored(), want);
+  EXPECT_EQ(items("#COM_ZPUNKTE_TABELLE"),
+            (std::vector<std::string>{"< neue Punktetabelle erstellen >", "Erste 2", "Zweite", "Dritte"}));
+  EXPECT_EQ(text("#STR_ZPUNKTE_TABELLENAME"), "Zweite");
+  // Left for another page: created once.
+  choose("#COM_ZPUNKTE_TABELLE", 0);
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLENAME"), "Vierte"));
+  boxes = answering([] { away(); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  want.push_back("Vierte 0");
+  EXPECT_EQ(stored(), want);
+  show("#CON_ZPUNKTE");
+  EXPECT_TRUE(acting([] { away(); }).empty());
+  EXPECT_EQ(stored(), want);
+}
+
+// A base time that forms no time is refused when "Ja" saves it: the row it was typed for stays
+// chosen with what was typed, and so it does after the value button; a time that is left is tidied.
+TEST_F(ZpunktePageTest, ARefusedBaseTimeKeepsItsRowAndWhatWasTyped) {
+  showTwoTables();
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_BASISZEIT"), "17234"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_ALTERMIN"), "9"));
+  const std::string typed = text("#STR_ZPUNKTE_BASISZEIT");
+  auto boxes = answering([] { userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 1); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(isSaveQuestion(boxes[0]));
+  EXPECT_EQ(boxes[1].heading + boxes[1].list, "Die eingegebene Zeit ist ungültig.");
+  EXPECT_EQ(stored(), kStored);
+  EXPECT_EQ(state("#LII_ZPUNKTE_WERTE"), 0);
+  EXPECT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), typed);
+  EXPECT_EQ(text("#STR_ZPUNKTE_ALTERMIN"), "9");
+
+  // The value button refuses it as well and keeps the row: the next save changes that row.
+  boxes = answering([] { userkeys::clickControl(id("#BUT_ZPUNKTE_WERTSPEICHERN")); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(state("#LII_ZPUNKTE_WERTE"), 0);
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_BASISZEIT"), "10250"));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Tab));
+  EXPECT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), "1:02,50");
+  EXPECT_TRUE(acting([] { userkeys::clickControl(id("#BUT_ZPUNKTE_WERTSPEICHERN")); }).empty());
+  std::vector<std::string> want = kStored;
+  want[1] = "Erste: 20240101 20241231 9 12 6250";
+  EXPECT_EQ(stored(), want);
+  // Saved: another row asks nothing.
+  EXPECT_TRUE(acting([] { userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 1); }).empty());
+  EXPECT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), "2:20,00");
+}
+
+// Rows, tables and pages walked without changing a value ask nothing; declined deletes keep what was
+// typed, and the question comes when it is left.
+TEST_F(ZpunktePageTest, NothingChangedAsksNothingAndADeclinedDeleteKeepsWhatWasTyped) {
+  showTwoTables();
+  EXPECT_TRUE(acting([&] {
+                userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 1);
+                userkeys::clickControl(id("#OPT_ZPUNKTE_GENSW"));  // the option that is on
+                userkeys::focus(id("#STR_ZPUNKTE_BASISZEIT"));
+                userkeys::key(Qt::Key_Tab);
+                choose("#COM_ZPUNKTE_TABELLE", 2);
+                userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 0);
+                choose("#COM_ZPUNKTE_TABELLE", 1);
+                userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 0);
+                away();
+              }).empty());
+  EXPECT_EQ(stored(), kStored);
+
+  show("#CON_ZPUNKTE");
+  choose("#COM_ZPUNKTE_TABELLE", 1);
+  ASSERT_TRUE(userkeys::clickRow(id("#LII_ZPUNKTE_WERTE"), 0));
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_BASISZEIT"), "10250"));
+  auto boxes = answering([] { userkeys::clickControl(id("#BUT_ZPUNKTE_WERTLOESCHEN")); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Soll der gewählte Wert wirklich gelöscht werden?");
+  EXPECT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), "1:02,50");
+  EXPECT_EQ(state("#LII_ZPUNKTE_WERTE"), 0);
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLENAME"), "Erste neu"));
+  boxes = answering([] { userkeys::clickControl(id("#BUT_ZPUNKTE_TABELLELOESCHEN")); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Soll die gewählte Punktetabelle wirklich gelöscht werden?");
+  EXPECT_EQ(text("#STR_ZPUNKTE_TABELLENAME"), "Erste neu");
+  EXPECT_EQ(text("#STR_ZPUNKTE_BASISZEIT"), "1:02,50");
+  EXPECT_EQ(state("#COM_ZPUNKTE_TABELLE"), 1);
+  EXPECT_EQ(stored(), kStored);
+  boxes = answering([] { away(); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  std::vector<std::string> want = {"Erste neu 1000", "Erste neu: 20240101 20241231 10 12 6250",
+                                   "Erste neu: 0 0 0 0 14000", "Zweite 500", "Zweite: 0 0 0 0 3000"};
+  EXPECT_EQ(stored(), want);
 }
 
 // The whole program: tables made on the pages are there again after a restart.
