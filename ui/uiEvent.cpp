@@ -200,6 +200,15 @@ int uiEventDispatch(UI_EVENT* event) {
 
 void uiEventPageLeft(std::int64_t container) {
   const std::int64_t focused = rt::guiGetFocus();
+  // A date typed and not yet left (the page left by a menu or a key) belongs to this page: it is
+  // taken and routed as the user's change before its record is settled.
+  if (focused >= 0 && rt::guiGadgetKind(focused) == rt::GuiKind::Date && rt::guiDateTakeTyped(focused)) {
+    UI_EVENT e{};
+    e.ev = kUiEventGadget;
+    e.ga = focused;
+    e.ty = kUiTypeChange;
+    uiEventDispatch(&e);
+  }
   if (focused >= 0 && st().wantLostFocus.count(focused)) {
     for (const auto& [name, page] : uiContainerTable()) {
       if (page.container != container || !page.handler) continue;

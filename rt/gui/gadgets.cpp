@@ -217,6 +217,12 @@ class DateEdit : public QDateTimeEdit {
   explicit DateEdit(QWidget* parent) : QDateTimeEdit(parent) {}
   void stopTyping() { typing_ = false; }
   bool typing() const { return typing_; }
+  // What is being typed is taken now, as leaving the field takes it.
+  bool takeTyped() {
+    if (!typing_) return false;
+    commit();
+    return true;
+  }
   void watchCalendar() {
     if (QCalendarWidget* c = calendarWidget()) c->installEventFilter(this);
   }
@@ -2168,6 +2174,15 @@ bool guiDateSet(long long g, long long d) {
   box->edit->setEnabled(true);
   if (date.isValid()) box->edit->setDate(date);  // an impossible date keeps the old one
   return true;
+}
+
+bool guiDateTakeTyped(long long g) {
+  GadgetRec* r = gadget(g);
+  auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
+  if (!box) return false;
+  // The caller reports the change itself, before it acts on it; a refusal is reported as usual.
+  QSignalBlocker block(box->edit);
+  return box->edit->takeTyped();
 }
 
 long long guiDateGet(long long g) {

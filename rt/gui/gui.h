@@ -378,6 +378,9 @@ void guiEditTypeOver(long long gadget);
 // Date controls: date number yyyymmdd (0 = no date) and time of day hhmmss.
 bool guiDateSet(long long gadget, long long yyyymmdd);
 long long guiDateGet(long long gadget);
+// A date or time being typed into the control is taken now, as leaving the field takes it (an
+// impossible one is refused and reported); no change event is sent for it. True when one was typed.
+bool guiDateTakeTyped(long long gadget);
 bool guiTimeSet(long long gadget, long long hhmmss);
 long long guiTimeGet(long long gadget);
 // Display format: a mask of the fields "%dd", "%mm", "%yyyy", "%yy", "%hh", "%ii", "%ss", where all

@@ -529,4 +529,39 @@ TEST_F(VelizenzPage, AnEmptiedTypeNameOrShortFormIsRefusedAndTheFormKeepsIt) {
   EXPECT_EQ(one("SELECT name, kurz, aussteller FROM lizenztyp WHERE kurz = 'JL'"), stored + "|");
 }
 
+// A date typed and not left, the page left by the menu (the focus stays in the field): the date is
+// the user's change and asked about like any other.
+TEST_F(VelizenzPage, ADateTypedAndLeftByTheMenuIsAskedAbout) {
+  show("#CON_VELIZENZ");
+  add("Zander, Anna", 20240815, "", "A-1");
+  userkeys::activate();
+  const std::int64_t list = id("#LII_VELIZENZ_PERSONEN");
+  ASSERT_TRUE(userkeys::clickRow(list, 0));
+  ASSERT_TRUE(userkeys::retype(id("#DAT_VELIZENZ_ABLAUF"), "01.01.2026"));
+  ASSERT_EQ(rt::guiGetFocus(), id("#DAT_VELIZENZ_ABLAUF"));
+  const auto asked = answering(
+      [] {
+        uiContainerShow(kUiStartPage, 0, -1);
+        pump();
+      },
+      {1});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE((asked[0].heading + asked[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(one("SELECT ablauf FROM lizenz WHERE code = 'A-1'"), "20260101");
+  // An impossible date typed the same way is refused and the stored one stays; nothing to ask.
+  show("#CON_VELIZENZ");
+  ASSERT_TRUE(userkeys::clickRow(list, 0));
+  ASSERT_TRUE(userkeys::retype(id("#DAT_VELIZENZ_ABLAUF"), "31.02.2026"));
+  const auto refused = answering(
+      [] {
+        uiContainerShow(kUiStartPage, 0, -1);
+        pump();
+      },
+      {1});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].heading + refused[0].list,
+            "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+  EXPECT_EQ(one("SELECT ablauf FROM lizenz WHERE code = 'A-1'"), "20260101");
+}
+
 }  // namespace
