@@ -399,11 +399,12 @@ int webverUploadVeranstaltung() {
 static bool webverSaveForm() {
   const std::int64_t meet = webverCurrentMeet();
   if (webverUploadVeranstaltung() == 1) return true;
-  sysMessageShow(meet < 0 ? std::string("Die Änderungen konnten nicht hochgeladen werden, weil keine Veranstaltung "
-                                        "gewählt ist. Sie bleiben erhalten.")
-                          : "Die Änderungen zur Veranstaltung #" + std::to_string(meet) +
-                                " konnten nicht hochgeladen werden. Sie bleiben erhalten.",
-                 "", 2, 0, 1, "OK");
+  sysMessageShow(
+      meet < 0 ? std::string("Die Änderungen konnten nicht hochgeladen werden, weil keine Veranstaltung "
+                             "gewählt ist. Sie bleiben erhalten.")
+               : "Die Änderungen zur Veranstaltung #" + std::to_string(meet) +
+                     " konnten nicht hochgeladen werden. Sie bleiben erhalten.",
+      "", 2, 0, 1, "OK");
   return false;
 }
 
@@ -838,8 +839,11 @@ void webverHookUiLoaded() {
   // Changes to the meet's base data and documents are uploaded or let go, never dropped without a
   // word. The picture buttons put document references into the fields: a click on one is the
   // user's work on the form like typing.
-  UI_FORM form{g(CON), g(BUT_UPLOAD), {g(CHE_PRIVAT), g(DAT_RMVON), g(DAT_RMBIS), g(EDT_INFO)},
-               {g(LII_VERANST), g(COM_VERANST), g(OPT_NEU), g(OPT_BEARBEITEN)}, &webverSaveForm};
+  UI_FORM form{g(CON),
+               g(BUT_UPLOAD),
+               {g(CHE_PRIVAT), g(DAT_RMVON), g(DAT_RMBIS), g(EDT_INFO)},
+               {g(LII_VERANST), g(COM_VERANST), g(OPT_NEU), g(OPT_BEARBEITEN)},
+               &webverSaveForm};
   for (const Document& d : kDocuments)
     for (Id id : {d.field, d.upload, d.remove}) form.fields.push_back(g(id));
   uiFormBind(std::move(form));
