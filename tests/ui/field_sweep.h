@@ -95,7 +95,6 @@ inline const Known kKnown[] = {
     {"ZPUNKTE", "#DAT_ZPUNKTE_DATUMBIS", "to mend: the form is not bound to the save question yet"},
     {"ZPUNKTE", "#STR_ZPUNKTE_BASISZEIT", "to mend: the form is not bound to the save question yet"},
     {"TRWASSER", "#STR_TRWASSER_ANMERKUNGEN", "to mend: the form is not bound to the save question yet"},
-    {"WEBVER", "#STR_WEBVER_AUSWERTUNG", "to mend: the form is not bound to the save question yet"},
 };
 inline const char* knownWhy(const std::string& page, const std::string& finding) {
   for (const Known& k : kKnown)
