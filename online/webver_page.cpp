@@ -26,6 +26,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiPictureData.h"
@@ -169,10 +170,16 @@ void setCurrentMeet(Id control) {
   setCurrent(index < 0 ? -1 : rt::guiGetItemData(g(control), static_cast<int>(index)));
 }
 
+// The meet's form shows what the portal holds (or the empty form of the mode).
+void formShown() {
+  uiFormShown(g(BUT_UPLOAD));
+}
+
 void selectMode(Id option) {
   rt::guiSetState(g(OPT_NEU), option == OPT_NEU ? 1 : 0);
   rt::guiSetState(g(OPT_BEARBEITEN), option == OPT_BEARBEITEN ? 1 : 0);
   webverUpdateControls();
+  formShown();
 }
 
 void disable(std::initializer_list<Id> ids, bool off) {
@@ -275,6 +282,9 @@ void webverUpdateControls() {
 // Meet list and loading
 
 bool webverListVeranstaltungen() {
+  struct Shown {
+    ~Shown() { formShown(); }
+  } shown;
   dbSelect(DB_CLUB);
   sysStatusProgress("Liste aller Veranstaltungen wird bezogen...", -1);
   WEB_API_RESPONSE response;
@@ -324,6 +334,9 @@ bool webverListVeranstaltungen() {
 }
 
 bool webverLoadVeranstaltung() {
+  struct Shown {
+    ~Shown() { formShown(); }
+  } shown;
   dbSelect(DB_CLUB);
   webverUpdateControls();
   const std::int64_t meet = webverCurrentMeet();
@@ -379,6 +392,20 @@ int webverUploadVeranstaltung() {
   data.zRmBis = fieldDateTime(DAT_RMBIS);
   data.iPrivat = rt::guiGetState(g(CHE_PRIVAT)) == 1 ? 1 : 0;
   return webverUploadMeet(webverCurrentMeet(), data);
+}
+
+// The save of the meet's form when it is left with changes: the upload, said when it fails, since
+// the page then stays with the meet the values were typed for.
+static bool webverSaveForm() {
+  const std::int64_t meet = webverCurrentMeet();
+  if (webverUploadVeranstaltung() == 1) return true;
+  sysMessageShow(
+      meet < 0 ? std::string("Die Änderungen konnten nicht hochgeladen werden, weil keine Veranstaltung "
+                             "gewählt ist. Sie bleiben erhalten.")
+               : "Die Änderungen zur Veranstaltung #" + std::to_string(meet) +
+                     " konnten nicht hochgeladen werden. Sie bleiben erhalten.",
+      "", 2, 0, 1, "OK");
+  return false;
 }
 
 int webverDeleteVeranstaltung() {
@@ -809,6 +836,17 @@ void webverHookUiLoaded() {
     rt::guiSetImage(g(d.upload), uiImageGet(&kPicUpload, 16, 16));
     rt::guiSetImage(g(d.remove), uiImageGet(&kPicDelete, 16, 16));
   }
+  // Changes to the meet's base data and documents are uploaded or let go, never dropped without a
+  // word. The picture buttons put document references into the fields: a click on one is the
+  // user's work on the form like typing.
+  UI_FORM form{g(CON),
+               g(BUT_UPLOAD),
+               {g(CHE_PRIVAT), g(DAT_RMVON), g(DAT_RMBIS), g(EDT_INFO)},
+               {g(LII_VERANST), g(COM_VERANST), g(OPT_NEU), g(OPT_BEARBEITEN)},
+               &webverSaveForm};
+  for (const Document& d : kDocuments)
+    for (Id id : {d.field, d.upload, d.remove}) form.fields.push_back(g(id));
+  uiFormBind(std::move(form));
   rt::guiDateSetMask(g(DAT_RMVON), "ddd dd.MM.yyyy HH:mm");
   rt::guiDateSetMask(g(DAT_RMBIS), "ddd dd.MM.yyyy HH:mm");
   const std::int64_t types = g(COM_TNZUORDNUNGTYP);
@@ -826,10 +864,13 @@ void webverUiEvents(UI_EVENT* event) {
       uiContainerBack(0);
       return;
     }
-    selectMode(OPT_NEU);
-    setCurrentMeet(COM_VERANST);
-    webverListVeranstaltungen();
-    webverTeilnehmerAuswahl(0);
+    // Changes whose upload failed when the page was left are still shown with their meet.
+    if (!uiFormChanged(g(BUT_UPLOAD))) {
+      selectMode(OPT_NEU);
+      setCurrentMeet(COM_VERANST);
+      webverListVeranstaltungen();
+      webverTeilnehmerAuswahl(0);
+    }
     if (uiDataChangeCheck(g(COM_TNGRUPPE), "db.ve.gruppe") == 1) webverListGruppen();
     return;
   }
@@ -861,8 +902,8 @@ void webverUiEvents(UI_EVENT* event) {
     else
       webverDeleteUploadFile(gadget);
   } else if (gadget == g(BUT_UPLOAD)) {
-    webverUploadVeranstaltung();
-    webverListVeranstaltungen();
+    // The refill empties the fields: after a failed upload they keep what was typed.
+    if (webverUploadVeranstaltung() == 1) webverListVeranstaltungen();
   } else if (gadget == g(BUT_TNZUORDNUNGOK) || gadget == g(BUT_TNZUORDNUNGDEL)) {
     webverUploadZuordnung(gadget == g(BUT_TNZUORDNUNGOK) ? 0 : 1);
     webverListZuordnungen();

@@ -12,6 +12,8 @@
 #include "rt/fs.h"
 #include "test_webpers_fixture.h"
 #include "tests/club/verein_fixture.h"
+#include "tests/ui/save_question.h"
+#include "tests/ui/user_keys.h"
 
 namespace {
 
@@ -91,6 +93,41 @@ class WebverPage : public PortalPageTest {
     prefsStr("Portal-FTP-Server", 1, "127.0.0.1");
     prefsStr("Portal-FTP-Benutzer", 1, "verein");
     prefsStr("Portal-FTP-Passwort", 1, "geheim");
+  }
+
+  // The portal holds the local meets 17 and 1 (rows 0 and 1); the combo offers 2 (chosen) and 3.
+  void twoPortalMeets() {
+    meets();
+    answer("api-listveranst", "success",
+           R"([{"idl":17,"ido":70,"name":"Pokal","datumvon":"2024-03-01","datumbis":"2024-03-01",
+                "datumrmvon":"0000-00-00 00:00:00","datumrmbis":"2024-02-20 18:00:00"},
+               {"idl":1,"ido":71,"name":"Herbst","datumvon":"2024-09-01","datumbis":"2024-09-01",
+                "datumrmvon":"0000-00-00 00:00:00","datumrmbis":"2024-08-20 18:00:00"}])");
+    answer("api-listveranst-idl=17", "success",
+           R"([{"idl":17,"auswertung":"","info":"Pokaltext","datumrmvon":"0000-00-00 00:00:00",
+                "datumrmbis":"2024-02-20 18:00:00"}])");
+    answer("api-listveranst-idl=1", "success",
+           R"([{"idl":1,"auswertung":"local:v-1-aw.pdf","info":"Herbsttext","datumrmvon":"0000-00-00 00:00:00",
+                "datumrmbis":"2024-08-20 18:00:00"}])");
+    answer("api-listveranst-idl=2", "empty");
+    answer("api-setveranst", "success");
+    answer("api-settnzuord", "success");
+  }
+  // The page opened as the user opens it, in edit mode with meet 17 loaded by a click on its row.
+  void openOnMeet17() {
+    login();
+    open("#CON_WEBVER");
+    userkeys::activate();
+    ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_BEARBEITEN")));
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 0));
+    ASSERT_EQ(webverCurrentMeet(), 17);
+    ASSERT_EQ(text("#EDT_WEBVER_INFO"), "Pokaltext");
+  }
+  // Keys typed into a field after a click into it.
+  static void typeInto(const std::string& field, const std::string& typed) {
+    userkeys::focus(g(field));
+    ASSERT_TRUE(userkeys::type(typed));
+    ASSERT_NE(text(field).find(typed), std::string::npos) << field;
   }
 
   testservers::Server ftpd;
@@ -501,6 +538,210 @@ TEST_F(WebverPage, StateTextsOfTheOnlineData) {
   click("#OPT_WEBVER_NEU");
   EXPECT_EQ(text("#TXT_WEBVER_DATENDEF"), "");
   EXPECT_EQ(rt::guiGetColor(g("#TXT_WEBVER_DATENDEF"), rt::kGuiColorFront), -1);
+}
+
+// Base data typed and not uploaded: another meet, the other mode or another page asks first. "Ja"
+// uploads them for the meet they were typed for, "Nein" sends nothing; either way the page then
+// goes where the user sent it.
+TEST_F(WebverPage, TypedBaseDataLeftForAnotherMeetModeOrPageAsksBeforeItGoes) {
+  enum class Way { PortalRow, LocalMeet, Mode, Page };
+  struct Case {
+    const char* name;
+    bool edit;  // edit mode with meet 17 loaded, else new mode with local meet 2 chosen
+    const char* field;
+    Way way;
+  } cases[] = {
+      {"another portal meet", true, "#STR_WEBVER_AUSWERTUNG", Way::PortalRow},
+      {"another local meet", false, "#STR_WEBVER_AUSWERTUNG", Way::LocalMeet},
+      {"new mode", true, "#EDT_WEBVER_INFO", Way::Mode},
+      {"edit mode", false, "#STR_WEBVER_PROTOKOLL", Way::Mode},
+      {"another page", true, "#STR_WEBVER_AUSWERTUNG", Way::Page},
+  };
+  twoPortalMeets();
+  const std::string typed = "http://x/aw.pdf";
+  for (const Case& c : cases) {
+    for (int button : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + (button == 1 ? ", Ja" : ", Nein"));
+      if (c.edit) {
+        openOnMeet17();
+      } else {
+        login();
+        open("#CON_WEBVER");
+        userkeys::activate();
+        ASSERT_EQ(webverCurrentMeet(), 2);
+      }
+      if (HasFatalFailure()) return;
+      typeInto(c.field, typed);
+      const std::string shown = text(c.field);
+      const std::size_t before = writes("setveranst").size();
+      {
+        uitest::SaveQuestionAnswerer answerer(button);
+        switch (c.way) {
+          case Way::PortalRow: ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1)); break;
+          case Way::LocalMeet:
+            userkeys::focus(g("#COM_WEBVER_VERANST"));
+            ASSERT_TRUE(userkeys::key(Qt::Key_Down));
+            break;
+          case Way::Mode:
+            ASSERT_TRUE(userkeys::clickControl(g(c.edit ? "#OPT_WEBVER_NEU" : "#OPT_WEBVER_BEARBEITEN")));
+            break;
+          case Way::Page:
+            uiContainerShow(-1, 0, -1);
+            userkeys::settle();
+            break;
+        }
+        EXPECT_EQ(answerer.asked, 1);
+      }
+      const std::vector<json> set = writes("setveranst");
+      if (button == 1) {
+        ASSERT_EQ(set.size(), before + 1);
+        const char* array = c.edit ? "edit" : "insert";
+        ASSERT_TRUE(set.back().contains(array)) << set.back().dump();
+        const json& record = set.back()[array][0];
+        EXPECT_EQ(record[c.edit ? "idl" : "localid"], c.edit ? 17 : 2);
+        const std::string member = std::string(c.field) == "#EDT_WEBVER_INFO"        ? "info"
+                                   : std::string(c.field) == "#STR_WEBVER_PROTOKOLL" ? "protokoll"
+                                                                                     : "auswertung";
+        EXPECT_EQ(record[member], shown);
+      } else {
+        EXPECT_EQ(set.size(), before);
+      }
+      // The page went where the user sent it.
+      switch (c.way) {
+        case Way::PortalRow:
+          EXPECT_EQ(webverCurrentMeet(), 1);
+          EXPECT_EQ(text("#EDT_WEBVER_INFO"), "Herbsttext");
+          EXPECT_EQ(text("#STR_WEBVER_AUSWERTUNG"), "local:v-1-aw.pdf");
+          break;
+        case Way::LocalMeet: EXPECT_EQ(webverCurrentMeet(), 3); break;
+        case Way::Mode: EXPECT_EQ(state(c.edit ? "#OPT_WEBVER_NEU" : "#OPT_WEBVER_BEARBEITEN"), 1); break;
+        case Way::Page: EXPECT_NE(uiContainerStack(3), g("#CON_WEBVER")); break;
+      }
+    }
+  }
+}
+
+// "Ja" with a portal that does not take the meet: the values stay with the meet they were typed
+// for and the user is told; so after the upload button, which keeps them too.
+TEST_F(WebverPage, AFailedUploadOnJaKeepsTheValuesWithTheirMeetAndSaysSo) {
+  struct Failure {
+    const char* name;
+    std::string body, status;
+  } failures[] = {
+      {"portal error", R"({"api":{"meta":{"state":"error","message":["Datenbank gesperrt"]}}})", "200"},
+      {"server fault", "Interner Fehler", "500"},
+  };
+  twoPortalMeets();
+  const std::string typed = "http://x/aw.pdf";
+  const std::string said = "Die Änderungen zur Veranstaltung #17 konnten nicht hochgeladen werden. Sie bleiben erhalten.";
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    answer("api-setveranst", "success");
+    fixture("api-setveranst.status", "200");
+    openOnMeet17();
+    if (HasFatalFailure()) return;
+    typeInto("#STR_WEBVER_AUSWERTUNG", typed);
+    fixture("api-setveranst", f.body);
+    fixture("api-setveranst.status", f.status);
+    const std::size_t before = writes("setveranst").size();
+    boxes.clear();
+    status.clear();
+    {
+      uitest::SaveQuestionAnswerer answerer(1);
+      ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+      EXPECT_EQ(answerer.asked, 1);
+    }
+    EXPECT_EQ(writes("setveranst").size(), before + 1);  // tried, not taken
+    EXPECT_EQ(state("#LII_WEBVER_VERANST"), 0);
+    EXPECT_EQ(webverCurrentMeet(), 17);
+    EXPECT_EQ(text("#STR_WEBVER_AUSWERTUNG"), typed);
+    EXPECT_EQ(text("#EDT_WEBVER_INFO"), "Pokaltext");
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().heading, said);
+    EXPECT_FALSE(statusShown("Es wurden Informationen zu einer Veranstaltung aktualisiert."));
+
+    // The upload button fails alike and keeps them; so does another page, which shows them again.
+    ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_UPLOAD")));
+    EXPECT_EQ(text("#STR_WEBVER_AUSWERTUNG"), typed);
+    EXPECT_EQ(webverCurrentMeet(), 17);
+    boxes.clear();
+    {
+      uitest::SaveQuestionAnswerer answerer(1);
+      uiContainerShow(-1, 0, -1);
+      userkeys::settle();
+      EXPECT_EQ(answerer.asked, 1);
+    }
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().heading, said);
+    open("#CON_WEBVER");
+    EXPECT_EQ(state("#OPT_WEBVER_BEARBEITEN"), 1);
+    EXPECT_EQ(webverCurrentMeet(), 17);
+    EXPECT_EQ(text("#STR_WEBVER_AUSWERTUNG"), typed);
+
+    // Once the portal takes it, "Ja" uploads it for meet 17 and the page moves on.
+    answer("api-setveranst", "success");
+    fixture("api-setveranst.status", "200");
+    {
+      uitest::SaveQuestionAnswerer answerer(1);
+      ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+      EXPECT_EQ(answerer.asked, 1);
+    }
+    const std::vector<json> set = writes("setveranst");
+    ASSERT_FALSE(set.empty());
+    EXPECT_EQ(set.back()["edit"][0]["idl"], 17);
+    EXPECT_EQ(set.back()["edit"][0]["auswertung"], typed);
+    EXPECT_EQ(webverCurrentMeet(), 1);
+  }
+}
+
+// Looking around without typing asks nothing and sends nothing.
+TEST_F(WebverPage, LeavingUnchangedBaseDataAsksNothing) {
+  twoPortalMeets();
+  uitest::SaveQuestionAnswerer answerer(1);
+  openOnMeet17();
+  ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+  EXPECT_EQ(webverCurrentMeet(), 1);
+  ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 0));
+  ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_NEU")));
+  userkeys::focus(g("#COM_WEBVER_VERANST"));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Down));
+  EXPECT_EQ(webverCurrentMeet(), 3);
+  ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_BEARBEITEN")));
+  uiContainerShow(-1, 0, -1);
+  userkeys::settle();
+  open("#CON_WEBVER");
+  uiContainerShow(-1, 0, -1);
+  userkeys::settle();
+  EXPECT_EQ(answerer.asked, 0);
+  EXPECT_TRUE(writes("setveranst").empty());
+}
+
+// A document put into its field by the picture button is the user's change too: it reaches the
+// portal only with the meet, so another meet asks.
+TEST_F(WebverPage, ADocumentUploadedButNotTheMeetAsksBeforeAnotherMeet) {
+  twoPortalMeets();
+  serveFtp("");
+  openOnMeet17();
+  if (HasFatalFailure()) return;
+  const std::string local = dataDir() + "Auswertung.pdf";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(local, "aw"));
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {local};
+    return reply;
+  });
+  ASSERT_TRUE(userkeys::clickControl(g("#BIM_WEBVER_UPLOADAW")));
+  ASSERT_EQ(text("#STR_WEBVER_AUSWERTUNG"), "local:v-17-aw.pdf");
+  {
+    uitest::SaveQuestionAnswerer answerer(1);
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+    EXPECT_EQ(answerer.asked, 1);
+  }
+  const std::vector<json> set = writes("setveranst");
+  ASSERT_EQ(set.size(), 1u);
+  EXPECT_EQ(set[0]["edit"][0]["idl"], 17);
+  EXPECT_EQ(set[0]["edit"][0]["auswertung"], "local:v-17-aw.pdf");
+  EXPECT_EQ(webverCurrentMeet(), 1);
 }
 
 }  // namespace

@@ -91,7 +91,6 @@ struct Known {
 };
 inline const Known kKnown[] = {
     {"WKPROT", "#STR_WKPROT_BAHN", "an emptied lane clears the end time on purpose (the page asks about the splits)"},
-    {"WEBVER", "#STR_WEBVER_AUSWERTUNG", "to mend: the form is not bound to the save question yet"},
 };
 inline const char* knownWhy(const std::string& page, const std::string& finding) {
   for (const Known& k : kKnown)
