@@ -193,12 +193,25 @@ void webMenuConnect() {
 std::string webApiRequest(WEB_API_RESPONSE* response, const std::string& endpoint, const std::string& data,
                           int asGet) {
   int storeCookies = endpoint == "auth" ? 1 : 0;
-  std::string answer = httpRequest("doroze", endpoint, asGet == 1 ? 0 : 1, data, storeCookies);
-  if (answer.empty()) return "";
+  std::string failure;
+  std::string answer = httpRequest("doroze", endpoint, asGet == 1 ? 0 : 1, data, storeCookies, &failure);
+  // A portal that cannot be reached or answers unreadably is named, as at the login; a cancel by
+  // the user needs no word.
+  if (answer.empty()) {
+    if (!failure.empty() && !httpCancelled(failure)) {
+      sysMessageAdd(kKeyApi, failure, 2);
+      sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
+    }
+    return "";
+  }
   if (!response) return answer;
   *response = WEB_API_RESPONSE{};
   Json doc = Json::parse(answer, nullptr, false);
-  if (doc.is_discarded()) return "";
+  if (doc.is_discarded()) {
+    sysMessageAdd(kKeyApi, "Server-Rückgabe nicht lesbar: " + rt::netShortText(answer), 2);
+    sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
+    return "";
+  }
   auto api = doc.is_object() ? doc.find("api") : doc.end();
   if (api != doc.end() && api->is_object()) {
     for (auto it = api->begin(); it != api->end(); ++it) {

@@ -253,11 +253,30 @@ TEST_F(WebTest, UnreadableAnswersLeaveAResetRecord) {
   EXPECT_EQ(webApiRequest(&r, "api", "action=kaputt", 0), "");
   EXPECT_EQ(r.state, "");
   EXPECT_TRUE(r.listed.empty());
+  // The user hears that the answer could not be read.
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Anfrage an DORoze API");
+  ASSERT_EQ(boxes[0].messages.size(), 1u);
+  EXPECT_EQ(boxes[0].messages[0].text, "Server-Rückgabe nicht lesbar: {\"api\":");
+  EXPECT_EQ(boxes[0].messages[0].kind, 2);
+  boxes.clear();
+  gathered.clear();
   // Without a record the answer comes back as it is and nothing is gathered.
   fixture("api-fehler", R"({"api":{"meta":{"state":"error"}}})");
   EXPECT_EQ(webApiRequest(nullptr, "api", "action=fehler", 0), R"({"api":{"meta":{"state":"error"}}})");
   EXPECT_TRUE(gathered.empty());
   EXPECT_TRUE(boxes.empty());
+  // A portal gone away: named with host, port and reason; nothing comes back.
+  const std::string server = portal.address();
+  portal.stop();
+  r.state = "success";
+  EXPECT_EQ(webApiRequest(&r, "api", "action=listsportler", 1), "");
+  EXPECT_EQ(r.state, "success");  // no answer, nothing read into the record
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes[0].messages.size(), 1u);
+  EXPECT_EQ(boxes[0].messages[0].text,
+            "Keine Verbindung zu " + server + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.");
+  EXPECT_TRUE(gathered.empty());
 }
 
 TEST(WebChangeSet, ArraysWithAnEmptyFirstElementAreLeftOut) {
