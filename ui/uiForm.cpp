@@ -94,6 +94,56 @@ void take(Form& f) {
   for (std::int64_t g : f.def.contexts) f.picks.push_back(pickOf(g));
 }
 
+// The fields show again what the form was shown with: "Nein" let the changes go, and a page that
+// keeps its fields over a visit must not show them as if stored. Rows keep their place and
+// selection; a row's tick is set by the record it names.
+void restore(const Form& f) {
+  using rt::GuiKind;
+  for (std::size_t i = 0; i < f.def.fields.size() && i < f.values.size(); ++i) {
+    const std::int64_t g = f.def.fields[i];
+    const std::string& v = f.values[i];
+    if (valueOf(g) == v) continue;
+    const std::size_t bar = v.find('|');
+    switch (rt::guiGadgetKind(g)) {
+      case GuiKind::String:
+      case GuiKind::Editor: rt::guiSetText(g, v); break;
+      case GuiKind::ComboBox:
+        rt::guiSetState(g, std::stoll(v.substr(0, bar)));
+        if (rt::guiGetText(g) != v.substr(bar + 1)) rt::guiSetText(g, v.substr(bar + 1));
+        break;
+      case GuiKind::CheckBox:
+      case GuiKind::Option: rt::guiSetState(g, std::stoll(v)); break;
+      case GuiKind::Date: {
+        const long long date = std::stoll(v.substr(0, bar));
+        rt::guiDateSet(g, date);
+        if (date > 0) rt::guiTimeSet(g, std::stoll(v.substr(bar + 1)));
+        break;
+      }
+      case GuiKind::ListIcon: {
+        std::map<long long, bool> ticked;
+        std::size_t at = 0;
+        while (at < v.size()) {
+          const std::size_t end = v.find('\n', at);
+          const std::string line = v.substr(at, end == std::string::npos ? std::string::npos : end - at);
+          const std::size_t colon = line.find(':');
+          if (colon != std::string::npos && colon + 1 < line.size())
+            ticked[std::stoll(line.substr(0, colon))] = line[colon + 1] == 'x';
+          if (end == std::string::npos) break;
+          at = end + 1;
+        }
+        for (int row = 0; row < rt::guiCountItems(g); ++row) {
+          const auto it = ticked.find(rt::guiGetItemData(g, row));
+          if (it == ticked.end()) continue;
+          const unsigned state = rt::guiGetItemState(g, row);
+          rt::guiSetItemState(g, row, (state & ~rt::kGuiItemChecked) | (it->second ? rt::kGuiItemChecked : 0u));
+        }
+        break;
+      }
+      default: break;
+    }
+  }
+}
+
 // Only what the user did counts: a page that fills its fields anew asks nothing.
 bool changed(const Form& f) {
   if (!f.touched) return false;
@@ -112,6 +162,7 @@ bool settle(Form& f, int& answer) {
   const bool save = answer == 9;
   bool done = true;
   if (save && f.def.save) done = f.def.save();
+  if (!save) restore(f);
   f.asking = false;
   return done;
 }

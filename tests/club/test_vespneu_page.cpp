@@ -145,13 +145,16 @@ TEST_F(VespneuPage, UploadNeedsTheLogin) {
   EXPECT_EQ(q("SELECT COUNT(*) FROM adresse WHERE vorname = 'Tom'"), (std::vector<std::string>{"1"}));
   EXPECT_EQ(state("#CHE_VESPNEU_WEBUPLOAD"), 1);
 
-  // Logged in: the athlete goes up with its base data only.
+  // Logged in: the athlete goes up with its base data only. No portal is set up here: the user
+  // hears that the request did not go out, and the athlete is stored all the same.
   prefsInt("Portal-Login", 1, 1);
   fillTom();
   type("#STR_VESPNEU_VORNAME", "Tim");
-  boxes = save();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading, "Neuen Sportler anlegen – erfolgreich");
+  boxes = save(2);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[0].heading, "Anfrage an DORoze API – Fehler");
+  EXPECT_TRUE(says(boxes[0], "Für diesen Dienst ist kein Server eingetragen."));
+  EXPECT_EQ(boxes[1].heading, "Neuen Sportler anlegen – erfolgreich");
   EXPECT_EQ(webpersUploadCalls(), calls + 1);
   EXPECT_EQ(std::to_string(webpersLastUpload()),
             q("SELECT sportler.id FROM sportler, adresse WHERE sportler.adresse = adresse.id AND vorname = 'Tim'")[0]);
