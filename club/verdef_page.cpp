@@ -28,6 +28,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
@@ -590,6 +591,18 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   e.iPauseLauf = readPause(STR_WKPAUSELMIN, STR_WKPAUSELSEC);
 }
 
+// The event form's whole numbers by their rules, before the form is read.
+bool eventNumbersValid(bool competition) {
+  if (!uiNumbersValid({{g(STR_WKNUMMER), kMiscNumberOrdinal, "Wettkampfnummer"},
+                       {g(STR_WKANZ), kMiscNumberLegs, "Strecke"},
+                       {g(STR_WKMAXLAEUFE), kMiscNumberCount, "maximale Laufanzahl"}}))
+    return false;
+  return !competition || uiNumbersValid({{g(STR_WKPAUSEMIN), kMiscNumberMinutes, "Pause danach"},
+                                         {g(STR_WKPAUSESEC), kMiscNumberSeconds, "Pause danach"},
+                                         {g(STR_WKPAUSELMIN), kMiscNumberMinutes, "Pause nach Lauf"},
+                                         {g(STR_WKPAUSELSEC), kMiscNumberSeconds, "Pause nach Lauf"}});
+}
+
 void resetEventForm() {
   rt::guiSetText(g(STR_WKANZ), "1");
   for (Id id : {STR_WKMAXLAEUFE, STR_WKMGBETRAG, STR_WKMGENM, STR_WKMGRUECK, STR_WKNAME, STR_WKNAMEZUS, STR_WKNUMMER,
@@ -798,7 +811,10 @@ int saveEvent(int database, std::int64_t event, int mode) {
   } else {
     return 0;
   }
-  if (mode != VERDEF_DELETE) readEventForm(row, database == VERDEF_DB_COMPETITION);
+  if (mode != VERDEF_DELETE) {
+    if (!eventNumbersValid(database == VERDEF_DB_COMPETITION)) return 0;
+    readEventForm(row, database == VERDEF_DB_COMPETITION);
+  }
   return verdefStoreEvent(database, currentMeet(), mode, row, page().events);
 }
 
@@ -1055,6 +1071,9 @@ std::int64_t verdefSaveMeet() {
 }
 
 std::int64_t verdefSaveMeetVe() {
+  if (!uiNumbersValid({{g(STR_BAHNLAENGE), kMiscNumberCourse, "Bahnlänge"},
+                       {g(STR_MAXSTARTS), kMiscNumberCount, "Starts pro Sportler"}}))
+    return -1;
   VERDEF_MEET m = readMeetForm();
   if (m.iDatumVon > 0 && m.iDatumBis > 0 && m.iDatumBis < m.iDatumVon) {
     uiMessageShow("Das Enddatum der Veranstaltung (" + convDate(std::to_string(m.iDatumBis), CONV_DB, CONV_DSV) +
@@ -1070,6 +1089,7 @@ std::int64_t verdefSaveMeetVe() {
 }
 
 std::int64_t verdefSaveMeetWk() {
+  if (!uiNumbersValid({{g(STR_MAXSTARTS), kMiscNumberCount, "Starts pro Sportler"}})) return -1;
   return verdefWriteMeetWk(currentMeet(), readMeetForm());
 }
 
@@ -1190,12 +1210,16 @@ bool verdefSaveSessionVe(std::int64_t session, int operation) {
                   "", kUiMsgError, 0, 1, "OK");
     return false;
   }
+  if (operation != VERDEF_DELETE && !uiNumbersValid({{g(STR_ABSNUMMER), kMiscNumberOrdinal, "Abschnittsnummer"}}))
+    return false;
   return verdefStoreSession(VERDEF_DB_CLUB, currentMeet(), operation, session, readSessionForm(false),
                             page().sessions) != 0;
 }
 
 bool verdefSaveSessionWk(std::int64_t session, int operation) {
   if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  if (operation != VERDEF_DELETE && !uiNumbersValid({{g(STR_ABSNUMMER), kMiscNumberOrdinal, "Abschnittsnummer"}}))
+    return false;
   return verdefStoreSession(VERDEF_DB_COMPETITION, currentMeet(), operation, session, readSessionForm(true),
                             page().sessions) != 0;
 }
@@ -1244,7 +1268,7 @@ int verdefShowEvents(std::int64_t event, int keep) {
   } kept;
   if (keep == 1) {
     kept.session = static_cast<int>(rt::guiGetState(g(COM_WKABSCHNITT)));
-    kept.nr = std::to_string(miscTextToInt(text(STR_WKNUMMER)) + 1);
+    kept.nr = std::to_string(std::min(miscTextToInt(text(STR_WKNUMMER)), kMiscNumberOrdinal.hi) + 1);
     if (!selected(OPT_WKGENSX)) {
       kept.male = selected(OPT_WKGENSM) ? 0 : 1;
       kept.female = selected(OPT_WKGENSW) ? 0 : 1;
