@@ -272,6 +272,8 @@ QUV_DECLARE_IDS(verdef, VERDEF_IDS)
 // shows in its timing combo, and the last texts of the bank fields without separator, which a typed
 // separator falls back to.
 struct Page {
+  // A whole number of the session or event form was refused: the form keeps what was typed.
+  bool numberRefused = false;
   std::vector<VERDEF_ABSCHNITT> sessions;
   std::vector<VERDEF_WETTKAMPF> events;
   std::vector<VERDEF_WERTUNG> rankings;
@@ -593,14 +595,20 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
 
 // The event form's whole numbers by their rules, before the form is read.
 bool eventNumbersValid(bool competition) {
-  if (!uiNumbersValid({{g(STR_WKNUMMER), kMiscNumberOrdinal, "Wettkampfnummer"},
-                       {g(STR_WKANZ), kMiscNumberLegs, "Strecke"},
-                       {g(STR_WKMAXLAEUFE), kMiscNumberCount, "maximale Laufanzahl"}}))
-    return false;
-  return !competition || uiNumbersValid({{g(STR_WKPAUSEMIN), kMiscNumberMinutes, "Pause danach"},
-                                         {g(STR_WKPAUSESEC), kMiscNumberSeconds, "Pause danach"},
-                                         {g(STR_WKPAUSELMIN), kMiscNumberMinutes, "Pause nach Lauf"},
-                                         {g(STR_WKPAUSELSEC), kMiscNumberSeconds, "Pause nach Lauf"}});
+  const bool valid = uiNumbersValid({{g(STR_WKNUMMER), kMiscNumberOrdinal, "Wettkampfnummer"},
+                                     {g(STR_WKANZ), kMiscNumberLegs, "Strecke"},
+                                     {g(STR_WKMAXLAEUFE), kMiscNumberCount, "maximale Laufanzahl"}}) &&
+                     (!competition || uiNumbersValid({{g(STR_WKPAUSEMIN), kMiscNumberMinutes, "Pause danach"},
+                                                      {g(STR_WKPAUSESEC), kMiscNumberSeconds, "Pause danach"},
+                                                      {g(STR_WKPAUSELMIN), kMiscNumberMinutes, "Pause nach Lauf"},
+                                                      {g(STR_WKPAUSELSEC), kMiscNumberSeconds, "Pause nach Lauf"}}));
+  page().numberRefused = !valid;
+  return valid;
+}
+
+bool sessionNumberValid() {
+  page().numberRefused = !uiNumbersValid({{g(STR_ABSNUMMER), kMiscNumberOrdinal, "Abschnittsnummer"}});
+  return !page().numberRefused;
 }
 
 void resetEventForm() {
@@ -1210,16 +1218,14 @@ bool verdefSaveSessionVe(std::int64_t session, int operation) {
                   "", kUiMsgError, 0, 1, "OK");
     return false;
   }
-  if (operation != VERDEF_DELETE && !uiNumbersValid({{g(STR_ABSNUMMER), kMiscNumberOrdinal, "Abschnittsnummer"}}))
-    return false;
+  if (operation != VERDEF_DELETE && !sessionNumberValid()) return false;
   return verdefStoreSession(VERDEF_DB_CLUB, currentMeet(), operation, session, readSessionForm(false),
                             page().sessions) != 0;
 }
 
 bool verdefSaveSessionWk(std::int64_t session, int operation) {
   if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
-  if (operation != VERDEF_DELETE && !uiNumbersValid({{g(STR_ABSNUMMER), kMiscNumberOrdinal, "Abschnittsnummer"}}))
-    return false;
+  if (operation != VERDEF_DELETE && !sessionNumberValid()) return false;
   return verdefStoreSession(VERDEF_DB_COMPETITION, currentMeet(), operation, session, readSessionForm(true),
                             page().sessions) != 0;
 }
@@ -2168,15 +2174,17 @@ void verdefUiEvents(UI_EVENT* event) {
   } else if (is(LII_ABSCHNITTE) && change) {
     verdefShowSessions(selectedData(LII_ABSCHNITTE));
   } else if (is(BUT_ABSAENDERN) || is(BUT_ABSNEU) || is(BUT_ABSLOESCHEN)) {
+    page().numberRefused = false;
     verdefSaveSession(is(BUT_ABSAENDERN) ? VERDEF_CHANGE : is(BUT_ABSNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    verdefShowSessions(-1);
+    if (!page().numberRefused) verdefShowSessions(-1);
   } else if (is(COM_ABSZEITMESSUNG) && change) {
     if (editorDatabase() == VERDEF_DB_CLUB) page().clubTiming = rt::guiGetState(gadget);
   } else if (is(LII_WETTKAEMPFE) && change) {
     verdefShowEvents(selectedData(LII_WETTKAEMPFE), 0);
   } else if (is(BUT_WKAENDERN) || is(BUT_WKNEU) || is(BUT_WKLOESCHEN)) {
+    page().numberRefused = false;
     verdefSaveEvent(is(BUT_WKAENDERN) ? VERDEF_CHANGE : is(BUT_WKNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    verdefShowEvents(-1, is(BUT_WKNEU) ? 1 : 0);
+    if (!page().numberRefused) verdefShowEvents(-1, is(BUT_WKNEU) ? 1 : 0);
   } else if (is(BIM_WKSORTAB) || is(BIM_WKSORTAUF)) {
     verdefMoveEvent(is(BIM_WKSORTAB) ? 1 : -1);
     verdefShowEvents(-1, 0);
