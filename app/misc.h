@@ -78,6 +78,47 @@ inline constexpr std::int64_t kMiscYearMax = 2100;
 inline constexpr MiscNumberRule kMiscNumberYear{kMiscYearMin, kMiscYearMax, true, "ein Jahr"};
 // Club numbers, membership numbers and federation ids: at most nine digits.
 inline constexpr MiscNumberRule kMiscNumberCode{0, 999999999, true, "eine ganze Zahl"};
+// Counts a page makes rows, columns, heats or starts of (starts per athlete, heats, free columns,
+// fee items): 0 to 999.
+inline constexpr MiscNumberRule kMiscNumberCount{0, 999, true, "eine Anzahl"};
+// Swimmers of one start (the "4" of "4 x 100m"): 1 to 99.
+inline constexpr MiscNumberRule kMiscNumberLegs{1, 99, true, "eine Anzahl"};
+// Numbers of sessions, events and relay teams: 1 to 999.
+inline constexpr MiscNumberRule kMiscNumberOrdinal{1, 999, true, "eine Nummer"};
+// Places of a result and of a range of places: 1 to 9999.
+inline constexpr MiscNumberRule kMiscNumberPlace{1, 9999, true, "ein Platz"};
+// Lanes of a pool: 0 to 99.
+inline constexpr MiscNumberRule kMiscNumberLane{0, 99, true, "eine Bahn"};
+// Course lengths in metres: 1 to 100.
+inline constexpr MiscNumberRule kMiscNumberCourse{1, 100, true, "eine Bahnlänge in Metern"};
+// Distances in metres (a leg, a split, an event): 1 to 99999.
+inline constexpr MiscNumberRule kMiscNumberDistance{1, 99999, true, "eine Strecke in Metern"};
+// Percentages of an improvement target: 0 to 1000.
+inline constexpr MiscNumberRule kMiscNumberPercent{0, 1000, true, "ein Prozentwert"};
+// The percentage a best time is scaled by ((200 - P) times its seconds): 1 to 199.
+inline constexpr MiscNumberRule kMiscNumberTimePercent{1, 199, true, "ein Prozentwert"};
+// An athlete's age (a competition age): 0 to 150.
+inline constexpr MiscNumberRule kMiscNumberAge{0, 150, true, "ein Alter"};
+// A relay's total age: 0 to 9999, as a file's "n+".
+inline constexpr MiscNumberRule kMiscNumberTotalAge{0, 9999, true, "ein Alter"};
+// Measures on a printed page in millimetres (column width, row height): 1 to 200, within the short
+// side of a sheet, so that a row always fits a page.
+inline constexpr MiscNumberRule kMiscNumberMillimetres{1, 200, true, "ein Maß in Millimetern"};
+// The first page number of a document: 1 to 99999.
+inline constexpr MiscNumberRule kMiscNumberPage{1, 99999, true, "eine Seitenzahl"};
+// Minutes and seconds of a pause or a time of the schedule (two digits).
+inline constexpr MiscNumberRule kMiscNumberMinutes{0, 99, true, "eine Minutenzahl"};
+inline constexpr MiscNumberRule kMiscNumberSeconds{0, 59, true, "eine Sekundenzahl"};
+inline constexpr MiscNumberRule kMiscNumberHours{0, 23, true, "eine Stundenzahl"};
+// Minutes between two backups: up to a year.
+inline constexpr MiscNumberRule kMiscNumberInterval{0, 525600, true, "eine Zahl von Minuten"};
+// Network ports: 1 to 65535.
+inline constexpr MiscNumberRule kMiscNumberPort{1, 65535, true, "ein Port"};
+// A count clamped to the rule's range where a value read back from the database is used as a count
+// of rows or columns, so that no stored value makes a page loop or allocate without bound.
+inline std::int64_t miscClampCount(std::int64_t value, const MiscNumberRule& rule) {
+  return value < rule.lo ? rule.lo : value > rule.hi ? rule.hi : value;
+}
 // Reads a typed whole number by its rule: blanks around it, a "+" (a "-" only where the range has
 // negative values) and digits, nothing else. True with the value; false with the German message
 // naming the field (its caption as the page shows it) when the text is no whole number or lies

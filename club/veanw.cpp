@@ -37,7 +37,8 @@ int veanwDaysInMonth(int year, int month) {
 
 std::vector<VEANW_DAY> veanwDays(int mode, int year, int month, std::int64_t group, int freeColumns) {
   std::vector<VEANW_DAY> days;
-  const int n = mode == VEANW_FREI ? std::max(0, freeColumns) : veanwDaysInMonth(year, month);
+  const int n = mode == VEANW_FREI ? static_cast<int>(miscClampCount(freeColumns, kMiscNumberCount))
+                                    : veanwDaysInMonth(year, month);
   for (int d = 1; d <= n; ++d) days.push_back({d, -1});
   if (mode == VEANW_FREI) return days;
   const int first = rt::dateWeekday(year * 10000 + month * 100 + 1) % 7;  // ISO 7 (Sunday) becomes 0

@@ -22,6 +22,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -130,6 +131,11 @@ int veanwMonthColumns() {
 }
 
 int veanwExport(int mode, std::int64_t kind) {
+  // The count is read only where the page asks for it (the field is disabled otherwise).
+  std::int64_t width = 0, columns = 0;
+  if (!uiNumberRead(g(STR_SPALTBREIT), kMiscNumberMillimetres, "Spaltenbreite (mm)", width) ||
+      (mode == VEANW_FREI && !uiNumberRead(g(STR_SPALTANZ), kMiscNumberCount, "Anzahl Spalten", columns)))
+    return 0;
   const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Anwesenheitsliste", kind);
   if (path == "#") return 0;
   VEANW_SHEET sheet;
@@ -143,8 +149,8 @@ int veanwExport(int mode, std::int64_t kind) {
   }
   sheet.zTitle = rt::guiGetText(g(STR_TITEL));
   sheet.iOrientation = rt::guiGetState(g(OPT_DRUCKHOCH)) == 1 ? 1 : 2;
-  sheet.dColumnWidth = static_cast<double>(miscTextToInt(rt::guiGetText(g(STR_SPALTBREIT))));
-  sheet.iFreeColumns = static_cast<int>(miscTextToInt(rt::guiGetText(g(STR_SPALTANZ))));
+  sheet.dColumnWidth = static_cast<double>(width);
+  sheet.iFreeColumns = static_cast<int>(columns);
   const std::int64_t list = g(LII_LISTE);
   sheet.Athletes = pagekit::tickedRecords(list, true);  // a filter's hidden rows stay out
   VECVI_DOCUMENT* doc = veanwSheetDocument(sheet, rt::dateToday());

@@ -21,6 +21,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 
 // Fill procedures: 1, or 0 when a statement failed or the selection does not allow the step.
@@ -318,7 +319,8 @@ int veergeditEditSplit(int mode) {
   if (row >= rt::guiCountItems(list)) row = -1;
   if (mode == 0) {
     std::string time;
-    std::int64_t hundredths = 0;
+    std::int64_t hundredths = 0, distance = 0;
+    if (!uiNumberRead(g(STR_WKZWISCHENDIST), kMiscNumberDistance, "Zwischenzeiten", distance)) return 0;
     if (!uiClassReadTime(g(STR_WKZWISCHENZEIT), time, hundredths)) return 0;
     if (row < 0) row = rt::guiAddItem(list, -1, "\n");
     rt::guiSetText(g(STR_WKZWISCHENZEIT), time);
@@ -349,7 +351,9 @@ int veergeditSaveStart() {
   // A split typed into its fields but not yet put into the list belongs to what is saved.
   if (uiFormChanged(g(BUT_WKZWISCHENOK)) && !veergeditEditSplit(0)) return -1;
   rt::guiSetText(g(STR_WKENDZEIT), timeField);
-  std::int64_t place = miscTextToInt(rt::guiGetText(g(STR_WKPLATZIERUNG)));
+  std::int64_t place = 0;
+  if (!(status >= 1 && status <= 5) && !uiNumberRead(g(STR_WKPLATZIERUNG), kMiscNumberPlace, "Platzierung", place))
+    return -1;
   if (status >= 1 && status <= 5) {
     place = -status;
     timeField = "0:00,00";

@@ -29,6 +29,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -881,8 +882,11 @@ std::vector<std::string> tickedDistances(Id list) {
   return out;
 }
 
-std::int64_t number(Id field) {
-  return miscTextToInt(rt::guiGetText(g(field)));
+// A field's whole number by its rule; false after the box of a refused text.
+bool number(Id field, const MiscNumberRule& rule, const char* label, std::int64_t& value) {
+  if (uiNumberRead(g(field), rule, label, value)) return true;
+  rt::guiSetFocus(g(field));
+  return false;
 }
 
 struct BestIds {
@@ -899,14 +903,12 @@ bool readBestFilter(const BestIds& ids, VEERGEXP_BEST_FILTER& f) {
   f.iBis = rt::guiDateGet(g(ids.bis));
   f.iBahn = courseOf(ids.o25, ids.o50, ids.fw);
   f.iGens = on(ids.gensW) ? 0 : on(ids.gensM) ? 1 : -1;
-  if (on(ids.cheAk)) {
-    f.iAkVon = number(ids.akVon);
-    f.iAkBis = number(ids.akBis);
-  }
-  if (on(ids.cheJg)) {
-    f.iJgVon = number(ids.jgVon);
-    f.iJgBis = number(ids.jgBis);
-  }
+  if (on(ids.cheAk) && !(number(ids.akVon, kMiscNumberAge, "Wettkampfalter", f.iAkVon) &&
+                          number(ids.akBis, kMiscNumberAge, "Wettkampfalter", f.iAkBis)))
+    return false;
+  if (on(ids.cheJg) && !(number(ids.jgVon, kMiscNumberYear, "Jahrgang", f.iJgVon) &&
+                          number(ids.jgBis, kMiscNumberYear, "Jahrgang", f.iJgBis)))
+    return false;
   const long long group = rt::guiGetState(g(ids.comGruppe));
   if (on(ids.cheGruppe) && group >= 0) {
     f.iGruppe = rt::guiGetItemData(g(ids.comGruppe), static_cast<int>(group));
@@ -940,7 +942,7 @@ int veergexpExportVereinsbestenliste(std::int64_t kind) {
                        STR_BESTEN_JGBIS, CHE_BESTEN_EINZEL, CHE_BESTEN_EINFACH, LII_BESTEN_STRECKEN},
                       o))
     return 0;
-  o.iPlatz = number(STR_BESTEN_PLATZ);
+  if (!number(STR_BESTEN_PLATZ, kMiscNumberPlace, "bis Platz", o.iPlatz)) return 0;
   if (o.iPlatz <= 0) o.iPlatz = 10;
   if (on(CHE_BESTEN_ZPUNKTE)) o.iZpunkte = chosenData(COM_BESTEN_ZPUNKTE);
   progressOpen("Vereinsbestenliste wird erstellt");
@@ -1016,11 +1018,11 @@ int veergexpLentw(std::int64_t kind) {
   const std::string path =
       expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Leistungsentwicklung", kind);
   if (path == "#") return 0;
+  if (!number(STR_LENTW_STEIGERUNG, kMiscNumberPercent, "Steigerungsziel (%)", o.iSteigerung)) return 0;
   progressOpen("Leistungsentwicklung wird erstellt");
   o.iVon = rt::guiDateGet(g(DAT_LENTW_VON));
   o.iBis = rt::guiDateGet(g(DAT_LENTW_BIS));
   o.iBahn = courseOf(OPT_LENTW_25, OPT_LENTW_50, OPT_LENTW_FW);
-  o.iSteigerung = number(STR_LENTW_STEIGERUNG);
   o.iNormtab = chosenData(COM_LENTW_TABELLE);
   o.bZrabz = on(CHE_LENTW_ZRABZ);
   o.bSparen = on(CHE_LENTW_SPAREN);

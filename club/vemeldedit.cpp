@@ -808,6 +808,8 @@ std::vector<std::int64_t> vemeldeditFreePositions(const std::vector<VEMELDEDIT_S
   std::set<std::int64_t> held;
   for (const VEMELDEDIT_STAFFELSCHWIMMER& s : swimmers) held.insert(s.iPosition);
   std::vector<std::int64_t> free;
+  // A count stored beyond any relay makes no endless list of positions.
+  legs = miscClampCount(legs, kMiscNumberLegs);
   for (std::int64_t k = 1; k <= legs; ++k)
     if (!held.count(k)) free.push_back(k);
   return free;

@@ -946,7 +946,12 @@ int vemeldeditLoadEvents(int mode) {
     if (row >= 0) rt::guiSetItemText(list, row, dsvDate(v.iWert), kCellZuletzt);
   }
   if (!vemeldeditQueryBestTimes(athlete, gender, course, from, to, values)) return 0;
-  const std::int64_t percent = miscTextToInt(rt::guiGetText(g(STR_PROZENT)));
+  // Read at every change of the field: a text outside the rule scales nothing, as one without digits.
+  std::int64_t percent = 0;
+  std::string refused;
+  if (!miscReadNumber(rt::guiGetText(g(STR_PROZENT)), kMiscNumberTimePercent, "Prozent der Bestzeit", percent,
+                      refused))
+    percent = 0;
   for (const VEMELDEDIT_STROKE_VALUE& v : values) {
     const int row = firstRow(v);
     if (row >= 0) rt::guiSetItemText(list, row, swimTime(vemeldeditScaleBestTime(v.iWert, percent)), kCellBest);
@@ -1166,7 +1171,9 @@ int vemeldeditSaveRelayTeam(int mode) {
     return 0;
   VEMELDEDIT_RELAY_TEAM t;
   t.iId = rt::guiGetData(g(STR_STAFFELNAME));
-  t.iNr = miscTextToInt(rt::guiGetText(g(STR_STAFFELNUMMER)));
+  std::int64_t nr = 0;
+  if (!uiNumberRead(g(STR_STAFFELNUMMER), kMiscNumberOrdinal, "Nummer", nr)) return 0;
+  t.iNr = nr;
   t.zName = rt::guiGetText(g(STR_STAFFELNAME));
   t.iGens = rt::guiGetState(g(COM_STAFFELGENS));
   // Years by the rule of every year field, so that "year x 10000" cannot overflow.

@@ -33,6 +33,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiPictureData.h"
 #include "ui/uiRequester.h"
@@ -482,6 +483,7 @@ void vemeldexpFeeItemSelect() {
 }
 
 void vemeldexpFeeItemApply() {
+  if (!uiNumbersValid({{g(STR_MBGELDANZ), kMiscNumberCount, "Anzahl"}})) return;
   const std::int64_t list = g(LII_MBGELD);
   int row = static_cast<int>(rt::guiGetState(list));
   if (row < 0 || row >= rt::guiCountItems(list)) row = rt::guiAddItem(list, -1, "\n\n\n");

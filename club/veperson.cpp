@@ -552,6 +552,7 @@ VECVI_DOCUMENT* vepersonExportDocument(const VEPERSON_EXPORT& list) {
   }
   double rowHeight = static_cast<double>(miscTextToInt(list.zZeilenhoehe));
   if (rowHeight <= 0) rowHeight = kDefaultRowHeight;
+  rowHeight = std::min(rowHeight, static_cast<double>(kMiscNumberMillimetres.hi));
 
   VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
   EXP_HEADER header;

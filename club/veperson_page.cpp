@@ -21,6 +21,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -486,6 +487,7 @@ std::string vepersonNationGet(std::int64_t combo) {
 
 std::int64_t vepersonListExport(std::int64_t kind) {
   if (kind != kExpPdf && kind != kExpPrinter && kind != kExpCsv) return 0;
+  if (kind != kExpCsv && !uiNumbersValid({{g(STR_EXPHOEHE), kMiscNumberMillimetres, "Zeilenhöhe (mm)"}})) return 0;
   const std::string path = expChooseFile("Personenliste speichern...", prefsStr("Letzter Pfad"), kind);
   if (path == "#") return 0;
   VEPERSON_EXPORT list = exportRecord();

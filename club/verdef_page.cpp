@@ -28,6 +28,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 
@@ -271,6 +272,8 @@ QUV_DECLARE_IDS(verdef, VERDEF_IDS)
 // shows in its timing combo, and the last texts of the bank fields without separator, which a typed
 // separator falls back to.
 struct Page {
+  // A whole number of the session or event form was refused: the form keeps what was typed.
+  bool numberRefused = false;
   std::vector<VERDEF_ABSCHNITT> sessions;
   std::vector<VERDEF_WETTKAMPF> events;
   std::vector<VERDEF_WERTUNG> rankings;
@@ -590,6 +593,24 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   e.iPauseLauf = readPause(STR_WKPAUSELMIN, STR_WKPAUSELSEC);
 }
 
+// The event form's whole numbers by their rules, before the form is read.
+bool eventNumbersValid(bool competition) {
+  const bool valid = uiNumbersValid({{g(STR_WKNUMMER), kMiscNumberOrdinal, "Wettkampfnummer"},
+                                     {g(STR_WKANZ), kMiscNumberLegs, "Strecke"},
+                                     {g(STR_WKMAXLAEUFE), kMiscNumberCount, "maximale Laufanzahl"}}) &&
+                     (!competition || uiNumbersValid({{g(STR_WKPAUSEMIN), kMiscNumberMinutes, "Pause danach"},
+                                                      {g(STR_WKPAUSESEC), kMiscNumberSeconds, "Pause danach"},
+                                                      {g(STR_WKPAUSELMIN), kMiscNumberMinutes, "Pause nach Lauf"},
+                                                      {g(STR_WKPAUSELSEC), kMiscNumberSeconds, "Pause nach Lauf"}}));
+  page().numberRefused = !valid;
+  return valid;
+}
+
+bool sessionNumberValid() {
+  page().numberRefused = !uiNumbersValid({{g(STR_ABSNUMMER), kMiscNumberOrdinal, "Abschnittsnummer"}});
+  return !page().numberRefused;
+}
+
 void resetEventForm() {
   rt::guiSetText(g(STR_WKANZ), "1");
   for (Id id : {STR_WKMAXLAEUFE, STR_WKMGBETRAG, STR_WKMGENM, STR_WKMGRUECK, STR_WKNAME, STR_WKNAMEZUS, STR_WKNUMMER,
@@ -798,7 +819,10 @@ int saveEvent(int database, std::int64_t event, int mode) {
   } else {
     return 0;
   }
-  if (mode != VERDEF_DELETE) readEventForm(row, database == VERDEF_DB_COMPETITION);
+  if (mode != VERDEF_DELETE) {
+    if (!eventNumbersValid(database == VERDEF_DB_COMPETITION)) return 0;
+    readEventForm(row, database == VERDEF_DB_COMPETITION);
+  }
   return verdefStoreEvent(database, currentMeet(), mode, row, page().events);
 }
 
@@ -1055,6 +1079,9 @@ std::int64_t verdefSaveMeet() {
 }
 
 std::int64_t verdefSaveMeetVe() {
+  if (!uiNumbersValid({{g(STR_BAHNLAENGE), kMiscNumberCourse, "Bahnlänge"},
+                       {g(STR_MAXSTARTS), kMiscNumberCount, "Starts pro Sportler"}}))
+    return -1;
   VERDEF_MEET m = readMeetForm();
   if (m.iDatumVon > 0 && m.iDatumBis > 0 && m.iDatumBis < m.iDatumVon) {
     uiMessageShow("Das Enddatum der Veranstaltung (" + convDate(std::to_string(m.iDatumBis), CONV_DB, CONV_DSV) +
@@ -1070,6 +1097,7 @@ std::int64_t verdefSaveMeetVe() {
 }
 
 std::int64_t verdefSaveMeetWk() {
+  if (!uiNumbersValid({{g(STR_MAXSTARTS), kMiscNumberCount, "Starts pro Sportler"}})) return -1;
   return verdefWriteMeetWk(currentMeet(), readMeetForm());
 }
 
@@ -1190,12 +1218,14 @@ bool verdefSaveSessionVe(std::int64_t session, int operation) {
                   "", kUiMsgError, 0, 1, "OK");
     return false;
   }
+  if (operation != VERDEF_DELETE && !sessionNumberValid()) return false;
   return verdefStoreSession(VERDEF_DB_CLUB, currentMeet(), operation, session, readSessionForm(false),
                             page().sessions) != 0;
 }
 
 bool verdefSaveSessionWk(std::int64_t session, int operation) {
   if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
+  if (operation != VERDEF_DELETE && !sessionNumberValid()) return false;
   return verdefStoreSession(VERDEF_DB_COMPETITION, currentMeet(), operation, session, readSessionForm(true),
                             page().sessions) != 0;
 }
@@ -1244,7 +1274,7 @@ int verdefShowEvents(std::int64_t event, int keep) {
   } kept;
   if (keep == 1) {
     kept.session = static_cast<int>(rt::guiGetState(g(COM_WKABSCHNITT)));
-    kept.nr = std::to_string(miscTextToInt(text(STR_WKNUMMER)) + 1);
+    kept.nr = std::to_string(std::min(miscTextToInt(text(STR_WKNUMMER)), kMiscNumberOrdinal.hi) + 1);
     if (!selected(OPT_WKGENSX)) {
       kept.male = selected(OPT_WKGENSM) ? 0 : 1;
       kept.female = selected(OPT_WKGENSW) ? 0 : 1;
@@ -2144,15 +2174,17 @@ void verdefUiEvents(UI_EVENT* event) {
   } else if (is(LII_ABSCHNITTE) && change) {
     verdefShowSessions(selectedData(LII_ABSCHNITTE));
   } else if (is(BUT_ABSAENDERN) || is(BUT_ABSNEU) || is(BUT_ABSLOESCHEN)) {
+    page().numberRefused = false;
     verdefSaveSession(is(BUT_ABSAENDERN) ? VERDEF_CHANGE : is(BUT_ABSNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    verdefShowSessions(-1);
+    if (!page().numberRefused) verdefShowSessions(-1);
   } else if (is(COM_ABSZEITMESSUNG) && change) {
     if (editorDatabase() == VERDEF_DB_CLUB) page().clubTiming = rt::guiGetState(gadget);
   } else if (is(LII_WETTKAEMPFE) && change) {
     verdefShowEvents(selectedData(LII_WETTKAEMPFE), 0);
   } else if (is(BUT_WKAENDERN) || is(BUT_WKNEU) || is(BUT_WKLOESCHEN)) {
+    page().numberRefused = false;
     verdefSaveEvent(is(BUT_WKAENDERN) ? VERDEF_CHANGE : is(BUT_WKNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    verdefShowEvents(-1, is(BUT_WKNEU) ? 1 : 0);
+    if (!page().numberRefused) verdefShowEvents(-1, is(BUT_WKNEU) ? 1 : 0);
   } else if (is(BIM_WKSORTAB) || is(BIM_WKSORTAUF)) {
     verdefMoveEvent(is(BIM_WKSORTAB) ? 1 : -1);
     verdefShowEvents(-1, 0);

@@ -27,6 +27,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -163,6 +164,9 @@ void search() {
   };
   ui.status = [](const std::string& text, std::int64_t percent) { uiStatusSet(text, percent); };
   ui.cancelled = [] { return uiProgressCancelled() == 1; };
+  if (!uiNumbersValid({{g(STR_VORGESAMTALTERVON), kMiscNumberTotalAge, "Gesamtalter"},
+                       {g(STR_VORGESAMTALTERBIS), kMiscNumberTotalAge, "Gesamtalter"}}))
+    return;
   VESTAFFEL_LINEUPS& lineUps = vestaffelLineUps();
   // A refused search leaves the tab "Vorgaben" and the earlier result as they are.
   if (!vestaffelSearchLineUps(searchInput(), lineUps, ui)) return;
@@ -275,6 +279,10 @@ int vestaffelApplyRelayEvent() {
 }
 
 int vestaffelSaveLeg() {
+  if (!uiNumbersValid({{g(STR_VORDISTANZ), kMiscNumberDistance, "Distanz"},
+                       {g(STR_VORSCHWJGVON), kMiscNumberYear, "Jahrgänge"},
+                       {g(STR_VORSCHWJGBIS), kMiscNumberYear, "Jahrgänge"}}))
+    return 0;
   const std::int64_t list = g(LII_VORSCHW);
   const std::int64_t button = g(BUT_VORSCHW);
   // The leg the editor shows, wherever a sort has moved its row; else a new leg, numbered after the

@@ -22,6 +22,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
 
@@ -361,6 +362,11 @@ int dbconfigFill() {
 }
 
 int dbconfigApply() {
+  if (!uiNumbersValid({{g(STR_BACKUPDB), kMiscNumberInterval, "Datenbanken periodisch zur Laufzeit sichern"},
+                       {g(STR_BACKUPANZ), kMiscNumberCount, "Anzahl gleichzeitig zu erhaltender Sicherungen"}}) ||
+      (rt::guiGetState(g(CHE_VECLOUD)) &&
+       !uiNumbersValid({{g(STR_VECLOUDPORT), kMiscNumberPort, "Port"}})))
+    return 0;
   std::int64_t interval = miscTextToInt(rt::guiGetText(g(STR_BACKUPDB)));
   std::int64_t keep = miscTextToInt(rt::guiGetText(g(STR_BACKUPANZ)));
   std::vector<std::string> problems = dbconfigCheckBackup(interval, keep);

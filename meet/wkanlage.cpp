@@ -64,6 +64,11 @@ std::string wkanlageCheck(const WKANLAGE_POOL& p) {
   if (p.zName.empty()) return "Es muss ein Name für die Anlage vergeben werden.";
   if (p.zErsteBahn.empty() || p.zLetzteBahn.empty())
     return "Die erste und die letzte Startbahn der Anlage müssen definiert sein.";
+  std::int64_t lane = 0;
+  std::string refused;
+  if (!miscReadNumber(p.zErsteBahn, kMiscNumberLane, "Startbahnen", lane, refused) ||
+      !miscReadNumber(p.zLetzteBahn, kMiscNumberLane, "Startbahnen", lane, refused))
+    return refused;
   if (miscTextToInt(p.zErsteBahn) >= miscTextToInt(p.zLetzteBahn))
     return "Die erste Startbahn muss eine kleinere Nummer tragen als die letzte Startbahn.";
   return {};

@@ -186,8 +186,9 @@ int wkmeergeditQueryLanes(std::int64_t competition, std::int64_t& first, std::in
                 " ON abschnitt.anlage = anlage.id WHERE wettkampf.id = ?",
                 {competition}, v, 2))
     return 0;
-  first = v[0];
-  last = v[1];
+  // Lanes stored beyond any pool make no endless rows.
+  first = miscClampCount(v[0], kMiscNumberLane);
+  last = miscClampCount(v[1], kMiscNumberLane);
   return 1;
 }
 

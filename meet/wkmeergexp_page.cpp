@@ -21,6 +21,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 static int wkmeergexpFillMeets();
@@ -171,10 +172,11 @@ bool checked(Id id) {
 
 using pagekit::addItem;
 
-// The page-number field as a number; a text that is no number gives 0.
-std::int64_t firstPage(Id field) {
-  const std::string text = rt::guiGetText(g(field));
-  return miscIsDigits(text) ? miscTextToInt(text) : 0;
+// The page-number field as a number (empty gives 0); false after the box of a refused text.
+bool firstPage(Id field, std::int64_t& first) {
+  if (uiNumberRead(g(field), kMiscNumberPage, "erste Seitenzahl", first)) return true;
+  rt::guiSetFocus(g(field));
+  return false;
 }
 
 std::vector<unsigned> treeStates() {
@@ -229,7 +231,7 @@ void runBooklet(std::int64_t meet, std::int64_t kind) {
   WKMEERGEXP_RUN r;
   r.iMeet = meet;
   r.iClub = rt::guiGetState(g(COM_ME_VEREIN)) > 0 ? wkpickChosen(g(COM_ME_VEREIN)) : -1;
-  r.iFirstPage = firstPage(STR_ME_SEITE);
+  if (!firstPage(STR_ME_SEITE, r.iFirstPage)) return;
   r.bGesAnzahl = checked(CHE_ME_GESANZAHL);
   r.bGesZtplan = checked(CHE_ME_GESZTPLAN);
   r.bGesWkfolge = checked(CHE_ME_GESWKFOLGE);
@@ -282,7 +284,8 @@ void wkmeergexpExport(std::int64_t container, std::int64_t kind) {
     if (g(d.page) == container) p = &d;
   if (!p) return;
   const std::int64_t session = checked(p->abschnitt) ? wkpickChosen(g(p->session)) : -1;
-  const std::int64_t first = p->seite == CON ? 0 : firstPage(p->seite);
+  std::int64_t first = 0;
+  if (p->seite != CON && !firstPage(p->seite, first)) return;
   const std::string title = p->page == CON_DECK ? "Deckblatt" : p->entry;
   const std::string file = expChooseFile(title + " speichern", prefsStr("Letzter Pfad"), kind);
   if (file == "#") return;

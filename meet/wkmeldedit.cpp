@@ -493,6 +493,8 @@ void wkmeldeditSortSwimmers(std::vector<WKMELDEDIT_STAFFELSCHWIMMER>& swimmers) 
 std::vector<std::int64_t> wkmeldeditFreePositions(const std::vector<WKMELDEDIT_STAFFELSCHWIMMER>& swimmers,
                                                   std::int64_t size) {
   std::vector<std::int64_t> free;
+  // A count stored beyond any relay makes no endless list of positions.
+  size = miscClampCount(size, kMiscNumberLegs);
   for (std::int64_t p = 1; p <= size; ++p)
     if (std::none_of(swimmers.begin(), swimmers.end(),
                      [&](const WKMELDEDIT_STAFFELSCHWIMMER& s) { return s.iPosition == p; }))

@@ -22,6 +22,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
@@ -845,7 +846,7 @@ int wkmeldeditSaveRelay(int mode) {
     r.iTyp = formKind();
     r.iWertMin = wkmeldeditRelayBoundValue(r.iTyp, comboText(COM_STAFFELWERTMIN), false);
     r.iWertMax = wkmeldeditRelayBoundValue(r.iTyp, comboText(COM_STAFFELWERTMAX), true);
-    r.iNr = miscTextToInt(rt::guiGetText(g(STR_STAFFELNUMMER)));
+    if (!uiNumberRead(g(STR_STAFFELNUMMER), kMiscNumberOrdinal, "Nummer", r.iNr)) return 0;
     r.zName = rt::guiGetText(g(STR_STAFFELNAME));
     r.iGens = rt::guiGetState(g(COM_STAFFELGENS));
     if (!wkmeldeditWriteRelay(chosenClub(), r)) return 0;

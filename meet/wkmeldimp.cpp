@@ -1528,14 +1528,18 @@ int wkmeldimpChangeEntry(WKMELDIMP_VEREINE& clubs, std::int64_t club, int kind, 
     case 0: {
       if (!start) return 1;
       // An empty field means no time; anything else that is not a time is refused, not zeroed.
-      std::string normal;
-      std::int64_t hundredths = 0;
+      std::string normal, refused;
+      std::int64_t hundredths = 0, nr = 0;
+      if (!miscReadNumber(wkNr, kMiscNumberOrdinal, "WK-Nr", nr, refused)) {
+        sysMessageShow(refused, "", 2, 0, 1, "OK");
+        return 1;
+      }
       if (!miscReadTime(time, normal, hundredths)) {
         sysMessageShow(kMiscTimeInvalid, "", 2, 0, 1, "OK");
         return 1;
       }
       time = normal;
-      start->iWkNr = miscTextToInt(wkNr);
+      start->iWkNr = nr;
       start->iZeit = hundredths;
       break;
     }

@@ -27,6 +27,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
 
@@ -326,7 +327,13 @@ void takeClubField(Id id) {
   const std::string text = rt::guiGetText(g(id));
   switch (id) {
     case STR_VEREINNAME: c->zName = text; break;
-    case STR_VEREINDSV: c->iKennzahl = miscTextToInt(text); break;
+    case STR_VEREINDSV: {
+      // Taken at every change: a text outside the rule is not taken; the import refuses it.
+      std::int64_t code = 0;
+      std::string refused;
+      if (miscReadNumber(text, kMiscNumberCode, "DSV-Kennzahl", code, refused)) c->iKennzahl = code;
+      break;
+    }
     case STR_VAWNAME: c->zVawName = text; break;
     case STR_VAWVORNAME: c->zVawVorname = text; break;
     case STR_VAWADRESSE: c->zVawAdresse = text; break;
@@ -481,6 +488,7 @@ int wkmeldimpReadSource() {
 }
 
 int wkmeldimpImportSelectedClub() {
+  if (currentClub() && !uiNumbersValid({{g(STR_VEREINDSV), kMiscNumberCode, "DSV-Kennzahl"}})) return 0;
   WKMELDIMP_OPTIONEN o;
   o.iNeuerVerein = on(OPT_VEREINVORH) ? 0 : 1;
   o.iZielVerein = wkpickChosen(g(COM_VEREINVORHVEREIN));

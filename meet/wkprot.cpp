@@ -132,8 +132,9 @@ int wkprotQueryLaneRange(std::int64_t session, std::int64_t& first, std::int64_t
     return 0;
   if (dbNextRow()) {
     found = true;
-    first = dbGetLong(0);
-    last = dbGetLong(1);
+    // Lanes stored beyond any pool make no endless rows.
+    first = miscClampCount(dbGetLong(0), kMiscNumberLane);
+    last = miscClampCount(dbGetLong(1), kMiscNumberLane);
   }
   dbFinishQuery();
   return 1;

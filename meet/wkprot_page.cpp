@@ -31,6 +31,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 // Heat view.
@@ -799,6 +800,11 @@ int wkprotLoadArrivalPanel() {
 int wkprotAdjustArrival() {
   std::vector<WKPROT_ARRIVAL_INPUT> rows(kLanes);
   for (int r = 0; r < kLanes; ++r) {
+    std::int64_t lane = 0;
+    if (!uiNumberRead(arrivalPart(r, kTyped), kMiscNumberLane, "Bahn", lane)) {
+      rt::guiSetFocus(arrivalPart(r, kTyped));
+      return 0;
+    }
     WKPROT_ARRIVAL_INPUT& in = rows[static_cast<std::size_t>(r)];
     in.zLanes = rt::guiGetText(arrivalPart(r, kListed));
     in.zTyped = rt::guiGetText(arrivalPart(r, kTyped));

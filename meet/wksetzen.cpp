@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/cascade.h"
 #include "db/db.h"
@@ -225,8 +226,9 @@ int loadCompetitions(const WKSETZEN_AUFTRAG& a, std::vector<WKSETZEN_WETTKAMPF>&
     wk.iDoppelbahn = dbGetLong(6);
     wk.iPausenach = dbGetLong(7);
     wk.iPauselauf = dbGetLong(8);
-    wk.iErstebahn = dbGetLong(9);
-    wk.iLetztebahn = dbGetLong(10);
+    // Lanes stored beyond any pool make no endless heats.
+    wk.iErstebahn = miscClampCount(dbGetLong(9), kMiscNumberLane);
+    wk.iLetztebahn = miscClampCount(dbGetLong(10), kMiscNumberLane);
     wk.iBahnen = wk.iLetztebahn - wk.iErstebahn + 1;
     wk.iDistanz = dbGetLong(11);
     wk.iStatus = dbGetLong(12);

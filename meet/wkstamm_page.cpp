@@ -26,6 +26,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 // Meet chooser and the club filter and chooser of the athletes and officials tabs (the shared
@@ -303,6 +304,7 @@ int wkstammWriteClub(int operation) {
   f.iLsv = rt::guiGetState(g(COM_LSV));
   if (f.iLsv < 0) f.iLsv = 0;
   f.zDsv = text(STR_VEREINDSV);
+  if (!uiNumbersValid({{g(STR_VEREINDSV), kMiscNumberCode, "DSV-Kennzahl"}})) return 0;
   for (std::size_t i = 0; i < 8; ++i) f.zContact[i] = text(kContactFields[i]);
   // A failed write has been shown by the access layer; the form keeps what was typed.
   return wkstammSaveClub(meet, page().club, f) ? 1 : 0;
@@ -380,12 +382,15 @@ int wkstammWriteAthlete(int operation) {
   a.iId = page().athlete;
   a.iVerein = club;
   a.iGens = rt::guiGetState(g(OPT_SPOGENSW)) == 1 ? 0 : 1;
+  if (uiDateGet(g(DAT_SPOGEBURT)) <= 0 && !uiNumbersValid({{g(STR_SPOGEBURT), kMiscNumberYear, "Geburtsjahr"}}))
+    return 0;
   a.iDatum = wkstammBirthDate(uiDateGet(g(DAT_SPOGEBURT)), text(STR_SPOGEBURT));
   if (a.iDatum < 0) {
     error("Es wird ein Geburtsdatum oder ein vierstelliges Geburtsjahr benötigt.");
     return 0;
   }
   if (text(STR_SPODSV).empty()) rt::guiSetText(g(STR_SPODSV), "0");
+  if (!uiNumbersValid({{g(STR_SPODSV), kMiscNumberCode, "DSV-ID"}})) return 0;
   a.zName = text(STR_SPONAME);
   a.zVorname = text(STR_SPOVORNAME);
   if (a.zName.empty() || a.zVorname.empty()) {

@@ -37,7 +37,10 @@ bool readLaneRanges(const WKSTARTK_CHOICE& c, std::map<std::string, LaneRange>& 
     params.push_back(c.iSession);
   }
   if (!dbExecute(sql, "", 0, -1, params)) return false;
-  while (dbNextRow()) ranges[dec(dbGetLong(0))] = {dbGetLong(1), dbGetLong(2)};
+  // Lanes stored beyond any pool make no endless cards.
+  while (dbNextRow())
+    ranges[dec(dbGetLong(0))] = {miscClampCount(dbGetLong(1), kMiscNumberLane),
+                                 miscClampCount(dbGetLong(2), kMiscNumberLane)};
   dbFinishQuery();
   return true;
 }

@@ -21,6 +21,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 #include "swim/wertung.h"
@@ -151,6 +152,7 @@ void storeValue() {
   if (!p.work) return;
   std::int64_t time = 0;
   if (workKind() == 0 && !uiClassReadTime(g(STR_WERT), time)) return;
+  if (!uiNumbersValid({{g(STR_DISTANZ), kMiscNumberDistance, "Distanz (m)"}})) return;
   std::int64_t marker = p.valueMarker;
   PG_NORMTAB_WERT* w = nullptr;
   bool existing = false;

@@ -9,3 +9,14 @@ bool uiNumberRead(std::int64_t gadget, const MiscNumberRule& rule, const std::st
   uiMessageShow(message, "", kUiMsgError, 0, 1, "OK");
   return false;
 }
+
+bool uiNumbersValid(std::initializer_list<UiNumberField> fields) {
+  for (const UiNumberField& f : fields) {
+    std::int64_t value = 0;
+    if (!uiNumberRead(f.gadget, f.rule, f.label, value)) {
+      rt::guiSetFocus(f.gadget);
+      return false;
+    }
+  }
+  return true;
+}

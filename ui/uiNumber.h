@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 #include "app/misc.h"
@@ -10,3 +11,13 @@
 // Reads the field's text by the rule: true with the value; false after an error box naming the
 // field by its caption (label) and the allowed range. The field keeps the text as typed.
 bool uiNumberRead(std::int64_t gadget, const MiscNumberRule& rule, const std::string& label, std::int64_t& value);
+
+// One field of a form with its rule and caption.
+struct UiNumberField {
+  std::int64_t gadget;
+  const MiscNumberRule& rule;
+  const char* label;
+};
+// Checks every field of a form before it is read: true when each keeps its rule; else the error box
+// of the first refused field, which gets the focus and keeps its text.
+bool uiNumbersValid(std::initializer_list<UiNumberField> fields);

@@ -119,6 +119,53 @@ TEST_F(VeergeditPageTest, AWithdrawnStartLoadsLockedAndAFasterTimeAsksAboutTheBe
   EXPECT_EQ(q1("SELECT COUNT(*) FROM zwischenergebnis"), "0");
 }
 
+// The place and a split's distance take a whole number of their range only: sixteen digits and one
+// over the bound are refused with a box naming the field, the field keeps the text and no row
+// changes; the bound itself is stored.
+TEST_F(VeergeditPageTest, PlaceAndSplitDistanceTakeTheirRangeOnly) {
+  database();
+  open();
+  choose("#COM_VEERGEDIT_WKSPORTLER", 0);
+  choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);
+  choose("#COM_VEERGEDIT_WKSTATUS", 0);
+  const std::string all = "SELECT (SELECT GROUP_CONCAT(platz) FROM einzelergebnis) || '/' || "
+                          "(SELECT GROUP_CONCAT(distanz) FROM zwischenergebnis)";
+  struct Field {
+    const char* gadget;
+    const char* label;
+    const char* button;
+    const char* range;
+    std::string bound;
+  } fields[] = {{"#STR_VEERGEDIT_WKZWISCHENDIST", "Zwischenzeiten", "#BUT_VEERGEDIT_WKZWISCHENOK", " von 1 bis 99999",
+                 "99999"},
+                {"#STR_VEERGEDIT_WKPLATZIERUNG", "Platzierung", "#BUT_VEERGEDIT_WKOK", " von 1 bis 9999", "9999"}};
+  for (const Field& f : fields)
+    for (const std::string& typed : {std::string("1234567890123456"), std::to_string(std::stoll(f.bound) + 1), f.bound}) {
+      if (f.gadget == std::string("#STR_VEERGEDIT_WKZWISCHENDIST")) type("#STR_VEERGEDIT_WKZWISCHENZEIT", "20,00");
+      const std::string before = q1(all);
+      const int splits = rt::guiCountItems(id("#LII_VEERGEDIT_WKZWISCHEN"));
+      type(f.gadget, "");
+      EXPECT_TRUE(keys(f.gadget, typed).empty()) << typed;
+      const bool taken = typed == f.bound;
+      const auto boxes = answering([&] { click(f.button); }, taken ? std::vector<int>{} : std::vector<int>{1});
+      if (taken) {
+        EXPECT_TRUE(boxes.empty()) << typed;
+        continue;
+      }
+      EXPECT_EQ(q1(all), before) << typed;
+      EXPECT_EQ(rt::guiCountItems(id("#LII_VEERGEDIT_WKZWISCHEN")), splits) << typed;
+      EXPECT_EQ(text(f.gadget), typed);
+      ASSERT_EQ(boxes.size(), 1u) << typed;
+      EXPECT_NE(boxes[0].heading.find("Der Wert „" + typed + "“ für „" + f.label + "“ wird nicht übernommen"),
+                std::string::npos)
+          << boxes[0].heading;
+      EXPECT_NE(boxes[0].heading.find(f.range), std::string::npos) << boxes[0].heading;
+    }
+  // The split of the bound went into the list and was stored with the place.
+  EXPECT_EQ(q1("SELECT platz FROM einzelergebnis WHERE id = 0"), "9999");
+  EXPECT_EQ(q1("SELECT MAX(distanz) FROM zwischenergebnis"), "99999");
+}
+
 TEST_F(VeergeditPageTest, TheBestTimeTabLoadsSavesAndFiltersByItsClub) {
   database();
   open();

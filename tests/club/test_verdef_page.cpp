@@ -1150,4 +1150,78 @@ TEST_F(VerdefEventsPageTest, UnderTheKeysTheEventsStoredAreTheOnesShown) {
   }
 }
 
+// Every typed whole number of the meet editor, in either database, as a user types it: sixteen
+// digits and one over the bound are refused with a box naming the field and its range, the field
+// keeps the text and nothing is stored; the bound itself is stored.
+TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
+  struct Field {
+    int tab;
+    const char* gadget;
+    const char* label;
+    std::int64_t hi;
+    const char* button;
+    const char* table;
+    const char* column;  // the stored value of the bound
+    const char* stored;
+    bool club, competition;
+  };
+  const Field fields[] = {
+      {0, "#STR_VERDEF_BAHNLAENGE", "Bahnlänge", 100, "#BUT_VERDEF_VERAENDERN", "veranstaltung", "bahnlaenge", "100",
+       true, false},
+      {0, "#STR_VERDEF_MAXSTARTS", "Starts pro Sportler", 999, "#BUT_VERDEF_VERAENDERN", "veranstaltung", "maxstarts",
+       "999", true, true},
+      {1, "#STR_VERDEF_ABSNUMMER", "Abschnittsnummer", 999, "#BUT_VERDEF_ABSNEU", "abschnitt", "MAX(nr)", "999", true,
+       false},
+      {2, "#STR_VERDEF_WKNUMMER", "Wettkampfnummer", 999, "#BUT_VERDEF_WKNEU", "wettkampf", "MAX(nr)", "999", true,
+       true},
+      {2, "#STR_VERDEF_WKANZ", "Strecke", 99, "#BUT_VERDEF_WKNEU", "wettkampf", "MAX(anz)", "99", true, true},
+      {2, "#STR_VERDEF_WKMAXLAEUFE", "maximale Laufanzahl", 999, "#BUT_VERDEF_WKNEU", "wettkampf", "MAX(maxlaeufe)",
+       "999", false, true},
+      {2, "#STR_VERDEF_WKPAUSESEC", "Pause danach", 59, "#BUT_VERDEF_WKNEU", "wettkampf", "MAX(pausenach)", "59", false,
+       true},
+  };
+  both([&](int db) {
+    openMeet(db);
+    int nr = 10;
+    for (const Field& f : fields) {
+      if (!(db == VERDEF_DB_CLUB ? f.club : f.competition)) continue;
+      SCOPED_TRACE(f.gadget);
+      const std::string all = std::string("SELECT * FROM ") + f.table;
+      const std::string bound = std::to_string(f.hi);
+      // A pause field holds two characters: sixteen digits become their first two.
+      const bool twoDigits = f.hi == 59;
+      for (const std::string& typed :
+           {std::string(twoDigits ? "99" : "1234567890123456"), std::to_string(f.hi + 1), bound}) {
+        if (!panelShown()) {
+          choose("#COM_VERDEF_VERANSTALTUNG", 1);  // the meet "Juni", not a new one
+          click("#BUT_VERDEF_BEARBEITEN");
+        }
+        tab(f.tab);
+        if (f.tab == 2) {
+          choose("#COM_VERDEF_WKABSCHNITT", 0);
+          type("#STR_VERDEF_WKNUMMER", std::to_string(++nr));
+        }
+        const std::vector<std::string> before = q(conn(db), all);
+        type(f.gadget, "");
+        EXPECT_TRUE(keys(f.gadget, typed).empty()) << typed;
+        const bool taken = typed == bound;
+        const std::vector<std::string> boxes = press(f.button, taken ? std::vector<int>{} : std::vector<int>{1});
+        if (taken) {
+          EXPECT_TRUE(boxes.empty()) << typed << ": " << (boxes.empty() ? "" : boxes[0]);
+          EXPECT_EQ(q(conn(db), std::string("SELECT ") + f.column + " FROM " + f.table),
+                    (std::vector<std::string>{f.stored}));
+          continue;
+        }
+        EXPECT_EQ(q(conn(db), all), before) << typed;
+        EXPECT_EQ(text(f.gadget), typed);
+        ASSERT_EQ(boxes.size(), 1u) << typed;
+        EXPECT_EQ(boxes[0].rfind("Der Wert „" + typed + "“ für „" + f.label + "“ wird nicht übernommen: erlaubt ist ", 0),
+                  0u)
+            << boxes[0];
+        EXPECT_NE(boxes[0].find(" bis " + bound + " oder ein leeres Feld."), std::string::npos) << boxes[0];
+      }
+    }
+  });
+}
+
 }  // namespace

@@ -468,6 +468,47 @@ class FieldSweep : public AllPages {
       }
     }
     ++emptiedCount_;
+    if (f.kind == Kind::Number) overlong(name, container, f);
+  }
+
+  // A number field typed full of digits and left by Tab, then by another page (a form saved by its
+  // button asks, and "Ja" saves it): refused or asked about, never stored. Then emptied again, so
+  // the next field finds the form as the emptied step left it.
+  void overlong(const std::string& name, long long container, const Field& f) {
+    if (!rt::guiGadgetWidget(f.gadget)->isVisible() || rt::guiDisabled(f.gadget)) return;
+    const std::string where = f.id + " (number, sixteen digits)";
+    boxes->take();
+    const Stored was = stored();
+    auto [t, a] = clickPoint(f.gadget);
+    hands_->click(t, a);
+    if (!hasFocus(f.gadget)) return;
+    hands_->key(Qt::Key_A, Qt::ControlModifier);
+    hands_->type("1234567890123456");
+    const std::string typedShown = shown(f);
+    hands_->key(Qt::Key_Tab);
+    userkeys::settle();
+    uiContainerShow(kUiStartPage, 0, -1);
+    userkeys::settle();
+    uiContainerShow(container, 0, -1);
+    userkeys::settle();
+    const std::vector<std::string> seen = boxes->take();
+    // Ten digits and more, or the saturated value, lie beyond every whole-number field.
+    for (const std::string& r : added(was, stored()))
+      if (r.find("1234567890") != std::string::npos || r.find("922337203685477") != std::string::npos)
+        findings_[name].push_back(where + ": stored [" + r + "]");
+    std::string messages;
+    for (const std::string& m : seen) messages += " \"" + m + "\"";
+    reached_.push_back(std::string(mode_ ? "host " : "club ") + name + " " + where + ": " +
+                       (seen.empty() ? "held as \"" + typedShown + "\"" : "answered") + messages);
+    if (!rt::guiGadgetWidget(f.gadget)->isVisible() || rt::guiDisabled(f.gadget)) return;
+    auto [t2, a2] = clickPoint(f.gadget);
+    hands_->click(t2, a2);
+    if (!hasFocus(f.gadget)) return;
+    hands_->key(Qt::Key_A, Qt::ControlModifier);
+    hands_->key(Qt::Key_Backspace);
+    hands_->key(Qt::Key_Tab);
+    userkeys::settle();
+    boxes->take();
   }
 
   // A message a user reads: German, judged by its words.

@@ -1,0 +1,90 @@
+// Typed whole numbers of the host's pages, as a user types them: sixteen digits and a value just
+// outside the field's range are refused with a box naming the field and the range, the field keeps
+// the text and no row changes; the bound itself is stored.
+#include <functional>
+
+#include "meet_page_test.h"
+
+namespace {
+
+class NumberFieldsPageTest : public MeetPageTest {};
+
+struct Field {
+  int menuItem;
+  int tab;              // of the page's panel, -1 without one
+  const char* panel;
+  const char* gadget;
+  const char* label;
+  const char* range;    // " von … bis …" as the box says it
+  std::vector<std::string> refused;
+  std::string bound;
+  std::function<void(int)> fill;  // the other fields a save needs, for the n-th try
+  const char* button;
+  const char* stored;   // the query of everything the page may write
+  const char* boundRow; // the query showing the bound stored
+  std::string boundValue;
+};
+
+TEST_F(NumberFieldsPageTest, HostFieldsTakeTheirRangeOnly) {
+  meets();
+  const Field fields[] = {
+      {48, 0, "#PAN_WKSTAMM", "#STR_WKSTAMM_VEREINDSV", "DSV-Kennzahl", " von 0 bis 999999999",
+       {"1234567890123456", "1000000000"}, "999999999",
+       [](int n) { type("#STR_WKSTAMM_VEREINNAME", "Verein " + std::to_string(n)); }, "#BUT_WKSTAMM_VERSPEICHERN",
+       "SELECT id, name, dsv FROM verein ORDER BY id", "SELECT dsv FROM verein WHERE dsv = 999999999", "999999999"},
+      {48, 1, "#PAN_WKSTAMM", "#STR_WKSTAMM_SPOGEBURT", "Geburtsjahr", " von 1900 bis 2100",
+       {"1234567890123456", "2101", "1899"}, "2100",
+       [](int n) {
+         type("#STR_WKSTAMM_SPONAME", "Neu" + std::to_string(n));
+         type("#STR_WKSTAMM_SPOVORNAME", "Eva");
+       },
+       "#BUT_WKSTAMM_SPOSPEICHERN", "SELECT id, name, datum FROM sportler ORDER BY id",
+       "SELECT datum FROM sportler WHERE datum = 21000000", "21000000"},
+      {43, -1, "", "#STR_WKANLAGE_ERSTEBAHN", "Startbahnen", " von 0 bis 99", {"1234567890123456", "100"}, "98",
+       [](int n) {
+         type("#STR_WKANLAGE_NAME", "Halle " + std::to_string(n));
+         type("#STR_WKANLAGE_LETZTEBAHN", "99");
+       },
+       "#BUT_WKANLAGE_SPEICHERN", "SELECT id, name, erstebahn, letztebahn FROM anlage ORDER BY id",
+       "SELECT erstebahn FROM anlage WHERE erstebahn = 98", "98"},
+      {43, -1, "", "#STR_WKANLAGE_LETZTEBAHN", "Startbahnen", " von 0 bis 99", {"1234567890123456", "100"}, "99",
+       [](int n) {
+         type("#STR_WKANLAGE_NAME", "Becken " + std::to_string(n));
+         type("#STR_WKANLAGE_ERSTEBAHN", "1");
+       },
+       "#BUT_WKANLAGE_SPEICHERN", "SELECT id, name, erstebahn, letztebahn FROM anlage ORDER BY id",
+       "SELECT letztebahn FROM anlage WHERE letztebahn = 99 AND erstebahn = 1", "99"},
+  };
+  int n = 0, shown = -1;
+  for (const Field& f : fields) {
+    SCOPED_TRACE(f.gadget);
+    std::vector<std::string> typed = f.refused;
+    typed.push_back(f.bound);
+    for (const std::string& t : typed) {
+      // A refused form stays on its page: opening the page again would ask about its changes.
+      if (shown != f.menuItem) menu(f.menuItem);
+      shown = f.menuItem;
+      if (f.tab >= 0) choose(f.panel, f.tab);
+      f.fill(++n);
+      type(f.gadget, "");
+      EXPECT_TRUE(keys(f.gadget, t).empty()) << t;
+      const std::vector<std::string> before = q(f.stored);
+      const bool taken = t == f.bound;
+      const std::vector<uitest::BoxInfo> boxes = press(f.button, taken ? std::vector<int>{} : std::vector<int>{1});
+      if (taken) {
+        EXPECT_TRUE(boxes.empty()) << t;
+        EXPECT_EQ(q(f.boundRow), (std::vector<std::string>{f.boundValue})) << t;
+        continue;
+      }
+      EXPECT_EQ(q(f.stored), before) << t;
+      EXPECT_EQ(text(f.gadget), t);
+      ASSERT_EQ(boxes.size(), 1u) << t;
+      const std::string said = boxes[0].heading + boxes[0].list;
+      EXPECT_NE(said.find("Der Wert „" + t + "“ für „" + f.label + "“ wird nicht übernommen"), std::string::npos)
+          << said;
+      EXPECT_NE(said.find(std::string(f.range)), std::string::npos) << said;
+    }
+  }
+}
+
+}  // namespace
