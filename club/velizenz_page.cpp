@@ -257,7 +257,8 @@ void velizenzLoadLizenz() {
   uiSelectByData(g(COM_PERSONEN), form.iAdresse, -1);
   rt::guiSetText(g(STR_CODE), form.zCode);
   if (typ == VELIZENZ_TYP_KAMPFRICHTER) {
-    uiSelectByData(g(COM_STUFE), std::stoll(convOfficialGroup(form.zStufe, CONV_DB, CONV_DB)), -1);
+    // A level stored as no number (empty, or text from another type) chooses no level.
+    uiSelectByData(g(COM_STUFE), miscTextToInt(convOfficialGroup(form.zStufe, CONV_DB, CONV_DB)), -1);
   } else {
     rt::guiSetText(g(COM_STUFE), form.zStufe);
   }

@@ -25,6 +25,7 @@
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 // Table chooser: the new-table entry, then one entry per table; the new-table entry chosen.
@@ -82,6 +83,9 @@ QUV_DECLARE_IDS(zpunkte, ZPUNKTE_IDS)
 
 const char* const kStrokes[] = {"Freistil", "Brust", "Rücken", "Schmetterling", "Lagen", "unbekannt"};
 const char* const kParts[] = {"Gesamt", "Beine", "Arme", "Start", "Wende", "Gleiten", "unbekannt"};
+
+// The points of a swim as fast as the base time: a table's scale, as in the common tables.
+constexpr MiscNumberRule kMaximumRule{0, 99999, true, "eine Punktzahl"};
 
 std::int64_t toInt(const std::string& text) {
   std::int64_t v = 0;
@@ -183,6 +187,7 @@ void zpunkteUpdateControls() {
 int zpunkteStoreTable(int mode) {
   std::vector<PG_ZPUNKTE_TAB>& list = zpunkteList();
   if (mode == 3) {
+    if (!uiNumbersValid({{g(STR_MAX), kMaximumRule, "Maximalwert"}})) return 0;
     PG_ZPUNKTE_TAB* t = newTableChosen() ? &zpunkteAddTable() : chosenTable();
     if (t) {
       t->iBerechnung = rt::guiGetState(g(COM_BERECHNUNG));
@@ -265,6 +270,10 @@ int zpunkteStoreValue(int mode) {
   PG_ZPUNKTE_TAB* t = chosenTable();
   if (!t) return 0;
   if (mode == 3) {
+    if (!uiNumbersValid({{g(STR_ALTERMIN), kMiscNumberAge, "Alter von"},
+                         {g(STR_ALTERMAX), kMiscNumberAge, "Alter bis"},
+                         {g(STR_DISTANZ), kMiscNumberDistance, "Strecke"}}))
+      return 0;
     std::int64_t basis = 0;
     if (!uiClassReadTime(g(STR_BASIS), basis)) return 0;
     PG_ZPUNKTE_WERT* w = selectedValue(t);
@@ -293,7 +302,7 @@ int zpunkteStoreValue(int mode) {
 
 bool zpunkteSaveTableForm() {
   const bool created = newTableChosen();
-  zpunkteStoreTable(3);
+  if (!zpunkteStoreTable(3)) return false;
   const std::int64_t combo = g(COM_TABELLE);
   if (created) {
     // The new table gets its entry; the chooser stays on the new-table entry, emptied as after
@@ -521,8 +530,8 @@ void zpunkteUiEvents(UI_EVENT* event) {
       if (gadget == g(BUT_TABSPEICHERN) || gadget == g(BUT_TABLOESCHEN)) {
         const bool deleting = gadget == g(BUT_TABLOESCHEN);
         const std::size_t tables = zpunkteList().size();
-        zpunkteStoreTable(deleting ? 2 : 3);
-        // A declined delete leaves the page as it stands, with what was typed.
+        // A refused maximum and a declined delete leave the page as it stands, with what was typed.
+        if (!zpunkteStoreTable(deleting ? 2 : 3)) break;
         if (deleting && zpunkteList().size() == tables) break;
         zpunkteFillTables();
         zpunkteShowTable();

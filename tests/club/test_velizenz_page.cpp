@@ -1,6 +1,7 @@
 // Licences page offscreen with a fixed today: types, the form with its role links, refusal of a
 // second licence, levels of officials, colours and filters, marking, extension, deletes and export;
 // the licence list under a user's hands.
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -170,6 +171,21 @@ TEST_F(VelizenzPage, OfficialLevelsAreStoredAsTheirNumber) {
   EXPECT_EQ(text("#COM_VELIZENZ_STUFE"), "Schiedsrichter");
   EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "Änderungen speichern");
   EXPECT_TRUE(enabled("#BUT_VELIZENZ_LOESCHEN"));
+  // A level stored as no number (empty, or a word a file brought) loads with no level chosen.
+  for (const char* stored : {"", "Silber"}) {
+    SCOPED_TRACE(stored);
+    club({"DELETE FROM lizenz WHERE adresse = 1",
+          std::string("INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (50, 2, 1, '") + stored +
+              "', 'K-9', 20250101)"});
+    chooseType("JL");
+    chooseType("Kari");
+    const std::vector<std::string> names = column("#LII_VELIZENZ_PERSONEN", 0);
+    const auto at = std::find(names.begin(), names.end(), "Berg, Bert");
+    ASSERT_NE(at, names.end());
+    choose("#LII_VELIZENZ_PERSONEN", static_cast<int>(at - names.begin()));
+    EXPECT_EQ(text("#STR_VELIZENZ_CODE"), "K-9");
+    EXPECT_EQ(state("#COM_VELIZENZ_STUFE"), -1);
+  }
 }
 
 TEST_F(VelizenzPage, ColoursFiltersAndExpiringLicences) {

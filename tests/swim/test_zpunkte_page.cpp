@@ -601,3 +601,49 @@ TEST_F(RestartTest, TablesSurviveARestart) {
 }
 
 }  // namespace
+
+namespace {
+
+// The whole numbers of a table and of a base time take their range only: a value past it is refused
+// at the button with the message, nothing changes and the field keeps the text; the bound itself
+// is stored.
+TEST_F(ZpunktePageTest, WholeNumbersTakeTheirRangeOnly) {
+  const struct {
+    const char* field;
+    const char* button;
+    const char* label;
+    const char* range;
+    const char* bound;
+    const char* over;
+  } cases[] = {
+      {"#STR_ZPUNKTE_TABELLEMAX", "#BUT_ZPUNKTE_TABELLESPEICHERN", "Maximalwert", "eine Punktzahl von 0 bis 99999",
+       "99999", "100000"},
+      {"#STR_ZPUNKTE_ALTERMIN", "#BUT_ZPUNKTE_WERTSPEICHERN", "Alter von", "ein Alter von 0 bis 150", "150", "151"},
+      {"#STR_ZPUNKTE_ALTERMAX", "#BUT_ZPUNKTE_WERTSPEICHERN", "Alter bis", "ein Alter von 0 bis 150", "150",
+       "1234567890123456"},
+      {"#STR_ZPUNKTE_DISTANZ", "#BUT_ZPUNKTE_WERTSPEICHERN", "Strecke", "eine Strecke in Metern von 1 bis 99999",
+       "99999", "100000"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    away();
+    zpunkteReset();
+    showTwoTables();
+    ASSERT_TRUE(userkeys::retype(id(c.field), c.over));
+    const auto boxes = answering([&] { userkeys::clickControl(id(c.button)); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading + boxes[0].list, std::string("Der Wert „") + c.over + "“ für „" + c.label +
+                                                    "“ wird nicht übernommen: erlaubt ist " + c.range +
+                                                    " oder ein leeres Feld.");
+    EXPECT_EQ(stored(), kStored);
+    EXPECT_EQ(text(c.field), c.over);
+    // The bound is taken.
+    ASSERT_TRUE(userkeys::retype(id(c.field), c.bound));
+    EXPECT_TRUE(answering([&] { userkeys::clickControl(id(c.button)); }, {}).empty());
+    if (std::string(c.field) != "#STR_ZPUNKTE_DISTANZ") EXPECT_NE(stored(), kStored);
+  }
+  const PG_ZPUNKTE_WERT& last = zpunkteList()[0].Werte[0];
+  EXPECT_EQ(last.iDistanz, 99999);
+}
+
+}  // namespace
