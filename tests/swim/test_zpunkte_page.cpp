@@ -647,3 +647,27 @@ TEST_F(ZpunktePageTest, WholeNumbersTakeTheirRangeOnly) {
 }
 
 }  // namespace
+
+namespace {
+
+// "Nein" before another page: back on the page, which keeps its fields over the visit, the table
+// and its base time show what is stored, not what was let go.
+TEST_F(ZpunktePageTest, NeinBeforeAnotherPageShowsTheStoredValuesOnReturn) {
+  showTwoTables();
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_TABELLENAME"), "Erste neu"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_ZPUNKTE_ALTERMIN"), "11"));
+  ASSERT_TRUE(userkeys::clickControl(id("#OPT_ZPUNKTE_BL50")));
+  const auto boxes = answering([] { away(); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isSaveQuestion(boxes[0]));
+  EXPECT_EQ(stored(), kStored);
+  show("#CON_ZPUNKTE");
+  EXPECT_EQ(text("#STR_ZPUNKTE_TABELLENAME"), "Erste");
+  EXPECT_EQ(text("#STR_ZPUNKTE_ALTERMIN"), "10");
+  EXPECT_EQ(state("#OPT_ZPUNKTE_BL25"), 1);
+  EXPECT_EQ(state("#OPT_ZPUNKTE_BL50"), 0);
+  // Nothing left to ask about.
+  EXPECT_TRUE(answering([] { away(); }, {}).empty());
+}
+
+}  // namespace
