@@ -132,6 +132,18 @@ TEST_F(DbconfigPageTest, FillShowsTheValuesAndApplyTakesThemBack) {
   rt::guiSetText(g("#STR_DBCONFIG_BACKUPDB"), "abc");
   rt::guiSetText(g("#STR_DBCONFIG_WKPATH"), "%ANWENDUNGSDATEN%neu.mdb");
   rt::guiSetState(g("#CHE_DBCONFIG_BACKUPST"), 0);
+  // A text that is no number is refused with its field's name; nothing is taken.
+  const std::string wkBefore = dbDatabaseWk().zFile;
+  const std::vector<BoxInfo> refused = answeringEveryBox([] { send("#BUT_DBCONFIG_OK"); });
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(refused[0].heading + refused[0].list,
+            "Der Wert „abc“ für „Datenbanken periodisch zur Laufzeit sichern“ wird nicht übernommen: erlaubt ist "
+            "eine Zahl von Minuten von 0 bis 525600 oder ein leeres Feld.");
+  EXPECT_EQ(dbconfigBackup().iMax, 5);
+  EXPECT_EQ(dbDatabaseWk().zFile, wkBefore);
+  EXPECT_EQ(rt::guiGetText(g("#STR_DBCONFIG_BACKUPDB")), "abc");
+  // Emptied, it is no interval.
+  rt::guiSetText(g("#STR_DBCONFIG_BACKUPDB"), "");
   send("#BUT_DBCONFIG_OK");
   EXPECT_EQ(dbDatabaseVe().iCloudPort, 0);
   EXPECT_EQ(dbDatabaseVe().iCloudType, 1);

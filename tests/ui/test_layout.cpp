@@ -17,6 +17,7 @@
 #include "rt/sys.h"
 #include "ui/uiList.h"
 #include "ui/uiTypeAhead.h"
+#include "all_pages.h"
 #include "ui_test.h"
 
 namespace {
@@ -83,13 +84,18 @@ class LayoutTest : public UiTest {
     ASSERT_EQ(dbInit(), 1);
     ASSERT_EQ(uiWindowMainOpen(), 1);
     rt::guiWindowHide(kUiWinMain, false);
+    // No portal runs here: the portal pages say so in a box, which is answered.
+    boxes = std::make_unique<allpages::BoxAnswerer>();
     settle();
     opened = QSize(rt::guiWindowWidth(kUiWinMain), rt::guiWindowHeight(kUiWinMain));
   }
   void TearDown() override {
+    boxes.reset();
     dbReset();
     UiTest::TearDown();
   }
+
+  std::unique_ptr<allpages::BoxAnswerer> boxes;
 
   // Shows the page at the size the window opened with (the window grows where the page needs).
   void showPage(long long container) {
