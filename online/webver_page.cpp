@@ -435,11 +435,12 @@ bool webverLoadVeranstaltung() {
   rt::guiSetState(g(CHE_PRIVAT), webNumber(r, "privat") != 0 ? 1 : 0);
   webverListZuordnungen();
   showNoAssignment();
-  if (webverListTeilnehmer(1) != 1) {
+  const bool participants = webverListTeilnehmer(1) == 1;
+  if (!participants) {
     uiListClear(g(LII_TNSPORTLER), 0);
     page().selection.clear();
-    disable({LII_TNSPORTLER, COM_TNGRUPPE, BUT_TNSPORTLERSPEICHERN, BUT_TNSPORTLERUPLOAD}, true);
   }
+  disable({LII_TNSPORTLER, COM_TNGRUPPE, BUT_TNSPORTLERSPEICHERN, BUT_TNSPORTLERUPLOAD}, !participants);
   webverCheckStarts();
   sysStatusProgress(" ", 0);
   uiProgressWindow(5);
