@@ -51,7 +51,8 @@ static int webverListGruppen();
 // 0 replaces the selection by the list (clears it without one), 1 takes the check marks, 2 copies it out.
 static void webverTeilnehmerAuswahl(int operation, std::vector<std::int64_t>* list = nullptr);
 static int webverListTeilnehmer(int reload);
-static int webverSyncTeilnahmen();
+// Quiet: without the box that says there is nothing to change; `unchanged` tells that case.
+static int webverSyncTeilnahmen(bool quiet = false, bool* unchanged = nullptr);
 
 namespace {
 
@@ -125,6 +126,9 @@ constexpr Document kDocuments[] = {{STR_AUSSCHREIBUNG, BIM_UPLOADAS, BIM_DELETEA
 
 struct Page {
   std::vector<std::int64_t> selection;  // athletes taking part in the current meet
+  bool ticksUnsaved = false;            // check marks changed and not yet taken into the selection
+  bool baseLoaded = false;              // the fields show the base data of the chosen portal meet
+  bool athletesLoaded = false;          // the selection holds the chosen meet's participants
 };
 
 Page& page() {
@@ -170,9 +174,34 @@ void setCurrentMeet(Id control) {
   setCurrent(index < 0 ? -1 : rt::guiGetItemData(g(control), static_cast<int>(index)));
 }
 
-// The meet's form shows what the portal holds (or the empty form of the mode).
+// The assignment's form and the athletes' check marks show what the portal holds.
+void assignmentShown() {
+  uiFormShown(g(BUT_TNZUORDNUNGOK));
+}
+void athletesShown() {
+  uiFormShown(g(BUT_TNSPORTLERSPEICHERN));
+}
+
+// The meet's forms show what the portal holds (or the empty form of the mode).
 void formShown() {
+  assignmentShown();
+  athletesShown();
   uiFormShown(g(BUT_UPLOAD));
+}
+
+// No assignment chosen: the form for a new one.
+void showNoAssignment() {
+  rt::guiSetText(g(BUT_TNZUORDNUNGOK), "neue Zuordnung anlegen");
+  rt::guiSetText(g(STR_TNZUORDNUNGNAME), "");
+  rt::guiSetState(g(CHE_TNZUORDNUNGHAUPT), 0);
+  rt::guiDisable(g(BUT_TNZUORDNUNGDEL), true);
+}
+
+// Check marks changed, not yet taken: the filter would refill the list over them.
+void ticksChanged() {
+  page().ticksUnsaved = true;
+  rt::guiDisable(g(BUT_TNSPORTLERUPLOAD), true);
+  rt::guiDisable(g(COM_TNGRUPPE), true);
 }
 
 void selectMode(Id option) {
@@ -250,19 +279,31 @@ void webverUpdateControls() {
     rt::guiDisable(g(COM_VERANST), true);
     rt::guiDisable(g(LII_VERANST), false);
     rt::guiSetText(g(BUT_UPLOAD), "Änderungen hochladen");
-    if (!meetSelected) resetMeetControls(235959);
-    disable(editing, !meetSelected);
+    if (!meetSelected) {
+      resetMeetControls(235959);
+      page().baseLoaded = false;
+    }
+    // Until its base data came, the fields hold no values of the chosen meet: nothing to edit or
+    // upload; a meet that does not load can still be deleted.
+    disable(editing, !(meetSelected && page().baseLoaded));
+    if (meetSelected) rt::guiDisable(g(BUT_LOESCHEN), false);
+    if (page().ticksUnsaved) disable({BUT_TNSPORTLERUPLOAD, COM_TNGRUPPE}, true);
+    // Without the meet's participants an upload would make the portal's match another selection.
+    if (!page().athletesLoaded)
+      disable({LII_TNSPORTLER, COM_TNGRUPPE, BUT_TNSPORTLERSPEICHERN, BUT_TNSPORTLERUPLOAD}, true);
     if (!assignmentSelected) {
-      rt::guiSetText(g(BUT_TNZUORDNUNGOK), "neue Zuordnung anlegen");
-      rt::guiSetText(g(STR_TNZUORDNUNGNAME), "");
-      rt::guiSetState(g(CHE_TNZUORDNUNGHAUPT), 0);
-      rt::guiDisable(g(BUT_TNZUORDNUNGDEL), true);
+      showNoAssignment();
     } else {
       rt::guiSetText(g(BUT_TNZUORDNUNGOK), "Änderungen speichern");
       rt::guiDisable(g(BUT_TNZUORDNUNGDEL), false);
     }
     return;
   }
+  // The fields are emptied: back in edit mode a meet is loaded again before anything is sent.
+  rt::guiSetState(g(LII_VERANST), -1);
+  page().baseLoaded = false;
+  page().athletesLoaded = false;
+  page().ticksUnsaved = false;
   setCurrentMeet(COM_VERANST);
   rt::guiDisable(g(COM_VERANST), false);
   rt::guiDisable(g(LII_VERANST), true);
@@ -337,6 +378,21 @@ bool webverLoadVeranstaltung() {
   struct Shown {
     ~Shown() { formShown(); }
   } shown;
+  // A load that fails leaves no other meet's values under the chosen one: the fields are emptied
+  // and stay disabled, so neither the upload button nor a question sends them.
+  page().baseLoaded = false;
+  page().athletesLoaded = false;
+  struct Failed {
+    bool armed = true;
+    ~Failed() {
+      if (!armed) return;
+      resetMeetControls(235959);
+      showNoAssignment();
+      page().selection.clear();
+      page().ticksUnsaved = false;
+      webverUpdateControls();
+    }
+  } failed;
   dbSelect(DB_CLUB);
   webverUpdateControls();
   const std::int64_t meet = webverCurrentMeet();
@@ -345,8 +401,6 @@ bool webverLoadVeranstaltung() {
   const int found = webpersLocalRecord("veranstaltung", meet);
   if (found < 0) return false;
   const bool local = found == 1;
-  // A portal meet whose local meet is gone cannot be uploaded again.
-  rt::guiDisable(g(BUT_UPLOAD), !local);
   uiProgressWindow(4, "Daten zur Veranstaltung werden bezogen", 0);
   sysStatusProgress("Basisdaten zu Veranstaltung #" + id + " werden bezogen...", -1);
   WEB_API_RESPONSE response;
@@ -360,6 +414,12 @@ bool webverLoadVeranstaltung() {
   }
   WEB_API_RESPONSE_LISTED r;
   if (!response.listed.empty()) r = response.listed[0];
+  failed.armed = false;
+  page().baseLoaded = true;
+  page().ticksUnsaved = false;
+  webverUpdateControls();
+  // A portal meet whose local meet is gone cannot be uploaded again.
+  rt::guiDisable(g(BUT_UPLOAD), !local);
   const char* const members[] = {"ausschreibung", "meldeergebnis", "protokoll", "auswertung"};
   for (int k = 0; k < 4; ++k) {
     const std::string reference = webText(r, members[k]);
@@ -374,7 +434,13 @@ bool webverLoadVeranstaltung() {
   setFieldDateTime(DAT_RMBIS, webText(r, "datumrmbis"));
   rt::guiSetState(g(CHE_PRIVAT), webNumber(r, "privat") != 0 ? 1 : 0);
   webverListZuordnungen();
-  webverListTeilnehmer(1);
+  showNoAssignment();
+  const bool participants = webverListTeilnehmer(1) == 1;
+  if (!participants) {
+    uiListClear(g(LII_TNSPORTLER), 0);
+    page().selection.clear();
+  }
+  disable({LII_TNSPORTLER, COM_TNGRUPPE, BUT_TNSPORTLERSPEICHERN, BUT_TNSPORTLERUPLOAD}, !participants);
   webverCheckStarts();
   sysStatusProgress(" ", 0);
   uiProgressWindow(5);
@@ -382,6 +448,8 @@ bool webverLoadVeranstaltung() {
 }
 
 int webverUploadVeranstaltung() {
+  // In edit mode the fields go only to the meet whose base data they show.
+  if (rt::guiGetState(g(OPT_BEARBEITEN)) == 1 && !page().baseLoaded) return 0;
   WEBVER_PAGE_DATA data;
   data.zAusschreibung = rt::guiGetText(g(STR_AUSSCHREIBUNG));
   data.zMeldeergebnis = rt::guiGetText(g(STR_MELDEERGEBNIS));
@@ -405,6 +473,38 @@ static bool webverSaveForm() {
                : "Die Änderungen zur Veranstaltung #" + std::to_string(meet) +
                      " konnten nicht hochgeladen werden. Sie bleiben erhalten.",
       "", 2, 0, 1, "OK");
+  return false;
+}
+
+// An assignment saved or deleted: the list shows the portal's assignments again, none chosen.
+static void webverAssignmentsStored() {
+  webverListZuordnungen();
+  showNoAssignment();
+  assignmentShown();
+}
+
+// The save of the assignment's form when it is left with changes: what its button does.
+static bool webverSaveAssignmentForm() {
+  if (webverUploadZuordnung(0) == 1) {
+    webverAssignmentsStored();
+    return true;
+  }
+  sysMessageShow("Die Änderungen an der Teilnahmezuordnung konnten nicht hochgeladen werden. Sie bleiben erhalten.",
+                 "", 2, 0, 1, "OK");
+  return false;
+}
+
+// The save of the check marks when they are left: the selection would be replaced by the next
+// meet's participants, so it goes to the portal.
+static bool webverSaveAthletesForm() {
+  webverTeilnehmerAuswahl(1);
+  bool unchanged = false;
+  if (webverSyncTeilnahmen(true, &unchanged) == 1 || unchanged) {
+    athletesShown();
+    return true;
+  }
+  sysMessageShow("Die Änderungen an der Sportlerauswahl konnten nicht hochgeladen werden. Sie bleiben erhalten.", "",
+                 2, 0, 1, "OK");
   return false;
 }
 
@@ -499,6 +599,9 @@ int webverListZuordnungen() {
 }
 
 void webverShowZuordnung() {
+  struct Shown {
+    ~Shown() { assignmentShown(); }
+  } shown;
   webverUpdateControls();
   const std::int64_t list = g(LII_TNZUORDNUNG);
   const long long row = rt::guiGetState(list);
@@ -565,6 +668,7 @@ void webverTeilnehmerAuswahl(int operation, std::vector<std::int64_t>* list) {
   if (operation == 0) {
     selection = list ? *list : std::vector<std::int64_t>{};
   } else if (operation == 1) {
+    page().ticksUnsaved = false;
     const std::int64_t athletes = g(LII_TNSPORTLER);
     for (int row = rt::guiCountItems(athletes) - 1; row >= 0; --row) {
       const std::int64_t id = rt::guiGetItemData(athletes, row);
@@ -581,6 +685,7 @@ void webverTeilnehmerAuswahl(int operation, std::vector<std::int64_t>* list) {
 }
 
 int webverListTeilnehmer(int reload) {
+  if (reload == 1) page().athletesLoaded = false;
   dbSelect(DB_CLUB);
   const std::int64_t meet = webverCurrentMeet();
   if (meet < 0) return 0;
@@ -620,13 +725,14 @@ int webverListTeilnehmer(int reload) {
     if (std::find(selection.begin(), selection.end(), a.iId) != selection.end())
       rt::guiSetItemState(list, row, rt::kGuiItemChecked);
   }
+  if (reload == 1) page().athletesLoaded = true;
   sysStatusProgress(" ", 0);
   return 1;
 }
 
-int webverSyncTeilnahmen() {
+int webverSyncTeilnahmen(bool quiet, bool* unchanged) {
   const std::int64_t meet = webverCurrentMeet();
-  if (meet < 0) return 0;
+  if (meet < 0 || !page().athletesLoaded) return 0;
   const std::string id = std::to_string(meet);
   uiProgressWindow(4, "Sportlerteilnahmen werden aktualisiert", 0);
   sysStatusProgress("Bisherige Teilnehmer für Veranstaltung #" + id + " werden bezogen...", -1);
@@ -641,7 +747,8 @@ int webverSyncTeilnahmen() {
   int result = 0;
   if (set.insert.empty() && set.remove.empty()) {
     uiProgressWindow(5);
-    sysMessageShow("Es gab keine Änderungen zu bestehenden Sportlerteilnahmen.", "", 1, 0, 1, "OK");
+    if (unchanged) *unchanged = true;
+    if (!quiet) sysMessageShow("Es gab keine Änderungen zu bestehenden Sportlerteilnahmen.", "", 1, 0, 1, "OK");
     return 0;
   }
   sysStatusProgress("Änderungen werden hochgeladen...", -1);
@@ -836,6 +943,24 @@ void webverHookUiLoaded() {
     rt::guiSetImage(g(d.upload), uiImageGet(&kPicUpload, 16, 16));
     rt::guiSetImage(g(d.remove), uiImageGet(&kPicDelete, 16, 16));
   }
+  // The assignment's fields and the athletes' check marks belong to the meet: bound before its
+  // form, they are settled before it. Another assignment, another meet, the other mode or the
+  // meet's upload (whose refill empties both) asks first.
+  const std::vector<std::int64_t> meetContexts = {g(LII_VERANST), g(OPT_NEU), g(OPT_BEARBEITEN), g(BUT_UPLOAD)};
+  UI_FORM assignment{g(CON),
+                     g(BUT_TNZUORDNUNGOK),
+                     {g(STR_TNZUORDNUNGNAME), g(COM_TNZUORDNUNGTYP), g(CHE_TNZUORDNUNGHAUPT)},
+                     meetContexts,
+                     &webverSaveAssignmentForm};
+  assignment.contexts.insert(assignment.contexts.begin(), g(LII_TNZUORDNUNG));
+  uiFormBind(std::move(assignment));
+  // Check marks count until the portal has them: "Auswahl speichern" only takes them into the
+  // selection, which the next meet replaces. The marking buttons change them as the user's work.
+  uiFormBind({g(CON),
+              g(BUT_TNSPORTLERSPEICHERN),
+              {g(LII_TNSPORTLER), g(BUT_MARKALL), g(BUT_MARKNO), g(BUT_MARKINV)},
+              meetContexts,
+              &webverSaveAthletesForm});
   // Changes to the meet's base data and documents are uploaded or let go, never dropped without a
   // word. The picture buttons put document references into the fields: a click on one is the
   // user's work on the form like typing.
@@ -865,7 +990,8 @@ void webverUiEvents(UI_EVENT* event) {
       return;
     }
     // Changes whose upload failed when the page was left are still shown with their meet.
-    if (!uiFormChanged(g(BUT_UPLOAD))) {
+    if (!uiFormChanged(g(BUT_UPLOAD)) && !uiFormChanged(g(BUT_TNZUORDNUNGOK)) &&
+        !uiFormChanged(g(BUT_TNSPORTLERSPEICHERN))) {
       selectMode(OPT_NEU);
       setCurrentMeet(COM_VERANST);
       webverListVeranstaltungen();
@@ -883,11 +1009,12 @@ void webverUiEvents(UI_EVENT* event) {
     } else if (gadget == g(LII_TNZUORDNUNG)) {
       webverShowZuordnung();
     } else if (gadget == g(COM_TNGRUPPE)) {
+      // Another group shows other rows, not other check marks.
+      const bool changed = uiFormChanged(g(BUT_TNSPORTLERSPEICHERN));
       webverListTeilnehmer(0);
+      if (!changed) athletesShown();
     } else if (gadget == g(LII_TNSPORTLER)) {
-      // Check marks not yet saved.
-      rt::guiDisable(g(BUT_TNSPORTLERUPLOAD), true);
-      rt::guiDisable(g(COM_TNGRUPPE), true);
+      ticksChanged();
     }
     return;
   }
@@ -905,17 +1032,23 @@ void webverUiEvents(UI_EVENT* event) {
     // The refill empties the fields: after a failed upload they keep what was typed.
     if (webverUploadVeranstaltung() == 1) webverListVeranstaltungen();
   } else if (gadget == g(BUT_TNZUORDNUNGOK) || gadget == g(BUT_TNZUORDNUNGDEL)) {
-    webverUploadZuordnung(gadget == g(BUT_TNZUORDNUNGOK) ? 0 : 1);
-    webverListZuordnungen();
+    // The refill drops the chosen assignment: after a failure the fields keep it and what was typed.
+    if (webverUploadZuordnung(gadget == g(BUT_TNZUORDNUNGOK) ? 0 : 1) == 1) webverAssignmentsStored();
   } else if (gadget == g(BUT_TNSPORTLERSPEICHERN)) {
     webverTeilnehmerAuswahl(1);
   } else if (gadget == g(BUT_TNSPORTLERVERWERFEN)) {
-    webverListTeilnehmer(1);
-    rt::guiDisable(g(COM_TNGRUPPE), false);
+    // The user lets the check marks go: they show the portal's participants again.
+    if (rt::guiGetState(g(OPT_BEARBEITEN)) == 1 && page().baseLoaded && webverListTeilnehmer(1) == 1) {
+      page().ticksUnsaved = false;
+      disable({LII_TNSPORTLER, COM_TNGRUPPE, BUT_TNSPORTLERSPEICHERN}, false);
+      athletesShown();
+    }
   } else if (gadget == g(BUT_TNSPORTLERUPLOAD)) {
-    webverSyncTeilnahmen();
+    bool unchanged = false;
+    if (webverSyncTeilnahmen(false, &unchanged) == 1 || unchanged) athletesShown();
   } else if (gadget == g(BUT_MARKALL) || gadget == g(BUT_MARKNO) || gadget == g(BUT_MARKINV)) {
     uiListCheckAll(g(LII_TNSPORTLER), gadget == g(BUT_MARKALL) ? 1 : gadget == g(BUT_MARKNO) ? 0 : 2);
+    ticksChanged();
   } else if (gadget == g(BUT_DATENDEFUPL) || gadget == g(BUT_DATENDEFDEL)) {
     webverUploadTrainerDefinition(webverCurrentMeet(), gadget == g(BUT_DATENDEFUPL) ? 0 : 1);
     webverCheckStarts();

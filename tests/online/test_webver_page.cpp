@@ -123,6 +123,23 @@ class WebverPage : public PortalPageTest {
     ASSERT_EQ(webverCurrentMeet(), 17);
     ASSERT_EQ(text("#EDT_WEBVER_INFO"), "Pokaltext");
   }
+  // Meet 17 holds the assignments 5 "Teilnahme" (main) and 6 "Bus", meet 1 the assignment 8.
+  void assignments() {
+    answer("api-listtnzuord-idlv=17", "success",
+           R"([{"id":5,"name":"Teilnahme","tntyp":1,"haupt":1},{"id":6,"name":"Bus","tntyp":4,"haupt":0}])");
+    answer("api-listtnzuord-idlv=1", "success", R"([{"id":8,"name":"Essen","tntyp":3,"haupt":0}])");
+  }
+  // The club's athletes Ben (1, row 0) and Anna (0, row 1) are on the portal; Ben takes part in meet 17.
+  void athletes() {
+    for (const std::string& s : vereinFixture()) club({s});
+    answer("api-listsportler-prop=idl|gens", "success", R"([{"idl":0,"gens":0},{"idl":1,"gens":1}])");
+    answer("api-listteilnahme-idlv=17", "success", R"([{"idls":1}])");
+    answer("api-listteilnahme-idlv=1", "empty");
+    answer("api-setteilnahme", "success");
+  }
+  static bool ticked(int row) {
+    return (rt::guiGetItemState(g("#LII_WEBVER_TNSPORTLER"), row) & rt::kGuiItemChecked) != 0;
+  }
   // Keys typed into a field after a click into it.
   static void typeInto(const std::string& field, const std::string& typed) {
     userkeys::focus(g(field));
@@ -742,6 +759,324 @@ TEST_F(WebverPage, ADocumentUploadedButNotTheMeetAsksBeforeAnotherMeet) {
   EXPECT_EQ(set[0]["edit"][0]["idl"], 17);
   EXPECT_EQ(set[0]["edit"][0]["auswertung"], "local:v-17-aw.pdf");
   EXPECT_EQ(webverCurrentMeet(), 1);
+}
+
+// Where the user goes from a changed assignment or changed check marks.
+enum class Away { Assignment, Meet, Mode, Page, MeetUpload };
+
+void goAway(Away way) {
+  const auto g = [](const std::string& name) { return sysLookup(name); };
+  switch (way) {
+    case Away::Assignment: ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_TNZUORDNUNG"), 1)); break;
+    case Away::Meet: ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1)); break;
+    case Away::Mode: ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_NEU"))); break;
+    case Away::Page:
+      uiContainerShow(-1, 0, -1);
+      userkeys::settle();
+      break;
+    case Away::MeetUpload: ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_UPLOAD"))); break;
+  }
+}
+
+// An assignment changed and not saved: another assignment, another meet, the other mode, another
+// page or the meet's upload asks first. "Ja" saves it for the assignment it was typed for, "Nein"
+// sends nothing; either way the page goes where the user sent it.
+TEST_F(WebverPage, AChangedAssignmentLeftAsksBeforeItGoes) {
+  struct Case {
+    const char* name;
+    bool chosen;  // assignment 5 chosen and changed, else a new one typed
+    Away way;
+  } cases[] = {
+      {"another assignment", true, Away::Assignment}, {"another meet", true, Away::Meet},
+      {"new mode", true, Away::Mode},                 {"another page", true, Away::Page},
+      {"the meet's upload", true, Away::MeetUpload},  {"a new one, another meet", false, Away::Meet},
+  };
+  twoPortalMeets();
+  assignments();
+  for (const Case& c : cases) {
+    for (int button : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + (button == 1 ? ", Ja" : ", Nein"));
+      openOnMeet17();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 1));
+      if (c.chosen) {
+        ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_TNZUORDNUNG"), 0));
+        ASSERT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Teilnahme");
+      }
+      ASSERT_TRUE(userkeys::retype(g("#STR_WEBVER_TNZUORDNUNGNAME"), "Meldung"));
+      userkeys::focus(g("#COM_WEBVER_TNZUORDNUNGTYP"));
+      ASSERT_TRUE(userkeys::key(Qt::Key_Down));  // "Ja-/Nein-Antwort"
+      const std::size_t before = writes("settnzuord").size();
+      {
+        uitest::SaveQuestionAnswerer answerer(button);
+        goAway(c.way);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(answerer.asked, 1);
+      }
+      const std::vector<json> set = writes("settnzuord");
+      if (button == 1) {
+        ASSERT_EQ(set.size(), before + 1);
+        EXPECT_EQ(set.back(), c.chosen
+                                  ? json::parse(R"({"edit":[{"ido":5,"tntyp":2,"haupt":1,"name":"Meldung"}]})")
+                                  : json::parse(R"({"insert":[{"idlv":17,"tntyp":2,"haupt":0,"name":"Meldung"}]})"));
+      } else {
+        EXPECT_EQ(set.size(), before);
+      }
+      switch (c.way) {
+        case Away::Assignment:
+          EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Bus");
+          EXPECT_EQ(text("#BUT_WEBVER_TNZUORDNUNGOK"), "Änderungen speichern");
+          break;
+        case Away::Meet:
+          EXPECT_EQ(webverCurrentMeet(), 1);
+          EXPECT_EQ(column("#LII_WEBVER_TNZUORDNUNG", 1), (std::vector<std::string>{"Essen"}));
+          EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "");
+          break;
+        case Away::Mode: EXPECT_EQ(state("#OPT_WEBVER_NEU"), 1); break;
+        case Away::Page: EXPECT_NE(uiContainerStack(3), g("#CON_WEBVER")); break;
+        case Away::MeetUpload: EXPECT_EQ(writes("setveranst").back()["edit"][0]["idl"], 17); break;
+      }
+    }
+  }
+}
+
+// "Ja" with a portal that does not take the assignment: it stays chosen with what was typed, under
+// its meet, and the user is told; so after the button, which keeps it too, until the portal takes it.
+TEST_F(WebverPage, AnAssignmentThePortalRefusesStaysWithItsMeetAndSaysSo) {
+  twoPortalMeets();
+  assignments();
+  openOnMeet17();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 1));
+  ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_TNZUORDNUNG"), 1));
+  ASSERT_TRUE(userkeys::retype(g("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag"));
+  fixture("api-settnzuord", "Interner Fehler");
+  fixture("api-settnzuord.status", "500");
+  boxes.clear();
+  {
+    uitest::SaveQuestionAnswerer answerer(1);
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+    EXPECT_EQ(answerer.asked, 1);
+  }
+  EXPECT_EQ(writes("settnzuord").size(), 1u);  // tried, not taken
+  EXPECT_EQ(webverCurrentMeet(), 17);
+  EXPECT_EQ(state("#LII_WEBVER_VERANST"), 0);
+  EXPECT_EQ(state("#LII_WEBVER_TNZUORDNUNG"), 1);
+  EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag");
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().heading,
+            "Die Änderungen an der Teilnahmezuordnung konnten nicht hochgeladen werden. Sie bleiben erhalten.");
+
+  // The button fails alike and keeps the assignment chosen: a second press still changes it.
+  ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNZUORDNUNGOK")));
+  EXPECT_EQ(state("#LII_WEBVER_TNZUORDNUNG"), 1);
+  EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag");
+  answer("api-settnzuord", "success");
+  fixture("api-settnzuord.status", "200");
+  {
+    uitest::SaveQuestionAnswerer answerer(1);
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+    EXPECT_EQ(answerer.asked, 1);
+  }
+  const std::vector<json> set = writes("settnzuord");
+  ASSERT_EQ(set.size(), 3u);
+  EXPECT_EQ(set.back(), json::parse(R"({"edit":[{"ido":6,"tntyp":4,"haupt":0,"name":"Busfahrt Sonntag"}]})"));
+  EXPECT_EQ(webverCurrentMeet(), 1);
+}
+
+// Check marks changed and not on the portal: another meet, the other mode, another page or the
+// meet's upload asks first, also after "Auswahl speichern", which only takes them into the
+// selection the next meet replaces. "Ja" uploads the selection for the meet they were set for.
+TEST_F(WebverPage, ChangedCheckMarksLeftAskBeforeTheyGo) {
+  struct Case {
+    const char* name;
+    bool taken;  // "Auswahl speichern" pressed before
+    bool all;    // "alle" instead of a tick
+    Away way;
+  } cases[] = {
+      {"another meet", false, false, Away::Meet},         {"new mode", false, false, Away::Mode},
+      {"another page", false, false, Away::Page},         {"the meet's upload", false, false, Away::MeetUpload},
+      {"taken, another meet", true, false, Away::Meet},   {"alle, another meet", false, true, Away::Meet},
+  };
+  twoPortalMeets();
+  athletes();
+  for (const Case& c : cases) {
+    for (int button : {1, 2}) {
+      SCOPED_TRACE(std::string(c.name) + (button == 1 ? ", Ja" : ", Nein"));
+      openOnMeet17();
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 2));
+      ASSERT_EQ(column("#LII_WEBVER_TNSPORTLER", 0), (std::vector<std::string>{"1", "0"}));
+      ASSERT_TRUE(ticked(0));
+      ASSERT_FALSE(ticked(1));
+      if (c.all)
+        ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_MARKALL")));
+      else
+        ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
+      ASSERT_TRUE(ticked(1));
+      EXPECT_FALSE(enabled("#COM_WEBVER_TNGRUPPE"));
+      if (c.taken) ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
+      const std::size_t before = writes("setteilnahme").size();
+      {
+        uitest::SaveQuestionAnswerer answerer(button);
+        goAway(c.way);
+        if (HasFatalFailure()) return;
+        EXPECT_EQ(answerer.asked, 1);
+      }
+      const std::vector<json> set = writes("setteilnahme");
+      if (button == 1) {
+        ASSERT_EQ(set.size(), before + 1);
+        EXPECT_EQ(set.back(), json::parse(R"({"insert":[{"idls":0,"idlv":17}]})"));
+      } else {
+        EXPECT_EQ(set.size(), before);
+      }
+      switch (c.way) {
+        case Away::Meet:
+          EXPECT_EQ(webverCurrentMeet(), 1);
+          EXPECT_FALSE(ticked(0));
+          EXPECT_FALSE(ticked(1));
+          break;
+        case Away::Mode: EXPECT_EQ(state("#OPT_WEBVER_NEU"), 1); break;
+        case Away::Page: EXPECT_NE(uiContainerStack(3), g("#CON_WEBVER")); break;
+        case Away::MeetUpload: EXPECT_EQ(writes("setveranst").back()["edit"][0]["idl"], 17); break;
+        case Away::Assignment: break;
+      }
+    }
+  }
+}
+
+// Marks let go by "Änderungen verwerfen" or uploaded, and marks that leave the portal's
+// participants as they are, ask nothing.
+TEST_F(WebverPage, CheckMarksLetGoOrUploadedAskNothing) {
+  twoPortalMeets();
+  athletes();
+  uitest::SaveQuestionAnswerer answerer(1);
+  for (const char* way : {"verwerfen", "hochladen", "zurueck"}) {
+    SCOPED_TRACE(way);
+    openOnMeet17();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 2));
+    ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
+    if (std::string(way) == "verwerfen") {
+      ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERVERWERFEN")));
+      EXPECT_FALSE(ticked(1));
+      EXPECT_TRUE(enabled("#COM_WEBVER_TNGRUPPE"));
+    } else if (std::string(way) == "hochladen") {
+      ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
+      ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERUPLOAD")));
+    } else {
+      ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
+    }
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+    EXPECT_EQ(webverCurrentMeet(), 1);
+  }
+  EXPECT_EQ(answerer.asked, 0);
+  EXPECT_EQ(writes("setteilnahme"), (std::vector<json>{json::parse(R"({"insert":[{"idls":0,"idlv":17}]})")}));
+}
+
+// "Ja" with a portal that does not take the selection: the marks stay with their meet, said.
+TEST_F(WebverPage, CheckMarksThePortalRefusesStayWithTheirMeetAndSaySo) {
+  twoPortalMeets();
+  athletes();
+  answer("api-setteilnahme", "error");
+  openOnMeet17();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 2));
+  ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
+  boxes.clear();
+  {
+    uitest::SaveQuestionAnswerer answerer(1);
+    ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_NEU")));
+    EXPECT_EQ(answerer.asked, 1);
+  }
+  EXPECT_EQ(writes("setteilnahme").size(), 1u);
+  EXPECT_EQ(state("#OPT_WEBVER_BEARBEITEN"), 1);
+  EXPECT_EQ(webverCurrentMeet(), 17);
+  EXPECT_TRUE(ticked(0));
+  EXPECT_TRUE(ticked(1));
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().heading,
+            "Die Änderungen an der Sportlerauswahl konnten nicht hochgeladen werden. Sie bleiben erhalten.");
+
+  // Once the portal takes them, "Ja" uploads them for meet 17 and the page moves on.
+  answer("api-setteilnahme", "success");
+  {
+    uitest::SaveQuestionAnswerer answerer(1);
+    ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_NEU")));
+    EXPECT_EQ(answerer.asked, 1);
+  }
+  const std::vector<json> set = writes("setteilnahme");
+  ASSERT_EQ(set.size(), 2u);
+  EXPECT_EQ(set.back(), json::parse(R"({"insert":[{"idls":0,"idlv":17}]})"));
+  EXPECT_EQ(state("#OPT_WEBVER_NEU"), 1);
+}
+
+// A meet whose base data do not come shows none of the previous meet's values, and nothing can
+// send them to it: no upload of base data, assignments or athletes. It can still be deleted.
+TEST_F(WebverPage, AMeetThatFailsToLoadShowsAndSendsNothingOfAnotherMeet) {
+  struct Failure {
+    const char* name;
+    std::string body, status;
+  } failures[] = {
+      {"server fault", "Interner Fehler", "500"},
+      {"unreadable answer", "<html>kaputt</html>", "200"},
+      {"portal error", R"({"api":{"meta":{"state":"error","message":["Datenbank gesperrt"]}}})", "200"},
+      {"not held", R"({"api":{"meta":{"state":"empty"},"listed":[]}})", "200"},
+  };
+  twoPortalMeets();
+  assignments();
+  athletes();
+  for (const Failure& f : failures) {
+    SCOPED_TRACE(f.name);
+    fixture("api-listveranst-idl=1", f.body);
+    fixture("api-listveranst-idl=1.status", f.status);
+    openOnMeet17();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNSPORTLER")), 2);
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+    EXPECT_EQ(webverCurrentMeet(), 1);
+    EXPECT_EQ(text("#EDT_WEBVER_INFO"), "");
+    EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNZUORDNUNG")), 0);
+    EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNSPORTLER")), 0);
+    EXPECT_FALSE(enabled("#BUT_WEBVER_UPLOAD"));
+    EXPECT_FALSE(enabled("#EDT_WEBVER_INFO"));
+    EXPECT_FALSE(enabled("#BUT_WEBVER_TNZUORDNUNGOK"));
+    EXPECT_FALSE(enabled("#BUT_WEBVER_TNSPORTLERUPLOAD"));
+    EXPECT_TRUE(enabled("#BUT_WEBVER_LOESCHEN"));
+    // Even a click that reaches the page sends nothing.
+    for (const char* button : {"#BUT_WEBVER_UPLOAD", "#BUT_WEBVER_TNSPORTLERUPLOAD"}) click(button);
+    EXPECT_TRUE(writes("setveranst").empty());
+    EXPECT_TRUE(writes("setteilnahme").empty());
+
+    // Back on a meet that loads, everything works again.
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 0));
+    EXPECT_EQ(text("#EDT_WEBVER_INFO"), "Pokaltext");
+    EXPECT_TRUE(enabled("#BUT_WEBVER_UPLOAD"));
+    EXPECT_TRUE(enabled("#EDT_WEBVER_INFO"));
+  }
+
+  // Participants that do not come leave no other meet's selection to upload either.
+  answer("api-listveranst-idl=1", "success", R"([{"idl":1,"info":"Herbsttext"}])");
+  fixture("api-listveranst-idl=1.status", "200");
+  answer("api-listteilnahme-idlv=1", "error");
+  ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+  EXPECT_EQ(text("#EDT_WEBVER_INFO"), "Herbsttext");
+  EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNSPORTLER")), 0);
+  EXPECT_FALSE(enabled("#BUT_WEBVER_TNSPORTLERUPLOAD"));
+  ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 1));
+  ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_TNZUORDNUNG"), 0));  // the controls' states again
+  EXPECT_FALSE(enabled("#BUT_WEBVER_TNSPORTLERUPLOAD"));
+  click("#BUT_WEBVER_TNSPORTLERUPLOAD");
+  EXPECT_TRUE(writes("setteilnahme").empty());
+
+  // New mode empties the fields: back in edit mode no meet is chosen until one is loaded.
+  ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_NEU")));
+  ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_BEARBEITEN")));
+  EXPECT_EQ(state("#LII_WEBVER_VERANST"), -1);
+  EXPECT_EQ(webverCurrentMeet(), -1);
+  EXPECT_FALSE(enabled("#BUT_WEBVER_UPLOAD"));
+  click("#BUT_WEBVER_UPLOAD");
+  EXPECT_TRUE(writes("setveranst").empty());
 }
 
 }  // namespace
