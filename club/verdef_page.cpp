@@ -272,7 +272,8 @@ QUV_DECLARE_IDS(verdef, VERDEF_IDS)
 // shows in its timing combo, and the last texts of the bank fields without separator, which a typed
 // separator falls back to.
 struct Page {
-  // A whole number of the session or event form was refused: the form keeps what was typed.
+  // A whole number of the session, event, ranking or qualifying-time form was refused: the form
+  // keeps what was typed.
   bool numberRefused = false;
   std::vector<VERDEF_ABSCHNITT> sessions;
   std::vector<VERDEF_WETTKAMPF> events;
@@ -766,27 +767,43 @@ void showAge(const AgeForm& f, std::int64_t event, std::int64_t typ, std::int64_
   }
 }
 
-// Kind and bounds from the form; false when no kind can be read (nothing is then changed).
+// The kind the options choose for reading the bounds: -1 for the open class, for no option and for
+// a class option whose class list carries no kind.
+std::int64_t boundKind(const AgeForm& f) {
+  if (selected(f.jahrgang)) return WERTUNG_JAHRGANG;
+  if (selected(f.alter)) return WERTUNG_ALTER;
+  if (!selected(f.klasse)) return -1;
+  const std::int64_t t = rt::guiGetData(g(f.von));
+  return t < WERTUNG_JUGEND || t > WERTUNG_MASTERS_STAFFEL ? -1 : t;
+}
+
+// A typed bound by the rule of the kind; a refused one keeps the form as typed.
+bool boundValid(std::int64_t kind, Id field, Id open, const char* label) {
+  std::int64_t value = 0;
+  std::string message;
+  if (kind < 0 || selected(open) || wertungBoundRead(kind, text(field), label, value, message)) return true;
+  uiNumberRefuse(g(field), message);
+  page().numberRefused = true;
+  return false;
+}
+
+// Kind and bounds from the form; false when no kind can be read or a bound is refused (nothing is
+// then changed).
 bool readAge(const AgeForm& f, std::int64_t& typ, std::int64_t& first, std::int64_t& second) {
+  const std::int64_t kind = boundKind(f);
+  const bool single = kind == WERTUNG_MASTERS_STAFFEL && f.ranking;
+  if (!boundValid(kind, f.von, f.aelter, "ältester JG/Alter")) return false;
   if (text(f.bis).empty() && !selected(f.juenger)) rt::guiSetText(g(f.bis), text(f.von));
-  std::int64_t t = 0;
-  if (selected(f.jahrgang)) {
-    t = WERTUNG_JAHRGANG;
-  } else if (selected(f.offen)) {
+  if (!single && !boundValid(kind, f.bis, f.juenger, "jüngster JG/Alter")) return false;
+  if (selected(f.offen) && !selected(f.jahrgang)) {
     typ = WERTUNG_JAHRGANG;
     first = second = 0;
     return true;
-  } else if (selected(f.alter)) {
-    t = WERTUNG_ALTER;
-  } else if (selected(f.klasse)) {
-    t = rt::guiGetData(g(f.von));
-    if (t < WERTUNG_JUGEND || t > WERTUNG_MASTERS_STAFFEL) return false;
-  } else {
-    return false;
   }
-  typ = t;
-  first = wertungBoundFromText(t, text(f.von));
-  second = t == WERTUNG_MASTERS_STAFFEL && f.ranking ? 0 : wertungBoundFromText(t, text(f.bis));
+  if (kind < 0) return false;
+  typ = kind;
+  first = wertungBoundFromText(kind, text(f.von));
+  second = single ? 0 : wertungBoundFromText(kind, text(f.bis));
   if (selected(f.aelter)) first = 0;
   if (selected(f.juenger)) second = 0;
   return true;
@@ -2199,8 +2216,10 @@ void verdefUiEvents(UI_EVENT* event) {
   } else if (is(OPT_SWNACHAK)) {
     if (selectedData(COM_SWWETTKAMPF) != -1) verdefFillRankingClasses(selectedData(COM_SWWETTKAMPF), -1);
   } else if (is(BUT_SWAENDERN) || is(BUT_SWNEU) || is(BUT_SWLOESCHEN)) {
+    page().numberRefused = false;
     verdefSaveRanking(is(BUT_SWAENDERN) ? VERDEF_CHANGE : is(BUT_SWNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    if (selectedData(COM_SWWETTKAMPF) != -1) verdefShowRankings(selectedData(COM_SWWETTKAMPF), -1);
+    if (!page().numberRefused && selectedData(COM_SWWETTKAMPF) != -1)
+      verdefShowRankings(selectedData(COM_SWWETTKAMPF), -1);
   } else if (is(LIV_SWKOPIEREN)) {
     verdefUpdateRankingCopyButtons();
   } else if (is(BUT_SWKOPIERENVON) || is(BUT_SWKOPIERENNACH)) {
@@ -2212,8 +2231,10 @@ void verdefUiEvents(UI_EVENT* event) {
   } else if (is(OPT_PZNACHAK)) {
     if (selectedData(COM_PZWETTKAMPF) != -1) verdefFillQualifyingClasses(selectedData(COM_PZWETTKAMPF), -1);
   } else if (is(BUT_PZAENDERN) || is(BUT_PZNEU) || is(BUT_PZLOESCHEN)) {
+    page().numberRefused = false;
     verdefSaveQualifyingTime(is(BUT_PZAENDERN) ? VERDEF_CHANGE : is(BUT_PZNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    if (selectedData(COM_PZWETTKAMPF) != -1) verdefShowQualifyingTimes(selectedData(COM_PZWETTKAMPF), -1);
+    if (!page().numberRefused && selectedData(COM_PZWETTKAMPF) != -1)
+      verdefShowQualifyingTimes(selectedData(COM_PZWETTKAMPF), -1);
   } else if (is(STR_WKNAME) && change) {
     rt::guiSetData(gadget, 1);
     rt::guiSetColor(gadget, rt::kGuiColorFront, 0);

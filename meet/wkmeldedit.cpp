@@ -13,6 +13,7 @@
 #include "meet/wkmeldimp.h"
 #include "rt/collate.h"
 #include "swim/conv.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -412,6 +413,15 @@ std::int64_t wkmeldeditRelayBoundValue(std::int64_t typ, const std::string& text
     case 4: return upper ? 0 : miscTextToInt(text);
     default: return 0;
   }
+}
+
+bool wkmeldeditRelayBoundRead(std::int64_t typ, const std::string& text, bool upper, const std::string& label,
+                              std::int64_t& value, std::string& message) {
+  message.clear();
+  if (typ == WERTUNG_JAHRGANG || typ == WERTUNG_ALTER || (typ == WERTUNG_MASTERS_STAFFEL && !upper))
+    return wertungBoundRead(typ, text, label, value, message);
+  value = wkmeldeditRelayBoundValue(typ, text, upper);
+  return true;
 }
 
 std::string wkmeldeditRelayDefaultName(const std::string& number) {

@@ -148,6 +148,10 @@ std::vector<std::string> wkmeldeditRelayBoundItems(std::int64_t typ);
 // A stored bound as the form shows it, and the form's text as stored (empty or unreadable: 0).
 std::string wkmeldeditRelayBoundText(std::int64_t typ, std::int64_t value, bool upper);
 std::int64_t wkmeldeditRelayBoundValue(std::int64_t typ, const std::string& text, bool upper);
+// The form's text as stored when it is saved: a year, an age or a total age by the rule of its kind
+// (empty is open); false with the message naming the field (label) for a text outside the rule.
+bool wkmeldeditRelayBoundRead(std::int64_t typ, const std::string& text, bool upper, const std::string& label,
+                              std::int64_t& value, std::string& message);
 // "3. Mannschaft".
 std::string wkmeldeditRelayDefaultName(const std::string& number);
 // Inserts (iId -1, iId becomes the new id) or updates the team of the club. A kind the form does not

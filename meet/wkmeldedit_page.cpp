@@ -606,6 +606,14 @@ std::string comboText(Id combo) {
   return rt::guiGetText(g(combo));
 }
 
+// A bound of the relay form as it is saved; a refused text stays in the field.
+bool relayBoundRead(Id combo, std::int64_t kind, bool upper, const char* label, std::int64_t& value) {
+  std::string message;
+  if (wkmeldeditRelayBoundRead(kind, comboText(combo), upper, label, value, message)) return true;
+  uiNumberRefuse(g(combo), message);
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -844,8 +852,9 @@ int wkmeldeditSaveRelay(int mode) {
     WKMELDEDIT_RELAY r;
     r.iId = rt::guiGetData(g(STR_STAFFELNAME));
     r.iTyp = formKind();
-    r.iWertMin = wkmeldeditRelayBoundValue(r.iTyp, comboText(COM_STAFFELWERTMIN), false);
-    r.iWertMax = wkmeldeditRelayBoundValue(r.iTyp, comboText(COM_STAFFELWERTMAX), true);
+    if (!relayBoundRead(COM_STAFFELWERTMIN, r.iTyp, false, "ältester JG/Alter", r.iWertMin) ||
+        !relayBoundRead(COM_STAFFELWERTMAX, r.iTyp, true, "jüngster JG/Alter", r.iWertMax))
+      return 0;
     if (!uiNumberRead(g(STR_STAFFELNUMMER), kMiscNumberOrdinal, "Nummer", r.iNr)) return 0;
     r.zName = rt::guiGetText(g(STR_STAFFELNAME));
     r.iGens = rt::guiGetState(g(COM_STAFFELGENS));

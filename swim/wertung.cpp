@@ -63,6 +63,33 @@ std::int64_t wertungBoundFromText(std::int64_t typ, const std::string& text) {
   }
 }
 
+bool wertungBoundRead(std::int64_t typ, const std::string& text, const std::string& label,
+                      std::int64_t& value, std::string& message) {
+  message.clear();
+  const MiscNumberRule* rule = nullptr;
+  std::string number = text;
+  switch (typ) {
+    case WERTUNG_JAHRGANG: rule = &kMiscNumberYear; break;
+    case WERTUNG_ALTER: rule = &kMiscNumberAge; break;
+    case WERTUNG_MASTERS:
+      rule = &kMiscNumberAge;
+      number = text.substr(0, text.find('('));
+      break;
+    case WERTUNG_MASTERS_STAFFEL:
+      rule = &kMiscNumberTotalAge;
+      number = text.substr(0, text.find('+'));
+      break;
+    default: value = wertungBoundFromText(typ, text); return true;
+  }
+  if (!miscReadNumber(number, *rule, label, value, message)) {
+    // The box shows what was typed, the class's mark included.
+    message = miscNumberMessage(text, *rule, label);
+    return false;
+  }
+  if (typ == WERTUNG_JAHRGANG) value *= 10000;
+  return true;
+}
+
 std::array<std::string, 3> wertungListTexts(std::int64_t typ, std::int64_t first, std::int64_t second) {
   if (first == 0 && second == 0) return {"offene Klasse", "< offen >", "< offen >"};
   return {wertungKindText(typ), wertungBoundListText(typ, first, false), wertungBoundListText(typ, second, true)};

@@ -37,6 +37,12 @@ std::string wertungBoundFormText(std::int64_t typ, std::int64_t bound);
 // kind 2 the class of the first letter (0 for no class letter), kind 3 the number before "(",
 // kind 4 the number before "+". 0 for another kind.
 std::int64_t wertungBoundFromText(std::int64_t typ, const std::string& text);
+// A typed bound of a form by the rule of its kind: a year 1900-2100 (stored x 10000), an age 0-150,
+// a Masters class's age 0-150 before "(", a relay's total age 0-9999 before "+"; empty or 0 is open.
+// A youth class is read as by wertungBoundFromText. True with the stored bound; false with the
+// message naming the field (label) when the text is outside its rule.
+bool wertungBoundRead(std::int64_t typ, const std::string& text, const std::string& label,
+                      std::int64_t& value, std::string& message);
 
 // The three list columns of a ranking or qualifying time: kind and both bounds; both bounds 0 give
 // "offene Klasse", "< offen >", "< offen >" whatever the kind.

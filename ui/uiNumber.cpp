@@ -10,6 +10,11 @@ bool uiNumberRead(std::int64_t gadget, const MiscNumberRule& rule, const std::st
   return false;
 }
 
+void uiNumberRefuse(std::int64_t gadget, const std::string& message) {
+  uiMessageShow(message, "", kUiMsgError, 0, 1, "OK");
+  rt::guiSetFocus(gadget);
+}
+
 bool uiNumbersValid(std::initializer_list<UiNumberField> fields) {
   for (const UiNumberField& f : fields) {
     std::int64_t value = 0;

@@ -12,6 +12,10 @@
 // field by its caption (label) and the allowed range. The field keeps the text as typed.
 bool uiNumberRead(std::int64_t gadget, const MiscNumberRule& rule, const std::string& label, std::int64_t& value);
 
+// Refuses a field's text with the message of its rule: the error box, then the focus on the field,
+// which keeps its text. For fields whose text carries more than the number (a class's mark).
+void uiNumberRefuse(std::int64_t gadget, const std::string& message);
+
 // One field of a form with its rule and caption.
 struct UiNumberField {
   std::int64_t gadget;

@@ -1152,7 +1152,8 @@ TEST_F(VerdefEventsPageTest, UnderTheKeysTheEventsStoredAreTheOnesShown) {
 
 // Every typed whole number of the meet editor, in either database, as a user types it: sixteen
 // digits and one over the bound are refused with a box naming the field and its range, the field
-// keeps the text and nothing is stored; the bound itself is stored.
+// keeps the text and nothing is stored; the bound itself is stored. The bounds of rankings and
+// qualifying times take the rule of the kind chosen: a year, an age, a relay's total age ("n+").
 TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
   struct Field {
     int tab;
@@ -1164,6 +1165,34 @@ TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
     const char* column;  // the stored value of the bound
     const char* stored;
     bool club, competition;
+    std::function<void()> prepare = {};  // the rest of the form, before the field is typed
+    const char* suffix = "";             // typed after the number, as the class list shows it
+    const char* tableWk = nullptr;       // the competition database's table and column, when other
+    const char* columnWk = nullptr;
+  };
+  // The event of a number in a ranking or qualifying-time tab's event chooser.
+  auto event = [](const char* combo, const std::string& nr) {
+    const std::vector<std::string> shown = items(combo);
+    for (std::size_t i = 0; i < shown.size(); ++i)
+      if (shown[i].rfind(nr + " - ", 0) == 0) return choose(combo, static_cast<int>(i));
+    ADD_FAILURE() << "no event " << nr << " in " << combo;
+  };
+  auto ranking = [&](const char* kind, const char* nr, const char* first) {
+    return [=] {
+      event("#COM_VERDEF_SWWETTKAMPF", nr);
+      pick(kind);
+      type("#COM_VERDEF_SWWERTVON", first);
+      type("#COM_VERDEF_SWWERTBIS", "");
+    };
+  };
+  auto qualifying = [&](const char* kind, const char* first) {
+    return [=] {
+      event("#COM_VERDEF_PZWETTKAMPF", "500");
+      pick(kind);
+      type("#COM_VERDEF_PZWERTVON", first);
+      type("#COM_VERDEF_PZWERTBIS", "");
+      type("#STR_VERDEF_PZZEIT", "1:00,00");
+    };
   };
   const Field fields[] = {
       {0, "#STR_VERDEF_BAHNLAENGE", "Bahnlänge", 100, "#BUT_VERDEF_VERAENDERN", "veranstaltung", "bahnlaenge", "100",
@@ -1179,19 +1208,43 @@ TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
        "999", false, true},
       {2, "#STR_VERDEF_WKPAUSESEC", "Pause danach", 59, "#BUT_VERDEF_WKNEU", "wettkampf", "MAX(pausenach)", "59", false,
        true},
+      // A single year is a group of that year: the second bound takes the first.
+      {3, "#COM_VERDEF_SWWERTVON", "ältester JG/Alter", 2100, "#BUT_VERDEF_SWNEU", "wertung",
+       "MAX(jgbis) FROM wertung WHERE typ = 0", "21000000", true, true,
+       ranking("#OPT_VERDEF_SWNACHJG", "500", ""), "", "standardwertung",
+       "MAX(wertmax) FROM standardwertung WHERE typ = 0"},
+      {3, "#COM_VERDEF_SWWERTBIS", "jüngster JG/Alter", 150, "#BUT_VERDEF_SWNEU", "wertung",
+       "MAX(jgbis) FROM wertung WHERE typ = 1", "150", true, true,
+       ranking("#OPT_VERDEF_SWNACHAL", "500", "10"), "", "standardwertung",
+       "MAX(wertmax) FROM standardwertung WHERE typ = 1"},
+      {3, "#COM_VERDEF_SWWERTVON", "ältester JG/Alter", 9999, "#BUT_VERDEF_SWNEU", "wertung",
+       "MAX(jgvon) FROM wertung WHERE typ = 4", "9999", true, true,
+       ranking("#OPT_VERDEF_SWNACHAK", "501", ""), "+", "standardwertung",
+       "MAX(wertmin) FROM standardwertung WHERE typ = 4"},
+      {5, "#COM_VERDEF_PZWERTVON", "ältester JG/Alter", 150, "#BUT_VERDEF_PZNEU", "pflichtzeit",
+       "MAX(wertmin) FROM pflichtzeit WHERE typ = 1", "150", true, true,
+       qualifying("#OPT_VERDEF_PZNACHAL", "")},
+      {5, "#COM_VERDEF_PZWERTBIS", "jüngster JG/Alter", 2100, "#BUT_VERDEF_PZNEU", "pflichtzeit",
+       "MAX(wertmax) FROM pflichtzeit WHERE typ = 0", "21000000", true, true,
+       qualifying("#OPT_VERDEF_PZNACHJG", "2000")},
   };
   both([&](int db) {
+    // A single event and a Masters relay of four, with numbers the event rows above do not take.
+    events(db, {"100, 500, 0, 1, 100, 0, 1, 0, 0, 500", "101, 501, 0, 4, 100, 0, 1, 0, 1, 501"});
     openMeet(db);
     int nr = 10;
     for (const Field& f : fields) {
       if (!(db == VERDEF_DB_CLUB ? f.club : f.competition)) continue;
       SCOPED_TRACE(f.gadget);
-      const std::string all = std::string("SELECT * FROM ") + f.table;
-      const std::string bound = std::to_string(f.hi);
+      const bool wk = db == VERDEF_DB_COMPETITION && f.tableWk;
+      const std::string table = wk ? f.tableWk : f.table;
+      const std::string column = wk ? f.columnWk : f.column;
+      const std::string all = "SELECT * FROM " + table;
+      const std::string bound = std::to_string(f.hi) + f.suffix;
       // A pause field holds two characters: sixteen digits become their first two.
       const bool twoDigits = f.hi == 59;
-      for (const std::string& typed :
-           {std::string(twoDigits ? "99" : "1234567890123456"), std::to_string(f.hi + 1), bound}) {
+      for (const std::string& typed : {std::string(twoDigits ? "99" : "1234567890123456") + f.suffix,
+                                       std::to_string(f.hi + 1) + f.suffix, bound}) {
         if (!panelShown()) {
           choose("#COM_VERDEF_VERANSTALTUNG", 1);  // the meet "Juni", not a new one
           click("#BUT_VERDEF_BEARBEITEN");
@@ -1201,6 +1254,7 @@ TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
           choose("#COM_VERDEF_WKABSCHNITT", 0);
           type("#STR_VERDEF_WKNUMMER", std::to_string(++nr));
         }
+        if (f.prepare) f.prepare();
         const std::vector<std::string> before = q(conn(db), all);
         type(f.gadget, "");
         EXPECT_TRUE(keys(f.gadget, typed).empty()) << typed;
@@ -1208,8 +1262,8 @@ TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
         const std::vector<std::string> boxes = press(f.button, taken ? std::vector<int>{} : std::vector<int>{1});
         if (taken) {
           EXPECT_TRUE(boxes.empty()) << typed << ": " << (boxes.empty() ? "" : boxes[0]);
-          EXPECT_EQ(q(conn(db), std::string("SELECT ") + f.column + " FROM " + f.table),
-                    (std::vector<std::string>{f.stored}));
+          const std::string from = column.find(" FROM ") == std::string::npos ? " FROM " + table : "";
+          EXPECT_EQ(q(conn(db), "SELECT " + column + from), (std::vector<std::string>{f.stored}));
           continue;
         }
         EXPECT_EQ(q(conn(db), all), before) << typed;
@@ -1218,7 +1272,8 @@ TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
         EXPECT_EQ(boxes[0].rfind("Der Wert „" + typed + "“ für „" + f.label + "“ wird nicht übernommen: erlaubt ist ", 0),
                   0u)
             << boxes[0];
-        EXPECT_NE(boxes[0].find(" bis " + bound + " oder ein leeres Feld."), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find(" bis " + std::to_string(f.hi) + " oder ein leeres Feld."), std::string::npos)
+            << boxes[0];
       }
     }
   });

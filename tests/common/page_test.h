@@ -3,6 +3,7 @@
 // fixture derives from it, opens its databases and adds the modules of its pages.
 #pragma once
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
@@ -151,11 +152,14 @@ class PageTest : public uitest::UiTest {
     }
     ASSERT_TRUE(w->isVisible()) << gadget;
   }
-  // Keys typed at the end of a text field after a click into it, then the routing, while a script
-  // answers the boxes with the given buttons (without buttons no box may open).
+  // Keys typed at the end of a text field (or of an editable combo box's text) after a click into
+  // it, then the routing, while a script answers the boxes with the given buttons (without buttons
+  // no box may open).
   static std::vector<uitest::BoxInfo> keys(const std::string& gadget, const std::string& typed,
                                            std::vector<int> buttons = {}) {
-    auto* edit = qobject_cast<QLineEdit*>(rt::guiGadgetWidget(id(gadget)));
+    QWidget* w = rt::guiGadgetWidget(id(gadget));
+    auto* combo = qobject_cast<QComboBox*>(w);
+    auto* edit = combo ? combo->lineEdit() : qobject_cast<QLineEdit*>(w);
     EXPECT_NE(edit, nullptr) << gadget << " is no text field";
     if (!edit) return {};
     QTest::mouseClick(edit, Qt::LeftButton);

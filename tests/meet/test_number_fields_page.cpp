@@ -1,13 +1,41 @@
 // Typed whole numbers of the host's pages, as a user types them: sixteen digits and a value just
 // outside the field's range are refused with a box naming the field and the range, the field keeps
-// the text and no row changes; the bound itself is stored.
+// the text and no row changes; the bound itself is stored. The relay form's bounds take the rule of
+// the kind of age group chosen.
 #include <functional>
 
+#include "meet/wkmeldedit_page.h"
 #include "meet_page_test.h"
 
 namespace {
 
-class NumberFieldsPageTest : public MeetPageTest {};
+constexpr const char* kRelays = "SELECT id, nr, name, gens, typ, wertmin, wertmax FROM staffel ORDER BY id";
+
+class NumberFieldsPageTest : public MeetPageTest {
+ protected:
+  void SetUp() override {
+    wkmeldeditReset();
+    MeetPageTest::SetUp();
+  }
+  void TearDown() override {
+    wkmeldeditReset();
+    MeetPageTest::TearDown();
+  }
+  void addPageModules() override {
+    MeetPageTest::addPageModules();
+    addModule("wkmeldedit");
+  }
+  // The relay form of the entries editor with a kind of age group chosen and a name, the other bound
+  // (when it takes one) empty.
+  static std::function<void(int)> relayForm(const char* kind, const char* other = nullptr) {
+    return [=](int n) {
+      click(kind);
+      type("#STR_WKMELDEDIT_STAFFELNAME", "Staffel " + std::to_string(n));
+      type("#STR_WKMELDEDIT_STAFFELNUMMER", std::to_string(n));
+      if (other) type(other, "");
+    };
+  }
+};
 
 struct Field {
   int menuItem;
@@ -54,6 +82,25 @@ TEST_F(NumberFieldsPageTest, HostFieldsTakeTheirRangeOnly) {
        },
        "#BUT_WKANLAGE_SPEICHERN", "SELECT id, name, erstebahn, letztebahn FROM anlage ORDER BY id",
        "SELECT letztebahn FROM anlage WHERE letztebahn = 99 AND erstebahn = 1", "99"},
+      // The relay form's bounds by the kind chosen: years, ages, a Masters relay's total age "n+".
+      {49, -1, "", "#COM_WKMELDEDIT_STAFFELWERTMIN", "ältester JG/Alter", " von 1900 bis 2100",
+       {"1234567890123456", "1899"}, "1900",
+       relayForm("#OPT_WKMELDEDIT_STAFFELWJG", "#COM_WKMELDEDIT_STAFFELWERTMAX"), "#BUT_WKMELDEDIT_STAFFELNEU",
+       kRelays, "SELECT wertmin FROM staffel WHERE typ = 0 AND wertmin = 19000000", "19000000"},
+      {49, -1, "", "#COM_WKMELDEDIT_STAFFELWERTMAX", "jüngster JG/Alter", " von 1900 bis 2100",
+       {"1234567890123456", "2101"}, "2100",
+       relayForm("#OPT_WKMELDEDIT_STAFFELWJG", "#COM_WKMELDEDIT_STAFFELWERTMIN"), "#BUT_WKMELDEDIT_STAFFELNEU",
+       kRelays, "SELECT wertmax FROM staffel WHERE typ = 0 AND wertmax = 21000000", "21000000"},
+      {49, -1, "", "#COM_WKMELDEDIT_STAFFELWERTMIN", "ältester JG/Alter", " von 0 bis 150", {"1234567890123456", "151"},
+       "150", relayForm("#OPT_WKMELDEDIT_STAFFELWAL", "#COM_WKMELDEDIT_STAFFELWERTMAX"), "#BUT_WKMELDEDIT_STAFFELNEU",
+       kRelays, "SELECT wertmin FROM staffel WHERE typ = 1 AND wertmin = 150", "150"},
+      {49, -1, "", "#COM_WKMELDEDIT_STAFFELWERTMAX", "jüngster JG/Alter", " von 0 bis 150", {"1234567890123456", "151"},
+       "150", relayForm("#OPT_WKMELDEDIT_STAFFELWAL", "#COM_WKMELDEDIT_STAFFELWERTMIN"), "#BUT_WKMELDEDIT_STAFFELNEU",
+       kRelays, "SELECT wertmax FROM staffel WHERE typ = 1 AND wertmax = 150", "150"},
+      // The upper bound of a Masters relay is off.
+      {49, -1, "", "#COM_WKMELDEDIT_STAFFELWERTMIN", "ältester JG/Alter", " von 0 bis 9999",
+       {"1234567890123456+", "10000+"}, "9999+", relayForm("#OPT_WKMELDEDIT_STAFFELWAM"), "#BUT_WKMELDEDIT_STAFFELNEU",
+       kRelays, "SELECT wertmin FROM staffel WHERE typ = 4 AND wertmin = 9999", "9999"},
   };
   int n = 0, shown = -1;
   for (const Field& f : fields) {
