@@ -390,7 +390,9 @@ int dbconfigApply() {
   ve.zCloudServer = rt::guiGetText(g(STR_VECLOUDSERVER));
   ve.zCloudUser = rt::guiGetText(g(STR_VECLOUDUSER));
   ve.zCloudPass = rt::guiGetText(g(STR_VECLOUDPASS));
-  ve.iCloudPort = miscTextToInt(rt::guiGetText(g(STR_VECLOUDPORT)));
+  // Checked above while the cloud is on; off, its disabled field cannot be corrected, so a port out
+  // of range keeps the stored one.
+  ve.iCloudPort = miscIntInRange(rt::guiGetText(g(STR_VECLOUDPORT)), 0, kMiscNumberPort.hi).value_or(ve.iCloudPort);
   b.iDbInterval = interval;
   b.iMax = keep;
   return 1;

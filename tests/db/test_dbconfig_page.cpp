@@ -154,6 +154,15 @@ TEST_F(DbconfigPageTest, FillShowsTheValuesAndApplyTakesThemBack) {
   EXPECT_TRUE(boxes.empty());
   // The open database is not touched.
   EXPECT_EQ(dbDatabaseWk().zPath, rt::sysDataDir() + "QUV-WK.MDB");
+  // With the cloud off its port is not checked: one out of range keeps the stored port.
+  ASSERT_EQ(rt::guiGetState(g("#CHE_DBCONFIG_VECLOUD")), 0);
+  rt::guiSetText(g("#STR_DBCONFIG_VECLOUDPORT"), "1234567890123456");
+  send("#BUT_DBCONFIG_OK");
+  EXPECT_EQ(dbDatabaseVe().iCloudPort, 0);
+  rt::guiSetText(g("#STR_DBCONFIG_VECLOUDPORT"), "65535");
+  send("#BUT_DBCONFIG_OK");
+  EXPECT_EQ(dbDatabaseVe().iCloudPort, 65535);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(DbconfigPageTest, FocusOnTheSaveButtonAppliesNothingOnlyAClickDoes) {
