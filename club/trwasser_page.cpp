@@ -178,9 +178,7 @@ void opened() {
   const std::int64_t unit = trwasserUnitReference();
   // Changes whose save failed as the page was left are shown again, not read over.
   if (unit == p.shownUnit && uiFormChanged(g(BUT_SPEICHERN))) return;
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_SPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_SPEICHERN)});
   p.shownUnit = unit;
   p.edited = -1;
   p.tasks.clear();

@@ -241,12 +241,7 @@ int veergeditFillCompetitions() {
 }
 
 int veergeditLoadStart() {
-  struct Shown {
-    ~Shown() {
-      uiFormShown(g(BUT_WKZWISCHENOK));
-      uiFormShown(g(BUT_WKOK));
-    }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_WKZWISCHENOK), g(BUT_WKOK)});
   for (Id id : {STR_WKENDZEIT, STR_WKPLATZIERUNG, STR_WKZWISCHENDIST, STR_WKZWISCHENZEIT}) rt::guiSetText(g(id), "");
   rt::guiSetState(g(COM_WKSTATUS), 0);
   disableStartForm();
@@ -280,9 +275,7 @@ int veergeditLoadStart() {
 }
 
 int veergeditFillBestTimeAthletes() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_BZOK)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_BZOK)});
   disable(STR_BZZEIT, true);
   disable(BUT_BZOK, true);
   rt::guiClearItems(g(COM_BZSPORTLER));
@@ -299,9 +292,7 @@ int veergeditFillBestTimeAthletes() {
 // Split list
 
 int veergeditSelectSplit() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_WKZWISCHENOK)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_WKZWISCHENOK)});
   splitButtonsIdle();
   const std::int64_t list = g(LII_WKZWISCHEN);
   const int row = static_cast<int>(rt::guiGetState(list));

@@ -154,12 +154,7 @@ void vegruppeFillTrainer() {
 
 void vegruppeLoadGruppe() {
   // However far the load gets, the forms show what is stored from here on.
-  struct Shown {
-    ~Shown() {
-      uiFormShown(g(BUT_SPEICHERN));
-      uiFormShown(g(BUT_TRAINERSPEICHERN));
-    }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_SPEICHERN), g(BUT_TRAINERSPEICHERN)});
   for (Id id : {STR_GRUPPENAME, STR_GRUPPEJGVON, STR_GRUPPEJGBIS}) rt::guiSetText(g(id), "");
   clearCoachFields();
   for (Id id : {LII_HINZU, LII_TAGE, LII_TRAINER, LII_MITGLIEDER, BIM_HINZU, BIM_ENTF, BUT_LOESCHEN,

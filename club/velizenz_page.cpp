@@ -123,9 +123,7 @@ void velizenzFillLizenztypen() {
 }
 
 void velizenzLoadLizenztyp() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_TYPSPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_TYPSPEICHERN)});
   rt::guiSetText(g(STR_TYPNAME), "");
   rt::guiSetText(g(STR_TYPKURZ), "");
   rt::guiSetText(g(STR_TYPAUSSTELLER), "");
@@ -236,9 +234,7 @@ void velizenzFillLizenzen() {
 }
 
 void velizenzLoadLizenz() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_SPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_SPEICHERN)});
   rt::guiSetState(g(COM_STUFE), -1);
   rt::guiSetText(g(COM_STUFE), "");
   rt::guiSetState(g(COM_PERSONEN), -1);

@@ -137,9 +137,7 @@ int vestartrLoadClubRights() {
 }
 
 int vestartrLoadForm() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_SPOSPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_SPOSPEICHERN)});
   rt::guiSetState(g(COM_SPORTLERVEREIN), -1);
   uiDateSet(g(DAT_VON), 0);
   uiDateSet(g(DAT_BIS), 0);

@@ -87,9 +87,7 @@ int wkanlageLoadList() {
 }
 
 int wkanlageShowPool() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_SPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_SPEICHERN)});
   for (Id id : kTextFields) rt::guiSetText(g(id), "");
   rt::guiSetState(g(COM_BAHNLAENGE), 0);
   rt::guiSetText(g(BUT_SPEICHERN), "neue Anlage speichern");

@@ -253,9 +253,7 @@ int wkstammLoadClubList() {
 }
 
 int wkstammShowClub() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_VERSPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_VERSPEICHERN)});
   rt::guiSetText(g(STR_VEREINNAME), "");
   rt::guiSetText(g(STR_VEREINDSV), "");
   for (Id id : kContactFields) rt::guiSetText(g(id), "");
@@ -328,9 +326,7 @@ int wkstammLoadAthleteList() {
 }
 
 int wkstammShowAthlete() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_SPOSPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_SPOSPEICHERN)});
   for (Id id : {STR_SPONAME, STR_SPOVORNAME, STR_SPOGEBURT, STR_SPODSV}) rt::guiSetText(g(id), "");
   uiDateSet(g(DAT_SPOGEBURT), 0);
   rt::guiDisable(g(STR_SPOGEBURT), false);
@@ -428,9 +424,7 @@ int wkstammLoadOfficialList() {
 }
 
 int wkstammShowOfficial() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_KARISPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_KARISPEICHERN)});
   rt::guiSetText(g(STR_KARINAME), "");
   rt::guiSetText(g(STR_KARIVORNAME), "");
   rt::guiSetState(g(COM_KARIGRUPPE), 0);

@@ -182,11 +182,14 @@ void athletesShown() {
   uiFormShown(g(BUT_TNSPORTLERSPEICHERN));
 }
 
+// The meet's forms: the assignment, the check marks and the base data.
+std::vector<std::int64_t> meetForms() {
+  return {g(BUT_TNZUORDNUNGOK), g(BUT_TNSPORTLERSPEICHERN), g(BUT_UPLOAD)};
+}
+
 // The meet's forms show what the portal holds (or the empty form of the mode).
 void formShown() {
-  assignmentShown();
-  athletesShown();
-  uiFormShown(g(BUT_UPLOAD));
+  for (std::int64_t button : meetForms()) uiFormShown(button);
 }
 
 // No assignment chosen: the form for a new one.
@@ -323,9 +326,7 @@ void webverUpdateControls() {
 // Meet list and loading
 
 bool webverListVeranstaltungen() {
-  struct Shown {
-    ~Shown() { formShown(); }
-  } shown;
+  const UiFormShownOnReturn shown(meetForms());
   dbSelect(DB_CLUB);
   sysStatusProgress("Liste aller Veranstaltungen wird bezogen...", -1);
   WEB_API_RESPONSE response;
@@ -375,9 +376,7 @@ bool webverListVeranstaltungen() {
 }
 
 bool webverLoadVeranstaltung() {
-  struct Shown {
-    ~Shown() { formShown(); }
-  } shown;
+  const UiFormShownOnReturn shown(meetForms());
   // A load that fails leaves no other meet's values under the chosen one: the fields are emptied
   // and stay disabled, so neither the upload button nor a question sends them.
   page().baseLoaded = false;
@@ -599,9 +598,7 @@ int webverListZuordnungen() {
 }
 
 void webverShowZuordnung() {
-  struct Shown {
-    ~Shown() { assignmentShown(); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_TNZUORDNUNGOK)});
   webverUpdateControls();
   const std::int64_t list = g(LII_TNZUORDNUNG);
   const long long row = rt::guiGetState(list);

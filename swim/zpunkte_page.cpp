@@ -210,9 +210,7 @@ int zpunkteStoreTable(int mode) {
 
 int zpunkteFillValues() {
   // No row is chosen any more: the value fields stand for a new base time.
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_WERTSPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_WERTSPEICHERN)});
   std::int64_t list = g(LII_WERTE);
   uiListClear(list, 0);
   PG_ZPUNKTE_TAB* t = chosenTable();
@@ -233,9 +231,7 @@ int zpunkteFillValues() {
 }
 
 void zpunkteShowValue() {
-  struct Shown {
-    ~Shown() { uiFormShown(g(BUT_WERTSPEICHERN)); }
-  } shown;
+  const UiFormShownOnReturn shown({g(BUT_WERTSPEICHERN)});
   rt::guiSetText(g(STR_ALTERMIN), "");
   rt::guiSetText(g(STR_ALTERMAX), "");
   rt::guiSetText(g(STR_BASIS), "");

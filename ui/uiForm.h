@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 struct UI_FORM {
@@ -26,6 +27,19 @@ struct UI_FORM {
 void uiFormBind(UI_FORM form);
 // The form shows its record as stored: its fields' values and the contexts' records are taken now.
 void uiFormShown(std::int64_t button);
+// Says, when a load returns however it returns, that its forms show their records as stored.
+class UiFormShownOnReturn {
+ public:
+  explicit UiFormShownOnReturn(std::vector<std::int64_t> buttons) : buttons_(std::move(buttons)) {}
+  UiFormShownOnReturn(const UiFormShownOnReturn&) = delete;
+  UiFormShownOnReturn& operator=(const UiFormShownOnReturn&) = delete;
+  ~UiFormShownOnReturn() {
+    for (std::int64_t b : buttons_) uiFormShown(b);
+  }
+
+ private:
+  std::vector<std::int64_t> buttons_;
+};
 // True when a field shows another value than the form was shown with.
 bool uiFormChanged(std::int64_t button);
 // The routing's part, before the page sees a control event of the main window: 1 when the page
