@@ -64,6 +64,8 @@ QUV_DECLARE_IDS(trwasser, TRWASSER_IDS)
 constexpr std::int64_t kMenuPage = 14;
 constexpr std::int64_t kMenuReturn = 69;
 constexpr std::int64_t kKeyReturn = 13;
+// A unit's duration in minutes: less than a day.
+constexpr MiscNumberRule kDurationRule{0, 1439, false, "eine ganze Zahl"};
 
 // A task of the program. Its key is its place in the program as last drawn (the program list's rows
 // hold it), so a move shows the form guard, which reads the rows in any order, another list; the
@@ -153,7 +155,8 @@ void saveShownAttendance() {
   std::int64_t rows = -1;
   // A duration out of range is refused when the unit is saved; the ticks meanwhile count none.
   trwasserSaveAttendance(trwasserUnitReference(), shownAttendance(),
-                         miscIntInRange(rt::guiGetText(g(STR_EINHEITDAUER)), 0, 1439).value_or(0),
+                         miscIntInRange(rt::guiGetText(g(STR_EINHEITDAUER)), kDurationRule.lo, kDurationRule.hi)
+                             .value_or(0),
                          &rows);
   showAthleteRows(rows);
 }
@@ -347,10 +350,8 @@ int trwasserStoreEdited() {
     uiMessageShow("Es sind keine Aufgaben f\xC3\xBCr diese Einheit definiert.", "", kUiMsgError, 0, 1, "OK");
     return 0;
   }
-  // A unit lasts less than a day.
   std::int64_t dauer = 0;
-  if (!uiNumberRead(g(STR_EINHEITDAUER), MiscNumberRule{0, 1439, false, "eine ganze Zahl"}, "Dauer (min)", dauer))
-    return 0;
+  if (!uiNumberRead(g(STR_EINHEITDAUER), kDurationRule, "Dauer (min)", dauer)) return 0;
   TRWASSER_EINHEIT unit;
   unit.iId = trwasserUnitReference();
   unit.iDatum = uiDateGet(g(DAT_DATUM));
