@@ -386,12 +386,7 @@ class FieldSweep : public AllPages {
         backRow = static_cast<int>(rt::guiGetState(other.first));
         hands_->clickRow(other.first, other.second);
         break;
-      case Leave::Page:
-        uiContainerShow(kUiStartPage, 0, -1);
-        userkeys::settle();
-        uiContainerShow(container, 0, -1);
-        userkeys::settle();
-        break;
+      case Leave::Page: awayAndBack(container); break;
     }
     userkeys::settle();
     std::vector<std::string> seen = boxes->take();
@@ -448,12 +443,7 @@ class FieldSweep : public AllPages {
     const std::string keep = shown(f);
     boxes->take();
     const Stored was2 = stored();
-    auto [t2, a2] = clickPoint(f.gadget);
-    hands_->click(t2, a2);
-    if (!hasFocus(f.gadget)) return;
-    hands_->key(Qt::Key_A, Qt::ControlModifier);
-    hands_->key(Qt::Key_Backspace);
-    hands_->key(Qt::Key_Tab);
+    if (!emptyAndTab(f)) return;
     boxes->take();
     const bool typedValue = f.kind == Kind::Date || f.kind == Kind::TimeOfDay || f.kind == Kind::Time;
     if (typedValue && rt::guiGadgetWidget(f.gadget)->isVisible()) {
@@ -487,10 +477,7 @@ class FieldSweep : public AllPages {
     const std::string typedShown = shown(f);
     hands_->key(Qt::Key_Tab);
     userkeys::settle();
-    uiContainerShow(kUiStartPage, 0, -1);
-    userkeys::settle();
-    uiContainerShow(container, 0, -1);
-    userkeys::settle();
+    awayAndBack(container);
     const std::vector<std::string> seen = boxes->take();
     // Ten digits and more, or the saturated value, lie beyond every whole-number field.
     for (const std::string& r : added(was, stored()))
@@ -501,14 +488,29 @@ class FieldSweep : public AllPages {
     reached_.push_back(std::string(mode_ ? "host " : "club ") + name + " " + where + ": " +
                        (seen.empty() ? "held as \"" + typedShown + "\"" : "answered") + messages);
     if (!rt::guiGadgetWidget(f.gadget)->isVisible() || rt::guiDisabled(f.gadget)) return;
-    auto [t2, a2] = clickPoint(f.gadget);
-    hands_->click(t2, a2);
-    if (!hasFocus(f.gadget)) return;
+    if (!emptyAndTab(f)) return;
+    userkeys::settle();
+    boxes->take();
+  }
+
+  // The field emptied by the keys (a click into it, Ctrl+A, BackSpace) and left by Tab; false when
+  // the click gave it no focus.
+  bool emptyAndTab(const Field& f) {
+    auto [target, at] = clickPoint(f.gadget);
+    hands_->click(target, at);
+    if (!hasFocus(f.gadget)) return false;
     hands_->key(Qt::Key_A, Qt::ControlModifier);
     hands_->key(Qt::Key_Backspace);
     hands_->key(Qt::Key_Tab);
+    return true;
+  }
+
+  // Another page, then the page again, as a user goes by the menu.
+  static void awayAndBack(long long container) {
+    uiContainerShow(kUiStartPage, 0, -1);
     userkeys::settle();
-    boxes->take();
+    uiContainerShow(container, 0, -1);
+    userkeys::settle();
   }
 
   // A message a user reads: German, judged by its words.
