@@ -778,6 +778,14 @@ void goAway(Away way) {
   }
 }
 
+// Goes away with the save question answered by the button (1 "Ja", 2 "Nein"); it is asked once.
+void goAwayAnswering(Away way, int button) {
+  uitest::SaveQuestionAnswerer answerer(button);
+  goAway(way);
+  if (testing::Test::HasFatalFailure()) return;
+  EXPECT_EQ(answerer.asked, 1);
+}
+
 // An assignment changed and not saved: another assignment, another meet, the other mode, another
 // page or the meet's upload asks first. "Ja" saves it for the assignment it was typed for, "Nein"
 // sends nothing; either way the page goes where the user sent it.
@@ -807,12 +815,8 @@ TEST_F(WebverPage, AChangedAssignmentLeftAsksBeforeItGoes) {
       userkeys::focus(g("#COM_WEBVER_TNZUORDNUNGTYP"));
       ASSERT_TRUE(userkeys::key(Qt::Key_Down));  // "Ja-/Nein-Antwort"
       const std::size_t before = writes("settnzuord").size();
-      {
-        uitest::SaveQuestionAnswerer answerer(button);
-        goAway(c.way);
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(answerer.asked, 1);
-      }
+      goAwayAnswering(c.way, button);
+      if (HasFatalFailure()) return;
       const std::vector<json> set = writes("settnzuord");
       if (button == 1) {
         ASSERT_EQ(set.size(), before + 1);
@@ -915,14 +919,12 @@ TEST_F(WebverPage, ChangedCheckMarksLeftAskBeforeTheyGo) {
         ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
       ASSERT_TRUE(ticked(1));
       EXPECT_FALSE(enabled("#COM_WEBVER_TNGRUPPE"));
-      if (c.taken) ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
-      const std::size_t before = writes("setteilnahme").size();
-      {
-        uitest::SaveQuestionAnswerer answerer(button);
-        goAway(c.way);
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(answerer.asked, 1);
+      if (c.taken) {
+        ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
       }
+      const std::size_t before = writes("setteilnahme").size();
+      goAwayAnswering(c.way, button);
+      if (HasFatalFailure()) return;
       const std::vector<json> set = writes("setteilnahme");
       if (button == 1) {
         ASSERT_EQ(set.size(), before + 1);
