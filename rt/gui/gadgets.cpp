@@ -892,6 +892,11 @@ QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWi
       t->setColumnCount(1);
       if (flags & kGuiTreeNoButtons) t->setRootIsDecorated(false);
       t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+      if (flags & kGuiTreeWordWrap) {
+        t->setWordWrap(true);
+        t->setTextElideMode(Qt::ElideNone);
+        t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+      }
       return t;
     }
     case GuiKind::Editor: {

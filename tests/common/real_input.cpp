@@ -222,6 +222,21 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   ASSERT_TRUE(arrived(before, sent)) << "the key " << key << " did not arrive";
 }
 
+void closeActiveWindow() {
+  if (!real()) {
+    QWidget* w = QApplication::activeWindow();
+    if (!w && QApplication::focusWidget()) w = QApplication::focusWidget()->window();
+    ASSERT_NE(w, nullptr) << "no window is active";
+    w->close();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  // The window manager keeps the keys: nothing of them reaches the toolkit to wait for.
+  const Driver::Sent sent = g_driver->key(Qt::Key_F4, Qt::AltModifier);
+  ASSERT_GT(sent.keys, 0) << "the X server " << display() << " knows no key F4";
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void type(const QString& text) {
   for (QChar c : text) {
     if (!real()) {
