@@ -237,6 +237,41 @@ TEST_F(UpdateTest, WaitShowsItselfAndCanBeCancelled) {
   EXPECT_NE(uiContainerStack(3), g("#CON_UPDATE"));
 }
 
+// The download waits in the same window: a silent server can be left with "Abbrechen", which is
+// said as such and leaves no file and the program running.
+TEST_F(UpdateTest, DownloadFromASilentServerCanBeCancelled) {
+  openWindow();
+  updateMenuCheck();
+  ASSERT_EQ(uiContainerStack(3), g("#CON_UPDATE"));
+  fixture("update/quv-106.zip.delay", "15");
+  httpSetWaitDelay(0);
+  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.answer = rt::kGuiAnswerYes;
+    return reply;
+  });
+  std::string title;
+  Script script;
+  script.add([&] {
+    if (!rt::guiWindowExists(kUiWinProgress) || rt::guiDisabled(323)) return false;
+    title = rt::guiGetText(320);
+    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
+    return true;
+  });
+  script.start();
+  const auto began = std::chrono::steady_clock::now();
+  updateInstall();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  rt::guiSetRequesterHook(nullptr);
+  EXPECT_TRUE(script.finished());
+  EXPECT_EQ(title, "Aktualisierung wird heruntergeladen");
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  EXPECT_EQ(boxTexts(),
+            (std::vector<std::string>{"Aktualisierung: Das Herunterladen der Aktualisierung wurde abgebrochen."}));
+  EXPECT_EQ(sysExit(-1), 0);
+  EXPECT_TRUE(rt::fsList(dataDir() + "update/").empty());
+}
+
 // An error page instead of the version file: shown shortened, as plain text, never rendered.
 TEST_F(UpdateTest, ErrorPageIsReportedShortened) {
   std::string page = "<html><h1>Fehler 500</h1><img src=\"/tmp/bild.png\"><br>";

@@ -271,7 +271,7 @@ TEST_F(WebTest, UnreadableAnswersLeaveAResetRecord) {
   portal.stop();
   r.state = "success";
   EXPECT_EQ(webApiRequest(&r, "api", "action=listsportler", 1), "");
-  EXPECT_EQ(r.state, "success");  // no answer, nothing read into the record
+  EXPECT_EQ(r.state, "");  // no answer: the record is empty, not the previous request's success
   ASSERT_EQ(boxes.size(), 1u);
   ASSERT_EQ(boxes[0].messages.size(), 1u);
   EXPECT_EQ(boxes[0].messages[0].text,
