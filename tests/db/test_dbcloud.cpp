@@ -674,7 +674,7 @@ TEST_F(DbcloudTest, UnreachableServerOffersTheRetryAndUploadsNothing) {
   answer("QUVCloudDB – Synchronisierung", {0, 1, 1});  // retry once, then no more retries
   dbcloudHookBeforeDbInit();
   // Each box says what the FTP client found, in its own words, before the copy's own message.
-  const std::string noServer = "Keine Verbindung zu 127.0.0.1:" + std::to_string(port);
+  const std::string noServer = "Keine Verbindung zum FTP-Server \"127.0.0.1\"";
   auto saysWhy = [&](const DbCapturedShow& box, const std::vector<std::string>& tail) {
     std::vector<std::string> said = texts(box);
     ASSERT_EQ(said.size(), 2 + tail.size());

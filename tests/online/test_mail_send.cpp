@@ -12,6 +12,7 @@
 #include "online/mail_send.h"
 #include "rt/gui/gui_qt.h"
 #include "rt/net_mail.h"
+#include "tests/ui/wait_cancel.h"
 
 namespace {
 
@@ -373,21 +374,11 @@ TEST_F(MailSendTest, CancelDuringTheDataLeavesTheServerWithoutAMail) {
   std::string content(12 * 1024 * 1024, '\0');
   for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 7919) >> 3);
   ASSERT_TRUE(rt::fsWriteFileAtomic(file, content));
-  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
-    rt::GuiReply reply;
-    reply.answer = rt::kGuiAnswerYes;
-    return reply;
-  });
-  uitest::Script script;
-  script.add([&] {
+  // Once the first megabyte is on its way.
+  uitest::WaitCanceller cancel([] {
     const std::string shown = uiStatusText();
-    if (!rt::guiWindowExists(kUiWinProgress) || shown.find(" Bytes wurden übertragen") == std::string::npos ||
-        std::atoll(shown.c_str()) < 1000000)
-      return false;
-    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
-    return true;
+    return shown.find(" Bytes wurden übertragen") != std::string::npos && std::atoll(shown.c_str()) >= 1000000;
   });
-  script.start();
   MAIL_MESSAGE m = mail();
   m.mEmpfaenger = {to("anna@verein.de", 1)};
   m.mAnhaenge = {{0, "Protokoll.bin", file, "", 0}};
@@ -395,7 +386,7 @@ TEST_F(MailSendTest, CancelDuringTheDataLeavesTheServerWithoutAMail) {
   EXPECT_EQ(mailSend(m, 0), 0);
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
   rt::netSetStallSeconds(60);
-  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(cancel.clicked());
   EXPECT_EQ(boxTexts(),
             (std::vector<std::string>{"Die E-Mail wurde nicht versandt.\n\nDer Vorgang wurde abgebrochen."}));
   // The server saw the data begin and the connection go, never the end of the data.

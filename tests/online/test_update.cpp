@@ -11,6 +11,7 @@
 #include "online/update.h"
 #include "online_test.h"
 #include "rt/gui/gui_qt.h"
+#include "tests/ui/wait_cancel.h"
 
 namespace {
 
@@ -209,26 +210,15 @@ TEST_F(UpdateTest, WaitShowsItselfAndCanBeCancelled) {
   openWindow();
   fixture("update/current.xml.delay", "15");
   httpSetWaitDelay(0);
-  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
-    rt::GuiReply reply;
-    reply.answer = rt::kGuiAnswerYes;
-    return reply;
-  });
-  std::string title;
   bool mainDisabled = false;
-  Script script;
-  script.add([&] {
-    if (!rt::guiWindowExists(kUiWinProgress) || rt::guiDisabled(323)) return false;
-    title = rt::guiGetText(320);
+  uitest::WaitCanceller cancel([&] {
     mainDisabled = rt::guiWindowDisabled(kUiWinMain);
-    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
     return true;
   });
-  script.start();
   const auto began = std::chrono::steady_clock::now();
   updateMenuCheck();
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
-  EXPECT_EQ(title, "Suche nach Aktualisierungen");
+  EXPECT_EQ(cancel.title, "Suche nach Aktualisierungen");
   EXPECT_TRUE(mainDisabled);
   EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
   EXPECT_FALSE(rt::guiWindowDisabled(kUiWinMain));
@@ -245,26 +235,12 @@ TEST_F(UpdateTest, DownloadFromASilentServerCanBeCancelled) {
   ASSERT_EQ(uiContainerStack(3), g("#CON_UPDATE"));
   fixture("update/quv-106.zip.delay", "15");
   httpSetWaitDelay(0);
-  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
-    rt::GuiReply reply;
-    reply.answer = rt::kGuiAnswerYes;
-    return reply;
-  });
-  std::string title;
-  Script script;
-  script.add([&] {
-    if (!rt::guiWindowExists(kUiWinProgress) || rt::guiDisabled(323)) return false;
-    title = rt::guiGetText(320);
-    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
-    return true;
-  });
-  script.start();
+  uitest::WaitCanceller cancel;
   const auto began = std::chrono::steady_clock::now();
   updateInstall();
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
-  rt::guiSetRequesterHook(nullptr);
-  EXPECT_TRUE(script.finished());
-  EXPECT_EQ(title, "Aktualisierung wird heruntergeladen");
+  EXPECT_TRUE(cancel.clicked());
+  EXPECT_EQ(cancel.title, "Aktualisierung wird heruntergeladen");
   EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
   EXPECT_EQ(boxTexts(),
             (std::vector<std::string>{"Aktualisierung: Das Herunterladen der Aktualisierung wurde abgebrochen."}));

@@ -3,20 +3,20 @@
 // definitions.
 #include <gtest/gtest.h>
 
-#include <QTest>
 #include <algorithm>
 #include <functional>
+#include <optional>
 
 #include "online/webpers.h"
 #include "online/webver.h"
 #include "online/webver_page.h"
 #include "rt/date.h"
 #include "rt/fs.h"
-#include "rt/gui/gui_qt.h"
 #include "test_webpers_fixture.h"
 #include "tests/club/verein_fixture.h"
 #include "tests/ui/save_question.h"
 #include "tests/ui/user_keys.h"
+#include "tests/ui/wait_cancel.h"
 #include "ui/uiForm.h"
 
 namespace {
@@ -1200,11 +1200,6 @@ TEST_F(WebverPage, EveryUploadSaysAFailedAnswerAndKeepsWhatWasTyped) {
   assignments();
   athletes();
   httpSetWaitDelay(0);
-  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
-    rt::GuiReply reply;
-    reply.answer = rt::kGuiAnswerYes;
-    return reply;
-  });
   for (const Action& a : actions) {
     for (const Reply& r : replies) {
       SCOPED_TRACE(std::string(a.name) + ", " + r.name);
@@ -1225,20 +1220,17 @@ TEST_F(WebverPage, EveryUploadSaysAFailedAnswerAndKeepsWhatWasTyped) {
       const std::size_t before = requests().size();
       boxes.clear();
       status.clear();
-      // "Abbrechen" in the wait window, confirmed with "Ja", once the request is on its way.
-      uitest::Script script;
-      script.add([&] {
-        if (!r.cancel) return true;
-        if (!rt::guiWindowExists(kUiWinProgress)) return false;
+      // "Abbrechen" in the wait window, confirmed with "Ja", once the write is on its way.
+      std::optional<uitest::WaitCanceller> cancel;
+      if (r.cancel) cancel.emplace([&] {
         const std::vector<testservers::Request> sentNow = requests();
-        if (sentNow.size() == before || sentNow.back().method != "POST") return false;
-        QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
-        return true;
+        return sentNow.size() > before && sentNow.back().method == "POST";
       });
-      script.start();
       a.press();
       userkeys::settle();
-      EXPECT_TRUE(script.finished());
+      if (cancel) {
+        EXPECT_TRUE(cancel->clicked());
+      }
       bool said = false;
       for (const onlinetest::Box& b : boxes)
         for (const onlinetest::Message& m : b.messages)
@@ -1253,7 +1245,6 @@ TEST_F(WebverPage, EveryUploadSaysAFailedAnswerAndKeepsWhatWasTyped) {
       ASSERT_TRUE(userkeys::clickControl(g(state("#OPT_WEBVER_NEU") == 1 ? "#OPT_WEBVER_BEARBEITEN" : "#OPT_WEBVER_NEU")));
     }
   }
-  rt::guiSetRequesterHook(nullptr);
 }
 
 }  // namespace
