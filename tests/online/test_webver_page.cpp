@@ -1124,99 +1124,58 @@ TEST_F(WebverPage, AMeetThatFailsToLoadShowsAndSendsNothingOfAnotherMeet) {
   EXPECT_TRUE(writes("setveranst").empty());
 }
 
-// Every upload of the page against every kind of failed answer: the failure is said in German,
-// with the status where one came; nothing counts as done, the lists are not refilled and what was
-// typed stays with its meet.
-TEST_F(WebverPage, EveryUploadSaysAFailedAnswerAndKeepsWhatWasTyped) {
-  struct Reply {
-    const char* name;
-    std::string body, status;
-    bool cut = false, cancel = false;
-    std::string said;  // the start of the message shown
-  };
-  const std::string whole = R"({"api":{"meta":{"state":"success"},"listed":[)" + std::string(2000, ' ') + "]}}";
-  const Reply replies[] = {
-      {"500 without a word", "", "500", false, false, "Der Server antwortete mit 500 und ohne Inhalt."},
-      {"503 with a page", "<h1>Wartung</h1>", "503", false, false, "Der Server antwortete mit 503: <h1>Wartung</h1>"},
-      {"empty answer", "", "200", false, false, "Der Server schickte eine leere Antwort."},
-      {"unreadable answer", "<html>kaputt", "200", false, false, "Server-Rückgabe nicht lesbar: <html>kaputt"},
-      {"cut answer", whole, "200", true, false, "Die Antwort von 127.0.0.1:"},
-      {"cancelled", whole, "200", false, true, "Die Anfrage an DORoze wurde abgebrochen."},
-  };
-  struct Action {
-    const char* name;
-    const char* target;   // the fixture of the write
-    const char* success;  // the status text of a success, never shown here
-    std::function<void()> prepare, press, kept;
-  };
-  const std::string typedInfo = "Bitte Badekappen mitbringen";
-  const Action actions[] = {
-      {"Änderungen hochladen", "api-setveranst", "Es wurden Informationen zu einer Veranstaltung aktualisiert.",
-       [&] { typeInto("#EDT_WEBVER_INFO", typedInfo); },
-       [] { ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_UPLOAD"))); },
-       [&] {
-         EXPECT_NE(text("#EDT_WEBVER_INFO").find(typedInfo), std::string::npos);
-         EXPECT_EQ(state("#LII_WEBVER_VERANST"), 0);
-         EXPECT_EQ(webverCurrentMeet(), 17);
-         EXPECT_TRUE(uiFormChanged(g("#BUT_WEBVER_UPLOAD")));
-       }},
-      {"neue Veranstaltung hochladen", "api-setveranst", "Es wurde eine neue Veranstaltung hochgeladen.",
-       [&] {
-         ASSERT_TRUE(userkeys::clickControl(g("#OPT_WEBVER_NEU")));
-         ASSERT_EQ(webverCurrentMeet(), 2);
-         typeInto("#EDT_WEBVER_INFO", typedInfo);
-       },
-       [] { ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_UPLOAD"))); },
-       [&] {
-         EXPECT_NE(text("#EDT_WEBVER_INFO").find(typedInfo), std::string::npos);
-         EXPECT_EQ(webverCurrentMeet(), 2);
-         EXPECT_TRUE(writes("settnzuord").empty());  // no main assignment for a meet not taken
-       }},
-      {"neue Zuordnung anlegen", "api-settnzuord", "",
-       [] {
-         ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 1));
-         ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_TNZUORDNUNG"), 1));
-         ASSERT_TRUE(userkeys::retype(g("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag"));
-       },
-       [] { ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNZUORDNUNGOK"))); },
-       [] {
-         EXPECT_EQ(state("#LII_WEBVER_TNZUORDNUNG"), 1);
-         EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag");
-       }},
-      {"Sportlerauswahl hochladen", "api-setteilnahme", "",
-       [] {
-         ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 2));
-         ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
-         ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
-       },
-       [] { ASSERT_TRUE(userkeys::clickControl(g("#BUT_WEBVER_TNSPORTLERUPLOAD"))); },
-       [] {
-         EXPECT_TRUE(ticked(0));
-         EXPECT_TRUE(ticked(1));
-         EXPECT_TRUE(uiFormChanged(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
-       }},
-  };
-  twoPortalMeets();
-  assignments();
-  athletes();
-  httpSetWaitDelay(0);
-  for (const Action& a : actions) {
+// Every write of the page against every kind of failed answer (a table over the page's writes,
+// one test per write): the failure is said in German, with the status where one came; nothing
+// counts as done, the lists are not refilled and what was typed stays with its meet.
+struct FailedWrite {
+  const char* target;   // the fixture of the write
+  const char* success;  // the status text of a success, never shown here ("" when there is none)
+  std::function<void()> prepare, press, kept;
+};
+
+class WebverFailedWrites : public WebverPage {
+ protected:
+  void SetUp() override {
+    WebverPage::SetUp();
+    twoPortalMeets();
+    assignments();
+    athletes();
+    answer("api-listtrmdef", "empty");
+    answer("api-liststart", "empty");
+  }
+  void check(const FailedWrite& w) {
+    struct Reply {
+      const char* name;
+      std::string body, status;
+      bool cut = false, cancel = false;
+      std::string said;  // the start of the message shown
+    };
+    const std::string whole = R"({"api":{"meta":{"state":"success"},"listed":[)" + std::string(2000, ' ') + "]}}";
+    const Reply replies[] = {
+        {"500 without a word", "", "500", false, false, "Der Server antwortete mit 500 und ohne Inhalt."},
+        {"503 with a page", "<h1>Wartung</h1>", "503", false, false, "Der Server antwortete mit 503: <h1>Wartung</h1>"},
+        {"empty answer", "", "200", false, false, "Der Server schickte eine leere Antwort."},
+        {"unreadable answer", "<html>kaputt", "200", false, false, "Server-Rückgabe nicht lesbar: <html>kaputt"},
+        {"cut answer", whole, "200", true, false, "Die Antwort von 127.0.0.1:"},
+        {"cancelled", whole, "200", false, true, "Die Anfrage an DORoze wurde abgebrochen."},
+    };
+    httpSetWaitDelay(0);
     for (const Reply& r : replies) {
-      SCOPED_TRACE(std::string(a.name) + ", " + r.name);
-      answer(a.target, "success");
+      SCOPED_TRACE(r.name);
+      answer(w.target, "success");
       for (const char* extra : {".status", ".cut", ".delay"})
-        if (rt::fsExists(fixtures + a.target + extra)) rt::fsDelete(fixtures + a.target + extra);
+        if (rt::fsExists(fixtures + w.target + extra)) rt::fsDelete(fixtures + w.target + extra);
       {
         uitest::SaveQuestionAnswerer discard(2);
         openOnMeet17();
       }
       if (HasFatalFailure()) return;
-      a.prepare();
+      w.prepare();
       if (HasFatalFailure()) return;
-      fixture(a.target, r.body);
-      fixture(std::string(a.target) + ".status", r.status);
-      if (r.cut) fixture(std::string(a.target) + ".cut", "");
-      if (r.cancel) fixture(std::string(a.target) + ".delay", "30");
+      fixture(w.target, r.body);
+      fixture(std::string(w.target) + ".status", r.status);
+      if (r.cut) fixture(std::string(w.target) + ".cut", "");
+      if (r.cancel) fixture(std::string(w.target) + ".delay", "30");
       const std::size_t before = requests().size();
       boxes.clear();
       status.clear();
@@ -1226,7 +1185,7 @@ TEST_F(WebverPage, EveryUploadSaysAFailedAnswerAndKeepsWhatWasTyped) {
         const std::vector<testservers::Request> sentNow = requests();
         return sentNow.size() > before && sentNow.back().method == "POST";
       });
-      a.press();
+      w.press();
       userkeys::settle();
       if (cancel) {
         EXPECT_TRUE(cancel->clicked());
@@ -1236,15 +1195,100 @@ TEST_F(WebverPage, EveryUploadSaysAFailedAnswerAndKeepsWhatWasTyped) {
         for (const onlinetest::Message& m : b.messages)
           if (m.text.rfind(r.said, 0) == 0 && m.kind == 2) said = true;
       EXPECT_TRUE(said) << r.said;
-      if (*a.success) {
-        EXPECT_FALSE(statusShown(a.success));
+      if (*w.success) {
+        EXPECT_FALSE(statusShown(w.success));
       }
-      a.kept();
+      w.kept();
       // The next case starts from the portal's values: what was typed is let go.
       uitest::SaveQuestionAnswerer discard(2);
       ASSERT_TRUE(userkeys::clickControl(g(state("#OPT_WEBVER_NEU") == 1 ? "#OPT_WEBVER_BEARBEITEN" : "#OPT_WEBVER_NEU")));
     }
   }
+  static void press(const char* button) { ASSERT_TRUE(userkeys::clickControl(g(button))); }
+  static void nothingTyped() {}
+  const std::string typedInfo = "Bitte Badekappen mitbringen";
+  // The assignment "Bus" chosen on its tab.
+  static void busChosen() {
+    ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 1));
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_TNZUORDNUNG"), 1));
+  }
+  static void onlineTab() { ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 3)); }
+};
+
+
+TEST_F(WebverFailedWrites, ChangesOfAKnownMeet) {
+  check({"api-setveranst", "Es wurden Informationen zu einer Veranstaltung aktualisiert.",
+         [&] { typeInto("#EDT_WEBVER_INFO", typedInfo); }, [] { press("#BUT_WEBVER_UPLOAD"); },
+         [&] {
+           EXPECT_NE(text("#EDT_WEBVER_INFO").find(typedInfo), std::string::npos);
+           EXPECT_EQ(state("#LII_WEBVER_VERANST"), 0);
+           EXPECT_EQ(webverCurrentMeet(), 17);
+           EXPECT_TRUE(uiFormChanged(g("#BUT_WEBVER_UPLOAD")));
+         }});
+}
+
+TEST_F(WebverFailedWrites, ANewMeet) {
+  check({"api-setveranst", "Es wurde eine neue Veranstaltung hochgeladen.",
+         [&] {
+           press("#OPT_WEBVER_NEU");
+           ASSERT_EQ(webverCurrentMeet(), 2);
+           typeInto("#EDT_WEBVER_INFO", typedInfo);
+         },
+         [] { press("#BUT_WEBVER_UPLOAD"); },
+         [&] {
+           EXPECT_NE(text("#EDT_WEBVER_INFO").find(typedInfo), std::string::npos);
+           EXPECT_EQ(webverCurrentMeet(), 2);
+           EXPECT_TRUE(writes("settnzuord").empty());  // no main assignment for a meet not taken
+         }});
+}
+
+TEST_F(WebverFailedWrites, AnAssignmentSaved) {
+  check({"api-settnzuord", "",
+         [] {
+           busChosen();
+           ASSERT_TRUE(userkeys::retype(g("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag"));
+         },
+         [] { press("#BUT_WEBVER_TNZUORDNUNGOK"); },
+         [] {
+           EXPECT_EQ(state("#LII_WEBVER_TNZUORDNUNG"), 1);
+           EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag");
+         }});
+}
+
+TEST_F(WebverFailedWrites, AnAssignmentDeleted) {
+  check({"api-settnzuord", "", busChosen, [] { press("#BUT_WEBVER_TNZUORDNUNGDEL"); },
+         [] {
+           EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNZUORDNUNG")), 2);
+           EXPECT_EQ(state("#LII_WEBVER_TNZUORDNUNG"), 1);
+         }});
+}
+
+TEST_F(WebverFailedWrites, TheAthleteSelection) {
+  check({"api-setteilnahme", "",
+         [] {
+           ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 2));
+           ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
+           press("#BUT_WEBVER_TNSPORTLERSPEICHERN");
+         },
+         [] { press("#BUT_WEBVER_TNSPORTLERUPLOAD"); },
+         [] {
+           EXPECT_TRUE(ticked(0));
+           EXPECT_TRUE(ticked(1));
+           EXPECT_TRUE(uiFormChanged(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
+         }});
+}
+
+TEST_F(WebverFailedWrites, CoachEntryDefinitions) {
+  check({"api-settrmdef", "", onlineTab, [] { press("#BUT_WEBVER_DATENDEFUPL"); }, nothingTyped});
+}
+
+TEST_F(WebverFailedWrites, Starts) {
+  check({"api-setstart", "", onlineTab, [] { press("#BUT_WEBVER_DATENMLDUPL"); }, nothingTyped});
+}
+
+TEST_F(WebverFailedWrites, DeletingAMeet) {
+  check({"api-setveranst", "", nothingTyped, [] { press("#BUT_WEBVER_LOESCHEN"); },
+         [] { EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_VERANST")), 2); }});
 }
 
 }  // namespace
