@@ -1,5 +1,6 @@
 // FTP client of the program: connections with a home folder, folder changes, file transfers, and
-// a transparent reconnect when the server dropped the connection. Failures are gathered under "ftp".
+// a transparent reconnect when the server dropped the connection. Failures are gathered under "ftp"
+// or the key the caller names (FtpMessageKey).
 #include "online/ftp.h"
 
 #include <random>
