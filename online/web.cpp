@@ -136,11 +136,21 @@ int webLogin() {
     std::string data = "lgtype=login&lgfrom=api&lgname=" + httpEncode(prefsStr("Portal-Benutzer", 0, "", 1)) +
                        "&lgpasswort=" + httpEncode(prefsStr("Portal-Passwort", 0, "", 1));
     std::string failure;
-    std::string answer = httpRequest("doroze", "auth", 1, data, 1, &failure);
+    long httpStatus = 0;
+    std::string answer = httpRequest("doroze", "auth", 1, data, 1, &failure, &httpStatus);
     // No answer at all is a connection failure, named as such (a cancel by the user needs no
-    // message); an answer that is no JSON is unreadable and is shown shortened, as plain text.
+    // message); an error status is named with its number; an answer that is no JSON is
+    // unreadable. What the server sent is shown shortened, as plain text.
     if (answer.empty() && !failure.empty()) {
       if (!httpCancelled(failure)) sysMessageAdd(kKeyInit, failure, 2);
+      sysStatusProgress(" ", 0);
+      return 0;
+    }
+    if (httpStatus >= 400) {
+      sysMessageAdd(kKeyInit,
+                    "Der Server antwortete mit " + std::to_string(httpStatus) +
+                        (answer.empty() ? " und ohne Inhalt." : ": " + rt::netShortText(answer)),
+                    2);
       sysStatusProgress(" ", 0);
       return 0;
     }

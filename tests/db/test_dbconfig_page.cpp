@@ -662,10 +662,10 @@ TEST_F(DbconfigPageTest, CloudTakeOverRechecksTheServer) {
   EXPECT_EQ(slurp(root + "QUV-VE.MDB"), "Kopie von b@pc2");
 }
 
-// On the splash, before the main window opens, the cloud copy waiting for a silent server shows the
-// wait window with "Abbrechen" (the connect time is 30 s); a cancel ends the start's transfer at
-// once, and the start's box says that it failed and why.
-TEST_F(DbconfigPageTest, CloudCopyOnTheSplashWaitsInAWindowThatCanBeCancelled) {
+// On the splash, before the main window opens, and at the program's end the cloud copy waiting for
+// a silent server shows the wait window with "Abbrechen" (the connect time is 30 s); a cancel ends
+// the transfer at once, and the box says that it failed and why.
+TEST_F(DbconfigPageTest, CloudCopyOnTheSplashAndAtTheEndWaitsInAWindowThatCanBeCancelled) {
   captureMessages();
   testservers::Server silent;
   ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "u", "--password", "p", "--silent"}));
@@ -685,19 +685,31 @@ TEST_F(DbconfigPageTest, CloudCopyOnTheSplashWaitsInAWindowThatCanBeCancelled) {
   const auto began = std::chrono::steady_clock::now();
   dbcloudHookBeforeDbInit();
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
-  httpSetWaitDelay(-1);
-  sysSetWaitHandler({});
-  rt::netSetIdleHook({});
   EXPECT_TRUE(cancel.clicked());
   EXPECT_EQ(cancel.title, "QUVCloudDB: Abgleich mit dem Server");
   EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
-  const std::vector<Message>* start = box("QUVCloudDB – Synchronisierung");
-  ASSERT_NE(start, nullptr);
-  std::vector<std::string> said;
-  for (const Message& m : *start) said.push_back(m.text);
-  EXPECT_NE(std::find(said.begin(), said.end(), "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten."),
-            said.end());
-  EXPECT_NE(std::find(said.begin(), said.end(), "Der Vorgang wurde abgebrochen."), said.end());
+  auto saysCancelled = [&](const std::string& failure) {
+    const std::vector<Message>* shown = box("QUVCloudDB – Synchronisierung");
+    ASSERT_NE(shown, nullptr);
+    std::vector<std::string> said;
+    for (const Message& m : *shown) said.push_back(m.text);
+    EXPECT_NE(std::find(said.begin(), said.end(), failure), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "Der Vorgang wurde abgebrochen."), said.end());
+  };
+  saysCancelled("Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.");
+
+  // At the program's end the same: the wait can be left, and the end says what failed.
+  boxes.clear();
+  WaitCanceller atEnd;
+  const auto ended = std::chrono::steady_clock::now();
+  dbcloudHookAfterDbFree();
+  EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(20));
+  EXPECT_TRUE(atEnd.clicked());
+  EXPECT_EQ(atEnd.title, "QUVCloudDB: Abgleich mit dem Server");
+  saysCancelled("Beim Prüfen des erstmaligen Hochladens der Datenbank ist ein Fehler aufgetreten.");
+  httpSetWaitDelay(-1);
+  sysSetWaitHandler({});
+  rt::netSetIdleHook({});
 }
 
 }  // namespace
