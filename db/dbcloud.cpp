@@ -3,12 +3,12 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <random>
 
 #include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "app/syswait.h"
 #include "db/db.h"
 #include "db/dbconfig.h"
 #include "rt/date.h"
@@ -84,6 +84,9 @@ std::string shownTime(const std::string& stored) {
   return rt::dateFormat("%dd.%mm.%yyyy %hh:%ii:%ss", t);
 }
 
+// The title of the window in which the copy's transfers wait.
+constexpr const char* kWaitTitle = "QUVCloudDB: Abgleich mit dem Server";
+
 void status(const std::string& text) {
   sysStatusProgress(text, -2);
 }
@@ -108,28 +111,6 @@ std::string controlTempFile() {
   std::string prefix = rt::fsTempTemplate(prefsExpandPath("%ANWENDUNGSDATEN%quv-clouddb-control.xml"));
   prefix.resize(prefix.size() - 6);  // the random part comes from fsCreatePrivateTemp
   return rt::fsCreatePrivateTemp(prefix, "");
-}
-
-std::string randomLetters(std::size_t n) {
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::random_device device;
-  std::string out;
-  for (std::size_t i = 0; i < n; ++i) out += kChars[device() % (sizeof kChars - 1)];
-  return out;
-}
-
-// Uploads under a temporary name and renames that over the target, so the target is never a
-// partial file. A server that refuses to rename over an existing file gets the target deleted
-// first; the complete upload then stays under its temporary name if even that fails.
-bool uploadReplacing(FTP_CONNECTION& c, const std::string& local, const std::string& remote) {
-  std::string temp = remote + ".upload-" + randomLetters(8);
-  if (!ftpUpload(c, local, "", temp)) {
-    ftpDeleteFile(c, "", temp);
-    return false;
-  }
-  if (ftpRename(c, "", temp, remote)) return true;
-  ftpDeleteFile(c, "", remote);
-  return ftpRename(c, "", temp, remote) == 1;
 }
 
 std::uint32_t bigEndian(const unsigned char* p, int n) {
@@ -181,6 +162,7 @@ bool mergeLog(const std::string& path) {
 }
 
 bool fetchControl(rt::XmlDocument& doc) {
+  SysWait wait(kWaitTitle);
   std::string temp = controlTempFile();
   if (temp.empty()) return false;
   bool loaded = false;
@@ -220,14 +202,18 @@ void showForeignLock(const std::string& holder, const std::string& time) {
 // The first upload of a local database to a server without one: 1 go on uploading, 0 failed,
 // 2 nothing to upload (declined, or the server holds a database after all).
 int checkFirstUpload() {
-  FtpConnection c = dbcloudConnect();
-  if (!c) {
-    sysMessageAdd(kShutdown,
-                  "Beim Prüfen des erstmaligen Hochladens der Datenbank ist ein Fehler aufgetreten.", kError);
-    return 0;
+  int exists = 0;
+  {
+    SysWait wait(kWaitTitle);
+    FtpConnection c = dbcloudConnect();
+    if (!c) {
+      sysMessageAdd(kShutdown,
+                    "Beim Prüfen des erstmaligen Hochladens der Datenbank ist ein Fehler aufgetreten.", kError);
+      return 0;
+    }
+    exists = ftpFileExists(*c, "", kDbName);
+    ftpClose(c);
   }
-  int exists = ftpFileExists(*c, "", kDbName);
-  ftpClose(c);
   if (exists) {
     sysMessageAdd(kShutdown,
                   "Es existiert bereits eine Datenbank auf dem Server, die lokal (noch) nicht bekannt ist.",
@@ -328,6 +314,7 @@ bool dbcloudGetControl() {
 }
 
 bool dbcloudPutControl() {
+  SysWait wait(kWaitTitle);
   const rt::XmlDocument& doc = ve().xCloudControl;
   if (!doc.node) return false;
   std::string temp = controlTempFile();
@@ -337,7 +324,7 @@ bool dbcloudPutControl() {
   bool ok = false;
   if (rt::fsWriteFileAtomic(temp, rt::xmlSerialize(doc, options), nullptr, true)) {
     if (FtpConnection c = dbcloudConnect()) {
-      ok = uploadReplacing(*c, temp, kControlName);
+      ok = ftpUploadReplacing(*c, temp, "", kControlName) == 1;
       ftpClose(c);
     }
   }
@@ -346,6 +333,7 @@ bool dbcloudPutControl() {
 }
 
 bool dbcloudDownloadDb() {
+  SysWait wait(kWaitTitle);
   std::string local = localDatabase();
   FtpConnection c = dbcloudConnect();
   if (!c) return false;
@@ -367,11 +355,12 @@ bool dbcloudDownloadDb() {
 }
 
 bool dbcloudUploadDb() {
+  SysWait wait(kWaitTitle);
   std::string local = localDatabase();
   if (!rt::fsExists(local) || dbIsOpenHandle(ve().iHandle) || !mergeLog(local)) return false;
   FtpConnection c = dbcloudConnect();
   if (!c) return false;
-  bool ok = uploadReplacing(*c, local, kDbName);
+  bool ok = ftpUploadReplacing(*c, local, "", kDbName) == 1;
   ftpClose(c);
   return ok;
 }
@@ -478,6 +467,8 @@ int dbcloudConfirmClaim() {
 
 int dbcloudSyncAtStart() {
   if (!dbcloudIsActive()) return 1;
+  // What the FTP client has to say belongs to this run's box, not to another transfer's.
+  FtpMessageKey ftpSays(kStartup);
   status("QUVCloudDB: Kontrolldatei beziehen...");
   if (!dbcloudGetControl()) {
     sysMessageAdd(kStartup, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
@@ -488,23 +479,26 @@ int dbcloudSyncAtStart() {
   st().lifted = false;
   st().serverMissing = false;
 
-  FtpConnection c = dbcloudConnect();
-  if (!c) {
-    sysMessageAdd(kStartup, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
-    return -1;
-  }
   std::int64_t serverRevision = dbcloudGetRevision();
-  if (serverRevision == 0 || !ftpFileExists(*c, "", kDbName)) {
-    sysMessageAdd(
-        kStartup,
-        "Die Datenbank auf dem Server wurde zurückgesetzt oder ist nicht mehr vorhanden. Sie können "
-        "weiterhin lokal arbeiten und die lokale Datenbank mit dem Beenden von QUV erneut hochladen.",
-        kWarning);
+  {
+    SysWait wait(kWaitTitle);
+    FtpConnection c = dbcloudConnect();
+    if (!c) {
+      sysMessageAdd(kStartup, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
+      return -1;
+    }
+    if (serverRevision == 0 || !ftpFileExists(*c, "", kDbName)) {
+      sysMessageAdd(
+          kStartup,
+          "Die Datenbank auf dem Server wurde zurückgesetzt oder ist nicht mehr vorhanden. Sie können "
+          "weiterhin lokal arbeiten und die lokale Datenbank mit dem Beenden von QUV erneut hochladen.",
+          kWarning);
+      ftpClose(c);
+      st().serverMissing = true;
+      return -1;
+    }
     ftpClose(c);
-    st().serverMissing = true;
-    return -1;
   }
-  ftpClose(c);
 
   status("QUVCloudDB: Kontrolldatei auswerten...");
   if (dbcloudIsBlocked()) {
@@ -592,6 +586,7 @@ int dbcloudSyncAtStart() {
 
 int dbcloudUploadAtEnd() {
   if (!dbcloudIsActive()) return 1;
+  FtpMessageKey ftpSays(kShutdown);
   State& s = st();
   if (!s.endPermitted) {
     if (dbcloudIsBlocked() && ve().iCloudOwnClaim == 0) return 1;
@@ -628,10 +623,12 @@ int dbcloudUploadAtEnd() {
 
 void dbcloudHookBeforeDbInit() {
   for (;;) {
-    if (dbcloudSyncAtStart() != -1) return;
+    if (dbcloudSyncAtStart() != -1) break;
     sysMessageAdd(kStartup, "Synchronisierung erneut versuchen?", kInfo);
     if (sysMessageShow("QUVCloudDB – Synchronisierung", kStartup, -1, 1, 0, "Ja", 1, "Nein") != 0) return;
   }
+  // A failure on the way that the run got over (the claim read back) is said now, not by a later box.
+  sysMessageShow("QUVCloudDB – Synchronisierung", kStartup, -1, 1, 1, "OK");
 }
 
 void dbcloudHookBeforeDbFree() {
@@ -674,9 +671,19 @@ void dbcloudInstallPageAccess() {
   access.getBlock = [] { return dbcloudGetBlock(); };
   access.identity = [] { return dbcloudIdentity(); };
   access.claim = [](int override) { return dbcloudClaim(override); };
-  access.putControl = [] { return dbcloudPutControl() ? 1 : 0; };
-  access.refresh = [] { return dbcloudGetControl(); };
-  access.confirmClaim = [] { return dbcloudConfirmClaim(); };
+  // The page's box "dbcloud-override" tells what the FTP client had to say.
+  access.putControl = [] {
+    FtpMessageKey ftpSays("dbcloud-override");
+    return dbcloudPutControl() ? 1 : 0;
+  };
+  access.refresh = [] {
+    FtpMessageKey ftpSays("dbcloud-override");
+    return dbcloudGetControl();
+  };
+  access.confirmClaim = [] {
+    FtpMessageKey ftpSays("dbcloud-override");
+    return dbcloudConfirmClaim();
+  };
   dbconfigSetCloudAccess(std::move(access));
 }
 

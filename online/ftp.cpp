@@ -1,18 +1,36 @@
 // FTP client of the program: connections with a home folder, folder changes, file transfers, and
-// a transparent reconnect when the server dropped the connection. Failures are gathered under "ftp".
+// a transparent reconnect when the server dropped the connection. Failures are gathered under "ftp"
+// or the key the caller names (FtpMessageKey).
 #include "online/ftp.h"
 
+#include <random>
+
 #include "app/sys.h"
+#include "app/syswait.h"
 #include "rt/fs.h"
 #include "rt/net.h"
 
 namespace {
 
-constexpr const char* kKey = "ftp";
 constexpr int kPollMs = 50;
+// Every operation waits in the window with "Abbrechen" once it takes a moment.
+constexpr const char* kWaitTitle = "Verbindung zum FTP-Server";
+
+std::string& messageKey() {
+  static std::string key = "ftp";
+  return key;
+}
 
 void gather(const std::string& text) {
-  sysMessageAdd(kKey, text, 2);
+  sysMessageAdd(messageKey(), text, 2);
+}
+
+std::string randomLetters(std::size_t n) {
+  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device device;
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += kChars[device() % (sizeof kChars - 1)];
+  return out;
 }
 
 // A path split at every "/": k slashes give k + 1 parts, empty ones included.
@@ -48,10 +66,12 @@ std::string fromRoot(const FTP_CONNECTION& c, const std::string& folder) {
   return folder.empty() ? login : login + "/" + folder;
 }
 
-// Runs a transfer that has been started to its end.
+// Runs a transfer that has been started to its end. Its text and progress replace what the
+// connection said before, so the wait shows the bytes going out.
 bool transfer(FTP_CONNECTION& c, const std::string& status, std::int64_t size) {
   rt::NetFtpProgress p;
-  sysStatusProgress(status, size >= 0 ? 0 : -1, 1);
+  sysStatusProgress(status, size >= 0 ? 0 : -1);
+  std::int64_t shown = size >= 0 ? 0 : -1;
   do {
     p = rt::netFtpPoll(c.iFtp, kPollMs);
     std::int64_t percent = -1;
@@ -59,12 +79,25 @@ bool transfer(FTP_CONNECTION& c, const std::string& status, std::int64_t size) {
       percent = p.bytes * 100 / size;
     else if (size == 0)
       percent = p.state == rt::NetState::Running ? 0 : 100;
-    sysStatusProgress(status, percent, 1);
+    if (percent != shown) {
+      shown = percent;
+      sysStatusProgress(status, percent);
+    }
   } while (p.state == rt::NetState::Running);
-  return rt::netFtpFinish(c.iFtp);
+  const bool done = rt::netFtpFinish(c.iFtp);
+  if (p.state == rt::NetState::Cancelled) gather(rt::kNetCancelled);
+  return done;
 }
 
 }  // namespace
+
+FtpMessageKey::FtpMessageKey(std::string key) : previous_(std::move(messageKey())) {
+  messageKey() = std::move(key);
+}
+
+FtpMessageKey::~FtpMessageKey() {
+  messageKey() = std::move(previous_);
+}
 
 void FtpCloser::operator()(FTP_CONNECTION* connection) const {
   if (!connection) return;
@@ -74,6 +107,7 @@ void FtpCloser::operator()(FTP_CONNECTION* connection) const {
 
 FtpConnection ftpConnect(std::int64_t tag, const std::string& server, const std::string& user,
                          const std::string& password, const std::string& home, std::int64_t port) {
+  SysWait wait(kWaitTitle);
   if (server.empty() || user.empty() || password.empty()) {
     gather(
         "Die FTP-Verbindung konnte nicht hergestellt werden. Es müssen Server, Benutzername und Passwort für "
@@ -164,6 +198,7 @@ std::vector<std::string> ftpChangeDirPlan(const std::string& current, const std:
 }
 
 int ftpChangeDir(FTP_CONNECTION& connection, const std::string& folder) {
+  SysWait wait(kWaitTitle);
   if (!alive(connection)) return 0;
   std::string current;
   if (rt::netFtpPwd(connection.iFtp, current) != 257) current.clear();
@@ -182,6 +217,7 @@ int ftpChangeDir(FTP_CONNECTION& connection, const std::string& folder) {
 }
 
 int ftpFileExists(FTP_CONNECTION& connection, const std::string& folder, const std::string& name) {
+  SysWait wait(kWaitTitle);
   if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
   std::vector<rt::NetFtpEntry> entries;
   if (!rt::netFtpList(connection.iFtp, entries)) return 0;
@@ -192,6 +228,7 @@ int ftpFileExists(FTP_CONNECTION& connection, const std::string& folder, const s
 
 int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
               const std::string& remoteName) {
+  SysWait wait(kWaitTitle);
   if (!alive(connection)) return 0;
   std::int64_t size = rt::fsSize(localFile);
   if (size < 0) {
@@ -213,6 +250,7 @@ int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const st
 
 int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std::string& remoteName,
                 const std::string& localFile) {
+  SysWait wait(kWaitTitle);
   if (!alive(connection)) return 0;
   sysStatusProgress("Unterverzeichnis wird abgerufen...", -1, 1);
   if (!ftpChangeDir(connection, folder)) return 0;
@@ -228,6 +266,7 @@ int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std
 }
 
 int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const std::string& name) {
+  SysWait wait(kWaitTitle);
   if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
   if (!ok(rt::netFtpDelete(connection.iFtp, name))) {
     gather("Beim Löschen der Datei über FTP trat ein Fehler auf.");
@@ -238,10 +277,28 @@ int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const s
 
 int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::string& from,
               const std::string& to) {
+  SysWait wait(kWaitTitle);
   if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
   if (!ok(rt::netFtpRename(connection.iFtp, from, to))) {
     gather("Beim Umbenennen der Datei über FTP trat ein Fehler auf.");
     return 0;
   }
   return 1;
+}
+
+int ftpUploadReplacing(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
+                       const std::string& remoteName) {
+  const std::string temp = remoteName + ".upload-" + randomLetters(8);
+  if (!ftpUpload(connection, localFile, folder, temp)) {
+    // The fragment goes; the failure of the upload is what the user hears about.
+    FtpMessageKey quiet("");
+    ftpDeleteFile(connection, folder, temp);
+    return 0;
+  }
+  {
+    FtpMessageKey quiet("");
+    if (ftpRename(connection, folder, temp, remoteName)) return 1;
+    ftpDeleteFile(connection, folder, remoteName);
+  }
+  return ftpRename(connection, folder, temp, remoteName) == 1 ? 1 : -1;
 }

@@ -1,5 +1,6 @@
 // FTP client of the program: connections with a home folder, folder changes, file transfers, and
-// a transparent reconnect when the server dropped the connection. Failures are gathered under "ftp".
+// a transparent reconnect when the server dropped the connection. Failures are gathered under "ftp"
+// or the key the caller names (FtpMessageKey).
 #pragma once
 
 #include <cstdint>
@@ -28,6 +29,20 @@ struct FtpCloser {
 };
 using FtpConnection = std::unique_ptr<FTP_CONNECTION, FtpCloser>;
 
+// While it lives, the FTP client gathers its messages under `key` instead of "ftp", so that a
+// caller shows exactly the messages of its own transfer where it happens; an empty key drops them
+// (a step whose failure the caller handles itself). The innermost scope counts.
+class FtpMessageKey {
+ public:
+  explicit FtpMessageKey(std::string key);
+  ~FtpMessageKey();
+  FtpMessageKey(const FtpMessageKey&) = delete;
+  FtpMessageKey& operator=(const FtpMessageKey&) = delete;
+
+ private:
+  std::string previous_;
+};
+
 // Connects, logs in and walks into the home folder part by part; none on failure.
 FtpConnection ftpConnect(std::int64_t tag, const std::string& server, const std::string& user,
                          const std::string& password, const std::string& home, std::int64_t port);
@@ -51,3 +66,10 @@ int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std
 int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::string& from,
               const std::string& to);
 int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const std::string& name);
+// Uploads under a temporary name and renames that over the target, so the target is never a
+// partial file: a transfer that breaks off leaves the file that was there. A server that refuses
+// to rename over an existing file gets the target deleted first; the complete upload then stays
+// under its temporary name if even that fails. 1 when the target holds the new file, 0 when the
+// transfer failed (the target untouched), -1 when the renaming failed.
+int ftpUploadReplacing(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
+                       const std::string& remoteName);

@@ -7,6 +7,7 @@
 
 #include "app/dev.h"
 #include "app/sys.h"
+#include "app/syswait.h"
 #include "rt/gui/gui.h"
 #include "rt/net.h"
 #include "rt/regex.h"
@@ -48,7 +49,8 @@ struct WaitState {
   int depth = 0;
   std::string title;
   std::chrono::steady_clock::time_point since;
-  bool opened = false;  // the progress window is the wait's own
+  bool opened = false;     // the progress window is the wait's own
+  bool anyWindow = false;  // the window opens also without the main window (splash, quit)
   int delayMs = 300;
 };
 
@@ -64,22 +66,31 @@ std::string waitTitle(const std::string& service) {
   return "Verbindung zum Server";
 }
 
-}  // namespace
-
-HttpWait::HttpWait(const std::string& title) {
+void waitBegin(const std::string& title, bool anyWindow) {
   WaitState& w = waitState();
   if (w.depth++ > 0) return;
   w.title = title;
   w.since = std::chrono::steady_clock::now();
   w.opened = false;
+  w.anyWindow = anyWindow;
 }
 
-HttpWait::~HttpWait() {
+void waitEnd() {
   WaitState& w = waitState();
   if (--w.depth > 0) return;
   w.depth = 0;
   if (w.opened) uiProgressWindow(5);
   w.opened = false;
+}
+
+}  // namespace
+
+HttpWait::HttpWait(const std::string& title) {
+  waitBegin(title, false);
+}
+
+HttpWait::~HttpWait() {
+  waitEnd();
 }
 
 void httpSetWaitDelay(int ms) {
@@ -90,7 +101,7 @@ bool httpIdle() {
   WaitState& w = waitState();
   if (uiProgressWindow(0) == 1) return uiProgressCancelled(0) == 1;
   const bool due = std::chrono::steady_clock::now() - w.since >= std::chrono::milliseconds(w.delayMs);
-  if (w.depth > 0 && !w.opened && due && rt::guiWindowExists(kUiWinMain)) {
+  if (w.depth > 0 && !w.opened && due && (w.anyWindow || rt::guiWindowExists(kUiWinMain))) {
     const std::string shown = uiStatusText();
     uiProgressWindow(4, w.title, 1);
     w.opened = uiProgressWindow(0) == 1;
@@ -147,8 +158,9 @@ std::string httpCookies(int mode, const std::string& service, const std::string&
 }
 
 std::string httpRequest(const std::string& service, const std::string& endpoint, int method,
-                        const std::string& data, int storeCookies, std::string* error) {
+                        const std::string& data, int storeCookies, std::string* error, long* status) {
   if (error) error->clear();
+  if (status) *status = 0;
   HTTP_SERVICE& s = httpServices()[service];
   std::string url = s.zProtocol + "://" + s.zHost + "/" + s.mEndpoints[endpoint];
   rt::NetHttpRequest request;
@@ -175,6 +187,7 @@ std::string httpRequest(const std::string& service, const std::string& endpoint,
   while (rt::netHttpPoll(id, kPollMs).state == rt::NetState::Running) {
   }
   rt::NetHttpAnswer answer = rt::netHttpFinish(id);
+  if (status) *status = answer.status;
   std::string body;
   if (answer.state == rt::NetState::Finished) {
     body = answer.body;
@@ -189,6 +202,13 @@ std::string httpRequest(const std::string& service, const std::string& endpoint,
 
 void httpRegister() {
   rt::netSetIdleHook(&httpIdle);
+  // The waits of the data code (FTP, the cloud copy) show the same window, also on the splash.
+  sysSetWaitHandler([](bool begin, const std::string& title) {
+    if (begin)
+      waitBegin(title, true);
+    else
+      waitEnd();
+  });
 }
 
 void httpReset() {

@@ -17,9 +17,11 @@ std::map<std::string, HTTP_SERVICE>& httpServices();
 // Sends a request to an endpoint of a service: method 0 GET with the data as query string,
 // 1 POST with the data as body. storeCookies 1 keeps the cookies the answer sets. Returns the
 // answer's body without byte-order marks at its ends, or the empty text when no answer came (then
-// `error`, when given, says why in German: host, port and reason).
+// `error`, when given, says why in German: host, port and reason). `status`, when given, receives
+// the answer's HTTP status (0 when none came).
 std::string httpRequest(const std::string& service, const std::string& endpoint, int method,
-                        const std::string& data, int storeCookies, std::string* error = nullptr);
+                        const std::string& data, int storeCookies, std::string* error = nullptr,
+                        long* status = nullptr);
 
 // Cookies of a service: mode 0 the value of its "Cookie" header, 1 takes the cookies of an
 // answer's header text, 2 forgets the service's cookies; modes 1, 2 and others give "".

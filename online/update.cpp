@@ -1,6 +1,7 @@
 // Update check, download of the update archive and hand-over to the update manager QuvUpdate.
 #include "online/update.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "app/prefs.h"
@@ -230,6 +231,9 @@ int updateDownload() {
   std::string temp = rt::fsTempName(target);  // a killed run's partial file goes at the next start
   updatePageProgress(0);
   bool done = false;
+  bool cancelled = false;
+  // A silent server or a slow line can be left with "Abbrechen" in the wait's window.
+  HttpWait wait("Aktualisierung wird heruntergeladen");
   // Only an archive from an authenticated server is taken; the folder is the user's alone.
   if (startsWithHttps(url) && rt::fsMakeDirPrivate(folder)) {
     rt::NetHttpRequest request;
@@ -240,17 +244,20 @@ int updateDownload() {
       std::int64_t shown = 0;
       rt::NetHttpProgress p;
       do {
-        // The network layer lets the windows draw and takes no input; the download cannot be
-        // cancelled.
+        // The network layer lets the windows draw and asks the wait's window whether the user
+        // cancelled; the window shows the same progress as the page.
         p = rt::netHttpPoll(id, kPollMs);
         std::int64_t percent =
             size > 0 ? static_cast<std::int64_t>(static_cast<double>(p.bytes) / size * 100) : 0;
         if (percent > shown) {
           shown = percent;
           updatePageProgress(percent);
+          sysStatusProgress("Aktualisierung wird heruntergeladen (" + std::to_string(percent) + " %)",
+                            std::min<std::int64_t>(percent, 100));
         }
       } while (p.state == rt::NetState::Running);
       rt::NetHttpAnswer answer = rt::netHttpFinish(id);
+      cancelled = answer.state == rt::NetState::Cancelled;
       // An error page or an archive of another size than announced is no update.
       done = answer.state == rt::NetState::Finished && answer.status < 400 &&
              (size <= 0 || answer.bytes == size) && rt::fsMove(temp, target);
@@ -259,7 +266,10 @@ int updateDownload() {
   if (!done && rt::fsExists(temp)) rt::fsDelete(temp);
   updatePageProgress(-1);
   if (!done) {
-    sysMessageAdd(kKey, "Fehler beim Herunterladen der Aktualisierung", 2);
+    sysMessageAdd(kKey,
+                  cancelled ? "Das Herunterladen der Aktualisierung wurde abgebrochen."
+                            : "Fehler beim Herunterladen der Aktualisierung",
+                  cancelled ? 4 : 2);
     updatePageLeave();
     return 0;
   }

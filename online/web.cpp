@@ -136,11 +136,21 @@ int webLogin() {
     std::string data = "lgtype=login&lgfrom=api&lgname=" + httpEncode(prefsStr("Portal-Benutzer", 0, "", 1)) +
                        "&lgpasswort=" + httpEncode(prefsStr("Portal-Passwort", 0, "", 1));
     std::string failure;
-    std::string answer = httpRequest("doroze", "auth", 1, data, 1, &failure);
+    long httpStatus = 0;
+    std::string answer = httpRequest("doroze", "auth", 1, data, 1, &failure, &httpStatus);
     // No answer at all is a connection failure, named as such (a cancel by the user needs no
-    // message); an answer that is no JSON is unreadable and is shown shortened, as plain text.
+    // message); an error status is named with its number; an answer that is no JSON is
+    // unreadable. What the server sent is shown shortened, as plain text.
     if (answer.empty() && !failure.empty()) {
       if (!httpCancelled(failure)) sysMessageAdd(kKeyInit, failure, 2);
+      sysStatusProgress(" ", 0);
+      return 0;
+    }
+    if (httpStatus >= 400) {
+      sysMessageAdd(kKeyInit,
+                    "Der Server antwortete mit " + std::to_string(httpStatus) +
+                        (answer.empty() ? " und ohne Inhalt." : ": " + rt::netShortText(answer)),
+                    2);
       sysStatusProgress(" ", 0);
       return 0;
     }
@@ -192,20 +202,39 @@ void webMenuConnect() {
 
 std::string webApiRequest(WEB_API_RESPONSE* response, const std::string& endpoint, const std::string& data,
                           int asGet) {
+  // Every request starts from an empty answer: a request that fails must not leave the success
+  // of the one before in the caller's record.
+  if (response) *response = WEB_API_RESPONSE{};
   int storeCookies = endpoint == "auth" ? 1 : 0;
   std::string failure;
-  std::string answer = httpRequest("doroze", endpoint, asGet == 1 ? 0 : 1, data, storeCookies, &failure);
-  // A portal that cannot be reached or answers unreadably is named, as at the login; a cancel by
-  // the user needs no word.
-  if (answer.empty()) {
-    if (!failure.empty() && !httpCancelled(failure)) {
+  long status = 0;
+  std::string answer =
+      httpRequest("doroze", endpoint, asGet == 1 ? 0 : 1, data, storeCookies, &failure, &status);
+  if (!response) {
+    // The raw answer for the console and the logout; only a portal out of reach is named.
+    if (answer.empty() && !failure.empty() && !httpCancelled(failure)) {
       sysMessageAdd(kKeyApi, failure, 2);
       sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
     }
+    return answer;
+  }
+  // No answer, a cut one, an error status, an empty answer and a cancel are each said: the
+  // caller's record stays empty, so no screen takes any of them for a success.
+  std::string problem;
+  if (answer.empty() && httpCancelled(failure))
+    problem = "Die Anfrage an DORoze wurde abgebrochen. Ob der Server sie noch ausgeführt hat, ist nicht bekannt.";
+  else if (answer.empty() && !failure.empty())
+    problem = failure;
+  else if (status >= 400)
+    problem = "Der Server antwortete mit " + std::to_string(status) +
+              (answer.empty() ? " und ohne Inhalt." : ": " + rt::netShortText(answer));
+  else if (answer.empty())
+    problem = "Der Server schickte eine leere Antwort.";
+  if (!problem.empty()) {
+    sysMessageAdd(kKeyApi, problem, 2);
+    sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
     return "";
   }
-  if (!response) return answer;
-  *response = WEB_API_RESPONSE{};
   Json doc = Json::parse(answer, nullptr, false);
   if (doc.is_discarded()) {
     sysMessageAdd(kKeyApi, "Server-Rückgabe nicht lesbar: " + rt::netShortText(answer), 2);
@@ -285,6 +314,8 @@ void webRegister() {
                          const std::string& password, const std::string& home, int port) {
     FtpConnection connection = ftpConnect(tag, server, user, password, home, port);
     ftpClose(connection);
+    // Said here, so that no later transfer's box carries it.
+    sysMessageShow("FTP-Dateiübertragung", "ftp", -1, 1, 1, "OK");
   };
   devSetPortal(std::move(portal));
 }

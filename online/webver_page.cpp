@@ -518,15 +518,19 @@ std::string _webverUploadRemoteFile(std::int64_t meet, const std::string& localF
   const std::string name = webverRemoteName(meet, localFile, static_cast<int>(kind));
   if (name.empty()) return "";
   uiProgressWindow(4, "Datei wird hochgeladen", 1);
+  FtpMessageKey own(kFtpKey);
   FtpConnection connection = portalFtp();
   if (!connection) {
-    showFtpMessages();
     uiProgressWindow(5);
+    showFtpMessages();
     return "";
   }
-  const int uploaded = ftpUpload(*connection, localFile, kFilesFolder, name);
+  // Under a temporary name first: a transfer that breaks off leaves the document that was there.
+  const int uploaded = ftpUploadReplacing(*connection, localFile, kFilesFolder, name);
   ftpClose(connection);
   uiProgressWindow(5);
+  if (uploaded == 0)
+    sysMessageAdd(kFtpKey, "Ein bereits vorhandenes Dokument " + name + " auf dem Server bleibt unverändert.", 1);
   showFtpMessages();
   return uploaded == 1 ? "local:" + name : "";
 }
@@ -539,6 +543,7 @@ bool _webverDeleteRemoteFile(const std::string& reference) {
   const std::string name = reference.substr(6);
   if (!webverIsDocumentName(name)) return false;
   uiProgressWindow(4, "Datei wird gelöscht", 1);
+  FtpMessageKey own(kFtpKey);
   bool deleted = false;
   FtpConnection connection = portalFtp();
   if (connection) {
@@ -731,7 +736,7 @@ int webverSyncTeilnahmen(bool quiet, bool* unchanged) {
   const std::int64_t meet = webverCurrentMeet();
   if (meet < 0 || !page().athletesLoaded) return 0;
   const std::string id = std::to_string(meet);
-  uiProgressWindow(4, "Sportlerteilnahmen werden aktualisiert", 0);
+  uiProgressWindow(4, "Sportlerteilnahmen werden aktualisiert", 1);
   sysStatusProgress("Bisherige Teilnehmer für Veranstaltung #" + id + " werden bezogen...", -1);
   WEB_API_RESPONSE response;
   webApiRequest(&response, "api", "action=listteilnahme&idlv=" + id + "&prop=idls", 1);

@@ -129,7 +129,7 @@ std::string netShortText(std::string_view text, std::size_t maxChars) {
   std::size_t chars = 0;
   bool blank = false;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = std::max<std::size_t>(1, utf8SequenceLength(text, i));
+    const std::size_t n = utf8SequenceLength(text, i);
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v') {
       blank = !out.empty();
@@ -150,11 +150,15 @@ std::string netShortText(std::string_view text, std::size_t maxChars) {
       ++chars;
       blank = false;
     }
-    out.append(text.substr(i, n));
+    // A byte that begins no whole character shows as U+FFFD, so a cut never ends in half a one.
+    if (n == 0)
+      out += "\xEF\xBF\xBD";
+    else
+      out.append(text.substr(i, n));
     ++chars;
-    i += n;
+    i += n == 0 ? 1 : n;
   }
-  return utf8IsValid(out) ? out : utf8Encode(utf8Decode(out));
+  return out;
 }
 
 // =============================================================================================

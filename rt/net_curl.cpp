@@ -202,6 +202,8 @@ std::string netCurlFailure(const NetCurl& curl, CURL* easy, CURLcode result, Net
       return "Keine Verbindung " + to + ": Der Server ist nicht erreichbar oder lehnt die Verbindung ab.";
     case CURLE_OPERATION_TIMEDOUT:
       return "Keine Antwort " + from + ": Die Wartezeit ist abgelaufen.";
+    case CURLE_PARTIAL_FILE:
+      return "Die Antwort " + from + " kam nicht vollständig an: Die Verbindung wurde vorher beendet.";
     case CURLE_GOT_NOTHING:
       return "Keine Antwort " + from + ": Der Server hat die Verbindung ohne Antwort geschlossen.";
     case CURLE_SSL_CONNECT_ERROR:

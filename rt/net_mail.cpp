@@ -12,6 +12,11 @@
 #include <random>
 #include <vector>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include "rt/fs.h"
 #include "rt/net_curl.h"
 #include "rt/utf8.h"
@@ -41,9 +46,37 @@ struct Mail {
   NetState state = NetState::Failed;
   std::string error;
   NetCurlDialog dialog;
+  int socket = -1;  // the connection's socket while curl has it open
 
   ~Mail() { stop(); }
   void stop() {
+    // A transfer given up before its end is cut off: left to itself, curl would end the data
+    // with the end-of-data line, and the server would deliver the mail cut short; it would also
+    // wait for the server's answer to that.
+    if (state == NetState::Running || state == NetState::Cancelled) cut();
+    else release();
+  }
+  void cut() {
+    sigset_t pipe, old;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &old);
+    aborting = true;
+    if (socket >= 0) {
+      // What still waits in the send queue is dropped: the connection ends with a reset.
+      linger now{1, 0};
+      ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+      ::shutdown(socket, SHUT_RDWR);
+    }
+    release();
+    // Writes to the cut connection raise SIGPIPE; it is taken here, not by the program.
+    timespec zero{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &zero) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+  }
+  bool aborting = false;
+  void release() {
     if (curl) {
       if (multi && easy) curl->multiRemoveHandle(multi, easy);
       if (easy) curl->easyCleanup(easy);
@@ -238,10 +271,24 @@ bool oneAddress(const std::string& text) {
 
 std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* user) {
   auto* m = static_cast<Mail*>(user);
+  if (m->aborting) return CURL_READFUNC_ABORT;
   std::size_t n = std::min(size * count, m->message.size() - m->sent);
   std::copy_n(m->message.data() + m->sent, n, buffer);
   m->sent += n;
   return n;
+}
+
+// The connection's socket is noted when curl opens it and forgotten when curl closes it, so that
+// a cancel can cut exactly this connection.
+int onSocketOpened(void* user, curl_socket_t fd, curlsocktype purpose) {
+  if (purpose == CURLSOCKTYPE_IPCXN) static_cast<Mail*>(user)->socket = fd;
+  return CURL_SOCKOPT_OK;
+}
+
+int onSocketClose(void* user, curl_socket_t fd) {
+  auto* m = static_cast<Mail*>(user);
+  if (m->socket == fd) m->socket = -1;
+  return ::close(fd);
 }
 
 }  // namespace
@@ -367,6 +414,10 @@ bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port,
   curl->easySetopt(e, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(m->message.size()));
   curl->easySetopt(e, CURLOPT_READFUNCTION, onRead);
   curl->easySetopt(e, CURLOPT_READDATA, m);
+  curl->easySetopt(e, CURLOPT_SOCKOPTFUNCTION, onSocketOpened);
+  curl->easySetopt(e, CURLOPT_SOCKOPTDATA, m);
+  curl->easySetopt(e, CURLOPT_CLOSESOCKETFUNCTION, onSocketClose);
+  curl->easySetopt(e, CURLOPT_CLOSESOCKETDATA, m);
   netCurlTraceDialog(*curl, e, &m->dialog);
   // A server that takes the connection and says nothing fails within the connect time; one that
   // falls silent later within the stall time.

@@ -673,17 +673,24 @@ TEST_F(DbcloudTest, UnreachableServerOffersTheRetryAndUploadsNothing) {
   makeDatabase(dataDir() + "pc1/QUV.MDB", "lokal");
   answer("QUVCloudDB – Synchronisierung", {0, 1, 1});  // retry once, then no more retries
   dbcloudHookBeforeDbInit();
+  // Each box says what the FTP client found, in its own words, before the copy's own message.
+  const std::string noServer = "Keine Verbindung zum FTP-Server \"127.0.0.1\"";
+  auto saysWhy = [&](const DbCapturedShow& box, const std::vector<std::string>& tail) {
+    std::vector<std::string> said = texts(box);
+    ASSERT_EQ(said.size(), 2 + tail.size());
+    EXPECT_EQ(said[0], "Beim Herstellen der Verbindung über FTP trat ein Fehler auf.");
+    EXPECT_EQ(said[1].rfind(noServer, 0), 0u) << said[1];
+    EXPECT_EQ(std::vector<std::string>(said.begin() + 2, said.end()), tail);
+  };
   ASSERT_EQ(shown.size(), 2u);
-  EXPECT_EQ(texts(shown[0]),
-            (std::vector<std::string>{"Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.",
-                                      "Synchronisierung erneut versuchen?"}));
+  saysWhy(shown[0], {"Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", "Synchronisierung erneut versuchen?"});
   // The end cannot check for a first upload either; "Nein" ends it.
   dbcloudHookAfterDbFree();
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(texts(shown[2]),
-            (std::vector<std::string>{
-                "Beim Prüfen des erstmaligen Hochladens der Datenbank ist ein Fehler aufgetreten.",
-                "Hochladen erneut versuchen?"}));
+  saysWhy(shown[2], {"Beim Prüfen des erstmaligen Hochladens der Datenbank ist ein Fehler aufgetreten.",
+                     "Hochladen erneut versuchen?"});
+  // Nothing of it waits for the box of the next transfer, such as a portal document's.
+  for (const DbCapturedMessage& m : added) EXPECT_NE(m.key, "ftp") << m.text;
 }
 
 TEST_F(DbcloudTest, PrivateTemporaryFilesAreNew) {

@@ -2,9 +2,14 @@
 // program with the default configuration.
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <chrono>
+
 #include "../ui/ui_test.h"
+#include "../ui/wait_cancel.h"
 #include "ui/ui.h"
 #include "app/modules.h"
+#include "app/syswait.h"
 #include "db/backup.h"
 #include "db/db.h"
 #include "db/dbcloud.h"
@@ -13,6 +18,8 @@
 #include "rt/date.h"
 #include "rt/db.h"
 #include "rt/fs.h"
+#include "rt/net.h"
+#include "online/http.h"
 #include "rt/xml.h"
 #include "rt/zip.h"
 #include "tests/common/servers.h"
@@ -653,6 +660,56 @@ TEST_F(DbconfigPageTest, CloudTakeOverRechecksTheServer) {
   EXPECT_EQ(dbcloudUploadAtEnd(), 1);
   EXPECT_EQ(slurp(root + "control.xml"), rival);
   EXPECT_EQ(slurp(root + "QUV-VE.MDB"), "Kopie von b@pc2");
+}
+
+// On the splash, before the main window opens, and at the program's end the cloud copy waiting for
+// a silent server shows the wait window with "Abbrechen" (the connect time is 30 s); a cancel ends
+// the transfer at once, and the box says that it failed and why.
+TEST_F(DbconfigPageTest, CloudCopyOnTheSplashAndAtTheEndWaitsInAWindowThatCanBeCancelled) {
+  captureMessages();
+  testservers::Server silent;
+  ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "u", "--password", "p", "--silent"}));
+  DB_DATABASE& ve = dbDatabaseVe();
+  ve.zFile = dataDir() + "QUV.MDB";
+  ve.iCloudActive = 1;
+  ve.iCloudType = 1;
+  ve.zCloudServer = "127.0.0.1";
+  ve.zCloudUser = "u";
+  ve.zCloudPass = "p";
+  ve.iCloudPort = silent.port();
+  httpRegister();
+  httpSetWaitDelay(0);
+  answer = 1;  // "Nein" to the retry
+  WaitCanceller cancel;
+  ASSERT_FALSE(rt::guiWindowExists(kUiWinMain));
+  const auto began = std::chrono::steady_clock::now();
+  dbcloudHookBeforeDbInit();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  EXPECT_TRUE(cancel.clicked());
+  EXPECT_EQ(cancel.title, "QUVCloudDB: Abgleich mit dem Server");
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  auto saysCancelled = [&](const std::string& failure) {
+    const std::vector<Message>* shown = box("QUVCloudDB – Synchronisierung");
+    ASSERT_NE(shown, nullptr);
+    std::vector<std::string> said;
+    for (const Message& m : *shown) said.push_back(m.text);
+    EXPECT_NE(std::find(said.begin(), said.end(), failure), said.end());
+    EXPECT_NE(std::find(said.begin(), said.end(), "Der Vorgang wurde abgebrochen."), said.end());
+  };
+  saysCancelled("Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.");
+
+  // At the program's end the same: the wait can be left, and the end says what failed.
+  boxes.clear();
+  WaitCanceller atEnd;
+  const auto ended = std::chrono::steady_clock::now();
+  dbcloudHookAfterDbFree();
+  EXPECT_LT(std::chrono::steady_clock::now() - ended, std::chrono::seconds(20));
+  EXPECT_TRUE(atEnd.clicked());
+  EXPECT_EQ(atEnd.title, "QUVCloudDB: Abgleich mit dem Server");
+  saysCancelled("Beim Prüfen des erstmaligen Hochladens der Datenbank ist ein Fehler aufgetreten.");
+  httpSetWaitDelay(-1);
+  sysSetWaitHandler({});
+  rt::netSetIdleHook({});
 }
 
 }  // namespace

@@ -168,7 +168,9 @@ TEST_F(FtpTest, UploadShowsProgressInProportionToTheBytesSent) {
   EXPECT_EQ(progress.front(), 0);
   EXPECT_EQ(progress.back(), 100);
   EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
-  for (const Status& s : status) EXPECT_EQ(s.mode, 1) << s.text;
+  // The transfer's text and bar replace what the connection said before (mode 0): the wait shows
+  // the bytes going out, not "Verbindung zum FTP-Server wird hergestellt..." to the end.
+  for (const Status& s : status) EXPECT_EQ(s.mode, s.text == "Datei wird übertragen..." ? 0 : 1) << s.text;
 }
 
 TEST_F(FtpTest, DroppedConnectionIsRenewedInPlace) {

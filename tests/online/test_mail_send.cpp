@@ -6,11 +6,13 @@
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 
 #include "mail_test.h"
 #include "online/mail_send.h"
 #include "rt/gui/gui_qt.h"
 #include "rt/net_mail.h"
+#include "tests/ui/wait_cancel.h"
 
 namespace {
 
@@ -357,6 +359,43 @@ TEST_F(MailSendTest, CancelEndsTheWaitAndNothingCountsAsSent) {
                                       "Nicht versandt: anna@verein.de – Der Vorgang wurde abgebrochen.\n"
                                       "Nicht versandt: ben@verein.de – Der Vorgang wurde abgebrochen."}));
   EXPECT_TRUE(events("message").empty());
+}
+
+// "Abbrechen" while the data of a large mail go out: the connection is cut without the line that
+// ends the data, so the server has no mail to deliver, and the user hears at once that nothing was
+// sent (not after the server's time to answer).
+TEST_F(MailSendTest, CancelDuringTheDataLeavesTheServerWithoutAMail) {
+  ASSERT_TRUE(smtp.start("smtpd.py", {"--log", smtpLog, "--trickle"}));
+  openPage();
+  rt::netSetStallSeconds(120);
+  mailAccounts() = {account("Verein", "info@verein.de", 0)};
+  mailAccounts().back().zBenutzer = "";
+  const std::string file = dataDir() + "Protokoll.bin";
+  std::string content(12 * 1024 * 1024, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>((i * 7919) >> 3);
+  ASSERT_TRUE(rt::fsWriteFileAtomic(file, content));
+  // Once the first megabyte is on its way.
+  uitest::WaitCanceller cancel([] {
+    const std::string shown = uiStatusText();
+    return shown.find(" Bytes wurden übertragen") != std::string::npos && std::atoll(shown.c_str()) >= 1000000;
+  });
+  MAIL_MESSAGE m = mail();
+  m.mEmpfaenger = {to("anna@verein.de", 1)};
+  m.mAnhaenge = {{0, "Protokoll.bin", file, "", 0}};
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_EQ(mailSend(m, 0), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
+  rt::netSetStallSeconds(60);
+  EXPECT_TRUE(cancel.clicked());
+  EXPECT_EQ(boxTexts(),
+            (std::vector<std::string>{"Die E-Mail wurde nicht versandt.\n\nDer Vorgang wurde abgebrochen."}));
+  // The server saw the data begin and the connection go, never the end of the data.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (events("closed").empty() && std::chrono::steady_clock::now() < deadline) uitest::pumpPages();
+  ASSERT_EQ(events("data-begin").size(), 1u);
+  ASSERT_EQ(events("closed").size(), 1u);
+  EXPECT_FALSE(events("closed")[0]["end_of_data"].get<bool>());
+  EXPECT_TRUE(events("end-of-data").empty());
 }
 
 TEST_F(MailSendTest, OneMailPerRecipientWithPlaceholdersAndAttachments) {

@@ -11,6 +11,7 @@
 #include "online/update.h"
 #include "online_test.h"
 #include "rt/gui/gui_qt.h"
+#include "tests/ui/wait_cancel.h"
 
 namespace {
 
@@ -209,32 +210,42 @@ TEST_F(UpdateTest, WaitShowsItselfAndCanBeCancelled) {
   openWindow();
   fixture("update/current.xml.delay", "15");
   httpSetWaitDelay(0);
-  rt::guiSetRequesterHook([](const rt::GuiRequest&) {
-    rt::GuiReply reply;
-    reply.answer = rt::kGuiAnswerYes;
-    return reply;
-  });
-  std::string title;
   bool mainDisabled = false;
-  Script script;
-  script.add([&] {
-    if (!rt::guiWindowExists(kUiWinProgress) || rt::guiDisabled(323)) return false;
-    title = rt::guiGetText(320);
+  uitest::WaitCanceller cancel([&] {
     mainDisabled = rt::guiWindowDisabled(kUiWinMain);
-    QTest::mouseClick(rt::guiGadgetWidget(323), Qt::LeftButton);
     return true;
   });
-  script.start();
   const auto began = std::chrono::steady_clock::now();
   updateMenuCheck();
   EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
-  EXPECT_EQ(title, "Suche nach Aktualisierungen");
+  EXPECT_EQ(cancel.title, "Suche nach Aktualisierungen");
   EXPECT_TRUE(mainDisabled);
   EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
   EXPECT_FALSE(rt::guiWindowDisabled(kUiWinMain));
   EXPECT_TRUE(boxes.empty());
   EXPECT_TRUE(statusShown("Der Vorgang wurde abgebrochen."));
   EXPECT_NE(uiContainerStack(3), g("#CON_UPDATE"));
+}
+
+// The download waits in the same window: a silent server can be left with "Abbrechen", which is
+// said as such and leaves no file and the program running.
+TEST_F(UpdateTest, DownloadFromASilentServerCanBeCancelled) {
+  openWindow();
+  updateMenuCheck();
+  ASSERT_EQ(uiContainerStack(3), g("#CON_UPDATE"));
+  fixture("update/quv-106.zip.delay", "15");
+  httpSetWaitDelay(0);
+  uitest::WaitCanceller cancel;
+  const auto began = std::chrono::steady_clock::now();
+  updateInstall();
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_TRUE(cancel.clicked());
+  EXPECT_EQ(cancel.title, "Aktualisierung wird heruntergeladen");
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  EXPECT_EQ(boxTexts(),
+            (std::vector<std::string>{"Aktualisierung: Das Herunterladen der Aktualisierung wurde abgebrochen."}));
+  EXPECT_EQ(sysExit(-1), 0);
+  EXPECT_TRUE(rt::fsList(dataDir() + "update/").empty());
 }
 
 // An error page instead of the version file: shown shortened, as plain text, never rendered.

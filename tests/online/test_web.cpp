@@ -137,13 +137,17 @@ TEST_F(WebTest, ErrorPageIsShownShortAndPlainAndTheStatusIsCleared) {
   EXPECT_EQ(webLogin(), 0);
   ASSERT_EQ(texts("doroze-init").size(), 1u);
   const std::string shown = texts("doroze-init")[0];
-  const std::string head = "Server-Rückgabe nicht lesbar: <html><body><h1>Interner Fehler</h1>";
+  const std::string head = "Der Server antwortete mit 500: <html><body><h1>Interner Fehler</h1>";
   EXPECT_EQ(shown.substr(0, head.size()), head);
   EXPECT_LT(shown.size(), 400u);
   EXPECT_EQ(shown.find('\n'), std::string::npos);
   EXPECT_EQ(shown.substr(shown.size() - 3), "…");
   EXPECT_EQ(uiStatusText(), "");
   EXPECT_EQ(status.back().text, " ");
+  // Without a word the status alone is named.
+  fixture("auth-login", "");
+  EXPECT_EQ(webLogin(), 0);
+  EXPECT_EQ(texts("doroze-init").back(), "Der Server antwortete mit 500 und ohne Inhalt.");
 }
 
 TEST_F(WebTest, EnsureLoginLogsInOnlyOnce) {
@@ -271,7 +275,7 @@ TEST_F(WebTest, UnreadableAnswersLeaveAResetRecord) {
   portal.stop();
   r.state = "success";
   EXPECT_EQ(webApiRequest(&r, "api", "action=listsportler", 1), "");
-  EXPECT_EQ(r.state, "success");  // no answer, nothing read into the record
+  EXPECT_EQ(r.state, "");  // no answer: the record is empty, not the previous request's success
   ASSERT_EQ(boxes.size(), 1u);
   ASSERT_EQ(boxes[0].messages.size(), 1u);
   EXPECT_EQ(boxes[0].messages[0].text,

@@ -175,6 +175,18 @@ TEST_F(WebpersPage, NewUploadCarriesTheContactDataIntact) {
   // A refusal of the portal is 0.
   answer("api-setsportler", "error");
   EXPECT_EQ(upload(0, 1), 0);
+  // So is a server fault without a word, and it is said; the page says no success.
+  fixture("api-setsportler", "");
+  fixture("api-setsportler.status", "500");
+  boxes.clear();
+  status.clear();
+  choose("#COM_WEBPERS_SPNEU", 2);
+  click("#BUT_WEBPERS_SPNEU");
+  EXPECT_EQ(writes("setsportler").size(), 4u);
+  EXPECT_FALSE(statusShown("Es wurde ein neuer Sportler hochgeladen."));
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(boxes[0].messages.size(), 1u);
+  EXPECT_EQ(boxes[0].messages[0].text, "Der Server antwortete mit 500 und ohne Inhalt.");
 }
 
 TEST_F(WebpersPage, OnlineDataChangesOnlyContactDataAndActiveAndIsAcknowledged) {

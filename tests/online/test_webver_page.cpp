@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 
 #include "online/webpers.h"
 #include "online/webver.h"
@@ -14,6 +16,8 @@
 #include "tests/club/verein_fixture.h"
 #include "tests/ui/save_question.h"
 #include "tests/ui/user_keys.h"
+#include "tests/ui/wait_cancel.h"
+#include "ui/uiForm.h"
 
 namespace {
 
@@ -80,10 +84,11 @@ class WebverPage : public PortalPageTest {
     for (int c = 0; c < columns; ++c) out.push_back(rt::guiGetItemText(g(list), r, c));
     return out;
   }
-  void serveFtp(const std::string& login) {
+  void serveFtp(const std::string& login, const std::vector<std::string>& extra = {}) {
     ftpRoot = dataDir() + "ftproot/";
     ASSERT_TRUE(rt::fsMakeDirs(ftpRoot + "_files"));
     std::vector<std::string> args = {"--root", ftpRoot, "--user", "verein", "--password", "geheim"};
+    args.insert(args.end(), extra.begin(), extra.end());
     if (!login.empty()) {
       ASSERT_TRUE(rt::fsMakeDirs(ftpRoot + login));
       args.insert(args.end(), {"--login", login});
@@ -321,6 +326,43 @@ TEST_F(WebverPage, DocumentsGoToTheFilesFolderOfTheRootAndComeBack) {
   ASSERT_TRUE(rt::fsWriteFileAtomic(ftpRoot + "_files/v-3-pr.pdf", "p"));
   EXPECT_TRUE(_webverDeleteRemoteFile("LOCAL:v-3-pr.pdf"));
   EXPECT_FALSE(rt::fsExists(ftpRoot + "_files/v-3-pr.pdf"));
+}
+
+// A new upload of a document that breaks off on the way leaves the document that was there, byte
+// for byte, and no part of the new one; the field keeps its reference and the user hears why.
+TEST_F(WebverPage, ACutDocumentUploadKeepsTheDocumentThatWasThere) {
+  meets();
+  portalMeets();
+  answer("api-listveranst-idl=17", "success",
+         R"([{"idl":17,"ausschreibung":"http://x/as.pdf","datumrmvon":"0000-00-00 00:00:00"}])");
+  serveFtp("", {"--break-store-after", "100000"});
+  std::string old(50000, '\0');
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 31 % 251);
+  ASSERT_TRUE(rt::fsWriteFileAtomic(ftpRoot + "_files/v-17-as.pdf", old));
+  openPage();
+  loadRow(0);
+  ASSERT_EQ(text("#STR_WEBVER_AUSSCHREIBUNG"), "http://x/as.pdf");
+  const std::string local = dataDir() + "neu.pdf";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(local, std::string(400000, 'n')));
+  rt::guiSetRequesterHook([&](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {local};
+    return reply;
+  });
+  boxes.clear();
+  click("#BIM_WEBVER_UPLOADAS");
+  EXPECT_EQ(text("#STR_WEBVER_AUSSCHREIBUNG"), "http://x/as.pdf");
+  std::string kept;
+  ASSERT_TRUE(rt::fsReadFile(ftpRoot + "_files/v-17-as.pdf", kept));
+  EXPECT_TRUE(kept == old) << kept.size();
+  EXPECT_EQ(rt::fsList(ftpRoot + "_files").size(), 1u);  // no fragment left beside it
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "FTP-Dateiübertragung");
+  std::vector<std::string> said;
+  for (const onlinetest::Message& m : boxes[0].messages) said.push_back(m.text);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf.",
+                      "Ein bereits vorhandenes Dokument v-17-as.pdf auf dem Server bleibt unverändert."}));
 }
 
 TEST_F(WebverPage, DocumentNamesCannotCarryCommandsOrPaths) {
@@ -647,6 +689,7 @@ TEST_F(WebverPage, AFailedUploadOnJaKeepsTheValuesWithTheirMeetAndSaysSo) {
   } failures[] = {
       {"portal error", R"({"api":{"meta":{"state":"error","message":["Datenbank gesperrt"]}}})", "200"},
       {"server fault", "Interner Fehler", "500"},
+      {"server fault without a word", "", "500"},
   };
   twoPortalMeets();
   const std::string typed = "http://x/aw.pdf";
@@ -1079,6 +1122,173 @@ TEST_F(WebverPage, AMeetThatFailsToLoadShowsAndSendsNothingOfAnotherMeet) {
   EXPECT_FALSE(enabled("#BUT_WEBVER_UPLOAD"));
   click("#BUT_WEBVER_UPLOAD");
   EXPECT_TRUE(writes("setveranst").empty());
+}
+
+// Every write of the page against every kind of failed answer (a table over the page's writes,
+// one test per write): the failure is said in German, with the status where one came; nothing
+// counts as done, the lists are not refilled and what was typed stays with its meet.
+struct FailedWrite {
+  const char* target;   // the fixture of the write
+  const char* success;  // the status text of a success, never shown here ("" when there is none)
+  std::function<void()> prepare, press, kept;
+};
+
+class WebverFailedWrites : public WebverPage {
+ protected:
+  void SetUp() override {
+    WebverPage::SetUp();
+    twoPortalMeets();
+    assignments();
+    athletes();
+    answer("api-listtrmdef", "empty");
+    answer("api-liststart", "empty");
+  }
+  void check(const FailedWrite& w) {
+    struct Reply {
+      const char* name;
+      std::string body, status;
+      bool cut = false, cancel = false;
+      std::string said;  // the start of the message shown
+    };
+    const std::string whole = R"({"api":{"meta":{"state":"success"},"listed":[)" + std::string(2000, ' ') + "]}}";
+    const Reply replies[] = {
+        {"500 without a word", "", "500", false, false, "Der Server antwortete mit 500 und ohne Inhalt."},
+        {"503 with a page", "<h1>Wartung</h1>", "503", false, false, "Der Server antwortete mit 503: <h1>Wartung</h1>"},
+        {"empty answer", "", "200", false, false, "Der Server schickte eine leere Antwort."},
+        {"unreadable answer", "<html>kaputt", "200", false, false, "Server-Rückgabe nicht lesbar: <html>kaputt"},
+        {"cut answer", whole, "200", true, false, "Die Antwort von 127.0.0.1:"},
+        {"cancelled", whole, "200", false, true, "Die Anfrage an DORoze wurde abgebrochen."},
+    };
+    httpSetWaitDelay(0);
+    for (const Reply& r : replies) {
+      SCOPED_TRACE(r.name);
+      answer(w.target, "success");
+      for (const char* extra : {".status", ".cut", ".delay"})
+        if (rt::fsExists(fixtures + w.target + extra)) rt::fsDelete(fixtures + w.target + extra);
+      {
+        uitest::SaveQuestionAnswerer discard(2);
+        openOnMeet17();
+      }
+      if (HasFatalFailure()) return;
+      w.prepare();
+      if (HasFatalFailure()) return;
+      fixture(w.target, r.body);
+      fixture(std::string(w.target) + ".status", r.status);
+      if (r.cut) fixture(std::string(w.target) + ".cut", "");
+      if (r.cancel) fixture(std::string(w.target) + ".delay", "30");
+      const std::size_t before = requests().size();
+      boxes.clear();
+      status.clear();
+      // "Abbrechen" in the wait window, confirmed with "Ja", once the write is on its way.
+      std::optional<uitest::WaitCanceller> cancel;
+      if (r.cancel) cancel.emplace([&] {
+        const std::vector<testservers::Request> sentNow = requests();
+        return sentNow.size() > before && sentNow.back().method == "POST";
+      });
+      w.press();
+      userkeys::settle();
+      if (cancel) {
+        EXPECT_TRUE(cancel->clicked());
+      }
+      bool said = false;
+      for (const onlinetest::Box& b : boxes)
+        for (const onlinetest::Message& m : b.messages)
+          if (m.text.rfind(r.said, 0) == 0 && m.kind == 2) said = true;
+      EXPECT_TRUE(said) << r.said;
+      if (*w.success) {
+        EXPECT_FALSE(statusShown(w.success));
+      }
+      w.kept();
+      // The next case starts from the portal's values: what was typed is let go.
+      uitest::SaveQuestionAnswerer discard(2);
+      ASSERT_TRUE(userkeys::clickControl(g(state("#OPT_WEBVER_NEU") == 1 ? "#OPT_WEBVER_BEARBEITEN" : "#OPT_WEBVER_NEU")));
+    }
+  }
+  static void press(const char* button) { ASSERT_TRUE(userkeys::clickControl(g(button))); }
+  static void nothingTyped() {}
+  const std::string typedInfo = "Bitte Badekappen mitbringen";
+  // The assignment "Bus" chosen on its tab.
+  static void busChosen() {
+    ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 1));
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_TNZUORDNUNG"), 1));
+  }
+  static void onlineTab() { ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 3)); }
+};
+
+
+TEST_F(WebverFailedWrites, ChangesOfAKnownMeet) {
+  check({"api-setveranst", "Es wurden Informationen zu einer Veranstaltung aktualisiert.",
+         [&] { typeInto("#EDT_WEBVER_INFO", typedInfo); }, [] { press("#BUT_WEBVER_UPLOAD"); },
+         [&] {
+           EXPECT_NE(text("#EDT_WEBVER_INFO").find(typedInfo), std::string::npos);
+           EXPECT_EQ(state("#LII_WEBVER_VERANST"), 0);
+           EXPECT_EQ(webverCurrentMeet(), 17);
+           EXPECT_TRUE(uiFormChanged(g("#BUT_WEBVER_UPLOAD")));
+         }});
+}
+
+TEST_F(WebverFailedWrites, ANewMeet) {
+  check({"api-setveranst", "Es wurde eine neue Veranstaltung hochgeladen.",
+         [&] {
+           press("#OPT_WEBVER_NEU");
+           ASSERT_EQ(webverCurrentMeet(), 2);
+           typeInto("#EDT_WEBVER_INFO", typedInfo);
+         },
+         [] { press("#BUT_WEBVER_UPLOAD"); },
+         [&] {
+           EXPECT_NE(text("#EDT_WEBVER_INFO").find(typedInfo), std::string::npos);
+           EXPECT_EQ(webverCurrentMeet(), 2);
+           EXPECT_TRUE(writes("settnzuord").empty());  // no main assignment for a meet not taken
+         }});
+}
+
+TEST_F(WebverFailedWrites, AnAssignmentSaved) {
+  check({"api-settnzuord", "",
+         [] {
+           busChosen();
+           ASSERT_TRUE(userkeys::retype(g("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag"));
+         },
+         [] { press("#BUT_WEBVER_TNZUORDNUNGOK"); },
+         [] {
+           EXPECT_EQ(state("#LII_WEBVER_TNZUORDNUNG"), 1);
+           EXPECT_EQ(text("#STR_WEBVER_TNZUORDNUNGNAME"), "Busfahrt Sonntag");
+         }});
+}
+
+TEST_F(WebverFailedWrites, AnAssignmentDeleted) {
+  check({"api-settnzuord", "", busChosen, [] { press("#BUT_WEBVER_TNZUORDNUNGDEL"); },
+         [] {
+           EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNZUORDNUNG")), 2);
+           EXPECT_EQ(state("#LII_WEBVER_TNZUORDNUNG"), 1);
+         }});
+}
+
+TEST_F(WebverFailedWrites, TheAthleteSelection) {
+  check({"api-setteilnahme", "",
+         [] {
+           ASSERT_TRUE(userkeys::clickTab(g("#PAN_WEBVER"), 2));
+           ASSERT_TRUE(userkeys::clickTick(g("#LII_WEBVER_TNSPORTLER"), 1));
+           press("#BUT_WEBVER_TNSPORTLERSPEICHERN");
+         },
+         [] { press("#BUT_WEBVER_TNSPORTLERUPLOAD"); },
+         [] {
+           EXPECT_TRUE(ticked(0));
+           EXPECT_TRUE(ticked(1));
+           EXPECT_TRUE(uiFormChanged(g("#BUT_WEBVER_TNSPORTLERSPEICHERN")));
+         }});
+}
+
+TEST_F(WebverFailedWrites, CoachEntryDefinitions) {
+  check({"api-settrmdef", "", onlineTab, [] { press("#BUT_WEBVER_DATENDEFUPL"); }, nothingTyped});
+}
+
+TEST_F(WebverFailedWrites, Starts) {
+  check({"api-setstart", "", onlineTab, [] { press("#BUT_WEBVER_DATENMLDUPL"); }, nothingTyped});
+}
+
+TEST_F(WebverFailedWrites, DeletingAMeet) {
+  check({"api-setveranst", "", nothingTyped, [] { press("#BUT_WEBVER_LOESCHEN"); },
+         [] { EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_VERANST")), 2); }});
 }
 
 }  // namespace

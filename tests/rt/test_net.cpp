@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "rt/fs.h"
+#include "rt/utf8.h"
 #include "rt/net.h"
 #include "rt/net_curl.h"
 #include "rt/net_mail.h"
@@ -153,6 +154,17 @@ TEST(NetShortText, OneLineCutAtAWholeCharacter) {
                                          4)),
             "ab\xEF\xBF\xBD");
   EXPECT_EQ(rt::netShortText(""), "");
+  // A text cut for a box stays UTF-8 whatever bytes came before the cut: a Latin-1 page, a
+  // character broken off by the server, a lone continuation byte.
+  const std::string latin1 = std::string("Gr\xFC\xDF") + std::string(400, 'e');
+  const std::string broken = std::string(298, 'x') + "\xC3";
+  const std::string lone = std::string("\x80\xBF") + std::string(400, 'y');
+  for (const std::string& text : {latin1, broken + std::string(10, 'z'), lone, broken}) {
+    const std::string shown = rt::netShortText(text);
+    EXPECT_TRUE(rt::utf8IsValid(shown)) << shown;
+    EXPECT_LE(rt::utf8Decode(shown).size(), 301u);
+  }
+  EXPECT_EQ(rt::netShortText(std::string("Gr\xFC\xDF") + "en", 3), "Gr\xEF\xBF\xBD…");
 }
 
 TEST_F(NetHttpTest, DownloadToFileAndFailedDownloadLeavesNoFile) {

@@ -11,7 +11,9 @@ way that the server did not notice). --banner-lines N greets with a reply of N l
 reply); --drip greets with a reply that comes one byte at a time and never ends; --pasv-reply TEXT
 refuses EPSV and answers PASV with "227 Entering Passive Mode (TEXT)"; "--pasv-reply shift" opens the
 passive port but writes it as (p1 - 1, p2 + 256), the same number with a byte out of range; --silent
-takes connections and never answers (a server that hangs). Prints its port on the first line.
+takes connections and never answers (a server that hangs). --break-store-after N ends every upload
+after N bytes: the data connection is closed, the reply is 426, and the part received stays under
+the name the client stored to. Prints its port on the first line.
 """
 import argparse
 import io
@@ -20,7 +22,8 @@ import re
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FileProducer, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FileProducer, FTPHandler
+from pyftpdlib.log import logger
 from pyftpdlib.servers import FTPServer
 
 from silent import silent
@@ -40,6 +43,7 @@ def main():
     parser.add_argument("--drip", action="store_true")
     parser.add_argument("--pasv-reply", default="")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--break-store-after", type=int, default=-1)
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -95,7 +99,18 @@ def main():
                 return file
             return FTPHandler.ftp_RETR(self, file)
 
+    class BreakingDTP(DTPHandler):
+        def handle_read(self):
+            DTPHandler.handle_read(self)
+            if args.break_store_after >= 0 and self.receive and not self._closed and \
+                    self.tot_bytes_received >= args.break_store_after:
+                self._resp = ("426 Verbindung getrennt; Uebertragung abgebrochen.", logger.info)
+                self.close()
+
+        handle_read_event = handle_read  # the loop calls this name, bound in the base class
+
     Handler.authorizer = authorizer
+    Handler.dtp_handler = BreakingDTP
     Handler.timeout = args.timeout
     Handler.banner = "QUV-Testserver bereit."
     if args.banner_lines > 0:

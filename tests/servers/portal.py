@@ -11,6 +11,7 @@ for which there is one (so "action=listsportler&idl=12" takes "api-listsportler-
   <name>.status    the HTTP status (200 when missing)
   <name>.delay     seconds to wait before answering (a stalled server)
   <name>.redirect  a location the answer redirects to (302)
+  <name>.cut       the answer announces the whole body, sends its first half and closes (a cut answer)
 Every request is appended to the log file as one JSON line: method, path, headers in the order
 received, body. With --cert and --key it speaks HTTPS. Prints its port on the first line.
 """
@@ -117,6 +118,11 @@ def main():
                         self.send_header(key.strip(), value.strip())
             self.send_header("Content-Length", str(len(content)))
             self.end_headers()
+            if extra(".cut") is not None:
+                self.wfile.write(content[:len(content) // 2])
+                self.wfile.flush()
+                self.close_connection = True
+                return
             self.wfile.write(content)
 
         do_GET = answer

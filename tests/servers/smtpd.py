@@ -7,15 +7,21 @@ STARTTLS and AUTH happened in its session, and the decoded headers, text and att
 --cert/--key offer STARTTLS with that certificate (a login then needs TLS); without them the
 server offers no STARTTLS and takes logins in the clear. --user/--password is the one valid login.
 --reject ADDRESS refuses that recipient with 550. --silent takes connections and never answers (a
-server that hangs). Prints its port on the first line.
+server that hangs). --trickle is a plain server without TLS and login that takes the data of a
+mail slowly and logs {"event": "data-begin"} at DATA, {"event": "end-of-data"} when the line that
+ends the data came, and {"event": "closed", "bytes": n, "end_of_data": bool} when the client went.
+Prints its port on the first line.
 """
 import argparse
 import asyncio
 import email
 import email.policy
 import json
+import socket
 import ssl
 import sys
+import threading
+import time
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
@@ -31,6 +37,7 @@ def main():
     parser.add_argument("--password", default="geheim")
     parser.add_argument("--reject", action="append", default=[])
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--trickle", action="store_true")
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -38,6 +45,9 @@ def main():
     def log(entry):
         with open(args.log, "a", encoding="utf-8") as f:
             f.write(json.dumps(entry, ensure_ascii=False) + "\n")
+
+    if args.trickle:
+        return trickle(log)
 
     def authenticator(server, session, envelope, mechanism, data):
         ok = False
@@ -103,6 +113,67 @@ def main():
     print(server.sockets[0].getsockname()[1], flush=True)
     try:
         loop.run_forever()
+    except KeyboardInterrupt:
+        pass
+
+
+def trickle(log):
+    """SMTP without extensions; the data are read in small pieces with pauses."""
+    listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+    # A small receive buffer: the client's data wait in its own buffers, not in this one.
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+    listener.bind(("127.0.0.1", 0))
+    listener.listen(5)
+    print(listener.getsockname()[1], flush=True)
+
+    def serve(conn):
+        f = conn.makefile("rb")
+        received = 0
+        ended = False
+        in_data = False
+        try:
+            conn.sendall(b"220 localhost ESMTP\r\n")
+            while True:
+                if not in_data:
+                    line = f.readline()
+                    if not line:
+                        break
+                    word = line.strip().upper()
+                    if word.startswith(b"EHLO") or word.startswith(b"HELO"):
+                        conn.sendall(b"250 localhost\r\n")
+                    elif word == b"DATA":
+                        log({"event": "data-begin"})
+                        in_data = True
+                        tail = b""
+                        conn.sendall(b"354 go ahead\r\n")
+                    elif word == b"QUIT":
+                        conn.sendall(b"221 bye\r\n")
+                        break
+                    else:
+                        conn.sendall(b"250 OK\r\n")
+                    continue
+                chunk = f.read1(8192)
+                if not chunk:
+                    break
+                received += len(chunk)
+                tail = (tail + chunk)[-5:]
+                if tail == b"\r\n.\r\n":
+                    ended = True
+                    in_data = False
+                    log({"event": "end-of-data", "bytes": received})
+                    conn.sendall(b"250 accepted\r\n")
+                    continue
+                time.sleep(0.01)
+        except OSError:
+            pass
+        log({"event": "closed", "bytes": received, "end_of_data": ended})
+        conn.close()
+
+    try:
+        while True:
+            conn, _ = listener.accept()
+            threading.Thread(target=serve, args=(conn,), daemon=True).start()
     except KeyboardInterrupt:
         pass
 
