@@ -55,6 +55,7 @@
   MODULE(webpers)                 \
   MODULE(webver)                  \
   MODULE(wkanlage)                \
+  MODULE(wkergliste)              \
   MODULE(wkmeergedit)             \
   MODULE(wkmeergexp)              \
   MODULE(wkmeldab)                \
@@ -67,6 +68,7 @@
   MODULE(wkstamm)                 \
   MODULE(wkstartk)                \
   MODULE(wkukdexp)                \
+  MODULE(wkukdvl)                 \
   MODULE(wkverexp)                \
   MODULE(wkverimp)                \
   MODULE(wkztplan)                \

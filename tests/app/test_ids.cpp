@@ -21,7 +21,7 @@ TEST_F(IdsTest, BlocksStartWhereTheCountsPutThem) {
   EXPECT_EQ(idsBlockStart("framework"), 313);
   EXPECT_EQ(idsBlockStart("update"), 330);
   EXPECT_EQ(idsBlockStart("wkztplan"), 1762);
-  EXPECT_EQ(idsLastControl(), 1773);
+  EXPECT_EQ(idsLastControl(), 1784);
   EXPECT_EQ(idsBlockStart("portalacc"), -1);
   EXPECT_EQ(idsBlockCount("portalacc"), 0);
 }
