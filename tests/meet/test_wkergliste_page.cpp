@@ -53,9 +53,20 @@ class WkerglistePageTest : public MeetPageTest {
     ASSERT_TRUE(rt::guiMenuTrigger(kUiMenuOutput, item));
     pump();
   }
+  // Chooses the meet whose entry names it, as a user picks it.
+  static void meet(const std::string& name) {
+    const Lines all = items("#COM_WKERGLISTE_VERANSTALTUNG");
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].find(name) != std::string::npos) {
+        choose("#COM_WKERGLISTE_VERANSTALTUNG", static_cast<int>(i));
+        return;
+      }
+    ADD_FAILURE() << name;
+  }
   static void open() {
     menu(81);
     ASSERT_EQ(uiContainerStack(3), id("#CON_WKERGLISTE"));
+    meet("Ostseepokal");
   }
   // The lines of the written file with their runs of blanks made one.
   static Lines lines() {
@@ -148,7 +159,7 @@ TEST_F(WkerglistePageTest, CompetitionsFromAndToAndThePreview) {
   answerFile(pdf());
   output(64);
   EXPECT_EQ(*asked, 0);  // the printer needs no file
-  EXPECT_EQ(uiContainerStack(4), id("#CON_PRINT"));
+  EXPECT_EQ(uiContainerStack(3), id("#CON_PRINT"));
   VECVI_DOCUMENT* doc = printDocument(1);
   ASSERT_NE(doc, nullptr);
   std::string texts;
@@ -177,9 +188,7 @@ TEST_F(WkerglistePageTest, NothingWithoutTimesOrWhenCancelled) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].heading.find("liegt hinter"), std::string::npos);
   // Meet 2 has no time at all.
-  const Lines meets = items("#COM_WKERGLISTE_VERANSTALTUNG");
-  for (std::size_t i = 0; i < meets.size(); ++i)
-    if (meets[i].find("Leer") != std::string::npos) choose("#COM_WKERGLISTE_VERANSTALTUNG", static_cast<int>(i));
+  meet("Leer");
   EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"), (Lines{"1 - 50m Freistil weiblich"}));
   boxes = answering([] { output(63); }, {1});
   ASSERT_EQ(boxes.size(), 1u);

@@ -40,16 +40,31 @@ class WkukdexpPageTest : public MeetPageTest {
   }
   static std::string pdf() { return exportDir() + "Urkunden Ostseepokal.pdf"; }
   // The certificates page with meet 1, all its competitions, the standard template and the folder.
+  // Chooses the meet whose entry names it, as a user picks it.
+  static void meet(const std::string& name) {
+    const Lines all = items("#COM_WKUKDEXP_VERANSTALTUNG");
+    for (std::size_t i = 0; i < all.size(); ++i)
+      if (all[i].find(name) != std::string::npos) {
+        choose("#COM_WKUKDEXP_VERANSTALTUNG", static_cast<int>(i));
+        return;
+      }
+    ADD_FAILURE() << name;
+  }
   static void open() {
     menu(60);
     ASSERT_EQ(uiContainerStack(3), id("#CON_WKUKDEXP"));
+    meet("Ostseepokal");
     EXPECT_EQ(items("#COM_WKUKDEXP_VORLAGE"), (Lines{"Standardurkunde"}));
     EXPECT_EQ(state("#COM_WKUKDEXP_VORLAGE"), 0);
     type("#STR_WKUKDEXP_ORT", exportDir());
   }
+  // The place range typed into the emptied fields.
   static void places(const std::string& from, const std::string& to) {
-    type("#STR_WKUKDEXP_PLATZVON", from);
-    type("#STR_WKUKDEXP_PLATZBIS", to);
+    type("#STR_WKUKDEXP_PLATZVON", "");
+    type("#STR_WKUKDEXP_PLATZBIS", "");
+    keys("#STR_WKUKDEXP_PLATZVON", from);
+    keys("#STR_WKUKDEXP_PLATZBIS", to);
+    ASSERT_EQ(text("#STR_WKUKDEXP_PLATZVON"), from);
   }
   // The text of each page of the written file.
   static Lines pages() {
@@ -124,7 +139,7 @@ TEST_F(WkukdexpPageTest, ExportWritesOnePagePerPlacedSwimmerInRange) {
   refused("niemand eine Platzierung ab 6");
   places("3", "2");
   refused("\"von\" ist größer");
-  places("x", "");
+  places("0", "");
   refused("von 1 bis 9999");
 }
 
@@ -164,18 +179,12 @@ TEST_F(WkukdexpPageTest, EventsFromAndToAndTheSuppressionBit) {
 TEST_F(WkukdexpPageTest, FaultsAreSaidAndWriteNoFile) {
   open();
   // A meet without times: meet 2.
-  const Lines meets = items("#COM_WKUKDEXP_VERANSTALTUNG");
-  int leer = -1;
-  for (std::size_t i = 0; i < meets.size(); ++i)
-    if (meets[i].find("Leer") != std::string::npos) leer = static_cast<int>(i);
-  ASSERT_GE(leer, 0);
-  const long long ostsee = state("#COM_WKUKDEXP_VERANSTALTUNG");
-  choose("#COM_WKUKDEXP_VERANSTALTUNG", leer);
+  meet("Leer");
   EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"), (Lines{"1 - 50m Freistil weiblich"}));
   rt::fsDelete(exportDir() + "Urkunden Leer.pdf");
   refused("noch keine Zeiten erfasst");
   EXPECT_FALSE(rt::fsExists(exportDir() + "Urkunden Leer.pdf"));
-  choose("#COM_WKUKDEXP_VERANSTALTUNG", static_cast<int>(ostsee));
+  meet("Ostseepokal");
 
   // A folder that cannot be written: one that is not there, a file in its place.
   type("#STR_WKUKDEXP_ORT", dataDir() + "gibtesnicht/");
