@@ -37,8 +37,8 @@ TEST_F(IdsTest, BlocksAreContiguousAndDisjoint) {
     expectedNext = b.start + b.count;
     total += b.count;
   }
-  EXPECT_EQ(total, 1761);  // every identifier of every module
-  EXPECT_EQ(idsBlocks().size(), 55u);
+  EXPECT_EQ(total, 1772);  // every identifier of every module
+  EXPECT_EQ(idsBlocks().size(), 57u);
   for (int n = 41; n <= 53; ++n) EXPECT_EQ(used.count(n), 0u) << n;
 }
 
