@@ -3,10 +3,10 @@
 // the list laid out and written as one PDF, against the PDF library alone writing as many pages
 // of as many lines (each start a line of its cells and a line of its splits).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <unistd.h>
 
 #include "bench/bare_pdf.h"
 #include "bench/bench_common.h"
@@ -43,9 +43,10 @@ void setUp() {
   gMeet = made.meet;
   gStarts = static_cast<long long>(made.starts.size());
   dbSelect(DB_COMPETITION);
-  exec("UPDATE start SET endzeit = 2500 + (id * 7919) % 9000,"
-       " status = CASE WHEN id % 97 = 0 THEN -1 ELSE 0 END,"
-       " disqbem = CASE WHEN id % 97 = 0 THEN 'Wende nicht regelgerecht' ELSE '' END");
+  exec(
+      "UPDATE start SET endzeit = 2500 + (id * 7919) % 9000,"
+      " status = CASE WHEN id % 97 = 0 THEN -1 ELSE 0 END,"
+      " disqbem = CASE WHEN id % 97 = 0 THEN 'Wende nicht regelgerecht' ELSE '' END");
   for (int k = 1; k <= 4; ++k)
     exec("INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, " + std::to_string(25 * k) +
          ", endzeit * " + std::to_string(k) + " / 5 FROM start");
@@ -69,9 +70,13 @@ void BM_ResultListPdf(benchmark::State& state) {
   std::remove(path.c_str());
   gPages = static_cast<double>(pages) / static_cast<double>(state.iterations());
   state.counters["pages"] = benchmark::Counter(gPages);
-  state.counters["pages_per_second"] = benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
+  state.counters["pages_per_second"] =
+      benchmark::Counter(static_cast<double>(pages), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ResultListPdf)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_ResultListPdf)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::reps(3))
+    ->ComputeStatistics("min", benchMinimum);
 
 // The PDF library alone: as many pages, each start a line of five cells and a line of its splits.
 void BM_BareLibharu(benchmark::State& state) {
@@ -85,7 +90,10 @@ void BM_BareLibharu(benchmark::State& state) {
       state.SkipWithError("PDF nicht geschrieben");
   std::remove(path.c_str());
 }
-BENCHMARK(BM_BareLibharu)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareLibharu)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(bench::reps(3))
+    ->ComputeStatistics("min", benchMinimum);
 
 }  // namespace
 
@@ -94,8 +102,8 @@ int main(int argc, char** argv) {
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  reporter.printGoal("Ergebnisliste als PDF (mit Platzierungen) / libharu allein, gleich viele Seiten", "BM_ResultListPdf",
-                     "BM_BareLibharu", 3);
+  reporter.printGoal("Ergebnisliste als PDF (mit Platzierungen) / libharu allein, gleich viele Seiten",
+                     "BM_ResultListPdf", "BM_BareLibharu", 3);
   delete gFixture;
   return reporter.exitCode();
 }

@@ -54,7 +54,8 @@ void line(VECVI_DOCUMENT* doc, double u, const WKPLATZ_START& s, std::int64_t pl
     std::string text;
     for (const WKPLATZ_PERSON& p : s.Swimmers) {
       const std::string y = wkerglisteYear(p.iDatum);
-      text += (text.empty() ? "" : ", ") + miscFormatName(p.zName, p.zVorname) + (y.empty() ? "" : " (" + y + ")");
+      text += (text.empty() ? "" : ", ") + miscFormatName(p.zName, p.zVorname) +
+              (y.empty() ? "" : " (" + y + ")");
     }
     below(text);
   }

@@ -9,7 +9,8 @@
 namespace {
 
 std::string dateText(std::map<std::string, std::string>& h) {
-  if (h["Von"].empty() || h["Bis"].empty() || h["Von"] == h["Bis"]) return h["Von"].empty() ? h["Bis"] : h["Von"];
+  if (h["Von"].empty() || h["Bis"].empty() || h["Von"] == h["Bis"])
+    return h["Von"].empty() ? h["Bis"] : h["Von"];
   return h["Von"] + " - " + h["Bis"];
 }
 

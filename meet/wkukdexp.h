@@ -19,5 +19,5 @@ struct WKUKDEXP_AUFTRAG {
 // competition, ranking by ranking (rankings whose output is suppressed for certificates left out),
 // place by place. 1 with at least one certificate; 0 with a German message otherwise (no times,
 // nothing placed in the range, a failed query).
-int wkukdexpCollect(const WKUKDEXP_AUFTRAG& auftrag, std::vector<WKURKUNDE_WERTE>& urkunden, std::string& meetName,
-                    std::string& error);
+int wkukdexpCollect(const WKUKDEXP_AUFTRAG& auftrag, std::vector<WKURKUNDE_WERTE>& urkunden,
+                    std::string& meetName, std::string& error);

@@ -25,26 +25,26 @@
 namespace {
 
 // Identifiers of the module's block, in declaration order; the last nine numbers are reserved.
-#define WKUKDEXP_IDS(X)                                    \
-  X(CON, "#CON_WKUKDEXP")                                  \
-  X(COM_VERANSTALTUNG, "#COM_WKUKDEXP_VERANSTALTUNG")      \
-  X(COM_WKVON, "#COM_WKUKDEXP_WKVON")                      \
-  X(COM_WKBIS, "#COM_WKUKDEXP_WKBIS")                      \
-  X(COM_VORLAGE, "#COM_WKUKDEXP_VORLAGE")                  \
-  X(STR_PLATZVON, "#STR_WKUKDEXP_PLATZVON")                \
-  X(STR_PLATZBIS, "#STR_WKUKDEXP_PLATZBIS")                \
-  X(STR_ORT, "#STR_WKUKDEXP_ORT")                          \
-  X(BUT_ORT, "#BUT_WKUKDEXP_ORT")                          \
-  X(CHE_HINTEX, "#CHE_WKUKDEXP_HINTEX")                    \
-  X(BUT_EXPORT, "#BUT_WKUKDEXP_EXPORT")                    \
-  X(RESERVE1, "#TXT_WKUKDEXP_RESERVE1")                    \
-  X(RESERVE2, "#TXT_WKUKDEXP_RESERVE2")                    \
-  X(RESERVE3, "#TXT_WKUKDEXP_RESERVE3")                    \
-  X(RESERVE4, "#TXT_WKUKDEXP_RESERVE4")                    \
-  X(RESERVE5, "#TXT_WKUKDEXP_RESERVE5")                    \
-  X(RESERVE6, "#TXT_WKUKDEXP_RESERVE6")                    \
-  X(RESERVE7, "#TXT_WKUKDEXP_RESERVE7")                    \
-  X(RESERVE8, "#TXT_WKUKDEXP_RESERVE8")                    \
+#define WKUKDEXP_IDS(X)                               \
+  X(CON, "#CON_WKUKDEXP")                             \
+  X(COM_VERANSTALTUNG, "#COM_WKUKDEXP_VERANSTALTUNG") \
+  X(COM_WKVON, "#COM_WKUKDEXP_WKVON")                 \
+  X(COM_WKBIS, "#COM_WKUKDEXP_WKBIS")                 \
+  X(COM_VORLAGE, "#COM_WKUKDEXP_VORLAGE")             \
+  X(STR_PLATZVON, "#STR_WKUKDEXP_PLATZVON")           \
+  X(STR_PLATZBIS, "#STR_WKUKDEXP_PLATZBIS")           \
+  X(STR_ORT, "#STR_WKUKDEXP_ORT")                     \
+  X(BUT_ORT, "#BUT_WKUKDEXP_ORT")                     \
+  X(CHE_HINTEX, "#CHE_WKUKDEXP_HINTEX")               \
+  X(BUT_EXPORT, "#BUT_WKUKDEXP_EXPORT")               \
+  X(RESERVE1, "#TXT_WKUKDEXP_RESERVE1")               \
+  X(RESERVE2, "#TXT_WKUKDEXP_RESERVE2")               \
+  X(RESERVE3, "#TXT_WKUKDEXP_RESERVE3")               \
+  X(RESERVE4, "#TXT_WKUKDEXP_RESERVE4")               \
+  X(RESERVE5, "#TXT_WKUKDEXP_RESERVE5")               \
+  X(RESERVE6, "#TXT_WKUKDEXP_RESERVE6")               \
+  X(RESERVE7, "#TXT_WKUKDEXP_RESERVE7")               \
+  X(RESERVE8, "#TXT_WKUKDEXP_RESERVE8")               \
   X(RESERVE9, "#TXT_WKUKDEXP_RESERVE9")
 QUV_DECLARE_IDS(wkukdexp, WKUKDEXP_IDS)
 
@@ -250,7 +250,8 @@ void wkukdexpUiEvents(UI_EVENT* event) {
       break;
     case UiAction::Click:
       if (gadget == g(BUT_ORT)) {
-        const std::string folder = rt::guiPathRequester("QUV - Speicherort der Urkunden", rt::guiGetText(g(STR_ORT)));
+        const std::string folder =
+            rt::guiPathRequester("QUV - Speicherort der Urkunden", rt::guiGetText(g(STR_ORT)));
         if (!folder.empty()) rt::guiSetText(g(STR_ORT), folder);
       } else if (gadget == g(BUT_EXPORT)) {
         wkukdexpExport();

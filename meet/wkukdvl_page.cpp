@@ -22,12 +22,12 @@
 
 namespace {
 
-#define WKUKDVL_IDS(X)                           \
-  X(CON, "#CON_WKUKDVL")                         \
-  X(LIV_LISTE, "#LIV_WKUKDVL_LISTE")             \
-  X(CNV_VORSCHAU, "#CNV_WKUKDVL_VORSCHAU")       \
-  X(TXT_HINWEIS, "#TXT_WKUKDVL_HINWEIS")         \
-  X(BUT_IMPORT, "#BUT_WKUKDVL_IMPORT")           \
+#define WKUKDVL_IDS(X)                     \
+  X(CON, "#CON_WKUKDVL")                   \
+  X(LIV_LISTE, "#LIV_WKUKDVL_LISTE")       \
+  X(CNV_VORSCHAU, "#CNV_WKUKDVL_VORSCHAU") \
+  X(TXT_HINWEIS, "#TXT_WKUKDVL_HINWEIS")   \
+  X(BUT_IMPORT, "#BUT_WKUKDVL_IMPORT")     \
   X(BUT_LOESCHEN, "#BUT_WKUKDVL_LOESCHEN")
 QUV_DECLARE_IDS(wkukdvl, WKUKDVL_IDS)
 
@@ -73,9 +73,9 @@ void preview() {
 }
 
 void importTemplate() {
-  const std::string source = rt::guiOpenFileRequester("QUV - Urkundenvorlage importieren",
-                                                      prefsStr("Standard-Verzeichnis"),
-                                                      "Urkundenvorlagen (*.xml)|*.xml|Alle Dateien (*.*)|*.*");
+  const std::string source =
+      rt::guiOpenFileRequester("QUV - Urkundenvorlage importieren", prefsStr("Standard-Verzeichnis"),
+                               "Urkundenvorlagen (*.xml)|*.xml|Alle Dateien (*.*)|*.*");
   if (source.empty()) return;
   std::string name, error;
   if (!wkurkundeImport(source, name, error)) {

@@ -87,7 +87,8 @@ std::string pos(std::size_t i) {
   return "Text " + std::to_string(i + 1) + ": ";
 }
 
-bool readText(rt::XmlNode* el, std::size_t i, const WKURKUNDE_VORLAGE& v, WKURKUNDE_TEXT& t, std::string& error) {
+bool readText(rt::XmlNode* el, std::size_t i, const WKURKUNDE_VORLAGE& v, WKURKUNDE_TEXT& t,
+              std::string& error) {
   struct Num {
     const char* name;
     double* target;
@@ -123,7 +124,8 @@ bool readText(rt::XmlNode* el, std::size_t i, const WKURKUNDE_VORLAGE& v, WKURKU
     return false;
   }
   if (!style(rt::xmlAttr(el, "stil"), t.iStil)) {
-    error = pos(i) + "der Stil \"" + rt::xmlAttr(el, "stil") + "\" ist unbekannt (fett, kursiv, unterstrichen).";
+    error =
+        pos(i) + "der Stil \"" + rt::xmlAttr(el, "stil") + "\" ist unbekannt (fett, kursiv, unterstrichen).";
     return false;
   }
   if (!alignment(rt::xmlAttr(el, "ausrichtung"), t.iAusrichtung)) {
@@ -142,8 +144,8 @@ std::string message(const std::string& file, const std::string& reason) {
 }  // namespace
 
 const std::vector<std::string>& wkurkundePlaceholders() {
-  static const std::vector<std::string> names = {"veranstaltung", "datum", "ort",     "wettkampf", "wertung",
-                                                 "platz",         "name",  "jahrgang", "verein",   "zeit"};
+  static const std::vector<std::string> names = {"veranstaltung", "datum", "ort",      "wettkampf", "wertung",
+                                                 "platz",         "name",  "jahrgang", "verein",    "zeit"};
   return names;
 }
 
@@ -283,7 +285,8 @@ int wkurkundeImport(const std::string& source, std::string& name, std::string& e
     const std::string from = rt::fsDirName(source) + v.zHintergrund;
     const long long image = rt::fsSize(from) >= 0 ? rt::drawImageLoad(from) : 0;
     if (!image) {
-      error = message(v.zDatei, "Das Hintergrundbild \"" + v.zHintergrund + "\" fehlt neben der Vorlage oder ist kein lesbares Bild.");
+      error = message(v.zDatei, "Das Hintergrundbild \"" + v.zHintergrund +
+                                    "\" fehlt neben der Vorlage oder ist kein lesbares Bild.");
       return 0;
     }
     rt::drawImageFree(image);
@@ -326,7 +329,8 @@ int wkurkundeDelete(const std::string& file, std::string& error) {
     for (const WKURKUNDE_EINTRAG& e : wkurkundeList()) {
       WKURKUNDE_VORLAGE other;
       std::string ignored;
-      if (e.bLesbar && wkurkundeRead(folder + e.zDatei, other, ignored) && other.zHintergrund == v.zHintergrund)
+      if (e.bLesbar && wkurkundeRead(folder + e.zDatei, other, ignored) &&
+          other.zHintergrund == v.zHintergrund)
         used = true;
     }
     if (!used) rt::fsDelete(folder + v.zHintergrund);
@@ -381,10 +385,10 @@ VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& v, const std::vector<
       return nullptr;
     }
   }
-  const std::string format = v.iAusrichtung == 2 ? std::to_string(static_cast<int>(v.dHoehe)) + "," +
-                                                       std::to_string(static_cast<int>(v.dBreite))
-                                                 : std::to_string(static_cast<int>(v.dBreite)) + "," +
-                                                       std::to_string(static_cast<int>(v.dHoehe));
+  const std::string format =
+      v.iAusrichtung == 2
+          ? std::to_string(static_cast<int>(v.dHoehe)) + "," + std::to_string(static_cast<int>(v.dBreite))
+          : std::to_string(static_cast<int>(v.dBreite)) + "," + std::to_string(static_cast<int>(v.dHoehe));
   VECVI_DOCUMENT* doc = vecviCreate(format, v.iAusrichtung);
   // The template places its boxes from the paper's edge, and a box shows its text from its own.
   for (std::int64_t side : {VECVI_TOP, VECVI_RIGHT, VECVI_BOTTOM, VECVI_LEFT}) {
@@ -404,8 +408,8 @@ VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& v, const std::vector<
       vecviSetXPos(doc, t.dX, 0);
       vecviSetYPos(doc, t.dY, 0);
       vecviSetFont(doc, t.zSchrift, t.iStil, t.dGroesse);
-      vecviTextCell(doc, t.dBreite, t.dHoehe, wkurkundeFill(t.zText, values), VECVI_LN_STAY, VECVI_BORDER_NONE,
-                    t.iAusrichtung, VECVI_VALIGN_CENTER, 0);
+      vecviTextCell(doc, t.dBreite, t.dHoehe, wkurkundeFill(t.zText, values), VECVI_LN_STAY,
+                    VECVI_BORDER_NONE, t.iAusrichtung, VECVI_VALIGN_CENTER, 0);
     }
   }
   if (image) rt::drawImageFree(image);

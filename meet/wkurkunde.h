@@ -16,7 +16,7 @@ struct WKURKUNDE_TEXT {
   double dX = 0, dY = 0, dBreite = 0, dHoehe = 0;
   double dGroesse = 5;  // type height in mm, as the page-layout engine measures fonts
   std::string zSchrift = "Arial";
-  std::int64_t iStil = 0;                // VECVI_FONT_* flags
+  std::int64_t iStil = 0;  // VECVI_FONT_* flags
   std::int64_t iAusrichtung = VECVI_ALIGN_CENTER;
   std::string zText;
 };
@@ -73,5 +73,6 @@ WKURKUNDE_WERTE wkurkundeSample();
 
 // The print document: one page per certificate, the template's texts filled, the background picture
 // below them when asked for. nullptr with a German message when the picture cannot be read.
-VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& vorlage, const std::vector<WKURKUNDE_WERTE>& urkunden,
-                                  bool hintergrund, std::string& error);
+VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& vorlage,
+                                  const std::vector<WKURKUNDE_WERTE>& urkunden, bool hintergrund,
+                                  std::string& error);

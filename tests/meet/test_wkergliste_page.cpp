@@ -97,8 +97,9 @@ TEST_F(WkerglistePageTest, MenuItemSitsBelowTheProtocol) {
   EXPECT_EQ(rt::guiMenuItemText(kUiMenuMeet, 81), "Ergebnisliste");
   open();
   EXPECT_NE(rt::guiWindowTitle(kUiWinMain).find("Ergebnisliste"), std::string::npos);
-  EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"), (Lines{"1 - 100m Freistil weiblich", "2 - 4 x 50m Freistil mixed",
-                                                   "3 - 50m Brust männlich", "1 - 100m Freistil weiblich Finale"}));
+  EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"),
+            (Lines{"1 - 100m Freistil weiblich", "2 - 4 x 50m Freistil mixed", "3 - 50m Brust männlich",
+                   "1 - 100m Freistil weiblich Finale"}));
   EXPECT_EQ(state("#COM_WKERGLISTE_WKVON"), 0);
   EXPECT_EQ(state("#COM_WKERGLISTE_WKBIS"), 3);
 }
@@ -116,10 +117,11 @@ TEST_F(WkerglistePageTest, PdfShowsPlacesTimesSplitsStatusesAndRelays) {
     for (const std::string& l : all) j += l + "\n";
     return j;
   }();
-  for (const char* want : {"Ergebnisliste", "Ostseepokal", "Wettkampf 1 - 100m Freistil weiblich (Entscheidung)",
-                           "Wettkampf 1 - 100m Freistil weiblich Finale (Finale)",
-                           "Wettkampf 2 - 4 x 50m Freistil mixed (Entscheidung)", "Jahrgang 2010-2012",
-                           "Alter 11-13", "offen ohne Platz", "AK 100-119", "AK 25", "Seite 1/"})
+  for (const char* want :
+       {"Ergebnisliste", "Ostseepokal", "Wettkampf 1 - 100m Freistil weiblich (Entscheidung)",
+        "Wettkampf 1 - 100m Freistil weiblich Finale (Finale)",
+        "Wettkampf 2 - 4 x 50m Freistil mixed (Entscheidung)", "Jahrgang 2010-2012", "Alter 11-13",
+        "offen ohne Platz", "AK 100-119", "AK 25", "Seite 1/"})
     EXPECT_NE(joined.find(want), std::string::npos) << want << "\n" << joined;
 
   // Ranking 100: the winner's title above the tied winners, then Cox, then the statuses.
@@ -134,8 +136,9 @@ TEST_F(WkerglistePageTest, PdfShowsPlacesTimesSplitsStatusesAndRelays) {
   EXPECT_EQ(all[r100 + 7], "Fink, Gina 2011 SV Nord disqualifiziert");
   EXPECT_EQ(all[r100 + 8], "Frühstart");
   const std::size_t r101 = indexOf(all, "Alter 11-13");
-  for (const char* status : {"Kern, Lena 2011 TSV Süd aufgegeben", "Lux, Mia 2011 SV Nord Zeitüberschreitung",
-                             "Gast, Hanna 2011 TSV Süd nicht angetreten", "Jung, Kira 2011 SV Nord abgemeldet"})
+  for (const char* status :
+       {"Kern, Lena 2011 TSV Süd aufgegeben", "Lux, Mia 2011 SV Nord Zeitüberschreitung",
+        "Gast, Hanna 2011 TSV Süd nicht angetreten", "Jung, Kira 2011 SV Nord abgemeldet"})
     EXPECT_LT(indexOf(all, status, r100), r101) << status << "\n" << joined;
   // No places in ranking 102: every line without a number.
   const std::size_t r102 = indexOf(all, "offen ohne Platz");

@@ -94,8 +94,9 @@ class WkukdexpPageTest : public MeetPageTest {
 TEST_F(WkukdexpPageTest, ExportWritesOnePagePerPlacedSwimmerInRange) {
   if (!havePoppler()) GTEST_SKIP() << "poppler-utils fehlen";
   open();
-  EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"), (Lines{"1 - 100m Freistil weiblich", "2 - 4 x 50m Freistil mixed",
-                                                 "3 - 50m Brust männlich", "1 - 100m Freistil weiblich Finale"}));
+  EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"),
+            (Lines{"1 - 100m Freistil weiblich", "2 - 4 x 50m Freistil mixed", "3 - 50m Brust männlich",
+                   "1 - 100m Freistil weiblich Finale"}));
   EXPECT_EQ(state("#COM_WKUKDEXP_WKBIS"), 3);
   // Place 1: ranking 101 (Berg), 103 (Dorn), the final (Dorn), relay 120 (TSV Süd's team) and 121
   // (SV Nord Masters), 50m Brust (Colt); ranking 100 (Adler and Berg tied) prints no certificates,
@@ -105,7 +106,8 @@ TEST_F(WkukdexpPageTest, ExportWritesOnePagePerPlacedSwimmerInRange) {
   ASSERT_EQ(pageCount(), "6");
   const Lines p = pages();
   ASSERT_EQ(p.size(), 6u);
-  const char* const names[] = {"Berg, Clara", "Dorn, Eva", "TSV Süd 1", "SV Nord Masters", "Colt, Rolf", "Dorn, Eva"};
+  const char* const names[] = {"Berg, Clara",     "Dorn, Eva",  "TSV Süd 1",
+                               "SV Nord Masters", "Colt, Rolf", "Dorn, Eva"};
   for (std::size_t i = 0; i < 6; ++i) {
     EXPECT_NE(p[i].find(names[i]), std::string::npos) << i << "\n" << p[i];
     for (const char* want : {"URKUNDE", "Ostseepokal", "01.06.2024 - 02.06.2024 in Kiel", "den 1. Platz"})
@@ -202,12 +204,14 @@ TEST_F(WkukdexpPageTest, FaultsAreSaidAndWriteNoFile) {
   refused("Die Urkundenvorlage \"quv-urkunde.xml\" kann nicht gelesen werden.");
   // A template whose background picture went missing: refused while the background is exported,
   // written without it.
-  ASSERT_TRUE(rt::fsWriteFileAtomic(wkurkundeFolder() + kWkurkundeStandard,
-                                    "<urkundenvorlage hintergrund=\"weg.png\"><text x=\"10\" y=\"10\" breite=\"100\""
-                                    " hoehe=\"10\">{name}</text></urkundenvorlage>"));
+  ASSERT_TRUE(
+      rt::fsWriteFileAtomic(wkurkundeFolder() + kWkurkundeStandard,
+                            "<urkundenvorlage hintergrund=\"weg.png\"><text x=\"10\" y=\"10\" breite=\"100\""
+                            " hoehe=\"10\">{name}</text></urkundenvorlage>"));
   EXPECT_EQ(state("#CHE_WKUKDEXP_HINTEX"), 1);
   refused("Hintergrundbild \"weg.png\" fehlt");
-  QTest::mouseClick(widget("#CHE_WKUKDEXP_HINTEX"), Qt::LeftButton, {}, QPoint(6, widget("#CHE_WKUKDEXP_HINTEX")->height() / 2));
+  QTest::mouseClick(widget("#CHE_WKUKDEXP_HINTEX"), Qt::LeftButton, {},
+                    QPoint(6, widget("#CHE_WKUKDEXP_HINTEX")->height() / 2));
   pump();
   ASSERT_EQ(state("#CHE_WKUKDEXP_HINTEX"), 0);
   press("#BUT_WKUKDEXP_EXPORT");
@@ -222,7 +226,8 @@ TEST_F(WkukdexpPageTest, FaultsAreSaidAndWriteNoFile) {
   rt::fsReadFile(pdf(), kept);
   EXPECT_EQ(kept, "alt");
   // No temporary file is left in the folder.
-  for (const rt::FsEntry& e : rt::fsList(exportDir())) EXPECT_EQ(e.name.find(".tmp-"), std::string::npos) << e.name;
+  for (const rt::FsEntry& e : rt::fsList(exportDir()))
+    EXPECT_EQ(e.name.find(".tmp-"), std::string::npos) << e.name;
 }
 
 TEST_F(WkukdexpPageTest, FolderButtonChoosesTheFolder) {
@@ -254,10 +259,11 @@ TEST_F(WkukdexpPageTest, TemplatesPageImportsPreviewsAndDeletesAfterAQuestion) {
   // Import a template with its picture.
   const std::string source = dataDir() + "quelle/";
   ASSERT_TRUE(rt::fsMakeDirs(source));
-  ASSERT_TRUE(rt::fsWriteFileAtomic(source + "bunt.xml",
-                                    "<urkundenvorlage name=\"Bunt\" ausrichtung=\"quer\" hintergrund=\"bunt.png\">"
-                                    "<text x=\"10\" y=\"10\" breite=\"200\" hoehe=\"20\">{name}</text>"
-                                    "</urkundenvorlage>"));
+  ASSERT_TRUE(
+      rt::fsWriteFileAtomic(source + "bunt.xml",
+                            "<urkundenvorlage name=\"Bunt\" ausrichtung=\"quer\" hintergrund=\"bunt.png\">"
+                            "<text x=\"10\" y=\"10\" breite=\"200\" hoehe=\"20\">{name}</text>"
+                            "</urkundenvorlage>"));
   picture(source + "bunt.png");
   auto answer = std::make_shared<std::string>(source + "bunt.xml");
   rt::guiSetRequesterHook([answer](const rt::GuiRequest&) {
@@ -272,11 +278,13 @@ TEST_F(WkukdexpPageTest, TemplatesPageImportsPreviewsAndDeletesAfterAQuestion) {
   EXPECT_TRUE(rt::fsExists(wkurkundeFolder() + "bunt.png"));
 
   // A broken file is refused with its reason and the folder stays as it was.
-  ASSERT_TRUE(rt::fsWriteFileAtomic(source + "kaputt.xml", "<urkundenvorlage><text x=\"a\"/></urkundenvorlage>"));
+  ASSERT_TRUE(
+      rt::fsWriteFileAtomic(source + "kaputt.xml", "<urkundenvorlage><text x=\"a\"/></urkundenvorlage>"));
   *answer = source + "kaputt.xml";
   std::vector<uitest::BoxInfo> boxes = press("#BUT_WKUKDVL_IMPORT", {1});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].heading.find("\"kaputt.xml\" kann nicht gelesen werden"), std::string::npos) << boxes[0].heading;
+  EXPECT_NE(boxes[0].heading.find("\"kaputt.xml\" kann nicht gelesen werden"), std::string::npos)
+      << boxes[0].heading;
   EXPECT_FALSE(rt::fsExists(wkurkundeFolder() + "kaputt.xml"));
   // A cancelled file dialog does nothing.
   *answer = "";
@@ -293,7 +301,8 @@ TEST_F(WkukdexpPageTest, TemplatesPageImportsPreviewsAndDeletesAfterAQuestion) {
   choose("#LIV_WKUKDVL_LISTE", 0);
   boxes = press("#BUT_WKUKDVL_LOESCHEN", {2});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].heading.find("Soll die Urkundenvorlage \"Bunt\" wirklich gelöscht werden?"), std::string::npos);
+  EXPECT_NE(boxes[0].heading.find("Soll die Urkundenvorlage \"Bunt\" wirklich gelöscht werden?"),
+            std::string::npos);
   EXPECT_EQ(boxes[0].labels, (Lines{"Ja", "Nein"}));
   EXPECT_TRUE(rt::fsExists(wkurkundeFolder() + "bunt.xml"));
   EXPECT_EQ(items("#LIV_WKUKDVL_LISTE"), (Lines{"Bunt", "Standardurkunde"}));

@@ -28,7 +28,9 @@ class WkurkundeTest : public WritersTest {
     ASSERT_TRUE(rt::drawImageSavePng(image, path));
     rt::drawImageFree(image);
   }
-  void write(const std::string& path, const std::string& data) { ASSERT_TRUE(rt::fsWriteFileAtomic(path, data)); }
+  void write(const std::string& path, const std::string& data) {
+    ASSERT_TRUE(rt::fsWriteFileAtomic(path, data));
+  }
   std::vector<std::string> folder() const {
     std::vector<std::string> names;
     for (const rt::FsEntry& e : rt::fsList(wkurkundeFolder())) names.push_back(e.name);
@@ -75,11 +77,14 @@ TEST_F(WkurkundeTest, RefusesBrokenTemplatesWithTheirReason) {
       {wrap("", R"(<text y="10" breite="50" hoehe="10">x</text>)"), "Text 1: die Angabe \"x\" fehlt"},
       {wrap("", R"(<text x="1e400" y="10" breite="50" hoehe="10">x</text>)"), "keine Zahl"},
       {wrap("", R"(<text x="zehn" y="10" breite="50" hoehe="10">x</text>)"), "\"zehn\" ist keine Zahl"},
-      {wrap("", text + R"(<text x="200" y="10" breite="50" hoehe="10">x</text>)"), "Text 2: das Feld liegt nicht"},
+      {wrap("", text + R"(<text x="200" y="10" breite="50" hoehe="10">x</text>)"),
+       "Text 2: das Feld liegt nicht"},
       {wrap("", R"(<text x="10" y="290" breite="50" hoehe="10">x</text>)"), "nicht ganz auf der Seite"},
       {wrap("", R"(<text x="10" y="10" breite="50" hoehe="10" groesse="0">x</text>)"), "Schriftgröße"},
-      {wrap("", R"(<text x="10" y="10" breite="50" hoehe="10" stil="blinkend">x</text>)"), "Stil \"blinkend\""},
-      {wrap("", R"(<text x="10" y="10" breite="50" hoehe="10" ausrichtung="oben">x</text>)"), "Ausrichtung \"oben\""},
+      {wrap("", R"(<text x="10" y="10" breite="50" hoehe="10" stil="blinkend">x</text>)"),
+       "Stil \"blinkend\""},
+      {wrap("", R"(<text x="10" y="10" breite="50" hoehe="10" ausrichtung="oben">x</text>)"),
+       "Ausrichtung \"oben\""},
       {R"(<!DOCTYPE u [<!ENTITY a "aaaa">]><urkundenvorlage>&a;</urkundenvorlage>)", ""},
   };
   for (const auto& c : cases) {
@@ -135,7 +140,8 @@ TEST_F(WkurkundeTest, StandardTemplateComesAtTheFirstStartOnly) {
   ASSERT_TRUE(wkurkundeRead(wkurkundeFolder() + kWkurkundeStandard, v, error)) << error;
   WKURKUNDE_WERTE filled;
   for (const std::string& p : wkurkundePlaceholders()) filled[p] = "";
-  for (const WKURKUNDE_TEXT& t : v.Texte) EXPECT_EQ(wkurkundeFill(t.zText, filled).find('{'), std::string::npos) << t.zText;
+  for (const WKURKUNDE_TEXT& t : v.Texte)
+    EXPECT_EQ(wkurkundeFill(t.zText, filled).find('{'), std::string::npos) << t.zText;
   // Deleted by the user, it stays deleted.
   std::string deleteError;
   ASSERT_EQ(wkurkundeDelete(kWkurkundeStandard, deleteError), 1) << deleteError;
@@ -196,8 +202,9 @@ TEST_F(WkurkundeTest, DocumentHasAPagePerCertificateWithTheTextsFilled) {
   ASSERT_EQ(wkurkundeImport(source + "schlicht.xml", name, error), 1) << error;
   WKURKUNDE_VORLAGE v;
   ASSERT_TRUE(wkurkundeRead(wkurkundeFolder() + "schlicht.xml", v, error)) << error;
-  const std::vector<WKURKUNDE_WERTE> certificates = {{{"name", "Adler, Bea"}, {"platz", "1"}, {"wettkampf", "50m"}},
-                                                     {{"name", "Cox, Dan"}, {"platz", "2"}, {"wettkampf", "50m"}}};
+  const std::vector<WKURKUNDE_WERTE> certificates = {
+      {{"name", "Adler, Bea"}, {"platz", "1"}, {"wettkampf", "50m"}},
+      {{"name", "Cox, Dan"}, {"platz", "2"}, {"wettkampf", "50m"}}};
   for (bool background : {true, false}) {
     VECVI_DOCUMENT* doc = wkurkundeDocument(v, certificates, background, error);
     ASSERT_NE(doc, nullptr) << error;
@@ -215,8 +222,9 @@ TEST_F(WkurkundeTest, DocumentHasAPagePerCertificateWithTheTextsFilled) {
             EXPECT_DOUBLE_EQ(e.PagePos.dY, 20);
           }
         }
-      EXPECT_EQ(texts, (std::vector<std::string>{certificates[i].at("name"),
-                                                 "Platz " + certificates[i].at("platz") + " in 50m {unbekannt}"}));
+      EXPECT_EQ(texts,
+                (std::vector<std::string>{certificates[i].at("name"),
+                                          "Platz " + certificates[i].at("platz") + " in 50m {unbekannt}"}));
       EXPECT_EQ(images, background ? 1 : 0);
     }
     EXPECT_EQ(doc->PageSize.dWidth, 297);
