@@ -55,6 +55,7 @@
   MODULE(webpers)                 \
   MODULE(webver)                  \
   MODULE(wkanlage)                \
+  MODULE(wkergexp)                \
   MODULE(wkmeergedit)             \
   MODULE(wkmeergexp)              \
   MODULE(wkmeldab)                \

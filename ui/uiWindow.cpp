@@ -473,6 +473,7 @@ void menuElements(long long menu) {
              {"item", 58, "Startkarten exportieren"},
              {"title", 0, "&Protokoll"},
              {"item", 62, "Zentrale Protokollsteuerung"},
+             {"item", 85, "Ergebnisse exportieren"},
              {"title", 0, "&Urkunden"},
              {"item", 59, "Vorlagen"},
              {"item", 60, "Urkunden drucken"}});

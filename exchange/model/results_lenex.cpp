@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -266,6 +267,12 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
   for (const XM_RESULT_CLUB& c : results.Clubs)
     for (const XM_RESULT_RELAY& t : c.Relays)
       for (const XM_RESULT& e : t.Results) nextId = std::max(nextId, xmInt(e.zResultId));
+  // An athlete id names one ATHLETE in the meet: a relay swimmer listed under a second club (the
+  // team's) is written only where the athlete is not written already.
+  std::set<std::int64_t> written;
+  for (const XM_RESULT_CLUB& c : results.Clubs)
+    for (const XM_RESULT_ATHLETE& a : c.Athletes)
+      if (!a.Results.empty()) written.insert(a.iId);
   for (const XM_RESULT_CLUB& c : results.Clubs) {
     LENEX_ELEMENT* club = dataAddClub(meet);
     setAttr(club, "name", c.zName);
@@ -273,6 +280,7 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
     setAttr(club, "nation", nation(c.zNation));
     setAttr(club, "region", num(c.iLsv));
     for (const XM_RESULT_ATHLETE& a : c.Athletes) {
+      if (a.Results.empty() && !written.insert(a.iId).second) continue;
       LENEX_ELEMENT* athlete = dataAddAthlete(club);
       setAttr(athlete, "athleteid", num(a.iId));
       setAttr(athlete, "lastname", a.zName);

@@ -11,7 +11,7 @@
 
 namespace moduletest {
 
-// The 62 modules in the order of registration; the dispatch order of sysCallHooks follows from it.
+// The 63 modules in the order of registration; the dispatch order of sysCallHooks follows from it.
 inline const std::vector<std::string>& names() {
   static const std::vector<std::string> kNames = {
       "async",      "backup",     "csvexp",    "csvimp",      "dbcloud",     "dbconfig",   "dev",
@@ -20,7 +20,7 @@ inline const std::vector<std::string>& names() {
       "testtyp",    "trausw",     "trdoku",    "trwasser",    "update",      "veanw",      "vegruppe",
       "velizenz",   "vemeldedit", "vemeldexp", "vemeldimp",   "veperson",    "verdef",     "vespneu",
       "vestaffel",  "vestartr",   "veverein",  "veverimp",    "veergedit",   "veergexp",   "veergimp",
-      "web",        "webpers",    "webver",    "wkanlage",    "wkmeergedit", "wkmeergexp", "wkmeldab",
+      "web",        "webpers",    "webver",    "wkanlage",    "wkergexp",    "wkmeergedit", "wkmeergexp", "wkmeldab",
       "wkmeldbest", "wkmeldedit", "wkmeldimp", "wkmeldrueck", "wkprot",      "wksetzen",   "wkstamm",
       "wkstartk",   "wkukdexp",   "wkverexp",  "wkverimp",    "wkztplan",    "zpunkte"};
   return kNames;
