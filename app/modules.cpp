@@ -55,6 +55,7 @@
   MODULE(webpers)                 \
   MODULE(webver)                  \
   MODULE(wkanlage)                \
+  MODULE(wkergexp)                \
   MODULE(wkergliste)              \
   MODULE(wkmeergedit)             \
   MODULE(wkmeergexp)              \
