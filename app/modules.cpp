@@ -55,6 +55,8 @@
   MODULE(webpers)                 \
   MODULE(webver)                  \
   MODULE(wkanlage)                \
+  MODULE(wkergexp)                \
+  MODULE(wkergliste)              \
   MODULE(wkmeergedit)             \
   MODULE(wkmeergexp)              \
   MODULE(wkmeldab)                \
@@ -67,6 +69,7 @@
   MODULE(wkstamm)                 \
   MODULE(wkstartk)                \
   MODULE(wkukdexp)                \
+  MODULE(wkukdvl)                 \
   MODULE(wkverexp)                \
   MODULE(wkverimp)                \
   MODULE(wkztplan)                \

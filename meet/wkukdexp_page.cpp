@@ -1,38 +1,50 @@
-// Certificates page "Urkundendruck": defined and reachable from the menu, without an output behind
-// its controls.
+// Certificates page "Urkundendruck": meet, range of competitions, template, range of places and
+// target folder; "Export" writes one PDF with a certificate per placed swimmer or relay.
 #include "meet/wkukdexp_page.h"
 
+#include <optional>
+
 #include "app/ids.h"
+#include "app/misc.h"
 #include "app/module.h"
+#include "app/prefs.h"
+#include "app/sys.h"
+#include "meet/wkpick_page.h"
+#include "meet/wkukdexp.h"
+#include "meet/wkurkunde.h"
+#include "print/exp.h"
+#include "rt/fs.h"
 #include "rt/gui/gui.h"
+#include "rt/sys.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
+#include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 
 namespace {
 
 // Identifiers of the module's block, in declaration order; the last nine numbers are reserved.
-#define WKUKDEXP_IDS(X)                                    \
-  X(CON, "#CON_WKUKDEXP")                                  \
-  X(COM_VERANSTALTUNG, "#COM_WKUKDEXP_VERANSTALTUNG")      \
-  X(COM_WKVON, "#COM_WKUKDEXP_WKVON")                      \
-  X(COM_WKBIS, "#COM_WKUKDEXP_WKBIS")                      \
-  X(COM_VORLAGE, "#COM_WKUKDEXP_VORLAGE")                  \
-  X(STR_PLATZVON, "#STR_WKUKDEXP_PLATZVON")                \
-  X(STR_PLATZBIS, "#STR_WKUKDEXP_PLATZBIS")                \
-  X(STR_ORT, "#STR_WKUKDEXP_ORT")                          \
-  X(BUT_ORT, "#BUT_WKUKDEXP_ORT")                          \
-  X(CHE_HINTEX, "#CHE_WKUKDEXP_HINTEX")                    \
-  X(BUT_EXPORT, "#BUT_WKUKDEXP_EXPORT")                    \
-  X(RESERVE1, "#TXT_WKUKDEXP_RESERVE1")                    \
-  X(RESERVE2, "#TXT_WKUKDEXP_RESERVE2")                    \
-  X(RESERVE3, "#TXT_WKUKDEXP_RESERVE3")                    \
-  X(RESERVE4, "#TXT_WKUKDEXP_RESERVE4")                    \
-  X(RESERVE5, "#TXT_WKUKDEXP_RESERVE5")                    \
-  X(RESERVE6, "#TXT_WKUKDEXP_RESERVE6")                    \
-  X(RESERVE7, "#TXT_WKUKDEXP_RESERVE7")                    \
-  X(RESERVE8, "#TXT_WKUKDEXP_RESERVE8")                    \
+#define WKUKDEXP_IDS(X)                               \
+  X(CON, "#CON_WKUKDEXP")                             \
+  X(COM_VERANSTALTUNG, "#COM_WKUKDEXP_VERANSTALTUNG") \
+  X(COM_WKVON, "#COM_WKUKDEXP_WKVON")                 \
+  X(COM_WKBIS, "#COM_WKUKDEXP_WKBIS")                 \
+  X(COM_VORLAGE, "#COM_WKUKDEXP_VORLAGE")             \
+  X(STR_PLATZVON, "#STR_WKUKDEXP_PLATZVON")           \
+  X(STR_PLATZBIS, "#STR_WKUKDEXP_PLATZBIS")           \
+  X(STR_ORT, "#STR_WKUKDEXP_ORT")                     \
+  X(BUT_ORT, "#BUT_WKUKDEXP_ORT")                     \
+  X(CHE_HINTEX, "#CHE_WKUKDEXP_HINTEX")               \
+  X(BUT_EXPORT, "#BUT_WKUKDEXP_EXPORT")               \
+  X(RESERVE1, "#TXT_WKUKDEXP_RESERVE1")               \
+  X(RESERVE2, "#TXT_WKUKDEXP_RESERVE2")               \
+  X(RESERVE3, "#TXT_WKUKDEXP_RESERVE3")               \
+  X(RESERVE4, "#TXT_WKUKDEXP_RESERVE4")               \
+  X(RESERVE5, "#TXT_WKUKDEXP_RESERVE5")               \
+  X(RESERVE6, "#TXT_WKUKDEXP_RESERVE6")               \
+  X(RESERVE7, "#TXT_WKUKDEXP_RESERVE7")               \
+  X(RESERVE8, "#TXT_WKUKDEXP_RESERVE8")               \
   X(RESERVE9, "#TXT_WKUKDEXP_RESERVE9")
 QUV_DECLARE_IDS(wkukdexp, WKUKDEXP_IDS)
 
@@ -40,7 +52,134 @@ constexpr std::int64_t kMenuPage = 60;
 
 using pagekit::label;
 
+struct Page {
+  std::vector<std::string> templates;  // file of each item of the template combo box
+};
+
+Page& page() {
+  static Page p;
+  return p;
+}
+
+std::string trimmed(const std::string& text) {
+  const std::size_t a = text.find_first_not_of(" \t");
+  return a == std::string::npos ? "" : text.substr(a, text.find_last_not_of(" \t") - a + 1);
+}
+
+void tell(const std::string& text, std::int64_t kind = kUiMsgError) {
+  uiMessageShow(text, "", kind, 0, 1, "OK");
+}
+
+void fillCompetitions() {
+  wkpickFillCompetitions({g(COM_WKVON), g(COM_WKBIS)}, g(COM_VERANSTALTUNG));
+  const std::int64_t last = rt::guiCountItems(g(COM_WKBIS)) - 1;
+  if (last >= 0) rt::guiSetState(g(COM_WKBIS), last);
+}
+
+// A bound of the place range: empty is the open bound; otherwise a whole number from 1.
+std::optional<std::int64_t> bound(Id field, std::int64_t open, const std::string& which) {
+  const std::string text = trimmed(rt::guiGetText(g(field)));
+  if (text.empty()) return open;
+  const std::optional<std::int64_t> v = miscIntInRange(text, 1, 9999);
+  if (!v) tell("Die Platzierung \"" + which + "\" muss eine Zahl von 1 bis 9999 sein.");
+  return v;
+}
+
 }  // namespace
+
+void wkukdexpFillTemplates() {
+  wkurkundeInstallStandard(rt::sysProgramDir());
+  const std::int64_t combo = g(COM_VORLAGE);
+  const int before = static_cast<int>(rt::guiGetState(combo));
+  const std::string chosen = before >= 0 && before < static_cast<int>(page().templates.size())
+                                 ? page().templates[static_cast<std::size_t>(before)]
+                                 : std::string(kWkurkundeStandard);
+  rt::guiClearItems(combo);
+  page().templates.clear();
+  int select = -1;
+  for (const WKURKUNDE_EINTRAG& e : wkurkundeList()) {
+    if (!e.bLesbar) continue;
+    if (e.zDatei == chosen || select < 0) select = static_cast<int>(page().templates.size());
+    rt::guiAddItem(combo, -1, e.zName);
+    page().templates.push_back(e.zDatei);
+  }
+  rt::guiSetState(combo, select);
+}
+
+int wkukdexpExport() {
+  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
+  if (meet < 0) {
+    tell("Bitte wählen Sie eine Veranstaltung aus.", kUiMsgInfo);
+    return 0;
+  }
+  const int from = static_cast<int>(rt::guiGetState(g(COM_WKVON)));
+  const int to = static_cast<int>(rt::guiGetState(g(COM_WKBIS)));
+  if (from < 0 || to < 0) {
+    tell("Die Veranstaltung hat keine Wettkämpfe.", kUiMsgInfo);
+    return 0;
+  }
+  if (from > to) {
+    tell("Der Wettkampf \"von\" liegt hinter dem Wettkampf \"bis\".");
+    return 0;
+  }
+  WKUKDEXP_AUFTRAG a;
+  a.iMeet = meet;
+  for (int i = from; i <= to; ++i) a.Wettkaempfe.push_back(rt::guiGetItemData(g(COM_WKVON), i));
+  const std::optional<std::int64_t> platzVon = bound(STR_PLATZVON, 1, "von");
+  if (!platzVon) return 0;
+  const std::optional<std::int64_t> platzBis = bound(STR_PLATZBIS, 0, "bis");
+  if (!platzBis) return 0;
+  if (*platzBis > 0 && *platzVon > *platzBis) {
+    tell("Die Platzierung \"von\" ist größer als die Platzierung \"bis\".");
+    return 0;
+  }
+  a.iPlatzVon = *platzVon;
+  a.iPlatzBis = *platzBis;
+
+  const int t = static_cast<int>(rt::guiGetState(g(COM_VORLAGE)));
+  if (t < 0 || t >= static_cast<int>(page().templates.size())) {
+    tell("Bitte wählen Sie eine Urkundenvorlage aus.", kUiMsgInfo);
+    return 0;
+  }
+  WKURKUNDE_VORLAGE vorlage;
+  std::string error;
+  if (!wkurkundeRead(wkurkundeFolder() + page().templates[static_cast<std::size_t>(t)], vorlage, error)) {
+    tell(error);
+    return 0;
+  }
+  std::string folder = trimmed(rt::guiGetText(g(STR_ORT)));
+  if (folder.empty()) {
+    tell("Bitte wählen Sie einen Speicherort.", kUiMsgInfo);
+    return 0;
+  }
+  folder = rt::fsWithSlash(folder);
+  if (expIsValidFileName(folder) != 1) {
+    tell("In den Speicherort \"" + folder + "\" kann nicht geschrieben werden.");
+    return 0;
+  }
+
+  std::vector<WKURKUNDE_WERTE> urkunden;
+  std::string meetName;
+  if (!wkukdexpCollect(a, urkunden, meetName, error)) {
+    tell(error);
+    return 0;
+  }
+  VECVI_DOCUMENT* doc = wkurkundeDocument(vorlage, urkunden, rt::guiGetState(g(CHE_HINTEX)) == 1, error);
+  if (!doc) {
+    tell(error);
+    return 0;
+  }
+  const std::string path = folder + expSafeFileName("Urkunden " + meetName) + ".pdf";
+  if (prefsInt("Export-Auto-Ersetzen") == 0 && rt::fsSize(path) >= 0 &&
+      sysMessageAskDelete("Die Datei \"" + path + "\" ist bereits vorhanden. Soll sie ersetzt werden?", "",
+                          kUiMsgWarning, 1, "Ja", 0, "Nein") != 1) {
+    vecviFree(doc);
+    return 0;
+  }
+  const std::int64_t written = expWritePdf(doc, path);
+  expReportPdf(written, path);
+  return written == 1 ? 1 : 0;
+}
 
 void wkukdexpHookUiDefinition() {
   uiContainerBegin("WKUKDEXP", "Urkundendruck", 2);
@@ -85,15 +224,39 @@ void wkukdexpHookUiDefinition() {
 }
 
 void wkukdexpHookUiLoaded() {
-  // Nothing is put out here: buttons that can do nothing are shown disabled, not left silent.
-  rt::guiDisable(g(BUT_ORT), true);
-  rt::guiDisable(g(BUT_EXPORT), true);
+  page() = Page{};
+  rt::guiSetState(g(CHE_HINTEX), 1);
 }
 
-// There is no certificate output: the page is recognised when it opens, and nothing else acts.
 void wkukdexpUiEvents(UI_EVENT* event) {
+  const std::int64_t gadget = uiEventGetGadget(event);
   switch (uiEventAction(event)) {
     case UiAction::Opened:
+      if (gadget != g(CON)) break;
+      {
+        // Both are asked every time, so that each remembers this opening.
+        const bool meets = uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1;
+        const bool competitions = uiDataChangeCheck(g(COM_WKVON), "db.wk.wettkampf") == 1;
+        if (meets) wkpickFillMeets(g(COM_VERANSTALTUNG));
+        if (meets || competitions) fillCompetitions();
+      }
+      if (trimmed(rt::guiGetText(g(STR_ORT))).empty())
+        rt::guiSetText(g(STR_ORT), prefsStr("Standard-Verzeichnis"));
+      // Templates may have come or gone on the templates page meanwhile.
+      wkukdexpFillTemplates();
+      break;
+    case UiAction::Change:
+      if (gadget == g(COM_VERANSTALTUNG)) fillCompetitions();
+      break;
+    case UiAction::Click:
+      if (gadget == g(BUT_ORT)) {
+        const std::string folder =
+            rt::guiPathRequester("QUV - Speicherort der Urkunden", rt::guiGetText(g(STR_ORT)));
+        if (!folder.empty()) rt::guiSetText(g(STR_ORT), folder);
+      } else if (gadget == g(BUT_EXPORT)) {
+        wkukdexpExport();
+      }
+      break;
     default:
       break;
   }

@@ -336,6 +336,10 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
 
 }  // namespace
 
+int wkverexpQueryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& definition) {
+  return queryDefinition(meet, ids, definition) ? 1 : 0;
+}
+
 int wkverexpBuildDsv(std::int64_t meet, DSV_DATA& data, const WKVEREXP_IDS& ids) {
   XM_MEETDEF definition;
   if (!queryDefinition(meet, ids, definition)) return 0;

@@ -46,6 +46,10 @@ std::vector<std::size_t> wkverexpCascade(std::vector<WKVEREXP_ITEM>& items);
 // "0----Wk" without session 1. 1, or 0 after a reported failure.
 int wkverexpProposedName(std::int64_t meet, std::string& name);
 
+// The meet's definition restricted to the ids, as both writers take it (values the formats require
+// and the meet lacks are filled from where the meet has them). 1, or 0 as the Build functions.
+int wkverexpQueryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& definition);
+
 // Fill empty DSV data / an empty LENEX document (root version "3.0") with the meet's definition
 // restricted to the ids. 1 when every query succeeded; 0 at the first one that fails, and for an
 // empty list of sessions or competitions (which the writers cannot filter by). No ranking ids: every

@@ -483,6 +483,8 @@ void menuElements(long long menu) {
              {"item", 58, "Startkarten exportieren"},
              {"title", 0, "&Protokoll"},
              {"item", 62, "Zentrale Protokollsteuerung"},
+             {"item", 81, "Ergebnisliste"},
+             {"item", 85, "Ergebnisse exportieren"},
              {"title", 0, "&Urkunden"},
              {"item", 59, "Vorlagen"},
              {"item", 60, "Urkunden drucken"}});

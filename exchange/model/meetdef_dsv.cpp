@@ -138,8 +138,9 @@ std::string timeOfDay(std::int64_t v) {
   return convTimeOfDay(num(v), CONV_DB, CONV_DSV, 0);
 }
 
-// werttyp, min and max of a ranking or qualifying time; ages as birth years counted from refYear.
-void setAges(DSV_DATA& data, const char* element, const XM_AGES& a, std::int64_t refYear) {
+}  // namespace
+
+void xmDsvSetAges(DSV_DATA& data, const char* element, const XM_AGES& a, std::int64_t refYear) {
   std::string werttyp, min, max;
   switch (a.eKind) {
     case XM_AGE_BIRTH:
@@ -165,7 +166,8 @@ void setAges(DSV_DATA& data, const char* element, const XM_AGES& a, std::int64_t
     case XM_AGE_TOTAL:
       werttyp = "AK";
       min = num(a.iMin) + "+";
-      max = num(a.iMax) + "+";
+      // An open upper bound is left empty: "0+" is no class.
+      max = a.iMax == 0 ? "" : num(a.iMax) + "+";
       break;
     default:
       return;
@@ -175,7 +177,7 @@ void setAges(DSV_DATA& data, const char* element, const XM_AGES& a, std::int64_t
   dsvSetValue(data, element, -1, "max", max);
 }
 
-void setContact(DSV_DATA& data, const char* element, const char* nameAttribute, const XM_CONTACT& c) {
+void xmDsvSetContact(DSV_DATA& data, const char* element, const char* nameAttribute, const XM_CONTACT& c) {
   dsvSetValue(data, element, 0, nameAttribute, c.zName.empty() && c.zVorname.empty() ? "" : xmContactName(c));
   dsvSetValue(data, element, 0, "strasse", c.zStrasse);
   dsvSetValue(data, element, 0, "plz", c.zPlz);
@@ -186,19 +188,16 @@ void setContact(DSV_DATA& data, const char* element, const char* nameAttribute, 
   dsvSetValue(data, element, 0, "email", c.zEmail);
 }
 
-// The format has no unknown gender: an event without one is open to all (mixed).
-std::string genderText(CONV_GENDER gender) {
+std::string xmDsvGender(CONV_GENDER gender) {
   return dsv(convGender, gender == CONV_GENDER_UNKNOWN ? CONV_GENDER_MIXED : gender);
 }
 
-std::pair<std::string, std::string> strokeParts(CONV_STROKE_TECHNIQUE code) {
+std::pair<std::string, std::string> xmDsvStroke(CONV_STROKE_TECHNIQUE code) {
   const std::string both = convStrokeTechnique(num(code), "", CONV_DB, CONV_DSV, 0);
   const std::size_t bar = both.find('|');
   if (bar == std::string::npos) return {both, ""};
   return {both.substr(0, bar), both.substr(bar + 1)};
 }
-
-}  // namespace
 
 void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
   dsvSetValue(data, "veranstaltung", 0, "bezeichnung", d.zName);
@@ -224,8 +223,8 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvSetValue(data, "veranstaltungsort", 0, "ort", d.Venue->zOrt);
     dsvSetValue(data, "veranstaltungsort", 0, "land", d.Venue->zLand);
   }
-  if (d.Contact) setContact(data, "ausrichter", "kontakt", *d.Contact);
-  if (d.Address) setContact(data, "meldeadresse", "name", *d.Address);
+  if (d.Contact) xmDsvSetContact(data, "ausrichter", "kontakt", *d.Contact);
+  if (d.Address) xmDsvSetContact(data, "meldeadresse", "name", *d.Address);
   for (const XM_SESSION& s : d.Sessions) {
     dsvAddRecord(data, "abschnitt");
     dsvSetValue(data, "abschnitt", -1, "nr", num(s.iNr));
@@ -247,10 +246,10 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvSetValue(data, "wettkampf", -1, "absnr", num(w.iAbschnitt));
     dsvSetValue(data, "wettkampf", -1, "anzahl", num(w.iAnz));
     dsvSetValue(data, "wettkampf", -1, "strecke", num(w.iDistanz));
-    const auto [technik, ausuebung] = strokeParts(w.iStroke);
+    const auto [technik, ausuebung] = xmDsvStroke(w.iStroke);
     dsvSetValue(data, "wettkampf", -1, "technik", technik);
     dsvSetValue(data, "wettkampf", -1, "ausuebung", ausuebung);
-    dsvSetValue(data, "wettkampf", -1, "geschlecht", genderText(w.eGender));
+    dsvSetValue(data, "wettkampf", -1, "geschlecht", xmDsvGender(w.eGender));
     dsvSetValue(data, "wettkampf", -1, "bestenliste", dsv(convRankingCategory, w.iBestenliste));
     dsvAddRecord(data, "meldegeld");
     dsvSetValue(data, "meldegeld", -1, "typ", "Wkmeldegeld");
@@ -288,8 +287,8 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvSetValue(data, "wertung", -1, "wknr", num(g.iWkNr));
     dsvSetValue(data, "wertung", -1, "wkart", dsv(convRound, g.eRound));
     dsvSetValue(data, "wertung", -1, "wertid", num(g.iId));
-    setAges(data, "wertung", g.Ages, refYear);
-    dsvSetValue(data, "wertung", -1, "geschlecht", genderText(g.eGender));
+    xmDsvSetAges(data, "wertung", g.Ages, refYear);
+    dsvSetValue(data, "wertung", -1, "geschlecht", xmDsvGender(g.eGender));
     dsvSetValue(data, "wertung", -1, "name", g.zName);
   }
   for (const XM_QUALIFYING& p : d.Qualifying) {
@@ -297,6 +296,6 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvSetValue(data, "pflichtzeit", -1, "wknr", num(p.iWkNr));
     dsvSetValue(data, "pflichtzeit", -1, "wkart", dsv(convRound, p.eRound));
     dsvSetValue(data, "pflichtzeit", -1, "zeit", convTime(p.iZeit, "", CONV_DB, CONV_DSV));
-    setAges(data, "pflichtzeit", p.Ages, refYear);
+    xmDsvSetAges(data, "pflichtzeit", p.Ages, refYear);
   }
 }

@@ -1,12 +1,15 @@
 // Results <- DSV "Wettkampfergebnisliste" and "Vereinsergebnisliste".
 #include "exchange/model/results_dsv.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <tuple>
 
 #include "app/misc.h"
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
+#include "exchange/model/meetdef_dsv.h"
 #include "exchange/model/xmread.h"
 
 namespace {
@@ -71,8 +74,10 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol)
   results.zOrt = defDsvValue(data, "veranstaltung", "ort");
   std::map<std::int64_t, std::size_t> clubOf;  // club number -> first club of it
   for (const auto& r : defDsvRecords(data, "verein")) {
-    results.Clubs.push_back({std::string(r->value("bezeichnung")), xmInt(r->value("kennzahl")),
-                             xmInt(r->value("lsv")), {}});
+    XM_RESULT_CLUB& club = results.Clubs.emplace_back();
+    club.zName = std::string(r->value("bezeichnung"));
+    club.iKennzahl = xmInt(r->value("kennzahl"));
+    club.iLsv = xmInt(r->value("lsv"));
     clubOf.emplace(results.Clubs.back().iKennzahl, results.Clubs.size() - 1);
   }
   // The lines of one athlete share number, club and person: a number given to two persons makes two.
@@ -121,4 +126,347 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol)
     auto it = clubOf.find(xmInt(r->value("kennzahl")));
     if (it != clubOf.end()) ++results.Clubs[it->second].iStaffelergebnisse;
   }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writers
+
+namespace {
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+std::string dsv(std::string (*conv)(std::string_view, int, int), std::int64_t v) {
+  return conv(num(v), CONV_DB, CONV_DSV);
+}
+
+std::string swimTime(std::int64_t t) {
+  return convTime(std::max<std::int64_t>(t, 0), "", CONV_DB, CONV_DSV);
+}
+
+std::string statusCode(CONV_RESULT_STATUS status) {
+  return status <= -1 && status >= -5 ? kStatus[-status - 1] : "";
+}
+
+std::string personName(const XM_RESULT_ATHLETE& a) {
+  return a.zVorname.empty() ? a.zName : a.zName + ", " + a.zVorname;
+}
+
+// A person's gender as the format has it: "M", "W" or "D".
+std::string personGender(CONV_GENDER g) {
+  return g == CONV_GENDER_MALE ? "M" : g == CONV_GENDER_DIVERSE ? "D" : "W";
+}
+
+// A nation code only where it is one; the format allows three capitals.
+std::string nation(const std::string& code) {
+  const std::string up = convToUpper(code);
+  if (up.size() != 3) return "";
+  for (char c : up)
+    if (c < 'A' || c > 'Z') return "";
+  return up;
+}
+
+// The relay swimmer who swims at the distance (counted from the relay's start).
+std::int64_t legAt(std::int64_t distance, std::int64_t legLength, std::int64_t swimmers) {
+  if (legLength <= 0 || distance <= 0) return 1;
+  return std::clamp<std::int64_t>((distance - 1) / legLength + 1, 1, std::max<std::int64_t>(swimmers, 1));
+}
+
+class Writer {
+ public:
+  Writer(const XM_RESULTS& r, DSV_DATA& data, bool clubList) : r_(r), data_(data), clubList_(clubList) {
+    for (const XM_RESULT_CLUB& c : r.Clubs)
+      for (const XM_RESULT_ATHLETE& a : c.Athletes) athletes_.emplace(a.iId, &a);
+    for (std::size_t i = 0; i < r.Meet.Events.size(); ++i) {
+      const XM_EVENT& e = r.Meet.Events[i];
+      events_.emplace(std::make_pair(e.iNr, static_cast<int>(e.eRound)), i);
+    }
+    for (std::size_t i = 0; i < r.Meet.AgeGroups.size(); ++i) groups_.emplace(r.Meet.AgeGroups[i].iId, i);
+  }
+
+  void header() {
+    const XM_MEETDEF& m = r_.Meet;
+    set0("veranstaltung", "bezeichnung", r_.zName);
+    set0("veranstaltung", "ort", r_.zOrt);
+    set0("veranstaltung", "bahnlaenge", dsv(convCourse, m.eCourse));
+    set0("veranstaltung", "zeitmessung", dsv(convTiming, m.iTiming));
+    set0("veranstalter", "name", m.zVeranstalter);
+    set0("ausrichter", "name", m.zAusrichter);
+    xmDsvSetContact(data_, "ausrichter", "kontakt", m.Contact.value_or(XM_CONTACT()));
+    for (const XM_SESSION& s : m.Sessions) {
+      add("abschnitt");
+      set("abschnitt", "nr", num(s.iNr));
+      set("abschnitt", "datum", convDate(num(s.iDatum), CONV_DB, CONV_DSV));
+      set("abschnitt", "beginn", convTimeOfDay(num(s.iBeginn), CONV_DB, CONV_DSV, 0));
+      set("abschnitt", "relativ", s.bRelativ ? "J" : "N");
+    }
+    for (const XM_RESULT_OFFICIAL& o : r_.Officials) {
+      add("kampfgericht");
+      set("kampfgericht", "absnr", num(o.iAbsNr));
+      set("kampfgericht", "position", o.zPosition);
+      set("kampfgericht", "name", o.zName);
+      set("kampfgericht", "verein", o.zVerein);
+    }
+    for (std::size_t i = 0; i < m.Events.size(); ++i) {
+      const XM_EVENT& w = m.Events[i];
+      add("wettkampf");
+      set("wettkampf", "wknr", num(w.iNr));
+      set("wettkampf", "wkart", dsv(convRound, w.eRound));
+      set("wettkampf", "absnr", num(w.iAbschnitt));
+      set("wettkampf", "anzahl", num(w.iAnz));
+      set("wettkampf", "strecke", num(w.iDistanz));
+      const auto [technik, ausuebung] = xmDsvStroke(w.iStroke);
+      set("wettkampf", "technik", technik);
+      set("wettkampf", "ausuebung", ausuebung);
+      // A club's list knows no diverse events: they are open to all there.
+      const std::string gender = xmDsvGender(w.eGender);
+      set("wettkampf", "geschlecht", clubList_ && gender == "D" ? "X" : gender);
+      set("wettkampf", "bestenliste", category(w.iBestenliste));
+      // A later round of a number qualifies from the round of that number before it.
+      if (w.eRound != CONV_ROUND_TIMED_FINAL && w.eRound != CONV_ROUND_HEATS)
+        for (std::size_t k = i; k-- > 0;) {
+          const XM_EVENT& before = m.Events[k];
+          if (before.iNr != w.iNr || before.eRound == CONV_ROUND_RESWIM || before.eRound == CONV_ROUND_SWIM_OFF)
+            continue;
+          set("wettkampf", "qualiwk", num(before.iNr));
+          set("wettkampf", "qualiart", dsv(convRound, before.eRound));
+          break;
+        }
+    }
+    const std::int64_t refYear = m.Sessions.empty() ? 0 : m.Sessions.front().iDatum / 10000;
+    for (const XM_AGEGROUP& g : m.AgeGroups) {
+      // A club's list has rankings of heats, semi-finals, finals and timed finals only.
+      if (clubList_ && (g.eRound == CONV_ROUND_RESWIM || g.eRound == CONV_ROUND_SWIM_OFF)) continue;
+      add("wertung");
+      set("wertung", "wknr", num(g.iWkNr));
+      set("wertung", "wkart", dsv(convRound, g.eRound));
+      set("wertung", "wertid", num(g.iId));
+      xmDsvSetAges(data_, "wertung", g.Ages, refYear);
+      const std::string gender = xmDsvGender(g.eGender);
+      set("wertung", "geschlecht", gender == "D" ? "" : gender);
+      set("wertung", "name", g.zName);
+    }
+  }
+
+  void club(const XM_RESULT_CLUB& c) {
+    add("verein");
+    set("verein", "bezeichnung", c.zName);
+    set("verein", "kennzahl", num(c.iKennzahl));
+    set("verein", "lsv", num(c.iLsv));
+    const std::string fina = nation(c.zNation);
+    set("verein", "fina", fina.empty() ? "GER" : fina);
+  }
+
+  // Result lines of the clubs, ranking by ranking in the order of the meet's rankings.
+  void meetResults() {
+    struct Line {
+      std::size_t group;
+      std::int64_t order;
+      const XM_RESULT_CLUB* club;
+      const XM_RESULT_ATHLETE* athlete;
+      const XM_RESULT_RELAY* relay;
+      const XM_RESULT* result;
+      const XM_RESULT_PLACE* place;
+    };
+    std::vector<Line> lines;
+    for (const XM_RESULT_CLUB& c : r_.Clubs) {
+      for (const XM_RESULT_ATHLETE& a : c.Athletes)
+        for (const XM_RESULT& e : a.Results)
+          for (const XM_RESULT_PLACE& p : e.Places) lines.push_back({groupPos(p), p.iOrder, &c, &a, nullptr, &e, &p});
+      for (const XM_RESULT_RELAY& t : c.Relays)
+        for (const XM_RESULT& e : t.Results)
+          for (const XM_RESULT_PLACE& p : e.Places) lines.push_back({groupPos(p), p.iOrder, &c, nullptr, &t, &e, &p});
+    }
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const Line& x, const Line& y) { return std::tie(x.group, x.order) < std::tie(y.group, y.order); });
+    for (const Line& l : lines) {
+      if (l.athlete) {
+        add("pnergebnis");
+        resultHead("pnergebnis", *l.result, *l.place);
+        person("pnergebnis", *l.athlete);
+        set("pnergebnis", "verein", l.club->zName);
+        set("pnergebnis", "kennzahl", num(l.club->iKennzahl));
+        set("pnergebnis", "zeit", swimTime(l.result->iZeit));
+        set("pnergebnis", "bemerkung", l.result->zBemerkung);
+      } else {
+        add("stergebnis");
+        resultHead("stergebnis", *l.result, *l.place);
+        set("stergebnis", "nr", num(l.relay->iNr));
+        set("stergebnis", "stafid", num(l.relay->iId));
+        set("stergebnis", "verein", l.club->zName);
+        set("stergebnis", "kennzahl", num(l.club->iKennzahl));
+        set("stergebnis", "zeit", swimTime(l.result->iZeit));
+        set("stergebnis", "bemerkung", l.result->zBemerkung);
+      }
+    }
+    for (const XM_RESULT_CLUB& c : r_.Clubs) details(c);
+  }
+
+  // The persons, results and relays of one club, as its own list has them.
+  void clubResults(const XM_RESULT_CLUB& c) {
+    for (const XM_RESULT_ATHLETE& a : c.Athletes) {
+      if (a.Results.empty()) continue;
+      add("person");
+      person("person", a);
+      for (const XM_RESULT& e : a.Results)
+        for (const XM_RESULT_PLACE& p : e.Places) {
+          add("personenergebnis");
+          set("personenergebnis", "persid", num(a.iId));
+          set("personenergebnis", "wknr", num(e.iWkNr));
+          set("personenergebnis", "wkart", dsv(convRound, e.eRound));
+          set("personenergebnis", "wertid", num(p.iWertId));
+          set("personenergebnis", "platz", num(p.iPlatz));
+          set("personenergebnis", "zeit", swimTime(e.iZeit));
+          set("personenergebnis", "nichtwertung", statusCode(e.eStatus));
+          set("personenergebnis", "bemerkung", e.zBemerkung);
+        }
+    }
+    for (const XM_RESULT_RELAY& t : c.Relays) {
+      add("staffel");
+      set("staffel", "nr", num(t.iNr));
+      set("staffel", "stafid", num(t.iId));
+      xmDsvSetAges(data_, "staffel", t.Ages, r_.Meet.Sessions.empty() ? 0 : r_.Meet.Sessions.front().iDatum / 10000);
+      for (const XM_RESULT& e : t.Results)
+        for (const XM_RESULT_PLACE& p : e.Places) {
+          add("staffelergebnis");
+          set("staffelergebnis", "stafid", num(t.iId));
+          set("staffelergebnis", "wknr", num(e.iWkNr));
+          set("staffelergebnis", "wkart", dsv(convRound, e.eRound));
+          set("staffelergebnis", "wertid", num(p.iWertId));
+          set("staffelergebnis", "platz", num(p.iPlatz));
+          set("staffelergebnis", "zeit", swimTime(e.iZeit));
+          set("staffelergebnis", "nichtwertung", statusCode(e.eStatus));
+          set("staffelergebnis", "bemerkung", e.zBemerkung);
+        }
+    }
+    details(c);
+  }
+
+ private:
+  void add(const char* element) { dsvAddRecord(data_, element); }
+  void set(const char* element, const char* attribute, const std::string& value) {
+    dsvSetValue(data_, element, -1, attribute, value);
+  }
+  void set0(const char* element, const char* attribute, const std::string& value) {
+    dsvSetValue(data_, element, 0, attribute, value);
+  }
+
+  // The format's categories; one it does not list (open water) goes out as "no category".
+  static std::string category(std::int64_t code) {
+    const std::string text = dsv(convRankingCategory, code);
+    for (const char* known : {"SW", "MS", "KG", "EW", "PA", "XX"})
+      if (text == known) return text;
+    return "XX";
+  }
+
+  std::size_t groupPos(const XM_RESULT_PLACE& p) const {
+    auto it = groups_.find(p.iWertId);
+    return it == groups_.end() ? groups_.size() : it->second;
+  }
+
+  void resultHead(const char* element, const XM_RESULT& e, const XM_RESULT_PLACE& p) {
+    set(element, "wknr", num(e.iWkNr));
+    set(element, "wkart", dsv(convRound, e.eRound));
+    set(element, "wertid", num(p.iWertId));
+    set(element, "platz", num(p.iPlatz));
+    set(element, "nichtwertung", statusCode(e.eStatus));
+  }
+
+  void person(const char* element, const XM_RESULT_ATHLETE& a) {
+    set(element, "name", personName(a));
+    set(element, "dsvid", num(xmLeadingInteger(a.zLizenz)));
+    if (std::string(element) != "staffelperson") set(element, "persid", num(a.iId));
+    set(element, "geschlecht", personGender(a.eGender));
+    set(element, "jg", num(a.iGeburt / 10000));
+    set(element, "nat1", nation(a.zNation1));
+    set(element, "nat2", nation(a.zNation2));
+    set(element, "nat3", nation(a.zNation3));
+  }
+
+  // Splits, reaction times and relay swimmers of the club's results: one set per result.
+  void details(const XM_RESULT_CLUB& c) {
+    for (const XM_RESULT_ATHLETE& a : c.Athletes)
+      for (const XM_RESULT& e : a.Results) {
+        for (const XM_SPLIT& s : e.Splits) {
+          add("pnzwischenzeit");
+          set("pnzwischenzeit", "persid", num(a.iId));
+          set("pnzwischenzeit", "wknr", num(e.iWkNr));
+          set("pnzwischenzeit", "wkart", dsv(convRound, e.eRound));
+          set("pnzwischenzeit", "distanz", num(s.iDistanz));
+          set("pnzwischenzeit", "zeit", swimTime(s.iZeit));
+        }
+        if (e.bReaktion) {
+          add("pnreaktion");
+          set("pnreaktion", "persid", num(a.iId));
+          set("pnreaktion", "wknr", num(e.iWkNr));
+          set("pnreaktion", "wkart", dsv(convRound, e.eRound));
+          set("pnreaktion", "art", e.iReaktion < 0 ? "-" : "+");
+          set("pnreaktion", "zeit", swimTime(std::abs(e.iReaktion)));
+        }
+      }
+    for (const XM_RESULT_RELAY& t : c.Relays)
+      for (const XM_RESULT& e : t.Results) {
+        const XM_EVENT* w = event(e);
+        const std::int64_t leg = w ? w->iDistanz : 0, swimmers = w ? w->iAnz : 1;
+        for (const XM_RESULT_LEG& l : e.Legs) {
+          auto it = athletes_.find(l.iAthlete);
+          if (it == athletes_.end()) continue;
+          add("staffelperson");
+          set("staffelperson", "stafid", num(t.iId));
+          set("staffelperson", "wknr", num(e.iWkNr));
+          set("staffelperson", "wkart", dsv(convRound, e.eRound));
+          person("staffelperson", *it->second);
+          set("staffelperson", "startnr", num(l.iPosition));
+        }
+        for (const XM_SPLIT& s : e.Splits) {
+          add("stzwischenzeit");
+          set("stzwischenzeit", "stafid", num(t.iId));
+          set("stzwischenzeit", "wknr", num(e.iWkNr));
+          set("stzwischenzeit", "wkart", dsv(convRound, e.eRound));
+          set("stzwischenzeit", "startnr", num(legAt(s.iDistanz, leg, swimmers)));
+          set("stzwischenzeit", "distanz", num(s.iDistanz));
+          set("stzwischenzeit", "zeit", swimTime(s.iZeit));
+        }
+        // The relay's reaction time is its first swimmer's.
+        if (e.bReaktion) {
+          add("stabloese");
+          set("stabloese", "stafid", num(t.iId));
+          set("stabloese", "wknr", num(e.iWkNr));
+          set("stabloese", "wkart", dsv(convRound, e.eRound));
+          set("stabloese", "startnr", "1");
+          set("stabloese", "art", e.iReaktion < 0 ? "-" : "+");
+          set("stabloese", "zeit", swimTime(std::abs(e.iReaktion)));
+        }
+      }
+  }
+
+  const XM_EVENT* event(const XM_RESULT& e) const {
+    auto it = events_.find(std::make_pair(e.iWkNr, static_cast<int>(e.eRound)));
+    return it == events_.end() ? nullptr : &r_.Meet.Events[it->second];
+  }
+
+  const XM_RESULTS& r_;
+  DSV_DATA& data_;
+  bool clubList_;
+  std::map<std::int64_t, const XM_RESULT_ATHLETE*> athletes_;
+  std::map<std::pair<std::int64_t, int>, std::size_t> events_;
+  std::map<std::int64_t, std::size_t> groups_;
+};
+
+}  // namespace
+
+void xmWriteResultsDsv(const XM_RESULTS& results, DSV_DATA& data) {
+  Writer w(results, data, false);
+  w.header();
+  for (const XM_RESULT_CLUB& c : results.Clubs) w.club(c);
+  w.meetResults();
+}
+
+void xmWriteClubResultsDsv(const XM_RESULTS& results, std::size_t club, DSV_DATA& data) {
+  Writer w(results, data, true);
+  w.header();
+  if (club >= results.Clubs.size()) return;
+  w.club(results.Clubs[club]);
+  w.clubResults(results.Clubs[club]);
 }

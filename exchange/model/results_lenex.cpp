@@ -1,11 +1,17 @@
-// Results <- LENEX MEET with its CLUBS.
+// Results <-> LENEX MEET with its CLUBS.
 #include "exchange/model/results_lenex.h"
 
+#include <algorithm>
+#include <map>
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "exchange/defread.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/meetdef_lenex.h"
 #include "exchange/model/xmread.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -97,4 +103,202 @@ int xmReadResultsLenex(LENEX_DOCUMENT* document, XM_RESULTS& results) {
         ++club.iStaffelergebnisse;
   }
   return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writer
+
+namespace {
+
+constexpr const char* kWriteStatus[] = {"DSQ", "DNS", "WDR", "DNF", "DSQ"};  // codes -1 .. -5
+
+std::string num(std::int64_t v) {
+  return std::to_string(v);
+}
+
+std::string lenex(std::string (*conv)(std::string_view, int, int), std::int64_t v) {
+  return conv(num(v), CONV_DB, CONV_LENEX);
+}
+
+void setAttr(LENEX_ELEMENT* e, std::string_view name, const std::string& value) {
+  lenexSetAttribute(e, name, value);
+}
+
+std::string swimTime(std::int64_t t) {
+  return t > 0 ? convTime(t, "", CONV_DB, CONV_LENEX) : "NT";
+}
+
+std::string reaction(std::int64_t t) {
+  return t == 0 ? "0" : (t < 0 ? "-" : "+") + num(t < 0 ? -t : t);
+}
+
+std::string nation(const std::string& code) {
+  const std::string up = convToUpper(code);
+  return up.size() == 3 ? up : "";
+}
+
+// The ages of a relay team: birth years and ages as the single ages of its swimmers, total ages as
+// the team's sum; -1 open.
+void setRelayAges(LENEX_ELEMENT* e, const XM_AGES& a, std::int64_t year) {
+  std::string agemin = "-1", agemax = "-1", totalmin = "-1", totalmax = "-1";
+  switch (a.eKind) {
+    case XM_AGE_BIRTH:
+      if (a.iMax > 0) agemin = num(year - a.iMax / 10000);
+      if (a.iMin > 0) agemax = num(year - a.iMin / 10000);
+      break;
+    case XM_AGE_YEARS:
+      if (a.iMin > 0) agemin = num(a.iMin);
+      if (a.iMax > 0) agemax = num(a.iMax);
+      break;
+    case XM_AGE_MASTERS:
+      if (a.iMin > 0) agemin = num(a.iMin);
+      if (a.iMax > 0) agemax = num(wertungMastersTop(a.iMax));
+      break;
+    case XM_AGE_TOTAL:
+      if (a.iMin > 0) totalmin = num(a.iMin);
+      // A team's class is named by its lowest total ("100+" covers 100 to 119).
+      if (a.iMax > 0) totalmax = num(a.iMax);
+      break;
+    default:
+      break;
+  }
+  setAttr(e, "agemin", agemin);
+  setAttr(e, "agemax", agemax);
+  setAttr(e, "agetotalmin", totalmin);
+  setAttr(e, "agetotalmax", totalmax);
+}
+
+struct Ranked {
+  LENEX_ELEMENT* group;
+  std::int64_t order, place;
+  std::string resultId;
+};
+
+class LenexWriter {
+ public:
+  LenexWriter(const XM_RESULTS& r, LENEX_ELEMENT* meet) : r_(r) {
+    for (const XM_EVENT& w : r.Meet.Events) events_.emplace(std::make_pair(w.iNr, static_cast<int>(w.eRound)), w.iId);
+    for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = defLenexNextSame(s))
+      for (LENEX_ELEMENT* e = defLenexNamed(dataFirstEvent(s), "EVENT"); e; e = defLenexNextSame(e))
+        for (LENEX_ELEMENT* g = defLenexNamed(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
+          groups_.emplace(dataTextToNumber(attr(g, "agegroupid")), g);
+  }
+
+  void result(LENEX_ELEMENT* owner, const XM_RESULT& e, std::int64_t& nextId) {
+    LENEX_ELEMENT* element = dataAddChild(dataGetOrAddChild(owner, "RESULTS"), "RESULT");
+    const std::string id = e.zResultId.empty() ? num(++nextId) : e.zResultId;
+    setAttr(element, "resultid", id);
+    auto ev = events_.find(std::make_pair(e.iWkNr, static_cast<int>(e.eRound)));
+    if (ev != events_.end()) setAttr(element, "eventid", num(ev->second));
+    setAttr(element, "swimtime", swimTime(e.iZeit));
+    if (e.eStatus <= -1 && e.eStatus >= -5) setAttr(element, "status", kWriteStatus[-e.eStatus - 1]);
+    // The format has no time limit status: such a result goes out disqualified, the reason named.
+    std::string comment = e.zBemerkung;
+    if (e.eStatus == CONV_STATUS_TIME_LIMIT && comment.empty()) comment = "Zeitüberschreitung";
+    setAttr(element, "comment", comment);
+    if (e.iBahn > 0) setAttr(element, "lane", num(e.iBahn));
+    if (e.bReaktion) setAttr(element, "reactiontime", reaction(e.iReaktion));
+    for (const XM_RESULT_LEG& l : e.Legs) {
+      LENEX_ELEMENT* pos = dataAddRelayPosition(element);
+      setAttr(pos, "athleteid", num(l.iAthlete));
+      setAttr(pos, "number", num(l.iPosition));
+    }
+    if (!e.Splits.empty()) {
+      LENEX_ELEMENT* splits = dataGetOrAddChild(element, "SPLITS");
+      for (const XM_SPLIT& s : e.Splits) {
+        LENEX_ELEMENT* split = dataAddChild(splits, "SPLIT");
+        setAttr(split, "distance", num(s.iDistanz));
+        setAttr(split, "swimtime", swimTime(s.iZeit));
+      }
+    }
+    // Every result is ranked where it counts; one not placed has place 0, as in the DSV lists, so
+    // that a reader takes the place of its first ranking from either file.
+    for (const XM_RESULT_PLACE& p : e.Places) {
+      auto g = groups_.find(p.iWertId);
+      if (g != groups_.end()) ranked_.push_back({g->second, p.iOrder, p.iPlatz, id});
+    }
+  }
+
+  void rankings() {
+    // By age group in the order they were first met, each by its order.
+    std::vector<LENEX_ELEMENT*> order;
+    std::unordered_map<LENEX_ELEMENT*, std::vector<const Ranked*>> byGroup;
+    for (const Ranked& k : ranked_) {
+      auto [it, added] = byGroup.try_emplace(k.group);
+      if (added) order.push_back(k.group);
+      it->second.push_back(&k);
+    }
+    for (LENEX_ELEMENT* g : order) {
+      std::vector<const Ranked*>& list = byGroup[g];
+      std::stable_sort(list.begin(), list.end(), [](const Ranked* a, const Ranked* b) { return a->order < b->order; });
+      LENEX_ELEMENT* rankings = dataGetOrAddChild(g, "RANKINGS");
+      for (const Ranked* k : list) {
+        LENEX_ELEMENT* element = dataAddChild(rankings, "RANKING");
+        setAttr(element, "order", num(k->order));
+        setAttr(element, "place", num(k->place));
+        setAttr(element, "resultid", k->resultId);
+      }
+    }
+  }
+
+ private:
+  const XM_RESULTS& r_;
+  std::map<std::pair<std::int64_t, int>, std::int64_t> events_;
+  std::unordered_map<std::int64_t, LENEX_ELEMENT*> groups_;
+  std::vector<Ranked> ranked_;
+};
+
+}  // namespace
+
+void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
+  XM_MEETDEF d = results.Meet;
+  d.zName = results.zName;
+  d.zOrt = results.zOrt;
+  d.Qualifying.clear();
+  xmWriteMeetLenex(d, document);
+  LENEX_ELEMENT* meet = dataFirstMeet(document);
+  if (!meet) return;
+  const std::int64_t year = lenexGetAgeDate(meet) / 10000;
+  LenexWriter writer(results, meet);
+  std::int64_t nextId = 0;
+  for (const XM_RESULT_CLUB& c : results.Clubs)
+    for (const XM_RESULT_ATHLETE& a : c.Athletes)
+      for (const XM_RESULT& e : a.Results) nextId = std::max(nextId, xmInt(e.zResultId));
+  for (const XM_RESULT_CLUB& c : results.Clubs)
+    for (const XM_RESULT_RELAY& t : c.Relays)
+      for (const XM_RESULT& e : t.Results) nextId = std::max(nextId, xmInt(e.zResultId));
+  // An athlete id names one ATHLETE in the meet: a relay swimmer listed under a second club (the
+  // team's) is written only where the athlete is not written already.
+  std::set<std::int64_t> written;
+  for (const XM_RESULT_CLUB& c : results.Clubs)
+    for (const XM_RESULT_ATHLETE& a : c.Athletes)
+      if (!a.Results.empty()) written.insert(a.iId);
+  for (const XM_RESULT_CLUB& c : results.Clubs) {
+    LENEX_ELEMENT* club = dataAddClub(meet);
+    setAttr(club, "name", c.zName);
+    setAttr(club, "code", num(c.iKennzahl));
+    setAttr(club, "nation", nation(c.zNation));
+    setAttr(club, "region", num(c.iLsv));
+    for (const XM_RESULT_ATHLETE& a : c.Athletes) {
+      if (a.Results.empty() && !written.insert(a.iId).second) continue;
+      LENEX_ELEMENT* athlete = dataAddAthlete(club);
+      setAttr(athlete, "athleteid", num(a.iId));
+      setAttr(athlete, "lastname", a.zName);
+      setAttr(athlete, "firstname", a.zVorname);
+      setAttr(athlete, "gender", lenex(convGender, a.eGender));
+      setAttr(athlete, "birthdate", convDate(num(a.iGeburt), CONV_DB, CONV_LENEX));
+      setAttr(athlete, "license", a.zLizenz == "0" ? "" : a.zLizenz);
+      setAttr(athlete, "nation", nation(a.zNation1));
+      for (const XM_RESULT& e : a.Results) writer.result(athlete, e, nextId);
+    }
+    for (const XM_RESULT_RELAY& t : c.Relays) {
+      LENEX_ELEMENT* relay = dataAddRelay(club);
+      setAttr(relay, "number", num(t.iNr));
+      setAttr(relay, "name", t.zName);
+      setAttr(relay, "gender", lenex(convGender, t.eGender));
+      setRelayAges(relay, t.Ages, year);
+      for (const XM_RESULT& e : t.Results) writer.result(relay, e, nextId);
+    }
+  }
+  writer.rankings();
 }

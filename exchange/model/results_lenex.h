@@ -1,4 +1,4 @@
-// Results in a LENEX document: the reader.
+// Results in a LENEX document: reader and writer.
 #pragma once
 
 #include "exchange/model/results.h"
@@ -9,3 +9,11 @@ struct LENEX_DOCUMENT;
 // RESULTs. A result finds event number and round through its event id, its place in a RANKING of
 // the event's AGEGROUPs (the first of its result id). 0 without a MEET, else 1.
 int xmReadResultsLenex(LENEX_DOCUMENT* document, XM_RESULTS& results);
+
+// Adds the constructor and a MEET to an empty document: the meet's sessions, events and age groups
+// (Meet, with name and town of the results), every club with its athletes, relays and their
+// RESULTs (SPLITS, RELAYPOSITIONS, reaction time, lane, the disqualification reason as comment),
+// and for every age group the RANKINGS of its results in ranking order (place 0: not placed). Results without id
+// get numbers after the largest given. A time limit exceeded goes out as DSQ with the comment
+// "Zeitüberschreitung" where no reason is given.
+void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document);

@@ -1,7 +1,7 @@
 // Meet documents page: the document pages and their session boxes, the default meet, the check
 // states of the competition tree, the booklet as PDF (cover, start lists on pages of their own, the
 // marked club's fill), a run with nothing chosen, single documents in the preview and a cancelled
-// file dialog; the inert certificates page.
+// file dialog.
 #include <cstring>
 #include <memory>
 
@@ -27,7 +27,6 @@ class WkmeergexpPageTest : public MeetPageTest {
   void addPageModules() override {
     MeetPageTest::addPageModules();
     addModule("wkmeergexp");
-    addModule("wkukdexp");
   }
   // Meet 1 of the host fixture in a 50 m pool of lanes 1-8 with automatic timing: session 1 with
   // the seeded competitions 20 and 21, session 2 with competition 22; SV Nord's Bea swims in 20.
@@ -406,23 +405,6 @@ TEST_F(WkmeergexpPageTest, EntryTimesEndAtTheRightMargin) {
   ASSERT_EQ(ends.size(), 3u) << text;
   EXPECT_EQ(ends[0], ends[1]);
   EXPECT_EQ(ends[1], ends[2]);
-}
-
-TEST_F(WkmeergexpPageTest, CertificatesPageDoesNothing) {
-  meetWithLists();
-  menu(60);
-  ASSERT_EQ(uiContainerStack(3), id("#CON_WKUKDEXP"));
-  EXPECT_NE(rt::guiWindowTitle(kUiWinMain).find("Urkundendruck"), std::string::npos);
-  EXPECT_EQ(rt::guiCountItems(id("#COM_WKUKDEXP_VERANSTALTUNG")), 0);
-  answerFiles({exportDir() + "urkunde.pdf"});
-  // Buttons that can do nothing are disabled.
-  EXPECT_FALSE(enabled("#BUT_WKUKDEXP_EXPORT"));
-  EXPECT_FALSE(enabled("#BUT_WKUKDEXP_ORT"));
-  press("#BUT_WKUKDEXP_EXPORT");
-  press("#BUT_WKUKDEXP_ORT");
-  EXPECT_EQ(*asked, 0);
-  EXPECT_EQ(uiContainerStack(3), id("#CON_WKUKDEXP"));
-  EXPECT_TRUE(rt::fsList(exportDir()).empty());
 }
 
 }  // namespace

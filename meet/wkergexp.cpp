@@ -1,0 +1,455 @@
+// Result files of a hosted meet: collecting, naming, writing, reading back.
+#include "meet/wkergexp.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <tuple>
+
+#include "app/log.h"
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/db.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "exchange/model/results.h"
+#include "exchange/model/results_dsv.h"
+#include "exchange/model/results_lenex.h"
+#include "meet/wkplatz.h"
+#include "meet/wkverexp.h"
+#include "print/exp.h"
+#include "rt/fs.h"
+#include "swim/conv.h"
+
+namespace {
+
+using misc::num;
+
+std::string trim(const std::string& text) {
+  const std::size_t from = text.find_first_not_of(" \t");
+  return from == std::string::npos ? "" : text.substr(from, text.find_last_not_of(" \t") - from + 1);
+}
+
+constexpr const char* kMeetListType = "Wettkampfergebnisliste";
+constexpr const char* kClubListType = "Vereinsergebnisliste";
+
+// The official positions the result lists know.
+const std::set<std::string>& officialPositions() {
+  static const std::set<std::string> positions = {"SCH", "STA", "ZRO", "ZR",  "ZNO",  "ZN",  "RZN",
+                                                  "SR",  "WRO", "WR",  "AUS", "SP",   "PKF", "STO",
+                                                  "WKH", "ASCH", "SIB", "SAUF", "VER", "ZBV"};
+  return positions;
+}
+
+bool queryOfficials(std::int64_t meet, std::vector<XM_RESULT_OFFICIAL>& officials) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT a.nr, ka.einsatz, k.name, k.vorname, v.name FROM kampfrichterabschnitt ka"
+                 " INNER JOIN kampfrichtermeldung km ON ka.kampfrichtermeldung = km.id"
+                 " INNER JOIN kampfrichter k ON km.kampfrichter = k.id"
+                 " INNER JOIN abschnitt a ON ka.abschnitt = a.id"
+                 " LEFT JOIN verein v ON k.verein = v.id"
+                 " WHERE km.veranstaltung = ? AND a.veranstaltung = ? ORDER BY a.nr, ka.id",
+                 "", 0, -1, {meet, meet}))
+    return false;
+  while (dbNextRow()) {
+    // Only positions the format knows go out; a free text there names no position.
+    const std::string position = convToUpper(trim(dbGetString(1)));
+    if (!officialPositions().count(position)) continue;
+    const std::string surname = dbGetString(2), firstName = dbGetString(3);
+    officials.push_back({dbGetLong(0), position, firstName.empty() ? surname : surname + ", " + firstName,
+                         dbGetString(4)});
+  }
+  dbFinishQuery();
+  return true;
+}
+
+XM_RESULT_ATHLETE athleteOf(const WKPLATZ_PERSON& p) {
+  XM_RESULT_ATHLETE a;
+  a.iId = p.iSportler;
+  a.zName = p.zName;
+  a.zVorname = p.zVorname;
+  a.eGender = static_cast<CONV_GENDER>(p.iGens);
+  a.iGeburt = p.iDatum;
+  a.zLizenz = p.iDsvId > 0 ? num(p.iDsvId) : "";
+  a.zNation1 = p.zNation1;
+  a.zNation2 = p.zNation2;
+  a.zNation3 = p.zNation3;
+  return a;
+}
+
+// The results by club, athletes and relays found by their ids.
+class Collector {
+ public:
+  explicit Collector(XM_RESULTS& r) : r_(r) {}
+
+  XM_RESULT_CLUB& club(const WKPLATZ_START& s) {
+    auto [it, added] = clubs_.try_emplace(s.iVerein, r_.Clubs.size());
+    if (added) {
+      XM_RESULT_CLUB& c = r_.Clubs.emplace_back();
+      c.zName = s.zVerein;
+      c.iKennzahl = s.iKennzahl;
+      c.iLsv = s.iLsv;
+      c.zNation = s.zLand;
+    }
+    return r_.Clubs[it->second];
+  }
+
+  XM_RESULT_ATHLETE& athlete(XM_RESULT_CLUB& c, const WKPLATZ_PERSON& p) {
+    const std::size_t clubPos = static_cast<std::size_t>(&c - r_.Clubs.data());
+    auto [it, added] = athletes_.try_emplace(std::make_pair(clubPos, p.iSportler), c.Athletes.size());
+    if (added) c.Athletes.push_back(athleteOf(p));
+    return c.Athletes[it->second];
+  }
+
+  XM_RESULT_RELAY& relay(XM_RESULT_CLUB& c, const WKPLATZ_START& s) {
+    const std::size_t clubPos = static_cast<std::size_t>(&c - r_.Clubs.data());
+    auto [it, added] = relays_.try_emplace(std::make_pair(clubPos, s.iStaffel), c.Relays.size());
+    if (added) {
+      XM_RESULT_RELAY& t = c.Relays.emplace_back();
+      t.iId = s.iStaffel;
+      t.iNr = s.iStaffelNr;
+      t.zName = s.zStaffelAnzeige;
+      t.eGender = static_cast<CONV_GENDER>(s.iStaffelGens);
+      t.Ages = {static_cast<XM_AGEKIND>(s.iStaffelTyp), s.iStaffelWertMin, s.iStaffelWertMax};
+    }
+    return c.Relays[it->second];
+  }
+
+ private:
+  XM_RESULTS& r_;
+  std::map<std::int64_t, std::size_t> clubs_;
+  std::map<std::pair<std::size_t, std::int64_t>, std::size_t> athletes_, relays_;
+};
+
+XM_RESULT resultOf(const WKPLATZ_ROUND& round, const WKPLATZ_START& s) {
+  XM_RESULT e;
+  e.iWkNr = round.iNr;
+  e.eRound = static_cast<CONV_ROUND>(round.iArt);
+  e.iZeit = s.iZeit;
+  e.eStatus = s.iStatus <= -1 && s.iStatus >= -5 ? static_cast<CONV_RESULT_STATUS>(s.iStatus) : CONV_STATUS_OK;
+  for (const WKPLATZ_SPLIT& sp : s.Splits) e.Splits.push_back({sp.iDistanz, sp.iZeit});
+  e.zResultId = num(s.iStart + 1);  // LENEX ids start at 1
+  e.zBemerkung = s.zDisqBem;
+  e.bReaktion = s.bReaktion;
+  e.iReaktion = s.iReaktion;
+  e.iBahn = s.iBahn;
+  return e;
+}
+
+std::string rankingText(const WKPLATZ_ROUND& round, const std::string& name) {
+  return "WK " + num(round.iNr) + (round.zWkArt.empty() ? "" : " " + round.zWkArt) + " - " + name;
+}
+
+}  // namespace
+
+int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::string>* emptyRankings) {
+  results = XM_RESULTS();
+  if (emptyRankings) emptyRankings->clear();
+  std::vector<WKPLATZ_ROUND> rounds;
+  if (!wkplatzQuery(meet, rounds)) return 0;
+  if (!wkplatzHasTimes(rounds)) return -1;
+  // The meet's header, sessions and events as the definition export reads them; the rankings
+  // follow from the places.
+  std::vector<WKVEREXP_ITEM> items;
+  if (!wkverexpQueryTree(meet, items)) return 0;
+  WKVEREXP_IDS ids;
+  for (const WKVEREXP_ITEM& it : items) {
+    if (it.iLevel == 0) ids.mAbschnitte.push_back(it.iValue);
+    if (it.iLevel == 1) ids.mWettkaempfe.push_back(it.iValue);
+  }
+  if (ids.mAbschnitte.empty() || ids.mWettkaempfe.empty() || !wkverexpQueryDefinition(meet, ids, results.Meet))
+    return 0;
+  results.Meet.Qualifying.clear();
+  results.zName = results.Meet.zName;
+  results.zOrt = results.Meet.zOrt;
+  if (!queryOfficials(meet, results.Officials)) return 0;
+
+  // Rounds without stored ranking get an open one whose id no stored ranking has.
+  std::int64_t nextId = 0;
+  for (const WKPLATZ_ROUND& round : rounds)
+    for (const WKPLATZ_RANKING& k : round.Rankings) nextId = std::max(nextId, k.iId);
+  Collector collect(results);
+  for (const WKPLATZ_ROUND& round : rounds) {
+    // The places of each start in the rankings that go into files, in ranking order.
+    std::vector<std::vector<XM_RESULT_PLACE>> places(round.Starts.size());
+    for (const WKPLATZ_RANKING& k : round.Rankings) {
+      if (!k.files()) continue;
+      const std::int64_t id = k.iId >= 0 ? k.iId : ++nextId;
+      XM_AGEGROUP& g = results.Meet.AgeGroups.emplace_back();
+      g.iId = id;
+      g.iWkNr = round.iNr;
+      g.iSortPos = k.iSortPos;
+      g.eRound = static_cast<CONV_ROUND>(round.iArt);
+      g.eGender = static_cast<CONV_GENDER>(round.iGens);
+      g.Ages = {static_cast<XM_AGEKIND>(k.iTyp), k.iWertMin, k.iWertMax};
+      // Files need a name for each ranking: an unnamed one goes out under its label.
+      g.zName = !k.zName.empty() ? k.zName : wkverexpRankingLabel(k.iTyp, k.iWertMin, k.iWertMax);
+      std::int64_t order = 0;
+      for (const WKPLATZ_ENTRY& entry : k.Entries) {
+        if (!round.start(entry).bErgebnis) continue;
+        places[entry.iStart].push_back({id, entry.iPlatz, ++order});
+      }
+      if (order == 0 && emptyRankings) emptyRankings->push_back(rankingText(round, g.zName));
+    }
+    for (std::size_t i = 0; i < round.Starts.size(); ++i) {
+      const WKPLATZ_START& s = round.Starts[i];
+      if (places[i].empty()) continue;
+      XM_RESULT e = resultOf(round, s);
+      e.Places = std::move(places[i]);
+      e.iPlatz = e.Places.front().iPlatz;
+      XM_RESULT_CLUB& c = collect.club(s);
+      if (!s.bRelay) {
+        collect.athlete(c, s.Person).Results.push_back(std::move(e));
+        continue;
+      }
+      // Relay swimmers become athletes of the team's club (without results of their own there).
+      for (const WKPLATZ_PERSON& p : s.Swimmers) {
+        if (p.iSportler < 0) continue;
+        collect.athlete(c, p);
+        e.Legs.push_back({p.iSportler, p.iPosition});
+      }
+      collect.relay(c, s).Results.push_back(std::move(e));
+    }
+  }
+  return 1;
+}
+
+int wkergexpBaseName(std::int64_t meet, std::string& base) {
+  if (!wkverexpProposedName(meet, base)) return 0;
+  // The definition export's name ends in "Wk"; the results end in "Erg".
+  if (base.size() >= 2 && base.compare(base.size() - 2, 2, "Wk") == 0) base.erase(base.size() - 2);
+  if (base.empty()) base = "Ergebnisse-";
+  base += "Erg";
+  return 1;
+}
+
+std::vector<WKERGEXP_FILE> wkergexpFiles(const std::string& base, const XM_RESULTS& results, unsigned kinds) {
+  std::vector<WKERGEXP_FILE> files;
+  if (kinds & kWkergexpMeetList) files.push_back({kWkergexpMeetList, 0, base + ".dsv7"});
+  if (kinds & kWkergexpClubLists) {
+    std::set<std::string> taken;
+    for (std::size_t c = 0; c < results.Clubs.size(); ++c) {
+      const std::string club = expSafeFileName(results.Clubs[c].zName.empty() ? "Verein" : results.Clubs[c].zName);
+      std::string name = base + "-" + club;
+      for (int n = 2; !taken.insert(convToLower(name)).second; ++n) name = base + "-" + club + "-" + num(n);
+      files.push_back({kWkergexpClubLists, c, name + ".dsv7"});
+    }
+  }
+  if (kinds & kWkergexpLenex) files.push_back({kWkergexpLenex, 0, base + ".lxf"});
+  return files;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Reading back
+
+namespace {
+
+// An individual result as the club side takes it over.
+struct Taken {
+  std::int64_t zeit = 0, platz = 0, status = 0;
+  std::vector<XM_SPLIT> splits;
+  bool operator==(const Taken&) const = default;
+};
+using TakenKey = std::tuple<std::int64_t, std::int64_t, int>;  // athlete, event number, round
+
+std::string takenText(const Taken& t) {
+  std::string text = "Zeit " + convTime(t.zeit, "", CONV_DB, CONV_GERMAN) + ", Platz " + num(t.platz);
+  if (t.status != 0) text += ", Status " + convResultStatus(num(t.status), CONV_DB, CONV_GERMAN);
+  return text + ", " + num(static_cast<std::int64_t>(t.splits.size())) + " Zwischenzeiten";
+}
+
+// Every individual result of the clubs as the file says it: the first of an athlete in an event
+// and round (a second line is a further ranking of the same start).
+std::map<TakenKey, Taken> taken(const XM_RESULTS& r, const std::vector<std::size_t>& clubs, bool lenexStatus) {
+  std::map<TakenKey, Taken> out;
+  for (std::size_t c : clubs) {
+    if (c >= r.Clubs.size()) continue;
+    for (const XM_RESULT_ATHLETE& a : r.Clubs[c].Athletes)
+      for (const XM_RESULT& e : a.Results) {
+        Taken t;
+        t.status = e.eStatus;
+        // LENEX has no time limit status: it goes out as a disqualification.
+        if (lenexStatus && t.status == CONV_STATUS_TIME_LIMIT) t.status = CONV_STATUS_DISQUALIFIED;
+        t.zeit = t.status == 0 ? e.iZeit : 0;
+        t.platz = t.status == 0 ? e.iPlatz : 0;
+        t.splits = e.Splits;
+        out.emplace(TakenKey(a.iId, e.iWkNr, e.eRound), std::move(t));
+      }
+  }
+  return out;
+}
+
+std::vector<std::size_t> allClubs(const XM_RESULTS& r) {
+  std::vector<std::size_t> out;
+  for (std::size_t c = 0; c < r.Clubs.size(); ++c) out.push_back(c);
+  return out;
+}
+
+// The first error or warning of a protocol, "" without one.
+std::string firstFinding(const char* protocol) {
+  const LOG_PROTOCOL* p = logProtocol(protocol);
+  if (!p) return "";
+  for (const LOG_ENTRY& e : p->entries)
+    if (e.kind & (2 | 4)) return e.description.empty() ? e.title : e.title + " - " + e.description;
+  return "";
+}
+
+}  // namespace
+
+std::string wkergexpReadBack(const std::string& path, const WKERGEXP_FILE& file, const XM_RESULTS& written) {
+  const std::string head = "Die geschriebene Datei " + rt::fsFileName(path) + " ";
+  XM_RESULTS back;
+  logCreate(kWkergexpProtocol);
+  const bool lenexFile = file.iKind == kWkergexpLenex;
+  if (lenexFile) {
+    LENEX_DOCUMENT* document = lenexReadFile(path);
+    const std::string finding = firstFinding(kLenexProtocol);
+    if (!document || !finding.empty()) {
+      dataFreeDocument(document);
+      return head + "wird vom Programm nicht fehlerfrei gelesen: " +
+             (finding.empty() ? std::string("Die Datei kann nicht gelesen werden.") : finding);
+    }
+    const int read = xmReadResultsLenex(document, back);
+    dataFreeDocument(document);
+    if (read != 1) return head + "enthält keine Veranstaltung.";
+  } else {
+    DSV_DATA data;
+    const char* type = file.iKind == kWkergexpMeetList ? kMeetListType : kClubListType;
+    const int read = dsvReadFile(data, path, type, 7);
+    const std::string finding = firstFinding("quvDsv");
+    if (read != 1 || !finding.empty())
+      return head + "wird vom Programm nicht fehlerfrei gelesen: " +
+             (finding.empty() ? std::string("Die Datei kann nicht gelesen werden.") : finding);
+    xmReadResultsDsv(data, back, kWkergexpProtocol);
+    const std::string readerFinding = firstFinding(kWkergexpProtocol);
+    if (!readerFinding.empty()) return head + "wird vom Programm nicht fehlerfrei gelesen: " + readerFinding;
+  }
+  const std::vector<std::size_t> clubs =
+      file.iKind == kWkergexpClubLists ? std::vector<std::size_t>{file.iClub} : allClubs(written);
+  const std::map<TakenKey, Taken> want = taken(written, clubs, lenexFile);
+  const std::map<TakenKey, Taken> got = taken(back, allClubs(back), false);
+  for (const auto& [key, result] : want) {
+    auto it = got.find(key);
+    const std::string what = "das Ergebnis von Sportler-Nr. " + num(std::get<0>(key)) + " in Wettkampf " +
+                             num(std::get<1>(key));
+    if (it == got.end()) return head + "gibt " + what + " nicht wieder.";
+    if (!(it->second == result))
+      return head + "gibt " + what + " nicht richtig wieder (" + takenText(it->second) + " statt " +
+             takenText(result) + ").";
+  }
+  return "";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing
+
+namespace {
+
+void fail(const std::string& text) {
+  sysMessageShow(text, "", 2, 0, 1, "OK");
+}
+
+constexpr const char* kSaveFailed = "Beim Speichern der Ergebnisdateien trat ein Fehler auf.";
+
+// Writes one file; the format's failure message, else "".
+std::string writeFile(const XM_RESULTS& results, const WKERGEXP_FILE& file, const std::string& path,
+                      std::vector<std::string>& replaced) {
+  if (file.iKind == kWkergexpLenex) {
+    LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+    xmWriteResultsLenex(results, document);
+    const std::int64_t saved = lenexSaveFile(document, path);
+    dataFreeDocument(document);
+    return saved == 1 ? "" : "Beim Speichern der LENEX-Datei " + file.zName + " trat ein Fehler auf.";
+  }
+  DSV_DATA data;
+  if (file.iKind == kWkergexpMeetList)
+    xmWriteResultsDsv(results, data);
+  else
+    xmWriteClubResultsDsv(results, file.iClub, data);
+  const char* type = file.iKind == kWkergexpMeetList ? kMeetListType : kClubListType;
+  return dsvWriteFile(data, path, type, 7, &replaced) == 1
+             ? ""
+             : "Beim Speichern der DSV-Datei " + file.zName + " trat ein Fehler auf.";
+}
+
+}  // namespace
+
+int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned kinds,
+                       std::vector<std::string>* written) {
+  if (written) written->clear();
+  if ((kinds & (kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex)) == 0) {
+    fail("Bitte mindestens eine Art von Ergebnisdatei auswählen.");
+    return 0;
+  }
+  if (trim(folder).empty()) {
+    fail("Bitte einen Speicherort für die Ergebnisdateien angeben.");
+    return 0;
+  }
+  if (!rt::fsIsDir(folder)) {
+    fail("Der Speicherort " + folder + " ist kein vorhandener Ordner.");
+    return 0;
+  }
+  XM_RESULTS results;
+  std::vector<std::string> empty;
+  const int collected = wkergexpCollect(meet, results, &empty);
+  if (collected == -1) {
+    fail("Die Veranstaltung enthält noch keine Zeiten. Es gibt keine Ergebnisse zu exportieren; es wurde keine "
+         "Datei geschrieben.");
+    return 0;
+  }
+  std::string base;
+  if (collected != 1 || !wkergexpBaseName(meet, base)) {
+    fail("Beim Zusammenstellen der Ergebnisse für den Export trat ein Fehler auf.");
+    return 0;
+  }
+  const std::vector<WKERGEXP_FILE> files = wkergexpFiles(base, results, kinds);
+  // All files are written and read back in a folder of their own beside the targets; only when
+  // every one reads back in full do they take their names.
+  const std::string target = folder.back() == '/' ? folder : folder + "/";
+  const std::string temp = rt::fsTempName(target + base);
+  std::string problem;
+  std::vector<std::string> replaced;
+  if (!rt::fsMakeDirs(temp)) {
+    problem = "Im Speicherort " + folder + " kann nicht geschrieben werden; es wurde keine Datei gespeichert.";
+  } else {
+    for (const WKERGEXP_FILE& f : files) {
+      const std::string path = temp + "/" + f.zName;
+      problem = writeFile(results, f, path, replaced);
+      if (problem.empty()) {
+        const std::string back = wkergexpReadBack(path, f, results);
+        if (!back.empty()) problem = back;
+      }
+      if (!problem.empty()) {
+        problem += " Es wurde keine Datei gespeichert.";
+        break;
+      }
+    }
+    for (std::size_t i = 0; problem.empty() && i < files.size(); ++i) {
+      if (!rt::fsMove(temp + "/" + files[i].zName, target + files[i].zName)) {
+        problem = kSaveFailed;
+        if (written && !written->empty())
+          problem += " Gespeichert wurden nur " + num(static_cast<std::int64_t>(written->size())) + " von " +
+                     num(static_cast<std::int64_t>(files.size())) + " Dateien.";
+        break;
+      }
+      if (written) written->push_back(target + files[i].zName);
+    }
+    rt::fsDeleteTree(temp);
+  }
+  if (!problem.empty()) {
+    fail(problem);
+    return 0;
+  }
+  std::string text = "Der Dateiexport ist abgeschlossen. " +
+                     (files.size() == 1 ? std::string("1 Datei wurde")
+                                        : num(static_cast<std::int64_t>(files.size())) + " Dateien wurden") +
+                     " geschrieben.";
+  if (!empty.empty()) {
+    text += " Ohne Ergebnisse blieben die Wertungen: ";
+    for (std::size_t i = 0; i < empty.size(); ++i) text += (i ? "; " : "") + empty[i];
+    text += ".";
+  }
+  if (!replaced.empty()) text += " " + dsvReplacedNote(replaced);
+  sysMessageShow(text, "", empty.empty() && replaced.empty() ? 16 : 4, 0, 1, "OK");
+  return 1;
+}

@@ -1,0 +1,31 @@
+// The result list of a hosted meet: per competition, round and ranking the places with name, year,
+// club, time, split times, the reason of a disqualification and the swimmers of a relay, laid out
+// into a print document with the frame of the meet documents. The places come from wkplatz.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "meet/wkplatz.h"
+#include "print/VecVi.h"
+
+// The time as the documents show it (m:ss,hh); empty for 0.
+std::string wkerglisteTime(std::int64_t hundredths);
+// "Wettkampf 3 - 100m Freistil (Vorlauf)": number, name and round.
+std::string wkerglisteTitle(const WKPLATZ_ROUND& round);
+// The name a start shows: "Surname, First name" by the name format, the team's name for a relay.
+std::string wkerglisteName(const WKPLATZ_START& start);
+// The year of birth as text, empty when unknown.
+std::string wkerglisteYear(std::int64_t date);
+// A ranking's heading: its name, else its kind and bounds.
+std::string wkerglisteRanking(const WKPLATZ_RANKING& ranking);
+
+// The rounds of the chosen competitions (ids in running order) with their places. 1, or 0 after
+// a reported failure.
+int wkerglisteRead(std::int64_t meet, const std::vector<std::int64_t>& competitions,
+                   std::vector<WKPLATZ_ROUND>& rounds);
+
+// The result list of the rounds as a print document: A4 portrait with the standard page header
+// and footer of the meet documents.
+VECVI_DOCUMENT* wkerglisteLayout(std::int64_t meet, const std::vector<WKPLATZ_ROUND>& rounds);

@@ -1,0 +1,308 @@
+// Places of a hosted meet from the recorded times.
+#include "meet/wkplatz.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
+#include "app/misc.h"
+#include "db/db.h"
+#include "meet/wkmeergexp.h"
+#include "meet/wkmeldimp.h"
+#include "swim/conv.h"
+
+namespace {
+
+using misc::num;
+
+constexpr const char* kStatus[] = {"DS", "NA", "AB", "AU", "ZU"};  // codes -1 .. -5
+
+bool run(const std::string& sql, const rt::DbParams& params) {
+  dbSelect(DB_COMPETITION);
+  return dbExecute(sql, "", 0, -1, params) == 1;
+}
+
+// The rounds' condition: the meet, the number range and the listed ids (numbers only).
+std::string roundCondition(const WKPLATZ_FILTER& filter) {
+  std::string sql = " a.veranstaltung = ? AND (? = 0 OR w.nr >= ?) AND (? = 0 OR w.nr <= ?)";
+  if (!filter.Wettkaempfe.empty()) {
+    sql += " AND w.id IN (";
+    for (std::size_t i = 0; i < filter.Wettkaempfe.size(); ++i) sql += (i ? "," : "") + num(filter.Wettkaempfe[i]);
+    sql += ")";
+  }
+  return sql;
+}
+
+rt::DbParams roundParams(std::int64_t meet, const WKPLATZ_FILTER& filter) {
+  return {meet, filter.iNrVon, filter.iNrVon, filter.iNrBis, filter.iNrBis};
+}
+
+// Where a start stands among the unplaced: counting with a time first, then the statuses, then
+// starts without a result.
+int group(const WKPLATZ_START& s) {
+  if (!s.bErgebnis) return 7;
+  switch (s.iStatus) {
+    case 0: return 0;
+    case -1: return 1;  // disqualified
+    case -4: return 2;  // gave up
+    case -5: return 3;  // time limit
+    case -2: return 4;  // did not start
+    case -3: return 5;  // withdrawn
+    default: return 6;
+  }
+}
+
+const std::string& sortName(const WKPLATZ_START& s) {
+  return s.bRelay ? s.zStaffelAnzeige : s.Person.zName;
+}
+
+bool genderFits(std::int64_t eventGender, std::int64_t gender) {
+  if (eventGender == CONV_GENDER_FEMALE || eventGender == CONV_GENDER_MALE) return gender == eventGender;
+  return true;
+}
+
+WKPLATZ_PERSON person(int from) {
+  WKPLATZ_PERSON p;
+  p.iSportler = dbGetLong(from);
+  p.zName = dbGetString(from + 1);
+  p.zVorname = dbGetString(from + 2);
+  p.iGens = dbGetLong(from + 3);
+  p.iDatum = dbGetLong(from + 4);
+  p.iDsvId = dbGetLong(from + 5);
+  p.zNation1 = dbGetString(from + 6);
+  p.zNation2 = dbGetString(from + 7);
+  p.zNation3 = dbGetString(from + 8);
+  return p;
+}
+
+constexpr const char* kPersonColumns =
+    "COALESCE(sp.id, -1), sp.name, sp.vorname, sp.gens, sp.datum, sp.dsvid, sp.nation1, sp.nation2, sp.nation3";
+
+// The starts of the rounds by start id: round index and position in its Starts.
+using StartIndex = std::unordered_map<std::int64_t, std::pair<std::size_t, std::size_t>>;
+
+bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WKPLATZ_ROUND>& rounds,
+                 const std::unordered_map<std::int64_t, std::size_t>& roundOf, StartIndex& starts) {
+  // Ids start at 0 and a missing join reads 0: the start's own columns tell individual from relay.
+  if (!run(std::string("SELECT st.id, st.wettkampf, st.sportler, st.staffel, COALESCE(l.nr, 0), st.bahn,"
+                       " st.meldezeit, st.endzeit, st.status, st.disqbem, st.disqzeit, ") +
+               kPersonColumns +
+               ", COALESCE(stf.id, -1), stf.nr, stf.name, stf.gens, stf.typ, stf.wertmin, stf.wertmax,"
+               " COALESCE(v.id, -1), v.name, v.dsv, v.lsv, v.land"
+               " FROM start st INNER JOIN wettkampf w ON st.wettkampf = w.id"
+               " INNER JOIN abschnitt a ON w.abschnitt = a.id"
+               " LEFT JOIN lauf l ON st.lauf = l.id"
+               " LEFT JOIN sportler sp ON st.sportler >= 0 AND st.sportler = sp.id"
+               " LEFT JOIN staffel stf ON st.sportler < 0 AND st.staffel >= 0 AND st.staffel = stf.id"
+               " LEFT JOIN verein v ON v.id = CASE WHEN st.sportler >= 0 THEN sp.verein ELSE stf.verein END"
+               " WHERE" +
+               roundCondition(filter) + " ORDER BY st.wettkampf, COALESCE(l.nr, 0), st.bahn, st.id",
+           roundParams(meet, filter)))
+    return false;
+  while (dbNextRow()) {
+    auto r = roundOf.find(dbGetLong(1));
+    if (r == roundOf.end()) continue;
+    WKPLATZ_ROUND& round = rounds[r->second];
+    WKPLATZ_START s;
+    s.iStart = dbGetLong(0);
+    s.bRelay = dbGetLong(2) < 0 && dbGetLong(3) >= 0;
+    s.iLauf = dbGetLong(4);
+    s.iBahn = dbGetLong(5);
+    s.iMeldezeit = dbGetLong(6);
+    s.iZeit = std::max<std::int64_t>(dbGetLong(7), 0);
+    s.iStatus = dbGetLong(8);
+    s.zNichtwertung = wkplatzStatusCode(s.iStatus);
+    s.zDisqBem = dbGetString(9);
+    s.iDisqZeit = dbGetLong(10);
+    if (!s.bRelay) {
+      s.Person = person(11);
+    } else {
+      s.iStaffel = dbGetLong(20);
+      s.iStaffelNr = dbGetLong(21);
+      s.zStaffelName = dbGetString(22);
+      s.iStaffelGens = dbGetLong(23);
+      s.iStaffelTyp = dbGetLong(24);
+      s.iStaffelWertMin = dbGetLong(25);
+      s.iStaffelWertMax = dbGetLong(26);
+    }
+    s.iVerein = dbGetLong(27);
+    s.zVerein = dbGetString(28);
+    s.iKennzahl = dbGetLong(29);
+    s.iLsv = dbGetLong(30);
+    s.zLand = dbGetString(31);
+    if (s.bRelay) s.zStaffelAnzeige = wkmeergexpTeamName(s.zStaffelName, s.zVerein, s.iStaffelNr);
+    s.bErgebnis = s.iZeit > 0 || s.iStatus != 0;
+    starts.emplace(s.iStart, std::make_pair(r->second, round.Starts.size()));
+    round.Starts.push_back(std::move(s));
+  }
+  dbFinishQuery();
+  return true;
+}
+
+// Splits, reaction times and relay swimmers of the rounds' starts.
+bool queryDetails(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WKPLATZ_ROUND>& rounds,
+                  const StartIndex& starts) {
+  const std::string from =
+      " FROM start st INNER JOIN wettkampf w ON st.wettkampf = w.id INNER JOIN abschnitt a ON w.abschnitt = a.id";
+  auto at = [&](std::int64_t id) -> WKPLATZ_START* {
+    auto it = starts.find(id);
+    return it == starts.end() ? nullptr : &rounds[it->second.first].Starts[it->second.second];
+  };
+  if (!run("SELECT z.start, z.distanz, z.zeit FROM zwischenzeit z INNER JOIN (SELECT st.id" + from + " WHERE" +
+               roundCondition(filter) + ") m ON z.start = m.id ORDER BY z.start, z.distanz, z.id",
+           roundParams(meet, filter)))
+    return false;
+  while (dbNextRow())
+    if (WKPLATZ_START* s = at(dbGetLong(0))) s->Splits.push_back({dbGetLong(1), dbGetLong(2)});
+  dbFinishQuery();
+  if (!run("SELECT r.start, r.zeit FROM reaktionszeit r INNER JOIN (SELECT st.id" + from + " WHERE" +
+               roundCondition(filter) + ") m ON r.start = m.id ORDER BY r.start, r.id",
+           roundParams(meet, filter)))
+    return false;
+  while (dbNextRow())
+    if (WKPLATZ_START* s = at(dbGetLong(0)); s && !s->bReaktion) {
+      s->bReaktion = true;
+      s->iReaktion = dbGetLong(1);
+    }
+  dbFinishQuery();
+  if (!run(std::string("SELECT ss.start, ss.position, ") + kPersonColumns +
+               " FROM staffelsportler ss INNER JOIN (SELECT st.id" + from + " WHERE" + roundCondition(filter) +
+               ") m ON ss.start = m.id LEFT JOIN sportler sp ON ss.sportler = sp.id"
+               " ORDER BY ss.start, ss.position, ss.id",
+           roundParams(meet, filter)))
+    return false;
+  while (dbNextRow())
+    if (WKPLATZ_START* s = at(dbGetLong(0)); s && s->bRelay) {
+      WKPLATZ_PERSON p = person(2);
+      p.iPosition = dbGetLong(1);
+      s->Swimmers.push_back(std::move(p));
+    }
+  dbFinishQuery();
+  return true;
+}
+
+}  // namespace
+
+std::string wkplatzStatusCode(std::int64_t status) {
+  return status <= -1 && status >= -5 ? kStatus[-status - 1] : "";
+}
+
+bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, const WKPLATZ_START& start) {
+  const bool open = ranking.iWertMin == 0 && ranking.iWertMax == 0;
+  if (!start.bRelay) {
+    if (start.Person.iSportler < 0) return open;
+    if (!genderFits(round.iGens, start.Person.iGens)) return false;
+    return open || wkmeldimpAthleteRated(ranking.iTyp, ranking.iWertMin, ranking.iWertMax, start.Person.iDatum / 10000,
+                                         round.iJahr);
+  }
+  if (start.iStaffel < 0) return open;
+  if (!genderFits(round.iGens, start.iStaffelGens)) return false;
+  return open || wkmeldimpRelayFits(ranking.iTyp, ranking.iWertMin, ranking.iWertMax, start.iStaffelTyp,
+                                    start.iStaffelWertMin, start.iStaffelWertMax, round.iJahr);
+}
+
+void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {
+  auto key = [&round](const WKPLATZ_ENTRY& e) {
+    const WKPLATZ_START& s = round.Starts[e.iStart];
+    return std::make_tuple(group(s), s.iZeit, std::cref(sortName(s)), std::cref(s.Person.zVorname), s.iStart);
+  };
+  std::sort(ranking.Entries.begin(), ranking.Entries.end(),
+            [&key](const WKPLATZ_ENTRY& a, const WKPLATZ_ENTRY& b) { return key(a) < key(b); });
+  std::int64_t previous = -1, place = 0;
+  for (std::size_t i = 0; i < ranking.Entries.size(); ++i) {
+    WKPLATZ_ENTRY& e = ranking.Entries[i];
+    const WKPLATZ_START& s = round.Starts[e.iStart];
+    if (ranking.bKeinPlatz || group(s) != 0) {
+      e.iPlatz = 0;
+      continue;
+    }
+    // Equal times share a place; the next time gets the place of its position.
+    if (s.iZeit != previous) place = static_cast<std::int64_t>(i) + 1;
+    previous = s.iZeit;
+    e.iPlatz = place;
+  }
+}
+
+bool wkplatzHasTimes(const std::vector<WKPLATZ_ROUND>& rounds) {
+  for (const WKPLATZ_ROUND& r : rounds)
+    for (const WKPLATZ_START& s : r.Starts)
+      if (s.iZeit > 0) return true;
+  return false;
+}
+
+int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter) {
+  rounds.clear();
+  auto failed = [&rounds] {
+    dbFinishQuery();
+    rounds.clear();
+    return 0;
+  };
+  // The year ages count in where a session has no date: the meet's first dated session.
+  std::int64_t meetYear = 0;
+  if (!run("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", {meet})) return failed();
+  if (dbNextRow()) meetYear = dbGetLong(0) / 10000;
+  dbFinishQuery();
+  if (!run("SELECT w.id, w.nr, w.art, w.anz, w.distanz, w.schwimmart, w.gens, w.bestenliste, w.name, a.id, a.nr,"
+           " a.datum FROM wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
+               roundCondition(filter) + " ORDER BY a.nr, w.sortpos, w.id",
+           roundParams(meet, filter)))
+    return failed();
+  std::unordered_map<std::int64_t, std::size_t> roundOf;
+  while (dbNextRow()) {
+    WKPLATZ_ROUND& r = rounds.emplace_back();
+    r.iWettkampf = dbGetLong(0);
+    r.iNr = dbGetLong(1);
+    r.iArt = dbGetLong(2);
+    r.zWkArt = convRound(num(r.iArt), CONV_DB, CONV_DSV);
+    r.iAnz = std::max<std::int64_t>(dbGetLong(3), 1);
+    r.iDistanz = dbGetLong(4);
+    r.iSchwimmart = dbGetLong(5);
+    r.iGens = dbGetLong(6);
+    r.iBestenliste = dbGetLong(7);
+    r.zName = dbGetString(8);
+    r.iAbschnitt = dbGetLong(9);
+    r.iAbsNr = dbGetLong(10);
+    r.iDatum = dbGetLong(11);
+    r.iJahr = r.iDatum > 0 ? r.iDatum / 10000 : meetYear;
+    roundOf.emplace(r.iWettkampf, rounds.size() - 1);
+  }
+  dbFinishQuery();
+  if (!run("SELECT s.id, s.wettkampf, s.sortpos, s.typ, s.wertmin, s.wertmax, s.name, s.sieger, s.unterdruecken,"
+           " s.keinplatz FROM standardwertung s INNER JOIN wettkampf w ON s.wettkampf = w.id"
+           " INNER JOIN abschnitt a ON w.abschnitt = a.id WHERE" +
+               roundCondition(filter) + " ORDER BY s.wettkampf, s.sortpos, s.id",
+           roundParams(meet, filter)))
+    return failed();
+  while (dbNextRow()) {
+    auto r = roundOf.find(dbGetLong(1));
+    if (r == roundOf.end()) continue;
+    WKPLATZ_RANKING& k = rounds[r->second].Rankings.emplace_back();
+    k.iId = dbGetLong(0);
+    k.iSortPos = dbGetLong(2);
+    k.iTyp = dbGetLong(3);
+    k.iWertMin = dbGetLong(4);
+    k.iWertMax = dbGetLong(5);
+    k.zName = dbGetString(6);
+    k.zSieger = dbGetString(7);
+    k.iUnterdruecken = dbGetLong(8);
+    k.bKeinPlatz = dbGetLong(9) != 0;
+  }
+  dbFinishQuery();
+  StartIndex starts;
+  if (!queryStarts(meet, filter, rounds, roundOf, starts) || !queryDetails(meet, filter, rounds, starts))
+    return failed();
+  for (WKPLATZ_ROUND& r : rounds) {
+    // A round without a stored ranking ranks everyone in one open ranking.
+    if (r.Rankings.empty()) {
+      WKPLATZ_RANKING& k = r.Rankings.emplace_back();
+      k.iSortPos = 1;
+      k.zName = "offen";
+    }
+    for (WKPLATZ_RANKING& k : r.Rankings) {
+      for (std::size_t i = 0; i < r.Starts.size(); ++i)
+        if (wkplatzFits(r, k, r.Starts[i])) k.Entries.push_back({i, 0});
+      wkplatzRank(r, k);
+    }
+  }
+  return 1;
+}

@@ -1,0 +1,139 @@
+// Places of a hosted meet: for every event round and every ranking of it the starts in the order of
+// their recorded times, with places, statuses and everything a result list, a certificate or a
+// result file shows of them. One query set, one ordering rule, shared by every output of results.
+// No user interface here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Times in hundredths (0 = none), dates yyyymmdd (a year alone yyyy0000), ids -1 = none.
+
+// A split time: distance in metres from the start of the race (for relays from the first
+// swimmer's start), time in hundredths.
+struct WKPLATZ_SPLIT {
+  std::int64_t iDistanz = 0;
+  std::int64_t iZeit = 0;
+  bool operator==(const WKPLATZ_SPLIT&) const = default;
+};
+
+// A person as the outputs name them: an individual swimmer or a relay's swimmer.
+struct WKPLATZ_PERSON {
+  std::int64_t iSportler = -1;  // sportler.id
+  std::string zName, zVorname;
+  std::int64_t iGens = 0;     // CONV_GENDER code
+  std::int64_t iDatum = 0;    // birth date; iDatum / 10000 is the year
+  std::int64_t iDsvId = 0;    // registration number, 0 none
+  std::string zNation1, zNation2, zNation3;
+  std::int64_t iPosition = 0;  // relay swimmers: 1 = first; 0 for an individual swimmer
+};
+
+// One start of an event round with its recorded result. Individual starts carry Person, relay
+// starts the team and its Swimmers (ordered by position).
+struct WKPLATZ_START {
+  std::int64_t iStart = -1;  // start.id
+  bool bRelay = false;
+  WKPLATZ_PERSON Person;  // individual starts
+  // Relay starts: staffel.id, the club's team number, the stored name and the name outputs show
+  // (the stored one, else club and number).
+  std::int64_t iStaffel = -1, iStaffelNr = 0;
+  std::string zStaffelName, zStaffelAnzeige;
+  std::int64_t iStaffelGens = 0;
+  std::int64_t iStaffelTyp = 0, iStaffelWertMin = 0, iStaffelWertMax = 0;  // the team's age statement
+  std::vector<WKPLATZ_PERSON> Swimmers;
+  // The club of the swimmer or team.
+  std::int64_t iVerein = -1;
+  std::string zVerein;
+  std::int64_t iKennzahl = 0, iLsv = 0;  // verein.dsv (the club number) and verein.lsv
+  std::string zLand;
+  // Heat, lane and times.
+  std::int64_t iLauf = 0, iBahn = 0;  // heat number (0 not seeded), lane
+  std::int64_t iMeldezeit = 0;
+  std::int64_t iZeit = 0;       // start.endzeit; 0 when none is recorded
+  std::int64_t iReaktion = 0;   // reaction time, 0 none stored
+  bool bReaktion = false;       // a reaction time is stored (it may be 0 or negative)
+  std::vector<WKPLATZ_SPLIT> Splits;  // by distance, ascending
+  // start.status: 0 counts, -1 disqualified, -2 not started, -3 withdrawn, -4 gave up,
+  // -5 time limit exceeded.
+  std::int64_t iStatus = 0;
+  std::string zNichtwertung;  // DSV code of the status: "DS", "NA", "AB", "AU", "ZU"; "" counts
+  std::string zDisqBem;       // reason of a disqualification
+  std::int64_t iDisqZeit = -1;  // hhmmss of its announcement, -1 none
+  // A result is recorded: a time, or a status other than "counts". Starts without either are
+  // listed last in every ranking and written to no file.
+  bool bErgebnis = false;
+};
+
+// A start in a ranking: the start (index into the round's Starts) and its place, 0 for none (a
+// status, no time, or a ranking that gives no places).
+struct WKPLATZ_ENTRY {
+  std::size_t iStart = 0;
+  std::int64_t iPlatz = 0;
+};
+
+// Output suppression bits of a ranking ("Ausgabe unterdrücken in:").
+constexpr std::int64_t kWkplatzNoDefinition = 1;   // "Definitionsdatei"
+constexpr std::int64_t kWkplatzNoCertificate = 2;  // "Urkundendruck"
+constexpr std::int64_t kWkplatzNoFiles = 4;        // "Dateiausgaben"
+
+// A ranking (standardwertung) of a round with its entries in ranking order: placed starts by time
+// (equal times share a place, the next place is skipped, ties by name), then the starts with a
+// status (disqualified, gave up, time limit, not started, withdrawn), then starts without a result.
+struct WKPLATZ_RANKING {
+  std::int64_t iId = -1;  // standardwertung.id; -1: the open ranking of a round that has none stored
+  std::int64_t iSortPos = 0;
+  std::int64_t iTyp = 0, iWertMin = 0, iWertMax = 0;  // WERTUNG_TYP and bounds
+  std::string zName;    // stored name; the open ranking of a round without rankings: "offen"
+  std::string zSieger;  // "Siegertitel"
+  std::int64_t iUnterdruecken = 0;  // kWkplatzNo... bits
+  bool bKeinPlatz = false;          // "keine Platzierungen vergeben": nobody is placed
+  std::vector<WKPLATZ_ENTRY> Entries;
+  bool certificates() const { return (iUnterdruecken & kWkplatzNoCertificate) == 0; }
+  bool files() const { return (iUnterdruecken & kWkplatzNoFiles) == 0; }
+};
+
+// An event round: one wettkampf row (a heat and its final are two rows sharing the number).
+struct WKPLATZ_ROUND {
+  std::int64_t iWettkampf = -1;  // wettkampf.id
+  std::int64_t iNr = 0;
+  std::int64_t iArt = 0;  // CONV_ROUND code: 0 E, 1 V, 2 Z, 3 N, 4 A, 5 F
+  std::string zWkArt;     // the DSV letter of the round
+  std::int64_t iAnz = 1;  // swimmers per start; above 1 a relay
+  std::int64_t iDistanz = 0;  // per swimmer
+  std::int64_t iSchwimmart = 0, iGens = 0, iBestenliste = 0;
+  std::string zName;  // wettkampf.name
+  std::int64_t iAbschnitt = -1, iAbsNr = 0, iDatum = 0;  // session id, number and date
+  std::int64_t iJahr = 0;  // the year ages count in: the session's, else the meet's first
+  std::vector<WKPLATZ_START> Starts;     // by heat, lane, start id
+  std::vector<WKPLATZ_RANKING> Rankings;  // by position; at least one
+  bool relay() const { return iAnz > 1; }
+  const WKPLATZ_START& start(const WKPLATZ_ENTRY& e) const { return Starts[e.iStart]; }
+};
+
+// Which rounds: all of the meet, or those whose event number lies in [iNrVon, iNrBis] (0 open)
+// and, when Wettkaempfe is not empty, whose wettkampf.id it lists.
+struct WKPLATZ_FILTER {
+  std::int64_t iNrVon = 0, iNrBis = 0;
+  std::vector<std::int64_t> Wettkaempfe;
+};
+
+// The rounds of the meet in the order of the programme (session number, position), each with its
+// starts and rankings placed. A swimmer counts in every ranking whose bounds and the event's gender
+// fit; a relay team by its declared age statement; a ranking without bounds takes everyone.
+// 1, or 0 after a failed statement (reported by the database layer; rounds then empty).
+int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter = {});
+
+// Places the entries of a ranking whose Entries name the starts that fit (any order): sorts them
+// and sets iPlatz. Used by wkplatzQuery; open for tests and for rankings built elsewhere.
+void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking);
+
+// Whether the start fits the ranking of the round (bounds, gender). Starts without a person or team
+// record fit only open rankings.
+bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, const WKPLATZ_START& start);
+
+// The DSV code of a status ("DS", "NA", "AB", "AU", "ZU"), "" for 0 and unknown codes.
+std::string wkplatzStatusCode(std::int64_t status);
+
+// Whether any round has a start with a recorded time.
+bool wkplatzHasTimes(const std::vector<WKPLATZ_ROUND>& rounds);

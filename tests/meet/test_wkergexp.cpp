@@ -1,0 +1,357 @@
+// Result files of a hosted meet: what the DSV7 lists and the LENEX file hold, the strict DSV7
+// reader on every file, the round trip through the club side's result import, and the refusals.
+#include "meet/wkergexp.h"
+
+#include <map>
+#include <tuple>
+
+#include "../common/dsv7_check.h"
+#include "../db/writers_test.h"
+#include "app/log.h"
+#include "club/veergimp.h"
+#include "exchange/dsv.h"
+#include "exchange/lenex/lenex.h"
+#include "exchange/model/results.h"
+#include "meet/wkplatz.h"
+#include "rt/fs.h"
+#include "wkplatz_fixture.h"
+
+namespace {
+
+// The host's athletes in the club database (same ids), with start rights for the two clubs.
+std::vector<std::string> clubSide() {
+  std::vector<std::string> s = {
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (101, 'SV Nord', '', 0, 0)",
+      "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (102, 'TSV Süd', '', 0, 0)",
+      "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (1, 101, 6, 1234, 1, -1)",
+      "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (2, 102, 2, 5678, 0, -1)",
+  };
+  struct A {
+    int id;
+    const char *name, *vorname;
+    int datum, gens, verein;
+  };
+  const A athletes[] = {{1, "Adler", "Bea", 20100305, 0, 1},  {2, "Berg", "Clara", 20120000, 0, 2},
+                        {3, "Cox", "Dana", 20110101, 0, 1},   {4, "Dorn", "Eva", 20090101, 0, 2},
+                        {5, "Eck", "Fee", 20130101, 0, 1},    {6, "Fink", "Gina", 20110101, 0, 1},
+                        {7, "Gast", "Hanna", 20110101, 0, 2}, {8, "Hahn", "Ingo", 20110101, 1, 1},
+                        {9, "Iltis", "Jana", 20110101, 0, 2}, {10, "Jung", "Kira", 20110101, 0, 1},
+                        {11, "Kern", "Lena", 20110101, 0, 2}, {12, "Lux", "Mia", 20110101, 0, 1},
+                        {21, "Alt", "Otto", 20000101, 1, 1},  {22, "Bart", "Paul", 19990101, 1, 1},
+                        {23, "Colt", "Rolf", 19950101, 1, 2}, {24, "Dach", "Sven", 19940101, 1, 2}};
+  for (const A& a : athletes) {
+    const std::string id = std::to_string(a.id);
+    s.push_back("INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (" + id + ", '" + a.name +
+                "', '" + a.vorname + "', " + std::to_string(a.datum) + ", " + std::to_string(a.gens) + ")");
+    s.push_back("INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (" + id +
+                ", " + id + ", -1, -1, -1, 0, 0, 1)");
+    s.push_back("INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (" + id + ", " + id +
+                ", " + std::to_string(a.verein) + ", 20200101, 0)");
+  }
+  return s;
+}
+
+// An individual result as the club side takes it over: place (a status's code), time, splits.
+struct Taken {
+  std::int64_t platz = 0, zeit = 0;
+  std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+  bool operator==(const Taken&) const = default;
+};
+using Key = std::tuple<std::int64_t, std::int64_t, std::int64_t>;  // athlete, event number, round
+
+std::ostream& operator<<(std::ostream& out, const Taken& t) {
+  out << "Platz " << t.platz << " Zeit " << t.zeit << " Splits";
+  for (const auto& [d, z] : t.splits) out << " " << d << "=" << z;
+  return out;
+}
+
+class WkergexpTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    WritersTest::SetUp();
+    for (const std::string& s : placesFixture()) wk({s});
+    dir = dataDir() + "ergebnisse/";
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    sysSetMessageHandlers(nullptr, [this](const std::string& text, const std::string&, std::int64_t kind,
+                                          std::int64_t, std::int64_t value1, const std::string&, std::int64_t,
+                                          const std::string&, std::int64_t, const std::string&) -> std::int64_t {
+      messages.push_back(std::to_string(kind) + "|" + text);
+      return value1;
+    });
+  }
+  void TearDown() override {
+    sysSetMessageHandlers(nullptr, nullptr);
+    WritersTest::TearDown();
+  }
+
+  std::vector<std::string> files() const {
+    std::vector<std::string> out;
+    for (const rt::FsEntry& e : rt::fsList(dir)) out.push_back(e.name);
+    return out;
+  }
+
+  static std::vector<std::string> records(DSV_DATA& data, const std::string& element,
+                                          const std::vector<std::string>& attributes) {
+    std::vector<std::string> out;
+    for (int i = 0; i < dsvCountRecords(data, element); ++i) {
+      std::string line;
+      for (const std::string& a : attributes) line += (line.empty() ? "" : "|") + dsvGetValue(data, element, a, i);
+      out.push_back(line);
+    }
+    return out;
+  }
+
+  // The protocol's results as a club takes them over: each start with a result in its first
+  // ranking that goes into files; lenex: a time limit exceeded reads as disqualified.
+  static std::map<Key, Taken> protocol(bool lenex, std::int64_t club = -1) {
+    std::vector<WKPLATZ_ROUND> rounds;
+    EXPECT_EQ(wkplatzQuery(1, rounds), 1);
+    std::map<Key, Taken> out;
+    for (const WKPLATZ_ROUND& r : rounds)
+      for (const WKPLATZ_RANKING& k : r.Rankings) {
+        if (!k.files()) continue;
+        for (const WKPLATZ_ENTRY& e : k.Entries) {
+          const WKPLATZ_START& s = r.start(e);
+          if (s.bRelay || !s.bErgebnis || (club >= 0 && s.iVerein != club)) continue;
+          Taken t;
+          std::int64_t status = s.iStatus;
+          if (lenex && status == -5) status = -1;
+          t.platz = status != 0 ? status : e.iPlatz;
+          t.zeit = status != 0 ? 0 : s.iZeit;
+          for (const WKPLATZ_SPLIT& sp : s.Splits) t.splits.emplace_back(sp.iDistanz, sp.iZeit);
+          out.emplace(Key(s.Person.iSportler, r.iNr, r.iArt), t);
+        }
+      }
+    return out;
+  }
+
+  // What the club side's result import reads from the file: the first result of an athlete in an
+  // event and round, as the import writes it.
+  std::map<Key, Taken> imported(const std::string& path) {
+    VEERGIMP_DATA model;
+    EXPECT_EQ(veergimpReadPath(model, path), 1) << path;
+    std::map<Key, Taken> out;
+    for (std::size_t i = 0; i < model.mErgebnis.size(); ++i) {
+      const DBVE_STRUCT_EINZELERGEBNIS& e = model.mErgebnis[i];
+      Taken t{e.iPlatz, e.iZeit, {}};
+      for (const VEERGIMP_ZWISCHENZEIT& z : model.mZwischenzeit)
+        if (z.iErgebnis == static_cast<std::int64_t>(i)) t.splits.emplace_back(z.iDistanz, z.iZeit);
+      out.emplace(Key(e.iIDSportler, e.iIDWettkampf, e.iArt), t);
+    }
+    return out;
+  }
+
+  std::string dir;
+  std::vector<std::string> messages;
+};
+
+// The strict DSV7 reader: no error and no other diagnostic either.
+#define EXPECT_DSV7_CLEAN(path)                                                                     \
+  do {                                                                                              \
+    const testdsv7::CheckResult r_ = testdsv7::check({(path)});                                     \
+    EXPECT_EQ(r_.exitCode, 0) << r_.output;                                                         \
+    EXPECT_NE(r_.output.find(": 0 error(s), 0 other diagnostic(s)"), std::string::npos) << r_.output; \
+  } while (0)
+
+TEST_F(WkergexpTest, WritesEveryKindUnderItsNameAndEveryDsvFilePassesTheStrictReader) {
+  std::vector<std::string> written;
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex, &written), 1)
+      << (messages.empty() ? "" : messages.back());
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Erg-SV Nord.dsv7", "2024-06-01-Kiel-Erg-TSV Süd.dsv7",
+                                               "2024-06-01-Kiel-Erg.dsv7", "2024-06-01-Kiel-Erg.lxf"}));
+  EXPECT_EQ(written.size(), 4u);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "16|Der Dateiexport ist abgeschlossen. 4 Dateien wurden geschrieben.");
+  for (const std::string& f : files())
+    if (f.ends_with(".dsv7")) EXPECT_DSV7_CLEAN(dir + f);
+}
+
+TEST_F(WkergexpTest, MeetListHoldsRankingsResultsSplitsRelaysAndOfficials) {
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Erg.dsv7", "Wettkampfergebnisliste", 7), 1);
+  // The ranking kept out of files (103) is missing; the final without ranking gets an open one.
+  EXPECT_EQ(records(data, "wertung", {"wknr", "wkart", "wertid", "werttyp", "min", "max", "geschlecht", "name"}),
+            (std::vector<std::string>{"1|E|100|JG|2010|2012|W|Jahrgang 2010-2012", "1|E|101|JG|2011|2013|W|Alter 11-13",
+                                      "1|E|102|JG|0|0|W|offen ohne Platz", "2|E|120|JG|0|0|X|offen",
+                                      "2|E|121|AK|100+|119+|X|AK 100-119", "3|E|130|AK|25|25|M|AK 25",
+                                      "1|F|131|JG|0|0|W|offen"}));
+  // Ties share a place, statuses carry their code and place 0, a start without result is left out,
+  // a start goes out once per ranking it counts in.
+  const std::vector<std::string> results =
+      records(data, "pnergebnis", {"wknr", "wkart", "wertid", "platz", "nichtwertung", "name", "persid", "jg",
+                                   "verein", "kennzahl", "zeit", "bemerkung"});
+  const std::vector<std::string> event1 = {
+      "1|E|100|1||Adler, Bea|1|2010|SV Nord|1234|00:01:00,00|",
+      "1|E|100|1||Berg, Clara|2|2012|TSV Süd|5678|00:01:00,00|",
+      "1|E|100|3||Cox, Dana|3|2011|SV Nord|1234|00:01:01,00|",
+      "1|E|100|0|DS|Fink, Gina|6|2011|SV Nord|1234|00:00:58,00|Frühstart",
+      "1|E|100|0|AU|Kern, Lena|11|2011|TSV Süd|5678|00:01:10,00|",
+      "1|E|100|0|ZU|Lux, Mia|12|2011|SV Nord|1234|00:00:00,00|",
+      "1|E|100|0|NA|Gast, Hanna|7|2011|TSV Süd|5678|00:00:00,00|",
+      "1|E|100|0|AB|Jung, Kira|10|2011|SV Nord|1234|00:00:00,00|",
+      "1|E|101|1||Berg, Clara|2|2012|TSV Süd|5678|00:01:00,00|",
+  };
+  ASSERT_GE(results.size(), event1.size());
+  EXPECT_EQ(std::vector<std::string>(results.begin(), results.begin() + static_cast<long>(event1.size())), event1);
+  EXPECT_EQ(std::count_if(results.begin(), results.end(), [](const std::string& l) { return l.find("Iltis") != std::string::npos; }), 0);
+  EXPECT_EQ(std::count_if(results.begin(), results.end(), [](const std::string& l) { return l.find("|102|0||") != std::string::npos; }), 5);
+  EXPECT_NE(std::find(results.begin(), results.end(), "1|F|131|1||Dorn, Eva|4|2009|TSV Süd|5678|00:00:59,50|"), results.end());
+  EXPECT_NE(std::find(results.begin(), results.end(), "3|E|130|1||Colt, Rolf|23|1995|TSV Süd|5678|00:00:34,00|"), results.end());
+  EXPECT_EQ(records(data, "pnzwischenzeit", {"persid", "wknr", "wkart", "distanz", "zeit"}),
+            (std::vector<std::string>{"1|1|E|25|00:00:14,00", "1|1|E|50|00:00:29,00", "2|1|E|50|00:00:29,50"}));
+  EXPECT_EQ(records(data, "pnreaktion", {"persid", "wknr", "wkart", "art", "zeit"}),
+            (std::vector<std::string>{"1|1|E|+|00:00:00,65"}));
+  EXPECT_EQ(records(data, "stergebnis", {"wknr", "wkart", "wertid", "platz", "nichtwertung", "nr", "stafid", "verein", "zeit", "bemerkung"}),
+            (std::vector<std::string>{"2|E|120|1||1|2|TSV Süd|00:01:50,00|", "2|E|120|2||1|1|SV Nord|00:02:00,00|",
+                                      "2|E|120|0|DS|2|3|SV Nord|00:01:49,00|Wechsel zu früh",
+                                      "2|E|121|1||1|1|SV Nord|00:02:00,00|"}));
+  EXPECT_EQ(records(data, "staffelperson", {"stafid", "wknr", "wkart", "name", "dsvid", "startnr", "geschlecht", "jg"}),
+            (std::vector<std::string>{"1|2|E|Ost, Ute|301|1|W|1980", "1|2|E|Pohl, Vera|302|2|W|1981",
+                                      "1|2|E|Quast, Willi|303|3|M|1982", "1|2|E|Rau, Xaver|304|4|M|1983"}));
+  EXPECT_EQ(records(data, "stzwischenzeit", {"stafid", "startnr", "distanz", "zeit"}),
+            (std::vector<std::string>{"1|1|50|00:00:28,00", "1|2|100|00:00:59,00", "1|3|150|00:01:29,00"}));
+  // Positions the format does not know are left out.
+  EXPECT_EQ(records(data, "kampfgericht", {"absnr", "position", "name", "verein"}),
+            (std::vector<std::string>{"1|SR|Richter, Rita|SV Nord", "1|ZN|Stein, Sam|TSV Süd"}));
+  EXPECT_EQ(records(data, "verein", {"bezeichnung", "kennzahl", "lsv", "fina"}),
+            (std::vector<std::string>{"SV Nord|1234|6|GER", "TSV Süd|5678|2|GER"}));
+}
+
+TEST_F(WkergexpTest, ClubListHoldsTheClubsPersonsResultsAndRelaysOnly) {
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpClubLists), 1);
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Erg-TSV Süd.dsv7", "Vereinsergebnisliste", 7), 1);
+  EXPECT_EQ(records(data, "verein", {"bezeichnung", "kennzahl"}), (std::vector<std::string>{"TSV Süd|5678"}));
+  EXPECT_EQ(records(data, "person", {"name", "persid", "jg"}),
+            (std::vector<std::string>{"Gast, Hanna|7|2011", "Kern, Lena|11|2011", "Berg, Clara|2|2012",
+                                      "Dorn, Eva|4|2009", "Colt, Rolf|23|1995"}));
+  EXPECT_EQ(records(data, "staffelergebnis", {"stafid", "wknr", "wertid", "platz", "zeit"}),
+            (std::vector<std::string>{"2|2|120|1|00:01:50,00"}));
+  EXPECT_EQ(records(data, "staffel", {"nr", "stafid", "werttyp", "min", "max"}),
+            (std::vector<std::string>{"1|2|JG|0|0"}));
+}
+
+TEST_F(WkergexpTest, LenexFileHoldsResultsSplitsRelayPositionsAndRankings) {
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1);
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Erg.lxf");
+  ASSERT_NE(document, nullptr);
+  LENEX_ELEMENT* meet = dataFirstMeet(document);
+  ASSERT_NE(meet, nullptr);
+  // The age group 100 ranks its results by order, ties sharing place 1; not placed results have 0.
+  std::vector<std::string> ranking;
+  for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = dataNext(s))
+    for (LENEX_ELEMENT* e = dataFirstEvent(s); e; e = dataNext(e))
+      for (LENEX_ELEMENT* g = dataFirstAgeGroup(e); g; g = dataNext(g))
+        if (dataGetAttribute(g, "agegroupid") == "100")
+          for (LENEX_ELEMENT* k = dataFirstRanking(g); k; k = dataNext(k))
+            ranking.push_back(dataGetAttribute(k, "order") + ":" + dataGetAttribute(k, "place") + ":" +
+                              dataGetAttribute(k, "resultid"));
+  EXPECT_EQ(ranking, (std::vector<std::string>{"1:1:2", "2:1:3", "3:3:4", "4:0:7", "5:0:12", "6:0:13", "7:0:8",
+                                               "8:0:11"}));
+  // Relay with its swimmers and splits, the disqualified start with its reason, a time limit as DSQ.
+  std::map<std::string, std::string> results;
+  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c)) {
+    for (LENEX_ELEMENT* a = dataFirstAthlete(c); a; a = dataNext(a))
+      for (LENEX_ELEMENT* r = dataFirstResult(a); r; r = dataNext(r)) {
+        std::string splits;
+        for (LENEX_ELEMENT* sp = dataFirstSplit(r); sp; sp = dataNext(sp))
+          splits += " " + dataGetAttribute(sp, "distance") + "=" + dataGetAttribute(sp, "swimtime");
+        results[dataGetAttribute(a, "lastname") + dataGetAttribute(r, "eventid")] =
+            dataGetAttribute(r, "swimtime") + "|" + dataGetAttribute(r, "status") + "|" +
+            dataGetAttribute(r, "comment") + "|" + dataGetAttribute(r, "reactiontime") + "|" +
+            dataGetAttribute(r, "lane") + splits;
+      }
+    for (LENEX_ELEMENT* t = dataFirstRelay(c); t; t = dataNext(t))
+      for (LENEX_ELEMENT* r = dataFirstResult(t); r; r = dataNext(r)) {
+        std::string line = dataGetAttribute(t, "name") + "|" + dataGetAttribute(r, "swimtime") + "|" +
+                           dataGetAttribute(r, "status") + "|";
+        for (LENEX_ELEMENT* p = dataFirstRelayPosition(r); p; p = dataNext(p))
+          line += dataGetAttribute(p, "number") + "=" + dataGetAttribute(p, "athleteid") + " ";
+        for (LENEX_ELEMENT* sp = dataFirstSplit(r); sp; sp = dataNext(sp))
+          line += dataGetAttribute(sp, "distance") + "=" + dataGetAttribute(sp, "swimtime") + " ";
+        results["relay" + dataGetAttribute(t, "number") + dataGetAttribute(c, "code")] = line;
+      }
+  }
+  EXPECT_EQ(results["Adler10"], "00:01:00.00|||+65|1 25=00:00:14.00 50=00:00:29.00");
+  EXPECT_EQ(results["Fink10"], "00:00:58.00|DSQ|Frühstart||3");
+  EXPECT_EQ(results["Lux10"], "NT|DSQ|Zeitüberschreitung||6");
+  EXPECT_EQ(results["Gast10"], "NT|DNS|||4");
+  EXPECT_EQ(results["Jung10"], "NT|WDR|||5");
+  EXPECT_EQ(results["Kern10"], "00:01:10.00|DNF|||6");
+  EXPECT_EQ(results["relay11234"],
+            "SV Nord Masters|00:02:00.00||1=31 2=32 3=33 4=34 50=00:00:28.00 100=00:00:59.00 150=00:01:29.00 ");
+  EXPECT_EQ(results.count("Iltis10"), 0u);
+  dataFreeDocument(document);
+}
+
+TEST_F(WkergexpTest, ClubSideImportsEveryIndividualResultAndSplitAsTheProtocolHasThem) {
+  for (const std::string& s : clubSide()) ve({s});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex), 1);
+  const std::map<Key, Taken> dsv = protocol(false), lenex = protocol(true);
+  // 10 of event 1 (not the man, not the start without result), 2 of the final, 2 of event 3 (the two
+  // men of no ranking go out nowhere).
+  ASSERT_EQ(dsv.size(), 14u);
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg.dsv7"), dsv);
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg.lxf"), lenex);
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg-SV Nord.dsv7"), protocol(false, 1));
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg-TSV Süd.dsv7"), protocol(false, 2));
+}
+
+TEST_F(WkergexpTest, MeetWithoutTimesWritesNothingAndSaysSo) {
+  EXPECT_EQ(wkergexpWriteFiles(2, dir, kWkergexpMeetList | kWkergexpLenex), 0);
+  EXPECT_TRUE(files().empty());
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "2|Die Veranstaltung enthält noch keine Zeiten. Es gibt keine Ergebnisse zu exportieren; "
+                         "es wurde keine Datei geschrieben.");
+}
+
+TEST_F(WkergexpTest, FolderThatCannotBeWrittenGivesMessageAndNoFile) {
+  struct Case {
+    std::string folder, message;
+  };
+  rt::fsWriteFileAtomic(dir + "eine Datei", "x");
+  const std::vector<Case> cases = {
+      {"/proc", "2|Im Speicherort /proc kann nicht geschrieben werden; es wurde keine Datei gespeichert."},
+      {dir + "eine Datei", "2|Der Speicherort " + dir + "eine Datei ist kein vorhandener Ordner."},
+      {dir + "fehlt", "2|Der Speicherort " + dir + "fehlt ist kein vorhandener Ordner."},
+      {"  ", "2|Bitte einen Speicherort für die Ergebnisdateien angeben."},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    EXPECT_EQ(wkergexpWriteFiles(1, c.folder, kWkergexpMeetList), 0) << c.folder;
+    EXPECT_EQ(messages, std::vector<std::string>{c.message});
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"eine Datei"});
+  messages.clear();
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, 0), 0);
+  EXPECT_EQ(messages, std::vector<std::string>{"2|Bitte mindestens eine Art von Ergebnisdatei auswählen."});
+}
+
+TEST_F(WkergexpTest, RankingWithoutStartsIsNamedInTheMessage) {
+  wk({"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz) VALUES (131, 13, 2, 3, 80, 80, 'AK 80', '', 0, 0)"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "4|Der Dateiexport ist abgeschlossen. 1 Datei wurde geschrieben. Ohne Ergebnisse blieben "
+                         "die Wertungen: WK 3 E - AK 80.");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Erg.dsv7");
+}
+
+TEST_F(WkergexpTest, ReadBackNamesAResultTheFileDoesNotGiveBack) {
+  XM_RESULTS results;
+  ASSERT_EQ(wkergexpCollect(1, results), 1);
+  const std::vector<WKERGEXP_FILE> list = wkergexpFiles("x", results, kWkergexpMeetList);
+  ASSERT_EQ(list.size(), 1u);
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
+  // The file as written, against results with one time changed.
+  results.Clubs[0].Athletes[0].Results[0].iZeit += 1;
+  const std::string finding = wkergexpReadBack(dir + "2024-06-01-Kiel-Erg.dsv7", list[0], results);
+  EXPECT_NE(finding.find("gibt das Ergebnis von Sportler-Nr. 1 in Wettkampf 1 nicht richtig wieder"),
+            std::string::npos)
+      << finding;
+  EXPECT_EQ(wkergexpReadBack(dir + "fehlt.dsv7", list[0], results).rfind("Die geschriebene Datei fehlt.dsv7 ", 0), 0u);
+}
+
+}  // namespace
