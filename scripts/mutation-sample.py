@@ -22,6 +22,9 @@ print/, online/, app/, rt/).
                                                  survivors are written "survived-own", and an ONLY
                                                  run without QUICK takes them through the programs
   SKIP=20 ...                                    go on after the first 20 mutants, adding to OUT
+  DONE=1 ...                                     go on with the mutants OUT does not name yet, adding
+  HAVE=test_meet,test_rt ...                     only the mutants whose programs are all among these
+                                                 (the others are left for a later DONE run)
   JOBS=2 ...                                     build jobs (default 3: the machine is shared)
   SHARDS=3 ...                                   shards of a whole program run side by side (default 4)
   SLICE=1/2 ...                                  every second mutant from the first on, so that
@@ -315,10 +318,15 @@ def run(n, seed, build, chosen=None):
         k, of = map(int, os.environ["SLICE"].split("/"))
         chosen = chosen[k - 1::of]
     skip = int(os.environ.get("SKIP", "0"))
-    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "a" if skip else "w")
+    path = os.environ.get("OUT", "mutants-%s.tsv" % seed)
+    done = set()
+    if os.environ.get("DONE") and os.path.exists(path):
+        done = {l.rstrip("\n").split("\t")[2] for l in open(path) if l.count("\t") >= 2}
+    have = set(filter(None, os.environ.get("HAVE", "").split(",")))
+    out = open(path, "a" if skip or os.environ.get("DONE") else "w")
     counts = {"killed": 0, "survived": 0, "survived-own": 0, "stillborn": 0}
     for k, c in enumerate(chosen, 1):
-        if k <= skip:
+        if k <= skip or describe(c) in done:
             continue
         progs = programs(c[0])
         if os.environ.get("QUICK") and own_files(c[0]):  # the programs that hold the own tests
@@ -326,6 +334,8 @@ def run(n, seed, build, chosen=None):
             holders = {("test_ui" if folder == "ui" else "test_%s_ui" % folder) if UI_TESTS.search(f) or folder == "ui"
                        else "test_%s" % folder for f in own_files(c[0])}
             progs = [p for p in progs if p in holders] or progs
+        if have and not set(progs) <= have:
+            continue
         original = apply(c)
         try:
             if not build_ok(build, progs):
