@@ -351,7 +351,7 @@ def run(n, seed, build, chosen=None):
         out.write("%s\t%s\t%s\n" % (verdict, why or "", describe(c))); out.flush()
         print("[%d/%d] %-9s %s" % (k, len(chosen), verdict, describe(c)), flush=True)
     # The programs were last built with the last mutant in them: built again from the sources.
-    build_ok(build, sorted({p for c in chosen for p in programs(c[0])}))
+    build_ok(build, sorted({p for c in chosen for p in programs(c[0]) if not have or p in have}))
     print("killed %(killed)d, survived %(survived)d, survived the own tests %(survived-own)d, "
           "stillborn %(stillborn)d" % counts)
 
