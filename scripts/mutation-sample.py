@@ -22,7 +22,10 @@ print/, online/, app/, rt/).
                                                  survivors are written "survived-own", and an ONLY
                                                  run without QUICK takes them through the programs
   SKIP=20 ...                                    go on after the first 20 mutants, adding to OUT
-  DONE=1 ...                                     go on with the mutants OUT does not name yet, adding
+  DONE=1 ...                                     go on with the mutants OUT does not name yet, adding;
+                                                 DONE=a.tsv,b.tsv: nor these files (read again before
+                                                 each mutant: another copy of the tree may write them)
+  BACKWARDS=1 ...                                the sample from its end, for a second copy of the tree
   HAVE=test_meet,test_rt ...                     only the mutants whose programs are all among these
                                                  (the others are left for a later DONE run)
   JOBS=2 ...                                     build jobs (default 3: the machine is shared)
@@ -319,14 +322,19 @@ def run(n, seed, build, chosen=None):
         chosen = chosen[k - 1::of]
     skip = int(os.environ.get("SKIP", "0"))
     path = os.environ.get("OUT", "mutants-%s.tsv" % seed)
-    done = set()
-    if os.environ.get("DONE") and os.path.exists(path):
-        done = {l.rstrip("\n").split("\t")[2] for l in open(path) if l.count("\t") >= 2}
+    def judged():
+        names = set()
+        for f in [path] + [f for f in os.environ.get("DONE", "").split(",") if f not in ("", "1")]:
+            if os.environ.get("DONE") and os.path.exists(f):
+                names |= {l.rstrip("\n").split("\t")[2] for l in open(f) if l.count("\t") >= 2}
+        return names
+    done = judged()
     have = set(filter(None, os.environ.get("HAVE", "").split(",")))
     out = open(path, "a" if skip or os.environ.get("DONE") else "w")
     counts = {"killed": 0, "survived": 0, "survived-own": 0, "stillborn": 0}
-    for k, c in enumerate(chosen, 1):
-        if k <= skip or describe(c) in done:
+    order = list(enumerate(chosen, 1))
+    for k, c in (reversed(order) if os.environ.get("BACKWARDS") else order):
+        if k <= skip or describe(c) in done or (os.environ.get("DONE") and describe(c) in judged()):
             continue
         progs = programs(c[0])
         if os.environ.get("QUICK") and own_files(c[0]):  # the programs that hold the own tests
