@@ -212,8 +212,10 @@ class StrayBoxGuard {
       return;
     }
     const auto now = std::chrono::steady_clock::now();
-    if (boxKey() != seen_) {
-      seen_ = boxKey();
+    // Boxes of the same text one after another are told apart by their count.
+    const std::string key = std::to_string(uiWindowMessageBoxCount()) + '\x1f' + boxKey();
+    if (key != seen_) {
+      seen_ = key;
       since_ = now;
       return;
     }
