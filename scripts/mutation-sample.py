@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
-"""Mutation sample over the page and data code of both sides (club/, meet/, ui/, exchange/, swim/).
+"""Mutation sample over the page and data code of every folder (club/, meet/, ui/, exchange/, swim/, db/,
+print/, online/, app/, rt/).
 
   scripts/mutation-sample.py list                every candidate mutant, one a line
   scripts/mutation-sample.py sample N SEED       the sample: N mutants, each kind of slip equally
                                                  likely, fixed by SEED (at least one per file when
-                                                 N reaches the number of files)
+                                                 N reaches the number of files), at least the share
+                                                 DATA (default 0.5) of them in data code, run in an
+                                                 order drawn by SEED so that a run stopped early is
+                                                 a sample too; every folder gets PERFOLDER
+                                                 (default 6) of them first
   scripts/mutation-sample.py run N SEED [BUILD]  applies each sampled mutant alone, builds the test
                                                  programs that reach its file in BUILD (default
                                                  build), runs them in four shards and restores the
@@ -17,7 +22,14 @@
                                                  survivors are written "survived-own", and an ONLY
                                                  run without QUICK takes them through the programs
   SKIP=20 ...                                    go on after the first 20 mutants, adding to OUT
+  DONE=1 ...                                     go on with the mutants OUT does not name yet, adding;
+                                                 DONE=a.tsv,b.tsv: nor these files (read again before
+                                                 each mutant: another copy of the tree may write them)
+  BACKWARDS=1 ...                                the sample from its end, for a second copy of the tree
+  HAVE=test_meet,test_rt ...                     only the mutants whose programs are all among these
+                                                 (the others are left for a later DONE run)
   JOBS=2 ...                                     build jobs (default 3: the machine is shared)
+  SHARDS=3 ...                                   shards of a whole program run side by side (default 4)
   SLICE=1/2 ...                                  every second mutant from the first on, so that
                                                  two copies of the tree share one sample
   scripts/mutation-sample.py hand FILE [BUILD]   the same for mutants made by hand: FILE holds
@@ -26,7 +38,10 @@
 Kinds: bound (< <=, > >=), rel (== !=), eq1 (== 1 >= 1), cond (one condition of an && or || dropped),
 log (&& ||), arith, not, const, del (a statement dropped), swap (two field names swapped).
 Programs: a page runs test_<folder>_ui; data code runs test_<folder>, the data programs of the
-folders whose data code includes its header, and test_<folder>_ui where pages include it.
+folders whose data code includes its header, and test_<folder>_ui where pages include it or where
+the file's own tests live. The runtime (rt/) is linked by every program: its files run their own
+program only, test_rt for data code and test_rt_ui for rt/gui and rt/draw. Page code is ui/, rt/gui,
+rt/draw and every *_page.cpp; the rest is data code.
 
 Run it in a copy of the tree (it edits the sources while it runs). Slow, one to two minutes a
 mutant, so it stays out of CI.
@@ -38,7 +53,21 @@ signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))  # restores the mutated fi
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__))) if os.path.isdir(
     os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "meet")) else os.getcwd()
 
-FOLDERS = ["club", "meet", "ui", "exchange", "swim"]
+FOLDERS = ["club", "meet", "ui", "exchange", "swim", "db", "print", "online", "app", "rt"]
+
+# The test sources that go into the user-interface program of their folder (tests/CMakeLists.txt).
+UI_TESTS = re.compile(r"(_page|/test_(async|dev_[a-z]+|exp|exp_program|expchart|preview|vecvi_output|meet_run|draw|"
+                      r"gui_[a-z]+|http|update|web|mail_send))\.cpp$")
+
+def has_program(name):
+    """Whether the test program exists: test_<folder> for data tests, test_<folder>_ui for the others."""
+    m = re.match(r"test_(\w+?)(_ui)?$", name)
+    d, ui = m.group(1), bool(m.group(2)) or m.group(1) == "ui"
+    srcs = glob.glob("tests/%s/**/*.cpp" % d, recursive=True)
+    return d == "ui" or any(bool(UI_TESTS.search(f)) == ui for f in srcs)
+
+def is_page(path):
+    return path.endswith("_page.cpp") or path.startswith(("ui/", "rt/gui/", "rt/draw/"))
 
 def files():
     want = os.environ.get("FOLDERS", ",".join(FOLDERS)).split(",")
@@ -152,14 +181,25 @@ def sample(n, seed):
     for c in cands:
         byfile.setdefault(c[0], []).append(c)
     chosen = [rng.choice(v) for v in byfile.values()] if n >= len(byfile) else []
-    byop = {}
-    for c in cands:
-        if c not in chosen:
-            byop.setdefault(c[2], []).append(c)
-    while len(chosen) < n:  # each kind of slip equally likely, whatever its number of places
-        pool = byop[rng.choice(sorted(byop))]
-        chosen.append(pool.pop(rng.randrange(len(pool))))
-    return sorted(chosen, key=lambda c: (c[0], c[1]))
+    data = int(-(-n * float(os.environ.get("DATA", "0.5")) // 1))  # at least this many in data code
+
+    def draw(pred, upto):
+        byop = {}
+        for c in cands:
+            if c not in chosen and pred(c):
+                byop.setdefault(c[2], []).append(c)
+        while len(chosen) < upto and byop:  # each kind of slip equally likely, whatever its number of places
+            op = rng.choice(sorted(byop))
+            pool = byop[op]
+            chosen.append(pool.pop(rng.randrange(len(pool))))
+            if not pool:
+                del byop[op]
+    for d in FOLDERS:  # every folder its share, however little code it holds
+        draw(lambda c: c[0].startswith(d + "/"), len(chosen) + int(os.environ.get("PERFOLDER", "6")))
+    draw(lambda c: not is_page(c[0]), max(0, data - sum(not is_page(c[0]) for c in chosen)) + len(chosen))
+    draw(lambda c: True, n)
+    rng.shuffle(chosen)
+    return chosen
 
 def describe(c):
     return "%s:%d %s %s" % (c[0], c[1] + 1, c[2], c[3].strip() if c[2] != "del" else "(line dropped)")
@@ -176,7 +216,7 @@ def apply(c):
 def includers(header, pages):
     """The folders whose pages (or whose data code) include header."""
     out = []
-    for d in FOLDERS + ["app", "print", "online", "db"]:
+    for d in FOLDERS:
         for f in glob.glob(d + "/**/*.cpp", recursive=True):
             if f.endswith("_page.cpp") == pages and '#include "%s"' % header in open(f, encoding="utf-8").read():
                 out.append(d); break
@@ -186,21 +226,33 @@ def programs(path):
     """The test programs that can reach path, its own folder's first."""
     folder = path.split("/")[0]
     ui = lambda d: "test_ui" if d == "ui" else "test_%s_ui" % d
+    if folder == "rt":
+        return ["test_rt_ui" if is_page(path) else "test_rt"]
     if path.endswith("_page.cpp") or folder == "ui":
         return [ui(folder)]
     header = path[:-4] + ".h"
     data = [folder] + [d for d in includers(header, False) if d != folder]
-    progs = ["test_%s" % d for d in data if d in FOLDERS]
-    progs += [ui(d) for d in includers(header, True) if d in FOLDERS]
-    return list(dict.fromkeys(progs))
+    progs = ["test_%s" % d for d in data]
+    if any(UI_TESTS.search(f) for f in own_files(path)):
+        progs.append(ui(folder))
+    progs += [ui(d) for d in includers(header, True)]
+    return [p for p in dict.fromkeys(progs) if has_program(p)]
 
-def own_suites(path):
-    """The test suites of the file's own tests (tests/<folder>/test_<stem>*.cpp), run first."""
+def own_files(path):
+    """The file's own tests: tests/<folder>/test_<stem>*.cpp (rt/gui: test_gui_*, rt/draw: test_draw)."""
     folder, name = path.split("/")[0], os.path.basename(path)[:-4]
     stem = name[:-5] if name.endswith("_page") else name
     stems = {stem, stem.split("_")[0], re.sub(r"^ui(?=[A-Z])", "", stem).lower()}
+    if path.startswith("rt/gui/"):
+        stems = {"gui_"}
+    elif path.startswith("rt/draw/"):
+        stems = {"draw"}
+    return sorted({f for st in stems for f in glob.glob("tests/%s/test_%s*.cpp" % (folder, st))})
+
+def own_suites(path):
+    """The test suites of the file's own tests, run first."""
     suites = set()
-    for f in {f for st in stems for f in glob.glob("tests/%s/test_%s*.cpp" % (folder, st))}:
+    for f in own_files(path):
         suites |= set(re.findall(r"^TEST(?:_F|_P)?\((\w+),", open(f, encoding="utf-8").read(), re.M))
     return sorted(suites)
 
@@ -221,8 +273,9 @@ def tests_fail(build, progs, first=()):
         return None
     for p in progs:
         procs = []
-        for k in range(4):  # four shards side by side
-            e = dict(env, GTEST_TOTAL_SHARDS="4", GTEST_SHARD_INDEX=str(k))
+        shards = int(os.environ.get("SHARDS", "4"))
+        for k in range(shards):  # shards side by side
+            e = dict(env, GTEST_TOTAL_SHARDS=str(shards), GTEST_SHARD_INDEX=str(k))
             args = [os.path.join(build, "tests", p), "--gtest_fail_fast", "--gtest_brief=1"]
             if own:
                 args.append("--gtest_filter=-" + own)
@@ -268,12 +321,29 @@ def run(n, seed, build, chosen=None):
         k, of = map(int, os.environ["SLICE"].split("/"))
         chosen = chosen[k - 1::of]
     skip = int(os.environ.get("SKIP", "0"))
-    out = open(os.environ.get("OUT", "mutants-%s.tsv" % seed), "a" if skip else "w")
+    path = os.environ.get("OUT", "mutants-%s.tsv" % seed)
+    def judged():
+        names = set()
+        for f in [path] + [f for f in os.environ.get("DONE", "").split(",") if f not in ("", "1")]:
+            if os.environ.get("DONE") and os.path.exists(f):
+                names |= {l.rstrip("\n").split("\t")[2] for l in open(f) if l.count("\t") >= 2}
+        return names
+    done = judged()
+    have = set(filter(None, os.environ.get("HAVE", "").split(",")))
+    out = open(path, "a" if skip or os.environ.get("DONE") else "w")
     counts = {"killed": 0, "survived": 0, "survived-own": 0, "stillborn": 0}
-    for k, c in enumerate(chosen, 1):
-        if k <= skip:
+    order = list(enumerate(chosen, 1))
+    for k, c in (reversed(order) if os.environ.get("BACKWARDS") else order):
+        if k <= skip or describe(c) in done or (os.environ.get("DONE") and describe(c) in judged()):
             continue
         progs = programs(c[0])
+        if os.environ.get("QUICK") and own_files(c[0]):  # the programs that hold the own tests
+            folder = c[0].split("/")[0]
+            holders = {("test_ui" if folder == "ui" else "test_%s_ui" % folder) if UI_TESTS.search(f) or folder == "ui"
+                       else "test_%s" % folder for f in own_files(c[0])}
+            progs = [p for p in progs if p in holders] or progs
+        if have and not set(progs) <= have:
+            continue
         original = apply(c)
         try:
             if not build_ok(build, progs):
@@ -289,7 +359,7 @@ def run(n, seed, build, chosen=None):
         out.write("%s\t%s\t%s\n" % (verdict, why or "", describe(c))); out.flush()
         print("[%d/%d] %-9s %s" % (k, len(chosen), verdict, describe(c)), flush=True)
     # The programs were last built with the last mutant in them: built again from the sources.
-    build_ok(build, sorted({p for c in chosen for p in programs(c[0])}))
+    build_ok(build, sorted({p for c in chosen for p in programs(c[0]) if not have or p in have}))
     print("killed %(killed)d, survived %(survived)d, survived the own tests %(survived-own)d, "
           "stillborn %(stillborn)d" % counts)
 
@@ -300,7 +370,7 @@ if __name__ == "__main__":
             print(describe(c))
     elif sys.argv[1] == "sample":
         for c in sample(int(sys.argv[2]), int(sys.argv[3])):
-            print(describe(c), "->", " ".join(programs(c[0])))
+            print(describe(c), "->", " ".join(programs(c[0])), "(page)" if is_page(c[0]) else "(data)")
     elif sys.argv[1] == "hand":
         run(0, "hand", sys.argv[3] if len(sys.argv) > 3 else "build", hand(sys.argv[2]))
     else:

@@ -476,6 +476,23 @@ TEST_F(SysTest, CountryCodesInTheThreeModes) {
   rt::fsDelete(dataDir() + "quv-finacodes.csv");
   EXPECT_EQ(sysListCountries(3, out), 1);
   EXPECT_EQ(out.size(), 3u);
+  // An empty file, one holding only the mark, and a last line without its break.
+  const struct {
+    const char* text;
+    std::vector<std::string> list;
+  } edges[] = {
+      {"", {}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF" "Deutschland;ger", {"GER - Deutschland"}},
+      {"Deutschland;GER\r\nSchweiz;sui", {"GER - Deutschland", "SUI - Schweiz"}},
+      {"Deutschland;GER\r\n\r\n", {"GER - Deutschland"}},
+  };
+  for (const auto& e : edges) {
+    sysCountriesReset();
+    ASSERT_TRUE(rt::fsWriteFileAtomic(dataDir() + "quv-finacodes.csv", e.text));
+    EXPECT_EQ(sysListCountries(0, out), 1) << e.text;
+    EXPECT_EQ(out, e.list) << e.text;
+  }
 }
 
 // The country codes installed beside the program reach the data folder at the first start and fill

@@ -49,10 +49,24 @@ TEST(CsvimpRead, LinesEndAtCrLfCrOrLfAndTheMarkIsSkipped) {
   ASSERT_EQ(lines.size(), 6u);
   EXPECT_EQ(lines[0].rfind("\"Alter von\"", 0), 0u);
 
-  const std::string empty = rt::sysDataDir() + "leer.csv";
-  writeAll(empty, "");
-  ASSERT_TRUE(csvimpReadLines(empty, lines));
-  EXPECT_TRUE(lines.empty());
+  // An empty file, one holding only the mark, and last lines without their break.
+  const struct {
+    const char* text;
+    Fields lines;
+  } edges[] = {
+      {"", {}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xEF\xBB\xBF" "a;1", {"a;1"}},
+      {"a;1\r\nb;2", {"a;1", "b;2"}},
+      {"a;1\rb", {"a;1", "b"}},
+      {"a;1\n\n", {"a;1", ""}},
+  };
+  const std::string path = rt::sysDataDir() + "leer.csv";
+  for (const auto& e : edges) {
+    writeAll(path, e.text);
+    ASSERT_TRUE(csvimpReadLines(path, lines));
+    EXPECT_EQ(lines, e.lines) << e.text;
+  }
 }
 
 TEST(CsvimpRead, BadFilesGiveAMessage) {

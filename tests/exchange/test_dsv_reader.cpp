@@ -172,6 +172,17 @@ TEST(DsvReader, HeaderChecks) {
     EXPECT_EQ(p[0].description, c.description);
     EXPECT_TRUE(data.mElemente.empty());
   }
+  // A file that is empty or holds only the mark is refused as the empty text is.
+  for (const char* text : {"", "\xEF\xBB\xBF"}) {
+    const std::string path = rt::sysDataDir() + "leer.dsv7";
+    ASSERT_TRUE(rt::fsWriteFileAtomic(path, text));
+    DSV_DATA data;
+    EXPECT_EQ(dsvReadFile(data, path, "", -1), 0);
+    std::vector<LOG_ENTRY> p = protocol();
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_EQ(p[0].title, "Fehlendes Dateischema");
+    EXPECT_TRUE(data.mElemente.empty());
+  }
 }
 
 TEST(DsvReader, AcceptedListTypesAndHeaderForms) {

@@ -71,6 +71,10 @@ TEST(HtmlTemplate, ReadingSkipsByteOrderMarksAndLineBreaks) {
       {"\xFF\xFE" "a\nb", {"a", "b"}},
       {"a\n\nb\n", {"a", "", "b"}},
       {"", {}},
+      {"\xEF\xBB\xBF", {}},
+      {"\xFE\xFF", {}},
+      {"\xFE\xFF" "a\r\nb", {"a", "b"}},
+      {"a\r", {"a"}},
   };
   for (const Case& c : cases) {
     HtmlTemplate tpl;

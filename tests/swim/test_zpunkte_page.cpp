@@ -640,7 +640,9 @@ TEST_F(ZpunktePageTest, WholeNumbersTakeTheirRangeOnly) {
     // The bound is taken.
     ASSERT_TRUE(userkeys::retype(id(c.field), c.bound));
     EXPECT_TRUE(answering([&] { userkeys::clickControl(id(c.button)); }, {}).empty());
-    if (std::string(c.field) != "#STR_ZPUNKTE_DISTANZ") EXPECT_NE(stored(), kStored);
+    if (std::string(c.field) != "#STR_ZPUNKTE_DISTANZ") {
+      EXPECT_NE(stored(), kStored);
+    }
   }
   const PG_ZPUNKTE_WERT& last = zpunkteList()[0].Werte[0];
   EXPECT_EQ(last.iDistanz, 99999);

@@ -8,6 +8,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
+#include <gtest/gtest-spi.h>
 
 #include "rt/gui/gui_qt.h"
 #include "ui_test.h"
@@ -92,6 +94,16 @@ TEST_F(MessageTest, SingleBoxWithoutKeyIsSmallAndReturnsTheButtonValue) {
   EXPECT_LE(s.boxes[0].height - s.boxes[0].buttonBottom, 14);
   EXPECT_EQ(s.boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
   EXPECT_EQ(s.result, 0);  // 0 is a valid value
+}
+
+// A box the test did not expect fails it at once, named by its text, instead of waiting for an
+// answer until the test is ended from outside; its first button closes it.
+TEST_F(MessageTest, ABoxNobodyAnswersFailsTheTestAtOnceNamingItsText) {
+  const auto began = std::chrono::steady_clock::now();
+  EXPECT_NONFATAL_FAILURE(EXPECT_EQ(uiMessageShow("Unerwartete Frage?", "", -1, 0, 9, "Ja", 0, "Nein"), 9),
+                          "box nobody answered: Unerwartete Frage?");
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_FALSE(boxOpen());
 }
 
 // The box is a dialog of the desktop: no maximise button, buttons in the desktop's button row,

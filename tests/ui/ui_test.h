@@ -189,11 +189,54 @@ inline void pump() {
   }
 }
 
+// Fails the test when a box stays open with nobody answering it, names its text and presses its
+// first button: a box the test did not expect would otherwise wait until the test is ended from
+// outside. The answerers of the tests take a box within a few timer ticks.
+class StrayBoxGuard {
+ public:
+  void start() {
+    rt::guiWindowOpen(kWindow, 0, 0, 10, 10, "", rt::kGuiWindowInvisible);
+    rt::guiTimerAdd(kWindow, 1, 50);
+    binding_ = rt::guiBind(rt::kGuiEventTimer, kWindow, 1, -1, [this] { tick(); });
+  }
+  void stop() {
+    if (binding_) rt::guiUnbind(binding_);
+    binding_ = 0;
+    rt::guiWindowClose(kWindow);
+  }
+
+ private:
+  void tick() {
+    if (!boxOpen()) {
+      seen_.clear();
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    // Boxes of the same text one after another are told apart by their count.
+    const std::string key = std::to_string(uiWindowMessageBoxCount()) + '\x1f' + boxKey();
+    if (key != seen_) {
+      seen_ = key;
+      since_ = now;
+      return;
+    }
+    if (now - since_ < std::chrono::seconds(2)) return;
+    const BoxInfo box = readBox();
+    ADD_FAILURE() << "box nobody answered: " << box.heading << (box.list.empty() ? "" : " / ") << box.list;
+    seen_.clear();
+    clickBox(1);
+  }
+  static constexpr long long kWindow = 18;
+  long long binding_ = 0;
+  std::string seen_;
+  std::chrono::steady_clock::time_point since_;
+};
+
 class UiTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(rt::guiInit());
     freshProgram();
+    strayBoxes_.start();
   }
   // The framework's state as a new process has it before its main procedure runs.
   static void freshProgram() {
@@ -212,6 +255,7 @@ class UiTest : public testing::Test {
     }
   }
   void TearDown() override {
+    strayBoxes_.stop();
     rt::guiSetRequesterHook(nullptr);
     uiEventSetTraceFlags(nullptr);
     uiWindowReset();
@@ -228,6 +272,9 @@ class UiTest : public testing::Test {
   // A module of the tests with hook procedures under its name.
   static void addModule(const std::string& module) { sysAddModule(module); }
   static std::string dataDir() { return rt::sysDataDir(); }
+
+ private:
+  StrayBoxGuard strayBoxes_;
 };
 
 }  // namespace uitest
