@@ -19,13 +19,6 @@ std::string removeAll(std::string s, char c) {
   return out;
 }
 
-std::string strip(const std::string& s, char c) {
-  std::size_t b = 0, e = s.size();
-  while (b < e && s[b] == c) ++b;
-  while (e > b && s[e - 1] == c) --e;
-  return s.substr(b, e - b);
-}
-
 std::string trimBlanks(const std::string& s) {
   std::size_t b = 0, e = s.size();
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
@@ -71,32 +64,51 @@ MiscWertungQueryFn& wertungQuery() {
 }  // namespace
 
 std::string miscNormalizeTime(const std::string& input) {
-  std::string t = removeAll(input, '_');
-  t = strip(strip(t, ':'), ',');
-  if (t.find(',') == std::string::npos) {
-    if (t.size() <= 3) t = padLeft(t, 4, '0');
-    t.insert(t.size() - 2, ",");
+  std::string t = trimBlanks(input);
+  // The mask's empty places before the first digit are zeros ("__:_1,05"); one after a digit leaves
+  // a place open, and the text is no time.
+  bool digit = false;
+  for (char& c : t) {
+    if (isDigit(c)) {
+      digit = true;
+    } else if (c == '_') {
+      if (digit) return "";
+      c = '0';
+    }
   }
-  if (t.find(':') == std::string::npos) {
-    if (t.size() <= 4) t = padLeft(t, 5, '0');
-    if (t.size() == 5)
-      t = "0:" + t;
-    else
-      t.insert(t.size() - 5, ":");
+  std::string minutes, seconds, fraction;
+  const std::size_t colon = t.find(':'), comma = t.find(',');
+  if (colon == std::string::npos && comma == std::string::npos) {
+    // Digits alone fill from the right: hundredths, seconds, minutes.
+    if (!miscIsDigits(t)) return "";
+    t = padLeft(t, 5, '0');
+    minutes = t.substr(0, t.size() - 4);
+    seconds = t.substr(t.size() - 4, 2);
+    fraction = t.substr(t.size() - 2);
+  } else {
+    // Where the user put a separator, it says what the digits are: minutes before ":", seconds
+    // between ":" and ",", tenths and hundredths after ",".
+    if (colon != std::string::npos && t.find(':', colon + 1) != std::string::npos)
+      return "";  // a second colon: hours, or garbage after the time
+    if (comma != std::string::npos && (t.find(',', comma + 1) != std::string::npos ||
+                                       (colon != std::string::npos && comma < colon)))
+      return "";
+    const std::size_t secondsAt = colon == std::string::npos ? 0 : colon + 1;
+    minutes = colon == std::string::npos ? "0" : t.substr(0, colon);
+    seconds = t.substr(secondsAt, comma == std::string::npos ? std::string::npos : comma - secondsAt);
+    fraction = comma == std::string::npos ? "" : t.substr(comma + 1);
+    if (minutes.empty()) minutes = "0";
+    if (!miscIsDigits(minutes) || !miscIsDigits(seconds) || !miscIsDigits(fraction) || seconds.size() > 2 ||
+        fraction.size() > 2 || (comma != std::string::npos && fraction.empty()) ||
+        (seconds.empty() && fraction.empty()))
+      return "";
+    seconds = padLeft(seconds, 2, '0');
+    while (fraction.size() < 2) fraction += '0';
   }
-  std::size_t colon = t.find(':');
-  if (colon == std::string::npos) return "";
-  std::string minutes = t.substr(0, colon);
-  if (minutes.empty() || !miscIsDigits(minutes)) return "";
-  // A second colon means hours (or garbage after the time): not a swim time.
-  std::string rest = t.substr(colon + 1);
-  if (rest.size() != 5 || rest[2] != ',' || !isDigit(rest[0]) || !isDigit(rest[1]) || !isDigit(rest[3]) ||
-      !isDigit(rest[4]))
-    return "";
-  if (miscSeconds(t) > 59) return "";
   // Under 24 hours: a longer text of digits is no swim time (intValue saturates, never wraps).
-  if (intValue(minutes) >= 24 * 60) return "";
-  return t;
+  const std::int64_t m = intValue(minutes);
+  if (m >= 24 * 60 || intValue(seconds) > 59) return "";
+  return std::to_string(m) + ":" + seconds + "," + fraction;
 }
 
 bool miscPartialTime(const std::string& typed) {
@@ -164,6 +176,64 @@ std::string miscNormalizeDecimal(const std::string& input) {
     fraction = padLeft(std::to_string(hundredths), 2, '0');
   }
   return std::to_string(whole) + "," + fraction;
+}
+
+bool miscAmountCents(const std::string& typed, std::int64_t& cents) {
+  std::string t = trimBlanks(typed);
+  bool digit = false;
+  for (char& c : t) {
+    if (isDigit(c)) {
+      digit = true;
+    } else if (c == '_') {
+      if (digit) return false;  // a place of the mask left open
+      c = '0';
+    } else if (c == '.') {
+      c = ',';
+    }
+  }
+  std::string whole, fraction;
+  const std::size_t comma = t.find(',');
+  if (comma == std::string::npos) {
+    // Digits alone fill from the right, as the mask shows them: the last two are the cents.
+    if (!miscIsDigits(t)) return false;
+    t = padLeft(t, 3, '0');
+    whole = t.substr(0, t.size() - 2);
+    fraction = t.substr(t.size() - 2);
+  } else {
+    // A typed comma says where the euros end: "5,5" is 5,50.
+    whole = t.substr(0, comma);
+    fraction = t.substr(comma + 1);
+    if (!miscIsDigits(whole) || !miscIsDigits(fraction) || fraction.size() > 2) return false;
+    while (fraction.size() < 2) fraction += '0';
+  }
+  // Leading zeros aside, more digits than the largest amount has are beyond it (no overflow).
+  std::size_t lead = 0;
+  while (lead + 1 < whole.size() && whole[lead] == '0') ++lead;
+  if (whole.size() - lead > 12) return false;
+  cents = intValue(whole) * 100 + intValue(fraction);
+  return cents <= kMiscAmountMaxCents;
+}
+
+std::string miscAmountMessage(const std::string& text, const std::string& label) {
+  return "Der Wert „" + text + "“ für „" + label +
+         "“ wird nicht übernommen: erlaubt ist ein Betrag von 0,00 bis 999999,99 (Euro und Cent, etwa 5,50).";
+}
+
+bool miscReadAmount(const std::string& text, const std::string& label, std::int64_t& cents, std::string& message) {
+  message.clear();
+  std::int64_t v = 0;
+  if (miscAmountCents(text, v)) {
+    cents = v;
+    return true;
+  }
+  message = miscAmountMessage(text, label);
+  return false;
+}
+
+std::string miscTidyAmount(const std::string& typed) {
+  std::int64_t cents = 0;
+  if (!miscAmountCents(typed, cents)) return typed;
+  return std::to_string(cents / 100) + "," + padLeft(std::to_string(cents % 100), 2, '0');
 }
 
 std::int64_t miscSeconds(const std::string& swimTime) {

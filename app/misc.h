@@ -7,7 +7,10 @@
 #include <string>
 #include <vector>
 
-// Swim time text m:ss,hh from what a user typed; empty when it is no valid swim time.
+// Swim time text m:ss,hh from what a user typed; empty when it is no valid swim time. Digits alone
+// fill from the right ("10530" is 1:05,30); where separators were typed, the digits before ":" are
+// minutes, between ":" and "," seconds, after "," tenths and hundredths ("1:05,3" is 1:05,30, "33,5"
+// 0:33,50). The mask's empty places before the first digit count as zeros.
 std::string miscNormalizeTime(const std::string& text);
 // The message for a typed time that forms no time.
 inline constexpr const char* kMiscTimeInvalid = "Die eingegebene Zeit ist ungültig.";
@@ -23,6 +26,24 @@ bool miscReadTime(const std::string& typed, std::string& display, std::int64_t& 
 std::string miscTidyTime(const std::string& typed);
 // Decimal text: integer, comma, two digits of hundredths ("12.5" gives "12,50").
 std::string miscNormalizeDecimal(const std::string& text);
+// Amounts of money (fees) in cents: 0 to 999999,99.
+inline constexpr std::int64_t kMiscAmountMaxCents = 99999999;
+// A typed amount in cents: digits alone fill from the right as the mask shows them ("550" is 5,50);
+// a typed comma (or point) ends the euros ("5,5" is 5,50). The mask's empty places before the first
+// digit are zeros. False for anything else, more than two decimals or beyond the largest amount.
+bool miscAmountCents(const std::string& typed, std::int64_t& cents);
+// A stored amount as sums and products take it: within the largest amount either way (a value
+// written before amounts were checked, or read from a file, cannot make a total overflow).
+inline std::int64_t miscAmountStored(std::int64_t cents) {
+  return cents < -kMiscAmountMaxCents ? -kMiscAmountMaxCents : cents > kMiscAmountMaxCents ? kMiscAmountMaxCents : cents;
+}
+// The message for a refused amount, naming the field by its caption.
+std::string miscAmountMessage(const std::string& text, const std::string& label);
+// miscAmountCents with the message of a refusal.
+bool miscReadAmount(const std::string& text, const std::string& label, std::int64_t& cents, std::string& message);
+// An amount field's text once left: "5,50", or the text as typed when it is no amount, so that
+// saving refuses it instead of storing another amount.
+std::string miscTidyAmount(const std::string& typed);
 // Integer value of the seconds of a swim time text.
 std::int64_t miscSeconds(const std::string& swimTime);
 // Whole number of a text: leading blanks, tabs and line ends, an optional sign, the digits up to the

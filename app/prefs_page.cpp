@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "app/misc.h"
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/res.h"
@@ -470,8 +471,10 @@ void accountSelected() {
 
 void accountSave() {
   std::int64_t list = g(LII_EMAILACCOUNTS);
-  const std::int64_t port = leadingInt(text(STR_EMAILACCOUNTPORT));
-  if (port < 1 || port > 65535) {
+  // Digits only: "25a" or "5,87" is refused, not read as its leading digits.
+  std::int64_t port = 0;
+  std::string refused;
+  if (!miscReadNumber(text(STR_EMAILACCOUNTPORT), kMiscNumberPort, "Port", port, refused) || port < 1) {
     // Refused here, not only when the first mail is sent.
     uiMessageShow("Der Port des Postausgangsservers muss eine Zahl von 1 bis 65535 sein (meist 25, 465 oder 587).", "",
                   kUiMsgError, 0, 1, "OK");

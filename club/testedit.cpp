@@ -77,10 +77,8 @@ std::string testeditValueRange(std::int64_t typ) {
 int testeditParseValue(const std::string& text, std::int64_t typ, std::int64_t& value, std::string& shown) {
   const std::string t = trimmed(text);
   if (typ == 0) {
-    shown = miscNormalizeTime(t);
-    if (shown.empty()) return 0;
-    value = miscTextToInt(convTime(0, shown, CONV_GERMAN, CONV_DB));
-    return 1;
+    // The rule of every time field: "1:" or "12," is a time cut off, not 0:00,01.
+    return miscReadTime(t, shown, value) ? 1 : 0;
   }
   // A whole number of lengths and nothing else: "12abc" is as wrong as "abc", a count below 0 or
   // of many digits as wrong as both.

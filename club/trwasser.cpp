@@ -95,6 +95,9 @@ float groupSum(const TRWASSER_AUFGABE& t, int from, int to) {
 
 using misc::num;
 
+// The minutes of a task (under a day).
+constexpr MiscNumberRule kMinutesRule{0, 1439, false, "eine Zahl von Minuten"};
+
 }  // namespace
 
 int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::string* message) {
@@ -107,13 +110,27 @@ int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::stri
     task.iBz = z.back() - '0';
   }
 
+  // The first number beyond its rule: the line is refused with its message, nothing is computed
+  // from it (a count of 20 digits would overflow the total).
+  std::string refused;
+  auto inRange = [&refused](const std::string& text, const MiscNumberRule& rule, const char* label) -> std::int64_t {
+    const std::optional<std::int64_t> v = miscIntInRange(text, rule.lo, rule.hi);
+    if (!v && refused.empty()) refused = miscNumberMessage(text, rule, label);
+    return v.value_or(0);
+  };
   task.iWiederholung = 0;
   if (rt::regexFirst(ex.repetitions, line, m))
-    task.iWiederholung = miscTextToInt(trimChars(m.groups[0].text, 'x'));
+    task.iWiederholung = inRange(trimChars(m.groups[0].text, 'x'), kMiscNumberCount, "Wiederholungen");
   if (task.iWiederholung == 0) task.iWiederholung = 1;
 
-  if (rt::regexFirst(ex.metres, line, m))
-    task.iMeter = std::llround(miscTextToDouble(trimChars(trimChars(m.groups[0].text, 'x'), 'm')));
+  if (rt::regexFirst(ex.metres, line, m)) {
+    const std::string metres = trimChars(trimChars(m.groups[0].text, 'x'), 'm');
+    const double v = miscTextToDouble(metres);
+    if (v >= 0 && v <= static_cast<double>(kMiscNumberDistance.hi))
+      task.iMeter = std::llround(v);
+    else if (refused.empty())
+      refused = miscNumberMessage(metres, kMiscNumberDistance, "Meter");
+  }
 
   for (const rt::RegexMatch& part : rt::regexAll(ex.parts, line)) {
     const std::string found = trimChars(part.groups[0].text, ' ');
@@ -121,7 +138,7 @@ int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::stri
     std::string word = found;
     const std::size_t pct = found.find('%');
     if (pct != std::string::npos) {
-      fraction = static_cast<double>(miscTextToInt(trimChars(found.substr(0, pct), ' '))) / 100.0;
+      fraction = static_cast<double>(inRange(trimChars(found.substr(0, pct), ' '), kMiscNumberPercent, "Anteil")) / 100.0;
       word = found.substr(pct + 1);
     }
     const Word* w = std::find_if(std::begin(kWords), std::end(kWords), [&](const Word& x) { return word == x.text; });
@@ -145,9 +162,9 @@ int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::stri
   if (rt::regexFirst(ex.comment, line, m))
     task.zAnm = trimChars(trimChars(trimChars(m.groups[0].text, ' '), ')'), '(');
 
-  if (rt::regexFirst(ex.minutes, line, m)) task.iDauer = miscTextToInt(m.groups[0].text);
+  if (rt::regexFirst(ex.minutes, line, m)) task.iDauer = inRange(m.groups[0].text, kMinutesRule, "Dauer (min)");
 
-  const std::string check = trwasserCheckTask(task);
+  const std::string check = refused.empty() ? trwasserCheckTask(task) : refused;
   if (message) *message = check;
   return check.empty() ? 1 : 0;
 }
@@ -196,13 +213,16 @@ int trwasserZoneColour(std::int64_t bz) {
 
 std::string trwasserTotalMetresText(const std::vector<TRWASSER_AUFGABE>& tasks) {
   float sum = 0;
-  for (const TRWASSER_AUFGABE& t : tasks) sum += static_cast<float>(t.iWiederholung * t.iMeter);
+  // Stored counts are taken within their rules, so that no product overflows.
+  for (const TRWASSER_AUFGABE& t : tasks)
+    sum += static_cast<float>(miscClampCount(t.iWiederholung, kMiscNumberCount) *
+                              miscClampCount(t.iMeter, kMiscNumberDistance));
   return "Gesamtmeter: " + fixed0(sum) + " m";
 }
 
 std::string trwasserTotalMinutesText(const std::vector<TRWASSER_AUFGABE>& tasks) {
   std::int64_t sum = 0;
-  for (const TRWASSER_AUFGABE& t : tasks) sum += t.iDauer;
+  for (const TRWASSER_AUFGABE& t : tasks) sum += miscClampCount(t.iDauer, kMinutesRule);
   return "Gesamtdauer: " + num(sum) + " min";
 }
 

@@ -485,7 +485,7 @@ int vemeldeditQuerySummary(std::int64_t meet, VEMELDEDIT_SUMMARY& out) {
     std::vector<Event> events;
     if (!query("SELECT meldegeld, anz, id FROM wettkampf WHERE veranstaltung = " + num(meet) + " ORDER BY id"))
       return 0;
-    while (dbNextRow()) events.push_back({dbGetLong(0), dbGetLong(1)});
+    while (dbNextRow()) events.push_back({miscAmountStored(dbGetLong(0)), dbGetLong(1)});
     dbFinishQuery();
     if (!query("SELECT COUNT(meldung.id), wettkampf.id FROM wettkampf LEFT JOIN meldung ON (meldung.wettkampf = "
                "wettkampf.id AND (meldung.zeittyp = -1 OR meldung.zeittyp = -4)) WHERE wettkampf.veranstaltung = " +

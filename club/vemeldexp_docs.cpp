@@ -133,12 +133,18 @@ std::string vemeldexpAmount(std::int64_t cents) {
 
 std::int64_t vemeldexpCents(const std::string& amount) {
   if (amount.empty()) return 0;
-  return miscTextToInt(convAmount(amount, CONV_GERMAN, CONV_DB));
+  // An item's total is at most its largest count times the largest amount: a stored value beyond
+  // it (an older database) is cut there, so that no sum of items overflows.
+  constexpr std::int64_t kMost = kMiscAmountMaxCents * kMiscNumberCount.hi;
+  return std::clamp<std::int64_t>(miscTextToInt(convAmount(amount, CONV_GERMAN, CONV_DB)), -kMost, kMost);
 }
 
 VEMELDEXP_FEE vemeldexpFeeRow(const std::string& posten, const std::string& anzahl, const std::string& betrag) {
-  const std::string unit = miscNormalizeDecimal(betrag);
-  return {posten, anzahl, unit, vemeldexpAmount(vemeldexpCents(unit) * miscTextToInt(anzahl))};
+  // The page checked both by their rules; a text that is none counts 0.
+  std::int64_t cents = 0;
+  if (!miscAmountCents(betrag, cents)) cents = 0;
+  const std::int64_t count = miscClampCount(miscTextToInt(anzahl), kMiscNumberCount);
+  return {posten, anzahl, vemeldexpAmount(cents), vemeldexpAmount(cents * count)};
 }
 
 namespace {

@@ -483,7 +483,9 @@ void vemeldexpFeeItemSelect() {
 }
 
 void vemeldexpFeeItemApply() {
-  if (!uiNumbersValid({{g(STR_MBGELDANZ), kMiscNumberCount, "Anzahl"}})) return;
+  if (!uiNumbersValid({{g(STR_MBGELDANZ), kMiscNumberCount, "Anzahl"}}) ||
+      !uiAmountsValid({{g(STR_MBGELDBETRAG), "Einzelbetrag"}}))
+    return;
   const std::int64_t list = g(LII_MBGELD);
   int row = static_cast<int>(rt::guiGetState(list));
   if (row < 0 || row >= rt::guiCountItems(list)) row = rt::guiAddItem(list, -1, "\n\n\n");

@@ -571,10 +571,9 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   e.iDoppelbahn = rt::guiGetState(g(CHE_WKDOPPELBAHN)) == 1 ? 1 : 0;
   e.iMaxLaeufe = miscTextToInt(text(STR_WKMAXLAEUFE));
   e.iNr = miscTextToInt(text(STR_WKNUMMER));
-  auto cents = [](Id id) { return miscTextToInt(convAmount(text(id), CONV_GERMAN, CONV_DB)); };
-  e.iMeldegeld = cents(STR_WKMGBETRAG);
-  e.iMeldegeldRueck = cents(STR_WKMGRUECK);
-  e.iMeldegeldEnm = cents(STR_WKMGENM);
+  e.iMeldegeld = uiAmountCents(g(STR_WKMGBETRAG));
+  e.iMeldegeldRueck = uiAmountCents(g(STR_WKMGRUECK));
+  e.iMeldegeldEnm = uiAmountCents(g(STR_WKMGENM));
   if (selected(OPT_WKGENSW))
     e.iGens = 0;
   else if (selected(OPT_WKGENSM))
@@ -599,6 +598,9 @@ bool eventNumbersValid(bool competition) {
   const bool valid = uiNumbersValid({{g(STR_WKNUMMER), kMiscNumberOrdinal, "Wettkampfnummer"},
                                      {g(STR_WKANZ), kMiscNumberLegs, "Strecke"},
                                      {g(STR_WKMAXLAEUFE), kMiscNumberCount, "maximale Laufanzahl"}}) &&
+                     uiAmountsValid({{g(STR_WKMGBETRAG), "Meldegeld"},
+                                     {g(STR_WKMGRUECK), "Meldegeldrückerstattung"},
+                                     {g(STR_WKMGENM), "ENM"}}) &&
                      (!competition || uiNumbersValid({{g(STR_WKPAUSEMIN), kMiscNumberMinutes, "Pause danach"},
                                                       {g(STR_WKPAUSESEC), kMiscNumberSeconds, "Pause danach"},
                                                       {g(STR_WKPAUSELMIN), kMiscNumberMinutes, "Pause nach Lauf"},

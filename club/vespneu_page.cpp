@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
 
@@ -127,6 +128,8 @@ int vespneuCreateSportler() {
   f.zLizenznummer = rt::guiGetText(g(STR_LIZENZNR));
   f.iLizenzBis = uiDateGet(g(DAT_LIZENZ));
   f.iAttestBis = uiDateGet(g(DAT_ATTEST));
+  // The licence number field takes digits: anything else typed is refused with a word, not stored.
+  if (!uiNumbersValid({{g(STR_LIZENZNR), kMiscNumberCode, "DSV-Jahreslizenz"}})) return 0;
   const std::int64_t athlete = vespneuCreate(f);
   if (athlete < 0) return 0;
   if (rt::guiGetState(g(CHE_WEBUPLOAD)) == 1) {

@@ -187,6 +187,8 @@ int vevereinSave() {
   }
   std::int64_t vid = 0;
   if (!uiNumberRead(g(STR_KENN), kMiscNumberCode, "Vereinskennzahl", vid)) return 0;
+  // The postcode field takes digits: anything else typed is refused with a word, not stored.
+  if (!uiNumbersValid({{g(STR_PLZ), kMiscNumberCode, "PLZ"}})) return 0;
   // A failed write keeps the form as typed, so nothing the user entered is lost.
   if (!vevereinWrite(selectedClub(), form, tickedContact())) return 0;
   vevereinLoadList();

@@ -20,6 +20,7 @@
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
+#include "ui/uiNumber.h"
 #include "ui/uiRequester.h"
 
 namespace {
@@ -135,6 +136,9 @@ void _csvimpChooseFile() {
 }
 
 void _csvimpReadFile() {
+  // The line fields take digits: anything else typed is refused with a word, not read as 0.
+  constexpr MiscNumberRule kLine{0, 999999999, true, "eine Zeilennummer"};
+  if (!uiNumbersValid({{g(STR_OPTLINEVON), kLine, "von Zeile"}, {g(STR_OPTLINEBIS), kLine, "bis Zeile"}})) return;
   CSVIMP_DEFINITION& w = work();
   w.Lines.clear();
   rt::guiDisable(g(BUT_IMPORT), true);

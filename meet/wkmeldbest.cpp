@@ -165,7 +165,7 @@ void participantBlock(VECVI_DOCUMENT* doc, double w, const CONFIRMATION_PARTICIP
       // A withdrawn start stays listed and charged, marked as the entry list marks it.
       cell(doc, 0, e.bAbgemeldet ? "abgemeldet  " + time : time, VECVI_LN_NEXTLINE);
       ++(relay ? t.staffel : t.einzel);
-      t.meldegeld += e.iMeldegeld;
+      t.meldegeld += miscAmountStored(e.iMeldegeld);
     } else {
       vecviSetFontStyle(doc, VECVI_FONT_STRIKEOUT);
       cell(doc, 20, "WK " + std::to_string(e.iNr), VECVI_LN_RIGHT);

@@ -310,8 +310,18 @@ std::string wkprotDisqText(const std::string& text, std::int64_t gender, int mod
   };
   static const char* const ordinals[] = {"ersten", "zweiten", "dritten", "vierten", "fünften", "sechsten",
                                          "siebten", "achten", "neunten", "zehnten", "elften", "zwölften"};
-  auto number = [&](const std::string& question) {
-    return ask ? miscTextToInt(ask(question)) : 0;
+  // Read by the rule of its kind: an answer beyond it is asked again, with the rule's message
+  // above the question; an empty answer (or a cancel) leaves the place empty.
+  auto number = [&](const std::string& question, const MiscNumberRule& rule, const char* label) -> std::int64_t {
+    if (!ask) return 0;
+    std::string asked = question;
+    for (;;) {
+      const std::string answer = ask(asked);
+      std::int64_t value = 0;
+      std::string message;
+      if (miscReadNumber(answer, rule, label, value, message)) return value;
+      asked = message + "\n\n" + question;
+    }
   };
   std::string out = text;
   for (std::size_t p = out.find("{{"); p != std::string::npos; p = out.find("{{", p + 1)) {
@@ -323,13 +333,14 @@ std::string wkprotDisqText(const std::string& text, std::int64_t gender, int mod
     } else if (name == "METER") {
       if (mode == 1) {
         with = "[nach X m]";
-      } else if (const std::int64_t m = number("Verstoß nach wie vielen Metern Schwimmstrecke?"); m != 0) {
+      } else if (const std::int64_t m = number("Verstoß nach wie vielen Metern Schwimmstrecke?", kMiscNumberDistance, "Meter");
+                 m != 0) {
         with = "nach " + std::to_string(m) + " m";
       }
     } else if (name == "WENDE") {
       if (mode == 1) {
         with = "[Nr.]";
-      } else if (const std::int64_t w = number("Verstoß bei welcher Wende"); w >= 1 && w <= 12) {
+      } else if (const std::int64_t w = number("Verstoß bei welcher Wende", kMiscNumberCount, "Wende"); w >= 1 && w <= 12) {
         with = ordinals[w - 1];
       } else if (w != 0) {
         with = std::to_string(w) + ".";

@@ -73,11 +73,37 @@ std::string maskText(const std::u32string& d, bool time) {
   return {};
 }
 
+// Fields where the user typed a separator, with the field's text-set count after the mask set the
+// text: from there the text stays as typed, since the separators say what the digits are ("1:05,3"
+// is 1:05,30, not the digits 1053 filled from the right). Until the field is left, loses its
+// separators or is shown another record.
+std::map<std::int64_t, unsigned long long>& typedForm() {
+  static std::map<std::int64_t, unsigned long long> m;
+  return m;
+}
+
+bool isSeparator(char32_t c, bool time) {
+  return c == U',' || (time && c == U':');
+}
+
 // Re-formats the field of the current event; the caret goes to the end when the text was set.
 void reformat(std::int64_t g, bool time) {
   std::string text = rt::guiGetText(g);
   int s = 0, e = 0;
   rt::guiEditGetSelection(g, s, e);
+  const std::u32string chars = decode(text);
+  if (auto typed = typedForm().find(g); typed != typedForm().end()) {
+    const bool separator = chars.find_first_of(time ? U":," : U",") != std::u32string::npos;
+    if (separator && typed->second == rt::guiTextSetCount(g)) return;
+    typedForm().erase(typed);
+  }
+  // A separator typed at the end: the digits typed so far, then the separator, as typed.
+  if (s == e && static_cast<std::size_t>(s) == chars.size() && !chars.empty() && isSeparator(chars.back(), time)) {
+    rt::guiSetText(g, encode(contentOf(encode(chars.substr(0, chars.size() - 1)), time) + chars.back()));
+    typedForm()[g] = rt::guiTextSetCount(g);
+    uiEditSetSelection(g, 1 << 30, 1 << 30);
+    return;
+  }
   std::size_t k = contentOf(text, time).size();
   std::string masked = uiClassMaskFormat(text, s, e, time ? 1 : 0);
   bool reformatted = s == e && (static_cast<std::size_t>(s) == decode(text).size() || k == 1);
@@ -108,6 +134,7 @@ void ownSet(std::int64_t g) {
 void focus(bool time) {
   std::int64_t g = rt::guiCurrentEvent().object;
   std::string text = rt::guiGetText(g);
+  typedForm().erase(g);
   if (time) shownAtFocus()[g] = {text, 0};
   if (text.empty() || rt::regexMatchWhole(time ? kRegexZeroTime : kRegexZeroDecimal, text))
     rt::guiSetText(g, time ? kEmptyTime : kEmptyDecimal);
@@ -121,6 +148,7 @@ void focus(bool time) {
 void lostFocus(bool time) {
   std::int64_t g = rt::guiCurrentEvent().object;
   const std::string text = rt::guiGetText(g);
+  typedForm().erase(g);
   if (time) {
     // Read by the rule saving reads it, separators included: a text that forms no time, or only
     // part of one, stays as typed and saving refuses it. Its digits alone would form another time
@@ -132,7 +160,9 @@ void lostFocus(bool time) {
     rt::guiSetText(g, miscTidyTime(keep ? was->second.text : text));
     if (was != shownAtFocus().end()) shownAtFocus().erase(was);
   } else {
-    rt::guiSetText(g, miscNormalizeDecimal(withoutMaskChars(text)));
+    // Read as saving reads it, a typed comma included ("5,5" is 5,50); what is no amount stays as
+    // typed, and saving refuses it.
+    rt::guiSetText(g, miscTidyAmount(text));
   }
   rt::guiSetColor(g, rt::kGuiColorBack, -1);
 }

@@ -25,3 +25,20 @@ bool uiNumbersValid(std::initializer_list<UiNumberField> fields) {
   }
   return true;
 }
+
+bool uiAmountsValid(std::initializer_list<UiAmountField> fields) {
+  for (const UiAmountField& f : fields) {
+    std::int64_t cents = 0;
+    std::string message;
+    if (!miscReadAmount(rt::guiGetText(f.gadget), f.label, cents, message)) {
+      uiNumberRefuse(f.gadget, message);
+      return false;
+    }
+  }
+  return true;
+}
+
+std::int64_t uiAmountCents(std::int64_t gadget) {
+  std::int64_t cents = 0;
+  return miscAmountCents(rt::guiGetText(gadget), cents) ? cents : 0;
+}

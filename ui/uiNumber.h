@@ -25,3 +25,15 @@ struct UiNumberField {
 // Checks every field of a form before it is read: true when each keeps its rule; else the error box
 // of the first refused field, which gets the focus and keeps its text.
 bool uiNumbersValid(std::initializer_list<UiNumberField> fields);
+
+// One amount field (a fee) of a form with its caption.
+struct UiAmountField {
+  std::int64_t gadget;
+  const char* label;
+};
+// Checks every amount field of a form before it is read (0,00 to 999999,99, a typed comma where
+// the euros end): true when each is an amount; else the error box of the first refused field, which
+// gets the focus and keeps its text.
+bool uiAmountsValid(std::initializer_list<UiAmountField> fields);
+// The cents of an amount field checked by uiAmountsValid (0 for a text that is none).
+std::int64_t uiAmountCents(std::int64_t gadget);

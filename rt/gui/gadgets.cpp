@@ -22,7 +22,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <cmath>
@@ -140,6 +139,30 @@ QDate today() {
   return QDate(t / 10000, t / 100 % 100, t % 100);
 }
 
+// The digits a date or time is read from: digits of other scripts ("１８") are refused, not read as 0.
+bool isAsciiDigit(QChar c) {
+  return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+bool isModifierKey(int key) {
+  switch (key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A date as users type it: "12.03.2012", "12.3.12", "12032012", "120312", "1203" and "12.03." (the
 // year of `base`); a two-digit year lies at most ten years ahead of today. Invalid for anything else,
 // and for a day the month does not have ("31.02.2026").
@@ -148,7 +171,7 @@ QDate readTypedDate(const QString& typed, const QDate& base) {
   int d = 0, m = 0, y = base.year(), yearDigits = 4;
   auto number = [](const QString& s, int& v) {
     bool ok = !s.isEmpty() && s.size() <= 4;
-    for (QChar c : s) ok = ok && c.isDigit();
+    for (QChar c : s) ok = ok && isAsciiDigit(c);
     if (ok) v = s.toInt();
     return ok;
   };
@@ -177,7 +200,7 @@ QTime readTypedTime(const QString& typed) {
   const QString t = typed.trimmed();
   auto number = [](const QString& s, int& v) {
     bool ok = !s.isEmpty() && s.size() <= 2;
-    for (QChar c : s) ok = ok && c.isDigit();
+    for (QChar c : s) ok = ok && isAsciiDigit(c);
     if (ok) v = s.toInt();
     return ok;
   };
@@ -185,7 +208,7 @@ QTime readTypedTime(const QString& typed) {
   const QStringList parts = t.split(QRegularExpression(QStringLiteral("[:.]")));
   if (parts.size() == 1) {
     for (QChar c : t)
-      if (!c.isDigit()) return {};
+      if (!isAsciiDigit(c)) return {};
     switch (t.size()) {
       case 1:
       case 2: number(t, h); break;
@@ -236,6 +259,8 @@ class DateEdit : public QDateTimeEdit {
     return QDateTimeEdit::eventFilter(o, e);
   }
   void keyPressEvent(QKeyEvent* e) override {
+    // A modifier pressed on its own (the Shift before ":") types nothing and ends nothing.
+    if (isModifierKey(e->key())) return QDateTimeEdit::keyPressEvent(e);
     const QString s = e->text();
     const bool plain = !(e->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
     const bool digit = plain && s.size() == 1 && s[0].isDigit();
@@ -397,6 +422,7 @@ class TypeOver : public QObject {
         break;
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
+        if (isModifierKey(k->key())) break;  // the Shift of a ":" typed first
         const QString t = k->text();
         const bool typed =
             !t.isEmpty() && t[0].isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
@@ -819,8 +845,9 @@ QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWi
     }
     case GuiKind::String: {
       auto* e = new QLineEdit(text, parent);
-      if (flags & kGuiStringNumeric)
-        e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d*")), e));
+      // A digits-only field keeps whatever is typed: its page reads it by the field's rule and
+      // refuses a slip with a word ("12,5" silently filtered became 125).
+      if (flags & kGuiStringNumeric) e->setInputMethodHints(Qt::ImhDigitsOnly);
       if (flags & kGuiStringReadOnly) e->setReadOnly(true);
       if (flags & kGuiStringPassword) e->setEchoMode(QLineEdit::Password);
       if (flags & kGuiStringUpperCase) {

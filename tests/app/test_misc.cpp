@@ -2,6 +2,7 @@
 #include "app/misc.h"
 #include "app/prefs.h"
 #include "app_test.h"
+#include "../common/typed_forms.h"
 #include "rt/date.h"
 
 namespace {
@@ -14,10 +15,10 @@ std::int64_t dateValue(int y, int m, int d) {
 
 TEST_F(MiscTest, NormalizeTime) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1234", "0:12,34"},    {"5", "0:00,05"},          {"12345", "1:23,45"},     {"1:05,3", ""},
-      {"1:75,00", ""},        {"1:02:03,45", ""},        {"1:2_,34", ""},          {",1234", "0:12,34"},
+      {"1234", "0:12,34"},    {"5", "0:00,05"},          {"12345", "1:23,45"},     {"1:05,3", "1:05,30"},
+      {"1:75,00", ""},        {"1:02:03,45", ""},        {"1:2_,34", ""},          {",1234", ""},
       {"1a:23,45", ""},       {"1:23,45", "1:23,45"},    {"12:34,56", "12:34,56"}, {"0:59,99", "0:59,99"},
-      {"1:60,00", ""},        {"__1:02,03_", "1:02,03"}, {"1:23,45:", "1:23,45"},  {"1:23,45:6", ""},
+      {"1:60,00", ""},        {"__1:02,03_", ""},        {"1:23,45:", ""},  {"1:23,45:6", ""},
       {"123456", "12:34,56"}, {"1:2a,45", ""},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(miscNormalizeTime(in), out) << in;
@@ -36,7 +37,7 @@ TEST_F(MiscTest, ReadTimeRefusesWhatFormsNoTime) {
   } cases[] = {
       {"1:15,30", true, "1:15,30", 7530}, {"01:05,43", true, "1:05,43", 6543}, {"_1:05,32", true, "1:05,32", 6532},
       {"", true, "0:00,00", 0},           {"__:__,__", true, "0:00,00", 0},     {"  ", true, "0:00,00", 0},
-      {"abc", false, "", -1},             {"9:99,9x", false, "", -1},           {"33,5", false, "", -1},
+      {"abc", false, "", -1},             {"9:99,9x", false, "", -1},           {"33,5", true, "0:33,50", 3350},
       {"1:75,00", false, "", -1},         {"__:_a,bc", false, "", -1},          {"1:02:03,45", false, "", -1},
       // Typed only partly into the mask: the digits alone would form another time.
       {"1:0_,__", false, "", -1},         {"__:12,__", false, "", -1},          {"__:__,5_", false, "", -1},
@@ -56,6 +57,48 @@ TEST_F(MiscTest, ReadTimeRefusesWhatFormsNoTime) {
   EXPECT_EQ(miscTidyTime(""), "0:00,00");
   EXPECT_EQ(miscTidyTime("abc"), "abc");
   EXPECT_EQ(miscTidyTime("1:75,00"), "1:75,00");
+}
+
+// The forms people type into a time, an amount or a whole-number field, read by each kind's rule:
+// the value, or a refusal (a number's with the field's message).
+TEST_F(MiscTest, TypedFormsOfEveryKindReadByTheirRule) {
+  for (const typedforms::Form& f : typedforms::swimTimes()) {
+    std::string display;
+    std::int64_t hundredths = -1;
+    const bool ok = miscReadTime(f.typed, display, hundredths);
+    EXPECT_EQ(ok ? hundredths : typedforms::kRefused, f.value) << f.typed;
+  }
+  for (const typedforms::Form& f : typedforms::amounts()) {
+    std::int64_t cents = -1;
+    std::string message;
+    const bool ok = miscReadAmount(f.typed, "Meldegeld", cents, message);
+    EXPECT_EQ(ok ? cents : typedforms::kRefused, f.value) << f.typed;
+    EXPECT_EQ(message, ok ? "" : miscAmountMessage(f.typed, "Meldegeld")) << f.typed;
+    const std::string shown = std::to_string(cents / 100) + (cents % 100 < 10 ? ",0" : ",") + std::to_string(cents % 100);
+    EXPECT_EQ(miscTidyAmount(f.typed), ok ? shown : std::string(f.typed)) << f.typed;
+  }
+  for (const typedforms::Form& f : typedforms::wholeNumbers()) {
+    std::int64_t value = -1;
+    std::string message;
+    const bool ok = miscReadNumber(f.typed, kMiscNumberCount, "Anzahl", value, message);
+    EXPECT_EQ(ok ? value : typedforms::kRefused, f.value) << f.typed;
+  }
+  EXPECT_EQ(miscAmountMessage("5,555", "Einzelbetrag"),
+            "Der Wert „5,555“ für „Einzelbetrag“ wird nicht übernommen: erlaubt ist ein Betrag von 0,00 bis "
+            "999999,99 (Euro und Cent, etwa 5,50).");
+  // The mask's empty places, the bounds of an amount, a stored amount beyond them.
+  std::int64_t cents = -1;
+  EXPECT_TRUE(miscAmountCents("_,__", cents));
+  EXPECT_EQ(cents, 0);
+  EXPECT_TRUE(miscAmountCents("_,_5", cents));
+  EXPECT_EQ(cents, 5);
+  EXPECT_TRUE(miscAmountCents("999999,99", cents));
+  EXPECT_EQ(cents, kMiscAmountMaxCents);
+  EXPECT_FALSE(miscAmountCents("1000000,00", cents));
+  EXPECT_FALSE(miscAmountCents("5_,__", cents));
+  EXPECT_EQ(miscAmountStored(INT64_MAX), kMiscAmountMaxCents);
+  EXPECT_EQ(miscAmountStored(-INT64_MAX), -kMiscAmountMaxCents);
+  EXPECT_EQ(miscAmountStored(550), 550);
 }
 
 // Times stop short of 24 hours: a longer text of digits is refused instead of being read as years.

@@ -27,6 +27,10 @@ TEST_F(TesteditTest, ParseByKind) {
       {"1:05,30", 0, 1, 6530, "1:05,30"},
       {"abc", 0, 0, 0, ""},
       {"1:05,3x", 0, 0, 0, ""},
+      // A time cut off from its end is no time; typed separators say what the digits are.
+      {"1:", 0, 0, 0, ""},
+      {"12,", 0, 0, 0, ""},
+      {"1:05,3", 0, 1, 6530, "1:05,30"},
       {"12", 1, 1, 12, "12"},
       {" -3 ", 1, 0, 0, ""},  // a count of lengths is never below 0
       {"12abc", 1, 0, 0, ""},

@@ -2,6 +2,7 @@
 // unit with its tasks, shares and attendance.
 #include <cstdio>
 
+#include "app/misc.h"
 #include "club/trwasser.h"
 #include "verein_test.h"
 
@@ -75,6 +76,29 @@ TEST(TrwasserLine, ReadsEveryLineOfTheTable) {
     EXPECT_EQ(parts(t, true), c.fractions) << c.line;
     EXPECT_EQ(t.iId, 0) << c.line;
   }
+}
+
+// A number beyond its rule refuses the line with the rule's message; no total overflows, not even
+// from counts stored before they were checked.
+TEST(TrwasserLine, NumbersBeyondTheirRulesAreRefused) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"BZ2 99999999999999999999x100m Kraul", miscNumberMessage("99999999999999999999", kMiscNumberCount, "Wiederholungen")},
+      {"BZ2 1000x100m", miscNumberMessage("1000", kMiscNumberCount, "Wiederholungen")},
+      {"BZ2 100m 99999999999999999999%Fr", miscNumberMessage("99999999999999999999", kMiscNumberPercent, "Anteil")},
+      {"BZ2 100m 99999999999999999999min", miscNumberMessage("99999999999999999999", MiscNumberRule{0, 1439, false, "eine Zahl von Minuten"}, "Dauer (min)")},
+  };
+  for (const auto& [line, message] : cases) {
+    TRWASSER_AUFGABE t;
+    std::string said;
+    EXPECT_EQ(trwasserParseLine(line, t, &said), 0) << line;
+    EXPECT_EQ(said, message) << line;
+  }
+  TRWASSER_AUFGABE stored;
+  stored.iWiederholung = INT64_MAX;
+  stored.iMeter = 100;
+  stored.iDauer = INT64_MAX;
+  EXPECT_EQ(trwasserTotalMetresText({stored}), "Gesamtmeter: 99900 m");
+  EXPECT_EQ(trwasserTotalMinutesText({stored, stored}).find('-'), std::string::npos);
 }
 
 TEST(TrwasserLine, QuirksOfTheGrammar) {

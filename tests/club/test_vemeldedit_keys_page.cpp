@@ -319,6 +319,20 @@ const KeyScript kScripts[] = {
       {Do::Athlete, "Berg", kStart},
       {Do::Row, "17", kStart, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
       {Do::Delete, "", {"E0 1 9300"}, "1+ 3 >17 19 21 23 25"}}},
+    // A separator typed says what the digits are: "1:05,3" and Tab is 1:05,30, not 0:10,53; seconds
+    // beyond 59 typed with a comma are refused with a word, and the stored time stays.
+    {"TypedSeparatorsStayWhereTheUserPutThem",
+     false,
+     {{Do::Athlete, "Berg", kStart},
+      {Do::Row, "1", kStart, ">1+ 3 17+ 19 21 23 25 [1:33,00]"},
+      {Do::Keys, "1:05,3", kStart},
+      {Do::TabKey, "", {"E0 1 6530", "E0 17 7500"}},
+      {Do::Row, "17", {"E0 1 6530", "E0 17 7500"}, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
+      {Do::Keys, "33,5", {"E0 1 6530", "E0 17 7500"}},
+      {Do::Enter, "", {"E0 1 6530", "E0 17 3350"}},
+      {Do::Row, "1", {"E0 1 6530", "E0 17 3350"}, ">1+ 3 17+ 19 21 23 25 [1:05,30]"},
+      {Do::Keys, "65,3", {"E0 1 6530", "E0 17 3350"}},
+      {Do::TabKey, "", {"E0 1 6530", "E0 17 3350"}, "", "Die eingegebene Zeit ist ungültig."}}},
     // The relay entries alike: another row, another team, another tab.
     {"AnEmptiedRelayTimeFieldKeepsTheStoredTime",
      true,

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "app/misc.h"
 #include "club/vemeldexp.h"
 #include "club/vemeldexp_page.h"
 #include "app/prefs.h"
@@ -417,6 +418,23 @@ TEST_F(VemeldexpDocsPage, FeeListComputedEditedStoredAndReloaded) {
   // "Meldungen neu laden" computes afresh.
   click("#BUT_VEMELDEXP_MBGELDREL");
   EXPECT_EQ(feeList(), computed);
+  // "Einzelbetrag" by the amount rule: a typed comma ends the euros, a number of 20 digits is
+  // refused with its message and changes no row.
+  rt::guiSetState(id("#LII_VEMELDEXP_MBGELD"), -1);
+  type("#STR_VEMELDEXP_MBGELDNAME", "Zuschlag");
+  type("#STR_VEMELDEXP_MBGELDANZ", "3");
+  type("#STR_VEMELDEXP_MBGELDBETRAG", "99999999999999999999");
+  {
+    const std::vector<uitest::BoxInfo> refused = uitest::answeringEveryBox([] { click("#BUT_VEMELDEXP_MBGELDNEU"); });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].heading + refused[0].list, miscAmountMessage("99999999999999999999", "Einzelbetrag"));
+  }
+  EXPECT_EQ(feeList(), computed);
+  EXPECT_EQ(vemeldexpFeeTotal(), 4600);
+  type("#STR_VEMELDEXP_MBGELDBETRAG", "5,5");
+  click("#BUT_VEMELDEXP_MBGELDNEU");
+  EXPECT_EQ(feeList().back(), "Zuschlag|3|5,50|16,50");
+  EXPECT_EQ(vemeldexpFeeTotal(), 6250);
 }
 
 TEST_F(VemeldexpDocsPage, SaveAllWritesEntryListAndFormAsPdf) {

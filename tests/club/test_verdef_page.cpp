@@ -6,6 +6,7 @@
 
 #include "../ui/user_keys.h"
 
+#include "app/misc.h"
 #include "club/verdef.h"
 #include "club/verdef_page.h"
 #include "rt/date.h"
@@ -796,6 +797,18 @@ TEST_F(VerdefEventsPageTest, EventNumbersAndFeesAreChecked) {
       EXPECT_EQ(q(conn(db), "SELECT meldegeld, meldegeldrueck FROM wettkampf WHERE nr = 9"),
                 (std::vector<std::string>{"500|500"}));
     }
+    // A typed comma ends the euros; an amount beyond the largest is refused with its message and
+    // nothing is stored (it was stored as the largest integer).
+    type("#STR_VERDEF_WKMGBETRAG", "5,5");
+    type("#STR_VERDEF_WKMGRUECK", "");
+    EXPECT_TRUE(newEvent("11").empty());
+    EXPECT_EQ(q(conn(db), "SELECT meldegeld FROM wettkampf WHERE nr = 11"), (std::vector<std::string>{"550"}));
+    for (const char* fee : {"99999999999999999999", "5,555", "5x"}) {
+      type("#STR_VERDEF_WKMGBETRAG", fee);
+      EXPECT_EQ(newEvent("12"), (std::vector<std::string>{miscAmountMessage(fee, "Meldegeld")})) << fee;
+      EXPECT_TRUE(q(conn(db), "SELECT meldegeld FROM wettkampf WHERE nr = 12").empty()) << fee;
+    }
+    type("#STR_VERDEF_WKMGBETRAG", "");
   });
 }
 

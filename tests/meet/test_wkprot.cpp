@@ -1,6 +1,7 @@
 // Protocol data: split points by code and per competition with their cache, the heat rows, end
 // times and splits, the arrival order and the adjustment of swapped arrivals.
 #include "../db/writers_test.h"
+#include "app/misc.h"
 #include "app/sys.h"
 #include "db/wkcore.h"
 #include "meet/wkprot.h"
@@ -352,6 +353,14 @@ TEST(WkprotReasons, WordingByGenderAndAnswers) {
   EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"3"})), "bei der dritten Wende");
   EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"13"})), "bei der 13. Wende");
   EXPECT_EQ(wkprotDisqText("{{METER}}!", 1, 0, answer({""})), "!");
+  // An answer beyond its rule is asked again with the rule's message; the saturated number never
+  // reaches the reason.
+  asked.clear();
+  EXPECT_EQ(wkprotDisqText("{{METER}}!", 1, 0, answer({"99999999999999999999", "12,5", "50"})), "nach 50 m!");
+  ASSERT_EQ(asked.size(), 3u);
+  EXPECT_EQ(asked[1], miscNumberMessage("99999999999999999999", kMiscNumberDistance, "Meter") + "\n\n" + asked[0]);
+  EXPECT_EQ(asked[2], miscNumberMessage("12,5", kMiscNumberDistance, "Meter") + "\n\n" + asked[0]);
+  EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"-1", ""})), "bei der  Wende");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@ class FieldSweepReal : public fieldsweep::FieldSweep, public testing::WithParamI
 
 TEST_P(FieldSweepReal, TheFieldsOfTheFormsStoreRefuseOrKeepWhatWasTyped) {
   if (GetParam() == 0)
-    sweepPages({"VELIZENZ", "VEPERSON", "VESPNEU", "VEVEREIN", "VEGRUPPE", "VEERGEDIT", "VERDEF"});
+    sweepPages({"VELIZENZ", "VEPERSON", "VESPNEU", "VEVEREIN", "VEGRUPPE", "VEERGEDIT", "VERDEF", "VEMELDEDIT"});
   else
-    sweepPages({"WKPROT", "WKSTAMM", "VERDEF"});
+    sweepPages({"WKPROT", "WKSTAMM", "VERDEF", "WKMELDEDIT"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, FieldSweepReal, testing::Values(0, 1),

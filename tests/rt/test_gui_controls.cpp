@@ -426,6 +426,19 @@ TEST_F(GuiControls, DatesTypedAsUsersWriteThem) {
   dateSetToday(0);
 }
 
+// A field for digits only keeps whatever is typed, for its page to refuse with a word: dropping
+// the other characters made "12,5" the number 125 without one.
+TEST_F(GuiControls, ADigitsOnlyFieldKeepsWhatIsTyped) {
+  for (const char* typed : {"12,5", "-1", "1e5", "12"}) {
+    long long s = make(GuiKind::String, 901, kGuiStringNumeric);
+    guiGadgetWidget(s)->setFocus();
+    QTest::keyClicks(guiGadgetWidget(s), QString::fromLatin1(typed));
+    drain();
+    EXPECT_EQ(guiGetText(s), typed);
+    guiGadgetFree(s);
+  }
+}
+
 TEST_F(GuiControls, TextSelectionAndCaret) {
   long long s = make(GuiKind::String, 900);
   guiSetText(s, "12:34,56");

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "../common/typed_forms.h"
 #include "all_pages.h"
 #include "field_hands.h"
 #include "app/misc.h"
@@ -493,6 +494,67 @@ class FieldSweep : public AllPages {
     boxes->take();
   }
 
+  // The shared forms of the field's kind (tests/common/typed_forms.h), each typed over the whole
+  // text after a click and left by Tab: a form with a value is stored with it, or held in the field
+  // as a text its kind reads as that value (a form saved by its button); a refused form brings a
+  // message or stays as a text its kind refuses. Nothing else is stored.
+  void tryForms(const std::string& name, const Field& f) {
+    const std::vector<typedforms::Form>* forms = f.kind == Kind::Time      ? &typedforms::swimTimes()
+                                                 : f.kind == Kind::Decimal ? &typedforms::amounts()
+                                                 : f.kind == Kind::Number  ? &typedforms::wholeNumbers()
+                                                                           : nullptr;
+    if (!forms) return;
+    for (const typedforms::Form& form : *forms) {
+      if (!rt::guiGadgetWidget(f.gadget)->isVisible() || rt::guiDisabled(f.gadget)) return;
+      if (!form.keyboard && realinput::real()) continue;
+      // Whole numbers of digits alone lie inside or outside each field's own range: the steps
+      // before try them. Here: what no whole-number field can take.
+      if (f.kind == Kind::Number && miscIsDigits(form.typed)) continue;
+      const std::string where = f.id + " (" + kindName(f.kind) + ", \"" + form.typed + "\" and Tab)";
+      boxes->take();
+      const Stored was = stored();
+      auto [target, at] = clickPoint(f.gadget);
+      hands_->click(target, at);
+      if (!hasFocus(f.gadget)) return;
+      hands_->key(Qt::Key_A, Qt::ControlModifier);
+      hands_->type(form.typed);
+      hands_->key(Qt::Key_Tab);
+      userkeys::settle();
+      const std::vector<std::string> seen = boxes->take();
+      const std::vector<std::string> rows = added(was, stored());
+      std::int64_t held = typedforms::kRefused;
+      const std::string text = shown(f);
+      if (f.kind == Kind::Time) {
+        std::string display;
+        std::int64_t hundredths = 0;
+        if (miscReadTime(text, display, hundredths)) held = hundredths;
+      } else if (f.kind == Kind::Number) {
+        if (!text.empty() && miscIsDigits(text)) held = miscTextToInt(text);
+      } else if (std::int64_t cents = 0; miscAmountCents(text, cents)) {
+        held = cents;
+      }
+      const std::string token = std::to_string(form.value);
+      bool wrongRow = false;
+      for (const std::string& r : rows) wrongRow = wrongRow || form.value < 0 || r.find(token) == std::string::npos;
+      std::string result;
+      if (wrongRow) {
+        findings_[name].push_back(where + ": stored [" + rows.front() + "], not " +
+                                  (form.value < 0 ? std::string("refused") : token));
+        result = "wrong";
+      } else if (form.value >= 0) {
+        result = !rows.empty() ? "stored" : held == form.value && seen.empty() ? "held" : "";
+        if (result.empty())
+          findings_[name].push_back(where + ": neither stored nor held as " + token + " (the field shows \"" + text +
+                                    "\"" + (seen.empty() ? "" : ", a message: " + seen.front()) + ")");
+      } else {
+        result = !seen.empty() ? "refused" : held == typedforms::kRefused ? "held as no value" : "";
+        if (result.empty())
+          findings_[name].push_back(where + ": taken without a word as " + std::to_string(held));
+      }
+      reached_.push_back(std::string(mode_ ? "host " : "club ") + name + " " + where + ": " + result);
+    }
+  }
+
   // The field emptied by the keys (a click into it, Ctrl+A, BackSpace) and left by Tab; false when
   // the click gave it no focus.
   bool emptyAndTab(const Field& f) {
@@ -544,6 +606,8 @@ class FieldSweep : public AllPages {
         if (!done.insert(f.gadget).second) continue;
         const Leave way = static_cast<Leave>(i++ % 4);
         work(name, container, panel, tab, fields, f, way);
+        if (uiContainerStack(3) != container) showView(name, container, panel, tab);
+        tryForms(name, f);
         if (uiContainerStack(3) != container) showView(name, container, panel, tab);
       }
     }

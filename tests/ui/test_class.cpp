@@ -1,9 +1,11 @@
 // UI classes: the decimal and swim-time masks, text styles, nation and para fills.
 #include <QTest>
 
+#include "../common/typed_forms.h"
 #include "app/misc.h"
 #include "rt/gui/gui_qt.h"
 #include "test_list_page.h"
+#include "user_keys.h"
 
 namespace {
 
@@ -77,7 +79,7 @@ TEST_F(ClassTest, SwimTimeFieldKeepsTextThatFormsNoTime) {
       {"1:0_,__", "1:0_,__"},   {"__:12,__", "__:12,__"}, {"__:__,5_", "__:__,5_"},
       {"__:_5,32", "0:05,32"},
       // Edited inside the mask: read with its separators, not as the digits 2065 (0:20,65).
-      {"_2:06,5", "_2:06,5"},   {"1:2,34", "1:2,34"}};
+      {"_2:06,5", "2:06,50"},   {"1:2,34", "1:02,34"}};
   for (const auto& [typed, left] : cases) {
     post(kTime, kUiTypeFocus);
     rt::guiSetText(kTime, typed);
@@ -131,6 +133,67 @@ TEST_F(ClassTest, DecimalFieldFillsFromTheRightAndNormalisesOnLeaving) {
   post(kDecimal, kUiTypeFocus);
   post(kDecimal, kUiTypeLostFocus);
   EXPECT_EQ(rt::guiGetText(kDecimal), "0,00");
+}
+
+// Every form of the shared table typed key by key into a masked field (after a click that
+// selected the stored value) and left: the field then reads as its kind's rule reads the form. A
+// typed separator stays where the user put it ("1:05,3" is 1:05,30, "5,5" is 5,50).
+TEST_F(ClassTest, TypedFormsComeToTheirValuesInBothMasks) {
+  auto typeKeys = [this](std::int64_t field, const char* had, const char* keys) {
+    rt::guiSetText(field, had);
+    userkeys::focus(field);
+    post(field, kUiTypeFocus);
+    userkeys::key(Qt::Key_A, Qt::ControlModifier);
+    userkeys::type(keys);
+    drain();
+    post(field, kUiTypeLostFocus);
+    return rt::guiGetText(field);
+  };
+  for (const typedforms::Form& f : typedforms::swimTimes()) {
+    const std::string left = typeKeys(kTime, "1:33,00", f.typed);
+    std::string display;
+    std::int64_t hundredths = -1;
+    EXPECT_EQ(miscReadTime(left, display, hundredths) ? hundredths : typedforms::kRefused, f.value)
+        << f.typed << " -> " << left;
+  }
+  for (const typedforms::Form& f : typedforms::amounts()) {
+    const std::string left = typeKeys(kDecimal, "12,00", f.typed);
+    std::int64_t cents = -1;
+    EXPECT_EQ(miscAmountCents(left, cents) ? cents : typedforms::kRefused, f.value) << f.typed << " -> " << left;
+  }
+  // While typed: the digits, then the separators as typed; back to the mask once they are erased.
+  rt::guiSetText(kTime, "");
+  userkeys::focus(kTime);
+  post(kTime, kUiTypeFocus);
+  QWidget* w = rt::guiGadgetWidget(kTime);
+  QTest::keyClicks(w, QStringLiteral("1"));
+  drain();
+  EXPECT_EQ(rt::guiGetText(kTime), "__:__,_1");
+  for (const char* k : {":", "0", "5", ",", "3"}) {
+    QTest::keyClicks(w, QString::fromLatin1(k));
+    drain();
+  }
+  EXPECT_EQ(rt::guiGetText(kTime), "1:05,3");
+  for (int i = 0; i < 4; ++i) QTest::keyClick(w, Qt::Key_Backspace);
+  drain();
+  EXPECT_EQ(rt::guiGetText(kTime), "1:");
+  QTest::keyClick(w, Qt::Key_Backspace);
+  drain();
+  QTest::keyClicks(w, QStringLiteral("2"));
+  drain();
+  EXPECT_EQ(rt::guiGetText(kTime), "__:__,12");
+  post(kTime, kUiTypeLostFocus);
+  // Shown another record by its page, the field is masked again when typed into.
+  rt::guiSetText(kTime, "");
+  post(kTime, kUiTypeFocus);
+  QTest::keyClicks(w, QStringLiteral("7,"));
+  drain();
+  EXPECT_EQ(rt::guiGetText(kTime), "7,");
+  rt::guiSetText(kTime, "__:__,_4");
+  rt::guiEditSetSelection(kTime, 1 << 20, 1 << 20);
+  QTest::keyClicks(w, QStringLiteral("5"));
+  drain();
+  EXPECT_EQ(rt::guiGetText(kTime), "__:__,45");
 }
 
 TEST_F(ClassTest, FillsOfNationAndParaCombos) {

@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <memory>
 
+#include "../common/typed_forms.h"
 #include "../meet/meet_page_test.h"
 #include "rt/date.h"
 #include "rt/gui/gui_qt.h"
@@ -285,6 +287,76 @@ TEST_F(DateFieldsTest, ATimeOfDayTypedAfterAClickIsTakenOrRefused) {
     if (c.time == -1) {
       EXPECT_EQ(boxes[0].heading + boxes[0].list,
                 "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten.");
+    }
+  }
+}
+
+// Characters typed as a keyboard sends them: a character on a shifted key (":") comes after a
+// press of Shift of its own, which is released after it.
+void typeAsAKeyboard(const char* utf8) {
+  for (QChar c : QString::fromUtf8(utf8)) {
+    QWidget* w = QApplication::focusWidget();
+    ASSERT_NE(w, nullptr);
+    if (c.unicode() > 127) {
+      // A character no key of the test's keyboard has: sent with its text, as an input method does.
+      QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(w, &press);
+      QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
+      QApplication::sendEvent(w, &release);
+      continue;
+    }
+    const bool shifted = c == QLatin1Char(':');
+    if (shifted) QTest::keyPress(w, Qt::Key_Shift, Qt::ShiftModifier);
+    QTest::keyClicks(w, QString(c), shifted ? Qt::ShiftModifier : Qt::NoModifier);
+    if (shifted) QTest::keyRelease(w, Qt::Key_Shift, Qt::NoModifier);
+  }
+}
+
+// The shared forms of a date and of a time of day typed after a click, with the Shift press of the
+// colon and digits of another script: the value, or a refusal with its message and the old value.
+TEST_F(DateFieldsTest, TheSharedFormsOfDatesAndTimesOfDayTypedAsAKeyboardSendsThem) {
+  struct Field {
+    const char* page;
+    const char* field;
+    bool time;
+    const std::vector<typedforms::Form>& forms;
+  } const fields[] = {
+      {"#CON_TRWASSER", "#DAT_TRWASSER_BEGINN", true, typedforms::timesOfDay()},
+      {"#CON_TRWASSER", "#DAT_TRWASSER_DATUM", false, typedforms::dates()},
+  };
+  for (const Field& f : fields) {
+    show(f.page);
+    const std::int64_t g = id(f.field);
+    QWidget* widget = rt::guiGadgetWidget(g);
+    auto* edit = widget->findChild<QDateTimeEdit*>();
+    ASSERT_NE(edit, nullptr);
+    auto* line = edit->findChild<QLineEdit*>();
+    for (const typedforms::Form& form : f.forms) {
+      SCOPED_TRACE(std::string(f.field) + " <- " + form.typed);
+      rt::guiDisable(g, false);
+      ASSERT_TRUE(f.time ? rt::guiTimeSet(g, 101500) : rt::guiDateSet(g, 20240915));
+      userkeys::activate();
+      widget->window()->setFocus();
+      edit->clearFocus();
+      QApplication::processEvents();
+      QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(6, line->height() / 2));
+      ASSERT_TRUE(edit->hasFocus());
+      typeAsAKeyboard(form.typed);
+      const auto boxes = uitest::answeringEveryBox([&] {
+        QFocusEvent leaving(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(edit, &leaving);
+        pump();
+      });
+      const bool refused = form.value == typedforms::kRefused;
+      const long long value = f.time ? rt::guiTimeGet(g) : rt::guiDateGet(g);
+      const long long kept = f.time ? 101500 : 20240915;
+      EXPECT_EQ(value, refused ? kept : f.time ? form.value * 100 : form.value);
+      ASSERT_EQ(boxes.size(), refused ? 1u : 0u);
+      if (refused) {
+        EXPECT_EQ(boxes[0].heading + boxes[0].list,
+                  f.time ? "Die eingegebene Uhrzeit ist ungültig. Der bisherige Wert bleibt erhalten."
+                         : "Das eingegebene Datum ist ungültig. Der bisherige Wert bleibt erhalten.");
+      }
     }
   }
 }

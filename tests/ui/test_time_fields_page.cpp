@@ -448,7 +448,8 @@ TEST_F(TimeFieldsTest, AWholeTimeTypedAfterAClickIntoTheTimeReplacesIt) {
       userkeys::settle();
       ASSERT_TRUE(edit->hasFocus());
       ASSERT_TRUE(userkeys::type(t.keys));
-      EXPECT_EQ(text(f.field), "_1:02,34");
+      // Digits fill the mask from the right; typed separators stay where they were typed.
+      EXPECT_EQ(text(f.field), std::string(t.keys).find(':') == std::string::npos ? "_1:02,34" : "1:02,34");
       const std::vector<uitest::BoxInfo> boxes = allBoxes([&] {
         leave(f.field);
         f.save();
