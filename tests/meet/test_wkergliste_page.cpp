@@ -157,6 +157,9 @@ TEST_F(WkerglistePageTest, PdfShowsPlacesTimesSplitsStatusesAndRelays) {
 
 TEST_F(WkerglistePageTest, CompetitionsFromAndToAndThePreview) {
   open();
+  // A ranking nobody of the event fits.
+  wk({"INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz) VALUES (131, 13, 2, 3, 80, 80, 'AK 80', '', 0, 0)"});
   choose("#COM_WKERGLISTE_WKVON", 2);
   choose("#COM_WKERGLISTE_WKBIS", 2);
   answerFile(pdf());
@@ -174,6 +177,9 @@ TEST_F(WkerglistePageTest, CompetitionsFromAndToAndThePreview) {
   EXPECT_EQ(texts.find("Wettkampf 2 "), std::string::npos) << texts;
   EXPECT_NE(texts.find("Colt, Rolf"), std::string::npos);
   EXPECT_EQ(texts.find("Alt, Otto"), std::string::npos);  // age 24: not in AK 25
+  const std::size_t ak80 = texts.find("AK 80");
+  ASSERT_NE(ak80, std::string::npos) << texts;
+  EXPECT_NE(texts.find("keine Starts in dieser Wertung", ak80), std::string::npos) << texts;
 }
 
 TEST_F(WkerglistePageTest, NothingWithoutTimesOrWhenCancelled) {
