@@ -82,7 +82,7 @@ TEST_F(SysTest, ModuleMapIteratesInTheDocumentedDispatchOrder) {
       "csvimp",   "trausw",   "portalinfo",  "log",        "wkmeldab",   "webpers",     "web",
       "normtab",  "wkstartk", "wkmeldimp",   "testausw",   "wkverimp",   "start",       "wkstamm",
       "zpunkte",  "wkztplan", "wkmeergedit", "wkprot",     "vemeldexp",  "dbconfig",    "veverein",
-      "dbcloud",  "async",    "csvexp",      "portalacc",  "print",      "prefs",       "testtyp",
+      "dbcloud",  "async",    "wkergexp",    "csvexp",     "portalacc",  "print",       "prefs",       "testtyp",
       "testneu",  "wkverexp", "vespneu",     "verdef",     "wkanlage",   "veergedit",   "veanw",
       "testedit", "veergimp", "info",        "trdoku",     "dlg",        "wkukdexp",    "velizenz",
       "vegruppe", "mail",     "vestaffel",   "vestartr",   "backup",     "wkmeldrueck", "testdoku",
@@ -156,7 +156,7 @@ TEST_F(SysTest, RegisteringAModuleTwiceKeepsOneEntryWithAnEmptyCache) {
   sysCallHooks("UiResized");
   EXPECT_TRUE(calls.empty());  // the cache still says none
   sysAddModule("testausw");
-  EXPECT_EQ(sysModules().size(), 62u);
+  EXPECT_EQ(sysModules().size(), 63u);
   sysCallHooks("UiResized");
   EXPECT_EQ(calls, (std::vector<std::string>{"testausw:UiResized"}));
 }

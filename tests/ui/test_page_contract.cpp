@@ -322,13 +322,13 @@ TEST_F(FocusTest, FocusOnAnyButtonCheckBoxOrListOfAnyPageDoesNothing) {
 TEST(ModuleTable, IsSoundAndGivesTheDocumentedDispatchOrder) {
   sysRegistryReset();
   EXPECT_TRUE(sysModuleProblems(sysModuleTable()).empty());
-  EXPECT_EQ(sysModuleTable().size(), 62u);
+  EXPECT_EQ(sysModuleTable().size(), 63u);
   sysRegisterModules();
   const std::vector<std::string> expected = {
       "csvimp",   "trausw",   "portalinfo",  "log",        "wkmeldab",   "webpers",     "web",
       "normtab",  "wkstartk", "wkmeldimp",   "testausw",   "wkverimp",   "start",       "wkstamm",
       "zpunkte",  "wkztplan", "wkmeergedit", "wkprot",     "vemeldexp",  "dbconfig",    "veverein",
-      "dbcloud",  "async",    "csvexp",      "portalacc",  "print",      "prefs",       "testtyp",
+      "dbcloud",  "async",    "wkergexp",    "csvexp",     "portalacc",  "print",       "prefs",       "testtyp",
       "testneu",  "wkverexp", "vespneu",     "verdef",     "wkanlage",   "veergedit",   "veanw",
       "testedit", "veergimp", "info",        "trdoku",     "dlg",        "wkukdexp",    "velizenz",
       "vegruppe", "mail",     "vestaffel",   "vestartr",   "backup",     "wkmeldrueck", "testdoku",
