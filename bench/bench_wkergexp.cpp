@@ -27,8 +27,8 @@ std::int64_t gLarge = -1, gSmall = -1;
 
 const long long kLarge = bench::sized(2000, 80), kSmall = bench::sized(500, 20);
 
-// A meet of the size, with times, some disqualifications, four splits per start and two rankings
-// (open, born 2008 to 2012) per event.
+// A meet of the size, with a responsible person, times, some disqualifications, four splits per
+// start and two rankings (open, born 2008 to 2012) per event.
 std::int64_t meetWithResults(std::uint64_t seed, long long starts, const std::string& name) {
   MeetGenSizes z;
   z.name = name;
@@ -45,6 +45,9 @@ std::int64_t meetWithResults(std::uint64_t seed, long long starts, const std::st
       std::to_string(gen.meet) + ")";
   rt::DbTransaction tx(db);
   for (const std::string& sql : {
+           std::string("INSERT INTO person (name, vorname, email) VALUES ('Meier', 'Anna', 'anna@example.org')"),
+           "UPDATE veranstaltung SET verantwortlicher = (SELECT MAX(id) FROM person) WHERE id = " +
+               std::to_string(gen.meet),
            "UPDATE start SET endzeit = CASE WHEN meldezeit > 0 THEN meldezeit + id % 97 - 40 ELSE 3000 + id % 700 END,"
            " status = CASE WHEN status = 0 AND id % 40 = 0 THEN -1 ELSE status END WHERE wettkampf" + mine,
            "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT s.id, k.n * 25, s.endzeit * k.n / 5 FROM start s,"

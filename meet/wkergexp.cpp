@@ -351,6 +351,23 @@ void fail(const std::string& text) {
 
 constexpr const char* kSaveFailed = "Beim Speichern der Ergebnisdateien trat ein Fehler auf.";
 
+// What the DSV result lists require of the meet and it lacks (after the definition export's
+// fallbacks), as German names; empty when nothing is missing.
+std::vector<std::string> missingForDsv(const XM_RESULTS& r) {
+  std::vector<std::string> missing;
+  const XM_MEETDEF& m = r.Meet;
+  if (trim(r.zName).empty()) missing.push_back("Bezeichnung");
+  if (trim(r.zOrt).empty()) missing.push_back("Ort der Wettkampfanlage");
+  if (trim(m.zVeranstalter).empty()) missing.push_back("Veranstalter");
+  if (trim(m.zAusrichter).empty()) missing.push_back("Ausrichter");
+  const XM_CONTACT contact = m.Contact.value_or(XM_CONTACT());
+  if (trim(contact.zName).empty() && trim(contact.zVorname).empty()) missing.push_back("verantwortliche Person");
+  if (trim(contact.zEmail).empty()) missing.push_back("E-Mail-Adresse der verantwortlichen Person");
+  if (std::any_of(m.Sessions.begin(), m.Sessions.end(), [](const XM_SESSION& s) { return s.iDatum <= 0; }))
+    missing.push_back("Datum jedes Abschnitts");
+  return missing;
+}
+
 // Writes one file; the format's failure message, else "".
 std::string writeFile(const XM_RESULTS& results, const WKERGEXP_FILE& file, const std::string& path,
                       std::vector<std::string>& replaced) {
@@ -401,6 +418,31 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
   if (collected != 1 || !wkergexpBaseName(meet, base)) {
     fail("Beim Zusammenstellen der Ergebnisse für den Export trat ein Fehler auf.");
     return 0;
+  }
+  if (kinds & (kWkergexpMeetList | kWkergexpClubLists)) {
+    const std::vector<std::string> missing = missingForDsv(results);
+    if (!missing.empty()) {
+      std::string list;
+      for (std::size_t i = 0; i < missing.size(); ++i) list += (i ? ", " : "") + missing[i];
+      fail("Den DSV-Ergebnislisten fehlen Angaben der Veranstaltung: " + list +
+           ". Bitte unter \"Veranstaltung definieren\" ergänzen; es wurde keine Datei geschrieben.");
+      return 0;
+    }
+  }
+  if (kinds & kWkergexpLenex) {
+    // LENEX requires every athlete's birth date; none is made up.
+    std::vector<std::string> undated;
+    for (const XM_RESULT_CLUB& c : results.Clubs)
+      for (const XM_RESULT_ATHLETE& a : c.Athletes)
+        if (a.iGeburt <= 0) undated.push_back(a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")");
+    if (!undated.empty()) {
+      std::string list;
+      for (std::size_t i = 0; i < undated.size() && i < 5; ++i) list += (i ? "; " : "") + undated[i];
+      if (undated.size() > 5) list += " und " + num(static_cast<std::int64_t>(undated.size() - 5)) + " weitere";
+      fail("Die LENEX-Ergebnisdatei verlangt das Geburtsdatum (oder den Jahrgang) jedes Sportlers. Es fehlt bei: " +
+           list + ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
+      return 0;
+    }
   }
   const std::vector<WKERGEXP_FILE> files = wkergexpFiles(base, results, kinds);
   // All files are written and read back in a folder of their own beside the targets; only when

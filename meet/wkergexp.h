@@ -48,7 +48,9 @@ std::string wkergexpReadBack(const std::string& path, const WKERGEXP_FILE& file,
 // Writes the chosen kinds of file for the meet into the folder and tells the user the outcome.
 // Every file is written and read back under a temporary folder beside the target first; only when
 // all of them read back in full do they take their names. 1 when written, 0 when nothing was
-// (no kind chosen, no folder, a meet without times, a failure collecting, writing or reading
-// back); written receives the paths of the files saved.
+// (no kind chosen, no folder, a meet without times, a DSV list chosen for a meet that lacks what
+// the lists require: name, town, organiser, host, responsible person with e-mail, session dates;
+// the LENEX file chosen while an athlete has no birth date; a failure collecting, writing or
+// reading back); written receives the paths of the files saved.
 int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned kinds,
                        std::vector<std::string>* written = nullptr);

@@ -307,6 +307,39 @@ TEST_F(WkergexpTest, MeetWithoutTimesWritesNothingAndSaysSo) {
                          "es wurde keine Datei geschrieben.");
 }
 
+TEST_F(WkergexpTest, MeetLackingWhatTheDsvListsRequireIsNamedAndNothingWritten) {
+  wk({"UPDATE veranstaltung SET veranstalter = '', ausrichter = '', verantwortlicher = -1, meldeadresse = -1"
+      " WHERE id = 1"});
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 0);
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "2|Den DSV-Ergebnislisten fehlen Angaben der Veranstaltung: Veranstalter, Ausrichter, "
+                          "verantwortliche Person, E-Mail-Adresse der verantwortlichen Person. Bitte unter "
+                          "\"Veranstaltung definieren\" ergänzen; es wurde keine Datei geschrieben."});
+  EXPECT_TRUE(files().empty());
+  // The LENEX file asks none of it.
+  messages.clear();
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1);
+  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-01-Kiel-Erg.lxf"});
+  // The host stands in for a missing organiser, as in the definition file.
+  wk({"UPDATE veranstaltung SET ausrichter = 'SV Nord', verantwortlicher = 1 WHERE id = 1"});
+  messages.clear();
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Erg.dsv7");
+}
+
+TEST_F(WkergexpTest, AthleteWithoutBirthDateKeepsTheLenexFileBackAndNotTheDsvLists) {
+  wk({"UPDATE sportler SET datum = 0 WHERE id = 3"});
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 0);
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "2|Die LENEX-Ergebnisdatei verlangt das Geburtsdatum (oder den Jahrgang) jedes Sportlers. "
+                          "Es fehlt bei: Cox, Dana (SV Nord). Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es "
+                          "wurde keine Datei geschrieben."});
+  EXPECT_TRUE(files().empty());
+  messages.clear();
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Erg.dsv7");
+}
+
 TEST_F(WkergexpTest, FolderThatCannotBeWrittenGivesMessageAndNoFile) {
   struct Case {
     std::string folder, message;

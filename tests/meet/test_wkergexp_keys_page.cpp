@@ -3,6 +3,7 @@
 // file give the same places, times, splits and statuses as the places of the protocol, ties sharing
 // a place, and the DSV7 file passes the strict reader. The script runs offscreen here and through an
 // X server in test_realinput.
+#include <QApplication>
 #include <QLineEdit>
 #include <QWidget>
 
@@ -32,7 +33,7 @@ class WkergexpKeys : public MeetPageTest {
     MeetPageTest::SetUp();
     wkprotReset();
     meets();
-    // 100 m with a split every 50 m; one heat: Adler (lane 2), Berg (4), Cox (5), and Eck (7) whose
+    // 100 m with a split every 50 m; one heat: Adler (lane 2), Berg (3), Cox (4), and Eck (5) whose
     // disqualification the referee set.
     wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, zwischenzeiten)"
         " VALUES (1, 1, 1, 1, '100 m Freistil', 1, 100, 0, 2, 0, 1)",
@@ -41,14 +42,27 @@ class WkergexpKeys : public MeetPageTest {
         "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 0)",
         "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (5, 'Eck', 'Fee', 0, 20110101, 0, 1)",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
-        " VALUES (1, 1, -1, 1, 1, 2, 7000, 0, 0, '', -1), (2, 2, -1, 1, 1, 4, 7000, 0, 0, '', -1),"
-        " (3, 3, -1, 1, 1, 5, 7000, 0, 0, '', -1), (4, 5, -1, 1, 1, 7, 7000, 0, -1, 'Frühstart', 101500)"});
+        " VALUES (1, 1, -1, 1, 1, 2, 7000, 0, 0, '', -1), (2, 2, -1, 1, 1, 3, 7000, 0, 0, '', -1),"
+        " (3, 3, -1, 1, 1, 4, 7000, 0, 0, '', -1), (4, 5, -1, 1, 1, 5, 7000, 0, -1, 'Frühstart', 101500)",
+        "UPDATE veranstaltung SET veranstalter = 'Bezirk Nord', ausrichter = 'SV Nord', verantwortlicher = 1"
+        " WHERE id = 1",
+        "UPDATE sportler SET datum = 20100000 WHERE id = 3"});
     dir = rt::sysDataDir() + "ergebnisse/";
     rt::fsDeleteTree(dir);
     ASSERT_TRUE(rt::fsMakeDirs(dir));
     menu(62);
     ASSERT_EQ(uiContainerStack(3), id("#CON_WKPROT"));
-    if (realinput::real()) realinput::activate(widget("#CON_WKPROT"));
+    activate("#CON_WKPROT");
+  }
+  // The main window active with the keyboard focus, as on a desktop.
+  static void activate(const std::string& page) {
+    if (realinput::real()) {
+      realinput::activate(widget(page));
+      return;
+    }
+    rt::guiWindowActivate(kUiWinMain);
+    QTest::qWait(20);
+    pump();
   }
   void TearDown() override {
     wkprotReset();
@@ -60,12 +74,18 @@ class WkergexpKeys : public MeetPageTest {
     else
       settle();
   }
-  // A click into the lane's time field, then the keys: each time followed by Tab.
-  static void typeLane(int lane, const std::vector<std::string>& times) {
+  // Times typed into the lane's field, each followed by Tab; the protocol moves on to the next lane
+  // with a start by itself once a lane's end time is in, so only the first lane takes a click (and
+  // End: the time mask takes digits at its end, and the click put the caret where it hit).
+  static void typeLane(int lane, const std::vector<std::string>& times, bool click) {
     QWidget* field = widget("#STR_WKPROT_BAHN" + std::to_string(lane));
     ASSERT_NE(field, nullptr);
-    realinput::click(field);
-    routed();
+    if (click) {
+      realinput::click(field);
+      realinput::press(Qt::Key_End);
+      routed();
+    }
+    ASSERT_EQ(QApplication::focusWidget(), field) << "lane " << lane;
     for (const std::string& t : times) {
       realinput::type(t);
       realinput::press(Qt::Key_Tab);
@@ -91,9 +111,9 @@ std::map<std::int64_t, std::string> lines(const XM_RESULTS& r) {
 }
 
 TEST_F(WkergexpKeys, TimesTypedIntoTheProtocolComeOutInBothFilesWithTheirPlaces) {
-  typeLane(2, {"3120", "10544"});
-  typeLane(4, {"3050", "10544"});  // the same time: a tie
-  typeLane(5, {"3300", "11010"});
+  typeLane(2, {"3120", "10544"}, true);
+  typeLane(3, {"3050", "10544"}, false);  // the same time: a tie
+  typeLane(4, {"3300", "11010"}, false);
   // The protocol holds what was typed.
   std::vector<WKPLATZ_ROUND> rounds;
   ASSERT_EQ(wkplatzQuery(1, rounds), 1);
@@ -113,7 +133,7 @@ TEST_F(WkergexpKeys, TimesTypedIntoTheProtocolComeOutInBothFilesWithTheirPlaces)
 
   menu(85);
   ASSERT_EQ(uiContainerStack(3), id("#CON_WKERGEXP"));
-  if (realinput::real()) realinput::activate(widget("#CON_WKERGEXP"));
+  activate("#CON_WKERGEXP");
   auto* folder = qobject_cast<QLineEdit*>(widget("#STR_WKERGEXP_ORT"));
   ASSERT_NE(folder, nullptr);
   realinput::click(folder);
