@@ -40,6 +40,7 @@ struct WKMELDIMP_STAFFELPOSITION {
 struct WKMELDIMP_DATEIWK {
   bool bBekannt = false;
   std::int64_t iArt = -1, iAnz = 0, iDistanz = 0, iSchwimmart = 0;
+  std::int64_t iGens = -1;  // -1 when not given
 };
 
 // One entry for one event; the same record serves individual and relay entries.
@@ -113,8 +114,10 @@ struct WKMELDIMP_VEREIN {
   // closing box.
   std::int64_t iVerworfen = 0, iVerworfenMeldungen = 0;
   std::string zDatei;               // the file the club was read from
-  std::string zDateiVeranstaltung;  // the meet the file names, and its first day (0 = none)
+  std::string zDateiVeranstaltung;  // the meet the file names, its place, first day and course (0 = none)
+  std::string zDateiOrt;
   std::int64_t iDateiDatum = 0;
+  std::int64_t iDateiBahnlaenge = 0;
 };
 
 using WKMELDIMP_VEREINE = std::vector<WKMELDIMP_VEREIN>;
