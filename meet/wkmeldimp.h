@@ -163,10 +163,11 @@ int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int si
                        std::int64_t selectedClub = -1, WKMELDIMP_STATUS* status = nullptr,
                        const WKMELDIMP_PROGRESS& progress = {});
 
-// Before the check: clubs read from files of another meet than the chosen one (its name, in any
-// letter case, or its first day differs). For each such meet one "Daten importieren" question
-// names the files and both meets; "Nein" removes the clubs of those files and notes each file in
-// "wkMeldImport". The number of clubs removed; -1 after a failed query.
+// Before the check: clubs read from files of another meet than the chosen one (its name or place,
+// in any letter case, its first day or its course differs; the chosen meet's place and course are
+// those of the pool of its session 1). For each such meet one "Daten importieren" question names
+// the files and both meets, "Nein" the default; "Nein" removes the clubs of those files and notes
+// each file in "wkMeldImport". The number of clubs removed; -1 after a failed query.
 int wkmeldimpConfirmMeet(WKMELDIMP_VEREINE& clubs, std::int64_t meet);
 
 // ---------------------------------------------------------------------------------------------
