@@ -2,6 +2,7 @@
 #include "club/vemeldimp.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/log.h"
 #include "app/misc.h"
@@ -233,6 +234,20 @@ int vemeldimpReadLenex(VEMELDIMP_IMPORT& model, LENEX_DOCUMENT* document) {
   return 1;
 }
 
+XM_MEETKEY vemeldimpFileMeet(const VEMELDIMP_IMPORT& model) {
+  return {model.zName, model.zOrt, model.iDatumVon, model.iBahnlaenge};
+}
+
+bool vemeldimpStoredMeet(std::int64_t meet, XM_MEETKEY& out) {
+  out = XM_MEETKEY();
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT name, ortname, datumvon, bahnlaenge FROM veranstaltung WHERE id = ?", "", 0, -1, {meet}))
+    return false;
+  if (dbNextRow()) out = {dbGetString(0), dbGetString(1), dbGetLong(2), dbGetLong(3)};
+  dbFinishQuery();
+  return true;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Take-over
 
@@ -274,21 +289,52 @@ Event* pickByRound(const std::vector<Event*>& events, ArtOf artOf, std::int64_t 
 
 // The meet's event of the file's event: the same number and round. By number alone only when the
 // file holds a single event of that number, so heats and final of one number stay apart. -1 none,
-// -2 the query failed (reported).
-std::int64_t storedEvent(const VEMELDIMP_IMPORT& model, std::int64_t meet, const VEMELDIMP_WETTKAMPF& w) {
-  if (!dbExecute("SELECT id, art FROM wettkampf WHERE veranstaltung = ? AND nr = ? ORDER BY sortpos, id", "", 0, -1,
-                 {meet, w.iNr}))
+// -2 the query failed (reported). race: the stored event's race.
+std::int64_t storedEvent(const VEMELDIMP_IMPORT& model, std::int64_t meet, const VEMELDIMP_WETTKAMPF& w,
+                         XM_RACE& race) {
+  if (!dbExecute("SELECT id, art, anz, laenge, schwimmart, gens FROM wettkampf WHERE veranstaltung = ? AND nr = ?"
+                 " ORDER BY sortpos, id",
+                 "", 0, -1, {meet, w.iNr}))
     return -2;
   std::int64_t first = -1, sameRound = -1;
+  XM_RACE firstRace, roundRace;
   while (dbNextRow()) {
-    if (first < 0) first = dbGetLong(0);
-    if (sameRound < 0 && dbGetLong(1) == w.iArt) sameRound = dbGetLong(0);
+    const XM_RACE r{dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), 0};
+    if (first < 0) {
+      first = dbGetLong(0);
+      firstRace = r;
+    }
+    if (sameRound < 0 && dbGetLong(1) == w.iArt) {
+      sameRound = dbGetLong(0);
+      roundRace = r;
+    }
   }
   dbFinishQuery();
-  if (sameRound >= 0) return sameRound;
+  if (sameRound >= 0) {
+    race = roundRace;
+    return sameRound;
+  }
   const auto ofNumber = std::count_if(model.mWettkaempfe.begin(), model.mWettkaempfe.end(),
                                       [&](const VEMELDIMP_WETTKAMPF& x) { return x.iNr == w.iNr; });
-  return ofNumber == 1 ? first : -1;
+  if (ofNumber != 1) return -1;
+  race = firstRace;
+  return first;
+}
+
+XM_RACE fileRace(const VEMELDIMP_IMPORT& model, const VEMELDIMP_WETTKAMPF& w) {
+  return {w.iAnz, w.iDistanz, w.iNrSa, w.iGens, model.iBahnlaenge};
+}
+
+// "Meier, Anna" for the protocol; "Sportler #12" when the name cannot be read.
+std::string athleteName(std::int64_t id) {
+  std::string name = "Sportler #" + std::to_string(id);
+  if (!dbExecute("SELECT adresse.name, adresse.vorname FROM sportler, adresse"
+                 " WHERE sportler.adresse = adresse.id AND sportler.id = ?",
+                 "", 0, -1, {id}))
+    return name;
+  if (dbNextRow()) name = miscFormatName(dbGetString(0), dbGetString(1));
+  dbFinishQuery();
+  return name;
 }
 
 const VEMELDIMP_ABSCHNITT* sessionOf(const VEMELDIMP_IMPORT& model, std::int64_t nr) {
@@ -304,8 +350,9 @@ void resetIds(VEMELDIMP_IMPORT& model) {
 }
 
 int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int64_t>& athletes,
-             VEMELDIMP_RESULT& result) {
+             VEMELDIMP_RESULT& result, std::vector<std::pair<std::string, std::string>>& notes) {
   const std::string n = "Nr. ";
+  std::map<const VEMELDIMP_WETTKAMPF*, std::string> mismatch;  // events whose stored twin is another race
   if (meet < 0) {
     meet = veimportFirstId("SELECT id FROM veranstaltung WHERE name = ? AND ortname = ? AND datumvon = ?",
                    {model.zName, model.zOrt, model.iDatumVon});
@@ -334,6 +381,11 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
     }
   } else {
     sysStatus("Veranstaltungsdaten werden aktualisiert...");
+    // A file of another course adds no session or event: they would be the file's course in a meet
+    // of another.
+    XM_MEETKEY stored;
+    if (!vemeldimpStoredMeet(meet, stored)) return 0;
+    const bool otherCourse = xmCourseDiffers(model.iBahnlaenge, stored.iBahnlaenge);
     for (VEMELDIMP_ABSCHNITT& a : model.mAbschnitte) {
       const std::int64_t id =
           veimportFirstId("SELECT abschnitt.id FROM abschnitt WHERE abschnitt.veranstaltung = ? AND abschnitt.nr = ?",
@@ -343,15 +395,31 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
         a.iID = id;
         continue;
       }
+      if (otherCourse) continue;
       sysStatus("Abschnitt " + n + std::to_string(a.iNr) + " wird nachgetragen...");
       if (!writeSession(meet, a)) return 0;
     }
     sysStatus("Wettkämpfe werden aktualisiert...");
     for (VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe) {
-      const std::int64_t id = storedEvent(model, meet, w);
+      XM_RACE race;
+      const std::int64_t id = storedEvent(model, meet, w, race);
       if (id == -2) return 0;
       if (id >= 0) {
-        w.iID = id;
+        // Another race under the number takes no entry of the file's.
+        race.iBahnlaenge = stored.iBahnlaenge;
+        const std::string other = xmRaceMismatch(w.iNr, race, fileRace(model, w));
+        if (other.empty())
+          w.iID = id;
+        else
+          mismatch[&w] = other;
+        continue;
+      }
+      if (otherCourse) {
+        mismatch[&w] = "Wettkampf " + std::to_string(w.iNr) + " der Meldedatei (" + xmRaceText(fileRace(model, w)) +
+                       ", " + convCourse(std::to_string(model.iBahnlaenge), CONV_DB, CONV_GERMAN) +
+                       ") fehlt in der gewählten Veranstaltung (" +
+                       convCourse(std::to_string(stored.iBahnlaenge), CONV_DB, CONV_GERMAN) +
+                       ") und wird dort nicht angelegt";
         continue;
       }
       // An event whose session the file does not have is not written.
@@ -360,6 +428,8 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
       sysStatus("Wettkampf " + n + std::to_string(w.iNr) + " wird nachgetragen...");
       if (!writeEvent(meet, a->iID, w)) return 0;
     }
+    for (const VEMELDIMP_WETTKAMPF& w : model.mWettkaempfe)
+      if (mismatch.count(&w)) result.mAbweichungen.push_back(mismatch[&w]);
   }
 
   // The entries the meet holds already, read once: one look-up per start would scan an event's
@@ -383,6 +453,14 @@ int writeAll(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int
         if (w.iNr == s.iNrWettkampf) ofNumber.push_back(&w);
     const VEMELDIMP_WETTKAMPF* event =
         pickByRound(ofNumber, [](const VEMELDIMP_WETTKAMPF& w) { return w.iArt; }, s.iRunde);
+    if (event && mismatch.count(event)) {
+      ++result.iAbweichend;
+      const std::string name = athleteName(s.iIDSportler);
+      notes.emplace_back("Die Meldung von " + name + " im Wettkampf " + std::to_string(s.iNrWettkampf) +
+                             " wurde nicht übernommen: " + mismatch[event] + ".",
+                         "Anderer Wettkampf: " + name);
+      continue;
+    }
     if (!event || event->iID < 0) {
       ++result.iOhneWettkampf;
       continue;
@@ -407,14 +485,20 @@ int vemeldimpWriteEntries(VEMELDIMP_IMPORT& model, std::int64_t meet, const std:
   result = VEMELDIMP_RESULT();
   resetIds(model);
   dbSelect(DB_CLUB);
-  DbWriteUnit unit;
-  const bool ok = unit.ok() && writeAll(model, meet, athletes, result) == 1 && unit.commit();
+  std::vector<std::pair<std::string, std::string>> notes;  // protocol lines: text, title
+  bool ok;
+  {
+    DbWriteUnit unit;
+    ok = unit.ok() && writeAll(model, meet, athletes, result, notes) == 1 && unit.commit();
+  }
   dbSelect(DB_CLUB);
   if (!ok) {
     resetIds(model);
     result = VEMELDIMP_RESULT();
+    return 0;
   }
-  return ok ? 1 : 0;
+  for (const auto& [text, title] : notes) addLog(text, kWarning, title);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/model/entries_fit.h"
+
 struct DSV_DATA;
 struct LENEX_DOCUMENT;
 
@@ -105,10 +107,22 @@ struct VEMELDIMP_RESULT {
   std::int64_t iGeschrieben = 0;   // entries written
   std::int64_t iVorhanden = 0;     // entries the club database held already
   std::int64_t iOhneWettkampf = 0;  // entries skipped: their event has no row in the club database
+  // Entries not attached because the meet's event of their number is another race (or of another
+  // course), and per such event of the file the message naming both races, in the file's order.
+  std::int64_t iAbweichend = 0;
+  std::vector<std::string> mAbweichungen;
 };
 
+// The meet the file is for, and a meet of the club database (false after a reported failure; a
+// meet that is gone stays empty).
+XM_MEETKEY vemeldimpFileMeet(const VEMELDIMP_IMPORT& model);
+bool vemeldimpStoredMeet(std::int64_t meet, XM_MEETKEY& out);
+
 // Writes the meet (meet id -1: recognised by name, place and first day, else created), its missing
-// sessions and events and the entries of the chosen athletes that the club database lacks. One
+// sessions and events and the entries of the chosen athletes that the club database lacks. An entry
+// is attached to a stored event of its number only when the race is the same (swimmers, distance,
+// stroke, gender, course); one protocol line names each entry left out so. Of a file of another
+// course no session or event is added to a stored meet. One
 // transaction: 1 when everything was written, 0 after the first failed or refused write (then
 // nothing stays and the model's ids are -1 again).
 int vemeldimpWriteEntries(VEMELDIMP_IMPORT& model, std::int64_t meet, const std::set<std::int64_t>& athletes,

@@ -11,6 +11,7 @@
 #include "app/log.h"
 #include "app/log_page.h"
 #include "app/module.h"
+#include "app/sys.h"
 #include "club/veimport_page.h"
 #include "club/vemeldimp.h"
 #include "rt/gui/gui.h"
@@ -101,9 +102,26 @@ int vemeldimpReadFile(VEMELDIMP_IMPORT& model) {
   return 1;
 }
 
+// A file of another meet than the chosen one is taken over only when the user says so; "Nein" (the
+// default) stores nothing.
+static bool vemeldimpConfirmMeet(const VEMELDIMP_IMPORT& model, std::int64_t meet) {
+  if (meet < 0) return true;
+  XM_MEETKEY chosen;
+  if (!vemeldimpStoredMeet(meet, chosen)) return false;
+  const XM_MEETKEY file = vemeldimpFileMeet(model);
+  if (xmMeetDifferences(file, chosen).empty()) return true;
+  uiMessageAdd(kMessageKey, xmOtherMeetText("", false, file, chosen), kUiMsgWarning);
+  uiMessageAdd(kMessageKey,
+               "Sollen die Meldungen trotzdem in die gewählte Veranstaltung übernommen werden? Meldungen für "
+               "Wettkämpfe, die dort anders ausgeschrieben sind, werden nicht übernommen.",
+               kUiMsgWarning);
+  return sysMessageAskDelete(kTitle, kMessageKey, kUiMsgWarning, 9, "Ja", 8, "Nein") == 9;
+}
+
 int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
   std::int64_t meet = -1;
   if (!veimportReadyToTake(kModule, meet)) return 0;
+  if (!vemeldimpConfirmMeet(model, meet)) return 0;
 
   std::set<std::int64_t> athletes;
   const std::int64_t list = g(LII_SCHWIMMER);
@@ -119,16 +137,28 @@ int vemeldimpImportEntries(VEMELDIMP_IMPORT& model) {
                   kUiMsgError, 0, 1, "OK");
     return 0;
   }
-  // Entries the reading left out (warned about in the protocol) keep the box from reading as
-  // complete success.
-  const bool whole = model.iVerworfen == 0;
-  uiMessageAdd(kMessageKey,
-               whole ? "Die Daten wurden erfolgreich importiert."
-                     : "Die Daten wurden importiert, aber nicht alle Meldungen der Datei übernommen.",
-               whole ? kUiMsgSuccess : kUiMsgWarning);
+  // Success is said only when every entry of the ticked athletes was taken (or was there already):
+  // entries left out while reading or now keep the box a warning.
+  const bool whole = model.iVerworfen == 0 && result.iOhneWettkampf == 0 && result.iAbweichend == 0;
+  if (whole)
+    uiMessageAdd(kMessageKey, "Die Daten wurden erfolgreich importiert.", kUiMsgSuccess);
+  else if (result.iGeschrieben == 0)
+    uiMessageAdd(kMessageKey, "Es wurde keine Meldung der Datei übernommen.", kUiMsgWarning);
+  else
+    uiMessageAdd(kMessageKey, "Die Daten wurden importiert, aber nicht alle Meldungen der Datei übernommen.",
+                 kUiMsgWarning);
+  if (!whole)
+    uiMessageAdd(kMessageKey, "Übernommene Meldungen: " + std::to_string(result.iGeschrieben), kUiMsgInfo);
   if (result.iOhneWettkampf > 0)
     uiMessageAdd(kMessageKey, "Übersprungene Meldungen ohne Wettkampf: " + std::to_string(result.iOhneWettkampf),
-                 kUiMsgInfo);
+                 kUiMsgWarning);
+  if (result.iAbweichend > 0) {
+    uiMessageAdd(kMessageKey,
+                 "Nicht übernommene Meldungen für anders ausgeschriebene Wettkämpfe (siehe Protokoll): " +
+                     std::to_string(result.iAbweichend),
+                 kUiMsgWarning);
+    for (const std::string& m : result.mAbweichungen) uiMessageAdd(kMessageKey, m + ".", kUiMsgWarning);
+  }
   if (model.iVerworfen > 0)
     uiMessageAdd(kMessageKey,
                  "Beim Lesen übergangene Meldungen ohne Sportler der Datei (siehe Protokoll): " +

@@ -1401,7 +1401,8 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_STAFFELOK)) {
         wkmeldeditApplyRelayEntryDetails(kApplyTake, p.relayEntryEvent);
         disable(BUT_STAFFELOK, true);
-      } else if ((gadget == g(BUT_STAFFELNEU) && entrykitRelayNameGiven(g(STR_STAFFELNAME))) ||
+      } else if ((gadget == g(BUT_STAFFELNEU) && wkpickClubForNew(g(COM_VEREIN), "Die Staffel") >= 0 &&
+                  entrykitRelayNameGiven(g(STR_STAFFELNAME))) ||
                  gadget == g(BUT_STAFFELDEL)) {
         wkmeldeditSaveRelay(gadget == g(BUT_STAFFELDEL) ? 1 : 0);
         wkmeldeditLoadRelays();

@@ -19,6 +19,7 @@
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "exchange/model/entries_dsv.h"
+#include "exchange/model/entries_fit.h"
 #include "exchange/model/entries_lenex.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
@@ -44,6 +45,7 @@ struct Wertung {
 
 struct Event {
   std::int64_t id = 0, nr = 0, anz = 0, distanz = 0, schwimmart = 0, gens = 0, art = 0, year = 0;
+  std::int64_t bahnlaenge = 0;  // of the pool of the event's session; 0 unknown
   std::string text;
   std::vector<Wertung> wertungen;
 };
@@ -86,8 +88,8 @@ int loadMeet(std::int64_t meet, Meet& m) {
   dbSelect(DB_COMPETITION);
   const std::string id = std::to_string(meet);
   if (!dbExecute(std::string("SELECT wettkampf.id, wettkampf.nr, abschnitt.nr, wettkampf.anz, wettkampf.distanz,"
-                             " wettkampf.schwimmart, wettkampf.gens, wettkampf.art, abschnitt.datum"
-                             " FROM wettkampf, abschnitt"
+                             " wettkampf.schwimmart, wettkampf.gens, wettkampf.art, abschnitt.datum, anlage.bahnlaenge"
+                             " FROM wettkampf, abschnitt LEFT JOIN anlage ON abschnitt.anlage = anlage.id"
                              " WHERE wettkampf.abschnitt = abschnitt.id"
                              " AND abschnitt.veranstaltung = ") +
                  id + kEventOrder))
@@ -103,6 +105,7 @@ int loadMeet(std::int64_t meet, Meet& m) {
     e.gens = dbGetLong(6);
     e.art = dbGetLong(7);
     e.year = dbGetLong(8) / 10000;
+    e.bahnlaenge = dbGetLong(9);
     e.text = wkmeldimpEventText(e.anz, e.distanz, e.schwimmart, e.gens);
     positionOfId[e.id] = m.events.size();
     m.byNumber[e.nr].push_back(m.events.size());
@@ -131,24 +134,12 @@ int loadMeet(std::int64_t meet, Meet& m) {
   return 1;
 }
 
-// The race of an event without its gender: "400m Freistil", "4 x 50m Lagen".
-std::string raceText(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart) {
-  return (anz > 1 ? std::to_string(anz) + " x " : std::string()) + std::to_string(distanz) + "m " +
-         convStrokeTechnique(std::to_string(schwimmart), "", CONV_DB, CONV_GERMAN, 0);
-}
-
 // "" when the file's description of the entry's event fits the meet's event of the number (or the
-// file gives none), else the error naming both. What the file leaves open (no distance, a stroke
-// no format knows) is not compared.
-std::string otherRace(const Event& e, const WKMELDIMP_DATEIWK& f) {
+// file gives none), else the error naming both.
+std::string otherRace(const Event& e, const WKMELDIMP_DATEIWK& f, std::int64_t fileCourse) {
   if (!f.bBekannt) return {};
-  const std::int64_t fileAnz = std::max<std::int64_t>(f.iAnz, 1);
-  const bool same = fileAnz == std::max<std::int64_t>(e.anz, 1) && (f.iDistanz <= 0 || f.iDistanz == e.distanz) &&
-                    (f.iSchwimmart < 0 || e.schwimmart < 0 || f.iSchwimmart == e.schwimmart);
-  if (same) return {};
-  const std::int64_t distanz = f.iDistanz > 0 ? f.iDistanz : e.distanz;
-  return "Wettkampf " + std::to_string(e.nr) + " ist " + raceText(e.anz, e.distanz, e.schwimmart) +
-         ", die Meldedatei meldet " + raceText(fileAnz, distanz, f.iSchwimmart);
+  return xmRaceMismatch(e.nr, {e.anz, e.distanz, e.schwimmart, e.gens, e.bahnlaenge},
+                        {f.iAnz, f.iDistanz, f.iSchwimmart, f.iGens, fileCourse});
 }
 
 void count(WKMELDIMP_VEREIN& club, std::int64_t status, const char* kind, bool official) {
@@ -195,7 +186,7 @@ void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
       } else {
         const Event* e = m.find(start.iWkNr, start.DateiWk.bBekannt ? start.DateiWk.iArt : -1);
         if (e) start.zStrecke = e->text;
-        const std::string race = e ? otherRace(*e, start.DateiWk) : std::string();
+        const std::string race = e ? otherRace(*e, start.DateiWk, club.iDateiBahnlaenge) : std::string();
         if (!e) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
         } else if (e->gens != athlete.iGens && e->gens != CONV_GENDER_MIXED) {
@@ -232,7 +223,7 @@ void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
       } else {
         const Event* e = m.find(start.iWkNr, start.DateiWk.bBekannt ? start.DateiWk.iArt : -1);
         if (e) start.zStrecke = e->text;
-        const std::string race = e ? otherRace(*e, start.DateiWk) : std::string();
+        const std::string race = e ? otherRace(*e, start.DateiWk, club.iDateiBahnlaenge) : std::string();
         if (!e) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
         } else if (e->anz <= 1) {
@@ -929,7 +920,7 @@ const XM_EVENT* fileEvent(const XM_ENTRIES& file, const XM_START& s, bool byId) 
 
 WKMELDIMP_START takeStart(const XM_START& s, const XM_EVENT* w) {
   WKMELDIMP_START start;
-  if (w) start.DateiWk = {true, w->eRound, w->iAnz, w->iDistanz, w->iStroke};
+  if (w) start.DateiWk = {true, w->eRound, w->iAnz, w->iDistanz, w->iStroke, w->eGender};
   start.iWkNr = s.iWkNr;
   start.iZeit = s.iZeit;
   // Withdrawn, also in the form of a result status that files carry on entries.
@@ -988,6 +979,8 @@ void warnLineUps(const WKMELDIMP_VEREIN& club) {
 void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c, const std::int64_t* ageYear) {
   WKMELDIMP_VEREIN& club = clubs.emplace_back();
   club.zDateiVeranstaltung = file.Meet.zName;
+  club.zDateiOrt = file.Meet.zOrt;
+  club.iDateiBahnlaenge = file.Meet.eCourse;
   for (const XM_SESSION& s : file.Sessions)
     if (s.iDatum > 0 && (club.iDateiDatum == 0 || s.iDatum < club.iDateiDatum)) club.iDateiDatum = s.iDatum;
   club.zName = c.zName;
@@ -1141,21 +1134,9 @@ int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int si
 
 namespace {
 
-// Meet names compared as a host reads them: letter case and runs of blanks do not count.
-std::string meetKey(const std::string& name) {
-  std::string key;
-  for (char c : convToLower(name)) {
-    const bool blank = c == ' ' || c == '\t';
-    if (blank && (key.empty() || key.back() == ' ')) continue;
-    key += blank ? ' ' : c;
-  }
-  if (!key.empty() && key.back() == ' ') key.pop_back();
-  return key;
-}
-
-// "\"Pokal\" am 15.06.2024", without the day when there is none.
-std::string meetText(const std::string& name, std::int64_t day) {
-  return "\"" + name + "\"" + (day > 0 ? " am " + convDate(std::to_string(day), CONV_DB, CONV_GERMAN) : "");
+// The meet a club's file names.
+XM_MEETKEY fileMeet(const WKMELDIMP_VEREIN& c) {
+  return {c.zDateiVeranstaltung, c.zDateiOrt, c.iDateiDatum, c.iDateiBahnlaenge};
 }
 
 }  // namespace
@@ -1163,31 +1144,34 @@ std::string meetText(const std::string& name, std::int64_t day) {
 int wkmeldimpConfirmMeet(WKMELDIMP_VEREINE& clubs, std::int64_t meet) {
   if (meet < 0 || clubs.empty()) return 0;
   dbSelect(DB_COMPETITION);
-  std::string name;
-  if (!dbExecute("SELECT name FROM veranstaltung WHERE id = ?", "", 0, -1, {meet})) return -1;
-  if (dbNextRow()) name = dbGetString(0);
+  // The meet with the pool of its session 1 as its place and course, and its first day.
+  XM_MEETKEY chosen;
+  if (!dbExecute("SELECT veranstaltung.name, anlage.ort, anlage.bahnlaenge FROM veranstaltung"
+                 " LEFT JOIN abschnitt ON abschnitt.veranstaltung = veranstaltung.id AND abschnitt.nr = 1"
+                 " LEFT JOIN anlage ON abschnitt.anlage = anlage.id WHERE veranstaltung.id = ?",
+                 "", 0, -1, {meet}))
+    return -1;
+  if (dbNextRow()) {
+    chosen.zName = dbGetString(0);
+    chosen.zOrt = dbGetString(1);
+    chosen.iBahnlaenge = dbGetLong(2);
+  }
   dbFinishQuery();
-  std::int64_t day = 0;
   if (!dbExecute("SELECT MIN(datum) FROM abschnitt WHERE veranstaltung = ? AND datum > 0", "", 0, -1, {meet}))
     return -1;
-  if (dbNextRow()) day = dbGetLong(0);
+  if (dbNextRow()) chosen.iDatum = dbGetLong(0);
   dbFinishQuery();
 
   // The files of each other meet, in model order; a file that names no meet is taken as it is.
-  auto other = [&](const WKMELDIMP_VEREIN& c) {
-    if (c.zDateiVeranstaltung.empty() && c.iDateiDatum == 0) return false;
-    return meetKey(c.zDateiVeranstaltung) != meetKey(name) || (day > 0 && c.iDateiDatum > 0 && c.iDateiDatum != day);
-  };
-  std::vector<std::pair<std::string, std::int64_t>> meets;  // name, first day
+  auto other = [&](const WKMELDIMP_VEREIN& c) { return !xmMeetDifferences(fileMeet(c), chosen).empty(); };
+  std::vector<XM_MEETKEY> meets;
   std::vector<std::vector<std::string>> files;
   for (const WKMELDIMP_VEREIN& c : clubs) {
     if (!other(c)) continue;
     std::size_t m = 0;
-    while (m < meets.size() && (meetKey(meets[m].first) != meetKey(c.zDateiVeranstaltung) ||
-                                meets[m].second != c.iDateiDatum))
-      ++m;
+    while (m < meets.size() && !xmMeetSame(meets[m], fileMeet(c))) ++m;
     if (m == meets.size()) {
-      meets.emplace_back(c.zDateiVeranstaltung, c.iDateiDatum);
+      meets.push_back(fileMeet(c));
       files.emplace_back();
     }
     if (std::find(files[m].begin(), files[m].end(), c.zDatei) == files[m].end()) files[m].push_back(c.zDatei);
@@ -1196,22 +1180,17 @@ int wkmeldimpConfirmMeet(WKMELDIMP_VEREINE& clubs, std::int64_t meet) {
   for (std::size_t m = 0; m < meets.size(); ++m) {
     std::string names;
     for (const std::string& f : files[m]) names += (names.empty() ? "" : ", ") + rt::fsFileName(f);
-    const bool one = files[m].size() == 1;
-    if (askYes({std::string(one ? "Die Meldedatei " : "Die Meldedateien ") + names + (one ? " ist" : " sind") +
-                    " für die Veranstaltung " + meetText(meets[m].first, meets[m].second) +
-                    " bestimmt, gewählt ist die Veranstaltung " + meetText(name, day) + ".",
-                "Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung geprüft werden?"}))
+    // Checked against another meet, entries of events that differ are errors; "Nein" is the default.
+    if (askDelete({xmOtherMeetText(names, files[m].size() > 1, meets[m], chosen),
+                   "Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung geprüft werden?"}))
       continue;
     for (const std::string& f : files[m])
       logAdd(kWkmeldimpProtocol,
              "Die Meldungen aus " + f + " wurden nicht übernommen: Die Datei ist für die Veranstaltung " +
-                 meetText(meets[m].first, meets[m].second) + " bestimmt.",
+                 xmMeetText(meets[m]) + " bestimmt.",
              4, "Andere Veranstaltung", "", kWkmeldimpProtocol);
     const std::size_t before = clubs.size();
-    std::erase_if(clubs, [&](const WKMELDIMP_VEREIN& c) {
-      return other(c) && meetKey(c.zDateiVeranstaltung) == meetKey(meets[m].first) &&
-             c.iDateiDatum == meets[m].second;
-    });
+    std::erase_if(clubs, [&](const WKMELDIMP_VEREIN& c) { return other(c) && xmMeetSame(fileMeet(c), meets[m]); });
     removed += static_cast<int>(before - clubs.size());
   }
   return removed;
@@ -1256,12 +1235,7 @@ WKMELDIMP_STATUS wkmeldimpStatusTexts(const WKMELDIMP_VEREIN* club) {
 }
 
 std::string wkmeldimpEventText(std::int64_t anz, std::int64_t distanz, std::int64_t schwimmart, std::int64_t gens) {
-  std::string text;
-  if (anz > 1) text = std::to_string(anz) + " x ";
-  text += std::to_string(distanz) + "m ";
-  text += convStrokeTechnique(std::to_string(schwimmart), "", CONV_DB, CONV_GERMAN, 0);
-  text += " " + convGender(std::to_string(gens), CONV_DB, CONV_GERMAN);
-  return text;
+  return xmRaceText({anz, distanz, schwimmart, gens, 0});
 }
 
 bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,

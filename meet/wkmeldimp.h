@@ -40,6 +40,7 @@ struct WKMELDIMP_STAFFELPOSITION {
 struct WKMELDIMP_DATEIWK {
   bool bBekannt = false;
   std::int64_t iArt = -1, iAnz = 0, iDistanz = 0, iSchwimmart = 0;
+  std::int64_t iGens = -1;  // -1 when not given
 };
 
 // One entry for one event; the same record serves individual and relay entries.
@@ -113,8 +114,10 @@ struct WKMELDIMP_VEREIN {
   // closing box.
   std::int64_t iVerworfen = 0, iVerworfenMeldungen = 0;
   std::string zDatei;               // the file the club was read from
-  std::string zDateiVeranstaltung;  // the meet the file names, and its first day (0 = none)
+  std::string zDateiVeranstaltung;  // the meet the file names, its place, first day and course (0 = none)
+  std::string zDateiOrt;
   std::int64_t iDateiDatum = 0;
+  std::int64_t iDateiBahnlaenge = 0;
 };
 
 using WKMELDIMP_VEREINE = std::vector<WKMELDIMP_VEREIN>;
@@ -160,10 +163,11 @@ int wkmeldimpReadFiles(WKMELDIMP_VEREINE& clubs, const std::string& path, int si
                        std::int64_t selectedClub = -1, WKMELDIMP_STATUS* status = nullptr,
                        const WKMELDIMP_PROGRESS& progress = {});
 
-// Before the check: clubs read from files of another meet than the chosen one (its name, in any
-// letter case, or its first day differs). For each such meet one "Daten importieren" question
-// names the files and both meets; "Nein" removes the clubs of those files and notes each file in
-// "wkMeldImport". The number of clubs removed; -1 after a failed query.
+// Before the check: clubs read from files of another meet than the chosen one (its name or place,
+// in any letter case, its first day or its course differs; the chosen meet's place and course are
+// those of the pool of its session 1). For each such meet one "Daten importieren" question names
+// the files and both meets, "Nein" the default; "Nein" removes the clubs of those files and notes
+// each file in "wkMeldImport". The number of clubs removed; -1 after a failed query.
 int wkmeldimpConfirmMeet(WKMELDIMP_VEREINE& clubs, std::int64_t meet);
 
 // ---------------------------------------------------------------------------------------------

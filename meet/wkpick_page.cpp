@@ -26,6 +26,19 @@ std::int64_t wkpickChosen(std::int64_t combo) {
   return rt::guiGetItemData(combo, item);
 }
 
+std::int64_t wkpickClubForNew(std::int64_t combo, const std::string& what) {
+  const std::int64_t club = wkpickChosen(combo);
+  if (club >= 0) return club;
+  uiMessageShow(
+      what + " kann nicht angelegt werden: " +
+          (rt::guiCountItems(combo) == 0
+               ? "Für diese Veranstaltung ist noch kein Verein angelegt. Bitte legen Sie zuerst unter "
+                 "\"Teilnehmer bearbeiten\" auf der Registerkarte \"Vereine\" den Verein an."
+               : "Bitte wählen Sie zuerst den Verein aus."),
+      "", kUiMsgWarning, 0, 1, "OK");
+  return -1;
+}
+
 std::int64_t wkpickClubIcon() {
   return uiImageGet(uiPictureOfMenuItem(20), 16, 16);
 }

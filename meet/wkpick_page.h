@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // The id carried by the selected item of a picker's combo box; -1 when nothing is selected (an
@@ -29,6 +30,11 @@ int wkpickFillClubs(std::int64_t combo, std::int64_t meetCombo, WkpickAll all);
 // The same list into a club filter (with "< alle Vereine >") and a club chooser (without) at once,
 // as the master data page's tabs have them.
 int wkpickFillClubPair(std::int64_t filter, std::int64_t chooser, std::int64_t meetCombo);
+
+// The club chosen in a club chooser for a record about to be made. Without one a box says why
+// nothing is made ("Der Sportler kann nicht angelegt werden: ..."; what: "Der Sportler") and the
+// result is -1: the meet has no club yet, or none is chosen.
+std::int64_t wkpickClubForNew(std::int64_t combo, const std::string& what);
 
 // 16 x 16 club icon of the club pickers and the master data page.
 std::int64_t wkpickClubIcon();

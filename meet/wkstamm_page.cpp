@@ -359,7 +359,8 @@ int wkstammShowAthlete() {
 
 int wkstammWriteAthlete(int operation) {
   if (chosenMeet() < 0) return 0;
-  const std::int64_t club = wkpickChosen(g(COM_SPOVEREIN));
+  const std::int64_t club = operation == 3 && page().athlete < 0 ? wkpickClubForNew(g(COM_SPOVEREIN), "Der Sportler")
+                                                                 : wkpickChosen(g(COM_SPOVEREIN));
   if (club < 0) return 0;
   if (operation == 2) {
     // The birth fields play no part in a delete: athletes without a known birth date go too.
@@ -445,7 +446,9 @@ int wkstammShowOfficial() {
 
 int wkstammWriteOfficial(int operation) {
   if (chosenMeet() < 0) return 0;
-  const std::int64_t club = wkpickChosen(g(COM_KARIDETVEREIN));
+  const std::int64_t club = operation == 3 && page().official < 0
+                                ? wkpickClubForNew(g(COM_KARIDETVEREIN), "Der Kampfrichter")
+                                : wkpickChosen(g(COM_KARIDETVEREIN));
   if (club < 0) return 0;
   if (operation == 2) {
     if (page().official < 0) return 0;

@@ -97,6 +97,13 @@ int wkverexpExport() {
     if (!it.bChecked) continue;
     (it.iLevel == 0 ? ids.mAbschnitte : it.iLevel == 1 ? ids.mWettkaempfe : ids.mWertungen).push_back(it.iValue);
   }
+  // Said before the file is asked for: a definition without events is no file to write.
+  if (ids.mWettkaempfe.empty()) {
+    uiMessageShow("Es ist kein Wettkampf markiert. Bitte markieren Sie die Wettkämpfe, deren Definition exportiert "
+                  "werden soll.",
+                  "", kUiMsgWarning, 0, 1, "OK");
+    return 0;
+  }
   const std::string path = uiRequesterSaveFile(
       "Wettkampfdefinition speichern", prefsStr("Letzter Pfad") + proposed,
       "DSV-7-Datei|*.dsv7|LENEX-Datei (komprimiert)|*.lxf|LENEX-Datei (unkomprimiert)|*.lef|DSV-6-Datei|*.dsv6", "");

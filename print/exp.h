@@ -75,7 +75,8 @@ std::int64_t expWritePdf(VECVI_DOCUMENT* document, const std::string& path);
 // and tells the user the outcome.
 void expReportPdf(std::int64_t written, const std::string& path);
 // After a file was written: what "Export-Verhalten" says, 0 open it with the program the desktop
-// associates with it, 1 tell the user that the export is done, any other value nothing.
+// associates with it (when none opens it, a box names where the file is), 1 tell the user that the
+// export is done, any other value nothing.
 void expAfterExport(const std::string& path);
 // Replaces how a written file is opened with the desktop's handler (tests); empty restores it.
 void expSetFileOpener(std::function<bool(const std::string& path)> opener);

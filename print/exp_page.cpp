@@ -180,10 +180,11 @@ void expReportPdf(std::int64_t written, const std::string& path) {
 void expAfterExport(const std::string& path) {
   switch (prefsInt("Export-Verhalten")) {
     case 0:
-      if (opener())
-        opener()(path);
-      else
-        rt::guiOpenFile(path);
+      // Without a program to open it the user would not learn where the file went.
+      if (!(opener() ? opener()(path) : rt::guiOpenFile(path)))
+        uiMessageShow("Die Datei wurde geschrieben, konnte aber nicht geöffnet werden: Es ist kein Programm "
+                      "eingerichtet, das sie öffnet. Sie liegt unter: " + path,
+                      "", kUiMsgWarning, 0, 1, "OK");
       break;
     case 1:
       uiMessageShow("Der Dateiexport ist abgeschlossen.", "", kUiMsgSuccess, 0, 1, "OK");

@@ -187,6 +187,11 @@ void zpunkteUpdateControls() {
 int zpunkteStoreTable(int mode) {
   std::vector<PG_ZPUNKTE_TAB>& list = zpunkteList();
   if (mode == 3) {
+    // A table without a name cannot be told apart in the chooser.
+    if (rt::guiGetText(g(STR_NAME)).find_first_not_of(" \t") == std::string::npos) {
+      uiMessageShow("Bitte geben Sie einen Namen für die Punktetabelle ein.", "", kUiMsgError, 0, 1, "OK");
+      return 0;
+    }
     if (!uiNumbersValid({{g(STR_MAX), kMaximumRule, "Maximalwert"}})) return 0;
     PG_ZPUNKTE_TAB* t = newTableChosen() ? &zpunkteAddTable() : chosenTable();
     if (t) {

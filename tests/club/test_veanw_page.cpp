@@ -106,4 +106,35 @@ TEST_F(VeanwPage, SheetAsPdf) {
   rt::guiSetRequesterHook({});
 }
 
+// "nach dem Erstellen öffnen" with no program to open the PDF: the box says where it was written.
+TEST_F(VeanwPage, APdfThatNoProgramOpensSaysWhereItWasWritten) {
+  menu(16);
+  prefsInt("Export-Verhalten", 1, 0);
+  const std::string pdf = dataDir() + "anwesenheit.pdf";
+  rt::guiSetRequesterHook([&pdf](const rt::GuiRequest&) {
+    rt::GuiReply reply;
+    reply.files = {pdf};
+    return reply;
+  });
+  std::vector<std::string> opened;
+  expSetFileOpener([&opened](const std::string& path) {
+    opened.push_back(path);
+    return false;
+  });
+  const auto boxes = answering([] { veanwExport(0, kExpPdf); }, {1});
+  EXPECT_EQ(opened, std::vector<std::string>{pdf});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Die Datei wurde geschrieben, konnte aber nicht geöffnet werden: Es ist kein Programm eingerichtet, das "
+            "sie öffnet. Sie liegt unter: " + pdf);
+  EXPECT_TRUE(rt::fsExists(pdf));
+  // Opened, nothing is said.
+  rt::fsDelete(pdf);
+  expSetFileOpener([](const std::string&) { return true; });
+  acting([] { veanwExport(0, kExpPdf); });
+  EXPECT_TRUE(rt::fsExists(pdf));
+  expSetFileOpener({});
+  rt::guiSetRequesterHook({});
+}
+
 }  // namespace

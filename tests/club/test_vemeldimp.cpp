@@ -381,7 +381,7 @@ TEST_F(VemeldimpTest, TakeOverIntoAChosenMeetAddsOnlyWhatIsMissing) {
                                      "Anderes Meeting", 1, "", 0, "", "Bremen", 25),
             1);
   ASSERT_EQ(vecoreWriteAbschnitt(DB_WRITE_INSERT, 7, 5, 1, 20240101, -1, -1, 100000, 0, 0), 1);
-  ASSERT_EQ(vecoreWriteWettkampf(DB_WRITE_INSERT, 9, 5, 7, 1, 1, 1, 0, 0, 400, 0, 0, 0), 1);
+  ASSERT_EQ(vecoreWriteWettkampf(DB_WRITE_INSERT, 9, 5, 7, 1, 1, 1, 0, 0, 100, 0, 0, 0), 1);
   ASSERT_EQ(vecoreWriteMeldung(DB_WRITE_INSERT, 3, 10, 9, -1, 9999), 1);
   ASSERT_EQ(read("meldung.dsv7", vemeldimpDsv()), 1);
   VEMELDIMP_RESULT r;
@@ -392,7 +392,7 @@ TEST_F(VemeldimpTest, TakeOverIntoAChosenMeetAddsOnlyWhatIsMissing) {
   EXPECT_EQ(value(DB_CLUB, "SELECT name, datumvon FROM veranstaltung"), "Anderes Meeting|20240101");
   EXPECT_EQ(rows(DB_CLUB, "SELECT id, nr FROM abschnitt ORDER BY nr").front(), "7|1");
   EXPECT_EQ(count(DB_CLUB, "abschnitt"), 2);
-  EXPECT_EQ(value(DB_CLUB, "SELECT laenge FROM wettkampf WHERE id = 9"), "400");
+  EXPECT_EQ(value(DB_CLUB, "SELECT abschnitt FROM wettkampf WHERE id = 9"), "7");
   EXPECT_EQ(count(DB_CLUB, "wettkampf"), 3);   // 2 and 3 added, 4 has no session in the file
   EXPECT_EQ(count(DB_CLUB, "wertung"), 2);
   // Anna keeps her old entry time; O'Brien was not chosen.

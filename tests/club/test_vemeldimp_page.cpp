@@ -80,6 +80,20 @@ class VemeldimpPageTest : public TablePageTest {
     for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
     return shown;
   }
+  // The chosen meet "Pokal" in Potsdam on 15.06.2024, 50 m: events 1 (100m Freistil weiblich), 2
+  // (200m Rücken männlich) and 3 (50m Brust männlich).
+  static void pokal() {
+    club(
+        {"INSERT INTO veranstaltung (id, name, ortname, datumvon, datumbis, kontakt, bahnlaenge, zeitnahme, status)"
+         " VALUES (5, 'Pokal', 'Potsdam', 20240615, 20240615, -1, 50, 0, 0)",
+         "INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (7, 5, 1, 20240615)",
+         "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart)"
+         " VALUES (21, 5, 7, 1, 1, 1, 0, 0, 100, 0)",
+         "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart)"
+         " VALUES (22, 5, 7, 2, 2, 1, 0, 1, 200, 2)",
+         "INSERT INTO wettkampf (id, veranstaltung, abschnitt, nr, sortpos, anz, art, gens, laenge, schwimmart)"
+         " VALUES (23, 5, 7, 3, 3, 1, 0, 1, 50, 1)"});
+  }
   static std::int64_t rowsOf(const std::string& table) {
     return std::stoll(q1("SELECT COUNT(*) FROM " + table));
   }
@@ -119,7 +133,11 @@ TEST_F(VemeldimpPageTest, OneClubIsTickedAndItsAthletesAreTakenOver) {
   auto boxes = answering([] { click("#BUT_VEMELDIMP_EINFUEGEN"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].heading.find("Meldungen importieren"), std::string::npos);
-  EXPECT_NE(boxes[0].list.find("Die Daten wurden erfolgreich importiert."), std::string::npos);
+  // Event 4 has no session in the file: its entry is not taken, so the box is no success box.
+  EXPECT_EQ(boxes[0].list.find("erfolgreich"), std::string::npos) << boxes[0].list;
+  EXPECT_NE(boxes[0].list.find("Die Daten wurden importiert, aber nicht alle Meldungen der Datei übernommen."),
+            std::string::npos);
+  EXPECT_NE(boxes[0].list.find("Übernommene Meldungen: 3"), std::string::npos);
   EXPECT_NE(boxes[0].list.find("Übersprungene Meldungen ohne Wettkampf: 1"), std::string::npos);
   EXPECT_EQ(rowsOf("veranstaltung"), 1);
   EXPECT_EQ(q1("SELECT status || '|' || kontakt FROM veranstaltung"), "0|-1");
@@ -351,6 +369,118 @@ TEST_F(VemeldimpPageTest, ChosenFilesNeedAnEntryFileExtension) {
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#STR_VEMELDIMP_DATEI"), kUiTypeChange);
   pump();
   EXPECT_FALSE(enabled("#BUT_VEMELDIMP_OK"));
+}
+
+std::string fixture(const std::string& name) {
+  return std::string(QUV_TEST_DATA) + "/exchange/dsv/" + name;
+}
+
+// An entry file of another meet, read with "Pokal" chosen: the take-over asks first, showing both
+// meets; Return and "Nein" store nothing. With "Ja" the entries whose event is another race in
+// "Pokal" stay out, named in the closing box and the protocol, and the box is no success box.
+TEST_F(VemeldimpPageTest, AnEntryFileOfAnotherMeetIsAskedAboutAndOtherRacesStayOut) {
+  database(false);
+  pokal();
+  open();
+  ASSERT_EQ(items("#COM_VEMELDIMP_VERANST"),
+            (std::vector<std::string>{"< erkennen oder neu anlegen >", "15.06.2024 - Pokal"}));
+  choose("#COM_VEMELDIMP_VERANST", 1);
+  read(fixture("vereinsmeldeliste_herbstmeeting.dsv7"));
+  if (panelShown()) click("#BUT_LOG_WEITER");  // a file without findings shows no protocol
+  EXPECT_EQ(text("#TXT_VEMELDIMP_STATUS"), "Übernommen werden 4 Meldungen von 2 Sportlern aus 1 Verein");
+  const std::string question =
+      "Die Meldedatei ist für die Veranstaltung \"Herbstmeeting\" (Hamburg, 03.06.2024, 50-Meter-Bahn) bestimmt, "
+      "gewählt ist die Veranstaltung \"Pokal\" (Potsdam, 15.06.2024, 50-Meter-Bahn) (abweichend: Name, Ort, "
+      "Datum).";
+
+  // Return answers "Nein".
+  const auto asked = answeringByReturn([] { click("#BUT_VEMELDIMP_EINFUEGEN"); });
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_NE(asked[0].list.find(question), std::string::npos) << asked[0].list;
+  EXPECT_EQ(rowsOf("meldung"), 0);
+  // "Nein" too; the take-over can be started again.
+  auto boxes = answering([] { click("#BUT_VEMELDIMP_EINFUEGEN"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].list.find(question), std::string::npos) << boxes[0].list;
+  EXPECT_EQ(rowsOf("meldung"), 0);
+  EXPECT_EQ(rowsOf("wettkampf"), 3);
+  EXPECT_EQ(rowsOf("abschnitt"), 1);
+  EXPECT_TRUE(enabled("#BUT_VEMELDIMP_EINFUEGEN"));
+
+  boxes = answering([] { click("#BUT_VEMELDIMP_EINFUEGEN"); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  const std::string& closing = boxes[1].list;
+  EXPECT_EQ(closing.find("erfolgreich"), std::string::npos) << closing;
+  for (const char* line : {"Die Daten wurden importiert, aber nicht alle Meldungen der Datei übernommen.",
+                           "Übernommene Meldungen: 2",
+                           "Nicht übernommene Meldungen für anders ausgeschriebene Wettkämpfe (siehe Protokoll): 2",
+                           "Wettkampf 2 ist 200m Rücken männlich, die Meldedatei meldet 200m Lagen weiblich.",
+                           "Wettkampf 3 ist 50m Brust männlich, die Meldedatei meldet 50m Brust weiblich."})
+    EXPECT_NE(closing.find(line), std::string::npos) << line << "\n" << closing;
+  // Anna's 100m Freistil into event 1, her 100m Brust into event 4, which "Pokal" lacked.
+  EXPECT_EQ(q1("SELECT group_concat(e, ' ') FROM (SELECT wettkampf.nr || ':' || meldung.sportler || ':' ||"
+               " meldung.zeit AS e FROM meldung, wettkampf WHERE meldung.wettkampf = wettkampf.id ORDER BY wettkampf.nr)"),
+            "1:10:7000 4:10:9000");
+  EXPECT_EQ(q1("SELECT laenge || ' ' || schwimmart || ' ' || gens FROM wettkampf WHERE veranstaltung = 5 AND nr = 4"),
+            "100 1 0");
+  EXPECT_EQ(q1("SELECT name || '|' || ortname || '|' || datumvon FROM veranstaltung WHERE id = 5"),
+            "Pokal|Potsdam|20240615");
+  std::vector<std::string> named;
+  for (const LOG_ENTRY& e : logProtocol(kVemeldimpProtocol)->entries)
+    if (e.title.rfind("Anderer Wettkampf: ", 0) == 0) named.push_back(e.title + "|" + e.description);
+  EXPECT_EQ(named,
+            (std::vector<std::string>{
+                "Anderer Wettkampf: Meier, Anna|Die Meldung von Meier, Anna im Wettkampf 2 wurde nicht übernommen: "
+                "Wettkampf 2 ist 200m Rücken männlich, die Meldedatei meldet 200m Lagen weiblich.",
+                "Anderer Wettkampf: Schulz, Eva|Die Meldung von Schulz, Eva im Wettkampf 3 wurde nicht übernommen: "
+                "Wettkampf 3 ist 50m Brust männlich, die Meldedatei meldet 50m Brust weiblich."}));
+}
+
+// The same file with "< erkennen oder neu anlegen >" makes its own meet without asking, and every
+// entry is taken.
+TEST_F(VemeldimpPageTest, AnEntryFileRecognisedByItsOwnMeetIsTakenWhole) {
+  database(false);
+  pokal();
+  open();
+  read(fixture("vereinsmeldeliste_herbstmeeting.dsv7"));
+  if (panelShown()) click("#BUT_LOG_WEITER");  // a file without findings shows no protocol
+  const auto boxes = answering([] { click("#BUT_VEMELDIMP_EINFUEGEN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].list.find("Die Daten wurden erfolgreich importiert."), std::string::npos) << boxes[0].list;
+  EXPECT_EQ(rowsOf("veranstaltung"), 2);
+  EXPECT_EQ(q1("SELECT COUNT(*) FROM meldung, wettkampf WHERE meldung.wettkampf = wettkampf.id"
+               " AND wettkampf.veranstaltung <> 5"),
+            "4");
+}
+
+// A file of the same name, place and day but of the short course: asked about (the course differs);
+// with "Ja" no entry is attached, no session or event of the short course enters the 50 m meet,
+// and the box says that nothing was taken.
+TEST_F(VemeldimpPageTest, AnEntryFileOfAnotherCourseAttachesNothing) {
+  database(false);
+  pokal();
+  open();
+  choose("#COM_VEMELDIMP_VERANST", 1);
+  read(fixture("vereinsmeldeliste_kurzbahn.dsv7"));
+  if (panelShown()) click("#BUT_LOG_WEITER");  // a file without findings shows no protocol
+  const auto boxes = answering([] { click("#BUT_VEMELDIMP_EINFUEGEN"); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].list.find("gewählt ist die Veranstaltung \"Pokal\" (Potsdam, 15.06.2024, 50-Meter-Bahn) "
+                               "(abweichend: Bahnlänge)."),
+            std::string::npos)
+      << boxes[0].list;
+  const std::string& closing = boxes[1].list;
+  for (const char* line :
+       {"Es wurde keine Meldung der Datei übernommen.", "Übernommene Meldungen: 0",
+        "Wettkampf 1 ist 100m Freistil weiblich (50-Meter-Bahn), die Meldedatei meldet 100m Freistil weiblich "
+        "(25-Meter-Bahn).",
+        "Wettkampf 5 der Meldedatei (50m Freistil weiblich, 25-Meter-Bahn) fehlt in der gewählten Veranstaltung "
+        "(50-Meter-Bahn) und wird dort nicht angelegt."})
+    EXPECT_NE(closing.find(line), std::string::npos) << line << "\n" << closing;
+  EXPECT_EQ(rowsOf("meldung"), 0);
+  EXPECT_EQ(rowsOf("wettkampf"), 3);
+  EXPECT_EQ(rowsOf("abschnitt"), 1);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // fixture derives from it, opens its databases and adds the modules of its pages.
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTabBar>
@@ -75,6 +76,23 @@ class PageTest : public uitest::UiTest {
       });
       script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
     }
+    script.start();
+    action();
+    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    return boxes;
+  }
+
+  // Runs an action while a script answers its box with Return, as a user who presses it out of
+  // habit; the box seen (none when none opened).
+  static std::vector<uitest::BoxInfo> answeringByReturn(const std::function<void()>& action) {
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    script.add([&boxes] {
+      if (!uitest::boxOpen()) return false;
+      boxes.push_back(uitest::readBox());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      return true;
+    });
     script.start();
     action();
     for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);

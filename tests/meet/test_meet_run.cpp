@@ -708,10 +708,10 @@ TEST_F(MeetRunTest, AnEntryFileOfAnotherMeetIsRefusedAndSeedsNothing) {
 
   const Lines checked = importEntries(entryFile, meet);
   const std::map<std::string, std::string> refused = {
-      {"1", "Wettkampf 1 ist 50m Freistil, die Meldedatei meldet 100m Freistil"},
-      {"2", "Wettkampf 2 ist 50m Brust, die Meldedatei meldet 200m Brust"},
-      {"3", "Wettkampf 3 ist 4 x 50m Freistil, die Meldedatei meldet 4 x 100m Freistil"},
-      {"4", "Wettkampf 4 ist 100m Lagen, die Meldedatei meldet 200m Lagen"}};
+      {"1", "Wettkampf 1 ist 50m Freistil weiblich, die Meldedatei meldet 100m Freistil weiblich"},
+      {"2", "Wettkampf 2 ist 50m Brust männlich, die Meldedatei meldet 200m Brust männlich"},
+      {"3", "Wettkampf 3 ist 4 x 50m Freistil mixed, die Meldedatei meldet 4 x 100m Freistil mixed"},
+      {"4", "Wettkampf 4 ist 100m Lagen mixed, die Meldedatei meldet 200m Lagen mixed"}};
   ASSERT_EQ(checked.size(), 11u);
   for (const std::string& line : checked) {
     SCOPED_TRACE(line);

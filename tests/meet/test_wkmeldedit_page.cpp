@@ -264,6 +264,21 @@ TEST_F(WkmeldeditPage, ButtonsWaitForWhatTheyActOnAndATeamNeedsAName) {
   EXPECT_EQ(q("SELECT name FROM staffel"), std::vector<std::string>{"Jugend"});
 }
 
+// A meet without clubs: "neue Staffel" says why no team is made.
+TEST_F(WkmeldeditPage, ANewTeamOfAMeetWithoutClubsIsRefusedWithAWord) {
+  open();
+  choose("#COM_WKMELDEDIT_VERANSTALTUNG", 2);
+  ASSERT_NE(text("#COM_WKMELDEDIT_VERANSTALTUNG").find("Frühjahr"), std::string::npos);
+  ASSERT_TRUE(items("#COM_WKMELDEDIT_VEREIN").empty());
+  setText("#STR_WKMELDEDIT_STAFFELNAME", "Jugend");
+  const auto boxes = press("#BUT_WKMELDEDIT_STAFFELNEU", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Die Staffel kann nicht angelegt werden: Für diese Veranstaltung ist noch kein Verein angelegt. Bitte legen "
+            "Sie zuerst unter \"Teilnehmer bearbeiten\" auf der Registerkarte \"Vereine\" den Verein an.");
+  EXPECT_TRUE(q("SELECT id FROM staffel").empty());
+}
+
 TEST_F(WkmeldeditPage, KindThreeIsRefusedAndKept) {
   wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Alt', 0, 3, 40, 44, 1)"});
   open();

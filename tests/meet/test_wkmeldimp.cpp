@@ -1603,17 +1603,18 @@ std::string lenexEvent(int id, int number, const std::string& gender, int distan
 
 }  // namespace
 
-// The meet's events are 5 (100 m Brust, female), 6 (50 m Freistil), 7 (50 m Rücken) and the relay
-// 20 (4 x 50 m Freistil). A file of another meet uses the same numbers for other races: such
+// The meet's events are 5 (100 m Brust, female), 6 (50 m Freistil), 7 (50 m Rücken, both mixed) and
+// the relay 20 (4 x 50 m Freistil). A file of another meet uses the same numbers for other races
+// (another distance, stroke, number of swimmers or gender): such
 // entries are errors naming both races, after the tests of number, gender, kind and age group; a
 // file whose races are the meet's goes through unchanged.
 TEST_F(WkmeldimpTest, EntriesForOtherRacesUnderTheSameNumbersAreRefused) {
   const std::vector<std::string> otherRaces = {
       "Adler|5|1|unpassendes Geschlecht in diesem Wettkampf",
-      "Berg|5|1|Wettkampf 5 ist 100m Brust, die Meldedatei meldet 200m Brust",
-      "Berg|6|1|Wettkampf 6 ist 50m Freistil, die Meldedatei meldet 50m Rücken",
-      "Berg|7|0|",
-      "Staffel 1|20|1|Wettkampf 20 ist 4 x 50m Freistil, die Meldedatei meldet 4 x 100m Freistil"};
+      "Berg|5|1|Wettkampf 5 ist 100m Brust weiblich, die Meldedatei meldet 200m Brust weiblich",
+      "Berg|6|1|Wettkampf 6 ist 50m Freistil mixed, die Meldedatei meldet 50m Rücken mixed",
+      "Berg|7|1|Wettkampf 7 ist 50m Rücken mixed, die Meldedatei meldet 50m Rücken weiblich",
+      "Staffel 1|20|1|Wettkampf 20 ist 4 x 50m Freistil weiblich, die Meldedatei meldet 4 x 100m Freistil weiblich"};
   const std::vector<std::string> sameRaces = {"Adler|5|1|unpassendes Geschlecht in diesem Wettkampf", "Berg|5|0|",
                                               "Berg|6|0|", "Berg|7|0|", "Staffel 1|20|0|"};
   struct Case {
@@ -1624,11 +1625,11 @@ TEST_F(WkmeldimpTest, EntriesForOtherRacesUnderTheSameNumbersAreRefused) {
       {"fremd.dsv7",
        dsvEntries("Herbstmeeting", "15.06.2024",
                   "WETTKAMPF:5;E;1;;200;B;GL;W;;;\r\nWETTKAMPF:6;E;1;;50;R;GL;X;;;\r\n"
-                  "WETTKAMPF:7;E;1;;50;R;GL;X;;;\r\nWETTKAMPF:20;E;1;4;100;F;GL;W;;;\r\n"),
+                  "WETTKAMPF:7;E;1;;50;R;GL;W;;;\r\nWETTKAMPF:20;E;1;4;100;F;GL;W;;;\r\n"),
        otherRaces},
       {"fremd.lef",
        lenexEntries(lenexEvent(51, 5, "F", 200, 1, "BREAST") + lenexEvent(61, 6, "X", 50, 1, "BACK") +
-                    lenexEvent(71, 7, "X", 50, 1, "BACK") + lenexEvent(201, 20, "F", 100, 4, "FREE")),
+                    lenexEvent(71, 7, "F", 50, 1, "BACK") + lenexEvent(201, 20, "F", 100, 4, "FREE")),
        otherRaces},
       {"gleich.dsv7",
        dsvEntries("Pokal", "15.06.2024",
@@ -1741,18 +1742,20 @@ TEST_F(WkmeldimpImportTest, FilesOfAnotherMeetAreAskedAbout) {
     EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), static_cast<int>(4 - c.files.size()));
     EXPECT_EQ(boxes,
               (std::vector<std::string>{
-                  "Daten importieren|Die Meldedateien a.dsv7, b.dsv7 sind für die Veranstaltung \"Herbstmeeting\" am "
-                  "15.06.2024 bestimmt, gewählt ist die Veranstaltung \"Pokal\" am 15.06.2024.|Sollen die Meldungen "
-                  "trotzdem gegen die gewählte Veranstaltung geprüft werden?",
-                  "Daten importieren|Die Meldedatei d.dsv7 ist für die Veranstaltung \"Pokal\" am 17.06.2023 "
-                  "bestimmt, gewählt ist die Veranstaltung \"Pokal\" am 15.06.2024.|Sollen die Meldungen trotzdem "
-                  "gegen die gewählte Veranstaltung geprüft werden?"}));
+                  "Daten importieren|Die Meldedateien a.dsv7, b.dsv7 sind für die Veranstaltung \"Herbstmeeting\" "
+                  "(Musterstadt, 15.06.2024, 25-Meter-Bahn) bestimmt, gewählt ist die Veranstaltung \"Pokal\" "
+                  "(15.06.2024) (abweichend: Name).|Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung "
+                  "geprüft werden?",
+                  "Daten importieren|Die Meldedatei d.dsv7 ist für die Veranstaltung \"Pokal\" (Musterstadt, "
+                  "17.06.2023, 25-Meter-Bahn) bestimmt, gewählt ist die Veranstaltung \"Pokal\" (15.06.2024) "
+                  "(abweichend: Datum).|Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung geprüft "
+                  "werden?"}));
     std::vector<std::string> left;
     for (const WKMELDIMP_VEREIN& club : clubs) left.push_back(rt::fsFileName(club.zDatei));
     EXPECT_EQ(left, c.files);
     EXPECT_EQ(hasEntry("4|Andere Veranstaltung|Die Meldungen aus " + dir +
-                       "a.dsv7 wurden nicht übernommen: Die Datei ist für die Veranstaltung \"Herbstmeeting\" am "
-                       "15.06.2024 bestimmt."),
+                       "a.dsv7 wurden nicht übernommen: Die Datei ist für die Veranstaltung \"Herbstmeeting\" "
+                       "(Musterstadt, 15.06.2024, 25-Meter-Bahn) bestimmt."),
               c.answers[0] == 8);
   }
   // Nothing to ask without a meet or when every file is of the meet.
@@ -1775,9 +1778,10 @@ TEST_F(WkmeldimpImportTest, FilesOfAnotherMeetAreAskedAbout) {
   answers = {9};
   EXPECT_EQ(wkmeldimpConfirmMeet(clubs, 0), 0);
   EXPECT_EQ(boxes, (std::vector<std::string>{
-                       "Daten importieren|Die Meldedatei f.dsv7 ist für die Veranstaltung \"Herbstmeeting\" am "
-                       "15.06.2024 bestimmt, gewählt ist die Veranstaltung \"Pokal der  Stadt\".|Sollen die "
-                       "Meldungen trotzdem gegen die gewählte Veranstaltung geprüft werden?"}));
+                       "Daten importieren|Die Meldedatei f.dsv7 ist für die Veranstaltung \"Herbstmeeting\" "
+                       "(Musterstadt, 15.06.2024, 25-Meter-Bahn) bestimmt, gewählt ist die Veranstaltung \"Pokal der  "
+                       "Stadt\" (abweichend: Name).|Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung "
+                       "geprüft werden?"}));
 }
 
 // The closing box says what was taken over; success alone only when every entry was written.

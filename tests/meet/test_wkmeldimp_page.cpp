@@ -573,8 +573,9 @@ TEST_F(WkmeldimpPageTest, AFileOfAnotherMeetIsAskedAboutFirst) {
 
   auto boxes = answering([] { click("#BUT_WKMELDIMP_QUELLELESEN"); }, {2});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_TRUE(saw(boxes, "Die Meldedatei fremd.dsv7 ist für die Veranstaltung \"Frühjahrsfest\" am 13.04.2024 "
-                         "bestimmt, gewählt ist die Veranstaltung \"Sommerfest\" am 01.08.2024."));
+  EXPECT_TRUE(saw(boxes, "Die Meldedatei fremd.dsv7 ist für die Veranstaltung \"Frühjahrsfest\" (Kiel, 13.04.2024, "
+                         "25-Meter-Bahn) bestimmt, gewählt ist die Veranstaltung \"Sommerfest\" (01.08.2024) "
+                         "(abweichend: Name, Datum)."));
   EXPECT_TRUE(saw(boxes, "Sollen die Meldungen trotzdem gegen die gewählte Veranstaltung geprüft werden?"));
   ASSERT_TRUE(panelShown());
   const LOG_PROTOCOL* p = logProtocol(kWkmeldimpProtocol);
@@ -589,10 +590,88 @@ TEST_F(WkmeldimpPageTest, AFileOfAnotherMeetIsAskedAboutFirst) {
   if (panelShown()) click("#BUT_LOG_WEITER");
   ASSERT_EQ(items(kClubs), std::vector<std::string>{"SV Beispiel"});
   choose(kClubs, 0);
-  EXPECT_EQ(rowTexts(kEinzel, 0)[7], "Wettkampf 5 ist 100m Brust, die Meldedatei meldet 200m Brust");
+  EXPECT_EQ(rowTexts(kEinzel, 0)[7], "Wettkampf 5 ist 100m Brust männlich, die Meldedatei meldet 200m Brust männlich");
   EXPECT_EQ(colour(kEinzel, 0), WKMELDIMP_RED);
   EXPECT_EQ(rowTexts(kEinzel, 3), (std::vector<std::string>{"Berg, Carl", "M", "2011", "0", "6",
                                                             "50m Freistil mixed", "0:35,10"}));
+}
+
+// The club's entry file of another meet (tests/data) against "Pokal" in Potsdam on the long course:
+// asked about first with "Nein" the default (Return), which leaves the file out; with "Ja" the
+// entries whose event is another race in "Pokal" (stroke, gender) are errors, the import holds
+// them back and names them, and the closing box is no success box. A file of the short course has
+// no entry that fits.
+TEST_F(WkmeldimpPageTest, AnEntryFileOfAnotherMeetIsAskedAboutAndOtherRacesAreHeldBack) {
+  wk({"INSERT INTO anlage (id, name, ort, bahnlaenge) VALUES (1, 'Stadtbad', 'Potsdam', 50)",
+      "INSERT INTO veranstaltung (id, name) VALUES (1, 'Pokal')",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (1, 1, 1, 20240615, 1)"});
+  // 1: 100m Freistil weiblich, 2: 200m Rücken weiblich, 3: 50m Brust mixed, 4: 100m Brust weiblich.
+  const char* events[] = {"1, 1, 1, 1, 1, 100, 0, 0, 0", "2, 1, 2, 2, 1, 200, 2, 0, 0",
+                          "3, 1, 3, 3, 1, 50, 1, 2, 0", "4, 1, 4, 4, 1, 100, 1, 0, 0"};
+  for (int i = 0; i < 4; ++i)
+    wk({std::string("INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art)"
+                    " VALUES (") + events[i] + ")",
+        "INSERT INTO standardwertung (id, wettkampf, typ, wertmin, wertmax) VALUES (" + std::to_string(i + 1) + ", " +
+            std::to_string(i + 1) + ", 0, 0, 0)"});
+  open();
+  choose("#OPT_WKMELDIMP_QUELLEDATEI", 1);
+  type("#STR_WKMELDIMP_QUELLE", std::string(QUV_TEST_DATA) + "/exchange/dsv/vereinsmeldeliste_herbstmeeting.dsv7");
+  const std::string question =
+      "Die Meldedatei vereinsmeldeliste_herbstmeeting.dsv7 ist für die Veranstaltung \"Herbstmeeting\" (Hamburg, "
+      "03.06.2024, 50-Meter-Bahn) bestimmt, gewählt ist die Veranstaltung \"Pokal\" (Potsdam, 15.06.2024, "
+      "50-Meter-Bahn) (abweichend: Name, Ort, Datum).";
+
+  // Return answers "Nein".
+  const auto asked = answeringByReturn([] { click("#BUT_WKMELDIMP_QUELLELESEN"); });
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_TRUE(saw(asked, question)) << asked[0].heading << asked[0].list;
+  if (panelShown()) click("#BUT_LOG_WEITER");
+  EXPECT_TRUE(items(kClubs).empty());
+  EXPECT_EQ(count("sportler"), 0);
+
+  auto boxes = answering([] { click("#BUT_WKMELDIMP_QUELLELESEN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  if (panelShown()) click("#BUT_LOG_WEITER");
+  ASSERT_EQ(items(kClubs), std::vector<std::string>{"SV Nord"});
+  choose(kClubs, 0);
+  std::vector<std::string> rated;
+  for (int row = 0; row < rt::guiCountItems(id(kEinzel)); ++row) {
+    const std::vector<std::string> cells = rowTexts(kEinzel, row);
+    rated.push_back(cells[0] + " " + cells[4] + ": " + (cells.size() > 7 ? cells[7] : ""));
+  }
+  std::sort(rated.begin(), rated.end());
+  EXPECT_EQ(rated, (std::vector<std::string>{
+                       "Meier, Anna 1: ", "Meier, Anna 2: Wettkampf 2 ist 200m Rücken weiblich, die Meldedatei meldet "
+                                          "200m Lagen weiblich",
+                       "Meier, Anna 4: ",
+                       "Schulz, Eva 3: Wettkampf 3 ist 50m Brust mixed, die Meldedatei meldet 50m Brust weiblich"}));
+
+  boxes = answering([] { click("#BUT_WKMELDIMP_IMPORT"); }, {1, 1});
+  ASSERT_GE(boxes.size(), 1u) << ::testing::PrintToString(texts(boxes));
+  EXPECT_FALSE(saw(boxes, "erfolgreich"));
+  EXPECT_TRUE(saw(boxes, "2 von 4 Meldungen übernommen."));
+  EXPECT_TRUE(saw(boxes, "Die Meldung von Meier, Anna im Wettkampf 2 wurde nicht importiert: Wettkampf 2 ist 200m "
+                         "Rücken weiblich"));
+  EXPECT_EQ(q("SELECT sportler.name, wettkampf.nr FROM start, sportler, wettkampf"
+              " WHERE start.sportler = sportler.id AND start.wettkampf = wettkampf.id ORDER BY wettkampf.nr"),
+            (std::vector<std::string>{"Meier|1", "Meier|4"}));
+
+  // The short course: every entry's event is of another course.
+  boxes = answering(
+      [] {
+        type("#STR_WKMELDIMP_QUELLE", std::string(QUV_TEST_DATA) + "/exchange/dsv/vereinsmeldeliste_kurzbahn.dsv7");
+        click("#BUT_WKMELDIMP_QUELLELESEN");
+      },
+      {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(saw(boxes, "(abweichend: Bahnlänge)."));
+  if (panelShown()) click("#BUT_LOG_WEITER");
+  choose(kClubs, 0);
+  EXPECT_EQ(rowTexts(kEinzel, 0)[7],
+            "Wettkampf 1 ist 100m Freistil weiblich (50-Meter-Bahn), die Meldedatei meldet 100m Freistil weiblich "
+            "(25-Meter-Bahn)");
+  EXPECT_EQ(colour(kEinzel, 0), WKMELDIMP_RED);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -84,6 +84,35 @@ TEST_F(WkstammPageTest, WithoutMeetsEverythingStaysEmpty) {
   EXPECT_EQ(q("SELECT COUNT(*) FROM sportler"), (std::vector<std::string>{"0"}));
 }
 
+// A meet without clubs: "neuen Sportler anlegen" and "neuen Kampfrichter anlegen" say why nothing is
+// made, and nothing is.
+TEST_F(WkstammPageTest, NewPeopleOfAMeetWithoutClubsAreRefusedWithAWord) {
+  meets();
+  open();
+  choose("#COM_WKSTAMM_VERANSTALTUNG", 2);
+  ASSERT_NE(text("#COM_WKSTAMM_VERANSTALTUNG").find("Frühjahr"), std::string::npos);
+  const std::string noClub = " kann nicht angelegt werden: Für diese Veranstaltung ist noch kein Verein angelegt. Bitte "
+                             "legen Sie zuerst unter \"Teilnehmer bearbeiten\" auf der Registerkarte \"Vereine\" den "
+                             "Verein an.";
+  const auto people = q("SELECT (SELECT COUNT(*) FROM sportler) || '|' || (SELECT COUNT(*) FROM kampfrichter)");
+  tab(1);
+  EXPECT_TRUE(items("#COM_WKSTAMM_SPOVEREIN").empty());
+  type("#STR_WKSTAMM_SPONAME", "Neu");
+  type("#STR_WKSTAMM_SPOVORNAME", "Nora");
+  type("#STR_WKSTAMM_SPOGEBURT", "2010");
+  auto boxes = press("#BUT_WKSTAMM_SPOSPEICHERN", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Sportler" + noClub);
+  EXPECT_EQ(text("#STR_WKSTAMM_SPONAME"), "Neu");
+  tab(2);
+  type("#STR_WKSTAMM_KARINAME", "Richter");
+  type("#STR_WKSTAMM_KARIVORNAME", "Rita");
+  boxes = press("#BUT_WKSTAMM_KARISPEICHERN", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Der Kampfrichter" + noClub);
+  EXPECT_EQ(q("SELECT (SELECT COUNT(*) FROM sportler) || '|' || (SELECT COUNT(*) FROM kampfrichter)"), people);
+}
+
 TEST_F(WkstammPageTest, NewClubChecksAndEmptyContact) {
   meets();
   open();

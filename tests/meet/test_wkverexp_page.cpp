@@ -132,7 +132,8 @@ TEST_F(WkverexpPageTest, ExportAsksForTheFileAndWritesByThePattern) {
   EXPECT_EQ(asked.size(), 2u);
 }
 
-TEST_F(WkverexpPageTest, NothingCheckedEndsWithTheCollectionMessageAndNoFile) {
+// No event ticked: said before a file is asked for, and nothing is written.
+TEST_F(WkverexpPageTest, NothingCheckedIsSaidBeforeTheFileIsAsked) {
   open();
   meet("Ruhrpokal");
   click("#BUT_WKVEREXP_MARKNO");
@@ -140,8 +141,16 @@ TEST_F(WkverexpPageTest, NothingCheckedEndsWithTheCollectionMessageAndNoFile) {
   auto boxes = answering([] { click("#BUT_WKVEREXP_EXPORT"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading,
-            "Beim Zusammenstellen der Daten für den Export der DSV-Wettkampfdefinitionsliste trat ein Fehler auf.");
+            "Es ist kein Wettkampf markiert. Bitte markieren Sie die Wettkämpfe, deren Definition exportiert werden "
+            "soll.");
+  EXPECT_TRUE(asked.empty());
   EXPECT_FALSE(rt::fsExists(answer));
+  // Sessions alone are no events either.
+  toggle(0);
+  ASSERT_EQ(checks().substr(0, 1), "x");
+  boxes = answering([] { click("#BUT_WKVEREXP_EXPORT"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(asked.empty());
   // A name ending in .txt writes nothing and shows nothing.
   click("#BUT_WKVEREXP_MARKALL");
   answer = dir + "ruhr.txt";

@@ -85,6 +85,29 @@ TEST_F(ZpunktePageTest, NewTableEntryAllowsOnlyTheTableFields) {
     EXPECT_TRUE(enabled(g)) << g;
 }
 
+// "neue Tabelle anlegen" with an empty form, or a name of blanks, is refused with a word: no nameless
+// table enters the chooser. A stored table cannot be emptied of its name either.
+TEST_F(ZpunktePageTest, ATableWithoutNameIsRefused) {
+  show("#CON_ZPUNKTE");
+  for (const char* name : {"", "   "}) {
+    SCOPED_TRACE(std::string("name \"") + name + "\"");
+    type("#STR_ZPUNKTE_TABELLENAME", name);
+    const auto boxes = answering([] { click("#BUT_ZPUNKTE_TABELLESPEICHERN"); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, "Bitte geben Sie einen Namen für die Punktetabelle ein.");
+    EXPECT_TRUE(zpunkteList().empty());
+    EXPECT_EQ(items("#COM_ZPUNKTE_TABELLE"), (std::vector<std::string>{"< neue Punktetabelle erstellen >"}));
+  }
+  createTable("Punkte 2024", "1000");
+  ASSERT_EQ(zpunkteList().size(), 1u);
+  type("#STR_ZPUNKTE_TABELLENAME", "");
+  const auto boxes = answering([] { click("#BUT_ZPUNKTE_TABELLESPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(zpunkteList()[0].zName, "Punkte 2024");
+  EXPECT_EQ(items("#COM_ZPUNKTE_TABELLE"),
+            (std::vector<std::string>{"< neue Punktetabelle erstellen >", "Punkte 2024"}));
+}
+
 TEST_F(ZpunktePageTest, BaseTimesTakeEffectAtOnce) {
   show("#CON_ZPUNKTE");
   createTable("Punkte 2024", "1000");

@@ -1,0 +1,51 @@
+// Whether an entry file belongs to the meet it is imported into: the file's meet against the chosen
+// one, and the file's event of a number against the meet's event of that number. The club's and
+// the host's entry imports ask and refuse by the same rules and in the same words.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "swim/conv.h"
+
+// A meet as far as the comparison goes; a field left empty (0, "") is unknown.
+struct XM_MEETKEY {
+  std::string zName, zOrt;
+  std::int64_t iDatum = 0;       // first day, yyyymmdd
+  std::int64_t iBahnlaenge = 0;  // course code: metres, 100 open water
+};
+
+// The fields the file's meet differs from the chosen one in, in this order: "Name", "Ort",
+// "Datum", "Bahnlänge". Names and places compare in any letter case and spacing; a field that
+// either side leaves unknown does not differ.
+std::vector<std::string> xmMeetDifferences(const XM_MEETKEY& file, const XM_MEETKEY& chosen);
+// "\"Pokal\" (Potsdam, 15.06.2024, 50-Meter-Bahn)"; unknown parts are left out.
+std::string xmMeetText(const XM_MEETKEY& meet);
+// Two files name one meet: the same fields, names and places in any letter case and spacing.
+bool xmMeetSame(const XM_MEETKEY& a, const XM_MEETKEY& b);
+// The courses differ, both known.
+bool xmCourseDiffers(std::int64_t a, std::int64_t b);
+// The first line of the question before entries of another meet are taken: "Die Meldedatei a.dsv7
+// ist für die Veranstaltung ... bestimmt, gewählt ist die Veranstaltung ... (abweichend: Name,
+// Bahnlänge)." files: the files' names joined, "" for the one file the user chose; several: more
+// than one file.
+std::string xmOtherMeetText(const std::string& files, bool several, const XM_MEETKEY& file,
+                            const XM_MEETKEY& chosen);
+
+// An event's race; codes as the databases keep them.
+struct XM_RACE {
+  std::int64_t iAnz = 1;
+  std::int64_t iDistanz = 0;                 // 0 unknown
+  std::int64_t iSchwimmart = 0;              // negative: a stroke no format knows
+  std::int64_t iGens = CONV_GENDER_UNKNOWN;  // all and mixed are one
+  std::int64_t iBahnlaenge = 0;              // the course of the event's meet; 0 unknown
+};
+
+// "100m Brust weiblich", "4 x 50m Lagen mixed".
+std::string xmRaceText(const XM_RACE& race);
+// "" when the file's event of the number is the meet's, else the message naming both: "Wettkampf 5
+// ist 200m Rücken männlich, die Meldedatei meldet 200m Lagen weiblich", with the courses added
+// when they differ. Compared are swimmers per team, distance, stroke, gender and course; what the
+// file leaves unknown is not.
+std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& file);
