@@ -175,13 +175,14 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
   };
   auto num = [](sqlite3_stmt* st, int c) { return static_cast<long long>(sqlite3_column_int64(st, c)); };
   auto time = [](long long t, char* out) {
-    std::snprintf(out, 16, "%02lld:%02lld:%02lld,%02lld", t / 360000, t / 6000 % 60, t / 100 % 60, t % 100);
+    std::snprintf(out, 32, "%02d:%02d:%02d,%02d", static_cast<int>(t / 360000), static_cast<int>(t / 6000 % 60),
+                  static_cast<int>(t / 100 % 60), static_cast<int>(t % 100));
   };
   for (auto _ : state) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     std::fputs("FORMAT:Wettkampfergebnisliste;7;\r\n", f);
-    char t[16];
+    char t[32];
     sqlite3_bind_int64(results, 1, gLarge);
     while (sqlite3_step(results) == SQLITE_ROW) {
       time(num(results, 3), t);
