@@ -226,8 +226,10 @@ def programs(path):
     """The test programs that can reach path, its own folder's first."""
     folder = path.split("/")[0]
     ui = lambda d: "test_ui" if d == "ui" else "test_%s_ui" % d
-    if folder == "rt":
-        return ["test_rt_ui" if is_page(path) else "test_rt"]
+    if folder == "rt":  # its own program, and a folder's that holds tests named after the file
+        stem = os.path.basename(path)[:-4]
+        others = sorted({"test_" + f.split("/")[1] for f in glob.glob("tests/*/test_%s*.cpp" % stem)} - {"test_rt"})
+        return ["test_rt_ui" if is_page(path) else "test_rt"] + [p for p in others if has_program(p)]
     if path.endswith("_page.cpp") or folder == "ui":
         return [ui(folder)]
     header = path[:-4] + ".h"

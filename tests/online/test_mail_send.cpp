@@ -461,6 +461,9 @@ TEST(MailMessage, HeaderWordsAndAddresses) {
   const std::string longText(40, 'a');
   const std::string encoded = rt::netMailEncodeHeader(longText + "äöüäöüä");
   EXPECT_NE(encoded.find("?=\r\n =?UTF-8?B?"), std::string::npos);
+  // A word holds 45 bytes at most: 45 are one word, 46 two.
+  EXPECT_EQ(rt::netMailEncodeHeader(std::string(43, 'a') + "ä").find("\r\n"), std::string::npos);
+  EXPECT_NE(rt::netMailEncodeHeader(std::string(44, 'a') + "ä").find("\r\n"), std::string::npos);
   struct Case {
     const char* text;
     const char* address;

@@ -264,6 +264,7 @@ TEST(Db, RewritesAccessForms) {
       {"SELECT a&b&'c' FROM v", "SELECT a||b||'c' FROM v"},
       {"SELECT 'Tom & Jerry', \"a&b\", [x & y] FROM v -- a & b", "SELECT 'Tom & Jerry', \"a&b\", [x & y] FROM v -- a & b"},
       {"SELECT 'O''Neill & Co' & x FROM v", "SELECT 'O''Neill & Co' || x FROM v"},
+      {"SELECT a - 1 & 'x' FROM v -", "SELECT a - 1 || 'x' FROM v -"},  // a minus is no comment
       {"INSERT INTO t (a) VALUES ('&')", "INSERT INTO t (a) VALUES ('&')"},
       {"CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY UNIQUE NOT NULL,start INTEGER  NOT NULL,zeit INTEGER)",
        "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY UNIQUE NOT NULL,start INTEGER  NOT NULL,zeit INTEGER)"},

@@ -91,6 +91,13 @@ TEST(Fs, SecretWriteIsPrivateFromTheStart) {
   ASSERT_TRUE(fsWriteFileAtomic(g, "x"));
   ASSERT_EQ(stat(g.c_str(), &st), 0);
   EXPECT_NE(st.st_mode & 0044, 0u);  // a plain file stays readable as usual
+  // A private folder likewise; a file of its name is no folder and fails.
+  ASSERT_TRUE(fsMakeDirPrivate(sysDataDir() + "privat/"));
+  ASSERT_EQ(stat((sysDataDir() + "privat").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::string error;
+  EXPECT_FALSE(fsMakeDirPrivate(f, &error));
+  EXPECT_EQ(error, "Das Verzeichnis \"" + f + "\" konnte nicht angelegt werden.");
 }
 
 TEST(Fs, UmaskIsReadWithoutChangingIt) {

@@ -40,6 +40,8 @@ TEST_F(GuiEvents, ClickArrivesThroughTheWait) {
   EXPECT_EQ(e.kind, kGuiEventGadget);
   EXPECT_EQ(e.window, 0);
   EXPECT_EQ(e.object, 327);
+  // One click, one event: the mouse filter keeps to links and pictures, the button reports its own.
+  EXPECT_FALSE(contains(drain(100), kGuiEventGadget, b, kGuiTypeLeftClick));
 }
 
 TEST_F(GuiEvents, UserEditsChangeButProgramWritesDoNot) {

@@ -211,7 +211,9 @@ TEST(NetCurl, OpenedOnTheFirstRequestOnly) {
         rt::NetHttpRequest request;
         request.url = "http://127.0.0.1:9/";
         const std::int64_t id = rt::netHttpStart(request);
-        std::_Exit(id == 0 ? 2 : loaded() ? 0 : 3);
+        // Its GnuTLS twin is opened only where the library itself cannot be.
+        void* twin = dlopen("libcurl-gnutls.so.4", RTLD_NOW | RTLD_NOLOAD);
+        std::_Exit(id == 0 ? 2 : !loaded() ? 3 : twin ? 4 : 0);
       },
       testing::ExitedWithCode(0), "");
 }

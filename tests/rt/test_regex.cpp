@@ -124,6 +124,10 @@ TEST(Regex, BadPatternGivesPositionAndLeavesIdMissing) {
   EXPECT_FALSE(rt::regexValid("[a-", rt::RegexNone, &err));
   EXPECT_NE(err.find("an Position 3"), std::string::npos) << err;
   EXPECT_EQ(rt::regexCreate(-5, "a", rt::RegexNone, &err), -1);
+  // The first fixed id too.
+  ASSERT_EQ(rt::regexCreate(0, "ab", rt::RegexNone, &err), 0);
+  EXPECT_EQ(rt::regexCreate(0, "ab(c", rt::RegexNone, &err), -1);
+  EXPECT_FALSE(rt::regexExists(0));
 }
 
 TEST(Regex, RuntimeIdsNeverClashWithFixedOnes) {

@@ -26,6 +26,7 @@ TEST(Utf8, SequencesAreDecodedAndEveryBrokenOneIsOneInvalidByte) {
       {"surrogate", "\xED\xA0\x80", {X, X, X}},
       {"above the range", "\xF4\x90\x80\x80", {X, X, X, X}},
       {"F5", "\xF5\x80", {X, X}},
+      {"F5 with three continuations", "\xF5\x80\x80\x80", {X, X, X, X}},
       {"stray continuation", "a\x80z", {U'a', X, U'z'}},
       {"truncated at the end", "a\xE2\x82", {U'a', X, X}},
       {"truncated inside", "\xE2\x82z", {X, X, U'z'}},
