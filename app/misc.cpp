@@ -97,6 +97,12 @@ std::string miscNormalizeTime(const std::string& input) {
     minutes = colon == std::string::npos ? "0" : t.substr(0, colon);
     seconds = t.substr(secondsAt, comma == std::string::npos ? std::string::npos : comma - secondsAt);
     fraction = comma == std::string::npos ? "" : t.substr(comma + 1);
+    // Without a colon the digits before the comma fill from the right: seconds, then minutes
+    // ("105,3" is 1:05,30).
+    if (colon == std::string::npos && seconds.size() > 2) {
+      minutes = seconds.substr(0, seconds.size() - 2);
+      seconds = seconds.substr(seconds.size() - 2);
+    }
     if (minutes.empty()) minutes = "0";
     if (!miscIsDigits(minutes) || !miscIsDigits(seconds) || !miscIsDigits(fraction) || seconds.size() > 2 ||
         fraction.size() > 2 || (comma != std::string::npos && fraction.empty()) ||

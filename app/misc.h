@@ -10,7 +10,7 @@
 // Swim time text m:ss,hh from what a user typed; empty when it is no valid swim time. Digits alone
 // fill from the right ("10530" is 1:05,30); where separators were typed, the digits before ":" are
 // minutes, between ":" and "," seconds, after "," tenths and hundredths ("1:05,3" is 1:05,30, "33,5"
-// 0:33,50). The mask's empty places before the first digit count as zeros.
+// 0:33,50); without a colon the digits before "," fill from the right ("105,3" is 1:05,30). The mask's empty places before the first digit count as zeros.
 std::string miscNormalizeTime(const std::string& text);
 // The message for a typed time that forms no time.
 inline constexpr const char* kMiscTimeInvalid = "Die eingegebene Zeit ist ungültig.";

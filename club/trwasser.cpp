@@ -120,7 +120,7 @@ int trwasserParseLine(const std::string& text, TRWASSER_AUFGABE& task, std::stri
   };
   task.iWiederholung = 0;
   if (rt::regexFirst(ex.repetitions, line, m))
-    task.iWiederholung = inRange(trimChars(m.groups[0].text, 'x'), kMiscNumberCount, "Wiederholungen");
+    task.iWiederholung = inRange(trimChars(trimChars(m.groups[0].text, 'x'), ' '), kMiscNumberCount, "Wiederholungen");
   if (task.iWiederholung == 0) task.iWiederholung = 1;
 
   if (rt::regexFirst(ex.metres, line, m)) {

@@ -2,6 +2,7 @@
 // nation and para-class fills of combo boxes.
 #include "ui/uiClass.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -97,12 +98,20 @@ void reformat(std::int64_t g, bool time) {
     if (separator && typed->second == rt::guiTextSetCount(g)) return;
     typedForm().erase(typed);
   }
-  // A separator typed at the end: the digits typed so far, then the separator, as typed.
-  if (s == e && static_cast<std::size_t>(s) == chars.size() && !chars.empty() && isSeparator(chars.back(), time)) {
-    rt::guiSetText(g, encode(contentOf(encode(chars.substr(0, chars.size() - 1)), time) + chars.back()));
-    typedForm()[g] = rt::guiTextSetCount(g);
-    uiEditSetSelection(g, 1 << 30, 1 << 30);
-    return;
+  // A separator typed at the end: the digits of the mask, then what was typed after it as typed.
+  // Keys typed quickly may all arrive before this runs ("1:0" over the whole text), so what was
+  // typed is what follows the longest start that the mask showed as it stands.
+  if (s == e && static_cast<std::size_t>(s) == chars.size()) {
+    std::size_t head = chars.size();
+    while (head > 0 && maskText(contentOf(encode(chars.substr(0, head)), time), time) != encode(chars.substr(0, head)))
+      --head;
+    const std::u32string typed = chars.substr(head);
+    if (std::any_of(typed.begin(), typed.end(), [time](char32_t c) { return isSeparator(c, time); })) {
+      rt::guiSetText(g, encode(contentOf(encode(chars.substr(0, head)), time) + typed));
+      typedForm()[g] = rt::guiTextSetCount(g);
+      uiEditSetSelection(g, 1 << 30, 1 << 30);
+      return;
+    }
   }
   std::size_t k = contentOf(text, time).size();
   std::string masked = uiClassMaskFormat(text, s, e, time ? 1 : 0);

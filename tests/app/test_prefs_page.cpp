@@ -227,7 +227,16 @@ TEST_F(PrefsPageTest, MailAccountsAreAddedChangedAndDeletedInTheList) {
   type("#STR_PREFS_EMAILACCOUNTNAME", "Kasse");
   type("#STR_PREFS_EMAILACCOUNTADR", "kasse@verein.de");
   type("#STR_PREFS_EMAILACCOUNTUSER", "kasse");
+  // A port with a slip is refused with a word, not read as its leading digits.
   type("#STR_PREFS_EMAILACCOUNTPORT", "25x");
+  {
+    const std::vector<uitest::BoxInfo> refused = uitest::answeringEveryBox([] { click("#BUT_PREFS_EMAILACCOUNTADD"); });
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].heading + refused[0].list,
+              "Der Port des Postausgangsservers muss eine Zahl von 1 bis 65535 sein (meist 25, 465 oder 587).");
+  }
+  ASSERT_EQ(mailAccounts().size(), 1u);
+  type("#STR_PREFS_EMAILACCOUNTPORT", "25");
   click("#BUT_PREFS_EMAILACCOUNTADD");
   ASSERT_EQ(mailAccounts().size(), 2u);
   EXPECT_EQ(mailAccounts()[1].zName, "Kasse");

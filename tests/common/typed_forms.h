@@ -24,6 +24,7 @@ constexpr std::int64_t kRefused = -1;
 inline const std::vector<Form>& swimTimes() {
   static const std::vector<Form> forms = {
       {"10530", 6530},  {"1:05,3", 6530},     {"1:05,30", 6530}, {"1:5,3", 6530},    {"33,5", 3350},
+      {"105,3", 6530},
       {"1:05", 6500},   {"65,3", kRefused},   {"65,30", kRefused}, {"1:05,345", kRefused},
       {"1:65,3", kRefused}, {"1a:05,3", kRefused},
   };

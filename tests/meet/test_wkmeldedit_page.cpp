@@ -428,10 +428,10 @@ TEST_F(WkmeldeditPage, ImportedLenexRelayEntriesShowAsTheEditorWritesThem) {
   }
 }
 
-// What the relay entry-time field holds when the user typed inside the mask, or typed a LENEX
-// form: text that forms no time is refused once, with the stored time kept and shown again, by
-// Insert and by leaving the row alike (leaving read the digits alone: "2:06,5" became 0:20,65).
-// Typed through the mask, the separators the user types are the mask's own.
+// What the relay entry-time field holds when the user typed only part of a time inside the mask, or
+// typed a LENEX form: text that forms no time is refused once, with the stored time kept and shown
+// again, by Insert and by leaving the row alike (leaving read the digits alone). Typed through the
+// mask, the separators the user types stay where they were typed.
 TEST_F(WkmeldeditPage, RelayTimeFieldRefusesTextThatFormsNoTimeOnce) {
   wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (1, 1, 'Erste', 0, 0, 20090000,"
       " 20120000, 1)",
@@ -440,7 +440,7 @@ TEST_F(WkmeldeditPage, RelayTimeFieldRefusesTextThatFormsNoTimeOnce) {
   clickTab("#PAN_WKMELDEDIT", 1);
   select(kRelays, 0);
   auto stored = [] { return q("SELECT meldezeit FROM start WHERE id = 1"); };
-  for (const char* typed : {"_2:06,5", "2:06,5", "00:02:05.00", "20:3.,00"}) {
+  for (const char* typed : {"_2:0_,5", "2:06,", "00:02:05.00", "20:3.,00"}) {
     for (const bool insert : {true, false}) {
       SCOPED_TRACE(std::string(typed) + (insert ? " + Einfg" : " + Zeile verlassen"));
       clickRow(kRelayEvents, 0);
@@ -461,13 +461,13 @@ TEST_F(WkmeldeditPage, RelayTimeFieldRefusesTextThatFormsNoTimeOnce) {
       EXPECT_EQ(text(kRelayTime), insert ? "2:03,00" : "");
     }
   }
-  // Keys typed into the field: the mask places the digits from the right and drops the typed
-  // colon and comma; a typed full stop is no separator of the mask and stays, so Insert refuses.
+  // Keys typed into the field: typed separators stay where they were typed; a typed full stop is
+  // no separator of the mask and stays, so Insert refuses.
   const struct {
     const char* keys;
     const char* shown;
     const char* stored;
-  } typedCases[] = {{"2:06,50", "_2:06,50", "12650"}, {"2:03.00", "20:3.,00", "12650"}};
+  } typedCases[] = {{"2:06,50", "2:06,50", "12650"}, {"2:03.00", "2:03.00", "12650"}};
   for (const auto& c : typedCases) {
     SCOPED_TRACE(c.keys);
     clickRow(kRelayEvents, 0);
