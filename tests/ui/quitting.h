@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QTest>
 
 #include <memory>
@@ -45,7 +46,8 @@ inline std::vector<BoxInfo> quitAnswering(std::vector<int> answers) {
     script.add([answered] { return !boxOpen() || boxKey() != *answered; });
   }
   script.start();
-  rt::guiWindowActivate(kUiWinMain);
+  // The window manager closes the window that holds the keyboard focus.
+  realinput::activate(rt::guiWindowWidget(kUiWinMain));
   realinput::closeActiveWindow();
   for (bool closed = false; !closed;) {
     UI_EVENT* e = uiEventWait();
