@@ -114,7 +114,7 @@ void addAthletes(Id box, const std::vector<VEERGEDIT_ROW>& rows) {
             uiIconGender(r.iWert2));
 }
 
-// Metres of the listed competitions (all legs of a relay), by id.
+// Metres of the listed competitions (of a leg of a relay), by id.
 std::map<std::int64_t, std::int64_t>& competitionDistance() {
   static std::map<std::int64_t, std::int64_t> m;
   return m;
@@ -122,7 +122,7 @@ std::map<std::int64_t, std::int64_t>& competitionDistance() {
 
 void addCompetitions(const std::vector<VEERGEDIT_ROW>& rows) {
   for (const VEERGEDIT_ROW& r : rows) {
-    competitionDistance()[r.iId] = std::max<std::int64_t>(1, r.iWert2) * r.iWert3;
+    competitionDistance()[r.iId] = r.iWert3;
     std::string text = std::to_string(r.iWert1) + " - ";
     if (r.iWert2 > 1) text += std::to_string(r.iWert2) + "x";
     text += std::to_string(r.iWert3) + "m " +

@@ -326,10 +326,10 @@ void timeFieldEdited(const EntryList& e) {
 // (another row, Up, Down, another athlete, team, club, tab or page).
 enum ApplyMode { kApplyTake = 0, kApplyLeave = 1, kApplyEnter = 2 };
 
-// Metres of the listed event (all legs of a relay); 0 when unknown.
+// Metres of the listed event (of a leg of a relay); 0 when unknown.
 std::int64_t distanceOf(const EntryList& e, std::int64_t event) {
   for (const WKMELDEDIT_WERTUNG& w : e.list == kRelay.list ? page().relayEvents : page().events)
-    if (w.iWettkampf == event) return w.iDistanz * std::max<std::int64_t>(1, w.iAnz);
+    if (w.iWettkampf == event) return w.iDistanz;
   return 0;
 }
 

@@ -19,6 +19,7 @@ const char* const kCompetitionKey = "db.wk.wettkampf";
 struct SplitEntry {
   std::int64_t total = 0;
   std::int64_t code = 0;
+  std::int64_t distance = 0;  // of a leg of a relay
 };
 
 struct Caches {
@@ -55,6 +56,7 @@ bool splitEntry(std::int64_t competition, SplitEntry& out) {
     SplitEntry e;
     if (dbNextRow()) {
       e.total = dbGetLong(0) * dbGetLong(1);
+      e.distance = dbGetLong(1);
       e.code = dbGetLong(2);
     }
     dbFinishQuery();
@@ -114,7 +116,7 @@ std::int64_t wkprotSplitDistance(std::int64_t competition, std::int64_t k) {
 
 std::int64_t wkprotRaceDistance(std::int64_t competition) {
   SplitEntry e;
-  return splitEntry(competition, e) ? e.total : 0;
+  return splitEntry(competition, e) ? e.distance : 0;
 }
 
 std::int64_t wkprotStepAfterDistance(std::int64_t competition, std::int64_t distance) {

@@ -143,7 +143,7 @@ bool uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
   UI_CONTAINER* prevRec = recordOf(previous);
   UI_CONTAINER* targetRec = recordOf(target);
 
-  // The user kept changes of the page (or their save failed): the page stays.
+  // The user kept the changes of the page's form (Escape on the question): the page stays.
   if (prevRec && prevRec != targetRec && !uiEventPageLeft(prevRec->container)) return false;
   if (prevRec && target >= 0) {
     rt::guiHide(prevRec->container, true);

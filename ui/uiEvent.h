@@ -70,7 +70,7 @@ int uiEventDispatch(UI_EVENT* event);
 // The page is left: the control with the focus is left with it, and the page hears so now, while
 // its controls are still its own (the focus event that follows reaches the page shown next); then
 // every held value is written for its record (uiHold.h), and the changed forms of the page ask
-// (uiForm.h). False when the user stays on the page.
+// (uiForm.h). False when the user stays on the page (kept the changes).
 bool uiEventPageLeft(std::int64_t container);
 // The user asks to end the program: what was typed into the page on top is taken as leaving the
 // page takes it, every changed form asks (Escape or a failed save keeps the program running), then

@@ -180,9 +180,10 @@ void chooseShown(const Form& f) {
   for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
 }
 
-// Every changed form of the page (any page: -1) asks, one question a page; false as soon as one
-// keeps its values.
-bool settleAll(std::int64_t container, bool evenKept) {
+// Every changed form of the page (any page: -1) asks, one question a page; false as soon as the user
+// keeps the values (Escape), or, when `failedStays`, as soon as their save fails. A page that is left
+// all the same keeps a form whose save failed as it is.
+bool settleAll(std::int64_t container, bool evenKept, bool failedStays) {
   int answer = kNotAsked;
   std::int64_t asked = -1;
   for (Form& f : forms()) {
@@ -191,7 +192,10 @@ bool settleAll(std::int64_t container, bool evenKept) {
     if (f.def.page != asked) answer = kNotAsked;
     asked = f.def.page;
     chooseShown(f);
-    if (!settle(f, answer)) return false;
+    if (!settle(f, answer)) {
+      if (failedStays || answer != kAnswerSave) return false;
+      continue;
+    }
     take(f);
   }
   return true;
@@ -252,11 +256,11 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
 }
 
 bool uiFormLeave(std::int64_t container) {
-  return settleAll(container, false);
+  return settleAll(container, false, false);
 }
 
 bool uiFormQuit() {
-  return settleAll(-1, true);
+  return settleAll(-1, true, true);
 }
 
 bool uiFormSettle(std::int64_t button) {

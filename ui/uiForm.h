@@ -46,7 +46,7 @@ bool uiFormChanged(std::int64_t button);
 // must not see it (the user kept the changes on the record they belong to).
 int uiFormRoute(std::int64_t gadget, std::int64_t type);
 // The page is left: every changed form of it asks, unless the page keeps the changes. False when
-// the user stays on the page (a form kept its values, or their save failed).
+// the user stays on the page (Escape kept the values); a save that failed lets the page go.
 bool uiFormLeave(std::int64_t container);
 // The program is about to end: every changed form of every page asks. False when the program must
 // go on (a form kept its values, or their save failed).

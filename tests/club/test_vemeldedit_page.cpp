@@ -356,16 +356,16 @@ TEST_F(VemeldeditPage, EnterTakesTheTypedTimeAndAPartialTimeIsRefused) {
   pick(kEvents, 2);
   // Enter is the field's key while it has the focus.
   EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
-  type(kField, "__:12,34");
+  type(kField, "__:42,34");
   key(78);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:4234"}));
   EXPECT_EQ(state(kEvents), 2);
   EXPECT_FALSE(enabled(kField));
   EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 13));
   // On a row without entry, Enter on the untouched "0:00,00" enters nothing.
   pick(kEvents, 3);
   key(78);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:4234"}));
   EXPECT_FALSE(checked(kEvents, 3));
 
   struct Finish {
@@ -381,18 +381,18 @@ TEST_F(VemeldeditPage, EnterTakesTheTypedTimeAndAPartialTimeIsRefused) {
        }},
   };
   for (const Finish& f : finishes) {
-    // BackSpace from the end of a stored time leaves "0:12," or "0:" as well.
-    for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_", "0:12,", "0:"}) {
+    // BackSpace from the end of a stored time leaves "0:42," or "0:" as well.
+    for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_", "0:42,", "0:"}) {
       SCOPED_TRACE(std::string(f.how) + " <- " + partial);
       pick(kEvents, 3);
       pick(kEvents, 2);
-      ASSERT_EQ(text(kField), "0:12,34");
+      ASSERT_EQ(text(kField), "0:42,34");
       type(kField, partial);
       const auto boxes = answering(f.act, {1});
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].heading, "Die eingegebene Zeit ist ungültig.");
-      EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
-      EXPECT_EQ(column(kEvents, 5)[2], "0:12,34");
+      EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:4234"}));
+      EXPECT_EQ(column(kEvents, 5)[2], "0:42,34");
     }
   }
 }

@@ -493,6 +493,7 @@ TEST_F(VevereinPageTest, EndingQuvAsksBeforeATypedFaxGoes) {
   sysExitReset();
 
   prefsInt("Exit-Frage", 1, 1);
+  chooseClub("SV Nord");  // the save showed the list anew, without a club chosen
   ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-13"));
   boxes = uitest::quitAnswering({1, 2});  // "Ja", then "Nein" to ending QUV
   ASSERT_EQ(boxes.size(), 2u);

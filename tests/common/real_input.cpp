@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -226,6 +227,9 @@ void closeActiveWindow() {
   if (!real()) {
     QWidget* w = QApplication::activeWindow();
     if (!w && QApplication::focusWidget()) w = QApplication::focusWidget()->window();
+    // Offscreen a window closed by a box is active no more: the program's main window then.
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (!w && top->isVisible() && qobject_cast<QMainWindow*>(top)) w = top;
     ASSERT_NE(w, nullptr) << "no window is active";
     w->close();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

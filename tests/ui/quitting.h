@@ -1,6 +1,8 @@
 // The user's request to end the program, as the main loop routes it, with its boxes answered.
 #pragma once
 
+#include <QApplication>
+#include <QMainWindow>
 #include <QTest>
 
 #include <memory>
@@ -18,8 +20,8 @@ constexpr int kEscapeBox = 0;
 
 // Closes the main window with Alt+F4 (through the window manager where the test has an X server)
 // and routes the request as the main loop does, while the boxes it shows are answered in turn: 1 to
-// 3 a button, kEscapeBox the Escape key. Gives the boxes seen; the program's exit state tells
-// whether it ends (sysExit(-1)).
+// 3 a button, kEscapeBox the Escape key (sent to the box itself). Gives the boxes seen; the
+// program's exit state tells whether it ends (sysExit(-1)).
 inline std::vector<BoxInfo> quitAnswering(std::vector<int> answers) {
   std::vector<BoxInfo> boxes;
   Script script;
@@ -30,7 +32,12 @@ inline std::vector<BoxInfo> quitAnswering(std::vector<int> answers) {
       boxes.push_back(readBox());
       *answered = boxKey();
       if (a == kEscapeBox) {
-        realinput::press(Qt::Key_Escape);
+        // Into the box's own button: with a window manager the box may not hold the focus yet.
+        QWidget* focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == rt::guiGadgetWidget(327)->window()
+                            ? focused
+                            : rt::guiGadgetWidget(327),
+                        Qt::Key_Escape);
       } else {
         clickBox(a);
       }
@@ -39,7 +46,8 @@ inline std::vector<BoxInfo> quitAnswering(std::vector<int> answers) {
     script.add([answered] { return !boxOpen() || boxKey() != *answered; });
   }
   script.start();
-  rt::guiWindowActivate(kUiWinMain);
+  // The window manager closes the window that holds the keyboard focus.
+  realinput::activate(rt::guiWindowWidget(kUiWinMain));
   realinput::closeActiveWindow();
   for (bool closed = false; !closed;) {
     UI_EVENT* e = uiEventWait();
