@@ -11,8 +11,9 @@ using uitest::clickBox;
 using uitest::readBox;
 using uitest::Script;
 
-constexpr std::int64_t kPage = 1790;    // "#CON_EXPTEST"
-constexpr std::int64_t kButton = 1791;  // "#BUT_EXPTEST_EXPORT"
+// Far above the modules' blocks, which grow with every new page.
+constexpr std::int64_t kPage = 9000;    // "#CON_EXPTEST"
+constexpr std::int64_t kButton = 9001;  // "#BUT_EXPTEST_EXPORT"
 
 struct Exporter {
   int runs = 0;
