@@ -268,8 +268,7 @@ void uiClassFillNationPerson(std::int64_t gadget) {
 }
 
 void uiClassFillNationClub(std::int64_t gadget) {
-  // A club without a nation shows none: the first country is no default.
-  fillNation(gadget, true);
+  fillNation(gadget, false);
 }
 
 void uiClassFillParaSklB(std::int64_t gadget) {
