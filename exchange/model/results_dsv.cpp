@@ -313,12 +313,8 @@ class Writer {
         for (const XM_RESULT_PLACE& p : e.Places) {
           add("personenergebnis");
           set("personenergebnis", "persid", num(a.iId));
-          set("personenergebnis", "wknr", num(e.iWkNr));
-          set("personenergebnis", "wkart", dsv(convRound, e.eRound));
-          set("personenergebnis", "wertid", num(p.iWertId));
-          set("personenergebnis", "platz", num(p.iPlatz));
+          resultHead("personenergebnis", e, p);
           set("personenergebnis", "zeit", swimTime(e.iZeit));
-          set("personenergebnis", "nichtwertung", statusCode(e.eStatus));
           set("personenergebnis", "bemerkung", e.zBemerkung);
         }
     }
@@ -331,12 +327,8 @@ class Writer {
         for (const XM_RESULT_PLACE& p : e.Places) {
           add("staffelergebnis");
           set("staffelergebnis", "stafid", num(t.iId));
-          set("staffelergebnis", "wknr", num(e.iWkNr));
-          set("staffelergebnis", "wkart", dsv(convRound, e.eRound));
-          set("staffelergebnis", "wertid", num(p.iWertId));
-          set("staffelergebnis", "platz", num(p.iPlatz));
+          resultHead("staffelergebnis", e, p);
           set("staffelergebnis", "zeit", swimTime(e.iZeit));
-          set("staffelergebnis", "nichtwertung", statusCode(e.eStatus));
           set("staffelergebnis", "bemerkung", e.zBemerkung);
         }
     }
