@@ -1,6 +1,7 @@
 // Page "Ergebnisse und Bestzeiten bearbeiten": the cascade meet, athlete, competition with the
 // start form and its split list, and the best-times tab.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
+#include "ui/entrykit.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiClass.h"
@@ -112,8 +114,15 @@ void addAthletes(Id box, const std::vector<VEERGEDIT_ROW>& rows) {
             uiIconGender(r.iWert2));
 }
 
+// Metres of the listed competitions (of a leg of a relay), by id.
+std::map<std::int64_t, std::int64_t>& competitionDistance() {
+  static std::map<std::int64_t, std::int64_t> m;
+  return m;
+}
+
 void addCompetitions(const std::vector<VEERGEDIT_ROW>& rows) {
   for (const VEERGEDIT_ROW& r : rows) {
+    competitionDistance()[r.iId] = r.iWert3;
     std::string text = std::to_string(r.iWert1) + " - ";
     if (r.iWert2 > 1) text += std::to_string(r.iWert2) + "x";
     text += std::to_string(r.iWert3) + "m " +
@@ -350,6 +359,9 @@ int veergeditSaveStart() {
     timeField = "0:00,00";
   }
   const std::int64_t time = timeValue(timeField);
+  const auto distance = competitionDistance().find(competition);
+  if (!entrykitFastTimeConfirmed(time, distance == competitionDistance().end() ? 0 : distance->second))
+    return -1;
   std::vector<VEERGEDIT_SPLIT> splits;
   const std::int64_t list = g(LII_WKZWISCHEN);
   for (int row = 0; row < rt::guiCountItems(list); ++row)

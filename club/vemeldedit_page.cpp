@@ -195,6 +195,7 @@ struct Page {
   VEMELDEDIT_MEETINFO meet;
   // Stroke and distance of the listed events, by event id.
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> listedStroke;
+  std::map<std::int64_t, std::int64_t> relayDistance;  // metres of a leg of the listed relay events, by id
   TimeField timeField = kNoField;
   // The cached meet of the relay entries: its relay events by ranking, their qualifying times, its
   // year, and the team of the last fill.
@@ -841,6 +842,11 @@ int vemeldeditLoadEvents(int mode) {
     p.qualifyingCache.clear();
     return 1;
   }
+  // However the load ends, the rows as built are what is stored: a click that only chooses a row
+  // finds nothing to write.
+  struct Renew {
+    ~Renew() { vemeldeditEntriesChanged(); }
+  } renew;
   const std::int64_t list = g(LII_EINZELMELDUNG);
   disable(LII_EINZELMELDUNG, true);
   uiListClear(list, 0);
@@ -1034,6 +1040,13 @@ int vemeldeditApplyEntryTime(int mode, std::int64_t event) {
     }
     // Leaving a row without typing does not enter the athlete.
     if (mode != kAsked && t == "0:00,00" && current.empty()) return 1;
+    const auto stroke = page().listedStroke.find(event);
+    if (current != t &&
+        !entrykitFastTimeConfirmed(value, stroke == page().listedStroke.end() ? 0 : stroke->second.second)) {
+      rt::guiSetText(field, current.empty() ? "0:00,00" : current);
+      disableEntryTimeEditor();
+      return 0;
+    }
     if (current != t) {
       rt::guiSetText(field, t);
       rt::guiSetItemText(list, r, t, kCellMelde);
@@ -1199,6 +1212,7 @@ int vemeldeditLoadRelayEvents(int mode) {
   uiListClear(list, 0);
   p.listTeam = p.listRelayMeet = -1;
   p.relayTicks.clear();
+  p.relayDistance.clear();
   p.relayEntryRecord = -1;
   disable(LII_STAFFELMELDUNG, true);
   vemeldeditShowRelayEntryTime();
@@ -1221,6 +1235,7 @@ int vemeldeditLoadRelayEvents(int mode) {
                              convStrokeTechnique(num(r.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) + "\n" +
                              num(r.iAbschnittNr) + "\n" + (r.iPflichtzeit >= 0 ? swimTime(r.iPflichtzeit) : "") + "\n";
     rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), r.iWettkampf);
+    p.relayDistance[r.iWettkampf] = r.iLaenge;
   }
   const int rows = rt::guiCountItems(list);
   std::vector<VEMELDEDIT_ENTRY> entries;
@@ -1290,6 +1305,14 @@ int vemeldeditTakeRelayEntryTime(int mode, std::int64_t event) {
     }
     // Leaving a row without typing does not enter the team.
     if (mode != kAsked && t == "0:00,00" && current.empty()) return 1;
+    const auto distance = page().relayDistance.find(event);
+    if (current != t &&
+        !entrykitFastTimeConfirmed(value, distance == page().relayDistance.end() ? 0 : distance->second)) {
+      rt::guiSetText(field, current.empty() ? "0:00,00" : current);
+      disable(STR_STAFFELMELDEZEIT, true);
+      disable(BUT_STAFFELMELDEZEIT, true);
+      return 0;
+    }
     if (current != t) {
       rt::guiSetText(field, t);
       rt::guiSetItemText(list, r, t, kRelayMelde);

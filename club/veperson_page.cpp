@@ -31,7 +31,6 @@ static int vepersonFillGroups();
 static int vepersonFillClubs();
 // The person chooser follows the selected list row.
 static void vepersonListSelect();
-static std::string vepersonNationGet(std::int64_t combo);
 
 namespace {
 
@@ -213,9 +212,10 @@ void showForm(VEPERSON_FORM f) {
   setText(STR_PARADBS, f.zDbsId);
   setText(STR_PARAIPC, f.zIpcId);
   setText(STR_PARAJAHR, f.zLizenzjahr);
-  uiSelectByText(g(COM_SKLS), f.zKlasseS, 0);
-  uiSelectByText(g(COM_SKLB), f.zKlasseB, 0);
-  uiSelectByText(g(COM_SKLL), f.zKlasseL, 0);
+  // No class stored: none shown ("AB" is a class of its own), so a save keeps none.
+  uiSelectByText(g(COM_SKLS), f.zKlasseS, -1);
+  uiSelectByText(g(COM_SKLB), f.zKlasseB, -1);
+  uiSelectByText(g(COM_SKLL), f.zKlasseL, -1);
   std::int64_t exc = g(LII_EXC);
   std::string codes = " " + f.zException + " ";
   for (int i = 0; i < rt::guiCountItems(exc); ++i) {
@@ -466,8 +466,17 @@ int vepersonDelete() {
   return vepersonDelete(page().form.iId, &progressWindow);
 }
 
+namespace {
+// Item data of a nation item that shows a stored code the list does not have.
+constexpr long long kNationAsStored = -7;
+}  // namespace
+
 void vepersonNationSelect(std::int64_t combo, const std::string& code) {
+  // The code of an earlier record that the list does not have goes with that record.
+  for (int i = rt::guiCountItems(combo) - 1; i > 0; --i)
+    if (rt::guiGetItemData(combo, i) == kNationAsStored) rt::guiRemoveItem(combo, i);
   rt::guiSetState(combo, 0);
+  if (code.empty()) return;
   const std::string wanted = upperAscii(code);
   for (int i = 1; i < rt::guiCountItems(combo); ++i) {
     if (rt::guiGetItemText(combo, i).substr(0, 3) == wanted) {
@@ -475,11 +484,18 @@ void vepersonNationSelect(std::int64_t combo, const std::string& code) {
       return;
     }
   }
+  // Shown as stored, so that a save the user made for another field keeps it.
+  const int at = rt::guiAddItem(combo, -1, code);
+  if (at < 0) return;
+  rt::guiSetItemData(combo, at, kNationAsStored);
+  rt::guiSetState(combo, at);
 }
 
 std::string vepersonNationGet(std::int64_t combo) {
-  int item = static_cast<int>(rt::guiGetState(combo));
-  return item > 0 ? rt::guiGetItemText(combo, item).substr(0, 3) : std::string();
+  const int item = static_cast<int>(rt::guiGetState(combo));
+  if (item <= 0 || item >= rt::guiCountItems(combo)) return {};
+  const std::string t = rt::guiGetItemText(combo, item);
+  return rt::guiGetItemData(combo, item) == kNationAsStored ? t : t.substr(0, 3);
 }
 
 // ---------------------------------------------------------------------------------------------

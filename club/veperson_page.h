@@ -20,8 +20,10 @@ int vepersonFormLoad();
 int vepersonFormCheck();
 int vepersonFormSave();
 int vepersonDelete();
-// Nation choosers: choose by three-letter code; the chosen code ("" for "< keine >").
+// Nation choosers (first item "< keine >"): choose by three-letter code, a code the list does not
+// have shown as stored; the chosen code ("" for "< keine >").
 void vepersonNationSelect(std::int64_t combo, const std::string& code);
+std::string vepersonNationGet(std::int64_t combo);
 
 // Exports the list: 3 PDF, 5 printer, 120 CSV; 1 when an output was made or handed on.
 std::int64_t vepersonListExport(std::int64_t kind);

@@ -326,6 +326,13 @@ void timeFieldEdited(const EntryList& e) {
 // (another row, Up, Down, another athlete, team, club, tab or page).
 enum ApplyMode { kApplyTake = 0, kApplyLeave = 1, kApplyEnter = 2 };
 
+// Metres of the listed event (of a leg of a relay); 0 when unknown.
+std::int64_t distanceOf(const EntryList& e, std::int64_t event) {
+  for (const WKMELDEDIT_WERTUNG& w : e.list == kRelay.list ? page().relayEvents : page().events)
+    if (w.iWettkampf == event) return w.iDistanz;
+  return 0;
+}
+
 // Takes the detail into the row of the event and writes the list when it differs.
 int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)()) {
   uiHoldDone(g(e.timeField));
@@ -351,6 +358,12 @@ int applyDetail(const EntryList& e, int mode, std::int64_t event, int (*save)())
       if (mode == kApplyEnter) mode = kApplyLeave;
       // Leaving an untouched row without time does not enter it.
       if (mode == kApplyLeave && time == "0:00,00" && current.empty()) return 1;
+      if (time != current && !entrykitFastTimeConfirmed(wkmeldeditTimeValue(time), distanceOf(e, event))) {
+        // Not stored: as a time that is none, the field shows what is stored again.
+        rt::guiSetText(g(e.timeField), current.empty() ? "0:00,00" : current);
+        disableDetail(e);
+        return 1;
+      }
       const std::int64_t index = rt::guiGetState(g(e.statusCombo));
       const std::string status = index > 0 ? rt::guiGetItemText(g(e.statusCombo), static_cast<int>(index), 0) : "";
       if (time != current || status != cell(e.list, r, e.statusCell)) {
@@ -767,6 +780,8 @@ void wkmeldeditMarkEntryTimes() {
 // Totals
 
 int wkmeldeditShowFeeSummary() {
+  // Without a club (or when the query fails) no totals: those shown belong to another meet or club.
+  for (Id id : {TXT_EINZEL, TXT_STAFFEL, TXT_KARI, TXT_GELD}) rt::guiSetText(g(id), "");
   WKMELDEDIT_SUMMARY s;
   if (!wkmeldeditQuerySummary(chosenMeet(), chosenClub(), s)) return 0;
   const std::vector<std::string> texts = wkmeldeditSummaryTexts(s);

@@ -19,6 +19,7 @@ const char* const kCompetitionKey = "db.wk.wettkampf";
 struct SplitEntry {
   std::int64_t total = 0;
   std::int64_t code = 0;
+  std::int64_t distance = 0;  // of a leg of a relay
 };
 
 struct Caches {
@@ -55,6 +56,7 @@ bool splitEntry(std::int64_t competition, SplitEntry& out) {
     SplitEntry e;
     if (dbNextRow()) {
       e.total = dbGetLong(0) * dbGetLong(1);
+      e.distance = dbGetLong(1);
       e.code = dbGetLong(2);
     }
     dbFinishQuery();
@@ -110,6 +112,11 @@ std::int64_t wkprotSplitCount(std::int64_t competition) {
 std::int64_t wkprotSplitDistance(std::int64_t competition, std::int64_t k) {
   SplitEntry e;
   return splitEntry(competition, e) ? wkprotSplitDistanceByCode(e.code, k) : 0;
+}
+
+std::int64_t wkprotRaceDistance(std::int64_t competition) {
+  SplitEntry e;
+  return splitEntry(competition, e) ? e.distance : 0;
 }
 
 std::int64_t wkprotStepAfterDistance(std::int64_t competition, std::int64_t distance) {
@@ -363,14 +370,11 @@ int wkprotAdjustArrival(const std::vector<WKPROT_ARRIVAL_INPUT>& rows, std::vect
     std::int64_t listedTime, newTime;
   };
   std::vector<Work> work;
-  for (std::size_t r = 0; r < rows.size(); ++r) {
-    const std::string& input = rows[r].zTyped.empty() ? rows[r].zLanes : rows[r].zTyped;
-    std::int64_t lane = 0;
-    if (!wkprotLaneOf(input, lane)) continue;
+  auto addLane = [&](std::int64_t lane, std::size_t r) {
     for (const Work& w : work)
       if (w.lane == lane) {
         error = "Die Bahn " + std::to_string(lane) + " wurde mehrfach angegeben.";
-        return 0;
+        return false;
       }
     std::size_t listed = rows.size();
     for (std::size_t j = 0; j < rows.size() && listed == rows.size(); ++j) {
@@ -379,9 +383,38 @@ int wkprotAdjustArrival(const std::vector<WKPROT_ARRIVAL_INPUT>& rows, std::vect
     }
     if (listed == rows.size()) {
       error = "Die Bahn " + std::to_string(lane) + " ist in diesem Lauf nicht mit einer Zeit aufgeführt.";
-      return 0;
+      return false;
     }
     work.push_back({lane, r, listed, rows[listed].iZeit, 0});
+    return true;
+  };
+  std::vector<std::int64_t> typedLanes;
+  for (const WKPROT_ARRIVAL_INPUT& row : rows) {
+    std::int64_t lane = 0;
+    if (!row.zTyped.empty() && wkprotLaneOf(row.zTyped, lane)) typedLanes.push_back(lane);
+  }
+  // The lanes that share their place with the lane before: a tie nobody ordered stays one.
+  std::vector<std::int64_t> tied;
+  for (std::size_t r = 0; r < rows.size(); ++r) {
+    std::vector<std::int64_t> lanes =
+        rows[r].zTyped.empty() ? lanesOf(rows[r].zLanes) : std::vector<std::int64_t>{};
+    if (lanes.size() > 1) {
+      // The lanes of the tie the user placed in a row of their own go there.
+      std::erase_if(lanes, [&](std::int64_t l) {
+        return std::find(typedLanes.begin(), typedLanes.end(), l) != typedLanes.end();
+      });
+    } else {
+      std::int64_t lane = 0;
+      lanes.clear();
+      if (wkprotLaneOf(rows[r].zTyped.empty() ? rows[r].zLanes : rows[r].zTyped, lane)) lanes.push_back(lane);
+    }
+    for (std::size_t k = 0; k < lanes.size(); ++k) {
+      if (!addLane(lanes[k], r)) {
+        work.clear();
+        return 0;
+      }
+      if (k > 0) tied.push_back(lanes[k]);
+    }
   }
   // Pairs in listed order and in typed order; what both share is no swap.
   auto pairsBy = [&](auto key) {
@@ -437,26 +470,44 @@ int wkprotAdjustArrival(const std::vector<WKPROT_ARRIVAL_INPUT>& rows, std::vect
     e.iLane = w.lane;
     e.bChanged = w.newTime > 0;
     e.iZeit = e.bChanged ? w.newTime : w.listedTime;
+    // Tied only while both keep one time: an adjusted time parts them.
+    e.bTied = !entries.empty() && std::find(tied.begin(), tied.end(), w.lane) != tied.end() &&
+              entries.back().iZeit == e.iZeit;
     entries.push_back(e);
   }
   return 1;
 }
 
 int wkprotApplyArrival(std::int64_t heat, const std::vector<std::pair<std::int64_t, std::int64_t>>& laneTimes) {
+  std::vector<WKPROT_ARRIVAL_PLACE> places;
+  for (const auto& [lane, zeit] : laneTimes) places.push_back({{lane}, zeit});
+  return wkprotApplyArrivalPlaces(heat, places);
+}
+
+int wkprotApplyArrivalPlaces(std::int64_t heat, const std::vector<WKPROT_ARRIVAL_PLACE>& places) {
   std::int64_t position = 0;
-  for (const auto& [lane, zeit] : laneTimes) {
+  for (const WKPROT_ARRIVAL_PLACE& place : places) {
+    if (place.lanes.empty()) continue;
     ++position;
-    dbSelect(DB_COMPETITION);
-    if (!dbExecute("SELECT start.id FROM start WHERE start.lauf = ? AND start.bahn = ?"
-                   " AND (start.endzeit IS NOT ? OR start.einlauf IS NOT ?)",
-                   "", 0, -1, {heat, lane, zeit, position}))
-      return 0;
-    std::vector<std::int64_t> ids;
-    while (dbNextRow()) ids.push_back(dbGetLong(0));
-    dbFinishQuery();
-    for (std::int64_t id : ids)
-      if (!dbExecute("UPDATE start SET endzeit = ?, einlauf = ? WHERE id = ?", "", 1, -1, {zeit, position, id}))
+    const std::int64_t zeit = place.iZeit;
+    for (std::int64_t lane : place.lanes) {
+      dbSelect(DB_COMPETITION);
+      if (!dbExecute("SELECT start.id FROM start WHERE start.lauf = ? AND start.bahn = ?"
+                     " AND (start.endzeit IS NOT ? OR start.einlauf IS NOT ?)",
+                     "", 0, -1, {heat, lane, zeit, position}))
         return 0;
+      std::vector<std::int64_t> ids;
+      while (dbNextRow()) ids.push_back(dbGetLong(0));
+      dbFinishQuery();
+      for (std::int64_t id : ids)
+        if (!dbExecute("UPDATE start SET endzeit = ?, einlauf = ? WHERE id = ?", "", 1, -1,
+                       {zeit, position, id}))
+          return 0;
+    }
   }
   return 1;
+}
+
+std::vector<std::int64_t> wkprotLanesOf(const std::string& text) {
+  return lanesOf(text);
 }

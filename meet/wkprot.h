@@ -24,6 +24,8 @@ std::int64_t wkprotSplitDistanceByCode(std::int64_t code, std::int64_t k);
 // row cannot be read (a missing row counts as total 0, code 0).
 std::int64_t wkprotSplitCount(std::int64_t competition);
 std::int64_t wkprotSplitDistance(std::int64_t competition, std::int64_t k);
+// Metres of the competition's distance (of a leg of a relay), from the same cache; 0 when unknown.
+std::int64_t wkprotRaceDistance(std::int64_t competition);
 // The entry step after the furthest recorded split distance: 1 + the number of planned split points
 // at or before it (so 1 without any).
 std::int64_t wkprotStepAfterDistance(std::int64_t competition, std::int64_t distance);
@@ -109,15 +111,26 @@ struct WKPROT_ARRIVAL_ENTRY {
   std::int64_t iLane = -1;
   std::int64_t iZeit = 0;  // the new time when changed, else the listed time
   bool bChanged = false;
+  bool bTied = false;  // shares its place with the entry before (a tie the user did not order)
 };
 // Applies the typed order: lanes whose listed order was swapped share the rounded-up mean of their
-// times. A typed lane that no row lists, or a lane given twice, is refused with the German message
+// times. A row not typed into keeps its lanes; the lanes of a tie it lists that no row names stay
+// tied. A typed lane that no row lists, or a lane given twice, is refused with the German message
 // in `error` (result 0, entries empty).
 int wkprotAdjustArrival(const std::vector<WKPROT_ARRIVAL_INPUT>& rows, std::vector<WKPROT_ARRIVAL_ENTRY>& entries,
                         std::string& error);
 // Writes end time and arrival position (counted from 1 in the given order) of each lane of the heat
 // whose values differ. 1, or 0 after a reported failure.
 int wkprotApplyArrival(std::int64_t heat, const std::vector<std::pair<std::int64_t, std::int64_t>>& laneTimes);
+// A place of the arrival: its lanes (more than one: a tie) and their time.
+struct WKPROT_ARRIVAL_PLACE {
+  std::vector<std::int64_t> lanes;
+  std::int64_t iZeit = 0;
+};
+// As above by places: the lanes of a tie share the place's position.
+int wkprotApplyArrivalPlaces(std::int64_t heat, const std::vector<WKPROT_ARRIVAL_PLACE>& places);
+// The lanes a panel row lists ("3/5": 3 and 5).
+std::vector<std::int64_t> wkprotLanesOf(const std::string& text);
 
 // Lane text of a panel row read as a lane: the leading number; false for a text without one.
 bool wkprotLaneOf(const std::string& text, std::int64_t& lane);

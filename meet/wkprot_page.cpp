@@ -722,6 +722,12 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
         setStep(lane, 1, competition, count);
       }
     }
+    if (value != endzeit && !entrykitFastTimeConfirmed(value, wkprotRaceDistance(competition))) {
+      // Not stored: the field shows the stored time again, and typing goes on in this lane.
+      rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
+      if (mode == 0) rt::guiSetFocus(field);
+      return 1;
+    }
     if (value != endzeit && !wkprotWriteEndTime(l.start, value)) {
       message("Die Endzeit konnte nicht gespeichert werden.", kUiMsgError);
       rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
@@ -816,14 +822,24 @@ int wkprotAdjustArrival() {
     message(error, kUiMsgError);
     return 0;
   }
-  for (std::size_t i = 0; i < entries.size() && i < static_cast<std::size_t>(kLanes); ++i) {
-    const int r = static_cast<int>(i);
+  // A tie stays in one row, as the panel lists it, and is no typed order: its input stays empty.
+  int r = -1;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
     const std::string lane = std::to_string(entries[i].iLane);
+    if (entries[i].bTied && r >= 0) {
+      rt::guiSetText(arrivalPart(r, kListed), rt::guiGetText(arrivalPart(r, kListed)) + "/" + lane);
+      rt::guiSetText(arrivalPart(r, kTyped), "");
+      continue;
+    }
+    if (++r >= kLanes) break;
     rt::guiSetText(arrivalPart(r, kListed), lane);
     rt::guiSetText(arrivalPart(r, kTyped), lane);
     rt::guiSetText(arrivalPart(r, kTime), display(entries[i].iZeit));
     rt::guiSetColor(arrivalPart(r, kTime), rt::kGuiColorFront, entries[i].bChanged ? kGreen : -1);
   }
+  // The rows after them list no lane: a lane listed twice would be placed twice.
+  for (++r; r < kLanes; ++r)
+    for (ArrivalPart part : {kListed, kTyped, kTime}) rt::guiSetText(arrivalPart(r, part), "");
   rt::guiDisable(g(BUT_LFEINLOK), false);
   return 1;
 }
@@ -832,14 +848,16 @@ int wkprotApplyArrival() {
   // The panel's rows are lanes of the heat it was filled for.
   const std::int64_t heat = page().arrivalHeat;
   if (heat < 0) return 0;
-  std::vector<std::pair<std::int64_t, std::int64_t>> laneTimes;
+  // The lanes of a row share its place: a tie stays a tie.
+  std::vector<WKPROT_ARRIVAL_PLACE> places;
   for (int r = 0; r < kLanes; ++r) {
-    std::int64_t lane = 0, zeit = 0;
-    if (!wkprotLaneOf(rt::guiGetText(arrivalPart(r, kListed)), lane)) continue;
-    readTime(rt::guiGetText(arrivalPart(r, kTime)), zeit);
-    laneTimes.emplace_back(lane, zeit);
+    WKPROT_ARRIVAL_PLACE place;
+    place.lanes = wkprotLanesOf(rt::guiGetText(arrivalPart(r, kListed)));
+    if (place.lanes.empty()) continue;
+    readTime(rt::guiGetText(arrivalPart(r, kTime)), place.iZeit);
+    places.push_back(std::move(place));
   }
-  return wkprotApplyArrival(heat, laneTimes);
+  return wkprotApplyArrivalPlaces(heat, places);
 }
 
 int wkprotShowArrivalTab() {
@@ -1064,6 +1082,8 @@ int wkprotFillRelaySwimmers() {
   const std::int64_t list = g(LII_BNMELDSTAFFEL);
   uiListClear(list, 0);
   page().relaySwimmers.clear();
+  // A lane without a relay shows no age: the one shown belongs to the lane before.
+  rt::guiSetText(g(TXT_BNMELDSTAFFELALTER), "");
   rt::guiSetState(g(COM_BNMELDSTAFFEL), 0);
   const std::int64_t index = rt::guiGetState(g(COM_BNMELDUNG));
   if (index < 0) return 0;
@@ -1455,7 +1475,8 @@ void wkprotHookUiDefinition() {
   dlgGadget("combobox", "#COM_WKPROT_BNSTATUS");
   dlgGadget("text", "", "Disqualifikationsgrund:");
   dlgVBox("equal");
-  dlgGadget("tree", "#TRE_WKPROT_BNDISQ");
+  // The reasons are told apart by their whole wording.
+  dlgGadget("tree", "#TRE_WKPROT_BNDISQ", "", "#KX_Tree_WordWrap");
   dlgGadget("editor", "#EDT_WKPROT_BNDISQ", "", "#KX_Editor_WordWrap");
   dlgClose();
   dlgHBox("no");

@@ -233,10 +233,7 @@ void wkstammSelectNation(std::int64_t combo, const std::string& code) {
 }
 
 std::string wkstammNationCode(std::int64_t combo) {
-  const int item = static_cast<int>(rt::guiGetState(combo));
-  if (item < 0 || item >= rt::guiCountItems(combo)) return {};
-  const std::string t = rt::guiGetItemText(combo, item);
-  return t.rfind("<", 0) == 0 ? std::string() : t.substr(0, 3);
+  return vepersonNationGet(combo);
 }
 
 // ---------------------------------------------------------------------------------------------

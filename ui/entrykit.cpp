@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "rt/gui/gui.h"
+#include "swim/conv.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -155,4 +156,16 @@ bool entrykitRelayNameGiven(std::int64_t nameField) {
   if (rt::guiGetText(nameField).find_first_not_of(" \t") != std::string::npos) return true;
   uiMessageShow("Bitte geben Sie einen Namen für die Staffel ein.", "", kUiMsgError, 0, 1, "OK");
   return false;
+}
+
+std::string entrykitFastTimeQuestion(std::int64_t hundredths, std::int64_t distance) {
+  return "Die Zeit " + convTime(hundredths, "", CONV_DB, CONV_GERMAN) + " ist für " + std::to_string(distance) +
+         " m unwahrscheinlich schnell (schneller als 0:19,00 je 50 m). Soll sie trotzdem gespeichert werden?";
+}
+
+bool entrykitFastTimeConfirmed(std::int64_t hundredths, std::int64_t distance) {
+  constexpr std::int64_t kFastestPer50 = 1900;
+  if (hundredths <= 0 || distance <= 0 || hundredths * 50 >= kFastestPer50 * distance) return true;
+  return uiWindowMessageBox(kUiMsgQuestion, "", entrykitFastTimeQuestion(hundredths, distance), 9, "Ja", 8, "Nein",
+                            -1, "", 1) == 9;
 }

@@ -38,6 +38,14 @@ bool entrykitTimeFieldEmptied(std::int64_t field);
 // Forgets every field's note (a page's state reset).
 void entrykitTimeFieldsReset();
 
+// A time faster than 19 seconds per 50 m of its event's distance (metres; of a relay its legs') is
+// most likely a slip (a stray digit after a row click): the user is asked before it is stored,
+// "Nein" the default. True when the time may be stored (no time, no distance, not that fast, or
+// "Ja"). For entry and result times alike.
+bool entrykitFastTimeConfirmed(std::int64_t hundredths, std::int64_t distance);
+// The question it asks.
+std::string entrykitFastTimeQuestion(std::int64_t hundredths, std::int64_t distance);
+
 // A relay team is saved only with a name: false (and a box says so) when the field holds none.
 bool entrykitRelayNameGiven(std::int64_t nameField);
 constexpr std::int64_t kEntrykitMenuInsert = 70, kEntrykitMenuDelete = 72, kEntrykitMenuUp = 76,

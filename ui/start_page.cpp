@@ -203,7 +203,7 @@ void startUiEvents(UI_EVENT* event) {
       for (const Link& l : kLinks) {
         if (gadget != g(l.image) && gadget != g(l.link)) continue;
         if (!l.page)
-          sysExit(1);
+          uiEventExit();
         else if (sysIsRegistered(l.page) && !uiContainerNameOf(sysLookup(l.page)).empty())
           uiContainerShow(sysLookup(l.page), 0, -1);  // a known identifier alone is no page
         break;

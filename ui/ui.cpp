@@ -240,12 +240,29 @@ std::size_t uiDataChangeObserverCount() {
 // ---------------------------------------------------------------------------------------------
 // Control helpers
 
+namespace {
+// Item data of an item that shows a stored text its combo does not list.
+constexpr long long kItemAsStored = -7;
+}  // namespace
+
 int uiSelectByText(std::int64_t gadget, const std::string& text, std::int64_t defaultIndex) {
+  // The stored text of an earlier record goes with that record.
+  for (int i = rt::guiCountItems(gadget) - 1; i >= 0; --i)
+    if (rt::guiGetItemData(gadget, i) == kItemAsStored) rt::guiRemoveItem(gadget, i);
   int n = rt::guiCountItems(gadget);
   for (int i = 0; i < n; ++i) {
     if (rt::guiGetItemText(gadget, i) == text) {
       rt::guiSetState(gadget, i);
       return 1;
+    }
+  }
+  // A stored text the combo does not list is shown as stored, so that a save keeps it.
+  if (!text.empty()) {
+    const int at = rt::guiAddItem(gadget, -1, text);
+    if (at >= 0) {
+      rt::guiSetItemData(gadget, at, kItemAsStored);
+      rt::guiSetState(gadget, at);
+      return 0;
     }
   }
   rt::guiSetState(gadget, defaultIndex);

@@ -63,6 +63,8 @@ int uiDataChangeCheck(std::int64_t observer, const std::string& key);
 std::size_t uiDataChangeObserverCount();
 
 // Control helpers.
+// Chooses the item of the text; a text the combo does not list is shown as an item of its own (for
+// this record only, so that a save keeps it); an empty one chooses the default index. 1 when found.
 int uiSelectByText(std::int64_t gadget, const std::string& text, std::int64_t defaultIndex);
 int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t defaultIndex);
 // Gender from a combo box (its index) or from two or three option controls (1, 0, 2).

@@ -268,7 +268,8 @@ void uiClassFillNationPerson(std::int64_t gadget) {
 }
 
 void uiClassFillNationClub(std::int64_t gadget) {
-  fillNation(gadget, false);
+  // A club without a nation shows none: the first country is no default.
+  fillNation(gadget, true);
 }
 
 void uiClassFillParaSklB(std::int64_t gadget) {

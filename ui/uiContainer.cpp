@@ -136,14 +136,15 @@ void uiContainerEnd() {
   dlgClose();
 }
 
-void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous) {
+bool uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous) {
   // A page is built when it is first shown.
   if (target >= 0) rt::guiDialogBuildDeferred(target);
   if (previous < 0) previous = uiContainerStack(3);
   UI_CONTAINER* prevRec = recordOf(previous);
   UI_CONTAINER* targetRec = recordOf(target);
 
-  if (prevRec && prevRec != targetRec) uiEventPageLeft(prevRec->container);
+  // The user kept the changes of the page's form (Escape on the question): the page stays.
+  if (prevRec && prevRec != targetRec && !uiEventPageLeft(prevRec->container)) return false;
   if (prevRec && target >= 0) {
     rt::guiHide(prevRec->container, true);
   } else {
@@ -179,12 +180,14 @@ void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
   rt::guiPostEvent(kUiEventGadget, kUiWinMain, target, type);
   rt::guiPostEvent(kUiEventGadget, kUiWinMain, kTitleButton, rt::kGuiTypeResize);
   uiStatusSet(" ", -2, 0);
+  return true;
 }
 
 void uiContainerBack(std::int64_t returning) {
+  const std::vector<std::int64_t> kept = st().stack;
   std::int64_t current = uiContainerStack(2);
   std::int64_t below = uiContainerStack(2);
-  uiContainerShow(below, returning, current);
+  if (!uiContainerShow(below, returning, current)) st().stack = kept;
 }
 
 int uiContainerClose() {

@@ -29,7 +29,8 @@ int uiContainerBegin(const std::string& module, const std::string& title, std::i
 // Ends the page begun last.
 void uiContainerEnd();
 // Switches pages: target -1 is the start page with an empty stack; previous -1 is the page on top.
-void uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous);
+// False when the page on top stays (the user kept the changes of its form).
+bool uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous);
 // Goes back to the page below the top.
 void uiContainerBack(std::int64_t returning);
 // Closes the page on top: 0 when a close request was posted to it, 1 when it went back.

@@ -85,7 +85,7 @@ UI_EVENT* uiEventWait() {
 }
 
 int uiEventCloseWindow(UI_EVENT* event) {
-  if (event && event->ev == kUiEventCloseWindow && event->wi == 0) sysExit(1);
+  if (event && event->ev == kUiEventCloseWindow && event->wi == 0) uiEventExit();
   return 0;
 }
 
@@ -198,7 +198,11 @@ int uiEventDispatch(UI_EVENT* event) {
   return 0;
 }
 
-void uiEventPageLeft(std::int64_t container) {
+namespace {
+
+// What the user typed into the focused control of the page and did not leave yet is taken as
+// leaving it takes it; then every held value is written for its record.
+void takeTyped(std::int64_t container) {
   const std::int64_t focused = rt::guiGetFocus();
   // A date typed and not yet left (the page left by a menu or a key) belongs to this page: it is
   // taken and routed as the user's change before its record is settled.
@@ -222,7 +226,20 @@ void uiEventPageLeft(std::int64_t container) {
     }
   }
   uiHoldCommit(-1);
-  uiFormLeave(container);
+}
+
+}  // namespace
+
+bool uiEventPageLeft(std::int64_t container) {
+  takeTyped(container);
+  return uiFormLeave(container);
+}
+
+void uiEventExit() {
+  // What the user typed is settled before the program is asked to end: a form kept open keeps it.
+  takeTyped(uiContainerStack(3));
+  if (!uiFormQuit()) return;
+  sysExit(1);
 }
 
 int uiEventMenu(UI_EVENT* event) {
@@ -238,7 +255,7 @@ int uiEventMenu(UI_EVENT* event) {
     }
   }
   if (event->me == kMenuExitClub || event->me == kMenuExitMeet) {
-    sysExit(1);
+    uiEventExit();
     return 1;
   }
   return 0;

@@ -63,14 +63,19 @@ constexpr std::int64_t kUiTypePageCloseRequest = 0x40001;
 
 // Blocks until the next event of any window; never nullptr.
 UI_EVENT* uiEventWait();
-// A close request of the main window asks to end the program (sysExit mode 1); 0.
+// A close request of the main window asks to end the program (uiEventExit); 0.
 int uiEventCloseWindow(UI_EVENT* event);
 // Events of the main window go to the handler of the page on top; 0.
 int uiEventDispatch(UI_EVENT* event);
 // The page is left: the control with the focus is left with it, and the page hears so now, while
 // its controls are still its own (the focus event that follows reaches the page shown next); then
-// every held value is written for its record (uiHold.h).
-void uiEventPageLeft(std::int64_t container);
+// every held value is written for its record (uiHold.h), and the changed forms of the page ask
+// (uiForm.h). False when the user stays on the page (kept the changes).
+bool uiEventPageLeft(std::int64_t container);
+// The user asks to end the program: what was typed into the page on top is taken as leaving the
+// page takes it, every changed form asks (Escape or a failed save keeps the program running), then
+// sysExit mode 1.
+void uiEventExit();
 // Menu events: page switch, global menu handler, "Beenden"; 1 when a page was shown or the exit
 // was requested, else 0.
 int uiEventMenu(UI_EVENT* event);

@@ -9,6 +9,7 @@
 #include "rt/gui/gui.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
+#include "ui/uiWindow.h"
 
 namespace {
 
@@ -152,19 +153,52 @@ bool changed(const Form& f) {
   return false;
 }
 
-// Asks, and saves when told to; true when the values are saved or let go. One answer holds for
-// every form the same step leaves (a split and its start): `answer` carries it, 0 not yet asked.
+// The question's answers; Escape (or a box that did not come) keeps the values where they are.
+constexpr int kNotAsked = -100;
+constexpr std::int64_t kAnswerSave = 9;
+constexpr std::int64_t kAnswerLetGo = 8;
+constexpr std::int64_t kAnswerKeep = 0;
+
+// Asks, and saves when told to; true when the values are saved or let go, false when they stay (the
+// user kept them, or the save failed). One answer holds for every form the same step leaves (a split
+// and its start): `answer` carries it, kNotAsked before the question.
 bool settle(Form& f, int& answer) {
   f.asking = true;
-  if (answer == 0)
-    answer = uiMessageShow("Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?", "",
-                           kUiMsgQuestion, 0, 9, "Ja", 8, "Nein");
-  const bool save = answer == 9;
-  bool done = true;
-  if (save && f.def.save) done = f.def.save();
-  if (!save) restore(f);
+  if (answer == kNotAsked)
+    answer = static_cast<int>(uiWindowMessageBox(
+        kUiMsgQuestion, "", "Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?",
+        kAnswerSave, "Ja", kAnswerLetGo, "Nein", -1, "", 0, kAnswerKeep));
+  bool done = answer == kAnswerLetGo;
+  if (answer == kAnswerSave) done = !f.def.save || f.def.save();
+  if (answer == kAnswerLetGo) restore(f);
   f.asking = false;
   return done;
+}
+
+// The contexts show the record the form's values belong to again.
+void chooseShown(const Form& f) {
+  for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
+}
+
+// Every changed form of the page (any page: -1) asks, one question a page; false as soon as the user
+// keeps the values (Escape), or, when `failedStays`, as soon as their save fails. A page that is left
+// all the same keeps a form whose save failed as it is.
+bool settleAll(std::int64_t container, bool evenKept, bool failedStays) {
+  int answer = kNotAsked;
+  std::int64_t asked = -1;
+  for (Form& f : forms()) {
+    if (f.asking || (container >= 0 && f.def.page != container) || (f.def.pageKeeps && !evenKept) || !changed(f))
+      continue;
+    if (f.def.page != asked) answer = kNotAsked;
+    asked = f.def.page;
+    chooseShown(f);
+    if (!settle(f, answer)) {
+      if (failedStays || answer != kAnswerSave) return false;
+      continue;
+    }
+    take(f);
+  }
+  return true;
 }
 
 }  // namespace
@@ -190,7 +224,7 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
   for (Form& f : forms())
     // The runtime reports no change the program makes itself: an event of a field is the user's work.
     if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end()) f.touched = true;
-  int answer = 0;
+  int answer = kNotAsked;
   for (Form& f : forms()) {
     if (f.asking) continue;
     std::size_t at = 0;
@@ -221,19 +255,18 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
   return 0;
 }
 
-void uiFormLeave(std::int64_t container) {
-  int answer = 0;
-  for (Form& f : forms()) {
-    if (f.asking || f.def.page != container || f.def.pageKeeps || !changed(f)) continue;
-    for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
-    if (settle(f, answer)) take(f);
-  }
+bool uiFormLeave(std::int64_t container) {
+  return settleAll(container, false, false);
+}
+
+bool uiFormQuit() {
+  return settleAll(-1, true, true);
 }
 
 bool uiFormSettle(std::int64_t button) {
   Form* f = formOf(button);
   if (!f || f->asking || !changed(*f)) return true;
-  int answer = 0;
+  int answer = kNotAsked;
   if (!settle(*f, answer)) return false;
   take(*f);
   return true;

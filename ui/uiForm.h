@@ -6,7 +6,7 @@
 // of the fields are taken then. Leaving the record with other values in the fields (an event of a
 // context that names another record, another page) asks whether to save them. "Ja" saves them for
 // the record they were typed for; a save that fails keeps them where they are, with the record they
-// belong to; "Nein" lets them go.
+// belong to; "Nein" lets them go; Escape keeps them where they are, as a failed save does.
 #pragma once
 
 #include <cstdint>
@@ -45,11 +45,16 @@ bool uiFormChanged(std::int64_t button);
 // The routing's part, before the page sees a control event of the main window: 1 when the page
 // must not see it (the user kept the changes on the record they belong to).
 int uiFormRoute(std::int64_t gadget, std::int64_t type);
-// The page is left: every changed form of it asks, unless the page keeps the changes.
-void uiFormLeave(std::int64_t container);
+// The page is left: every changed form of it asks, unless the page keeps the changes. False when
+// the user stays on the page (Escape kept the values); a save that failed lets the page go.
+bool uiFormLeave(std::int64_t container);
+// The program is about to end: every changed form of every page asks. False when the program must
+// go on (a form kept its values, or their save failed).
+bool uiFormQuit();
 // The page is about to let the form's record go by its own means (its close button): a changed
 // form asks. True when there is nothing to keep: unchanged, saved ("Ja") or let go ("Nein"); the
-// form then shows its record as stored. False when the save failed: the page keeps the changes.
+// form then shows its record as stored. False when the user kept them or the save failed: the page
+// keeps the changes.
 bool uiFormSettle(std::int64_t button);
 // Forgets every form (tests start over).
 void uiFormReset();

@@ -39,6 +39,8 @@ constexpr long long kBoxButton1 = 327;
 
 // Menu item the message box's Return key sends in its own window.
 constexpr long long kBoxReturnItem = 69;
+// Menu item of the box's Escape key when Escape answers none of its buttons.
+constexpr long long kBoxEscapeItem = 71;
 
 // Fonts of the start-up (0 title, 2 bold text, 3 big text) and the font of the settings.
 constexpr long long kUiFont = 1;
@@ -52,6 +54,7 @@ struct Box {
   std::int64_t values[3] = {-1, -1, -1};
   std::string labels[3];
   int preferred = 0;  // the button that is the default when shown (a deleting question's keeping one)
+  std::int64_t escape = -1;  // what Escape answers instead of the cancelling button (-1: that button)
 };
 
 struct WindowState {
@@ -176,6 +179,7 @@ std::int64_t runBox(const Box& box) {
   rt::guiWindowHide(kUiWinMessage, false);
   if (icon) rt::guiBeep();
   rt::guiShortcutAdd(kUiWinMessage, rt::kGuiKeyReturn, kBoxReturnItem);
+  if (box.escape >= 0) rt::guiShortcutAdd(kUiWinMessage, rt::kGuiKeyEscape, kBoxEscapeItem);
   if (chosen >= 0) rt::guiSetFocus(kBoxButton1 + chosen);
   rt::guiWindowSetTopmost(kUiWinMessage, true);
   rt::guiWindowActivate(kUiWinMessage);
@@ -196,6 +200,10 @@ std::int64_t runBox(const Box& box) {
         if (focus >= kBoxButton1 && focus < kBoxButton1 + 3 && !rt::guiHidden(focus))
           rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, focus, rt::kGuiTypeLeftClick);
       }
+      if (ev.kind == rt::kGuiEventMenu && ev.object == kBoxEscapeItem && box.escape >= 0) {
+        result = box.escape;
+        break;
+      }
       continue;
     }
     // Events of other windows are not for the box; the program's own posted ones wait for the
@@ -204,6 +212,7 @@ std::int64_t runBox(const Box& box) {
       uiEventDefer({ev.kind, ev.window, ev.object, ev.type, ev.data});
   }
   rt::guiShortcutRemove(kUiWinMessage, rt::kGuiKeyReturn);
+  if (box.escape >= 0) rt::guiShortcutRemove(kUiWinMessage, rt::kGuiKeyEscape);
   rt::guiWindowClose(kUiWinMessage);
   // The main window stays disabled while the progress window still runs.
   if (main && rt::guiWindowExists(kUiWinMain) && uiProgressWindow(0) != 1)
@@ -219,7 +228,7 @@ std::int64_t runBox(const Box& box) {
 std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const std::string& heading,
                                 std::int64_t value1, const std::string& label1, std::int64_t value2,
                                 const std::string& label2, std::int64_t value3, const std::string& label3,
-                                int defaultButton) {
+                                int defaultButton, std::int64_t escape) {
   ++st().boxesShown;
   Box box;
   box.kind = kind;
@@ -230,6 +239,7 @@ std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const
   box.values[0] = value1, box.values[1] = value2, box.values[2] = value3;
   box.labels[0] = label1, box.labels[1] = label2, box.labels[2] = label3;
   box.preferred = defaultButton;
+  box.escape = escape;
 
   // A box asked for while another one is open (a timer's report) waits until that one is closed.
   if (st().boxOpen) {

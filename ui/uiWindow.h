@@ -61,10 +61,12 @@ void uiWindowSplashClose();
 // Runs the message box modally and returns the value of the button pressed (a negative value
 // hides its button); lists the messages of the key without discarding them. The default button
 // (0 to 2), which has the focus and answers Return, is the first shown one when that one is hidden.
+// An escape value of 0 or more is what Escape answers (none of the buttons); else Escape presses
+// the cancelling button.
 std::int64_t uiWindowMessageBox(std::int64_t kind, const std::string& key, const std::string& heading,
                                 std::int64_t value1, const std::string& label1, std::int64_t value2,
                                 const std::string& label2, std::int64_t value3, const std::string& label3,
-                                int defaultButton = 0);
+                                int defaultButton = 0, std::int64_t escape = -1);
 // How many message boxes were asked for so far: a step that failed can tell whether it has said why.
 std::int64_t uiWindowMessageBoxCount();
 // Operation 1 opens the progress window with the title, 2 closes it; 1 when it is open afterwards.

@@ -92,6 +92,7 @@ unsigned parseFlags(const std::string& text) {
       {"#kx_tree_checkboxes", kGuiTreeCheckBoxes},
       {"#kx_tree_threestate", kGuiTreeThreeState},
       {"#kx_tree_alwaysshowselection", kGuiTreeAlwaysShowSelection},
+      {"#kx_tree_wordwrap", kGuiTreeWordWrap},
       {"#kx_editor_wordwrap", kGuiEditorWordWrap},
       {"#kx_editor_readonly", kGuiEditorReadOnly},
       {"#kx_date_checkbox", kGuiDateCheckBox},

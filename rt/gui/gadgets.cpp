@@ -498,6 +498,44 @@ class ListItem : public QTreeWidgetItem {
   QTreeWidgetItem* clone() const override { return childCount() ? QTreeWidgetItem::clone() : new ListItem(*this); }
 };
 
+// A tree whose item texts wrap at blanks: each row as tall as its text needs at the column's width,
+// measured again when the width changes.
+class WrapTree : public QTreeWidget {
+ public:
+  explicit WrapTree(QWidget* parent) : QTreeWidget(parent) {
+    setWordWrap(true);
+    setTextElideMode(Qt::ElideNone);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setItemDelegate(new Delegate(this));
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QTreeWidget::resizeEvent(e);
+    if (e->size().width() != e->oldSize().width()) scheduleDelayedItemsLayout();
+  }
+
+ private:
+  class Delegate : public QStyledItemDelegate {
+   public:
+    explicit Delegate(WrapTree* tree) : QStyledItemDelegate(tree), tree_(tree) {}
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+      QStyleOptionViewItem o = option;
+      initStyleOption(&o, index);
+      int depth = tree_->rootIsDecorated() ? 1 : 0;
+      for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) ++depth;
+      const int width = tree_->viewport()->width() - depth * tree_->indentation();
+      o.features |= QStyleOptionViewItem::WrapText;
+      o.rect = QRect(0, 0, std::max(1, width), 1);
+      const QWidget* w = o.widget ? o.widget : tree_;
+      return w->style()->sizeFromContents(QStyle::CT_ItemViewItem, &o, QSize(), w);
+    }
+
+   private:
+    WrapTree* tree_;
+  };
+};
+
 class ListDelegate : public QStyledItemDelegate {
  public:
   static constexpr int kRowPadding = 3;
@@ -914,7 +952,7 @@ QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWi
       return l;
     }
     case GuiKind::Tree: {
-      auto* t = new QTreeWidget(parent);
+      auto* t = (flags & kGuiTreeWordWrap) ? new WrapTree(parent) : new QTreeWidget(parent);
       t->setHeaderHidden(true);
       t->setColumnCount(1);
       if (flags & kGuiTreeNoButtons) t->setRootIsDecorated(false);

@@ -242,7 +242,8 @@ constexpr unsigned kGuiListIconGridLines = 1, kGuiListIconFullRowSelect = 2,
                    kGuiListIconMultiSelect = 16, kGuiListIconHeaderDragDrop = 32;
 constexpr unsigned kGuiListViewClickSelect = 1, kGuiListViewMultiSelect = 2;
 constexpr unsigned kGuiTreeNoLines = 1, kGuiTreeNoButtons = 2, kGuiTreeCheckBoxes = 4,
-                   kGuiTreeThreeState = 8, kGuiTreeAlwaysShowSelection = 16;
+                   kGuiTreeThreeState = 8, kGuiTreeAlwaysShowSelection = 16,
+                   kGuiTreeWordWrap = 32;  // long item texts wrap at blanks, shown whole
 constexpr unsigned kGuiEditorWordWrap = 1, kGuiEditorReadOnly = 2;
 constexpr unsigned kGuiDateCheckBox = 1;
 constexpr unsigned kGuiHyperlinkUnderline = 1;

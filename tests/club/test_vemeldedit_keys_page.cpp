@@ -192,18 +192,18 @@ const KeyScript kScripts[] = {
      false,
      {{Do::Athlete, "Berg", kStart},
       {Do::Row, "17", kStart, "1+ 3 >17+ 19 21 23 25 [1:15,00]"},
-      {Do::Keys, "1210", kStart},
+      {Do::Keys, "11210", kStart},
       {Do::Button,
        "alle melden",
-       {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
+       {"E0 1 9300", "E0 17 7210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
       {Do::Row,
        "3",
-       {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"},
+       {"E0 1 9300", "E0 17 7210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"},
        "1+ >3+ 17+ 19+ 21+ 23+ 25+ [0:00,00]"},
-      {Do::Keys, "5100", {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
+      {Do::Keys, "5100", {"E0 1 9300", "E0 17 7210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 0"}},
       {Do::Menu,
        "Meldungen bearbeiten",
-       {"E0 1 9300", "E0 17 1210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 5100"}}}},
+       {"E0 1 9300", "E0 17 7210", "E0 19 0", "E0 21 0", "E0 23 0", "E0 25 0", "E0 3 5100"}}}},
     // In the relay entries too a tick chooses its row and a click on the chosen row takes the time
     // field up again; a time that is none is refused when another team is clicked, and the page
     // follows to that team.

@@ -17,6 +17,9 @@
 #include "rt/fs.h"
 #include "rt/gui/gui_qt.h"
 #include "rt/sys.h"
+#include "../ui/quitting.h"
+#include "../ui/user_keys.h"
+#include "ui/entrykit.h"
 #include "vemeldedit_fixture.h"
 #include "verein_page_test.h"
 
@@ -227,6 +230,56 @@ TEST_F(VemeldeditPage, TypedTimeEntersTheRowWhenLeft) {
   EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorBack, 5), VEMELDEDIT_RED);
 }
 
+// A click that only chooses a row of an athlete just chosen writes nothing: neither the entries
+// nor the meet's status.
+TEST_F(VemeldeditPage, AClickThatOnlyChoosesARowWritesNothing) {
+  const std::vector<std::string> stored = q("SELECT id || ':' || wettkampf || ':' || zeit FROM meldung ORDER BY id");
+  openEva();
+  ASSERT_GT(rt::guiCountItems(id(kEvents)), 2);
+  pick(kEvents, 0);
+  pick(kEvents, 2);
+  EXPECT_EQ(q("SELECT id || ':' || wettkampf || ':' || zeit FROM meldung ORDER BY id"), stored);
+  EXPECT_EQ(q("SELECT status FROM veranstaltung WHERE id = 0"), (std::vector<std::string>{"0"}));
+}
+
+// A time typed into the entry field and not left when QUV ends is taken as leaving the field takes it.
+TEST_F(VemeldeditPage, ATimeTypedAndNotLeftIsTakenWhenQuvEnds) {
+  prefsInt("Exit-Frage", 1, 0);
+  openEva();
+  pick(kEvents, 2);
+  userkeys::activate();
+  userkeys::focus(id("#STR_VEMELDEDIT_EINZELMELDEZEIT"));
+  ASSERT_EQ(rt::guiGetFocus(), id("#STR_VEMELDEDIT_EINZELMELDEZEIT"));
+  setText("#STR_VEMELDEDIT_EINZELMELDEZEIT", "1:12,34");
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
+  EXPECT_TRUE(uitest::quitAnswering({}).empty());
+  EXPECT_EQ(sysExit(-1), 1);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:7234"}));
+}
+
+// A stray digit after a row click is no entry of 0:00,09: a time faster than 19 seconds per 50 m asks
+// first; "Nein" stores nothing, "Ja" stores it.
+TEST_F(VemeldeditPage, AnImplausiblyFastTimeAsksBeforeItIsStored) {
+  openEva();
+  pick(kEvents, 2);
+  setText("#STR_VEMELDEDIT_EINZELMELDEZEIT", "0:00,09");
+  auto boxes = answering([] { pick(kEvents, 0); }, {2});  // "Nein"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, entrykitFastTimeQuestion(9, 100));
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ja", "Nein"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000"}));
+  // Just at the limit (0:38,00 for 100 m) nothing is asked.
+  pick(kEvents, 2);
+  setText("#STR_VEMELDEDIT_EINZELMELDEZEIT", "0:38,00");
+  EXPECT_TRUE(answering([] { pick(kEvents, 0); }, {}).empty());
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:3800"}));
+  pick(kEvents, 2);
+  setText("#STR_VEMELDEDIT_EINZELMELDEZEIT", "0:37,99");
+  boxes = answering([] { pick(kEvents, 0); }, {1});  // "Ja"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:3799"}));
+}
+
 // Before an athlete's events are listed the bulk buttons have nothing to act on.
 TEST_F(VemeldeditPage, BulkButtonsWaitForAnAthlete) {
   const char* bulk[] = {"#BUT_VEMELDEDIT_EINZELMELDEN", "#BUT_VEMELDEDIT_EINZELLOESCHEN",
@@ -303,16 +356,16 @@ TEST_F(VemeldeditPage, EnterTakesTheTypedTimeAndAPartialTimeIsRefused) {
   pick(kEvents, 2);
   // Enter is the field's key while it has the focus.
   EXPECT_TRUE(rt::guiShortcutExists(kUiWinMain, 13));
-  type(kField, "__:12,34");
+  type(kField, "__:42,34");
   key(78);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:4234"}));
   EXPECT_EQ(state(kEvents), 2);
   EXPECT_FALSE(enabled(kField));
   EXPECT_FALSE(rt::guiShortcutExists(kUiWinMain, 13));
   // On a row without entry, Enter on the untouched "0:00,00" enters nothing.
   pick(kEvents, 3);
   key(78);
-  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
+  EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:4234"}));
   EXPECT_FALSE(checked(kEvents, 3));
 
   struct Finish {
@@ -328,18 +381,18 @@ TEST_F(VemeldeditPage, EnterTakesTheTypedTimeAndAPartialTimeIsRefused) {
        }},
   };
   for (const Finish& f : finishes) {
-    // BackSpace from the end of a stored time leaves "0:12," or "0:" as well.
-    for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_", "0:12,", "0:"}) {
+    // BackSpace from the end of a stored time leaves "0:42," or "0:" as well.
+    for (const char* partial : {"1:0_,__", "__:1_,__", "__:__,5_", "0:42,", "0:"}) {
       SCOPED_TRACE(std::string(f.how) + " <- " + partial);
       pick(kEvents, 3);
       pick(kEvents, 2);
-      ASSERT_EQ(text(kField), "0:12,34");
+      ASSERT_EQ(text(kField), "0:42,34");
       type(kField, partial);
       const auto boxes = answering(f.act, {1});
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].heading, "Die eingegebene Zeit ist ungültig.");
-      EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:1234"}));
-      EXPECT_EQ(column(kEvents, 5)[2], "0:12,34");
+      EXPECT_EQ(entries(), (std::vector<std::string>{"2:15000", "4:4234"}));
+      EXPECT_EQ(column(kEvents, 5)[2], "0:42,34");
     }
   }
 }

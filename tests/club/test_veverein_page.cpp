@@ -9,6 +9,7 @@
 #include "print/VecVi.h"
 #include "rt/fs.h"
 #include "../print/test_preview_fixture.h"
+#include "../ui/quitting.h"
 #include "../ui/user_keys.h"
 #include "ui/uiTypeAhead.h"
 #include "verein_page_test.h"
@@ -456,5 +457,98 @@ TEST_F(VevereinPageTest, ASaveRefusedOnLeavingKeepsTheFormOnItsClub) {
   EXPECT_EQ(rt::guiGetItemText(id("#LII_VEVEREIN_VEREINE"), static_cast<int>(state("#LII_VEVEREIN_VEREINE")), 0),
             "SV Nord");
   EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "040-55");
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), (std::vector<std::string>{"040-2"}));
+}
+
+// A club's fax typed and not saved when the user ends QUV: the form asks first. Escape keeps QUV
+// open with the fax, "Nein" lets it go and QUV ends, "Ja" stores it; with the exit question on, a
+// "Nein" there keeps QUV open after the fax was stored.
+TEST_F(VevereinPageTest, EndingQuvAsksBeforeATypedFaxGoes) {
+  open();
+  userkeys::activate();
+  prefsInt("Exit-Frage", 1, 0);
+  chooseClub("SV Nord");
+  const std::vector<std::string> stored = q("SELECT fax FROM adresse WHERE id = 0");
+
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-11"));
+  auto boxes = uitest::quitAnswering({uitest::kEscapeBox});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(sysExit(-1), 0);
+  EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "040-11");
+  EXPECT_EQ(text("#STR_VEVEREIN_NAME"), "SV Nord");
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), stored);
+
+  boxes = uitest::quitAnswering({2});  // "Nein"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(sysExit(-1), 1);
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), stored);
+  sysExitReset();
+
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-12"));
+  boxes = uitest::quitAnswering({1});  // "Ja"
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(sysExit(-1), 1);
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), (std::vector<std::string>{"040-12"}));
+  sysExitReset();
+
+  prefsInt("Exit-Frage", 1, 1);
+  chooseClub("SV Nord");  // the save showed the list anew, without a club chosen
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-13"));
+  boxes = uitest::quitAnswering({1, 2});  // "Ja", then "Nein" to ending QUV
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].heading, "Soll QUV wirklich beendet werden?");
+  EXPECT_EQ(sysExit(-1), 0);
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), (std::vector<std::string>{"040-13"}));
+  // Nothing changed since: ending QUV asks only whether to end it.
+  boxes = uitest::quitAnswering({1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, "Soll QUV wirklich beendet werden?");
+  EXPECT_EQ(sysExit(-1), 1);
+}
+
+// A save refused while QUV ends keeps QUV open with what was typed.
+TEST_F(VevereinPageTest, ARefusedSaveWhileEndingKeepsQuvOpen) {
+  open();
+  userkeys::activate();
+  prefsInt("Exit-Frage", 1, 0);
+  chooseClub("SV Nord");
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_NAME"), " "));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Backspace));
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-55"));
+  const auto boxes = uitest::quitAnswering({1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(sysExit(-1), 0);
+  EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "040-55");
+  EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), (std::vector<std::string>{"040-2"}));
+}
+
+// Escape on the question keeps the user where they are: on the club, on the page, with the values.
+TEST_F(VevereinPageTest, EscapeOnTheSaveQuestionKeepsTheClubAndThePage) {
+  open();
+  userkeys::activate();
+  chooseClub("SV Nord");
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEVEREIN_FAX"), "040-66"));
+  auto escape = [](const std::function<void()>& action) {
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    script.add([&boxes] {
+      if (!uitest::boxOpen()) return false;
+      boxes.push_back(uitest::readBox());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      return true;
+    });
+    script.start();
+    action();
+    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    return boxes;
+  };
+  EXPECT_EQ(escape([&] { userkeys::clickRow(id("#LII_VEVEREIN_VEREINE"), rowOf("TSV Süd")); }).size(), 1u);
+  EXPECT_EQ(text("#STR_VEVEREIN_NAME"), "SV Nord");
+  EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "040-66");
+  EXPECT_EQ(escape([] { show("#CON_VESTARTR"); }).size(), 1u);
+  EXPECT_EQ(uiContainerStack(3), id("#CON_VEVEREIN"));
+  EXPECT_FALSE(rt::guiHidden(id("#CON_VEVEREIN")));
+  EXPECT_EQ(text("#STR_VEVEREIN_FAX"), "040-66");
   EXPECT_EQ(q("SELECT fax FROM adresse WHERE id = 0"), (std::vector<std::string>{"040-2"}));
 }

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
+#include <QMainWindow>
 #include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionViewItem>
@@ -220,6 +221,43 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers) {
   const Driver::Sent sent = g_driver->key(key, modifiers);
   ASSERT_GT(sent.keys, 0) << "the X server " << display() << " knows no key " << key;
   ASSERT_TRUE(arrived(before, sent)) << "the key " << key << " did not arrive";
+}
+
+void closeActiveWindow() {
+  if (!real()) {
+    QWidget* w = QApplication::activeWindow();
+    if (!w && QApplication::focusWidget()) w = QApplication::focusWidget()->window();
+    // Offscreen a window closed by a box is active no more: the program's main window then.
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (!w && top->isVisible() && qobject_cast<QMainWindow*>(top)) w = top;
+    ASSERT_NE(w, nullptr) << "no window is active";
+    w->close();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  // The window manager keeps the keys, so what comes to wait for is its close request. A window
+  // manager that has not yet taken the window as its active one lets Alt+F4 go to nothing: then
+  // the window is given the focus again, as a user clicking on it would, and the keys sent anew.
+  struct CloseSeen : QObject {
+    bool seen = false;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Close) seen = true;
+      return false;
+    }
+  } watch;
+  QWidget* target = QApplication::activeWindow();
+  if (target) target->installEventFilter(&watch);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Driver::Sent sent = g_driver->key(Qt::Key_F4, Qt::AltModifier);
+    ASSERT_GT(sent.keys, 0) << "the X server " << display() << " knows no key F4";
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    if (!target || waitUntil([&watch] { return watch.seen; }, 5000)) break;
+    activate(target);
+  }
+  if (target) {
+    target->removeEventFilter(&watch);
+    EXPECT_TRUE(watch.seen) << "the window manager did not close the active window on Alt+F4";
+  }
 }
 
 void type(const QString& text) {

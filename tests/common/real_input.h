@@ -51,6 +51,9 @@ void choose(QComboBox* combo, int index);
 // Qt::Key_Return, Qt::Key_Tab, Qt::Key_Up, Qt::Key_A with Qt::ControlModifier ...), into the widget
 // that has the keyboard focus.
 void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// Alt+F4 on the active window: through the X server the window manager takes the keys and asks the
+// window to close; without one the window is asked to close as a window manager does.
+void closeActiveWindow();
 // Characters typed one by one into the widget that has the keyboard focus: digits, letters (capitals
 // with Shift), umlauts and ß, blank, ",", ".", ":", "-".
 void type(const QString& text);

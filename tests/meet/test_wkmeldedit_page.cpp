@@ -166,6 +166,14 @@ TEST_F(WkmeldeditPage, TotalsCountEveryStartWithItsFee) {
   EXPECT_EQ(text("#TXT_WKMELDEDIT_GELD"), "Meldegeld: 15,50 EUR");
   choose("#COM_WKMELDEDIT_VEREIN", 1);
   EXPECT_EQ(text("#TXT_WKMELDEDIT_EINZEL"), "Einzelmeldungen: 0");
+  // A meet without clubs shows no totals, not those of the club of the meet before.
+  choose("#COM_WKMELDEDIT_VEREIN", 0);
+  EXPECT_EQ(text("#TXT_WKMELDEDIT_GELD"), "Meldegeld: 15,50 EUR");
+  choose("#COM_WKMELDEDIT_VERANSTALTUNG", 2);
+  ASSERT_EQ(rt::guiCountItems(id("#COM_WKMELDEDIT_VEREIN")), 0);
+  for (const char* total : {"#TXT_WKMELDEDIT_EINZEL", "#TXT_WKMELDEDIT_STAFFEL", "#TXT_WKMELDEDIT_KARI",
+                            "#TXT_WKMELDEDIT_GELD"})
+    EXPECT_EQ(text(total), "") << total;
 }
 
 TEST_F(WkmeldeditPage, FeeInTheMeetsCurrency) {

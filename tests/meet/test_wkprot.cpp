@@ -183,7 +183,8 @@ std::string adjusted(const std::vector<WKPROT_ARRIVAL_INPUT>& rows) {
   if (!wkprotAdjustArrival(rows, entries, error)) return "! " + error;
   std::string out;
   for (const WKPROT_ARRIVAL_ENTRY& e : entries)
-    out += (out.empty() ? "" : " ") + std::to_string(e.iLane) + ":" + std::to_string(e.iZeit) + (e.bChanged ? "*" : "");
+    out += (out.empty() ? "" : " ") + std::string(e.bTied ? "=" : "") + std::to_string(e.iLane) + ":" +
+           std::to_string(e.iZeit) + (e.bChanged ? "*" : "");
   return out;
 }
 
@@ -198,6 +199,10 @@ TEST(WkprotArrival, AdjustsSwappedLanesToTheirRoundedUpMean) {
       // A tie: both listed in one row, no swap.
       {panel({{"3/5", "5", 5830}, {"", "3", 0}}), "5:5830 3:5830"},
       {panel({{"3/5", "", 5830}, {"", "5", 0}}), "3:5830 5:5830"},
+      // A tie nobody ordered stays a tie (its lanes share a place), before or after other lanes.
+      {panel({{"3/5", "", 5830}, {"4", "", 5910}, {"", "", 0}}), "3:5830 =5:5830 4:5910"},
+      {panel({{"4", "", 5810}, {"3/5/6", "", 5830}, {"", "", 0}, {"", "", 0}}), "4:5810 3:5830 =5:5830 =6:5830"},
+      {panel({{"3/5/6", "", 5830}, {"", "", 0}, {"", "6", 0}}), "3:5830 =5:5830 6:5830"},
       // Three lanes in reverse: one group, one mean.
       {panel({{"1", "3", 100}, {"2", "2", 200}, {"3", "1", 301}}), "3:201* 2:201* 1:201*"},
       // Lane 0 is a lane like any other.
@@ -266,6 +271,20 @@ TEST_F(WkprotTest, RelaySwimmerRowsAreThePositionsFromOne) {
             (std::vector<std::string>{"0:Alt, C", "1:Alt, A", "2:", "3:Alt, B", "4:", "5:", "6:Alt, C", "age 145"}));
   // A start without swimmers lists its empty legs.
   EXPECT_EQ(listed(31), (std::vector<std::string>{"1:", "2:", "3:", "4:", "age 0"}));
+}
+
+TEST_F(WkprotTest, ApplyGivesTheLanesOfATieOnePlace) {
+  start(1, 1, -1, 3, 5830);
+  start(2, 2, -1, 5, 5830);
+  start(3, 3, -1, 4, 5910);
+  ASSERT_EQ(wkprotApplyArrivalPlaces(1, {{{3, 5}, 5830}, {{4}, 5910}}), 1);
+  EXPECT_EQ(rows(DB_COMPETITION, "SELECT bahn, endzeit, einlauf FROM start ORDER BY einlauf, bahn"),
+            (std::vector<std::string>{"3|5830|1", "5|5830|1", "4|5910|2"}));
+  std::vector<std::string> order;
+  ASSERT_EQ(wkprotArrivalOrder(1, order), 1);
+  EXPECT_EQ(wkprotArrivalText(order), "3/5 -- 4");
+  EXPECT_EQ(wkprotLanesOf("3/5"), (std::vector<std::int64_t>{3, 5}));
+  EXPECT_EQ(wkprotLanesOf(""), (std::vector<std::int64_t>{}));
 }
 
 TEST_F(WkprotTest, ApplyWritesChangedLanesWithPositionsOnly) {

@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -382,6 +383,36 @@ TEST_F(WkprotPageTest, ArrivalPanelAdjustsAndApplies) {
   EXPECT_EQ(text("#TXT_WKPROT_EINLAUF"), "5 -- 4 -- 3");
 }
 
+// A tie the host does not order stays a tie: adjusting keeps both lanes in their row, applying gives
+// them one place, and the lane after them stays after them.
+TEST_F(WkprotPageTest, ArrivalPanelKeepsATieATie) {
+  wk({"UPDATE start SET endzeit = 5830, bahn = 3 WHERE id = 1",
+      "UPDATE start SET endzeit = 5910, bahn = 4 WHERE id = 2",
+      "UPDATE start SET endzeit = 5830, bahn = 5 WHERE id = 3"});
+  choose("#PAN_WKPROT", 1);
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "3/5");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP1"), "4");
+  press("#BUT_WKPROT_LFEINLANP");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "3/5");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ0"), "0:58,30");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP1"), "4");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP2"), "");
+  press("#BUT_WKPROT_LFEINLOK");
+  EXPECT_EQ(q("SELECT bahn, endzeit, einlauf FROM start WHERE lauf = 1 AND endzeit > 0 ORDER BY einlauf, bahn"),
+            (std::vector<std::string>{"3|5830|1", "5|5830|1", "4|5910|2"}));
+  choose("#PAN_WKPROT", 0);
+  EXPECT_EQ(text("#TXT_WKPROT_EINLAUF"), "3/5 -- 4");
+  // Ordered by the host: the tie is parted as typed.
+  choose("#PAN_WKPROT", 1);
+  type("#STR_WKPROT_LFEINL0", "5");
+  type("#STR_WKPROT_LFEINL1", "3");
+  type("#STR_WKPROT_LFEINL2", "4");
+  press("#BUT_WKPROT_LFEINLANP");
+  press("#BUT_WKPROT_LFEINLOK");
+  EXPECT_EQ(q("SELECT bahn, endzeit, einlauf FROM start WHERE lauf = 1 AND endzeit > 0 ORDER BY einlauf, bahn"),
+            (std::vector<std::string>{"5|5830|1", "3|5830|2", "4|5910|3"}));
+}
+
 TEST_F(WkprotPageTest, ArrivalPanelTakesLaneZeroAndShowsTenOfMore) {
   wk({"UPDATE anlage SET erstebahn = 0, letztebahn = 9 WHERE id = 1",
       "UPDATE start SET endzeit = 5830, bahn = 0 WHERE id = 2", "UPDATE start SET endzeit = 5834 WHERE id = 3"});
@@ -564,6 +595,54 @@ TEST_F(WkprotLanePageTest, RelaySwimmersTotalAgeAndDelete) {
               (std::vector<std::string>{"0"}))
         << table;
   EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 1: < keine Meldung >");
+  // The empty lane keeps nothing of the relay shown before.
+  EXPECT_EQ(text("#TXT_WKPROT_BNMELDSTAFFELALTER"), "");
+  EXPECT_EQ(rt::guiCountItems(id(list)), 0);
+  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "");
+  EXPECT_EQ(state("#COM_WKPROT_BNMELDUNG"), -1);
+}
+
+// Two long reasons that differ only at their end are shown whole (wrapped, not cut with "…"), so
+// that they can be told apart before one is applied.
+TEST_F(WkprotLanePageTest, LongDisqualificationReasonsAreShownWhole) {
+  const std::string stem =
+      "Die Schwimmerin hat nach dem Start und vor der ersten Wende die Beine nicht gleichzeitig und nicht in "
+      "derselben waagerechten Ebene bewegt, ";
+  prefsTexts() = {};
+  for (auto [name, content] : std::vector<std::pair<std::string, std::string>>{
+           {"Disq-1000-000100", stem + "erster Verstoß."}, {"Disq-1000-000101", stem + "zweiter Verstoß."},
+           {"Disq-1000-000102", "Frühstart"}}) {
+    PG_TEXT_ITEM t;
+    t.zName = name;
+    t.zContent = content;
+    prefsTexts().push_back(t);
+  }
+  wk({"UPDATE wettkampf SET gens = 0 WHERE id = 1"});
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 2: Adler, Bea"));
+  auto* tree = qobject_cast<QTreeWidget*>(rt::guiGadgetWidget(id("#TRE_WKPROT_BNDISQ")));
+  ASSERT_NE(tree, nullptr);
+  EXPECT_EQ(tree->textElideMode(), Qt::ElideNone);
+  EXPECT_TRUE(tree->wordWrap());
+  const QList<QTreeWidgetItem*> found = tree->findItems("Frühstart", Qt::MatchExactly | Qt::MatchRecursive);
+  ASSERT_EQ(found.size(), 1);
+  const int oneLine = tree->visualItemRect(found[0]).height();
+  const QFontMetrics fm(tree->font());
+  int longOnes = 0;
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const QString text = (*it)->text(0);
+    if (!text.startsWith(QString::fromStdString(stem).left(20))) continue;
+    ++longOnes;
+    const QRect rect = tree->visualItemRect(*it);
+    ASSERT_GT(fm.horizontalAdvance(text), rect.width()) << "the reason fits one line; the test shows nothing";
+    // The row is as tall as the wrapped text needs: more lines than one, and no cut.
+    EXPECT_GT(rect.height(), oneLine) << text.toStdString();
+    EXPECT_GE(rect.height(),
+              fm.boundingRect(QRect(0, 0, rect.width() - 8, 100000), Qt::TextWordWrap, text).height())
+        << text.toStdString();
+    EXPECT_LE(rect.right(), tree->viewport()->width());
+  }
+  EXPECT_EQ(longOnes, 2);
 }
 
 TEST_F(WkprotLanePageTest, DisqualificationReasonsStatusAndText) {

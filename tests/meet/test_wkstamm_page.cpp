@@ -118,7 +118,9 @@ TEST_F(WkstammPageTest, NewClubChecksAndEmptyContact) {
   open();
   EXPECT_EQ(text("#BUT_WKSTAMM_VERSPEICHERN"), "neuen Verein anlegen");
   EXPECT_FALSE(enabled("#BUT_WKSTAMM_VERLOESCHEN"));
-  EXPECT_EQ(items("#COM_WKSTAMM_NATION").front(), "GER - Deutschland");
+  EXPECT_EQ(items("#COM_WKSTAMM_NATION").front(), "< keine >");
+  EXPECT_EQ(items("#COM_WKSTAMM_NATION")[1], "GER - Deutschland");
+  EXPECT_EQ(state("#COM_WKSTAMM_NATION"), 0);
   EXPECT_EQ(items("#COM_WKSTAMM_LSV").size(), 19u);
 
   type("#STR_WKSTAMM_VAWNAME", "getippt");
@@ -132,7 +134,7 @@ TEST_F(WkstammPageTest, NewClubChecksAndEmptyContact) {
   press("#BUT_WKSTAMM_VERSPEICHERN");
   EXPECT_EQ(q("SELECT verein.land, verein.lsv, verein.dsv, person.name, person.email FROM verein, person"
               " WHERE verein.kontakt = person.id AND verein.name = 'SC O''Brien'"),
-            (std::vector<std::string>{"GER|0|0||"}));
+            (std::vector<std::string>{"|0|0||"}));  // no nation chosen, none stored
   EXPECT_EQ(column("#LII_WKSTAMM_VEREINE", 0), (std::vector<std::string>{"SC O'Brien", "SV Nord", "TSV Süd"}));
   EXPECT_EQ(text("#STR_WKSTAMM_VEREINNAME"), "");
 }
@@ -153,6 +155,35 @@ TEST_F(WkstammPageTest, ClubWithoutContactOpensAndKeepsItsNation) {
   EXPECT_EQ(q("SELECT verein.land, person.name FROM verein, person WHERE verein.kontakt = person.id"
               " AND verein.id = 2"),
             (std::vector<std::string>{"AUT|Neumann"}));
+}
+
+// A club stored without a nation, or with a code the list does not have, shows it as stored; saving
+// only a new phone writes the phone and keeps the nation as it was.
+TEST_F(WkstammPageTest, ANationTheUserDidNotTouchIsNeverWritten) {
+  meets();
+  wk({"UPDATE verein SET land = '' WHERE id = 1", "UPDATE verein SET land = 'XK' WHERE id = 2"});
+  open();
+  userkeys::activate();
+  struct Case {
+    const char* club;
+    const char* shown;
+    const char* land;
+  };
+  for (const Case& c :
+       {Case{"SV Nord", "< keine >", ""}, Case{"TSV Süd", "XK", "XK"}, Case{"SV Nord", "< keine >", ""}}) {
+    SCOPED_TRACE(c.club);
+    pick("#LII_WKSTAMM_VEREINE", c.club);
+    const long long at = state("#COM_WKSTAMM_NATION");
+    ASSERT_GE(at, 0);
+    EXPECT_EQ(items("#COM_WKSTAMM_NATION")[static_cast<std::size_t>(at)], c.shown);
+    ASSERT_TRUE(userkeys::retype(id("#STR_WKSTAMM_VAWTEL"), std::string("040-") + c.land + "1"));
+    press("#BUT_WKSTAMM_VERSPEICHERN");
+    EXPECT_EQ(q(std::string("SELECT verein.land, person.telefon FROM verein, person WHERE verein.kontakt = person.id"
+                            " AND verein.name = '") + c.club + "'"),
+              (std::vector<std::string>{std::string(c.land) + "|040-" + c.land + "1"}));
+  }
+  // The stored code of one club is not offered with the next.
+  for (const std::string& item : items("#COM_WKSTAMM_NATION")) EXPECT_NE(item, "XK");
 }
 
 TEST_F(WkstammPageTest, FailedClubWriteKeepsTheFormAndAnnouncesNothing) {

@@ -201,8 +201,10 @@ TEST_F(ClassTest, FillsOfNationAndParaCombos) {
   EXPECT_EQ(rt::guiGetItemText(kNationPerson, 0), "< keine >");
   EXPECT_EQ(rt::guiGetItemText(kNationPerson, 2), "AUT - Österreich");
   EXPECT_EQ(rt::guiGetState(kNationPerson), 0);
-  ASSERT_EQ(rt::guiCountItems(kNationClub), 3);
-  EXPECT_EQ(rt::guiGetText(kNationClub), "GER - Deutschland");
+  // A club without a nation shows none, as a person does.
+  ASSERT_EQ(rt::guiCountItems(kNationClub), 4);
+  EXPECT_EQ(rt::guiGetText(kNationClub), "< keine >");
+  EXPECT_EQ(rt::guiGetItemText(kNationClub, 1), "GER - Deutschland");
   ASSERT_EQ(rt::guiCountItems(kPara), 17);
   std::vector<std::string> para;
   for (int i = 0; i < 17; ++i) para.push_back(rt::guiGetItemText(kPara, i));

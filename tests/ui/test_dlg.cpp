@@ -256,8 +256,14 @@ TEST_F(HelperTest, SelectByTextAndData) {
   }
   EXPECT_EQ(uiSelectByText(c, "max", 0), 1);
   EXPECT_EQ(rt::guiGetState(c), 2);
+  // A text the combo does not list is shown as stored, for this record only; an empty one takes
+  // the default.
   EXPECT_EQ(uiSelectByText(c, "MAX", 1), 0);
+  EXPECT_EQ(rt::guiGetState(c), 4);
+  EXPECT_EQ(rt::guiGetText(c), "MAX");
+  EXPECT_EQ(uiSelectByText(c, "", 1), 0);
   EXPECT_EQ(rt::guiGetState(c), 1);
+  EXPECT_EQ(rt::guiCountItems(c), 4);
   EXPECT_EQ(uiSelectByData(c, 7, -1), 1);
   EXPECT_EQ(rt::guiGetState(c), 2);  // the first of two equal values
   EXPECT_EQ(uiSelectByData(c, 9, -1), 0);
