@@ -698,6 +698,9 @@ void pageOpened() {
   rt::guiSetText(g(HYL_EINZELMELDEZEIT), "");
   page().entryRecord = -1;
   page().relayEntryRecord = -1;
+  // The lists wait for a choice: choosing the athlete or team shown before fills them again.
+  page().listAthlete = page().listMeet = -1;
+  page().listTeam = page().listRelayMeet = -1;
 }
 
 // What the page does not offer and why, shown where the user looks for it: beside the meet chooser

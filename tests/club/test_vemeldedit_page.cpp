@@ -242,6 +242,23 @@ TEST_F(VemeldeditPage, AClickThatOnlyChoosesARowWritesNothing) {
   EXPECT_EQ(q("SELECT status FROM veranstaltung WHERE id = 0"), (std::vector<std::string>{"0"}));
 }
 
+// The page opened again waits for an athlete: choosing the one shown before fills the events again,
+// and a click on a row chooses it (the list stayed disabled when the page thought it still showed
+// that athlete).
+TEST_F(VemeldeditPage, TheAthleteShownBeforeChosenAgainAfterThePageOpensAgain) {
+  const std::vector<std::string> stored = q("SELECT id || ':' || wettkampf || ':' || zeit FROM meldung ORDER BY id");
+  openEva();
+  ASSERT_FALSE(rt::guiDisabled(id(kEvents)));
+  open();
+  EXPECT_TRUE(rt::guiDisabled(id(kEvents)));
+  pick("#LII_VEMELDEDIT_SCHWIMMER", 0);
+  ASSERT_FALSE(rt::guiDisabled(id(kEvents)));
+  ASSERT_GT(rt::guiCountItems(id(kEvents)), 2);
+  pick(kEvents, 2);
+  EXPECT_FALSE(rt::guiDisabled(id("#STR_VEMELDEDIT_EINZELMELDEZEIT")));
+  EXPECT_EQ(q("SELECT id || ':' || wettkampf || ':' || zeit FROM meldung ORDER BY id"), stored);
+}
+
 // A time typed into the entry field and not left when QUV ends is taken as leaving the field takes it.
 TEST_F(VemeldeditPage, ATimeTypedAndNotLeftIsTakenWhenQuvEnds) {
   prefsInt("Exit-Frage", 1, 0);

@@ -100,6 +100,19 @@ TEST_F(VemeldeditRelayPage, DeleteWaitsForATeamAndATeamNeedsAName) {
   EXPECT_EQ(q("SELECT id || '|' || name FROM staffel ORDER BY id"), stored);
 }
 
+// The twin of the athletes: the page opened again waits for a team, and the team shown before,
+// chosen again, fills its relay events again.
+TEST_F(VemeldeditRelayPage, TheTeamShownBeforeChosenAgainAfterThePageOpensAgain) {
+  open();
+  pick(kTeams, 0);
+  ASSERT_FALSE(rt::guiDisabled(id(kRelay)));
+  ASSERT_GT(rt::guiCountItems(id(kRelay)), 0);
+  open();
+  EXPECT_TRUE(rt::guiDisabled(id(kRelay)));
+  pick(kTeams, 0);
+  EXPECT_FALSE(rt::guiDisabled(id(kRelay)));
+}
+
 TEST_F(VemeldeditRelayPage, NewTeamTakesItsNameFromTheNumberAndOffersItsBirthYears) {
   open();
   EXPECT_EQ(column(kTeams, 1), (std::vector<std::string>{"1. Mannschaft", "Masters", "Masters alt"}));
