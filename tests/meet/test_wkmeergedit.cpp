@@ -239,6 +239,11 @@ TEST_P(WkmeergeditTest, MovingHeatsSwapsNumbersWithTheirStarts) {
   EXPECT_EQ(wkmeergeditMoveHeat(id(1), id(14), true), 0);   // the last heat down
   EXPECT_EQ(heats(), (std::vector<std::string>{"1|11", "2|12", "3|13", "4|14"}));
   EXPECT_EQ(q("SELECT lauf FROM start WHERE id = " + n(id(103))), (std::vector<std::string>{n(id(13))}));
+  // Beside the ends: heat 2 up becomes the first, heat 3 down the last.
+  ASSERT_EQ(wkmeergeditMoveHeat(id(1), id(12), false), 1);
+  EXPECT_EQ(heats(), (std::vector<std::string>{"1|12", "2|11", "3|13", "4|14"}));
+  ASSERT_EQ(wkmeergeditMoveHeat(id(1), id(13), true), 1);
+  EXPECT_EQ(heats(), (std::vector<std::string>{"1|12", "2|11", "3|14", "4|13"}));
 }
 
 TEST_P(WkmeergeditTest, MovingStartsSwapsOrTakesAnEmptyLane) {
@@ -262,6 +267,12 @@ TEST_P(WkmeergeditTest, MovingStartsSwapsOrTakesAnEmptyLane) {
   EXPECT_EQ(q("SELECT bahn FROM start WHERE id IN (" + n(id(101)) + ", " + n(id(102)) + ", " + n(id(104)) +
               ") ORDER BY id"),
             (std::vector<std::string>{"8", "1", "2"}));
+  // Beside the ends: lane 2 up takes the first lane, lane 7 down the last.
+  wk({"UPDATE start SET bahn = 2 WHERE id = " + n(id(102)), "UPDATE start SET bahn = 7 WHERE id = " + n(id(101))});
+  ASSERT_EQ(wkmeergeditMoveStart(id(102), false), 1);
+  ASSERT_EQ(wkmeergeditMoveStart(id(101), true), 1);
+  EXPECT_EQ(q("SELECT bahn FROM start WHERE id IN (" + n(id(101)) + ", " + n(id(102)) + ") ORDER BY id"),
+            (std::vector<std::string>{"8", "1"}));
 }
 
 TEST_P(WkmeergeditTest, SavingAndDeletingAStart) {

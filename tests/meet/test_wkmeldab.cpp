@@ -97,6 +97,13 @@ TEST_F(WkmeldabTest, RejectedRowsShowTheirRemark) {
             (std::vector<std::string>{"Cox, Dan", "1", "100m Freistil", "0:50,00", "zurückgewiesen", "zu spät"}));
   EXPECT_EQ(wkmeldRowCells(rows[1], true),
             (std::vector<std::string>{"TSV Süd I", "6", "4x50m Lagen", "2:20,00", "zurückgewiesen", "voll"}));
+  // The twins: a team's start is no rejection and has no remark, as an athlete's.
+  std::vector<WKMELD_ROW> starts;
+  ASSERT_EQ(wkmeldabQueryStarts(meet1(), true, starts), 1);
+  const auto nord = std::find_if(starts.begin(), starts.end(), [](const WKMELD_ROW& r) { return wkmeldRowId(r.iKey) == 6; });
+  ASSERT_NE(nord, starts.end());
+  EXPECT_EQ(wkmeldRowCells(*nord, true),
+            (std::vector<std::string>{"SV Nord I", "4", "4x50m Freistil", "2:00,00", "", ""}));
 }
 
 TEST_F(WkmeldabTest, ParticipantsWithAndWithoutCompetitionAndWithoutAnyStart) {

@@ -101,6 +101,10 @@ TEST_F(WkmeldeditTest, EventsByAgeGroupGenderAndLargestQualifyingTime) {
   // Aged 20: Masters 20 takes ages 20 to 24.
   EXPECT_EQ(numbers(wkmeldeditAthleteEvents(events, qualifying, 0, 2004)), (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(numbers(wkmeldeditAthleteEvents(events, qualifying, 0, 2000)), (std::vector<std::int64_t>{2, 3}));
+  // An event of no stated gender (the male one's twin) is open to a girl of 2010 as the mixed one is.
+  for (WKMELDEDIT_WERTUNG& w : events)
+    if (w.iWettkampf == 4) w.iGens = -1;
+  EXPECT_EQ(numbers(wkmeldeditAthleteEvents(events, qualifying, 0, 2010)), (std::vector<std::int64_t>{3, 4}));
 }
 
 TEST_F(WkmeldeditTest, RelayEventsOfTheTeamsGenderAndAgeStatement) {
@@ -179,11 +183,18 @@ TEST_F(WkmeldeditTest, EntryTimesAndQualifyingMarks) {
   EXPECT_EQ(shown.size(), 2u);  // one message for each refused time
   EXPECT_EQ(wkmeldeditTimeValue("1:02,34"), 6234);
   EXPECT_EQ(wkmeldeditTimeValue(""), 0);
-  EXPECT_TRUE(wkmeldeditMissesQualifying("1:10,00", "1:05,00"));
-  EXPECT_FALSE(wkmeldeditMissesQualifying("1:05,00", "1:05,00"));
-  EXPECT_TRUE(wkmeldeditMissesQualifying("", "1:05,00"));
-  EXPECT_TRUE(wkmeldeditMissesQualifying("0:00,00", "1:05,00"));
-  EXPECT_FALSE(wkmeldeditMissesQualifying("", ""));
+  struct Mark {
+    const char *entry, *qualifying;
+    bool misses;
+  } marks[] = {
+      {"1:10,00", "1:05,00", true}, {"1:05,00", "1:05,00", false}, {"", "1:05,00", true},
+      {"0:00,00", "1:05,00", true}, {"", "", false},
+      // One hundredth beside the mark, and the smallest mark there is against none.
+      {"1:05,01", "1:05,00", true}, {"1:04,99", "1:05,00", false}, {"0:00,02", "0:00,01", true},
+      {"0:00,01", "0:00,01", false}, {"1:05,00", "0:00,00", false},
+  };
+  for (const Mark& m : marks)
+    EXPECT_EQ(wkmeldeditMissesQualifying(m.entry, m.qualifying), m.misses) << m.entry << " / " << m.qualifying;
   EXPECT_EQ(wkmeldeditStartCountText(4), "Meldungen für diesen Sportler: 4");
   EXPECT_TRUE(wkmeldeditTooManyStarts(4, 3));
   EXPECT_FALSE(wkmeldeditTooManyStarts(3, 3));
@@ -247,6 +258,9 @@ TEST_F(WkmeldeditTest, RelayBoundsAsShownAndStored) {
   EXPECT_EQ(wkmeldeditRelayBoundValue(0, "", false), 0);
   EXPECT_EQ(wkmeldeditRelayBoundValue(1, "x", true), 0);
   EXPECT_EQ(wkmeldeditRelayDefaultName("3"), "3. Mannschaft");
+  // The kinds the form edits, and those beside them.
+  for (std::int64_t typ = -1; typ <= 5; ++typ)
+    EXPECT_EQ(wkmeldeditRelayKindOffered(typ), typ >= 0 && typ != 3 && typ <= 4) << typ;
 }
 
 TEST_F(WkmeldeditTest, RelayTeamsAreWrittenAndKindThreeIsRefused) {

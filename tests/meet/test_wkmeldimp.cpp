@@ -526,6 +526,7 @@ TEST_F(WkmeldimpTest, OpenBoundsTakeEveryoneRankingsOfOtherKindsNobody) {
       {4, 100, 119, "keine passende Wertung gefunden"},       // total ages belong to relays
       {4, 0, 0, "keine passende Wertung gefunden"},
       {7, 0, 0, "keine passende Wertung gefunden"},
+      {-1, 0, 0, "keine passende Wertung gefunden"},          // below the first kind
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.typ) + " " + std::to_string(c.min) + "-" + std::to_string(c.max));
@@ -591,6 +592,29 @@ TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
   EXPECT_EQ(e["G"], 5);
   EXPECT_EQ(z["K"], 1);
   EXPECT_EQ(status.Fehler.zText, "Fehler: 5");
+
+  // The round of the event, for a team (event 20) and its twin, an athlete (event 6): the first
+  // stage takes the entry, a later round warns.
+  for (int art = CONV_ROUND_TIMED_FINAL; art <= CONV_ROUND_FINAL; ++art) {
+    SCOPED_TRACE(art);
+    wk({"UPDATE wettkampf SET art = " + std::to_string(art) + " WHERE id IN (1, 4)"});
+    WKMELDIMP_VEREINE round(1);
+    WKMELDIMP_STAFFEL team;
+    team.iNr = 1;
+    team.iWertMin = 20100000;  // born 2010-2011, inside the event's 2009-2012
+    team.iWertMax = 20110000;
+    team.mStarts = {{20, 0, 0, "", "", {}}};
+    round[0].mStaffeln = {team};
+    round[0].mSportler = {athlete("Frau", 0, 2010, {6})};
+    ASSERT_EQ(wkmeldimpCheckEntries(round, 0), 1);
+    const bool first = art == CONV_ROUND_TIMED_FINAL || art == CONV_ROUND_HEATS;
+    const std::string remark = first ? "" : "Meldung für Zwischen- oder Finallauf";
+    const std::int64_t code = first ? WKMELDIMP_GUELTIG : WKMELDIMP_WARNUNG;
+    EXPECT_EQ(round[0].mStaffeln[0].mStarts[0].zBemerkung, remark);
+    EXPECT_EQ(round[0].mStaffeln[0].mStarts[0].iStatus, code);
+    EXPECT_EQ(round[0].mSportler[0].mStarts[0].zBemerkung, remark);
+    EXPECT_EQ(round[0].mSportler[0].mStarts[0].iStatus, code);
+  }
 }
 
 TEST_F(WkmeldimpTest, WithoutMeetNothingChanges) {

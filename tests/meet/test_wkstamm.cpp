@@ -164,6 +164,9 @@ TEST_F(WkstammTest, BirthDateFromTheForm) {
       {20100305, "", 20100305}, {20100305, "1999", 20100305}, {0, "2010", 20100000},
       {0, "201", -1},           {0, "20100", -1},             {0, "", -1},
       {0, "20a0", -1},
+      // The digits on their ends and the characters beside them; a date below 0 is none.
+      {0, "1999", 19990000},    {0, "20/0", -1},              {0, "20:0", -1},
+      {-1, "2010", 20100000},
   };
   for (const Case& c : cases) EXPECT_EQ(wkstammBirthDate(c.date, c.year), c.expected) << c.date << " " << c.year;
 }

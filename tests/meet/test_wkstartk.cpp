@@ -37,6 +37,12 @@ TEST(WkstartkSort, StackWiseFillsEachLanesPages) {
   wkstartkSort(cards, 1);
   EXPECT_EQ(starts(cards), (Ids{11, 13, 14, 12, -2, -2, 21, 22, -2}));
 
+  // Six cards fill two pages exactly: no blank slot.
+  cards.clear();
+  for (int i = 1; i <= 6; ++i) cards.push_back(make(i, 4));
+  wkstartkSort(cards, 1);
+  EXPECT_EQ(starts(cards), (Ids{1, 3, 5, 2, 4, 6}));
+
   // A single card and its two blank slots; nothing for no cards.
   cards = {make(5, 1), make(6, 2)};
   wkstartkSort(cards, 1);
