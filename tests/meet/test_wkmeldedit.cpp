@@ -144,6 +144,29 @@ TEST_F(WkmeldeditTest, SavingInsertsUpdatesAndDeletesStarts) {
   EXPECT_EQ(starts[0].iNr, 1);
   EXPECT_EQ(starts[0].iMeldezeit, 7100);
   EXPECT_TRUE(shown.empty());
+
+  // A row that knows its event by id (0 here) finds it and not the first of its number: a final
+  // under number 1.
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
+      " VALUES (0, 1, 1, 7, 1, 100, 1, 0, 5, 300)"});
+  std::vector<WKMELDEDIT_ENTRY> byId = {{true, -1, 1, 6900, 0, 0}};
+  ASSERT_EQ(wkmeldeditSaveStarts(1, 5, -1, byId), 1);
+  EXPECT_EQ(q("SELECT wettkampf, meldezeit FROM start ORDER BY wettkampf"), (Rows{"0|6900", "1|7100"}));
+
+  // The relay twin: a team's start is written and listed as the team's.
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (3, 1, 'Erste', 0, 0, 20090000,"
+      " 20110000, 1)"});
+  std::vector<WKMELDEDIT_ENTRY> relay = {{true, -1, 5, 15500, 0}};
+  ASSERT_EQ(wkmeldeditSaveStarts(1, -1, 3, relay), 1);
+  ASSERT_GE(relay[0].iStart, 0);
+  EXPECT_EQ(q("SELECT sportler, staffel, wettkampf, meldezeit FROM start WHERE staffel >= 0"), Rows{"-1|3|5|15500"});
+  ASSERT_EQ(wkmeldeditQueryStarts(1, -1, 3, starts), 1);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].iNr, 5);
+  EXPECT_EQ(starts[0].iMeldezeit, 15500);
+  ASSERT_EQ(wkmeldeditQueryStarts(1, 5, -1, starts), 1);
+  EXPECT_EQ(starts.size(), 2u);  // the athlete's list keeps to the athlete's starts
+  EXPECT_TRUE(shown.empty());
 }
 
 TEST_F(WkmeldeditTest, RefusedOrVanishedEventsAreNamedAndUnticked) {

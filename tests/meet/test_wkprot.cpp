@@ -253,6 +253,28 @@ TEST_F(WkprotTest, RelayTeamsWithoutNameByClubAndNumberWithGenderWord) {
   std::vector<std::string> offered;
   for (const WKPROT_ENTRANT& r : relays) offered.push_back(r.zText);
   EXPECT_EQ(offered, (std::vector<std::string>{"Süd I mixed", "TSV Süd 2 mixed", "TSV Süd 3 männlich"}));
+
+  // The event's gender picks the athletes (SV Nord) and the teams (TSV Süd) of its own, a mixed event every one.
+  struct Gender {
+    int gens;
+    std::vector<std::string> athletes, teams;
+  } genders[] = {
+      {0, {"Adler, Bea (2010)"}, {}},
+      {1, {"Berg, Carl (2010)"}, {"TSV Süd 3 männlich"}},
+      {2, {"Adler, Bea (2010)", "Berg, Carl (2010)"}, {"Süd I mixed", "TSV Süd 2 mixed", "TSV Süd 3 männlich"}},
+  };
+  for (const Gender& g : genders) {
+    SCOPED_TRACE(g.gens);
+    wk({"UPDATE wettkampf SET gens = " + std::to_string(g.gens) + " WHERE id = 2"});
+    std::vector<WKPROT_ENTRANT> none;
+    ASSERT_EQ(wkprotQueryEntrants(2, 1, athletes, none), 1);
+    ASSERT_EQ(wkprotQueryEntrants(2, 2, none, relays), 1);
+    std::vector<std::string> a, t;
+    for (const WKPROT_ENTRANT& e : athletes) a.push_back(e.zText);
+    for (const WKPROT_ENTRANT& e : relays) t.push_back(e.zText);
+    EXPECT_EQ(a, g.athletes);
+    EXPECT_EQ(t, g.teams);
+  }
 }
 
 TEST_F(WkprotTest, RelaySwimmerRowsAreThePositionsFromOne) {

@@ -67,6 +67,9 @@ TEST_F(WkstammTest, MeetsLatestFirstAndClubsByName) {
   ASSERT_EQ(clubs.size(), 2u);
   EXPECT_EQ(wkpickClubText(clubs[0]), "SV Nord (1234)");
   EXPECT_EQ(wkpickClubText(clubs[1]), "TSV Süd");
+  // The smallest number and one below the "none" of 0.
+  EXPECT_EQ(wkpickClubText({7, "SC Eins", 1}), "SC Eins (1)");
+  EXPECT_EQ(wkpickClubText({8, "SC Minus", -1}), "SC Minus");
   // A session's id is not its number.
   wk({"INSERT INTO abschnitt (id, veranstaltung, nr, datum, beginn, anlage) VALUES (9, 1, 3, 20240803, 93000, 1)",
       "UPDATE abschnitt SET nr = 4 WHERE id = 1"});
