@@ -145,10 +145,10 @@ TEST_F(WkmeldeditTest, SavingInsertsUpdatesAndDeletesStarts) {
   EXPECT_EQ(starts[0].iMeldezeit, 7100);
   EXPECT_TRUE(shown.empty());
 
-  // A row that knows its event by id (0 here) finds it and not the first of its number: a final
-  // under number 1.
+  // A row that knows its event by id (0 here) finds it, not the event its number names now: event
+  // 0 was renumbered from 1 to 8 after the list was built.
   wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
-      " VALUES (0, 1, 1, 7, 1, 100, 1, 0, 5, 300)"});
+      " VALUES (0, 1, 8, 7, 1, 100, 1, 0, 5, 300)"});
   std::vector<WKMELDEDIT_ENTRY> byId = {{true, -1, 1, 6900, 0, 0}};
   ASSERT_EQ(wkmeldeditSaveStarts(1, 5, -1, byId), 1);
   EXPECT_EQ(q("SELECT wettkampf, meldezeit FROM start ORDER BY wettkampf"), (Rows{"0|6900", "1|7100"}));
