@@ -260,6 +260,16 @@ TEST_F(WkmeldeditTest, SummaryCountsEveryStartOfTheClubWithItsFee) {
   wk({"ALTER TABLE veranstaltung RENAME COLUMN waehrung TO w"});
   EXPECT_FALSE(wkmeldeditMeetCurrency(1, currency));
   EXPECT_EQ(wkmeldeditQuerySummary(1, 1, s), 0);
+
+  // Athlete 0 and team 0 are an athlete and a team like any other: 4,50 and 8,00 more.
+  wk({"ALTER TABLE veranstaltung RENAME COLUMN w TO waehrung",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 0, 1)",
+      "INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (0, 2, 'Zweite', 0, 0, 0, 0, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (6, 0, -1, 2, 0, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (7, -1, 0, 5, 0, 0)"});
+  ASSERT_EQ(wkmeldeditQuerySummary(1, 1, s), 1);
+  EXPECT_EQ(wkmeldeditSummaryTexts(s), (Rows{"Einzelmeldungen: 3", "Staffelmeldungen: 2", "Kampfrichtermeldungen: 1",
+                                             "Meldegeld: 28,00 CHF"}));
 }
 
 TEST_F(WkmeldeditTest, RelayBoundsAsShownAndStored) {
