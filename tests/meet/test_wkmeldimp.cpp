@@ -1821,7 +1821,9 @@ TEST_F(WkmeldimpImportTest, ClosingBoxCountsWhatWasLeftOut) {
     int personen;
     std::vector<WKMELDIMP_START> adler, berg;
     std::string box;
+    bool team = false;  // the club's team comes along (stored already as team 3)
   };
+  wk({"INSERT INTO staffel (id, verein, nr, name, gens, typ, wertmin, wertmax) VALUES (3, 5, 1, 'SV Beispiel', 0, 0, 0, 0)"});
   const std::vector<Case> cases = {
       {"all present", 2, {entry(5, 0)}, {entry(6, 0)},
        leftOut + "0 von 2 Meldungen übernommen.|Übernommen: 0 Sportler, 0 Staffeln, 0 Meldungen.|Bereits vorhanden: "
@@ -1834,13 +1836,18 @@ TEST_F(WkmeldimpImportTest, ClosingBoxCountsWhatWasLeftOut) {
                  "2 Sportler, 0 Staffeln; als bereits vorhanden übersprungen: 1 Meldung.|Nicht übernommen wegen "
                  "Fehlern oder Warnungen der Prüfung: 2 Meldungen."},
       {"all written", 2, {entry(7, 0), entry(20, WKMELDIMP_ZURUECK)}, {}, "Die Daten wurden erfolgreich importiert."},
+      // The athletes' twin: a team already stored is counted as present, its entry as skipped.
+      {"team present", 1, {}, {},
+       leftOut + "0 von 1 Meldung übernommen.|Übernommen: 0 Sportler, 0 Staffeln, 0 Meldungen.|Bereits vorhanden: "
+                 "2 Sportler, 1 Staffel; als bereits vorhanden übersprungen: 1 Meldung.",
+       true},
   };
   for (const Case& c : cases) {
     wk({"DELETE FROM start WHERE id NOT IN (1, 2)", "DELETE FROM rueckweisung"});
     WKMELDIMP_VEREINE clubs = {freshClub()};
     clubs[0].mSportler[0].mStarts = c.adler;
     clubs[0].mSportler[1].mStarts = c.berg;
-    clubs[0].mStaffeln.clear();
+    if (!c.team) clubs[0].mStaffeln.clear();
     clubs[0].mKampfrichter.clear();
     WKMELDIMP_OPTIONEN options;
     options.iNeuerVerein = 0;
