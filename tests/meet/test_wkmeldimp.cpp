@@ -445,6 +445,13 @@ TEST_F(WkmeldimpTest, IndividualEntriesAreRated) {
   WKMELDIMP_ANZAHL g = c.mAnzGueltig, e = c.mAnzFehler, w = c.mAnzWarnung;
   EXPECT_EQ(g["E"] * 100 + e["E"] * 10 + w["E"], 121);
   EXPECT_EQ(g["G"] * 100 + e["G"] * 10 + w["G"], 121);
+  // A chosen club one past the last and one before the first is no club: nothing counted.
+  for (std::int64_t chosen : {std::int64_t{1}, std::int64_t{-1}}) {
+    WKMELDIMP_STATUS none;
+    ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, chosen, &none), 1);
+    EXPECT_EQ(none.Fehler.zText, "Fehler: 0") << chosen;
+    EXPECT_EQ(none.Warnungen.zText, "Warnungen: 0") << chosen;
+  }
 
   // A relay event, and no fitting age group.
   clubs[0].mSportler = {athlete("Frau", 0, 2010, {20, 30})};
