@@ -1300,11 +1300,14 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
   born.iDatum = 20120317;
   WKMELDIMP_SPORTLER year = athlete("Dorn", 0, 2010, {});
   year.iDatum = 20110000;
-  dated[0].mSportler = {born, year};
+  WKMELDIMP_SPORTLER unknown = athlete("Ehm", 0, 2010, {});
+  unknown.iDatum = 0;
+  dated[0].mSportler = {born, year, unknown};
   const auto years = wkmeldimpListEntries(dated[0], WKMELDIMP_LISTE_EINZEL);
-  ASSERT_EQ(years.size(), 2u);
+  ASSERT_EQ(years.size(), 3u);
   EXPECT_EQ(years[0].mSpalten[2], "2012");
   EXPECT_EQ(years[1].mSpalten[2], "2011");
+  EXPECT_EQ(years[2].mSpalten[2], "");  // no date
   std::vector<int> colours;
   for (const auto& r : single) colours.push_back(r.iFarbe);
   EXPECT_EQ(colours, (std::vector<int>{-1, -1, WKMELDIMP_ORANGE, WKMELDIMP_GREY}));
@@ -1312,6 +1315,11 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
             "Einzelmeldungen (gültig/Fehler/zurückgewiesen): (1/0/1)");
   EXPECT_EQ(wkmeldimpCountText(nullptr, WKMELDIMP_LISTE_KARI),
             "Kampfrichtermeldungen (gültig/Fehler/zurückgewiesen): (0/0/0)");
+  // The relay twin, and the kinds beside the three lists.
+  EXPECT_EQ(wkmeldimpCountText(&clubs[0], WKMELDIMP_LISTE_STAFFEL),
+            "Staffelmeldungen (gültig/Fehler/zurückgewiesen): (0/1/0)");
+  EXPECT_EQ(wkmeldimpCountText(&clubs[0], 3), "");
+  EXPECT_EQ(wkmeldimpCountText(&clubs[0], -1), "");
   const auto relays = wkmeldimpListEntries(clubs[0], WKMELDIMP_LISTE_STAFFEL);
   ASSERT_EQ(relays.size(), 1u);  // a team without entries has no row
   EXPECT_EQ(relays[0].mSpalten[0], "2. Mannschaft");
