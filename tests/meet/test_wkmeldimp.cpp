@@ -1374,6 +1374,44 @@ TEST_F(WkmeldimpTest, CorrectionsFollowTheRecord) {
   parent = 0, child = -1;
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 3, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
+
+  // The twins: a team's entry and an official's offer follow their records the same way.
+  WKMELDIMP_STAFFEL team;
+  team.iNr = 1;
+  team.mStarts = {{21, 0, 0, "", "", {}}, {20, 0, 0, "", "", {}}};
+  WKMELDIMP_KAMPFRICHTER k;
+  k.zName = "Zorn";
+  k.mAbschnitte = {{2, "", 0, ""}, {1, "Starter", 0, ""}};
+  clubs[0].mStaffeln = {team};
+  clubs[0].mKampfrichter = {k};
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);  // sorted: events 20, 21; sessions 1, 2
+  parent = 0, child = 1;
+  time = "2:00,00";
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 0, "19", time, 0), 0);
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[0].iWkNr, 19);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[0].iZeit, 12000);
+  child = 1;
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 2, "", time, 0), 0);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[1].iStatus, WKMELDIMP_ZURUECK);
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 1, "", time, 0), 0);
+  ASSERT_EQ(clubs[0].mStaffeln[0].mStarts.size(), 1u);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[0].iWkNr, 19);
+  parent = 1, child = 0;  // one past the last team
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 2, "", time, 0), 1);
+
+  parent = 0, child = 1;
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 0, "5", time, 0), 1);  // no time
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 2, "", time, 0), 0);
+  EXPECT_EQ(child, 1);
+  EXPECT_EQ(clubs[0].mKampfrichter[0].mAbschnitte[1].iStatus, WKMELDIMP_ZURUECK);
+  EXPECT_EQ(clubs[0].mKampfrichter[0].mAbschnitte[1].zBemerkung, "zurückgewiesen");
+  child = 0;
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 1, "", time, 0), 0);
+  ASSERT_EQ(clubs[0].mKampfrichter[0].mAbschnitte.size(), 1u);
+  EXPECT_EQ(clubs[0].mKampfrichter[0].mAbschnitte[0].iAbsNr, 2);
+  parent = 0, child = 1;  // one past the last offer
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 2, "", time, 0), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
