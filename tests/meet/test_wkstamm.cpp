@@ -241,6 +241,15 @@ TEST_F(WkstammTest, OverviewRecordsInTheGivenOrder) {
   EXPECT_EQ(wkstammContactLine(clubs[0]), "Kontakt: , , ,  , Telefon: , Telefax: , E-Mail: ");
   EXPECT_EQ(wkstammContactLine(clubs[1]),
             "Kontakt: Meier, Anna, Hafen 1, 24103 Kiel, Telefon: 0431 1, Telefax: 0431 2, E-Mail: anna@nord.de");
+  // Person 0 is a contact like any other.
+  wk({"INSERT INTO person (id, name, vorname, adresse, plz, ort, telefon, telefax, email)"
+      " VALUES (0, 'Null', 'Otto', '', '', '', '', '', '')",
+      "UPDATE verein SET kontakt = 0 WHERE id = 2"});
+  std::vector<WKSTAMM_RECORD> zero;
+  ASSERT_EQ(wkstammGatherRecords(WkstammOverview::Clubs, {2}, zero), 1);
+  ASSERT_EQ(zero.size(), 1u);
+  EXPECT_EQ(zero[0][4], "Null");
+  EXPECT_EQ(zero[0][5], "Otto");
 
   std::vector<WKSTAMM_RECORD> athletes;
   ASSERT_EQ(wkstammGatherRecords(WkstammOverview::Athletes, {2, 1, 3}, athletes), 1);
