@@ -177,6 +177,8 @@ TEST_F(WkstartkTest, EmptyLanesAndFilters) {
   WKSTARTK_CHOICE lane = meet(2, true);
   lane.iLane = 2;
   EXPECT_EQ(layout(lane), (Lines{"1/1/2:1", "1/2/2:-1", "2/1/2:-1"}));
+  lane.iLane = 0;  // lane 0 is a lane like any other
+  EXPECT_EQ(layout(lane), (Lines{"3/1/0:4"}));
   WKSTARTK_CHOICE athlete = meet();
   athlete.iAthlete = 1;
   EXPECT_EQ(layout(athlete), (Lines{"1/1/2:1", "2/1/1:2"}));
