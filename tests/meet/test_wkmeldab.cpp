@@ -82,6 +82,28 @@ TEST_F(WkmeldabTest, StartRowsByCompetitionNumberNarrowedByEachFilter) {
     std::sort(e.begin(), e.end());
     EXPECT_EQ(k, e) << c.name;
   }
+  // Club, event, athlete and team of id 0 are chosen as any other: each filter on its first id.
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (0, 1, 'SC Null', -1, 'GER', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 0, 0)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (0, 0, 1, 'SC Null I', 2)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, gens, meldegeld, distanz, schwimmart)"
+      " VALUES (0, 1, 7, 7, '50m Rücken', 1, 2, 500, 50, 2)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (100, 0, -1, 0, -1, -1, 4000, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (101, -1, 0, 4, -1, -1, 14000, 0)"});
+  const Case zeros[] = {
+      {"club 0", f(0, -1, -1, -1), false, {"0:100:7"}},
+      {"competition 0", f(-1, 0, -1, -1), false, {"0:100:7"}},
+      {"athlete 0", f(-1, -1, 0, -1), false, {"0:100:7"}},
+      {"relay 0", f(-1, -1, -1, 0), true, {"1:101:4"}},
+      {"relay club 0", f(0, -1, -1, -1), true, {"1:101:4"}},
+  };
+  for (const Case& c : zeros) {
+    rows.clear();
+    ASSERT_EQ(wkmeldabQueryStarts(c.filter, c.relay, rows), 1) << c.name;
+    EXPECT_EQ(keys(rows), c.expected) << c.name;
+  }
   // Without a meet nothing is read.
   rows.clear();
   EXPECT_EQ(wkmeldabQueryStarts(WKMELD_FILTER{}, false, rows), 0);
