@@ -145,6 +145,22 @@ TEST_F(WkmeldabTest, ParticipantsWithAndWithoutCompetitionAndWithoutAnyStart) {
   ASSERT_EQ(wkmeldQueryParticipants(1, -1, 1, athletes, relays), 1);
   EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Adler, Bea (2010)", "Berg, Carl (2010)"}));
   EXPECT_TRUE(relays.empty());
+  // Club 0 and event 0 are chosen as any other.
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (0, 1, 'SC Null', -1, 'GER', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 0, 0)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (0, 0, 1, 'SC Null I', 2)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, gens, meldegeld, distanz, schwimmart)"
+      " VALUES (0, 1, 7, 7, '50m Rücken', 1, 2, 500, 50, 2)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (100, 0, -1, 0, -1, -1, 4000, 0)"});
+  ASSERT_EQ(wkmeldQueryParticipants(1, 0, -1, athletes, relays), 1);
+  EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Null, Ida (2010)"}));
+  EXPECT_EQ(texts(relays), (std::vector<std::string>{"SC Null I"}));
+  ASSERT_EQ(wkmeldQueryParticipants(1, -1, 0, athletes, relays), 1);
+  EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Null, Ida (2010)"}));
+  EXPECT_TRUE(relays.empty());
+  wk({"DELETE FROM start WHERE id = 100", "DELETE FROM staffel WHERE id = 0", "DELETE FROM sportler WHERE id = 0",
+      "DELETE FROM verein WHERE id = 0"});
 
   // Without any start in the database the meet's participants are still listed.
   wk({"DELETE FROM start"});
