@@ -42,6 +42,7 @@ TEST(WkmeergeditEnabling, ByKindHeatAndLane) {
       {row(wkmeergeditKey(WKMEERGEDIT_START, 7), 5, -1), false, true, true, true},
       {row(wkmeergeditKey(WKMEERGEDIT_START, 7), -1, 3), true, false, false, true},
       {row(wkmeergeditKey(WKMEERGEDIT_START, 7), -1, -1), false, false, false, true},
+      {row(wkmeergeditKey(WKMEERGEDIT_START, 7), 0, 0), true, true, true, true},  // heat and lane 0
   };
   for (const Case& c : cases) {
     const WKMEERGEDIT_ENABLE e = wkmeergeditEnabling(&c.r);
@@ -146,6 +147,11 @@ TEST_P(WkmeergeditTest, RowsWithEmptyHeatsStartsWithoutHeatAndConflicts) {
   EXPECT_EQ(rows[3].zTexts[4], "1:00,00");
   EXPECT_EQ(rows[9].zTexts[2], "");
   EXPECT_EQ(rows[9].zTexts[3], "TSV Süd");
+  // Lane 0 is a lane: Ernst on lane 0 of the empty heat 2 is no conflict.
+  wk({"UPDATE start SET lauf = " + n(id(12)) + ", bahn = 0 WHERE id = " + n(id(104))});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Lauf 1", "Adler, Bea|3", "Berg, Carl|4", "Lauf 2", "Ernst, Fritz|0",
+                                               "Lauf 3", "Cox, Dan|4!", "Lauf 4", "Süd I|keine!", "Falk, Gina|5!",
+                                               "Gross, Hans|5!"}));
 }
 
 TEST_P(WkmeergeditTest, RelayTeamsWithoutNameReadAsClubAndNumber) {
