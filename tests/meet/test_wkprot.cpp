@@ -310,6 +310,12 @@ TEST_F(WkprotTest, RelaySwimmerRowsAreThePositionsFromOne) {
   EXPECT_EQ(rows.back().iPosition, 1000);
   EXPECT_EQ(rows.back().zName, "Alt, A");
   EXPECT_EQ(total, 30);
+  // Athlete 0 is placed on a leg like any other, and taken off it again.
+  wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 2)"});
+  ASSERT_EQ(wkprotSetSwimmer(31, 2, 0), 1);
+  EXPECT_EQ(listed(31), (std::vector<std::string>{"1:", "2:Null, Ida", "3:", "4:", "age 14"}));
+  ASSERT_EQ(wkprotSetSwimmer(31, 2, -1), 1);
+  EXPECT_EQ(listed(31), (std::vector<std::string>{"1:", "2:", "3:", "4:", "age 0"}));
 }
 
 TEST_F(WkprotTest, ApplyWritesChangedLanesWithPositionsOnly) {
