@@ -716,6 +716,8 @@ TEST_F(BackupTest, BackupsAtStartFollowTheirSettingsAndCorrectThem) {
   } cases[] = {
       {1, 1, 0, 5, 1, 1, 0, 5},   {0, 1, 0, 5, 0, 1, 0, 5}, {0, 0, 10, 5, 0, 1, 10, 5},
       {0, 0, 3, 50, 0, 1, 5, 20}, {1, 0, 0, 0, 1, 0, 0, 1},
+      // The ends of the short intervals, one set past the most kept.
+      {0, 0, 4, 21, 0, 1, 5, 20}, {0, 0, 1, 1, 0, 1, 5, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.fileStart << c.dbStart << " " << c.interval << " " << c.max);

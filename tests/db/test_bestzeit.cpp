@@ -85,6 +85,34 @@ TEST_F(BestzeitTest, OnlyValidIndividualResultsOfActiveAthletesCount) {
       "VALUES (0, 4, 100, 1, 25, 7000, -1)"});
   ASSERT_EQ(dbRebuildBestTimes(), 1);
   EXPECT_EQ(best(), std::vector<std::string>{"4|1|100|25|7000|-1"});
+  // One hundredth beside the time 0 is a time.
+  result(6, 3, 10, 1);
+  ASSERT_EQ(dbRebuildBestTimes(), 1);
+  EXPECT_EQ(best(), (std::vector<std::string>{"4|1|100|25|7000|-1", "3|1|100|25|1|1"}));
+}
+
+// New best times take the free ids from 0 upwards, around the stored ones; negative ids take none.
+TEST_F(BestzeitTest, NewRowsTakeTheFreeIdsInOrder) {
+  struct Case {
+    std::vector<int> stored;
+    std::vector<std::string> ids;  // of the new 25 m and 50 m best times
+  } cases[] = {
+      {{}, {"0", "1"}},     {{0}, {"1", "2"}},     {{1}, {"0", "2"}},  {{0, 2}, {"1", "3"}},
+      {{-1, 0}, {"1", "2"}}, {{2, 3}, {"0", "1"}}, {{0, 1}, {"2", "3"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.stored));
+    ve({"DELETE FROM bestzeit", "DELETE FROM einzelergebnis"});
+    int k = 0;
+    for (int id : c.stored)
+      ve({"INSERT INTO bestzeit (id, sportler, distanz, schwimmart, bahnlaenge, zeit, veranstaltung) VALUES (" +
+          std::to_string(id) + ", 4, " + std::to_string(50 + k++) + ", 0, 25, 3000, -1)"});
+    result(0, 3, 10, 6543);
+    result(1, 3, 30, 6700);
+    ASSERT_EQ(dbRebuildBestTimes(), 1);
+    EXPECT_EQ(rows(DB_CLUB, "SELECT id FROM bestzeit WHERE sportler = 3 ORDER BY bahnlaenge"), c.ids);
+    EXPECT_EQ(count(DB_CLUB, "bestzeit", "sportler = 4"), static_cast<std::int64_t>(c.stored.size()));
+  }
 }
 
 TEST_F(BestzeitTest, EachPoolLengthHasItsOwnBestTime) {

@@ -166,6 +166,9 @@ TEST_F(VecoreTest, DeleteWithNegativeIdDoesNothingAndSucceeds) {
   EXPECT_TRUE(statements.empty());
   EXPECT_EQ(count(DB_CLUB, "wertung"), 1);
   EXPECT_EQ(keyCount("db.ve.wertung"), before + 1);
+  // Id 0 beside it is a record like any other and goes.
+  EXPECT_EQ(vecoreWriteWertung(DB_WRITE_DELETE, 0, X, X, X, X, X), 1);
+  EXPECT_EQ(count(DB_CLUB, "wertung"), 0);
 }
 
 TEST_F(VecoreTest, InsertOfAnExistingIdFailsAndRaisesNothing) {

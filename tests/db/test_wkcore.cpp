@@ -114,7 +114,12 @@ TEST_F(StartCheckTest, RefusalsAndAcceptances) {
       {"update of the start itself", 1, 0, 0, 0, -1, true},
       {"update without event", 1, X, 0, 1, -1, true},
       {"update without athlete and team", 1, 0, 0, X, X, true},
+      // The relay twins of the athlete rows above.
+      {"female relay team in mixed relay event", 0, 3, -1, -1, 1, true},
+      {"relay team, event that does not exist, male", 0, 9, -1, -1, 0, false},
+      {"relay team, event that does not exist, female", 0, 9, -1, -1, 1, true},
   };
+  wk({"INSERT INTO wettkampf (id, nr, distanz, schwimmart, gens, anz) VALUES (3, 4, 100, 0, 2, 4)"});  // mixed relay
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto write = [&] { return start(c.op, c.event, c.id, c.athlete, c.team); };
@@ -134,6 +139,11 @@ TEST_F(StartCheckTest, RejectionsAreComparedWithRejectionsOnly) {
   EXPECT_EQ(
       rows(DB_COMPETITION, "SELECT sportler, staffel, wettkampf, meldezeit, bemerkung FROM rueckweisung"),
       std::vector<std::string>{"0|-1|0|6000|Meldeschluss"});
+  // The relay twin: a team's start does not block its rejection, a second rejection is refused.
+  ASSERT_EQ(start(DB_WRITE_INSERT, 2, -1, -1, 0), 1);
+  EXPECT_EQ(rejection(DB_WRITE_INSERT, 2, -1, -1, 0), 1);
+  expectRefused([] { return rejection(DB_WRITE_INSERT, 2, -1, -1, 0); }, "rueckweisung");
+  expectRefused([] { return rejection(DB_WRITE_INSERT, 2, -1, -1, 1); }, "rueckweisung");  // gender
 }
 
 TEST_F(StartCheckTest, StartArgumentsLandInTheirColumns) {

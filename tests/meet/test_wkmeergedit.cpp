@@ -42,6 +42,7 @@ TEST(WkmeergeditEnabling, ByKindHeatAndLane) {
       {row(wkmeergeditKey(WKMEERGEDIT_START, 7), 5, -1), false, true, true, true},
       {row(wkmeergeditKey(WKMEERGEDIT_START, 7), -1, 3), true, false, false, true},
       {row(wkmeergeditKey(WKMEERGEDIT_START, 7), -1, -1), false, false, false, true},
+      {row(wkmeergeditKey(WKMEERGEDIT_START, 7), 0, 0), true, true, true, true},  // heat and lane 0
   };
   for (const Case& c : cases) {
     const WKMEERGEDIT_ENABLE e = wkmeergeditEnabling(&c.r);
@@ -146,6 +147,11 @@ TEST_P(WkmeergeditTest, RowsWithEmptyHeatsStartsWithoutHeatAndConflicts) {
   EXPECT_EQ(rows[3].zTexts[4], "1:00,00");
   EXPECT_EQ(rows[9].zTexts[2], "");
   EXPECT_EQ(rows[9].zTexts[3], "TSV Süd");
+  // Lane 0 is a lane: Ernst on lane 0 of the empty heat 2 is no conflict.
+  wk({"UPDATE start SET lauf = " + n(id(12)) + ", bahn = 0 WHERE id = " + n(id(104))});
+  EXPECT_EQ(listed(), (std::vector<std::string>{"Lauf 1", "Adler, Bea|3", "Berg, Carl|4", "Lauf 2", "Ernst, Fritz|0",
+                                               "Lauf 3", "Cox, Dan|4!", "Lauf 4", "Süd I|keine!", "Falk, Gina|5!",
+                                               "Gross, Hans|5!"}));
 }
 
 TEST_P(WkmeergeditTest, RelayTeamsWithoutNameReadAsClubAndNumber) {
@@ -239,6 +245,11 @@ TEST_P(WkmeergeditTest, MovingHeatsSwapsNumbersWithTheirStarts) {
   EXPECT_EQ(wkmeergeditMoveHeat(id(1), id(14), true), 0);   // the last heat down
   EXPECT_EQ(heats(), (std::vector<std::string>{"1|11", "2|12", "3|13", "4|14"}));
   EXPECT_EQ(q("SELECT lauf FROM start WHERE id = " + n(id(103))), (std::vector<std::string>{n(id(13))}));
+  // Beside the ends: heat 2 up becomes the first, heat 3 down the last.
+  ASSERT_EQ(wkmeergeditMoveHeat(id(1), id(12), false), 1);
+  EXPECT_EQ(heats(), (std::vector<std::string>{"1|12", "2|11", "3|13", "4|14"}));
+  ASSERT_EQ(wkmeergeditMoveHeat(id(1), id(13), true), 1);
+  EXPECT_EQ(heats(), (std::vector<std::string>{"1|12", "2|11", "3|14", "4|13"}));
 }
 
 TEST_P(WkmeergeditTest, MovingStartsSwapsOrTakesAnEmptyLane) {
@@ -262,6 +273,12 @@ TEST_P(WkmeergeditTest, MovingStartsSwapsOrTakesAnEmptyLane) {
   EXPECT_EQ(q("SELECT bahn FROM start WHERE id IN (" + n(id(101)) + ", " + n(id(102)) + ", " + n(id(104)) +
               ") ORDER BY id"),
             (std::vector<std::string>{"8", "1", "2"}));
+  // Beside the ends: lane 2 up takes the first lane, lane 7 down the last.
+  wk({"UPDATE start SET bahn = 2 WHERE id = " + n(id(102)), "UPDATE start SET bahn = 7 WHERE id = " + n(id(101))});
+  ASSERT_EQ(wkmeergeditMoveStart(id(102), false), 1);
+  ASSERT_EQ(wkmeergeditMoveStart(id(101), true), 1);
+  EXPECT_EQ(q("SELECT bahn FROM start WHERE id IN (" + n(id(101)) + ", " + n(id(102)) + ") ORDER BY id"),
+            (std::vector<std::string>{"8", "1"}));
 }
 
 TEST_P(WkmeergeditTest, SavingAndDeletingAStart) {

@@ -238,6 +238,15 @@ TEST_F(WkmeergexpDocsTest, EntryListByAthleteAndByEvent) {
                                    "WK 3|100m Brust", "2|Berg, Carl (M, 2010)",
                                    "keine DSV-ID vorhanden|WK 1|50m Freistil|abgemeldet  0:30,00"}));
   EXPECT_TRUE(has(header(d.doc, 0), "Verein:|SV Nord"));
+  // The smallest id, six digits, seven digits, and one below the smallest.
+  const std::pair<const char*, const char*> ids[] = {
+      {"1", "DSV-ID: 000001"}, {"123456", "DSV-ID: 123456"}, {"1234567", "DSV-ID: 1234567"}, {"-1", "keine DSV-ID vorhanden"}};
+  for (const auto& [dsvid, line] : ids) {
+    wk({std::string("UPDATE sportler SET dsvid = ") + dsvid + " WHERE id = 1"});
+    Doc id;
+    ASSERT_EQ(wkmeergexpExportMeldeliste(kExpPdf, 1, 1, -1, 0, id.doc, {}), 1);
+    EXPECT_EQ(body(id.doc, 0).at(1), std::string(line) + "|WK 1|50m Freistil|0:31,12") << dsvid;
+  }
   WKMEERGEXP_OPTIONS o;
   o.iMlSort = 1;
   Doc e;

@@ -82,6 +82,28 @@ TEST_F(WkmeldabTest, StartRowsByCompetitionNumberNarrowedByEachFilter) {
     std::sort(e.begin(), e.end());
     EXPECT_EQ(k, e) << c.name;
   }
+  // Club, event, athlete and team of id 0 are chosen as any other: each filter on its first id.
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (0, 1, 'SC Null', -1, 'GER', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 0, 0)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (0, 0, 1, 'SC Null I', 2)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, gens, meldegeld, distanz, schwimmart)"
+      " VALUES (0, 1, 7, 7, '50m Rücken', 1, 2, 500, 50, 2)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (100, 0, -1, 0, -1, -1, 4000, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (101, -1, 0, 4, -1, -1, 14000, 0)"});
+  const Case zeros[] = {
+      {"club 0", f(0, -1, -1, -1), false, {"0:100:7"}},
+      {"competition 0", f(-1, 0, -1, -1), false, {"0:100:7"}},
+      {"athlete 0", f(-1, -1, 0, -1), false, {"0:100:7"}},
+      {"relay 0", f(-1, -1, -1, 0), true, {"1:101:4"}},
+      {"relay club 0", f(0, -1, -1, -1), true, {"1:101:4"}},
+  };
+  for (const Case& c : zeros) {
+    rows.clear();
+    ASSERT_EQ(wkmeldabQueryStarts(c.filter, c.relay, rows), 1) << c.name;
+    EXPECT_EQ(keys(rows), c.expected) << c.name;
+  }
   // Without a meet nothing is read.
   rows.clear();
   EXPECT_EQ(wkmeldabQueryStarts(WKMELD_FILTER{}, false, rows), 0);
@@ -97,6 +119,13 @@ TEST_F(WkmeldabTest, RejectedRowsShowTheirRemark) {
             (std::vector<std::string>{"Cox, Dan", "1", "100m Freistil", "0:50,00", "zurückgewiesen", "zu spät"}));
   EXPECT_EQ(wkmeldRowCells(rows[1], true),
             (std::vector<std::string>{"TSV Süd I", "6", "4x50m Lagen", "2:20,00", "zurückgewiesen", "voll"}));
+  // The twins: a team's start is no rejection and has no remark, as an athlete's.
+  std::vector<WKMELD_ROW> starts;
+  ASSERT_EQ(wkmeldabQueryStarts(meet1(), true, starts), 1);
+  const auto nord = std::find_if(starts.begin(), starts.end(), [](const WKMELD_ROW& r) { return wkmeldRowId(r.iKey) == 6; });
+  ASSERT_NE(nord, starts.end());
+  EXPECT_EQ(wkmeldRowCells(*nord, true),
+            (std::vector<std::string>{"SV Nord I", "4", "4x50m Freistil", "2:00,00", "", ""}));
 }
 
 TEST_F(WkmeldabTest, ParticipantsWithAndWithoutCompetitionAndWithoutAnyStart) {
@@ -116,6 +145,22 @@ TEST_F(WkmeldabTest, ParticipantsWithAndWithoutCompetitionAndWithoutAnyStart) {
   ASSERT_EQ(wkmeldQueryParticipants(1, -1, 1, athletes, relays), 1);
   EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Adler, Bea (2010)", "Berg, Carl (2010)"}));
   EXPECT_TRUE(relays.empty());
+  // Club 0 and event 0 are chosen as any other.
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (0, 1, 'SC Null', -1, 'GER', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 0, 0)",
+      "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (0, 0, 1, 'SC Null I', 2)",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, gens, meldegeld, distanz, schwimmart)"
+      " VALUES (0, 1, 7, 7, '50m Rücken', 1, 2, 500, 50, 2)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (100, 0, -1, 0, -1, -1, 4000, 0)"});
+  ASSERT_EQ(wkmeldQueryParticipants(1, 0, -1, athletes, relays), 1);
+  EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Null, Ida (2010)"}));
+  EXPECT_EQ(texts(relays), (std::vector<std::string>{"SC Null I"}));
+  ASSERT_EQ(wkmeldQueryParticipants(1, -1, 0, athletes, relays), 1);
+  EXPECT_EQ(texts(athletes), (std::vector<std::string>{"Null, Ida (2010)"}));
+  EXPECT_TRUE(relays.empty());
+  wk({"DELETE FROM start WHERE id = 100", "DELETE FROM staffel WHERE id = 0", "DELETE FROM sportler WHERE id = 0",
+      "DELETE FROM verein WHERE id = 0"});
 
   // Without any start in the database the meet's participants are still listed.
   wk({"DELETE FROM start"});

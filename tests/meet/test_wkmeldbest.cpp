@@ -145,13 +145,24 @@ TEST_F(WkmeldbestTest, ParticipantsAndEntriesInConfirmationOrder) {
 }
 
 TEST_F(WkmeldbestTest, TotalsFeeAndStruckThroughRejectionOfAClubWithoutContact) {
+  // Each club's totals: SC West's athletes alone; TSV Süd's athlete and its twin, a relay team, each
+  // with a start and a rejection (rejections are not charged: 700 + 1200).
+  struct Totals {
+    std::int64_t club;
+    const char *einzel, *staffel, *einzelRueck, *staffelRueck, *fee;
+  } totals[] = {{4, "2", "0", "1", "0", "12,00 EUR"}, {2, "1", "1", "1", "1", "19,00 EUR"}};
+  for (const Totals& t : totals) {
+    SCOPED_TRACE(t.club);
+    Doc c(wkmeldbestCreateDocument(1, "Meldebestätigung", {t.club}, options(true)));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(after(c.get(), "Einzelmeldungen gesamt:"), t.einzel);
+    EXPECT_EQ(after(c.get(), "Staffelmeldungen gesamt:"), t.staffel);
+    EXPECT_EQ(after(c.get(), "zurückgewiesene Einzelmeldungen:"), t.einzelRueck);
+    EXPECT_EQ(after(c.get(), "zurückgewiesene Staffelmeldungen:"), t.staffelRueck);
+    EXPECT_EQ(after(c.get(), "Meldegeld:"), t.fee);
+  }
   Doc d(wkmeldbestCreateDocument(1, "Meldebestätigung", {4}, options(true)));
   ASSERT_NE(d, nullptr);
-  EXPECT_EQ(after(d.get(), "Einzelmeldungen gesamt:"), "2");
-  EXPECT_EQ(after(d.get(), "Staffelmeldungen gesamt:"), "0");
-  EXPECT_EQ(after(d.get(), "zurückgewiesene Einzelmeldungen:"), "1");
-  EXPECT_EQ(after(d.get(), "zurückgewiesene Staffelmeldungen:"), "0");
-  EXPECT_EQ(after(d.get(), "Meldegeld:"), "12,00 EUR");
   // No contact block: the club's name is no cell of its own.
   EXPECT_EQ(find(d.get(), "SC West"), nullptr);
 

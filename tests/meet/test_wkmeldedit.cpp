@@ -101,6 +101,10 @@ TEST_F(WkmeldeditTest, EventsByAgeGroupGenderAndLargestQualifyingTime) {
   // Aged 20: Masters 20 takes ages 20 to 24.
   EXPECT_EQ(numbers(wkmeldeditAthleteEvents(events, qualifying, 0, 2004)), (std::vector<std::int64_t>{2, 3}));
   EXPECT_EQ(numbers(wkmeldeditAthleteEvents(events, qualifying, 0, 2000)), (std::vector<std::int64_t>{2, 3}));
+  // An event of no stated gender (the male one's twin) is open to a girl of 2010 as the mixed one is.
+  for (WKMELDEDIT_WERTUNG& w : events)
+    if (w.iWettkampf == 4) w.iGens = -1;
+  EXPECT_EQ(numbers(wkmeldeditAthleteEvents(events, qualifying, 0, 2010)), (std::vector<std::int64_t>{3, 4}));
 }
 
 TEST_F(WkmeldeditTest, RelayEventsOfTheTeamsGenderAndAgeStatement) {
@@ -139,6 +143,29 @@ TEST_F(WkmeldeditTest, SavingInsertsUpdatesAndDeletesStarts) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].iNr, 1);
   EXPECT_EQ(starts[0].iMeldezeit, 7100);
+  EXPECT_TRUE(shown.empty());
+
+  // A row that knows its event by id (0 here) finds it, not the event its number names now: event
+  // 0 was renumbered from 1 to 8 after the list was built.
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld)"
+      " VALUES (0, 1, 8, 7, 1, 100, 1, 0, 5, 300)"});
+  std::vector<WKMELDEDIT_ENTRY> byId = {{true, -1, 1, 6900, 0, 0}};
+  ASSERT_EQ(wkmeldeditSaveStarts(1, 5, -1, byId), 1);
+  EXPECT_EQ(q("SELECT wettkampf, meldezeit FROM start ORDER BY wettkampf"), (Rows{"0|6900", "1|7100"}));
+
+  // The relay twin: a team's start is written and listed as the team's.
+  wk({"INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (3, 1, 'Erste', 0, 0, 20090000,"
+      " 20110000, 1)"});
+  std::vector<WKMELDEDIT_ENTRY> relay = {{true, -1, 5, 15500, 0}};
+  ASSERT_EQ(wkmeldeditSaveStarts(1, -1, 3, relay), 1);
+  ASSERT_GE(relay[0].iStart, 0);
+  EXPECT_EQ(q("SELECT sportler, staffel, wettkampf, meldezeit FROM start WHERE staffel >= 0"), Rows{"-1|3|5|15500"});
+  ASSERT_EQ(wkmeldeditQueryStarts(1, -1, 3, starts), 1);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].iNr, 5);
+  EXPECT_EQ(starts[0].iMeldezeit, 15500);
+  ASSERT_EQ(wkmeldeditQueryStarts(1, 5, -1, starts), 1);
+  EXPECT_EQ(starts.size(), 2u);  // the athlete's list keeps to the athlete's starts
   EXPECT_TRUE(shown.empty());
 }
 
@@ -179,11 +206,18 @@ TEST_F(WkmeldeditTest, EntryTimesAndQualifyingMarks) {
   EXPECT_EQ(shown.size(), 2u);  // one message for each refused time
   EXPECT_EQ(wkmeldeditTimeValue("1:02,34"), 6234);
   EXPECT_EQ(wkmeldeditTimeValue(""), 0);
-  EXPECT_TRUE(wkmeldeditMissesQualifying("1:10,00", "1:05,00"));
-  EXPECT_FALSE(wkmeldeditMissesQualifying("1:05,00", "1:05,00"));
-  EXPECT_TRUE(wkmeldeditMissesQualifying("", "1:05,00"));
-  EXPECT_TRUE(wkmeldeditMissesQualifying("0:00,00", "1:05,00"));
-  EXPECT_FALSE(wkmeldeditMissesQualifying("", ""));
+  struct Mark {
+    const char *entry, *qualifying;
+    bool misses;
+  } marks[] = {
+      {"1:10,00", "1:05,00", true}, {"1:05,00", "1:05,00", false}, {"", "1:05,00", true},
+      {"0:00,00", "1:05,00", true}, {"", "", false},
+      // One hundredth beside the mark, and the smallest mark there is against none.
+      {"1:05,01", "1:05,00", true}, {"1:04,99", "1:05,00", false}, {"0:00,02", "0:00,01", true},
+      {"0:00,01", "0:00,01", false}, {"1:05,00", "0:00,00", false},
+  };
+  for (const Mark& m : marks)
+    EXPECT_EQ(wkmeldeditMissesQualifying(m.entry, m.qualifying), m.misses) << m.entry << " / " << m.qualifying;
   EXPECT_EQ(wkmeldeditStartCountText(4), "Meldungen für diesen Sportler: 4");
   EXPECT_TRUE(wkmeldeditTooManyStarts(4, 3));
   EXPECT_FALSE(wkmeldeditTooManyStarts(3, 3));
@@ -226,6 +260,16 @@ TEST_F(WkmeldeditTest, SummaryCountsEveryStartOfTheClubWithItsFee) {
   wk({"ALTER TABLE veranstaltung RENAME COLUMN waehrung TO w"});
   EXPECT_FALSE(wkmeldeditMeetCurrency(1, currency));
   EXPECT_EQ(wkmeldeditQuerySummary(1, 1, s), 0);
+
+  // Athlete 0 and team 0 are an athlete and a team like any other: 4,50 and 8,00 more.
+  wk({"ALTER TABLE veranstaltung RENAME COLUMN w TO waehrung",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 0, 1)",
+      "INSERT INTO staffel (id, nr, name, gens, typ, wertmin, wertmax, verein) VALUES (0, 2, 'Zweite', 0, 0, 0, 0, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (6, 0, -1, 2, 0, 0)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, meldezeit, status) VALUES (7, -1, 0, 5, 0, 0)"});
+  ASSERT_EQ(wkmeldeditQuerySummary(1, 1, s), 1);
+  EXPECT_EQ(wkmeldeditSummaryTexts(s), (Rows{"Einzelmeldungen: 3", "Staffelmeldungen: 2", "Kampfrichtermeldungen: 1",
+                                             "Meldegeld: 28,00 CHF"}));
 }
 
 TEST_F(WkmeldeditTest, RelayBoundsAsShownAndStored) {
@@ -247,6 +291,9 @@ TEST_F(WkmeldeditTest, RelayBoundsAsShownAndStored) {
   EXPECT_EQ(wkmeldeditRelayBoundValue(0, "", false), 0);
   EXPECT_EQ(wkmeldeditRelayBoundValue(1, "x", true), 0);
   EXPECT_EQ(wkmeldeditRelayDefaultName("3"), "3. Mannschaft");
+  // The kinds the form edits, and those beside them.
+  for (std::int64_t typ = -1; typ <= 5; ++typ)
+    EXPECT_EQ(wkmeldeditRelayKindOffered(typ), typ >= 0 && typ != 3 && typ <= 4) << typ;
 }
 
 TEST_F(WkmeldeditTest, RelayTeamsAreWrittenAndKindThreeIsRefused) {

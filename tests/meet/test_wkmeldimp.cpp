@@ -445,6 +445,13 @@ TEST_F(WkmeldimpTest, IndividualEntriesAreRated) {
   WKMELDIMP_ANZAHL g = c.mAnzGueltig, e = c.mAnzFehler, w = c.mAnzWarnung;
   EXPECT_EQ(g["E"] * 100 + e["E"] * 10 + w["E"], 121);
   EXPECT_EQ(g["G"] * 100 + e["G"] * 10 + w["G"], 121);
+  // A chosen club one past the last and one before the first is no club: nothing counted.
+  for (std::int64_t chosen : {std::int64_t{1}, std::int64_t{-1}}) {
+    WKMELDIMP_STATUS none;
+    ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, chosen, &none), 1);
+    EXPECT_EQ(none.Fehler.zText, "Fehler: 0") << chosen;
+    EXPECT_EQ(none.Warnungen.zText, "Warnungen: 0") << chosen;
+  }
 
   // A relay event, and no fitting age group.
   clubs[0].mSportler = {athlete("Frau", 0, 2010, {20, 30})};
@@ -526,6 +533,7 @@ TEST_F(WkmeldimpTest, OpenBoundsTakeEveryoneRankingsOfOtherKindsNobody) {
       {4, 100, 119, "keine passende Wertung gefunden"},       // total ages belong to relays
       {4, 0, 0, "keine passende Wertung gefunden"},
       {7, 0, 0, "keine passende Wertung gefunden"},
+      {-1, 0, 0, "keine passende Wertung gefunden"},          // below the first kind
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.typ) + " " + std::to_string(c.min) + "-" + std::to_string(c.max));
@@ -591,6 +599,29 @@ TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
   EXPECT_EQ(e["G"], 5);
   EXPECT_EQ(z["K"], 1);
   EXPECT_EQ(status.Fehler.zText, "Fehler: 5");
+
+  // The round of the event, for a team (event 20) and its twin, an athlete (event 6): the first
+  // stage takes the entry, a later round warns.
+  for (int art = CONV_ROUND_TIMED_FINAL; art <= CONV_ROUND_FINAL; ++art) {
+    SCOPED_TRACE(art);
+    wk({"UPDATE wettkampf SET art = " + std::to_string(art) + " WHERE id IN (1, 4)"});
+    WKMELDIMP_VEREINE round(1);
+    WKMELDIMP_STAFFEL team;
+    team.iNr = 1;
+    team.iWertMin = 20100000;  // born 2010-2011, inside the event's 2009-2012
+    team.iWertMax = 20110000;
+    team.mStarts = {{20, 0, 0, "", "", {}}};
+    round[0].mStaffeln = {team};
+    round[0].mSportler = {athlete("Frau", 0, 2010, {6})};
+    ASSERT_EQ(wkmeldimpCheckEntries(round, 0), 1);
+    const bool first = art == CONV_ROUND_TIMED_FINAL || art == CONV_ROUND_HEATS;
+    const std::string remark = first ? "" : "Meldung für Zwischen- oder Finallauf";
+    const std::int64_t code = first ? WKMELDIMP_GUELTIG : WKMELDIMP_WARNUNG;
+    EXPECT_EQ(round[0].mStaffeln[0].mStarts[0].zBemerkung, remark);
+    EXPECT_EQ(round[0].mStaffeln[0].mStarts[0].iStatus, code);
+    EXPECT_EQ(round[0].mSportler[0].mStarts[0].zBemerkung, remark);
+    EXPECT_EQ(round[0].mSportler[0].mStarts[0].iStatus, code);
+  }
 }
 
 TEST_F(WkmeldimpTest, WithoutMeetNothingChanges) {
@@ -1269,11 +1300,14 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
   born.iDatum = 20120317;
   WKMELDIMP_SPORTLER year = athlete("Dorn", 0, 2010, {});
   year.iDatum = 20110000;
-  dated[0].mSportler = {born, year};
+  WKMELDIMP_SPORTLER unknown = athlete("Ehm", 0, 2010, {});
+  unknown.iDatum = 0;
+  dated[0].mSportler = {born, year, unknown};
   const auto years = wkmeldimpListEntries(dated[0], WKMELDIMP_LISTE_EINZEL);
-  ASSERT_EQ(years.size(), 2u);
+  ASSERT_EQ(years.size(), 3u);
   EXPECT_EQ(years[0].mSpalten[2], "2012");
   EXPECT_EQ(years[1].mSpalten[2], "2011");
+  EXPECT_EQ(years[2].mSpalten[2], "");  // no date
   std::vector<int> colours;
   for (const auto& r : single) colours.push_back(r.iFarbe);
   EXPECT_EQ(colours, (std::vector<int>{-1, -1, WKMELDIMP_ORANGE, WKMELDIMP_GREY}));
@@ -1281,6 +1315,11 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
             "Einzelmeldungen (gültig/Fehler/zurückgewiesen): (1/0/1)");
   EXPECT_EQ(wkmeldimpCountText(nullptr, WKMELDIMP_LISTE_KARI),
             "Kampfrichtermeldungen (gültig/Fehler/zurückgewiesen): (0/0/0)");
+  // The relay twin, and the kinds beside the three lists.
+  EXPECT_EQ(wkmeldimpCountText(&clubs[0], WKMELDIMP_LISTE_STAFFEL),
+            "Staffelmeldungen (gültig/Fehler/zurückgewiesen): (0/1/0)");
+  EXPECT_EQ(wkmeldimpCountText(&clubs[0], 3), "");
+  EXPECT_EQ(wkmeldimpCountText(&clubs[0], -1), "");
   const auto relays = wkmeldimpListEntries(clubs[0], WKMELDIMP_LISTE_STAFFEL);
   ASSERT_EQ(relays.size(), 1u);  // a team without entries has no row
   EXPECT_EQ(relays[0].mSpalten[0], "2. Mannschaft");
@@ -1335,6 +1374,44 @@ TEST_F(WkmeldimpTest, CorrectionsFollowTheRecord) {
   parent = 0, child = -1;
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
   EXPECT_EQ(wkmeldimpChangeEntry(clubs, 3, WKMELDIMP_LISTE_EINZEL, parent, child, 2, "", time, 0), 1);
+
+  // The twins: a team's entry and an official's offer follow their records the same way.
+  WKMELDIMP_STAFFEL team;
+  team.iNr = 1;
+  team.mStarts = {{21, 0, 0, "", "", {}}, {20, 0, 0, "", "", {}}};
+  WKMELDIMP_KAMPFRICHTER k;
+  k.zName = "Zorn";
+  k.mAbschnitte = {{2, "", 0, ""}, {1, "Starter", 0, ""}};
+  clubs[0].mStaffeln = {team};
+  clubs[0].mKampfrichter = {k};
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);  // sorted: events 20, 21; sessions 1, 2
+  parent = 0, child = 1;
+  time = "2:00,00";
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 0, "19", time, 0), 0);
+  EXPECT_EQ(child, 0);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[0].iWkNr, 19);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[0].iZeit, 12000);
+  child = 1;
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 2, "", time, 0), 0);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[1].iStatus, WKMELDIMP_ZURUECK);
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 1, "", time, 0), 0);
+  ASSERT_EQ(clubs[0].mStaffeln[0].mStarts.size(), 1u);
+  EXPECT_EQ(clubs[0].mStaffeln[0].mStarts[0].iWkNr, 19);
+  parent = 1, child = 0;  // one past the last team
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_STAFFEL, parent, child, 2, "", time, 0), 1);
+
+  parent = 0, child = 1;
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 0, "5", time, 0), 1);  // no time
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 2, "", time, 0), 0);
+  EXPECT_EQ(child, 1);
+  EXPECT_EQ(clubs[0].mKampfrichter[0].mAbschnitte[1].iStatus, WKMELDIMP_ZURUECK);
+  EXPECT_EQ(clubs[0].mKampfrichter[0].mAbschnitte[1].zBemerkung, "zurückgewiesen");
+  child = 0;
+  ASSERT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 1, "", time, 0), 0);
+  ASSERT_EQ(clubs[0].mKampfrichter[0].mAbschnitte.size(), 1u);
+  EXPECT_EQ(clubs[0].mKampfrichter[0].mAbschnitte[0].iAbsNr, 2);
+  parent = 0, child = 1;  // one past the last offer
+  EXPECT_EQ(wkmeldimpChangeEntry(clubs, 0, WKMELDIMP_LISTE_KARI, parent, child, 2, "", time, 0), 1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1797,7 +1874,9 @@ TEST_F(WkmeldimpImportTest, ClosingBoxCountsWhatWasLeftOut) {
     int personen;
     std::vector<WKMELDIMP_START> adler, berg;
     std::string box;
+    bool team = false;  // the club's team comes along (stored already as team 3)
   };
+  wk({"INSERT INTO staffel (id, verein, nr, name, gens, typ, wertmin, wertmax) VALUES (3, 5, 1, 'SV Beispiel', 0, 0, 0, 0)"});
   const std::vector<Case> cases = {
       {"all present", 2, {entry(5, 0)}, {entry(6, 0)},
        leftOut + "0 von 2 Meldungen übernommen.|Übernommen: 0 Sportler, 0 Staffeln, 0 Meldungen.|Bereits vorhanden: "
@@ -1810,13 +1889,18 @@ TEST_F(WkmeldimpImportTest, ClosingBoxCountsWhatWasLeftOut) {
                  "2 Sportler, 0 Staffeln; als bereits vorhanden übersprungen: 1 Meldung.|Nicht übernommen wegen "
                  "Fehlern oder Warnungen der Prüfung: 2 Meldungen."},
       {"all written", 2, {entry(7, 0), entry(20, WKMELDIMP_ZURUECK)}, {}, "Die Daten wurden erfolgreich importiert."},
+      // The athletes' twin: a team already stored is counted as present, its entry as skipped.
+      {"team present", 1, {}, {},
+       leftOut + "0 von 1 Meldung übernommen.|Übernommen: 0 Sportler, 0 Staffeln, 0 Meldungen.|Bereits vorhanden: "
+                 "2 Sportler, 1 Staffel; als bereits vorhanden übersprungen: 1 Meldung.",
+       true},
   };
   for (const Case& c : cases) {
     wk({"DELETE FROM start WHERE id NOT IN (1, 2)", "DELETE FROM rueckweisung"});
     WKMELDIMP_VEREINE clubs = {freshClub()};
     clubs[0].mSportler[0].mStarts = c.adler;
     clubs[0].mSportler[1].mStarts = c.berg;
-    clubs[0].mStaffeln.clear();
+    if (!c.team) clubs[0].mStaffeln.clear();
     clubs[0].mKampfrichter.clear();
     WKMELDIMP_OPTIONEN options;
     options.iNeuerVerein = 0;

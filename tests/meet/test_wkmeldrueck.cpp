@@ -57,6 +57,12 @@ TEST_F(WkmeldrueckTest, AcceptingIsRefusedWhileTheAthleteHasAStartInTheEvent) {
   EXPECT_EQ(wkmeldrueckMoveEntry(-1, 1, ""), WkmeldrueckMove::Refused);
   EXPECT_EQ(q("SELECT bemerkung FROM rueckweisung WHERE id = 1"), (std::vector<std::string>{"zu spät"}));
   EXPECT_EQ(count(DB_COMPETITION, "start", "sportler = 3 AND wettkampf = 1"), 1);
+  // The relay twin: TSV Süd I was rejected in event 6 and meanwhile entered there again.
+  wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (21, -1, 2, 6, -1, -1, 14100, 0)"});
+  EXPECT_EQ(wkmeldrueckMoveEntry(-1, 2, ""), WkmeldrueckMove::Refused);
+  EXPECT_EQ(q("SELECT bemerkung FROM rueckweisung WHERE id = 2"), (std::vector<std::string>{"voll"}));
+  EXPECT_EQ(count(DB_COMPETITION, "start", "staffel = 2 AND wettkampf = 6"), 1);
 }
 
 TEST_F(WkmeldrueckTest, AMoveIsOneTransaction) {
@@ -86,6 +92,12 @@ TEST_F(WkmeldrueckTest, UnknownIdsAndNoIds) {
   EXPECT_EQ(wkmeldrueckMoveEntry(-1, 999, ""), WkmeldrueckMove::Failed);
   EXPECT_EQ(count(DB_COMPETITION, "rueckweisung"), 2);
   EXPECT_EQ(count(DB_COMPETITION, "start"), 9);
+  // Id 0 beside the "no id" is a start like any other.
+  wk({"INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, status)"
+      " VALUES (0, 3, -1, 3, -1, -1, 8000, 0)"});
+  EXPECT_EQ(wkmeldrueckMoveEntry(0, -1, ""), WkmeldrueckMove::Done);
+  EXPECT_EQ(count(DB_COMPETITION, "start", "id = 0"), 0);
+  EXPECT_EQ(count(DB_COMPETITION, "rueckweisung", "sportler = 3 AND wettkampf = 3"), 1);
 }
 
 TEST_F(WkmeldrueckTest, RemarkIsStoredAsTyped) {

@@ -95,6 +95,8 @@ TEST_F(WkprotTest, StepFollowsTheFurthestRecordedSplit) {
   EXPECT_EQ(wkprotStepAfterDistance(1, 100), 3);  // 50 m skipped: the next is 150 m, not 100 m again
   EXPECT_EQ(wkprotStepAfterDistance(1, 150), 4);
   EXPECT_EQ(wkprotStepAfterDistance(1, 120), 3);  // a distance that is not planned
+  EXPECT_EQ(wkprotStepAfterDistance(1, 49), 1);   // beside the first split
+  EXPECT_EQ(wkprotStepAfterDistance(1, 200), 4);  // the finish is no split: the step stays after the last
 }
 
 TEST_F(WkprotTest, HeatRowsAthletesRelaysAndIdZero) {
@@ -217,6 +219,17 @@ TEST(WkprotArrival, AdjustsSwappedLanesToTheirRoundedUpMean) {
   EXPECT_EQ(lane, 0);
   EXPECT_TRUE(wkprotLaneOf("3/5", lane));
   EXPECT_EQ(lane, 3);
+  // Leading blanks, a text without digits, and nine digits on their limit and one past it.
+  struct Lane {
+    const char* text;
+    bool ok;
+    std::int64_t lane;
+  } lanes[] = {{" 7", true, 7}, {"x", false, -1}, {"123456789", true, 123456789}, {"1234567890", true, 123456789}};
+  for (const Lane& l : lanes) {
+    lane = -1;
+    EXPECT_EQ(wkprotLaneOf(l.text, lane), l.ok) << l.text;
+    EXPECT_EQ(lane, l.lane) << l.text;
+  }
 }
 
 TEST_F(WkprotTest, RelayTeamsWithoutNameByClubAndNumberWithGenderWord) {
@@ -245,6 +258,28 @@ TEST_F(WkprotTest, RelayTeamsWithoutNameByClubAndNumberWithGenderWord) {
   std::vector<std::string> offered;
   for (const WKPROT_ENTRANT& r : relays) offered.push_back(r.zText);
   EXPECT_EQ(offered, (std::vector<std::string>{"Süd I mixed", "TSV Süd 2 mixed", "TSV Süd 3 männlich"}));
+
+  // The event's gender picks the athletes (SV Nord) and the teams (TSV Süd) of its own, a mixed event every one.
+  struct Gender {
+    int gens;
+    std::vector<std::string> athletes, teams;
+  } genders[] = {
+      {0, {"Adler, Bea (2010)"}, {}},
+      {1, {"Berg, Carl (2010)"}, {"TSV Süd 3 männlich"}},
+      {2, {"Adler, Bea (2010)", "Berg, Carl (2010)"}, {"Süd I mixed", "TSV Süd 2 mixed", "TSV Süd 3 männlich"}},
+  };
+  for (const Gender& g : genders) {
+    SCOPED_TRACE(g.gens);
+    wk({"UPDATE wettkampf SET gens = " + std::to_string(g.gens) + " WHERE id = 2"});
+    std::vector<WKPROT_ENTRANT> none;
+    ASSERT_EQ(wkprotQueryEntrants(2, 1, athletes, none), 1);
+    ASSERT_EQ(wkprotQueryEntrants(2, 2, none, relays), 1);
+    std::vector<std::string> a, t;
+    for (const WKPROT_ENTRANT& e : athletes) a.push_back(e.zText);
+    for (const WKPROT_ENTRANT& e : relays) t.push_back(e.zText);
+    EXPECT_EQ(a, g.athletes);
+    EXPECT_EQ(t, g.teams);
+  }
 }
 
 TEST_F(WkprotTest, RelaySwimmerRowsAreThePositionsFromOne) {
@@ -270,6 +305,21 @@ TEST_F(WkprotTest, RelaySwimmerRowsAreThePositionsFromOne) {
   EXPECT_EQ(listed(30),
             (std::vector<std::string>{"0:Alt, C", "1:Alt, A", "2:", "3:Alt, B", "4:", "5:", "6:Alt, C", "age 145"}));
   // A start without swimmers lists its empty legs.
+  EXPECT_EQ(listed(31), (std::vector<std::string>{"1:", "2:", "3:", "4:", "age 0"}));
+  // A broken position: 1000 is still listed, 1001 is not.
+  wk({"INSERT INTO staffelsportler (id, sportler, start, position) VALUES (5, 21, 32, 1000), (6, 22, 32, 1001)"});
+  std::vector<WKPROT_SWIMMER_ROW> rows;
+  std::int64_t total = -1;
+  ASSERT_EQ(wkprotQueryRelaySwimmers(2, 32, rows, total), 1);
+  ASSERT_EQ(rows.size(), 1000u);
+  EXPECT_EQ(rows.back().iPosition, 1000);
+  EXPECT_EQ(rows.back().zName, "Alt, A");
+  EXPECT_EQ(total, 30);
+  // Athlete 0 is placed on a leg like any other, and taken off it again.
+  wk({"INSERT INTO sportler (id, name, vorname, gens, datum, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 2)"});
+  ASSERT_EQ(wkprotSetSwimmer(31, 2, 0), 1);
+  EXPECT_EQ(listed(31), (std::vector<std::string>{"1:", "2:Null, Ida", "3:", "4:", "age 14"}));
+  ASSERT_EQ(wkprotSetSwimmer(31, 2, -1), 1);
   EXPECT_EQ(listed(31), (std::vector<std::string>{"1:", "2:", "3:", "4:", "age 0"}));
 }
 
@@ -352,6 +402,9 @@ TEST(WkprotReasons, WordingByGenderAndAnswers) {
   EXPECT_EQ(asked.size(), 1u);
   EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"3"})), "bei der dritten Wende");
   EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"13"})), "bei der 13. Wende");
+  // The first and the last turn that have a word.
+  EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"1"})), "bei der ersten Wende");
+  EXPECT_EQ(wkprotDisqText("bei der {{WENDE}} Wende", 1, 0, answer({"12"})), "bei der zwölften Wende");
   EXPECT_EQ(wkprotDisqText("{{METER}}!", 1, 0, answer({""})), "!");
   // An answer beyond its rule is asked again with the rule's message; the saturated number never
   // reaches the reason.

@@ -97,6 +97,9 @@ TEST(WksetzenModes, CircleSeeding) {
       {12, 2, {{2, range(1, 11, 2)}, {1, range(2, 12, 2)}}},
       {25, 1, {{4, range(1, 22, 3)}, {3, range(2, 23, 3)}, {2, range(3, 24, 3)}, {1, {25}}}},
       {5, 1, {{1, range(1, 5)}}},
+      // A re-swim and a final beside the two circle rounds fill plainly.
+      {20, 3, {{3, range(1, 8)}, {2, range(9, 16)}, {1, range(17, 20)}}},
+      {9, 5, {{2, range(1, 6)}, {1, range(7, 9)}}},
   };
   for (const Case& c : cases) {
     WKSETZEN_WETTKAMPF wk = competition(c.n, c.art);
@@ -167,6 +170,8 @@ TEST(WksetzenModes, DoubleLanesPairNeighbours) {
       {20, 1, {{1, 0}, {2, 1}, {3, 2}}},
       {30, 0, {{1, 1}, {2, 2}, {3, 1}, {4, 2}}},
       {5, 0, {{1, 0}}},
+      // An even count with the fastest heat first pairs from heat 1 as well.
+      {30, 1, {{1, 1}, {2, 2}, {3, 1}, {4, 2}}},
   };
   for (const Case& c : cases) {
     WKSETZEN_WETTKAMPF wk = competition(c.n, 0, c.rf);
@@ -303,6 +308,7 @@ TEST_F(WksetzenTest, PoolsSeedingCannotUseAreNamedAndLeftAsTheyWere) {
   struct Case {
     const char* sql;
     std::string message;  // empty: seeded
+    const char* seeded = "10|2";  // starts in heats and the highest lane, when seeded
   };
   const std::string event = "Wettkampf Nr. 2 (50m Brust weiblich): ";
   const Case cases[] = {
@@ -325,6 +331,12 @@ TEST_F(WksetzenTest, PoolsSeedingCannotUseAreNamedAndLeftAsTheyWere) {
                "Wettkampf wurde "
                "nicht gesetzt. Bitte die Bahnen der Anlage unter Grunddaten > Wettkampfanlagen eintragen."},
       {"UPDATE anlage SET erstebahn = 1, letztebahn = 2 WHERE id = 2", ""},
+      // The seeding modes on their ends and beside them.
+      {"UPDATE wettkampf SET sortierung = 3 WHERE id = 2", "", "10|9"},
+      {"UPDATE wettkampf SET sortierung = 4 WHERE id = 2",
+       "Wettkampf Nr. 2 (50m Brust weiblich): Unbekannte Setzart 4; der Wettkampf wurde nicht gesetzt."},
+      {"UPDATE wettkampf SET sortierung = -1 WHERE id = 2",
+       "Wettkampf Nr. 2 (50m Brust weiblich): Unbekannte Setzart -1; der Wettkampf wurde nicht gesetzt."},
   };
   wk({"UPDATE wettkampf SET name = '50m Brust weiblich' WHERE id = 2"});
   WKSETZEN_AUFTRAG a = meet();
@@ -332,14 +344,15 @@ TEST_F(WksetzenTest, PoolsSeedingCannotUseAreNamedAndLeftAsTheyWere) {
   a.iWettkampf = 2;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sql);
-    wk({"UPDATE abschnitt SET anlage = 2 WHERE id = 2", "UPDATE anlage SET erstebahn = 0, letztebahn = 9", c.sql});
+    wk({"UPDATE abschnitt SET anlage = 2 WHERE id = 2", "UPDATE anlage SET erstebahn = 0, letztebahn = 9",
+        "UPDATE wettkampf SET sortierung = 0, status = 0 WHERE id = 2", c.sql});
     shown.clear();
     const std::vector<std::string> before = snapshot();
     std::vector<std::string> texts;
     if (c.message.empty()) {
       EXPECT_EQ(wksetzenSeed(a), 1);
       EXPECT_EQ(q("SELECT COUNT(*), MAX(bahn) FROM start WHERE wettkampf = 2 AND lauf >= 0"),
-                (std::vector<std::string>{"10|2"}));
+                (std::vector<std::string>{c.seeded}));
       texts = {"Die Läufe wurden erfolgreich gesetzt."};
     } else {
       EXPECT_EQ(wksetzenSeed(a), 0);

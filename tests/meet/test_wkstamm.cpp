@@ -67,6 +67,9 @@ TEST_F(WkstammTest, MeetsLatestFirstAndClubsByName) {
   ASSERT_EQ(clubs.size(), 2u);
   EXPECT_EQ(wkpickClubText(clubs[0]), "SV Nord (1234)");
   EXPECT_EQ(wkpickClubText(clubs[1]), "TSV Süd");
+  // The smallest number and one below the "none" of 0.
+  EXPECT_EQ(wkpickClubText({7, "SC Eins", 1}), "SC Eins (1)");
+  EXPECT_EQ(wkpickClubText({8, "SC Minus", -1}), "SC Minus");
   // A session's id is not its number.
   wk({"INSERT INTO abschnitt (id, veranstaltung, nr, datum, beginn, anlage) VALUES (9, 1, 3, 20240803, 93000, 1)",
       "UPDATE abschnitt SET nr = 4 WHERE id = 1"});
@@ -164,6 +167,9 @@ TEST_F(WkstammTest, BirthDateFromTheForm) {
       {20100305, "", 20100305}, {20100305, "1999", 20100305}, {0, "2010", 20100000},
       {0, "201", -1},           {0, "20100", -1},             {0, "", -1},
       {0, "20a0", -1},
+      // The digits on their ends and the characters beside them; a date below 0 is none.
+      {0, "1999", 19990000},    {0, "20/0", -1},              {0, "20:0", -1},
+      {-1, "2010", 20100000},
   };
   for (const Case& c : cases) EXPECT_EQ(wkstammBirthDate(c.date, c.year), c.expected) << c.date << " " << c.year;
 }
@@ -235,6 +241,15 @@ TEST_F(WkstammTest, OverviewRecordsInTheGivenOrder) {
   EXPECT_EQ(wkstammContactLine(clubs[0]), "Kontakt: , , ,  , Telefon: , Telefax: , E-Mail: ");
   EXPECT_EQ(wkstammContactLine(clubs[1]),
             "Kontakt: Meier, Anna, Hafen 1, 24103 Kiel, Telefon: 0431 1, Telefax: 0431 2, E-Mail: anna@nord.de");
+  // Person 0 is a contact like any other.
+  wk({"INSERT INTO person (id, name, vorname, adresse, plz, ort, telefon, telefax, email)"
+      " VALUES (0, 'Null', 'Otto', '', '', '', '', '', '')",
+      "UPDATE verein SET kontakt = 0 WHERE id = 2"});
+  std::vector<WKSTAMM_RECORD> zero;
+  ASSERT_EQ(wkstammGatherRecords(WkstammOverview::Clubs, {2}, zero), 1);
+  ASSERT_EQ(zero.size(), 1u);
+  EXPECT_EQ(zero[0][4], "Null");
+  EXPECT_EQ(zero[0][5], "Otto");
 
   std::vector<WKSTAMM_RECORD> athletes;
   ASSERT_EQ(wkstammGatherRecords(WkstammOverview::Athletes, {2, 1, 3}, athletes), 1);

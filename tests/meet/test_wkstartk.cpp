@@ -37,6 +37,12 @@ TEST(WkstartkSort, StackWiseFillsEachLanesPages) {
   wkstartkSort(cards, 1);
   EXPECT_EQ(starts(cards), (Ids{11, 13, 14, 12, -2, -2, 21, 22, -2}));
 
+  // Six cards fill two pages exactly: no blank slot.
+  cards.clear();
+  for (int i = 1; i <= 6; ++i) cards.push_back(make(i, 4));
+  wkstartkSort(cards, 1);
+  EXPECT_EQ(starts(cards), (Ids{1, 3, 5, 2, 4, 6}));
+
   // A single card and its two blank slots; nothing for no cards.
   cards = {make(5, 1), make(6, 2)};
   wkstartkSort(cards, 1);
@@ -171,6 +177,8 @@ TEST_F(WkstartkTest, EmptyLanesAndFilters) {
   WKSTARTK_CHOICE lane = meet(2, true);
   lane.iLane = 2;
   EXPECT_EQ(layout(lane), (Lines{"1/1/2:1", "1/2/2:-1", "2/1/2:-1"}));
+  lane.iLane = 0;  // lane 0 is a lane like any other
+  EXPECT_EQ(layout(lane), (Lines{"3/1/0:4"}));
   WKSTARTK_CHOICE athlete = meet();
   athlete.iAthlete = 1;
   EXPECT_EQ(layout(athlete), (Lines{"1/1/2:1", "2/1/1:2"}));
@@ -195,6 +203,21 @@ TEST_F(WkstartkTest, EmptyLanesAndFilters) {
   addStart(9, 3, -1, 0, 104, 1, 2000);
   one.iFirst = 0;
   EXPECT_EQ(layout(one), (Lines{"4/1/1:9", "4/1/2:-1", "4/1/3:-1"}));
+  // Club 0, its athlete 0 and its team 0 are chosen as any other.
+  wk({"INSERT INTO verein (id, veranstaltung, name, kontakt, land, lsv, dsv) VALUES (0, 1, 'SC Null', -1, 'GER', 0, 0)",
+      "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (0, 'Null', 'Ida', 0, 20100101, 0, 0)",
+      "INSERT INTO staffel (id, nr, name, verein, gens) VALUES (0, 1, 'SC Null I', 0, 2)"});
+  addStart(10, 0, -1, 0, 104, 2, 2100);
+  addStart(11, -1, 0, 12, 103, 1, 16000);
+  WKSTARTK_CHOICE zero = meet();
+  zero.iClub = 0;
+  EXPECT_EQ(layout(zero), (Lines{"4/1/2:10", "3/1/1:11"}));
+  zero = meet();
+  zero.iAthlete = 0;
+  EXPECT_EQ(layout(zero), (Lines{"4/1/2:10"}));
+  zero = meet();
+  zero.iRelay = 0;
+  EXPECT_EQ(layout(zero), (Lines{"3/1/1:11"}));
 }
 
 TEST_F(WkstartkTest, StartsWithoutACardOfTheirOwnKeepTheirs) {

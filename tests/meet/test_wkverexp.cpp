@@ -127,6 +127,9 @@ TEST_F(WkverexpTest, RankingLabelsByKind) {
       // A bound stored before the readers checked it: its class's oldest age does not overflow.
       {3, 25, INT64_MAX,
        "Altersklasse Masters - 25(-29) - 9223372036854775807(-9223372036854775807)"},
+      // Kinds beside the known ones have no name.
+      {5, 0, 0, " - offen"},
+      {-1, 10, 12, " - 10 - 12"},
   };
   for (const Case& c : cases) EXPECT_EQ(wkverexpRankingLabel(c.typ, c.min, c.max), c.label) << c.label;
 }

@@ -575,6 +575,13 @@ TEST_F(WkverimpTest, ADsvDefinitionWithoutLanesIsNamedUpToTheSeeding) {
   WKVERIMP_DEFINITION six = d;
   for (WKVERIMP_ABSCHNITT& s : six.mAbschnitte) s.Anlage.iLetztebahn = 5;
   EXPECT_EQ(wkverimpPoolFromFileText(six), "< aus Datei anlegen >");
+  // Two lanes are the fewest that seed; a definition without sessions names no lanes to miss.
+  WKVERIMP_DEFINITION two = d;
+  for (WKVERIMP_ABSCHNITT& s : two.mAbschnitte) s.Anlage.iLetztebahn = s.Anlage.iErstebahn + 1;
+  EXPECT_EQ(wkverimpPoolFromFileText(two), "< aus Datei anlegen >");
+  WKVERIMP_DEFINITION none = d;
+  none.mAbschnitte.clear();
+  EXPECT_EQ(wkverimpPoolFromFileText(none), "< aus Datei anlegen >");
 
   ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
   EXPECT_EQ(rows(DB_COMPETITION, "SELECT nr, name FROM wettkampf ORDER BY sortpos"),

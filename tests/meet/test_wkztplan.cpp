@@ -26,6 +26,9 @@ TEST(WkztplanTimes, AdditionAndDurationForms) {
   EXPECT_EQ(wkztplanTimeText(90222), "09:02");
   EXPECT_EQ(wkztplanDurationText(105), "01:05");
   EXPECT_EQ(wkztplanDurationText(15901), "119:01");
+  // The longest duration in minutes and seconds, and the first in hours.
+  EXPECT_EQ(wkztplanDurationText(9959), "99:59");
+  EXPECT_EQ(wkztplanDurationText(10000), "60:00");
 }
 
 TEST(WkztplanEstimate, StrokeTechniqueDistanceAndTeam) {
@@ -40,6 +43,7 @@ TEST(WkztplanEstimate, StrokeTechniqueDistanceAndTeam) {
       {3, 400, 1, 936},          // 32 x 1.13 = 36.16 -> 36; 16 x 36 = 576 s
       {4, 800, 1, 1912},         // 31 x 1.16 = 35.96 -> 36; 32 x 36 = 1152 s
       {0, 1500, 1, 3200},        // 28 x 1.16 = 32.48 -> 32; 60 x 32 = 1920 s
+      {1 + 5 * 3, 25, 1, 50},    // breaststroke start part: 33 x 1.5 = 49.5 -> 50, a half up to the even
   };
   for (const Case& c : cases) {
     EXPECT_EQ(wkztplanDuration(wkztplanEstimateSeconds(c.schwimmart, c.distanz, c.anz)), c.stored)
