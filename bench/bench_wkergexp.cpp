@@ -178,13 +178,16 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
     std::snprintf(out, 32, "%02d:%02d:%02d,%02d", static_cast<int>(t / 360000), static_cast<int>(t / 6000 % 60),
                   static_cast<int>(t / 100 % 60), static_cast<int>(t % 100));
   };
+  std::int64_t lines = 0;
   for (auto _ : state) {
+    lines = 0;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     std::fputs("FORMAT:Wettkampfergebnisliste;7;\r\n", f);
     char t[32];
     sqlite3_bind_int64(results, 1, gLarge);
     while (sqlite3_step(results) == SQLITE_ROW) {
+      ++lines;
       time(num(results, 3), t);
       if (sqlite3_column_type(results, 8) != SQLITE_NULL)
         std::fprintf(f, "PNERGEBNIS:%lld;%lld;%lld;0;%s;%s, %s;%lld;%lld;%s;%lld;;%s;%lld;%s;;;;;;\r\n", num(results, 0),
@@ -199,13 +202,14 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
     sqlite3_reset(results);
     sqlite3_bind_int64(splits, 1, gLarge);
     while (sqlite3_step(splits) == SQLITE_ROW) {
+      ++lines;
       time(num(splits, 4), t);
       std::fprintf(f, "PNZWISCHENZEIT:%lld;%lld;%lld;%lld;%s;\r\n", num(splits, 0), num(splits, 1), num(splits, 2),
                    num(splits, 3), t);
     }
     sqlite3_reset(splits);
     sqlite3_bind_int64(swimmers, 1, gLarge);
-    while (sqlite3_step(swimmers) == SQLITE_ROW)
+    while (sqlite3_step(swimmers) == SQLITE_ROW && ++lines)
       std::fprintf(f, "STAFFELPERSON:%lld;%lld;%lld;%s, %s;%lld;%lld;%s;%lld;;;;;\r\n", num(swimmers, 0),
                    num(swimmers, 1), num(swimmers, 2), text(swimmers, 3), text(swimmers, 4), num(swimmers, 5),
                    num(swimmers, 6), num(swimmers, 7) ? "M" : "W", num(swimmers, 8) / 10000);
@@ -213,6 +217,7 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
     std::fputs("DATEIENDE\r\n", f);
     std::fclose(f);
   }
+  state.counters["lines"] = static_cast<double>(lines);
   sqlite3_finalize(results);
   sqlite3_finalize(splits);
   sqlite3_finalize(swimmers);
