@@ -1,9 +1,9 @@
 // The result list of a generated meet of 2,000 starts in 40 competitions (every tenth a relay) with
-// a time and four splits each (8,000 splits) and a disqualification now and then: the places read,
-// the list laid out and written as one PDF, against the PDF library alone writing the same texts
-// on as many pages (each start a line of its cells, a line of its splits, the relay's swimmers and
-// the reason of a disqualification in italics; a heading per competition), the texts read once
-// beforehand.
+// a time and four splits each (8,000 splits), every 40th start disqualified with a reason: the
+// places read, the list laid out and written as one PDF, against the PDF library alone writing the
+// same texts on as many pages (each start a line of its cells, a line of its splits, the relay's
+// swimmers and the reason of a disqualification in italics; a heading per competition), the texts
+// read once beforehand.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -12,8 +12,8 @@
 
 #include "bench/bare_pdf.h"
 #include "bench/bench_common.h"
-#include "db/db.h"
 #include "bench/ratio_reporter.h"
+#include "bench/host_meet.h"
 #include "meet/wkergliste.h"
 #include "meet/wkpick.h"
 #include "print/VecVi.h"
@@ -88,30 +88,10 @@ void readLines() {
   for (sqlite3_stmt* st : {starts, splits, swimmers}) sqlite3_finalize(st);
 }
 
-void exec(const std::string& sql) {
-  if (!dbExecute(sql, "", 1)) std::abort();
-}
-
 void setUp() {
   if (gFixture) return;
   gFixture = new bench::Fixture;
-  MeetGenSizes z;
-  z.sessions = 4;
-  z.competitions = static_cast<int>(bench::sized(40, 4));
-  z.starts = static_cast<int>(bench::sized(2000, 100));
-  z.clubs = 20;
-  z.relayEvery = 10;
-  const MeetGen made = meetGenerate(61, z);
-  if (made.meet < 0) std::abort();
-  gMeet = made.meet;
-  dbSelect(DB_COMPETITION);
-  exec(
-      "UPDATE start SET endzeit = 2500 + (id * 7919) % 9000,"
-      " status = CASE WHEN id % 97 = 0 THEN -1 ELSE 0 END,"
-      " disqbem = CASE WHEN id % 97 = 0 THEN 'Wende nicht regelgerecht' ELSE '' END");
-  for (int k = 1; k <= 4; ++k)
-    exec("INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, " + std::to_string(25 * k) +
-         ", endzeit * " + std::to_string(k) + " / 5 FROM start");
+  gMeet = bench::resultMeet(61, bench::sized(2000, 100), "Generiertes Meeting");
   std::vector<WKPICK_COMPETITION> rows;
   if (!wkpickQueryCompetitions(gMeet, -1, rows)) std::abort();
   for (const WKPICK_COMPETITION& c : rows) gCompetitions.push_back(c.iId);
