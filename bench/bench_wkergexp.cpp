@@ -127,7 +127,8 @@ void BM_ResultFileDsvWithReadBack(benchmark::State& state) {
 }
 
 // The floor of the file: the same rows read by prepared statements (each start once per ranking
-// of its event, its splits, the relay swimmers) and written as one line each.
+// of its event it belongs to by its year of birth, its splits, the relay swimmers) and written as
+// one line each.
 void BM_BareSelectAndWrite(benchmark::State& state) {
   setUp();
   bench::Bare b(dbDatabaseWk().zPath);
@@ -137,7 +138,8 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
       " JOIN abschnitt a ON w.abschnitt = a.id JOIN start st ON st.wettkampf = w.id"
       " LEFT JOIN sportler sp ON st.sportler = sp.id LEFT JOIN staffel stf ON st.staffel = stf.id"
       " LEFT JOIN verein v ON v.id = COALESCE(sp.verein, stf.verein)"
-      " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, s.sortpos, st.endzeit");
+      " WHERE a.veranstaltung = ? AND (s.wertmin = 0 OR sp.datum BETWEEN s.wertmin AND s.wertmax + 9999)"
+      " ORDER BY a.nr, w.sortpos, s.sortpos, st.endzeit");
   sqlite3_stmt* splits = b.prepare(
       "SELECT st.sportler, w.nr, w.art, z.distanz, z.zeit FROM zwischenzeit z JOIN start st ON z.start = st.id"
       " JOIN wettkampf w ON st.wettkampf = w.id JOIN abschnitt a ON w.abschnitt = a.id WHERE a.veranstaltung = ?");
