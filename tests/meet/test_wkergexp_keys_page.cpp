@@ -41,17 +41,19 @@ class WkergexpKeys : public MeetPageTest {
     MeetPageTest::SetUp();
     wkprotReset();
     meets();
-    // 100 m with a split every 50 m; one heat: Adler (lane 2), Berg (3), Cox (4), and Eck (5) whose
-    // disqualification the referee set.
+    // 100 m with a split every 50 m; one heat: Adler (lane 2), Berg (3), Cox (4), Eck (5) whose
+    // disqualification the referee set, and Fink (6) who did not start.
     wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, zwischenzeiten)"
         " VALUES (1, 1, 1, 1, '100 m Freistil', 1, 100, 0, 2, 0, 1)",
         "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
         " keinplatz) VALUES (1, 1, 1, 0, 0, 0, 'offen', '', 0, 0)",
         "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (1, 1, 1, 0)",
-        "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (5, 'Eck', 'Fee', 0, 20110101, 0, 1)",
+        "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES (5, 'Eck', 'Fee', 0, 20110101, 0, 1),"
+        " (6, 'Fink', 'Gina', 0, 20110202, 0, 2)",
         "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
         " VALUES (1, 1, -1, 1, 1, 2, 7000, 0, 0, '', -1), (2, 2, -1, 1, 1, 3, 7000, 0, 0, '', -1),"
-        " (3, 3, -1, 1, 1, 4, 7000, 0, 0, '', -1), (4, 5, -1, 1, 1, 5, 7000, 0, -1, 'Frühstart', 101500)",
+        " (3, 3, -1, 1, 1, 4, 7000, 0, 0, '', -1), (4, 5, -1, 1, 1, 5, 7000, 0, -1, 'Frühstart', 101500),"
+        " (5, 6, -1, 1, 1, 6, 7000, 0, -2, '', -1)",
         "UPDATE veranstaltung SET veranstalter = 'Bezirk Nord', ausrichter = 'SV Nord', verantwortlicher = 1"
         " WHERE id = 1",
         "UPDATE sportler SET datum = 20100000 WHERE id = 3"});
@@ -190,7 +192,8 @@ TEST_F(WkergexpKeys, TimesTypedIntoTheProtocolComeOutInTheFilesAndTheResultListW
   EXPECT_EQ(protocol, (std::map<std::int64_t, std::string>{{1, "Adler|1|6544|0|50=3120 "},
                                                            {2, "Berg|1|6544|0|50=3050 "},
                                                            {3, "Cox|3|7010|0|50=3300 "},
-                                                           {5, "Eck|0|0|-1|"}}));
+                                                           {5, "Eck|0|0|-1|"},
+                                                           {6, "Fink|0|0|-2|"}}));
 
   menu(85);
   ASSERT_EQ(uiContainerStack(3), id("#CON_WKERGEXP"));
