@@ -225,7 +225,9 @@ BENCHMARK(BM_ResultFileDsvWithReadBack)
     ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Every run of every benchmark in random turns: the load of a shared machine weighs on the file
+  // and its floor alike.
+  bench::initializeInterleaved(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
