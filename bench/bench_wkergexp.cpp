@@ -1,7 +1,8 @@
 // Places and the DSV7 result file of a generated meet of 2,000 starts (40 events, every tenth a
-// relay, two rankings each) with a time and four splits each (8,000 splits): the places of every
-// ranking, and the meet's "Wettkampfergebnisliste" collected, built and written, against the bare
-// engine reading the same rows with prepared statements and writing one line each. The places of
+// relay, two rankings each) with a time and four splits each (8,000 splits), every 40th start
+// disqualified: the places of every ranking, and the meet's "Wettkampfergebnisliste" collected,
+// built and written, against the bare engine reading the same rows with prepared statements and
+// writing one line each. The places of
 // a meet of a quarter of the starts, against the same bare reading, show that they grow linearly.
 #include <benchmark/benchmark.h>
 
@@ -11,12 +12,12 @@
 
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
+#include "bench/host_meet.h"
 #include "exchange/dsv.h"
 #include "exchange/model/results.h"
 #include "exchange/model/results_dsv.h"
 #include "meet/wkergexp.h"
 #include "meet/wkplatz.h"
-#include "rt/db.h"
 // The benchmark programs are built one source each; the generator comes along here.
 #include "tests/meet/meet_generator.cpp"
 
@@ -27,45 +28,21 @@ std::int64_t gLarge = -1, gSmall = -1;
 
 const long long kLarge = bench::sized(2000, 80), kSmall = bench::sized(500, 20);
 
-// A meet of the size, with a responsible person, times, some disqualifications, four splits per
-// start and two rankings (open, born 2008 to 2012) per event.
+// A meet of the size with results, a responsible person and two rankings (open, born 2008 to
+// 2012) per event.
 std::int64_t meetWithResults(std::uint64_t seed, long long starts, const std::string& name) {
-  MeetGenSizes z;
-  z.name = name;
-  z.sessions = 4;
-  z.competitions = static_cast<int>(starts >= 400 ? 40 : 4);
-  z.starts = static_cast<int>(starts);
-  z.clubs = 20;
-  z.relayEvery = 10;
-  const MeetGen gen = meetGenerate(seed, z);
-  if (gen.meet < 0) std::abort();
-  rt::DbConnection& db = *dbConnection(dbDatabaseWk().iHandle);
-  const std::string mine =
-      " IN (SELECT w.id FROM wettkampf w JOIN abschnitt a ON w.abschnitt = a.id WHERE a.veranstaltung = " +
-      std::to_string(gen.meet) + ")";
-  rt::DbTransaction tx(db);
-  for (const std::string& sql : {
-           std::string("INSERT INTO person (name, vorname, email) VALUES ('Meier', 'Anna', 'anna@example.org')"),
-           "UPDATE veranstaltung SET verantwortlicher = (SELECT MAX(id) FROM person) WHERE id = " +
-               std::to_string(gen.meet),
-           "UPDATE start SET endzeit = CASE WHEN meldezeit > 0 THEN meldezeit + id % 97 - 40 ELSE 3000 + id % 700 END,"
-           " status = CASE WHEN status = 0 AND id % 40 = 0 THEN -1 ELSE status END WHERE wettkampf" + mine,
-           "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT s.id, k.n * 25, s.endzeit * k.n / 5 FROM start s,"
-           " (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k WHERE s.wettkampf" + mine,
-           "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
-           " keinplatz, tabelle) SELECT id, 1, 0, 0, 0, 'offen', '', 0, 0, -1 FROM wettkampf WHERE id" + mine,
-           "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
-           " keinplatz, tabelle) SELECT id, 2, 0, 20080000, 20120000, 'Jahrgang 2008-2012', '', 0, 0, -1"
-           " FROM wettkampf WHERE id" + mine,
-       }) {
-    std::string error;
-    if (!rt::dbExec(db, sql, {}, &error)) {
-      std::fprintf(stderr, "%s: %s\n", sql.c_str(), error.c_str());
-      std::abort();
-    }
-  }
-  if (!tx.commit()) std::abort();
-  return gen.meet;
+  const std::int64_t meet = bench::resultMeet(seed, starts, name);
+  const std::string mine = bench::competitionsOf(meet);
+  bench::execAll({
+      "INSERT INTO person (name, vorname, email) VALUES ('Meier', 'Anna', 'anna@example.org')",
+      "UPDATE veranstaltung SET verantwortlicher = (SELECT MAX(id) FROM person) WHERE id = " + std::to_string(meet),
+      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz, tabelle) SELECT id, 1, 0, 0, 0, 'offen', '', 0, 0, -1 FROM wettkampf WHERE id" + mine,
+      "INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz, tabelle) SELECT id, 2, 0, 20080000, 20120000, 'Jahrgang 2008-2012', '', 0, 0, -1"
+      " FROM wettkampf WHERE id" + mine,
+  });
+  return meet;
 }
 
 void setUp() {
@@ -150,7 +127,8 @@ void BM_ResultFileDsvWithReadBack(benchmark::State& state) {
 }
 
 // The floor of the file: the same rows read by prepared statements (each start once per ranking
-// of its event, its splits, the relay swimmers) and written as one line each.
+// of its event it belongs to by its year of birth, its splits, the relay swimmers) and written as
+// one line each.
 void BM_BareSelectAndWrite(benchmark::State& state) {
   setUp();
   bench::Bare b(dbDatabaseWk().zPath);
@@ -160,7 +138,8 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
       " JOIN abschnitt a ON w.abschnitt = a.id JOIN start st ON st.wettkampf = w.id"
       " LEFT JOIN sportler sp ON st.sportler = sp.id LEFT JOIN staffel stf ON st.staffel = stf.id"
       " LEFT JOIN verein v ON v.id = COALESCE(sp.verein, stf.verein)"
-      " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, s.sortpos, st.endzeit");
+      " WHERE a.veranstaltung = ? AND (s.wertmin = 0 OR sp.datum BETWEEN s.wertmin AND s.wertmax + 9999)"
+      " ORDER BY a.nr, w.sortpos, s.sortpos, st.endzeit");
   sqlite3_stmt* splits = b.prepare(
       "SELECT st.sportler, w.nr, w.art, z.distanz, z.zeit FROM zwischenzeit z JOIN start st ON z.start = st.id"
       " JOIN wettkampf w ON st.wettkampf = w.id JOIN abschnitt a ON w.abschnitt = a.id WHERE a.veranstaltung = ?");
@@ -178,13 +157,16 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
     std::snprintf(out, 32, "%02d:%02d:%02d,%02d", static_cast<int>(t / 360000), static_cast<int>(t / 6000 % 60),
                   static_cast<int>(t / 100 % 60), static_cast<int>(t % 100));
   };
+  std::int64_t lines = 0;
   for (auto _ : state) {
+    lines = 0;
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) std::abort();
     std::fputs("FORMAT:Wettkampfergebnisliste;7;\r\n", f);
     char t[32];
     sqlite3_bind_int64(results, 1, gLarge);
     while (sqlite3_step(results) == SQLITE_ROW) {
+      ++lines;
       time(num(results, 3), t);
       if (sqlite3_column_type(results, 8) != SQLITE_NULL)
         std::fprintf(f, "PNERGEBNIS:%lld;%lld;%lld;0;%s;%s, %s;%lld;%lld;%s;%lld;;%s;%lld;%s;;;;;;\r\n", num(results, 0),
@@ -199,13 +181,14 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
     sqlite3_reset(results);
     sqlite3_bind_int64(splits, 1, gLarge);
     while (sqlite3_step(splits) == SQLITE_ROW) {
+      ++lines;
       time(num(splits, 4), t);
       std::fprintf(f, "PNZWISCHENZEIT:%lld;%lld;%lld;%lld;%s;\r\n", num(splits, 0), num(splits, 1), num(splits, 2),
                    num(splits, 3), t);
     }
     sqlite3_reset(splits);
     sqlite3_bind_int64(swimmers, 1, gLarge);
-    while (sqlite3_step(swimmers) == SQLITE_ROW)
+    while (sqlite3_step(swimmers) == SQLITE_ROW && ++lines)
       std::fprintf(f, "STAFFELPERSON:%lld;%lld;%lld;%s, %s;%lld;%lld;%s;%lld;;;;;\r\n", num(swimmers, 0),
                    num(swimmers, 1), num(swimmers, 2), text(swimmers, 3), text(swimmers, 4), num(swimmers, 5),
                    num(swimmers, 6), num(swimmers, 7) ? "M" : "W", num(swimmers, 8) / 10000);
@@ -213,6 +196,7 @@ void BM_BareSelectAndWrite(benchmark::State& state) {
     std::fputs("DATEIENDE\r\n", f);
     std::fclose(f);
   }
+  state.counters["lines"] = static_cast<double>(lines);
   sqlite3_finalize(results);
   sqlite3_finalize(splits);
   sqlite3_finalize(swimmers);
@@ -241,7 +225,9 @@ BENCHMARK(BM_ResultFileDsvWithReadBack)
     ->ComputeStatistics("min", benchMinimum);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Every run of every benchmark in random turns: the load of a shared machine weighs on the file
+  // and its floor alike.
+  bench::initializeInterleaved(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

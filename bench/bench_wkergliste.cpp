@@ -1,7 +1,9 @@
 // The result list of a generated meet of 2,000 starts in 40 competitions (every tenth a relay) with
-// a time and four splits each (8,000 splits) and a disqualification now and then: the places read,
-// the list laid out and written as one PDF, against the PDF library alone writing as many pages
-// of as many lines (each start a line of its cells and a line of its splits).
+// a time and four splits each (8,000 splits), every 40th start disqualified with a reason: the
+// places read, the list laid out and written as one PDF, against the PDF library alone writing the
+// same texts on as many pages (each start a line of its cells, a line of its splits, the relay's
+// swimmers and the reason of a disqualification in italics; a heading per competition), the texts
+// read once beforehand.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -11,6 +13,7 @@
 #include "bench/bare_pdf.h"
 #include "bench/bench_common.h"
 #include "bench/ratio_reporter.h"
+#include "bench/host_meet.h"
 #include "meet/wkergliste.h"
 #include "meet/wkpick.h"
 #include "print/VecVi.h"
@@ -22,37 +25,77 @@ namespace {
 bench::Fixture* gFixture = nullptr;
 std::int64_t gMeet = -1;
 std::vector<std::int64_t> gCompetitions;
-long long gStarts = 0;
 double gPages = 0;
+std::vector<bench::BareLine> gLines;
 
-void exec(const std::string& sql) {
-  if (!dbExecute(sql, "", 1)) std::abort();
+std::string clock(std::int64_t t) {
+  char out[32];
+  std::snprintf(out, sizeof out, "%d:%02d,%02d", static_cast<int>(t / 6000), static_cast<int>(t / 100 % 60),
+                static_cast<int>(t % 100));
+  return out;
+}
+
+// The texts of the list as lines, read by the engine: by competition, the starts with a time by
+// it, then the others.
+void readLines() {
+  bench::Bare b(dbDatabaseWk().zPath);
+  sqlite3_stmt* starts = b.prepare(
+      "SELECT st.id, w.nr, w.name, st.endzeit, st.status, st.disqbem, sp.name, sp.vorname, sp.datum, stf.name,"
+      " v.name FROM start st JOIN wettkampf w ON st.wettkampf = w.id JOIN abschnitt a ON w.abschnitt = a.id"
+      " LEFT JOIN sportler sp ON st.sportler = sp.id LEFT JOIN staffel stf ON st.staffel = stf.id"
+      " LEFT JOIN verein v ON v.id = COALESCE(sp.verein, stf.verein) WHERE a.veranstaltung = ?"
+      " ORDER BY a.nr, w.sortpos, st.status <> 0, st.endzeit");
+  sqlite3_stmt* splits = b.prepare("SELECT distanz, zeit FROM zwischenzeit WHERE start = ? ORDER BY distanz");
+  sqlite3_stmt* swimmers = b.prepare(
+      "SELECT sp.name, sp.vorname, sp.datum FROM staffelsportler x JOIN sportler sp ON x.sportler = sp.id"
+      " WHERE x.start = ? ORDER BY x.position");
+  sqlite3_bind_int64(starts, 1, gMeet);
+  std::int64_t competition = -1, place = 0;
+  while (sqlite3_step(starts) == SQLITE_ROW) {
+    const std::int64_t id = sqlite3_column_int64(starts, 0);
+    if (sqlite3_column_int64(starts, 1) != competition) {
+      competition = sqlite3_column_int64(starts, 1);
+      place = 0;
+      gLines.push_back({bench::BareLine::Bold,
+                        {"Wettkampf " + std::to_string(competition) + " - " + bench::columnText(starts, 2)}});
+    }
+    const bool relay = sqlite3_column_type(starts, 6) == SQLITE_NULL;
+    const std::int64_t status = sqlite3_column_int64(starts, 4);
+    gLines.push_back({bench::BareLine::Regular,
+                      {status == 0 ? std::to_string(++place) + "." : "",
+                       relay ? bench::columnText(starts, 9)
+                             : bench::columnText(starts, 6) + ", " + bench::columnText(starts, 7),
+                       relay ? "" : std::to_string(sqlite3_column_int64(starts, 8) / 10000),
+                       bench::columnText(starts, 10),
+                       status == 0 ? clock(sqlite3_column_int64(starts, 3)) : "disqualifiziert"}});
+    std::string text;
+    sqlite3_bind_int64(splits, 1, id);
+    while (sqlite3_step(splits) == SQLITE_ROW)
+      text += (text.empty() ? "" : "   ") + std::to_string(sqlite3_column_int64(splits, 0)) + "m: " +
+              clock(sqlite3_column_int64(splits, 1));
+    sqlite3_reset(splits);
+    if (!text.empty()) gLines.push_back({bench::BareLine::Regular, {text}});
+    text.clear();
+    sqlite3_bind_int64(swimmers, 1, id);
+    while (sqlite3_step(swimmers) == SQLITE_ROW)
+      text += (text.empty() ? "" : ", ") + bench::columnText(swimmers, 0) + ", " + bench::columnText(swimmers, 1) +
+              " (" + std::to_string(sqlite3_column_int64(swimmers, 2) / 10000) + ")";
+    sqlite3_reset(swimmers);
+    if (!text.empty()) gLines.push_back({bench::BareLine::Regular, {text}});
+    if (status == -1 && !bench::columnText(starts, 5).empty())
+      gLines.push_back({bench::BareLine::Italic, {bench::columnText(starts, 5)}});
+  }
+  for (sqlite3_stmt* st : {starts, splits, swimmers}) sqlite3_finalize(st);
 }
 
 void setUp() {
   if (gFixture) return;
   gFixture = new bench::Fixture;
-  MeetGenSizes z;
-  z.sessions = 4;
-  z.competitions = static_cast<int>(bench::sized(40, 4));
-  z.starts = static_cast<int>(bench::sized(2000, 100));
-  z.clubs = 20;
-  z.relayEvery = 10;
-  const MeetGen made = meetGenerate(61, z);
-  if (made.meet < 0) std::abort();
-  gMeet = made.meet;
-  gStarts = static_cast<long long>(made.starts.size());
-  dbSelect(DB_COMPETITION);
-  exec(
-      "UPDATE start SET endzeit = 2500 + (id * 7919) % 9000,"
-      " status = CASE WHEN id % 97 = 0 THEN -1 ELSE 0 END,"
-      " disqbem = CASE WHEN id % 97 = 0 THEN 'Wende nicht regelgerecht' ELSE '' END");
-  for (int k = 1; k <= 4; ++k)
-    exec("INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, " + std::to_string(25 * k) +
-         ", endzeit * " + std::to_string(k) + " / 5 FROM start");
+  gMeet = bench::resultMeet(61, bench::sized(2000, 100), "Generiertes Meeting");
   std::vector<WKPICK_COMPETITION> rows;
   if (!wkpickQueryCompetitions(gMeet, -1, rows)) std::abort();
   for (const WKPICK_COMPETITION& c : rows) gCompetitions.push_back(c.iId);
+  readLines();
 }
 
 void BM_ResultListPdf(benchmark::State& state) {
@@ -78,16 +121,13 @@ BENCHMARK(BM_ResultListPdf)
     ->Repetitions(bench::reps(3))
     ->ComputeStatistics("min", benchMinimum);
 
-// The PDF library alone: as many pages, each start a line of five cells and a line of its splits.
+// The PDF library alone: the same texts on as many pages.
 void BM_BareLibharu(benchmark::State& state) {
   setUp();
   const std::string path = "/tmp/quv-bench-wkergliste-bare-" + std::to_string(getpid()) + ".pdf";
   const int pages = gPages > 0 ? static_cast<int>(gPages + 0.5) : 1;
-  const int lines = static_cast<int>(2 * gStarts / pages);
   for (auto _ : state)
-    if (!bench::barePdf(path, pages, lines,
-                        {"1.", "Özdemir, Ayşe", "2007", "Wasserfreunde Fürth", "1:03,45", "25m: 0:14,20"}))
-      state.SkipWithError("PDF nicht geschrieben");
+    if (!bench::barePdfLines(path, pages, gLines)) state.SkipWithError("PDF nicht geschrieben");
   std::remove(path.c_str());
 }
 BENCHMARK(BM_BareLibharu)

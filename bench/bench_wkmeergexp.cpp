@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "bench/bench_common.h"
+#include "bench/host_meet.h"
 #include "bench/ratio_reporter.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wksetzen.h"
@@ -22,12 +23,7 @@ WKMEERGEXP_RUN gRun;
 void setUp() {
   if (gFixture) return;
   gFixture = new bench::Fixture;
-  MeetGenSizes z;
-  z.sessions = 4;
-  z.competitions = static_cast<int>(bench::sized(40, 4));
-  z.starts = static_cast<int>(bench::sized(2000, 100));
-  z.clubs = 20;
-  z.relayEvery = 10;
+  const MeetGenSizes z = bench::hostMeet(bench::sized(2000, 100));
   const std::int64_t meet = meetGenerate(51, z).meet;
   if (meet < 0) std::abort();
   WKSETZEN_AUFTRAG a;

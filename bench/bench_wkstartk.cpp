@@ -9,6 +9,7 @@
 
 #include "bench/bare_pdf.h"
 #include "bench/bench_common.h"
+#include "bench/host_meet.h"
 #include "bench/ratio_reporter.h"
 #include "meet/wksetzen.h"
 #include "meet/wkstartk.h"
@@ -24,12 +25,7 @@ double gPages = 0, gCards = 0;  // of the cards by heat, for the bare run
 void setUp() {
   if (gFixture) return;
   gFixture = new bench::Fixture;
-  MeetGenSizes z;
-  z.sessions = 4;
-  z.competitions = static_cast<int>(bench::sized(40, 4));
-  z.starts = static_cast<int>(bench::sized(2000, 100));
-  z.clubs = 20;
-  z.relayEvery = 10;
+  const MeetGenSizes z = bench::hostMeet(bench::sized(2000, 100));
   gMeet = meetGenerate(46, z).meet;
   if (gMeet < 0) std::abort();
   WKSETZEN_AUFTRAG a;

@@ -39,33 +39,67 @@ void tell(const std::string& text, std::int64_t kind) {
   uiMessageShow(text, "", kind, 0, 1, "OK");
 }
 
-void fillCompetitions() {
-  wkpickFillCompetitions({g(COM_WKVON), g(COM_WKBIS)}, g(COM_VERANSTALTUNG));
-  const std::int64_t last = rt::guiCountItems(g(COM_WKBIS)) - 1;
-  if (last >= 0) rt::guiSetState(g(COM_WKBIS), last);
+WKERGLISTE_SOURCE source() {
+  return {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS)};
 }
 
 }  // namespace
 
-int wkerglisteExport(std::int64_t kind) {
-  if (kind != kExpPdf && kind != kExpPrinter) return 0;
-  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
+void wkerglisteSourceFrame(const std::string& meet, const std::string& from, const std::string& to) {
+  dlgFrame("", "Datenquelle");
+  dlgGridBox(2, "item:2");
+  label("Veranstaltung:");
+  dlgGadget("combobox", meet);
+  label("Wettkampf: von:");
+  dlgHBox("no");
+  dlgGadget("combobox", from, "", "", 200);
+  dlgGadget("text", "", "bis:");
+  dlgGadget("combobox", to, "", "", 200);
+  dlgClose();
+  dlgClose();  // grid
+  dlgClose();  // frame
+}
+
+void wkerglisteSourceOpened(const WKERGLISTE_SOURCE& s) {
+  // Both are asked every time, so that each remembers this opening.
+  const bool meets = uiDataChangeCheck(s.iMeet, "db.wk.veranstaltung") == 1;
+  const bool competitions = uiDataChangeCheck(s.iFrom, "db.wk.wettkampf") == 1;
+  if (meets) wkpickFillMeets(s.iMeet);
+  if (meets || competitions) wkerglisteSourceFill(s);
+}
+
+void wkerglisteSourceFill(const WKERGLISTE_SOURCE& s) {
+  wkpickFillCompetitions({s.iFrom, s.iTo}, s.iMeet);
+  const std::int64_t last = rt::guiCountItems(s.iTo) - 1;
+  if (last >= 0) rt::guiSetState(s.iTo, last);
+}
+
+bool wkerglisteSourceChosen(const WKERGLISTE_SOURCE& s, std::int64_t& meet, std::vector<std::int64_t>& competitions) {
+  competitions.clear();
+  meet = wkpickChosen(s.iMeet);
   if (meet < 0) {
     tell("Bitte wählen Sie eine Veranstaltung aus.", kUiMsgInfo);
-    return 0;
+    return false;
   }
-  const int from = static_cast<int>(rt::guiGetState(g(COM_WKVON)));
-  const int to = static_cast<int>(rt::guiGetState(g(COM_WKBIS)));
+  const int from = static_cast<int>(rt::guiGetState(s.iFrom));
+  const int to = static_cast<int>(rt::guiGetState(s.iTo));
   if (from < 0 || to < 0) {
     tell("Die Veranstaltung hat keine Wettkämpfe.", kUiMsgInfo);
-    return 0;
+    return false;
   }
   if (from > to) {
     tell("Der Wettkampf \"von\" liegt hinter dem Wettkampf \"bis\".", kUiMsgError);
-    return 0;
+    return false;
   }
+  for (int i = from; i <= to; ++i) competitions.push_back(rt::guiGetItemData(s.iFrom, i));
+  return true;
+}
+
+int wkerglisteExport(std::int64_t kind) {
+  if (kind != kExpPdf && kind != kExpPrinter) return 0;
+  std::int64_t meet = -1;
   std::vector<std::int64_t> competitions;
-  for (int i = from; i <= to; ++i) competitions.push_back(rt::guiGetItemData(g(COM_WKVON), i));
+  if (!wkerglisteSourceChosen(source(), meet, competitions)) return 0;
   std::vector<WKPLATZ_ROUND> rounds;
   sysStatus("Ergebnisliste wird exportiert...", -1);
   if (!wkerglisteRead(meet, competitions, rounds)) return 0;
@@ -84,18 +118,7 @@ int wkerglisteExport(std::int64_t kind) {
 
 void wkerglisteHookUiDefinition() {
   uiContainerBegin("WKERGLISTE", "Ergebnisliste", 2);
-  dlgFrame("", "Datenquelle");
-  dlgGridBox(2, "item:2");
-  label("Veranstaltung:");
-  dlgGadget("combobox", "#COM_WKERGLISTE_VERANSTALTUNG");
-  label("Wettkampf: von:");
-  dlgHBox("no");
-  dlgGadget("combobox", "#COM_WKERGLISTE_WKVON", "", "", 200);
-  dlgGadget("text", "", "bis:");
-  dlgGadget("combobox", "#COM_WKERGLISTE_WKBIS", "", "", 200);
-  dlgClose();
-  dlgClose();  // grid
-  dlgClose();  // frame
+  wkerglisteSourceFrame("#COM_WKERGLISTE_VERANSTALTUNG", "#COM_WKERGLISTE_WKVON", "#COM_WKERGLISTE_WKBIS");
   dlgEmpty();
   dlgHBox("no");
   dlgGadget("button", "#BUT_WKERGLISTE_OK", "Ausgeben", "#KX_Button_Default", -1, 20);
@@ -110,17 +133,10 @@ void wkerglisteUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
   switch (uiEventAction(event)) {
     case UiAction::Opened:
-      if (gadget != g(CON)) break;
-      {
-        // Both are asked every time, so that each remembers this opening.
-        const bool meets = uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1;
-        const bool competitions = uiDataChangeCheck(g(COM_WKVON), "db.wk.wettkampf") == 1;
-        if (meets) wkpickFillMeets(g(COM_VERANSTALTUNG));
-        if (meets || competitions) fillCompetitions();
-      }
+      if (gadget == g(CON)) wkerglisteSourceOpened(source());
       break;
     case UiAction::Change:
-      if (gadget == g(COM_VERANSTALTUNG)) fillCompetitions();
+      if (gadget == g(COM_VERANSTALTUNG)) wkerglisteSourceFill(source());
       break;
     case UiAction::Click:
       if (gadget == g(BUT_OK)) {

@@ -9,7 +9,7 @@
 #include "app/module.h"
 #include "app/prefs.h"
 #include "app/sys.h"
-#include "meet/wkpick_page.h"
+#include "meet/wkergliste_page.h"
 #include "meet/wkukdexp.h"
 #include "meet/wkurkunde.h"
 #include "print/exp.h"
@@ -70,10 +70,8 @@ void tell(const std::string& text, std::int64_t kind = kUiMsgError) {
   uiMessageShow(text, "", kind, 0, 1, "OK");
 }
 
-void fillCompetitions() {
-  wkpickFillCompetitions({g(COM_WKVON), g(COM_WKBIS)}, g(COM_VERANSTALTUNG));
-  const std::int64_t last = rt::guiCountItems(g(COM_WKBIS)) - 1;
-  if (last >= 0) rt::guiSetState(g(COM_WKBIS), last);
+WKERGLISTE_SOURCE source() {
+  return {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS)};
 }
 
 // A bound of the place range: empty is the open bound; otherwise a whole number from 1.
@@ -107,24 +105,8 @@ void wkukdexpFillTemplates() {
 }
 
 int wkukdexpExport() {
-  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
-  if (meet < 0) {
-    tell("Bitte wählen Sie eine Veranstaltung aus.", kUiMsgInfo);
-    return 0;
-  }
-  const int from = static_cast<int>(rt::guiGetState(g(COM_WKVON)));
-  const int to = static_cast<int>(rt::guiGetState(g(COM_WKBIS)));
-  if (from < 0 || to < 0) {
-    tell("Die Veranstaltung hat keine Wettkämpfe.", kUiMsgInfo);
-    return 0;
-  }
-  if (from > to) {
-    tell("Der Wettkampf \"von\" liegt hinter dem Wettkampf \"bis\".");
-    return 0;
-  }
   WKUKDEXP_AUFTRAG a;
-  a.iMeet = meet;
-  for (int i = from; i <= to; ++i) a.Wettkaempfe.push_back(rt::guiGetItemData(g(COM_WKVON), i));
+  if (!wkerglisteSourceChosen(source(), a.iMeet, a.Wettkaempfe)) return 0;
   const std::optional<std::int64_t> platzVon = bound(STR_PLATZVON, 1, "von");
   if (!platzVon) return 0;
   const std::optional<std::int64_t> platzBis = bound(STR_PLATZBIS, 0, "bis");
@@ -183,18 +165,7 @@ int wkukdexpExport() {
 
 void wkukdexpHookUiDefinition() {
   uiContainerBegin("WKUKDEXP", "Urkundendruck", 2);
-  dlgFrame("", "Datenquelle");
-  dlgGridBox(2, "item:2");
-  label("Veranstaltung:");
-  dlgGadget("combobox", "#COM_WKUKDEXP_VERANSTALTUNG");
-  label("Wettkampf: von:");
-  dlgHBox("no");
-  dlgGadget("combobox", "#COM_WKUKDEXP_WKVON", "", "", 200);
-  dlgGadget("text", "", "bis:");
-  dlgGadget("combobox", "#COM_WKUKDEXP_WKBIS", "", "", 200);
-  dlgClose();
-  dlgClose();  // grid
-  dlgClose();  // frame
+  wkerglisteSourceFrame("#COM_WKUKDEXP_VERANSTALTUNG", "#COM_WKUKDEXP_WKVON", "#COM_WKUKDEXP_WKBIS");
   dlgFrame("", "Optionen");
   dlgGridBox(2, "item:2");
   label("Urkundenvorlage:");
@@ -233,20 +204,14 @@ void wkukdexpUiEvents(UI_EVENT* event) {
   switch (uiEventAction(event)) {
     case UiAction::Opened:
       if (gadget != g(CON)) break;
-      {
-        // Both are asked every time, so that each remembers this opening.
-        const bool meets = uiDataChangeCheck(g(COM_VERANSTALTUNG), "db.wk.veranstaltung") == 1;
-        const bool competitions = uiDataChangeCheck(g(COM_WKVON), "db.wk.wettkampf") == 1;
-        if (meets) wkpickFillMeets(g(COM_VERANSTALTUNG));
-        if (meets || competitions) fillCompetitions();
-      }
+      wkerglisteSourceOpened(source());
       if (trimmed(rt::guiGetText(g(STR_ORT))).empty())
         rt::guiSetText(g(STR_ORT), prefsStr("Standard-Verzeichnis"));
       // Templates may have come or gone on the templates page meanwhile.
       wkukdexpFillTemplates();
       break;
     case UiAction::Change:
-      if (gadget == g(COM_VERANSTALTUNG)) fillCompetitions();
+      if (gadget == g(COM_VERANSTALTUNG)) wkerglisteSourceFill(source());
       break;
     case UiAction::Click:
       if (gadget == g(BUT_ORT)) {

@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <string_view>
 #include <tuple>
+#include <vector>
 
 #include "app/misc.h"
 #include "exchange/defread.h"
@@ -175,7 +178,11 @@ std::int64_t legAt(std::int64_t distance, std::int64_t legLength, std::int64_t s
 
 class Writer {
  public:
-  Writer(const XM_RESULTS& r, DSV_DATA& data, bool clubList) : r_(r), data_(data), clubList_(clubList) {
+  Writer(const XM_RESULTS& r, DSV_DATA& data, bool clubList)
+      : r_(r),
+        data_(data),
+        clubList_(clubList),
+        definition_(dsvGetDefinition(7, clubList ? "Vereinsergebnisliste" : "Wettkampfergebnisliste")) {
     for (const XM_RESULT_CLUB& c : r.Clubs)
       for (const XM_RESULT_ATHLETE& a : c.Athletes) athletes_.emplace(a.iId, &a);
     for (std::size_t i = 0; i < r.Meet.Events.size(); ++i) {
@@ -281,24 +288,19 @@ class Writer {
     std::stable_sort(lines.begin(), lines.end(),
                      [](const Line& x, const Line& y) { return std::tie(x.group, x.order) < std::tie(y.group, y.order); });
     for (const Line& l : lines) {
+      Record line(*this, l.athlete ? "pnergebnis" : "stergebnis");
+      resultHead(line, *l.result, *l.place);
       if (l.athlete) {
-        add("pnergebnis");
-        resultHead("pnergebnis", *l.result, *l.place);
-        person("pnergebnis", *l.athlete);
-        set("pnergebnis", "verein", l.club->zName);
-        set("pnergebnis", "kennzahl", num(l.club->iKennzahl));
-        set("pnergebnis", "zeit", swimTime(l.result->iZeit));
-        set("pnergebnis", "bemerkung", l.result->zBemerkung);
+        person(line, *l.athlete);
       } else {
-        add("stergebnis");
-        resultHead("stergebnis", *l.result, *l.place);
-        set("stergebnis", "nr", num(l.relay->iNr));
-        set("stergebnis", "stafid", num(l.relay->iId));
-        set("stergebnis", "verein", l.club->zName);
-        set("stergebnis", "kennzahl", num(l.club->iKennzahl));
-        set("stergebnis", "zeit", swimTime(l.result->iZeit));
-        set("stergebnis", "bemerkung", l.result->zBemerkung);
+        line.set("nr", num(l.relay->iNr));
+        line.set("stafid", num(l.relay->iId));
       }
+      line.set("verein", l.club->zName);
+      line.set("kennzahl", num(l.club->iKennzahl));
+      line.set("zeit", swimTime(l.result->iZeit));
+      line.set("bemerkung", l.result->zBemerkung);
+      line.append();
     }
     for (const XM_RESULT_CLUB& c : r_.Clubs) details(c);
   }
@@ -307,15 +309,17 @@ class Writer {
   void clubResults(const XM_RESULT_CLUB& c) {
     for (const XM_RESULT_ATHLETE& a : c.Athletes) {
       if (a.Results.empty()) continue;
-      add("person");
-      person("person", a);
+      Record line(*this, "person");
+      person(line, a);
+      line.append();
       for (const XM_RESULT& e : a.Results)
         for (const XM_RESULT_PLACE& p : e.Places) {
-          add("personenergebnis");
-          set("personenergebnis", "persid", num(a.iId));
-          resultHead("personenergebnis", e, p);
-          set("personenergebnis", "zeit", swimTime(e.iZeit));
-          set("personenergebnis", "bemerkung", e.zBemerkung);
+          Record result(*this, "personenergebnis");
+          result.set("persid", num(a.iId));
+          resultHead(result, e, p);
+          result.set("zeit", swimTime(e.iZeit));
+          result.set("bemerkung", e.zBemerkung);
+          result.append();
         }
     }
     for (const XM_RESULT_RELAY& t : c.Relays) {
@@ -325,11 +329,12 @@ class Writer {
       xmDsvSetAges(data_, "staffel", t.Ages, r_.Meet.Sessions.empty() ? 0 : r_.Meet.Sessions.front().iDatum / 10000);
       for (const XM_RESULT& e : t.Results)
         for (const XM_RESULT_PLACE& p : e.Places) {
-          add("staffelergebnis");
-          set("staffelergebnis", "stafid", num(t.iId));
-          resultHead("staffelergebnis", e, p);
-          set("staffelergebnis", "zeit", swimTime(e.iZeit));
-          set("staffelergebnis", "bemerkung", e.zBemerkung);
+          Record result(*this, "staffelergebnis");
+          result.set("stafid", num(t.iId));
+          resultHead(result, e, p);
+          result.set("zeit", swimTime(e.iZeit));
+          result.set("bemerkung", e.zBemerkung);
+          result.append();
         }
     }
     details(c);
@@ -357,78 +362,132 @@ class Writer {
     return it == groups_.end() ? groups_.size() : it->second;
   }
 
-  void resultHead(const char* element, const XM_RESULT& e, const XM_RESULT_PLACE& p) {
-    set(element, "wknr", num(e.iWkNr));
-    set(element, "wkart", dsv(convRound, e.eRound));
-    set(element, "wertid", num(p.iWertId));
-    set(element, "platz", num(p.iPlatz));
-    set(element, "nichtwertung", statusCode(e.eStatus));
+  // One line of the many (results, splits, swimmers): its values gathered by the position of their
+  // attributes and stored at once, as the reader stores a line; set by name one after the other,
+  // each value would copy the values before it.
+  class Record {
+   public:
+    Record(Writer& w, const char* element) : data_(w.data_), element_(element), def_(w.definition(element)) {
+      if (def_)
+        values_.resize(def_->Attribute.size());
+      else
+        dsvAddRecord(data_, element);
+    }
+    void set(std::string_view attribute, std::string value) {
+      if (!def_) {
+        dsvSetValue(data_, element_, -1, std::string(attribute), value);
+        return;
+      }
+      // A name the element does not have is not written, as with a value set by name.
+      for (std::size_t i = 0; i < values_.size(); ++i)
+        if (def_->Attribute[i].zName == attribute) {
+          values_[i] = std::move(value);
+          return;
+        }
+    }
+    // Appends the line to its element's records and makes it the current one.
+    void append() {
+      if (!def_) return;
+      const std::vector<std::string_view> views(values_.begin(), values_.end());
+      DSV_ELEMENT_DATA& records = data_.mElemente[element_];
+      records.Datensaetze.push_back(DSV_RECORD::packed(*def_, views));
+      records.iAktuell = static_cast<int>(records.Datensaetze.size()) - 1;
+    }
+
+   private:
+    DSV_DATA& data_;
+    const char* element_;
+    const DSV_ELEMENT_DEF* def_;
+    std::vector<std::string> values_;
+  };
+
+  const DSV_ELEMENT_DEF* definition(std::string_view element) const {
+    if (definition_)
+      for (const DSV_ELEMENT_DEF& e : definition_->Elemente)
+        if (e.zName == element) return &e;
+    return nullptr;
   }
 
-  void person(const char* element, const XM_RESULT_ATHLETE& a) {
-    set(element, "name", personName(a));
-    set(element, "dsvid", num(xmLeadingInteger(a.zLizenz)));
-    if (std::string(element) != "staffelperson") set(element, "persid", num(a.iId));
-    set(element, "geschlecht", personGender(a.eGender));
-    set(element, "jg", num(a.iGeburt / 10000));
-    set(element, "nat1", nation(a.zNation1));
-    set(element, "nat2", nation(a.zNation2));
-    set(element, "nat3", nation(a.zNation3));
+  static void resultHead(Record& line, const XM_RESULT& e, const XM_RESULT_PLACE& p) {
+    line.set("wknr", num(e.iWkNr));
+    line.set("wkart", dsv(convRound, e.eRound));
+    line.set("wertid", num(p.iWertId));
+    line.set("platz", num(p.iPlatz));
+    line.set("nichtwertung", statusCode(e.eStatus));
+  }
+
+  // A relay's swimmer goes without the person's number.
+  static void person(Record& line, const XM_RESULT_ATHLETE& a, bool withNumber = true) {
+    line.set("name", personName(a));
+    line.set("dsvid", num(xmLeadingInteger(a.zLizenz)));
+    if (withNumber) line.set("persid", num(a.iId));
+    line.set("geschlecht", personGender(a.eGender));
+    line.set("jg", num(a.iGeburt / 10000));
+    line.set("nat1", nation(a.zNation1));
+    line.set("nat2", nation(a.zNation2));
+    line.set("nat3", nation(a.zNation3));
   }
 
   // Splits, reaction times and relay swimmers of the club's results: one set per result.
   void details(const XM_RESULT_CLUB& c) {
     for (const XM_RESULT_ATHLETE& a : c.Athletes)
       for (const XM_RESULT& e : a.Results) {
+        const std::string wknr = num(e.iWkNr), wkart = dsv(convRound, e.eRound), persid = num(a.iId);
         for (const XM_SPLIT& s : e.Splits) {
-          add("pnzwischenzeit");
-          set("pnzwischenzeit", "persid", num(a.iId));
-          set("pnzwischenzeit", "wknr", num(e.iWkNr));
-          set("pnzwischenzeit", "wkart", dsv(convRound, e.eRound));
-          set("pnzwischenzeit", "distanz", num(s.iDistanz));
-          set("pnzwischenzeit", "zeit", swimTime(s.iZeit));
+          Record line(*this, "pnzwischenzeit");
+          line.set("persid", persid);
+          line.set("wknr", wknr);
+          line.set("wkart", wkart);
+          line.set("distanz", num(s.iDistanz));
+          line.set("zeit", swimTime(s.iZeit));
+          line.append();
         }
         if (e.bReaktion) {
-          add("pnreaktion");
-          set("pnreaktion", "persid", num(a.iId));
-          set("pnreaktion", "wknr", num(e.iWkNr));
-          set("pnreaktion", "wkart", dsv(convRound, e.eRound));
-          set("pnreaktion", "art", e.iReaktion < 0 ? "-" : "+");
-          set("pnreaktion", "zeit", swimTime(std::abs(e.iReaktion)));
+          Record line(*this, "pnreaktion");
+          line.set("persid", persid);
+          line.set("wknr", wknr);
+          line.set("wkart", wkart);
+          line.set("art", e.iReaktion < 0 ? "-" : "+");
+          line.set("zeit", swimTime(std::abs(e.iReaktion)));
+          line.append();
         }
       }
     for (const XM_RESULT_RELAY& t : c.Relays)
       for (const XM_RESULT& e : t.Results) {
         const XM_EVENT* w = event(e);
         const std::int64_t leg = w ? w->iDistanz : 0, swimmers = w ? w->iAnz : 1;
+        const std::string stafid = num(t.iId), wknr = num(e.iWkNr), wkart = dsv(convRound, e.eRound);
         for (const XM_RESULT_LEG& l : e.Legs) {
           auto it = athletes_.find(l.iAthlete);
           if (it == athletes_.end()) continue;
-          add("staffelperson");
-          set("staffelperson", "stafid", num(t.iId));
-          set("staffelperson", "wknr", num(e.iWkNr));
-          set("staffelperson", "wkart", dsv(convRound, e.eRound));
-          person("staffelperson", *it->second);
-          set("staffelperson", "startnr", num(l.iPosition));
+          Record line(*this, "staffelperson");
+          line.set("stafid", stafid);
+          line.set("wknr", wknr);
+          line.set("wkart", wkart);
+          person(line, *it->second, false);
+          line.set("startnr", num(l.iPosition));
+          line.append();
         }
         for (const XM_SPLIT& s : e.Splits) {
-          add("stzwischenzeit");
-          set("stzwischenzeit", "stafid", num(t.iId));
-          set("stzwischenzeit", "wknr", num(e.iWkNr));
-          set("stzwischenzeit", "wkart", dsv(convRound, e.eRound));
-          set("stzwischenzeit", "startnr", num(legAt(s.iDistanz, leg, swimmers)));
-          set("stzwischenzeit", "distanz", num(s.iDistanz));
-          set("stzwischenzeit", "zeit", swimTime(s.iZeit));
+          Record line(*this, "stzwischenzeit");
+          line.set("stafid", stafid);
+          line.set("wknr", wknr);
+          line.set("wkart", wkart);
+          line.set("startnr", num(legAt(s.iDistanz, leg, swimmers)));
+          line.set("distanz", num(s.iDistanz));
+          line.set("zeit", swimTime(s.iZeit));
+          line.append();
         }
         // The relay's reaction time is its first swimmer's.
         if (e.bReaktion) {
-          add("stabloese");
-          set("stabloese", "stafid", num(t.iId));
-          set("stabloese", "wknr", num(e.iWkNr));
-          set("stabloese", "wkart", dsv(convRound, e.eRound));
-          set("stabloese", "startnr", "1");
-          set("stabloese", "art", e.iReaktion < 0 ? "-" : "+");
-          set("stabloese", "zeit", swimTime(std::abs(e.iReaktion)));
+          Record line(*this, "stabloese");
+          line.set("stafid", stafid);
+          line.set("wknr", wknr);
+          line.set("wkart", wkart);
+          line.set("startnr", "1");
+          line.set("art", e.iReaktion < 0 ? "-" : "+");
+          line.set("zeit", swimTime(std::abs(e.iReaktion)));
+          line.append();
         }
       }
   }
@@ -441,6 +500,7 @@ class Writer {
   const XM_RESULTS& r_;
   DSV_DATA& data_;
   bool clubList_;
+  const DSV_DEFINITION* definition_;
   std::map<std::int64_t, const XM_RESULT_ATHLETE*> athletes_;
   std::map<std::pair<std::int64_t, int>, std::size_t> events_;
   std::map<std::int64_t, std::size_t> groups_;
