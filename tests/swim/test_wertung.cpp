@@ -49,10 +49,12 @@ TEST(Wertung, FormTextsReadBackToTheStoredBound) {
 }
 
 TEST(Wertung, ClassListsFollowCategoryAndSwimmers) {
-  EXPECT_EQ(wertungClassKind(0, 1), WERTUNG_JUGEND);
-  EXPECT_EQ(wertungClassKind(0, 4), WERTUNG_JUGEND);
-  EXPECT_EQ(wertungClassKind(1, 1), WERTUNG_MASTERS);
-  EXPECT_EQ(wertungClassKind(1, 4), WERTUNG_MASTERS_STAFFEL);
+  // Two swimmers are already a relay.
+  const std::array<std::int64_t, 3> kinds[] = {{0, 1, WERTUNG_JUGEND},  {0, 4, WERTUNG_JUGEND},
+                                               {1, 1, WERTUNG_MASTERS}, {1, 2, WERTUNG_MASTERS_STAFFEL},
+                                               {1, 4, WERTUNG_MASTERS_STAFFEL}};
+  for (const auto& [category, swimmers, kind] : kinds)
+    EXPECT_EQ(wertungClassKind(category, swimmers), kind) << category << " " << swimmers;
   for (std::int64_t other : {2, 3, 4, 5, 6}) EXPECT_EQ(wertungClassKind(other, 1), -1) << other;
 
   EXPECT_EQ(wertungClassItems(WERTUNG_JUGEND, 1),
