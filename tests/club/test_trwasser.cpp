@@ -86,6 +86,7 @@ TEST(TrwasserLine, NumbersBeyondTheirRulesAreRefused) {
       {"BZ2 1000x100m", miscNumberMessage("1000", kMiscNumberCount, "Wiederholungen")},
       // A share reads its last four digits.
       {"BZ2 100m 99999999999999999999%Fr", miscNumberMessage("9999", kMiscNumberPercent, "Anteil")},
+      {"BZ2 100m 1001%Fr", miscNumberMessage("1001", kMiscNumberPercent, "Anteil")},
   };
   for (const auto& [line, message] : cases) {
     TRWASSER_AUFGABE t;
@@ -122,6 +123,9 @@ TEST(TrwasserLine, QuirksOfTheGrammar) {
       {"BZ2 100m Hs", 100, 1, 0, "", "Ges=100"},
       {"BZ2 100m Hauptschwimmart 50%Arme", 100, 1, 0, "", "HS=100 Ar=50 Ges=50"},
       {"bZ8 2x25m 3min Str", 25, 2, 3, "", "Str=25"},
+      // The largest count and share their rules allow.
+      {"BZ2 999x100m", 100, 999, 0, "", "Ges=100"},
+      {"BZ2 100m 1000%Be", 100, 1, 0, "", "Be=1000 Ges=-900"},
   };
   for (const auto& c : cases) {
     TRWASSER_AUFGABE t;

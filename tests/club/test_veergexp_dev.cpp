@@ -4,6 +4,7 @@
 
 #include "club/veergexp.h"
 #include "club_test.h"
+#include "swim/normtab.h"
 #include "veergexp_test.h"
 
 using namespace veergexptest;
@@ -77,6 +78,34 @@ TEST_F(VeergexpDev, PerformanceDevelopmentCountsIndividualEventsOnly) {
   ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
   EXPECT_TRUE(athletes[0].mBestVorher.empty());
   EXPECT_EQ(athletes[0].mVeranstaltungen.size(), 2u);
+
+  // A meet on the first or last day of the period lies in it, and then not before it.
+  struct Period {
+    std::int64_t from, to;
+    std::size_t meets;
+    std::int64_t before;
+  } periods[] = {{20240301, 0, 1, 6000}, {20240302, 0, 0, 5700}, {20240101, 20240301, 1, 6000},
+                 {20240101, 20240229, 0, 6000}};
+  for (const Period& p : periods) {
+    o.iVon = p.from;
+    o.iBis = p.to;
+    ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+    EXPECT_EQ(athletes[0].mVeranstaltungen.size(), p.meets) << p.from << "-" << p.to;
+    EXPECT_EQ(athletes[0].mBestVorher.at("0-100"), p.before) << p.from << "-" << p.to;
+  }
+
+  // Qualifying values of the athlete born 5 May 2010: rows from or up to that day hold her, rows
+  // beside it and rows of the other gender do not.
+  normtabResetList();
+  PG_NORMTAB_TAB table;
+  table.Werte = {{20100505, 20100505, 6100, 0, 100, 0, 0}, {20100506, 20121231, 6200, 0, 50, 0, 0},
+                 {20000101, 20100504, 6300, 0, 200, 0, 0}, {20000101, 20121231, 6400, 1, 400, 0, 0}};
+  normtabList().push_back(table);
+  o.iNormtab = 0;
+  o.iBis = 0;
+  ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+  EXPECT_EQ(athletes[0].mNorm, (VEERGEXP_TIMES{{"0-100", 6100}}));
+  normtabResetList();
 }
 
 TEST_F(VeergexpDev, DistanceStatisticsChangesFastestAndKickNames) {
@@ -138,7 +167,9 @@ TEST_F(VeergexpDev, OverallSumIsAlwaysLast) {
   run(athlete(2, "Özdemir", "Ali", 20100505, 1, 1, 0));
   run(athlete(3, "Adam", "Udo", 20100505, 1, 1, 0));
   run({meet(1, "A", "Kiel", 20240101, 20240101, 25), event(1, 1, 1, 100, 3, 1), event(2, 1, 2, 50, 0, 1),
-       result(1, 1, 1, 6000, 1), result(2, 2, 1, 6100, 2), result(3, 3, 2, 3000, -1), result(4, 3, 1, 6200, 3)});
+       result(1, 1, 1, 6000, 1), result(2, 2, 1, 6100, 2), result(3, 3, 2, 3000, -1), result(4, 3, 1, 6200, 3),
+       // 50 and 200 m count as themselves, 400 m beyond 200
+       event(3, 1, 3, 200, 0, 1), event(4, 1, 4, 400, 0, 1), result(5, 1, 3, 13000, 1), result(6, 2, 4, 28000, 1)});
   VEERGEXP_GESAMT_OPTIONS o;
   o.bGruppe = true;
   o.iAuswahl = 0;
@@ -148,8 +179,9 @@ TEST_F(VeergexpDev, OverallSumIsAlwaysLast) {
   EXPECT_EQ(list[0].zName, "Adam");
   EXPECT_EQ(list.back().iJG, -1);
   EXPECT_EQ(list.back().iVeranstaltungen, 1);
-  EXPECT_EQ(list.back().iStarts, 4);
+  EXPECT_EQ(list.back().iStarts, 6);
   EXPECT_EQ(list[0].mPlatz.at("-1"), 1);
+  EXPECT_EQ(list.back().mStrecken, (VEERGEXP_TIMES{{"50", 1}, {"100", 3}, {"200", 1}, {">200", 1}}));
   CSVEXP_DEFINITION d;
   veergexpGesamtCsv(list, "/x.csv", d);
   EXPECT_EQ(d.Columns.size(), 44u);
