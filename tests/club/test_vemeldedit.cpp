@@ -468,6 +468,19 @@ TEST_F(VemeldeditRelayData, LineUpCandidatesFollowTheForm) {
   s.clear();
   ASSERT_EQ(vemeldeditQueryRelayCandidates(0, 5, 0, 0, 0, 2, s), 1);
   EXPECT_EQ(s.size(), 6u);
+  // Birth years on the team's bounds belong to it, a year beside them does not (women born 2004 Berg,
+  // 2007 Alt, 2008 Kurz, 2010 Moos, 2012 Roth).
+  struct Years {
+    std::int64_t from, to;
+    std::vector<std::string> names;
+  } years[] = {{2010, 2010, {"Moos"}}, {2011, 0, {"Roth"}}, {0, 2007, {"Alt", "Berg"}}, {0, 2006, {"Berg"}}};
+  for (const Years& y : years) {
+    s.clear();
+    ASSERT_EQ(vemeldeditQueryRelayCandidates(0, 5, 0, y.from, y.to, 0, s), 1);
+    std::vector<std::string> found;
+    for (const auto& x : s) found.push_back(x.zName);
+    EXPECT_EQ(found, y.names) << y.from << "-" << y.to;
+  }
 }
 
 TEST_F(VemeldeditRelayData, PortalEntriesOnlyForAthletesAndIndividualEventsOfTheMeet) {
