@@ -43,4 +43,10 @@ TEST_F(TrdokuTest, UnitsOfAMonthFromItsFirstToItsLastDay) {
   }
 }
 
+// A unit's time of day: 0 is none; the first minute of the day is one.
+TEST(TrdokuTexts, TimeOfDay) {
+  const std::pair<std::int64_t, const char*> cases[] = {{0, ""}, {1, "00:01"}, {1800, "18:00"}, {2359, "23:59"}};
+  for (const auto& [time, text] : cases) EXPECT_EQ(trdokuTimeText(time), text) << time;
+}
+
 }  // namespace

@@ -49,6 +49,7 @@ TEST(TrwasserLine, ReadsEveryLineOfTheTable) {
       {"4x100m Fr", zone0.c_str(), 0, 4, 100, 0, "", "Fr=100 Ges=100", "Fr=1"},
       {"BZ9 4x100m Fr", zone0.c_str(), 0, 4, 100, 0, "", "Fr=100 Ges=100", "Fr=1"},
       {"BZ2 Fr", "Keine Gesamtmeteranzahl gefunden.", 2, 1, 0, 0, "", "", "Fr=1"},
+      {"BZ2 0m", "Keine Gesamtmeteranzahl gefunden.", 2, 1, 0, 0, "", "", ""},  // 0 m read as no total
       {"BZ2 100m 50%Fr", strokes.c_str(), 2, 1, 100, 0, "", "Fr=50 Ges=100", "Fr=0.5"},
       {"BZ2 100m 50%Ges", body.c_str(), 2, 1, 100, 0, "", "Ges=50", "Ges=0.5"},
       {"BZ2 4 x 100m", "", 2, 1, 100, 0, "", "Ges=100", ""},

@@ -4,6 +4,7 @@
 
 #include "club/veergexp.h"
 #include "club_test.h"
+#include "print/VecVi.h"
 #include "swim/normtab.h"
 #include "veergexp_test.h"
 
@@ -106,6 +107,46 @@ TEST_F(VeergexpDev, PerformanceDevelopmentCountsIndividualEventsOnly) {
   ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
   EXPECT_EQ(athletes[0].mNorm, (VEERGEXP_TIMES{{"0-100", 6100}}));
   normtabResetList();
+
+  // The improvement is green for a faster best time and for a first one, not for an equal or a
+  // slower one.
+  struct Change {
+    std::int64_t before, after;
+    const char* text;
+    bool green;
+  } changes[] = {{6000, 5700, "-5.3 %", true},
+                 {0, 5700, "100.0 %", true},
+                 {5700, 5700, "0.0 %", false},
+                 {5700, 6000, "5.0 %", false}};
+  for (const Change& c : changes) {
+    VEERGEXP_LENTW_SPORTLER a;
+    a.mBestVorher["0-100"] = c.before;
+    a.mBestNachher["0-100"] = c.after;
+    VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+    vecviBeginHeader(doc);
+    veergexpLentwIncreaseCell(a, "0-100", 20, doc);
+    ASSERT_EQ(doc->Header.Area.Elements.size(), 1u);
+    const VECVI_ELEMENT& e = doc->Header.Area.Elements[0];
+    EXPECT_EQ(e.zTextRaw.empty() ? e.zText : e.zTextRaw, c.text) << c.before << "/" << c.after;
+    EXPECT_EQ(e.iFill == 1, c.green) << c.before << "/" << c.after;
+    vecviFree(doc);
+  }
+
+  // The row of target times only for a target above 0.
+  ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+  for (const auto& [percent, shown] : {std::pair<std::int64_t, bool>{0, false}, std::pair<std::int64_t, bool>{1, true}}) {
+    o.iSteigerung = percent;
+    VECVI_DOCUMENT* doc = veergexpLentwDocument(o, athletes);
+    ASSERT_NE(doc, nullptr);
+    bool found = false;
+    for (const auto& section : doc->Sections)
+      for (const VECVI_AREA& block : section->Blocks)
+        for (const VECVI_ELEMENT& e : block.Elements)
+          found = found || (e.zTextRaw.empty() ? e.zText : e.zTextRaw) ==
+                               "Bestzeit bei weiteren " + std::to_string(percent) + "% Steigerung:";
+    EXPECT_EQ(found, shown) << percent;
+    vecviFree(doc);
+  }
 }
 
 TEST_F(VeergexpDev, DistanceStatisticsChangesFastestAndKickNames) {

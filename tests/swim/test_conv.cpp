@@ -246,8 +246,13 @@ TEST(ConvAmount, Table) {
 }
 
 TEST(ConvAmount, HugeAmountsSaturateInsteadOfWrapping) {
-  EXPECT_EQ(convAmount("99999999999999999999,99", 100, 4),
-            std::to_string(std::numeric_limits<std::int64_t>::max()));
+  const std::string largest = std::to_string(std::numeric_limits<std::int64_t>::max());
+  // The largest euros that still fit whole, with and without cents, and one euro more.
+  const std::pair<const char*, std::string> cases[] = {{"99999999999999999999,99", largest},
+                                                       {"92233720368547758", "9223372036854775800"},
+                                                       {"92233720368547758,07", largest},
+                                                       {"92233720368547759", largest}};
+  for (const auto& [text, cents] : cases) EXPECT_EQ(convAmount(text, 100, 4), cents) << text;
   EXPECT_EQ(convAmount("-99999999999999999999", 100, 4).substr(0, 1), "-");
 }
 
