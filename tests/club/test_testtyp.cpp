@@ -32,7 +32,8 @@ TEST_F(TesttypTest, InsertNeedsNameAndCountAndBindsTheName) {
   EXPECT_EQ(one.iAnz, 5);
   EXPECT_EQ(testtypQueryOne(9, one), 0);
   // The count's limits: 1 and 100 values are taken, 101 are not.
-  const std::tuple<const char*, std::int64_t, int> limits[] = {{"Einer", 1, 1}, {"Hundert", 100, 1}, {"Zu viele", 101, 0}};
+  const std::tuple<const char*, std::int64_t, int> limits[] = {
+      {"Einer", 1, 1}, {"Hundert", 100, 1}, {"Zu viele", 101, 0}};
   for (const auto& [name, anz, ok] : limits) EXPECT_EQ(testtypInsert(name, anz, TESTTYP_BAHNEN), ok) << anz;
   EXPECT_EQ(count(DB_CLUB, "testtyp"), 5);
 }

@@ -132,9 +132,33 @@ TEST_F(VeergexpDev, PerformanceDevelopmentCountsIndividualEventsOnly) {
     vecviFree(doc);
   }
 
+  // The reached share of the qualifying value: green from 100 % on, none without a value.
+  struct Share {
+    std::int64_t norm, best;
+    const char* text;
+    bool green;
+  } shares[] = {{6000, 6000, "100.0 %", true},
+                {6000, 5900, "101.7 %", true},
+                {6000, 6100, "98.4 %", false},
+                {0, 6000, "--", false}};
+  for (const Share& c : shares) {
+    VEERGEXP_LENTW_SPORTLER a;
+    a.mNorm["0-100"] = c.norm;
+    a.mBestZeitraum["0-100"] = c.best;
+    VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+    vecviBeginHeader(doc);
+    veergexpLentwPercentCell(a, "0-100", 20, doc);
+    ASSERT_EQ(doc->Header.Area.Elements.size(), 1u);
+    const VECVI_ELEMENT& e = doc->Header.Area.Elements[0];
+    EXPECT_EQ(e.zTextRaw.empty() ? e.zText : e.zTextRaw, c.text) << c.norm << "/" << c.best;
+    EXPECT_EQ(e.iFill == 1, c.green) << c.norm << "/" << c.best;
+    vecviFree(doc);
+  }
+
   // The row of target times only for a target above 0.
   ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
-  for (const auto& [percent, shown] : {std::pair<std::int64_t, bool>{0, false}, std::pair<std::int64_t, bool>{1, true}}) {
+  const std::pair<std::int64_t, bool> targets[] = {{0, false}, {1, true}};
+  for (const auto& [percent, shown] : targets) {
     o.iSteigerung = percent;
     VECVI_DOCUMENT* doc = veergexpLentwDocument(o, athletes);
     ASSERT_NE(doc, nullptr);

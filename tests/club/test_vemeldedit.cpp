@@ -2,6 +2,8 @@
 // of an athlete's entries, the meet's entry flag, the summary and the row snapshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "club/vemeldedit.h"
 #include "club/vestaffel.h"
 #include "club_test.h"
@@ -518,6 +520,16 @@ TEST_F(VemeldeditRelayData, OverviewOfASingleAthlete) {
   for (const auto& section : doc->Sections)
     for (const VECVI_ELEMENT& e : section->Header.Area.Elements) grey = grey || e.iFillColor == 0xFFDCDCDC;
   EXPECT_TRUE(grey);
+  // Her best time stands in its event; an event she may swim without a best time stays empty, it
+  // shows no time of 0.
+  std::vector<std::string> cells;
+  for (const auto& section : doc->Sections)
+    for (const VECVI_AREA& block : section->Blocks)
+      for (const VECVI_ELEMENT& e : block.Elements)
+        if (e.iType == VECVI_TEXT_CELL) cells.push_back(e.zTextRaw.empty() ? e.zText : e.zTextRaw);
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "1:05,43"), cells.end());
+  EXPECT_EQ(std::find(cells.begin(), cells.end(), "0:00,00"), cells.end());
+  EXPECT_GE(std::count(cells.begin(), cells.end(), ""), 1);
   vecviFree(doc);
   // A failing query after the document was begun leaves nothing behind.
   ve({"DROP TABLE bestzeit"});
