@@ -8,6 +8,7 @@
 #include "club/vepick.h"
 #include "club_test.h"
 #include "swim/normtab.h"
+#include "swim/zpunkte.h"
 #include "veergexp_test.h"
 
 using namespace veergexptest;
@@ -206,6 +207,18 @@ TEST_F(Veergexp, LaterRaceComparesWithTheFastestEarlierTimeAboveZero) {
   starts = gather(o);
   ASSERT_EQ(starts.size(), 3u);
   for (const VEERGEXP_VSTAT_START& s : starts) EXPECT_EQ(s.iVergleichszeit, 6400) << s.iWkNr;
+
+  // Points from a table that lacks 100 m: -1 for the timed starts, none at all for the one without time.
+  zpunkteResetList();
+  zpunkteRegisterMethods();
+  PG_ZPUNKTE_TAB& table = zpunkteAddTable();
+  table.iMaximal = 1000;
+  table.Werte.push_back({0, 0, 0, 0, 0, 0, 50, 0, 3000});
+  o.iZpunkte = table.iId;
+  starts = gather(o);
+  ASSERT_EQ(starts.size(), 3u);
+  for (const VEERGEXP_VSTAT_START& s : starts) EXPECT_EQ(s.iPunkte, s.iZeit > 0 ? -1 : 0) << s.iWkNr;
+  zpunkteResetList();
 }
 
 TEST_F(Veergexp, TwoOpenStartRightsListAResultAndItsSplitsOnce) {
