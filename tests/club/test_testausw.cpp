@@ -163,11 +163,13 @@ TEST(TestauswStats, DisplayAndChangeColours) {
   } cases[] = {{10.5f, 1, "10"},       {11.5f, 1, "12"}, {-3, 1, "-3"},       {150, 0, "0:01,50"},
                {-150, 0, "-0:01,50"}, {0, 0, "0:00,00"}, {6549.5f, 0, "1:05,50"}, {80, 1, "80"}};
   for (const Case& c : cases) EXPECT_EQ(testauswDisplay(c.v, c.typ), c.text) << c.v;
-  EXPECT_EQ(testauswDiffColor(150, 0), TESTAUSW_RED);
-  EXPECT_EQ(testauswDiffColor(-150, 0), TESTAUSW_GREEN);
-  EXPECT_EQ(testauswDiffColor(3, 1), TESTAUSW_GREEN);
-  EXPECT_EQ(testauswDiffColor(-3, 1), TESTAUSW_RED);
-  EXPECT_EQ(testauswDiffColor(0, 1), TESTAUSW_BLACK);
+  // Times (0) improve downwards, lengths and counts (1) upwards; no change is black for both.
+  struct Change {
+    float change;
+    std::int64_t typ, colour;
+  } changes[] = {{150, 0, TESTAUSW_RED}, {-150, 0, TESTAUSW_GREEN}, {0, 0, TESTAUSW_BLACK},
+                 {3, 1, TESTAUSW_GREEN},  {-3, 1, TESTAUSW_RED},     {0, 1, TESTAUSW_BLACK}};
+  for (const Change& c : changes) EXPECT_EQ(testauswDiffColor(c.change, c.typ), c.colour) << c.change << " " << c.typ;
 }
 
 TEST_F(TestauswTest, ReferencesLastBestAndTies) {
@@ -282,6 +284,28 @@ TEST_F(TestauswTest, PanelTimesLengthsAndCounts) {
   EXPECT_EQ(p.zDurch, "12.50");
   EXPECT_EQ(p.zDiff, "1");
   EXPECT_TRUE(p.zBezugL.empty());
+  // The sign of a change for each kind: lengths improve upwards, times downwards, an equal sum is
+  // neither; a set of the same day is no reference.
+  struct Sign {
+    int set, type, date;
+    std::initializer_list<int> values;
+    const char* total;
+    int sign;
+    const char* reference;
+  } signs[] = {
+      {5, 1, 20240301, {13, 13}, "1", 1, "Bezug: letzter Test (01.01.2024)"},
+      {6, 1, 20240401, {14, 12}, "0", 0, "Bezug: letzter Test (01.03.2024)"},
+      {7, 1, 20240401, {20, 20}, "14", 1, "Bezug: letzter Test (01.03.2024)"},
+      {8, 0, 20240501, {1950, 2000, 2050}, "0:00,00", 0, "Bezug: letzter Test (01.02.2024)"},
+  };
+  for (const Sign& c : signs) {
+    set(c.set, c.type, c.date);
+    values(c.set, 0, c.values);
+    ASSERT_EQ(testauswPanel(c.type, c.set, 0, p), 1) << c.set;
+    EXPECT_EQ(p.zGesamtL, c.total) << c.set;
+    EXPECT_EQ(p.iSignL, c.sign) << c.set;
+    EXPECT_EQ(p.zBezugL, c.reference) << c.set;
+  }
   // Ben's earlier test has two values, this one three: no reference at all.
   set(4, 0, 20240301);
   values(4, 1, {1, 2, 4});

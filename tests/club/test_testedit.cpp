@@ -32,6 +32,9 @@ TEST_F(TesteditTest, ParseByKind) {
       {"12,", 0, 0, 0, ""},
       {"1:05,3", 0, 1, 6530, "1:05,30"},
       {"12", 1, 1, 12, "12"},
+      {"0", 1, 1, 0, "0"},  // the limits of a count of lengths
+      {"9999", 1, 1, 9999, "9999"},
+      {"10000", 1, 0, 0, ""},
       {" -3 ", 1, 0, 0, ""},  // a count of lengths is never below 0
       {"12abc", 1, 0, 0, ""},
       {"abc", 1, 0, 0, ""},

@@ -1,5 +1,7 @@
 // Test types without the page: inserting (bound names, no type without name or count), the list
 // order and the cascade delete of sets and values.
+#include <tuple>
+
 #include "club/testtyp.h"
 #include "verein_test.h"
 
@@ -29,6 +31,11 @@ TEST_F(TesttypTest, InsertNeedsNameAndCountAndBindsTheName) {
   EXPECT_EQ(testtypQueryOne(0, one), 1);
   EXPECT_EQ(one.iAnz, 5);
   EXPECT_EQ(testtypQueryOne(9, one), 0);
+  // The count's limits: 1 and 100 values are taken, 101 are not.
+  const std::tuple<const char*, std::int64_t, int> limits[] = {
+      {"Einer", 1, 1}, {"Hundert", 100, 1}, {"Zu viele", 101, 0}};
+  for (const auto& [name, anz, ok] : limits) EXPECT_EQ(testtypInsert(name, anz, TESTTYP_BAHNEN), ok) << anz;
+  EXPECT_EQ(count(DB_CLUB, "testtyp"), 5);
 }
 
 TEST_F(TesttypTest, DeleteTakesSetsAndValuesOfThatTypeOnly) {

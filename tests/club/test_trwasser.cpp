@@ -49,6 +49,7 @@ TEST(TrwasserLine, ReadsEveryLineOfTheTable) {
       {"4x100m Fr", zone0.c_str(), 0, 4, 100, 0, "", "Fr=100 Ges=100", "Fr=1"},
       {"BZ9 4x100m Fr", zone0.c_str(), 0, 4, 100, 0, "", "Fr=100 Ges=100", "Fr=1"},
       {"BZ2 Fr", "Keine Gesamtmeteranzahl gefunden.", 2, 1, 0, 0, "", "", "Fr=1"},
+      {"BZ2 0m", "Keine Gesamtmeteranzahl gefunden.", 2, 1, 0, 0, "", "", ""},  // 0 m read as no total
       {"BZ2 100m 50%Fr", strokes.c_str(), 2, 1, 100, 0, "", "Fr=50 Ges=100", "Fr=0.5"},
       {"BZ2 100m 50%Ges", body.c_str(), 2, 1, 100, 0, "", "Ges=50", "Ges=0.5"},
       {"BZ2 4 x 100m", "", 2, 1, 100, 0, "", "Ges=100", ""},
@@ -86,6 +87,7 @@ TEST(TrwasserLine, NumbersBeyondTheirRulesAreRefused) {
       {"BZ2 1000x100m", miscNumberMessage("1000", kMiscNumberCount, "Wiederholungen")},
       // A share reads its last four digits.
       {"BZ2 100m 99999999999999999999%Fr", miscNumberMessage("9999", kMiscNumberPercent, "Anteil")},
+      {"BZ2 100m 1001%Fr", miscNumberMessage("1001", kMiscNumberPercent, "Anteil")},
   };
   for (const auto& [line, message] : cases) {
     TRWASSER_AUFGABE t;
@@ -122,6 +124,9 @@ TEST(TrwasserLine, QuirksOfTheGrammar) {
       {"BZ2 100m Hs", 100, 1, 0, "", "Ges=100"},
       {"BZ2 100m Hauptschwimmart 50%Arme", 100, 1, 0, "", "HS=100 Ar=50 Ges=50"},
       {"bZ8 2x25m 3min Str", 25, 2, 3, "", "Str=25"},
+      // The largest count and share their rules allow.
+      {"BZ2 999x100m", 100, 999, 0, "", "Ges=100"},
+      {"BZ2 100m 1000%Be", 100, 1, 0, "", "Be=1000 Ges=-900"},
   };
   for (const auto& c : cases) {
     TRWASSER_AUFGABE t;

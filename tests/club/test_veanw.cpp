@@ -27,12 +27,17 @@ class VeanwTest : public VereinTest {
 TEST_F(VeanwTest, DaysOfTheMonth) {
   struct Case {
     int year, month, days;
-  } cases[] = {{2024, 2, 29}, {2100, 2, 28}, {2000, 2, 29}, {2023, 2, 28}, {2024, 4, 30}, {2024, 12, 31}};
+    const char* name;
+  } cases[] = {{2024, 2, 29, "Februar"}, {2100, 2, 28, "Februar"}, {2000, 2, 29, "Februar"},
+               {2023, 2, 28, "Februar"}, {2024, 4, 30, "April"},    {2024, 12, 31, "Dezember"},
+               {2024, 1, 31, "Januar"}};
   for (const Case& c : cases) {
     EXPECT_EQ(veanwDaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
+    EXPECT_EQ(veanwMonthName(c.month), c.name) << c.month;
     const std::vector<VEANW_DAY> days = veanwDays(VEANW_MONAT, c.year, c.month, -1, 0);
     EXPECT_EQ(static_cast<int>(days.size()), c.days) << c.year << "-" << c.month;
   }
+  for (int beside : {0, 13}) EXPECT_EQ(veanwMonthName(beside), "") << beside;
   // 1 February 2024 was a Thursday.
   const std::vector<VEANW_DAY> feb = veanwDays(VEANW_MONAT, 2024, 2, -1, 0);
   EXPECT_EQ(feb[0].iWeekday, 4);
@@ -102,6 +107,10 @@ TEST_F(VeanwTest, CoachesLineListsOpenAssignments) {
   ASSERT_EQ(veanwCoaches(5, 20250615, line), 1);
   EXPECT_EQ(line, "Berg, Dora; Zander, Carl");
   ASSERT_EQ(veanwCoaches(6, 20250615, line), 1);
+  EXPECT_EQ(line, "Adam, Eva");
+  // An assignment that ends today still holds today.
+  ve({"INSERT INTO trainerfuergruppe (id, gruppe, trainer, von, bis) VALUES (5, 7, 2, 20200101, 20250615)"});
+  ASSERT_EQ(veanwCoaches(7, 20250615, line), 1);
   EXPECT_EQ(line, "Adam, Eva");
 }
 

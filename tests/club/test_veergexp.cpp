@@ -2,10 +2,13 @@
 // CSV.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "club/veergexp.h"
 #include "club/vepick.h"
 #include "club_test.h"
 #include "swim/normtab.h"
+#include "swim/zpunkte.h"
 #include "veergexp_test.h"
 
 using namespace veergexptest;
@@ -204,6 +207,18 @@ TEST_F(Veergexp, LaterRaceComparesWithTheFastestEarlierTimeAboveZero) {
   starts = gather(o);
   ASSERT_EQ(starts.size(), 3u);
   for (const VEERGEXP_VSTAT_START& s : starts) EXPECT_EQ(s.iVergleichszeit, 6400) << s.iWkNr;
+
+  // Points from a table that lacks 100 m: -1 for the timed starts, none at all for the one without time.
+  zpunkteResetList();
+  zpunkteRegisterMethods();
+  PG_ZPUNKTE_TAB& table = zpunkteAddTable();
+  table.iMaximal = 1000;
+  table.Werte.push_back({0, 0, 0, 0, 0, 0, 50, 0, 3000});
+  o.iZpunkte = table.iId;
+  starts = gather(o);
+  ASSERT_EQ(starts.size(), 3u);
+  for (const VEERGEXP_VSTAT_START& s : starts) EXPECT_EQ(s.iPunkte, s.iZeit > 0 ? -1 : 0) << s.iWkNr;
+  zpunkteResetList();
 }
 
 TEST_F(Veergexp, TwoOpenStartRightsListAResultAndItsSplitsOnce) {
@@ -245,6 +260,12 @@ TEST_F(Veergexp, SeasonBestIncludesTheFirstOfAugust) {
   ASSERT_EQ(starts.size(), 1u);
   EXPECT_EQ(starts[0].iVergleichszeit, 6000);
   EXPECT_EQ(starts[0].iSaisonbestzeit, 6200);
+  // Another meet of the same day is no earlier one, for either comparison.
+  run({meet(4, "Zugleich", "Kiel", 20241001, 20241001, 25), event(4, 4, 1, 100, 0, 0), result(4, 1, 4, 5900, 1)});
+  starts = gather(o);
+  ASSERT_EQ(starts.size(), 1u);
+  EXPECT_EQ(starts[0].iVergleichszeit, 6000);
+  EXPECT_EQ(starts[0].iSaisonbestzeit, 6200);
 }
 
 TEST_F(Veergexp, ClubBestOnlyWithAClub) {
@@ -264,6 +285,16 @@ TEST_F(Veergexp, ClubBestOnlyWithAClub) {
   EXPECT_EQ(starts[0].iVereinsbestzeit, 5900);
   veergexpCompareStart(starts[0], o);
   EXPECT_EQ(starts[0].zMarkierung, "1. Platz| PB SB   ");
+  // Kim's 5900 of 20 January counts for the club while her start right holds that day.
+  const std::tuple<int, int, std::int64_t> rights[] = {
+      {0, 20240120, 5900}, {0, 20240119, 0}, {20240120, 0, 5900}, {20240121, 0, 0}};
+  for (const auto& [from, to, best] : rights) {
+    run({"UPDATE startrecht SET datumvon = " + std::to_string(from) + ", datumbis = " + std::to_string(to) +
+         " WHERE id = 2"});
+    starts = gather(o);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].iVereinsbestzeit, best) << from << "-" << to;
+  }
 }
 
 TEST_F(Veergexp, CompareStatusesEqualTimesAndQualifyingValues) {
@@ -278,6 +309,18 @@ TEST_F(Veergexp, CompareStatusesEqualTimesAndQualifyingValues) {
   EXPECT_EQ(s.zVergleich, "");
   EXPECT_EQ(s.iBestleistung, 0);
   EXPECT_EQ(s.iNichtGewertet, 1);
+  // The first and last status, and place 0 beside them, which is no status.
+  const std::tuple<std::int64_t, const char*, std::int64_t> statuses[] = {
+      {-1, "ds.", 1}, {-5, "zu.", 1}, {0, "0. Platz| PB", 0}};
+  for (const auto& [place, mark, notCounted] : statuses) {
+    s = {};
+    s.iPlatz = place;
+    s.iZeit = 5000;
+    s.iVergleichszeit = 6000;
+    veergexpCompareStart(s, o);
+    EXPECT_EQ(s.zMarkierung, mark) << place;
+    EXPECT_EQ(s.iNichtGewertet, notCounted) << place;
+  }
 
   s = {};
   s.iPlatz = 2;
@@ -307,6 +350,17 @@ TEST_F(Veergexp, CompareStatusesEqualTimesAndQualifyingValues) {
   EXPECT_EQ(s.zVergleich,
             "(Pers. Bestleistung: keine Vergleichszeit)\nLandeskader: + 0:00,00 (100,0 %)\nLandeskader: - 0:00,00 "
             "(100,0 %)");
+  // A row holds the athlete born 5 May 2010 from that day and up to that day, not one day beside.
+  struct Born {
+    std::int64_t from, to;
+    bool held;
+  } born[] = {{20100505, 20100505, true}, {20100506, 20121231, false}, {20000101, 20100504, false}};
+  for (const Born& b : born) {
+    normtabList()[0].Werte = {{b.from, b.to, 6000, 0, 100, 0, 1}};
+    s.zVergleich.clear();
+    veergexpCompareStart(s, o);
+    EXPECT_EQ(s.zVergleich.find("Landeskader") != std::string::npos, b.held) << b.from << "-" << b.to;
+  }
   normtabResetList();
 }
 

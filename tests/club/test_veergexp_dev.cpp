@@ -4,6 +4,8 @@
 
 #include "club/veergexp.h"
 #include "club_test.h"
+#include "print/VecVi.h"
+#include "swim/normtab.h"
 #include "veergexp_test.h"
 
 using namespace veergexptest;
@@ -77,6 +79,98 @@ TEST_F(VeergexpDev, PerformanceDevelopmentCountsIndividualEventsOnly) {
   ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
   EXPECT_TRUE(athletes[0].mBestVorher.empty());
   EXPECT_EQ(athletes[0].mVeranstaltungen.size(), 2u);
+
+  // A meet on the first or last day of the period lies in it, and then not before it.
+  struct Period {
+    std::int64_t from, to;
+    std::size_t meets;
+    std::int64_t before;
+  } periods[] = {{20240301, 0, 1, 6000}, {20240302, 0, 0, 5700}, {20240101, 20240301, 1, 6000},
+                 {20240101, 20240229, 0, 6000}};
+  for (const Period& p : periods) {
+    o.iVon = p.from;
+    o.iBis = p.to;
+    ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+    EXPECT_EQ(athletes[0].mVeranstaltungen.size(), p.meets) << p.from << "-" << p.to;
+    EXPECT_EQ(athletes[0].mBestVorher.at("0-100"), p.before) << p.from << "-" << p.to;
+  }
+
+  // Qualifying values of the athlete born 5 May 2010: rows from or up to that day hold her, rows
+  // beside it and rows of the other gender do not.
+  normtabResetList();
+  PG_NORMTAB_TAB table;
+  table.Werte = {{20100505, 20100505, 6100, 0, 100, 0, 0}, {20100506, 20121231, 6200, 0, 50, 0, 0},
+                 {20000101, 20100504, 6300, 0, 200, 0, 0}, {20000101, 20121231, 6400, 1, 400, 0, 0}};
+  normtabList().push_back(table);
+  o.iNormtab = 0;
+  o.iBis = 0;
+  ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+  EXPECT_EQ(athletes[0].mNorm, (VEERGEXP_TIMES{{"0-100", 6100}}));
+  normtabResetList();
+
+  // The improvement is green for a faster best time and for a first one, not for an equal or a
+  // slower one.
+  struct Change {
+    std::int64_t before, after;
+    const char* text;
+    bool green;
+  } changes[] = {{6000, 5700, "-5.3 %", true},
+                 {0, 5700, "100.0 %", true},
+                 {5700, 5700, "0.0 %", false},
+                 {5700, 6000, "5.0 %", false}};
+  for (const Change& c : changes) {
+    VEERGEXP_LENTW_SPORTLER a;
+    a.mBestVorher["0-100"] = c.before;
+    a.mBestNachher["0-100"] = c.after;
+    VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+    vecviBeginHeader(doc);
+    veergexpLentwIncreaseCell(a, "0-100", 20, doc);
+    ASSERT_EQ(doc->Header.Area.Elements.size(), 1u);
+    const VECVI_ELEMENT& e = doc->Header.Area.Elements[0];
+    EXPECT_EQ(e.zTextRaw.empty() ? e.zText : e.zTextRaw, c.text) << c.before << "/" << c.after;
+    EXPECT_EQ(e.iFill == 1, c.green) << c.before << "/" << c.after;
+    vecviFree(doc);
+  }
+
+  // The reached share of the qualifying value: green from 100 % on, none without a value.
+  struct Share {
+    std::int64_t norm, best;
+    const char* text;
+    bool green;
+  } shares[] = {{6000, 6000, "100.0 %", true},
+                {6000, 5900, "101.7 %", true},
+                {6000, 6100, "98.4 %", false},
+                {0, 6000, "--", false}};
+  for (const Share& c : shares) {
+    VEERGEXP_LENTW_SPORTLER a;
+    a.mNorm["0-100"] = c.norm;
+    a.mBestZeitraum["0-100"] = c.best;
+    VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+    vecviBeginHeader(doc);
+    veergexpLentwPercentCell(a, "0-100", 20, doc);
+    ASSERT_EQ(doc->Header.Area.Elements.size(), 1u);
+    const VECVI_ELEMENT& e = doc->Header.Area.Elements[0];
+    EXPECT_EQ(e.zTextRaw.empty() ? e.zText : e.zTextRaw, c.text) << c.norm << "/" << c.best;
+    EXPECT_EQ(e.iFill == 1, c.green) << c.norm << "/" << c.best;
+    vecviFree(doc);
+  }
+
+  // The row of target times only for a target above 0.
+  ASSERT_EQ(veergexpLentwGather(o, athletes), 1);
+  const std::pair<std::int64_t, bool> targets[] = {{0, false}, {1, true}};
+  for (const auto& [percent, shown] : targets) {
+    o.iSteigerung = percent;
+    VECVI_DOCUMENT* doc = veergexpLentwDocument(o, athletes);
+    ASSERT_NE(doc, nullptr);
+    bool found = false;
+    for (const auto& section : doc->Sections)
+      for (const VECVI_AREA& block : section->Blocks)
+        for (const VECVI_ELEMENT& e : block.Elements)
+          found = found || (e.zTextRaw.empty() ? e.zText : e.zTextRaw) ==
+                               "Bestzeit bei weiteren " + std::to_string(percent) + "% Steigerung:";
+    EXPECT_EQ(found, shown) << percent;
+    vecviFree(doc);
+  }
 }
 
 TEST_F(VeergexpDev, DistanceStatisticsChangesFastestAndKickNames) {
@@ -138,7 +232,9 @@ TEST_F(VeergexpDev, OverallSumIsAlwaysLast) {
   run(athlete(2, "Özdemir", "Ali", 20100505, 1, 1, 0));
   run(athlete(3, "Adam", "Udo", 20100505, 1, 1, 0));
   run({meet(1, "A", "Kiel", 20240101, 20240101, 25), event(1, 1, 1, 100, 3, 1), event(2, 1, 2, 50, 0, 1),
-       result(1, 1, 1, 6000, 1), result(2, 2, 1, 6100, 2), result(3, 3, 2, 3000, -1), result(4, 3, 1, 6200, 3)});
+       result(1, 1, 1, 6000, 1), result(2, 2, 1, 6100, 2), result(3, 3, 2, 3000, -1), result(4, 3, 1, 6200, 3),
+       // 50 and 200 m count as themselves, 400 m beyond 200
+       event(3, 1, 3, 200, 0, 1), event(4, 1, 4, 400, 0, 1), result(5, 1, 3, 13000, 1), result(6, 2, 4, 28000, 1)});
   VEERGEXP_GESAMT_OPTIONS o;
   o.bGruppe = true;
   o.iAuswahl = 0;
@@ -148,8 +244,9 @@ TEST_F(VeergexpDev, OverallSumIsAlwaysLast) {
   EXPECT_EQ(list[0].zName, "Adam");
   EXPECT_EQ(list.back().iJG, -1);
   EXPECT_EQ(list.back().iVeranstaltungen, 1);
-  EXPECT_EQ(list.back().iStarts, 4);
+  EXPECT_EQ(list.back().iStarts, 6);
   EXPECT_EQ(list[0].mPlatz.at("-1"), 1);
+  EXPECT_EQ(list.back().mStrecken, (VEERGEXP_TIMES{{"50", 1}, {"100", 3}, {"200", 1}, {">200", 1}}));
   CSVEXP_DEFINITION d;
   veergexpGesamtCsv(list, "/x.csv", d);
   EXPECT_EQ(d.Columns.size(), 44u);

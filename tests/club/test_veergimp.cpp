@@ -97,6 +97,12 @@ TEST_F(VeergimpReadTest, MeetResultListOfEitherVersionKeepsHeatAndFinalApartAndS
     EXPECT_EQ(veergimpEventOf(model, 2, final), 2);  // the only event 2
     EXPECT_EQ(veergimpEventOf(model, 9, heat), -1);
   }
+  // A last line without its line break is read: here the final's split.
+  std::string unterminated = veergimpDsvMeet(7);
+  unterminated.resize(unterminated.find("\r\nPNZWISCHENZEIT:7;"));
+  veergimpClear(model);
+  ASSERT_EQ(read("ohne_umbruch.dsv7", unterminated), 1) << protocol();
+  EXPECT_EQ(splits(), (std::vector<std::string>{"0:50:3500", "1:50:3400"}));
 }
 
 // Texts of the file reach the statements only as bound values: apostrophes match as written.
@@ -301,6 +307,8 @@ TEST_F(VeergimpReadTest, BrokenFilesFailWithAReasonInTheProtocol) {
       {"x.txt", veergimpDsvMeet(), "Falsches Dateiformat"},
       {"ohne_endung", veergimpDsvMeet(), "Falsches Dateiformat"},
       {"leer.dsv7", "", nullptr},
+      {"marke.dsv7", "\xEF\xBB\xBF", nullptr},
+      {"leer.lef", "", nullptr},
       {"definition.dsv7", "FORMAT:Wettkampfdefinitionsliste;7;\r\nDATEIENDE\r\n", nullptr},
       {"abgeschnitten.dsv6", "FORMAT:Wettkampfergebnisliste;6;\r\nVERANSTALTUNG:Meeting;", "Keine Veranstaltung"},
       {"kaputt.lef", "<LENEX version=\"3.0\"><MEETS><MEET name=\"x\">", nullptr},

@@ -2,7 +2,10 @@
 // of an athlete's entries, the meet's entry flag, the summary and the row snapshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "club/vemeldedit.h"
+#include "club/vestaffel.h"
 #include "club_test.h"
 #include "db/db.h"
 #include "print/VecVi.h"
@@ -98,18 +101,32 @@ TEST(VemeldeditRules, LicenceAndAttestLines) {
   EXPECT_FALSE(vemeldeditAttestRed(20240615, 20240615));
 }
 
+// The entries page and, its twin, the relay planner choose the same meet.
 TEST(VemeldeditRules, PreselectedMeet) {
-  auto meets = [](std::initializer_list<std::int64_t> starts) {
-    std::vector<VEMELDEDIT_MEET> out;
-    for (std::int64_t s : starts) out.push_back({0, "", s, 0, 25});
-    return out;
+  struct Case {
+    std::vector<std::int64_t> starts;
+    int chosen;
   };
-  EXPECT_EQ(vemeldeditPreselectMeet(meets({20240701, 20240620, 20240601}), 20240615), 1);
-  EXPECT_EQ(vemeldeditPreselectMeet(meets({20240701, 20240601}), 20240615), 0);
-  EXPECT_EQ(vemeldeditPreselectMeet(meets({20240601}), 20240615), 0);
-  EXPECT_EQ(vemeldeditPreselectMeet(meets({20240801, 20240701}), 20240615), 0);
-  EXPECT_EQ(vemeldeditPreselectMeet(meets({20240801, 20240615}), 20240615), 0);  // today has not begun
-  EXPECT_EQ(vemeldeditPreselectMeet({}, 20240615), -1);
+  const Case cases[] = {
+      {{20240701, 20240620, 20240601}, 1},
+      {{20240701, 20240601}, 0},
+      {{20240601}, 0},
+      {{20240801, 20240701}, 0},
+      {{20240801, 20240615}, 0},  // today has not begun
+      {{20240801, 20240615, 20240614}, 1},  // the meet of today is still to come
+      {{20240801, 20240616, 20240614}, 1},
+      {{}, -1},
+  };
+  for (const Case& c : cases) {
+    std::vector<VEMELDEDIT_MEET> entries;
+    std::vector<VESTAFFEL_MEET> relays;
+    for (std::int64_t start : c.starts) {
+      entries.push_back({0, "", start, 0, 25});
+      relays.push_back({0, "", start, 25});
+    }
+    EXPECT_EQ(vemeldeditPreselectMeet(entries, 20240615), c.chosen) << &c - cases;
+    EXPECT_EQ(vestaffelPreselectMeet(relays, 20240615), c.chosen) << &c - cases;
+  }
 }
 
 TEST(VemeldeditRules, Snapshots) {
@@ -294,6 +311,14 @@ TEST_F(VemeldeditData, BestTimesFromTheTableOrFromResultsOfThePeriod) {
   ASSERT_EQ(vemeldeditQueryBestTimes(0, 0, 25, 20230101, 20231231, v), 1);
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].iWert, 6900);
+  // A meet belongs to the period when it begins on its first day or ends on its last, not a day beside.
+  struct Period {
+    std::int64_t from, to, best;  // best 0: none
+  } periods[] = {{20240301, 0, 6700}, {20240302, 0, 0}, {20230101, 20230302, 6900}, {20230101, 20230301, 0}};
+  for (const Period& p : periods) {
+    ASSERT_EQ(vemeldeditQueryBestTimes(0, 0, 0, p.from, p.to, v), 1);
+    EXPECT_EQ(v.empty() ? 0 : v[0].iWert, p.best) << p.from << "-" << p.to;
+  }
   ASSERT_EQ(vemeldeditQueryLastDates(0, 0, 0, 0, 0, v), 1);
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].iWert, 20240301);
@@ -445,6 +470,19 @@ TEST_F(VemeldeditRelayData, LineUpCandidatesFollowTheForm) {
   s.clear();
   ASSERT_EQ(vemeldeditQueryRelayCandidates(0, 5, 0, 0, 0, 2, s), 1);
   EXPECT_EQ(s.size(), 6u);
+  // Birth years on the team's bounds belong to it, a year beside them does not (women born 2004 Berg,
+  // 2007 Alt, 2008 Kurz, 2010 Moos, 2012 Roth).
+  struct Years {
+    std::int64_t from, to;
+    std::vector<std::string> names;
+  } years[] = {{2010, 2010, {"Moos"}}, {2011, 0, {"Roth"}}, {0, 2007, {"Alt", "Berg"}}, {0, 2006, {"Berg"}}};
+  for (const Years& y : years) {
+    s.clear();
+    ASSERT_EQ(vemeldeditQueryRelayCandidates(0, 5, 0, y.from, y.to, 0, s), 1);
+    std::vector<std::string> found;
+    for (const auto& x : s) found.push_back(x.zName);
+    EXPECT_EQ(found, y.names) << y.from << "-" << y.to;
+  }
 }
 
 TEST_F(VemeldeditRelayData, PortalEntriesOnlyForAthletesAndIndividualEventsOfTheMeet) {
@@ -482,6 +520,16 @@ TEST_F(VemeldeditRelayData, OverviewOfASingleAthlete) {
   for (const auto& section : doc->Sections)
     for (const VECVI_ELEMENT& e : section->Header.Area.Elements) grey = grey || e.iFillColor == 0xFFDCDCDC;
   EXPECT_TRUE(grey);
+  // Her best time stands in its event; an event she may swim without a best time stays empty, it
+  // shows no time of 0.
+  std::vector<std::string> cells;
+  for (const auto& section : doc->Sections)
+    for (const VECVI_AREA& block : section->Blocks)
+      for (const VECVI_ELEMENT& e : block.Elements)
+        if (e.iType == VECVI_TEXT_CELL) cells.push_back(e.zTextRaw.empty() ? e.zText : e.zTextRaw);
+  EXPECT_NE(std::find(cells.begin(), cells.end(), "1:05,43"), cells.end());
+  EXPECT_EQ(std::find(cells.begin(), cells.end(), "0:00,00"), cells.end());
+  EXPECT_GE(std::count(cells.begin(), cells.end(), ""), 1);
   vecviFree(doc);
   // A failing query after the document was begun leaves nothing behind.
   ve({"DROP TABLE bestzeit"});

@@ -165,6 +165,16 @@ TEST_F(Vemeldexp, ProblemsOfLicencesAndAttests) {
   EXPECT_EQ(p.mChildren[2], std::vector<std::string>{"Berg, Bea: kein Ablaufdatum"});
   EXPECT_EQ(vemeldexpProblemHeading(p, 3), "kein Sportattest (1)");
   EXPECT_EQ(p.mChildren[3], std::vector<std::string>{"Clausen, Carl"});
+  // The attest, like the licence, holds through its last day.
+  const std::pair<int, std::vector<std::string>> attests[] = {
+      {20240501, {"Berg, Bea: kein Ablaufdatum"}},
+      {20240430, {"Anders, Anna: 30.04.2024", "Berg, Bea: kein Ablaufdatum"}},
+      {20250101, {"Berg, Bea: kein Ablaufdatum"}}};
+  for (const auto& [expiry, listed] : attests) {
+    ve({"UPDATE lizenz SET ablauf = " + std::to_string(expiry) + " WHERE id = 1"});
+    ASSERT_EQ(vemeldexpQueryProblems(0, 0, kVemeldexpToday, p), 1);
+    EXPECT_EQ(p.mChildren[2], listed) << expiry;
+  }
 
   // Another club's start rights do not count; with no club every club's do.
   ASSERT_EQ(vemeldexpQueryProblems(0, 1, kVemeldexpToday, p), 1);
@@ -305,17 +315,21 @@ TEST_F(Vemeldexp, MailRecipientPlaceholdersAndAttachments) {
 // survive, a text that holds no contact changes nothing.
 TEST(VemeldexpContactText, RoundTripAndTextsThatHoldNone) {
   VEMELDEXP_CONTACT c{"Müller; Sohn", "100%", "Weg 1;2", "", "Kiel", "%3B", "a@b.de"};
-  const std::string text = vemeldexpContactText(42, c);
   std::int64_t club = -1;
   VEMELDEXP_CONTACT back;
-  ASSERT_TRUE(vemeldexpContactFromText(text, club, back)) << text;
-  EXPECT_EQ(club, 42);
-  EXPECT_EQ(std::vector<std::string>({back.zName, back.zVorname, back.zAdresse, back.zPLZ, back.zOrt, back.zTel,
-                                      back.zMail}),
-            std::vector<std::string>({c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail}));
+  // A club number of up to 18 digits.
+  for (const std::int64_t id : {std::int64_t{42}, std::int64_t{0}, std::int64_t{123456789012345678}}) {
+    const std::string text = vemeldexpContactText(id, c);
+    ASSERT_TRUE(vemeldexpContactFromText(text, club, back)) << text;
+    EXPECT_EQ(club, id);
+    EXPECT_EQ(std::vector<std::string>({back.zName, back.zVorname, back.zAdresse, back.zPLZ, back.zOrt, back.zTel,
+                                        back.zMail}),
+              std::vector<std::string>({c.zName, c.zVorname, c.zAdresse, c.zPLZ, c.zOrt, c.zTel, c.zMail}));
+  }
   for (const std::string& none : {std::string(), std::string("42"), std::string("x;a;b;c;d;e;f;g"),
                                   std::string("-1;a;b;c;d;e;f;g"), std::string("1;a;b;c;d;e;f"),
-                                  std::string("1;a;b;c;d;e;f;g;h"), std::string("99999999999999999999;a;b;c;d;e;f;g")}) {
+                                  std::string("1;a;b;c;d;e;f;g;h"), std::string("99999999999999999999;a;b;c;d;e;f;g"),
+                                  std::string("1234567890123456789;a;b;c;d;e;f;g")}) {
     club = 7;
     back.zName = "bleibt";
     EXPECT_FALSE(vemeldexpContactFromText(none, club, back)) << none;

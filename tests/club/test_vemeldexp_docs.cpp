@@ -110,6 +110,11 @@ TEST_F(VemeldexpDocs, FeesUniformUnitAndFreeEvents) {
   ve({"UPDATE wettkampf SET meldegeld = 0"});
   ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
   EXPECT_EQ(feeTexts(rows)[0], "Einzelmeldungen|4|0,00|0,00");
+  // A flat fee of 0 is none; one cent is one.
+  EXPECT_EQ(rows.size(), 2u);
+  ve({"UPDATE veranstaltung SET geldpauschal = 1"});
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows).back(), "Pauschalbetrag|||0,01");
 }
 
 TEST_F(VemeldexpDocs, FeesCountEachEntryOnce) {
@@ -140,6 +145,18 @@ TEST_F(VemeldexpDocs, RelayFeesCountOnlyTheClubsTeams) {
   ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
   const std::vector<std::string> f = feeTexts(rows);
   EXPECT_NE(std::find(f.begin(), f.end(), "Staffelmeldungen|1|10,00|10,00"), f.end());
+  // The twin of the individual rows: without the meet's relay fee, the fees of the relay events.
+  ve({"UPDATE veranstaltung SET staffelmeldegeld = 0", "UPDATE wettkampf SET meldegeld = 800 WHERE id = 3"});
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  EXPECT_EQ(feeTexts(rows).back(), "Staffelmeldungen|1|8,00|8,00");
+  ve({"INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (5, 1, 3, 0, 0, 50, 600, 6, 0, 0, 4)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (12, 0, 5, -4, 0)"});
+  ASSERT_EQ(vemeldexpComputeFees(0, 0, rows), 1);
+  const std::vector<std::string> mixed = feeTexts(rows);
+  ASSERT_GE(mixed.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(mixed.end() - 2, mixed.end()),
+            (std::vector<std::string>{"Staffelmeldungen WK 4|1|8,00|8,00", "Staffelmeldungen WK 6|1|6,00|6,00"}));
 }
 
 TEST_F(VemeldexpDocs, StoredFeesComeBackAndAFailedStoreKeepsTheOldItems) {
@@ -442,11 +459,20 @@ TEST_F(VemeldexpCoach, LinesOfFieldsByDistanceAndRelay) {
       "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (7, 0, 6, -1, 100000)",
       "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (0, 1, 'SVM 1', 0, 0, 0, "
       "0, 0)",
-      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (10, 0, 7, -4, 30000)"});
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (10, 0, 7, -4, 30000)",
+      // 800 m and eight swimmers: the first distance and team that need a third and a second line.
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (8, 0, 3, 0, 0, 800, 0, 9, 0, 0, 1)",
+      "INSERT INTO wettkampf (id, abschnitt, sortpos, art, gens, laenge, meldegeld, nr, schwimmart, veranstaltung, "
+      "anz) VALUES (9, 0, 4, 0, 0, 50, 0, 10, 0, 0, 8)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (8, 0, 8, -1, 60000)",
+      "INSERT INTO staffel (id, nr, name, veranstaltung, gens, jgvon, jgbis, verein) VALUES (1, 2, 'SVM 2', 0, 0, 0, "
+      "0, 0)",
+      "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (11, 1, 9, -4, 24000)"});
   std::vector<VEMELDEXP_TRAINERZEILE> rows;
   ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {}, {}, true, -1, rows), 1);
   vemeldexpSortCoachRows(rows, 0);
-  ASSERT_EQ(rows.size(), 7u);
+  ASSERT_EQ(rows.size(), 9u);
   auto only = [&](std::int64_t nr) {
     std::vector<VEMELDEXP_TRAINERZEILE> one;
     for (const VEMELDEXP_TRAINERZEILE& r : rows)
@@ -457,7 +483,8 @@ TEST_F(VemeldexpCoach, LinesOfFieldsByDistanceAndRelay) {
     std::int64_t nr;
     int fields, boxes;
     std::string event;
-  } cases[] = {{1, 10, 0, "100 F w"}, {6, 10, 0, "400 F w"}, {7, 15, 0, "1500 F w"}, {8, 5, 5, "4x100 L w"}};
+  } cases[] = {{1, 10, 0, "100 F w"}, {6, 10, 0, "400 F w"},      {7, 15, 0, "1500 F w"}, {8, 5, 5, "4x100 L w"},
+               {9, 15, 0, "800 F w"}, {10, 10, 10, "8x50 F w"}};
   for (const Case& c : cases) {
     const std::vector<VEMELDEXP_TRAINERZEILE> one = only(c.nr);
     ASSERT_FALSE(one.empty()) << c.nr;
@@ -496,14 +523,19 @@ TEST_F(VemeldexpCoach, QualifyingTimesOfEveryMatchingRow) {
   ASSERT_FALSE(rows.empty());
   PG_NORMTAB_TAB table;
   table.zKurz = "BM";
+  // Anna was born on 4 March 2010: rows that begin or end that day hold her, those beside it do not.
   table.Werte = {{20100101, 20101231, 7000, 0, 100, 0, 0}, {20000101, 20101231, 6800, 0, 100, 0, 0},
-                 {20100101, 20101231, 6500, 1, 100, 0, 0}};
+                 {20100101, 20101231, 6500, 1, 100, 0, 0}, {20100304, 20100304, 6600, 0, 100, 0, 0},
+                 {20100305, 20101231, 6400, 0, 100, 0, 0}, {20000101, 20100303, 6300, 0, 100, 0, 0}};
   VECVI_DOCUMENT* doc = vemeldexpBuildCoachListDoc(info, "Leistung", {rows[0]}, &table);
   const std::vector<std::string> t = texts(doc);
   vecviFree(doc);
   EXPECT_NE(std::find(t.begin(), t.end(), "(BM: 1:10,00)"), t.end());
   EXPECT_NE(std::find(t.begin(), t.end(), "(BM: 1:08,00)"), t.end());
   EXPECT_EQ(std::find(t.begin(), t.end(), "(BM: 1:05,00)"), t.end());
+  EXPECT_NE(std::find(t.begin(), t.end(), "(BM: 1:06,00)"), t.end());
+  EXPECT_EQ(std::find(t.begin(), t.end(), "(BM: 1:04,00)"), t.end());
+  EXPECT_EQ(std::find(t.begin(), t.end(), "(BM: 1:03,00)"), t.end());
   EXPECT_NE(std::find(t.begin(), t.end(), "Abschnitt 1"), t.end());
 }
 

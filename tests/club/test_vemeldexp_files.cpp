@@ -388,7 +388,9 @@ TEST_F(VemeldexpFiles, NationOfTheClub) {
     const char* nation;  // nullptr: refused
   };
   int run = 0;
-  for (const Case& c : {Case{"", 6, "GER"}, Case{"AUT", 6, "AUT"}, Case{"", 0, nullptr}}) {
+  // The federations are numbered 1 to 18.
+  for (const Case& c : {Case{"", 6, "GER"}, Case{"AUT", 6, "AUT"}, Case{"", 0, nullptr}, Case{"", 1, "GER"},
+                        Case{"", 18, "GER"}, Case{"", 19, nullptr}}) {
     ve({"UPDATE adresse SET land = '" + std::string(c.land) + "' WHERE id = 0",
         "UPDATE verein SET lsv = " + std::to_string(c.lsv) + " WHERE id = 0"});
     SCOPED_TRACE(std::string(c.land) + "/" + std::to_string(c.lsv));

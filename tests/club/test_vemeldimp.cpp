@@ -99,6 +99,13 @@ TEST_F(VemeldimpTest, DsvFillsTheModelInFileOrderAndMatchesByLicenceThenNameAndY
                                                 "12:4:4000:-1", "10:1:7100:-1"}));
   EXPECT_EQ(titles(4), std::vector<std::string>{"Person nicht gefunden: Unbekannt, Udo"});
   EXPECT_TRUE(titles(2).empty());
+  // A last line without its line break is read: here Anna's second start in event 1.
+  std::string unterminated = vemeldimpDsv();
+  unterminated.resize(unterminated.find("\r\nDATEIENDE"));
+  vemeldimpClear(model);
+  ASSERT_EQ(read("ohne_umbruch.dsv7", unterminated), 1);
+  EXPECT_EQ(starts(), (std::vector<std::string>{"10:1:7230:-1", "10:2:0:-1", "11:1:6500:-1", "12:3:15000:-1",
+                                                "12:4:4000:-1", "10:1:7100:-1"}));
 }
 
 TEST_F(VemeldimpTest, DsvClubIsFoundByNumbersElseByNameAndAnUnknownClubFailsTheReading) {
@@ -138,6 +145,7 @@ TEST_F(VemeldimpTest, BrokenFilesFailWithAReasonInTheProtocol) {
       "FORMAT:Wettkampfergebnisliste;7;\r\nERZEUGER:Test;1;t@example.org;\r\nDATEIENDE\r\n";
   const std::vector<Case> cases = {
       {"leer.dsv7", ""},
+      {"marke.dsv7", "\xEF\xBB\xBF"},
       {"falsche_liste.dsv7", resultList},
       {"abgeschnitten.dsv6", "FORMAT:Vereinsmeldeliste;6;\r\nVERANSTALTUNG:Meeting;"},
       {"kaputt.lef", "<LENEX version=\"3.0\"><MEETS><MEET name=\"x\">"},

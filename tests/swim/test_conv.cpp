@@ -86,6 +86,14 @@ TEST(ConvDate, OutOfRangePartsGiveNoDate) {
       {"9999-12-31", 210, 4, "99991231"},
       {"31.12.2000", 100, 4, "20001231"},
       {"12.2000", 100, 4, "20001200"},
+      // a single field: up to 9999 a year, beyond it yyyymmdd with its month and day checked
+      {"1", 100, 4, "10000"},
+      {"9999", 100, 4, "99990000"},
+      {"10000", 100, 4, "10000"},
+      {"20001231", 100, 4, "20001231"},
+      {"20001232", 100, 4, "0"},
+      // year first with two fields: no day
+      {"2000-05", 210, 4, "20000500"},
   };
   for (const TextCase& c : cases)
     EXPECT_EQ(convDate(c.value, c.from, c.to), c.expected) << c.value << " " << c.from << "->" << c.to;
@@ -238,8 +246,13 @@ TEST(ConvAmount, Table) {
 }
 
 TEST(ConvAmount, HugeAmountsSaturateInsteadOfWrapping) {
-  EXPECT_EQ(convAmount("99999999999999999999,99", 100, 4),
-            std::to_string(std::numeric_limits<std::int64_t>::max()));
+  const std::string largest = std::to_string(std::numeric_limits<std::int64_t>::max());
+  // The largest euros that still fit whole, with and without cents, and one euro more.
+  const std::pair<const char*, std::string> cases[] = {{"99999999999999999999,99", largest},
+                                                       {"92233720368547758", "9223372036854775800"},
+                                                       {"92233720368547758,07", largest},
+                                                       {"92233720368547759", largest}};
+  for (const auto& [text, cents] : cases) EXPECT_EQ(convAmount(text, 100, 4), cents) << text;
   EXPECT_EQ(convAmount("-99999999999999999999", 100, 4).substr(0, 1), "-");
 }
 
@@ -254,6 +267,10 @@ TEST(ConvCase, GermanLettersBothWays) {
       {"Élan ×÷ 12 €", "ÉLAN ×÷ 12 €", "élan ×÷ 12 €"},
       {"", "", ""},
       {"A\xC3", "A\xC3", "a\xC3"},  // a cut sequence at the end stays as it is
+      // the first and last letter of each range, and the letter after the last
+      {"Zaz", "ZAZ", "zaz"},
+      {"àþÿ", "ÀÞÿ", "àþÿ"},
+      {"ÀÞ", "ÀÞ", "àþ"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(convToUpper(c.text), c.upper) << c.text;

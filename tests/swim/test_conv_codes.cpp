@@ -193,6 +193,9 @@ TEST(ConvGender, Table) {
       {"-1", 4, 110, ""},
       {"-1", 4, 210, ""},
       {"-1", 4, 4, "-1"},
+      // beside the first and last stored code
+      {"-2", 4, 4, ""},
+      {"5", 4, 4, ""},
       // DSV letters
       {"W", 110, 4, "0"},
       {"w", 110, 4, "0"},

@@ -75,6 +75,17 @@ TEST_F(NormtabFilesTest, BirthYearsBecomeDatesAndDatesStay) {
   EXPECT_EQ(t.Werte[1].iJGbis, 20121231);
   EXPECT_EQ(t.Werte[2].iJGvon, 0);  // bounds of 0 and below are no years
   EXPECT_EQ(t.Werte[2].iJGbis, -5);
+  // Each bound alone: 1 to 9999999 is a year, from 10000000 on a date.
+  const std::array<std::int64_t, 3> bounds[] = {
+      {1, 10101, 11231}, {2010, 20100101, 20101231}, {9999999, 99999990101, 99999991231},
+      {10000000, 10000000, 10000000}, {0, 0, 0}, {-1, -1, -1}};
+  for (const auto& [bound, from, to] : bounds) {
+    PG_NORMTAB_TAB one;
+    one.Werte.push_back({bound, bound, 0, 0, 0, 0, 0});
+    normtabConvertYears(one);
+    EXPECT_EQ(one.Werte[0].iJGvon, from) << bound;
+    EXPECT_EQ(one.Werte[0].iJGbis, to) << bound;
+  }
   // Saved as dates, read again unchanged.
   normtabSave();
   normtabResetList();
@@ -89,12 +100,17 @@ TEST_F(NormtabFilesTest, EachBadFileIsReportedByNameAndTheOthersLoad) {
   copyFixture("normtab-empty.xml", folder() + "c-leer.xml");
   copyFixture("normtab-years.xml", folder() + "d-gut.xml");
   put(folder() + "e-notiz.txt", "keine Tabelle");
+  // An empty file and one holding only the byte order mark.
+  put(folder() + "f-null.xml", "");
+  put(folder() + "g-marke.xml", "\xEF\xBB\xBF");
   ASSERT_EQ(normtabLoad(), 1);
   ASSERT_EQ(normtabList().size(), 1u);
   EXPECT_EQ(normtabList()[0].zFile, "d-gut.xml");
   EXPECT_EQ(fileMessages(), (std::vector<std::string>{
                                 "Die Normtabellen-Datei a-kaputt.xml konnte nicht geladen werden.",
                                 "Die Normtabellen-Datei c-leer.xml konnte nicht gelesen werden.",
+                                "Die Normtabellen-Datei f-null.xml konnte nicht geladen werden.",
+                                "Die Normtabellen-Datei g-marke.xml konnte nicht geladen werden.",
                             }));
   // Saving leaves the files it could not read as they are.
   std::string broken = slurp(folder() + "a-kaputt.xml");
@@ -116,12 +132,16 @@ TEST_F(NormtabFilesTest, MissingFolderLoadsNothingAndSavingCreatesIt) {
 TEST_F(NormtabFilesTest, NewTablesGetFreeFileNames) {
   copyFixture("normtab-broken.xml", folder() + "Gleich.xml");  // a file no table owns stays untouched
   std::string broken = slurp(folder() + "Gleich.xml");
+  // A long name keeps 200 bytes, cut before a character that would not fit whole.
+  const std::string n200(200, 'n'), n199(199, 'n');
   struct Case {
-    const char* name;
-    const char* file;
+    std::string name;
+    std::string file;
   } cases[] = {
       {"Gleich", "Gleich-2.xml"}, {"Gleich", "Gleich-3.xml"}, {"", "Normtabelle.xml"},
       {"", "Normtabelle-2.xml"},  {"a/b:c", "a-b-c.xml"},     {"..", "-..xml"},
+      {n200, n200 + ".xml"},      {n200 + "n", n200 + "-2.xml"},
+      {n199 + "ä", n199 + ".xml"}, {std::string(198, 'm') + "ä", std::string(198, 'm') + "ä.xml"},
   };
   for (const Case& c : cases) normtabList().push_back(table(c.name));
   normtabSave();
@@ -143,14 +163,24 @@ TEST_F(NormtabFilesTest, FileNamesThatAreNoPlainNameOrTakenTwiceAreReplaced) {
   c.zFile = "../c.xml";
   PG_NORMTAB_TAB d = table("D");
   d.zFile = "d.txt";  // would not be found again at the next start
-  for (auto* t : {&a, &b, &c, &d}) normtabList().push_back(*t);
+  // Beyond the limits of a name: ".xml" alone would be hidden, 256 bytes are more than a folder holds.
+  PG_NORMTAB_TAB e = table("E");
+  e.zFile = ".xml";
+  PG_NORMTAB_TAB g = table("G");
+  g.zFile = std::string(252, 'g') + ".xml";
+  for (auto* t : {&a, &b, &c, &d, &e, &g}) normtabList().push_back(*t);
   normtabSave();
-  EXPECT_EQ(normtabList()[0].zFile, "a.xml");
-  EXPECT_EQ(normtabList()[1].zFile, "B.xml");
-  EXPECT_EQ(normtabList()[2].zFile, "C.xml");
-  EXPECT_EQ(normtabList()[3].zFile, "D.xml");
+  const char* replaced[] = {"a.xml", "B.xml", "C.xml", "D.xml", "E.xml", "G.xml"};
+  for (std::size_t i = 0; i < std::size(replaced); ++i) EXPECT_EQ(normtabList()[i].zFile, replaced[i]) << i;
   EXPECT_FALSE(rt::fsExists(dataDir() + "listen/c.xml"));
-  EXPECT_EQ(files(folder()), (std::vector<std::string>{"B.xml", "C.xml", "D.xml", "a.xml"}));
+  EXPECT_EQ(files(folder()), (std::vector<std::string>{"B.xml", "C.xml", "D.xml", "E.xml", "G.xml", "a.xml"}));
+  // The limits themselves and one byte inside them.
+  const std::pair<std::string, bool> names[] = {{".xml", false},
+                                                {"a.xml", true},
+                                                {std::string(251, 'f') + ".xml", true},
+                                                {std::string(252, 'f') + ".xml", false},
+                                                {"a.XML", false}};
+  for (const auto& [name, plain] : names) EXPECT_EQ(normtabIsPlainFileName(name), plain) << name.size();
 }
 
 TEST_F(NormtabFilesTest, LoadingAgainWritesChangesFirstAndDuplicatesNothing) {

@@ -2,6 +2,7 @@
 // an event offers.
 #include <gtest/gtest.h>
 
+#include "app/misc.h"
 #include "swim/wertung.h"
 
 namespace {
@@ -46,13 +47,48 @@ TEST(Wertung, FormTextsReadBackToTheStoredBound) {
   EXPECT_EQ(wertungBoundFromText(2, "Kinder"), 0);
   EXPECT_EQ(wertungBoundFromText(2, ""), 0);
   EXPECT_EQ(wertungBoundFromText(7, "12"), 0);
+
+  // Typed bounds on the limits of their rules and beside them, for every kind that has a rule: a
+  // refused text is named as it was typed, its class's mark included.
+  struct Read {
+    std::int64_t typ;
+    const char* text;
+    std::int64_t value;  // -1: refused
+    const MiscNumberRule* rule;
+  } reads[] = {
+      {0, "1900", 19000000, &kMiscNumberYear}, {0, "2100", 21000000, &kMiscNumberYear},
+      {0, "1899", -1, &kMiscNumberYear},       {0, "2101", -1, &kMiscNumberYear},
+      {1, "150", 150, &kMiscNumberAge},        {1, "151", -1, &kMiscNumberAge},
+      {3, "150 (-154)", 150, &kMiscNumberAge}, {3, "151 (-155)", -1, &kMiscNumberAge},
+      {4, "9999+", 9999, &kMiscNumberTotalAge}, {4, "10000+", -1, &kMiscNumberTotalAge},
+      {4, "151+", 151, &kMiscNumberTotalAge},
+  };
+  for (const Read& r : reads) {
+    std::int64_t value = -7;
+    std::string message = "unset";
+    const bool ok = wertungBoundRead(r.typ, r.text, "Von", value, message);
+    EXPECT_EQ(ok, r.value >= 0) << r.text;
+    if (ok) {
+      EXPECT_EQ(value, r.value) << r.text;
+      EXPECT_EQ(message, "") << r.text;
+    } else {
+      EXPECT_EQ(message, miscNumberMessage(r.text, *r.rule, "Von")) << r.text;
+    }
+  }
+  // Youth classes are chosen, not typed: any text reads as its class.
+  std::int64_t youth = -7;
+  std::string none;
+  EXPECT_TRUE(wertungBoundRead(2, "B-Jugend", "Von", youth, none));
+  EXPECT_EQ(youth, 2);
 }
 
 TEST(Wertung, ClassListsFollowCategoryAndSwimmers) {
-  EXPECT_EQ(wertungClassKind(0, 1), WERTUNG_JUGEND);
-  EXPECT_EQ(wertungClassKind(0, 4), WERTUNG_JUGEND);
-  EXPECT_EQ(wertungClassKind(1, 1), WERTUNG_MASTERS);
-  EXPECT_EQ(wertungClassKind(1, 4), WERTUNG_MASTERS_STAFFEL);
+  // Two swimmers are already a relay.
+  const std::array<std::int64_t, 3> kinds[] = {{0, 1, WERTUNG_JUGEND},  {0, 4, WERTUNG_JUGEND},
+                                               {1, 1, WERTUNG_MASTERS}, {1, 2, WERTUNG_MASTERS_STAFFEL},
+                                               {1, 4, WERTUNG_MASTERS_STAFFEL}};
+  for (const auto& [category, swimmers, kind] : kinds)
+    EXPECT_EQ(wertungClassKind(category, swimmers), kind) << category << " " << swimmers;
   for (std::int64_t other : {2, 3, 4, 5, 6}) EXPECT_EQ(wertungClassKind(other, 1), -1) << other;
 
   EXPECT_EQ(wertungClassItems(WERTUNG_JUGEND, 1),

@@ -93,12 +93,16 @@ TEST_F(ZpunkteTest, FilesRoundTripAndIdsSurviveAReload) {
   a.zName = "Masters";
   a.iMaximal = 1000;
   a.Werte.push_back({20240101, 20241231, 25, 29, 0, 50, 200, 7, 15000});
+  const std::int64_t idA = a.iId;  // before more tables move the list
   zpunkteAddTable().zName = "Masters";
   zpunkteAddTable().zName = "";
-  std::int64_t idA = a.iId;
+  PG_ZPUNKTE_TAB& hidden = zpunkteAddTable();  // a name that is no plain file name gets a free one
+  hidden.zName = "Kurzbahn";
+  hidden.zFile = ".xml";
   zpunkteSave();
   EXPECT_TRUE(fileMessages().empty());
-  EXPECT_EQ(files(folder()), (std::vector<std::string>{"Masters-2.xml", "Masters.xml", "Punktetabelle.xml"}));
+  EXPECT_EQ(files(folder()),
+            (std::vector<std::string>{"Kurzbahn.xml", "Masters-2.xml", "Masters.xml", "Punktetabelle.xml"}));
 
   rt::XmlDocument doc;
   ASSERT_TRUE(rt::xmlParseFile(folder() + "Masters.xml", doc));
@@ -117,7 +121,7 @@ TEST_F(ZpunkteTest, FilesRoundTripAndIdsSurviveAReload) {
   // A reload (after a restore) keeps the ids of the tables it finds again and duplicates nothing.
   zpunkteLoad();
   zpunkteLoad();
-  ASSERT_EQ(zpunkteList().size(), 3u);
+  ASSERT_EQ(zpunkteList().size(), 4u);
   const PG_ZPUNKTE_TAB* again = zpunkteTable(idA);
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again->zFile, "Masters.xml");
@@ -126,10 +130,10 @@ TEST_F(ZpunkteTest, FilesRoundTripAndIdsSurviveAReload) {
   EXPECT_EQ(again->Werte[0].iBasis, 15000);
   EXPECT_EQ(zpunkteCalcPoints(idA, 20240301, 27, 0, 50, 200, 7, 15000), 1000);
 
-  // A fresh start reads all three again.
+  // A fresh start reads all four again.
   zpunkteResetList();
   EXPECT_EQ(zpunkteLoad(), 1);
-  EXPECT_EQ(zpunkteList().size(), 3u);
+  EXPECT_EQ(zpunkteList().size(), 4u);
 }
 
 TEST_F(ZpunkteTest, BadFilesAreReportedByName) {
@@ -139,13 +143,21 @@ TEST_F(ZpunkteTest, BadFilesAreReportedByName) {
   put(folder() + "d.xml",
       "<?xml version=\"1.0\"?><quvfile "
       "type=\"zeitpunkte\"><x><zName>D</zName><iMaximal>7</iMaximal></x></quvfile>");
+  // An empty file, one holding only the byte order mark, and a table after the mark.
+  put(folder() + "e.xml", "");
+  put(folder() + "f.xml", "\xEF\xBB\xBF");
+  put(folder() + "g.xml",
+      "\xEF\xBB\xBF<?xml version=\"1.0\"?>\n<quvfile type=\"zeitpunkte\"><x><zName>G</zName></x></quvfile>");
   EXPECT_EQ(zpunkteLoad(), 1);
-  ASSERT_EQ(zpunkteList().size(), 1u);
+  ASSERT_EQ(zpunkteList().size(), 2u);
   EXPECT_EQ(zpunkteList()[0].zName, "D");
   EXPECT_EQ(zpunkteList()[0].iMaximal, 7);
+  EXPECT_EQ(zpunkteList()[1].zName, "G");
   EXPECT_EQ(fileMessages(),
             (std::vector<std::string>{"Die Zeitpunkte-Datei a.xml konnte nicht geladen werden.",
-                                      "Die Zeitpunkte-Datei c.xml konnte nicht gelesen werden."}));
+                                      "Die Zeitpunkte-Datei c.xml konnte nicht gelesen werden.",
+                                      "Die Zeitpunkte-Datei e.xml konnte nicht geladen werden.",
+                                      "Die Zeitpunkte-Datei f.xml konnte nicht geladen werden."}));
 }
 
 }  // namespace
