@@ -37,9 +37,10 @@ print/, online/, app/, rt/).
 
 Kinds: bound (< <=, > >=), rel (== !=), eq1 (== 1 >= 1), cond (one condition of an && or || dropped),
 log (&& ||), arith, not, const, del (a statement dropped), swap (two field names swapped).
-Programs: a page runs test_<folder>_ui; data code runs test_<folder>, the data programs of the
-folders whose data code includes its header, and test_<folder>_ui where pages include it or where
-the file's own tests live. The runtime (rt/) is linked by every program: its files run their own
+Programs: a page runs test_<folder>_ui; a file of ui/ test_ui and the page programs of the folders
+whose pages include its header; data code runs test_<folder>, the data programs of the folders whose
+data code includes its header, and test_<folder>_ui where pages include it or where the file's own
+tests live. The runtime (rt/) is linked by every program: its files run their own
 program only, test_rt for data code and test_rt_ui for rt/gui and rt/draw. Page code is ui/, rt/gui,
 rt/draw and every *_page.cpp; the rest is data code.
 
@@ -230,7 +231,10 @@ def programs(path):
         stem = os.path.basename(path)[:-4]
         others = sorted({"test_" + f.split("/")[1] for f in glob.glob("tests/*/test_%s*.cpp" % stem)} - {"test_rt"})
         return ["test_rt_ui" if is_page(path) else "test_rt"] + [p for p in others if has_program(p)]
-    if path.endswith("_page.cpp") or folder == "ui":
+    if folder == "ui":  # the page kit: its own program, and those of the folders whose pages use it
+        header = path[:-4] + ".h"
+        return [p for p in dict.fromkeys([ui(folder)] + [ui(d) for d in includers(header, True)]) if has_program(p)]
+    if path.endswith("_page.cpp"):
         return [ui(folder)]
     header = path[:-4] + ".h"
     data = [folder] + [d for d in includers(header, False) if d != folder]

@@ -235,13 +235,21 @@ TEST_F(Veergexp, TwoOpenStartRightsListAResultAndItsSplitsOnce) {
 TEST_F(Veergexp, SplitLapsAndEntryTimesAsComparison) {
   meets();
   run(athlete(1, "Meier", "Anna", 20100505, 0));
-  run({right(1, 1, 0), event(1, 1, 1, 200, 0, 0), result(1, 1, 1, 13000, 2), split(1, 1, 50, 3000),
-       split(2, 1, 100, 6300), split(3, 1, 150, 9700), entry(1, 1, 1, 13100)});
+  run(athlete(2, "Kurz", "Kim", 20100707, 0));
+  // Kim swam the same event; each start compares with its own athlete's entry time.
+  run({right(1, 1, 0), right(2, 2, 0), event(1, 1, 1, 200, 0, 0), entry(2, 2, 1, 12800),
+       result(2, 2, 1, 12900, 1), result(1, 1, 1, 13000, 2), split(1, 1, 50, 3000), split(2, 1, 100, 6300),
+       split(3, 1, 150, 9700), entry(1, 1, 1, 13100)});
   VEERGEXP_VSTAT_OPTIONS o = stat();
   o.bMeldezeit = true;
-  std::vector<VEERGEXP_VSTAT_START> starts = gather(o);
+  std::vector<VEERGEXP_VSTAT_START> all = gather(o);
+  ASSERT_EQ(all.size(), 2u);
+  for (const VEERGEXP_VSTAT_START& s : all)
+    EXPECT_EQ(s.iVergleichszeit, s.iSportler == 1 ? 13100 : 12800) << s.iSportler;
+  std::vector<VEERGEXP_VSTAT_START> starts;
+  for (const VEERGEXP_VSTAT_START& s : all)
+    if (s.iSportler == 1) starts.push_back(s);
   ASSERT_EQ(starts.size(), 1u);
-  EXPECT_EQ(starts[0].iVergleichszeit, 13100);
   ASSERT_EQ(starts[0].Zwischenzeiten.size(), 3u);
   EXPECT_EQ(starts[0].Zwischenzeiten[1].iRunde, 3300);
   EXPECT_EQ(starts[0].Zwischenzeiten[2].iRunde, 3400);

@@ -103,25 +103,33 @@ TEST_F(VeergimpWriteTest, AFailedWriteLeavesNothingAndTheImportCanBeRetried) {
   EXPECT_EQ(counts(), (std::vector<std::int64_t>{1, 3, 4, 4, 5, 3, 3}));
 }
 
+// Meet 0 is the first meet of a club database.
 TEST_F(VeergimpWriteTest, APickedMeetKeepsItsStatusBitsAndNothingIsWrittenTwice) {
-  ve({"INSERT INTO veranstaltung (id, name, ortname, datumvon, datumbis, status, bahnlaenge, anzabschnitt)"
-      " VALUES (7, 'Anders benannt', 'Kiel', 20240601, 20240602, 2, 25, 1)",
-      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, einlass, einschwimmen, zeit, maxstarts, relativ)"
-      " VALUES (3, 7, 1, 20240601, -1, -1, 80000, 0, 0)"});
-  read("ergebnis.dsv7", veergimpDsvMeet());
-  ASSERT_EQ(import(7), 1);
-  EXPECT_EQ(rows("SELECT status FROM veranstaltung WHERE id = 7"), std::vector<std::string>{"6"});
-  // The stored session is taken, the second one added; heat and final of event 1 are two events.
-  EXPECT_EQ(counts(), (std::vector<std::int64_t>{1, 2, 5, 5, 3, 2, 1}));
-  EXPECT_EQ(rows("SELECT id FROM abschnitt WHERE nr = 1"), std::vector<std::string>{"3"});
-  const std::vector<std::string> first = storedResults();
+  for (const std::int64_t id : {7, 0}) {
+    SCOPED_TRACE(id);
+    const std::string meet = std::to_string(id);
+    for (const char* t : {"veranstaltung", "abschnitt", "wettkampf", "wertung", "einzelergebnis", "zwischenergebnis",
+                          "bestzeit"})
+      ve({std::string("DELETE FROM ") + t});
+    ve({"INSERT INTO veranstaltung (id, name, ortname, datumvon, datumbis, status, bahnlaenge, anzabschnitt)"
+        " VALUES (" + meet + ", 'Anders benannt', 'Kiel', 20240601, 20240602, 2, 25, 1)",
+        "INSERT INTO abschnitt (id, veranstaltung, nr, datum, einlass, einschwimmen, zeit, maxstarts, relativ)"
+        " VALUES (3, " + meet + ", 1, 20240601, -1, -1, 80000, 0, 0)"});
+    read("ergebnis.dsv7", veergimpDsvMeet());
+    ASSERT_EQ(import(id), 1);
+    EXPECT_EQ(rows("SELECT status FROM veranstaltung WHERE id = " + meet), std::vector<std::string>{"6"});
+    // The stored session is taken, the second one added; heat and final of event 1 are two events.
+    EXPECT_EQ(counts(), (std::vector<std::int64_t>{1, 2, 5, 5, 3, 2, 1}));
+    EXPECT_EQ(rows("SELECT id FROM abschnitt WHERE nr = 1"), std::vector<std::string>{"3"});
+    const std::vector<std::string> first = storedResults();
 
-  // Picked again (status 6 is offered): equal results and their splits are skipped.
-  read("ergebnis.dsv7", veergimpDsvMeet());
-  ASSERT_EQ(import(7), 1);
-  EXPECT_EQ(counts(), (std::vector<std::int64_t>{1, 2, 5, 5, 3, 2, 1}));
-  EXPECT_EQ(storedResults(), first);
-  EXPECT_EQ(model.mErgebnis[0].iID, -1);
+    // Picked again (status 6 is offered): equal results and their splits are skipped.
+    read("ergebnis.dsv7", veergimpDsvMeet());
+    ASSERT_EQ(import(id), 1);
+    EXPECT_EQ(counts(), (std::vector<std::int64_t>{1, 2, 5, 5, 3, 2, 1}));
+    EXPECT_EQ(storedResults(), first);
+    EXPECT_EQ(model.mErgebnis[0].iID, -1);
+  }
 }
 
 TEST_F(VeergimpWriteTest, BestTimesAreReplacedOnlyByTimesThatAreNotSlower) {

@@ -228,6 +228,11 @@ TEST_F(VemeldeditPage, TypedTimeEntersTheRowWhenLeft) {
   EXPECT_TRUE(checked(kEvents, 2));
   // Slower than the qualifying time: the entry cell turns red.
   EXPECT_EQ(rt::guiGetItemColor(id(kEvents), 2, rt::kGuiColorBack, 5), VEMELDEDIT_RED);
+  // The first row takes its time the same way.
+  type("#STR_VEMELDEDIT_EINZELMELDEZEIT", "0:59,00");
+  pick(kEvents, 1);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"0:5900", "2:15000", "4:7234"}));
+  EXPECT_TRUE(checked(kEvents, 0));
 }
 
 // A click that only chooses a row of an athlete just chosen writes nothing: neither the entries

@@ -515,6 +515,20 @@ TEST_F(VemeldexpCoach, LinesOfFieldsByDistanceAndRelay) {
   EXPECT_EQ(mine[0].iShown, 6000);
   ASSERT_EQ(vemeldexpQueryCoachRows(0, 0, {1}, {}, false, 50, mine), 1);
   EXPECT_EQ(mine[0].iShown, 0);
+  // Namesakes in one event with the same year of birth stay in the order found, under every option.
+  for (int option : {0, 2, 4}) {
+    std::vector<VEMELDEXP_TRAINERZEILE> twins(3);
+    const char* names[][2] = {{"Berg", "Anna"}, {"Adler", "Jan"}, {"Berg", "Ben"}};
+    for (std::size_t i = 0; i < twins.size(); ++i) {
+      twins[i].zName = names[i][0];
+      twins[i].zVorname = names[i][1];
+      twins[i].iJahrgang = 2012;
+      twins[i].iZeit = 1000000000;
+      twins[i].iKey = 1003;
+    }
+    vemeldexpSortCoachRows(twins, option);
+    EXPECT_EQ(twins[0].zVorname + twins[1].zVorname + twins[2].zVorname, "JanAnnaBen") << option;
+  }
 }
 
 TEST_F(VemeldexpCoach, QualifyingTimesOfEveryMatchingRow) {

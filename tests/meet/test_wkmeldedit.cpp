@@ -294,6 +294,27 @@ TEST_F(WkmeldeditTest, RelayBoundsAsShownAndStored) {
   // The kinds the form edits, and those beside them.
   for (std::int64_t typ = -1; typ <= 5; ++typ)
     EXPECT_EQ(wkmeldeditRelayKindOffered(typ), typ >= 0 && typ != 3 && typ <= 4) << typ;
+
+  // Typed bounds: years and ages are read by the number rule and refused with a message; a
+  // Masters total's upper bound is always open.
+  const struct {
+    std::int64_t typ;
+    const char* text;
+    bool upper, ok;
+    std::int64_t value;
+  } typed[] = {{0, "2008", false, true, 20080000}, {0, "20x8", false, false, 0}, {1, "13", false, true, 13},
+               {1, "x", false, false, 0},           {2, "D-Jugend", false, true, 4}, {4, "120+", false, true, 120},
+               {4, "0+", true, true, 0}};
+  for (const auto& c : typed) {
+    SCOPED_TRACE(std::to_string(c.typ) + " " + c.text);
+    std::int64_t value = -1;
+    std::string message;
+    EXPECT_EQ(wkmeldeditRelayBoundRead(c.typ, c.text, c.upper, "Wertung von", value, message), c.ok);
+    EXPECT_EQ(message.empty(), c.ok) << message;
+    if (c.ok) {
+      EXPECT_EQ(value, c.value);
+    }
+  }
 }
 
 TEST_F(WkmeldeditTest, RelayTeamsAreWrittenAndKindThreeIsRefused) {

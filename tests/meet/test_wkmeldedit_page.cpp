@@ -511,6 +511,11 @@ TEST_F(WkmeldeditPage, OfficialsSessionsAndWishes) {
   tick("#LII_WKMELDEDIT_KARIMELDUNG", 0, true);
   EXPECT_EQ(q("SELECT abschnitt, einsatz FROM kampfrichterabschnitt ORDER BY abschnitt"),
             (std::vector<std::string>{"1|", "2|Starter"}));
+  // The first session takes a wish as well.
+  select("#LII_WKMELDEDIT_KARIMELDUNG", 0);
+  choose("#COM_WKMELDEDIT_KARIEINSATZ", 1);
+  EXPECT_EQ(q("SELECT abschnitt, einsatz FROM kampfrichterabschnitt ORDER BY abschnitt"),
+            (std::vector<std::string>{"1|Starter", "2|Starter"}));
   rt::guiSetState(id("#CHE_WKMELDEDIT_KARIMELDUNG"), 0);
   click("#CHE_WKMELDEDIT_KARIMELDUNG");
   EXPECT_TRUE(q("SELECT id FROM kampfrichtermeldung").empty());

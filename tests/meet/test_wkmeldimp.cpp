@@ -675,6 +675,7 @@ TEST(WkmeldimpFit, RelayTeams) {
       {0, 20070000, 20110000, 0, 20080000, 20100000, true},
       {0, 20090000, 0, 0, 20080000, 20100000, false},     // born 2008 is too old
       {0, 20070000, 20110000, 0, 20090000, 0, false},     // an open team bound fits no closed group bound
+      {0, 0, 20100000, 1, 15, 0, true},                   // an open group bound takes an open team bound
       {4, 100, 119, 4, 100, 0, true},                     // "100+"
       {4, 120, 159, 4, 100, 0, false},
       {1, 0, 0, 4, 100, 0, false},                        // total ages only against total ages

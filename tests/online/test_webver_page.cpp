@@ -569,6 +569,11 @@ TEST_F(WebverPage, DefinitionsCarryBirthYearsFromTheRatingClasses) {
 
   EXPECT_EQ(webverUploadTrainerDefinition(9, 1), 1);
   EXPECT_EQ(writes("settrmdef")[1], json::parse(R"({"delete":[{"idlv":9}]})"));
+  // Nothing left online to delete is done as well.
+  answer("api-settrmdef", "empty");
+  EXPECT_EQ(webverUploadTrainerDefinition(9, 1), 1);
+  answer("api-settrmdef", "error");
+  EXPECT_EQ(webverUploadTrainerDefinition(9, 1), 0);
 }
 
 TEST_F(WebverPage, StateTextsOfTheOnlineData) {

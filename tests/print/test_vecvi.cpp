@@ -352,6 +352,17 @@ TEST(VecViPagination, PositionChangeAtTheTopDoesNotCountAsContent) {
   EXPECT_EQ(b.Elements[2].iPageRef, 1);
   EXPECT_DOUBLE_EQ(b.Elements[2].PagePos.dY, 15);
   EXPECT_EQ(vecviGetPageCount(d.get(), 0), 2);
+
+  // The same with the position change in a block of its own before the tall one.
+  Doc d2 = a4();
+  vecviBeginSection(d2.get(), "", 0, 0);
+  vecviBeginBlock(d2.get(), 0);
+  vecviSetXPos(d2.get(), 50, 0);
+  vecviBeginBlock(d2.get(), 0);
+  for (int i = 0; i < 70; ++i) vecviTextCell(d2.get(), 0, 5, "Zeile", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  vecviProcess(d2.get());
+  EXPECT_EQ(d2->Sections[0]->Blocks[1].FirstPage, 1);
+  EXPECT_EQ(vecviGetPageCount(d2.get(), 0), 2);
 }
 
 TEST(VecViPagination, NumberingAcrossSections) {

@@ -521,20 +521,38 @@ TEST_F(NetFtpTest, KilledDownloadLeavesAStaleTemporaryOnly) {
   EXPECT_TRUE(rt::fsList(folder).empty());
 }
 
+// A server that stops sending, or hangs up where the reply to an upload would come, fails the
+// transfer without waiting out more than the stall time; the hang-up at once.
 TEST_F(NetFtpTest, StalledTransferFails) {
+  const struct {
+    const char* name;
+    std::vector<std::string> args;
+    bool store;
+    int stallSeconds;
+  } cases[] = {
+      {"announced, nothing sent", {}, false, 1},
+      {"upload, control connection closed", {"--hang-up-after-store"}, true, 60},
+  };
   ASSERT_TRUE(rt::fsWriteFileAtomic(root + "stall.bin", "nie"));
-  serve();
-  std::int64_t id = connect();
-  rt::netSetStallSeconds(1);
-  std::string local = rt::sysDataDir() + "stall.bin";
-  ASSERT_TRUE(rt::netFtpStartRetrieve(id, "stall.bin", local));
-  auto began = std::chrono::steady_clock::now();
-  EXPECT_FALSE(runTransfer(id));
-  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
-  EXPECT_FALSE(rt::fsExists(local));
-  // The connection is closed after a broken transfer; commands report it.
-  std::string folder;
-  EXPECT_EQ(rt::netFtpPwd(id, folder), -1);
+  const std::string upload = rt::sysDataDir() + "hoch.bin";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(upload, std::string(5000, 'x')));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.stop();
+    serve(c.args);
+    std::int64_t id = connect();
+    rt::netSetStallSeconds(c.stallSeconds);
+    std::string local = rt::sysDataDir() + "stall.bin";
+    ASSERT_TRUE(c.store ? rt::netFtpStartStore(id, upload, "hoch.bin")
+                        : rt::netFtpStartRetrieve(id, "stall.bin", local));
+    auto began = std::chrono::steady_clock::now();
+    EXPECT_FALSE(runTransfer(id));
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(5));
+    EXPECT_FALSE(rt::fsExists(local));
+    // The connection is closed after a broken transfer; commands report it.
+    std::string folder;
+    EXPECT_EQ(rt::netFtpPwd(id, folder), -1);
+  }
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ refuses EPSV and answers PASV with "227 Entering Passive Mode (TEXT)"; "--pasv-r
 passive port but writes it as (p1 - 1, p2 + 256), the same number with a byte out of range; --silent
 takes connections and never answers (a server that hangs). --break-store-after N ends every upload
 after N bytes: the data connection is closed, the reply is 426, and the part received stays under
-the name the client stored to. Prints its port on the first line.
+the name the client stored to. --hang-up-after-store closes the control connection where the reply
+to a finished upload would come. Prints its port on the first line.
 """
 import argparse
 import io
@@ -44,6 +45,7 @@ def main():
     parser.add_argument("--pasv-reply", default="")
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--break-store-after", type=int, default=-1)
+    parser.add_argument("--hang-up-after-store", action="store_true")
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -75,6 +77,10 @@ def main():
             self.respond("227 Entering Passive Mode (%s)." % args.pasv_reply)
 
         def respond(self, resp, *rest, **named):
+            if args.hang_up_after_store and resp.startswith("226 ") and self.data_channel and \
+                    self.data_channel.receive:
+                self.ioloop.call_later(0.1, self.close)  # once the data channel is done with
+                return None
             found = re.search(r"\((\d+),(\d+),(\d+),(\d+),(\d+),(\d+)\)", resp)
             if args.pasv_reply == "shift" and resp.startswith("227 ") and found:
                 n = [int(x) for x in found.groups()]
