@@ -294,7 +294,6 @@ TEST_F(WkmeldeditTest, RelayBoundsAsShownAndStored) {
   // The kinds the form edits, and those beside them.
   for (std::int64_t typ = -1; typ <= 5; ++typ)
     EXPECT_EQ(wkmeldeditRelayKindOffered(typ), typ >= 0 && typ != 3 && typ <= 4) << typ;
-
   // Typed bounds: years and ages are read by the number rule and refused with a message; a
   // Masters total's upper bound is always open.
   const struct {
