@@ -555,7 +555,9 @@ std::int64_t readPause(Id minutes, Id seconds) {
 // does the gender while no gender option is chosen.
 void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   const int session = static_cast<int>(rt::guiGetState(g(COM_WKABSCHNITT)));
-  if (session >= 0) {
+  if (uiSelectedAsStored(g(COM_WKABSCHNITT))) {
+    // The session as stored (none, or one the meet does not list) stays, with its number.
+  } else if (session >= 0) {
     e.iAbschnitt = rt::guiGetItemData(g(COM_WKABSCHNITT), session);
     const std::string item = rt::guiGetItemText(g(COM_WKABSCHNITT), session);
     e.iAbschnittNr = miscTextToInt(item.substr(0, item.find('-')));
@@ -621,7 +623,7 @@ void resetEventForm() {
     rt::guiSetText(g(id), "");
   rt::guiSetData(g(STR_WKNAME), 0);
   rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, windowsColor(kAutoNameColor));
-  rt::guiSetState(g(COM_WKABSCHNITT), -1);
+  uiSelectReset(g(COM_WKABSCHNITT), -1);
   dropExtraItems(COM_WKDISTANZ, kDistanceItems);
   dropExtraItems(COM_WKBESTENLISTE, kCategoryItems);
   for (Id id : {COM_WKART, COM_WKBESTENLISTE, COM_WKDISTANZ, COM_WKLAUFSORT, COM_WKSCHWIMMARTLAGE, COM_WKSCHWIMMARTTEIL,
@@ -674,8 +676,8 @@ void fillEventForm(const VERDEF_WETTKAMPF& e) {
   chooseStored(COM_WKBESTENLISTE, e.iBestenliste, true,
                convRankingCategory(std::to_string(e.iBestenliste), CONV_DB, CONV_GERMAN));
   chooseStored(COM_WKDISTANZ, e.iDistanz, false, std::to_string(e.iDistanz));
-  // No session: the first one is shown, as a save then assigns it.
-  uiSelectByData(g(COM_WKABSCHNITT), e.iAbschnitt, 0);
+  // No session (or one the meet does not list) is shown as such and kept by a save.
+  uiSelectByData(g(COM_WKABSCHNITT), e.iAbschnitt, kUiSelectAsStored);
   // Genders the form has no option for (all, diverse) leave every option off and are kept.
   for (Id id : {OPT_WKGENSW, OPT_WKGENSM, OPT_WKGENSX}) rt::guiSetState(g(id), 0);
   const Id genders[] = {OPT_WKGENSW, OPT_WKGENSM, OPT_WKGENSX};
@@ -1173,7 +1175,7 @@ bool verdefShowSessions(std::int64_t session) {
   if (last != known.end() && last->iBeginn > 0) beginning = last->iBeginn;
   rt::guiDateSet(g(DAT_ABSBEGINN), rt::dateToday());
   rt::guiTimeSet(g(DAT_ABSBEGINN), beginning);
-  if (rt::guiCountItems(g(COM_ABSANLAGE)) > 0) rt::guiSetState(g(COM_ABSANLAGE), 0);
+  if (rt::guiCountItems(g(COM_ABSANLAGE)) > 0) uiSelectReset(g(COM_ABSANLAGE), 0);
   // A club meet has one timing for all its sessions: the form keeps showing it.
   rt::guiSetState(g(COM_ABSZEITMESSUNG), editorDatabase() == VERDEF_DB_CLUB ? page().clubTiming : 0);
 
@@ -1208,7 +1210,7 @@ bool verdefShowSessions(std::int64_t session) {
   setTime(DAT_ABSBEGINN, at->iBeginn);
   setTime(DAT_ABSENDE, at->iEnde);
   if (editorDatabase() != VERDEF_DB_CLUB) rt::guiSetState(g(COM_ABSZEITMESSUNG), at->iZeitmessung);
-  uiSelectByData(g(COM_ABSANLAGE), at->iAnlage, 0);
+  uiSelectByData(g(COM_ABSANLAGE), at->iAnlage, kUiSelectAsStored);
   return true;
 }
 

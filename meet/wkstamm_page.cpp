@@ -211,6 +211,12 @@ void setCount(Id label, std::size_t n) {
   rt::guiSetText(g(label), "Anzahl Einträge: " + std::to_string(n));
 }
 
+// A new record keeps the club chosen before (several of one club are entered in a row), but not a
+// stored club the list does not have: that one went with its record.
+void keepClubForNew(std::int64_t combo) {
+  uiSelectReset(combo, uiSelectedAsStored(combo) ? -1 : rt::guiGetState(combo));
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -329,6 +335,7 @@ int wkstammShowAthlete() {
   rt::guiDisable(g(STR_SPOGEBURT), false);
   rt::guiSetState(g(OPT_SPOGENSM), 1);
   for (Id id : {COM_SPONAT1, COM_SPONAT2, COM_SPONAT3}) rt::guiSetState(g(id), 0);
+  keepClubForNew(g(COM_SPOVEREIN));
   page().athlete = -1;
   rt::guiSetText(g(BUT_SPOSPEICHERN), "neuen Sportler anlegen");
   rt::guiDisable(g(BUT_SPOLOESCHEN), true);
@@ -348,7 +355,7 @@ int wkstammShowAthlete() {
   } else {
     rt::guiSetText(g(STR_SPOGEBURT), std::to_string(year));
   }
-  uiSelectByData(g(COM_SPOVEREIN), a.iVerein, rt::guiGetState(g(COM_SPOVEREIN)));
+  uiSelectByData(g(COM_SPOVEREIN), a.iVerein, kUiSelectAsStored);
   const Id nations[] = {COM_SPONAT1, COM_SPONAT2, COM_SPONAT3};
   for (std::size_t i = 0; i < 3; ++i) wkstammSelectNation(g(nations[i]), a.zNation[i]);
   page().athlete = a.iId;
@@ -425,7 +432,8 @@ int wkstammShowOfficial() {
   const UiFormShownOnReturn shown({g(BUT_KARISPEICHERN)});
   rt::guiSetText(g(STR_KARINAME), "");
   rt::guiSetText(g(STR_KARIVORNAME), "");
-  rt::guiSetState(g(COM_KARIGRUPPE), 0);
+  uiSelectReset(g(COM_KARIGRUPPE), 0);
+  keepClubForNew(g(COM_KARIDETVEREIN));
   page().official = -1;
   rt::guiSetText(g(BUT_KARISPEICHERN), "neuen Kampfrichter anlegen");
   rt::guiDisable(g(BUT_KARILOESCHEN), true);
@@ -436,8 +444,8 @@ int wkstammShowOfficial() {
   if (!wkstammQueryOfficial(id, o)) return 0;
   rt::guiSetText(g(STR_KARINAME), o.zName);
   rt::guiSetText(g(STR_KARIVORNAME), o.zVorname);
-  uiSelectByData(g(COM_KARIGRUPPE), o.iGruppe, 0);
-  uiSelectByData(g(COM_KARIDETVEREIN), o.iVerein, rt::guiGetState(g(COM_KARIDETVEREIN)));
+  uiSelectByData(g(COM_KARIGRUPPE), o.iGruppe, kUiSelectAsStored);
+  uiSelectByData(g(COM_KARIDETVEREIN), o.iVerein, kUiSelectAsStored);
   page().official = o.iId;
   rt::guiSetText(g(BUT_KARISPEICHERN), "Änderungen speichern");
   rt::guiDisable(g(BUT_KARILOESCHEN), false);

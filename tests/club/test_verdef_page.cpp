@@ -932,9 +932,21 @@ TEST_F(VerdefEventsPageTest, ListOrderMovesAndStoredValuesWithoutFormItem) {
               (std::vector<std::string>{"1000|2|3|1"}));
     EXPECT_EQ(items("#COM_VERDEF_WKDISTANZ").size(), 7u);
     EXPECT_EQ(items("#COM_VERDEF_WKBESTENLISTE").size(), 6u);
-    // The event without session shows the first session; a change assigns it.
+    // The event without session (the host's is stored in the first, as unassigned) shows none, and a
+    // change of another field keeps it without session.
+    const std::string session =
+        db == VERDEF_DB_CLUB ? "SELECT abschnitt FROM wettkampf WHERE id = 3"
+                             : "SELECT abschnitt || '|' || unzugeordnet FROM wettkampf WHERE id = 3";
+    const std::vector<std::string> stored = q(conn(db), session);
     choose("#LII_VERDEF_WETTKAEMPFE", 0);
-    EXPECT_EQ(state("#COM_VERDEF_WKABSCHNITT"), 0);
+    EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT")[state("#COM_VERDEF_WKABSCHNITT")], "< keine >");
+    edit("#STR_VERDEF_WKMGBETRAG", "3,50");
+    click("#BUT_VERDEF_WKAENDERN");
+    EXPECT_EQ(q(conn(db), session), stored);
+    EXPECT_EQ(q(conn(db), "SELECT meldegeld FROM wettkampf WHERE id = 3"), (std::vector<std::string>{"350"}));
+    // Another event does not offer it.
+    choose("#LII_VERDEF_WETTKAEMPFE", 1);
+    EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"1 - 10.06.2025", "2 - 11.06.2025"}));
   });
 }
 

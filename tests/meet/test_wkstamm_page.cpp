@@ -318,13 +318,21 @@ TEST_F(WkstammPageTest, OfficialsGroupDuplicateAndLicence) {
   EXPECT_EQ(column("#LII_WKSTAMM_KAMPFRICHTER", 0), (std::vector<std::string>{"Meier, Tom", "Zorn, Uli"}));
   EXPECT_EQ(column("#LII_WKSTAMM_KAMPFRICHTER", 1), (std::vector<std::string>{"unbekannt", "Schiedsrichter"}));
   EXPECT_EQ(text("#TXT_WKSTAMM_KARIANZEINTR"), "Anzahl Einträge: 2");
+  // Tom's group is stored as unknown (0): the form shows it so, and a save of his first name keeps it.
+  auto group = [] {
+    const long long at = state("#COM_WKSTAMM_KARIGRUPPE");
+    return at < 0 ? std::string("-") : items("#COM_WKSTAMM_KARIGRUPPE")[static_cast<std::size_t>(at)];
+  };
   pick("#LII_WKSTAMM_KAMPFRICHTER", "Meier, Tom");
-  EXPECT_EQ(items("#COM_WKSTAMM_KARIGRUPPE")[static_cast<std::size_t>(state("#COM_WKSTAMM_KARIGRUPPE"))],
-            "Wettkampfrichter");
+  EXPECT_EQ(group(), "< unbekannt >");
   type("#STR_WKSTAMM_KARIVORNAME", "Thomas");
   press("#BUT_WKSTAMM_KARISPEICHERN");
   EXPECT_EQ(q("SELECT vorname, gruppe, lizenz FROM kampfrichter WHERE id = 1"),
-            (std::vector<std::string>{"Thomas|1|L-7"}));
+            (std::vector<std::string>{"Thomas|0|L-7"}));
+  // The form is one for a new official again: its unknown group went with Tom.
+  EXPECT_EQ(group(), "Wettkampfrichter");
+  EXPECT_EQ(items("#COM_WKSTAMM_KARIGRUPPE"),
+            (std::vector<std::string>{"Wettkampfrichter", "Auswerter", "Schiedsrichter", "Sprecher"}));
 
   type("#STR_WKSTAMM_KARINAME", "Meier");
   type("#STR_WKSTAMM_KARIVORNAME", "Thomas");
