@@ -302,7 +302,9 @@ void vegruppeLoadTrainer() {
   const std::int64_t id = rt::guiGetItemData(g(LII_TRAINER), static_cast<int>(row));
   VEGRUPPE_ASSIGNMENT a;
   if (!vegruppeQueryAssignment(id, a)) return;
-  uiSelectByData(g(COM_TRAINER), a.iTrainer, kUiSelectAsStored);
+  // A coach no longer active is not offered for new assignments but shown, by name, for this one.
+  uiSelectByData(g(COM_TRAINER), a.iTrainer, kUiSelectAsStored,
+                 rt::guiGetItemText(g(LII_TRAINER), static_cast<int>(row), 0));
   // A value that is no date (0) leaves its field as it is.
   if (rt::dateValid(static_cast<int>(a.iVon))) uiDateSet(g(DAT_TRAINERVON), a.iVon);
   if (rt::dateValid(static_cast<int>(a.iBis))) uiDateSet(g(DAT_TRAINERBIS), a.iBis);

@@ -567,7 +567,7 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   }
   e.iAnz = miscTextToInt(text(STR_WKANZ));
   if (e.iAnz == 0) e.iAnz = 1;
-  e.iArt = rt::guiGetState(g(COM_WKART));
+  e.iArt = uiChosenIndex(g(COM_WKART));
   e.iBestenliste = selectedData(COM_WKBESTENLISTE);
   e.iDistanz = miscTextToInt(comboText(COM_WKDISTANZ));
   e.iDoppelbahn = rt::guiGetState(g(CHE_WKDOPPELBAHN)) == 1 ? 1 : 0;
@@ -584,9 +584,9 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
     e.iGens = 2;
   e.iSchwimmart = miscTextToInt(
       convStrokeTechnique(comboText(COM_WKSCHWIMMARTLAGE), comboText(COM_WKSCHWIMMARTTEIL), CONV_GERMAN, CONV_DB, 0));
-  e.iSortierung = rt::guiGetState(g(COM_WKLAUFSORT));
+  e.iSortierung = uiChosenIndex(g(COM_WKLAUFSORT));
   e.iSortierungRf = selected(OPT_WKLAUFSORTAUF) ? 1 : 0;
-  e.iZwischenzeiten = rt::guiGetState(g(COM_WKZWISCHEN));
+  e.iZwischenzeiten = uiChosenIndex(g(COM_WKZWISCHEN));
   e.zName = text(STR_WKNAME);
   e.zZusatz = text(STR_WKNAMEZUS);
   if (!competition) return;
@@ -628,7 +628,7 @@ void resetEventForm() {
   dropExtraItems(COM_WKBESTENLISTE, kCategoryItems);
   for (Id id : {COM_WKART, COM_WKBESTENLISTE, COM_WKDISTANZ, COM_WKLAUFSORT, COM_WKSCHWIMMARTLAGE, COM_WKSCHWIMMARTTEIL,
                 COM_WKZWISCHEN})
-    rt::guiSetState(g(id), 0);
+    uiSelectReset(g(id), 0);
   for (Id id : {OPT_WKGENSW, OPT_WKGENSX, OPT_WKLAUFSORTAUF}) rt::guiSetState(g(id), 0);
   rt::guiSetState(g(OPT_WKGENSM), 1);
   rt::guiSetState(g(OPT_WKLAUFSORTAB), 1);
@@ -667,9 +667,9 @@ void fillEventForm(const VERDEF_WETTKAMPF& e) {
   rt::guiSetText(g(STR_WKPAUSEBEM), e.zPauseText);
   rt::guiSetText(g(STR_WKPAUSELMIN), twoDigits(miscTimePart(e.iPauseLauf, 1)));
   rt::guiSetText(g(STR_WKPAUSELSEC), twoDigits(miscTimePart(e.iPauseLauf, 2)));
-  rt::guiSetState(g(COM_WKART), e.iArt);
-  rt::guiSetState(g(COM_WKZWISCHEN), e.iZwischenzeiten);
-  rt::guiSetState(g(COM_WKLAUFSORT), e.iSortierung);
+  uiSelectByIndex(g(COM_WKART), e.iArt);
+  uiSelectByIndex(g(COM_WKZWISCHEN), e.iZwischenzeiten);
+  uiSelectByIndex(g(COM_WKLAUFSORT), e.iSortierung);
   rt::guiSetState(g(CHE_WKDOPPELBAHN), e.iDoppelbahn);
   setTime(DAT_WKBEGINN, e.iBeginn);
   setTime(DAT_WKENDE, e.iEnde);

@@ -351,7 +351,7 @@ int dbconfigFill() {
   rt::guiSetState(g(CHE_VECLOUD), ve.iCloudActive ? 1 : 0);
   rt::guiSetState(g(CHE_BACKUPST), b.iFileStart ? 1 : 0);
   rt::guiSetState(g(CHE_BACKUPDB), b.iDbStart ? 1 : 0);
-  uiSelectByData(g(COM_VECLOUDTYPE), ve.iCloudType, kUiSelectAsStored);
+  uiSelectByData(g(COM_VECLOUDTYPE), ve.iCloudType, 0);
   rt::guiSetText(g(STR_VECLOUDSERVER), ve.zCloudServer);
   rt::guiSetText(g(STR_VECLOUDUSER), ve.zCloudUser);
   rt::guiSetText(g(STR_VECLOUDPASS), ve.zCloudPass);

@@ -260,7 +260,7 @@ int wkstammShowClub() {
   rt::guiSetText(g(STR_VEREINNAME), "");
   rt::guiSetText(g(STR_VEREINDSV), "");
   for (Id id : kContactFields) rt::guiSetText(g(id), "");
-  rt::guiSetState(g(COM_LSV), 0);
+  uiSelectReset(g(COM_LSV), 0);
   rt::guiSetState(g(COM_NATION), 0);
   page().club = -1;
   rt::guiSetText(g(BUT_VERSPEICHERN), "neuen Verein anlegen");
@@ -274,7 +274,7 @@ int wkstammShowClub() {
   rt::guiSetText(g(STR_VEREINNAME), f.zName);
   rt::guiSetText(g(STR_VEREINDSV), f.zDsv);
   for (std::size_t i = 0; i < 8; ++i) rt::guiSetText(g(kContactFields[i]), f.zContact[i]);
-  rt::guiSetState(g(COM_LSV), f.iLsv);
+  uiSelectByIndex(g(COM_LSV), f.iLsv);
   // The stored code is found whatever its case, so saving an unchanged form keeps it.
   wkstammSelectNation(g(COM_NATION), f.zLand);
   page().club = club;
@@ -302,7 +302,7 @@ int wkstammWriteClub(int operation) {
     return 0;
   }
   f.zLand = wkstammNationCode(g(COM_NATION));
-  f.iLsv = rt::guiGetState(g(COM_LSV));
+  f.iLsv = uiChosenIndex(g(COM_LSV));
   if (f.iLsv < 0) f.iLsv = 0;
   f.zDsv = text(STR_VEREINDSV);
   if (!uiNumbersValid({{g(STR_VEREINDSV), kMiscNumberCode, "DSV-Kennzahl"}})) return 0;

@@ -308,6 +308,22 @@ int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t default
   return 0;
 }
 
+int uiSelectByIndex(std::int64_t gadget, std::int64_t value, const std::string& storedText) {
+  dropAsStored(gadget);
+  if (value >= 0 && value < rt::guiCountItems(gadget)) {
+    rt::guiSetState(gadget, value);
+    return 1;
+  }
+  rt::guiSetState(gadget, addAsStored(gadget, !storedText.empty() ? storedText : "< unbekannt >", value));
+  return 0;
+}
+
+std::int64_t uiChosenIndex(std::int64_t gadget) {
+  const long long item = rt::guiGetState(gadget);
+  if (item >= 0 && isAsStored(gadget, static_cast<int>(item))) return rt::guiGetItemData(gadget, static_cast<int>(item));
+  return item;
+}
+
 void uiSelectReset(std::int64_t gadget, std::int64_t index) {
   dropAsStored(gadget);
   rt::guiSetState(gadget, index);
