@@ -314,7 +314,7 @@ int uiSelectByIndex(std::int64_t gadget, std::int64_t value, const std::string& 
     rt::guiSetState(gadget, value);
     return 1;
   }
-  rt::guiSetState(gadget, addAsStored(gadget, !storedText.empty() ? storedText : "< unbekannt >", value));
+  rt::guiSetState(gadget, addAsStored(gadget, !storedText.empty() ? storedText : std::to_string(value), value));
   return 0;
 }
 

@@ -74,7 +74,7 @@ inline constexpr std::int64_t kUiSelectAsStored = -2;
 int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t defaultIndex,
                    const std::string& storedText = "");
 // The same for a combo whose items are the values 0, 1, 2 ... by position: a stored value outside
-// them is shown as an item of its own (text `storedText`, else "< unbekannt >"), and
+// them is shown as an item of its own (text `storedText`, else the number), and
 // uiChosenIndex reads the chosen position, or that stored value while its item is chosen.
 int uiSelectByIndex(std::int64_t gadget, std::int64_t value, const std::string& storedText = "");
 std::int64_t uiChosenIndex(std::int64_t gadget);

@@ -925,7 +925,7 @@ TEST_F(VerdefEventsPageTest, ListOrderMovesAndStoredValuesWithoutFormItem) {
     choose("#LII_VERDEF_WETTKAEMPFE", 2);
     EXPECT_EQ(items("#COM_VERDEF_WKDISTANZ")[state("#COM_VERDEF_WKDISTANZ")], "1000");
     EXPECT_EQ(rt::guiGetItemData(id("#COM_VERDEF_WKBESTENLISTE"), state("#COM_VERDEF_WKBESTENLISTE")), 2);
-    EXPECT_EQ(items("#COM_VERDEF_WKART")[state("#COM_VERDEF_WKART")], "< unbekannt >");
+    EXPECT_EQ(items("#COM_VERDEF_WKART")[state("#COM_VERDEF_WKART")], "9");
     for (const char* o : {"#OPT_VERDEF_WKGENSM", "#OPT_VERDEF_WKGENSW", "#OPT_VERDEF_WKGENSX"}) EXPECT_EQ(state(o), 0) << o;
     click("#BUT_VERDEF_WKAENDERN");
     const std::string distance = db == VERDEF_DB_CLUB ? "laenge" : "distanz";

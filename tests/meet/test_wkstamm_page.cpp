@@ -177,7 +177,7 @@ TEST_F(WkstammPageTest, ANationTheUserDidNotTouchIsNeverWritten) {
   };
   const std::string nord = items("#COM_WKSTAMM_LSV")[6];
   for (const Case& c : {Case{"SV Nord", "< keine >", "", nord.c_str(), "6"},
-                        Case{"TSV Süd", "XK", "XK", "< unbekannt >", "25"},
+                        Case{"TSV Süd", "XK", "XK", "25", "25"},
                         Case{"SV Nord", "< keine >", "", nord.c_str(), "6"}}) {
     SCOPED_TRACE(c.club);
     pick("#LII_WKSTAMM_VEREINE", c.club);
