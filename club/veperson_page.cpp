@@ -194,11 +194,10 @@ std::string* textOf(VEPERSON_FORM& f, Id id) {
 // A club chooser of the form shows the role's club as stored, also none or a club it does not list.
 // Without the role it keeps the club chosen before, but not another person's stored club.
 void chooseClub(Id combo, const VEPERSON_ROLE& role) {
-  const std::int64_t c = g(combo);
   if (role.bOn)
-    uiSelectByData(c, role.iVerein, kUiSelectAsStored);
+    uiSelectByData(g(combo), role.iVerein, kUiSelectAsStored);
   else
-    uiSelectReset(c, uiSelectedAsStored(c) ? -1 : rt::guiGetState(c));
+    uiSelectKeep(g(combo), -1);
 }
 
 void showForm(VEPERSON_FORM f) {

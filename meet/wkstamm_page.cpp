@@ -211,12 +211,6 @@ void setCount(Id label, std::size_t n) {
   rt::guiSetText(g(label), "Anzahl Einträge: " + std::to_string(n));
 }
 
-// A new record keeps the club chosen before (several of one club are entered in a row), but not a
-// stored club the list does not have: that one went with its record.
-void keepClubForNew(std::int64_t combo) {
-  uiSelectReset(combo, uiSelectedAsStored(combo) ? -1 : rt::guiGetState(combo));
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -335,7 +329,8 @@ int wkstammShowAthlete() {
   rt::guiDisable(g(STR_SPOGEBURT), false);
   rt::guiSetState(g(OPT_SPOGENSM), 1);
   for (Id id : {COM_SPONAT1, COM_SPONAT2, COM_SPONAT3}) rt::guiSetState(g(id), 0);
-  keepClubForNew(g(COM_SPOVEREIN));
+  // A new athlete keeps the club chosen before: several of one club are entered in a row.
+  uiSelectKeep(g(COM_SPOVEREIN), -1);
   page().athlete = -1;
   rt::guiSetText(g(BUT_SPOSPEICHERN), "neuen Sportler anlegen");
   rt::guiDisable(g(BUT_SPOLOESCHEN), true);
@@ -433,7 +428,7 @@ int wkstammShowOfficial() {
   rt::guiSetText(g(STR_KARINAME), "");
   rt::guiSetText(g(STR_KARIVORNAME), "");
   uiSelectReset(g(COM_KARIGRUPPE), 0);
-  keepClubForNew(g(COM_KARIDETVEREIN));
+  uiSelectKeep(g(COM_KARIDETVEREIN), -1);
   page().official = -1;
   rt::guiSetText(g(BUT_KARISPEICHERN), "neuen Kampfrichter anlegen");
   rt::guiDisable(g(BUT_KARILOESCHEN), true);

@@ -329,6 +329,10 @@ void uiSelectReset(std::int64_t gadget, std::int64_t index) {
   rt::guiSetState(gadget, index);
 }
 
+void uiSelectKeep(std::int64_t gadget, std::int64_t fallback) {
+  uiSelectReset(gadget, uiSelectedAsStored(gadget) ? fallback : rt::guiGetState(gadget));
+}
+
 bool uiSelectedAsStored(std::int64_t gadget) {
   const long long item = rt::guiGetState(gadget);
   return item >= 0 && isAsStored(gadget, static_cast<int>(item));

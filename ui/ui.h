@@ -80,6 +80,9 @@ int uiSelectByIndex(std::int64_t gadget, std::int64_t value, const std::string& 
 std::int64_t uiChosenIndex(std::int64_t gadget);
 // Drops a stored value shown as an item of its own and chooses the index (a new record).
 void uiSelectReset(std::int64_t gadget, std::int64_t index);
+// Keeps the choice for a new record, but not a stored value of the record before: that one is
+// dropped and, were it chosen, the fallback index is chosen instead.
+void uiSelectKeep(std::int64_t gadget, std::int64_t fallback);
 // True while the combo's chosen item is one showing a stored value the combo does not list.
 bool uiSelectedAsStored(std::int64_t gadget);
 // Gender from a combo box (its index) or from two or three option controls (1, 0, 2).
