@@ -518,19 +518,14 @@ int windowsColor(int bgr) {
 }
 constexpr int kAutoNameColor = 0xFF7F00;  // blue: the name follows the distance and gender
 
-// The fixed items of the distance and ranking-category combos; a stored value without an item gets
-// one more item while its event is shown.
+// The fixed items of the distance combo; a stored distance without an item gets one more item while
+// its event is shown.
 constexpr int kDistanceItems = 7;
-constexpr int kCategoryItems = 6;
 
 // The text of the chosen item, empty when none is chosen.
 std::string comboText(Id id) {
   const int i = static_cast<int>(rt::guiGetState(g(id)));
   return i >= 0 ? rt::guiGetItemText(g(id), i) : std::string();
-}
-
-void dropExtraItems(Id id, int fixed) {
-  for (int i = rt::guiCountItems(g(id)) - 1; i >= fixed; --i) rt::guiRemoveItem(g(id), i);
 }
 
 VERDEF_WETTKAMPF* findEvent(std::int64_t event) {
@@ -624,8 +619,6 @@ void resetEventForm() {
   rt::guiSetData(g(STR_WKNAME), 0);
   rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, windowsColor(kAutoNameColor));
   uiSelectReset(g(COM_WKABSCHNITT), -1);
-  dropExtraItems(COM_WKDISTANZ, kDistanceItems);
-  dropExtraItems(COM_WKBESTENLISTE, kCategoryItems);
   for (Id id : {COM_WKART, COM_WKBESTENLISTE, COM_WKDISTANZ, COM_WKLAUFSORT, COM_WKSCHWIMMARTLAGE, COM_WKSCHWIMMARTTEIL,
                 COM_WKZWISCHEN})
     uiSelectReset(g(id), 0);
@@ -635,22 +628,6 @@ void resetEventForm() {
   rt::guiSetState(g(CHE_WKDOPPELBAHN), 0);
   setTime(DAT_WKBEGINN, 0);
   setTime(DAT_WKENDE, 0);
-}
-
-// Chooses the combo item whose data (or text) is the stored value; a value without an item gets an
-// item of its own, so that it is shown and stored again unchanged.
-void chooseStored(Id id, std::int64_t value, bool byData, const std::string& extraText) {
-  const std::int64_t combo = g(id);
-  rt::guiSetState(combo, 0);
-  const int count = rt::guiCountItems(combo);
-  for (int i = 0; i < count; ++i)
-    if (byData ? rt::guiGetItemData(combo, i) == value : rt::guiGetItemText(combo, i) == std::to_string(value)) {
-      rt::guiSetState(combo, i);
-      return;
-    }
-  const int item = rt::guiAddItem(combo, -1, extraText);
-  rt::guiSetItemData(combo, item, value);
-  rt::guiSetState(combo, item);
 }
 
 void fillEventForm(const VERDEF_WETTKAMPF& e) {
@@ -673,9 +650,10 @@ void fillEventForm(const VERDEF_WETTKAMPF& e) {
   rt::guiSetState(g(CHE_WKDOPPELBAHN), e.iDoppelbahn);
   setTime(DAT_WKBEGINN, e.iBeginn);
   setTime(DAT_WKENDE, e.iEnde);
-  chooseStored(COM_WKBESTENLISTE, e.iBestenliste, true,
-               convRankingCategory(std::to_string(e.iBestenliste), CONV_DB, CONV_GERMAN));
-  chooseStored(COM_WKDISTANZ, e.iDistanz, false, std::to_string(e.iDistanz));
+  // A category or distance without an item is shown as stored, so that a save keeps it.
+  uiSelectByData(g(COM_WKBESTENLISTE), e.iBestenliste, kUiSelectAsStored,
+                 convRankingCategory(std::to_string(e.iBestenliste), CONV_DB, CONV_GERMAN));
+  uiSelectByText(g(COM_WKDISTANZ), std::to_string(e.iDistanz), 0);
   // No session (or one the meet does not list) is shown as such and kept by a save.
   uiSelectByData(g(COM_WKABSCHNITT), e.iAbschnitt, kUiSelectAsStored);
   // Genders the form has no option for (all, diverse) leave every option off and are kept.
