@@ -114,7 +114,7 @@ std::vector<std::int64_t> selectedData(Id list, bool skipMarked) {
 // The coach fields as for a new assignment; the start field keeps its date.
 void clearCoachFields() {
   uiDateSet(g(DAT_TRAINERBIS), 0);
-  rt::guiSetState(g(COM_TRAINER), -1);
+  uiSelectReset(g(COM_TRAINER), -1);
 }
 
 void postOpened() {
@@ -302,7 +302,9 @@ void vegruppeLoadTrainer() {
   const std::int64_t id = rt::guiGetItemData(g(LII_TRAINER), static_cast<int>(row));
   VEGRUPPE_ASSIGNMENT a;
   if (!vegruppeQueryAssignment(id, a)) return;
-  uiSelectByData(g(COM_TRAINER), a.iTrainer, -1);
+  // A coach no longer active is not offered for new assignments but shown, by name, for this one.
+  uiSelectByData(g(COM_TRAINER), a.iTrainer, kUiSelectAsStored,
+                 rt::guiGetItemText(g(LII_TRAINER), static_cast<int>(row), 0));
   // A value that is no date (0) leaves its field as it is.
   if (rt::dateValid(static_cast<int>(a.iVon))) uiDateSet(g(DAT_TRAINERVON), a.iVon);
   if (rt::dateValid(static_cast<int>(a.iBis))) uiDateSet(g(DAT_TRAINERBIS), a.iBis);

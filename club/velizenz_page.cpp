@@ -237,7 +237,7 @@ void velizenzLoadLizenz() {
   const UiFormShownOnReturn shown({g(BUT_SPEICHERN)});
   rt::guiSetState(g(COM_STUFE), -1);
   rt::guiSetText(g(COM_STUFE), "");
-  rt::guiSetState(g(COM_PERSONEN), -1);
+  uiSelectReset(g(COM_PERSONEN), -1);
   rt::guiSetText(g(STR_CODE), "");
   uiDateSet(g(DAT_ABLAUF), 0);
   rt::guiSetText(g(BUT_SPEICHERN), "neu anlegen");
@@ -250,7 +250,8 @@ void velizenzLoadLizenz() {
   disable(BUT_LOESCHEN, false);
   VELIZENZ_FORM form;
   if (!velizenzQueryLizenz(rt::guiGetItemData(g(LII_PERSONEN), row), form)) return;
-  uiSelectByData(g(COM_PERSONEN), form.iAdresse, -1);
+  // A person the chooser does not offer (one without birth date) is shown, by name, for this licence.
+  uiSelectByData(g(COM_PERSONEN), form.iAdresse, kUiSelectAsStored, rt::guiGetItemText(g(LII_PERSONEN), row, 0));
   rt::guiSetText(g(STR_CODE), form.zCode);
   if (typ == VELIZENZ_TYP_KAMPFRICHTER) {
     // A level stored as no number (empty, or text from another type) chooses no level.

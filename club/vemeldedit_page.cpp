@@ -1152,6 +1152,7 @@ int vemeldeditShowRelayTeam(int mode) {
     rt::guiSetText(g(BUT_STAFFELNEU), "neue Staffel");
     disable(BUT_STAFFELDEL, true);
     for (Id id : {STR_STAFFELNUMMER, STR_STAFFELNAME, STR_STAFFELMINJG, STR_STAFFELMAXJG}) rt::guiSetText(g(id), "");
+    uiSelectKeep(g(COM_STAFFELGENS), 0);
     rt::guiSetData(g(STR_STAFFELNAME), -1);
     return 1;
   }
@@ -1168,7 +1169,7 @@ int vemeldeditShowRelayTeam(int mode) {
     rt::guiSetText(g(STR_STAFFELMAXJG), num(t.iJgBis / 10000));
     rt::guiSetText(g(STR_STAFFELNAME), t.zName);
     rt::guiSetText(g(STR_STAFFELNUMMER), num(t.iNr));
-    rt::guiSetState(g(COM_STAFFELGENS), t.iGens);
+    uiSelectByIndex(g(COM_STAFFELGENS), t.iGens);
     rt::guiSetData(g(STR_STAFFELNAME), t.iId);
   }
   return 1;
@@ -1191,7 +1192,7 @@ int vemeldeditSaveRelayTeam(int mode) {
   if (!uiNumberRead(g(STR_STAFFELNUMMER), kMiscNumberOrdinal, "Nummer", nr)) return 0;
   t.iNr = nr;
   t.zName = rt::guiGetText(g(STR_STAFFELNAME));
-  t.iGens = rt::guiGetState(g(COM_STAFFELGENS));
+  t.iGens = uiChosenIndex(g(COM_STAFFELGENS));
   // Years by the rule of every year field, so that "year x 10000" cannot overflow.
   std::int64_t minJg = 0, maxJg = 0;
   if (!uiNumberRead(g(STR_STAFFELMINJG), kMiscNumberYear, "Mindestjahrgang", minJg) ||
@@ -1370,7 +1371,7 @@ int vemeldeditLoadRelayLineUp() {
   // The form's values, not the stored ones, choose the candidates.
   if (!vemeldeditQueryRelayCandidates(team, event, club, miscTextToInt(rt::guiGetText(g(STR_STAFFELMINJG))),
                                       miscTextToInt(rt::guiGetText(g(STR_STAFFELMAXJG))),
-                                      rt::guiGetState(g(COM_STAFFELGENS)), p.relaySwimmers))
+                                      uiChosenIndex(g(COM_STAFFELGENS)), p.relaySwimmers))
     return 0;
   p.lineUpTeam = team;
   p.lineUpEvent = event;

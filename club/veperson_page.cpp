@@ -191,9 +191,13 @@ std::string* textOf(VEPERSON_FORM& f, Id id) {
   }
 }
 
-// A club chooser of the form shows the role's club; a club it does not list leaves its choice.
+// A club chooser of the form shows the role's club as stored, also none or a club it does not list.
+// Without the role it keeps the club chosen before, but not another person's stored club.
 void chooseClub(Id combo, const VEPERSON_ROLE& role) {
-  if (role.bOn) uiSelectByData(g(combo), role.iVerein, rt::guiGetState(g(combo)));
+  if (role.bOn)
+    uiSelectByData(g(combo), role.iVerein, kUiSelectAsStored);
+  else
+    uiSelectKeep(g(combo), -1);
 }
 
 void showForm(VEPERSON_FORM f) {

@@ -518,19 +518,14 @@ int windowsColor(int bgr) {
 }
 constexpr int kAutoNameColor = 0xFF7F00;  // blue: the name follows the distance and gender
 
-// The fixed items of the distance and ranking-category combos; a stored value without an item gets
-// one more item while its event is shown.
+// The fixed items of the distance combo; a stored distance without an item gets one more item while
+// its event is shown.
 constexpr int kDistanceItems = 7;
-constexpr int kCategoryItems = 6;
 
 // The text of the chosen item, empty when none is chosen.
 std::string comboText(Id id) {
   const int i = static_cast<int>(rt::guiGetState(g(id)));
   return i >= 0 ? rt::guiGetItemText(g(id), i) : std::string();
-}
-
-void dropExtraItems(Id id, int fixed) {
-  for (int i = rt::guiCountItems(g(id)) - 1; i >= fixed; --i) rt::guiRemoveItem(g(id), i);
 }
 
 VERDEF_WETTKAMPF* findEvent(std::int64_t event) {
@@ -555,7 +550,9 @@ std::int64_t readPause(Id minutes, Id seconds) {
 // does the gender while no gender option is chosen.
 void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   const int session = static_cast<int>(rt::guiGetState(g(COM_WKABSCHNITT)));
-  if (session >= 0) {
+  if (uiSelectedAsStored(g(COM_WKABSCHNITT))) {
+    // The session as stored (none, or one the meet does not list) stays, with its number.
+  } else if (session >= 0) {
     e.iAbschnitt = rt::guiGetItemData(g(COM_WKABSCHNITT), session);
     const std::string item = rt::guiGetItemText(g(COM_WKABSCHNITT), session);
     e.iAbschnittNr = miscTextToInt(item.substr(0, item.find('-')));
@@ -565,7 +562,7 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
   }
   e.iAnz = miscTextToInt(text(STR_WKANZ));
   if (e.iAnz == 0) e.iAnz = 1;
-  e.iArt = rt::guiGetState(g(COM_WKART));
+  e.iArt = uiChosenIndex(g(COM_WKART));
   e.iBestenliste = selectedData(COM_WKBESTENLISTE);
   e.iDistanz = miscTextToInt(comboText(COM_WKDISTANZ));
   e.iDoppelbahn = rt::guiGetState(g(CHE_WKDOPPELBAHN)) == 1 ? 1 : 0;
@@ -582,9 +579,9 @@ void readEventForm(VERDEF_WETTKAMPF& e, bool competition) {
     e.iGens = 2;
   e.iSchwimmart = miscTextToInt(
       convStrokeTechnique(comboText(COM_WKSCHWIMMARTLAGE), comboText(COM_WKSCHWIMMARTTEIL), CONV_GERMAN, CONV_DB, 0));
-  e.iSortierung = rt::guiGetState(g(COM_WKLAUFSORT));
+  e.iSortierung = uiChosenIndex(g(COM_WKLAUFSORT));
   e.iSortierungRf = selected(OPT_WKLAUFSORTAUF) ? 1 : 0;
-  e.iZwischenzeiten = rt::guiGetState(g(COM_WKZWISCHEN));
+  e.iZwischenzeiten = uiChosenIndex(g(COM_WKZWISCHEN));
   e.zName = text(STR_WKNAME);
   e.zZusatz = text(STR_WKNAMEZUS);
   if (!competition) return;
@@ -621,34 +618,16 @@ void resetEventForm() {
     rt::guiSetText(g(id), "");
   rt::guiSetData(g(STR_WKNAME), 0);
   rt::guiSetColor(g(STR_WKNAME), rt::kGuiColorFront, windowsColor(kAutoNameColor));
-  rt::guiSetState(g(COM_WKABSCHNITT), -1);
-  dropExtraItems(COM_WKDISTANZ, kDistanceItems);
-  dropExtraItems(COM_WKBESTENLISTE, kCategoryItems);
+  uiSelectReset(g(COM_WKABSCHNITT), -1);
   for (Id id : {COM_WKART, COM_WKBESTENLISTE, COM_WKDISTANZ, COM_WKLAUFSORT, COM_WKSCHWIMMARTLAGE, COM_WKSCHWIMMARTTEIL,
                 COM_WKZWISCHEN})
-    rt::guiSetState(g(id), 0);
+    uiSelectReset(g(id), 0);
   for (Id id : {OPT_WKGENSW, OPT_WKGENSX, OPT_WKLAUFSORTAUF}) rt::guiSetState(g(id), 0);
   rt::guiSetState(g(OPT_WKGENSM), 1);
   rt::guiSetState(g(OPT_WKLAUFSORTAB), 1);
   rt::guiSetState(g(CHE_WKDOPPELBAHN), 0);
   setTime(DAT_WKBEGINN, 0);
   setTime(DAT_WKENDE, 0);
-}
-
-// Chooses the combo item whose data (or text) is the stored value; a value without an item gets an
-// item of its own, so that it is shown and stored again unchanged.
-void chooseStored(Id id, std::int64_t value, bool byData, const std::string& extraText) {
-  const std::int64_t combo = g(id);
-  rt::guiSetState(combo, 0);
-  const int count = rt::guiCountItems(combo);
-  for (int i = 0; i < count; ++i)
-    if (byData ? rt::guiGetItemData(combo, i) == value : rt::guiGetItemText(combo, i) == std::to_string(value)) {
-      rt::guiSetState(combo, i);
-      return;
-    }
-  const int item = rt::guiAddItem(combo, -1, extraText);
-  rt::guiSetItemData(combo, item, value);
-  rt::guiSetState(combo, item);
 }
 
 void fillEventForm(const VERDEF_WETTKAMPF& e) {
@@ -665,17 +644,18 @@ void fillEventForm(const VERDEF_WETTKAMPF& e) {
   rt::guiSetText(g(STR_WKPAUSEBEM), e.zPauseText);
   rt::guiSetText(g(STR_WKPAUSELMIN), twoDigits(miscTimePart(e.iPauseLauf, 1)));
   rt::guiSetText(g(STR_WKPAUSELSEC), twoDigits(miscTimePart(e.iPauseLauf, 2)));
-  rt::guiSetState(g(COM_WKART), e.iArt);
-  rt::guiSetState(g(COM_WKZWISCHEN), e.iZwischenzeiten);
-  rt::guiSetState(g(COM_WKLAUFSORT), e.iSortierung);
+  uiSelectByIndex(g(COM_WKART), e.iArt);
+  uiSelectByIndex(g(COM_WKZWISCHEN), e.iZwischenzeiten);
+  uiSelectByIndex(g(COM_WKLAUFSORT), e.iSortierung);
   rt::guiSetState(g(CHE_WKDOPPELBAHN), e.iDoppelbahn);
   setTime(DAT_WKBEGINN, e.iBeginn);
   setTime(DAT_WKENDE, e.iEnde);
-  chooseStored(COM_WKBESTENLISTE, e.iBestenliste, true,
-               convRankingCategory(std::to_string(e.iBestenliste), CONV_DB, CONV_GERMAN));
-  chooseStored(COM_WKDISTANZ, e.iDistanz, false, std::to_string(e.iDistanz));
-  // No session: the first one is shown, as a save then assigns it.
-  uiSelectByData(g(COM_WKABSCHNITT), e.iAbschnitt, 0);
+  // A category or distance without an item is shown as stored, so that a save keeps it.
+  uiSelectByData(g(COM_WKBESTENLISTE), e.iBestenliste, kUiSelectAsStored,
+                 convRankingCategory(std::to_string(e.iBestenliste), CONV_DB, CONV_GERMAN));
+  uiSelectByText(g(COM_WKDISTANZ), std::to_string(e.iDistanz), 0);
+  // No session (or one the meet does not list) is shown as such and kept by a save.
+  uiSelectByData(g(COM_WKABSCHNITT), e.iAbschnitt, kUiSelectAsStored);
   // Genders the form has no option for (all, diverse) leave every option off and are kept.
   for (Id id : {OPT_WKGENSW, OPT_WKGENSM, OPT_WKGENSX}) rt::guiSetState(g(id), 0);
   const Id genders[] = {OPT_WKGENSW, OPT_WKGENSM, OPT_WKGENSX};
@@ -1173,7 +1153,7 @@ bool verdefShowSessions(std::int64_t session) {
   if (last != known.end() && last->iBeginn > 0) beginning = last->iBeginn;
   rt::guiDateSet(g(DAT_ABSBEGINN), rt::dateToday());
   rt::guiTimeSet(g(DAT_ABSBEGINN), beginning);
-  if (rt::guiCountItems(g(COM_ABSANLAGE)) > 0) rt::guiSetState(g(COM_ABSANLAGE), 0);
+  if (rt::guiCountItems(g(COM_ABSANLAGE)) > 0) uiSelectReset(g(COM_ABSANLAGE), 0);
   // A club meet has one timing for all its sessions: the form keeps showing it.
   rt::guiSetState(g(COM_ABSZEITMESSUNG), editorDatabase() == VERDEF_DB_CLUB ? page().clubTiming : 0);
 
@@ -1208,7 +1188,7 @@ bool verdefShowSessions(std::int64_t session) {
   setTime(DAT_ABSBEGINN, at->iBeginn);
   setTime(DAT_ABSENDE, at->iEnde);
   if (editorDatabase() != VERDEF_DB_CLUB) rt::guiSetState(g(COM_ABSZEITMESSUNG), at->iZeitmessung);
-  uiSelectByData(g(COM_ABSANLAGE), at->iAnlage, 0);
+  uiSelectByData(g(COM_ABSANLAGE), at->iAnlage, kUiSelectAsStored);
   return true;
 }
 

@@ -138,7 +138,7 @@ int vestartrLoadClubRights() {
 
 int vestartrLoadForm() {
   const UiFormShownOnReturn shown({g(BUT_SPOSPEICHERN)});
-  rt::guiSetState(g(COM_SPORTLERVEREIN), -1);
+  uiSelectReset(g(COM_SPORTLERVEREIN), -1);
   uiDateSet(g(DAT_VON), 0);
   uiDateSet(g(DAT_BIS), 0);
   rt::guiSetText(g(BUT_SPOSPEICHERN), "Neues Startrecht anlegen");
@@ -148,7 +148,7 @@ int vestartrLoadForm() {
   if (!vestartrQueryRight(id, right)) return 0;
   uiDateSet(g(DAT_VON), right.iVon);
   uiDateSet(g(DAT_BIS), right.iBis);
-  uiSelectByData(g(COM_SPORTLERVEREIN), right.iVerein, -1);
+  uiSelectByData(g(COM_SPORTLERVEREIN), right.iVerein, kUiSelectAsStored);
   rt::guiSetText(g(BUT_SPOSPEICHERN), "Änderungen speichern");
   return 1;
 }

@@ -85,7 +85,7 @@ VEVEREIN_FORM readForm() {
   VEVEREIN_FORM f;
   f.zName = text(STR_NAME);
   f.zKurz = text(STR_KURZ);
-  f.iLsv = rt::guiGetState(g(COM_LSV));
+  f.iLsv = uiChosenIndex(g(COM_LSV));
   f.zKenn = text(STR_KENN);
   f.zPlz = text(STR_PLZ);
   f.zOrt = text(STR_ORT);
@@ -133,7 +133,7 @@ int vevereinLoadForm() {
   if (club < 0) {
     rt::guiSetText(g(BUT_UEBERNEHMEN), "neuen Verein anlegen");
     for (Id id : kTextFields) rt::guiSetText(g(id), "");
-    rt::guiSetState(g(COM_LSV), 0);
+    uiSelectReset(g(COM_LSV), 0);
     rt::guiSetState(g(CHE_HOME), 0);
     rt::guiDisable(g(BUT_LOESCHEN), true);
     vevereinLoadContacts();
@@ -147,7 +147,7 @@ int vevereinLoadForm() {
   if (loaded) {
     rt::guiSetText(g(STR_NAME), f.zName);
     rt::guiSetText(g(STR_KURZ), f.zKurz);
-    rt::guiSetState(g(COM_LSV), f.iLsv);
+    uiSelectByIndex(g(COM_LSV), f.iLsv);
     rt::guiSetText(g(STR_KENN), f.zKenn);
     rt::guiSetText(g(STR_PLZ), f.zPlz);
     rt::guiSetText(g(STR_ORT), f.zOrt);

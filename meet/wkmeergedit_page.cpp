@@ -245,8 +245,9 @@ void wkmeergeditShowRow() {
   const std::int64_t start = wkmeergeditRowId(-1);
   std::int64_t lauf = -1, bahn = -1, meldezeit = 0;
   if (!wkmeergeditQueryStart(start, lauf, bahn, meldezeit)) return;
-  uiSelectByData(g(COM_STARTLAUF), lauf, 0);
-  uiSelectByData(g(COM_STARTBAHN), bahn, 0);
+  // A heat or lane the lists do not have (a lane beyond the pool's) is shown as stored and kept.
+  uiSelectByData(g(COM_STARTLAUF), lauf, kUiSelectAsStored);
+  uiSelectByData(g(COM_STARTBAHN), bahn, kUiSelectAsStored, bahn > 0 ? "Bahn " + std::to_string(bahn) : "");
   rt::guiSetText(field, convTime(meldezeit, "", CONV_DB, CONV_GERMAN));
   // A time typed, or a heat or lane chosen, and not saved is saved for this start before another row,
   // competition or meet is shown, a heat or start is moved, inserted or deleted, or the page is left.

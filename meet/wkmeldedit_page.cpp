@@ -836,6 +836,7 @@ int wkmeldeditShowRelay(int mode) {
     wkmeldeditSetRelayRating(0);
     rt::guiSetText(g(STR_STAFFELNAME), "");
     rt::guiSetText(g(STR_STAFFELNUMMER), "");
+    uiSelectKeep(g(COM_STAFFELGENS), 0);
     rt::guiSetData(g(STR_STAFFELNAME), -1);
     return 1;
   }
@@ -851,7 +852,7 @@ int wkmeldeditShowRelay(int mode) {
   }
   rt::guiSetText(g(STR_STAFFELNAME), r.zName);
   rt::guiSetText(g(STR_STAFFELNUMMER), num(r.iNr));
-  rt::guiSetState(g(COM_STAFFELGENS), r.iGens);
+  uiSelectByIndex(g(COM_STAFFELGENS), r.iGens);
   rt::guiSetData(g(STR_STAFFELNAME), r.iId);
   return 1;
 }
@@ -872,7 +873,7 @@ int wkmeldeditSaveRelay(int mode) {
       return 0;
     if (!uiNumberRead(g(STR_STAFFELNUMMER), kMiscNumberOrdinal, "Nummer", r.iNr)) return 0;
     r.zName = rt::guiGetText(g(STR_STAFFELNAME));
-    r.iGens = rt::guiGetState(g(COM_STAFFELGENS));
+    r.iGens = uiChosenIndex(g(COM_STAFFELGENS));
     if (!wkmeldeditWriteRelay(chosenClub(), r)) return 0;
   }
   wkmeldeditShowRelay(0);
@@ -973,7 +974,7 @@ int wkmeldeditLoadRelaySwimmers() {
   const std::int64_t start = startOf(kRelay, event);
   const std::int64_t kind = formKind();
   const auto year = p.relayEventYears.count(event) ? p.relayEventYears.at(event) : 0;
-  if (!wkmeldeditQuerySwimmers(start, relay, club, rt::guiGetState(g(COM_STAFFELGENS)), kind,
+  if (!wkmeldeditQuerySwimmers(start, relay, club, uiChosenIndex(g(COM_STAFFELGENS)), kind,
                                wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMIN), false),
                                wkmeldeditRelayBoundValue(kind, comboText(COM_STAFFELWERTMAX), true), year, p.swimmers))
     return 0;

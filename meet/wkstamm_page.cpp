@@ -254,7 +254,7 @@ int wkstammShowClub() {
   rt::guiSetText(g(STR_VEREINNAME), "");
   rt::guiSetText(g(STR_VEREINDSV), "");
   for (Id id : kContactFields) rt::guiSetText(g(id), "");
-  rt::guiSetState(g(COM_LSV), 0);
+  uiSelectReset(g(COM_LSV), 0);
   rt::guiSetState(g(COM_NATION), 0);
   page().club = -1;
   rt::guiSetText(g(BUT_VERSPEICHERN), "neuen Verein anlegen");
@@ -268,7 +268,7 @@ int wkstammShowClub() {
   rt::guiSetText(g(STR_VEREINNAME), f.zName);
   rt::guiSetText(g(STR_VEREINDSV), f.zDsv);
   for (std::size_t i = 0; i < 8; ++i) rt::guiSetText(g(kContactFields[i]), f.zContact[i]);
-  rt::guiSetState(g(COM_LSV), f.iLsv);
+  uiSelectByIndex(g(COM_LSV), f.iLsv);
   // The stored code is found whatever its case, so saving an unchanged form keeps it.
   wkstammSelectNation(g(COM_NATION), f.zLand);
   page().club = club;
@@ -296,7 +296,7 @@ int wkstammWriteClub(int operation) {
     return 0;
   }
   f.zLand = wkstammNationCode(g(COM_NATION));
-  f.iLsv = rt::guiGetState(g(COM_LSV));
+  f.iLsv = uiChosenIndex(g(COM_LSV));
   if (f.iLsv < 0) f.iLsv = 0;
   f.zDsv = text(STR_VEREINDSV);
   if (!uiNumbersValid({{g(STR_VEREINDSV), kMiscNumberCode, "DSV-Kennzahl"}})) return 0;
@@ -329,6 +329,8 @@ int wkstammShowAthlete() {
   rt::guiDisable(g(STR_SPOGEBURT), false);
   rt::guiSetState(g(OPT_SPOGENSM), 1);
   for (Id id : {COM_SPONAT1, COM_SPONAT2, COM_SPONAT3}) rt::guiSetState(g(id), 0);
+  // A new athlete keeps the club chosen before: several of one club are entered in a row.
+  uiSelectKeep(g(COM_SPOVEREIN), -1);
   page().athlete = -1;
   rt::guiSetText(g(BUT_SPOSPEICHERN), "neuen Sportler anlegen");
   rt::guiDisable(g(BUT_SPOLOESCHEN), true);
@@ -348,7 +350,7 @@ int wkstammShowAthlete() {
   } else {
     rt::guiSetText(g(STR_SPOGEBURT), std::to_string(year));
   }
-  uiSelectByData(g(COM_SPOVEREIN), a.iVerein, rt::guiGetState(g(COM_SPOVEREIN)));
+  uiSelectByData(g(COM_SPOVEREIN), a.iVerein, kUiSelectAsStored);
   const Id nations[] = {COM_SPONAT1, COM_SPONAT2, COM_SPONAT3};
   for (std::size_t i = 0; i < 3; ++i) wkstammSelectNation(g(nations[i]), a.zNation[i]);
   page().athlete = a.iId;
@@ -425,7 +427,8 @@ int wkstammShowOfficial() {
   const UiFormShownOnReturn shown({g(BUT_KARISPEICHERN)});
   rt::guiSetText(g(STR_KARINAME), "");
   rt::guiSetText(g(STR_KARIVORNAME), "");
-  rt::guiSetState(g(COM_KARIGRUPPE), 0);
+  uiSelectReset(g(COM_KARIGRUPPE), 0);
+  uiSelectKeep(g(COM_KARIDETVEREIN), -1);
   page().official = -1;
   rt::guiSetText(g(BUT_KARISPEICHERN), "neuen Kampfrichter anlegen");
   rt::guiDisable(g(BUT_KARILOESCHEN), true);
@@ -436,8 +439,8 @@ int wkstammShowOfficial() {
   if (!wkstammQueryOfficial(id, o)) return 0;
   rt::guiSetText(g(STR_KARINAME), o.zName);
   rt::guiSetText(g(STR_KARIVORNAME), o.zVorname);
-  uiSelectByData(g(COM_KARIGRUPPE), o.iGruppe, 0);
-  uiSelectByData(g(COM_KARIDETVEREIN), o.iVerein, rt::guiGetState(g(COM_KARIDETVEREIN)));
+  uiSelectByData(g(COM_KARIGRUPPE), o.iGruppe, kUiSelectAsStored);
+  uiSelectByData(g(COM_KARIDETVEREIN), o.iVerein, kUiSelectAsStored);
   page().official = o.iId;
   rt::guiSetText(g(BUT_KARISPEICHERN), "Änderungen speichern");
   rt::guiDisable(g(BUT_KARILOESCHEN), false);

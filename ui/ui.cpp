@@ -243,12 +243,31 @@ std::size_t uiDataChangeObserverCount() {
 namespace {
 // Item data of an item that shows a stored text its combo does not list.
 constexpr long long kItemAsStored = -7;
+// Grey text marks an item that shows a stored value its combo does not list: it is no choice of
+// the list, and it is known again by its colour whatever its text and data.
+constexpr int kAsStoredColor = 0x6E6E6E;
+
+bool isAsStored(std::int64_t gadget, int item) {
+  return rt::guiGetItemColor(gadget, item, rt::kGuiColorFront) == kAsStoredColor;
+}
+
+// The stored value of an earlier record goes with that record.
+void dropAsStored(std::int64_t gadget) {
+  for (int i = rt::guiCountItems(gadget) - 1; i >= 0; --i)
+    if (isAsStored(gadget, i)) rt::guiRemoveItem(gadget, i);
+}
+
+int addAsStored(std::int64_t gadget, const std::string& text, std::int64_t data) {
+  const int at = rt::guiAddItem(gadget, -1, text);
+  if (at < 0) return at;
+  rt::guiSetItemData(gadget, at, data);
+  rt::guiSetItemColor(gadget, at, rt::kGuiColorFront, kAsStoredColor);
+  return at;
+}
 }  // namespace
 
 int uiSelectByText(std::int64_t gadget, const std::string& text, std::int64_t defaultIndex) {
-  // The stored text of an earlier record goes with that record.
-  for (int i = rt::guiCountItems(gadget) - 1; i >= 0; --i)
-    if (rt::guiGetItemData(gadget, i) == kItemAsStored) rt::guiRemoveItem(gadget, i);
+  dropAsStored(gadget);
   int n = rt::guiCountItems(gadget);
   for (int i = 0; i < n; ++i) {
     if (rt::guiGetItemText(gadget, i) == text) {
@@ -258,9 +277,8 @@ int uiSelectByText(std::int64_t gadget, const std::string& text, std::int64_t de
   }
   // A stored text the combo does not list is shown as stored, so that a save keeps it.
   if (!text.empty()) {
-    const int at = rt::guiAddItem(gadget, -1, text);
+    const int at = addAsStored(gadget, text, kItemAsStored);
     if (at >= 0) {
-      rt::guiSetItemData(gadget, at, kItemAsStored);
       rt::guiSetState(gadget, at);
       return 0;
     }
@@ -269,7 +287,8 @@ int uiSelectByText(std::int64_t gadget, const std::string& text, std::int64_t de
   return 0;
 }
 
-int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t defaultIndex) {
+int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t defaultIndex, const std::string& storedText) {
+  dropAsStored(gadget);
   int n = rt::guiCountItems(gadget);
   for (int i = 0; i < n; ++i) {
     if (rt::guiGetItemData(gadget, i) == value) {
@@ -277,8 +296,46 @@ int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t default
       return 1;
     }
   }
+  if (defaultIndex == kUiSelectAsStored) {
+    // Shown as stored, carrying the value, so that a save the user did not choose for keeps it.
+    rt::guiSetState(gadget, addAsStored(gadget, !storedText.empty() ? storedText
+                                                : value < 0           ? "< keine >"
+                                                                      : "< unbekannt >",
+                                        value));
+    return 0;
+  }
   rt::guiSetState(gadget, defaultIndex);
   return 0;
+}
+
+int uiSelectByIndex(std::int64_t gadget, std::int64_t value, const std::string& storedText) {
+  dropAsStored(gadget);
+  if (value >= 0 && value < rt::guiCountItems(gadget)) {
+    rt::guiSetState(gadget, value);
+    return 1;
+  }
+  rt::guiSetState(gadget, addAsStored(gadget, !storedText.empty() ? storedText : std::to_string(value), value));
+  return 0;
+}
+
+std::int64_t uiChosenIndex(std::int64_t gadget) {
+  const long long item = rt::guiGetState(gadget);
+  if (item >= 0 && isAsStored(gadget, static_cast<int>(item))) return rt::guiGetItemData(gadget, static_cast<int>(item));
+  return item;
+}
+
+void uiSelectReset(std::int64_t gadget, std::int64_t index) {
+  dropAsStored(gadget);
+  rt::guiSetState(gadget, index);
+}
+
+void uiSelectKeep(std::int64_t gadget, std::int64_t fallback) {
+  uiSelectReset(gadget, uiSelectedAsStored(gadget) ? fallback : rt::guiGetState(gadget));
+}
+
+bool uiSelectedAsStored(std::int64_t gadget) {
+  const long long item = rt::guiGetState(gadget);
+  return item >= 0 && isAsStored(gadget, static_cast<int>(item));
 }
 
 std::int64_t uiGenderGet(std::int64_t first, std::int64_t second, std::int64_t third) {

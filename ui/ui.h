@@ -66,7 +66,25 @@ std::size_t uiDataChangeObserverCount();
 // Chooses the item of the text; a text the combo does not list is shown as an item of its own (for
 // this record only, so that a save keeps it); an empty one chooses the default index. 1 when found.
 int uiSelectByText(std::int64_t gadget, const std::string& text, std::int64_t defaultIndex);
-int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t defaultIndex);
+// Chooses the item of the value, else the default index. A form combo showing a record's stored
+// value passes kUiSelectAsStored: a value it does not list is then shown as an item of its own that
+// carries the value (text `storedText`, else "< keine >" for a value below 0 and "< unbekannt >"),
+// for this record only, so that a save the user did not change the combo for writes it back.
+inline constexpr std::int64_t kUiSelectAsStored = -2;
+int uiSelectByData(std::int64_t gadget, std::int64_t value, std::int64_t defaultIndex,
+                   const std::string& storedText = "");
+// The same for a combo whose items are the values 0, 1, 2 ... by position: a stored value outside
+// them is shown as an item of its own (text `storedText`, else the number), and
+// uiChosenIndex reads the chosen position, or that stored value while its item is chosen.
+int uiSelectByIndex(std::int64_t gadget, std::int64_t value, const std::string& storedText = "");
+std::int64_t uiChosenIndex(std::int64_t gadget);
+// Drops a stored value shown as an item of its own and chooses the index (a new record).
+void uiSelectReset(std::int64_t gadget, std::int64_t index);
+// Keeps the choice for a new record, but not a stored value of the record before: that one is
+// dropped and, were it chosen, the fallback index is chosen instead.
+void uiSelectKeep(std::int64_t gadget, std::int64_t fallback);
+// True while the combo's chosen item is one showing a stored value the combo does not list.
+bool uiSelectedAsStored(std::int64_t gadget);
 // Gender from a combo box (its index) or from two or three option controls (1, 0, 2).
 std::int64_t uiGenderGet(std::int64_t first, std::int64_t second, std::int64_t third = -1);
 int uiDateSet(std::int64_t gadget, std::int64_t date);

@@ -182,6 +182,34 @@ TEST_F(VegruppePage, CoachAssignmentsAndDeletingTheGroup) {
   EXPECT_TRUE(boxes.empty());
 }
 
+// An assignment of a coach no longer active shows that coach, by name, and a new end saved alone
+// keeps the coach; the next assignment and a new one do not offer him.
+TEST_F(VegruppePage, AnInactiveCoachOfAnAssignmentIsShownAndKept) {
+  club({"INSERT INTO gruppe (id, name, jgvon, jgbis) VALUES (0, 'Gruppe A', 0, 0)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (8, 'Alt', 'Otto', 19600101, 1)",
+        "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (1, 8, 0, 0, -1, 0)",
+        "INSERT INTO trainerfuergruppe (id, gruppe, trainer, von, bis) VALUES (0, 0, 1, 20200101, 0),"
+        " (1, 0, 0, 20210101, 0)"});
+  menu(22);
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  ASSERT_EQ(column("#LII_VEGRUPPE_TRAINER", 0), (std::vector<std::string>{"Alt, Otto", "Zander, Carl"}));
+  auto coach = [] {
+    const long long at = state("#COM_VEGRUPPE_TRAINER");
+    return at < 0 ? std::string("-") : items("#COM_VEGRUPPE_TRAINER")[static_cast<std::size_t>(at)];
+  };
+  selectRows("#LII_VEGRUPPE_TRAINER", {0});
+  EXPECT_EQ(coach(), "Alt, Otto");
+  uiDateSet(id("#DAT_VEGRUPPE_TRAINERBIS"), 20241231);
+  click("#BUT_VEGRUPPE_TRAINERSPEICHERN");
+  EXPECT_EQ(q("SELECT trainer, von, bis FROM trainerfuergruppe WHERE id = 0"),
+            (std::vector<std::string>{"1|20200101|20241231"}));
+  const std::vector<std::string> names = column("#LII_VEGRUPPE_TRAINER", 0);
+  selectRows("#LII_VEGRUPPE_TRAINER",
+             {static_cast<int>(std::find(names.begin(), names.end(), "Zander, Carl") - names.begin())});
+  EXPECT_EQ(coach(), "Zander, Carl");
+  EXPECT_EQ(items("#COM_VEGRUPPE_TRAINER"), (std::vector<std::string>{"Zander, Carl"}));
+}
+
 // Clicks on rows and ticks, Ctrl+clicks, keys typed into the lists (their type-ahead filter), Space,
 // clicks on the arrows and on "Änderungen speichern": who is in the group, and its weekdays, after
 // each script. An arrow moves only the selected athletes the user sees.

@@ -145,6 +145,24 @@ TEST_F(VelizenzPage, FirstLicenceIsLinkedAndExtendedByOneYear) {
   EXPECT_EQ(expiry(), (std::vector<std::string>{"nicht vorhanden", "28.02.2025", "15.08.2025"}));
 }
 
+// The licence of a person the chooser does not offer (no birth date) shows its person, and a new
+// code saved alone is stored with the person as it was; a new licence does not offer that person.
+TEST_F(VelizenzPage, ALicencesPersonTheChooserDoesNotOfferIsShownAndKept) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (7, 'Ohm', 'Olaf', 0, 1)",
+        "INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf)"
+        " VALUES (5, (SELECT id FROM lizenztyp WHERE kurz = 'JL'), 7, '', 'O-1', 20250101)"});
+  show("#CON_VELIZENZ");
+  ASSERT_EQ(column("#LII_VELIZENZ_PERSONEN", 0), (std::vector<std::string>{"Ohm, Olaf"}));
+  choose("#LII_VELIZENZ_PERSONEN", 0);
+  ASSERT_GE(state("#COM_VELIZENZ_PERSONEN"), 0);
+  EXPECT_EQ(items("#COM_VELIZENZ_PERSONEN")[static_cast<std::size_t>(state("#COM_VELIZENZ_PERSONEN"))], "Ohm, Olaf");
+  type("#STR_VELIZENZ_CODE", "O-2");
+  click("#BUT_VELIZENZ_SPEICHERN");
+  EXPECT_EQ(one("SELECT adresse, code, ablauf FROM lizenz WHERE id = 5"), "7|O-2|20250101");
+  EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "neu anlegen");
+  EXPECT_EQ(items("#COM_VELIZENZ_PERSONEN"), (std::vector<std::string>{"Adler, Carl", "Berg, Bert", "Zander, Anna"}));
+}
+
 TEST_F(VelizenzPage, SecondLicenceOfTheTypeIsRefused) {
   show("#CON_VELIZENZ");
   add("Zander, Anna", 20240815, "", "A-1");

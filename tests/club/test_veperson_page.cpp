@@ -505,6 +505,57 @@ namespace {
 
 // A person's phone typed and left for another person: asked; "Ja" stores it for the person it was
 // typed for, and the person chosen is shown.
+// A role's club the lists do not have (a club since deleted) or none at all is shown as stored, and
+// a phone saved alone keeps every role's club as it was; the next person is not offered it.
+TEST_F(PersonPage, ARolesClubTheUserDidNotTouchIsNeverWritten) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
+        "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (6, 'Pohl', 'Paula', 20090101, 0)",
+        "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (0, 5, 0, 9, -1, 1)",
+        "INSERT INTO kampfrichter (id, adresse, verein, lizenz, aktiv) VALUES (0, 5, -1, -1, 1)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)",
+        "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (1, 6, 0, 0, -1, 1)"});
+  open();
+  auto personOf = [](const std::string& part) {
+    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
+    for (std::size_t i = 0; i < persons.size(); ++i)
+      if (persons[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  };
+  auto shown = [](const char* combo) {
+    const long long at = state(combo);
+    return at < 0 ? std::string("-") : items(combo)[static_cast<std::size_t>(at)];
+  };
+  const std::string roles = "SELECT (SELECT group_concat(verein) FROM trainer WHERE adresse = 5) || '|' ||"
+                            " (SELECT group_concat(verein) FROM kampfrichter WHERE adresse = 5) || '|' ||"
+                            " (SELECT group_concat(verein) FROM mitglied WHERE adresse = 5)";
+  struct Case {
+    const char* combo;
+    const char* olaf;   // Olaf's stored club as shown
+    const char* paula;  // after Paula is chosen
+  };
+  const Case cases[] = {{"#COM_VEPERSON_EDITTRAINERVEREIN", "< unbekannt >", "SV Nord"},
+                        {"#COM_VEPERSON_EDITKARIVEREIN", "< keine >", "-"},
+                        {"#COM_VEPERSON_EDITMITGLIEDVEREIN", "SV Nord", "SV Nord"}};
+  choose("#COM_VEPERSON_PERSON", personOf("Olaf"));
+  for (const Case& c : cases) EXPECT_EQ(shown(c.combo), c.olaf) << c.combo;
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEPERSON_TELEFON"), "0431-1"));
+  EXPECT_TRUE(answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {}).empty());
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id = 5"), (std::vector<std::string>{"0431-1"}));
+  EXPECT_EQ(q(roles), (std::vector<std::string>{"9|-1|0"}));
+
+  choose("#COM_VEPERSON_PERSON", personOf("Paula"));
+  for (const Case& c : cases) {
+    EXPECT_EQ(shown(c.combo), c.paula) << c.combo;
+    EXPECT_EQ(items(c.combo), (std::vector<std::string>{"SC Süd", "SV Nord"})) << c.combo;
+  }
+  // Paula made an official without a look at the club: she gets none, not Olaf's stored one.
+  set("#CHE_VEPERSON_EDITKARI", 1);
+  EXPECT_TRUE(answering([] { click("#BUT_VEPERSON_SPEICHERN"); }, {}).empty());
+  EXPECT_EQ(q("SELECT verein FROM kampfrichter WHERE adresse = 6"), (std::vector<std::string>{"-1"}));
+  EXPECT_EQ(q("SELECT verein FROM trainer WHERE adresse = 6"), (std::vector<std::string>{"0"}));
+}
+
 TEST_F(PersonPage, AChangedPhoneLeftForAnotherPersonAsksBeforeItGoes) {
   club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
         "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (6, 'Pohl', 'Paula', 20090101, 0)",

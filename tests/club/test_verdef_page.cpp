@@ -902,7 +902,7 @@ TEST_F(VerdefEventsPageTest, AfterAMixedEventTheNextNewEventIsMixedAndStoredSo) 
 TEST_F(VerdefEventsPageTest, ListOrderMovesAndStoredValuesWithoutFormItem) {
   both([&](int db) {
     // Session 1: no. 2 and no. 1 without positions; session 2: no. 3; no. 4 without session.
-    events(db, {"0, 2, 0, 1, 100, 0, 1, 0, 0, 0", "1, 1, 0, 1, 1000, 1, 3, 0, 2, 0", "2, 3, 1, 1, 50, 0, 0, 0, 0, 1"});
+    events(db, {"0, 2, 0, 1, 100, 0, 1, 0, 0, 0", "1, 1, 0, 1, 1000, 1, 3, 9, 2, 0", "2, 3, 1, 1, 50, 0, 0, 0, 0, 1"});
     if (db == VERDEF_DB_CLUB)
       exec(DB_CLUB, {"INSERT INTO wettkampf (id, nr, abschnitt, anz, laenge, schwimmart, gens, sortpos, veranstaltung)"
                      " VALUES (3, 4, -1, 1, 100, 0, 1, -1, 0)"});
@@ -921,20 +921,34 @@ TEST_F(VerdefEventsPageTest, ListOrderMovesAndStoredValuesWithoutFormItem) {
     click("#BIM_VERDEF_WKSORTAUF");
     EXPECT_EQ(column("#LII_VERDEF_WETTKAEMPFE", 0), (std::vector<std::string>{"4", "2", "1", "3"}));
 
-    // Distance 1000, category 2 and gender 3 have no item of the form: shown and kept.
+    // Distance 1000, category 2, gender 3 and kind 9 have no item of the form: shown and kept.
     choose("#LII_VERDEF_WETTKAEMPFE", 2);
     EXPECT_EQ(items("#COM_VERDEF_WKDISTANZ")[state("#COM_VERDEF_WKDISTANZ")], "1000");
     EXPECT_EQ(rt::guiGetItemData(id("#COM_VERDEF_WKBESTENLISTE"), state("#COM_VERDEF_WKBESTENLISTE")), 2);
+    EXPECT_EQ(items("#COM_VERDEF_WKART")[state("#COM_VERDEF_WKART")], "9");
     for (const char* o : {"#OPT_VERDEF_WKGENSM", "#OPT_VERDEF_WKGENSW", "#OPT_VERDEF_WKGENSX"}) EXPECT_EQ(state(o), 0) << o;
     click("#BUT_VERDEF_WKAENDERN");
     const std::string distance = db == VERDEF_DB_CLUB ? "laenge" : "distanz";
-    EXPECT_EQ(q(conn(db), "SELECT " + distance + ", bestenliste, gens, schwimmart FROM wettkampf WHERE id = 1"),
-              (std::vector<std::string>{"1000|2|3|1"}));
+    EXPECT_EQ(q(conn(db), "SELECT " + distance + ", bestenliste, gens, schwimmart, art FROM wettkampf WHERE id = 1"),
+              (std::vector<std::string>{"1000|2|3|1|9"}));
+    EXPECT_EQ(items("#COM_VERDEF_WKART").size(), 6u);
     EXPECT_EQ(items("#COM_VERDEF_WKDISTANZ").size(), 7u);
     EXPECT_EQ(items("#COM_VERDEF_WKBESTENLISTE").size(), 6u);
-    // The event without session shows the first session; a change assigns it.
+    // The event without session (the host's is stored in the first, as unassigned) shows none, and a
+    // change of another field keeps it without session.
+    const std::string session =
+        db == VERDEF_DB_CLUB ? "SELECT abschnitt FROM wettkampf WHERE id = 3"
+                             : "SELECT abschnitt || '|' || unzugeordnet FROM wettkampf WHERE id = 3";
+    const std::vector<std::string> stored = q(conn(db), session);
     choose("#LII_VERDEF_WETTKAEMPFE", 0);
-    EXPECT_EQ(state("#COM_VERDEF_WKABSCHNITT"), 0);
+    EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT")[state("#COM_VERDEF_WKABSCHNITT")], "< keine >");
+    edit("#STR_VERDEF_WKMGBETRAG", "3,50");
+    click("#BUT_VERDEF_WKAENDERN");
+    EXPECT_EQ(q(conn(db), session), stored);
+    EXPECT_EQ(q(conn(db), "SELECT meldegeld FROM wettkampf WHERE id = 3"), (std::vector<std::string>{"350"}));
+    // Another event does not offer it.
+    choose("#LII_VERDEF_WETTKAEMPFE", 1);
+    EXPECT_EQ(items("#COM_VERDEF_WKABSCHNITT"), (std::vector<std::string>{"1 - 10.06.2025", "2 - 11.06.2025"}));
   });
 }
 

@@ -118,6 +118,24 @@ TEST_F(VevereinPageTest, NameAndFederationAreRequired) {
   EXPECT_EQ(text("#STR_VEVEREIN_NAME"), "SV Nord 2");  // the form keeps the input
 }
 
+// A regional association code the list does not have (an imported club's) is shown as stored, and a
+// fax saved alone keeps it; the next club does not offer it.
+TEST_F(VevereinPageTest, AnAssociationTheListDoesNotHaveIsShownAndKept) {
+  open();
+  club({"UPDATE verein SET lsv = 25 WHERE id = 1"});
+  const std::size_t listed = items("#COM_VEVEREIN_LSV").size();
+  chooseClub("TSV Süd");
+  ASSERT_GE(state("#COM_VEVEREIN_LSV"), 0);
+  EXPECT_EQ(items("#COM_VEVEREIN_LSV")[static_cast<std::size_t>(state("#COM_VEVEREIN_LSV"))], "25");
+  type("#STR_VEVEREIN_FAX", "040-9");
+  apply();
+  EXPECT_EQ(q("SELECT verein.lsv, adresse.fax FROM verein, adresse WHERE verein.adresse = adresse.id AND verein.id = 1"),
+            (std::vector<std::string>{"25|040-9"}));
+  chooseClub("SV Nord");
+  EXPECT_EQ(state("#COM_VEVEREIN_LSV"), 6);
+  EXPECT_EQ(items("#COM_VEVEREIN_LSV").size(), listed);
+}
+
 TEST_F(VevereinPageTest, NewClubReadsBackExactly) {
   open();
   changed("db.ve.verein");

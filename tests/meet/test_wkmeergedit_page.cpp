@@ -213,6 +213,31 @@ TEST_P(WkmeergeditPageTest, SavingAndDeletingAStart) {
   EXPECT_EQ(rows().size(), 8u);
 }
 
+// A lane the pool does not have (an imported file's, or one of a pool since made smaller) is shown
+// as stored, and a new entry time saved alone keeps heat and lane as they were.
+TEST_P(WkmeergeditPageTest, ALaneThePoolDoesNotHaveIsShownAndKept) {
+  wk({"UPDATE start SET bahn = 9 WHERE id = " + n(at(103)), "UPDATE start SET bahn = 0 WHERE id = " + n(at(105))});
+  choose("#COM_WKMEERGEDIT_WETTKAMPF", 0);
+  struct Case {
+    const char* name;
+    std::int64_t start, heat;
+    const char* lane;  // as the combo shows it
+    std::string stored;
+    std::size_t lanes;  // items of the combo: "none" and lanes 1 to 8, and the stored one
+  };
+  for (const Case& c : {Case{"Cox, Dan", 103, 13, "Bahn 9", "9", 10}, Case{"Adler, Bea", 101, 11, "Bahn 3", "3", 9},
+                        Case{"Dorn, Eva", 105, 14, "< unbekannt >", "0", 10}}) {
+    SCOPED_TRACE(c.name);
+    row(c.name);
+    EXPECT_EQ(chosenItem("#COM_WKMEERGEDIT_STARTBAHN"), c.lane);
+    EXPECT_EQ(items("#COM_WKMEERGEDIT_STARTBAHN").size(), c.lanes);  // the lane of the start before went
+    type("#STR_WKMEERGEDIT_STARTMELDEZEIT", "1:04,44");
+    press("#BUT_WKMEERGEDIT_STARTSPEICHERN");
+    EXPECT_EQ(q("SELECT lauf, bahn, meldezeit FROM start WHERE id = " + n(at(c.start))),
+              std::vector<std::string>{n(at(c.heat)) + "|" + c.stored + "|6444"});
+  }
+}
+
 // Keystroke scripts: the start is written with what the fields show for the row they were filled
 // for, by "Änderungen speichern", Enter, or before another row, competition or move is shown.
 struct EditScript {

@@ -233,6 +233,23 @@ TEST_F(WkmeldeditPage, RelayFormKindsBoundsAndName) {
   EXPECT_EQ(rt::guiCountItems(id(kRelayEvents)), 0);
 }
 
+// A relay's gender the form has no item for (an imported team's) is shown as stored and kept by a
+// save of its name; a new team does not take it.
+TEST_F(WkmeldeditPage, ARelayGenderTheFormDoesNotListIsShownAndKept) {
+  open();
+  setText("#STR_WKMELDEDIT_STAFFELNUMMER", "1");
+  click("#BUT_WKMELDEDIT_STAFFELNEU");
+  wk({"UPDATE staffel SET gens = 3"});
+  select(kRelays, 0);
+  const std::int64_t gens = id("#COM_WKMELDEDIT_STAFFELGENS");
+  EXPECT_EQ(rt::guiGetText(gens), "3");
+  setText("#STR_WKMELDEDIT_STAFFELNAME", "Team Nord");
+  click("#BUT_WKMELDEDIT_STAFFELNEU");
+  EXPECT_EQ(q("SELECT name, gens FROM staffel"), std::vector<std::string>{"Team Nord|3"});
+  EXPECT_EQ(rt::guiCountItems(gens), 3);  // the form for a new team again
+  EXPECT_EQ(rt::guiGetState(gens), 0);
+}
+
 // With nothing to act on the buttons are disabled, and a team is stored only with a name.
 TEST_F(WkmeldeditPage, ButtonsWaitForWhatTheyActOnAndATeamNeedsAName) {
   open();

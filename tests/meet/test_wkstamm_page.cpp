@@ -157,33 +157,41 @@ TEST_F(WkstammPageTest, ClubWithoutContactOpensAndKeepsItsNation) {
             (std::vector<std::string>{"AUT|Neumann"}));
 }
 
-// A club stored without a nation, or with a code the list does not have, shows it as stored; saving
-// only a new phone writes the phone and keeps the nation as it was.
+// A club stored without a nation, or with a nation or regional association code the lists do not
+// have, shows it as stored; saving only a new phone writes the phone and keeps both as they were.
 TEST_F(WkstammPageTest, ANationTheUserDidNotTouchIsNeverWritten) {
   meets();
-  wk({"UPDATE verein SET land = '' WHERE id = 1", "UPDATE verein SET land = 'XK' WHERE id = 2"});
+  wk({"UPDATE verein SET land = '' WHERE id = 1", "UPDATE verein SET land = 'XK', lsv = 25 WHERE id = 2"});
   open();
   userkeys::activate();
   struct Case {
     const char* club;
     const char* shown;
     const char* land;
+    const char* lsvShown;
+    const char* lsv;
   };
-  for (const Case& c :
-       {Case{"SV Nord", "< keine >", ""}, Case{"TSV Süd", "XK", "XK"}, Case{"SV Nord", "< keine >", ""}}) {
+  auto chosen = [](const char* combo) {
+    const long long at = state(combo);
+    return at < 0 ? std::string("-") : items(combo)[static_cast<std::size_t>(at)];
+  };
+  const std::string nord = items("#COM_WKSTAMM_LSV")[6];
+  for (const Case& c : {Case{"SV Nord", "< keine >", "", nord.c_str(), "6"},
+                        Case{"TSV Süd", "XK", "XK", "25", "25"},
+                        Case{"SV Nord", "< keine >", "", nord.c_str(), "6"}}) {
     SCOPED_TRACE(c.club);
     pick("#LII_WKSTAMM_VEREINE", c.club);
-    const long long at = state("#COM_WKSTAMM_NATION");
-    ASSERT_GE(at, 0);
-    EXPECT_EQ(items("#COM_WKSTAMM_NATION")[static_cast<std::size_t>(at)], c.shown);
+    EXPECT_EQ(chosen("#COM_WKSTAMM_NATION"), c.shown);
+    EXPECT_EQ(chosen("#COM_WKSTAMM_LSV"), c.lsvShown);
     ASSERT_TRUE(userkeys::retype(id("#STR_WKSTAMM_VAWTEL"), std::string("040-") + c.land + "1"));
     press("#BUT_WKSTAMM_VERSPEICHERN");
-    EXPECT_EQ(q(std::string("SELECT verein.land, person.telefon FROM verein, person WHERE verein.kontakt = person.id"
-                            " AND verein.name = '") + c.club + "'"),
-              (std::vector<std::string>{std::string(c.land) + "|040-" + c.land + "1"}));
+    EXPECT_EQ(q(std::string("SELECT verein.land, verein.lsv, person.telefon FROM verein, person"
+                            " WHERE verein.kontakt = person.id AND verein.name = '") + c.club + "'"),
+              (std::vector<std::string>{std::string(c.land) + "|" + c.lsv + "|040-" + c.land + "1"}));
   }
-  // The stored code of one club is not offered with the next.
+  // The stored codes of one club are not offered with the next.
   for (const std::string& item : items("#COM_WKSTAMM_NATION")) EXPECT_NE(item, "XK");
+  EXPECT_EQ(items("#COM_WKSTAMM_LSV").size(), 19u);
 }
 
 TEST_F(WkstammPageTest, FailedClubWriteKeepsTheFormAndAnnouncesNothing) {
@@ -318,13 +326,21 @@ TEST_F(WkstammPageTest, OfficialsGroupDuplicateAndLicence) {
   EXPECT_EQ(column("#LII_WKSTAMM_KAMPFRICHTER", 0), (std::vector<std::string>{"Meier, Tom", "Zorn, Uli"}));
   EXPECT_EQ(column("#LII_WKSTAMM_KAMPFRICHTER", 1), (std::vector<std::string>{"unbekannt", "Schiedsrichter"}));
   EXPECT_EQ(text("#TXT_WKSTAMM_KARIANZEINTR"), "Anzahl Einträge: 2");
+  // Tom's group is stored as unknown (0): the form shows it so, and a save of his first name keeps it.
+  auto group = [] {
+    const long long at = state("#COM_WKSTAMM_KARIGRUPPE");
+    return at < 0 ? std::string("-") : items("#COM_WKSTAMM_KARIGRUPPE")[static_cast<std::size_t>(at)];
+  };
   pick("#LII_WKSTAMM_KAMPFRICHTER", "Meier, Tom");
-  EXPECT_EQ(items("#COM_WKSTAMM_KARIGRUPPE")[static_cast<std::size_t>(state("#COM_WKSTAMM_KARIGRUPPE"))],
-            "Wettkampfrichter");
+  EXPECT_EQ(group(), "< unbekannt >");
   type("#STR_WKSTAMM_KARIVORNAME", "Thomas");
   press("#BUT_WKSTAMM_KARISPEICHERN");
   EXPECT_EQ(q("SELECT vorname, gruppe, lizenz FROM kampfrichter WHERE id = 1"),
-            (std::vector<std::string>{"Thomas|1|L-7"}));
+            (std::vector<std::string>{"Thomas|0|L-7"}));
+  // The form is one for a new official again: its unknown group went with Tom.
+  EXPECT_EQ(group(), "Wettkampfrichter");
+  EXPECT_EQ(items("#COM_WKSTAMM_KARIGRUPPE"),
+            (std::vector<std::string>{"Wettkampfrichter", "Auswerter", "Schiedsrichter", "Sprecher"}));
 
   type("#STR_WKSTAMM_KARINAME", "Meier");
   type("#STR_WKSTAMM_KARIVORNAME", "Thomas");

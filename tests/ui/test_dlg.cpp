@@ -271,6 +271,43 @@ TEST_F(HelperTest, SelectByTextAndData) {
   EXPECT_EQ(uiGenderGet(c, -1, -1), -1);
 }
 
+// A form combo shows a stored value it does not list as an item of its own carrying the value, for
+// that record only; a new record drops it.
+TEST_F(HelperTest, SelectByDataShowsAStoredValueAsStored) {
+  long long c = rt::guiGadgetCreate(rt::GuiKind::ComboBox, 701, 20, 0, 0, 100, 20);
+  for (int v : {1, 2}) rt::guiSetItemData(c, rt::guiAddItem(c, -1, "Bahn " + std::to_string(v)), v);
+  auto shown = [c] { return rt::guiGetState(c) < 0 ? std::string("-") : rt::guiGetText(c); };
+  struct Case {
+    std::int64_t value;
+    std::string text, shown;
+    int found;
+    bool asStored;
+  };
+  for (const Case& k : {Case{9, "Bahn 9", "Bahn 9", 0, true}, Case{2, "", "Bahn 2", 1, false},
+                        Case{-1, "", "< keine >", 0, true}, Case{57, "", "< unbekannt >", 0, true},
+                        Case{1, "", "Bahn 1", 1, false}}) {
+    SCOPED_TRACE(k.value);
+    EXPECT_EQ(uiSelectByData(c, k.value, kUiSelectAsStored, k.text), k.found);
+    EXPECT_EQ(shown(), k.shown);
+    EXPECT_EQ(rt::guiGetItemData(c, static_cast<int>(rt::guiGetState(c))), k.value);  // a save reads it back
+    EXPECT_EQ(uiSelectedAsStored(c), k.asStored);
+    EXPECT_EQ(rt::guiCountItems(c), k.asStored ? 3 : 2);  // the one of the record before went with it
+  }
+  uiSelectByData(c, 9, kUiSelectAsStored);
+  rt::guiSetState(c, 0);  // the user chose another lane
+  EXPECT_FALSE(uiSelectedAsStored(c));
+  uiSelectReset(c, -1);
+  EXPECT_EQ(rt::guiCountItems(c), 2);
+  EXPECT_EQ(rt::guiGetState(c), -1);
+  // The combo filled anew meanwhile, now listing lane 9 itself: that item stays.
+  uiSelectByData(c, 9, kUiSelectAsStored, "Bahn 9");
+  rt::guiClearItems(c);
+  for (int v : {9, 1}) rt::guiSetItemData(c, rt::guiAddItem(c, -1, "Bahn " + std::to_string(v)), v);
+  EXPECT_EQ(uiSelectByData(c, 9, kUiSelectAsStored), 1);
+  EXPECT_EQ(rt::guiCountItems(c), 2);
+  EXPECT_FALSE(uiSelectedAsStored(c));
+}
+
 TEST_F(HelperTest, GenderFromOptions) {
   long long m = rt::guiGadgetCreate(rt::GuiKind::Option, 710, 20, 0, 0, 80, 20, "männlich");
   long long w = rt::guiGadgetCreate(rt::GuiKind::Option, 711, 20, 0, 20, 80, 20, "weiblich");
