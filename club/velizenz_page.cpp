@@ -235,7 +235,7 @@ void velizenzFillLizenzen() {
 
 void velizenzLoadLizenz() {
   const UiFormShownOnReturn shown({g(BUT_SPEICHERN)});
-  rt::guiSetState(g(COM_STUFE), -1);
+  uiSelectReset(g(COM_STUFE), -1);
   rt::guiSetText(g(COM_STUFE), "");
   uiSelectReset(g(COM_PERSONEN), -1);
   rt::guiSetText(g(STR_CODE), "");
@@ -254,8 +254,10 @@ void velizenzLoadLizenz() {
   uiSelectByData(g(COM_PERSONEN), form.iAdresse, kUiSelectAsStored, rt::guiGetItemText(g(LII_PERSONEN), row, 0));
   rt::guiSetText(g(STR_CODE), form.zCode);
   if (typ == VELIZENZ_TYP_KAMPFRICHTER) {
-    // A level stored as no number (empty, or text from another type) chooses no level.
-    uiSelectByData(g(COM_STUFE), miscTextToInt(convOfficialGroup(form.zStufe, CONV_DB, CONV_DB)), -1);
+    // An empty level chooses none; a level the list does not have (a number beyond it, text of
+    // another type) is shown as stored, so that a save of the other fields keeps it.
+    uiSelectByData(g(COM_STUFE), miscTextToInt(convOfficialGroup(form.zStufe, CONV_DB, CONV_DB)),
+                   form.zStufe.empty() ? -1 : kUiSelectAsStored, form.zStufe);
   } else {
     rt::guiSetText(g(COM_STUFE), form.zStufe);
   }
@@ -266,7 +268,12 @@ bool velizenzSaveLizenz() {
   const std::int64_t typ = selectedData(COM_TYP);
   const std::int64_t person = selectedData(COM_PERSONEN);
   if (typ < 0 || person < 0) return false;
-  const std::string stufe = velizenzStufeToStore(typ, rt::guiGetText(g(COM_STUFE)));
+  std::string stufe = velizenzStufeToStore(typ, rt::guiGetText(g(COM_STUFE)));
+  // The stored level shown as stored and left as it was is written back as stored.
+  const std::int64_t level = g(COM_STUFE);
+  if (uiSelectedAsStored(level) &&
+      rt::guiGetText(level) == rt::guiGetItemText(level, static_cast<int>(rt::guiGetState(level))))
+    stufe = rt::guiGetText(level);
   const std::int64_t ablauf = uiDateGet(g(DAT_ABLAUF));
   const std::string code = rt::guiGetText(g(STR_CODE));
   const int row = static_cast<int>(rt::guiGetState(g(LII_PERSONEN)));

@@ -454,7 +454,7 @@ VERDEF_MEET readMeetForm() {
   m.zBankName = text(STR_BANKNAME);
   m.zIban = text(STR_IBAN);
   m.zBic = text(STR_KONTOBIC);
-  m.iZeitnahme = rt::guiGetState(g(COM_ABSZEITMESSUNG));
+  m.iZeitnahme = uiChosenIndex(g(COM_ABSZEITMESSUNG));
   return m;
 }
 
@@ -485,7 +485,7 @@ void writeMeetForm(const VERDEF_MEET& m, int database) {
     uiDateSet(g(DAT_DATUMVON), m.iDatumVon);
     uiDateSet(g(DAT_DATUMBIS), m.iDatumBis);
     page().clubTiming = m.iZeitnahme;
-    rt::guiSetState(g(COM_ABSZEITMESSUNG), m.iZeitnahme);
+    uiSelectByIndex(g(COM_ABSZEITMESSUNG), m.iZeitnahme);
   } else {
     rt::guiSetText(g(STR_VERANSTALTER), m.zVeranstalter);
     rt::guiSetText(g(STR_AUSRICHTER), m.zAusrichter);
@@ -508,7 +508,7 @@ VERDEF_ABSCHNITT readSessionForm(bool competition) {
   s.iTechsitzung = getTime(DAT_ABSTECHSITZUNG);
   s.iMannsitzung = getTime(DAT_ABSMANNSCHAFTSSITZUNG);
   s.iAnlage = selectedData(COM_ABSANLAGE);
-  s.iZeitmessung = rt::guiGetState(g(COM_ABSZEITMESSUNG));
+  s.iZeitmessung = uiChosenIndex(g(COM_ABSZEITMESSUNG));
   return s;
 }
 
@@ -1155,7 +1155,10 @@ bool verdefShowSessions(std::int64_t session) {
   rt::guiTimeSet(g(DAT_ABSBEGINN), beginning);
   if (rt::guiCountItems(g(COM_ABSANLAGE)) > 0) uiSelectReset(g(COM_ABSANLAGE), 0);
   // A club meet has one timing for all its sessions: the form keeps showing it.
-  rt::guiSetState(g(COM_ABSZEITMESSUNG), editorDatabase() == VERDEF_DB_CLUB ? page().clubTiming : 0);
+  if (editorDatabase() == VERDEF_DB_CLUB)
+    uiSelectByIndex(g(COM_ABSZEITMESSUNG), page().clubTiming);
+  else
+    uiSelectReset(g(COM_ABSZEITMESSUNG), 0);
 
   std::vector<VERDEF_ABSCHNITT>& list = page().sessions;
   if (session == -1) {
@@ -1187,7 +1190,7 @@ bool verdefShowSessions(std::int64_t session) {
   setTime(DAT_ABSTECHSITZUNG, at->iTechsitzung);
   setTime(DAT_ABSBEGINN, at->iBeginn);
   setTime(DAT_ABSENDE, at->iEnde);
-  if (editorDatabase() != VERDEF_DB_CLUB) rt::guiSetState(g(COM_ABSZEITMESSUNG), at->iZeitmessung);
+  if (editorDatabase() != VERDEF_DB_CLUB) uiSelectByIndex(g(COM_ABSZEITMESSUNG), at->iZeitmessung);
   uiSelectByData(g(COM_ABSANLAGE), at->iAnlage, kUiSelectAsStored);
   return true;
 }
@@ -2177,7 +2180,7 @@ void verdefUiEvents(UI_EVENT* event) {
     verdefSaveSession(is(BUT_ABSAENDERN) ? VERDEF_CHANGE : is(BUT_ABSNEU) ? VERDEF_ADD : VERDEF_DELETE);
     if (!page().numberRefused) verdefShowSessions(-1);
   } else if (is(COM_ABSZEITMESSUNG) && change) {
-    if (editorDatabase() == VERDEF_DB_CLUB) page().clubTiming = rt::guiGetState(gadget);
+    if (editorDatabase() == VERDEF_DB_CLUB) page().clubTiming = uiChosenIndex(gadget);
   } else if (is(LII_WETTKAEMPFE) && change) {
     verdefShowEvents(selectedData(LII_WETTKAEMPFE), 0);
   } else if (is(BUT_WKAENDERN) || is(BUT_WKNEU) || is(BUT_WKLOESCHEN)) {

@@ -165,9 +165,10 @@ void zpunkteShowTable() {
     rt::guiSetText(g(BUT_TABSPEICHERN), "Änderungen speichern");
     rt::guiSetText(g(STR_NAME), t->zName);
     rt::guiSetText(g(STR_MAX), decimal(t->iMaximal));
-    rt::guiSetState(g(COM_BERECHNUNG), t->iBerechnung);
+    uiSelectByIndex(g(COM_BERECHNUNG), t->iBerechnung);
   } else {
     rt::guiSetText(g(BUT_TABSPEICHERN), "neue Tabelle anlegen");
+    uiSelectReset(g(COM_BERECHNUNG), 0);
   }
   zpunkteUpdateControls();
   // The value fields were emptied with the table's.
@@ -195,7 +196,7 @@ int zpunkteStoreTable(int mode) {
     if (!uiNumbersValid({{g(STR_MAX), kMaximumRule, "Maximalwert"}})) return 0;
     PG_ZPUNKTE_TAB* t = newTableChosen() ? &zpunkteAddTable() : chosenTable();
     if (t) {
-      t->iBerechnung = rt::guiGetState(g(COM_BERECHNUNG));
+      t->iBerechnung = uiChosenIndex(g(COM_BERECHNUNG));
       t->iMaximal = toInt(rt::guiGetText(g(STR_MAX)));
       t->zName = rt::guiGetText(g(STR_NAME));
     }

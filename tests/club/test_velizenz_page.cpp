@@ -189,8 +189,9 @@ TEST_F(VelizenzPage, OfficialLevelsAreStoredAsTheirNumber) {
   EXPECT_EQ(text("#COM_VELIZENZ_STUFE"), "Schiedsrichter");
   EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "Änderungen speichern");
   EXPECT_TRUE(enabled("#BUT_VELIZENZ_LOESCHEN"));
-  // A level stored as no number (empty, or a word a file brought) loads with no level chosen.
-  for (const char* stored : {"", "Silber"}) {
+  // An empty level loads with no level chosen; one the list does not have (a word a file brought, a
+  // number beyond the list) is shown as stored, and a save of the code alone keeps it.
+  for (const char* stored : {"", "Silber", "7"}) {
     SCOPED_TRACE(stored);
     club({"DELETE FROM lizenz WHERE adresse = 1",
           std::string("INSERT INTO lizenz (id, lizenztyp, adresse, stufe, code, ablauf) VALUES (50, 2, 1, '") + stored +
@@ -202,7 +203,14 @@ TEST_F(VelizenzPage, OfficialLevelsAreStoredAsTheirNumber) {
     ASSERT_NE(at, names.end());
     choose("#LII_VELIZENZ_PERSONEN", static_cast<int>(at - names.begin()));
     EXPECT_EQ(text("#STR_VELIZENZ_CODE"), "K-9");
-    EXPECT_EQ(state("#COM_VELIZENZ_STUFE"), -1);
+    EXPECT_EQ(state("#COM_VELIZENZ_STUFE"), *stored ? 4 : -1);
+    EXPECT_EQ(text("#COM_VELIZENZ_STUFE"), stored);
+    type("#STR_VELIZENZ_CODE", "K-10");
+    click("#BUT_VELIZENZ_SPEICHERN");
+    EXPECT_EQ(one("SELECT stufe || '|' || code FROM lizenz WHERE id = 50"), std::string(*stored ? stored : "0") + "|K-10");
+    // The form, new again after the save, does not offer the level of the licence before.
+    EXPECT_EQ(text("#BUT_VELIZENZ_SPEICHERN"), "neu anlegen");
+    EXPECT_EQ(items("#COM_VELIZENZ_STUFE").size(), 4u);
   }
 }
 

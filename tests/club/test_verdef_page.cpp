@@ -241,6 +241,13 @@ TEST_F(VerdefPageTest, ASeparatorTypedIntoABankFieldIsTakenBackAndNothingShifts)
 
 TEST_F(VerdefPageTest, ClubTimingSurvivesOpeningAndSaving) {
   clubMeets();
+  // A timing the chooser does not list (a database of another program) is shown as stored and kept.
+  exec(DB_CLUB, {"UPDATE veranstaltung SET zeitnahme = 5 WHERE id = 1"});
+  open();
+  click("#BUT_VERDEF_BEARBEITEN");
+  EXPECT_EQ(text("#COM_VERDEF_ABSZEITMESSUNG"), "5");
+  click("#BUT_VERDEF_VERAENDERN");
+  EXPECT_EQ(q(DB_CLUB, "SELECT zeitnahme FROM veranstaltung WHERE id = 1"), (std::vector<std::string>{"5"}));
   exec(DB_CLUB, {"UPDATE veranstaltung SET zeitnahme = 2 WHERE id = 1"});
   open();
   click("#BUT_VERDEF_BEARBEITEN");

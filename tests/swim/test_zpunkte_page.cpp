@@ -85,6 +85,27 @@ TEST_F(ZpunktePageTest, NewTableEntryAllowsOnlyTheTableFields) {
     EXPECT_TRUE(enabled(g)) << g;
 }
 
+// A table whose file holds a method the chooser does not list shows it as stored; saving another
+// field keeps it, and the new-table form offers the listed method only.
+TEST_F(ZpunktePageTest, AMethodTheChooserDoesNotListIsShownAndKept) {
+  PG_ZPUNKTE_TAB& t = zpunkteAddTable();
+  t.zName = "Alt";
+  t.iMaximal = 1000;
+  t.iBerechnung = 3;
+  uiDataChangeAnnounce("zpunkte");
+  show("#CON_ZPUNKTE");
+  choose("#COM_ZPUNKTE_TABELLE", 1);
+  EXPECT_EQ(text("#COM_ZPUNKTE_TABELLEBERECHNUNG"), "3");
+  type("#STR_ZPUNKTE_TABELLEMAX", "900");
+  click("#BUT_ZPUNKTE_TABELLESPEICHERN");
+  ASSERT_EQ(zpunkteList().size(), 1u);
+  EXPECT_EQ(zpunkteList()[0].iMaximal, 900);
+  EXPECT_EQ(zpunkteList()[0].iBerechnung, 3);
+  choose("#COM_ZPUNKTE_TABELLE", 0);
+  EXPECT_EQ(items("#COM_ZPUNKTE_TABELLEBERECHNUNG").size(), 1u);
+  EXPECT_EQ(state("#COM_ZPUNKTE_TABELLEBERECHNUNG"), 0);
+}
+
 // "neue Tabelle anlegen" with an empty form, or a name of blanks, is refused with a word: no nameless
 // table enters the chooser. A stored table cannot be emptied of its name either.
 TEST_F(ZpunktePageTest, ATableWithoutNameIsRefused) {
