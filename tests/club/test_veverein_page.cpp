@@ -553,7 +553,7 @@ TEST_F(VevereinPageTest, EscapeOnTheSaveQuestionKeepsTheClubAndThePage) {
     script.add([&boxes] {
       if (!uitest::boxOpen()) return false;
       boxes.push_back(uitest::readBox());
-      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+      uitest::escapeBox();
       return true;
     });
     script.start();

@@ -32,12 +32,7 @@ inline std::vector<BoxInfo> quitAnswering(std::vector<int> answers) {
       boxes.push_back(readBox());
       *answered = boxKey();
       if (a == kEscapeBox) {
-        // Into the box's own button: with a window manager the box may not hold the focus yet.
-        QWidget* focused = QApplication::focusWidget();
-        QTest::keyClick(focused && focused->window() == rt::guiGadgetWidget(327)->window()
-                            ? focused
-                            : rt::guiGadgetWidget(327),
-                        Qt::Key_Escape);
+        escapeBox();
       } else {
         clickBox(a);
       }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <QApplication>
+#include <QTest>
 
 #include <chrono>
 #include <csignal>
@@ -15,6 +17,7 @@
 #include "app/res.h"
 #include "app/sys.h"
 #include "rt/gui/gui.h"
+#include "rt/gui/gui_qt.h"
 #include "rt/sys.h"
 #include "ui/dlg.h"
 #include "ui/ui.h"
@@ -67,6 +70,13 @@ inline std::string boxKey() {
 // Presses button 1, 2 or 3 of the open box.
 inline void clickBox(int button) {
   rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMessage, 326 + button, 0);
+}
+// Escape into the open box: into its focused control, or into its first button while the box does
+// not hold the focus yet (a window manager or a loaded machine activates it late).
+inline void escapeBox() {
+  QWidget* button = rt::guiGadgetWidget(327);
+  QWidget* focused = QApplication::focusWidget();
+  QTest::keyClick(focused && focused->window() == button->window() ? focused : button, Qt::Key_Escape);
 }
 
 // Runs the program's event routing until nothing is left: every event of the main window goes to
