@@ -17,6 +17,13 @@ namespace {
 
 class PersonPage : public TablePageTest {
  protected:
+  // The chooser's row of the person whose entry holds the text; -1 when none does.
+  static int personOf(const std::string& part) {
+    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
+    for (std::size_t i = 0; i < persons.size(); ++i)
+      if (persons[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
+  }
   void SetUp() override {
     vepersonPageReset();
     expReset();
@@ -445,10 +452,7 @@ TEST_F(PersonPage, UnsavedInputOfTheFormSurvivesAVisitToAnotherPage) {
   EXPECT_EQ(rt::guiDateGet(id("#DAT_VEPERSON_GEBURTSDATUM")), 20060101);
 
   // A person chosen and left as loaded is shown with what changed meanwhile.
-  const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
-  int olaf = -1;
-  for (std::size_t i = 0; i < persons.size(); ++i)
-    if (persons[i].find("Olaf") != std::string::npos) olaf = static_cast<int>(i);
+  const int olaf = personOf("Olaf");
   ASSERT_GE(olaf, 0);
   choose("#COM_VEPERSON_PERSON", olaf);
   EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Ohm");
@@ -472,10 +476,7 @@ TEST_F(PersonPage, MembershipNumberInRangeOnly) {
   open();
   for (const numfields::Case& c : numfields::cases(4711, 999999999, true)) {
     const std::vector<std::string> before = q("SELECT nummer FROM mitglied WHERE id = 0");
-    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
-    int olaf = -1;
-    for (std::size_t i = 0; i < persons.size(); ++i)
-      if (persons[i].find("Olaf") != std::string::npos) olaf = static_cast<int>(i);
+    const int olaf = personOf("Olaf");
     ASSERT_GE(olaf, 0);
     choose("#COM_VEPERSON_PERSON", olaf);
     ASSERT_EQ(state("#CHE_VEPERSON_EDITMITGLIED"), 1);
@@ -503,8 +504,6 @@ TEST_F(PersonPage, MembershipNumberInRangeOnly) {
 
 namespace {
 
-// A person's phone typed and left for another person: asked; "Ja" stores it for the person it was
-// typed for, and the person chosen is shown.
 // A role's club the lists do not have (a club since deleted) or none at all is shown as stored, and
 // a phone saved alone keeps every role's club as it was; the next person is not offered it.
 TEST_F(PersonPage, ARolesClubTheUserDidNotTouchIsNeverWritten) {
@@ -515,12 +514,6 @@ TEST_F(PersonPage, ARolesClubTheUserDidNotTouchIsNeverWritten) {
         "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)",
         "INSERT INTO trainer (id, adresse, gehalt, verein, lizenz, aktiv) VALUES (1, 6, 0, 0, -1, 1)"});
   open();
-  auto personOf = [](const std::string& part) {
-    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
-    for (std::size_t i = 0; i < persons.size(); ++i)
-      if (persons[i].find(part) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  };
   auto shown = [](const char* combo) {
     const long long at = state(combo);
     return at < 0 ? std::string("-") : items(combo)[static_cast<std::size_t>(at)];
@@ -556,18 +549,14 @@ TEST_F(PersonPage, ARolesClubTheUserDidNotTouchIsNeverWritten) {
   EXPECT_EQ(q("SELECT verein FROM trainer WHERE adresse = 6"), (std::vector<std::string>{"0"}));
 }
 
+// A person's phone typed and left for another person: asked; "Ja" stores it for the person it was
+// typed for, and the person chosen is shown.
 TEST_F(PersonPage, AChangedPhoneLeftForAnotherPersonAsksBeforeItGoes) {
   club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
         "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (6, 'Pohl', 'Paula', 20090101, 0)",
         "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)",
         "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (1, 6, 2, -1, 0)"});
   open();
-  auto personOf = [](const std::string& part) {
-    const std::vector<std::string> persons = items("#COM_VEPERSON_PERSON");
-    for (std::size_t i = 0; i < persons.size(); ++i)
-      if (persons[i].find(part) != std::string::npos) return static_cast<int>(i);
-    return -1;
-  };
   ASSERT_GE(personOf("Olaf"), 0);
   choose("#COM_VEPERSON_PERSON", personOf("Olaf"));
   userkeys::activate();
