@@ -2,6 +2,8 @@
 // and the order of the sum.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "club/veergexp.h"
 #include "club_test.h"
 #include "print/VecVi.h"
@@ -118,18 +120,26 @@ TEST_F(VeergexpDev, PerformanceDevelopmentCountsIndividualEventsOnly) {
                  {0, 5700, "100.0 %", true},
                  {5700, 5700, "0.0 %", false},
                  {5700, 6000, "5.0 %", false}};
+  // The one cell a drawing puts into a header: its text and whether it is filled green.
+  const auto drawnCell = [](const std::function<void(VECVI_DOCUMENT*)>& draw) {
+    VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
+    vecviBeginHeader(doc);
+    draw(doc);
+    std::pair<std::string, bool> cell{"(kein Element)", false};
+    if (doc->Header.Area.Elements.size() == 1u) {
+      const VECVI_ELEMENT& e = doc->Header.Area.Elements[0];
+      cell = {e.zTextRaw.empty() ? e.zText : e.zTextRaw, e.iFill == 1};
+    }
+    vecviFree(doc);
+    return cell;
+  };
   for (const Change& c : changes) {
     VEERGEXP_LENTW_SPORTLER a;
     a.mBestVorher["0-100"] = c.before;
     a.mBestNachher["0-100"] = c.after;
-    VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
-    vecviBeginHeader(doc);
-    veergexpLentwIncreaseCell(a, "0-100", 20, doc);
-    ASSERT_EQ(doc->Header.Area.Elements.size(), 1u);
-    const VECVI_ELEMENT& e = doc->Header.Area.Elements[0];
-    EXPECT_EQ(e.zTextRaw.empty() ? e.zText : e.zTextRaw, c.text) << c.before << "/" << c.after;
-    EXPECT_EQ(e.iFill == 1, c.green) << c.before << "/" << c.after;
-    vecviFree(doc);
+    const auto [text, green] = drawnCell([&a](VECVI_DOCUMENT* doc) { veergexpLentwIncreaseCell(a, "0-100", 20, doc); });
+    EXPECT_EQ(text, c.text) << c.before << "/" << c.after;
+    EXPECT_EQ(green, c.green) << c.before << "/" << c.after;
   }
 
   // The reached share of the qualifying value: green from 100 % on, none without a value.
@@ -145,14 +155,9 @@ TEST_F(VeergexpDev, PerformanceDevelopmentCountsIndividualEventsOnly) {
     VEERGEXP_LENTW_SPORTLER a;
     a.mNorm["0-100"] = c.norm;
     a.mBestZeitraum["0-100"] = c.best;
-    VECVI_DOCUMENT* doc = vecviCreate("210,297", 2);
-    vecviBeginHeader(doc);
-    veergexpLentwPercentCell(a, "0-100", 20, doc);
-    ASSERT_EQ(doc->Header.Area.Elements.size(), 1u);
-    const VECVI_ELEMENT& e = doc->Header.Area.Elements[0];
-    EXPECT_EQ(e.zTextRaw.empty() ? e.zText : e.zTextRaw, c.text) << c.norm << "/" << c.best;
-    EXPECT_EQ(e.iFill == 1, c.green) << c.norm << "/" << c.best;
-    vecviFree(doc);
+    const auto [text, green] = drawnCell([&a](VECVI_DOCUMENT* doc) { veergexpLentwPercentCell(a, "0-100", 20, doc); });
+    EXPECT_EQ(text, c.text) << c.norm << "/" << c.best;
+    EXPECT_EQ(green, c.green) << c.norm << "/" << c.best;
   }
 
   // The row of target times only for a target above 0.
