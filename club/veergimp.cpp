@@ -76,8 +76,10 @@ int readDsvMeet(VEERGIMP_DATA& model, DSV_DATA& data) {
   return 1;
 }
 
-// A club by federation and club number, else by name; one join, the numbers first.
+// A club by federation and club number, else by name; one join, the numbers first. The number 0
+// (foreign clubs are written with 0 or 0000) names no club: such a club is found by its name.
 std::int64_t dsvClub(const XM_RESULT_CLUB& c) {
+  if (c.iKennzahl == 0) return veimportClubByName(c.zName);
   return veimportFirstId(
       "SELECT verein.id FROM verein LEFT JOIN adresse ON verein.adresse = adresse.id"
       " WHERE (verein.lsv = ? AND verein.vid = ?) OR adresse.name = ?"
@@ -169,17 +171,20 @@ bool lenexHasResults(LENEX_DOCUMENT* document) {
 
 // What the writer leaves out whatever is ticked: a result of an event the file does not define and
 // a second result of an athlete in one event. Each gets its protocol line before the take-over.
+// A start the file places in two rankings is one result, taken once without a warning.
 void noteDroppedResults(const VEERGIMP_DATA& model) {
-  std::set<std::pair<std::int64_t, int>> seen;  // athlete, event position
-  for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) {
+  std::map<std::pair<std::int64_t, int>, std::size_t> first;  // athlete, event position -> result
+  for (std::size_t i = 0; i < model.mErgebnis.size(); ++i) {
+    const DBVE_STRUCT_EINZELERGEBNIS& e = model.mErgebnis[i];
     const int event = veergimpEventOf(model, e.iIDWettkampf, e.iArt);
     std::string why;
-    if (event < 0)
+    if (event < 0) {
       why = "Die Datei enthält keinen passenden Wettkampf.";
-    else if (!seen.emplace(e.iIDSportler, event).second)
+    } else {
+      const auto [at, fresh] = first.emplace(std::make_pair(e.iIDSportler, event), i);
+      if (fresh || veergimpSameStart(model.mErgebnis[at->second], e)) continue;
       why = "Ein zweites Ergebnis desselben Sportlers im selben Wettkampf; übernommen wird nur das erste.";
-    else
-      continue;
+    }
     addLog(e.zZeile + ": " + e.zName + ", Wettkampf " + std::to_string(e.iIDWettkampf) + ": " + why, kWarning,
            "Ergebnis wird nicht übernommen: " + e.zName);
   }
@@ -327,6 +332,17 @@ int veergimpReadPath(VEERGIMP_DATA& model, const std::string& path, const VEERGI
     noteRelays(model);
   }
   return ok;
+}
+
+bool veergimpSameStart(const DBVE_STRUCT_EINZELERGEBNIS& a, const DBVE_STRUCT_EINZELERGEBNIS& b) {
+  // A place is the ranking's; a status (negative place) is the start's.
+  const bool statusSame = a.iPlatz < 0 || b.iPlatz < 0 ? a.iPlatz == b.iPlatz : true;
+  return a.iIDSportler == b.iIDSportler && a.iIDWettkampf == b.iIDWettkampf && a.iArt == b.iArt &&
+         a.iZeit == b.iZeit && statusSame;
+}
+
+XM_MEETKEY veergimpFileMeet(const VEERGIMP_DATA& model) {
+  return {model.zName, model.zOrt, model.iDatumVon, model.iBahnlaenge};
 }
 
 int veergimpEventOf(const VEERGIMP_DATA& model, std::int64_t nr, std::int64_t art) {

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/model/entries_fit.h"
+
 struct DSV_DATA;
 struct LENEX_DOCUMENT;
 
@@ -126,7 +128,28 @@ std::map<std::int64_t, std::int64_t> veergimpResultsToWrite(const VEERGIMP_DATA&
 std::string veergimpSummary(std::int64_t results, std::int64_t athletes, std::int64_t clubs, std::int64_t groups,
                             std::int64_t relays = 0);
 
+// The results are of one start listed in several rankings: same athlete, event, round, time and
+// status. The import takes the first and leaves the others out without a word.
+bool veergimpSameStart(const DBVE_STRUCT_EINZELERGEBNIS& a, const DBVE_STRUCT_EINZELERGEBNIS& b);
+
 // ---- Writing --------------------------------------------------------------------------------
+// What the writer did with the ticked athletes' results.
+struct VEERGIMP_RESULT {
+  std::int64_t iGeschrieben = 0;    // results written
+  std::int64_t iVorhanden = 0;      // equal to a stored result, so not written again
+  std::int64_t iOhneWettkampf = 0;  // their event is not in the file or has no row in the meet
+  std::int64_t iDoppelt = 0;        // a second result of the athlete in the event, with another time
+  // Results not attached because the meet's event of their number is another race (or of another
+  // course), and per such event of the file the message naming both races, in the file's order.
+  std::int64_t iAbweichend = 0;
+  std::vector<std::string> mAbweichungen;
+  // Every result was taken or held already.
+  bool whole() const { return iOhneWettkampf == 0 && iDoppelt == 0 && iAbweichend == 0; }
+};
+
+// The meet the file is of, as the entry imports compare meets.
+XM_MEETKEY veergimpFileMeet(const VEERGIMP_DATA& model);
+
 // The meet the results go to: picked >= 0 is that meet, with its status read from its row; -1
 // finds the meet by name, place and first day (meet -1 after the call: a new one). 1 when the
 // writing may go on, 0 after a failed statement, -1 when the found meet's results were imported
@@ -137,7 +160,9 @@ int veergimpFindMeet(const VEERGIMP_DATA& model, std::int64_t picked, std::int64
 // times, the best times and status bit 4 as one transaction. `chosen` maps the file identifiers of
 // the ticked athletes to their row texts (for the status line). An existing meet gets only what
 // it lacks, and a result equal to a stored one (athlete, event, time, place) is skipped with its
-// splits. 1 when everything was written; 0 after the first failed write (reported), and then the
-// database is as before and the model's ids are back as read.
+// splits. A result goes to a stored event of its number only when the race is the same (swimmers,
+// distance, stroke, gender, course); into a meet of another course no session or event is added.
+// Each result left out so gets a protocol line. 1 when everything was written; 0 after the first
+// failed write (reported), and then the database is as before and the model's ids are back as read.
 int veergimpWrite(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t status,
-                  const std::map<std::int64_t, std::string>& chosen);
+                  const std::map<std::int64_t, std::string>& chosen, VEERGIMP_RESULT* result = nullptr);

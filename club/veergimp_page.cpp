@@ -11,8 +11,10 @@
 #include "app/log.h"
 #include "app/log_page.h"
 #include "app/module.h"
+#include "app/sys.h"
 #include "club/veergimp.h"
 #include "club/veimport_page.h"
+#include "club/vemeldimp.h"
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
@@ -93,10 +95,57 @@ int veergimpReadFile() {
   return 1;
 }
 
+// A result file of another meet than the chosen one is taken over only when the user says so;
+// "Nein" (the default) stores nothing.
+static bool veergimpConfirmMeet(const VEERGIMP_DATA& model, std::int64_t picked) {
+  if (picked < 0) return true;
+  XM_MEETKEY chosen;
+  if (!vemeldimpStoredMeet(picked, chosen)) return false;
+  const XM_MEETKEY file = veergimpFileMeet(model);
+  if (xmMeetDifferences(file, chosen).empty()) return true;
+  uiMessageAdd(kMessageKey, xmOtherMeetResultsText(file, chosen), kUiMsgWarning);
+  uiMessageAdd(kMessageKey,
+               "Sollen die Ergebnisse trotzdem in die gewählte Veranstaltung übernommen werden? Ergebnisse von "
+               "Wettkämpfen, die dort anders ausgeschrieben sind, werden nicht übernommen.",
+               kUiMsgWarning);
+  return sysMessageAskDelete(kTitle, kMessageKey, kUiMsgWarning, 9, "Ja", 8, "Nein") == 9;
+}
+
+// The closing box: success only when every result of the ticked athletes was taken (or was held
+// already); else a warning that names what stayed out.
+static void veergimpShowOutcome(const VEERGIMP_RESULT& result) {
+  const bool whole = result.whole();
+  if (whole)
+    uiMessageAdd(kMessageKey, "Die Daten wurden erfolgreich importiert.", kUiMsgSuccess);
+  else if (result.iGeschrieben == 0)
+    uiMessageAdd(kMessageKey, "Es wurde kein Ergebnis der Datei übernommen.", kUiMsgWarning);
+  else
+    uiMessageAdd(kMessageKey, "Die Daten wurden importiert, aber nicht alle Ergebnisse der Datei übernommen.",
+                 kUiMsgWarning);
+  if (!whole) uiMessageAdd(kMessageKey, "Übernommene Ergebnisse: " + std::to_string(result.iGeschrieben), kUiMsgInfo);
+  if (result.iOhneWettkampf > 0)
+    uiMessageAdd(kMessageKey, "Übersprungene Ergebnisse ohne Wettkampf: " + std::to_string(result.iOhneWettkampf),
+                 kUiMsgWarning);
+  if (result.iDoppelt > 0)
+    uiMessageAdd(kMessageKey,
+                 "Nicht übernommene zweite Ergebnisse eines Sportlers im selben Wettkampf (siehe Protokoll): " +
+                     std::to_string(result.iDoppelt),
+                 kUiMsgWarning);
+  if (result.iAbweichend > 0) {
+    uiMessageAdd(kMessageKey,
+                 "Nicht übernommene Ergebnisse für anders ausgeschriebene Wettkämpfe (siehe Protokoll): " +
+                     std::to_string(result.iAbweichend),
+                 kUiMsgWarning);
+    for (const std::string& m : result.mAbweichungen) uiMessageAdd(kMessageKey, m + ".", kUiMsgWarning);
+  }
+  uiMessageShow(kTitle, kMessageKey, whole ? kUiMsgSuccess : kUiMsgWarning, 0, 1, "OK");
+}
+
 int veergimpWriteResults() {
   VEERGIMP_DATA& model = veergimpModel();
   std::int64_t picked = -1;
   if (!veimportReadyToTake(kModule, picked)) return 0;
+  if (!veergimpConfirmMeet(model, picked)) return 0;
   std::int64_t meet = -1, status = 0;
   if (veergimpFindMeet(model, picked, meet, status) != 1) return 0;
 
@@ -112,8 +161,9 @@ int veergimpWriteResults() {
   for (const auto& [athlete, count] : veergimpResultsToWrite(model, athletes)) results += count;
   if (!veimportGoOnWithoutAthletes(kModule, kMessageKey, kTitle, "Ergebnisse", results)) return 0;
 
-  if (!veimportWriting([&] { return veergimpWrite(model, meet, status, chosen); })) return 0;
-  uiMessageShow("Die Daten wurden erfolgreich importiert.", "", kUiMsgSuccess, 0, 1, "OK");
+  VEERGIMP_RESULT result;
+  if (!veimportWriting([&] { return veergimpWrite(model, meet, status, chosen, &result); })) return 0;
+  veergimpShowOutcome(result);
   for (const char* key : {"db.ve.veranstaltung", "db.ve.abschnitt", "db.ve.wettkampf"}) uiDataChangeAnnounce(key);
   return 1;
 }

@@ -4,9 +4,12 @@
 #include <numeric>
 #include <tuple>
 
+#include "app/log.h"
 #include "app/sys.h"
 #include "club/veergimp.h"
 #include "club/veimport.h"
+#include "club/vemeldimp.h"
+#include "swim/conv.h"
 #include "db/cascade.h"
 #include "db/db.h"
 #include "db/vecore.h"
@@ -20,9 +23,13 @@ void status(const std::string& text) {
 class Writer {
  public:
   Writer(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t meetStatus,
-         const std::map<std::int64_t, std::string>& chosen)
-      : m_(model), meet_(meet), status_(meetStatus), chosen_(chosen),
-        session_(model.mAbschnitt.size(), -1), event_(model.mWettkampf.size(), -1) {}
+         const std::map<std::int64_t, std::string>& chosen, VEERGIMP_RESULT& result)
+      : m_(model), meet_(meet), status_(meetStatus), chosen_(chosen), result_(result),
+        session_(model.mAbschnitt.size(), -1), event_(model.mWettkampf.size(), -1),
+        mismatch_(model.mWettkampf.size()) {}
+
+  // Protocol lines (text, title) of the results left out as another race.
+  const std::vector<std::pair<std::string, std::string>>& notes() const { return notes_; }
 
   int run() {
     if (!(meet_ < 0 ? newMeet() : existingMeet())) return 0;
@@ -86,9 +93,46 @@ class Writer {
     return 1;
   }
 
+  // The meet's event of the file's event: the same number and round, by number alone when the
+  // file holds a single event of that number. -1 none, -2 failed; race: the stored event's race.
+  std::int64_t storedEvent(const VEERGIMP_WETTKAMPF& w, XM_RACE& race) {
+    const bool alone = std::count_if(m_.mWettkampf.begin(), m_.mWettkampf.end(),
+                                     [&w](const VEERGIMP_WETTKAMPF& o) { return o.iNr == w.iNr; }) == 1;
+    if (!dbExecute("SELECT id, art, anz, laenge, schwimmart, gens FROM wettkampf WHERE veranstaltung = ? AND nr = ?"
+                   " ORDER BY id",
+                   "", 0, -1, {meet_, w.iNr}))
+      return -2;
+    std::int64_t first = -1, sameRound = -1;
+    XM_RACE firstRace, roundRace;
+    while (dbNextRow()) {
+      const XM_RACE r{dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), 0};
+      if (first < 0) {
+        first = dbGetLong(0);
+        firstRace = r;
+      }
+      if (sameRound < 0 && dbGetLong(1) == w.iArt) {
+        sameRound = dbGetLong(0);
+        roundRace = r;
+      }
+    }
+    dbFinishQuery();
+    if (sameRound >= 0) {
+      race = roundRace;
+      return sameRound;
+    }
+    if (!alone) return -1;
+    race = firstRace;
+    return first;
+  }
+
   int existingMeet() {
     status("Veranstaltungsdaten werden aktualisiert...");
     if (!dbExecute("UPDATE veranstaltung SET status = ? WHERE id = ?", "", 1, -1, {status_ | 4, meet_})) return 0;
+    // A file of another course adds no session or event: they would be the file's course in a meet
+    // of another.
+    XM_MEETKEY stored;
+    if (!vemeldimpStoredMeet(meet_, stored)) return 0;
+    const bool otherCourse = xmCourseDiffers(m_.iBahnlaenge, stored.iBahnlaenge);
     for (std::size_t s = 0; s < m_.mAbschnitt.size(); ++s) {
       const std::int64_t id = veimportFirstId("SELECT id FROM abschnitt WHERE veranstaltung = ? AND nr = ? ORDER BY id",
                                       {meet_, m_.mAbschnitt[s].iNr});
@@ -97,21 +141,30 @@ class Writer {
         session_[s] = m_.mAbschnitt[s].iID = id;
         continue;
       }
+      if (otherCourse) continue;
       status("Abschnitt Nr. " + std::to_string(m_.mAbschnitt[s].iNr) + " wird nachgetragen...");
       if (!writeSession(s)) return 0;
     }
     status("Wettkämpfe werden aktualisiert...");
     for (std::size_t e = 0; e < m_.mWettkampf.size(); ++e) {
       const VEERGIMP_WETTKAMPF& w = m_.mWettkampf[e];
-      // By number and round; an event that is alone with its number in the file also by number.
-      std::int64_t id = veimportFirstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? AND art = ? ORDER BY id",
-                                {meet_, w.iNr, w.iArt});
-      if (id == -1 && std::count_if(m_.mWettkampf.begin(), m_.mWettkampf.end(),
-                                    [&w](const VEERGIMP_WETTKAMPF& o) { return o.iNr == w.iNr; }) == 1)
-        id = veimportFirstId("SELECT id FROM wettkampf WHERE veranstaltung = ? AND nr = ? ORDER BY id", {meet_, w.iNr});
+      const XM_RACE fileRace{w.iAnz, w.iLaenge, w.iSchwimmart, w.iGens, m_.iBahnlaenge};
+      XM_RACE race;
+      const std::int64_t id = storedEvent(w, race);
       if (id == -2) return 0;
       if (id >= 0) {
-        event_[e] = m_.mWettkampf[e].iID = id;
+        // Another race under the number takes no result of the file's.
+        race.iBahnlaenge = stored.iBahnlaenge;
+        mismatch_[e] = xmRaceMismatch(w.iNr, race, fileRace, "die Ergebnisdatei nennt");
+        if (mismatch_[e].empty()) event_[e] = m_.mWettkampf[e].iID = id;
+        continue;
+      }
+      if (otherCourse) {
+        mismatch_[e] = "Wettkampf " + std::to_string(w.iNr) + " der Ergebnisdatei (" + xmRaceText(fileRace) + ", " +
+                       convCourse(std::to_string(m_.iBahnlaenge), CONV_DB, CONV_GERMAN) +
+                       ") fehlt in der gewählten Veranstaltung (" +
+                       convCourse(std::to_string(stored.iBahnlaenge), CONV_DB, CONV_GERMAN) +
+                       ") und wird dort nicht angelegt";
         continue;
       }
       const std::int64_t session = sessionOf(w);
@@ -168,7 +221,7 @@ class Writer {
       const std::int64_t r = m_.mZwischenzeit[i].iErgebnis;
       if (r >= 0 && r < static_cast<std::int64_t>(splitsOf.size())) splitsOf[r].push_back(i);
     }
-    std::set<std::pair<std::int64_t, int>> taken;  // athlete, event position
+    std::map<std::pair<std::int64_t, int>, std::size_t> taken;  // athlete, event position -> result
     for (std::size_t r = 0; r < m_.mErgebnis.size(); ++r) {
       DBVE_STRUCT_EINZELERGEBNIS& e = m_.mErgebnis[r];
       if (e.iID == -1) continue;
@@ -177,14 +230,33 @@ class Writer {
       status("Ergebnis von " + row->second + " im Wettkampf Nr. " + std::to_string(e.iIDWettkampf) +
              " wird importiert...");
       const int event = veergimpEventOf(m_, e.iIDWettkampf, e.iArt);
-      // Of several results of one athlete in one event only the first is written.
-      if (!taken.emplace(e.iIDSportler, event).second) {
+      if (event < 0) {
+        ++result_.iOhneWettkampf;
+        continue;
+      }
+      // Of several results of one athlete in one event only the first is written; the same start
+      // in another ranking is that result.
+      const auto [first, fresh] = taken.emplace(std::make_pair(e.iIDSportler, event), r);
+      if (!fresh) {
+        if (!veergimpSameStart(m_.mErgebnis[first->second], e)) ++result_.iDoppelt;
         e.iID = -1;
         continue;
       }
-      if (event < 0 || event_[event] < 0) continue;
+      if (!mismatch_[event].empty()) {
+        ++result_.iAbweichend;
+        if (reported_.insert(event).second) result_.mAbweichungen.push_back(mismatch_[event]);
+        notes_.emplace_back("Das Ergebnis von " + row->second + " im Wettkampf " + std::to_string(e.iIDWettkampf) +
+                                " wurde nicht übernommen: " + mismatch_[event] + ".",
+                            "Anderer Wettkampf: " + row->second);
+        continue;
+      }
+      if (event_[event] < 0) {
+        ++result_.iOhneWettkampf;
+        continue;
+      }
       const VEERGIMP_WETTKAMPF& w = m_.mWettkampf[event];
       if (stored_.count({e.iIDSportler, event_[event], e.iZeit, e.iPlatz})) {
+        ++result_.iVorhanden;
         e.iID = -1;
         continue;
       }
@@ -193,6 +265,7 @@ class Writer {
           !vecoreWriteEinzelergebnis(DB_WRITE_INSERT, id, e.iIDSportler, event_[event], e.iZeittyp, e.iZeit, e.iPlatz))
         return 0;
       e.iID = id;
+      ++result_.iGeschrieben;
       if (e.iZeit > 0 && w.iBestenliste != 5 && !bestTime(e, w)) return 0;
       for (std::size_t s : splitsOf[r]) {
         VEERGIMP_ZWISCHENZEIT& z = m_.mZwischenzeit[s];
@@ -209,8 +282,12 @@ class Writer {
   std::int64_t meet_;
   std::int64_t status_;
   const std::map<std::int64_t, std::string>& chosen_;
+  VEERGIMP_RESULT& result_;
   std::vector<std::int64_t> session_;  // club-database ids, -1 while none
   std::vector<std::int64_t> event_;
+  std::vector<std::string> mismatch_;  // per file event: why no result goes to the meet's event
+  std::set<int> reported_;
+  std::vector<std::pair<std::string, std::string>> notes_;
   std::set<std::tuple<std::int64_t, std::int64_t, std::int64_t, std::int64_t>> stored_;
 };
 
@@ -246,15 +323,24 @@ int veergimpFindMeet(const VEERGIMP_DATA& model, std::int64_t picked, std::int64
 }
 
 int veergimpWrite(VEERGIMP_DATA& model, std::int64_t meet, std::int64_t meetStatus,
-                  const std::map<std::int64_t, std::string>& chosen) {
+                  const std::map<std::int64_t, std::string>& chosen, VEERGIMP_RESULT* result) {
   const VEERGIMP_DATA before = model;
+  VEERGIMP_RESULT tally;
   dbSelect(DB_CLUB);
   bool ok;
+  std::vector<std::pair<std::string, std::string>> notes;
   {
     DbWriteUnit unit;
-    ok = unit.ok() && Writer(model, meet, meetStatus, chosen).run() == 1 && unit.commit();
+    Writer writer(model, meet, meetStatus, chosen, tally);
+    ok = unit.ok() && writer.run() == 1 && unit.commit();
+    notes = writer.notes();
   }
   dbSelect(DB_CLUB);
-  if (!ok) model = before;
-  return ok ? 1 : 0;
+  if (!ok) {
+    model = before;
+    return 0;
+  }
+  for (const auto& [text, title] : notes) logAdd(kVeergimpProtocol, text, 4, title);
+  if (result) *result = tally;
+  return 1;
 }

@@ -8,6 +8,7 @@
 #include "app/log.h"
 #include "club/vemeldimp.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/persons.h"
 #include "swim/conv.h"
 
 std::string veimportTrim(std::string_view text) {
@@ -50,6 +51,7 @@ VEIMPORT_MATCH veimportMatchAthlete(const VEIMPORT_PERSON& person) {
       if (sameName(surname, person.surname) && sameName(firstName, person.firstName) &&
           (year == 0 || person.year == 0 || year == person.year)) {
         match.id = dbGetLong(0);
+        match.byLicence = true;
         match.holder = -1;
         break;
       }
@@ -61,10 +63,12 @@ VEIMPORT_MATCH veimportMatchAthlete(const VEIMPORT_PERSON& person) {
     dbFinishQuery();
     if (match.id >= 0) return match;
   }
-  // Namesakes: those with a start right for the line's club first, then those without any.
+  // Namesakes: those with a start right for the line's club first, then those without any. A
+  // namesake whose licence differs from the line's is another person.
   if (!dbExecute("SELECT sportler.id,"
                  " EXISTS (SELECT 1 FROM startrecht WHERE startrecht.sportler = sportler.id AND startrecht.verein = ?),"
-                 " EXISTS (SELECT 1 FROM startrecht WHERE startrecht.sportler = sportler.id)"
+                 " EXISTS (SELECT 1 FROM startrecht WHERE startrecht.sportler = sportler.id),"
+                 " COALESCE((SELECT lizenz.code FROM lizenz WHERE lizenz.id = sportler.jahreslizenz), '')"
                  " FROM sportler INNER JOIN adresse ON sportler.adresse = adresse.id"
                  " WHERE adresse.name = ? AND adresse.vorname = ? AND ROUND(adresse.geburtstag / 10000) = ?"
                  " ORDER BY 2 DESC, 3, sportler.id",
@@ -72,9 +76,12 @@ VEIMPORT_MATCH veimportMatchAthlete(const VEIMPORT_PERSON& person) {
     match.id = -2;
     return match;
   }
-  if (dbNextRow()) {
+  const XM_PERSONKEY line{person.surname, person.firstName, -1, person.year * 10000, code};
+  while (dbNextRow()) {
+    if (!xmSamePerson(line, {person.surname, person.firstName, -1, person.year * 10000, dbGetString(3)})) continue;
     const bool own = dbGetLong(1) != 0, elsewhere = dbGetLong(2) != 0;
     match.id = person.club >= 0 && !own && elsewhere ? -3 : dbGetLong(0);
+    break;
   }
   dbFinishQuery();
   return match;
@@ -104,8 +111,23 @@ std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::st
                match.holderName + " gehört. Die Zeile wird daher nach Name, Jahrgang und Verein zugeordnet.",
            4, "Registriernummer " + number + " gehört einer anderen Person");
   }
-  cache_.emplace(std::move(key), match.id);
-  return match.id;
+  std::int64_t id = match.id;
+  if (id >= 0 && !match.byLicence && !xmDsvIdKey(person.licence).empty()) {
+    const std::string who = name + (person.year > 0 ? " (" + std::to_string(person.year) + ")" : "");
+    const auto [other, fresh] = byName_.try_emplace(id, person.licence, who);
+    if (!fresh && xmDsvIdsDiffer(other->second.first, person.licence)) {
+      logAdd(protocol_,
+             line + ": " + who + " mit der Registriernummer " + veimportTrim(person.licence) +
+                 " ist eine andere Person als " + other->second.second + " mit der Registriernummer " +
+                 veimportTrim(other->second.first) +
+                 ", die Vereinsdatenbank kennt aber nur einen Sportler dieses Namens ohne Registriernummer. "
+                 "Die Zeile wird daher keinem Sportler zugeordnet.",
+             4, "Zwei Personen gleichen Namens: " + name);
+      id = -1;
+    }
+  }
+  cache_.emplace(std::move(key), id);
+  return id;
 }
 
 std::int64_t veimportClubByName(const std::string& name) {

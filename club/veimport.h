@@ -30,6 +30,7 @@ struct VEIMPORT_PERSON {
 // line's licence but is another person (-1: none), with his name as "Surname, First (year)".
 struct VEIMPORT_MATCH {
   std::int64_t id = -1;
+  bool byLicence = false;  // found by the licence, not by name alone
   std::int64_t holder = -1;
   std::string holderName;
 };
@@ -43,7 +44,9 @@ VEIMPORT_MATCH veimportMatchAthlete(const VEIMPORT_PERSON& person);
 std::int64_t veimportFindAthlete(const std::string& licence, const std::string& surname, const std::string& firstName,
                                  std::int64_t year, std::int64_t club = -1);
 // The athletes of a file's lines, each person looked up once. A licence held by another person
-// gives one warning in the protocol, naming the line, the number and both persons.
+// gives one warning in the protocol, naming the line, the number and both persons. Two persons of
+// the file with different licences are two people: when both would be found by name as one
+// athlete, the second is not matched, with a warning.
 class VeimportAthletes {
  public:
   explicit VeimportAthletes(std::string protocol) : protocol_(std::move(protocol)) {}
@@ -54,6 +57,7 @@ class VeimportAthletes {
  private:
   std::string protocol_;
   std::map<std::string, std::int64_t> cache_;
+  std::map<std::int64_t, std::pair<std::string, std::string>> byName_;  // athlete -> licence, person
 };
 // A club by its exact name.
 std::int64_t veimportClubByName(const std::string& name);

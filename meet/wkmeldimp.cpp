@@ -21,6 +21,7 @@
 #include "exchange/model/entries_dsv.h"
 #include "exchange/model/entries_fit.h"
 #include "exchange/model/entries_lenex.h"
+#include "exchange/model/persons.h"
 #include "rt/fs.h"
 #include "swim/conv.h"
 #include "swim/wertung.h"
@@ -420,9 +421,10 @@ std::string teamText(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
 // The club's stored athletes as the import matches them: read in one query when the import
 // begins and kept up to date by the import's own writes, so that matching an athlete costs a map
 // look-up instead of a query that compares the names of every athlete of the club. The match is
-// the one the database would find: the row of the lowest id whose name, first name (both compared
-// as the text collation compares), gender and birth date equal the athlete's, or whose DSV id
-// equals the athlete's when that is not 0.
+// the row of the lowest id whose name, first name (both compared as the text collation compares),
+// gender and birth date equal the athlete's, or whose DSV id equals the athlete's when that is not
+// 0; a row whose DSV id differs from the athlete's, both not 0, is another person however equal
+// the names (the imports' shared rule).
 class ClubAthletes {
  public:
   // false after a reported failure.
@@ -454,7 +456,15 @@ class ClubAthletes {
             std::int64_t dsvid, std::int64_t& id, std::int64_t& storedDsvId) const {
     std::int64_t best = std::numeric_limits<std::int64_t>::max();
     auto p = byPerson_.find(Person{rt::dbCollationKey(name), rt::dbCollationKey(vorname), gens, datum});
-    if (p != byPerson_.end()) best = p->second;
+    if (p != byPerson_.end())
+      for (std::int64_t row : p->second) {  // ascending
+        auto s = dsvIds_.find(row);
+        if (xmSamePerson({name, vorname, gens, datum, xmDsvIdKey(dsvid)},
+                         {name, vorname, gens, datum, xmDsvIdKey(s == dsvIds_.end() ? 0 : s->second)})) {
+          best = row;
+          break;
+        }
+      }
     if (dsvid != 0) {
       auto d = byDsvId_.find(dsvid);
       if (d != byDsvId_.end()) best = std::min(best, d->second);
@@ -484,8 +494,8 @@ class ClubAthletes {
 
   void addPerson(std::int64_t id, const std::string& name, const std::string& vorname, std::int64_t gens,
                  std::int64_t datum) {
-    auto [it, fresh] = byPerson_.try_emplace(Person{rt::dbCollationKey(name), rt::dbCollationKey(vorname), gens, datum}, id);
-    if (!fresh) it->second = std::min(it->second, id);
+    std::set<std::int64_t>& rows = byPerson_[Person{rt::dbCollationKey(name), rt::dbCollationKey(vorname), gens, datum}];
+    rows.insert(id);
   }
   // Only a DSV id that is not 0 can match; a row's old DSV id stays in the map, for the import
   // changes it only from 0.
@@ -495,7 +505,7 @@ class ClubAthletes {
     if (!fresh) it->second = std::min(it->second, id);
   }
 
-  std::map<Person, std::int64_t> byPerson_;               // lowest id
+  std::map<Person, std::set<std::int64_t>> byPerson_;     // every row of the person
   std::unordered_map<std::int64_t, std::int64_t> byDsvId_;  // lowest id
   std::unordered_map<std::int64_t, std::int64_t> dsvIds_;   // id -> stored DSV id
 };

@@ -37,6 +37,14 @@ std::int64_t gender(std::int64_t g) {
 
 }  // namespace
 
+// " (abweichend: Name, Ort)", "" when nothing differs.
+static std::string differenceNote(const XM_MEETKEY& file, const XM_MEETKEY& chosen) {
+  std::string differences;
+  for (const std::string& d : xmMeetDifferences(file, chosen))
+    differences += (differences.empty() ? "" : ", ") + d;
+  return differences.empty() ? "" : " (abweichend: " + differences + ")";
+}
+
 std::vector<std::string> xmMeetDifferences(const XM_MEETKEY& file, const XM_MEETKEY& chosen) {
   std::vector<std::string> out;
   if (textDiffers(file.zName, chosen.zName)) out.emplace_back("Name");
@@ -68,13 +76,16 @@ bool xmCourseDiffers(std::int64_t a, std::int64_t b) {
 
 std::string xmOtherMeetText(const std::string& files, bool several, const XM_MEETKEY& file,
                             const XM_MEETKEY& chosen) {
-  std::string differences;
-  for (const std::string& d : xmMeetDifferences(file, chosen))
-    differences += (differences.empty() ? "" : ", ") + d;
   return std::string(several ? "Die Meldedateien " : "Die Meldedatei ") + (files.empty() ? "" : files + " ") +
          (several ? "sind" : "ist") + " für die Veranstaltung " + xmMeetText(file) +
          " bestimmt, gewählt ist die Veranstaltung " + xmMeetText(chosen) +
-         (differences.empty() ? "" : " (abweichend: " + differences + ")") + ".";
+         differenceNote(file, chosen) + ".";
+}
+
+std::string xmOtherMeetResultsText(const XM_MEETKEY& file, const XM_MEETKEY& chosen) {
+  return "Die Ergebnisdatei enthält Ergebnisse der Veranstaltung " + xmMeetText(file) +
+         ", gewählt ist die Veranstaltung " + xmMeetText(chosen) +
+         differenceNote(file, chosen) + ".";
 }
 
 std::string xmRaceText(const XM_RACE& race) {
@@ -85,7 +96,7 @@ std::string xmRaceText(const XM_RACE& race) {
   return text;
 }
 
-std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& file) {
+std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& file, const std::string& fileSays) {
   const bool course = numberDiffers(meet.iBahnlaenge, file.iBahnlaenge);
   const bool same = std::max<std::int64_t>(file.iAnz, 1) == std::max<std::int64_t>(meet.iAnz, 1) &&
                     !numberDiffers(file.iDistanz, meet.iDistanz) &&
@@ -100,6 +111,5 @@ std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& 
   auto withCourse = [course](const XM_RACE& r) {
     return xmRaceText(r) + (course ? " (" + courseText(r.iBahnlaenge) + ")" : std::string());
   };
-  return "Wettkampf " + std::to_string(nr) + " ist " + withCourse(meet) + ", die Meldedatei meldet " +
-         withCourse(told);
+  return "Wettkampf " + std::to_string(nr) + " ist " + withCourse(meet) + ", " + fileSays + " " + withCourse(told);
 }

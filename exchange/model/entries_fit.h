@@ -32,6 +32,9 @@ bool xmCourseDiffers(std::int64_t a, std::int64_t b);
 // than one file.
 std::string xmOtherMeetText(const std::string& files, bool several, const XM_MEETKEY& file,
                             const XM_MEETKEY& chosen);
+// The same for a result file: "Die Ergebnisdatei enthält Ergebnisse der Veranstaltung ..., gewählt
+// ist die Veranstaltung ... (abweichend: Name)."
+std::string xmOtherMeetResultsText(const XM_MEETKEY& file, const XM_MEETKEY& chosen);
 
 // An event's race; codes as the databases keep them.
 struct XM_RACE {
@@ -47,5 +50,6 @@ std::string xmRaceText(const XM_RACE& race);
 // "" when the file's event of the number is the meet's, else the message naming both: "Wettkampf 5
 // ist 200m Rücken männlich, die Meldedatei meldet 200m Lagen weiblich", with the courses added
 // when they differ. Compared are swimmers per team, distance, stroke, gender and course; what the
-// file leaves unknown is not.
-std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& file);
+// file leaves unknown is not. fileSays names the file's side ("die Ergebnisdatei nennt").
+std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& file,
+                           const std::string& fileSays = "die Meldedatei meldet");

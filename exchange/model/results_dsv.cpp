@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -51,6 +53,27 @@ XM_RESULT result(const DSV_RECORD& r, std::int64_t line) {
 // Where the athletes are: club and position.
 using Place = std::pair<std::size_t, std::size_t>;
 
+// Names as a user reads them: letter case and blanks around do not count.
+std::string nameKey(std::string_view name) {
+  std::size_t b = 0, e = name.size();
+  while (b < e && (name[b] == ' ' || name[b] == '\t')) ++b;
+  while (e > b && (name[e - 1] == ' ' || name[e - 1] == '\t')) --e;
+  return convToLower(std::string(name.substr(b, e - b)));
+}
+
+// The club of a result line: by its number, and where several clubs share the number (foreign
+// clubs are written with 0 or 0000) by number and name. -1 when the file lists none such.
+std::ptrdiff_t clubOfLine(const XM_RESULTS& results, const std::multimap<std::int64_t, std::size_t>& byNumber,
+                          std::int64_t number, std::string_view name) {
+  auto [from, to] = byNumber.equal_range(number);
+  if (from == to) return -1;
+  if (std::next(from) == to) return static_cast<std::ptrdiff_t>(from->second);
+  const std::string key = nameKey(name);
+  for (auto it = from; it != to; ++it)
+    if (nameKey(results.Clubs[it->second].zName) == key) return static_cast<std::ptrdiff_t>(it->second);
+  return -1;
+}
+
 XM_RESULT_ATHLETE& athleteAt(XM_RESULTS& results, const Place& at) {
   return results.Clubs[at.first].Athletes[at.second];
 }
@@ -75,7 +98,7 @@ void readSplits(DSV_DATA& data, XM_RESULTS& results, const std::multimap<std::in
 void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol) {
   results.zName = defDsvValue(data, "veranstaltung", "bezeichnung");
   results.zOrt = defDsvValue(data, "veranstaltung", "ort");
-  std::map<std::int64_t, std::size_t> clubOf;  // club number -> first club of it
+  std::multimap<std::int64_t, std::size_t> clubOf;  // club number -> its clubs, in file order
   for (const auto& r : defDsvRecords(data, "verein")) {
     XM_RESULT_CLUB& club = results.Clubs.emplace_back();
     club.zName = std::string(r->value("bezeichnung"));
@@ -105,9 +128,9 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol)
       p = it->second.first;
       where = std::to_string(it->second.second) + ". PERSON-Zeile";
     } else {
-      auto it = clubOf.find(xmInt(r->value("kennzahl")));
-      if (it == clubOf.end()) continue;
-      club = it->second;
+      const std::ptrdiff_t at = clubOfLine(results, clubOf, xmInt(r->value("kennzahl")), r->value("verein"));
+      if (at < 0) continue;
+      club = static_cast<std::size_t>(at);
     }
     const auto key = std::make_tuple(persid, club, std::string(p->value("name")), std::string(p->value("jg")),
                                      std::string(p->value("dsvid")));
@@ -122,12 +145,21 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol)
   }
   readSplits(data, results, byNumber);
   // Relay results: those of a club list all belong to its club, those of a meet list to the club
-  // of their number.
+  // of their number and name. A result is counted once, not once per ranking it is placed in.
+  std::set<std::tuple<std::int64_t, std::int64_t, std::string>> relays;  // team, event, round
   if (!results.Clubs.empty())
-    results.Clubs.front().iStaffelergebnisse += static_cast<std::int64_t>(defDsvRecords(data, "staffelergebnis").size());
+    for (const auto& r : defDsvRecords(data, "staffelergebnis"))
+      if (relays.emplace(xmInt(r->value("stafid")), xmInt(r->value("wknr")), std::string(r->value("wkart"))).second)
+        ++results.Clubs.front().iStaffelergebnisse;
+  std::set<std::tuple<std::size_t, std::int64_t, std::int64_t, std::int64_t, std::string>> clubRelays;
   for (const auto& r : defDsvRecords(data, "stergebnis")) {
-    auto it = clubOf.find(xmInt(r->value("kennzahl")));
-    if (it != clubOf.end()) ++results.Clubs[it->second].iStaffelergebnisse;
+    const std::ptrdiff_t at = clubOfLine(results, clubOf, xmInt(r->value("kennzahl")), r->value("verein"));
+    if (at < 0) continue;
+    if (clubRelays
+            .emplace(static_cast<std::size_t>(at), xmInt(r->value("stafid")), xmInt(r->value("wknr")),
+                     xmInt(r->value("nr")), std::string(r->value("wkart")))
+            .second)
+      ++results.Clubs[static_cast<std::size_t>(at)].iStaffelergebnisse;
   }
 }
 

@@ -1,0 +1,31 @@
+// Whether a person of a file is a person already stored: one rule for every import of both sides
+// that matches persons (entries, results, DSV and LENEX). A registration number (DSV id) is the
+// stronger sign: two known numbers that differ are two people, however equal their names, and an
+// equal known number is one person, however the name is spelled.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// A registration number as a key: blanks around and leading zeros dropped; "" for none ("", "0",
+// "000000"). Numbers of letters stay as written.
+std::string xmDsvIdKey(std::string_view id);
+std::string xmDsvIdKey(std::int64_t id);
+// Both numbers are known and differ: two people.
+bool xmDsvIdsDiffer(std::string_view a, std::string_view b);
+bool xmDsvIdsDiffer(std::int64_t a, std::int64_t b);
+
+// A person as an import compares it. Unknown fields: "" for the number, -1 for the gender, 0 for
+// the birth date. iGeburt is yyyymmdd, or the year times 10000 where only the year is known.
+struct XM_PERSONKEY {
+  std::string zName, zVorname;
+  std::int64_t iGens = -1;
+  std::int64_t iGeburt = 0;
+  std::string zDsvId;
+};
+
+// The same person: with both numbers known they decide; else surname and first name (any letter
+// case, blanks around), the gender where both know it and the birth date (or year, where one side
+// knows the year only) where both know it.
+bool xmSamePerson(const XM_PERSONKEY& a, const XM_PERSONKEY& b);
