@@ -114,15 +114,16 @@ static bool veergimpConfirmMeet(const VEERGIMP_DATA& model, std::int64_t picked)
 // The closing box: success only when every result of the ticked athletes was taken (or was held
 // already); else a warning that names what stayed out.
 static void veergimpShowOutcome(const VEERGIMP_RESULT& result) {
-  const bool whole = result.whole();
-  if (whole)
-    uiMessageAdd(kMessageKey, "Die Daten wurden erfolgreich importiert.", kUiMsgSuccess);
-  else if (result.iGeschrieben == 0)
+  if (result.whole()) {
+    uiMessageShow("Die Daten wurden erfolgreich importiert.", "", kUiMsgSuccess, 0, 1, "OK");
+    return;
+  }
+  if (result.iGeschrieben == 0)
     uiMessageAdd(kMessageKey, "Es wurde kein Ergebnis der Datei übernommen.", kUiMsgWarning);
   else
     uiMessageAdd(kMessageKey, "Die Daten wurden importiert, aber nicht alle Ergebnisse der Datei übernommen.",
                  kUiMsgWarning);
-  if (!whole) uiMessageAdd(kMessageKey, "Übernommene Ergebnisse: " + std::to_string(result.iGeschrieben), kUiMsgInfo);
+  uiMessageAdd(kMessageKey, "Übernommene Ergebnisse: " + std::to_string(result.iGeschrieben), kUiMsgInfo);
   if (result.iOhneWettkampf > 0)
     uiMessageAdd(kMessageKey, "Übersprungene Ergebnisse ohne Wettkampf: " + std::to_string(result.iOhneWettkampf),
                  kUiMsgWarning);
@@ -138,7 +139,7 @@ static void veergimpShowOutcome(const VEERGIMP_RESULT& result) {
                  kUiMsgWarning);
     for (const std::string& m : result.mAbweichungen) uiMessageAdd(kMessageKey, m + ".", kUiMsgWarning);
   }
-  uiMessageShow(kTitle, kMessageKey, whole ? kUiMsgSuccess : kUiMsgWarning, 0, 1, "OK");
+  uiMessageShow(kTitle, kMessageKey, kUiMsgWarning, 0, 1, "OK");
 }
 
 int veergimpWriteResults() {

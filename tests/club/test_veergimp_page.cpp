@@ -247,7 +247,8 @@ TEST_F(VeergimpPageTest, ImportWritesTheMeetOnceAndRefusesTheSameFileAgain) {
 }
 
 // A second result of an athlete in one event is left out: the protocol says so, the summary counts
-// only what is stored, and one result is stored. The relay result is named in both.
+// only what is stored, one result is stored and the closing box is a warning that counts the other.
+// The relay result is named in both.
 TEST_F(VeergimpPageTest, TheSummaryCountsWhatIsStoredAndNamesTheRelayResults) {
   database(false);
   open();
@@ -268,7 +269,12 @@ TEST_F(VeergimpPageTest, TheSummaryCountsWhatIsStoredAndNamesTheRelayResults) {
   // Strokes left open are asked about first.
   const auto boxes = answering([] { click("#BUT_VEERGIMP_EINFUEGEN"); }, {1, 1});
   ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_EQ(boxes[1].heading, "Die Daten wurden erfolgreich importiert.");
+  EXPECT_EQ(boxes[1].list.find("erfolgreich"), std::string::npos) << boxes[1].list;
+  for (const char* line : {"Die Daten wurden importiert, aber nicht alle Ergebnisse der Datei übernommen.",
+                           "Übernommene Ergebnisse: 1",
+                           "Nicht übernommene zweite Ergebnisse eines Sportlers im selben Wettkampf (siehe "
+                           "Protokoll): 1"})
+    EXPECT_NE(boxes[1].list.find(line), std::string::npos) << line << "\n" << boxes[1].list;
   EXPECT_EQ(rowsOf("einzelergebnis"), 1);
 }
 
@@ -302,7 +308,11 @@ TEST_F(VeergimpPageTest, AFailedWriteShowsTheErrorAndKeepsNothing) {
   club({"DROP TRIGGER fail_INSERT_zwischenergebnis"});
   const auto boxes = answering([] { click("#BUT_VEERGIMP_EINFUEGEN"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading, "Die Daten wurden erfolgreich importiert.");
+  // Anna's result of an event the file does not define is not taken: no success box.
+  EXPECT_EQ(boxes[0].list.find("erfolgreich"), std::string::npos) << boxes[0].list;
+  for (const char* line : {"Die Daten wurden importiert, aber nicht alle Ergebnisse der Datei übernommen.",
+                           "Übernommene Ergebnisse: 4", "Übersprungene Ergebnisse ohne Wettkampf: 1"})
+    EXPECT_NE(boxes[0].list.find(line), std::string::npos) << line << "\n" << boxes[0].list;
   EXPECT_EQ(rowsOf("zwischenergebnis"), 3);
 }
 

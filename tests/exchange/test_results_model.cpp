@@ -241,3 +241,31 @@ TEST(ResultsModel, LenexWithoutMeetReadsNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Foreign clubs are written with the club number 0 (or 0000): each keeps its own swimmers, told
+// apart by number and name; a line naming a club of a shared number that the file does not list
+// goes to none. A relay placed in two rankings is one relay result.
+TEST(ResultsModel, DsvClubsOfOneNumberKeepTheirOwnSwimmersAndRelaysCountOnce) {
+  const XM_RESULTS r = readDsv(
+      "Wettkampfergebnisliste",
+      {"VEREIN:Club Amsterdam;0;0;NED;", "VEREIN:Club Brüssel;0000;0;BEL;", "VEREIN:SV Nord;100;3;GER;",
+       "PNERGEBNIS:1;V;1;1;;Brel, Anna;0;1;W;2010;;Club Brüssel;0;00:01:05,00;;;;;;",
+       "PNERGEBNIS:1;V;1;2;;Dam, Ine;0;2;W;2010;;club amsterdam ;0000;00:01:06,00;;;;;;",
+       "PNERGEBNIS:1;V;1;3;;Meier, Anna;0;3;W;2010;;SV Nord;100;00:01:07,00;;;;;;",
+       "PNERGEBNIS:1;V;1;4;;Wien, Eva;0;4;W;2010;;Club Wien;0;00:01:08,00;;;;;;",
+       "STERGEBNIS:2;V;3;1;;1;9;Club Brüssel;0;00:02:00,00;;;;",
+       "STERGEBNIS:2;V;4;1;;1;9;Club Brüssel;0;00:02:00,00;;;;",
+       "STERGEBNIS:2;V;3;2;;1;8;SV Nord;100;00:02:10,00;;;;"});
+  ASSERT_EQ(r.Clubs.size(), 3u);
+  std::vector<std::string> got;
+  for (const XM_RESULT_CLUB& c : r.Clubs) {
+    std::string line = c.zName + ":" + std::to_string(c.iStaffelergebnisse);
+    for (const XM_RESULT_ATHLETE& a : c.Athletes) line += " " + a.zName;
+    got.push_back(line);
+  }
+  EXPECT_EQ(got, (std::vector<std::string>{"Club Amsterdam:0 Dam", "Club Brüssel:1 Brel", "SV Nord:1 Meier"}));
+}
+
+}  // namespace

@@ -1912,3 +1912,25 @@ TEST_F(WkmeldimpImportTest, ClosingBoxCountsWhatWasLeftOut) {
     EXPECT_EQ(boxes, std::vector<std::string>{c.box}) << c.what;
   }
 }
+
+// Two swimmers of one club with one name and birth year but different DSV ids are two people: each
+// gets an athlete and her own start, and read again the file finds each by her id. The third line
+// repeats the first one's id and is she.
+TEST_F(WkmeldimpImportTest, TwoSwimmersOfOneNameWithDifferentDsvIdsStayTwo) {
+  const std::string path = std::string(QUV_TEST_DATA) + "/exchange/dsv/vereinsmeldeliste_namensgleich.dsv7";
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    WKMELDIMP_VEREINE clubs;
+    ASSERT_EQ(wkmeldimpReadFiles(clubs, path, 1, 0), 1);
+    ASSERT_EQ(clubs.size(), 1u);
+    ASSERT_EQ(clubs[0].mSportler.size(), 3u);
+    WKMELDIMP_OPTIONEN options;
+    options.iNeuerVerein = round == 0 ? 1 : 0;
+    options.iZielVerein = round == 0 ? -1 : std::stoll(value(DB_COMPETITION, "SELECT id FROM verein WHERE veranstaltung = 0"));
+    ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, options), 1);
+    EXPECT_EQ(rows(DB_COMPETITION,
+                   "SELECT sportler.name || ', ' || sportler.vorname || '|' || sportler.dsvid || '|' || start.meldezeit"
+                   " FROM sportler LEFT JOIN start ON start.sportler = sportler.id ORDER BY sportler.dsvid"),
+              (std::vector<std::string>{"Lang, Mia|111111|10000", "Lang, Mia|222222|10500"}));
+  }
+}

@@ -1,0 +1,47 @@
+// The imports' one rule for "is this the same person".
+#include <gtest/gtest.h>
+
+#include "exchange/model/persons.h"
+
+namespace {
+
+TEST(Persons, KnownDsvIdsDecideElseNameGenderAndBirth) {
+  const XM_PERSONKEY mia{"Lang", "Mia", 0, 20110000, "111111"};
+  struct Case {
+    const char* what;
+    XM_PERSONKEY other;
+    bool same;
+  };
+  const std::vector<Case> cases = {
+      {"one name, club and year, another DSV id", {"Lang", "Mia", 0, 20110000, "222222"}, false},
+      {"the same DSV id with leading zeros", {"Lang", "Mia", 0, 20110000, "00111111"}, true},
+      {"the same DSV id, the name spelled otherwise", {"Lang-Berg", "Mia", 0, 20110000, "111111"}, true},
+      {"no DSV id on one side", {"lang ", "MIA", 0, 20110000, ""}, true},
+      {"DSV id zero is none", {"Lang", "Mia", 0, 20110000, "000000"}, true},
+      {"another first name", {"Lang", "Mara", 0, 20110000, ""}, false},
+      {"another gender", {"Lang", "Mia", 1, 20110000, ""}, false},
+      {"gender unknown", {"Lang", "Mia", -1, 20110000, ""}, true},
+      {"another year", {"Lang", "Mia", 0, 20120000, ""}, false},
+      {"a full date of the year", {"Lang", "Mia", 0, 20110305, ""}, true},
+      {"birth unknown", {"Lang", "Mia", 0, 0, ""}, true},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(xmSamePerson(mia, c.other), c.same) << c.what;
+    EXPECT_EQ(xmSamePerson(c.other, mia), c.same) << c.what;
+  }
+  // Two full dates that differ are two people even without ids.
+  EXPECT_FALSE(xmSamePerson({"Lang", "Mia", 0, 20110305, ""}, {"Lang", "Mia", 0, 20110306, ""}));
+}
+
+TEST(Persons, DsvIdsDifferOnlyWhenBothAreKnown) {
+  EXPECT_TRUE(xmDsvIdsDiffer(111, 222));
+  EXPECT_FALSE(xmDsvIdsDiffer(111, 0));
+  EXPECT_FALSE(xmDsvIdsDiffer(0, 0));
+  EXPECT_TRUE(xmDsvIdsDiffer(" 0123 ", "124"));
+  EXPECT_FALSE(xmDsvIdsDiffer(" 0123 ", "123"));
+  EXPECT_FALSE(xmDsvIdsDiffer("", "123"));
+  EXPECT_EQ(xmDsvIdKey(" 000 "), "");
+  EXPECT_EQ(xmDsvIdKey(std::int64_t{0}), "");
+}
+
+}  // namespace
