@@ -450,3 +450,36 @@ TEST_F(VeergimpReadTest, AnAthleteOfIdZeroIsFoundInEitherFileKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// Foreign clubs written with the club number 0 (or 0000) are two clubs: each is found by its name
+// and keeps its own swimmers, so Anna Brel's result reaches her although "Club Amsterdam" comes
+// first with the same number.
+TEST_F(VeergimpReadTest, ForeignClubsOfNumberZeroKeepTheirOwnSwimmers) {
+  for (const char* s : {
+           "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (3, 'Club Amsterdam', 'CA', 0, 0)",
+           "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (3, 3, 0, 0, 0, -1)",
+           "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (4, 'Club Brüssel', 'CB', 0, 0)",
+           "INSERT INTO verein (id, adresse, lsv, vid, home, kontakt) VALUES (4, 4, 0, 0, 0, -1)",
+           "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (15, 'Dam', 'Ine', 20100101, 0)",
+           "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (15, 15, -1, -1, -1, 0, 0, 1)",
+           "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (15, 15, 3, 20200101, 0)",
+           "INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (16, 'Brel', 'Anna', 20100101, 0)",
+           "INSERT INTO sportler (id, adresse, gruppe, attest, jahreslizenz, hs, ns, aktiv) VALUES (16, 16, -1, -1, -1, 0, 0, 1)",
+           "INSERT INTO startrecht (id, sportler, verein, datumvon, datumbis) VALUES (16, 16, 4, 20200101, 0)",
+       })
+    ve({s});
+  std::vector<std::string> lines = veergimpDsvHead("Wettkampfergebnisliste", 7);
+  for (const char* l : {"VEREIN:Club Amsterdam;0;0;NED;", "VEREIN:Club Brüssel;0000;0;BEL;",
+                        "PNERGEBNIS:1;V;1;1;;Brel, Anna;0;1;W;2010;;Club Brüssel;0000;00:01:05,00;;;;;;",
+                        "PNERGEBNIS:1;V;1;2;;Dam, Ine;0;2;W;2010;;Club Amsterdam;0;00:01:06,00;;;;;;", "DATEIENDE"})
+    lines.push_back(l);
+  ASSERT_EQ(read("auslaender.dsv7", veergimpLines(lines)), 1) << protocol();
+  const std::int64_t heat = round("V");
+  EXPECT_EQ(results(), (std::vector<std::string>{"16:1/" + std::to_string(heat) + ":6500:1:1",
+                                                 "15:1/" + std::to_string(heat) + ":6600:2:2"}))
+      << protocol();
+}
+
+}  // namespace
