@@ -140,7 +140,7 @@ struct VEERGIMP_RESULT {
   std::int64_t iOhneWettkampf = 0;  // their event is not in the file or has no row in the meet
   std::int64_t iDoppelt = 0;        // a second result of the athlete in the event, with another time
   // Results not attached because the meet's event of their number is another race (or of another
-  // course), and per such event of the file the message naming both races, in the file's order.
+  // course), and per such event of the file the message naming both races, once each.
   std::int64_t iAbweichend = 0;
   std::vector<std::string> mAbweichungen;
   // Every result was taken or held already.
