@@ -19,6 +19,9 @@ bool sameName(std::string_view a, std::string_view b) {
 
 std::string xmDsvIdKey(std::string_view id) {
   id = trimmed(id);
+  std::size_t digits = 0;
+  while (digits < id.size() && id[digits] >= '0' && id[digits] <= '9') ++digits;
+  id = id.substr(0, digits);
   while (!id.empty() && id.front() == '0') id.remove_prefix(1);
   return std::string(id);
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-// A registration number as a key: blanks around and leading zeros dropped; "" for none ("", "0",
-// "000000"). Numbers of letters stay as written.
+// A registration number as a key: its leading digits, as the DSV formats write a number, without
+// leading zeros; "" for none ("", "0", "000000", a code that does not begin with a digit). A
+// stored "123456X" is the "123456" a DSV file carries.
 std::string xmDsvIdKey(std::string_view id);
 std::string xmDsvIdKey(std::int64_t id);
 // Both numbers are known and differ: two people.

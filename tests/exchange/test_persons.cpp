@@ -40,6 +40,12 @@ TEST(Persons, DsvIdsDifferOnlyWhenBothAreKnown) {
   EXPECT_TRUE(xmDsvIdsDiffer(" 0123 ", "124"));
   EXPECT_FALSE(xmDsvIdsDiffer(" 0123 ", "123"));
   EXPECT_FALSE(xmDsvIdsDiffer("", "123"));
+  // A stored code with letters after the number is the number a DSV file carries; a code that is
+  // no number is no DSV id.
+  EXPECT_FALSE(xmDsvIdsDiffer("123456X", "123456"));
+  EXPECT_TRUE(xmDsvIdsDiffer("123456X", "123457"));
+  EXPECT_FALSE(xmDsvIdsDiffer("abc", "123"));
+  EXPECT_FALSE(xmDsvIdsDiffer("K-77", "77"));
   EXPECT_EQ(xmDsvIdKey(" 000 "), "");
   EXPECT_EQ(xmDsvIdKey(std::int64_t{0}), "");
 }
