@@ -52,20 +52,28 @@ int& connectSeconds() {
 // Set when the idle hook answered that the user cancelled; the FTP calls read it to name the reason.
 bool g_cancelSeen = false;
 
-// Lets the program draw; true when the user cancelled the wait.
+// The limit of a clean-up scope in seconds; 0 outside one.
+int g_cleanupSeconds = 0;
+
+// Lets the program draw; true when the user cancelled the wait. A clean-up goes on regardless.
 bool idle() {
   if (!idleHook()) return false;
   if (!idleHook()()) return false;
+  if (g_cleanupSeconds > 0) return false;
   g_cancelSeen = true;
   return true;
 }
 
+int limited(int seconds) {
+  return g_cleanupSeconds > 0 ? std::min(seconds, g_cleanupSeconds) : seconds;
+}
+
 Clock::time_point connectDeadline() {
-  return Clock::now() + std::chrono::seconds(connectSeconds());
+  return Clock::now() + std::chrono::seconds(limited(connectSeconds()));
 }
 
 Clock::time_point stallDeadline() {
-  return Clock::now() + std::chrono::seconds(stallSeconds());
+  return Clock::now() + std::chrono::seconds(limited(stallSeconds()));
 }
 
 int msUntil(Clock::time_point deadline) {
@@ -106,6 +114,15 @@ void netSetIdleHook(NetIdleHook hook) {
 
 bool netIdle() {
   return idle();
+}
+
+NetCleanup::NetCleanup(int seconds) : previous_(g_cleanupSeconds) {
+  const int own = seconds > 0 ? seconds : 1;
+  g_cleanupSeconds = previous_ > 0 ? std::min(previous_, own) : own;
+}
+
+NetCleanup::~NetCleanup() {
+  g_cleanupSeconds = previous_;
 }
 
 void netSetStallSeconds(int seconds) {
@@ -405,6 +422,7 @@ struct FtpConn {
   std::string in;  // received control bytes not yet taken as a reply
   ReplyScan scan;
   std::string error;  // German text of why the last reply could not be read
+  std::string lastReply;  // code and text of the last reply taken
   sockaddr_storage peer{};
   socklen_t peerLen = 0;
   std::unique_ptr<FtpTransfer> transfer;
@@ -484,6 +502,7 @@ int takeReply(FtpConn& c, std::string* text) {
     if (code == r.code && (line.size() == 3 || line[3] == ' ')) break;
   }
   const int code = r.code;
+  c.lastReply = netShortText(std::to_string(code) + " " + r.text, 200);
   if (text) *text = std::move(r.text);
   c.in.erase(0, r.pos);
   r = ReplyScan{};
@@ -983,6 +1002,12 @@ int netFtpRename(std::int64_t id, const std::string& from, const std::string& to
   int code = command(*c, "RNFR " + from);
   if (code != 350) return code;
   return command(*c, "RNTO " + to);
+}
+
+std::string netFtpLastReply(std::int64_t id) {
+  FtpConn* c = conn(id);
+  if (!c) return "";
+  return c->error.empty() ? c->lastReply : c->error;
 }
 
 bool netFtpList(std::int64_t id, std::vector<NetFtpEntry>& out) {

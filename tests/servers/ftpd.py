@@ -14,7 +14,10 @@ passive port but writes it as (p1 - 1, p2 + 256), the same number with a byte ou
 takes connections and never answers (a server that hangs). --break-store-after N ends every upload
 after N bytes: the data connection is closed, the reply is 426, and the part received stays under
 the name the client stored to. --hang-up-after-store closes the control connection where the reply
-to a finished upload would come. Prints its port on the first line.
+to a finished upload would come. --refuse-rename rnfr refuses every RNFR with 550 (an account without
+the rename right), "rnto" every RNTO with 553, "over" an RNTO onto an existing file with 550 (a server
+that renames only onto a free name). --refuse-delete refuses every DELE with 550. Prints its port on
+the first line.
 """
 import argparse
 import io
@@ -46,6 +49,8 @@ def main():
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--break-store-after", type=int, default=-1)
     parser.add_argument("--hang-up-after-store", action="store_true")
+    parser.add_argument("--refuse-rename", choices=["", "rnfr", "rnto", "over"], default="")
+    parser.add_argument("--refuse-delete", action="store_true")
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -65,6 +70,25 @@ def main():
                 else:
                     self.push("x")
             timer = self.ioloop.call_every(0.05, drip)
+
+        def ftp_RNFR(self, path):
+            if args.refuse_rename == "rnfr":
+                self.respond("550 Keine Berechtigung zum Umbenennen.")
+                return
+            return FTPHandler.ftp_RNFR(self, path)
+
+        def ftp_RNTO(self, path):
+            if args.refuse_rename == "rnto" or (args.refuse_rename == "over" and os.path.exists(path)):
+                self._rnfr = None
+                self.respond("553 Umbenennen nicht erlaubt.")
+                return
+            return FTPHandler.ftp_RNTO(self, path)
+
+        def ftp_DELE(self, path):
+            if args.refuse_delete:
+                self.respond("550 Keine Berechtigung zum Loeschen.")
+                return
+            return FTPHandler.ftp_DELE(self, path)
 
         def ftp_EPSV(self, line):
             if not args.pasv_reply:
