@@ -318,10 +318,6 @@ int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::
 
 namespace {
 
-int listed(FTP_CONNECTION& c, const std::string& folder, const std::string& name) {
-  return ftpFileListed(c, folder, name);
-}
-
 // Removes what an upload left under its temporary name; also after a cancel, within a few seconds.
 // Said only when the file is still there (or nobody can tell).
 void removeLeftover(FTP_CONNECTION& c, const std::string& folder, const std::string& name) {
@@ -330,7 +326,7 @@ void removeLeftover(FTP_CONNECTION& c, const std::string& folder, const std::str
   {
     FtpMessageKey quiet("");
     if (ftpDeleteFile(c, folder, name) == 1) return;
-    there = listed(c, folder, name);
+    there = ftpFileListed(c, folder, name);
   }
   if (there != 0)
     gather("Die unvollständig hochgeladene Datei " + name +
@@ -360,7 +356,7 @@ int renameOver(FTP_CONNECTION& c, const std::string& folder, const std::string& 
   int exists = 0;
   {
     FtpMessageKey quiet("");
-    exists = listed(c, folder, target);
+    exists = ftpFileListed(c, folder, target);
   }
   if (exists != 1) {
     refused();

@@ -16,8 +16,9 @@ after N bytes: the data connection is closed, the reply is 426, and the part rec
 the name the client stored to. --hang-up-after-store closes the control connection where the reply
 to a finished upload would come. --refuse-rename rnfr refuses every RNFR with 550 (an account without
 the rename right), "rnto" every RNTO with 553, "over" an RNTO onto an existing file with 550 (a server
-that renames only onto a free name). --refuse-delete refuses every DELE with 550. Prints its port on
-the first line.
+that renames only onto a free name). --refuse-delete refuses every DELE with 550. --store-rate N takes an upload's data at
+N bytes a second (a slow line, so a test can cancel an upload of a small file on its way). Prints its
+port on the first line.
 """
 import argparse
 import io
@@ -26,7 +27,7 @@ import re
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FileProducer, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FileProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.log import logger
 from pyftpdlib.servers import FTPServer
 
@@ -51,6 +52,7 @@ def main():
     parser.add_argument("--hang-up-after-store", action="store_true")
     parser.add_argument("--refuse-rename", choices=["", "rnfr", "rnto", "over"], default="")
     parser.add_argument("--refuse-delete", action="store_true")
+    parser.add_argument("--store-rate", type=int, default=0)
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -139,8 +141,11 @@ def main():
 
         handle_read_event = handle_read  # the loop calls this name, bound in the base class
 
+    class SlowDTP(ThrottledDTPHandler):
+        read_limit = args.store_rate
+
     Handler.authorizer = authorizer
-    Handler.dtp_handler = BreakingDTP
+    Handler.dtp_handler = SlowDTP if args.store_rate > 0 else BreakingDTP
     Handler.timeout = args.timeout
     Handler.banner = "QUV-Testserver bereit."
     if args.banner_lines > 0:
