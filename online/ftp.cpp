@@ -55,7 +55,9 @@ bool ok(int code) {
 std::string serverSays(const FTP_CONNECTION& c) {
   const std::string reply = rt::netFtpLastReply(c.iFtp);
   if (reply.empty() || reply == rt::kNetCancelled) return "";
-  if (std::isdigit(static_cast<unsigned char>(reply[0])) && reply[0] != '4' && reply[0] != '5') return "";
+  // Why no reply came is said in the client's own words.
+  if (!std::isdigit(static_cast<unsigned char>(reply[0]))) return reply;
+  if (reply[0] != '4' && reply[0] != '5') return "";
   return "Antwort des FTP-Servers: " + reply;
 }
 
