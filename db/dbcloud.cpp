@@ -40,11 +40,11 @@ struct State {
   bool lifted = false;         // this run set its own left-over lock free
   bool serverMissing = false;  // the start found no database on the server
   bool firstConfirmed = false;
-  bool endPermitted = false;  // the end flow passed its checks once (a retry needs no new answer)
-  std::int64_t claimed = 0;       // revision of this run's last claim
-  std::int64_t beforeClaim = 0;   // the local revision before it
-  std::int64_t liftedAt = 0;      // server revision when this run lifted its own left-over lock
-  bool controlMissing = false;    // the last fetch found the server without a control file
+  bool endPermitted = false;     // the end flow passed its checks once (a retry needs no new answer)
+  std::int64_t claimed = 0;      // revision of this run's last claim
+  std::int64_t beforeClaim = 0;  // the local revision before it
+  std::int64_t liftedAt = 0;     // server revision when this run lifted its own left-over lock
+  bool controlMissing = false;   // the last fetch found the server without a control file
 };
 
 State& st() {

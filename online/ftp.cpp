@@ -339,7 +339,8 @@ void removeLeftover(FTP_CONNECTION& c, const std::string& folder, const std::str
 // file moved aside first and back again when the new one cannot take its place, so the old file is
 // never deleted before the new one has its name. 1 renamed, 0 not (the old file is where it was,
 // or said where it is).
-int renameOver(FTP_CONNECTION& c, const std::string& folder, const std::string& temp, const std::string& target) {
+int renameOver(FTP_CONNECTION& c, const std::string& folder, const std::string& temp,
+               const std::string& target) {
   std::string refusal;
   {
     FtpMessageKey quiet("");

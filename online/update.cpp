@@ -237,8 +237,9 @@ int updateDownload() {
   HttpWait wait("Aktualisierung wird heruntergeladen");
   // Only an archive from an authenticated server is taken; the folder is the user's alone.
   if (!startsWithHttps(url)) {
-    cause = "Die Aktualisierung wird nur über eine verschlüsselte Verbindung (https) bezogen; angegeben ist \"" +
-            rt::netShortText(url, 200) + "\".";
+    cause =
+        "Die Aktualisierung wird nur über eine verschlüsselte Verbindung (https) bezogen; angegeben ist \"" +
+        rt::netShortText(url, 200) + "\".";
   } else if (!rt::fsMakeDirPrivate(folder)) {
     cause = "Der Ordner \"" + folder + "\" konnte nicht angelegt werden.";
   } else {

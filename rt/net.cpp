@@ -421,7 +421,7 @@ struct FtpConn {
   int fd = -1;
   std::string in;  // received control bytes not yet taken as a reply
   ReplyScan scan;
-  std::string error;  // German text of why the last reply could not be read
+  std::string error;      // German text of why the last reply could not be read
   std::string lastReply;  // code and text of the last reply taken
   sockaddr_storage peer{};
   socklen_t peerLen = 0;

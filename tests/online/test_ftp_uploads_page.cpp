@@ -11,8 +11,8 @@
 #include <set>
 #include <sstream>
 
-#include "db/db.h"
 #include "app/syswait.h"
+#include "db/db.h"
 #include "db/dbcloud.h"
 #include "online/http.h"
 #include "online/webver.h"
@@ -51,7 +51,8 @@ class FtpUploads : public OnlineTest {
       rt::DbHandle db = rt::dbOpen(database);
       ASSERT_TRUE(db);
       ASSERT_TRUE(rt::dbExec(*db, "CREATE TABLE fuell (x TEXT)"));
-      for (int i = 0; i < 20; ++i) ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO fuell VALUES (?)", {std::string(500, 'f')}));
+      for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO fuell VALUES (?)", {std::string(500, 'f')}));
       rt::dbClose(*db);
     }
     httpRegister();
@@ -129,7 +130,8 @@ std::string oldControl() {
                "@pc\" download=\"2024-01-01;10:00:00\" upload=\"\" override=\"0\" revision=\"" +
                std::to_string(i) + "\"/>";
   return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<quvcloud>\n  <item id=\"database\" revision=\"7\" "
-         "minversion=\"10\"/>\n  <item id=\"blocked\" is=\"0\" by=\"\" timestamp=\"\"/>\n  <list id=\"history\">" +
+         "minversion=\"10\"/>\n  <item id=\"blocked\" is=\"0\" by=\"\" timestamp=\"\"/>\n  <list "
+         "id=\"history\">" +
          history + "</list>\n</quvcloud>\n";
 }
 
@@ -140,17 +142,28 @@ TEST_F(FtpUploads, EveryUploadKeepsTheFileThatWasThereWhateverStepFails) {
     bool cancel;
     std::function<std::string(const UploadSite&)> cause;
   } failures[] = {
-      {"rename refused at RNFR", {"--refuse-rename", "rnfr"}, false,
+      {"rename refused at RNFR",
+       {"--refuse-rename", "rnfr"},
+       false,
        [](const UploadSite& s) {
          return "Der FTP-Server hat das Umbenennen der hochgeladenen Datei in " + s.file + " abgelehnt.";
        }},
-      {"rename refused at RNTO", {"--refuse-rename", "rnto"}, false,
+      {"rename refused at RNTO",
+       {"--refuse-rename", "rnto"},
+       false,
        [](const UploadSite& s) {
          return "Der FTP-Server hat das Umbenennen der hochgeladenen Datei in " + s.file + " abgelehnt.";
        }},
-      {"data connection broken", {"--break-store-after", "100"}, false,
-       [](const UploadSite&) { return std::string("Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf."); }},
-      {"cancelled", {"--store-rate", "200"}, true, [](const UploadSite&) { return std::string(rt::kNetCancelled); }},
+      {"data connection broken",
+       {"--break-store-after", "100"},
+       false,
+       [](const UploadSite&) {
+         return std::string("Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf.");
+       }},
+      {"cancelled",
+       {"--store-rate", "200"},
+       true,
+       [](const UploadSite&) { return std::string(rt::kNetCancelled); }},
   };
   std::string old(4000, '\0');
   for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 13 % 241);
@@ -193,7 +206,8 @@ TEST_F(FtpUploads, TheTableNamesEveryUploadOfTheProgram) {
   namespace fs = std::filesystem;
   const fs::path top = fs::path(QUV_TEST_DATA) / ".." / "..";
   std::set<std::string> callers;
-  for (const char* dir : {"app", "club", "console", "db", "exchange", "meet", "online", "print", "swim", "ui", "updater"}) {
+  for (const char* dir :
+       {"app", "club", "console", "db", "exchange", "meet", "online", "print", "swim", "ui", "updater"}) {
     if (!fs::exists(top / dir)) continue;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(top / dir)) {
       if (e.path().extension() != ".cpp") continue;
@@ -203,7 +217,8 @@ TEST_F(FtpUploads, TheTableNamesEveryUploadOfTheProgram) {
       std::stringstream text;
       text << in.rdbuf();
       const std::string code = text.str();
-      if (code.find("ftpUploadReplacing(") != std::string::npos || code.find("ftpUpload(") != std::string::npos)
+      if (code.find("ftpUploadReplacing(") != std::string::npos ||
+          code.find("ftpUpload(") != std::string::npos)
         callers.insert(relative);
     }
   }
