@@ -61,6 +61,9 @@ std::string serverSays(const FTP_CONNECTION& c) {
   return "Antwort des FTP-Servers: " + reply;
 }
 
+// Set by ftpUpload once it asked the server to store: only then can a file be left to remove.
+bool g_storeAsked = false;
+
 void gatherServerSays(const FTP_CONNECTION& c) {
   const std::string says = serverSays(c);
   if (!says.empty()) gather(says);
@@ -256,6 +259,7 @@ int ftpFileListed(FTP_CONNECTION& connection, const std::string& folder, const s
 int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
               const std::string& remoteName) {
   SysWait wait(kWaitTitle);
+  g_storeAsked = false;
   if (!alive(connection)) return 0;
   std::int64_t size = rt::fsSize(localFile);
   if (size < 0) {
@@ -264,6 +268,7 @@ int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const st
   }
   sysStatusProgress("Unterverzeichnis wird abgerufen...", -1, 1);
   if (!ftpChangeDir(connection, folder)) return 0;
+  g_storeAsked = true;
   if (!rt::netFtpStartStore(connection.iFtp, localFile, remoteName)) {
     gather("Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf.");
     gatherServerSays(connection);
@@ -320,15 +325,19 @@ int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::
 
 namespace {
 
-// Removes what an upload left under its temporary name; also after a cancel, within a few seconds.
-// Said only when the file is still there (or nobody can tell).
+// Removes what an upload left under its temporary name; also after a cancel, each wait of it at
+// most two seconds (a server that fell silent is not waited for). Said only when the file is still
+// there, or nobody can tell.
 void removeLeftover(FTP_CONNECTION& c, const std::string& folder, const std::string& name) {
-  rt::NetCleanup cleanup;
-  int there = 1;
+  rt::NetCleanup cleanup(2);
+  int there = -1;
   {
     FtpMessageKey quiet("");
     if (ftpDeleteFile(c, folder, name) == 1) return;
-    there = ftpFileListed(c, folder, name);
+    // A refusal may mean there is nothing to remove; without any reply the server is not asked again.
+    const std::string reply = rt::netFtpLastReply(c.iFtp);
+    if (!reply.empty() && std::isdigit(static_cast<unsigned char>(reply[0])))
+      there = ftpFileListed(c, folder, name);
   }
   if (there != 0)
     gather("Die unvollständig hochgeladene Datei " + name +
@@ -396,7 +405,7 @@ int ftpUploadReplacing(FTP_CONNECTION& connection, const std::string& localFile,
                        const std::string& remoteName) {
   const std::string temp = remoteName + ".upload-" + randomLetters(8);
   if (!ftpUpload(connection, localFile, folder, temp)) {
-    removeLeftover(connection, folder, temp);
+    if (g_storeAsked) removeLeftover(connection, folder, temp);
     return 0;
   }
   if (renameOver(connection, folder, temp, remoteName)) return 1;
