@@ -762,6 +762,19 @@ void transferComplete(FtpConn& c, int code) {
   t.state = NetState::Finished;
 }
 
+// A data connection the server broke off is often explained by its reply on the control connection
+// (a full disk, a refusal): that reply is waited for a moment, so the failure can name it.
+void takeLateReply(FtpConn& c) {
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
+  while (c.fd >= 0 && takeReply(c, nullptr) == 0 && msUntil(until) > 0) {
+    pollfd p{c.fd, POLLIN, 0};
+    if (::poll(&p, 1, std::min(msUntil(until), kSliceMs)) <= 0) continue;
+    char buf[1024];
+    ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+    if (n <= 0 || !received(c, buf, static_cast<std::size_t>(n))) return;
+  }
+}
+
 // Moves the data of a running transfer for at most one slice.
 void transferStep(FtpConn& c, int ms) {
   FtpTransfer& t = *c.transfer;
@@ -824,6 +837,7 @@ void transferStep(FtpConn& c, int ms) {
         ::send(t.data, t.pending.data() + t.pendingPos, t.pending.size() - t.pendingPos, MSG_NOSIGNAL);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) {
+      takeLateReply(c);
       transferFail(c);
       return;
     }

@@ -258,6 +258,9 @@ TEST_F(FtpTest, ReplacingUploadKeepsTheOldFileWhateverStepFails) {
       {"rename only onto a free name", {"--refuse-rename", "over"}, false, true, 1, true, {}},
       {"data connection broken", {"--break-store-after", "100000"}, false, true, 0, false,
        {"Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf."}},
+      {"disk full", {"--quota", "100000"}, false, true, 0, false,
+       {"Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf.",
+        "Antwort des FTP-Servers: 552 Speicherplatz erschoepft."}},
       {"cancelled", {}, true, true, 0, false, {rt::kNetCancelled, "Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf."}},
       {"nothing fails", {}, false, true, 1, true, {}},
   };
@@ -265,7 +268,9 @@ TEST_F(FtpTest, ReplacingUploadKeepsTheOldFileWhateverStepFails) {
     SCOPED_TRACE(c.name);
     ftpd.stop();
     ASSERT_TRUE(rt::fsDeleteTree(root + "_files") && rt::fsMakeDirs(root + "_files"));
-    if (c.oldThere) ASSERT_TRUE(rt::fsWriteFileAtomic(root + "_files/plan.pdf", old));
+    if (c.oldThere) {
+      ASSERT_TRUE(rt::fsWriteFileAtomic(root + "_files/plan.pdf", old));
+    }
     serve(c.server);
     FtpConnection conn = connect();
     ASSERT_NE(conn, nullptr);

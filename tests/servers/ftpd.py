@@ -16,7 +16,8 @@ after N bytes: the data connection is closed, the reply is 426, and the part rec
 the name the client stored to. --hang-up-after-store closes the control connection where the reply
 to a finished upload would come. --refuse-rename rnfr refuses every RNFR with 550 (an account without
 the rename right), "rnto" every RNTO with 553, "over" an RNTO onto an existing file with 550 (a server
-that renames only onto a free name). --refuse-delete refuses every DELE with 550. --store-rate N takes an upload's data at
+that renames only onto a free name). --refuse-delete refuses every DELE with 550. --quota N ends every upload after N bytes like
+--break-store-after, with the reply "552" of a full disk. --store-rate N takes an upload's data at
 N bytes a second (a slow line, so a test can cancel an upload of a small file on its way). Prints its
 port on the first line.
 """
@@ -53,6 +54,7 @@ def main():
     parser.add_argument("--refuse-rename", choices=["", "rnfr", "rnto", "over"], default="")
     parser.add_argument("--refuse-delete", action="store_true")
     parser.add_argument("--store-rate", type=int, default=0)
+    parser.add_argument("--quota", type=int, default=-1)
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -137,6 +139,9 @@ def main():
             if args.break_store_after >= 0 and self.receive and not self._closed and \
                     self.tot_bytes_received >= args.break_store_after:
                 self._resp = ("426 Verbindung getrennt; Uebertragung abgebrochen.", logger.info)
+                self.close()
+            if args.quota >= 0 and self.receive and not self._closed and self.tot_bytes_received >= args.quota:
+                self._resp = ("552 Speicherplatz erschoepft.", logger.info)
                 self.close()
 
         handle_read_event = handle_read  # the loop calls this name, bound in the base class
