@@ -532,7 +532,8 @@ std::string _webverUploadRemoteFile(std::int64_t meet, const std::string& localF
   const int uploaded = ftpUploadReplacing(*connection, localFile, kFilesFolder, name);
   ftpClose(connection);
   uiProgressWindow(5);
-  if (uploaded == 0)
+  // Whatever step failed, the document that was there is kept.
+  if (uploaded != 1)
     sysMessageAdd(kFtpKey, "Ein bereits vorhandenes Dokument " + name + " auf dem Server bleibt unverändert.", 1);
   showFtpMessages();
   return uploaded == 1 ? "local:" + name : "";

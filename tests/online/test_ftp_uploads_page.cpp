@@ -184,6 +184,7 @@ TEST_F(FtpUploads, EveryUploadKeepsTheFileThatWasThereWhateverStepFails) {
       const std::set<std::string> names = listed(site.folder);
       gathered.clear();
       boxes.clear();
+      sysStatusProgress(" ", 0);  // the cancel waits for this upload's transfer, not an earlier one's
       std::optional<uitest::WaitCanceller> cancel;
       if (f.cancel) cancel.emplace([] { return uiStatusText() == "Datei wird übertragen..."; });
       EXPECT_FALSE(site.upload());
@@ -195,6 +196,9 @@ TEST_F(FtpUploads, EveryUploadKeepsTheFileThatWasThereWhateverStepFails) {
       EXPECT_TRUE(there == before) << there.size();
       EXPECT_EQ(listed(site.folder), names);
       EXPECT_TRUE(said(f.cause(site))) << f.cause(site);
+      if (site.folder == "_files/") {
+        EXPECT_TRUE(said("Ein bereits vorhandenes Dokument " + site.file + " auf dem Server bleibt unverändert."));
+      }
       EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
     }
   }
