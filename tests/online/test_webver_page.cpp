@@ -1123,6 +1123,44 @@ TEST_F(WebverPage, LoadingFromASilentOrSlowPortalCanBeCancelled) {
   }
 }
 
+// "Abbrechen" while the meet's assignments are fetched ends the load there: no further request of
+// the load goes out, and the participants stay unloaded, their list empty and locked.
+TEST_F(WebverPage, ACancelDuringTheLoadStartsNoFurtherRequest) {
+  twoPortalMeets();
+  assignments();
+  athletes();
+  openOnMeet17();
+  if (HasFatalFailure()) return;
+  fixture("api-listtnzuord-idlv=1.delay", "30");
+  const auto isAssignments = [](const testservers::Request& r) {
+    return r.path.find("listtnzuord") != std::string::npos && r.path.find("idlv=1") != std::string::npos &&
+           r.path.find("idlv=17") == std::string::npos;
+  };
+  uitest::WaitCanceller cancel([&] {
+    const std::vector<testservers::Request> sentNow = requests();
+    return !sentNow.empty() && isAssignments(sentNow.back());
+  });
+  boxes.clear();
+  const auto began = std::chrono::steady_clock::now();
+  ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  ASSERT_TRUE(cancel.clicked());
+  const std::vector<testservers::Request> sent = requests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_TRUE(isAssignments(sent.back())) << sent.back().path;
+  EXPECT_EQ(webverCurrentMeet(), 1);
+  EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNSPORTLER")), 0);
+  EXPECT_FALSE(enabled("#LII_WEBVER_TNSPORTLER"));
+  EXPECT_FALSE(enabled("#BUT_WEBVER_TNSPORTLERUPLOAD"));
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  // The cancel is said once, not once more for every request the load would have sent after it.
+  int said = 0;
+  for (const onlinetest::Box& b : boxes)
+    for (const onlinetest::Message& m : b.messages)
+      if (m.text.rfind("Die Anfrage an DORoze wurde abgebrochen.", 0) == 0) ++said;
+  EXPECT_EQ(said, 1);
+}
+
 TEST_F(WebverPage, AMeetThatFailsToLoadShowsAndSendsNothingOfAnotherMeet) {
   struct Failure {
     const char* name;
