@@ -56,11 +56,12 @@ struct Mail {
   NetCurlDialog dialog;
   std::atomic<bool> aborting{false};
   std::thread worker;
-  std::mutex lock;  // guards socket, closing, over and the result below
+  std::mutex lock;  // guards socket, over and the result below
   std::condition_variable ended;
-  int socket = -1;       // the connection's socket while curl has it open
-  bool closing = false;  // the thread releases curl: no cut touches the socket any more
-  bool over = false;     // the thread has ended its work; result and resultError hold
+  // The connection's socket while curl has it open: curl closes it under the lock, so a cut never
+  // touches a descriptor that is closed or already another file's.
+  int socket = -1;
+  bool over = false;  // the thread has ended its work; result and resultError hold
   NetState result = NetState::Failed;
   std::string resultError;
 
@@ -78,9 +79,10 @@ struct Mail {
   void cut() {
     aborting = true;
     std::lock_guard<std::mutex> guard(lock);
-    if (socket >= 0 && !closing) {
+    if (socket >= 0) {
       // What still waits in the send queue is dropped: the connection ends with a reset, and a
-      // wait of curl's for the server's answer ends at once.
+      // wait of curl's for the server's answer (also for the answer to its closing QUIT) ends at
+      // once.
       linger now{1, 0};
       ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
       ::shutdown(socket, SHUT_RDWR);
@@ -125,11 +127,6 @@ struct Mail {
     } else if (finished && !aborting) {
       outcome = NetState::Failed;
       why = netCurlFailure(*curl, easy, code, NetCurlService::Mail, &dialog);
-    }
-    {
-      // No cut may touch the socket while curl closes it.
-      std::lock_guard<std::mutex> guard(lock);
-      closing = true;
     }
     if (outcome == NetState::Cancelled) {
       std::lock_guard<std::mutex> guard(lock);
