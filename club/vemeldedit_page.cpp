@@ -1671,17 +1671,20 @@ int vemeldeditImportCoachEntries() {
                   "", kUiMsgInfo, 0, 1, "OK");
     return 0;
   }
-  uiProgressWindow(4, "Trainermeldungen werden importiert", 0);
+  // The portal's answer may be left with "Abbrechen"; the entries it brought are then taken whole,
+  // so the window offers no cancel from there on.
+  uiProgressWindow(4, "Trainermeldungen werden importiert", 1);
   sysStatus("Trainermeldungen werden aus DORoze bezogen...", -1);
   WEB_API_RESPONSE response;
   portalRequest(response, "action=listtrmeld&prop=idls|wk&idlv=" + num(meet));
   if (response.state != "success") {
     uiProgressWindow(5);
     sysMessageAdd("doroze-trm", "Beim Beziehen der Trainermeldung aus DORoze trat ein Fehler auf.", kUiMsgError);
-    sysMessageAdd("doroze-trm", "Rückgabe des Servers: " + response.state, kUiMsgInfo);
+    if (!response.state.empty()) sysMessageAdd("doroze-trm", "Rückgabe des Servers: " + response.state, kUiMsgInfo);
     uiMessageShow("Beziehen der Trainermeldungen fehlgeschlagen", "doroze-trm", kUiMsgError, 0, 1, "OK");
     return 0;
   }
+  uiProgressWindow(4, "Trainermeldungen werden importiert", 0);
   sysStatus("Dopplungen werden geprüft...", -1);
   std::vector<VEMELDEDIT_PORTAL_ENTRY> entries;
   for (const WEB_API_RESPONSE_LISTED& l : response.listed) entries.push_back({portalId(l, "idls"), portalId(l, "wk")});

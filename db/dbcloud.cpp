@@ -40,10 +40,11 @@ struct State {
   bool lifted = false;         // this run set its own left-over lock free
   bool serverMissing = false;  // the start found no database on the server
   bool firstConfirmed = false;
-  bool endPermitted = false;  // the end flow passed its checks once (a retry needs no new answer)
-  std::int64_t claimed = 0;       // revision of this run's last claim
-  std::int64_t beforeClaim = 0;   // the local revision before it
-  std::int64_t liftedAt = 0;      // server revision when this run lifted its own left-over lock
+  bool endPermitted = false;     // the end flow passed its checks once (a retry needs no new answer)
+  std::int64_t claimed = 0;      // revision of this run's last claim
+  std::int64_t beforeClaim = 0;  // the local revision before it
+  std::int64_t liftedAt = 0;     // server revision when this run lifted its own left-over lock
+  bool controlMissing = false;   // the last fetch found the server without a control file
 };
 
 State& st() {
@@ -88,7 +89,7 @@ std::string shownTime(const std::string& stored) {
 constexpr const char* kWaitTitle = "QUVCloudDB: Abgleich mit dem Server";
 
 void status(const std::string& text) {
-  sysStatusProgress(text, -2);
+  sysStatusProgress(text, -1);
 }
 
 void removeQuietly(const std::string& path) {
@@ -163,16 +164,33 @@ bool mergeLog(const std::string& path) {
 
 bool fetchControl(rt::XmlDocument& doc) {
   SysWait wait(kWaitTitle);
+  st().controlMissing = false;
   std::string temp = controlTempFile();
   if (temp.empty()) return false;
   bool loaded = false;
   if (FtpConnection c = dbcloudConnect()) {
     int ok = ftpDownload(*c, "", kControlName, temp);
+    // A server reached whose folder holds no control file is a setup to finish, not a failure of
+    // the line: it is said so, with what to do.
+    if (!ok) {
+      FtpMessageKey quiet("");
+      st().controlMissing = ftpFileListed(*c, "", kControlName) == 0;
+    }
     ftpClose(c);
     loaded = ok && rt::xmlParseFile(temp, doc);
   }
   removeQuietly(temp);
   return loaded;
+}
+
+// The message for a server without a control file.
+void sayControlMissing(const char* key) {
+  if (!st().controlMissing) return;
+  sysMessageAdd(key,
+                "Auf dem FTP-Server liegt keine Kontrolldatei \"control.xml\". QUV legt sie nicht selbst an: "
+                "Legen Sie die Kontrolldatei von QUVCloudDB in den Ordner, in dem die FTP-Anmeldung beginnt, "
+                "oder prüfen Sie Server und Benutzer in den Datenbankeinstellungen.",
+                kInfo);
 }
 
 void splitBlock(std::string& holder, std::string& time) {
@@ -202,6 +220,7 @@ void showForeignLock(const std::string& holder, const std::string& time) {
 // The first upload of a local database to a server without one: 1 go on uploading, 0 failed,
 // 2 nothing to upload (declined, or the server holds a database after all).
 int checkFirstUpload() {
+  status("QUVCloudDB: Datenbank auf dem Server suchen...");
   int exists = 0;
   {
     SysWait wait(kWaitTitle);
@@ -243,9 +262,11 @@ int checkFirstUpload() {
 // computer meanwhile (the server's control file becomes the document), -1 not readable.
 int holdsCopyAtEnd() {
   State& s = st();
+  status("QUVCloudDB: Kontrolldatei beziehen...");
   rt::XmlDocument server;
   if (!fetchControl(server)) {
     sysMessageAdd(kShutdown, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
+    sayControlMissing(kShutdown);
     return -1;
   }
   rt::XmlDocument mine = std::move(ve().xCloudControl);
@@ -472,6 +493,7 @@ int dbcloudSyncAtStart() {
   status("QUVCloudDB: Kontrolldatei beziehen...");
   if (!dbcloudGetControl()) {
     sysMessageAdd(kStartup, "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.", kError);
+    sayControlMissing(kStartup);
     return -1;
   }
   // A fresh control document: whatever this run claimed or lifted before is not in it.
@@ -674,14 +696,19 @@ void dbcloudInstallPageAccess() {
   // The page's box "dbcloud-override" tells what the FTP client had to say.
   access.putControl = [] {
     FtpMessageKey ftpSays("dbcloud-override");
+    status("QUVCloudDB: Kontrolldatei aktualisieren...");
     return dbcloudPutControl() ? 1 : 0;
   };
   access.refresh = [] {
     FtpMessageKey ftpSays("dbcloud-override");
-    return dbcloudGetControl();
+    status("QUVCloudDB: Kontrolldatei beziehen...");
+    const bool fetched = dbcloudGetControl();
+    if (!fetched) sayControlMissing("dbcloud-override");
+    return fetched;
   };
   access.confirmClaim = [] {
     FtpMessageKey ftpSays("dbcloud-override");
+    status("QUVCloudDB: Kontrolldatei beziehen...");
     return dbcloudConfirmClaim();
   };
   dbconfigSetCloudAccess(std::move(access));

@@ -3,6 +3,7 @@
 // or the key the caller names (FtpMessageKey).
 #include "online/ftp.h"
 
+#include <cctype>
 #include <random>
 
 #include "app/sys.h"
@@ -47,6 +48,25 @@ std::vector<std::string> split(const std::string& path) {
 
 bool ok(int code) {
   return code >= 200 && code < 300;
+}
+
+// What the server said to the step that failed: its refusal, or why no reply came. Empty when its
+// last reply was no refusal (a broken connection that left no reason).
+std::string serverSays(const FTP_CONNECTION& c) {
+  const std::string reply = rt::netFtpLastReply(c.iFtp);
+  if (reply.empty() || reply == rt::kNetCancelled) return "";
+  // Why no reply came is said in the client's own words.
+  if (!std::isdigit(static_cast<unsigned char>(reply[0]))) return reply;
+  if (reply[0] != '4' && reply[0] != '5') return "";
+  return "Antwort des FTP-Servers: " + reply;
+}
+
+// Set by ftpUpload once it asked the server to store: only then can a file be left to remove.
+bool g_storeAsked = false;
+
+void gatherServerSays(const FTP_CONNECTION& c) {
+  const std::string says = serverSays(c);
+  if (!says.empty()) gather(says);
 }
 
 // The connection stands while a transfer runs or the server answers PWD; else it is renewed.
@@ -226,9 +246,20 @@ int ftpFileExists(FTP_CONNECTION& connection, const std::string& folder, const s
   return 0;
 }
 
+int ftpFileListed(FTP_CONNECTION& connection, const std::string& folder, const std::string& name) {
+  SysWait wait(kWaitTitle);
+  if (!alive(connection) || !ftpChangeDir(connection, folder)) return -1;
+  std::vector<rt::NetFtpEntry> entries;
+  if (!rt::netFtpList(connection.iFtp, entries)) return -1;
+  for (const rt::NetFtpEntry& e : entries)
+    if (e.name == name) return 1;
+  return 0;
+}
+
 int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
               const std::string& remoteName) {
   SysWait wait(kWaitTitle);
+  g_storeAsked = false;
   if (!alive(connection)) return 0;
   std::int64_t size = rt::fsSize(localFile);
   if (size < 0) {
@@ -237,12 +268,15 @@ int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const st
   }
   sysStatusProgress("Unterverzeichnis wird abgerufen...", -1, 1);
   if (!ftpChangeDir(connection, folder)) return 0;
+  g_storeAsked = true;
   if (!rt::netFtpStartStore(connection.iFtp, localFile, remoteName)) {
     gather("Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf.");
+    gatherServerSays(connection);
     return 0;
   }
   if (!transfer(connection, "Datei wird übertragen...", size)) {
     gather("Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf.");
+    gatherServerSays(connection);
     return 0;
   }
   return 1;
@@ -256,6 +290,7 @@ int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std
   if (!ftpChangeDir(connection, folder)) return 0;
   if (!rt::netFtpStartRetrieve(connection.iFtp, remoteName, localFile)) {
     gather("Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf.");
+    gatherServerSays(connection);
     return 0;
   }
   if (!transfer(connection, "Datei wird heruntergeladen...", -1)) {
@@ -270,6 +305,7 @@ int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const s
   if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
   if (!ok(rt::netFtpDelete(connection.iFtp, name))) {
     gather("Beim Löschen der Datei über FTP trat ein Fehler auf.");
+    gatherServerSays(connection);
     return 0;
   }
   return 1;
@@ -281,24 +317,98 @@ int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::
   if (!alive(connection) || !ftpChangeDir(connection, folder)) return 0;
   if (!ok(rt::netFtpRename(connection.iFtp, from, to))) {
     gather("Beim Umbenennen der Datei über FTP trat ein Fehler auf.");
+    gatherServerSays(connection);
     return 0;
   }
   return 1;
 }
 
+namespace {
+
+// Removes what an upload left under its temporary name; also after a cancel, each wait of it at
+// most two seconds (a server that fell silent is not waited for). Said only when the file is still
+// there, or nobody can tell.
+void removeLeftover(FTP_CONNECTION& c, const std::string& folder, const std::string& name) {
+  rt::NetCleanup cleanup(2);
+  int there = -1;
+  {
+    FtpMessageKey quiet("");
+    if (ftpDeleteFile(c, folder, name) == 1) return;
+    // A refusal may mean there is nothing to remove; without any reply the server is not asked again.
+    const std::string reply = rt::netFtpLastReply(c.iFtp);
+    if (!reply.empty() && std::isdigit(static_cast<unsigned char>(reply[0])))
+      there = ftpFileListed(c, folder, name);
+  }
+  if (there != 0)
+    gather("Die unvollständig hochgeladene Datei " + name +
+           " konnte nicht vom FTP-Server entfernt werden. Sie kann gefahrlos gelöscht werden.");
+}
+
+// Renames the upload over the target. A server that renames only onto a free name gets the old
+// file moved aside first and back again when the new one cannot take its place, so the old file is
+// never deleted before the new one has its name. 1 renamed, 0 not (the old file is where it was,
+// or said where it is).
+int renameOver(FTP_CONNECTION& c, const std::string& folder, const std::string& temp,
+               const std::string& target) {
+  std::string refusal;
+  {
+    FtpMessageKey quiet("");
+    if (ftpRename(c, folder, temp, target)) return 1;
+    refusal = serverSays(c);
+  }
+  const auto refused = [&] {
+    gather("Der FTP-Server hat das Umbenennen der hochgeladenen Datei in " + target + " abgelehnt.");
+    if (!refusal.empty()) gather(refusal);
+  };
+  const bool cancelled = rt::netFtpLastReply(c.iFtp) == rt::kNetCancelled;
+  if (cancelled) {
+    gather(rt::kNetCancelled);
+    return 0;
+  }
+  int exists = 0;
+  {
+    FtpMessageKey quiet("");
+    exists = ftpFileListed(c, folder, target);
+  }
+  if (exists != 1) {
+    refused();
+    return 0;
+  }
+  const std::string aside = target + ".previous-" + randomLetters(8);
+  bool movedAside = false;
+  {
+    FtpMessageKey quiet("");
+    movedAside = ftpRename(c, folder, target, aside) == 1;
+    if (movedAside && ftpRename(c, folder, temp, target)) {
+      ftpDeleteFile(c, folder, aside);
+      return 1;
+    }
+    if (movedAside) refusal = serverSays(c);
+  }
+  refused();
+  if (!movedAside) return 0;
+  bool restored = false;
+  {
+    rt::NetCleanup cleanup;
+    FtpMessageKey quiet("");
+    restored = ftpRename(c, folder, aside, target) == 1;
+  }
+  if (!restored)
+    gather("Die bisherige Datei " + target + " liegt unverändert unter dem Namen " + aside +
+           " auf dem FTP-Server; sie konnte nicht zurückbenannt werden.");
+  return 0;
+}
+
+}  // namespace
+
 int ftpUploadReplacing(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
                        const std::string& remoteName) {
   const std::string temp = remoteName + ".upload-" + randomLetters(8);
   if (!ftpUpload(connection, localFile, folder, temp)) {
-    // The fragment goes; the failure of the upload is what the user hears about.
-    FtpMessageKey quiet("");
-    ftpDeleteFile(connection, folder, temp);
+    if (g_storeAsked) removeLeftover(connection, folder, temp);
     return 0;
   }
-  {
-    FtpMessageKey quiet("");
-    if (ftpRename(connection, folder, temp, remoteName)) return 1;
-    ftpDeleteFile(connection, folder, remoteName);
-  }
-  return ftpRename(connection, folder, temp, remoteName) == 1 ? 1 : -1;
+  if (renameOver(connection, folder, temp, remoteName)) return 1;
+  removeLeftover(connection, folder, temp);
+  return -1;
 }

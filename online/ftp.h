@@ -57,6 +57,9 @@ std::vector<std::string> ftpChangeDirPlan(const std::string& current, const std:
 int ftpChangeDir(FTP_CONNECTION& connection, const std::string& folder);
 // 1 when the folder lists a file (not a folder) of exactly that name.
 int ftpFileExists(FTP_CONNECTION& connection, const std::string& folder, const std::string& name);
+// Whether the folder lists an entry of exactly that name: 1 yes, 0 no, -1 when the folder could not
+// be listed (so a missing file is told apart from a failed look).
+int ftpFileListed(FTP_CONNECTION& connection, const std::string& folder, const std::string& name);
 int ftpUpload(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
               const std::string& remoteName);
 int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std::string& remoteName,
@@ -66,10 +69,15 @@ int ftpDownload(FTP_CONNECTION& connection, const std::string& folder, const std
 int ftpRename(FTP_CONNECTION& connection, const std::string& folder, const std::string& from,
               const std::string& to);
 int ftpDeleteFile(FTP_CONNECTION& connection, const std::string& folder, const std::string& name);
-// Uploads under a temporary name and renames that over the target, so the target is never a
-// partial file: a transfer that breaks off leaves the file that was there. A server that refuses
-// to rename over an existing file gets the target deleted first; the complete upload then stays
-// under its temporary name if even that fails. 1 when the target holds the new file, 0 when the
-// transfer failed (the target untouched), -1 when the renaming failed.
+// The one upload of the program for files that replace one on the server (portal documents, the
+// cloud copy's database and control file, live pages): the file goes up under a temporary name
+// ("<remoteName>.upload-xxxxxxxx") and is renamed over the target, so the target is never a partial
+// file. Whatever step fails (the data connection, a refused or full STOR, a refused rename, a
+// cancel), the file that was there stays byte-equal under its name and the temporary file is
+// removed (also after a cancel; said when it cannot be). A server that renames only onto a free
+// name gets the old file moved aside and back again, never deleted before the new one has its name.
+// The cause is gathered under the message key (FtpMessageKey), with the server's reply.
+// 1 when the target holds the new file, 0 when the transfer failed or was cancelled, -1 when the
+// renaming failed (in both cases the target untouched).
 int ftpUploadReplacing(FTP_CONNECTION& connection, const std::string& localFile, const std::string& folder,
                        const std::string& remoteName);

@@ -40,8 +40,13 @@ void addAttachments(std::int64_t mail, const std::vector<MAIL_ATTACHMENT>& list)
   if (failed) sysMessageShow("Mailversand", kKey, -1, 1, 1, "OK");
 }
 
-// How a transfer ended; the reason is in German.
-enum class Outcome { Sent, Failed, Cancelled };
+// How a transfer ended; the reason is in German. MaybeSent: cancelled after every byte of the mail
+// went out, while the server's answer was awaited; the server may hold the mail.
+enum class Outcome { Sent, Failed, Cancelled, MaybeSent };
+
+constexpr const char* kMaybeSent =
+    "Der Versand wurde abgebrochen, nachdem die E-Mail vollständig an den Mailserver übertragen war. "
+    "Die E-Mail ist möglicherweise trotzdem angekommen.";
 
 // Starts the transfer and follows it to its end. The network layer lets the windows draw and
 // asks the progress window whether the user cancelled.
@@ -62,6 +67,10 @@ Outcome transfer(std::int64_t mail, const PG_MAIL_ACCOUNT& account, const std::s
   } while (p.state == rt::NetState::Running);
   if (p.state == rt::NetState::Finished) return Outcome::Sent;
   error = rt::netMailError(mail);
+  if (p.state == rt::NetState::Cancelled && p.dataSent) {
+    error = kMaybeSent;
+    return Outcome::MaybeSent;
+  }
   return p.state == rt::NetState::Cancelled ? Outcome::Cancelled : Outcome::Failed;
 }
 
@@ -73,13 +82,15 @@ std::string withReason(const std::string& text, const std::string& reason) {
 struct NotSent {
   std::string recipient;
   std::string reason;
+  bool maybe = false;  // cancelled after the data went out: the mail may have arrived
 };
 
 constexpr const char* kNoAddress = "keine E-Mail-Adresse";
 
 std::string notSent(const std::string& heading, const std::vector<NotSent>& list) {
   std::string text = heading + "\n";
-  for (const NotSent& n : list) text += "\nNicht versandt: " + n.recipient + " – " + n.reason;
+  for (const NotSent& n : list)
+    text += (n.maybe ? "\nMöglicherweise versandt: " : "\nNicht versandt: ") + n.recipient + " – " + n.reason;
   return text;
 }
 
@@ -105,7 +116,9 @@ int sendSingle(const MAIL_MESSAGE& mail, const PG_MAIL_ACCOUNT& account, int cop
   std::string error;
   const Outcome outcome = transfer(id, account, "Sendevorgang wird initialisiert...", error);
   uiProgressWindow(5);
-  if (outcome == Outcome::Cancelled)
+  if (outcome == Outcome::MaybeSent)
+    box(kMaybeSent, kBoxWarning);
+  else if (outcome == Outcome::Cancelled)
     box(withReason("Die E-Mail wurde nicht versandt.", error), kBoxWarning);
   else if (outcome == Outcome::Failed)
     box(withReason("Beim Senden der Mail trat ein Fehler auf.", error), kBoxError);
@@ -150,9 +163,9 @@ int sendEach(const MAIL_MESSAGE& mail, const PG_MAIL_ACCOUNT& account, int copyT
         transfer(id, account, "Sendevorgang an " + r.zAdressat + " wird initialisiert...", error);
     if (outcome == Outcome::Sent) {
       sysStatusProgress("E-Mail an " + r.zAdressat + " erfolgreich versendet.", -2);
-    } else if (outcome == Outcome::Cancelled) {
+    } else if (outcome == Outcome::Cancelled || outcome == Outcome::MaybeSent) {
       cancelled = true;
-      failed.push_back({r.zAdressat, error});
+      failed.push_back({r.zAdressat, error, outcome == Outcome::MaybeSent});
     } else {
       box(withReason("Beim Senden der Mail an " + r.zAdressat + " trat ein Fehler auf.", error), kBoxError);
       failed.push_back({r.zAdressat, error.empty() ? "Fehler beim Senden" : error});

@@ -232,14 +232,21 @@ int updateDownload() {
   updatePageProgress(0);
   bool done = false;
   bool cancelled = false;
+  std::string cause;  // why the download failed, said under the failure
   // A silent server or a slow line can be left with "Abbrechen" in the wait's window.
   HttpWait wait("Aktualisierung wird heruntergeladen");
   // Only an archive from an authenticated server is taken; the folder is the user's alone.
-  if (startsWithHttps(url) && rt::fsMakeDirPrivate(folder)) {
+  if (!startsWithHttps(url)) {
+    cause =
+        "Die Aktualisierung wird nur über eine verschlüsselte Verbindung (https) bezogen; angegeben ist \"" +
+        rt::netShortText(url, 200) + "\".";
+  } else if (!rt::fsMakeDirPrivate(folder)) {
+    cause = "Der Ordner \"" + folder + "\" konnte nicht angelegt werden.";
+  } else {
     rt::NetHttpRequest request;
     request.url = url;
     request.file = temp;
-    std::int64_t id = rt::netHttpStart(request);
+    std::int64_t id = rt::netHttpStart(request, &cause);
     if (id != 0) {
       std::int64_t shown = 0;
       rt::NetHttpProgress p;
@@ -259,17 +266,29 @@ int updateDownload() {
       rt::NetHttpAnswer answer = rt::netHttpFinish(id);
       cancelled = answer.state == rt::NetState::Cancelled;
       // An error page or an archive of another size than announced is no update.
-      done = answer.state == rt::NetState::Finished && answer.status < 400 &&
-             (size <= 0 || answer.bytes == size) && rt::fsMove(temp, target);
+      if (answer.state != rt::NetState::Finished)
+        cause = answer.error;
+      else if (answer.status >= 400)
+        cause = "Der Server antwortete mit dem HTTP-Status " + std::to_string(answer.status) + ".";
+      else if (size > 0 && answer.bytes != size)
+        cause = "Es kamen " + std::to_string(answer.bytes) + " Bytes statt der angekündigten " +
+                std::to_string(size) + " Bytes an.";
+      else if (!rt::fsMove(temp, target))
+        cause = "Die Datei \"" + target + "\" konnte nicht gespeichert werden.";
+      else
+        done = true;
     }
   }
   if (!done && rt::fsExists(temp)) rt::fsDelete(temp);
   updatePageProgress(-1);
+  // The status line no longer says the download runs.
+  sysStatusProgress(" ", 0);
   if (!done) {
     sysMessageAdd(kKey,
                   cancelled ? "Das Herunterladen der Aktualisierung wurde abgebrochen."
                             : "Fehler beim Herunterladen der Aktualisierung",
                   cancelled ? 4 : 2);
+    if (!cancelled && !cause.empty()) sysMessageAdd(kKey, cause, 1);
     updatePageLeave();
     return 0;
   }

@@ -230,17 +230,16 @@ std::string webApiRequest(WEB_API_RESPONSE* response, const std::string& endpoin
               (answer.empty() ? " und ohne Inhalt." : ": " + rt::netShortText(answer));
   else if (answer.empty())
     problem = "Der Server schickte eine leere Antwort.";
-  if (!problem.empty()) {
-    sysMessageAdd(kKeyApi, problem, 2);
+  // A failed request leaves no busy status line behind: the caller stops here.
+  const auto failed = [&](const std::string& text) {
+    sysMessageAdd(kKeyApi, text, 2);
     sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
-    return "";
-  }
+    sysStatusProgress(" ", 0);
+    return std::string();
+  };
+  if (!problem.empty()) return failed(problem);
   Json doc = Json::parse(answer, nullptr, false);
-  if (doc.is_discarded()) {
-    sysMessageAdd(kKeyApi, "Server-Rückgabe nicht lesbar: " + rt::netShortText(answer), 2);
-    sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
-    return "";
-  }
+  if (doc.is_discarded()) return failed("Server-Rückgabe nicht lesbar: " + rt::netShortText(answer));
   auto api = doc.is_object() ? doc.find("api") : doc.end();
   if (api != doc.end() && api->is_object()) {
     for (auto it = api->begin(); it != api->end(); ++it) {
@@ -251,6 +250,11 @@ std::string webApiRequest(WEB_API_RESPONSE* response, const std::string& endpoin
       else if (it.key() == "changed")
         readChanged(*it, *response);
     }
+  }
+  // JSON without a state ("{}", another service's answer) tells nothing about the request.
+  if (response->state.empty()) {
+    *response = WEB_API_RESPONSE{};
+    return failed("Server-Rückgabe nicht lesbar: " + rt::netShortText(answer));
   }
   sysMessageShow("Anfrage an DORoze API", kKeyApi, -1, 1, 1, "OK");
   return answer;

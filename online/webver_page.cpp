@@ -400,14 +400,16 @@ bool webverLoadVeranstaltung() {
   const int found = webpersLocalRecord("veranstaltung", meet);
   if (found < 0) return false;
   const bool local = found == 1;
-  uiProgressWindow(4, "Daten zur Veranstaltung werden bezogen", 0);
+  // The wait can be ended with "Abbrechen": a silent or slow portal must not hold the page.
+  uiProgressWindow(4, "Daten zur Veranstaltung werden bezogen", 1);
   sysStatusProgress("Basisdaten zu Veranstaltung #" + id + " werden bezogen...", -1);
   WEB_API_RESPONSE response;
   webApiRequest(&response, "api", "action=listveranst&idl=" + id, 1);
   if (response.state != "success") {
     uiProgressWindow(5);
+    sysStatusProgress(" ", 0);
     sysMessageAdd("doroze-veranst", "Der Datenbezug zur Veranstaltung #" + id + " aus DORoze ist fehlgeschlagen.", 2);
-    sysMessageAdd("doroze-veranst", "Rückgabe des Servers: " + response.state, 1);
+    if (!response.state.empty()) sysMessageAdd("doroze-veranst", "Rückgabe des Servers: " + response.state, 1);
     sysMessageShow("Veranstaltung in DORoze", "doroze-veranst", 2, 0, 1, "OK");
     return false;
   }
@@ -434,13 +436,14 @@ bool webverLoadVeranstaltung() {
   rt::guiSetState(g(CHE_PRIVAT), webNumber(r, "privat") != 0 ? 1 : 0);
   webverListZuordnungen();
   showNoAssignment();
-  const bool participants = webverListTeilnehmer(1) == 1;
+  // After a cancel the next request is not started: the participants stay unloaded.
+  const bool participants = uiProgressCancelled(0) != 1 && webverListTeilnehmer(1) == 1;
   if (!participants) {
     uiListClear(g(LII_TNSPORTLER), 0);
     page().selection.clear();
   }
   disable({LII_TNSPORTLER, COM_TNGRUPPE, BUT_TNSPORTLERSPEICHERN, BUT_TNSPORTLERUPLOAD}, !participants);
-  webverCheckStarts();
+  if (uiProgressCancelled(0) != 1) webverCheckStarts();
   sysStatusProgress(" ", 0);
   uiProgressWindow(5);
   return true;
@@ -529,7 +532,8 @@ std::string _webverUploadRemoteFile(std::int64_t meet, const std::string& localF
   const int uploaded = ftpUploadReplacing(*connection, localFile, kFilesFolder, name);
   ftpClose(connection);
   uiProgressWindow(5);
-  if (uploaded == 0)
+  // Whatever step failed, the document that was there is kept.
+  if (uploaded != 1)
     sysMessageAdd(kFtpKey, "Ein bereits vorhandenes Dokument " + name + " auf dem Server bleibt unverändert.", 1);
   showFtpMessages();
   return uploaded == 1 ? "local:" + name : "";

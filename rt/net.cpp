@@ -52,20 +52,28 @@ int& connectSeconds() {
 // Set when the idle hook answered that the user cancelled; the FTP calls read it to name the reason.
 bool g_cancelSeen = false;
 
-// Lets the program draw; true when the user cancelled the wait.
+// The limit of a clean-up scope in seconds; 0 outside one.
+int g_cleanupSeconds = 0;
+
+// Lets the program draw; true when the user cancelled the wait. A clean-up goes on regardless.
 bool idle() {
   if (!idleHook()) return false;
   if (!idleHook()()) return false;
+  if (g_cleanupSeconds > 0) return false;
   g_cancelSeen = true;
   return true;
 }
 
+int limited(int seconds) {
+  return g_cleanupSeconds > 0 ? std::min(seconds, g_cleanupSeconds) : seconds;
+}
+
 Clock::time_point connectDeadline() {
-  return Clock::now() + std::chrono::seconds(connectSeconds());
+  return Clock::now() + std::chrono::seconds(limited(connectSeconds()));
 }
 
 Clock::time_point stallDeadline() {
-  return Clock::now() + std::chrono::seconds(stallSeconds());
+  return Clock::now() + std::chrono::seconds(limited(stallSeconds()));
 }
 
 int msUntil(Clock::time_point deadline) {
@@ -106,6 +114,15 @@ void netSetIdleHook(NetIdleHook hook) {
 
 bool netIdle() {
   return idle();
+}
+
+NetCleanup::NetCleanup(int seconds) : previous_(g_cleanupSeconds) {
+  const int own = seconds > 0 ? seconds : 1;
+  g_cleanupSeconds = previous_ > 0 ? std::min(previous_, own) : own;
+}
+
+NetCleanup::~NetCleanup() {
+  g_cleanupSeconds = previous_;
 }
 
 void netSetStallSeconds(int seconds) {
@@ -404,7 +421,8 @@ struct FtpConn {
   int fd = -1;
   std::string in;  // received control bytes not yet taken as a reply
   ReplyScan scan;
-  std::string error;  // German text of why the last reply could not be read
+  std::string error;      // German text of why the last reply could not be read
+  std::string lastReply;  // code and text of the last reply taken
   sockaddr_storage peer{};
   socklen_t peerLen = 0;
   std::unique_ptr<FtpTransfer> transfer;
@@ -484,6 +502,7 @@ int takeReply(FtpConn& c, std::string* text) {
     if (code == r.code && (line.size() == 3 || line[3] == ' ')) break;
   }
   const int code = r.code;
+  c.lastReply = netShortText(std::to_string(code) + " " + r.text, 200);
   if (text) *text = std::move(r.text);
   c.in.erase(0, r.pos);
   r = ReplyScan{};
@@ -743,6 +762,19 @@ void transferComplete(FtpConn& c, int code) {
   t.state = NetState::Finished;
 }
 
+// A data connection the server broke off is often explained by its reply on the control connection
+// (a full disk, a refusal): that reply is waited for a moment, so the failure can name it.
+void takeLateReply(FtpConn& c) {
+  const Clock::time_point until = Clock::now() + std::chrono::milliseconds(500);
+  while (c.fd >= 0 && takeReply(c, nullptr) == 0 && msUntil(until) > 0) {
+    pollfd p{c.fd, POLLIN, 0};
+    if (::poll(&p, 1, std::min(msUntil(until), kSliceMs)) <= 0) continue;
+    char buf[1024];
+    ssize_t n = ::recv(c.fd, buf, sizeof buf, 0);
+    if (n <= 0 || !received(c, buf, static_cast<std::size_t>(n))) return;
+  }
+}
+
 // Moves the data of a running transfer for at most one slice.
 void transferStep(FtpConn& c, int ms) {
   FtpTransfer& t = *c.transfer;
@@ -805,6 +837,7 @@ void transferStep(FtpConn& c, int ms) {
         ::send(t.data, t.pending.data() + t.pendingPos, t.pending.size() - t.pendingPos, MSG_NOSIGNAL);
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) return;
     if (n <= 0) {
+      takeLateReply(c);
       transferFail(c);
       return;
     }
@@ -983,6 +1016,12 @@ int netFtpRename(std::int64_t id, const std::string& from, const std::string& to
   int code = command(*c, "RNFR " + from);
   if (code != 350) return code;
   return command(*c, "RNTO " + to);
+}
+
+std::string netFtpLastReply(std::int64_t id) {
+  FtpConn* c = conn(id);
+  if (!c) return "";
+  return c->error.empty() ? c->lastReply : c->error;
 }
 
 bool netFtpList(std::int64_t id, std::vector<NetFtpEntry>& out) {

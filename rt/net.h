@@ -33,6 +33,21 @@ int netConnectSeconds();
 // Calls the idle hook once (the mail transfer's wait uses it); true when the user cancelled.
 bool netIdle();
 
+// While one lives, the waits below still call the idle hook (the windows keep repainting) but a
+// cancel no longer ends them, and no wait for a connection, a reply or a transfer lasts longer than
+// `seconds`: for the short clean-up that must follow a cancel or a failure (removing a partial
+// upload from the server). Nested scopes keep the shortest limit.
+class NetCleanup {
+ public:
+  explicit NetCleanup(int seconds = 5);
+  ~NetCleanup();
+  NetCleanup(const NetCleanup&) = delete;
+  NetCleanup& operator=(const NetCleanup&) = delete;
+
+ private:
+  int previous_;
+};
+
 // The reason of a wait the user cancelled.
 inline constexpr const char* kNetCancelled = "Der Vorgang wurde abgebrochen.";
 
@@ -104,6 +119,9 @@ int netFtpCdup(std::int64_t id);
 int netFtpDelete(std::int64_t id, const std::string& name);
 // RNFR and, when the server accepts it, RNTO: the reply code of RNTO, or of a refused RNFR.
 int netFtpRename(std::int64_t id, const std::string& from, const std::string& to);
+// The last reply the server gave on the connection ("550 Permission denied.", shortened for a
+// message), or why none could be read; empty for an unknown id.
+std::string netFtpLastReply(std::int64_t id);
 // The entries of the current folder (MLSD, else LIST), without "." and ".."; false when the
 // listing could not be read.
 bool netFtpList(std::int64_t id, std::vector<NetFtpEntry>& out);

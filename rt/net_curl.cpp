@@ -217,10 +217,25 @@ std::string netCurlFailure(const NetCurl& curl, CURL* easy, CURLcode result, Net
              (reply.empty() ? "" : " (" + reply + ")");
     case CURLE_REMOTE_ACCESS_DENIED:
       return withReply(server + " hat den Zugriff verweigert");
+    case CURLE_TOO_MANY_REDIRECTS:
+      return server + " hat die Anfrage zu oft weitergeleitet; ihr wird nicht weiter gefolgt.";
     default:
       break;
   }
+  // A redirect that ends on a forbidden or broken address: from https only to https is followed.
+  long redirects = 0;
+  curl.easyGetinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+  if (redirects > 0 && (result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT))
+    return "Die Anfrage wurde an eine Adresse weitergeleitet, der nicht gefolgt wird: " +
+           std::string(result == CURLE_URL_MALFORMAT ? "Die Adresse ist ungültig."
+                                                    : "Eine verschlüsselte Anfrage wird nur an eine "
+                                                      "verschlüsselte Adresse (https) weitergeleitet.");
   if (mail && !command.empty() && !reply.empty() && (reply[0] == '4' || reply[0] == '5')) {
+    // 552 and the enhanced codes x.2.3 and x.3.4 refuse the mail's size, whatever command got them
+    // (a server that reads SIZE refuses at MAIL FROM).
+    if (startsWith(reply, "552") ||
+        (reply.size() > 10 && (reply.compare(5, 5, ".2.3 ") == 0 || reply.compare(5, 5, ".3.4 ") == 0)))
+      return server + " hat die E-Mail wegen ihrer Größe abgelehnt: " + reply;
     if (startsWith(command, "RCPT"))
       return server + " hat den Empfänger " + envelopeAddress(command) + " abgelehnt: " + reply;
     if (startsWith(command, "MAIL"))

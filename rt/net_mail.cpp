@@ -3,13 +3,17 @@
 #include "rt/net_mail.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <random>
+#include <thread>
 #include <vector>
 
 #include <pthread.h>
@@ -32,12 +36,16 @@ struct Part {
   std::string data;
 };
 
+// The transfer runs on a thread of its own: libcurl waits for the server's answer to the end of
+// the data without returning (up to the server response time), and the window must keep answering
+// meanwhile. The thread owns the curl handles from the start to its end; the caller's thread only
+// reads the progress, and cuts the connection on a cancel.
 struct Mail {
   std::string sender, subject, body;
   std::vector<Part> parts;
   std::vector<std::pair<std::string, int>> recipients;
   std::string message;  // composed when the transfer starts
-  std::size_t sent = 0;
+  std::atomic<std::size_t> sent{0};
   const NetCurl* curl = nullptr;
   CURL* easy = nullptr;
   CURLM* multi = nullptr;
@@ -46,36 +54,40 @@ struct Mail {
   NetState state = NetState::Failed;
   std::string error;
   NetCurlDialog dialog;
-  int socket = -1;  // the connection's socket while curl has it open
+  std::atomic<bool> aborting{false};
+  std::thread worker;
+  std::mutex lock;  // guards socket, over and the result below
+  std::condition_variable ended;
+  // The connection's socket while curl has it open: curl closes it under the lock, so a cut never
+  // touches a descriptor that is closed or already another file's.
+  int socket = -1;
+  bool over = false;  // the thread has ended its work; result and resultError hold
+  NetState result = NetState::Failed;
+  std::string resultError;
 
   ~Mail() { stop(); }
+  // Ends a running transfer and waits for its thread. A transfer given up before its end is cut
+  // off: left to itself, curl would end the data with the end-of-data line, and the server would
+  // deliver the mail cut short; it would also wait for the server's answer to that.
   void stop() {
-    // A transfer given up before its end is cut off: left to itself, curl would end the data
-    // with the end-of-data line, and the server would deliver the mail cut short; it would also
-    // wait for the server's answer to that.
-    if (state == NetState::Running || state == NetState::Cancelled) cut();
-    else release();
+    if (worker.joinable()) {
+      cut();
+      worker.join();
+    }
+    release();
   }
   void cut() {
-    sigset_t pipe, old;
-    sigemptyset(&pipe);
-    sigaddset(&pipe, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe, &old);
     aborting = true;
+    std::lock_guard<std::mutex> guard(lock);
     if (socket >= 0) {
-      // What still waits in the send queue is dropped: the connection ends with a reset.
+      // What still waits in the send queue is dropped: the connection ends with a reset, and a
+      // wait of curl's for the server's answer (also for the answer to its closing QUIT) ends at
+      // once.
       linger now{1, 0};
       ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
       ::shutdown(socket, SHUT_RDWR);
     }
-    release();
-    // Writes to the cut connection raise SIGPIPE; it is taken here, not by the program.
-    timespec zero{0, 0};
-    while (sigtimedwait(&pipe, nullptr, &zero) > 0) {
-    }
-    pthread_sigmask(SIG_SETMASK, &old, nullptr);
   }
-  bool aborting = false;
   void release() {
     if (curl) {
       if (multi && easy) curl->multiRemoveHandle(multi, easy);
@@ -86,6 +98,53 @@ struct Mail {
     easy = nullptr;
     multi = nullptr;
     rcpt = nullptr;
+  }
+  // The thread: drives curl to the end of the transfer or to a cancel.
+  void run() {
+    // Writes to a cut connection raise SIGPIPE; on this thread it stays blocked and is dropped.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
+    bool finished = false;
+    CURLcode code = CURLE_OK;
+    while (!finished && !aborting) {
+      int running = 0;
+      curl->multiPerform(multi, &running);
+      int left = 0;
+      while (CURLMsg* msg = curl->multiInfoRead(multi, &left)) {
+        if (msg->msg != CURLMSG_DONE || msg->easy_handle != easy) continue;
+        finished = true;
+        code = msg->data.result;
+      }
+      if (!finished && !aborting) curl->multiPoll(multi, nullptr, 0, 20, nullptr);
+    }
+    NetState outcome = NetState::Cancelled;
+    std::string why = kNetCancelled;
+    if (finished && code == CURLE_OK) {
+      outcome = NetState::Finished;
+      why.clear();
+    } else if (finished && !aborting) {
+      outcome = NetState::Failed;
+      why = netCurlFailure(*curl, easy, code, NetCurlService::Mail, &dialog);
+    }
+    if (outcome == NetState::Cancelled) {
+      std::lock_guard<std::mutex> guard(lock);
+      if (socket >= 0) {
+        linger now{1, 0};
+        ::setsockopt(socket, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+        ::shutdown(socket, SHUT_RDWR);
+      }
+    }
+    release();
+    timespec zero{0, 0};
+    while (sigtimedwait(&pipe, nullptr, &zero) > 0) {
+    }
+    std::lock_guard<std::mutex> guard(lock);
+    result = outcome;
+    resultError = why;
+    over = true;
+    ended.notify_all();
   }
 };
 
@@ -272,21 +331,25 @@ bool oneAddress(const std::string& text) {
 std::size_t onRead(char* buffer, std::size_t size, std::size_t count, void* user) {
   auto* m = static_cast<Mail*>(user);
   if (m->aborting) return CURL_READFUNC_ABORT;
-  std::size_t n = std::min(size * count, m->message.size() - m->sent);
-  std::copy_n(m->message.data() + m->sent, n, buffer);
-  m->sent += n;
+  const std::size_t sent = m->sent;
+  std::size_t n = std::min(size * count, m->message.size() - sent);
+  std::copy_n(m->message.data() + sent, n, buffer);
+  m->sent = sent + n;
   return n;
 }
 
 // The connection's socket is noted when curl opens it and forgotten when curl closes it, so that
 // a cancel can cut exactly this connection.
 int onSocketOpened(void* user, curl_socket_t fd, curlsocktype purpose) {
-  if (purpose == CURLSOCKTYPE_IPCXN) static_cast<Mail*>(user)->socket = fd;
+  auto* m = static_cast<Mail*>(user);
+  std::lock_guard<std::mutex> guard(m->lock);
+  if (purpose == CURLSOCKTYPE_IPCXN) m->socket = fd;
   return CURL_SOCKOPT_OK;
 }
 
 int onSocketClose(void* user, curl_socket_t fd) {
   auto* m = static_cast<Mail*>(user);
+  std::lock_guard<std::mutex> guard(m->lock);
   if (m->socket == fd) m->socket = -1;
   return ::close(fd);
 }
@@ -438,6 +501,7 @@ bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port,
   }
   if (curl->multiAddHandle(m->multi, e) != CURLM_OK) return fail("Der Mailversand konnte nicht gestartet werden.");
   m->state = NetState::Running;
+  m->worker = std::thread([m] { m->run(); });
   return true;
 }
 
@@ -446,33 +510,30 @@ NetMailProgress netMailPoll(std::int64_t id, int waitMs) {
   if (!m) return {};
   Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(std::max(0, waitMs));
   while (m->state == NetState::Running) {
-    int running = 0;
-    m->curl->multiPerform(m->multi, &running);
-    int left = 0;
-    while (CURLMsg* msg = m->curl->multiInfoRead(m->multi, &left)) {
-      if (msg->msg != CURLMSG_DONE || msg->easy_handle != m->easy) continue;
-      if (msg->data.result == CURLE_OK) {
-        m->state = NetState::Finished;
-      } else {
-        m->state = NetState::Failed;
-        m->error = netCurlFailure(*m->curl, m->easy, msg->data.result, NetCurlService::Mail, &m->dialog);
-      }
+    bool over = false;
+    {
+      std::unique_lock<std::mutex> guard(m->lock);
+      over = m->ended.wait_until(guard, std::min(deadline, Clock::now() + std::chrono::milliseconds(20)),
+                                 [m] { return m->over; });
     }
-    if (m->state != NetState::Running) {
-      m->stop();
+    if (over) {
+      m->worker.join();
+      m->state = m->result;
+      m->error = m->resultError;
       break;
     }
-    auto left_ms = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-    if (left_ms <= 0) break;
-    m->curl->multiPoll(m->multi, nullptr, 0, static_cast<int>(std::min<long long>(left_ms, 20)), nullptr);
+    if (Clock::now() >= deadline) break;
     if (netIdle()) {
-      m->state = NetState::Cancelled;
-      m->error = kNetCancelled;
-      m->stop();
+      m->cut();
+      m->worker.join();
+      // A mail the server took before the cut counts as sent.
+      m->state = m->result == NetState::Finished ? NetState::Finished : NetState::Cancelled;
+      m->error = m->state == NetState::Finished ? "" : kNetCancelled;
       break;
     }
   }
-  return {m->state, static_cast<std::int64_t>(m->sent)};
+  const std::size_t sent = m->sent;
+  return {m->state, static_cast<std::int64_t>(sent), m->started && sent == m->message.size()};
 }
 
 std::string netMailError(std::int64_t id) {

@@ -37,8 +37,13 @@ bool netMailStart(std::int64_t id, const std::string& server, std::int64_t port,
 struct NetMailProgress {
   NetState state = NetState::Failed;
   std::int64_t bytes = 0;  // message bytes handed to the server so far
+  // Every byte of the message was handed over: a cancel from here on may come after the server
+  // took the mail, so it may have arrived.
+  bool dataSent = false;
 };
-// Works on the transfer for up to waitMs and tells where it stands; a mail not started is Failed.
+// Waits up to waitMs for the transfer (which runs on a thread of its own) and tells where it stands;
+// the idle hook runs about every 20 ms, and a cancel there ends the transfer at once (also while the
+// server's answer to the data is awaited). A mail not started is Failed.
 NetMailProgress netMailPoll(std::int64_t id, int waitMs);
 // German text of a failed transfer.
 std::string netMailError(std::int64_t id);

@@ -8,6 +8,7 @@
 #include "online/http.h"
 #include "rt/fs.h"
 #include "tests/common/servers.h"
+#include "tests/ui/wait_cancel.h"
 #include "vemeldedit_fixture.h"
 #include "verein_page_test.h"
 
@@ -79,6 +80,27 @@ TEST_F(VemeldeditPortalPage, RepliesAndCoachEntriesFromThePortal) {
   r = requests();
   ASSERT_EQ(r.size(), 4u);  // logged in once
   EXPECT_NE(r[3].requestLine.find("/api.php?action=listtrmeld&prop=idls"), std::string::npos) << r[3].requestLine;
+}
+
+// The coach entries wait for the portal in a window that offers "Abbrechen": a silent portal is left
+// at once, the user hears that the request was cancelled, and nothing is taken over.
+TEST_F(VemeldeditPortalPage, CoachEntriesFromASilentPortalCanBeCancelled) {
+  menu(26);
+  fixture("api-listtrmeld",
+          "{\"api\":{\"meta\":{\"state\":\"success\"},\"listed\":[{\"idls\":1,\"wk\":3}]}}");
+  fixture("api-listtrmeld.delay", "30");
+  const std::vector<std::string> before = q("SELECT id FROM meldung ORDER BY id");
+  uitest::WaitCanceller cancel([&] { return requests().size() >= 2; });
+  const auto began = std::chrono::steady_clock::now();
+  const std::vector<uitest::BoxInfo> shown = uitest::answeringEveryBox([&] { click("#BUT_VEMELDEDIT_TRAINERMELDUNG"); });
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+  EXPECT_TRUE(cancel.clicked());
+  EXPECT_EQ(cancel.title, "Trainermeldungen werden importiert");
+  EXPECT_EQ(q("SELECT id FROM meldung ORDER BY id"), before);
+  bool said = false;
+  for (const uitest::BoxInfo& b : shown)
+    said = said || b.list.find("Die Anfrage an DORoze wurde abgebrochen.") != std::string::npos;
+  EXPECT_TRUE(said);
 }
 
 }  // namespace

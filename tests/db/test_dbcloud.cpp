@@ -693,6 +693,29 @@ TEST_F(DbcloudTest, UnreachableServerOffersTheRetryAndUploadsNothing) {
   for (const DbCapturedMessage& m : added) EXPECT_NE(m.key, "ftp") << m.text;
 }
 
+// A server reached whose login folder holds no control file: the box says so and what to do (the
+// program never creates the file), and nothing is put on the server.
+TEST_F(DbcloudTest, AServerWithoutControlFileIsSaidWithWhatToDo) {
+  serve();
+  computer("anna@pc1", dataDir() + "pc1/QUV.MDB", 7);
+  makeDatabase(dataDir() + "pc1/QUV.MDB", "lokal");
+  answer("QUVCloudDB – Synchronisierung", {1});  // no retry
+  dbcloudHookBeforeDbInit();
+  ASSERT_EQ(shown.size(), 1u);
+  std::vector<std::string> said = texts(shown[0]);
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(said.end() - 3, said.end()),
+            (std::vector<std::string>{
+                "Beim Beziehen der Kontrolldatei ist ein Fehler aufgetreten.",
+                "Auf dem FTP-Server liegt keine Kontrolldatei \"control.xml\". QUV legt sie nicht selbst an: Legen "
+                "Sie die Kontrolldatei von QUVCloudDB in den Ordner, in dem die FTP-Anmeldung beginnt, oder prüfen "
+                "Sie Server und Benutzer in den Datenbankeinstellungen.",
+                "Synchronisierung erneut versuchen?"}));
+  EXPECT_EQ(marker(dataDir() + "pc1/QUV.MDB"), "lokal");
+  EXPECT_TRUE(rt::fsList(root, "*.xml").empty());
+  EXPECT_FALSE(rt::fsExists(root + "QUV-VE.MDB"));
+}
+
 TEST_F(DbcloudTest, PrivateTemporaryFilesAreNew) {
   std::string prefix = dataDir() + "quv-clouddb-control-2407271530-";
   std::string a = rt::fsCreatePrivateTemp(prefix, ".xml");

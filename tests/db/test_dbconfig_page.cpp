@@ -712,4 +712,40 @@ TEST_F(DbconfigPageTest, CloudCopyOnTheSplashAndAtTheEndWaitsInAWindowThatCanBeC
   rt::netSetIdleHook({});
 }
 
+// The cloud copy's wait window shows what the copy does, not the text another wait left in the
+// status line (the update download's "100 %" just before the program ends for the update).
+TEST_F(DbconfigPageTest, CloudCopyWaitShowsItsOwnText) {
+  captureMessages();
+  sysSetStatusProgressHandler([](const std::string& text, std::int64_t progress, int mode) {
+    uiStatusSet(text, progress, mode);
+  });
+  testservers::Server silent;
+  ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "u", "--password", "p", "--silent"}));
+  DB_DATABASE& ve = dbDatabaseVe();
+  ve.zFile = dataDir() + "QUV.MDB";
+  ve.iCloudActive = 1;
+  ve.iCloudType = 1;
+  ve.zCloudServer = "127.0.0.1";
+  ve.zCloudUser = "u";
+  ve.zCloudPass = "p";
+  ve.iCloudPort = silent.port();
+  httpRegister();
+  httpSetWaitDelay(0);
+  answer = 1;  // "Nein" to the retry
+  sysStatusProgress("Aktualisierung wird heruntergeladen (100 %)", 100);
+  std::string detail;
+  WaitCanceller cancel([&] {
+    detail = rt::guiGetText(322);
+    return true;
+  });
+  dbcloudHookAfterDbFree();
+  EXPECT_TRUE(cancel.clicked());
+  EXPECT_EQ(cancel.title, "QUVCloudDB: Abgleich mit dem Server");
+  EXPECT_EQ(detail.rfind("QUVCloudDB: ", 0), 0u) << detail;
+  httpSetWaitDelay(-1);
+  sysSetWaitHandler({});
+  sysSetStatusProgressHandler({});
+  rt::netSetIdleHook({});
+}
+
 }  // namespace

@@ -149,9 +149,11 @@ TEST_F(FtpTest, UploadExistsDownloadDeleteInFiles) {
   EXPECT_EQ(ftpMessages(),
             (std::vector<std::string>{
                 "Beim Löschen der Datei über FTP trat ein Fehler auf.",
+                "Antwort des FTP-Servers: 550 No such file or directory.",
                 "Die zum Hochladen ausgewählte Datei existiert nicht: " + dataDir() + "fehlt.pdf",
                 "Der Wechsel in das angegebene Subverzeichnis gibtsnicht/tiefer scheiterte bei gibtsnicht",
-                "Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf."}));
+                "Beim Initialisieren der FTP-Dateiübertragung trat ein Fehler auf.",
+                "Antwort des FTP-Servers: 550 No such file or directory."}));
   EXPECT_EQ(rt::fsSize(back), 1000);  // the failed download kept the earlier file
 }
 
@@ -226,6 +228,95 @@ TEST_F(FtpTest, PathsStartInTheLoginFolder) {
   EXPECT_EQ(ftpFileExists(*c, "/_files", "dokument.pdf"), 0);
   ASSERT_EQ(ftpUpload(*c, local, "/_files", "oben.pdf"), 1);
   EXPECT_TRUE(rt::fsExists(root + "_files/oben.pdf"));
+}
+
+// The replacing upload, whatever step fails: the file that was on the server stays byte-equal under
+// its name, no temporary file is left beside it (also after "Abbrechen", while the wait still
+// answers that it was cancelled), and the messages name the cause with the server's reply.
+TEST_F(FtpTest, ReplacingUploadKeepsTheOldFileWhateverStepFails) {
+  std::string old(50000, '\0');
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<char>(i * 31 % 251);
+  const std::string fresh(400000, 'n');
+  const std::string big = dataDir() + "neu.pdf";
+  ASSERT_TRUE(rt::fsWriteFileAtomic(big, fresh));
+  const std::string refused = "Der FTP-Server hat das Umbenennen der hochgeladenen Datei in plan.pdf abgelehnt.";
+  const struct Case {
+    const char* name;
+    std::vector<std::string> server;
+    bool cancel;
+    bool oldThere;  // a file of the name is on the server before
+    int result;
+    bool replaced;
+    std::vector<std::string> said;  // the messages, in order
+  } cases[] = {
+      {"rename refused at RNFR", {"--refuse-rename", "rnfr"}, false, true, -1, false,
+       {refused, "Antwort des FTP-Servers: 550 Keine Berechtigung zum Umbenennen."}},
+      {"rename refused at RNTO", {"--refuse-rename", "rnto"}, false, true, -1, false,
+       {refused, "Antwort des FTP-Servers: 553 Umbenennen nicht erlaubt."}},
+      {"rename refused, no file before", {"--refuse-rename", "rnfr"}, false, false, -1, false,
+       {refused, "Antwort des FTP-Servers: 550 Keine Berechtigung zum Umbenennen."}},
+      {"rename only onto a free name", {"--refuse-rename", "over"}, false, true, 1, true, {}},
+      {"data connection broken", {"--break-store-after", "100000"}, false, true, 0, false,
+       {"Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf."}},
+      {"disk full", {"--quota", "100000"}, false, true, 0, false,
+       {"Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf.",
+        "Antwort des FTP-Servers: 552 Speicherplatz erschoepft."}},
+      {"cancelled", {}, true, true, 0, false, {rt::kNetCancelled, "Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf."}},
+      {"nothing fails", {}, false, true, 1, true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ftpd.stop();
+    ASSERT_TRUE(rt::fsDeleteTree(root + "_files") && rt::fsMakeDirs(root + "_files"));
+    if (c.oldThere) {
+      ASSERT_TRUE(rt::fsWriteFileAtomic(root + "_files/plan.pdf", old));
+    }
+    serve(c.server);
+    FtpConnection conn = connect();
+    ASSERT_NE(conn, nullptr);
+    // "Abbrechen" once the data flow, and the wait's window keeps saying so until it closes.
+    bool cancelled = false;
+    if (c.cancel)
+      rt::netSetIdleHook([&] { return cancelled = cancelled || rt::netFtpTransferRunning(conn->iFtp); });
+    gathered.clear();
+    EXPECT_EQ(ftpUploadReplacing(*conn, big, "_files", "plan.pdf"), c.result);
+    rt::netSetIdleHook({});
+    EXPECT_EQ(cancelled, c.cancel);
+    std::string there;
+    if (c.oldThere || c.replaced) {
+      ASSERT_TRUE(rt::fsReadFile(root + "_files/plan.pdf", there));
+      EXPECT_TRUE(there == (c.replaced ? fresh : old)) << there.size();
+    }
+    std::vector<std::string> names;
+    for (const rt::FsEntry& e : rt::fsList(root + "_files")) names.push_back(e.name);
+    EXPECT_EQ(names, (c.oldThere || c.replaced ? std::vector<std::string>{"plan.pdf"} : std::vector<std::string>{}));
+    std::vector<std::string> said = ftpMessages();
+    // A broken data connection may or may not leave the server time for its reply: said when it came.
+    if (said.size() == c.said.size() + 1 && said.back().rfind("Antwort des FTP-Servers: 426 ", 0) == 0)
+      said.pop_back();
+    EXPECT_EQ(said, c.said);
+  }
+}
+
+// A server that refuses the removal of the temporary file: the upload's failure is said, and so is
+// the file it leaves, by its name.
+TEST_F(FtpTest, ALeftoverThatCannotBeRemovedIsNamed) {
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "_files/plan.pdf", "alt"));
+  serve({"--refuse-rename", "rnfr", "--refuse-delete"});
+  FtpConnection conn = connect();
+  ASSERT_NE(conn, nullptr);
+  EXPECT_EQ(ftpUploadReplacing(*conn, local, "_files", "plan.pdf"), -1);
+  std::string there;
+  ASSERT_TRUE(rt::fsReadFile(root + "_files/plan.pdf", there));
+  EXPECT_EQ(there, "alt");
+  std::vector<rt::FsEntry> files = rt::fsList(root + "_files");
+  ASSERT_EQ(files.size(), 2u);
+  const std::string leftover = files[0].name == "plan.pdf" ? files[1].name : files[0].name;
+  EXPECT_EQ(leftover.rfind("plan.pdf.upload-", 0), 0u) << leftover;
+  ASSERT_FALSE(ftpMessages().empty());
+  EXPECT_EQ(ftpMessages().back(), "Die unvollständig hochgeladene Datei " + leftover +
+                                      " konnte nicht vom FTP-Server entfernt werden. Sie kann gefahrlos gelöscht "
+                                      "werden.");
 }
 
 }  // namespace

@@ -88,6 +88,30 @@ TEST_F(HttpTest, NoAnswerGivesEmptyText) {
   EXPECT_EQ(httpRequest("doroze", "api", 0, "action=x", 0), "");
 }
 
+// A redirect that cannot be followed says why, never a bare error number of the library.
+TEST_F(HttpTest, RedirectFailuresNameTheirCause) {
+  const std::string server = "Der Server " + portal.address();
+  const struct Case {
+    const char* action;
+    std::string location;
+    std::string said;
+  } cases[] = {
+      {"kreis", "/basis/api.php?action=kreis", server + " hat die Anfrage zu oft weitergeleitet; ihr wird nicht weiter gefolgt."},
+      {"weg", "http://127.0.0.1:9/x",
+       "Die Anfrage wurde an eine Adresse weitergeleitet, der nicht gefolgt wird: Eine verschlüsselte Anfrage "
+       "wird nur an eine verschlüsselte Adresse (https) weitergeleitet."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.action);
+    fixture(std::string("api-") + c.action, "nie");
+    fixture(std::string("api-") + c.action + ".redirect", c.location);
+    std::string error;
+    EXPECT_EQ(httpRequest("doroze", "api", 0, std::string("action=") + c.action, 0, &error), "");
+    EXPECT_EQ(error, c.said);
+    EXPECT_EQ(error.find("Fehler "), std::string::npos);
+  }
+}
+
 TEST_F(HttpTest, TraceWritesQueryDataAndAnswerWithoutSecrets) {
   fixture("auth-login", "{\"loginstatus\":\"success\"}");
   fixture("auth-login.headers", "Set-Cookie: sid=geheimerkeks");

@@ -398,6 +398,82 @@ TEST_F(MailSendTest, CancelDuringTheDataLeavesTheServerWithoutAMail) {
   EXPECT_TRUE(events("end-of-data").empty());
 }
 
+// The server takes the whole mail and then says nothing. While QUV waits for its answer the window
+// keeps answering, "Abbrechen" ends the wait at once (not after the server's time to answer), and
+// the box says that the mail may have arrived: the server may hold it already. Per recipient, the
+// list says the same of that recipient.
+TEST_F(MailSendTest, CancelWhileTheServerOwesItsAnswerSaysTheMailMayHaveArrived) {
+  ASSERT_TRUE(smtp.start("smtpd.py", {"--log", smtpLog, "--trickle", "--silent-after-data"}));
+  openPage();
+  rt::netSetStallSeconds(60);
+  mailAccounts() = {account("Verein", "info@verein.de", 0)};
+  mailAccounts().back().zBenutzer = "";
+  const std::string maybe =
+      "Der Versand wurde abgebrochen, nachdem die E-Mail vollständig an den Mailserver übertragen war. "
+      "Die E-Mail ist möglicherweise trotzdem angekommen.";
+  struct Case {
+    const char* name;
+    const char* subject;  // a placeholder makes one mail per recipient
+    std::vector<MAIL_RECIPIENT> recipients;
+    std::string said;
+  } cases[] = {
+      {"one mail", "Hallo", {to("anna@verein.de", 1)}, maybe},
+      {"per recipient", "Hallo {{PERS:VORNAME}}",
+       {to("anna@verein.de", 1), to("ben@verein.de", 1)},
+       "Der Mailversand wurde abgebrochen.\n\nMöglicherweise versandt: anna@verein.de – " + maybe +
+           "\nNicht versandt: ben@verein.de – Der Vorgang wurde abgebrochen."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    boxes.clear();
+    // Every tick of the test's timer is a moment the window answered; the click comes a while after
+    // the server logged the end of the data, so the ticks cover the wait for its answer.
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now(), dataEnded{}, clicked{};
+    Clock::duration longest{};
+    const std::size_t endedBefore = events("end-of-data").size();
+    uitest::WaitCanceller cancel([&] {
+      const Clock::time_point now = Clock::now();
+      longest = std::max(longest, now - last);
+      last = now;
+      if (dataEnded == Clock::time_point{} && events("end-of-data").size() > endedBefore) dataEnded = now;
+      if (dataEnded == Clock::time_point{} || now - dataEnded < std::chrono::milliseconds(1500)) return false;
+      clicked = now;
+      return true;
+    });
+    MAIL_MESSAGE m = mail();
+    m.zBetreff = c.subject;
+    m.mEmpfaenger = c.recipients;
+    const Clock::time_point began = Clock::now();
+    EXPECT_EQ(mailSend(m, 0), 0);
+    const Clock::time_point returned = Clock::now();
+    ASSERT_TRUE(cancel.clicked());
+    EXPECT_LT(returned - began, std::chrono::seconds(20));
+    EXPECT_LT(returned - clicked, std::chrono::seconds(1));
+    EXPECT_LT(longest, std::chrono::seconds(1));
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{c.said}));
+  }
+  rt::netSetStallSeconds(60);
+}
+
+// A mail the server refuses for its size is said as such, not as a refused sender (a server that
+// offers SIZE refuses it at MAIL FROM).
+TEST_F(MailSendTest, AMailTooLargeIsSaidAsTooLarge) {
+  startSmtp(false, {"--size-limit", "2000"});
+  mailAccounts() = {account("Verein", "info@verein.de", 0)};
+  MAIL_MESSAGE m = mail();
+  m.zNachricht = std::string(5000, 'x');
+  m.mEmpfaenger = {to("anna@verein.de", 1)};
+  EXPECT_EQ(mailSend(m, 0), 0);
+  EXPECT_TRUE(events("message").empty());
+  const std::vector<std::string> texts = boxTexts();
+  ASSERT_EQ(texts.size(), 1u);
+  const std::string said = "Beim Senden der Mail trat ein Fehler auf.\n\nDer Mailserver 127.0.0.1:" +
+                           std::to_string(smtp.port()) + " hat die E-Mail wegen ihrer Größe abgelehnt: 552";
+  EXPECT_EQ(texts[0].rfind(said, 0), 0u) << texts[0];
+  EXPECT_EQ(texts[0].find("Absender"), std::string::npos);
+}
+
 TEST_F(MailSendTest, OneMailPerRecipientWithPlaceholdersAndAttachments) {
   startSmtp(true, {"--reject", "abgelehnt@verein.de"});
   mailAccounts() = {account("Verein", "info@verein.de")};

@@ -278,14 +278,20 @@ TEST_F(UpdateTest, BadDownloadsAreRefusedAndTheProgramStays) {
   fixture("update/kurz.zip", archive.substr(0, 4000));
   fixture("update/weg.zip.redirect", "http://127.0.0.1:9/quv.zip");
   std::string base = "https://" + portal.address() + "/update/";
+  // Each failure names its cause under the box's first line.
   struct Case {
     std::string location;
     std::int64_t size;
+    std::string cause;
   } cases[] = {
-      {base + "fehlt.zip", 0},                                       // 404
-      {base + "kurz.zip", 5000},                                     // shorter than announced
-      {"http://" + portal.address() + "/update/quv-106.zip", 5000},  // not encrypted
-      {base + "weg.zip", 5000},                                      // redirected away from https
+      {base + "fehlt.zip", 0, "Der Server antwortete mit dem HTTP-Status 404."},
+      {base + "kurz.zip", 5000, "Es kamen 4000 Bytes statt der angekündigten 5000 Bytes an."},
+      {"http://" + portal.address() + "/update/quv-106.zip", 5000,
+       "Die Aktualisierung wird nur über eine verschlüsselte Verbindung (https) bezogen; angegeben ist \"http://" +
+           portal.address() + "/update/quv-106.zip\"."},
+      {base + "weg.zip", 5000,
+       "Die Anfrage wurde an eine Adresse weitergeleitet, der nicht gefolgt wird: Eine verschlüsselte Anfrage wird "
+       "nur an eine verschlüsselte Adresse (https) weitergeleitet."},
   };
   for (const Case& c : cases) {
     boxes.clear();
@@ -293,8 +299,8 @@ TEST_F(UpdateTest, BadDownloadsAreRefusedAndTheProgramStays) {
     updateMenuCheck();
     ASSERT_EQ(uiContainerStack(3), g("#CON_UPDATE")) << c.location;
     updateInstall();
-    EXPECT_EQ(boxTexts(),
-              (std::vector<std::string>{"Aktualisierung: Fehler beim Herunterladen der Aktualisierung"}))
+    EXPECT_EQ(boxTexts(), (std::vector<std::string>{"Aktualisierung: Fehler beim Herunterladen der Aktualisierung",
+                                                    "Aktualisierung: " + c.cause}))
         << c.location;
     EXPECT_EQ(sysExit(-1), 0);
     EXPECT_EQ(uiContainerStack(3), kUiStartPage);

@@ -283,6 +283,33 @@ TEST_F(WebTest, UnreadableAnswersLeaveAResetRecord) {
   EXPECT_TRUE(gathered.empty());
 }
 
+// JSON that parses but carries no state tells nothing of the request: it is said as unreadable, the
+// record stays empty (no screen takes a listed record of it), and the busy status line is cleared.
+TEST_F(WebTest, AnswersWithoutAStateAreUnreadable) {
+  loginFixture();
+  ASSERT_EQ(webLogin(), 1);
+  for (const char* body : {"{}", "[1,2]", R"({"api":{}})", R"({"api":{"meta":{}}})",
+                           R"({"api":{"meta":{"state":""},"listed":[{"id":1}]}})", R"({"api":{"meta":{"state":7}}})"}) {
+    SCOPED_TRACE(body);
+    boxes.clear();
+    gathered.clear();
+    fixture("api-leer", body);
+    sysStatusProgress("Daten werden bezogen...", -1);
+    WEB_API_RESPONSE r;
+    r.state = "success";
+    r.listed.resize(1);
+    EXPECT_EQ(webApiRequest(&r, "api", "action=leer", 1), "");
+    EXPECT_EQ(r.state, "");
+    EXPECT_TRUE(r.listed.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    ASSERT_EQ(boxes[0].messages.size(), 1u);
+    EXPECT_EQ(boxes[0].messages[0].text, std::string("Server-Rückgabe nicht lesbar: ") + body);
+    EXPECT_EQ(boxes[0].messages[0].kind, 2);
+    ASSERT_FALSE(status.empty());
+    EXPECT_EQ(status.back().text, " ");
+  }
+}
+
 TEST(WebChangeSet, ArraysWithAnEmptyFirstElementAreLeftOut) {
   WEB_API_CHANGESET set;
   EXPECT_EQ(webChangeSetJson(set), "{}");

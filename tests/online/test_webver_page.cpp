@@ -359,7 +359,9 @@ TEST_F(WebverPage, ACutDocumentUploadKeepsTheDocumentThatWasThere) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "FTP-Dateiübertragung");
   std::vector<std::string> said;
-  for (const onlinetest::Message& m : boxes[0].messages) said.push_back(m.text);
+  // The server's reply to the broken transfer is said when it came before the connection ended.
+  for (const onlinetest::Message& m : boxes[0].messages)
+    if (m.text.rfind("Antwort des FTP-Servers: 426 ", 0) != 0) said.push_back(m.text);
   EXPECT_EQ(said, (std::vector<std::string>{
                       "Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf.",
                       "Ein bereits vorhandenes Dokument v-17-as.pdf auf dem Server bleibt unverändert."}));
@@ -1063,6 +1065,102 @@ TEST_F(WebverPage, CheckMarksThePortalRefusesStayWithTheirMeetAndSaySo) {
 
 // A meet whose base data do not come shows none of the previous meet's values, and nothing can
 // send them to it: no upload of base data, assignments or athletes. It can still be deleted.
+// A portal that stays silent or sends its answer one byte a second: while the meet loads, the window
+// keeps answering, "Abbrechen" is offered and ends the wait within a second; the page shows nothing
+// half loaded, the busy status line is cleared, and the cancel is said.
+TEST_F(WebverPage, LoadingFromASilentOrSlowPortalCanBeCancelled) {
+  const struct Case {
+    const char* name;
+    const char* extra;
+    const char* value;
+  } cases[] = {{"silent", ".delay", "30"}, {"one byte a second", ".drip", ""}};
+  twoPortalMeets();
+  assignments();
+  athletes();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* extra : {".delay", ".drip"})
+      if (rt::fsExists(fixtures + "api-listveranst-idl=1" + extra)) rt::fsDelete(fixtures + "api-listveranst-idl=1" + extra);
+    openOnMeet17();
+    if (HasFatalFailure()) return;
+    fixture(std::string("api-listveranst-idl=1") + c.extra, c.value);
+    boxes.clear();
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point last = Clock::now(), asked{}, clicked{};
+    Clock::duration longest{};
+    const std::size_t before = requests().size();
+    uitest::WaitCanceller cancel([&] {
+      const Clock::time_point now = Clock::now();
+      longest = std::max(longest, now - last);
+      last = now;
+      if (asked == Clock::time_point{}) {
+        const std::vector<testservers::Request> sentNow = requests();
+        if (sentNow.size() > before && sentNow.back().path.find("idl=1") != std::string::npos) asked = now;
+      }
+      if (asked == Clock::time_point{} || now - asked < std::chrono::milliseconds(1500)) return false;
+      clicked = now;
+      return true;
+    });
+    const Clock::time_point began = Clock::now();
+    ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+    const Clock::time_point returned = Clock::now();
+    ASSERT_TRUE(cancel.clicked());
+    EXPECT_EQ(cancel.title, "Daten zur Veranstaltung werden bezogen");
+    EXPECT_LT(returned - began, std::chrono::seconds(20));
+    EXPECT_LT(returned - clicked, std::chrono::seconds(1));
+    EXPECT_LT(longest, std::chrono::seconds(1));
+    EXPECT_EQ(webverCurrentMeet(), 1);
+    EXPECT_EQ(text("#EDT_WEBVER_INFO"), "");
+    EXPECT_FALSE(enabled("#EDT_WEBVER_INFO"));
+    EXPECT_FALSE(enabled("#BUT_WEBVER_UPLOAD"));
+    EXPECT_EQ(uiStatusText(), "");
+    bool said = false;
+    for (const onlinetest::Box& b : boxes)
+      for (const onlinetest::Message& m : b.messages)
+        said = said || m.text.rfind("Die Anfrage an DORoze wurde abgebrochen.", 0) == 0;
+    EXPECT_TRUE(said);
+    EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  }
+}
+
+// "Abbrechen" while the meet's assignments are fetched ends the load there: no further request of
+// the load goes out, and the participants stay unloaded, their list empty and locked.
+TEST_F(WebverPage, ACancelDuringTheLoadStartsNoFurtherRequest) {
+  twoPortalMeets();
+  assignments();
+  athletes();
+  openOnMeet17();
+  if (HasFatalFailure()) return;
+  fixture("api-listtnzuord-idlv=1.delay", "30");
+  const auto isAssignments = [](const testservers::Request& r) {
+    return r.path.find("listtnzuord") != std::string::npos && r.path.find("idlv=1") != std::string::npos &&
+           r.path.find("idlv=17") == std::string::npos;
+  };
+  uitest::WaitCanceller cancel([&] {
+    const std::vector<testservers::Request> sentNow = requests();
+    return !sentNow.empty() && isAssignments(sentNow.back());
+  });
+  boxes.clear();
+  const auto began = std::chrono::steady_clock::now();
+  ASSERT_TRUE(userkeys::clickRow(g("#LII_WEBVER_VERANST"), 1));
+  EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(20));
+  ASSERT_TRUE(cancel.clicked());
+  const std::vector<testservers::Request> sent = requests();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_TRUE(isAssignments(sent.back())) << sent.back().path;
+  EXPECT_EQ(webverCurrentMeet(), 1);
+  EXPECT_EQ(rt::guiCountItems(g("#LII_WEBVER_TNSPORTLER")), 0);
+  EXPECT_FALSE(enabled("#LII_WEBVER_TNSPORTLER"));
+  EXPECT_FALSE(enabled("#BUT_WEBVER_TNSPORTLERUPLOAD"));
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  // The cancel is said once, not once more for every request the load would have sent after it.
+  int said = 0;
+  for (const onlinetest::Box& b : boxes)
+    for (const onlinetest::Message& m : b.messages)
+      if (m.text.rfind("Die Anfrage an DORoze wurde abgebrochen.", 0) == 0) ++said;
+  EXPECT_EQ(said, 1);
+}
+
 TEST_F(WebverPage, AMeetThatFailsToLoadShowsAndSendsNothingOfAnotherMeet) {
   struct Failure {
     const char* name;

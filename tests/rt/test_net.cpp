@@ -293,6 +293,46 @@ TEST_F(NetHttpTest, NetworkLibraryThatCannotBeLoadedFailsRequestAndMailWithTheCa
   EXPECT_NE(log.find("\"to\": [\"trainer@example.org\"]"), std::string::npos) << log;
 }
 
+// A mail server that takes the data and never answers them: the wait for its answer still calls the
+// idle hook every few hundredths of a second (the window repaints and takes "Abbrechen"), and a
+// cancel there ends the transfer at once, telling that every byte of the mail went out.
+TEST_F(NetHttpTest, MailWaitForTheAnswerToTheDataStaysCancellable) {
+  Server smtp;
+  const std::string log = dir + "smtp.log";
+  ASSERT_TRUE(smtp.start("smtpd.py", {"--log", log, "--trickle", "--silent-after-data"}));
+  rt::netSetStallSeconds(60);
+  const std::int64_t id = rt::netMailCreate("Verein <verein@example.org>", "Meldung", "Text");
+  rt::netMailAddRecipient(id, "trainer@example.org", rt::NetMailTo);
+  std::string error;
+  ASSERT_TRUE(rt::netMailStart(id, "127.0.0.1", smtp.port(), 0, "", "", &error)) << error;
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point last = Clock::now(), dataEnded{};
+  Clock::duration longest{};
+  rt::netSetIdleHook([&] {
+    const Clock::time_point now = Clock::now();
+    longest = std::max(longest, now - last);
+    last = now;
+    std::string seen;
+    if (dataEnded == Clock::time_point{} && rt::fsReadFile(log, seen) && seen.find("end-of-data") != std::string::npos)
+      dataEnded = now;
+    return dataEnded != Clock::time_point{} && now - dataEnded > std::chrono::seconds(1);
+  });
+  const Clock::time_point began = Clock::now();
+  rt::NetMailProgress p;
+  do {
+    p = rt::netMailPoll(id, 100);
+  } while (p.state == rt::NetState::Running && Clock::now() - began < std::chrono::seconds(30));
+  const Clock::time_point returned = Clock::now();
+  rt::netSetIdleHook({});
+  ASSERT_NE(dataEnded, Clock::time_point{});
+  EXPECT_EQ(p.state, rt::NetState::Cancelled);
+  EXPECT_TRUE(p.dataSent);
+  EXPECT_EQ(rt::netMailError(id), rt::kNetCancelled);
+  EXPECT_LT(returned - dataEnded, std::chrono::seconds(2));
+  EXPECT_LT(longest, std::chrono::milliseconds(500));
+  rt::netMailFree(id);
+}
+
 // ---------------------------------------------------------------------------------------------
 // FTP
 

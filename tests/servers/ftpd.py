@@ -14,7 +14,12 @@ passive port but writes it as (p1 - 1, p2 + 256), the same number with a byte ou
 takes connections and never answers (a server that hangs). --break-store-after N ends every upload
 after N bytes: the data connection is closed, the reply is 426, and the part received stays under
 the name the client stored to. --hang-up-after-store closes the control connection where the reply
-to a finished upload would come. Prints its port on the first line.
+to a finished upload would come. --refuse-rename rnfr refuses every RNFR with 550 (an account without
+the rename right), "rnto" every RNTO with 553, "over" an RNTO onto an existing file with 550 (a server
+that renames only onto a free name). --refuse-delete refuses every DELE with 550. --quota N ends every upload after N bytes like
+--break-store-after, with the reply "552" of a full disk. --store-rate N takes an upload's data at
+N bytes a second (a slow line, so a test can cancel an upload of a small file on its way). Prints its
+port on the first line.
 """
 import argparse
 import io
@@ -23,7 +28,7 @@ import re
 import sys
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import DTPHandler, FileProducer, FTPHandler
+from pyftpdlib.handlers import DTPHandler, FileProducer, FTPHandler, ThrottledDTPHandler
 from pyftpdlib.log import logger
 from pyftpdlib.servers import FTPServer
 
@@ -46,6 +51,10 @@ def main():
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--break-store-after", type=int, default=-1)
     parser.add_argument("--hang-up-after-store", action="store_true")
+    parser.add_argument("--refuse-rename", choices=["", "rnfr", "rnto", "over"], default="")
+    parser.add_argument("--refuse-delete", action="store_true")
+    parser.add_argument("--store-rate", type=int, default=0)
+    parser.add_argument("--quota", type=int, default=-1)
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -65,6 +74,25 @@ def main():
                 else:
                     self.push("x")
             timer = self.ioloop.call_every(0.05, drip)
+
+        def ftp_RNFR(self, path):
+            if args.refuse_rename == "rnfr":
+                self.respond("550 Keine Berechtigung zum Umbenennen.")
+                return
+            return FTPHandler.ftp_RNFR(self, path)
+
+        def ftp_RNTO(self, path):
+            if args.refuse_rename == "rnto" or (args.refuse_rename == "over" and os.path.exists(path)):
+                self._rnfr = None
+                self.respond("553 Umbenennen nicht erlaubt.")
+                return
+            return FTPHandler.ftp_RNTO(self, path)
+
+        def ftp_DELE(self, path):
+            if args.refuse_delete:
+                self.respond("550 Keine Berechtigung zum Loeschen.")
+                return
+            return FTPHandler.ftp_DELE(self, path)
 
         def ftp_EPSV(self, line):
             if not args.pasv_reply:
@@ -112,11 +140,17 @@ def main():
                     self.tot_bytes_received >= args.break_store_after:
                 self._resp = ("426 Verbindung getrennt; Uebertragung abgebrochen.", logger.info)
                 self.close()
+            if args.quota >= 0 and self.receive and not self._closed and self.tot_bytes_received >= args.quota:
+                self._resp = ("552 Speicherplatz erschoepft.", logger.info)
+                self.close()
 
         handle_read_event = handle_read  # the loop calls this name, bound in the base class
 
+    class SlowDTP(ThrottledDTPHandler):
+        read_limit = args.store_rate
+
     Handler.authorizer = authorizer
-    Handler.dtp_handler = BreakingDTP
+    Handler.dtp_handler = SlowDTP if args.store_rate > 0 else BreakingDTP
     Handler.timeout = args.timeout
     Handler.banner = "QUV-Testserver bereit."
     if args.banner_lines > 0:

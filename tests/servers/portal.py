@@ -12,6 +12,7 @@ for which there is one (so "action=listsportler&idl=12" takes "api-listsportler-
   <name>.delay     seconds to wait before answering (a stalled server)
   <name>.redirect  a location the answer redirects to (302)
   <name>.cut       the answer announces the whole body, sends its first half and closes (a cut answer)
+  <name>.drip      the answer announces the whole body and sends it one byte a second (a slow server)
 Every request is appended to the log file as one JSON line: method, path, headers in the order
 received, body. With --cert and --key it speaks HTTPS. Prints its port on the first line.
 """
@@ -118,6 +119,12 @@ def main():
                         self.send_header(key.strip(), value.strip())
             self.send_header("Content-Length", str(len(content)))
             self.end_headers()
+            if extra(".drip") is not None:
+                for i in range(len(content)):
+                    self.wfile.write(content[i:i + 1])
+                    self.wfile.flush()
+                    time.sleep(1)
+                return
             if extra(".cut") is not None:
                 self.wfile.write(content[:len(content) // 2])
                 self.wfile.flush()

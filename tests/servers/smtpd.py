@@ -6,10 +6,12 @@ attempt and {"event": "message", ...} for every accepted message with its envelo
 STARTTLS and AUTH happened in its session, and the decoded headers, text and attachments.
 --cert/--key offer STARTTLS with that certificate (a login then needs TLS); without them the
 server offers no STARTTLS and takes logins in the clear. --user/--password is the one valid login.
---reject ADDRESS refuses that recipient with 550. --silent takes connections and never answers (a
+--reject ADDRESS refuses that recipient with 550. --size-limit N offers SIZE N and refuses larger mails
+with 552. --silent takes connections and never answers (a
 server that hangs). --trickle is a plain server without TLS and login that takes the data of a
 mail slowly and logs {"event": "data-begin"} at DATA, {"event": "end-of-data"} when the line that
-ends the data came, and {"event": "closed", "bytes": n, "end_of_data": bool} when the client went.
+ends the data came, and {"event": "closed", "bytes": n, "end_of_data": bool} when the client went;
+with --silent-after-data it never answers the end of the data (a server that hangs there).
 Prints its port on the first line.
 """
 import argparse
@@ -38,6 +40,8 @@ def main():
     parser.add_argument("--reject", action="append", default=[])
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--trickle", action="store_true")
+    parser.add_argument("--silent-after-data", action="store_true")
+    parser.add_argument("--size-limit", type=int, default=0)
     args = parser.parse_args()
     if args.silent:
         return silent()
@@ -47,7 +51,7 @@ def main():
             f.write(json.dumps(entry, ensure_ascii=False) + "\n")
 
     if args.trickle:
-        return trickle(log)
+        return trickle(log, args.silent_after_data)
 
     def authenticator(server, session, envelope, mechanism, data):
         ok = False
@@ -103,9 +107,10 @@ def main():
         context.load_cert_chain(args.cert, args.key)
 
     def factory():
+        limit = {"data_size_limit": args.size_limit} if args.size_limit > 0 else {}
         return SMTP(Handler(), hostname="localhost", tls_context=context, require_starttls=False,
                     authenticator=authenticator, auth_require_tls=context is not None,
-                    auth_exclude_mechanism=["CRAM-MD5"])
+                    auth_exclude_mechanism=["CRAM-MD5"], **limit)
 
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
@@ -117,7 +122,7 @@ def main():
         pass
 
 
-def trickle(log):
+def trickle(log, silent_after_data=False):
     """SMTP without extensions; the data are read in small pieces with pauses."""
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -162,6 +167,10 @@ def trickle(log):
                     ended = True
                     in_data = False
                     log({"event": "end-of-data", "bytes": received})
+                    if silent_after_data:
+                        while conn.recv(4096):
+                            pass
+                        break
                     conn.sendall(b"250 accepted\r\n")
                     continue
                 time.sleep(0.01)
