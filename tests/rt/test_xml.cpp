@@ -365,7 +365,7 @@ TEST(Xml, EventsWithoutATree) {
   EXPECT_FALSE(rt::xmlParseEvents("<!DOCTYPE l [<!ENTITY a \"x\">]><l>&a;</l>", entities, &err));
   EXPECT_NE(err.find("Entitätsdeklarationen"), std::string::npos) << err;
   EXPECT_FALSE(rt::xmlParseEvents("<a></b>", entities, &err));
-  EXPECT_NE(err.find("mismatched tag"), std::string::npos) << err;
+  EXPECT_NE(err.find("das schließende Tag passt nicht zum geöffneten Element"), std::string::npos) << err;
 }
 
 // Expat takes ª µ º as letters of a name in ISO-8859-1 input, but not in UTF-8.
