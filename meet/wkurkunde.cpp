@@ -506,6 +506,8 @@ VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& v, const std::vector<
                       t.iAusrichtung, VECVI_VALIGN_CENTER, 0);
       }
     }
+    // Hundreds of pages: each keeps only the room its elements take.
+    doc->Sections.back()->Blocks.back().Elements.shrink_to_fit();
     ++done;
     if (progress && !progress(done, urkunden.size())) {
       if (image) rt::drawImageFree(image);

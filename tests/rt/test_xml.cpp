@@ -436,7 +436,7 @@ TEST(Xml, FaultsAreSaidInGerman) {
       {"", "kein Element gefunden"},
       {"<a></a><b/>", "Inhalt nach dem Ende des Wurzelelements"},
       {"<a><b>", "kein Element gefunden"},
-      {"<a x=\"1></a>", "nicht abgeschlossene Markierung"},
+      {"<a x=\"1\"", "nicht abgeschlossene Markierung"},
       {"<a>&#0;</a>", "Verweis auf ein ungültiges Zeichen"},
       {"<a><![CDATA[x</a>", "nicht abgeschlossener CDATA-Abschnitt"},
       {" <?xml version=\"1.0\"?><a/>", "die XML-Deklaration steht nicht am Anfang der Datei"},
