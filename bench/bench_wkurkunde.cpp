@@ -78,8 +78,7 @@ long long makePicture() {
 // The shipped template with the picture as its background.
 WKURKUNDE_VORLAGE vorlage() {
   std::string xml;
-  const std::string shipped =
-      std::filesystem::path(__FILE__).parent_path().parent_path().string() + "/data/quv-urkunde.xml";
+  const std::string shipped = QUV_TEMPLATE;
   WKURKUNDE_VORLAGE v;
   std::string error;
   if (!rt::fsReadFile(shipped, xml) || !wkurkundeParse(xml, v, error)) std::abort();

@@ -108,17 +108,11 @@ long long drawImageCreate(int widthPx, int heightPx, DrawColor fill) {
 
 long long drawImageLoad(const std::string& path) {
   drawEnsureApp();
+  QImageReader reader(QString::fromStdString(path));
+  const bool jpeg = reader.format() == "jpeg";
+  const long long id = drawImageFromQt(reader.read());
   std::string bytes;
-  if (!fsReadFile(path, bytes)) return 0;
-  QByteArray data = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
-  QBuffer buf(&data);
-  buf.open(QIODevice::ReadOnly);
-  QImageReader reader(&buf);
-  QImage image = reader.read();
-  if (image.isNull()) return 0;
-  image.detach();  // the pixels must not point into the file's bytes
-  long long id = drawImageFromQt(image);
-  if (id && passableJpeg(bytes)) {
+  if (id && jpeg && fsReadFile(path, bytes) && passableJpeg(bytes)) {
     Entry& e = registry().images[id];
     e.jpegKey = e.image.cacheKey();
     e.jpeg = std::make_shared<const std::string>(std::move(bytes));

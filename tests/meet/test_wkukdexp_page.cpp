@@ -353,6 +353,9 @@ TEST_F(WkukdexpPageTest, TemplatesPageImportsPreviewsAndDeletesAfterAQuestion) {
   EXPECT_EQ(wkukdvlSelected(), kWkurkundeStandard);
   EXPECT_EQ(text("#TXT_WKUKDVL_HINWEIS"), "");
   EXPECT_TRUE(enabled("#BUT_WKUKDVL_LOESCHEN"));
+  // The preview takes the page's height, so the sample certificate is readable.
+  QWidget* canvas = widget("#CNV_WKUKDVL_VORSCHAU");
+  EXPECT_GT(canvas->height(), canvas->window()->height() * 6 / 10) << canvas->height();
 
   // Import a template with its picture.
   const std::string source = dataDir() + "quelle/";
