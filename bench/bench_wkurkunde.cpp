@@ -50,7 +50,7 @@ long long makePicture() {
     auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < img.width(); ++x) {
       seed = seed * 1103515245u + 12345u;
-      const int grain = static_cast<int>((seed >> 16) & 15) - 8;
+      const int grain = static_cast<int>((seed >> 16) & 31) - 16;
       const int r = 235 + grain - (x * 20 / img.width()), g = 228 + grain - (y * 25 / img.height());
       line[x] = qRgb(std::clamp(r, 0, 255), std::clamp(g, 0, 255), std::clamp(200 + grain, 0, 255));
     }
@@ -62,7 +62,7 @@ long long makePicture() {
   p.drawRect(130, 130, img.width() - 260, img.height() - 260);
   p.end();
   QByteArray bytes;
-  for (int quality = 98; quality >= 30; quality -= 2) {
+  for (int quality = 98; quality >= 30; --quality) {
     bytes.clear();
     QBuffer buf(&bytes);
     buf.open(QIODevice::WriteOnly);
