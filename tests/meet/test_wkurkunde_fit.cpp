@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "../db/writers_test.h"
+#include "meet/wkukdexp.h"
 #include "meet/wkurkunde.h"
 #include "rt/draw/draw.h"
 #include "rt/fs.h"
+#include "wkplatz_fixture.h"
 
 namespace {
 
@@ -150,6 +152,44 @@ TEST_F(WkurkundeFitTest, ProgressIsToldAndACancelGivesNoDocument) {
   EXPECT_EQ(doc, nullptr);
   EXPECT_TRUE(error.empty()) << "a cancel is no failure to report";
   EXPECT_EQ(told, (std::vector<std::size_t>{1, 2, 3}));
+}
+
+// The club choice of the certificates: only that club's swimmers and teams get one.
+TEST_F(WkurkundeFitTest, CertificatesOfOneClub) {
+  for (const std::string& statement : placesFixture()) wk({statement});
+  struct Case {
+    std::int64_t club;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {-1, {"Berg, Clara", "Dorn, Eva", "TSV Süd 1", "SV Nord Masters", "Colt, Rolf", "Dorn, Eva"}},
+      {1, {"SV Nord Masters"}},
+      {2, {"Berg, Clara", "Dorn, Eva", "TSV Süd 1", "Colt, Rolf", "Dorn, Eva"}},
+  };
+  for (const Case& c : cases) {
+    WKUKDEXP_AUFTRAG a;
+    a.iMeet = 1;
+    a.Wettkaempfe = {10, 12, 13, 11};
+    a.iPlatzBis = 1;
+    a.iVerein = c.club;
+    std::vector<WKURKUNDE_WERTE> urkunden;
+    std::string meetName, error;
+    ASSERT_EQ(wkukdexpCollect(a, urkunden, meetName, error), 1) << error;
+    std::vector<std::string> names;
+    for (const WKURKUNDE_WERTE& u : urkunden) names.push_back(u.at("name"));
+    EXPECT_EQ(names, c.names) << c.club;
+  }
+  // A club placed nowhere in the range: said, no certificate.
+  WKUKDEXP_AUFTRAG a;
+  a.iMeet = 1;
+  a.Wettkaempfe = {13};
+  a.iPlatzBis = 1;
+  a.iVerein = 1;
+  std::vector<WKURKUNDE_WERTE> urkunden;
+  std::string meetName, error;
+  EXPECT_EQ(wkukdexpCollect(a, urkunden, meetName, error), 0);
+  EXPECT_TRUE(urkunden.empty());
+  EXPECT_NE(error.find("niemand eine Platzierung"), std::string::npos) << error;
 }
 
 }  // namespace
