@@ -70,7 +70,8 @@ long long makePicture() {
     if (bytes.size() <= kPictureBytes) break;
   }
   rt::fsMakeDirs(folder() + "urkunden/");
-  if (!rt::fsWriteFileAtomic(picturePath(), std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
+  if (!rt::fsWriteFileAtomic(picturePath(),
+                             std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()))))
     return 0;
   return bytes.size();
 }
@@ -152,7 +153,11 @@ void BM_Urkunden(benchmark::State& state) {
   state.counters["Urkunden"] = static_cast<double>(f.all.size());
   state.counters["Datei_KiB"] = gFileBytes / 1024.0;
 }
-BENCHMARK(BM_Urkunden)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_Urkunden)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::reps(3))
+    ->ComputeStatistics("min", benchMinimum);
 
 // libharu alone: the JPEG embedded once, each page the picture and the filled texts of the
 // template, centred in their boxes at the template's sizes.
@@ -189,7 +194,11 @@ void BM_BareLibharu(benchmark::State& state) {
     if (!pdf.save(path)) state.SkipWithError("PDF nicht geschrieben");
   }
 }
-BENCHMARK(BM_BareLibharu)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(bench::reps(3))->ComputeStatistics("min", benchMinimum);
+BENCHMARK(BM_BareLibharu)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(bench::reps(3))
+    ->ComputeStatistics("min", benchMinimum);
 
 // Peak heap of the program's run for few and for all certificates.
 double gPeakFew = 0, gPeakAll = 0;
@@ -234,9 +243,11 @@ int main(int argc, char** argv) {
   const double extra = static_cast<double>(f.all.size() - f.few.size());
   const double perCertificate = extra > 0 ? (gPeakAll - gPeakFew) / extra : 0;
   const bool memoryMet = gPeakAll > 0 && perCertificate <= 64.0 * 1024;
-  std::printf("Speicherspitze: %.1f MiB bei %zu, %.1f MiB bei %zu Urkunden, %.1f KiB je weitere Urkunde, Grenze 64 KiB %s%s\n",
-              gPeakFew / (1024.0 * 1024.0), f.few.size(), gPeakAll / (1024.0 * 1024.0), f.all.size(),
-              perCertificate / 1024, memoryMet ? "erreicht" : "VERFEHLT", tinyNote);
+  std::printf(
+      "Speicherspitze: %.1f MiB bei %zu, %.1f MiB bei %zu Urkunden, %.1f KiB je weitere Urkunde, Grenze 64 "
+      "KiB %s%s\n",
+      gPeakFew / (1024.0 * 1024.0), f.few.size(), gPeakAll / (1024.0 * 1024.0), f.all.size(),
+      perCertificate / 1024, memoryMet ? "erreicht" : "VERFEHLT", tinyNote);
   if (!sizeMet || !memoryMet) reporter.missedGoal = true;
   std::error_code ec;
   std::filesystem::remove_all(folder(), ec);

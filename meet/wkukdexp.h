@@ -31,7 +31,7 @@ struct WKUKDEXP_AUFTRAG {
 // The certificates of the placed swimmers and relays whose place lies in the range, competition by
 // competition, ranking by ranking (rankings whose output is suppressed for certificates left out),
 // place by place; a relay's certificate names its swimmers ({schwimmer}), and with bJeSchwimmer each
-// swimmer gets one of their own (name and year of the swimmer). 1 with at least one certificate; 0 with a German message otherwise (no times,
-// nothing placed in the range, a failed query).
+// swimmer gets one of their own (name and year of the swimmer). 1 with at least one certificate; 0 with a
+// German message otherwise (no times, nothing placed in the range, a failed query).
 int wkukdexpCollect(const WKUKDEXP_AUFTRAG& auftrag, std::vector<WKURKUNDE_WERTE>& urkunden,
                     std::string& meetName, std::string& error);

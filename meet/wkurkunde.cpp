@@ -144,9 +144,9 @@ std::string message(const std::string& file, const std::string& reason) {
 }  // namespace
 
 const std::vector<std::string>& wkurkundePlaceholders() {
-  static const std::vector<std::string> names = {"veranstaltung", "datum",    "ort",    "wettkampf",
-                                                 "wertung",       "platz",    "name",   "jahrgang",
-                                                 "verein",        "zeit",     "schwimmer"};
+  static const std::vector<std::string> names = {"veranstaltung", "datum", "ort",      "wettkampf",
+                                                 "wertung",       "platz", "name",     "jahrgang",
+                                                 "verein",        "zeit",  "schwimmer"};
   return names;
 }
 
@@ -362,17 +362,18 @@ std::string wkurkundeFill(const std::string& text, const WKURKUNDE_WERTE& values
 }
 
 WKURKUNDE_WERTE wkurkundeSample() {
-  return {{"veranstaltung", "Internationale Schweizer Masters-Meisterschaften Langbahn"},
-          {"datum", "30.06.2024 - 02.07.2024"},
-          {"ort", "Schwimmsportzentrum Musterstadt"},
-          {"wettkampf", "Wettkampf 23 - 200m Lagen weiblich (Finale)"},
-          {"wertung", "Altersklasse 45 (45-49 Jahre)"},
-          {"platz", "1"},
-          {"name", "Müller-Lüdenscheidt, Anna-Katharina"},
-          {"jahrgang", "1978"},
-          {"verein", "Schwimmklub Musterstadt und Umgebung – Société de Natation Régionale Masters Ouest"},
-          {"zeit", "2:45,43"},
-          {"schwimmer", "Anna-Katharina Müller-Lüdenscheidt, Thérèse Weiß, Zoë Ärgerlich-Groß, Marie Dupont"}};
+  return {
+      {"veranstaltung", "Internationale Schweizer Masters-Meisterschaften Langbahn"},
+      {"datum", "30.06.2024 - 02.07.2024"},
+      {"ort", "Schwimmsportzentrum Musterstadt"},
+      {"wettkampf", "Wettkampf 23 - 200m Lagen weiblich (Finale)"},
+      {"wertung", "Altersklasse 45 (45-49 Jahre)"},
+      {"platz", "1"},
+      {"name", "Müller-Lüdenscheidt, Anna-Katharina"},
+      {"jahrgang", "1978"},
+      {"verein", "Schwimmklub Musterstadt und Umgebung – Société de Natation Régionale Masters Ouest"},
+      {"zeit", "2:45,43"},
+      {"schwimmer", "Anna-Katharina Müller-Lüdenscheidt, Thérèse Weiß, Zoë Ärgerlich-Groß, Marie Dupont"}};
 }
 
 bool wkurkundeOmitted(const std::string& text, const WKURKUNDE_WERTE& values) {
@@ -453,7 +454,8 @@ WKURKUNDE_SATZ wkurkundeFit(int font, const WKURKUNDE_TEXT& box, const std::stri
 }
 
 VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& v, const std::vector<WKURKUNDE_WERTE>& urkunden,
-                                  bool hintergrund, std::string& error, const WKURKUNDE_FORTSCHRITT& progress) {
+                                  bool hintergrund, std::string& error,
+                                  const WKURKUNDE_FORTSCHRITT& progress) {
   long long image = 0;
   if (hintergrund && !v.zHintergrund.empty()) {
     const std::string path = wkurkundeFolder() + v.zHintergrund;

@@ -204,7 +204,8 @@ void startPage(Output& o, std::int64_t number) {
   VECVI_PAGE* page = vecviFindPage(o.d, number);
   VECVI_SECTION* s = sectionOfPage(o.d, number);
   if (!page || !s) return;
-  if (o.d->iOutputKind == VECVI_OUTPUT_PDF && o.d->OnPage && !o.d->OnPage(number, o.d->iPages)) o.cancelled = true;
+  if (o.d->iOutputKind == VECVI_OUTPUT_PDF && o.d->OnPage && !o.d->OnPage(number, o.d->iPages))
+    o.cancelled = true;
   if (o.layout == VECVI_LAYOUT_PAGED) {
     // Every page but the first one drawn begins a new sheet; each takes its section's size.
     if (o.drawnAny)

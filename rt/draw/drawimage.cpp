@@ -32,7 +32,8 @@ struct Registry {
 };
 
 std::uint16_t be16(const std::string& b, std::size_t at) {
-  return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) | static_cast<unsigned char>(b[at + 1]));
+  return static_cast<std::uint16_t>((static_cast<unsigned char>(b[at]) << 8) |
+                                    static_cast<unsigned char>(b[at + 1]));
 }
 
 // A JPEG a PDF can take as it is: 8-bit baseline or progressive, grey or colour (CMYK files are
@@ -84,7 +85,8 @@ QImage* drawImageQt(long long image) {
 const std::string* drawImageJpeg(long long image) {
   auto& images = registry().images;
   auto it = images.find(image);
-  if (it == images.end() || !it->second.jpeg || it->second.image.cacheKey() != it->second.jpegKey) return nullptr;
+  if (it == images.end() || !it->second.jpeg || it->second.image.cacheKey() != it->second.jpegKey)
+    return nullptr;
   return it->second.jpeg.get();
 }
 

@@ -245,12 +245,14 @@ TEST_F(WkukdexpPageTest, TheRankingChoiceDecidesWhoGetsHowManyCertificates) {
     Lines names;  // one per page, in order
   };
   // Place 1 (as in the first test): ranking 101 Berg, 103 Dorn, relay rankings 120 (open) and 121
-  // (Masters), 130 Colt, and in the second session the final's open ranking Dorn. Places 1-3 of all give 13 pages; one
-  // per start drops Berg's second (103) and the Masters team's second (120) certificate.
+  // (Masters), 130 Colt, and in the second session the final's open ranking Dorn. Places 1-3 of all give 13
+  // pages; one per start drops Berg's second (103) and the Masters team's second (120) certificate.
   const Case cases[] = {
       {1, "1", "1", {"Dorn, Eva", "TSV Süd 1", "Dorn, Eva"}},
       {2, "1", "1", {"Berg, Clara", "SV Nord Masters", "Colt, Rolf"}},
-      {3, "1", "3",
+      {3,
+       "1",
+       "3",
        {"Berg, Clara", "Cox, Dana", "Eck, Fee", "Dorn, Eva", "Adler, Bea", "TSV Süd 1", "SV Nord Masters",
         "Colt, Rolf", "Bart, Paul", "Dorn, Eva", "Adler, Bea"}},
   };
@@ -261,7 +263,8 @@ TEST_F(WkukdexpPageTest, TheRankingChoiceDecidesWhoGetsHowManyCertificates) {
     press("#BUT_WKUKDEXP_EXPORT");
     const Lines p = pages();
     ASSERT_EQ(p.size(), c.names.size());
-    for (std::size_t i = 0; i < p.size(); ++i) EXPECT_NE(p[i].find(c.names[i]), std::string::npos) << i << "\n" << p[i];
+    for (std::size_t i = 0; i < p.size(); ++i)
+      EXPECT_NE(p[i].find(c.names[i]), std::string::npos) << i << "\n" << p[i];
   }
 }
 
@@ -308,8 +311,8 @@ TEST_F(WkukdexpPageTest, ACancelledExportWritesNothing) {
   for (int i = 0; i < 400; ++i) {
     const std::string n = std::to_string(1000 + i);
     swimmers += std::string(i ? ", " : "") + "(" + n + ", 'Viele" + n + "', 'Eva', 0, 20110101, 0, 1)";
-    starts += std::string(i ? ", " : "") + "(" + n + ", " + n + ", -1, 10, 1, 7, 6000, " + std::to_string(7000 + i) +
-              ", 0, '', -1)";
+    starts += std::string(i ? ", " : "") + "(" + n + ", " + n + ", -1, 10, 1, 7, 6000, " +
+              std::to_string(7000 + i) + ", 0, '', -1)";
   }
   wk({swimmers, starts});
   open();

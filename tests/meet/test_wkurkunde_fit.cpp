@@ -62,7 +62,7 @@ TEST_F(WkurkundeFitTest, EveryTextStaysInsideItsBox) {
       {60, 40, 6, kClub86, true, true},   // five lines fit at the full size
       {60, 14, 6, kClub86, false, true},  // smaller, but wrapped far larger than on one line
       {30, 9, 5, "Donaudampfschifffahrtsgesellschaftskapitän", false, false},  // one long word
-      {180, 4, 5, "URKUNDE", false, false},  // a box lower than the type
+      {180, 4, 5, "URKUNDE", false, false},                                    // a box lower than the type
       {180, 9, 5, "", true, false},
   };
   for (const Case& c : cases) {
@@ -88,15 +88,19 @@ TEST_F(WkurkundeFitTest, EveryTextStaysInsideItsBox) {
 }
 
 TEST_F(WkurkundeFitTest, ATextWhosePlaceholdersAreAllEmptyIsLeftOut) {
-  const WKURKUNDE_WERTE relay = {{"name", "SV Nord 1"}, {"jahrgang", ""}, {"schwimmer", "Eva Dorn, Bea Adler"}};
+  const WKURKUNDE_WERTE relay = {
+      {"name", "SV Nord 1"}, {"jahrgang", ""}, {"schwimmer", "Eva Dorn, Bea Adler"}};
   struct Case {
     std::string text;
     bool omitted;
   };
   const Case cases[] = {
-      {"Jahrgang {jahrgang}", true},         {"{schwimmer}", false},
-      {"{name}, Jahrgang {jahrgang}", false}, {"URKUNDE", false},  // no placeholder: always printed
-      {"{unbekannt}", false},                {"Jahrgang {jahrgang} {jahrgang}", true},
+      {"Jahrgang {jahrgang}", true},
+      {"{schwimmer}", false},
+      {"{name}, Jahrgang {jahrgang}", false},
+      {"URKUNDE", false},  // no placeholder: always printed
+      {"{unbekannt}", false},
+      {"Jahrgang {jahrgang} {jahrgang}", true},
   };
   for (const Case& c : cases) EXPECT_EQ(wkurkundeOmitted(c.text, relay), c.omitted) << c.text;
 }
@@ -144,11 +148,12 @@ TEST_F(WkurkundeFitTest, ProgressIsToldAndACancelGivesNoDocument) {
   const std::vector<WKURKUNDE_WERTE> certificates(5, wkurkundeSample());
   std::vector<std::size_t> told;
   std::string error = "alt";
-  VECVI_DOCUMENT* doc = wkurkundeDocument(v, certificates, false, error, [&](std::size_t done, std::size_t all) {
-    EXPECT_EQ(all, 5u);
-    told.push_back(done);
-    return done < 3;
-  });
+  VECVI_DOCUMENT* doc =
+      wkurkundeDocument(v, certificates, false, error, [&](std::size_t done, std::size_t all) {
+        EXPECT_EQ(all, 5u);
+        told.push_back(done);
+        return done < 3;
+      });
   EXPECT_EQ(doc, nullptr);
   EXPECT_TRUE(error.empty()) << "a cancel is no failure to report";
   EXPECT_EQ(told, (std::vector<std::size_t>{1, 2, 3}));

@@ -1,14 +1,13 @@
 // The drawing layer: fonts and the text engine, line breaking, images, vector and raster outputs, PDF files.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-#include <QColor>
-#include <QImage>
 #include <utility>
 #include <vector>
 
@@ -413,8 +412,9 @@ TEST(DrawPictures, SixteenBitPngPrintsAsShown) {
     const QImage page(QString::fromStdString(tempDir() + "tief.png"));
     ASSERT_FALSE(page.isNull());
     // Every corner region of the page, the lower half included, shows the picture's colour.
-    for (auto [x, y] : {std::pair{2, 2}, std::pair{page.width() - 3, 2}, std::pair{2, page.height() - 3},
-                        std::pair{page.width() - 3, page.height() - 3}, std::pair{page.width() / 2, page.height() / 2}}) {
+    for (auto [x, y] :
+         {std::pair{2, 2}, std::pair{page.width() - 3, 2}, std::pair{2, page.height() - 3},
+          std::pair{page.width() - 3, page.height() - 3}, std::pair{page.width() / 2, page.height() / 2}}) {
       const QColor c = page.pixelColor(x, y);
       if (grey) {
         EXPECT_NEAR(c.red(), 90, 12) << x << "," << y;
