@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "app/misc.h"
 #include "db/wkcore.h"
 #include "meet/wkergliste.h"
 
@@ -14,7 +15,37 @@ std::string dateText(std::map<std::string, std::string>& h) {
   return h["Von"] + " - " + h["Bis"];
 }
 
+// The relay's swimmers in leg order, "First name Surname", as a certificate names them.
+std::string swimmers(const WKPLATZ_START& s) {
+  std::string out;
+  for (const WKPLATZ_PERSON& p : s.Swimmers) {
+    const std::string name = p.zVorname.empty() ? p.zName : p.zVorname + " " + p.zName;
+    if (name.empty()) continue;
+    out += (out.empty() ? "" : ", ") + name;
+  }
+  return out;
+}
+
+bool wanted(int choice, const WKPLATZ_RANKING& w) {
+  const bool open = w.iWertMin == 0 && w.iWertMax == 0;
+  switch (choice) {
+    case WKUKDEXP_OFFEN:
+      return open;
+    case WKUKDEXP_KLASSEN:
+      return !open;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
+
+const std::vector<std::string>& wkukdexpWertungenTexts() {
+  static const std::vector<std::string> texts = {"alle Wertungen", "nur offene Wertungen",
+                                                 "nur Wertungen nach Alter oder Jahrgang",
+                                                 "je Start eine Urkunde (erste Wertung)"};
+  return texts;
+}
 
 int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urkunden, std::string& meetName,
                     std::string& error) {
@@ -32,24 +63,42 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
   }
   const std::string datum = dateText(h);
   const std::string ort = h["Ort"].empty() ? h["Anlage"] : h["Ort"];
-  for (const WKPLATZ_ROUND& r : rounds)
+  for (const WKPLATZ_ROUND& r : rounds) {
+    std::vector<bool> given(r.Starts.size(), false);  // per start, for one certificate per start
     for (const WKPLATZ_RANKING& w : r.Rankings) {
-      if (!w.certificates()) continue;
+      if (!w.certificates() || !wanted(a.iWertungen, w)) continue;
       for (const WKPLATZ_ENTRY& e : w.Entries) {
         if (e.iPlatz < 1 || e.iPlatz < a.iPlatzVon || (a.iPlatzBis > 0 && e.iPlatz > a.iPlatzBis)) continue;
         const WKPLATZ_START& s = r.start(e);
-        urkunden.push_back({{"veranstaltung", meetName},
-                            {"datum", datum},
-                            {"ort", ort},
-                            {"wettkampf", r.zName},
-                            {"wertung", wkerglisteRanking(w)},
-                            {"platz", std::to_string(e.iPlatz)},
-                            {"name", wkerglisteName(s)},
-                            {"jahrgang", s.bRelay ? "" : wkerglisteYear(s.Person.iDatum)},
-                            {"verein", s.zVerein},
-                            {"zeit", wkerglisteTime(s.iZeit)}});
+        if (a.iVerein >= 0 && s.iVerein != a.iVerein) continue;
+        if (a.iWertungen == WKUKDEXP_ERSTE) {
+          if (given[e.iStart]) continue;
+          given[e.iStart] = true;
+        }
+        WKURKUNDE_WERTE values = {{"veranstaltung", meetName},
+                                  {"datum", datum},
+                                  {"ort", ort},
+                                  {"wettkampf", r.zName},
+                                  {"wertung", wkerglisteRanking(w)},
+                                  {"platz", std::to_string(e.iPlatz)},
+                                  {"name", wkerglisteName(s)},
+                                  {"jahrgang", s.bRelay ? "" : wkerglisteYear(s.Person.iDatum)},
+                                  {"verein", s.zVerein},
+                                  {"zeit", wkerglisteTime(s.iZeit)},
+                                  {"schwimmer", s.bRelay ? swimmers(s) : ""}};
+        if (!s.bRelay || !a.bJeSchwimmer || s.Swimmers.empty()) {
+          urkunden.push_back(std::move(values));
+          continue;
+        }
+        for (const WKPLATZ_PERSON& p : s.Swimmers) {
+          WKURKUNDE_WERTE own = values;
+          own["name"] = miscFormatName(p.zName, p.zVorname);
+          own["jahrgang"] = wkerglisteYear(p.iDatum);
+          urkunden.push_back(std::move(own));
+        }
       }
     }
+  }
   if (urkunden.empty()) {
     error = "In den gewählten Wettkämpfen hat niemand eine Platzierung " +
             (a.iPlatzBis > 0 ? "von " + std::to_string(a.iPlatzVon) + " bis " + std::to_string(a.iPlatzBis)

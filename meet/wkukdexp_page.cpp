@@ -1,5 +1,7 @@
 // Certificates page "Urkundendruck": meet, range of competitions, template, range of places and
-// target folder; "Export" writes one PDF with a certificate per placed swimmer or relay.
+// target folder, which rankings give certificates and whether a relay's swimmers get one each;
+// "Export" writes one PDF with a certificate per placed swimmer or relay, in a progress window the
+// user can cancel (a cancel writes nothing).
 #include "meet/wkukdexp_page.h"
 
 #include <optional>
@@ -24,7 +26,8 @@
 
 namespace {
 
-// Identifiers of the module's block, in declaration order; the last nine numbers are reserved.
+// Identifiers of the module's block, in declaration order; the last numbers are reserved (the
+// first two reserved ones hold the ranking choice and the relay check box).
 #define WKUKDEXP_IDS(X)                               \
   X(CON, "#CON_WKUKDEXP")                             \
   X(COM_VERANSTALTUNG, "#COM_WKUKDEXP_VERANSTALTUNG") \
@@ -37,8 +40,8 @@ namespace {
   X(BUT_ORT, "#BUT_WKUKDEXP_ORT")                     \
   X(CHE_HINTEX, "#CHE_WKUKDEXP_HINTEX")               \
   X(BUT_EXPORT, "#BUT_WKUKDEXP_EXPORT")               \
-  X(RESERVE1, "#TXT_WKUKDEXP_RESERVE1")               \
-  X(RESERVE2, "#TXT_WKUKDEXP_RESERVE2")               \
+  X(COM_WERTUNGEN, "#COM_WKUKDEXP_WERTUNGEN")         \
+  X(CHE_JESCHWIMMER, "#CHE_WKUKDEXP_JESCHWIMMER")     \
   X(RESERVE3, "#TXT_WKUKDEXP_RESERVE3")               \
   X(RESERVE4, "#TXT_WKUKDEXP_RESERVE4")               \
   X(RESERVE5, "#TXT_WKUKDEXP_RESERVE5")               \
@@ -117,6 +120,9 @@ int wkukdexpExport() {
   }
   a.iPlatzVon = *platzVon;
   a.iPlatzBis = *platzBis;
+  const int wertungen = static_cast<int>(rt::guiGetState(g(COM_WERTUNGEN)));
+  a.iWertungen = wertungen >= WKUKDEXP_ALLE && wertungen <= WKUKDEXP_ERSTE ? wertungen : WKUKDEXP_ALLE;
+  a.bJeSchwimmer = rt::guiGetState(g(CHE_JESCHWIMMER)) == 1;
 
   const int t = static_cast<int>(rt::guiGetState(g(COM_VORLAGE)));
   if (t < 0 || t >= static_cast<int>(page().templates.size())) {
@@ -146,19 +152,48 @@ int wkukdexpExport() {
     tell(error);
     return 0;
   }
-  VECVI_DOCUMENT* doc = wkurkundeDocument(vorlage, urkunden, rt::guiGetState(g(CHE_HINTEX)) == 1, error);
-  if (!doc) {
-    tell(error);
-    return 0;
-  }
   const std::string path = folder + expSafeFileName("Urkunden " + meetName) + ".pdf";
   if (prefsInt("Export-Auto-Ersetzen") == 0 && rt::fsSize(path) >= 0 &&
       sysMessageAskDelete("Die Datei \"" + path + "\" ist bereits vorhanden. Soll sie ersetzt werden?", "",
-                          kUiMsgWarning, 1, "Ja", 0, "Nein") != 1) {
-    vecviFree(doc);
+                          kUiMsgWarning, 1, "Ja", 0, "Nein") != 1)
+    return 0;
+
+  // Hundreds of certificates take a while: the progress window shows how far it is, and
+  // "Abbrechen" stops before anything is written.
+  bool cancelled = false;
+  const std::size_t all = urkunden.size();
+  uiProgressWindow(4, "Urkunden werden erstellt", 1);
+  VECVI_DOCUMENT* doc = wkurkundeDocument(
+      vorlage, urkunden, rt::guiGetState(g(CHE_HINTEX)) == 1, error, [&](std::size_t done, std::size_t) {
+        if (done % 8 != 0 && done != all) return true;
+        uiStatusSet("Urkunde " + std::to_string(done) + " von " + std::to_string(all) + " wird gesetzt...",
+                    static_cast<std::int64_t>(done * 50 / all), 0);
+        cancelled = uiProgressCancelled() == 1;
+        return !cancelled;
+      });
+  if (!doc) {
+    uiProgressWindow(5);
+    uiStatusSet(" ", 0, 0);
+    if (cancelled)
+      tell("Der Urkundendruck wurde abgebrochen. Es wurde keine Datei geschrieben.", kUiMsgInfo);
+    else
+      tell(error);
     return 0;
   }
+  doc->OnPage = [&](std::int64_t page, std::int64_t pages) {
+    if (page % 8 != 1 && page != pages) return true;
+    uiStatusSet("Seite " + std::to_string(page) + " von " + std::to_string(pages) + " wird geschrieben...",
+                50 + (pages > 0 ? page * 50 / pages : 0), 0);
+    cancelled = uiProgressCancelled() == 1;
+    return !cancelled;
+  };
   const std::int64_t written = expWritePdf(doc, path);
+  uiProgressWindow(5);
+  uiStatusSet(" ", 0, 0);
+  if (cancelled) {
+    tell("Der Urkundendruck wurde abgebrochen. Es wurde keine Datei geschrieben.", kUiMsgInfo);
+    return 0;
+  }
   expReportPdf(written, path);
   return written == 1 ? 1 : 0;
 }
@@ -176,6 +211,10 @@ void wkukdexpHookUiDefinition() {
   dlgGadget("text", "", "bis:");
   dlgGadget("string", "#STR_WKUKDEXP_PLATZBIS", "", "#KX_String_Numeric", 50);
   dlgClose();
+  label("Wertungen:");
+  dlgGadget("combobox", "#COM_WKUKDEXP_WERTUNGEN");
+  dlgEmpty();
+  dlgGadget("checkbox", "#CHE_WKUKDEXP_JESCHWIMMER", "Staffeln: eine Urkunde je Schwimmer");
   label("Speicherort:");
   dlgHBox("item:1");
   dlgGadget("string", "#STR_WKUKDEXP_ORT");
@@ -197,6 +236,8 @@ void wkukdexpHookUiDefinition() {
 void wkukdexpHookUiLoaded() {
   page() = Page{};
   rt::guiSetState(g(CHE_HINTEX), 1);
+  for (const std::string& item : wkukdexpWertungenTexts()) rt::guiAddItem(g(COM_WERTUNGEN), -1, item);
+  rt::guiSetState(g(COM_WERTUNGEN), WKUKDEXP_ALLE);
 }
 
 void wkukdexpUiEvents(UI_EVENT* event) {

@@ -125,7 +125,8 @@ std::string wkukdvlSelected() {
 }
 
 void wkukdvlHookUiDefinition() {
-  uiContainerBegin("WKUKDVL", "Urkundenvorlagen", 2);
+  // The list and the preview take the page's height: a sample certificate must be readable.
+  uiContainerBegin("WKUKDVL", "Urkundenvorlagen", 1);
   dlgHBox("item:2");
   dlgVBox("item:1");
   dlgGadget("listview", "#LIV_WKUKDVL_LISTE", "", "", 250);

@@ -144,8 +144,9 @@ std::string message(const std::string& file, const std::string& reason) {
 }  // namespace
 
 const std::vector<std::string>& wkurkundePlaceholders() {
-  static const std::vector<std::string> names = {"veranstaltung", "datum", "ort",      "wettkampf", "wertung",
-                                                 "platz",         "name",  "jahrgang", "verein",    "zeit"};
+  static const std::vector<std::string> names = {"veranstaltung", "datum", "ort",      "wettkampf",
+                                                 "wertung",       "platz", "name",     "jahrgang",
+                                                 "verein",        "zeit",  "schwimmer"};
   return names;
 }
 
@@ -361,20 +362,100 @@ std::string wkurkundeFill(const std::string& text, const WKURKUNDE_WERTE& values
 }
 
 WKURKUNDE_WERTE wkurkundeSample() {
-  return {{"veranstaltung", "Sommerschwimmfest"},
-          {"datum", "01.08.2024"},
-          {"ort", "Kiel"},
-          {"wettkampf", "Wettkampf 3 - 100m Freistil weiblich"},
-          {"wertung", "Jahrgang 2010"},
-          {"platz", "1"},
-          {"name", "Muster, Erika"},
-          {"jahrgang", "2010"},
-          {"verein", "SV Musterstadt"},
-          {"zeit", "1:05,43"}};
+  return {
+      {"veranstaltung", "Internationale Schweizer Masters-Meisterschaften Langbahn"},
+      {"datum", "30.06.2024 - 02.07.2024"},
+      {"ort", "Schwimmsportzentrum Musterstadt"},
+      {"wettkampf", "Wettkampf 23 - 200m Lagen weiblich (Finale)"},
+      {"wertung", "Altersklasse 45 (45-49 Jahre)"},
+      {"platz", "1"},
+      {"name", "Müller-Lüdenscheidt, Anna-Katharina"},
+      {"jahrgang", "1978"},
+      {"verein", "Schwimmklub Musterstadt und Umgebung – Société de Natation Régionale Masters Ouest"},
+      {"zeit", "2:45,43"},
+      {"schwimmer", "Anna-Katharina Müller-Lüdenscheidt, Thérèse Weiß, Zoë Ärgerlich-Groß, Marie Dupont"}};
+}
+
+bool wkurkundeOmitted(const std::string& text, const WKURKUNDE_WERTE& values) {
+  bool named = false;
+  for (std::size_t open = text.find('{'); open != std::string::npos; open = text.find('{', open + 1)) {
+    const std::size_t close = text.find('}', open + 1);
+    if (close == std::string::npos) break;
+    const auto it = values.find(text.substr(open + 1, close - open - 1));
+    if (it == values.end()) continue;
+    if (!it->second.empty()) return false;
+    named = true;
+  }
+  return named;
+}
+
+namespace {
+
+std::string collapsed(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const bool blank = c == ' ' || c == '\t' || c == '\n' || c == '\r';
+    if (blank) {
+      if (!out.empty() && out.back() != ' ') out += ' ';
+    } else {
+      out += c;
+    }
+  }
+  while (!out.empty() && out.back() == ' ') out.pop_back();
+  return out;
+}
+
+// The lines of the text at a size when it wraps between words only and every line fits the width.
+bool wrapped(int font, double size, const std::string& text, double width, std::vector<std::string>& lines) {
+  lines.clear();
+  std::string joined;
+  for (const rt::DrawTextLine& l : rt::drawWrapText(font, size, text, width)) {
+    if (rt::drawTextInk(font, size, l.text).width > width) return false;
+    const std::string line = collapsed(l.text);
+    if (line.empty()) continue;
+    joined += (joined.empty() ? "" : " ") + line;
+    lines.push_back(line);
+  }
+  // A word broken between characters does not count as fitting.
+  return joined == collapsed(text);
+}
+
+}  // namespace
+
+WKURKUNDE_SATZ wkurkundeFit(int font, const WKURKUNDE_TEXT& box, const std::string& text) {
+  WKURKUNDE_SATZ satz;
+  const std::string line = collapsed(text);
+  const double g = box.dGroesse;
+  const double lh = rt::drawLineHeight(font, g);  // grows with the size
+  const double ink = rt::drawTextInk(font, g, line).width;
+  // On one line: as large as the template asks, or shrunk until its width and height fit.
+  double one = g;
+  if (ink > box.dBreite) one = g * box.dBreite / ink;
+  if (lh > 0 && lh * one / g > box.dHoehe) one = g * box.dHoehe / lh;
+  one *= 0.999;  // rounding of the measurements must not push a shrunk text over the edge
+  if (one >= g * 0.999) one = g;
+  satz.dGroesse = one;
+  satz.dZeilenhoehe = lh * one / g;
+  satz.Zeilen = {line};
+  if (one >= g || line.find(' ') == std::string::npos) return satz;
+  // Wrapped between words it may stay larger: the largest size whose lines fit wins.
+  std::vector<std::string> lines;
+  for (double size = g; size > one; size *= 0.95) {
+    const double h = lh * size / g;
+    if (h * 2 > box.dHoehe) continue;
+    if (wrapped(font, size, line, box.dBreite, lines) && lines.size() * h <= box.dHoehe) {
+      satz.dGroesse = size;
+      satz.dZeilenhoehe = h;
+      satz.Zeilen = lines;
+      break;
+    }
+  }
+  return satz;
 }
 
 VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& v, const std::vector<WKURKUNDE_WERTE>& urkunden,
-                                  bool hintergrund, std::string& error) {
+                                  bool hintergrund, std::string& error,
+                                  const WKURKUNDE_FORTSCHRITT& progress) {
   long long image = 0;
   if (hintergrund && !v.zHintergrund.empty()) {
     const std::string path = wkurkundeFolder() + v.zHintergrund;
@@ -395,6 +476,7 @@ VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& v, const std::vector<
     vecviSetMargin(doc, side, 0, VECVI_MARGIN_PAGE, 1);
     vecviSetMargin(doc, side, 0, VECVI_MARGIN_CELL, 1);
   }
+  std::size_t done = 0;
   for (const WKURKUNDE_WERTE& values : urkunden) {
     vecviBeginSection(doc, "", 0, 0);
     vecviBeginBlock(doc, 0);
@@ -405,11 +487,35 @@ VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& v, const std::vector<
                      VECVI_ALIGN_LEFT, VECVI_VALIGN_TOP, 0);
     }
     for (const WKURKUNDE_TEXT& t : v.Texte) {
-      vecviSetXPos(doc, t.dX, 0);
-      vecviSetYPos(doc, t.dY, 0);
+      if (wkurkundeOmitted(t.zText, values)) continue;
+      const std::string text = wkurkundeFill(t.zText, values);
       vecviSetFont(doc, t.zSchrift, t.iStil, t.dGroesse);
-      vecviTextCell(doc, t.dBreite, t.dHoehe, wkurkundeFill(t.zText, values), VECVI_LN_STAY,
-                    VECVI_BORDER_NONE, t.iAusrichtung, VECVI_VALIGN_CENTER, 0);
+      const WKURKUNDE_SATZ satz = wkurkundeFit(static_cast<int>(doc->iCurrentFont), t, text);
+      vecviSetFontSize(doc, satz.dGroesse);
+      if (satz.Zeilen.size() <= 1) {
+        vecviSetXPos(doc, t.dX, 0);
+        vecviSetYPos(doc, t.dY, 0);
+        vecviTextCell(doc, t.dBreite, t.dHoehe, satz.Zeilen.empty() ? "" : satz.Zeilen[0], VECVI_LN_STAY,
+                      VECVI_BORDER_NONE, t.iAusrichtung, VECVI_VALIGN_CENTER, 0);
+        continue;
+      }
+      // Wrapped lines stand centred in the box as one block.
+      const double top = t.dY + (t.dHoehe - satz.dZeilenhoehe * static_cast<double>(satz.Zeilen.size())) / 2;
+      for (std::size_t i = 0; i < satz.Zeilen.size(); ++i) {
+        vecviSetXPos(doc, t.dX, 0);
+        vecviSetYPos(doc, top + satz.dZeilenhoehe * static_cast<double>(i), 0);
+        vecviTextCell(doc, t.dBreite, satz.dZeilenhoehe, satz.Zeilen[i], VECVI_LN_STAY, VECVI_BORDER_NONE,
+                      t.iAusrichtung, VECVI_VALIGN_CENTER, 0);
+      }
+    }
+    // Hundreds of pages: each keeps only the room its elements take.
+    doc->Sections.back()->Blocks.back().Elements.shrink_to_fit();
+    ++done;
+    if (progress && !progress(done, urkunden.size())) {
+      if (image) rt::drawImageFree(image);
+      vecviFree(doc);
+      error.clear();
+      return nullptr;
     }
   }
   if (image) rt::drawImageFree(image);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,11 +69,30 @@ int wkurkundeDelete(const std::string& file, std::string& error);
 
 // The text with every known placeholder replaced by its value; unknown ones stay as written.
 std::string wkurkundeFill(const std::string& text, const WKURKUNDE_WERTE& values);
-// The values of the sample certificate of the preview.
+// The values of the sample certificate of the preview: long ones, as real meets have them, so the
+// host sees how the texts fit before printing.
 WKURKUNDE_WERTE wkurkundeSample();
+// True when a text of the template is left off a certificate: it names placeholders and every one
+// of them is empty there (a relay's "Jahrgang {jahrgang}", a single swimmer's "{schwimmer}").
+bool wkurkundeOmitted(const std::string& text, const WKURKUNDE_WERTE& values);
 
-// The print document: one page per certificate, the template's texts filled, the background picture
-// below them when asked for. nullptr with a German message when the picture cannot be read.
+// How a filled text is set in its box: the type height and its lines (one, or more when wrapping
+// between words lets it stay larger than shrinking it onto one line). Every line's visible width
+// fits the box's width and the lines' height its height: a text never runs beyond its box.
+struct WKURKUNDE_SATZ {
+  double dGroesse = 0;
+  double dZeilenhoehe = 0;
+  std::vector<std::string> Zeilen;
+};
+WKURKUNDE_SATZ wkurkundeFit(int font, const WKURKUNDE_TEXT& box, const std::string& text);
+
+// Told after each certificate laid out (done, all); false cancels.
+using WKURKUNDE_FORTSCHRITT = std::function<bool(std::size_t done, std::size_t all)>;
+
+// The print document: one page per certificate, the template's texts filled and fitted into their
+// boxes, the background picture below them when asked for (held once, shared by every page).
+// nullptr with a German message when the picture cannot be read, or when progress said stop
+// (error then empty).
 VECVI_DOCUMENT* wkurkundeDocument(const WKURKUNDE_VORLAGE& vorlage,
                                   const std::vector<WKURKUNDE_WERTE>& urkunden, bool hintergrund,
-                                  std::string& error);
+                                  std::string& error, const WKURKUNDE_FORTSCHRITT& progress = {});

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -215,6 +216,10 @@ struct VECVI_DOCUMENT {
   std::int64_t iNoReprocessing = 0;
   double dLastLn = 0;
   double dLastSp = 0;
+
+  // Called before each page of a PDF file is drawn (page number, pages in all); false
+  // stops the output and nothing is written. Long outputs show their progress through it.
+  std::function<bool(std::int64_t page, std::int64_t pages)> OnPage;
 
   // Bookkeeping: the current section, and every page of the last pagination by iNumber.
   std::int64_t iCurrentSection = -1;

@@ -34,6 +34,7 @@ struct Output {
   std::int64_t layout = 0;
   std::int64_t lastDrawn = 0;  // iNumber of the page last started
   bool drawnAny = false;
+  bool cancelled = false;  // the document's OnPage said stop
 };
 
 VECVI_SECTION* sectionOfPage(VECVI_DOCUMENT* d, std::int64_t number) {
@@ -203,6 +204,8 @@ void startPage(Output& o, std::int64_t number) {
   VECVI_PAGE* page = vecviFindPage(o.d, number);
   VECVI_SECTION* s = sectionOfPage(o.d, number);
   if (!page || !s) return;
+  if (o.d->iOutputKind == VECVI_OUTPUT_PDF && o.d->OnPage && !o.d->OnPage(number, o.d->iPages))
+    o.cancelled = true;
   if (o.layout == VECVI_LAYOUT_PAGED) {
     // Every page but the first one drawn begins a new sheet; each takes its section's size.
     if (o.drawnAny)
@@ -357,11 +360,14 @@ std::int64_t run(VECVI_DOCUMENT* d, std::int64_t kind, std::unique_ptr<rt::DrawO
             advanceTo(o, e.iPageRef);
           }
         }
+        // A cancelled file is dropped unfinished: nothing is written.
+        if (o.cancelled) return 0;
         VECVI_PAGE* page = vecviFindPage(d, e.iPageRef);
         if (page) drawElement(o, e, *page, VECVI_AREA_BODY);
       }
     }
   }
+  if (o.cancelled) return 0;
   return out->end() ? 1 : 0;
 }
 

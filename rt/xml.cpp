@@ -368,6 +368,66 @@ XmlDocument xmlCreate(const std::string& rootName) {
 
 namespace {
 
+// What expat found wrong, in German: every message a user can get from a reader of XML files.
+std::string germanError(XML_Error code) {
+  switch (code) {
+    case XML_ERROR_NO_MEMORY:
+      return "nicht genug Arbeitsspeicher";
+    case XML_ERROR_SYNTAX:
+      return "Syntaxfehler";
+    case XML_ERROR_NO_ELEMENTS:
+      return "kein Element gefunden (die Datei ist leer oder endet zu früh)";
+    case XML_ERROR_INVALID_TOKEN:
+      return "ungültiges Zeichen, die Datei ist kein wohlgeformtes XML";
+    case XML_ERROR_UNCLOSED_TOKEN:
+      return "nicht abgeschlossene Markierung (ein Tag oder Wert endet zu früh)";
+    case XML_ERROR_PARTIAL_CHAR:
+      return "unvollständiges Zeichen (die Zeichenkodierung passt nicht zum Inhalt)";
+    case XML_ERROR_TAG_MISMATCH:
+      return "das schließende Tag passt nicht zum geöffneten Element";
+    case XML_ERROR_DUPLICATE_ATTRIBUTE:
+      return "ein Attribut ist doppelt angegeben";
+    case XML_ERROR_JUNK_AFTER_DOC_ELEMENT:
+      return "Inhalt nach dem Ende des Wurzelelements";
+    case XML_ERROR_PARAM_ENTITY_REF:
+    case XML_ERROR_UNDEFINED_ENTITY:
+      return "unbekannte Entität (ein \"&\" im Text muss als \"&amp;\" geschrieben werden)";
+    case XML_ERROR_RECURSIVE_ENTITY_REF:
+      return "rekursive Entität";
+    case XML_ERROR_ASYNC_ENTITY:
+      return "unvollständige Entität";
+    case XML_ERROR_BAD_CHAR_REF:
+      return "Verweis auf ein ungültiges Zeichen";
+    case XML_ERROR_BINARY_ENTITY_REF:
+    case XML_ERROR_ATTRIBUTE_EXTERNAL_ENTITY_REF:
+    case XML_ERROR_EXTERNAL_ENTITY_HANDLING:
+      return "Verweis auf eine externe Entität";
+    case XML_ERROR_MISPLACED_XML_PI:
+      return "die XML-Deklaration steht nicht am Anfang der Datei";
+    case XML_ERROR_UNKNOWN_ENCODING:
+      return "unbekannte Zeichenkodierung";
+    case XML_ERROR_INCORRECT_ENCODING:
+      return "die angegebene Zeichenkodierung passt nicht zum Inhalt";
+    case XML_ERROR_UNCLOSED_CDATA_SECTION:
+      return "nicht abgeschlossener CDATA-Abschnitt";
+    case XML_ERROR_XML_DECL:
+    case XML_ERROR_TEXT_DECL:
+      return "fehlerhafte XML-Deklaration";
+    case XML_ERROR_PUBLICID:
+      return "ungültige Kennung in der Dokumenttyp-Deklaration";
+    case XML_ERROR_UNBOUND_PREFIX:
+    case XML_ERROR_UNDECLARING_PREFIX:
+    case XML_ERROR_RESERVED_PREFIX_XML:
+    case XML_ERROR_RESERVED_PREFIX_XMLNS:
+    case XML_ERROR_RESERVED_NAMESPACE_URI:
+      return "fehlerhafter Namensraum-Präfix";
+    case XML_ERROR_ABORTED:
+      return "Lesen abgebrochen";
+    default:
+      return "ungültiges XML (Fehler " + std::to_string(static_cast<int>(code)) + ")";
+  }
+}
+
 // Runs expat over data with the handlers already set on st.parser; the error as xmlParse gives it.
 bool runParse(std::string_view data, ParseBase& st, std::string* error, XmlError* where) {
   XML_SetUserData(st.parser, static_cast<ParseBase*>(&st));
@@ -390,7 +450,7 @@ bool runParse(std::string_view data, ParseBase& st, std::string* error, XmlError
   XmlError err;
   err.line = static_cast<int>(XML_GetCurrentLineNumber(st.parser));
   err.column = static_cast<int>(XML_GetCurrentColumnNumber(st.parser)) + 1;
-  err.text = !st.refusal.empty() ? st.refusal : XML_ErrorString(XML_GetErrorCode(st.parser));
+  err.text = !st.refusal.empty() ? st.refusal : germanError(XML_GetErrorCode(st.parser));
   if (error)
     *error = "XML-Fehler in Zeile " + std::to_string(err.line) + ", Spalte " + std::to_string(err.column) +
              ": " + err.text;

@@ -50,7 +50,7 @@ XmlDocument xmlCreate(const std::string& rootName = "");
 // neither says otherwise); names and texts of the tree are UTF-8. Whitespace-only text between
 // elements is dropped unless keepBlank is set. Entity declarations are refused.
 // On failure returns false, leaves out empty and gives a German message such as
-// "XML-Fehler in Zeile 3, Spalte 7: mismatched tag".
+// "XML-Fehler in Zeile 3, Spalte 7: das schließende Tag passt nicht zum geöffneten Element".
 bool xmlParse(std::string_view data, XmlDocument& out, std::string* error = nullptr,
               XmlError* where = nullptr, bool keepBlank = false);
 bool xmlParseFile(const std::string& path, XmlDocument& out, std::string* error = nullptr,

@@ -261,19 +261,44 @@ class PdfOutput : public DrawOutput {
     return font;
   }
 
+  // One image object per picture and document: every page that shows the same pixels (copies of
+  // one picture share them) refers to it. A JPEG file goes in as it is; other pictures go in as
+  // 8-bit PNG, which is what the library reads correctly (a 16-bit one comes out with its
+  // channels and rows mixed up).
   HPDF_Image pdfImage(long long image) {
-    auto it = images_.find(image);
+    QImage* img = drawImageQt(image);
+    if (!img) return nullptr;
+    const qint64 key = img->cacheKey();
+    auto it = images_.find(key);
     if (it != images_.end()) return it->second;
     HPDF_Image out = nullptr;
-    if (QImage* img = drawImageQt(image)) {
+    if (const std::string* jpeg = drawImageJpeg(image))
+      out = HPDF_LoadJpegImageFromMem(pdf_, reinterpret_cast<const HPDF_BYTE*>(jpeg->data()),
+                                      static_cast<HPDF_UINT>(jpeg->size()));
+    if (!out) {
+      QImage eight;
+      switch (img->format()) {
+        case QImage::Format_RGB32:
+        case QImage::Format_ARGB32:
+        case QImage::Format_Grayscale8:
+        case QImage::Format_Indexed8:
+        case QImage::Format_Mono:
+        case QImage::Format_MonoLSB:
+        case QImage::Format_RGB888:
+          eight = *img;
+          break;
+        default:
+          eight = img->convertToFormat(img->hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+          break;
+      }
       QByteArray bytes;
       QBuffer buf(&bytes);
       buf.open(QIODevice::WriteOnly);
-      if (img->save(&buf, "PNG"))
+      if (eight.save(&buf, "PNG"))
         out = HPDF_LoadPngImageFromMem(pdf_, reinterpret_cast<const HPDF_BYTE*>(bytes.constData()),
                                        static_cast<HPDF_UINT>(bytes.size()));
     }
-    images_[image] = out;
+    images_[key] = out;
     return out;
   }
 
@@ -288,7 +313,7 @@ class PdfOutput : public DrawOutput {
   std::vector<int> alphaStack_;
   std::map<int, HPDF_ExtGState> states_;
   std::map<std::string, HPDF_Font> fonts_;
-  std::map<long long, HPDF_Image> images_;
+  std::map<qint64, HPDF_Image> images_;  // by the pixels' cacheKey
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "rt/draw/draw.h"
 
@@ -34,6 +35,9 @@ std::unique_ptr<DrawOutput> drawOpenDevice(QPaintDevice* device, std::function<v
 
 // The QImage behind an image handle (nullptr for an unknown handle).
 QImage* drawImageQt(long long image);
+// The bytes of the JPEG file an image was loaded from, while its pixels are still the file's and a
+// PDF can take the file as it is; nullptr otherwise.
+const std::string* drawImageJpeg(long long image);
 // Registers a copy of a QImage as an image handle.
 long long drawImageFromQt(const QImage& image);
 

@@ -84,8 +84,8 @@ TEST(LenexFile, ABrokenFileGivesOneError) {
   // The user learns where the file is broken.
   EXPECT_EQ(protocol(),
             std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "
-                                     "fehlgeschlagen. XML-Fehler in Zeile 12, Spalte 7: mismatched "
-                                     "tag."});
+                                     "fehlgeschlagen. XML-Fehler in Zeile 12, Spalte 7: das schließende "
+                                     "Tag passt nicht zum geöffneten Element."});
   std::string missing = rt::sysDataDir() + "fehlt.lef";
   EXPECT_EQ(lenexReadFile(missing), nullptr);
   EXPECT_EQ(protocol(), std::vector<std::string>{"2|Einlesen fehlgeschlagen|Das Einlesen der LENEX-Datei ist "

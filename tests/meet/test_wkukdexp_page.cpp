@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "../print/test_preview_fixture.h"
+#include "../ui/wait_cancel.h"
 #include "meet/wkukdvl_page.h"
 #include "meet/wkurkunde.h"
 #include "meet_page_test.h"
@@ -230,6 +231,106 @@ TEST_F(WkukdexpPageTest, FaultsAreSaidAndWriteNoFile) {
     EXPECT_EQ(e.name.find(".tmp-"), std::string::npos) << e.name;
 }
 
+// Which rankings give certificates: all, the open ones, those by age or year, or one per start.
+TEST_F(WkukdexpPageTest, TheRankingChoiceDecidesWhoGetsHowManyCertificates) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils fehlen";
+  open();
+  EXPECT_EQ(items("#COM_WKUKDEXP_WERTUNGEN"),
+            (Lines{"alle Wertungen", "nur offene Wertungen", "nur Wertungen nach Alter oder Jahrgang",
+                   "je Start eine Urkunde (erste Wertung)"}));
+  EXPECT_EQ(state("#COM_WKUKDEXP_WERTUNGEN"), 0);
+  struct Case {
+    int choice;
+    std::string from, to;
+    Lines names;  // one per page, in order
+  };
+  // Place 1 (as in the first test): ranking 101 Berg, 103 Dorn, relay rankings 120 (open) and 121
+  // (Masters), 130 Colt, and in the second session the final's open ranking Dorn. Places 1-3 of all give 13
+  // pages; one per start drops Berg's second (103) and the Masters team's second (120) certificate.
+  const Case cases[] = {
+      {1, "1", "1", {"Dorn, Eva", "TSV Süd 1", "Dorn, Eva"}},
+      {2, "1", "1", {"Berg, Clara", "SV Nord Masters", "Colt, Rolf"}},
+      {3,
+       "1",
+       "3",
+       {"Berg, Clara", "Cox, Dana", "Eck, Fee", "Dorn, Eva", "Adler, Bea", "TSV Süd 1", "SV Nord Masters",
+        "Colt, Rolf", "Bart, Paul", "Dorn, Eva", "Adler, Bea"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.choice);
+    choose("#COM_WKUKDEXP_WERTUNGEN", c.choice);
+    places(c.from, c.to);
+    press("#BUT_WKUKDEXP_EXPORT");
+    const Lines p = pages();
+    ASSERT_EQ(p.size(), c.names.size());
+    for (std::size_t i = 0; i < p.size(); ++i)
+      EXPECT_NE(p[i].find(c.names[i]), std::string::npos) << i << "\n" << p[i];
+  }
+}
+
+// A relay's certificate names its swimmers and has no year line; ticked, each swimmer gets one.
+TEST_F(WkukdexpPageTest, RelaySwimmersAreNamedAndGetOneEachWhenAsked) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils fehlen";
+  open();
+  places("1", "1");
+  choose("#COM_WKUKDEXP_WKVON", 1);
+  choose("#COM_WKUKDEXP_WKBIS", 1);
+  press("#BUT_WKUKDEXP_EXPORT");
+  Lines p = pages();
+  ASSERT_EQ(p.size(), 2u);
+  EXPECT_NE(p[1].find("SV Nord Masters"), std::string::npos) << p[1];
+  EXPECT_NE(p[1].find("Ute Ost, Vera Pohl, Willi Quast, Xaver Rau"), std::string::npos) << p[1];
+  for (const std::string& page : p) EXPECT_EQ(page.find("Jahrgang"), std::string::npos) << page;
+
+  EXPECT_EQ(state("#CHE_WKUKDEXP_JESCHWIMMER"), 0);
+  QTest::mouseClick(widget("#CHE_WKUKDEXP_JESCHWIMMER"), Qt::LeftButton, {},
+                    QPoint(6, widget("#CHE_WKUKDEXP_JESCHWIMMER")->height() / 2));
+  pump();
+  ASSERT_EQ(state("#CHE_WKUKDEXP_JESCHWIMMER"), 1);
+  press("#BUT_WKUKDEXP_EXPORT");
+  p = pages();
+  // TSV Süd's team has no swimmers stored: one certificate for the team; the Masters team's four
+  // swimmers one each, with their own year.
+  ASSERT_EQ(p.size(), 5u);
+  EXPECT_NE(p[0].find("TSV Süd 1"), std::string::npos) << p[0];
+  const char* const own[] = {"Ost, Ute", "Pohl, Vera", "Quast, Willi", "Rau, Xaver"};
+  const char* const years[] = {"Jahrgang 1980", "Jahrgang 1981", "Jahrgang 1982", "Jahrgang 1983"};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_NE(p[i + 1].find(own[i]), std::string::npos) << p[i + 1];
+    EXPECT_NE(p[i + 1].find(years[i]), std::string::npos) << p[i + 1];
+    EXPECT_NE(p[i + 1].find("Ute Ost, Vera Pohl, Willi Quast, Xaver Rau"), std::string::npos) << p[i + 1];
+  }
+}
+
+// Hundreds of certificates: the progress window offers "Abbrechen", and a cancel writes nothing.
+TEST_F(WkukdexpPageTest, ACancelledExportWritesNothing) {
+  std::string swimmers = "INSERT INTO sportler (id, name, vorname, gens, datum, dsvid, verein) VALUES ";
+  std::string starts =
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, "
+      "disqzeit) VALUES ";
+  for (int i = 0; i < 400; ++i) {
+    const std::string n = std::to_string(1000 + i);
+    swimmers += std::string(i ? ", " : "") + "(" + n + ", 'Viele" + n + "', 'Eva', 0, 20110101, 0, 1)";
+    starts += std::string(i ? ", " : "") + "(" + n + ", " + n + ", -1, 10, 1, 7, 6000, " +
+              std::to_string(7000 + i) + ", 0, '', -1)";
+  }
+  wk({swimmers, starts});
+  open();
+  rt::fsDelete(pdf());
+  std::vector<uitest::BoxInfo> boxes;
+  {
+    uitest::WaitCanceller cancel;
+    boxes = press("#BUT_WKUKDEXP_EXPORT", {1});
+    EXPECT_TRUE(cancel.clicked());
+    EXPECT_EQ(cancel.title, "Urkunden werden erstellt");
+  }
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("abgebrochen"), std::string::npos) << boxes[0].heading;
+  EXPECT_FALSE(rt::guiWindowExists(kUiWinProgress));
+  EXPECT_FALSE(rt::fsExists(pdf()));
+  for (const rt::FsEntry& e : rt::fsList(exportDir())) ADD_FAILURE() << "left behind: " << e.name;
+}
+
 TEST_F(WkukdexpPageTest, FolderButtonChoosesTheFolder) {
   open();
   rt::guiSetRequesterHook([](const rt::GuiRequest& r) {
@@ -255,6 +356,9 @@ TEST_F(WkukdexpPageTest, TemplatesPageImportsPreviewsAndDeletesAfterAQuestion) {
   EXPECT_EQ(wkukdvlSelected(), kWkurkundeStandard);
   EXPECT_EQ(text("#TXT_WKUKDVL_HINWEIS"), "");
   EXPECT_TRUE(enabled("#BUT_WKUKDVL_LOESCHEN"));
+  // The preview takes the page's height, so the sample certificate is readable.
+  QWidget* canvas = widget("#CNV_WKUKDVL_VORSCHAU");
+  EXPECT_GT(canvas->height(), canvas->window()->height() * 6 / 10) << canvas->height();
 
   // Import a template with its picture.
   const std::string source = dataDir() + "quelle/";

@@ -260,6 +260,11 @@ TEST_F(UpdateTest, ErrorPageIsReportedShortened) {
   EXPECT_EQ(boxes[0].messages[0].text, "Rückgabe des Updateservers nicht lesbar.");
   EXPECT_EQ(boxes[0].messages[1].text.rfind("<html><h1>Fehler 500</h1>", 0), 0u);
   EXPECT_LE(boxes[0].messages[1].text.size(), 310u);
+  // The reader's fault is said in German.
+  EXPECT_EQ(boxes[0].messages[2].text.rfind("XML-Fehler in Zeile 1, Spalte ", 0), 0u)
+      << boxes[0].messages[2].text;
+  for (const char* english : {"found", "token", "mismatched", "error"})
+    EXPECT_EQ(boxes[0].messages[2].text.find(english), std::string::npos) << boxes[0].messages[2].text;
 }
 
 TEST_F(UpdateTest, WrongFilesAreReported) {

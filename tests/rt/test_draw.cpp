@@ -1,11 +1,15 @@
 // The drawing layer: fonts and the text engine, line breaking, images, vector and raster outputs, PDF files.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QImage>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "rt/draw/draw.h"
 
@@ -280,4 +284,146 @@ TEST(DrawRaster, LinesAndTextInPixels) {
   EXPECT_GT(blue, 30);
   rt::drawImageFree(img);
   EXPECT_FALSE(rt::drawRasterStart(987654));
+}
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+  std::string data;
+  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+    std::array<char, 65536> buf{};
+    size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), f)) > 0) data.append(buf.data(), n);
+    std::fclose(f);
+  }
+  return data;
+}
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// A picture saved by Qt in the format (file name "bild.jpg" or "bild.png" in the temp folder).
+std::string savedPicture(const QImage& image, const char* name, const char* format) {
+  const std::string path = tempDir() + name;
+  EXPECT_TRUE(image.save(QString::fromStdString(path), format));
+  return path;
+}
+
+QImage scanned(int w, int h) {
+  QImage img(w, h, QImage::Format_RGB32);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) img.setPixel(x, y, qRgb((x * 7) % 256, (y * 3) % 256, 200));
+  return img;
+}
+
+// Writes pages, each showing a copy of the picture on the whole page (as every certificate
+// copies its background); the PDF's bytes.
+std::string pdfOfCopies(long long picture, int pages, const std::string& name) {
+  const std::string pdf = tempDir() + name;
+  auto out = rt::drawOpenPdf(pdf, 100, 140);
+  EXPECT_TRUE(out && out->begin());
+  std::vector<long long> copies;
+  for (int p = 0; p < pages; ++p) {
+    if (p > 0) out->newPage(100, 140);
+    copies.push_back(rt::drawImageCopy(picture));
+    out->drawImage(copies.back(), 0, 0, 100, 140);
+  }
+  EXPECT_TRUE(out->end());
+  for (long long c : copies) rt::drawImageFree(c);
+  return fileBytes(pdf);
+}
+
+}  // namespace
+
+// A picture on every page is one image object of the PDF; a JPEG goes in as the file's own bytes.
+TEST(DrawPictures, OneImageObjectPerPictureAndAJpegAsItIs) {
+  const std::string jpegPath = savedPicture(scanned(300, 420), "bild.jpg", "JPEG");
+  const std::string jpeg = fileBytes(jpegPath);
+  ASSERT_GT(jpeg.size(), 1000u);
+  struct Case {
+    std::string file;
+    bool dct;
+  };
+  const Case cases[] = {{jpegPath, true}, {savedPicture(scanned(300, 420), "bild.png", "PNG"), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const long long picture = rt::drawImageLoad(c.file);
+    ASSERT_GT(picture, 0);
+    const std::string one = pdfOfCopies(picture, 1, "eins.pdf");
+    const std::string many = pdfOfCopies(picture, 40, "viele.pdf");
+    EXPECT_EQ(count(many, "/Subtype /Image"), 1u);
+    EXPECT_EQ(count(many, "/DCTDecode") == 1, c.dct);
+    // 39 more pages add their few drawing operators, not 39 more pictures.
+    EXPECT_LT(many.size(), one.size() + 39 * 1024) << one.size() << " " << many.size();
+    if (c.dct) {
+      EXPECT_NE(many.find(jpeg), std::string::npos) << "the JPEG file's bytes as they are";
+    }
+    rt::drawImageFree(picture);
+  }
+}
+
+// A copy drawn on is a picture of its own, and no longer the file's JPEG.
+TEST(DrawPictures, ADrawnOnCopyIsAPictureOfItsOwn) {
+  const long long picture = rt::drawImageLoad(savedPicture(scanned(60, 80), "bild.jpg", "JPEG"));
+  ASSERT_GT(picture, 0);
+  const long long copy = rt::drawImageCopy(picture);
+  {
+    auto paint = rt::drawOpenImage(copy);
+    ASSERT_TRUE(paint && paint->begin());
+    paint->setColor(0xFF0000FF);
+    paint->fillAll();
+    paint->end();
+  }
+  EXPECT_EQ(rt::drawImagePixel(copy, 5, 5), 0xFF0000FFu);
+  EXPECT_NE(rt::drawImagePixel(picture, 5, 5), 0xFF0000FFu) << "the original keeps its pixels";
+  const std::string pdf = tempDir() + "zwei.pdf";
+  auto out = rt::drawOpenPdf(pdf, 100, 100);
+  ASSERT_TRUE(out && out->begin());
+  out->drawImage(picture, 0, 0, 50, 50);
+  out->drawImage(copy, 50, 50, 50, 50);
+  ASSERT_TRUE(out->end());
+  const std::string bytes = fileBytes(pdf);
+  EXPECT_EQ(count(bytes, "/Subtype /Image"), 2u);
+  EXPECT_EQ(count(bytes, "/DCTDecode"), 1u);
+  rt::drawImageFree(picture);
+  rt::drawImageFree(copy);
+}
+
+// 16 bits per channel: the PDF shows the picture in its colours and whole, as the preview does.
+TEST(DrawPictures, SixteenBitPngPrintsAsShown) {
+  if (run("command -v pdftoppm").empty()) GTEST_SKIP() << "poppler-utils missing";
+  for (QImage::Format format : {QImage::Format_RGBA64, QImage::Format_RGBX64, QImage::Format_Grayscale16}) {
+    SCOPED_TRACE(static_cast<int>(format));
+    const bool grey = format == QImage::Format_Grayscale16;
+    QImage img(80, 60, format);
+    img.fill(grey ? QColor(90, 90, 90) : QColor(20, 40, 230));
+    const long long picture = rt::drawImageLoad(savedPicture(img, "tief.png", "PNG"));
+    ASSERT_GT(picture, 0);
+    const std::string pdf = tempDir() + "tief.pdf";
+    auto out = rt::drawOpenPdf(pdf, 80, 60);
+    ASSERT_TRUE(out && out->begin());
+    out->drawImage(picture, 0, 0, 80, 60);
+    ASSERT_TRUE(out->end());
+    rt::drawImageFree(picture);
+    run("pdftoppm -png -r 30 -singlefile '" + pdf + "' '" + tempDir() + "tief'");
+    const QImage page(QString::fromStdString(tempDir() + "tief.png"));
+    ASSERT_FALSE(page.isNull());
+    // Every corner region of the page, the lower half included, shows the picture's colour.
+    for (auto [x, y] :
+         {std::pair{2, 2}, std::pair{page.width() - 3, 2}, std::pair{2, page.height() - 3},
+          std::pair{page.width() - 3, page.height() - 3}, std::pair{page.width() / 2, page.height() / 2}}) {
+      const QColor c = page.pixelColor(x, y);
+      if (grey) {
+        EXPECT_NEAR(c.red(), 90, 12) << x << "," << y;
+        EXPECT_NEAR(c.blue(), 90, 12) << x << "," << y;
+      } else {
+        EXPECT_NEAR(c.red(), 20, 12) << x << "," << y;
+        EXPECT_NEAR(c.green(), 40, 12) << x << "," << y;
+        EXPECT_NEAR(c.blue(), 230, 12) << x << "," << y;
+      }
+    }
+  }
 }

@@ -365,7 +365,7 @@ TEST(Xml, EventsWithoutATree) {
   EXPECT_FALSE(rt::xmlParseEvents("<!DOCTYPE l [<!ENTITY a \"x\">]><l>&a;</l>", entities, &err));
   EXPECT_NE(err.find("Entitätsdeklarationen"), std::string::npos) << err;
   EXPECT_FALSE(rt::xmlParseEvents("<a></b>", entities, &err));
-  EXPECT_NE(err.find("mismatched tag"), std::string::npos) << err;
+  EXPECT_NE(err.find("das schließende Tag passt nicht zum geöffneten Element"), std::string::npos) << err;
 }
 
 // Expat takes ª µ º as letters of a name in ISO-8859-1 input, but not in UTF-8.
@@ -418,3 +418,39 @@ TEST(Xml, LatinOneNamesAreLeftOutWhenWritten) {
             "geschrieben."}));
   }
 }
+
+namespace {
+
+// Every fault a template, a definition or an update file can have is said in German: where, and
+// what is wrong.
+TEST(Xml, FaultsAreSaidInGerman) {
+  struct Case {
+    std::string text;
+    std::string said;
+  };
+  const Case cases[] = {
+      {"<a>\n  <b></c>\n</a>", "Zeile 2, Spalte 8: das schließende Tag passt nicht zum geöffneten Element"},
+      {"<a x=\"1\" x=\"2\"/>", "ein Attribut ist doppelt angegeben"},
+      {"<a>Müller & Sohn</a>", "ungültiges Zeichen"},
+      {"<a>&bogus;</a>", "unbekannte Entität"},
+      {"", "kein Element gefunden"},
+      {"<a></a><b/>", "Inhalt nach dem Ende des Wurzelelements"},
+      {"<a><b>", "kein Element gefunden"},
+      {"<a x=\"1\"", "nicht abgeschlossene Markierung"},
+      {"<a>&#0;</a>", "Verweis auf ein ungültiges Zeichen"},
+      {"<a><![CDATA[x</a>", "nicht abgeschlossener CDATA-Abschnitt"},
+      {" <?xml version=\"1.0\"?><a/>", "die XML-Deklaration steht nicht am Anfang der Datei"},
+      {"<?xml version=\"1.0\" encoding=\"KLINGONISCH\"?><a/>", "unbekannte Zeichenkodierung"},
+  };
+  for (const Case& c : cases) {
+    rt::XmlDocument doc;
+    std::string err;
+    EXPECT_FALSE(rt::xmlParse(c.text, doc, &err)) << c.text;
+    EXPECT_EQ(err.rfind("XML-Fehler in Zeile ", 0), 0u) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << c.text << " -> " << err;
+    for (const char* english : {"tag", "token", "error", "found", "junk", "undefined", "not "})
+      EXPECT_EQ(err.find(english), std::string::npos) << c.text << " -> " << err;
+  }
+}
+
+}  // namespace
