@@ -24,7 +24,9 @@ TEST_F(IdsTest, BlocksStartWhereTheCountsPutThem) {
   EXPECT_EQ(idsBlockStart("wkergexp"), 1774);
   EXPECT_EQ(idsBlockStart("wkukdvl"), 1782);
   EXPECT_EQ(idsBlockStart("wkergliste"), 1788);
-  EXPECT_EQ(idsLastControl(), 1792);
+  EXPECT_EQ(idsBlockStart("wkzeitnahme"), 1793);
+  EXPECT_EQ(idsBlockStart("wklive"), 1803);
+  EXPECT_EQ(idsLastControl(), 1812);
   EXPECT_EQ(idsBlockStart("portalacc"), -1);
   EXPECT_EQ(idsBlockCount("portalacc"), 0);
 }

@@ -52,11 +52,11 @@ TEST_F(PrefsTest, AccessReadsEmptyUntilSetAndExpandsUnlessRaw) {
   EXPECT_EQ(prefsDbl("x"), 2.5);
 }
 
-TEST_F(PrefsTest, SchemaHas44LiveAnd20ObsoleteSettings) {
+TEST_F(PrefsTest, SchemaHas51LiveAnd20ObsoleteSettings) {
   prefsDefine();
   int live = 0, obsolete = 0;
   for (auto& [name, item] : prefsSchema()) (item.action.empty() ? live : obsolete)++;
-  EXPECT_EQ(live, 44);
+  EXPECT_EQ(live, 51);
   EXPECT_EQ(obsolete, 20);
   const PG_PREFS_ITEM& exportVerhalten = prefsSchema().at("Export-Verhalten");
   EXPECT_EQ(exportVerhalten.extraControls, 2);
