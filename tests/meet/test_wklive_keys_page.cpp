@@ -70,6 +70,12 @@ class WkliveKeys : public MeetPageTest {
     realinput::clickTab(tabs, index);
     routed();
   }
+  // A click on the box of a check box (its row may be wider than its text).
+  static void tick(const std::string& box) {
+    QWidget* w = widget(box);
+    realinput::click(w, QPoint(4, w->height() / 2));
+    routed();
+  }
   static void typeInto(const std::string& field, const std::string& text) {
     realinput::click(widget(field));
     realinput::press(Qt::Key_End);
@@ -83,15 +89,13 @@ class WkliveKeys : public MeetPageTest {
 
 TEST_F(WkliveKeys, TheDeskTypesTimesWhileASlowServerHoldsTheUpload) {
   tabTo(4);
-  realinput::click(widget("#CHE_WKLIVE_FTP"));
-  routed();
+  tick("#CHE_WKLIVE_FTP");
   typeInto("#STR_WKLIVE_SERVER", ftpd.address());
   typeInto("#STR_WKLIVE_BENUTZER", "live");
   typeInto("#STR_WKLIVE_PASSWORT", "x");
   typeInto("#STR_WKLIVE_FTPORDNER", "live");
   EXPECT_EQ(prefsStr("Live-FTP-Passwort"), "x");
-  realinput::click(widget("#CHE_WKLIVE_AKTIV"));
-  routed();
+  tick("#CHE_WKLIVE_AKTIV");
   ASSERT_EQ(state("#CHE_WKLIVE_AKTIV"), 1);
   // The pages wait for the server that is still greeting.
   ASSERT_TRUE(realinput::waitUntil([] { return wkliveUploadPending() > 0; }, 5000));
@@ -101,11 +105,11 @@ TEST_F(WkliveKeys, TheDeskTypesTimesWhileASlowServerHoldsTheUpload) {
   realinput::press(Qt::Key_End);
   routed();
   ASSERT_EQ(QApplication::focusWidget(), lane2);
-  realinput::type("10543");
+  realinput::type(std::string("10543"));
   realinput::press(Qt::Key_Tab);
   routed();
   // The protocol moved on to the next lane by itself and took its time too.
-  realinput::type("10610");
+  realinput::type(std::string("10610"));
   realinput::press(Qt::Key_Tab);
   routed();
   EXPECT_EQ(q("SELECT endzeit FROM start ORDER BY id"), (std::vector<std::string>{"6543", "6610"}));
@@ -113,8 +117,7 @@ TEST_F(WkliveKeys, TheDeskTypesTimesWhileASlowServerHoldsTheUpload) {
   EXPECT_GT(wkliveUploadPending(), 0u);
   EXPECT_FALSE(rt::fsExists(root + "live/index.html"));
   tabTo(4);
-  realinput::click(widget("#CHE_WKLIVE_AKTIV"));
-  routed();
+  tick("#CHE_WKLIVE_AKTIV");
   EXPECT_EQ(state("#CHE_WKLIVE_AKTIV"), 0);
   EXPECT_EQ(wkliveUploadPending(), 0u);
 }

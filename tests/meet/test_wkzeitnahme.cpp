@@ -7,6 +7,7 @@
 #include <map>
 #include <tuple>
 
+#include "../common/dsv7_check.h"
 #include "../db/writers_test.h"
 #include "exchange/lenex/Data.h"
 #include "exchange/lenex/lenex.h"
@@ -270,14 +271,16 @@ TEST_F(WkzeitnahmeTest, FilesDroppedOneByOneGiveTheSamePlacesTimesAndSplits) {
   EXPECT_EQ(value(DB_COMPETITION, "SELECT start, zeit FROM reaktionszeit"), "1|65");
 }
 
-TEST_F(WkzeitnahmeTest, AReactionTimeOfZeroReachesTheLenexFileWithItsSign) {
+TEST_F(WkzeitnahmeTest, AReactionTimeOfZeroReachesTheResultFilesInTheirForms) {
   clearResults();
   drop("W1-L1.txt", "Bahn;Zeit;RZ\n1;1:00,00;0,00\n2;1:01,00;-0,02\n");
   poll();
   ASSERT_EQ(poll().size(), 1u);
   const std::string out = dataDir() + "ergebnisse/";
   ASSERT_TRUE(rt::fsMakeDirs(out));
-  ASSERT_EQ(wkergexpWriteFiles(1, out, kWkergexpLenex), 1);
+  ASSERT_EQ(wkergexpWriteFiles(1, out, kWkergexpLenex | kWkergexpMeetList), 1);
+  // The DSV7 list gives it as "+" and a time of 0, which the strict reader takes.
+  EXPECT_DSV7_STRICT_OK(out + "2024-06-01-Kiel-Erg.dsv7");
   LENEX_DOCUMENT* document = lenexReadFile(out + "2024-06-01-Kiel-Erg.lxf");
   ASSERT_NE(document, nullptr);
   std::map<std::string, std::string> reactions;
