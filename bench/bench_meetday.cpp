@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -15,6 +16,7 @@
 #include "bench/host_meet.h"
 #include "bench/ratio_reporter.h"
 #include "meet/wklive.h"
+#include "meet/wksetzen.h"
 #include "meet/wkzeitnahme.h"
 #include "rt/fs.h"
 // The benchmark programs are built one source each; the generator comes along here.
@@ -27,6 +29,7 @@ std::int64_t gMeet = -1;
 struct HeatFile {
   std::string name, bytes;
   std::int64_t session = -1, heat = -1;
+  int splits = 0;  // split columns of the file
 };
 std::vector<HeatFile> gFiles;
 std::string gHeats;  // " IN (...)" of the heats the files are for
@@ -43,9 +46,9 @@ std::string clock(std::int64_t t) {
 void writeFiles(std::size_t count) {
   bench::Bare b(dbDatabaseWk().zPath);
   sqlite3_stmt* heats = b.prepare(
-      "SELECT l.id, l.nr, w.nr, a.id FROM lauf l JOIN wettkampf w ON l.wettkampf = w.id JOIN abschnitt a ON"
-      " w.abschnitt = a.id WHERE a.veranstaltung = ? AND w.anz = 1 AND w.distanz >= 100 AND EXISTS (SELECT 1 FROM start s WHERE s.lauf ="
-      " l.id) ORDER BY a.nr, w.sortpos, l.nr");
+      "SELECT l.id, l.nr, w.nr, a.id, w.distanz FROM lauf l JOIN wettkampf w ON l.wettkampf = w.id JOIN abschnitt a"
+      " ON w.abschnitt = a.id WHERE a.veranstaltung = ? AND w.anz = 1 AND EXISTS (SELECT 1 FROM start s WHERE"
+      " s.lauf = l.id) ORDER BY a.nr, w.sortpos, l.nr");
   sqlite3_stmt* lanes = b.prepare("SELECT s.id, s.bahn, s.endzeit FROM start s WHERE s.lauf = ? ORDER BY s.bahn");
   sqlite3_stmt* splits = b.prepare("SELECT zeit FROM zwischenzeit WHERE start = ? ORDER BY distanz");
   sqlite3_bind_int64(heats, 1, gMeet);
@@ -56,20 +59,24 @@ void writeFiles(std::size_t count) {
     f.session = sqlite3_column_int64(heats, 3);
     f.name = "Abschnitt_W" + std::to_string(sqlite3_column_int64(heats, 2)) + "-L" +
              std::to_string(sqlite3_column_int64(heats, 1)) + ".txt";
-    f.bytes = "Bahn;Zeit;25;50;75;RZ;Status\r\n";
+    // The generator's splits lie at 25, 50, 75 and 100 m: those inside the race, three at most.
+    const int splitCount = static_cast<int>(std::min<std::int64_t>(3, (sqlite3_column_int64(heats, 4) - 1) / 25));
+    f.splits = splitCount;
+    f.bytes = "Bahn;Zeit";
+    for (int k = 1; k <= splitCount; ++k) f.bytes += ";" + std::to_string(25 * k);
+    f.bytes += ";RZ;Status\r\n";
     sqlite3_bind_int64(lanes, 1, f.heat);
     while (sqlite3_step(lanes) == SQLITE_ROW) {
       const std::int64_t start = sqlite3_column_int64(lanes, 0);
       f.bytes += std::to_string(sqlite3_column_int64(lanes, 1)) + ";" + clock(sqlite3_column_int64(lanes, 2));
       sqlite3_bind_int64(splits, 1, start);
       int n = 0;
-      // The generator's fourth split lies at the finish of a 100 m race: the file gives three.
-      while (sqlite3_step(splits) == SQLITE_ROW && n < 3) {
+      while (n < splitCount && sqlite3_step(splits) == SQLITE_ROW) {
         f.bytes += ";" + clock(sqlite3_column_int64(splits, 0));
         ++n;
       }
       sqlite3_reset(splits);
-      for (; n < 3; ++n) f.bytes += ";";
+      for (; n < splitCount; ++n) f.bytes += ";";
       f.bytes += ";+0," + std::to_string(60 + start % 30) + ";\r\n";
     }
     sqlite3_reset(lanes);
@@ -90,10 +97,27 @@ void clearHeats() {
 void setUp() {
   if (gFixture) return;
   gFixture = new bench::Fixture;
-  gMeet = bench::resultMeet(61, bench::sized(2000, 100), "Generiertes Meeting");
-  // Splits at 25, 50 and 75 m fit every individual race of the meet.
-  bench::execAll({"DELETE FROM zwischenzeit WHERE distanz > 75"});
+  MeetGenSizes z = bench::hostMeet(bench::sized(2000, 100));
+  z.name = "Generiertes Meeting";
+  gMeet = meetGenerate(61, z).meet;
+  if (gMeet < 0) std::abort();
+  // Seeded into heats of eight lanes, then every start with the results of the result benchmarks.
+  WKSETZEN_AUFTRAG a;
+  a.iVeranstaltung = gMeet;
+  a.iDatum = 20250614;
+  a.iZeit = 93000;
+  a.zText = "Benchmark";
+  wksetzenRandom().seed(61);
+  if (wksetzenSeed(a) != 1) std::abort();
+  const std::string mine = bench::competitionsOf(gMeet);
+  bench::execAll({
+      "UPDATE start SET endzeit = CASE WHEN meldezeit > 0 THEN meldezeit + id % 97 - 40 ELSE 3000 + id % 700 END"
+      " WHERE wettkampf" + mine,
+      "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT s.id, k.n * 25, s.endzeit * k.n / 5 FROM start s,"
+      " (SELECT 1 AS n UNION ALL SELECT 2 UNION ALL SELECT 3 UNION ALL SELECT 4) k WHERE s.wettkampf" + mine,
+  });
   writeFiles(static_cast<std::size_t>(bench::sized(100, 5)));
+  if (gFiles.empty()) std::abort();
   if (!wklivePages(gMeet, gPages)) std::abort();
 }
 
@@ -158,7 +182,7 @@ void BM_BareHeatFiles(benchmark::State& state) {
         sqlite3_bind_int64(update, 2, f.heat);
         sqlite3_bind_int64(update, 3, lane);
         bench::Bare::step(update);
-        for (int k = 0; k < 3; ++k) {
+        for (int k = 0; k < f.splits; ++k) {
           if (fields[2 + static_cast<std::size_t>(k)].empty()) continue;
           sqlite3_bind_int64(split, 1, 25 * (k + 1));
           sqlite3_bind_int64(split, 2, hundredths(fields[2 + static_cast<std::size_t>(k)]));
@@ -166,7 +190,7 @@ void BM_BareHeatFiles(benchmark::State& state) {
           sqlite3_bind_int64(split, 4, lane);
           bench::Bare::step(split);
         }
-        sqlite3_bind_int64(reaction, 1, std::stoll(fields[5].substr(3)));
+        sqlite3_bind_int64(reaction, 1, std::stoll(fields[2 + static_cast<std::size_t>(f.splits)].substr(3)));
         sqlite3_bind_int64(reaction, 2, f.heat);
         sqlite3_bind_int64(reaction, 3, lane);
         bench::Bare::step(reaction);
