@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -35,6 +37,30 @@ std::map<std::int64_t, bool> heats(const WKPLATZ_ROUND& r) {
     it->second = it->second && s.bErgebnis;
   }
   return out;
+}
+
+// A page goes to a temporary file beside it and is renamed over it, so a reader (a web server on
+// the folder) never sees half a page. It is not synced to the disk as the program's own files are:
+// a page a crash loses is written again at the next change, and a sync per page would cost the
+// desk's machine more than the pages themselves.
+bool writePage(const std::string& path, const std::string& content) {
+  const std::string tmp = rt::fsTempName(path);
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out.write(content.data(), static_cast<std::streamsize>(content.size())) || !out.flush()) {
+      out.close();
+      std::error_code ignored;
+      std::filesystem::remove(tmp, ignored);
+      return false;
+    }
+  }
+  std::error_code failed;
+  std::filesystem::rename(tmp, path, failed);
+  if (failed) {
+    std::error_code ignored;
+    std::filesystem::remove(tmp, ignored);
+  }
+  return !failed;
 }
 
 const char* const kHead =
@@ -89,11 +115,10 @@ std::string resultRow(const WKPLATZ_START& s, std::int64_t place) {
   return row + "</td><td class=\"r\">" + wkliveEscape(resultText(s, place)) + "</td></tr>\n";
 }
 
-std::string roundPage(const WKPLATZ_ROUND& r) {
+std::string roundPage(const WKPLATZ_ROUND& r, const std::vector<WKPLATZ_RANKING>& rankings) {
   const std::string title = wkerglisteTitle(r);
   std::string body = "<h1>" + wkliveEscape(title) + "</h1>\n<p>" + wkliveEscape(wkliveRoundState(r)) + "</p>\n";
   body += "<h2>Ergebnisse</h2>\n";
-  const std::vector<WKPLATZ_RANKING> rankings = wkliveRankingsSoFar(r);
   bool any = false;
   for (const WKPLATZ_RANKING& w : rankings) {
     if (w.Entries.empty()) continue;
@@ -162,7 +187,19 @@ std::vector<WKLIVE_PAGE> wklivePagesOf(const std::string& meetName, const std::v
   std::string index = "<h1>" + wkliveEscape(meetName) + "</h1>\n";
   std::int64_t session = -1;
   std::map<std::int64_t, std::string> clubs;  // id -> name
-  for (const WKPLATZ_ROUND& r : rounds) {
+  // The results so far of each round, placed once for its page and the clubs' pages.
+  std::vector<std::vector<WKPLATZ_RANKING>> soFar;
+  soFar.reserve(rounds.size());
+  for (const WKPLATZ_ROUND& r : rounds) soFar.push_back(wkliveRankingsSoFar(r));
+  // Per round the place of each start in the first ranking that lists it, for the clubs' pages.
+  std::vector<std::map<std::size_t, std::int64_t>> placeOf(rounds.size());
+  for (std::size_t i = 0; i < rounds.size(); ++i)
+    for (const WKPLATZ_RANKING& w : soFar[i])
+      for (const WKPLATZ_ENTRY& e : w.Entries) placeOf[i].emplace(e.iStart, e.iPlatz);
+  // Per club the rounds and starts it has, in the order of the programme.
+  std::map<std::int64_t, std::vector<std::pair<std::size_t, std::size_t>>> byClub;
+  for (std::size_t i = 0; i < rounds.size(); ++i) {
+    const WKPLATZ_ROUND& r = rounds[i];
     if (r.iAbschnitt != session) {
       index += std::string(session < 0 ? "" : "</table>\n") + "<h2>Abschnitt " + dec(r.iAbsNr);
       if (r.iDatum > 0) index += " am " + convDate(dec(r.iDatum), CONV_DB, CONV_GERMAN);
@@ -171,9 +208,13 @@ std::vector<WKLIVE_PAGE> wklivePagesOf(const std::string& meetName, const std::v
     }
     index += "<tr><td><a href=\"" + roundFile(r) + "\">" + wkliveEscape(wkerglisteTitle(r)) +
              "</a></td><td class=\"r\">" + wkliveEscape(wkliveRoundState(r)) + "</td></tr>\n";
-    pages.push_back({roundFile(r), roundPage(r)});
-    for (const WKPLATZ_START& s : r.Starts)
-      if (s.iVerein >= 0) clubs.emplace(s.iVerein, s.zVerein);
+    pages.push_back({roundFile(r), roundPage(r, soFar[i])});
+    for (std::size_t k = 0; k < r.Starts.size(); ++k) {
+      const WKPLATZ_START& s = r.Starts[k];
+      if (s.iVerein < 0) continue;
+      clubs.emplace(s.iVerein, s.zVerein);
+      byClub[s.iVerein].emplace_back(i, k);
+    }
   }
   if (session >= 0) index += "</table>\n";
   if (!clubs.empty()) {
@@ -188,25 +229,22 @@ std::vector<WKLIVE_PAGE> wklivePagesOf(const std::string& meetName, const std::v
   // Per club its starts, in the order of the programme, with the result so far.
   for (const auto& [club, name] : clubs) {
     std::string body = "<h1>" + wkliveEscape(name) + "</h1>\n";
-    for (const WKPLATZ_ROUND& r : rounds) {
-      std::map<std::size_t, std::int64_t> placeOf;  // start index -> place in the first ranking it is in
-      std::set<std::size_t> ranked;
-      for (const WKPLATZ_RANKING& w : wkliveRankingsSoFar(r))
-        for (const WKPLATZ_ENTRY& e : w.Entries)
-          if (ranked.insert(e.iStart).second) placeOf[e.iStart] = e.iPlatz;
-      std::string rows;
-      for (std::size_t i = 0; i < r.Starts.size(); ++i) {
-        const WKPLATZ_START& s = r.Starts[i];
-        if (s.iVerein != club) continue;
-        const bool done = ranked.count(i) > 0 && (s.bErgebnis);
-        rows += done ? resultRow(s, placeOf[i])
-                     : "<tr><td class=\"r\"></td><td>" + wkliveEscape(wkerglisteName(s)) + "<br><span class=\"k\">" +
-                           (s.iLauf > 0 ? "Lauf " + dec(s.iLauf) + ", Bahn " + dec(s.iBahn) : std::string("nicht gesetzt")) +
-                           "</span></td><td class=\"r\">" + wkliveEscape(wkerglisteTime(s.iMeldezeit)) + "</td></tr>\n";
+    const auto& starts = byClub[club];
+    for (std::size_t n = 0; n < starts.size();) {
+      const std::size_t i = starts[n].first;
+      const WKPLATZ_ROUND& r = rounds[i];
+      body += "<h3><a href=\"" + roundFile(r) + "\">" + wkliveEscape(wkerglisteTitle(r)) + "</a></h3>\n<table>\n";
+      for (; n < starts.size() && starts[n].first == i; ++n) {
+        const WKPLATZ_START& s = r.Starts[starts[n].second];
+        const auto placed = placeOf[i].find(starts[n].second);
+        body += placed != placeOf[i].end() && s.bErgebnis
+                    ? resultRow(s, placed->second)
+                    : "<tr><td class=\"r\"></td><td>" + wkliveEscape(wkerglisteName(s)) + "<br><span class=\"k\">" +
+                          (s.iLauf > 0 ? "Lauf " + dec(s.iLauf) + ", Bahn " + dec(s.iBahn)
+                                       : std::string("nicht gesetzt")) +
+                          "</span></td><td class=\"r\">" + wkliveEscape(wkerglisteTime(s.iMeldezeit)) + "</td></tr>\n";
       }
-      if (!rows.empty())
-        body += "<h3><a href=\"" + roundFile(r) + "\">" + wkliveEscape(wkerglisteTitle(r)) + "</a></h3>\n<table>\n" +
-                rows + "</table>\n";
+      body += "</table>\n";
     }
     pages.push_back({clubFile(club), page(name, body, true)});
   }
@@ -247,10 +285,9 @@ int wkliveWrite(WKLIVE_STATE& state, const std::vector<WKLIVE_PAGE>& pages, std:
       it = state.Geschrieben.emplace(p.zName, old).first;
     }
     if (it->second == hash) continue;
-    std::string why;
-    if (!rt::fsWriteFileAtomic(dir + p.zName, p.zInhalt, &why)) {
-      error = "Die Live-Ergebnisse können nicht in den Ordner „" + state.zOrdner + "“ geschrieben werden" +
-              (why.empty() ? std::string(".") : ": " + why);
+    if (!writePage(dir + p.zName, p.zInhalt)) {
+      error = "Die Live-Ergebnisse können nicht in den Ordner „" + state.zOrdner + "“ geschrieben werden (Seite " +
+              p.zName + ").";
       return 0;
     }
     it->second = hash;
