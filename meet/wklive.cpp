@@ -266,6 +266,28 @@ int wklivePages(std::int64_t meet, std::vector<WKLIVE_PAGE>& pages) {
   return 1;
 }
 
+int wkliveFingerprint(std::int64_t meet, std::string& fingerprint) {
+  fingerprint.clear();
+  const std::string starts =
+      "SELECT st.id FROM start st INNER JOIN wettkampf w ON st.wettkampf = w.id INNER JOIN abschnitt a"
+      " ON w.abschnitt = a.id WHERE a.veranstaltung = ?";
+  const std::pair<std::string, int> statements[] = {
+      {"SELECT COUNT(*), SUM(st.endzeit * (st.id + 1)), SUM(st.status * (st.id + 7)), SUM(st.lauf * 31 + st.bahn),"
+      " SUM(LENGTH(st.disqbem)) FROM start st WHERE st.id IN (" + starts + ")", 5},
+      {"SELECT COUNT(*), SUM(z.zeit * (z.start + 1) + z.distanz) FROM zwischenzeit z WHERE z.start IN (" + starts + ")",
+       2},
+      {"SELECT COUNT(*), SUM(r.zeit * (r.start + 1)) FROM reaktionszeit r WHERE r.start IN (" + starts + ")", 2},
+  };
+  dbSelect(DB_COMPETITION);
+  for (const auto& [sql, columns] : statements) {
+    if (!dbExecute(sql, "", 0, -1, {meet})) return 0;
+    if (dbNextRow())
+      for (int c = 0; c < columns; ++c) fingerprint += std::to_string(dbGetLong(c)) + ",";
+    dbFinishQuery();
+  }
+  return 1;
+}
+
 int wkliveWrite(WKLIVE_STATE& state, const std::vector<WKLIVE_PAGE>& pages, std::vector<std::string>& written,
                 std::string& error) {
   written.clear();

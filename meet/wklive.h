@@ -30,6 +30,10 @@ std::vector<WKLIVE_PAGE> wklivePagesOf(const std::string& meetName, const std::v
 // Reads the meet and builds its pages. 1, or 0 after a reported failure.
 int wklivePages(std::int64_t meet, std::vector<WKLIVE_PAGE>& pages);
 
+// A short text that changes whenever a time, status, split or reaction time of the meet's starts
+// changes (the start writers announce no data change). 1, or 0 after a reported failure.
+int wkliveFingerprint(std::int64_t meet, std::string& fingerprint);
+
 // What was written where: the content hash of each page as last written (a hash of 0: none).
 struct WKLIVE_STATE {
   std::string zOrdner;

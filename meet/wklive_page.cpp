@@ -52,6 +52,7 @@ struct Page {
   std::function<std::int64_t()> meet;
   bool active = false;
   std::int64_t seen = -1;  // sum of the competition database's change counters at the last build
+  std::string fingerprint;  // the results' fingerprint at the last build
   std::int64_t meetBuilt = -1;
   WKLIVE_STATE state;
   std::string shown;  // the last status text said
@@ -95,12 +96,16 @@ void build(bool always) {
   if (!p.active) return;
   const std::int64_t meet = p.meet ? p.meet() : -1;
   if (meet < 0) return;
+  // Names and the programme announce their changes; times and statuses are looked at.
   const std::int64_t now = counters();
-  if (!always && now == p.seen && meet == p.meetBuilt) {
+  std::string fingerprint;
+  if (!wkliveFingerprint(meet, fingerprint)) return;
+  if (!always && now == p.seen && fingerprint == p.fingerprint && meet == p.meetBuilt) {
     say(wkliveUploadStatus());
     return;
   }
   p.seen = now;
+  p.fingerprint = fingerprint;
   p.meetBuilt = meet;
   std::vector<WKLIVE_PAGE> pages;
   if (!wklivePages(meet, pages)) return;

@@ -118,7 +118,7 @@ bool writeLane(std::int64_t start, const WKZEITNAHME_LANE& lane) {
   if (lane.bReaktion[0]) {
     dbSelect(DB_COMPETITION);
     if (!dbExecute("DELETE FROM reaktionszeit WHERE start = ?", "", 1, -1, {start})) return false;
-    if (!vecoreWriteRow({DB_COMPETITION, "reaktionszeit", "db.wk.start"}, DB_WRITE_INSERT, -1,
+    if (!vecoreWriteRow({DB_COMPETITION, "reaktionszeit", ""}, DB_WRITE_INSERT, -1,
                         {{"start", start}, {"zeit", lane.Reaktion[0]}}))
       return false;
   }

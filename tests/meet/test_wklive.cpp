@@ -149,6 +149,27 @@ TEST_F(WkliveTest, OnlyChangedPagesAreWrittenAndAHeatTouchesOnlyItsPagesAndTheIn
   for (const rt::FsEntry& e : rt::fsList(dir)) EXPECT_EQ(e.name.find(".tmp"), std::string::npos) << e.name;
 }
 
+TEST_F(WkliveTest, TheFingerprintChangesWithEveryTimeStatusSplitAndReaction) {
+  std::string last;
+  ASSERT_EQ(wkliveFingerprint(1, last), 1);
+  const char* changes[] = {"UPDATE start SET endzeit = 6401 WHERE id = 9", "UPDATE start SET status = -1 WHERE id = 9",
+                           "UPDATE zwischenzeit SET zeit = 2901 WHERE id = 1",
+                           "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (9, 3, 50, 3000)",
+                           "UPDATE reaktionszeit SET zeit = 0 WHERE id = 1"};
+  for (const char* change : changes) {
+    wk({change});
+    std::string now;
+    ASSERT_EQ(wkliveFingerprint(1, now), 1);
+    EXPECT_NE(now, last) << change;
+    last = now;
+  }
+  // Another meet's starts do not count.
+  wk({"UPDATE start SET endzeit = 3100 WHERE id = 41"});
+  std::string now;
+  ASSERT_EQ(wkliveFingerprint(1, now), 1);
+  EXPECT_EQ(now, last);
+}
+
 TEST_F(WkliveTest, AFolderThatCannotBeWrittenIsSaidAndKeepsItsPages) {
   WKLIVE_STATE state;
   state.zOrdner = dir + "fehlt";

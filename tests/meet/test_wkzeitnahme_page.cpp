@@ -6,6 +6,7 @@
 
 #include "app/prefs.h"
 #include "meet/wkprot.h"
+#include "meet/wklive_page.h"
 #include "meet/wkzeitnahme_page.h"
 #include "meet_page_test.h"
 #include "rt/fs.h"
@@ -114,6 +115,49 @@ TEST_F(WkzeitnahmePageTest, AMissingFolderIsSaidAndTheSwitchStaysOff) {
   EXPECT_NE((live[0].heading + live[0].list).find("Der Ordner der Live-Ergebnisse"), std::string::npos)
       << live[0].heading;
   EXPECT_EQ(state("#CHE_WKLIVE_AKTIV"), 0);
+}
+
+TEST_F(WkzeitnahmePageTest, TheLiveSwitchWritesThePagesAndAHeatFileRewritesOnlyWhatChanged) {
+  const std::string live = dataDir() + "live/";
+  rt::fsDeleteTree(live);
+  ASSERT_TRUE(rt::fsMakeDirs(live));
+  clickTab("#PAN_WKPROT", 4);
+  type("#STR_WKLIVE_ORDNER", live);
+  rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#STR_WKLIVE_ORDNER"), rt::kGuiTypeChange);
+  pump();
+  toggle("#CHE_WKLIVE_AKTIV");
+  ASSERT_EQ(state("#CHE_WKLIVE_AKTIV"), 1);
+  EXPECT_EQ(prefsStr("Live-Ordner"), live);
+  EXPECT_FALSE(enabled("#STR_WKLIVE_ORDNER"));
+  EXPECT_TRUE(rt::fsExists(live + "index.html"));
+  EXPECT_NE(text("#TXT_WKLIVE_STAND").find("Seiten geschrieben"), std::string::npos) << text("#TXT_WKLIVE_STAND");
+  std::string before;
+  ASSERT_TRUE(rt::fsReadFile(live + "wettkampf-1.html", before));
+  EXPECT_NE(before.find("Noch keine Ergebnisse."), std::string::npos);
+  // A heat file finishes the heat: the pages show its places at the next tick.
+  clickTab("#PAN_WKPROT", 3);
+  type("#STR_WKZEITNAHME_ORDNER", dir);
+  toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n2;2:05,43\n4;2:10,00\n5;2:01,00\n"));
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  ASSERT_EQ(row(3), "12100|0");
+  pump();
+  wklivePageTick();
+  std::string after;
+  ASSERT_TRUE(rt::fsReadFile(live + "wettkampf-1.html", after));
+  EXPECT_NE(after.find("<td class=\"r\">1.</td>"), std::string::npos) << after;
+  EXPECT_NE(after, before);
+  // Nothing changed since: the next tick writes nothing.
+  const std::int64_t modified = rt::fsModified(live + "index.html");
+  rt::fsDelete(live + "verein-1.html");
+  wklivePageTick();
+  EXPECT_FALSE(rt::fsExists(live + "verein-1.html"));
+  EXPECT_EQ(rt::fsModified(live + "index.html"), modified);
+  clickTab("#PAN_WKPROT", 4);
+  toggle("#CHE_WKLIVE_AKTIV");
+  EXPECT_EQ(state("#CHE_WKLIVE_AKTIV"), 0);
+  EXPECT_TRUE(enabled("#STR_WKLIVE_ORDNER"));
 }
 
 }  // namespace
