@@ -57,6 +57,7 @@
   MODULE(wkanlage)                \
   MODULE(wkergexp)                \
   MODULE(wkergliste)              \
+  MODULE(wklive)                  \
   MODULE(wkmeergedit)             \
   MODULE(wkmeergexp)              \
   MODULE(wkmeldab)                \
@@ -72,6 +73,7 @@
   MODULE(wkukdvl)                 \
   MODULE(wkverexp)                \
   MODULE(wkverimp)                \
+  MODULE(wkzeitnahme)             \
   MODULE(wkztplan)                \
   MODULE(zpunkte)
 

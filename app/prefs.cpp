@@ -110,6 +110,13 @@ const std::vector<SchemaRow>& liveRows() {
       {"Mailaccount-Pfad", "str", "%ANWENDUNGSDATEN%quv-mailaccounts.xml", 0, {"#STR_PREFS_PATHMAIL"}, 0},
       // The contact typed for a club's entry documents, kept until it is switched off again.
       {"Meldeexport-Ansprechpartner", "str", "", 0, {}, 0},
+      // Live results of the meet day: the local folder and the optional FTP target.
+      {"Live-Ordner", "str", "", 0, {}, 0},
+      {"Live-FTP", "int", "", 0, {}, 0},
+      {"Live-FTP-Server", "str", "", 0, {}, 0},
+      {"Live-FTP-Benutzer", "str", "", 0, {}, 0},
+      {"Live-FTP-Passwort", "str", "", 0, {}, 0},
+      {"Live-FTP-Ordner", "str", "", 0, {}, 0},
       {"Namensformat", "int", "", 0, {"#COM_PREFS_GENERALNAME"}, 1},
       {"Portal-Aktiv", "int", "", 0, {"#CHE_PREFS_WEBAKTIV"}, 1},
       {"Portal-Benutzer", "str", "", 0, {"#STR_PREFS_WEBBENUTZER"}, 0},
@@ -132,6 +139,8 @@ const std::vector<SchemaRow>& liveRows() {
        0},
       {"Titelleiste-Version", "int", "", 0, {"#CHE_PREFS_GENERALTITELVERSION"}, 1},
       {"Update-Ignorieren", "int", "", 0, {}, 0},
+      // The folder the timing system writes its heat files into.
+      {"Zeitmessung-Ordner", "str", "", 0, {}, 0},
       {"Vorlagen-Pfad", "str", "%ANWENDUNGSDATEN%vorlagen/", 0, {"#STR_PREFS_PATHVL"}, 0},
   };
   return rows;

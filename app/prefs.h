@@ -34,7 +34,7 @@ bool prefsIsSecret(const std::string& name);
 int prefsDelete(const std::string& type, const std::string& name);
 // Gives the new name the old name's value (the empty value when absent) and removes the old; 0.
 int prefsRename(const std::string& type, const std::string& oldName, const std::string& newName);
-// Fills the schema: 44 live and 20 obsolete settings.
+// Fills the schema: 51 live and 20 obsolete settings.
 void prefsDefine();
 // Brings the maps into line with the schema: obsolete settings removed, missing and empty ones
 // set to their defaults, unknown and wrongly typed keys dropped.

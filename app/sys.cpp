@@ -2,6 +2,8 @@
 // external files.
 #include "app/sys.h"
 
+#include "app/background.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -376,7 +378,34 @@ int sysDataChanged(const std::string& key) {
   return 1;
 }
 
+namespace {
+thread_local SysBackground* tBackground = nullptr;
+}  // namespace
+
+SysBackground::SysBackground() : previous_(tBackground) {
+  tBackground = this;
+}
+
+SysBackground::~SysBackground() {
+  tBackground = previous_;
+}
+
+std::vector<std::string> SysBackground::takeMessages() {
+  std::vector<std::string> out;
+  out.swap(messages_);
+  return out;
+}
+
+bool sysInBackground() {
+  return tBackground != nullptr;
+}
+
 void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t kind) {
+  if (SysBackground* b = tBackground) {
+    // The window's message list belongs to the GUI thread.
+    b->add(text);
+    return;
+  }
   if (seams().add)
     seams().add(key, text, kind);
   else
@@ -409,6 +438,7 @@ bool sysMessageTakeAskDelete() {
 }
 
 void sysStatus(const std::string& text, std::int64_t progress) {
+  if (tBackground) return;
   if (progress != -2 && seams().statusProgress)
     seams().statusProgress(text, progress, 0);
   else if (seams().status)
@@ -416,6 +446,7 @@ void sysStatus(const std::string& text, std::int64_t progress) {
 }
 
 void sysStatusProgress(const std::string& text, std::int64_t progress, int mode) {
+  if (tBackground) return;
   if (seams().statusProgress)
     seams().statusProgress(text, progress, mode);
   else

@@ -15,6 +15,8 @@
 #include "meet/wkpick_page.h"
 #include "meet/wkprot.h"
 #include "meet/wkprot_lane.h"
+#include "meet/wklive_page.h"
+#include "meet/wkzeitnahme_page.h"
 #include "rt/date.h"
 #include "app/prefs.h"
 #include "rt/draw/draw.h"
@@ -1504,10 +1506,12 @@ void wkprotHookUiDefinition() {
   dlgClose();  // vbox
   dlgClose();  // tab
 
-  // Timing system and live timing: tabs without controls.
+  // Timing system and live results: their own modules' controls.
   dlgTab("Zeitmessanlage");
+  wkzeitnahmePageDefinition();
   dlgClose();
   dlgTab("Livetiming");
+  wklivePageDefinition();
   dlgClose();
   dlgClose();  // panel
   uiContainerEnd();
@@ -1517,6 +1521,12 @@ void wkprotHookUiDefinition() {
 
 void wkprotHookUiLoaded() {
   page() = Page{};  // new controls show no heat and no pool's lanes yet
+  // Heat files are taken for the chosen session; the lanes show them unless the desk is typing.
+  wkzeitnahmePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)) < 0 ? -1 : wkpickChosen(g(COM_NAVABSCHNITT)); },
+                        [] {
+                          if (focusedLane() < 0 && page().heat >= 0) wkprotLoadHeat();
+                        });
+  wklivePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)); });
   wkprotMarkCurrentLane();
   for (Id id : {BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFV, BIM_NAVLAUFV}) rt::guiSetImage(g(id), picture(16, &triangle, 1));
   for (Id id : {BIM_NAVABSCHNITTZ, BIM_NAVWETTKAMPFZ, BIM_NAVLAUFZ}) rt::guiSetImage(g(id), picture(16, &triangle, 0));
@@ -1732,6 +1742,7 @@ void changed(std::int64_t gadget) {
 }  // namespace
 
 void wkprotUiEvents(UI_EVENT* event) {
+  if (wkzeitnahmePageEvent(event) || wklivePageEvent(event)) return;
   const std::int64_t gadget = uiEventGetGadget(event);
   switch (uiEventAction(event)) {
     case UiAction::Menu:

@@ -128,8 +128,10 @@ std::string swimTime(std::int64_t t) {
   return t > 0 ? convTime(t, "", CONV_DB, CONV_LENEX) : "NT";
 }
 
+// A reaction time of 0 keeps its sign: the format's pattern wants a sign or a leading 0 before
+// the digits, and a bare "0" is refused by strict readers.
 std::string reaction(std::int64_t t) {
-  return t == 0 ? "0" : (t < 0 ? "-" : "+") + num(t < 0 ? -t : t);
+  return (t < 0 ? "-" : "+") + num(t < 0 ? -t : t);
 }
 
 std::string nation(const std::string& code) {

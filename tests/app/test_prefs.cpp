@@ -52,11 +52,11 @@ TEST_F(PrefsTest, AccessReadsEmptyUntilSetAndExpandsUnlessRaw) {
   EXPECT_EQ(prefsDbl("x"), 2.5);
 }
 
-TEST_F(PrefsTest, SchemaHas44LiveAnd20ObsoleteSettings) {
+TEST_F(PrefsTest, SchemaHas51LiveAnd20ObsoleteSettings) {
   prefsDefine();
   int live = 0, obsolete = 0;
   for (auto& [name, item] : prefsSchema()) (item.action.empty() ? live : obsolete)++;
-  EXPECT_EQ(live, 44);
+  EXPECT_EQ(live, 51);
   EXPECT_EQ(obsolete, 20);
   const PG_PREFS_ITEM& exportVerhalten = prefsSchema().at("Export-Verhalten");
   EXPECT_EQ(exportVerhalten.extraControls, 2);
@@ -81,7 +81,7 @@ TEST_F(PrefsTest, ValidationFillsDefaultsAndKeepsZeroWhereTheDefaultIsZero) {
   EXPECT_EQ(prefsInt("Exit-Frage"), 0);
   EXPECT_EQ(prefsInt("Export-Verhalten"), 2);
   EXPECT_EQ(prefsStr("Druck-Header-Mitte"), "");
-  EXPECT_EQ(prefsNames("str").size() + prefsNames("int").size(), 44u);
+  EXPECT_EQ(prefsNames("str").size() + prefsNames("int").size(), 51u);
   // An emptied path comes back as its default at the next validation.
   prefsStr("Listen-Pfad", 1, "");
   prefsValidate();
@@ -137,7 +137,7 @@ TEST_F(PrefsTest, ValidationDropsObsoleteUnknownAndWronglyTypedKeys) {
   EXPECT_EQ(prefsInt("Portal-Login"), 0);
   EXPECT_TRUE(prefsNames("dbl").empty());
   EXPECT_EQ(prefsSchema().count("Backup-Pfad"), 0u);  // gone after the first validation
-  EXPECT_EQ(prefsSchema().size(), 44u);
+  EXPECT_EQ(prefsSchema().size(), 51u);
 }
 
 TEST_F(PrefsTest, RunTimeValuesLiveUntilTheNextValidation) {
@@ -165,7 +165,7 @@ TEST_F(PrefsTest, SavingDuringTheRunKeepsRunTimeValuesOutOfTheFile) {
   EXPECT_EQ(prefsInt("Portal-Login"), 1);
   EXPECT_EQ(prefsStr("Update-Pfad-Lokal"), dataDir() + "update/quv-update.zip");
   EXPECT_EQ(prefsStr("Listen-Pfad", 0, "", 1), "");  // memory as set until the end of the run
-  EXPECT_EQ(prefsSchema().size(), 44u);
+  EXPECT_EQ(prefsSchema().size(), 51u);
 }
 
 TEST_F(PrefsTest, DeleteAndRename) {
@@ -193,13 +193,13 @@ TEST_F(PrefsTest, MoveActionCarriesTheValueOver) {
   prefsValidate();
   EXPECT_EQ(prefsSchema().count("Font-Hoehe"), 0u);
   EXPECT_EQ(prefsInt("Namensformat"), 3);
-  EXPECT_EQ(prefsNames("int").size(), 19u);
+  EXPECT_EQ(prefsNames("int").size(), 20u);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Settings file
 
-TEST_F(PrefsTest, FirstStartWritesThe44LiveSettingsPrivately) {
+TEST_F(PrefsTest, FirstStartWritesThe51LiveSettingsPrivately) {
   moduletest::addAll();
   moduletest::add("prefs", {{SysEvent::ExternalFileOpen, &prefsHookExternalFileOpen},
                             {SysEvent::ExternalFileSave, &prefsHookExternalFileSave}});
@@ -234,8 +234,8 @@ TEST_F(PrefsTest, FirstStartWritesThe44LiveSettingsPrivately) {
   EXPECT_EQ(rt::xmlName(blocks[2]), "double");
   auto strEls = rt::xmlChildren(rt::xmlFirstChild(blocks[0], "map"), "element");
   auto intEls = rt::xmlChildren(rt::xmlFirstChild(blocks[1], "map"), "element");
-  EXPECT_EQ(strEls.size(), 24u);
-  EXPECT_EQ(intEls.size(), 20u);
+  EXPECT_EQ(strEls.size(), 30u);
+  EXPECT_EQ(intEls.size(), 21u);
   EXPECT_EQ(rt::xmlChildCount(rt::xmlFirstChild(blocks[2], "map")), 0u);
   rt::XmlNode* listen = rt::xmlFindByAttr(root, "key", "Listen-Pfad");
   ASSERT_NE(listen, nullptr);
@@ -265,8 +265,8 @@ TEST_F(PrefsTest, MixedFileValidatesAsDocumented) {
   EXPECT_EQ(prefsStr("Druck-Header-Mitte"), "Verein B");  // a repeated key keeps the last value
   EXPECT_EQ(prefsStr("Listen-Pfad"), dataDir() + "meine-listen/");
   EXPECT_TRUE(prefsNames("dbl").empty());
-  EXPECT_EQ(prefsNames("str").size(), 24u);
-  EXPECT_EQ(prefsNames("int").size(), 20u);
+  EXPECT_EQ(prefsNames("str").size(), 30u);
+  EXPECT_EQ(prefsNames("int").size(), 21u);
 
   prefsSave();
   std::string data = slurp(settingsFile());

@@ -79,16 +79,16 @@ TEST_F(SysTest, ProceduresKeepTheirSignature) {
 TEST_F(SysTest, ModuleMapIteratesInTheDocumentedDispatchOrder) {
   moduletest::addAll();
   const std::vector<std::string> expected = {
-      "csvimp",     "trausw",      "portalinfo", "log",         "wkmeldab", "webpers",   "web",
-      "normtab",    "wkstartk",    "wkmeldimp",  "testausw",    "wkverimp", "start",     "wkstamm",
-      "zpunkte",    "wkukdvl",     "wkztplan",   "wkmeergedit", "wkprot",   "vemeldexp", "dbconfig",
-      "wkergliste", "veverein",    "dbcloud",    "async",       "wkergexp", "csvexp",    "portalacc",
-      "print",      "prefs",       "testtyp",    "testneu",     "wkverexp", "vespneu",   "verdef",
-      "wkanlage",   "veergedit",   "veanw",      "testedit",    "veergimp", "info",      "trdoku",
-      "dlg",        "wkukdexp",    "velizenz",   "vegruppe",    "mail",     "vestaffel", "vestartr",
-      "backup",     "wkmeldrueck", "testdoku",   "webver",      "veverimp", "veperson",  "wkmeldbest",
-      "vemeldedit", "update",      "wksetzen",   "trwasser",    "dev",      "vemeldimp", "wkmeldedit",
-      "wkmeergexp", "veergexp"};
+      "wkzeitnahme", "csvimp", "trausw", "portalinfo", "log", "wkmeldab", "webpers",
+      "web", "normtab", "wkstartk", "wkmeldimp", "testausw", "wkverimp", "start",
+      "wkstamm", "zpunkte", "wkukdvl", "wkztplan", "wkmeergedit", "wkprot", "vemeldexp",
+      "dbconfig", "wkergliste", "veverein", "dbcloud", "async", "wkergexp", "csvexp",
+      "portalacc", "print", "prefs", "testtyp", "testneu", "wkverexp", "vespneu",
+      "verdef", "wkanlage", "veergedit", "veanw", "testedit", "veergimp", "info",
+      "trdoku", "dlg", "wkukdexp", "velizenz", "vegruppe", "mail", "vestaffel",
+      "vestartr", "backup", "wkmeldrueck", "testdoku", "webver", "veverimp", "wklive",
+      "veperson", "wkmeldbest", "vemeldedit", "update", "wksetzen", "trwasser", "dev",
+      "vemeldimp", "wkmeldedit", "wkmeergexp", "veergexp"};
   EXPECT_EQ(sysModules(), expected);
 }
 
@@ -157,7 +157,7 @@ TEST_F(SysTest, RegisteringAModuleTwiceKeepsOneEntryWithAnEmptyCache) {
   sysCallHooks("UiResized");
   EXPECT_TRUE(calls.empty());  // the cache still says none
   sysAddModule("testausw");
-  EXPECT_EQ(sysModules().size(), 65u);
+  EXPECT_EQ(sysModules().size(), 67u);
   sysCallHooks("UiResized");
   EXPECT_EQ(calls, (std::vector<std::string>{"testausw:UiResized"}));
 }

@@ -11,7 +11,7 @@
 
 namespace moduletest {
 
-// The 63 modules in the order of registration; the dispatch order of sysCallHooks follows from it.
+// The 67 modules in the order of registration; the dispatch order of sysCallHooks follows from it.
 inline const std::vector<std::string>& names() {
   static const std::vector<std::string> kNames = {
       "async",      "backup",     "csvexp",     "csvimp",     "dbcloud",   "dbconfig",    "dev",
@@ -20,10 +20,10 @@ inline const std::vector<std::string>& names() {
       "testtyp",    "trausw",     "trdoku",     "trwasser",   "update",    "veanw",       "vegruppe",
       "velizenz",   "vemeldedit", "vemeldexp",  "vemeldimp",  "veperson",  "verdef",      "vespneu",
       "vestaffel",  "vestartr",   "veverein",   "veverimp",   "veergedit", "veergexp",    "veergimp",
-      "web",        "webpers",    "webver",     "wkanlage",   "wkergexp",  "wkergliste",  "wkmeergedit",
+      "web",        "webpers",    "webver",     "wkanlage",   "wkergexp",  "wkergliste",  "wklive",      "wkmeergedit",
       "wkmeergexp", "wkmeldab",   "wkmeldbest", "wkmeldedit", "wkmeldimp", "wkmeldrueck", "wkprot",
       "wksetzen",   "wkstamm",    "wkstartk",   "wkukdexp",   "wkukdvl",   "wkverexp",    "wkverimp",
-      "wkztplan",   "zpunkte"};
+      "wkzeitnahme", "wkztplan",   "zpunkte"};
   return kNames;
 }
 

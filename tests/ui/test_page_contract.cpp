@@ -322,19 +322,19 @@ TEST_F(FocusTest, FocusOnAnyButtonCheckBoxOrListOfAnyPageDoesNothing) {
 TEST(ModuleTable, IsSoundAndGivesTheDocumentedDispatchOrder) {
   sysRegistryReset();
   EXPECT_TRUE(sysModuleProblems(sysModuleTable()).empty());
-  EXPECT_EQ(sysModuleTable().size(), 65u);
+  EXPECT_EQ(sysModuleTable().size(), 67u);
   sysRegisterModules();
   const std::vector<std::string> expected = {
-      "csvimp",     "trausw",      "portalinfo", "log",         "wkmeldab", "webpers",   "web",
-      "normtab",    "wkstartk",    "wkmeldimp",  "testausw",    "wkverimp", "start",     "wkstamm",
-      "zpunkte",    "wkukdvl",     "wkztplan",   "wkmeergedit", "wkprot",   "vemeldexp", "dbconfig",
-      "wkergliste", "veverein",    "dbcloud",    "async",       "wkergexp", "csvexp",    "portalacc",
-      "print",      "prefs",       "testtyp",    "testneu",     "wkverexp", "vespneu",   "verdef",
-      "wkanlage",   "veergedit",   "veanw",      "testedit",    "veergimp", "info",      "trdoku",
-      "dlg",        "wkukdexp",    "velizenz",   "vegruppe",    "mail",     "vestaffel", "vestartr",
-      "backup",     "wkmeldrueck", "testdoku",   "webver",      "veverimp", "veperson",  "wkmeldbest",
-      "vemeldedit", "update",      "wksetzen",   "trwasser",    "dev",      "vemeldimp", "wkmeldedit",
-      "wkmeergexp", "veergexp"};
+      "wkzeitnahme", "csvimp", "trausw", "portalinfo", "log", "wkmeldab", "webpers",
+      "web", "normtab", "wkstartk", "wkmeldimp", "testausw", "wkverimp", "start",
+      "wkstamm", "zpunkte", "wkukdvl", "wkztplan", "wkmeergedit", "wkprot", "vemeldexp",
+      "dbconfig", "wkergliste", "veverein", "dbcloud", "async", "wkergexp", "csvexp",
+      "portalacc", "print", "prefs", "testtyp", "testneu", "wkverexp", "vespneu",
+      "verdef", "wkanlage", "veergedit", "veanw", "testedit", "veergimp", "info",
+      "trdoku", "dlg", "wkukdexp", "velizenz", "vegruppe", "mail", "vestaffel",
+      "vestartr", "backup", "wkmeldrueck", "testdoku", "webver", "veverimp", "wklive",
+      "veperson", "wkmeldbest", "vemeldedit", "update", "wksetzen", "trwasser", "dev",
+      "vemeldimp", "wkmeldedit", "wkmeergexp", "veergexp"};
   EXPECT_EQ(sysModules(), expected);
   sysRegistryReset();
 }

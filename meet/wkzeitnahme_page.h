@@ -1,0 +1,21 @@
+// The timing part of the protocol page (tab "Zeitmessanlage"): the folder of the heat files, the
+// switch that watches it during a session, the heats that came in, the conflicts the desk chooses
+// and the messages about what was not taken.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+struct UI_EVENT;
+
+// The controls, built inside the protocol page's tab.
+void wkzeitnahmePageDefinition();
+// Columns and the stored folder; the protocol page tells which session the files are for and how
+// it shows changed lanes again.
+void wkzeitnahmePageLoaded(std::function<std::int64_t()> session, std::function<void()> refresh);
+// Handles the event when it belongs to the timing controls; true then.
+bool wkzeitnahmePageEvent(UI_EVENT* event);
+// One look at the watched folder (the watch timer's tick; tests call it).
+void wkzeitnahmePageTick();
+// Whether the watch is on.
+bool wkzeitnahmePageWatching();
