@@ -17,8 +17,9 @@ constexpr int kPollMs = 50;
 // Every operation waits in the window with "Abbrechen" once it takes a moment.
 constexpr const char* kWaitTitle = "Verbindung zum FTP-Server";
 
+// Per thread: a background upload gathers under its own key while the window's transfers go on.
 std::string& messageKey() {
-  static std::string key = "ftp";
+  static thread_local std::string key = "ftp";
   return key;
 }
 
@@ -62,7 +63,7 @@ std::string serverSays(const FTP_CONNECTION& c) {
 }
 
 // Set by ftpUpload once it asked the server to store: only then can a file be left to remove.
-bool g_storeAsked = false;
+thread_local bool g_storeAsked = false;
 
 void gatherServerSays(const FTP_CONNECTION& c) {
   const std::string says = serverSays(c);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -39,6 +40,13 @@ NetIdleHook& idleHook() {
   return hook;
 }
 
+// The hook draws the windows: only the thread that installed it may call it. A transfer on
+// another thread (a background upload) waits without it and is not cancelled by the user.
+std::atomic<std::thread::id>& idleHookThread() {
+  static std::atomic<std::thread::id> id{};
+  return id;
+}
+
 int& stallSeconds() {
   static int seconds = 60;
   return seconds;
@@ -50,13 +58,14 @@ int& connectSeconds() {
 }
 
 // Set when the idle hook answered that the user cancelled; the FTP calls read it to name the reason.
-bool g_cancelSeen = false;
+thread_local bool g_cancelSeen = false;
 
 // The limit of a clean-up scope in seconds; 0 outside one.
-int g_cleanupSeconds = 0;
+thread_local int g_cleanupSeconds = 0;
 
 // Lets the program draw; true when the user cancelled the wait. A clean-up goes on regardless.
 bool idle() {
+  if (idleHookThread().load() != std::this_thread::get_id()) return false;
   if (!idleHook()) return false;
   if (!idleHook()()) return false;
   if (g_cleanupSeconds > 0) return false;
@@ -110,6 +119,7 @@ std::string netUrlEncode(std::string_view text) {
 
 void netSetIdleHook(NetIdleHook hook) {
   idleHook() = std::move(hook);
+  idleHookThread() = std::this_thread::get_id();
 }
 
 bool netIdle() {
@@ -215,8 +225,8 @@ std::map<std::int64_t, std::unique_ptr<HttpTransfer>>& httpTransfers() {
   return transfers;
 }
 
-std::int64_t& nextId() {
-  static std::int64_t id = 1;
+std::atomic<std::int64_t>& nextId() {
+  static std::atomic<std::int64_t> id{1};
   return id;
 }
 
@@ -433,7 +443,15 @@ std::map<std::int64_t, std::unique_ptr<FtpConn>>& ftpConns() {
   return conns;
 }
 
+// The table is shared by the window's transfers and a background upload; a connection itself is
+// used by one thread at a time.
+std::mutex& ftpConnsMutex() {
+  static std::mutex m;
+  return m;
+}
+
 FtpConn* conn(std::int64_t id) {
+  std::lock_guard lock(ftpConnsMutex());
   auto it = ftpConns().find(id);
   return it == ftpConns().end() ? nullptr : it->second.get();
 }
@@ -951,19 +969,21 @@ std::int64_t netFtpOpen(const std::string& host, int port, const std::string& us
   code = command(*c, "TYPE I");
   if (code < 0) return broken("Der " + server + " antwortet nicht mehr.");
   if (code != 200) return broken("Der " + server + " erlaubt keine binäre Übertragung.");
+  std::lock_guard lock(ftpConnsMutex());
   std::int64_t id = nextId()++;
   ftpConns()[id] = std::move(c);
   return id;
 }
 
 void netFtpClose(std::int64_t id) {
-  auto it = ftpConns().find(id);
-  if (it == ftpConns().end()) return;
-  FtpConn& c = *it->second;
+  FtpConn* found = conn(id);
+  if (!found) return;
+  FtpConn& c = *found;
   if (c.transfer && c.transfer->state == NetState::Running) transferFail(c);
   if (c.fd >= 0 && sendAll(c.fd, "QUIT\r\n")) readReply(c, nullptr, Clock::now() + std::chrono::seconds(2));
   closeFd(c.fd);
-  ftpConns().erase(it);
+  std::lock_guard lock(ftpConnsMutex());
+  ftpConns().erase(id);
 }
 
 int netFtpPwd(std::int64_t id, std::string& folder) {
