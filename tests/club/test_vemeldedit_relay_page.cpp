@@ -7,6 +7,7 @@
 
 #include "club/vemeldedit.h"
 #include "club/vemeldedit_page.h"
+#include "ui/entrykit.h"
 #include "online/web.h"
 #include "print/exp.h"
 #include "print/print.h"
@@ -538,6 +539,24 @@ TEST_F(VemeldeditRelayPage, RelayEntryTimeAgainstTheQualifyingTimeOnBothSidesOfI
     EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorFront, 0) == VEMELDEDIT_RED, c.red);
     EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorBack, 6) == VEMELDEDIT_RED, c.red);
   }
+}
+
+// A relay's time is measured by all its legs: 1:00,00 for the 4 x 100 m relay is asked about (it is
+// no slip-free 100 m time), "Nein" stores nothing; 2:05,00 is stored without a question.
+TEST_F(VemeldeditRelayPage, ARelayTimeIsMeasuredByAllItsLegs) {
+  open();
+  pick(kTeams, 0);
+  pick(kRelay, 0);
+  type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", "1:00,00");
+  auto boxes = answering([] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, entrykitFastTimeQuestion(6000, 400));
+  EXPECT_EQ(q("SELECT zeit FROM meldung WHERE id = 1"), (std::vector<std::string>{"13500"}));
+  pick(kRelay, 1);
+  pick(kRelay, 0);
+  type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", "2:05,00");
+  EXPECT_TRUE(answering([] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); }, {}).empty());
+  EXPECT_EQ(q("SELECT zeit FROM meldung WHERE id = 1"), (std::vector<std::string>{"12500"}));
 }
 
 // A swimmer given a position stays chosen in the line-up list, the first row as any other.

@@ -281,6 +281,31 @@ TEST_F(WkprotPageTest, AnEarlierSplitAsksAndNoStoresNothing) {
   EXPECT_EQ(text(lane(4, "S")), "(150m)");
 }
 
+// An end time below the swimmer's own last split is asked about as a split below an earlier one
+// is: "Nein" stores nothing and the lane stays at its end time, "Ja" stores it.
+TEST_F(WkprotPageTest, AnEndTimeBelowItsOwnSplitAsksAndNoStoresNothing) {
+  focusLane(4);
+  for (const char* split : {"3120", "10533", "14010"}) {
+    keys(split);
+    tab();
+  }
+  ASSERT_EQ(text(lane(4, "S")), "(Endzeit)");
+  keys("13000");
+  std::vector<uitest::BoxInfo> boxes = answering([] { tab(); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Die Endzeit ist kleiner als die Zwischenzeit bei 150 m: 1:40,10."),
+            std::string::npos)
+      << boxes[0].heading << "|" << boxes[0].list;
+  EXPECT_EQ(endzeit(2), "0");
+  activate();
+  focusLane(4);
+  EXPECT_EQ(text(lane(4, "S")), "(Endzeit)");
+  keys("13000");
+  boxes = answering([] { tab(); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(endzeit(2), "9000");
+}
+
 TEST_F(WkprotPageTest, AnInvalidTimeIsRefusedAndTheStoredEndTimeStays) {
   wk({"UPDATE start SET endzeit = 13544 WHERE id = 2"});
   heat(0);
