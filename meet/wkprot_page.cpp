@@ -1305,6 +1305,16 @@ int saveSplitFor(std::int64_t start, std::int64_t distance, bool recorded) {
     message("Die eingegebene Zwischenzeit ist ungültig.", kUiMsgError);
     return 0;
   }
+  // A split below an earlier split of the swim is asked about, as in the lane's field.
+  if (value > 0) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+    if (!wkprotQuerySplits(start, splits)) return 0;
+    if (const auto below = valuesSplitNotBelow(value, distance, splits)) {
+      uiMessageAdd(kKey, valuesSplitNotBelowText(false, below->first, below->second), kUiMsgWarning);
+      uiMessageAdd(kKey, "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
+      if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) return 0;
+    }
+  }
   int ok = 1;
   if (value > 0)
     ok = wkprotWriteSplit(start, distance, value);

@@ -341,6 +341,16 @@ int uiClassTimeLostFocus() {
   return 0;
 }
 
+void uiClassReset() {
+  for (const auto& [field, bound] : maskBindings())
+    for (long long b : bound) rt::guiUnbind(b);
+  maskBindings().clear();
+  typedForm().clear();
+  shownAtFocus().clear();
+  emptiedByPage().clear();
+  timeFields().clear();
+}
+
 void uiClassRegister() {
   sysRegisterProc("uiClassPatternDecimal()", &uiClassPatternDecimal);
   sysRegisterProc("uiClassPatternTimeSet()", &uiClassPatternTimeSet);

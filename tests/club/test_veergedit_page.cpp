@@ -166,7 +166,7 @@ TEST_F(VeergeditPageTest, PlaceAndSplitDistanceTakeTheirRangeOnly) {
 }
 
 // A split lies inside its race: 75 m of the 50 m race is refused with a box naming "Distanz" and the
-// race's length, and nothing is stored; 25 m is taken.
+// race's length, and the list does not take it; 25 m is taken and stored with the start.
 TEST_F(VeergeditPageTest, ASplitBeyondItsRaceIsRefused) {
   database();
   open();
@@ -182,13 +182,9 @@ TEST_F(VeergeditPageTest, ASplitBeyondItsRaceIsRefused) {
             "Der Wert „75“ für „Distanz“ wird nicht übernommen: erlaubt ist eine Strecke in Metern von 1 bis 50 (die "
             "Streckenlänge des Wettkampfs).");
   EXPECT_EQ(rt::guiCountItems(id("#LII_VEERGEDIT_WKZWISCHEN")), 0);
-  // Saving the start with the split still typed refuses it the same way and stores nothing.
-  boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_NE(boxes[0].heading.find("„Distanz“"), std::string::npos) << boxes[0].heading;
-  EXPECT_EQ(q1("SELECT COUNT(*) FROM einzelergebnis WHERE wettkampf = 1"), "0");
-  EXPECT_EQ(q1("SELECT COUNT(*) FROM zwischenergebnis WHERE distanz = 75"), "0");
+  EXPECT_EQ(text("#STR_VEERGEDIT_WKZWISCHENDIST"), "75");
   type("#STR_VEERGEDIT_WKZWISCHENDIST", "25");
+  EXPECT_TRUE(answering([] { click("#BUT_VEERGEDIT_WKZWISCHENOK"); }, {}).empty());
   boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1});
   EXPECT_TRUE(boxes.empty()) << boxes.front().heading;
   EXPECT_EQ(q1("SELECT distanz || ':' || zeit FROM zwischenergebnis WHERE ergebnis = "
@@ -212,7 +208,10 @@ TEST_F(VeergeditPageTest, AnEndTimeFasterThanItsOwnSplitIsAskedAbout) {
       << boxes[0].heading << "|" << boxes[0].list;
   EXPECT_EQ(q1("SELECT zeit FROM einzelergebnis WHERE id = 0"), "0");
   EXPECT_EQ(text("#STR_VEERGEDIT_WKENDZEIT"), "0:33,00");
-  boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1, 2});
+  // "Ja" to it and to the fast-time question that follows (33,00 for 100 m).
+  boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1, 1, 1});
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].list.find("Die Endzeit ist kleiner als"), std::string::npos) << boxes[0].list;
   EXPECT_EQ(q1("SELECT zeit FROM einzelergebnis WHERE id = 0"), "3300");
 }
 

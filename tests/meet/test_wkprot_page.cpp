@@ -849,6 +849,28 @@ TEST_F(WkprotLanePageTest, SplitListLapTimesAndSaving) {
             (std::vector<std::string>{"50", "75"}));
 }
 
+// A split typed in the lane details below an earlier split of the swim is asked about, as in the
+// lane's field: "Nein" stores nothing, "Ja" stores it.
+TEST_F(WkprotLanePageTest, ASplitBelowAnEarlierOneIsAskedAboutInTheDetailsToo) {
+  wk({"INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 2, 50, 3120), (2, 2, 100, 6533)"});
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 4: Berg, Carl"));
+  const std::string list = "#LII_WKPROT_BNZWISCHEN";
+  uitest::selectRow(id(list), 1);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "30,00");
+  auto boxes = answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Die aktuelle Zwischenzeit ist kleiner als die Zwischenzeit bei 50 m: "
+                                                    "0:31,20."),
+            std::string::npos)
+      << boxes[0].heading << "|" << boxes[0].list;
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 100"), (std::vector<std::string>{"6533"}));
+  uitest::selectRow(id(list), 1);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "30,00");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 100"), (std::vector<std::string>{"3000"}));
+}
+
 TEST_F(WkprotLanePageTest, DetailsButtonOpensTheLane) {
   click("#BIM_WKPROT_BAHN4");
   EXPECT_EQ(state("#PAN_WKPROT"), 2);
