@@ -63,6 +63,8 @@ MiscWertungQueryFn& wertungQuery() {
 
 }  // namespace
 
+// A time of an hour and more is typed with hours ("1:45:00,00", or seven and eight digits alone);
+// it is given as minutes ("105:00,00"), since the display form has no hours. Under 24 hours.
 std::string miscNormalizeTime(const std::string& input) {
   std::string t = trimBlanks(input);
   // The mask's empty places before the first digit are zeros ("__:_1,05"); one after a digit leaves
@@ -76,12 +78,27 @@ std::string miscNormalizeTime(const std::string& input) {
       c = '0';
     }
   }
-  std::string minutes, seconds, fraction;
+  std::string hours, minutes, seconds, fraction;
+  // Hours before a first of two colons (an open-water time "1:45:00,00"); the rest is read as a
+  // time of minutes.
+  if (const std::size_t first = t.find(':'); first != std::string::npos && t.find(':', first + 1) != std::string::npos) {
+    hours = t.substr(0, first);
+    t = t.substr(first + 1);
+    if (hours.empty() || !miscIsDigits(hours)) return "";
+    const std::size_t colon = t.find(':');
+    // Minutes of an hour are two places, as the seconds of a minute.
+    if (colon == 0 || colon > 2) return "";
+  }
   const std::size_t colon = t.find(':'), comma = t.find(',');
   if (colon == std::string::npos && comma == std::string::npos) {
-    // Digits alone fill from the right: hundredths, seconds, minutes.
+    // Digits alone fill from the right: hundredths, seconds, minutes, and from the seventh digit
+    // hours with two places of minutes ("1450000" is 1:45:00,00).
     if (!miscIsDigits(t)) return "";
     t = padLeft(t, 5, '0');
+    if (hours.empty() && t.size() > 6) {
+      hours = t.substr(0, t.size() - 6);
+      t = t.substr(t.size() - 6);
+    }
     minutes = t.substr(0, t.size() - 4);
     seconds = t.substr(t.size() - 4, 2);
     fraction = t.substr(t.size() - 2);
@@ -89,7 +106,7 @@ std::string miscNormalizeTime(const std::string& input) {
     // Where the user put a separator, it says what the digits are: minutes before ":", seconds
     // between ":" and ",", tenths and hundredths after ",".
     if (colon != std::string::npos && t.find(':', colon + 1) != std::string::npos)
-      return "";  // a second colon: hours, or garbage after the time
+      return "";  // a third colon: garbage after the time
     if (comma != std::string::npos && (t.find(',', comma + 1) != std::string::npos ||
                                        (colon != std::string::npos && comma < colon)))
       return "";
@@ -111,8 +128,12 @@ std::string miscNormalizeTime(const std::string& input) {
     seconds = padLeft(seconds, 2, '0');
     while (fraction.size() < 2) fraction += '0';
   }
-  // Under 24 hours: a longer text of digits is no swim time (intValue saturates, never wraps).
-  const std::int64_t m = intValue(minutes);
+  // Minutes after hours lie below 60; the whole time under 24 hours (a longer text of digits is no
+  // swim time; intValue saturates, never wraps).
+  if (!hours.empty() && (minutes.size() > 2 || intValue(minutes) > 59)) return "";
+  const std::int64_t h = hours.empty() ? 0 : intValue(hours);
+  if (h >= 24) return "";
+  const std::int64_t m = h * 60 + intValue(minutes);
   if (m >= 24 * 60 || intValue(seconds) > 59) return "";
   return std::to_string(m) + ":" + seconds + "," + fraction;
 }

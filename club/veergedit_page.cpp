@@ -14,6 +14,7 @@
 #include "db/bestzeit.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/entrykit.h"
 #include "ui/pagekit.h"
@@ -114,7 +115,7 @@ void addAthletes(Id box, const std::vector<VEERGEDIT_ROW>& rows) {
             uiIconGender(r.iWert2));
 }
 
-// Metres of the listed competitions (of a leg of a relay), by id.
+// Metres of the listed competitions (all legs of a relay), by id.
 std::map<std::int64_t, std::int64_t>& competitionDistance() {
   static std::map<std::int64_t, std::int64_t> m;
   return m;
@@ -122,7 +123,7 @@ std::map<std::int64_t, std::int64_t>& competitionDistance() {
 
 void addCompetitions(const std::vector<VEERGEDIT_ROW>& rows) {
   for (const VEERGEDIT_ROW& r : rows) {
-    competitionDistance()[r.iId] = r.iWert3;
+    competitionDistance()[r.iId] = valuesRaceDistance(r.iWert2, r.iWert3);
     std::string text = std::to_string(r.iWert1) + " - ";
     if (r.iWert2 > 1) text += std::to_string(r.iWert2) + "x";
     text += std::to_string(r.iWert3) + "m " +
@@ -320,7 +321,14 @@ int veergeditEditSplit(int mode) {
   if (mode == 0) {
     std::string time;
     std::int64_t hundredths = 0, distance = 0;
-    if (!uiNumberRead(g(STR_WKZWISCHENDIST), kMiscNumberDistance, "Zwischenzeiten", distance)) return 0;
+    if (!uiNumberRead(g(STR_WKZWISCHENDIST), kMiscNumberDistance, "Distanz", distance)) return 0;
+    const auto race = competitionDistance().find(chosen(COM_WKWETTKAMPF));
+    if (const std::string refused =
+            valuesSplitDistanceMessage(distance, race == competitionDistance().end() ? 0 : race->second);
+        !refused.empty()) {
+      uiMessageShow(refused, "", kUiMsgError, 0, 1, "OK");
+      return 0;
+    }
     if (!uiClassReadTime(g(STR_WKZWISCHENZEIT), time, hundredths)) return 0;
     if (row < 0) row = rt::guiAddItem(list, -1, "\n");
     rt::guiSetText(g(STR_WKZWISCHENZEIT), time);
@@ -360,12 +368,21 @@ int veergeditSaveStart() {
   }
   const std::int64_t time = timeValue(timeField);
   const auto distance = competitionDistance().find(competition);
-  if (!entrykitFastTimeConfirmed(time, distance == competitionDistance().end() ? 0 : distance->second))
-    return -1;
+  const std::int64_t race = distance == competitionDistance().end() ? 0 : distance->second;
   std::vector<VEERGEDIT_SPLIT> splits;
+  std::vector<std::pair<std::int64_t, std::int64_t>> swim;
   const std::int64_t list = g(LII_WKZWISCHEN);
-  for (int row = 0; row < rt::guiCountItems(list); ++row)
+  for (int row = 0; row < rt::guiCountItems(list); ++row) {
     splits.push_back({-1, miscTextToInt(rt::guiGetItemText(list, row, 0)), timeValue(rt::guiGetItemText(list, row, 1))});
+    swim.emplace_back(splits.back().iDistanz, splits.back().iZeit);
+  }
+  // The end time against the splits of its own swim, as the protocol asks.
+  if (const auto below = valuesSplitNotBelow(time, race > 0 ? race : INT64_MAX, swim)) {
+    uiMessageAdd("veergedit-split", valuesSplitNotBelowText(true, below->first, below->second), kUiMsgWarning);
+    uiMessageAdd("veergedit-split", "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
+    if (uiMessageShow("Zeiten eintragen", "veergedit-split", kUiMsgWarning, 0, 9, "Ja", 8, "Nein") != 9) return -1;
+  }
+  if (!entrykitFastTimeConfirmed(time, race)) return -1;
   return veergeditSaveStartData(rt::guiGetData(g(STR_WKENDZEIT)), athlete, competition, time, place, splits, [] {
     uiMessageAdd("veergedit-update",
                  "Die angegebene Zeit ist schneller als die bisherige Bestzeit dieses Sportlers. Soll die Bestzeit "

@@ -21,6 +21,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/entrykit.h"
 #include "ui/pagekit.h"
@@ -195,7 +196,7 @@ struct Page {
   VEMELDEDIT_MEETINFO meet;
   // Stroke and distance of the listed events, by event id.
   std::map<std::int64_t, std::pair<std::int64_t, std::int64_t>> listedStroke;
-  std::map<std::int64_t, std::int64_t> relayDistance;  // metres of a leg of the listed relay events, by id
+  std::map<std::int64_t, std::int64_t> relayDistance;  // metres of the listed relay events (all legs), by id
   TimeField timeField = kNoField;
   // The cached meet of the relay entries: its relay events by ranking, their qualifying times, its
   // year, and the team of the last fill.
@@ -1239,7 +1240,7 @@ int vemeldeditLoadRelayEvents(int mode) {
                              convStrokeTechnique(num(r.iSchwimmart), "", CONV_DB, CONV_GERMAN, 0) + "\n" +
                              num(r.iAbschnittNr) + "\n" + (r.iPflichtzeit >= 0 ? swimTime(r.iPflichtzeit) : "") + "\n";
     rt::guiSetItemData(list, rt::guiAddItem(list, -1, text), r.iWettkampf);
-    p.relayDistance[r.iWettkampf] = r.iLaenge;
+    p.relayDistance[r.iWettkampf] = valuesRaceDistance(r.iAnz, r.iLaenge);
   }
   const int rows = rt::guiCountItems(list);
   std::vector<VEMELDEDIT_ENTRY> entries;

@@ -15,6 +15,7 @@
 #include "rt/date.h"
 #include "rt/regex.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 
 namespace {
 
@@ -453,7 +454,8 @@ int vepersonFormCheck(VEPERSON_FORM& f) {
     message = "Es müssen mindestens Vor- und Nachname angegeben werden, um eine Person anzulegen bzw. zu ändern.";
   if (!f.zEmail.empty() && !rt::regexMatch(kRegexEmail, f.zEmail))
     message = "Die eingegebene E-Mail-Adresse kann nicht als solche interpretiert werden.";
-  if (f.iGeburtstag > rt::dateToday()) message = "Das angegebene Geburtsdatum liegt in der Zukunft.";
+  if (const std::string refused = valuesBirthDateMessage(f.iGeburtstag, rt::dateToday()); !refused.empty())
+    message = refused;
   // Numbers of the roles that are saved: by the rule of their kind, never stored out of range.
   std::int64_t number = 0;
   std::string refused;

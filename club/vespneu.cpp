@@ -9,6 +9,8 @@
 #include "club/vestartr.h"
 #include "db/cascade.h"
 #include "db/db.h"
+#include "rt/date.h"
+#include "swim/values.h"
 
 namespace {
 
@@ -28,6 +30,8 @@ std::int64_t failed(const std::string& text) {
 
 std::int64_t vespneuCreate(const VESPNEU_FORM& f) {
   if (blank(f.zName) || blank(f.zVorname)) return failed("Name und Vorname müssen mindestens angegeben sein.");
+  if (const std::string refused = valuesBirthDateMessage(f.iGeburtstag, rt::dateToday()); !refused.empty())
+    return failed(refused);
   std::int64_t nummer = 0;
   std::string refused;
   if (f.iVerein >= 0 && !miscReadNumber(f.zMitgliedsnummer, kMiscNumberCode, "Mitgliedsnummer", nummer, refused))

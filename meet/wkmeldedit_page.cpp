@@ -14,6 +14,7 @@
 #include "meet/wkpick_page.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/entrykit.h"
 #include "ui/pagekit.h"
@@ -329,7 +330,7 @@ enum ApplyMode { kApplyTake = 0, kApplyLeave = 1, kApplyEnter = 2 };
 // Metres of the listed event (of a leg of a relay); 0 when unknown.
 std::int64_t distanceOf(const EntryList& e, std::int64_t event) {
   for (const WKMELDEDIT_WERTUNG& w : e.list == kRelay.list ? page().relayEvents : page().events)
-    if (w.iWettkampf == event) return w.iDistanz;
+    if (w.iWettkampf == event) return valuesRaceDistance(w.iAnz, w.iDistanz);
   return 0;
 }
 

@@ -116,7 +116,7 @@ std::int64_t wkprotSplitDistance(std::int64_t competition, std::int64_t k) {
 
 std::int64_t wkprotRaceDistance(std::int64_t competition) {
   SplitEntry e;
-  return splitEntry(competition, e) ? e.distance : 0;
+  return splitEntry(competition, e) ? e.total : 0;
 }
 
 std::int64_t wkprotStepAfterDistance(std::int64_t competition, std::int64_t distance) {

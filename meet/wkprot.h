@@ -24,7 +24,7 @@ std::int64_t wkprotSplitDistanceByCode(std::int64_t code, std::int64_t k);
 // row cannot be read (a missing row counts as total 0, code 0).
 std::int64_t wkprotSplitCount(std::int64_t competition);
 std::int64_t wkprotSplitDistance(std::int64_t competition, std::int64_t k);
-// Metres of the competition's distance (of a leg of a relay), from the same cache; 0 when unknown.
+// Metres of the competition's whole race (all legs of a relay), from the same cache; 0 when unknown.
 std::int64_t wkprotRaceDistance(std::int64_t competition);
 // The entry step after the furthest recorded split distance: 1 + the number of planned split points
 // at or before it (so 1 without any).

@@ -22,6 +22,7 @@
 #include "rt/draw/draw.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/entrykit.h"
 #include "ui/pagekit.h"
@@ -724,6 +725,21 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
         setStep(lane, 1, competition, count);
       }
     }
+    // An end time is no faster than a split of its own swim, as a split is no faster than the one
+    // before it: the user is asked.
+    if (value != endzeit && value > 0) {
+      std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+      if (!wkprotQuerySplits(l.start, splits)) return 0;
+      if (const auto below = valuesSplitNotBelow(value, wkprotRaceDistance(competition), splits)) {
+        uiMessageAdd(kKey, valuesSplitNotBelowText(true, below->first, below->second), kUiMsgWarning);
+        uiMessageAdd(kKey, "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
+        if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
+          rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
+          if (mode == 0) rt::guiSetFocus(field);
+          return 1;
+        }
+      }
+    }
     if (value != endzeit && !entrykitFastTimeConfirmed(value, wkprotRaceDistance(competition))) {
       // Not stored: the field shows the stored time again, and typing goes on in this lane.
       rt::guiSetText(field, endzeit > 0 ? display(endzeit) : "");
@@ -750,10 +766,7 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
     std::int64_t distance = 0, zeit = 0;
     if (!wkprotSplitNotBelow(l.start, value, found, distance, zeit)) return 0;
     if (found) {
-      uiMessageAdd(kKey,
-                   "Die aktuelle Zwischenzeit ist kleiner als die Zwischenzeit bei " + std::to_string(distance) +
-                       " m: " + display(zeit) + ".",
-                   kUiMsgWarning);
+      uiMessageAdd(kKey, valuesSplitNotBelowText(false, distance, zeit), kUiMsgWarning);
       uiMessageAdd(kKey, "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
       if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) {
         rt::guiSetText(field, "");
@@ -1294,6 +1307,16 @@ int saveSplitFor(std::int64_t start, std::int64_t distance, bool recorded) {
     message("Die eingegebene Zwischenzeit ist ungültig.", kUiMsgError);
     return 0;
   }
+  // A split below an earlier split of the swim is asked about, as in the lane's field.
+  if (value > 0) {
+    std::vector<std::pair<std::int64_t, std::int64_t>> splits;
+    if (!wkprotQuerySplits(start, splits)) return 0;
+    if (const auto below = valuesSplitNotBelow(value, distance, splits)) {
+      uiMessageAdd(kKey, valuesSplitNotBelowText(false, below->first, below->second), kUiMsgWarning);
+      uiMessageAdd(kKey, "Soll sie trotzdem eingetragen werden?", kUiMsgWarning);
+      if (uiMessageShow("Zeiten eintragen", kKey, kUiMsgWarning, 0, kYes, "Ja", kNo, "Nein") != kYes) return 0;
+    }
+  }
   int ok = 1;
   if (value > 0)
     ok = wkprotWriteSplit(start, distance, value);
@@ -1459,7 +1482,7 @@ void wkprotHookUiDefinition() {
   right("Gemeldet:");
   dlgGadget("combobox", "#COM_WKPROT_BNMELDUNG", "", "#KX_ComboBox_Image");
   right("Meldezeit:");
-  dlgGadget("string", "#STR_WKPROT_BNMELDEZEIT");
+  dlgGadget("string", "#STR_WKPROT_BNMELDEZEIT", "", "", -1, -1, -1, -1, "class='pattern-time'");
   dlgHBox("no", 2);
   dlgGadget("button", "#BUT_WKPROT_BNMELDOK", "neue Meldung anlegen");
   dlgGadget("button", "#BUT_WKPROT_BNMELDDEL", "Meldung löschen");

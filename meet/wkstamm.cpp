@@ -10,7 +10,9 @@
 #include "exchange/csvexp.h"
 #include "print/VecVi.h"
 #include "print/exp.h"
+#include "rt/date.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 
 namespace {
 
@@ -191,6 +193,16 @@ std::int64_t wkstammBirthDate(std::int64_t checkedDate, const std::string& yearT
   for (char c : yearText)
     if (c < '0' || c > '9') return -1;
   return miscTextToInt(yearText) * 10000;
+}
+
+std::string wkstammBirthDateRefused(std::int64_t meet, std::int64_t date) {
+  std::int64_t last = 0;
+  dbSelect(DB_COMPETITION);
+  if (meet >= 0 && dbExecute("SELECT MAX(datum) FROM abschnitt WHERE veranstaltung = ?", "", 0, -1, {meet})) {
+    if (dbNextRow()) last = dbGetLong(0);
+    dbFinishQuery();
+  }
+  return valuesBirthDateMessage(date, rt::dateToday(), last);
 }
 
 int wkstammAthleteExists(const WKSTAMM_ATHLETE& a) {

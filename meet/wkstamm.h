@@ -74,6 +74,9 @@ int wkstammQueryAthlete(std::int64_t id, WKSTAMM_ATHLETE& athlete);
 // The stored birth date from the form: the checked date (yyyymmdd), else a year of exactly four
 // digits times 10000; -1 when the form holds neither.
 std::int64_t wkstammBirthDate(std::int64_t checkedDate, const std::string& yearText);
+// The refusal of a birth date (or year) of an athlete of the meet: after today or after the meet's
+// last session day; the empty text when it is taken.
+std::string wkstammBirthDateRefused(std::int64_t meet, std::int64_t date);
 // 1 when a new athlete would double one: same name, first name and birth date in the club, or
 // the same DSV-ID above 0 anywhere; 0 when not; -1 after a failed query.
 int wkstammAthleteExists(const WKSTAMM_ATHLETE& athlete);

@@ -385,6 +385,10 @@ int wkstammWriteAthlete(int operation) {
     error("Es wird ein Geburtsdatum oder ein vierstelliges Geburtsjahr benötigt.");
     return 0;
   }
+  if (const std::string refused = wkstammBirthDateRefused(chosenMeet(), a.iDatum); !refused.empty()) {
+    error(refused);
+    return 0;
+  }
   if (text(STR_SPODSV).empty()) rt::guiSetText(g(STR_SPODSV), "0");
   if (!uiNumbersValid({{g(STR_SPODSV), kMiscNumberCode, "DSV-ID"}})) return 0;
   a.zName = text(STR_SPONAME);

@@ -7,6 +7,7 @@
 
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -164,8 +165,7 @@ std::string entrykitFastTimeQuestion(std::int64_t hundredths, std::int64_t dista
 }
 
 bool entrykitFastTimeConfirmed(std::int64_t hundredths, std::int64_t distance) {
-  constexpr std::int64_t kFastestPer50 = 1900;
-  if (hundredths <= 0 || distance <= 0 || hundredths * 50 >= kFastestPer50 * distance) return true;
+  if (!valuesTimeUnlikelyFast(hundredths, distance)) return true;
   return uiWindowMessageBox(kUiMsgQuestion, "", entrykitFastTimeQuestion(hundredths, distance), 9, "Ja", 8, "Nein",
                             -1, "", 1) == 9;
 }

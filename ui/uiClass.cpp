@@ -39,10 +39,11 @@ std::string encode(const std::u32string& s) {
   return rt::utf8Encode(s);
 }
 
+// A blank or a tab (of a pasted cell) is no digit to a user: it takes no place of the mask.
 std::string withoutMaskChars(const std::string& text) {
   std::string out;
   for (char c : text)
-    if (c != '_' && c != ':' && c != ',') out.push_back(c);
+    if (c != '_' && c != ':' && c != ',' && c != ' ' && c != '\t') out.push_back(c);
   return out;
 }
 
@@ -71,6 +72,10 @@ std::string maskText(const std::u32string& d, bool time) {
   if (k <= 6)
     return encode(padLeft(d.substr(0, k - 4), 2)) + ":" + encode(d.substr(k - 4, 2)) + "," +
            encode(d.substr(k - 2));
+  // Seven and eight digits: hours of an open-water time.
+  if (k <= 8)
+    return encode(padLeft(d.substr(0, k - 6), 2)) + ":" + encode(d.substr(k - 6, 2)) + ":" + encode(d.substr(k - 4, 2)) +
+           "," + encode(d.substr(k - 2));
   return {};
 }
 
@@ -92,6 +97,13 @@ void reformat(std::int64_t g, bool time) {
   std::string text = rt::guiGetText(g);
   int s = 0, e = 0;
   rt::guiEditGetSelection(g, s, e);
+  // A point in an amount is its comma, as the amount rule reads it ("5.50").
+  if (!time && text.find('.') != std::string::npos) {
+    std::replace(text.begin(), text.end(), '.', ',');
+    rt::guiSetText(g, text);
+    rt::guiEditSetSelection(g, s, e);
+    if (auto typed = typedForm().find(g); typed != typedForm().end()) typed->second = rt::guiTextSetCount(g);
+  }
   const std::u32string chars = decode(text);
   if (auto typed = typedForm().find(g); typed != typedForm().end()) {
     const bool separator = chars.find_first_of(time ? U":," : U",") != std::u32string::npos;
@@ -229,6 +241,8 @@ void uiClassPatternDecimal(std::int64_t gadget) {
   bindMask(
       gadget, [] { uiClassDecimalChange(); }, [] { uiClassDecimalFocus(); },
       [] { uiClassDecimalLostFocus(); });
+  // An amount typed after a click replaces the field's text, as in a time field.
+  rt::guiEditTypeOver(gadget);
 }
 
 namespace {
@@ -325,6 +339,16 @@ int uiClassTimeFocus() {
 int uiClassTimeLostFocus() {
   lostFocus(true);
   return 0;
+}
+
+void uiClassReset() {
+  for (const auto& [field, bound] : maskBindings())
+    for (long long b : bound) rt::guiUnbind(b);
+  maskBindings().clear();
+  typedForm().clear();
+  shownAtFocus().clear();
+  emptiedByPage().clear();
+  timeFields().clear();
 }
 
 void uiClassRegister() {

@@ -43,3 +43,6 @@ bool uiClassReadTime(std::int64_t gadget, std::int64_t& hundredths);
 bool uiClassIsTimeField(std::int64_t gadget);
 // Registers the class procedures and handlers by name.
 void uiClassRegister();
+// Drops the masks of every field with the windows they were made for: their bindings and what they
+// kept per field (a field of a later window with the same number starts without a mask).
+void uiClassReset();

@@ -1,6 +1,7 @@
 // Windows of the program: the main window with menus, status bar and title, the splash window,
 // the message box and the progress window.
 #include "ui/uiWindow.h"
+#include "ui/uiClass.h"
 
 #include <algorithm>
 #include <deque>
@@ -820,6 +821,9 @@ void uiWindowSplashClose() {
 void uiWindowReset() {
   for (long long id : st().bindings) rt::guiUnbind(id);
   st().bindings.clear();
+  // The masks of the fields go with the window: bound for any window, they would act on the field
+  // of the same number in the next one.
+  uiClassReset();
   for (long long w : {kUiWinProgress, kUiWinMessage, kUiWinSplash, kUiWinMain})
     if (rt::guiWindowExists(w)) rt::guiWindowClose(w);
   if (rt::guiReady()) rt::guiTimerRemove(kUiWinMain, kUiStatusTimer);

@@ -136,8 +136,7 @@ TEST_F(VeergeditPageTest, PlaceAndSplitDistanceTakeTheirRangeOnly) {
     const char* button;
     const char* range;
     std::string bound;
-  } fields[] = {{"#STR_VEERGEDIT_WKZWISCHENDIST", "Zwischenzeiten", "#BUT_VEERGEDIT_WKZWISCHENOK", " von 1 bis 99999",
-                 "99999"},
+  } fields[] = {{"#STR_VEERGEDIT_WKZWISCHENDIST", "Distanz", "#BUT_VEERGEDIT_WKZWISCHENOK", " von 1 bis ", "100"},
                 {"#STR_VEERGEDIT_WKPLATZIERUNG", "Platzierung", "#BUT_VEERGEDIT_WKOK", " von 1 bis 9999", "9999"}};
   for (const Field& f : fields)
     for (const std::string& typed : {std::string("1234567890123456"), std::to_string(std::stoll(f.bound) + 1), f.bound}) {
@@ -163,7 +162,57 @@ TEST_F(VeergeditPageTest, PlaceAndSplitDistanceTakeTheirRangeOnly) {
     }
   // The split of the bound went into the list and was stored with the place.
   EXPECT_EQ(q1("SELECT platz FROM einzelergebnis WHERE id = 0"), "9999");
-  EXPECT_EQ(q1("SELECT MAX(distanz) FROM zwischenergebnis"), "99999");
+  EXPECT_EQ(q1("SELECT MAX(distanz) FROM zwischenergebnis"), "100");
+}
+
+// A split lies inside its race: 75 m of the 50 m race is refused with a box naming "Distanz" and the
+// race's length, and the list does not take it; 25 m is taken and stored with the start.
+TEST_F(VeergeditPageTest, ASplitBeyondItsRaceIsRefused) {
+  database();
+  open();
+  choose("#COM_VEERGEDIT_WKSPORTLER", 0);
+  choose("#COM_VEERGEDIT_WKWETTKAMPF", 2);  // 50 m
+  type("#STR_VEERGEDIT_WKENDZEIT", "40,00");
+  type("#STR_VEERGEDIT_WKPLATZIERUNG", "1");
+  type("#STR_VEERGEDIT_WKZWISCHENZEIT", "30,00");
+  type("#STR_VEERGEDIT_WKZWISCHENDIST", "75");
+  auto boxes = answering([] { click("#BUT_VEERGEDIT_WKZWISCHENOK"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Wert „75“ für „Distanz“ wird nicht übernommen: erlaubt ist eine Strecke in Metern von 1 bis 50 (die "
+            "Streckenlänge des Wettkampfs).");
+  EXPECT_EQ(rt::guiCountItems(id("#LII_VEERGEDIT_WKZWISCHEN")), 0);
+  EXPECT_EQ(text("#STR_VEERGEDIT_WKZWISCHENDIST"), "75");
+  type("#STR_VEERGEDIT_WKZWISCHENDIST", "25");
+  EXPECT_TRUE(answering([] { click("#BUT_VEERGEDIT_WKZWISCHENOK"); }, {}).empty());
+  boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1});
+  EXPECT_TRUE(boxes.empty()) << boxes.front().heading;
+  EXPECT_EQ(q1("SELECT distanz || ':' || zeit FROM zwischenergebnis WHERE ergebnis = "
+               "(SELECT id FROM einzelergebnis WHERE wettkampf = 1)"),
+            "25:3000");
+}
+
+// The end time is no faster than a split of its own swim: the user is asked, as in the protocol;
+// "Nein" stores nothing, "Ja" stores the time.
+TEST_F(VeergeditPageTest, AnEndTimeFasterThanItsOwnSplitIsAskedAbout) {
+  database();
+  open();
+  choose("#COM_VEERGEDIT_WKSPORTLER", 0);
+  choose("#COM_VEERGEDIT_WKWETTKAMPF", 0);  // 100 m with the split 50 m in 34,00
+  choose("#COM_VEERGEDIT_WKSTATUS", 0);
+  type("#STR_VEERGEDIT_WKENDZEIT", "33,00");
+  type("#STR_VEERGEDIT_WKPLATZIERUNG", "1");
+  auto boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].list.find("Die Endzeit ist kleiner als die Zwischenzeit bei 50 m: 0:34,00."), std::string::npos)
+      << boxes[0].heading << "|" << boxes[0].list;
+  EXPECT_EQ(q1("SELECT zeit FROM einzelergebnis WHERE id = 0"), "0");
+  EXPECT_EQ(text("#STR_VEERGEDIT_WKENDZEIT"), "0:33,00");
+  // "Ja" to it and to the fast-time question that follows (33,00 for 100 m).
+  boxes = answering([] { click("#BUT_VEERGEDIT_WKOK"); }, {1, 1, 1});
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].list.find("Die Endzeit ist kleiner als"), std::string::npos) << boxes[0].list;
+  EXPECT_EQ(q1("SELECT zeit FROM einzelergebnis WHERE id = 0"), "3300");
 }
 
 TEST_F(VeergeditPageTest, TheBestTimeTabLoadsSavesAndFiltersByItsClub) {

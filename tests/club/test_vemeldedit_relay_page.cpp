@@ -7,6 +7,7 @@
 
 #include "club/vemeldedit.h"
 #include "club/vemeldedit_page.h"
+#include "ui/entrykit.h"
 #include "online/web.h"
 #include "print/exp.h"
 #include "print/print.h"
@@ -263,7 +264,8 @@ TEST_F(VemeldeditRelayPage, FreePositionsAndLineUpsThatStayWithTheirEntry) {
   pick(kRelay, 1);
   pick(kRelay, 0);
   type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", "2:05,00");
-  click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT");
+  // Under 0:19,00 per 50 m of the 4 x 100 m: asked, "Ja".
+  EXPECT_EQ(answering([] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); }, {1}).size(), 1u);
   EXPECT_EQ(q("SELECT id || '|' || wettkampf || '|' || zeit FROM meldung WHERE zeittyp = -4 AND sportler = 0 "
               "ORDER BY wettkampf"),
             (std::vector<std::string>{"1|5|12500", "2|8|0"}));
@@ -533,11 +535,34 @@ TEST_F(VemeldeditRelayPage, RelayEntryTimeAgainstTheQualifyingTimeOnBothSidesOfI
     pick(kRelay, 1);
     pick(kRelay, 0);
     type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", c.time);
-    click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT");
+    // A time of the 4 x 100 m under 2:32,00 is asked about first ("Ja").
+    const bool fast = std::string(c.time) != "0:00,00";
+    EXPECT_EQ(answering([] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); }, fast ? std::vector<int>{1} : std::vector<int>{})
+                  .size(),
+              fast ? 1u : 0u);
     EXPECT_EQ(column(kRelay, 6)[0], c.time);
     EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorFront, 0) == VEMELDEDIT_RED, c.red);
     EXPECT_EQ(rt::guiGetItemColor(id(kRelay), 0, rt::kGuiColorBack, 6) == VEMELDEDIT_RED, c.red);
   }
+}
+
+// A relay's time is measured by all its legs: 1:00,00 for the 4 x 100 m relay is asked about (one
+// leg's 100 m took it), "Nein" stores nothing; 2:32,00, the limit of 400 m, is stored unasked.
+TEST_F(VemeldeditRelayPage, ARelayTimeIsMeasuredByAllItsLegs) {
+  open();
+  pick(kTeams, 0);
+  pick(kRelay, 0);
+  type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", "1:00,00");
+  auto boxes = answering([] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading, entrykitFastTimeQuestion(6000, 400));
+  EXPECT_EQ(q("SELECT zeit FROM meldung WHERE id = 1"), (std::vector<std::string>{"13500"}));
+  // Just at the limit of all four legs (2:32,00 for 400 m) nothing is asked.
+  pick(kRelay, 1);
+  pick(kRelay, 0);
+  type("#STR_VEMELDEDIT_STAFFELMELDEZEIT", "2:32,00");
+  EXPECT_TRUE(answering([] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); }, {}).empty());
+  EXPECT_EQ(q("SELECT zeit FROM meldung WHERE id = 1"), (std::vector<std::string>{"15200"}));
 }
 
 // A swimmer given a position stays chosen in the line-up list, the first row as any other.

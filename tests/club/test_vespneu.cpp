@@ -1,7 +1,11 @@
 // Quick new athlete without the page: what one creation writes, the refused name, the duplicate
 // question, and failures of any step leaving nothing behind.
+#include <functional>
+
 #include "app/sys.h"
+#include "club/veperson.h"
 #include "club/vespneu.h"
+#include "rt/date.h"
 #include "verein_test.h"
 
 namespace {
@@ -152,6 +156,47 @@ TEST_F(VespneuTest, RefusedAndFailedCreationsLeaveNothing) {
     answerNo = false;
   }
   EXPECT_NE(written(), before);  // only the duplicate's first creation stayed
+}
+
+// A birth date is taken by one rule on every club page it is typed on: "Neuer Sportler" refuses
+// what the persons page refuses (01.02.9898 is no birth date), and writes nothing.
+TEST_F(VespneuTest, BirthDatesAfterTodayAreRefusedAsOnThePersonsPage) {
+  rt::dateSetToday(20261216);
+  struct Page {
+    const char* name;
+    std::function<bool(std::int64_t)> saves;  // true when the birth date was taken
+    std::function<std::string()> said;        // what the user was told
+  };
+  const Page pages[] = {
+      {"Neuer Sportler", [this](std::int64_t birth) {
+         VESPNEU_FORM f = tom();
+         f.iGeburtstag = birth;
+         f.zLizenznummer = std::to_string(100000 + birth % 1000);
+         return vespneuCreate(f) >= 0;
+       },
+       [this] { return gathered.empty() ? std::string() : gathered.back().substr(gathered.back().find(' ') + 1); }},
+      {"Personen- und Kontaktdaten", [](std::int64_t birth) {
+         VEPERSON_FORM f;
+         f.zName = "Meier";
+         f.zVorname = "Tom";
+         f.iGeburtstag = birth;
+         return vepersonFormCheck(f) == 1;
+       },
+       [this] { return shown.empty() ? std::string() : shown.back(); }},
+  };
+  const std::pair<std::int64_t, bool> dates[] = {{98980201, false}, {20261217, false}, {20261216, true}, {20120505, true}};
+  for (const Page& page : pages)
+    for (const auto& [birth, taken] : dates) {
+      gathered.clear();
+      shown.clear();
+      const std::vector<std::string> before = written();
+      EXPECT_EQ(page.saves(birth), taken) << page.name << " " << birth;
+      if (!taken) {
+        EXPECT_EQ(page.said(), "Das angegebene Geburtsdatum liegt in der Zukunft.") << page.name << " " << birth;
+        EXPECT_EQ(written(), before) << page.name << " " << birth;
+      }
+    }
+  rt::dateSetToday(0);
 }
 
 }  // namespace

@@ -163,11 +163,13 @@ inline const std::vector<std::string>& meldeditKeysFixture() {
         "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (0, 0, 1, -1, 9300)",
         "INSERT INTO meldung (id, sportler, wettkampf, zeittyp, zeit) VALUES (1, 0, 17, -1, 7500)",
     };
+    // The relays are short (4 x 50 m, 4 x 25 m), so that the scripts' times of a minute or two lie
+    // above 0:19,00 per 50 m of all legs and no fast-time question interrupts the keys.
     const struct {
       int nr, session, anz, laenge, stroke;
     } events[] = {{1, 0, 1, 100, 0},  {3, 0, 1, 50, 1},   {17, 0, 1, 100, 2},
                   {19, 1, 1, 50, 3},  {21, 1, 1, 100, 4}, {23, 1, 1, 50, 0},
-                  {25, 1, 1, 100, 1}, {27, 1, 4, 50, 0},  {29, 1, 4, 100, 4}};
+                  {25, 1, 1, 100, 1}, {27, 1, 4, 50, 0},  {29, 1, 4, 25, 4}};
     for (const auto& e : events) {
       const std::string nr = std::to_string(e.nr);
       s.push_back(

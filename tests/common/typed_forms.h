@@ -15,6 +15,9 @@ struct Form {
   std::int64_t value;
   // Not to be typed with a keyboard of the test's X server (it has no key for the character).
   bool keyboard = true;
+  // Typed over the whole text (Ctrl+A first); false: typed straight after the click, wherever it
+  // put the caret, so that the field's type-over must replace the stored value.
+  bool overAll = true;
 };
 
 constexpr std::int64_t kRefused = -1;
@@ -27,6 +30,13 @@ inline const std::vector<Form>& swimTimes() {
       {"105,3", 6530},
       {"1:05", 6500},   {"65,3", kRefused},   {"65,30", kRefused}, {"1:05,345", kRefused},
       {"1:65,3", kRefused}, {"1a:05,3", kRefused},
+      // A blank after the digits takes no digit place.
+      {"1234 ", 1234},  {"1:05,3 ", 6530},
+      // An hour and more (open water): with hours, as minutes, or seven digits alone.
+      {"1:45:00,00", 630000}, {"1450000", 630000}, {"105:00,00", 630000}, {"1:45:00", 630000},
+      {"1:60:00,00", kRefused}, {"24:00:00,00", kRefused},
+      // Typed after a click, without selecting first.
+      {"1234", 1234, true, false},  {"1:05,3", 6530, true, false},
   };
   return forms;
 }
@@ -37,6 +47,10 @@ inline const std::vector<Form>& amounts() {
   static const std::vector<Form> forms = {
       {"550", 550},          {"5,5", 550},        {"5,50", 550},           {"12,05", 1205},
       {"5,555", kRefused},   {"5x", kRefused},    {"99999999999999999999", kRefused},
+      // A point reads as the comma; a blank after the digits takes no digit place.
+      {"5.50", 550},         {"5.5", 550},        {"550 ", 550},
+      // Typed after a click, without selecting first.
+      {"5,5", 550, true, false},  {"550", 550, true, false},
   };
   return forms;
 }

@@ -12,6 +12,7 @@
 #include "exchange/model/entries_lenex.h"
 #include "rt/fs.h"
 #include "rt/sys.h"
+#include "../common/dsv7_check.h"
 
 namespace {
 
@@ -139,6 +140,44 @@ TEST(EntriesModel, LenexGivesTheEntriesBack) {
   EXPECT_EQ(back.Clubs.front().Relays, c.Relays);
   EXPECT_EQ(back.Clubs.front().Officials, c.Officials);
   EXPECT_TRUE(back.Clubs.front() == c);
+}
+
+// Times of an hour and more (open water, long relays) are written with their hours and read back
+// whole, in both formats; the DSV file passes the strict reader.
+TEST(EntriesModel, TimesOfAnHourAndMoreGoThroughBothFormats) {
+  XM_ENTRIES e = sample();
+  XM_CLUB& c = e.Clubs.front();
+  c.Athletes[0].Starts[0].iZeit = 630000;           // 1:45:00,00
+  c.Relays[0].Starts[0].iZeit = 8639999;            // 23:59:59,99
+  const std::string dsvPath = rt::sysDataDir() + "stunden.dsv7";
+  DSV_DATA data;
+  xmWriteEntriesDsv(e, data);
+  ASSERT_EQ(dsvWriteFile(data, dsvPath, "Vereinsmeldeliste", 7), 1);
+  EXPECT_DSV7_STRICT_OK(dsvPath);
+  std::string text;
+  ASSERT_TRUE(rt::fsReadFile(dsvPath, text));
+  EXPECT_NE(text.find("01:45:00,00"), std::string::npos);
+  DSV_DATA read;
+  ASSERT_EQ(dsvReadFile(read, dsvPath, "Vereinsmeldeliste", 7), 1);
+  XM_ENTRIES fromDsv;
+  xmReadEntriesDsv(read, fromDsv);
+  ASSERT_EQ(fromDsv.Clubs.size(), 1u);
+  EXPECT_EQ(fromDsv.Clubs[0].Athletes[0].Starts[0].iZeit, 630000);
+  EXPECT_EQ(fromDsv.Clubs[0].Relays[0].Starts[0].iZeit, 8639999);
+
+  LENEX_DOCUMENT* document = dataCreateDocument("3.0");
+  xmWriteEntriesLenex(e, document);
+  const std::string lxfPath = rt::sysDataDir() + "stunden.lxf";
+  ASSERT_EQ(lenexSaveFile(document, lxfPath), 1);
+  dataFreeDocument(document);
+  LENEX_DOCUMENT* lenex = lenexReadFile(lxfPath);
+  ASSERT_NE(lenex, nullptr);
+  XM_ENTRIES fromLenex;
+  EXPECT_EQ(xmReadEntriesLenex(lenex, fromLenex), 1);
+  dataFreeDocument(lenex);
+  ASSERT_EQ(fromLenex.Clubs.size(), 1u);
+  EXPECT_EQ(fromLenex.Clubs[0].Athletes[0].Starts[0].iZeit, 630000);
+  EXPECT_EQ(fromLenex.Clubs[0].Relays[0].Starts[0].iZeit, 8639999);
 }
 
 // A line-up lost on the way into the file is found, and the message counts the relay swimmers as

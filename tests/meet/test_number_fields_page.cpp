@@ -60,14 +60,15 @@ TEST_F(NumberFieldsPageTest, HostFieldsTakeTheirRangeOnly) {
        {"1234567890123456", "1000000000"}, "999999999",
        [](int n) { type("#STR_WKSTAMM_VEREINNAME", "Verein " + std::to_string(n)); }, "#BUT_WKSTAMM_VERSPEICHERN",
        "SELECT id, name, dsv FROM verein ORDER BY id", "SELECT dsv FROM verein WHERE dsv = 999999999", "999999999"},
+      // The year's lower bound: a year after today (or the meet) is no birth year.
       {48, 1, "#PAN_WKSTAMM", "#STR_WKSTAMM_SPOGEBURT", "Geburtsjahr", " von 1900 bis 2100",
-       {"1234567890123456", "2101", "1899"}, "2100",
+       {"1234567890123456", "2101", "1899"}, "1900",
        [](int n) {
          type("#STR_WKSTAMM_SPONAME", "Neu" + std::to_string(n));
          type("#STR_WKSTAMM_SPOVORNAME", "Eva");
        },
        "#BUT_WKSTAMM_SPOSPEICHERN", "SELECT id, name, datum FROM sportler ORDER BY id",
-       "SELECT datum FROM sportler WHERE datum = 21000000", "21000000"},
+       "SELECT datum FROM sportler WHERE datum = 19000000", "19000000"},
       {43, -1, "", "#STR_WKANLAGE_ERSTEBAHN", "Startbahnen", " von 0 bis 99", {"1234567890123456", "100"}, "98",
        [](int n) {
          type("#STR_WKANLAGE_NAME", "Halle " + std::to_string(n));

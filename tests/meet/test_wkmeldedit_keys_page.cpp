@@ -29,11 +29,11 @@ class WkmeldeditKeys : public WkmeldeditPage {
         " 20090000, 20120000, 1), (2, 2, 'Zweite', 0, 0, 20090000, 20120000, 1)",
         "INSERT INTO abschnitt (id, veranstaltung, nr, datum, anlage) VALUES (5, 1, 3, 20240803, 1)"});
     // After Ida's events 1, 3, 7 and 8 (100 m): 10 over 50 m, then 200 m heats (session 2) and final
-    // (session 3) under the number 9; a 4 x 200 m relay 6 after the relay 5.
+    // (session 3) under the number 9; a 4 x 50 m relay 6 after the relay 5 (4 x 25 m).
     race(13, 2, 10, 20, 1, 50, 0);
     race(11, 2, 9, 21, 1, 200, 1);
     race(12, 5, 9, 1, 1, 200, 5);
-    race(14, 2, 6, 6, 4, 200, 0);
+    race(14, 2, 6, 6, 4, 50, 0);
     for (int event : {11, 12, 13}) group(event, 1, 0, 0);
     group(14, 0, 20090000, 20120000);
     open();

@@ -385,8 +385,8 @@ TEST_F(WkmeldeditPage, ImportedLenexRelayEntriesShowAsTheEditorWritesThem) {
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<LENEX version=\"3.0\"><MEETS><MEET name=\"Sommerfest\" "
       "city=\"Kiel\" nation=\"GER\" course=\"SCM\"><AGEDATE type=\"YEAR\" value=\"2024-12-31\"/><SESSIONS>"
       "<SESSION number=\"1\" date=\"2024-08-01\"/><SESSION number=\"2\" date=\"2024-08-02\"><EVENTS>"
-      "<EVENT eventid=\"91\" number=\"9\" gender=\"F\"><SWIMSTYLE distance=\"100\" relaycount=\"4\" stroke=\"FREE\"/>"
-      "</EVENT><EVENT eventid=\"92\" number=\"10\" gender=\"X\"><SWIMSTYLE distance=\"100\" relaycount=\"4\" "
+      "<EVENT eventid=\"91\" number=\"9\" gender=\"F\"><SWIMSTYLE distance=\"25\" relaycount=\"4\" stroke=\"FREE\"/>"
+      "</EVENT><EVENT eventid=\"92\" number=\"10\" gender=\"X\"><SWIMSTYLE distance=\"25\" relaycount=\"4\" "
       "stroke=\"FREE\"/></EVENT></EVENTS></SESSION></SESSIONS><CLUBS><CLUB name=\"SC Gast\" nation=\"GER\" "
       "code=\"4711\"><ATHLETES>" +
       athlete(1, "Adam", "F") + athlete(2, "Bach", "F") + athlete(3, "Cron", "F") + athlete(4, "Dahl", "F") +

@@ -281,6 +281,31 @@ TEST_F(WkprotPageTest, AnEarlierSplitAsksAndNoStoresNothing) {
   EXPECT_EQ(text(lane(4, "S")), "(150m)");
 }
 
+// An end time below the swimmer's own last split is asked about as a split below an earlier one
+// is: "Nein" stores nothing and the lane stays at its end time, "Ja" stores it.
+TEST_F(WkprotPageTest, AnEndTimeBelowItsOwnSplitAsksAndNoStoresNothing) {
+  focusLane(4);
+  for (const char* split : {"3120", "10533", "14010"}) {
+    keys(split);
+    tab();
+  }
+  ASSERT_EQ(text(lane(4, "S")), "(Endzeit)");
+  keys("13000");
+  std::vector<uitest::BoxInfo> boxes = answering([] { tab(); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Die Endzeit ist kleiner als die Zwischenzeit bei 150 m: 1:40,10."),
+            std::string::npos)
+      << boxes[0].heading << "|" << boxes[0].list;
+  EXPECT_EQ(endzeit(2), "0");
+  activate();
+  focusLane(4);
+  EXPECT_EQ(text(lane(4, "S")), "(Endzeit)");
+  keys("13000");
+  boxes = answering([] { tab(); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(endzeit(2), "9000");
+}
+
 TEST_F(WkprotPageTest, AnInvalidTimeIsRefusedAndTheStoredEndTimeStays) {
   wk({"UPDATE start SET endzeit = 13544 WHERE id = 2"});
   heat(0);
@@ -822,6 +847,28 @@ TEST_F(WkprotLanePageTest, SplitListLapTimesAndSaving) {
   EXPECT_EQ(column(list, 2), (std::vector<std::string>{"0:30,00", "", ""}));
   EXPECT_EQ(q("SELECT distanz FROM zwischenzeit WHERE start = 2 ORDER BY distanz"),
             (std::vector<std::string>{"50", "75"}));
+}
+
+// A split typed in the lane details below an earlier split of the swim is asked about, as in the
+// lane's field: "Nein" stores nothing, "Ja" stores it.
+TEST_F(WkprotLanePageTest, ASplitBelowAnEarlierOneIsAskedAboutInTheDetailsToo) {
+  wk({"INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (1, 2, 50, 3120), (2, 2, 100, 6533)"});
+  details();
+  choose("#COM_WKPROT_BNAUSWAHL", itemOf("#COM_WKPROT_BNAUSWAHL", "Bahn 4: Berg, Carl"));
+  const std::string list = "#LII_WKPROT_BNZWISCHEN";
+  uitest::selectRow(id(list), 1);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "30,00");
+  auto boxes = answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Die aktuelle Zwischenzeit ist kleiner als die Zwischenzeit bei 50 m: "
+                                                    "0:31,20."),
+            std::string::npos)
+      << boxes[0].heading << "|" << boxes[0].list;
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 100"), (std::vector<std::string>{"6533"}));
+  uitest::selectRow(id(list), 1);
+  type("#STR_WKPROT_BNZWISCHENZEIT", "30,00");
+  EXPECT_EQ(answering([] { click("#BUT_WKPROT_BNZWISCHENOK"); }, {1}).size(), 1u);
+  EXPECT_EQ(q("SELECT zeit FROM zwischenzeit WHERE start = 2 AND distanz = 100"), (std::vector<std::string>{"3000"}));
 }
 
 TEST_F(WkprotLanePageTest, DetailsButtonOpensTheLane) {

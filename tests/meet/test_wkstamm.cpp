@@ -5,6 +5,7 @@
 #include "exchange/csvexp.h"
 #include "meet/wkpick.h"
 #include "meet/wkstamm.h"
+#include "rt/date.h"
 #include "meet_fixture.h"
 
 namespace {
@@ -172,6 +173,27 @@ TEST_F(WkstammTest, BirthDateFromTheForm) {
       {-1, "2010", 20100000},
   };
   for (const Case& c : cases) EXPECT_EQ(wkstammBirthDate(c.date, c.year), c.expected) << c.date << " " << c.year;
+}
+
+// The host's athlete form takes a birth date or year by the rule of every birth date: none after
+// today, and none after the meet's last session (meet 1 ends on 02.08.2024).
+TEST_F(WkstammTest, BirthDateOrYearAfterTodayOrTheMeetIsRefused) {
+  rt::dateSetToday(20261216);
+  struct Case {
+    std::int64_t meet, date;
+    const char* message;
+  } cases[] = {
+      {1, 20100305, ""},
+      {1, 20240000, ""},
+      {1, 20240802, ""},
+      {1, 20240803, "Das angegebene Geburtsdatum liegt nach der Veranstaltung."},
+      {1, 20250000, "Das angegebene Geburtsdatum liegt nach der Veranstaltung."},
+      {2, 20270000, "Das angegebene Geburtsdatum liegt in der Zukunft."},
+      {2, 98980201, "Das angegebene Geburtsdatum liegt in der Zukunft."},
+      {-1, 20270000, "Das angegebene Geburtsdatum liegt in der Zukunft."},  // no meet chosen
+  };
+  for (const Case& c : cases) EXPECT_EQ(wkstammBirthDateRefused(c.meet, c.date), c.message) << c.meet << " " << c.date;
+  rt::dateSetToday(0);
 }
 
 TEST_F(WkstammTest, DuplicateAthletes) {

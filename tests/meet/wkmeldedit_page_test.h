@@ -59,11 +59,13 @@ class WkmeldeditPage : public MeetPageTest {
     MeetPageTest::addPageModules();
     addModule("wkmeldedit");
   }
+  // Individual events over 100 m, relays over 4 x 25 m: the tests' relay times of a minute or two lie
+  // above 0:19,00 per 50 m of all legs, so no fast-time question comes between the keys.
   static void event(int id, int abschnitt, int nr, int anz, int gens, int fee) {
     const auto n = [](int v) { return std::to_string(v); };
     wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art, meldegeld) VALUES (" +
-        n(id) + ", " + n(abschnitt) + ", " + n(nr) + ", " + n(nr) + ", " + n(anz) + ", 100, 0, " + n(gens) + ", 0, " +
-        n(fee) + ")"});
+        n(id) + ", " + n(abschnitt) + ", " + n(nr) + ", " + n(nr) + ", " + n(anz) + ", " + (anz > 1 ? "25" : "100") +
+        ", 0, " + n(gens) + ", 0, " + n(fee) + ")"});
   }
   static void group(int wettkampf, int typ, int min, int max) {
     wk({"INSERT INTO standardwertung (wettkampf, sortpos, typ, wertmin, wertmax) VALUES (" + std::to_string(wettkampf) +

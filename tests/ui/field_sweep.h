@@ -494,8 +494,8 @@ class FieldSweep : public AllPages {
     boxes->take();
   }
 
-  // The shared forms of the field's kind (tests/common/typed_forms.h), each typed over the whole
-  // text after a click and left by Tab: a form with a value is stored with it, or held in the field
+  // The shared forms of the field's kind (tests/common/typed_forms.h), each typed after a click
+  // (over the whole text, or straight into it where the form says so) and left by Tab: a form with a value is stored with it, or held in the field
   // as a text its kind reads as that value (a form saved by its button); a refused form brings a
   // message or stays as a text its kind refuses. Nothing else is stored.
   void tryForms(const std::string& name, const Field& f) {
@@ -510,13 +510,14 @@ class FieldSweep : public AllPages {
       // Whole numbers of digits alone lie inside or outside each field's own range: the steps
       // before try them. Here: what no whole-number field can take.
       if (f.kind == Kind::Number && miscIsDigits(form.typed)) continue;
-      const std::string where = f.id + " (" + kindName(f.kind) + ", \"" + form.typed + "\" and Tab)";
+      const std::string where = f.id + " (" + kindName(f.kind) + ", \"" + form.typed + "\"" +
+                                (form.overAll ? "" : " after a click") + " and Tab)";
       boxes->take();
       const Stored was = stored();
       auto [target, at] = clickPoint(f.gadget);
       hands_->click(target, at);
       if (!hasFocus(f.gadget)) return;
-      hands_->key(Qt::Key_A, Qt::ControlModifier);
+      if (form.overAll) hands_->key(Qt::Key_A, Qt::ControlModifier);
       hands_->type(form.typed);
       hands_->key(Qt::Key_Tab);
       userkeys::settle();

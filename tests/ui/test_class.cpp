@@ -1,4 +1,7 @@
 // UI classes: the decimal and swim-time masks, text styles, nation and para fills.
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
 #include <QTest>
 
 #include "../common/typed_forms.h"
@@ -40,7 +43,9 @@ TEST_F(ClassTest, MaskFormatting) {
       {"__:__,123", 9, 9, 1, "__:_1,23"},
       {"__:12,345", 9, 9, 1, "_1:23,45"},
       {"_1:23,456", 9, 9, 1, "12:34,56"},
-      {"12:34,567", 9, 9, 1, ""},         // a seventh character clears the field
+      {"12:34,567", 9, 9, 1, "_1:23:45,67"},  // seven and eight: hours
+      {"_1:23:45,678", 12, 12, 1, "12:34:56,78"},
+      {"12:34:56,789", 12, 12, 1, ""},        // a ninth character clears the field
       {"0:00,001", 8, 8, 1, "__:__,_1"},  // a zero time at the start is dropped
       {"12:34,56", 3, 3, 1, "12:34,56"},  // inside the text: left as typed
       {"12:3x4,56", 4, 4, 1, "12:3x4,56"},
@@ -136,28 +141,38 @@ TEST_F(ClassTest, DecimalFieldFillsFromTheRightAndNormalisesOnLeaving) {
 }
 
 // Every form of the shared table typed key by key into a masked field (after a click that
-// selected the stored value) and left: the field then reads as its kind's rule reads the form. A
-// typed separator stays where the user put it ("1:05,3" is 1:05,30, "5,5" is 5,50).
+// selected the stored value, or a click behind it with no selection) and left: the field then reads
+// as its kind's rule reads the form. A typed separator stays where the user put it ("1:05,3" is
+// 1:05,30, "5,5" is 5,50).
 TEST_F(ClassTest, TypedFormsComeToTheirValuesInBothMasks) {
-  auto typeKeys = [this](std::int64_t field, const char* had, const char* keys) {
+  auto typeKeys = [this](std::int64_t field, const char* had, const typedforms::Form& form) {
     rt::guiSetText(field, had);
-    userkeys::focus(field);
-    post(field, kUiTypeFocus);
-    userkeys::key(Qt::Key_A, Qt::ControlModifier);
-    userkeys::type(keys);
+    if (form.overAll) {
+      userkeys::focus(field);
+      post(field, kUiTypeFocus);
+      userkeys::key(Qt::Key_A, Qt::ControlModifier);
+    } else {
+      // A real click from another field, behind the stored value.
+      userkeys::focus(field == kTime ? kDecimal : kTime);
+      auto* line = qobject_cast<QLineEdit*>(rt::guiGadgetWidget(field));
+      QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->width() - 3, line->height() / 2));
+      drain();
+      EXPECT_TRUE(line->hasFocus()) << form.typed;
+    }
+    userkeys::type(form.typed);
     drain();
     post(field, kUiTypeLostFocus);
     return rt::guiGetText(field);
   };
   for (const typedforms::Form& f : typedforms::swimTimes()) {
-    const std::string left = typeKeys(kTime, "1:33,00", f.typed);
+    const std::string left = typeKeys(kTime, "1:33,00", f);
     std::string display;
     std::int64_t hundredths = -1;
     EXPECT_EQ(miscReadTime(left, display, hundredths) ? hundredths : typedforms::kRefused, f.value)
         << f.typed << " -> " << left;
   }
   for (const typedforms::Form& f : typedforms::amounts()) {
-    const std::string left = typeKeys(kDecimal, "12,00", f.typed);
+    const std::string left = typeKeys(kDecimal, "5,00", f);
     std::int64_t cents = -1;
     EXPECT_EQ(miscAmountCents(left, cents) ? cents : typedforms::kRefused, f.value) << f.typed << " -> " << left;
   }
@@ -194,6 +209,28 @@ TEST_F(ClassTest, TypedFormsComeToTheirValuesInBothMasks) {
   QTest::keyClicks(w, QStringLiteral("5"));
   drain();
   EXPECT_EQ(rt::guiGetText(kTime), "__:__,45");
+}
+
+// A cell pasted from a table brings its tab: neither a tab nor a blank takes a digit place of the
+// mask ("1234\t" is 0:12,34, not 1:23,40).
+TEST_F(ClassTest, APastedTabOrBlankTakesNoDigitPlace) {
+  const struct {
+    std::int64_t field;
+    const char* pasted;
+    const char* left;
+  } cases[] = {{kTime, "1234\t", "0:12,34"}, {kTime, "1234 ", "0:12,34"}, {kTime, "10530\t", "1:05,30"},
+               {kDecimal, "550\t", "5,50"},  {kDecimal, "550 ", "5,50"},  {kDecimal, "5.5\t", "5,50"}};
+  for (const auto& c : cases) {
+    rt::guiSetText(c.field, c.field == kTime ? "1:33,00" : "12,00");
+    userkeys::focus(c.field);
+    post(c.field, kUiTypeFocus);
+    QApplication::clipboard()->setText(QString::fromUtf8(c.pasted));
+    userkeys::key(Qt::Key_A, Qt::ControlModifier);
+    userkeys::key(Qt::Key_V, Qt::ControlModifier);
+    drain();
+    post(c.field, kUiTypeLostFocus);
+    EXPECT_EQ(rt::guiGetText(c.field), c.left) << c.pasted;
+  }
 }
 
 TEST_F(ClassTest, FillsOfNationAndParaCombos) {

@@ -493,11 +493,12 @@ TEST_F(TimeFieldsTest, EnterTakesTheTypedTimeInTheEntryTimeFields) {
     SCOPED_TRACE(f.where);
     f.open();
     ASSERT_TRUE(enabled(f.field));
-    // As the mask shows a time typed from the right.
-    type(f.field, "_1:11,11");
+    // As the mask shows a time typed from the right; slow enough for every relay's whole distance,
+    // so that no fast-time question comes first.
+    type(f.field, "_3:11,11");
     const std::vector<uitest::BoxInfo> boxes = allBoxes([&] { pressEnter(f.field); });
     EXPECT_TRUE(boxes.empty()) << boxes[0].heading;
-    EXPECT_EQ(f.stored(), "7111");
+    EXPECT_EQ(f.stored(), "19111");
     EXPECT_EQ(state(f.list), 0);
     EXPECT_FALSE(enabled(f.field));
   }
