@@ -10,10 +10,13 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <thread>
+#include <chrono>
 
 #include "app/syswait.h"
 #include "db/db.h"
 #include "db/dbcloud.h"
+#include "meet/wklive.h"
 #include "online/http.h"
 #include "online/webver.h"
 #include "online/webver_page.h"
@@ -34,7 +37,32 @@ struct UploadSite {
   std::string file;
   std::function<void()> prepare;  // sets up the site's local state (after the server started)
   std::function<bool()> upload;   // true when the upload reports success
+  // Runs on a thread of its own: nobody waits for it, so there is nothing to cancel, and its
+  // failure is said in the status line, not in a box.
+  bool background = false;
 };
+
+// A live page handed to the background uploader; true when it reports the page uploaded, false
+// once it reports the failure (it keeps retrying, so it is stopped then).
+std::string g_liveStatus;  // the uploader's status line when the upload ended
+
+bool uploadLivePage(const std::string& server) {
+  wkliveUploadStart({server, "verein", "geheim", "live"}, 60000);
+  // Longer than the 100 bytes after which the server breaks the data connection.
+  wkliveUploadQueue({{"index.html", "<!DOCTYPE html><title>neu</title>" + std::string(3000, 'x')}});
+  bool ok = false;
+  for (int i = 0; i < 400; ++i) {
+    if (wkliveUploadDone() > 0) {
+      ok = true;
+      break;
+    }
+    if (wkliveUploadStatus().find("fehlgeschlagen") != std::string::npos) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(25));
+  }
+  g_liveStatus = wkliveUploadStatus();
+  wkliveUploadStop();
+  return ok;
+}
 
 class FtpUploads : public OnlineTest {
  protected:
@@ -114,6 +142,8 @@ class FtpUploads : public OnlineTest {
            dbcloudSetRevision(99);  // the new file differs from the old one
          },
          [] { return dbcloudPutControl(); }},
+        {"live results page", "meet/wklive.cpp", "live/", "index.html", [] {},
+         [this] { return uploadLivePage("127.0.0.1:" + std::to_string(ftpd.port())); }, true},
     };
   }
 
@@ -174,7 +204,9 @@ TEST_F(FtpUploads, EveryUploadKeepsTheFileThatWasThereWhateverStepFails) {
       if (rt::fsExists(root)) {
         ASSERT_TRUE(rt::fsDeleteTree(root));
       }
+      if (site.background && f.cancel) continue;
       ASSERT_TRUE(rt::fsMakeDirs(root + "_files"));
+      ASSERT_TRUE(rt::fsMakeDirs(root + "live"));
       ASSERT_TRUE(rt::fsWriteFileAtomic(root + "control.xml", oldControl()));
       const std::string before = site.file == "control.xml" ? oldControl() : old;
       ASSERT_TRUE(rt::fsWriteFileAtomic(root + site.folder + site.file, before));
@@ -195,7 +227,10 @@ TEST_F(FtpUploads, EveryUploadKeepsTheFileThatWasThereWhateverStepFails) {
       ASSERT_TRUE(rt::fsReadFile(root + site.folder + site.file, there));
       EXPECT_TRUE(there == before) << there.size();
       EXPECT_EQ(listed(site.folder), names);
-      EXPECT_TRUE(said(f.cause(site))) << f.cause(site);
+      if (site.background)
+        EXPECT_NE(g_liveStatus.find("Die Seiten auf dem Server bleiben"), std::string::npos) << g_liveStatus;
+      else
+        EXPECT_TRUE(said(f.cause(site))) << f.cause(site);
       if (site.folder == "_files/") {
         EXPECT_TRUE(said("Ein bereits vorhandenes Dokument " + site.file + " auf dem Server bleibt unverändert."));
       }
