@@ -13,6 +13,7 @@ struct WKUKDEXP_AUFTRAG {
   std::vector<std::int64_t> Wettkaempfe;  // competition ids, in running order
   std::int64_t iPlatzVon = 1;
   std::int64_t iPlatzBis = 0;  // 0: no upper bound
+  std::int64_t iVerein = -1;   // one club's certificates (places among everyone); -1 all clubs
 };
 
 // The certificates of the placed swimmers and relays whose place lies in the range, competition by

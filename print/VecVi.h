@@ -30,6 +30,7 @@ enum VecviArea : std::int64_t {
   VECVI_AREA_FOOTER = 2,
   VECVI_AREA_PAGE_HEADER = 11,
   VECVI_AREA_PAGE_FOOTER = 21,
+  VECVI_AREA_REPEAT = 31,  // the heading repeated above continued blocks (vecviBeginRepeat)
 };
 
 // Element kinds.
@@ -130,6 +131,9 @@ struct VECVI_AREA {
   std::int64_t iMode = 0;      // blocks: 0 keep together, 1 may break
   std::int64_t FirstPage = 0;  // iNumber of the pages where the area begins and ends
   std::int64_t LastPage = 0;
+  // Body blocks: the section's repeated heading (index into Repeats) placed above this block
+  // where it begins a page or breaks onto the next one; -1 none.
+  std::int64_t iRepeat = -1;
 };
 
 struct VECVI_REGION {
@@ -145,11 +149,15 @@ struct VECVI_PAGE {
   VECVI_REGION Footer;
   bool bBody = false;   // body content has been placed on the page
   double dBodyTop = 0;  // where the body begins on the page
+  // Copies of repeated headings placed on this page by pagination (drawn as body content).
+  std::vector<VECVI_ELEMENT> Repeated;
 };
 
 struct VECVI_SECTION {
   std::vector<VECVI_PAGE> Pages;
   std::vector<VECVI_AREA> Blocks;
+  std::vector<VECVI_AREA> Repeats;  // repeated headings, by the blocks' iRepeat
+  std::int64_t iRepeatOpen = -1;    // the heading new blocks take; -1 none
   std::int64_t iNumber = 0;
   std::int64_t iNbStart = 0;
   std::int64_t iNbFirst = 0;
@@ -215,6 +223,9 @@ struct VECVI_DOCUMENT {
   std::int64_t iNoReprocessing = 0;
   double dLastLn = 0;
   double dLastSp = 0;
+  // The build cursors while a repeated heading is being defined; restored by the next block.
+  VECVI_POS RepeatCursor, RepeatDrawCursor;
+  bool bRepeatDefining = false;
 
   // Bookkeeping: the current section, and every page of the last pagination by iNumber.
   std::int64_t iCurrentSection = -1;
@@ -227,6 +238,13 @@ void vecviFree(VECVI_DOCUMENT* doc);
 VECVI_SECTION* vecviBeginSection(VECVI_DOCUMENT* doc, const std::string& format, std::int64_t orientation,
                                  std::int64_t nbStart);
 VECVI_AREA* vecviBeginBlock(VECVI_DOCUMENT* doc, std::int64_t mode);
+// Begins a heading that is repeated above the blocks begun after it (until vecviEndRepeat or the
+// next vecviBeginRepeat) wherever one of them begins a new page or breaks onto one: the heading
+// of a table continued on the next page. The elements up to the next vecviBeginBlock form it; it
+// takes no room where it is defined.
+VECVI_AREA* vecviBeginRepeat(VECVI_DOCUMENT* doc);
+// Blocks begun from here on repeat no heading.
+void vecviEndRepeat(VECVI_DOCUMENT* doc);
 std::int64_t vecviBeginHeader(VECVI_DOCUMENT* doc);
 std::int64_t vecviBeginFooter(VECVI_DOCUMENT* doc);
 std::int64_t vecviSetFont(VECVI_DOCUMENT* doc, const std::string& name, std::int64_t style, double size);
@@ -260,6 +278,12 @@ std::int64_t vecviSectorCell(VECVI_DOCUMENT* doc, double width, double height, d
 double vecviGetPageWidth(VECVI_DOCUMENT* doc, std::int64_t section, std::int64_t mode);
 double vecviGetPageHeight(VECVI_DOCUMENT* doc, std::int64_t section, std::int64_t mode);
 double vecviGetTextWidth(VECVI_DOCUMENT* doc, const std::string& text);
+// The text as a one-line cell of that inner width shows it: whole when it fits, else shortened at
+// the end with "…" (empty when not even that fits). A text cell never runs beyond its cell.
+// Height of a paragraph cell of that width holding the text in the current font, cell margins
+// included.
+double vecviGetParagraphHeight(VECVI_DOCUMENT* doc, const std::string& text, double width);
+std::string vecviFitText(std::int64_t font, double size, const std::string& text, double width);
 std::int64_t vecviProcess(VECVI_DOCUMENT* doc);
 std::int64_t vecviGetPageCount(VECVI_DOCUMENT* doc, std::int64_t section);
 void vecviPaginate(VECVI_DOCUMENT* doc);

@@ -109,10 +109,14 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       e.zText = pageText(o.d, page, e.zTextRaw);
       if (e.zText.empty() || !e.iFont) break;
       const int font = static_cast<int>(e.iFont);
+      double innerW = e.dW - cm.dLeft - cm.dRight;
+      // A text wider than its cell is shortened visibly, never run into the next cell or off the paper.
+      // (A cell without width, begun beyond the right margin, keeps its text ending at the margin.)
+      if (innerW > 0) e.zText = vecviFitText(e.iFont, e.dFontSize, e.zText, innerW);
+      if (e.zText.empty()) break;
       // Aligned by the visible extent of the text, so side bearings never shift it.
       rt::DrawInk ink = rt::drawTextInk(font, e.dFontSize, e.zText);
       double x = p.dX + cm.dLeft - ink.left;
-      double innerW = e.dW - cm.dLeft - cm.dRight;
       if (e.iHAlign == VECVI_ALIGN_RIGHT)
         x += innerW - ink.width;
       else if (e.iHAlign == VECVI_ALIGN_CENTER)
@@ -218,6 +222,7 @@ void startPage(Output& o, std::int64_t number) {
   }
   for (auto& e : page->Header.Area.Elements) drawElement(o, e, *page, VECVI_AREA_PAGE_HEADER);
   for (auto& e : page->Footer.Area.Elements) drawElement(o, e, *page, VECVI_AREA_PAGE_FOOTER);
+  for (auto& e : page->Repeated) drawElement(o, e, *page, VECVI_AREA_BODY);
   o.lastDrawn = number;
   o.drawnAny = true;
 }
