@@ -24,7 +24,7 @@ TEST_F(IdsTest, BlocksStartWhereTheCountsPutThem) {
   EXPECT_EQ(idsBlockStart("wkergexp"), 1774);
   EXPECT_EQ(idsBlockStart("wkukdvl"), 1782);
   EXPECT_EQ(idsBlockStart("wkergliste"), 1788);
-  EXPECT_EQ(idsLastControl(), 1792);
+  EXPECT_EQ(idsLastControl(), 1793);
   EXPECT_EQ(idsBlockStart("portalacc"), -1);
   EXPECT_EQ(idsBlockCount("portalacc"), 0);
 }
@@ -40,7 +40,7 @@ TEST_F(IdsTest, BlocksAreContiguousAndDisjoint) {
     expectedNext = b.start + b.count;
     total += b.count;
   }
-  EXPECT_EQ(total, 1780);  // every identifier of every module
+  EXPECT_EQ(total, 1781);  // every identifier of every module
   EXPECT_EQ(idsBlocks().size(), 58u);
   for (int n = 41; n <= 53; ++n) EXPECT_EQ(used.count(n), 0u) << n;
 }
