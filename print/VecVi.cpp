@@ -864,6 +864,16 @@ std::string vecviFitText(std::int64_t font, double size, const std::string& text
   return fits(kEllipsis) ? kEllipsis : std::string();
 }
 
+VECVI_FIT vecviFitCell(std::int64_t font, double size, const std::string& text, double width) {
+  if (text.empty() || !font || size <= 0) return {text, size};
+  const double w = rt::drawTextInk(static_cast<int>(font), size, text).width;
+  if (w <= width + 1e-6) return {text, size};
+  // The ink scales with the size; a little below the exact scale keeps rounding on the safe side.
+  const double scale = width / w * 0.999;
+  if (scale >= kVecviFitShrink) return {text, size * scale};
+  return {vecviFitText(font, size, text, width), size};
+}
+
 void vecviPaginate(VECVI_DOCUMENT* d) {
   if (!d) return;
   // What the exporter is building stays untouched: its cursors and target come back afterwards.

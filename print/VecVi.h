@@ -278,12 +278,22 @@ std::int64_t vecviSectorCell(VECVI_DOCUMENT* doc, double width, double height, d
 double vecviGetPageWidth(VECVI_DOCUMENT* doc, std::int64_t section, std::int64_t mode);
 double vecviGetPageHeight(VECVI_DOCUMENT* doc, std::int64_t section, std::int64_t mode);
 double vecviGetTextWidth(VECVI_DOCUMENT* doc, const std::string& text);
-// The text as a one-line cell of that inner width shows it: whole when it fits, else shortened at
-// the end with "…" (empty when not even that fits). A text cell never runs beyond its cell.
 // Height of a paragraph cell of that width holding the text in the current font, cell margins
 // included.
 double vecviGetParagraphHeight(VECVI_DOCUMENT* doc, const std::string& text, double width);
+// The text shortened to that width: whole when it fits, else cut at the end to whole characters
+// and "…" (empty when not even that fits).
 std::string vecviFitText(std::int64_t font, double size, const std::string& text, double width);
+// How a one-line text cell of that inner width shows its text, so that it never runs beyond the
+// cell: whole at its size when it fits; whole in smaller type when that needs no less than
+// kVecviFitShrink of the size (a number, a code or a time a little too wide for its column);
+// else at its size, shortened with "…".
+constexpr double kVecviFitShrink = 0.75;
+struct VECVI_FIT {
+  std::string zText;
+  double dSize = 0;
+};
+VECVI_FIT vecviFitCell(std::int64_t font, double size, const std::string& text, double width);
 std::int64_t vecviProcess(VECVI_DOCUMENT* doc);
 std::int64_t vecviGetPageCount(VECVI_DOCUMENT* doc, std::int64_t section);
 void vecviPaginate(VECVI_DOCUMENT* doc);

@@ -251,7 +251,7 @@ std::vector<DocumentCase> clubDocuments() {
            r.iAbschnitt = 1 + i / 20;
            r.iWkNr = i + 1;
            r.iLaenge = 1500;
-           r.zStroke = "Freistil";
+           r.zStroke = "F";
            r.iZeit = 123456;
            r.iKey = r.iAbschnitt * 1000 + i;
            rows.push_back(r);

@@ -581,3 +581,32 @@ TEST(VecViPagination, RepeatedHeadingWhereABreakableBlockBreaks) {
   EXPECT_DOUBLE_EQ(s.Blocks[1].Elements[52].PagePos.dY, 15 + 10);
   ASSERT_EQ(vecviFindPage(d.get(), 2)->Repeated.size(), 1u);
 }
+
+// A text a little too wide for its cell is set smaller and stays whole; a much wider one keeps its
+// size and is shortened.
+TEST(VecViMeasures, FitCellShrinksALittleAndShortensMuch) {
+  Doc d = a4();
+  vecviSetFont(d.get(), "Arial", VECVI_FONT_REGULAR, 3);
+  const std::int64_t font = d->iCurrentFont;
+  const auto width = [&](const std::string& t, double size) {
+    return rt::drawTextInk(static_cast<int>(font), size, t).width;
+  };
+  struct Case {
+    const char* text;
+    double ratio;  // inner width of the cell to the text's width at its size
+    bool whole, smaller;
+  } cases[] = {{"20:34,56", 1.2, true, false},
+               {"20:34,56", 0.9, true, true},
+               {"GER", 0.8, true, true},
+               {"1985", 0.76, true, true},
+               {"Müller-Lüdenscheidt-Großkopf, Anna-Maria", 0.5, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const double inner = width(c.text, 3) * c.ratio;
+    const VECVI_FIT fit = vecviFitCell(font, 3, c.text, inner);
+    EXPECT_LE(width(fit.zText, fit.dSize), inner + 1e-6);
+    EXPECT_EQ(fit.zText == c.text, c.whole) << fit.zText;
+    EXPECT_EQ(fit.dSize < 3, c.smaller) << fit.dSize;
+    EXPECT_GE(fit.dSize, 3 * kVecviFitShrink);
+  }
+}
