@@ -403,6 +403,30 @@ void placeRepeat(VECVI_DOCUMENT* d, const VECVI_AREA& area) {
   }
 }
 
+// A left-aligned text may run on into the empty text cells that follow it on its line (a title
+// beside empty header fields): there it covers nothing.
+void markSpill(VECVI_AREA& area) {
+  auto& els = area.Elements;
+  for (size_t i = 0; i < els.size(); ++i) {
+    VECVI_ELEMENT& e = els[i];
+    e.dSpill = 0;
+    if (e.iType != VECVI_TEXT_CELL || e.iLn != VECVI_LN_RIGHT || e.iHAlign == VECVI_ALIGN_RIGHT ||
+        e.iHAlign == VECVI_ALIGN_CENTER || e.zTextRaw.empty())
+      continue;
+    double right = e.PagePos.dX + e.dW;
+    for (size_t j = i + 1; j < els.size(); ++j) {
+      const VECVI_ELEMENT& n = els[j];
+      if (n.iType != VECVI_TEXT_CELL || !n.zTextRaw.empty() || n.iFill != 0 || n.dW <= 0 ||
+          n.iPageRef != e.iPageRef || std::abs(n.PagePos.dY - e.PagePos.dY) > 1e-6 ||
+          std::abs(n.PagePos.dX - right) > 1e-6)
+        break;
+      right += n.dW;
+      e.dSpill += n.dW;
+      if (n.iLn != VECVI_LN_RIGHT) break;
+    }
+  }
+}
+
 void placeArea(VECVI_DOCUMENT* d, VECVI_AREA& area, std::int64_t kind) {
   VECVI_SECTION* s = gPager.sec;
   const std::int64_t savedArea = d->iArea;
@@ -451,6 +475,7 @@ void placeArea(VECVI_DOCUMENT* d, VECVI_AREA& area, std::int64_t kind) {
       placeElement(d, e, s->Pages[gPager.page], body);
     }
   }
+  markSpill(area);
   d->iArea = savedArea;
 }
 

@@ -122,6 +122,9 @@ struct VECVI_ELEMENT {
   std::int64_t iLn = 0, iBorder = 0, iHAlign = 0, iVAlign = 0, iFill = 0;
   std::int64_t iFillColor = 0, iLineColor = 0, iLineStyle = 0, iTextColor = 0, iFont = 0;
   std::int64_t iImage = 0, iConnect = 0, iRel = 0;
+  // Left-aligned text cells: the width of the empty text cells right after it on its line, set by
+  // pagination; its text may use it before it is set smaller or shortened.
+  double dSpill = 0;
 };
 
 struct VECVI_AREA {

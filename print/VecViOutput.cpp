@@ -115,7 +115,7 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       // the margin.)
       double size = e.dFontSize;
       if (innerW > 0) {
-        const VECVI_FIT fit = vecviFitCell(e.iFont, e.dFontSize, e.zText, innerW);
+        const VECVI_FIT fit = vecviFitCell(e.iFont, e.dFontSize, e.zText, innerW + e.dSpill);
         e.zText = fit.zText;
         size = fit.dSize;
       }

@@ -28,13 +28,14 @@ inline std::string elementFault(const VECVI_DOCUMENT* d, const VECVI_ELEMENT& e,
   if (e.iType == VECVI_TEXT_CELL) {
     // The engine sets a text too wide for its cell smaller or shortens it. Shortened to nothing it is
     // lost; a short value (a number, a code, a time, a year) must not lose characters at all.
-    const VECVI_FIT fit = vecviFitCell(e.iFont, e.dFontSize, e.zTextRaw, innerW);
+    const VECVI_FIT fit = vecviFitCell(e.iFont, e.dFontSize, e.zTextRaw, innerW + e.dSpill);
     const std::string& shown = fit.zText;
     if (shown.empty() || shown == "\u2026") return "Text bis auf nichts gekürzt" + where;
     std::size_t characters = 0;
     for (unsigned char c : e.zTextRaw) characters += (c & 0xC0) != 0x80;
     if (shown != e.zTextRaw && characters <= 12) return "Kurzer Wert gekürzt" + where;
-    if (rt::drawTextInk(font, fit.dSize, shown).width > innerW + eps) return "Text breiter als die Zelle" + where;
+    if (rt::drawTextInk(font, fit.dSize, shown).width > innerW + e.dSpill + eps)
+      return "Text breiter als die Zelle" + where;
     // Centred by its capitals, the text stays within the cell while they are not taller than it.
     if (rt::drawTextInk(font, e.dFontSize, "H").height > e.dH + eps) return "Text höher als die Zelle" + where;
     return "";

@@ -610,3 +610,32 @@ TEST(VecViMeasures, FitCellShrinksALittleAndShortensMuch) {
     EXPECT_GE(fit.dSize, 3 * kVecviFitShrink);
   }
 }
+
+// A left-aligned text may use the empty text cells that follow it on its line (a long title beside
+// empty header fields); a filled or non-empty neighbour, a right-aligned text or the next line do
+// not give room.
+TEST(VecViPagination, LeftTextMayUseTheEmptyCellsBesideIt) {
+  Doc d = a4();
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviBeginBlock(d.get(), 0);
+  auto text = [&](double w, const std::string& t, std::int64_t ln, std::int64_t align = VECVI_ALIGN_LEFT,
+                  std::int64_t fill = 0) { vecviTextCell(d.get(), w, 5, t, ln, 0, align, VECVI_VALIGN_CENTER, fill); };
+  text(60, "Titel", VECVI_LN_RIGHT);  // 0: two empty cells follow
+  text(50, "", VECVI_LN_RIGHT);
+  text(40, "", VECVI_LN_NEXTLINE);
+  text(60, "Name", VECVI_LN_RIGHT);  // 3: the next cell holds text
+  text(50, "Zeit", VECVI_LN_NEXTLINE);
+  text(60, "rechts", VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);  // 5: right-aligned
+  text(50, "", VECVI_LN_NEXTLINE);
+  text(60, "Zelle", VECVI_LN_RIGHT);  // 7: the empty neighbour is filled
+  text(50, "", VECVI_LN_NEXTLINE, VECVI_ALIGN_LEFT, 1);
+  text(60, "Ende", VECVI_LN_NEXTLINE);  // 9: ends its line
+  text(50, "", VECVI_LN_NEXTLINE);
+  vecviProcess(d.get());
+  const auto& els = d->Sections[0]->Blocks[0].Elements;
+  EXPECT_DOUBLE_EQ(els[0].dSpill, 90);
+  EXPECT_DOUBLE_EQ(els[3].dSpill, 0);
+  EXPECT_DOUBLE_EQ(els[5].dSpill, 0);
+  EXPECT_DOUBLE_EQ(els[7].dSpill, 0);
+  EXPECT_DOUBLE_EQ(els[9].dSpill, 0);
+}
