@@ -242,7 +242,8 @@ VECVI_DOCUMENT* vevereinOverviewDocument(const std::vector<VEVEREIN_OVERVIEW>& c
     vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2);
     vecviTextCell(doc, 20 * u, 5, "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT, VECVI_VALIGN_CENTER,
                   0);
-    vecviParagraphCell(doc, 80 * u, 5, vevereinContactLine(club), VECVI_LN_NEXTLINE, VECVI_BORDER_NONE,
+    // A long contact line takes the lines it needs instead of being cut off.
+    vecviParagraphCell(doc, 80 * u, 0, vevereinContactLine(club), VECVI_LN_NEXTLINE, VECVI_BORDER_NONE,
                        VECVI_ALIGN_LEFT, 0);
     vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
   }

@@ -1,6 +1,8 @@
 // Result list: the places of the chosen competitions laid out.
 #include "meet/wkergliste.h"
 
+#include <algorithm>
+
 #include "app/misc.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkverexp.h"
@@ -18,6 +20,9 @@ void cell(VECVI_DOCUMENT* doc, double w, double h, const std::string& text, std:
   vecviTextCell(doc, w, h, text, ln, VECVI_BORDER_NONE, align, VECVI_VALIGN_CENTER, 0);
 }
 
+// The columns of a start's line, in hundredths of the printable width.
+constexpr double kPlaceW = 6, kGapW = 2, kNameW = 38, kYearW = 8, kClubW = 30, kTimeW = 16;
+
 // One start: its line, then below it in smaller type its splits, its relay's swimmers and the
 // reason of a disqualification. A title above the winner and, with newBlock false, what the
 // current block holds already stay on one page with it.
@@ -33,21 +38,43 @@ void line(VECVI_DOCUMENT* doc, double u, const WKPLATZ_START& s, std::int64_t pl
   std::string time = wkerglisteTime(s.iZeit);
   if (place == 0 && s.iStatus != 0) time = convResultStatus(dec(s.iStatus), CONV_DB, CONV_GERMAN);
   vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
-  cell(doc, 6 * u, 5, place > 0 ? dec(place) + "." : "", VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);
-  cell(doc, 2 * u, 5, "", VECVI_LN_RIGHT);
-  cell(doc, 38 * u, 5, wkerglisteName(s), VECVI_LN_RIGHT);
-  cell(doc, 8 * u, 5, s.bRelay ? "" : wkerglisteYear(s.Person.iDatum), VECVI_LN_RIGHT);
-  cell(doc, 30 * u, 5, s.zVerein, VECVI_LN_RIGHT);
-  cell(doc, 16 * u, 5, time, VECVI_LN_NEXTLINE, VECVI_ALIGN_RIGHT);
+  const std::string name = wkerglisteName(s);
+  const std::string placeText = place > 0 ? dec(place) + "." : "";
+  const std::string year = s.bRelay ? "" : wkerglisteYear(s.Person.iDatum);
+  const double margins = doc->CellMargin.dLeft + doc->CellMargin.dRight;
+  const bool wraps = vecviGetTextWidth(doc, name) > kNameW * u - margins ||
+                     vecviGetTextWidth(doc, s.zVerein) > kClubW * u - margins;
+  if (!wraps) {
+    cell(doc, kPlaceW * u, 5, placeText, VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);
+    cell(doc, kGapW * u, 5, "", VECVI_LN_RIGHT);
+    cell(doc, kNameW * u, 5, name, VECVI_LN_RIGHT);
+    cell(doc, kYearW * u, 5, year, VECVI_LN_RIGHT);
+    cell(doc, kClubW * u, 5, s.zVerein, VECVI_LN_RIGHT);
+    cell(doc, kTimeW * u, 5, time, VECVI_LN_NEXTLINE, VECVI_ALIGN_RIGHT);
+  } else {
+    // A long name or club is wrapped within its column; the line grows, its columns keep one top.
+    const double h = std::max({5.0, vecviGetParagraphHeight(doc, name, kNameW * u),
+                               vecviGetParagraphHeight(doc, s.zVerein, kClubW * u)});
+    auto para = [&](double w, const std::string& text, std::int64_t ln, std::int64_t align) {
+      vecviParagraphCell(doc, w * u, h, text, ln, VECVI_BORDER_NONE, align, 0);
+    };
+    para(kPlaceW, placeText, VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);
+    para(kGapW, "", VECVI_LN_RIGHT, VECVI_ALIGN_LEFT);
+    para(kNameW, name, VECVI_LN_RIGHT, VECVI_ALIGN_LEFT);
+    para(kYearW, year, VECVI_LN_RIGHT, VECVI_ALIGN_LEFT);
+    para(kClubW, s.zVerein, VECVI_LN_RIGHT, VECVI_ALIGN_LEFT);
+    para(kTimeW, time, VECVI_LN_NEXTLINE, VECVI_ALIGN_RIGHT);
+  }
   vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.5);
   auto below = [&](const std::string& text) {
     vecviSp(doc, 8 * u);
     vecviParagraphCell(doc, 0, 0, text, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, 0);
   };
   if (!s.Splits.empty()) {
+    // A no-break space ties each distance to its time: the line wraps only between splits.
     std::string text;
     for (const WKPLATZ_SPLIT& split : s.Splits)
-      text += (text.empty() ? "" : "   ") + dec(split.iDistanz) + "m: " + wkerglisteTime(split.iZeit);
+      text += (text.empty() ? "" : "   ") + dec(split.iDistanz) + "m:\u00A0" + wkerglisteTime(split.iZeit);
     below(text);
   }
   if (!s.Swimmers.empty()) {
@@ -63,6 +90,21 @@ void line(VECVI_DOCUMENT* doc, double u, const WKPLATZ_START& s, std::int64_t pl
     vecviSetFontStyle(doc, VECVI_FONT_ITALIC);
     below(s.zDisqBem);
   }
+}
+
+// The round's title and the ranking's heading.
+void headings(VECVI_DOCUMENT* doc, const std::string& title, const std::string& ranking) {
+  if (!title.empty()) {
+    vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 4);
+    cell(doc, 0, 8, title, VECVI_LN_NEXTLINE);
+  }
+  vecviSetFont(doc, "Arial", VECVI_FONT_BOLD | VECVI_FONT_UNDERLINE, 3.2);
+  cell(doc, 0, 6, ranking, VECVI_LN_NEXTLINE);
+}
+
+bool rankingPrinted(const WKPLATZ_ROUND& r, const WKPLATZ_RANKING& w) {
+  return std::any_of(w.Entries.begin(), w.Entries.end(),
+                     [&r](const WKPLATZ_ENTRY& e) { return wkerglistePrinted(r.start(e)); });
 }
 
 }  // namespace
@@ -91,48 +133,87 @@ std::string wkerglisteRanking(const WKPLATZ_RANKING& w) {
 }
 
 int wkerglisteRead(std::int64_t meet, const std::vector<std::int64_t>& competitions,
-                   std::vector<WKPLATZ_ROUND>& rounds) {
+                   std::vector<WKPLATZ_ROUND>& rounds, std::int64_t club) {
   rounds.clear();
   if (competitions.empty()) return 1;
   WKPLATZ_FILTER filter;
   filter.Wettkaempfe = competitions;
-  return wkplatzQuery(meet, rounds, filter);
+  if (!wkplatzQuery(meet, rounds, filter)) return 0;
+  wkplatzKeepClub(rounds, club);
+  return 1;
 }
 
-VECVI_DOCUMENT* wkerglisteLayout(std::int64_t meet, const std::vector<WKPLATZ_ROUND>& rounds) {
+bool wkerglistePrinted(const WKPLATZ_START& s) {
+  return s.bErgebnis && s.iStatus != -3;
+}
+
+bool wkerglisteHasLines(const std::vector<WKPLATZ_ROUND>& rounds) {
+  for (const WKPLATZ_ROUND& r : rounds)
+    for (const WKPLATZ_RANKING& w : r.Rankings)
+      if (rankingPrinted(r, w)) return true;
+  return false;
+}
+
+std::vector<std::string> wkerglisteIncomplete(const std::vector<WKPLATZ_ROUND>& rounds) {
+  std::vector<std::string> titles;
+  for (const WKPLATZ_ROUND& r : rounds)
+    if (std::any_of(r.Starts.begin(), r.Starts.end(),
+                    [](const WKPLATZ_START& s) { return !s.bErgebnis && s.iStatus != -3; }))
+      titles.push_back(wkerglisteTitle(r));
+  return titles;
+}
+
+VECVI_DOCUMENT* wkerglisteLayout(std::int64_t meet, const std::vector<WKPLATZ_ROUND>& rounds,
+                                 const std::string& club) {
   VECVI_DOCUMENT* doc = vecviCreate("210,297", 1);
   const EXP_HEADER header = wkmeergexpMeetHeader(meet, "Ergebnisliste");
   expPageFooter(doc, header);
   expPageHeader(doc, header);
   vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 4.5);
   cell(doc, 0, 10, "Ergebnisliste", VECVI_LN_NEXTLINE);
+  if (!club.empty()) {
+    // A club's own list says whose it is on every page.
+    vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 3.5);
+    vecviParagraphCell(doc, 0, 0, "Verein: " + club, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, 0);
+  }
   vecviBeginSection(doc, "", 0, 0);
   const double u = vecviGetPageWidth(doc, 0, 1) / 100;
+  const std::vector<std::string> open = wkerglisteIncomplete(rounds);
+  if (!open.empty()) {
+    vecviBeginBlock(doc, 1);
+    vecviSetFont(doc, "Arial", VECVI_FONT_ITALIC, 3);
+    std::string text = open.size() == 1 ? "Noch nicht vollständig ist " : "Noch nicht vollständig sind ";
+    for (std::size_t i = 0; i < open.size(); ++i)
+      text += (i == 0 ? "" : i + 1 == open.size() ? " und " : ", ") + open[i];
+    vecviParagraphCell(doc, 0, 0, text + ".", VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, 0);
+    vecviLn(doc, 2);
+  }
   for (const WKPLATZ_ROUND& r : rounds) {
     bool first = true;
+    const std::string title = wkerglisteTitle(r);
     for (const WKPLATZ_RANKING& w : r.Rankings) {
+      // Rankings and rounds without a start to print are left out.
+      if (!rankingPrinted(r, w)) continue;
       // The round's title stays with the heading of its first ranking, a heading with its first line.
       vecviBeginBlock(doc, 0);
-      if (first) {
-        vecviLn(doc, 3);
-        vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 4);
-        cell(doc, 0, 8, wkerglisteTitle(r), VECVI_LN_NEXTLINE);
-        first = false;
-      }
-      vecviSetFont(doc, "Arial", VECVI_FONT_BOLD | VECVI_FONT_UNDERLINE, 3.2);
-      cell(doc, 0, 6, wkerglisteRanking(w), VECVI_LN_NEXTLINE);
-      if (w.Entries.empty()) {
-        vecviSetFont(doc, "Arial", VECVI_FONT_ITALIC, 3);
-        vecviSp(doc, 8 * u);
-        cell(doc, 0, 5, "keine Starts in dieser Wertung", VECVI_LN_NEXTLINE);
-      }
+      if (first) vecviLn(doc, 3);
+      headings(doc, first ? title : "", wkerglisteRanking(w));
+      first = false;
       bool titled = false, heading = true;
       for (const WKPLATZ_ENTRY& e : w.Entries) {
+        const WKPLATZ_START& s = r.start(e);
+        if (!wkerglistePrinted(s)) continue;
         const bool winner = e.iPlatz == 1 && !titled && !w.zSieger.empty();
         titled = titled || winner;
-        line(doc, u, r.start(e), e.iPlatz, winner ? w.zSieger : "", !heading);
+        line(doc, u, s, e.iPlatz, winner ? w.zSieger : "", !heading);
+        if (heading) {
+          // The lines that follow repeat both headings where they continue on the next page.
+          vecviBeginRepeat(doc);
+          headings(doc, title + " (Fortsetzung)", wkerglisteRanking(w));
+        }
         heading = false;
       }
+      vecviEndRepeat(doc);
       vecviBeginBlock(doc, 0);
       vecviLn(doc, 3);
     }

@@ -21,11 +21,23 @@ std::string wkerglisteYear(std::int64_t date);
 // A ranking's heading: its name, else its kind and bounds.
 std::string wkerglisteRanking(const WKPLATZ_RANKING& ranking);
 
-// The rounds of the chosen competitions (ids in running order) with their places. 1, or 0 after
-// a reported failure.
+// The rounds of the chosen competitions (ids in running order) with their places; with a club
+// (>= 0) the rankings keep only that club's swimmers and teams, with the places they got among
+// everyone. 1, or 0 after a reported failure.
 int wkerglisteRead(std::int64_t meet, const std::vector<std::int64_t>& competitions,
-                   std::vector<WKPLATZ_ROUND>& rounds);
+                   std::vector<WKPLATZ_ROUND>& rounds, std::int64_t club = -1);
+
+// Whether the list prints a start: it has a time or a status, and it was not withdrawn.
+bool wkerglistePrinted(const WKPLATZ_START& start);
+// Whether any ranking of the rounds has a line to print.
+bool wkerglisteHasLines(const std::vector<WKPLATZ_ROUND>& rounds);
+// The titles of the rounds that are not complete yet: a start that was not withdrawn still has
+// neither time nor status.
+std::vector<std::string> wkerglisteIncomplete(const std::vector<WKPLATZ_ROUND>& rounds);
 
 // The result list of the rounds as a print document: A4 portrait with the standard page header
-// and footer of the meet documents.
-VECVI_DOCUMENT* wkerglisteLayout(std::int64_t meet, const std::vector<WKPLATZ_ROUND>& rounds);
+// and footer of the meet documents; the club's name (when the list is one club's) under the
+// title. Only printed starts appear, and only rankings and rounds that have one; the head names
+// the rounds not complete yet; a ranking continued on the next page repeats its headings there.
+VECVI_DOCUMENT* wkerglisteLayout(std::int64_t meet, const std::vector<WKPLATZ_ROUND>& rounds,
+                                 const std::string& club = "");

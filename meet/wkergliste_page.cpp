@@ -28,6 +28,7 @@ namespace {
   X(COM_VERANSTALTUNG, "#COM_WKERGLISTE_VERANSTALTUNG") \
   X(COM_WKVON, "#COM_WKERGLISTE_WKVON")                 \
   X(COM_WKBIS, "#COM_WKERGLISTE_WKBIS")                 \
+  X(COM_VEREIN, "#COM_WKERGLISTE_VEREIN")               \
   X(BUT_OK, "#BUT_WKERGLISTE_OK")
 QUV_DECLARE_IDS(wkergliste, WKERGLISTE_IDS)
 
@@ -40,12 +41,18 @@ void tell(const std::string& text, std::int64_t kind) {
 }
 
 WKERGLISTE_SOURCE source() {
-  return {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS)};
+  return {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS), g(COM_VEREIN)};
 }
+
+// Clears the busy line of the status bar (text and progress) when the export ends, however it ends.
+struct BusyLine {
+  ~BusyLine() { sysStatusProgress(" ", 0); }
+};
 
 }  // namespace
 
-void wkerglisteSourceFrame(const std::string& meet, const std::string& from, const std::string& to) {
+void wkerglisteSourceFrame(const std::string& meet, const std::string& from, const std::string& to,
+                           const std::string& club) {
   dlgFrame("", "Datenquelle");
   dlgGridBox(2, "item:2");
   label("Veranstaltung:");
@@ -56,6 +63,8 @@ void wkerglisteSourceFrame(const std::string& meet, const std::string& from, con
   dlgGadget("text", "", "bis:");
   dlgGadget("combobox", to, "", "", 200);
   dlgClose();
+  label("Verein:");
+  dlgGadget("combobox", club, "", "", 414);
   dlgClose();  // grid
   dlgClose();  // frame
 }
@@ -64,14 +73,25 @@ void wkerglisteSourceOpened(const WKERGLISTE_SOURCE& s) {
   // Both are asked every time, so that each remembers this opening.
   const bool meets = uiDataChangeCheck(s.iMeet, "db.wk.veranstaltung") == 1;
   const bool competitions = uiDataChangeCheck(s.iFrom, "db.wk.wettkampf") == 1;
+  const bool clubs = s.iClub >= 0 && uiDataChangeCheck(s.iClub, "db.wk.verein") == 1;
   if (meets) wkpickFillMeets(s.iMeet);
-  if (meets || competitions) wkerglisteSourceFill(s);
+  if (meets || competitions || clubs) wkerglisteSourceFill(s);
 }
 
 void wkerglisteSourceFill(const WKERGLISTE_SOURCE& s) {
-  wkpickFillCompetitions({s.iFrom, s.iTo}, s.iMeet);
+  WkpickCompetitions rounds;
+  rounds.bRounds = true;
+  wkpickFillCompetitions({s.iFrom, s.iTo}, s.iMeet, rounds);
   const std::int64_t last = rt::guiCountItems(s.iTo) - 1;
   if (last >= 0) rt::guiSetState(s.iTo, last);
+  if (s.iClub >= 0) {
+    wkpickFillClubs(s.iClub, s.iMeet, WkpickAll::Always);
+    rt::guiSetState(s.iClub, 0);
+  }
+}
+
+std::int64_t wkerglisteSourceClub(const WKERGLISTE_SOURCE& s) {
+  return s.iClub >= 0 ? wkpickChosen(s.iClub) : -1;
 }
 
 bool wkerglisteSourceChosen(const WKERGLISTE_SOURCE& s, std::int64_t& meet, std::vector<std::int64_t>& competitions) {
@@ -100,16 +120,29 @@ int wkerglisteExport(std::int64_t kind) {
   std::int64_t meet = -1;
   std::vector<std::int64_t> competitions;
   if (!wkerglisteSourceChosen(source(), meet, competitions)) return 0;
+  const std::int64_t club = wkerglisteSourceClub(source());
   std::vector<WKPLATZ_ROUND> rounds;
+  BusyLine busy;
   sysStatus("Ergebnisliste wird exportiert...", -1);
-  if (!wkerglisteRead(meet, competitions, rounds)) return 0;
-  if (!wkplatzHasTimes(rounds)) {
-    tell("Für die gewählten Wettkämpfe sind noch keine Zeiten erfasst.", kUiMsgInfo);
+  if (!wkerglisteRead(meet, competitions, rounds, club)) return 0;
+  if (!wkerglisteHasLines(rounds)) {
+    tell(club >= 0 ? "Für den gewählten Verein sind in den gewählten Wettkämpfen noch keine Ergebnisse erfasst."
+                   : "Für die gewählten Wettkämpfe sind noch keine Zeiten erfasst.",
+         kUiMsgInfo);
     return 0;
   }
-  const std::string file = expChooseFile("Ergebnisliste speichern", prefsStr("Letzter Pfad"), kind);
+  std::string clubName;
+  if (club >= 0)
+    for (const WKPLATZ_ROUND& r : rounds)
+      for (const WKPLATZ_START& s : r.Starts)
+        if (s.iVerein == club) clubName = s.zVerein;
+  // The dialog proposes a file name in the folder used last.
+  std::string folder = prefsStr("Letzter Pfad");
+  if (folder.empty()) folder = prefsStr("Standard-Verzeichnis");
+  if (!folder.empty() && folder.back() != '/') folder += '/';
+  const std::string file = expChooseFile("Ergebnisliste speichern", folder + "Ergebnisliste", kind);
   if (file == "#") return 0;
-  VECVI_DOCUMENT* doc = wkerglisteLayout(meet, rounds);
+  VECVI_DOCUMENT* doc = wkerglisteLayout(meet, rounds, clubName);
   if (kind == kExpPrinter) return printShowPreview(doc) == 1 ? 1 : 0;
   const std::int64_t written = expWritePdf(doc, file);
   expReportPdf(written, file);
@@ -118,7 +151,8 @@ int wkerglisteExport(std::int64_t kind) {
 
 void wkerglisteHookUiDefinition() {
   uiContainerBegin("WKERGLISTE", "Ergebnisliste", 2);
-  wkerglisteSourceFrame("#COM_WKERGLISTE_VERANSTALTUNG", "#COM_WKERGLISTE_WKVON", "#COM_WKERGLISTE_WKBIS");
+  wkerglisteSourceFrame("#COM_WKERGLISTE_VERANSTALTUNG", "#COM_WKERGLISTE_WKVON", "#COM_WKERGLISTE_WKBIS",
+                        "#COM_WKERGLISTE_VEREIN");
   dlgEmpty();
   dlgHBox("no");
   dlgGadget("button", "#BUT_WKERGLISTE_OK", "Ausgeben", "#KX_Button_Default", -1, 20);

@@ -327,11 +327,11 @@ int wkmeergexpExportDeckblatt(std::int64_t kind, std::int64_t code, std::int64_t
                 VECVI_VALIGN_CENTER, 0);
   vecviLn(doc, 5);
   vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 7);
-  vecviParagraphCell(doc, 0, 10, h["Name"], VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_CENTER, 0);
+  // A long meet name or pool takes the lines it needs.
+  vecviParagraphCell(doc, 0, 0, h["Name"], VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_CENTER, 0);
   vecviLn(doc, 5);
   vecviSetFontSize(doc, 5);
-  vecviTextCell(doc, 0, 5, occasion, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_CENTER, VECVI_VALIGN_CENTER,
-                0);
+  vecviParagraphCell(doc, 0, 0, occasion, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_CENTER, 0);
   vecviLn(doc, 8);
   vecviHorizontalLine(doc, 0, VECVI_ALIGN_LEFT);
   vecviSetLineSize(doc, 0.2);
@@ -352,7 +352,7 @@ int wkmeergexpExportDeckblatt(std::int64_t kind, std::int64_t code, std::int64_t
     if (!h["Temperatur"].empty()) pool += ", Temperatur: " + h["Temperatur"];
     if (!h["Leinen"].empty()) pool += ", Leinen: " + h["Leinen"];
     pool += ", " + h["Zeitnahme"];
-    vecviParagraphCell(doc, 100 * u, 5, pool, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, 0);
+    vecviParagraphCell(doc, 100 * u, 0, pool, VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, 0);
     return 1;
   }
   vecviSetFontSize(doc, 4);

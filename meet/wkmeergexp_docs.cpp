@@ -194,8 +194,9 @@ int wkmeergexpExportMeldungsanzahl(std::int64_t kind, std::int64_t meet, std::in
   vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 4.5);
   cell(doc, 0, 10, "Meldungsanzahl", VECVI_LN_NEXTLINE);
   vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 2.8);
-  cell(doc, 2 * u, 10, "#", VECVI_LN_RIGHT, VECVI_BORDER_BOTTOM);
-  cell(doc, width * u, 10, "Verein", VECVI_LN_RIGHT, VECVI_BORDER_BOTTOM);
+  // The running number takes three digits: a meet of ten clubs and more is common.
+  cell(doc, 4 * u, 10, "#", VECVI_LN_RIGHT, VECVI_BORDER_BOTTOM);
+  cell(doc, (width - 2) * u, 10, "Verein", VECVI_LN_RIGHT, VECVI_BORDER_BOTTOM);
   for (std::int64_t s : shown) countHeads(doc, u, "Abschnitt " + dec(position(sessions, s)));
   if (gesamt) countHeads(doc, u, "Gesamt");
   vecviLn(doc, 12);
@@ -206,8 +207,8 @@ int wkmeergexpExportMeldungsanzahl(std::int64_t kind, std::int64_t meet, std::in
   for (const Club& c : clubs) {
     vecviBeginBlock(doc, 1);
     vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 2.8);
-    cell(doc, 2 * u, 5, dec(++number), VECVI_LN_RIGHT);
-    cell(doc, (width - 12) * u, 5, c.zName, VECVI_LN_RIGHT);
+    cell(doc, 4 * u, 5, dec(++number), VECVI_LN_RIGHT);
+    cell(doc, (width - 14) * u, 5, c.zName, VECVI_LN_RIGHT);
     cell(doc, 4 * u, 5, c.zLand, VECVI_LN_RIGHT);
     if (c.iLsv < 0)
       space(doc, 3 * u);
@@ -224,8 +225,8 @@ int wkmeergexpExportMeldungsanzahl(std::int64_t kind, std::int64_t meet, std::in
   vecviBeginBlock(doc, 1);
   vecviSetFont(doc, "Arial", VECVI_FONT_BOLD, 2.8);
   vecviLn(doc, 2);
-  cell(doc, 2 * u, 5, "", VECVI_LN_RIGHT, VECVI_BORDER_TOP);
-  cell(doc, width * u, 5, "Gesamt", VECVI_LN_RIGHT, VECVI_BORDER_TOP);
+  cell(doc, 4 * u, 5, "", VECVI_LN_RIGHT, VECVI_BORDER_TOP);
+  cell(doc, (width - 2) * u, 5, "Gesamt", VECVI_LN_RIGHT, VECVI_BORDER_TOP);
   for (std::int64_t s : shown) countCells(doc, u, total, dec(s), VECVI_BORDER_TOP);
   if (gesamt) countCells(doc, u, total, "G", VECVI_BORDER_TOP);
   vecviLn(doc, 5);

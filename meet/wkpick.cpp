@@ -76,19 +76,24 @@ int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector
   dbSelect(DB_COMPETITION);
   const bool ok =
       session >= 0
-          ? dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name FROM wettkampf"
+          ? dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art FROM wettkampf"
                       " WHERE wettkampf.abschnitt = ? ORDER BY wettkampf.sortpos",
                       "", 0, -1, {session})
-          : dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name FROM wettkampf, abschnitt"
+          : dbExecute("SELECT wettkampf.id, wettkampf.nr, wettkampf.name, wettkampf.art FROM wettkampf, abschnitt"
                       " WHERE wettkampf.abschnitt = abschnitt.id AND abschnitt.veranstaltung = ?"
                       " ORDER BY abschnitt.nr, wettkampf.sortpos",
                       "", 0, -1, {meet});
   if (!ok) return 0;
-  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetString(2)});
+  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetString(2), dbGetLong(3)});
   dbFinishQuery();
   return 1;
 }
 
-std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition) {
-  return std::to_string(competition.iNr) + " - " + competition.zName;
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool round) {
+  std::string text = std::to_string(competition.iNr) + " - " + competition.zName;
+  if (round) {
+    const std::string art = convRound(std::to_string(competition.iArt), CONV_DB, CONV_GERMAN);
+    if (!art.empty()) text += " (" + art + ")";
+  }
+  return text;
 }

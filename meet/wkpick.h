@@ -50,6 +50,7 @@ struct WKPICK_COMPETITION {
   std::int64_t iId = -1;
   std::int64_t iNr = 0;
   std::string zName;
+  std::int64_t iArt = 0;  // CONV_ROUND code of the round
 };
 
 // The sessions of a meet by number. 1, or 0 after a reported failure.
@@ -59,5 +60,5 @@ std::string wkpickSessionText(const WKPICK_SESSION& session);
 // The competitions of a meet in session and running order, or (session set, meet ignored) of one
 // session in running order. 1, or 0 after a reported failure.
 int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector<WKPICK_COMPETITION>& rows);
-// "nr - name".
-std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition);
+// "nr - name"; with the round "nr - name (Vorlauf)", so that the rounds of one event differ.
+std::string wkpickCompetitionText(const WKPICK_COMPETITION& competition, bool round = false);

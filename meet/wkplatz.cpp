@@ -9,6 +9,7 @@
 #include "db/db.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkmeldimp.h"
+#include "rt/collate.h"
 #include "swim/conv.h"
 
 namespace {
@@ -202,12 +203,18 @@ bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, con
 }
 
 void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {
-  auto key = [&round](const WKPLATZ_ENTRY& e) {
-    const WKPLATZ_START& s = round.Starts[e.iStart];
-    return std::make_tuple(group(s), s.iZeit, std::cref(sortName(s)), std::cref(s.Person.zVorname), s.iStart);
+  // Equal places and the unplaced by the German name order of the lists ("Ärger" beside "Arndt",
+  // "Thévenaz" before "Thurnherr"), not by bytes.
+  auto before = [&round](const WKPLATZ_ENTRY& a, const WKPLATZ_ENTRY& b) {
+    const WKPLATZ_START& x = round.Starts[a.iStart];
+    const WKPLATZ_START& y = round.Starts[b.iStart];
+    if (group(x) != group(y)) return group(x) < group(y);
+    if (x.iZeit != y.iZeit) return x.iZeit < y.iZeit;
+    if (rt::nameBefore(sortName(x), x.Person.zVorname, sortName(y), y.Person.zVorname)) return true;
+    if (rt::nameBefore(sortName(y), y.Person.zVorname, sortName(x), x.Person.zVorname)) return false;
+    return x.iStart < y.iStart;
   };
-  std::sort(ranking.Entries.begin(), ranking.Entries.end(),
-            [&key](const WKPLATZ_ENTRY& a, const WKPLATZ_ENTRY& b) { return key(a) < key(b); });
+  std::sort(ranking.Entries.begin(), ranking.Entries.end(), before);
   std::int64_t previous = -1, place = 0;
   for (std::size_t i = 0; i < ranking.Entries.size(); ++i) {
     WKPLATZ_ENTRY& e = ranking.Entries[i];
@@ -221,6 +228,13 @@ void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {
     previous = s.iZeit;
     e.iPlatz = place;
   }
+}
+
+void wkplatzKeepClub(std::vector<WKPLATZ_ROUND>& rounds, std::int64_t club) {
+  if (club < 0) return;
+  for (WKPLATZ_ROUND& r : rounds)
+    for (WKPLATZ_RANKING& k : r.Rankings)
+      std::erase_if(k.Entries, [&r, club](const WKPLATZ_ENTRY& e) { return r.Starts[e.iStart].iVerein != club; });
 }
 
 bool wkplatzHasTimes(const std::vector<WKPLATZ_ROUND>& rounds) {

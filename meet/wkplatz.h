@@ -135,5 +135,9 @@ bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, con
 // The DSV code of a status ("DS", "NA", "AB", "AU", "ZU"), "" for 0 and unknown codes.
 std::string wkplatzStatusCode(std::int64_t status);
 
+// Keeps in every ranking only the entries of one club's swimmers and teams, with the places they
+// got among everyone (club -1: all are kept). The rounds' Starts stay whole.
+void wkplatzKeepClub(std::vector<WKPLATZ_ROUND>& rounds, std::int64_t club);
+
 // Whether any round has a start with a recorded time.
 bool wkplatzHasTimes(const std::vector<WKPLATZ_ROUND>& rounds);

@@ -52,7 +52,7 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
   urkunden.clear();
   std::map<std::string, std::string> h;
   std::vector<WKPLATZ_ROUND> rounds;
-  if (!wkcoreReadMeetHeader(a.iMeet, h, -1) || !wkerglisteRead(a.iMeet, a.Wettkaempfe, rounds)) {
+  if (!wkcoreReadMeetHeader(a.iMeet, h, -1) || !wkerglisteRead(a.iMeet, a.Wettkaempfe, rounds, a.iVerein)) {
     error = "Die Ergebnisse der Veranstaltung konnten nicht gelesen werden.";
     return 0;
   }

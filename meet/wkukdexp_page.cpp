@@ -27,7 +27,7 @@
 namespace {
 
 // Identifiers of the module's block, in declaration order; the last numbers are reserved (the
-// first two reserved ones hold the ranking choice and the relay check box).
+// first two reserved ones hold the ranking choice and the relay check box, the last one the club).
 #define WKUKDEXP_IDS(X)                               \
   X(CON, "#CON_WKUKDEXP")                             \
   X(COM_VERANSTALTUNG, "#COM_WKUKDEXP_VERANSTALTUNG") \
@@ -48,7 +48,7 @@ namespace {
   X(RESERVE6, "#TXT_WKUKDEXP_RESERVE6")               \
   X(RESERVE7, "#TXT_WKUKDEXP_RESERVE7")               \
   X(RESERVE8, "#TXT_WKUKDEXP_RESERVE8")               \
-  X(RESERVE9, "#TXT_WKUKDEXP_RESERVE9")
+  X(COM_VEREIN, "#COM_WKUKDEXP_VEREIN")
 QUV_DECLARE_IDS(wkukdexp, WKUKDEXP_IDS)
 
 constexpr std::int64_t kMenuPage = 60;
@@ -74,7 +74,7 @@ void tell(const std::string& text, std::int64_t kind = kUiMsgError) {
 }
 
 WKERGLISTE_SOURCE source() {
-  return {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS)};
+  return {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS), g(COM_VEREIN)};
 }
 
 // A bound of the place range: empty is the open bound; otherwise a whole number from 1.
@@ -110,6 +110,7 @@ void wkukdexpFillTemplates() {
 int wkukdexpExport() {
   WKUKDEXP_AUFTRAG a;
   if (!wkerglisteSourceChosen(source(), a.iMeet, a.Wettkaempfe)) return 0;
+  a.iVerein = wkerglisteSourceClub(source());
   const std::optional<std::int64_t> platzVon = bound(STR_PLATZVON, 1, "von");
   if (!platzVon) return 0;
   const std::optional<std::int64_t> platzBis = bound(STR_PLATZBIS, 0, "bis");
@@ -200,7 +201,8 @@ int wkukdexpExport() {
 
 void wkukdexpHookUiDefinition() {
   uiContainerBegin("WKUKDEXP", "Urkundendruck", 2);
-  wkerglisteSourceFrame("#COM_WKUKDEXP_VERANSTALTUNG", "#COM_WKUKDEXP_WKVON", "#COM_WKUKDEXP_WKBIS");
+  wkerglisteSourceFrame("#COM_WKUKDEXP_VERANSTALTUNG", "#COM_WKUKDEXP_WKVON", "#COM_WKUKDEXP_WKBIS",
+                        "#COM_WKUKDEXP_VEREIN");
   dlgFrame("", "Optionen");
   dlgGridBox(2, "item:2");
   label("Urkundenvorlage:");

@@ -101,8 +101,8 @@ struct Frame {
 Frame frameOf(VECVI_DOCUMENT* d, VECVI_SECTION* s) {
   Frame f;
   const std::int64_t area = d->iArea;
-  const bool body =
-      area == VECVI_AREA_BODY || area == VECVI_AREA_PAGE_HEADER || area == VECVI_AREA_PAGE_FOOTER;
+  const bool body = area == VECVI_AREA_BODY || area == VECVI_AREA_PAGE_HEADER || area == VECVI_AREA_PAGE_FOOTER ||
+                    area == VECVI_AREA_REPEAT;
   if (body && s) {
     f.page = s->PageSize;
     f.margin = s->Margin;
@@ -187,6 +187,10 @@ VECVI_AREA* targetArea(VECVI_DOCUMENT* d) {
     case VECVI_AREA_BODY: {
       VECVI_SECTION* s = currentSection(d);
       return s && !s->Blocks.empty() ? &s->Blocks.back() : nullptr;
+    }
+    case VECVI_AREA_REPEAT: {
+      VECVI_SECTION* s = currentSection(d);
+      return s && !s->Repeats.empty() ? &s->Repeats.back() : nullptr;
     }
     default: {
       VECVI_REGION* r = regionOf(d, d->iArea);
@@ -386,6 +390,43 @@ void breakPage(VECVI_DOCUMENT* d, double a) {
   openPage(d, a);
 }
 
+// A copy of the block's repeated heading at the cursor of the current page (at the left margin).
+void placeRepeat(VECVI_DOCUMENT* d, const VECVI_AREA& area) {
+  VECVI_SECTION* s = gPager.sec;
+  if (area.iRepeat < 0 || area.iRepeat >= static_cast<std::int64_t>(s->Repeats.size())) return;
+  VECVI_PAGE& page = s->Pages[gPager.page];
+  setCursorX(d, s->Margin.dLeft);
+  for (const VECVI_ELEMENT& e : s->Repeats[static_cast<size_t>(area.iRepeat)].Elements) {
+    VECVI_ELEMENT copy = e;
+    placeElement(d, copy, page, true);
+    page.Repeated.push_back(std::move(copy));
+  }
+}
+
+// A left-aligned text may run on into the empty text cells that follow it on its line (a title
+// beside empty header fields): there it covers nothing.
+void markSpill(VECVI_AREA& area) {
+  auto& els = area.Elements;
+  for (size_t i = 0; i < els.size(); ++i) {
+    VECVI_ELEMENT& e = els[i];
+    e.dSpill = 0;
+    if (e.iType != VECVI_TEXT_CELL || e.iLn != VECVI_LN_RIGHT || e.iHAlign == VECVI_ALIGN_RIGHT ||
+        e.iHAlign == VECVI_ALIGN_CENTER || e.zTextRaw.empty())
+      continue;
+    double right = e.PagePos.dX + e.dW;
+    for (size_t j = i + 1; j < els.size(); ++j) {
+      const VECVI_ELEMENT& n = els[j];
+      if (n.iType != VECVI_TEXT_CELL || !n.zTextRaw.empty() || n.iFill != 0 || n.dW <= 0 ||
+          n.iPageRef != e.iPageRef || std::abs(n.PagePos.dY - e.PagePos.dY) > 1e-6 ||
+          std::abs(n.PagePos.dX - right) > 1e-6)
+        break;
+      right += n.dW;
+      e.dSpill += n.dW;
+      if (n.iLn != VECVI_LN_RIGHT) break;
+    }
+  }
+}
+
 void placeArea(VECVI_DOCUMENT* d, VECVI_AREA& area, std::int64_t kind) {
   VECVI_SECTION* s = gPager.sec;
   const std::int64_t savedArea = d->iArea;
@@ -402,7 +443,11 @@ void placeArea(VECVI_DOCUMENT* d, VECVI_AREA& area, std::int64_t kind) {
     // A block that does not fit below what the page holds starts on a new page; a block that
     // is taller than the whole body of a fresh page is broken instead, so that no empty page
     // is left and nothing runs into the footer.
-    if (s->Pages[gPager.page].bBody) breakPage(d, 0);
+    if (s->Pages[gPager.page].bBody) {
+      breakPage(d, 0);
+      placeRepeat(d, area);
+      setCursorX(d, left);
+    }
     if (d->Cursor.dY + ext.dHeight > limit) breakable = true;
   }
   if (!breakable) {
@@ -415,7 +460,13 @@ void placeArea(VECVI_DOCUMENT* d, VECVI_AREA& area, std::int64_t kind) {
     for (size_t i = 0; i < area.Elements.size(); ++i) {
       VECVI_ELEMENT& e = area.Elements[i];
       // An element never breaks away from an empty page: it would only leave that page blank.
-      if (d->Cursor.dY + e.Size.dHeight > limit && s->Pages[gPager.page].bBody) breakPage(d, e.BlockPos.dX);
+      if (d->Cursor.dY + e.Size.dHeight > limit && s->Pages[gPager.page].bBody) {
+        breakPage(d, e.BlockPos.dX);
+        if (body && area.iRepeat >= 0) {
+          placeRepeat(d, area);
+          setCursorX(d, left + e.BlockPos.dX);
+        }
+      }
       if (i == 0) {
         area.DrawOrigin = d->DrawCursor;
         area.FirstPage = s->Pages[gPager.page].iNumber;
@@ -424,6 +475,7 @@ void placeArea(VECVI_DOCUMENT* d, VECVI_AREA& area, std::int64_t kind) {
       placeElement(d, e, s->Pages[gPager.page], body);
     }
   }
+  markSpill(area);
   d->iArea = savedArea;
 }
 
@@ -470,6 +522,11 @@ VECVI_SECTION* vecviBeginSection(VECVI_DOCUMENT* d, const std::string& format, s
     s->iOrientation = d->iOrientation;
     s->PageSize = d->PageSize;
   }
+  if (d->bRepeatDefining) {
+    d->Cursor = d->RepeatCursor;
+    d->DrawCursor = d->RepeatDrawCursor;
+    d->bRepeatDefining = false;
+  }
   d->Sections.push_back(std::move(sec));
   d->iCurrentSection = static_cast<std::int64_t>(d->Sections.size()) - 1;
   setCursorX(d, s->Margin.dLeft);
@@ -484,12 +541,47 @@ VECVI_AREA* vecviBeginBlock(VECVI_DOCUMENT* d, std::int64_t mode) {
   VECVI_SECTION* s = currentSection(d);
   if (!s) return nullptr;
   d->iArea = VECVI_AREA_BODY;
+  if (d->bRepeatDefining) {
+    d->Cursor = d->RepeatCursor;
+    d->DrawCursor = d->RepeatDrawCursor;
+    d->bRepeatDefining = false;
+  }
   s->Blocks.emplace_back();
   VECVI_AREA& b = s->Blocks.back();
   b.iMode = mode;
+  b.iRepeat = s->iRepeatOpen;
   setCursorX(d, s->Margin.dLeft);
   b.DrawOrigin = d->DrawCursor;
   return &b;
+}
+
+VECVI_AREA* vecviBeginRepeat(VECVI_DOCUMENT* d) {
+  if (!d) return nullptr;
+  VECVI_SECTION* s = currentSection(d);
+  if (!s) return nullptr;
+  // The heading takes no room where it is defined: the next block goes on from here.
+  if (!d->bRepeatDefining) {
+    d->RepeatCursor = d->Cursor;
+    d->RepeatDrawCursor = d->DrawCursor;
+    d->bRepeatDefining = true;
+  }
+  d->iArea = VECVI_AREA_REPEAT;
+  s->Repeats.emplace_back();
+  s->iRepeatOpen = static_cast<std::int64_t>(s->Repeats.size()) - 1;
+  setCursorX(d, s->Margin.dLeft);
+  s->Repeats.back().DrawOrigin = d->DrawCursor;
+  return &s->Repeats.back();
+}
+
+void vecviEndRepeat(VECVI_DOCUMENT* d) {
+  if (!d) return;
+  if (d->bRepeatDefining) {
+    d->Cursor = d->RepeatCursor;
+    d->DrawCursor = d->RepeatDrawCursor;
+    d->bRepeatDefining = false;
+  }
+  if (VECVI_SECTION* s = currentSection(d)) s->iRepeatOpen = -1;
+  if (d->iArea == VECVI_AREA_REPEAT) d->iArea = VECVI_AREA_BODY;
 }
 
 std::int64_t vecviBeginHeader(VECVI_DOCUMENT* d) {
@@ -760,6 +852,51 @@ double vecviGetPageHeight(VECVI_DOCUMENT* d, std::int64_t section, std::int64_t 
 double vecviGetTextWidth(VECVI_DOCUMENT* d, const std::string& text) {
   if (!d || !d->iCurrentFont) return 0;
   return rt::drawTextInk(static_cast<int>(d->iCurrentFont), d->dFontSize, text).width;
+}
+
+double vecviGetParagraphHeight(VECVI_DOCUMENT* d, const std::string& text, double width) {
+  if (!d || !d->iCurrentFont) return 0;
+  const VECVI_MARGIN& cm = d->CellMargin;
+  return rt::drawParagraphHeight(static_cast<int>(d->iCurrentFont), d->dFontSize, text,
+                                 width - cm.dLeft - cm.dRight) +
+         cm.dTop + cm.dBottom;
+}
+
+std::string vecviFitText(std::int64_t font, double size, const std::string& text, double width) {
+  if (text.empty() || !font) return text;
+  const int f = static_cast<int>(font);
+  auto fits = [&](const std::string& t) { return rt::drawTextInk(f, size, t).width <= width + 1e-6; };
+  if (fits(text)) return text;
+  static const std::string kEllipsis = "\u2026";
+  // The longest beginning (whole characters, trailing blanks dropped) that fits with the ellipsis.
+  std::vector<size_t> cuts;
+  for (size_t i = 1; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  auto shortened = [&](size_t cut) {
+    std::string t = text.substr(0, cut);
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t + kEllipsis;
+  };
+  size_t lo = 0, hi = cuts.size();  // cuts[0 .. lo) fit
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (fits(shortened(cuts[mid])))
+      lo = mid + 1;
+    else
+      hi = mid;
+  }
+  if (lo > 0) return shortened(cuts[lo - 1]);
+  return fits(kEllipsis) ? kEllipsis : std::string();
+}
+
+VECVI_FIT vecviFitCell(std::int64_t font, double size, const std::string& text, double width) {
+  if (text.empty() || !font || size <= 0) return {text, size};
+  const double w = rt::drawTextInk(static_cast<int>(font), size, text).width;
+  if (w <= width + 1e-6) return {text, size};
+  // The ink scales with the size; a little below the exact scale keeps rounding on the safe side.
+  const double scale = width / w * 0.999;
+  if (scale >= kVecviFitShrink) return {text, size * scale};
+  return {vecviFitText(font, size, text, width), size};
 }
 
 void vecviPaginate(VECVI_DOCUMENT* d) {

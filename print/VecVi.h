@@ -31,6 +31,7 @@ enum VecviArea : std::int64_t {
   VECVI_AREA_FOOTER = 2,
   VECVI_AREA_PAGE_HEADER = 11,
   VECVI_AREA_PAGE_FOOTER = 21,
+  VECVI_AREA_REPEAT = 31,  // the heading repeated above continued blocks (vecviBeginRepeat)
 };
 
 // Element kinds.
@@ -122,6 +123,9 @@ struct VECVI_ELEMENT {
   std::int64_t iLn = 0, iBorder = 0, iHAlign = 0, iVAlign = 0, iFill = 0;
   std::int64_t iFillColor = 0, iLineColor = 0, iLineStyle = 0, iTextColor = 0, iFont = 0;
   std::int64_t iImage = 0, iConnect = 0, iRel = 0;
+  // Left-aligned text cells: the width of the empty text cells right after it on its line, set by
+  // pagination; its text may use it before it is set smaller or shortened.
+  double dSpill = 0;
 };
 
 struct VECVI_AREA {
@@ -131,6 +135,9 @@ struct VECVI_AREA {
   std::int64_t iMode = 0;      // blocks: 0 keep together, 1 may break
   std::int64_t FirstPage = 0;  // iNumber of the pages where the area begins and ends
   std::int64_t LastPage = 0;
+  // Body blocks: the section's repeated heading (index into Repeats) placed above this block
+  // where it begins a page or breaks onto the next one; -1 none.
+  std::int64_t iRepeat = -1;
 };
 
 struct VECVI_REGION {
@@ -146,11 +153,15 @@ struct VECVI_PAGE {
   VECVI_REGION Footer;
   bool bBody = false;   // body content has been placed on the page
   double dBodyTop = 0;  // where the body begins on the page
+  // Copies of repeated headings placed on this page by pagination (drawn as body content).
+  std::vector<VECVI_ELEMENT> Repeated;
 };
 
 struct VECVI_SECTION {
   std::vector<VECVI_PAGE> Pages;
   std::vector<VECVI_AREA> Blocks;
+  std::vector<VECVI_AREA> Repeats;  // repeated headings, by the blocks' iRepeat
+  std::int64_t iRepeatOpen = -1;    // the heading new blocks take; -1 none
   std::int64_t iNumber = 0;
   std::int64_t iNbStart = 0;
   std::int64_t iNbFirst = 0;
@@ -216,6 +227,9 @@ struct VECVI_DOCUMENT {
   std::int64_t iNoReprocessing = 0;
   double dLastLn = 0;
   double dLastSp = 0;
+  // The build cursors while a repeated heading is being defined; restored by the next block.
+  VECVI_POS RepeatCursor, RepeatDrawCursor;
+  bool bRepeatDefining = false;
 
   // Called before each page of a PDF file is drawn (page number, pages in all); false
   // stops the output and nothing is written. Long outputs show their progress through it.
@@ -232,6 +246,13 @@ void vecviFree(VECVI_DOCUMENT* doc);
 VECVI_SECTION* vecviBeginSection(VECVI_DOCUMENT* doc, const std::string& format, std::int64_t orientation,
                                  std::int64_t nbStart);
 VECVI_AREA* vecviBeginBlock(VECVI_DOCUMENT* doc, std::int64_t mode);
+// Begins a heading that is repeated above the blocks begun after it (until vecviEndRepeat or the
+// next vecviBeginRepeat) wherever one of them begins a new page or breaks onto one: the heading
+// of a table continued on the next page. The elements up to the next vecviBeginBlock form it; it
+// takes no room where it is defined.
+VECVI_AREA* vecviBeginRepeat(VECVI_DOCUMENT* doc);
+// Blocks begun from here on repeat no heading.
+void vecviEndRepeat(VECVI_DOCUMENT* doc);
 std::int64_t vecviBeginHeader(VECVI_DOCUMENT* doc);
 std::int64_t vecviBeginFooter(VECVI_DOCUMENT* doc);
 std::int64_t vecviSetFont(VECVI_DOCUMENT* doc, const std::string& name, std::int64_t style, double size);
@@ -265,6 +286,22 @@ std::int64_t vecviSectorCell(VECVI_DOCUMENT* doc, double width, double height, d
 double vecviGetPageWidth(VECVI_DOCUMENT* doc, std::int64_t section, std::int64_t mode);
 double vecviGetPageHeight(VECVI_DOCUMENT* doc, std::int64_t section, std::int64_t mode);
 double vecviGetTextWidth(VECVI_DOCUMENT* doc, const std::string& text);
+// Height of a paragraph cell of that width holding the text in the current font, cell margins
+// included.
+double vecviGetParagraphHeight(VECVI_DOCUMENT* doc, const std::string& text, double width);
+// The text shortened to that width: whole when it fits, else cut at the end to whole characters
+// and "…" (empty when not even that fits).
+std::string vecviFitText(std::int64_t font, double size, const std::string& text, double width);
+// How a one-line text cell of that inner width shows its text, so that it never runs beyond the
+// cell: whole at its size when it fits; whole in smaller type when that needs no less than
+// kVecviFitShrink of the size (a number, a code or a time a little too wide for its column);
+// else at its size, shortened with "…".
+constexpr double kVecviFitShrink = 0.75;
+struct VECVI_FIT {
+  std::string zText;
+  double dSize = 0;
+};
+VECVI_FIT vecviFitCell(std::int64_t font, double size, const std::string& text, double width);
 std::int64_t vecviProcess(VECVI_DOCUMENT* doc);
 std::int64_t vecviGetPageCount(VECVI_DOCUMENT* doc, std::int64_t section);
 void vecviPaginate(VECVI_DOCUMENT* doc);

@@ -110,17 +110,27 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       e.zText = pageText(o.d, page, e.zTextRaw);
       if (e.zText.empty() || !e.iFont) break;
       const int font = static_cast<int>(e.iFont);
-      // Aligned by the visible extent of the text, so side bearings never shift it.
-      rt::DrawInk ink = rt::drawTextInk(font, e.dFontSize, e.zText);
-      double x = p.dX + cm.dLeft - ink.left;
       double innerW = e.dW - cm.dLeft - cm.dRight;
+      // A text wider than its cell is set smaller or shortened visibly, never run into the next cell or
+      // off the paper. (A cell without width, begun beyond the right margin, keeps its text ending at
+      // the margin.)
+      double size = e.dFontSize;
+      if (innerW > 0) {
+        const VECVI_FIT fit = vecviFitCell(e.iFont, e.dFontSize, e.zText, innerW + e.dSpill);
+        e.zText = fit.zText;
+        size = fit.dSize;
+      }
+      if (e.zText.empty()) break;
+      // Aligned by the visible extent of the text, so side bearings never shift it.
+      rt::DrawInk ink = rt::drawTextInk(font, size, e.zText);
+      double x = p.dX + cm.dLeft - ink.left;
       if (e.iHAlign == VECVI_ALIGN_RIGHT)
         x += innerW - ink.width;
       else if (e.iHAlign == VECVI_ALIGN_CENTER)
         x += (innerW - ink.width) / 2;
       // Vertically by the visible band of the capitals, the same for every text of a font and
       // size: cells of one table row keep one baseline whatever accents or descenders they hold.
-      rt::DrawInk band = rt::drawTextInk(font, e.dFontSize, "H");
+      rt::DrawInk band = rt::drawTextInk(font, size, "H");
       double y = p.dY + cm.dTop - band.top;
       double innerH = e.dH - cm.dTop - cm.dBottom;
       if (e.iVAlign == VECVI_VALIGN_BOTTOM)
@@ -128,7 +138,7 @@ void drawElement(const Output& o, VECVI_ELEMENT& e, const VECVI_PAGE& page, std:
       else if (e.iVAlign == VECVI_VALIGN_CENTER)
         y += (innerH - band.height) / 2;
       out.setColor(color(e.iTextColor));
-      out.setFont(font, e.dFontSize);
+      out.setFont(font, size);
       out.drawText(x, y, e.zText);
       break;
     }
@@ -221,6 +231,7 @@ void startPage(Output& o, std::int64_t number) {
   }
   for (auto& e : page->Header.Area.Elements) drawElement(o, e, *page, VECVI_AREA_PAGE_HEADER);
   for (auto& e : page->Footer.Area.Elements) drawElement(o, e, *page, VECVI_AREA_PAGE_FOOTER);
+  for (auto& e : page->Repeated) drawElement(o, e, *page, VECVI_AREA_BODY);
   o.lastDrawn = number;
   o.drawnAny = true;
 }

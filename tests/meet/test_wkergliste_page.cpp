@@ -2,6 +2,7 @@
 // the competitions from and to, the PDF with places (ties sharing one), times, splits, statuses,
 // the reason of a disqualification, relay swimmers and the winner's title, the print preview, and
 // a meet without times or a cancelled file dialog without a file.
+#include <algorithm>
 #include <memory>
 
 #include "../print/test_preview_fixture.h"
@@ -10,6 +11,8 @@
 #include "meet_page_test.h"
 #include "print/print.h"
 #include "rt/fs.h"
+#include "ui/ui.h"
+#include "ui/uiWindow.h"
 #include "wkplatz_fixture.h"
 
 namespace {
@@ -23,6 +26,7 @@ class WkerglistePageTest : public MeetPageTest {
   void addPageModules() override {
     MeetPageTest::addPageModules();
     addModule("wkergliste");
+    addModule("wkukdexp");
   }
   void SetUp() override {
     MeetPageTest::SetUp();
@@ -68,12 +72,16 @@ class WkerglistePageTest : public MeetPageTest {
     ASSERT_EQ(uiContainerStack(3), id("#CON_WKERGLISTE"));
     meet("Ostseepokal");
   }
-  // The lines of the written file with their runs of blanks made one.
+  // The lines of the written file with their runs of blanks made one (a no-break space counts as
+  // a blank).
   static Lines lines() {
     Lines out;
     std::string line;
     bool blank = false;
-    for (char c : pdfText(pdf()) + "\n") {
+    std::string text = pdfText(pdf()) + "\n";
+    for (std::size_t at = text.find("\u00A0"); at != std::string::npos; at = text.find("\u00A0", at))
+      text.replace(at, 2, " ");
+    for (char c : text) {
       if (c == '\n' || c == '\f') {
         const std::size_t a = line.find_first_not_of(' ');
         if (a != std::string::npos) out.push_back(line.substr(a, line.find_last_not_of(' ') - a + 1));
@@ -97,9 +105,13 @@ TEST_F(WkerglistePageTest, MenuItemSitsBelowTheProtocol) {
   EXPECT_EQ(rt::guiMenuItemText(kUiMenuMeet, 81), "Ergebnisliste");
   open();
   EXPECT_NE(rt::guiWindowTitle(kUiWinMain).find("Ergebnisliste"), std::string::npos);
+  // The rounds of one event are told apart.
   EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"),
-            (Lines{"1 - 100m Freistil weiblich", "2 - 4 x 50m Freistil mixed", "3 - 50m Brust männlich",
-                   "1 - 100m Freistil weiblich Finale"}));
+            (Lines{"1 - 100m Freistil weiblich (Entscheidung)", "2 - 4 x 50m Freistil mixed (Entscheidung)",
+                   "3 - 50m Brust männlich (Entscheidung)", "1 - 100m Freistil weiblich Finale (Finale)"}));
+  EXPECT_EQ(items("#COM_WKERGLISTE_WKBIS"), items("#COM_WKERGLISTE_WKVON"));
+  EXPECT_EQ(items("#COM_WKERGLISTE_VEREIN"), (Lines{"< alle Vereine >", "SV Nord (1234)", "TSV Süd (5678)"}));
+  EXPECT_EQ(state("#COM_WKERGLISTE_VEREIN"), 0);
   EXPECT_EQ(state("#COM_WKERGLISTE_WKVON"), 0);
   EXPECT_EQ(state("#COM_WKERGLISTE_WKBIS"), 3);
 }
@@ -138,8 +150,17 @@ TEST_F(WkerglistePageTest, PdfShowsPlacesTimesSplitsStatusesAndRelays) {
   const std::size_t r101 = indexOf(all, "Alter 11-13");
   for (const char* status :
        {"Kern, Lena 2011 TSV Süd aufgegeben", "Lux, Mia 2011 SV Nord Zeitüberschreitung",
-        "Gast, Hanna 2011 TSV Süd nicht angetreten", "Jung, Kira 2011 SV Nord abgemeldet"})
+        "Gast, Hanna 2011 TSV Süd nicht angetreten"})
     EXPECT_LT(indexOf(all, status, r100), r101) << status << "\n" << joined;
+  // Neither the withdrawn entry nor the start without result is printed; the head says that
+  // event 1 is not complete yet.
+  EXPECT_EQ(joined.find("Jung, Kira"), std::string::npos) << joined;
+  EXPECT_EQ(joined.find("Iltis"), std::string::npos) << joined;
+  const std::size_t note = indexOf(all, "Noch nicht vollständig ist Wettkampf 1 - 100m Freistil weiblich (Entscheidung).");
+  ASSERT_NE(note, std::string::npos) << joined;
+  EXPECT_NE(indexOf(all, "Wettkampf 1 - 100m Freistil weiblich (Entscheidung)", note + 1), std::string::npos);
+  EXPECT_EQ(joined.find("Wettkampf 2 - 4 x 50m Freistil mixed (Entscheidung)"),
+            joined.rfind("Wettkampf 2 - 4 x 50m Freistil mixed (Entscheidung)"));
   // No places in ranking 102: every line without a number.
   const std::size_t r102 = indexOf(all, "offen ohne Platz");
   EXPECT_EQ(all[r102 + 1].rfind("Dorn, Eva 2009 TSV Süd 0:59,00", 0), 0u) << all[r102 + 1];
@@ -177,18 +198,26 @@ TEST_F(WkerglistePageTest, CompetitionsFromAndToAndThePreview) {
   EXPECT_EQ(texts.find("Wettkampf 2 "), std::string::npos) << texts;
   EXPECT_NE(texts.find("Colt, Rolf"), std::string::npos);
   EXPECT_EQ(texts.find("Alt, Otto"), std::string::npos);  // age 24: not in AK 25
-  const std::size_t ak80 = texts.find("AK 80");
-  ASSERT_NE(ak80, std::string::npos) << texts;
-  EXPECT_NE(texts.find("keine Starts in dieser Wertung", ak80), std::string::npos) << texts;
+  // A ranking without any start to print is left out.
+  EXPECT_EQ(texts.find("AK 80"), std::string::npos) << texts;
+  EXPECT_EQ(texts.find("keine Starts"), std::string::npos) << texts;
 }
 
 TEST_F(WkerglistePageTest, NothingWithoutTimesOrWhenCancelled) {
   open();
-  // Cancelled: no file, no message.
-  answerFile("");
+  // Cancelled: no file, no message, no busy line left in the status bar; the dialog proposed a name.
+  std::string proposed;
+  rt::guiSetRequesterHook([this, &proposed](const rt::GuiRequest& r) {
+    ++*asked;
+    proposed = r.startPath;
+    return rt::GuiReply{};
+  });
   EXPECT_EQ(acting([] { output(63); }).size(), 0u);
   EXPECT_EQ(*asked, 1);
   EXPECT_FALSE(rt::fsExists(pdf()));
+  EXPECT_EQ(rt::fsFileName(proposed), "Ergebnisliste");
+  EXPECT_EQ(uiStatusText(), "");
+  EXPECT_EQ(rt::guiStatusBarGetProgress(kUiStatusBar, 3), 0);
   // "von" behind "bis".
   choose("#COM_WKERGLISTE_WKVON", 3);
   choose("#COM_WKERGLISTE_WKBIS", 0);
@@ -198,12 +227,40 @@ TEST_F(WkerglistePageTest, NothingWithoutTimesOrWhenCancelled) {
   EXPECT_NE(boxes[0].heading.find("liegt hinter"), std::string::npos);
   // Meet 2 has no time at all.
   meet("Leer");
-  EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"), (Lines{"1 - 50m Freistil weiblich"}));
+  EXPECT_EQ(items("#COM_WKERGLISTE_WKVON"), (Lines{"1 - 50m Freistil weiblich (Entscheidung)"}));
   boxes = answering([] { output(63); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE(boxes[0].heading.find("noch keine Zeiten erfasst"), std::string::npos);
   EXPECT_EQ(*asked, 1);  // refused before the file dialog
   EXPECT_FALSE(rt::fsExists(pdf()));
+}
+
+// One club's list: only its swimmers and teams, with the places they got among everyone, and the
+// club named at the head; the certificates page offers the same choice.
+TEST_F(WkerglistePageTest, ResultListOfOneClub) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils fehlen";
+  open();
+  const Lines clubs = items("#COM_WKERGLISTE_VEREIN");
+  const auto sued = std::find(clubs.begin(), clubs.end(), "TSV Süd (5678)");
+  ASSERT_NE(sued, clubs.end());
+  choose("#COM_WKERGLISTE_VEREIN", static_cast<int>(sued - clubs.begin()));
+  answerFile(pdf());
+  output(63);
+  ASSERT_TRUE(rt::fsExists(pdf()));
+  const Lines all = lines();
+  std::string joined;
+  for (const std::string& l : all) joined += l + "\n";
+  EXPECT_NE(joined.find("Verein: TSV Süd"), std::string::npos) << joined;
+  EXPECT_EQ(joined.find("SV Nord"), std::string::npos) << joined;
+  const std::size_t r100 = indexOf(all, "Jahrgang 2010-2012");
+  ASSERT_NE(r100, std::string::npos) << joined;
+  // Berg shares place 1 with Adler of SV Nord: the place stays 1.
+  EXPECT_EQ(all[r100 + 1], "Pokalsiegerin");
+  EXPECT_EQ(all[r100 + 2], "1. Berg, Clara 2012 TSV Süd 1:00,00");
+  EXPECT_NE(joined.find("1. TSV Süd 1 TSV Süd 1:50,00"), std::string::npos) << joined;
+  // The certificates page has the club choice too, at "< alle Vereine >".
+  menu(60);
+  EXPECT_EQ(items("#COM_WKUKDEXP_VEREIN").front(), "< alle Vereine >");
 }
 
 }  // namespace

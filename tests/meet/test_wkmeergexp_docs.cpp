@@ -65,10 +65,11 @@ TEST_F(WkmeergexpDocsTest, EntryCountsOfTwoSessionsWithTotals) {
   // column.
   EXPECT_EQ(body(d.doc, 0), (Lines{"1|TSV Süd|aut|0|0|0|0|0|1|0|0|0|0|1|1|0|1",
                                    "2|SV Nord|GER|6|1234|1|1|1|0|0|1|1|0|1|1|2|0", "Gesamt|1|1|1|1|0|1|1|0|2|2|2|1"}));
-  // Two sessions fill the width: 2 + 53 + 3 x 15.
+  // Two sessions fill the width: 4 (a number of three digits) + 51 + 3 x 15.
   const double u = unitOf(d.doc);
-  EXPECT_NEAR(cellOf(d.doc, "Verein")->dW, 53 * u, 0.01);
-  EXPECT_NEAR(cellOf(d.doc, "SV Nord")->dW, 41 * u, 0.01);
+  EXPECT_NEAR(cellOf(d.doc, "#")->dW, 4 * u, 0.01);
+  EXPECT_NEAR(cellOf(d.doc, "Verein")->dW, 51 * u, 0.01);
+  EXPECT_NEAR(cellOf(d.doc, "SV Nord")->dW, 39 * u, 0.01);
   // The page header was cleared for the next document of a run.
   EXPECT_TRUE(d.doc->Header.Area.Elements.empty());
 }
@@ -82,10 +83,10 @@ TEST_F(WkmeergexpDocsTest, EntryCountsColumnsFollowTheSessions) {
     Lines heads;
     bool gesamt;
   } cases[] = {
-      {"one session", 2, -1, 0, 68, {"Abschnitt 1"}, false},
-      {"three sessions", 1, -1, 1, 38, {"Abschnitt 1", "Abschnitt 3"}, true},
-      {"four sessions", 1, -1, 2, 83, {}, true},
-      {"a single session by its position", 1, 2, 0, 83, {"Abschnitt 2"}, false},
+      {"one session", 2, -1, 0, 66, {"Abschnitt 1"}, false},
+      {"three sessions", 1, -1, 1, 36, {"Abschnitt 1", "Abschnitt 3"}, true},
+      {"four sessions", 1, -1, 2, 81, {}, true},
+      {"a single session by its position", 1, 2, 0, 81, {"Abschnitt 2"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

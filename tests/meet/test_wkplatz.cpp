@@ -210,3 +210,66 @@ TEST_F(WkplatzTest, ThreeWayTieSkipsTwoPlaces) {
 }
 
 }  // namespace
+
+namespace {
+
+// Equal places and the unplaced follow the German name order of the lists, not the bytes:
+// umlauts beside their base letters, accents as the plain letter, case folded.
+TEST_F(WkplatzTest, TiesAndUnplacedInGermanNameOrder) {
+  struct Swimmer {
+    const char* name;
+    const char* first;
+    std::int64_t time, status;
+    bool result;
+  };
+  const Swimmer swimmers[] = {
+      {"Zorn", "Ida", 3000, 0, true},       {"Thurnherr", "Lea", 3000, 0, true}, {"Ärger", "Ute", 3000, 0, true},
+      {"Thévenaz", "Zoé", 3000, 0, true},   {"thal", "Eva", 3000, 0, true},      {"Özal", "Ada", 2900, 0, true},
+      {"Zander", "Kim", 0, 0, false},       {"Ähm", "Bo", 0, 0, false},          {"Ertl", "Ina", 0, -1, true},
+      {"Äbi", "Ina", 0, -1, true},          {"Thévenaz", "Anne", 3000, 0, true},
+  };
+  WKPLATZ_ROUND round;
+  for (const Swimmer& w : swimmers) {
+    WKPLATZ_START& s = round.Starts.emplace_back();
+    s.iStart = static_cast<std::int64_t>(round.Starts.size());
+    s.Person.iSportler = s.iStart;
+    s.Person.zName = w.name;
+    s.Person.zVorname = w.first;
+    s.iZeit = w.time;
+    s.iStatus = w.status;
+    s.zNichtwertung = wkplatzStatusCode(w.status);
+    s.bErgebnis = w.result;
+  }
+  WKPLATZ_RANKING k;
+  for (std::size_t i = round.Starts.size(); i-- > 0;) k.Entries.push_back({i, 0});
+  wkplatzRank(round, k);
+  EXPECT_EQ(lines(round, k),
+            (std::vector<std::string>{"Özal:1", "Ärger:2", "thal:2", "Thévenaz:2", "Thévenaz:2", "Thurnherr:2",
+                                      "Zorn:2", "Äbi:DS", "Ertl:DS", "Ähm:-", "Zander:-"}));
+  // Equal names: by first name ("Anne" before "Zoé").
+  std::vector<std::string> firsts;
+  for (const WKPLATZ_ENTRY& e : k.Entries)
+    if (round.start(e).Person.zName == "Thévenaz") firsts.push_back(round.start(e).Person.zVorname);
+  EXPECT_EQ(firsts, (std::vector<std::string>{"Anne", "Zoé"}));
+}
+
+// One club's entries keep the places they got among everyone; the starts of the round stay.
+TEST_F(WkplatzTest, KeepClubKeepsPlacesAmongEveryone) {
+  std::vector<WKPLATZ_ROUND> rounds = query();
+  const std::size_t starts = rounds[0].Starts.size();
+  wkplatzKeepClub(rounds, 2);  // TSV Süd
+  const WKPLATZ_ROUND* r = nullptr;
+  const WKPLATZ_RANKING* k = ranking(rounds, 10, 100, &r);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(lines(*r, *k), (std::vector<std::string>{"Berg:1", "Kern:AU", "Gast:NA", "Iltis:-"}));
+  EXPECT_EQ(rounds[0].Starts.size(), starts);
+  k = ranking(rounds, 12, 120, &r);
+  ASSERT_NE(k, nullptr);
+  EXPECT_EQ(lines(*r, *k), (std::vector<std::string>{"TSV Süd 1:1"}));
+  // -1 keeps everyone.
+  std::vector<WKPLATZ_ROUND> all = query();
+  wkplatzKeepClub(all, -1);
+  EXPECT_EQ(ranking(all, 10, 100)->Entries.size(), ranking(query(), 10, 100)->Entries.size());
+}
+
+}  // namespace

@@ -96,8 +96,8 @@ TEST_F(WkukdexpPageTest, ExportWritesOnePagePerPlacedSwimmerInRange) {
   if (!havePoppler()) GTEST_SKIP() << "poppler-utils fehlen";
   open();
   EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"),
-            (Lines{"1 - 100m Freistil weiblich", "2 - 4 x 50m Freistil mixed", "3 - 50m Brust männlich",
-                   "1 - 100m Freistil weiblich Finale"}));
+            (Lines{"1 - 100m Freistil weiblich (Entscheidung)", "2 - 4 x 50m Freistil mixed (Entscheidung)",
+                   "3 - 50m Brust männlich (Entscheidung)", "1 - 100m Freistil weiblich Finale (Finale)"}));
   EXPECT_EQ(state("#COM_WKUKDEXP_WKBIS"), 3);
   // Place 1: ranking 101 (Berg), 103 (Dorn), the final (Dorn), relay 120 (TSV Süd's team) and 121
   // (SV Nord Masters), 50m Brust (Colt); ranking 100 (Adler and Berg tied) prints no certificates,
@@ -183,7 +183,7 @@ TEST_F(WkukdexpPageTest, FaultsAreSaidAndWriteNoFile) {
   open();
   // A meet without times: meet 2.
   meet("Leer");
-  EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"), (Lines{"1 - 50m Freistil weiblich"}));
+  EXPECT_EQ(items("#COM_WKUKDEXP_WKVON"), (Lines{"1 - 50m Freistil weiblich (Entscheidung)"}));
   rt::fsDelete(exportDir() + "Urkunden Leer.pdf");
   refused("noch keine Zeiten erfasst");
   EXPECT_FALSE(rt::fsExists(exportDir() + "Urkunden Leer.pdf"));

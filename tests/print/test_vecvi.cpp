@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "print/VecVi.h"
@@ -490,4 +491,151 @@ TEST(VecViPagination, RepaginationKeepsTheBuildingCursor) {
   EXPECT_DOUBLE_EQ(d->Cursor.dY, before.dY);
   vecviTextCell(d.get(), 0, 5, "weiter", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
   EXPECT_DOUBLE_EQ(lastElement(d.get()).PagePos.dY, before.dY);
+}
+
+// A text too wide for its cell is cut at a character boundary and ends in "…"; one that fits, or a
+// cell too narrow even for "…", is handled without a partial character.
+TEST(VecViMeasures, FitTextShortensVisiblyAtCharacterBoundaries) {
+  Doc d = a4();
+  vecviSetFont(d.get(), "Arial", VECVI_FONT_REGULAR, 3);
+  const std::int64_t font = d->iCurrentFont;
+  ASSERT_NE(font, 0);
+  const std::string club = "Schwimmklub Thérèse-Größenwahn und Umgebung – Société de Natation Régionale Masters";
+  const double full = rt::drawTextInk(static_cast<int>(font), 3, club).width;
+  struct Case {
+    double width;
+    bool whole, empty;
+  } cases[] = {{full + 1, true, false}, {full - 0.5, false, false}, {40, false, false},
+               {5, false, false},        {0.3, false, true}};
+  for (const Case& c : cases) {
+    const std::string t = vecviFitText(font, 3, club, c.width);
+    SCOPED_TRACE(c.width);
+    EXPECT_LE(rt::drawTextInk(static_cast<int>(font), 3, t).width, c.width + 1e-6);
+    if (c.whole) EXPECT_EQ(t, club);
+    if (c.empty) EXPECT_EQ(t, "");
+    if (!c.whole && !c.empty) {
+      ASSERT_GE(t.size(), 3u);
+      EXPECT_EQ(t.substr(t.size() - 3), "\u2026");
+      const std::string kept = t.substr(0, t.size() - 3);
+      EXPECT_EQ(club.compare(0, kept.size(), kept), 0);
+      // No partial UTF-8 sequence and no blank before the ellipsis.
+      EXPECT_TRUE(kept.empty() || (static_cast<unsigned char>(club[kept.size()]) & 0xC0) != 0x80);
+      EXPECT_TRUE(kept.empty() || kept.back() != ' ');
+    }
+  }
+}
+
+// A table continued on the next page repeats its heading there, above the first block of the new
+// page; the page where the table begins shows only its own heading, and blocks after the end of
+// the repeat carry none.
+TEST(VecViPagination, RepeatedHeadingAboveContinuedBlocks) {
+  Doc d = a4();  // body from 15 to 285: 270 mm
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviBeginBlock(d.get(), 0);
+  vecviTextCell(d.get(), 0, 8, "Tabelle", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  vecviTextCell(d.get(), 0, 5, "Zeile 1", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  vecviBeginRepeat(d.get());
+  vecviTextCell(d.get(), 0, 8, "Tabelle (Fortsetzung)", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  for (int i = 2; i <= 70; ++i) {
+    vecviBeginBlock(d.get(), 0);
+    vecviTextCell(d.get(), 0, 5, "Zeile " + std::to_string(i), VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  }
+  vecviEndRepeat(d.get());
+  rows(d.get(), 60, 5);  // a later breakable table without a repeated heading
+  auto& s = *d->Sections[0];
+  // Defining the heading took no room: row 2 follows row 1 directly.
+  EXPECT_DOUBLE_EQ(s.Blocks[1].Elements[0].PagePos.dY, 15 + 8 + 5);
+  vecviProcess(d.get());
+  // Page 1 holds 8 + 52 rows of 5 mm (up to 283); row 53 begins page 2 below the heading.
+  const VECVI_PAGE* p1 = vecviFindPage(d.get(), 1);
+  const VECVI_PAGE* p2 = vecviFindPage(d.get(), 2);
+  ASSERT_TRUE(p1 && p2);
+  EXPECT_TRUE(p1->Repeated.empty());
+  ASSERT_EQ(p2->Repeated.size(), 1u);
+  EXPECT_EQ(p2->Repeated[0].zTextRaw, "Tabelle (Fortsetzung)");
+  EXPECT_DOUBLE_EQ(p2->Repeated[0].PagePos.dY, 15);
+  EXPECT_EQ(s.Blocks[52].FirstPage, 2);
+  EXPECT_DOUBLE_EQ(s.Blocks[52].Elements[0].PagePos.dY, 15 + 8);
+  // The later table breaks onto page 3 without the heading.
+  const VECVI_PAGE* p3 = vecviFindPage(d.get(), 3);
+  ASSERT_TRUE(p3);
+  EXPECT_TRUE(p3->Repeated.empty());
+  // A second pagination places the heading once again, not twice.
+  vecviPaginate(d.get());
+  EXPECT_EQ(vecviFindPage(d.get(), 2)->Repeated.size(), 1u);
+}
+
+// A breakable block under a repeated heading gets it where it breaks onto the next page.
+TEST(VecViPagination, RepeatedHeadingWhereABreakableBlockBreaks) {
+  Doc d = a4();
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviBeginBlock(d.get(), 0);
+  vecviTextCell(d.get(), 0, 10, "Kopf", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  vecviBeginRepeat(d.get());
+  vecviTextCell(d.get(), 0, 10, "Kopf (Fortsetzung)", VECVI_LN_NEXTLINE, 0, 8, 1, 0);
+  rows(d.get(), 60, 5);  // 260 fit below the 10 mm heading: 52 rows on page 1
+  vecviProcess(d.get());
+  auto& s = *d->Sections[0];
+  EXPECT_EQ(s.Blocks[1].Elements[51].iPageRef, 1);
+  EXPECT_EQ(s.Blocks[1].Elements[52].iPageRef, 2);
+  EXPECT_DOUBLE_EQ(s.Blocks[1].Elements[52].PagePos.dY, 15 + 10);
+  ASSERT_EQ(vecviFindPage(d.get(), 2)->Repeated.size(), 1u);
+}
+
+// A text a little too wide for its cell is set smaller and stays whole; a much wider one keeps its
+// size and is shortened.
+TEST(VecViMeasures, FitCellShrinksALittleAndShortensMuch) {
+  Doc d = a4();
+  vecviSetFont(d.get(), "Arial", VECVI_FONT_REGULAR, 3);
+  const std::int64_t font = d->iCurrentFont;
+  const auto width = [&](const std::string& t, double size) {
+    return rt::drawTextInk(static_cast<int>(font), size, t).width;
+  };
+  struct Case {
+    const char* text;
+    double ratio;  // inner width of the cell to the text's width at its size
+    bool whole, smaller;
+  } cases[] = {{"20:34,56", 1.2, true, false},
+               {"20:34,56", 0.9, true, true},
+               {"GER", 0.8, true, true},
+               {"1985", 0.76, true, true},
+               {"Müller-Lüdenscheidt-Großkopf, Anna-Maria", 0.5, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const double inner = width(c.text, 3) * c.ratio;
+    const VECVI_FIT fit = vecviFitCell(font, 3, c.text, inner);
+    EXPECT_LE(width(fit.zText, fit.dSize), inner + 1e-6);
+    EXPECT_EQ(fit.zText == c.text, c.whole) << fit.zText;
+    EXPECT_EQ(fit.dSize < 3, c.smaller) << fit.dSize;
+    EXPECT_GE(fit.dSize, 3 * kVecviFitShrink);
+  }
+}
+
+// A left-aligned text may use the empty text cells that follow it on its line (a long title beside
+// empty header fields); a filled or non-empty neighbour, a right-aligned text or the next line do
+// not give room.
+TEST(VecViPagination, LeftTextMayUseTheEmptyCellsBesideIt) {
+  Doc d = a4();
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviBeginBlock(d.get(), 0);
+  auto text = [&](double w, const std::string& t, std::int64_t ln, std::int64_t align = VECVI_ALIGN_LEFT,
+                  std::int64_t fill = 0) { vecviTextCell(d.get(), w, 5, t, ln, 0, align, VECVI_VALIGN_CENTER, fill); };
+  text(60, "Titel", VECVI_LN_RIGHT);  // 0: two empty cells follow
+  text(50, "", VECVI_LN_RIGHT);
+  text(40, "", VECVI_LN_NEXTLINE);
+  text(60, "Name", VECVI_LN_RIGHT);  // 3: the next cell holds text
+  text(50, "Zeit", VECVI_LN_NEXTLINE);
+  text(60, "rechts", VECVI_LN_RIGHT, VECVI_ALIGN_RIGHT);  // 5: right-aligned
+  text(50, "", VECVI_LN_NEXTLINE);
+  text(60, "Zelle", VECVI_LN_RIGHT);  // 7: the empty neighbour is filled
+  text(50, "", VECVI_LN_NEXTLINE, VECVI_ALIGN_LEFT, 1);
+  text(60, "Ende", VECVI_LN_NEXTLINE);  // 9: ends its line
+  text(50, "", VECVI_LN_NEXTLINE);
+  vecviProcess(d.get());
+  const auto& els = d->Sections[0]->Blocks[0].Elements;
+  EXPECT_DOUBLE_EQ(els[0].dSpill, 90);
+  EXPECT_DOUBLE_EQ(els[3].dSpill, 0);
+  EXPECT_DOUBLE_EQ(els[5].dSpill, 0);
+  EXPECT_DOUBLE_EQ(els[7].dSpill, 0);
+  EXPECT_DOUBLE_EQ(els[9].dSpill, 0);
 }

@@ -694,3 +694,36 @@ TEST(VecViOutput, CanvasOutputPaginatesOnceUntilTheLayoutChanges) {
   EXPECT_DOUBLE_EQ(vecviGetPagePosition(d.get(), 2), -347);
   rt::drawImageFree(img);
 }
+
+// In the PDF a club name too wide for its column ends in "…" inside the column and leaves the time
+// of the next column readable; a table continued on page 2 shows its repeated heading there.
+TEST(VecViOutput, LongTextShortenedInItsCellAndHeadingRepeatedInThePdf) {
+  if (!havePoppler()) GTEST_SKIP() << "poppler-utils missing";
+  Doc d(vecviCreate("210,297", 1));
+  vecviBeginSection(d.get(), "", 0, 0);
+  vecviSetFont(d.get(), "Arial", VECVI_FONT_REGULAR, 3);
+  vecviBeginBlock(d.get(), 0);
+  vecviTextCell(d.get(), 0, 8, "Tabelle", VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 0);
+  vecviBeginRepeat(d.get());
+  vecviTextCell(d.get(), 0, 8, "Tabelle (Fortsetzung)", VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 0);
+  for (int i = 1; i <= 60; ++i) {
+    vecviBeginBlock(d.get(), 0);
+    vecviTextCell(d.get(), 60, 5, "Schwimmklub Großostheim-Pflaumheim und Umgebung – Société de Natation Régionale",
+                  VECVI_LN_RIGHT, 0, VECVI_ALIGN_LEFT, VECVI_VALIGN_CENTER, 0);
+    vecviTextCell(d.get(), 20, 5, "1:0" + std::to_string(i % 10) + ",00", VECVI_LN_NEXTLINE, 0, VECVI_ALIGN_RIGHT,
+                  VECVI_VALIGN_CENTER, 0);
+  }
+  vecviEndRepeat(d.get());
+  const std::string pdf = tempDir() + "gekuerzt.pdf";
+  ASSERT_EQ(vecviOutputPdf(d.get(), pdf), 1);
+  ASSERT_EQ(vecviGetPageCount(d.get(), 0), 2);
+  const std::string page1 = run("pdftotext -f 1 -l 1 -layout '" + pdf + "' -");
+  const std::string page2 = run("pdftotext -f 2 -l 2 -layout '" + pdf + "' -");
+  EXPECT_NE(page1.find("Schwimmklub Großostheim"), std::string::npos) << page1;
+  EXPECT_NE(page1.find("\u2026"), std::string::npos) << page1;
+  EXPECT_EQ(page1.find("Régionale"), std::string::npos) << page1;
+  EXPECT_NE(page1.find("1:01,00"), std::string::npos) << page1;
+  EXPECT_EQ(page1.find("Fortsetzung"), std::string::npos) << page1;
+  EXPECT_NE(page2.find("Tabelle (Fortsetzung)"), std::string::npos) << page2;
+  EXPECT_LT(page2.find("Tabelle (Fortsetzung)"), page2.find("Schwimmklub"));
+}
