@@ -21,6 +21,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 
 namespace {
 
@@ -197,6 +198,9 @@ void wkukdexpHookUiDefinition() {
 void wkukdexpHookUiLoaded() {
   page() = Page{};
   rt::guiSetState(g(CHE_HINTEX), 1);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS), g(COM_VORLAGE), g(STR_PLATZVON),
+                         g(STR_PLATZBIS), g(STR_ORT), g(CHE_HINTEX)});
 }
 
 void wkukdexpUiEvents(UI_EVENT* event) {
