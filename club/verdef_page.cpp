@@ -1004,7 +1004,8 @@ void verdefUpdateFormState(std::int64_t gadget) {
   } else if (is({CHE_RELATIV})) {
     enable(STR_ABSRELATIV, on);
   } else if (is({COM_VERANSTALTUNG})) {
-    enable(BUT_DUPLIZIEREN, state != 0);
+    // The competition database keeps no copies of a meet: there the button has nothing to do.
+    enable(BUT_DUPLIZIEREN, state != 0 && !selected(OPT_DBWK));
     enable(BUT_LOESCHEN, state != 0);
   } else if (is({BUT_BEARBEITEN})) {
     if (text(BUT_BEARBEITEN) == "beenden")

@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/sys.h"
 #include "rt/gui/gui.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -185,9 +186,9 @@ constexpr std::int64_t kAnswerKeep = 0;
 // Runs the form's save; a save that failed without saying why says so now.
 bool runSave(Form& f) {
   if (!f.def.save) return true;
-  const std::int64_t boxes = uiWindowMessageBoxCount();
+  const std::int64_t boxes = uiWindowMessageBoxCount(), messages = sysMessageShowCount();
   if (f.def.save()) return true;
-  if (uiWindowMessageBoxCount() == boxes) uiFormRefuse(kNotSaved);
+  if (uiWindowMessageBoxCount() == boxes && sysMessageShowCount() == messages) uiFormRefuse(kNotSaved);
   return false;
 }
 

@@ -61,9 +61,8 @@ struct Pending {
 constexpr Pending kPending[] = {
     {"VEMELDEDIT", "entries editor: entry times held per row, ticked entries saved by their buttons"},
     {"WKMELDEDIT", "host entries editor: entry times held per row, relay and officials forms"},
-    {"WKMEERGEDIT", "start list editor: heat, lane and entry time written per start"},
     {"WKPROT", "protocol: lane times and the start's form written by holds per start"},
-    {"TRWASSER", "water training unit: the task line written into the unit by its keys"},
+    {"TRWASSER", "water training unit: the task line is taken into the program by its button or Return"},
 };
 const char* pendingWhy(const std::string& page) {
   for (const Pending& p : kPending)
