@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
 #include "ui/uiWindow.h"
@@ -451,6 +452,7 @@ void accountFieldsClear() {
 }
 
 void accountSelected() {
+  const UiFormShownOnReturn shown({g(BUT_EMAILACCOUNTADD)});
   std::int64_t index = selectedAccount();
   if (index < 0) {
     accountFieldsClear();
@@ -469,7 +471,7 @@ void accountSelected() {
   setText(BUT_EMAILACCOUNTADD, "Speichern");
 }
 
-void accountSave() {
+bool accountSave() {
   std::int64_t list = g(LII_EMAILACCOUNTS);
   // Digits only: "25a" or "5,87" is refused, not read as its leading digits.
   std::int64_t port = 0;
@@ -479,7 +481,7 @@ void accountSave() {
     uiMessageShow("Der Port des Postausgangsservers muss eine Zahl von 1 bis 65535 sein (meist 25, 465 oder 587).", "",
                   kUiMsgError, 0, 1, "OK");
     rt::guiSetFocus(g(STR_EMAILACCOUNTPORT));
-    return;
+    return false;
   }
   int row = -1;
   std::int64_t index = selectedAccount(&row);
@@ -504,6 +506,7 @@ void accountSave() {
   rt::guiSetItemText(list, row, a.zBenutzer, 2);
   mailAccountsSave();
   uiDataChangeAnnounce("mail.account");
+  return true;
 }
 
 void accountDelete() {
@@ -538,6 +541,7 @@ std::int64_t selectedTemplate() {
 }
 
 void templateSelected() {
+  const UiFormShownOnReturn shown({g(BUT_TEXTSPEICHERN)});
   std::int64_t index = selectedTemplate();
   std::int64_t editor = g(EDT_TEXTINH);
   if (index < 0) {
@@ -551,18 +555,21 @@ void templateSelected() {
   rt::guiDisable(editor, false);
 }
 
-void templateSave() {
+bool templateSave() {
   std::int64_t index = selectedTemplate();
-  if (index < 0) return;
+  if (index < 0) return uiFormRefuse("Es ist kein Textbaustein gewählt. Der Text wurde nicht gespeichert.");
   PG_TEXT_ITEM& t = prefsTexts()[static_cast<std::size_t>(index)];
   t.zName = text(STR_TEXTBEZ);
   t.zDesc = text(STR_TEXTBES);
   t.zContent = text(EDT_TEXTINH);
   t.iCustom = 1;
   // Written now, as the settings are, so that a crash or a kill loses nothing.
-  if (!prefsWriteTexts())
+  if (!prefsWriteTexts()) {
     uiMessageShow("Die Textbausteine konnten nicht gespeichert werden: " + prefsStr("Textbaustein-Pfad-Eigen"), "",
                   kUiMsgError, 0, 1, "OK");
+    return false;
+  }
+  return true;
 }
 
 // --- other actions ---------------------------------------------------------------------------------
@@ -663,11 +670,35 @@ void prefsHookUiLoaded() {
   uiListAddColumn("#LII_PREFS_EMAILACCOUNTS", 2, "Benutzername", 30, ".*", -1);
   rt::guiDisable(g(BUT_EMAILACCOUNTDEL), true);
   rt::guiDisable(g(EDT_TEXTINH), true);
+  // Three forms: the settings ("Einstellungen speichern"), a mail account and a text template, each
+  // saved by its button. The settings are shown anew whenever the page is opened: leaving asks.
+  UI_FORM settings{g(CON), g(BUT_OK), {}, {}, [] {
+                     const std::int64_t portal = prefsInt("Portal-Aktiv");
+                     prefsFromDialog();
+                     prefsSaveFile();
+                     // The portal menu comes and goes at once, not only after a restart.
+                     if (prefsInt("Portal-Aktiv") != portal) uiWindowClubMenuRebuild();
+                     return true;
+                   }};
+  for (const auto& [name, item] : prefsSchema()) {
+    if (item.controls[0] == kNoControl) continue;
+    const std::int64_t count = item.stateBound == 1 && item.extraControls > 0 ? item.extraControls + 1 : 1;
+    for (std::int64_t i = 0; i < count && i < 11; ++i) settings.fields.push_back(item.controls[static_cast<std::size_t>(i)]);
+  }
+  uiFormBind(std::move(settings));
+  UI_FORM account{g(CON), g(BUT_EMAILACCOUNTADD), {g(CHE_EMAILSSL)}, {g(LII_EMAILACCOUNTS)}, [] { return accountSave(); }};
+  for (Id f : kAccountFields) account.fields.push_back(g(f));
+  uiFormBind(std::move(account));
+  uiFormBind({g(CON), g(BUT_TEXTSPEICHERN), {g(STR_TEXTBEZ), g(STR_TEXTBES), g(EDT_TEXTINH)}, {g(LIV_TEXTSLIST)},
+              [] { return templateSave(); }});
+  // The list of groups only shows one group's panel.
+  uiFormChoices(g(CON), {g(LIV_AUSWAHL)});
   prefsToDialog();
   uiEventPost(kUiEventGadget, 0, groups, kUiTypeChange);
 }
 
 void prefsToDialog() {
+  const UiFormShownOnReturn shown({g(BUT_OK), g(BUT_EMAILACCOUNTADD), g(BUT_TEXTSPEICHERN)});
   setText(STR_STARTTEMP, prefsExpandPath("%TEMPVERZEICHNIS%"));
   setText(STR_STARTPROGRAM, prefsExpandPath("%PROGRAMMPFAD%"));
   setText(STR_STARTUSER, prefsExpandPath("%BENUTZERVERZEICHNIS%"));
@@ -767,18 +798,16 @@ void prefsUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_GENERALFONT)) {
         fontChoice();
       } else if (gadget == g(BUT_OK)) {
-        const std::int64_t portal = prefsInt("Portal-Aktiv");
-        prefsFromDialog();
-        prefsSaveFile();
-        // The portal menu comes and goes at once, not only after a restart.
-        if (prefsInt("Portal-Aktiv") != portal) uiWindowClubMenuRebuild();
-        uiContainerBack(0);
+        // A changed mail account or text template is not among the settings: it is saved or let go
+        // first, as the user answers; kept (Escape, or a refused save), the settings wait as well.
+        if (!uiFormSettle(g(BUT_EMAILACCOUNTADD)) || !uiFormSettle(g(BUT_TEXTSPEICHERN))) break;
+        uiFormSaveButton(g(BUT_OK), [] { uiContainerBack(0); });
       } else if (gadget == g(BUT_EMAILACCOUNTADD)) {
-        accountSave();
+        uiFormSaveButton(g(BUT_EMAILACCOUNTADD));
       } else if (gadget == g(BUT_EMAILACCOUNTDEL)) {
         accountDelete();
       } else if (gadget == g(BUT_TEXTSPEICHERN)) {
-        templateSave();
+        uiFormSaveButton(g(BUT_TEXTSPEICHERN));
       } else {
         for (const RequesterRow& r : kRequesterRows) {
           if (gadget != g(r.button)) continue;

@@ -412,10 +412,22 @@ void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t
     defaultAdd(key, text, kind);
 }
 
+namespace {
+std::int64_t& messagesShown() {
+  static std::int64_t n = 0;
+  return n;
+}
+}  // namespace
+
+std::int64_t sysMessageShowCount() {
+  return messagesShown();
+}
+
 std::int64_t sysMessageShow(const std::string& text, const std::string& key, std::int64_t kind,
                             std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                             std::int64_t value2, const std::string& label2, std::int64_t value3,
                             const std::string& label3) {
+  ++messagesShown();
   if (seams().show)
     return seams().show(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);
   return defaultShow(text, key, kind, onlyIfProblems, value1, label1, value2, label2, value3, label3);

@@ -118,6 +118,8 @@ std::int64_t sysMessageShow(const std::string& text, const std::string& key, std
                             std::int64_t onlyIfProblems, std::int64_t value1, const std::string& label1,
                             std::int64_t value2 = -1, const std::string& label2 = "",
                             std::int64_t value3 = -1, const std::string& label3 = "");
+// How many times sysMessageShow was called: a step that failed can tell whether it has said why.
+std::int64_t sysMessageShowCount();
 // Asks before stored data is deleted or overwritten. The first button deletes (deleteValue), the
 // second keeps the data (keepValue) and is the default, so that a Return keeps the data.
 std::int64_t sysMessageAskDelete(const std::string& text, const std::string& key, std::int64_t kind,

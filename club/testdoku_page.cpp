@@ -22,6 +22,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -280,6 +281,9 @@ void testdokuHookUiLoaded() {
   // The period starts open: both check boxes without their tick.
   uiDateSet(g(DAT_DATVON), 0);
   uiDateSet(g(DAT_DATBIS), 0);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_SPOTEST), g(COM_SPOGRUPPE), g(COM_SPOSPORTLER), g(COM_DATTEST), g(DAT_DATVON),
+                         g(DAT_DATBIS)});
 }
 
 void testdokuUiEvents(UI_EVENT* event) {

@@ -18,6 +18,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
@@ -283,6 +284,8 @@ void testeditHookUiLoaded() {
   // A click on or a move in the list settles what was typed for the row shown before.
   uiHoldContext(g(LII_DATEN));
   idle();
+  // A value is written by the hold of its field when the field is left.
+  uiFormAtOnce(g(CON), {g(STR_WERT)});
 }
 
 void testeditUiEvents(UI_EVENT* event) {

@@ -21,6 +21,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -188,6 +189,10 @@ void testneuHookUiDefinition() {
 void testneuHookUiLoaded() {
   uiListAddColumn("#LII_TESTNEU_TEILNEHMER", 0, "Name", 75, ".*", -1);
   uiListAddColumn("#LII_TESTNEU_TEILNEHMER", 1, "Jahrgang", 25, "\\d+", -1);
+  // A new test is created by its button from the date, the type and the ticked participants; another
+  // group asks first.
+  uiFormBind({g(CON), g(BUT_NEU), {g(DAT_DATUM), g(COM_TEST), g(LII_TEILNEHMER)}, {g(COM_GRUPPE)},
+              [] { return testneuCreate() == 1; }});
 }
 
 void testneuUiEvents(UI_EVENT* event) {
@@ -196,13 +201,15 @@ void testneuUiEvents(UI_EVENT* event) {
   if (action == UiAction::Opened) {
     testneuFillCombos();
     testneuFillParticipants();
+    uiFormShown(g(BUT_NEU));
     return;
   }
   if (action != UiAction::Click && action != UiAction::Change) return;
   if (gadget == g(COM_GRUPPE)) {
     testneuFillParticipants();
+    uiFormShown(g(BUT_NEU));
   } else if (gadget == g(BUT_NEU)) {
-    if (testneuCreate() == 1) uiContainerShow(sysLookup("#CON_TESTEDIT"), 0, -1);
+    uiFormSaveButton(g(BUT_NEU), [] { uiContainerShow(sysLookup("#CON_TESTEDIT"), 0, -1); });
   } else if (gadget == g(BUT_VORDRUCK)) {
     if (action != UiAction::Click && expOutputMenuPending(0) == 0) return;
     if (expOutputMenu(gadget, 1, 1, 0, 0) == 1) testneuBlankForm(expOutputMenuChoice());

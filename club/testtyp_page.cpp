@@ -15,6 +15,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
@@ -140,6 +141,9 @@ void testtypHookUiLoaded() {
   uiListAddColumn("#LII_TESTTYP", 1, "Typ", 25, ".*", -1);
   rt::guiSetState(g(OPT_ZEIT), 1);
   rt::guiDisable(g(BUT_LOESCHEN), true);
+  // A new test type is created by its button; the page keeps what was typed over a visit.
+  uiFormBind({g(CON), g(BUT_NEU), {g(STR_NAME), g(OPT_ZEIT), g(OPT_BAHN), g(STR_WERTE)}, {},
+              [] { return testtypCreate() == 1; }, true});
 }
 
 void testtypUiEvents(UI_EVENT* event) {
@@ -151,8 +155,7 @@ void testtypUiEvents(UI_EVENT* event) {
   }
   if (action != UiAction::Click && action != UiAction::Change && action != UiAction::DoubleClick) return;
   if (gadget == g(BUT_NEU)) {
-    testtypCreate();
-    testtypFillList();
+    uiFormSaveButton(g(BUT_NEU), [] { testtypFillList(); });
   } else if (gadget == g(BUT_LOESCHEN)) {
     testtypDelete();
     testtypFillList();

@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiWindow.h"
 
 // Refills the person/group chooser; 0.
@@ -198,6 +199,10 @@ void trauswHookUiLoaded() {
   const int first = today / 100 * 100 + 1;
   uiDateSet(g(DAT_VON), first);
   uiDateSet(g(DAT_BIS), first + rt::dateDaysInMonth(today / 10000, today / 100 % 100) - 1);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_PERSGRUPPE), g(DAT_VON), g(DAT_BIS), g(OPT_EINHEIT), g(OPT_TAG), g(OPT_WOCHE),
+                         g(OPT_MONAT), g(OPT_JAHR), g(CHE_BZTAB), g(CHE_BZDIA), g(CHE_SWTAB), g(CHE_SWDIA),
+                         g(CHE_TBTAB), g(CHE_TBDIA), g(STR_TITEL), g(EDT_TEXT)});
 }
 
 void trauswUiEvents(UI_EVENT* event) {

@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -162,6 +163,8 @@ void trdokuHookUiLoaded() {
   rt::guiSetState(months, rt::dateToday() / 100 % 100 - 1);
   // No evaluation is bound to it: shown disabled, not left silent.
   rt::guiDisable(g(BUT_AUSWERTUNG), true);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_AUSWAHL), g(COM_JAHR), g(COM_MONAT)});
 }
 
 void trdokuUiEvents(UI_EVENT* event) {

@@ -460,6 +460,8 @@ void trwasserHookUiLoaded() {
                g(BUT_UEBERNEHMEN), g(BUT_AUF), g(BUT_AB)},
               {},
               [] { return trwasserStoreEdited() == 1; }});
+  // Another group is only another view of the unit's attendance.
+  uiFormChoices(g(CON), {g(COM_TG)});
 }
 
 void trwasserUiEvents(UI_EVENT* event) {

@@ -21,6 +21,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
@@ -234,6 +235,10 @@ void veanwHookUiLoaded() {
   rt::guiSetText(g(STR_SPALTBREIT), "6");
   rt::guiSetText(g(STR_SPALTANZ), "30");
   rt::guiDisable(g(STR_SPALTANZ), true);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_TG), g(COM_JAHR), g(COM_MONAT), g(LII_LISTE), g(STR_TITEL), g(OPT_DRUCKQUER),
+                         g(OPT_DRUCKHOCH), g(OPT_DRUCKLANG), g(OPT_DRUCKKURZ), g(OPT_DRUCKFREI), g(STR_SPALTBREIT),
+                         g(STR_SPALTANZ)});
 }
 
 void veanwUiEvents(UI_EVENT* event) {

@@ -28,6 +28,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
@@ -683,6 +684,38 @@ void veergexpHookUiLoaded() {
   rt::guiAddItem(box, -1, "< alle Strecken >");
   for (const VEERGEXP_DISTANCE& d : veergexpDistances()) rt::guiAddItem(box, -1, d.zCombo);
   rt::guiSetState(box, 0);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VSTAT_VERANST), g(COM_VSTAT_VEREIN), g(COM_VSTAT_GRUPPE), g(CHE_VSTAT_ZWISCHEN),
+                         g(CHE_VSTAT_INAKTIV), g(COM_VSTAT_VORLAGE), g(COM_VSTAT_TABELLE), g(COM_VSTAT_ZPUNKTE),
+                         g(CHE_VSTAT_VERGLMZ), g(CHE_VSTAT_DIFFBZ), g(CHE_VSTAT_ANZBZ), g(CHE_VSTAT_DIFFLT),
+                         g(CHE_VSTAT_ANZLT), g(CHE_VSTAT_DIFFSB), g(CHE_VSTAT_ANZSB), g(CHE_VSTAT_DIFFVB),
+                         g(CHE_VSTAT_ANZVB), g(COM_VLISTE_VEREIN), g(DAT_VLISTE_VON), g(DAT_VLISTE_BIS),
+                         g(OPT_VLISTE_ALLE), g(OPT_VLISTE_25), g(OPT_VLISTE_50), g(OPT_VLISTE_FW),
+                         g(COM_BESTEN_VEREIN), g(DAT_BESTEN_VON), g(DAT_BESTEN_BIS), g(OPT_BESTEN_GENSBEIDE),
+                         g(OPT_BESTEN_GENSW), g(OPT_BESTEN_GENSM), g(OPT_BESTEN_ALLE), g(OPT_BESTEN_25),
+                         g(OPT_BESTEN_50), g(OPT_BESTEN_FW), g(STR_BESTEN_PLATZ), g(CHE_BESTEN_ZPUNKTE),
+                         g(COM_BESTEN_ZPUNKTE), g(CHE_BESTEN_GRUPPE), g(COM_BESTEN_GRUPPE), g(CHE_BESTEN_AK),
+                         g(STR_BESTEN_AKVON), g(STR_BESTEN_AKBIS), g(CHE_BESTEN_JG), g(STR_BESTEN_JGVON),
+                         g(STR_BESTEN_JGBIS), g(CHE_BESTEN_EINZEL), g(CHE_BESTEN_EINFACH), g(LII_BESTEN_STRECKEN),
+                         g(COM_LENTW_AUSWAHL), g(DAT_LENTW_VON), g(DAT_LENTW_BIS), g(OPT_LENTW_ALLE),
+                         g(OPT_LENTW_25), g(OPT_LENTW_50), g(OPT_LENTW_FW), g(STR_LENTW_STEIGERUNG),
+                         g(COM_LENTW_TABELLE), g(CHE_LENTW_ZRABZ), g(CHE_LENTW_SPAREN), g(CHE_LENTW_EINFACH),
+                         g(LII_LENTW_STRECKEN), g(COM_STRECKEN_SPORTLER), g(COM_STRECKEN_STRECKE),
+                         g(COM_STRECKEN_ZPUNKTE), g(DAT_STRECKEN_VON), g(DAT_STRECKEN_BIS), g(OPT_STRECKEN_ALLE),
+                         g(OPT_STRECKEN_25), g(OPT_STRECKEN_50), g(OPT_STRECKEN_FW), g(OPT_STRECKEN_DATUM),
+                         g(OPT_STRECKEN_ZEIT), g(CHE_STRECKEN_EINFACH), g(COM_BLZTAB_AUSWAHL), g(OPT_BLZTAB_ALLE),
+                         g(OPT_BLZTAB_25), g(OPT_BLZTAB_50), g(OPT_BLZTAB_FW), g(CHE_BLZTAB_SPAREN),
+                         g(LII_BLZTAB_STRECKEN), g(COM_BESTZEIT_AUSWAHL), g(OPT_BESTZEIT_ALLE), g(OPT_BESTZEIT_25),
+                         g(OPT_BESTZEIT_50), g(OPT_BESTZEIT_FW), g(COM_BESTZEIT_ZPUNKTE), g(LII_BESTZEIT_STRECKEN),
+                         g(COM_GESAMT_SPORTLER), g(DAT_GESAMT_VON), g(DAT_GESAMT_BIS), g(OPT_GESAMT_ALLE),
+                         g(OPT_GESAMT_25), g(OPT_GESAMT_50), g(OPT_GESAMT_FW), g(CHE_GESAMT_EINFACH),
+                         g(COM_BESTENTW_VEREIN), g(DAT_BESTENTW_VON), g(DAT_BESTENTW_BIS),
+                         g(OPT_BESTENTW_GENSBEIDE), g(OPT_BESTENTW_GENSW), g(OPT_BESTENTW_GENSM),
+                         g(OPT_BESTENTW_ALLE), g(OPT_BESTENTW_25), g(OPT_BESTENTW_50), g(OPT_BESTENTW_FW),
+                         g(CHE_BESTENTW_GRUPPE), g(COM_BESTENTW_GRUPPE), g(CHE_BESTENTW_AK), g(STR_BESTENTW_AKVON),
+                         g(STR_BESTENTW_AKBIS), g(CHE_BESTENTW_JG), g(STR_BESTENTW_JGVON), g(STR_BESTENTW_JGBIS),
+                         g(OPT_BESTENTW_JAHR), g(OPT_BESTENTW_SAISON), g(CHE_BESTENTW_EINZEL),
+                         g(CHE_BESTENTW_EINFACH), g(LII_BESTENTW_STRECKEN)});
 }
 
 void veergexpHookAfterListColInit() {

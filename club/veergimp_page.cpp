@@ -18,6 +18,7 @@
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiForm.h"
 
 // Writes the ticked athletes' results; 1 after success (the success box was shown), 0 when the
 // user stopped, the meet was imported before or writing failed (nothing was kept).
@@ -223,6 +224,9 @@ const VeimportActions& actions() {
 
 void veergimpHookUiLoaded() {
   veimportPageLoaded(kModule);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(STR_DATEI), g(COM_VERANST), g(COM_ZUWK), g(COM_ZUTYP), g(LII_VEREIN), g(LII_TG),
+                         g(LII_SCHWIMMER)});
 }
 
 void veergimpUiEvents(UI_EVENT* event) {

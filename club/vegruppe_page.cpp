@@ -316,9 +316,9 @@ void vegruppeLoadTrainer() {
 
 bool vegruppeSaveTrainer() {
   const long long entry = rt::guiGetState(g(COM_TRAINER));
-  if (entry < 0) return false;
+  if (entry < 0) return uiFormRefuse("Es ist kein Trainer gewählt. Die Zuordnung wurde nicht gespeichert.", g(COM_TRAINER));
   const std::int64_t group = chosenGroup();
-  if (group < 0) return false;
+  if (group < 0) return uiFormRefuse("Es ist keine Gruppe gewählt. Die Zuordnung wurde nicht gespeichert.");
   const std::int64_t trainer = rt::guiGetItemData(g(COM_TRAINER), static_cast<int>(entry));
   // An unticked end field reads 0: the assignment is open-ended.
   if (!vegruppeSaveAssignment(rt::guiGetData(g(BUT_TRAINERSPEICHERN)), group, trainer, uiDateGet(g(DAT_TRAINERVON)),
@@ -441,6 +441,8 @@ void vegruppeHookUiLoaded() {
               {g(COM_AUSWAHL)}, [] { return vegruppeSaveGruppe(); }});
   uiFormBind({g(CON), g(BUT_TRAINERSPEICHERN), {g(COM_TRAINER), g(DAT_TRAINERVON), g(DAT_TRAINERBIS)},
               {g(LII_TRAINER), g(COM_AUSWAHL)}, [] { return vegruppeSaveTrainer(); }});
+  // The members move by their arrows at once; the lists and the source only choose the rows.
+  uiFormChoices(g(CON), {g(LII_MITGLIEDER), g(LII_HINZU), g(COM_HINZU)});
 }
 
 void vegruppeHookAfterListColInit() {
@@ -479,12 +481,12 @@ void vegruppeUiEvents(UI_EVENT* event) {
   } else if (gadget == g(LII_TRAINER)) {
     vegruppeLoadTrainer();
   } else if (gadget == g(BUT_TRAINERSPEICHERN)) {
-    vegruppeSaveTrainer();
+    uiFormSaveButton(g(BUT_TRAINERSPEICHERN));
   } else if (gadget == g(BUT_TRAINERLOESCHEN)) {
     vegruppeDeleteTrainer();
   } else if (gadget == g(BUT_SPEICHERN)) {
-    vegruppeSaveGruppe();
-    postOpened();
+    // A refused save has said why and keeps everything typed: only a stored group is shown anew.
+    uiFormSaveButton(g(BUT_SPEICHERN), postOpened);
   } else if (gadget == g(BUT_LOESCHEN)) {
     vegruppeDeleteGruppe();
     postOpened();

@@ -267,7 +267,10 @@ void velizenzLoadLizenz() {
 bool velizenzSaveLizenz() {
   const std::int64_t typ = selectedData(COM_TYP);
   const std::int64_t person = selectedData(COM_PERSONEN);
-  if (typ < 0 || person < 0) return false;
+  if (typ < 0)
+    return uiFormRefuse("Es ist kein Lizenztyp gewählt. Die Lizenz wurde nicht gespeichert.", g(COM_TYP));
+  if (person < 0)
+    return uiFormRefuse("Es ist keine Person gewählt. Die Lizenz wurde nicht gespeichert.", g(COM_PERSONEN));
   std::string stufe = velizenzStufeToStore(typ, rt::guiGetText(g(COM_STUFE)));
   // The stored level shown as stored and left as it was is written back as stored.
   const std::int64_t level = g(COM_STUFE);
@@ -526,6 +529,8 @@ void velizenzHookUiLoaded() {
   uiFormBind({g(CON), g(BUT_SPEICHERN), {g(COM_PERSONEN), g(COM_STUFE), g(STR_CODE), g(DAT_ABLAUF)},
               {g(LII_PERSONEN), g(COM_TYP), g(COM_GRUPPE), g(OPT_ANZALLE), g(OPT_ANZGUELT), g(OPT_ANZABGEL)},
               [] { return velizenzSaveLizenz(); }});
+  // The licences about to expire are only shown.
+  uiFormChoices(g(CON), {g(COM_ABLAUFEND), g(LII_ABLAUFEND)});
 }
 
 void velizenzUiEvents(UI_EVENT* event) {
@@ -548,9 +553,11 @@ void velizenzUiEvents(UI_EVENT* event) {
     velizenzFillLizenzen();
   } else if (gadget == g(BUT_TYPSPEICHERN)) {
     if (!click) return;
-    if (!velizenzSaveLizenztyp()) return;  // a refused or failed save keeps the form as typed
-    velizenzFillLizenztypen();
-    velizenzFillLizenzen();
+    // A refused or failed save keeps the form as typed.
+    uiFormSaveButton(g(BUT_TYPSPEICHERN), [] {
+      velizenzFillLizenztypen();
+      velizenzFillLizenzen();
+    });
   } else if (gadget == g(BUT_TYPLOESCHEN)) {
     if (!click) return;
     velizenzDeleteLizenztyp();
@@ -566,8 +573,7 @@ void velizenzUiEvents(UI_EVENT* event) {
     velizenzLoadLizenz();
   } else if (gadget == g(BUT_SPEICHERN)) {
     if (!click) return;
-    velizenzSaveLizenz();
-    velizenzFillLizenzen();
+    uiFormSaveButton(g(BUT_SPEICHERN), velizenzFillLizenzen);
   } else if (gadget == g(BUT_LOESCHEN)) {
     if (!click) return;
     velizenzDeleteLizenzen(0);

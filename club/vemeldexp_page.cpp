@@ -32,6 +32,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
@@ -72,7 +73,7 @@ static int vemeldexpTransferPanel();
 // Fee list: 0 shows the stored items when there are any, else (and with any other flag) computes.
 static int vemeldexpCalcFees(int flag);
 static void vemeldexpFeeItemSelect();
-static void vemeldexpFeeItemApply();
+static bool vemeldexpFeeItemApply();
 static void vemeldexpFeeItemDelete();
 static int vemeldexpSaveFees();
 // Bank connections of the transfer tab.
@@ -452,6 +453,9 @@ std::int64_t vemeldexpFeeTotal() {
 }
 
 int vemeldexpCalcFees(int flag) {
+  // The list as stored (or as computed where none is stored); a computation asked for is a change.
+  const UiFormShownOnReturn shown(flag == 0 ? std::vector<std::int64_t>{g(BUT_MBGELDSAV), g(BUT_MBGELDNEU)}
+                                            : std::vector<std::int64_t>{});
   const std::int64_t list = g(LII_MBGELD);
   uiListClear(list, 0);
   const std::int64_t meet = vemeldexpChosenMeet();
@@ -472,6 +476,7 @@ int vemeldexpCalcFees(int flag) {
 }
 
 void vemeldexpFeeItemSelect() {
+  const UiFormShownOnReturn shown({g(BUT_MBGELDNEU)});
   const std::int64_t list = g(LII_MBGELD);
   const int row = static_cast<int>(rt::guiGetState(list));
   const bool chosen = row >= 0 && row < rt::guiCountItems(list);
@@ -482,10 +487,10 @@ void vemeldexpFeeItemSelect() {
   rt::guiDisable(g(BUT_MBGELDDEL), !chosen);
 }
 
-void vemeldexpFeeItemApply() {
+bool vemeldexpFeeItemApply() {
   if (!uiNumbersValid({{g(STR_MBGELDANZ), kMiscNumberCount, "Anzahl"}}) ||
       !uiAmountsValid({{g(STR_MBGELDBETRAG), "Einzelbetrag"}}))
-    return;
+    return false;
   const std::int64_t list = g(LII_MBGELD);
   int row = static_cast<int>(rt::guiGetState(list));
   if (row < 0 || row >= rt::guiCountItems(list)) row = rt::guiAddItem(list, -1, "\n\n\n");
@@ -496,6 +501,7 @@ void vemeldexpFeeItemApply() {
   rt::guiSetItemText(list, row, f.zEinzel, 2);
   rt::guiSetItemText(list, row, f.zGesamt, 3);
   setFeeTotal();
+  return true;
 }
 
 void vemeldexpFeeItemDelete() {
@@ -512,7 +518,9 @@ void vemeldexpFeeItemDelete() {
 int vemeldexpSaveFees() {
   const std::int64_t meet = vemeldexpChosenMeet(), club = vemeldexpChosenClub();
   if (meet < 0 || club < 0) return 0;
-  return vemeldexpStoreFees(meet, club, feeRows());
+  const int stored = vemeldexpStoreFees(meet, club, feeRows());
+  if (stored) uiFormShown(g(BUT_MBGELDSAV));
+  return stored;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1207,6 +1215,27 @@ void vemeldexpHookUiLoaded() {
   const long long tabIcons[] = {28, 30, 27, 29, 31, 26};
   for (int tab = 1; tab < 7; ++tab)
     rt::guiSetItemImage(g(PAN), tab, uiImageGet(uiPictureOfMenuItem(tabIcons[tab - 1]), 16, 16));
+
+  // The fee items: an item typed is put into the list by its button, the list is stored by
+  // "speichern" (and before the documents that print it). Another item, meet or club asks first;
+  // the item inside the list settles first.
+  uiFormBind({g(CON), g(BUT_MBGELDNEU), {g(STR_MBGELDNAME), g(STR_MBGELDANZ), g(STR_MBGELDBETRAG)},
+              {g(LII_MBGELD), g(COM_VERANSTALTUNG), g(COM_VEREIN)}, [] { return vemeldexpFeeItemApply(); }});
+  uiFormBind({g(CON), g(BUT_MBGELDSAV), {g(LII_MBGELD)}, {g(COM_VERANSTALTUNG), g(COM_VEREIN)}, [] {
+                if (vemeldexpChosenMeet() < 0 || vemeldexpChosenClub() < 0)
+                  return uiFormRefuse("Bitte wählen Sie eine Veranstaltung und einen Verein aus.");
+                return vemeldexpSaveFees() != 0;
+              }});
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(CHE_OVANSPR), g(STR_OVANSPRNAME), g(STR_OVANSPRVORNAME), g(STR_OVANSPRADRESSE),
+                         g(STR_OVANSPRPLZ), g(STR_OVANSPRORT), g(STR_OVANSPRTELEFON), g(STR_OVANSPRMAIL),
+                         g(STR_OVPFAD), g(CHE_OVME), g(CHE_OVMB), g(CHE_OVMD), g(CHE_OVTM), g(CHE_OVMV),
+                         g(CHE_OVTA), g(LII_MLGRUPPE), g(COM_MLVORLAGE), g(LII_TMGRUPPE), g(LII_TMABSCHNITTE),
+                         g(COM_TMNORMTAB), g(CHE_TMSTAFFEL), g(COM_TMSORTIERUNG), g(COM_TMANZEIGEZEIT),
+                         g(COM_ZAHLUNG), g(CHE_ERKLERM), g(CHE_ERKLSPG), g(CHE_ERKLREG), g(CHE_ERKLSTM),
+                         g(CHE_ERKLDTS), g(CHE_UNTERSCHRIFT), g(CHE_UNTERSCHRIFTBILD), g(COM_MBVORLAGE),
+                         g(CHE_MDPARA), g(COM_MV), g(COM_TAVERBINDUNG), g(STR_KONTOINHABER), g(STR_KREDITINSTITUT),
+                         g(STR_IBAN), g(STR_BIC), g(STR_ZWECK), g(COM_TAVORLAGE)});
 }
 
 void vemeldexpUiEvents(UI_EVENT* event) {
@@ -1275,17 +1304,14 @@ void vemeldexpUiEvents(UI_EVENT* event) {
   } else if (is(LII_MBGELD)) {
     vemeldexpFeeItemSelect();
   } else if (is(BUT_MBGELDNEU)) {
-    vemeldexpFeeItemApply();
+    uiFormSaveButton(g(BUT_MBGELDNEU));
   } else if (is(BUT_MBGELDDEL)) {
     vemeldexpFeeItemDelete();
   } else if (is(BUT_MBGELDREL)) {
     vemeldexpCalcFees(1);
   } else if (is(BUT_MBGELDSAV)) {
     // Saved as shown, which may be what was stored: the status line says it was done.
-    if (vemeldexpChosenMeet() < 0 || vemeldexpChosenClub() < 0)
-      uiMessageShow("Bitte wählen Sie eine Veranstaltung und einen Verein aus.", "", kUiMsgInfo, 0, 1, "OK");
-    else if (vemeldexpSaveFees())
-      uiStatusSet("Das Meldegeld wurde gespeichert.");
+    uiFormSaveButton(g(BUT_MBGELDSAV), [] { uiStatusSet("Das Meldegeld wurde gespeichert."); });
   } else if (is(BUT_MD)) {
     vemeldexpEntryFile("");
   } else if (is(BUT_MAIL)) {

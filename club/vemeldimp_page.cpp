@@ -17,6 +17,7 @@
 #include "rt/gui/gui.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 
 // Reads the file named in the file field into the model and shows the protocol; 0 when the field
@@ -226,6 +227,9 @@ const VeimportActions& actions() {
 
 void vemeldimpHookUiLoaded() {
   veimportPageLoaded(kModule);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(STR_DATEI), g(COM_VERANST), g(COM_ZUWK), g(COM_ZUTYP), g(LII_VEREIN), g(LII_TG),
+                         g(LII_SCHWIMMER)});
 }
 
 void vemeldimpUiEvents(UI_EVENT* event) {

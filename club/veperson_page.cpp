@@ -748,7 +748,8 @@ void vepersonHookUiLoaded() {
     disable(off, true);
   for (Id f : kParaFields) disable(f, true);
   rt::guiSetAttribute(g(STR_PARAJAHR), rt::kGuiAttrMaximum, static_cast<int>(kMaxYearLength));
-  // The person's form is saved or let go before another person, another list or a filter is shown.
+  // The person's form is saved or let go before another person, another list or a filter is shown;
+  // the list tab is no other person.
   // Another page keeps them: the page shows them again when it is shown again.
   UI_FORM form{g(CON), g(BUT_SPEICHERN), {}, {}, [] { return vepersonFormSave() == 1; }, true};
   for (Id id : {STR_NAME, STR_VORNAME, STR_ADRESSE, STR_PLZ, STR_ORT, DAT_GEBURTSDATUM, COM_NATION1, COM_NATION2,
@@ -757,10 +758,12 @@ void vepersonHookUiLoaded() {
                 COM_TRAINVEREIN, CHE_TRAINAKTIV, CHE_KARI, COM_KARIVEREIN, CHE_KARIAKTIV, CHE_MITGLIED,
                 COM_MITGLIEDVEREIN, STR_NUMMER})
     form.fields.push_back(g(id));
-  for (Id id : {COM_PERSON, LII, PAN, COM_VEREIN, COM_GRUPPE, DAT_GEBVON, DAT_GEBBIS, OPT_GENSX, OPT_GENSW, OPT_GENSM,
+  for (Id id : {COM_PERSON, LII, COM_VEREIN, COM_GRUPPE, DAT_GEBVON, DAT_GEBBIS, OPT_GENSX, OPT_GENSW, OPT_GENSM,
                 CHE_SPORTLER, CHE_TRAINER, CHE_REFEREE, CHE_MEMBER, OPT_PERSONALL, OPT_PERSONAKTIV, OPT_PERSONINAKT})
     form.contexts.push_back(g(id));
   uiFormBind(std::move(form));
+  // The list's output options are read when it is printed or exported.
+  uiFormChoices(g(CON), {g(STR_EXPTITEL), g(LII_EXPSPALTEN), g(CHE_EXPVORDRUCK), g(STR_EXPHOEHE)});
 }
 
 void vepersonHookAfterListColInit() {
@@ -801,7 +804,7 @@ void vepersonUiEvents(UI_EVENT* event) {
         coachToggled();
       } else if (is(BUT_SPEICHERN)) {
         // A refused or failed save keeps what the user typed; a kept save shows the chosen person anew.
-        if (vepersonFormSave() == 1) vepersonFormLoad();
+        uiFormSaveButton(g(BUT_SPEICHERN), [] { vepersonFormLoad(); });
       } else if (is(BUT_LOESCHEN)) {
         vepersonDelete();
         vepersonListLoad();
@@ -818,7 +821,9 @@ void vepersonUiEvents(UI_EVENT* event) {
       } else if (is(COM_PERSON)) {
         vepersonFormLoad();
       } else if (is(PAN)) {
-        if (rt::guiGetState(g(PAN)) == 0) vepersonListLoad();
+        // The list tab shows the list anew; the form of the same person keeps what was typed there,
+        // so the way back to it asks nothing.
+        if (rt::guiGetState(g(PAN)) == 0) pageReopened();
       }
       break;
     case UiAction::DoubleClick:

@@ -886,30 +886,31 @@ bool loadRows(int database, int which) {
   }
 }
 
-// Refreshing a tab brought to the front: its combos when their data changed, then its form.
+// Refreshing a tab brought to the front: its combos when their data changed, then its form, unless
+// the form holds what the user typed before turning to another tab.
 void refreshTab(std::int64_t tab) {
   switch (tab) {
     case 1:
       if (uiDataChangeCheck(g(COM_ABSANLAGE), "db.wk.anlage") == 1) verdefFillPoolCombo();
-      verdefShowSessions(-1);
+      if (!uiFormChanged(g(BUT_ABSAENDERN))) verdefShowSessions(-1);
       break;
     case 2:
       if (uiDataChangeCheck(g(COM_WKABSCHNITT), "db.wk.abschnitt") == 1 ||
           uiDataChangeCheck(g(CON), "db.ve.abschnitt") == 1)
         verdefFillSessionCombo();
-      verdefShowEvents(-1, 0);
+      if (!uiFormChanged(g(BUT_WKAENDERN))) verdefShowEvents(-1, 0);
       break;
     case 3:
       if (uiDataChangeCheck(g(COM_SWWETTKAMPF), "db.wk.wettkampf") == 1 ||
           uiDataChangeCheck(g(COM_SWWETTKAMPF), "db.ve.wettkampf") == 1)
         verdefFillRankingEvents();
-      verdefShowRankings(-1, -1);
+      if (!uiFormChanged(g(BUT_SWAENDERN))) verdefShowRankings(-1, -1);
       break;
     case 5:
       if (uiDataChangeCheck(g(COM_PZWETTKAMPF), "db.wk.wettkampf") == 1 ||
           uiDataChangeCheck(g(COM_PZWETTKAMPF), "db.ve.wettkampf") == 1)
         verdefFillQualifyingEvents();
-      verdefShowQualifyingTimes(-1, -1);
+      if (!uiFormChanged(g(BUT_PZAENDERN))) verdefShowQualifyingTimes(-1, -1);
       break;
     default:
       break;
@@ -1003,7 +1004,8 @@ void verdefUpdateFormState(std::int64_t gadget) {
   } else if (is({CHE_RELATIV})) {
     enable(STR_ABSRELATIV, on);
   } else if (is({COM_VERANSTALTUNG})) {
-    enable(BUT_DUPLIZIEREN, state != 0);
+    // The competition database keeps no copies of a meet: there the button has nothing to do.
+    enable(BUT_DUPLIZIEREN, state != 0 && !selected(OPT_DBWK));
     enable(BUT_LOESCHEN, state != 0);
   } else if (is({BUT_BEARBEITEN})) {
     if (text(BUT_BEARBEITEN) == "beenden")
@@ -1134,6 +1136,7 @@ bool verdefLoadSessionsWk() {
 }
 
 bool verdefShowSessions(std::int64_t session) {
+  const UiFormShownOnReturn formShown({g(BUT_ABSAENDERN)});
   if (session == -1 && editorDatabase() == VERDEF_DB_COMPETITION) showHostMeetDays();
   rt::guiSetText(g(STR_ABSNUMMER), "");
   rt::guiSetText(g(STR_ABSNAME), "");
@@ -1270,6 +1273,7 @@ bool verdefLoadEventsWk() {
 }
 
 int verdefShowEvents(std::int64_t event, int keep) {
+  const UiFormShownOnReturn formShown({g(BUT_WKAENDERN)});
   struct {
     int session = -1, distance = 0, stroke = 0, part = 0, male = 0, female = 0, mixed = 0;
     std::string nr;
@@ -1417,6 +1421,7 @@ bool verdefLoadRankingsWk() {
 }
 
 int verdefShowRankings(std::int64_t event, std::int64_t ranking) {
+  const UiFormShownOnReturn formShown({g(BUT_SWAENDERN)});
   resetAgeForm(kRankingForm, event);
   rt::guiSetText(g(STR_SWSIEGER), "");
   rt::guiSetText(g(STR_SWNAME), "");
@@ -1530,6 +1535,7 @@ bool verdefLoadQualifyingTimesWk() {
 }
 
 int verdefShowQualifyingTimes(std::int64_t event, std::int64_t time) {
+  const UiFormShownOnReturn formShown({g(BUT_PZAENDERN)});
   resetAgeForm(kQualifyingForm, event);
   rt::guiSetText(g(STR_PZZEIT), "");
   std::vector<VERDEF_PFLICHTZEIT>& list = page().qualifyingTimes;
@@ -2008,6 +2014,66 @@ void verdefHookUiDefinition() {
   uiContainerAddMenu("VERDEF", 45);
 }
 
+namespace {
+
+// The forms of the tabs: a session, an event, a ranking and a qualifying time, each saved by its
+// "Ändern" (or, with no row chosen, as a new one). Another row, another event of the chooser, a move
+// of the event and closing the meet leave the record; a tab switch does not.
+void bindTabForms() {
+  auto ids = [](std::initializer_list<Id> list) {
+    std::vector<std::int64_t> out;
+    for (Id id : list) out.push_back(g(id));
+    return out;
+  };
+  auto op = [](Id list) { return selectedData(list) == -1 ? VERDEF_ADD : VERDEF_CHANGE; };
+  uiFormBind({g(CON), g(BUT_ABSAENDERN),
+              ids({STR_ABSNUMMER, STR_ABSNAME, DAT_ABSDATUM, COM_ABSANLAGE, COM_ABSZEITMESSUNG, DAT_ABSEINLASS,
+                   DAT_ABSBEGINN, DAT_ABSKARISITZUNG, DAT_ABSEINSCHWIMMEN, DAT_ABSENDE, DAT_ABSTECHSITZUNG,
+                   CHE_RELATIV, STR_ABSRELATIV, DAT_ABSMANNSCHAFTSSITZUNG}),
+              ids({LII_ABSCHNITTE, BUT_BEARBEITEN}), [op] {
+                if (!verdefSaveSession(op(LII_ABSCHNITTE))) return false;
+                verdefShowSessions(-1);
+                return true;
+              }});
+  uiFormBind({g(CON), g(BUT_WKAENDERN),
+              ids({COM_WKABSCHNITT, STR_WKNUMMER, STR_WKNAME, STR_WKNAMEZUS, STR_WKANZ, COM_WKDISTANZ,
+                   COM_WKSCHWIMMARTLAGE, COM_WKSCHWIMMARTTEIL, OPT_WKGENSM, OPT_WKGENSW, OPT_WKGENSX, COM_WKART,
+                   COM_WKBESTENLISTE, COM_WKZWISCHEN, COM_WKLAUFSORT, OPT_WKLAUFSORTAB, OPT_WKLAUFSORTAUF,
+                   CHE_WKDOPPELBAHN, STR_WKMAXLAEUFE, STR_WKMGBETRAG, STR_WKMGRUECK, STR_WKMGENM, DAT_WKBEGINN,
+                   DAT_WKENDE, STR_WKPAUSEMIN, STR_WKPAUSESEC, STR_WKPAUSEBEM, STR_WKPAUSELMIN, STR_WKPAUSELSEC}),
+              ids({LII_WETTKAEMPFE, BIM_WKSORTAUF, BIM_WKSORTAB, BUT_BEARBEITEN}), [op] {
+                if (!verdefSaveEvent(op(LII_WETTKAEMPFE))) return false;
+                verdefShowEvents(-1, 0);
+                return true;
+              }});
+  uiFormBind({g(CON), g(BUT_SWAENDERN),
+              ids({OPT_SWNACHJG, OPT_SWNACHAL, OPT_SWNACHOFFEN, OPT_SWNACHAK, COM_SWWERTVON, CHE_SWWERTUA,
+                   COM_SWWERTBIS, CHE_SWWERTUJ, STR_SWNAME, STR_SWSIEGER, CHE_SWNODEF, CHE_SWNOUKD, CHE_SWNOAUS,
+                   CHE_SWNOPLATZ}),
+              ids({COM_SWWETTKAMPF, LII_STANDARDWERTUNGEN, BUT_BEARBEITEN}), [op] {
+                if (!verdefSaveRanking(op(LII_STANDARDWERTUNGEN))) return false;
+                verdefShowRankings(selectedData(COM_SWWETTKAMPF), -1);
+                return true;
+              }});
+  uiFormBind({g(CON), g(BUT_PZAENDERN),
+              ids({OPT_PZNACHJG, OPT_PZNACHAL, OPT_PZNACHOFFEN, OPT_PZNACHAK, COM_PZWERTVON, CHE_PZWERTUA,
+                   COM_PZWERTBIS, CHE_PZWERTUJ, STR_PZZEIT}),
+              ids({COM_PZWETTKAMPF, LII_PFLICHTZEITEN, BUT_BEARBEITEN}), [op] {
+                if (!verdefSaveQualifyingTime(op(LII_PFLICHTZEITEN))) return false;
+                verdefShowQualifyingTimes(selectedData(COM_PZWETTKAMPF), -1);
+                return true;
+              }});
+  // The meet chooser and its database pick the meet to open; the events to copy rankings to are
+  // chosen for the copy buttons. The combined rankings' form stores nothing (its buttons stay off).
+  uiFormChoices(g(CON), ids({COM_VERANSTALTUNG, OPT_DBVEREIN, OPT_DBWK, LIV_SWKOPIEREN, LII_KOMBIWERTUNGEN,
+                             STR_KWNAME, OPT_KWGENSM, OPT_KWGENSW, OPT_KWGENSX, OPT_KWNACHJG, OPT_KWNACHAL,
+                             OPT_KWNACHOFFEN, STR_KWWERTVON, CHE_KWWERTUA, STR_KWWERTBIS, CHE_KWWERTUJ, COM_KWTYP,
+                             COM_KWBERECHNUNG, COM_KWSONDERTABELLE, STR_KWWERTMIN, STR_KWWERTMAX,
+                             LII_KWWETTKAEMPFE}));
+}
+
+}  // namespace
+
 void verdefHookUiLoaded() {
   rt::guiHide(g(PAN_MAIN), true);
   // The meet's own data is saved by "Ändern": closing the meet ("beenden") with changes asks.
@@ -2019,6 +2085,7 @@ void verdefHookUiLoaded() {
                 DAT_MELDESCHLUSS, STR_MAXSTARTS, STR_BANKKONTO, STR_BANKNAME, STR_IBAN, STR_KONTOBIC})
     meetForm.fields.push_back(g(id));
   uiFormBind(std::move(meetForm));
+  bindTabForms();
   for (Id id : {DAT_DATUMVON, DAT_DATUMBIS, DAT_ABSDATUM}) rt::guiDateSetMask(g(id), "dddd',' dd.MM.yyyy");
   rt::guiDateSetMask(g(DAT_MELDESCHLUSS), "dddd',' dd.MM.yyyy',' HH:mm' Uhr'");
   for (Id id : {DAT_ABSBEGINN, DAT_ABSEINLASS, DAT_ABSEINSCHWIMMEN, DAT_ABSKARISITZUNG, DAT_ABSMANNSCHAFTSSITZUNG,
@@ -2176,17 +2243,20 @@ void verdefUiEvents(UI_EVENT* event) {
   } else if (is(LII_ABSCHNITTE) && change) {
     verdefShowSessions(selectedData(LII_ABSCHNITTE));
   } else if (is(BUT_ABSAENDERN) || is(BUT_ABSNEU) || is(BUT_ABSLOESCHEN)) {
-    page().numberRefused = false;
-    verdefSaveSession(is(BUT_ABSAENDERN) ? VERDEF_CHANGE : is(BUT_ABSNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    if (!page().numberRefused) verdefShowSessions(-1);
+    // A refused save has said why and keeps everything typed; only what was stored is shown anew.
+    if (is(BUT_ABSAENDERN))
+      uiFormSaveButton(gadget);
+    else if (verdefSaveSession(is(BUT_ABSNEU) ? VERDEF_ADD : VERDEF_DELETE))
+      verdefShowSessions(-1);
   } else if (is(COM_ABSZEITMESSUNG) && change) {
     if (editorDatabase() == VERDEF_DB_CLUB) page().clubTiming = uiChosenIndex(gadget);
   } else if (is(LII_WETTKAEMPFE) && change) {
     verdefShowEvents(selectedData(LII_WETTKAEMPFE), 0);
   } else if (is(BUT_WKAENDERN) || is(BUT_WKNEU) || is(BUT_WKLOESCHEN)) {
-    page().numberRefused = false;
-    verdefSaveEvent(is(BUT_WKAENDERN) ? VERDEF_CHANGE : is(BUT_WKNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    if (!page().numberRefused) verdefShowEvents(-1, is(BUT_WKNEU) ? 1 : 0);
+    if (is(BUT_WKAENDERN))
+      uiFormSaveButton(gadget);
+    else if (verdefSaveEvent(is(BUT_WKNEU) ? VERDEF_ADD : VERDEF_DELETE))
+      verdefShowEvents(-1, is(BUT_WKNEU) ? 1 : 0);
   } else if (is(BIM_WKSORTAB) || is(BIM_WKSORTAUF)) {
     verdefMoveEvent(is(BIM_WKSORTAB) ? 1 : -1);
     verdefShowEvents(-1, 0);
@@ -2201,9 +2271,9 @@ void verdefUiEvents(UI_EVENT* event) {
   } else if (is(OPT_SWNACHAK)) {
     if (selectedData(COM_SWWETTKAMPF) != -1) verdefFillRankingClasses(selectedData(COM_SWWETTKAMPF), -1);
   } else if (is(BUT_SWAENDERN) || is(BUT_SWNEU) || is(BUT_SWLOESCHEN)) {
-    page().numberRefused = false;
-    verdefSaveRanking(is(BUT_SWAENDERN) ? VERDEF_CHANGE : is(BUT_SWNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    if (!page().numberRefused && selectedData(COM_SWWETTKAMPF) != -1)
+    if (is(BUT_SWAENDERN))
+      uiFormSaveButton(gadget);
+    else if (verdefSaveRanking(is(BUT_SWNEU) ? VERDEF_ADD : VERDEF_DELETE))
       verdefShowRankings(selectedData(COM_SWWETTKAMPF), -1);
   } else if (is(LIV_SWKOPIEREN)) {
     verdefUpdateRankingCopyButtons();
@@ -2216,9 +2286,9 @@ void verdefUiEvents(UI_EVENT* event) {
   } else if (is(OPT_PZNACHAK)) {
     if (selectedData(COM_PZWETTKAMPF) != -1) verdefFillQualifyingClasses(selectedData(COM_PZWETTKAMPF), -1);
   } else if (is(BUT_PZAENDERN) || is(BUT_PZNEU) || is(BUT_PZLOESCHEN)) {
-    page().numberRefused = false;
-    verdefSaveQualifyingTime(is(BUT_PZAENDERN) ? VERDEF_CHANGE : is(BUT_PZNEU) ? VERDEF_ADD : VERDEF_DELETE);
-    if (!page().numberRefused && selectedData(COM_PZWETTKAMPF) != -1)
+    if (is(BUT_PZAENDERN))
+      uiFormSaveButton(gadget);
+    else if (verdefSaveQualifyingTime(is(BUT_PZNEU) ? VERDEF_ADD : VERDEF_DELETE))
       verdefShowQualifyingTimes(selectedData(COM_PZWETTKAMPF), -1);
   } else if (is(STR_WKNAME) && change) {
     rt::guiSetData(gadget, 1);

@@ -2,6 +2,7 @@
 // licence, attest and the upload to the portal.
 #include "club/vespneu_page.h"
 
+#include <utility>
 #include <vector>
 
 #include "app/ids.h"
@@ -19,6 +20,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
 #include "ui/uiWindow.h"
@@ -31,8 +33,9 @@ static std::string vespneuGetNation(std::int64_t combo);
 // Creates the athlete from the form (messages under "spneu"); 1 when it was created.
 static int vespneuCreateSportler();
 static void vespneuClearForm();
-// The button: create, show the messages in one box, empty the form.
-static void vespneuSave();
+// The button: create, show the messages in one box, empty the form once the athlete is created; a
+// refused form keeps everything typed. True when created.
+static bool vespneuSave();
 
 namespace {
 
@@ -151,10 +154,12 @@ void vespneuClearForm() {
   uiDateSet(g(DAT_ATTEST), 0);
 }
 
-void vespneuSave() {
-  vespneuCreateSportler();
+bool vespneuSave() {
+  const int created = vespneuCreateSportler();
   uiMessageShow("Neuen Sportler anlegen", VESPNEU_KEY, 1, 0, 1, "OK");
+  if (created != 1) return false;
   vespneuClearForm();
+  return true;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,6 +257,15 @@ void vespneuHookUiLoaded() {
   rt::guiSetAttribute(g(STR_LIZENZNR), rt::kGuiAttrMaximum, 6);
   // A new athlete has no licence or attest until a date is ticked: none expires today by itself.
   for (Id id : {DAT_LIZENZ, DAT_ATTEST}) uiDateSet(g(id), 0);
+  // The new athlete is created by the button; the page keeps what was typed over a visit of other
+  // pages, and quitting asks. The upload is an option of the creation.
+  UI_FORM form{g(CON), g(BUT_SPEICHERN), {}, {}, [] { return vespneuSave(); }, true};
+  for (Id id : {STR_NAME, STR_VORNAME, OPT_GENSM, OPT_GENSW, DAT_GEBURTSDATUM, COM_NATION1, COM_NATION2, COM_NATION3,
+                STR_ADRESSE, STR_PLZ, STR_ORT, STR_TEL, STR_FAX, STR_MAIL, COM_VEREIN, STR_VEREINMGNR, COM_GRUPPE,
+                COM_STARTRECHT, DAT_STARTRECHT, STR_LIZENZNR, DAT_LIZENZ, DAT_ATTEST})
+    form.fields.push_back(g(id));
+  uiFormBind(std::move(form));
+  uiFormChoices(g(CON), {g(CHE_WEBUPLOAD)});
 }
 
 void vespneuUiEvents(UI_EVENT* event) {
@@ -261,7 +275,7 @@ void vespneuUiEvents(UI_EVENT* event) {
       if (uiDataChangeCheck(g(COM_VEREIN), "db.ve.verein") == 1) vespneuFillVereine();
       break;
     case UiAction::Click:
-      if (uiEventGetGadget(event) == g(BUT_SPEICHERN)) vespneuSave();
+      if (uiEventGetGadget(event) == g(BUT_SPEICHERN)) uiFormSaveButton(g(BUT_SPEICHERN));
       break;
     default:
       break;

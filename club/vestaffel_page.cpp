@@ -541,6 +541,11 @@ void vestaffelHookUiLoaded() {
   rt::guiSetImage(g(BIM_ERGEBNISZUR), doubleArrow(false));
   for (Id id : {BIM_ERGEBNISZUR, BIM_ERGEBNISVOR}) rt::guiDisable(g(id), true);  // no line-up found yet
 
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VORVERANSTALTUNG), g(COM_VORWETTKAMPF), g(STR_VORGESAMTALTERVON),
+                         g(STR_VORGESAMTALTERBIS), g(COM_VORBAHNLAENGE), g(COM_VORSCHWIMMART), g(COM_VORGENS),
+                         g(STR_VORDISTANZ), g(STR_VORSCHWJGVON), g(STR_VORSCHWJGBIS), g(OPT_SPOALLE),
+                         g(OPT_SPOMELD), g(COM_SPOMELDVERANST), g(OPT_SPOAUSW), g(COM_SPOFILTER), g(LII_SPOAUSW)});
 }
 
 void vestaffelUiEvents(UI_EVENT* event) {

@@ -258,6 +258,8 @@ void vestartrHookUiLoaded() {
   // A start right's club and period are saved by the button: leaving them changed asks.
   uiFormBind({g(CON), g(BUT_SPOSPEICHERN), {g(COM_SPORTLERVEREIN), g(DAT_VON), g(DAT_BIS)},
               {g(LII_SPORTLER), g(CHE_SPORTLERAKTIV)}, [] { return vestartrSave() == 1; }});
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_SPORTLER), g(COM_VEREIN)});
 }
 
 void vestartrUiEvents(UI_EVENT* event) {

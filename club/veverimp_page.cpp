@@ -23,6 +23,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiPicture.h"
 #include "ui/uiRequester.h"
 
@@ -257,6 +258,8 @@ void veverimpHookUiLoaded() {
   rt::guiSetImage(g(BIM_DATEI), uiImageGet(&kCsvPicFolder, 16, 16));
   for (Id id : {BUT_EINFUEGEN, BUT_OK}) disable(id, true);
   disableAssignment(true);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(STR_DATEI), g(COM_VERANST), g(COM_ZUWK), g(COM_ZUTYP)});
 }
 
 void veverimpUiEvents(UI_EVENT* event) {

@@ -21,6 +21,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiRequester.h"
@@ -275,6 +276,20 @@ void dbconfigHookUiLoaded() {
   // The window was built anew: every panel starts hidden.
   page().panelShown = -1;
   dbconfigListBackups();
+  // The configuration is saved by its button and shown anew whenever the page is opened: leaving it
+  // changed asks. The list of groups only shows one group's panel.
+  uiFormBind({g(CON), g(BUT_OK),
+              {g(STR_VEPATH), g(CHE_VECLOUD), g(COM_VECLOUDTYPE), g(STR_VECLOUDSERVER), g(STR_VECLOUDUSER),
+               g(STR_VECLOUDPASS), g(STR_VECLOUDPORT), g(STR_WKPATH), g(STR_BACKUPPATH), g(CHE_BACKUPST),
+               g(CHE_BACKUPDB), g(STR_BACKUPDB), g(STR_BACKUPANZ), g(STR_LOGPATH)},
+              {}, [] {
+                if (!dbconfigApply()) return false;
+                // Saved at once: a crash or a kill later keeps what the user saved.
+                if (dbconfigWrite()) return true;
+                sysMessageShow("Die Datenbankkonfiguration konnte nicht gespeichert werden.", "", 2, 0, 1, "OK");
+                return false;
+              }});
+  uiFormChoices(g(CON), {g(LIV_AUSWAHL)});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -286,15 +301,14 @@ void dbconfigUiEvents(UI_EVENT* event) {
     case UiAction::Opened:
       dbconfigShowPanel();
       dbconfigFill();
+      uiFormShown(g(BUT_OK));
       dbconfigShowCloudStatus();
       dbconfigShowProtocol();
       dbconfigEnableCloud();
       break;
     case UiAction::Click:
       if (gadget == g(BUT_OK)) {
-        // Saved at once: a crash or a kill later keeps what the user saved.
-        if (dbconfigApply() && !dbconfigWrite())
-          sysMessageShow("Die Datenbankkonfiguration konnte nicht gespeichert werden.", "", 2, 0, 1, "OK");
+        uiFormSaveButton(g(BUT_OK));
       } else if (gadget == g(BUT_VEPATH)) {
         uiRequesterFileToGadget(g(STR_VEPATH), prefsStr("Letzter Pfad"), "", 0);
       } else if (gadget == g(BUT_WKPATH)) {

@@ -16,6 +16,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiPictureData.h"
@@ -253,6 +254,9 @@ void csvexpHookUiLoaded() {
   uiListAddColumn("#LII_CSVEXP_FELDER", 1, "Beschreibung", 50, ".*", -1);
   uiListAddColumn("#LII_CSVEXP_FELDER", 2, "Typ", 20, ".*", -1);
   rt::guiSetText(g(STR_TRENNZEICHEN), ";");
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(STR_DATEI), g(LII_FELDER), g(STR_TRENNZEICHEN), g(CHE_STRING), g(CHE_HEADLINE),
+                         g(CHE_APPEND)});
 }
 
 void csvexpUiEvents(UI_EVENT* event) {

@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiRequester.h"
@@ -638,6 +639,10 @@ void csvimpHookUiLoaded() {
   uiListAddColumn("#LII_CSVIMP_CHECKCOLS", 3, "Datentyp", 15, ".*", -1);
   uiListAddColumn("#LII_CSVIMP_CHECKCOLS", 4, "Pattern", 15, ".*", -1);
   uiListAddColumn("#LII_CSVIMP_CHECKCOLS", 5, "Problem", 20, ".*", -1);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(STR_DATEI), g(LII_DATSPALTEN), g(LII_IMPSPALTEN), g(CHE_OPTHEADLINE), g(STR_OPTSEPCOL),
+                         g(STR_OPTSEPSTR), g(STR_OPTLINEVON), g(STR_OPTLINEBIS), g(LII_CHECKLINES),
+                         g(STR_CHECKCOLSEDIT)});
 }
 
 namespace {

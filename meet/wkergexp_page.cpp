@@ -16,6 +16,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiRequester.h"
 
 namespace {
@@ -90,6 +91,8 @@ void wkergexpHookUiDefinition() {
 
 void wkergexpHookUiLoaded() {
   for (std::int64_t box : {g(CHE_DSV), g(CHE_VEREIN), g(CHE_LENEX)}) rt::guiSetState(box, 1);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(STR_ORT), g(CHE_DSV), g(CHE_VEREIN), g(CHE_LENEX)});
 }
 
 void wkergexpUiEvents(UI_EVENT* event) {

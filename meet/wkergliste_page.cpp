@@ -19,6 +19,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -161,7 +162,10 @@ void wkerglisteHookUiDefinition() {
   uiContainerAddMenu("WKERGLISTE", kMenuPage);
 }
 
-void wkerglisteHookUiLoaded() {}
+void wkerglisteHookUiLoaded() {
+  // The meet and the range of events of the list: read when it is made.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS), g(COM_VEREIN)});
+}
 
 void wkerglisteUiEvents(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);

@@ -21,6 +21,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
@@ -366,6 +367,10 @@ void wkmeergeditHookUiLoaded() {
   for (Id id : {COM_VERANSTALTUNG, COM_WETTKAMPF, BIM_UP, BIM_DOWN, BUT_LAUFADDV, BUT_LAUFADDN, BUT_LAUFDELETE,
                 BUT_STARTLOESCHEN})
     uiHoldContext(g(id));
+  // A start's heat, lane and entry time are written by the hold of the time field for the start they
+  // were chosen for; the meet and the event only choose the list.
+  uiFormAtOnce(g(CON), {g(COM_STARTLAUF), g(COM_STARTBAHN), g(STR_STARTMELDEZEIT)});
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_WETTKAMPF)});
 }
 
 void wkmeergeditUiEvents(UI_EVENT* event) {

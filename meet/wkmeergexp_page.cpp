@@ -21,6 +21,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
@@ -629,6 +630,24 @@ void wkmeergexpHookUiLoaded() {
   for (Id combo : {COM_ML_SORT, COM_BAHNV_SORT})
     for (const char* t : {"nach Sportler", "nach Wettkampf"}) rt::guiAddItem(g(combo), -1, t);
   for (Id combo : {COM_ANZAHL_SORTIERUNG, COM_ML_SORT, COM_BAHNV_SORT}) rt::guiSetState(g(combo), 0);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(TRE_WK), g(CHE_ME_GESANZAHL), g(CHE_ME_GESWKFOLGE),
+                         g(CHE_ME_GESZTPLAN), g(CHE_ME_ABSANZAHL), g(CHE_ME_ABSWKFOLGE), g(CHE_ME_ABSZTPLAN),
+                         g(STR_ME_SEITE), g(COM_ME_DECKGESAMT1), g(COM_ME_DECKGESAMT2), g(COM_ME_DECKABS1),
+                         g(COM_ME_DECKABS2), g(COM_ME_VEREIN), g(CHE_ME_LAUFGESAMT), g(CHE_ME_LAUFZEIT),
+                         g(CHE_ME_BAHNLEER), g(OPT_ANZAHL_GESAMT), g(OPT_ANZAHL_ABSCHNITT), g(COM_ANZAHL_ABSCHNITT),
+                         g(STR_ANZAHL_SEITE), g(COM_ANZAHL_SORTIERUNG), g(OPT_ZTPLAN_GESAMT),
+                         g(OPT_ZTPLAN_ABSCHNITT), g(COM_ZTPLAN_ABSCHNITT), g(STR_ZTPLAN_SEITE),
+                         g(CHE_ZTPLAN_LAEUFE), g(CHE_ZTPLAN_PAUSEN), g(OPT_WKFOLGE_GESAMT),
+                         g(OPT_WKFOLGE_ABSCHNITT), g(COM_WKFOLGE_ABSCHNITT), g(STR_WKFOLGE_SEITE),
+                         g(CHE_WKFOLGE_LAEUFE), g(CHE_WKFOLGE_ZEITEN), g(CHE_WKFOLGE_WERTUNG), g(OPT_DECK_GESAMT),
+                         g(OPT_DECK_ABSCHNITT), g(COM_DECK_ABSCHNITT), g(COM_DECK_VORLAGE), g(OPT_ML_GESAMT),
+                         g(OPT_ML_ABSCHNITT), g(COM_ML_ABSCHNITT), g(STR_ML_SEITE), g(COM_ML_VEREIN),
+                         g(COM_ML_SORT), g(OPT_BAHNV_GESAMT), g(OPT_BAHNV_ABSCHNITT), g(COM_BAHNV_ABSCHNITT),
+                         g(STR_BAHNV_SEITE), g(COM_BAHNV_VEREIN), g(COM_BAHNV_SORT), g(CHE_BAHNV_LAUFZEIT),
+                         g(OPT_TML_GESAMT), g(OPT_TML_ABSCHNITT), g(COM_TML_ABSCHNITT), g(STR_TML_SEITE),
+                         g(COM_TML_VEREIN), g(OPT_FREI_GESAMT), g(OPT_FREI_ABSCHNITT), g(COM_FREI_ABSCHNITT),
+                         g(STR_FREI_SEITE)});
 }
 
 void wkmeergexpUiEvents(UI_EVENT* event) {

@@ -15,6 +15,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 
 namespace {
 
@@ -107,6 +108,8 @@ void wkmeldabHookUiLoaded() {
   rt::guiDisable(g(BUT_EINZELAB), true);
   rt::guiDisable(g(BUT_GESAMTAB), true);
   page() = WkmeldListState{};
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER)});
 }
 
 void wkmeldabUiEvents(UI_EVENT* event) {

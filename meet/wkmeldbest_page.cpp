@@ -14,6 +14,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -188,6 +189,9 @@ void wkmeldbestHookUiLoaded() {
   uiListAddColumn(list, 3, "Staffelmeldungen", 10, "\\d+", 1);
   uiListAddColumn(list, 4, "zurückgewiesen", 10, "\\d+", 1);
   rt::guiSetText(g(STR_TITEL), "Meldebestätigung");
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(LII_VEREINE), g(STR_TITEL), g(CHE_KONTAKT), g(CHE_MELDEGELD),
+                         g(CHE_BANKVERBINDUNG), g(CHE_RUECKWEISUNG), g(CHE_SPAREN)});
 }
 
 void wkmeldbestUiEvents(UI_EVENT* event) {

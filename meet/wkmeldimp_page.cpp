@@ -26,6 +26,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiRequester.h"
@@ -717,6 +718,14 @@ void wkmeldimpHookUiLoaded() {
   // The controls whose rules the page's own focus events run.
   for (Id id : {LIV_VEREINE, LII_EINZELMELDUNG, LII_STAFFELMELDUNG, LII_KARIMELDUNG, OPT_VEREINNEU})
     uiEventWantFocus(g(id));
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(OPT_QUELLEDATEI), g(OPT_QUELLEORDNER), g(STR_QUELLE),
+                         g(OPT_VEREINNEU), g(OPT_VEREINVORH), g(COM_VEREINVORHVEREIN), g(OPT_SPOSKIP),
+                         g(OPT_SPOINT), g(OPT_SPODEL), g(OPT_SPOEINZEL), g(OPT_MELDSKIP), g(OPT_MELDERSETZ),
+                         g(OPT_MELDEINZEL), g(STR_VEREINNAME), g(COM_NATION), g(COM_LSV), g(STR_VEREINDSV),
+                         g(STR_VAWNAME), g(STR_VAWVORNAME), g(STR_VAWADRESSE), g(STR_VAWPLZ), g(STR_VAWORT),
+                         g(STR_VAWTEL), g(STR_VAWFAX), g(STR_VAWMAIL), g(STR_EINZELWK), g(STR_EINZELZEIT),
+                         g(STR_STAFFELWK), g(STR_STAFFELZEIT)});
 }
 
 void wkmeldimpUiEvents(UI_EVENT* event) {

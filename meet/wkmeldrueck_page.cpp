@@ -16,6 +16,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -142,6 +143,8 @@ void wkmeldrueckHookUiLoaded() {
   rt::guiDisable(g(BUT_BEMERKUNG), true);
   rt::guiDisable(g(STR_BEMERKUNG), true);
   page() = WkmeldListState{};
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_VEREIN), g(COM_WETTKAMPF), g(COM_STARTER), g(STR_BEMERKUNG)});
 }
 
 void wkmeldrueckUiEvents(UI_EVENT* event) {

@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
 
@@ -228,6 +229,10 @@ void wksetzenHookUiLoaded() {
   // Date and time of day of a seeding, whole.
   uiListColumnFits(list, 5, "00.00.0000 00:00 Uhr");
   uiListAddColumn(list, 6, "Bemerkung", 20, ".*", -1);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(OPT_ALLES), g(OPT_ABSCHNITT), g(COM_ABSCHNITT), g(OPT_WETTKAMPF),
+                         g(COM_WETTKAMPF), g(OPT_WETTKAMPFFOLGE), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS),
+                         g(CHE_ZEITPLAN), g(DAT_DATUM), g(STR_BEMERKUNG)});
 }
 
 void wksetzenUiEvents(UI_EVENT* event) {

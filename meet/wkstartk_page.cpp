@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 
 static int wkstartkLoadStarters();
 static int wkstartkLoadLanes();
@@ -286,6 +287,11 @@ void wkstartkHookUiLoaded() {
                         "Verein, Wettkampf, Lauf, Bahn", "Verein, Bahn, Wettkampf, Lauf"})
     rt::guiAddItem(g(COM_SORTIERUNG), -1, t);
   rt::guiSetState(g(COM_SORTIERUNG), 0);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(OPT_ALLES), g(OPT_ABSCHNITT), g(COM_ABSCHNITT), g(OPT_WETTKAMPF),
+                         g(COM_WETTKAMPF), g(OPT_WETTKAMPFFOLGE), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS),
+                         g(OPT_SPORTLER), g(COM_SPORTLER), g(COM_VEREIN), g(COM_BAHN), g(CHE_LEERDRUCK),
+                         g(COM_SORTIERUNG), g(COM_FORMAT)});
 }
 
 void wkstartkUiEvents(UI_EVENT* event) {

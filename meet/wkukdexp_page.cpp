@@ -23,6 +23,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 
 namespace {
 
@@ -240,6 +241,10 @@ void wkukdexpHookUiLoaded() {
   rt::guiSetState(g(CHE_HINTEX), 1);
   for (const std::string& item : wkukdexpWertungenTexts()) rt::guiAddItem(g(COM_WERTUNGEN), -1, item);
   rt::guiSetState(g(COM_WERTUNGEN), WKUKDEXP_ALLE);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_WKVON), g(COM_WKBIS), g(COM_VORLAGE), g(STR_PLATZVON),
+                         g(STR_PLATZBIS), g(STR_ORT), g(CHE_HINTEX),
+                         g(COM_WERTUNGEN), g(CHE_JESCHWIMMER), g(COM_VEREIN)});
 }
 
 void wkukdexpUiEvents(UI_EVENT* event) {

@@ -15,6 +15,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
 
@@ -141,6 +142,8 @@ void wkverexpHookUiDefinition() {
 
 void wkverexpHookUiLoaded() {
 
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(TRE)});
 }
 
 void wkverexpUiEvents(UI_EVENT* event) {

@@ -23,6 +23,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiRequester.h"
 
 // Open-file dialog; a path of a readable kind goes into the file field. 1 when one did.
@@ -389,6 +390,8 @@ void wkverimpHookUiLoaded() {
   rt::guiSetImage(g(BIM_DATEI), uiImageGet(&kCsvPicFolder, 16, 16));
   disable(BUT_EINFUEGEN, true);
   disableAssignment(true);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(STR_DATEI), g(COM_ANLAGE), g(COM_ZUWK), g(COM_ZUTYP)});
 }
 
 void wkverimpUiEvents(UI_EVENT* event) {

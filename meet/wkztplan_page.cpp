@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiWindow.h"
@@ -255,6 +256,7 @@ void wkztplanFillElements() {
 }
 
 void wkztplanShowElement() {
+  const UiFormShownOnReturn shown({g(BUT_SPEICHERN)});
   for (Id id : {STR_WERT1, STR_WERT2, STR_TEXT}) {
     rt::guiSetText(g(id), "");
     rt::guiDisable(g(id), true);
@@ -371,6 +373,15 @@ void wkztplanHookUiLoaded() {
   page() = Page{};
   for (Id id : {STR_WERT1, STR_WERT2, STR_TEXT, BUT_SPEICHERN}) rt::guiDisable(g(id), true);
   uiHoldContext(g(COM_VERANSTALTUNG));
+  // A typed value or text of an element is stored into the working schedule by its button: another
+  // element, another entry or another meet asks first.
+  uiFormBind({g(CON), g(BUT_SPEICHERN), {g(STR_WERT1), g(STR_WERT2), g(STR_TEXT)},
+              {g(LII_EINZEL), g(LII_KOMPLETT), g(COM_VERANSTALTUNG)}, [] {
+                if (!wkztplanStoreElement()) return false;
+                holdPlanChange();
+                wkztplanFillElements();
+                return true;
+              }});
 }
 
 void wkztplanUiEvents(UI_EVENT* event) {
@@ -407,10 +418,7 @@ void wkztplanUiEvents(UI_EVENT* event) {
         uiMessageShow("Bitte wählen Sie eine Veranstaltung aus.", "", kUiMsgInfo, 0, 1, "OK");
       } else if (gadget == g(BUT_SPEICHERN)) {
         // A refused value keeps the element chosen, so that it can be corrected.
-        if (wkztplanStoreElement()) {
-          holdPlanChange();
-          wkztplanFillElements();
-        }
+        uiFormSaveButton(g(BUT_SPEICHERN));
       } else if (gadget == g(BUT_NEU)) {
         uiHoldDone(g(BUT_NEU));
         wkztplanRecalculate();

@@ -20,6 +20,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 #include "ui/uiPictureData.h"
@@ -614,6 +615,9 @@ void mailHookUiLoaded() {
   rt::guiEnableDrop(g(LII_EMPFAENGER), kDragType);
   uiContainerAddShortcut("MAIL", rt::kGuiKeyInsert, kMenuInsert);
   uiContainerAddShortcut("MAIL", rt::kGuiKeyDelete, kMenuDelete);
+  // The message is read when it is sent: typed, it stores nothing.
+  uiFormChoices(g(CON), {g(STR_FILTER), g(COM_ABSENDER), g(COM_EMPFAENGER), g(STR_EMPFAENGER), g(CHE_COPY),
+                         g(STR_BETREFF), g(EDT_NACHRICHT), g(STR_ANHANGALLGNAME), g(STR_ANHANGSPEZNAME)});
 }
 
 void mailHookAfterListColInit() {

@@ -18,6 +18,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 
 // Refills the portal list and the combo box of local athletes without a portal record; 0 when the
@@ -237,6 +238,8 @@ void webpersHookUiLoaded() {
   for (Id id : {EDT_SPLOKAL, EDT_SPONLINE, BUT_SPLOKAL, BUT_SPONLINE, BUT_SPLOESCHEN, BUT_SPNEU})
     rt::guiDisable(g(id), true);
   page().current = -1;
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_SPNEU), g(CHE_INAKTIV)});
 }
 
 void webpersUiEvents(UI_EVENT* event) {

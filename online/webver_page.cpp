@@ -984,6 +984,8 @@ void webverHookUiLoaded() {
   for (int type = 1; type <= 6; ++type) rt::guiAddItem(types, -1, convQuestionKind(std::to_string(type), 4, 100));
   rt::guiSetState(types, 0);
   setCurrent(-1);
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_TNGRUPPE)});
 }
 
 void webverUiEvents(UI_EVENT* event) {

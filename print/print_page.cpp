@@ -17,6 +17,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -373,6 +374,8 @@ void printHookUiLoaded() {
   for (std::size_t i = 0; i < s.images.size(); ++i) rt::guiSetImage(g(buttons[i]), s.images[i]);
   // The canvas pages, scrolls and drags with the mouse and is drawn again when its size changes.
   uiEventWantInput(g(kCanvas));
+  // The page shown in the preview.
+  uiFormChoices(g(kContainer), {g(kPageCombo)});
 }
 
 void printUiEvents(UI_EVENT* event) {

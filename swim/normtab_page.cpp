@@ -20,6 +20,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
 #include "ui/uiPicture.h"
@@ -119,6 +120,7 @@ void postListEvent() {
 
 // A chosen value row: its value goes into the edit fields.
 void showValue() {
+  const UiFormShownOnReturn shown({g(BUT_WERTSPEICHERN)});
   Page& p = page();
   int row = static_cast<int>(rt::guiGetState(g(LII_WERTE)));
   std::int64_t v = row >= 0 ? rt::guiGetItemData(g(LII_WERTE), row) : -1;
@@ -147,12 +149,12 @@ void showValue() {
   p.shownStroke = rt::guiGetState(g(COM_SCHWIMMART));
 }
 
-void storeValue() {
+bool storeValue() {
   Page& p = page();
-  if (!p.work) return;
+  if (!p.work) return uiFormRefuse("Es ist keine Normtabelle gewählt. Der Einzelwert wurde nicht gespeichert.");
   std::int64_t time = 0;
-  if (workKind() == 0 && !uiClassReadTime(g(STR_WERT), time)) return;
-  if (!uiNumbersValid({{g(STR_DISTANZ), kMiscNumberDistance, "Distanz (m)"}})) return;
+  if (workKind() == 0 && !uiClassReadTime(g(STR_WERT), time)) return false;
+  if (!uiNumbersValid({{g(STR_DISTANZ), kMiscNumberDistance, "Distanz (m)"}})) return false;
   std::int64_t marker = p.valueMarker;
   PG_NORMTAB_WERT* w = nullptr;
   bool existing = false;
@@ -163,7 +165,7 @@ void storeValue() {
     w = &p.work->Werte[static_cast<std::size_t>(marker)];
     existing = true;
   } else {
-    return;
+    return false;
   }
   std::int64_t von = uiDateGet(g(DAT_VON));
   std::int64_t bis = uiDateGet(g(DAT_BIS));
@@ -181,6 +183,7 @@ void storeValue() {
   clearValue();
   normtabResetFields(1);
   normtabFillValues();
+  return true;
 }
 
 void deleteValue() {
@@ -193,9 +196,11 @@ void deleteValue() {
   clearValue();
   normtabResetFields(1);
   normtabFillValues();
+  uiFormShown(g(BUT_WERTSPEICHERN));
 }
 
 void chooseTable() {
+  const UiFormShownOnReturn shown({g(BUT_SPEICHERN), g(BUT_WERTSPEICHERN)});
   Page& p = page();
   int entry = static_cast<int>(rt::guiGetState(g(COM_AUSWAHL)));
   std::int64_t pos = entry >= 0 ? rt::guiGetItemData(g(COM_AUSWAHL), entry) : -1;
@@ -216,6 +221,7 @@ void chooseTable() {
 }
 
 void newTable() {
+  const UiFormShownOnReturn shown({g(BUT_SPEICHERN), g(BUT_WERTSPEICHERN)});
   Page& p = page();
   normtabResetFields(0);
   rt::guiSetState(g(COM_AUSWAHL), -1);
@@ -225,11 +231,12 @@ void newTable() {
   postListEvent();
 }
 
-void saveTable() {
+bool saveTable() {
   Page& p = page();
   std::int64_t marker = p.tableMarker;
   std::vector<PG_NORMTAB_TAB>& list = normtabList();
-  if (!p.work || marker < -1 || marker >= static_cast<std::int64_t>(list.size())) return;
+  if (!p.work || marker < -1 || marker >= static_cast<std::int64_t>(list.size()))
+    return uiFormRefuse("Es ist keine Normtabelle gewählt. Die Tabelle wurde nicht gespeichert.");
   if (marker == -1) {
     list.emplace_back();
     marker = static_cast<std::int64_t>(list.size()) - 1;
@@ -247,6 +254,7 @@ void saveTable() {
   normtabFillTables(0);
   normtabDisableFields(1);
   uiDataChangeAnnounce("normtab");
+  return true;
 }
 
 void deleteTable() {
@@ -547,6 +555,16 @@ void normtabHookUiLoaded() {
   disable(BUT_WERTLOESCHEN, true);
   // A time typed into the value field is tidied when the field is left.
   uiEventWantLostFocus(g(STR_WERT));
+  // A single value is stored into the table being edited by its button; the table, with its values,
+  // by "speichern". Another value, another table or a new one asks first; the value settles first.
+  uiFormBind({g(CON), g(BUT_WERTSPEICHERN),
+              {g(DAT_VON), g(DAT_BIS), g(OPT_M), g(OPT_W), g(STR_DISTANZ), g(COM_SCHWIMMART), g(STR_WERT),
+               g(OPT_KLEINER), g(OPT_GROESSER)},
+              {g(LII_WERTE), g(COM_AUSWAHL), g(BUT_NEU)}, [] { return storeValue(); }});
+  uiFormBind({g(CON), g(BUT_SPEICHERN), {g(STR_NAME), g(STR_KURZ), g(OPT_ZEIT), g(OPT_LENP), g(LII_WERTE)},
+              {g(COM_AUSWAHL), g(BUT_NEU)}, [] { return saveTable(); }});
+  // The meet whose qualifying times are taken over by the button.
+  uiFormChoices(g(CON), {g(COM_PZVERANST)});
 }
 
 void normtabUiEvents(UI_EVENT* event) {
@@ -558,16 +576,18 @@ void normtabUiEvents(UI_EVENT* event) {
       normtabFillTables(1);
       normtabFillPflichtzeitMeets();
       normtabDisableFields(1);
+      uiFormShown(g(BUT_SPEICHERN));
+      uiFormShown(g(BUT_WERTSPEICHERN));
       break;
     case UiAction::Click:
       if (gadget == g(BUT_NEU))
         newTable();
       else if (gadget == g(BUT_SPEICHERN))
-        saveTable();
+        uiFormSaveButton(g(BUT_SPEICHERN));
       else if (gadget == g(BUT_LOESCHEN))
         deleteTable();
       else if (gadget == g(BUT_WERTSPEICHERN))
-        storeValue();
+        uiFormSaveButton(g(BUT_WERTSPEICHERN));
       else if (gadget == g(BUT_WERTLOESCHEN))
         deleteValue();
       else if (gadget == g(BUT_PZIMPORT))

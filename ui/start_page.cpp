@@ -16,6 +16,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
 
@@ -184,6 +185,8 @@ void startHookUiLoaded() {
   uiListAddColumn("#LII_START_TERMINE", 0, "Datum", 20, R"(\d{1,2}\.\d{1,2}\.\d{4})", -1);
   uiListAddColumn("#LII_START_TERMINE", 1, "", 80, ".*", -1);
   for (const Link& l : kLinks) rt::guiSetImage(g(l.image), uiImageGet(uiPictureOfMenuItem(l.menuItem), 32, 32));
+  // Options and choosers of the page: read when it acts, they store nothing by themselves.
+  uiFormChoices(g(CON), {g(COM_WK_VERANST)});
 }
 
 void startUiEvents(UI_EVENT* event) {

@@ -6,12 +6,15 @@
 #include <string>
 #include <utility>
 
+#include "app/sys.h"
 #include "rt/gui/gui.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiWindow.h"
 
 namespace {
+
+constexpr const char* kNotSaved = "Die Änderungen wurden nicht gespeichert.";
 
 struct Pick {
   long long row = -1;
@@ -31,6 +34,17 @@ struct Form {
 std::vector<Form>& forms() {
   static std::vector<Form> f;
   return f;
+}
+
+// The controls declared to store nothing, with their page.
+std::map<std::int64_t, std::int64_t>& choices() {
+  static std::map<std::int64_t, std::int64_t> c;
+  return c;
+}
+// The controls declared to be written at once, with their page.
+std::map<std::int64_t, std::int64_t>& atOnce() {
+  static std::map<std::int64_t, std::int64_t> c;
+  return c;
 }
 
 Form* formOf(std::int64_t button) {
@@ -75,6 +89,16 @@ Pick pickOf(std::int64_t g) {
   p.row = rt::guiGetState(g);
   if (p.row >= 0 && p.row < rt::guiCountItems(g)) p.data = rt::guiGetItemData(g, static_cast<int>(p.row));
   return p;
+}
+
+// True when exactly one row of the list names the record: a sort that moved the row is no other
+// record then.
+bool uniqueRecord(std::int64_t g, long long data) {
+  if (data < 0) return false;
+  int rows = 0;
+  for (int row = 0; row < rt::guiCountItems(g) && rows < 2; ++row)
+    if (rt::guiGetItemData(g, row) == data) ++rows;
+  return rows == 1;
 }
 
 // Shows the record of the pick again: the row with its data, else the row it had.
@@ -159,6 +183,15 @@ constexpr std::int64_t kAnswerSave = 9;
 constexpr std::int64_t kAnswerLetGo = 8;
 constexpr std::int64_t kAnswerKeep = 0;
 
+// Runs the form's save; a save that failed without saying why says so now.
+bool runSave(Form& f) {
+  if (!f.def.save) return true;
+  const std::int64_t boxes = uiWindowMessageBoxCount(), messages = sysMessageShowCount();
+  if (f.def.save()) return true;
+  if (uiWindowMessageBoxCount() == boxes && sysMessageShowCount() == messages) uiFormRefuse(kNotSaved);
+  return false;
+}
+
 // Asks, and saves when told to; true when the values are saved or let go, false when they stay (the
 // user kept them, or the save failed). One answer holds for every form the same step leaves (a split
 // and its start): `answer` carries it, kNotAsked before the question.
@@ -169,7 +202,7 @@ bool settle(Form& f, int& answer) {
         kUiMsgQuestion, "", "Die Änderungen wurden noch nicht gespeichert. Sollen sie jetzt gespeichert werden?",
         kAnswerSave, "Ja", kAnswerLetGo, "Nein", -1, "", 0, kAnswerKeep));
   bool done = answer == kAnswerLetGo;
-  if (answer == kAnswerSave) done = !f.def.save || f.def.save();
+  if (answer == kAnswerSave) done = runSave(f);
   if (answer == kAnswerLetGo) restore(f);
   f.asking = false;
   return done;
@@ -244,7 +277,9 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
     // A button among the contexts (one that closes the record) always leaves it.
     const rt::GuiKind kind = rt::guiGadgetKind(gadget);
     bool moved = kind == rt::GuiKind::Button || kind == rt::GuiKind::ButtonImage;
-    for (std::size_t i = 0; i < now.size(); ++i) moved = moved || now[i].data != f.picks[i].data || now[i].row != f.picks[i].row;
+    for (std::size_t i = 0; i < now.size(); ++i)
+      moved = moved || now[i].data != f.picks[i].data ||
+              (now[i].row != f.picks[i].row && !uniqueRecord(f.def.contexts[i], now[i].data));
     for (std::size_t i = 0; i < now.size(); ++i) choose(f.def.contexts[i], f.picks[i]);
     // A click on the record shown would load it again over the changes.
     if (!moved) return 1;
@@ -272,6 +307,41 @@ bool uiFormSettle(std::int64_t button) {
   return true;
 }
 
+void uiFormChoices(std::int64_t page, std::vector<std::int64_t> controls) {
+  for (std::int64_t g : controls) choices()[g] = page;
+}
+
+void uiFormAtOnce(std::int64_t page, std::vector<std::int64_t> controls) {
+  for (std::int64_t g : controls) atOnce()[g] = page;
+}
+
+UiFormRole uiFormRoleOf(std::int64_t gadget) {
+  for (const Form& f : forms())
+    if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end()) return UiFormRole::Field;
+  for (const Form& f : forms())
+    if (std::find(f.def.contexts.begin(), f.def.contexts.end(), gadget) != f.def.contexts.end())
+      return UiFormRole::Context;
+  if (choices().count(gadget)) return UiFormRole::Choice;
+  return atOnce().count(gadget) ? UiFormRole::AtOnce : UiFormRole::None;
+}
+
+bool uiFormSaveButton(std::int64_t button, const std::function<void()>& stored) {
+  Form* f = formOf(button);
+  if (!f || !runSave(*f)) return false;
+  if (stored) stored();
+  // The page may have bound its forms anew meanwhile.
+  if (Form* again = formOf(button)) take(*again);
+  return true;
+}
+
+bool uiFormRefuse(const std::string& why, std::int64_t focus) {
+  uiWindowMessageBox(kUiMsgError, "", why, 1, "OK", -1, "", -1, "");
+  if (focus >= 0) rt::guiSetFocus(focus);
+  return false;
+}
+
 void uiFormReset() {
   forms().clear();
+  choices().clear();
+  atOnce().clear();
 }

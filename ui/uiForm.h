@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -56,5 +57,27 @@ bool uiFormQuit();
 // form then shows its record as stored. False when the user kept them or the save failed: the page
 // keeps the changes.
 bool uiFormSettle(std::int64_t button);
-// Forgets every form (tests start over).
+// Controls of the page that store nothing: filters, choosers, search fields, options of an output
+// or an import that are read only when it runs. Every other editable control of a page is a field
+// of a bound form (or a field whose hold writes it, ui/uiHold.h); the declaration test of every
+// page holds the pages to it. May be called again: the controls are added.
+void uiFormChoices(std::int64_t page, std::vector<std::int64_t> controls);
+// Controls whose change is written at once, by their own event or by the hold of the field when it
+// is left (ui/uiHold.h): nothing typed waits for a button.
+void uiFormAtOnce(std::int64_t page, std::vector<std::int64_t> controls);
+// How a control is declared.
+enum class UiFormRole { None, Field, Context, Choice, AtOnce };
+UiFormRole uiFormRoleOf(std::int64_t gadget);
+
+// The form's button, as the page's handler runs it: the bound save; `stored` (a reload of the list,
+// an emptied form for the next new record) runs only when it saved, and the form then shows its
+// record as stored. A refused save has said why and changes nothing on the page: every typed value
+// stays where it is. True when saved.
+bool uiFormSaveButton(std::int64_t button, const std::function<void()>& stored = {});
+// A save that refuses or cannot act: says why in one German error box, puts the focus on `focus`
+// when given, and keeps every typed value. Always false, for the save to return. A bound save that
+// fails without any box gets "Die Änderungen wurden nicht gespeichert." all the same.
+bool uiFormRefuse(const std::string& why, std::int64_t focus = -1);
+
+// Forgets every form and choice (tests start over).
 void uiFormReset();

@@ -49,6 +49,11 @@ void uiHoldTyped(std::int64_t field) {
   if (it != st().holds.end() && it->second.due == 0) it->second.due = st().next++;
 }
 
+bool uiHoldBound(std::int64_t field) {
+  auto it = st().holds.find(field);
+  return it != st().holds.end() && it->second.write;
+}
+
 bool uiHoldDue(std::int64_t field) {
   auto it = st().holds.find(field);
   return it != st().holds.end() && it->second.due != 0;

@@ -21,6 +21,8 @@ void uiHoldBind(std::int64_t field, UiHoldProc write);
 // its own fills that stand for input and for controls that belong to the value (a status choice).
 // Nothing for a field without a bound procedure.
 void uiHoldTyped(std::int64_t field);
+// True when a procedure is bound for the field (it shows a record whose value it writes).
+bool uiHoldBound(std::int64_t field);
 // True when the field's hold is due.
 bool uiHoldDue(std::int64_t field);
 // The page took or refused the value itself: the hold is no longer due (it stays bound).

@@ -523,3 +523,42 @@ TEST_F(PrefsProgramTest, EveryBoundSettingRoundTripsThroughTheFileAndTemplatesGo
 }
 
 }  // namespace
+
+namespace {
+
+// A chosen account changed (SSL ticked) and "Einstellungen speichern" pressed: the account's change
+// is not among the settings, so it is asked about first. "Ja" stores it, "Nein" lets it go; the
+// settings are saved and the page left either way.
+TEST_F(PrefsPageTest, SavingTheSettingsAsksAboutAChangedMailAccount) {
+  open();
+  for (int answer : {1, 2}) {
+    SCOPED_TRACE(answer == 1 ? "Ja" : "Nein");
+    mailAccounts().clear();
+    mailAccounts().push_back({"Verein", "info@verein.de", "smtp.verein.de", "info", "geheim", 587, 0, ""});
+    uiContainerShow(g("#CON_PREFS"), 0, -1);
+    pump();
+    select("#LIV_PREFS_AUSWAHL", 3);
+    select("#LII_PREFS_EMAILACCOUNTS", 0);
+    rt::guiSetState(g("#CHE_PREFS_EMAILSSL"), 1);
+    click("#CHE_PREFS_EMAILSSL");
+    std::vector<uitest::BoxInfo> boxes;
+    Script script;
+    script.add([&] {
+      if (!boxOpen()) return false;
+      boxes.push_back(readBox());
+      clickBox(answer);
+      return true;
+    });
+    script.start();
+    click("#BUT_PREFS_OK");
+    for (int i = 0; i < 100 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos)
+        << boxes[0].heading;
+    ASSERT_EQ(mailAccounts().size(), 1u);
+    EXPECT_EQ(mailAccounts()[0].iSSL, answer == 1 ? 1 : 0);
+    EXPECT_EQ(uiContainerStack(3), kUiStartPage);
+  }
+}
+
+}  // namespace

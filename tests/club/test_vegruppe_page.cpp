@@ -121,9 +121,11 @@ TEST_F(VegruppePage, CoachAssignmentsAndDeletingTheGroup) {
   EXPECT_TRUE(enabled("#BUT_VEGRUPPE_TRAINERSPEICHERN"));
   EXPECT_FALSE(enabled("#BUT_VEGRUPPE_TRAINERLOESCHEN"));
 
-  // Without a chosen coach nothing is saved.
+  // Without a chosen coach nothing is saved, and the page says so.
   rt::guiSetState(id("#COM_VEGRUPPE_TRAINER"), -1);
-  click("#BUT_VEGRUPPE_TRAINERSPEICHERN");
+  const auto refused = answering([] { click("#BUT_VEGRUPPE_TRAINERSPEICHERN"); }, {1});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].heading.find("Es ist kein Trainer gewählt."), std::string::npos) << refused[0].heading;
   EXPECT_TRUE(q("SELECT id FROM trainerfuergruppe").empty());
 
   assign(20240101, 99991231);
@@ -365,6 +367,9 @@ TEST_F(VegruppePage, BirthYearsInRangeOnly) {
       const std::string said = boxes[0].heading + boxes[0].list;
       EXPECT_NE(said.find(std::string("„") + f.label + "“"), std::string::npos) << said;
       EXPECT_NE(said.find("von 1900 bis 2100"), std::string::npos) << said;
+      // The refused year stays in its field; the user puts the stored one back.
+      EXPECT_EQ(text(f.gadget), c.typed);
+      type(f.gadget, before[0] == "0" ? "" : before[0]);
     }
   EXPECT_EQ(q("SELECT COUNT(*) FROM gruppe"), (std::vector<std::string>{"1"}));
 }
@@ -401,5 +406,36 @@ TEST_F(VegruppePage, ChangedTrainingDaysLeftForAnotherGroupAskBeforeTheyGo) {
   EXPECT_EQ(q("SELECT mo, di, mi, do, fr, sa, so FROM gruppentage WHERE gruppe = 1"),
             (std::vector<std::string>{"0|0|0|0|1|0|0"}));
 }
+
+}  // namespace
+
+namespace {
+
+// A save refused for one field keeps every value typed, with the group chosen: correcting the field
+// stores the group with its name (a reload used to empty the form and store a nameless group).
+TEST_F(VegruppePage, ARefusedSaveKeepsEveryTypedValue) {
+  menu(22);
+  newGroup("Gruppe A");
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  const std::vector<std::string> before = q("SELECT name, jgvon, jgbis FROM gruppe");
+  type("#STR_VEGRUPPE_GRUPPENAME", "Gruppe Neu");
+  type("#STR_VEGRUPPE_GRUPPEJGVON", "2008");
+  type("#STR_VEGRUPPE_GRUPPEJGBIS", "3012");
+  tickDay(1, true);
+  const std::vector<uitest::BoxInfo> boxes = press("#BUT_VEGRUPPE_SPEICHERN", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("jüngster Jahrgang"), std::string::npos) << boxes[0].heading;
+  EXPECT_EQ(q("SELECT name, jgvon, jgbis FROM gruppe"), before);
+  EXPECT_EQ(state("#COM_VEGRUPPE_AUSWAHL"), 1);
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPENAME"), "Gruppe Neu");
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPEJGVON"), "2008");
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPEJGBIS"), "3012");
+  EXPECT_TRUE(rt::guiGetItemState(id("#LII_VEGRUPPE_TAGE"), 1) & rt::kGuiItemChecked);
+  type("#STR_VEGRUPPE_GRUPPEJGBIS", "2012");
+  EXPECT_TRUE(press("#BUT_VEGRUPPE_SPEICHERN").empty());
+  EXPECT_EQ(q("SELECT name, jgvon, jgbis FROM gruppe"), (std::vector<std::string>{"Gruppe Neu|2008|2012"}));
+  EXPECT_EQ(q("SELECT mo, di FROM gruppentage"), (std::vector<std::string>{"0|1"}));
+}
+
 
 }  // namespace

@@ -607,3 +607,20 @@ TEST_F(VelizenzPage, ADateTypedAndLeftByTheMenuIsAskedAbout) {
 }
 
 }  // namespace
+
+namespace {
+
+// "neu anlegen" with no person chosen says so and stores nothing; the code typed stays.
+TEST_F(VelizenzPage, ANewLicenceWithoutAPersonSaysSoAndKeepsTheForm) {
+  show("#CON_VELIZENZ");
+  rt::guiSetState(id("#COM_VELIZENZ_PERSONEN"), -1);
+  type("#STR_VELIZENZ_CODE", "A-17");
+  const std::string before = one("SELECT COUNT(*) FROM lizenz");
+  const std::vector<uitest::BoxInfo> boxes = uitest::answeringEveryBox([] { click("#BUT_VELIZENZ_SPEICHERN"); });
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].heading.find("Es ist keine Person gewählt."), std::string::npos) << boxes[0].heading;
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), before);
+  EXPECT_EQ(text("#STR_VELIZENZ_CODE"), "A-17");
+}
+
+}  // namespace

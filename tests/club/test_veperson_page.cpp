@@ -575,3 +575,31 @@ TEST_F(PersonPage, AChangedPhoneLeftForAnotherPersonAsksBeforeItGoes) {
 }
 
 }  // namespace
+
+namespace {
+
+// A phone typed, a look at the list tab and back to the form: nothing is asked, the phone is still
+// there and "Änderungen speichern" stores it; another person from the list asks as before.
+TEST_F(PersonPage, TheListTabAndBackAsksNothingAndKeepsTheTypedPhone) {
+  club({"INSERT INTO adresse (id, name, vorname, geburtstag, geschlecht) VALUES (5, 'Ohm', 'Olaf', 20080101, 1)",
+        "INSERT INTO mitglied (id, adresse, nummer, beitrag, verein) VALUES (0, 5, 1, -1, 0)"});
+  open();
+  ASSERT_GE(personOf("Olaf"), 0);
+  choose("#COM_VEPERSON_PERSON", personOf("Olaf"));
+  choose("#PAN_VEPERSON", 1);
+  userkeys::activate();
+  ASSERT_TRUE(userkeys::retype(id("#STR_VEPERSON_TELEFON"), "0431-7"));
+  {
+    uitest::Script stray;
+    refuseBoxes(stray);
+    choose("#PAN_VEPERSON", 0);
+    choose("#PAN_VEPERSON", 1);
+  }
+  EXPECT_EQ(text("#STR_VEPERSON_TELEFON"), "0431-7");
+  EXPECT_EQ(text("#STR_VEPERSON_NAME"), "Ohm");
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id = 5"), (std::vector<std::string>{""}));
+  uitest::answeringEveryBox([] { click("#BUT_VEPERSON_SPEICHERN"); });
+  EXPECT_EQ(q("SELECT tel FROM adresse WHERE id = 5"), (std::vector<std::string>{"0431-7"}));
+}
+
+}  // namespace

@@ -3,13 +3,17 @@
 // form rules, a failed creation, leaving an edit through the menu, and the events, rankings and
 // qualifying times of both databases; the events list under a user's hands.
 #include <functional>
+#include <memory>
 
+#include "../ui/quitting.h"
 #include "../ui/user_keys.h"
 
 #include "app/misc.h"
+#include "app/prefs.h"
 #include "club/verdef.h"
 #include "club/verdef_page.h"
 #include "rt/date.h"
+#include "ui/uiForm.h"
 #include "ui/uiTypeAhead.h"
 #include "ui/uiWindow.h"
 #include "../swim/page_test.h"
@@ -841,8 +845,12 @@ TEST_F(VerdefEventsPageTest, AutomaticNamesAndTheFormForTheNextEvent) {
   choose("#COM_VERDEF_WKDISTANZ", 3);
   EXPECT_EQ(text("#STR_VERDEF_WKNAME"), "Brustbeine");
 
-  // "als neuer Wettkampf" for männlich no. 5 over 100 m Brust in session 2.
-  choose("#LII_VERDEF_WETTKAEMPFE", -1);
+  // "als neuer Wettkampf" for männlich no. 5 over 100 m Brust in session 2, on a fresh form: the
+  // typed name is let go ("Nein") when the meet is closed, and the meet opened again.
+  ASSERT_EQ(answering([] { click("#BUT_VERDEF_BEARBEITEN"); }, {2}).size(), 1u);
+  choose("#COM_VERDEF_VERANSTALTUNG", 1);
+  click("#BUT_VERDEF_BEARBEITEN");
+  tab(2);
   choose("#COM_VERDEF_WKABSCHNITT", 1);
   choose("#COM_VERDEF_WKDISTANZ", 2);
   choose("#COM_VERDEF_WKSCHWIMMARTLAGE", 1);
@@ -1037,7 +1045,8 @@ TEST_F(VerdefEventsPageTest, RankingForms) {
     EXPECT_EQ(relay.back(), "400+");
     EXPECT_EQ(items("#COM_VERDEF_PZWERTBIS"), relay);
     EXPECT_TRUE(enabled("#COM_VERDEF_PZWERTBIS"));
-    choose("#COM_VERDEF_PZWETTKAMPF", 3);
+    // The kind picked and not saved is asked about on another event; "Nein" lets it go.
+    ASSERT_EQ(answering([] { choose("#COM_VERDEF_PZWETTKAMPF", 3); }, {2}).size(), 1u);
     EXPECT_FALSE(enabled("#OPT_VERDEF_PZNACHAK"));
   });
 }
@@ -1179,8 +1188,16 @@ TEST_F(VerdefEventsPageTest, UnderTheKeysTheEventsStoredAreTheOnesShown) {
     s.keys();
     EXPECT_EQ(q(DB_CLUB, "SELECT id || '|' || nr || '|' || sortpos FROM wettkampf ORDER BY sortpos"), s.stored);
     uiTypeAheadList(0, 0, 1);
-    uiContainerShow(-1, 0, -1);
-    pump();
+    // A number typed and not stored is asked about when the page is left; "Nein" lets it go.
+    const bool typed = uiFormChanged(id("#BUT_VERDEF_WKAENDERN"));
+    EXPECT_EQ(answering(
+                  [] {
+                    uiContainerShow(-1, 0, -1);
+                    pump();
+                  },
+                  typed ? std::vector<int>{2} : std::vector<int>{})
+                  .size(),
+              typed ? 1u : 0u);
   }
 }
 
@@ -1310,6 +1327,204 @@ TEST_F(VerdefEventsPageTest, WholeNumberFieldsTakeTheirRangeOnly) {
             << boxes[0];
       }
     }
+  });
+}
+
+}  // namespace
+
+namespace {
+
+// The fee typed into an event and the start time set for a session, in either database, left by
+// each way a user leaves a form: another row, another page, closing the meet ("beenden") and ending
+// QUV. "Ja" stores the value for its own row, "Nein" lets it go, Escape keeps the user on the form
+// with the value. A tab switch within the meet asks nothing and keeps the value.
+class VerdefLeavingTest : public VerdefEventsPageTest {
+ protected:
+  struct Form {
+    const char* name;
+    int tab;
+    const char* list;
+    std::function<void()> change;
+    const char* stored;  // the changed value as stored for the first row
+    const char* query;   // the club database names a session's start "zeit"
+    std::string in(int db) const {
+      std::string sql = query;
+      if (db == VERDEF_DB_CLUB && sql.find(" beginn ") != std::string::npos) sql.replace(sql.find(" beginn "), 8, " zeit ");
+      return sql;
+    }
+  };
+  static std::vector<Form> forms() {
+    return {
+        {"event fee", 2, "#LII_VERDEF_WETTKAEMPFE", [] { edit("#STR_VERDEF_WKMGBETRAG", "7,5"); }, "750",
+         "SELECT meldegeld FROM wettkampf WHERE id = 0"},
+        {"session start", 1, "#LII_VERDEF_ABSCHNITTE",
+         [] {
+           setTime("#DAT_VERDEF_ABSBEGINN", 101500);
+           rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id("#DAT_VERDEF_ABSBEGINN"), rt::kGuiTypeChange);
+           pump();
+         },
+         "101500", "SELECT beginn FROM abschnitt WHERE id = 0"},
+    };
+  }
+  enum class Way { Row, Page, CloseMeet, Quit };
+  static const char* wayName(Way w) {
+    switch (w) {
+      case Way::Row: return "another row";
+      case Way::Page: return "another page";
+      case Way::CloseMeet: return "beenden";
+      case Way::Quit: return "ending QUV";
+    }
+    return "?";
+  }
+  // Leaves the form the way while the question is answered (1 "Ja", 2 "Nein", kEscapeBox); the boxes.
+  static std::vector<uitest::BoxInfo> leaveBy(Way way, const Form& f, int answer) {
+    if (way == Way::Quit) return uitest::quitAnswering({answer});
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    auto answered = std::make_shared<std::string>();
+    script.add([&boxes, answer, answered] {
+      if (!uitest::boxOpen()) return false;
+      boxes.push_back(uitest::readBox());
+      *answered = uitest::boxKey();
+      if (answer == uitest::kEscapeBox)
+        uitest::escapeBox();
+      else
+        uitest::clickBox(answer);
+      return true;
+    });
+    script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
+    script.start();
+    if (way == Way::Row) choose(f.list, 1);
+    if (way == Way::Page) {
+      uiContainerShow(-1, 0, -1);
+      pump();
+    }
+    if (way == Way::CloseMeet) click("#BUT_VERDEF_BEARBEITEN");
+    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    return boxes;
+  }
+  // The meet of either database with two sessions and two events, opened on the form's tab with its
+  // first row chosen.
+  static void openOn(int db, const Form& f) {
+    uiContainerShow(-1, 0, -1);
+    pump();
+    exec(conn(db), {"DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung"});
+    if (db == VERDEF_DB_COMPETITION)
+      exec(DB_COMPETITION, {"DELETE FROM anlage", "INSERT INTO anlage (id, name, bahnlaenge, erstebahn, letztebahn) "
+                                                  "VALUES (0, 'Halle', 25, 1, 8)"});
+    events(db, {"0, 1, 0, 1, 100, 0, 1, 0, 0, 1", "1, 2, 1, 1, 200, 0, 1, 0, 0, 2"});
+    openMeet(db);
+    tab(f.tab);
+    choose(f.list, 0);
+  }
+};
+
+TEST_F(VerdefLeavingTest, ATypedFeeOrStartTimeIsStoredOrAskedAboutHoweverTheFormIsLeft) {
+  prefsInt("Exit-Frage", 1, 0);
+  for (int db : {VERDEF_DB_CLUB, VERDEF_DB_COMPETITION})
+    for (const Form& f : forms())
+      for (Way way : {Way::Row, Way::Page, Way::CloseMeet, Way::Quit})
+        for (int answer : {1, 2, uitest::kEscapeBox}) {
+          const std::string what = std::string(db == VERDEF_DB_CLUB ? "club " : "host ") + f.name + ", " +
+                                   wayName(way) + ", answer " + std::to_string(answer);
+          SCOPED_TRACE(what);
+          openOn(db, f);
+          const std::vector<std::string> before = q(conn(db), f.in(db));
+          f.change();
+          const std::vector<uitest::BoxInfo> boxes = leaveBy(way, f, answer);
+          ASSERT_EQ(boxes.size(), 1u);
+          EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos)
+              << boxes[0].heading;
+          if (answer == 1) {
+            EXPECT_EQ(q(conn(db), f.in(db)), (std::vector<std::string>{f.stored}));
+          } else {
+            EXPECT_EQ(q(conn(db), f.in(db)), before);
+          }
+          if (way == Way::Quit) {
+            EXPECT_EQ(sysExit(-1), answer == uitest::kEscapeBox ? 0 : 1);
+          }
+          sysExitReset();
+          if (answer != uitest::kEscapeBox) continue;
+          // Kept: the same page, the same row, the value as typed; a save now stores it.
+          EXPECT_EQ(uiContainerStack(3), id("#CON_VERDEF"));
+          EXPECT_EQ(state(f.list), 0);
+          EXPECT_EQ(state("#PAN_VERDEF_MAIN"), f.tab);
+          EXPECT_EQ(text("#BUT_VERDEF_BEARBEITEN"), "beenden");
+          const char* save = f.tab == 2 ? "#BUT_VERDEF_WKAENDERN" : "#BUT_VERDEF_ABSAENDERN";
+          EXPECT_TRUE(uiFormChanged(id(save)));
+          click(save);
+          EXPECT_EQ(q(conn(db), f.in(db)), (std::vector<std::string>{f.stored}));
+        }
+}
+
+TEST_F(VerdefLeavingTest, ATabSwitchWithinTheMeetAsksNothingAndKeepsWhatWasTyped) {
+  for (int db : {VERDEF_DB_CLUB, VERDEF_DB_COMPETITION})
+    for (const Form& f : forms()) {
+      SCOPED_TRACE(std::string(db == VERDEF_DB_CLUB ? "club " : "host ") + f.name);
+      openOn(db, f);
+      const std::vector<std::string> before = q(conn(db), f.in(db));
+      f.change();
+      const std::string fee = text("#STR_VERDEF_WKMGBETRAG");
+      const std::int64_t start = rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN"));
+      uitest::Script stray;
+      refuseBoxes(stray);
+      tab(f.tab == 2 ? 1 : 2);
+      tab(0);
+      tab(f.tab);
+      EXPECT_EQ(text("#STR_VERDEF_WKMGBETRAG"), fee);
+      EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN")), start);
+      EXPECT_EQ(state(f.list), 0);
+      EXPECT_EQ(q(conn(db), f.in(db)), before);
+      // "Ändern" stores what was kept.
+      click(f.tab == 2 ? "#BUT_VERDEF_WKAENDERN" : "#BUT_VERDEF_ABSAENDERN");
+      EXPECT_EQ(q(conn(db), f.in(db)), (std::vector<std::string>{f.stored}));
+    }
+}
+
+// A session moved to a day outside the meet is refused with its reason; the date and the start
+// typed stay on the form with the session chosen, and a day within the meet then stores both.
+TEST_F(VerdefLeavingTest, ARefusedSessionDateKeepsEveryTypedValue) {
+  const Form session = forms()[1];
+  openOn(VERDEF_DB_CLUB, session);
+  const std::vector<std::string> before = q(DB_CLUB, "SELECT datum, zeit FROM abschnitt WHERE id = 0");
+  uiDateSet(id("#DAT_VERDEF_ABSDATUM"), 20250620);
+  session.change();
+  const std::vector<std::string> boxes = press("#BUT_VERDEF_ABSAENDERN", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("außerhalb der Veranstaltung"), std::string::npos) << boxes[0];
+  EXPECT_EQ(q(DB_CLUB, "SELECT datum, zeit FROM abschnitt WHERE id = 0"), before);
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_ABSDATUM")), 20250620);
+  EXPECT_EQ(rt::guiTimeGet(id("#DAT_VERDEF_ABSBEGINN")), 101500);
+  EXPECT_EQ(state("#LII_VERDEF_ABSCHNITTE"), 0);
+  uiDateSet(id("#DAT_VERDEF_ABSDATUM"), 20250610);
+  EXPECT_TRUE(press("#BUT_VERDEF_ABSAENDERN", {}).empty());
+  EXPECT_EQ(q(DB_CLUB, "SELECT datum, zeit FROM abschnitt WHERE id = 0"),
+            (std::vector<std::string>{"20250610|101500"}));
+}
+
+// A refused "Ändern" says why and keeps every typed value: nothing is reloaded.
+TEST_F(VerdefLeavingTest, ARefusedEventSaveKeepsEveryTypedValue) {
+  both([&](int db) {
+    exec(conn(db), {"DELETE FROM wettkampf", "DELETE FROM abschnitt", "DELETE FROM veranstaltung"});
+    events(db, {"0, 1, 0, 1, 100, 0, 1, 0, 0, 1", "1, 2, 1, 1, 200, 0, 1, 0, 0, 2"});
+    openMeet(db);
+    tab(2);
+    choose("#LII_VERDEF_WETTKAEMPFE", 0);
+    edit("#STR_VERDEF_WKNAMEZUS", "Pokal");
+    edit("#STR_VERDEF_WKMGBETRAG", "7,5");
+    edit("#STR_VERDEF_WKNUMMER", "2");  // the other event's number
+    const std::vector<std::string> before = q(conn(db), "SELECT nr, meldegeld FROM wettkampf ORDER BY id");
+    const std::vector<std::string> boxes = press("#BUT_VERDEF_WKAENDERN", {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Die Wettkampf-Nr. 2 kann nur einmal vergeben werden.");
+    EXPECT_EQ(q(conn(db), "SELECT nr, meldegeld FROM wettkampf ORDER BY id"), before);
+    EXPECT_EQ(text("#STR_VERDEF_WKNUMMER"), "2");
+    EXPECT_EQ(text("#STR_VERDEF_WKNAMEZUS"), "Pokal");
+    EXPECT_EQ(text("#STR_VERDEF_WKMGBETRAG"), "7,5");
+    EXPECT_EQ(state("#LII_VERDEF_WETTKAEMPFE"), 0);
+    edit("#STR_VERDEF_WKNUMMER", "5");
+    EXPECT_TRUE(press("#BUT_VERDEF_WKAENDERN", {}).empty());
+    EXPECT_EQ(q(conn(db), "SELECT nr, meldegeld FROM wettkampf WHERE id = 0"), (std::vector<std::string>{"5|750"}));
   });
 }
 

@@ -1,5 +1,8 @@
 // Quick new-athlete page offscreen with a fixed today: the form, the refused name, the complete
 // creation, a failed athlete write, the cleared form and the portal step.
+#include "../ui/quitting.h"
+#include "../ui/user_keys.h"
+#include "app/prefs.h"
 #include "club/vespneu_page.h"
 #include "online/webpers.h"
 #include "ui/ui.h"
@@ -60,7 +63,7 @@ class VespneuPage : public VereinPageTest {
   }
 };
 
-TEST_F(VespneuPage, RefusedNameWritesNothingAndEmptiesTheForm) {
+TEST_F(VespneuPage, RefusedNameWritesNothingAndKeepsTheForm) {
   menu(24);
   EXPECT_EQ(items("#COM_VESPNEU_GRUPPE"), (std::vector<std::string>{"< keiner Gruppe zuordnen >", "G"}));
   EXPECT_EQ(items("#COM_VESPNEU_VEREIN"),
@@ -79,11 +82,12 @@ TEST_F(VespneuPage, RefusedNameWritesNothingAndEmptiesTheForm) {
   EXPECT_EQ(boxes[0].heading, "Neuen Sportler anlegen – Fehler");
   EXPECT_TRUE(says(boxes[0], "Name und Vorname müssen mindestens angegeben sein."));
   EXPECT_EQ(counts(), before);
-  // Emptied all the same; the choices stay.
-  for (const char* field : {"#STR_VESPNEU_NAME", "#STR_VESPNEU_VORNAME", "#STR_VESPNEU_ADRESSE",
-                            "#STR_VESPNEU_MAIL", "#STR_VESPNEU_VEREINMGNR", "#STR_VESPNEU_LIZENZNR"})
-    EXPECT_EQ(text(field), "") << field;
-  EXPECT_EQ(uiDateGet(id("#DAT_VESPNEU_ATTEST")), 0);
+  // Everything typed stays, so that the one field can be corrected.
+  for (const auto& [field, typed] : std::vector<std::pair<const char*, const char*>>{
+           {"#STR_VESPNEU_NAME", "   "}, {"#STR_VESPNEU_VORNAME", "Tom"}, {"#STR_VESPNEU_ADRESSE", "Weg 2"},
+           {"#STR_VESPNEU_MAIL", "tom@x.de"}, {"#STR_VESPNEU_VEREINMGNR", "77"}, {"#STR_VESPNEU_LIZENZNR", "123456"}})
+    EXPECT_EQ(text(field), typed) << field;
+  EXPECT_EQ(uiDateGet(id("#DAT_VESPNEU_ATTEST")), 20250630);
   EXPECT_EQ(uiDateGet(id("#DAT_VESPNEU_LIZENZ")), 20251231);
   EXPECT_EQ(uiDateGet(id("#DAT_VESPNEU_GEBURTSDATUM")), 20120505);
   EXPECT_EQ(state("#COM_VESPNEU_GRUPPE"), 1);
@@ -179,6 +183,60 @@ TEST_F(VespneuPage, LicenceAndAttestStartWithoutADate) {
   const std::string tom = "(SELECT id FROM adresse WHERE vorname = 'Tom')";
   EXPECT_EQ(q("SELECT lizenztyp, ablauf FROM lizenz WHERE adresse = " + tom), (std::vector<std::string>{"0|0"}));
   EXPECT_EQ(q("SELECT attest FROM sportler WHERE adresse = " + tom), (std::vector<std::string>{"-1"}));
+}
+
+}  // namespace
+
+namespace {
+
+// A licence number with a letter is refused with its word and the form keeps every value typed;
+// corrected, the athlete is created and the form emptied for the next one.
+TEST_F(VespneuPage, ARefusedLicenceKeepsEveryTypedValue) {
+  menu(24);
+  const std::string before = counts();
+  fillTom();
+  type("#STR_VESPNEU_LIZENZNR", "12a456");
+  const auto boxes = save();
+  ASSERT_GE(boxes.size(), 1u);
+  EXPECT_TRUE(says(boxes[0], "DSV-Jahreslizenz")) << boxes[0].heading;
+  EXPECT_EQ(counts(), before);
+  EXPECT_EQ(text("#STR_VESPNEU_NAME"), "Meier");
+  EXPECT_EQ(text("#STR_VESPNEU_VORNAME"), "Tom");
+  EXPECT_EQ(text("#STR_VESPNEU_LIZENZNR"), "12a456");
+  EXPECT_EQ(text("#STR_VESPNEU_VEREINMGNR"), "77");
+  EXPECT_EQ(uiDateGet(id("#DAT_VESPNEU_ATTEST")), 20250630);
+  type("#STR_VESPNEU_LIZENZNR", "123456");
+  ASSERT_EQ(save().size(), 1u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM adresse WHERE vorname = 'Tom'"), (std::vector<std::string>{"1"}));
+  EXPECT_EQ(text("#STR_VESPNEU_NAME"), "");
+}
+
+// What was typed for a new athlete stays over a visit of another page and is asked about when QUV
+// ends, with the exit question on or off: Escape keeps QUV open with it, "Ja" creates the athlete.
+TEST_F(VespneuPage, EndingQuvAsksBeforeATypedAthleteGoes) {
+  userkeys::activate();
+  for (int exitQuestion : {0, 1}) {
+    SCOPED_TRACE(exitQuestion ? "exit question on" : "exit question off");
+    prefsInt("Exit-Frage", 1, exitQuestion);
+    menu(24);
+    type("#STR_VESPNEU_VORNAME", "Tom");
+    ASSERT_TRUE(userkeys::retype(id("#STR_VESPNEU_NAME"), exitQuestion ? "Kurz" : "Lang"));
+    uiContainerShow(-1, 0, -1);
+    pump();
+    menu(24);
+    EXPECT_EQ(text("#STR_VESPNEU_NAME"), exitQuestion ? "Kurz" : "Lang");
+    auto boxes = uitest::quitAnswering({uitest::kEscapeBox});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(says(boxes[0], "Sollen sie jetzt gespeichert werden?")) << boxes[0].heading;
+    EXPECT_EQ(sysExit(-1), 0);
+    EXPECT_EQ(text("#STR_VESPNEU_NAME"), exitQuestion ? "Kurz" : "Lang");
+    // "Ja", the box of the creation, and with the exit question "Nein" to ending QUV.
+    boxes = uitest::quitAnswering(exitQuestion ? std::vector<int>{1, 1, 2} : std::vector<int>{1, 1});
+    EXPECT_EQ(q("SELECT COUNT(*) FROM adresse WHERE vorname = 'Tom'"),
+              (std::vector<std::string>{std::to_string(exitQuestion + 1)}));
+    EXPECT_EQ(sysExit(-1), exitQuestion ? 0 : 1);
+    sysExitReset();
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // intact, and clearing. Then the user's clicks: an element chosen in a sorted element list edits
 // that element, a header click keeps the chosen element and what was typed, and the loading text
 // goes when the lists are filled.
+#include "../ui/quitting.h"
 #include "../ui/user_keys.h"
 #include "meet/wkztplan.h"
 #include "meet_page_test.h"
@@ -329,6 +330,55 @@ TEST_F(WkztplanClicksTest, LoadingTextGoesWhenTheListsAreFilled) {
     EXPECT_EQ(uiStatusText(), "");
     EXPECT_EQ(rt::guiStatusBarGetText(kUiStatusBar, 0).find("Zeitplan"), std::string::npos);
     EXPECT_NE(rt::guiStatusBarGetProgress(kUiStatusBar, 3), -1);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A value typed for an element and not stored with its button: choosing another element asks.
+// "Ja" stores it into the working schedule for its own element, "Nein" lets it go, Escape keeps
+// the element chosen with the value.
+TEST_F(WkztplanPageTest, AValueTypedAndLeftForAnotherElementIsAskedAbout) {
+  for (int answer : {1, 2, uitest::kEscapeBox}) {
+    SCOPED_TRACE("answer " + std::to_string(answer));
+    menu(56);
+    choose("#COM_WKZTPLAN_VERANSTALTUNG", static_cast<int>(state("#COM_WKZTPLAN_VERANSTALTUNG")));
+    element("   Wettkampf 1", 2);  // "Pause nach Wettkampf"
+    const std::string shown = column(kSingle, 2)[2];
+    for (const char* f : {"#STR_WKZTPLAN_WERT1", "#STR_WKZTPLAN_WERT2"}) {
+      type(f, f[18] == '1' ? "04" : "30");
+      rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(f), rt::kGuiTypeChange);
+      pump();
+    }
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    script.add([&] {
+      if (!uitest::boxOpen()) return false;
+      boxes.push_back(uitest::readBox());
+      if (answer == uitest::kEscapeBox)
+        uitest::escapeBox();
+      else
+        uitest::clickBox(answer);
+      return true;
+    });
+    script.start();
+    choose(kSingle, 1);
+    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    ASSERT_GE(boxes.size(), 1u);
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos)
+        << boxes[0].heading;
+    EXPECT_EQ(column(kSingle, 2)[2], answer == 1 ? "04:30 min" : shown);
+    if (answer == uitest::kEscapeBox) {
+      EXPECT_EQ(state(kSingle), 2);
+      EXPECT_EQ(text("#STR_WKZTPLAN_WERT1"), "04");
+      EXPECT_EQ(text("#STR_WKZTPLAN_WERT2"), "30");
+    } else {
+      EXPECT_EQ(state(kSingle), 1);
+    }
+    // The working schedule is let go without writing it.
+    answering([] { menu(43); }, {2});
   }
 }
 

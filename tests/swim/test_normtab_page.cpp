@@ -158,8 +158,10 @@ TEST_F(NormtabPageTest, NewTableWithValuesAndDroppedWorkingCopy) {
   click("#BUT_NORMTAB_WERTSPEICHERN");
   EXPECT_EQ(column("#LII_NORMTAB_WERTE", 0), (std::vector<std::string>{"01.01.2012 - 31.12.2013"}));
   EXPECT_EQ(state("#LII_NORMTAB_WERTE"), -1);  // a row was added: nothing chosen
-  // Choosing another table drops the unsaved new table.
-  choose("#COM_NORMTAB_AUSWAHL", 0);
+  // Choosing another table asks about the unsaved new table; "Nein" drops it.
+  const auto asked = answering([] { choose("#COM_NORMTAB_AUSWAHL", 0); }, {2});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE((asked[0].heading + asked[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
   EXPECT_EQ(normtabList().size(), 1u);
 
   click("#BUT_NORMTAB_NEU");
