@@ -114,7 +114,9 @@ std::int64_t validatorCheckValue(LENEX_VALIDATOR* v, LENEX_SCHEMA_ELEMENT* e, co
   bool empty = value.empty();
   if (empty) {
     if (a->zDefault.empty()) {
-      if (a->iRequired) {
+      // A first name given empty is given: some persons have none, and the format requires the
+      // attribute. Every other required value given empty is missing.
+      if (a->iRequired && !(a->iType == LENEX_TYPE_TEXT && a->zName == "firstname")) {
         validatorSetMessage(v, 0, LENEX_VAL_ATTRIBUTE_MISSING, a->zName);
         return 0;
       }

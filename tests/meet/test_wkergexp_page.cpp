@@ -79,8 +79,8 @@ TEST_F(WkergexpPageTest, ExportWritesTheTickedKindsIntoTheChosenFolder) {
   const auto boxes = press("#BUT_WKERGEXP_EXPORT", {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen. 3 Dateien wurden geschrieben.");
-  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Erg-SV Nord.dsv7", "2024-06-01-Kiel-Erg-TSV Süd.dsv7",
-                                               "2024-06-01-Kiel-Erg.dsv7"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr-SVNord.dsv7", "2024-06-01-Kiel-Pr-TSVSued.dsv7",
+                                               "2024-06-01-Kiel-Pr.dsv7"}));
 }
 
 TEST_F(WkergexpPageTest, MeetWithoutTimesAndFolderThatCannotBeWrittenSayWhyAndWriteNothing) {
