@@ -114,9 +114,8 @@ std::int64_t validatorCheckValue(LENEX_VALIDATOR* v, LENEX_SCHEMA_ELEMENT* e, co
   bool empty = value.empty();
   if (empty) {
     if (a->zDefault.empty()) {
-      // A first name given empty is given: some persons have none, and the format requires the
-      // attribute. Every other required value given empty is missing.
-      if (a->iRequired && !(a->iType == LENEX_TYPE_TEXT && a->zName == "firstname")) {
+      // Every required value given empty is missing, but a first name.
+      if (a->iRequired && !validatorMayBeEmpty(a->zName)) {
         validatorSetMessage(v, 0, LENEX_VAL_ATTRIBUTE_MISSING, a->zName);
         return 0;
       }
@@ -268,6 +267,10 @@ std::int64_t validatorCheckAttribute(LENEX_VALIDATOR* v, std::string_view elemen
     return 0;
   }
   return validatorCheckValue(v, e, a, value);
+}
+
+bool validatorMayBeEmpty(std::string_view attribute) {
+  return equalsIgnoringCase(attribute, "firstname");
 }
 
 std::int64_t validatorCheckRequiredAttributes(LENEX_VALIDATOR* v, std::string_view element,

@@ -268,7 +268,8 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvSetValue(data, "wettkampf", -1, "technik", technik);
     dsvSetValue(data, "wettkampf", -1, "ausuebung", ausuebung);
     dsvSetValue(data, "wettkampf", -1, "geschlecht", xmDsvGender(w.eGender));
-    dsvSetValue(data, "wettkampf", -1, "bestenliste", dsv(convRankingCategory, w.iBestenliste));
+    dsvSetValue(data, "wettkampf", -1, "bestenliste",
+                xmDsvGender(w.eGender) == "X" ? "SW" : dsv(convRankingCategory, w.iBestenliste));
     xmDsvSetQualifyingRound(data, "wettkampf", d.Events, static_cast<std::size_t>(&w - d.Events.data()));
     dsvAddRecord(data, "meldegeld");
     dsvSetValue(data, "meldegeld", -1, "typ", "Wkmeldegeld");

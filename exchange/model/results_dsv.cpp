@@ -229,7 +229,8 @@ class Writer {
       // A club's list knows no diverse events: they are open to all there.
       const std::string gender = xmDsvGender(w.eGender);
       set("wettkampf", "geschlecht", clubList_ && gender == "D" ? "X" : gender);
-      set("wettkampf", "bestenliste", category(w.iBestenliste));
+      // The format ranks every mixed event in the swimming best list.
+      set("wettkampf", "bestenliste", gender == "X" || (clubList_ && gender == "D") ? "SW" : category(w.iBestenliste));
       xmDsvSetQualifyingRound(data_, "wettkampf", m.Events, i);
     }
     const std::int64_t refYear = m.Sessions.empty() ? 0 : m.Sessions.front().iDatum / 10000;

@@ -152,7 +152,7 @@ class WkergexpTest : public WritersTest {
 // The starts with a result that no ranking of their round takes: the man in the women's event, the
 // two men no Masters class covers.
 const std::string kUnranked =
-    "Hahn, Ingo (SV Nord) in Wettkampf 1; Alt, Otto (SV Nord) in Wettkampf 3; Bart, Paul (SV Nord) in Wettkampf 3";
+    "Hahn, Ingo (SV Nord) in Wettkampf 1; Alt, Otto (SV Nord) in Wettkampf 3; Dach, Sven (TSV Süd) in Wettkampf 3";
 
 std::string content(const std::string& path) {
   std::string text;

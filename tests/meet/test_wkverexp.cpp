@@ -211,10 +211,11 @@ TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
   EXPECT_EQ(records(d, "abschnitt", {"nr", "datum", "einlass", "kari", "beginn", "relativ"}),
             (std::vector<std::string>{"1|01.06.2024|08:00|08:30|09:00|N", "2|01.06.2024|00:00|00:00|00:30|J",
                                       "3|02.06.2024|00:00|00:00|10:00|N"}));
+  // A mixed event goes into the swimming best list, as the format asks.
   EXPECT_EQ(records(d, "wettkampf",
                     {"wknr", "wkart", "absnr", "anzahl", "strecke", "technik", "ausuebung", "geschlecht", "bestenliste"}),
-            (std::vector<std::string>{"1|E|1|1|100|F|GL|W|SW", "2|V|1|4|50|L|GL|X|MS", "4|E|2|1|200|F|GL|W|SW",
-                                      "3|F|3|1|50|B|BE|M|SW"}));
+            (std::vector<std::string>{"1|E|1|1|100|F|GL|W|SW", "2|V|1|4|50|L|GL|X|SW", "4|E|2|1|200|F|GL|W|SW",
+                                      "3|V|3|1|50|B|BE|M|SW"}));
   // Every competition has its fee record, also a fee of 0.
   EXPECT_EQ(records(d, "meldegeld", {"typ", "betrag", "wknr"}),
             (std::vector<std::string>{"Wkmeldegeld|5,00|1", "Wkmeldegeld|0,00|2", "Wkmeldegeld|0,00|4",
@@ -223,11 +224,11 @@ TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
   EXPECT_EQ(records(d, "wertung", {"wknr", "wkart", "wertid", "werttyp", "min", "max", "geschlecht", "name"}),
             (std::vector<std::string>{"1|E|100|JG|2012|2014|W|Alter 10-12", "1|E|101|JG|2010|2012|W|Jahrgang 2010-2012",
                                       "2|V|102|AK|100+|119+|X|AK 100-119", "2|V|103|AK|20|0|X|AK 20 und älter",
-                                      "3|F|104|AK|25|25|M|AK 25",
+                                      "3|V|104|AK|25|25|M|AK 25",
                                       "4|E|105|JG|0|0|W|offen"}));  // open to everyone
   EXPECT_EQ(records(d, "pflichtzeit", {"wknr", "wkart", "werttyp", "min", "max", "zeit"}),
             (std::vector<std::string>{"1|E|JG|0|0|00:01:05,30", "1|E|JG|0|0|00:01:10,00", "1|E|JG|2012|2014|00:01:20,00",
-                                      "3|F|AK|25|25|00:00:40,00"}));
+                                      "3|V|AK|25|25|00:00:40,00"}));
 }
 
 TEST_F(WkverexpTest, DsvSixIsWrittenToo) {

@@ -10,6 +10,7 @@
 #include "app/sys.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/meetdef.h"
 #include "meet/wkmeldimp.h"
 #include "meet/wksetzen.h"
 #include "meet/wkverexp.h"
