@@ -169,6 +169,9 @@ int wkcoreWritePerson(std::int64_t op, std::int64_t id, const std::string& name,
                       const std::string& telefon, const std::string& telefax, const std::string& email,
                       const std::string* land) {
   const DB_WRITER writer{DB_COMPETITION, "person", "db.wk.person"};
+  // A new person without country gets none (not NULL); a changed one keeps what is stored.
+  const std::string none;
+  if (!land && op == DB_WRITE_INSERT) land = &none;
   if (land)
     return vecoreWriteRow(writer, op, id,
                           {{"name", name},

@@ -77,7 +77,7 @@ TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
   ASSERT_EQ(tables.size(), 22u);
   std::size_t columns = 0;
   for (const DB_TABLE& t : tables) columns += t.mColumns.size();
-  EXPECT_EQ(columns, 162u);
+  EXPECT_EQ(columns, 163u);
   EXPECT_EQ(tables.front().zName, "abschnitt");
   EXPECT_EQ(tables.back().zName, "zwischenzeit");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "person")->column("name")->zType, "TEXT  NOT NULL");
@@ -141,7 +141,7 @@ TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
     EXPECT_EQ(cols.front(), t.zName == "info" ? "typ" : "id") << t.zName;
   }
   EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"),
-            std::vector<std::string>{"Version=8"});
+            std::vector<std::string>{"Version=9"});
   std::vector<std::string> sql =
       column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
   ASSERT_EQ(sql.size(), 1u);

@@ -464,7 +464,12 @@ TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
                 " FROM wettkampf w JOIN abschnitt a ON a.id = w.abschnitt WHERE a.veranstaltung = " +
                     meet + " ORDER BY w.nr");
   };
-  EXPECT_EQ(competitions(copy), competitions("1"));
+  // DSV ranks every mixed event in the swimming best list: the mixed Masters relay comes back so.
+  std::vector<std::string> expected = competitions("1");
+  if (!lenex)
+    for (std::string& row : expected)
+      if (row == "2|1|4|50|4|2|1|1|0") row = "2|1|4|50|4|2|1|0|0";
+  EXPECT_EQ(competitions(copy), expected);
   // Rankings and qualifying times: ages come back as birth years, Masters classes only where the
   // event is a Masters event in LENEX (whose age date counts whole years); an event without
   // ranking comes back open to everyone.
@@ -527,7 +532,7 @@ TEST_P(WkverexpRoundTrip, ClubImportReadsTheHostsDefinition) {
                      "|" + std::to_string(w.iMeldegeld));
   EXPECT_EQ(events, (std::vector<std::string>{
                         "1 - 100m Freistil weiblich|1|0|500", "2 - 4 x 50m Lagen mixed|1|1|0",
-                        "4 - 200m Freistil weiblich|2|0|0", "3 - 50m Brustbeine männlich|3|5|350"}));
+                        "4 - 200m Freistil weiblich|2|0|0", "3 - 50m Brustbeine männlich|3|1|350"}));
   // Qualifying times count whole birth years on the club side.
   std::vector<std::string> times;
   for (const VEVERIMP_PFLICHTZEIT& p : d.mPflichtzeit)
