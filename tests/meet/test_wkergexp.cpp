@@ -579,4 +579,35 @@ TEST(WkergexpNames, FollowTheNamingRule) {
                        "2024-06-01-Muenchen-Pr-Aerzte-Verein.dsv7", "2024-06-01-Muenchen-Pr.lxf"}));
 }
 
+// A relay swimmer of another club with results of his own there: one ATHLETE in the meet, under
+// his own club, and the team's RELAYPOSITION names it.
+TEST_F(WkergexpTest, RelaySwimmerOfAnotherClubIsWrittenOnceAndReferenced) {
+  wk({"UPDATE sportler SET verein = 2, datum = 19990101 WHERE id = 34",  // AK 25 in 2024
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
+      " VALUES (25, 34, -1, 13, 5, 5, 0, 3700, 0, '', -1)"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 1)
+      << (messages.empty() ? "" : messages.back());
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  ASSERT_NE(document, nullptr);
+  LENEX_ELEMENT* meet = dataFirstMeet(document);
+  ASSERT_NE(meet, nullptr);
+  std::vector<std::string> clubsOf34;
+  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c))
+    for (LENEX_ELEMENT* a = dataFirstAthlete(c); a; a = dataNext(a))
+      if (dataGetAttribute(a, "athleteid") == "34") clubsOf34.push_back(dataGetAttribute(c, "name"));
+  EXPECT_EQ(clubsOf34, std::vector<std::string>{"TSV Süd"});
+  std::vector<std::string> legs;
+  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c))
+    for (LENEX_ELEMENT* t = dataFirstRelay(c); t; t = dataNext(t))
+      for (LENEX_ELEMENT* r = dataFirstResult(t); r; r = dataNext(r))
+        for (LENEX_ELEMENT* p = dataFirstRelayPosition(r); p; p = dataNext(p)) {
+          LENEX_ELEMENT* athlete = dataFindAthleteById(meet, dataTextToNumber(dataGetAttribute(p, "athleteid")));
+          legs.push_back(dataGetAttribute(p, "number") + "=" +
+                         (athlete ? dataGetAttribute(athlete, "lastname") : std::string("?")));
+        }
+  EXPECT_EQ(legs, (std::vector<std::string>{"1=Ost", "2=Pohl", "3=Quast", "4=Rau"}));
+  dataFreeDocument(document);
+}
+
 }  // namespace
