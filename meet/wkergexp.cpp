@@ -616,7 +616,19 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
   if (!empty.empty()) text += " " + countText(empty.size(), "Wertung", "Wertungen") + " ohne Ergebnis.";
   if (!unranked.empty())
     text += " Ohne passende Wertung und daher in keiner Datei: " + someOf(unranked) + ".";
-  if (!replaced.empty()) text += " " + dsvReplacedNote(replaced);
+  // Said without the format's element names: the same value goes into several files.
+  if (!replaced.empty()) {
+    // The writer's account ends in: als "<value as written>" geschrieben.
+    std::set<std::string> values;
+    for (const std::string& line : replaced) {
+      const std::size_t from = line.find(" als \""), to = line.rfind("\" geschrieben.");
+      values.insert(from != std::string::npos && to != std::string::npos && to > from ? line.substr(from, to - from)
+                                                                                       : line);
+    }
+    text += " " + countText(values.size(), "Wert enthielt", "Werte enthielten") +
+            " \";\" oder einen Zeilenumbruch, die eine DSV-Datei nicht aufnehmen kann; sie stehen dort mit \",\" "
+            "statt \";\" und einem Leerzeichen statt des Zeilenumbruchs.";
+  }
   sysMessageShow(text, "", empty.empty() && unranked.empty() && replaced.empty() ? 16 : 4, 0, 1, "OK");
   return 1;
 }

@@ -16,6 +16,7 @@
 #include "exchange/model/results.h"
 #include "meet/wkplatz.h"
 #include "rt/fs.h"
+#include "swim/conv.h"
 #include "wkplatz_fixture.h"
 
 namespace {
@@ -437,6 +438,25 @@ TEST_F(WkergexpTest, OfficialsStoredWithTheirGermanTitlesReachTheMeetListAsCodes
   EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
 }
 
+// Every position a club's entry file can name comes back as its code: the entry import stores
+// its German title, the result list writes the code again.
+TEST_F(WkergexpTest, EveryPositionOfAnEntryFileReachesTheMeetListAsItsCode) {
+  for (const char* code : {"SCH", "STA", "ZRO", "ZR", "ZNO", "ZN", "RZN", "SR", "WRO", "WR", "AUS", "SP", "PKF",
+                           "STO", "ASCH", "SIB", "SAUF", "VER"}) {
+    const std::string stored = convOfficialPosition(code, CONV_DSV, CONV_GERMAN);
+    ASSERT_FALSE(stored.empty()) << code;
+    wk({"UPDATE kampfrichterabschnitt SET einsatz = '" + stored + "' WHERE id = 1"});
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << code;
+    DSV_DATA data;
+    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+    const std::vector<std::string> lines = records(data, "kampfgericht", {"position", "name"});
+    ASSERT_FALSE(lines.empty()) << code;
+    EXPECT_EQ(lines.front(), std::string(code) + "|Richter, Rita") << stored;
+  }
+}
+
 // A club's list knows no rankings of swim-offs and re-swims: their results stay in the meet list
 // only, and the club's list names no ranking it lacks.
 TEST_F(WkergexpTest, SwimOffGoesIntoTheMeetListAndNotIntoTheClubsList) {
@@ -608,6 +628,19 @@ TEST_F(WkergexpTest, RelaySwimmerOfAnotherClubIsWrittenOnceAndReferenced) {
         }
   EXPECT_EQ(legs, (std::vector<std::string>{"1=Ost", "2=Pohl", "3=Quast", "4=Rau"}));
   dataFreeDocument(document);
+}
+
+// A value a DSV file cannot hold is counted in the box, without the format's element names.
+TEST_F(WkergexpTest, ValueWithSemicolonIsCountedWithoutElementNames) {
+  wk({"UPDATE start SET disqbem = 'Frühstart; Wende' WHERE id = 6"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].ends_with(" 1 Wert enthielt \";\" oder einen Zeilenumbruch, die eine DSV-Datei nicht "
+                                    "aufnehmen kann; sie stehen dort mit \",\" statt \";\" und einem Leerzeichen statt "
+                                    "des Zeilenumbruchs."))
+      << messages[0];
+  EXPECT_EQ(messages[0].find("PNERGEBNIS"), std::string::npos) << messages[0];
+  for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
 }
 
 }  // namespace
