@@ -562,7 +562,8 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
   std::vector<std::string> undated;
   for (const XM_RESULT_CLUB& c : results.Clubs)
     for (const XM_RESULT_ATHLETE& a : c.Athletes)
-      if (a.iGeburt <= 0) undated.push_back(a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")");
+      if (a.iGeburt <= 0)
+        undated.push_back(a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")");
   if (!undated.empty()) {
     fail("Die Ergebnisdateien verlangen das Geburtsdatum (oder den Jahrgang) jedes Sportlers. Es fehlt bei: " +
          someOf(undated) + ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");

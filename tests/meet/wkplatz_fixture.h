@@ -16,7 +16,8 @@
 //   1:50.00), team 3 disqualified;
 // - event 3, 50 m Brust männlich (row 13) with ranking 130 (Masters 25: ages 25-29): four men born
 //   2000, 1999, 1995 and 1994;
-// - officials of sessions 1 and 2 with the German titles the editor stores; meet 2 "Leer" has an event without any start time.
+// - officials of sessions 1 and 2 with the German titles the editor stores; meet 2 "Leer" has an
+//   event without any start time.
 inline const std::vector<std::string>& placesFixture() {
   static const std::vector<std::string> statements = {
       "INSERT INTO anlage (id, name, adresse, plz, ort, bahnlaenge, erstebahn, letztebahn)"
