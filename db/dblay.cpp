@@ -207,7 +207,8 @@ const std::vector<Decl>& competitionLayout() {
         {"ort", T},
         {"telefon", T},
         {"telefax", T},
-        {"email", T}}},
+        {"email", T},
+        {"land", T3}}},
       {"pflichtzeit", {{"wettkampf", I}, {"typ", I}, {"wertmin", I}, {"wertmax", I}, {"zeit", I}}},
       {"reaktionszeit", {{"start", IN}, {"zeit", I}}},
       {"rueckweisung",
@@ -778,6 +779,13 @@ int migrateDB_WK_v007_v008() {
   return 1;
 }
 
+// The country of a person (the organiser's contact of a definition), which the DSV and LENEX files
+// carry; empty in older meets, which write none as before.
+int migrateDB_WK_v008_v009() {
+  sysStatus("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9...");
+  return dblayAddColumn(DB_COMPETITION, "person", "land", "TEXT(3)");
+}
+
 std::int64_t dblayStoredVersion(const std::string& wert) {
   std::string head = wert.substr(0, wert.find('.'));
   std::size_t n = 0;
@@ -810,4 +818,5 @@ void dblayRegister() {
   sysRegisterProc("migrateDB_VE_v009_v010()", &migrateDB_VE_v009_v010);
   sysRegisterProc("migrateDB_WK_v006_v007()", &migrateDB_WK_v006_v007);
   sysRegisterProc("migrateDB_WK_v007_v008()", &migrateDB_WK_v007_v008);
+  sysRegisterProc("migrateDB_WK_v008_v009()", &migrateDB_WK_v008_v009);
 }

@@ -166,8 +166,24 @@ int wkcoreWriteLauf(std::int64_t op, std::int64_t id, std::int64_t wettkampf, st
 
 int wkcoreWritePerson(std::int64_t op, std::int64_t id, const std::string& name, const std::string& vorname,
                       const std::string& adresse, const std::string& plz, const std::string& ort,
-                      const std::string& telefon, const std::string& telefax, const std::string& email) {
-  return vecoreWriteRow({DB_COMPETITION, "person", "db.wk.person"}, op, id,
+                      const std::string& telefon, const std::string& telefax, const std::string& email,
+                      const std::string* land) {
+  const DB_WRITER writer{DB_COMPETITION, "person", "db.wk.person"};
+  // A new person without country gets none (not NULL); a changed one keeps what is stored.
+  const std::string none;
+  if (!land && op == DB_WRITE_INSERT) land = &none;
+  if (land)
+    return vecoreWriteRow(writer, op, id,
+                          {{"name", name},
+                           {"vorname", vorname},
+                           {"adresse", adresse},
+                           {"plz", plz},
+                           {"ort", ort},
+                           {"telefon", telefon},
+                           {"telefax", telefax},
+                           {"email", email},
+                           {"land", *land}});
+  return vecoreWriteRow(writer, op, id,
                         {{"name", name},
                          {"vorname", vorname},
                          {"adresse", adresse},

@@ -34,7 +34,8 @@ int wkcoreWriteLauf(std::int64_t op, std::int64_t id, std::int64_t wettkampf, st
                     const std::string& pausetext);
 int wkcoreWritePerson(std::int64_t op, std::int64_t id, const std::string& name, const std::string& vorname,
                       const std::string& adresse, const std::string& plz, const std::string& ort,
-                      const std::string& telefon, const std::string& telefax, const std::string& email);
+                      const std::string& telefon, const std::string& telefax, const std::string& email,
+                      const std::string* land = nullptr);  // land: nullptr keeps the stored country (none when new)
 int wkcoreWritePflichtzeit(std::int64_t op, std::int64_t id, std::int64_t wettkampf, std::int64_t typ,
                            std::int64_t wertmin, std::int64_t wertmax, std::int64_t zeit);
 // duplicateOnly keeps only the duplicate test: a host stores entries it rejected for their gender

@@ -8,6 +8,7 @@
 
 #include "app/log.h"
 #include "app/misc.h"
+#include "app/prefs.h"
 #include "app/sys.h"
 #include "db/db.h"
 #include "exchange/dsv.h"
@@ -52,9 +53,14 @@ bool queryOfficials(std::int64_t meet, std::vector<XM_RESULT_OFFICIAL>& official
                  "", 0, -1, {meet, meet}))
     return false;
   while (dbNextRow()) {
-    // Only positions the format knows go out; a free text there names no position.
-    const std::string position = convToUpper(trim(dbGetString(1)));
-    if (!officialPositions().count(position)) continue;
+    // The editor and the entry import store the German title ("Zielrichterin"); a DSV code stored
+    // by older data is taken as it stands. No or an unknown position: "zur besonderen Verwendung".
+    const std::string stored = trim(dbGetString(1));
+    std::string position = convToUpper(stored);
+    // Only the result lists know the helpers; the shared table of positions has no word for them.
+    if (position == "WETTKAMPFHELFER" || position == "WETTKAMPFHELFERIN") position = "WKH";
+    if (!officialPositions().count(position)) position = convOfficialPosition(stored, CONV_GERMAN, CONV_DSV);
+    if (position.empty()) position = "ZBV";
     const std::string surname = dbGetString(2), firstName = dbGetString(3);
     officials.push_back({dbGetLong(0), position, firstName.empty() ? surname : surname + ", " + firstName,
                          dbGetString(4)});
@@ -136,15 +142,27 @@ XM_RESULT resultOf(const WKPLATZ_ROUND& round, const WKPLATZ_START& s) {
   return e;
 }
 
+// "Wettkampf 3 - AK 80", a later round named ("Wettkampf 1 Finale - offen"): no round letter.
+std::string eventText(const WKPLATZ_ROUND& round) {
+  const std::string part = round.iArt != CONV_ROUND_TIMED_FINAL ? convRound(num(round.iArt), CONV_DB, CONV_GERMAN) : "";
+  return "Wettkampf " + num(round.iNr) + (part.empty() ? "" : " " + part);
+}
+
 std::string rankingText(const WKPLATZ_ROUND& round, const std::string& name) {
-  return "WK " + num(round.iNr) + (round.zWkArt.empty() ? "" : " " + round.zWkArt) + " - " + name;
+  return eventText(round) + " - " + name;
+}
+
+std::string personText(const WKPLATZ_PERSON& p, const std::string& club) {
+  return p.zName + (p.zVorname.empty() ? "" : ", " + p.zVorname) + (club.empty() ? "" : " (" + club + ")");
 }
 
 }  // namespace
 
-int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::string>* emptyRankings) {
+int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::string>* emptyRankings,
+                    std::vector<std::string>* unranked) {
   results = XM_RESULTS();
   if (emptyRankings) emptyRankings->clear();
+  if (unranked) unranked->clear();
   std::vector<WKPLATZ_ROUND> rounds;
   if (!wkplatzQuery(meet, rounds)) return 0;
   if (!wkplatzHasTimes(rounds)) return -1;
@@ -182,6 +200,7 @@ int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::str
       g.eRound = static_cast<CONV_ROUND>(round.iArt);
       g.eGender = static_cast<CONV_GENDER>(round.iGens);
       g.Ages = {static_cast<XM_AGEKIND>(k.iTyp), k.iWertMin, k.iWertMax};
+      g.iJahr = round.iJahr;
       // Files need a name for each ranking: an unnamed one goes out under its label.
       g.zName = !k.zName.empty() ? k.zName : wkverexpRankingLabel(k.iTyp, k.iWertMin, k.iWertMax);
       std::int64_t order = 0;
@@ -191,8 +210,17 @@ int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::str
       }
       if (order == 0 && emptyRankings) emptyRankings->push_back(rankingText(round, g.zName));
     }
+    // A start with a result that no ranking of its round takes (a man in a women's event, an age
+    // no ranking covers) goes into no file; it is named, not dropped silently.
+    std::vector<bool> ranked(round.Starts.size(), false);
+    for (const WKPLATZ_RANKING& k : round.Rankings)
+      for (const WKPLATZ_ENTRY& entry : k.Entries)
+        if (entry.iStart < ranked.size()) ranked[entry.iStart] = true;
     for (std::size_t i = 0; i < round.Starts.size(); ++i) {
       const WKPLATZ_START& s = round.Starts[i];
+      if (!ranked[i] && s.bErgebnis && unranked)
+        unranked->push_back((s.bRelay ? s.zStaffelAnzeige : personText(s.Person, s.zVerein)) + " in " +
+                            eventText(round));
       if (places[i].empty()) continue;
       XM_RESULT e = resultOf(round, s);
       e.Places = std::move(places[i]);
@@ -214,12 +242,45 @@ int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::str
   return 1;
 }
 
+namespace {
+
+// A town or club as part of a file name: no blanks, hyphens or dots, umlauts and "ß" spelt out,
+// the first max characters; what a file name cannot hold is made safe.
+std::string namePart(std::string text, std::size_t max) {
+  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '-' || c == '.'; }),
+             text.end());
+  for (const auto& [from, to] : {std::pair<const char*, const char*>{"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"},
+                                 {"Ä", "Ae"}, {"Ö", "Oe"}, {"Ü", "Ue"}, {"ß", "ss"}})
+    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += std::string(to).size())
+      text.replace(at, std::string(from).size(), to);
+  std::size_t cut = 0;
+  for (std::size_t chars = 0; cut < text.size() && chars < max; ++chars) {
+    ++cut;
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
+  }
+  return text.empty() ? text : expSafeFileName(text.substr(0, cut));
+}
+
+}  // namespace
+
 int wkergexpBaseName(std::int64_t meet, std::string& base) {
-  if (!wkverexpProposedName(meet, base)) return 0;
-  // The definition export's name ends in "Wk"; the results end in "Erg".
-  if (base.size() >= 2 && base.compare(base.size() - 2, 2, "Wk") == 0) base.erase(base.size() - 2);
-  if (base.empty()) base = "Ergebnisse-";
-  base += "Erg";
+  base.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT a.datum, an.ort FROM veranstaltung v"
+                 " LEFT JOIN abschnitt a ON a.veranstaltung = v.id AND a.nr = 1"
+                 " LEFT JOIN anlage an ON a.anlage = an.id WHERE v.id = ? ORDER BY a.datum DESC",
+                 "", 0, -1, {meet}))
+    return 0;
+  std::string date = "0", town;
+  if (dbNextRow()) {
+    date = num(dbGetLong(0));
+    town = dbGetString(1);
+  }
+  dbFinishQuery();
+  // yyyymmdd -> yyyy-mm-dd; a text too short gets the "-" at its end.
+  date.insert(std::min<std::size_t>(6, date.size()), "-");
+  date.insert(std::min<std::size_t>(4, date.size()), "-");
+  base = date + "-" + namePart(town, 8) + "-Pr";
   return 1;
 }
 
@@ -227,9 +288,10 @@ std::vector<WKERGEXP_FILE> wkergexpFiles(const std::string& base, const XM_RESUL
   std::vector<WKERGEXP_FILE> files;
   if (kinds & kWkergexpMeetList) files.push_back({kWkergexpMeetList, 0, base + ".dsv7"});
   if (kinds & kWkergexpClubLists) {
-    std::set<std::string> taken;
+    std::set<std::string> taken = {convToLower(base)};
     for (std::size_t c = 0; c < results.Clubs.size(); ++c) {
-      const std::string club = expSafeFileName(results.Clubs[c].zName.empty() ? "Verein" : results.Clubs[c].zName);
+      std::string club = namePart(results.Clubs[c].zName, 16);
+      if (club.empty()) club = "Verein";
       std::string name = base + "-" + club;
       for (int n = 2; !taken.insert(convToLower(name)).second; ++n) name = base + "-" + club + "-" + num(n);
       files.push_back({kWkergexpClubLists, c, name + ".dsv7"});
@@ -260,12 +322,15 @@ std::string takenText(const Taken& t) {
 
 // Every individual result of the clubs as the file says it: the first of an athlete in an event
 // and round (a second line is a further ranking of the same start).
-std::map<TakenKey, Taken> taken(const XM_RESULTS& r, const std::vector<std::size_t>& clubs, bool lenexStatus) {
+std::map<TakenKey, Taken> taken(const XM_RESULTS& r, const std::vector<std::size_t>& clubs, bool lenexStatus,
+                                bool clubList = false) {
   std::map<TakenKey, Taken> out;
   for (std::size_t c : clubs) {
     if (c >= r.Clubs.size()) continue;
     for (const XM_RESULT_ATHLETE& a : r.Clubs[c].Athletes)
       for (const XM_RESULT& e : a.Results) {
+        // A club's list holds no re-swims and swim-offs.
+        if (clubList && (e.eRound == CONV_ROUND_RESWIM || e.eRound == CONV_ROUND_SWIM_OFF)) continue;
         Taken t;
         t.status = e.eStatus;
         // LENEX has no time limit status: it goes out as a disqualification.
@@ -326,7 +391,7 @@ std::string wkergexpReadBack(const std::string& path, const WKERGEXP_FILE& file,
   }
   const std::vector<std::size_t> clubs =
       file.iKind == kWkergexpClubLists ? std::vector<std::size_t>{file.iClub} : allClubs(written);
-  const std::map<TakenKey, Taken> want = taken(written, clubs, lenexFile);
+  const std::map<TakenKey, Taken> want = taken(written, clubs, lenexFile, file.iKind == kWkergexpClubLists);
   const std::map<TakenKey, Taken> got = taken(back, allClubs(back), false);
   for (const auto& [key, result] : want) {
     auto it = got.find(key);
@@ -389,6 +454,62 @@ std::string writeFile(const XM_RESULTS& results, const WKERGEXP_FILE& file, cons
              : "Beim Speichern der DSV-Datei " + file.zName + " trat ein Fehler auf.";
 }
 
+// "Nachname, Vorname (Verein); ..." of up to five, then "und 3 weitere".
+std::string someOf(const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < names.size() && i < 5; ++i) list += (i ? "; " : "") + names[i];
+  if (names.size() > 5) list += " und " + num(static_cast<std::int64_t>(names.size() - 5)) + " weitere";
+  return list;
+}
+
+std::string countText(std::size_t n, const char* one, const char* many) {
+  return num(static_cast<std::int64_t>(n)) + " " + (n == 1 ? one : many);
+}
+
+// Moves the files from the temporary folder to their names, all or none: a file already at a
+// name is set aside first and put back when a later file cannot take its name. "" when all are in
+// place, else the German account of what failed and of any file left other than before.
+std::string placeAll(const std::string& temp, const std::string& target, const std::vector<WKERGEXP_FILE>& files,
+                     std::vector<std::string>* written) {
+  struct Placed {
+    std::string path, aside;  // aside: where the file it replaced waits, "" none
+  };
+  std::vector<Placed> placed;
+  std::string problem;
+  for (std::size_t i = 0; i < files.size() && problem.empty(); ++i) {
+    const std::string path = target + files[i].zName, aside = temp + "/.vorher-" + num(static_cast<std::int64_t>(i));
+    std::string error;
+    const bool existed = rt::fsExists(path) && !rt::fsIsDir(path);
+    if (existed && !rt::fsMove(path, aside, &error)) {
+      problem = error;
+      break;
+    }
+    if (!rt::fsMove(temp + "/" + files[i].zName, path, &error)) {
+      problem = error;
+      if (existed) rt::fsMove(aside, path);
+      break;
+    }
+    placed.push_back({path, existed ? aside : ""});
+  }
+  if (problem.empty()) {
+    if (written)
+      for (const Placed& p : placed) written->push_back(p.path);
+    return "";
+  }
+  // Back to the state before: the new files go, the replaced ones return.
+  std::vector<std::string> left;
+  for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
+    const bool gone = rt::fsDelete(it->path);
+    const bool back = it->aside.empty() || rt::fsMove(it->aside, it->path);
+    if (!gone || !back) left.push_back(rt::fsFileName(it->path));
+  }
+  std::string text = kSaveFailed + std::string(" ") + problem;
+  if (left.empty()) return text + " Es wurde keine Datei gespeichert.";
+  std::string names;
+  for (std::size_t i = 0; i < left.size(); ++i) names += (i ? ", " : "") + left[i];
+  return text + " Nicht wiederhergestellt werden konnten: " + names + ".";
+}
+
 }  // namespace
 
 int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned kinds,
@@ -407,8 +528,8 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
     return 0;
   }
   XM_RESULTS results;
-  std::vector<std::string> empty;
-  const int collected = wkergexpCollect(meet, results, &empty);
+  std::vector<std::string> empty, unranked;
+  const int collected = wkergexpCollect(meet, results, &empty, &unranked);
   if (collected == -1) {
     fail("Die Veranstaltung enthält noch keine Zeiten. Es gibt keine Ergebnisse zu exportieren; es wurde keine "
          "Datei geschrieben.");
@@ -417,6 +538,14 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
   std::string base;
   if (collected != 1 || !wkergexpBaseName(meet, base)) {
     fail("Beim Zusammenstellen der Ergebnisse für den Export trat ein Fehler auf.");
+    return 0;
+  }
+  if (results.Clubs.empty()) {
+    std::string text =
+        "Kein Ergebnis der Veranstaltung gehört in eine Ergebnisdatei: Jede Wertung mit Ergebnissen ist von den "
+        "Dateiausgaben ausgenommen, oder keine Zeit passt zu einer Wertung ihres Wettkampfs.";
+    if (!unranked.empty()) text += " Ohne passende Wertung: " + someOf(unranked) + ".";
+    fail(text + " Es wurde keine Datei geschrieben.");
     return 0;
   }
   if (kinds & (kWkergexpMeetList | kWkergexpClubLists)) {
@@ -429,25 +558,33 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
       return 0;
     }
   }
-  if (kinds & kWkergexpLenex) {
-    // LENEX requires every athlete's birth date; none is made up.
-    std::vector<std::string> undated;
-    for (const XM_RESULT_CLUB& c : results.Clubs)
-      for (const XM_RESULT_ATHLETE& a : c.Athletes)
-        if (a.iGeburt <= 0) undated.push_back(a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")");
-    if (!undated.empty()) {
-      std::string list;
-      for (std::size_t i = 0; i < undated.size() && i < 5; ++i) list += (i ? "; " : "") + undated[i];
-      if (undated.size() > 5) list += " und " + num(static_cast<std::int64_t>(undated.size() - 5)) + " weitere";
-      fail("Die LENEX-Ergebnisdatei verlangt das Geburtsdatum (oder den Jahrgang) jedes Sportlers. Es fehlt bei: " +
-           list + ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
-      return 0;
-    }
+  // Every file names each athlete's year of birth (LENEX the date); none is made up.
+  std::vector<std::string> undated;
+  for (const XM_RESULT_CLUB& c : results.Clubs)
+    for (const XM_RESULT_ATHLETE& a : c.Athletes)
+      if (a.iGeburt <= 0)
+        undated.push_back(a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")");
+  if (!undated.empty()) {
+    fail("Die Ergebnisdateien verlangen das Geburtsdatum (oder den Jahrgang) jedes Sportlers. Es fehlt bei: " +
+         someOf(undated) + ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
+    return 0;
   }
   const std::vector<WKERGEXP_FILE> files = wkergexpFiles(base, results, kinds);
-  // All files are written and read back in a folder of their own beside the targets; only when
-  // every one reads back in full do they take their names.
   const std::string target = folder.back() == '/' ? folder : folder + "/";
+  // A file already there is replaced only after the question the other exports ask.
+  std::vector<std::string> present;
+  for (const WKERGEXP_FILE& f : files)
+    if (rt::fsExists(target + f.zName) && !rt::fsIsDir(target + f.zName)) present.push_back(f.zName);
+  if (!present.empty() && prefsInt("Export-Auto-Ersetzen") == 0) {
+    const std::string text = present.size() == 1
+                                 ? "Die Datei \"" + present.front() + "\" ist bereits vorhanden. Soll sie ersetzt werden?"
+                                 : "Im Speicherort sind bereits " + num(static_cast<std::int64_t>(present.size())) +
+                                       " der Ergebnisdateien vorhanden (" + someOf(present) +
+                                       "). Sollen sie ersetzt werden?";
+    if (sysMessageAskDelete(text, "", 4, 1, "Ja", 0, "Nein") != 1) return 0;
+  }
+  // All files are written and read back in a folder of their own beside the targets; only when
+  // every one reads back in full do they take their names, all of them or none.
   const std::string temp = rt::fsTempName(target + base);
   std::string problem;
   std::vector<std::string> replaced;
@@ -466,16 +603,7 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
         break;
       }
     }
-    for (std::size_t i = 0; problem.empty() && i < files.size(); ++i) {
-      if (!rt::fsMove(temp + "/" + files[i].zName, target + files[i].zName)) {
-        problem = kSaveFailed;
-        if (written && !written->empty())
-          problem += " Gespeichert wurden nur " + num(static_cast<std::int64_t>(written->size())) + " von " +
-                     num(static_cast<std::int64_t>(files.size())) + " Dateien.";
-        break;
-      }
-      if (written) written->push_back(target + files[i].zName);
-    }
+    if (problem.empty()) problem = placeAll(temp, target, files, written);
     rt::fsDeleteTree(temp);
   }
   if (!problem.empty()) {
@@ -486,12 +614,22 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
                      (files.size() == 1 ? std::string("1 Datei wurde")
                                         : num(static_cast<std::int64_t>(files.size())) + " Dateien wurden") +
                      " geschrieben.";
-  if (!empty.empty()) {
-    text += " Ohne Ergebnisse blieben die Wertungen: ";
-    for (std::size_t i = 0; i < empty.size(); ++i) text += (i ? "; " : "") + empty[i];
-    text += ".";
+  if (!empty.empty()) text += " " + countText(empty.size(), "Wertung", "Wertungen") + " ohne Ergebnis.";
+  if (!unranked.empty())
+    text += " Ohne passende Wertung und daher in keiner Datei: " + someOf(unranked) + ".";
+  // Said without the format's element names: the same value goes into several files.
+  if (!replaced.empty()) {
+    // The writer's account ends in: als "<value as written>" geschrieben.
+    std::set<std::string> values;
+    for (const std::string& line : replaced) {
+      const std::size_t from = line.find(" als \""), to = line.rfind("\" geschrieben.");
+      values.insert(from != std::string::npos && to != std::string::npos && to > from ? line.substr(from, to - from)
+                                                                                       : line);
+    }
+    text += " " + countText(values.size(), "Wert enthielt", "Werte enthielten") +
+            " \";\" oder einen Zeilenumbruch, die eine DSV-Datei nicht aufnehmen kann; sie stehen dort mit \",\" "
+            "statt \";\" und einem Leerzeichen statt des Zeilenumbruchs.";
   }
-  if (!replaced.empty()) text += " " + dsvReplacedNote(replaced);
-  sysMessageShow(text, "", empty.empty() && replaced.empty() ? 16 : 4, 0, 1, "OK");
+  sysMessageShow(text, "", empty.empty() && unranked.empty() && replaced.empty() ? 16 : 4, 0, 1, "OK");
   return 1;
 }

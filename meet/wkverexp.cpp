@@ -39,7 +39,8 @@ constexpr const char* kMeetJoin =
     " LEFT JOIN anlage an ON a.anlage = an.id WHERE v.id = ? ORDER BY a.datum DESC";
 
 constexpr const char* kPersonColumns =
-    "SELECT p.name, p.vorname, p.adresse, p.plz, p.ort, p.telefon, p.telefax, p.email FROM person p, veranstaltung v"
+    "SELECT p.name, p.vorname, p.adresse, p.plz, p.ort, p.telefon, p.telefax, p.email, p.land FROM person p,"
+    " veranstaltung v"
     " WHERE v.id = ? AND p.id = v.";
 
 bool run(const std::string& sql, std::int64_t meet) {
@@ -234,8 +235,8 @@ bool queryDefinition(std::int64_t meet, const WKVEREXP_IDS& ids, XM_MEETDEF& d) 
     if (!run(std::string(kPersonColumns) + column, meet)) return false;
     if (dbNextRow())
       *contact =
-          XM_CONTACT{dbGetString(0), dbGetString(1), dbGetString(2), dbGetString(3), dbGetString(4), "",
-                     dbGetString(5), dbGetString(6), dbGetString(7)};
+          XM_CONTACT{dbGetString(0), dbGetString(1), dbGetString(2), dbGetString(3), dbGetString(4),
+                     dbGetString(8), dbGetString(5), dbGetString(6), dbGetString(7)};
     dbFinishQuery();
   }
   if (ids.mAbschnitte.empty() ||

@@ -37,6 +37,7 @@ WKVERIMP_PERSON person(const std::optional<XM_CONTACT>& contact) {
   p.zTelefon = c.zTelefon;
   p.zTelefax = c.zFax;
   p.zEmail = c.zEmail;
+  p.zLand = c.zLand;
   return p;
 }
 
@@ -213,7 +214,7 @@ std::int64_t newId(const char* table) {
 std::int64_t writePerson(const WKVERIMP_PERSON& p) {
   const std::int64_t id = newId("person");
   if (id < 0 || !wkcoreWritePerson(kInsert, id, p.zName, p.zVorname, p.zAdresse, p.zPlz, p.zOrt, p.zTelefon,
-                                   p.zTelefax, p.zEmail))
+                                   p.zTelefax, p.zEmail, &p.zLand))
     return -1;
   return id;
 }

@@ -21,6 +21,7 @@ inline constexpr const char* kWkverimpProtocol = "wkVerImport";
 struct WKVERIMP_PERSON {  // person
   std::int64_t iId = 0;
   std::string zVorname, zName, zAdresse, zPlz, zOrt, zTelefon, zTelefax, zEmail;
+  std::string zLand;  // country code as the file gives it
 };
 
 struct WKVERIMP_VERANSTALTUNG {  // veranstaltung

@@ -220,7 +220,7 @@ class Builder : public rt::XmlHandler {
     for (const char* const* a = attributes; *a; a += 2) {
       std::string_view name = a[0], value = a[1];
       if (!spend(kAttributeCost + textCost(value.size()))) return false;
-      if (!value.empty()) present.push_back(name);
+      if (!value.empty() || validatorMayBeEmpty(name)) present.push_back(name);
       std::int64_t result = validatorCheckAttribute(p_->pValidator, frame.name, name, value, frame.path);
       if (result == 0) {
         take(frame.path, mapAttributeCode);

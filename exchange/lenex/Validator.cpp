@@ -114,7 +114,8 @@ std::int64_t validatorCheckValue(LENEX_VALIDATOR* v, LENEX_SCHEMA_ELEMENT* e, co
   bool empty = value.empty();
   if (empty) {
     if (a->zDefault.empty()) {
-      if (a->iRequired) {
+      // Every required value given empty is missing, but a first name.
+      if (a->iRequired && !validatorMayBeEmpty(a->zName)) {
         validatorSetMessage(v, 0, LENEX_VAL_ATTRIBUTE_MISSING, a->zName);
         return 0;
       }
@@ -266,6 +267,10 @@ std::int64_t validatorCheckAttribute(LENEX_VALIDATOR* v, std::string_view elemen
     return 0;
   }
   return validatorCheckValue(v, e, a, value);
+}
+
+bool validatorMayBeEmpty(std::string_view attribute) {
+  return equalsIgnoringCase(attribute, "firstname");
 }
 
 std::int64_t validatorCheckRequiredAttributes(LENEX_VALIDATOR* v, std::string_view element,

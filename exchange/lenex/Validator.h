@@ -42,6 +42,9 @@ std::int64_t validatorCheckChild(LENEX_VALIDATOR* validator, std::string_view pa
 // 0 invalid, 1 valid, 2 valid because the value is empty and the rule's default applies.
 std::int64_t validatorCheckAttribute(LENEX_VALIDATOR* validator, std::string_view element,
                                      std::string_view name, std::string_view value, std::string_view path);
+// A required attribute that counts as given with an empty value: the first name (some persons have
+// none, and the format requires the attribute).
+bool validatorMayBeEmpty(std::string_view attribute);
 std::int64_t validatorCheckRequiredAttributes(LENEX_VALIDATOR* validator, std::string_view element,
                                               const std::vector<std::string_view>& present,
                                               std::string_view path);

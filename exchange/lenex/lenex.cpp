@@ -163,11 +163,11 @@ std::int64_t lenexGetAgeDate(const LENEX_ELEMENT* meet) {
   return value;
 }
 
-void lenexAddConstructor(LENEX_DOCUMENT* document) {
+void lenexAddConstructor(LENEX_DOCUMENT* document, const std::string& registration) {
   LENEX_ELEMENT* constructor = dataAddConstructor(document);
   if (!constructor) return;
   lenexSetAttribute(constructor, "name", "QUV");
-  lenexSetAttribute(constructor, "registration", "");
+  lenexSetAttribute(constructor, "registration", registration.empty() ? std::string(QUV_MAKER_NAME) : registration);
   lenexSetAttribute(constructor, "version", sysVersion());
   LENEX_ELEMENT* contact = dataAddContact(constructor);
   lenexSetAttribute(contact, "city", QUV_MAKER_CITY);

@@ -18,8 +18,10 @@ std::int64_t lenexSaveFile(LENEX_DOCUMENT* document, const std::string& path);
 // The meet's age reference date as yyyymmdd: AGEDATE's value, else the date of SESSION 1, else of
 // the first SESSION; 0 when there is none.
 std::int64_t lenexGetAgeDate(const LENEX_ELEMENT* meet);
-// Adds the CONSTRUCTOR naming the program, with the maker's CONTACT, below the root.
-void lenexAddConstructor(LENEX_DOCUMENT* document);
+// Adds the CONSTRUCTOR naming the program, with the maker's CONTACT, below the root. The format
+// requires `registration`, the user the program serves: the given name (the meet's host, the
+// entering club), else the program's name.
+void lenexAddConstructor(LENEX_DOCUMENT* document, const std::string& registration = "");
 // Sets an attribute that has a value; an empty value leaves the attribute out (and removes one set
 // before): the format knows no empty values, and "" is no valid date, time or number.
 void lenexSetAttribute(LENEX_ELEMENT* element, std::string_view name, const std::string& value);

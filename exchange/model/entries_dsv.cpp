@@ -9,6 +9,7 @@
 #include "exchange/model/xmread.h"
 #include "exchange/defread.h"
 #include "exchange/dsv.h"
+#include "exchange/model/meetdef_dsv.h"
 
 namespace {
 
@@ -67,6 +68,7 @@ void writeMeet(const XM_ENTRIES& e, DSV_DATA& data) {
     set(data, "wettkampf", "technik", stroke.substr(0, bar));
     set(data, "wettkampf", "ausuebung", bar == std::string::npos ? "" : stroke.substr(bar + 1));
     set(data, "wettkampf", "geschlecht", dsv(convGender, w.eGender));
+    xmDsvSetQualifyingRound(data, "wettkampf", e.Events, static_cast<std::size_t>(&w - e.Events.data()));
   }
 }
 

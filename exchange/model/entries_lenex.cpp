@@ -29,8 +29,9 @@ std::string entryTime(std::int64_t time) {
 }
 
 void setPerson(LENEX_ELEMENT* athlete, const XM_ATHLETE& a) {
-  setAttr(athlete, "birthdate", convDate(num(a.iGeburt), CONV_DB, CONV_LENEX));
-  setAttr(athlete, "firstname", a.zVorname);
+  setAttr(athlete, "birthdate", xmLenexBirthDate(a.iGeburt));
+  // The format requires the first name: a person without one gets it empty, not left out.
+  dataSetAttribute(athlete, "firstname", a.zVorname);
   setAttr(athlete, "gender", lenex(convGender, a.eGender));
   setAttr(athlete, "lastname", a.zName);
   setAttr(athlete, "license", a.zLizenz);
@@ -151,7 +152,7 @@ void writeRelays(const XM_CLUB& c, LENEX_ELEMENT* cl, std::int64_t year,
 }  // namespace
 
 void xmWriteEntriesLenex(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
-  lenexAddConstructor(document);
+  lenexAddConstructor(document, e.Clubs.empty() ? std::string() : e.Clubs.front().zName);
   LENEX_ELEMENT* m = writeMeet(e, document);
   if (e.Clubs.empty()) return;
   const XM_CLUB& c = e.Clubs.front();

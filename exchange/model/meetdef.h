@@ -49,6 +49,7 @@ struct XM_AGEGROUP {
   CONV_GENDER eGender = CONV_GENDER_FEMALE;
   XM_AGES Ages;
   std::string zName;
+  std::int64_t iJahr = 0;  // written results: the year ages count in; 0 the first session's
   bool operator==(const XM_AGEGROUP&) const = default;
 };
 

@@ -182,10 +182,28 @@ void xmDsvSetContact(DSV_DATA& data, const char* element, const char* nameAttrib
   dsvSetValue(data, element, 0, "strasse", c.zStrasse);
   dsvSetValue(data, element, 0, "plz", c.zPlz);
   dsvSetValue(data, element, 0, "ort", c.zOrt);
-  if (!c.zLand.empty()) dsvSetValue(data, element, 0, "land", c.zLand);
+  // The format's country is a three-letter code; another form (a LENEX "DE") is not one.
+  if (c.zLand.size() == 3 && std::all_of(c.zLand.begin(), c.zLand.end(), [](char x) { return x >= 'A' && x <= 'Z'; }))
+    dsvSetValue(data, element, 0, "land", c.zLand);
   dsvSetValue(data, element, 0, "telefon", c.zTelefon);
   dsvSetValue(data, element, 0, "fax", c.zFax);
   dsvSetValue(data, element, 0, "email", c.zEmail);
+}
+
+void xmDsvSetQualifyingRound(DSV_DATA& data, const char* element, const std::vector<XM_EVENT>& events,
+                             std::size_t i) {
+  if (i >= events.size()) return;
+  const XM_EVENT& w = events[i];
+  std::vector<CONV_ROUND> from;
+  if (w.eRound == CONV_ROUND_FINAL) from = {CONV_ROUND_SEMI, CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};
+  if (w.eRound == CONV_ROUND_SEMI) from = {CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};
+  for (CONV_ROUND round : from)
+    for (const XM_EVENT& before : events)
+      if (before.iNr == w.iNr && before.eRound == round) {
+        dsvSetValue(data, element, -1, "qualiwk", num(before.iNr));
+        dsvSetValue(data, element, -1, "qualiart", dsv(convRound, before.eRound));
+        return;
+      }
 }
 
 std::string xmDsvGender(CONV_GENDER gender) {
@@ -250,7 +268,9 @@ void xmWriteMeetDsv(const XM_MEETDEF& d, DSV_DATA& data) {
     dsvSetValue(data, "wettkampf", -1, "technik", technik);
     dsvSetValue(data, "wettkampf", -1, "ausuebung", ausuebung);
     dsvSetValue(data, "wettkampf", -1, "geschlecht", xmDsvGender(w.eGender));
-    dsvSetValue(data, "wettkampf", -1, "bestenliste", dsv(convRankingCategory, w.iBestenliste));
+    dsvSetValue(data, "wettkampf", -1, "bestenliste",
+                xmDsvGender(w.eGender) == "X" ? "SW" : dsv(convRankingCategory, w.iBestenliste));
+    xmDsvSetQualifyingRound(data, "wettkampf", d.Events, static_cast<std::size_t>(&w - d.Events.data()));
     dsvAddRecord(data, "meldegeld");
     dsvSetValue(data, "meldegeld", -1, "typ", "Wkmeldegeld");
     dsvSetValue(data, "meldegeld", -1, "betrag", dsv(convAmount, w.iMeldegeld));

@@ -445,7 +445,7 @@ void writeTimeStandards(const XM_MEETDEF& d, LENEX_DOCUMENT* document, LENEX_ELE
 }  // namespace
 
 void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
-  lenexAddConstructor(document);
+  lenexAddConstructor(document, !d.zAusrichter.empty() ? d.zAusrichter : d.zVeranstalter);
   // The meet's nation, else the venue's; the facility's is the venue's, else the meet's.
   const std::string venueNation = d.Venue ? d.Venue->zLand : std::string();
   const std::string nation = d.zNation.empty() ? venueNation : d.zNation;

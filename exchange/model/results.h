@@ -54,6 +54,7 @@ struct XM_RESULT {
   std::int64_t iReaktion = 0;
   std::int64_t iBahn = 0;
   std::vector<XM_RESULT_LEG> Legs;
+  std::int64_t iDisqLeg = 0;  // a disqualified relay: the leg of the swimmer, 0 a reason of the team
   bool operator==(const XM_RESULT&) const = default;
 };
 

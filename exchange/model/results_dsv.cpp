@@ -261,27 +261,21 @@ class Writer {
       // A club's list knows no diverse events: they are open to all there.
       const std::string gender = xmDsvGender(w.eGender);
       set("wettkampf", "geschlecht", clubList_ && gender == "D" ? "X" : gender);
-      set("wettkampf", "bestenliste", category(w.iBestenliste));
-      // A later round of a number qualifies from the round of that number before it.
-      if (w.eRound != CONV_ROUND_TIMED_FINAL && w.eRound != CONV_ROUND_HEATS)
-        for (std::size_t k = i; k-- > 0;) {
-          const XM_EVENT& before = m.Events[k];
-          if (before.iNr != w.iNr || before.eRound == CONV_ROUND_RESWIM || before.eRound == CONV_ROUND_SWIM_OFF)
-            continue;
-          set("wettkampf", "qualiwk", num(before.iNr));
-          set("wettkampf", "qualiart", dsv(convRound, before.eRound));
-          break;
-        }
+      // The format ranks every mixed event in the swimming best list.
+      set("wettkampf", "bestenliste", gender == "X" || (clubList_ && gender == "D") ? "SW" : category(w.iBestenliste));
+      xmDsvSetQualifyingRound(data_, "wettkampf", m.Events, i);
     }
     const std::int64_t refYear = m.Sessions.empty() ? 0 : m.Sessions.front().iDatum / 10000;
     for (const XM_AGEGROUP& g : m.AgeGroups) {
-      // A club's list has rankings of heats, semi-finals, finals and timed finals only.
-      if (clubList_ && (g.eRound == CONV_ROUND_RESWIM || g.eRound == CONV_ROUND_SWIM_OFF)) continue;
+      // A club's list has rankings of heats, semi-finals, finals and timed finals only; the
+      // results of the others are left out of it (see listed()).
+      if (!listed(g.eRound)) continue;
       add("wertung");
       set("wertung", "wknr", num(g.iWkNr));
       set("wertung", "wkart", dsv(convRound, g.eRound));
       set("wertung", "wertid", num(g.iId));
-      xmDsvSetAges(data_, "wertung", g.Ages, refYear);
+      // The ages count in the year the places were given in.
+      xmDsvSetAges(data_, "wertung", g.Ages, g.iJahr > 0 ? g.iJahr : refYear);
       const std::string gender = xmDsvGender(g.eGender);
       set("wertung", "geschlecht", gender == "D" ? "" : gender);
       set("wertung", "name", g.zName);
@@ -331,6 +325,7 @@ class Writer {
       line.set("verein", l.club->zName);
       line.set("kennzahl", num(l.club->iKennzahl));
       line.set("zeit", swimTime(l.result->iZeit));
+      if (l.relay) line.set("startnr", disqualifiedLeg(*l.result));
       line.set("bemerkung", l.result->zBemerkung);
       line.append();
     }
@@ -340,12 +335,14 @@ class Writer {
   // The persons, results and relays of one club, as its own list has them.
   void clubResults(const XM_RESULT_CLUB& c) {
     for (const XM_RESULT_ATHLETE& a : c.Athletes) {
-      if (a.Results.empty()) continue;
+      if (std::none_of(a.Results.begin(), a.Results.end(), [this](const XM_RESULT& e) { return listed(e.eRound); }))
+        continue;
       Record line(*this, "person");
       person(line, a);
       line.append();
       for (const XM_RESULT& e : a.Results)
         for (const XM_RESULT_PLACE& p : e.Places) {
+          if (!listed(e.eRound)) continue;
           Record result(*this, "personenergebnis");
           result.set("persid", num(a.iId));
           resultHead(result, e, p);
@@ -355,16 +352,20 @@ class Writer {
         }
     }
     for (const XM_RESULT_RELAY& t : c.Relays) {
+      if (std::none_of(t.Results.begin(), t.Results.end(), [this](const XM_RESULT& e) { return listed(e.eRound); }))
+        continue;
       add("staffel");
       set("staffel", "nr", num(t.iNr));
       set("staffel", "stafid", num(t.iId));
       xmDsvSetAges(data_, "staffel", t.Ages, r_.Meet.Sessions.empty() ? 0 : r_.Meet.Sessions.front().iDatum / 10000);
       for (const XM_RESULT& e : t.Results)
         for (const XM_RESULT_PLACE& p : e.Places) {
+          if (!listed(e.eRound)) continue;
           Record result(*this, "staffelergebnis");
           result.set("stafid", num(t.iId));
           resultHead(result, e, p);
           result.set("zeit", swimTime(e.iZeit));
+          result.set("startnr", disqualifiedLeg(e));
           result.set("bemerkung", e.zBemerkung);
           result.append();
         }
@@ -373,6 +374,35 @@ class Writer {
   }
 
  private:
+  // A club's list knows no rankings of re-swims and swim-offs.
+  bool listed(CONV_ROUND round) const {
+    return !clubList_ || (round != CONV_ROUND_RESWIM && round != CONV_ROUND_SWIM_OFF);
+  }
+
+  // A disqualified relay names the leg of the swimmer disqualified, 0 for a reason of the team.
+  static std::string disqualifiedLeg(const XM_RESULT& e) {
+    return e.eStatus == CONV_STATUS_DISQUALIFIED ? num(std::max<std::int64_t>(e.iDisqLeg, 0)) : "";
+  }
+
+  // A relay's swimmers go out when the result names one for every leg, each once; otherwise none
+  // (a part of a team would read as the whole).
+  std::vector<std::pair<const XM_RESULT_ATHLETE*, std::int64_t>> swimmers(const XM_RESULT& e) const {
+    const XM_EVENT* w = event(e);
+    const std::int64_t legs = w ? w->iAnz : 0;
+    std::vector<std::pair<const XM_RESULT_ATHLETE*, std::int64_t>> out;
+    std::vector<bool> seen(static_cast<std::size_t>(std::max<std::int64_t>(legs, 0)) + 1, false);
+    for (const XM_RESULT_LEG& l : e.Legs) {
+      auto it = athletes_.find(l.iAthlete);
+      if (it == athletes_.end() || l.iPosition < 1 || l.iPosition > legs) return {};
+      const auto at = static_cast<std::size_t>(l.iPosition);
+      if (seen[at]) return {};
+      seen[at] = true;
+      out.emplace_back(it->second, l.iPosition);
+    }
+    if (static_cast<std::int64_t>(out.size()) != legs) return {};
+    return out;
+  }
+
   void add(const char* element) { dsvAddRecord(data_, element); }
   void set(const char* element, const char* attribute, const std::string& value) {
     dsvSetValue(data_, element, -1, attribute, value);
@@ -464,6 +494,7 @@ class Writer {
   void details(const XM_RESULT_CLUB& c) {
     for (const XM_RESULT_ATHLETE& a : c.Athletes)
       for (const XM_RESULT& e : a.Results) {
+        if (!listed(e.eRound)) continue;
         const std::string wknr = num(e.iWkNr), wkart = dsv(convRound, e.eRound), persid = num(a.iId);
         for (const XM_SPLIT& s : e.Splits) {
           Record line(*this, "pnzwischenzeit");
@@ -486,18 +517,17 @@ class Writer {
       }
     for (const XM_RESULT_RELAY& t : c.Relays)
       for (const XM_RESULT& e : t.Results) {
+        if (!listed(e.eRound)) continue;
         const XM_EVENT* w = event(e);
-        const std::int64_t leg = w ? w->iDistanz : 0, swimmers = w ? w->iAnz : 1;
+        const std::int64_t leg = w ? w->iDistanz : 0, legs = w ? w->iAnz : 1;
         const std::string stafid = num(t.iId), wknr = num(e.iWkNr), wkart = dsv(convRound, e.eRound);
-        for (const XM_RESULT_LEG& l : e.Legs) {
-          auto it = athletes_.find(l.iAthlete);
-          if (it == athletes_.end()) continue;
+        for (const auto& [athlete, position] : swimmers(e)) {
           Record line(*this, "staffelperson");
           line.set("stafid", stafid);
           line.set("wknr", wknr);
           line.set("wkart", wkart);
-          person(line, *it->second, false);
-          line.set("startnr", num(l.iPosition));
+          person(line, *athlete, false);
+          line.set("startnr", num(position));
           line.append();
         }
         for (const XM_SPLIT& s : e.Splits) {
@@ -505,7 +535,7 @@ class Writer {
           line.set("stafid", stafid);
           line.set("wknr", wknr);
           line.set("wkart", wkart);
-          line.set("startnr", num(legAt(s.iDistanz, leg, swimmers)));
+          line.set("startnr", num(legAt(s.iDistanz, leg, legs)));
           line.set("distanz", num(s.iDistanz));
           line.set("zeit", swimTime(s.iZeit));
           line.append();

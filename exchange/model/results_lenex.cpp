@@ -286,9 +286,10 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
       LENEX_ELEMENT* athlete = dataAddAthlete(club);
       setAttr(athlete, "athleteid", num(a.iId));
       setAttr(athlete, "lastname", a.zName);
-      setAttr(athlete, "firstname", a.zVorname);
+      // The format requires the first name: a person without one gets it empty, not left out.
+      dataSetAttribute(athlete, "firstname", a.zVorname);
       setAttr(athlete, "gender", lenex(convGender, a.eGender));
-      setAttr(athlete, "birthdate", convDate(num(a.iGeburt), CONV_DB, CONV_LENEX));
+      setAttr(athlete, "birthdate", xmLenexBirthDate(a.iGeburt));
       setAttr(athlete, "license", a.zLizenz == "0" ? "" : a.zLizenz);
       setAttr(athlete, "nation", nation(a.zNation1));
       for (const XM_RESULT& e : a.Results) writer.result(athlete, e, nextId);

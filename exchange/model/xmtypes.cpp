@@ -2,6 +2,7 @@
 #include "exchange/model/xmtypes.h"
 
 #include <cstdint>
+#include <cstdio>
 
 #include "app/misc.h"
 
@@ -39,4 +40,15 @@ std::int64_t xmLeadingInteger(const std::string& text) {
     value = value * 10 + (c - '0');
   }
   return value;
+}
+
+std::string xmLenexBirthDate(std::int64_t yyyymmdd) {
+  if (yyyymmdd <= 0) return "";
+  std::int64_t month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
+  if (month == 0) month = 1;
+  if (day == 0) day = 1;
+  char text[16];
+  std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(yyyymmdd / 10000),
+                static_cast<long long>(month), static_cast<long long>(day));
+  return text;
 }

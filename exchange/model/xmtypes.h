@@ -52,3 +52,7 @@ void xmSetContactName(XM_CONTACT& contact, const std::string& name);
 void xmSplitPersonName(const std::string& name, std::string& surname, std::string& firstName);
 // The leading digits of a registration number as a number (0 without any).
 std::int64_t xmLeadingInteger(const std::string& text);
+
+// A birth date (yyyymmdd) as a LENEX date: an unknown month or day (only the year is known) reads
+// as the 1st, as the other programs write it, since "2010-00-00" is no date; "" without a date.
+std::string xmLenexBirthDate(std::int64_t yyyymmdd);

@@ -14,12 +14,13 @@
 namespace testdsv7 {
 
 struct CheckResult {
-  int exitCode = -1;   // 0: no error, 1: a file has an error, 2: a file unreadable, -1: not run
+  int exitCode = -1;   // 0: no error or warning, 1: a file has one, 2: a file unreadable, -1: not run
   std::string output;  // every diagnostic with its line
 };
 
+// Parse and projection steps; a warning fails the file as an error does.
 inline CheckResult check(const std::vector<std::string>& files) {
-  QStringList args{QString::fromUtf8(QUV_DSV7_CHECK)};
+  QStringList args{QString::fromUtf8(QUV_DSV7_CHECK), QStringLiteral("--warnings")};
   for (const std::string& f : files) args << QString::fromStdString(f);
   QProcess node;
   node.setProcessChannelMode(QProcess::MergedChannels);
@@ -35,7 +36,7 @@ inline CheckResult check(const std::vector<std::string>& files) {
   return out;
 }
 
-// The file passes when the strict reader reports no error; the diagnostics show in the failure.
+// The file passes when the strict reader reports no error and no warning; the diagnostics show in the failure.
 #define EXPECT_DSV7_STRICT_OK(path)                              \
   do {                                                           \
     const testdsv7::CheckResult r_ = testdsv7::check({(path)});  \

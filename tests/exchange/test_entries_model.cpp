@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "../common/dsv7_check.h"
 #include "app/log.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
@@ -76,6 +77,7 @@ TEST(EntriesModel, DsvSevenGivesTheEntriesBack) {
   xmWriteEntriesDsv(e, data);
   const std::string path = rt::sysDataDir() + "meldung.dsv7";
   ASSERT_EQ(dsvWriteFile(data, path, "Vereinsmeldeliste", 7), 1);
+  EXPECT_DSV7_STRICT_OK(path);
   // The writer's own check takes the file whole and counts what the reader gives back.
   EXPECT_EQ(xmCheckEntriesDsvFile(path, 7, e), "");
   XM_ENTRIES more = e;

@@ -196,8 +196,9 @@ TEST(LenexFile, ConstructorNamesTheProgramFirst) {
   EXPECT_EQ(constructor->zName, "CONSTRUCTOR");
   std::string names;
   for (const LENEX_ATTRIBUTE& a : constructor->mAttributes) names += std::string(a.zName) + " ";
-  // No registration: the program is registered to no one, and an empty value is not written.
-  EXPECT_EQ(names, "name version ");
+  // The format requires the registration: without a user named, the program's name.
+  EXPECT_EQ(names, "name registration version ");
+  EXPECT_EQ(dataGetAttribute(constructor, "registration"), "QUV");
   EXPECT_EQ(dataGetAttribute(constructor, "name"), "QUV");
   EXPECT_EQ(dataGetAttribute(constructor, "version"), sysVersion());
   LENEX_ELEMENT* contact = dataGetContact(constructor);

@@ -115,6 +115,9 @@ TEST_F(LenexValidator, AttributeValuesAndTheirMessages) {
   EXPECT_EQ(messages(), "");
   EXPECT_EQ(attribute("ATHLETE", "lastname", "", athlete), 0);
   EXPECT_EQ(messages(), "3:lastname;");
+  // A person without first name: given empty, the required first name is given.
+  EXPECT_EQ(attribute("ATHLETE", "firstname", "", athlete), 1);
+  EXPECT_EQ(messages(), "");
   EXPECT_EQ(attribute("NOSUCH", "x", "1", athlete), 0);
   EXPECT_EQ(messages(), "6:NOSUCH;");
 

@@ -90,14 +90,19 @@ TEST(MeetDefinitionModel, DsvSevenGivesTheModelBack) {
                          "Jahrgang 2010-2012"});
   m.AgeGroups.push_back({104, 3, 5, CONV_ROUND_FINAL, CONV_GENDER_MALE, {XM_AGE_YOUTH, 4, 2}, "Jugend D-B"});
   m.Qualifying.push_back({1, CONV_ROUND_TIMED_FINAL, {XM_AGE_BIRTH, 20100000, 0}, 7000});
+  // The Masters final qualifies from its heats, which the file names as its qualifying round (the
+  // strict reader asks a final for one); positions in file order.
+  m.Events.push_back(
+      XM_EVENT{0, 3, 1, 4, CONV_ROUND_HEATS, CONV_GENDER_MALE, 1, 50, CONV_STROKE_BRUST + 5, 0, 350, 0});
+  m.AgeGroups.push_back({107, 3, 6, CONV_ROUND_HEATS, CONV_GENDER_MALE, {XM_AGE_MASTERS, 20, 0}, "AK 20 und älter"});
   // Heats and final under one number, each with its own ranking and qualifying time (a DSV fee
   // names the number only, so both rounds carry it).
   m.Events.push_back(
-      XM_EVENT{0, 4, 2, 4, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 0, 500, 0});
+      XM_EVENT{0, 4, 2, 5, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 0, 500, 0});
   m.Events.push_back(
-      XM_EVENT{0, 4, 2, 5, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 0, 500, 0});
-  m.AgeGroups.push_back({105, 4, 6, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20080000, 20090000}, "Jahrgang 2008-2009"});
-  m.AgeGroups.push_back({106, 4, 7, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20080000, 0}, "Jahrgang 2008 und älter"});
+      XM_EVENT{0, 4, 2, 6, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, 1, 200, CONV_STROKE_RUECKEN, 0, 500, 0});
+  m.AgeGroups.push_back({105, 4, 7, CONV_ROUND_HEATS, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20080000, 20090000}, "Jahrgang 2008-2009"});
+  m.AgeGroups.push_back({106, 4, 8, CONV_ROUND_FINAL, CONV_GENDER_FEMALE, {XM_AGE_BIRTH, 20080000, 0}, "Jahrgang 2008 und älter"});
   m.Qualifying.push_back({4, CONV_ROUND_HEATS, {XM_AGE_BIRTH, 20080000, 0}, 30000});
   m.Qualifying.push_back({4, CONV_ROUND_FINAL, {XM_AGE_BIRTH, 20080000, 0}, 28000});
   // Read back: the first and last day come from the sessions.

@@ -2,18 +2,21 @@
 // reader on every file, the round trip through the club side's result import, and the refusals.
 #include "meet/wkergexp.h"
 
+#include <algorithm>
 #include <map>
 #include <tuple>
 
 #include "../common/dsv7_check.h"
 #include "../db/writers_test.h"
 #include "app/log.h"
+#include "app/prefs.h"
 #include "club/veergimp.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
 #include "exchange/model/results.h"
 #include "meet/wkplatz.h"
 #include "rt/fs.h"
+#include "swim/conv.h"
 #include "wkplatz_fixture.h"
 
 namespace {
@@ -74,10 +77,10 @@ class WkergexpTest : public WritersTest {
     rt::fsDeleteTree(dir);
     ASSERT_TRUE(rt::fsMakeDirs(dir));
     sysSetMessageHandlers(nullptr, [this](const std::string& text, const std::string&, std::int64_t kind,
-                                          std::int64_t, std::int64_t value1, const std::string&, std::int64_t,
+                                          std::int64_t, std::int64_t value1, const std::string&, std::int64_t value2,
                                           const std::string&, std::int64_t, const std::string&) -> std::int64_t {
       messages.push_back(std::to_string(kind) + "|" + text);
-      return value1;
+      return secondButton ? value2 : value1;
     });
   }
   void TearDown() override {
@@ -144,25 +147,38 @@ class WkergexpTest : public WritersTest {
 
   std::string dir;
   std::vector<std::string> messages;
+  bool secondButton = false;  // the boxes are answered with their second button ("Nein")
 };
+
+// The starts with a result that no ranking of their round takes: the man in the women's event, the
+// two men no Masters class covers.
+const std::string kUnranked =
+    "Hahn, Ingo (SV Nord) in Wettkampf 1; Alt, Otto (SV Nord) in Wettkampf 3; Dach, Sven (TSV Süd) in Wettkampf 3";
+
+std::string content(const std::string& path) {
+  std::string text;
+  rt::fsReadFile(path, text);
+  return text;
+}
 
 // The strict DSV7 reader: no error and no other diagnostic either.
 #define EXPECT_DSV7_CLEAN(path)                                                                     \
   do {                                                                                              \
     const testdsv7::CheckResult r_ = testdsv7::check({(path)});                                     \
     EXPECT_EQ(r_.exitCode, 0) << r_.output;                                                         \
-    EXPECT_NE(r_.output.find(": 0 error(s), 0 other diagnostic(s)"), std::string::npos) << r_.output; \
+    EXPECT_NE(r_.output.find(": 0 error(s), 0 warning(s), 0 other diagnostic(s)"), std::string::npos) << r_.output; \
   } while (0)
 
 TEST_F(WkergexpTest, WritesEveryKindUnderItsNameAndEveryDsvFilePassesTheStrictReader) {
   std::vector<std::string> written;
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex, &written), 1)
       << (messages.empty() ? "" : messages.back());
-  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Erg-SV Nord.dsv7", "2024-06-01-Kiel-Erg-TSV Süd.dsv7",
-                                               "2024-06-01-Kiel-Erg.dsv7", "2024-06-01-Kiel-Erg.lxf"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr-SVNord.dsv7", "2024-06-01-Kiel-Pr-TSVSued.dsv7",
+                                               "2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf"}));
   EXPECT_EQ(written.size(), 4u);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "16|Der Dateiexport ist abgeschlossen. 4 Dateien wurden geschrieben.");
+  EXPECT_EQ(messages[0], "4|Der Dateiexport ist abgeschlossen. 4 Dateien wurden geschrieben. Ohne passende Wertung "
+                         "und daher in keiner Datei: " + kUnranked + ".");
   for (const std::string& f : files())
     if (f.ends_with(".dsv7")) EXPECT_DSV7_CLEAN(dir + f);
 }
@@ -170,7 +186,7 @@ TEST_F(WkergexpTest, WritesEveryKindUnderItsNameAndEveryDsvFilePassesTheStrictRe
 TEST_F(WkergexpTest, MeetListHoldsRankingsResultsSplitsRelaysAndOfficials) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
   DSV_DATA data;
-  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Erg.dsv7", "Wettkampfergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
   // The ranking kept out of files (103) is missing; the final without ranking gets an open one.
   EXPECT_EQ(records(data, "wertung", {"wknr", "wkart", "wertid", "werttyp", "min", "max", "geschlecht", "name"}),
             (std::vector<std::string>{"1|E|100|JG|2010|2012|W|Jahrgang 2010-2012", "1|E|101|JG|2011|2013|W|Alter 11-13",
@@ -203,18 +219,20 @@ TEST_F(WkergexpTest, MeetListHoldsRankingsResultsSplitsRelaysAndOfficials) {
             (std::vector<std::string>{"1|1|E|25|00:00:14,00", "1|1|E|50|00:00:29,00", "2|1|E|50|00:00:29,50"}));
   EXPECT_EQ(records(data, "pnreaktion", {"persid", "wknr", "wkart", "art", "zeit"}),
             (std::vector<std::string>{"1|1|E|+|00:00:00,65"}));
-  EXPECT_EQ(records(data, "stergebnis", {"wknr", "wkart", "wertid", "platz", "nichtwertung", "nr", "stafid", "verein", "zeit", "bemerkung"}),
-            (std::vector<std::string>{"2|E|120|1||1|2|TSV Süd|00:01:50,00|", "2|E|120|2||1|1|SV Nord|00:02:00,00|",
-                                      "2|E|120|0|DS|2|3|SV Nord|00:01:49,00|Wechsel zu früh",
-                                      "2|E|121|1||1|1|SV Nord|00:02:00,00|"}));
+  // A disqualified relay names the leg of the swimmer disqualified; none is recorded: 0, the team.
+  EXPECT_EQ(records(data, "stergebnis", {"wknr", "wkart", "wertid", "platz", "nichtwertung", "nr", "stafid", "verein", "zeit", "startnr", "bemerkung"}),
+            (std::vector<std::string>{"2|E|120|1||1|2|TSV Süd|00:01:50,00||", "2|E|120|2||1|1|SV Nord|00:02:00,00||",
+                                      "2|E|120|0|DS|2|3|SV Nord|00:01:49,00|0|Wechsel zu früh",
+                                      "2|E|121|1||1|1|SV Nord|00:02:00,00||"}));
   EXPECT_EQ(records(data, "staffelperson", {"stafid", "wknr", "wkart", "name", "dsvid", "startnr", "geschlecht", "jg"}),
             (std::vector<std::string>{"1|2|E|Ost, Ute|301|1|W|1980", "1|2|E|Pohl, Vera|302|2|W|1981",
                                       "1|2|E|Quast, Willi|303|3|M|1982", "1|2|E|Rau, Xaver|304|4|M|1983"}));
   EXPECT_EQ(records(data, "stzwischenzeit", {"stafid", "startnr", "distanz", "zeit"}),
             (std::vector<std::string>{"1|1|50|00:00:28,00", "1|2|100|00:00:59,00", "1|3|150|00:01:29,00"}));
-  // Positions the format does not know are left out.
+  // The German titles the editor stores go out as codes; an unknown position as "ZBV".
   EXPECT_EQ(records(data, "kampfgericht", {"absnr", "position", "name", "verein"}),
-            (std::vector<std::string>{"1|SR|Richter, Rita|SV Nord", "1|ZN|Stein, Sam|TSV Süd"}));
+            (std::vector<std::string>{"1|SR|Richter, Rita|SV Nord", "1|ZN|Stein, Sam|TSV Süd",
+                                      "2|ZBV|Stein, Sam|TSV Süd"}));
   EXPECT_EQ(records(data, "verein", {"bezeichnung", "kennzahl", "lsv", "fina"}),
             (std::vector<std::string>{"SV Nord|1234|6|GER", "TSV Süd|5678|2|GER"}));
 }
@@ -222,7 +240,7 @@ TEST_F(WkergexpTest, MeetListHoldsRankingsResultsSplitsRelaysAndOfficials) {
 TEST_F(WkergexpTest, ClubListHoldsTheClubsPersonsResultsAndRelaysOnly) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpClubLists), 1);
   DSV_DATA data;
-  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Erg-TSV Süd.dsv7", "Vereinsergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr-TSVSued.dsv7", "Vereinsergebnisliste", 7), 1);
   EXPECT_EQ(records(data, "verein", {"bezeichnung", "kennzahl"}), (std::vector<std::string>{"TSV Süd|5678"}));
   EXPECT_EQ(records(data, "person", {"name", "persid", "jg"}),
             (std::vector<std::string>{"Gast, Hanna|7|2011", "Kern, Lena|11|2011", "Berg, Clara|2|2012",
@@ -235,7 +253,7 @@ TEST_F(WkergexpTest, ClubListHoldsTheClubsPersonsResultsAndRelaysOnly) {
 
 TEST_F(WkergexpTest, LenexFileHoldsResultsSplitsRelayPositionsAndRankings) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1);
-  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Erg.lxf");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
   LENEX_ELEMENT* meet = dataFirstMeet(document);
   ASSERT_NE(meet, nullptr);
@@ -293,10 +311,10 @@ TEST_F(WkergexpTest, ClubSideImportsEveryIndividualResultAndSplitAsTheProtocolHa
   // 10 of event 1 (not the man, not the start without result), 2 of the final, 2 of event 3 (the two
   // men of no ranking go out nowhere).
   ASSERT_EQ(dsv.size(), 14u);
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg.dsv7"), dsv);
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg.lxf"), lenex);
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg-SV Nord.dsv7"), protocol(false, 1));
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Erg-TSV Süd.dsv7"), protocol(false, 2));
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr.dsv7"), dsv);
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr.lxf"), lenex);
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr-SVNord.dsv7"), protocol(false, 1));
+  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr-TSVSued.dsv7"), protocol(false, 2));
 }
 
 TEST_F(WkergexpTest, MeetWithoutTimesWritesNothingAndSaysSo) {
@@ -319,25 +337,31 @@ TEST_F(WkergexpTest, MeetLackingWhatTheDsvListsRequireIsNamedAndNothingWritten) 
   // The LENEX file asks none of it.
   messages.clear();
   EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1);
-  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-01-Kiel-Erg.lxf"});
+  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-01-Kiel-Pr.lxf"});
   // The host stands in for a missing organiser, as in the definition file.
   wk({"UPDATE veranstaltung SET ausrichter = 'SV Nord', verantwortlicher = 1 WHERE id = 1"});
   messages.clear();
   EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Erg.dsv7");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
 }
 
-TEST_F(WkergexpTest, AthleteWithoutBirthDateKeepsTheLenexFileBackAndNotTheDsvLists) {
-  wk({"UPDATE sportler SET datum = 0 WHERE id = 3"});
-  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 0);
-  EXPECT_EQ(messages, std::vector<std::string>{
-                          "2|Die LENEX-Ergebnisdatei verlangt das Geburtsdatum (oder den Jahrgang) jedes Sportlers. "
-                          "Es fehlt bei: Cox, Dana (SV Nord). Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es "
-                          "wurde keine Datei geschrieben."});
+// Every kind of file names the year of birth; a relay swimmer without one is named as well.
+TEST_F(WkergexpTest, AthleteWithoutBirthDateIsNamedBeforeAnyFileIsWritten) {
+  wk({"UPDATE sportler SET datum = 0 WHERE id IN (3, 32)"});
+  for (unsigned kinds : {kWkergexpMeetList, kWkergexpClubLists, kWkergexpLenex}) {
+    messages.clear();
+    EXPECT_EQ(wkergexpWriteFiles(1, dir, kinds), 0) << kinds;
+    EXPECT_EQ(messages, std::vector<std::string>{
+                            "2|Die Ergebnisdateien verlangen das Geburtsdatum (oder den Jahrgang) jedes Sportlers. "
+                            "Es fehlt bei: Cox, Dana (SV Nord); Pohl, Vera (SV Nord). Bitte unter \"Teilnehmer "
+                            "bearbeiten\" ergänzen; es wurde keine Datei geschrieben."});
+  }
   EXPECT_TRUE(files().empty());
+  // A known year alone is enough.
+  wk({"UPDATE sportler SET datum = 20110000 WHERE id = 3", "UPDATE sportler SET datum = 19810000 WHERE id = 32"});
   messages.clear();
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Erg.dsv7");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
 }
 
 TEST_F(WkergexpTest, FolderThatCannotBeWrittenGivesMessageAndNoFile) {
@@ -367,9 +391,9 @@ TEST_F(WkergexpTest, RankingWithoutStartsIsNamedInTheMessage) {
       " keinplatz) VALUES (131, 13, 2, 3, 80, 80, 'AK 80', '', 0, 0)"});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
   ASSERT_EQ(messages.size(), 1u);
-  EXPECT_EQ(messages[0], "4|Der Dateiexport ist abgeschlossen. 1 Datei wurde geschrieben. Ohne Ergebnisse blieben "
-                         "die Wertungen: WK 3 E - AK 80.");
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Erg.dsv7");
+  EXPECT_EQ(messages[0], "4|Der Dateiexport ist abgeschlossen. 1 Datei wurde geschrieben. 1 Wertung ohne Ergebnis. "
+                         "Ohne passende Wertung und daher in keiner Datei: " + kUnranked + ".");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
 }
 
 TEST_F(WkergexpTest, ReadBackNamesAResultTheFileDoesNotGiveBack) {
@@ -380,11 +404,243 @@ TEST_F(WkergexpTest, ReadBackNamesAResultTheFileDoesNotGiveBack) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
   // The file as written, against results with one time changed.
   results.Clubs[0].Athletes[0].Results[0].iZeit += 1;
-  const std::string finding = wkergexpReadBack(dir + "2024-06-01-Kiel-Erg.dsv7", list[0], results);
+  const std::string finding = wkergexpReadBack(dir + "2024-06-01-Kiel-Pr.dsv7", list[0], results);
   EXPECT_NE(finding.find("gibt das Ergebnis von Sportler-Nr. 1 in Wettkampf 1 nicht richtig wieder"),
             std::string::npos)
       << finding;
   EXPECT_EQ(wkergexpReadBack(dir + "fehlt.dsv7", list[0], results).rfind("Die geschriebene Datei fehlt.dsv7 ", 0), 0u);
+}
+
+// The positions as the entries editor offers them and the entry imports store them (German
+// titles, female forms), a code of older data, and what names no position.
+TEST_F(WkergexpTest, OfficialsStoredWithTheirGermanTitlesReachTheMeetListAsCodes) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"Schiedsrichter", "SCH"},   {"Starter", "STA"},          {"Zielrichterobmann", "ZRO"},
+      {"Zielrichterin", "ZR"},     {"Zeitnehmerobfrau", "ZNO"}, {"Zeitnehmer", "ZN"},
+      {"Reservezeitnehmer", "RZN"}, {"Schwimmrichter", "SR"},   {"Wenderichterobmann", "WRO"},
+      {"Wenderichterin", "WR"},    {"Auswerter", "AUS"},        {"Sprecherin", "SP"},
+      {"Protokollführer", "PKF"},  {"Startordner", "STO"},      {"Wettkampfhelfer", "WKH"},
+      {"Assistenzschiedsrichter", "ASCH"}, {"Sicherheitsbeauftragte", "SIB"}, {"Streckenaufsicht", "SAUF"},
+      {"Ordner Versorgungsstelle", "VER"}, {" zielrichter ", "ZR"}, {"WR", "WR"}, {"sonstig", "ZBV"},
+      {"", "ZBV"},                 {"Kaffeeküche", "ZBV"},
+  };
+  for (const auto& [stored, code] : cases) {
+    wk({"UPDATE kampfrichterabschnitt SET einsatz = '" + stored + "' WHERE id = 1"});
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << stored;
+    DSV_DATA data;
+    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+    const std::vector<std::string> lines = records(data, "kampfgericht", {"absnr", "position", "name"});
+    ASSERT_FALSE(lines.empty()) << stored;
+    EXPECT_EQ(lines.front(), "1|" + code + "|Richter, Rita") << stored;
+  }
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+}
+
+// Every position a club's entry file can name comes back as its code: the entry import stores
+// its German title, the result list writes the code again.
+TEST_F(WkergexpTest, EveryPositionOfAnEntryFileReachesTheMeetListAsItsCode) {
+  for (const char* code : {"SCH", "STA", "ZRO", "ZR", "ZNO", "ZN", "RZN", "SR", "WRO", "WR", "AUS", "SP", "PKF",
+                           "STO", "ASCH", "SIB", "SAUF", "VER"}) {
+    const std::string stored = convOfficialPosition(code, CONV_DSV, CONV_GERMAN);
+    ASSERT_FALSE(stored.empty()) << code;
+    wk({"UPDATE kampfrichterabschnitt SET einsatz = '" + stored + "' WHERE id = 1"});
+    rt::fsDeleteTree(dir);
+    ASSERT_TRUE(rt::fsMakeDirs(dir));
+    ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << code;
+    DSV_DATA data;
+    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+    const std::vector<std::string> lines = records(data, "kampfgericht", {"position", "name"});
+    ASSERT_FALSE(lines.empty()) << code;
+    EXPECT_EQ(lines.front(), std::string(code) + "|Richter, Rita") << stored;
+  }
+}
+
+// A club's list knows no rankings of swim-offs and re-swims: their results stay in the meet list
+// only, and the club's list names no ranking it lacks.
+TEST_F(WkergexpTest, SwimOffGoesIntoTheMeetListAndNotIntoTheClubsList) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste)"
+      " VALUES (14, 2, 1, 2, '100m Freistil weiblich Ausschwimmen', 1, 100, 0, 0, 4, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (6, 14, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
+      " VALUES (15, 1, -1, 14, 6, 4, 6000, 5980, 0, '', -1), (16, 2, -1, 14, 6, 5, 6000, 5990, 0, '', -1)",
+      "INSERT INTO zwischenzeit (id, start, distanz, zeit) VALUES (7, 15, 50, 2880)"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1)
+      << (messages.empty() ? "" : messages.back());
+  for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
+  DSV_DATA meetList;
+  ASSERT_EQ(dsvReadFile(meetList, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  const std::vector<std::string> wkart = records(meetList, "pnergebnis", {"wkart", "name"});
+  EXPECT_NE(std::find(wkart.begin(), wkart.end(), "A|Adler, Bea"), wkart.end());
+  DSV_DATA club;
+  ASSERT_EQ(dsvReadFile(club, dir + "2024-06-01-Kiel-Pr-SVNord.dsv7", "Vereinsergebnisliste", 7), 1);
+  for (const char* element : {"wertung", "personenergebnis", "pnzwischenzeit"})
+    for (const std::string& line : records(club, element, {"wkart"})) EXPECT_NE(line, "A") << element;
+}
+
+// A relay goes out with every swimmer or with none; the strict reader refuses a part of a team.
+TEST_F(WkergexpTest, RelayWithoutASwimmerForEveryLegNamesNone) {
+  wk({"DELETE FROM staffelsportler WHERE id = 4"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1)
+      << (messages.empty() ? "" : messages.back());
+  for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  EXPECT_TRUE(records(data, "staffelperson", {"stafid"}).empty());
+  // The team's result and splits stay.
+  EXPECT_EQ(records(data, "stzwischenzeit", {"stafid"}).size(), 3u);
+}
+
+// Places count ages in the year of the round's session; so do the bounds the file gives.
+TEST_F(WkergexpTest, AgeBoundsCountInTheYearOfTheRoundsSession) {
+  wk({"UPDATE abschnitt SET datum = 20250102 WHERE id = 2",
+      "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz) VALUES (110, 11, 1, 1, 11, 13, 'Alter 11-13', '', 0, 0)"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << (messages.empty() ? "" : messages.back());
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  const std::vector<std::string> rankings = records(data, "wertung", {"wknr", "wkart", "wertid", "min", "max"});
+  EXPECT_NE(std::find(rankings.begin(), rankings.end(), "1|E|101|2011|2013"), rankings.end());
+  EXPECT_NE(std::find(rankings.begin(), rankings.end(), "1|F|110|2012|2014"), rankings.end());
+}
+
+// Only the year known gives the 1st of January; a swimmer without first name does not block the
+// file; CONSTRUCTOR names the host as the user.
+TEST_F(WkergexpTest, LenexFileTakesBirthYearsAndSwimmersWithoutFirstName) {
+  wk({"UPDATE sportler SET vorname = '' WHERE id = 3"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1) << (messages.empty() ? "" : messages.back());
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  ASSERT_NE(document, nullptr);
+  const LOG_PROTOCOL* protocol = logProtocol(kLenexProtocol);
+  ASSERT_NE(protocol, nullptr);
+  EXPECT_TRUE(protocol->entries.empty()) << protocol->entries.front().description;
+  LENEX_ELEMENT* meet = dataFirstMeet(document);
+  ASSERT_NE(meet, nullptr);
+  std::map<std::string, std::string> athletes;
+  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c))
+    for (LENEX_ELEMENT* a = dataFirstAthlete(c); a; a = dataNext(a))
+      athletes[dataGetAttribute(a, "lastname")] = dataGetAttribute(a, "birthdate") + "|" + dataGetAttribute(a, "firstname");
+  EXPECT_EQ(athletes["Berg"], "2012-01-01|Clara");
+  EXPECT_EQ(athletes["Cox"], "2011-01-01|");
+  EXPECT_EQ(athletes["Adler"], "2010-03-05|Bea");
+  LENEX_ELEMENT* constructor = dataLookup(dataGetRoot(document), "/LENEX/CONSTRUCTOR");
+  ASSERT_NE(constructor, nullptr);
+  EXPECT_EQ(dataGetAttribute(constructor, "registration"), "SV Nord");
+  dataFreeDocument(document);
+}
+
+// Nothing of the meet goes into files: the box says so, names what fits no ranking, writes nothing.
+TEST_F(WkergexpTest, MeetWhoseResultsAllStayOutOfFilesWritesNothingAndSaysWhy) {
+  wk({"UPDATE standardwertung SET unterdruecken = 4",
+      "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
+      " keinplatz) VALUES (110, 11, 1, 0, 0, 0, 'offen', '', 4, 0)"});
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex), 0);
+  EXPECT_EQ(messages, std::vector<std::string>{
+                          "2|Kein Ergebnis der Veranstaltung gehört in eine Ergebnisdatei: Jede Wertung mit "
+                          "Ergebnissen ist von den Dateiausgaben ausgenommen, oder keine Zeit passt zu einer Wertung "
+                          "ihres Wettkampfs. Ohne passende Wertung: " + kUnranked + ". Es wurde keine Datei geschrieben."});
+  EXPECT_TRUE(files().empty());
+}
+
+// A file already there is replaced only after the question; "Nein" leaves it and writes nothing.
+TEST_F(WkergexpTest, ExistingFileIsReplacedOnlyAfterTheQuestion) {
+  prefsInt("Export-Auto-Ersetzen", 1, 0);
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-01-Kiel-Pr.dsv7", "alt"));
+  secondButton = true;
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 0);
+  EXPECT_EQ(messages, std::vector<std::string>{"4|Die Datei \"2024-06-01-Kiel-Pr.dsv7\" ist bereits vorhanden. "
+                                               "Soll sie ersetzt werden?"});
+  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-01-Kiel-Pr.dsv7"});
+  EXPECT_EQ(content(dir + "2024-06-01-Kiel-Pr.dsv7"), "alt");
+  secondButton = false;
+  messages.clear();
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 1);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf"}));
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  // With "Export-Auto-Ersetzen" no question is asked.
+  prefsInt("Export-Auto-Ersetzen", 1, 1);
+  messages.clear();
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 1);
+  EXPECT_EQ(messages.size(), 1u);
+  prefsInt("Export-Auto-Ersetzen", 1, 0);
+}
+
+// A file that cannot take its name after others have: those go again, the replaced one comes back.
+TEST_F(WkergexpTest, FailureWhileTheFilesTakeTheirNamesLeavesTheFolderAsItWas) {
+  prefsInt("Export-Auto-Ersetzen", 1, 1);
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-01-Kiel-Pr.dsv7", "alt"));
+  // The LENEX file comes last; a folder holding a file stands at its name.
+  ASSERT_TRUE(rt::fsMakeDirs(dir + "2024-06-01-Kiel-Pr.lxf"));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-01-Kiel-Pr.lxf/inhalt", "x"));
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("2|Beim Speichern der Ergebnisdateien trat ein Fehler auf.", 0), 0u) << messages[0];
+  EXPECT_TRUE(messages[0].ends_with("Es wurde keine Datei gespeichert.")) << messages[0];
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf"}));
+  EXPECT_EQ(content(dir + "2024-06-01-Kiel-Pr.dsv7"), "alt");
+  prefsInt("Export-Auto-Ersetzen", 1, 0);
+}
+
+// The naming rule: date, town and club cleaned and cut, names taken twice numbered.
+TEST(WkergexpNames, FollowTheNamingRule) {
+  XM_RESULTS results;
+  for (const char* club : {"Schwimmgemeinschaft Düsseldorf-Süd e.V.", "SG Düsseldorf Süd", "", "Ärzte/Verein"})
+    results.Clubs.emplace_back().zName = club;
+  std::vector<std::string> names;
+  for (const WKERGEXP_FILE& f :
+       wkergexpFiles("2024-06-01-Muenchen-Pr", results, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex))
+    names.push_back(f.zName);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "2024-06-01-Muenchen-Pr.dsv7", "2024-06-01-Muenchen-Pr-Schwimmgemeinsch.dsv7",
+                       "2024-06-01-Muenchen-Pr-SGDuesseldorfSue.dsv7", "2024-06-01-Muenchen-Pr-Verein.dsv7",
+                       "2024-06-01-Muenchen-Pr-Aerzte-Verein.dsv7", "2024-06-01-Muenchen-Pr.lxf"}));
+}
+
+// A relay swimmer of another club with results of his own there: one ATHLETE in the meet, under
+// his own club, and the team's RELAYPOSITION names it.
+TEST_F(WkergexpTest, RelaySwimmerOfAnotherClubIsWrittenOnceAndReferenced) {
+  wk({"UPDATE sportler SET verein = 2, datum = 19990101 WHERE id = 34",  // AK 25 in 2024
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
+      " VALUES (25, 34, -1, 13, 5, 5, 0, 3700, 0, '', -1)"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 1)
+      << (messages.empty() ? "" : messages.back());
+  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  ASSERT_NE(document, nullptr);
+  LENEX_ELEMENT* meet = dataFirstMeet(document);
+  ASSERT_NE(meet, nullptr);
+  std::vector<std::string> clubsOf34;
+  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c))
+    for (LENEX_ELEMENT* a = dataFirstAthlete(c); a; a = dataNext(a))
+      if (dataGetAttribute(a, "athleteid") == "34") clubsOf34.push_back(dataGetAttribute(c, "name"));
+  EXPECT_EQ(clubsOf34, std::vector<std::string>{"TSV Süd"});
+  std::vector<std::string> legs;
+  for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c))
+    for (LENEX_ELEMENT* t = dataFirstRelay(c); t; t = dataNext(t))
+      for (LENEX_ELEMENT* r = dataFirstResult(t); r; r = dataNext(r))
+        for (LENEX_ELEMENT* p = dataFirstRelayPosition(r); p; p = dataNext(p)) {
+          LENEX_ELEMENT* athlete = dataFindAthleteById(meet, dataTextToNumber(dataGetAttribute(p, "athleteid")));
+          legs.push_back(dataGetAttribute(p, "number") + "=" +
+                         (athlete ? dataGetAttribute(athlete, "lastname") : std::string("?")));
+        }
+  EXPECT_EQ(legs, (std::vector<std::string>{"1=Ost", "2=Pohl", "3=Quast", "4=Rau"}));
+  dataFreeDocument(document);
+}
+
+// A value a DSV file cannot hold is counted in the box, without the format's element names.
+TEST_F(WkergexpTest, ValueWithSemicolonIsCountedWithoutElementNames) {
+  wk({"UPDATE start SET disqbem = 'Frühstart; Wende' WHERE id = 6"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_TRUE(messages[0].ends_with(" 1 Wert enthielt \";\" oder einen Zeilenumbruch, die eine DSV-Datei nicht "
+                                    "aufnehmen kann; sie stehen dort mit \",\" statt \";\" und einem Leerzeichen statt "
+                                    "des Zeilenumbruchs."))
+      << messages[0];
+  EXPECT_EQ(messages[0].find("PNERGEBNIS"), std::string::npos) << messages[0];
+  for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
 }
 
 }  // namespace

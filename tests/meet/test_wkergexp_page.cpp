@@ -78,9 +78,12 @@ TEST_F(WkergexpPageTest, ExportWritesTheTickedKindsIntoTheChosenFolder) {
   EXPECT_EQ(state("#CHE_WKERGEXP_LENEX"), 0);
   const auto boxes = press("#BUT_WKERGEXP_EXPORT", {1});
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen. 3 Dateien wurden geschrieben.");
-  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Erg-SV Nord.dsv7", "2024-06-01-Kiel-Erg-TSV Süd.dsv7",
-                                               "2024-06-01-Kiel-Erg.dsv7"}));
+  // The starts no ranking takes are named: the man in the women's event, two men no class covers.
+  EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen. 3 Dateien wurden geschrieben. Ohne passende Wertung "
+                              "und daher in keiner Datei: Hahn, Ingo (SV Nord) in Wettkampf 1; Alt, Otto (SV Nord) in "
+                              "Wettkampf 3; Dach, Sven (TSV Süd) in Wettkampf 3.");
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr-SVNord.dsv7", "2024-06-01-Kiel-Pr-TSVSued.dsv7",
+                                               "2024-06-01-Kiel-Pr.dsv7"}));
 }
 
 TEST_F(WkergexpPageTest, MeetWithoutTimesAndFolderThatCannotBeWrittenSayWhyAndWriteNothing) {

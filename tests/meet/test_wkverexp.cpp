@@ -211,10 +211,11 @@ TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
   EXPECT_EQ(records(d, "abschnitt", {"nr", "datum", "einlass", "kari", "beginn", "relativ"}),
             (std::vector<std::string>{"1|01.06.2024|08:00|08:30|09:00|N", "2|01.06.2024|00:00|00:00|00:30|J",
                                       "3|02.06.2024|00:00|00:00|10:00|N"}));
+  // A mixed event goes into the swimming best list, as the format asks.
   EXPECT_EQ(records(d, "wettkampf",
                     {"wknr", "wkart", "absnr", "anzahl", "strecke", "technik", "ausuebung", "geschlecht", "bestenliste"}),
-            (std::vector<std::string>{"1|E|1|1|100|F|GL|W|SW", "2|V|1|4|50|L|GL|X|MS", "4|E|2|1|200|F|GL|W|SW",
-                                      "3|F|3|1|50|B|BE|M|SW"}));
+            (std::vector<std::string>{"1|E|1|1|100|F|GL|W|SW", "2|V|1|4|50|L|GL|X|SW", "4|E|2|1|200|F|GL|W|SW",
+                                      "3|V|3|1|50|B|BE|M|SW"}));
   // Every competition has its fee record, also a fee of 0.
   EXPECT_EQ(records(d, "meldegeld", {"typ", "betrag", "wknr"}),
             (std::vector<std::string>{"Wkmeldegeld|5,00|1", "Wkmeldegeld|0,00|2", "Wkmeldegeld|0,00|4",
@@ -223,11 +224,11 @@ TEST_F(WkverexpTest, DsvDefinitionIsReadBackWithoutFindings) {
   EXPECT_EQ(records(d, "wertung", {"wknr", "wkart", "wertid", "werttyp", "min", "max", "geschlecht", "name"}),
             (std::vector<std::string>{"1|E|100|JG|2012|2014|W|Alter 10-12", "1|E|101|JG|2010|2012|W|Jahrgang 2010-2012",
                                       "2|V|102|AK|100+|119+|X|AK 100-119", "2|V|103|AK|20|0|X|AK 20 und älter",
-                                      "3|F|104|AK|25|25|M|AK 25",
+                                      "3|V|104|AK|25|25|M|AK 25",
                                       "4|E|105|JG|0|0|W|offen"}));  // open to everyone
   EXPECT_EQ(records(d, "pflichtzeit", {"wknr", "wkart", "werttyp", "min", "max", "zeit"}),
             (std::vector<std::string>{"1|E|JG|0|0|00:01:05,30", "1|E|JG|0|0|00:01:10,00", "1|E|JG|2012|2014|00:01:20,00",
-                                      "3|F|AK|25|25|00:00:40,00"}));
+                                      "3|V|AK|25|25|00:00:40,00"}));
 }
 
 TEST_F(WkverexpTest, DsvSixIsWrittenToo) {
@@ -463,7 +464,12 @@ TEST_P(WkverexpRoundTrip, ImportGivesTheDefinitionBackWithTheKnownLosses) {
                 " FROM wettkampf w JOIN abschnitt a ON a.id = w.abschnitt WHERE a.veranstaltung = " +
                     meet + " ORDER BY w.nr");
   };
-  EXPECT_EQ(competitions(copy), competitions("1"));
+  // DSV ranks every mixed event in the swimming best list: the mixed Masters relay comes back so.
+  std::vector<std::string> expected = competitions("1");
+  if (!lenex)
+    for (std::string& row : expected)
+      if (row == "2|1|4|50|4|2|1|1|0") row = "2|1|4|50|4|2|1|0|0";
+  EXPECT_EQ(competitions(copy), expected);
   // Rankings and qualifying times: ages come back as birth years, Masters classes only where the
   // event is a Masters event in LENEX (whose age date counts whole years); an event without
   // ranking comes back open to everyone.
@@ -526,7 +532,7 @@ TEST_P(WkverexpRoundTrip, ClubImportReadsTheHostsDefinition) {
                      "|" + std::to_string(w.iMeldegeld));
   EXPECT_EQ(events, (std::vector<std::string>{
                         "1 - 100m Freistil weiblich|1|0|500", "2 - 4 x 50m Lagen mixed|1|1|0",
-                        "4 - 200m Freistil weiblich|2|0|0", "3 - 50m Brustbeine männlich|3|5|350"}));
+                        "4 - 200m Freistil weiblich|2|0|0", "3 - 50m Brustbeine männlich|3|1|350"}));
   // Qualifying times count whole birth years on the club side.
   std::vector<std::string> times;
   for (const VEVERIMP_PFLICHTZEIT& p : d.mPflichtzeit)

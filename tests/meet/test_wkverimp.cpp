@@ -10,8 +10,10 @@
 #include "app/sys.h"
 #include "exchange/dsv.h"
 #include "exchange/lenex/lenex.h"
+#include "exchange/model/meetdef.h"
 #include "meet/wkmeldimp.h"
 #include "meet/wksetzen.h"
+#include "meet/wkverexp.h"
 #include "rt/fs.h"
 
 namespace {
@@ -509,6 +511,30 @@ TEST_F(WkverimpTest, ImportWritesOneNewMeetOnce) {
     EXPECT_EQ(counts(),
               "person=2 anlage=1 veranstaltung=1 abschnitt=2 wettkampf=3 standardwertung=4 pflichtzeit=2 ");
   }
+}
+
+// The organiser's contact keeps the country the file gives, and the definition written again
+// names it.
+TEST_F(WkverimpTest, OrganisersCountryIsStoredAndWrittenAgain) {
+  std::string text = kDsv7;
+  const std::string from = "Kiel;GER;0431 3;", to = "Kiel;AUT;0431 3;";
+  ASSERT_NE(text.find(from), std::string::npos);
+  text.replace(text.find(from), from.size(), to);
+  const WKVERIMP_DEFINITION d = read("land.dsv7", text);
+  EXPECT_EQ(d.Veranstaltung.Verantwortlicher.zLand, "AUT");
+  ASSERT_EQ(wkverimpImport(d, 0, -1), 1);
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT p.land FROM person p JOIN veranstaltung v ON p.id = v.verantwortlicher"),
+            "AUT");
+  const std::int64_t meet = std::stoll(value(DB_COMPETITION, "SELECT id FROM veranstaltung"));
+  std::vector<WKVEREXP_ITEM> items;
+  ASSERT_EQ(wkverexpQueryTree(meet, items), 1);
+  WKVEREXP_IDS ids;
+  for (const WKVEREXP_ITEM& it : items)
+    (it.iLevel == 0 ? ids.mAbschnitte : it.iLevel == 1 ? ids.mWettkaempfe : ids.mWertungen).push_back(it.iValue);
+  XM_MEETDEF again;
+  ASSERT_EQ(wkverexpQueryDefinition(meet, ids, again), 1);
+  ASSERT_TRUE(again.Contact.has_value());
+  EXPECT_EQ(again.Contact->zLand, "AUT");
 }
 
 TEST_F(WkverimpTest, ImportedEventsGetTheEditorsNameWhenTheFileGivesNone) {

@@ -16,7 +16,8 @@
 //   1:50.00), team 3 disqualified;
 // - event 3, 50 m Brust männlich (row 13) with ranking 130 (Masters 25: ages 25-29): four men born
 //   2000, 1999, 1995 and 1994;
-// - officials of session 1; meet 2 "Leer" has an event without any start time.
+// - officials of sessions 1 and 2 with the German titles the editor stores; meet 2 "Leer" has an
+//   event without any start time.
 inline const std::vector<std::string>& placesFixture() {
   static const std::vector<std::string> statements = {
       "INSERT INTO anlage (id, name, adresse, plz, ort, bahnlaenge, erstebahn, letztebahn)"
@@ -99,7 +100,7 @@ inline const std::vector<std::string>& placesFixture() {
       " (1, 'Richter', 'Rita', 0, '', 1), (2, 'Stein', 'Sam', 0, '', 2)",
       "INSERT INTO kampfrichtermeldung (id, kampfrichter, veranstaltung) VALUES (1, 1, 1), (2, 2, 1)",
       "INSERT INTO kampfrichterabschnitt (id, kampfrichtermeldung, abschnitt, einsatz) VALUES"
-      " (1, 1, 1, 'SR'), (2, 2, 1, 'ZN'), (3, 2, 2, 'unbekannt')",
+      " (1, 1, 1, 'Schwimmrichterin'), (2, 2, 1, 'Zeitnehmer'), (3, 2, 2, 'unbekannt')",
       "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
       " VALUES (41, 1, -1, 20, -1, 0, 3000, 0, 0, '', -1)",
   };

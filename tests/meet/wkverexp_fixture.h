@@ -6,7 +6,7 @@
 
 // Meet 1 "Ruhrpokal": sessions 1 and 2 in Gelsenkirchen (25 m), session 3 in Essen (50 m); events
 // 1 (100 m Freistil weiblich, timed final), 2 (4 x 50 m Lagen mixed, Masters, heats, fee 0) and 3
-// (50 m Brust-Beine männlich, final, in session 3); rankings of several kinds, one of them
+// (50 m Brust-Beine männlich, heats, in session 3); rankings of several kinds, one of them
 // suppressed (flag 1), one with flag 2; qualifying times of events 1 and 3; event 4 in session 2
 // without ranking. Meet 2 has no session 1.
 inline const std::vector<std::string>& exportFixture() {
@@ -35,7 +35,7 @@ inline const std::vector<std::string>& exportFixture() {
       "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste,"
       " meldegeld, meldegeldenm) VALUES (11, 1, 2, 2, '4 x 50m Lagen mixed', 4, 50, 4, 2, 1, 1, 0, 0)",
       "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste,"
-      " meldegeld, meldegeldenm) VALUES (12, 3, 3, 1, '50m Brust-Beine männlich', 1, 50, 6, 1, 5, 0, 350, 700)",
+      " meldegeld, meldegeldenm) VALUES (12, 3, 3, 1, '50m Brust-Beine männlich', 1, 50, 6, 1, 1, 0, 350, 700)",
       "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste,"
       " meldegeld, meldegeldenm) VALUES (13, 2, 4, 1, 'ohne Wertung', 1, 200, 0, 0, 0, 0, 0, 0)",
       "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, unterdruecken)"
