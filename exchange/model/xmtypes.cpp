@@ -47,7 +47,7 @@ std::string xmLenexBirthDate(std::int64_t yyyymmdd) {
   std::int64_t month = yyyymmdd / 100 % 100, day = yyyymmdd % 100;
   if (month == 0) month = 1;
   if (day == 0) day = 1;
-  char text[16];
+  char text[48];
   std::snprintf(text, sizeof text, "%04lld-%02lld-%02lld", static_cast<long long>(yyyymmdd / 10000),
                 static_cast<long long>(month), static_cast<long long>(day));
   return text;

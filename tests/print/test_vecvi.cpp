@@ -511,8 +511,12 @@ TEST(VecViMeasures, FitTextShortensVisiblyAtCharacterBoundaries) {
     const std::string t = vecviFitText(font, 3, club, c.width);
     SCOPED_TRACE(c.width);
     EXPECT_LE(rt::drawTextInk(static_cast<int>(font), 3, t).width, c.width + 1e-6);
-    if (c.whole) EXPECT_EQ(t, club);
-    if (c.empty) EXPECT_EQ(t, "");
+    if (c.whole) {
+      EXPECT_EQ(t, club);
+    }
+    if (c.empty) {
+      EXPECT_EQ(t, "");
+    }
     if (!c.whole && !c.empty) {
       ASSERT_GE(t.size(), 3u);
       EXPECT_EQ(t.substr(t.size() - 3), "\u2026");
