@@ -471,6 +471,10 @@ void accountSelected() {
   setText(BUT_EMAILACCOUNTADD, "Speichern");
 }
 
+constexpr const char* kAccountsNotWritten =
+    "Die E-Mail-Konten konnten nicht gespeichert werden: Die Datei der E-Mail-Konten kann nicht geschrieben "
+    "werden.";
+
 bool accountSave() {
   std::int64_t list = g(LII_EMAILACCOUNTS);
   // Digits only: "25a" or "5,87" is refused, not read as its leading digits.
@@ -486,6 +490,8 @@ bool accountSave() {
   int row = -1;
   std::int64_t index = selectedAccount(&row);
   auto& accounts = mailAccounts();
+  const std::vector<PG_MAIL_ACCOUNT> before = accounts;
+  const bool added = index < 0;
   if (index < 0) {
     accounts.emplace_back();
     index = static_cast<std::int64_t>(accounts.size()) - 1;
@@ -504,7 +510,20 @@ bool accountSave() {
   rt::guiSetItemText(list, row, a.zName, 0);
   rt::guiSetItemText(list, row, a.zAdresse, 1);
   rt::guiSetItemText(list, row, a.zBenutzer, 2);
-  mailAccountsSave();
+  if (!mailAccountsSave()) {
+    // Not on disk: the list goes back to what is stored, the form keeps what was typed.
+    accounts = before;
+    if (added) {
+      rt::guiRemoveItem(list, row);
+    } else {
+      const PG_MAIL_ACCOUNT& old = accounts[static_cast<std::size_t>(index)];
+      rt::guiSetItemText(list, row, old.zName, 0);
+      rt::guiSetItemText(list, row, old.zAdresse, 1);
+      rt::guiSetItemText(list, row, old.zBenutzer, 2);
+    }
+    uiMessageShow(kAccountsNotWritten, "", kUiMsgError, 0, 1, "OK");
+    return false;
+  }
   uiDataChangeAnnounce("mail.account");
   return true;
 }
@@ -515,7 +534,13 @@ void accountDelete() {
   std::int64_t index = selectedAccount(&row);
   if (index >= 0) {
     auto& accounts = mailAccounts();
+    const std::vector<PG_MAIL_ACCOUNT> before = accounts;
     accounts.erase(accounts.begin() + index);
+    if (!mailAccountsSave()) {
+      accounts = before;
+      uiMessageShow(kAccountsNotWritten, "", kUiMsgError, 0, 1, "OK");
+      return;
+    }
     rt::guiRemoveItem(list, row);
     // Rows after the removed account name the account one place further up now.
     for (int i = 0, n = rt::guiCountItems(list); i < n; ++i) {
@@ -524,7 +549,6 @@ void accountDelete() {
     }
     rt::guiSetState(list, -1);
     accountFieldsClear();
-    mailAccountsSave();
   }
   uiDataChangeAnnounce("mail.account");
 }

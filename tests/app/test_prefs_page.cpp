@@ -562,3 +562,33 @@ TEST_F(PrefsPageTest, SavingTheSettingsAsksAboutAChangedMailAccount) {
 }
 
 }  // namespace
+
+// A mail account file that cannot be written: the save says so, nothing counts as saved, and the list
+// shows what is stored; the same for a deletion.
+TEST_F(PrefsPageTest, AnAccountFileThatCannotBeWrittenIsSaidAndNothingCountsAsSaved) {
+  mailAccounts().push_back({"Verein", "info@verein.de", "smtp.verein.de", "info", "geheim", 587, 1, "Gruß"});
+  // A file where the folder of the account file should be: the folder cannot be made.
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dataDir() + "kein-ordner", "x"));
+  prefsStr("Mailaccount-Pfad", 1, dataDir() + "kein-ordner/mailaccounts.xml");
+  open();
+  select("#LIV_PREFS_AUSWAHL", 3);
+  const std::string refusal =
+      "Die E-Mail-Konten konnten nicht gespeichert werden: Die Datei der E-Mail-Konten kann nicht geschrieben werden.";
+
+  type("#STR_PREFS_EMAILACCOUNTNAME", "Kasse");
+  type("#STR_PREFS_EMAILACCOUNTADR", "kasse@verein.de");
+  type("#STR_PREFS_EMAILACCOUNTPORT", "25");
+  std::vector<uitest::BoxInfo> said = uitest::answeringEveryBox([] { click("#BUT_PREFS_EMAILACCOUNTADD"); });
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].heading + said[0].list, refusal);
+  EXPECT_EQ(mailAccounts().size(), 1u);
+  EXPECT_EQ(rows("#LII_PREFS_EMAILACCOUNTS"), (std::vector<std::string>{"Verein|info@verein.de|info"}));
+  EXPECT_EQ(text("#STR_PREFS_EMAILACCOUNTNAME"), "Kasse");  // the typed values stay
+
+  select("#LII_PREFS_EMAILACCOUNTS", 0);
+  said = uitest::answeringEveryBox([] { click("#BUT_PREFS_EMAILACCOUNTDEL"); });
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back().heading + said.back().list, refusal);
+  EXPECT_EQ(mailAccounts().size(), 1u);
+  EXPECT_EQ(rows("#LII_PREFS_EMAILACCOUNTS"), (std::vector<std::string>{"Verein|info@verein.de|info"}));
+}
