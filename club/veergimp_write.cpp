@@ -93,36 +93,11 @@ class Writer {
     return 1;
   }
 
-  // The meet's event of the file's event: the same number and round, by number alone when the
-  // file holds a single event of that number. -1 none, -2 failed; race: the stored event's race.
+  // The meet's event of the file's event (see veimportStoredEvent).
   std::int64_t storedEvent(const VEERGIMP_WETTKAMPF& w, XM_RACE& race) {
     const bool alone = std::count_if(m_.mWettkampf.begin(), m_.mWettkampf.end(),
                                      [&w](const VEERGIMP_WETTKAMPF& o) { return o.iNr == w.iNr; }) == 1;
-    if (!dbExecute("SELECT id, art, anz, laenge, schwimmart, gens FROM wettkampf WHERE veranstaltung = ? AND nr = ?"
-                   " ORDER BY id",
-                   "", 0, -1, {meet_, w.iNr}))
-      return -2;
-    std::int64_t first = -1, sameRound = -1;
-    XM_RACE firstRace, roundRace;
-    while (dbNextRow()) {
-      const XM_RACE r{dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), 0};
-      if (first < 0) {
-        first = dbGetLong(0);
-        firstRace = r;
-      }
-      if (sameRound < 0 && dbGetLong(1) == w.iArt) {
-        sameRound = dbGetLong(0);
-        roundRace = r;
-      }
-    }
-    dbFinishQuery();
-    if (sameRound >= 0) {
-      race = roundRace;
-      return sameRound;
-    }
-    if (!alone) return -1;
-    race = firstRace;
-    return first;
+    return veimportStoredEvent(meet_, w.iNr, w.iArt, alone, race);
   }
 
   int existingMeet() {

@@ -270,3 +270,31 @@ int veimportReadFile(const std::string& path, const char* protocol, const std::s
     logAdd(protocol, "Die Datei " + path + " konnte nicht gelesen werden.", 2, "Einlesen fehlgeschlagen");
   return failed ? 0 : 1;
 }
+
+std::int64_t veimportStoredEvent(std::int64_t meet, std::int64_t nr, std::int64_t art, bool alone, XM_RACE& race) {
+  if (!dbExecute("SELECT id, art, anz, laenge, schwimmart, gens FROM wettkampf WHERE veranstaltung = ? AND nr = ?"
+                 " ORDER BY sortpos, id",
+                 "", 0, -1, {meet, nr}))
+    return -2;
+  std::int64_t first = -1, sameRound = -1;
+  XM_RACE firstRace, roundRace;
+  while (dbNextRow()) {
+    const XM_RACE r{dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), 0};
+    if (first < 0) {
+      first = dbGetLong(0);
+      firstRace = r;
+    }
+    if (sameRound < 0 && dbGetLong(1) == art) {
+      sameRound = dbGetLong(0);
+      roundRace = r;
+    }
+  }
+  dbFinishQuery();
+  if (sameRound >= 0) {
+    race = roundRace;
+    return sameRound;
+  }
+  if (!alone) return -1;
+  race = firstRace;
+  return first;
+}

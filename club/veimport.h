@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "exchange/model/entries_fit.h"
 #include "rt/db.h"
 
 // The text without leading and trailing blanks and tabs.
@@ -117,3 +118,8 @@ struct LENEX_DOCUMENT;
 int veimportReadFile(const std::string& path, const char* protocol, const std::string& dsvLists,
                      const std::function<int(DSV_DATA&)>& fromDsv, const std::function<int(LENEX_DOCUMENT*)>& fromLenex,
                      const std::function<void(int, const std::string&)>& progress);
+
+// The meet's event of a file's event: the same number and round; by number alone only when the file
+// holds a single event of that number (`alone`), so heats and final of one number stay apart. -1
+// none, -2 the query failed (reported). race: the stored event's race.
+std::int64_t veimportStoredEvent(std::int64_t meet, std::int64_t nr, std::int64_t art, bool alone, XM_RACE& race);

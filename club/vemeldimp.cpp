@@ -287,38 +287,12 @@ Event* pickByRound(const std::vector<Event*>& events, ArtOf artOf, std::int64_t 
   return events.front();
 }
 
-// The meet's event of the file's event: the same number and round. By number alone only when the
-// file holds a single event of that number, so heats and final of one number stay apart. -1 none,
-// -2 the query failed (reported). race: the stored event's race.
+// The meet's event of the file's event (see veimportStoredEvent).
 std::int64_t storedEvent(const VEMELDIMP_IMPORT& model, std::int64_t meet, const VEMELDIMP_WETTKAMPF& w,
                          XM_RACE& race) {
-  if (!dbExecute("SELECT id, art, anz, laenge, schwimmart, gens FROM wettkampf WHERE veranstaltung = ? AND nr = ?"
-                 " ORDER BY sortpos, id",
-                 "", 0, -1, {meet, w.iNr}))
-    return -2;
-  std::int64_t first = -1, sameRound = -1;
-  XM_RACE firstRace, roundRace;
-  while (dbNextRow()) {
-    const XM_RACE r{dbGetLong(2), dbGetLong(3), dbGetLong(4), dbGetLong(5), 0};
-    if (first < 0) {
-      first = dbGetLong(0);
-      firstRace = r;
-    }
-    if (sameRound < 0 && dbGetLong(1) == w.iArt) {
-      sameRound = dbGetLong(0);
-      roundRace = r;
-    }
-  }
-  dbFinishQuery();
-  if (sameRound >= 0) {
-    race = roundRace;
-    return sameRound;
-  }
   const auto ofNumber = std::count_if(model.mWettkaempfe.begin(), model.mWettkaempfe.end(),
                                       [&](const VEMELDIMP_WETTKAMPF& x) { return x.iNr == w.iNr; });
-  if (ofNumber != 1) return -1;
-  race = firstRace;
-  return first;
+  return veimportStoredEvent(meet, w.iNr, w.iArt, ofNumber == 1, race);
 }
 
 XM_RACE fileRace(const VEMELDIMP_IMPORT& model, const VEMELDIMP_WETTKAMPF& w) {

@@ -14,6 +14,7 @@
 #include "app/background.h"
 #include "app/sys.h"
 #include "online/ftp.h"
+#include "print/htmltpl.h"
 #include "rt/date.h"
 
 #include "db/db.h"
@@ -147,18 +148,7 @@ std::string roundPage(const WKPLATZ_ROUND& r, const std::vector<WKPLATZ_RANKING>
 }  // namespace
 
 std::string wkliveEscape(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
+  return htmlEscape(text);
 }
 
 std::string wkliveRoundState(const WKPLATZ_ROUND& round) {
