@@ -89,6 +89,7 @@ struct Page {
   std::int64_t nextKey = 0;
   std::vector<Person> people;  // the attendance list's rows by the index they hold
   std::int64_t shownUnit = -1;  // the unit the fields were loaded for (or stored as)
+  std::string lineShown;        // what the page put into the input line (a chosen task, or nothing)
 };
 
 Page& page() {
@@ -186,6 +187,9 @@ void opened() {
   p.edited = -1;
   p.tasks.clear();
   p.current = -1;
+  // The line belonged to the unit shown before.
+  rt::guiSetText(g(STR_EINGABE), "");
+  p.lineShown.clear();
   trwasserDropPendingAttendance();
   trwasserFillGroups();
   trwasserFillAttendance();
@@ -209,6 +213,15 @@ void closeRequested() {
   setUnitReference(-1);
 }
 
+// Puts a task (or nothing) into the input line. The line is a field of the unit's form: what the
+// page puts there is no change of the user's, so a form without changes stays so.
+void showLine(const std::string& line) {
+  const bool changed = uiFormChanged(g(BUT_SPEICHERN));
+  rt::guiSetText(g(STR_EINGABE), line);
+  page().lineShown = line;
+  if (!changed) uiFormShown(g(BUT_SPEICHERN));
+}
+
 // Moves the chosen task one place earlier (-1) or later (+1) in the program, whatever order a
 // header click shows the rows in; the redrawn list shows the program order again.
 void move(int step) {
@@ -220,7 +233,7 @@ void move(int step) {
   p.current = p.tasks[static_cast<std::size_t>(i)].key;
   std::swap(p.tasks[static_cast<std::size_t>(i)], p.tasks[static_cast<std::size_t>(other)]);
   trwasserShowProgram();
-  rt::guiSetText(g(STR_EINGABE), "");
+  showLine("");
 }
 
 void programEvent(UiAction action) {
@@ -232,11 +245,11 @@ void programEvent(UiAction action) {
   const std::ptrdiff_t i = indexOf(p.edited);
   if (i < 0) {
     p.edited = -1;
-    rt::guiSetText(g(STR_EINGABE), "");
+    showLine("");
     return;
   }
   p.current = p.edited;
-  rt::guiSetText(g(STR_EINGABE), trwasserFormatTask(p.tasks[static_cast<std::size_t>(i)].task));
+  showLine(trwasserFormatTask(p.tasks[static_cast<std::size_t>(i)].task));
 }
 
 }  // namespace
@@ -277,6 +290,7 @@ int trwasserTakeLine() {
   target = read;
   trwasserShowProgram();
   rt::guiSetText(g(STR_EINGABE), "");
+  p.lineShown.clear();
   return 1;
 }
 
@@ -341,6 +355,10 @@ void trwasserFillAttendance() {
 }
 
 int trwasserStoreEdited() {
+  // A task typed into the line but not taken yet belongs to the program that is stored; a line
+  // that cannot be read refuses the save with its message and keeps everything.
+  const std::string line = rt::guiGetText(g(STR_EINGABE));
+  if (line != page().lineShown && line.find_first_not_of(" \t") != std::string::npos && !trwasserTakeLine()) return 0;
   const std::string minutes = rt::guiGetText(g(STR_EINHEITDAUER));
   if (minutes.empty()) {
     uiMessageShow("Es ist keine Dauer f\xC3\xBCr die Einheit angegeben.", "", kUiMsgError, 0, 1, "OK");
@@ -453,11 +471,12 @@ void trwasserHookUiLoaded() {
     uiListAddColumn("#LII_TRWASSER_PROGRAMM", c, columns[c].title, columns[c].width, columns[c].pattern, -1);
   uiContainerAddShortcut("TRWASSER", kKeyReturn, kMenuReturn);
   // The program changes by the buttons beside the input line: their values never change, their
-  // clicks are the user's work on the program.
+  // clicks are the user's work on the program. A task typed into the line and not taken yet is
+  // asked about and taken by the save.
   uiFormBind({g(CON),
               g(BUT_SPEICHERN),
               {g(DAT_DATUM), g(DAT_BEGINN), g(STR_EINHEITDAUER), g(STR_ANMERKUNGEN), g(LII_PROGRAMM), g(LII_SCHWIMMER),
-               g(BUT_UEBERNEHMEN), g(BUT_AUF), g(BUT_AB)},
+               g(STR_EINGABE), g(BUT_UEBERNEHMEN), g(BUT_AUF), g(BUT_AB)},
               {},
               [] { return trwasserStoreEdited() == 1; }});
   // Another group is only another view of the unit's attendance.

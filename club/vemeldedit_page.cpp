@@ -30,6 +30,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiPicture.h"
@@ -641,9 +642,18 @@ void relayTeamChanged() {
   vemeldeditShowRelayLineUp();
 }
 
+// The relay team form's save ("neue Staffel" / "ändern"), also behind "Ja" to the form question.
+bool relayTeamStored() {
+  if (!entrykitRelayNameGiven(g(STR_STAFFELNAME))) return false;
+  return vemeldeditSaveRelayTeam(0) == 1;
+}
+
 void relayTeamSaved(int mode) {
-  if (mode == 0 && !entrykitRelayNameGiven(g(STR_STAFFELNAME))) return;
-  vemeldeditSaveRelayTeam(mode);
+  if (mode == 0) {
+    if (!uiFormSaveButton(g(BUT_STAFFELNEU))) return;
+  } else {
+    vemeldeditSaveRelayTeam(mode);
+  }
   vemeldeditLoadRelayTeams();
   vemeldeditLoadRelayEvents(0);
 }
@@ -1149,6 +1159,7 @@ int vemeldeditMarkEnteredRelayTeams() {
 }
 
 int vemeldeditShowRelayTeam(int mode) {
+  const UiFormShownOnReturn shown({g(BUT_STAFFELNEU)});
   if (mode == 0) {
     rt::guiSetText(g(BUT_STAFFELNEU), "neue Staffel");
     disable(BUT_STAFFELDEL, true);
@@ -1201,7 +1212,8 @@ int vemeldeditSaveRelayTeam(int mode) {
     return 0;
   t.iJgVon = 10000 * minJg;
   t.iJgBis = 10000 * maxJg;
-  vemeldeditWriteRelayTeam(t, meet, club);
+  // A write that failed keeps the form as typed.
+  if (!vemeldeditWriteRelayTeam(t, meet, club)) return 0;
   vemeldeditShowRelayTeam(0);
   return 1;
 }
@@ -2014,6 +2026,25 @@ void vemeldeditHookUiLoaded() {
                 DAT_ZEITRAUMBIS, STR_PROZENT, PAN, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN, BUT_EINZELBESTZEIT,
                 COM_STAFFELVEREIN, LII_STAFFEL, BUT_STAFFELNEU, BUT_STAFFELDEL})
     uiHoldContext(g(id));
+
+  // The relay team's own data are a form saved by "neue Staffel" / "ändern"; another team, club or
+  // meet leaves it. Coming back to the page keeps what was typed (the lists are read anew only).
+  uiFormBind({g(CON),
+              g(BUT_STAFFELNEU),
+              {g(STR_STAFFELNUMMER), g(STR_STAFFELNAME), g(STR_STAFFELMINJG), g(STR_STAFFELMAXJG), g(COM_STAFFELGENS)},
+              {g(LII_STAFFEL), g(COM_STAFFELVEREIN), g(COM_VERANSTALTUNG)},
+              [] { return relayTeamStored(); },
+              true});
+  // What chooses the athletes, events, teams, officials and coaches shown, and the best-time
+  // filter read when the times are taken: nothing of it is stored.
+  uiFormChoices(g(CON), {g(COM_VEREIN), g(COM_TG), g(CHE_EINZELNOSORT), g(LII_SCHWIMMER), g(COM_BAHN),
+                         g(DAT_ZEITRAUMVON), g(DAT_ZEITRAUMBIS), g(STR_PROZENT), g(STR_STAFFELSUCHE),
+                         g(LII_STAFFELSCHWIMMER), g(COM_KARIVEREIN), g(LII_KARI), g(COM_TRAINERVEREIN)});
+  // Entry times are held per row and written when the row or field is left; ticked entries, the
+  // line-up, the officials' sessions and roles and the coaches are written as they change.
+  uiFormAtOnce(g(CON), {g(STR_EINZELMELDEZEIT), g(STR_STAFFELMELDEZEIT), g(LII_EINZELMELDUNG),
+                        g(LII_STAFFELMELDUNG), g(COM_STAFFELPOSITION), g(CHE_KARIMELDUNG), g(LII_KARIMELDUNG),
+                        g(COM_KARIEINSATZ), g(LII_TRAINER)});
 }
 
 void vemeldeditUiEvents(UI_EVENT* event) {

@@ -17,6 +17,7 @@
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiRequester.h"
 
 namespace {
@@ -207,6 +208,10 @@ void wklivePageLoaded(std::function<std::int64_t()> meet) {
   for (const Field& f : kFields) rt::guiSetText(g(f.id), prefsStr(f.setting));
   rt::guiSetState(g(CHE_FTP), prefsInt("Live-FTP") != 0 ? 1 : 0);
   enableFields();
+  // The tab lives in the protocol page. Its fields are settings written as they change; the tick
+  // starts or stops the live pages at once.
+  uiFormAtOnce(sysLookup("#CON_WKPROT"), {g(CHE_AKTIV), g(STR_ORDNER), g(CHE_FTP), g(STR_SERVER), g(STR_BENUTZER),
+                                          g(STR_PASSWORT), g(STR_FTPORDNER)});
 }
 
 bool wklivePageEvent(UI_EVENT* event) {

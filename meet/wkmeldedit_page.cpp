@@ -21,6 +21,7 @@
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
@@ -831,6 +832,7 @@ int wkmeldeditSetRelayRating(std::int64_t kind) {
 }
 
 int wkmeldeditShowRelay(int mode) {
+  const UiFormShownOnReturn shown({g(BUT_STAFFELNEU)});
   if (mode == 0) {
     rt::guiSetText(g(BUT_STAFFELNEU), "neue Staffel");
     disable(BUT_STAFFELDEL, true);
@@ -1361,6 +1363,27 @@ void wkmeldeditHookUiLoaded() {
   for (Id id : {COM_VERANSTALTUNG, COM_VEREIN, PAN, LII_SPORTLER, LII_STAFFEL, BUT_EINZELMELDEN, BUT_EINZELLOESCHEN,
                 BUT_STAFFELNEU, BUT_STAFFELDEL})
     uiHoldContext(g(id));
+
+  // The relay team's own data are a form saved by "neue Staffel" / "ändern"; another team, club or
+  // meet leaves it. Coming back to the page keeps what was typed (the lists are read anew only).
+  uiFormBind({g(CON),
+              g(BUT_STAFFELNEU),
+              {g(STR_STAFFELNUMMER), g(STR_STAFFELNAME), g(OPT_STAFFELWJG), g(OPT_STAFFELWAL), g(OPT_STAFFELWAK),
+               g(OPT_STAFFELWAM), g(COM_STAFFELWERTMIN), g(COM_STAFFELWERTMAX), g(COM_STAFFELGENS)},
+              {g(LII_STAFFEL), g(COM_VEREIN), g(COM_VERANSTALTUNG)},
+              [] {
+                return wkpickClubForNew(g(COM_VEREIN), "Die Staffel") >= 0 &&
+                       entrykitRelayNameGiven(g(STR_STAFFELNAME)) && wkmeldeditSaveRelay(0) == 1;
+              },
+              true});
+  // What chooses the athletes, teams and swimmers shown: nothing of it is stored.
+  uiFormChoices(g(CON), {g(LII_SPORTLER), g(STR_STAFFELSUCHE), g(LII_STAFFELSCHWIMMER), g(LII_KARI)});
+  // Entry times and their status are held per row and written when the row or field is left;
+  // ticked entries, the line-up, the officials' sessions and roles and the coaches are written as
+  // they change.
+  uiFormAtOnce(g(CON), {g(STR_EINZELZEIT), g(COM_EINZELSTATUS), g(STR_STAFFELZEIT), g(COM_STAFFELSTATUS),
+                        g(LII_EINZELMELDUNG), g(LII_STAFFELMELDUNG), g(COM_STAFFELPOSITION), g(CHE_KARIMELDUNG),
+                        g(LII_KARIMELDUNG), g(COM_KARIEINSATZ), g(LII_TRAINER)});
 }
 
 void wkmeldeditUiEvents(UI_EVENT* event) {
@@ -1403,10 +1426,8 @@ void wkmeldeditUiEvents(UI_EVENT* event) {
       } else if (gadget == g(BUT_STAFFELOK)) {
         wkmeldeditApplyRelayEntryDetails(kApplyTake, p.relayEntryEvent);
         disable(BUT_STAFFELOK, true);
-      } else if ((gadget == g(BUT_STAFFELNEU) && wkpickClubForNew(g(COM_VEREIN), "Die Staffel") >= 0 &&
-                  entrykitRelayNameGiven(g(STR_STAFFELNAME))) ||
-                 gadget == g(BUT_STAFFELDEL)) {
-        wkmeldeditSaveRelay(gadget == g(BUT_STAFFELDEL) ? 1 : 0);
+      } else if ((gadget == g(BUT_STAFFELNEU) && uiFormSaveButton(g(BUT_STAFFELNEU))) ||
+                 (gadget == g(BUT_STAFFELDEL) && wkmeldeditSaveRelay(1))) {
         wkmeldeditLoadRelays();
         wkmeldeditLoadRelayEntries(0);
         p.relayEntryEvent = -1;

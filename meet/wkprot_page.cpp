@@ -32,6 +32,7 @@
 #include "ui/uiClass.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiHold.h"
 #include "ui/uiList.h"
 #include "ui/uiNumber.h"
@@ -1600,6 +1601,21 @@ void wkprotHookUiLoaded() {
   for (Id id : {BUT_BNMELDDEL, LII_BNMELDSTAFFEL, COM_BNMELDSTAFFEL, TRE_BNDISQ, EDT_BNDISQ, DAT_BNUHRZEIT,
                 LII_BNZWISCHEN, BUT_BNZWISCHENOK, STR_BNZWISCHENZEIT, STR_BNZWISCHENDISTANZ})
     rt::guiDisable(g(id), true);
+
+  // The protocol has no form saved by a button: what is typed for a start is held with the start
+  // and written when its field, lane or start is left (or by its button or Enter), the status and
+  // the relay swimmer as they change.
+  std::vector<std::int64_t> atOnce = {g(COM_BNMELDUNG), g(STR_BNMELDEZEIT), g(COM_BNMELDSTAFFEL), g(COM_BNSTATUS),
+                                      g(EDT_BNDISQ), g(DAT_BNUHRZEIT), g(STR_BNZWISCHENZEIT)};
+  for (int n = 0; n < kLanes; ++n) atOnce.push_back(lanePart(n, kField));
+  uiFormAtOnce(g(CON), atOnce);
+  // The pickers choose the heat and the start shown. The arrival order typed per row is read by
+  // "anpassen", which only reorders the panel; "übernehmen" stores the panel's order.
+  std::vector<std::int64_t> choices = {g(COM_NAVVERANSTALTUNG), g(COM_NAVABSCHNITT), g(COM_NAVWETTKAMPF),
+                                       g(COM_NAVLAUF),          g(COM_BNAUSWAHL),     g(COM_BNVEREIN),
+                                       g(LII_BNMELDSTAFFEL),    g(TRE_BNDISQ),        g(LII_BNZWISCHEN)};
+  for (int r = 0; r < kLanes; ++r) choices.push_back(arrivalPart(r, kTyped));
+  uiFormChoices(g(CON), choices);
 }
 
 namespace {

@@ -16,6 +16,7 @@
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiEvent.h"
+#include "ui/uiForm.h"
 #include "ui/uiList.h"
 #include "ui/uiRequester.h"
 
@@ -220,6 +221,9 @@ void wkzeitnahmePageLoaded(std::function<std::int64_t()> sessionFn, std::functio
   uiListAddColumn("#LII_WKZEITNAHME_MELDUNGEN", 0, "Meldung", 100, ".*", -1);
   rt::guiSetText(g(STR_ORDNER), prefsStr(kSetting));
   showLists();
+  // The tab lives in the protocol page. The folder is a setting written as it changes; the tick
+  // starts or stops watching it at once.
+  uiFormAtOnce(sysLookup("#CON_WKPROT"), {g(STR_ORDNER), g(CHE_BEOBACHTEN)});
 }
 
 bool wkzeitnahmePageEvent(UI_EVENT* event) {

@@ -465,6 +465,15 @@ TEST_F(TrwasserPage, WorkLeftForAnotherPageAsksAndJaStoresIt) {
          ASSERT_TRUE(userkeys::clickControl(id("#BUT_TRWASSER_UEBERNEHMEN")));
        },
        tasks, {"0|3|3", "1|7|2"}},
+      {"a task typed and left without Return",
+       [] { ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ1 200m")); }, tasks,
+       {"0|2|4", "1|7|2", "2|1|1"}},
+      {"a chosen task retyped and left without \"Uebernehmen\"",
+       [] {
+         ASSERT_TRUE(userkeys::clickRow(id(kProgram), 0));
+         ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ3 3x100m"));
+       },
+       tasks, {"0|3|3", "1|7|2"}},
       {"the second task moved up by \"auf\"",
        [] {
          ASSERT_TRUE(userkeys::clickRow(id(kProgram), 1));
@@ -675,6 +684,29 @@ TEST_F(TrwasserPage, AUnitOpenedAndLeftUnchangedAsksNothing) {
   EXPECT_NE(top(), id("#CON_TRWASSER"));
   EXPECT_EQ(q("SELECT id, datum, dauer, anm FROM einheit"), (std::vector<std::string>{"0|20240512|90|alt"}));
   EXPECT_EQ(q("SELECT COUNT(*) FROM wasseraufgabe"), (std::vector<std::string>{"2"}));
+}
+
+// "Speichern" takes a task still waiting in the input line into the stored program; a line that
+// cannot be read refuses the save, says why and keeps the page with the line as typed.
+TEST_F(TrwasserPage, SpeichernTakesTheTaskLeftInTheLine) {
+  userkeys::activate();
+  menu(14);
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "30"));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ2 4x100m"));
+  ASSERT_TRUE(userkeys::key(Qt::Key_Return));
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "kein Auftrag"));
+  const auto refused = answering([] { userkeys::clickControl(id("#BUT_TRWASSER_SPEICHERN")); }, {1});
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_TRUE(q("SELECT id FROM einheit").empty());
+  EXPECT_EQ(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(text("#STR_TRWASSER_EINGABE"), "kein Auftrag");
+  EXPECT_EQ(rt::guiCountItems(id(kProgram)), 1);
+
+  ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ7 2x50m"));
+  EXPECT_TRUE(acting([] { userkeys::clickControl(id("#BUT_TRWASSER_SPEICHERN")); }).empty());
+  EXPECT_NE(top(), id("#CON_TRWASSER"));
+  EXPECT_EQ(q("SELECT nr || '|' || bz || '|' || wiederholung FROM wasseraufgabe ORDER BY nr"),
+            (std::vector<std::string>{"0|2|4", "1|7|2"}));
 }
 
 // The unit's duration in minutes: under a day; more is refused at "Speichern" and nothing is stored.

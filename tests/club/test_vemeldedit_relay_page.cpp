@@ -101,6 +101,31 @@ TEST_F(VemeldeditRelayPage, DeleteWaitsForATeamAndATeamNeedsAName) {
   EXPECT_EQ(q("SELECT id || '|' || name FROM staffel ORDER BY id"), stored);
 }
 
+// The team's form is saved by its button: a name typed and another team chosen asks; "Ja" stores
+// it for the team it was typed for, "Nein" lets it go. Either way the team chosen is shown.
+TEST_F(VemeldeditRelayPage, ATeamTypedAndLeftForAnotherTeamIsAskedAbout) {
+  const struct {
+    int answer;  // 1 "Ja", 2 "Nein"
+    const char* stored;
+  } cases[] = {{1, "Staffel Nord"}, {2, "1. Mannschaft"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    club({"UPDATE staffel SET name = '1. Mannschaft' WHERE name = 'Staffel Nord'"});
+    open();
+    pick(kTeams, 0);
+    const std::int64_t team = rt::guiGetItemData(id(kTeams), 0);
+    ASSERT_EQ(text("#STR_VEMELDEDIT_STAFFELNAME"), "1. Mannschaft");
+    setText("#STR_VEMELDEDIT_STAFFELNAME", "Staffel Nord");
+    const auto boxes = answering([] { pick(kTeams, 1); }, {c.answer});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+    EXPECT_EQ(q("SELECT name FROM staffel WHERE id = " + std::to_string(team)), std::vector<std::string>{c.stored});
+    EXPECT_EQ(text("#STR_VEMELDEDIT_STAFFELNAME"), "Masters");
+    // Shown as stored: leaving it again asks nothing.
+    EXPECT_TRUE(acting([] { pick(kTeams, 2); }).empty());
+  }
+}
+
 // The twin of the athletes: the page opened again waits for a team, and the team shown before,
 // chosen again, fills its relay events again.
 TEST_F(VemeldeditRelayPage, TheTeamShownBeforeChosenAgainAfterThePageOpensAgain) {
@@ -207,6 +232,9 @@ TEST_F(VemeldeditRelayPage, RelayBirthYearsInRangeOnly) {
       EXPECT_EQ(after, before) << f.label << " " << c.typed;
       ASSERT_EQ(boxes.size(), 1u) << f.label << " " << c.typed;
       EXPECT_NE(boxes[0].heading.find(std::string("„") + f.label + "“"), std::string::npos) << boxes[0].heading;
+      // A refused save keeps what was typed; the stored year typed again lets it go for the next case.
+      EXPECT_EQ(text(f.gadget), c.typed);
+      type(f.gadget, std::to_string(std::stoll(before.at(0)) / 10000));
     }
   EXPECT_EQ(q("SELECT COUNT(*) FROM staffel WHERE jgvon < 0 OR jgbis < 0 OR jgvon > 21001231 OR jgbis > 21001231"),
             (std::vector<std::string>{"0"}));

@@ -281,6 +281,32 @@ TEST_F(WkmeldeditPage, ButtonsWaitForWhatTheyActOnAndATeamNeedsAName) {
   EXPECT_EQ(q("SELECT name FROM staffel"), std::vector<std::string>{"Jugend"});
 }
 
+// The team's form is saved by its button: a new team typed and another club chosen asks; "Ja"
+// stores it for the club it was typed for, "Nein" lets it go. Either way the club chosen is shown.
+TEST_F(WkmeldeditPage, ATeamTypedAndLeftForAnotherClubIsAskedAbout) {
+  const struct {
+    int answer;  // 1 "Ja", 2 "Nein"
+    std::vector<std::string> stored;
+  } cases[] = {{1, {"7|Jugend|1"}}, {2, {}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    wk({"DELETE FROM staffel"});
+    open();
+    choose("#COM_WKMELDEDIT_VEREIN", 0);
+    setText("#STR_WKMELDEDIT_STAFFELNUMMER", "7");
+    setText("#STR_WKMELDEDIT_STAFFELNAME", "Jugend");
+    const auto boxes = answering([] { choose("#COM_WKMELDEDIT_VEREIN", 1); }, {c.answer});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+    EXPECT_EQ(q("SELECT nr, name, verein FROM staffel"), c.stored);
+    EXPECT_EQ(state("#COM_WKMELDEDIT_VEREIN"), 1);
+    EXPECT_EQ(column(kAthletes, 1), std::vector<std::string>{"Cox"});
+    EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "");
+    // Settled: going back asks nothing.
+    EXPECT_TRUE(acting([] { choose("#COM_WKMELDEDIT_VEREIN", 0); }).empty());
+  }
+}
+
 // A meet without clubs: "neue Staffel" says why no team is made.
 TEST_F(WkmeldeditPage, ANewTeamOfAMeetWithoutClubsIsRefusedWithAWord) {
   open();

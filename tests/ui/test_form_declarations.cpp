@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-#include <iostream>
 #include <map>
 #include <set>
 #include <string>
@@ -51,25 +50,6 @@ bool editable(const Element& e, QWidget* w) {
   return false;
 }
 
-// Pages whose editors write through their own keys, holds and snapshots and are not declared yet:
-// printed with the reason, they do not fail the walk. Every other page, and every new control of
-// a page not named here, must be declared.
-struct Pending {
-  const char* page;
-  const char* why;
-};
-constexpr Pending kPending[] = {
-    {"VEMELDEDIT", "entries editor: entry times held per row, ticked entries saved by their buttons"},
-    {"WKMELDEDIT", "host entries editor: entry times held per row, relay and officials forms"},
-    {"WKPROT", "protocol: lane times and the start's form written by holds per start"},
-    {"TRWASSER", "water training unit: the task line is taken into the program by its button or Return"},
-};
-const char* pendingWhy(const std::string& page) {
-  for (const Pending& p : kPending)
-    if (page == p.page) return p.why;
-  return nullptr;
-}
-
 class FormDeclarations : public allpages::AllPages, public testing::WithParamInterface<int> {
  protected:
   void SetUp() override { startMode(GetParam()); }
@@ -105,14 +85,9 @@ TEST_P(FormDeclarations, EveryEditableControlIsAFormFieldOrAChoice) {
     for (long long g : controls)
       if (!declared[page].count(g)) {
         line += " " + elements[g].id;
-        if (!pendingWhy(page)) ++count;
+        ++count;
       }
-    if (line.empty()) continue;
-    if (const char* why = pendingWhy(page)) {
-      std::cout << "still to declare, " << page << " (" << why << "):" << line << "\n";
-      continue;
-    }
-    undeclared += "\n  " + page + ":" + line;
+    if (!line.empty()) undeclared += "\n  " + page + ":" + line;
   }
   EXPECT_EQ(count, 0) << count << " editable controls belong to no bound form and are no declared choice:"
                       << undeclared;
