@@ -70,7 +70,6 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
       for (const WKPLATZ_ENTRY& e : w.Entries) {
         if (e.iPlatz < 1 || e.iPlatz < a.iPlatzVon || (a.iPlatzBis > 0 && e.iPlatz > a.iPlatzBis)) continue;
         const WKPLATZ_START& s = r.start(e);
-        if (a.iVerein >= 0 && s.iVerein != a.iVerein) continue;
         if (a.iWertungen == WKUKDEXP_ERSTE) {
           if (given[e.iStart]) continue;
           given[e.iStart] = true;
