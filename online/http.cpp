@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/background.h"
 #include "app/dev.h"
 #include "app/sys.h"
 #include "app/syswait.h"
@@ -99,8 +98,6 @@ void httpSetWaitDelay(int ms) {
 }
 
 bool httpIdle() {
-  // A background transfer neither repaints nor asks the windows: they belong to the GUI thread.
-  if (sysInBackground()) return false;
   WaitState& w = waitState();
   if (uiProgressWindow(0) == 1) return uiProgressCancelled(0) == 1;
   const bool due = std::chrono::steady_clock::now() - w.since >= std::chrono::milliseconds(w.delayMs);
