@@ -214,8 +214,7 @@ void chooseShown(const Form& f) {
 }
 
 // Every changed form of the page (any page: -1) asks, one question a page; false as soon as the user
-// keeps the values (Escape), or, when `failedStays`, as soon as their save fails. A page that is left
-// all the same keeps a form whose save failed as it is.
+// keeps the values (Escape), or, when `failedStays`, as soon as their save fails.
 bool settleAll(std::int64_t container, bool evenKept, bool failedStays) {
   int answer = kNotAsked;
   std::int64_t asked = -1;
@@ -262,7 +261,13 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
     if (f.asking) continue;
     std::size_t at = 0;
     while (at < f.def.contexts.size() && f.def.contexts[at] != gadget) ++at;
-    if (at == f.def.contexts.size() || at >= f.picks.size() || !changed(f)) continue;
+    if (at == f.def.contexts.size() || at >= f.picks.size()) continue;
+    // Nothing to keep: the form now shows the record the contexts name. A page that shows another
+    // record without saying so would otherwise have a later question choose the old one again.
+    if (!changed(f)) {
+      for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) f.picks[i] = pickOf(f.def.contexts[i]);
+      continue;
+    }
     // The context shows the record the values belong to while they are settled.
     // A record that is gone (deleted) has nothing to save the values to.
     bool gone = false;
@@ -291,7 +296,7 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
 }
 
 bool uiFormLeave(std::int64_t container) {
-  return settleAll(container, false, false);
+  return settleAll(container, false, true);
 }
 
 bool uiFormQuit() {
@@ -338,6 +343,12 @@ bool uiFormRefuse(const std::string& why, std::int64_t focus) {
   uiWindowMessageBox(kUiMsgError, "", why, 1, "OK", -1, "", -1, "");
   if (focus >= 0) rt::guiSetFocus(focus);
   return false;
+}
+
+std::vector<UI_FORM> uiFormList() {
+  std::vector<UI_FORM> out;
+  for (const Form& f : forms()) out.push_back(f.def);
+  return out;
 }
 
 void uiFormReset() {

@@ -47,7 +47,8 @@ bool uiFormChanged(std::int64_t button);
 // must not see it (the user kept the changes on the record they belong to).
 int uiFormRoute(std::int64_t gadget, std::int64_t type);
 // The page is left: every changed form of it asks, unless the page keeps the changes. False when
-// the user stays on the page (Escape kept the values); a save that failed lets the page go.
+// the user stays on the page: Escape kept the values, or their save was refused (the user reads why
+// and corrects them where they were typed).
 bool uiFormLeave(std::int64_t container);
 // The program is about to end: every changed form of every page asks. False when the program must
 // go on (a form kept its values, or their save failed).
@@ -78,6 +79,9 @@ bool uiFormSaveButton(std::int64_t button, const std::function<void()>& stored =
 // when given, and keeps every typed value. Always false, for the save to return. A bound save that
 // fails without any box gets "Die Änderungen wurden nicht gespeichert." all the same.
 bool uiFormRefuse(const std::string& why, std::int64_t focus = -1);
+
+// The forms bound now, in the order they were bound.
+std::vector<UI_FORM> uiFormList();
 
 // Forgets every form and choice (tests start over).
 void uiFormReset();

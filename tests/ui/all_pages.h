@@ -124,7 +124,8 @@ inline std::string difference(const std::map<std::string, std::vector<std::strin
 }
 
 // Answers every box the whole run long: by default the last button (the one that leaves things as
-// they are), else the button the chooser names (1 to 3) for the box; notes what was asked.
+// they are), else the button the chooser names (1 to 3, 0 the Escape key) for the box; notes what
+// was asked.
 class BoxAnswerer {
  public:
   using Chooser = std::function<int(const BoxInfo& box, int last)>;
@@ -153,7 +154,11 @@ class BoxAnswerer {
     int last = 1;
     for (int b = 1; b <= 3; ++b)
       if (!rt::guiHidden(326 + b)) last = b;
-    clickBox(chooser_ ? chooser_(box, last) : last);
+    const int button = chooser_ ? chooser_(box, last) : last;
+    if (button == 0)
+      escapeBox();
+    else
+      clickBox(button);
   }
   Chooser chooser_;
   int waited_ = 0;

@@ -115,8 +115,8 @@ class FieldSweep : public AllPages {
     // The save question is answered "Ja"; every other box with its last button. The answerer of
     // the start goes first: both use the same timer window.
     boxes.reset();
-    boxes = std::make_unique<BoxAnswerer>([](const BoxInfo& box, int last) {
-      return isSaveQuestion(box.heading + box.list) ? 1 : last;
+    boxes = std::make_unique<BoxAnswerer>([this](const BoxInfo& box, int last) {
+      return isSaveQuestion(box.heading + box.list) ? saveAnswer_ : last;
     });
     if (rt::XmlDocument* doc = dlgDocument()) collect(rt::xmlRoot(*doc), elements_);
     hands_->begin(rt::guiGadgetWidget(uiContainerStack(3) >= 0 ? uiContainerStack(3) : kUiStartPage)->window());
@@ -584,6 +584,12 @@ class FieldSweep : public AllPages {
   }
 
   void sweepPage(const std::string& name, long long container) {
+    // What the last page kept (a refused save keeps its page) is let go first.
+    saveAnswer_ = 2;
+    uiContainerShow(kUiStartPage, 0, -1);
+    userkeys::settle();
+    boxes->take();
+    saveAnswer_ = 1;
     uiContainerShow(container, 0, -1);
     userkeys::settle();
     if (!showView(name, container, -1, 0)) {
@@ -637,6 +643,7 @@ class FieldSweep : public AllPages {
   }
 
   int mode_ = 0;
+  int saveAnswer_ = 1;  // the answer to the form question: 1 "Ja", 2 "Nein"
   std::unique_ptr<fieldhands::Hands> hands_;
   std::map<long long, Element> elements_;
   std::vector<std::string> reached_;
