@@ -59,10 +59,6 @@ struct Known {
   const char* why;
 };
 inline const Known kKnown[] = {
-    {"VEMELDEDIT", "#BUT_VEMELDEDIT_STAFFELNEU", "the page keeps its changes, yet on return",
-     "still to mend: the relay team form keeps its changes over a visit, but the page shows the team anew"},
-    {"WKMELDEDIT", "#BUT_WKMELDEDIT_STAFFELNEU", "the page keeps its changes, yet on return",
-     "still to mend: the relay team form keeps its changes over a visit, but the page shows the team anew"},
     {"VESTARTR", "#BUT_VESTARTR_SPOSPEICHERN", "",
      "still to mend: a date typed into the empty \"von\" date and let go by \"Nein\" at quitting stays shown; "
      "later dates typed there are not taken"},
@@ -444,7 +440,11 @@ class FormLeaving : public FieldSweep {
         if (!seen.empty()) findings_[name].push_back(what + ": the page keeps its changes, yet it said:" + says);
         if (changedAny(was.db, now.db) || was.tables != now.tables)
           findings_[name].push_back(what + ": the page keeps its changes, yet something was stored");
-        goBack(name, container, panel, tab, form, origin);
+        // The page shown again as a user opens it (no record chosen by the sweep's steps).
+        uiContainerShow(container, 0, -1);
+        userkeys::settle();
+        for (const std::string& b : boxes->take())
+          findings_[name].push_back(what + ": on return the page said: \"" + b + "\"");
         if (plain(field) != typedShown)
           findings_[name].push_back(what + ": the page keeps its changes, yet on return the field shows \"" +
                                     plain(field) + "\", not \"" + typedShown + "\"");
@@ -471,7 +471,7 @@ class FormLeaving : public FieldSweep {
         ++questions;
       else if (isExitQuestion(s))
         ++exitQuestions;
-      else
+      else if (s.find('?') == std::string::npos)  // a question the save asks (a best time) refuses nothing
         others.push_back(s);
     }
     for (const std::string& s : others)
