@@ -257,15 +257,17 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
     // The runtime reports no change the program makes itself: an event of a field is the user's work.
     if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end()) f.touched = true;
   int answer = kNotAsked;
+  std::vector<std::int64_t> unchanged;  // by button: a save may bind forms anew
   for (Form& f : forms()) {
     if (f.asking) continue;
     std::size_t at = 0;
     while (at < f.def.contexts.size() && f.def.contexts[at] != gadget) ++at;
     if (at == f.def.contexts.size() || at >= f.picks.size()) continue;
-    // Nothing to keep: the form now shows the record the contexts name. A page that shows another
-    // record without saying so would otherwise have a later question choose the old one again.
+    // Nothing to keep: once the page sees the event, the form shows the record the contexts name. A
+    // page that shows another record without saying so would otherwise have a later question choose
+    // the old one again.
     if (!changed(f)) {
-      for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) f.picks[i] = pickOf(f.def.contexts[i]);
+      unchanged.push_back(f.def.button);
       continue;
     }
     // The context shows the record the values belong to while they are settled.
@@ -292,6 +294,10 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
     for (std::size_t i = 0; i < now.size(); ++i) choose(f.def.contexts[i], now[i]);
     take(f);
   }
+  // The event goes on to the page: the forms without changes now show the record it names.
+  for (std::int64_t button : unchanged)
+    if (Form* f = formOf(button))
+      for (std::size_t i = 0; i < f->def.contexts.size() && i < f->picks.size(); ++i) f->picks[i] = pickOf(f->def.contexts[i]);
   return 0;
 }
 

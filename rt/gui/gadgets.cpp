@@ -467,8 +467,13 @@ class DateBox : public QWidget {
   QCheckBox* tick = nullptr;
   DateEdit* edit = nullptr;
   bool hasDate() const { return (!tick || tick->isChecked()) && edit->date() != kNoDate; }
+  // A field with a tick box shows no date with the tick off, and takes one only once ticked; its
+  // tick may be set with its signals blocked, so the edit follows it here.
   void setNoDate() {
-    if (tick) tick->setChecked(false);
+    if (tick) {
+      tick->setChecked(false);
+      edit->setEnabled(false);
+    }
     edit->setDate(kNoDate);
   }
 };

@@ -8,6 +8,7 @@
 // could not reach, with the reason.
 #pragma once
 
+#include <QCheckBox>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -59,16 +60,11 @@ struct Known {
   const char* why;
 };
 inline const Known kKnown[] = {
-    {"VESTARTR", "#BUT_VESTARTR_SPOSPEICHERN", "",
-     "still to mend: a date typed into the empty \"von\" date and let go by \"Nein\" at quitting stays shown; "
-     "later dates typed there are not taken"},
-    {"VELIZENZ", "#BUT_VELIZENZ_TYPSPEICHERN", "Escape did not keep the user on the form's record",
-     "still to mend: after a new licence type was saved on leaving, Escape at quitting shows another type in the "
-     "chooser (the typed values stay)"},
+    {"", "", "", ""},
 };
 inline const char* knownWhy(const std::string& page, const std::string& finding) {
   for (const Known& k : kKnown)
-    if (page == k.page && finding.find(k.button) != std::string::npos && finding.find(k.way) != std::string::npos)
+    if (*k.page && page == k.page && finding.find(k.button) != std::string::npos && finding.find(k.way) != std::string::npos)
       return k.why;
   return nullptr;
 }
@@ -154,6 +150,18 @@ class FormLeaving : public FieldSweep {
     answer_ = kYes;
   }
 
+  // A date of the form that takes a date only once ticked gets its tick, as a user gives it before
+  // typing one.
+  void tickDates(const UI_FORM& form) {
+    for (long long g : form.fields) {
+      QWidget* w = rt::guiGadgetWidget(g);
+      if (!w || !w->isVisible() || rt::guiGadgetKind(g) != rt::GuiKind::Date) continue;
+      auto* tick = w->findChild<QCheckBox*>();
+      if (tick && tick->isVisible() && tick->isEnabled() && !tick->isChecked())
+        hands_->click(tick, QPoint(tick->height() / 2, tick->height() / 2));
+    }
+  }
+
   void leavePage(const std::string& name, long long container, const std::vector<Case>& cases) {
     letAllGo();
     uiContainerShow(container, 0, -1);
@@ -174,6 +182,7 @@ class FormLeaving : public FieldSweep {
       if (!showView(name, container, panel, tab)) continue;
       for (const UI_FORM& form : uiFormList()) {
         if (form.page != container || done.count(form.button)) continue;
+        tickDates(form);
         const std::vector<Field> fields = formFields(container, form);
         if (fields.empty()) continue;
         done.insert(form.button);
@@ -314,6 +323,7 @@ class FormLeaving : public FieldSweep {
       const std::string what = formName + ", " + wayName(c.way) + (c.exitQuestion ? " with Exit-Frage" : "") +
                                (asks(c.way) ? std::string(", ") + answerName(c.answer) : std::string());
       goBack(name, container, panel, tab, form, origin);
+      tickDates(form);
       QWidget* w = rt::guiGadgetWidget(field.gadget);
       if (!w || !w->isVisible() || rt::guiDisabled(field.gadget)) {
         findings_[name].push_back(what + ": the form's field is out of sight after the steps before (tab " +
@@ -352,7 +362,7 @@ class FormLeaving : public FieldSweep {
       const std::string typedShown = plain(field);
       if (std::getenv("QUV_LEAVE_PAGE"))
         std::cout << "[ typed ] " << what << ": \"" << value.typed << "\" shows \"" << typedShown << "\" (was \""
-                  << storedBefore << "\")\n";
+                  << storedBefore << "\")" << std::endl;
       if (field.kind == Kind::Text || field.kind == Kind::Editor) value.stored = {typedShown};
       if (field.kind == Kind::Time) {
         std::string display;
