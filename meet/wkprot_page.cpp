@@ -931,9 +931,10 @@ int wkprotShowArrivalTab() {
   // typed order, which is adjusted again before it is stored: the panel's old times are not written.
   std::vector<WKPROT_ARRIVAL_ROW> rows;
   const auto same = [](const std::vector<WKPROT_ARRIVAL_ROW>& a, const std::vector<WKPROT_ARRIVAL_ROW>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const WKPROT_ARRIVAL_ROW& x, const WKPROT_ARRIVAL_ROW& y) {
+    const auto equal = [](const WKPROT_ARRIVAL_ROW& x, const WKPROT_ARRIVAL_ROW& y) {
       return x.zLanes == y.zLanes && x.iZeit == y.iZeit;
-    });
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), equal);
   };
   if (wkprotArrivalRows(heat, rows) && same(rows, page().arrivalRows)) return 1;
   std::array<std::string, kLanes> typed;
