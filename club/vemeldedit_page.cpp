@@ -643,9 +643,13 @@ void relayTeamChanged() {
 }
 
 // The relay team form's save ("neue Staffel" / "ändern"), also behind "Ja" to the form question.
+// The teams list shows the team as stored at once: leaving the form for another team, club or meet
+// reads no list again.
 bool relayTeamStored() {
   if (!entrykitRelayNameGiven(g(STR_STAFFELNAME))) return false;
-  return vemeldeditSaveRelayTeam(0) == 1;
+  if (vemeldeditSaveRelayTeam(0) != 1) return false;
+  vemeldeditLoadRelayTeams();
+  return true;
 }
 
 void relayTeamSaved(int mode) {
@@ -653,8 +657,8 @@ void relayTeamSaved(int mode) {
     if (!uiFormSaveButton(g(BUT_STAFFELNEU))) return;
   } else {
     vemeldeditSaveRelayTeam(mode);
+    vemeldeditLoadRelayTeams();
   }
-  vemeldeditLoadRelayTeams();
   vemeldeditLoadRelayEvents(0);
 }
 
@@ -686,6 +690,13 @@ void sessionRowChanged() {
   if (vemeldeditSessionsChanged()) vemeldeditSaveOfficialSessions();
 }
 
+// The meet and club choosers show what the page lists now: a relay team form with nothing typed
+// belongs to them, so that a team typed next is saved for them when the form is left, not for the
+// choosers the form was last shown with (none, before the page was first opened).
+void teamFormWithChoosers() {
+  if (!uiFormChanged(g(BUT_STAFFELNEU))) uiFormShown(g(BUT_STAFFELNEU));
+}
+
 // The steps of the page's opening that belong to this tab and the summary.
 void pageOpened() {
   // A time typed before the page was opened again belongs to the event it was typed for.
@@ -712,6 +723,7 @@ void pageOpened() {
   // The lists wait for a choice: choosing the athlete or team shown before fills them again.
   page().listAthlete = page().listMeet = -1;
   page().listTeam = page().listRelayMeet = -1;
+  teamFormWithChoosers();
 }
 
 // What the page does not offer and why, shown where the user looks for it: beside the meet chooser
@@ -738,6 +750,7 @@ void meetChanged() {
   vemeldeditLoadOfficialSessions();
   vemeldeditLoadCoaches();
   vemeldeditShowEntrySummary();
+  teamFormWithChoosers();
 }
 
 }  // namespace
@@ -2142,6 +2155,7 @@ void vemeldeditUiEvents(UI_EVENT* event) {
         entryRowChanged();
       } else if (is(COM_STAFFELVEREIN)) {
         vemeldeditLoadRelayTeams();
+        teamFormWithChoosers();
       } else if (is(LII_STAFFEL)) {
         // A sort or the filter of the teams that leaves the team chosen whose entries the list
         // shows changes nothing.

@@ -582,6 +582,10 @@ void pageOpened() {
   uiHoldRelease(g(STR_STAFFELZEIT));
   p.entryEvent = -1;
   p.relayEntryEvent = -1;
+  // A relay team form with nothing typed belongs to the meet and club chosen now: a team typed next
+  // is saved for them when the form is left, not for the choosers it was last shown with (none,
+  // before the page was first opened).
+  if (!uiFormChanged(g(BUT_STAFFELNEU))) uiFormShown(g(BUT_STAFFELNEU));
 }
 
 void meetChanged() {
@@ -1372,8 +1376,13 @@ void wkmeldeditHookUiLoaded() {
                g(OPT_STAFFELWAM), g(COM_STAFFELWERTMIN), g(COM_STAFFELWERTMAX), g(COM_STAFFELGENS)},
               {g(LII_STAFFEL), g(COM_VEREIN), g(COM_VERANSTALTUNG)},
               [] {
-                return wkpickClubForNew(g(COM_VEREIN), "Die Staffel") >= 0 &&
-                       entrykitRelayNameGiven(g(STR_STAFFELNAME)) && wkmeldeditSaveRelay(0) == 1;
+                if (wkpickClubForNew(g(COM_VEREIN), "Die Staffel") < 0 || !entrykitRelayNameGiven(g(STR_STAFFELNAME)) ||
+                    wkmeldeditSaveRelay(0) != 1)
+                  return false;
+                // The teams list shows the team as stored at once: leaving the form for another
+                // team, club or meet reads no list again.
+                wkmeldeditLoadRelays();
+                return true;
               },
               true});
   // What chooses the athletes, teams and swimmers shown: nothing of it is stored.

@@ -282,6 +282,8 @@ struct Page {
   std::int64_t heat = -1;         // the heat whose starts the lane panels show; -1 none
   std::int64_t competition = -1;  // its competition, which the typed times are taken for
   std::int64_t arrivalHeat = -1;  // the heat the arrival panel lists
+  std::vector<WKPROT_ARRIVAL_ROW> arrivalRows;  // the heat's places as the panel was filled with them
+  bool arrivalAdjusted = false;  // the panel shows the typed order adjusted; typing again undoes it
   std::int64_t laneHeat = -1;     // the heat and competition the lane choice lists
   std::int64_t laneCompetition = -1;
   std::int64_t current = -1;
@@ -788,9 +790,14 @@ int wkprotEnterTime(int mode, std::int64_t lane) {
 // ---------------------------------------------------------------------------------------------
 // Arrival panel
 
-int wkprotLoadArrivalPanel() {
+namespace {
+
+// Fills the panel from the heat's places; every row's typed lane is emptied.
+int fillArrivalPanel() {
   const std::int64_t heat = chosenHeat();
   page().arrivalHeat = heat;
+  page().arrivalRows.clear();
+  page().arrivalAdjusted = false;
   // Without a heat the panel is emptied: what it listed belongs to the heat shown before.
   for (int r = 0; r < kLanes; ++r)
     for (ArrivalPart part : {kListed, kTyped, kTime}) {
@@ -816,16 +823,21 @@ int wkprotLoadArrivalPanel() {
                                              " Einträgen angezeigt und übernommen.");
   if (shown >= 2)
     for (Id id : {BUT_LFEINLANP, BUT_LFEINLREL}) rt::guiDisable(g(id), false);
+  page().arrivalRows = std::move(rows);
   return ok;
 }
 
-int wkprotAdjustArrival() {
+// Applies the typed order to the panel; when it cannot, the German reason (and in `focus` the row
+// to mend, -1 none), the panel unchanged.
+std::string adjustArrivalPanel(std::int64_t& focus) {
+  focus = -1;
   std::vector<WKPROT_ARRIVAL_INPUT> rows(kLanes);
   for (int r = 0; r < kLanes; ++r) {
     std::int64_t lane = 0;
-    if (!uiNumberRead(arrivalPart(r, kTyped), kMiscNumberLane, "Bahn", lane)) {
-      rt::guiSetFocus(arrivalPart(r, kTyped));
-      return 0;
+    std::string why;
+    if (!miscReadNumber(rt::guiGetText(arrivalPart(r, kTyped)), kMiscNumberLane, "Bahn", lane, why)) {
+      focus = arrivalPart(r, kTyped);
+      return why;
     }
     WKPROT_ARRIVAL_INPUT& in = rows[static_cast<std::size_t>(r)];
     in.zLanes = rt::guiGetText(arrivalPart(r, kListed));
@@ -834,10 +846,7 @@ int wkprotAdjustArrival() {
   }
   std::vector<WKPROT_ARRIVAL_ENTRY> entries;
   std::string error;
-  if (!wkprotAdjustArrival(rows, entries, error)) {
-    message(error, kUiMsgError);
-    return 0;
-  }
+  if (!wkprotAdjustArrival(rows, entries, error)) return error;
   // A tie stays in one row, as the panel lists it, and is no typed order: its input stays empty.
   int r = -1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -857,7 +866,23 @@ int wkprotAdjustArrival() {
   for (++r; r < kLanes; ++r)
     for (ArrivalPart part : {kListed, kTyped, kTime}) rt::guiSetText(arrivalPart(r, part), "");
   rt::guiDisable(g(BUT_LFEINLOK), false);
-  return 1;
+  page().arrivalAdjusted = true;
+  return "";
+}
+
+}  // namespace
+
+int wkprotLoadArrivalPanel() {
+  const UiFormShownOnReturn shown({g(BUT_LFEINLOK)});
+  return fillArrivalPanel();
+}
+
+int wkprotAdjustArrival() {
+  std::int64_t focus = -1;
+  const std::string why = adjustArrivalPanel(focus);
+  if (why.empty()) return 1;
+  uiFormRefuse(why, focus);
+  return 0;
 }
 
 int wkprotApplyArrival() {
@@ -876,9 +901,47 @@ int wkprotApplyArrival() {
   return wkprotApplyArrivalPlaces(heat, places);
 }
 
+namespace {
+
+// "Einlauf übernehmen", and "Ja" to the form question: the order is stored for the heat the panel
+// lists. An order typed since the last "anpassen" is adjusted first, so that what is stored is the
+// order as typed, not the one the panel showed before.
+bool arrivalStored() {
+  if (page().arrivalHeat < 0) return uiFormRefuse("Es ist kein Lauf gewählt: der Einlauf wurde nicht übernommen.");
+  if (!page().arrivalAdjusted) {
+    std::int64_t focus = -1;
+    const std::string why = adjustArrivalPanel(focus);
+    if (!why.empty()) return uiFormRefuse(why + " Der Einlauf wurde nicht übernommen.", focus);
+  }
+  return wkprotApplyArrival() == 1;
+}
+
+}  // namespace
+
 int wkprotShowArrivalTab() {
-  wkprotLoadArrivalPanel();  // without a heat it empties the panel
-  return chosenHeat() < 0 ? 0 : 1;
+  const std::int64_t heat = chosenHeat();
+  // Another heat, or nothing typed: the panel lists the heat's places as stored (without a heat it
+  // is emptied).
+  if (heat < 0 || heat != page().arrivalHeat || !uiFormChanged(g(BUT_LFEINLOK))) {
+    wkprotLoadArrivalPanel();
+    return heat < 0 ? 0 : 1;
+  }
+  // The same heat again (another tab, the page shown again) keeps the order typed for it. When its
+  // places changed meanwhile (a time typed on the lanes, a heat file), they are listed anew under the
+  // typed order, which is adjusted again before it is stored: the panel's old times are not written.
+  std::vector<WKPROT_ARRIVAL_ROW> rows;
+  const auto same = [](const std::vector<WKPROT_ARRIVAL_ROW>& a, const std::vector<WKPROT_ARRIVAL_ROW>& b) {
+    const auto equal = [](const WKPROT_ARRIVAL_ROW& x, const WKPROT_ARRIVAL_ROW& y) {
+      return x.zLanes == y.zLanes && x.iZeit == y.iZeit;
+    };
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), equal);
+  };
+  if (wkprotArrivalRows(heat, rows) && same(rows, page().arrivalRows)) return 1;
+  std::array<std::string, kLanes> typed;
+  for (int r = 0; r < kLanes; ++r) typed[static_cast<std::size_t>(r)] = rt::guiGetText(arrivalPart(r, kTyped));
+  fillArrivalPanel();
+  for (int r = 0; r < kLanes; ++r) rt::guiSetText(arrivalPart(r, kTyped), typed[static_cast<std::size_t>(r)]);
+  return 1;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1609,13 +1672,18 @@ void wkprotHookUiLoaded() {
                                       g(EDT_BNDISQ), g(DAT_BNUHRZEIT), g(STR_BNZWISCHENZEIT)};
   for (int n = 0; n < kLanes; ++n) atOnce.push_back(lanePart(n, kField));
   uiFormAtOnce(g(CON), atOnce);
-  // The pickers choose the heat and the start shown. The arrival order typed per row is read by
-  // "anpassen", which only reorders the panel; "übernehmen" stores the panel's order.
-  std::vector<std::int64_t> choices = {g(COM_NAVVERANSTALTUNG), g(COM_NAVABSCHNITT), g(COM_NAVWETTKAMPF),
-                                       g(COM_NAVLAUF),          g(COM_BNAUSWAHL),     g(COM_BNVEREIN),
-                                       g(LII_BNMELDSTAFFEL),    g(TRE_BNDISQ),        g(LII_BNZWISCHEN)};
-  for (int r = 0; r < kLanes; ++r) choices.push_back(arrivalPart(r, kTyped));
-  uiFormChoices(g(CON), choices);
+  // The arrival order typed per row is a form saved by "Einlauf übernehmen" for the heat the panel
+  // lists ("anpassen" only shows it adjusted); the pickers and arrows that show another heat leave it.
+  std::vector<std::int64_t> arrival, heats;
+  for (int r = 0; r < kLanes; ++r) arrival.push_back(arrivalPart(r, kTyped));
+  for (Id id : {COM_NAVVERANSTALTUNG, COM_NAVABSCHNITT, COM_NAVWETTKAMPF, COM_NAVLAUF, BIM_NAVABSCHNITTZ,
+                BIM_NAVABSCHNITTV, BIM_NAVWETTKAMPFZ, BIM_NAVWETTKAMPFV, BIM_NAVLAUFZ, BIM_NAVLAUFV})
+    heats.push_back(g(id));
+  uiFormBind({g(CON), g(BUT_LFEINLOK), arrival, heats, [] { return arrivalStored(); }});
+  // The pickers choose the heat and the start shown.
+  uiFormChoices(g(CON), {g(COM_NAVVERANSTALTUNG), g(COM_NAVABSCHNITT), g(COM_NAVWETTKAMPF), g(COM_NAVLAUF),
+                         g(COM_BNAUSWAHL), g(COM_BNVEREIN), g(LII_BNMELDSTAFFEL), g(TRE_BNDISQ),
+                         g(LII_BNZWISCHEN)});
 }
 
 namespace {
@@ -1709,8 +1777,8 @@ bool anyEvent(std::int64_t gadget) {
   } else if (gadget == g(BUT_LFEINLANP)) {
     wkprotAdjustArrival();
   } else if (gadget == g(BUT_LFEINLOK)) {
-    wkprotApplyArrival();
-    wkprotLoadArrivalPanel();
+    // A refused order stays in the panel as typed.
+    uiFormSaveButton(g(BUT_LFEINLOK), [] { wkprotLoadArrivalPanel(); });
   } else if (gadget == g(COM_BNAUSWAHL)) {
     wkprotShowLaneDetails();
   } else if (gadget == g(BUT_BNZWISCHENOK)) {
@@ -1775,6 +1843,10 @@ void changed(std::int64_t gadget) {
     wkprotFillRelaySwimmers();
   } else if (const std::int64_t lane = laneOfField(gadget); lane >= 0) {
     page().lanes[static_cast<std::size_t>(lane)].typed = rt::guiGetText(gadget);
+  } else {
+    // An order typed after "anpassen" is adjusted again before it is stored.
+    for (int r = 0; r < kLanes; ++r)
+      if (gadget == arrivalPart(r, kTyped)) page().arrivalAdjusted = false;
   }
 }
 
@@ -1812,6 +1884,9 @@ void wkprotUiEvents(UI_EVENT* event) {
         wkprotLoadClubs();
         wkprotClearLanes();
       }
+      // The arrival panel shown again: an order let go ("Nein") is no longer shown as adjusted, one
+      // kept stays.
+      if (gadget == g(CON) && rt::guiGetState(g(PAN)) == 1) wkprotShowArrivalTab();
       break;
     case UiAction::Focus:
       fieldKeys(gadget);

@@ -102,7 +102,8 @@ TEST_F(VemeldeditRelayPage, DeleteWaitsForATeamAndATeamNeedsAName) {
 }
 
 // The team's form is saved by its button: a name typed and another team chosen asks; "Ja" stores
-// it for the team it was typed for, "Nein" lets it go. Either way the team chosen is shown.
+// it for the team it was typed for, "Nein" lets it go. Either way the team chosen is shown, and the
+// teams list shows the name as stored at once.
 TEST_F(VemeldeditRelayPage, ATeamTypedAndLeftForAnotherTeamIsAskedAbout) {
   const struct {
     int answer;  // 1 "Ja", 2 "Nein"
@@ -120,10 +121,31 @@ TEST_F(VemeldeditRelayPage, ATeamTypedAndLeftForAnotherTeamIsAskedAbout) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
     EXPECT_EQ(q("SELECT name FROM staffel WHERE id = " + std::to_string(team)), std::vector<std::string>{c.stored});
+    ASSERT_GE(rowOf(kTeams, team), 0);
+    EXPECT_EQ(rt::guiGetItemText(id(kTeams), rowOf(kTeams, team), 1), c.stored);
     EXPECT_EQ(text("#STR_VEMELDEDIT_STAFFELNAME"), "Masters");
+    EXPECT_EQ(rt::guiGetItemText(id(kTeams), static_cast<int>(state(kTeams)), 1), "Masters");
     // Shown as stored: leaving it again asks nothing.
     EXPECT_TRUE(acting([] { pick(kTeams, 2); }).empty());
   }
+}
+
+// A new team typed and left for a listed team: "Ja" stores it, and the teams list shows it at once
+// beside the team chosen.
+TEST_F(VemeldeditRelayPage, ANewTeamTypedAndLeftForAListedTeamIsListedAtOnce) {
+  open();
+  const std::vector<std::string> before = column(kTeams, 1);
+  setText("#STR_VEMELDEDIT_STAFFELNUMMER", "9");
+  setText("#STR_VEMELDEDIT_STAFFELNAME", "Neue Staffel");
+  const std::int64_t chosen = rt::guiGetItemData(id(kTeams), 1);
+  const auto boxes = answering([] { pick(kTeams, 1); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(q("SELECT COUNT(*) FROM staffel WHERE name = 'Neue Staffel'"), std::vector<std::string>{"1"});
+  std::vector<std::string> listed = column(kTeams, 1);
+  EXPECT_EQ(listed.size(), before.size() + 1);
+  EXPECT_NE(std::find(listed.begin(), listed.end(), "Neue Staffel"), listed.end());
+  ASSERT_GE(state(kTeams), 0);
+  EXPECT_EQ(rt::guiGetItemData(id(kTeams), static_cast<int>(state(kTeams))), chosen);
 }
 
 // The twin of the athletes: the page opened again waits for a team, and the team shown before,

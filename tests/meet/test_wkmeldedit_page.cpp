@@ -307,6 +307,52 @@ TEST_F(WkmeldeditPage, ATeamTypedAndLeftForAnotherClubIsAskedAbout) {
   }
 }
 
+// A team renamed and left for another team of the club: "Ja" stores the name, "Nein" lets it go;
+// either way the teams list shows the name as stored at once, and the team chosen is shown.
+TEST_F(WkmeldeditPage, ATeamRenamedAndLeftForAnotherTeamIsListedAsStored) {
+  const struct {
+    int answer;  // 1 "Ja", 2 "Nein"
+    const char* stored;
+  } cases[] = {{1, "Nord West"}, {2, "Nord"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    wk({"DELETE FROM staffel", "INSERT INTO staffel (id, verein, nr, name, gens) VALUES (1, 1, 1, 'Nord', 0), (2, 1, 2, 'Süd', 0)"});
+    open();
+    choose("#COM_WKMELDEDIT_VEREIN", 0);
+    ASSERT_EQ(column(kRelays, 1), (std::vector<std::string>{"Nord", "Süd"}));
+    select(kRelays, 0);
+    ASSERT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "Nord");
+    setText("#STR_WKMELDEDIT_STAFFELNAME", "Nord West");
+    const auto boxes = answering([] { select(kRelays, 1); }, {c.answer});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+    EXPECT_EQ(q("SELECT name FROM staffel WHERE id = 1"), std::vector<std::string>{c.stored});
+    EXPECT_EQ(column(kRelays, 1), (std::vector<std::string>{c.stored, "Süd"}));
+    EXPECT_EQ(state(kRelays), 1);
+    EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "Süd");
+    // Shown as stored: leaving it again asks nothing.
+    EXPECT_TRUE(acting([] { select(kRelays, 0); }).empty());
+    EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), c.stored);
+  }
+}
+
+// A new team typed as the page opens and left for a listed team: "Ja" stores it for the club the
+// page shows, and the teams list shows it at once beside the team chosen.
+TEST_F(WkmeldeditPage, ANewTeamTypedAsThePageOpensIsStoredForTheClubShown) {
+  wk({"INSERT INTO staffel (id, verein, nr, name, gens) VALUES (1, 1, 1, 'Nord', 0)"});
+  open();
+  ASSERT_EQ(column(kRelays, 1), std::vector<std::string>{"Nord"});
+  setText("#STR_WKMELDEDIT_STAFFELNUMMER", "2");
+  setText("#STR_WKMELDEDIT_STAFFELNAME", "Jugend");
+  const auto boxes = answering([] { select(kRelays, 0); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+  EXPECT_EQ(q("SELECT nr, name, verein FROM staffel ORDER BY nr"), (std::vector<std::string>{"1|Nord|1", "2|Jugend|1"}));
+  EXPECT_EQ(column(kRelays, 1), (std::vector<std::string>{"Nord", "Jugend"}));
+  EXPECT_EQ(state(kRelays), 0);
+  EXPECT_EQ(text("#STR_WKMELDEDIT_STAFFELNAME"), "Nord");
+}
+
 // A meet without clubs: "neue Staffel" says why no team is made.
 TEST_F(WkmeldeditPage, ANewTeamOfAMeetWithoutClubsIsRefusedWithAWord) {
   open();

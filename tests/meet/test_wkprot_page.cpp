@@ -14,7 +14,9 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "db/wkcore.h"
 #include "meet/wkprot.h"
@@ -24,6 +26,7 @@
 #include "rt/fs.h"
 #include "rt/sys.h"
 #include "ui/uiTypeAhead.h"
+#include "../ui/quitting.h"
 #include "../ui/user_keys.h"
 
 namespace {
@@ -1156,19 +1159,22 @@ const Script kScripts[] = {
       "page 43"},
      {"start 22: 0 -1 [Fruehstart] Uhrzeit"},
      {}},
-    // The arrival panel and the split times write only with their buttons, for what they show.
-    {"an adjusted arrival order, then the heat arrow: nothing written",
+    // The arrival panel and the split times write only with their buttons, for what they show; an
+    // arrival order left asks first ("Nein" here, the other answers below).
+    {"an adjusted arrival order, then the heat arrow, \"Nein\": nothing written",
      {"event 18", "heat 0", "tab-page 1", "arrival 0 3", "arrival 1 7", "click #BUT_WKPROT_LFEINLANP",
       "click #BIM_WKPROT_NAVLAUFV", "click #BUT_WKPROT_LFEINLOK"},
      {},
      {{"#TXT_WKPROT_LFEINLP0", ""}},
-     {"#BUT_WKPROT_LFEINLOK"}},
-    {"an adjusted arrival order, then an event without heats: nothing written, the panel empty",
+     {"#BUT_WKPROT_LFEINLOK"},
+     {2}},
+    {"an adjusted arrival order, then an event without heats, \"Nein\": nothing written, the panel empty",
      {"event 18", "heat 0", "tab-page 1", "arrival 0 3", "arrival 1 7", "click #BUT_WKPROT_LFEINLANP", "event 19",
       "click #BUT_WKPROT_LFEINLOK"},
      {},
      {{"#TXT_WKPROT_LFEINLP0", ""}, {"#TXT_WKPROT_LFEINLP1", ""}},
-     {"#BUT_WKPROT_LFEINLOK"}},
+     {"#BUT_WKPROT_LFEINLOK"},
+     {2}},
     {"a split saved with its button, for the start shown",
      {"click #BIM_WKPROT_BAHN4", "split-row 0", "keys 3120", "click #BUT_WKPROT_BNZWISCHENOK"},
      {"split 2: 50 3120"},
@@ -1350,5 +1356,202 @@ TEST_F(WkprotKeysTest, ChoosersShowLongNamesAtLaptopSize) {
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),
                          [](const testing::TestParamInfo<Script>& info) { return scriptTestName(info.index, info.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The arrival order typed for a heat is a form saved by "Einlauf übernehmen": leaving it changed,
+// whichever way, asks. "Ja" stores it for the heat it was typed for, "Nein" lets it go, Escape keeps
+// the user on that heat with the order as typed.
+
+// The first heat of event 18 lists lane 7 (0:49,30) before lane 3 (0:51,00); typed is 3 before 7,
+// which gives both the mean of their times.
+const std::vector<std::string> kArrivalStored = {"3:5100:0", "7:4930:0"};
+const std::vector<std::string> kArrivalTyped = {"3:5015:1", "7:5015:2"};
+
+bool isSaveQuestion(const uitest::BoxInfo& box) {
+  return (box.heading + box.list).find("Sollen sie jetzt gespeichert werden?") != std::string::npos;
+}
+
+// A way of leaving: a step of the scripts, or "quit" (Alt+F4, as the main loop routes it).
+struct ArrivalWay {
+  const char* name;
+  const char* leave;
+};
+const ArrivalWay kArrivalWays[] = {{"another heat", "heat 1"},
+                                   {"the heat arrow", "click #BIM_WKPROT_NAVLAUFV"},
+                                   {"another event", "event 17"},
+                                   {"another page", "page 43"},
+                                   {"ending QUV", "quit"}};
+
+class WkprotArrivalTest : public WkprotKeysTest {
+ protected:
+  void SetUp() override {
+    WkprotKeysTest::SetUp();
+    prefsInt("Exit-Frage", 1, 0);
+  }
+  void TearDown() override {
+    sysExitReset();
+    WkprotKeysTest::TearDown();
+  }
+  static std::vector<std::string> arrival() {
+    return q("SELECT bahn || ':' || endzeit || ':' || COALESCE(einlauf, 0) FROM start WHERE lauf = 12 AND endzeit > 0"
+             " ORDER BY bahn");
+  }
+  // Event 18, its first heat, the arrival tab, the order 3, 7 typed (and adjusted when asked).
+  static void typeOrder(bool adjusted) {
+    for (const char* line : {"event 18", "heat 0", "tab-page 1", "arrival 0 3", "arrival 1 7"}) step(line);
+    if (adjusted) step("click #BUT_WKPROT_LFEINLANP");
+  }
+  // An action while its boxes are answered in turn: 1 to 3 a button, kEscapeBox the Escape key.
+  static std::vector<uitest::BoxInfo> answeringKeys(const std::function<void()>& action, const std::vector<int>& answers) {
+    std::vector<uitest::BoxInfo> boxes;
+    uitest::Script script;
+    for (int a : answers) {
+      auto answered = std::make_shared<std::string>();
+      script.add([&boxes, a, answered] {
+        if (!uitest::boxOpen()) return false;
+        boxes.push_back(uitest::readBox());
+        *answered = uitest::boxKey();
+        if (a == uitest::kEscapeBox) {
+          uitest::escapeBox();
+        } else {
+          uitest::clickBox(a);
+        }
+        return true;
+      });
+      script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
+    }
+    script.start();
+    action();
+    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    EXPECT_TRUE(script.finished()) << "a box asked for did not come";
+    activate();
+    return boxes;
+  }
+  static std::vector<uitest::BoxInfo> leave(const ArrivalWay& way, const std::vector<int>& answers) {
+    if (std::string(way.leave) == "quit") {
+      auto boxes = uitest::quitAnswering(answers);
+      activate();
+      return boxes;
+    }
+    return answeringKeys([&way] { step(way.leave); }, answers);
+  }
+  // Whether the user is still where the order was typed.
+  static bool stayed(const ArrivalWay& way) {
+    const std::string leave = way.leave;
+    if (leave == "quit") return sysExit(-1) == 0;
+    if (leave == "page 43") return uiContainerStack(3) == id("#CON_WKPROT");
+    const std::int64_t event = id("#COM_WKPROT_NAVWETTKAMPF");
+    return rt::guiGetItemData(event, static_cast<int>(rt::guiGetState(event))) == 18 &&
+           state("#COM_WKPROT_NAVLAUF") == 0 && state("#PAN_WKPROT") == 1;
+  }
+};
+
+struct ArrivalCase {
+  ArrivalWay way;
+  int answer;  // 1 "Ja", 2 "Nein", kEscapeBox
+  bool adjusted;
+};
+
+std::vector<ArrivalCase> arrivalCases() {
+  std::vector<ArrivalCase> cases;
+  for (const ArrivalWay& way : kArrivalWays)
+    for (int answer : {1, 2, uitest::kEscapeBox}) cases.push_back({way, answer, false});
+  // Shown adjusted by "anpassen" before: the same.
+  for (const ArrivalWay& way : kArrivalWays) cases.push_back({way, 1, true});
+  return cases;
+}
+
+class WkprotArrivalLeaving : public WkprotArrivalTest, public testing::WithParamInterface<ArrivalCase> {};
+
+TEST_P(WkprotArrivalLeaving, StoredLetGoOrKeptWithItsHeat) {
+  const ArrivalCase& c = GetParam();
+  typeOrder(c.adjusted);
+  auto boxes = leave(c.way, {c.answer});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
+  EXPECT_EQ(arrival(), c.answer == 1 ? kArrivalTyped : kArrivalStored);
+  EXPECT_EQ(stayed(c.way), c.answer == uitest::kEscapeBox);
+  if (c.answer == uitest::kEscapeBox) {
+    EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "3");
+    EXPECT_EQ(text("#STR_WKPROT_LFEINL1"), "7");
+    // Kept with its heat: leaving again, "Ja" stores it for that heat.
+    boxes = leave(c.way, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
+    EXPECT_EQ(arrival(), kArrivalTyped);
+    EXPECT_FALSE(stayed(c.way));
+  }
+  // The page shown again lists the heat's order as stored, with nothing typed and nothing to take.
+  if (std::string(c.way.leave) == "page 43") {
+    step("page 62");
+    EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), c.answer == 2 ? "7" : "3");
+    EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "");
+    EXPECT_FALSE(enabled("#BUT_WKPROT_LFEINLOK"));
+    EXPECT_TRUE(acting([] { step("heat 1"); }).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, WkprotArrivalLeaving, testing::ValuesIn(arrivalCases()),
+                         [](const testing::TestParamInfo<ArrivalCase>& info) {
+                           const ArrivalCase& c = info.param;
+                           const char* answer = c.answer == 1 ? "Ja" : c.answer == 2 ? "Nein" : "Escape";
+                           return scriptTestName(info.index, std::string(c.way.name) + " " + answer +
+                                                                 (c.adjusted ? " adjusted" : ""));
+                         });
+
+// Another tab of the same heat asks nothing and keeps the order with the panel as adjusted.
+TEST_F(WkprotArrivalTest, AnotherTabAsksNothingAndKeepsTheOrder) {
+  typeOrder(true);
+  EXPECT_TRUE(acting([] {
+                step("tab-page 0");
+                step("tab-page 1");
+              }).empty());
+  EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "3");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "3");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ0"), "0:50,15");
+  ASSERT_TRUE(enabled("#BUT_WKPROT_LFEINLOK"));
+  EXPECT_TRUE(acting([] { step("click #BUT_WKPROT_LFEINLOK"); }).empty());
+  EXPECT_EQ(arrival(), kArrivalTyped);
+}
+
+// A time typed on the lanes meanwhile: the panel lists the heat anew under the order typed, and the
+// order is stored with the new time, not with the one the panel showed before.
+TEST_F(WkprotArrivalTest, ATimeTypedMeanwhileIsListedAnewUnderTheTypedOrder) {
+  typeOrder(true);
+  for (const char* line : {"tab-page 0", "lane 3", "keys 5200", "tab-page 1"}) step(line);
+  ASSERT_EQ(arrival(), (std::vector<std::string>{"3:5200:0", "7:4930:0"}));
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "7");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ1"), "0:52,00");
+  EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "3");
+  EXPECT_EQ(text("#STR_WKPROT_LFEINL1"), "7");
+  const auto boxes = answeringKeys([] { step("heat 1"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(arrival(), (std::vector<std::string>{"3:5065:1", "7:5065:2"}));
+}
+
+// A refused order ("Ja", but lane 8 swam no time) says why and keeps the user on the heat with the
+// order as typed; nothing is written.
+TEST_F(WkprotArrivalTest, ARefusedOrderSaysWhyAndStaysAsTyped) {
+  for (const char* line : {"event 18", "heat 0", "tab-page 1", "arrival 0 8"}) step(line);
+  const auto boxes = answeringKeys([] { step("click #BIM_WKPROT_NAVLAUFV"); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
+  EXPECT_NE((boxes[1].heading + boxes[1].list).find("Bahn 8"), std::string::npos) << boxes[1].heading;
+  EXPECT_EQ(arrival(), kArrivalStored);
+  EXPECT_EQ(state("#COM_WKPROT_NAVLAUF"), 0);
+  EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "8");
+}
+
+// An order typed again after "anpassen" is the one "Einlauf übernehmen" stores; the panel then
+// lists it as stored, and leaving asks nothing.
+TEST_F(WkprotArrivalTest, AnOrderTypedAfterAnpassenIsTheOneStored) {
+  typeOrder(true);
+  for (const char* line : {"arrival 0 7", "arrival 1 3"}) step(line);
+  EXPECT_TRUE(acting([] { step("click #BUT_WKPROT_LFEINLOK"); }).empty());
+  EXPECT_EQ(arrival(), (std::vector<std::string>{"3:5015:2", "7:5015:1"}));
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "7");
+  EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "");
+  EXPECT_TRUE(acting([] { step("heat 1"); }).empty());
+}
 
 }  // namespace keys
