@@ -609,62 +609,47 @@ TEST_F(TrwasserPage, ClosedWithChangesAsksBeforeTheyGo) {
   EXPECT_EQ(rt::guiCountItems(id(kProgram)), 0);
 }
 
-// A save refused as the page is left for another page cannot keep the user there: the page shows
-// what was typed when it is shown again, and another unit opened from the documentation asks first.
-TEST_F(TrwasserPage, ChangesWhoseSaveFailedOnLeavingAreShownAgain) {
+// A save refused as the page is left (by the menu or the title bar's arrow) keeps the user on the
+// page with what was typed, to correct it there; "Nein" then lets it go.
+TEST_F(TrwasserPage, ChangesWhoseSaveIsRefusedOnLeavingStayOnThePage) {
   storedUnit();
   userkeys::activate();
   menu(14);
   ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINGABE"), "BZ4 300m"));
   ASSERT_TRUE(userkeys::key(Qt::Key_Return));
   ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "behalten"));
-  auto boxes = answering([] { menu(13); }, {1, 1});
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(isQuestion(boxes[0]));
-  EXPECT_EQ(boxes[1].heading, "Es ist keine Dauer f\xC3\xBCr die Einheit angegeben.");
-  EXPECT_EQ(top(), id("#CON_TRDOKU"));
-  // Back by the menu and by "Neu": the same new unit, as typed.
-  for (const char* way : {"menu", "Neu"}) {
+  for (const char* way : {"menu", "arrow"}) {
     SCOPED_TRACE(way);
-    if (std::string(way) == "menu") {
-      menu(14);
-    } else {
-      selectRows(kUnits, {});
-      ASSERT_EQ(text("#BUT_TRDOKU_BEARBEITEN"), "Neu");
-      click("#BUT_TRDOKU_BEARBEITEN");
-    }
-    ASSERT_EQ(top(), id("#CON_TRWASSER"));
+    auto boxes = std::string(way) == "menu" ? answering([] { menu(13); }, {1, 1}) : answering([] { closePage(); }, {1, 1});
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(isQuestion(boxes[0]));
+    EXPECT_EQ(boxes[1].heading, "Es ist keine Dauer f\xC3\xBCr die Einheit angegeben.");
+    EXPECT_EQ(top(), id("#CON_TRWASSER"));
+    EXPECT_EQ(trwasserUnitReference(), -1);
     EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "behalten");
     EXPECT_EQ(column(kProgram, 4), (std::vector<std::string>{"4"}));
-    boxes = answering([] { menu(13); }, {1, 1});
-    ASSERT_EQ(boxes.size(), 2u);
   }
-  // Another unit opened: asked again; refused again, the editor shows the changes, not that unit.
-  showMay2024();
-  boxes = answering([] { doubleClick(kUnits, 0); }, {1, 1});
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(isQuestion(boxes[0]));
-  ASSERT_EQ(top(), id("#CON_TRWASSER"));
-  EXPECT_EQ(trwasserUnitReference(), -1);
-  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "behalten");
+  EXPECT_EQ(q("SELECT id FROM einheit ORDER BY id"), (std::vector<std::string>{"0"}));
   // Stored at last with a duration.
   ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_EINHEITDAUER"), "30"));
   EXPECT_TRUE(acting([] { click("#BUT_TRWASSER_SPEICHERN"); }).empty());
   EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit ORDER BY id"),
             (std::vector<std::string>{"0|90|alt", "1|30|behalten"}));
-  // Changes of a new unit whose save failed, another unit opened, "Nein": that unit is shown.
+  // Changes of a new unit refused, then "Nein": the documentation is shown, nothing stored, and the
+  // next new unit starts empty.
   menu(14);
   ASSERT_EQ(trwasserUnitReference(), -1);
   ASSERT_TRUE(userkeys::retype(id("#STR_TRWASSER_ANMERKUNGEN"), "weg"));
-  boxes = answering([] { menu(13); }, {1, 1});
+  auto boxes = answering([] { menu(13); }, {1, 1});
   ASSERT_EQ(boxes.size(), 2u);
-  showMay2024();
-  boxes = answering([] { doubleClick(kUnits, 0); }, {2});
+  EXPECT_EQ(top(), id("#CON_TRWASSER"));
+  boxes = answering([] { menu(13); }, {2});
   ASSERT_EQ(boxes.size(), 1u);
-  ASSERT_EQ(top(), id("#CON_TRWASSER"));
-  EXPECT_EQ(trwasserUnitReference(), 0);
-  EXPECT_EQ(text("#STR_TRWASSER_EINHEITDAUER"), "90");
-  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "alt");
+  EXPECT_EQ(top(), id("#CON_TRDOKU"));
+  EXPECT_EQ(q("SELECT id, dauer, anm FROM einheit ORDER BY id"),
+            (std::vector<std::string>{"0|90|alt", "1|30|behalten"}));
+  menu(14);
+  EXPECT_EQ(text("#STR_TRWASSER_ANMERKUNGEN"), "");
 }
 
 // Opening a unit, looking at it (a task chosen, another group, a header click) and leaving it asks
