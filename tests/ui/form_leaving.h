@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <cstdlib>
 #include <iostream>
@@ -170,30 +171,93 @@ class FormLeaving : public FieldSweep {
       unreachedPages_[name] = "the page does not show";
       return;
     }
-    std::vector<std::pair<int, int>> views = {{-1, 0}};
+    struct View {
+      int panel, tab;
+      long long group;  // a list of the page whose rows show panels (settings), -1 none
+      int row;
+    };
+    std::vector<View> views = {{-1, 0, -1, 0}};
     int p = 0;
     for (QTabWidget* tabs : rt::guiGadgetWidget(container)->findChildren<QTabWidget*>()) {
       if (tabs->isVisible())
-        for (int t = 0; t < tabs->count(); ++t) views.emplace_back(p, t);
+        for (int t = 0; t < tabs->count(); ++t) views.push_back({p, t, -1, 0});
       ++p;
     }
+    for (QWidget* groups : rt::guiGadgetWidget(container)->findChildren<QWidget*>()) {
+      const QVariant v = groups->property("quvGadget");
+      if (!v.isValid() || !groups->isVisible()) continue;
+      const long long list = v.toLongLong();
+      if (rt::guiGadgetKind(list) != rt::GuiKind::ListView || rt::guiCountItems(list) == 0) continue;
+      bool panels = true;
+      for (int i = 0; i < rt::guiCountItems(list) && panels; ++i)
+        panels = rt::guiGadgetKind(rt::guiGetItemData(list, i)) == rt::GuiKind::Container;
+      if (panels)
+        for (int i = 0; i < rt::guiCountItems(list); ++i) views.push_back({-1, 0, list, i});
+    }
     std::set<long long> done;
-    for (const auto& [panel, tab] : views) {
-      if (!showView(name, container, panel, tab)) continue;
+    for (const View& view : views) {
+      group_ = view.group;
+      groupRow_ = view.row;
+      if (!showAt(name, container, view.panel, view.tab)) continue;
+      if (std::getenv("QUV_LEAVE_PAGE"))
+        std::cout << "[ view ] " << name << " panel " << view.panel << " tab " << view.tab << " group " << view.group << " row "
+                  << view.row << ": " << fieldsInSight(container).size() << " fields in sight, page shown "
+                  << (uiContainerStack(3) == container) << std::endl;
       for (const UI_FORM& form : uiFormList()) {
         if (form.page != container || done.count(form.button)) continue;
         tickDates(form);
-        const std::vector<Field> fields = formFields(container, form);
+        std::vector<Field> fields = formFields(container, form);
+        // A form that shows its fields once a record is chosen: the first of its lists, the first
+        // record of its choosers (their first entry is often "new" or "all").
+        if (fields.empty() && chooseRecord(form)) {
+          tickDates(form);
+          fields = formFields(container, form);
+        }
         if (fields.empty()) continue;
         done.insert(form.button);
-        workForm(name, container, panel, tab, form, fields.front(), cases);
-        if (uiContainerStack(3) != container) showView(name, container, panel, tab);
+        workForm(name, container, view.panel, view.tab, form, fields.front(), cases);
+        if (uiContainerStack(3) != container) showAt(name, container, view.panel, view.tab);
       }
     }
+    group_ = -1;
     for (const UI_FORM& form : uiFormList())
       if (form.page == container && !done.count(form.button))
         unreachedForms_.push_back(std::string(mode_ ? "host " : "club ") + name + " " + idOf(form.button) +
                                   ": no field of the form in sight in any view");
+  }
+
+  // The view: the page with its record chosen, the tab of the panel, the row of the group list.
+  bool showAt(const std::string& name, long long container, int panel, int tab) {
+    if (!showView(name, container, panel, tab)) return false;
+    if (group_ >= 0 && rt::guiGadgetWidget(group_)->isVisible() && rt::guiGetState(group_) != groupRow_) {
+      selectRow(group_, groupRow_);
+      userkeys::settle();
+    }
+    return true;
+  }
+  // Chooses a record in the form's contexts that show none; true when one was chosen.
+  bool chooseRecord(const UI_FORM& form) {
+    bool chose = false;
+    for (long long c : form.contexts) {
+      QWidget* w = rt::guiGadgetWidget(c);
+      if (!w || !w->isVisible() || rt::guiDisabled(c)) continue;
+      const rt::GuiKind kind = rt::guiGadgetKind(c);
+      const int rows = rt::guiCountItems(c);
+      const int now = static_cast<int>(rt::guiGetState(c));
+      if ((kind == rt::GuiKind::ListIcon || kind == rt::GuiKind::Tree) && rows > 0 && now < 0) {
+        hands_->clickRow(c, 0);
+        chose = true;
+      } else if (kind == rt::GuiKind::ListView && rows > 0 && now < 0) {
+        selectRow(c, 0);
+        chose = true;
+      } else if (kind == rt::GuiKind::ComboBox && rows > 1 && now <= 0) {
+        selectRow(c, 1);
+        chose = true;
+      }
+      userkeys::settle();
+    }
+    boxes->take();
+    return chose;
   }
 
   std::string idOf(long long g) {
@@ -280,7 +344,7 @@ class FormLeaving : public FieldSweep {
       if (auto* tabs = otherTab(container).first; tabs && origin.tab >= 0 && tabs->currentIndex() != origin.tab)
         clickTabOf(tabs, origin.tab);
     if (uiContainerStack(3) != container || !rt::guiGadgetWidget(form.button)->isVisible())
-      showView(name, container, panel, tab);
+      showAt(name, container, panel, tab);
     for (std::size_t i = 0; i < form.contexts.size() && i < origin.contexts.size(); ++i) {
       const long long c = form.contexts[i];
       const long long row = origin.contexts[i];
@@ -493,8 +557,9 @@ class FormLeaving : public FieldSweep {
       for (const std::string& token : value.stored) holds = holds || (!token.empty() && r.find(token) != std::string::npos);
     const bool onPage = uiContainerStack(3) == container;
     bool sameRecord = onPage;
+    // A list with no row chosen names no record: the form's record shown there again is no other.
     for (std::size_t i = 0; i < form.contexts.size() && i < at.contexts.size(); ++i)
-      sameRecord = sameRecord && rt::guiGetState(form.contexts[i]) == at.contexts[i];
+      sameRecord = sameRecord && (at.contexts[i] < 0 || rt::guiGetState(form.contexts[i]) == at.contexts[i]);
     const bool visible = rt::guiGadgetWidget(field.gadget)->isVisible();
     const bool stillTyped = visible && plain(field) == typedShown;
     std::string says;
@@ -514,7 +579,8 @@ class FormLeaving : public FieldSweep {
               (says.empty() ? std::string() : ", said:" + says) + (changedRows ? " (stored)" : " (nothing stored)"));
       return;
     }
-    const bool expectExitQuestion = quits(c.way) && c.exitQuestion && c.answer != kEscape && others.empty();
+    // The settings' own form may have stored "Exit-Frage" as its tick showed it.
+    const bool expectExitQuestion = quits(c.way) && prefsInt("Exit-Frage") == 1 && c.answer != kEscape && others.empty();
     if (quits(c.way) && exitQuestions != (expectExitQuestion ? 1 : 0))
       finding(std::to_string(exitQuestions) + " questions whether QUV ends");
     if (!quits(c.way) && exitQuestions) finding("asked whether QUV ends");
@@ -602,6 +668,8 @@ class FormLeaving : public FieldSweep {
   static constexpr long long kMenuExitMeet = 42;
 
   int answer_ = kYes;
+  long long group_ = -1;  // the group list row of the view worked (settings), -1 none
+  int groupRow_ = 0;
   std::vector<std::string> formsReached_, skipped_, unreachedForms_;
   std::map<std::string, std::string> outcome_;
 };
