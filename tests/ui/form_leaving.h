@@ -198,7 +198,12 @@ class FormLeaving : public FieldSweep {
     for (const View& view : views) {
       group_ = view.group;
       groupRow_ = view.row;
-      if (!showAt(name, container, view.panel, view.tab)) continue;
+      // What the view's steps changed in a form (a chooser's entry) is let go on the way.
+      answer_ = kNo;
+      const bool shownView = showAt(name, container, view.panel, view.tab);
+      boxes->take();
+      answer_ = kYes;
+      if (!shownView) continue;
       if (std::getenv("QUV_LEAVE_PAGE"))
         std::cout << "[ view ] " << name << " panel " << view.panel << " tab " << view.tab << " group " << view.group << " row "
                   << view.row << ": " << fieldsInSight(container).size() << " fields in sight, page shown "
