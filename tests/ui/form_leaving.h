@@ -9,6 +9,8 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -218,6 +220,13 @@ class FormLeaving : public FieldSweep {
           tickDates(form);
           fields = formFields(container, form);
         }
+        if (onlyField_ >= 0) {
+          // The refusal rows: the form of the field named, that field.
+          std::vector<Field> named;
+          for (const Field& f : fields)
+            if (f.gadget == onlyField_) named.push_back(f);
+          fields = named;
+        }
         if (fields.empty()) continue;
         done.insert(form.button);
         workForm(name, container, view.panel, view.tab, form, fields.front(), cases);
@@ -225,8 +234,10 @@ class FormLeaving : public FieldSweep {
       }
     }
     group_ = -1;
+    if (onlyField_ >= 0 && done.empty())
+      findings_[name].push_back(idOf(onlyField_) + ": the field is in sight in no view of the page");
     for (const UI_FORM& form : uiFormList())
-      if (form.page == container && !done.count(form.button))
+      if (onlyField_ < 0 && form.page == container && !done.count(form.button))
         unreachedForms_.push_back(std::string(mode_ ? "host " : "club ") + name + " " + idOf(form.button) +
                                   ": no field of the form in sight in any view");
   }
@@ -321,11 +332,18 @@ class FormLeaving : public FieldSweep {
 
   // Sets the field to a new value by the user's keys: a click into it, the whole text typed over.
   bool typeInto(const Field& f, const std::string& typed) {
+    const bool had = hasFocus(f.gadget);
     auto [target, at] = clickPoint(f.gadget);
     hands_->click(target, at);
     if (!hasFocus(f.gadget)) return false;
-    hands_->key(Qt::Key_A, Qt::ControlModifier);
-    hands_->type(typed);
+    // A date given the focus by the click takes a whole new value from the first digit; one that
+    // had it already, over its whole text selected.
+    const bool dateKind = f.kind == Kind::Date || f.kind == Kind::TimeOfDay;
+    if (!dateKind || had || typed.empty()) hands_->key(Qt::Key_A, Qt::ControlModifier);
+    if (typed.empty())
+      hands_->key(Qt::Key_Backspace);
+    else
+      hands_->type(typed);
     return true;
   }
 
@@ -367,6 +385,19 @@ class FormLeaving : public FieldSweep {
 
   // What the field shows, without the mask's placeholders a focused field shows.
   static std::string plain(const Field& f) {
+    // A date while it is typed shows the characters typed, then its value with a weekday: the date.
+    if (f.kind == Kind::Date) {
+      QLineEdit* line = rt::guiGadgetWidget(f.gadget)->findChild<QLineEdit*>();
+      const QString text = line ? line->text() : QString();
+      const QRegularExpressionMatch m =
+          QRegularExpression(QStringLiteral("(\\d{1,2})\\.(\\d{1,2})\\.(\\d{4})")).match(text);
+      if (!m.hasMatch()) return text.trimmed().toStdString();
+      return QStringLiteral("%1.%2.%3")
+          .arg(m.captured(1).toInt(), 2, 10, QLatin1Char('0'))
+          .arg(m.captured(2).toInt(), 2, 10, QLatin1Char('0'))
+          .arg(m.captured(3))
+          .toStdString();
+    }
     std::string out;
     for (char ch : shown(f))
       if (ch != '_') out += ch;
@@ -417,8 +448,9 @@ class FormLeaving : public FieldSweep {
         continue;
       }
       Value value = valueFor(field, ++typedCount_);
+      if (onlyField_ >= 0) value = {forcedValue_, {}};
       // A date differs from the last one typed: the next day of a month.
-      if (field.kind == Kind::Date) {
+      if (field.kind == Kind::Date && onlyField_ < 0) {
         const int day = 10 + typedCount_ % 18;
         value = {std::to_string(day) + ".01.2027", {"202701" + std::to_string(day)}};
       }
@@ -442,7 +474,7 @@ class FormLeaving : public FieldSweep {
         std::int64_t cents = 0;
         if (miscAmountCents(typedShown, cents)) value.stored.push_back(std::to_string(cents));
       }
-      if (typedShown == shownBefore) {
+      if (typedShown == shownBefore && onlyField_ < 0) {
         skipped_.push_back(what + ": the typed value \"" + value.typed + "\" is the stored one");
         continue;
       }
@@ -589,6 +621,11 @@ class FormLeaving : public FieldSweep {
     if (quits(c.way) && exitQuestions != (expectExitQuestion ? 1 : 0))
       finding(std::to_string(exitQuestions) + " questions whether QUV ends");
     if (!quits(c.way) && exitQuestions) finding("asked whether QUV ends");
+    if (!refusal_.empty() && c.answer == kYes) {
+      bool said = false;
+      for (const std::string& o : others) said = said || o.find(refusal_) != std::string::npos;
+      if (!said) finding("\"" + typedShown + "\" was not refused with \"" + refusal_ + "\"" + (says.empty() ? "" : ":" + says));
+    }
     switch (c.answer) {
       case kYes: {
         if (!others.empty()) {
@@ -672,7 +709,22 @@ class FormLeaving : public FieldSweep {
   static constexpr long long kMenuExitClub = 8;
   static constexpr long long kMenuExitMeet = 42;
 
+  // A value of the field named, refused by the form's save with the words given: each way of
+  // leaving answered "Ja" says why and keeps the user on the form with the value, nothing stored.
+  void refuse(const std::string& page, const std::string& field, const std::string& typed, const std::string& words,
+              const std::vector<Case>& cases) {
+    onlyField_ = sysLookup(field);
+    forcedValue_ = typed;
+    refusal_ = words;
+    for (const auto& [name, rec] : uiContainerTable())
+      if (name == page) leavePage(name, rec.container, cases);
+    onlyField_ = -1;
+    refusal_.clear();
+  }
+
   int answer_ = kYes;
+  long long onlyField_ = -1;  // the refusal rows: the one field typed into
+  std::string forcedValue_, refusal_;
   long long group_ = -1;  // the group list row of the view worked (settings), -1 none
   int groupRow_ = 0;
   std::vector<std::string> formsReached_, skipped_, unreachedForms_;
