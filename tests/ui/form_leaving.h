@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QMainWindow>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QTabBar>
@@ -448,6 +449,8 @@ class FormLeaving : public FieldSweep {
         continue;
       }
       Value value = valueFor(field, ++typedCount_);
+      // A time differs from the last one typed: 1:ab,34.
+      if (field.kind == Kind::Time) value.typed = "1" + std::to_string(typedCount_ % 6) + std::to_string(typedCount_ % 10) + "34";
       if (onlyField_ >= 0) value = {forcedValue_, {}};
       // A date differs from the last one typed: the next day of a month.
       if (field.kind == Kind::Date && onlyField_ < 0) {
