@@ -217,7 +217,8 @@ class FormLeaving : public FieldSweep {
         std::vector<Field> fields = formFields(container, form);
         // A form that shows its fields once a record is chosen: the first of its lists, the first
         // record of its choosers (their first entry is often "new" or "all").
-        if (fields.empty() && chooseRecord(form)) {
+        // Contexts that depend on each other (an entry, then its element) take a round each.
+        for (int round = 0; round < 3 && fields.empty() && chooseRecord(form); ++round) {
           tickDates(form);
           fields = formFields(container, form);
         }
