@@ -342,6 +342,8 @@ int veergeditEditSplit(int mode) {
   }
   sortSplits();
   uiFormShown(g(BUT_WKZWISCHENOK));
+  // The start's splits now differ from the stored ones by the user's split.
+  uiFormTouched(g(BUT_WKOK));
   return 1;
 }
 

@@ -500,6 +500,8 @@ bool vemeldexpFeeItemApply() {
   rt::guiSetItemText(list, row, f.zAnzahl, 1);
   rt::guiSetItemText(list, row, f.zEinzel, 2);
   rt::guiSetItemText(list, row, f.zGesamt, 3);
+  // The list now differs from the stored one by the user's item.
+  uiFormTouched(g(BUT_MBGELDSAV));
   setFeeTotal();
   return true;
 }
@@ -511,6 +513,7 @@ void vemeldexpFeeItemDelete() {
     rt::guiSetText(g(BUT_MBGELDNEU), "Neuer Posten");
     for (Id id : {STR_MBGELDNAME, STR_MBGELDANZ, STR_MBGELDBETRAG}) rt::guiSetText(g(id), "");
     rt::guiRemoveItem(list, row);
+    uiFormTouched(g(BUT_MBGELDSAV));
   }
   setFeeTotal();
 }

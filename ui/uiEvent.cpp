@@ -232,13 +232,17 @@ void takeTyped(std::int64_t container) {
 
 bool uiEventPageLeft(std::int64_t container) {
   takeTyped(container);
-  return uiFormLeave(container);
+  if (!uiFormLeave(container)) return false;
+  // A form saved on the way may have held its value for writing (a schedule's element).
+  uiHoldCommit(-1);
+  return true;
 }
 
 void uiEventExit() {
   // What the user typed is settled before the program is asked to end: a form kept open keeps it.
   takeTyped(uiContainerStack(3));
   if (!uiFormQuit()) return;
+  uiHoldCommit(-1);
   sysExit(1);
 }
 

@@ -246,6 +246,10 @@ void uiFormShown(std::int64_t button) {
   if (Form* f = formOf(button)) take(*f);
 }
 
+void uiFormTouched(std::int64_t button) {
+  if (Form* f = formOf(button)) f->touched = true;
+}
+
 bool uiFormChanged(std::int64_t button) {
   const Form* f = formOf(button);
   return f && changed(*f);

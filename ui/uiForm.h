@@ -41,6 +41,9 @@ class UiFormShownOnReturn {
  private:
   std::vector<std::int64_t> buttons_;
 };
+// The user changed the form's fields by means of the page (a row put into its list, or taken out,
+// by another form's button): what they show now counts as the user's, to be saved or asked about.
+void uiFormTouched(std::int64_t button);
 // True when a field shows another value than the form was shown with.
 bool uiFormChanged(std::int64_t button);
 // The routing's part, before the page sees a control event of the main window: 1 when the page

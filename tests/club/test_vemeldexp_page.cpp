@@ -5,7 +5,9 @@
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 
 #include "app/misc.h"
 #include "club/vemeldexp.h"
@@ -16,9 +18,12 @@
 #include "rt/fs.h"
 #include "rt/gui/gui_qt.h"
 #include "rt/sys.h"
+#include "../ui/quitting.h"
+#include "../ui/save_question.h"
 #include "vemeldexp_fixture.h"
 #include "verein_page_test.h"
 #include "ui/ui.h"
+#include "ui/uiForm.h"
 #include "ui/uiWindow.h"
 
 namespace {
@@ -435,6 +440,74 @@ TEST_F(VemeldexpDocsPage, FeeListComputedEditedStoredAndReloaded) {
   click("#BUT_VEMELDEXP_MBGELDNEU");
   EXPECT_EQ(feeList().back(), "Zuschlag|3|5,50|16,50");
   EXPECT_EQ(vemeldexpFeeTotal(), 6250);
+}
+
+// A fee item added to the list and not saved with "Meldegeld speichern", left for another page or
+// by ending QUV ("Exit-Frage" off): the question comes; "Ja" stores the list, "Nein" lets the item go,
+// Escape keeps the user on the page with it.
+TEST_F(VemeldexpDocsPage, AnAddedFeeItemIsStoredOrAskedAboutWhenLeft) {
+  prefsInt("Exit-Frage", 1, 0);
+  const std::string added = "Startgeld Nachmeldung|2|15,00|30,00";
+  auto hasItem = [&] {
+    const std::vector<std::string> rows = feeList();
+    return std::find(rows.begin(), rows.end(), added) != rows.end();
+  };
+  for (bool quit : {false, true})
+    for (int answer : {1, 2, uitest::kEscapeBox}) {
+      SCOPED_TRACE(std::string(quit ? "ending QUV" : "another page") + ", answer " + std::to_string(answer));
+      open();
+      click("#BUT_VEMELDEXP_MBGELDREL");  // the list as computed, the item not among it
+      rt::guiSetState(id("#LII_VEMELDEXP_MBGELD"), -1);
+      type("#STR_VEMELDEXP_MBGELDNAME", "Startgeld Nachmeldung");
+      type("#STR_VEMELDEXP_MBGELDANZ", "2");
+      type("#STR_VEMELDEXP_MBGELDBETRAG", "1500");
+      click("#BUT_VEMELDEXP_MBGELDNEU");
+      ASSERT_TRUE(hasItem());
+      std::vector<uitest::BoxInfo> boxes;
+      if (quit) {
+        boxes = uitest::quitAnswering({answer});
+      } else {
+        uitest::Script script;
+        auto answered = std::make_shared<std::string>();
+        script.add([&boxes, answer, answered] {
+          if (!uitest::boxOpen()) return false;
+          boxes.push_back(uitest::readBox());
+          *answered = uitest::boxKey();
+          if (answer == uitest::kEscapeBox)
+            uitest::escapeBox();
+          else
+            uitest::clickBox(answer);
+          return true;
+        });
+        script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
+        script.start();
+        uiContainerShow(-1, 0, -1);
+        uitest::pumpPages();
+        for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+      }
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);
+      EXPECT_EQ(sysExit(-1), quit && answer != uitest::kEscapeBox ? 1 : 0);
+      sysExitReset();
+      if (answer == uitest::kEscapeBox) {
+        // Kept: on the page with the item, unsaved.
+        EXPECT_EQ(uiContainerStack(3), id("#CON_VEMELDEXP"));
+        EXPECT_TRUE(hasItem());
+        EXPECT_TRUE(uiFormChanged(id("#BUT_VEMELDEXP_MBGELDSAV")));
+        uitest::SaveQuestionAnswerer no(2);
+        uiContainerShow(-1, 0, -1);
+        uitest::pumpPages();
+      }
+      // What is stored: the meet chosen again brings the stored rows back.
+      open();
+      choose("#COM_VEMELDEXP_VERANSTALTUNG", 0);
+      EXPECT_EQ(hasItem(), answer == 1);
+      // The next round starts without the item stored.
+      if (answer == 1) {
+        click("#BUT_VEMELDEXP_MBGELDREL");
+        click("#BUT_VEMELDEXP_MBGELDSAV");
+      }
+    }
 }
 
 TEST_F(VemeldexpDocsPage, SaveAllWritesEntryListAndFormAsPdf) {

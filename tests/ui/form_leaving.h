@@ -109,6 +109,8 @@ class FormLeaving : public FieldSweep {
       const std::string text = box.heading + box.list;
       if (isSaveQuestion(text)) return answer_;
       if (isExitQuestion(text)) return kYes;
+      // What "Ja" to the form asked next (a schedule to compute and store) is answered alike.
+      if (answer_ == kYes && text.find('?') != std::string::npos) return kYes;
       return last;
     });
   }
@@ -425,6 +427,9 @@ class FormLeaving : public FieldSweep {
       const std::string what = formName + ", " + wayName(c.way) + (c.exitQuestion ? " with Exit-Frage" : "") +
                                (asks(c.way) ? std::string(", ") + answerName(c.answer) : std::string());
       goBack(name, container, panel, tab, form, origin);
+      for (int round = 0; round < 3 && (!rt::guiGadgetWidget(field.gadget)->isVisible() || rt::guiDisabled(field.gadget));
+           ++round)
+        if (!chooseRecord(form)) break;
       tickDates(form);
       QWidget* w = rt::guiGadgetWidget(field.gadget);
       if (!w || !w->isVisible() || rt::guiDisabled(field.gadget)) {
@@ -656,8 +661,10 @@ class FormLeaving : public FieldSweep {
           outcome_[what] = "stored";
           return;
         }
-        // Kept outside the databases (settings): the form shows the value as stored.
+        // Kept outside the databases (settings): the form shows the value as stored. Elsewhere a
+        // "Ja" that stores nothing lost the value (a sub-form's row its list's form did not count).
         if (uiFormChanged(form.button)) finding("\"Ja\" stored nothing and the form still counts as changed");
+        if (name != "PREFS" && !storesLater(form.button, c.way)) finding("\"Ja\" stored nothing");
         outcome_[what] = "stored (outside the databases)";
         return;
       }
@@ -685,6 +692,14 @@ class FormLeaving : public FieldSweep {
         outcome_[what] = "kept";
         return;
     }
+  }
+
+  // Forms whose "Ja" rightly stores nothing at once: a fee item of the fee list (the sweep types
+  // only its name: an item of count 0 is not stored), a value of the working schedule on another
+  // element (the schedule is computed and stored, after its own question, when the page is left).
+  bool storesLater(long long button, Way way) {
+    const std::string id = idOf(button);
+    return id == "#BUT_VEMELDEXP_MBGELDNEU" || (id == "#BUT_WKZTPLAN_SPEICHERN" && way == Way::Row);
   }
 
   void summary() {
