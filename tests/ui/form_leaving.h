@@ -55,24 +55,6 @@ inline bool asks(Way w) {
   return w != Way::Tab && w != Way::EscapeKey;
 }
 
-// Findings known and not mended yet, by page and form button: printed as known, none fails the
-// sweep. Each names what is still to do.
-struct Known {
-  const char* page;
-  const char* button;
-  const char* way;  // the finding's text holds it
-  const char* why;
-};
-inline const Known kKnown[] = {
-    {"", "", "", ""},
-};
-inline const char* knownWhy(const std::string& page, const std::string& finding) {
-  for (const Known& k : kKnown)
-    if (*k.page && page == k.page && finding.find(k.button) != std::string::npos && finding.find(k.way) != std::string::npos)
-      return k.why;
-  return nullptr;
-}
-
 constexpr int kYes = 1, kNo = 2, kEscape = 0;
 inline const char* answerName(int a) {
   return a == kYes ? "Ja" : a == kNo ? "Nein" : "Escape";
@@ -713,12 +695,7 @@ class FormLeaving : public FieldSweep {
               << reached_.size() << " ways left\n";
     for (const auto& [page, found] : findings_) {
       std::string text;
-      for (const std::string& f : found) {
-        if (const char* why = formleaving::knownWhy(page, f))
-          std::cout << "[ known ] " << mode << " " << page << " " << f << " -- " << why << "\n";
-        else
-          text += "\n  " + f;
-      }
+      for (const std::string& f : found) text += "\n  " + f;
       if (!text.empty()) ADD_FAILURE() << mode << ", page " << page << ":" << text;
     }
   }
