@@ -467,23 +467,12 @@ TEST_F(VemeldexpDocsPage, AnAddedFeeItemIsStoredOrAskedAboutWhenLeft) {
       if (quit) {
         boxes = uitest::quitAnswering({answer});
       } else {
-        uitest::Script script;
-        auto answered = std::make_shared<std::string>();
-        script.add([&boxes, answer, answered] {
-          if (!uitest::boxOpen()) return false;
-          boxes.push_back(uitest::readBox());
-          *answered = uitest::boxKey();
-          if (answer == uitest::kEscapeBox)
-            uitest::escapeBox();
-          else
-            uitest::clickBox(answer);
-          return true;
-        });
-        script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
-        script.start();
-        uiContainerShow(-1, 0, -1);
-        uitest::pumpPages();
-        for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+        boxes = uitest::answeringOne(
+            [] {
+              uiContainerShow(-1, 0, -1);
+              uitest::pumpPages();
+            },
+            answer);
       }
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos);

@@ -1379,29 +1379,16 @@ class VerdefLeavingTest : public VerdefEventsPageTest {
   // Leaves the form the way while the question is answered (1 "Ja", 2 "Nein", kEscapeBox); the boxes.
   static std::vector<uitest::BoxInfo> leaveBy(Way way, const Form& f, int answer) {
     if (way == Way::Quit) return uitest::quitAnswering({answer});
-    std::vector<uitest::BoxInfo> boxes;
-    uitest::Script script;
-    auto answered = std::make_shared<std::string>();
-    script.add([&boxes, answer, answered] {
-      if (!uitest::boxOpen()) return false;
-      boxes.push_back(uitest::readBox());
-      *answered = uitest::boxKey();
-      if (answer == uitest::kEscapeBox)
-        uitest::escapeBox();
-      else
-        uitest::clickBox(answer);
-      return true;
-    });
-    script.add([answered] { return !uitest::boxOpen() || uitest::boxKey() != *answered; });
-    script.start();
-    if (way == Way::Row) choose(f.list, 1);
-    if (way == Way::Page) {
-      uiContainerShow(-1, 0, -1);
-      pump();
-    }
-    if (way == Way::CloseMeet) click("#BUT_VERDEF_BEARBEITEN");
-    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
-    return boxes;
+    return uitest::answeringOne(
+        [&] {
+          if (way == Way::Row) choose(f.list, 1);
+          if (way == Way::Page) {
+            uiContainerShow(-1, 0, -1);
+            pump();
+          }
+          if (way == Way::CloseMeet) click("#BUT_VERDEF_BEARBEITEN");
+        },
+        answer);
   }
   // The meet of either database with two sessions and two events, opened on the form's tab with its
   // first row chosen.

@@ -352,20 +352,7 @@ TEST_F(WkztplanPageTest, AValueTypedAndLeftForAnotherElementIsAskedAbout) {
       rt::guiPostEvent(rt::kGuiEventGadget, kUiWinMain, id(f), rt::kGuiTypeChange);
       pump();
     }
-    std::vector<uitest::BoxInfo> boxes;
-    uitest::Script script;
-    script.add([&] {
-      if (!uitest::boxOpen()) return false;
-      boxes.push_back(uitest::readBox());
-      if (answer == uitest::kEscapeBox)
-        uitest::escapeBox();
-      else
-        uitest::clickBox(answer);
-      return true;
-    });
-    script.start();
-    choose(kSingle, 1);
-    for (int i = 0; i < 200 && !script.finished(); ++i) rt::guiWaitEvent(10);
+    const std::vector<uitest::BoxInfo> boxes = uitest::answeringOne([&] { choose(kSingle, 1); }, answer);
     ASSERT_GE(boxes.size(), 1u);
     EXPECT_NE((boxes[0].heading + boxes[0].list).find("Sollen sie jetzt gespeichert werden?"), std::string::npos)
         << boxes[0].heading;

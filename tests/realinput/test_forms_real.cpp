@@ -72,21 +72,7 @@ class FormsReal : public VereinPageTest {
   static std::vector<std::string> fees() { return q("SELECT meldegeld FROM wettkampf ORDER BY id"); }
   // An action of the user while the boxes it shows are answered (1 "Ja", 2 "Nein", kEscapeBox).
   static std::vector<uitest::BoxInfo> answered(const std::function<void()>& action, int answer) {
-    std::vector<uitest::BoxInfo> boxes;
-    uitest::Script script;
-    script.add([&boxes, answer] {
-      if (!uitest::boxOpen()) return false;
-      boxes.push_back(uitest::readBox());
-      if (answer == uitest::kEscapeBox)
-        uitest::escapeBox();
-      else
-        uitest::clickBox(answer);
-      return true;
-    });
-    script.start();
-    action();
-    for (int i = 0; i < 300 && !script.finished(); ++i) rt::guiWaitEvent(10);
-    return boxes;
+    return uitest::answeringOne(action, answer);
   }
   static bool asks(const std::vector<uitest::BoxInfo>& boxes) {
     return boxes.size() == 1 &&

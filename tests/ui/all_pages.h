@@ -75,6 +75,22 @@ inline const std::map<std::string, std::pair<std::string, std::string>> kFilledB
     {"TRWASSER", {"TRDOKU", "#BUT_TRDOKU_BEARBEITEN"}},
 };
 
+// The lists of a page in sight whose rows show panels (the settings' groups), by their gadget.
+inline std::vector<long long> panelLists(QWidget* page) {
+  std::vector<long long> out;
+  for (QWidget* w : page->findChildren<QWidget*>()) {
+    const QVariant v = w->property("quvGadget");
+    if (!v.isValid() || !w->isVisible()) continue;
+    const long long list = v.toLongLong();
+    if (rt::guiGadgetKind(list) != rt::GuiKind::ListView || rt::guiCountItems(list) == 0) continue;
+    bool panels = true;
+    for (int i = 0; i < rt::guiCountItems(list) && panels; ++i)
+      panels = rt::guiGadgetKind(rt::guiGetItemData(list, i)) == rt::GuiKind::Container;
+    if (panels) out.push_back(list);
+  }
+  return out;
+}
+
 // Every stored row of a database, table by table, in a fixed order.
 inline std::map<std::string, std::vector<std::string>> dump(const DB_DATABASE& database) {
   std::map<std::string, std::vector<std::string>> out;
@@ -387,15 +403,7 @@ class AllPages : public UiTest {
         tabs->setCurrentIndex(0);
         userkeys::settle();
       }
-      for (QTreeWidget* groups : rt::guiGadgetWidget(page.container)->findChildren<QTreeWidget*>()) {
-        QVariant v = groups->property("quvGadget");
-        if (!v.isValid() || !groups->isVisible()) continue;
-        const long long list = v.toLongLong();
-        if (rt::guiGadgetKind(list) != rt::GuiKind::ListView || rt::guiCountItems(list) == 0) continue;
-        bool panels = true;
-        for (int i = 0; i < rt::guiCountItems(list) && panels; ++i)
-          panels = rt::guiGadgetKind(rt::guiGetItemData(list, i)) == rt::GuiKind::Container;
-        if (!panels) continue;
+      for (long long list : panelLists(rt::guiGadgetWidget(page.container))) {
         for (int i = 1; i < rt::guiCountItems(list); ++i) {
           selectRow(list, i);
           userkeys::settle();

@@ -170,17 +170,8 @@ class FormLeaving : public FieldSweep {
         for (int t = 0; t < tabs->count(); ++t) views.push_back({p, t, -1, 0});
       ++p;
     }
-    for (QWidget* groups : rt::guiGadgetWidget(container)->findChildren<QWidget*>()) {
-      const QVariant v = groups->property("quvGadget");
-      if (!v.isValid() || !groups->isVisible()) continue;
-      const long long list = v.toLongLong();
-      if (rt::guiGadgetKind(list) != rt::GuiKind::ListView || rt::guiCountItems(list) == 0) continue;
-      bool panels = true;
-      for (int i = 0; i < rt::guiCountItems(list) && panels; ++i)
-        panels = rt::guiGadgetKind(rt::guiGetItemData(list, i)) == rt::GuiKind::Container;
-      if (panels)
-        for (int i = 0; i < rt::guiCountItems(list); ++i) views.push_back({-1, 0, list, i});
-    }
+    for (long long list : panelLists(rt::guiGadgetWidget(container)))
+      for (int i = 0; i < rt::guiCountItems(list); ++i) views.push_back({-1, 0, list, i});
     std::set<long long> done;
     for (const View& view : views) {
       group_ = view.group;

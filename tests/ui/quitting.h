@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,29 @@ namespace uitest {
 
 // The key the user gives a box instead of a button.
 constexpr int kEscapeBox = 0;
+
+// The user's action while the first box it shows is answered: 1 to 3 a button, kEscapeBox the
+// Escape key; waits until that box has gone. Gives the boxes seen (none when none came).
+inline std::vector<BoxInfo> answeringOne(const std::function<void()>& action, int answer) {
+  std::vector<BoxInfo> boxes;
+  Script script;
+  auto answered = std::make_shared<std::string>();
+  script.add([&boxes, answer, answered] {
+    if (!boxOpen()) return false;
+    boxes.push_back(readBox());
+    *answered = boxKey();
+    if (answer == kEscapeBox)
+      escapeBox();
+    else
+      clickBox(answer);
+    return true;
+  });
+  script.add([answered] { return !boxOpen() || boxKey() != *answered; });
+  script.start();
+  action();
+  for (int i = 0; i < 300 && !script.finished(); ++i) rt::guiWaitEvent(10);
+  return boxes;
+}
 
 // Closes the main window with Alt+F4 (through the window manager where the test has an X server)
 // and routes the request as the main loop does, while the boxes it shows are answered in turn: 1 to
