@@ -852,7 +852,10 @@ int veergexpExportVeranstaltungsstatistik(std::int64_t kind) {
   dbSelect(DB_CLUB);
   VEERGEXP_VSTAT_OPTIONS o;
   o.iVeranstaltung = chosenData(COM_VSTAT_VERANST);
-  if (rt::guiGetState(g(COM_VSTAT_VERANST)) < 0) return 0;
+  if (rt::guiGetState(g(COM_VSTAT_VERANST)) < 0) {
+    uiMessageShow("Bitte wählen Sie eine Veranstaltung aus.", "", kUiMsgError, 0, 1, "OK");
+    return 0;
+  }
   o.iVerein = chosenData(COM_VSTAT_VEREIN);
   const long long group = rt::guiGetState(g(COM_VSTAT_GRUPPE));
   if (group > 0) {
@@ -956,7 +959,11 @@ bool readBestFilter(const BestIds& ids, VEERGEXP_BEST_FILTER& f) {
 // The chosen group or athlete of a group-and-athlete box; false when nothing is chosen.
 bool chosenPerson(Id box, bool& group, std::int64_t& id) {
   const long long at = rt::guiGetState(g(box));
-  if (at < 0) return false;
+  if (at < 0) {
+    // The evaluation is made for someone: the user hears whom to choose, never nothing at all.
+    uiMessageShow("Bitte wählen Sie eine Gruppe oder einen Sportler aus.", "", kUiMsgError, 0, 1, "OK");
+    return false;
+  }
   group = at < rt::guiGetData(g(box));
   id = rt::guiGetItemData(g(box), static_cast<int>(at));
   return true;

@@ -64,6 +64,8 @@ const std::map<std::string, std::string> kKnown = {
     {"#BUT_TRWASSER_AUF", "fault: moving without a task chosen says nothing"},
     {"#BUT_TRWASSER_AB", "fault: moving without a task chosen says nothing"},
     {"#BUT_DBCONFIG_OK", "fault: saving the database settings unchanged says nothing"},
+    {"#BUT_VEERGEXP_BESTEN_MARKALL", "every distance is ticked when the page opens: \"alle\" leaves them so"},
+    {"#BUT_VEERGEXP_BESTENTW_MARKALL", "every distance is ticked when the page opens: \"alle\" leaves them so"},
 };
 
 // Pages not visited, and why.
@@ -220,15 +222,7 @@ class ButtonsAllPages : public UiTest, public testing::WithParamInterface<int> {
       tabs->setCurrentIndex(0);
       userkeys::settle();
     }
-    for (QTreeWidget* groups : page->findChildren<QTreeWidget*>()) {
-      const QVariant v = groups->property("quvGadget");
-      if (!v.isValid() || !groups->isVisible()) continue;
-      const long long list = v.toLongLong();
-      if (rt::guiGadgetKind(list) != rt::GuiKind::ListView || rt::guiCountItems(list) == 0) continue;
-      bool panels = true;
-      for (int i = 0; i < rt::guiCountItems(list) && panels; ++i)
-        panels = rt::guiGadgetKind(rt::guiGetItemData(list, i)) == rt::GuiKind::Container;
-      if (!panels) continue;
+    for (long long list : allpages::panelLists(page)) {
       // A button the panels share acts for each panel on its own.
       for (int i = 0; i < rt::guiCountItems(list); ++i) {
         selectRow(list, i);
@@ -264,8 +258,9 @@ class ButtonsAllPages : public UiTest, public testing::WithParamInterface<int> {
         rt::guiMenuTrigger(kUiMenuOutput, item);
         userkeys::settle();
         const std::string chosen = effects(container, again, now, open, before2);
-        if (chosen.empty()) findings.push_back(name + " " + identifierOf(button) + ": the output kind " +
-                                               std::to_string(item) + " does nothing and says nothing");
+        if (chosen.empty())
+          findings.push_back(name + (panel_.empty() ? "" : " (" + panel_ + ")") + " " + identifierOf(button) +
+                             ": the output kind " + std::to_string(item) + " does nothing and says nothing");
         seen += ", then" + chosen;
         break;
       }
@@ -328,13 +323,15 @@ class ButtonsAllPages : public UiTest, public testing::WithParamInterface<int> {
         continue;
       }
       if (!clicked.insert({name + "|" + panel, g}).second) continue;
+      panel_ = panel;
       ++clicks;
       lastTaken.clear();
       const std::string seen = clickAndSee(name, container, g);
       if (seen.empty() && kKnown.count(id))
         known.insert(id + ": " + kKnown.at(id));
       else if (seen.empty())
-        findings.push_back(name + " " + id + " \"" + rt::guiGetText(g) + "\": does nothing and says nothing");
+        findings.push_back(name + (panel.empty() ? "" : " (" + panel + ")") + " " + id + " \"" + rt::guiGetText(g) +
+                           "\": does nothing and says nothing");
       if (!lastTaken.empty())
         findings.push_back(name + " " + id + " \"" + rt::guiGetText(g) + "\": took stored rows away:" + lastTaken);
     }
@@ -344,6 +341,7 @@ class ButtonsAllPages : public UiTest, public testing::WithParamInterface<int> {
   int requests = 0, clicks = 0;
   std::set<std::pair<std::string, long long>> disabled;  // seen disabled with nothing chosen
   std::string lastTaken;
+  std::string panel_;  // the panel of the button clicked, empty when the page has none
   std::set<std::pair<std::string, long long>> clicked;
   std::set<std::string> skipped, known;
   std::vector<std::string> findings;
