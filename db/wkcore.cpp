@@ -170,19 +170,7 @@ int wkcoreWritePerson(std::int64_t op, std::int64_t id, const std::string& name,
                       const std::string* land) {
   const DB_WRITER writer{DB_COMPETITION, "person", "db.wk.person"};
   // A new person without country gets none (not NULL); a changed one keeps what is stored.
-  const std::string none;
-  if (!land && op == DB_WRITE_INSERT) land = &none;
-  if (land)
-    return vecoreWriteRow(writer, op, id,
-                          {{"name", name},
-                           {"vorname", vorname},
-                           {"adresse", adresse},
-                           {"plz", plz},
-                           {"ort", ort},
-                           {"telefon", telefon},
-                           {"telefax", telefax},
-                           {"email", email},
-                           {"land", *land}});
+  const std::string country = land ? *land : op == DB_WRITE_INSERT ? std::string() : std::string(DB_IGNORE_TEXT);
   return vecoreWriteRow(writer, op, id,
                         {{"name", name},
                          {"vorname", vorname},
@@ -191,7 +179,8 @@ int wkcoreWritePerson(std::int64_t op, std::int64_t id, const std::string& name,
                          {"ort", ort},
                          {"telefon", telefon},
                          {"telefax", telefax},
-                         {"email", email}});
+                         {"email", email},
+                         {"land", country}});
 }
 
 int wkcoreWritePflichtzeit(std::int64_t op, std::int64_t id, std::int64_t wettkampf, std::int64_t typ,

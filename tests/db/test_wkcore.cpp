@@ -329,4 +329,19 @@ TEST_F(MeetHeaderTest, AFailingQueryGivesZero) {
   EXPECT_EQ(dbBoxes(), 1u);
 }
 
+// The person's country: a new person without one gets none (an empty text, not NULL); a change
+// without one keeps the stored country; a change with one writes it, an empty one too.
+TEST_F(WkcoreTest, APersonsCountryIsKeptUnlessOneIsGiven) {
+  const std::string sui = "SUI", empty;
+  auto land = [&] { return rows(DB_COMPETITION, "SELECT id, name, quote(land) FROM person ORDER BY id"); };
+  ASSERT_EQ(wkcoreWritePerson(DB_WRITE_INSERT, 5, "Meier", "Ute", "", "", "", "", "", ""), 1);
+  ASSERT_EQ(wkcoreWritePerson(DB_WRITE_INSERT, 6, "Huber", "Rolf", "", "", "", "", "", "", &sui), 1);
+  EXPECT_EQ(land(), (std::vector<std::string>{"5|Meier|''", "6|Huber|'SUI'"}));
+  ASSERT_EQ(wkcoreWritePerson(DB_WRITE_UPDATE, 6, "Huber-Z", "Rolf", "", "", "", "", "", ""), 1);
+  EXPECT_EQ(land(), (std::vector<std::string>{"5|Meier|''", "6|Huber-Z|'SUI'"}));
+  ASSERT_EQ(wkcoreWritePerson(DB_WRITE_UPDATE, 6, "Huber-Z", "Rolf", "", "", "", "", "", "", &empty), 1);
+  ASSERT_EQ(wkcoreWritePerson(DB_WRITE_UPDATE, 5, "Meier", "Ute", "", "", "", "", "", "", &sui), 1);
+  EXPECT_EQ(land(), (std::vector<std::string>{"5|Meier|'SUI'", "6|Huber-Z|''"}));
+}
+
 }  // namespace
