@@ -35,6 +35,16 @@ struct Message {
 
 class DbconfigPageTest : public UiTest {
  protected:
+  // The club database copied to the cloud server on loopback, with the server's login.
+  static DB_DATABASE& cloudOn(const std::string& user, const std::string& password, int port) {
+    DB_DATABASE& ve = dbDatabaseVe();
+    ve.iCloudActive = 1;
+    ve.zCloudServer = "127.0.0.1";
+    ve.zCloudUser = user;
+    ve.zCloudPass = password;
+    ve.iCloudPort = port;
+    return ve;
+  }
   void SetUp() override {
     UiTest::SetUp();
     dbReset();
@@ -551,12 +561,7 @@ TEST_F(DbconfigPageTest, CloudTakeOverWritesTheServersControlFile) {
   openWindow();
   dbcloudInstallPageAccess();
   dbcloudSetIdentity("ich@hier");
-  DB_DATABASE& ve = dbDatabaseVe();
-  ve.iCloudActive = 1;
-  ve.zCloudServer = "127.0.0.1";
-  ve.zCloudUser = "verein";
-  ve.zCloudPass = "pw";
-  ve.iCloudPort = ftpd.port();
+  DB_DATABASE& ve = cloudOn("verein", "pw", ftpd.port());
   ASSERT_TRUE(dbcloudGetControl());
 
   pageOpened();
@@ -606,12 +611,7 @@ TEST_F(DbconfigPageTest, CloudTakeOverRechecksTheServer) {
   openWindow();
   dbcloudInstallPageAccess();
   dbcloudSetIdentity("ich@hier");
-  DB_DATABASE& ve = dbDatabaseVe();
-  ve.iCloudActive = 1;
-  ve.zCloudServer = "127.0.0.1";
-  ve.zCloudUser = "verein";
-  ve.zCloudPass = "pw";
-  ve.iCloudPort = ftpd.port();
+  DB_DATABASE& ve = cloudOn("verein", "pw", ftpd.port());
   ve.iCloudRevision = 4;
   ASSERT_TRUE(dbcloudGetControl());
   pageOpened();
@@ -669,14 +669,9 @@ TEST_F(DbconfigPageTest, CloudCopyOnTheSplashAndAtTheEndWaitsInAWindowThatCanBeC
   captureMessages();
   testservers::Server silent;
   ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "u", "--password", "p", "--silent"}));
-  DB_DATABASE& ve = dbDatabaseVe();
+  DB_DATABASE& ve = cloudOn("u", "p", silent.port());
   ve.zFile = dataDir() + "QUV.MDB";
-  ve.iCloudActive = 1;
   ve.iCloudType = 1;
-  ve.zCloudServer = "127.0.0.1";
-  ve.zCloudUser = "u";
-  ve.zCloudPass = "p";
-  ve.iCloudPort = silent.port();
   httpRegister();
   httpSetWaitDelay(0);
   answer = 1;  // "Nein" to the retry
@@ -721,14 +716,9 @@ TEST_F(DbconfigPageTest, CloudCopyWaitShowsItsOwnText) {
   });
   testservers::Server silent;
   ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "u", "--password", "p", "--silent"}));
-  DB_DATABASE& ve = dbDatabaseVe();
+  DB_DATABASE& ve = cloudOn("u", "p", silent.port());
   ve.zFile = dataDir() + "QUV.MDB";
-  ve.iCloudActive = 1;
   ve.iCloudType = 1;
-  ve.zCloudServer = "127.0.0.1";
-  ve.zCloudUser = "u";
-  ve.zCloudPass = "p";
-  ve.iCloudPort = silent.port();
   httpRegister();
   httpSetWaitDelay(0);
   answer = 1;  // "Nein" to the retry
