@@ -690,9 +690,9 @@ void sessionRowChanged() {
   if (vemeldeditSessionsChanged()) vemeldeditSaveOfficialSessions();
 }
 
-// The meet and club choosers show what the page lists now: a relay team form with nothing typed
-// belongs to them, so that a team typed next is saved for them when the form is left, not for the
-// choosers the form was last shown with (none, before the page was first opened).
+// A relay team form with nothing typed shows what the page lists now as stored: "Nein" to a team
+// typed next brings these values back, not those of the form's last showing (none, before the
+// page was first opened).
 void teamFormWithChoosers() {
   if (!uiFormChanged(g(BUT_STAFFELNEU))) uiFormShown(g(BUT_STAFFELNEU));
 }

@@ -582,9 +582,9 @@ void pageOpened() {
   uiHoldRelease(g(STR_STAFFELZEIT));
   p.entryEvent = -1;
   p.relayEntryEvent = -1;
-  // A relay team form with nothing typed belongs to the meet and club chosen now: a team typed next
-  // is saved for them when the form is left, not for the choosers it was last shown with (none,
-  // before the page was first opened).
+  // A relay team form with nothing typed shows what the page lists now as stored: "Nein" to a team
+  // typed next brings these values back, not those of the form's last showing (none, before the
+  // page was first opened).
   if (!uiFormChanged(g(BUT_STAFFELNEU))) uiFormShown(g(BUT_STAFFELNEU));
 }
 

@@ -169,6 +169,14 @@ void restore(const Form& f) {
   }
 }
 
+// The user worked the form. The first work belongs to the record the contexts show now, whatever
+// the page showed when it last said the form was shown.
+void touch(Form& f) {
+  if (!f.touched)
+    for (std::size_t i = 0; i < f.def.contexts.size() && i < f.picks.size(); ++i) f.picks[i] = pickOf(f.def.contexts[i]);
+  f.touched = true;
+}
+
 // Only what the user did counts: a page that fills its fields anew asks nothing.
 bool changed(const Form& f) {
   if (!f.touched) return false;
@@ -247,7 +255,7 @@ void uiFormShown(std::int64_t button) {
 }
 
 void uiFormTouched(std::int64_t button) {
-  if (Form* f = formOf(button)) f->touched = true;
+  if (Form* f = formOf(button)) touch(*f);
 }
 
 bool uiFormChanged(std::int64_t button) {
@@ -257,23 +265,17 @@ bool uiFormChanged(std::int64_t button) {
 
 int uiFormRoute(std::int64_t gadget, std::int64_t type) {
   if (type != rt::kGuiTypeChange && type != rt::kGuiTypeLeftClick && type != rt::kGuiTypeLeftDoubleClick) return 0;
-  for (Form& f : forms())
+  for (Form& f : forms()) {
     // The runtime reports no change the program makes itself: an event of a field is the user's work.
-    if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end()) f.touched = true;
+    if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) == f.def.fields.end()) continue;
+    touch(f);
+  }
   int answer = kNotAsked;
-  std::vector<std::int64_t> unchanged;  // by button: a save may bind forms anew
   for (Form& f : forms()) {
     if (f.asking) continue;
     std::size_t at = 0;
     while (at < f.def.contexts.size() && f.def.contexts[at] != gadget) ++at;
-    if (at == f.def.contexts.size() || at >= f.picks.size()) continue;
-    // Nothing to keep: once the page sees the event, the form shows the record the contexts name. A
-    // page that shows another record without saying so would otherwise have a later question choose
-    // the old one again.
-    if (!changed(f)) {
-      unchanged.push_back(f.def.button);
-      continue;
-    }
+    if (at == f.def.contexts.size() || at >= f.picks.size() || !changed(f)) continue;
     // The context shows the record the values belong to while they are settled.
     // A record that is gone (deleted) has nothing to save the values to.
     bool gone = false;
@@ -298,10 +300,6 @@ int uiFormRoute(std::int64_t gadget, std::int64_t type) {
     for (std::size_t i = 0; i < now.size(); ++i) choose(f.def.contexts[i], now[i]);
     take(f);
   }
-  // The event goes on to the page: the forms without changes now show the record it names.
-  for (std::int64_t button : unchanged)
-    if (Form* f = formOf(button))
-      for (std::size_t i = 0; i < f->def.contexts.size() && i < f->picks.size(); ++i) f->picks[i] = pickOf(f->def.contexts[i]);
   return 0;
 }
 
