@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -45,23 +43,7 @@ std::map<std::int64_t, bool> heats(const WKPLATZ_ROUND& r) {
 // a page a crash loses is written again at the next change, and a sync per page would cost the
 // desk's machine more than the pages themselves.
 bool writePage(const std::string& path, const std::string& content) {
-  const std::string tmp = rt::fsTempName(path);
-  {
-    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-    if (!out.write(content.data(), static_cast<std::streamsize>(content.size())) || !out.flush()) {
-      out.close();
-      std::error_code ignored;
-      std::filesystem::remove(tmp, ignored);
-      return false;
-    }
-  }
-  std::error_code failed;
-  std::filesystem::rename(tmp, path, failed);
-  if (failed) {
-    std::error_code ignored;
-    std::filesystem::remove(tmp, ignored);
-  }
-  return !failed;
+  return rt::fsWriteFileAtomic(path, content, nullptr, false, false);
 }
 
 const char* const kHead =

@@ -227,7 +227,7 @@ int fsRemoveStaleTemps(const std::string& dir, const std::string& prefix) {
   return removed;
 }
 
-bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error, bool secret) {
+bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error, bool secret, bool sync) {
   std::string tmp = fsTempName(path);
   // The temporary file is private from its first byte; it gets its final mode before the rename.
   int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
@@ -239,7 +239,7 @@ bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::st
     ok = n > 0;
     if (ok) done += static_cast<size_t>(n);
   }
-  ok = ::fsync(fd) == 0 && ok;
+  if (sync) ok = ::fsync(fd) == 0 && ok;
   ok = ::close(fd) == 0 && ok;
   if (ok && !secret) {
     // Keep the target's permissions; a new file gets the usual ones.

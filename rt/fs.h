@@ -36,8 +36,10 @@ std::vector<FsEntry> fsList(const std::string& dir, const std::string& pattern =
 bool fsReadFile(const std::string& path, std::string& out, std::string* error = nullptr);
 // Writes to a temporary file in the same folder and renames it over the target. The target keeps
 // its permissions; with secret the file is readable by its owner only (0600) from the first byte.
+// Without sync the data is not forced to the disk before the rename (files written again at the
+// next change anyway, where a sync each time would cost more than they are worth).
 bool fsWriteFileAtomic(const std::string& path, const std::string& data, std::string* error = nullptr,
-                       bool secret = false);
+                       bool secret = false, bool sync = true);
 // Temporary files of safe writes are named "<target>.tmp-<process id>-<letters or digits>" in the
 // target's folder, so that what a killed process leaves can be told from everything else.
 // fsTempName has a random last part, fsTempTemplate ends in "XXXXXX" for mkstemp.
