@@ -32,7 +32,7 @@ inline constexpr IdsCount kIdsCounts[] = {
     {"wkmeldimp", 53},   {"wkmeldrueck", 9}, {"wkprot", 158},   {"wksetzen", 15},   {"wkstamm", 47},
     {"wkstartk", 18},    {"wkukdexp", 20},   {"wkverexp", 7},   {"wkverimp", 23},   {"wkztplan", 12},
     {"wkergexp", 8},     {"wkukdvl", 6},      {"wkergliste", 6},
-    {"wkzeitnahme", 10}, {"wklive", 10},
+    {"wkzeitnahme", 11}, {"wklive", 10},
 };
 inline constexpr int kIdsCsvexpStart = 54;
 
@@ -75,7 +75,7 @@ const std::vector<IdsBlock>& idsBlocks();
 int idsBlockStart(const std::string& module);
 // Number of identifiers of a module's block, 0 for a module without block.
 int idsBlockCount(const std::string& module);
-// The highest control number (1812).
+// The highest control number (1814).
 int idsLastControl();
 // Registers a module's identifiers, in declaration order, from its block start on. False (nothing
 // registered) when the module has no block or the list does not have the block's length.

@@ -100,7 +100,8 @@ const Rules& competitionRules() {
        {del("staffelsportler", "sportler"), del("start", "sportler"), del("rueckweisung", "sportler")}},
       {"staffel", {del("start", "staffel"), del("rueckweisung", "staffel")}},
       {"start",
-       {del("reaktionszeit", "start"), del("staffelsportler", "start"), del("zwischenzeit", "start")}},
+       {del("reaktionszeit", "start"), del("staffelsportler", "start"), del("zwischenzeit", "start"),
+        del("zeitnahmebahn", "start")}},
       {"trainer", {del("trainermeldung", "trainer")}},
       // Events have no column for their meet: they belong to it through its sessions, so they go
       // before the sessions that would only unlink them; its events without a session go as well.
@@ -110,7 +111,8 @@ const Rules& competitionRules() {
         del("abschnitt", "veranstaltung"),
         del("kampfrichtermeldung", "veranstaltung"),
         del("trainermeldung", "veranstaltung"),
-        del("verein", "veranstaltung")}},
+        del("verein", "veranstaltung"),
+        del("zeitnahmedatei", "veranstaltung")}},
       {"verein",
        {del("kampfrichter", "verein"), del("sportler", "verein"), del("staffel", "verein"),
         del("trainer", "verein")}},

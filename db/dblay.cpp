@@ -300,6 +300,19 @@ const std::vector<Decl>& competitionLayout() {
         {"setzzeit", I},
         {"setztext", T},
         {"status", I}}},
+      // What the heat-file watch did to a lane and which files it took, so a restart neither takes
+      // an unchanged file again nor loses the conflicts and backup times the desk still chooses.
+      {"zeitnahmebahn",
+       {{"start", IN}, {"datei", T}, {"zeit", I}, {"status", I}, {"werte", T}, {"art", I}, {"grund", T}}},
+      {"zeitnahmedatei",
+       {{"veranstaltung", IN},
+        {"abschnitt", I},
+        {"name", T},
+        {"version", T},
+        {"uhrzeit", T},
+        {"ergebnis", T},
+        {"meldungen", T},
+        {"ok", I}}},
       {"zwischenzeit", {{"start", IN}, {"distanz", IN}, {"zeit", I}}},
   };
   return layout;
@@ -410,6 +423,8 @@ const std::vector<IndexDecl>& competitionIndexes() {
       {"verein", "veranstaltung"},
       {"verein", "kontakt"},
       {"wettkampf", "abschnitt"},
+      {"zeitnahmebahn", "start"},
+      {"zeitnahmedatei", "veranstaltung, name"},
       {"zwischenzeit", "start"},
   };
   return indexes;
@@ -786,6 +801,21 @@ int migrateDB_WK_v008_v009() {
   return dblayAddColumn(DB_COMPETITION, "person", "land", "TEXT(3)");
 }
 
+// What the heat-file watch took and did, kept with the meet; the synchronisation creates the
+// declared tables before the steps run, a step run on its own makes them too.
+int migrateDB_WK_v009_v010() {
+  sysStatus("Aktualisiere Wettkampfdatenbank von Version 9 auf Version 10...");
+  dbSelect(DB_COMPETITION);
+  for (const char* name : {"zeitnahmebahn", "zeitnahmedatei"}) {
+    const DB_TABLE* table = dblayTable(dbDatabaseWk(), name);
+    if (!table) return 0;
+    std::string sql = dblayCreateSql(*table);
+    sql.replace(0, 13, "CREATE TABLE IF NOT EXISTS ");
+    if (!dbExecute(sql, "", 1, -1)) return 0;
+  }
+  return 1;
+}
+
 std::int64_t dblayStoredVersion(const std::string& wert) {
   std::string head = wert.substr(0, wert.find('.'));
   std::size_t n = 0;
@@ -819,4 +849,5 @@ void dblayRegister() {
   sysRegisterProc("migrateDB_WK_v006_v007()", &migrateDB_WK_v006_v007);
   sysRegisterProc("migrateDB_WK_v007_v008()", &migrateDB_WK_v007_v008);
   sysRegisterProc("migrateDB_WK_v008_v009()", &migrateDB_WK_v008_v009);
+  sysRegisterProc("migrateDB_WK_v009_v010()", &migrateDB_WK_v009_v010);
 }

@@ -651,6 +651,37 @@ int wkprotLoadHeat() {
   return 1;
 }
 
+namespace {
+
+// What a heat file stored, shown in the lanes of the heat without loading it anew: every lane but the
+// one the desk has typed in (it decides there when it leaves the lane).
+int showStoredTimes() {
+  Page& p = page();
+  if (p.heat < 0 || p.competition < 0) return 0;
+  std::vector<WKPROT_LANE> lanes;
+  if (!wkprotQueryHeat(p.heat, lanes)) return 0;
+  const std::int64_t count = wkprotSplitCount(p.competition);
+  for (const WKPROT_LANE& l : lanes) {
+    const std::int64_t n = l.iBahn;
+    if (n < 0 || n >= kLanes || p.lanes[static_cast<std::size_t>(n)].start != l.iStart) continue;
+    if (uiHoldDue(lanePart(n, kField))) continue;
+    if (l.iEndzeit >= 1) {
+      rt::guiSetText(lanePart(n, kField), display(l.iEndzeit));
+      setStep(n, count + 1, p.competition, count);
+    } else {
+      rt::guiSetText(lanePart(n, kField), "");
+      setStep(n, wkprotStepAfterDistance(p.competition, l.iFurthest), p.competition, count);
+    }
+    const int colour = l.iStatus == -1 || l.iStatus == -4 || l.iStatus == -5 ? kRed : l.iStatus == -3 ? kGrey : -1;
+    for (LanePart part : {kYear, kName, kClub, kEntry}) rt::guiSetColor(lanePart(n, part), rt::kGuiColorFront, colour);
+  }
+  wkprotShowArrival();
+  wkprotShowSplits();
+  return 1;
+}
+
+}  // namespace
+
 void wkprotMarkCurrentLane() {
   for (int n = 0; n < kLanes; ++n)
     for (LanePart part : {kPanel, kName, kYear, kStep, kClub, kEntry})
@@ -1610,8 +1641,10 @@ void wkprotHookUiLoaded() {
   page() = Page{};  // new controls show no heat and no pool's lanes yet
   // Heat files are taken for the chosen session; the lanes show them unless the desk is typing.
   wkzeitnahmePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)) < 0 ? -1 : wkpickChosen(g(COM_NAVABSCHNITT)); },
+                        [] { showStoredTimes(); },
                         [] {
-                          if (focusedLane() < 0 && page().heat >= 0) wkprotLoadHeat();
+                          const std::int64_t lane = focusedLane();
+                          return lane < 0 ? -1 : page().lanes[static_cast<std::size_t>(lane)].start;
                         });
   wklivePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)); });
   wkprotMarkCurrentLane();
@@ -1754,6 +1787,7 @@ void panelChanged() {
       wkprotFillLaneChoice(-1);
       wkprotShowLaneDetails();
       break;
+    case 3: wkzeitnahmePageShow(); break;
     default: break;
   }
 }
@@ -1917,6 +1951,9 @@ void wkprotUiEvents(UI_EVENT* event) {
           std::int64_t value = 0;
           rt::guiSetText(gadget, readTime(rt::guiGetText(gadget), value) && value > 0 ? display(value) : "");
         }
+        // A heat file stored this lane while the desk typed: other values now are a conflict, and the
+        // lane shows what is stored.
+        if (wkzeitnahmePageLaneLeft(page().lanes[static_cast<std::size_t>(lane)].start)) showStoredTimes();
       } else if (gadget == g(EDT_BNDISQ)) {
         if (rt::guiGetText(gadget) != page().reasonShown) uiHoldTyped(gadget);
         uiHoldCommit(gadget);

@@ -1,6 +1,7 @@
 #include "meet/wkzeitnahme.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -14,6 +15,7 @@
 #include "rt/fs.h"
 #include "rt/utf8.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 
 namespace {
 
@@ -56,6 +58,43 @@ bool secondsPart(const std::string& s, std::int64_t& seconds, std::int64_t& hund
   return true;
 }
 
+// A time of a file, 0 allowed (an unused backup button writes 0:00,00). Seconds above 59 only
+// without minutes before them; tenths count ten hundredths, thousandths are cut.
+bool parseTime(const std::string& raw, std::int64_t& hundredths) {
+  const std::string text = trim(raw);
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t at = text.find(':', from);
+    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) break;
+    from = at + 1;
+  }
+  if (parts.size() > 3) return false;
+  const std::string& last = parts.back();
+  const std::size_t sep = last.find_first_of(",.");
+  if (sep == std::string::npos || sep == 0 || !digits(last, 0, sep)) return false;
+  if (sep > (parts.size() == 1 ? 3u : 2u)) return false;
+  const std::size_t frac = last.size() - sep - 1;
+  if (frac < 1 || frac > 3 || !digits(last, sep + 1, last.size())) return false;
+  const std::int64_t seconds = number(last.substr(0, sep));
+  const std::int64_t hh = frac == 1 ? number(last.substr(sep + 1, 1)) * 10 : number(last.substr(sep + 1, 2));
+  if (parts.size() >= 2 && seconds > 59) return false;
+  std::int64_t minutes = 0, hours = 0;
+  if (parts.size() >= 2) {
+    const std::string& m = parts[parts.size() - 2];
+    if (m.empty() || m.size() > 2 || !digits(m, 0, m.size())) return false;
+    minutes = number(m);
+    if (parts.size() == 3) {
+      const std::string& h = parts[0];
+      if (h.empty() || h.size() > 2 || !digits(h, 0, h.size()) || minutes > 59) return false;
+      hours = number(h);
+    }
+  }
+  hundredths = ((hours * 60 + minutes) * 60 + seconds) * 100 + hh;
+  return true;
+}
+
 std::string toUtf8(const std::string& bytes) {
   std::string text = bytes;
   if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
@@ -67,15 +106,31 @@ std::string toUtf8(const std::string& bytes) {
   return out;
 }
 
+// The fields of a line; a field in double quotes may hold the separator ("" stands for a quote).
 std::vector<std::string> split(const std::string& line, char sep) {
   std::vector<std::string> out;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = line.find(sep, from);
-    out.push_back(trim(line.substr(from, at == std::string::npos ? std::string::npos : at - from)));
-    if (at == std::string::npos) break;
-    from = at + 1;
+  std::string field;
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (quoted) {
+      if (c != '"')
+        field += c;
+      else if (i + 1 < line.size() && line[i + 1] == '"')
+        field += c, ++i;
+      else
+        quoted = false;
+    } else if (c == '"' && trim(field).empty()) {
+      quoted = true;
+      field.clear();
+    } else if (c == sep) {
+      out.push_back(trim(field));
+      field.clear();
+    } else {
+      field += c;
+    }
   }
+  out.push_back(trim(field));
   return out;
 }
 
@@ -125,6 +180,69 @@ bool writeLane(std::int64_t start, const WKZEITNAHME_LANE& lane) {
   return true;
 }
 
+// A hash of a file's content that stays the same from run to run (FNV-1a), as hex text.
+std::string version(const std::string& bytes) {
+  std::uint64_t h = 1469598103934665603ULL;
+  for (unsigned char c : bytes) h = (h ^ c) * 1099511628211ULL;
+  char buf[20];
+  std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(h));
+  return buf;
+}
+
+std::string unnamedText(const std::string& name) {
+  return "Datei „" + name +
+         "“: Der Name nennt keinen Wettkampf und Lauf (W<Wettkampf>-L<Lauf>, z. B. W12-L3); die Datei wird nicht "
+         "übernommen.";
+}
+
+// What a column of the header holds.
+enum Kind { kIgnore, kLane, kTime, kSplit, kReaction, kStatus, kBackup };
+struct Column {
+  Kind kind = kIgnore;
+  std::int64_t value = 0;  // split distance, leg or backup from 0
+};
+
+// A header name, German or as consoles write it in English, compared without case, blanks, "_"
+// and "-": "Bahn"/"Lane", "Zeit"/"Time", "50"/"050"/"50m"/"50 m", "RZ"/"RZ1".."RZ4"/"RT"/"Reaction",
+// "Status", "Ersatz1".."Ersatz3"/"Backup1".."Backup3". Anything else is ignored.
+Column columnOf(const std::string& raw) {
+  std::string c;
+  for (char ch : lower(raw))
+    if (ch != ' ' && ch != '_' && ch != '-') c += ch;
+  auto numbered = [&](std::initializer_list<const char*> stems, char last, std::int64_t& n) {
+    for (const char* stem : stems) {
+      const std::string st = stem;
+      if (c.size() == st.size() + 1 && c.compare(0, st.size(), st) == 0 && c.back() >= '1' && c.back() <= last) {
+        n = c.back() - '1';
+        return true;
+      }
+    }
+    return false;
+  };
+  std::int64_t n = 0;
+  if (c == "bahn" || c == "lane") return {kLane, 0};
+  if (c == "zeit" || c == "endzeit" || c == "time" || c == "finaltime") return {kTime, 0};
+  if (c == "status") return {kStatus, 0};
+  if (c == "rz" || c == "rt" || c == "reaction" || c == "reactiontime") return {kReaction, 0};
+  if (numbered({"rz", "rt", "reaction"}, '4', n)) return {kReaction, n};
+  if (numbered({"ersatz", "backup"}, '3', n)) return {kBackup, n};
+  std::string d = c;
+  if (!d.empty() && d.back() == 'm') d.pop_back();
+  if (!d.empty() && digits(d, 0, d.size()) && d.size() < 6 && number(d) > 0) return {kSplit, number(d)};
+  return {};
+}
+
+// A status word: empty (counts), NA/DNS, DS/DSQ/DQ, AU/DNF.
+bool readStatus(const std::string& text, std::int64_t& status) {
+  const std::string s = lower(text);
+  if (s.empty()) status = 0;
+  else if (s == "na" || s == "dns") status = -2;
+  else if (s == "ds" || s == "dsq" || s == "dq") status = -1;
+  else if (s == "au" || s == "dnf") status = -4;
+  else return false;
+  return true;
+}
+
 }  // namespace
 
 bool WKZEITNAHME_LANE::empty() const {
@@ -150,32 +268,24 @@ bool wkzeitnahmeNameNumbers(const std::string& name, std::int64_t& event, std::i
   return false;
 }
 
+std::int64_t wkzeitnahmeNameRound(const std::string& name) {
+  const std::string s = lower(name);
+  // The longer words first: "Zwischenlauf" before "Lauf", "Semifinal" before "Final".
+  static const std::pair<const char*, std::int64_t> kWords[] = {
+      {"zwischenlauf", CONV_ROUND_SEMI}, {"semi", CONV_ROUND_SEMI},      {"vorlauf", CONV_ROUND_HEATS},
+      {"prelim", CONV_ROUND_HEATS},      {"heats", CONV_ROUND_HEATS},    {"entscheidung", CONV_ROUND_TIMED_FINAL},
+      {"final", CONV_ROUND_FINAL},
+  };
+  for (const auto& [word, round] : kWords)
+    if (s.find(word) != std::string::npos) return round;
+  return -1;
+}
+
 bool wkzeitnahmeReadTime(const std::string& raw, std::int64_t& hundredths) {
-  const std::string text = trim(raw);
-  std::vector<std::string> parts;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = text.find(':', from);
-    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
-    if (at == std::string::npos) break;
-    from = at + 1;
-  }
-  if (parts.size() > 3) return false;
-  std::int64_t seconds = 0, hh = 0;
-  if (!secondsPart(parts.back(), seconds, hh) || seconds > 59) return false;
-  std::int64_t minutes = 0, hours = 0;
-  if (parts.size() >= 2) {
-    const std::string& m = parts[parts.size() - 2];
-    if (m.empty() || m.size() > 2 || !digits(m, 0, m.size())) return false;
-    minutes = number(m);
-    if (parts.size() == 3) {
-      const std::string& h = parts[0];
-      if (h.empty() || h.size() > 2 || !digits(h, 0, h.size()) || minutes > 59) return false;
-      hours = number(h);
-    }
-  }
-  hundredths = ((hours * 60 + minutes) * 60 + seconds) * 100 + hh;
-  return hundredths > 0;
+  std::int64_t t = 0;
+  if (!parseTime(raw, t) || t <= 0) return false;
+  hundredths = t;
+  return true;
 }
 
 bool wkzeitnahmeReadReaction(const std::string& raw, std::int64_t& hundredths) {
@@ -205,21 +315,21 @@ std::int64_t wkzeitnahmeBackupTime(const std::vector<std::int64_t>& given) {
 int wkzeitnahmeParse(const std::string& name, const std::string& bytes, WKZEITNAHME_FILE& file) {
   file = WKZEITNAHME_FILE{};
   file.zDatei = name;
+  file.zVersion = version(bytes);
   if (!wkzeitnahmeNameNumbers(name, file.iWettkampfNr, file.iLaufNr)) {
-    file.Meldungen.push_back("Datei „" + name +
-                             "“: Der Name nennt keinen Wettkampf und Lauf (W<Wettkampf>-L<Lauf>, z. B. W12-L3).");
+    file.Meldungen.push_back(unnamedText(name));
     return 0;
   }
+  file.iRunde = wkzeitnahmeNameRound(name);
   const std::string text = toUtf8(bytes);
+  // Lines end with LF, CRLF or CR alone.
   std::vector<std::string> lines;
   std::size_t from = 0;
   while (from < text.size()) {
-    std::size_t at = text.find('\n', from);
+    std::size_t at = text.find_first_of("\r\n", from);
     if (at == std::string::npos) at = text.size();
-    std::string line = text.substr(from, at - from);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    from = at + 1;
+    lines.push_back(text.substr(from, at - from));
+    from = at + (text.compare(at, 2, "\r\n") == 0 ? 2 : 1);
   }
   std::size_t head = 0;
   while (head < lines.size() && trim(lines[head]).empty()) ++head;
@@ -231,44 +341,27 @@ int wkzeitnahmeParse(const std::string& name, const std::string& bytes, WKZEITNA
   const char sep = header.find(';') != std::string::npos    ? ';'
                    : header.find('\t') != std::string::npos ? '\t'
                                                             : ',';
-  // What each column holds.
-  enum Kind { kIgnore, kLane, kTime, kSplit, kReaction, kStatus, kBackup };
-  struct Column {
-    Kind kind = kIgnore;
-    std::int64_t value = 0;  // split distance, leg from 0
-  };
   std::vector<Column> columns;
   bool hasLane = false;
-  std::set<std::string> seen;
+  std::map<std::string, std::string> seen;  // what a column holds, by the name it was given first
   for (const std::string& raw : split(header, sep)) {
-    const std::string c = lower(raw);
-    Column col;
-    if (c == "bahn") {
-      col.kind = kLane;
-      hasLane = true;
-    } else if (c == "zeit") {
-      col.kind = kTime;
-    } else if (!c.empty() && digits(c, 0, c.size()) && c.size() < 6 && number(c) > 0) {
-      col = {kSplit, number(c)};
-      file.SplitDistanzen.push_back(col.value);
-    } else if (c == "rz" || (c.size() == 3 && c[0] == 'r' && c[1] == 'z' && c[2] >= '1' && c[2] <= '4')) {
-      col = {kReaction, c.size() == 3 ? c[2] - '1' : 0};
-      if (col.value > 0) file.bStaffel = true;
-    } else if (c == "status") {
-      col.kind = kStatus;
-    } else if (c.size() == 7 && c.compare(0, 6, "ersatz") == 0 && c[6] >= '1' && c[6] <= '3') {
-      col = {kBackup, c[6] - '1'};
-    }
-    if (col.kind != kIgnore && !seen.insert(c).second) {
-      file.Meldungen.push_back(where(name, static_cast<std::int64_t>(head) + 1) + "Die Spalte „" + raw +
-                               "“ steht zweimal in der Kopfzeile.");
+    const Column col = columnOf(raw);
+    if (col.kind == kLane) hasLane = true;
+    if (col.kind == kSplit) file.SplitDistanzen.push_back(col.value);
+    if (col.kind == kReaction && col.value > 0) file.bStaffel = true;
+    const std::string key = std::to_string(col.kind) + ":" + std::to_string(col.value);
+    if (col.kind != kIgnore && !seen.emplace(key, raw).second) {
+      const std::string& first = seen[key];
+      file.Meldungen.push_back(where(name, static_cast<std::int64_t>(head) + 1) + "Die Spalte „" + raw + "“" +
+                               (lower(first) == lower(raw) ? "" : " (wie „" + first + "“)") +
+                               " steht zweimal in der Kopfzeile.");
       return 0;
     }
     columns.push_back(col);
   }
   if (!hasLane) {
     file.Meldungen.push_back(where(name, static_cast<std::int64_t>(head) + 1) +
-                             "Die Kopfzeile hat keine Spalte „Bahn“; die Datei ist keine Laufdatei.");
+                             "Die Kopfzeile hat keine Spalte „Bahn“ (oder „Lane“); die Datei ist keine Laufdatei.");
     return 0;
   }
   std::sort(file.SplitDistanzen.begin(), file.SplitDistanzen.end());
@@ -276,8 +369,10 @@ int wkzeitnahmeParse(const std::string& name, const std::string& bytes, WKZEITNA
   for (std::size_t n = head + 1; n < lines.size(); ++n) {
     const std::int64_t lineNo = static_cast<std::int64_t>(n) + 1;
     if (trim(lines[n]).empty()) continue;
-    const std::vector<std::string> fields = split(lines[n], sep);
+    std::vector<std::string> fields = split(lines[n], sep);
     const std::string at = where(name, lineNo);
+    // A separator at the line's end leaves empty fields beyond the header: they say nothing.
+    while (fields.size() > columns.size() && fields.back().empty()) fields.pop_back();
     if (fields.size() > columns.size()) {
       file.Meldungen.push_back(at + "Die Zeile hat mehr Felder als die Kopfzeile Spalten; nicht übernommen.");
       continue;
@@ -300,14 +395,15 @@ int wkzeitnahmeParse(const std::string& name, const std::string& bytes, WKZEITNA
           break;
         case kTime:
           if (f.empty()) break;
-          if (!wkzeitnahmeReadTime(f, t)) error = "„" + f + "“ ist keine Zeit (Spalte Zeit)";
+          if (!parseTime(f, t)) error = "„" + f + "“ ist keine Zeit (Spalte Zeit)";
           lane.iZeit = t;
           break;
         case kSplit:
           if (f.empty()) break;
-          if (!wkzeitnahmeReadTime(f, t))
+          if (!parseTime(f, t))
             error = "„" + f + "“ ist keine Zeit (Zwischenzeit " + std::to_string(col.value) + " m)";
-          lane.Splits.emplace_back(col.value, t);
+          else if (t > 0)
+            lane.Splits.emplace_back(col.value, t);
           break;
         case kReaction:
           if (f.empty()) break;
@@ -315,24 +411,16 @@ int wkzeitnahmeParse(const std::string& name, const std::string& bytes, WKZEITNA
           lane.Reaktion[static_cast<std::size_t>(col.value)] = t;
           lane.bReaktion[static_cast<std::size_t>(col.value)] = true;
           break;
-        case kStatus: {
-          const std::string s = lower(f);
-          if (s.empty())
-            lane.iStatus = 0;
-          else if (s == "na")
-            lane.iStatus = -2;
-          else if (s == "ds")
-            lane.iStatus = -1;
-          else if (s == "au")
-            lane.iStatus = -4;
-          else
-            error = "Der Status „" + f + "“ ist unbekannt (erlaubt: leer, NA, DS, AU)";
+        case kStatus:
+          if (!readStatus(f, lane.iStatus))
+            error = "Der Status „" + f + "“ ist unbekannt (erlaubt: leer, NA oder DNS, DS oder DSQ, AU oder DNF)";
           break;
-        }
         case kBackup:
           if (f.empty()) break;
-          if (!wkzeitnahmeReadTime(f, t)) error = "„" + f + "“ ist keine Zeit (Ersatzzeit)";
-          lane.Ersatz.push_back(t);
+          if (!parseTime(f, t))
+            error = "„" + f + "“ ist keine Zeit (Ersatzzeit)";
+          else if (t > 0)  // an unused backup button
+            lane.Ersatz.push_back(t);
           break;
       }
     }
@@ -353,57 +441,265 @@ int wkzeitnahmeParse(const std::string& name, const std::string& bytes, WKZEITNA
   return 1;
 }
 
-int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report) {
-  report = WKZEITNAHME_REPORT{};
-  report.zDatei = file.zDatei;
-  report.zUhrzeit = now();
-  report.iWettkampfNr = file.iWettkampfNr;
-  report.iLaufNr = file.iLaufNr;
-  report.Meldungen = file.Meldungen;
-  const std::string named = "Datei „" + file.zDatei + "“: ";
+namespace {
+
+// What the watch did to a lane (table zeitnahmebahn, one row per start).
+enum Art : std::int64_t { kStored = 0, kConflict = 1, kToConfirm = 2 };
+struct Record {
+  bool found = false;
+  std::string datei;
+  std::int64_t zeit = 0, status = 0;  // stored: what the file stored (-1: no time or status); conflict: what the lane held
+  WKZEITNAHME_LANE lane;
+  std::int64_t art = kStored;
+  std::string grund;
+};
+
+// The file's values of a lane as kept with the record: "zeit|status|ersatz|d:t,d:t|r0,r1,r2,r3|b0b1b2b3|bahn".
+std::string encode(const WKZEITNAHME_LANE& l) {
+  std::string out = std::to_string(l.iZeit) + "|" + std::to_string(l.iStatus) + "|" + (l.bErsatz ? "1" : "0") + "|";
+  for (std::size_t i = 0; i < l.Splits.size(); ++i)
+    out += (i ? "," : "") + std::to_string(l.Splits[i].first) + ":" + std::to_string(l.Splits[i].second);
+  out += "|";
+  for (std::size_t i = 0; i < 4; ++i) out += (i ? "," : "") + std::to_string(l.Reaktion[i]);
+  out += "|";
+  for (bool b : l.bReaktion) out += b ? '1' : '0';
+  return out + "|" + std::to_string(l.iBahn);
+}
+
+std::int64_t signedNumber(const std::string& s) {
+  if (s.empty()) return 0;
+  const bool negative = s[0] == '-';
+  const std::string d = negative ? s.substr(1) : s;
+  if (!digits(d, 0, d.size())) return 0;
+  return negative ? -number(d) : number(d);
+}
+
+WKZEITNAHME_LANE decode(const std::string& text) {
+  WKZEITNAHME_LANE l;
+  const std::vector<std::string> f = split(text, '|');
+  if (f.size() < 7) return l;
+  l.iZeit = signedNumber(f[0]);
+  l.iStatus = signedNumber(f[1]);
+  l.bErsatz = f[2] == "1";
+  if (!f[3].empty())
+    for (const std::string& pair : split(f[3], ',')) {
+      const std::size_t colon = pair.find(':');
+      if (colon != std::string::npos)
+        l.Splits.emplace_back(signedNumber(pair.substr(0, colon)), signedNumber(pair.substr(colon + 1)));
+    }
+  const std::vector<std::string> r = split(f[4], ',');
+  for (std::size_t i = 0; i < 4 && i < r.size(); ++i) l.Reaktion[i] = signedNumber(r[i]);
+  for (std::size_t i = 0; i < 4 && i < f[5].size(); ++i) l.bReaktion[i] = f[5][i] == '1';
+  l.iBahn = signedNumber(f[6]);
+  return l;
+}
+
+bool readRecord(std::int64_t start, Record& rec) {
+  rec = Record{};
   dbSelect(DB_COMPETITION);
-  // A heat and its final may share the number in one session; the first in the programme counts.
-  if (!dbExecute("SELECT wettkampf.id, wettkampf.anz, wettkampf.distanz FROM wettkampf WHERE wettkampf.abschnitt = ?"
-                 " AND wettkampf.nr = ? ORDER BY wettkampf.sortpos, wettkampf.id",
-                 "", 0, -1, {session, file.iWettkampfNr}))
-    return 0;
-  std::int64_t anz = 1, distanz = 0;
+  if (!dbExecute("SELECT datei, zeit, status, werte, art, grund FROM zeitnahmebahn WHERE start = ? ORDER BY id DESC",
+                 "", 0, -1, {start}))
+    return false;
   if (dbNextRow()) {
-    report.iWettkampf = dbGetLong(0);
-    anz = std::max<std::int64_t>(dbGetLong(1), 1);
-    distanz = dbGetLong(2);
+    rec.found = true;
+    rec.datei = dbGetString(0);
+    rec.zeit = dbGetLong(1);
+    rec.status = dbGetLong(2);
+    rec.lane = decode(dbGetString(3));
+    rec.art = dbGetLong(4);
+    rec.grund = dbGetString(5);
   }
   dbFinishQuery();
-  if (report.iWettkampf < 0) {
-    report.Meldungen.push_back(named + "Den Wettkampf " + std::to_string(file.iWettkampfNr) +
-                               " gibt es in diesem Abschnitt nicht; nichts übernommen.");
-    return 1;
+  return true;
+}
+
+bool writeRecord(std::int64_t start, const std::string& datei, std::int64_t zeit, std::int64_t status,
+                 const WKZEITNAHME_LANE& lane, std::int64_t art, const std::string& grund) {
+  dbSelect(DB_COMPETITION);
+  return dbExecute("DELETE FROM zeitnahmebahn WHERE start = ?", "", 1, -1, {start}) &&
+         dbExecute("INSERT INTO zeitnahmebahn (start, datei, zeit, status, werte, art, grund) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                   "", 1, -1, {start, datei, zeit, status, encode(lane), art, grund});
+}
+
+bool dropRecord(std::int64_t start) {
+  dbSelect(DB_COMPETITION);
+  return dbExecute("DELETE FROM zeitnahmebahn WHERE start = ?", "", 1, -1, {start});
+}
+
+// The end time and status the start holds now.
+bool held(std::int64_t start, std::int64_t& zeit, std::int64_t& status, std::int64_t& bahn) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT endzeit, status, bahn FROM start WHERE id = ?", "", 0, -1, {start})) return false;
+  zeit = status = bahn = 0;
+  if (dbNextRow()) {
+    zeit = std::max<std::int64_t>(dbGetLong(0), 0);
+    status = dbGetLong(1);
+    bahn = dbGetLong(2);
   }
-  if (!dbExecute("SELECT lauf.id FROM lauf WHERE lauf.wettkampf = ? AND lauf.nr = ? ORDER BY lauf.id", "", 0, -1,
-                 {report.iWettkampf, file.iLaufNr}))
-    return 0;
-  if (dbNextRow()) report.iLauf = dbGetLong(0);
   dbFinishQuery();
+  return true;
+}
+
+// What the file stored as the record keeps it: its time and status, or -1 when it gave neither.
+std::pair<std::int64_t, std::int64_t> storedBy(const WKZEITNAHME_LANE& lane) {
+  if (lane.iZeit > 0 || lane.iStatus != 0) return {lane.iZeit, lane.iStatus};
+  return {-1, 0};
+}
+
+// Stores the lane's values and records them: a time from backup times waits for confirmation.
+// A line without time and status records -1: the file owns no time of the lane.
+bool storeLane(std::int64_t start, const std::string& datei, const WKZEITNAHME_LANE& lane) {
+  if (!writeLane(start, lane)) return false;
+  const auto [zeit, status] = storedBy(lane);
+  return writeRecord(start, datei, zeit, status, lane, lane.bErsatz && zeit > 0 ? kToConfirm : kStored, "");
+}
+
+std::string roundName(std::int64_t art) {
+  switch (art) {
+    case CONV_ROUND_TIMED_FINAL: return "Entscheidung";
+    case CONV_ROUND_HEATS: return "Vorlauf";
+    case CONV_ROUND_SEMI: return "Zwischenlauf";
+    case CONV_ROUND_RESWIM: return "Nachschwimmen";
+    case CONV_ROUND_SWIM_OFF: return "Ausschwimmen";
+    case CONV_ROUND_FINAL: return "Finale";
+    default: return "Runde " + std::to_string(art);
+  }
+}
+
+// Why the file's values of a lane wait for the desk although the lane holds nothing else: an end time
+// not above a split, a split not above the one before. "" when they are in order.
+std::string outOfOrder(const WKZEITNAHME_LANE& lane, std::int64_t total) {
+  for (std::size_t i = 1; i < lane.Splits.size(); ++i)
+    if (lane.Splits[i].second <= lane.Splits[i - 1].second)
+      return "Die Zwischenzeit bei " + std::to_string(lane.Splits[i].first) + " m (" + timeText(lane.Splits[i].second) +
+             ") ist nicht größer als die bei " + std::to_string(lane.Splits[i - 1].first) + " m (" +
+             timeText(lane.Splits[i - 1].second) + ")";
+  if (lane.iZeit > 0)
+    if (const auto below = valuesSplitNotBelow(lane.iZeit, total > 0 ? total : INT64_MAX, lane.Splits)) {
+      std::string text = valuesSplitNotBelowText(true, below->first, below->second);
+      return text.substr(0, text.size() - 1);
+    }
+  return "";
+}
+
+// Every report is kept with the meet, so the list of files taken survives leaving the page.
+bool keepReport(std::int64_t session, const WKZEITNAHME_REPORT& r, const std::string& versionText) {
+  const std::int64_t meet = wkzeitnahmeMeet(session);
+  if (meet < 0) return true;
+  const std::string line = wkzeitnahmeReportLine(r);
+  const std::size_t cut = r.zUhrzeit.size() + 2 + r.zDatei.size() + 2;
+  std::string meldungen;
+  for (const std::string& m : r.Meldungen) meldungen += (meldungen.empty() ? "" : "\n") + m;
+  dbSelect(DB_COMPETITION);
+  return dbExecute("INSERT INTO zeitnahmedatei (veranstaltung, abschnitt, name, version, uhrzeit, ergebnis, meldungen, ok)"
+                   " VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+                   "", 1, -1,
+                   {meet, session, r.zDatei, versionText, r.zUhrzeit, cut <= line.size() ? line.substr(cut) : line,
+                    meldungen, std::int64_t{r.bOk ? 1 : 0}});
+}
+
+// The file's version is the one last taken for the meet (in this run or an earlier one).
+bool takenBefore(std::int64_t meet, const std::string& name, const std::string& versionText, bool& taken) {
+  taken = false;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT version, ok FROM zeitnahmedatei WHERE veranstaltung = ? AND name = ? ORDER BY id DESC LIMIT 1",
+                 "", 0, -1, {meet, name}))
+    return false;
+  if (dbNextRow()) taken = dbGetString(0) == versionText && dbGetLong(1) == 1;
+  dbFinishQuery();
+  return true;
+}
+
+WKZEITNAHME_REPORT refusedReport(const WKZEITNAHME_FILE& file) {
+  WKZEITNAHME_REPORT r;
+  r.zDatei = file.zDatei;
+  r.zUhrzeit = now();
+  r.iWettkampfNr = file.iWettkampfNr;
+  r.iLaufNr = file.iLaufNr;
+  r.Meldungen = file.Meldungen;
+  return r;
+}
+
+}  // namespace
+
+std::int64_t wkzeitnahmeMeet(std::int64_t session) {
+  if (session < 0) return -1;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT veranstaltung FROM abschnitt WHERE id = ?", "", 0, -1, {session})) return -1;
+  std::int64_t meet = -1;
+  if (dbNextRow()) meet = dbGetLong(0);
+  dbFinishQuery();
+  return meet;
+}
+
+int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITNAHME_REPORT& report) {
+  report = refusedReport(file);
+  const std::string named = "Datei „" + file.zDatei + "“: ";
   const std::string event = "Wettkampf " + std::to_string(file.iWettkampfNr);
-  if (report.iLauf < 0) {
-    report.Meldungen.push_back(named + "Den Lauf " + std::to_string(file.iLaufNr) + " gibt es in " + event +
-                               " nicht; nichts übernommen.");
-    return 1;
+  const std::int64_t meet = wkzeitnahmeMeet(session);
+  // Every round of the meet with the event number and a heat of the heat number: the file names its
+  // round by those numbers, whichever session the desk shows.
+  struct Round {
+    std::int64_t wettkampf, anz, distanz, art, abschnitt, lauf;
+  };
+  std::vector<Round> rounds;
+  bool eventFound = false;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT wettkampf.id, wettkampf.anz, wettkampf.distanz, wettkampf.art, wettkampf.abschnitt,"
+                 " COALESCE((SELECT MIN(lauf.id) FROM lauf WHERE lauf.wettkampf = wettkampf.id AND lauf.nr = ?), -1)"
+                 " FROM wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
+                 " WHERE abschnitt.veranstaltung = ? AND wettkampf.nr = ? ORDER BY wettkampf.sortpos, wettkampf.id",
+                 "", 0, -1, {file.iLaufNr, meet, file.iWettkampfNr}))
+    return 0;
+  while (dbNextRow()) {
+    eventFound = true;
+    if (dbGetLong(5) < 0) continue;  // no such heat
+    const Round r{dbGetLong(0), std::max<std::int64_t>(dbGetLong(1), 1), dbGetLong(2), dbGetLong(3), dbGetLong(4),
+                  dbGetLong(5)};
+    if (file.iRunde < 0 || r.art == file.iRunde) rounds.push_back(r);
   }
-  // As far as the file says, it must fit the event: splits inside the race, relay legs in a relay.
-  const std::int64_t total = anz * distanz;
+  dbFinishQuery();
+  if (rounds.size() > 1) {
+    // Rounds of several sessions: the session the desk shows tells them apart.
+    std::vector<Round> here;
+    for (const Round& r : rounds)
+      if (r.abschnitt == session) here.push_back(r);
+    if (here.size() == 1) rounds = here;
+  }
+  if (rounds.size() != 1) {
+    if (!eventFound)
+      report.Meldungen.push_back(named + "Den Wettkampf " + std::to_string(file.iWettkampfNr) +
+                                 " gibt es in dieser Veranstaltung nicht; nichts übernommen.");
+    else if (rounds.empty())
+      report.Meldungen.push_back(named + "Den Lauf " + std::to_string(file.iLaufNr) + " gibt es in " + event +
+                                 (file.iRunde >= 0 ? " (" + roundName(file.iRunde) + ")" : "") +
+                                 " nicht; nichts übernommen.");
+    else
+      report.Meldungen.push_back(named + "Lauf " + std::to_string(file.iLaufNr) + " von " + event +
+                                 " gibt es in mehreren Runden (" + roundName(rounds[0].art) + ", " +
+                                 roundName(rounds[1].art) +
+                                 "); der Dateiname nennt die Runde nicht (z. B. „W" + std::to_string(file.iWettkampfNr) +
+                                 "-L" + std::to_string(file.iLaufNr) + "-Finale.txt“). Nichts übernommen.");
+    return keepReport(session, report, file.zVersion) ? 1 : 0;
+  }
+  const Round round = rounds[0];
+  report.iWettkampf = round.wettkampf;
+  report.iLauf = round.lauf;
+  // As far as the file says, it must fit the event: splits inside the race (one at the finish is
+  // the end time), relay legs in a relay.
+  const std::int64_t total = round.anz * round.distanz;
   for (std::int64_t d : file.SplitDistanzen)
-    if (total > 0 && d >= total) {
+    if (total > 0 && d > total) {
       report.Meldungen.push_back(named + "Die Datei passt nicht zu " + event + " über " + std::to_string(total) +
                                  " m (Zwischenzeit bei " + std::to_string(d) +
                                  " m); sie gehört wohl zu einer anderen Veranstaltung. Nichts übernommen.");
-      return 1;
+      return keepReport(session, report, file.zVersion) ? 1 : 0;
     }
-  if (file.bStaffel && anz == 1) {
+  if (file.bStaffel && round.anz == 1) {
     report.Meldungen.push_back(named + "Die Datei hat Reaktionszeiten von Staffelschwimmern, " + event +
                                " ist aber kein Staffelwettkampf; sie gehört wohl zu einer anderen Veranstaltung. "
                                "Nichts übernommen.");
-    return 1;
+    return keepReport(session, report, file.zVersion) ? 1 : 0;
   }
   struct Held {
     std::int64_t start = -1, endzeit = 0, status = 0;
@@ -411,7 +707,7 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
   std::map<std::int64_t, Held> byLane;
   if (!dbExecute("SELECT start.id, start.bahn, start.endzeit, start.status FROM start WHERE start.lauf = ?"
                  " ORDER BY start.bahn, start.id",
-                 "", 0, -1, {report.iLauf}))
+                 "", 0, -1, {round.lauf}))
     return 0;
   while (dbNextRow()) byLane.emplace(dbGetLong(1), Held{dbGetLong(0), std::max<std::int64_t>(dbGetLong(2), 0), dbGetLong(3)});
   dbFinishQuery();
@@ -420,7 +716,7 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
   if (!unit.ok()) return 0;
   std::int64_t taken = 0;
   std::vector<std::int64_t> confirm;
-  for (const WKZEITNAHME_LANE& lane : file.Lanes) {
+  for (WKZEITNAHME_LANE lane : file.Lanes) {
     const auto it = byLane.find(lane.iBahn);
     if (it == byLane.end()) {
       // An empty lane's line says nothing; one with a result names a swimmer the heat does not have.
@@ -431,20 +727,60 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
       continue;
     }
     if (lane.empty()) continue;
-    const Held& held = it->second;
+    const Held& h = it->second;
+    std::string grund;
+    // A split at the race distance is the finish: the end time where the line has none, else it must
+    // be the end time.
+    if (const auto finish = std::find_if(lane.Splits.begin(), lane.Splits.end(),
+                                         [&](const auto& sp) { return sp.first == total; });
+        total > 0 && finish != lane.Splits.end()) {
+      const std::int64_t at = finish->second;
+      lane.Splits.erase(finish);
+      if (lane.iZeit == 0) {
+        lane.iZeit = at;
+        lane.bErsatz = false;
+      } else if (lane.iZeit != at) {
+        grund = "Die Zeit bei " + std::to_string(total) + " m (" + timeText(at) + ") ist nicht die Endzeit";
+      }
+    }
+    if (grund.empty()) grund = outOfOrder(lane, total);
+    Record rec;
+    if (!readRecord(h.start, rec)) return 0;
     const bool gives = lane.iZeit > 0 || lane.iStatus != 0;
-    const bool holds = held.endzeit > 0 || held.status != 0;
-    if (gives && holds && (held.endzeit != lane.iZeit || held.status != lane.iStatus)) {
-      report.Konflikte.push_back({held.start, lane.iBahn, held.endzeit, held.status, lane});
+    const bool holds = h.endzeit > 0 || h.status != 0;
+    const bool same = h.endzeit == lane.iZeit && h.status == lane.iStatus;
+    // The lane holds what an earlier version of this file stored: the newer version replaces it.
+    const bool owned = rec.found && rec.datei == file.zDatei && rec.art != kConflict && rec.zeit >= 0 &&
+                       rec.zeit == h.endzeit && rec.status == h.status;
+    if ((!grund.empty() && !(holds && same)) || (gives && holds && !same && !owned)) {
+      WKZEITNAHME_CONFLICT c{h.start, lane.iBahn, h.endzeit, h.status, file.zDatei,
+                             "W" + std::to_string(file.iWettkampfNr) + "-L" + std::to_string(file.iLaufNr), grund, lane};
+      if (!writeRecord(h.start, file.zDatei, h.endzeit, h.status, lane, kConflict, grund)) return 0;
+      report.Konflikte.push_back(std::move(c));
       continue;
     }
-    if (!writeLane(held.start, lane)) return 0;
+    if (owned) {
+      // Splits of the earlier version that this one no longer gives go with it.
+      for (const auto& [distance, zeit] : rec.lane.Splits)
+        if (std::none_of(lane.Splits.begin(), lane.Splits.end(), [&](const auto& sp) { return sp.first == distance; })) {
+          dbSelect(DB_COMPETITION);
+          if (!dbExecute("DELETE FROM zwischenzeit WHERE start = ? AND distanz = ? AND zeit = ?", "", 1, -1,
+                         {h.start, distance, zeit}))
+            return 0;
+        }
+      if (!gives && holds && !wkcoreWriteStart(1, kX, h.start, kX, kX, kX, kX, kX, 0, kX, kX, 0,
+                                              std::string(DB_IGNORE_TEXT), kX))
+        return 0;
+    }
+    if (!storeLane(h.start, file.zDatei, lane)) return 0;
     ++taken;
+    if (gives) report.Gespeichert.push_back(h.start);
     if (lane.bErsatz) confirm.push_back(lane.iBahn);
   }
-  if (!unit.commit()) return 0;
   report.iUebernommen = taken;
   report.Bestaetigen = confirm;
+  if (!keepReport(session, report, file.zVersion)) return 0;
+  if (!unit.commit()) return 0;
   return 1;
 }
 
@@ -457,27 +793,151 @@ int wkzeitnahmeTakeFile(std::int64_t session, const std::string& path, WKZEITNAH
     report.zUhrzeit = now();
     report.Meldungen.push_back("Datei „" + name + "“ kann nicht gelesen werden" +
                                (error.empty() ? std::string(".") : ": " + error));
-    return 1;
+    return keepReport(session, report, "") ? 1 : 0;
   }
   WKZEITNAHME_FILE file;
   if (!wkzeitnahmeParse(name, bytes, file)) {
-    report = WKZEITNAHME_REPORT{};
-    report.zDatei = name;
-    report.zUhrzeit = now();
-    report.iWettkampfNr = file.iWettkampfNr;
-    report.iLaufNr = file.iLaufNr;
-    report.Meldungen = file.Meldungen;
-    return 1;
+    report = refusedReport(file);
+    return keepReport(session, report, file.zVersion) ? 1 : 0;
   }
   return wkzeitnahmeStore(session, file, report);
 }
 
-int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile) {
-  if (!takeFile) return 1;
+int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile, bool& changed) {
+  changed = false;
+  std::int64_t zeit = 0, status = 0, bahn = 0;
+  if (!held(conflict.iStart, zeit, status, bahn)) return 0;
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
-  if (!writeLane(conflict.iStart, conflict.Lane)) return 0;
+  if (zeit == conflict.Lane.iZeit && status == conflict.Lane.iStatus) {
+    // The lane and the file agree again: nothing to choose.
+    if (!writeRecord(conflict.iStart, conflict.zDatei, zeit, status, conflict.Lane, kStored, "")) return 0;
+  } else if (zeit != conflict.iZeitAlt || status != conflict.iStatusAlt) {
+    // Changed since the conflict was listed: the desk sees it anew and chooses again.
+    changed = true;
+    if (!writeRecord(conflict.iStart, conflict.zDatei, zeit, status, conflict.Lane, kConflict, conflict.zGrund))
+      return 0;
+  } else if (takeFile) {
+    if (!storeLane(conflict.iStart, conflict.zDatei, conflict.Lane)) return 0;
+  } else if (!dropRecord(conflict.iStart)) {
+    return 0;
+  }
   return unit.commit() ? 1 : 0;
+}
+
+int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile) {
+  bool changed = false;
+  return wkzeitnahmeResolve(conflict, takeFile, changed);
+}
+
+int wkzeitnahmeConflicts(std::int64_t meet, std::vector<WKZEITNAHME_CONFLICT>& conflicts) {
+  conflicts.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT zeitnahmebahn.start, zeitnahmebahn.datei, zeitnahmebahn.zeit, zeitnahmebahn.status,"
+                 " zeitnahmebahn.werte, zeitnahmebahn.grund, start.bahn, start.endzeit, start.status, wettkampf.nr,"
+                 " lauf.nr FROM zeitnahmebahn JOIN start ON start.id = zeitnahmebahn.start"
+                 " JOIN wettkampf ON wettkampf.id = start.wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
+                 " LEFT JOIN lauf ON lauf.id = start.lauf"
+                 " WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ? ORDER BY zeitnahmebahn.id",
+                 "", 0, -1, {std::int64_t{kConflict}, meet}))
+    return 0;
+  struct Row {
+    WKZEITNAHME_CONFLICT c;
+    std::int64_t zeit, status;
+  };
+  std::vector<Row> rows;
+  while (dbNextRow()) {
+    Row r;
+    r.c.iStart = dbGetLong(0);
+    r.c.zDatei = dbGetString(1);
+    r.c.iZeitAlt = dbGetLong(2);
+    r.c.iStatusAlt = dbGetLong(3);
+    r.c.Lane = decode(dbGetString(4));
+    r.c.zGrund = dbGetString(5);
+    r.c.iBahn = dbGetLong(6);
+    r.zeit = std::max<std::int64_t>(dbGetLong(7), 0);
+    r.status = dbGetLong(8);
+    r.c.zLauf = "W" + std::to_string(dbGetLong(9)) + "-L" + std::to_string(dbGetLong(10));
+    rows.push_back(std::move(r));
+  }
+  dbFinishQuery();
+  for (Row& r : rows) {
+    // Each is about what the lane holds now: agreeing again closes it, a change shows anew.
+    if (r.zeit == r.c.Lane.iZeit && r.status == r.c.Lane.iStatus) {
+      if (!writeRecord(r.c.iStart, r.c.zDatei, r.zeit, r.status, r.c.Lane, kStored, "")) return 0;
+      continue;
+    }
+    if (r.zeit != r.c.iZeitAlt || r.status != r.c.iStatusAlt) {
+      r.c.iZeitAlt = r.zeit;
+      r.c.iStatusAlt = r.status;
+      if (!writeRecord(r.c.iStart, r.c.zDatei, r.zeit, r.status, r.c.Lane, kConflict, r.c.zGrund)) return 0;
+    }
+    conflicts.push_back(std::move(r.c));
+  }
+  return 1;
+}
+
+int wkzeitnahmeToConfirm(std::int64_t meet, std::vector<WKZEITNAHME_CONFIRM>& lanes) {
+  lanes.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT zeitnahmebahn.start, zeitnahmebahn.datei, zeitnahmebahn.zeit, zeitnahmebahn.status,"
+                 " start.bahn, start.endzeit, start.status FROM zeitnahmebahn JOIN start ON start.id = zeitnahmebahn.start"
+                 " JOIN wettkampf ON wettkampf.id = start.wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
+                 " WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ? ORDER BY zeitnahmebahn.id",
+                 "", 0, -1, {std::int64_t{kToConfirm}, meet}))
+    return 0;
+  while (dbNextRow()) {
+    // A time the desk changed since is no backup time any more.
+    if (dbGetLong(2) != std::max<std::int64_t>(dbGetLong(5), 0) || dbGetLong(3) != dbGetLong(6)) continue;
+    WKZEITNAHME_CONFIRM c;
+    c.iStart = dbGetLong(0);
+    c.zDatei = dbGetString(1);
+    c.iZeit = dbGetLong(2);
+    c.iBahn = dbGetLong(4);
+    c.zText = "Datei „" + c.zDatei + "“: Bahn " + std::to_string(c.iBahn) + " hat keine Endzeit; die Zeit aus den " +
+              "Ersatzzeiten (" + timeText(c.iZeit) + ") wurde gespeichert, bitte bestätigen.";
+    lanes.push_back(std::move(c));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+int wkzeitnahmeConfirm(std::int64_t start) {
+  dbSelect(DB_COMPETITION);
+  return dbExecute("UPDATE zeitnahmebahn SET art = ? WHERE start = ? AND art = ?", "", 1, -1,
+                   {std::int64_t{kStored}, start, std::int64_t{kToConfirm}});
+}
+
+int wkzeitnahmeTypedOver(std::int64_t start, bool& conflict) {
+  conflict = false;
+  Record rec;
+  if (!readRecord(start, rec)) return 0;
+  if (!rec.found || rec.art == kConflict || rec.zeit < 0) return 1;
+  std::int64_t zeit = 0, status = 0, bahn = 0;
+  if (!held(start, zeit, status, bahn)) return 0;
+  if (zeit == rec.zeit && status == rec.status) return 1;
+  conflict = true;
+  return writeRecord(start, rec.datei, zeit, status, rec.lane, kConflict, "");
+}
+
+int wkzeitnahmeTaken(std::int64_t meet, std::vector<WKZEITNAHME_TAKEN>& files) {
+  files.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT id, uhrzeit, name, ergebnis, meldungen FROM zeitnahmedatei WHERE veranstaltung = ? ORDER BY id",
+                 "", 0, -1, {meet}))
+    return 0;
+  while (dbNextRow()) {
+    WKZEITNAHME_TAKEN t;
+    t.iId = dbGetLong(0);
+    t.zUhrzeit = dbGetString(1);
+    t.zDatei = dbGetString(2);
+    t.zErgebnis = dbGetString(3);
+    const std::string m = dbGetString(4);
+    if (!m.empty()) t.Meldungen = split(m, '\n');
+    files.push_back(std::move(t));
+  }
+  dbFinishQuery();
+  return 1;
 }
 
 int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<WKZEITNAHME_REPORT>& reports,
@@ -494,12 +954,25 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     error = "Der Ordner der Zeitmessung „" + watch.zOrdner + "“ kann nicht gelesen werden: " + listError;
     return 0;
   }
+  const std::int64_t meet = wkzeitnahmeMeet(session);
   std::set<std::string> present;
   for (const rt::FsEntry& e : entries) {
-    std::int64_t event = 0, heat = 0;
-    if (e.isDir || e.name.empty() || e.name[0] == '.' || !wkzeitnahmeNameNumbers(e.name, event, heat)) continue;
+    if (e.isDir || e.name.empty() || e.name[0] == '.') continue;
     present.insert(e.name);
     WKZEITNAHME_WATCH::Seen& seen = watch.Dateien[e.name];
+    std::int64_t event = 0, heat = 0;
+    if (!wkzeitnahmeNameNumbers(e.name, event, heat)) {
+      // Said once per run, not at every look.
+      if (seen.bGemeldet) continue;
+      seen.bGemeldet = true;
+      WKZEITNAHME_REPORT report;
+      report.zDatei = e.name;
+      report.zUhrzeit = now();
+      report.Meldungen.push_back(unnamedText(e.name));
+      if (!keepReport(session, report, "")) continue;
+      reports.push_back(std::move(report));
+      continue;
+    }
     // Complete when nothing changed since the last look; a file still being written is taken later.
     const bool still = e.size > 0 && seen.iGroesse == e.size && seen.iGeaendert == e.modified;
     seen.iGroesse = e.size;
@@ -508,24 +981,29 @@ int wkzeitnahmePoll(WKZEITNAHME_WATCH& watch, std::int64_t session, std::vector<
     const std::string path = rt::fsWithSlash(watch.zOrdner) + e.name;
     std::string bytes;
     if (!rt::fsReadFile(path, bytes)) continue;  // gone or locked: the next look tries again
-    const std::size_t hash = std::hash<std::string>{}(bytes) | 1;
-    if (seen.bGenommen && seen.iGenommen == hash) continue;
+    const std::string versionText = version(bytes);
+    // Looked at for this session already; a refused file is looked at again for another session.
+    if (seen.zVersion == versionText && seen.iAbschnitt == session) continue;
+    bool taken = false;
+    if (!takenBefore(meet, e.name, versionText, taken)) continue;
+    if (taken) {
+      seen.zVersion = versionText;
+      seen.iAbschnitt = session;
+      continue;
+    }
     WKZEITNAHME_REPORT report;
     WKZEITNAHME_FILE file;
     int ok = 1;
     if (wkzeitnahmeParse(e.name, bytes, file)) {
       ok = wkzeitnahmeStore(session, file, report);
     } else {
-      report.zDatei = e.name;
-      report.zUhrzeit = now();
-      report.iWettkampfNr = file.iWettkampfNr;
-      report.iLaufNr = file.iLaufNr;
-      report.Meldungen = file.Meldungen;
+      report = refusedReport(file);
+      ok = keepReport(session, report, versionText) ? 1 : 0;
     }
     // A failed write is tried again at the next look.
     if (!ok) continue;
-    seen.bGenommen = true;
-    seen.iGenommen = hash;
+    seen.zVersion = versionText;
+    seen.iAbschnitt = session;
     reports.push_back(std::move(report));
   }
   std::erase_if(watch.Dateien, [&](const auto& kv) { return !present.count(kv.first); });
@@ -552,5 +1030,5 @@ std::string wkzeitnahmeConflictText(const WKZEITNAHME_CONFLICT& c) {
     return zeit > 0 ? timeText(zeit) + (s.empty() ? "" : " (" + s + ")") : s.empty() ? timeText(0) : s;
   };
   return "Bahn " + std::to_string(c.iBahn) + ": gespeichert " + value(c.iZeitAlt, c.iStatusAlt) + ", Datei " +
-         value(c.Lane.iZeit, c.Lane.iStatus);
+         value(c.Lane.iZeit, c.Lane.iStatus) + (c.zGrund.empty() ? "" : " – " + c.zGrund);
 }

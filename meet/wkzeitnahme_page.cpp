@@ -2,6 +2,8 @@
 // messages. The protocol page builds it in its tab and hands its events here.
 #include "meet/wkzeitnahme_page.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -32,7 +34,8 @@ namespace {
   X(LII_KONFLIKTE, "#LII_WKZEITNAHME_KONFLIKTE")           \
   X(BUT_DATEI, "#BUT_WKZEITNAHME_DATEI")                   \
   X(BUT_BEHALTEN, "#BUT_WKZEITNAHME_BEHALTEN")             \
-  X(LII_MELDUNGEN, "#LII_WKZEITNAHME_MELDUNGEN")
+  X(LII_MELDUNGEN, "#LII_WKZEITNAHME_MELDUNGEN")           \
+  X(BUT_BESTAETIGEN, "#BUT_WKZEITNAHME_BESTAETIGEN")
 QUV_DECLARE_IDS(wkzeitnahme, WKZEITNAHME_IDS)
 
 // Window timer of the watch (0 is the backup's, 1 the status line's).
@@ -43,10 +46,12 @@ const char* const kSetting = "Zeitmessung-Ordner";
 struct Page {
   std::function<std::int64_t()> session;
   std::function<void()> refresh;
+  std::function<std::int64_t()> typing;  // the start whose lane the desk is typing in; -1 none
   bool watching = false;
   WKZEITNAHME_WATCH watch;
-  std::vector<WKZEITNAHME_REPORT> heats;          // in the order they came in
-  std::vector<WKZEITNAHME_CONFLICT> conflicts;    // open ones, in list order
+  std::int64_t shownMeet = -1;                    // the meet the lists show
+  std::vector<WKZEITNAHME_CONFLICT> conflicts;    // the open ones as listed; rows name them by start
+  std::set<std::int64_t> typedOver;               // starts a file stored while the desk typed in their lane
   std::string lastError;                          // the folder's last fault, said once
 };
 
@@ -59,47 +64,67 @@ std::string folder() {
   return rt::fsWithSlash(rt::guiGetText(g(STR_ORDNER)));
 }
 
+std::int64_t session() {
+  return page().session ? page().session() : -1;
+}
+
+// The lists show what is kept with the meet: every row carries the key of what it names (a file's
+// row, a conflict's start, a backup time's start), so a sorted list acts on the row chosen.
 void showLists() {
   Page& p = page();
+  const std::int64_t meet = wkzeitnahmeMeet(session());
+  p.shownMeet = meet;
+  std::vector<WKZEITNAHME_TAKEN> taken;
+  std::vector<WKZEITNAHME_CONFIRM> confirm;
+  p.conflicts.clear();
+  if (meet >= 0) {
+    wkzeitnahmeTaken(meet, taken);
+    wkzeitnahmeConflicts(meet, p.conflicts);
+    wkzeitnahmeToConfirm(meet, confirm);
+  }
   rt::guiClearItems(g(LII_LAEUFE));
   // The newest heat stands first.
-  for (auto it = p.heats.rbegin(); it != p.heats.rend(); ++it) {
-    std::string result = wkzeitnahmeReportLine(*it);
-    const std::size_t cut = it->zUhrzeit.size() + 2 + it->zDatei.size() + 2;
-    result = cut <= result.size() ? result.substr(cut) : result;
-    rt::guiAddItem(g(LII_LAEUFE), -1, it->zUhrzeit + "\n" + it->zDatei + "\n" + result);
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it) {
+    const int item = rt::guiAddItem(g(LII_LAEUFE), -1, it->zUhrzeit + "\n" + it->zDatei + "\n" + it->zErgebnis);
+    rt::guiSetItemData(g(LII_LAEUFE), item, it->iId);
   }
   rt::guiClearItems(g(LII_KONFLIKTE));
   for (const WKZEITNAHME_CONFLICT& c : p.conflicts) {
-    std::string heat;
-    for (const WKZEITNAHME_REPORT& r : p.heats)
-      for (const WKZEITNAHME_CONFLICT& k : r.Konflikte)
-        if (k.iStart == c.iStart) heat = "W" + std::to_string(r.iWettkampfNr) + "-L" + std::to_string(r.iLaufNr);
-    rt::guiAddItem(g(LII_KONFLIKTE), -1, heat + "\n" + wkzeitnahmeConflictText(c));
+    const int item = rt::guiAddItem(g(LII_KONFLIKTE), -1, c.zLauf + "\n" + wkzeitnahmeConflictText(c));
+    rt::guiSetItemData(g(LII_KONFLIKTE), item, c.iStart);
   }
   rt::guiClearItems(g(LII_MELDUNGEN));
-  for (auto it = p.heats.rbegin(); it != p.heats.rend(); ++it) {
-    for (std::int64_t lane : it->Bestaetigen)
-      rt::guiAddItem(g(LII_MELDUNGEN), -1,
-                     "Datei „" + it->zDatei + "“: Bahn " + std::to_string(lane) +
-                         " hat keine Endzeit; die Zeit aus den Ersatzzeiten wurde gespeichert, bitte bestätigen.");
-    for (const std::string& m : it->Meldungen) rt::guiAddItem(g(LII_MELDUNGEN), -1, m);
+  for (const WKZEITNAHME_CONFIRM& c : confirm) {
+    const int item = rt::guiAddItem(g(LII_MELDUNGEN), -1, c.zText);
+    rt::guiSetItemData(g(LII_MELDUNGEN), item, c.iStart);
   }
-  rt::guiDisable(g(BUT_ERNEUT), p.heats.empty());
+  for (auto it = taken.rbegin(); it != taken.rend(); ++it)
+    for (const std::string& m : it->Meldungen) {
+      const int item = rt::guiAddItem(g(LII_MELDUNGEN), -1, m);
+      rt::guiSetItemData(g(LII_MELDUNGEN), item, -1);
+    }
+  rt::guiDisable(g(BUT_ERNEUT), taken.empty());
   rt::guiDisable(g(BUT_DATEI), p.conflicts.empty());
   rt::guiDisable(g(BUT_BEHALTEN), p.conflicts.empty());
+  rt::guiDisable(g(BUT_BESTAETIGEN), confirm.empty());
+}
+
+// The key of the chosen row of a list; -1 none.
+std::int64_t chosenKey(std::int64_t list) {
+  const std::int64_t row = rt::guiGetState(list);
+  if (row < 0 || row >= rt::guiCountItems(list)) return -1;
+  return rt::guiGetItemData(list, static_cast<int>(row));
 }
 
 void took(std::vector<WKZEITNAHME_REPORT>& reports) {
   if (reports.empty()) return;
   Page& p = page();
-  for (WKZEITNAHME_REPORT& r : reports) {
-    // A lane the file brings again replaces its open conflict.
-    for (const WKZEITNAHME_CONFLICT& c : r.Konflikte)
-      std::erase_if(p.conflicts, [&](const WKZEITNAHME_CONFLICT& o) { return o.iStart == c.iStart; });
-    p.conflicts.insert(p.conflicts.end(), r.Konflikte.begin(), r.Konflikte.end());
+  const std::int64_t typing = p.typing ? p.typing() : -1;
+  for (const WKZEITNAHME_REPORT& r : reports) {
+    // The desk decides about its lane when it leaves it.
+    for (std::int64_t start : r.Gespeichert)
+      if (start == typing) p.typedOver.insert(start);
     sysStatus("Zeitmessung: " + wkzeitnahmeReportLine(r));
-    p.heats.push_back(std::move(r));
   }
   showLists();
   if (p.refresh) p.refresh();
@@ -134,37 +159,56 @@ void storeFolder() {
   prefsStr(kSetting, 1, rt::guiGetText(g(STR_ORDNER)));
 }
 
-std::int64_t session() {
-  return page().session ? page().session() : -1;
-}
-
 // Takes the file of the chosen heat again, by hand.
 void takeAgain() {
-  Page& p = page();
-  const int row = pagekit::selectedRow(LII_LAEUFE);
-  if (row < 0) return;
-  const std::string name = rt::guiGetItemText(g(LII_LAEUFE), row, 1);
+  const std::int64_t id = chosenKey(g(LII_LAEUFE));
+  if (id < 0) {
+    uiMessageShow("Bitte eine Datei in der Liste wählen.", "", kUiMsgError, 0, 1, "OK");
+    return;
+  }
   if (session() < 0) {
     uiMessageShow("Bitte zuerst einen Abschnitt wählen.", "", kUiMsgError, 0, 1, "OK");
     return;
   }
+  std::vector<WKZEITNAHME_TAKEN> taken;
+  wkzeitnahmeTaken(wkzeitnahmeMeet(session()), taken);
+  const auto it = std::find_if(taken.begin(), taken.end(), [&](const WKZEITNAHME_TAKEN& t) { return t.iId == id; });
+  if (it == taken.end()) return;
   std::vector<WKZEITNAHME_REPORT> reports(1);
-  if (!wkzeitnahmeTakeFile(session(), folder() + name, reports[0])) return;
-  (void)p;
+  if (!wkzeitnahmeTakeFile(session(), folder() + it->zDatei, reports[0])) return;
   took(reports);
 }
 
 void resolve(bool takeFile) {
   Page& p = page();
-  const int row = pagekit::selectedRow(LII_KONFLIKTE);
-  if (row < 0 || row >= static_cast<int>(p.conflicts.size())) {
+  const std::int64_t start = chosenKey(g(LII_KONFLIKTE));
+  const auto it = std::find_if(p.conflicts.begin(), p.conflicts.end(),
+                               [&](const WKZEITNAHME_CONFLICT& c) { return c.iStart == start; });
+  if (start < 0 || it == p.conflicts.end()) {
     uiMessageShow("Bitte einen Konflikt in der Liste wählen.", "", kUiMsgError, 0, 1, "OK");
     return;
   }
-  if (!wkzeitnahmeResolve(p.conflicts[static_cast<std::size_t>(row)], takeFile)) return;
-  p.conflicts.erase(p.conflicts.begin() + row);
+  const WKZEITNAHME_CONFLICT chosen = *it;
+  bool changed = false;
+  if (!wkzeitnahmeResolve(chosen, takeFile, changed)) return;
   showLists();
   if (p.refresh) p.refresh();
+  if (changed)
+    uiMessageShow("Bahn " + std::to_string(chosen.iBahn) +
+                      " wurde inzwischen geändert; nichts wurde gespeichert. Der Konflikt zeigt jetzt, was "
+                      "gespeichert ist; bitte erneut wählen.",
+                  "", kUiMsgWarning, 0, 1, "OK");
+}
+
+void confirmBackup() {
+  const std::int64_t start = chosenKey(g(LII_MELDUNGEN));
+  if (start < 0) {
+    uiMessageShow("Bitte eine Bahn mit Ersatzzeit („bitte bestätigen“) in der Liste wählen.", "", kUiMsgError, 0, 1,
+                  "OK");
+    return;
+  }
+  if (!wkzeitnahmeConfirm(start)) return;
+  showLists();
 }
 
 }  // namespace
@@ -202,17 +246,24 @@ void wkzeitnahmePageDefinition() {
   dlgClose();
   dlgClose();  // two frames
   dlgFrame("", "Meldungen");
+  dlgVBox("item:1");
   dlgGadget("listicon", "#LII_WKZEITNAHME_MELDUNGEN", "",
-            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect");
+            "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WKZEITNAHME_BESTAETIGEN", "Ersatzzeit bestätigen");
+  dlgClose();
+  dlgClose();
   dlgClose();
   dlgClose();  // vbox
 }
 
-void wkzeitnahmePageLoaded(std::function<std::int64_t()> sessionFn, std::function<void()> refresh) {
+void wkzeitnahmePageLoaded(std::function<std::int64_t()> sessionFn, std::function<void()> refresh,
+                           std::function<std::int64_t()> typing) {
   sysTimerStop(kWatchTimer);
   page() = Page{};
   page().session = std::move(sessionFn);
   page().refresh = std::move(refresh);
+  page().typing = std::move(typing);
   uiListAddColumn("#LII_WKZEITNAHME_LAEUFE", 0, "Uhrzeit", 15, ".*", -1);
   uiListAddColumn("#LII_WKZEITNAHME_LAEUFE", 1, "Datei", 35, ".*", -1);
   uiListAddColumn("#LII_WKZEITNAHME_LAEUFE", 2, "Übernommen", 50, ".*", -1);
@@ -228,7 +279,7 @@ void wkzeitnahmePageLoaded(std::function<std::int64_t()> sessionFn, std::functio
 
 bool wkzeitnahmePageEvent(UI_EVENT* event) {
   const std::int64_t gadget = uiEventGetGadget(event);
-  if (gadget < g(STR_ORDNER) || gadget > g(LII_MELDUNGEN)) return false;
+  if (gadget < g(STR_ORDNER) || gadget > g(BUT_BESTAETIGEN)) return false;
   switch (uiEventAction(event)) {
     case UiAction::Click:
       if (gadget == g(BUT_ORDNER)) {
@@ -242,6 +293,8 @@ bool wkzeitnahmePageEvent(UI_EVENT* event) {
         resolve(true);
       } else if (gadget == g(BUT_BEHALTEN)) {
         resolve(false);
+      } else if (gadget == g(BUT_BESTAETIGEN)) {
+        confirmBackup();
       }
       break;
     case UiAction::Change:
@@ -256,6 +309,8 @@ bool wkzeitnahmePageEvent(UI_EVENT* event) {
 void wkzeitnahmePageTick() {
   Page& p = page();
   if (!p.watching || session() < 0) return;
+  // The desk chose another meet: the lists show its files.
+  if (wkzeitnahmeMeet(session()) != p.shownMeet) showLists();
   std::vector<WKZEITNAHME_REPORT> reports;
   std::string error;
   if (!wkzeitnahmePoll(p.watch, session(), reports, error)) {
@@ -266,6 +321,18 @@ void wkzeitnahmePageTick() {
   }
   p.lastError.clear();
   took(reports);
+}
+
+void wkzeitnahmePageShow() {
+  showLists();
+}
+
+bool wkzeitnahmePageLaneLeft(std::int64_t start) {
+  Page& p = page();
+  if (!p.typedOver.erase(start)) return false;
+  bool conflict = false;
+  if (wkzeitnahmeTypedOver(start, conflict) && conflict) showLists();
+  return true;
 }
 
 bool wkzeitnahmePageWatching() {

@@ -10,12 +10,18 @@ struct UI_EVENT;
 
 // The controls, built inside the protocol page's tab.
 void wkzeitnahmePageDefinition();
-// Columns and the stored folder; the protocol page tells which session the files are for and how
-// it shows changed lanes again.
-void wkzeitnahmePageLoaded(std::function<std::int64_t()> session, std::function<void()> refresh);
+// Columns and the stored folder; the protocol page tells which session the files are for, how it
+// shows changed lanes again and which start's lane the desk is typing in (-1 none).
+void wkzeitnahmePageLoaded(std::function<std::int64_t()> session, std::function<void()> refresh,
+                           std::function<std::int64_t()> typing = {});
 // Handles the event when it belongs to the timing controls; true then.
 bool wkzeitnahmePageEvent(UI_EVENT* event);
 // One look at the watched folder (the watch timer's tick; tests call it).
 void wkzeitnahmePageTick();
+// The tab is shown: the lists show what is kept with the chosen meet.
+void wkzeitnahmePageShow();
+// The desk left the lane of the start: a file stored while it typed there becomes a conflict when the
+// lane holds other values now. True when a file stored the lane meanwhile (the lane shows it anew).
+bool wkzeitnahmePageLaneLeft(std::int64_t start);
 // Whether the watch is on.
 bool wkzeitnahmePageWatching();
