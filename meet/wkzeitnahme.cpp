@@ -807,6 +807,13 @@ int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile, bool
   changed = false;
   std::int64_t zeit = 0, status = 0, bahn = 0;
   if (!held(conflict.iStart, zeit, status, bahn)) return 0;
+  Record rec;
+  if (!readRecord(conflict.iStart, rec)) return 0;
+  // A newer file version or the lane itself closed or replaced the conflict meanwhile.
+  if (!rec.found || rec.art != kConflict || encode(rec.lane) != encode(conflict.Lane)) {
+    changed = true;
+    return 1;
+  }
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
   if (zeit == conflict.Lane.iZeit && status == conflict.Lane.iStatus) {
@@ -838,7 +845,8 @@ int wkzeitnahmeConflicts(std::int64_t meet, std::vector<WKZEITNAHME_CONFLICT>& c
                  " lauf.nr FROM zeitnahmebahn JOIN start ON start.id = zeitnahmebahn.start"
                  " JOIN wettkampf ON wettkampf.id = start.wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
                  " LEFT JOIN lauf ON lauf.id = start.lauf"
-                 " WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ? ORDER BY zeitnahmebahn.id",
+                 " WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ?"
+                 " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.id, lauf.nr, start.bahn, start.id",
                  "", 0, -1, {std::int64_t{kConflict}, meet}))
     return 0;
   struct Row {
@@ -883,7 +891,8 @@ int wkzeitnahmeToConfirm(std::int64_t meet, std::vector<WKZEITNAHME_CONFIRM>& la
   if (!dbExecute("SELECT zeitnahmebahn.start, zeitnahmebahn.datei, zeitnahmebahn.zeit, zeitnahmebahn.status,"
                  " start.bahn, start.endzeit, start.status FROM zeitnahmebahn JOIN start ON start.id = zeitnahmebahn.start"
                  " JOIN wettkampf ON wettkampf.id = start.wettkampf JOIN abschnitt ON abschnitt.id = wettkampf.abschnitt"
-                 " WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ? ORDER BY zeitnahmebahn.id",
+                 " LEFT JOIN lauf ON lauf.id = start.lauf WHERE zeitnahmebahn.art = ? AND abschnitt.veranstaltung = ?"
+                 " ORDER BY abschnitt.nr, wettkampf.sortpos, wettkampf.id, lauf.nr, start.bahn, start.id",
                  "", 0, -1, {std::int64_t{kToConfirm}, meet}))
     return 0;
   while (dbNextRow()) {

@@ -109,7 +109,8 @@ int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile, bool
 int wkzeitnahmeResolve(const WKZEITNAHME_CONFLICT& conflict, bool takeFile);
 
 // The open conflicts of the meet, each checked against its lane first: one whose lane holds the
-// file's values again is closed, one whose lane changed shows what it holds now. In file order.
+// file's values again is closed, one whose lane changed shows what it holds now. In programme,
+// heat and lane order.
 int wkzeitnahmeConflicts(std::int64_t meet, std::vector<WKZEITNAHME_CONFLICT>& conflicts);
 // A lane whose end time came from backup times and waits for the desk's confirmation.
 struct WKZEITNAHME_CONFIRM {

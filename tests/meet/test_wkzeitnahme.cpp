@@ -9,6 +9,7 @@
 
 #include "../common/dsv7_check.h"
 #include "../db/writers_test.h"
+#include "db/wkcore.h"
 #include "exchange/lenex/Data.h"
 #include "exchange/lenex/lenex.h"
 #include "meet/wkergexp.h"
@@ -23,8 +24,10 @@ TEST(WkzeitnahmeRead, TimesInEveryFormAndTheRefusedOnes) {
   const std::pair<const char*, std::int64_t> cases[] = {
       {"1:02,34", 6234},  {"1:02.34", 6234},   {"59,99", 5999},     {"7.05", 705},        {"1:00:00,01", 360001},
       {"1:02,345", 6234}, {" 0:31,20 ", 3120}, {"12:00,00", 72000}, {"0:59,999", 5999},
+      // seconds above 59 without minutes, tenths
+      {"75,43", 7543},    {"62,00", 6200},     {"1:05,3", 6530},    {"59.9", 5990},
       // no time: the entry is refused (-1)
-      {"", -1},           {"1:02", -1},        {"1:60,00", -1},     {"62,00", -1},        {"1:02,3", -1},
+      {"", -1},           {"1:02", -1},        {"1:60,00", -1},     {"1:75,43", -1},
       {"1:02,3456", -1},  {"1,02,34", -1},     {"a:02,34", -1},     {"1:1:60:00,00", -1}, {"0:00,00", -1},
       {"-1:02,34", -1},   {"1:61:00,00", -1},
   };
@@ -129,8 +132,11 @@ TEST(WkzeitnahmeRead, FilesNothingOfWhichCanBeUsedSaySo) {
   const std::pair<const char*, const char*> files[] = {
       {"W1-L1.txt", ""},
       {"W1-L1.txt", "\n\n"},
-      {"W1-L1.txt", "Lane;Time\n1;1:02,34\n"},
+      {"W1-L1.txt", "Name;Verein\n1;1:02,34\n"},
       {"W1-L1.txt", "Bahn;Zeit;Zeit\n1;1:02,34;1:02,34\n"},
+      {"W1-L1.txt", "Bahn;Zeit;50;050\n1;1:02,34;0:30,00;0:30,00\n"},
+      {"W1-L1.txt", "Bahn;Zeit;RZ;RZ1\n1;1:02,34;0,65;0,65\n"},
+      {"W1-L1.txt", "Lane;Bahn;Zeit\n1;1;1:02,34\n"},
       {"Lauf1.txt", "Bahn;Zeit\n1;1:02,34\n"},
   };
   for (const auto& [name, bytes] : files) {
@@ -139,6 +145,70 @@ TEST(WkzeitnahmeRead, FilesNothingOfWhichCanBeUsedSaySo) {
     ASSERT_EQ(f.Meldungen.size(), 1u) << bytes;
     EXPECT_NE(f.Meldungen[0].find(name), std::string::npos) << f.Meldungen[0];
   }
+}
+
+// Every form consoles write, one line each: what the lane gets, or why the line is refused.
+TEST(WkzeitnahmeRead, WhatConsolesWriteIsReadOrRefusedWithAReason) {
+  using Splits = std::vector<std::pair<std::int64_t, std::int64_t>>;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::int64_t zeit, status;  // of the one lane read
+    Splits splits;
+    std::int64_t reaction;      // -100 none
+    const char* refused;        // the line's message, or nullptr
+  };
+  const Case cases[] = {
+      {"English names", "Lane;Time;50m;Reaction;Status\n3;1:02,34;0:30,00;+0,65;\n", 6234, 0, {{50, 3000}}, 65, nullptr},
+      {"25m-style headers", "Bahn;Zeit;25m;50 m;075\n3;1:02,34;0:14,00;0:30,00;0:45,00\n", 6234, 0,
+       {{25, 1400}, {50, 3000}, {75, 4500}}, -100, nullptr},
+      {"a split at the race distance", "Bahn;Zeit;50;100\n3;1:02,34;0:30,00;1:02,34\n", 6234, 0,
+       {{50, 3000}, {100, 6234}}, -100, nullptr},
+      {"DNS", "Bahn;Zeit;Status\n3;;DNS\n", 0, -2, {}, -100, nullptr},
+      {"DSQ with its time", "Bahn;Zeit;Status\n3;1:02,34;dsq\n", 6234, -1, {}, -100, nullptr},
+      {"DNF", "Bahn;Zeit;Status\n3;;DNF\n", 0, -4, {}, -100, nullptr},
+      {"seconds above 59", "Bahn;Zeit\n3;75,43\n", 7543, 0, {}, -100, nullptr},
+      {"tenths", "Bahn;Zeit\n3;1:05,3\n", 6530, 0, {}, -100, nullptr},
+      {"a trailing separator", "Bahn;Zeit;\n3;1:02,34;\n", 6234, 0, {}, -100, nullptr},
+      {"trailing separators beyond the header", "Bahn;Zeit\n3;1:02,34;;\n", 6234, 0, {}, -100, nullptr},
+      {"a quoted name holding the separator", "Bahn;Name;Zeit\n3;\"Meier; Anna\";1:02,34\n", 6234, 0, {}, -100,
+       nullptr},
+      {"an unused backup button", "Bahn;Zeit;Backup1;Backup2\n3;;1:02,34;0:00,00\n", 6234, 0, {}, -100, nullptr},
+      {"CR-only line ends", "Bahn;Zeit\r3;1:02,34\r", 6234, 0, {}, -100, nullptr},
+      {"an unknown status", "Bahn;Zeit;Status\n3;1:02,34;XY\n", 0, 0, {}, -100, "Der Status „XY“ ist unbekannt"},
+      {"four decimals", "Bahn;Zeit\n3;1:02,3456\n", 0, 0, {}, -100, "„1:02,3456“ ist keine Zeit"},
+      {"more fields with values", "Bahn;Zeit\n3;1:02,34;x\n", 0, 0, {}, -100, "mehr Felder"},
+  };
+  for (const Case& c : cases) {
+    WKZEITNAHME_FILE f;
+    ASSERT_EQ(wkzeitnahmeParse("W1-L1.txt", c.bytes, f), 1) << c.what;
+    if (c.refused) {
+      EXPECT_TRUE(f.Lanes.empty()) << c.what;
+      ASSERT_EQ(f.Meldungen.size(), 1u) << c.what;
+      EXPECT_NE(f.Meldungen[0].find(c.refused), std::string::npos) << c.what << ": " << f.Meldungen[0];
+      EXPECT_NE(f.Meldungen[0].find("Zeile 2"), std::string::npos) << c.what << ": " << f.Meldungen[0];
+      continue;
+    }
+    EXPECT_TRUE(f.Meldungen.empty()) << c.what << ": " << (f.Meldungen.empty() ? "" : f.Meldungen[0]);
+    ASSERT_EQ(f.Lanes.size(), 1u) << c.what;
+    const WKZEITNAHME_LANE& l = f.Lanes[0];
+    EXPECT_EQ(l.iBahn, 3) << c.what;
+    EXPECT_EQ(l.iZeit, c.zeit) << c.what;
+    EXPECT_EQ(l.iStatus, c.status) << c.what;
+    EXPECT_EQ(l.Splits, c.splits) << c.what;
+    EXPECT_EQ(l.bReaktion[0] ? l.Reaktion[0] : -100, c.reaction) << c.what;
+  }
+  // Named twice under two spellings: the header says which.
+  WKZEITNAHME_FILE f;
+  EXPECT_EQ(wkzeitnahmeParse("W1-L1.txt", "Bahn;50;050\n", f), 0);
+  ASSERT_EQ(f.Meldungen.size(), 1u);
+  EXPECT_NE(f.Meldungen[0].find("Die Spalte „050“ (wie „50“) steht zweimal"), std::string::npos) << f.Meldungen[0];
+  // The round a name names.
+  const std::pair<const char*, std::int64_t> rounds[] = {
+      {"W1-L1.txt", -1}, {"W1-L1-Finale.txt", 5}, {"Vorlauf_W1-L1.csv", 1}, {"W1-L1_final.txt", 5},
+      {"W1-L1 semifinal.txt", 2}, {"W1-L1-Zwischenlauf.txt", 2}, {"W1-L1-heats.txt", 1},
+  };
+  for (const auto& [name, round] : rounds) EXPECT_EQ(wkzeitnahmeNameRound(name), round) << name;
 }
 
 // The places meet with its recorded results of session 1 written out as heat files, then cleared.
@@ -344,7 +414,7 @@ TEST_F(WkzeitnahmeTest, AChangedFileIsTakenAgainAndADifferentTimeBecomesAConflic
 TEST_F(WkzeitnahmeTest, FilesOfAnotherMeetOrHeatStoreNothingAndSaySo) {
   clearResults();
   const std::tuple<const char*, const char*, const char*> cases[] = {
-      {"W9-L1.txt", "Bahn;Zeit\n1;1:00,00\n", "Den Wettkampf 9 gibt es in diesem Abschnitt nicht"},
+      {"W9-L1.txt", "Bahn;Zeit\n1;1:00,00\n", "Den Wettkampf 9 gibt es in dieser Veranstaltung nicht"},
       {"W1-L7.txt", "Bahn;Zeit\n1;1:00,00\n", "Den Lauf 7 gibt es in Wettkampf 1 nicht"},
       {"W1-L1.txt", "Bahn;Zeit;50;100;150\n1;1:00,00;;;\n", "passt nicht zu Wettkampf 1 über 100 m"},
       {"W3-L1.txt", "Bahn;Zeit;RZ1;RZ2\n1;0:35,00;;\n", "kein Staffelwettkampf"},
@@ -398,6 +468,255 @@ TEST_F(WkzeitnahmeTest, AFolderThatCannotBeReadIsSaidInGerman) {
   EXPECT_EQ(wkzeitnahmeTakeFile(1, dir + "W1-L1.txt", r), 1);
   ASSERT_EQ(r.Meldungen.size(), 1u);
   EXPECT_NE(r.Meldungen[0].find("„W1-L1.txt“ kann nicht gelesen werden"), std::string::npos) << r.Meldungen[0];
+}
+
+// Session 2 gets an event of its own number; the final of event 1 (row 11) is there too.
+TEST_F(WkzeitnahmeTest, FilesOfTwoSessionsAreTakenWithTheFirstChosen) {
+  clearResults();
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art)"
+      " VALUES (14, 2, 4, 2, '50m Rücken weiblich', 1, 50, 2, 0, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (6, 14, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (51, 5, -1, 14, 6, 2, 4000, 0, 0)",
+      "UPDATE start SET endzeit = 0 WHERE lauf = 3"});
+  drop("Abschnitt1_W1-L2.txt", "Bahn;Zeit\n1;1:00,00\n2;0:59,00\n");
+  drop("Abschnitt2_W4-L1.txt", "Bahn;Zeit\n2;0:38,00\n");
+  drop("Abschnitt2_W1-L1-Finale.txt", "Bahn;Zeit\n4;0:59,90\n5;0:59,50\n");
+  drop("Startliste.pdf", "%PDF");
+  // The name without event and heat is said at the first look, the complete files at the second.
+  auto reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  const auto taken = poll();
+  ASSERT_EQ(taken.size(), 3u);
+  reports.insert(reports.end(), taken.begin(), taken.end());
+  std::vector<std::string> meldungen;
+  for (const auto& r : reports) meldungen.insert(meldungen.end(), r.Meldungen.begin(), r.Meldungen.end());
+  ASSERT_EQ(meldungen.size(), 1u);
+  EXPECT_NE(meldungen[0].find("„Startliste.pdf“: Der Name nennt keinen Wettkampf und Lauf"), std::string::npos);
+  EXPECT_EQ(row(2), "6000|0");
+  EXPECT_EQ(row(51), "3800|0");
+  EXPECT_EQ(row(13), "5990|0");
+  EXPECT_EQ(row(14), "5950|0");
+  // The name without event and heat is said once; unchanged files are not taken again.
+  EXPECT_TRUE(poll().empty());
+  // Without the round, heat 1 of event 1 is the chosen session's.
+  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,10\n");
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  EXPECT_EQ(row(1), "6010|0");
+}
+
+// A final that shares its number with its heats in one session is told apart by the name's round,
+// else named as ambiguous and stored nowhere.
+TEST_F(WkzeitnahmeTest, AFinalSharingItsNumberInOneSessionIsToldApartByTheRound) {
+  clearResults();
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art)"
+      " VALUES (15, 1, 3, 4, '50m Brust männlich Finale', 1, 50, 1, 1, 5)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (7, 15, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status)"
+      " VALUES (61, 24, -1, 15, 7, 4, 3300, 0, 0)"});
+  WKZEITNAHME_FILE f;
+  WKZEITNAHME_REPORT r;
+  ASSERT_EQ(wkzeitnahmeParse("W3-L1.txt", "Bahn;Zeit\n4;0:32,00\n", f), 1);
+  ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1);
+  EXPECT_FALSE(r.bOk);
+  ASSERT_EQ(r.Meldungen.size(), 1u);
+  EXPECT_NE(r.Meldungen[0].find("gibt es in mehreren Runden (Entscheidung, Finale)"), std::string::npos)
+      << r.Meldungen[0];
+  EXPECT_EQ(row(24), "0|0");
+  EXPECT_EQ(row(61), "0|0");
+  ASSERT_EQ(wkzeitnahmeParse("W3-L1-Finale.txt", "Bahn;Zeit\n4;0:32,00\n", f), 1);
+  ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1);
+  EXPECT_TRUE(r.bOk);
+  EXPECT_EQ(row(61), "3200|0");
+  EXPECT_EQ(row(24), "0|0");
+  ASSERT_EQ(wkzeitnahmeParse("W3-L1-Entscheidung.txt", "Bahn;Zeit\n4;0:33,00\n", f), 1);
+  ASSERT_EQ(wkzeitnahmeStore(1, f, r), 1);
+  EXPECT_EQ(row(24), "3300|0");
+}
+
+TEST_F(WkzeitnahmeTest, AFileWrittenInTwoPartsWithAPauseIsReplacedByItsSecondVersion) {
+  clearResults();
+  // The console paused after lane 2's time, before its status.
+  drop("W1-L1.txt", "Bahn;Zeit;50;Status\n1;1:00,00;0:29,00;\n2;1:01,00;0:30,00;");
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  EXPECT_EQ(row(3), "6100|0");
+  // Meanwhile the desk corrected lane 1; the second version gives lane 1 as before.
+  ASSERT_EQ(wkprotWriteEndTime(1, 5999), 1);
+  drop("W1-L1.txt", "Bahn;Zeit;50;Status\n1;1:00,00;0:29,00;\n2;1:01,00;;DS\n3;1:05,00;0:31,00;\n");
+  poll();
+  const auto reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  // Lane 2 held what the first version stored: replaced, its split gone with it. Lane 1 was changed
+  // by the desk: a conflict.
+  EXPECT_EQ(row(3), "6100|-1");
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT COUNT(*) FROM zwischenzeit WHERE start = 3"), "0");
+  EXPECT_EQ(row(5), "6500|0");
+  ASSERT_EQ(reports[0].Konflikte.size(), 1u);
+  EXPECT_EQ(reports[0].Konflikte[0].iStart, 1);
+  EXPECT_EQ(row(1), "5999|0");
+}
+
+// Time and status each make a conflict; one that agrees again closes; the desk's choice is checked
+// against what the lane holds at the click.
+TEST_F(WkzeitnahmeTest, AConflictComparesTimeAndStatusAndIsAboutWhatIsStoredNow) {
+  clearResults();
+  struct Arm {
+    const char* what;
+    std::int64_t start;
+    const char* line;
+    const char* text;
+  };
+  const Arm arms[] = {
+      {"status only", 1, "1;1:00,00;DS", "Bahn 1: gespeichert 1:00,00, Datei 1:00,00 (disqualifiziert)"},
+      {"time only", 3, "2;1:01,50;", "Bahn 2: gespeichert 1:01,00, Datei 1:01,50"},
+      {"both", 5, "3;1:05,50;DS", "Bahn 3: gespeichert 1:05,00, Datei 1:05,50 (disqualifiziert)"},
+      {"none", 9, "5;1:07,00;", nullptr},
+  };
+  ASSERT_EQ(wkprotWriteEndTime(1, 6000), 1);
+  ASSERT_EQ(wkprotWriteEndTime(3, 6100), 1);
+  ASSERT_EQ(wkprotWriteEndTime(5, 6500), 1);
+  ASSERT_EQ(wkprotWriteEndTime(9, 6700), 1);
+  std::string bytes = "Bahn;Zeit;Status\n";
+  for (const Arm& a : arms) bytes += std::string(a.line) + "\n";
+  drop("W1-L1.txt", bytes);
+  poll();
+  const auto reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  ASSERT_EQ(open.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(open[i].iStart, arms[i].start) << arms[i].what;
+    EXPECT_EQ(wkzeitnahmeConflictText(open[i]), arms[i].text) << arms[i].what;
+    EXPECT_EQ(open[i].zLauf, "W1-L1") << arms[i].what;
+  }
+  // The desk types the file's values on lane 1: the conflict closes itself.
+  ASSERT_EQ(wkcoreWriteStart(1, DB_IGNORE_INT, 1, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT, DB_IGNORE_INT,
+                             DB_IGNORE_INT, 6000, DB_IGNORE_INT, DB_IGNORE_INT, -1, std::string(DB_IGNORE_TEXT),
+                             DB_IGNORE_INT),
+            1);
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  ASSERT_EQ(open.size(), 2u);
+  EXPECT_EQ(open[0].iStart, 3);
+  // Lane 2 typed over after the conflict was listed: the choice stores nothing and shows it anew.
+  const WKZEITNAHME_CONFLICT listed = open[0];
+  ASSERT_EQ(wkprotWriteEndTime(3, 6170), 1);
+  bool changed = false;
+  ASSERT_EQ(wkzeitnahmeResolve(listed, true, changed), 1);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(row(3), "6170|0");
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  ASSERT_EQ(open.size(), 2u);
+  EXPECT_EQ(wkzeitnahmeConflictText(open[0]), "Bahn 2: gespeichert 1:01,70, Datei 1:01,50");
+  ASSERT_EQ(wkzeitnahmeResolve(open[0], true, changed), 1);
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(row(3), "6150|0");
+  // The console sends lane 3 with the stored values again: its conflict closes, and the conflict as
+  // listed before stores nothing.
+  const WKZEITNAHME_CONFLICT stale = open[1];
+  drop("W1-L1.txt", "Bahn;Zeit;Status\n3;1:05,00;\n");
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  EXPECT_TRUE(open.empty());
+  ASSERT_EQ(wkzeitnahmeResolve(stale, true, changed), 1);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(row(5), "6500|0");
+}
+
+// What the watch took, its open conflicts and backup times survive a restart (a new watch).
+TEST_F(WkzeitnahmeTest, ARestartTakesNoUnchangedFileAgainAndKeepsWhatTheDeskChooses) {
+  clearResults();
+  ASSERT_EQ(wkprotWriteEndTime(1, 6000), 1);
+  drop("W1-L1.txt", "Bahn;Zeit;Ersatz1;Ersatz2;Ersatz3\n1;1:00,50;;;\n2;;1:01,00;1:01,20;1:01,10\n");
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  WKZEITNAHME_WATCH restarted;
+  restarted.zOrdner = dir;
+  std::vector<WKZEITNAHME_REPORT> reports;
+  std::string error;
+  for (int look = 0; look < 3; ++look) {
+    ASSERT_EQ(wkzeitnahmePoll(restarted, 1, reports, error), 1);
+    EXPECT_TRUE(reports.empty()) << look;
+  }
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].iStart, 1);
+  std::vector<WKZEITNAHME_CONFIRM> confirm;
+  ASSERT_EQ(wkzeitnahmeToConfirm(1, confirm), 1);
+  ASSERT_EQ(confirm.size(), 1u);
+  EXPECT_EQ(confirm[0].iStart, 3);
+  EXPECT_EQ(confirm[0].zText,
+            "Datei „W1-L1.txt“: Bahn 2 hat keine Endzeit; die Zeit aus den Ersatzzeiten (1:01,10) wurde gespeichert, "
+            "bitte bestätigen.");
+  ASSERT_EQ(wkzeitnahmeConfirm(3), 1);
+  ASSERT_EQ(wkzeitnahmeToConfirm(1, confirm), 1);
+  EXPECT_TRUE(confirm.empty());
+  std::vector<WKZEITNAHME_TAKEN> taken;
+  ASSERT_EQ(wkzeitnahmeTaken(1, taken), 1);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(taken[0].zErgebnis, "Wettkampf 1, Lauf 1: 1 Bahn übernommen, 1 Konflikt, 1 aus Ersatzzeiten");
+  // A changed file is taken after the restart.
+  drop("W1-L1.txt", "Bahn;Zeit\n3;1:05,00\n");
+  ASSERT_EQ(wkzeitnahmePoll(restarted, 1, reports, error), 1);
+  ASSERT_EQ(wkzeitnahmePoll(restarted, 1, reports, error), 1);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(row(5), "6500|0");
+}
+
+// A lane the file stored while the desk typed in it: other values when the desk leaves it are a
+// conflict, the same values none.
+TEST_F(WkzeitnahmeTest, ALaneTypedOverWhileAFileCameInBecomesAConflict) {
+  clearResults();
+  drop("W1-L1.txt", "Bahn;Zeit\n1;1:00,00\n2;1:01,00\n");
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  bool conflict = true;
+  ASSERT_EQ(wkzeitnahmeTypedOver(1, conflict), 1);
+  EXPECT_FALSE(conflict);
+  ASSERT_EQ(wkprotWriteEndTime(3, 6300), 1);
+  ASSERT_EQ(wkzeitnahmeTypedOver(3, conflict), 1);
+  EXPECT_TRUE(conflict);
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(wkzeitnahmeConflictText(open[0]), "Bahn 2: gespeichert 1:03,00, Datei 1:01,00");
+  ASSERT_EQ(wkzeitnahmeResolve(open[0], true), 1);
+  EXPECT_EQ(row(3), "6100|0");
+}
+
+// Values that look wrong wait for the desk although the lane holds nothing: an end time below a split,
+// splits out of order, a finish that is not the end time. A finish alone is the end time.
+TEST_F(WkzeitnahmeTest, AnEndTimeBelowASplitIsHeldForTheDesk) {
+  clearResults();
+  drop("W1-L1.txt",
+       "Bahn;Zeit;25;50;100\n1;0:28,00;;0:29,00;\n2;1:01,00;;0:30,00;1:01,50\n3;;;0:31,00;1:05,00\n"
+       "5;1:07,00;0:20,00;0:18,00;\n6;1:08,00;;0:35,00;\n");
+  poll();
+  const auto reports = poll();
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(row(5), "6500|0");  // the finish split alone
+  EXPECT_EQ(row(11), "6800|0");
+  std::vector<WKZEITNAHME_CONFLICT> open;
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  ASSERT_EQ(open.size(), 3u);
+  EXPECT_EQ(wkzeitnahmeConflictText(open[0]),
+            "Bahn 1: gespeichert keine Zeit, Datei 0:28,00 – Die Endzeit ist kleiner als die Zwischenzeit bei 50 m: "
+            "0:29,00");
+  EXPECT_EQ(wkzeitnahmeConflictText(open[1]),
+            "Bahn 2: gespeichert keine Zeit, Datei 1:01,00 – Die Zeit bei 100 m (1:01,50) ist nicht die Endzeit");
+  EXPECT_EQ(wkzeitnahmeConflictText(open[2]),
+            "Bahn 5: gespeichert keine Zeit, Datei 1:07,00 – Die Zwischenzeit bei 50 m (0:18,00) ist nicht größer als "
+            "die bei 25 m (0:20,00)");
+  EXPECT_EQ(row(1), "0|0");
+  // Confirmed by the desk: stored as the file gives it.
+  ASSERT_EQ(wkzeitnahmeResolve(open[0], true), 1);
+  EXPECT_EQ(row(1), "2800|0");
+  ASSERT_EQ(wkzeitnahmeResolve(open[1], false), 1);
+  EXPECT_EQ(row(3), "0|0");
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The protocol page's timing tab as the desk works it: the folder and the watch switch, a heat
 // file dropped into the folder stored into the lanes, the conflict chosen with its buttons, the
 // messages; and the live tab's switch refusing a missing folder.
+#include <QApplication>
 #include <QCheckBox>
 #include <QTest>
+
+#include <algorithm>
 
 #include "app/prefs.h"
 #include "meet/wkprot.h"
@@ -10,6 +13,7 @@
 #include "meet/wkzeitnahme_page.h"
 #include "meet_page_test.h"
 #include "rt/fs.h"
+#include "../ui/user_keys.h"
 
 namespace {
 
@@ -45,6 +49,13 @@ class WkzeitnahmePageTest : public MeetPageTest {
     ASSERT_NE(check, nullptr) << box;
     QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
     settle();
+  }
+  // The row of a list whose cell holds the text; -1 none.
+  static int rowWith(const std::string& list, int c, const std::string& part) {
+    const std::vector<std::string> cells = column(list, c);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      if (cells[i].find(part) != std::string::npos) return static_cast<int>(i);
+    return -1;
   }
   static std::string row(std::int64_t start) {
     return q("SELECT endzeit, status FROM start WHERE id = " + std::to_string(start))[0];
@@ -158,6 +169,111 @@ TEST_F(WkzeitnahmePageTest, TheLiveSwitchWritesThePagesAndAHeatFileRewritesOnlyW
   toggle("#CHE_WKLIVE_AKTIV");
   EXPECT_EQ(state("#CHE_WKLIVE_AKTIV"), 0);
   EXPECT_TRUE(enabled("#STR_WKLIVE_ORDNER"));
+}
+
+// Three conflicts in two heats and a backup time: each list sorted by each column, then each button
+// acts on the row the desk chose.
+TEST_F(WkzeitnahmePageTest, SortedListsLeaveEveryButtonOnTheChosenRow) {
+  wk({"INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, zwischenzeiten)"
+      " VALUES (2, 1, 2, 2, '50 m Brust', 1, 50, 1, 2, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr, zeit) VALUES (2, 2, 1, 103000)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status) VALUES"
+      " (4, 1, -1, 2, 2, 3, 5000, 5000, 0), (5, 2, -1, 2, 2, 6, 5000, 5100, 0), (6, 3, -1, 2, 2, 7, 5000, 0, 0)"});
+  type("#STR_WKZEITNAHME_ORDNER", dir);
+  toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n4;2:11,00\n"));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W2-L1.txt",
+                                    "Bahn;Zeit;Ersatz1;Ersatz2\n3;0:51,00;;\n6;0:52,00;;\n7;;0:53,00;0:53,20\n"));
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  ASSERT_EQ(items("#LII_WKZEITNAHME_KONFLIKTE").size(), 3u);
+  // By "Lauf", descending: W2-L1 first, where W1-L1 stood. The file's time goes to the row chosen.
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_KONFLIKTE"), 0));
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_KONFLIKTE"), 0));
+  const int bahn6 = rowWith("#LII_WKZEITNAHME_KONFLIKTE", 1, "Bahn 6:");
+  ASSERT_EQ(column("#LII_WKZEITNAHME_KONFLIKTE", 0).front(), "W2-L1");
+  clickRow("#LII_WKZEITNAHME_KONFLIKTE", bahn6);
+  click("#BUT_WKZEITNAHME_DATEI");
+  EXPECT_EQ(row(5), "5200|0");
+  EXPECT_EQ(row(2), "13000|0");
+  EXPECT_EQ(row(4), "5000|0");
+  // By "Bahn und Zeiten", descending: "Bahn 4" first. Keeping dismisses that row only.
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_KONFLIKTE"), 1));
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_KONFLIKTE"), 1));
+  ASSERT_EQ(rowWith("#LII_WKZEITNAHME_KONFLIKTE", 1, "Bahn 4:"), 0);
+  clickRow("#LII_WKZEITNAHME_KONFLIKTE", 0);
+  click("#BUT_WKZEITNAHME_BEHALTEN");
+  EXPECT_EQ(row(2), "13000|0");
+  EXPECT_EQ(column("#LII_WKZEITNAHME_KONFLIKTE", 1),
+            (std::vector<std::string>{"Bahn 3: gespeichert 0:50,00, Datei 0:51,00"}));
+  // The backup time, in the messages sorted by their text descending, is confirmed by its row.
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_MELDUNGEN"), 0));
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_MELDUNGEN"), 0));
+  const int backup = rowWith("#LII_WKZEITNAHME_MELDUNGEN", 0, "bitte bestätigen");
+  ASSERT_GE(backup, 0);
+  EXPECT_EQ(row(6), "5310|0");
+  clickRow("#LII_WKZEITNAHME_MELDUNGEN", backup);
+  click("#BUT_WKZEITNAHME_BESTAETIGEN");
+  EXPECT_EQ(rowWith("#LII_WKZEITNAHME_MELDUNGEN", 0, "bitte bestätigen"), -1);
+  EXPECT_FALSE(enabled("#BUT_WKZEITNAHME_BESTAETIGEN"));
+  // The heats sorted by file name descending: W2-L1 first. Taken again by its row: the open
+  // conflict of lane 3 stays one conflict.
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_LAEUFE"), 1));
+  ASSERT_TRUE(userkeys::clickHeader(id("#LII_WKZEITNAHME_LAEUFE"), 1));
+  ASSERT_EQ(column("#LII_WKZEITNAHME_LAEUFE", 1).front(), "W2-L1.txt");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n2;2:00,00\n"));
+  clickRow("#LII_WKZEITNAHME_LAEUFE", 1);
+  click("#BUT_WKZEITNAHME_ERNEUT");
+  EXPECT_EQ(row(1), "12000|0");
+  EXPECT_EQ(items("#LII_WKZEITNAHME_KONFLIKTE").size(), 1u);
+}
+
+// The desk typed over a listed conflict, then chose: nothing is stored, the conflict shows anew; a
+// lane typed in while a file stored it becomes a conflict when the desk leaves it.
+TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
+  type("#STR_WKZEITNAHME_ORDNER", dir);
+  toggle("#CHE_WKZEITNAHME_BEOBACHTEN");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n4;2:11,00\n5;2:20,00\n"));
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  ASSERT_EQ(row(3), "14000|0");
+  ASSERT_EQ(column("#LII_WKZEITNAHME_KONFLIKTE", 1),
+            (std::vector<std::string>{"Bahn 4: gespeichert 2:10,00, Datei 2:11,00"}));
+  // The desk types 2:12,00 on lane 4 and leaves it.
+  clickTab("#PAN_WKPROT", 0);
+  rt::guiSetFocus(id("#STR_WKPROT_BAHN4"));
+  settle();
+  QTest::keyClicks(QApplication::focusWidget(), "21200");
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  settle();
+  ASSERT_EQ(row(2), "13200|0");
+  // Lane 5 has the focus now; the desk types 2:21,00 there while the file's next version stores 2:22,00.
+  ASSERT_EQ(text("#STR_WKPROT_BAHN5"), "2:20,00");
+  QTest::keyClicks(QApplication::focusWidget(), "22100");
+  settle();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "W1-L1.txt", "Bahn;Zeit\n4;2:11,00\n5;2:22,00\n"));
+  wkzeitnahmePageTick();
+  wkzeitnahmePageTick();
+  EXPECT_EQ(row(3), "14200|0");
+  EXPECT_NE(text("#STR_WKPROT_BAHN5").find("2:21,00"), std::string::npos) << "what the desk types stays";
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  settle();
+  clickTab("#PAN_WKPROT", 3);
+  // The listed conflict of lane 4 is chosen: it changed since, nothing is stored.
+  clickRow("#LII_WKZEITNAHME_KONFLIKTE", rowWith("#LII_WKZEITNAHME_KONFLIKTE", 1, "Bahn 4:"));
+  const auto boxes = acting([&] { click("#BUT_WKZEITNAHME_DATEI"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list).find("Bahn 4 wurde inzwischen geändert"), std::string::npos)
+      << boxes[0].heading;
+  EXPECT_EQ(row(2), "13200|0");
+  // Leaving lane 5 stored the desk's 2:21,00 over the file's: a conflict too.
+  EXPECT_EQ(row(3), "14100|0");
+  EXPECT_EQ(column("#LII_WKZEITNAHME_KONFLIKTE", 1),
+            (std::vector<std::string>{"Bahn 4: gespeichert 2:12,00, Datei 2:11,00",
+                                      "Bahn 5: gespeichert 2:21,00, Datei 2:22,00"}));
+  clickRow("#LII_WKZEITNAHME_KONFLIKTE", 0);
+  click("#BUT_WKZEITNAHME_DATEI");
+  EXPECT_EQ(row(2), "13100|0");
 }
 
 }  // namespace
