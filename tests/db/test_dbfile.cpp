@@ -55,7 +55,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
     EXPECT_EQ(head, std::string("SQLite format 3\0", 16)) << path;
   }
   EXPECT_EQ(tableCount(clubPath()), 36u);
-  EXPECT_EQ(tableCount(competitionPath()), 22u);
+  EXPECT_EQ(tableCount(competitionPath()), 24u);
 
   dbSelect(DB_CLUB);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
@@ -65,7 +65,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
   dbSelect(DB_COMPETITION);
   ASSERT_EQ(dbExecute("SELECT wert FROM info WHERE typ='Version'", "", 0, -1), 1);
   ASSERT_EQ(dbNextRow(0), 1);
-  EXPECT_EQ(dbGetString(0), "9");
+  EXPECT_EQ(dbGetString(0), "10");
   EXPECT_EQ(dbNextRow(0), 0);
 
   dbSelect(DB_CLUB);
@@ -93,9 +93,9 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
 
   EXPECT_EQ(dbDatabaseVe().zPath, clubPath());
   EXPECT_EQ(dbDatabaseVe().iVersion, 10);
-  EXPECT_EQ(dbDatabaseWk().iVersion, 9);
+  EXPECT_EQ(dbDatabaseWk().iVersion, 10);
   EXPECT_EQ(dbDatabaseVe().mTables.size(), 36u);
-  EXPECT_EQ(dbDatabaseWk().mTables.size(), 22u);
+  EXPECT_EQ(dbDatabaseWk().mTables.size(), 24u);
 }
 
 TEST_F(DbFileTest, SecondStartCreatesAndMigratesNothing) {

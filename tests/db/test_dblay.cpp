@@ -74,10 +74,10 @@ TEST_F(DbLayTest, ClubLayoutDeclaresItsTablesInOrder) {
 TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
   dblayDeclareCompetition();
   const auto& tables = dbDatabaseWk().mTables;
-  ASSERT_EQ(tables.size(), 22u);
+  ASSERT_EQ(tables.size(), 24u);
   std::size_t columns = 0;
   for (const DB_TABLE& t : tables) columns += t.mColumns.size();
-  EXPECT_EQ(columns, 163u);
+  EXPECT_EQ(columns, 178u);
   EXPECT_EQ(tables.front().zName, "abschnitt");
   EXPECT_EQ(tables.back().zName, "zwischenzeit");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "person")->column("name")->zType, "TEXT  NOT NULL");
@@ -141,7 +141,7 @@ TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
     EXPECT_EQ(cols.front(), t.zName == "info" ? "typ" : "id") << t.zName;
   }
   EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"),
-            std::vector<std::string>{"Version=9"});
+            std::vector<std::string>{"Version=10"});
   std::vector<std::string> sql =
       column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
   ASSERT_EQ(sql.size(), 1u);
@@ -320,7 +320,7 @@ TEST_F(DbLayTest, CompetitionVersion6GainsTheNations) {
   EXPECT_EQ(dbBoxes(), 0u);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "10");
   EXPECT_EQ(columnsOf(competitionPath(), "sportler"),
             (std::vector<std::string>{"id", "name", "vorname", "gens", "datum", "dsvid", "verein", "nation1",
                                       "nation2", "nation3"}));
@@ -349,7 +349,7 @@ TEST_F(DbLayTest, CompetitionVersion7GainsTheMeetsCurrencyAndNation) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "10");
   EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || name || '|' || bankiban || '|' || maxstarts || '|' || "
                                       "IFNULL(waehrung, '-') || '|' || IFNULL(nation, '-') FROM veranstaltung"),
             std::vector<std::string>{"3|Rheinpokal|CH93 0076 2011 6238 5295 7|4|-|-"});
@@ -375,12 +375,39 @@ TEST_F(DbLayTest, CompetitionVersion8GainsThePersonsCountry) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "10");
   EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || name || '|' || vorname || '|' || email || '|' || "
                                       "IFNULL(land, '-') FROM person"),
             std::vector<std::string>{"4|Meier|Anna|a@b.de|-"});
   dbSelect(DB_COMPETITION);
   EXPECT_EQ(migrateDB_WK_v008_v009(), 1);  // a second run finds the column there
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+// A file of version 9 gains the tables of the heat-file watch, empty, with its rows as they were.
+TEST_F(DbLayTest, CompetitionVersion9GainsTheHeatFileTables) {
+  ASSERT_EQ(openCompetition(), 1);
+  dbFree();
+  {
+    rt::DbHandle db = rt::dbOpen(competitionPath());
+    for (const char* t : {"zeitnahmebahn", "zeitnahmedatei"})
+      ASSERT_TRUE(rt::dbExec(*db, std::string("DROP TABLE ") + t));
+    ASSERT_TRUE(rt::dbExec(*db, "INSERT INTO person (id, name, vorname) VALUES (4, 'Meier', 'Anna')"));
+    ASSERT_TRUE(rt::dbExec(*db, "UPDATE info SET wert = '9' WHERE typ = 'Version'"));
+  }
+  dbReset();
+  dblayRegister();
+  status.clear();
+  ASSERT_EQ(openCompetition(), 1);
+  EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 9 auf Version 10..."));
+  EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9..."));
+  EXPECT_EQ(version(competitionPath()), "10");
+  EXPECT_EQ(columnsOf(competitionPath(), "zeitnahmebahn"),
+            (std::vector<std::string>{"id", "start", "datei", "zeit", "status", "werte", "art", "grund"}));
+  EXPECT_TRUE(hasTable(competitionPath(), "zeitnahmedatei"));
+  EXPECT_EQ(column(competitionPath(), "SELECT name FROM person"), std::vector<std::string>{"Meier"});
+  dbSelect(DB_COMPETITION);
+  EXPECT_EQ(migrateDB_WK_v009_v010(), 1);  // a second run finds the tables there
   EXPECT_EQ(dbBoxes(), 0u);
 }
 
@@ -427,7 +454,7 @@ TEST_F(DbLayTest, FailingStepKeepsTheOldVersionAndUndoesItsChanges) {
   dbReset();
   dblayRegister();
   ASSERT_EQ(openCompetition(), 1);
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "10");
   EXPECT_TRUE(hasColumn(competitionPath(), "sportler", "nation3"));
 }
 
