@@ -494,20 +494,49 @@ WKZEITNAHME_LANE decode(const std::string& text) {
   return l;
 }
 
+constexpr const char* kRecordColumns =
+    "zeitnahmebahn.start, zeitnahmebahn.datei, zeitnahmebahn.zeit, zeitnahmebahn.status, zeitnahmebahn.werte,"
+    " zeitnahmebahn.art, zeitnahmebahn.grund";
+
+// The record of the row read; its start in `start`.
+Record recordOfRow(std::int64_t& start) {
+  Record rec;
+  start = dbGetLong(0);
+  rec.found = true;
+  rec.datei = dbGetString(1);
+  rec.zeit = dbGetLong(2);
+  rec.status = dbGetLong(3);
+  rec.lane = decode(dbGetString(4));
+  rec.art = dbGetLong(5);
+  rec.grund = dbGetString(6);
+  return rec;
+}
+
 bool readRecord(std::int64_t start, Record& rec) {
   rec = Record{};
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT datei, zeit, status, werte, art, grund FROM zeitnahmebahn WHERE start = ? ORDER BY id DESC",
-                 "", 0, -1, {start}))
+  if (!dbExecute(std::string("SELECT ") + kRecordColumns + " FROM zeitnahmebahn WHERE start = ? ORDER BY id DESC", "",
+                 0, -1, {start}))
     return false;
-  if (dbNextRow()) {
-    rec.found = true;
-    rec.datei = dbGetString(0);
-    rec.zeit = dbGetLong(1);
-    rec.status = dbGetLong(2);
-    rec.lane = decode(dbGetString(3));
-    rec.art = dbGetLong(4);
-    rec.grund = dbGetString(5);
+  std::int64_t id = -1;
+  if (dbNextRow()) rec = recordOfRow(id);
+  dbFinishQuery();
+  return true;
+}
+
+// The records of the starts of a heat, in one query.
+bool readRecords(std::int64_t heat, std::map<std::int64_t, Record>& records) {
+  records.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute(std::string("SELECT ") + kRecordColumns +
+                     " FROM zeitnahmebahn JOIN start ON start.id = zeitnahmebahn.start WHERE start.lauf = ?"
+                     " ORDER BY zeitnahmebahn.id",
+                 "", 0, -1, {heat}))
+    return false;
+  while (dbNextRow()) {
+    std::int64_t start = -1;
+    Record rec = recordOfRow(start);
+    records[start] = std::move(rec);
   }
   dbFinishQuery();
   return true;
@@ -711,6 +740,8 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
     return 0;
   while (dbNextRow()) byLane.emplace(dbGetLong(1), Held{dbGetLong(0), std::max<std::int64_t>(dbGetLong(2), 0), dbGetLong(3)});
   dbFinishQuery();
+  std::map<std::int64_t, Record> records;
+  if (!readRecords(round.lauf, records)) return 0;
   report.bOk = true;
   DbWriteUnit unit;
   if (!unit.ok()) return 0;
@@ -744,8 +775,7 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
       }
     }
     if (grund.empty()) grund = outOfOrder(lane, total);
-    Record rec;
-    if (!readRecord(h.start, rec)) return 0;
+    const Record rec = records.count(h.start) ? records[h.start] : Record{};
     const bool gives = lane.iZeit > 0 || lane.iStatus != 0;
     const bool holds = h.endzeit > 0 || h.status != 0;
     const bool same = h.endzeit == lane.iZeit && h.status == lane.iStatus;

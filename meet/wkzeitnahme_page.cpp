@@ -82,6 +82,8 @@ void showLists() {
     wkzeitnahmeConflicts(meet, p.conflicts);
     wkzeitnahmeToConfirm(meet, confirm);
   }
+  // Filled anew in their own order: no sort mark stays.
+  for (Id list : {LII_LAEUFE, LII_KONFLIKTE, LII_MELDUNGEN}) uiListSortMarksClear(g(list));
   rt::guiClearItems(g(LII_LAEUFE));
   // The newest heat stands first.
   for (auto it = taken.rbegin(); it != taken.rend(); ++it) {

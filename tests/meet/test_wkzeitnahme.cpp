@@ -106,7 +106,7 @@ TEST(WkzeitnahmeRead, BadLinesAreNamedWithFileAndLineAndTheRestIsTaken) {
       "\n"                           // blank lines are skipped
       "5;;;;1:03,00;1:03,10;1:02,90\n"  // backup times: the middle one
       "1;1:05,00;;;;;\n"             // the lane again
-      "6;1:04,00;;;;;;;\n"           // more fields than columns
+      "6;1:04,00;;;;;;;9\n"          // more fields than columns
       "x;1:04,00;;;;;\n"             // no lane
       "7;1:06,00;0.7;DS;;;\n";       // reaction without hundredths
   WKZEITNAHME_FILE f;
@@ -404,11 +404,13 @@ TEST_F(WkzeitnahmeTest, AChangedFileIsTakenAgainAndADifferentTimeBecomesAConflic
   EXPECT_EQ(r.Bestaetigen, (std::vector<std::int64_t>{5}));
   EXPECT_EQ(row(9), "6410|0");
   EXPECT_EQ(value(DB_COMPETITION, "SELECT distanz, zeit FROM zwischenzeit WHERE start = 1"), "50|2900");
-  // The desk keeps its own time, then takes the file's.
+  // The desk keeps its own time; the conflict is closed, so taking it afterwards stores nothing.
   ASSERT_EQ(wkzeitnahmeResolve(r.Konflikte[0], false), 1);
   EXPECT_EQ(row(5), "6600|0");
-  ASSERT_EQ(wkzeitnahmeResolve(r.Konflikte[0], true), 1);
-  EXPECT_EQ(row(5), "6650|0");
+  bool changed = false;
+  ASSERT_EQ(wkzeitnahmeResolve(r.Konflikte[0], true, changed), 1);
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(row(5), "6600|0");
 }
 
 TEST_F(WkzeitnahmeTest, FilesOfAnotherMeetOrHeatStoreNothingAndSaySo) {

@@ -259,18 +259,21 @@ TEST_F(WkzeitnahmePageTest, AConflictWhoseLaneWasTypedOver) {
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   settle();
   clickTab("#PAN_WKPROT", 3);
-  // The listed conflict of lane 4 is chosen: it changed since, nothing is stored.
+  // The list shows lane 4 as it is now; leaving lane 5 stored the desk's 2:21,00 over the file's: a
+  // conflict too.
+  EXPECT_EQ(row(3), "14100|0");
+  EXPECT_EQ(column("#LII_WKZEITNAHME_KONFLIKTE", 1),
+            (std::vector<std::string>{"Bahn 4: gespeichert 2:12,00, Datei 2:11,00",
+                                      "Bahn 5: gespeichert 2:21,00, Datei 2:22,00"}));
+  // Lane 4 changes once more after the list was shown: the choice stores nothing and shows it anew.
+  wk({"UPDATE start SET endzeit = 13300 WHERE id = 2"});
   clickRow("#LII_WKZEITNAHME_KONFLIKTE", rowWith("#LII_WKZEITNAHME_KONFLIKTE", 1, "Bahn 4:"));
   const auto boxes = acting([&] { click("#BUT_WKZEITNAHME_DATEI"); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_NE((boxes[0].heading + boxes[0].list).find("Bahn 4 wurde inzwischen geändert"), std::string::npos)
       << boxes[0].heading;
-  EXPECT_EQ(row(2), "13200|0");
-  // Leaving lane 5 stored the desk's 2:21,00 over the file's: a conflict too.
-  EXPECT_EQ(row(3), "14100|0");
-  EXPECT_EQ(column("#LII_WKZEITNAHME_KONFLIKTE", 1),
-            (std::vector<std::string>{"Bahn 4: gespeichert 2:12,00, Datei 2:11,00",
-                                      "Bahn 5: gespeichert 2:21,00, Datei 2:22,00"}));
+  EXPECT_EQ(row(2), "13300|0");
+  EXPECT_EQ(column("#LII_WKZEITNAHME_KONFLIKTE", 1).front(), "Bahn 4: gespeichert 2:13,00, Datei 2:11,00");
   clickRow("#LII_WKZEITNAHME_KONFLIKTE", 0);
   click("#BUT_WKZEITNAHME_DATEI");
   EXPECT_EQ(row(2), "13100|0");
