@@ -42,7 +42,7 @@ TEST_F(IdsTest, BlocksAreContiguousAndDisjoint) {
     expectedNext = b.start + b.count;
     total += b.count;
   }
-  EXPECT_EQ(total, 1801);  // every identifier of every module
+  EXPECT_EQ(total, 1802);  // every identifier of every module
   EXPECT_EQ(idsBlocks().size(), 60u);
   for (int n = 41; n <= 53; ++n) EXPECT_EQ(used.count(n), 0u) << n;
 }
