@@ -559,6 +559,25 @@ int wkprotNavigate(std::int64_t button) {
   return 1;
 }
 
+namespace {
+
+// The lane's field with the start's end time (or empty for the next split) and the colour of its
+// status.
+void showLaneResult(std::int64_t n, const WKPROT_LANE& l, std::int64_t competition, std::int64_t count) {
+  if (l.iEndzeit >= 1) {
+    rt::guiSetText(lanePart(n, kField), display(l.iEndzeit));
+    setStep(n, count + 1, competition, count);
+  } else {
+    rt::guiSetText(lanePart(n, kField), "");
+    // The next split follows the furthest one recorded, so a skipped split stays skipped.
+    setStep(n, wkprotStepAfterDistance(competition, l.iFurthest), competition, count);
+  }
+  const int colour = l.iStatus == -1 || l.iStatus == -4 || l.iStatus == -5 ? kRed : l.iStatus == -3 ? kGrey : -1;
+  for (LanePart part : {kYear, kName, kClub, kEntry}) rt::guiSetColor(lanePart(n, part), rt::kGuiColorFront, colour);
+}
+
+}  // namespace
+
 void wkprotClearLanes() {
   Page& p = page();
   // A time typed into a lane is taken for the start it was typed for before the lanes are emptied.
@@ -618,16 +637,8 @@ int wkprotLoadHeat() {
     rt::guiSetText(lanePart(n, kName), l.zName);
     rt::guiSetText(lanePart(n, kYear), l.zJahr);
     rt::guiSetText(lanePart(n, kEntry), display(l.iMeldezeit));
-    if (l.iEndzeit >= 1) {
-      rt::guiSetText(lanePart(n, kField), display(l.iEndzeit));
-      setStep(n, count + 1, competition, count);
-    } else {
-      // The next split follows the furthest one recorded, so a skipped split stays skipped.
-      setStep(n, wkprotStepAfterDistance(competition, l.iFurthest), competition, count);
-    }
+    showLaneResult(n, l, competition, count);
     rt::guiDisable(lanePart(n, kField), false);
-    const int colour = l.iStatus == -1 || l.iStatus == -4 || l.iStatus == -5 ? kRed : l.iStatus == -3 ? kGrey : -1;
-    for (LanePart part : {kYear, kName, kClub, kEntry}) rt::guiSetColor(lanePart(n, part), rt::kGuiColorFront, colour);
   }
   for (int n = 0; n < kLanes; ++n) {
     const Lane& lane = p.lanes[static_cast<std::size_t>(n)];
@@ -664,16 +675,7 @@ int showStoredTimes() {
   for (const WKPROT_LANE& l : lanes) {
     const std::int64_t n = l.iBahn;
     if (n < 0 || n >= kLanes || p.lanes[static_cast<std::size_t>(n)].start != l.iStart) continue;
-    if (uiHoldDue(lanePart(n, kField))) continue;
-    if (l.iEndzeit >= 1) {
-      rt::guiSetText(lanePart(n, kField), display(l.iEndzeit));
-      setStep(n, count + 1, p.competition, count);
-    } else {
-      rt::guiSetText(lanePart(n, kField), "");
-      setStep(n, wkprotStepAfterDistance(p.competition, l.iFurthest), p.competition, count);
-    }
-    const int colour = l.iStatus == -1 || l.iStatus == -4 || l.iStatus == -5 ? kRed : l.iStatus == -3 ? kGrey : -1;
-    for (LanePart part : {kYear, kName, kClub, kEntry}) rt::guiSetColor(lanePart(n, part), rt::kGuiColorFront, colour);
+    if (!uiHoldDue(lanePart(n, kField))) showLaneResult(n, l, p.competition, count);
   }
   wkprotShowArrival();
   wkprotShowSplits();
