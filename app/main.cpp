@@ -98,6 +98,9 @@ void mainProgram() {
   } while (sysExit(-1) <= 0);
 
   SYS_POS();
+  // No timer ticks into the closing: the databases close and the cloud copy goes up with no tick
+  // reading them; the modules end their background work in BeforeDbFree.
+  sysTimerStopAll();
   databasesClose();
   sysExternalFiles(7);
   sysSingleInstance(7);

@@ -1,5 +1,6 @@
 // The main procedure: start-up, the main window, pages from menus, the close box and exit codes.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <QMainWindow>
@@ -162,6 +163,37 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
   // The start page got its opened event.
   ASSERT_FALSE(gSeen.pageEvents.empty());
   EXPECT_EQ(gSeen.pageEvents.front(), std::make_pair(kUiStartPage, kUiTypePageOpened));
+}
+
+// The end of the program: the databases close while the last waits (the cloud copy's upload) let
+// events through, and no timer started by a page ticks into them.
+TEST_F(MainTest, NoTimerTicksOnceTheDatabasesClose) {
+  int ticks = 0, ticksWhileClosing = 0;
+  bool closing = false;
+  mainSetDatabaseSteps([] { return 1; },
+                       [&] {
+                         closing = true;
+                         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                         while (std::chrono::steady_clock::now() < end) rt::guiWaitEvent(20);
+                       });
+  Script script;
+  script.add([&] {
+    EXPECT_TRUE(sysTimerStart(9, 10, [&] {
+      ++ticks;
+      if (closing) ++ticksWhileClosing;
+    }));
+    return true;
+  });
+  script.add([&] {
+    if (ticks < 3) return false;
+    rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  EXPECT_TRUE(closing);
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(ticksWhileClosing, 0);
 }
 
 TEST_F(MainTest, ExitQuestionNeinKeepsRunningJaEnds) {
