@@ -11,6 +11,7 @@
 #include "app/modules.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "app/sysend.h"
 #include "db/db.h"
 #include "online/http.h"
 #include "rt/gui/gui.h"

@@ -3,6 +3,7 @@
 #include "app/sys.h"
 
 #include "app/background.h"
+#include "app/sysend.h"
 
 #include <algorithm>
 #include <array>
@@ -417,14 +418,18 @@ bool sysInBackground() {
   return tBackground != nullptr;
 }
 
-std::string sysOneStop(std::string text) {
+namespace {
+// A text ends with one full stop: a doubled one (a sentence joined to a part that ended in its own
+// stop) loses one; an ellipsis "..." stays. Messages and status texts pass through it.
+std::string oneStop(std::string text) {
   const std::size_t n = text.size();
   if (n >= 2 && text[n - 1] == '.' && text[n - 2] == '.' && (n < 3 || text[n - 3] != '.')) text.pop_back();
   return text;
 }
+}  // namespace
 
 void sysMessageAdd(const std::string& key, const std::string& rawText, std::int64_t kind) {
-  const std::string text = sysOneStop(rawText);
+  const std::string text = oneStop(rawText);
   if (SysBackground* b = tBackground) {
     // The window's message list belongs to the GUI thread.
     b->add(text);
@@ -475,7 +480,7 @@ bool sysMessageTakeAskDelete() {
 
 void sysStatus(const std::string& rawText, std::int64_t progress) {
   if (tBackground) return;
-  const std::string text = sysOneStop(rawText);
+  const std::string text = oneStop(rawText);
   if (progress != -2 && seams().statusProgress)
     seams().statusProgress(text, progress, 0);
   else if (seams().status)
@@ -484,7 +489,7 @@ void sysStatus(const std::string& rawText, std::int64_t progress) {
 
 void sysStatusProgress(const std::string& rawText, std::int64_t progress, int mode) {
   if (tBackground) return;
-  const std::string text = sysOneStop(rawText);
+  const std::string text = oneStop(rawText);
   if (seams().statusProgress)
     seams().statusProgress(text, progress, mode);
   else

@@ -110,9 +110,6 @@ void sysSetStatusProgressHandler(SysStatusProgressFn status);
 // pages that watch it reload; without a handler the counter is raised here.
 void sysSetDataChangeHandler(SysDataChangeFn announce);
 
-// A text ends with one full stop: a doubled one (a sentence joined to a part that ended in its own
-// stop) loses one; an ellipsis "..." stays. Messages and status texts pass through it.
-std::string sysOneStop(std::string text);
 // Gathers a message under a key (kinds 1 information, 2 error, 4 warning, 16 success).
 void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t kind);
 // Shows a text or the messages of a key in one box; returns the value of the button pressed.
@@ -138,9 +135,6 @@ using SysTimerStopFn = std::function<void(std::int64_t timer)>;
 void sysSetTimerHandlers(SysTimerStartFn start, SysTimerStopFn stop);
 bool sysTimerStart(std::int64_t timer, std::int64_t ms, std::function<void()> tick);
 void sysTimerStop(std::int64_t timer);
-// Stops every timer still running: the end of the program, before the databases close, so that no
-// tick reads a closed database while the last waits (the cloud copy's upload) let events through.
-void sysTimerStopAll();
 // Status text; a progress other than -2 (unchanged) goes to the progress handler when one is
 // installed.
 void sysStatus(const std::string& text, std::int64_t progress = -2);

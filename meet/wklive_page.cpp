@@ -76,8 +76,7 @@ std::int64_t counters() {
 
 // The status beside the switch is cut to its room (the whole text in its tooltip), and goes
 // whole to the status line.
-void say(const std::string& said) {
-  const std::string text = sysOneStop(said);
+void say(const std::string& text) {
   Page& p = page();
   if (text.empty() || text == p.shown) return;
   p.shown = text;

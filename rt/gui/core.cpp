@@ -527,6 +527,8 @@ QLabel* statusLabel(long long sb, int field, bool create) {
 
 }  // namespace
 
+namespace guiimpl {
+
 QLabel* makeElidedLabel(QWidget* parent) {
   auto* l = new ElidedLabel(parent);
   l->setTextFormat(Qt::PlainText);
@@ -545,6 +547,8 @@ QString elidedLabelWhole(const QLabel* label) {
 void elidedLabelSet(QLabel* label, const QString& text) {
   if (auto* l = dynamic_cast<ElidedLabel*>(label)) l->setWhole(text);
 }
+
+}  // namespace guiimpl
 
 // ---------------------------------------------------------------------------------------------
 // internal helpers

@@ -230,10 +230,8 @@ enum class GuiKind {
 // kGuiTextWrap: lines break at blanks only (a path or other word stays whole); the control is
 // as wide as its longest word and as high as its lines need. kGuiTextPlain: the text is shown as
 // it stands, never read as markup (texts that may come from outside: a server, a file).
-// kGuiTextElide: one plain line cut at the control's width with "…", the whole text in its tooltip
-// while cut (and from guiGetText); it never widens its window (a status of any length).
 constexpr unsigned kGuiTextRight = 1, kGuiTextCenter = 2, kGuiTextBorder = 4, kGuiTextWrap = 8,
-                   kGuiTextPlain = 16, kGuiTextElide = 32;
+                   kGuiTextPlain = 16;
 constexpr unsigned kGuiStringNumeric = 1, kGuiStringReadOnly = 2, kGuiStringUpperCase = 4,
                    kGuiStringPassword = 8;
 constexpr unsigned kGuiButtonDefault = 1, kGuiButtonToggle = 2;

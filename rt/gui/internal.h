@@ -120,6 +120,10 @@ QSize fittedSize(long long window);
 // Sizes text controls whose text changed since; done before the next paint anyway.
 void flushFits();
 
+// Text flag (beside the kGuiText flags of gui.h, named "#KX_Text_Elide" in dialogs): one plain line
+// cut at the control's width with "…", the whole text in its tooltip while cut (and from
+// guiGetText); it never widens its window (a status of any length).
+constexpr unsigned kGuiTextElide = 32;
 // A one-line text cut at its width with "…", the whole text in its tooltip while cut; it asks for no
 // width of its own, so no text of any length widens its window (status-bar fields, text controls
 // with kGuiTextElide).

@@ -6,6 +6,9 @@
 #include <QMainWindow>
 #include <QWindow>
 
+#include "../common/servers.h"
+#include "meet/wklive.h"
+#include "meet/wklive_page.h"
 #include "rt/fs.h"
 #include "rt/gui/gui_qt.h"
 #include "ui_test.h"
@@ -194,6 +197,48 @@ TEST_F(MainTest, NoTimerTicksOnceTheDatabasesClose) {
   EXPECT_TRUE(closing);
   EXPECT_GE(ticks, 3);
   EXPECT_EQ(ticksWhileClosing, 0);
+}
+
+// "Beenden" while the live pages are being uploaded to a server that has fallen silent: the end
+// cancels the upload and joins it before the databases close, QUV ends, and no temporary file of
+// the upload is left.
+TEST_F(MainTest, AQuitDuringAnUploadToASilentServerEndsQuvAndLeavesNoTemporaryFile) {
+  testservers::Server silent;
+  ASSERT_TRUE(silent.start("silent.py", {}));
+  const std::string tmp = dataDir() + "tmp/";
+  ASSERT_TRUE(rt::fsMakeDirs(tmp));
+  const char* was = std::getenv("TMPDIR");
+  const std::string oldTmp = was ? was : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  addModule("wklive");
+  sysRegisterProc("wkliveHookBeforeDbFree()", &wkliveHookBeforeDbFree);
+  bool waitingAtFree = true;
+  // The databases close as dbFree closes them: its BeforeDbFree hooks first.
+  mainSetDatabaseSteps([] { return 1; }, [&] {
+    sysCallHooks("BeforeDbFree");
+    waitingAtFree = wkliveUploadPending() > 0;
+    gSeen.hooks.push_back("dbFree");
+  });
+  Script script;
+  script.add([&] {
+    wkliveUploadStart({silent.address(), "live", "x", "live"});
+    wkliveUploadQueue({{"index.html", "<p>1</p>"}, {"verein-1.html", "<p>2</p>"}});
+    return true;
+  });
+  script.add([&] {
+    if (wkliveUploadStatus().find("wird hergestellt") == std::string::npos) return false;
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);  // "Beenden"
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  EXPECT_FALSE(waitingAtFree);
+  EXPECT_EQ(wkliveUploadStatus(), "");
+  EXPECT_TRUE(rt::fsList(tmp).empty());
+  if (was)
+    setenv("TMPDIR", oldTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 TEST_F(MainTest, ExitQuestionNeinKeepsRunningJaEnds) {
