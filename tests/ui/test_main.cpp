@@ -204,7 +204,7 @@ TEST_F(MainTest, NoTimerTicksOnceTheDatabasesClose) {
 // the upload is left.
 TEST_F(MainTest, AQuitDuringAnUploadToASilentServerEndsQuvAndLeavesNoTemporaryFile) {
   testservers::Server silent;
-  ASSERT_TRUE(silent.start("silent.py", {}));
+  ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "live", "--password", "x", "--silent"}));
   const std::string tmp = dataDir() + "tmp/";
   ASSERT_TRUE(rt::fsMakeDirs(tmp));
   const char* was = std::getenv("TMPDIR");
