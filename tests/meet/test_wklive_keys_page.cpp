@@ -156,7 +156,11 @@ TEST_F(WkliveKeys, ALongStatusIsCutAndTheWindowKeepsTheScreensWidth) {
   EXPECT_TRUE(shown->text().endsWith(QStringLiteral("…"))) << shown->text().toStdString();
   EXPECT_EQ(shown->toolTip().toStdString(), said);
   EXPECT_EQ(uiStatusText(), said);
+  // A short text is shown whole, without a tooltip.
   tick("#CHE_WKLIVE_AKTIV");
+  settle();
+  EXPECT_EQ(shown->text().toStdString(), "Live-Ergebnisse sind aus.");
+  EXPECT_TRUE(shown->toolTip().isEmpty());
   rt::guiDesktopSimulate(0, 0, 0, 0);
 }
 
