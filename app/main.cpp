@@ -11,6 +11,7 @@
 #include "app/modules.h"
 #include "app/res.h"
 #include "app/sys.h"
+#include "app/sysend.h"
 #include "db/db.h"
 #include "online/http.h"
 #include "rt/gui/gui.h"
@@ -98,6 +99,9 @@ void mainProgram() {
   } while (sysExit(-1) <= 0);
 
   SYS_POS();
+  // No timer ticks into the closing: the databases close and the cloud copy goes up with no tick
+  // reading them; the modules end their background work in BeforeDbFree.
+  sysTimerStopAll();
   databasesClose();
   sysExternalFiles(7);
   sysSingleInstance(7);

@@ -3,6 +3,7 @@
 #include "app/sys.h"
 
 #include "app/background.h"
+#include "app/sysend.h"
 
 #include <algorithm>
 #include <array>
@@ -14,6 +15,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 
 #include "app/prefs.h"
@@ -335,12 +337,28 @@ void sysSetTimerHandlers(SysTimerStartFn start, SysTimerStopFn stop) {
   seams().timerStop = std::move(stop);
 }
 
+namespace {
+// The timers started and not stopped, so that the end of the program stops every one.
+std::set<std::int64_t>& runningTimers() {
+  static std::set<std::int64_t> timers;
+  return timers;
+}
+}  // namespace
+
 bool sysTimerStart(std::int64_t timer, std::int64_t ms, std::function<void()> tick) {
-  return seams().timerStart && seams().timerStart(timer, ms, std::move(tick));
+  const bool started = seams().timerStart && seams().timerStart(timer, ms, std::move(tick));
+  if (started) runningTimers().insert(timer);
+  return started;
 }
 
 void sysTimerStop(std::int64_t timer) {
+  runningTimers().erase(timer);
   if (seams().timerStop) seams().timerStop(timer);
+}
+
+void sysTimerStopAll() {
+  const std::set<std::int64_t> timers = runningTimers();
+  for (std::int64_t timer : timers) sysTimerStop(timer);
 }
 
 namespace {
@@ -400,7 +418,18 @@ bool sysInBackground() {
   return tBackground != nullptr;
 }
 
-void sysMessageAdd(const std::string& key, const std::string& text, std::int64_t kind) {
+namespace {
+// A text ends with one full stop: a doubled one (a sentence joined to a part that ended in its own
+// stop) loses one; an ellipsis "..." stays. Messages and status texts pass through it.
+std::string oneStop(std::string text) {
+  const std::size_t n = text.size();
+  if (n >= 2 && text[n - 1] == '.' && text[n - 2] == '.' && (n < 3 || text[n - 3] != '.')) text.pop_back();
+  return text;
+}
+}  // namespace
+
+void sysMessageAdd(const std::string& key, const std::string& rawText, std::int64_t kind) {
+  const std::string text = oneStop(rawText);
   if (SysBackground* b = tBackground) {
     // The window's message list belongs to the GUI thread.
     b->add(text);
@@ -449,16 +478,18 @@ bool sysMessageTakeAskDelete() {
   return asking;
 }
 
-void sysStatus(const std::string& text, std::int64_t progress) {
+void sysStatus(const std::string& rawText, std::int64_t progress) {
   if (tBackground) return;
+  const std::string text = oneStop(rawText);
   if (progress != -2 && seams().statusProgress)
     seams().statusProgress(text, progress, 0);
   else if (seams().status)
     seams().status(text);
 }
 
-void sysStatusProgress(const std::string& text, std::int64_t progress, int mode) {
+void sysStatusProgress(const std::string& rawText, std::int64_t progress, int mode) {
   if (tBackground) return;
+  const std::string text = oneStop(rawText);
   if (seams().statusProgress)
     seams().statusProgress(text, progress, mode);
   else

@@ -1,5 +1,6 @@
 #include "db/wkcore.h"
 
+#include "db/cascade.h"
 #include "swim/conv.h"
 
 namespace {
@@ -230,6 +231,88 @@ int wkcoreWriteStaffel(std::int64_t op, std::int64_t id, std::int64_t verein, st
                          {"verein", verein}});
 }
 
+namespace {
+
+// The one-start-per-lane rule at the writer: a start written onto a heat's lane it did not stand on
+// finds room there. Staying where it stands is always accepted, so a lane that holds more than its
+// room from before (an old import) keeps its starts and their other values stay writable.
+bool laneAcceptable(std::int64_t op, std::int64_t id, std::int64_t lauf, std::int64_t bahn) {
+  if (lauf == DB_IGNORE_INT && bahn == DB_IGNORE_INT) return true;
+  std::int64_t oldHeat = -1, oldLane = -1;
+  if (op == DB_WRITE_UPDATE && id >= 0) {
+    bool found = false;
+    if (!queryFirst("SELECT start.lauf, start.bahn FROM start WHERE start.id = ?", {id}, found, &oldHeat, &oldLane))
+      return false;
+    if (!found) oldHeat = oldLane = -1;
+  }
+  const std::int64_t heat = lauf == DB_IGNORE_INT ? oldHeat : lauf;
+  const std::int64_t lane = bahn == DB_IGNORE_INT ? oldLane : bahn;
+  if (heat < 0 || lane < 0 || (heat == oldHeat && lane == oldLane)) return true;
+  std::vector<std::int64_t> holders;
+  const int room = wkcoreLaneRoom(heat);
+  return room > 0 && wkcoreLaneHolders(heat, lane, id, holders) && static_cast<int>(holders.size()) < room;
+}
+
+}  // namespace
+
+int wkcoreLaneRoom(std::int64_t heat) {
+  dbSelect(DB_COMPETITION);
+  bool found = false;
+  std::int64_t doppel = 0;
+  if (!queryFirst("SELECT wettkampf.doppelbahn FROM lauf INNER JOIN wettkampf ON lauf.wettkampf = wettkampf.id"
+                  " WHERE lauf.id = ?",
+                  {heat}, found, &doppel))
+    return 0;
+  return found && doppel != 0 ? 2 : 1;
+}
+
+int wkcoreLaneHolders(std::int64_t heat, std::int64_t lane, std::int64_t start, std::vector<std::int64_t>& holders) {
+  holders.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT start.id FROM start WHERE start.lauf = ? AND start.bahn = ? AND start.id <> ?"
+                 " ORDER BY start.id",
+                 "", 0, -1, {heat, lane, start}))
+    return 0;
+  while (dbNextRow()) holders.push_back(dbGetLong(0));
+  dbFinishQuery();
+  return 1;
+}
+
+int wkcorePlaceStart(std::int64_t start, std::int64_t heat, std::int64_t lane, WkcoreTaken taken,
+                     std::int64_t* holder) {
+  if (holder) *holder = -1;
+  constexpr std::int64_t kX = DB_IGNORE_INT;
+  const std::string keep(DB_IGNORE_TEXT);
+  dbSelect(DB_COMPETITION);
+  bool found = false;
+  std::int64_t oldHeat = -1, oldLane = -1;
+  if (!queryFirst("SELECT start.lauf, start.bahn FROM start WHERE start.id = ?", {start}, found, &oldHeat, &oldLane))
+    return -1;
+  if (!found) return -1;
+  if (heat < 0 || lane < 0) heat = lane = -1;
+  if (heat == oldHeat && lane == oldLane) return 1;
+  const auto write = [&](std::int64_t id, std::int64_t h, std::int64_t l) {
+    return wkcoreWriteStart(DB_WRITE_UPDATE, kX, id, kX, kX, h, l, kX, kX, kX, kX, kX, keep, kX) != 0;
+  };
+  std::vector<std::int64_t> holders;
+  if (heat >= 0) {
+    const int room = wkcoreLaneRoom(heat);
+    if (room == 0 || !wkcoreLaneHolders(heat, lane, start, holders)) return -1;
+    if (static_cast<int>(holders.size()) < room) holders.clear();
+  }
+  if (holders.empty()) return write(start, heat, lane) ? 1 : -1;
+  if (holder) *holder = holders.front();
+  if (taken == WkcoreTaken::Refuse) return 0;
+  // The swap as one unit: the start leaves its lane, the holder takes it, the start takes the
+  // holder's, so no lane ever holds one start too many.
+  dbSelect(DB_COMPETITION);
+  DbWriteUnit unit;
+  const bool ok = unit.ok() && write(start, oldHeat, -1) && write(holders.front(), oldHeat, oldLane) &&
+                  write(start, heat, lane);
+  dbSelect(DB_COMPETITION);
+  return ok && unit.commit() ? 1 : -1;
+}
+
 int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
                      std::int64_t staffel, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                      std::int64_t endzeit, std::int64_t einlauf, std::int64_t lenpunkte, std::int64_t status,
@@ -247,7 +330,10 @@ int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, s
                          {"status", status},
                          {"disqbem", disqbem},
                          {"disqzeit", disqzeit}},
-                        [&] { return entryAcceptable("start", wettkampf, id, sportler, staffel); });
+                        [&] {
+                          return entryAcceptable("start", wettkampf, id, sportler, staffel) &&
+                                 laneAcceptable(op, id, lauf, bahn);
+                        });
 }
 
 int wkcoreWriteTrainermeldung(std::int64_t op, std::int64_t id, std::int64_t trainer,

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "db/vecore.h"
 
@@ -49,6 +50,23 @@ int wkcoreWriteSportler(std::int64_t op, std::int64_t id, std::int64_t verein, c
 int wkcoreWriteStaffel(std::int64_t op, std::int64_t id, std::int64_t verein, std::int64_t nr,
                        const std::string& name, std::int64_t gens, std::int64_t typ, std::int64_t wertmin,
                        std::int64_t wertmax);
+// One start per lane and heat, the rule every writer of a start's heat and lane goes through: a
+// lane of a heat holds one start, two where its event swims two per lane (wettkampf.doppelbahn).
+// wkcoreWriteStart refuses (0, nothing written, nothing said) a start written onto a lane that has
+// no room left; a start that stays on its lane is never refused, so a lane holding more from before
+// keeps its starts.
+// The room of the heat's lanes: 2 or 1; 0 after a reported failure.
+int wkcoreLaneRoom(std::int64_t heat);
+// The starts on the heat's lane other than `start`, by id. 1, or 0 after a reported failure.
+int wkcoreLaneHolders(std::int64_t heat, std::int64_t lane, std::int64_t start, std::vector<std::int64_t>& holders);
+// What a move onto a full lane does: writes nothing (the page asks), or swaps the two starts.
+enum class WkcoreTaken { Refuse, Swap };
+// Moves a start onto the heat's lane (a heat or lane below 0: out of every heat). Onto a lane with
+// room at once; onto a full one Refuse writes nothing and names its first holder, Swap gives that
+// holder the start's former heat and lane, in one unit. 1 placed (or there already), 0 the lane is
+// full (Refuse), -1 after a failure (nothing changed).
+int wkcorePlaceStart(std::int64_t start, std::int64_t heat, std::int64_t lane, WkcoreTaken taken,
+                     std::int64_t* holder = nullptr);
 int wkcoreWriteStart(std::int64_t op, std::int64_t wettkampf, std::int64_t id, std::int64_t sportler,
                      std::int64_t staffel, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
                      std::int64_t endzeit, std::int64_t einlauf, std::int64_t lenpunkte, std::int64_t status,

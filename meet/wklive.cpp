@@ -14,6 +14,7 @@
 #include "online/ftp.h"
 #include "print/htmltpl.h"
 #include "rt/date.h"
+#include "rt/net.h"
 
 #include "db/db.h"
 #include "meet/wkergliste.h"
@@ -292,6 +293,13 @@ int wkliveWrite(WKLIVE_STATE& state, const std::vector<WKLIVE_PAGE>& pages, std:
 
 namespace {
 
+// Each wait of a background upload at most this long; after a stop its clean-up (removing the
+// temporary file of the page in flight from the server) at most kCleanupMs, and the stop waits
+// for the thread at most kJoinMs.
+constexpr int kWaitSeconds = 20;
+constexpr int kCleanupMs = 1000;
+constexpr int kJoinMs = 1800;
+
 // The uploader's state, shared by the GUI thread and the upload thread.
 struct Uploader {
   std::mutex m;
@@ -299,15 +307,30 @@ struct Uploader {
   WKLIVE_FTP target;
   int retryMs = 10000;
   bool stop = false;
+  bool ended = false;  // the thread is past its last step
+  rt::NetStop netStop;  // ends the thread's network waits at once
   std::map<std::string, std::string> pending;     // name -> content waiting
   std::map<std::string, std::size_t> handedOver;  // name -> hash of the content last queued
   std::string status;
   std::size_t done = 0;
 };
 
-std::shared_ptr<Uploader>& uploader() {
-  static std::shared_ptr<Uploader> u;
-  return u;
+bool stopRunning(std::shared_ptr<Uploader>& owned, std::thread& runner);
+
+struct Running {
+  std::shared_ptr<Uploader> u;
+  std::thread thread;
+  // A program that ends without the stop still joins its upload, never leaves it to run on.
+  ~Running() { stopRunning(u, thread); }
+};
+
+Running& running() {
+  static Running r;
+  return r;
+}
+
+const std::shared_ptr<Uploader>& uploader() {
+  return running().u;
 }
 
 std::string clock() {
@@ -317,8 +340,25 @@ std::string clock() {
   return buf;
 }
 
+// A sentence added to a text that may end in its own full stop: one stop between them, never two.
+std::string sentence(std::string text) {
+  while (!text.empty() && (text.back() == '.' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+void setStatus(Uploader& u, const std::string& text) {
+  std::lock_guard lock(u.m);
+  if (!u.stop) u.status = text;
+}
+
+std::string pagesText(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " Seite" : " Seiten");
+}
+
 void run(std::shared_ptr<Uploader> u) {
   SysBackground background;
+  // No wait of a background upload lasts longer than this: a silent server is named within it.
+  rt::NetStopOn stopOn(u->netStop, kWaitSeconds);
   FtpConnection conn;
   for (;;) {
     std::map<std::string, std::string> work;
@@ -326,12 +366,14 @@ void run(std::shared_ptr<Uploader> u) {
     {
       std::unique_lock lock(u->m);
       u->cv.wait(lock, [&] { return u->stop || !u->pending.empty(); });
-      if (u->stop) return;
+      if (u->stop) break;
       work = u->pending;
       target = u->target;
     }
     std::string failure;
     if (!conn) {
+      setStatus(*u, "Live-Ergebnisse: Verbindung zum FTP-Server " + target.zServer + " wird hergestellt (" +
+                        clock() + "), " + pagesText(work.size()) + " warten.");
       std::string host = target.zServer;
       std::int64_t port = 21;
       if (const std::size_t colon = host.rfind(':'); colon != std::string::npos) {
@@ -343,7 +385,9 @@ void run(std::shared_ptr<Uploader> u) {
     }
     std::size_t sent = 0;
     for (const auto& [name, content] : work) {
-      if (!failure.empty()) break;
+      if (!failure.empty() || u->netStop.raised()) break;
+      setStatus(*u, "Live-Ergebnisse: Seite " + std::to_string(sent + 1) + " von " + std::to_string(work.size()) +
+                        " wird hochgeladen (" + clock() + ").");
       const std::string local = rt::fsCreatePrivateTemp(rt::fsWithSlash(rt::sysTempDir()) + "quv-live-", ".html");
       std::string why;
       if (local.empty() || !rt::fsWriteFileAtomic(local, content, &why)) {
@@ -363,39 +407,68 @@ void run(std::shared_ptr<Uploader> u) {
     const std::vector<std::string> said = background.takeMessages();
     {
       std::unique_lock lock(u->m);
+      if (u->stop) break;
       if (failure.empty()) {
-        u->status = "Live-Ergebnisse: " + std::to_string(sent) + (sent == 1 ? " Seite" : " Seiten") +
-                    " hochgeladen (" + clock() + ").";
+        u->status = "Live-Ergebnisse: " + pagesText(sent) + " hochgeladen (" + clock() + ").";
         continue;
       }
       u->status = "Live-Ergebnisse: Hochladen fehlgeschlagen (" + clock() + "): " + failure +
-                  (said.empty() ? std::string() : " – " + said.back()) +
+                  (said.empty() ? std::string() : " – " + sentence(said.back())) +
                   ". Die Seiten auf dem Server bleiben; ein neuer Versuch folgt.";
       u->cv.wait_for(lock, std::chrono::milliseconds(u->retryMs), [&] { return u->stop; });
-      if (u->stop) return;
+      if (u->stop) break;
     }
   }
+  // The connection is closed (its QUIT not waited for after a stop) before the owner hears the end.
+  conn.reset();
+  {
+    std::lock_guard lock(u->m);
+    u->ended = true;
+  }
+  u->cv.notify_all();
+}
+
+bool stopRunning(std::shared_ptr<Uploader>& owned, std::thread& runner) {
+  if (!owned) return true;
+  std::shared_ptr<Uploader> u = std::move(owned);
+  std::thread thread = std::move(runner);
+  bool ended = false;
+  {
+    std::unique_lock lock(u->m);
+    u->stop = true;
+    u->netStop.raise(kCleanupMs);
+    u->cv.notify_all();
+    ended = u->cv.wait_for(lock, std::chrono::milliseconds(kJoinMs), [&] { return u->ended; });
+  }
+  if (!thread.joinable()) return ended;
+  // The thread ends within the clean-up time; a thread past the bound (never seen) is left to end
+  // on its own with its own share of the state rather than holding the program.
+  if (ended)
+    thread.join();
+  else
+    thread.detach();
+  return ended;
 }
 
 }  // namespace
 
 void wkliveUploadStart(const WKLIVE_FTP& target, int retryMs) {
-  std::shared_ptr<Uploader>& u = uploader();
-  if (u) {
-    std::lock_guard lock(u->m);
-    const bool same = u->target.zServer == target.zServer && u->target.zBenutzer == target.zBenutzer &&
-                      u->target.zPasswort == target.zPasswort && u->target.zOrdner == target.zOrdner;
+  Running& r = running();
+  if (r.u) {
+    std::lock_guard lock(r.u->m);
+    const bool same = r.u->target.zServer == target.zServer && r.u->target.zBenutzer == target.zBenutzer &&
+                      r.u->target.zPasswort == target.zPasswort && r.u->target.zOrdner == target.zOrdner;
     if (same) {
-      u->retryMs = retryMs;
+      r.u->retryMs = retryMs;
       return;
     }
   }
+  // Another target: the batch in flight for the old one ends first, nothing more goes there.
   wkliveUploadStop();
-  u = std::make_shared<Uploader>();
-  u->target = target;
-  u->retryMs = retryMs;
-  // The thread holds its own share: a stop never waits for a transfer under way.
-  std::thread(run, u).detach();
+  r.u = std::make_shared<Uploader>();
+  r.u->target = target;
+  r.u->retryMs = retryMs;
+  r.thread = std::thread(run, r.u);
 }
 
 void wkliveUploadQueue(const std::vector<WKLIVE_PAGE>& pages) {
@@ -414,15 +487,9 @@ void wkliveUploadQueue(const std::vector<WKLIVE_PAGE>& pages) {
   if (any) u->cv.notify_one();
 }
 
-void wkliveUploadStop() {
-  std::shared_ptr<Uploader>& u = uploader();
-  if (!u) return;
-  {
-    std::lock_guard lock(u->m);
-    u->stop = true;
-  }
-  u->cv.notify_all();
-  u.reset();
+bool wkliveUploadStop() {
+  Running& r = running();
+  return stopRunning(r.u, r.thread);
 }
 
 std::string wkliveUploadStatus() {

@@ -52,12 +52,15 @@ struct WKLIVE_FTP {
 };
 // Uploads run on a thread of their own, so the desk never waits for the server: Start begins (or
 // retargets) it, Queue hands it the pages that changed since they were last handed over (a newer
-// content of a page replaces one still waiting), Stop ends it without waiting for a transfer under
-// way. Each page goes up under a temporary name and is renamed over the old one; a failure keeps
-// the pages that are there and every page still waiting is tried again after `retryMs`.
+// content of a page replaces one still waiting), Stop cancels the batch in flight (its temporary
+// files removed here and on the server) and joins the thread within two seconds, also when the
+// server has fallen silent; false when the thread had to be left to end by itself. A new target
+// stops the old one's batch first. Each page goes up under a temporary name and is renamed over
+// the old one; a failure keeps the pages that are there and every page still waiting is tried
+// again after `retryMs`.
 void wkliveUploadStart(const WKLIVE_FTP& target, int retryMs = 10000);
 void wkliveUploadQueue(const std::vector<WKLIVE_PAGE>& pages);
-void wkliveUploadStop();
+bool wkliveUploadStop();
 // What the uploads did last, for the status line ("" before any), the pages waiting, and the
 // pages uploaded since the start.
 std::string wkliveUploadStatus();

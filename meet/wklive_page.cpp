@@ -57,7 +57,10 @@ struct Page {
   std::int64_t meetBuilt = -1;
   WKLIVE_STATE state;
   std::string shown;  // the last status text said
+  std::size_t waitingShown = 0;  // the pages waiting as the tab counts them
 };
+
+constexpr const char* kTab = "Livetiming";
 
 Page& page() {
   static Page p;
@@ -71,12 +74,30 @@ std::int64_t counters() {
   return sum;
 }
 
+// The status beside the switch is cut to its room (the whole text in its tooltip), and goes
+// whole to the status line.
 void say(const std::string& text) {
   Page& p = page();
   if (text.empty() || text == p.shown) return;
   p.shown = text;
   rt::guiSetText(g(TXT_STAND), text);
   sysStatus(text);
+}
+
+// The tab of the live pages counts the pages waiting for the upload.
+void showWaiting() {
+  Page& p = page();
+  const std::size_t waiting = p.active ? wkliveUploadPending() : 0;
+  if (waiting == p.waitingShown) return;
+  const std::int64_t panel = sysLookup("#PAN_WKPROT");
+  for (int i = 0; i < rt::guiCountItems(panel); ++i) {
+    if (rt::guiGetItemText(panel, i).rfind(kTab, 0) != 0) continue;
+    rt::guiSetItemText(panel, i,
+                       waiting == 0 ? std::string(kTab)
+                                    : std::string(kTab) + " (" + std::to_string(waiting) +
+                                          (waiting == 1 ? " wartet)" : " warten)"));
+    p.waitingShown = waiting;
+  }
 }
 
 void enableFields() {
@@ -103,6 +124,7 @@ void build(bool always) {
   if (!wkliveFingerprint(meet, fingerprint)) return;
   if (!always && now == p.seen && fingerprint == p.fingerprint && meet == p.meetBuilt) {
     say(wkliveUploadStatus());
+    showWaiting();
     return;
   }
   p.seen = now;
@@ -122,6 +144,7 @@ void build(bool always) {
     }
   }
   if (rt::guiGetState(g(CHE_FTP)) != 0) wkliveUploadQueue(pages);
+  showWaiting();
 }
 
 void setActive(bool on) {
@@ -154,9 +177,11 @@ void setActive(bool on) {
     p.active = sysTimerStart(kLiveTimer, kLiveMs, [] { wklivePageTick(); });
     if (p.active) build(true);
   } else {
+    // The batch in flight is cancelled and the upload joined before the switch shows off.
     sysTimerStop(kLiveTimer);
     wkliveUploadStop();
     p.active = false;
+    showWaiting();
     rt::guiSetText(g(TXT_STAND), "Live-Ergebnisse sind aus.");
   }
   rt::guiSetState(g(CHE_AKTIV), p.active ? 1 : 0);
@@ -170,7 +195,7 @@ void wklivePageDefinition() {
   dlgVBox("no");
   dlgHBox("item:2");
   dlgGadget("checkbox", "#CHE_WKLIVE_AKTIV", "Live-Ergebnisse nach jedem Lauf schreiben");
-  dlgGadget("text", "#TXT_WKLIVE_STAND", "Live-Ergebnisse sind aus.");
+  dlgGadget("text", "#TXT_WKLIVE_STAND", "Live-Ergebnisse sind aus.", "#KX_Text_Elide");
   dlgClose();
   dlgFrame("", "Live-Ergebnisse");
   dlgGridBox(3, "item:2");
@@ -244,5 +269,16 @@ void wklivePageTick() {
   build(false);
 }
 
+void wkliveHookBeforeDbFree() {
+  // The end of the program: no tick reads the database once it closes, the upload is joined.
+  sysTimerStop(kLiveTimer);
+  wkliveUploadStop();
+  page().active = false;
+}
+
+namespace {
+const SysModuleHook kHooks[] = {{SysEvent::BeforeDbFree, &wkliveHookBeforeDbFree}};
+}  // namespace
+
 extern const SysModule wkliveModule;
-const SysModule wkliveModule = {kIdNames, {}, nullptr};
+const SysModule wkliveModule = {kIdNames, kHooks, nullptr};

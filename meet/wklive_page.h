@@ -16,3 +16,5 @@ bool wklivePageEvent(UI_EVENT* event);
 // Writes the changed pages and hands them to the upload when the meet's data changed since the
 // last time (the timer's tick; tests call it).
 void wklivePageTick();
+// Hook BeforeDbFree: stops the tick and joins the upload before the databases close.
+void wkliveHookBeforeDbFree();

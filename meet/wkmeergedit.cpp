@@ -202,10 +202,25 @@ int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& 
   return 1;
 }
 
-int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit) {
+int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
+                          WkcoreTaken taken, std::int64_t* holder) {
+  if (holder) *holder = -1;
   if (start < 0) return 0;
   const std::string keep(DB_IGNORE_TEXT);
-  return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, lauf, bahn, meldezeit, kX, kX, kX, kX, keep, kX);
+  // Heat and lane go through the one rule of the lanes; a full lane writes nothing at all.
+  std::int64_t full = -1;
+  int placed = 0;
+  const int done = inOneUnit([&] {
+    placed = wkcorePlaceStart(start, lauf, bahn, taken, &full);
+    if (placed != 1) return placed == 0;
+    return wkcoreWriteStart(DB_WRITE_UPDATE, kX, start, kX, kX, kX, kX, meldezeit, kX, kX, kX, kX, keep, kX) != 0;
+  });
+  if (!done) return 0;
+  if (placed == 0) {
+    if (holder) *holder = full;
+    return -1;
+  }
+  return 1;
 }
 
 int wkmeergeditRemoveStart(std::int64_t start) {
@@ -261,9 +276,5 @@ int wkmeergeditMoveStart(std::int64_t start, bool down) {
   if (!wkmeergeditQueryLanes(s[2], first, last)) return 0;
   if ((!down && bahn <= first) || (down && bahn >= last)) return 0;
   const std::int64_t target = down ? bahn + 1 : bahn - 1;
-  return inOneUnit([&] {
-    return wkmeergeditWriteStart(start, kX, target, kX) &&
-           dbExecute("UPDATE start SET bahn = ? WHERE bahn = ? AND id <> ? AND lauf = ?", "", 1, -1,
-                     {bahn, target, start, heat});
-  });
+  return inOneUnit([&] { return wkcorePlaceStart(start, heat, target, WkcoreTaken::Swap) == 1; });
 }

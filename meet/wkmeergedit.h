@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "db/wkcore.h"
+
 // Row key: a (kind, id) pair in one 64-bit number, id x 65536 + kind, so ids of any size fit.
 constexpr std::int64_t WKMEERGEDIT_HEAT = 0;
 constexpr std::int64_t WKMEERGEDIT_START = 1;
@@ -55,7 +57,11 @@ int wkmeergeditQueryLanes(std::int64_t competition, std::int64_t& first, std::in
 int wkmeergeditQueryStart(std::int64_t start, std::int64_t& lauf, std::int64_t& bahn, std::int64_t& meldezeit);
 
 // The edits. 1 when done; 0 when there was nothing to do or a failure was reported (nothing changed).
-int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit);
+// Writes heat, lane and entry time of a start in one unit; its heat and lane through the one rule of
+// the lanes (wkcorePlaceStart): onto a full lane `taken` Refuse writes nothing and gives -1 with the
+// lane's holder, Swap gives the holder the start's former heat and lane.
+int wkmeergeditWriteStart(std::int64_t start, std::int64_t lauf, std::int64_t bahn, std::int64_t meldezeit,
+                          WkcoreTaken taken = WkcoreTaken::Refuse, std::int64_t* holder = nullptr);
 int wkmeergeditRemoveStart(std::int64_t start);
 // A new heat before (after false) or after the heat, copying its time, double-lane mark and pause.
 int wkmeergeditAddHeat(std::int64_t competition, std::int64_t heat, bool after);
@@ -63,5 +69,5 @@ int wkmeergeditAddHeat(std::int64_t competition, std::int64_t heat, bool after);
 int wkmeergeditRemoveHeat(std::int64_t competition, std::int64_t heat);
 // Swaps the heat's number with the next lower (down false) or higher one.
 int wkmeergeditMoveHeat(std::int64_t competition, std::int64_t heat, bool down);
-// Moves the start one lane up or down within its heat; a start on the target lane takes its lane.
+// Moves the start one lane up or down within its heat; a start on the full target lane takes its lane.
 int wkmeergeditMoveStart(std::int64_t start, bool down);

@@ -133,7 +133,19 @@ int saveStartFor(std::int64_t start) {
   uiHoldDone(g(STR_STARTMELDEZEIT));
   std::int64_t meldezeit = 0;
   if (!uiClassReadTime(g(STR_STARTMELDEZEIT), meldezeit)) return 0;
-  return wkmeergeditWriteStart(start, wkpickChosen(g(COM_STARTLAUF)), wkpickChosen(g(COM_STARTBAHN)), meldezeit);
+  const std::int64_t heat = wkpickChosen(g(COM_STARTLAUF)), lane = wkpickChosen(g(COM_STARTBAHN));
+  std::int64_t holder = -1;
+  const int written = wkmeergeditWriteStart(start, heat, lane, meldezeit, WkcoreTaken::Refuse, &holder);
+  if (written != -1) return written;
+  // The lane of that heat is taken: the two starts swap their places, or nothing is written.
+  std::string who = "ein anderer Start";
+  for (const WKMEERGEDIT_ROW& r : page().rows)
+    if (r.iKey == wkmeergeditKey(WKMEERGEDIT_START, holder) && !r.zTexts[1].empty()) who = r.zTexts[1];
+  const std::string text = "Auf Bahn " + std::to_string(lane) + " von " + rt::guiGetText(g(COM_STARTLAUF)) +
+                           " startet schon " + who +
+                           ". Sollen die beiden Starts ihre Plätze tauschen? Sonst bleibt der Start, wo er ist.";
+  if (sysMessageShow(text, "", kUiMsgQuestion, 0, 1, "Tauschen", 0, "Abbrechen") != 1) return 0;
+  return wkmeergeditWriteStart(start, heat, lane, meldezeit, WkcoreTaken::Swap) == 1 ? 1 : 0;
 }
 
 // A click on a row: a start edited and not saved is saved for the start it was edited for first.

@@ -58,17 +58,19 @@ std::string wkpickClubText(const WKPICK_CLUB& club) {
 int wkpickQuerySessions(std::int64_t meet, std::vector<WKPICK_SESSION>& rows) {
   rows.clear();
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT id, nr, datum, beginn FROM abschnitt WHERE veranstaltung = ? ORDER BY nr", "", 0, -1,
-                 {meet}))
+  if (!dbExecute("SELECT id, nr, datum, beginn, relativ FROM abschnitt WHERE veranstaltung = ? ORDER BY nr", "", 0,
+                 -1, {meet}))
     return 0;
-  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3)});
+  while (dbNextRow()) rows.push_back({dbGetLong(0), dbGetLong(1), dbGetLong(2), dbGetLong(3), dbGetString(4)});
   dbFinishQuery();
   return 1;
 }
 
 std::string wkpickSessionText(const WKPICK_SESSION& session) {
+  // A session timed after the one before shows its offset, never the offset as a time of day.
+  const std::string begin = convTimeOfDay(std::to_string(session.iBeginn), CONV_DB, CONV_GERMAN, 0);
   return std::to_string(session.iNr) + " - " + convDate(std::to_string(session.iDatum), CONV_DB, CONV_GERMAN) +
-         ", " + convTimeOfDay(std::to_string(session.iBeginn), CONV_DB, CONV_GERMAN, 0);
+         ", " + (session.zRelativ.empty() ? begin : "+" + begin);
 }
 
 int wkpickQueryCompetitions(std::int64_t meet, std::int64_t session, std::vector<WKPICK_COMPETITION>& rows) {

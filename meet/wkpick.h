@@ -42,7 +42,8 @@ struct WKPICK_SESSION {
   std::int64_t iId = -1;
   std::int64_t iNr = 0;
   std::int64_t iDatum = 0;   // yyyymmdd
-  std::int64_t iBeginn = 0;  // hhmmss
+  std::int64_t iBeginn = 0;  // hhmmss; with zRelativ the time after the session it names
+  std::string zRelativ;      // empty: iBeginn is a time of day
 };
 
 // A competition as the competition pickers list it.

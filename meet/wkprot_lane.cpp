@@ -158,6 +158,10 @@ int wkprotFindDuplicate(std::int64_t competition, std::int64_t start, std::int64
 
 int wkprotInsertStart(std::int64_t competition, std::int64_t heat, std::int64_t lane, std::int64_t sportler,
                       std::int64_t staffel, std::int64_t meldezeit) {
+  std::vector<std::int64_t> holders;
+  const int room = wkcoreLaneRoom(heat);
+  if (room == 0 || !wkcoreLaneHolders(heat, lane, -1, holders)) return 0;
+  if (static_cast<int>(holders.size()) >= room) return -1;
   return wkcoreWriteStart(0, competition, -1, sportler, staffel, heat, lane, meldezeit, -1, 0, -1, 0, "", -1);
 }
 

@@ -47,7 +47,8 @@ int wkprotQueryEntrants(std::int64_t competition, std::int64_t club, std::vector
 int wkprotFindDuplicate(std::int64_t competition, std::int64_t start, std::int64_t sportler, std::int64_t staffel,
                         bool& found, std::int64_t& laufNr, std::int64_t& bahn);
 // A new start on the lane, or a changed entry of a start; the writer's entry checks apply. 1 when
-// written, 0 when refused or failed.
+// written, 0 when refused or failed; the insert -1 when the lane has been taken meanwhile (nothing
+// written).
 int wkprotInsertStart(std::int64_t competition, std::int64_t heat, std::int64_t lane, std::int64_t sportler,
                       std::int64_t staffel, std::int64_t meldezeit);
 int wkprotUpdateEntry(std::int64_t start, std::int64_t competition, std::int64_t sportler, std::int64_t staffel,

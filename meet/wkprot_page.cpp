@@ -1156,6 +1156,12 @@ int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::in
   // The new start goes on the item's own lane.
   const int written = start < 0 ? wkprotInsertStart(competition, heat, item->iBahn, sportler, staffel, meldezeit)
                                 : wkprotUpdateEntry(start, competition, sportler, staffel, meldezeit);
+  if (written == -1) {
+    message("Die Meldung wurde nicht gespeichert: auf Bahn " + std::to_string(item->iBahn) +
+                " dieses Laufs startet inzwischen schon ein anderer Start.",
+            kUiMsgError);
+    return 0;
+  }
   if (!written) {
     message("Die Meldung wurde nicht gespeichert: der Sportler bzw. die Staffel passt nicht zu diesem Wettkampf.",
             kUiMsgError);

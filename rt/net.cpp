@@ -63,8 +63,21 @@ thread_local bool g_cancelSeen = false;
 // The limit of a clean-up scope in seconds; 0 outside one.
 thread_local int g_cleanupSeconds = 0;
 
+// The stop of this thread's work and the limit of each of its waits (0 none).
+thread_local const NetStop* g_stop = nullptr;
+thread_local int g_stopWaitSeconds = 0;
+
+long long steadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
 // Lets the program draw; true when the user cancelled the wait. A clean-up goes on regardless.
 bool idle() {
+  if (g_stop && g_stop->raised()) {
+    if (g_cleanupSeconds > 0 && !g_stop->cleanupOver()) return false;
+    g_cancelSeen = true;
+    return true;
+  }
   if (idleHookThread().load() != std::this_thread::get_id()) return false;
   if (!idleHook()) return false;
   if (!idleHook()()) return false;
@@ -74,6 +87,7 @@ bool idle() {
 }
 
 int limited(int seconds) {
+  if (g_stopWaitSeconds > 0) seconds = std::min(seconds, g_stopWaitSeconds);
   return g_cleanupSeconds > 0 ? std::min(seconds, g_cleanupSeconds) : seconds;
 }
 
@@ -133,6 +147,30 @@ NetCleanup::NetCleanup(int seconds) : previous_(g_cleanupSeconds) {
 
 NetCleanup::~NetCleanup() {
   g_cleanupSeconds = previous_;
+}
+
+void NetStop::raise(int cleanupMs) {
+  long long expected = 0;
+  deadline_.compare_exchange_strong(expected, steadyMs() + std::max(1, cleanupMs));
+}
+
+bool NetStop::raised() const {
+  return deadline_.load() != 0;
+}
+
+bool NetStop::cleanupOver() const {
+  const long long d = deadline_.load();
+  return d != 0 && steadyMs() >= d;
+}
+
+NetStopOn::NetStopOn(const NetStop& stop, int waitSeconds) : previous_(g_stop), previousSeconds_(g_stopWaitSeconds) {
+  g_stop = &stop;
+  g_stopWaitSeconds = waitSeconds > 0 ? waitSeconds : 0;
+}
+
+NetStopOn::~NetStopOn() {
+  g_stop = previous_;
+  g_stopWaitSeconds = previousSeconds_;
 }
 
 void netSetStallSeconds(int seconds) {
@@ -1120,7 +1158,7 @@ NetFtpProgress netFtpPoll(std::int64_t id, int waitMs) {
   while (t.state == NetState::Running) {
     transferStep(*c, std::min(std::max(msUntil(deadline), 1), kSliceMs));
     if (t.state != NetState::Running) break;
-    if (Clock::now() - t.lastProgress > std::chrono::seconds(stallSeconds())) {
+    if (Clock::now() - t.lastProgress > std::chrono::seconds(limited(stallSeconds()))) {
       transferFail(*c);
       break;
     }

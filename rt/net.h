@@ -1,6 +1,7 @@
 // Network transfers: HTTP and HTTPS on libcurl, FTP through an own control-connection client.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,6 +47,33 @@ class NetCleanup {
 
  private:
   int previous_;
+};
+
+// The stop of one thread's network work (a background upload), raised from any thread. While a
+// thread runs under it (NetStopOn), no wait of that thread lasts longer than the scope's limit (a
+// silent server never holds it long), and once the stop is raised every wait of it ends as
+// cancelled; a clean-up scope (NetCleanup) still gets its waits, but none lasts past `cleanupMs`
+// after the raise, so the owner can join the thread within a bound.
+class NetStop {
+ public:
+  void raise(int cleanupMs);
+  bool raised() const;
+  // Whether the clean-up time after the raise is over.
+  bool cleanupOver() const;
+
+ private:
+  std::atomic<long long> deadline_{0};  // steady-clock milliseconds; 0 while not raised
+};
+class NetStopOn {
+ public:
+  NetStopOn(const NetStop& stop, int waitSeconds);
+  ~NetStopOn();
+  NetStopOn(const NetStopOn&) = delete;
+  NetStopOn& operator=(const NetStopOn&) = delete;
+
+ private:
+  const NetStop* previous_;
+  int previousSeconds_;
 };
 
 // The reason of a wait the user cancelled.

@@ -488,7 +488,7 @@ QMenu* buildTarget() {
 // A field of a status bar. Its text never sets the window's size: the text is cut to the field's
 // width with an ellipsis and shown whole in the tooltip, and the field asks for no width of its own
 // (a fixed field keeps its fixed width, the stretching one takes what the bar leaves).
-class StatusLabel : public QLabel {
+class ElidedLabel : public QLabel {
  public:
   using QLabel::QLabel;
   void setWhole(const QString& text) {
@@ -526,6 +526,29 @@ QLabel* statusLabel(long long sb, int field, bool create) {
 }
 
 }  // namespace
+
+namespace guiimpl {
+
+QLabel* makeElidedLabel(QWidget* parent) {
+  auto* l = new ElidedLabel(parent);
+  l->setTextFormat(Qt::PlainText);
+  return l;
+}
+
+bool isElidedLabel(const QWidget* widget) {
+  return dynamic_cast<const ElidedLabel*>(widget) != nullptr;
+}
+
+QString elidedLabelWhole(const QLabel* label) {
+  const auto* l = dynamic_cast<const ElidedLabel*>(label);
+  return l ? l->whole() : QString();
+}
+
+void elidedLabelSet(QLabel* label, const QString& text) {
+  if (auto* l = dynamic_cast<ElidedLabel*>(label)) l->setWhole(text);
+}
+
+}  // namespace guiimpl
 
 // ---------------------------------------------------------------------------------------------
 // internal helpers
@@ -1626,7 +1649,7 @@ void guiStatusBarAddField(long long statusBar, int width) {
   if (it == st().statusBars.end() || !it->second.bar) return;
   StatusField f;
   f.width = width;
-  f.label = new StatusLabel(it->second.bar);
+  f.label = makeElidedLabel(it->second.bar);
   if (width >= 0) f.label->setFixedWidth(width);
   it->second.bar->addWidget(f.label, width < 0 ? 1 : 0);
   it->second.fields.push_back(f);
@@ -1637,19 +1660,19 @@ void guiStatusBarText(long long statusBar, int field, const std::string& text, b
   if (!l) return;
   l->setPixmap(QPixmap());
   l->setAlignment(centered ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
-  static_cast<StatusLabel*>(l)->setWhole(qs(text));
+  elidedLabelSet(l, qs(text));
 }
 
 std::string guiStatusBarGetText(long long statusBar, int field) {
   QLabel* l = statusLabel(statusBar, field, false);
-  return l ? ss(static_cast<StatusLabel*>(l)->whole()) : std::string();
+  return l ? ss(elidedLabelWhole(l)) : std::string();
 }
 
 void guiStatusBarImage(long long statusBar, int field, long long image) {
   QLabel* l = statusLabel(statusBar, field, false);
   if (!l) return;
   QImage* img = imageOf(image);
-  static_cast<StatusLabel*>(l)->setWhole(QString());
+  elidedLabelSet(l, QString());
   l->setPixmap(img ? QPixmap::fromImage(*img) : QPixmap());
   l->setAlignment(Qt::AlignCenter);
 }

@@ -69,6 +69,7 @@ unsigned parseFlags(const std::string& text) {
       {"#kx_text_border", kGuiTextBorder},
       {"#kx_text_wrap", kGuiTextWrap},
       {"#kx_text_plain", kGuiTextPlain},
+      {"#kx_text_elide", kGuiTextElide},
       {"#kx_string_numeric", kGuiStringNumeric},
       {"#kx_string_readonly", kGuiStringReadOnly},
       {"#kx_string_uppercase", kGuiStringUpperCase},

@@ -692,7 +692,7 @@ void fitContent(GadgetRec* r) {
     case GuiKind::Option: break;
     default: return;
   }
-  if (dynamic_cast<WrapLabel*>(w)) return;
+  if (dynamic_cast<WrapLabel*>(w) || isElidedLabel(w)) return;
   QWidget* p = w->parentWidget();
   if (!p || (p->layout() && p->layout()->indexOf(w) >= 0)) return;
   QSize need = w->minimumSizeHint();
@@ -872,7 +872,10 @@ QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWi
     case GuiKind::Text: {
       const bool plain = flags & kGuiTextPlain;
       QLabel* l = nullptr;
-      if (flags & kGuiTextWrap) {
+      if (flags & kGuiTextElide) {
+        l = makeElidedLabel(parent);
+        elidedLabelSet(l, text);
+      } else if (flags & kGuiTextWrap) {
         l = new WrapLabel(text, parent, plain);
       } else {
         l = new QLabel(parent);
@@ -1226,6 +1229,8 @@ void guiSetText(long long g, const std::string& text) {
     case GuiKind::Hyperlink:
       if (auto* wrap = dynamic_cast<WrapLabel*>(w))
         wrap->setContent(t);
+      else if (isElidedLabel(w))
+        elidedLabelSet(static_cast<QLabel*>(w), t);
       else
         static_cast<QLabel*>(w)->setText(t);
       break;
@@ -1286,7 +1291,9 @@ std::string guiGetText(long long g) {
   QWidget* w = r->widget;
   switch (r->kind) {
     case GuiKind::Text:
-    case GuiKind::Hyperlink: return ss(static_cast<QLabel*>(w)->text().remove(kWordJoiner));
+    case GuiKind::Hyperlink:
+      if (isElidedLabel(w)) return ss(elidedLabelWhole(static_cast<QLabel*>(w)));
+      return ss(static_cast<QLabel*>(w)->text().remove(kWordJoiner));
     case GuiKind::String: return ss(static_cast<QLineEdit*>(w)->text());
     case GuiKind::Button:
     case GuiKind::CheckBox:

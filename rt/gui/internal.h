@@ -120,6 +120,19 @@ QSize fittedSize(long long window);
 // Sizes text controls whose text changed since; done before the next paint anyway.
 void flushFits();
 
+// Text flag (beside the kGuiText flags of gui.h, named "#KX_Text_Elide" in dialogs): one plain line
+// cut at the control's width with "…", the whole text in its tooltip while cut (and from
+// guiGetText); it never widens its window (a status of any length).
+constexpr unsigned kGuiTextElide = 32;
+// A one-line text cut at its width with "…", the whole text in its tooltip while cut; it asks for no
+// width of its own, so no text of any length widens its window (status-bar fields, text controls
+// with kGuiTextElide).
+QLabel* makeElidedLabel(QWidget* parent);
+// Whether the widget is one; its whole text; sets the whole text.
+bool isElidedLabel(const QWidget* widget);
+QString elidedLabelWhole(const QLabel* label);
+void elidedLabelSet(QLabel* label, const QString& text);
+
 // Called when a window is made; installs its event handling.
 QMainWindow* makeWindow(long long number, const QString& title, unsigned flags, long long parent);
 

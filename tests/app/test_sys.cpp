@@ -10,6 +10,7 @@
 #include "app/ids.h"
 #include "app/prefs.h"
 #include "app/sys.h"
+#include "app/sysend.h"
 #include "app_test.h"
 #include "rt/date.h"
 
@@ -604,6 +605,46 @@ TEST_F(SysTest, WriteFileReplacesAtomicallyAndKeepsSecretsPrivate) {
   std::string error;
   EXPECT_FALSE(sysWriteFile(dataDir() + "fehlt/datei.xml", "z", false, &error));
   EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// A message or status text joined from a sentence that ended in its own stop ends with one stop;
+// an ellipsis stays.
+TEST(SysOneStop, ADoubledStopAtTheEndLosesOne) {
+  std::vector<std::string> said;
+  sysSetStatusHandler([&](const std::string& text) { said.push_back(text); });
+  sysSetStatusProgressHandler({});
+  const std::pair<const char*, const char*> cases[] = {
+      {"Gespeichert..", "Gespeichert."}, {"Gespeichert.", "Gespeichert."}, {"Ordner wählen...", "Ordner wählen..."},
+      {"..", "."},                       {".", "."},                       {"a.. b", "a.. b"},
+  };
+  for (const auto& [text, expected] : cases) {
+    said.clear();
+    sysStatus(text);
+    EXPECT_EQ(said, std::vector<std::string>{expected}) << text;
+  }
+  sysSetStatusHandler({});
+}
+
+// Every timer still running is stopped at once; stopped ones are not stopped twice.
+TEST(SysTimers, StopAllStopsEveryRunningTimer) {
+  std::vector<std::int64_t> stopped;
+  sysSetTimerHandlers([](std::int64_t, std::int64_t, std::function<void()>) { return true; },
+                      [&](std::int64_t timer) { stopped.push_back(timer); });
+  ASSERT_TRUE(sysTimerStart(3, 10, [] {}));
+  ASSERT_TRUE(sysTimerStart(8, 10, [] {}));
+  ASSERT_TRUE(sysTimerStart(9, 10, [] {}));
+  sysTimerStop(8);
+  stopped.clear();
+  sysTimerStopAll();
+  EXPECT_EQ(stopped, (std::vector<std::int64_t>{3, 9}));
+  stopped.clear();
+  sysTimerStopAll();
+  EXPECT_TRUE(stopped.empty());
+  sysSetTimerHandlers({}, {});
 }
 
 }  // namespace

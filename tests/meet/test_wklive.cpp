@@ -243,20 +243,90 @@ TEST_F(WkliveFtpTest, TheServerReceivesThePagesAndKeepsTheOldOnesWhenAnUploadBre
   EXPECT_NE(slurp(root + "live/wettkampf-10.html"), content(before, "wettkampf-10.html"));
 }
 
-TEST_F(WkliveFtpTest, ASilentServerNeverHoldsUpTheCaller) {
-  rt::netSetConnectSeconds(1);
+TEST_F(WkliveFtpTest, ASilentServerNeverHoldsUpTheCallerAndIsNamedWhileItIsWaitedFor) {
   serve({"--silent"});
   // Each call returns at once although the server never answers; the pages simply wait.
   wkliveUploadQueue(pages());
   EXPECT_EQ(wkliveUploadPending(), 7u);
   wkliveUploadQueue(pages());
-  EXPECT_EQ(wkliveUploadStatus(), "");
-  wkliveUploadStop();
+  // What the upload waits for is said while it waits.
+  ASSERT_TRUE(settled("wird hergestellt")) << wkliveUploadStatus();
+  EXPECT_EQ(wkliveUploadStatus().rfind("Live-Ergebnisse: Verbindung zum FTP-Server " + ftpd.address(), 0), 0u);
+  // The stop ends the wait for the greeting and joins the thread.
+  EXPECT_TRUE(wkliveUploadStop());
   EXPECT_EQ(wkliveUploadPending(), 0u);
   EXPECT_EQ(wkliveUploadStatus(), "");
-  // The stopped thread ends once its greeting wait runs out; the test ends after it.
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  rt::netSetConnectSeconds(0);
+}
+
+// A stop or a new target while a page is on its way: the transfer is cancelled, the thread joined,
+// and neither the server nor the local temporary folder keeps a temporary file.
+class WkliveStopTest : public WkliveFtpTest {
+ protected:
+  void SetUp() override {
+    WkliveFtpTest::SetUp();
+    const char* was = std::getenv("TMPDIR");
+    oldTmp = was ? was : "";
+    hadTmp = was != nullptr;
+    tmp = dataDir() + "tmp/";
+    ASSERT_TRUE(rt::fsMakeDirs(tmp));
+    setenv("TMPDIR", tmp.c_str(), 1);
+  }
+  void TearDown() override {
+    wkliveUploadStop();
+    if (hadTmp)
+      setenv("TMPDIR", oldTmp.c_str(), 1);
+    else
+      unsetenv("TMPDIR");
+    WkliveFtpTest::TearDown();
+  }
+  // Names in the folder that hold `part`.
+  static std::vector<std::string> holding(const std::string& folder, const std::string& part) {
+    std::vector<std::string> out;
+    for (const rt::FsEntry& e : rt::fsList(folder))
+      if (e.name.find(part) != std::string::npos) out.push_back(e.name);
+    return out;
+  }
+  // Waits (bounded) until the server holds a page's temporary file: a page is on its way.
+  bool uploading() const {
+    for (int i = 0; i < 300; ++i) {
+      if (!holding(root + "live/", ".upload-").empty()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  std::string tmp, oldTmp;
+  bool hadTmp = false;
+};
+
+TEST_F(WkliveStopTest, AStopDuringAnUploadCancelsItRemovesItsTemporaryFilesAndJoins) {
+  serve({"--store-rate", "100"});
+  wkliveUploadQueue(pages());
+  ASSERT_TRUE(uploading());
+  EXPECT_NE(wkliveUploadStatus().find("wird hochgeladen"), std::string::npos) << wkliveUploadStatus();
+  EXPECT_TRUE(wkliveUploadStop());
+  EXPECT_EQ(holding(root + "live/", ".upload-"), std::vector<std::string>{});
+  EXPECT_EQ(holding(tmp, "quv-live-"), std::vector<std::string>{});
+  EXPECT_EQ(holding(root + "live/", ".html"), std::vector<std::string>{});
+}
+
+TEST_F(WkliveStopTest, ANewTargetEndsTheOldTargetsBatchAndSendsNothingMoreThere) {
+  const std::string oldRoot = root;
+  testservers::Server slow;
+  ASSERT_TRUE(slow.start("ftpd.py", {"--root", oldRoot, "--user", "live", "--password", "geh&eim", "--store-rate",
+                                     "100"}));
+  wkliveUploadStart({slow.address(), "live", "geh&eim", "live"}, 100);
+  wkliveUploadQueue(pages());
+  ASSERT_TRUE(uploading());
+  // The second server takes the pages at full speed; the first one gets nothing more.
+  root = dataDir() + "ftproot2/";
+  ASSERT_TRUE(rt::fsMakeDirs(root + "live"));
+  serve();
+  wkliveUploadQueue(pages());
+  ASSERT_TRUE(settled()) << wkliveUploadStatus();
+  EXPECT_EQ(wkliveUploadDone(), 7u);
+  EXPECT_EQ(holding(oldRoot + "live/", ".upload-"), std::vector<std::string>{});
+  EXPECT_EQ(holding(oldRoot + "live/", ".html"), std::vector<std::string>{});
+  EXPECT_EQ(holding(tmp, "quv-live-"), std::vector<std::string>{});
 }
 
 TEST(SysBackgroundTest, MessagesOfABackgroundThreadStayWithIt) {

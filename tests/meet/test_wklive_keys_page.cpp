@@ -4,6 +4,7 @@
 // offscreen here and through an X server in test_realinput.
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
 
@@ -49,10 +50,9 @@ class WkliveKeys : public MeetPageTest {
     }
   }
   void TearDown() override {
-    wkliveUploadStop();
+    // The stop ends the upload's wait for the greeting and joins it.
+    EXPECT_TRUE(wkliveUploadStop());
     ftpd.stop();
-    // The stopped upload thread ends once its wait for the greeting runs out.
-    QTest::qWait(3000);
     rt::netSetConnectSeconds(0);
     rt::netSetStallSeconds(0);
     wkprotReset();
@@ -99,6 +99,11 @@ TEST_F(WkliveKeys, TheDeskTypesTimesWhileASlowServerHoldsTheUpload) {
   ASSERT_EQ(state("#CHE_WKLIVE_AKTIV"), 1);
   // The pages wait for the server that is still greeting.
   ASSERT_TRUE(realinput::waitUntil([] { return wkliveUploadPending() > 0; }, 5000));
+  // The tab counts them.
+  auto* tabs = qobject_cast<QTabWidget*>(widget("#PAN_WKPROT"));
+  ASSERT_TRUE(realinput::waitUntil(
+      [&] { return tabs->tabText(4) == QString("Livetiming (%1 warten)").arg(wkliveUploadPending()); }, 5000))
+      << tabs->tabText(4).toStdString();
   tabTo(0);
   QWidget* lane2 = widget("#STR_WKPROT_BAHN2");
   realinput::click(lane2);
@@ -120,6 +125,43 @@ TEST_F(WkliveKeys, TheDeskTypesTimesWhileASlowServerHoldsTheUpload) {
   tick("#CHE_WKLIVE_AKTIV");
   EXPECT_EQ(state("#CHE_WKLIVE_AKTIV"), 0);
   EXPECT_EQ(wkliveUploadPending(), 0u);
+  EXPECT_EQ(tabs->tabText(4), "Livetiming");
+}
+
+// A status of any length beside the switch never widens the window on a laptop screen: it is cut,
+// its whole text in the tooltip and in the status line. The tab counts the pages still waiting.
+TEST_F(WkliveKeys, ALongStatusIsCutAndTheWindowKeepsTheScreensWidth) {
+  rt::guiDesktopSimulate(0, 0, 1366, 768);
+  rt::guiWindowResize(kUiWinMain, -1, -1, 1366, 768 - 30);
+  settle();
+  // A folder of a long name whose first page cannot be written (a folder holds its name).
+  std::string dir = rt::sysDataDir() + "Live-Ergebnisse der Bezirksmeisterschaften im Schwimmen " +
+                    std::string(80, 'x') + "/" + std::string(120, 'y') + "/";
+  ASSERT_TRUE(rt::fsMakeDirs(dir + "index.html"));
+  dir.pop_back();
+  tabTo(4);
+  typeInto("#STR_WKLIVE_ORDNER", dir);
+  tick("#CHE_WKLIVE_AKTIV");
+  ASSERT_EQ(state("#CHE_WKLIVE_AKTIV"), 1);
+  const std::string said = text("#TXT_WKLIVE_STAND");
+  ASSERT_GE(said.size(), 300u) << said;
+  EXPECT_EQ(said.rfind("Die Live-Ergebnisse können nicht in den Ordner", 0), 0u) << said;
+  settle();
+  QWidget* win = rt::guiWindowClient(kUiWinMain)->window();
+  EXPECT_LE(win->width(), 1366);
+  EXPECT_LE(rt::guiGadgetWidget(id("#CON_WKPROT"))->minimumSizeHint().width(), 1366);
+  auto* shown = qobject_cast<QLabel*>(widget("#TXT_WKLIVE_STAND"));
+  ASSERT_NE(shown, nullptr);
+  EXPECT_LT(shown->text().size(), QString::fromStdString(said).size());
+  EXPECT_TRUE(shown->text().endsWith(QStringLiteral("…"))) << shown->text().toStdString();
+  EXPECT_EQ(shown->toolTip().toStdString(), said);
+  EXPECT_EQ(uiStatusText(), said);
+  // A short text is shown whole, without a tooltip.
+  tick("#CHE_WKLIVE_AKTIV");
+  settle();
+  EXPECT_EQ(shown->text().toStdString(), "Live-Ergebnisse sind aus.");
+  EXPECT_TRUE(shown->toolTip().isEmpty());
+  rt::guiDesktopSimulate(0, 0, 0, 0);
 }
 
 }  // namespace

@@ -245,7 +245,8 @@ struct EditScript {
   std::vector<std::string> steps;  // "row <name>", "time <digits>", "lane <item>", "heat <item>",
                                    // "click <control>", "competition <item>", "enter", "sort <column>"
   std::vector<std::string> stored;  // starts changed, as they stand: name, heat number, lane, entry time
-  std::size_t boxes = 0;             // boxes the script shows, answered "OK"
+  std::size_t boxes = 0;             // boxes the script shows, answered by the button `answer`
+  int answer = 1;
 };
 
 TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
@@ -273,6 +274,16 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
       {"typed, the list sorted by name, then saved: the typed time for the row typed for",
        {"row Cox, Dan", "time 10533", "sort 1", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
        {"Cox, Dan: 3 4 6533"}},
+      // Another heat under "Lauf:" whose lane is taken asks: the two starts swap, or nothing is written.
+      {"a heat whose lane is taken, swapped",
+       {"row Cox, Dan", "heat 1", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
+       {"Berg, Carl: 3 4 6100", "Cox, Dan: 1 4 6200"},
+       1},
+      {"a heat whose lane is taken, cancelled",
+       {"row Cox, Dan", "heat 1", "click #BUT_WKMEERGEDIT_STARTSPEICHERN"},
+       {},
+       1,
+       2},
       {"an invalid time typed, then another row: refused with a word, nothing stored",
        {"row Adler, Bea", "time 17500", "row Cox, Dan"},
        {},
@@ -287,7 +298,7 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
   const std::vector<std::string> before = q(starts);
   for (const EditScript& script : scripts) {
     SCOPED_TRACE(script.name);
-    std::vector<int> answers(script.boxes, 1);
+    std::vector<int> answers(script.boxes, script.answer);
     const std::vector<uitest::BoxInfo> shown = acting([&] {
     for (const std::string& line : script.steps) {
       SCOPED_TRACE(line);
@@ -326,6 +337,13 @@ TEST_P(WkmeergeditPageTest, KeystrokesStoreWhatTheFieldsShowForTheChosenStart) {
     }
     }, answers);
     EXPECT_EQ(shown.size(), script.boxes);
+    if (script.answer == 2 || std::string(script.name).find("swapped") != std::string::npos) {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_NE((shown[0].heading + shown[0].list).find("Auf Bahn 4 von Lauf 1 startet schon Berg, Carl."),
+                std::string::npos)
+          << shown[0].heading << shown[0].list;
+      EXPECT_EQ(shown[0].labels, (std::vector<std::string>{"Tauschen", "Abbrechen"}));
+    }
     rt::guiWindowActivate(kUiWinMain);
     settle();
     std::vector<std::string> changed;

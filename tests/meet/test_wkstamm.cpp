@@ -72,14 +72,17 @@ TEST_F(WkstammTest, MeetsLatestFirstAndClubsByName) {
   EXPECT_EQ(wkpickClubText({7, "SC Eins", 1}), "SC Eins (1)");
   EXPECT_EQ(wkpickClubText({8, "SC Minus", -1}), "SC Minus");
   // A session's id is not its number.
+  // A session timed after the one before shows its offset, not the offset as a time of day.
   wk({"INSERT INTO abschnitt (id, veranstaltung, nr, datum, beginn, anlage) VALUES (9, 1, 3, 20240803, 93000, 1)",
+      "INSERT INTO abschnitt (id, veranstaltung, nr, datum, beginn, anlage, relativ) VALUES (10, 1, 5, 20240803, 10000,"
+      " 1, '3')",
       "UPDATE abschnitt SET nr = 4 WHERE id = 1"});
   std::vector<WKPICK_SESSION> sessions;
   ASSERT_EQ(wkpickQuerySessions(1, sessions), 1);
   std::vector<std::string> picked;
   for (const WKPICK_SESSION& s : sessions) picked.push_back(std::to_string(s.iId) + ": " + wkpickSessionText(s));
   EXPECT_EQ(picked, (std::vector<std::string>{"2: 2 - 02.08.2024, 00:00", "9: 3 - 03.08.2024, 09:30",
-                                              "1: 4 - 01.08.2024, 00:00"}));
+                                              "1: 4 - 01.08.2024, 00:00", "10: 5 - 03.08.2024, +01:00"}));
 }
 
 TEST_F(WkstammTest, NewClubWithOnlyANameGetsAnEmptyContact) {

@@ -1,10 +1,14 @@
 // The main procedure: start-up, the main window, pages from menus, the close box and exit codes.
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 
 #include <QMainWindow>
 #include <QWindow>
 
+#include "../common/servers.h"
+#include "meet/wklive.h"
+#include "meet/wklive_page.h"
 #include "rt/fs.h"
 #include "rt/gui/gui_qt.h"
 #include "ui_test.h"
@@ -162,6 +166,79 @@ TEST_F(MainTest, StartsWithSplashAndEndsThroughTheCloseBoxWithCode1) {
   // The start page got its opened event.
   ASSERT_FALSE(gSeen.pageEvents.empty());
   EXPECT_EQ(gSeen.pageEvents.front(), std::make_pair(kUiStartPage, kUiTypePageOpened));
+}
+
+// The end of the program: the databases close while the last waits (the cloud copy's upload) let
+// events through, and no timer started by a page ticks into them.
+TEST_F(MainTest, NoTimerTicksOnceTheDatabasesClose) {
+  int ticks = 0, ticksWhileClosing = 0;
+  bool closing = false;
+  mainSetDatabaseSteps([] { return 1; },
+                       [&] {
+                         closing = true;
+                         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+                         while (std::chrono::steady_clock::now() < end) rt::guiWaitEvent(20);
+                       });
+  Script script;
+  script.add([&] {
+    EXPECT_TRUE(sysTimerStart(9, 10, [&] {
+      ++ticks;
+      if (closing) ++ticksWhileClosing;
+    }));
+    return true;
+  });
+  script.add([&] {
+    if (ticks < 3) return false;
+    rt::guiPostEvent(rt::kGuiEventCloseWindow, kUiWinMain, 0);
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  EXPECT_TRUE(closing);
+  EXPECT_GE(ticks, 3);
+  EXPECT_EQ(ticksWhileClosing, 0);
+}
+
+// "Beenden" while the live pages are being uploaded to a server that has fallen silent: the end
+// cancels the upload and joins it before the databases close, QUV ends, and no temporary file of
+// the upload is left.
+TEST_F(MainTest, AQuitDuringAnUploadToASilentServerEndsQuvAndLeavesNoTemporaryFile) {
+  testservers::Server silent;
+  ASSERT_TRUE(silent.start("ftpd.py", {"--root", dataDir(), "--user", "live", "--password", "x", "--silent"}));
+  const std::string tmp = dataDir() + "tmp/";
+  ASSERT_TRUE(rt::fsMakeDirs(tmp));
+  const char* was = std::getenv("TMPDIR");
+  const std::string oldTmp = was ? was : "";
+  setenv("TMPDIR", tmp.c_str(), 1);
+  addModule("wklive");
+  sysRegisterProc("wkliveHookBeforeDbFree()", &wkliveHookBeforeDbFree);
+  bool waitingAtFree = true;
+  // The databases close as dbFree closes them: its BeforeDbFree hooks first.
+  mainSetDatabaseSteps([] { return 1; }, [&] {
+    sysCallHooks("BeforeDbFree");
+    waitingAtFree = wkliveUploadPending() > 0;
+    gSeen.hooks.push_back("dbFree");
+  });
+  Script script;
+  script.add([&] {
+    wkliveUploadStart({silent.address(), "live", "x", "live"});
+    wkliveUploadQueue({{"index.html", "<p>1</p>"}, {"verein-1.html", "<p>2</p>"}});
+    return true;
+  });
+  script.add([&] {
+    if (wkliveUploadStatus().find("wird hergestellt") == std::string::npos) return false;
+    rt::guiPostEvent(rt::kGuiEventMenu, kUiWinMain, 8);  // "Beenden"
+    return true;
+  });
+  script.start();
+  EXPECT_EQ(runMain(), 1);
+  EXPECT_FALSE(waitingAtFree);
+  EXPECT_EQ(wkliveUploadStatus(), "");
+  EXPECT_TRUE(rt::fsList(tmp).empty());
+  if (was)
+    setenv("TMPDIR", oldTmp.c_str(), 1);
+  else
+    unsetenv("TMPDIR");
 }
 
 TEST_F(MainTest, ExitQuestionNeinKeepsRunningJaEnds) {
