@@ -101,7 +101,24 @@ std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::st
   key += '\x1f' + std::to_string(person.year) + '\x1f' + std::to_string(person.club);
   auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
-  const VEIMPORT_MATCH match = veimportMatchAthlete(person);
+  // One number on two persons of the file of another birth year: two people, each said once and
+  // matched without the number.
+  VEIMPORT_PERSON looked = person;
+  const XM_PERSONKEY self{person.surname, person.firstName, -1, person.year * 10000, veimportTrim(person.licence)};
+  const std::string number = xmDsvIdKey(person.licence);
+  if (!number.empty()) {
+    auto [seen, fresh] = byNumber_.try_emplace(number, self);
+    if (!fresh) {
+      const std::vector<std::size_t> partner = xmSharedDsvIds({seen->second, self});
+      if (partner[1] != std::string::npos) {
+        if (said_.insert(number + '\x1f' + seen->second.zName + '\x1f' + seen->second.zVorname).second)
+          logAdd(protocol_, xmSharedDsvIdText(seen->second, self), 4, "Eine DSV-ID, zwei Personen");
+        logAdd(protocol_, line + ": " + xmSharedDsvIdText(self, seen->second), 4, "Eine DSV-ID, zwei Personen");
+        looked.licence.clear();
+      }
+    }
+  }
+  const VEIMPORT_MATCH match = veimportMatchAthlete(looked);
   if (match.id == -2) return -2;
   if (match.holder >= 0) {
     const std::string number = veimportTrim(person.licence);
@@ -112,7 +129,7 @@ std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::st
            4, "Registriernummer " + number + " gehört einer anderen Person");
   }
   std::int64_t id = match.id;
-  if (id >= 0 && !match.byLicence && !xmDsvIdKey(person.licence).empty()) {
+  if (id >= 0 && !match.byLicence && !xmDsvIdKey(looked.licence).empty()) {
     const std::string who = name + (person.year > 0 ? " (" + std::to_string(person.year) + ")" : "");
     const auto [other, fresh] = byName_.try_emplace(id, person.licence, who);
     if (!fresh && xmDsvIdsDiffer(other->second.first, person.licence)) {

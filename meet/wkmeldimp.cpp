@@ -393,8 +393,8 @@ std::string teamText(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
 // look-up instead of a query that compares the names of every athlete of the club. The match is
 // the row of the lowest id whose name, first name (both compared as the text collation compares),
 // gender and birth date equal the athlete's, or whose DSV id equals the athlete's when that is not
-// 0; a row whose DSV id differs from the athlete's, both not 0, is another person however equal
-// the names (the imports' shared rule).
+// 0 and gender and birth year do not contradict; a row whose DSV id differs from the athlete's, both
+// not 0, is another person however equal the names (the imports' shared rule).
 class ClubAthletes {
  public:
   // false after a reported failure.
@@ -415,6 +415,7 @@ class ClubAthletes {
       if (dbGetLong(6)) addPerson(id, dbGetString(1), dbGetString(2), dbGetLong(3), dbGetLong(4));
       const std::int64_t dsvid = dbGetLong(7) ? dbGetLong(5) : 0;
       dsvIds_[id] = dsvid;
+      born_[id] = dbGetLong(6) ? std::pair{dbGetLong(3), dbGetLong(4)} : std::pair<std::int64_t, std::int64_t>{-1, 0};
       if (dbGetLong(7)) addDsvId(id, dsvid);
     }
     dbFinishQuery();
@@ -436,8 +437,18 @@ class ClubAthletes {
         }
       }
     if (dsvid != 0) {
+      // A holder of the number of another gender or birth year is another person.
       auto d = byDsvId_.find(dsvid);
-      if (d != byDsvId_.end()) best = std::min(best, d->second);
+      if (d != byDsvId_.end())
+        for (std::int64_t row : d->second) {  // ascending
+          auto b = born_.find(row);
+          const std::pair<std::int64_t, std::int64_t> stored = b == born_.end() ? std::pair{std::int64_t{-1}, std::int64_t{0}} : b->second;
+          if (xmSamePerson({name, vorname, gens, datum, xmDsvIdKey(dsvid)},
+                           {name, vorname, stored.first, stored.second, xmDsvIdKey(dsvid)})) {
+            best = std::min(best, row);
+            break;
+          }
+        }
     }
     if (best == std::numeric_limits<std::int64_t>::max()) return false;
     id = best;
@@ -451,6 +462,7 @@ class ClubAthletes {
              std::int64_t datum, std::int64_t dsvid) {
     addPerson(id, name, vorname, gens, datum);
     dsvIds_[id] = dsvid;
+    born_[id] = {gens, datum};
     addDsvId(id, dsvid);
   }
   // The import changed a row's DSV id.
@@ -470,14 +482,13 @@ class ClubAthletes {
   // Only a DSV id that is not 0 can match; a row's old DSV id stays in the map, for the import
   // changes it only from 0.
   void addDsvId(std::int64_t id, std::int64_t dsvid) {
-    if (dsvid == 0) return;
-    auto [it, fresh] = byDsvId_.try_emplace(dsvid, id);
-    if (!fresh) it->second = std::min(it->second, id);
+    if (dsvid != 0) byDsvId_[dsvid].insert(id);
   }
 
-  std::map<Person, std::set<std::int64_t>> byPerson_;     // every row of the person
-  std::unordered_map<std::int64_t, std::int64_t> byDsvId_;  // lowest id
-  std::unordered_map<std::int64_t, std::int64_t> dsvIds_;   // id -> stored DSV id
+  std::map<Person, std::set<std::int64_t>> byPerson_;               // every row of the person
+  std::unordered_map<std::int64_t, std::set<std::int64_t>> byDsvId_;  // every row of the number
+  std::unordered_map<std::int64_t, std::int64_t> dsvIds_;             // id -> stored DSV id
+  std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>> born_;  // id -> gender, birth date
 };
 
 class ClubImport {
@@ -954,6 +965,21 @@ void warnLineUps(const WKMELDIMP_VEREIN& club) {
                 "Staffelposition ohne Sportler");
 }
 
+// Two athletes of the club that carry one DSV id with another gender or birth year are two people:
+// each is said and keeps no DSV id, so neither is taken for the other nor for a stored holder.
+void forgetSharedDsvIds(WKMELDIMP_VEREIN& club) {
+  std::vector<XM_PERSONKEY> keys;
+  for (const WKMELDIMP_SPORTLER& a : club.mSportler)
+    keys.push_back({a.zName, a.zVorname, a.iGens, a.iDatum, xmDsvIdKey(a.iDsvId)});
+  const std::vector<std::size_t> partner = xmSharedDsvIds(keys);
+  for (std::size_t i = 0; i < partner.size(); ++i) {
+    if (partner[i] == std::string::npos) continue;
+    warnReading(xmSharedDsvIdText(keys[i], keys[partner[i]]) + " (Verein " + club.zName + ")",
+                "Eine DSV-ID, zwei Personen");
+    club.mSportler[i].iDsvId = 0;
+  }
+}
+
 // One club of the file into the model; numbers inside the file only where the format has them.
 // LENEX (ageYear given) names events by id.
 void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c, const std::int64_t* ageYear) {
@@ -983,7 +1009,7 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c
     a.zName = x.zName;
     a.zVorname = x.zVorname;
     a.iGens = x.eGender;
-    a.iDsvId = intValue(x.zLizenz);
+    a.iDsvId = intValue(xmDsvIdKey(x.zLizenz));
     a.iDatum = x.iGeburt;
     a.zNation1 = x.zNation1;
     a.zNation2 = x.zNation2;
@@ -996,6 +1022,7 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c
                       "Geburtsdatum übernommen.",
                   "Geburtsdatum fehlt");
   }
+  forgetSharedDsvIds(club);
   for (const XM_RELAY& r : c.Relays) {
     WKMELDIMP_STAFFEL& t = club.mStaffeln.emplace_back();
     t.iStafId = r.iId;
