@@ -242,45 +242,24 @@ int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::str
   return 1;
 }
 
-namespace {
-
-// A town or club as part of a file name: no blanks, hyphens or dots, umlauts and "ß" spelt out,
-// the first max characters; what a file name cannot hold is made safe.
-std::string namePart(std::string text, std::size_t max) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '-' || c == '.'; }),
-             text.end());
-  for (const auto& [from, to] : {std::pair<const char*, const char*>{"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"},
-                                 {"Ä", "Ae"}, {"Ö", "Oe"}, {"Ü", "Ue"}, {"ß", "ss"}})
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += std::string(to).size())
-      text.replace(at, std::string(from).size(), to);
-  std::size_t cut = 0;
-  for (std::size_t chars = 0; cut < text.size() && chars < max; ++chars) {
-    ++cut;
-    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
-  }
-  return text.empty() ? text : expSafeFileName(text.substr(0, cut));
-}
-
-}  // namespace
-
 int wkergexpBaseName(std::int64_t meet, std::string& base) {
   base.clear();
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT a.datum, an.ort FROM veranstaltung v"
+  // The meet's last day, as the real files and the club's entry file are named; the town of
+  // session 1's pool.
+  if (!dbExecute("SELECT (SELECT MAX(datum) FROM abschnitt WHERE veranstaltung = v.id), an.ort FROM veranstaltung v"
                  " LEFT JOIN abschnitt a ON a.veranstaltung = v.id AND a.nr = 1"
                  " LEFT JOIN anlage an ON a.anlage = an.id WHERE v.id = ? ORDER BY a.datum DESC",
                  "", 0, -1, {meet}))
     return 0;
-  std::string date = "0", town;
+  std::int64_t day = 0;
+  std::string town;
   if (dbNextRow()) {
-    date = num(dbGetLong(0));
+    day = dbGetLong(0);
     town = dbGetString(1);
   }
   dbFinishQuery();
-  // yyyymmdd -> yyyy-mm-dd; a text too short gets the "-" at its end.
-  date.insert(std::min<std::size_t>(6, date.size()), "-");
-  date.insert(std::min<std::size_t>(4, date.size()), "-");
-  base = date + "-" + namePart(town, 8) + "-Pr";
+  base = xmFileDate(day) + "-" + xmFileNamePart(town, 8) + "-Pr";
   return 1;
 }
 
@@ -290,7 +269,7 @@ std::vector<WKERGEXP_FILE> wkergexpFiles(const std::string& base, const XM_RESUL
   if (kinds & kWkergexpClubLists) {
     std::set<std::string> taken = {convToLower(base)};
     for (std::size_t c = 0; c < results.Clubs.size(); ++c) {
-      std::string club = namePart(results.Clubs[c].zName, 16);
+      std::string club = xmFileNamePart(results.Clubs[c].zName, 16);
       if (club.empty()) club = "Verein";
       std::string name = base + "-" + club;
       for (int n = 2; !taken.insert(convToLower(name)).second; ++n) name = base + "-" + club + "-" + num(n);
