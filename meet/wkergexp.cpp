@@ -537,15 +537,28 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
       return 0;
     }
   }
-  // Every file names each athlete's year of birth (LENEX the date); none is made up.
-  std::vector<std::string> undated;
+  // Every file names each athlete's year of birth (LENEX the date) and first name; none is made up.
+  // The LENEX file names every athlete; the DSV lists only those with results of their own and
+  // the swimmers of relays whose every leg is named.
+  const bool lenexFile = (kinds & kWkergexpLenex) != 0;
+  const std::set<std::int64_t> inDsv =
+      kinds & (kWkergexpMeetList | kWkergexpClubLists) ? xmResultsDsvAthletes(results) : std::set<std::int64_t>();
+  std::vector<std::string> undated, unnamed;
   for (const XM_RESULT_CLUB& c : results.Clubs)
-    for (const XM_RESULT_ATHLETE& a : c.Athletes)
-      if (a.iGeburt <= 0)
-        undated.push_back(a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")");
+    for (const XM_RESULT_ATHLETE& a : c.Athletes) {
+      if (!lenexFile && !inDsv.count(a.iId)) continue;
+      const std::string who = a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")";
+      if (a.iGeburt <= 0) undated.push_back(who);
+      if (a.zVorname.find_first_not_of(' ') == std::string::npos) unnamed.push_back(who);
+    }
   if (!undated.empty()) {
     fail("Die Ergebnisdateien verlangen das Geburtsdatum (oder den Jahrgang) jedes Sportlers. Es fehlt bei: " +
          someOf(undated) + ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
+    return 0;
+  }
+  if (!unnamed.empty()) {
+    fail("Die Ergebnisdateien verlangen den Vornamen jedes Sportlers. Es fehlt bei: " + someOf(unnamed) +
+         ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
     return 0;
   }
   const std::vector<WKERGEXP_FILE> files = wkergexpFiles(base, results, kinds);

@@ -134,9 +134,9 @@ std::string reaction(std::int64_t t) {
   return (t < 0 ? "-" : "+") + num(t < 0 ? -t : t);
 }
 
+// LENEX nations are the format's three-letter codes; a stored country ("DE") is turned into one.
 std::string nation(const std::string& code) {
-  const std::string up = convToUpper(code);
-  return up.size() == 3 ? up : "";
+  return xmNationCode(code);
 }
 
 // The ages of a relay team: birth years and ages as the single ages of its swimmers, total ages as
@@ -184,6 +184,25 @@ class LenexWriter {
       for (LENEX_ELEMENT* e = defLenexNamed(dataFirstEvent(s), "EVENT"); e; e = defLenexNextSame(e))
         for (LENEX_ELEMENT* g = defLenexNamed(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
           groups_.emplace(dataTextToNumber(attr(g, "agegroupid")), g);
+  }
+
+  // The genders of the events the athlete swims, alone or in a relay, in file order.
+  std::vector<std::int64_t> genders(std::int64_t athlete) const {
+    std::vector<std::int64_t> out;
+    auto add = [&](const XM_RESULT& e) {
+      for (const XM_EVENT& w : r_.Meet.Events)
+        if (w.iNr == e.iWkNr && w.eRound == e.eRound) out.push_back(w.eGender);
+    };
+    for (const XM_RESULT_CLUB& c : r_.Clubs) {
+      for (const XM_RESULT_ATHLETE& a : c.Athletes)
+        if (a.iId == athlete)
+          for (const XM_RESULT& e : a.Results) add(e);
+      for (const XM_RESULT_RELAY& t : c.Relays)
+        for (const XM_RESULT& e : t.Results)
+          for (const XM_RESULT_LEG& l : e.Legs)
+            if (l.iAthlete == athlete) add(e);
+    }
+    return out;
   }
 
   void result(LENEX_ELEMENT* owner, const XM_RESULT& e, std::int64_t& nextId) {
@@ -237,7 +256,8 @@ class LenexWriter {
       for (const Ranked* k : list) {
         LENEX_ELEMENT* element = dataAddChild(rankings, "RANKING");
         setAttr(element, "order", num(k->order));
-        setAttr(element, "place", num(k->place));
+        // Unplaced is -1, as the format writes an absent number and the real files write a place.
+        setAttr(element, "place", k->place > 0 ? num(k->place) : "-1");
         setAttr(element, "resultid", k->resultId);
       }
     }
@@ -288,7 +308,9 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
       setAttr(athlete, "lastname", a.zName);
       // The format requires the first name: a person without one gets it empty, not left out.
       dataSetAttribute(athlete, "firstname", a.zVorname);
-      setAttr(athlete, "gender", lenex(convGender, a.eGender));
+      // Athletes are male or female in LENEX: a diverse athlete goes out as his events' gender.
+      const bool plain = a.eGender == CONV_GENDER_FEMALE || a.eGender == CONV_GENDER_MALE;
+      setAttr(athlete, "gender", xmLenexAthleteGender(a.eGender, plain ? std::vector<std::int64_t>() : writer.genders(a.iId)));
       setAttr(athlete, "birthdate", xmLenexBirthDate(a.iGeburt));
       setAttr(athlete, "license", a.zLizenz == "0" ? "" : a.zLizenz);
       setAttr(athlete, "nation", nation(a.zNation1));

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "app/misc.h"
+#include "swim/conv.h"
 #include "exchange/model/persons.h"
 
 std::string xmContactName(const XM_CONTACT& contact) {
@@ -148,4 +149,14 @@ std::string xmFileNamePart(std::string text, std::size_t max) {
   for (char& c : text)
     if (std::string_view("<>:\"/\\|?*").find(c) != std::string_view::npos || c == '\0') c = '-';
   return text;
+}
+
+std::string xmLenexAthleteGender(std::int64_t gender, const std::vector<std::int64_t>& eventGenders) {
+  auto word = [](std::int64_t g) {
+    return g == CONV_GENDER_FEMALE ? std::string("F") : g == CONV_GENDER_MALE ? std::string("M") : std::string();
+  };
+  if (!word(gender).empty()) return word(gender);
+  for (std::int64_t g : eventGenders)
+    if (!word(g).empty()) return word(g);
+  return {};
 }

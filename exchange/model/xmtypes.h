@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "swim/conv.h"
 
@@ -61,6 +62,11 @@ std::string xmLenexCountry(const std::string& code);
 // A nation code ("GER") from a stored nation or country: three letters as they are, a two-letter
 // country by the same lists; "" for anything else.
 std::string xmNationCode(const std::string& code);
+
+// An athlete's gender as LENEX defines it for athletes: "F" or "M". An athlete of another gender
+// (diverse, unknown) goes out with the gender of the first of his events (codes) that has one,
+// else "" (no value the format knows).
+std::string xmLenexAthleteGender(std::int64_t gender, const std::vector<std::int64_t>& eventGenders);
 
 // The names of the files QUV writes follow the DSV7 naming rule as the real files do:
 // "<yyyy-mm-dd of the meet's last day>-<town>-<mark>[-<club>]". The date part of a day yyyymmdd
