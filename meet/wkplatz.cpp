@@ -204,9 +204,12 @@ bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, con
   for (const WKPLATZ_RANKING& r : round.Rankings) rankings.push_back({r.iTyp, r.iWertMin, r.iWertMax});
   std::vector<std::int64_t> years;
   for (const WKPLATZ_PERSON& p : start.Swimmers) years.push_back(p.iDatum / 10000);
-  return xmRelayFit({ranking.iTyp, ranking.iWertMin, ranking.iWertMax}, rankings,
-                    {start.iStaffelTyp, start.iStaffelWertMin, start.iStaffelWertMax}, years, round.iJahr,
-                    round.iAnz) != XM_RELAY_REFUSED;
+  // Placed where the team's statement fits, as before, or where the entry check took it by its
+  // swimmers.
+  const XM_AGECLASS group{ranking.iTyp, ranking.iWertMin, ranking.iWertMax};
+  const XM_AGECLASS team{start.iStaffelTyp, start.iStaffelWertMin, start.iStaffelWertMax};
+  return xmRelayFit(group, rankings, team, {}, round.iJahr, round.iAnz) == XM_RELAY_TAKEN ||
+         xmRelayFit(group, rankings, team, years, round.iJahr, round.iAnz) != XM_RELAY_REFUSED;
 }
 
 void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {
