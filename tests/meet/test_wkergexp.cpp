@@ -494,6 +494,26 @@ TEST_F(WkergexpTest, UndatedRelaySwimmerNoDsvLineNamesStopsOnlyTheLenexFile) {
   EXPECT_NE(messages[0].find("Pohl, Vera (SV Nord)"), std::string::npos) << messages[0];
 }
 
+// Masters meets' lists name the swimmer's class where a Masters ranking places him; other rankings
+// leave it empty.
+TEST_F(WkergexpTest, DsvListsNameTheMastersClassOfAMastersRanking) {
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1)
+      << (messages.empty() ? "" : messages.back());
+  for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  std::vector<std::string> masters, others;
+  for (const std::string& r : records(data, "pnergebnis", {"wknr", "wertid", "name", "ak"}))
+    (r.starts_with("3|") ? masters : others).push_back(r);
+  EXPECT_EQ(masters, (std::vector<std::string>{"3|130|Colt, Rolf|25", "3|130|Bart, Paul|25"}));
+  for (const std::string& r : others) EXPECT_TRUE(r.ends_with("|")) << r;
+  DSV_DATA club;
+  ASSERT_EQ(dsvReadFile(club, dir + "2024-06-02-Kiel-Pr-SVNord.dsv7", "Vereinsergebnisliste", 7), 1);
+  const std::vector<std::string> persons = records(club, "person", {"name", "ak"});
+  EXPECT_NE(std::find(persons.begin(), persons.end(), "Bart, Paul|25"), persons.end());
+  EXPECT_NE(std::find(persons.begin(), persons.end(), "Adler, Bea|"), persons.end());
+}
+
 TEST_F(WkergexpTest, RelayWithoutASwimmerForEveryLegNamesNone) {
   wk({"DELETE FROM staffelsportler WHERE id = 4"});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1)
