@@ -561,6 +561,20 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
          ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
     return 0;
   }
+  // LENEX knows athletes as male or female only; another gender takes that of the athlete's events.
+  std::vector<std::string> ungendered;
+  if (lenexFile)
+    for (const XM_RESULT_CLUB& c : results.Clubs)
+      for (const XM_RESULT_ATHLETE& a : c.Athletes)
+        if (xmResultsLenexGender(results, a).empty())
+          ungendered.push_back(a.zName + ", " + a.zVorname + " (" + c.zName + ")");
+  if (!ungendered.empty()) {
+    fail("Die LENEX-Datei kennt für Sportler nur die Geschlechter männlich und weiblich, und keiner ihrer "
+         "Wettkämpfe gibt eines davon bei: " + someOf(ungendered) +
+         ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen oder die LENEX-Datei abwählen; es wurde keine Datei "
+         "geschrieben.");
+    return 0;
+  }
   const std::vector<WKERGEXP_FILE> files = wkergexpFiles(base, results, kinds);
   const std::string target = folder.back() == '/' ? folder : folder + "/";
   // A file already there is replaced only after the question the other exports ask.

@@ -44,7 +44,8 @@ std::unordered_map<std::int64_t, Event> events(const LENEX_ELEMENT* meet) {
       it->second.round = xmCode<CONV_ROUND>(convRound, attr(e, "round"), CONV_LENEX);
       for (LENEX_ELEMENT* g = defLenexNamed(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
         for (LENEX_ELEMENT* k = defLenexNamed(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
-          it->second.places.emplace(attr(k, "resultid"), xmInt(attr(k, "place")));
+          // Unplaced results carry -1 (or 0): not placed.
+          it->second.places.emplace(attr(k, "resultid"), std::max<std::int64_t>(0, xmInt(attr(k, "place"))));
     }
   return out;
 }
@@ -186,25 +187,6 @@ class LenexWriter {
           groups_.emplace(dataTextToNumber(attr(g, "agegroupid")), g);
   }
 
-  // The genders of the events the athlete swims, alone or in a relay, in file order.
-  std::vector<std::int64_t> genders(std::int64_t athlete) const {
-    std::vector<std::int64_t> out;
-    auto add = [&](const XM_RESULT& e) {
-      for (const XM_EVENT& w : r_.Meet.Events)
-        if (w.iNr == e.iWkNr && w.eRound == e.eRound) out.push_back(w.eGender);
-    };
-    for (const XM_RESULT_CLUB& c : r_.Clubs) {
-      for (const XM_RESULT_ATHLETE& a : c.Athletes)
-        if (a.iId == athlete)
-          for (const XM_RESULT& e : a.Results) add(e);
-      for (const XM_RESULT_RELAY& t : c.Relays)
-        for (const XM_RESULT& e : t.Results)
-          for (const XM_RESULT_LEG& l : e.Legs)
-            if (l.iAthlete == athlete) add(e);
-    }
-    return out;
-  }
-
   void result(LENEX_ELEMENT* owner, const XM_RESULT& e, std::int64_t& nextId) {
     LENEX_ELEMENT* element = dataAddChild(dataGetOrAddChild(owner, "RESULTS"), "RESULT");
     const std::string id = e.zResultId.empty() ? num(++nextId) : e.zResultId;
@@ -309,8 +291,7 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
       // The format requires the first name: a person without one gets it empty, not left out.
       dataSetAttribute(athlete, "firstname", a.zVorname);
       // Athletes are male or female in LENEX: a diverse athlete goes out as his events' gender.
-      const bool plain = a.eGender == CONV_GENDER_FEMALE || a.eGender == CONV_GENDER_MALE;
-      setAttr(athlete, "gender", xmLenexAthleteGender(a.eGender, plain ? std::vector<std::int64_t>() : writer.genders(a.iId)));
+      setAttr(athlete, "gender", xmResultsLenexGender(results, a));
       setAttr(athlete, "birthdate", xmLenexBirthDate(a.iGeburt));
       setAttr(athlete, "license", a.zLizenz == "0" ? "" : a.zLizenz);
       setAttr(athlete, "nation", nation(a.zNation1));
@@ -326,4 +307,24 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
     }
   }
   writer.rankings();
+}
+
+std::string xmResultsLenexGender(const XM_RESULTS& results, const XM_RESULT_ATHLETE& athlete) {
+  std::vector<std::int64_t> genders;
+  if (athlete.eGender != CONV_GENDER_FEMALE && athlete.eGender != CONV_GENDER_MALE) {
+    auto add = [&](const XM_RESULT& e) {
+      for (const XM_EVENT& w : results.Meet.Events)
+        if (w.iNr == e.iWkNr && w.eRound == e.eRound) genders.push_back(w.eGender);
+    };
+    for (const XM_RESULT_CLUB& c : results.Clubs) {
+      for (const XM_RESULT_ATHLETE& a : c.Athletes)
+        if (a.iId == athlete.iId)
+          for (const XM_RESULT& e : a.Results) add(e);
+      for (const XM_RESULT_RELAY& t : c.Relays)
+        for (const XM_RESULT& e : t.Results)
+          for (const XM_RESULT_LEG& l : e.Legs)
+            if (l.iAthlete == athlete.iId) add(e);
+    }
+  }
+  return xmLenexAthleteGender(athlete.eGender, genders);
 }

@@ -541,10 +541,9 @@ TEST_F(WkergexpTest, AgeBoundsCountInTheYearOfTheRoundsSession) {
 }
 
 // Only the year known gives the 1st of January; CONSTRUCTOR names the host as the user; nations
-// and the contact's country as the format's codes; a diverse athlete as his event's gender.
+// and the contact's country as the format's codes.
 TEST_F(WkergexpTest, LenexFileTakesBirthYearsCodesAndGenders) {
-  wk({"UPDATE sportler SET gens = 4 WHERE id = 3", "UPDATE sportler SET nation1 = 'AT' WHERE id = 4",
-      "UPDATE person SET land = 'GER' WHERE id = 1"});
+  wk({"UPDATE sportler SET nation1 = 'AT' WHERE id = 4", "UPDATE person SET land = 'GER' WHERE id = 1"});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1) << (messages.empty() ? "" : messages.back());
   LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-02-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
@@ -560,7 +559,7 @@ TEST_F(WkergexpTest, LenexFileTakesBirthYearsCodesAndGenders) {
                                                    dataGetAttribute(a, "firstname") + "|" +
                                                    dataGetAttribute(a, "gender") + "|" + dataGetAttribute(a, "nation");
   EXPECT_EQ(athletes["Berg"], "2012-01-01|Clara|F|GER");
-  EXPECT_EQ(athletes["Cox"], "2011-01-01|Dana|F|");  // diverse, in a women's event
+  EXPECT_EQ(athletes["Cox"], "2011-01-01|Dana|F|");
   EXPECT_EQ(athletes["Dorn"], "2009-01-01|Eva|F|AUT");
   EXPECT_EQ(athletes["Adler"], "2010-03-05|Bea|F|GER");
   LENEX_ELEMENT* constructor = dataLookup(dataGetRoot(document), "/LENEX/CONSTRUCTOR");
@@ -570,6 +569,23 @@ TEST_F(WkergexpTest, LenexFileTakesBirthYearsCodesAndGenders) {
   ASSERT_NE(contact, nullptr);
   EXPECT_EQ(dataGetAttribute(contact, "country"), "DE");
   dataFreeDocument(document);
+}
+
+// LENEX athletes are male or female: a diverse swimmer of open events only is named before the
+// LENEX file is written; the DSV lists, which know "D", take him.
+TEST_F(WkergexpTest, DiverseSwimmerWithoutAGenderTheLenexFileKnowsIsNamed) {
+  wk({"UPDATE sportler SET gens = 4 WHERE id = 32"});  // a swimmer of the mixed relay
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("nur die Geschlechter männlich und weiblich"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Pohl, Vera (SV Nord)"), std::string::npos) << messages[0];
+  EXPECT_TRUE(files().empty());
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << messages.back();
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
+  // An athlete of another gender is written with the gender of his event where it has one.
+  EXPECT_EQ(xmLenexAthleteGender(CONV_GENDER_DIVERSE, {CONV_GENDER_MIXED, CONV_GENDER_MALE}), "M");
+  EXPECT_EQ(xmLenexAthleteGender(CONV_GENDER_FEMALE, {CONV_GENDER_MALE}), "F");
+  EXPECT_EQ(xmLenexAthleteGender(CONV_GENDER_DIVERSE, {CONV_GENDER_ALL}), "");
 }
 
 // A swimmer without first name is named before any file is written, as one without birth date.

@@ -1083,7 +1083,8 @@ TEST_F(WkmeldimpImportTest, ExistingAthleteIsMatchedAsTheDatabaseCompares) {
       {"Müller", "Jörg", 1, 20100101, 0, -1},      // other birth date
       {"WEIß", "anna", 0, 20110000, 0, 20},
       {"Weiss", "Anna", 0, 20110000, 0, -1},       // ß is not ss
-      {"Anders", "Xaver", 1, 19990000, 555, 20},   // by the DSV id alone
+      {"Anders", "Anna", 0, 20110000, 555, 20},    // by the DSV id alone
+      {"Anders", "Xaver", 1, 19990000, 555, -1},   // one DSV id on another gender and year: another person
       {"Lang", "Eva", 0, 20080000, 777, 8},        // by name 15, by DSV id 8: the lower
       {"Lang", "Eva", 0, 20080000, 0, 15},
       {"Niemand", "Yves", 1, 20000000, 0, -1},     // a DSV id 0 matches nothing
@@ -1107,8 +1108,9 @@ TEST_F(WkmeldimpImportTest, ExistingAthleteIsMatchedAsTheDatabaseCompares) {
     const std::string label = std::string(c.name) + "/" + c.vorname + "/" + std::to_string(c.dsvid);
     dbSelect(DB_COMPETITION);
     ASSERT_TRUE(dbExecute("SELECT id FROM sportler WHERE verein = 5 AND ((name = ? AND vorname = ? AND gens = ?"
-                          " AND datum = ?) OR (? <> 0 AND dsvid = ?)) ORDER BY id LIMIT 1",
-                          "", 0, -1, {c.name, c.vorname, c.gens, c.datum, c.dsvid, c.dsvid}));
+                          " AND datum = ?) OR (? <> 0 AND dsvid = ? AND gens = ? AND datum / 10000 = ? / 10000))"
+                          " ORDER BY id LIMIT 1",
+                          "", 0, -1, {c.name, c.vorname, c.gens, c.datum, c.dsvid, c.dsvid, c.gens, c.datum}));
     const std::int64_t asked = dbNextRow() == 1 ? dbGetLong(0) : -1;
     dbFinishQuery();
     EXPECT_EQ(asked, c.expected) << label;
@@ -1326,6 +1328,8 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
   two.mStarts[2].iStatus = WKMELDIMP_ZURUECK;
   WKMELDIMP_STAFFEL empty, one;
   one.iNr = 2;
+  one.iWertMin = 20050000;  // born 2005-2006: too old for event 20
+  one.iWertMax = 20060000;
   one.mStarts = {{20, 0, 0, "", "", {}}};
   WKMELDIMP_KAMPFRICHTER k;
   k.zName = "Zorn";
