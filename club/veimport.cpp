@@ -101,9 +101,8 @@ std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::st
   key += '\x1f' + std::to_string(person.year) + '\x1f' + std::to_string(person.club);
   auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
-  // One number on two persons of the file of another birth year: two people, each said once and
-  // matched without the number.
-  VEIMPORT_PERSON looked = person;
+  // One number on two persons of the file of another birth year: two people, each said once. The
+  // number names an athlete only with matching names and year, so each finds its own.
   const XM_PERSONKEY self{person.surname, person.firstName, -1, person.year * 10000, veimportTrim(person.licence)};
   const std::string number = xmDsvIdKey(person.licence);
   if (!number.empty()) {
@@ -112,13 +111,13 @@ std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::st
       const std::vector<std::size_t> partner = xmSharedDsvIds({seen->second, self});
       if (partner[1] != std::string::npos) {
         if (said_.insert(number + '\x1f' + seen->second.zName + '\x1f' + seen->second.zVorname).second)
-          logAdd(protocol_, xmSharedDsvIdText(seen->second, self), 4, "Eine DSV-ID, zwei Personen");
-        logAdd(protocol_, line + ": " + xmSharedDsvIdText(self, seen->second), 4, "Eine DSV-ID, zwei Personen");
-        looked.licence.clear();
+          logAdd(protocol_, xmSharedDsvIdText(seen->second, self, false), 4, "Eine DSV-ID, zwei Personen");
+        logAdd(protocol_, line + ": " + xmSharedDsvIdText(self, seen->second, false), 4,
+               "Eine DSV-ID, zwei Personen");
       }
     }
   }
-  const VEIMPORT_MATCH match = veimportMatchAthlete(looked);
+  const VEIMPORT_MATCH match = veimportMatchAthlete(person);
   if (match.id == -2) return -2;
   if (match.holder >= 0) {
     const std::string number = veimportTrim(person.licence);
@@ -129,7 +128,7 @@ std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::st
            4, "Registriernummer " + number + " gehört einer anderen Person");
   }
   std::int64_t id = match.id;
-  if (id >= 0 && !match.byLicence && !xmDsvIdKey(looked.licence).empty()) {
+  if (id >= 0 && !match.byLicence && !xmDsvIdKey(person.licence).empty()) {
     const std::string who = name + (person.year > 0 ? " (" + std::to_string(person.year) + ")" : "");
     const auto [other, fresh] = byName_.try_emplace(id, person.licence, who);
     if (!fresh && xmDsvIdsDiffer(other->second.first, person.licence)) {

@@ -50,7 +50,7 @@ std::int64_t veimportFindAthlete(const std::string& licence, const std::string& 
 // gives one warning in the protocol, naming the line, the number and both persons. Two persons of
 // the file with different licences are two people: when both would be found by name as one
 // athlete, the second is not matched, with a warning. Two persons of the file with one licence and
-// another birth year are two people too: both are said and the second is matched without it.
+// another birth year are two people too: both are said ("Eine DSV-ID, zwei Personen").
 class VeimportAthletes {
  public:
   explicit VeimportAthletes(std::string protocol) : protocol_(std::move(protocol)) {}

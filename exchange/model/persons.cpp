@@ -79,7 +79,7 @@ std::vector<std::size_t> xmSharedDsvIds(const std::vector<XM_PERSONKEY>& persons
   return partner;
 }
 
-std::string xmSharedDsvIdText(const XM_PERSONKEY& a, const XM_PERSONKEY& b) {
+std::string xmSharedDsvIdText(const XM_PERSONKEY& a, const XM_PERSONKEY& b, bool withoutId) {
   auto who = [](const XM_PERSONKEY& p) {
     std::string parts;
     if (p.iGens >= 0) parts = convGender(std::to_string(p.iGens), CONV_DB, CONV_GERMAN);
@@ -87,6 +87,6 @@ std::string xmSharedDsvIdText(const XM_PERSONKEY& a, const XM_PERSONKEY& b) {
     return p.zName + ", " + p.zVorname + (parts.empty() ? "" : " (" + parts + ")");
   };
   return "Die DSV-ID " + xmDsvIdKey(a.zDsvId) + " steht in der Datei bei zwei verschiedenen Personen: " + who(a) +
-         " und " + who(b) + ". " + a.zName + ", " + a.zVorname +
-         " wird als eigene Person ohne diese DSV-ID übernommen.";
+         " und " + who(b) + ". " + a.zName + ", " + a.zVorname + " wird als eigene Person " +
+         (withoutId ? "ohne diese DSV-ID übernommen." : "zugeordnet.");
 }

@@ -40,5 +40,6 @@ bool xmSamePerson(const XM_PERSONKEY& a, const XM_PERSONKEY& b);
 std::vector<std::size_t> xmSharedDsvIds(const std::vector<XM_PERSONKEY>& persons);
 // The protocol line for person a, whose id person b carries too: "Die DSV-ID 333333 steht in der
 // Datei bei zwei verschiedenen Personen: Meier, Anna (weiblich, 2010) und Meier, Tom (männlich,
-// 2008). Meier, Anna wird als eigene Person ohne diese DSV-ID übernommen."
-std::string xmSharedDsvIdText(const XM_PERSONKEY& a, const XM_PERSONKEY& b);
+// 2008). Meier, Anna wird als eigene Person ohne diese DSV-ID übernommen." (withoutId), else
+// "... 2008). Meier, Anna wird als eigene Person zugeordnet."
+std::string xmSharedDsvIdText(const XM_PERSONKEY& a, const XM_PERSONKEY& b, bool withoutId = true);

@@ -237,8 +237,8 @@ class ImportsWrongFileTest : public ClubDataTest {
       EXPECT_NE(text.find("Meier, Anna"), std::string::npos) << text;
       EXPECT_NE(text.find("O'Brien, Liam"), std::string::npos) << text;
     }
-    EXPECT_NE(said[0].find("Meier, Anna wird"), std::string::npos) << said[0];
-    EXPECT_NE(said[1].find("O'Brien, Liam wird"), std::string::npos) << said[1];
+    EXPECT_NE(said[0].find(". Meier, Anna wird als eigene Person"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find(". O'Brien, Liam wird als eigene Person"), std::string::npos) << said[1];
   }
 
   // ---- the imports ----------------------------------------------------------------------------
