@@ -130,8 +130,9 @@ using VEERGEXP_VALUES = std::map<std::string, std::string>;
 
 // Reads the club's and the meet's values; 0 when a query failed or the meet is missing.
 int veergexpVstatValues(const VEERGEXP_VSTAT_OPTIONS& options, VEERGEXP_VALUES& values);
-// The proposed file name: start date, up to 8 letters of the place and "-Vs", safe as a file name.
-std::string veergexpVstatFileName(const std::string& place, std::int64_t startDate);
+// The proposed file name: the meet's last day, up to 8 letters of the place (cleaned as every file
+// name of the program, xmFileNamePart) and "-Vs", safe as a file name.
+std::string veergexpVstatFileName(const std::string& place, std::int64_t lastDay);
 // Gathers the starts with their splits, comparison, season and club bests and points; 0 after a
 // failed query (reported).
 int veergexpVstatGather(const VEERGEXP_VSTAT_OPTIONS& options, const VEERGEXP_VALUES& values,

@@ -880,7 +880,7 @@ int veergexpExportVeranstaltungsstatistik(std::int64_t kind) {
   if (!veergexpVstatValues(o, values)) return 0;
   const std::string path =
       expChooseFile("Exportpfad auswählen",
-                    prefsStr("Letzter Pfad") + veergexpVstatFileName(values["wOrt"], miscTextToInt(values["wVonDb"])),
+                    prefsStr("Letzter Pfad") + veergexpVstatFileName(values["wOrt"], miscTextToInt(values["wBisDb"])),
                     kind);
   if (path == "#") return 0;
   progressOpen("Veranstaltungsstatistik wird erstellt");

@@ -6,6 +6,8 @@
 #include "app/misc.h"
 #include "app/sys.h"
 #include "club/veergexp.h"
+
+#include "exchange/model/xmtypes.h"
 #include "db/db.h"
 #include "print/VecVi.h"
 #include "print/exp.h"
@@ -101,34 +103,11 @@ std::int64_t veergexpSeasonStart(std::int64_t date) {
   return (month >= 8 ? year : year - 1) * 10000 + 801;
 }
 
-std::string veergexpVstatFileName(const std::string& place, std::int64_t startDate) {
-  std::string short_;
-  for (std::size_t i = 0; i < place.size(); ++i) {
-    const char c = place[i];
-    if (c == ' ' || c == '-' || c == '.') continue;
-    const std::string two = place.substr(i, 2);
-    if (two == "ä") short_ += "ae";
-    else if (two == "ö") short_ += "oe";
-    else if (two == "ü") short_ += "ue";
-    else if (two == "ß") short_ += "ss";
-    else {
-      short_ += c;
-      continue;
-    }
-    ++i;
-  }
-  // Eight characters, never cutting a multi-byte letter in half.
-  std::size_t cut = 0, chars = 0;
-  while (cut < short_.size() && chars < 8) {
-    ++cut;
-    while (cut < short_.size() && (static_cast<unsigned char>(short_[cut]) & 0xC0) == 0x80) ++cut;
-    ++chars;
-  }
-  short_ = short_.substr(0, cut);
+std::string veergexpVstatFileName(const std::string& place, std::int64_t lastDay) {
   char date[48];
-  std::snprintf(date, sizeof date, "%04lld-%02lld-%02lld", static_cast<long long>(startDate / 10000),
-                static_cast<long long>(startDate / 100 % 100), static_cast<long long>(startDate % 100));
-  return expSafeFileName(std::string(date) + "-" + short_ + "-Vs");
+  std::snprintf(date, sizeof date, "%04lld-%02lld-%02lld", static_cast<long long>(lastDay / 10000),
+                static_cast<long long>(lastDay / 100 % 100), static_cast<long long>(lastDay % 100));
+  return expSafeFileName(std::string(date) + "-" + xmFileNamePart(place, 8) + "-Vs");
 }
 
 int veergexpVstatValues(const VEERGEXP_VSTAT_OPTIONS& o, VEERGEXP_VALUES& v) {

@@ -101,6 +101,22 @@ std::int64_t VeimportAthletes::find(const VEIMPORT_PERSON& person, const std::st
   key += '\x1f' + std::to_string(person.year) + '\x1f' + std::to_string(person.club);
   auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
+  // One number on two persons of the file of another birth year: two people, each said once. The
+  // number names an athlete only with matching names and year, so each finds its own.
+  const XM_PERSONKEY self{person.surname, person.firstName, -1, person.year * 10000, veimportTrim(person.licence)};
+  const std::string number = xmDsvIdKey(person.licence);
+  if (!number.empty()) {
+    auto [seen, fresh] = byNumber_.try_emplace(number, self);
+    if (!fresh) {
+      const std::vector<std::size_t> partner = xmSharedDsvIds({seen->second, self});
+      if (partner[1] != std::string::npos) {
+        if (said_.insert(number + '\x1f' + seen->second.zName + '\x1f' + seen->second.zVorname).second)
+          logAdd(protocol_, xmSharedDsvIdText(seen->second, self, false), 4, "Eine DSV-ID, zwei Personen");
+        logAdd(protocol_, line + ": " + xmSharedDsvIdText(self, seen->second, false), 4,
+               "Eine DSV-ID, zwei Personen");
+      }
+    }
+  }
   const VEIMPORT_MATCH match = veimportMatchAthlete(person);
   if (match.id == -2) return -2;
   if (match.holder >= 0) {

@@ -5,11 +5,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "exchange/model/entries_fit.h"
+#include "exchange/model/persons.h"
 #include "rt/db.h"
 
 // The text without leading and trailing blanks and tabs.
@@ -47,7 +49,8 @@ std::int64_t veimportFindAthlete(const std::string& licence, const std::string& 
 // The athletes of a file's lines, each person looked up once. A licence held by another person
 // gives one warning in the protocol, naming the line, the number and both persons. Two persons of
 // the file with different licences are two people: when both would be found by name as one
-// athlete, the second is not matched, with a warning.
+// athlete, the second is not matched, with a warning. Two persons of the file with one licence and
+// another birth year are two people too: both are said ("Eine DSV-ID, zwei Personen").
 class VeimportAthletes {
  public:
   explicit VeimportAthletes(std::string protocol) : protocol_(std::move(protocol)) {}
@@ -59,6 +62,8 @@ class VeimportAthletes {
   std::string protocol_;
   std::map<std::string, std::int64_t> cache_;
   std::map<std::int64_t, std::pair<std::string, std::string>> byName_;  // athlete -> licence, person
+  std::map<std::string, XM_PERSONKEY> byNumber_;  // number -> the first person of the file carrying it
+  std::set<std::string> said_;
 };
 // A club by its exact name.
 std::int64_t veimportClubByName(const std::string& name);

@@ -656,29 +656,22 @@ int vemeldeditQueryRelayEventCache(std::int64_t meet, std::vector<VEMELDEDIT_REL
 }
 
 bool vemeldeditRelayFits(std::int64_t typ, std::int64_t lo, std::int64_t hi, std::int64_t anz, std::int64_t year,
-                         std::int64_t first, std::int64_t last) {
-  const std::int64_t oldest = year - first, youngest = year - last;
-  switch (typ) {
-    case 0:
-      return first >= lo / 10000 && (hi == 0 || last <= hi / 10000);
-    case 1:
-      return oldest >= lo && (hi == 0 || youngest <= hi);
-    case 2:
-      return oldest >= youthAge(lo, CONV_AGE_MIN) && (hi == 0 || youngest <= youthAge(hi, CONV_AGE_MAX));
-    case 4:
-      return anz * youngest >= lo && (hi == 0 || anz * oldest <= hi);
-    default:
-      return true;
-  }
+                         std::int64_t first, std::int64_t last, const std::vector<XM_AGECLASS>& eventRankings) {
+  const XM_AGECLASS team{WERTUNG_JAHRGANG, first > 0 ? first * 10000 : 0, last > 0 ? last * 10000 : 0};
+  return xmRelayFit({typ, lo, hi}, eventRankings, team, {}, year, anz) == XM_RELAY_TAKEN;
 }
 
 std::vector<VEMELDEDIT_RELAY_ROW> vemeldeditRelayEvents(const std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
                                                         const std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying,
                                                         std::int64_t gens, std::int64_t first, std::int64_t last,
                                                         std::int64_t year) {
+  std::map<std::int64_t, std::vector<XM_AGECLASS>> rankings;  // by event, for the open bounds
+  for (const VEMELDEDIT_RELAY_WERTUNG& w : events) rankings[w.iWettkampf].push_back({w.iTyp, w.iJgVon, w.iJgBis});
   std::vector<VEMELDEDIT_RELAY_ROW> rows;
   for (const VEMELDEDIT_RELAY_WERTUNG& w : events) {
-    if (w.iGens != gens || !vemeldeditRelayFits(w.iTyp, w.iJgVon, w.iJgBis, w.iAnz, year, first, last)) continue;
+    if (w.iGens != gens ||
+        !vemeldeditRelayFits(w.iTyp, w.iJgVon, w.iJgBis, w.iAnz, year, first, last, rankings[w.iWettkampf]))
+      continue;
     if (rows.empty() || rows.back().iWettkampf != w.iWettkampf) rows.emplace_back();
     VEMELDEDIT_RELAY_ROW& r = rows.back();
     r.iWettkampf = w.iWettkampf;
@@ -688,7 +681,8 @@ std::vector<VEMELDEDIT_RELAY_ROW> vemeldeditRelayEvents(const std::vector<VEMELD
     r.iSchwimmart = w.iSchwimmart;
     r.iAbschnittNr = w.iAbschnittNr;
     for (const VEMELDEDIT_PFLICHTZEIT& p : qualifying)
-      if (p.iWettkampf == w.iWettkampf && vemeldeditRelayFits(p.iTyp, p.iWertMin, p.iWertMax, w.iAnz, year, first, last) &&
+      if (p.iWettkampf == w.iWettkampf &&
+          vemeldeditRelayFits(p.iTyp, p.iWertMin, p.iWertMax, w.iAnz, year, first, last, rankings[w.iWettkampf]) &&
           p.iZeit > r.iPflichtzeit)
         r.iPflichtzeit = p.iZeit;
   }

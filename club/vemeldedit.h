@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "exchange/model/entries_fit.h"
+
 // Colours of the page (RGB).
 constexpr int VEMELDEDIT_RED = 0xC92424;
 constexpr int VEMELDEDIT_GREEN = 0x559042;
@@ -221,9 +223,10 @@ struct VEMELDEDIT_RELAY_WERTUNG {
 int vemeldeditQueryRelayEventCache(std::int64_t meet, std::vector<VEMELDEDIT_RELAY_WERTUNG>& events,
                                    std::vector<VEMELDEDIT_PFLICHTZEIT>& qualifying, std::int64_t& year);
 // The age-group rule for a relay team of the birth years first..last (0 = not given) in the meet's year;
-// anz swimmers for the total-age kind.
+// anz swimmers for the total-age kind. The host's rule (xmRelayFit): an open year fits where the
+// ranking's bound is as wide as the widest of the event's rankings (eventRankings) on that side.
 bool vemeldeditRelayFits(std::int64_t typ, std::int64_t lo, std::int64_t hi, std::int64_t anz, std::int64_t year,
-                         std::int64_t first, std::int64_t last);
+                         std::int64_t first, std::int64_t last, const std::vector<XM_AGECLASS>& eventRankings = {});
 struct VEMELDEDIT_RELAY_ROW {
   std::int64_t iWettkampf = -1, iNr = 0, iAnz = 0, iLaenge = 0, iSchwimmart = 0, iAbschnittNr = 0;
   std::int64_t iPflichtzeit = -1;  // -1: no qualifying time applies

@@ -242,45 +242,24 @@ int wkergexpCollect(std::int64_t meet, XM_RESULTS& results, std::vector<std::str
   return 1;
 }
 
-namespace {
-
-// A town or club as part of a file name: no blanks, hyphens or dots, umlauts and "ß" spelt out,
-// the first max characters; what a file name cannot hold is made safe.
-std::string namePart(std::string text, std::size_t max) {
-  text.erase(std::remove_if(text.begin(), text.end(), [](char c) { return c == ' ' || c == '-' || c == '.'; }),
-             text.end());
-  for (const auto& [from, to] : {std::pair<const char*, const char*>{"ä", "ae"}, {"ö", "oe"}, {"ü", "ue"},
-                                 {"Ä", "Ae"}, {"Ö", "Oe"}, {"Ü", "Ue"}, {"ß", "ss"}})
-    for (std::size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += std::string(to).size())
-      text.replace(at, std::string(from).size(), to);
-  std::size_t cut = 0;
-  for (std::size_t chars = 0; cut < text.size() && chars < max; ++chars) {
-    ++cut;
-    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) ++cut;
-  }
-  return text.empty() ? text : expSafeFileName(text.substr(0, cut));
-}
-
-}  // namespace
-
 int wkergexpBaseName(std::int64_t meet, std::string& base) {
   base.clear();
   dbSelect(DB_COMPETITION);
-  if (!dbExecute("SELECT a.datum, an.ort FROM veranstaltung v"
+  // The meet's last day, as the real files and the club's entry file are named; the town of
+  // session 1's pool.
+  if (!dbExecute("SELECT (SELECT MAX(datum) FROM abschnitt WHERE veranstaltung = v.id), an.ort FROM veranstaltung v"
                  " LEFT JOIN abschnitt a ON a.veranstaltung = v.id AND a.nr = 1"
                  " LEFT JOIN anlage an ON a.anlage = an.id WHERE v.id = ? ORDER BY a.datum DESC",
                  "", 0, -1, {meet}))
     return 0;
-  std::string date = "0", town;
+  std::int64_t day = 0;
+  std::string town;
   if (dbNextRow()) {
-    date = num(dbGetLong(0));
+    day = dbGetLong(0);
     town = dbGetString(1);
   }
   dbFinishQuery();
-  // yyyymmdd -> yyyy-mm-dd; a text too short gets the "-" at its end.
-  date.insert(std::min<std::size_t>(6, date.size()), "-");
-  date.insert(std::min<std::size_t>(4, date.size()), "-");
-  base = date + "-" + namePart(town, 8) + "-Pr";
+  base = xmFileDate(day) + "-" + xmFileNamePart(town, 8) + "-Pr";
   return 1;
 }
 
@@ -290,7 +269,7 @@ std::vector<WKERGEXP_FILE> wkergexpFiles(const std::string& base, const XM_RESUL
   if (kinds & kWkergexpClubLists) {
     std::set<std::string> taken = {convToLower(base)};
     for (std::size_t c = 0; c < results.Clubs.size(); ++c) {
-      std::string club = namePart(results.Clubs[c].zName, 16);
+      std::string club = xmFileNamePart(results.Clubs[c].zName, 16);
       if (club.empty()) club = "Verein";
       std::string name = base + "-" + club;
       for (int n = 2; !taken.insert(convToLower(name)).second; ++n) name = base + "-" + club + "-" + num(n);
@@ -558,15 +537,42 @@ int wkergexpWriteFiles(std::int64_t meet, const std::string& folder, unsigned ki
       return 0;
     }
   }
-  // Every file names each athlete's year of birth (LENEX the date); none is made up.
-  std::vector<std::string> undated;
+  // Every file names each athlete's year of birth (LENEX the date) and first name; none is made up.
+  // The LENEX file names every athlete; the DSV lists only those with results of their own and
+  // the swimmers of relays whose every leg is named.
+  const bool lenexFile = (kinds & kWkergexpLenex) != 0;
+  const std::set<std::int64_t> inDsv =
+      kinds & (kWkergexpMeetList | kWkergexpClubLists) ? xmResultsDsvAthletes(results) : std::set<std::int64_t>();
+  std::vector<std::string> undated, unnamed;
   for (const XM_RESULT_CLUB& c : results.Clubs)
-    for (const XM_RESULT_ATHLETE& a : c.Athletes)
-      if (a.iGeburt <= 0)
-        undated.push_back(a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")");
+    for (const XM_RESULT_ATHLETE& a : c.Athletes) {
+      if (!lenexFile && !inDsv.count(a.iId)) continue;
+      const std::string who = a.zName + (a.zVorname.empty() ? "" : ", " + a.zVorname) + " (" + c.zName + ")";
+      if (a.iGeburt <= 0) undated.push_back(who);
+      if (a.zVorname.find_first_not_of(' ') == std::string::npos) unnamed.push_back(who);
+    }
   if (!undated.empty()) {
     fail("Die Ergebnisdateien verlangen das Geburtsdatum (oder den Jahrgang) jedes Sportlers. Es fehlt bei: " +
          someOf(undated) + ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
+    return 0;
+  }
+  if (!unnamed.empty()) {
+    fail("Die Ergebnisdateien verlangen den Vornamen jedes Sportlers. Es fehlt bei: " + someOf(unnamed) +
+         ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen; es wurde keine Datei geschrieben.");
+    return 0;
+  }
+  // LENEX knows athletes as male or female only; another gender takes that of the athlete's events.
+  std::vector<std::string> ungendered;
+  if (lenexFile)
+    for (const XM_RESULT_CLUB& c : results.Clubs)
+      for (const XM_RESULT_ATHLETE& a : c.Athletes)
+        if (xmResultsLenexGender(results, a).empty())
+          ungendered.push_back(a.zName + ", " + a.zVorname + " (" + c.zName + ")");
+  if (!ungendered.empty()) {
+    fail("Die LENEX-Datei kennt für Sportler nur die Geschlechter männlich und weiblich, und keiner ihrer "
+         "Wettkämpfe gibt eines davon bei: " + someOf(ungendered) +
+         ". Bitte unter \"Teilnehmer bearbeiten\" ergänzen oder die LENEX-Datei abwählen; es wurde keine Datei "
+         "geschrieben.");
     return 0;
   }
   const std::vector<WKERGEXP_FILE> files = wkergexpFiles(base, results, kinds);

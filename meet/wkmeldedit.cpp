@@ -2,6 +2,7 @@
 #include "meet/wkmeldedit.h"
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "app/misc.h"
@@ -10,6 +11,7 @@
 #include "db/db.h"
 #include "db/vecore.h"
 #include "db/wkcore.h"
+#include "exchange/model/entries_fit.h"
 #include "meet/wkmeldimp.h"
 #include "rt/collate.h"
 #include "swim/conv.h"
@@ -42,14 +44,14 @@ std::int64_t largestQualifying(const std::vector<WKMELDEDIT_PFLICHTZEIT>& qualif
   return best;
 }
 
-// One row per event whose record passes `fits`, in cache order.
+// One row per event whose record passes `fits` (event id, kind, bounds, year), in cache order.
 template <typename Fits>
 std::vector<WKMELDEDIT_EVENTROW> eventRows(const std::vector<WKMELDEDIT_WERTUNG>& events,
                                            const std::vector<WKMELDEDIT_PFLICHTZEIT>& qualifying,
                                            const Fits& fits) {
   std::vector<WKMELDEDIT_EVENTROW> rows;
   for (const WKMELDEDIT_WERTUNG& w : events) {
-    if (!fits(w.iTyp, w.iWertMin, w.iWertMax, w.iJahr)) continue;
+    if (!fits(w.iWettkampf, w.iTyp, w.iWertMin, w.iWertMax, w.iJahr)) continue;
     if (!rows.empty() && rows.back().iWettkampf == w.iWettkampf) continue;
     WKMELDEDIT_EVENTROW r;
     r.iWettkampf = w.iWettkampf;
@@ -60,7 +62,7 @@ std::vector<WKMELDEDIT_EVENTROW> eventRows(const std::vector<WKMELDEDIT_WERTUNG>
     r.iAbschnittNr = w.iAbschnittNr;
     r.iJahr = w.iJahr;
     r.iPflichtzeit = largestQualifying(qualifying, w.iWettkampf, [&](std::int64_t t, std::int64_t lo, std::int64_t hi) {
-      return fits(t, lo, hi, w.iJahr);
+      return fits(w.iWettkampf, t, lo, hi, w.iJahr);
     });
     rows.push_back(r);
   }
@@ -169,7 +171,7 @@ std::vector<WKMELDEDIT_EVENTROW> wkmeldeditAthleteEvents(const std::vector<WKMEL
   std::vector<WKMELDEDIT_WERTUNG> suitable;
   for (const WKMELDEDIT_WERTUNG& w : events)
     if (w.iGens >= 2 || w.iGens < 0 || w.iGens == gens) suitable.push_back(w);
-  return eventRows(suitable, qualifying, [&](std::int64_t t, std::int64_t lo, std::int64_t hi, std::int64_t year) {
+  return eventRows(suitable, qualifying, [&](std::int64_t, std::int64_t t, std::int64_t lo, std::int64_t hi, std::int64_t year) {
     return wkmeldimpAthleteFits(t, lo, hi, birthYear, year);
   });
 }
@@ -179,11 +181,17 @@ std::vector<WKMELDEDIT_EVENTROW> wkmeldeditRelayEvents(const std::vector<WKMELDE
                                                        std::int64_t gens, std::int64_t typ, std::int64_t wertmin,
                                                        std::int64_t wertmax) {
   std::vector<WKMELDEDIT_WERTUNG> suitable;
+  std::map<std::int64_t, std::vector<XM_AGECLASS>> rankings;  // by event, for the open bounds
   for (const WKMELDEDIT_WERTUNG& w : events)
-    if (w.iGens == gens) suitable.push_back(w);
-  return eventRows(suitable, qualifying, [&](std::int64_t t, std::int64_t lo, std::int64_t hi, std::int64_t year) {
-    return wkmeldimpRelayFits(t, lo, hi, typ, wertmin, wertmax, year);
-  });
+    if (w.iGens == gens) {
+      suitable.push_back(w);
+      rankings[w.iWettkampf].push_back({w.iTyp, w.iWertMin, w.iWertMax});
+    }
+  return eventRows(suitable, qualifying,
+                   [&](std::int64_t event, std::int64_t t, std::int64_t lo, std::int64_t hi, std::int64_t year) {
+                     return xmRelayFit({t, lo, hi}, rankings[event], {typ, wertmin, wertmax}, {}, year) ==
+                            XM_RELAY_TAKEN;
+                   });
 }
 
 // ---------------------------------------------------------------------------------------------

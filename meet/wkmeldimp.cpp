@@ -40,9 +40,7 @@ std::string positionTitle(const std::string& word, int from) {
 // ---------------------------------------------------------------------------------------------
 // Check run
 
-struct Wertung {
-  std::int64_t typ, wertmin, wertmax;
-};
+using Wertung = XM_AGECLASS;
 
 struct Event {
   std::int64_t id = 0, nr = 0, anz = 0, distanz = 0, schwimmart = 0, gens = 0, art = 0, year = 0;
@@ -195,7 +193,7 @@ void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
         } else if (e->anz != 1) {
           setResult(start, WKMELDIMP_FEHLER, "Einzelmeldung in Staffelwettkampf");
         } else if (std::none_of(e->wertungen.begin(), e->wertungen.end(), [&](const Wertung& w) {
-                     return wkmeldimpAthleteRated(w.typ, w.wertmin, w.wertmax, birthYear, e->year);
+                     return wkmeldimpAthleteRated(w.iTyp, w.iMin, w.iMax, birthYear, e->year);
                    })) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wertung gefunden");
         } else if (enteredBefore(athlete.mStarts, i)) {
@@ -215,6 +213,19 @@ void rateAthletes(WKMELDIMP_VEREIN& club, const Meet& m) {
   }
 }
 
+// The birth years of the swimmers the entry's line-up names; 0 for a place whose athlete the club
+// of the file lacks or gives no birth year.
+std::vector<std::int64_t> lineUpYears(const WKMELDIMP_VEREIN& club, const WKMELDIMP_START& start) {
+  std::vector<std::int64_t> years;
+  for (const WKMELDIMP_STAFFELPOSITION& p : start.mPositionen) {
+    std::int64_t year = 0;
+    for (const WKMELDIMP_SPORTLER& a : club.mSportler)
+      if (a.iPersId == p.iPersId) year = a.iDatum / 10000;
+    years.push_back(year);
+  }
+  return years;
+}
+
 void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
   for (WKMELDIMP_STAFFEL& relay : club.mStaffeln) {
     for (std::size_t i = 0; i < relay.mStarts.size(); ++i) {
@@ -225,21 +236,24 @@ void rateRelays(WKMELDIMP_VEREIN& club, const Meet& m) {
         const Event* e = m.find(start.iWkNr, start.DateiWk.bBekannt ? start.DateiWk.iArt : -1);
         if (e) start.zStrecke = e->text;
         const std::string race = e ? otherRace(*e, start.DateiWk, club.iDateiBahnlaenge) : std::string();
+        const XM_RELAYVERDICT age =
+            e ? xmJudgeRelay(e->wertungen, {relay.iTyp, relay.iWertMin, relay.iWertMax}, lineUpYears(club, start),
+                             e->year, e->anz)
+              : XM_RELAYVERDICT{};
         if (!e) {
           setResult(start, WKMELDIMP_FEHLER, "keine passende Wettkampf-Nummer gefunden");
         } else if (e->anz <= 1) {
           setResult(start, WKMELDIMP_FEHLER, "Staffelmeldung in Einzelwettkampf");
-        } else if (std::none_of(e->wertungen.begin(), e->wertungen.end(), [&](const Wertung& w) {
-                     return wkmeldimpRelayFits(w.typ, w.wertmin, w.wertmax, relay.iTyp, relay.iWertMin,
-                                               relay.iWertMax, e->year);
-                   })) {
-          setResult(start, WKMELDIMP_FEHLER, "keine passende Wertung gefunden");
+        } else if (age.iFit == XM_RELAY_REFUSED) {
+          setResult(start, WKMELDIMP_FEHLER, age.zText);
         } else if (enteredBefore(relay.mStarts, i)) {
           setResult(start, WKMELDIMP_FEHLER, "Doppelte Meldung für diese Staffel in diesem Wettkampf");
         } else if (!race.empty()) {
           setResult(start, WKMELDIMP_FEHLER, race);
         } else if (e->art != CONV_ROUND_TIMED_FINAL && e->art != CONV_ROUND_HEATS) {
           setResult(start, WKMELDIMP_WARNUNG, "Meldung für Zwischen- oder Finallauf");
+        } else if (age.iFit == XM_RELAY_BY_SWIMMERS) {
+          setResult(start, WKMELDIMP_WARNUNG, age.zText);
         } else {
           setResult(start, WKMELDIMP_GUELTIG, start.iAbgemeldet ? "abgemeldet" : "");
         }
@@ -324,50 +338,6 @@ void sortClub(WKMELDIMP_VEREIN& club) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Age groups as age ranges of a year
-
-struct AgeRange {
-  bool loOpen = true, hiOpen = true;
-  std::int64_t lo = 0, hi = 0;
-  void setLo(std::int64_t v) { loOpen = false, lo = v; }
-  void setHi(std::int64_t v) { hiOpen = false, hi = v; }
-};
-
-std::int64_t youthAge(std::int64_t youthClass, int which) {
-  return intValue(convYouthClass(std::to_string(youthClass), CONV_DB, which));
-}
-
-// false for a kind that has no age range.
-bool ageRange(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t year, AgeRange& r) {
-  switch (typ) {
-    case 0:  // birth dates: the latest gives the youngest age
-      if (wertmax > 0) r.setLo(year - wertmax / 10000);
-      if (wertmin > 0) r.setHi(year - wertmin / 10000);
-      return true;
-    case 1:
-      if (wertmin > 0) r.setLo(wertmin);
-      if (wertmax > 0) r.setHi(wertmax);
-      return true;
-    case 2:  // an unknown class number gives no age and stays open
-      if (wertmin > 0 && youthAge(wertmin, CONV_AGE_MIN) > 0) r.setLo(youthAge(wertmin, CONV_AGE_MIN));
-      if (wertmax > 0 && youthAge(wertmax, CONV_AGE_MAX) > 0) r.setHi(youthAge(wertmax, CONV_AGE_MAX));
-      return true;
-    case 3:
-      if (wertmin > 0) r.setLo(wertmin);
-      if (wertmax > 0) r.setHi(wertungMastersTop(wertmax));
-      return true;
-    default:
-      return false;
-  }
-}
-
-bool inside(const AgeRange& team, const AgeRange& group) {
-  return (group.loOpen || (!team.loOpen && team.lo >= group.lo)) &&
-         (group.hiOpen || (!team.hiOpen && team.hi <= group.hi));
-}
-
-
-// ---------------------------------------------------------------------------------------------
 // Importing a club
 
 constexpr const char* kAskKey = "wkmeldimp-import";
@@ -423,8 +393,8 @@ std::string teamText(const WKMELDIMP_STAFFEL& r, const std::string& club = "") {
 // look-up instead of a query that compares the names of every athlete of the club. The match is
 // the row of the lowest id whose name, first name (both compared as the text collation compares),
 // gender and birth date equal the athlete's, or whose DSV id equals the athlete's when that is not
-// 0; a row whose DSV id differs from the athlete's, both not 0, is another person however equal
-// the names (the imports' shared rule).
+// 0 and gender and birth year do not contradict; a row whose DSV id differs from the athlete's, both
+// not 0, is another person however equal the names (the imports' shared rule).
 class ClubAthletes {
  public:
   // false after a reported failure.
@@ -445,6 +415,7 @@ class ClubAthletes {
       if (dbGetLong(6)) addPerson(id, dbGetString(1), dbGetString(2), dbGetLong(3), dbGetLong(4));
       const std::int64_t dsvid = dbGetLong(7) ? dbGetLong(5) : 0;
       dsvIds_[id] = dsvid;
+      born_[id] = dbGetLong(6) ? std::pair{dbGetLong(3), dbGetLong(4)} : std::pair<std::int64_t, std::int64_t>{-1, 0};
       if (dbGetLong(7)) addDsvId(id, dsvid);
     }
     dbFinishQuery();
@@ -466,8 +437,18 @@ class ClubAthletes {
         }
       }
     if (dsvid != 0) {
+      // A holder of the number of another gender or birth year is another person.
       auto d = byDsvId_.find(dsvid);
-      if (d != byDsvId_.end()) best = std::min(best, d->second);
+      if (d != byDsvId_.end())
+        for (std::int64_t row : d->second) {  // ascending
+          auto b = born_.find(row);
+          const std::pair<std::int64_t, std::int64_t> stored = b == born_.end() ? std::pair{std::int64_t{-1}, std::int64_t{0}} : b->second;
+          if (xmSamePerson({name, vorname, gens, datum, xmDsvIdKey(dsvid)},
+                           {name, vorname, stored.first, stored.second, xmDsvIdKey(dsvid)})) {
+            best = std::min(best, row);
+            break;
+          }
+        }
     }
     if (best == std::numeric_limits<std::int64_t>::max()) return false;
     id = best;
@@ -481,6 +462,7 @@ class ClubAthletes {
              std::int64_t datum, std::int64_t dsvid) {
     addPerson(id, name, vorname, gens, datum);
     dsvIds_[id] = dsvid;
+    born_[id] = {gens, datum};
     addDsvId(id, dsvid);
   }
   // The import changed a row's DSV id.
@@ -500,14 +482,13 @@ class ClubAthletes {
   // Only a DSV id that is not 0 can match; a row's old DSV id stays in the map, for the import
   // changes it only from 0.
   void addDsvId(std::int64_t id, std::int64_t dsvid) {
-    if (dsvid == 0) return;
-    auto [it, fresh] = byDsvId_.try_emplace(dsvid, id);
-    if (!fresh) it->second = std::min(it->second, id);
+    if (dsvid != 0) byDsvId_[dsvid].insert(id);
   }
 
-  std::map<Person, std::set<std::int64_t>> byPerson_;     // every row of the person
-  std::unordered_map<std::int64_t, std::int64_t> byDsvId_;  // lowest id
-  std::unordered_map<std::int64_t, std::int64_t> dsvIds_;   // id -> stored DSV id
+  std::map<Person, std::set<std::int64_t>> byPerson_;               // every row of the person
+  std::unordered_map<std::int64_t, std::set<std::int64_t>> byDsvId_;  // every row of the number
+  std::unordered_map<std::int64_t, std::int64_t> dsvIds_;             // id -> stored DSV id
+  std::unordered_map<std::int64_t, std::pair<std::int64_t, std::int64_t>> born_;  // id -> gender, birth date
 };
 
 class ClubImport {
@@ -984,6 +965,21 @@ void warnLineUps(const WKMELDIMP_VEREIN& club) {
                 "Staffelposition ohne Sportler");
 }
 
+// Two athletes of the club that carry one DSV id with another gender or birth year are two people:
+// each is said and keeps no DSV id, so neither is taken for the other nor for a stored holder.
+void forgetSharedDsvIds(WKMELDIMP_VEREIN& club) {
+  std::vector<XM_PERSONKEY> keys;
+  for (const WKMELDIMP_SPORTLER& a : club.mSportler)
+    keys.push_back({a.zName, a.zVorname, a.iGens, a.iDatum, xmDsvIdKey(a.iDsvId)});
+  const std::vector<std::size_t> partner = xmSharedDsvIds(keys);
+  for (std::size_t i = 0; i < partner.size(); ++i) {
+    if (partner[i] == std::string::npos) continue;
+    warnReading(xmSharedDsvIdText(keys[i], keys[partner[i]]) + " (Verein " + club.zName + ")",
+                "Eine DSV-ID, zwei Personen");
+    club.mSportler[i].iDsvId = 0;
+  }
+}
+
 // One club of the file into the model; numbers inside the file only where the format has them.
 // LENEX (ageYear given) names events by id.
 void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c, const std::int64_t* ageYear) {
@@ -1013,7 +1009,7 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c
     a.zName = x.zName;
     a.zVorname = x.zVorname;
     a.iGens = x.eGender;
-    a.iDsvId = intValue(x.zLizenz);
+    a.iDsvId = intValue(xmDsvIdKey(x.zLizenz));
     a.iDatum = x.iGeburt;
     a.zNation1 = x.zNation1;
     a.zNation2 = x.zNation2;
@@ -1026,6 +1022,7 @@ void takeClub(WKMELDIMP_VEREINE& clubs, const XM_ENTRIES& file, const XM_CLUB& c
                       "Geburtsdatum übernommen.",
                   "Geburtsdatum fehlt");
   }
+  forgetSharedDsvIds(club);
   for (const XM_RELAY& r : c.Relays) {
     WKMELDIMP_STAFFEL& t = club.mStaffeln.emplace_back();
     t.iStafId = r.iId;
@@ -1250,34 +1247,12 @@ std::string wkmeldimpEventText(std::int64_t anz, std::int64_t distanz, std::int6
 
 bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
                           std::int64_t year) {
-  AgeRange group;
-  if (!ageRange(typ, wertmin, wertmax, year, group)) return true;  // total ages and others take everyone
-  const std::int64_t age = year - birthYear;
-  return (group.loOpen || age >= group.lo) && (group.hiOpen || age <= group.hi);
+  return xmAthleteFits({typ, wertmin, wertmax}, birthYear, year);
 }
 
 bool wkmeldimpAthleteRated(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
                            std::int64_t year) {
   return typ >= WERTUNG_JAHRGANG && typ <= WERTUNG_MASTERS && wkmeldimpAthleteFits(typ, wertmin, wertmax, birthYear, year);
-}
-
-bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64_t groupMax, std::int64_t teamTyp,
-                        std::int64_t teamMin, std::int64_t teamMax, std::int64_t year) {
-  if (groupTyp == 4 || teamTyp == 4) {
-    if (groupTyp != teamTyp) return false;
-    AgeRange team, group;
-    // A Masters relay class is named by its lowest total ("100+" covers 100 to 119).
-    if (teamMin > 0) team.setLo(teamMin);
-    if (teamMax > 0) team.setHi(teamMax);
-    else if (teamMin > 0) team.setHi(teamMin);
-    if (groupMin > 0) group.setLo(groupMin);
-    if (groupMax > 0) group.setHi(groupMax);
-    return inside(team, group);
-  }
-  AgeRange team, group;
-  if (!ageRange(groupTyp, groupMin, groupMax, year, group)) return false;
-  ageRange(teamTyp, teamMin, teamMax, year, team);
-  return inside(team, group);
 }
 
 int wkmeldimpEventIdByNumber(std::int64_t meet, WKMELDIMP_WKCACHE& cache, std::int64_t number, std::int64_t& id,

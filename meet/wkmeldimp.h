@@ -198,11 +198,8 @@ bool wkmeldimpAthleteFits(std::int64_t typ, std::int64_t wertmin, std::int64_t w
 // (total ages belong to relays) rates no athlete.
 bool wkmeldimpAthleteRated(std::int64_t typ, std::int64_t wertmin, std::int64_t wertmax, std::int64_t birthYear,
                            std::int64_t year);
-// A relay team's age statement lies inside the group's, both taken as ages in the year; a bound of
-// the team that is open fits only where the group is open too. Total ages (typ 4) compare only
-// with typ 4, the team's class named by its lower bound.
-bool wkmeldimpRelayFits(std::int64_t groupTyp, std::int64_t groupMin, std::int64_t groupMax, std::int64_t teamTyp,
-                        std::int64_t teamMin, std::int64_t teamMax, std::int64_t year);
+// Relay teams are judged by xmRelayFit and xmJudgeRelay (exchange/model/entries_fit.h), the rule
+// the club side shares.
 
 // ---------------------------------------------------------------------------------------------
 // Importing a club.

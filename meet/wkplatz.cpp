@@ -7,6 +7,7 @@
 
 #include "app/misc.h"
 #include "db/db.h"
+#include "exchange/model/entries_fit.h"
 #include "meet/wkmeergexp.h"
 #include "meet/wkmeldimp.h"
 #include "rt/collate.h"
@@ -198,8 +199,17 @@ bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, con
   }
   if (start.iStaffel < 0) return open;
   if (!genderFits(round.iGens, start.iStaffelGens)) return false;
-  return open || wkmeldimpRelayFits(ranking.iTyp, ranking.iWertMin, ranking.iWertMax, start.iStaffelTyp,
-                                    start.iStaffelWertMin, start.iStaffelWertMax, round.iJahr);
+  if (open) return true;
+  std::vector<XM_AGECLASS> rankings;
+  for (const WKPLATZ_RANKING& r : round.Rankings) rankings.push_back({r.iTyp, r.iWertMin, r.iWertMax});
+  std::vector<std::int64_t> years;
+  for (const WKPLATZ_PERSON& p : start.Swimmers) years.push_back(p.iDatum / 10000);
+  // Placed where the team's statement fits, as before, or where the entry check took it by its
+  // swimmers.
+  const XM_AGECLASS group{ranking.iTyp, ranking.iWertMin, ranking.iWertMax};
+  const XM_AGECLASS team{start.iStaffelTyp, start.iStaffelWertMin, start.iStaffelWertMax};
+  return xmRelayFit(group, rankings, team, {}, round.iJahr, round.iAnz) == XM_RELAY_TAKEN ||
+         xmRelayFit(group, rankings, team, years, round.iJahr, round.iAnz) != XM_RELAY_REFUSED;
 }
 
 void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {

@@ -130,22 +130,11 @@ std::vector<std::size_t> wkverexpCascade(std::vector<WKVEREXP_ITEM>& items) {
 
 int wkverexpProposedName(std::int64_t meet, std::string& name) {
   name.clear();
-  if (!run(std::string("SELECT a.datum, an.ort") + kMeetJoin, meet)) return 0;
-  if (dbNextRow()) {
-    std::string date = num(dbGetLong(0));
-    // yyyymmdd → yyyy-mm-dd; a text too short gets the "-" at its end.
-    date.insert(std::min<std::size_t>(6, date.size()), "-");
-    date.insert(std::min<std::size_t>(4, date.size()), "-");
-    const std::string town = dbGetString(1);
-    // Cut by characters, not bytes, so no umlaut is split.
-    std::size_t cut = 0;
-    for (int chars = 0; cut < town.size() && chars < 8; ++chars) {
-      ++cut;
-      while (cut < town.size() && (static_cast<unsigned char>(town[cut]) & 0xC0) == 0x80) ++cut;
-    }
-    const std::string part = town.substr(0, cut);
-    name = date + "-" + (part.empty() ? part : expSafeFileName(part)) + "-Wk";
-  }
+  // The meet's last day, as the real files and every other file of the program are named.
+  if (!run(std::string("SELECT (SELECT MAX(datum) FROM abschnitt WHERE veranstaltung = v.id), an.ort") + kMeetJoin,
+           meet))
+    return 0;
+  if (dbNextRow()) name = xmFileDate(dbGetLong(0)) + "-" + xmFileNamePart(dbGetString(1), 8) + "-Wk";
   dbFinishQuery();
   return 1;
 }

@@ -52,6 +52,8 @@ bool matchSwimTime(std::string_view v) {  // NT|\d{2}:\d{2}:\d{2}.\d{2}, the dot
 }
 
 bool matchReactionTime(std::string_view v) {  // [+-0]\d+ : the class is the range from '+' to '0'
+  // The format sends a reaction time of 0.00 as "0".
+  if (v == "0") return true;
   for (std::size_t i = 0; i + 2 <= v.size(); ++i)
     if (v[i] >= '+' && v[i] <= '0' && isDigit(v[i + 1])) return true;
   return false;

@@ -2,6 +2,10 @@
 #include "exchange/model/entries_fit.h"
 
 #include <algorithm>
+#include <string>
+
+#include "app/misc.h"
+#include "swim/wertung.h"
 
 namespace {
 
@@ -112,4 +116,177 @@ std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& 
     return xmRaceText(r) + (course ? " (" + courseText(r.iBahnlaenge) + ")" : std::string());
   };
   return "Wettkampf " + std::to_string(nr) + " ist " + withCourse(meet) + ", " + fileSays + " " + withCourse(told);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Age classes of rankings and relay teams, as age ranges of a year
+
+namespace {
+
+struct AgeRange {
+  bool loOpen = true, hiOpen = true;
+  std::int64_t lo = 0, hi = 0;
+  void setLo(std::int64_t v) { loOpen = false, lo = v; }
+  void setHi(std::int64_t v) { hiOpen = false, hi = v; }
+};
+
+std::int64_t youthAge(std::int64_t youthClass, int which) {
+  return miscTextToInt(convYouthClass(std::to_string(youthClass), CONV_DB, which));
+}
+
+// false for a kind that has no age range.
+bool ageRange(const XM_AGECLASS& c, std::int64_t year, AgeRange& r) {
+  switch (c.iTyp) {
+    case WERTUNG_JAHRGANG:  // the latest birth year gives the youngest age
+      if (c.iMax > 0) r.setLo(year - c.iMax / 10000);
+      if (c.iMin > 0) r.setHi(year - c.iMin / 10000);
+      return true;
+    case WERTUNG_ALTER:
+      if (c.iMin > 0) r.setLo(c.iMin);
+      if (c.iMax > 0) r.setHi(c.iMax);
+      return true;
+    case WERTUNG_JUGEND:  // an unknown class number gives no age and stays open
+      if (c.iMin > 0 && youthAge(c.iMin, CONV_AGE_MIN) > 0) r.setLo(youthAge(c.iMin, CONV_AGE_MIN));
+      if (c.iMax > 0 && youthAge(c.iMax, CONV_AGE_MAX) > 0) r.setHi(youthAge(c.iMax, CONV_AGE_MAX));
+      return true;
+    case WERTUNG_MASTERS:
+      if (c.iMin > 0) r.setLo(c.iMin);
+      if (c.iMax > 0) r.setHi(wertungMastersTop(c.iMax));
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Total ages: a team's class is named by its lowest total ("100+" covers 100 to 119).
+AgeRange totalRange(const XM_AGECLASS& c, bool team) {
+  AgeRange r;
+  if (c.iMin > 0) r.setLo(c.iMin);
+  if (c.iMax > 0) r.setHi(c.iMax);
+  else if (team && c.iMin > 0) r.setHi(c.iMin);
+  return r;
+}
+
+// The ages the event's swimmers could have: the widest bounds of its rankings of kinds 0 to 3 on
+// each side; open where one ranking is open there or none gives ages.
+AgeRange hullOf(const std::vector<XM_AGECLASS>& rankings, std::int64_t year) {
+  AgeRange hull;
+  bool any = false, loOpen = false, hiOpen = false;
+  for (const XM_AGECLASS& c : rankings) {
+    AgeRange r;
+    if (!ageRange(c, year, r)) continue;
+    if (r.loOpen) loOpen = true;
+    else if (!any || hull.loOpen || r.lo < hull.lo) hull.setLo(r.lo);
+    if (r.hiOpen) hiOpen = true;
+    else if (!any || hull.hiOpen || r.hi > hull.hi) hull.setHi(r.hi);
+    any = true;
+  }
+  if (!any || loOpen) hull.loOpen = true;
+  if (!any || hiOpen) hull.hiOpen = true;
+  return hull;
+}
+
+// The team's range lies inside the group's. An open bound of the team fits a group bound that is
+// open, or (given the hull) as wide as the hull's closed bound on that side.
+bool inside(const AgeRange& team, const AgeRange& group, const AgeRange* hull = nullptr) {
+  const bool lo = group.loOpen || (team.loOpen ? hull && !hull->loOpen && group.lo <= hull->lo : team.lo >= group.lo);
+  const bool hi = group.hiOpen || (team.hiOpen ? hull && !hull->hiOpen && group.hi >= hull->hi : team.hi <= group.hi);
+  return lo && hi;
+}
+
+bool ageInside(std::int64_t age, const AgeRange& r) {
+  return (r.loOpen || age >= r.lo) && (r.hiOpen || age <= r.hi);
+}
+
+bool statementFits(const XM_AGECLASS& ranking, const std::vector<XM_AGECLASS>& eventRankings,
+                   const XM_AGECLASS& team, std::int64_t year, std::int64_t anz) {
+  if (ranking.iTyp == WERTUNG_MASTERS_STAFFEL || team.iTyp == WERTUNG_MASTERS_STAFFEL) {
+    if (ranking.iTyp != WERTUNG_MASTERS_STAFFEL) return false;
+    if (team.iTyp == WERTUNG_MASTERS_STAFFEL) return inside(totalRange(team, true), totalRange(ranking, false));
+    // Ages of the statement times the swimmers: the youngest team and the oldest.
+    AgeRange ages, total;
+    if (anz <= 0 || !ageRange(team, year, ages)) return false;
+    if (!ages.loOpen) total.setLo(anz * ages.lo);
+    if (!ages.hiOpen) total.setHi(anz * ages.hi);
+    return inside(total, totalRange(ranking, false));
+  }
+  AgeRange t, group;
+  if (!ageRange(ranking, year, group)) return false;
+  ageRange(team, year, t);
+  const AgeRange hull = hullOf(eventRankings, year);
+  return inside(t, group, &hull);
+}
+
+bool swimmersFit(const XM_AGECLASS& ranking, const std::vector<std::int64_t>& years, std::int64_t year,
+                 std::int64_t anz) {
+  if (ranking.iTyp == WERTUNG_MASTERS_STAFFEL) {
+    if (anz > 0 && static_cast<std::int64_t>(years.size()) != anz) return false;  // the sum needs every leg
+    std::int64_t sum = 0;
+    for (std::int64_t y : years) sum += year - y;
+    return ageInside(sum, totalRange(ranking, false));
+  }
+  AgeRange group;
+  if (!ageRange(ranking, year, group)) return false;
+  return std::all_of(years.begin(), years.end(), [&](std::int64_t y) { return ageInside(year - y, group); });
+}
+
+bool named(const std::vector<std::int64_t>& years) {
+  return !years.empty() && std::none_of(years.begin(), years.end(), [](std::int64_t y) { return y <= 0; });
+}
+
+std::string list(const std::vector<XM_AGECLASS>& rankings) {
+  std::string out;
+  for (const XM_AGECLASS& c : rankings) out += (out.empty() ? "" : ", ") + xmAgeClassText(c);
+  return out;
+}
+
+}  // namespace
+
+bool xmAthleteFits(const XM_AGECLASS& c, std::int64_t birthYear, std::int64_t year) {
+  AgeRange group;
+  if (!ageRange(c, year, group)) return true;
+  return ageInside(year - birthYear, group);
+}
+
+std::string xmAgeClassText(const XM_AGECLASS& c) {
+  if (c.iMin <= 0 && c.iMax <= 0) return "offen";
+  static const char* const kKinds[] = {"Jahrgang", "Alter", "Jugend", "Masters", "Masters-Staffel"};
+  const std::string kind = c.iTyp >= 0 && c.iTyp <= 4 ? kKinds[c.iTyp] : "Art " + std::to_string(c.iTyp);
+  auto bound = [&c](std::int64_t b) { return b > 0 ? wertungBoundFormText(c.iTyp, b) : std::string("offen"); };
+  return kind + " " + bound(c.iMin) + "–" + bound(c.iMax);
+}
+
+int xmRelayFit(const XM_AGECLASS& ranking, const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
+               const std::vector<std::int64_t>& swimmerYears, std::int64_t year, std::int64_t anz) {
+  const bool byStatement = statementFits(ranking, eventRankings, team, year, anz);
+  if (!named(swimmerYears)) return byStatement ? XM_RELAY_TAKEN : XM_RELAY_REFUSED;
+  if (!swimmersFit(ranking, swimmerYears, year, anz)) return XM_RELAY_REFUSED;
+  return byStatement ? XM_RELAY_TAKEN : XM_RELAY_BY_SWIMMERS;
+}
+
+XM_RELAYVERDICT xmJudgeRelay(const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
+                             const std::vector<std::int64_t>& swimmerYears, std::int64_t year, std::int64_t anz) {
+  XM_RELAYVERDICT verdict;
+  std::vector<XM_AGECLASS> bySwimmers;
+  for (const XM_AGECLASS& r : eventRankings) {
+    const int fit = xmRelayFit(r, eventRankings, team, swimmerYears, year, anz);
+    if (fit == XM_RELAY_TAKEN) return {XM_RELAY_TAKEN, ""};
+    if (fit == XM_RELAY_BY_SWIMMERS) bySwimmers.push_back(r);
+  }
+  if (!bySwimmers.empty())
+    return {XM_RELAY_BY_SWIMMERS, "Altersangabe der Staffel (" + xmAgeClassText(team) +
+                                      ") passt zu keiner Wertung, ihre gemeldeten Schwimmer passen zu " +
+                                      list(bySwimmers)};
+  std::string text = "keine passende Wertung gefunden";
+  if (!eventRankings.empty()) {
+    std::string swimmers;
+    if (named(swimmerYears)) {
+      const auto [lo, hi] = std::minmax_element(swimmerYears.begin(), swimmerYears.end());
+      swimmers = ", Schwimmer Jahrgang " + std::to_string(*lo) + (*lo == *hi ? "" : "–" + std::to_string(*hi));
+    }
+    text += " (Staffel " + xmAgeClassText(team) + swimmers + ", " +
+            (eventRankings.size() > 1 ? "Wertungen " : "Wertung ") + list(eventRankings) + ")";
+  }
+  verdict.zText = text;
+  return verdict;
 }

@@ -53,3 +53,42 @@ std::string xmRaceText(const XM_RACE& race);
 // file leaves unknown is not. fileSays names the file's side ("die Ergebnisdatei nennt").
 std::string xmRaceMismatch(std::int64_t nr, const XM_RACE& meet, const XM_RACE& file,
                            const std::string& fileSays = "die Meldedatei meldet");
+
+// A ranking's or a relay team's age statement as both databases keep it: kind 0 birth years
+// (yyyymmdd of which the year counts), 1 ages, 2 youth classes, 3 Masters classes (class n: the ages
+// n to n + 4), 4 total ages of a relay; a bound of 0 or below is open.
+struct XM_AGECLASS {
+  std::int64_t iTyp = 0, iMin = 0, iMax = 0;
+};
+
+// An athlete of the birth year fits the class: the age (year minus birth year) inside its bounds;
+// kind 4 and others take everyone.
+bool xmAthleteFits(const XM_AGECLASS& c, std::int64_t birthYear, std::int64_t year);
+
+// "Jahrgang 2004–offen", "Alter 13–14", "Masters-Staffel 100+–offen"; "offen" for both bounds open.
+std::string xmAgeClassText(const XM_AGECLASS& c);
+
+// How a relay team fits one ranking of its event, judged as the swimming rules judge it. Where the
+// entry names the team's swimmers (their birth years, none 0), their ages decide: all inside the
+// ranking, the team is taken (XM_RELAY_BY_SWIMMERS when its statement alone would not fit); one
+// outside, it is refused. Where it names none, the statement must lie inside the ranking, taken as
+// ages in the year; an open bound of the statement fits where the ranking's bound on that side
+// restricts nothing the event's swimmers could have, i.e. is open or as wide as the widest of the
+// event's rankings on that side. Total ages (kind 4) compare with a statement of kind 4 (its class
+// named by its lower bound) or, given the swimmers per team (anz), with the statement's ages times
+// anz; with the swimmers named, with the sum of their ages.
+enum XM_RELAYFIT : int { XM_RELAY_REFUSED = 0, XM_RELAY_TAKEN = 1, XM_RELAY_BY_SWIMMERS = 2 };
+int xmRelayFit(const XM_AGECLASS& ranking, const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
+               const std::vector<std::int64_t>& swimmerYears, std::int64_t year, std::int64_t anz = 0);
+
+// The verdict over all rankings of the event: XM_RELAY_TAKEN with no text when one takes the team;
+// XM_RELAY_BY_SWIMMERS with the warning naming statement and ranking when only the swimmers fit;
+// else XM_RELAY_REFUSED with "keine passende Wertung gefunden (Staffel Jahrgang 2004–offen, Wertung
+// Jahrgang 2010–2017)".
+struct XM_RELAYVERDICT {
+  int iFit = XM_RELAY_REFUSED;
+  std::string zText;
+};
+XM_RELAYVERDICT xmJudgeRelay(const std::vector<XM_AGECLASS>& eventRankings, const XM_AGECLASS& team,
+                             const std::vector<std::int64_t>& swimmerYears, std::int64_t year,
+                             std::int64_t anz = 0);

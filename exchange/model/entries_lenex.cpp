@@ -28,11 +28,27 @@ std::string entryTime(std::int64_t time) {
   return time > 0 ? convTime(time, "", CONV_DB, CONV_LENEX) : "NT";
 }
 
-void setPerson(LENEX_ELEMENT* athlete, const XM_ATHLETE& a) {
+// The genders of the events the athlete swims, alone or in a relay of the club, in entry order.
+std::vector<std::int64_t> eventGenders(const XM_ENTRIES& e, const XM_CLUB& c, const XM_ATHLETE& a) {
+  std::vector<std::int64_t> out;
+  auto add = [&](std::int64_t nr) {
+    for (const XM_EVENT& w : e.Events)
+      if (w.iNr == nr) out.push_back(w.eGender);
+  };
+  for (const XM_START& s : a.Starts) add(s.iWkNr);
+  for (const XM_RELAY& r : c.Relays)
+    for (const XM_START& s : r.Starts)
+      for (const XM_LEG& leg : s.Legs)
+        if (leg.iAthlete == a.iId) add(s.iWkNr);
+  return out;
+}
+
+void setPerson(LENEX_ELEMENT* athlete, const XM_ATHLETE& a, const std::vector<std::int64_t>& genders) {
   setAttr(athlete, "birthdate", xmLenexBirthDate(a.iGeburt));
   // The format requires the first name: a person without one gets it empty, not left out.
   dataSetAttribute(athlete, "firstname", a.zVorname);
-  setAttr(athlete, "gender", lenex(convGender, a.eGender));
+  // Athletes are male or female in LENEX: a diverse athlete goes out as his events' gender.
+  setAttr(athlete, "gender", xmLenexAthleteGender(a.eGender, genders));
   setAttr(athlete, "lastname", a.zName);
   setAttr(athlete, "license", a.zLizenz);
 }
@@ -98,7 +114,7 @@ void writeProgramme(const XM_ENTRIES& e, LENEX_ELEMENT* m) {
   }
 }
 
-void writeRelays(const XM_CLUB& c, LENEX_ELEMENT* cl, std::int64_t year,
+void writeRelays(const XM_ENTRIES& file, const XM_CLUB& c, LENEX_ELEMENT* cl, std::int64_t year,
                  std::unordered_map<std::int64_t, LENEX_ELEMENT*>& athletes) {
   std::vector<const XM_RELAY*> relays;
   for (const XM_RELAY& r : c.Relays) relays.push_back(&r);
@@ -141,7 +157,7 @@ void writeRelays(const XM_CLUB& c, LENEX_ELEMENT* cl, std::int64_t year,
         for (const XM_ATHLETE& a : c.Athletes) {
           if (a.iId != leg.iAthlete) continue;
           LENEX_ELEMENT* e = dataAddAthlete(cl);
-          setPerson(e, a);
+          setPerson(e, a, eventGenders(file, c, a));
           setAttr(e, "athleteid", num(a.iId));
           athletes[a.iId] = e;
           break;
@@ -166,8 +182,8 @@ void xmWriteEntriesLenex(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
     setAttr(element, "athleteid", num(a.iId));
     athletes[a.iId] = element;
     if (!a.bKnown) continue;
-    setPerson(element, a);
-    setAttr(element, "nation", a.zNation1);
+    setPerson(element, a, eventGenders(e, c, a));
+    setAttr(element, "nation", xmNationCode(a.zNation1));
   }
   for (const XM_ATHLETE& a : c.Athletes) {
     if (a.Starts.empty() || !a.Handicap) continue;
@@ -183,7 +199,7 @@ void xmWriteEntriesLenex(const XM_ENTRIES& e, LENEX_DOCUMENT* document) {
       setAttr(entry, "eventid", num(s.iEventId));
       setAttr(entry, "entrytime", entryTime(s.iZeit));
     }
-  writeRelays(c, cl, lenexGetAgeDate(m) / 10000, athletes);
+  writeRelays(e, c, cl, lenexGetAgeDate(m) / 10000, athletes);
 
   // Officials; the id is the club code followed by the official's number.
   for (const XM_OFFICIAL& o : c.Officials) {

@@ -182,9 +182,8 @@ void xmDsvSetContact(DSV_DATA& data, const char* element, const char* nameAttrib
   dsvSetValue(data, element, 0, "strasse", c.zStrasse);
   dsvSetValue(data, element, 0, "plz", c.zPlz);
   dsvSetValue(data, element, 0, "ort", c.zOrt);
-  // The format's country is a three-letter code; another form (a LENEX "DE") is not one.
-  if (c.zLand.size() == 3 && std::all_of(c.zLand.begin(), c.zLand.end(), [](char x) { return x >= 'A' && x <= 'Z'; }))
-    dsvSetValue(data, element, 0, "land", c.zLand);
+  // The format's country is a three-letter code; a LENEX country ("DE") is turned into it.
+  if (!xmNationCode(c.zLand).empty()) dsvSetValue(data, element, 0, "land", xmNationCode(c.zLand));
   dsvSetValue(data, element, 0, "telefon", c.zTelefon);
   dsvSetValue(data, element, 0, "fax", c.zFax);
   dsvSetValue(data, element, 0, "email", c.zEmail);

@@ -472,7 +472,8 @@ void xmWriteMeetLenex(const XM_MEETDEF& d, LENEX_DOCUMENT* document) {
     setAttr(contact, "street", a.zStrasse);
     setAttr(contact, "zip", a.zPlz);
     setAttr(contact, "city", a.zOrt);
-    if (!a.zLand.empty()) setAttr(contact, "country", a.zLand);
+    // A meet read from DSV keeps the venue's nation ("GER"); LENEX wants the country ("DE").
+    if (!xmLenexCountry(a.zLand).empty()) setAttr(contact, "country", xmLenexCountry(a.zLand));
     setAttr(contact, "phone", a.zTelefon);
     setAttr(contact, "fax", a.zFax);
     setAttr(contact, "email", a.zEmail);

@@ -318,6 +318,7 @@ class Writer {
       resultHead(line, *l.result, *l.place);
       if (l.athlete) {
         person(line, *l.athlete);
+        line.set("ak", mastersClass(*l.place));
       } else {
         line.set("nr", num(l.relay->iNr));
         line.set("stafid", num(l.relay->iId));
@@ -339,6 +340,12 @@ class Writer {
         continue;
       Record line(*this, "person");
       person(line, a);
+      // The Masters class of the first Masters ranking the person is placed in.
+      std::string ak;
+      for (const XM_RESULT& e : a.Results)
+        for (const XM_RESULT_PLACE& p : e.Places)
+          if (ak.empty() && listed(e.eRound)) ak = mastersClass(p);
+      line.set("ak", ak);
       line.append();
       for (const XM_RESULT& e : a.Results)
         for (const XM_RESULT_PLACE& p : e.Places) {
@@ -371,6 +378,13 @@ class Writer {
         }
     }
     details(c);
+  }
+
+  // The athletes a relay result names in a DSV list (none unless every leg is named).
+  std::vector<std::int64_t> relaySwimmers(const XM_RESULT& e) const {
+    std::vector<std::int64_t> ids;
+    for (const auto& [a, leg] : swimmers(e)) ids.push_back(a->iId);
+    return ids;
   }
 
  private:
@@ -417,6 +431,15 @@ class Writer {
     for (const char* known : {"SW", "MS", "KG", "EW", "PA", "XX"})
       if (text == known) return text;
     return "XX";
+  }
+
+  // "20" for a place in the Masters ranking of class 20 (the ages 20 to 24), as masters meets'
+  // lists name a swimmer's class; "" for a ranking of another kind.
+  std::string mastersClass(const XM_RESULT_PLACE& p) const {
+    const std::size_t g = groupPos(p);
+    if (g >= r_.Meet.AgeGroups.size()) return {};
+    const XM_AGES& ages = r_.Meet.AgeGroups[g].Ages;
+    return ages.eKind == XM_AGE_MASTERS && ages.iMin > 0 ? num(ages.iMin) : std::string();
   }
 
   std::size_t groupPos(const XM_RESULT_PLACE& p) const {
@@ -583,4 +606,18 @@ void xmWriteClubResultsDsv(const XM_RESULTS& results, std::size_t club, DSV_DATA
   if (club >= results.Clubs.size()) return;
   w.club(results.Clubs[club]);
   w.clubResults(results.Clubs[club]);
+}
+
+std::set<std::int64_t> xmResultsDsvAthletes(const XM_RESULTS& results) {
+  DSV_DATA unused;
+  const Writer w(results, unused, false);
+  std::set<std::int64_t> ids;
+  for (const XM_RESULT_CLUB& c : results.Clubs) {
+    for (const XM_RESULT_ATHLETE& a : c.Athletes)
+      if (!a.Results.empty()) ids.insert(a.iId);
+    for (const XM_RESULT_RELAY& t : c.Relays)
+      for (const XM_RESULT& e : t.Results)
+        for (std::int64_t id : w.relaySwimmers(e)) ids.insert(id);
+  }
+  return ids;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <set>
 
 #include "exchange/model/results.h"
 
@@ -24,3 +25,6 @@ void xmReadResultsDsv(DSV_DATA& data, XM_RESULTS& results, const char* protocol 
 // events as open ones.
 void xmWriteResultsDsv(const XM_RESULTS& results, DSV_DATA& data);
 void xmWriteClubResultsDsv(const XM_RESULTS& results, std::size_t club, DSV_DATA& data);
+// The athletes (ids) a DSV result list names: those with results of their own and the swimmers of
+// relay results that name every leg.
+std::set<std::int64_t> xmResultsDsvAthletes(const XM_RESULTS& results);

@@ -44,7 +44,8 @@ std::unordered_map<std::int64_t, Event> events(const LENEX_ELEMENT* meet) {
       it->second.round = xmCode<CONV_ROUND>(convRound, attr(e, "round"), CONV_LENEX);
       for (LENEX_ELEMENT* g = defLenexNamed(dataFirstAgeGroup(e), "AGEGROUP"); g; g = defLenexNextSame(g))
         for (LENEX_ELEMENT* k = defLenexNamed(dataFirstRanking(g), "RANKING"); k; k = defLenexNextSame(k))
-          it->second.places.emplace(attr(k, "resultid"), xmInt(attr(k, "place")));
+          // Unplaced results carry -1 (or 0): not placed.
+          it->second.places.emplace(attr(k, "resultid"), std::max<std::int64_t>(0, xmInt(attr(k, "place"))));
     }
   return out;
 }
@@ -134,9 +135,9 @@ std::string reaction(std::int64_t t) {
   return (t < 0 ? "-" : "+") + num(t < 0 ? -t : t);
 }
 
+// LENEX nations are the format's three-letter codes; a stored country ("DE") is turned into one.
 std::string nation(const std::string& code) {
-  const std::string up = convToUpper(code);
-  return up.size() == 3 ? up : "";
+  return xmNationCode(code);
 }
 
 // The ages of a relay team: birth years and ages as the single ages of its swimmers, total ages as
@@ -237,7 +238,8 @@ class LenexWriter {
       for (const Ranked* k : list) {
         LENEX_ELEMENT* element = dataAddChild(rankings, "RANKING");
         setAttr(element, "order", num(k->order));
-        setAttr(element, "place", num(k->place));
+        // Unplaced is -1, as the format writes an absent number and the real files write a place.
+        setAttr(element, "place", k->place > 0 ? num(k->place) : "-1");
         setAttr(element, "resultid", k->resultId);
       }
     }
@@ -288,7 +290,8 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
       setAttr(athlete, "lastname", a.zName);
       // The format requires the first name: a person without one gets it empty, not left out.
       dataSetAttribute(athlete, "firstname", a.zVorname);
-      setAttr(athlete, "gender", lenex(convGender, a.eGender));
+      // Athletes are male or female in LENEX: a diverse athlete goes out as his events' gender.
+      setAttr(athlete, "gender", xmResultsLenexGender(results, a));
       setAttr(athlete, "birthdate", xmLenexBirthDate(a.iGeburt));
       setAttr(athlete, "license", a.zLizenz == "0" ? "" : a.zLizenz);
       setAttr(athlete, "nation", nation(a.zNation1));
@@ -304,4 +307,24 @@ void xmWriteResultsLenex(const XM_RESULTS& results, LENEX_DOCUMENT* document) {
     }
   }
   writer.rankings();
+}
+
+std::string xmResultsLenexGender(const XM_RESULTS& results, const XM_RESULT_ATHLETE& athlete) {
+  std::vector<std::int64_t> genders;
+  if (athlete.eGender != CONV_GENDER_FEMALE && athlete.eGender != CONV_GENDER_MALE) {
+    auto add = [&](const XM_RESULT& e) {
+      for (const XM_EVENT& w : results.Meet.Events)
+        if (w.iNr == e.iWkNr && w.eRound == e.eRound) genders.push_back(w.eGender);
+    };
+    for (const XM_RESULT_CLUB& c : results.Clubs) {
+      for (const XM_RESULT_ATHLETE& a : c.Athletes)
+        if (a.iId == athlete.iId)
+          for (const XM_RESULT& e : a.Results) add(e);
+      for (const XM_RESULT_RELAY& t : c.Relays)
+        for (const XM_RESULT& e : t.Results)
+          for (const XM_RESULT_LEG& l : e.Legs)
+            if (l.iAthlete == athlete.iId) add(e);
+    }
+  }
+  return xmLenexAthleteGender(athlete.eGender, genders);
 }

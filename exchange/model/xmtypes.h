@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "swim/conv.h"
 
@@ -50,8 +51,31 @@ void xmSetContactName(XM_CONTACT& contact, const std::string& name);
 // Surname and first name of a person's name in a file: "Last, First" at the comma (a further comma
 // ends the first name), "First von Last" before " von ", else all surname.
 void xmSplitPersonName(const std::string& name, std::string& surname, std::string& firstName);
-// The leading digits of a registration number as a number (0 without any).
+// A registration number as a number, read as xmDsvIdKey reads it (digit groups with one blank or
+// dot between them are one number); 0 without any.
 std::int64_t xmLeadingInteger(const std::string& text);
+
+// A country as LENEX writes it (CONTACT "country": the two-letter postal code, "DE") from a stored
+// nation or country: a three-letter nation code ("GER", as DSV files and LENEX "nation" carry it)
+// by the format's lists, a two-letter code as it is; "" for anything else (left out).
+std::string xmLenexCountry(const std::string& code);
+// A nation code ("GER") from a stored nation or country: three letters as they are, a two-letter
+// country by the same lists; "" for anything else.
+std::string xmNationCode(const std::string& code);
+
+// An athlete's gender as LENEX defines it for athletes: "F" or "M". An athlete of another gender
+// (diverse, unknown) goes out with the gender of the first of his events (codes) that has one,
+// else "" (no value the format knows).
+std::string xmLenexAthleteGender(std::int64_t gender, const std::vector<std::int64_t>& eventGenders);
+
+// The names of the files QUV writes follow the DSV7 naming rule as the real files do:
+// "<yyyy-mm-dd of the meet's last day>-<town>-<mark>[-<club>]". The date part of a day yyyymmdd
+// ("2024-06-16"; a number too short gets its "-" at the end, 0 gives "0--").
+std::string xmFileDate(std::int64_t yyyymmdd);
+// A town or club as part of such a name: no blanks, hyphens or dots, umlauts and "ß" spelt out
+// (ae, oe, ue, ss; capitals Ae, Oe, Ue), the first max characters (never half a letter); what a
+// file name cannot hold ('/', ':', ...) becomes '-'.
+std::string xmFileNamePart(std::string text, std::size_t max);
 
 // A birth date (yyyymmdd) as a LENEX date: an unknown month or day (only the year is known) reads
 // as the 1st, as the other programs write it, since "2010-00-00" is no date; "" without a date.

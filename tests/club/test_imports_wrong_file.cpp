@@ -1,6 +1,6 @@
 // Every import that matches meets, races or persons, walked from one list, against a file of
-// another meet, a file of another course and a file whose two persons share name, club and year
-// but not their DSV ids. What each checks is listed in docs/imports.md.
+// another meet, a file of another course, a file whose two persons share name, club and year but
+// not their DSV ids, and a file whose two persons of another gender and year share one DSV id. What each checks is listed in docs/imports.md.
 #include <functional>
 
 #include "app/log.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-enum class WrongFile { OtherMeet, OtherCourse, NamesCollide };
+enum class WrongFile { OtherMeet, OtherCourse, NamesCollide, OneIdTwoPersons };
 
 std::string fixture(const std::string& name) {
   return std::string(QUV_TEST_DATA) + "/exchange/dsv/" + name;
@@ -28,6 +28,28 @@ std::string collidingEntries() {
                         "PNMELDUNG:Meier, Anna;111111;1;W;2010;;;;;;", "PNMELDUNG:Meier, Anna;222222;2;W;2010;;;;;;",
                         "STARTPN:1;1;00:01:10,00;", "STARTPN:2;1;00:01:20,00;", "DATEIENDE"});
 }
+// "Meier, Anna" (W, 2010) in event 1 and "O'Brien, Liam" (M, 2011) in event 2 of "Pokal", both with
+// the DSV id 333333: two people, each said, both taken.
+const std::vector<std::string> kOneIdHead = {"VERANSTALTUNG:Pokal;Potsdam;50;AUTOMATISCH;",
+                                             "ABSCHNITT:1;15.06.2024;09:00;N;"};
+std::string oneIdEntries(const std::string& club) {
+  return veergimpLines({"FORMAT:Vereinsmeldeliste;7;", "ERZEUGER:QUV-Test;1.0;test@example.org;", kOneIdHead[0],
+                        kOneIdHead[1], "WETTKAMPF:1;E;1;1;100;F;GL;W;;;", "WETTKAMPF:2;E;1;1;200;R;GL;M;;;",
+                        "VEREIN:" + club + ";100;3;GER;",
+                        "ANSPRECHPARTNER:Meier, Anna;Weg 1;12345;Potsdam;GER;;;anna@example.org;",
+                        "PNMELDUNG:Meier, Anna;333333;1;W;2010;;;;;;", "PNMELDUNG:O'Brien, Liam;333333;2;M;2011;;;;;;",
+                        "STARTPN:1;1;00:01:10,00;", "STARTPN:2;2;00:02:40,00;", "DATEIENDE"});
+}
+std::string oneIdResults() {
+  return veergimpLines({"FORMAT:Wettkampfergebnisliste;7;", "ERZEUGER:QUV-Test;1.0;test@example.org;", kOneIdHead[0],
+                        "VERANSTALTER:Bezirk Nord;", "AUSRICHTER:SV Nord;Hans Muster;;;;;;;h@example.org;",
+                        kOneIdHead[1], "WETTKAMPF:1;E;1;;100;F;GL;W;SW;;;", "WETTKAMPF:2;E;1;;200;R;GL;M;SW;;;",
+                        "WERTUNG:1;E;1;JG;0;0;W;Offen;", "WERTUNG:2;E;2;JG;0;0;M;Offen;", "VEREIN:SV Nord;100;3;GER;",
+                        "PNERGEBNIS:1;E;1;1;;Meier, Anna;333333;1;W;2010;;SV Nord;100;00:01:10,00;;;;;;",
+                        "PNERGEBNIS:2;E;2;1;;O'Brien, Liam;333333;2;M;2011;;SV Nord;100;00:02:40,00;;;;;;",
+                        "DATEIENDE"});
+}
+
 std::string collidingResults() {
   return veergimpLines({"FORMAT:Wettkampfergebnisliste;7;", "ERZEUGER:QUV-Test;1.0;test@example.org;",
                         "VERANSTALTUNG:Pokal;Potsdam;50;AUTOMATISCH;", "VERANSTALTER:Bezirk Nord;",
@@ -62,7 +84,8 @@ std::string lenex(const std::string& meet, const std::string& city, const std::s
                   date + "\"><EVENTS>";
   for (const std::string& e : events) {
     const auto f = split(e, ':');
-    x += "<EVENT eventid=\"" + f[0] + "\" number=\"" + f[1] + "\" gender=\"F\" round=\"TIM\"><SWIMSTYLE distance=\"" + f[2] +
+    x += "<EVENT eventid=\"" + f[0] + "\" number=\"" + f[1] + "\" gender=\"" + (f.size() > 4 ? f[4] : "F") +
+         "\" round=\"TIM\"><SWIMSTYLE distance=\"" + f[2] +
          "\" relaycount=\"1\" stroke=\"" + f[3] + "\"/></EVENT>";
   }
   x += "</EVENTS></SESSION></SESSIONS><CLUBS><CLUB name=\"" + club + "\" code=\"100\" nation=\"GER\"><ATHLETES>";
@@ -70,7 +93,8 @@ std::string lenex(const std::string& meet, const std::string& city, const std::s
   for (const LenexAthlete& a : athletes) {
     const auto f = split(a.person, '|');
     x += "<ATHLETE athleteid=\"" + std::to_string(++id) + "\" lastname=\"" + f[0] + "\" firstname=\"" + f[1] +
-         "\" gender=\"F\" birthdate=\"" + f[2] + "\"" + (f[3].empty() ? "" : " license=\"" + f[3] + "\"") + ">" +
+         "\" gender=\"" + (f.size() > 4 ? f[4] : "F") + "\" birthdate=\"" + f[2] + "\"" +
+         (f[3].empty() ? "" : " license=\"" + f[3] + "\"") + ">" +
          (results ? "<RESULTS>" : "<ENTRIES>");
     for (const std::string& st : a.starts) {
       const auto g = split(st, '@');
@@ -87,7 +111,12 @@ std::string lenexFile(bool results, WrongFile kind, const std::string& club = "S
   const LenexAthlete anna{"Meier|Anna|2010-05-05|", {}};
   const LenexAthlete eva{"Schulz|Eva|2012-01-01|123456", {}};
   std::string name;
-  if (kind == WrongFile::NamesCollide && club != "SV Nord")  // the host's two swimmers
+  if (kind == WrongFile::OneIdTwoPersons)
+    name = lenex("Pokal", "Potsdam", "LCM", "2024-06-15", {"11:1:100:FREE:F", "12:2:200:BACK:M"}, club,
+                 {{"Meier|Anna|2010-05-05|333333|F", {"11@00:01:10.00"}},
+                  {"O'Brien|Liam|2011-03-03|333333|M", {"12@00:02:40.00"}}},
+                 results);
+  else if (kind == WrongFile::NamesCollide && club != "SV Nord")  // the host's two swimmers
     name = lenex("Pokal", "Potsdam", "LCM", "2024-06-15", {"11:5:100:BREAST"}, club,
                  {{"Lang|Mia|2011-01-01|111111", {"11@00:01:40.00"}}, {"Lang|Mia|2011-01-01|222222", {"11@00:01:45.00"}}},
                  false);
@@ -170,7 +199,10 @@ class ImportsWrongFileTest : public ClubDataTest {
         "INSERT INTO standardwertung (id, wettkampf, typ, wertmin, wertmax) VALUES (0, 0, 1, 0, 0)",
         "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art)"
         " VALUES (1, 0, 5, 5, 1, 100, 1, 0, 0)",
-        "INSERT INTO standardwertung (id, wettkampf, typ, wertmin, wertmax) VALUES (1, 1, 1, 0, 0)"});
+        "INSERT INTO standardwertung (id, wettkampf, typ, wertmin, wertmax) VALUES (1, 1, 1, 0, 0)",
+        "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, anz, distanz, schwimmart, gens, art)"
+        " VALUES (2, 0, 2, 2, 1, 200, 2, 1, 0)",
+        "INSERT INTO standardwertung (id, wettkampf, typ, wertmin, wertmax) VALUES (2, 2, 1, 0, 0)"});
   }
 
   // Rows of the club's meet 5 as "event number:athlete:time", in id order.
@@ -188,14 +220,36 @@ class ImportsWrongFileTest : public ClubDataTest {
     return std::find(list.begin(), list.end(), text) != list.end();
   }
 
+  static bool sameMeet(WrongFile kind) { return kind == WrongFile::NamesCollide || kind == WrongFile::OneIdTwoPersons; }
+
+  // Both persons of the one DSV id are said in the protocol, each with both names, and no failure.
+  static void expectTwoPersonsSaid(const char* protocol, const std::string& path) {
+    SCOPED_TRACE(path);
+    std::vector<std::string> said;
+    if (const LOG_PROTOCOL* p = logProtocol(protocol))
+      for (const LOG_ENTRY& e : p->entries) {
+        EXPECT_EQ(e.description.find("nichts importiert"), std::string::npos) << e.description;
+        EXPECT_EQ(e.description.find("in die Datenbank"), std::string::npos) << e.description;
+        if (e.title == "Eine DSV-ID, zwei Personen") said.push_back(e.description);
+      }
+    ASSERT_EQ(said.size(), 2u);
+    for (const std::string& text : said) {
+      EXPECT_NE(text.find("Meier, Anna"), std::string::npos) << text;
+      EXPECT_NE(text.find("O'Brien, Liam"), std::string::npos) << text;
+    }
+    EXPECT_NE(said[0].find(". Meier, Anna wird als eigene Person"), std::string::npos) << said[0];
+    EXPECT_NE(said[1].find(". O'Brien, Liam wird als eigene Person"), std::string::npos) << said[1];
+  }
+
   // ---- the imports ----------------------------------------------------------------------------
  public:
 
   void clubEntriesLenex(WrongFile kind) { clubEntries(kind, vemeldimpWrite("datei.lef", lenexFile(false, kind))); }
   void clubEntriesDsv(WrongFile kind) {
-    clubEntries(kind, kind == WrongFile::OtherMeet     ? fixture("vereinsmeldeliste_herbstmeeting.dsv7")
-                      : kind == WrongFile::OtherCourse ? fixture("vereinsmeldeliste_kurzbahn.dsv7")
-                                                       : vemeldimpWrite("namensgleich.dsv7", collidingEntries()));
+    clubEntries(kind, kind == WrongFile::OtherMeet       ? fixture("vereinsmeldeliste_herbstmeeting.dsv7")
+                      : kind == WrongFile::OtherCourse   ? fixture("vereinsmeldeliste_kurzbahn.dsv7")
+                      : kind == WrongFile::NamesCollide ? vemeldimpWrite("namensgleich.dsv7", collidingEntries())
+                                                         : vemeldimpWrite("eine_id.dsv7", oneIdEntries("SV Nord")));
   }
   void clubEntries(WrongFile kind, const std::string& path) {
     clubMeet();
@@ -203,7 +257,7 @@ class ImportsWrongFileTest : public ClubDataTest {
     ASSERT_EQ(vemeldimpReadPath(model, path), 1);
     XM_MEETKEY chosen;
     ASSERT_TRUE(vemeldimpStoredMeet(5, chosen));
-    EXPECT_EQ(xmMeetDifferences(vemeldimpFileMeet(model), chosen).empty(), kind == WrongFile::NamesCollide);
+    EXPECT_EQ(xmMeetDifferences(vemeldimpFileMeet(model), chosen).empty(), sameMeet(kind));
     std::set<std::int64_t> athletes;
     for (const VEMELDIMP_START& s : model.mStarts) athletes.insert(s.iIDSportler);
     VEMELDIMP_RESULT result;
@@ -221,14 +275,19 @@ class ImportsWrongFileTest : public ClubDataTest {
         EXPECT_EQ(stored("meldung", "zeit"), std::vector<std::string>{"1:10:7000"});
         EXPECT_TRUE(has(titles(kVemeldimpProtocol), "Zwei Personen gleichen Namens: Meier, Anna"));
         break;
+      case WrongFile::OneIdTwoPersons:
+        EXPECT_EQ(stored("meldung", "zeit"), (std::vector<std::string>{"1:10:7000", "2:12:16000"}));
+        expectTwoPersonsSaid(kVemeldimpProtocol, path);
+        break;
     }
   }
 
   void clubResultsLenex(WrongFile kind) { clubResults(kind, veergimpWrite("datei.lef", lenexFile(true, kind))); }
   void clubResultsDsv(WrongFile kind) {
-    clubResults(kind, kind == WrongFile::OtherMeet     ? fixture("wettkampfergebnisliste_herbstmeeting.dsv7")
-                      : kind == WrongFile::OtherCourse ? fixture("wettkampfergebnisliste_kurzbahn.dsv7")
-                                                       : veergimpWrite("namensgleich.dsv7", collidingResults()));
+    clubResults(kind, kind == WrongFile::OtherMeet       ? fixture("wettkampfergebnisliste_herbstmeeting.dsv7")
+                      : kind == WrongFile::OtherCourse   ? fixture("wettkampfergebnisliste_kurzbahn.dsv7")
+                      : kind == WrongFile::NamesCollide ? veergimpWrite("namensgleich.dsv7", collidingResults())
+                                                         : veergimpWrite("eine_id.dsv7", oneIdResults()));
   }
   void clubResults(WrongFile kind, const std::string& path) {
     clubMeet();
@@ -236,7 +295,7 @@ class ImportsWrongFileTest : public ClubDataTest {
     ASSERT_EQ(veergimpReadPath(model, path), 1);
     XM_MEETKEY chosen;
     ASSERT_TRUE(vemeldimpStoredMeet(5, chosen));
-    EXPECT_EQ(xmMeetDifferences(veergimpFileMeet(model), chosen).empty(), kind == WrongFile::NamesCollide);
+    EXPECT_EQ(xmMeetDifferences(veergimpFileMeet(model), chosen).empty(), sameMeet(kind));
     std::map<std::int64_t, std::string> all;
     for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) all.emplace(e.iID, e.zName);
     std::int64_t meet = -1, status = 0;
@@ -258,6 +317,11 @@ class ImportsWrongFileTest : public ClubDataTest {
         EXPECT_EQ(stored("einzelergebnis", "zeit"), std::vector<std::string>{"1:10:7000"});
         EXPECT_TRUE(has(titles(kVeergimpProtocol), "Zwei Personen gleichen Namens: Meier, Anna"));
         break;
+      case WrongFile::OneIdTwoPersons:
+        EXPECT_EQ(stored("einzelergebnis", "zeit"), (std::vector<std::string>{"1:10:7000", "2:12:16000"}));
+        EXPECT_TRUE(result.whole());
+        expectTwoPersonsSaid(kVeergimpProtocol, path);
+        break;
     }
   }
 
@@ -265,6 +329,7 @@ class ImportsWrongFileTest : public ClubDataTest {
     hostEntries(kind, vemeldimpWrite("host.lef", lenexFile(false, kind, "SV Beispiel")));
   }
   void hostEntriesDsv(WrongFile kind) {
+    if (kind == WrongFile::OneIdTwoPersons) return hostEntries(kind, vemeldimpWrite("eine_id.dsv7", oneIdEntries("SV Beispiel")));
     hostEntries(kind, fixture(kind == WrongFile::OtherMeet     ? "vereinsmeldeliste_herbstmeeting.dsv7"
                               : kind == WrongFile::OtherCourse ? "vereinsmeldeliste_kurzbahn.dsv7"
                                                                : "vereinsmeldeliste_namensgleich.dsv7"));
@@ -274,7 +339,7 @@ class ImportsWrongFileTest : public ClubDataTest {
     WKMELDIMP_VEREINE clubs;
     ASSERT_EQ(wkmeldimpReadFiles(clubs, path, 1, 0), 1);
     ASSERT_EQ(clubs.size(), 1u);
-    if (kind != WrongFile::NamesCollide) {
+    if (!sameMeet(kind)) {
       // Asked first; "Nein" leaves no club of the file to import.
       answers = {2};
       boxes.clear();
@@ -290,6 +355,14 @@ class ImportsWrongFileTest : public ClubDataTest {
       return;
     }
     ASSERT_EQ(wkmeldimpImportClub(clubs, 0, 0, {}), 1);
+    if (kind == WrongFile::OneIdTwoPersons) {
+      EXPECT_EQ(rows(DB_COMPETITION, "SELECT sportler.name || ':' || sportler.gens || ':' || sportler.dsvid || ':' ||"
+                                     " start.meldezeit FROM sportler JOIN start ON start.sportler = sportler.id"
+                                     " ORDER BY sportler.name"),
+                (std::vector<std::string>{"Meier:0:0:7000", "O'Brien:1:0:16000"}));
+      expectTwoPersonsSaid(kWkmeldimpProtocol, path);
+      return;
+    }
     EXPECT_EQ(rows(DB_COMPETITION, "SELECT sportler.dsvid || ':' || start.meldezeit FROM sportler"
                                    " JOIN start ON start.sportler = sportler.id ORDER BY sportler.dsvid"),
               (std::vector<std::string>{"111111:10000", "222222:10500"}));
@@ -313,7 +386,8 @@ const Import kImports[] = {
 
 TEST_F(ImportsWrongFileTest, EveryImportKeepsAWrongFileOffOtherRacesAndPersons) {
   for (const Import& i : kImports)
-    for (WrongFile kind : {WrongFile::OtherMeet, WrongFile::OtherCourse, WrongFile::NamesCollide}) {
+    for (WrongFile kind :
+         {WrongFile::OtherMeet, WrongFile::OtherCourse, WrongFile::NamesCollide, WrongFile::OneIdTwoPersons}) {
       SCOPED_TRACE(std::string(i.name) + " / " + std::to_string(static_cast<int>(kind)));
       (this->*i.run)(kind);
     }

@@ -172,8 +172,11 @@ TEST_F(VeergimpReadTest, ARegistrationNumberOfAnotherPersonIsWarnedAboutAndTheLi
   for (const DBVE_STRUCT_EINZELERGEBNIS& e : model.mErgebnis) athletes.push_back(std::to_string(e.iIDSportler));
   // Eva by her number; Anna's two results to Anna; Frida nowhere; Nina by name.
   EXPECT_EQ(athletes, (std::vector<std::string>{"11", "10", "10", "13"}));
-  // One warning per person, naming the line, the number and both persons.
-  EXPECT_EQ(titles(4), (std::vector<std::string>{"Registriernummer 123456 gehört einer anderen Person",
+  // One warning per person, naming the line, the number and both persons; the file's persons of
+  // one number and another birth year are said as two people, each.
+  EXPECT_EQ(titles(4), (std::vector<std::string>{"Eine DSV-ID, zwei Personen", "Eine DSV-ID, zwei Personen",
+                                                 "Registriernummer 123456 gehört einer anderen Person",
+                                                 "Eine DSV-ID, zwei Personen",
                                                  "Registriernummer 123456 gehört einer anderen Person"}));
   const std::string all = protocol();
   EXPECT_NE(all.find("2. PNERGEBNIS-Zeile: Meier, Anna (2010) trägt die Registriernummer 123456, die in der "

@@ -341,7 +341,8 @@ TEST(VemeldeditRules, RelayTeamsByBirthYearsAgeAndTotalAge) {
       {1, 0, 14, 4, 0, 0, false},                 // no birth years: only an open upper bound
       {1, 10, 16, 4, 2008, 2012, true},           // oldest 16, youngest 12
       {1, 17, 0, 4, 2008, 2012, false},           // oldest too young
-      {3, 20, 20, 4, 1950, 1950, true},           // Masters class: no age test
+      {3, 20, 20, 4, 1950, 1950, false},          // Masters class 20: the ages 20 to 24
+      {3, 20, 20, 4, 2002, 2004, true},
       {4, 100, 119, 4, 1995, 1995, true},         // total 116
       {4, 100, 119, 4, 1994, 1995, false},        // up to 120
       {4, 100, 119, 4, 1990, 1995, false},
@@ -355,6 +356,26 @@ TEST(VemeldeditRules, RelayTeamsByBirthYearsAgeAndTotalAge) {
   for (const Case& c : cases)
     EXPECT_EQ(vemeldeditRelayFits(c.typ, c.lo, c.hi, c.anz, 2024, c.first, c.last), c.fits)
         << c.typ << " " << c.lo << "-" << c.hi << " born " << c.first << "-" << c.last;
+}
+
+// A team without youngest year (as club programs write "JG 2004 - 0") fits a ranking whose youngest
+// year is the event's widest; the host's import judges by the same rule.
+TEST(VemeldeditRules, RelayTeamsWithAnOpenYear) {
+  const std::vector<XM_AGECLASS> open = {{0, 19310000, 20170000}};
+  const std::vector<XM_AGECLASS> two = {{0, 19310000, 20090000}, {0, 20100000, 20170000}};
+  EXPECT_TRUE(vemeldeditRelayFits(0, 19310000, 20170000, 4, 2024, 2004, 0, open));
+  EXPECT_FALSE(vemeldeditRelayFits(0, 19310000, 20170000, 4, 2024, 2004, 0));  // the event's bounds unknown
+  EXPECT_FALSE(vemeldeditRelayFits(0, 20100000, 20170000, 4, 2024, 2004, 0, {{0, 20100000, 20170000}}));
+  EXPECT_FALSE(vemeldeditRelayFits(0, 19310000, 20090000, 4, 2024, 2004, 0, two));
+  EXPECT_TRUE(vemeldeditRelayFits(0, 19310000, 20090000, 4, 2024, 2004, 2008, two));
+  // The relay events list judges each event by its own rankings.
+  std::vector<VEMELDEDIT_RELAY_WERTUNG> events(3);
+  events[0] = {1, 7, 0, 1, 0, 50, 4, 0, 19310000, 20170000};
+  events[1] = {2, 8, 0, 1, 0, 50, 4, 0, 19310000, 20090000};
+  events[2] = {2, 8, 0, 1, 0, 50, 4, 0, 20100000, 20170000};
+  const auto rows = vemeldeditRelayEvents(events, {}, 0, 2004, 0, 2024);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].iNr, 7);
 }
 
 TEST(VemeldeditRules, LineUpOrderSearchAndFreePositions) {
@@ -569,12 +590,13 @@ TEST(VemeldeditRules, AgeBoundsOnTheirEqualCaseAndBesideIt) {
     bool fits;
   };
   const RelayCase relays[] = {
-      {1, 16, 0, 2008, 2012, true},               // the oldest reaches 16
-      {1, 17, 0, 2008, 2012, false},
-      {1, 15, 0, 2008, 2012, true},
-      {1, 0, 12, 2008, 2012, true},               // the youngest reaches 12
-      {1, 0, 11, 2008, 2012, false},
-      {1, 0, 13, 2008, 2012, true},
+      // The host's rule: the team's ages 12 to 16 lie inside the ranking's.
+      {1, 12, 0, 2008, 2012, true},               // the youngest is 12
+      {1, 13, 0, 2008, 2012, false},
+      {1, 16, 0, 2008, 2012, false},              // the oldest alone reaching 16 is not enough
+      {1, 0, 16, 2008, 2012, true},               // the oldest is 16
+      {1, 0, 15, 2008, 2012, false},
+      {1, 0, 12, 2008, 2012, false},
       {4, 100, 116, 1995, 1995, true},            // total 4 x 29 = 116 on the upper bound
       {4, 100, 115, 1995, 1995, false},
       {4, 116, 0, 1995, 1995, true},              // and on the lower one

@@ -69,4 +69,69 @@ TEST(EntriesFit, AnEventOfAnotherRaceIsNamed) {
   EXPECT_EQ(xmRaceText({4, 100, 4, CONV_GENDER_ALL, 0}), "4 x 100m Lagen mixed");
 }
 
+// Relay statements as clubs write them, against the rankings of the event (2024): by the statement
+// where the entry names no swimmer, by the swimmers' years where it names them.
+TEST(EntriesFit, RelayStatementsAgainstRankings) {
+  const XM_AGECLASS open{0, 19310000, 20170000};   // "JG 1931–2017", the meet program's open ranking
+  const XM_AGECLASS youth{0, 20100000, 20170000};  // "JG 2010–2017"
+  const XM_AGECLASS older{0, 19310000, 20090000};  // "JG 1931–2009"
+  struct Case {
+    const char* what;
+    XM_AGECLASS team;
+    std::vector<XM_AGECLASS> event;
+    std::vector<std::int64_t> swimmers;
+    int fit;
+  };
+  const Case cases[] = {
+      {"JG;2004;0 x JG 1931–2017", {0, 20040000, 0}, {open}, {}, XM_RELAY_TAKEN},
+      {"JG;2004;0 x JG 2010–2017: too old", {0, 20040000, 0}, {youth}, {}, XM_RELAY_REFUSED},
+      {"JG;2004;2004 x JG 1931–2017", {0, 20040000, 20040000}, {open}, {}, XM_RELAY_TAKEN},
+      {"JG;0;0 x JG 1931–2017", {0, 0, 0}, {open}, {}, XM_RELAY_TAKEN},
+      {"JG;2012;0 x JG 2010–2017", {0, 20120000, 0}, {youth}, {}, XM_RELAY_TAKEN},
+      // Beside a younger ranking the open ranking's 2009 restricts what the event's swimmers could have.
+      {"JG;2004;0 x JG 1931–2009 beside JG 2010–2017", {0, 20040000, 0}, {older, youth}, {}, XM_RELAY_REFUSED},
+      {"JG;2004;2008 x JG 1931–2009 beside JG 2010–2017", {0, 20040000, 20080000}, {older, youth}, {},
+       XM_RELAY_TAKEN},
+      // An open ranking bound takes an open team bound whatever the others.
+      {"JG;2004;0 x JG 1931–offen", {0, 20040000, 0}, {{0, 19310000, 0}, youth}, {}, XM_RELAY_TAKEN},
+      // The swimmers named decide.
+      {"JG;2004;0 x JG 2010–2017, swimmers 2010–2012", {0, 20040000, 0}, {youth}, {2010, 2011, 2012, 2012},
+       XM_RELAY_BY_SWIMMERS},
+      {"JG;2004;0 x JG 1931–2017, swimmers 2004–2011", {0, 20040000, 0}, {open}, {2004, 2007, 2009, 2011},
+       XM_RELAY_TAKEN},
+      {"JG;2010;2012 x JG 2010–2017, a swimmer of 2008", {0, 20100000, 20120000}, {youth}, {2008, 2011, 2012, 2012},
+       XM_RELAY_REFUSED},
+      {"JG;2010;2012 x JG 2010–2017, a swimmer of 2018", {0, 20100000, 20120000}, {youth}, {2018, 2011, 2012, 2012},
+       XM_RELAY_REFUSED},
+      // A swimmer without year: the statement decides.
+      {"JG;2004;0 x JG 2010–2017, a swimmer without year", {0, 20040000, 0}, {youth}, {2010, 0}, XM_RELAY_REFUSED},
+      // Ages against birth years, and total ages.
+      {"Alter 13–14 x JG 2009–2012", {1, 13, 14}, {{0, 20090000, 20120000}}, {}, XM_RELAY_TAKEN},
+      {"100+ x 100–119", {4, 100, 0}, {{4, 100, 119}}, {}, XM_RELAY_TAKEN},
+      {"100+ x 120–159", {4, 100, 0}, {{4, 120, 159}}, {}, XM_RELAY_REFUSED},
+      {"4 swimmers of 116 years x 100–119", {4, 0, 0}, {{4, 100, 119}}, {1995, 1995, 1995, 1995},
+       XM_RELAY_BY_SWIMMERS},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(xmJudgeRelay(c.event, c.team, c.swimmers, 2024, 4).iFit, c.fit);
+  }
+}
+
+TEST(EntriesFit, RelayVerdictsNameStatementAndRankings) {
+  const XM_AGECLASS youth{0, 20100000, 20170000};
+  EXPECT_EQ(xmJudgeRelay({youth}, {0, 20040000, 0}, {}, 2024).zText,
+            "keine passende Wertung gefunden (Staffel Jahrgang 2004–offen, Wertung Jahrgang 2010–2017)");
+  EXPECT_EQ(xmJudgeRelay({youth, {1, 20, 29}}, {0, 20100000, 20120000}, {2008, 2011}, 2024).zText,
+            "keine passende Wertung gefunden (Staffel Jahrgang 2010–2012, Schwimmer Jahrgang 2008–2011, "
+            "Wertungen Jahrgang 2010–2017, Alter 20–29)");
+  EXPECT_EQ(xmJudgeRelay({youth}, {0, 20040000, 0}, {2010, 2011}, 2024).zText,
+            "Altersangabe der Staffel (Jahrgang 2004–offen) passt zu keiner Wertung, ihre gemeldeten Schwimmer "
+            "passen zu Jahrgang 2010–2017");
+  EXPECT_EQ(xmJudgeRelay({}, {0, 20040000, 0}, {}, 2024).zText, "keine passende Wertung gefunden");
+  EXPECT_EQ(xmJudgeRelay({youth}, {0, 20120000, 0}, {}, 2024).zText, "");
+  EXPECT_EQ(xmAgeClassText({0, 0, 0}), "offen");
+  EXPECT_EQ(xmAgeClassText({4, 100, 0}), "Masters-Staffel 100+–offen");
+}
+
 }  // namespace

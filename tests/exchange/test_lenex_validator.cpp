@@ -64,7 +64,7 @@ TEST(LenexValidatorPatterns, MatchAnywhereInTheValue) {
       {LENEX_TYPE_REACTIONTIME, "012", true},
       {LENEX_TYPE_REACTIONTIME, ",5", true},
       {LENEX_TYPE_REACTIONTIME, "12", false},
-      {LENEX_TYPE_REACTIONTIME, "0", false},
+      {LENEX_TYPE_REACTIONTIME, "0", true},  // 0.00 as the format sends it
       {LENEX_TYPE_IDENTIFIER, "A123", true},
       {LENEX_TYPE_IDENTIFIER, "123", false},
       {LENEX_TYPE_ENUM, "M", false},

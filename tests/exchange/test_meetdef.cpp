@@ -135,6 +135,7 @@ XM_MEETDEF lenexSample() {
   m.Sessions[0].iEnde = 120000;
   m.Sessions[0].Pool = XM_POOL{"", "", "", "", "", XM_COURSE_SHORT, 1, 8, "27"};
   m.Sessions[1].Pool = XM_POOL{"", "", "", "", "", XM_COURSE_SHORT, 0, 5, "26"};
+  m.Address->zLand = "DE";  // a LENEX contact's country is the two-letter code
   for (XM_EVENT& e : m.Events) e.iId = 10 + e.iNr;
   // LENEX nests age groups in their event: positions count per event.
   for (XM_AGEGROUP& g : m.AgeGroups) g.iSortPos = 1;
@@ -167,6 +168,25 @@ XM_MEETDEF lenexRoundTrip(const XM_MEETDEF& m) {
 TEST(MeetDefinitionModel, LenexGivesTheModelBack) {
   const XM_MEETDEF m = lenexSample();
   expectEqualParts(lenexRoundTrip(m), m);
+}
+
+// A meet read from DSV keeps its contact's nation ("GER"): LENEX writes the format's country code,
+// DSV turns a LENEX country back into the nation; an unknown code is left out.
+TEST(MeetDefinitionModel, ContactCountryAsEachFormatCodesIt) {
+  XM_MEETDEF m = lenexSample();
+  struct Case {
+    const char* stored;
+    const char* lenex;
+    const char* nation;
+  };
+  for (const Case& c : {Case{"GER", "DE", "GER"}, Case{"DE", "DE", "GER"}, Case{"SUI", "CH", "SUI"},
+                        Case{"at", "AT", "AUT"}, Case{"Deutschland", "", ""}, Case{"ZZZ", "", "ZZZ"}}) {
+    SCOPED_TRACE(c.stored);
+    m.Address->zLand = c.stored;
+    EXPECT_EQ(xmLenexCountry(c.stored), c.lenex);
+    EXPECT_EQ(xmNationCode(c.stored), c.nation);
+    EXPECT_EQ(lenexRoundTrip(m).Address->zLand, c.lenex);
+  }
 }
 
 // Heats and final under one number are two events: each keeps its own age group and qualifying

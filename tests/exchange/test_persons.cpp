@@ -16,6 +16,10 @@ TEST(Persons, KnownDsvIdsDecideElseNameGenderAndBirth) {
       {"one name, club and year, another DSV id", {"Lang", "Mia", 0, 20110000, "222222"}, false},
       {"the same DSV id with leading zeros", {"Lang", "Mia", 0, 20110000, "00111111"}, true},
       {"the same DSV id, the name spelled otherwise", {"Lang-Berg", "Mia", 0, 20110000, "111111"}, true},
+      {"the same DSV id on another gender", {"Lang", "Tom", 1, 20110000, "111111"}, false},
+      {"the same DSV id on another birth year", {"Lang", "Mia", 0, 20080000, "111111"}, false},
+      {"the same DSV id, gender and year unknown", {"Lang", "Mia", -1, 0, "111111"}, true},
+      {"the same DSV id written in groups", {"Lang", "Mia", 0, 20110305, "111 111"}, true},
       {"no DSV id on one side", {"lang ", "MIA", 0, 20110000, ""}, true},
       {"DSV id zero is none", {"Lang", "Mia", 0, 20110000, "000000"}, true},
       {"another first name", {"Lang", "Mara", 0, 20110000, ""}, false},
@@ -47,7 +51,27 @@ TEST(Persons, DsvIdsDifferOnlyWhenBothAreKnown) {
   EXPECT_FALSE(xmDsvIdsDiffer("abc", "123"));
   EXPECT_FALSE(xmDsvIdsDiffer("K-77", "77"));
   EXPECT_EQ(xmDsvIdKey(" 000 "), "");
+  // Groups of digits are one number, never the first group alone.
+  EXPECT_EQ(xmDsvIdKey("111 222"), "111222");
+  EXPECT_EQ(xmDsvIdKey("111.222"), "111222");
+  EXPECT_EQ(xmDsvIdKey("0111 222 "), "111222");
+  EXPECT_EQ(xmDsvIdKey("111  222"), "111");  // two blanks end the number
+  EXPECT_TRUE(xmDsvIdsDiffer("111 222", "111"));
   EXPECT_EQ(xmDsvIdKey(std::int64_t{0}), "");
+}
+
+TEST(Persons, OneDsvIdOnTwoPersonsOfAFile) {
+  const std::vector<XM_PERSONKEY> file = {{"Meier", "Anna", 0, 20100000, "333333"},
+                                          {"Meier", "Tom", 1, 20080000, "333333"},
+                                          {"Berg", "Ina", 0, 20100000, "444444"},
+                                          {"Berg", "Ina", 0, 20100101, "444444"},  // one person twice
+                                          {"Kurz", "Lea", 0, 20090000, ""},
+                                          {"Kurz", "Lena", 0, 20120000, ""}};
+  const std::size_t none = std::string::npos;
+  EXPECT_EQ(xmSharedDsvIds(file), (std::vector<std::size_t>{1, 0, none, none, none, none}));
+  EXPECT_EQ(xmSharedDsvIdText(file[0], file[1]),
+            "Die DSV-ID 333333 steht in der Datei bei zwei verschiedenen Personen: Meier, Anna (weiblich, 2010) und "
+            "Meier, Tom (männlich, 2008). Meier, Anna wird als eigene Person ohne diese DSV-ID übernommen.");
 }
 
 }  // namespace

@@ -173,8 +173,8 @@ TEST_F(WkergexpTest, WritesEveryKindUnderItsNameAndEveryDsvFilePassesTheStrictRe
   std::vector<std::string> written;
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex, &written), 1)
       << (messages.empty() ? "" : messages.back());
-  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr-SVNord.dsv7", "2024-06-01-Kiel-Pr-TSVSued.dsv7",
-                                               "2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-02-Kiel-Pr-SVNord.dsv7", "2024-06-02-Kiel-Pr-TSVSued.dsv7",
+                                               "2024-06-02-Kiel-Pr.dsv7", "2024-06-02-Kiel-Pr.lxf"}));
   EXPECT_EQ(written.size(), 4u);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "4|Der Dateiexport ist abgeschlossen. 4 Dateien wurden geschrieben. Ohne passende Wertung "
@@ -186,7 +186,7 @@ TEST_F(WkergexpTest, WritesEveryKindUnderItsNameAndEveryDsvFilePassesTheStrictRe
 TEST_F(WkergexpTest, MeetListHoldsRankingsResultsSplitsRelaysAndOfficials) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
   DSV_DATA data;
-  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
   // The ranking kept out of files (103) is missing; the final without ranking gets an open one.
   EXPECT_EQ(records(data, "wertung", {"wknr", "wkart", "wertid", "werttyp", "min", "max", "geschlecht", "name"}),
             (std::vector<std::string>{"1|E|100|JG|2010|2012|W|Jahrgang 2010-2012", "1|E|101|JG|2011|2013|W|Alter 11-13",
@@ -240,7 +240,7 @@ TEST_F(WkergexpTest, MeetListHoldsRankingsResultsSplitsRelaysAndOfficials) {
 TEST_F(WkergexpTest, ClubListHoldsTheClubsPersonsResultsAndRelaysOnly) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpClubLists), 1);
   DSV_DATA data;
-  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr-TSVSued.dsv7", "Vereinsergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr-TSVSued.dsv7", "Vereinsergebnisliste", 7), 1);
   EXPECT_EQ(records(data, "verein", {"bezeichnung", "kennzahl"}), (std::vector<std::string>{"TSV Süd|5678"}));
   EXPECT_EQ(records(data, "person", {"name", "persid", "jg"}),
             (std::vector<std::string>{"Gast, Hanna|7|2011", "Kern, Lena|11|2011", "Berg, Clara|2|2012",
@@ -253,11 +253,12 @@ TEST_F(WkergexpTest, ClubListHoldsTheClubsPersonsResultsAndRelaysOnly) {
 
 TEST_F(WkergexpTest, LenexFileHoldsResultsSplitsRelayPositionsAndRankings) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1);
-  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-02-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
   LENEX_ELEMENT* meet = dataFirstMeet(document);
   ASSERT_NE(meet, nullptr);
-  // The age group 100 ranks its results by order, ties sharing place 1; not placed results have 0.
+  // The age group 100 ranks its results by order, ties sharing place 1; not placed results have -1,
+  // as the format writes an absent number and the real files write them.
   std::vector<std::string> ranking;
   for (LENEX_ELEMENT* s = dataFirstSession(meet); s; s = dataNext(s))
     for (LENEX_ELEMENT* e = dataFirstEvent(s); e; e = dataNext(e))
@@ -266,8 +267,8 @@ TEST_F(WkergexpTest, LenexFileHoldsResultsSplitsRelayPositionsAndRankings) {
           for (LENEX_ELEMENT* k = dataFirstRanking(g); k; k = dataNext(k))
             ranking.push_back(dataGetAttribute(k, "order") + ":" + dataGetAttribute(k, "place") + ":" +
                               dataGetAttribute(k, "resultid"));
-  EXPECT_EQ(ranking, (std::vector<std::string>{"1:1:2", "2:1:3", "3:3:4", "4:0:7", "5:0:12", "6:0:13", "7:0:8",
-                                               "8:0:11"}));
+  EXPECT_EQ(ranking, (std::vector<std::string>{"1:1:2", "2:1:3", "3:3:4", "4:-1:7", "5:-1:12", "6:-1:13", "7:-1:8",
+                                               "8:-1:11"}));
   // Relay with its swimmers and splits, the disqualified start with its reason, a time limit as DSQ.
   std::map<std::string, std::string> results;
   for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c)) {
@@ -311,10 +312,10 @@ TEST_F(WkergexpTest, ClubSideImportsEveryIndividualResultAndSplitAsTheProtocolHa
   // 10 of event 1 (not the man, not the start without result), 2 of the final, 2 of event 3 (the two
   // men of no ranking go out nowhere).
   ASSERT_EQ(dsv.size(), 14u);
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr.dsv7"), dsv);
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr.lxf"), lenex);
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr-SVNord.dsv7"), protocol(false, 1));
-  EXPECT_EQ(imported(dir + "2024-06-01-Kiel-Pr-TSVSued.dsv7"), protocol(false, 2));
+  EXPECT_EQ(imported(dir + "2024-06-02-Kiel-Pr.dsv7"), dsv);
+  EXPECT_EQ(imported(dir + "2024-06-02-Kiel-Pr.lxf"), lenex);
+  EXPECT_EQ(imported(dir + "2024-06-02-Kiel-Pr-SVNord.dsv7"), protocol(false, 1));
+  EXPECT_EQ(imported(dir + "2024-06-02-Kiel-Pr-TSVSued.dsv7"), protocol(false, 2));
 }
 
 TEST_F(WkergexpTest, MeetWithoutTimesWritesNothingAndSaysSo) {
@@ -337,12 +338,12 @@ TEST_F(WkergexpTest, MeetLackingWhatTheDsvListsRequireIsNamedAndNothingWritten) 
   // The LENEX file asks none of it.
   messages.clear();
   EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1);
-  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-01-Kiel-Pr.lxf"});
+  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-02-Kiel-Pr.lxf"});
   // The host stands in for a missing organiser, as in the definition file.
   wk({"UPDATE veranstaltung SET ausrichter = 'SV Nord', verantwortlicher = 1 WHERE id = 1"});
   messages.clear();
   EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
 }
 
 // Every kind of file names the year of birth; a relay swimmer without one is named as well.
@@ -361,7 +362,7 @@ TEST_F(WkergexpTest, AthleteWithoutBirthDateIsNamedBeforeAnyFileIsWritten) {
   wk({"UPDATE sportler SET datum = 20110000 WHERE id = 3", "UPDATE sportler SET datum = 19810000 WHERE id = 32"});
   messages.clear();
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
 }
 
 TEST_F(WkergexpTest, FolderThatCannotBeWrittenGivesMessageAndNoFile) {
@@ -393,7 +394,7 @@ TEST_F(WkergexpTest, RankingWithoutStartsIsNamedInTheMessage) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0], "4|Der Dateiexport ist abgeschlossen. 1 Datei wurde geschrieben. 1 Wertung ohne Ergebnis. "
                          "Ohne passende Wertung und daher in keiner Datei: " + kUnranked + ".");
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
 }
 
 TEST_F(WkergexpTest, ReadBackNamesAResultTheFileDoesNotGiveBack) {
@@ -404,7 +405,7 @@ TEST_F(WkergexpTest, ReadBackNamesAResultTheFileDoesNotGiveBack) {
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1);
   // The file as written, against results with one time changed.
   results.Clubs[0].Athletes[0].Results[0].iZeit += 1;
-  const std::string finding = wkergexpReadBack(dir + "2024-06-01-Kiel-Pr.dsv7", list[0], results);
+  const std::string finding = wkergexpReadBack(dir + "2024-06-02-Kiel-Pr.dsv7", list[0], results);
   EXPECT_NE(finding.find("gibt das Ergebnis von Sportler-Nr. 1 in Wettkampf 1 nicht richtig wieder"),
             std::string::npos)
       << finding;
@@ -430,12 +431,12 @@ TEST_F(WkergexpTest, OfficialsStoredWithTheirGermanTitlesReachTheMeetListAsCodes
     ASSERT_TRUE(rt::fsMakeDirs(dir));
     ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << stored;
     DSV_DATA data;
-    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
     const std::vector<std::string> lines = records(data, "kampfgericht", {"absnr", "position", "name"});
     ASSERT_FALSE(lines.empty()) << stored;
     EXPECT_EQ(lines.front(), "1|" + code + "|Richter, Rita") << stored;
   }
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
 }
 
 // Every position a club's entry file can name comes back as its code: the entry import stores
@@ -450,7 +451,7 @@ TEST_F(WkergexpTest, EveryPositionOfAnEntryFileReachesTheMeetListAsItsCode) {
     ASSERT_TRUE(rt::fsMakeDirs(dir));
     ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << code;
     DSV_DATA data;
-    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+    ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
     const std::vector<std::string> lines = records(data, "kampfgericht", {"position", "name"});
     ASSERT_FALSE(lines.empty()) << code;
     EXPECT_EQ(lines.front(), std::string(code) + "|Richter, Rita") << stored;
@@ -470,23 +471,56 @@ TEST_F(WkergexpTest, SwimOffGoesIntoTheMeetListAndNotIntoTheClubsList) {
       << (messages.empty() ? "" : messages.back());
   for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
   DSV_DATA meetList;
-  ASSERT_EQ(dsvReadFile(meetList, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(meetList, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
   const std::vector<std::string> wkart = records(meetList, "pnergebnis", {"wkart", "name"});
   EXPECT_NE(std::find(wkart.begin(), wkart.end(), "A|Adler, Bea"), wkart.end());
   DSV_DATA club;
-  ASSERT_EQ(dsvReadFile(club, dir + "2024-06-01-Kiel-Pr-SVNord.dsv7", "Vereinsergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(club, dir + "2024-06-02-Kiel-Pr-SVNord.dsv7", "Vereinsergebnisliste", 7), 1);
   for (const char* element : {"wertung", "personenergebnis", "pnzwischenzeit"})
     for (const std::string& line : records(club, element, {"wkart"})) EXPECT_NE(line, "A") << element;
 }
 
 // A relay goes out with every swimmer or with none; the strict reader refuses a part of a team.
+// A relay swimmer without birth date whom no DSV line would name (her team lacks a leg) does not
+// stop the DSV lists; the LENEX file names every athlete and still asks for it.
+TEST_F(WkergexpTest, UndatedRelaySwimmerNoDsvLineNamesStopsOnlyTheLenexFile) {
+  wk({"DELETE FROM staffelsportler WHERE id = 4", "UPDATE sportler SET datum = 0 WHERE id = 32"});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1)
+      << (messages.empty() ? "" : messages.back());
+  for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
+  messages.clear();
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Pohl, Vera (SV Nord)"), std::string::npos) << messages[0];
+}
+
+// Masters meets' lists name the swimmer's class where a Masters ranking places him; other rankings
+// leave it empty.
+TEST_F(WkergexpTest, DsvListsNameTheMastersClassOfAMastersRanking) {
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1)
+      << (messages.empty() ? "" : messages.back());
+  for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  std::vector<std::string> masters, others;
+  for (const std::string& r : records(data, "pnergebnis", {"wknr", "wertid", "name", "ak"}))
+    (r.starts_with("3|") ? masters : others).push_back(r);
+  EXPECT_EQ(masters, (std::vector<std::string>{"3|130|Colt, Rolf|25", "3|130|Bart, Paul|25"}));
+  for (const std::string& r : others) EXPECT_TRUE(r.ends_with("|")) << r;
+  DSV_DATA club;
+  ASSERT_EQ(dsvReadFile(club, dir + "2024-06-02-Kiel-Pr-SVNord.dsv7", "Vereinsergebnisliste", 7), 1);
+  const std::vector<std::string> persons = records(club, "person", {"name", "ak"});
+  EXPECT_NE(std::find(persons.begin(), persons.end(), "Bart, Paul|25"), persons.end());
+  EXPECT_NE(std::find(persons.begin(), persons.end(), "Adler, Bea|"), persons.end());
+}
+
 TEST_F(WkergexpTest, RelayWithoutASwimmerForEveryLegNamesNone) {
   wk({"DELETE FROM staffelsportler WHERE id = 4"});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists), 1)
       << (messages.empty() ? "" : messages.back());
   for (const std::string& f : files()) EXPECT_DSV7_CLEAN(dir + f);
   DSV_DATA data;
-  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
   EXPECT_TRUE(records(data, "staffelperson", {"stafid"}).empty());
   // The team's result and splits stay.
   EXPECT_EQ(records(data, "stzwischenzeit", {"stafid"}).size(), 3u);
@@ -498,20 +532,20 @@ TEST_F(WkergexpTest, AgeBoundsCountInTheYearOfTheRoundsSession) {
       "INSERT INTO standardwertung (id, wettkampf, sortpos, typ, wertmin, wertmax, name, sieger, unterdruecken,"
       " keinplatz) VALUES (110, 11, 1, 1, 11, 13, 'Alter 11-13', '', 0, 0)"});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << (messages.empty() ? "" : messages.back());
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  EXPECT_DSV7_CLEAN(dir + "2025-01-02-Kiel-Pr.dsv7");
   DSV_DATA data;
-  ASSERT_EQ(dsvReadFile(data, dir + "2024-06-01-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
+  ASSERT_EQ(dsvReadFile(data, dir + "2025-01-02-Kiel-Pr.dsv7", "Wettkampfergebnisliste", 7), 1);
   const std::vector<std::string> rankings = records(data, "wertung", {"wknr", "wkart", "wertid", "min", "max"});
   EXPECT_NE(std::find(rankings.begin(), rankings.end(), "1|E|101|2011|2013"), rankings.end());
   EXPECT_NE(std::find(rankings.begin(), rankings.end(), "1|F|110|2012|2014"), rankings.end());
 }
 
-// Only the year known gives the 1st of January; a swimmer without first name does not block the
-// file; CONSTRUCTOR names the host as the user.
-TEST_F(WkergexpTest, LenexFileTakesBirthYearsAndSwimmersWithoutFirstName) {
-  wk({"UPDATE sportler SET vorname = '' WHERE id = 3"});
+// Only the year known gives the 1st of January; CONSTRUCTOR names the host as the user; nations
+// and the contact's country as the format's codes.
+TEST_F(WkergexpTest, LenexFileTakesBirthYearsCodesAndGenders) {
+  wk({"UPDATE sportler SET nation1 = 'AT' WHERE id = 4", "UPDATE person SET land = 'GER' WHERE id = 1"});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1) << (messages.empty() ? "" : messages.back());
-  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-02-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
   const LOG_PROTOCOL* protocol = logProtocol(kLenexProtocol);
   ASSERT_NE(protocol, nullptr);
@@ -521,14 +555,50 @@ TEST_F(WkergexpTest, LenexFileTakesBirthYearsAndSwimmersWithoutFirstName) {
   std::map<std::string, std::string> athletes;
   for (LENEX_ELEMENT* c = dataFirstClub(meet); c; c = dataNext(c))
     for (LENEX_ELEMENT* a = dataFirstAthlete(c); a; a = dataNext(a))
-      athletes[dataGetAttribute(a, "lastname")] = dataGetAttribute(a, "birthdate") + "|" + dataGetAttribute(a, "firstname");
-  EXPECT_EQ(athletes["Berg"], "2012-01-01|Clara");
-  EXPECT_EQ(athletes["Cox"], "2011-01-01|");
-  EXPECT_EQ(athletes["Adler"], "2010-03-05|Bea");
+      athletes[dataGetAttribute(a, "lastname")] = dataGetAttribute(a, "birthdate") + "|" +
+                                                   dataGetAttribute(a, "firstname") + "|" +
+                                                   dataGetAttribute(a, "gender") + "|" + dataGetAttribute(a, "nation");
+  EXPECT_EQ(athletes["Berg"], "2012-01-01|Clara|F|GER");
+  EXPECT_EQ(athletes["Cox"], "2011-01-01|Dana|F|");
+  EXPECT_EQ(athletes["Dorn"], "2009-01-01|Eva|F|AUT");
+  EXPECT_EQ(athletes["Adler"], "2010-03-05|Bea|F|GER");
   LENEX_ELEMENT* constructor = dataLookup(dataGetRoot(document), "/LENEX/CONSTRUCTOR");
   ASSERT_NE(constructor, nullptr);
   EXPECT_EQ(dataGetAttribute(constructor, "registration"), "SV Nord");
+  const LENEX_ELEMENT* contact = dataGetContact(meet);
+  ASSERT_NE(contact, nullptr);
+  EXPECT_EQ(dataGetAttribute(contact, "country"), "DE");
   dataFreeDocument(document);
+}
+
+// LENEX athletes are male or female: a diverse swimmer of open events only is named before the
+// LENEX file is written; the DSV lists, which know "D", take him.
+TEST_F(WkergexpTest, DiverseSwimmerWithoutAGenderTheLenexFileKnowsIsNamed) {
+  wk({"UPDATE sportler SET gens = 4 WHERE id = 32"});  // a swimmer of the mixed relay
+  EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 0);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("nur die Geschlechter männlich und weiblich"), std::string::npos) << messages[0];
+  EXPECT_NE(messages[0].find("Pohl, Vera (SV Nord)"), std::string::npos) << messages[0];
+  EXPECT_TRUE(files().empty());
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList), 1) << messages.back();
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
+  // An athlete of another gender is written with the gender of his event where it has one.
+  EXPECT_EQ(xmLenexAthleteGender(CONV_GENDER_DIVERSE, {CONV_GENDER_MIXED, CONV_GENDER_MALE}), "M");
+  EXPECT_EQ(xmLenexAthleteGender(CONV_GENDER_FEMALE, {CONV_GENDER_MALE}), "F");
+  EXPECT_EQ(xmLenexAthleteGender(CONV_GENDER_DIVERSE, {CONV_GENDER_ALL}), "");
+}
+
+// A swimmer without first name is named before any file is written, as one without birth date.
+TEST_F(WkergexpTest, AthleteWithoutFirstNameIsNamedBeforeAnyFileIsWritten) {
+  wk({"UPDATE sportler SET vorname = '' WHERE id = 3"});
+  for (unsigned kinds : {kWkergexpMeetList, kWkergexpClubLists, kWkergexpLenex}) {
+    messages.clear();
+    EXPECT_EQ(wkergexpWriteFiles(1, dir, kinds), 0) << kinds;
+    EXPECT_EQ(messages, std::vector<std::string>{"2|Die Ergebnisdateien verlangen den Vornamen jedes Sportlers. Es "
+                                                 "fehlt bei: Cox (SV Nord). Bitte unter \"Teilnehmer bearbeiten\" "
+                                                 "ergänzen; es wurde keine Datei geschrieben."});
+  }
+  EXPECT_TRUE(files().empty());
 }
 
 // Nothing of the meet goes into files: the box says so, names what fits no ranking, writes nothing.
@@ -547,19 +617,19 @@ TEST_F(WkergexpTest, MeetWhoseResultsAllStayOutOfFilesWritesNothingAndSaysWhy) {
 // A file already there is replaced only after the question; "Nein" leaves it and writes nothing.
 TEST_F(WkergexpTest, ExistingFileIsReplacedOnlyAfterTheQuestion) {
   prefsInt("Export-Auto-Ersetzen", 1, 0);
-  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-01-Kiel-Pr.dsv7", "alt"));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-02-Kiel-Pr.dsv7", "alt"));
   secondButton = true;
   EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 0);
-  EXPECT_EQ(messages, std::vector<std::string>{"4|Die Datei \"2024-06-01-Kiel-Pr.dsv7\" ist bereits vorhanden. "
+  EXPECT_EQ(messages, std::vector<std::string>{"4|Die Datei \"2024-06-02-Kiel-Pr.dsv7\" ist bereits vorhanden. "
                                                "Soll sie ersetzt werden?"});
-  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-01-Kiel-Pr.dsv7"});
-  EXPECT_EQ(content(dir + "2024-06-01-Kiel-Pr.dsv7"), "alt");
+  EXPECT_EQ(files(), std::vector<std::string>{"2024-06-02-Kiel-Pr.dsv7"});
+  EXPECT_EQ(content(dir + "2024-06-02-Kiel-Pr.dsv7"), "alt");
   secondButton = false;
   messages.clear();
   EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 1);
   ASSERT_EQ(messages.size(), 2u);
-  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf"}));
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-02-Kiel-Pr.dsv7", "2024-06-02-Kiel-Pr.lxf"}));
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
   // With "Export-Auto-Ersetzen" no question is asked.
   prefsInt("Export-Auto-Ersetzen", 1, 1);
   messages.clear();
@@ -571,16 +641,16 @@ TEST_F(WkergexpTest, ExistingFileIsReplacedOnlyAfterTheQuestion) {
 // A file that cannot take its name after others have: those go again, the replaced one comes back.
 TEST_F(WkergexpTest, FailureWhileTheFilesTakeTheirNamesLeavesTheFolderAsItWas) {
   prefsInt("Export-Auto-Ersetzen", 1, 1);
-  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-01-Kiel-Pr.dsv7", "alt"));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-02-Kiel-Pr.dsv7", "alt"));
   // The LENEX file comes last; a folder holding a file stands at its name.
-  ASSERT_TRUE(rt::fsMakeDirs(dir + "2024-06-01-Kiel-Pr.lxf"));
-  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-01-Kiel-Pr.lxf/inhalt", "x"));
+  ASSERT_TRUE(rt::fsMakeDirs(dir + "2024-06-02-Kiel-Pr.lxf"));
+  ASSERT_TRUE(rt::fsWriteFileAtomic(dir + "2024-06-02-Kiel-Pr.lxf/inhalt", "x"));
   EXPECT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex), 0);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("2|Beim Speichern der Ergebnisdateien trat ein Fehler auf.", 0), 0u) << messages[0];
   EXPECT_TRUE(messages[0].ends_with("Es wurde keine Datei gespeichert.")) << messages[0];
-  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf"}));
-  EXPECT_EQ(content(dir + "2024-06-01-Kiel-Pr.dsv7"), "alt");
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-02-Kiel-Pr.dsv7", "2024-06-02-Kiel-Pr.lxf"}));
+  EXPECT_EQ(content(dir + "2024-06-02-Kiel-Pr.dsv7"), "alt");
   prefsInt("Export-Auto-Ersetzen", 1, 0);
 }
 
@@ -607,8 +677,8 @@ TEST_F(WkergexpTest, RelaySwimmerOfAnotherClubIsWrittenOnceAndReferenced) {
       " VALUES (25, 34, -1, 13, 5, 5, 0, 3700, 0, '', -1)"});
   ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpLenex), 1)
       << (messages.empty() ? "" : messages.back());
-  EXPECT_DSV7_CLEAN(dir + "2024-06-01-Kiel-Pr.dsv7");
-  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  EXPECT_DSV7_CLEAN(dir + "2024-06-02-Kiel-Pr.dsv7");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-02-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
   LENEX_ELEMENT* meet = dataFirstMeet(document);
   ASSERT_NE(meet, nullptr);

@@ -215,14 +215,14 @@ TEST_F(WkergexpKeys, TimesTypedIntoTheProtocolComeOutInTheFilesAndTheResultListW
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen. 4 Dateien wurden geschrieben.");
 
-  const std::string meetList = dir + "2024-08-01-Kiel-Pr.dsv7";
+  const std::string meetList = dir + "2024-08-02-Kiel-Pr.dsv7";
   EXPECT_DSV7_STRICT_OK(meetList);
   DSV_DATA data;
   ASSERT_EQ(dsvReadFile(data, meetList, "Wettkampfergebnisliste", 7), 1);
   XM_RESULTS dsv;
   xmReadResultsDsv(data, dsv);
   EXPECT_EQ(lines(dsv), protocol);
-  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-08-01-Kiel-Pr.lxf");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-08-02-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
   XM_RESULTS lenex;
   ASSERT_EQ(xmReadResultsLenex(document, lenex), 1);

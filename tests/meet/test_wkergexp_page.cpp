@@ -82,8 +82,8 @@ TEST_F(WkergexpPageTest, ExportWritesTheTickedKindsIntoTheChosenFolder) {
   EXPECT_EQ(boxes[0].heading, "Der Dateiexport ist abgeschlossen. 3 Dateien wurden geschrieben. Ohne passende Wertung "
                               "und daher in keiner Datei: Hahn, Ingo (SV Nord) in Wettkampf 1; Alt, Otto (SV Nord) in "
                               "Wettkampf 3; Dach, Sven (TSV Süd) in Wettkampf 3.");
-  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-01-Kiel-Pr-SVNord.dsv7", "2024-06-01-Kiel-Pr-TSVSued.dsv7",
-                                               "2024-06-01-Kiel-Pr.dsv7"}));
+  EXPECT_EQ(files(), (std::vector<std::string>{"2024-06-02-Kiel-Pr-SVNord.dsv7", "2024-06-02-Kiel-Pr-TSVSued.dsv7",
+                                               "2024-06-02-Kiel-Pr.dsv7"}));
 }
 
 TEST_F(WkergexpPageTest, MeetWithoutTimesAndFolderThatCannotBeWrittenSayWhyAndWriteNothing) {

@@ -1,6 +1,7 @@
 // Host entry import: DSV and LENEX entry files into the club model, reading a file or a folder with
 // its protocol, the check run against a meet seeded in the competition database, and the age-group
 // fit of athletes and relay teams.
+#include "exchange/model/entries_fit.h"
 #include "meet/wkmeldimp.h"
 
 #include <sys/stat.h>
@@ -572,7 +573,8 @@ TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
   ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0, 1, &status), 1);
   const WKMELDIMP_VEREIN& c = clubs[1];
   ASSERT_EQ(c.mStaffeln[0].iNr, 1);
-  EXPECT_EQ(c.mStaffeln[0].mStarts[0].zBemerkung, "keine passende Wertung gefunden");
+  EXPECT_EQ(c.mStaffeln[0].mStarts[0].zBemerkung,
+            "keine passende Wertung gefunden (Staffel Jahrgang 2005–2008, Wertung Jahrgang 2009–2012)");
   EXPECT_EQ(c.mStaffeln[0].mStarts[1].zBemerkung, "keine passende Wettkampf-Nummer gefunden");
   const auto& r = c.mStaffeln[1].mStarts;
   EXPECT_EQ(r[0].iWkNr, 5);
@@ -622,6 +624,45 @@ TEST_F(WkmeldimpTest, RelayEntriesAndSessionOffers) {
     EXPECT_EQ(round[0].mSportler[0].mStarts[0].zBemerkung, remark);
     EXPECT_EQ(round[0].mSportler[0].mStarts[0].iStatus, code);
   }
+}
+
+// Relay teams as club programs write them ("JG;2004;0": born 2004 or later) into a definition whose
+// relay ranks "JG 1931–2017": taken; into event 20 (2009–2012) refused with the bounds, unless the
+// line-up names swimmers inside the ranking (a warning naming it).
+TEST_F(WkmeldimpTest, RelayStatementsAsClubProgramsWriteThem) {
+  event(7, 0, 40, 4, 50, 0, 0, 0, 0, 19310000, 20170000);
+  write("club.dsv7", dsvFile("SV Musterstadt",
+                             "PNMELDUNG:Schulz, Eva;;4711;W;2010;;;;;;\r\n"
+                             "PNMELDUNG:Berg, Ina;;4712;W;2011;;;;;;\r\n"
+                             "STMELDUNG:1;7;JG;2004;0;;\r\n"
+                             "STMELDUNG:2;8;JG;2004;0;;\r\n"
+                             "STARTST:7;40;00:02:30,00;\r\n"
+                             "STARTST:7;20;00:02:30,00;\r\n"
+                             "STARTST:8;20;00:02:30,00;\r\n"
+                             "STAFFELPERSON:8;20;4711;1;\r\n"
+                             "STAFFELPERSON:8;20;4712;2;\r\n"));
+  DSV_DATA data;
+  ASSERT_EQ(dsvReadFile(data, dir + "club.dsv7", "Vereinsmeldeliste", -1), 1);
+  WKMELDIMP_VEREINE clubs;
+  ASSERT_EQ(wkmeldimpConvertDsv(clubs, data), 1);
+  ASSERT_EQ(clubs.size(), 1u);
+  ASSERT_EQ(wkmeldimpCheckEntries(clubs, 0), 1);
+  const WKMELDIMP_VEREIN& c = clubs[0];
+  ASSERT_EQ(c.mStaffeln.size(), 2u);
+  ASSERT_EQ(c.mStaffeln[0].mStarts.size(), 2u);
+  const WKMELDIMP_START& refused = c.mStaffeln[0].mStarts[0];
+  EXPECT_EQ(refused.iWkNr, 20);
+  EXPECT_EQ(refused.iStatus, WKMELDIMP_FEHLER);
+  EXPECT_EQ(refused.zBemerkung,
+            "keine passende Wertung gefunden (Staffel Jahrgang 2004–offen, Wertung Jahrgang 2009–2012)");
+  const WKMELDIMP_START& taken = c.mStaffeln[0].mStarts[1];
+  EXPECT_EQ(taken.iWkNr, 40);
+  EXPECT_EQ(taken.iStatus, WKMELDIMP_GUELTIG);
+  EXPECT_EQ(taken.zBemerkung, "");
+  const WKMELDIMP_START& bySwimmers = c.mStaffeln[1].mStarts[0];
+  EXPECT_EQ(bySwimmers.iStatus, WKMELDIMP_WARNUNG);
+  EXPECT_EQ(bySwimmers.zBemerkung, "Altersangabe der Staffel (Jahrgang 2004–offen) passt zu keiner Wertung, ihre "
+                                   "gemeldeten Schwimmer passen zu Jahrgang 2009–2012");
 }
 
 TEST_F(WkmeldimpTest, WithoutMeetNothingChanges) {
@@ -674,7 +715,7 @@ TEST(WkmeldimpFit, RelayTeams) {
       {0, 20090000, 20120000, 1, 13, 14, true},           // LENEX ages 13-14 in 2024
       {0, 20070000, 20110000, 0, 20080000, 20100000, true},
       {0, 20090000, 0, 0, 20080000, 20100000, false},     // born 2008 is too old
-      {0, 20070000, 20110000, 0, 20090000, 0, false},     // an open team bound fits no closed group bound
+      {0, 20070000, 20110000, 0, 20090000, 0, false},     // an open team bound fits no group bound narrower than the event's
       {0, 0, 20100000, 1, 15, 0, true},                   // an open group bound takes an open team bound
       {4, 100, 119, 4, 100, 0, true},                     // "100+"
       {4, 120, 159, 4, 100, 0, false},
@@ -705,7 +746,10 @@ TEST(WkmeldimpFit, RelayTeams) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.gTyp) + " " + std::to_string(c.gMin) + "-" + std::to_string(c.gMax) + " / " +
                  std::to_string(c.tTyp) + " " + std::to_string(c.tMin) + "-" + std::to_string(c.tMax));
-    EXPECT_EQ(wkmeldimpRelayFits(c.gTyp, c.gMin, c.gMax, c.tTyp, c.tMin, c.tMax, 2024), c.fits);
+    // Beside an open class of the event: an open team bound fits only an open group bound (the
+    // bounds the event's swimmers could have are the open class's).
+    const XM_AGECLASS group{c.gTyp, c.gMin, c.gMax};
+    EXPECT_EQ(xmRelayFit(group, {group, {0, 0, 0}}, {c.tTyp, c.tMin, c.tMax}, {}, 2024) == XM_RELAY_TAKEN, c.fits);
   }
 }
 
@@ -1039,7 +1083,8 @@ TEST_F(WkmeldimpImportTest, ExistingAthleteIsMatchedAsTheDatabaseCompares) {
       {"Müller", "Jörg", 1, 20100101, 0, -1},      // other birth date
       {"WEIß", "anna", 0, 20110000, 0, 20},
       {"Weiss", "Anna", 0, 20110000, 0, -1},       // ß is not ss
-      {"Anders", "Xaver", 1, 19990000, 555, 20},   // by the DSV id alone
+      {"Anders", "Anna", 0, 20110000, 555, 20},    // by the DSV id alone
+      {"Anders", "Xaver", 1, 19990000, 555, -1},   // one DSV id on another gender and year: another person
       {"Lang", "Eva", 0, 20080000, 777, 8},        // by name 15, by DSV id 8: the lower
       {"Lang", "Eva", 0, 20080000, 0, 15},
       {"Niemand", "Yves", 1, 20000000, 0, -1},     // a DSV id 0 matches nothing
@@ -1063,8 +1108,9 @@ TEST_F(WkmeldimpImportTest, ExistingAthleteIsMatchedAsTheDatabaseCompares) {
     const std::string label = std::string(c.name) + "/" + c.vorname + "/" + std::to_string(c.dsvid);
     dbSelect(DB_COMPETITION);
     ASSERT_TRUE(dbExecute("SELECT id FROM sportler WHERE verein = 5 AND ((name = ? AND vorname = ? AND gens = ?"
-                          " AND datum = ?) OR (? <> 0 AND dsvid = ?)) ORDER BY id LIMIT 1",
-                          "", 0, -1, {c.name, c.vorname, c.gens, c.datum, c.dsvid, c.dsvid}));
+                          " AND datum = ?) OR (? <> 0 AND dsvid = ? AND gens = ? AND datum / 10000 = ? / 10000))"
+                          " ORDER BY id LIMIT 1",
+                          "", 0, -1, {c.name, c.vorname, c.gens, c.datum, c.dsvid, c.dsvid, c.gens, c.datum}));
     const std::int64_t asked = dbNextRow() == 1 ? dbGetLong(0) : -1;
     dbFinishQuery();
     EXPECT_EQ(asked, c.expected) << label;
@@ -1282,6 +1328,8 @@ TEST_F(WkmeldimpTest, ListsShowRowsColouredByCode) {
   two.mStarts[2].iStatus = WKMELDIMP_ZURUECK;
   WKMELDIMP_STAFFEL empty, one;
   one.iNr = 2;
+  one.iWertMin = 20050000;  // born 2005-2006: too old for event 20
+  one.iWertMax = 20060000;
   one.mStarts = {{20, 0, 0, "", "", {}}};
   WKMELDIMP_KAMPFRICHTER k;
   k.zName = "Zorn";

@@ -175,19 +175,23 @@ TEST_F(WkverexpTest, UncheckingAParentUnchecksItsChildrenAndCheckingItChecksNoth
   EXPECT_TRUE(items[9].bChecked);
 }
 
-TEST_F(WkverexpTest, ProposedNameFromSessionOne) {
+TEST_F(WkverexpTest, ProposedNameFromTheLastDayAndSessionOnesTown) {
   std::string name;
   ASSERT_EQ(wkverexpProposedName(1, name), 1);
-  EXPECT_EQ(name, "2024-06-01-Gelsenki-Wk");
-  ASSERT_EQ(wkverexpProposedName(2, name), 1);
-  EXPECT_EQ(name, "0----Wk");
+  EXPECT_EQ(name, "2024-06-02-Gelsenki-Wk");
+  ASSERT_EQ(wkverexpProposedName(2, name), 1);  // its only session has no pool
+  EXPECT_EQ(name, "2024-09-01--Wk");
   // A town never names a folder, and no umlaut is cut in half.
   wk({"UPDATE anlage SET ort = 'Halle/Saale' WHERE id = 1"});
   ASSERT_EQ(wkverexpProposedName(1, name), 1);
-  EXPECT_EQ(name, "2024-06-01-Halle-Sa-Wk");
+  EXPECT_EQ(name, "2024-06-02-Halle-Sa-Wk");
   wk({"UPDATE anlage SET ort = 'Lüdenscheid' WHERE id = 1"});
   ASSERT_EQ(wkverexpProposedName(1, name), 1);
-  EXPECT_EQ(name, "2024-06-01-Lüdensch-Wk");
+  EXPECT_EQ(name, "2024-06-02-Luedensc-Wk");  // spelt out as every file name of the program
+  // The last day names the file, as the real files and the club's entry file are named.
+  wk({"INSERT INTO abschnitt (id, veranstaltung, nr, datum) VALUES (90, 1, 9, 20240603)"});
+  ASSERT_EQ(wkverexpProposedName(1, name), 1);
+  EXPECT_EQ(name, "2024-06-03-Luedensc-Wk");
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -350,8 +350,8 @@ TEST_F(WkzeitnahmeTest, AReactionTimeOfZeroReachesTheResultFilesInTheirForms) {
   ASSERT_TRUE(rt::fsMakeDirs(out));
   ASSERT_EQ(wkergexpWriteFiles(1, out, kWkergexpLenex | kWkergexpMeetList), 1);
   // The DSV7 list gives it as "+" and a time of 0, which the strict reader takes.
-  EXPECT_DSV7_STRICT_OK(out + "2024-06-01-Kiel-Pr.dsv7");
-  LENEX_DOCUMENT* document = lenexReadFile(out + "2024-06-01-Kiel-Pr.lxf");
+  EXPECT_DSV7_STRICT_OK(out + "2024-06-02-Kiel-Pr.dsv7");
+  LENEX_DOCUMENT* document = lenexReadFile(out + "2024-06-02-Kiel-Pr.lxf");
   ASSERT_NE(document, nullptr);
   std::map<std::string, std::string> reactions;
   for (LENEX_ELEMENT* c = dataFirstClub(dataFirstMeet(document)); c; c = dataNext(c))
