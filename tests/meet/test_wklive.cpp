@@ -187,6 +187,36 @@ TEST_F(WkliveTest, TheFingerprintChangesWithEveryTimeStatusSplitAndReaction) {
   EXPECT_TRUE(now == last);
 }
 
+// The round's state, one row per arm: no heat finished, some, all; a start without heat is no heat.
+TEST_F(WkliveTest, EachArmOfARoundsState) {
+  struct Row {
+    const char* what;
+    const char* change;
+    const char* state;
+  };
+  const Row rows[] = {
+      {"the final's only heat waits for a lane", "UPDATE start SET endzeit = 0 WHERE id = 13", "offen"},
+      {"a status finishes the lane", "UPDATE start SET status = -2 WHERE id = 13", "fertig"},
+      {"an unseeded start without result keeps nothing open",
+       "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
+       " VALUES (17, 3, -1, 11, -1, 0, 6000, 0, 0, '', -1)",
+       "fertig"},
+      {"a second heat not swum yet",
+       "INSERT INTO lauf (id, wettkampf, nr) VALUES (8, 11, 2); INSERT INTO start (id, sportler, staffel, wettkampf,"
+       " lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit) VALUES (18, 5, -1, 11, 8, 1, 6000, 0, 0, '', -1)",
+       "läuft"},
+      {"a withdrawal finishes it", "UPDATE start SET status = -3 WHERE id = 18", "fertig"},
+  };
+  for (const Row& r : rows) {
+    for (std::string sql = r.change; !sql.empty();) {
+      const std::size_t semi = sql.find("; ");
+      wk({sql.substr(0, semi)});
+      sql = semi == std::string::npos ? "" : sql.substr(semi + 2);
+    }
+    EXPECT_EQ(wkliveRoundState(round(rounds(), 11)), r.state) << r.what;
+  }
+}
+
 // One row per arm of the pages' rules: which starts a round page lists as results, and where.
 TEST_F(WkliveTest, EachArmOfWhatAPageListsAsAResult) {
   // Start 15: an unseeded start of the final; start 16: an unseeded start without a result.
