@@ -2,6 +2,7 @@
 #include "meet/wkergliste.h"
 
 #include <algorithm>
+#include <map>
 
 #include "app/misc.h"
 #include "meet/wkmeergexp.h"
@@ -27,7 +28,7 @@ constexpr double kPlaceW = 6, kGapW = 2, kNameW = 38, kYearW = 8, kClubW = 30, k
 // reason of a disqualification. A title above the winner and, with newBlock false, what the
 // current block holds already stay on one page with it.
 void line(VECVI_DOCUMENT* doc, double u, const WKPLATZ_START& s, std::int64_t place, const std::string& title,
-          bool newBlock) {
+          bool newBlock, const std::string& mark) {
   if (newBlock) vecviBeginBlock(doc, 0);
   if (!title.empty()) {
     vecviSetFont(doc, "Arial", VECVI_FONT_BOLD | VECVI_FONT_ITALIC, 3);
@@ -37,6 +38,7 @@ void line(VECVI_DOCUMENT* doc, double u, const WKPLATZ_START& s, std::int64_t pl
   // Without a place the time column says why: the status, else the time or nothing.
   std::string time = wkerglisteTime(s.iZeit);
   if (place == 0 && s.iStatus != 0) time = convResultStatus(dec(s.iStatus), CONV_DB, CONV_GERMAN);
+  if (!mark.empty()) time += " " + mark;
   vecviSetFont(doc, "Arial", VECVI_FONT_REGULAR, 3);
   const std::string name = wkerglisteName(s);
   const std::string placeText = place > 0 ? dec(place) + "." : "";
@@ -103,8 +105,7 @@ void headings(VECVI_DOCUMENT* doc, const std::string& title, const std::string& 
 }
 
 bool rankingPrinted(const WKPLATZ_ROUND& r, const WKPLATZ_RANKING& w) {
-  return std::any_of(w.Entries.begin(), w.Entries.end(),
-                     [&r](const WKPLATZ_ENTRY& e) { return wkerglistePrinted(r.start(e)); });
+  return !wkerglisteLines(r, w).empty();
 }
 
 }  // namespace
@@ -143,8 +144,40 @@ int wkerglisteRead(std::int64_t meet, const std::vector<std::int64_t>& competiti
   return 1;
 }
 
+std::string wkerglisteMark(const WKPLATZ_ROUND& r, const WKPLATZ_START& s) {
+  if (!s.bWeiter) return "";
+  return r.iWeiterArt == 5 ? "Finale" : r.iWeiterArt == 2 ? "Q" : "";
+}
+
+std::vector<std::size_t> wkerglisteOrder(const std::vector<WKPLATZ_ROUND>& rounds) {
+  // Numbers whose heats or semi-final go on to a later round, with the place of their first round.
+  std::map<std::int64_t, std::size_t> grouped;
+  for (const WKPLATZ_ROUND& r : rounds)
+    if (r.iWeiterArt != 0) grouped.emplace(r.iNr, rounds.size());
+  for (std::size_t i = 0; i < rounds.size(); ++i)
+    if (auto it = grouped.find(rounds[i].iNr); it != grouped.end()) it->second = std::min(it->second, i);
+  auto key = [&](std::size_t i) {
+    const WKPLATZ_ROUND& r = rounds[i];
+    const auto it = grouped.find(r.iNr);
+    if (it == grouped.end()) return std::make_pair(i, 0);
+    const int art = r.iArt == 5 ? 0 : r.iArt == 2 ? 1 : r.iArt == 1 ? 2 : 3;
+    return std::make_pair(it->second, art);
+  };
+  std::vector<std::size_t> order(rounds.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  return order;
+}
+
 bool wkerglistePrinted(const WKPLATZ_START& s) {
   return s.bErgebnis && s.iStatus != -3;
+}
+
+std::vector<WKPLATZ_ENTRY> wkerglisteLines(const WKPLATZ_ROUND& r, const WKPLATZ_RANKING& w) {
+  std::vector<WKPLATZ_ENTRY> lines;
+  for (const WKPLATZ_ENTRY& e : w.Entries)
+    if (wkerglistePrinted(r.start(e))) lines.push_back(e);
+  return lines;
 }
 
 bool wkerglisteHasLines(const std::vector<WKPLATZ_ROUND>& rounds) {
@@ -188,7 +221,8 @@ VECVI_DOCUMENT* wkerglisteLayout(std::int64_t meet, const std::vector<WKPLATZ_RO
     vecviParagraphCell(doc, 0, 0, text + ".", VECVI_LN_NEXTLINE, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, 0);
     vecviLn(doc, 2);
   }
-  for (const WKPLATZ_ROUND& r : rounds) {
+  for (std::size_t index : wkerglisteOrder(rounds)) {
+    const WKPLATZ_ROUND& r = rounds[index];
     bool first = true;
     const std::string title = wkerglisteTitle(r);
     for (const WKPLATZ_RANKING& w : r.Rankings) {
@@ -200,12 +234,11 @@ VECVI_DOCUMENT* wkerglisteLayout(std::int64_t meet, const std::vector<WKPLATZ_RO
       headings(doc, first ? title : "", wkerglisteRanking(w));
       first = false;
       bool titled = false, heading = true;
-      for (const WKPLATZ_ENTRY& e : w.Entries) {
+      for (const WKPLATZ_ENTRY& e : wkerglisteLines(r, w)) {
         const WKPLATZ_START& s = r.start(e);
-        if (!wkerglistePrinted(s)) continue;
         const bool winner = e.iPlatz == 1 && !titled && !w.zSieger.empty();
         titled = titled || winner;
-        line(doc, u, s, e.iPlatz, winner ? w.zSieger : "", !heading);
+        line(doc, u, s, e.iPlatz, winner ? w.zSieger : "", !heading, wkerglisteMark(r, s));
         if (heading) {
           // The lines that follow repeat both headings where they continue on the next page.
           vecviBeginRepeat(doc);

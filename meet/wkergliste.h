@@ -27,8 +27,19 @@ std::string wkerglisteRanking(const WKPLATZ_RANKING& ranking);
 int wkerglisteRead(std::int64_t meet, const std::vector<std::int64_t>& competitions,
                    std::vector<WKPLATZ_ROUND>& rounds, std::int64_t club = -1);
 
+// What a line of heats or a semi-final says of a swimmer who has a start in the next round of the
+// event: "Finale" when that is the final, "Q" when it is the semi-final; "" otherwise.
+std::string wkerglisteMark(const WKPLATZ_ROUND& round, const WKPLATZ_START& start);
+// The rounds in the order the list prints them: the programme's order, except that the rounds of
+// an event with heats or semi-finals stand together where its first round stands, the final
+// first, then the semi-final, then the heats. Indexes into rounds.
+std::vector<std::size_t> wkerglisteOrder(const std::vector<WKPLATZ_ROUND>& rounds);
+
 // Whether the list prints a start: it has a time or a status, and it was not withdrawn.
 bool wkerglistePrinted(const WKPLATZ_START& start);
+// The lines of a ranking as the list prints them, in ranking order: the entries whose start it prints.
+// Every output that shows a ranking's results (the list, the live pages) takes them from here.
+std::vector<WKPLATZ_ENTRY> wkerglisteLines(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking);
 // Whether any ranking of the rounds has a line to print.
 bool wkerglisteHasLines(const std::vector<WKPLATZ_ROUND>& rounds);
 // The titles of the rounds that are not complete yet: a start that was not withdrawn still has

@@ -87,7 +87,7 @@ std::string resultText(const WKPLATZ_START& s, std::int64_t place) {
   return wkerglisteTime(s.iZeit);
 }
 
-std::string resultRow(const WKPLATZ_START& s, std::int64_t place) {
+std::string resultRow(const WKPLATZ_START& s, std::int64_t place, const std::string& mark = "") {
   std::string row = "<tr><td class=\"r\">" + (place > 0 ? dec(place) + "." : std::string()) + "</td><td>" +
                     wkliveEscape(wkerglisteName(s));
   const std::string year = s.bRelay ? "" : wkerglisteYear(s.Person.iDatum);
@@ -96,7 +96,9 @@ std::string resultRow(const WKPLATZ_START& s, std::int64_t place) {
   const std::string splits = splitsText(s);
   if (!splits.empty()) row += "<br><span class=\"k\">" + wkliveEscape(splits) + "</span>";
   if (s.iStatus == -1 && !s.zDisqBem.empty()) row += "<br><span class=\"k\"><i>" + wkliveEscape(s.zDisqBem) + "</i></span>";
-  return row + "</td><td class=\"r\">" + wkliveEscape(resultText(s, place)) + "</td></tr>\n";
+  row += "</td><td class=\"r\">" + wkliveEscape(resultText(s, place));
+  if (!mark.empty()) row += " <b>" + wkliveEscape(mark) + "</b>";
+  return row + "</td></tr>\n";
 }
 
 std::string roundPage(const WKPLATZ_ROUND& r, const std::vector<WKPLATZ_RANKING>& rankings) {
@@ -108,7 +110,7 @@ std::string roundPage(const WKPLATZ_ROUND& r, const std::vector<WKPLATZ_RANKING>
     if (w.Entries.empty()) continue;
     any = true;
     body += "<h3>" + wkliveEscape(wkerglisteRanking(w)) + "</h3>\n<table>\n";
-    for (const WKPLATZ_ENTRY& e : w.Entries) body += resultRow(r.start(e), e.iPlatz);
+    for (const WKPLATZ_ENTRY& e : w.Entries) body += resultRow(r.start(e), e.iPlatz, wkerglisteMark(r, r.start(e)));
     body += "</table>\n";
   }
   if (!any) body += "<p>Noch keine Ergebnisse.</p>\n";
@@ -146,11 +148,15 @@ std::vector<WKPLATZ_RANKING> wkliveRankingsSoFar(const WKPLATZ_ROUND& round) {
   const std::map<std::int64_t, bool> h = heats(round);
   std::vector<WKPLATZ_RANKING> out = round.Rankings;
   for (WKPLATZ_RANKING& w : out) {
+    // An unseeded start has no heat to wait for: its result counts as the list counts it.
     std::erase_if(w.Entries, [&](const WKPLATZ_ENTRY& e) {
-      const auto it = h.find(round.start(e).iLauf);
+      const std::int64_t heat = round.start(e).iLauf;
+      if (heat <= 0) return false;
+      const auto it = h.find(heat);
       return it == h.end() || !it->second;
     });
     wkplatzRank(round, w);
+    w.Entries = wkerglisteLines(round, w);
   }
   return out;
 }
@@ -210,8 +216,8 @@ std::vector<WKLIVE_PAGE> wklivePagesOf(const std::string& meetName, const std::v
       for (; n < starts.size() && starts[n].first == i; ++n) {
         const WKPLATZ_START& s = r.Starts[starts[n].second];
         const auto placed = placeOf[i].find(starts[n].second);
-        body += placed != placeOf[i].end() && s.bErgebnis
-                    ? resultRow(s, placed->second)
+        body += placed != placeOf[i].end()
+                    ? resultRow(s, placed->second, wkerglisteMark(r, s))
                     : "<tr><td class=\"r\"></td><td>" + wkliveEscape(wkerglisteName(s)) + "<br><span class=\"k\">" +
                           (s.iLauf > 0 ? "Lauf " + dec(s.iLauf) + ", Bahn " + dec(s.iBahn)
                                        : std::string("nicht gesetzt")) +
@@ -241,22 +247,44 @@ int wklivePages(std::int64_t meet, std::vector<WKLIVE_PAGE>& pages) {
 
 int wkliveFingerprint(std::int64_t meet, std::string& fingerprint) {
   fingerprint.clear();
+  // Every value of the meet's starts the pages show or place by, whole and in a fixed order (not
+  // sums, which two changes can keep: two swimmers swapping lanes, two times corrected together).
+  // A text value goes in with its length, so no value can shift into its neighbour.
   const std::string starts =
       "SELECT st.id FROM start st INNER JOIN wettkampf w ON st.wettkampf = w.id INNER JOIN abschnitt a"
       " ON w.abschnitt = a.id WHERE a.veranstaltung = ?";
-  const std::pair<std::string, int> statements[] = {
-      {"SELECT COUNT(*), SUM(st.endzeit * (st.id + 1)), SUM(st.status * (st.id + 7)), SUM(st.lauf * 31 + st.bahn),"
-      " SUM(LENGTH(st.disqbem)) FROM start st WHERE st.id IN (" + starts + ")", 5},
-      {"SELECT COUNT(*), SUM(z.zeit * (z.start + 1) + z.distanz) FROM zwischenzeit z WHERE z.start IN (" + starts + ")",
-       2},
-      {"SELECT COUNT(*), SUM(r.zeit * (r.start + 1)) FROM reaktionszeit r WHERE r.start IN (" + starts + ")", 2},
+  struct Statement {
+    std::string sql;
+    int columns;  // numbers
+    bool text;    // and one text after them
+  };
+  const Statement statements[] = {
+      {"SELECT st.id, st.wettkampf, st.sportler, st.staffel, st.lauf, COALESCE(l.nr, 0), st.bahn, st.meldezeit,"
+       " st.endzeit, st.einlauf, st.status, st.disqzeit, st.disqbem FROM start st LEFT JOIN lauf l ON st.lauf = l.id"
+       " WHERE st.id IN (" + starts + ") ORDER BY st.id",
+       12, true},
+      {"SELECT z.start, z.distanz, z.zeit FROM zwischenzeit z WHERE z.start IN (" + starts +
+           ") ORDER BY z.start, z.distanz, z.id",
+       3, false},
+      {"SELECT r.start, r.zeit FROM reaktionszeit r WHERE r.start IN (" + starts + ") ORDER BY r.start, r.id", 2, false},
+      {"SELECT s.start, s.position, s.sportler FROM staffelsportler s WHERE s.start IN (" + starts +
+           ") ORDER BY s.start, s.position, s.id",
+       3, false},
   };
   dbSelect(DB_COMPETITION);
-  for (const auto& [sql, columns] : statements) {
+  for (const auto& [sql, columns, text] : statements) {
     if (!dbExecute(sql, "", 0, -1, {meet})) return 0;
-    if (dbNextRow())
+    while (dbNextRow()) {
+      // Numbers, and in the starts' last column the reason as text with its length.
       for (int c = 0; c < columns; ++c) fingerprint += std::to_string(dbGetLong(c)) + ",";
+      if (text) {
+        const std::string v = dbGetString(columns);
+        fingerprint += std::to_string(v.size()) + ":" + v;
+      }
+      fingerprint += ';';
+    }
     dbFinishQuery();
+    fingerprint += '|';
   }
   return 1;
 }

@@ -20,8 +20,9 @@ struct WKLIVE_PAGE {
 // A heat is finished when each of its starts holds a time or a status. Rounds' state as the index
 // shows it: "offen" (no heat finished), "läuft" (some), "fertig" (all).
 std::string wkliveRoundState(const WKPLATZ_ROUND& round);
-// The results of a round so far: its rankings with only the starts of finished heats, placed by
-// the places code of the result list.
+// The results of a round so far: its rankings with only the starts of finished heats (and the
+// unseeded starts, which wait for no heat), placed by the places code of the result list and kept
+// to the lines the list prints (wkerglisteLines).
 std::vector<WKPLATZ_RANKING> wkliveRankingsSoFar(const WKPLATZ_ROUND& round);
 
 // Builds every page from the rounds of the meet: "index.html", "wettkampf-<id>.html" per round,
@@ -30,8 +31,10 @@ std::vector<WKLIVE_PAGE> wklivePagesOf(const std::string& meetName, const std::v
 // Reads the meet and builds its pages. 1, or 0 after a reported failure.
 int wklivePages(std::int64_t meet, std::vector<WKLIVE_PAGE>& pages);
 
-// A short text that changes whenever a time, status, split or reaction time of the meet's starts
-// changes (the start writers announce no data change). 1, or 0 after a reported failure.
+// A text that changes whenever any value of the meet's starts that the pages show or place by
+// changes: heat, lane, time, arrival order, status and its reason, splits, reaction times, relay
+// swimmers (the start writers announce no data change). It holds the values themselves, not sums,
+// so no pair of changes can keep it. 1, or 0 after a reported failure.
 int wkliveFingerprint(std::int64_t meet, std::string& fingerprint);
 
 // What was written where: the content hash of each page as last written (a hash of 0: none).

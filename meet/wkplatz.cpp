@@ -2,6 +2,8 @@
 #include "meet/wkplatz.h"
 
 #include <algorithm>
+#include <map>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 
@@ -90,7 +92,7 @@ bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WK
                        " st.meldezeit, st.endzeit, st.status, st.disqbem, st.disqzeit, ") +
                kPersonColumns +
                ", COALESCE(stf.id, -1), stf.nr, stf.name, stf.gens, stf.typ, stf.wertmin, stf.wertmax,"
-               " COALESCE(v.id, -1), v.name, v.dsv, v.lsv, v.land"
+               " COALESCE(v.id, -1), v.name, v.dsv, v.lsv, v.land, COALESCE(st.einlauf, 0)"
                " FROM start st INNER JOIN wettkampf w ON st.wettkampf = w.id"
                " INNER JOIN abschnitt a ON w.abschnitt = a.id"
                " LEFT JOIN lauf l ON st.lauf = l.id"
@@ -132,6 +134,7 @@ bool queryStarts(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<WK
     s.iKennzahl = dbGetLong(29);
     s.iLsv = dbGetLong(30);
     s.zLand = dbGetString(31);
+    s.iEinlauf = std::max<std::int64_t>(dbGetLong(32), 0);
     if (s.bRelay) s.zStaffelAnzeige = wkmeergexpTeamName(s.zStaffelName, s.zVerein, s.iStaffelNr);
     s.bErgebnis = s.iZeit > 0 || s.iStatus != 0;
     starts.emplace(s.iStart, std::make_pair(r->second, round.Starts.size()));
@@ -183,6 +186,46 @@ bool queryDetails(std::int64_t meet, const WKPLATZ_FILTER& filter, std::vector<W
   return true;
 }
 
+// Whether x beats y on equal times: the finish judges' order of one heat, where both have one.
+bool arrivesBefore(const WKPLATZ_START& x, const WKPLATZ_START& y) {
+  return x.iLauf > 0 && x.iLauf == y.iLauf && x.iEinlauf > 0 && y.iEinlauf > 0 && x.iEinlauf < y.iEinlauf;
+}
+
+// Who goes on from the heats and semi-finals: the next round of each number (semi-final after
+// heats, else final; every round of that art counts, so an A and a B final both do) and whether
+// the swimmer or team of a start has a start there. Reads the meet's later rounds whatever the
+// filter chose, so a list of the heats alone still marks who qualified.
+bool queryNextRounds(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds) {
+  constexpr std::int64_t kSemi = 2, kFinal = 5;
+  if (!run("SELECT w.nr, w.art, COALESCE(st.sportler, -1), COALESCE(st.staffel, -1) FROM wettkampf w"
+           " INNER JOIN abschnitt a ON w.abschnitt = a.id LEFT JOIN start st ON st.wettkampf = w.id"
+           " WHERE a.veranstaltung = ? AND w.art IN (2, 5)",
+           {meet}))
+    return false;
+  // (number, art) -> the swimmers (>= 0) and teams (stored as -2 - id) with a start there.
+  std::map<std::pair<std::int64_t, std::int64_t>, std::set<std::int64_t>> later;
+  while (dbNextRow()) {
+    std::set<std::int64_t>& who = later[{dbGetLong(0), dbGetLong(1)}];
+    if (dbGetLong(2) >= 0)
+      who.insert(dbGetLong(2));
+    else if (dbGetLong(3) >= 0)
+      who.insert(-2 - dbGetLong(3));
+  }
+  dbFinishQuery();
+  for (WKPLATZ_ROUND& r : rounds) {
+    if (r.iArt != 1 && r.iArt != kSemi) continue;
+    auto next = r.iArt == 1 ? later.find({r.iNr, kSemi}) : later.end();
+    if (next == later.end()) next = later.find({r.iNr, kFinal});
+    if (next == later.end()) continue;
+    r.iWeiterArt = next->first.second;
+    for (WKPLATZ_START& s : r.Starts) {
+      const std::int64_t who = s.bRelay ? (s.iStaffel >= 0 ? -2 - s.iStaffel : -1) : s.Person.iSportler;
+      s.bWeiter = who != -1 && next->second.count(who) > 0;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string wkplatzStatusCode(std::int64_t status) {
@@ -215,28 +258,45 @@ bool wkplatzFits(const WKPLATZ_ROUND& round, const WKPLATZ_RANKING& ranking, con
 void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking) {
   // Equal places and the unplaced by the German name order of the lists ("Ärger" beside "Arndt",
   // "Thévenaz" before "Thurnherr"), not by bytes.
-  auto before = [&round](const WKPLATZ_ENTRY& a, const WKPLATZ_ENTRY& b) {
+  auto byName = [&round](const WKPLATZ_ENTRY& a, const WKPLATZ_ENTRY& b) {
     const WKPLATZ_START& x = round.Starts[a.iStart];
     const WKPLATZ_START& y = round.Starts[b.iStart];
-    if (group(x) != group(y)) return group(x) < group(y);
-    if (x.iZeit != y.iZeit) return x.iZeit < y.iZeit;
     if (rt::nameBefore(sortName(x), x.Person.zVorname, sortName(y), y.Person.zVorname)) return true;
     if (rt::nameBefore(sortName(y), y.Person.zVorname, sortName(x), x.Person.zVorname)) return false;
     return x.iStart < y.iStart;
   };
-  std::sort(ranking.Entries.begin(), ranking.Entries.end(), before);
-  std::int64_t previous = -1, place = 0;
-  for (std::size_t i = 0; i < ranking.Entries.size(); ++i) {
-    WKPLATZ_ENTRY& e = ranking.Entries[i];
-    const WKPLATZ_START& s = round.Starts[e.iStart];
+  auto before = [&round, &byName](const WKPLATZ_ENTRY& a, const WKPLATZ_ENTRY& b) {
+    const WKPLATZ_START& x = round.Starts[a.iStart];
+    const WKPLATZ_START& y = round.Starts[b.iStart];
+    if (group(x) != group(y)) return group(x) < group(y);
+    if (x.iZeit != y.iZeit) return x.iZeit < y.iZeit;
+    return byName(a, b);
+  };
+  std::vector<WKPLATZ_ENTRY>& entries = ranking.Entries;
+  std::sort(entries.begin(), entries.end(), before);
+  for (std::size_t i = 0; i < entries.size();) {
+    const WKPLATZ_START& s = round.Starts[entries[i].iStart];
     if (ranking.bKeinPlatz || group(s) != 0) {
-      e.iPlatz = 0;
+      entries[i++].iPlatz = 0;
       continue;
     }
-    // Equal times share a place; the next time gets the place of its position.
-    if (s.iZeit != previous) place = static_cast<std::int64_t>(i) + 1;
-    previous = s.iZeit;
-    e.iPlatz = place;
+    // A block of equal times: each is placed behind the starts of its heat that the finish judges
+    // saw arrive before it, and beside all others (the arrival order does not reach across heats,
+    // so this is counted, not sorted by a chain of comparisons).
+    std::size_t end = i + 1;
+    while (end < entries.size() && group(round.Starts[entries[end].iStart]) == 0 &&
+           round.Starts[entries[end].iStart].iZeit == s.iZeit)
+      ++end;
+    for (std::size_t a = i; a < end; ++a) {
+      std::int64_t beaten = 0;
+      for (std::size_t b = i; b < end; ++b)
+        beaten += arrivesBefore(round.Starts[entries[b].iStart], round.Starts[entries[a].iStart]) ? 1 : 0;
+      entries[a].iPlatz = static_cast<std::int64_t>(i) + 1 + beaten;
+    }
+    // Within the block by place, equal places by name as sorted.
+    std::stable_sort(entries.begin() + static_cast<std::ptrdiff_t>(i), entries.begin() + static_cast<std::ptrdiff_t>(end),
+                     [](const WKPLATZ_ENTRY& a, const WKPLATZ_ENTRY& b) { return a.iPlatz < b.iPlatz; });
+    i = end;
   }
 }
 
@@ -313,7 +373,8 @@ int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WK
   }
   dbFinishQuery();
   StartIndex starts;
-  if (!queryStarts(meet, filter, rounds, roundOf, starts) || !queryDetails(meet, filter, rounds, starts))
+  if (!queryStarts(meet, filter, rounds, roundOf, starts) || !queryDetails(meet, filter, rounds, starts) ||
+      !queryNextRounds(meet, rounds))
     return failed();
   for (WKPLATZ_ROUND& r : rounds) {
     // A round without a stored ranking ranks everyone in one open ranking.

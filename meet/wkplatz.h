@@ -51,6 +51,7 @@ struct WKPLATZ_START {
   std::int64_t iLauf = 0, iBahn = 0;  // heat number (0 not seeded), lane
   std::int64_t iMeldezeit = 0;
   std::int64_t iZeit = 0;       // start.endzeit; 0 when none is recorded
+  std::int64_t iEinlauf = 0;    // start.einlauf: the finish judges' arrival position in the heat, 0 none
   std::int64_t iReaktion = 0;   // reaction time, 0 none stored
   bool bReaktion = false;       // a reaction time is stored (it may be 0 or negative)
   std::vector<WKPLATZ_SPLIT> Splits;  // by distance, ascending
@@ -63,6 +64,9 @@ struct WKPLATZ_START {
   // A result is recorded: a time, or a status other than "counts". Starts without either are
   // listed last in every ranking and written to no file.
   bool bErgebnis = false;
+  // Heats and semi-finals: the swimmer (or team) has a start in the round's next round, so
+  // qualified for it.
+  bool bWeiter = false;
 };
 
 // A start in a ranking: the start (index into the round's Starts) and its place, 0 for none (a
@@ -78,7 +82,8 @@ constexpr std::int64_t kWkplatzNoCertificate = 2;  // "Urkundendruck"
 constexpr std::int64_t kWkplatzNoFiles = 4;        // "Dateiausgaben"
 
 // A ranking (standardwertung) of a round with its entries in ranking order: placed starts by time
-// (equal times share a place, the next place is skipped, ties by name), then the starts with a
+// (equal times share a place, the next place is skipped, ties by name; within one heat an arrival
+// order recorded for both parts equal times), then the starts with a
 // status (disqualified, gave up, time limit, not started, withdrawn), then starts without a result.
 struct WKPLATZ_RANKING {
   std::int64_t iId = -1;  // standardwertung.id; -1: the open ranking of a round that has none stored
@@ -105,6 +110,9 @@ struct WKPLATZ_ROUND {
   std::string zName;  // wettkampf.name
   std::int64_t iAbschnitt = -1, iAbsNr = 0, iDatum = 0;  // session id, number and date
   std::int64_t iJahr = 0;  // the year ages count in: the session's, else the meet's first
+  // Heats and semi-finals: the art (CONV_ROUND) of the next round of the same number in the meet,
+  // the semi-final after heats, else the final; 0 when there is none.
+  std::int64_t iWeiterArt = 0;
   std::vector<WKPLATZ_START> Starts;     // by heat, lane, start id
   std::vector<WKPLATZ_RANKING> Rankings;  // by position; at least one
   bool relay() const { return iAnz > 1; }
@@ -125,7 +133,9 @@ struct WKPLATZ_FILTER {
 int wkplatzQuery(std::int64_t meet, std::vector<WKPLATZ_ROUND>& rounds, const WKPLATZ_FILTER& filter = {});
 
 // Places the entries of a ranking whose Entries name the starts that fit (any order): sorts them
-// and sets iPlatz. Used by wkplatzQuery; open for tests and for rankings built elsewhere.
+// and sets iPlatz. A start's place is one more than the number of starts that beat it: a shorter
+// time, or the same time in the same heat with an earlier recorded arrival position (both
+// recorded). Equal times of other heats, or without a recorded order, share a place. Used by wkplatzQuery; open for tests and for rankings built elsewhere.
 void wkplatzRank(const WKPLATZ_ROUND& round, WKPLATZ_RANKING& ranking);
 
 // Whether the start fits the ranking of the round (bounds, gender). Starts without a person or team

@@ -86,6 +86,8 @@ void fill(START_CARD& card) {
   card.iStart = dbGetLong(0);
   card.iMeldezeit = dbGetLong(11);
   card.zWkName = dbGetString(13);
+  // Heats and final of one number share it: the card names its round, as the start list does.
+  if (dbGetLong(16) > 0) card.zWkName += " (" + convRound(dec(dbGetLong(16)), CONV_DB, CONV_GERMAN) + ")";
   if (dbGetLong(3) >= 0) {
     card.zStarter = miscFormatName(dbGetString(5), dbGetString(6));
     card.iJahrgang = dbGetLong(7) / 10000;
@@ -104,7 +106,7 @@ bool placeStarts(const WKSTARTK_CHOICE& c, const std::string& list, std::vector<
   std::string sql =
       "SELECT start.id, lauf.nr, start.bahn, start.sportler, start.staffel, sportler.name, sportler.vorname,"
       " sportler.datum, sportler.verein, staffel.name, staffel.verein, start.meldezeit, wettkampf.nr,"
-      " wettkampf.name, wettkampf.id, staffel.nr"
+      " wettkampf.name, wettkampf.id, staffel.nr, wettkampf.art"
       " FROM ((((start INNER JOIN lauf ON start.lauf = lauf.id)"
       " INNER JOIN wettkampf ON start.wettkampf = wettkampf.id)"
       " INNER JOIN abschnitt ON wettkampf.abschnitt = abschnitt.id)"

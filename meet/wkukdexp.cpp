@@ -64,6 +64,8 @@ int wkukdexpCollect(const WKUKDEXP_AUFTRAG& a, std::vector<WKURKUNDE_WERTE>& urk
   const std::string datum = dateText(h);
   const std::string ort = h["Ort"].empty() ? h["Anlage"] : h["Ort"];
   for (const WKPLATZ_ROUND& r : rounds) {
+    // Heats and semi-finals that go on to a later round give none: the certificates are the final's.
+    if (r.iWeiterArt != 0) continue;
     std::vector<bool> given(r.Starts.size(), false);  // per start, for one certificate per start
     for (const WKPLATZ_RANKING& w : r.Rankings) {
       if (!w.certificates() || !wanted(a.iWertungen, w)) continue;

@@ -2,6 +2,7 @@
 #include "exchange/model/meetdef_lenex.h"
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
@@ -382,6 +383,35 @@ void writeSessions(const XM_MEETDEF& d, LENEX_ELEMENT* meet, LENEX_ELEMENT* faci
 // round, since heats and final of one number are two events.
 using WrittenEvents = std::unordered_map<const XM_EVENT*, LENEX_ELEMENT*>;
 
+// Rounds of one event number: a final, semi-final or swim-off names the round it follows
+// (preveventid: a semi-final, else heats, else a timed final, as the DSV files name the qualifying
+// round), and a swim-off, which has no round code of its own, is named by what it follows (SOS
+// after semi-finals, else SOP) with its run when it is not the first.
+void linkRounds(const XM_MEETDEF& d, const WrittenEvents& written) {
+  std::map<std::int64_t, std::int64_t> swimOffs;  // number -> swim-offs so far
+  for (const XM_EVENT& w : d.Events) {
+    std::vector<CONV_ROUND> from;
+    if (w.eRound == CONV_ROUND_FINAL) from = {CONV_ROUND_SEMI, CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};
+    if (w.eRound == CONV_ROUND_SEMI) from = {CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};
+    if (w.eRound == CONV_ROUND_SWIM_OFF) from = {CONV_ROUND_SEMI, CONV_ROUND_HEATS, CONV_ROUND_TIMED_FINAL};
+    const auto it = written.find(&w);
+    if (from.empty() || it == written.end()) continue;
+    const XM_EVENT* before = nullptr;
+    for (CONV_ROUND round : from) {
+      for (const XM_EVENT& e : d.Events)
+        if (e.iNr == w.iNr && e.eRound == round && written.count(&e)) {
+          before = &e;
+          break;
+        }
+      if (before) break;
+    }
+    if (before) setAttr(it->second, "preveventid", num(before->iId));
+    if (w.eRound != CONV_ROUND_SWIM_OFF) continue;
+    setAttr(it->second, "round", before && before->eRound == CONV_ROUND_SEMI ? "SOS" : "SOP");
+    if (const std::int64_t run = ++swimOffs[w.iNr]; run > 1) setAttr(it->second, "run", num(run));
+  }
+}
+
 WrittenEvents writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t ageYear) {
   WrittenEvents written;
   for (const XM_EVENT& w : d.Events) {
@@ -398,6 +428,7 @@ WrittenEvents writeEvents(const XM_MEETDEF& d, LENEX_ELEMENT* meet, std::int64_t
     setSwimStyle(event, w);
     setFee(event, w.iMeldegeld, d.zWaehrung);
   }
+  linkRounds(d, written);
   for (const XM_AGEGROUP& g : d.AgeGroups) {
     auto it = written.find(eventOf(d, g.iWkNr, g.eRound));
     LENEX_ELEMENT* event = it == written.end() ? nullptr : it->second;

@@ -92,6 +92,26 @@ TEST_F(VeergexpBest, PerAthleteKeepsEachAthletesBestAndOrdersEqualTimesByName) {
 // Several distances and both genders come from one pass: each result lands in the list of its
 // distance and of its athlete's gender, in the order of the ticked distances (one ticked twice is
 // listed twice); with one gender chosen the other's results stay out.
+// Heats and final of one meet are two events of one number (art V and F) with a result each: the
+// best list takes both, each athlete with the faster of the two, whichever round it came from.
+TEST_F(VeergexpBest, HeatsAndFinalOfOneMeetAreBothTaken) {
+  run(athlete(1, "Bauer", "Bea", 20100505, 0));
+  run(athlete(2, "Adam", "Ada", 20100101, 0));
+  run({right(1, 1, 0), right(2, 2, 0), meet(1, "Meisterschaft", "Kiel", 20240301, 20240302, 50),
+       event(1, 1, 3, 100, 0, 0, 1), event(2, 1, 3, 100, 0, 0, 5), result(1, 1, 1, 6300), result(2, 1, 2, 6400),
+       result(3, 2, 1, 6500), result(4, 2, 2, 6200, 2)});
+  VEERGEXP_BESTEN_OPTIONS o = best();
+  std::vector<VEERGEXP_BESTEN_LISTE> lists;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  ASSERT_FALSE(lists.empty());
+  std::vector<std::string> taken;
+  for (const VEERGEXP_BESTEN_ERGEBNIS& e : lists[0].mErgebnisse) taken.push_back(e.zName + ":" + std::to_string(e.iZeit));
+  EXPECT_EQ(taken, (std::vector<std::string>{"Adam, Ada:6200", "Bauer, Bea:6300"}));
+  o.bEinzel = false;
+  ASSERT_EQ(veergexpBestenGather(o, lists), 1);
+  EXPECT_EQ(lists[0].mErgebnisse.size(), 4u);
+}
+
 TEST_F(VeergexpBest, EachResultGoesToTheListOfItsDistanceAndGender) {
   run(athlete(1, "Frau", "Fia", 20100505, 0));
   run(athlete(2, "Mann", "Max", 20100505, 1));

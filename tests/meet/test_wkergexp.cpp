@@ -318,6 +318,27 @@ TEST_F(WkergexpTest, ClubSideImportsEveryIndividualResultAndSplitAsTheProtocolHa
   EXPECT_EQ(imported(dir + "2024-06-02-Kiel-Pr-TSVSued.dsv7"), protocol(false, 2));
 }
 
+// Event 1 swum as heats and final: a swimmer's heat and final are two results of the meet on the
+// club side, from either file, with the final naming its heats; every file passes the strict reader.
+TEST_F(WkergexpTest, HeatsAndFinalAreTwoResultsOfOneMeetForTheClub) {
+  wk({"UPDATE wettkampf SET art = 1 WHERE id = 10"});
+  for (const std::string& s : clubSide()) ve({s});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpMeetList | kWkergexpClubLists | kWkergexpLenex), 1)
+      << (messages.empty() ? "" : messages.back());
+  for (const std::string& f : files())
+    if (f.ends_with(".dsv7")) EXPECT_DSV7_CLEAN(dir + f);
+  for (const char* file : {"2024-06-01-Kiel-Pr.dsv7", "2024-06-01-Kiel-Pr.lxf", "2024-06-01-Kiel-Pr-SVNord.dsv7"}) {
+    const std::map<Key, Taken> taken = imported(dir + file);
+    const std::string name = file;
+    EXPECT_EQ(taken, protocol(name.ends_with(".lxf"), name.find("SVNord") != std::string::npos ? 1 : -1)) << file;
+    // Adler: 1:00,00 in the heats (place 1 with Berg), 59,90 in the final (place 2 behind Dorn).
+    ASSERT_EQ(taken.count(Key(1, 1, 1)), 1u) << file;
+    ASSERT_EQ(taken.count(Key(1, 1, 5)), 1u) << file;
+    EXPECT_EQ(taken.at(Key(1, 1, 1)).zeit, 6000) << file;
+    EXPECT_EQ(taken.at(Key(1, 1, 5)), (Taken{2, 5990, {}})) << file;
+  }
+}
+
 TEST_F(WkergexpTest, MeetWithoutTimesWritesNothingAndSaysSo) {
   EXPECT_EQ(wkergexpWriteFiles(2, dir, kWkergexpMeetList | kWkergexpLenex), 0);
   EXPECT_TRUE(files().empty());
@@ -478,6 +499,39 @@ TEST_F(WkergexpTest, SwimOffGoesIntoTheMeetListAndNotIntoTheClubsList) {
   ASSERT_EQ(dsvReadFile(club, dir + "2024-06-02-Kiel-Pr-SVNord.dsv7", "Vereinsergebnisliste", 7), 1);
   for (const char* element : {"wertung", "personenergebnis", "pnzwischenzeit"})
     for (const std::string& line : records(club, element, {"wkart"})) EXPECT_NE(line, "A") << element;
+}
+
+// LENEX: the rounds of event 1 are events of one number; the final and the swim-off name the round
+// they follow, the swim-off goes out as the format's swim-off after prelims (a second one with its
+// run), and the file reads back without a finding, the swim-off's results under its own round.
+TEST_F(WkergexpTest, LenexRoundsNameTheirPreviousRoundAndSwimOffsTheirKind) {
+  wk({"UPDATE wettkampf SET art = 1 WHERE id = 10",
+      "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste)"
+      " VALUES (14, 2, 1, 2, '100m Freistil weiblich Ausschwimmen', 1, 100, 0, 0, 4, 0),"
+      " (15, 2, 1, 3, '100m Freistil weiblich 2. Ausschwimmen', 1, 100, 0, 0, 4, 0)",
+      "INSERT INTO lauf (id, wettkampf, nr) VALUES (6, 14, 1), (7, 15, 1)",
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, status, disqbem, disqzeit)"
+      " VALUES (15, 1, -1, 14, 6, 4, 6000, 5980, 0, '', -1), (16, 2, -1, 14, 6, 5, 6000, 5980, 0, '', -1),"
+      " (17, 1, -1, 15, 7, 4, 6000, 5970, 0, '', -1), (18, 2, -1, 15, 7, 5, 6000, 5975, 0, '', -1)"});
+  for (const std::string& s : clubSide()) ve({s});
+  ASSERT_EQ(wkergexpWriteFiles(1, dir, kWkergexpLenex), 1) << (messages.empty() ? "" : messages.back());
+  logCreate("quvLenex");
+  LENEX_DOCUMENT* document = lenexReadFile(dir + "2024-06-01-Kiel-Pr.lxf");
+  ASSERT_NE(document, nullptr);
+  if (LOG_PROTOCOL* p = logProtocol("quvLenex"))
+    for (const LOG_ENTRY& e : p->entries) ADD_FAILURE() << e.title << ": " << e.description;
+  std::vector<std::string> events;
+  for (LENEX_ELEMENT* s = dataFirstSession(dataFirstMeet(document)); s; s = dataNext(s))
+    for (LENEX_ELEMENT* e = dataFirstEvent(s); e; e = dataNext(e))
+      if (dataGetAttribute(e, "number") == "1")
+        events.push_back(dataGetAttribute(e, "eventid") + ":" + dataGetAttribute(e, "round") + ":" +
+                         dataGetAttribute(e, "preveventid") + ":" + dataGetAttribute(e, "run"));
+  dataFreeDocument(document);
+  EXPECT_EQ(events, (std::vector<std::string>{"10:PRE::", "11:FIN:10:", "14:SOP:10:", "15:SOP:10:2"}));
+  const std::map<Key, Taken> taken = imported(dir + "2024-06-01-Kiel-Pr.lxf");
+  ASSERT_EQ(taken.count(Key(1, 1, 4)), 1u);
+  EXPECT_EQ(taken.count(Key(1, 1, 1)), 1u);
+  EXPECT_EQ(taken.count(Key(1, 1, 5)), 1u);
 }
 
 // A relay goes out with every swimmer or with none; the strict reader refuses a part of a team.

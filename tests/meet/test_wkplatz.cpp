@@ -273,3 +273,75 @@ TEST_F(WkplatzTest, KeepClubKeepsPlacesAmongEveryone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The finish judges' order: equal times of one heat are parted by the recorded arrival positions
+// (both recorded and different); without an order, with one position only, with the same position
+// and across heats they share a place. A start beaten in its heat stays beside an equal time of
+// another heat that nobody beat.
+TEST_F(WkplatzTest, ArrivalOrderPartsEqualTimesOfOneHeatOnly) {
+  struct Swimmer {
+    const char* name;
+    std::int64_t heat, time, arrival;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Swimmer> swimmers;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"one heat 0/0", {{"Abel", 1, 3000, 0}, {"Bach", 1, 3000, 0}}, {"Abel:1", "Bach:1"}},
+      {"one heat 1/2", {{"Abel", 1, 3000, 1}, {"Bach", 1, 3000, 2}}, {"Abel:1", "Bach:2"}},
+      {"one heat 2/1: the order, not the name", {{"Abel", 1, 3000, 2}, {"Bach", 1, 3000, 1}}, {"Bach:1", "Abel:2"}},
+      {"two heats equal", {{"Abel", 1, 3000, 1}, {"Bach", 2, 3000, 1}}, {"Abel:1", "Bach:1"}},
+      {"two heats, other positions", {{"Abel", 1, 3000, 2}, {"Bach", 2, 3000, 1}}, {"Abel:1", "Bach:1"}},
+      {"one position recorded only", {{"Abel", 1, 3000, 0}, {"Bach", 1, 3000, 1}}, {"Abel:1", "Bach:1"}},
+      {"a tie kept by the judges (1/1)", {{"Abel", 1, 3000, 1}, {"Bach", 1, 3000, 1}}, {"Abel:1", "Bach:1"}},
+      {"unseeded starts have no heat", {{"Abel", 0, 3000, 2}, {"Bach", 0, 3000, 1}}, {"Abel:1", "Bach:1"}},
+      {"other times are not touched by the order",
+       {{"Abel", 1, 3100, 1}, {"Bach", 1, 3000, 2}},
+       {"Bach:1", "Abel:2"}},
+      {"three of one heat and one of another: places 1, 1, 2, 3, then 5",
+       {{"Dorn", 1, 3000, 3}, {"Cox", 1, 3000, 2}, {"Abel", 1, 3000, 1}, {"Bach", 2, 3000, 4}, {"Eck", 2, 3100, 5}},
+       {"Abel:1", "Bach:1", "Cox:2", "Dorn:3", "Eck:5"}},
+      {"judges' tie then one behind: 1, 1, 3", {{"Cox", 1, 3000, 2}, {"Abel", 1, 3000, 1}, {"Bach", 1, 3000, 1}},
+       {"Abel:1", "Bach:1", "Cox:3"}},
+  };
+  for (const Case& c : cases) {
+    WKPLATZ_ROUND round;
+    for (const Swimmer& w : c.swimmers) {
+      WKPLATZ_START& s = round.Starts.emplace_back();
+      s.iStart = static_cast<std::int64_t>(round.Starts.size());
+      s.Person.iSportler = s.iStart;
+      s.Person.zName = w.name;
+      s.iLauf = w.heat;
+      s.iZeit = w.time;
+      s.iEinlauf = w.arrival;
+      s.bErgebnis = true;
+    }
+    WKPLATZ_RANKING k;
+    for (std::size_t i = 0; i < round.Starts.size(); ++i) k.Entries.push_back({i, 0});
+    wkplatzRank(round, k);
+    EXPECT_EQ(lines(round, k), c.expected) << c.what;
+    // A ranking without places keeps that order and places nobody.
+    k.bKeinPlatz = true;
+    wkplatzRank(round, k);
+    for (const WKPLATZ_ENTRY& e : k.Entries) EXPECT_EQ(e.iPlatz, 0) << c.what;
+  }
+}
+
+// The arrival position is read with the start: a heat's order stored as "Einlauf übernehmen" stores it.
+TEST_F(WkplatzTest, TheQueryReadsTheStoredArrivalOrder) {
+  wk({"UPDATE start SET endzeit = 5950, einlauf = 2 WHERE id = 13", "UPDATE start SET endzeit = 5950, einlauf = 1 WHERE id = 14"});
+  const WKPLATZ_ROUND* r = nullptr;
+  std::vector<WKPLATZ_ROUND> rounds = query();
+  ASSERT_NE(ranking(rounds, 11, -1, &r), nullptr);
+  EXPECT_EQ(lines(*r, r->Rankings[0]), (std::vector<std::string>{"Dorn:1", "Adler:2"}));
+  wk({"UPDATE start SET einlauf = NULL WHERE id IN (13, 14)"});
+  rounds = query();
+  ASSERT_NE(ranking(rounds, 11, -1, &r), nullptr);
+  EXPECT_EQ(lines(*r, r->Rankings[0]), (std::vector<std::string>{"Adler:1", "Dorn:1"}));
+}
+
+}  // namespace

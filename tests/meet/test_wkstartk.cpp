@@ -147,6 +147,18 @@ TEST_F(WkstartkTest, CardsCarryTheStarters) {
   EXPECT_EQ(cards[3].iBahn, 0);  // a session without pool row has lane 0 alone
 }
 
+// Heats and final share a number: a card names its round as the start list does; a timed final
+// names none.
+TEST_F(WkstartkTest, ACardOfHeatsOrAFinalNamesItsRound) {
+  wk({"UPDATE wettkampf SET art = 1 WHERE id = 10", "UPDATE wettkampf SET art = 5, nr = 1 WHERE id = 11"});
+  std::vector<START_CARD> cards;
+  ASSERT_EQ(wkstartkCollect(meet(), cards), 1);
+  std::vector<std::string> names;
+  for (const START_CARD& c : cards) names.push_back(std::to_string(c.iStart) + ":" + c.zWkName);
+  EXPECT_EQ(names, (std::vector<std::string>{"1:50m Brust (Vorlauf)", "3:50m Brust (Vorlauf)",
+                                             "2:100m Freistil (Finale)", "4:4x50m Lagen"}));
+}
+
 // A team the entry file gave no name is named by its club and team number, as in the start list,
 // on its card and in the starter picker.
 TEST_F(WkstartkTest, AnUnnamedTeamShowsItsClubAndNumber) {
