@@ -318,9 +318,11 @@ bool isTextType(std::string_view word) {
 
 // Token indices before which " COLLATE DE_NOCASE" goes: the end of every text column definition
 // of CREATE TABLE, and of the column of ALTER TABLE ... ADD. Access compares text without case,
-// SQLite's default would not. *typeWords gets the tokens naming the columns' types.
+// SQLite's default would not. For the server, *typeWords gets the tokens naming the columns' types
+// and *rowids the end of an "id INTEGER PRIMARY KEY" column with its table's name.
 std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks,
-                                                std::unordered_set<std::size_t>* typeWords = nullptr) {
+                                                std::unordered_set<std::size_t>* typeWords = nullptr,
+                                                std::unordered_map<std::size_t, std::string>* rowids = nullptr) {
   std::unordered_set<std::size_t> points;
   std::vector<std::size_t> sig;
   for (std::size_t i = 0; i < toks.size(); ++i)
@@ -338,19 +340,23 @@ std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks,
     if (!at(k) || !isWord(*at(k), "TABLE")) return points;
     ++k;
     if (at(k + 2) && isWord(*at(k), "IF") && isWord(*at(k + 1), "NOT") && isWord(*at(k + 2), "EXISTS")) k += 3;
+    const std::size_t nameAt = k;
     k = skipName(k);
     if (k == std::size_t(-1) || !at(k) || !isOp(*at(k), "(")) return points;
+    const std::string table(at(k - 1)->text);
+    (void)nameAt;
     int depth = 0;
     int itemTokens = 0;
-    bool column = false, text = false, collate = false;
+    bool column = false, text = false, collate = false, idColumn = false, integer = false, primary = false;
     for (std::size_t i = sig[k]; i < toks.size(); ++i) {
       const Token& t = toks[i];
       if (t.kind == Tk::Space) continue;
       if (depth == 1 && (isOp(t, ",") || isOp(t, ")"))) {
         if (column && text && !collate) points.insert(i);
+        if (rowids && column && idColumn && integer && primary) rowids->emplace(i, table);
         if (isOp(t, ")")) break;
         itemTokens = 0;
-        column = text = collate = false;
+        column = text = collate = idColumn = integer = primary = false;
         continue;
       }
       if (isOp(t, "(")) {
@@ -361,9 +367,13 @@ std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks,
       if (isWord(t, "COLLATE")) collate = true;
       if (depth != 1) continue;
       ++itemTokens;
-      if (itemTokens == 1)
+      if (itemTokens == 1) {
         column = !(isWord(t, "CONSTRAINT") || isWord(t, "PRIMARY") || isWord(t, "UNIQUE") || isWord(t, "CHECK") ||
                    isWord(t, "FOREIGN"));
+        idColumn = isWord(t, "ID");
+      }
+      if (itemTokens == 2) integer = isWord(t, "INTEGER");
+      if (itemTokens > 2 && isWord(t, "PRIMARY")) primary = true;
       if (itemTokens == 2 && t.kind == Tk::Word) {
         text = isTextType(t.text);
         if (column && typeWords) typeWords->insert(i);
@@ -412,7 +422,9 @@ constexpr const char* kServerCollation = "quv_de";
 std::string rewrite(std::string_view sql, bool server, int* paramCount) {
   std::vector<Token> toks = tokenize(sql);
   std::unordered_set<std::size_t> typeWords;
-  std::unordered_set<std::size_t> collate = collationPoints(toks, server ? &typeWords : nullptr);
+  std::unordered_map<std::size_t, std::string> rowids;
+  std::unordered_set<std::size_t> collate =
+      collationPoints(toks, server ? &typeWords : nullptr, server ? &rowids : nullptr);
   const char* collation = server ? kServerCollation : kCollation;
   int params = 0;
   std::size_t lastSig = toks.size();
@@ -437,7 +449,25 @@ std::string rewrite(std::string_view sql, bool server, int* paramCount) {
     while (i < toks.size() && toks[i].kind == Tk::Space) ++i;
     return i;
   };
+  // Server: the ORDER BY clauses being read, so that each item gets the file's place of NULL
+  // (SQLite sorts NULL first, the server last), and the subqueries in FROM, which need a name there.
+  struct Order {
+    int depth;
+    bool desc = false, nulls = false, items = false;
+  };
+  std::vector<Order> orders;
+  std::vector<bool> derived;  // per open parenthesis: a subquery in FROM
+  std::size_t prevSig = toks.size();
+  int aliases = 0;
+  auto closeItem = [&](int d, bool clauseEnds) {
+    if (!server || orders.empty() || orders.back().depth != d) return;
+    Order& o = orders.back();
+    if (o.items && !o.nulls) out += o.desc ? " NULLS LAST" : " NULLS FIRST";
+    o.desc = o.nulls = o.items = false;
+    if (clauseEnds) orders.pop_back();
+  };
   auto flushAtDepth = [&](int d) {
+    while (server && !orders.empty() && orders.back().depth >= d) closeItem(orders.back().depth, true);
     while (!pending.empty() && pending.back().depth >= d) {
       out += " LIMIT ";
       out += pending.back().count;
@@ -451,6 +481,31 @@ std::string rewrite(std::string_view sql, bool server, int* paramCount) {
       out += " COLLATE ";
       out += collation;
     }
+    if (server && t.kind != Tk::Space) {
+      auto rowid = rowids.find(i);
+      if (rowid != rowids.end()) out += " DEFAULT quv_sql.quv_rowid(" + dbQuote(rowid->second) + ")";
+      if (!orders.empty() && orders.back().depth == depth) {
+        Order& o = orders.back();
+        if (isOp(t, ",")) {
+          closeItem(depth, false);
+        } else if (isWord(t, "LIMIT") || isWord(t, "OFFSET") || isWord(t, "FETCH") || isCompoundWord(t) ||
+                   isOp(t, ";")) {
+          const std::size_t before = out.size();
+          closeItem(depth, true);
+          if (out.size() != before) out += ' ';
+        } else if (isWord(t, "DESC")) {
+          o.desc = true;
+        } else if (isWord(t, "ASC")) {
+          o.desc = false;
+        } else if (isWord(t, "NULLS")) {
+          o.nulls = true;
+        } else {
+          o.items = true;
+        }
+      }
+      if (isWord(t, "BY") && prevSig < toks.size() && isWord(toks[prevSig], "ORDER")) orders.push_back(Order{depth});
+    }
+    if (server && t.kind != Tk::Space) prevSig = i;
     if (server && isOp(t, "?")) {
       // "?n" keeps its number, a bare "?" takes the one after the highest so far, as in SQLite.
       int n = 0;
@@ -467,6 +522,25 @@ std::string rewrite(std::string_view sql, bool server, int* paramCount) {
       if (i == lastSig) flushAtDepth(0);
       continue;
     }
+    if (server && isWord(t, "IS")) {
+      // SQLite's "a IS b" and "a IS NOT b" compare any two values, NULL included; the server says
+      // IS [NOT] DISTINCT FROM for that and keeps IS for NULL, TRUE, FALSE and UNKNOWN.
+      auto special = [&](std::size_t k) {
+        return k < toks.size() && (isWord(toks[k], "NULL") || isWord(toks[k], "TRUE") || isWord(toks[k], "FALSE") ||
+                                   isWord(toks[k], "UNKNOWN") || isWord(toks[k], "DISTINCT"));
+      };
+      std::size_t j = nextSig(i);
+      if (j < toks.size() && isWord(toks[j], "NOT")) {
+        if (!special(nextSig(j))) {
+          out += "IS DISTINCT FROM";
+          i = j;
+          continue;
+        }
+      } else if (j < toks.size() && !special(j)) {
+        out += "IS NOT DISTINCT FROM";
+        continue;
+      }
+    }
     if (server && typeWords.count(i)) {
       bool dropLength = false;
       std::string_view name = serverType(t.text, dropLength);
@@ -481,9 +555,36 @@ std::string rewrite(std::string_view sql, bool server, int* paramCount) {
     }
     if (isOp(t, "(")) {
       ++depth;
+      if (server) {
+        // prevSig is this parenthesis now; the word before it decides.
+        std::size_t before = toks.size();
+        for (std::size_t k = i; k-- > 0;)
+          if (toks[k].kind != Tk::Space) {
+            before = k;
+            break;
+          }
+        std::size_t next = nextSig(i);
+        derived.push_back(before < toks.size() && (isWord(toks[before], "FROM") || isWord(toks[before], "JOIN")) &&
+                          next < toks.size() && isWord(toks[next], "SELECT"));
+      }
     } else if (isOp(t, ")")) {
       flushAtDepth(depth);
       --depth;
+      if (server && !derived.empty()) {
+        const bool wasDerived = derived.back();
+        derived.pop_back();
+        std::size_t next = nextSig(i);
+        static const char* const kNoAlias[] = {"WHERE", "GROUP", "ORDER", "LIMIT", "UNION", "EXCEPT", "INTERSECT",
+                                               "JOIN",  "INNER", "LEFT",  "RIGHT", "FULL",  "CROSS",  "ON",
+                                               "HAVING", "OFFSET", "NATURAL", "USING", "WINDOW"};
+        bool named = next < toks.size() && (toks[next].kind == Tk::Word || toks[next].kind == Tk::QuotedName);
+        for (const char* w : kNoAlias) named = named && !isWord(toks[next], w);
+        if (wasDerived && !named) {
+          out += ") AS quv_sub" + std::to_string(++aliases);
+          if (i == lastSig) flushAtDepth(0);
+          continue;
+        }
+      }
     } else if (isOp(t, "&")) {
       // Access joins texts with &; in SQLite & is a bitwise AND.
       out += "||";
@@ -493,7 +594,7 @@ std::string rewrite(std::string_view sql, bool server, int* paramCount) {
       out.insert(pending.back().selectAt, "SELECT * FROM (");
       out += "LIMIT ";
       out += pending.back().count;
-      out += ") ";
+      out += server ? ") AS quv_sub" + std::to_string(++aliases) + " " : std::string(") ");
       pending.pop_back();
     } else if (isWord(t, "SELECT")) {
       // Access: SELECT [DISTINCT|ALL] TOP n ...  ->  SELECT [DISTINCT|ALL] ... LIMIT n

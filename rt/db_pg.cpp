@@ -19,7 +19,8 @@ constexpr std::size_t kPreparedLimit = 256;
 // umlauts beside their base letters but not equal to them), LIKE with the same case folding
 // (LIKE on a nondeterministic collation is refused by the server, so an operator of this schema,
 // found before the built-in one on the search path, takes its place), and the SQLite functions the
-// competition side's statements call.
+// competition side's statements call (typeof, json_each of an id list, ifnull). A row inserted without an id gets the one after the highest,
+// as SQLite gives its row key (quv_rowid, the default of every id column).
 constexpr const char* kSetup = R"SQL(
 CREATE SCHEMA IF NOT EXISTS quv_sql;
 CREATE COLLATION IF NOT EXISTS quv_sql.quv_de (provider = icu, locale = 'de-u-ks-level2', deterministic = false);
@@ -27,6 +28,8 @@ CREATE OR REPLACE FUNCTION quv_sql.quv_like(text, text) RETURNS boolean LANGUAGE
   AS $$ SELECT lower($1 COLLATE "und-x-icu") OPERATOR(pg_catalog.~~) lower($2 COLLATE "und-x-icu") $$;
 CREATE OR REPLACE FUNCTION quv_sql.quv_notlike(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT lower($1 COLLATE "und-x-icu") OPERATOR(pg_catalog.!~~) lower($2 COLLATE "und-x-icu") $$;
+DROP OPERATOR IF EXISTS quv_sql.~~ (text, text);
+DROP OPERATOR IF EXISTS quv_sql.!~~ (text, text);
 CREATE OPERATOR quv_sql.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = quv_sql.quv_like, NEGATOR = OPERATOR(quv_sql.!~~));
 CREATE OPERATOR quv_sql.!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = quv_sql.quv_notlike, NEGATOR = OPERATOR(quv_sql.~~));
 CREATE OR REPLACE FUNCTION quv_sql.typeof(anyelement) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
@@ -36,7 +39,11 @@ CREATE OR REPLACE FUNCTION quv_sql.typeof(anyelement) RETURNS text LANGUAGE sql 
     WHEN pg_typeof($1) = 'bytea'::regtype THEN 'blob' ELSE 'text' END $$;
 CREATE OR REPLACE FUNCTION quv_sql.json_each(text) RETURNS TABLE (value bigint) LANGUAGE sql IMMUTABLE PARALLEL SAFE
   AS $$ SELECT e::bigint FROM json_array_elements_text($1::json) e $$;
-CREATE OR REPLACE FUNCTION quv_sql.quv_sql_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 1 $$;
+CREATE OR REPLACE FUNCTION quv_sql.ifnull(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql
+  IMMUTABLE PARALLEL SAFE AS $$ SELECT COALESCE($1, $2) $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_rowid(tbl text) RETURNS integer LANGUAGE plpgsql VOLATILE
+  AS $$ DECLARE r integer; BEGIN EXECUTE format('SELECT COALESCE(MAX(id), 0) + 1 FROM %I', tbl) INTO r; RETURN r; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_sql_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;
 )SQL";
 
 std::string trimmed(std::string s) {
@@ -92,22 +99,31 @@ bool exec(pg_conn* conn, const char* sql, std::string& error, PGresult** keep = 
   return ok;
 }
 
+constexpr int kSetupVersion = 3;
+
+// Whether the database holds the objects of kSetup in this version.
+bool setupCurrent(pg_conn* c, std::string& error) {
+  PGresult* res = nullptr;
+  if (!exec(c, "SELECT to_regprocedure('quv_sql.quv_sql_version()') IS NOT NULL", error, &res)) return false;
+  bool there = PQntuples(res) == 1 && std::string_view(PQgetvalue(res, 0, 0)) == "t";
+  PQclear(res);
+  if (!there) return false;
+  res = nullptr;
+  if (!exec(c, "SELECT quv_sql.quv_sql_version()", error, &res)) return false;
+  bool current = PQntuples(res) == 1 && std::atoi(PQgetvalue(res, 0, 0)) >= kSetupVersion;
+  PQclear(res);
+  return current;
+}
+
 // The session's settings and, once per database, the objects of kSetup.
 bool prepareSession(Link& link, std::string& error) {
   pg_conn* c = link.conn;
   if (!exec(c, "SET client_min_messages = warning; SET lock_timeout = '15s'", error)) return false;
   PGresult* res = nullptr;
-  if (!exec(c, "SELECT to_regprocedure('quv_sql.quv_sql_version()') IS NOT NULL", error, &res)) return false;
-  bool ready = PQntuples(res) == 1 && std::string_view(PQgetvalue(res, 0, 0)) == "t";
-  PQclear(res);
-  if (!ready) {
+  if (!setupCurrent(c, error)) {
     // Desks starting at once: one makes the objects, the others wait for it and find them.
     if (!exec(c, "BEGIN; SELECT pg_advisory_xact_lock(127127)", error)) return false;
-    res = nullptr;
-    bool made = exec(c, "SELECT to_regprocedure('quv_sql.quv_sql_version()') IS NOT NULL", error, &res) &&
-                PQntuples(res) == 1 && std::string_view(PQgetvalue(res, 0, 0)) == "t";
-    PQclear(res);
-    if (!made && !exec(c, kSetup, error)) {
+    if (!setupCurrent(c, error) && !exec(c, kSetup, error)) {
       std::string ignored;
       exec(c, "ROLLBACK", ignored);
       error = "Die Datenbank auf dem Server kann nicht für QUV eingerichtet werden: " + error;

@@ -24,11 +24,22 @@ TEST(DbRewriteServerForms, ParametersTypesAndCollation) {
       {"SELECT 'a?' || ? FROM t", "SELECT 'a?' || $1 FROM t", 1},
       {"SELECT TOP 3 name & ? FROM t", "SELECT name || $1 FROM t LIMIT 3", 1},
       {"CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL,name TEXT  NOT NULL,n TEXT(3),f FLOAT  )",
-       "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL,name text  NOT NULL COLLATE quv_de,n text COLLATE quv_de,f "
-       "double precision  )",
+       "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL DEFAULT quv_sql.quv_rowid('t'),name text  NOT NULL COLLATE "
+       "quv_de,n text COLLATE quv_de,f double precision  )",
        0},
       {"ALTER TABLE adresse ADD nation1 TEXT(3)", "ALTER TABLE adresse ADD nation1 text COLLATE quv_de", 0},
       {"ALTER TABLE t ADD n LONG", "ALTER TABLE t ADD n integer", 0},
+      // NULL sorts first as on the file; a subquery in FROM gets the name the server needs.
+      {"SELECT a FROM t ORDER BY a, b DESC", "SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST", 0},
+      {"SELECT TOP 2 a FROM t ORDER BY COALESCE(a, 0) ASC", "SELECT a FROM t ORDER BY COALESCE(a, 0) ASC NULLS FIRST LIMIT 2", 0},
+      {"SELECT a FROM t ORDER BY a NULLS LAST", "SELECT a FROM t ORDER BY a NULLS LAST", 0},
+      {"SELECT COUNT(*) FROM (SELECT a FROM t GROUP BY a)", "SELECT COUNT(*) FROM (SELECT a FROM t GROUP BY a) AS quv_sub1", 0},
+      {"SELECT x FROM (SELECT a AS x FROM t ORDER BY a DESC) s WHERE x > 0",
+       "SELECT x FROM (SELECT a AS x FROM t ORDER BY a DESC NULLS LAST) s WHERE x > 0", 0},
+      {"SELECT a FROM t WHERE b IS NOT ? AND c IS ? AND d IS NOT NULL AND e IS NULL",
+       "SELECT a FROM t WHERE b IS DISTINCT FROM $1 AND c IS NOT DISTINCT FROM $2 AND d IS NOT NULL AND e IS NULL", 2},
+      {"SELECT TOP 1 a FROM t UNION SELECT b FROM u",
+       "SELECT * FROM (SELECT a FROM t LIMIT 1) AS quv_sub1 UNION SELECT b FROM u", 0},
   };
   for (const Case& c : cases) {
     int n = -1;
