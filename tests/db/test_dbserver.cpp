@@ -7,6 +7,8 @@
 #include <thread>
 #include <vector>
 
+#include "../meet/meet_fixture.h"
+#include "db/dbcopy.h"
 #include "db_server.h"
 #include "writers_test.h"
 
@@ -257,6 +259,80 @@ TEST_F(DbServerLayoutTest, LayoutMadeOnTheServerAndOpenedAgainUnchanged) {
   ASSERT_EQ(dbOpenCompetition(), 1);
   EXPECT_EQ(value(DB_COMPETITION, "SELECT name FROM verein WHERE name = 'sv nord'"), "SV Nord");
   EXPECT_EQ(dbBoxes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The competition database copied to the server and back: every table holds the same rows.
+class DbServerCopyTest : public DbTest {
+ protected:
+  void SetUp() override {
+    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbOpenAt(DB_COMPETITION, competitionPath()), 1);
+    for (const std::string& sql : meetFixture()) exec(sql);
+    // Values of every kind: NULL, floating-point, quotes, umlauts, a negative reference, a long text.
+    exec("INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, name) VALUES (5, 1, 1, 100, 1, 0, NULL)");
+    exec("INSERT INTO person (id, name, vorname) VALUES (2, 'O''Neill', 'Zoë')");
+    exec("UPDATE anlage SET bahnlaenge = 50 WHERE id = 1");
+    exec("INSERT INTO kampfrichter (id, name, vorname, gruppe, lizenz, verein) VALUES (0, '" + std::string(300, 'x') +
+         "', 'Ä', -1, NULL, -1)");
+  }
+  void exec(const std::string& sql) {
+    std::string error;
+    rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(rt::dbExec(*db, sql, {}, &error)) << sql << ": " << error;
+  }
+  // Every row of every declared table, in id order, its values as text.
+  static std::vector<std::string> everyRow(rt::DbConnection& db) {
+    std::vector<std::string> out;
+    for (const DB_TABLE& t : dbDatabaseWk().mTables) {
+      std::string cols = t.zName == "info" ? "" : "id";
+      for (const DB_COLUMN& c : t.mColumns) cols += (cols.empty() ? "" : ", ") + c.zName;
+      for (const std::string& row :
+           testdb::rows(db, "SELECT " + cols + " FROM " + t.zName + (t.zName == "info" ? " ORDER BY typ" : " ORDER BY id"), true))
+        out.push_back(t.zName + ": " + row);
+    }
+    return out;
+  }
+};
+
+TEST_F(DbServerCopyTest, ThereAndBackGivesTheSameRowsAndAQuvDatabaseIsReplacedOnlyWhenConfirmed) {
+  std::string error;
+  rt::DbConnection& local = *dbConnection(dbDatabaseWk().iHandle);
+  const std::vector<std::string> before = everyRow(local);
+  ASSERT_GT(before.size(), 20u);
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_DONE) << error;
+  // The server's rows, counted table by table.
+  rt::DbHandle server = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(server) << error;
+  EXPECT_EQ(everyRow(*server).size(), before.size());
+  EXPECT_EQ(testdb::firstRow(*server, "SELECT vorname FROM person WHERE name = 'o''neill'"), "Zoë");
+
+  // Back into a new file beside it: the same rows, value for value.
+  const std::string home = dataDir() + "heim.mdb";
+  EXPECT_EQ(dbcopyToFile(server_, home, false, error), DBCOPY_DONE) << error;
+  rt::DbHandle back = rt::dbOpen(home, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(everyRow(*back), before);
+  rt::dbClose(*back);
+
+  // A QUV database already there is replaced only when confirmed; refused, it stays as it was.
+  rt::dbExec(*server, "DELETE FROM person WHERE id = 2");
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_TARGET_HOLDS_QUV);
+  EXPECT_NE(error.find("bereits eine Wettkampfdatenbank"), std::string::npos) << error;
+  EXPECT_EQ(testdb::firstRow(*server, "SELECT COUNT(*) FROM person"), "1");
+  EXPECT_EQ(dbcopyToFile(server_, home, false, error), DBCOPY_TARGET_HOLDS_QUV);
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, true, error), DBCOPY_DONE) << error;
+  EXPECT_EQ(testdb::firstRow(*server, "SELECT COUNT(*) FROM person"), "2");
+  // The open competition file itself is never replaced.
+  EXPECT_EQ(dbcopyToFile(server_, competitionPath(), true, error), DBCOPY_FAILED);
+  EXPECT_NE(error.find("geöffnet"), std::string::npos) << error;
 }
 
 }  // namespace
