@@ -26,7 +26,7 @@ TEST_F(IdsTest, BlocksStartWhereTheCountsPutThem) {
   EXPECT_EQ(idsBlockStart("wkergliste"), 1788);
   EXPECT_EQ(idsBlockStart("wkzeitnahme"), 1794);
   EXPECT_EQ(idsBlockStart("wklive"), 1804);
-  EXPECT_EQ(idsLastControl(), 1813);
+  EXPECT_EQ(idsLastControl(), 1823);
   EXPECT_EQ(idsBlockStart("portalacc"), -1);
   EXPECT_EQ(idsBlockCount("portalacc"), 0);
 }
