@@ -32,7 +32,7 @@ inline constexpr IdsCount kIdsCounts[] = {
     {"wkmeldimp", 53},   {"wkmeldrueck", 9}, {"wkprot", 158},   {"wksetzen", 15},   {"wkstamm", 47},
     {"wkstartk", 18},    {"wkukdexp", 20},   {"wkverexp", 7},   {"wkverimp", 23},   {"wkztplan", 12},
     {"wkergexp", 8},     {"wkukdvl", 6},      {"wkergliste", 6},
-    {"wkzeitnahme", 11}, {"wklive", 10},
+    {"wkzeitnahme", 11}, {"wklive", 10},       {"dbserver", 10},
 };
 inline constexpr int kIdsCsvexpStart = 54;
 

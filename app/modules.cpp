@@ -15,6 +15,7 @@
   MODULE(csvimp)                  \
   MODULE(dbcloud)                 \
   MODULE(dbconfig)                \
+  MODULE(dbserver)                \
   MODULE(dev)                     \
   MODULE(dlg)                     \
   MODULE(info)                    \

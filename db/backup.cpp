@@ -283,7 +283,8 @@ void backupFiles(std::int64_t kind, std::map<std::string, std::string>& out) {
     out["3"] = prefsStr("Mailaccount-Pfad");
   } else if (kind == BACKUP_KIND_DATABASES) {
     out["0"] = dbDatabaseVe().zPath;
-    out["1"] = dbDatabaseWk().zPath;
+    // A competition database on a server is no file of this computer; the server keeps it.
+    if (!dbDatabaseWk().iServer) out["1"] = dbDatabaseWk().zPath;
   }
 }
 

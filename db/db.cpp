@@ -107,16 +107,16 @@ using DeclareFn = void (*)();
 using SyncFn = int (*)();
 
 int openDatabase(DB_DATABASE& d, const std::string& path, std::int64_t version, const char* noPathText,
-                 const char* createText, DeclareFn declare, SyncFn sync) {
-  if (path.empty()) {
+                 const char* createText, DeclareFn declare, SyncFn sync, const rt::DbServer* server = nullptr) {
+  if (!server && path.empty()) {
     sysMessageAdd("dbinit", noPathText, 2);
     return 0;
   }
-  if (!rt::fsExists(path)) dbLog(createText + path, 0);
-  std::int64_t handle = dbOpenFile(path);
+  if (!server && !rt::fsExists(path)) dbLog(createText + path, 0);
+  std::int64_t handle = server ? dbOpenServerHandle(*server) : dbOpenFile(path);
   if (!dbIsOpenHandle(handle)) return 0;
   d.iHandle = handle;
-  d.zPath = path;
+  d.zPath = server ? rt::dbPath(*dbConnection(handle)) : path;
   d.iVersion = version;
   declare();
   if (!sync()) {
@@ -125,6 +125,7 @@ int openDatabase(DB_DATABASE& d, const std::string& path, std::int64_t version, 
     d.iHandle = 0;
     return 0;
   }
+  if (server) return 1;
   // Only a file this program works with is switched to the write-ahead log with normal syncing:
   // each write costs an append instead of a journal and two syncs, and a crash may lose the last
   // commits but never corrupts the file.
@@ -343,6 +344,29 @@ int dbCloseFile(std::int64_t handle, const std::string&) {
   return 1;
 }
 
+std::int64_t dbOpenServerHandle(const rt::DbServer& server) {
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(server, &error);
+  if (!db) {
+    dbErrorReport("Fehler beim Laden der Datenbank: " + (error.empty() ? std::string(kUnknownError) : error), 1);
+    return 0;
+  }
+  std::int64_t handle = st().nextHandle++;
+  st().connections[handle].db = std::move(db);
+  return handle;
+}
+
+rt::DbServer dbServerOf(const DB_DATABASE& d) {
+  rt::DbServer s;
+  s.zHost = d.zServerHost;
+  s.iPort = d.iServerPort;
+  s.zDatabase = d.zServerDatabase;
+  s.zUser = d.zServerUser;
+  s.zPassword = d.zServerPass;
+  s.zSchema = d.zServerSchema;
+  return s;
+}
+
 bool dbIsOpenHandle(std::int64_t handle) {
   return connectionOf(handle) != nullptr;
 }
@@ -368,7 +392,13 @@ int dbOpenClub() {
   return dbOpenAt(DB_CLUB, prefsExpandPath(st().ve.zFile));
 }
 
+int dbOpenServerAt(const rt::DbServer& server) {
+  return openDatabase(st().wk, "", DB_VERSION_COMPETITION, "", "", &dblayDeclareCompetition, &dblaySyncCompetition,
+                      &server);
+}
+
 int dbOpenCompetition() {
+  if (st().wk.iServer) return dbOpenServerAt(dbServerOf(st().wk));
   return dbOpenAt(DB_COMPETITION, prefsExpandPath(st().wk.zFile));
 }
 

@@ -55,7 +55,19 @@ struct DB_DATABASE {
   rt::XmlDocument xCloudControl;  // control document while it is held; no node when none
   std::int64_t iCloudRevision = 0;
   std::int64_t iCloudOwnClaim = 0;
+  // The competition database on a PostgreSQL server instead of the file (iServer 1).
+  std::int64_t iServer = 0;
+  std::string zServerHost;
+  std::int64_t iServerPort = 5432;
+  std::string zServerDatabase;
+  std::string zServerUser;
+  std::string zServerPass;
+  // The schema of the tables; empty for the database's own (the tests give each test its own).
+  std::string zServerSchema;
 };
+
+// The server of a record's settings.
+rt::DbServer dbServerOf(const DB_DATABASE& d);
 
 DB_DATABASE& dbDatabaseVe();
 DB_DATABASE& dbDatabaseWk();
@@ -111,6 +123,8 @@ int dbReplaceValueWk(const std::string& table, const std::string& column, std::i
 std::int64_t dbOpenFile(const std::string& path);
 // Closes the database of the handle; 1.
 int dbCloseFile(std::int64_t handle, const std::string& path);
+// Connects to a server database; the handle, or 0 after reporting the failure.
+std::int64_t dbOpenServerHandle(const rt::DbServer& server);
 // True while the handle names an open database.
 bool dbIsOpenHandle(std::int64_t handle);
 // The runtime connection of a handle (for transactions), or nullptr.
@@ -122,6 +136,8 @@ int dbOpenClub();
 int dbOpenCompetition();
 // The same steps for a file given by its full path (a restored file is opened again with them).
 int dbOpenAt(DB_CONNECTION connection, const std::string& path);
+// The same steps for the competition database on a server.
+int dbOpenServerAt(const rt::DbServer& server);
 // Start of both databases; 1 when both are open, 0 when the start must end (the user was told).
 int dbInit();
 // Closes both databases at program end, between the hooks "BeforeDbFree" and "AfterDbFree".

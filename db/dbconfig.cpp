@@ -36,6 +36,9 @@ struct Values {
   std::string veFile, wkFile, logFile;
   std::int64_t cloudActive = 0, cloudType = 0, cloudPort = 0, cloudRevision = 0;
   std::string cloudServer, cloudUser, cloudPass;
+  // The competition database on a PostgreSQL server.
+  std::int64_t server = 0, serverPort = 5432;
+  std::string serverHost, serverDatabase, serverUser, serverPass;
   DBCONFIG_BACKUP backup;
 };
 
@@ -50,7 +53,14 @@ Values current() {
   v.cloudPass = ve.zCloudPass;
   v.cloudPort = ve.iCloudPort;
   v.cloudRevision = ve.iCloudRevision;
-  v.wkFile = dbDatabaseWk().zFile;
+  const DB_DATABASE& wk = dbDatabaseWk();
+  v.wkFile = wk.zFile;
+  v.server = wk.iServer;
+  v.serverHost = wk.zServerHost;
+  v.serverPort = wk.iServerPort;
+  v.serverDatabase = wk.zServerDatabase;
+  v.serverUser = wk.zServerUser;
+  v.serverPass = wk.zServerPass;
   v.logFile = dbProtocolFile();
   v.backup = st().backup;
   return v;
@@ -66,7 +76,14 @@ void commit(const Values& v) {
   ve.zCloudPass = v.cloudPass;
   ve.iCloudPort = v.cloudPort;
   ve.iCloudRevision = v.cloudRevision;
-  dbDatabaseWk().zFile = v.wkFile;
+  DB_DATABASE& wk = dbDatabaseWk();
+  wk.zFile = v.wkFile;
+  wk.iServer = v.server;
+  wk.zServerHost = v.serverHost;
+  wk.iServerPort = v.serverPort;
+  wk.zServerDatabase = v.serverDatabase;
+  wk.zServerUser = v.serverUser;
+  wk.zServerPass = v.serverPass;
   dbSetProtocolFile(v.logFile);
   st().backup = v.backup;
 }
@@ -113,7 +130,14 @@ int dbconfigDefaults() {
   ve.zCloudUser.clear();
   ve.zCloudPass.clear();
   ve.iCloudPort = 21;
-  dbDatabaseWk().zFile = kDefaultCompetitionFile;
+  DB_DATABASE& wk = dbDatabaseWk();
+  wk.zFile = kDefaultCompetitionFile;
+  wk.iServer = 0;
+  wk.zServerHost.clear();
+  wk.iServerPort = 5432;
+  wk.zServerDatabase.clear();
+  wk.zServerUser.clear();
+  wk.zServerPass.clear();
   DBCONFIG_BACKUP& b = st().backup;
   b.zPath = kDefaultBackupPath;
   b.iFileStart = 1;
@@ -160,6 +184,14 @@ int dbconfigRead() {
       v.cloudRevision = number("clouddb-revision");
     } else if (name == "wk") {
       v.wkFile = text("file");
+      // A file of an older version names no server: the local file, as before.
+      v.server = number("server") == 1 ? 1 : 0;
+      v.serverHost = text("server-host");
+      const std::string port = text("server-port");
+      v.serverPort = port.empty() ? 5432 : number("server-port");
+      v.serverDatabase = text("server-database");
+      v.serverUser = text("server-user");
+      v.serverPass = text("server-pass");
     } else if (name == "backup") {
       v.backup.zPath = text("path");
       v.backup.iFileStart = number("filestart");
@@ -197,7 +229,14 @@ int dbconfigWrite() {
   rt::xmlSetAttr(el, "clouddb-port", std::to_string(ve.iCloudPort));
   rt::xmlSetAttr(el, "clouddb-revision", std::to_string(ve.iCloudRevision));
   el = rt::xmlAddChild(root, "wk");
-  rt::xmlSetAttr(el, "file", dbDatabaseWk().zFile);
+  const DB_DATABASE& wk = dbDatabaseWk();
+  rt::xmlSetAttr(el, "file", wk.zFile);
+  rt::xmlSetAttr(el, "server", std::to_string(wk.iServer));
+  rt::xmlSetAttr(el, "server-host", wk.zServerHost);
+  rt::xmlSetAttr(el, "server-port", std::to_string(wk.iServerPort));
+  rt::xmlSetAttr(el, "server-database", wk.zServerDatabase);
+  rt::xmlSetAttr(el, "server-user", wk.zServerUser);
+  rt::xmlSetAttr(el, "server-pass", wk.zServerPass);
   el = rt::xmlAddChild(root, "backup");
   rt::xmlSetAttr(el, "path", b.zPath);
   rt::xmlSetAttr(el, "filestart", std::to_string(b.iFileStart));
@@ -208,7 +247,7 @@ int dbconfigWrite() {
   rt::xmlSetAttr(el, "file", dbProtocolFile());
   rt::XmlWriteOptions options;
   options.indent = true;
-  // The file holds the cloud password: it is the user's alone.
+  // The file holds the cloud and database server passwords: it is the user's alone.
   return sysWriteFile(path, rt::xmlSerialize(doc, options), true) ? 1 : 0;
 }
 

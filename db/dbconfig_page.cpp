@@ -1,5 +1,6 @@
-// The page "Datenbankkonfiguration": database paths, the cloud copy with its lock and history, backups
-// and restore, and the database protocol.
+// The page "Datenbankkonfiguration": database paths, the competition database on a PostgreSQL server
+// and its transfers, the cloud copy with its lock and history, backups and restore, and the database
+// protocol.
 #include "db/dbconfig_page.h"
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "db/backup.h"
 #include "db/db.h"
 #include "db/dbconfig.h"
+#include "db/dbcopy.h"
 #include "rt/date.h"
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
@@ -33,6 +35,13 @@ static int dbconfigFill();
 static int dbconfigApply();
 // The cloud fields enabled as the check box says (also called dbconfigEnableCloudFields).
 static int dbconfigEnableCloud();
+// The server fields enabled as the check box says.
+static int dbconfigEnableServer();
+// "Verbindung testen" with the typed values.
+static int dbconfigTestServer();
+// The competition database from the local file to the server, or back; asks before replacing a QUV
+// database there.
+static int dbconfigTransfer(bool toServer);
 // The restore button after the tree selection (also called dbconfigRestoreSelectionChanged).
 static int dbconfigTreeSelect();
 static void dbconfigShowCloudStatus();
@@ -88,6 +97,22 @@ namespace {
   X(EDT_LOGVIEW, "#EDT_DBCONFIG_LOGVIEW")                 \
   X(BUT_OK, "#BUT_DBCONFIG_OK")
 QUV_DECLARE_IDS(dbconfig, DBCONFIG_IDS)
+
+// The controls of the competition database's server, in a block of their own.
+namespace srv {
+#define DBSERVER_IDS(X)                             \
+  X(TXT_SERVER, "#TXT_DBSERVER_SERVER")             \
+  X(CHE_AKTIV, "#CHE_DBSERVER_AKTIV")               \
+  X(STR_RECHNER, "#STR_DBSERVER_RECHNER")           \
+  X(STR_PORT, "#STR_DBSERVER_PORT")                 \
+  X(STR_DATENBANK, "#STR_DBSERVER_DATENBANK")       \
+  X(STR_BENUTZER, "#STR_DBSERVER_BENUTZER")         \
+  X(STR_PASSWORT, "#STR_DBSERVER_PASSWORT")         \
+  X(BUT_TESTEN, "#BUT_DBSERVER_TESTEN")             \
+  X(BUT_HOCHLADEN, "#BUT_DBSERVER_HOCHLADEN")       \
+  X(BUT_HOLEN, "#BUT_DBSERVER_HOLEN")
+QUV_DECLARE_IDS(dbserver, DBSERVER_IDS)
+}  // namespace srv
 
 constexpr const char* kDatePattern = R"(\d{1,2}\.\d{1,2}\.\d{4})";
 
@@ -201,6 +226,26 @@ void dbconfigHookUiDefinition() {
   panelBegin("#CON_DBCONFIG_WK", "#TXT_DBCONFIG_WK", "Wettkampfdatenbank", "");
   boldText("#TXT_DBCONFIG_WKPATH", "Basisangaben", 3);
   pathRow("Speicherpfad:", "#STR_DBCONFIG_WKPATH", "#BUT_DBCONFIG_WKPATH");
+  dlgEmpty(3);
+  boldText("#TXT_DBSERVER_SERVER", "Datenbankserver (mehrere Arbeitsplätze)", 3);
+  dlgGadget("checkbox", "#CHE_DBSERVER_AKTIV",
+            "Wettkampfdatenbank auf einem PostgreSQL-Server nutzen (wirksam nach dem nächsten Start)", "", -1, -1, 3);
+  label("Rechner:");
+  dlgGadget("string", "#STR_DBSERVER_RECHNER", "", "", -1, -1, 2);
+  label("Port:");
+  dlgGadget("string", "#STR_DBSERVER_PORT", "", "#KX_String_Numeric", -1, -1, 2);
+  label("Datenbank:");
+  dlgGadget("string", "#STR_DBSERVER_DATENBANK", "", "", -1, -1, 2);
+  label("Benutzer:");
+  dlgGadget("string", "#STR_DBSERVER_BENUTZER", "", "", -1, -1, 2);
+  label("Passwort:");
+  dlgGadget("string", "#STR_DBSERVER_PASSWORT", "", "#KX_String_Password", -1, -1, 2);
+  label("Ausführen:");
+  dlgVBox("no", 2);
+  dlgGadget("button", "#BUT_DBSERVER_TESTEN", "Verbindung testen");
+  dlgGadget("button", "#BUT_DBSERVER_HOCHLADEN", "Wettkampfdatenbank auf den Server übertragen");
+  dlgGadget("button", "#BUT_DBSERVER_HOLEN", "Wettkampfdatenbank vom Server in die lokale Datei übertragen");
+  dlgClose();
   panelEnd();
 
   panelBegin("#CON_DBCONFIG_BACKUP", "#TXT_DBCONFIG_BACKUP", "Datensicherung", "item:7");
@@ -280,7 +325,9 @@ void dbconfigHookUiLoaded() {
   // changed asks. The list of groups only shows one group's panel.
   uiFormBind({g(CON), g(BUT_OK),
               {g(STR_VEPATH), g(CHE_VECLOUD), g(COM_VECLOUDTYPE), g(STR_VECLOUDSERVER), g(STR_VECLOUDUSER),
-               g(STR_VECLOUDPASS), g(STR_VECLOUDPORT), g(STR_WKPATH), g(STR_BACKUPPATH), g(CHE_BACKUPST),
+               g(STR_VECLOUDPASS), g(STR_VECLOUDPORT), g(STR_WKPATH), srv::g(srv::CHE_AKTIV),
+               srv::g(srv::STR_RECHNER), srv::g(srv::STR_PORT), srv::g(srv::STR_DATENBANK),
+               srv::g(srv::STR_BENUTZER), srv::g(srv::STR_PASSWORT), g(STR_BACKUPPATH), g(CHE_BACKUPST),
                g(CHE_BACKUPDB), g(STR_BACKUPDB), g(STR_BACKUPANZ), g(STR_LOGPATH)},
               {}, [] {
                 if (!dbconfigApply()) return false;
@@ -305,6 +352,7 @@ void dbconfigUiEvents(UI_EVENT* event) {
       dbconfigShowCloudStatus();
       dbconfigShowProtocol();
       dbconfigEnableCloud();
+      dbconfigEnableServer();
       break;
     case UiAction::Click:
       if (gadget == g(BUT_OK)) {
@@ -317,6 +365,14 @@ void dbconfigUiEvents(UI_EVENT* event) {
         uiRequesterFileToGadget(g(STR_LOGPATH), prefsStr("Letzter Pfad"), "", 0);
       } else if (gadget == g(BUT_BACKUPPATH)) {
         uiRequesterPathToGadget(g(STR_BACKUPPATH), "");
+      } else if (gadget == srv::g(srv::CHE_AKTIV)) {
+        dbconfigEnableServer();
+      } else if (gadget == srv::g(srv::BUT_TESTEN)) {
+        dbconfigTestServer();
+      } else if (gadget == srv::g(srv::BUT_HOCHLADEN)) {
+        dbconfigTransfer(true);
+      } else if (gadget == srv::g(srv::BUT_HOLEN)) {
+        dbconfigTransfer(false);
       } else if (gadget == g(CHE_VECLOUD)) {
         dbconfigEnableCloud();
         dbconfigShowCloudStatus();
@@ -359,7 +415,14 @@ int dbconfigFill() {
   const DB_DATABASE& ve = dbDatabaseVe();
   const DBCONFIG_BACKUP& b = dbconfigBackup();
   rt::guiSetText(g(STR_VEPATH), ve.zFile);
-  rt::guiSetText(g(STR_WKPATH), dbDatabaseWk().zFile);
+  const DB_DATABASE& wk = dbDatabaseWk();
+  rt::guiSetText(g(STR_WKPATH), wk.zFile);
+  rt::guiSetState(srv::g(srv::CHE_AKTIV), wk.iServer ? 1 : 0);
+  rt::guiSetText(srv::g(srv::STR_RECHNER), wk.zServerHost);
+  rt::guiSetText(srv::g(srv::STR_PORT), std::to_string(wk.iServerPort));
+  rt::guiSetText(srv::g(srv::STR_DATENBANK), wk.zServerDatabase);
+  rt::guiSetText(srv::g(srv::STR_BENUTZER), wk.zServerUser);
+  rt::guiSetText(srv::g(srv::STR_PASSWORT), wk.zServerPass);
   rt::guiSetText(g(STR_BACKUPPATH), b.zPath);
   rt::guiSetText(g(STR_LOGPATH), dbProtocolFile());
   rt::guiSetState(g(CHE_VECLOUD), ve.iCloudActive ? 1 : 0);
@@ -379,7 +442,9 @@ int dbconfigApply() {
   if (!uiNumbersValid({{g(STR_BACKUPDB), kMiscNumberInterval, "Datenbanken periodisch zur Laufzeit sichern"},
                        {g(STR_BACKUPANZ), kMiscNumberCount, "Anzahl gleichzeitig zu erhaltender Sicherungen"}}) ||
       (rt::guiGetState(g(CHE_VECLOUD)) &&
-       !uiNumbersValid({{g(STR_VECLOUDPORT), kMiscNumberPort, "Port"}})))
+       !uiNumbersValid({{g(STR_VECLOUDPORT), kMiscNumberPort, "Port"}})) ||
+      (rt::guiGetState(srv::g(srv::CHE_AKTIV)) &&
+       !uiNumbersValid({{srv::g(srv::STR_PORT), kMiscNumberPort, "Port"}})))
     return 0;
   std::int64_t interval = miscTextToInt(rt::guiGetText(g(STR_BACKUPDB)));
   std::int64_t keep = miscTextToInt(rt::guiGetText(g(STR_BACKUPANZ)));
@@ -392,7 +457,15 @@ int dbconfigApply() {
   DB_DATABASE& ve = dbDatabaseVe();
   DBCONFIG_BACKUP& b = dbconfigBackup();
   ve.zFile = rt::guiGetText(g(STR_VEPATH));
-  dbDatabaseWk().zFile = rt::guiGetText(g(STR_WKPATH));
+  DB_DATABASE& wk = dbDatabaseWk();
+  wk.zFile = rt::guiGetText(g(STR_WKPATH));
+  wk.iServer = rt::guiGetState(srv::g(srv::CHE_AKTIV)) ? 1 : 0;
+  wk.zServerHost = rt::guiGetText(srv::g(srv::STR_RECHNER));
+  wk.iServerPort =
+      miscIntInRange(rt::guiGetText(srv::g(srv::STR_PORT)), 0, kMiscNumberPort.hi).value_or(wk.iServerPort);
+  wk.zServerDatabase = rt::guiGetText(srv::g(srv::STR_DATENBANK));
+  wk.zServerUser = rt::guiGetText(srv::g(srv::STR_BENUTZER));
+  wk.zServerPass = rt::guiGetText(srv::g(srv::STR_PASSWORT));
   b.zPath = rt::guiGetText(g(STR_BACKUPPATH));
   dbSetProtocolFile(rt::guiGetText(g(STR_LOGPATH)));
   ve.iCloudActive = rt::guiGetState(g(CHE_VECLOUD)) ? 1 : 0;
@@ -418,6 +491,69 @@ int dbconfigEnableCloud() {
                 LII_VECLOUDHISTORY, BUT_VECLOUDOVERRIDE, TXT_VECLOUDSTATUS})
     rt::guiDisable(g(id), off);
   return 0;
+}
+
+int dbconfigEnableServer() {
+  const bool off = rt::guiGetState(srv::g(srv::CHE_AKTIV)) == 0;
+  for (srv::Id id : {srv::STR_RECHNER, srv::STR_PORT, srv::STR_DATENBANK, srv::STR_BENUTZER, srv::STR_PASSWORT,
+                     srv::BUT_TESTEN, srv::BUT_HOCHLADEN, srv::BUT_HOLEN})
+    rt::guiDisable(srv::g(id), off);
+  return 0;
+}
+
+namespace {
+// The server as the fields name it now (saved or not).
+rt::DbServer typedServer() {
+  rt::DbServer s;
+  s.zHost = rt::guiGetText(srv::g(srv::STR_RECHNER));
+  s.iPort = miscIntInRange(rt::guiGetText(srv::g(srv::STR_PORT)), 1, kMiscNumberPort.hi).value_or(5432);
+  s.zDatabase = rt::guiGetText(srv::g(srv::STR_DATENBANK));
+  s.zUser = rt::guiGetText(srv::g(srv::STR_BENUTZER));
+  s.zPassword = rt::guiGetText(srv::g(srv::STR_PASSWORT));
+  return s;
+}
+
+void serverBox(const std::string& text, std::int64_t kind) {
+  sysMessageAdd("dbserver", text, kind);
+  sysMessageShow("Datenbankserver", "dbserver", kind, 0, 1, "OK");
+}
+}  // namespace
+
+int dbconfigTestServer() {
+  if (!uiNumbersValid({{srv::g(srv::STR_PORT), kMiscNumberPort, "Port"}})) return 0;
+  std::string error;
+  rt::DbHandle db = rt::dbOpenServer(typedServer(), &error);
+  if (!db) {
+    serverBox(error, 2);
+    return 0;
+  }
+  serverBox("Die Verbindung zum Datenbankserver steht.", 16);
+  return 1;
+}
+
+int dbconfigTransfer(bool toServer) {
+  if (!uiNumbersValid({{srv::g(srv::STR_PORT), kMiscNumberPort, "Port"}})) return 0;
+  const std::string file = prefsExpandPath(rt::guiGetText(g(STR_WKPATH)));
+  const rt::DbServer server = typedServer();
+  std::string error;
+  int done = toServer ? dbcopyToServer(file, server, false, error) : dbcopyToFile(server, file, false, error);
+  if (done == DBCOPY_TARGET_HOLDS_QUV) {
+    sysMessageAdd("dbserver-replace", error, 4);
+    sysMessageAdd("dbserver-replace",
+                  toServer ? "Soll die Wettkampfdatenbank auf dem Server durch die lokale Datei ersetzt werden?"
+                           : "Soll die lokale Datei durch die Wettkampfdatenbank vom Server ersetzt werden?",
+                  4);
+    if (sysMessageAskDelete("Datenbankserver", "dbserver-replace", 4, 1, "Ersetzen", 0, "Abbrechen") != 1) return 0;
+    done = toServer ? dbcopyToServer(file, server, true, error) : dbcopyToFile(server, file, true, error);
+  }
+  if (done != DBCOPY_DONE) {
+    serverBox("Die Wettkampfdatenbank wurde nicht übertragen: " + error, 2);
+    return 0;
+  }
+  serverBox(toServer ? "Die Wettkampfdatenbank wurde auf den Server übertragen."
+                     : "Die Wettkampfdatenbank wurde vom Server in die Datei " + file + " übertragen.",
+            16);
+  return 1;
 }
 
 int dbconfigTreeSelect() {
@@ -627,3 +763,6 @@ const SysModuleHook kHooks[] = {
 
 extern const SysModule dbconfigModule;
 const SysModule dbconfigModule = {kIdNames, kHooks, &dbconfigUiEvents};
+// The server controls live on this page; their block registers with the module.
+extern const SysModule dbserverModule;
+const SysModule dbserverModule = {srv::kIdNames, {}, nullptr};

@@ -496,15 +496,11 @@ struct Schema {
 
 bool readSchema(rt::DbConnection& db, Schema& schema, std::string& error) {
   schema = Schema{};
-  rt::DbQuery q = rt::dbQuery(db,
-                              "SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p"
-                              " WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid",
-                              {}, &error);
-  if (!q) return false;
-  while (rt::dbNext(q)) schema.columns[Schema::lowerAscii(rt::dbGetText(q, 0))].push_back(rt::dbGetText(q, 1));
-  rt::DbQuery x = rt::dbQuery(db, "SELECT name FROM sqlite_master WHERE type = 'index'", {}, &error);
-  if (!x) return false;
-  while (rt::dbNext(x)) schema.indexes.insert(Schema::lowerAscii(rt::dbGetText(x, 0)));
+  std::vector<rt::DbSchemaTable> tables;
+  std::vector<std::string> indexes;
+  if (!rt::dbReadSchema(db, tables, indexes, &error)) return false;
+  for (rt::DbSchemaTable& t : tables) schema.columns[Schema::lowerAscii(t.name)] = std::move(t.columns);
+  for (const std::string& x : indexes) schema.indexes.insert(Schema::lowerAscii(x));
   return true;
 }
 
@@ -645,11 +641,7 @@ rt::DbConnection* helperConnection(DB_CONNECTION connection, std::int64_t& handl
   return dbConnection(handle);
 }
 
-bool tableExists(rt::DbConnection& db, const std::string& table) {
-  rt::DbQuery q = rt::dbQuery(
-      db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", {table});
-  return q && rt::dbNext(q);
-}
+bool tableExists(rt::DbConnection& db, const std::string& table) { return rt::dbTableExists(db, table); }
 
 bool columnExists(rt::DbConnection& db, const std::string& table, const std::string& column) {
   if (!tableExists(db, table)) return false;
@@ -734,14 +726,7 @@ int dblayDropColumn(DB_CONNECTION connection, const std::string& table, const st
   if (db && !columnExists(*db, table, column)) return 1;
   // The engine drops no column an index names; the synchronisation makes the declared ones again.
   if (db) {
-    std::vector<std::string> names;
-    {
-      rt::DbQuery q = rt::dbQuery(*db,
-                                  "SELECT DISTINCT il.name FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
-                                  "WHERE il.origin = 'c' AND ii.name = ? COLLATE NOCASE",
-                                  {table, column});
-      while (q && rt::dbNext(q)) names.push_back(rt::dbGetText(q, 0));
-    }
+    const std::vector<std::string> names = rt::dbIndexesOnColumn(*db, table, column);
     for (const std::string& name : names)
       if (!dbExecute("DROP INDEX \"" + name + "\"", "", 1, handle)) return 0;
   }

@@ -131,7 +131,7 @@ bool placeStarts(const WKSTARTK_CHOICE& c, const std::string& list, std::vector<
     sql += " AND start.bahn = ?";
     params.push_back(c.iLane);
   }
-  sql += " ORDER BY abschnitt.nr, wettkampf.sortpos, lauf.nr, start.bahn";
+  sql += " ORDER BY abschnitt.nr, wettkampf.sortpos, lauf.nr, start.bahn, start.id";
 
   std::map<CardKey, std::size_t> lookup;
   std::map<HeatKey, std::size_t> heatEnd;  // index of the heat's last lane card

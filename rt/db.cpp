@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "rt/collate.h"
+#include "rt/db_pg.h"
 #include "rt/utf8.h"
 
 namespace rt {
@@ -317,8 +318,11 @@ bool isTextType(std::string_view word) {
 
 // Token indices before which " COLLATE DE_NOCASE" goes: the end of every text column definition
 // of CREATE TABLE, and of the column of ALTER TABLE ... ADD. Access compares text without case,
-// SQLite's default would not.
-std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks) {
+// SQLite's default would not. For the server, *typeWords gets the tokens naming the columns' types
+// and *rowids the end of an "id INTEGER PRIMARY KEY" column with its table's name.
+std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks,
+                                                std::unordered_set<std::size_t>* typeWords = nullptr,
+                                                std::unordered_map<std::size_t, std::string>* rowids = nullptr) {
   std::unordered_set<std::size_t> points;
   std::vector<std::size_t> sig;
   for (std::size_t i = 0; i < toks.size(); ++i)
@@ -336,19 +340,23 @@ std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks) 
     if (!at(k) || !isWord(*at(k), "TABLE")) return points;
     ++k;
     if (at(k + 2) && isWord(*at(k), "IF") && isWord(*at(k + 1), "NOT") && isWord(*at(k + 2), "EXISTS")) k += 3;
+    const std::size_t nameAt = k;
     k = skipName(k);
     if (k == std::size_t(-1) || !at(k) || !isOp(*at(k), "(")) return points;
+    const std::string table(at(k - 1)->text);
+    (void)nameAt;
     int depth = 0;
     int itemTokens = 0;
-    bool column = false, text = false, collate = false;
+    bool column = false, text = false, collate = false, idColumn = false, integer = false, primary = false;
     for (std::size_t i = sig[k]; i < toks.size(); ++i) {
       const Token& t = toks[i];
       if (t.kind == Tk::Space) continue;
       if (depth == 1 && (isOp(t, ",") || isOp(t, ")"))) {
         if (column && text && !collate) points.insert(i);
+        if (rowids && column && idColumn && integer && primary) rowids->emplace(i, table);
         if (isOp(t, ")")) break;
         itemTokens = 0;
-        column = text = collate = false;
+        column = text = collate = idColumn = integer = primary = false;
         continue;
       }
       if (isOp(t, "(")) {
@@ -359,16 +367,24 @@ std::unordered_set<std::size_t> collationPoints(const std::vector<Token>& toks) 
       if (isWord(t, "COLLATE")) collate = true;
       if (depth != 1) continue;
       ++itemTokens;
-      if (itemTokens == 1)
+      if (itemTokens == 1) {
         column = !(isWord(t, "CONSTRAINT") || isWord(t, "PRIMARY") || isWord(t, "UNIQUE") || isWord(t, "CHECK") ||
                    isWord(t, "FOREIGN"));
-      if (itemTokens == 2 && t.kind == Tk::Word) text = isTextType(t.text);
+        idColumn = isWord(t, "ID");
+      }
+      if (itemTokens == 2) integer = isWord(t, "INTEGER");
+      if (itemTokens > 2 && isWord(t, "PRIMARY")) primary = true;
+      if (itemTokens == 2 && t.kind == Tk::Word) {
+        text = isTextType(t.text);
+        if (column && typeWords) typeWords->insert(i);
+      }
     }
   } else if (isWord(*at(0), "ALTER") && at(1) && isWord(*at(1), "TABLE")) {
     std::size_t k = skipName(2);
     if (k == std::size_t(-1) || !at(k) || !isWord(*at(k), "ADD")) return points;
     ++k;
     if (at(k) && isWord(*at(k), "COLUMN")) ++k;
+    if (at(k + 1) && at(k + 1)->kind == Tk::Word && typeWords) typeWords->insert(sig[k + 1]);
     if (!at(k + 1) || at(k + 1)->kind != Tk::Word || !isTextType(at(k + 1)->text)) return points;
     for (std::size_t j = k; j < sig.size(); ++j)
       if (isWord(toks[sig[j]], "COLLATE")) return points;
@@ -381,11 +397,36 @@ bool isCompoundWord(const Token& t) {
   return isWord(t, "UNION") || isWord(t, "EXCEPT") || isWord(t, "INTERSECT");
 }
 
-}  // namespace
+// The server's name of an Access column type, and whether a length after it goes (TEXT(3) is text
+// there); empty when the type is the same there.
+std::string_view serverType(std::string_view word, bool& dropLength) {
+  dropLength = false;
+  if (isTextType(word)) {
+    dropLength = true;
+    return "text";
+  }
+  static const std::pair<std::string_view, std::string_view> kTypes[] = {
+      {"LONG", "integer"},  {"COUNTER", "integer"}, {"AUTOINCREMENT", "integer"},   {"BIT", "integer"},
+      {"YESNO", "integer"}, {"BYTE", "smallint"},   {"SHORT", "smallint"},         {"SINGLE", "real"},
+      {"DOUBLE", "double precision"}, {"FLOAT", "double precision"}, {"CURRENCY", "double precision"},
+      {"DATETIME", "text"}, {"LONGBINARY", "bytea"}, {"BLOB", "bytea"},            {"OLEOBJECT", "bytea"},
+  };
+  const std::string u = upper(word);
+  for (const auto& [access, server] : kTypes)
+    if (u == access) return server;
+  return {};
+}
 
-std::string dbRewrite(std::string_view sql) {
+constexpr const char* kServerCollation = "quv_de";
+
+std::string rewrite(std::string_view sql, bool server, int* paramCount) {
   std::vector<Token> toks = tokenize(sql);
-  std::unordered_set<std::size_t> collate = collationPoints(toks);
+  std::unordered_set<std::size_t> typeWords;
+  std::unordered_map<std::size_t, std::string> rowids;
+  std::unordered_set<std::size_t> collate =
+      collationPoints(toks, server ? &typeWords : nullptr, server ? &rowids : nullptr);
+  const char* collation = server ? kServerCollation : kCollation;
+  int params = 0;
   std::size_t lastSig = toks.size();
   for (std::size_t i = toks.size(); i-- > 0;)
     if (toks[i].kind != Tk::Space && !isOp(toks[i], ";")) {
@@ -408,7 +449,25 @@ std::string dbRewrite(std::string_view sql) {
     while (i < toks.size() && toks[i].kind == Tk::Space) ++i;
     return i;
   };
+  // Server: the ORDER BY clauses being read, so that each item gets the file's place of NULL
+  // (SQLite sorts NULL first, the server last), and the subqueries in FROM, which need a name there.
+  struct Order {
+    int depth;
+    bool desc = false, nulls = false, items = false;
+  };
+  std::vector<Order> orders;
+  std::vector<bool> derived;  // per open parenthesis: a subquery in FROM
+  std::size_t prevSig = toks.size();
+  int aliases = 0;
+  auto closeItem = [&](int d, bool clauseEnds) {
+    if (!server || orders.empty() || orders.back().depth != d) return;
+    Order& o = orders.back();
+    if (o.items && !o.nulls) out += o.desc ? " NULLS LAST" : " NULLS FIRST";
+    o.desc = o.nulls = o.items = false;
+    if (clauseEnds) orders.pop_back();
+  };
   auto flushAtDepth = [&](int d) {
+    while (server && !orders.empty() && orders.back().depth >= d) closeItem(orders.back().depth, true);
     while (!pending.empty() && pending.back().depth >= d) {
       out += " LIMIT ";
       out += pending.back().count;
@@ -420,13 +479,112 @@ std::string dbRewrite(std::string_view sql) {
     const Token& t = toks[i];
     if (collate.count(i)) {
       out += " COLLATE ";
-      out += kCollation;
+      out += collation;
+    }
+    if (server && t.kind != Tk::Space) {
+      auto rowid = rowids.find(i);
+      if (rowid != rowids.end()) out += " DEFAULT quv_sql.quv_rowid(" + dbQuote(rowid->second) + ")";
+      if (!orders.empty() && orders.back().depth == depth) {
+        Order& o = orders.back();
+        if (isOp(t, ",")) {
+          closeItem(depth, false);
+        } else if (isWord(t, "LIMIT") || isWord(t, "OFFSET") || isWord(t, "FETCH") || isCompoundWord(t) ||
+                   isOp(t, ";")) {
+          const std::size_t before = out.size();
+          closeItem(depth, true);
+          if (out.size() != before) out += ' ';
+        } else if (isWord(t, "DESC")) {
+          o.desc = true;
+        } else if (isWord(t, "ASC")) {
+          o.desc = false;
+        } else if (isWord(t, "NULLS")) {
+          o.nulls = true;
+        } else {
+          o.items = true;
+        }
+      }
+      if (isWord(t, "BY") && prevSig < toks.size() && isWord(toks[prevSig], "ORDER")) orders.push_back(Order{depth});
+    }
+    if (server && t.kind != Tk::Space) prevSig = i;
+    if (server && isOp(t, "?")) {
+      // "?n" keeps its number, a bare "?" takes the one after the highest so far, as in SQLite.
+      int n = 0;
+      if (i + 1 < toks.size() && toks[i + 1].kind == Tk::Number &&
+          toks[i + 1].text.find_first_not_of("0123456789") == std::string_view::npos && toks[i + 1].text.size() < 6) {
+        n = std::stoi(std::string(toks[i + 1].text));
+        ++i;
+      } else {
+        n = params + 1;
+      }
+      params = std::max(params, n);
+      out += '$';
+      out += std::to_string(n);
+      if (i == lastSig) flushAtDepth(0);
+      continue;
+    }
+    if (server && isWord(t, "IS")) {
+      // SQLite's "a IS b" and "a IS NOT b" compare any two values, NULL included; the server says
+      // IS [NOT] DISTINCT FROM for that and keeps IS for NULL, TRUE, FALSE and UNKNOWN.
+      auto special = [&](std::size_t k) {
+        return k < toks.size() && (isWord(toks[k], "NULL") || isWord(toks[k], "TRUE") || isWord(toks[k], "FALSE") ||
+                                   isWord(toks[k], "UNKNOWN") || isWord(toks[k], "DISTINCT"));
+      };
+      std::size_t j = nextSig(i);
+      if (j < toks.size() && isWord(toks[j], "NOT")) {
+        if (!special(nextSig(j))) {
+          out += "IS DISTINCT FROM";
+          i = j;
+          continue;
+        }
+      } else if (j < toks.size() && !special(j)) {
+        out += "IS NOT DISTINCT FROM";
+        continue;
+      }
+    }
+    if (server && typeWords.count(i)) {
+      bool dropLength = false;
+      std::string_view name = serverType(t.text, dropLength);
+      out += name.empty() ? t.text : name;
+      std::size_t j = nextSig(i);
+      if (dropLength && j < toks.size() && isOp(toks[j], "(")) {
+        while (j < toks.size() && !isOp(toks[j], ")")) ++j;
+        i = j;
+      }
+      if (i == lastSig) flushAtDepth(0);
+      continue;
     }
     if (isOp(t, "(")) {
       ++depth;
+      if (server) {
+        // prevSig is this parenthesis now; the word before it decides.
+        std::size_t before = toks.size();
+        for (std::size_t k = i; k-- > 0;)
+          if (toks[k].kind != Tk::Space) {
+            before = k;
+            break;
+          }
+        std::size_t next = nextSig(i);
+        derived.push_back(before < toks.size() && (isWord(toks[before], "FROM") || isWord(toks[before], "JOIN")) &&
+                          next < toks.size() && isWord(toks[next], "SELECT"));
+      }
     } else if (isOp(t, ")")) {
       flushAtDepth(depth);
       --depth;
+      if (server && !derived.empty()) {
+        const bool wasDerived = derived.back();
+        derived.pop_back();
+        std::size_t next = nextSig(i);
+        static const char* const kNoAlias[] = {"WHERE", "GROUP", "ORDER", "LIMIT", "UNION", "EXCEPT", "INTERSECT",
+                                               "JOIN",  "INNER", "LEFT",  "RIGHT", "FULL",  "CROSS",  "ON",
+                                               "HAVING", "OFFSET", "NATURAL", "USING", "WINDOW"};
+        bool named = next < toks.size() && (toks[next].kind == Tk::Word || toks[next].kind == Tk::QuotedName);
+        for (const char* w : kNoAlias) named = named && !isWord(toks[next], w);
+        if (wasDerived && !named) {
+          out += ") AS quv_sub" + std::to_string(++aliases);
+          if (i == lastSig) flushAtDepth(0);
+          continue;
+        }
+      }
     } else if (isOp(t, "&")) {
       // Access joins texts with &; in SQLite & is a bitwise AND.
       out += "||";
@@ -436,7 +594,7 @@ std::string dbRewrite(std::string_view sql) {
       out.insert(pending.back().selectAt, "SELECT * FROM (");
       out += "LIMIT ";
       out += pending.back().count;
-      out += ") ";
+      out += server ? ") AS quv_sub" + std::to_string(++aliases) + " " : std::string(") ");
       pending.pop_back();
     } else if (isWord(t, "SELECT")) {
       // Access: SELECT [DISTINCT|ALL] TOP n ...  ->  SELECT [DISTINCT|ALL] ... LIMIT n
@@ -465,10 +623,16 @@ std::string dbRewrite(std::string_view sql) {
   flushAtDepth(0);
   if (collate.count(toks.size())) {
     out += " COLLATE ";
-    out += kCollation;
+    out += collation;
   }
+  if (paramCount) *paramCount = params;
   return out;
 }
+
+}  // namespace
+
+std::string dbRewrite(std::string_view sql) { return rewrite(sql, false, nullptr); }
+std::string dbRewriteServer(std::string_view sql, int* paramCount) { return rewrite(sql, true, paramCount); }
 
 std::string dbQuote(std::string_view text) {
   std::string out;
@@ -607,6 +771,8 @@ DbKind dbDeclaredKind(std::string_view declaredType) {
 
 struct DbConnection : std::enable_shared_from_this<DbConnection> {
   sqlite3* db = nullptr;
+  // Set for a database on a PostgreSQL server (then db stays null).
+  std::unique_ptr<pg::Link> pg;
   std::string path;
   std::string lastError;
   int txDepth = 0;
@@ -638,7 +804,15 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
 
   ~DbConnection() { close(); }
 
+  bool open() const { return db || (pg && pg::isOpen(*pg)); }
+
   void close() {
+    if (pg) {
+      pg::disconnect(*pg);
+      idHints.clear();
+      txDepth = 0;
+      return;
+    }
     if (!db) return;
     for (auto& [sql, c] : cache)
       if (!c.inUse) sqlite3_finalize(c.stmt);
@@ -663,11 +837,32 @@ struct DbConnection : std::enable_shared_from_this<DbConnection> {
     return false;
   }
   bool failDriver(std::string* error) { return fail(db ? sqlite3_errmsg(db) : "Die Datenbank ist nicht geöffnet.", error); }
+
+  // Server: the transaction a new id began outside the program's transactions ends with the
+  // statement that writes the row (or with any other write).
+  void endIdTransaction(std::string_view sql, bool ok) {
+    if (!pg || !pg->idTransaction || txDepth > 0) return;
+    bool write = false;
+    for (const Token& t : tokenize(sql))
+      if (t.kind != Tk::Space) {
+        write = isWord(t, "INSERT") || isWord(t, "UPDATE") || isWord(t, "DELETE");
+        break;
+      }
+    if (!write) return;
+    std::string error;
+    if (!ok || !pg::runPlain(*pg, "COMMIT", error)) pg::runPlain(*pg, "ROLLBACK", error);
+    pg->idTransaction = false;
+    pg->locked.clear();
+    idHints.clear();
+  }
 };
 
 struct DbQueryState {
   std::shared_ptr<DbConnection> conn;
   sqlite3_stmt* stmt = nullptr;
+  // Server: all rows of the result, and the current one.
+  std::unique_ptr<pg::Rows> rows;
+  int row = -1;
   DbConnection::Cached* cached = nullptr;  // set when the statement belongs to the cache
   bool firstPending = false;               // the first row was fetched when the query ran
   bool hasRow = false;
@@ -790,6 +985,19 @@ bool prepare(DbConnection& c, std::string_view sql, const DbParams& params, sqli
   return true;
 }
 
+// Server: the query's rows while its connection is open.
+const pg::Rows* serverRows(const DbQuery& q) {
+  const DbQueryState* s = q.state.get();
+  return s && s->rows && s->conn->open() ? s->rows.get() : nullptr;
+}
+
+// Server: the rows when the query stands on a row and the column exists.
+const pg::Rows* serverCell(const DbQuery& q, int col) {
+  const pg::Rows* r = serverRows(q);
+  if (!r || q.state->row < 0 || q.state->row >= r->count || col < 0 || col >= pg::columnCount(*r)) return nullptr;
+  return r;
+}
+
 // The query's statement while its connection is open; a closed connection's statements are only
 // finalised.
 sqlite3_stmt* liveStmt(const DbQuery& q) {
@@ -842,14 +1050,81 @@ DbHandle dbOpen(const std::string& path, std::string* error) {
   return conn;
 }
 
+DbHandle dbOpenServer(const DbServer& server, std::string* error) {
+  auto conn = std::make_shared<DbConnection>();
+  conn->pg = pg::connect(server, conn->path, error);
+  if (!conn->pg) return DbHandle();
+  return conn;
+}
+
+DbEngine dbEngine(const DbConnection& db) { return db.pg ? DbEngine::Server : DbEngine::File; }
+
 void dbClose(DbConnection& db) { db.close(); }
-bool dbIsOpen(const DbConnection& db) { return db.db != nullptr; }
+bool dbIsOpen(const DbConnection& db) { return db.open(); }
 const std::string& dbPath(const DbConnection& db) { return db.path; }
 const std::string& dbLastError(const DbConnection& db) { return db.lastError; }
 
-std::int64_t dbChanges(const DbConnection& db) { return db.db ? sqlite3_changes64(db.db) : 0; }
+std::int64_t dbChanges(const DbConnection& db) {
+  if (db.pg) return db.pg->changes;
+  return db.db ? sqlite3_changes64(db.db) : 0;
+}
+
+namespace {
+
+// Server: runs a statement, rows into *rows when given. Between transactions a lost connection is
+// made again first.
+bool serverRun(DbConnection& db, std::string_view sql, const DbParams& params, std::unique_ptr<pg::Rows>* rows,
+               std::string* error) {
+  if (sql.find('\0') != std::string_view::npos) return db.fail(kNulInStatement, error);
+  std::string e;
+  if (db.pg->lost && db.txDepth == 0 && !pg::reconnectIfLost(*db.pg, e)) return db.fail(e, error);
+  if (db.pg->lost && db.txDepth == 0) db.idHints.clear();
+  // A statement that may free ids, as on the file.
+  db.apply(idEffect(sql));
+  bool ok = pg::run(*db.pg, sql, params, rows, e);
+  db.endIdTransaction(sql, ok);
+  if (!ok) return db.fail(e, error);
+  db.lastError.clear();
+  return true;
+}
+
+// The statement with its values filled in as literals, for the trace.
+std::string expandParams(std::string_view sql, const DbParams& params) {
+  std::string out;
+  int next = 0;
+  std::vector<Token> toks = tokenize(sql);
+  for (std::size_t i = 0; i < toks.size(); ++i) {
+    if (!isOp(toks[i], "?")) {
+      out += toks[i].text;
+      continue;
+    }
+    int n = next + 1;
+    if (i + 1 < toks.size() && toks[i + 1].kind == Tk::Number && toks[i + 1].text.size() < 6 &&
+        toks[i + 1].text.find_first_not_of("0123456789") == std::string_view::npos) {
+      n = std::stoi(std::string(toks[i + 1].text));
+      ++i;
+    }
+    next = std::max(next, n);
+    if (n < 1 || n > static_cast<int>(params.size())) {
+      out += "NULL";
+      continue;
+    }
+    const auto& v = params[static_cast<std::size_t>(n - 1)].v;
+    if (auto* x = std::get_if<std::int64_t>(&v)) out += std::to_string(*x);
+    else if (auto* d = std::get_if<double>(&v)) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.17g", *d);
+      out += buf;
+    } else if (auto* t = std::get_if<std::string>(&v)) out += dbQuote(*t);
+    else out += "NULL";
+  }
+  return out;
+}
+
+}  // namespace
 
 bool dbExec(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
+  if (db.pg) return serverRun(db, sql, params, nullptr, error);
   sqlite3_stmt* stmt = nullptr;
   DbConnection::Cached* cached = nullptr;
   if (!prepare(db, sql, params, stmt, cached, error, true, true)) return false;
@@ -876,6 +1151,13 @@ DbQuery::~DbQuery() = default;
 
 DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params, std::string* error) {
   DbQuery q;
+  if (db.pg) {
+    auto st = std::make_unique<DbQueryState>();
+    if (!serverRun(db, sql, params, &st->rows, error)) return q;
+    st->conn = db.shared_from_this();
+    q.state = std::move(st);
+    return q;
+  }
   sqlite3_stmt* stmt = nullptr;
   DbConnection::Cached* cached = nullptr;
   if (!prepare(db, sql, params, stmt, cached, error)) return q;
@@ -904,6 +1186,7 @@ DbQuery dbQuery(DbConnection& db, std::string_view sql, const DbParams& params, 
 }
 
 std::string dbExpandedSql(DbConnection& db, std::string_view sql, const DbParams& params) {
+  if (db.pg) return expandParams(sql, params);
   sqlite3_stmt* stmt = nullptr;
   DbConnection::Cached* cached = nullptr;
   std::string ignored;
@@ -919,6 +1202,11 @@ std::string dbExpandedSql(DbConnection& db, std::string_view sql, const DbParams
 }
 
 bool dbNext(DbQuery& q) {
+  if (const pg::Rows* r = serverRows(q)) {
+    DbQueryState* s = q.state.get();
+    if (s->row < r->count) ++s->row;
+    return s->row < r->count;
+  }
   if (!liveStmt(q)) return false;
   DbQueryState* s = q.state.get();
   s->hasRow = false;
@@ -941,18 +1229,25 @@ bool dbNext(DbQuery& q) {
 void dbFinish(DbQuery& q) { q.state.reset(); }
 
 int dbColumnCount(const DbQuery& q) {
+  if (const pg::Rows* r = serverRows(q)) return pg::columnCount(*r);
   sqlite3_stmt* st = liveStmt(q);
   return st ? sqlite3_column_count(st) : 0;
 }
 
 std::string dbColumnName(const DbQuery& q, int col) {
   if (col < 0 || col >= dbColumnCount(q)) return "";
+  if (const pg::Rows* r = serverRows(q)) return pg::columnName(*r, col);
   const char* n = sqlite3_column_name(q.state->stmt, col);
   return n ? n : "";
 }
 
 int dbColumnIndex(const DbQuery& q, std::string_view name) {
   int n = dbColumnCount(q);
+  if (const pg::Rows* r = serverRows(q)) {
+    for (int i = 0; i < n; ++i)
+      if (lowerName(pg::columnName(*r, i)) == lowerName(name)) return i;
+    return -1;
+  }
   for (int i = 0; i < n; ++i) {
     const char* c = sqlite3_column_name(q.state->stmt, i);
     if (c && std::string_view(c).size() == name.size() &&
@@ -964,12 +1259,14 @@ int dbColumnIndex(const DbQuery& q, std::string_view name) {
 
 std::string dbColumnDeclType(const DbQuery& q, int col) {
   if (col < 0 || col >= dbColumnCount(q)) return "";
+  if (const pg::Rows* r = serverRows(q)) return pg::columnType(*r, col);
   const char* t = sqlite3_column_decltype(q.state->stmt, col);
   return t ? t : "";
 }
 
 DbKind dbColumnKind(const DbQuery& q, int col) {
   if (col < 0 || col >= dbColumnCount(q)) return DbKind::Null;
+  if (const pg::Rows* r = serverRows(q)) return pg::columnKind(*r, col);
   std::vector<DbKind>& declared = q.state->declared;
   if (declared.empty()) {
     const int n = dbColumnCount(q);
@@ -990,21 +1287,34 @@ DbKind dbColumnKind(const DbQuery& q, int col) {
 }
 
 bool dbIsNull(const DbQuery& q, int col) {
+  if (serverRows(q)) {
+    const pg::Rows* r = serverCell(q, col);
+    return !r || pg::isNull(*r, q.state->row, col);
+  }
   sqlite3_stmt* st = rowStmt(q, col);
   return !st || sqlite3_column_type(st, col) == SQLITE_NULL;
 }
 
 int dbGetInt(const DbQuery& q, int col) {
+  if (serverRows(q)) return static_cast<int>(dbGetInt64(q, col));
   sqlite3_stmt* st = rowStmt(q, col);
   return st ? sqlite3_column_int(st, col) : 0;
 }
 
 std::int64_t dbGetInt64(const DbQuery& q, int col) {
+  if (serverRows(q)) {
+    const pg::Rows* r = serverCell(q, col);
+    return r ? pg::toInt64(*r, q.state->row, col) : 0;
+  }
   sqlite3_stmt* st = rowStmt(q, col);
   return st ? sqlite3_column_int64(st, col) : 0;
 }
 
 double dbGetDouble(const DbQuery& q, int col) {
+  if (serverRows(q)) {
+    const pg::Rows* r = serverCell(q, col);
+    return r ? pg::toDouble(*r, q.state->row, col) : 0.0;
+  }
   sqlite3_stmt* st = rowStmt(q, col);
   return st ? sqlite3_column_double(st, col) : 0.0;
 }
@@ -1014,6 +1324,10 @@ std::string dbGetText(const DbQuery& q, int col) {
 }
 
 std::string_view dbGetTextView(const DbQuery& q, int col) {
+  if (serverRows(q)) {
+    const pg::Rows* r = serverCell(q, col);
+    return r ? pg::text(*r, q.state->row, col) : std::string_view();
+  }
   sqlite3_stmt* st = rowStmt(q, col);
   if (!st) return {};
   const unsigned char* t = sqlite3_column_text(st, col);
@@ -1034,9 +1348,72 @@ namespace {
 void syncDepth(DbConnection& db) {
   if (db.txDepth > 0 && db.db && sqlite3_get_autocommit(db.db)) db.txDepth = 0;
 }
+
+// Server: what ends the outermost transaction also ends its table locks and the ids taken under them.
+void endServerTransaction(DbConnection& db) {
+  db.pg->locked.clear();
+  db.pg->idTransaction = false;
+  db.idHints.clear();
+}
+
+bool serverBegin(DbConnection& db, std::string* error) {
+  std::string e;
+  if (db.txDepth == 0 && db.pg->idTransaction) {
+    // The transaction of a new id taken just before becomes the program's.
+    db.pg->idTransaction = false;
+  } else {
+    if (db.txDepth == 0 && db.pg->lost && !pg::reconnectIfLost(*db.pg, e)) return db.fail(e, error);
+    if (!pg::runPlain(*db.pg, db.txDepth == 0 ? "BEGIN" : "SAVEPOINT quv_" + std::to_string(db.txDepth), e))
+      return db.fail(e, error);
+  }
+  if (db.txDepth == 0) ++db.txSerial;
+  ++db.txDepth;
+  return true;
+}
+
+bool serverCommit(DbConnection& db, std::string* error) {
+  if (db.txDepth == 0) return db.fail("Es ist keine Transaktion offen.", error);
+  std::string e;
+  if (db.txDepth == 1) {
+    // The server ends a transaction with a failed statement on COMMIT by rolling it back and
+    // calls that a success; here it is the failure it is.
+    if (pg::txState(*db.pg) == pg::TxState::Failed) {
+      pg::runPlain(*db.pg, "ROLLBACK", e);
+      db.txDepth = 0;
+      endServerTransaction(db);
+      return db.fail("Die Transaktion wurde nach einem Fehler zurückgenommen; nichts davon ist gespeichert.", error);
+    }
+    bool ok = pg::runPlain(*db.pg, "COMMIT", e);
+    db.txDepth = 0;
+    endServerTransaction(db);
+    return ok ? true : db.fail(e, error);
+  }
+  if (!pg::runPlain(*db.pg, "RELEASE quv_" + std::to_string(db.txDepth - 1), e)) return db.fail(e, error);
+  --db.txDepth;
+  return true;
+}
+
+bool serverRollback(DbConnection& db, std::string* error) {
+  if (db.txDepth == 0) return db.fail("Es ist keine Transaktion offen.", error);
+  std::string e;
+  if (db.txDepth == 1) {
+    // A lost connection has ended the transaction on the server already.
+    if (!db.pg->lost) pg::runPlain(*db.pg, "ROLLBACK", e);
+    db.txDepth = 0;
+    endServerTransaction(db);
+    return true;
+  }
+  std::string name = "quv_" + std::to_string(db.txDepth - 1);
+  bool ok = pg::runPlain(*db.pg, "ROLLBACK TO " + name, e) && pg::runPlain(*db.pg, "RELEASE " + name, e);
+  if (!ok) return db.fail(e, error);
+  db.idHints.clear();
+  --db.txDepth;
+  return true;
+}
 }  // namespace
 
 bool dbBegin(DbConnection& db, std::string* error) {
+  if (db.pg) return serverBegin(db, error);
   syncDepth(db);
   std::string sql = db.txDepth == 0 ? "BEGIN IMMEDIATE" : "SAVEPOINT quv_" + std::to_string(db.txDepth);
   if (!dbExec(db, sql, {}, error)) return false;
@@ -1046,6 +1423,7 @@ bool dbBegin(DbConnection& db, std::string* error) {
 }
 
 bool dbCommit(DbConnection& db, std::string* error) {
+  if (db.pg) return serverCommit(db, error);
   syncDepth(db);
   if (db.txDepth == 0) return db.fail("Es ist keine Transaktion offen.", error);
   std::string sql = db.txDepth == 1 ? "COMMIT" : "RELEASE quv_" + std::to_string(db.txDepth - 1);
@@ -1055,6 +1433,7 @@ bool dbCommit(DbConnection& db, std::string* error) {
 }
 
 bool dbRollback(DbConnection& db, std::string* error) {
+  if (db.pg) return serverRollback(db, error);
   bool open = db.txDepth > 0;
   syncDepth(db);
   if (open && db.txDepth == 0) return true;  // already rolled back by the engine
@@ -1073,6 +1452,7 @@ bool dbRollback(DbConnection& db, std::string* error) {
 }
 
 int dbTransactionDepth(const DbConnection& db) {
+  if (db.pg) return db.txDepth;
   return db.txDepth > 0 && db.db && sqlite3_get_autocommit(db.db) ? 0 : db.txDepth;
 }
 
@@ -1129,13 +1509,43 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
     db.fail("Ungültiger Tabellenname: " + std::string(table), error);
     return -1;
   }
-  if (!db.db) {
+  if (!db.open()) {
     db.fail("Die Datenbank ist nicht geöffnet.", error);
     return -1;
   }
-  if (!checkIdHints(db, error)) return -1;
   const std::string t(table);
   std::string key = lowerName(table);
+  if (db.pg) {
+    // Several desks insert at once: the id is taken under the table's lock, held by the inserting
+    // transaction (one begun here when the program has none, ended by the statement that writes
+    // the row). Reads by others go on; their inserts into the table wait.
+    std::string e;
+    if (db.txDepth == 0 && !db.pg->idTransaction) {
+      if (db.pg->lost && !pg::reconnectIfLost(*db.pg, e)) {
+        db.fail(e, error);
+        return -1;
+      }
+      if (!pg::runPlain(*db.pg, "BEGIN", e)) {
+        db.fail(e, error);
+        return -1;
+      }
+      db.pg->idTransaction = true;
+    }
+    if (!db.pg->locked.count(key)) {
+      if (!pg::runPlain(*db.pg, "LOCK TABLE " + t + " IN EXCLUSIVE MODE", e)) {
+        db.fail(e, error);
+        if (db.pg->idTransaction) {
+          pg::runPlain(*db.pg, "ROLLBACK", e);
+          endServerTransaction(db);
+        }
+        return -1;
+      }
+      db.pg->locked.insert(key);
+      db.idHints.erase(key);
+    }
+  } else if (!checkIdHints(db, error)) {
+    return -1;
+  }
   auto hint = db.idHints.find(key);
   DbQuery q;
   if (hint != db.idHints.end()) {
@@ -1172,6 +1582,55 @@ std::int64_t dbNewId(DbConnection& db, std::string_view table, std::string* erro
   // Every id below the one handed out is taken; the statement that uses it keeps that true.
   db.idHints[key] = id;
   return id;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The layout read back.
+
+bool dbReadSchema(DbConnection& db, std::vector<DbSchemaTable>& tables, std::vector<std::string>& indexes,
+                  std::string* error) {
+  tables.clear();
+  indexes.clear();
+  if (db.pg) {
+    std::string e;
+    if (!pg::readSchema(*db.pg, tables, indexes, e)) return db.fail(e, error);
+    return true;
+  }
+  DbQuery q = dbQuery(db,
+                      "SELECT m.name, p.name FROM sqlite_master m JOIN pragma_table_info(m.name) p"
+                      " WHERE m.type IN ('table', 'view') ORDER BY m.name, p.cid",
+                      {}, error);
+  if (!q) return false;
+  while (dbNext(q)) {
+    std::string table = dbGetText(q, 0);
+    if (tables.empty() || tables.back().name != table) tables.push_back(DbSchemaTable{table, {}});
+    tables.back().columns.push_back(dbGetText(q, 1));
+  }
+  DbQuery x = dbQuery(db, "SELECT name FROM sqlite_master WHERE type = 'index'", {}, error);
+  if (!x) return false;
+  while (dbNext(x)) indexes.push_back(dbGetText(x, 0));
+  return true;
+}
+
+bool dbTableExists(DbConnection& db, std::string_view table) {
+  DbQuery q = db.pg ? dbQuery(db,
+                              "SELECT 1 FROM pg_tables WHERE schemaname = current_schema() AND lower(tablename) = lower(?)",
+                              {std::string(table)})
+                    : dbQuery(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE",
+                              {std::string(table)});
+  return q && dbNext(q);
+}
+
+std::vector<std::string> dbIndexesOnColumn(DbConnection& db, std::string_view table, std::string_view column) {
+  std::vector<std::string> names;
+  // The server drops the indexes of a dropped column itself.
+  if (db.pg) return names;
+  DbQuery q = dbQuery(db,
+                      "SELECT DISTINCT il.name FROM pragma_index_list(?) il, pragma_index_info(il.name) ii "
+                      "WHERE il.origin = 'c' AND ii.name = ? COLLATE NOCASE",
+                      {std::string(table), std::string(column)});
+  while (q && dbNext(q)) names.push_back(dbGetText(q, 0));
+  return names;
 }
 
 }  // namespace rt

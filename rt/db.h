@@ -1,4 +1,5 @@
-// Database files on SQLite: open, statements and queries in the program's Access SQL form, typed reads.
+// Databases in the program's Access SQL form: SQLite files and PostgreSQL server databases behind one
+// interface (open, statements and queries, typed reads, transactions, new ids, the layout read back).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,36 @@ DbHandle dbOpen(const std::string& path, std::string* error = nullptr);
 void dbClose(DbConnection& db);
 bool dbIsOpen(const DbConnection& db);
 const std::string& dbPath(const DbConnection& db);
+
+// A database on a PostgreSQL server. The password is never part of a text this layer shows.
+struct DbServer {
+  std::string zHost;
+  std::int64_t iPort = 5432;
+  std::string zDatabase;
+  std::string zUser;
+  std::string zPassword;
+  // The schema holding the tables; empty for the database's default one. Created when missing.
+  std::string zSchema;
+};
+// Connects to the server database and prepares it for this layer (the German collation and the
+// few functions of the Access forms, once per database). Empty handle and a German message on
+// failure; dbPath then reads "postgresql://user@host:port/database".
+DbHandle dbOpenServer(const DbServer& server, std::string* error = nullptr);
+
+enum class DbEngine { File, Server };
+DbEngine dbEngine(const DbConnection& db);
+
+// The layout as the database holds it: every table and view with its columns in their order, and
+// the names of the indexes (both as stored, compared without regard to case by the callers).
+struct DbSchemaTable {
+  std::string name;
+  std::vector<std::string> columns;
+};
+bool dbReadSchema(DbConnection& db, std::vector<DbSchemaTable>& tables, std::vector<std::string>& indexes,
+                  std::string* error = nullptr);
+bool dbTableExists(DbConnection& db, std::string_view table);
+// Indexes made by CREATE INDEX that name the column; the engine drops no column they name.
+std::vector<std::string> dbIndexesOnColumn(DbConnection& db, std::string_view table, std::string_view column);
 
 // The driver's text of the last failure on this connection, empty after a success.
 const std::string& dbLastError(const DbConnection& db);
@@ -55,6 +86,10 @@ std::u32string dbCollationKey(std::string_view text);
 // The statement as SQLite runs it: the Access-only forms rewritten outside literals (TOP n,
 // "&" concatenation, text columns of CREATE TABLE / ALTER TABLE ADD given the text collation).
 std::string dbRewrite(std::string_view accessSql);
+// The statement as the server runs it: the same forms, the collation of the server, "?" and "?n"
+// numbered "$n", and the Access column types of CREATE TABLE / ALTER TABLE ADD in the server's
+// names. *paramCount gets the number of parameters the statement takes.
+std::string dbRewriteServer(std::string_view accessSql, int* paramCount = nullptr);
 
 // Runs one statement that yields no rows. false on failure (driver text in *error and dbLastError).
 // A statement text containing a NUL byte is refused with a German message; texts with NUL go in

@@ -26,7 +26,8 @@ TEST_F(IdsTest, BlocksStartWhereTheCountsPutThem) {
   EXPECT_EQ(idsBlockStart("wkergliste"), 1788);
   EXPECT_EQ(idsBlockStart("wkzeitnahme"), 1794);
   EXPECT_EQ(idsBlockStart("wklive"), 1805);
-  EXPECT_EQ(idsLastControl(), 1814);
+  EXPECT_EQ(idsBlockStart("dbserver"), 1815);
+  EXPECT_EQ(idsLastControl(), 1824);
   EXPECT_EQ(idsBlockStart("portalacc"), -1);
   EXPECT_EQ(idsBlockCount("portalacc"), 0);
 }

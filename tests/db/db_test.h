@@ -19,6 +19,7 @@
 #include "rt/fs.h"
 #include "rt/sys.h"
 #include "tests/common/message_capture.h"
+#include "tests/db/db_server.h"
 
 using DbCapturedMessage = capture::Message;
 using DbCapturedShow = capture::Box;
@@ -39,13 +40,31 @@ class DbTest : public testing::Test {
       return answer;
     });
     sysSetStatusHandler([this](const std::string& text) { status.push_back(text); });
+    // The second run of the competition side's data tests: its database on the test server.
+    if (testdb::serverWanted()) {
+      rt::DbServer server;
+      if (!testdb::serverForTest(server)) return;
+      server_ = server;
+      DB_DATABASE& wk = dbDatabaseWk();
+      wk.iServer = 1;
+      wk.zServerHost = server.zHost;
+      wk.iServerPort = server.iPort;
+      wk.zServerDatabase = server.zDatabase;
+      wk.zServerUser = server.zUser;
+      wk.zServerPass = server.zPassword;
+      wk.zServerSchema = server.zSchema;
+    }
   }
 
   void TearDown() override {
     dbReset();
     capture::release();
     sysSetStatusHandler({});
+    testdb::dropServerSchema(server_);
   }
+
+  // True while the competition database of this test is on the server.
+  bool onServer() const { return !server_.zSchema.empty(); }
 
   std::string dataDir() const { return rt::sysDataDir(); }
   std::string clubPath() const { return dataDir() + "QUV.MDB"; }
@@ -145,6 +164,7 @@ class DbTest : public testing::Test {
         shown.begin(), shown.end(), [](const DbCapturedShow& s) { return s.heading == "Datenbankabfrage"; }));
   }
 
+  rt::DbServer server_;
   std::vector<DbCapturedMessage> added;
   std::vector<DbCapturedShow> shown;
   // Answers to boxes by heading, in order; a box without one gets its first button's value.

@@ -82,7 +82,9 @@ TEST_F(DbconfigTest, DefaultsWithoutFileAreWrittenAtTheEndPrivately) {
                                       "clouddb-server=", "clouddb-user=", "clouddb-pass=", "clouddb-port=21",
                                       "clouddb-revision=0"}));
   EXPECT_EQ(rt::xmlName(children[1]), "wk");
-  EXPECT_EQ(attrs(children[1]), (std::vector<std::string>{"file=%ANWENDUNGSDATEN%QUV-WK.MDB"}));
+  EXPECT_EQ(attrs(children[1]), (std::vector<std::string>{"file=%ANWENDUNGSDATEN%QUV-WK.MDB", "server=0",
+                                                          "server-host=", "server-port=5432", "server-database=",
+                                                          "server-user=", "server-pass="}));
   EXPECT_EQ(rt::xmlName(children[2]), "backup");
   EXPECT_EQ(attrs(children[2]), (std::vector<std::string>{"path=%ANWENDUNGSDATEN%backup/", "filestart=1",
                                                           "dbstart=1", "dbinterval=0", "max=5"}));
@@ -124,6 +126,37 @@ TEST_F(DbconfigTest, ReadsEveryValueAndAMissingPortIsZero) {
   EXPECT_EQ(dbDatabaseVe().zFile, "%ANWENDUNGSDATEN%Verein\\QUV.MDB");
   EXPECT_EQ(dbDatabaseVe().iCloudRevision, 12);
   EXPECT_EQ(dbconfigBackup().iMax, 50);
+}
+
+// The competition database on a server: its settings are written to the private file and read back,
+// and a file of an older version (no server named) keeps the local file.
+TEST_F(DbconfigTest, ServerSettingsOfTheCompetitionDatabaseRoundTripAndOlderFilesKeepTheFile) {
+  useFixture("no-port.xml");
+  dbconfigRead();
+  EXPECT_EQ(dbDatabaseWk().iServer, 0);
+  EXPECT_EQ(dbDatabaseWk().iServerPort, 5432);
+  DB_DATABASE& wk = dbDatabaseWk();
+  wk.iServer = 1;
+  wk.zServerHost = "192.168.1.20";
+  wk.iServerPort = 5433;
+  wk.zServerDatabase = "quv";
+  wk.zServerUser = "quv";
+  wk.zServerPass = "p'w&\"<x>";
+  ASSERT_EQ(dbconfigWrite(), 1);
+  struct stat info {};
+  ASSERT_EQ(::stat(configFile().c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+  dbconfigReset();
+  dbReset();
+  dbconfigRead();
+  const DB_DATABASE& back = dbDatabaseWk();
+  EXPECT_EQ(back.iServer, 1);
+  EXPECT_EQ(back.zServerHost, "192.168.1.20");
+  EXPECT_EQ(back.iServerPort, 5433);
+  EXPECT_EQ(back.zServerDatabase, "quv");
+  EXPECT_EQ(back.zServerUser, "quv");
+  EXPECT_EQ(back.zServerPass, "p'w&\"<x>");
+  EXPECT_EQ(back.zFile, "D:\\Wettkampf\\QUV-WK.MDB");
 }
 
 TEST_F(DbconfigTest, ChildrenInAnyOrderUnknownIgnoredTheLaterWins) {

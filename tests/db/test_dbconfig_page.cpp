@@ -739,3 +739,61 @@ TEST_F(DbconfigPageTest, CloudCopyWaitShowsItsOwnText) {
 }
 
 }  // namespace
+
+namespace {
+
+// The competition database's server on the page: fields, their check, the connection test and the
+// private file (the transfers themselves are tested on the test server in test_dbserver.cpp).
+using DbconfigPageServer = DbconfigPageTest;
+
+TEST_F(DbconfigPageServer, FieldsAreStoredPrivatelyAndTheConnectionTestSaysWhyWithoutThePassword) {
+  openWindow();
+  pageOpened();
+  long long on = g("#CHE_DBSERVER_AKTIV");
+  EXPECT_EQ(rt::guiGetState(on), 0);  // the local file is the default
+  EXPECT_TRUE(rt::guiDisabled(g("#STR_DBSERVER_RECHNER")));
+  EXPECT_TRUE(rt::guiGadgetFlags(g("#STR_DBSERVER_PASSWORT")) & rt::kGuiStringPassword);
+  rt::guiSetState(on, 1);
+  send("#CHE_DBSERVER_AKTIV");
+  EXPECT_FALSE(rt::guiDisabled(g("#STR_DBSERVER_RECHNER")));
+  EXPECT_FALSE(rt::guiDisabled(g("#BUT_DBSERVER_TESTEN")));
+  rt::guiSetText(g("#STR_DBSERVER_RECHNER"), "127.0.0.1");
+  rt::guiSetText(g("#STR_DBSERVER_PORT"), "1");  // nothing listens there on loopback
+  rt::guiSetText(g("#STR_DBSERVER_DATENBANK"), "quv");
+  rt::guiSetText(g("#STR_DBSERVER_BENUTZER"), "quv");
+  rt::guiSetText(g("#STR_DBSERVER_PASSWORT"), "Ge'heim7");
+  send("#BUT_DBSERVER_TESTEN");
+  const std::vector<Message>* failed = box("Datenbankserver");
+  ASSERT_TRUE(failed);
+  ASSERT_EQ(failed->size(), 1u);
+  EXPECT_EQ(failed->front().text.rfind("Keine Verbindung zum Datenbankserver 127.0.0.1:", 0), 0u) << failed->front().text;
+  EXPECT_EQ(failed->front().text.find("Ge'heim7"), std::string::npos);
+  // A port out of range is refused with its field's name.
+  rt::guiSetText(g("#STR_DBSERVER_PORT"), "70000");
+  boxes.clear();
+  const std::vector<BoxInfo> refused = answeringEveryBox([] { send("#BUT_DBCONFIG_OK"); });
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE((refused[0].heading + refused[0].list).find("„Port“"), std::string::npos)
+      << refused[0].heading << refused[0].list;
+  EXPECT_EQ(dbDatabaseWk().iServer, 0);
+
+  rt::guiSetText(g("#STR_DBSERVER_PORT"), "5433");
+  send("#BUT_DBCONFIG_OK");
+  const DB_DATABASE& wk = dbDatabaseWk();
+  EXPECT_EQ(wk.iServer, 1);
+  EXPECT_EQ(wk.zServerHost, "127.0.0.1");
+  EXPECT_EQ(wk.iServerPort, 5433);
+  EXPECT_EQ(wk.zServerPass, "Ge'heim7");
+  const std::string file = rt::sysDataDir() + "quv-dbconfig.xml";
+  rt::XmlDocument doc;
+  ASSERT_TRUE(rt::xmlParseFile(file, doc));
+  EXPECT_EQ(rt::xmlAttr(rt::xmlFirstChild(rt::xmlRoot(doc), "wk"), "server-pass"), "Ge'heim7");
+  struct stat st {};
+  ASSERT_EQ(::stat(file.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  std::string protocol;
+  rt::fsReadFile(rt::sysDataDir() + "PROTOKOLL.TXT", protocol);
+  EXPECT_EQ(protocol.find("Ge'heim7"), std::string::npos);
+}
+
+}  // namespace

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <functional>
 #include <initializer_list>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@ class WritersTest : public DbTest {
  protected:
   void SetUp() override {
     DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
     resInit();
     ASSERT_EQ(startDatabases(), 1);
   }
@@ -27,12 +30,38 @@ class WritersTest : public DbTest {
 
   static rt::DbConnection& conn(DB_CONNECTION which) { return *dbConnection(dbDatabase(which)->iHandle); }
 
-  // Statements that must succeed, run past the layer under test.
+  // Statements that must succeed, run past the layer under test. On the server the tests' SQLite
+  // triggers are made as the server's.
   static void exec(DB_CONNECTION which, std::initializer_list<std::string> statements) {
     for (const std::string& s : statements) {
       std::string error;
-      ASSERT_TRUE(rt::dbExec(conn(which), s, {}, &error)) << s << ": " << error;
+      const std::string sql = rt::dbEngine(conn(which)) == rt::DbEngine::Server ? serverTrigger(s) : s;
+      ASSERT_TRUE(rt::dbExec(conn(which), sql, {}, &error)) << sql << ": " << error;
     }
+  }
+
+  // "CREATE TRIGGER name BEFORE kind ON table [WHEN cond] BEGIN SELECT RAISE(ABORT, 'text'); END" as
+  // a function and a trigger of the server, and "DROP TRIGGER name" with its table; any other
+  // statement as it is.
+  static std::string serverTrigger(const std::string& sql) {
+    static std::map<std::string, std::string> tables;
+    std::istringstream in(sql);
+    std::string w[7];
+    for (std::string& x : w) in >> x;
+    if (w[0] == "DROP" && w[1] == "TRIGGER") return sql + " ON " + tables[w[2]];
+    if (w[0] != "CREATE" || w[1] != "TRIGGER" || w[3] != "BEFORE" || w[5] != "ON") return sql;
+    const std::string name = w[2], kind = w[4], table = w[6];
+    tables[name] = table;
+    std::string cond = "TRUE";
+    const std::size_t when = sql.find(" WHEN "), begin = sql.find(" BEGIN ");
+    if (when != std::string::npos && begin != std::string::npos) cond = sql.substr(when + 6, begin - when - 6);
+    const std::size_t q1 = sql.find('\'', sql.find("RAISE")), q2 = sql.find('\'', q1 + 1);
+    const std::string text = sql.substr(q1 + 1, q2 - q1 - 1);
+    std::string body = "BEGIN IF " + cond + " THEN RAISE EXCEPTION '" + text +
+                       "'; END IF; IF TG_OP = 'DELETE' THEN RETURN OLD; END IF; RETURN NEW; END";
+    return "DO $$ BEGIN CREATE OR REPLACE FUNCTION fail_fn_" + name + "() RETURNS trigger LANGUAGE plpgsql AS $f$ " +
+           body + " $f$; CREATE TRIGGER " + name + " BEFORE " + kind + " ON " + table +
+           " FOR EACH ROW EXECUTE FUNCTION fail_fn_" + name + "(); END $$";
   }
   static void ve(std::initializer_list<std::string> statements) { exec(DB_CLUB, statements); }
   static void wk(std::initializer_list<std::string> statements) { exec(DB_COMPETITION, statements); }

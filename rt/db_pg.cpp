@@ -1,0 +1,464 @@
+#include "rt/db_pg.h"
+
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace rt::pg {
+
+namespace {
+
+// Type numbers of the server's built-in types (pg_type.oid).
+constexpr Oid kBool = 16, kBytea = 17, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700,
+              kFloat8 = 701, kNumeric = 1700;
+constexpr std::size_t kPreparedLimit = 256;
+
+// What every database gets once: the German collation of the text columns (case-insensitive,
+// umlauts beside their base letters but not equal to them), LIKE with the same case folding
+// (LIKE on a nondeterministic collation is refused by the server, so an operator of this schema,
+// found before the built-in one on the search path, takes its place), and the SQLite functions the
+// competition side's statements call (typeof, json_each of an id list, ifnull). A row inserted without an id gets the one after the highest,
+// as SQLite gives its row key (quv_rowid, the default of every id column).
+constexpr const char* kSetup = R"SQL(
+CREATE SCHEMA IF NOT EXISTS quv_sql;
+CREATE COLLATION IF NOT EXISTS quv_sql.quv_de (provider = icu, locale = 'de-u-ks-level2', deterministic = false);
+CREATE OR REPLACE FUNCTION quv_sql.quv_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT lower($1 COLLATE "und-x-icu") OPERATOR(pg_catalog.~~) lower($2 COLLATE "und-x-icu") $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_notlike(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT lower($1 COLLATE "und-x-icu") OPERATOR(pg_catalog.!~~) lower($2 COLLATE "und-x-icu") $$;
+DROP OPERATOR IF EXISTS quv_sql.~~ (text, text);
+DROP OPERATOR IF EXISTS quv_sql.!~~ (text, text);
+CREATE OPERATOR quv_sql.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = quv_sql.quv_like, NEGATOR = OPERATOR(quv_sql.!~~));
+CREATE OPERATOR quv_sql.!~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = quv_sql.quv_notlike, NEGATOR = OPERATOR(quv_sql.~~));
+CREATE OR REPLACE FUNCTION quv_sql.typeof(anyelement) RETURNS text LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT CASE WHEN $1 IS NULL THEN 'null'
+    WHEN pg_typeof($1) IN ('smallint'::regtype, 'integer'::regtype, 'bigint'::regtype, 'boolean'::regtype) THEN 'integer'
+    WHEN pg_typeof($1) IN ('real'::regtype, 'double precision'::regtype, 'numeric'::regtype) THEN 'real'
+    WHEN pg_typeof($1) = 'bytea'::regtype THEN 'blob' ELSE 'text' END $$;
+CREATE OR REPLACE FUNCTION quv_sql.json_each(text) RETURNS TABLE (value bigint) LANGUAGE sql IMMUTABLE PARALLEL SAFE
+  AS $$ SELECT e::bigint FROM json_array_elements_text($1::json) e $$;
+CREATE OR REPLACE FUNCTION quv_sql.ifnull(anycompatible, anycompatible) RETURNS anycompatible LANGUAGE sql
+  IMMUTABLE PARALLEL SAFE AS $$ SELECT COALESCE($1, $2) $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_rowid(tbl text) RETURNS integer LANGUAGE plpgsql VOLATILE
+  AS $$ DECLARE r integer; BEGIN EXECUTE format('SELECT COALESCE(MAX(id), 0) + 1 FROM %I', tbl) INTO r; RETURN r; END $$;
+CREATE OR REPLACE FUNCTION quv_sql.quv_sql_version() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 3 $$;
+)SQL";
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+  return s;
+}
+
+// The server's own words for a failed result: the primary message, else the connection's text.
+std::string resultError(pg_conn* conn, const PGresult* res) {
+  const char* primary = res ? PQresultErrorField(res, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  std::string text = primary ? primary : trimmed(PQerrorMessage(conn));
+  if (text.rfind("FATAL:  ", 0) == 0 || text.rfind("ERROR:  ", 0) == 0) text = text.substr(8);
+  return text.empty() ? "unbekannter Fehler des Datenbankservers" : text;
+}
+
+std::string sqlState(const PGresult* res) {
+  const char* s = res ? PQresultErrorField(res, PG_DIAG_SQLSTATE) : nullptr;
+  return s ? s : "";
+}
+
+bool connectionLost(Link& link) {
+  if (link.conn && PQstatus(link.conn) == CONNECTION_OK) return false;
+  link.lost = true;
+  link.prepared.clear();
+  return true;
+}
+
+std::string lostText(const std::string& detail) {
+  return "Die Verbindung zum Datenbankserver ist unterbrochen (" + detail +
+         "). QUV verbindet sich erneut, sobald der Server wieder erreichbar ist.";
+}
+
+// A connection statements can run on; a lost one says so in German.
+bool usable(Link& link, std::string& error) {
+  if (!link.opened) {
+    error = "Die Datenbank ist nicht geöffnet.";
+    return false;
+  }
+  if (link.lost || connectionLost(link)) {
+    error = lostText(link.conn ? trimmed(PQerrorMessage(link.conn)) : std::string("keine Verbindung"));
+    return false;
+  }
+  return true;
+}
+
+bool exec(pg_conn* conn, const char* sql, std::string& error, PGresult** keep = nullptr) {
+  PGresult* res = PQexec(conn, sql);
+  ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+  bool ok = st == PGRES_COMMAND_OK || st == PGRES_TUPLES_OK;
+  if (!ok) error = resultError(conn, res);
+  if (keep && ok) *keep = res;
+  else PQclear(res);
+  return ok;
+}
+
+constexpr int kSetupVersion = 3;
+
+// Whether the database holds the objects of kSetup in this version.
+bool setupCurrent(pg_conn* c, std::string& error) {
+  PGresult* res = nullptr;
+  if (!exec(c, "SELECT to_regprocedure('quv_sql.quv_sql_version()') IS NOT NULL", error, &res)) return false;
+  bool there = PQntuples(res) == 1 && std::string_view(PQgetvalue(res, 0, 0)) == "t";
+  PQclear(res);
+  if (!there) return false;
+  res = nullptr;
+  if (!exec(c, "SELECT quv_sql.quv_sql_version()", error, &res)) return false;
+  bool current = PQntuples(res) == 1 && std::atoi(PQgetvalue(res, 0, 0)) >= kSetupVersion;
+  PQclear(res);
+  return current;
+}
+
+// The session's settings and, once per database, the objects of kSetup.
+bool prepareSession(Link& link, std::string& error) {
+  pg_conn* c = link.conn;
+  if (!exec(c, "SET client_min_messages = warning; SET lock_timeout = '15s'", error)) return false;
+  PGresult* res = nullptr;
+  if (!setupCurrent(c, error)) {
+    // Desks starting at once: one makes the objects, the others wait for it and find them.
+    if (!exec(c, "BEGIN; SELECT pg_advisory_xact_lock(127127)", error)) return false;
+    if (!setupCurrent(c, error) && !exec(c, kSetup, error)) {
+      std::string ignored;
+      exec(c, "ROLLBACK", ignored);
+      error = "Die Datenbank auf dem Server kann nicht für QUV eingerichtet werden: " + error;
+      return false;
+    }
+    if (!exec(c, "COMMIT", error)) return false;
+  }
+  if (!link.server.zSchema.empty()) {
+    if (!exec(c, ("CREATE SCHEMA IF NOT EXISTS " + quoteName(link.server.zSchema)).c_str(), error)) return false;
+    link.schema = link.server.zSchema;
+  } else {
+    res = nullptr;
+    if (!exec(c, "SELECT current_schema()", error, &res)) return false;
+    link.schema = PQntuples(res) == 1 && !PQgetisnull(res, 0, 0) ? PQgetvalue(res, 0, 0) : "";
+    PQclear(res);
+    if (link.schema.empty()) {
+      error = "Die Datenbank auf dem Server hat kein Schema für die Tabellen.";
+      return false;
+    }
+  }
+  return exec(c, ("SET search_path = " + quoteName(link.schema) + ", quv_sql, pg_catalog").c_str(), error);
+}
+
+bool open(Link& link, std::string& error) {
+  const DbServer& s = link.server;
+  const std::string port = std::to_string(s.iPort);
+  const char* keys[] = {"host",     "port",            "dbname",           "user", "password",
+                        "connect_timeout", "application_name", "client_encoding", nullptr};
+  const char* values[] = {s.zHost.c_str(), port.c_str(), s.zDatabase.c_str(), s.zUser.c_str(),
+                          s.zPassword.c_str(), "5", "QUV", "UTF8", nullptr};
+  link.conn = PQconnectdbParams(keys, values, 0);
+  if (!link.conn || PQstatus(link.conn) != CONNECTION_OK) {
+    error = "Keine Verbindung zum Datenbankserver " + s.zHost + ":" + port + " (" +
+            (link.conn ? resultError(link.conn, nullptr) : std::string("kein Speicher")) + ").";
+    if (link.conn) PQfinish(link.conn);
+    link.conn = nullptr;
+    return false;
+  }
+  link.prepared.clear();
+  link.lost = false;
+  if (!prepareSession(link, error)) {
+    PQfinish(link.conn);
+    link.conn = nullptr;
+    return false;
+  }
+  return true;
+}
+
+bool isWordAt(std::string_view sql, std::string_view word) {
+  std::size_t i = 0;
+  while (i < sql.size() && (sql[i] == ' ' || sql[i] == '\t' || sql[i] == '\n' || sql[i] == '\r' || sql[i] == '('))
+    ++i;
+  if (sql.size() - i < word.size()) return false;
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    char c = sql[i + k];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+    if (c != word[k]) return false;
+  }
+  return true;
+}
+
+// Statements worth keeping prepared: the ones that carry values.
+bool cacheable(std::string_view sql) {
+  for (std::string_view w : {"SELECT", "INSERT", "UPDATE", "DELETE", "WITH", "VALUES"})
+    if (isWordAt(sql, w)) return true;
+  return false;
+}
+
+void evictOne(Link& link) {
+  auto oldest = link.prepared.end();
+  for (auto it = link.prepared.begin(); it != link.prepared.end(); ++it)
+    if (oldest == link.prepared.end() || it->second.lastUse < oldest->second.lastUse) oldest = it;
+  if (oldest == link.prepared.end()) return;
+  std::string ignored;
+  exec(link.conn, ("DEALLOCATE " + oldest->second.name).c_str(), ignored);
+  link.prepared.erase(oldest);
+}
+
+std::string numberText(double d) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", d);
+  return buf;
+}
+
+}  // namespace
+
+Link::~Link() { disconnect(*this); }
+
+Rows::~Rows() {
+  if (res) PQclear(res);
+}
+
+std::string quoteName(std::string_view name) {
+  std::string out = "\"";
+  for (char c : name) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::unique_ptr<Link> connect(const DbServer& server, std::string& label, std::string* error) {
+  auto link = std::make_unique<Link>();
+  link->server = server;
+  std::string e;
+  if (server.zHost.empty() || server.zDatabase.empty() || server.zUser.empty()) {
+    if (error) *error = "Für den Datenbankserver fehlen Rechner, Datenbank oder Benutzer.";
+    return nullptr;
+  }
+  if (!open(*link, e)) {
+    if (error) *error = e;
+    return nullptr;
+  }
+  link->opened = true;
+  label = "postgresql://" + server.zUser + "@" + server.zHost + ":" + std::to_string(server.iPort) + "/" +
+          server.zDatabase + (server.zSchema.empty() ? "" : "?schema=" + server.zSchema);
+  return link;
+}
+
+void disconnect(Link& link) {
+  link.opened = false;
+  if (link.conn) PQfinish(link.conn);
+  link.conn = nullptr;
+  link.prepared.clear();
+  link.locked.clear();
+  link.idTransaction = false;
+}
+
+bool isOpen(const Link& link) { return link.opened; }
+
+bool reconnectIfLost(Link& link, std::string& error) {
+  if (!link.opened) return false;
+  if (link.conn && !connectionLost(link)) return true;
+  if (link.conn) PQfinish(link.conn);
+  link.conn = nullptr;
+  link.locked.clear();
+  link.idTransaction = false;
+  if (!open(link, error)) {
+    link.lost = true;
+    error = lostText(error);
+    return false;
+  }
+  return true;
+}
+
+TxState txState(const Link& link) {
+  if (!link.conn) return TxState::Idle;
+  switch (PQtransactionStatus(link.conn)) {
+    case PQTRANS_IDLE: return TxState::Idle;
+    case PQTRANS_INTRANS:
+    case PQTRANS_ACTIVE: return TxState::Open;
+    case PQTRANS_INERROR: return TxState::Failed;
+    default: return TxState::Unknown;
+  }
+}
+
+bool runPlain(Link& link, const std::string& sql, std::string& error) {
+  if (!usable(link, error)) return false;
+  bool ok = exec(link.conn, sql.c_str(), error);
+  if (!ok && connectionLost(link)) error = lostText(error);
+  return ok;
+}
+
+bool run(Link& link, std::string_view accessSql, const DbParams& params, std::unique_ptr<Rows>* rows,
+         std::string& error) {
+  if (rows) rows->reset();
+  if (!usable(link, error)) return false;
+  int expected = 0;
+  const std::string sql = dbRewriteServer(accessSql, &expected);
+  if (expected != static_cast<int>(params.size())) {
+    error = "Falsche Anzahl von Parametern: erwartet " + std::to_string(expected) + ", übergeben " +
+            std::to_string(params.size()) + ".";
+    return false;
+  }
+  // Values go as text; the server takes each one's type from where it stands, as SQLite takes a
+  // column's affinity. Floating-point values say their type, since "2.5" fits no integer column.
+  std::vector<std::string> texts(params.size());
+  std::vector<const char*> values(params.size(), nullptr);
+  std::vector<Oid> types(params.size(), 0);
+  std::string signature;
+  for (std::size_t i = 0; i < params.size(); ++i) {
+    const auto& v = params[i].v;
+    if (auto* n = std::get_if<std::int64_t>(&v)) {
+      texts[i] = std::to_string(*n);
+    } else if (auto* d = std::get_if<double>(&v)) {
+      texts[i] = numberText(*d);
+      types[i] = kFloat8;
+    } else if (auto* s = std::get_if<std::string>(&v)) {
+      if (s->find('\0') != std::string::npos) {
+        error = "Ein Text mit einem Nullzeichen (Zeichen 0) kann auf dem Datenbankserver nicht gespeichert werden.";
+        return false;
+      }
+      texts[i] = *s;
+    } else {
+      continue;  // NULL
+    }
+    values[i] = texts[i].c_str();
+  }
+  for (Oid t : types) signature += t == kFloat8 ? 'd' : '-';
+
+  PGresult* res = nullptr;
+  const int n = static_cast<int>(params.size());
+  if (cacheable(sql)) {
+    const std::string key = sql + '\x1f' + signature;
+    auto it = link.prepared.find(key);
+    if (it == link.prepared.end()) {
+      if (link.prepared.size() >= kPreparedLimit) evictOne(link);
+      std::string name = "quv_s" + std::to_string(++link.names);
+      PGresult* p = PQprepare(link.conn, name.c_str(), sql.c_str(), n, types.data());
+      if (PQresultStatus(p) != PGRES_COMMAND_OK && sqlState(p) == "42P18") {
+        // A value whose place names no type (SELECT ? ...): whole numbers as bigint, texts as text.
+        PQclear(p);
+        std::vector<Oid> typed = types;
+        for (std::size_t i = 0; i < params.size(); ++i)
+          if (typed[i] == 0) typed[i] = std::holds_alternative<std::int64_t>(params[i].v) ? kInt8 : kText;
+        p = PQprepare(link.conn, name.c_str(), sql.c_str(), n, typed.data());
+      }
+      if (PQresultStatus(p) != PGRES_COMMAND_OK) {
+        error = resultError(link.conn, p);
+        if (error.find("multiple commands") != std::string::npos)
+          error = "Zeichen nach dem Ende der SQL-Anweisung gefunden.";
+        PQclear(p);
+        if (connectionLost(link)) error = lostText(error);
+        return false;
+      }
+      PQclear(p);
+      it = link.prepared.emplace(key, Link::Prepared{name, 0}).first;
+    }
+    it->second.lastUse = ++link.uses;
+    res = PQexecPrepared(link.conn, it->second.name.c_str(), n, values.data(), nullptr, nullptr, 0);
+  } else {
+    res = PQexecParams(link.conn, sql.c_str(), n, types.data(), values.data(), nullptr, nullptr, 0);
+  }
+  ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+  if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+    error = resultError(link.conn, res);
+    if (error.find("multiple commands") != std::string::npos) error = "Zeichen nach dem Ende der SQL-Anweisung gefunden.";
+    PQclear(res);
+    if (connectionLost(link)) error = lostText(error);
+    return false;
+  }
+  const char* changed = PQcmdTuples(res);
+  link.changes = changed && *changed ? std::atoll(changed) : 0;
+  if (rows && st == PGRES_TUPLES_OK) {
+    auto r = std::make_unique<Rows>();
+    r->res = res;
+    r->count = PQntuples(res);
+    *rows = std::move(r);
+  } else if (rows) {
+    auto r = std::make_unique<Rows>();
+    r->res = res;
+    r->count = 0;
+    *rows = std::move(r);
+  } else {
+    PQclear(res);
+  }
+  return true;
+}
+
+int columnCount(const Rows& r) { return r.res ? PQnfields(r.res) : 0; }
+
+std::string columnName(const Rows& r, int col) {
+  const char* n = r.res ? PQfname(r.res, col) : nullptr;
+  return n ? n : "";
+}
+
+DbKind columnKind(const Rows& r, int col) {
+  if (!r.res || col < 0 || col >= PQnfields(r.res)) return DbKind::Null;
+  switch (PQftype(r.res, col)) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8: return DbKind::Integer;
+    case kFloat4: return DbKind::Float;
+    case kFloat8:
+    case kNumeric: return DbKind::Double;
+    case kBytea: return DbKind::Blob;
+    default: return DbKind::Text;
+  }
+}
+
+std::string columnType(const Rows& r, int col) {
+  switch (columnKind(r, col)) {
+    case DbKind::Integer: return "INTEGER";
+    case DbKind::Float: return "REAL";
+    case DbKind::Double: return "FLOAT";
+    case DbKind::Blob: return "BLOB";
+    case DbKind::Text: return "TEXT";
+    default: return "";
+  }
+}
+
+bool isNull(const Rows& r, int row, int col) { return !r.res || PQgetisnull(r.res, row, col); }
+
+std::string_view text(const Rows& r, int row, int col) {
+  if (isNull(r, row, col)) return {};
+  return std::string_view(PQgetvalue(r.res, row, col), static_cast<std::size_t>(PQgetlength(r.res, row, col)));
+}
+
+std::int64_t toInt64(const Rows& r, int row, int col) {
+  if (isNull(r, row, col)) return 0;
+  const char* v = PQgetvalue(r.res, row, col);
+  if (PQftype(r.res, col) == kBool) return v[0] == 't' ? 1 : 0;
+  if (PQftype(r.res, col) == kFloat8 || PQftype(r.res, col) == kFloat4 || PQftype(r.res, col) == kNumeric)
+    return static_cast<std::int64_t>(std::strtod(v, nullptr));
+  return std::strtoll(v, nullptr, 10);
+}
+
+double toDouble(const Rows& r, int row, int col) {
+  if (isNull(r, row, col)) return 0.0;
+  const char* v = PQgetvalue(r.res, row, col);
+  if (PQftype(r.res, col) == kBool) return v[0] == 't' ? 1.0 : 0.0;
+  return std::strtod(v, nullptr);
+}
+
+bool readSchema(Link& link, std::vector<DbSchemaTable>& tables, std::vector<std::string>& indexes,
+                std::string& error) {
+  tables.clear();
+  indexes.clear();
+  std::unique_ptr<Rows> rows;
+  if (!run(link,
+           "SELECT cl.relname, a.attname FROM pg_class cl JOIN pg_attribute a ON a.attrelid = cl.oid"
+           " WHERE cl.relnamespace = to_regnamespace(current_schema())::oid AND cl.relkind IN ('r', 'v', 'p')"
+           " AND a.attnum > 0 AND NOT a.attisdropped ORDER BY cl.relname, a.attnum",
+           {}, &rows, error))
+    return false;
+  for (int i = 0; i < rows->count; ++i) {
+    std::string table(text(*rows, i, 0));
+    if (tables.empty() || tables.back().name != table) tables.push_back(DbSchemaTable{table, {}});
+    tables.back().columns.emplace_back(text(*rows, i, 1));
+  }
+  if (!run(link, "SELECT indexname FROM pg_indexes WHERE schemaname = current_schema()", {}, &rows, error))
+    return false;
+  for (int i = 0; i < rows->count; ++i) indexes.emplace_back(text(*rows, i, 0));
+  return true;
+}
+
+}  // namespace rt::pg

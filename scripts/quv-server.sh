@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Sets up and starts the PostgreSQL server that several QUV desks of one meet share (the competition
+# database). Run it once on the computer that holds the meet; running it again starts the server
+# and leaves its data as it is.
+#
+#   sudo scripts/quv-server.sh [--port PORT] [--password-generate] [--name CLUSTER]
+#
+# What it does: installs Debian's PostgreSQL packages when missing; makes a server of its own
+# ("cluster" quv, data folder /var/lib/postgresql/<version>/quv, port 5433 unless given) that
+# listens on the local network (private addresses only, password required); makes the user "quv"
+# and the database "quv". The password is asked for (twice), or with --password-generate made at
+# random and shown once; it is never stored by this script. QUV makes its tables and the German
+# collation itself on the first connection. Then every desk chooses under "Datenbank-Einstellungen"
+# the PostgreSQL server with the address this script shows, the port, database "quv", user "quv"
+# and the password.
+set -euo pipefail
+
+port=5433
+name=quv
+generate=0
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --port) port=$2; shift 2 ;;
+    --name) name=$2; shift 2 ;;
+    --password-generate) generate=1; shift ;;
+    -h|--help) sed -n '2,16p' "$0"; exit 0 ;;
+    *) echo "Unbekannte Angabe: $1 (siehe --help)" >&2; exit 2 ;;
+  esac
+done
+case "$port" in ''|*[!0-9]*) echo "Der Port muss eine Zahl sein: $port" >&2; exit 2 ;; esac
+case "$name" in ''|*[!a-z0-9_]*) echo "Der Name darf nur a-z, 0-9 und _ enthalten: $name" >&2; exit 2 ;; esac
+
+if [ "$(id -u)" -ne 0 ]; then
+  exec sudo "$0" --port "$port" --name "$name" $([ "$generate" = 1 ] && echo --password-generate)
+fi
+
+if ! dpkg-query -W -f='${Status}' postgresql 2>/dev/null | grep -q "install ok installed"; then
+  echo "Installiere PostgreSQL ..."
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq postgresql
+fi
+version=$(ls /usr/lib/postgresql | sort -V | tail -1)
+
+# The password: asked for, or made at random.
+if [ "$generate" = 1 ]; then
+  password=$(tr -dc 'A-Za-z0-9' </dev/urandom | head -c 20 || true)
+else
+  while :; do
+    read -r -s -p "Passwort für den Benutzer quv: " password; echo
+    read -r -s -p "Passwort wiederholen: " again; echo
+    if [ -z "$password" ]; then echo "Das Passwort darf nicht leer sein."; continue; fi
+    if [ "$password" != "$again" ]; then echo "Die Passwörter stimmen nicht überein."; continue; fi
+    break
+  done
+fi
+
+if ! pg_lsclusters -h | awk '{print $1" "$2}' | grep -qx "$version $name"; then
+  echo "Lege den Datenbankserver an (Version $version, Name $name, Port $port) ..."
+  pg_createcluster "$version" "$name" --port "$port" --encoding UTF8 --locale C.UTF-8 >/dev/null
+  conf=/etc/postgresql/$version/$name
+  cat > "$conf/conf.d/quv.conf" <<EOF
+# Made by QUV's scripts/quv-server.sh: the desks of the local network connect.
+listen_addresses = '*'
+password_encryption = scram-sha-256
+EOF
+  cat >> "$conf/pg_hba.conf" <<'EOF'
+# QUV desks on the local network (private addresses only), with password.
+host    quv    quv    127.0.0.1/32      scram-sha-256
+host    quv    quv    10.0.0.0/8        scram-sha-256
+host    quv    quv    172.16.0.0/12     scram-sha-256
+host    quv    quv    192.168.0.0/16    scram-sha-256
+host    quv    quv    ::1/128           scram-sha-256
+host    quv    quv    fc00::/7          scram-sha-256
+host    quv    quv    fe80::/10         scram-sha-256
+EOF
+fi
+
+if ! pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {print $4}' | grep -q online; then
+  pg_ctlcluster "$version" "$name" start
+fi
+port=$(pg_lsclusters -h | awk -v v="$version" -v n="$name" '$1==v && $2==n {print $3}')
+
+# The user and the database; the password goes to psql through its environment, never on a
+# command line or into a file.
+QUV_PASSWORD="$password" runuser -u postgres -- env QUV_PASSWORD="$password" \
+  psql -q -p "$port" -d postgres -v ON_ERROR_STOP=1 <<'EOF'
+\getenv pw QUV_PASSWORD
+SELECT NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'quv') AS need_role \gset
+\if :need_role
+CREATE ROLE quv LOGIN;
+\endif
+ALTER ROLE quv PASSWORD :'pw';
+SELECT NOT EXISTS (SELECT 1 FROM pg_database WHERE datname = 'quv') AS need_db \gset
+\if :need_db
+CREATE DATABASE quv OWNER quv ENCODING 'UTF8' TEMPLATE template0;
+\endif
+EOF
+
+addresses=$(hostname -I 2>/dev/null || true)
+echo
+echo "Der Datenbankserver für QUV läuft."
+echo "An jedem Arbeitsplatz in QUV unter \"Datenbank-Einstellungen\" den PostgreSQL-Server wählen:"
+echo "  Rechner:   ${addresses:-<Adresse dieses Rechners>}"
+echo "  Port:      $port"
+echo "  Datenbank: quv"
+echo "  Benutzer:  quv"
+if [ "$generate" = 1 ]; then
+  echo "  Passwort:  $password   (nur jetzt angezeigt; bitte notieren)"
+else
+  echo "  Passwort:  das eben eingegebene"
+fi
+echo "Anhalten:  sudo pg_ctlcluster $version $name stop    Starten: sudo scripts/quv-server.sh"

@@ -1,0 +1,102 @@
+// The PostgreSQL server the competition side's data tests run on a second time: QUV_TEST_PG names
+// it (a libpq connection text such as "host=127.0.0.1 port=5433 user=quv_test dbname=quv_test", or
+// the path of a file holding one, as scripts/pg-test-server.sh writes it). Each test gets a schema
+// of its own on it. Without QUV_TEST_PG the tests run on the file alone.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "rt/db.h"
+
+namespace testdb {
+
+// The connection text QUV_TEST_PG names; empty when the variable is not set.
+inline std::string serverText() {
+  const char* v = std::getenv("QUV_TEST_PG");
+  if (!v || !*v) return {};
+  std::string text = v;
+  if (text[0] == '/') {
+    std::ifstream in(text);
+    std::getline(in, text);
+    if (!in && text == v) return "-";  // named a file that is not there (yet)
+  }
+  return text;
+}
+
+inline bool serverWanted() { return !serverText().empty(); }
+
+// The server of the connection text; false with the reason when it names none.
+inline bool parseServer(const std::string& text, rt::DbServer& server, std::string& why) {
+  if (text == "-") {
+    why = std::string("die Datei ") + std::getenv("QUV_TEST_PG") + " fehlt (scripts/pg-test-server.sh start)";
+    return false;
+  }
+  std::istringstream in(text);
+  std::string item;
+  while (in >> item) {
+    const std::size_t eq = item.find('=');
+    if (eq == std::string::npos) continue;
+    const std::string key = item.substr(0, eq), value = item.substr(eq + 1);
+    if (key == "host") server.zHost = value;
+    else if (key == "port") server.iPort = std::atoll(value.c_str());
+    else if (key == "user") server.zUser = value;
+    else if (key == "dbname") server.zDatabase = value;
+    else if (key == "password") server.zPassword = value;
+  }
+  if (server.zHost.empty() || server.zUser.empty() || server.zDatabase.empty()) {
+    why = "QUV_TEST_PG nennt keinen Server (host, user, dbname): " + text;
+    return false;
+  }
+  return true;
+}
+
+// A schema name no other test of any process takes.
+inline std::string freshSchema() {
+  static std::atomic<int> counter{0};
+  static const unsigned salt = std::random_device{}();
+  return "t" + std::to_string(::getpid()) + "_" + std::to_string(salt % 100000) + "_" + std::to_string(++counter);
+}
+
+// The server for this test with a fresh schema of its own. When the server cannot be reached the
+// test is skipped with the reason, or fails when QUV_TEST_PG_REQUIRED is set (as in CI).
+inline bool serverForTest(rt::DbServer& server) {
+  std::string why;
+  bool ok = parseServer(serverText(), server, why);
+  if (ok) {
+    server.zSchema = freshSchema();
+    rt::DbHandle probe = rt::dbOpenServer(server, &why);
+    ok = probe != nullptr;
+  }
+  if (!ok) {
+    const char* required = std::getenv("QUV_TEST_PG_REQUIRED");
+    if (required && *required && std::string(required) != "0") {
+      ADD_FAILURE() << "PostgreSQL-Testserver nicht erreichbar: " << why;
+    } else {
+      const std::string text = "PostgreSQL-Testserver nicht erreichbar, Lauf auf dem Server übersprungen: " + why;
+      GTEST_MESSAGE_AT_(__FILE__, __LINE__, text.c_str(), ::testing::TestPartResult::kSkip);
+    }
+  }
+  return ok;
+}
+
+// Drops the test's schema with all it holds.
+inline void dropServerSchema(const rt::DbServer& server) {
+  if (server.zSchema.empty()) return;
+  rt::DbServer plain = server;
+  plain.zSchema.clear();
+  rt::DbHandle db = rt::dbOpenServer(plain);
+  if (!db) return;
+  std::string quoted = "\"";
+  for (char c : server.zSchema) quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+  rt::dbExec(*db, "DROP SCHEMA IF EXISTS " + quoted + "\" CASCADE");
+}
+
+}  // namespace testdb

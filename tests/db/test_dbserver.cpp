@@ -1,0 +1,338 @@
+// The server engine of rt/db: the statements as the server gets them, and on a real server (when
+// QUV_TEST_PG names one) the German collation, typed reads, transactions, new ids taken by two
+// connections at once, a lost connection, and the competition layout made there.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "../meet/meet_fixture.h"
+#include "db/dbcopy.h"
+#include "db_server.h"
+#include "writers_test.h"
+
+namespace {
+
+TEST(DbRewriteServerForms, ParametersTypesAndCollation) {
+  struct Case {
+    const char* access;
+    const char* server;
+    int params;
+  } cases[] = {
+      {"SELECT a FROM t WHERE b = ? AND c = ?", "SELECT a FROM t WHERE b = $1 AND c = $2", 2},
+      {"UPDATE t SET id = ?1, b = ?2 WHERE id = ?1", "UPDATE t SET id = $1, b = $2 WHERE id = $1", 2},
+      {"SELECT ?2, ?", "SELECT $2, $3", 3},
+      {"SELECT 'a?' || ? FROM t", "SELECT 'a?' || $1 FROM t", 1},
+      {"SELECT TOP 3 name & ? FROM t", "SELECT name || $1 FROM t LIMIT 3", 1},
+      {"CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL,name TEXT  NOT NULL,n TEXT(3),f FLOAT  )",
+       "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL DEFAULT quv_sql.quv_rowid('t'),name text  NOT NULL COLLATE "
+       "quv_de,n text COLLATE quv_de,f double precision  )",
+       0},
+      {"ALTER TABLE adresse ADD nation1 TEXT(3)", "ALTER TABLE adresse ADD nation1 text COLLATE quv_de", 0},
+      {"ALTER TABLE t ADD n LONG", "ALTER TABLE t ADD n integer", 0},
+      // NULL sorts first as on the file; a subquery in FROM gets the name the server needs.
+      {"SELECT a FROM t ORDER BY a, b DESC", "SELECT a FROM t ORDER BY a NULLS FIRST, b DESC NULLS LAST", 0},
+      {"SELECT TOP 2 a FROM t ORDER BY COALESCE(a, 0) ASC", "SELECT a FROM t ORDER BY COALESCE(a, 0) ASC NULLS FIRST LIMIT 2", 0},
+      {"SELECT a FROM t ORDER BY a NULLS LAST", "SELECT a FROM t ORDER BY a NULLS LAST", 0},
+      {"SELECT COUNT(*) FROM (SELECT a FROM t GROUP BY a)", "SELECT COUNT(*) FROM (SELECT a FROM t GROUP BY a) AS quv_sub1", 0},
+      {"SELECT x FROM (SELECT a AS x FROM t ORDER BY a DESC) s WHERE x > 0",
+       "SELECT x FROM (SELECT a AS x FROM t ORDER BY a DESC NULLS LAST) s WHERE x > 0", 0},
+      {"SELECT a FROM t WHERE b IS NOT ? AND c IS ? AND d IS NOT NULL AND e IS NULL",
+       "SELECT a FROM t WHERE b IS DISTINCT FROM $1 AND c IS NOT DISTINCT FROM $2 AND d IS NOT NULL AND e IS NULL", 2},
+      {"SELECT TOP 1 a FROM t UNION SELECT b FROM u",
+       "SELECT * FROM (SELECT a FROM t LIMIT 1) AS quv_sub1 UNION SELECT b FROM u", 0},
+  };
+  for (const Case& c : cases) {
+    int n = -1;
+    EXPECT_EQ(rt::dbRewriteServer(c.access, &n), c.server) << c.access;
+    EXPECT_EQ(n, c.params) << c.access;
+  }
+  // The file's form is unchanged by it.
+  EXPECT_EQ(rt::dbRewrite("SELECT a FROM t WHERE b = ?1"), "SELECT a FROM t WHERE b = ?1");
+}
+
+// A connection of its own to the test server in a fresh schema.
+class DbServerTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
+    if (!testdb::serverForTest(server_)) return;
+    std::string error;
+    db_ = rt::dbOpenServer(server_, &error);
+    ASSERT_TRUE(db_) << error;
+  }
+  void TearDown() override {
+    if (db_) rt::dbClose(*db_);
+    testdb::dropServerSchema(server_);
+  }
+  rt::DbHandle second() {
+    std::string error;
+    rt::DbHandle h = rt::dbOpenServer(server_, &error);
+    EXPECT_TRUE(h) << error;
+    return h;
+  }
+  void exec(rt::DbConnection& db, const std::string& sql, const rt::DbParams& params = {}) {
+    std::string error;
+    ASSERT_TRUE(rt::dbExec(db, sql, params, &error)) << sql << ": " << error;
+  }
+  std::vector<std::string> rows(rt::DbConnection& db, const std::string& sql, const rt::DbParams& params = {}) {
+    std::vector<std::string> out;
+    std::string error;
+    rt::DbQuery q = rt::dbQuery(db, sql, params, &error);
+    EXPECT_TRUE(q) << sql << ": " << error;
+    while (q && rt::dbNext(q)) out.push_back(rt::dbGetText(q, 0));
+    return out;
+  }
+  rt::DbServer server_;
+  rt::DbHandle db_;
+};
+
+TEST_F(DbServerTest, GermanCollationOrderEqualityAndLike) {
+  EXPECT_EQ(rt::dbEngine(*db_), rt::DbEngine::Server);
+  exec(*db_, "CREATE TABLE p (id INTEGER PRIMARY KEY NOT NULL, name TEXT)");
+  int id = 0;
+  for (const char* name : {"Zorn", "Muller", "Müller", "MÜLLER", "abel", "Äpfel", "O'Neill", "Straße", "Strasse"})
+    exec(*db_, "INSERT INTO p (id, name) VALUES (?, ?)", {id++, name});
+  EXPECT_EQ(rows(*db_, "SELECT name FROM p WHERE name = ? ORDER BY id", {"müller"}),
+            (std::vector<std::string>{"Müller", "MÜLLER"}));
+  EXPECT_EQ(rows(*db_, "SELECT name FROM p WHERE name = 'o''neill'"), std::vector<std::string>{"O'Neill"});
+  EXPECT_EQ(rows(*db_, "SELECT name FROM p WHERE name = ?", {"strasse"}), std::vector<std::string>{"Strasse"});
+  EXPECT_EQ(rows(*db_, "SELECT name FROM p WHERE name LIKE ? ORDER BY id", {"mü%"}),
+            (std::vector<std::string>{"Müller", "MÜLLER"}));
+  EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM p WHERE name NOT LIKE 'm%'"), std::vector<std::string>{"6"});
+  const std::vector<std::string> order = rows(*db_, "SELECT name FROM p ORDER BY name");
+  ASSERT_EQ(order.size(), 9u);
+  EXPECT_EQ(order[0], "abel");
+  EXPECT_EQ(order[1], "Äpfel");
+  EXPECT_EQ(order[2], "Muller");
+  EXPECT_EQ(order.back(), "Zorn");
+  EXPECT_EQ(rows(*db_, "SELECT COUNT(DISTINCT name) FROM p"), std::vector<std::string>{"8"});
+}
+
+TEST_F(DbServerTest, TypedReadsOfWholeNumbersBooleansAndFunctions) {
+  exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, n INTEGER, f FLOAT, s TEXT)");
+  exec(*db_, "INSERT INTO t (id, n, f, s) VALUES (?1, ?2, ?3, ?4)", {0, 7, 2.5, "x"});
+  exec(*db_, "INSERT INTO t (id, n, f, s) VALUES (?1, ?2, ?3, ?4)", {1, rt::DbValue(), 1.0, rt::DbValue()});
+  std::string error;
+  rt::DbQuery q = rt::dbQuery(*db_,
+                              "SELECT COUNT(*), SUM(n), n = 7, typeof(s), typeof(n), f, s FROM t WHERE id = 0 GROUP BY n, s, f",
+                              {}, &error);
+  ASSERT_TRUE(q) << error;
+  ASSERT_TRUE(rt::dbNext(q));
+  EXPECT_EQ(rt::dbColumnKind(q, 0), rt::DbKind::Integer);
+  EXPECT_EQ(rt::dbGetInt64(q, 0), 1);
+  EXPECT_EQ(rt::dbGetInt64(q, 1), 7);
+  EXPECT_EQ(rt::dbColumnKind(q, 2), rt::DbKind::Integer);
+  EXPECT_EQ(rt::dbGetInt(q, 2), 1);
+  EXPECT_EQ(rt::dbGetText(q, 3), "text");
+  EXPECT_EQ(rt::dbGetText(q, 4), "integer");
+  EXPECT_EQ(rt::dbColumnKind(q, 5), rt::DbKind::Double);
+  EXPECT_DOUBLE_EQ(rt::dbGetDouble(q, 5), 2.5);
+  EXPECT_EQ(rt::dbGetText(q, "S"), "x");
+  EXPECT_FALSE(rt::dbNext(q));
+  // NULL reads as 0 and "", and is NULL.
+  rt::DbQuery n = rt::dbQuery(*db_, "SELECT n, s FROM t WHERE id = 1");
+  ASSERT_TRUE(n && rt::dbNext(n));
+  EXPECT_TRUE(rt::dbIsNull(n, 0));
+  EXPECT_EQ(rt::dbGetInt(n, 0), 0);
+  EXPECT_EQ(rt::dbGetText(n, 1), "");
+  // A set of ids bound as one JSON array, as the cascades bind it.
+  EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t WHERE id IN (SELECT value FROM json_each(?))", {"[0,1,5]"}),
+            std::vector<std::string>{"2"});
+}
+
+TEST_F(DbServerTest, RefusedStatementsAndValues) {
+  exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, s TEXT)");
+  std::string error;
+  EXPECT_FALSE(rt::dbExec(*db_, "INSERT INTO t (id, s) VALUES (?, ?)", {1, std::string("a\0b", 3)}, &error));
+  EXPECT_NE(error.find("Nullzeichen"), std::string::npos) << error;
+  EXPECT_FALSE(rt::dbExec(*db_, "DELETE FROM t WHERE id = ?; DROP TABLE t", {1}, &error));
+  EXPECT_EQ(error, "Zeichen nach dem Ende der SQL-Anweisung gefunden.");
+  EXPECT_FALSE(rt::dbExec(*db_, "INSERT INTO t (id, s) VALUES (?, ?)", {1}, &error));
+  EXPECT_EQ(error, "Falsche Anzahl von Parametern: erwartet 2, übergeben 1.");
+  EXPECT_TRUE(rt::dbTableExists(*db_, "T"));
+}
+
+TEST_F(DbServerTest, AFailedStatementMakesTheCommitFailAndNothingIsStored) {
+  exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, s TEXT)");
+  ASSERT_TRUE(rt::dbBegin(*db_));
+  exec(*db_, "INSERT INTO t (id, s) VALUES (1, 'a')");
+  std::string error;
+  EXPECT_FALSE(rt::dbExec(*db_, "INSERT INTO t (id, s) VALUES (1, 'b')", {}, &error));
+  EXPECT_FALSE(rt::dbCommit(*db_, &error));
+  EXPECT_NE(error.find("nichts davon ist gespeichert"), std::string::npos) << error;
+  EXPECT_EQ(rt::dbTransactionDepth(*db_), 0);
+  EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t"), std::vector<std::string>{"0"});
+  // A nested level rolled back undoes only itself.
+  ASSERT_TRUE(rt::dbBegin(*db_));
+  exec(*db_, "INSERT INTO t (id, s) VALUES (1, 'a')");
+  ASSERT_TRUE(rt::dbBegin(*db_));
+  EXPECT_FALSE(rt::dbExec(*db_, "INSERT INTO t (id, s) VALUES (1, 'b')", {}, &error));
+  EXPECT_TRUE(rt::dbRollback(*db_));
+  EXPECT_TRUE(rt::dbCommit(*db_, &error)) << error;
+  EXPECT_EQ(rows(*db_, "SELECT s FROM t"), std::vector<std::string>{"a"});
+}
+
+// Two desks inserting into one table at once: each id is taken under the table's lock, so none is
+// handed out twice, and the ids stay the smallest free ones.
+TEST_F(DbServerTest, TwoConnectionsTakeNewIdsAtOnceWithoutConflict) {
+  exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL, who INTEGER)");
+  exec(*db_, "INSERT INTO t (id, who) VALUES (1, -1)");
+  rt::DbHandle other = second();
+  ASSERT_TRUE(other);
+  std::vector<std::string> errors(2);
+  auto desk = [&](rt::DbConnection* db, int who) {
+    for (int i = 0; i < 40; ++i) {
+      std::string error;
+      const bool inTransaction = i % 2 == 0;
+      if (inTransaction && !rt::dbBegin(*db, &error)) {
+        errors[who] = error;
+        return;
+      }
+      std::int64_t id = rt::dbNewId(*db, "t", &error);
+      if (id < 0 || !rt::dbExec(*db, "INSERT INTO t (id, who) VALUES (?, ?)", {id, who}, &error) ||
+          (inTransaction && !rt::dbCommit(*db, &error))) {
+        errors[who] = error;
+        return;
+      }
+    }
+  };
+  std::thread a(desk, db_.get(), 0), b(desk, other.get(), 1);
+  a.join();
+  b.join();
+  EXPECT_EQ(errors[0], "");
+  EXPECT_EQ(errors[1], "");
+  EXPECT_EQ(rows(*db_, "SELECT COUNT(*) FROM t"), std::vector<std::string>{"81"});
+  EXPECT_EQ(rows(*db_, "SELECT MAX(id) FROM t"), std::vector<std::string>{"80"});
+  // Nothing held open between the inserts: the other desk can lock the table at once.
+  std::string error;
+  EXPECT_EQ(rt::dbTransactionDepth(*db_), 0);
+  ASSERT_TRUE(rt::dbBegin(*other));
+  EXPECT_TRUE(rt::dbExec(*other, "LOCK TABLE t IN ACCESS EXCLUSIVE MODE NOWAIT", {}, &error)) << error;
+  EXPECT_TRUE(rt::dbRollback(*other));
+}
+
+TEST_F(DbServerTest, ALostConnectionIsSaidAndTheNextStatementConnectsAgain) {
+  exec(*db_, "CREATE TABLE t (id INTEGER PRIMARY KEY NOT NULL)");
+  rt::DbHandle other = second();
+  ASSERT_TRUE(other);
+  rt::DbQuery pid = rt::dbQuery(*db_, "SELECT pg_backend_pid()");
+  ASSERT_TRUE(pid && rt::dbNext(pid));
+  const std::int64_t backend = rt::dbGetInt64(pid, 0);
+  rt::dbFinish(pid);
+  ASSERT_TRUE(rt::dbBegin(*db_));
+  exec(*db_, "INSERT INTO t (id) VALUES (1)");
+  exec(*other, "SELECT pg_terminate_backend(?)", {backend});
+  std::string error;
+  EXPECT_FALSE(rt::dbExec(*db_, "INSERT INTO t (id) VALUES (2)", {}, &error));
+  EXPECT_NE(error.find("Die Verbindung zum Datenbankserver ist unterbrochen"), std::string::npos) << error;
+  // Still inside the broken transaction: nothing goes through until it is rolled back.
+  EXPECT_FALSE(rt::dbExec(*db_, "INSERT INTO t (id) VALUES (3)", {}, &error));
+  EXPECT_TRUE(rt::dbRollback(*db_));
+  exec(*db_, "INSERT INTO t (id) VALUES (4)");
+  EXPECT_EQ(rows(*db_, "SELECT id FROM t"), std::vector<std::string>{"4"});
+}
+
+// The competition database made on the server by the program's own start, and opened again.
+class DbServerLayoutTest : public WritersTest {
+ protected:
+  void SetUp() override {
+    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
+    WritersTest::SetUp();
+  }
+};
+
+TEST_F(DbServerLayoutTest, LayoutMadeOnTheServerAndOpenedAgainUnchanged) {
+  ASSERT_TRUE(onServer());
+  rt::DbConnection& wkdb = conn(DB_COMPETITION);
+  EXPECT_EQ(rt::dbEngine(wkdb), rt::DbEngine::Server);
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT wert FROM info WHERE typ = 'Version'"),
+            std::to_string(DB_VERSION_COMPETITION));
+  std::vector<rt::DbSchemaTable> tables;
+  std::vector<std::string> indexes;
+  ASSERT_TRUE(rt::dbReadSchema(wkdb, tables, indexes));
+  EXPECT_EQ(tables.size(), dbDatabaseWk().mTables.size());
+  EXPECT_FALSE(indexes.empty());
+  wk({"INSERT INTO verein (id, veranstaltung, name) VALUES (0, 1, 'SV Nord')"});
+  dbFree();
+  ASSERT_EQ(dbOpenCompetition(), 1);
+  EXPECT_EQ(value(DB_COMPETITION, "SELECT name FROM verein WHERE name = 'sv nord'"), "SV Nord");
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// The competition database copied to the server and back: every table holds the same rows.
+class DbServerCopyTest : public DbTest {
+ protected:
+  void SetUp() override {
+    if (!testdb::serverWanted()) GTEST_SKIP() << "QUV_TEST_PG nennt keinen PostgreSQL-Testserver";
+    DbTest::SetUp();
+    if (IsSkipped() || HasFailure()) return;
+    dbLoadProtocolPath();
+    ASSERT_EQ(dbOpenAt(DB_COMPETITION, competitionPath()), 1);
+    for (const std::string& sql : meetFixture()) exec(sql);
+    // Values of every kind: NULL, floating-point, quotes, umlauts, a negative reference, a long text.
+    exec("INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, name) VALUES (5, 1, 1, 100, 1, 0, NULL)");
+    exec("INSERT INTO person (id, name, vorname) VALUES (2, 'O''Neill', 'Zoë')");
+    exec("UPDATE anlage SET bahnlaenge = 50 WHERE id = 1");
+    exec("INSERT INTO kampfrichter (id, name, vorname, gruppe, lizenz, verein) VALUES (0, '" + std::string(300, 'x') +
+         "', 'Ä', -1, NULL, -1)");
+  }
+  void exec(const std::string& sql) {
+    std::string error;
+    rt::DbConnection* db = dbConnection(dbDatabaseWk().iHandle);
+    ASSERT_TRUE(db);
+    ASSERT_TRUE(rt::dbExec(*db, sql, {}, &error)) << sql << ": " << error;
+  }
+  // Every row of every declared table, in id order, its values as text.
+  static std::vector<std::string> everyRow(rt::DbConnection& db) {
+    std::vector<std::string> out;
+    for (const DB_TABLE& t : dbDatabaseWk().mTables) {
+      std::string cols = t.zName == "info" ? "" : "id";
+      for (const DB_COLUMN& c : t.mColumns) cols += (cols.empty() ? "" : ", ") + c.zName;
+      for (const std::string& row :
+           testdb::rows(db, "SELECT " + cols + " FROM " + t.zName + (t.zName == "info" ? " ORDER BY typ" : " ORDER BY id"), true))
+        out.push_back(t.zName + ": " + row);
+    }
+    return out;
+  }
+};
+
+TEST_F(DbServerCopyTest, ThereAndBackGivesTheSameRowsAndAQuvDatabaseIsReplacedOnlyWhenConfirmed) {
+  std::string error;
+  rt::DbConnection& local = *dbConnection(dbDatabaseWk().iHandle);
+  const std::vector<std::string> before = everyRow(local);
+  ASSERT_GT(before.size(), 20u);
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_DONE) << error;
+  // The server's rows, counted table by table.
+  rt::DbHandle server = rt::dbOpenServer(server_, &error);
+  ASSERT_TRUE(server) << error;
+  EXPECT_EQ(everyRow(*server).size(), before.size());
+  EXPECT_EQ(testdb::firstRow(*server, "SELECT vorname FROM person WHERE name = 'o''neill'"), "Zoë");
+
+  // Back into a new file beside it: the same rows, value for value.
+  const std::string home = dataDir() + "heim.mdb";
+  EXPECT_EQ(dbcopyToFile(server_, home, false, error), DBCOPY_DONE) << error;
+  rt::DbHandle back = rt::dbOpen(home, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(everyRow(*back), before);
+  rt::dbClose(*back);
+
+  // A QUV database already there is replaced only when confirmed; refused, it stays as it was.
+  rt::dbExec(*server, "DELETE FROM person WHERE id = 2");
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, false, error), DBCOPY_TARGET_HOLDS_QUV);
+  EXPECT_NE(error.find("bereits eine Wettkampfdatenbank"), std::string::npos) << error;
+  EXPECT_EQ(testdb::firstRow(*server, "SELECT COUNT(*) FROM person"), "1");
+  EXPECT_EQ(dbcopyToFile(server_, home, false, error), DBCOPY_TARGET_HOLDS_QUV);
+  EXPECT_EQ(dbcopyToServer(competitionPath(), server_, true, error), DBCOPY_DONE) << error;
+  EXPECT_EQ(testdb::firstRow(*server, "SELECT COUNT(*) FROM person"), "2");
+  // The open competition file itself is never replaced.
+  EXPECT_EQ(dbcopyToFile(server_, competitionPath(), true, error), DBCOPY_FAILED);
+  EXPECT_NE(error.find("geöffnet"), std::string::npos) << error;
+}
+
+}  // namespace
