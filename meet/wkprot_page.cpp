@@ -1608,10 +1608,13 @@ void wkprotHookUiDefinition() {
 
 void wkprotHookUiLoaded() {
   page() = Page{};  // new controls show no heat and no pool's lanes yet
-  // Heat files are taken for the chosen session; the lanes show them unless the desk is typing.
+  // Heat files are taken for the chosen session; the lanes show them unless the desk is typing
+  // there, and a page not shown shows them when it is shown again.
   wkzeitnahmePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)) < 0 ? -1 : wkpickChosen(g(COM_NAVABSCHNITT)); },
                         [] {
-                          if (focusedLane() < 0 && page().heat >= 0) wkprotLoadHeat();
+                          uiContainerRefresh(g(CON), [] {
+                            if (focusedLane() < 0 && page().heat >= 0) wkprotLoadHeat();
+                          });
                         });
   wklivePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)); });
   wkprotMarkCurrentLane();
