@@ -15,7 +15,7 @@
 #include "meet/wkzeitnahme_page.h"
 #include "rt/fs.h"
 
-namespace {
+namespace backgroundfocustest {
 
 using namespace allpages;
 using namespace uitest;
@@ -70,6 +70,7 @@ class BackgroundFocus : public AllPages {
 
   // A click behind the field's text.
   static void clickInto(long long field) {
+    userkeys::reactivate();
     QWidget* w = rt::guiGadgetWidget(field);
     ASSERT_NE(w, nullptr);
     ASSERT_TRUE(w->isVisible()) << field;
@@ -167,7 +168,8 @@ TEST_F(BackgroundFocus, NoTimerMovesTheFocusTheTextOrThePageTheUserTypesOn) {
   userkeys::type("0,00");
   EXPECT_EQ(rt::guiGetText(entry), "2:50,00");
   userkeys::key(Qt::Key_Tab);
-  boxes->take();
+  uiContainerShow(kUiStartPage, 0, -1);  // the page left: what was typed is written
+  userkeys::settle();
   EXPECT_EQ(one("SELECT meldezeit FROM start WHERE id = " + start(timed[0])), "17000")
       << "the entry time stored as typed";
   for (const std::string& s : boxes->take()) ADD_FAILURE() << "said: " << s;
@@ -181,9 +183,15 @@ TEST_F(BackgroundFocus, AListFilledAnewInTheBackgroundKeepsItsChosenRow) {
   const long long list = id("#LII_WKANLAGEN");
   ASSERT_GE(rt::guiCountItems(list), 1);
   const int last = rt::guiCountItems(list) - 1;
+  userkeys::reactivate();
   ASSERT_TRUE(userkeys::clickRow(list, last));
+  ASSERT_EQ(rt::guiGetState(list), last) << "the user chose the row";
   std::vector<std::string> rows;
-  for (int r = 0; r < rt::guiCountItems(list); ++r) rows.push_back(rt::guiGetItemText(list, r, 0));
+  for (int r = 0; r < rt::guiCountItems(list); ++r) {
+    std::string row;
+    for (int c = 0; c < rt::guiCountColumns(list); ++c) row += (c ? "\n" : "") + rt::guiGetItemText(list, r, c);
+    rows.push_back(row);
+  }
   std::vector<long long> data;
   for (int r = 0; r < rt::guiCountItems(list); ++r) data.push_back(rt::guiGetItemData(list, r));
   const auto refill = [&] {
@@ -200,4 +208,4 @@ TEST_F(BackgroundFocus, AListFilledAnewInTheBackgroundKeepsItsChosenRow) {
   EXPECT_EQ(rt::guiGetState(list), -1) << "a refill at the user's action";
 }
 
-}  // namespace
+}  // namespace backgroundfocustest

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDateTimeEdit>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QTest>
 
 #include "../common/real_input.h"
@@ -17,7 +18,7 @@
 #include "ui_test.h"
 #include "user_keys.h"
 
-namespace {
+namespace typeovertest {
 
 using namespace typeover;
 
@@ -105,8 +106,9 @@ TEST_F(TypeOverTest, AfterTheCaretWasMovedTypingEditsAtTheCaret) {
   for (const Kind& kind : kinds())
     for (How how : {How::Click, How::Tab})
       for (Caret caret : {Caret::Left, Caret::Home, Caret::End, Caret::SecondClick}) {
-        // A date typed from its start is a whole new date (Home): the date field's own rule.
-        if (kind.date && caret == Caret::Home) continue;
+        // A date typed from its start is a whole new date (Home, or Left from the day Tab selected):
+        // the date field's own rule.
+        if (kind.date && (caret == Caret::Home || (caret == Caret::Left && how == How::Tab))) continue;
         show(kind);
         reach(kind, how);
         moveCaret(kind, caret);
@@ -116,9 +118,10 @@ TEST_F(TypeOverTest, AfterTheCaretWasMovedTypingEditsAtTheCaret) {
         EXPECT_NE(read(kind), kind.editOver)
             << kind.name << " reached by " << howName(how) << ", then " << caretName(caret) << ": \"" << kind.edit
             << "\" replaced \"" << kind.stored << "\" (shows \"" << shown << "\")";
-        if (!kind.atCaret.empty() && how == How::Click && caret != Caret::SecondClick)
+        if (!kind.atCaret.empty() && how == How::Click && caret != Caret::SecondClick) {
           EXPECT_EQ(shown, kind.atCaret[static_cast<int>(caret) - 1])
               << kind.name << " reached by " << howName(how) << ", then " << caretName(caret);
+        }
       }
 }
 
@@ -158,4 +161,4 @@ TEST_F(TypeOverTest, AWindowActivatedAgainKeepsWhatTheUserBegan) {
   EXPECT_EQ(read(amount), amount.over) << rt::guiGetText(amount.field);
 }
 
-}  // namespace
+}  // namespace typeovertest
