@@ -49,7 +49,6 @@ class BackgroundFocus : public AllPages {
     std::string text;
     int caret = -1, selectionStart = -1;
     long long panel = -1;
-    bool operator==(const Screen&) const = default;
   };
   static Screen screen() {
     Screen s;
@@ -65,7 +64,8 @@ class BackgroundFocus : public AllPages {
   }
   static std::string describe(const Screen& s) {
     return "page " + std::to_string(s.page) + ", focus " + std::to_string(s.focus) + " \"" + s.text + "\" caret " +
-           std::to_string(s.caret) + ", panel " + std::to_string(s.panel);
+           std::to_string(s.caret) + " selection " + std::to_string(s.selectionStart) + ", panel " +
+           std::to_string(s.panel);
   }
 
   // A click behind the field's text.
@@ -135,7 +135,7 @@ TEST_F(BackgroundFocus, NoTimerMovesTheFocusTheTextOrThePageTheUserTypesOn) {
   ASSERT_TRUE(rt::fsWriteFileAtomic(folder + file, "Bahn;Zeit\n" + lane(open[0]) + ";1:11,11\n"));
   fireAll(3);
   EXPECT_EQ(one("SELECT endzeit FROM start WHERE id = " + start(open[0])), "7111") << "the watch stored the file";
-  EXPECT_EQ(screen(), typing) << describe(screen()) << " / typed on " << describe(typing);
+  EXPECT_EQ(describe(screen()), describe(typing)) << "typed on the other page";
   EXPECT_EQ(rt::guiBackgroundFocusCalls(), focusCalls) << "the hidden protocol page asked for no focus";
   EXPECT_TRUE(uiContainerRefreshWaits(protocol)) << "the protocol page reloads when it is shown";
   userkeys::type("ad");
@@ -163,7 +163,7 @@ TEST_F(BackgroundFocus, NoTimerMovesTheFocusTheTextOrThePageTheUserTypesOn) {
                                                        ";1:13,33\n"));
   fireAll(3);
   EXPECT_EQ(one("SELECT endzeit FROM start WHERE id = " + start(open[1])), "7333") << "the watch stored the file";
-  EXPECT_EQ(screen(), details) << describe(screen()) << " / typed on " << describe(details);
+  EXPECT_EQ(describe(screen()), describe(details)) << "typed on the same page";
   EXPECT_EQ(rt::guiGetText(id("#STR_WKPROT_BAHN" + lane(open[1]))), "1:13,33") << "the page shown reloaded its lanes";
   userkeys::type("0,00");
   EXPECT_EQ(rt::guiGetText(entry), "2:50,00");
