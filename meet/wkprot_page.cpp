@@ -1647,9 +1647,10 @@ void wkprotHookUiDefinition() {
 
 void wkprotHookUiLoaded() {
   page() = Page{};  // new controls show no heat and no pool's lanes yet
-  // Heat files are taken for the chosen session; the lanes show them unless the desk is typing.
+  // Heat files are taken for the chosen session; the lanes show them unless the desk is typing
+  // there, and a page not shown shows them when it is shown again.
   wkzeitnahmePageLoaded([] { return wkpickChosen(g(COM_NAVVERANSTALTUNG)) < 0 ? -1 : wkpickChosen(g(COM_NAVABSCHNITT)); },
-                        [] { showStoredTimes(); },
+                        [] { uiContainerRefresh(g(CON), [] { showStoredTimes(); }); },
                         [] {
                           const std::int64_t lane = focusedLane();
                           return lane < 0 ? -1 : page().lanes[static_cast<std::size_t>(lane)].start;

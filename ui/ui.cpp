@@ -422,6 +422,20 @@ std::int64_t uiIconCourse(std::int64_t length) {
 // ---------------------------------------------------------------------------------------------
 // Registration
 
+namespace {
+// The timers of data code and of pages (sysTimerStart) with their bindings.
+std::map<std::int64_t, long long>& dataTimers() {
+  static std::map<std::int64_t, long long> bindings;
+  return bindings;
+}
+}  // namespace
+
+std::vector<std::int64_t> uiTimersRunning() {
+  std::vector<std::int64_t> out;
+  for (const auto& [timer, binding] : dataTimers()) out.push_back(timer);
+  return out;
+}
+
 void uiRegister() {
   sysRegisterProc("uiContainerClose()", &uiContainerClose);
   sysRegisterProc("uiContainerControlCall()", &uiContainerControlCall);
@@ -442,16 +456,21 @@ void uiRegister() {
   sysSetStatusProgressHandler(&uiStatusSet);
   sysSetDataChangeHandler(&uiDataChangeAnnounce);
   // Timers of data code (the periodic backup) run on the main window.
-  static std::map<std::int64_t, long long> timerBindings;
   sysSetTimerHandlers(
       [](std::int64_t timer, std::int64_t ms, std::function<void()> tick) {
+        std::map<std::int64_t, long long>& timerBindings = dataTimers();
         if (!rt::guiReady() || !rt::guiWindowExists(kUiWinMain)) return false;
         if (auto it = timerBindings.find(timer); it != timerBindings.end()) rt::guiUnbind(it->second);
         rt::guiTimerAdd(kUiWinMain, timer, static_cast<int>(std::min<std::int64_t>(ms, INT32_MAX)));
-        timerBindings[timer] = rt::guiBind(rt::kGuiEventTimer, kUiWinMain, timer, -1, std::move(tick));
+        // A tick is background work: the screen the user works on stays as it is.
+        timerBindings[timer] = rt::guiBind(rt::kGuiEventTimer, kUiWinMain, timer, -1, [tick = std::move(tick)] {
+          UiBackgroundWork work;
+          tick();
+        });
         return true;
       },
       [](std::int64_t timer) {
+        std::map<std::int64_t, long long>& timerBindings = dataTimers();
         auto it = timerBindings.find(timer);
         if (it == timerBindings.end()) return;
         rt::guiUnbind(it->second);

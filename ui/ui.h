@@ -100,6 +100,10 @@ std::int64_t uiIconGender(std::int64_t gender);
 // 16 x 16 pool icon: 25 for 25 m, 50 for every other length.
 std::int64_t uiIconCourse(std::int64_t length);
 
+// The timers started by data code and pages (sysTimerStart) and running now; each tick runs as
+// background work (UiBackgroundWork, ui/uiContainer.h).
+std::vector<std::int64_t> uiTimersRunning();
+
 // Registers the framework's procedures called by name and installs the message and status
 // seams of the system services.
 void uiRegister();

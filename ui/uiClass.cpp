@@ -241,7 +241,7 @@ void uiClassPatternDecimal(std::int64_t gadget) {
   bindMask(
       gadget, [] { uiClassDecimalChange(); }, [] { uiClassDecimalFocus(); },
       [] { uiClassDecimalLostFocus(); });
-  // An amount typed after a click replaces the field's text, as in a time field.
+  // An amount typed after the user reached the field replaces its text, as in a time field.
   rt::guiEditTypeOver(gadget);
 }
 
@@ -260,7 +260,7 @@ void uiClassPatternTimeSet(std::int64_t gadget) {
   timeFields().insert(gadget);
   bindMask(
       gadget, [] { uiClassTimeChange(); }, [] { uiClassTimeFocus(); }, [] { uiClassTimeLostFocus(); });
-  // A value typed after a click replaces the field's text.
+  // A value typed after the user reached the field replaces its text.
   rt::guiEditTypeOver(gadget);
 }
 

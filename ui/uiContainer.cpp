@@ -2,6 +2,7 @@
 #include "ui/uiContainer.h"
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <set>
 
@@ -38,6 +39,7 @@ struct ButtonLook {
 
 struct PageState {
   std::vector<std::pair<std::string, UI_CONTAINER>> table;
+  std::map<std::int64_t, std::function<void()>> stale;  // refreshes waiting for their page
   std::vector<std::int64_t> stack;
   std::int64_t lock = 0;
   ButtonLook look;
@@ -137,14 +139,18 @@ void uiContainerEnd() {
 }
 
 bool uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t previous) {
+  // Only the user turns the pages.
+  if (rt::guiInBackground()) return false;
   // A page is built when it is first shown.
   if (target >= 0) rt::guiDialogBuildDeferred(target);
   if (previous < 0) previous = uiContainerStack(3);
   UI_CONTAINER* prevRec = recordOf(previous);
   UI_CONTAINER* targetRec = recordOf(target);
 
-  // The user kept the changes of the page's form (Escape on the question): the page stays.
-  if (prevRec && prevRec != targetRec && !uiEventPageLeft(prevRec->container)) return false;
+  // The user kept the changes of the page's form (Escape on the question): the page stays. The page
+  // opened again over itself (its own menu item) fills its forms anew, so it is left as well.
+  const bool reopened = prevRec && prevRec == targetRec && returning == 0;
+  if (prevRec && (prevRec != targetRec || reopened) && !uiEventPageLeft(prevRec->container)) return false;
   if (prevRec && target >= 0) {
     rt::guiHide(prevRec->container, true);
   } else {
@@ -173,6 +179,12 @@ bool uiContainerShow(std::int64_t target, std::int64_t returning, std::int64_t p
   uiContainerTitle(target);
   rt::guiHide(kTitleHelp, !(targetRec && !targetRec->help.empty()));
   rt::guiHide(target, false);
+  // What background work changed while the page was not shown.
+  if (auto waiting = st().stale.find(target); waiting != st().stale.end()) {
+    const std::function<void()> refresh = std::move(waiting->second);
+    st().stale.erase(waiting);
+    if (refresh) refresh();
+  }
   // Lists take their column widths from the page as it is laid out once visible; a hidden page
   // has no current geometry.
   rt::guiWindowRelayout(kUiWinMain);
@@ -362,6 +374,54 @@ int uiContainerHelpCall() {
   return rt::guiOpenFile(prefsStr("Programm-Pfad") + "Hilfe.chm") ? 1 : 0;
 }
 
+namespace {
+std::string rowText(std::int64_t list, int row) {
+  std::string out;
+  for (int c = 0; c < std::max(1, rt::guiCountColumns(list)); ++c) out += rt::guiGetItemText(list, row, c) + "\t";
+  return out;
+}
+}  // namespace
+
+UiBackgroundWork::UiBackgroundWork() {
+  if (const UI_CONTAINER* rec = recordOf(uiContainerStack(3)))
+    for (const UI_LIST& l : rec->lists) {
+      const long long row = rt::guiGetState(l.control);
+      if (row >= 0 && row < rt::guiCountItems(l.control))
+        picks_.push_back({l.control, rt::guiGetItemData(l.control, static_cast<int>(row)), rowText(l.control, static_cast<int>(row))});
+    }
+  gui_ = std::make_unique<rt::GuiBackground>();
+}
+
+UiBackgroundWork::~UiBackgroundWork() {
+  gui_.reset();
+  // A list filled anew lost its chosen row: the row of the same record is chosen again.
+  for (const Pick& p : picks_) {
+    const long long now = rt::guiGetState(p.list);
+    const int rows = rt::guiCountItems(p.list);
+    if (now >= 0 && now < rows && rt::guiGetItemData(p.list, static_cast<int>(now)) == p.data &&
+        rowText(p.list, static_cast<int>(now)) == p.row)
+      continue;
+    for (int r = 0; r < rows; ++r)
+      if (rt::guiGetItemData(p.list, r) == p.data && rowText(p.list, r) == p.row) {
+        rt::guiSetState(p.list, r);
+        break;
+      }
+  }
+}
+
+void uiContainerRefresh(std::int64_t container, std::function<void()> refresh) {
+  if (uiContainerStack(3) == container && !rt::guiHidden(container)) {
+    st().stale.erase(container);
+    if (refresh) refresh();
+    return;
+  }
+  st().stale[container] = std::move(refresh);
+}
+
+bool uiContainerRefreshWaits(std::int64_t container) {
+  return st().stale.count(container) > 0;
+}
+
 UI_CONTAINER* uiContainerRecord(const std::string& module) {
   for (auto& [name, page] : st().table)
     if (name == module) return &page;
@@ -375,6 +435,7 @@ const std::vector<std::pair<std::string, UI_CONTAINER>>& uiContainerTable() {
 void uiContainerReset() {
   uiListReset();
   st().table.clear();
+  st().stale.clear();
   st().stack.clear();
   st().lock = 0;
   st().look = ButtonLook{};

@@ -2,10 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "rt/gui/gui.h"
 #include "ui/uiEvent.h"
 #include "ui/uiList.h"
 
@@ -63,6 +66,32 @@ std::int64_t uiContainerControlLock(std::int64_t value, int set);
 void uiContainerControlCall();
 // Event procedure of the help button: 1 when help was opened.
 int uiContainerHelpCall();
+
+// Work the program does on its own, at no action of the user: every timer's tick runs inside one.
+// It holds the rule of rt::GuiBackground (no focus call; the control with the focus keeps its text,
+// caret, selection and state), shows no other page, and keeps the chosen row of every list of the
+// page on top where a list filled anew still lists its record.
+class UiBackgroundWork {
+ public:
+  UiBackgroundWork();
+  ~UiBackgroundWork();
+  UiBackgroundWork(const UiBackgroundWork&) = delete;
+  UiBackgroundWork& operator=(const UiBackgroundWork&) = delete;
+
+ private:
+  struct Pick {
+    std::int64_t list = -1;
+    long long data = 0;
+    std::string row;
+  };
+  std::vector<Pick> picks_;
+  std::unique_ptr<rt::GuiBackground> gui_;
+};
+// A page's refresh asked for by background work: done now when the page is on top, else when the
+// page is shown next (before its own opened or returned event).
+void uiContainerRefresh(std::int64_t container, std::function<void()> refresh);
+// True while a refresh waits for its page to be shown (tests).
+bool uiContainerRefreshWaits(std::int64_t container);
 
 // The record of a module's page (upper-case module name), nullptr when it has none.
 UI_CONTAINER* uiContainerRecord(const std::string& module);

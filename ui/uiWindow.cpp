@@ -753,7 +753,10 @@ int uiWindowMainOpen() {
   auto& b = st().bindings;
   for (long long kind : {rt::kGuiEventSizeWindow, rt::kGuiEventMaximizeWindow, rt::kGuiEventRestoreWindow})
     b.push_back(rt::guiBind(kind, kUiWinMain, -1, -1, [] { uiWindowResized(); }));
-  b.push_back(rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kUiStatusTimer, -1, [] { uiStatusTimer(); }));
+  b.push_back(rt::guiBind(rt::kGuiEventTimer, kUiWinMain, kUiStatusTimer, -1, [] {
+    UiBackgroundWork work;
+    uiStatusTimer();
+  }));
   b.push_back(
       rt::guiBind(rt::kGuiEventGadget, kUiWinMain, -1, rt::kGuiTypeFocus, [] { uiWindowCallback(); }));
   b.push_back(

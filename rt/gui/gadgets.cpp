@@ -144,6 +144,30 @@ bool isAsciiDigit(QChar c) {
   return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+// The one rule of type-over: the focus came by the user's own way into the field (a click, Tab,
+// Shift+Tab, a label's mnemonic), so the value typed next is a whole new one. A focus the program
+// or a closed box gave back finds the user in the middle of a value and keeps it.
+bool typeOverReason(Qt::FocusReason reason) {
+  return reason == Qt::MouseFocusReason || reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+
+// The click that gave the field the focus reaches it after the focus; a later press is a second
+// click, which places the caret for editing.
+class FocusClick {
+ public:
+  void focused(Qt::FocusReason reason) { pending_ = reason == Qt::MouseFocusReason; }
+  // True for a press that is not the one that gave the focus.
+  bool secondClick() {
+    const bool second = !pending_;
+    pending_ = false;
+    return second;
+  }
+
+ private:
+  bool pending_ = false;
+};
+
 bool isModifierKey(int key) {
   switch (key) {
     case Qt::Key_Shift:
@@ -248,10 +272,15 @@ class DateEdit : public QDateTimeEdit {
   }
   void watchCalendar() {
     if (QCalendarWidget* c = calendarWidget()) c->installEventFilter(this);
+    lineEdit()->installEventFilter(this);
   }
 
  protected:
   bool eventFilter(QObject* o, QEvent* e) override {
+    // A second click puts the caret where the user edits.
+    if (o == lineEdit() && (e->type() == QEvent::MouseButtonPress || e->type() == QEvent::MouseButtonDblClick) &&
+        click_.secondClick())
+      clickFocus_ = false;
     if (e->type() == QEvent::Show && o == calendarWidget()) {
       const QDate at = date() == kNoDate ? today() : date();
       calendarWidget()->setCurrentPage(at.year(), at.month());
@@ -297,8 +326,8 @@ class DateEdit : public QDateTimeEdit {
   void focusInEvent(QFocusEvent* e) override {
     // A click gives the focus wherever it lands, Tab on the first section the format shows (the
     // weekday of some): the value typed next is a whole new one.
-    clickFocus_ = e->reason() == Qt::MouseFocusReason || e->reason() == Qt::TabFocusReason ||
-                  e->reason() == Qt::BacktabFocusReason;
+    clickFocus_ = typeOverReason(e->reason());
+    click_.focused(e->reason());
     QDateTimeEdit::focusInEvent(e);
   }
   void focusOutEvent(QFocusEvent* e) override {
@@ -399,13 +428,16 @@ class DateEdit : public QDateTimeEdit {
   }
   bool typing_ = false;
   bool timeOnly_ = false;
-  bool clickFocus_ = false;  // the focus came by a click or Tab and no key was typed since
+  bool clickFocus_ = false;  // the focus came by the user's way into it and no key was typed since
+  FocusClick click_;
   QString typed_;
   QDateTime before_;
 };
 
-// A text field that holds one value (a time): after a click gave it the focus, the first character
-// typed replaces the whole text, wherever the click put the caret.
+// A text field that holds one value (a time, an amount, a whole number): after the user's way into
+// it (typeOverReason) the first character typed replaces the whole text, wherever the caret landed
+// and whatever the page selected on focus. A key that moves the caret (arrows, Home, End,
+// Backspace) or a second click first: typing edits at the caret.
 class TypeOver : public QObject {
  public:
   explicit TypeOver(QLineEdit* edit) : QObject(edit), edit_(edit) { edit->installEventFilter(this); }
@@ -414,11 +446,21 @@ class TypeOver : public QObject {
   bool eventFilter(QObject* o, QEvent* e) override {
     if (o != edit_) return false;
     switch (e->type()) {
-      case QEvent::FocusIn:
-        armed_ = static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason;
+      case QEvent::FocusIn: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        // A focus given back (a box closed, the window activated) keeps what the user began.
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) armed_ = typeOverReason(reason);
+        click_.focused(reason);
         break;
-      case QEvent::FocusOut:
-        armed_ = false;
+      }
+      case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(e)->reason();
+        if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason) armed_ = false;
+        break;
+      }
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+        if (click_.secondClick()) armed_ = false;
         break;
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -439,6 +481,7 @@ class TypeOver : public QObject {
  private:
   QLineEdit* edit_;
   bool armed_ = false;
+  FocusClick click_;
 };
 
 // Date field: an optional tick box and a date/time edit that can show "no date".
@@ -894,6 +937,11 @@ QWidget* makeGadgetWidget(GuiKind kind, const QString& text, unsigned flags, QWi
       // A digits-only field keeps whatever is typed: its page reads it by the field's rule and
       // refuses a slip with a word ("12,5" silently filtered became 125).
       if (flags & kGuiStringNumeric) e->setInputMethodHints(Qt::ImhDigitsOnly);
+      // A whole number is one value: typed over like the masked fields.
+      if (flags & kGuiStringNumeric) {
+        e->setProperty("quvTypeOver", true);
+        new TypeOver(e);
+      }
       if (flags & kGuiStringReadOnly) e->setReadOnly(true);
       if (flags & kGuiStringPassword) e->setEchoMode(QLineEdit::Password);
       if (flags & kGuiStringUpperCase) {
@@ -1217,9 +1265,33 @@ int guiGadgetWindowY(long long g) {
 // ---------------------------------------------------------------------------------------------
 // Text and state
 
+namespace {
+int gBackground = 0;
+long long gBackgroundFocusCalls = 0;
+// The control is the one the user may be typing in while background work runs: its value stays.
+bool keptForUser(const GadgetRec* r) {
+  if (gBackground == 0 || !r || !r->widget) return false;
+  const QWidget* f = QApplication::focusWidget();
+  return f && (f == r->widget || r->widget->isAncestorOf(f));
+}
+}  // namespace
+
+GuiBackground::GuiBackground() {
+  ++gBackground;
+}
+GuiBackground::~GuiBackground() {
+  --gBackground;
+}
+bool guiInBackground() {
+  return gBackground > 0;
+}
+long long guiBackgroundFocusCalls() {
+  return gBackgroundFocusCalls;
+}
+
 void guiSetText(long long g, const std::string& text) {
   GadgetRec* r = gadget(g);
-  if (!r) return;
+  if (!r || keptForUser(r)) return;
   ++r->textSets;
   QWidget* w = r->widget;
   QSignalBlocker block(w);
@@ -1322,7 +1394,7 @@ std::string guiGetText(long long g) {
 
 void guiSetState(long long g, long long state) {
   GadgetRec* r = gadget(g);
-  if (!r) return;
+  if (!r || keptForUser(r)) return;
   QWidget* w = r->widget;
   QSignalBlocker block(w);
   switch (r->kind) {
@@ -1464,6 +1536,11 @@ bool guiHidden(long long g) {
 void guiSetFocus(long long g) {
   GadgetRec* r = gadget(g);
   if (!r) return;
+  // The focus moves only at the user's action.
+  if (gBackground > 0) {
+    ++gBackgroundFocusCalls;
+    return;
+  }
   if (auto* c = qobject_cast<QComboBox*>(r->widget.data()); c && c->lineEdit())
     c->lineEdit()->setFocus(Qt::OtherFocusReason);
   else
@@ -2183,7 +2260,7 @@ bool guiListRowShown(long long g, int row) {
 
 void guiEditSetSelection(long long g, int start, int end) {
   GadgetRec* r = gadget(g);
-  if (!r) return;
+  if (!r || keptForUser(r)) return;
   QLineEdit* line = qobject_cast<QLineEdit*>(r->widget.data());
   if (auto* c = qobject_cast<QComboBox*>(r->widget.data())) line = c->lineEdit();
   if (line) {
@@ -2237,6 +2314,7 @@ void guiEditGetSelection(long long g, int& start, int& end) {
 
 bool guiDateSet(long long g, long long d) {
   GadgetRec* r = gadget(g);
+  if (keptForUser(r)) return false;
   auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
   if (!box) return false;
   QSignalBlocker b1(box->edit);
@@ -2272,6 +2350,7 @@ long long guiDateGet(long long g) {
 
 bool guiTimeSet(long long g, long long t) {
   GadgetRec* r = gadget(g);
+  if (keptForUser(r)) return false;
   auto* box = r ? dynamic_cast<DateBox*>(r->widget.data()) : nullptr;
   if (!box || t < 0) return false;
   QSignalBlocker b1(box->edit);

@@ -292,6 +292,19 @@ void guiHide(long long gadget, bool hide);
 bool guiHidden(long long gadget);
 void guiSetFocus(long long gadget);
 long long guiGetFocus();  // control with the keyboard focus in the active window, -1 none
+// Work the program does on its own, at no action of the user (a timer's tick, a watched folder, an
+// upload's report). While one lives the program's focus calls do nothing, and the control with the
+// keyboard focus keeps its text, caret, selection, state and date: the user may be typing there.
+class GuiBackground {
+ public:
+  GuiBackground();
+  ~GuiBackground();
+  GuiBackground(const GuiBackground&) = delete;
+  GuiBackground& operator=(const GuiBackground&) = delete;
+};
+bool guiInBackground();
+// How many focus calls background work made (and were not done) since the start (tests).
+long long guiBackgroundFocusCalls();
 void guiSetTooltip(long long gadget, const std::string& text);
 // How often the program has set the control's text (what the user types does not count).
 unsigned long long guiTextSetCount(long long gadget);
@@ -372,8 +385,10 @@ bool guiListRowShown(long long gadget, int row);
 // Text fields: selection in characters; positions beyond the end put the caret there.
 void guiEditSetSelection(long long gadget, int start, int end);
 void guiEditGetSelection(long long gadget, int& start, int& end);
-// A text field holding one value (a time): after a click gives it the focus, the first character
-// typed replaces the whole text wherever the caret landed.
+// A text field holding one value (a time, an amount; a digits-only field is one from the start):
+// after the user's way into it (a click, Tab, Shift+Tab, a mnemonic) the first character typed
+// replaces the whole text wherever the caret landed; after a key that moves the caret or a second
+// click, typing edits at the caret.
 void guiEditTypeOver(long long gadget);
 
 // Date controls: date number yyyymmdd (0 = no date) and time of day hhmmss.

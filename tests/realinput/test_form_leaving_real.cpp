@@ -14,7 +14,8 @@ using namespace formleaving;
 std::vector<Case> realCases() {
   return {{Way::Tab, kYes},         {Way::EscapeKey, kYes},         {Way::Row, kEscape},
           {Way::Row, kNo},          {Way::Row, kYes},               {Way::Menu, kEscape},
-          {Way::Menu, kYes},        {Way::Back, kNo},               {Way::AltF4, kEscape},
+          {Way::Menu, kYes},        {Way::SameMenu, kEscape},       {Way::SameMenu, kNo},
+          {Way::SameMenu, kYes},    {Way::Back, kNo},               {Way::AltF4, kEscape},
           {Way::AltF4, kNo, true},  {Way::AltF4, kYes},             {Way::CloseButton, kYes, true},
           {Way::Beenden, kNo},      {Way::Beenden, kYes, true}};
 }

@@ -1,6 +1,6 @@
 // Every form bound to the form guard, on every page of both modes, left by every way a user leaves
 // it: another tab of the same record, the Escape key, another row or record, another page by the
-// menu, the title bar's back arrow, Alt+F4, the window's close button and "Beenden" (each of the
+// menu, the page's own menu item again (the page opened anew over itself), the title bar's back arrow, Alt+F4, the window's close button and "Beenden" (each of the
 // last three with "Exit-Frage" off and on). A value is typed into a field of the form first; the
 // ways that leave the record ask the form question, and "Ja" stores the value for its record,
 // "Nein" lets it go, Escape keeps the user on the form with the value. A tab switch and the Escape
@@ -33,7 +33,7 @@ using namespace uitest;
 using namespace allpages;
 using namespace fieldsweep;
 
-enum class Way { Tab, EscapeKey, Row, Menu, Back, AltF4, CloseButton, Beenden };
+enum class Way { Tab, EscapeKey, Row, Menu, SameMenu, Back, AltF4, CloseButton, Beenden };
 
 inline const char* wayName(Way w) {
   switch (w) {
@@ -41,6 +41,7 @@ inline const char* wayName(Way w) {
     case Way::EscapeKey: return "Escape key";
     case Way::Row: return "another row";
     case Way::Menu: return "another page by the menu";
+    case Way::SameMenu: return "the page's own menu item";
     case Way::Back: return "back arrow";
     case Way::AltF4: return "Alt+F4";
     case Way::CloseButton: return "close button";
@@ -74,7 +75,7 @@ struct Case {
 // Every way with every answer; the ways that end QUV with "Exit-Frage" off and on.
 inline std::vector<Case> allCases() {
   std::vector<Case> out = {{Way::Tab, kYes}, {Way::EscapeKey, kYes}};
-  for (Way w : {Way::Row, Way::Menu, Way::Back, Way::AltF4, Way::CloseButton, Way::Beenden})
+  for (Way w : {Way::Row, Way::Menu, Way::SameMenu, Way::Back, Way::AltF4, Way::CloseButton, Way::Beenden})
     for (bool exitQuestion : quits(w) ? std::vector<bool>{false, true} : std::vector<bool>{false})
       // Escape first: the values stay for the next answer to find them typed over.
       for (int a : {kEscape, kNo, kYes}) out.push_back({w, a, exitQuestion});
@@ -292,6 +293,12 @@ class FormLeaving : public FieldSweep {
         return page.menus.front();
     return -1;
   }
+  // The menu item that opens the page itself, -1 when it has none.
+  static long long ownMenuItem(long long container) {
+    for (const auto& [name, page] : uiContainerTable())
+      if (page.container == container && !page.menus.empty()) return page.menus.front();
+    return -1;
+  }
   // The request to end QUV routed as the main loop routes it, until the window's close request
   // came through.
   static void routeClose() {
@@ -427,6 +434,10 @@ class FormLeaving : public FieldSweep {
         skipped_.push_back(what + ": no other page by the menu");
         continue;
       }
+      if (c.way == Way::SameMenu && (item = ownMenuItem(container)) < 0) {
+        skipped_.push_back(what + ": no menu item of its own");
+        continue;
+      }
       Value value = valueFor(field, ++typedCount_);
       // A time differs from the last one typed: 1:ab,34.
       if (field.kind == Kind::Time) value.typed = "1" + std::to_string(typedCount_ % 6) + std::to_string(typedCount_ % 10) + "34";
@@ -466,7 +477,7 @@ class FormLeaving : public FieldSweep {
         continue;
       }
       // A page that keeps the form's changes over a visit asks nothing on leaving: one case tells.
-      const bool visitKeeps = form.pageKeeps && (c.way == Way::Menu || c.way == Way::Back);
+      const bool visitKeeps = form.pageKeeps && (c.way == Way::Menu || c.way == Way::SameMenu || c.way == Way::Back);
       if (visitKeeps && c.answer != kYes) continue;
       const Snapshot was = snapshot();
       answer_ = c.answer;
@@ -500,6 +511,7 @@ class FormLeaving : public FieldSweep {
             hands_->clickRow(row.first, row.second);
           break;
         case Way::Menu:
+        case Way::SameMenu:
           rt::guiPostEvent(kUiEventMenu, kUiWinMain, item);
           break;
         case Way::Back: {
@@ -644,7 +656,9 @@ class FormLeaving : public FieldSweep {
       case kNo:
         if (changedRows) finding("\"Nein\" stored something" + (rows.empty() ? std::string() : ": [" + rows.front() + "]"));
         if (quits(c.way) && exitState != 1) finding("QUV does not end after \"Nein\"");
-        if (!quits(c.way) && sameRecord) finding("\"Nein\" did not leave");
+        // The page opened anew over itself shows its record again, as stored.
+        if (c.way == Way::SameMenu && stillTyped) finding("\"Nein\" kept \"" + typedShown + "\" in the field as if stored");
+        if (!quits(c.way) && c.way != Way::SameMenu && sameRecord) finding("\"Nein\" did not leave");
         if (quits(c.way) && stillTyped) finding("\"Nein\" kept \"" + typedShown + "\" in the field as if stored");
         if (uiFormChanged(form.button)) finding("the form still counts as changed after \"Nein\"");
         outcome_[what] = "let go";

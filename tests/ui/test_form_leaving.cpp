@@ -54,7 +54,7 @@ TEST_P(FormRefusalQt, ARefusedSaveOnLeavingSaysWhyAndKeepsTheForm) {
   using namespace formleaving;
   const Refusal& r = GetParam();
   std::vector<Case> cases;
-  for (Way w : {Way::Row, Way::Menu, Way::Back, Way::AltF4, Way::CloseButton, Way::Beenden})
+  for (Way w : {Way::Row, Way::Menu, Way::SameMenu, Way::Back, Way::AltF4, Way::CloseButton, Way::Beenden})
     cases.push_back({w, kYes, w == Way::AltF4});
   refuse(r.page, r.field, r.typed, r.words, cases);
   summary();

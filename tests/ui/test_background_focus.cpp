@@ -1,0 +1,211 @@
+// Background work and the screen: every timer the program runs (the heat-file watch, the live
+// pages, the backups, the status line's clock) fires while the user types into a field of another
+// page and into a field of the protocol page itself. Nothing the timers do moves the keyboard focus,
+// turns the page, changes the text or the caret of the field typed into, or the chosen row of a
+// list; a page not shown shows what the watch stored when it is shown again. The cloud copy and the
+// portal check only at the start, at the end and at the user's command: they run no timer.
+#include <QLineEdit>
+#include <QTest>
+
+#include "all_pages.h"
+#include "db/backup.h"
+#include "db/dbconfig.h"
+#include "meet/wklive_page.h"
+#include "meet/wkpick_page.h"
+#include "meet/wkzeitnahme_page.h"
+#include "rt/fs.h"
+
+namespace backgroundfocustest {
+
+using namespace allpages;
+using namespace uitest;
+
+class BackgroundFocus : public AllPages {
+ protected:
+  void SetUp() override { startMode(1); }
+
+  static long long id(const std::string& name) { return sysLookup(name); }
+  static std::vector<std::string> wk(const std::string& sql) {
+    return testdb::rows(*dbConnection(dbDatabaseWk().iHandle), sql);
+  }
+  static std::string one(const std::string& sql) {
+    const std::vector<std::string> r = wk(sql);
+    return r.empty() ? std::string() : r.front();
+  }
+
+  // Every timer running now fires once a round, as the window's timers fire.
+  static void fireAll(int rounds) {
+    for (int r = 0; r < rounds; ++r) {
+      for (std::int64_t t : uiTimersRunning()) rt::guiPostEvent(rt::kGuiEventTimer, kUiWinMain, t);
+      rt::guiPostEvent(rt::kGuiEventTimer, kUiWinMain, kUiStatusTimer);
+      userkeys::settle();
+    }
+  }
+
+  // What the user sees of where he types.
+  struct Screen {
+    long long page = -1;
+    long long focus = -1;
+    std::string text;
+    int caret = -1, selectionStart = -1;
+    long long panel = -1;
+  };
+  static Screen screen() {
+    Screen s;
+    s.page = uiContainerStack(3);
+    s.focus = rt::guiGetFocus();
+    if (auto* line = qobject_cast<QLineEdit*>(QApplication::focusWidget())) {
+      s.text = line->text().toStdString();
+      s.caret = line->cursorPosition();
+      s.selectionStart = line->selectionStart();
+    }
+    s.panel = rt::guiGetState(id("#PAN_WKPROT"));
+    return s;
+  }
+  static std::string describe(const Screen& s) {
+    return "page " + std::to_string(s.page) + ", focus " + std::to_string(s.focus) + " \"" + s.text + "\" caret " +
+           std::to_string(s.caret) + " selection " + std::to_string(s.selectionStart) + ", panel " +
+           std::to_string(s.panel);
+  }
+
+  // A click behind the field's text.
+  static void clickInto(long long field) {
+    userkeys::reactivate();
+    QWidget* w = rt::guiGadgetWidget(field);
+    ASSERT_NE(w, nullptr);
+    ASSERT_TRUE(w->isVisible()) << field;
+    QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(w->width() - 3, w->height() / 2));
+    userkeys::settle();
+    ASSERT_EQ(rt::guiGetFocus(), field);
+  }
+};
+
+TEST_F(BackgroundFocus, NoTimerMovesTheFocusTheTextOrThePageTheUserTypesOn) {
+  const long long protocol = id("#CON_WKPROT");
+  uiContainerShow(protocol, 0, -1);
+  userkeys::settle();
+  pickFirst("WKPROT", protocol);
+  const std::int64_t heat = wkpickChosen(id("#COM_WKPROT_NAVLAUF"));
+  ASSERT_GE(heat, 0) << "the protocol shows a heat";
+  const std::string h = std::to_string(heat);
+  const std::vector<std::string> open = wk("SELECT bahn, id FROM start WHERE lauf = " + h +
+                                           " AND endzeit = 0 AND status = 0 ORDER BY bahn");
+  const std::vector<std::string> timed =
+      wk("SELECT bahn, id FROM start WHERE lauf = " + h + " AND endzeit > 0 ORDER BY bahn");
+  ASSERT_GE(open.size(), 2u) << "two lanes of the heat without time";
+  ASSERT_GE(timed.size(), 1u) << "a lane of the heat with a time";
+  auto lane = [](const std::string& row) { return row.substr(0, row.find('|')); };
+  auto start = [](const std::string& row) { return row.substr(row.find('|') + 1); };
+  const std::string file =
+      "Abschnitt_W" + one("SELECT wettkampf.nr FROM wettkampf, lauf WHERE lauf.wettkampf = wettkampf.id AND lauf.id = " + h) +
+      "-L" + one("SELECT nr FROM lauf WHERE id = " + h) + ".txt";
+
+  // The watch, the live pages and the backups on.
+  const std::string folder = dataDir() + "zeitmessung/", live = dataDir() + "live/";
+  ASSERT_TRUE(rt::fsMakeDirs(folder));
+  ASSERT_TRUE(rt::fsMakeDirs(live));
+  ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 3));
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKZEITNAHME_ORDNER"), folder));
+  ASSERT_TRUE(userkeys::clickControl(id("#CHE_WKZEITNAHME_BEOBACHTEN")));
+  ASSERT_TRUE(wkzeitnahmePageWatching());
+  ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 4));
+  ASSERT_TRUE(userkeys::retype(id("#STR_WKLIVE_ORDNER"), live));
+  ASSERT_TRUE(userkeys::clickControl(id("#CHE_WKLIVE_AKTIV")));
+  ASSERT_EQ(rt::guiGetState(id("#CHE_WKLIVE_AKTIV")), 1);
+  dbconfigBackup().zPath = dataDir() + "sicherung/";
+  dbconfigBackup().iDbInterval = 5;
+  backupAtStart();
+  boxes->take();
+  const std::vector<std::int64_t> timers = uiTimersRunning();
+  for (std::int64_t t : {0, 7, 8})  // the backup, the watch, the live pages
+    EXPECT_NE(std::find(timers.begin(), timers.end(), t), timers.end()) << "timer " << t << " runs";
+  ASSERT_TRUE(userkeys::clickTab(id("#PAN_WKPROT"), 0));
+
+  // Another page: a pool's name typed half on "Wettkampfanlagen" while a heat file arrives.
+  const long long pools = id("#CON_WKANLAGE");
+  uiContainerShow(pools, 0, -1);
+  userkeys::settle();
+  pickFirst("WKANLAGE", pools);
+  const long long name = id("#STR_WKANLAGE_NAME");
+  clickInto(name);
+  userkeys::key(Qt::Key_A, Qt::ControlModifier);
+  userkeys::type("Hallenb");
+  const Screen typing = screen();
+  const long long focusCalls = rt::guiBackgroundFocusCalls();
+  ASSERT_TRUE(rt::fsWriteFileAtomic(folder + file, "Bahn;Zeit\n" + lane(open[0]) + ";1:11,11\n"));
+  fireAll(3);
+  EXPECT_EQ(one("SELECT endzeit FROM start WHERE id = " + start(open[0])), "7111") << "the watch stored the file";
+  EXPECT_EQ(describe(screen()), describe(typing)) << "typed on the other page";
+  EXPECT_EQ(rt::guiBackgroundFocusCalls(), focusCalls) << "the hidden protocol page asked for no focus";
+  EXPECT_TRUE(uiContainerRefreshWaits(protocol)) << "the protocol page reloads when it is shown";
+  userkeys::type("ad");
+  EXPECT_EQ(rt::guiGetText(name), "Hallenbad") << "the next keys land where the user types";
+  const std::string laneField = "#STR_WKPROT_BAHN" + lane(open[0]);
+  EXPECT_EQ(rt::guiGetText(id(laneField)), "") << "nothing typed reached the hidden lane";
+
+  // Shown again, the protocol page shows what the watch stored.
+  uiContainerShow(protocol, 0, -1);  // the pool's name let go ("Nein")
+  userkeys::settle();
+  boxes->take();
+  ASSERT_EQ(uiContainerStack(3), protocol);
+  EXPECT_FALSE(uiContainerRefreshWaits(protocol));
+  EXPECT_EQ(rt::guiGetText(id(laneField)), "1:11,11");
+
+  // The same page: an entry time typed half on "Bahndetails" while the next file arrives.
+  ASSERT_TRUE(userkeys::clickControl(id("#BIM_WKPROT_BAHN" + lane(timed[0]))));
+  ASSERT_EQ(rt::guiGetState(id("#PAN_WKPROT")), 2) << "Bahndetails";
+  const long long entry = id("#STR_WKPROT_BNMELDEZEIT");
+  clickInto(entry);
+  userkeys::type("2:5");
+  const Screen details = screen();
+  ASSERT_EQ(details.text, "2:5");
+  ASSERT_TRUE(rt::fsWriteFileAtomic(folder + file, "Bahn;Zeit\n" + lane(open[0]) + ";1:11,11\n" + lane(open[1]) +
+                                                       ";1:13,33\n"));
+  fireAll(3);
+  EXPECT_EQ(one("SELECT endzeit FROM start WHERE id = " + start(open[1])), "7333") << "the watch stored the file";
+  EXPECT_EQ(describe(screen()), describe(details)) << "typed on the same page";
+  EXPECT_EQ(rt::guiGetText(id("#STR_WKPROT_BAHN" + lane(open[1]))), "1:13,33") << "the page shown reloaded its lanes";
+  userkeys::type("0,00");
+  EXPECT_EQ(rt::guiGetText(entry), "2:50,00");
+  userkeys::key(Qt::Key_Tab);
+  uiContainerShow(kUiStartPage, 0, -1);  // the page left: what was typed is written
+  userkeys::settle();
+  EXPECT_EQ(one("SELECT meldezeit FROM start WHERE id = " + start(timed[0])), "17000")
+      << "the entry time stored as typed";
+  for (const std::string& s : boxes->take()) ADD_FAILURE() << "said: " << s;
+}
+
+// The chosen row of a list on the page shown stays chosen when background work fills the list anew.
+TEST_F(BackgroundFocus, AListFilledAnewInTheBackgroundKeepsItsChosenRow) {
+  const long long pools = id("#CON_WKANLAGE");
+  uiContainerShow(pools, 0, -1);
+  userkeys::settle();
+  const long long list = id("#LII_WKANLAGEN");
+  ASSERT_GE(rt::guiCountItems(list), 1);
+  const int last = rt::guiCountItems(list) - 1;
+  userkeys::reactivate();
+  ASSERT_TRUE(userkeys::clickRow(list, last));
+  ASSERT_EQ(rt::guiGetState(list), last) << "the user chose the row";
+  std::vector<std::string> rows;
+  for (int r = 0; r < rt::guiCountItems(list); ++r) {
+    std::string row;
+    for (int c = 0; c < rt::guiCountColumns(list); ++c) row += (c ? "\n" : "") + rt::guiGetItemText(list, r, c);
+    rows.push_back(row);
+  }
+  std::vector<long long> data;
+  for (int r = 0; r < rt::guiCountItems(list); ++r) data.push_back(rt::guiGetItemData(list, r));
+  const auto refill = [&] {
+    rt::guiClearItems(list);
+    for (std::size_t r = 0; r < rows.size(); ++r) rt::guiSetItemData(list, rt::guiAddItem(list, -1, rows[r]), data[r]);
+  };
+  {
+    UiBackgroundWork work;
+    refill();
+  }
+  EXPECT_EQ(rt::guiGetState(list), last) << "background work";
+  // The user's own refill (a reload button) is the page's to choose.
+  refill();
+  EXPECT_EQ(rt::guiGetState(list), -1) << "a refill at the user's action";
+}
+
+}  // namespace backgroundfocustest
