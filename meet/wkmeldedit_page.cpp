@@ -296,7 +296,7 @@ std::vector<WKMELDEDIT_ENTRY> entryRows(const EntryList& e) {
 }
 
 // Starts swum already lose their times with their entries: the user is asked first, told how many
-// times go. "Abbrechen" ticks those rows again and keeps their starts; the other rows are written.
+// times go. "Abbrechen" ticks the rows again and deletes none of them; a row ticked on is written.
 void askBeforeTimesGo(const EntryList& e) {
   std::vector<std::int64_t> starts;
   std::vector<int> rows;
@@ -311,11 +311,14 @@ void askBeforeTimesGo(const EntryList& e) {
   auto count = [](std::int64_t n, const char* one, const char* many) {
     return std::to_string(n) + " " + (n == 1 ? one : many);
   };
-  const std::string text = "Mit " + std::string(rows.size() == 1 ? "der Meldung" : "den Meldungen") + " gehen " +
-                           count(endTimes + splits, "Zeit", "Zeiten") + " verloren (" +
-                           count(endTimes, "Endzeit", "Endzeiten") + ", " +
-                           count(splits, "Zwischenzeit", "Zwischenzeiten") +
-                           ", mit den Plätzen und dem Status der Starts). Sollen sie wirklich gelöscht werden?";
+  std::string parts;
+  if (endTimes > 0) parts = count(endTimes, "Endzeit", "Endzeiten");
+  if (splits > 0) parts += (parts.empty() ? "" : " und ") + count(splits, "Zwischenzeit", "Zwischenzeiten");
+  const bool one = rows.size() == 1;
+  const std::string text = "Mit " + (one ? std::string("der Meldung") : "den " + std::to_string(rows.size()) + " Meldungen") +
+                           (endTimes + splits == 1 ? " geht " : " gehen ") +
+                           count(endTimes + splits, "Zeit", "Zeiten") + " verloren (" + parts + "). " +
+                           (one ? "Soll sie" : "Sollen sie") + " trotzdem gelöscht werden?";
   if (sysMessageAskDelete(text, "", kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") == 1) return;
   for (int row : rows) tick(e.list, row, true);
 }

@@ -81,10 +81,16 @@ WKERGLISTE_SOURCE source() {
 }
 
 // A bound of the place range: empty is the open bound; otherwise a whole number from 1.
-// A place bound by the rule of a place ("3a" or "1O" is no place); an empty field is open.
+// A place bound by the rule of a place ("3a" or "1O" is no place, nor is 0); an empty field is open.
 std::optional<std::int64_t> bound(Id field, std::int64_t open, const std::string& which) {
+  const std::string label = "Platzierungen " + which;
   std::int64_t v = 0;
-  if (!uiNumberRead(g(field), kMiscNumberPlace, "Platzierungen " + which, v)) return std::nullopt;
+  if (!uiNumberRead(g(field), kMiscNumberPlace, label, v)) return std::nullopt;
+  const std::string text = trimmed(rt::guiGetText(g(field)));
+  if (v == 0 && !text.empty()) {
+    uiNumberRefuse(g(field), miscNumberMessage(text, kMiscNumberPlace, label));
+    return std::nullopt;
+  }
   return v > 0 ? v : open;
 }
 

@@ -16,6 +16,11 @@ TEST(Persons, KnownDsvIdsDecideElseNameGenderAndBirth) {
       {"one name, club and year, another DSV id", {"Lang", "Mia", 0, 20110000, "222222"}, false},
       {"the same DSV id with leading zeros", {"Lang", "Mia", 0, 20110000, "00111111"}, true},
       {"the same DSV id, the name spelled otherwise", {"Lang-Berg", "Mia", 0, 20110000, "111111"}, true},
+      // Known numbers decide over everything else; one side's number alone decides nothing.
+      {"the same DSV id, another gender and year", {"Lang", "Mia", 1, 20120000, "111111"}, true},
+      {"another surname, no DSV id", {"Lange", "Mia", 0, 20110000, ""}, false},
+      {"a DSV id of blanks is none", {"Lang", "Mia", 0, 20110000, "   "}, true},
+      {"a full date of another year", {"Lang", "Mia", 0, 20120305, ""}, false},
       {"no DSV id on one side", {"lang ", "MIA", 0, 20110000, ""}, true},
       {"DSV id zero is none", {"Lang", "Mia", 0, 20110000, "000000"}, true},
       {"another first name", {"Lang", "Mara", 0, 20110000, ""}, false},
