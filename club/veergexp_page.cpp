@@ -823,6 +823,20 @@ void progressClose() {
 
 }  // namespace
 
+namespace {
+
+// The dates of a "von"/"bis" pair; false after the box of a reversed period.
+bool datesRange(Id von, Id bis, std::int64_t& from, std::int64_t& to) {
+  from = rt::guiDateGet(g(von));
+  to = rt::guiDateGet(g(bis));
+  const std::string refused = valuesDateRangeMessage(from, to, "Zeitraum");
+  if (refused.empty()) return true;
+  uiNumberRefuse(g(von), refused);
+  return false;
+}
+
+}  // namespace
+
 int veergexpExportVeranstaltungsliste(std::int64_t kind) {
   dbSelect(DB_CLUB);
   VEERGEXP_VLISTE_OPTIONS o;
@@ -830,7 +844,7 @@ int veergexpExportVeranstaltungsliste(std::int64_t kind) {
   if (rt::guiGetState(g(COM_VLISTE_VEREIN)) >= 0 && !veergexpClubName(o.iVerein, o.zVereinName)) return 0;
   const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Veranstaltungsliste", kind);
   if (path == "#") return 0;
-  if (!period(DAT_VLISTE_VON, DAT_VLISTE_BIS, o.iVon, o.iBis)) return 0;
+  if (!datesRange(DAT_VLISTE_VON, DAT_VLISTE_BIS, o.iVon, o.iBis)) return 0;
   o.iBahn = courseOf(OPT_VLISTE_25, OPT_VLISTE_50, OPT_VLISTE_FW);
   progressOpen("Veranstaltungsliste wird erstellt");
   std::vector<VEERGEXP_VLISTE_ROW> rows;
@@ -925,16 +939,6 @@ bool number(Id field, const MiscNumberRule& rule, const char* label, std::int64_
   return false;
 }
 
-// The dates of a "von"/"bis" pair; false after the box of a reversed period.
-bool period(Id von, Id bis, std::int64_t& from, std::int64_t& to) {
-  from = rt::guiDateGet(g(von));
-  to = rt::guiDateGet(g(bis));
-  const std::string refused = valuesDateRangeMessage(from, to, "Zeitraum");
-  if (refused.empty()) return true;
-  uiNumberRefuse(g(von), refused);
-  return false;
-}
-
 // Two whole numbers of a "von"/"bis" pair by their rule; false after the box of a refused or
 // reversed one.
 bool numberRange(Id von, Id bis, const MiscNumberRule& rule, const char* label, std::int64_t& from,
@@ -957,7 +961,7 @@ bool readBestFilter(const BestIds& ids, VEERGEXP_BEST_FILTER& f) {
   f.iVerein = chosenData(ids.verein);
   if (rt::guiGetState(g(ids.verein)) >= 0 && f.iVerein >= 0 && !veergexpClubName(f.iVerein, f.zVereinName))
     return false;
-  if (!period(ids.von, ids.bis, f.iVon, f.iBis)) return false;
+  if (!datesRange(ids.von, ids.bis, f.iVon, f.iBis)) return false;
   f.iBahn = courseOf(ids.o25, ids.o50, ids.fw);
   f.iGens = on(ids.gensW) ? 0 : on(ids.gensM) ? 1 : -1;
   if (on(ids.cheAk) && !numberRange(ids.akVon, ids.akBis, kMiscNumberAge, "Wettkampfalter", f.iAkVon, f.iAkBis))
@@ -1078,7 +1082,7 @@ int veergexpLentw(std::int64_t kind) {
       expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Leistungsentwicklung", kind);
   if (path == "#") return 0;
   if (!number(STR_LENTW_STEIGERUNG, kMiscNumberPercent, "Steigerungsziel (%)", o.iSteigerung)) return 0;
-  if (!period(DAT_LENTW_VON, DAT_LENTW_BIS, o.iVon, o.iBis)) return 0;
+  if (!datesRange(DAT_LENTW_VON, DAT_LENTW_BIS, o.iVon, o.iBis)) return 0;
   progressOpen("Leistungsentwicklung wird erstellt");
   o.iBahn = courseOf(OPT_LENTW_25, OPT_LENTW_50, OPT_LENTW_FW);
   o.iNormtab = chosenData(COM_LENTW_TABELLE);
@@ -1111,7 +1115,7 @@ int veergexpStrecken(std::int64_t kind) {
   } else {
     o.Strecken.push_back(rt::guiGetItemText(g(COM_STRECKEN_STRECKE), static_cast<int>(at)));
   }
-  if (!period(DAT_STRECKEN_VON, DAT_STRECKEN_BIS, o.iVon, o.iBis)) return 0;
+  if (!datesRange(DAT_STRECKEN_VON, DAT_STRECKEN_BIS, o.iVon, o.iBis)) return 0;
   progressOpen("Streckenstatistik wird erstellt");
   o.iBahn = courseOf(OPT_STRECKEN_25, OPT_STRECKEN_50, OPT_STRECKEN_FW);
   o.bDatum = on(OPT_STRECKEN_DATUM);
@@ -1161,7 +1165,7 @@ int veergexpGesamt(std::int64_t kind) {
   if (path == "#") return 0;
   VEERGEXP_GESAMT_OPTIONS o;
   if (!chosenPerson(COM_GESAMT_SPORTLER, o.bGruppe, o.iAuswahl)) return 0;
-  if (!period(DAT_GESAMT_VON, DAT_GESAMT_BIS, o.iVon, o.iBis)) return 0;
+  if (!datesRange(DAT_GESAMT_VON, DAT_GESAMT_BIS, o.iVon, o.iBis)) return 0;
   o.iBahn = courseOf(OPT_GESAMT_25, OPT_GESAMT_50, OPT_GESAMT_FW);
   o.bEinfach = on(CHE_GESAMT_EINFACH);
   std::vector<VEERGEXP_GESAMT> list;

@@ -855,6 +855,8 @@ std::string adjustArrivalPanel(std::int64_t& focus, std::string* changes = nullp
     for (const WKPROT_ARRIVAL_INPUT& in : rows)
       for (std::int64_t lane : wkprotLanesOf(in.zLanes))
         if (lane == e.iLane) before = in.iZeit;
+    // A place moved without its time changing (two equal times swapped) changes no time.
+    if (before == e.iZeit) continue;
     *changes += (changes->empty() ? "" : ", ") + std::string("Bahn ") + std::to_string(e.iLane) + ": " +
                 display(e.iZeit) + " statt " + display(before);
   }

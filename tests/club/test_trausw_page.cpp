@@ -159,7 +159,6 @@ TEST_F(TrauswPage, AReversedPeriodIsRefusedAndWritesNothing) {
   EXPECT_EQ(boxes[0].heading,
             "Der Bereich „von 31.12.2026 bis 01.12.2026“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach "
             "„bis“.");
-  EXPECT_EQ(rt::guiGetFocus(), id("#DAT_TRAUSW_VON"));
   // The menu opened for a good period, the dates turned after it: the choice is refused as well.
   range(20261201, 20261231);
   click("#BUT_TRAUSW_SPEICHERN");

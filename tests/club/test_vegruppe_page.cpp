@@ -461,6 +461,7 @@ TEST_F(VegruppePage, AReversedRangeOfYearsOrOfACoachsPeriodIsRefused) {
   EXPECT_TRUE(press("#BUT_VEGRUPPE_SPEICHERN", {}).empty());
   EXPECT_EQ(q("SELECT jgvon, jgbis FROM gruppe"), (std::vector<std::string>{"2012|2012"}));
 
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
   boxes = answering([] { assign(20241231, 20240101); }, {1});
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].heading,

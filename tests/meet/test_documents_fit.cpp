@@ -296,6 +296,15 @@ TEST_F(DocumentsFitTest, ResultListOfAMastersMeet) {
   const std::string heats = std::to_string(gen.competitions.front());
   const std::string last = std::to_string(gen.competitions.back());
   const std::string session2 = std::to_string(gen.sessions.back());
+  // Each arm of the wrapping alone: a short name in the long club, a long name in a short club.
+  wk({"UPDATE sportler SET name = 'Ott', vorname = 'Ida' WHERE id = (SELECT MIN(s.id) FROM sportler s, start t"
+      " WHERE t.sportler = s.id AND t.endzeit > 0 AND t.wettkampf <> " + last + " AND s.verein = " +
+          std::to_string(gen.clubs[1]) + ")",
+      "UPDATE verein SET name = 'SV Ost' WHERE id = " + std::to_string(gen.clubs[2]),
+      "UPDATE sportler SET name = 'Wolkenstein-Trostburg-Hohenems', vorname = 'Maximiliane Friederike' WHERE id ="
+      " (SELECT MIN(s.id) FROM sportler s, start t WHERE t.sportler = s.id AND t.endzeit > 0 AND t.wettkampf <> " +
+          last + " AND s.verein = " +
+          std::to_string(gen.clubs[2]) + ")"});
   wk({"UPDATE wettkampf SET art = 1 WHERE id = " + heats,
       "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste)"
       " SELECT 9001, " + session2 + ", nr, 99, name, anz, distanz, schwimmart, gens, 5, bestenliste FROM wettkampf"
@@ -330,6 +339,7 @@ TEST_F(DocumentsFitTest, ResultListOfAMastersMeet) {
   EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
   // "Wrapped, never cut": the long club, the long name and the long relay team each shown whole.
   for (const std::string& whole : {kClub86, kClub90, std::string("Müller-Lüdenscheidt-Großkopf"),
+                                   std::string("Wolkenstein-Trostburg-Hohenems, Maximiliane Friederike"),
                                    std::string("Anna-Maria Thérèse Léonie"),
                                    std::string("Masters-Mixed-Staffel Großostheim-Pflaumheim „Die schnellen Söhne“ II")})
     EXPECT_TRUE(layoutfit::shownWhole(doc, whole)) << whole;

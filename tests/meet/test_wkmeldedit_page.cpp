@@ -85,13 +85,12 @@ TEST_F(WkmeldeditPage, DeletingSwumStartsAsksNamingTheTimesLost) {
   openIda();
   click("#BUT_WKMELDEDIT_EINZELMELDEN");
   ASSERT_EQ(starts().size(), 4u);
-  const std::vector<std::string> numbers = column(kEvents, 0);
-  const int first = static_cast<int>(std::find(numbers.begin(), numbers.end(), "1") - numbers.begin());
-  const int second = static_cast<int>(std::find(numbers.begin(), numbers.end(), "2") - numbers.begin());
-  ASSERT_LT(second, static_cast<int>(numbers.size()));
-  wk({"UPDATE start SET endzeit = 7000 WHERE sportler = 5 AND wettkampf IN (1, 2)",
-      "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 50, 3400 FROM start WHERE sportler = 5 AND wettkampf = 1",
-      "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 75, 5200 FROM start WHERE sportler = 5 AND wettkampf = 1"});
+  // The events of the first two rows swum (event ids are their numbers here).
+  const int first = 0, second = 1;
+  const std::string a = column(kEvents, 0)[0], b = column(kEvents, 0)[1];
+  wk({"UPDATE start SET endzeit = 7000 WHERE sportler = 5 AND wettkampf IN (" + a + ", " + b + ")",
+      "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 50, 3400 FROM start WHERE sportler = 5 AND wettkampf = " + a,
+      "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 75, 5200 FROM start WHERE sportler = 5 AND wettkampf = " + a});
   const auto times = [] {
     return q("SELECT (SELECT COUNT(*) FROM start WHERE sportler = 5 AND endzeit > 0) || ':' || "
              "(SELECT COUNT(*) FROM zwischenzeit)");

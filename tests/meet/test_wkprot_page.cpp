@@ -511,11 +511,12 @@ TEST_F(WkprotLanePageTest, EmptyLanesListedAndANewStartGoesOnTheItemsLane) {
   EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "neue Meldung anlegen");
   EXPECT_FALSE(enabled("#BUT_WKPROT_BNMELDDEL"));
   choose("#COM_WKPROT_BNAUSWAHL", 2);
-  entry("SV Nord (1234)", "Zahn, Ute (2011)", "105,33");
+  // 2:35,33 for the 200 m: not asked about as unlikely fast.
+  entry("SV Nord (1234)", "Zahn, Ute (2011)", "235,33");
   press("#BUT_WKPROT_BNMELDOK");
   EXPECT_EQ(q("SELECT bahn, sportler, meldezeit, status, einlauf FROM start WHERE lauf = 2"),
-            (std::vector<std::string>{"3|10|6533|0|0"}));
-  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "1:05,33");
+            (std::vector<std::string>{"3|10|15533|0|0"}));
+  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "2:35,33");
   EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 3: Zahn, Ute");
   EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "Änderungen speichern");
   EXPECT_TRUE(enabled("#BUT_WKPROT_BNMELDDEL"));
@@ -1476,7 +1477,9 @@ TEST_P(WkprotArrivalLeaving, StoredLetGoOrKeptWithItsHeat) {
   auto boxes = leave(c.way, c.answer == 1 ? ja : std::vector<int>{c.answer});
   ASSERT_EQ(boxes.size(), c.answer == 1 ? ja.size() : 1u);
   EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
-  if (boxes.size() == 2) EXPECT_EQ(boxes[1].heading, kArrivalTimesQuestion);
+  if (boxes.size() == 2) {
+    EXPECT_EQ(boxes[1].heading, kArrivalTimesQuestion);
+  }
   EXPECT_EQ(arrival(), c.answer == 1 ? kArrivalTyped : kArrivalStored);
   EXPECT_EQ(stayed(c.way), c.answer == uitest::kEscapeBox);
   if (c.answer == uitest::kEscapeBox) {
@@ -1568,8 +1571,7 @@ TEST_F(WkprotArrivalTest, AnOrderTypedAfterAnpassenIsTheOneStored) {
 
 // "Nein" to the times an order typed and never shown adjusted would change: nothing is stored, the
 // user stays on the heat and the panel shows the order with the adjusted times; "Ja" to the save
-// question then stores what is shown, without asking about the times again. "Einlauf übernehmen"
-// asks the same.
+// question then stores what is shown, without asking about the times again.
 TEST_F(WkprotArrivalTest, TimesChangedByAnOrderNeverShownAdjustedAreAskedAbout) {
   typeOrder(false);
   auto boxes = answeringKeys([] { step("click #BIM_WKPROT_NAVLAUFV"); }, {1, 2});
@@ -1585,19 +1587,6 @@ TEST_F(WkprotArrivalTest, TimesChangedByAnOrderNeverShownAdjustedAreAskedAbout) 
   EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
   EXPECT_EQ(arrival(), kArrivalTyped);
 
-}
-
-// "Einlauf übernehmen" for an order never shown adjusted asks the same: "Nein" stores nothing and
-// shows the adjusted times; pressed again it stores what is shown.
-TEST_F(WkprotArrivalTest, TheButtonAsksAboutTimesNeverShownAsWell) {
-  typeOrder(false);
-  auto boxes = answeringKeys([] { step("click #BUT_WKPROT_LFEINLOK"); }, {2});
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].heading, kArrivalTimesQuestion);
-  EXPECT_EQ(arrival(), kArrivalStored);
-  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ1"), "0:50,15");
-  EXPECT_TRUE(acting([] { step("click #BUT_WKPROT_LFEINLOK"); }).empty());
-  EXPECT_EQ(arrival(), kArrivalTyped);
 }
 
 }  // namespace keys

@@ -569,6 +569,8 @@ TEST_F(TimeFieldsTest, EveryEntryTimeFieldAsksAboutAnUnlikelyFastTime) {
       EXPECT_EQ(boxes[0].heading, entrykitFastTimeQuestion(1000, f.distance));
       EXPECT_EQ(f.stored(), answer == 1 ? "1000" : f.before);
     }
+    // Some rows share their start: the time stored by "Ja" is put back for the next row.
+    wk({"UPDATE start SET meldezeit = 6000 WHERE id = 101", "UPDATE start SET meldezeit = 12000 WHERE id = 102"});
   }
   const std::vector<std::int64_t> declared = uiFormFieldsOfKind(UiFormKind::EntryTime);
   EXPECT_EQ(std::set<std::int64_t>(declared.begin(), declared.end()), tabled);
