@@ -14,12 +14,14 @@
 #include "print/print.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
+#include "ui/uiNumber.h"
 #include "ui/uiWindow.h"
 
 // Refills the person/group chooser; 0.
@@ -217,6 +219,12 @@ void trauswUiEvents(UI_EVENT* event) {
     if (action == UiAction::Change || action == UiAction::Click) trauswMakeTitle();
   } else if (gadget == g(BUT_SPEICHERN)) {
     if (action != UiAction::Click && expOutputMenuPending(0) == 0) return;
+    // A reversed period would write a document of zeros: it is refused before anything is asked.
+    if (const std::string refused = valuesDateRangeMessage(uiDateGet(g(DAT_VON)), uiDateGet(g(DAT_BIS)), "Zeitraum");
+        !refused.empty()) {
+      uiNumberRefuse(g(DAT_VON), refused);
+      return;
+    }
     if (expOutputMenu(gadget, 1, 1, 0, 0) != 1) return;
     const std::int64_t kind = expOutputMenuChoice();
     const int grouping = trauswCollect();

@@ -22,6 +22,7 @@
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "swim/normtab.h"
+#include "swim/values.h"
 #include "swim/zpunkte.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
@@ -822,6 +823,20 @@ void progressClose() {
 
 }  // namespace
 
+namespace {
+
+// The dates of a "von"/"bis" pair; false after the box of a reversed period.
+bool datesRange(Id von, Id bis, std::int64_t& from, std::int64_t& to) {
+  from = rt::guiDateGet(g(von));
+  to = rt::guiDateGet(g(bis));
+  const std::string refused = valuesDateRangeMessage(from, to, "Zeitraum");
+  if (refused.empty()) return true;
+  uiNumberRefuse(g(von), refused);
+  return false;
+}
+
+}  // namespace
+
 int veergexpExportVeranstaltungsliste(std::int64_t kind) {
   dbSelect(DB_CLUB);
   VEERGEXP_VLISTE_OPTIONS o;
@@ -829,8 +844,7 @@ int veergexpExportVeranstaltungsliste(std::int64_t kind) {
   if (rt::guiGetState(g(COM_VLISTE_VEREIN)) >= 0 && !veergexpClubName(o.iVerein, o.zVereinName)) return 0;
   const std::string path = expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Veranstaltungsliste", kind);
   if (path == "#") return 0;
-  o.iVon = rt::guiDateGet(g(DAT_VLISTE_VON));
-  o.iBis = rt::guiDateGet(g(DAT_VLISTE_BIS));
+  if (!datesRange(DAT_VLISTE_VON, DAT_VLISTE_BIS, o.iVon, o.iBis)) return 0;
   o.iBahn = courseOf(OPT_VLISTE_25, OPT_VLISTE_50, OPT_VLISTE_FW);
   progressOpen("Veranstaltungsliste wird erstellt");
   std::vector<VEERGEXP_VLISTE_ROW> rows;
@@ -925,6 +939,18 @@ bool number(Id field, const MiscNumberRule& rule, const char* label, std::int64_
   return false;
 }
 
+// Two whole numbers of a "von"/"bis" pair by their rule; false after the box of a refused or
+// reversed one.
+bool numberRange(Id von, Id bis, const MiscNumberRule& rule, const char* label, std::int64_t& from,
+                 std::int64_t& to) {
+  if (!number(von, rule, label, from) || !number(bis, rule, label, to)) return false;
+  const std::string refused =
+      valuesRangeMessage(from, to, label, std::to_string(from), std::to_string(to));
+  if (refused.empty()) return true;
+  uiNumberRefuse(g(von), refused);
+  return false;
+}
+
 struct BestIds {
   Id verein, von, bis, gensW, gensM, o25, o50, fw, cheGruppe, comGruppe, cheAk, akVon, akBis, cheJg, jgVon, jgBis,
       einzel, einfach, strecken;
@@ -935,15 +961,12 @@ bool readBestFilter(const BestIds& ids, VEERGEXP_BEST_FILTER& f) {
   f.iVerein = chosenData(ids.verein);
   if (rt::guiGetState(g(ids.verein)) >= 0 && f.iVerein >= 0 && !veergexpClubName(f.iVerein, f.zVereinName))
     return false;
-  f.iVon = rt::guiDateGet(g(ids.von));
-  f.iBis = rt::guiDateGet(g(ids.bis));
+  if (!datesRange(ids.von, ids.bis, f.iVon, f.iBis)) return false;
   f.iBahn = courseOf(ids.o25, ids.o50, ids.fw);
   f.iGens = on(ids.gensW) ? 0 : on(ids.gensM) ? 1 : -1;
-  if (on(ids.cheAk) && !(number(ids.akVon, kMiscNumberAge, "Wettkampfalter", f.iAkVon) &&
-                          number(ids.akBis, kMiscNumberAge, "Wettkampfalter", f.iAkBis)))
+  if (on(ids.cheAk) && !numberRange(ids.akVon, ids.akBis, kMiscNumberAge, "Wettkampfalter", f.iAkVon, f.iAkBis))
     return false;
-  if (on(ids.cheJg) && !(number(ids.jgVon, kMiscNumberYear, "Jahrgang", f.iJgVon) &&
-                          number(ids.jgBis, kMiscNumberYear, "Jahrgang", f.iJgBis)))
+  if (on(ids.cheJg) && !numberRange(ids.jgVon, ids.jgBis, kMiscNumberYear, "Jahrgang", f.iJgVon, f.iJgBis))
     return false;
   const long long group = rt::guiGetState(g(ids.comGruppe));
   if (on(ids.cheGruppe) && group >= 0) {
@@ -1059,9 +1082,8 @@ int veergexpLentw(std::int64_t kind) {
       expChooseFile("Exportpfad auswählen", prefsStr("Letzter Pfad") + "Leistungsentwicklung", kind);
   if (path == "#") return 0;
   if (!number(STR_LENTW_STEIGERUNG, kMiscNumberPercent, "Steigerungsziel (%)", o.iSteigerung)) return 0;
+  if (!datesRange(DAT_LENTW_VON, DAT_LENTW_BIS, o.iVon, o.iBis)) return 0;
   progressOpen("Leistungsentwicklung wird erstellt");
-  o.iVon = rt::guiDateGet(g(DAT_LENTW_VON));
-  o.iBis = rt::guiDateGet(g(DAT_LENTW_BIS));
   o.iBahn = courseOf(OPT_LENTW_25, OPT_LENTW_50, OPT_LENTW_FW);
   o.iNormtab = chosenData(COM_LENTW_TABELLE);
   o.bZrabz = on(CHE_LENTW_ZRABZ);
@@ -1093,9 +1115,8 @@ int veergexpStrecken(std::int64_t kind) {
   } else {
     o.Strecken.push_back(rt::guiGetItemText(g(COM_STRECKEN_STRECKE), static_cast<int>(at)));
   }
+  if (!datesRange(DAT_STRECKEN_VON, DAT_STRECKEN_BIS, o.iVon, o.iBis)) return 0;
   progressOpen("Streckenstatistik wird erstellt");
-  o.iVon = rt::guiDateGet(g(DAT_STRECKEN_VON));
-  o.iBis = rt::guiDateGet(g(DAT_STRECKEN_BIS));
   o.iBahn = courseOf(OPT_STRECKEN_25, OPT_STRECKEN_50, OPT_STRECKEN_FW);
   o.bDatum = on(OPT_STRECKEN_DATUM);
   o.bEinfach = on(CHE_STRECKEN_EINFACH);
@@ -1144,8 +1165,7 @@ int veergexpGesamt(std::int64_t kind) {
   if (path == "#") return 0;
   VEERGEXP_GESAMT_OPTIONS o;
   if (!chosenPerson(COM_GESAMT_SPORTLER, o.bGruppe, o.iAuswahl)) return 0;
-  o.iVon = rt::guiDateGet(g(DAT_GESAMT_VON));
-  o.iBis = rt::guiDateGet(g(DAT_GESAMT_BIS));
+  if (!datesRange(DAT_GESAMT_VON, DAT_GESAMT_BIS, o.iVon, o.iBis)) return 0;
   o.iBahn = courseOf(OPT_GESAMT_25, OPT_GESAMT_50, OPT_GESAMT_FW);
   o.bEinfach = on(CHE_GESAMT_EINFACH);
   std::vector<VEERGEXP_GESAMT> list;

@@ -14,6 +14,7 @@
 #include "exchange/csvexp_page.h"
 #include "rt/date.h"
 #include "rt/gui/gui.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
@@ -252,6 +253,12 @@ bool vegruppeSaveGruppe() {
   if (!uiNumberRead(g(STR_GRUPPEJGVON), kMiscNumberYear, "ältester Jahrgang", jgvon) ||
       !uiNumberRead(g(STR_GRUPPEJGBIS), kMiscNumberYear, "jüngster Jahrgang", jgbis))
     return false;
+  if (const std::string refused =
+          valuesRangeMessage(jgvon, jgbis, "Jahrgänge", std::to_string(jgvon), std::to_string(jgbis));
+      !refused.empty()) {
+    uiNumberRefuse(g(STR_GRUPPEJGVON), refused);
+    return false;
+  }
   if (vegruppeSave(id, rt::guiGetText(g(STR_GRUPPENAME)), jgvon, jgbis, days) < 0) return false;
   uiFormShown(g(BUT_SPEICHERN));
   return true;
@@ -321,6 +328,12 @@ bool vegruppeSaveTrainer() {
   if (group < 0) return uiFormRefuse("Es ist keine Gruppe gewählt. Die Zuordnung wurde nicht gespeichert.");
   const std::int64_t trainer = rt::guiGetItemData(g(COM_TRAINER), static_cast<int>(entry));
   // An unticked end field reads 0: the assignment is open-ended.
+  if (const std::string refused =
+          valuesDateRangeMessage(uiDateGet(g(DAT_TRAINERVON)), uiDateGet(g(DAT_TRAINERBIS)), "Zeitraum");
+      !refused.empty()) {
+    uiNumberRefuse(g(DAT_TRAINERVON), refused);
+    return false;
+  }
   if (!vegruppeSaveAssignment(rt::guiGetData(g(BUT_TRAINERSPEICHERN)), group, trainer, uiDateGet(g(DAT_TRAINERVON)),
                               uiDateGet(g(DAT_TRAINERBIS))))
     return false;

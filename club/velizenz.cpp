@@ -226,6 +226,23 @@ std::int64_t velizenzAddLinked(std::int64_t person, std::int64_t typ, const std:
   return id;
 }
 
+std::string velizenzCodeHeldText(std::int64_t typ, const std::string& code, std::int64_t person) {
+  const std::size_t first = code.find_first_not_of(" \t"), last = code.find_last_not_of(" \t");
+  if (first == std::string::npos) return {};
+  const std::string trimmedCode = code.substr(first, last - first + 1);
+  dbSelect(DB_CLUB);
+  if (!dbExecute("SELECT adresse.name, adresse.vorname FROM lizenz, adresse WHERE lizenz.adresse = adresse.id"
+                 " AND lizenz.lizenztyp = ? AND TRIM(lizenz.code, ' ' || char(9)) = ? AND lizenz.adresse <> ?"
+                 " ORDER BY adresse.name, adresse.vorname",
+                 "", 0, -1, {typ, trimmedCode, person}))
+    return {};
+  std::string holder;
+  if (dbNextRow() == 1) holder = dbGetString(0) + ", " + dbGetString(1);
+  dbFinishQuery();
+  if (holder.empty()) return {};
+  return "Die Lizenznummer „" + trimmedCode + "“ ist bereits " + holder + " zugeordnet.";
+}
+
 int velizenzUpdateLizenz(std::int64_t id, const std::string& stufe, const std::string& code,
                          std::int64_t ablauf) {
   dbSelect(DB_CLUB);

@@ -120,6 +120,11 @@ std::string velizenzLinkColumn(std::int64_t typ);
 std::int64_t velizenzAddLinked(std::int64_t person, std::int64_t typ, const std::string& stufe,
                                const std::string& code, std::int64_t ablauf);
 // Level, code and expiry of a licence; person and type stay.
+// The question's first line when another person holds a licence of the type with the same code
+// (blanks around it do not count; an empty code is none): a licence number belongs to one person,
+// so a second holder is asked about before it is stored. Empty when nobody else holds it.
+std::string velizenzCodeHeldText(std::int64_t typ, const std::string& code, std::int64_t person);
+
 int velizenzUpdateLizenz(std::int64_t id, const std::string& stufe, const std::string& code,
                          std::int64_t ablauf);
 // Deletes the licences; their link columns become -1. All or none.

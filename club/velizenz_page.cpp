@@ -279,6 +279,10 @@ bool velizenzSaveLizenz() {
     stufe = rt::guiGetText(level);
   const std::int64_t ablauf = uiDateGet(g(DAT_ABLAUF));
   const std::string code = rt::guiGetText(g(STR_CODE));
+  if (const std::string held = velizenzCodeHeldText(typ, code, person);
+      !held.empty() && uiWindowMessageBox(kUiMsgQuestion, "", held + " Soll die Lizenz trotzdem gespeichert werden?", 9,
+                                          "Ja", 8, "Nein", -1, "", 1) != 9)
+    return false;
   const int row = static_cast<int>(rt::guiGetState(g(LII_PERSONEN)));
   if (row < 0) {
     std::int64_t id = velizenzAddLinked(person, typ, stufe, code, ablauf);

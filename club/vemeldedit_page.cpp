@@ -2058,6 +2058,7 @@ void vemeldeditHookUiLoaded() {
   uiFormAtOnce(g(CON), {g(STR_EINZELMELDEZEIT), g(STR_STAFFELMELDEZEIT), g(LII_EINZELMELDUNG),
                         g(LII_STAFFELMELDUNG), g(COM_STAFFELPOSITION), g(CHE_KARIMELDUNG), g(LII_KARIMELDUNG),
                         g(COM_KARIEINSATZ), g(LII_TRAINER)});
+  uiFormKind(UiFormKind::EntryTime, {g(STR_EINZELMELDEZEIT), g(STR_STAFFELMELDEZEIT)});
 }
 
 void vemeldeditUiEvents(UI_EVENT* event) {

@@ -19,6 +19,7 @@
 #include "rt/date.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
+#include "swim/values.h"
 #include "swim/wertung.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
@@ -426,6 +427,19 @@ bool bankFieldChanged(std::int64_t gadget) {
     return true;
   }
   return false;
+}
+
+// A value that contradicts another stored one (swim/values.h) is asked about before it is stored,
+// "Nein" the default; true when it may be stored.
+bool contradictionConfirmed(const std::string& text) {
+  if (text.empty()) return true;
+  return uiWindowMessageBox(kUiMsgQuestion, "", text + " Soll trotzdem gespeichert werden?", 9, "Ja", 8, "Nein", -1,
+                            "", 1) == 9;
+}
+
+// The entry deadline against the meet's first day (the host's: its first session's, as shown).
+bool deadlineConfirmed(const VERDEF_MEET& m) {
+  return contradictionConfirmed(valuesDeadlineAfterMeetText(m.iMeldeschlussDatum, m.iDatumVon));
 }
 
 VERDEF_MEET readMeetForm() {
@@ -1091,6 +1105,7 @@ std::int64_t verdefSaveMeetVe() {
                   "", kUiMsgError, 0, 1, "OK");
     return -1;
   }
+  if (!deadlineConfirmed(m)) return -1;
   m.iAnzAbschnitt = rt::guiCountItems(g(LII_ABSCHNITTE));
   const std::int64_t meet = verdefWriteMeetVe(currentMeet(), m);
   if (meet >= 0) page().clubTiming = m.iZeitnahme;
@@ -1099,7 +1114,9 @@ std::int64_t verdefSaveMeetVe() {
 
 std::int64_t verdefSaveMeetWk() {
   if (!uiNumbersValid({{g(STR_MAXSTARTS), kMiscNumberCount, "Starts pro Sportler"}})) return -1;
-  return verdefWriteMeetWk(currentMeet(), readMeetForm());
+  const VERDEF_MEET m = readMeetForm();
+  if (!deadlineConfirmed(m)) return -1;
+  return verdefWriteMeetWk(currentMeet(), m);
 }
 
 int verdefDeleteMeet() {
@@ -1224,15 +1241,19 @@ bool verdefSaveSessionVe(std::int64_t session, int operation) {
     return false;
   }
   if (operation != VERDEF_DELETE && !sessionNumberValid()) return false;
-  return verdefStoreSession(VERDEF_DB_CLUB, currentMeet(), operation, session, readSessionForm(false),
-                            page().sessions) != 0;
+  const VERDEF_ABSCHNITT form = readSessionForm(false);
+  if (operation != VERDEF_DELETE && !contradictionConfirmed(valuesDoorsAfterStartText(form.iEinlass, form.iBeginn)))
+    return false;
+  return verdefStoreSession(VERDEF_DB_CLUB, currentMeet(), operation, session, form, page().sessions) != 0;
 }
 
 bool verdefSaveSessionWk(std::int64_t session, int operation) {
   if (rt::guiGetState(g(COM_VERANSTALTUNG)) < 0) return false;
   if (operation != VERDEF_DELETE && !sessionNumberValid()) return false;
-  return verdefStoreSession(VERDEF_DB_COMPETITION, currentMeet(), operation, session, readSessionForm(true),
-                            page().sessions) != 0;
+  const VERDEF_ABSCHNITT form = readSessionForm(true);
+  if (operation != VERDEF_DELETE && !contradictionConfirmed(valuesDoorsAfterStartText(form.iEinlass, form.iBeginn)))
+    return false;
+  return verdefStoreSession(VERDEF_DB_COMPETITION, currentMeet(), operation, session, form, page().sessions) != 0;
 }
 
 bool verdefCheckSessions() {

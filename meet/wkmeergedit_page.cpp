@@ -12,6 +12,7 @@
 #include "exchange/csvexp_page.h"
 #include "meet/wkmeergedit.h"
 #include "meet/wkpick_page.h"
+#include "meet/wkprot.h"
 #include "rt/gui/gui.h"
 #include "swim/conv.h"
 #include "ui/dlg.h"
@@ -133,6 +134,13 @@ int saveStartFor(std::int64_t start) {
   uiHoldDone(g(STR_STARTMELDEZEIT));
   std::int64_t meldezeit = 0;
   if (!uiClassReadTime(g(STR_STARTMELDEZEIT), meldezeit)) return 0;
+  std::int64_t lauf = -1, bahn = -1, stored = 0;
+  if (!wkmeergeditQueryStart(start, lauf, bahn, stored)) return 0;
+  if (meldezeit != stored && !entrykitFastTimeConfirmed(meldezeit, wkprotRaceDistance(competition()))) {
+    // "Nein" keeps the stored time; a heat or lane chosen with it is still written.
+    meldezeit = stored;
+    rt::guiSetText(g(STR_STARTMELDEZEIT), convTime(stored, "", CONV_DB, CONV_GERMAN));
+  }
   const std::int64_t heat = wkpickChosen(g(COM_STARTLAUF)), lane = wkpickChosen(g(COM_STARTBAHN));
   std::int64_t holder = -1;
   const int written = wkmeergeditWriteStart(start, heat, lane, meldezeit, WkcoreTaken::Refuse, &holder);
@@ -383,6 +391,7 @@ void wkmeergeditHookUiLoaded() {
   // were chosen for; the meet and the event only choose the list.
   uiFormAtOnce(g(CON), {g(COM_STARTLAUF), g(COM_STARTBAHN), g(STR_STARTMELDEZEIT)});
   uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(COM_WETTKAMPF)});
+  uiFormKind(UiFormKind::EntryTime, {g(STR_STARTMELDEZEIT)});
 }
 
 void wkmeergeditUiEvents(UI_EVENT* event) {

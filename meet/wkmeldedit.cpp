@@ -215,6 +215,20 @@ int wkmeldeditQueryStarts(std::int64_t meet, std::int64_t athlete, std::int64_t 
   return 1;
 }
 
+int wkmeldeditCountTimes(const std::vector<std::int64_t>& starts, std::int64_t& endTimes, std::int64_t& splits) {
+  endTimes = splits = 0;
+  if (starts.empty()) return 1;
+  std::string ids;
+  for (std::int64_t s : starts) ids += (ids.empty() ? "" : ", ") + num(s);
+  if (!query("SELECT (SELECT COUNT(*) FROM start WHERE endzeit > 0 AND id IN (" + ids +
+             ")), (SELECT COUNT(*) FROM zwischenzeit WHERE zeit > 0 AND start IN (" + ids + "))"))
+    return 0;
+  if (dbNextRow() != 1) return 0;
+  endTimes = dbGetLong(0);
+  splits = dbGetLong(1);
+  return 1;
+}
+
 int wkmeldeditSaveStarts(std::int64_t meet, std::int64_t athlete, std::int64_t relay,
                          std::vector<WKMELDEDIT_ENTRY>& rows) {
   if (meet < 0 || (athlete < 0 && relay < 0)) return 0;

@@ -102,6 +102,9 @@ struct WKMELDEDIT_ENTRY {
 int wkmeldeditSaveStarts(std::int64_t meet, std::int64_t athlete, std::int64_t relay,
                          std::vector<WKMELDEDIT_ENTRY>& rows);
 
+// What deleting the starts would lose: their end times and the split times of their swims. 1, or 0.
+int wkmeldeditCountTimes(const std::vector<std::int64_t>& starts, std::int64_t& endTimes, std::int64_t& splits);
+
 // The entry time as typed, normalised to m:ss,hh: an empty field or the empty mask is "0:00,00".
 // False (and a message) when the text is no swim time; out is then untouched.
 bool wkmeldeditNormalizeEntryTime(const std::string& typed, std::string& out);

@@ -295,8 +295,37 @@ std::vector<WKMELDEDIT_ENTRY> entryRows(const EntryList& e) {
   return rows;
 }
 
+// Starts swum already lose their times with their entries: the user is asked first, told how many
+// times go. "Abbrechen" ticks the rows again and deletes none of them; a row ticked on is written.
+void askBeforeTimesGo(const EntryList& e) {
+  std::vector<std::int64_t> starts;
+  std::vector<int> rows;
+  for (int row = 0; row < rt::guiCountItems(g(e.list)); ++row) {
+    const std::int64_t start = startOf(e, rt::guiGetItemData(g(e.list), row));
+    if (start < 0 || ticked(e.list, row)) continue;
+    starts.push_back(start);
+    rows.push_back(row);
+  }
+  std::int64_t endTimes = 0, splits = 0;
+  if (!wkmeldeditCountTimes(starts, endTimes, splits) || endTimes + splits == 0) return;
+  auto count = [](std::int64_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+  };
+  std::string parts;
+  if (endTimes > 0) parts = count(endTimes, "Endzeit", "Endzeiten");
+  if (splits > 0) parts += (parts.empty() ? "" : " und ") + count(splits, "Zwischenzeit", "Zwischenzeiten");
+  const bool one = rows.size() == 1;
+  const std::string text = "Mit " + (one ? std::string("der Meldung") : "den " + std::to_string(rows.size()) + " Meldungen") +
+                           (endTimes + splits == 1 ? " geht " : " gehen ") +
+                           count(endTimes + splits, "Zeit", "Zeiten") + " verloren (" + parts + "). " +
+                           (one ? "Soll sie" : "Sollen sie") + " trotzdem gelöscht werden?";
+  if (sysMessageAskDelete(text, "", kUiMsgWarning, 1, "Löschen", 0, "Abbrechen") == 1) return;
+  for (int row : rows) tick(e.list, row, true);
+}
+
 // Writes the list as starts of the athlete or relay team and shows what was written.
 int saveList(const EntryList& e, std::int64_t meet, std::int64_t athlete, std::int64_t relay) {
+  askBeforeTimesGo(e);
   std::vector<WKMELDEDIT_ENTRY> rows = entryRows(e);
   const int result = wkmeldeditSaveStarts(meet, athlete, relay, rows);
   const std::int64_t list = g(e.list);
@@ -1393,6 +1422,7 @@ void wkmeldeditHookUiLoaded() {
   uiFormAtOnce(g(CON), {g(STR_EINZELZEIT), g(COM_EINZELSTATUS), g(STR_STAFFELZEIT), g(COM_STAFFELSTATUS),
                         g(LII_EINZELMELDUNG), g(LII_STAFFELMELDUNG), g(COM_STAFFELPOSITION), g(CHE_KARIMELDUNG),
                         g(LII_KARIMELDUNG), g(COM_KARIEINSATZ), g(LII_TRAINER)});
+  uiFormKind(UiFormKind::EntryTime, {g(STR_EINZELZEIT), g(STR_STAFFELZEIT)});
 }
 
 void wkmeldeditUiEvents(UI_EVENT* event) {

@@ -861,9 +861,11 @@ int fillArrivalPanel() {
 }
 
 // Applies the typed order to the panel; when it cannot, the German reason (and in `focus` the row
-// to mend, -1 none), the panel unchanged.
-std::string adjustArrivalPanel(std::int64_t& focus) {
+// to mend, -1 none), the panel unchanged. `changes`, when given, names every time the adjustment
+// changed ("Bahn 3: 1:03,00 statt 1:00,00"), empty when none.
+std::string adjustArrivalPanel(std::int64_t& focus, std::string* changes = nullptr) {
   focus = -1;
+  if (changes) changes->clear();
   std::vector<WKPROT_ARRIVAL_INPUT> rows(kLanes);
   for (int r = 0; r < kLanes; ++r) {
     std::int64_t lane = 0;
@@ -880,6 +882,17 @@ std::string adjustArrivalPanel(std::int64_t& focus) {
   std::vector<WKPROT_ARRIVAL_ENTRY> entries;
   std::string error;
   if (!wkprotAdjustArrival(rows, entries, error)) return error;
+  for (const WKPROT_ARRIVAL_ENTRY& e : entries) {
+    if (!changes || !e.bChanged) continue;
+    std::int64_t before = 0;
+    for (const WKPROT_ARRIVAL_INPUT& in : rows)
+      for (std::int64_t lane : wkprotLanesOf(in.zLanes))
+        if (lane == e.iLane) before = in.iZeit;
+    // A place moved without its time changing (two equal times swapped) changes no time.
+    if (before == e.iZeit) continue;
+    *changes += (changes->empty() ? "" : ", ") + std::string("Bahn ") + std::to_string(e.iLane) + ": " +
+                display(e.iZeit) + " statt " + display(before);
+  }
   // A tie stays in one row, as the panel lists it, and is no typed order: its input stays empty.
   int r = -1;
   for (std::size_t i = 0; i < entries.size(); ++i) {
@@ -943,8 +956,17 @@ bool arrivalStored() {
   if (page().arrivalHeat < 0) return uiFormRefuse("Es ist kein Lauf gewählt: der Einlauf wurde nicht übernommen.");
   if (!page().arrivalAdjusted) {
     std::int64_t focus = -1;
-    const std::string why = adjustArrivalPanel(focus);
+    std::string changes;
+    const std::string why = adjustArrivalPanel(focus, &changes);
     if (!why.empty()) return uiFormRefuse(why + " Der Einlauf wurde nicht übernommen.", focus);
+    // Times the adjustment changed were never on screen: they are named and asked about; "Nein"
+    // stores nothing and leaves the panel showing them.
+    if (!changes.empty() &&
+        uiWindowMessageBox(kUiMsgQuestion, "",
+                           "Der eingegebene Einlauf ändert Zeiten (" + changes +
+                               "). Sollen der Einlauf und diese Zeiten übernommen werden?",
+                           9, "Ja", 8, "Nein", -1, "", 1) != 9)
+      return false;
   }
   return wkprotApplyArrival() == 1;
 }
@@ -1142,6 +1164,13 @@ int saveEntryFor(const WKPROT_LANE_ITEM& lane, std::int64_t competition, std::in
   std::int64_t meldezeit = 0;
   if (!timeField(g(STR_BNMELDEZEIT), meldezeit)) {
     message("Die eingegebene Meldezeit ist ungültig.", kUiMsgError);
+    return 0;
+  }
+  WKPROT_START_INFO stored;
+  if (start >= 0 && !wkprotQueryStartInfo(start, stored)) return 0;
+  if (meldezeit != stored.iMeldezeit && !entrykitFastTimeConfirmed(meldezeit, wkprotRaceDistance(competition))) {
+    // "Nein" stores nothing; the field shows the stored time again.
+    rt::guiSetText(g(STR_BNMELDEZEIT), stored.iMeldezeit > 0 ? display(stored.iMeldezeit) : "");
     return 0;
   }
   bool found = false;
@@ -1714,6 +1743,7 @@ void wkprotHookUiLoaded() {
                                       g(EDT_BNDISQ), g(DAT_BNUHRZEIT), g(STR_BNZWISCHENZEIT)};
   for (int n = 0; n < kLanes; ++n) atOnce.push_back(lanePart(n, kField));
   uiFormAtOnce(g(CON), atOnce);
+  uiFormKind(UiFormKind::EntryTime, {g(STR_BNMELDEZEIT)});
   // The arrival order typed per row is a form saved by "Einlauf übernehmen" for the heat the panel
   // lists ("anpassen" only shows it adjusted); the pickers and arrows that show another heat leave it.
   std::vector<std::int64_t> arrival, heats;

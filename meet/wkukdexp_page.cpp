@@ -18,12 +18,14 @@
 #include "rt/fs.h"
 #include "rt/gui/gui.h"
 #include "rt/sys.h"
+#include "swim/values.h"
 #include "ui/dlg.h"
 #include "ui/pagekit.h"
 #include "ui/ui.h"
 #include "ui/uiContainer.h"
 #include "ui/uiEvent.h"
 #include "ui/uiForm.h"
+#include "ui/uiNumber.h"
 
 namespace {
 
@@ -79,12 +81,17 @@ WKERGLISTE_SOURCE source() {
 }
 
 // A bound of the place range: empty is the open bound; otherwise a whole number from 1.
+// A place bound by the rule of a place ("3a" or "1O" is no place, nor is 0); an empty field is open.
 std::optional<std::int64_t> bound(Id field, std::int64_t open, const std::string& which) {
+  const std::string label = "Platzierungen " + which;
+  std::int64_t v = 0;
+  if (!uiNumberRead(g(field), kMiscNumberPlace, label, v)) return std::nullopt;
   const std::string text = trimmed(rt::guiGetText(g(field)));
-  if (text.empty()) return open;
-  const std::optional<std::int64_t> v = miscIntInRange(text, 1, 9999);
-  if (!v) tell("Die Platzierung \"" + which + "\" muss eine Zahl von 1 bis 9999 sein.");
-  return v;
+  if (v == 0 && !text.empty()) {
+    uiNumberRefuse(g(field), miscNumberMessage(text, kMiscNumberPlace, label));
+    return std::nullopt;
+  }
+  return v > 0 ? v : open;
 }
 
 }  // namespace
@@ -116,8 +123,10 @@ int wkukdexpExport() {
   if (!platzVon) return 0;
   const std::optional<std::int64_t> platzBis = bound(STR_PLATZBIS, 0, "bis");
   if (!platzBis) return 0;
-  if (*platzBis > 0 && *platzVon > *platzBis) {
-    tell("Die Platzierung \"von\" ist größer als die Platzierung \"bis\".");
+  if (const std::string refused = valuesRangeMessage(*platzVon, *platzBis, "Platzierungen", std::to_string(*platzVon),
+                                                     std::to_string(*platzBis));
+      !refused.empty()) {
+    uiNumberRefuse(g(STR_PLATZVON), refused);
     return 0;
   }
   a.iPlatzVon = *platzVon;

@@ -42,3 +42,39 @@ std::string valuesSplitNotBelowText(bool endTime, std::int64_t splitDistance, st
          " ist kleiner als die Zwischenzeit bei " + std::to_string(splitDistance) +
          " m: " + convTime(splitTime, "", CONV_DB, CONV_GERMAN) + ".";
 }
+
+std::string valuesRangeMessage(std::int64_t from, std::int64_t to, const std::string& field,
+                               const std::string& fromText, const std::string& toText) {
+  if (from <= 0 || to <= 0 || from <= to) return {};
+  return "Der Bereich „von " + fromText + " bis " + toText + "“ für „" + field +
+         "“ wird nicht übernommen: „von“ liegt nach „bis“.";
+}
+
+namespace {
+
+std::string germanDate(std::int64_t date) {
+  return convDate(std::to_string(date), CONV_DB, CONV_GERMAN);
+}
+
+// hhmmss as hh:mm.
+std::string clock(std::int64_t hhmmss) {
+  const std::string h = std::to_string(hhmmss / 10000), m = std::to_string(hhmmss / 100 % 100);
+  return (h.size() < 2 ? "0" + h : h) + ":" + (m.size() < 2 ? "0" + m : m);
+}
+
+}  // namespace
+
+std::string valuesDateRangeMessage(std::int64_t from, std::int64_t to, const std::string& field) {
+  return valuesRangeMessage(from, to, field, from > 0 ? germanDate(from) : "", to > 0 ? germanDate(to) : "");
+}
+
+std::string valuesDeadlineAfterMeetText(std::int64_t deadline, std::int64_t meetBegin) {
+  if (deadline <= 0 || meetBegin <= 0 || deadline <= meetBegin) return {};
+  return "Der Meldeschluss " + germanDate(deadline) + " liegt nach dem Beginn der Veranstaltung am " +
+         germanDate(meetBegin) + ".";
+}
+
+std::string valuesDoorsAfterStartText(std::int64_t doors, std::int64_t start) {
+  if (doors <= 0 || start <= 0 || doors <= start) return {};
+  return "Der Einlass um " + clock(doors) + " Uhr liegt nach dem Beginn des Abschnitts um " + clock(start) + " Uhr.";
+}

@@ -33,3 +33,18 @@ std::optional<std::pair<std::int64_t, std::int64_t>> valuesSplitNotBelow(
     std::int64_t time, std::int64_t distance, const std::vector<std::pair<std::int64_t, std::int64_t>>& splits);
 // The question's first line for a time below such a split; `endTime` names the end time.
 std::string valuesSplitNotBelowText(bool endTime, std::int64_t splitDistance, std::int64_t splitTime);
+
+// Two bounds typed as "von" and "bis" of one field (dates yyyymmdd, years, ages, places; 0 leaves a
+// bound open): the empty text when the range is taken, else the message naming the field and the
+// bounds as the user typed them: "von" after "bis" is refused, never read as an empty range.
+std::string valuesRangeMessage(std::int64_t from, std::int64_t to, const std::string& field,
+                               const std::string& fromText, const std::string& toText);
+// The same for two dates yyyymmdd, named as the date fields show them (dd.mm.yyyy).
+std::string valuesDateRangeMessage(std::int64_t from, std::int64_t to, const std::string& field);
+
+// A date that lies after another stored date it belongs before (an entry deadline after the meet's
+// first day, a door opening after its session's start): the question's first line, empty when it
+// does not. Asked about before it is stored, as a split below an earlier one is.
+std::string valuesDeadlineAfterMeetText(std::int64_t deadline, std::int64_t meetBegin);
+// Times of day hhmmss (0 none): the door opening after the session's start.
+std::string valuesDoorsAfterStartText(std::int64_t doors, std::int64_t start);

@@ -47,6 +47,12 @@ std::map<std::int64_t, std::int64_t>& atOnce() {
   return c;
 }
 
+// The fields declared of a kind.
+std::map<std::int64_t, UiFormKind>& kinds() {
+  static std::map<std::int64_t, UiFormKind> k;
+  return k;
+}
+
 Form* formOf(std::int64_t button) {
   for (Form& f : forms())
     if (f.def.button == button) return &f;
@@ -328,6 +334,17 @@ void uiFormAtOnce(std::int64_t page, std::vector<std::int64_t> controls) {
   for (std::int64_t g : controls) atOnce()[g] = page;
 }
 
+void uiFormKind(UiFormKind kind, std::vector<std::int64_t> fields) {
+  for (std::int64_t g : fields) kinds()[g] = kind;
+}
+
+std::vector<std::int64_t> uiFormFieldsOfKind(UiFormKind kind) {
+  std::vector<std::int64_t> out;
+  for (const auto& [g, k] : kinds())
+    if (k == kind) out.push_back(g);
+  return out;
+}
+
 UiFormRole uiFormRoleOf(std::int64_t gadget) {
   for (const Form& f : forms())
     if (std::find(f.def.fields.begin(), f.def.fields.end(), gadget) != f.def.fields.end()) return UiFormRole::Field;
@@ -363,4 +380,5 @@ void uiFormReset() {
   forms().clear();
   choices().clear();
   atOnce().clear();
+  kinds().clear();
 }

@@ -72,6 +72,13 @@ void uiFormAtOnce(std::int64_t page, std::vector<std::int64_t> controls);
 // How a control is declared.
 enum class UiFormRole { None, Field, Context, Choice, AtOnce };
 UiFormRole uiFormRoleOf(std::int64_t gadget);
+// The kind of value a field takes, where the kind asks a question of its own before the value is
+// stored: an entry time asks the fast-time question (entrykitFastTimeConfirmed). A page declares
+// each such field once; the tests walk every field declared of a kind.
+enum class UiFormKind { EntryTime };
+void uiFormKind(UiFormKind kind, std::vector<std::int64_t> fields);
+// The fields declared of the kind, in no particular order.
+std::vector<std::int64_t> uiFormFieldsOfKind(UiFormKind kind);
 
 // The form's button, as the page's handler runs it: the bound save; `stored` (a reload of the list,
 // an emptied form for the next new record) runs only when it saved, and the form then shows its

@@ -146,6 +146,32 @@ TEST_F(TrauswPage, ChooserTitleAndTheTwoPresses) {
   rt::guiSetRequesterHook({});
 }
 
+// A reversed period would give a document of zeros: it is refused with its German reason before
+// anything is asked or written, also when the output menu was opened before the dates turned.
+TEST_F(TrauswPage, AReversedPeriodIsRefusedAndWritesNothing) {
+  unit(20261215, {"BZ1 400m"});
+  menu(15);
+  ASSERT_EQ(uiContainerStack(3), id("#CON_TRAUSW"));
+  range(20261231, 20261201);
+  const std::string pdf = choosePdf("umgekehrt.pdf");
+  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_TRAUSW_SPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Bereich „von 31.12.2026 bis 01.12.2026“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach "
+            "„bis“.");
+  // The menu opened for a good period, the dates turned after it: the choice is refused as well.
+  range(20261201, 20261231);
+  click("#BUT_TRAUSW_SPEICHERN");
+  range(20261231, 20261201);
+  boxes = answering([] { rt::guiMenuTrigger(kUiMenuOutput, 63); pump(); }, {1});
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(requests, 0);
+  EXPECT_FALSE(rt::fsExists(pdf));
+  // The same day as both bounds is a period.
+  range(20261215, 20261215);
+  evaluate("ein-tag.pdf");
+}
+
 TEST_F(TrauswPage, OneUnitGivesTablesAndChartsOnTwoLandscapePages) {
   if (!hasPdfTools()) GTEST_SKIP() << "poppler-utils missing";
   unit(20250603, {"BZ2 400m 50%Fr 50%Br"});

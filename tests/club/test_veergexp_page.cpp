@@ -1,5 +1,6 @@
 // Page "Wettkampfanalysen und -auswertungen": kinds and panels, the boxes, the output menu, and the
 // meet list and meet statistics as PDF, CSV and HTML.
+#include <functional>
 #include <gtest/gtest.h>
 
 #include "../print/test_preview_fixture.h"
@@ -333,6 +334,58 @@ TEST_F(VeergexpPage, BestListOverviewAndDevelopmentAsPdf) {
   t = previewtest::pdfText(pdf);
   for (const char* s : {"Bestenentwicklung", "100 m Freistil weiblich", "Jahr 2024", "Erste(r)", "1:03,50"})
     EXPECT_NE(t.find(s), std::string::npos) << s << "\n" << t;
+}
+
+// A reversed period or reversed bounds of age or year are refused with their reason, the focus on
+// "von", and write no file; each list reads its period by the one rule.
+TEST_F(VeergexpPage, ReversedPeriodsAndBoundsAreRefusedAndWriteNothing) {
+  open();
+  annaSwims();
+  struct Case {
+    const char* kind;
+    const char* von;
+    const char* bis;
+    std::function<int()> run;
+  };
+  const Case periods[] = {
+      {"Vereinsbestenliste", "#DAT_VEERGEXP_BESTEN_VON", "#DAT_VEERGEXP_BESTEN_BIS",
+       [] { return veergexpExportVereinsbestenliste(kExpPdf); }},
+      {"Veranstaltungsliste", "#DAT_VEERGEXP_VLISTE_VON", "#DAT_VEERGEXP_VLISTE_BIS",
+       [] { return veergexpExportVeranstaltungsliste(kExpPdf); }},
+      {"Bestenentwicklung", "#DAT_VEERGEXP_BESTENTW_VON", "#DAT_VEERGEXP_BESTENTW_BIS",
+       [] { return veergexpBestentw(kExpPdf); }},
+  };
+  const std::string reversed =
+      "Der Bereich „von 31.12.2024 bis 01.12.2024“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach „bis“.";
+  for (const Case& c : periods) {
+    SCOPED_TRACE(c.kind);
+    kind(c.kind);
+    const std::string pdf = answerFiles(std::string(c.kind) + ".pdf");
+    rt::fsDelete(pdf);
+    uiDateSet(id(c.von), 20241231);
+    uiDateSet(id(c.bis), 20241201);
+    const std::vector<uitest::BoxInfo> boxes = answering([&] { c.run(); }, {1});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].heading, reversed);
+    EXPECT_FALSE(rt::fsExists(pdf));
+    uiDateSet(id(c.bis), 20241231);
+  }
+  // The best list's age and year bounds, reversed; equal bounds are a range.
+  kind("Vereinsbestenliste");
+  const std::string pdf = answerFiles("besten.pdf");
+  rt::guiSetState(id("#CHE_VEERGEXP_BESTEN_AK"), 1);
+  click("#CHE_VEERGEXP_BESTEN_AK");
+  type("#STR_VEERGEXP_BESTEN_AKVON", "18");
+  type("#STR_VEERGEXP_BESTEN_AKBIS", "12");
+  rt::fsDelete(pdf);
+  std::vector<uitest::BoxInfo> boxes = answering([] { veergexpExportVereinsbestenliste(kExpPdf); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Bereich „von 18 bis 12“ für „Wettkampfalter“ wird nicht übernommen: „von“ liegt nach „bis“.");
+  EXPECT_FALSE(rt::fsExists(pdf));
+  type("#STR_VEERGEXP_BESTEN_AKBIS", "18");
+  EXPECT_TRUE(answering([] { veergexpExportVereinsbestenliste(kExpPdf); }, {}).empty());
+  EXPECT_TRUE(rt::fsExists(pdf));
 }
 
 TEST_F(VeergexpPage, AthleteEvaluationsAsPdf) {

@@ -339,7 +339,8 @@ TEST_F(VegruppePage, SortedWeekdaysStoreTheDaysTicked) {
 TEST_F(VegruppePage, BirthYearsInRangeOnly) {
   menu(22);
   newGroup("Gruppe A");
-  club({"UPDATE gruppe SET jgvon = 2008, jgbis = 2012"});
+  // The youngest year open: every year of the rule makes a range with it.
+  club({"UPDATE gruppe SET jgvon = 2008, jgbis = 0"});
   struct Field {
     const char* gadget;
     const char* label;
@@ -437,5 +438,38 @@ TEST_F(VegruppePage, ARefusedSaveKeepsEveryTypedValue) {
   EXPECT_EQ(q("SELECT mo, di FROM gruppentage"), (std::vector<std::string>{"0|1"}));
 }
 
+
+}  // namespace
+
+namespace {
+
+// The birth years are a range: the oldest year after the youngest is refused with its reason,
+// stores nothing and keeps what was typed; one year as both is a range. A coach's period likewise.
+TEST_F(VegruppePage, AReversedRangeOfYearsOrOfACoachsPeriodIsRefused) {
+  menu(22);
+  newGroup("Gruppe A");
+  club({"UPDATE gruppe SET jgvon = 2008, jgbis = 2012"});
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  type("#STR_VEGRUPPE_GRUPPEJGVON", "2013");
+  std::vector<uitest::BoxInfo> boxes = press("#BUT_VEGRUPPE_SPEICHERN", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Bereich „von 2013 bis 2012“ für „Jahrgänge“ wird nicht übernommen: „von“ liegt nach „bis“.");
+  EXPECT_EQ(q("SELECT jgvon, jgbis FROM gruppe"), (std::vector<std::string>{"2008|2012"}));
+  EXPECT_EQ(text("#STR_VEGRUPPE_GRUPPEJGVON"), "2013");
+  type("#STR_VEGRUPPE_GRUPPEJGVON", "2012");
+  EXPECT_TRUE(press("#BUT_VEGRUPPE_SPEICHERN", {}).empty());
+  EXPECT_EQ(q("SELECT jgvon, jgbis FROM gruppe"), (std::vector<std::string>{"2012|2012"}));
+
+  choose("#COM_VEGRUPPE_AUSWAHL", 1);
+  boxes = answering([] { assign(20241231, 20240101); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Der Bereich „von 31.12.2024 bis 01.01.2024“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach "
+            "„bis“.");
+  EXPECT_TRUE(q("SELECT id FROM trainerfuergruppe").empty());
+  assign(20240101, 20240101);
+  EXPECT_EQ(q("SELECT von, bis FROM trainerfuergruppe"), (std::vector<std::string>{"20240101|20240101"}));
+}
 
 }  // namespace

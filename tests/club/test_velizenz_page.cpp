@@ -173,6 +173,26 @@ TEST_F(VelizenzPage, SecondLicenceOfTheTypeIsRefused) {
   EXPECT_EQ(one("SELECT jahreslizenz FROM sportler WHERE adresse = 0"), "0");
 }
 
+// A licence number belongs to one person: a number another person holds for the type is asked
+// about before it is stored, blanks around it not counting. "Nein" stores nothing and keeps the
+// form as typed, "Ja" stores it; the number under another type asks nothing.
+TEST_F(VelizenzPage, ALicenceNumberAnotherPersonHoldsIsAskedAbout) {
+  show("#CON_VELIZENZ");
+  add("Zander, Anna", 20240815, "", "A-1");
+  std::vector<uitest::BoxInfo> boxes = answering([] { add("Berg, Bert", 20240815, "", " A-1 "); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].heading,
+            "Die Lizenznummer „A-1“ ist bereits Zander, Anna zugeordnet. Soll die Lizenz trotzdem gespeichert werden?");
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "1");
+  EXPECT_EQ(text("#STR_VELIZENZ_CODE"), " A-1 ");
+  boxes = answering([] { click("#BUT_VELIZENZ_SPEICHERN"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz WHERE adresse = 1"), "1");
+  chooseType("SA");
+  EXPECT_TRUE(answering([] { add("Adler, Carl", 0, "", "A-1"); }, {}).empty());
+  EXPECT_EQ(one("SELECT COUNT(*) FROM lizenz"), "3");
+}
+
 TEST_F(VelizenzPage, OfficialLevelsAreStoredAsTheirNumber) {
   show("#CON_VELIZENZ");
   chooseType("Kari");

@@ -367,6 +367,50 @@ TEST_F(VerdefPageTest, AMeetEndingBeforeItBeginsAndSessionsOutsideItsDaysAreRefu
   }
 }
 
+// A value that contradicts another stored one is asked about, "Nein" the default: an entry deadline
+// after the meet's first day, a door opening after its session's start. "Nein" stores nothing and
+// keeps what was typed, "Ja" stores it; the same day or minute asks nothing.
+TEST_F(VerdefPageTest, ADeadlineAfterTheMeetAndDoorsAfterTheStartAreAskedAbout) {
+  clubMeets();
+  open();  // "Juni", 10 to 12 June 2025
+  click("#BUT_VERDEF_BEARBEITEN");
+  rt::guiDateSet(id("#DAT_VERDEF_MELDESCHLUSS"), 20260610);
+  std::vector<std::string> boxes = press("#BUT_VERDEF_VERAENDERN", {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "Der Meldeschluss 10.06.2026 liegt nach dem Beginn der Veranstaltung am 10.06.2025. Soll trotzdem "
+            "gespeichert werden?");
+  const std::string deadline = "SELECT meldeschlussdatum FROM veranstaltung WHERE id = 1";
+  EXPECT_NE(q(DB_CLUB, deadline), std::vector<std::string>{"20260610"});
+  EXPECT_TRUE(panelShown());
+  EXPECT_EQ(uiDateGet(id("#DAT_VERDEF_MELDESCHLUSS")), 20260610);
+  EXPECT_EQ(press("#BUT_VERDEF_VERAENDERN", {1}).size(), 1u);
+  EXPECT_EQ(q(DB_CLUB, deadline), std::vector<std::string>{"20260610"});
+  if (!panelShown()) click("#BUT_VERDEF_BEARBEITEN");
+  rt::guiDateSet(id("#DAT_VERDEF_MELDESCHLUSS"), 20250610);
+  EXPECT_TRUE(press("#BUT_VERDEF_VERAENDERN", {}).empty());
+  EXPECT_EQ(q(DB_CLUB, deadline), std::vector<std::string>{"20250610"});
+
+  if (!panelShown()) click("#BUT_VERDEF_BEARBEITEN");
+  tab(1);
+  type("#STR_VERDEF_ABSNUMMER", "1");
+  uiDateSet(id("#DAT_VERDEF_ABSDATUM"), 20250610);
+  setTime("#DAT_VERDEF_ABSBEGINN", 90000);
+  setTime("#DAT_VERDEF_ABSEINLASS", 91500);
+  boxes = press("#BUT_VERDEF_ABSNEU", {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0],
+            "Der Einlass um 09:15 Uhr liegt nach dem Beginn des Abschnitts um 09:00 Uhr. Soll trotzdem gespeichert "
+            "werden?");
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM abschnitt"), std::vector<std::string>{"0"});
+  EXPECT_EQ(press("#BUT_VERDEF_ABSNEU", {1}).size(), 1u);
+  EXPECT_EQ(q(DB_CLUB, "SELECT einlass FROM abschnitt"), std::vector<std::string>{"91500"});
+  type("#STR_VERDEF_ABSNUMMER", "2");
+  setTime("#DAT_VERDEF_ABSEINLASS", 90000);
+  EXPECT_TRUE(press("#BUT_VERDEF_ABSNEU", {}).empty());
+  EXPECT_EQ(q(DB_CLUB, "SELECT COUNT(*) FROM abschnitt"), std::vector<std::string>{"2"});
+}
+
 // A save the editor refuses keeps the editor open with everything typed on the general tab; the
 // corrected save stores it all and only then leaves the editor.
 TEST_F(VerdefPageTest, ARefusedSaveKeepsTheEditorOpenWithWhatWasTyped) {

@@ -11,8 +11,10 @@
 
 namespace layoutfit {
 
-// What is wrong with one placed element, "" when nothing is.
-inline std::string elementFault(const VECVI_DOCUMENT* d, const VECVI_ELEMENT& e, const VECVI_SIZE& paper) {
+// What is wrong with one placed element, "" when nothing is. `whole`: the document promises to wrap
+// what is too wide (the result list), so a text shortened at any length is cut.
+inline std::string elementFault(const VECVI_DOCUMENT* d, const VECVI_ELEMENT& e, const VECVI_SIZE& paper,
+                                bool whole = false) {
   if (e.iType != VECVI_TEXT_CELL && e.iType != VECVI_PARAGRAPH_CELL) return "";
   if (e.zTextRaw.find_first_not_of(' ') == std::string::npos || !e.iFont) return "";
   const VECVI_MARGIN& cm = d->CellMargin;
@@ -34,6 +36,7 @@ inline std::string elementFault(const VECVI_DOCUMENT* d, const VECVI_ELEMENT& e,
     std::size_t characters = 0;
     for (unsigned char c : e.zTextRaw) characters += (c & 0xC0) != 0x80;
     if (shown != e.zTextRaw && characters <= 12) return "Kurzer Wert gekürzt" + where;
+    if (shown != e.zTextRaw && whole) return "Text gekürzt statt umbrochen" + where;
     if (rt::drawTextInk(font, fit.dSize, shown).width > innerW + e.dSpill + eps)
       return "Text breiter als die Zelle" + where;
     // Centred by its capitals, the text stays within the cell while they are not taller than it.
@@ -47,12 +50,12 @@ inline std::string elementFault(const VECVI_DOCUMENT* d, const VECVI_ELEMENT& e,
 }
 
 // Every fault of the document, paginated first; empty when everything fits.
-inline std::vector<std::string> faults(VECVI_DOCUMENT* d) {
+inline std::vector<std::string> faults(VECVI_DOCUMENT* d, bool whole = false) {
   std::vector<std::string> out;
   if (!d) return {"kein Dokument"};
   vecviProcess(d);
   auto check = [&](const VECVI_ELEMENT& e, const VECVI_SIZE& paper) {
-    const std::string f = elementFault(d, e, paper);
+    const std::string f = elementFault(d, e, paper, whole);
     if (!f.empty()) out.push_back(f);
   };
   for (const auto& s : d->Sections) {
@@ -65,6 +68,27 @@ inline std::vector<std::string> faults(VECVI_DOCUMENT* d) {
     }
   }
   return out;
+}
+
+// Whether a cell of the (paginated) document shows the text whole: a paragraph holding it, which
+// wraps, or a text cell holding it that is not shortened.
+inline bool shownWhole(const VECVI_DOCUMENT* d, const std::string& text) {
+  auto whole = [&](const VECVI_ELEMENT& e) {
+    if (e.zTextRaw.find(text) == std::string::npos) return false;
+    if (e.iType == VECVI_PARAGRAPH_CELL) return true;
+    if (e.iType != VECVI_TEXT_CELL) return false;
+    const double innerW = e.dW - d->CellMargin.dLeft - d->CellMargin.dRight;
+    return vecviFitCell(e.iFont, e.dFontSize, e.zTextRaw, innerW + e.dSpill).zText == e.zTextRaw;
+  };
+  for (const auto& s : d->Sections) {
+    for (const VECVI_AREA& b : s->Blocks)
+      for (const VECVI_ELEMENT& e : b.Elements)
+        if (whole(e)) return true;
+    for (const VECVI_PAGE& p : s->Pages)
+      for (const VECVI_ELEMENT& e : p.Repeated)
+        if (whole(e)) return true;
+  }
+  return false;
 }
 
 }  // namespace layoutfit

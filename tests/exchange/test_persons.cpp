@@ -20,6 +20,10 @@ TEST(Persons, KnownDsvIdsDecideElseNameGenderAndBirth) {
       {"the same DSV id on another birth year", {"Lang", "Mia", 0, 20080000, "111111"}, false},
       {"the same DSV id, gender and year unknown", {"Lang", "Mia", -1, 0, "111111"}, true},
       {"the same DSV id written in groups", {"Lang", "Mia", 0, 20110305, "111 111"}, true},
+      // One side's number alone decides nothing.
+      {"another surname, no DSV id", {"Lange", "Mia", 0, 20110000, ""}, false},
+      {"a DSV id of blanks is none", {"Lang", "Mia", 0, 20110000, "   "}, true},
+      {"a full date of another year", {"Lang", "Mia", 0, 20120305, ""}, false},
       {"no DSV id on one side", {"lang ", "MIA", 0, 20110000, ""}, true},
       {"DSV id zero is none", {"Lang", "Mia", 0, 20110000, "000000"}, true},
       {"another first name", {"Lang", "Mara", 0, 20110000, ""}, false},

@@ -72,6 +72,7 @@ class DocumentsFitTest : public WritersTest {
 struct DocumentCase {
   const char* name;
   std::function<VECVI_DOCUMENT*(const MeetGen&)> build;
+  bool whole = false;  // the document wraps what is too wide: no text of it is shortened
 };
 
 // The documents of the host side, built as their pages build them.
@@ -151,13 +152,15 @@ std::vector<DocumentCase> hostDocuments() {
          std::vector<WKPLATZ_ROUND> rounds;
          if (!wkerglisteRead(g.meet, g.competitions, rounds)) return static_cast<VECVI_DOCUMENT*>(nullptr);
          return wkerglisteLayout(g.meet, rounds);
-       }},
+       },
+       true},
       {"Ergebnisliste eines Vereins",
        [](const MeetGen& g) {
          std::vector<WKPLATZ_ROUND> rounds;
          if (!wkerglisteRead(g.meet, g.competitions, rounds, g.clubs[0])) return static_cast<VECVI_DOCUMENT*>(nullptr);
          return wkerglisteLayout(g.meet, rounds, kClub86);
-       }},
+       },
+       true},
       {"Urkunden (Standardvorlage)",
        [](const MeetGen& g) {
          // The shipped template, from the source tree's data folder.
@@ -276,7 +279,7 @@ TEST_F(DocumentsFitTest, EveryDocumentOfBothSidesPlacesItsTextsWithinCellsAndPap
     VECVI_DOCUMENT* doc = c.build(gen);
     EXPECT_NE(doc, nullptr);
     if (!doc) continue;
-    const std::vector<std::string> found = layoutfit::faults(doc);
+    const std::vector<std::string> found = layoutfit::faults(doc, c.whole);
     EXPECT_GT(vecviGetPageCount(doc, 0), 0);
     std::string first;
     for (std::size_t i = 0; i < found.size() && i < 20; ++i) first += found[i] + "\n";
@@ -293,6 +296,15 @@ TEST_F(DocumentsFitTest, ResultListOfAMastersMeet) {
   const std::string heats = std::to_string(gen.competitions.front());
   const std::string last = std::to_string(gen.competitions.back());
   const std::string session2 = std::to_string(gen.sessions.back());
+  // Each arm of the wrapping alone: a short name in the long club, a long name in a short club.
+  wk({"UPDATE sportler SET name = 'Ott', vorname = 'Ida' WHERE id = (SELECT MIN(s.id) FROM sportler s, start t"
+      " WHERE t.sportler = s.id AND t.endzeit > 0 AND t.wettkampf <> " + last + " AND s.verein = " +
+          std::to_string(gen.clubs[1]) + ")",
+      "UPDATE verein SET name = 'SV Ost' WHERE id = " + std::to_string(gen.clubs[2]),
+      "UPDATE sportler SET name = 'Wolkenstein-Trostburg-Hohenems', vorname = 'Maximiliane Friederike' WHERE id ="
+      " (SELECT MIN(s.id) FROM sportler s, start t WHERE t.sportler = s.id AND t.endzeit > 0 AND t.wettkampf <> " +
+          last + " AND s.verein = " +
+          std::to_string(gen.clubs[2]) + ")"});
   wk({"UPDATE wettkampf SET art = 1 WHERE id = " + heats,
       "INSERT INTO wettkampf (id, abschnitt, nr, sortpos, name, anz, distanz, schwimmart, gens, art, bestenliste)"
       " SELECT 9001, " + session2 + ", nr, 99, name, anz, distanz, schwimmart, gens, 5, bestenliste FROM wettkampf"
@@ -323,8 +335,14 @@ TEST_F(DocumentsFitTest, ResultListOfAMastersMeet) {
   std::vector<WKPLATZ_ROUND> rounds;
   ASSERT_EQ(wkerglisteRead(gen.meet, chosen, rounds), 1);
   VECVI_DOCUMENT* doc = wkerglisteLayout(gen.meet, rounds);
-  const std::vector<std::string> found = layoutfit::faults(doc);
+  const std::vector<std::string> found = layoutfit::faults(doc, true);
   EXPECT_TRUE(found.empty()) << testing::PrintToString(found);
+  // "Wrapped, never cut": the long club, the long name and the long relay team each shown whole.
+  for (const std::string& whole : {kClub86, kClub90, std::string("Müller-Lüdenscheidt-Großkopf"),
+                                   std::string("Wolkenstein-Trostburg-Hohenems, Maximiliane Friederike"),
+                                   std::string("Anna-Maria Thérèse Léonie"),
+                                   std::string("Masters-Mixed-Staffel Großostheim-Pflaumheim „Die schnellen Söhne“ II")})
+    EXPECT_TRUE(layoutfit::shownWhole(doc, whole)) << whole;
   ASSERT_GT(vecviGetPageCount(doc, 0), 3);
 
   std::string texts;

@@ -78,6 +78,50 @@ TEST_F(WkmeldeditPage, TooManyStartsShowWhiteOnRed) {
   EXPECT_TRUE(starts().empty());
 }
 
+// Entries whose starts are swum lose their end times and splits with them: "alle löschen" and an
+// untick ask first, naming how many times go; "Abbrechen" deletes none of them (ticked again), and
+// entries without a time go without a question.
+TEST_F(WkmeldeditPage, DeletingSwumStartsAsksNamingTheTimesLost) {
+  openIda();
+  click("#BUT_WKMELDEDIT_EINZELMELDEN");
+  ASSERT_EQ(starts().size(), 4u);
+  // The events of the first two rows swum (event ids are their numbers here).
+  const int first = 0, second = 1;
+  const std::string a = column(kEvents, 0)[0], b = column(kEvents, 0)[1];
+  wk({"UPDATE start SET endzeit = 7000 WHERE sportler = 5 AND wettkampf IN (" + a + ", " + b + ")",
+      "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 50, 3400 FROM start WHERE sportler = 5 AND wettkampf = " + a,
+      "INSERT INTO zwischenzeit (start, distanz, zeit) SELECT id, 75, 5200 FROM start WHERE sportler = 5 AND wettkampf = " + a});
+  const auto times = [] {
+    return q("SELECT (SELECT COUNT(*) FROM start WHERE sportler = 5 AND endzeit > 0) || ':' || "
+             "(SELECT COUNT(*) FROM zwischenzeit)");
+  };
+  std::vector<uitest::BoxInfo> boxes = answering([] { click("#BUT_WKMELDEDIT_EINZELLOESCHEN"); }, {2});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Mit den 4 Meldungen gehen 4 Zeiten verloren (2 Endzeiten und 2 Zwischenzeiten). Sollen sie "
+                      "trotzdem gelöscht werden?"),
+            std::string::npos)
+      << boxes[0].heading << boxes[0].list;
+  EXPECT_EQ(starts().size(), 4u);
+  EXPECT_EQ(times(), std::vector<std::string>{"2:2"});
+  for (int row = 0; row < rt::guiCountItems(id(kEvents)); ++row) EXPECT_TRUE(checked(kEvents, row)) << row;
+  // One swum start without splits, "Löschen": its time goes, the others stay.
+  boxes = answering([second] { tick(kEvents, second, false); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE((boxes[0].heading + boxes[0].list)
+                .find("Mit der Meldung geht 1 Zeit verloren (1 Endzeit). Soll sie trotzdem gelöscht werden?"),
+            std::string::npos)
+      << boxes[0].heading << boxes[0].list;
+  EXPECT_EQ(starts().size(), 3u);
+  EXPECT_EQ(times(), std::vector<std::string>{"1:2"});
+  // An entry not swum yet goes without a question.
+  int unswum = 0;
+  while (unswum == first || unswum == second || !checked(kEvents, unswum)) ++unswum;
+  EXPECT_TRUE(answering([unswum] { tick(kEvents, unswum, false); }, {}).empty());
+  EXPECT_EQ(starts().size(), 2u);
+  EXPECT_EQ(times(), std::vector<std::string>{"1:2"});
+}
+
 TEST_F(WkmeldeditPage, InsertTakesTheTypedTimeAndABadTimeKeepsTheStoredOne) {
   openIda();
   select(kEvents, 1);

@@ -511,11 +511,12 @@ TEST_F(WkprotLanePageTest, EmptyLanesListedAndANewStartGoesOnTheItemsLane) {
   EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "neue Meldung anlegen");
   EXPECT_FALSE(enabled("#BUT_WKPROT_BNMELDDEL"));
   choose("#COM_WKPROT_BNAUSWAHL", 2);
-  entry("SV Nord (1234)", "Zahn, Ute (2011)", "105,33");
+  // 2:35,33 for the 200 m: not asked about as unlikely fast.
+  entry("SV Nord (1234)", "Zahn, Ute (2011)", "235,33");
   press("#BUT_WKPROT_BNMELDOK");
   EXPECT_EQ(q("SELECT bahn, sportler, meldezeit, status, einlauf FROM start WHERE lauf = 2"),
-            (std::vector<std::string>{"3|10|6533|0|0"}));
-  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "1:05,33");
+            (std::vector<std::string>{"3|10|15533|0|0"}));
+  EXPECT_EQ(text("#STR_WKPROT_BNMELDEZEIT"), "2:35,33");
   EXPECT_EQ(chosen("#COM_WKPROT_BNAUSWAHL"), "Bahn 3: Zahn, Ute");
   EXPECT_EQ(text("#BUT_WKPROT_BNMELDOK"), "Änderungen speichern");
   EXPECT_TRUE(enabled("#BUT_WKPROT_BNMELDDEL"));
@@ -1367,6 +1368,11 @@ INSTANTIATE_TEST_SUITE_P(Scripts, WkprotKeystrokes, testing::ValuesIn(kScripts),
 const std::vector<std::string> kArrivalStored = {"3:5100:0", "7:4930:0"};
 const std::vector<std::string> kArrivalTyped = {"3:5015:1", "7:5015:2"};
 
+// "Ja" to an order typed and never shown adjusted: the times the adjustment changes are named first.
+const std::string kArrivalTimesQuestion =
+    "Der eingegebene Einlauf ändert Zeiten (Bahn 3: 0:50,15 statt 0:51,00, Bahn 7: 0:50,15 statt 0:49,30). Sollen "
+    "der Einlauf und diese Zeiten übernommen werden?";
+
 bool isSaveQuestion(const uitest::BoxInfo& box) {
   return (box.heading + box.list).find("Sollen sie jetzt gespeichert werden?") != std::string::npos;
 }
@@ -1466,17 +1472,22 @@ class WkprotArrivalLeaving : public WkprotArrivalTest, public testing::WithParam
 TEST_P(WkprotArrivalLeaving, StoredLetGoOrKeptWithItsHeat) {
   const ArrivalCase& c = GetParam();
   typeOrder(c.adjusted);
-  auto boxes = leave(c.way, {c.answer});
-  ASSERT_EQ(boxes.size(), 1u);
+  // Not shown adjusted, "Ja" asks once more about the times the order changes.
+  const std::vector<int> ja = c.adjusted ? std::vector<int>{1} : std::vector<int>{1, 1};
+  auto boxes = leave(c.way, c.answer == 1 ? ja : std::vector<int>{c.answer});
+  ASSERT_EQ(boxes.size(), c.answer == 1 ? ja.size() : 1u);
   EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
+  if (boxes.size() == 2) {
+    EXPECT_EQ(boxes[1].heading, kArrivalTimesQuestion);
+  }
   EXPECT_EQ(arrival(), c.answer == 1 ? kArrivalTyped : kArrivalStored);
   EXPECT_EQ(stayed(c.way), c.answer == uitest::kEscapeBox);
   if (c.answer == uitest::kEscapeBox) {
     EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "3");
     EXPECT_EQ(text("#STR_WKPROT_LFEINL1"), "7");
     // Kept with its heat: leaving again, "Ja" stores it for that heat.
-    boxes = leave(c.way, {1});
-    ASSERT_EQ(boxes.size(), 1u);
+    boxes = leave(c.way, ja);
+    ASSERT_EQ(boxes.size(), ja.size());
     EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
     EXPECT_EQ(arrival(), kArrivalTyped);
     EXPECT_FALSE(stayed(c.way));
@@ -1524,8 +1535,12 @@ TEST_F(WkprotArrivalTest, ATimeTypedMeanwhileIsListedAnewUnderTheTypedOrder) {
   EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ1"), "0:52,00");
   EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "3");
   EXPECT_EQ(text("#STR_WKPROT_LFEINL1"), "7");
-  const auto boxes = answeringKeys([] { step("heat 1"); }, {1});
-  ASSERT_EQ(boxes.size(), 1u);
+  // The new times were never shown adjusted: asked about by name before they are stored.
+  const auto boxes = answeringKeys([] { step("heat 1"); }, {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].heading,
+            "Der eingegebene Einlauf ändert Zeiten (Bahn 3: 0:50,65 statt 0:52,00, Bahn 7: 0:50,65 statt 0:49,30). "
+            "Sollen der Einlauf und diese Zeiten übernommen werden?");
   EXPECT_EQ(arrival(), (std::vector<std::string>{"3:5065:1", "7:5065:2"}));
 }
 
@@ -1552,6 +1567,26 @@ TEST_F(WkprotArrivalTest, AnOrderTypedAfterAnpassenIsTheOneStored) {
   EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "7");
   EXPECT_EQ(text("#STR_WKPROT_LFEINL0"), "");
   EXPECT_TRUE(acting([] { step("heat 1"); }).empty());
+}
+
+// "Nein" to the times an order typed and never shown adjusted would change: nothing is stored, the
+// user stays on the heat and the panel shows the order with the adjusted times; "Ja" to the save
+// question then stores what is shown, without asking about the times again.
+TEST_F(WkprotArrivalTest, TimesChangedByAnOrderNeverShownAdjustedAreAskedAbout) {
+  typeOrder(false);
+  auto boxes = answeringKeys([] { step("click #BIM_WKPROT_NAVLAUFV"); }, {1, 2});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].heading, kArrivalTimesQuestion);
+  EXPECT_EQ(arrival(), kArrivalStored);
+  EXPECT_EQ(state("#COM_WKPROT_NAVLAUF"), 0);
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLP0"), "3");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ0"), "0:50,15");
+  EXPECT_EQ(text("#TXT_WKPROT_LFEINLZ1"), "0:50,15");
+  boxes = answeringKeys([] { step("click #BIM_WKPROT_NAVLAUFV"); }, {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(isSaveQuestion(boxes[0])) << boxes[0].heading;
+  EXPECT_EQ(arrival(), kArrivalTyped);
+
 }
 
 }  // namespace keys

@@ -140,10 +140,18 @@ TEST_F(WkukdexpPageTest, ExportWritesOnePagePerPlacedSwimmerInRange) {
   EXPECT_EQ(pageCount(), "15");
   places("6", "");
   refused("niemand eine Platzierung ab 6");
+  // Each bound by the rule of a place, the pair by the rule of a range: a slip is refused, never
+  // read as the digits before it.
   places("3", "2");
-  refused("\"von\" ist größer");
+  refused("Der Bereich „von 3 bis 2“ für „Platzierungen“ wird nicht übernommen: „von“ liegt nach „bis“.");
   places("0", "");
   refused("von 1 bis 9999");
+  places("1", "3a");
+  refused("Der Wert „3a“ für „Platzierungen bis“ wird nicht übernommen: erlaubt ist ein Platz von 1 bis 9999");
+  places("1O", "3");
+  refused("Der Wert „1O“ für „Platzierungen von“ wird nicht übernommen");
+  places("2", "2,5");
+  refused("„2,5“ für „Platzierungen bis“");
 }
 
 TEST_F(WkukdexpPageTest, EventsFromAndToAndTheSuppressionBit) {

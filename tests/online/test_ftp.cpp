@@ -256,6 +256,9 @@ TEST_F(FtpTest, ReplacingUploadKeepsTheOldFileWhateverStepFails) {
       {"rename refused, no file before", {"--refuse-rename", "rnfr"}, false, false, -1, false,
        {refused, "Antwort des FTP-Servers: 550 Keine Berechtigung zum Umbenennen."}},
       {"rename only onto a free name", {"--refuse-rename", "over"}, false, true, 1, true, {}},
+      // The old file moves aside, the new one cannot take its name: the old one is moved back.
+      {"moved aside, the upload's rename refused, moved back", {"--refuse-rename", "upload"}, false, true, -1, false,
+       {refused, "Antwort des FTP-Servers: 553 Umbenennen nicht erlaubt."}},
       {"data connection broken", {"--break-store-after", "100000"}, false, true, 0, false,
        {"Beim Übertragen der Datei an den FTP-Server trat ein Fehler auf."}},
       {"disk full", {"--quota", "100000"}, false, true, 0, false,
@@ -296,6 +299,29 @@ TEST_F(FtpTest, ReplacingUploadKeepsTheOldFileWhateverStepFails) {
       said.pop_back();
     EXPECT_EQ(said, c.said);
   }
+}
+
+// The old file moved aside and then neither replaced nor moved back: it is not deleted, and the
+// message names the name it lies under; the upload's temporary file is removed.
+TEST_F(FtpTest, AnOldFileThatCannotBeMovedBackIsNamedWhereItLies) {
+  ASSERT_TRUE(rt::fsWriteFileAtomic(root + "_files/plan.pdf", "alt"));
+  serve({"--refuse-rename", "stuck"});
+  FtpConnection conn = connect();
+  ASSERT_NE(conn, nullptr);
+  EXPECT_EQ(ftpUploadReplacing(*conn, local, "_files", "plan.pdf"), -1);
+  const std::vector<rt::FsEntry> files = rt::fsList(root + "_files");
+  ASSERT_EQ(files.size(), 1u);
+  const std::string aside = files[0].name;
+  EXPECT_EQ(aside.rfind("plan.pdf.previous-", 0), 0u) << aside;
+  std::string there;
+  ASSERT_TRUE(rt::fsReadFile(root + "_files/" + aside, there));
+  EXPECT_EQ(there, "alt");
+  EXPECT_EQ(ftpMessages(),
+            (std::vector<std::string>{
+                "Der FTP-Server hat das Umbenennen der hochgeladenen Datei in plan.pdf abgelehnt.",
+                "Antwort des FTP-Servers: 553 Umbenennen nicht erlaubt.",
+                "Die bisherige Datei plan.pdf liegt unverändert unter dem Namen " + aside +
+                    " auf dem FTP-Server; sie konnte nicht zurückbenannt werden."}));
 }
 
 // A server that refuses the removal of the temporary file: the upload's failure is said, and so is

@@ -16,7 +16,9 @@ after N bytes: the data connection is closed, the reply is 426, and the part rec
 the name the client stored to. --hang-up-after-store closes the control connection where the reply
 to a finished upload would come. --refuse-rename rnfr refuses every RNFR with 550 (an account without
 the rename right), "rnto" every RNTO with 553, "over" an RNTO onto an existing file with 550 (a server
-that renames only onto a free name). --refuse-delete refuses every DELE with 550. --quota N ends every upload after N bytes like
+that renames only onto a free name), "upload" every RNTO of an uploaded file (a name holding ".upload-")
+while the file it would replace may move aside and back, "stuck" every RNTO except one onto a name
+holding ".previous-" (the old file moves aside and cannot come back). --refuse-delete refuses every DELE with 550. --quota N ends every upload after N bytes like
 --break-store-after, with the reply "552" of a full disk. --store-rate N takes an upload's data at
 N bytes a second (a slow line, so a test can cancel an upload of a small file on its way). Prints its
 port on the first line.
@@ -51,7 +53,7 @@ def main():
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--break-store-after", type=int, default=-1)
     parser.add_argument("--hang-up-after-store", action="store_true")
-    parser.add_argument("--refuse-rename", choices=["", "rnfr", "rnto", "over"], default="")
+    parser.add_argument("--refuse-rename", choices=["", "rnfr", "rnto", "over", "upload", "stuck"], default="")
     parser.add_argument("--refuse-delete", action="store_true")
     parser.add_argument("--store-rate", type=int, default=0)
     parser.add_argument("--quota", type=int, default=-1)
@@ -82,7 +84,10 @@ def main():
             return FTPHandler.ftp_RNFR(self, path)
 
         def ftp_RNTO(self, path):
-            if args.refuse_rename == "rnto" or (args.refuse_rename == "over" and os.path.exists(path)):
+            source = os.path.basename(self._rnfr or "")
+            if args.refuse_rename == "rnto" or (args.refuse_rename == "over" and os.path.exists(path)) or \
+                    (args.refuse_rename == "upload" and ".upload-" in source) or \
+                    (args.refuse_rename == "stuck" and ".previous-" not in os.path.basename(path)):
                 self._rnfr = None
                 self.respond("553 Umbenennen nicht erlaubt.")
                 return

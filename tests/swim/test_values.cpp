@@ -98,4 +98,41 @@ TEST(Values, ATimeIsFoundBelowASplitOfItsOwnSwim) {
             "Die aktuelle Zwischenzeit ist kleiner als die Zwischenzeit bei 50 m: 0:30,00.");
 }
 
+// A range "von"/"bis": reversed is refused, an open bound (0) and equal bounds are taken.
+TEST(Values, ARangeIsRefusedOnlyWhenReversed) {
+  struct Case {
+    std::int64_t from, to;
+    bool refused;
+  };
+  const Case cases[] = {
+      {20261201, 20261231, false}, {20261231, 20261231, false}, {20261231, 20261230, true},
+      {0, 20261201, false},        {20261231, 0, false},        {0, 0, false},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(!valuesDateRangeMessage(c.from, c.to, "Zeitraum").empty(), c.refused) << c.from << " " << c.to;
+  EXPECT_EQ(valuesDateRangeMessage(20261231, 20261201, "Zeitraum"),
+            "Der Bereich „von 31.12.2026 bis 01.12.2026“ für „Zeitraum“ wird nicht übernommen: „von“ liegt nach "
+            "„bis“.");
+  EXPECT_EQ(valuesRangeMessage(3, 2, "Platzierungen", "3", "2"),
+            "Der Bereich „von 3 bis 2“ für „Platzierungen“ wird nicht übernommen: „von“ liegt nach „bis“.");
+  EXPECT_EQ(valuesRangeMessage(2, 3, "Platzierungen", "2", "3"), "");
+}
+
+// A date or time of day that contradicts another stored one is named for the question; on the
+// same day or minute, or with either unknown, nothing is asked.
+TEST(Values, ADeadlineAfterTheMeetAndDoorsAfterTheStartAreAskedAbout) {
+  EXPECT_EQ(valuesDeadlineAfterMeetText(20270601, 20260601),
+            "Der Meldeschluss 01.06.2027 liegt nach dem Beginn der Veranstaltung am 01.06.2026.");
+  EXPECT_NE(valuesDeadlineAfterMeetText(20260602, 20260601), "");
+  for (const auto& [deadline, begin] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+           {20260601, 20260601}, {20260531, 20260601}, {0, 20260601}, {20270601, 0}})
+    EXPECT_EQ(valuesDeadlineAfterMeetText(deadline, begin), "") << deadline << " " << begin;
+  EXPECT_EQ(valuesDoorsAfterStartText(91500, 90000),
+            "Der Einlass um 09:15 Uhr liegt nach dem Beginn des Abschnitts um 09:00 Uhr.");
+  EXPECT_NE(valuesDoorsAfterStartText(90001, 90000), "");
+  for (const auto& [doors, start] : std::vector<std::pair<std::int64_t, std::int64_t>>{
+           {90000, 90000}, {83000, 90000}, {0, 90000}, {91500, 0}})
+    EXPECT_EQ(valuesDoorsAfterStartText(doors, start), "") << doors << " " << start;
+}
+
 }  // namespace

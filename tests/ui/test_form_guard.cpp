@@ -71,4 +71,32 @@ TEST_F(FormGuardTest, TypingBelongsToTheRecordShownWhenItBegins) {
   EXPECT_FALSE(uiFormChanged(kSave));
 }
 
+// The record is fixed by the first field event of the typing only: the program moving the chooser
+// between two events of the user's typing (a reload, a file taken) does not hand the values to the
+// record shown then. And once the form is shown as stored, the next typing begins anew.
+TEST_F(FormGuardTest, TypingAfterTheProgramMovedTheChooserStaysWithTheFirstRecord) {
+  rt::guiSetText(kField, "Bahn 3");
+  route(kField, kUiTypeChange);
+  rt::guiSetState(kChooser, 1);
+  rt::guiSetText(kField, "Bahn 4");
+  route(kField, kUiTypeChange);
+  rt::guiSetState(kChooser, 2);
+  std::vector<BoxInfo> boxes = answeringOne([] { route(kChooser, kUiTypeChange); }, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(saved, std::vector<std::string>{"0: Bahn 4"});
+  EXPECT_EQ(rt::guiGetState(kChooser), 2);
+  // Stored and shown: typing now belongs to the third heat, and a move by the program after it
+  // still leaves it there.
+  rt::guiSetText(kField, "Bahn 6");
+  route(kField, kUiTypeChange);
+  rt::guiSetState(kChooser, 1);
+  rt::guiSetText(kField, "Bahn 7");
+  route(kField, kUiTypeChange);
+  rt::guiSetState(kChooser, 0);
+  boxes = answeringOne([] { route(kChooser, kUiTypeChange); }, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(saved, (std::vector<std::string>{"0: Bahn 4", "2: Bahn 7"}));
+  EXPECT_EQ(rt::guiGetState(kChooser), 0);
+}
+
 }  // namespace formguard

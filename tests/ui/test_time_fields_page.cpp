@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <set>
 
 #include "../club/vemeldedit_fixture.h"
 #include "../meet/meet_page_test.h"
@@ -18,6 +19,8 @@
 #include "rt/gui/gui_qt.h"
 #include "swim/normtab.h"
 #include "swim/zpunkte.h"
+#include "ui/entrykit.h"
+#include "ui/uiForm.h"
 #include "user_keys.h"
 
 namespace {
@@ -502,6 +505,75 @@ TEST_F(TimeFieldsTest, EnterTakesTheTypedTimeInTheEntryTimeFields) {
     EXPECT_EQ(state(f.list), 0);
     EXPECT_FALSE(enabled(f.field));
   }
+}
+
+// Every field the pages declare an entry time asks about a time faster than 19 seconds per 50 m of
+// its race before it is stored: "Nein" keeps the stored time, "Ja" stores the typed one. The table
+// names every declared field, so a page that declares a new one needs its row here.
+TEST_F(TimeFieldsTest, EveryEntryTimeFieldAsksAboutAnUnlikelyFastTime) {
+  struct EntryField {
+    const char* where;
+    std::function<void()> open;
+    const char* field;
+    std::int64_t distance;  // of the whole race, all legs of a relay
+    std::function<void()> save;
+    std::function<std::string()> stored;
+    const char* before;
+  };
+  const EntryField fields[] = {
+      {"Meldungen (Verein): Einzel", &clubEntry, "#STR_VEMELDEDIT_EINZELMELDEZEIT", 100,
+       [] { click("#BUT_VEMELDEDIT_EINZELMELDEZEIT"); },
+       [] { return club1("SELECT zeit FROM meldung WHERE sportler = 0 AND wettkampf = 0 AND zeittyp = -1"); },
+       "7530"},
+      {"Meldungen (Verein): Staffel", &clubRelay, "#STR_VEMELDEDIT_STAFFELMELDEZEIT", 400,
+       [] { click("#BUT_VEMELDEDIT_STAFFELMELDEZEIT"); },
+       [] { return club1("SELECT zeit FROM meldung WHERE id = 1"); }, "13500"},
+      {"Meldungen bearbeiten (Ausrichter): Einzel", &hostEntry, "#STR_WKMELDEDIT_EINZELZEIT", 100,
+       [] { click("#BUT_WKMELDEDIT_EINZELOK"); }, [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); },
+       "6000"},
+      {"Meldungen bearbeiten (Ausrichter): Staffel", &hostRelay, "#STR_WKMELDEDIT_STAFFELZEIT", 200,
+       [] { click("#BUT_WKMELDEDIT_STAFFELOK"); }, [] { return wk1("SELECT meldezeit FROM start WHERE id = 102"); },
+       "12000"},
+      {"Meldeergebnis bearbeiten",
+       [] {
+         menu(55);
+         pickRow("#LII_WKMEERGEDIT_WETTKAMPF", rowOf("#LII_WKMEERGEDIT_WETTKAMPF", "3"));
+       },
+       "#STR_WKMEERGEDIT_STARTMELDEZEIT", 100, [] { click("#BUT_WKMEERGEDIT_STARTSPEICHERN"); },
+       [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); }, "6000"},
+      {"Protokoll: Bahndetails",
+       [] {
+         menu(62);
+         choose("#COM_WKPROT_NAVLAUF", 0);
+         choose("#PAN_WKPROT", 2);
+         chooseText("#COM_WKPROT_BNAUSWAHL", "Bahn 3");
+       },
+       "#STR_WKPROT_BNMELDEZEIT", 100, [] { click("#BUT_WKPROT_BNMELDOK"); },
+       [] { return wk1("SELECT meldezeit FROM start WHERE id = 101"); }, "6000"},
+  };
+  std::set<std::int64_t> tabled;
+  for (const EntryField& f : fields) {
+    tabled.insert(id(f.field));
+    for (const int answer : {2, 1}) {  // "Nein", then "Ja"
+      SCOPED_TRACE(std::string(f.where) + (answer == 1 ? ": Ja" : ": Nein"));
+      f.open();
+      ASSERT_TRUE(enabled(f.field));
+      type(f.field, "0:10,00");
+      const std::vector<uitest::BoxInfo> boxes = answering(
+          [&] {
+            leave(f.field);
+            f.save();
+          },
+          {answer});
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_EQ(boxes[0].heading, entrykitFastTimeQuestion(1000, f.distance));
+      EXPECT_EQ(f.stored(), answer == 1 ? "1000" : f.before);
+    }
+    // Some rows share their start: the time stored by "Ja" is put back for the next row.
+    wk({"UPDATE start SET meldezeit = 6000 WHERE id = 101", "UPDATE start SET meldezeit = 12000 WHERE id = 102"});
+  }
+  const std::vector<std::int64_t> declared = uiFormFieldsOfKind(UiFormKind::EntryTime);
+  EXPECT_EQ(std::set<std::int64_t>(declared.begin(), declared.end()), tabled);
 }
 
 }  // namespace
