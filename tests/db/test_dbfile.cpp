@@ -93,7 +93,7 @@ TEST_F(DbFileTest, FirstStartCreatesBothDatabases) {
 
   EXPECT_EQ(dbDatabaseVe().zPath, clubPath());
   EXPECT_EQ(dbDatabaseVe().iVersion, 10);
-  EXPECT_EQ(dbDatabaseWk().iVersion, 9);
+  EXPECT_EQ(dbDatabaseWk().iVersion, 11);
   EXPECT_EQ(dbDatabaseVe().mTables.size(), 36u);
   EXPECT_EQ(dbDatabaseWk().mTables.size(), 22u);
 }

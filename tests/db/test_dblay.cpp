@@ -141,7 +141,7 @@ TEST_F(DbLayTest, NewCompetitionFileGetsEveryTableAndOnlyItsVersionRow) {
     EXPECT_EQ(cols.front(), t.zName == "info" ? "typ" : "id") << t.zName;
   }
   EXPECT_EQ(column(competitionPath(), "SELECT typ || '=' || wert FROM info"),
-            std::vector<std::string>{"Version=9"});
+            std::vector<std::string>{"Version=11"});
   std::vector<std::string> sql =
       column(competitionPath(), "SELECT sql FROM sqlite_master WHERE name = 'person'");
   ASSERT_EQ(sql.size(), 1u);
@@ -375,12 +375,43 @@ TEST_F(DbLayTest, CompetitionVersion8GainsThePersonsCountry) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "11");
   EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || name || '|' || vorname || '|' || email || '|' || "
                                       "IFNULL(land, '-') FROM person"),
             std::vector<std::string>{"4|Meier|Anna|a@b.de|-"});
   dbSelect(DB_COMPETITION);
   EXPECT_EQ(migrateDB_WK_v008_v009(), 1);  // a second run finds the column there
+  EXPECT_EQ(dbBoxes(), 0u);
+}
+
+// A file of version 10 gains the rounds' columns: no confirmed qualifying event, every lane, no
+// reserve; its events and starts stay as they were.
+TEST_F(DbLayTest, CompetitionVersion10GainsTheRoundsColumns) {
+  ASSERT_EQ(openCompetition(), 1);
+  dbFree();
+  {
+    rt::DbHandle db = rt::dbOpen(competitionPath());
+    for (const char* s : {"ALTER TABLE wettkampf DROP quali", "ALTER TABLE wettkampf DROP finalbahnen",
+                          "ALTER TABLE start DROP ersatz",
+                          "INSERT INTO wettkampf (id, abschnitt, nr, distanz, schwimmart, gens, art) VALUES (3, 1, 3, 50, 0, 0, 5)",
+                          "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn) VALUES (7, 1, -1, 3, 1, 4)",
+                          "UPDATE info SET wert = '10' WHERE typ = 'Version'"})
+      ASSERT_TRUE(rt::dbExec(*db, s)) << s;
+  }
+  dbReset();
+  dblayRegister();
+  status.clear();
+  ASSERT_EQ(openCompetition(), 1);
+  EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 10 auf Version 11..."));
+  EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 8 auf Version 9..."));
+  EXPECT_EQ(version(competitionPath()), "11");
+  EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || art || '|' || IFNULL(quali, '-') || '|' || "
+                                      "IFNULL(finalbahnen, '-') FROM wettkampf"),
+            std::vector<std::string>{"3|5|-|-"});
+  EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || lauf || '|' || bahn || '|' || IFNULL(ersatz, '-') FROM start"),
+            std::vector<std::string>{"7|1|4|-"});
+  dbSelect(DB_COMPETITION);
+  EXPECT_EQ(migrateDB_WK_v010_v011(), 1);  // a second run finds the columns there
   EXPECT_EQ(dbBoxes(), 0u);
 }
 
