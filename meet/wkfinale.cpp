@@ -224,14 +224,14 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
       const std::vector<std::size_t> tied(order.begin() + static_cast<std::ptrdiff_t>(first),
                                           order.begin() + static_cast<std::ptrdiff_t>(end));
       const std::size_t open = n - first;
-      const bool free = static_cast<std::int64_t>(tied.size() - open) <= lanes - fill;
+      const bool room = static_cast<std::int64_t>(tied.size() - open) <= lanes - fill;
       WKFINALE_GLEICH tie;
       tie.iGruppe = static_cast<std::int64_t>(g);
       tie.zWertung = all.size() > 1 ? r.zName : "";
       tie.iPlatz = place;
       tie.Starts = tied;
       tie.iPlaetze = static_cast<std::int64_t>(open);
-      tie.bFrei = free;
+      tie.bFrei = room;
       bool decided = false;
       for (const WKPLATZ_ROUND* off : swimOffs) {
         if (!off) continue;
@@ -247,7 +247,7 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
         }
         break;  // the latest swim-off that holds them speaks
       }
-      if (!decided && o.bAlleZulassen && free) {
+      if (!decided && o.bAlleZulassen && room) {
         qualified = end;
         decided = true;
       }
@@ -491,7 +491,7 @@ std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_W
                  " setztext, status, quali, finalbahnen)"
                  " SELECT ?, ?, 0, ?, ?, name, zusatz, anz, distanz, schwimmart, gens, ?, bestenliste, zwischenzeiten,"
                  " sortierung, sortierungrf, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, '', ?, ?, 0 FROM wettkampf WHERE id = ?",
-                 {id, q.iAbschnitt, f.iNr, sortpos + 1, kWkfinaleSwimOff, DBWK_WKSTATUS_GESETZT, f.iId, q.iId});
+                 {id, q.iAbschnitt, f.iNr, sortpos + 1, kWkfinaleSwimOff, static_cast<std::int64_t>(DBWK_WKSTATUS_GESETZT), f.iId, q.iId});
   const std::vector<std::int64_t> order = wksetzenLaneOrder(std::max<std::int64_t>(1, q.iLetztebahn - q.iErstebahn + 1));
   std::int64_t nr = 0;
   for (const WKFINALE_GLEICH& tie : ties) {
@@ -604,10 +604,10 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
   const std::vector<WKPLATZ_RANKING> rankings = storedRankings(*fr);
   WKFINALE_PLAN plan = wkfinalePlan(*qr, rankings, offs, o);
   if (!plan.decided()) {
-    bool free = true, waiting = false;
+    bool room = true, waiting = false;
     for (const WKFINALE_GLEICH& t : plan.Gleich) {
       sysMessageAdd(kKey, wkfinaleTieText(*qr, t), 4);
-      free = free && t.bFrei;
+      room = room && t.bFrei;
       waiting = waiting || t.bOhneErgebnis;
     }
     if (waiting) {
@@ -617,11 +617,11 @@ int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
       return 0;
     }
     sysMessageAdd(kKey,
-                  free ? "Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen ins Finale?"
+                  room ? "Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen ins Finale?"
                        : "Soll ein Ausschwimmen angesetzt werden? Für alle ist keine Bahn frei.",
                   4);
     const std::int64_t answer =
-        sysMessageShow(kTitle, kKey, 4, 0, 1, "Ausschwimmen ansetzen", free ? 2 : -1, "Alle zulassen", 3, "Abbrechen");
+        sysMessageShow(kTitle, kKey, 4, 0, 1, "Ausschwimmen ansetzen", room ? 2 : -1, "Alle zulassen", 3, "Abbrechen");
     if (answer == 1) {
       const std::int64_t off = wkfinaleCreateSwimOff(f, *q, *qr, plan.Gleich);
       if (off < 0) {

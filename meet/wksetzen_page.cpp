@@ -2,6 +2,7 @@
 #include "meet/wksetzen_page.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 

@@ -21,7 +21,7 @@ struct Swim {
   std::int64_t status = 0;
 };
 
-WKPLATZ_ROUND round(const std::vector<Swim>& swims, std::int64_t idBase = 0) {
+WKPLATZ_ROUND heatsRound(const std::vector<Swim>& swims, std::int64_t idBase = 0) {
   WKPLATZ_ROUND r;
   r.iGens = 0;
   r.iJahr = 2024;
@@ -189,7 +189,7 @@ TEST(WkfinalePlan, Cases) {
        {"B@1/1", "J@1/2", "A@1/3", "C=E1", "D=E2"}},
   };
   for (const Case& c : cases) {
-    const WKPLATZ_ROUND heats = round(c.heats);
+    const WKPLATZ_ROUND heats = heatsRound(c.heats);
     WKPLATZ_ROUND off;
     std::vector<const WKPLATZ_ROUND*> offs;
     if (!c.swimOff.empty()) {
@@ -207,7 +207,7 @@ TEST(WkfinalePlan, TieTextNamesTheTiedAndTheirPlaces) {
   s[4].zeit = s[3].zeit;
   s[3].name = "Dorn";
   s[4].name = "Eck";
-  const WKPLATZ_ROUND heats = round(s);
+  const WKPLATZ_ROUND heats = heatsRound(s);
   WKFINALE_OPTIONEN o;
   o.iBahnen = 4;
   const WKFINALE_PLAN plan = wkfinalePlan(heats, {}, {}, o);
