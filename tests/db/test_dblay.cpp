@@ -77,12 +77,12 @@ TEST_F(DbLayTest, CompetitionLayoutDeclaresItsTablesAndColumns) {
   ASSERT_EQ(tables.size(), 22u);
   std::size_t columns = 0;
   for (const DB_TABLE& t : tables) columns += t.mColumns.size();
-  EXPECT_EQ(columns, 163u);
+  EXPECT_EQ(columns, 166u);
   EXPECT_EQ(tables.front().zName, "abschnitt");
   EXPECT_EQ(tables.back().zName, "zwischenzeit");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "person")->column("name")->zType, "TEXT  NOT NULL");
   EXPECT_EQ(dblayTable(dbDatabaseWk(), "sportler")->column("name")->zType, "TEXT     NOT NULL");
-  EXPECT_EQ(dblayTable(dbDatabaseWk(), "wettkampf")->mColumns.size(), 29u);
+  EXPECT_EQ(dblayTable(dbDatabaseWk(), "wettkampf")->mColumns.size(), 31u);
   EXPECT_EQ(dblayCreateSql(*dblayTable(dbDatabaseWk(), "reaktionszeit")),
             "CREATE TABLE reaktionszeit (id INTEGER PRIMARY KEY NOT NULL,start INTEGER  NOT NULL,zeit "
             "INTEGER)");
@@ -320,7 +320,7 @@ TEST_F(DbLayTest, CompetitionVersion6GainsTheNations) {
   EXPECT_EQ(dbBoxes(), 0u);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "11");
   EXPECT_EQ(columnsOf(competitionPath(), "sportler"),
             (std::vector<std::string>{"id", "name", "vorname", "gens", "datum", "dsvid", "verein", "nation1",
                                       "nation2", "nation3"}));
@@ -349,7 +349,7 @@ TEST_F(DbLayTest, CompetitionVersion7GainsTheMeetsCurrencyAndNation) {
   ASSERT_EQ(openCompetition(), 1);
   EXPECT_TRUE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 7 auf Version 8..."));
   EXPECT_FALSE(statusSeen("Aktualisiere Wettkampfdatenbank von Version 6 auf Version 7..."));
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "11");
   EXPECT_EQ(column(competitionPath(), "SELECT id || '|' || name || '|' || bankiban || '|' || maxstarts || '|' || "
                                       "IFNULL(waehrung, '-') || '|' || IFNULL(nation, '-') FROM veranstaltung"),
             std::vector<std::string>{"3|Rheinpokal|CH93 0076 2011 6238 5295 7|4|-|-"});
@@ -458,7 +458,7 @@ TEST_F(DbLayTest, FailingStepKeepsTheOldVersionAndUndoesItsChanges) {
   dbReset();
   dblayRegister();
   ASSERT_EQ(openCompetition(), 1);
-  EXPECT_EQ(version(competitionPath()), "9");
+  EXPECT_EQ(version(competitionPath()), "11");
   EXPECT_TRUE(hasColumn(competitionPath(), "sportler", "nation3"));
 }
 
