@@ -280,12 +280,17 @@ WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ
     return a.iLauf != b.iLauf ? a.iLauf < b.iLauf : a.iBahn < b.iBahn;
   });
   plan.Finalisten.insert(plan.Finalisten.end(), reserves.begin(), reserves.end());
+  // Nothing is filled while a tie is open.
+  if (!plan.Gleich.empty()) {
+    plan.Finalisten.clear();
+    plan.Laeufe.clear();
+  }
   return plan;
 }
 
 std::string wkfinaleStartName(const WKPLATZ_START& s) {
   if (s.bRelay) return s.zStaffelAnzeige;
-  return miscFormatName(s.Person.zName, s.Person.zVorname);
+  return s.Person.zVorname.empty() ? s.Person.zName : miscFormatName(s.Person.zName, s.Person.zVorname);
 }
 
 std::string wkfinaleTieText(const WKPLATZ_ROUND& quali, const WKFINALE_GLEICH& tie) {

@@ -88,7 +88,7 @@ struct WKFINALE_GLEICH {
 };
 
 struct WKFINALE_PLAN {
-  std::vector<WKFINALE_FINALIST> Finalisten;  // heats by number, lanes; then the reserves
+  std::vector<WKFINALE_FINALIST> Finalisten;  // heats by number, lanes; then the reserves; none while a tie is open
   std::vector<std::int64_t> Laeufe;           // heat numbers
   std::vector<WKFINALE_GLEICH> Gleich;        // undecided ties: nothing may be filled
   std::int64_t iPlaetze = 0;                  // qualifying places (lanes x heats, every ranking)

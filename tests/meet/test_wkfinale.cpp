@@ -232,9 +232,10 @@ TEST(WkfinaleQualifying, StoredDefinitionProposalOrNone) {
     w.iGens = gens;
     return w;
   };
-  // Heats 3 (50 back women), heats 4 (50 back men), heats 5 (100 back women), semi 103, final 103.
+  // Heats 3 (50 back women), heats 4 (50 back men), heats 5 (100 back women), semi 103, final 103,
+  // final 6 (200 back women).
   std::vector<WKFINALE_WETTKAMPF> events = {ev(1, 3, 1), ev(2, 4, 1, 50, 3, 1), ev(3, 5, 1, 100),
-                                            ev(4, 103, 2), ev(5, 103, 5), ev(6, 6, 5)};
+                                            ev(4, 103, 2), ev(5, 103, 5), ev(6, 6, 5, 200)};
   struct Case {
     const char* what;
     std::size_t event;
