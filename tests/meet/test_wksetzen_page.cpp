@@ -349,8 +349,6 @@ TEST_F(WksetzenPageTest, PreselectsTheNextMeetUnlessAnotherPageChoseOne) {
   EXPECT_EQ(startCurrentMeet(-1, -1, -1), 3);
 }
 
-}  // namespace
-
 // ---------------------------------------------------------------------------------------------
 // Filling a final from its heats
 
@@ -436,3 +434,5 @@ TEST_F(WksetzenFinalPageTest, ATieAtTheCutSetsASwimOffTheOverviewShows) {
   EXPECT_EQ(q("SELECT abschnitt FROM wettkampf WHERE art = 4"),
             q("SELECT abschnitt FROM wettkampf WHERE id = " + heats));
 }
+
+}  // namespace
