@@ -244,6 +244,8 @@ void wksetzenHookUiDefinition() {
   dlgGadget("listicon", "#LII_WKSETZEN_LISTE", "",
             "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
   dlgClose();
+  // Seeding's scope and the finals side by side, so the overview keeps its rows on a laptop screen.
+  dlgHBox("equal");
   dlgFrame("", "Läufe setzen für");
   dlgGridBox(3, "item:3");
   option("#OPT_WKSETZEN_ALLES", "gesamte Veranstaltung");
@@ -256,21 +258,8 @@ void wksetzenHookUiDefinition() {
   pickerRow("Wettkampf bis:", "#COM_WKSETZEN_WETTKAMPFBIS");
   dlgClose();  // grid
   dlgClose();  // frame
-  dlgFrame("", "Optionen");
-  dlgGridBox(2, "item:2");
-  label("Zeitplan:");
-  dlgGadget("checkbox", "#CHE_WKSETZEN_ZEITPLAN", "Zeitplan berechnen");
-  label("gesetzt am:");
-  dlgGadget("date", "#DAT_WKSETZEN_DATUM");
-  label("Bemerkung:");
-  dlgGadget("string", "#STR_WKSETZEN_BEMERKUNG", "", "", 300);
-  dlgClose();  // grid
-  dlgClose();  // frame
-  dlgHBox("no");
-  dlgGadget("button", "#BUT_WKSETZEN_OK", "Läufe setzen", "#KX_Button_Default");
-  dlgClose();
   dlgFrame("", "Finale aus der Qualifikation füllen");
-  dlgGridBox(4, "item:4");
+  dlgGridBox(2, "item:2");
   label("Finale:");
   dlgGadget("combobox", "#COM_WKSETZEN_FINALE");
   label("Qualifikation aus:");
@@ -284,6 +273,20 @@ void wksetzenHookUiDefinition() {
   dlgGadget("button", "#BUT_WKSETZEN_FINALE", "Finale füllen");
   dlgClose();
   dlgClose();  // frame
+  dlgClose();  // side by side
+  dlgFrame("", "Optionen");
+  dlgGridBox(2, "item:2");
+  label("Zeitplan:");
+  dlgGadget("checkbox", "#CHE_WKSETZEN_ZEITPLAN", "Zeitplan berechnen");
+  label("gesetzt am:");
+  dlgGadget("date", "#DAT_WKSETZEN_DATUM");
+  label("Bemerkung:");
+  dlgGadget("string", "#STR_WKSETZEN_BEMERKUNG", "", "", 300);
+  dlgClose();  // grid
+  dlgClose();  // frame
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WKSETZEN_OK", "Läufe setzen", "#KX_Button_Default");
+  dlgClose();
   uiContainerEnd();
   // The menu items open the page before it is built.
   uiContainerAddMenu("WKSETZEN", 54);
