@@ -29,7 +29,7 @@ inline constexpr IdsCount kIdsCounts[] = {
     {"testneu", 10},     {"testtyp", 8},     {"veverein", 19},  {"veverimp", 23},   {"trausw", 18},
     {"trdoku", 7},       {"trwasser", 20},   {"webpers", 11},   {"webver", 45},     {"wkanlage", 14},
     {"wkmeergedit", 14}, {"wkmeergexp", 82}, {"wkmeldab", 8},   {"wkmeldbest", 12}, {"wkmeldedit", 45},
-    {"wkmeldimp", 53},   {"wkmeldrueck", 9}, {"wkprot", 158},   {"wksetzen", 15},   {"wkstamm", 47},
+    {"wkmeldimp", 53},   {"wkmeldrueck", 9}, {"wkprot", 158},   {"wksetzen", 20},   {"wkstamm", 47},
     {"wkstartk", 18},    {"wkukdexp", 20},   {"wkverexp", 7},   {"wkverimp", 23},   {"wkztplan", 12},
     {"wkergexp", 8},     {"wkukdvl", 6},      {"wkergliste", 6},
     {"wkzeitnahme", 11}, {"wklive", 10},       {"dbserver", 10},

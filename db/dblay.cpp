@@ -249,7 +249,8 @@ const std::vector<Decl>& competitionLayout() {
         {"lenpunkte", I},
         {"status", I},
         {"disqbem", T},
-        {"disqzeit", I}}},
+        {"disqzeit", I},
+        {"ersatz", I}}},
       {"trainer", {{"name", TN}, {"vorname", T}, {"verein", IN}}},
       {"trainermeldung", {{"trainer", IN}, {"veranstaltung", IN}}},
       {"veranstaltung",
@@ -299,7 +300,9 @@ const std::vector<Decl>& competitionLayout() {
         {"setzdatum", I},
         {"setzzeit", I},
         {"setztext", T},
-        {"status", I}}},
+        {"status", I},
+        {"quali", I},
+        {"finalbahnen", I}}},
       // What the heat-file watch did to a lane and which files it took, so a restart neither takes
       // an unchanged file again nor loses the conflicts and backup times the desk still chooses.
       {"zeitnahmebahn",
@@ -801,6 +804,16 @@ int migrateDB_WK_v009_v010() {
   return 1;
 }
 
+// Rounds: the qualifying event a final or semi-final is filled from (the host's confirmed choice, a
+// swim-off's the final it decides), the lanes a final heat fills, and the reserves of a final.
+// Empty in older meets: no link confirmed, every lane, no reserve.
+int migrateDB_WK_v010_v011() {
+  sysStatus("Aktualisiere Wettkampfdatenbank von Version 10 auf Version 11...");
+  for (const char* c : {"quali", "finalbahnen"})
+    if (!dblayAddColumn(DB_COMPETITION, "wettkampf", c, "INTEGER")) return 0;
+  return dblayAddColumn(DB_COMPETITION, "start", "ersatz", "INTEGER");
+}
+
 std::int64_t dblayStoredVersion(const std::string& wert) {
   std::string head = wert.substr(0, wert.find('.'));
   std::size_t n = 0;
@@ -835,4 +848,5 @@ void dblayRegister() {
   sysRegisterProc("migrateDB_WK_v007_v008()", &migrateDB_WK_v007_v008);
   sysRegisterProc("migrateDB_WK_v008_v009()", &migrateDB_WK_v008_v009);
   sysRegisterProc("migrateDB_WK_v009_v010()", &migrateDB_WK_v009_v010);
+  sysRegisterProc("migrateDB_WK_v010_v011()", &migrateDB_WK_v010_v011);
 }

@@ -45,6 +45,7 @@ int migrateDB_WK_v006_v007();
 int migrateDB_WK_v007_v008();
 int migrateDB_WK_v008_v009();
 int migrateDB_WK_v009_v010();
+int migrateDB_WK_v010_v011();
 
 // The version stored in a version row's text: the leading digits before the first "."; 0 without.
 std::int64_t dblayStoredVersion(const std::string& wert);

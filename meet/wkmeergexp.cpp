@@ -8,6 +8,7 @@
 #include "app/sys.h"
 #include "db/db.h"
 #include "db/wkcore.h"
+#include "meet/wkfinale.h"
 #include "meet/wkmeergexp_frame.h"
 #include "swim/conv.h"
 
@@ -74,6 +75,7 @@ struct StartLine {
   std::int64_t iVerein = -1;
   std::int64_t iMeldezeit = 0;
   std::int64_t iStaffelNr = -1;  // team number of a relay start, -1 for an athlete's
+  std::string zErsatz;           // a final's reserve: "1. Ersatz"
 };
 
 struct Heat {
@@ -117,9 +119,9 @@ void startLine(VECVI_DOCUMENT* doc, double u, std::int64_t number, const StartLi
                const std::map<std::int64_t, std::string>& clubs, std::int64_t mark) {
   const std::int64_t fill = mark >= 0 && line.iVerein == mark ? 1 : 0;
   auto club = clubs.find(line.iVerein);
-  cell(doc, 4 * u, 5, dec(number), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT, fill);
+  cell(doc, 4 * u, 5, number >= 0 ? dec(number) : "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_RIGHT, fill);
   cell(doc, 3 * u, 5, "", VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
-  cell(doc, 41 * u, 5, lineName(line, clubs), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
+  cell(doc, 41 * u, 5, (line.zErsatz.empty() ? "" : line.zErsatz + ": ") + lineName(line, clubs), VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
   cell(doc, 12 * u, 5, line.zJahrgang, VECVI_LN_RIGHT, VECVI_BORDER_NONE, VECVI_ALIGN_LEFT, fill);
   cell(doc, 25 * u, 5, club == clubs.end() ? "" : club->second, VECVI_LN_RIGHT, VECVI_BORDER_NONE,
        VECVI_ALIGN_LEFT, fill);
@@ -209,6 +211,23 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
     }
     dbFinishQuery();
   }
+  // The reserves of a final wait beside its heats, named under them.
+  std::vector<StartLine> reserves;
+  if (seeded) {
+    if (!dbExecute(std::string("SELECT 0, 0, 0, 0, ") + kLineColumns + ", start.ersatz"
+                       " FROM (start LEFT JOIN sportler ON start.sportler = sportler.id)"
+                       " LEFT JOIN staffel ON start.staffel = staffel.id"
+                       " WHERE start.wettkampf = ? AND start.ersatz > 0 AND start.lauf < 0 AND start.status <> -3"
+                       " ORDER BY start.ersatz, start.id",
+                   "", 0, -1, {competition}))
+      return 0;
+    while (dbNextRow()) {
+      StartLine line;
+      line.zErsatz = wkfinaleReserveText(dbGetLong(15));
+      if (readLine(4, line)) reserves.push_back(std::move(line));
+    }
+    dbFinishQuery();
+  }
   if (!builds(kind) || !doc) return 1;
 
   expPageFooter(doc, header);
@@ -278,6 +297,14 @@ int wkmeergexpExportStartliste(std::int64_t kind, std::int64_t meet, std::int64_
       cell(doc, 0, 5, pauseText(h.zPause, h.iPause), VECVI_LN_NEXTLINE);
       vecviLn(doc, 3);
     }
+  }
+  if (!reserves.empty()) {
+    vecviBeginBlock(doc, 0);
+    vecviSetFont(doc, "Arial", VECVI_FONT_UNDERLINE, 3);
+    cell(doc, 0, 5, "Ersatz", VECVI_LN_NEXTLINE);
+    vecviSetFontStyle(doc, VECVI_FONT_REGULAR);
+    for (const StartLine& line : reserves) startLine(doc, u, -1, line, clubs, club);
+    vecviLn(doc, 3);
   }
   if (pause > 0) {
     vecviSetFontStyle(doc, VECVI_FONT_ITALIC);

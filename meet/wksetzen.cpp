@@ -241,10 +241,11 @@ int loadCompetitions(const WKSETZEN_AUFTRAG& a, std::vector<WKSETZEN_WETTKAMPF>&
 }
 
 int loadStarts(WKSETZEN_WETTKAMPF& wk) {
+  // The reserves of a final wait beside its heats.
   dbSelect(DB_COMPETITION);
   if (!dbExecute("SELECT start.id, start.meldezeit, sportler.datum FROM start"
                  " LEFT JOIN sportler ON start.sportler = sportler.id"
-                 " WHERE start.status <> -3 AND start.wettkampf = ? ORDER BY start.id",
+                 " WHERE start.status <> -3 AND COALESCE(start.ersatz, 0) = 0 AND start.wettkampf = ? ORDER BY start.id",
                  "", 0, -1, {wk.iId}))
     return 0;
   while (dbNextRow()) wk.starts.push_back({dbGetLong(0), dbGetLong(2) / 10000, dbGetLong(1)});

@@ -2,11 +2,13 @@
 #include "meet/wksetzen_page.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "app/ids.h"
 #include "app/module.h"
+#include "meet/wkfinale.h"
 #include "meet/wkpick_page.h"
 #include "meet/wksetzen.h"
 #include "rt/date.h"
@@ -29,6 +31,10 @@ static int wksetzenFillOverview();
 static void wksetzenUpdateControls(std::int64_t gadget);
 // What the controls ask to seed, as the button hands it to the engine.
 static WKSETZEN_AUFTRAG wksetzenOrder();
+// The finals and semi-finals of the chosen meet, then the choices of the first.
+static int wksetzenFillFinals();
+// The qualifying events, heats and lanes of the chosen final as stored or proposed.
+static int wksetzenFillFinalChoices();
 
 namespace {
 
@@ -47,7 +53,12 @@ namespace {
   X(CHE_ZEITPLAN, "#CHE_WKSETZEN_ZEITPLAN")                    \
   X(DAT_DATUM, "#DAT_WKSETZEN_DATUM")                          \
   X(STR_BEMERKUNG, "#STR_WKSETZEN_BEMERKUNG")                  \
-  X(BUT_OK, "#BUT_WKSETZEN_OK")
+  X(BUT_OK, "#BUT_WKSETZEN_OK")                                \
+  X(COM_FINALE, "#COM_WKSETZEN_FINALE")                        \
+  X(COM_QUALI, "#COM_WKSETZEN_QUALI")                          \
+  X(COM_FINALLAEUFE, "#COM_WKSETZEN_FINALLAEUFE")              \
+  X(COM_FINALBAHNEN, "#COM_WKSETZEN_FINALBAHNEN")              \
+  X(BUT_FINALE, "#BUT_WKSETZEN_FINALE")
 QUV_DECLARE_IDS(wksetzen, WKSETZEN_IDS)
 
 // Weekday, date and time of day; the weekday comes in the program's German.
@@ -148,6 +159,67 @@ WKSETZEN_AUFTRAG wksetzenOrder() {
   return a;
 }
 
+// Heats of a final and lanes a heat fills, as the choosers offer them (0: every lane of the pool).
+constexpr std::int64_t kFinalHeats[] = {1, 2, 3};
+constexpr const char* kFinalHeatTexts[] = {"ein Finale", "A- und B-Finale", "A-, B- und C-Finale"};
+
+int wksetzenFillFinals() {
+  const std::int64_t combo = g(COM_FINALE);
+  const std::int64_t chosen = wkpickChosen(combo);
+  rt::guiClearItems(combo);
+  std::vector<WKFINALE_WETTKAMPF> events;
+  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
+  if (meet >= 0 && wkfinaleQueryEvents(meet, events))
+    for (const WKFINALE_WETTKAMPF& w : events)
+      if (w.round()) {
+        const int item = rt::guiAddItem(combo, -1, wkfinaleEventText(w));
+        rt::guiSetItemData(combo, item, w.iId);
+        if (w.iId == chosen) rt::guiSetState(combo, item);
+      }
+  if (rt::guiCountItems(combo) > 0 && rt::guiGetState(combo) < 0) rt::guiSetState(combo, 0);
+  rt::guiDisable(g(BUT_FINALE), rt::guiCountItems(combo) == 0);
+  return wksetzenFillFinalChoices();
+}
+
+int wksetzenFillFinalChoices() {
+  const std::int64_t quali = g(COM_QUALI), heats = g(COM_FINALLAEUFE), lanes = g(COM_FINALBAHNEN);
+  for (std::int64_t c : {quali, heats, lanes}) rt::guiClearItems(c);
+  const std::int64_t final = wkpickChosen(g(COM_FINALE));
+  std::vector<WKFINALE_WETTKAMPF> events;
+  const std::int64_t meet = wkpickChosen(g(COM_VERANSTALTUNG));
+  if (final < 0 || meet < 0 || !wkfinaleQueryEvents(meet, events)) return 0;
+  std::size_t at = 0;
+  while (at < events.size() && events[at].iId != final) ++at;
+  if (at == events.size()) return 0;
+  const WKFINALE_WETTKAMPF& f = events[at];
+  // The link as it stands: the host's confirmed choice, the definition's, or QUV's proposal.
+  const WKFINALE_QUALI found = wkfinaleQualifying(events, at);
+  static const char* const kSource[] = {"", " - bestätigt", " - laut Ausschreibung", " - Vorschlag"};
+  for (std::size_t k = 0; k < events.size(); ++k) {
+    const WKFINALE_WETTKAMPF& q = events[k];
+    if (k == at || q.iArt == kWkfinaleSwimOff || q.iArt == kWkfinaleFinal) continue;
+    const bool it = static_cast<std::int64_t>(k) == found.iWettkampf;
+    const int item = rt::guiAddItem(quali, -1, wkfinaleEventText(q) + (it ? kSource[static_cast<int>(found.quelle)] : ""));
+    rt::guiSetItemData(quali, item, q.iId);
+    if (it) rt::guiSetState(quali, item);
+  }
+  for (std::size_t k = 0; k < std::size(kFinalHeats); ++k) {
+    const int item = rt::guiAddItem(heats, -1, kFinalHeatTexts[k]);
+    rt::guiSetItemData(heats, item, kFinalHeats[k]);
+    if (kFinalHeats[k] == std::max<std::int64_t>(1, f.iMaxLaeufe)) rt::guiSetState(heats, item);
+  }
+  if (rt::guiGetState(heats) < 0) rt::guiSetState(heats, 0);
+  const std::int64_t pool = std::max<std::int64_t>(0, f.iLetztebahn - f.iErstebahn + 1);
+  rt::guiSetItemData(lanes, rt::guiAddItem(lanes, -1, "alle Bahnen"), 0);
+  rt::guiSetState(lanes, 0);
+  for (std::int64_t n = pool - 1; n >= 2; --n) {
+    const int item = rt::guiAddItem(lanes, -1, std::to_string(n) + " Bahnen");
+    rt::guiSetItemData(lanes, item, n);
+    if (n == f.iFinalbahnen) rt::guiSetState(lanes, item);
+  }
+  return 1;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Page definition and events
 
@@ -172,6 +244,8 @@ void wksetzenHookUiDefinition() {
   dlgGadget("listicon", "#LII_WKSETZEN_LISTE", "",
             "#KX_ListIcon_GridLines | #KX_ListIcon_FullRowSelect | #KX_ListIcon_AlwaysShowSelection");
   dlgClose();
+  // Seeding's scope and the finals side by side, so the overview keeps its rows on a laptop screen.
+  dlgHBox("equal");
   dlgFrame("", "Läufe setzen für");
   dlgGridBox(3, "item:3");
   option("#OPT_WKSETZEN_ALLES", "gesamte Veranstaltung");
@@ -184,6 +258,22 @@ void wksetzenHookUiDefinition() {
   pickerRow("Wettkampf bis:", "#COM_WKSETZEN_WETTKAMPFBIS");
   dlgClose();  // grid
   dlgClose();  // frame
+  dlgFrame("", "Finale aus der Qualifikation füllen");
+  dlgGridBox(2, "item:2");
+  label("Finale:");
+  dlgGadget("combobox", "#COM_WKSETZEN_FINALE");
+  label("Qualifikation aus:");
+  dlgGadget("combobox", "#COM_WKSETZEN_QUALI");
+  label("Finalläufe:");
+  dlgGadget("combobox", "#COM_WKSETZEN_FINALLAEUFE");
+  label("Bahnen je Lauf:");
+  dlgGadget("combobox", "#COM_WKSETZEN_FINALBAHNEN");
+  dlgClose();  // grid
+  dlgHBox("no");
+  dlgGadget("button", "#BUT_WKSETZEN_FINALE", "Finale füllen");
+  dlgClose();
+  dlgClose();  // frame
+  dlgClose();  // side by side
   dlgFrame("", "Optionen");
   dlgGridBox(2, "item:2");
   label("Zeitplan:");
@@ -232,7 +322,8 @@ void wksetzenHookUiLoaded() {
   // Options and choosers of the page: read when it acts, they store nothing by themselves.
   uiFormChoices(g(CON), {g(COM_VERANSTALTUNG), g(OPT_ALLES), g(OPT_ABSCHNITT), g(COM_ABSCHNITT), g(OPT_WETTKAMPF),
                          g(COM_WETTKAMPF), g(OPT_WETTKAMPFFOLGE), g(COM_WETTKAMPFVON), g(COM_WETTKAMPFBIS),
-                         g(CHE_ZEITPLAN), g(DAT_DATUM), g(STR_BEMERKUNG)});
+                         g(CHE_ZEITPLAN), g(DAT_DATUM), g(STR_BEMERKUNG), g(COM_FINALE), g(COM_QUALI),
+                         g(COM_FINALLAEUFE), g(COM_FINALBAHNEN)});
 }
 
 void wksetzenUiEvents(UI_EVENT* event) {
@@ -245,6 +336,7 @@ void wksetzenUiEvents(UI_EVENT* event) {
         wksetzenFillCompetitions();
       }
       wksetzenFillOverview();
+      wksetzenFillFinals();
       break;
     case UiAction::Click:
       wksetzenUpdateControls(gadget);
@@ -253,13 +345,27 @@ void wksetzenUiEvents(UI_EVENT* event) {
         wksetzenSeed(wksetzenOrder(), [](int operation, const std::string& title) { uiProgressWindow(operation, title); });
         wksetzenFillOverview();
       }
+      if (gadget == g(BUT_FINALE)) {
+        WKFINALE_AUFTRAG a;
+        a.iVeranstaltung = wkpickChosen(g(COM_VERANSTALTUNG));
+        a.iWettkampf = wkpickChosen(g(COM_FINALE));
+        a.iQuali = wkpickChosen(g(COM_QUALI));
+        a.iLaeufe = wkpickChosen(g(COM_FINALLAEUFE));
+        a.iFinalbahnen = wkpickChosen(g(COM_FINALBAHNEN));
+        wkfinaleFill(a);
+        // A swim-off may have joined the meet; the stored link shows as confirmed.
+        wksetzenFillOverview();
+        wksetzenFillFinals();
+      }
       break;
     case UiAction::Change:
       if (gadget == g(COM_VERANSTALTUNG)) {
         wksetzenFillSessions();
         wksetzenFillCompetitions();
         wksetzenFillOverview();
+        wksetzenFillFinals();
       }
+      if (gadget == g(COM_FINALE)) wksetzenFillFinalChoices();
       break;
     default:
       break;

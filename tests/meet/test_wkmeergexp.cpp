@@ -127,6 +127,23 @@ TEST_F(WkmeergexpTest, SeededHeatsWithTheirLanesTimesAndDoubleLanes) {
   EXPECT_EQ(d.doc->iFillColor, 0xFF31CD99);
 }
 
+// The reserves of a final, beside its heats, are named under the last heat as "1. Ersatz" and
+// "2. Ersatz"; a withdrawn reserve is not.
+TEST_F(WkmeergexpTest, AFinalsReservesFollowItsHeats) {
+  start(30, 3, -1, 22, -1, -1, 12100);
+  start(31, 1, -1, 22, -1, -1, 12200);
+  start(32, 2, -1, 22, -1, -1, 12300);
+  wk({"UPDATE start SET ersatz = 2 WHERE id = 30", "UPDATE start SET ersatz = 1 WHERE id = 31",
+      "UPDATE start SET ersatz = 3, status = -3 WHERE id = 32", "UPDATE wettkampf SET status = 2 WHERE id = 22"});
+  Doc d;
+  ASSERT_EQ(startList(d, 22, {}), 1);
+  const Lines b = body(d.doc, 0);
+  ASSERT_GE(b.size(), 3u) << testing::PrintToString(b);
+  EXPECT_EQ(Lines(b.end() - 3, b.end()),
+            (Lines{"Ersatz", "1. Ersatz: Adler, Bea|2010|SV Nord|2:02,00", "2. Ersatz: Cox, Dan|0|TSV Süd|2:01,00"}))
+      << testing::PrintToString(b);
+}
+
 TEST_F(WkmeergexpTest, ATeamWithoutNameIsNamedByItsClubAndNumber) {
   wk({"UPDATE staffel SET name = '', nr = 2 WHERE id = 1"});
   Doc d;

@@ -349,4 +349,90 @@ TEST_F(WksetzenPageTest, PreselectsTheNextMeetUnlessAnotherPageChoseOne) {
   EXPECT_EQ(startCurrentMeet(-1, -1, -1), 3);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Filling a final from its heats
+
+class WksetzenFinalPageTest : public WksetzenPageTest {
+ protected:
+  // Competition 1 swims heats with distinct times (start 1 of the heats fastest); its final (row 95,
+  // same number) in session 2.
+  void finalMeet() {
+    generated();
+    heats = std::to_string(gen.competitions[0]);
+    wk({"UPDATE wettkampf SET art = 1 WHERE id = " + heats,
+        "UPDATE start SET endzeit = 3000 + id, status = 0 WHERE wettkampf = " + heats,
+        "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, zusatz, anz, distanz, schwimmart, gens,"
+        " art, bestenliste, sortierung, sortierungrf, doppelbahn, maxlaeufe, status, setztext)"
+        " SELECT 95, " + std::to_string(gen.sessions[1]) + ", 0, nr, 9, name, '', anz, distanz, schwimmart, gens, 5, 0,"
+        " 0, 0, 0, 0, 0, '' FROM wettkampf WHERE id = " + heats});
+    // The host comes back to the page: the meet chosen again shows the final.
+    pickIndex("#COM_WKSETZEN_VERANSTALTUNG", static_cast<int>(rt::guiGetState(id("#COM_WKSETZEN_VERANSTALTUNG"))));
+  }
+  static std::string chosenText(const std::string& combo) {
+    const int i = static_cast<int>(rt::guiGetState(id(combo)));
+    return i < 0 ? "" : rt::guiGetItemText(id(combo), i);
+  }
+  std::string heats;
+};
+
+TEST_F(WksetzenFinalPageTest, TheHostFillsAFinalFromItsHeats) {
+  finalMeet();
+  EXPECT_EQ(items("#COM_WKSETZEN_FINALE"), (std::vector<std::string>{"Nr. 1 - 50 m Freistil (Finale)"}));
+  // The definition's link: the heats of the same number, chosen and marked.
+  EXPECT_EQ(chosenText("#COM_WKSETZEN_QUALI"), "Nr. 1 - 50 m Freistil (Vorlauf) - laut Ausschreibung");
+  EXPECT_EQ(chosenText("#COM_WKSETZEN_FINALLAEUFE"), "ein Finale");
+  EXPECT_EQ(chosenText("#COM_WKSETZEN_FINALBAHNEN"), "alle Bahnen");
+
+  // An A and a B final, chosen with the mouse, then the button.
+  pickIndex("#COM_WKSETZEN_FINALLAEUFE", 1);
+  const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSETZEN_FINALE", {1});
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_TRUE(saw(boxes, "wurde mit 10 Qualifizierten aus Nr. 1 - 50 m Freistil (Vorlauf) gefüllt."));
+  EXPECT_TRUE(saw(boxes, "Es gibt nur 10 gewertete Ergebnisse für 16 Finalplätze"));
+  // The ten: the eight fastest in the A final (heat 2, the fastest in lane 4), two in the B final.
+  EXPECT_EQ(q("SELECT lauf.nr, COUNT(*) FROM start JOIN lauf ON start.lauf = lauf.id WHERE start.wettkampf = 95"
+              " GROUP BY lauf.nr ORDER BY lauf.nr"),
+            (std::vector<std::string>{"1|2", "2|8"}));
+  EXPECT_EQ(q("SELECT bahn, meldezeit FROM start WHERE wettkampf = 95 AND meldezeit = (SELECT MIN(endzeit) FROM start"
+              " WHERE wettkampf = " + heats + ")"),
+            (std::vector<std::string>{"4|" + q("SELECT MIN(endzeit) FROM start WHERE wettkampf = " + heats)[0]}));
+  EXPECT_EQ(q("SELECT quali, maxlaeufe, status FROM wettkampf WHERE id = 95"),
+            (std::vector<std::string>{heats + "|2|2"}));
+  // The overview shows the final seeded, the link as confirmed.
+  int row = 0;
+  while (row < rt::guiCountItems(id(kList)) && rt::guiGetItemData(id(kList), row) != 95) ++row;
+  ASSERT_LT(row, rt::guiCountItems(id(kList)));
+  EXPECT_EQ(column(kList, 4)[static_cast<std::size_t>(row)], "gesetzt");
+  EXPECT_EQ(chosenText("#COM_WKSETZEN_QUALI"), "Nr. 1 - 50 m Freistil (Vorlauf) - bestätigt");
+  EXPECT_EQ(chosenText("#COM_WKSETZEN_FINALLAEUFE"), "A- und B-Finale");
+
+  // Again: the question first, and "Abbrechen" keeps the final as it is.
+  const std::vector<std::string> before = q("SELECT * FROM start WHERE wettkampf = 95 ORDER BY id");
+  const std::vector<uitest::BoxInfo> asked = press("#BUT_WKSETZEN_FINALE", {2});
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(saw(asked, "enthält bereits 10 Starts (ohne Ergebnis)."));
+  EXPECT_EQ(asked[0].labels, (std::vector<std::string>{"Neu füllen", "Abbrechen"}));
+  EXPECT_EQ(q("SELECT * FROM start WHERE wettkampf = 95 ORDER BY id"), before);
+}
+
+TEST_F(WksetzenFinalPageTest, ATieAtTheCutSetsASwimOffTheOverviewShows) {
+  finalMeet();
+  // The eighth and ninth of the heats swam the same time.
+  wk({"UPDATE start SET endzeit = (SELECT endzeit FROM start WHERE wettkampf = " + heats +
+      " ORDER BY endzeit LIMIT 1 OFFSET 7) WHERE id = (SELECT id FROM start WHERE wettkampf = " + heats +
+      " ORDER BY endzeit LIMIT 1 OFFSET 8)"});
+  const std::vector<uitest::BoxInfo> boxes = press("#BUT_WKSETZEN_FINALE", {1, 1});
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(saw(boxes, "Gleichstand auf Platz 8 des Vorlaufs: "));
+  EXPECT_EQ(boxes[0].labels, (std::vector<std::string>{"Ausschwimmen ansetzen", "Abbrechen"}));
+  EXPECT_TRUE(saw(boxes, "Das Ausschwimmen wurde als eigener Wettkampf (Nr. 1, Ausschwimmen) angelegt."));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = 95"), (std::vector<std::string>{"0"}));
+  EXPECT_EQ(q("SELECT COUNT(*) FROM start WHERE wettkampf = (SELECT id FROM wettkampf WHERE art = 4 AND quali = 95)"),
+            (std::vector<std::string>{"2"}));
+  // The swim-off is listed in the overview, seeded, in the heats' session.
+  EXPECT_EQ(column(kList, 1).size(), 9u);
+  EXPECT_EQ(q("SELECT abschnitt FROM wettkampf WHERE art = 4"),
+            q("SELECT abschnitt FROM wettkampf WHERE id = " + heats));
+}
+
 }  // namespace

@@ -1,0 +1,161 @@
+// Filling every final of a generated meet of 2,000 and 8,000 starts (40 heats with recorded times,
+// a final of 8 lanes beside each, filled before and so asked and filled again), against one
+// transaction of the engine alone doing the bare work with prepared statements: each heats' starts
+// read with what their places need, in the order of the places, the final's old starts and heats
+// deleted, its heat and its eight finalists and two reserves inserted, the final marked.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/sys.h"
+#include "bench/bench_common.h"
+#include "bench/host_meet.h"
+#include "bench/ratio_reporter.h"
+#include "db/db.h"
+#include "meet/wkfinale.h"
+#include "rt/db.h"
+#include "tests/meet/meet_generator.cpp"
+
+namespace {
+
+std::unique_ptr<bench::Fixture> gFixture;
+long long gStarts = 0;
+std::int64_t gMeet = -1;
+std::vector<std::int64_t> gFinals;  // final ids
+std::vector<std::pair<std::int64_t, std::int64_t>> gPairs;  // heats, final
+
+void fillAll(benchmark::State* state) {
+  for (std::int64_t f : gFinals) {
+    WKFINALE_AUFTRAG a;
+    a.iVeranstaltung = gMeet;
+    a.iWettkampf = f;
+    // Asked to fill again, the fixture's handler answers with the first button, "Neu füllen".
+    if (wkfinaleFill(a) != 1) {
+      if (state) state->SkipWithError("filling failed");
+      else std::abort();
+      return;
+    }
+  }
+}
+
+void setUp(long long starts) {
+  if (gStarts == starts) return;
+  gFixture.reset();
+  gFixture = std::make_unique<bench::Fixture>();
+  gStarts = starts;
+  const MeetGen gen = meetGenerate(47, bench::hostMeet(starts));
+  gMeet = gen.meet;
+  if (gMeet < 0) std::abort();
+  const std::string mine = bench::competitionsOf(gMeet);
+  // Heats with distinct times (no tie at a cut), every 40th disqualified; a final beside each.
+  bench::execAll({
+      "UPDATE wettkampf SET art = 1 WHERE id" + mine,
+      "UPDATE start SET endzeit = 3000 + id, status = CASE WHEN id % 40 = 0 THEN -1 ELSE 0 END WHERE wettkampf" + mine,
+      "INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, anz, distanz, schwimmart, gens, art,"
+      " bestenliste, sortierung, sortierungrf, maxlaeufe, status)"
+      " SELECT id + 100000, abschnitt, 0, nr, sortpos + 1000, name, anz, distanz, schwimmart, gens, 5, bestenliste,"
+      " 0, 0, 1, 0 FROM wettkampf WHERE id" + mine,
+  });
+  gFinals.clear();
+  gPairs.clear();
+  for (std::int64_t c : gen.competitions) {
+    gFinals.push_back(c + 100000);
+    gPairs.emplace_back(c, c + 100000);
+  }
+  fillAll(nullptr);
+}
+
+void BM_FillFinals(benchmark::State& state) {
+  setUp(bench::sized(state.range(0), 200));
+  for (auto _ : state) fillAll(&state);
+}
+
+void BM_BareSameWork(benchmark::State& state) {
+  setUp(bench::sized(state.range(0), 200));
+  bench::Bare b(dbDatabaseWk().zPath);
+  sqlite3_stmt* read = b.prepare(
+      "SELECT s.id, s.sportler, s.staffel, s.endzeit, s.status, p.gens, p.datum FROM start s"
+      " LEFT JOIN sportler p ON s.sportler = p.id WHERE s.wettkampf = ? ORDER BY s.status <> 0, s.endzeit, p.name");
+  sqlite3_stmt* dropStarts = b.prepare("DELETE FROM start WHERE wettkampf = ?");
+  sqlite3_stmt* dropHeats = b.prepare("DELETE FROM lauf WHERE wettkampf = ?");
+  sqlite3_stmt* heat =
+      b.prepare("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, 1, 0, 0, 0, '')");
+  sqlite3_stmt* start = b.prepare(
+      "INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte, status,"
+      " disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, ?)");
+  sqlite3_stmt* mark = b.prepare("UPDATE wettkampf SET quali = ?, status = status | 2 WHERE id = ?");
+  std::int64_t nextId = 0;
+  {
+    sqlite3_stmt* max = b.prepare("SELECT MAX(id) FROM start");
+    if (sqlite3_step(max) == SQLITE_ROW) nextId = sqlite3_column_int64(max, 0) + 1;
+    sqlite3_finalize(max);
+  }
+  const std::int64_t heatId = 900000;
+  for (auto _ : state) {
+    b.exec("BEGIN");
+    for (const auto& [heats, final] : gPairs) {
+      struct Row {
+        std::int64_t sportler, staffel, zeit;
+      };
+      std::vector<Row> placed;
+      sqlite3_bind_int64(read, 1, heats);
+      while (sqlite3_step(read) == SQLITE_ROW)
+        if (placed.size() < 10 && sqlite3_column_int64(read, 4) == 0)
+          placed.push_back({sqlite3_column_int64(read, 1), sqlite3_column_int64(read, 2), sqlite3_column_int64(read, 3)});
+      sqlite3_reset(read);
+      sqlite3_bind_int64(dropStarts, 1, final);
+      bench::Bare::step(dropStarts);
+      sqlite3_bind_int64(dropHeats, 1, final);
+      bench::Bare::step(dropHeats);
+      sqlite3_bind_int64(heat, 1, heatId + final);
+      sqlite3_bind_int64(heat, 2, final);
+      bench::Bare::step(heat);
+      for (std::size_t i = 0; i < placed.size(); ++i) {
+        const bool reserve = i >= 8;
+        sqlite3_bind_int64(start, 1, nextId++);
+        sqlite3_bind_int64(start, 2, placed[i].sportler);
+        sqlite3_bind_int64(start, 3, placed[i].staffel);
+        sqlite3_bind_int64(start, 4, final);
+        sqlite3_bind_int64(start, 5, reserve ? -1 : heatId + final);
+        sqlite3_bind_int64(start, 6, reserve ? -1 : static_cast<std::int64_t>(i + 1));
+        sqlite3_bind_int64(start, 7, placed[i].zeit);
+        sqlite3_bind_int64(start, 8, reserve ? static_cast<std::int64_t>(i - 7) : 0);
+        bench::Bare::step(start);
+      }
+      sqlite3_bind_int64(mark, 1, heats);
+      sqlite3_bind_int64(mark, 2, final);
+      bench::Bare::step(mark);
+    }
+    b.exec("COMMIT");
+  }
+  for (sqlite3_stmt* st : {read, dropStarts, dropHeats, heat, start, mark}) sqlite3_finalize(st);
+  // The program's own fill leaves the finals as it made them for the next turn.
+  fillAll(&state);
+}
+
+}  // namespace
+
+#define QUV_FINALS_BENCH(fn, n) \
+  BENCHMARK(fn)->Arg(n)->Unit(benchmark::kMillisecond)->Repetitions(bench::reps(5))->ComputeStatistics("min", benchMinimum)
+QUV_FINALS_BENCH(BM_FillFinals, 2000);
+QUV_FINALS_BENCH(BM_BareSameWork, 2000);
+QUV_FINALS_BENCH(BM_FillFinals, 8000);
+QUV_FINALS_BENCH(BM_BareSameWork, 8000);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  reporter.printGoal("Alle Finale füllen / die bloßen Anweisungen, 2.000 Starts", "BM_FillFinals/2000",
+                     "BM_BareSameWork/2000", 3);
+  reporter.printGoal("Alle Finale füllen / die bloßen Anweisungen, 8.000 Starts", "BM_FillFinals/8000",
+                     "BM_BareSameWork/8000", 3);
+  reporter.printGrowth("Alle Finale füllen, 8.000 / 2.000 Starts (4x Daten)", "BM_FillFinals/8000", "BM_FillFinals/2000",
+                       "BM_BareSameWork/8000", "BM_BareSameWork/2000", 4, 4.5);
+  gFixture.reset();
+  return reporter.exitCode();
+}

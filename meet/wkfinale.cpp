@@ -1,0 +1,670 @@
+// Finals and semi-finals filled from their qualifying round.
+#include "meet/wkfinale.h"
+
+#include <algorithm>
+#include <map>
+
+#include "app/misc.h"
+#include "app/sys.h"
+#include "db/cascade.h"
+#include "db/db.h"
+#include "meet/wksetzen.h"
+#include "swim/conv.h"
+
+namespace {
+
+using misc::num;
+
+const char* const kKey = "wkfinale";
+const char* const kTitle = "Finale füllen";
+
+bool bounded(const WKPLATZ_RANKING& r) {
+  return r.iWertMin != 0 || r.iWertMax != 0;
+}
+
+bool samePerson(const WKPLATZ_START& a, const WKPLATZ_START& b) {
+  if (a.bRelay != b.bRelay) return false;
+  return a.bRelay ? a.iStaffel >= 0 && a.iStaffel == b.iStaffel
+                  : a.Person.iSportler >= 0 && a.Person.iSportler == b.Person.iSportler;
+}
+
+std::string timeText(std::int64_t t) {
+  return t >= 1 ? convTime(t, "", CONV_DB, CONV_GERMAN) : "ohne Zeit";
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Events and their qualifying event
+
+int wkfinaleQueryEvents(std::int64_t meet, std::vector<WKFINALE_WETTKAMPF>& events) {
+  events.clear();
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT w.id, w.nr, w.name, w.art, w.distanz, w.schwimmart, w.gens, w.anz, w.abschnitt, a.nr,"
+                 " w.sortpos, COALESCE(w.quali, -1), w.maxlaeufe, COALESCE(w.finalbahnen, 0), an.erstebahn,"
+                 " an.letztebahn, COALESCE(an.id, -1), w.sortierungrf, w.status"
+                 " FROM (wettkampf w INNER JOIN abschnitt a ON w.abschnitt = a.id)"
+                 " LEFT JOIN anlage an ON a.anlage = an.id"
+                 " WHERE a.veranstaltung = ? ORDER BY a.nr, w.sortpos, w.id",
+                 "", 0, -1, {meet}))
+    return 0;
+  while (dbNextRow()) {
+    WKFINALE_WETTKAMPF w;
+    w.iId = dbGetLong(0);
+    w.iNr = dbGetLong(1);
+    w.zName = dbGetString(2);
+    w.iArt = dbGetLong(3);
+    w.iDistanz = dbGetLong(4);
+    w.iSchwimmart = dbGetLong(5);
+    w.iGens = dbGetLong(6);
+    w.iAnz = std::max<std::int64_t>(1, dbGetLong(7));
+    w.iAbschnitt = dbGetLong(8);
+    w.iAbsNr = dbGetLong(9);
+    w.iSortPos = dbGetLong(10);
+    w.iQuali = dbGetLong(11);
+    w.iMaxLaeufe = miscClampCount(dbGetLong(12), kMiscNumberLane);
+    w.iFinalbahnen = miscClampCount(dbGetLong(13), kMiscNumberLane);
+    w.iErstebahn = miscClampCount(dbGetLong(14), kMiscNumberLane);
+    w.iLetztebahn = miscClampCount(dbGetLong(15), kMiscNumberLane);
+    w.iAnlage = dbGetLong(16);
+    w.iSortierungRf = dbGetLong(17);
+    w.iStatus = dbGetLong(18);
+    events.push_back(std::move(w));
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+WKFINALE_QUALI wkfinaleQualifying(const std::vector<WKFINALE_WETTKAMPF>& events, std::size_t i) {
+  WKFINALE_QUALI out;
+  if (i >= events.size() || !events[i].round()) return out;
+  const WKFINALE_WETTKAMPF& f = events[i];
+  auto index = [&](std::int64_t id) -> std::int64_t {
+    for (std::size_t k = 0; k < events.size(); ++k)
+      if (events[k].iId == id && k != i) return static_cast<std::int64_t>(k);
+    return -1;
+  };
+  if (f.iQuali >= 0 && index(f.iQuali) >= 0) return {index(f.iQuali), WkfinaleQuelle::Bestaetigt};
+  const std::vector<std::int64_t> from = f.iArt == kWkfinaleFinal
+                                             ? std::vector<std::int64_t>{kWkfinaleSemi, kWkfinaleHeats, kWkfinaleTimedFinal}
+                                             : std::vector<std::int64_t>{kWkfinaleHeats, kWkfinaleTimedFinal};
+  for (std::int64_t art : from)
+    for (std::size_t k = 0; k < events.size(); ++k)
+      if (k != i && events[k].iNr == f.iNr && events[k].iArt == art)
+        return {static_cast<std::int64_t>(k), WkfinaleQuelle::Definition};
+  // Real definitions often number a final apart from its heats: the nearest earlier round of the
+  // same race.
+  for (std::int64_t art : {kWkfinaleSemi, kWkfinaleHeats}) {
+    if (art == kWkfinaleSemi && f.iArt != kWkfinaleFinal) continue;
+    for (std::size_t k = i; k-- > 0;) {
+      const WKFINALE_WETTKAMPF& q = events[k];
+      if (q.iArt == art && q.iDistanz == f.iDistanz && q.iSchwimmart == f.iSchwimmart && q.iGens == f.iGens &&
+          q.iAnz == f.iAnz)
+        return {static_cast<std::int64_t>(k), WkfinaleQuelle::Vorschlag};
+    }
+  }
+  return out;
+}
+
+std::string wkfinaleEventText(const WKFINALE_WETTKAMPF& w) {
+  std::string t = "Nr. " + num(w.iNr);
+  if (!w.zName.empty()) t += " - " + w.zName;
+  if (w.iArt > 0) t += " (" + convRound(num(w.iArt), CONV_DB, CONV_GERMAN) + ")";
+  return t;
+}
+
+std::string wkfinaleRefusedQualifying(const WKFINALE_WETTKAMPF& f, const WKFINALE_WETTKAMPF& q) {
+  const std::string both = "Der Qualifikationswettkampf " + wkfinaleEventText(q) + " ";
+  if (q.iId == f.iId) return "Ein Wettkampf kann sich nicht aus sich selbst qualifizieren.";
+  if (q.iArt == kWkfinaleSwimOff || q.iArt == kWkfinaleFinal)
+    return both + "ist ein Ausschwimmen oder Finale; aus ihm qualifiziert sich niemand.";
+  if (q.iDistanz != f.iDistanz || q.iSchwimmart != f.iSchwimmart || q.iAnz != f.iAnz)
+    return both + "hat eine andere Strecke oder Schwimmart als " + wkfinaleEventText(f) + ".";
+  if (q.iGens != f.iGens) return both + "ist für ein anderes Geschlecht ausgeschrieben als " + wkfinaleEventText(f) + ".";
+  return "";
+}
+
+// ---------------------------------------------------------------------------------------------
+// The plan
+
+bool wkfinalePerRanking(const std::vector<WKPLATZ_RANKING>& rankings) {
+  return rankings.size() >= 2 && std::all_of(rankings.begin(), rankings.end(), bounded);
+}
+
+namespace {
+
+// The rankings swimmers qualify in: each of a final ranked per age group, else one.
+std::vector<WKPLATZ_RANKING> groups(const std::vector<WKPLATZ_RANKING>& rankings) {
+  std::vector<WKPLATZ_RANKING> out;
+  if (wkfinalePerRanking(rankings)) {
+    out = rankings;
+  } else {
+    auto open = std::find_if(rankings.begin(), rankings.end(), [](const WKPLATZ_RANKING& r) { return !bounded(r); });
+    out.push_back(open != rankings.end() ? *open : rankings.empty() ? WKPLATZ_RANKING{} : rankings.front());
+  }
+  for (WKPLATZ_RANKING& r : out) {
+    r.Entries.clear();
+    r.bKeinPlatz = false;  // qualifying always goes by the places
+  }
+  return out;
+}
+
+// The tied starts in the order a swim-off ranked them; decided when the last qualifying one is
+// placed and the next is not placed alike. Starts the swim-off does not hold go last.
+struct SwimOffOrder {
+  bool held = false;      // the swim-off holds the tied swimmers
+  bool results = false;   // it has a result for one of them
+  bool decided = false;
+  std::vector<std::size_t> order;
+};
+
+SwimOffOrder bySwimOff(const WKPLATZ_ROUND& quali, const std::vector<std::size_t>& tied, std::size_t places,
+                       const WKPLATZ_ROUND& off) {
+  SwimOffOrder out;
+  std::vector<std::pair<std::size_t, std::int64_t>> ranked;  // tied start, swim-off place
+  std::vector<bool> used(tied.size(), false);
+  if (!off.Rankings.empty())
+    for (const WKPLATZ_ENTRY& e : off.Rankings.front().Entries) {
+      const WKPLATZ_START& s = off.start(e);
+      for (std::size_t k = 0; k < tied.size(); ++k)
+        if (!used[k] && samePerson(s, quali.Starts[tied[k]])) {
+          used[k] = true;
+          out.held = true;
+          out.results = out.results || s.bErgebnis;
+          ranked.emplace_back(tied[k], e.iPlatz);
+        }
+    }
+  for (std::size_t k = 0; k < tied.size(); ++k)
+    if (!used[k]) ranked.emplace_back(tied[k], 0);
+  for (const auto& r : ranked) out.order.push_back(r.first);
+  if (places == 0 || places > ranked.size()) return out;
+  const std::int64_t last = ranked[places - 1].second;
+  out.decided = last > 0 && (places == ranked.size() || ranked[places].second != last);
+  return out;
+}
+
+}  // namespace
+
+WKFINALE_PLAN wkfinalePlan(const WKPLATZ_ROUND& quali, const std::vector<WKPLATZ_RANKING>& rankings,
+                           const std::vector<const WKPLATZ_ROUND*>& swimOffs, const WKFINALE_OPTIONEN& o) {
+  WKFINALE_PLAN plan;
+  const std::int64_t lanes = std::max<std::int64_t>(1, o.iBahnen);
+  const std::int64_t fill = o.iFinalbahnen > 0 && o.iFinalbahnen < lanes ? o.iFinalbahnen : lanes;
+  const std::int64_t heats = std::max<std::int64_t>(1, o.iLaeufe);
+  const std::int64_t places = fill * heats;
+  const std::vector<std::int64_t> laneOrder = wksetzenLaneOrder(lanes);
+  std::vector<bool> taken(quali.Starts.size(), false);
+  std::vector<WKFINALE_FINALIST> reserves;
+  std::int64_t heatBase = 0;
+  std::vector<WKPLATZ_RANKING> all = groups(rankings);
+  for (std::size_t g = 0; g < all.size(); ++g) {
+    WKPLATZ_RANKING& r = all[g];
+    for (std::size_t i = 0; i < quali.Starts.size(); ++i)
+      if (!taken[i] && wkplatzFits(quali, r, quali.Starts[i])) {
+        r.Entries.push_back({i, 0});
+        taken[i] = true;
+      }
+    wkplatzRank(quali, r);
+    std::vector<std::size_t> order;  // placed starts by place
+    std::map<std::size_t, std::int64_t> placeOf;
+    for (const WKPLATZ_ENTRY& e : r.Entries)
+      if (e.iPlatz > 0) {
+        order.push_back(e.iStart);
+        placeOf[e.iStart] = e.iPlatz;
+      }
+    plan.iPlaetze += places;
+    std::size_t qualified = std::min<std::size_t>(order.size(), static_cast<std::size_t>(places));
+    const std::size_t n = static_cast<std::size_t>(places);
+    if (order.size() > n && placeOf[order[n - 1]] == placeOf[order[n]]) {
+      const std::int64_t place = placeOf[order[n - 1]];
+      std::size_t first = n - 1;
+      while (first > 0 && placeOf[order[first - 1]] == place) --first;
+      std::size_t end = n;
+      while (end < order.size() && placeOf[order[end]] == place) ++end;
+      const std::vector<std::size_t> tied(order.begin() + static_cast<std::ptrdiff_t>(first),
+                                          order.begin() + static_cast<std::ptrdiff_t>(end));
+      const std::size_t open = n - first;
+      const bool room = static_cast<std::int64_t>(tied.size() - open) <= lanes - fill;
+      WKFINALE_GLEICH tie;
+      tie.iGruppe = static_cast<std::int64_t>(g);
+      tie.zWertung = all.size() > 1 ? r.zName : "";
+      tie.iPlatz = place;
+      tie.Starts = tied;
+      tie.iPlaetze = static_cast<std::int64_t>(open);
+      tie.bFrei = room;
+      bool decided = false;
+      for (const WKPLATZ_ROUND* off : swimOffs) {
+        if (!off) continue;
+        const SwimOffOrder so = bySwimOff(quali, tied, open, *off);
+        if (!so.held) continue;
+        if (!so.results) {
+          tie.bOhneErgebnis = true;
+        } else if (so.decided) {
+          std::copy(so.order.begin(), so.order.end(), order.begin() + static_cast<std::ptrdiff_t>(first));
+          decided = true;
+        } else {
+          tie.bErneut = true;
+        }
+        break;  // the latest swim-off that holds them speaks
+      }
+      if (!decided && o.bAlleZulassen && room) {
+        qualified = end;
+        decided = true;
+      }
+      if (!decided) plan.Gleich.push_back(tie);
+    }
+    // Heats: the fastest in the first; the last heat takes the tied swimmers let in on free lanes.
+    std::vector<std::vector<std::size_t>> heatStarts;
+    for (std::size_t i = 0; i < qualified; ++i) {
+      const std::size_t h = std::min<std::size_t>(i / static_cast<std::size_t>(fill), static_cast<std::size_t>(heats - 1));
+      if (heatStarts.size() <= h) heatStarts.resize(h + 1);
+      heatStarts[h].push_back(order[i]);
+    }
+    const std::int64_t m = static_cast<std::int64_t>(heatStarts.size());
+    for (std::int64_t h = 0; h < m; ++h) {
+      const std::int64_t nr = heatBase + (o.iSortierungRf == 0 ? m - h : h + 1);
+      plan.Laeufe.push_back(nr);
+      const std::vector<std::size_t>& in = heatStarts[static_cast<std::size_t>(h)];
+      for (std::size_t k = 0; k < in.size(); ++k)
+        plan.Finalisten.push_back({in[k], quali.Starts[in[k]].iZeit, nr, o.iErstebahn + laneOrder[k] - 1, 0,
+                                   static_cast<std::int64_t>(g)});
+    }
+    heatBase += m;
+    plan.iQualifiziert += static_cast<std::int64_t>(qualified);
+    for (std::size_t i = qualified; i < order.size() && i < qualified + 2; ++i)
+      reserves.push_back({order[i], quali.Starts[order[i]].iZeit, 0, 0, static_cast<std::int64_t>(i - qualified + 1),
+                          static_cast<std::int64_t>(g)});
+  }
+  std::sort(plan.Laeufe.begin(), plan.Laeufe.end());
+  std::stable_sort(plan.Finalisten.begin(), plan.Finalisten.end(), [](const WKFINALE_FINALIST& a, const WKFINALE_FINALIST& b) {
+    return a.iLauf != b.iLauf ? a.iLauf < b.iLauf : a.iBahn < b.iBahn;
+  });
+  plan.Finalisten.insert(plan.Finalisten.end(), reserves.begin(), reserves.end());
+  // Nothing is filled while a tie is open.
+  if (!plan.Gleich.empty()) {
+    plan.Finalisten.clear();
+    plan.Laeufe.clear();
+  }
+  return plan;
+}
+
+std::string wkfinaleStartName(const WKPLATZ_START& s) {
+  if (s.bRelay) return s.zStaffelAnzeige;
+  return s.Person.zVorname.empty() ? s.Person.zName : miscFormatName(s.Person.zName, s.Person.zVorname);
+}
+
+std::string wkfinaleTieText(const WKPLATZ_ROUND& quali, const WKFINALE_GLEICH& tie) {
+  std::string names;
+  for (std::size_t k = 0; k < tie.Starts.size(); ++k) {
+    const WKPLATZ_START& s = quali.Starts[tie.Starts[k]];
+    names += (k ? ", " : "") + wkfinaleStartName(s) + " (" + timeText(s.iZeit) + ")";
+  }
+  std::string t = tie.bErneut ? "Das Ausschwimmen endete erneut mit Gleichstand: "
+                              : "Gleichstand auf Platz " + num(tie.iPlatz) + " des Vorlaufs: ";
+  t += names + (tie.zWertung.empty() ? "" : " (Wertung " + tie.zWertung + ")") + ". ";
+  t += tie.iPlaetze == 1 ? "Nur einer von ihnen kann sich qualifizieren."
+                         : "Nur " + num(tie.iPlaetze) + " von ihnen können sich qualifizieren.";
+  return t;
+}
+
+std::string wkfinaleReserveText(std::int64_t ersatz) {
+  return ersatz > 0 ? num(ersatz) + ". Ersatz" : "";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+namespace {
+
+bool exec(const std::string& sql, const rt::DbParams& params) {
+  dbSelect(DB_COMPETITION);
+  return dbExecute(sql, "", 1, -1, params) == 1;
+}
+
+std::int64_t nextId(const std::string& table) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT COALESCE(MAX(id), -1) + 1 FROM " + table, "", 0, -1)) return -1;
+  const std::int64_t id = dbNextRow() ? dbGetLong(0) : -1;
+  dbFinishQuery();
+  return id;
+}
+
+// A start already in the final.
+struct Held {
+  std::int64_t iId = -1, iSportler = -1, iStaffel = -1, iLauf = -1, iLaufNr = 0, iBahn = -1, iStatus = 0;
+  std::int64_t iErsatz = 0;
+  bool bErgebnis = false;
+};
+
+int loadHeld(std::int64_t final, std::vector<Held>& held) {
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT s.id, s.sportler, s.staffel, s.lauf, COALESCE(l.nr, 0), s.bahn, s.status,"
+                 " COALESCE(s.ersatz, 0), s.endzeit,"
+                 " (SELECT COUNT(*) FROM zwischenzeit z WHERE z.start = s.id)"
+                 " + (SELECT COUNT(*) FROM reaktionszeit r WHERE r.start = s.id)"
+                 " FROM start s LEFT JOIN lauf l ON s.lauf = l.id WHERE s.wettkampf = ? ORDER BY l.nr, s.bahn, s.id",
+                 "", 0, -1, {final}))
+    return 0;
+  while (dbNextRow()) {
+    Held h;
+    h.iId = dbGetLong(0);
+    h.iSportler = dbGetLong(1);
+    h.iStaffel = dbGetLong(2);
+    h.iLauf = dbGetLong(3);
+    h.iLaufNr = dbGetLong(4);
+    h.iBahn = dbGetLong(5);
+    h.iStatus = dbGetLong(6);
+    h.iErsatz = dbGetLong(7);
+    // A result: a time, a status other than counting or withdrawn, splits or a reaction time.
+    h.bErgebnis = dbGetLong(8) > 0 || (h.iStatus != 0 && h.iStatus != -3) || dbGetLong(9) > 0;
+    held.push_back(h);
+  }
+  dbFinishQuery();
+  return 1;
+}
+
+void say(const std::string& text, std::int64_t kind) {
+  sysMessageAdd(kKey, text, kind);
+  sysMessageShow(kTitle, kKey, kind, 0, 1, "OK");
+}
+
+const WKPLATZ_ROUND* roundOf(const std::vector<WKPLATZ_ROUND>& rounds, std::int64_t id) {
+  for (const WKPLATZ_ROUND& r : rounds)
+    if (r.iWettkampf == id) return &r;
+  return nullptr;
+}
+
+// The stored rankings of the final (its round's rankings without the open one made for a final
+// that has none).
+std::vector<WKPLATZ_RANKING> storedRankings(const WKPLATZ_ROUND& final) {
+  std::vector<WKPLATZ_RANKING> out;
+  for (const WKPLATZ_RANKING& r : final.Rankings)
+    if (r.iId >= 0) out.push_back(r);
+  return out;
+}
+
+void announce() {
+  for (const char* k : {"db.wk.start", "db.wk.lauf", "db.wk.wettkampf"}) sysDataChanged(k);
+}
+
+// The final's starts without a result make way for the plan; heats, lanes and the link are written.
+bool writePlan(const WKFINALE_WETTKAMPF& f, std::int64_t qualiId, const WKPLATZ_ROUND& quali,
+               const WKFINALE_PLAN& plan, std::int64_t laeufe, std::int64_t finalbahnen) {
+  if (!exec("DELETE FROM staffelsportler WHERE start IN (SELECT id FROM start WHERE wettkampf = ?)", {f.iId}) ||
+      !exec("DELETE FROM start WHERE wettkampf = ?", {f.iId}) || !exec("DELETE FROM lauf WHERE wettkampf = ?", {f.iId}))
+    return false;
+  std::int64_t laufId = nextId("lauf"), startId = nextId("start");
+  if (laufId < 0 || startId < 0) return false;
+  std::map<std::int64_t, std::int64_t> heatId;
+  for (std::int64_t nr : plan.Laeufe) {
+    if (!exec("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, 0, 0, '')",
+              {laufId, f.iId, nr}))
+      return false;
+    heatId[nr] = laufId++;
+  }
+  for (const WKFINALE_FINALIST& x : plan.Finalisten) {
+    const WKPLATZ_START& s = quali.Starts[x.iStart];
+    const std::int64_t lauf = x.iLauf > 0 ? heatId[x.iLauf] : -1;
+    if (!exec("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte,"
+              " status, disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, ?)",
+              {startId++, s.bRelay ? -1 : s.Person.iSportler, s.bRelay ? s.iStaffel : -1, f.iId, lauf,
+               x.iLauf > 0 ? x.iBahn : -1, x.iZeit, x.iErsatz}))
+      return false;
+  }
+  return exec("UPDATE wettkampf SET quali = ?, maxlaeufe = ?, finalbahnen = ?, status = ? WHERE id = ?",
+              {qualiId, laeufe, finalbahnen, f.iStatus | DBWK_WKSTATUS_GESETZT, f.iId});
+}
+
+// Withdrawn finalists in a lane whom a reserve of their ranking can replace, asked one by one.
+// -1 when there are none, else 1 (replaced or declined) or 0 after a failure.
+int replaceWithdrawn(const WKFINALE_WETTKAMPF& f, const std::vector<Held>& held, const WKPLATZ_ROUND& finalRound) {
+  std::vector<WKPLATZ_RANKING> all = groups(storedRankings(finalRound));
+  auto startOf = [&](std::int64_t id) -> const WKPLATZ_START* {
+    for (const WKPLATZ_START& s : finalRound.Starts)
+      if (s.iStart == id) return &s;
+    return nullptr;
+  };
+  auto groupOf = [&](std::int64_t id) -> std::int64_t {
+    const WKPLATZ_START* s = startOf(id);
+    if (!s) return -1;
+    for (std::size_t g = 0; g < all.size(); ++g)
+      if (wkplatzFits(finalRound, all[g], *s)) return static_cast<std::int64_t>(g);
+    return -1;
+  };
+  std::vector<Held> reserves;
+  for (const Held& h : held)
+    if (h.iErsatz > 0 && h.iStatus != -3) reserves.push_back(h);
+  std::sort(reserves.begin(), reserves.end(), [](const Held& a, const Held& b) { return a.iErsatz < b.iErsatz; });
+  bool any = false;
+  for (const Held& w : held) {
+    if (w.iStatus != -3 || w.iLauf < 0 || w.iBahn < 0 || w.iErsatz > 0 || w.bErgebnis) continue;
+    const std::int64_t g = groupOf(w.iId);
+    auto r = std::find_if(reserves.begin(), reserves.end(), [&](const Held& x) { return groupOf(x.iId) == g; });
+    if (r == reserves.end()) continue;
+    any = true;
+    const WKPLATZ_START* ws = startOf(w.iId);
+    const WKPLATZ_START* rs = startOf(r->iId);
+    sysMessageAdd(kKey,
+                  (ws ? wkfinaleStartName(*ws) : "Ein Finalist") + " (Lauf " + num(w.iLaufNr) + ", Bahn " + num(w.iBahn) +
+                      ") ist in " + wkfinaleEventText(f) + " abgemeldet.",
+                  4);
+    sysMessageAdd(kKey,
+                  "Soll der " + wkfinaleReserveText(r->iErsatz) + ", " + (rs ? wkfinaleStartName(*rs) : "") +
+                      ", auf Bahn " + num(w.iBahn) + " nachrücken? Die übrigen Bahnen bleiben, wie sie gesetzt sind.",
+                  4);
+    if (sysMessageShow(kTitle, kKey, 4, 0, 1, "Nachrücken", 2, "Nicht nachrücken") != 1) continue;
+    dbSelect(DB_COMPETITION);
+    DbWriteUnit unit;
+    bool ok = unit.ok() && exec("UPDATE start SET lauf = -1, bahn = -1 WHERE id = ?", {w.iId}) &&
+              exec("UPDATE start SET lauf = ?, bahn = ?, ersatz = 0 WHERE id = ?", {w.iLauf, w.iBahn, r->iId});
+    // The reserves behind move up.
+    for (const Held& x : reserves)
+      if (ok && x.iId != r->iId && groupOf(x.iId) == g && x.iErsatz > r->iErsatz)
+        ok = exec("UPDATE start SET ersatz = ? WHERE id = ?", {x.iErsatz - 1, x.iId});
+    dbSelect(DB_COMPETITION);
+    if (!ok || !unit.commit()) {
+      say("Der Ersatz konnte nicht nachrücken. Die Datenbank bleibt unverändert.", 2);
+      return 0;
+    }
+    announce();
+    for (Held& x : reserves)
+      if (groupOf(x.iId) == g && x.iErsatz > r->iErsatz) --x.iErsatz;
+    reserves.erase(r);
+  }
+  return any ? 1 : -1;
+}
+
+}  // namespace
+
+std::int64_t wkfinaleCreateSwimOff(const WKFINALE_WETTKAMPF& f, const WKFINALE_WETTKAMPF& q, const WKPLATZ_ROUND& quali,
+                                   const std::vector<WKFINALE_GLEICH>& ties) {
+  dbSelect(DB_COMPETITION);
+  DbWriteUnit unit;
+  if (!unit.ok()) return -1;
+  std::int64_t sortpos = 0;
+  dbSelect(DB_COMPETITION);
+  if (!dbExecute("SELECT COALESCE(MAX(sortpos), 0) FROM wettkampf WHERE abschnitt = ?", "", 0, -1, {q.iAbschnitt}))
+    return -1;
+  if (dbNextRow()) sortpos = dbGetLong(0);
+  dbFinishQuery();
+  const std::int64_t id = nextId("wettkampf");
+  std::int64_t laufId = nextId("lauf"), startId = nextId("start");
+  if (id < 0 || laufId < 0 || startId < 0) return -1;
+  bool ok = exec("INSERT INTO wettkampf (id, abschnitt, unzugeordnet, nr, sortpos, name, zusatz, anz, distanz, schwimmart,"
+                 " gens, art, bestenliste, zwischenzeiten, sortierung, sortierungrf, doppelbahn, maxlaeufe, meldegeld,"
+                 " meldegeldrueck, meldegeldenm, beginn, ende, pausenach, pauselauf, pausetext, setzdatum, setzzeit,"
+                 " setztext, status, quali, finalbahnen)"
+                 " SELECT ?, ?, 0, ?, ?, name, zusatz, anz, distanz, schwimmart, gens, ?, bestenliste, zwischenzeiten,"
+                 " sortierung, sortierungrf, 0, 0, 0, 0, 0, 0, 0, 0, 0, '', 0, 0, '', ?, ?, 0 FROM wettkampf WHERE id = ?",
+                 {id, q.iAbschnitt, f.iNr, sortpos + 1, kWkfinaleSwimOff, static_cast<std::int64_t>(DBWK_WKSTATUS_GESETZT), f.iId, q.iId});
+  const std::vector<std::int64_t> order = wksetzenLaneOrder(std::max<std::int64_t>(1, q.iLetztebahn - q.iErstebahn + 1));
+  std::int64_t nr = 0;
+  for (const WKFINALE_GLEICH& tie : ties) {
+    if (!ok) break;
+    const std::int64_t lauf = laufId++;
+    ok = exec("INSERT INTO lauf (id, wettkampf, nr, zeit, doppel, pausenach, pausetext) VALUES (?, ?, ?, 0, 0, 0, '')",
+              {lauf, id, ++nr});
+    for (std::size_t k = 0; ok && k < tie.Starts.size(); ++k) {
+      const WKPLATZ_START& s = quali.Starts[tie.Starts[k]];
+      const std::int64_t lane = k < order.size() ? q.iErstebahn + order[k] - 1 : -1;
+      ok = exec("INSERT INTO start (id, sportler, staffel, wettkampf, lauf, bahn, meldezeit, endzeit, einlauf, lenpunkte,"
+                " status, disqbem, disqzeit, ersatz) VALUES (?, ?, ?, ?, ?, ?, ?, 0, 0, 0, 0, '', -1, 0)",
+                {startId++, s.bRelay ? -1 : s.Person.iSportler, s.bRelay ? s.iStaffel : -1, id, lane >= 0 ? lauf : -1,
+                 lane, s.iZeit});
+    }
+  }
+  dbSelect(DB_COMPETITION);
+  if (!ok || !unit.commit()) return -1;
+  announce();
+  return id;
+}
+
+int wkfinaleFill(const WKFINALE_AUFTRAG& a) {
+  std::vector<WKFINALE_WETTKAMPF> events;
+  if (a.iVeranstaltung < 0 || !wkfinaleQueryEvents(a.iVeranstaltung, events)) return 0;
+  auto at = std::find_if(events.begin(), events.end(), [&](const WKFINALE_WETTKAMPF& w) { return w.iId == a.iWettkampf; });
+  if (at == events.end()) {
+    say("Bitte einen Wettkampf wählen.", 2);
+    return 0;
+  }
+  const WKFINALE_WETTKAMPF f = *at;
+  if (!f.round()) {
+    say(wkfinaleEventText(f) + " ist kein Finale und kein Zwischenlauf; gefüllt werden nur sie.", 2);
+    return 0;
+  }
+  const WKFINALE_WETTKAMPF* q = nullptr;
+  if (a.iQuali >= 0) {
+    for (const WKFINALE_WETTKAMPF& w : events)
+      if (w.iId == a.iQuali) q = &w;
+  } else {
+    const WKFINALE_QUALI found = wkfinaleQualifying(events, static_cast<std::size_t>(at - events.begin()));
+    if (found.iWettkampf >= 0) q = &events[static_cast<std::size_t>(found.iWettkampf)];
+  }
+  if (!q) {
+    say("Für " + wkfinaleEventText(f) +
+            " ist kein Qualifikationswettkampf bekannt. Bitte unter Qualifikation aus einen Vorlauf wählen; das "
+            "Finale wurde nicht gefüllt.",
+        2);
+    return 0;
+  }
+  if (const std::string why = wkfinaleRefusedQualifying(f, *q); !why.empty()) {
+    say(why + " Das Finale wurde nicht gefüllt.", 2);
+    return 0;
+  }
+  const std::int64_t lanes = f.iLetztebahn - f.iErstebahn + 1;
+  if (f.iAnlage < 0 || lanes < 2) {
+    say(wkfinaleEventText(f) + ": Dem Abschnitt ist keine Anlage mit Bahnen zugeordnet; das Finale wurde nicht gefüllt.",
+        2);
+    return 0;
+  }
+  std::vector<std::int64_t> swimOffIds;
+  for (auto it = events.rbegin(); it != events.rend(); ++it)
+    if (it->iArt == kWkfinaleSwimOff && it->iQuali == f.iId) swimOffIds.push_back(it->iId);
+  WKPLATZ_FILTER filter;
+  filter.Wettkaempfe = swimOffIds;
+  filter.Wettkaempfe.push_back(f.iId);
+  filter.Wettkaempfe.push_back(q->iId);
+  std::vector<WKPLATZ_ROUND> rounds;
+  if (!wkplatzQuery(a.iVeranstaltung, rounds, filter)) return 0;
+  const WKPLATZ_ROUND* qr = roundOf(rounds, q->iId);
+  const WKPLATZ_ROUND* fr = roundOf(rounds, f.iId);
+  if (!qr || !fr) return 0;
+  const bool results = std::any_of(qr->Starts.begin(), qr->Starts.end(),
+                                   [](const WKPLATZ_START& s) { return s.iStatus == 0 && s.iZeit > 0; });
+  std::vector<Held> held;
+  if (!loadHeld(f.iId, held)) return 0;
+
+  // A final already swum or seeded: a withdrawn finalist is replaced, nothing else is touched
+  // without asking, and a result is never dropped.
+  const int replaced = replaceWithdrawn(f, held, *fr);
+  if (replaced >= 0) return replaced;
+  const auto withResult = std::count_if(held.begin(), held.end(), [](const Held& h) { return h.bErgebnis; });
+  if (withResult > 0) {
+    say(wkfinaleEventText(f) + " enthält bereits " + num(withResult) +
+            (withResult == 1 ? " Ergebnis" : " Ergebnisse") + "; es wird nicht neu gefüllt, damit keines verloren geht.",
+        2);
+    return 0;
+  }
+  if (!results) {
+    say("Der Qualifikationswettkampf " + wkfinaleEventText(*q) + " hat noch keine Ergebnisse; " +
+            wkfinaleEventText(f) + " wurde nicht gefüllt.",
+        2);
+    return 0;
+  }
+  if (!held.empty()) {
+    sysMessageAdd(kKey, wkfinaleEventText(f) + " enthält bereits " + num(static_cast<std::int64_t>(held.size())) +
+                            " Starts (ohne Ergebnis).", 4);
+    sysMessageAdd(kKey, "Sollen sie durch die Qualifizierten aus " + wkfinaleEventText(*q) + " ersetzt werden?", 4);
+    if (sysMessageAskDelete(kTitle, kKey, 4, 1, "Neu füllen", 0, "Abbrechen") != 1) return 1;
+  }
+
+  WKFINALE_OPTIONEN o;
+  o.iErstebahn = f.iErstebahn;
+  o.iBahnen = lanes;
+  o.iLaeufe = a.iLaeufe > 0 ? a.iLaeufe : std::max<std::int64_t>(1, f.iMaxLaeufe);
+  o.iFinalbahnen = a.iFinalbahnen >= 0 ? a.iFinalbahnen : f.iFinalbahnen;
+  o.iSortierungRf = f.iSortierungRf;
+  std::vector<const WKPLATZ_ROUND*> offs;
+  for (std::int64_t id : swimOffIds) offs.push_back(roundOf(rounds, id));
+  const std::vector<WKPLATZ_RANKING> rankings = storedRankings(*fr);
+  WKFINALE_PLAN plan = wkfinalePlan(*qr, rankings, offs, o);
+  if (!plan.decided()) {
+    bool room = true, waiting = false;
+    for (const WKFINALE_GLEICH& t : plan.Gleich) {
+      sysMessageAdd(kKey, wkfinaleTieText(*qr, t), 4);
+      room = room && t.bFrei;
+      waiting = waiting || t.bOhneErgebnis;
+    }
+    if (waiting) {
+      sysMessageAdd(kKey, "Das Ausschwimmen hat noch keine Ergebnisse; " + wkfinaleEventText(f) + " wurde nicht gefüllt.",
+                    2);
+      sysMessageShow(kTitle, kKey, 2, 0, 1, "OK");
+      return 0;
+    }
+    sysMessageAdd(kKey,
+                  room ? "Soll ein Ausschwimmen angesetzt werden, oder sollen alle auf freien Bahnen ins Finale?"
+                       : "Soll ein Ausschwimmen angesetzt werden? Für alle ist keine Bahn frei.",
+                  4);
+    const std::int64_t answer =
+        sysMessageShow(kTitle, kKey, 4, 0, 1, "Ausschwimmen ansetzen", room ? 2 : -1, "Alle zulassen", 3, "Abbrechen");
+    if (answer == 1) {
+      const std::int64_t off = wkfinaleCreateSwimOff(f, *q, *qr, plan.Gleich);
+      if (off < 0) {
+        say("Das Ausschwimmen konnte nicht angelegt werden. Die Datenbank bleibt unverändert.", 2);
+        return 0;
+      }
+      say("Das Ausschwimmen wurde als eigener Wettkampf (Nr. " + num(f.iNr) +
+              ", Ausschwimmen) angelegt. Nach seinem Ergebnis bitte " + wkfinaleEventText(f) + " erneut füllen.",
+          16);
+      return 1;
+    }
+    if (answer != 2) return 1;
+    o.bAlleZulassen = true;
+    plan = wkfinalePlan(*qr, rankings, offs, o);
+    if (!plan.decided()) return 1;
+  }
+
+  {
+    dbSelect(DB_COMPETITION);
+    DbWriteUnit unit;
+    bool ok = unit.ok() && writePlan(f, q->iId, *qr, plan, o.iLaeufe, o.iFinalbahnen);
+    dbSelect(DB_COMPETITION);
+    if (!ok || !unit.commit()) {
+      say(wkfinaleEventText(f) + " konnte nicht gefüllt werden. Die Datenbank bleibt unverändert.", 2);
+      return 0;
+    }
+  }
+  announce();
+  std::string done = wkfinaleEventText(f) + " wurde mit " + num(plan.iQualifiziert) + " Qualifizierten aus " +
+                     wkfinaleEventText(*q) + " gefüllt.";
+  std::int64_t kind = 16;
+  if (plan.iQualifiziert < plan.iPlaetze) {
+    done += " Es gibt nur " + num(plan.iQualifiziert) + " gewertete Ergebnisse für " + num(plan.iPlaetze) +
+            " Finalplätze; die übrigen Bahnen bleiben frei.";
+    kind = 4;
+  }
+  for (const WKFINALE_FINALIST& x : plan.Finalisten)
+    if (x.iErsatz > 0) done += " " + wkfinaleReserveText(x.iErsatz) + ": " + wkfinaleStartName(qr->Starts[x.iStart]) + ".";
+  say(done, kind);
+  return 1;
+}
