@@ -775,6 +775,12 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
       }
     }
     if (grund.empty()) grund = outOfOrder(lane, total);
+    // An end time alone is compared with the splits the lane holds, as a typed one is.
+    if (grund.empty() && lane.iZeit > 0 && lane.Splits.empty()) {
+      WKZEITNAHME_LANE stored = lane;
+      if (!wkprotQuerySplits(h.start, stored.Splits)) return 0;
+      grund = outOfOrder(stored, total);
+    }
     const Record rec = records.count(h.start) ? records[h.start] : Record{};
     const bool gives = lane.iZeit > 0 || lane.iStatus != 0;
     const bool holds = h.endzeit > 0 || h.status != 0;
