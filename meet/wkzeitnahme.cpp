@@ -542,10 +542,16 @@ bool readRecords(std::int64_t heat, std::map<std::int64_t, Record>& records) {
   return true;
 }
 
+// One row per start: `known` tells whether it has one (a heat's records are read at once), else the
+// row is replaced.
 bool writeRecord(std::int64_t start, const std::string& datei, std::int64_t zeit, std::int64_t status,
-                 const WKZEITNAHME_LANE& lane, std::int64_t art, const std::string& grund) {
+                 const WKZEITNAHME_LANE& lane, std::int64_t art, const std::string& grund, int known = -1) {
   dbSelect(DB_COMPETITION);
-  return dbExecute("DELETE FROM zeitnahmebahn WHERE start = ?", "", 1, -1, {start}) &&
+  if (known == 1)
+    return dbExecute("UPDATE zeitnahmebahn SET datei = ?, zeit = ?, status = ?, werte = ?, art = ?, grund = ?"
+                     " WHERE start = ?",
+                     "", 1, -1, {datei, zeit, status, encode(lane), art, grund, start});
+  return (known == 0 || dbExecute("DELETE FROM zeitnahmebahn WHERE start = ?", "", 1, -1, {start})) &&
          dbExecute("INSERT INTO zeitnahmebahn (start, datei, zeit, status, werte, art, grund) VALUES (?, ?, ?, ?, ?, ?, ?)",
                    "", 1, -1, {start, datei, zeit, status, encode(lane), art, grund});
 }
@@ -577,10 +583,10 @@ std::pair<std::int64_t, std::int64_t> storedBy(const WKZEITNAHME_LANE& lane) {
 
 // Stores the lane's values and records them: a time from backup times waits for confirmation.
 // A line without time and status records -1: the file owns no time of the lane.
-bool storeLane(std::int64_t start, const std::string& datei, const WKZEITNAHME_LANE& lane) {
+bool storeLane(std::int64_t start, const std::string& datei, const WKZEITNAHME_LANE& lane, int known = -1) {
   if (!writeLane(start, lane)) return false;
   const auto [zeit, status] = storedBy(lane);
-  return writeRecord(start, datei, zeit, status, lane, lane.bErsatz && zeit > 0 ? kToConfirm : kStored, "");
+  return writeRecord(start, datei, zeit, status, lane, lane.bErsatz && zeit > 0 ? kToConfirm : kStored, "", known);
 }
 
 std::string roundName(std::int64_t art) {
@@ -775,6 +781,12 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
       }
     }
     if (grund.empty()) grund = outOfOrder(lane, total);
+    // An end time alone is compared with the splits the lane holds, as a typed one is.
+    if (grund.empty() && lane.iZeit > 0 && lane.Splits.empty()) {
+      WKZEITNAHME_LANE stored = lane;
+      if (!wkprotQuerySplits(h.start, stored.Splits)) return 0;
+      grund = outOfOrder(stored, total);
+    }
     const Record rec = records.count(h.start) ? records[h.start] : Record{};
     const bool gives = lane.iZeit > 0 || lane.iStatus != 0;
     const bool holds = h.endzeit > 0 || h.status != 0;
@@ -785,7 +797,8 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
     if ((!grund.empty() && !(holds && same)) || (gives && holds && !same && !owned)) {
       WKZEITNAHME_CONFLICT c{h.start, lane.iBahn, h.endzeit, h.status, file.zDatei,
                              "W" + std::to_string(file.iWettkampfNr) + "-L" + std::to_string(file.iLaufNr), grund, lane};
-      if (!writeRecord(h.start, file.zDatei, h.endzeit, h.status, lane, kConflict, grund)) return 0;
+      if (!writeRecord(h.start, file.zDatei, h.endzeit, h.status, lane, kConflict, grund, rec.found ? 1 : 0))
+        return 0;
       report.Konflikte.push_back(std::move(c));
       continue;
     }
@@ -802,7 +815,7 @@ int wkzeitnahmeStore(std::int64_t session, const WKZEITNAHME_FILE& file, WKZEITN
                                               std::string(DB_IGNORE_TEXT), kX))
         return 0;
     }
-    if (!storeLane(h.start, file.zDatei, lane)) return 0;
+    if (!storeLane(h.start, file.zDatei, lane, rec.found ? 1 : 0)) return 0;
     ++taken;
     if (gives) report.Gespeichert.push_back(h.start);
     if (lane.bErsatz) confirm.push_back(lane.iBahn);

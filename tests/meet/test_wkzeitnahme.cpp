@@ -719,6 +719,18 @@ TEST_F(WkzeitnahmeTest, AnEndTimeBelowASplitIsHeldForTheDesk) {
   EXPECT_EQ(row(1), "2800|0");
   ASSERT_EQ(wkzeitnahmeResolve(open[1], false), 1);
   EXPECT_EQ(row(3), "0|0");
+  // An end time alone is compared with the splits the desk typed.
+  wk({"INSERT INTO zwischenzeit (start, distanz, zeit) VALUES (21, 25, 4000)"});
+  drop("W3-L1.txt", "Bahn;Zeit\n1;0:35,00\n2;0:36,00\n");
+  poll();
+  ASSERT_EQ(poll().size(), 1u);
+  EXPECT_EQ(row(21), "0|0");
+  EXPECT_EQ(row(22), "3600|0");
+  ASSERT_EQ(wkzeitnahmeConflicts(1, open), 1);
+  ASSERT_EQ(open.size(), 2u);
+  EXPECT_EQ(wkzeitnahmeConflictText(open[1]),
+            "Bahn 1: gespeichert keine Zeit, Datei 0:35,00 – Die Endzeit ist kleiner als die Zwischenzeit bei 25 m: "
+            "0:40,00");
 }
 
 }  // namespace
